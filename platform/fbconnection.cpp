@@ -1,0 +1,240 @@
+#include "platform/fbconnection.h"
+#include "platform/fbquery.h"
+#include "platform/fbstatus_p.h"
+
+#include <ibase.h>
+
+using namespace Firebird;
+
+namespace {
+// Read committed, record versions, wait on locks, read-write.
+const unsigned char kTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
+                              isc_tpb_rec_version, isc_tpb_wait};
+
+IXpbBuilder *buildDpb(FbThrow &st, const QString &user, const QString &password, const QString &role,
+                      bool create)
+{
+    IXpbBuilder *dpb = FbConnection::util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+    if (!user.isEmpty())
+        dpb->insertString(&st, isc_dpb_user_name, user.toLatin1().constData());
+    if (!password.isEmpty())
+        dpb->insertString(&st, isc_dpb_password, password.toLatin1().constData());
+    if (!role.isEmpty())
+        dpb->insertString(&st, isc_dpb_sql_role_name, role.toLatin1().constData());
+    dpb->insertString(&st, isc_dpb_lc_ctype, "ISO8859_1");
+    dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
+    if (create) {
+        dpb->insertInt(&st, isc_dpb_page_size, 8192);
+        dpb->insertString(&st, isc_dpb_set_db_charset, "ISO8859_1");
+        dpb->insertInt(&st, isc_dpb_force_write, 0);
+    }
+    return dpb;
+}
+} // namespace
+
+IMaster *FbConnection::master()
+{
+    static IMaster *m = fb_get_master_interface();
+    return m;
+}
+
+IUtil *FbConnection::util()
+{
+    return master()->getUtilInterface();
+}
+
+FbConnection::FbConnection(QString name) : m_name(std::move(name)) {}
+
+FbConnection::~FbConnection()
+{
+    try {
+        disconnect();
+    } catch (...) {
+    }
+}
+
+void FbConnection::connect()
+{
+    if (m_att)
+        return;
+    QByteArray db = m_database.toLocal8Bit();
+    m_att = fbCall([&](FbThrow &st) {
+        IXpbBuilder *dpb = buildDpb(st, m_user, m_password, m_role, false);
+        struct D { IXpbBuilder *b; ~D() { b->dispose(); } } d{dpb};
+        IProvider *prov = master()->getDispatcher();
+        struct P { IProvider *p; ~P() { p->release(); } } p{prov};
+        return prov->attachDatabase(&st, db.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+    });
+}
+
+void FbConnection::disconnect()
+{
+    if (!m_att)
+        return;
+    IAttachment *att = m_att;
+    m_att = nullptr;
+    m_active = nullptr;
+    try {
+        fbCall([&](FbThrow &st) { att->detach(&st); });
+    } catch (const DbError &) {
+        att->release();
+        throw;
+    }
+}
+
+void FbConnection::createDatabase(const QString &database, const QString &user, const QString &password)
+{
+    QByteArray db = database.toLocal8Bit();
+    fbCall([&](FbThrow &st) {
+        IXpbBuilder *dpb = buildDpb(st, user, password, {}, true);
+        struct D { IXpbBuilder *b; ~D() { b->dispose(); } } d{dpb};
+        IProvider *prov = master()->getDispatcher();
+        struct P { IProvider *p; ~P() { p->release(); } } p{prov};
+        IAttachment *att = prov->createDatabase(&st, db.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+        att->detach(&st);
+    });
+}
+
+void FbConnection::executeImmediate(const QString &sql)
+{
+    if (!m_att)
+        throw DbError(DbError::driverPrefix() + QStringLiteral("Database not connected"));
+    FbTransaction tra(*this);
+    QByteArray text = sql.toLatin1();
+    fbCall([&](FbThrow &st) {
+        m_att->execute(&st, tra.handle(), 0, text.constData(), 3, nullptr, nullptr, nullptr, nullptr);
+    });
+    tra.commit();
+}
+
+int FbConnection::execute(const QString &sql, const QVariantList &params)
+{
+    FbQuery q(*this);
+    q.prepare(sql);
+    q.bindAll(params);
+    return q.execute();
+}
+
+QVariant FbConnection::scalar(const QString &sql, const QVariantList &params)
+{
+    FbQuery q(*this);
+    q.prepare(sql);
+    q.bindAll(params);
+    if (!q.isSelect()) {
+        q.execute();
+        return q.columnCount() ? q.value(0) : QVariant();
+    }
+    q.open();
+    QVariant v;
+    if (q.next())
+        v = q.value(0);
+    q.close();
+    return v;
+}
+
+QList<QVariantList> FbConnection::select(const QString &sql, const QVariantList &params)
+{
+    FbQuery q(*this);
+    q.prepare(sql);
+    q.bindAll(params);
+    QList<QVariantList> rows;
+    if (!q.isSelect()) {
+        q.execute();
+        if (q.columnCount())
+            rows.append(q.row());
+        return rows;
+    }
+    q.open();
+    while (q.next())
+        rows.append(q.row());
+    q.close();
+    return rows;
+}
+
+QVariantList FbConnection::selectRow(const QString &sql, const QVariantList &params)
+{
+    FbQuery q(*this);
+    q.prepare(sql);
+    q.bindAll(params);
+    if (!q.isSelect()) {
+        q.execute();
+        return q.columnCount() ? q.row() : QVariantList();
+    }
+    q.open();
+    QVariantList r;
+    if (q.next())
+        r = q.row();
+    q.close();
+    return r;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+FbTransaction::FbTransaction(FbConnection &conn, Mode mode) : m_conn(conn)
+{
+    if (!conn.m_att)
+        throw DbError(DbError::driverPrefix() + QStringLiteral("Database not connected"));
+    if (mode == Scope && conn.m_active) {
+        m_outer = conn.m_active;
+        return;
+    }
+    m_tra = fbCall([&](FbThrow &st) { return conn.m_att->startTransaction(&st, sizeof kTpb, kTpb); });
+    if (mode == Scope) {
+        m_scope = true;
+        conn.m_active = this;
+    }
+}
+
+FbTransaction::~FbTransaction()
+{
+    if (m_tra) {
+        try {
+            rollback();
+        } catch (...) {
+        }
+    }
+}
+
+bool FbTransaction::isOpen() const
+{
+    return m_outer ? m_outer->isOpen() : m_tra != nullptr;
+}
+
+ITransaction *FbTransaction::handle() const
+{
+    return m_outer ? m_outer->handle() : m_tra;
+}
+
+void FbTransaction::commit()
+{
+    if (m_outer || !m_tra)
+        return;
+    ITransaction *t = m_tra;
+    m_tra = nullptr;
+    if (m_scope && m_conn.m_active == this)
+        m_conn.m_active = nullptr;
+    try {
+        fbCall([&](FbThrow &st) { t->commit(&st); });
+    } catch (const DbError &) {
+        try {
+            fbCall([&](FbThrow &st) { t->rollback(&st); });
+        } catch (const DbError &) {
+        }
+        throw;
+    }
+}
+
+void FbTransaction::rollback()
+{
+    if (m_outer) {
+        // A joined scope that fails makes the whole operation fail: the outer scope decides.
+        return;
+    }
+    if (!m_tra)
+        return;
+    ITransaction *t = m_tra;
+    m_tra = nullptr;
+    if (m_scope && m_conn.m_active == this)
+        m_conn.m_active = nullptr;
+    fbCall([&](FbThrow &st) { t->rollback(&st); });
+}

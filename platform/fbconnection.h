@@ -1,0 +1,96 @@
+#pragma once
+// Connections to Firebird databases through the client library's own interfaces.
+// Dialect 3, ISO8859_1, read-committed transactions that wait on locks.
+
+#include "platform/dberror.h"
+
+#include <QString>
+#include <QVariant>
+#include <QList>
+
+namespace Firebird {
+class IMaster;
+class IAttachment;
+class ITransaction;
+class IUtil;
+}
+
+class FbTransaction;
+
+class FbConnection
+{
+public:
+    explicit FbConnection(QString name = {});
+    ~FbConnection();
+    FbConnection(const FbConnection &) = delete;
+    FbConnection &operator=(const FbConnection &) = delete;
+
+    QString name() const { return m_name; }
+    void setDatabase(const QString &database) { m_database = database; }
+    QString database() const { return m_database; }
+    void setUser(const QString &user) { m_user = user; }
+    QString user() const { return m_user; }
+    void setPassword(const QString &password) { m_password = password; }
+    void setRole(const QString &role) { m_role = role; }
+
+    // Throws DbError with the driver's message shapes.
+    void connect();
+    void disconnect();
+    bool connected() const { return m_att != nullptr; }
+
+    // Creates an empty database file (page size 8192, ISO8859_1) and leaves it detached.
+    static void createDatabase(const QString &database, const QString &user, const QString &password);
+
+    // Runs a statement without parameters (DDL and scripts), in the active transaction or its own.
+    void executeImmediate(const QString &sql);
+    // Runs a statement with parameters; returns the affected row count.
+    int execute(const QString &sql, const QVariantList &params = {});
+    // First column of the first row, or an invalid variant when there is no row.
+    QVariant scalar(const QString &sql, const QVariantList &params = {});
+    // All rows of a select or a selectable procedure.
+    QList<QVariantList> select(const QString &sql, const QVariantList &params = {});
+    // First row, empty when there is none.
+    QVariantList selectRow(const QString &sql, const QVariantList &params = {});
+
+    // The transaction every statement joins while a scope is open (see FbTransaction).
+    FbTransaction *activeTransaction() const { return m_active; }
+
+    Firebird::IAttachment *attachment() const { return m_att; }
+    static Firebird::IMaster *master();
+    static Firebird::IUtil *util();
+
+private:
+    friend class FbTransaction;
+    QString m_name;
+    QString m_database;
+    QString m_user;
+    QString m_password;
+    QString m_role;
+    Firebird::IAttachment *m_att = nullptr;
+    FbTransaction *m_active = nullptr;
+};
+
+// One transaction. As a scope (the default) it becomes the connection's active transaction, so
+// every statement of the operation joins it; when a scope is already open it joins that one and
+// commit/rollback are left to the outer scope. Destruction without commit rolls back.
+class FbTransaction
+{
+public:
+    enum Mode { Scope, Independent };
+    explicit FbTransaction(FbConnection &conn, Mode mode = Scope);
+    ~FbTransaction();
+    FbTransaction(const FbTransaction &) = delete;
+    FbTransaction &operator=(const FbTransaction &) = delete;
+
+    void commit();
+    void rollback();
+    bool isOpen() const;
+    Firebird::ITransaction *handle() const;
+    FbConnection &connection() const { return m_conn; }
+
+private:
+    FbConnection &m_conn;
+    Firebird::ITransaction *m_tra = nullptr;
+    FbTransaction *m_outer = nullptr; // joined scope
+    bool m_scope = false;
+};

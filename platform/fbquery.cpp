@@ -1,0 +1,582 @@
+#include "platform/fbquery.h"
+#include "platform/fbconnection.h"
+#include "platform/fbstatus_p.h"
+
+#include <ibase.h>
+#include <QDateTime>
+#include <cmath>
+#include <cstring>
+
+using namespace Firebird;
+
+QString fbRewriteNamedParams(const QString &sql, QStringList *names)
+{
+    QString out;
+    out.reserve(sql.size());
+    const int n = sql.size();
+    for (int i = 0; i < n; ++i) {
+        QChar c = sql[i];
+        if (c == '\'' || c == '"') {
+            int j = i + 1;
+            while (j < n) {
+                if (sql[j] == c) {
+                    if (j + 1 < n && sql[j + 1] == c) { j += 2; continue; }
+                    break;
+                }
+                ++j;
+            }
+            out += sql.mid(i, j - i + 1);
+            i = j;
+        } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
+            int j = sql.indexOf('\n', i);
+            if (j < 0) j = n - 1;
+            out += sql.mid(i, j - i + 1);
+            i = j;
+        } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
+            int j = sql.indexOf(QStringLiteral("*/"), i + 2);
+            j = j < 0 ? n - 1 : j + 1;
+            out += sql.mid(i, j - i + 1);
+            i = j;
+        } else if (c == ':' && i + 1 < n && (sql[i + 1].isLetter() || sql[i + 1] == '_')) {
+            int j = i + 1;
+            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == '_' || sql[j] == '$')) ++j;
+            if (names) names->append(sql.mid(i + 1, j - i - 1).toUpper());
+            out += '?';
+            i = j - 1;
+        } else {
+            if (c == '?' && names) names->append(QString());
+            out += c;
+        }
+    }
+    return out;
+}
+
+int FbColumn::metaType() const
+{
+    switch (type) {
+    case SQL_VARYING:
+    case SQL_TEXT:
+        return charSet == 1 ? QMetaType::QByteArray : QMetaType::QString;
+    case SQL_SHORT:
+    case SQL_LONG:
+        return scale < 0 ? QMetaType::Double : QMetaType::Int;
+    case SQL_INT64:
+        return scale < 0 ? QMetaType::Double : QMetaType::LongLong;
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return QMetaType::Double;
+    case SQL_TIMESTAMP:
+        return QMetaType::QDateTime;
+    case SQL_TYPE_DATE:
+        return QMetaType::QDate;
+    case SQL_TYPE_TIME:
+        return QMetaType::QTime;
+    case SQL_BLOB:
+        return subType == 1 ? QMetaType::QString : QMetaType::QByteArray;
+    case SQL_BOOLEAN:
+        return QMetaType::Bool;
+    default:
+        return QMetaType::QString;
+    }
+}
+
+namespace {
+const unsigned char kTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
+                              isc_tpb_rec_version, isc_tpb_wait};
+
+QDate fromIscDate(ISC_DATE d)
+{
+    // Firebird counts days from 1858-11-17.
+    return QDate(1858, 11, 17).addDays(d);
+}
+
+ISC_DATE toIscDate(const QDate &d)
+{
+    return ISC_DATE(QDate(1858, 11, 17).daysTo(d));
+}
+
+QTime fromIscTime(ISC_TIME t)
+{
+    return QTime(0, 0).addMSecs(int(t / 10));
+}
+
+ISC_TIME toIscTime(const QTime &t)
+{
+    return ISC_TIME(QTime(0, 0).msecsTo(t)) * 10;
+}
+
+QDate parseDateText(const QString &s)
+{
+    for (const char *f : {"yyyy/MM/dd", "yyyy-MM-dd", "yyyyMMdd", "dd/MM/yyyy", "yyyy/M/d"}) {
+        QDate d = QDate::fromString(s.trimmed().left(10), QLatin1String(f));
+        if (d.isValid()) return d;
+    }
+    return {};
+}
+} // namespace
+
+struct FbQuery::Impl
+{
+    FbConnection &conn;
+    FbTransaction *explicitTra = nullptr;
+    std::unique_ptr<FbTransaction> ownTra;
+    IStatement *stmt = nullptr;
+    IMessageMetadata *inMeta = nullptr;
+    IMessageMetadata *outMeta = nullptr;
+    IResultSet *rs = nullptr;
+    std::vector<unsigned char> outBuf;
+    QVariantList params;
+    std::vector<bool> bound;
+    unsigned stmtType = 0;
+    ITransaction *traHandle = nullptr;
+
+    explicit Impl(FbConnection &c) : conn(c) {}
+
+    void releaseStatement()
+    {
+        closeCursor();
+        if (outMeta) { outMeta->release(); outMeta = nullptr; }
+        if (inMeta) { inMeta->release(); inMeta = nullptr; }
+        if (stmt) {
+            FbThrow st(FbConnection::master()->getStatus());
+            try { stmt->free(&st); } catch (...) { stmt->release(); }
+            st.dispose();
+            stmt = nullptr;
+        }
+    }
+
+    void closeCursor()
+    {
+        if (rs) {
+            FbThrow st(FbConnection::master()->getStatus());
+            try { rs->close(&st); } catch (...) { rs->release(); }
+            st.dispose();
+            rs = nullptr;
+        }
+    }
+
+    // The transaction a statement runs in: the explicit one, the connection's scope, or its own.
+    ITransaction *transaction()
+    {
+        if (explicitTra) return explicitTra->handle();
+        if (conn.activeTransaction()) return conn.activeTransaction()->handle();
+        if (!ownTra) ownTra = std::make_unique<FbTransaction>(conn, FbTransaction::Independent);
+        return ownTra->handle();
+    }
+
+    void finishOwn(bool ok)
+    {
+        if (!ownTra) return;
+        auto t = std::move(ownTra);
+        if (ok) t->commit(); else t->rollback();
+    }
+
+    QVariant readColumn(FbThrow &st, unsigned i, const FbColumn &c, const unsigned char *buf)
+    {
+        if (c.nullable && *reinterpret_cast<const short *>(buf + outMeta->getNullOffset(&st, i)))
+            return QVariant();
+        const unsigned char *p = buf + outMeta->getOffset(&st, i);
+        auto scaled = [&](qint64 v) -> QVariant {
+            if (c.scale < 0) return double(v) / std::pow(10.0, -c.scale);
+            return v;
+        };
+        switch (c.type) {
+        case SQL_VARYING: {
+            unsigned short len = *reinterpret_cast<const unsigned short *>(p);
+            const char *s = reinterpret_cast<const char *>(p + 2);
+            if (c.charSet == 1) return QByteArray(s, len);
+            return QString::fromLatin1(s, len);
+        }
+        case SQL_TEXT: {
+            const char *s = reinterpret_cast<const char *>(p);
+            if (c.charSet == 1) return QByteArray(s, int(c.length));
+            int len = int(c.length);
+            while (len > 0 && s[len - 1] == ' ') --len;
+            return QString::fromLatin1(s, len);
+        }
+        case SQL_SHORT: {
+            short v; std::memcpy(&v, p, sizeof v);
+            return c.scale < 0 ? scaled(v) : QVariant(int(v));
+        }
+        case SQL_LONG: {
+            ISC_LONG v; std::memcpy(&v, p, sizeof v);
+            return c.scale < 0 ? scaled(v) : QVariant(int(v));
+        }
+        case SQL_INT64: {
+            ISC_INT64 v; std::memcpy(&v, p, sizeof v);
+            return scaled(v);
+        }
+        case SQL_FLOAT: {
+            float v; std::memcpy(&v, p, sizeof v);
+            return double(v);
+        }
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT: {
+            double v; std::memcpy(&v, p, sizeof v);
+            return v;
+        }
+        case SQL_TYPE_DATE: {
+            ISC_DATE v; std::memcpy(&v, p, sizeof v);
+            return fromIscDate(v);
+        }
+        case SQL_TYPE_TIME: {
+            ISC_TIME v; std::memcpy(&v, p, sizeof v);
+            return fromIscTime(v);
+        }
+        case SQL_TIMESTAMP: {
+            ISC_TIMESTAMP v; std::memcpy(&v, p, sizeof v);
+            return QDateTime(fromIscDate(v.timestamp_date), fromIscTime(v.timestamp_time));
+        }
+        case SQL_BOOLEAN:
+            return bool(*p);
+        case SQL_BLOB: {
+            ISC_QUAD q; std::memcpy(&q, p, sizeof q);
+            QByteArray data = readBlob(st, q);
+            if (c.subType == 1) return QString::fromLatin1(data);
+            return data;
+        }
+        default:
+            return QVariant();
+        }
+    }
+
+    QByteArray readBlob(FbThrow &st, ISC_QUAD &q)
+    {
+        QByteArray data;
+        IBlob *blob = conn.attachment()->openBlob(&st, traHandle, &q, 0, nullptr);
+        char seg[32768];
+        for (;;) {
+            unsigned len = 0;
+            int r = blob->getSegment(&st, sizeof seg, seg, &len);
+            if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT)
+                data.append(seg, int(len));
+            else
+                break;
+        }
+        blob->close(&st);
+        return data;
+    }
+
+    ISC_QUAD writeBlob(FbThrow &st, const QByteArray &data)
+    {
+        ISC_QUAD q;
+        IBlob *blob = conn.attachment()->createBlob(&st, traHandle, &q, 0, nullptr);
+        for (qsizetype pos = 0; pos < data.size(); pos += 32000) {
+            qsizetype len = std::min<qsizetype>(32000, data.size() - pos);
+            blob->putSegment(&st, unsigned(len), data.constData() + pos);
+        }
+        blob->close(&st);
+        return q;
+    }
+
+    // Builds the input message from the bound values: each parameter takes the type of its
+    // value and the server converts it to what the statement needs.
+    void buildInput(FbThrow &st, IMessageMetadata *&meta, std::vector<unsigned char> &buf)
+    {
+        unsigned n = inMeta->getCount(&st);
+        if (n == 0) { meta = nullptr; return; }
+        IMetadataBuilder *b = inMeta->getBuilder(&st);
+        struct R { IMetadataBuilder *b; ~R() { b->release(); } } rb{b};
+        std::vector<QByteArray> texts(n);
+        for (unsigned i = 0; i < n; ++i) {
+            const QVariant &v = params.value(int(i));
+            unsigned declared = inMeta->getType(&st, i) & ~1u;
+            if (!v.isValid() || v.isNull()) {
+                b->setType(&st, i, declared | 1);
+                continue;
+            }
+            if (declared == SQL_BLOB) {
+                b->setType(&st, i, SQL_BLOB | 1);
+                continue;
+            }
+            switch (v.typeId()) {
+            case QMetaType::Bool:
+                if (declared == SQL_BOOLEAN) { b->setType(&st, i, SQL_BOOLEAN | 1); break; }
+                [[fallthrough]];
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+                b->setType(&st, i, SQL_INT64 | 1);
+                b->setLength(&st, i, 8);
+                b->setScale(&st, i, 0);
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                b->setType(&st, i, SQL_DOUBLE | 1);
+                b->setLength(&st, i, 8);
+                b->setScale(&st, i, 0);
+                break;
+            case QMetaType::QDate:
+                b->setType(&st, i, SQL_TYPE_DATE | 1);
+                b->setLength(&st, i, 4);
+                break;
+            case QMetaType::QTime:
+                b->setType(&st, i, SQL_TYPE_TIME | 1);
+                b->setLength(&st, i, 4);
+                break;
+            case QMetaType::QDateTime:
+                b->setType(&st, i, SQL_TIMESTAMP | 1);
+                b->setLength(&st, i, 8);
+                break;
+            case QMetaType::QByteArray:
+                texts[i] = v.toByteArray();
+                b->setType(&st, i, SQL_VARYING | 1);
+                b->setLength(&st, i, std::max<unsigned>(1, unsigned(texts[i].size())));
+                b->setCharSet(&st, i, 1);
+                break;
+            default: {
+                QString s = v.toString();
+                if (declared == SQL_TYPE_DATE || declared == SQL_TIMESTAMP) {
+                    // Dates given as 'yyyy/mm/dd' text.
+                    QDate d = parseDateText(s);
+                    if (d.isValid()) {
+                        params[int(i)] = declared == SQL_TYPE_DATE ? QVariant(d) : QVariant(QDateTime(d, QTime(0, 0)));
+                        b->setType(&st, i, declared | 1);
+                        b->setLength(&st, i, declared == SQL_TYPE_DATE ? 4 : 8);
+                        break;
+                    }
+                }
+                texts[i] = s.toLatin1();
+                b->setType(&st, i, SQL_VARYING | 1);
+                b->setLength(&st, i, std::max<unsigned>(1, unsigned(texts[i].size())));
+                b->setCharSet(&st, i, 21); // ISO8859_1
+                break;
+            }
+            }
+        }
+        meta = b->getMetadata(&st);
+        buf.assign(meta->getMessageLength(&st), 0);
+        for (unsigned i = 0; i < n; ++i) {
+            const QVariant &v = params.value(int(i));
+            short *nul = reinterpret_cast<short *>(buf.data() + meta->getNullOffset(&st, i));
+            unsigned char *p = buf.data() + meta->getOffset(&st, i);
+            if (!v.isValid() || v.isNull()) { *nul = -1; continue; }
+            *nul = 0;
+            unsigned t = meta->getType(&st, i) & ~1u;
+            switch (t) {
+            case SQL_BOOLEAN: *p = v.toBool() ? 1 : 0; break;
+            case SQL_INT64: { ISC_INT64 x = v.toLongLong(); std::memcpy(p, &x, 8); break; }
+            case SQL_DOUBLE: { double x = v.toDouble(); std::memcpy(p, &x, 8); break; }
+            case SQL_TYPE_DATE: { ISC_DATE x = toIscDate(v.toDate()); std::memcpy(p, &x, 4); break; }
+            case SQL_TYPE_TIME: { ISC_TIME x = toIscTime(v.toTime()); std::memcpy(p, &x, 4); break; }
+            case SQL_TIMESTAMP: {
+                QDateTime dt = v.toDateTime();
+                ISC_TIMESTAMP x{toIscDate(dt.date()), toIscTime(dt.time())};
+                std::memcpy(p, &x, 8);
+                break;
+            }
+            case SQL_BLOB: {
+                QByteArray data = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toLatin1();
+                ISC_QUAD q = writeBlob(st, data);
+                std::memcpy(p, &q, sizeof q);
+                break;
+            }
+            case SQL_VARYING: {
+                unsigned short len = static_cast<unsigned short>(texts[i].size());
+                std::memcpy(p, &len, 2);
+                std::memcpy(p + 2, texts[i].constData(), len);
+                break;
+            }
+            default: break;
+            }
+        }
+    }
+};
+
+FbQuery::FbQuery(FbConnection &conn) : d(std::make_unique<Impl>(conn)) {}
+
+FbQuery::FbQuery(FbConnection &conn, FbTransaction &tra) : d(std::make_unique<Impl>(conn))
+{
+    d->explicitTra = &tra;
+}
+
+FbQuery::~FbQuery()
+{
+    d->releaseStatement();
+    try {
+        d->finishOwn(true);
+    } catch (...) {
+    }
+}
+
+void FbQuery::prepare(const QString &sql)
+{
+    if (!d->conn.connected())
+        throw DbError(DbError::driverPrefix() + QStringLiteral("Database not connected"));
+    close();
+    d->releaseStatement();
+    m_sql = sql;
+    m_paramNames.clear();
+    QByteArray text = fbRewriteNamedParams(sql, &m_paramNames).toLatin1();
+    ITransaction *tra = d->transaction();
+    fbCall([&](FbThrow &st) {
+        d->stmt = d->conn.attachment()->prepare(&st, tra, 0, text.constData(), 3,
+                                                IStatement::PREPARE_PREFETCH_METADATA);
+        d->stmtType = d->stmt->getType(&st);
+        d->inMeta = d->stmt->getInputMetadata(&st);
+        d->outMeta = d->stmt->getOutputMetadata(&st);
+        unsigned n = d->outMeta->getCount(&st);
+        m_columns.clear();
+        for (unsigned i = 0; i < n; ++i) {
+            FbColumn c;
+            c.name = QString::fromLatin1(d->outMeta->getAlias(&st, i));
+            c.field = QString::fromLatin1(d->outMeta->getField(&st, i));
+            c.relation = QString::fromLatin1(d->outMeta->getRelation(&st, i));
+            c.type = d->outMeta->getType(&st, i) & ~1u;
+            c.subType = d->outMeta->getSubType(&st, i);
+            c.scale = d->outMeta->getScale(&st, i);
+            c.length = d->outMeta->getLength(&st, i);
+            c.charSet = d->outMeta->getCharSet(&st, i);
+            c.nullable = d->outMeta->isNullable(&st, i);
+            m_columns.append(c);
+        }
+        d->outBuf.assign(d->outMeta->getMessageLength(&st), 0);
+        unsigned pc = d->inMeta->getCount(&st);
+        d->params = QVariantList();
+        for (unsigned i = 0; i < pc; ++i) d->params.append(QVariant());
+        d->bound.assign(pc, false);
+    });
+    if (m_paramNames.size() != paramCount()) {
+        m_paramNames.clear();
+        for (int i = 0; i < paramCount(); ++i) m_paramNames.append(QString());
+    }
+}
+
+int FbQuery::paramCount() const
+{
+    return d->params.size();
+}
+
+void FbQuery::bind(int index, const QVariant &value)
+{
+    if (index < 0 || index >= d->params.size())
+        throw DbError(DbError::driverPrefix() + QStringLiteral("Parameter index out of range: %1").arg(index));
+    d->params[index] = value;
+}
+
+void FbQuery::bind(const QString &name, const QVariant &value)
+{
+    const QString up = name.toUpper();
+    bool found = false;
+    for (int i = 0; i < m_paramNames.size(); ++i) {
+        if (m_paramNames[i] == up) {
+            d->params[i] = value;
+            found = true;
+        }
+    }
+    if (!found)
+        throw DbError(DbError::driverPrefix() + QStringLiteral("Parameter not found: %1").arg(name));
+}
+
+void FbQuery::bindAll(const QVariantList &values)
+{
+    for (int i = 0; i < values.size() && i < d->params.size(); ++i) d->params[i] = values[i];
+}
+
+void FbQuery::clearBindings()
+{
+    for (auto &p : d->params) p = QVariant();
+}
+
+bool FbQuery::isSelect() const
+{
+    return d->stmtType == isc_info_sql_stmt_select || d->stmtType == isc_info_sql_stmt_select_for_upd;
+}
+
+void FbQuery::open()
+{
+    if (!d->stmt) throw DbError(DbError::driverPrefix() + QStringLiteral("Statement not prepared"));
+    close();
+    d->traHandle = d->transaction();
+    try {
+        fbCall([&](FbThrow &st) {
+            IMessageMetadata *meta = nullptr;
+            std::vector<unsigned char> inBuf;
+            d->buildInput(st, meta, inBuf);
+            struct R { IMessageMetadata *m; ~R() { if (m) m->release(); } } rm{meta};
+            d->rs = d->stmt->openCursor(&st, d->traHandle, meta, meta ? inBuf.data() : nullptr, d->outMeta, 0);
+        });
+    } catch (const DbError &) {
+        d->finishOwn(false);
+        throw;
+    }
+}
+
+bool FbQuery::next()
+{
+    if (!d->rs) return false;
+    bool got = false;
+    try {
+        fbCall([&](FbThrow &st) {
+            if (d->rs->fetchNext(&st, d->outBuf.data()) != IStatus::RESULT_OK) return;
+            got = true;
+            m_row.clear();
+            m_row.reserve(m_columns.size());
+            for (int i = 0; i < m_columns.size(); ++i)
+                m_row.append(d->readColumn(st, unsigned(i), m_columns[i], d->outBuf.data()));
+        });
+    } catch (const DbError &) {
+        close();
+        throw;
+    }
+    if (!got) close();
+    return got;
+}
+
+bool FbQuery::isOpen() const
+{
+    return d->rs != nullptr;
+}
+
+void FbQuery::close()
+{
+    d->closeCursor();
+    d->finishOwn(true);
+}
+
+int FbQuery::execute()
+{
+    if (!d->stmt) throw DbError(DbError::driverPrefix() + QStringLiteral("Statement not prepared"));
+    close();
+    d->traHandle = d->transaction();
+    int affected = 0;
+    try {
+        fbCall([&](FbThrow &st) {
+            IMessageMetadata *meta = nullptr;
+            std::vector<unsigned char> inBuf;
+            d->buildInput(st, meta, inBuf);
+            struct R { IMessageMetadata *m; ~R() { if (m) m->release(); } } rm{meta};
+            bool hasOut = !m_columns.isEmpty();
+            d->stmt->execute(&st, d->traHandle, meta, meta ? inBuf.data() : nullptr,
+                             hasOut ? d->outMeta : nullptr, hasOut ? d->outBuf.data() : nullptr);
+            affected = int(d->stmt->getAffectedRecords(&st));
+            m_row.clear();
+            if (hasOut)
+                for (int i = 0; i < m_columns.size(); ++i)
+                    m_row.append(d->readColumn(st, unsigned(i), m_columns[i], d->outBuf.data()));
+        });
+    } catch (const DbError &) {
+        d->finishOwn(false);
+        throw;
+    }
+    d->finishOwn(true);
+    return affected;
+}
+
+int FbQuery::indexOf(const QString &name) const
+{
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].name.compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+QVariant FbQuery::value(const QString &name) const
+{
+    int i = indexOf(name);
+    if (i < 0) throw DbError(DbError::driverPrefix() + QStringLiteral("Field '%1' not found").arg(name));
+    return m_row.value(i);
+}

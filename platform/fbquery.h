@@ -1,0 +1,79 @@
+#pragma once
+// A prepared statement with bound parameters and a forward cursor.
+// Parameters are written as ? or :name; values are always bound, never pasted into the text.
+
+#include "platform/dberror.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+
+class FbConnection;
+class FbTransaction;
+
+struct FbColumn
+{
+    QString name;      // alias as the statement returns it (upper case unless quoted)
+    QString field;     // column of the source table, empty for expressions
+    QString relation;  // source table, empty for expressions
+    unsigned type = 0; // SQL_* type without the nullable bit
+    int subType = 0;
+    int scale = 0;
+    unsigned length = 0;
+    unsigned charSet = 0;
+    bool nullable = true;
+    int metaType() const; // QMetaType id of the values returned
+};
+
+class FbQuery
+{
+public:
+    explicit FbQuery(FbConnection &conn);
+    // Runs inside the given transaction instead of the connection's active one.
+    FbQuery(FbConnection &conn, FbTransaction &tra);
+    ~FbQuery();
+    FbQuery(const FbQuery &) = delete;
+    FbQuery &operator=(const FbQuery &) = delete;
+
+    void prepare(const QString &sql);
+    QString sql() const { return m_sql; }
+    int paramCount() const;
+    QStringList paramNames() const { return m_paramNames; }
+    void bind(int index, const QVariant &value);
+    void bind(const QString &name, const QVariant &value);
+    void bindAll(const QVariantList &values);
+    void clearBindings();
+
+    // Select or selectable procedure: opens the cursor.
+    void open();
+    bool next();
+    bool isOpen() const;
+    void close();
+
+    // Any other statement; EXECUTE PROCEDURE leaves its output row in value().
+    // Returns the affected row count.
+    int execute();
+
+    int columnCount() const { return m_columns.size(); }
+    const FbColumn &column(int i) const { return m_columns.at(i); }
+    int indexOf(const QString &name) const;
+    QVariant value(int i) const { return m_row.value(i); }
+    QVariant value(const QString &name) const;
+    const QVariantList &row() const { return m_row; }
+
+    bool isSelect() const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> d;
+    QString m_sql;
+    QStringList m_paramNames;
+    QVector<FbColumn> m_columns;
+    QVariantList m_row;
+};
+
+// Rewrites :name parameters to ? outside literals and comments; names come back in order.
+QString fbRewriteNamedParams(const QString &sql, QStringList *names);

@@ -1,0 +1,41 @@
+#include "platform/windowregistry.h"
+
+#include <QList>
+
+WindowRegistry &WindowRegistry::instance()
+{
+    static WindowRegistry r;
+    return r;
+}
+
+void WindowRegistry::add(const QString &className, Factory factory)
+{
+    for (Entry &e : m_entries) {
+        if (e.name == className) {
+            e.factory = std::move(factory);
+            return;
+        }
+    }
+    m_entries.append({className, std::move(factory)});
+}
+
+bool WindowRegistry::contains(const QString &className) const
+{
+    for (const Entry &e : m_entries)
+        if (e.name == className) return true;
+    return false;
+}
+
+QWidget *WindowRegistry::create(const QString &className, QWidget *parent) const
+{
+    for (const Entry &e : m_entries)
+        if (e.name == className) return e.factory(parent);
+    return nullptr;
+}
+
+QStringList WindowRegistry::names() const
+{
+    QStringList r;
+    for (const Entry &e : m_entries) r.append(e.name);
+    return r;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Windows by class name: a menu, a batch run or another area opens a window that may be built in
+// a later step. Each area registers its windows with VELMORA_REGISTER_WINDOW in its own sources.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+
+class WindowRegistry
+{
+public:
+    using Factory = std::function<QWidget *(QWidget *parent)>;
+
+    static WindowRegistry &instance();
+    void add(const QString &className, Factory factory);
+    bool contains(const QString &className) const;
+    // nullptr when the class is not registered.
+    QWidget *create(const QString &className, QWidget *parent = nullptr) const;
+    QStringList names() const;
+
+private:
+    struct Entry
+    {
+        QString name;
+        Factory factory;
+    };
+    QList<Entry> m_entries;
+};
+
+struct WindowRegistration
+{
+    WindowRegistration(const char *name, WindowRegistry::Factory f)
+    {
+        WindowRegistry::instance().add(QString::fromLatin1(name), std::move(f));
+    }
+};
+
+#define VELMORA_REGISTER_WINDOW(Class)                                                                          \
+    static const WindowRegistration velmora_window_registration_##Class(#Class, [](QWidget *parent) -> QWidget * { \
+        return new Class(parent);                                                                              \
+    })

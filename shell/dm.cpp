@@ -1,0 +1,279 @@
+#include "shell/dm.h"
+#include "shell/modulos.h"
+#include "shell/principal.h"
+#include "platform/clientdataset.h"
+#include "platform/dialogservice.h"
+#include "platform/errorlog.h"
+#include "platform/fbquery.h"
+
+#include <QDate>
+
+Tfdm *fdm = nullptr;
+VELMORA_REGISTER_DATAMODULE(1, Tfdm, fdm);
+
+namespace {
+QString claveConfig(const QString &m, const QString &c, const QString &p)
+{
+    return m + QChar(0x1f) + c + QChar(0x1f) + p;
+}
+} // namespace
+
+int texto_a_entero(const QString &texto)
+{
+    bool ok = false;
+    int v = texto.toInt(&ok);
+    if (!ok || texto.trimmed() != texto)
+        throw AppError(QStringLiteral("'%1' is not a valid integer value").arg(texto));
+    return v;
+}
+
+Tfdm::Tfdm()
+{
+    fdm = this;
+    nombres_periodo = {QString(), QStringLiteral("Enero"), QStringLiteral("Febrero"), QStringLiteral("Marzo"),
+                       QStringLiteral("Abril"), QStringLiteral("Mayo"), QStringLiteral("Junio"),
+                       QStringLiteral("Julio"), QStringLiteral("Agosto"), QStringLiteral("Septiembre"),
+                       QStringLiteral("Octubre"), QStringLiteral("Noviembre"), QStringLiteral("Diciembre"),
+                       QStringLiteral("Ajustes"), QStringLiteral("Cierre")};
+    registros_paquete = 1000;
+    consulta_silenciosa = false;
+}
+
+Tfdm::~Tfdm()
+{
+    if (fdm == this) fdm = nullptr;
+}
+
+// ---- configuration ---------------------------------------------------------------------------
+
+QString Tfdm::configuracion(const QString &m, const QString &c, const QString &p)
+{
+    auto it = m_config.constFind(claveConfig(m, c, p));
+    if (it != m_config.constEnd()) return it.value();
+    dialogs().message(DialogService::Error, QStringLiteral("No se encontró la configuración ") + m +
+                                                 QLatin1Char('-') + c + QLatin1Char('-') + p);
+    return QString();
+}
+
+void Tfdm::cargue_configuracion()
+{
+    m_config.clear();
+    m_configCargada = false;
+    try {
+        const auto rows = Velmora.select(QStringLiteral(
+            "SELECT CONF_MODULO, CONF_CATEGORIA, CONF_PROPIEDAD, CONF_VALOR FROM CONFIGURACION"));
+        for (const auto &r : rows)
+            m_config.insert(claveConfig(r[0].toString(), r[1].toString(), r[2].toString()), r[3].toString());
+        m_configCargada = true;
+    } catch (const DbError &e) {
+        ManejarError(e.message());
+    }
+}
+
+// ---- access rights ---------------------------------------------------------------------------
+
+bool Tfdm::valide_acceso(const QString &mod, int opcion)
+{
+    return acceso_editacomproba(usuario, mod, opcion);
+}
+
+bool Tfdm::acceso_editacomproba(const QString &user, const QString &mod, int opcion)
+{
+    if (principal && principal->es_administrador) return true;
+    try {
+        FbQuery q(Velmora);
+        q.prepare(QStringLiteral("SELECT ACUS_SI FROM ACCESO_USUARIO WHERE USER_COD = ? AND ACUS_MODULO = ? "
+                                 "AND ACUS_OPCION = ? ORDER BY ACUS_ID"));
+        q.bindAll({user, mod, opcion});
+        q.open();
+        bool granted = q.next() && q.value(0).toString() == QLatin1String("S");
+        q.close();
+        return granted;
+    } catch (const DbError &e) {
+        ManejarError(e.message());
+        return false;
+    }
+}
+
+QString Tfdm::valide_usuario(const QString &codigo)
+{
+    QVariant v;
+    try {
+        const auto row = ConGeneral.selectRow(QStringLiteral("SELECT USUA_NOMBRE FROM USUARIO WHERE USUA_COD = ?"),
+                                              {codigo});
+        if (!row.isEmpty()) return row[0].toString();
+    } catch (const DbError &e) {
+        ManejarError(e.message());
+        return QString();
+    }
+    dialogs().message(DialogService::Error, QStringLiteral("Nombre de usuario incorrecto"));
+    return QString();
+}
+
+// ---- data-access wiring ------------------------------------------------------------------------
+
+void Tfdm::ConfigurarProviders(QObject *owner)
+{
+    const auto children = owner->children();
+    for (QObject *c : children) {
+        if (auto *ds = qobject_cast<ClientDataSet *>(c)) {
+            ds->setPacketRecords(registros_paquete);
+            ds->beforeFetch = [this](ClientDataSet &) { mostrar_barra(aviso_solicitando()); };
+            ds->afterFetch = [this](ClientDataSet &) { mostrar_barra(QString()); };
+            auto onError = [this](ClientDataSet &d, const QString &m) { ManejarClientError(d, m); };
+            ds->onEditError = onError;
+            ds->onPostError = onError;
+            ds->onDeleteError = onError;
+            ds->onUpdateError = [this](ClientDataSet &d, const DbError &e) { ManejarError(d, e); };
+            if (!ds->children().isEmpty()) ConfigurarProviders(ds);
+        } else if (!c->children().isEmpty()) {
+            ConfigurarProviders(c);
+        }
+    }
+}
+
+QString Tfdm::nombre_campo(const QString &nombre)
+{
+    if (!m_nombresCargados && Velmora.connected()) {
+        try {
+            const auto rows = Velmora.select(QStringLiteral("SELECT NOMBRE, DESCRIPCION FROM NOMBRES_CAMPOS"));
+            for (const auto &r : rows) m_nombresCampos.insert(r[0].toString().toUpper(), r[1].toString());
+            m_nombresCargados = true;
+        } catch (const DbError &) {
+        }
+    }
+    const QString d = m_nombresCampos.value(nombre.toUpper());
+    return d.isEmpty() ? nombre : d;
+}
+
+QString Tfdm::traduzca_error(const QString &M, ClientDataSet *ds, bool proveedor)
+{
+    if (ds && proveedor) {
+        const QString part = M.mid(18, 20);
+        QString table = ds->providerName().mid(1);
+        if (part == QLatin1String("violation of PRIMARY"))
+            return QStringLiteral("Ya existe el registro en la tabla ") + table + QLatin1Char(' ') + M;
+        if (part == QLatin1String("violation of FOREIGN"))
+            return QStringLiteral("Está borrando o insertando un registro en la tabla ") + table +
+                   QStringLiteral(" que tiene una relación con otra tabla. ") + M;
+        return M;
+    }
+    if (ds) {
+        const QString head = M.left(30);
+        if (head == QLatin1String("Cannot delete master record wi"))
+            return QStringLiteral("Error. Borre antes los detalles dependientes del registro.");
+        if (head.startsWith(QLatin1String("Fie"))) {
+            QString list;
+            for (int i = 0; i < ds->fieldCount(); ++i) {
+                const DsField &f = ds->field(i);
+                const QVariant v = ds->value(i);
+                bool empty = !v.isValid() || v.isNull() || v.toString().isEmpty();
+                if (f.required && empty) list += nombre_campo(f.name) + QStringLiteral(", ");
+            }
+            return QStringLiteral("Los campos ") + list + QStringLiteral(" son obligatorios.");
+        }
+        if (head.startsWith(QLatin1String("key"))) {
+            QString keys;
+            for (const QString &f : ds->indexFields()) keys += nombre_campo(f) + QLatin1Char(' ');
+            return QStringLiteral("Ya existe un registro con el mismo ") + keys + QStringLiteral(". ") + M;
+        }
+        return M;
+    }
+    auto quoted = [&M]() {
+        int a = M.indexOf(QLatin1Char('"'));
+        if (a < 0) return QString();
+        int b = M.indexOf(QLatin1Char('"'), a + 1);
+        if (b < 0) return QString();
+        return M.mid(a + 1, b - a - 1);
+    };
+    if (M.left(9) == QLatin1String("dbExpress")) {
+        if (M.contains(QLatin1String("Your user name and password are not defined")))
+            return QStringLiteral("El nombre de Usuario o la clave son incorrectas.");
+        if (M.contains(QLatin1String("I/O error for file")))
+            return QStringLiteral("No se encontró el archivo o la ruta ") + quoted();
+        if (M.contains(QLatin1String("Unable to complete network request")))
+            return QStringLiteral("No se encontró el equipo servidor con nombre ") + quoted();
+    }
+    return QStringLiteral("Se presento el siguiente error: ") + M;
+}
+
+static void presentar(Tfdm &dm, const QString &T, const QString &M)
+{
+    if (dm.mostrar_menserror && dialogs().interactive())
+        dm.mostrar_menserror(T, M);
+    else
+        dialogs().loggedError(T);
+}
+
+static void registrar(Tfdm &dm, const QString &M)
+{
+    if (principal) ErrorLog::setFolder(principal->Diraplicacion_silenciosa());
+    ErrorLog::setUser(dm.usuario);
+    ErrorLog::append(M);
+    dm.mostrar_barra(M);
+}
+
+void Tfdm::ManejarError(ClientDataSet &ds, const DbError &error)
+{
+    const QString M = error.message();
+    registrar(*this, M);
+    presentar(*this, traduzca_error(M, &ds, true), M);
+}
+
+void Tfdm::ManejarError(const QString &M)
+{
+    registrar(*this, M);
+    presentar(*this, traduzca_error(M, nullptr, false), M);
+}
+
+void Tfdm::ManejarClientError(ClientDataSet &ds, const QString &M)
+{
+    registrar(*this, M);
+    mostrar_advertencia(ds.objectName() + QStringLiteral(": ") + M);
+    presentar(*this, traduzca_error(M, &ds, false), M);
+}
+
+void Tfdm::ENoManejada(const std::exception &error)
+{
+    if (auto *db = dynamic_cast<const DbError *>(&error)) return ManejarError(db->message());
+    if (auto *app = dynamic_cast<const AppError *>(&error)) return ManejarError(app->message());
+    ManejarError(QString::fromLocal8Bit(error.what()));
+}
+
+// ---- text ---------------------------------------------------------------------------------------
+
+QString Tfdm::Htmlencode(const QString &texto)
+{
+    QString t = texto;
+    t.replace(QLatin1Char('&'), QLatin1String("&amp;"));
+    t.replace(QLatin1Char('"'), QLatin1String("&quot;"));
+    t.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+    t.replace(QLatin1Char('>'), QLatin1String("&gt;"));
+    t.replace(QLatin1Char('\\'), QLatin1Char('-'));
+    t.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    t.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    t.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return t;
+}
+
+QString Tfdm::Htmldecode(const QString &texto)
+{
+    QString t = texto;
+    t.replace(QLatin1String("&quot;"), QLatin1String("\""));
+    t.replace(QLatin1String("&lt;"), QLatin1String("<"));
+    t.replace(QLatin1String("&gt;"), QLatin1String(">"));
+    t.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    return t;
+}
+
+// ---- status bar ------------------------------------------------------------------------------
+
+void Tfdm::mostrar_barra(const QString &texto)
+{
+    if (barra_estado) barra_estado(texto);
+}
+
+void Tfdm::mostrar_advertencia(const QString &texto)
+{
+    if (advertencia) advertencia(texto);
+}

@@ -1,0 +1,317 @@
+#include "shell/principal.h"
+#include "shell/dm.h"
+#include "platform/apppath.h"
+#include "platform/appsettings.h"
+#include "platform/dialogservice.h"
+#include "platform/fbquery.h"
+
+#include <QFile>
+#include <QLocale>
+
+Tprincipal *principal = nullptr;
+
+QString Instalacion::clave_administrador()
+{
+    return AppSettings::value(QStringLiteral("ClaveAdministrador")).toString();
+}
+
+int Instalacion::clave_k(int i)
+{
+    return AppSettings::value(QStringLiteral("ClaveK%1").arg(i)).toInt();
+}
+
+Tprincipal::Tprincipal(QStringList args) : argumentos(std::move(args))
+{
+    principal = this;
+    if (fdm) {
+        fdm->ano_actual = QString::number(QDate::currentDate().year());
+        fdm->mes_actual = short(QDate::currentDate().month());
+        fdm->modulo = QStringLiteral("INVENTARIO");
+    }
+}
+
+Tprincipal::~Tprincipal()
+{
+    if (principal == this) principal = nullptr;
+}
+
+QString Tprincipal::Diraplicacion()
+{
+    if (!AppSettings::contains(AppSettings::directorioKey())) {
+        dialogs().message(DialogService::Error,
+                          QStringLiteral("No se encontró la Clave HKEY_LOCAL_MACHINE\\Software\\Corvane\\Velmora2026\\Directorio"));
+        m_dirCache.clear();
+        return QString();
+    }
+    m_dirCache = AppSettings::value(AppSettings::directorioKey()).toString();
+    return m_dirCache;
+}
+
+QString Tprincipal::Diraplicacion_silenciosa() const
+{
+    if (!m_dirCache.isEmpty()) return m_dirCache;
+    return AppSettings::value(AppSettings::directorioKey()).toString();
+}
+
+QString Tprincipal::ubicaciondb()
+{
+    if (!ubicacion_argumento.isEmpty()) return ubicacion_argumento;
+    QFile f(AppPath::join(Diraplicacion(), QStringLiteral("\\conexion.cfg")));
+    if (!f.open(QIODevice::ReadOnly)) {
+        dialogs().message(DialogService::Error,
+                          QStringLiteral("No se encontró el archivo de conexión con la base de datos."));
+        return QString();
+    }
+    QString content = QString::fromLatin1(f.readAll());
+    content.chop(2);
+    return content;
+}
+
+QString Tprincipal::base_compania(const QString &codigo)
+{
+    if (codigo.contains(QLatin1Char(':'))) return codigo;
+    return ubicaciondb() + separador + QStringLiteral("datos") + separador + codigo + separador +
+           QStringLiteral("velmora.fdb");
+}
+
+QByteArray Tprincipal::desofusque(const QByteArray &texto, int k1, int k2, int k3)
+{
+    const int L = texto.size();
+    QByteArray out(L, '\0');
+    for (int p = 1; p <= L; ++p) {
+        int k = (p % 3 == 1) ? k1 : (p % 3 == 2) ? k2 : k3;
+        int code = static_cast<unsigned char>(texto[p - 1]);
+        out[p - 1] = char(static_cast<unsigned char>((code - L - p - k) & 0xff));
+    }
+    return out;
+}
+
+Tprincipal::Resultado Tprincipal::arranque()
+{
+    primera_activacion = false;
+    const QString a1 = argumentos.value(1), a4 = argumentos.value(4);
+    if (a4.isEmpty() || a1 != QLatin1String("ENTRADA")) return Resultado::Fallo;
+
+    Tfdm &dm = *fdm;
+    try {
+        separador = QStringLiteral("/");
+        codigo_usuario = argumentos.value(2);
+        codigo_compania = argumentos.value(3);
+        const QString admin = Instalacion::clave_administrador();
+        if (!admin.isEmpty() && a4 == admin)
+            clave_bd = a4;
+        else
+            clave_bd = QString::fromLatin1(desofusque(a4.toLatin1(), Instalacion::clave_k(1), Instalacion::clave_k(2),
+                                                      Instalacion::clave_k(3)));
+        ubicacion_argumento = argumentos.value(5);
+
+        const QString ubic = ubicaciondb();
+        dm.Velmora.disconnect();
+        dm.Velmora.setDatabase(ubic + separador + QStringLiteral("datos") + separador + codigo_compania + separador +
+                               QStringLiteral("velmora.fdb"));
+        dm.Velmora.setUser(codigo_usuario);
+        dm.Velmora.setPassword(clave_bd);
+        dm.Velmora.connect();
+
+        dm.cargue_configuracion();
+
+        const QVariant revi = dm.Velmora.scalar(QStringLiteral("SELECT FIRST 1 REVI_FECHA FROM REVISION"));
+        texto_revision += revi.typeId() == QMetaType::QDate ? revi.toDate().toString(QStringLiteral("yyyy/MM/dd"))
+                                                             : revi.toString();
+
+        dm.ConGeneral.disconnect();
+        dm.ConGeneral.setDatabase(ubic + separador + QStringLiteral("datos") + separador + QStringLiteral("general.fdb"));
+        dm.ConGeneral.setUser(codigo_usuario);
+        dm.ConGeneral.setPassword(clave_bd);
+        dm.ConGeneral.connect();
+        dm.ConGeneral.execute(QStringLiteral("UPDATE USUARIO SET FECCON = ? WHERE USUA_COD = ?"),
+                              {QDate::currentDate(), codigo_usuario});
+
+        const QVariant adm = dm.ConGeneral.scalar(QStringLiteral("SELECT USUA_ADMIN FROM USUARIO WHERE USUA_COD = ?"),
+                                                  {codigo_usuario});
+        es_administrador = adm.toString() == QLatin1String("S");
+
+        dm.nombre_usuario = dm.valide_usuario(codigo_usuario);
+
+        const QVariantList comp = dm.ConGeneral.selectRow(
+            QStringLiteral("SELECT COMP_NIT, COM_NOMBRE, COMP_DIR, COMP_TELS, COMP_ENCABEZADO, COMP_LOGO "
+                           "FROM COMPANIA WHERE COMP_COD = ?"),
+            {codigo_compania});
+        if (!comp.isEmpty()) {
+            nit_compania = comp[0].toString();
+            nombre_compania = comp[1].toString();
+            direccion_compania = comp[2].toString();
+            telefonos_compania = comp[3].toString();
+            encabezado_compania = comp[4].toString();
+            logo_compania = comp[5].toByteArray();
+        }
+
+        dm.duracion_busqueda = texto_a_entero(dm.configuracion(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"),
+                                                               QStringLiteral("DURACION DE LAS BUSQUEDAS"))) * 1000;
+        const QString otra = dm.configuracion(QStringLiteral("INVENTARIO"), QStringLiteral("EXISTENCIAS"),
+                                              QStringLiteral("CODIGO COMPANIA CONSULTA EXISTENCIAS"));
+        if (!otra.isEmpty() && conectar_compania2) conectar_compania2(base_compania(otra));
+
+        dm.color_ventana = dm.configuracion(QStringLiteral("INVENTARIO"), QStringLiteral("GENERAL"),
+                                            QStringLiteral("COLOR FINAL VENTANA PRINCIPAL"));
+        dm.color_principal = dm.configuracion(QStringLiteral("INVENTARIO"), QStringLiteral("GENERAL"),
+                                              QStringLiteral("COLOR VENTANA PRINCIPAL"));
+        dm.usuario = codigo_usuario;
+
+        if (dm.nombre_usuario.isEmpty()) {
+            dialogs().message(DialogService::Error, QStringLiteral("Usuario no registrado."));
+            return Resultado::Fallo;
+        }
+        const QVariantList u = dm.Velmora.selectRow(
+            QStringLiteral("SELECT U.SUCU_ID, S.SUCU_NOMBRE FROM USUARIO U LEFT JOIN SUCURSALES S ON S.SUCU_ID = U.SUCU_ID "
+                           "WHERE U.USER_COD = ?"),
+            {codigo_usuario});
+        if (u.isEmpty()) {
+            dialogs().message(DialogService::Error, QStringLiteral("Usuario no registrado en la compañía."));
+            return Resultado::Fallo;
+        }
+        dm.sucursal = u[0].toInt();
+        texto_usuario = dm.nombre_usuario;
+        texto_compania = codigo_compania;
+        texto_nombre_compania = dm.configuracion(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"),
+                                                 QStringLiteral("NOMBRE COMPANIA"));
+        agencia_visible = dm.sucursal != 0;
+        if (agencia_visible) texto_agencia = QString::number(dm.sucursal) + QLatin1Char('-') + u[1].toString();
+        produccion_visible = dm.configuracion(QStringLiteral("INVENTARIO"), QStringLiteral("ENSAMBLES"),
+                                              QStringLiteral("HABILITAR EL CONTROL DE ORDENES DE PRODUCCION")) ==
+                             QLatin1String("SI");
+        return Resultado::Exito;
+    } catch (const DbError &e) {
+        dm.ManejarError(e.message());
+    } catch (const AppError &e) {
+        dm.ManejarError(e.message());
+    }
+    return Resultado::Error;
+}
+
+std::optional<int> Tprincipal::codigo_lote() const
+{
+    const QString a7 = argumentos.value(7);
+    if (a7.isEmpty()) return std::nullopt;
+    return texto_a_entero(a7);
+}
+
+static QDate fecha_argumento(const QString &texto)
+{
+    QDate d = QDate::fromString(texto, QStringLiteral("yyyy/MM/dd"));
+    if (!d.isValid()) d = QDate::fromString(texto, QStringLiteral("yyyy/M/d"));
+    if (!d.isValid()) throw AppError(QStringLiteral("'%1' is not a valid date").arg(texto));
+    return d;
+}
+
+std::optional<Tprincipal::PlanLote> Tprincipal::plan_lote(int codigo, const QStringList &a, const QDate &hoy)
+{
+    PlanLote p;
+    p.codigo = codigo;
+    p.opcion = codigo;
+    const QString salida = a.value(8);
+    const QString tipo = a.value(9).isEmpty() ? QStringLiteral("CSV") : a.value(9);
+    const QDate primero(hoy.year(), hoy.month(), 1);
+    auto informe = [&](const char *clase, const char *titulo) {
+        p.clase = QString::fromLatin1(clase);
+        p.titulo = QString::fromUtf8(titulo);
+        p.campos.insert(QStringLiteral("archivo_salida"), salida);
+        p.campos.insert(QStringLiteral("tipo_salida"), tipo);
+        p.accion = QStringLiteral("exportar");
+    };
+    auto si_dado = [&](int i, const char *campo) {
+        if (!a.value(i).isEmpty()) p.campos.insert(QString::fromLatin1(campo), a.value(i));
+    };
+    switch (codigo) {
+    case 100:
+        informe("Tfrngcronologico", "Comprobantes cronológicos");
+        p.campos.insert(QStringLiteral("fecha_inicial"), primero);
+        p.campos.insert(QStringLiteral("fecha_final"), hoy);
+        p.campos.insert(QStringLiteral("detalle_comprobantes"), true);
+        if (tipo == QLatin1String("PDF")) p.accion = QStringLiteral("imprimir");
+        break;
+    case 110:
+        informe("Tfrngexistencias", "Existencias artículos");
+        p.campos.insert(QStringLiteral("fecha"), hoy);
+        p.campos.insert(QStringLiteral("detalle_bodega"), a.value(10) == QLatin1String("S"));
+        p.campos.insert(QStringLiteral("sin_existencia"), a.value(11) == QLatin1String("S"));
+        if (tipo == QLatin1String("PDF")) p.accion = QStringLiteral("imprimir");
+        break;
+    case 111:
+        informe("Tfrngcostos", "Costo inventario");
+        p.campos.insert(QStringLiteral("fecha"), hoy);
+        p.campos.insert(QStringLiteral("detalle_bodega"), true);
+        p.campos.insert(QStringLiteral("descontar_reservada"), true);
+        p.campos.insert(QStringLiteral("sin_existencia"), true);
+        break;
+    case 113:
+        informe("Tfrngdisponibilidad", "Disponibilidad del inventario");
+        si_dado(10, "bodega_inicial");
+        si_dado(11, "bodega_final");
+        p.campos.insert(QStringLiteral("fecha"), hoy);
+        p.campos.insert(QStringLiteral("detalle_bodega"), true);
+        break;
+    case 118:
+        informe("Tfrngabcinventa", "ABC del inventario");
+        if (!a.value(10).isEmpty()) p.campos.insert(QStringLiteral("dias_analisis"), texto_a_entero(a.value(10)));
+        p.campos.insert(QStringLiteral("clasificar_automatico"), a.value(11) == QLatin1String("S"));
+        p.campos.insert(QStringLiteral("fecha"), hoy);
+        break;
+    case 119:
+        informe("Tfrngcomprarti", "Movimiento por artículo");
+        si_dado(10, "bodega_inicial");
+        si_dado(11, "bodega_final");
+        p.campos.insert(QStringLiteral("fecha_inicial"), a.value(12).isEmpty() ? primero : fecha_argumento(a.value(12)));
+        p.campos.insert(QStringLiteral("detalle_movimiento"), true);
+        break;
+    case 120:
+        informe("Tfrngkardexarti", "Kardex por artículo");
+        si_dado(10, "bodega");
+        p.campos.insert(QStringLiteral("fecha_inicial"), a.value(12).isEmpty() ? primero : fecha_argumento(a.value(12)));
+        p.campos.insert(QStringLiteral("detalle_movimiento"), true);
+        break;
+    case 139:
+        p.clase = QStringLiteral("Tfchequeosaldos");
+        p.titulo = QStringLiteral("Recálculo de saldos");
+        p.campos.insert(QStringLiteral("articulo_inicial"), a.value(8));
+        p.campos.insert(QStringLiteral("articulo_final"), a.value(9));
+        p.campos.insert(QStringLiteral("fecha"), fecha_argumento(a.value(10)));
+        p.accion = QStringLiteral("recalcular");
+        p.termina = false;
+        break;
+    case 143:
+        p.clase = QStringLiteral("Tfprocusr");
+        p.titulo = QStringLiteral("Procedimientos de usuario");
+        si_dado(8, "procedimiento");
+        if (!a.value(9).isEmpty()) p.campos.insert(QStringLiteral("fecha_inicial"), fecha_argumento(a.value(9)));
+        if (!a.value(10).isEmpty()) p.campos.insert(QStringLiteral("fecha_final"), fecha_argumento(a.value(10)));
+        si_dado(11, "parametro1");
+        si_dado(12, "parametro2");
+        si_dado(13, "parametro3");
+        si_dado(14, "parametro4");
+        p.accion = QStringLiteral("generar");
+        p.termina = false;
+        break;
+    default:
+        return std::nullopt;
+    }
+    return p;
+}
+
+void Tprincipal::cierre()
+{
+    if (!fdm || !fdm->ConGeneral.connected()) return;
+    try {
+        const QString user = fdm->ConGeneral.user();
+        const QDate hoy = QDate::currentDate();
+        const int n = fdm->ConGeneral
+                          .scalar(QStringLiteral("SELECT COUNT(*) FROM USUARIO WHERE FECCON = ? AND USUA_COD = ?"),
+                                  {hoy, user})
+                          .toInt();
+        if (n == 1)
+            fdm->ConGeneral.execute(QStringLiteral("UPDATE USUARIO SET FECCON = NULL WHERE FECCON = ? AND USUA_COD = ?"),
+                                    {hoy, user});
+    } catch (const DbError &e) {
+        fdm->ManejarError(e.message());
+    }
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The application object: routes every exception that escapes an event handler to the
+// error translator instead of ending the process.
+
+#include <QApplication>
+
+class TAplicacion : public QApplication
+{
+public:
+    TAplicacion(int &argc, char **argv);
+    bool notify(QObject *receiver, QEvent *event) override;
+    // No person can answer: no real display, or a batch run that ends by itself.
+    static bool sin_pantalla();
+};

@@ -1,0 +1,275 @@
+// The data-access layer on a real embedded database: types, parameters, transactions and the
+// buffered dataset with its packets, states, events and change log.
+
+#include "tests/support/testenv.h"
+#include "platform/clientdataset.h"
+#include "platform/fbconnection.h"
+#include "platform/fbquery.h"
+#include "platform/sqlscript.h"
+
+#include <QtTest>
+
+class TstFbClient : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestEnv> env;
+    std::unique_ptr<FbConnection> conn;
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<TestEnv>(50);
+        conn = std::make_unique<FbConnection>();
+        conn->setDatabase(env->companyDb());
+        conn->setUser(QStringLiteral("SYSDBA"));
+        conn->connect();
+        conn->executeImmediate(QStringLiteral(
+            "CREATE TABLE T_TIPOS (ID INTEGER NOT NULL PRIMARY KEY, TXT VARCHAR(40), FIJO CHAR(5), MONTO NUMERIC(15,2), "
+            "CANT NUMERIC(18,8), REAL_ DOUBLE PRECISION, FECHA DATE, MOMENTO TIMESTAMP, HORA TIME, NOTA BLOB SUB_TYPE 1, "
+            "FOTO BLOB SUB_TYPE 0, SI BOOLEAN, GRANDE BIGINT)"));
+    }
+    void cleanup()
+    {
+        conn.reset();
+        env.reset();
+    }
+
+    void roundTripsEveryType()
+    {
+        const QByteArray foto("\x00\x01\xff\xfe png", 9);
+        conn->execute(QStringLiteral("INSERT INTO T_TIPOS VALUES (:id, :txt, :fijo, :monto, :cant, :real, :fecha, :momento, "
+                                     ":hora, :nota, :foto, :si, :grande)"),
+                      {1, QStringLiteral("Año ñandú, \"comillas\" y 'apóstrofo'"), QStringLiteral("AB"), 1234.56,
+                       0.12345678, 2.5, QDate(2026, 2, 28), QDateTime(QDate(2026, 12, 31), QTime(23, 59, 58)),
+                       QTime(8, 30), QString(40000, QLatin1Char('x')), foto, true, Q_INT64_C(9007199254740993)});
+        const QVariantList r = conn->selectRow(QStringLiteral("SELECT * FROM T_TIPOS WHERE ID = ?"), {1});
+        QCOMPARE(r.size(), 13);
+        QCOMPARE(r[1].toString(), QStringLiteral("Año ñandú, \"comillas\" y 'apóstrofo'"));
+        QCOMPARE(r[2].toString(), QStringLiteral("AB")); // CHAR trimmed
+        QCOMPARE(r[3].toDouble(), 1234.56);
+        QCOMPARE(r[4].toDouble(), 0.12345678);
+        QCOMPARE(r[5].toDouble(), 2.5);
+        QCOMPARE(r[6].toDate(), QDate(2026, 2, 28));
+        QCOMPARE(r[7].toDateTime(), QDateTime(QDate(2026, 12, 31), QTime(23, 59, 58)));
+        QCOMPARE(r[8].toTime(), QTime(8, 30));
+        QCOMPARE(r[9].toString().size(), 40000);
+        QCOMPARE(r[10].toByteArray(), foto);
+        QCOMPARE(r[11].toBool(), true);
+        QCOMPARE(r[12].toLongLong(), Q_INT64_C(9007199254740993));
+
+        // NULLs come back invalid; a date given as yyyy/mm/dd text binds as a date.
+        conn->execute(QStringLiteral("INSERT INTO T_TIPOS (ID, FECHA) VALUES (?, ?)"), {2, QStringLiteral("2026/08/29")});
+        const QVariantList n = conn->selectRow(QStringLiteral("SELECT TXT, MONTO, FECHA FROM T_TIPOS WHERE ID = 2"));
+        QVERIFY(!n[0].isValid());
+        QVERIFY(!n[1].isValid());
+        QCOMPARE(n[2].toDate(), QDate(2026, 8, 29));
+    }
+
+    void parametersAreNeverSql()
+    {
+        conn->execute(QStringLiteral("INSERT INTO T_TIPOS (ID, TXT) VALUES (1, 'x')"));
+        const QString evil = QStringLiteral("x' OR '1'='1");
+        QCOMPARE(conn->select(QStringLiteral("SELECT ID FROM T_TIPOS WHERE TXT = :t"), {evil}).size(), 0);
+        // A colon inside a literal is not a parameter.
+        QCOMPARE(conn->scalar(QStringLiteral("SELECT 'a:b' FROM RDB$DATABASE")).toString(), QStringLiteral("a:b"));
+        QStringList names;
+        QCOMPARE(fbRewriteNamedParams(QStringLiteral("SELECT ':x' -- :y\n FROM T WHERE A = :a AND B = :b OR C = :a"), &names),
+                 QStringLiteral("SELECT ':x' -- :y\n FROM T WHERE A = ? AND B = ? OR C = ?"));
+        QCOMPARE(names, (QStringList{"A", "B", "A"}));
+    }
+
+    void scopedTransactionCommitsOrRollsBack()
+    {
+        {
+            FbTransaction t(*conn);
+            conn->execute(QStringLiteral("INSERT INTO T_TIPOS (ID) VALUES (1)"));
+            {
+                FbTransaction inner(*conn); // joins
+                conn->execute(QStringLiteral("INSERT INTO T_TIPOS (ID) VALUES (2)"));
+                inner.commit();
+            }
+            // not committed: destruction rolls back both
+        }
+        QCOMPARE(conn->scalar(QStringLiteral("SELECT COUNT(*) FROM T_TIPOS")).toInt(), 0);
+        {
+            FbTransaction t(*conn);
+            conn->execute(QStringLiteral("INSERT INTO T_TIPOS (ID) VALUES (1)"));
+            QVERIFY_THROWS_EXCEPTION(DbError, conn->execute(QStringLiteral("INSERT INTO T_TIPOS (ID) VALUES (1)")));
+            t.rollback();
+        }
+        QCOMPARE(conn->scalar(QStringLiteral("SELECT COUNT(*) FROM T_TIPOS")).toInt(), 0);
+    }
+
+    void errorsKeepDriverShapes()
+    {
+        try {
+            conn->execute(QStringLiteral("INSERT INTO NO_EXISTE VALUES (1)"));
+            QFAIL("no error");
+        } catch (const DbError &e) {
+            QVERIFY(e.message().startsWith(QStringLiteral("dbExpress Error: ")));
+            QVERIFY(e.message().contains(QStringLiteral("NO_EXISTE")));
+        }
+        FbConnection missing;
+        missing.setDatabase(env->root() + QStringLiteral("/nada/velmora.fdb"));
+        missing.setUser(QStringLiteral("ADMIN"));
+        try {
+            missing.connect();
+            QFAIL("no error");
+        } catch (const DbError &e) {
+            QVERIFY2(e.message().startsWith(QStringLiteral("dbExpress Error: I/O error for file \"") + env->root() +
+                                            QStringLiteral("/nada/velmora.fdb\"")),
+                     qPrintable(e.message()));
+        }
+    }
+
+    void datasetFetchesInPackets()
+    {
+        ClientDataSet ds(nullptr, conn.get());
+        ds.setCommandText(QStringLiteral("SELECT ARTI_COD, ARTI_DES FROM ARTICULO ORDER BY ARTI_COD"));
+        ds.setPacketRecords(20);
+        int fetches = 0;
+        ds.beforeFetch = [&](ClientDataSet &) { ++fetches; };
+        ds.open();
+        QCOMPARE(ds.recordCount(), 20);
+        QVERIFY(!ds.allFetched());
+        QCOMPARE(ds.text(QStringLiteral("ARTI_COD")), QStringLiteral("A000001"));
+        for (int i = 0; i < 25; ++i) ds.next();
+        QCOMPARE(ds.recordCount(), 40);
+        QCOMPARE(ds.text(QStringLiteral("ARTI_COD")), QStringLiteral("A000026"));
+        ds.last();
+        QCOMPARE(ds.recordCount(), 50);
+        QVERIFY(ds.allFetched());
+        QCOMPARE(fetches, 3);
+        QVERIFY(ds.locate(QStringLiteral("ARTI_COD"), QStringLiteral("A000007")));
+        QCOMPARE(ds.recNo(), 6);
+    }
+
+    void datasetEventsAndChangeLog()
+    {
+        conn->execute(QStringLiteral("INSERT INTO T_TIPOS (ID, TXT) VALUES (1, 'uno')"));
+        conn->execute(QStringLiteral("INSERT INTO T_TIPOS (ID, TXT) VALUES (2, 'dos')"));
+        ClientDataSet ds(nullptr, conn.get());
+        ds.setObjectName(QStringLiteral("CTipos"));
+        ds.setCommandText(QStringLiteral("SELECT ID, TXT, MONTO FROM T_TIPOS ORDER BY ID"));
+        QStringList log;
+        ds.beforeEdit = [&](ClientDataSet &) { log << "beforeEdit"; };
+        ds.afterEdit = [&](ClientDataSet &) { log << "afterEdit"; };
+        ds.onFieldChange = [&](ClientDataSet &, const DsField &f) { log << "change:" + f.name; };
+        bool refuse = true;
+        ds.beforePost = [&](ClientDataSet &) { log << "beforePost"; return !refuse; };
+        ds.afterPost = [&](ClientDataSet &) { log << "afterPost"; };
+        ds.open();
+        QVERIFY(ds.edit());
+        ds.setValue(QStringLiteral("TXT"), QStringLiteral("UNO"));
+        QVERIFY(!ds.post()); // refused: stays in edit with the edits
+        QCOMPARE(ds.state(), ClientDataSet::Edit);
+        QCOMPARE(ds.text(QStringLiteral("TXT")), QStringLiteral("UNO"));
+        refuse = false;
+        QVERIFY(ds.post());
+        QCOMPARE(log, (QStringList{"beforeEdit", "afterEdit", "change:TXT", "beforePost", "beforePost", "afterPost"}));
+
+        ds.append();
+        ds.setValue(QStringLiteral("ID"), 3);
+        ds.setValue(QStringLiteral("TXT"), QStringLiteral("tres"));
+        QVERIFY(ds.post());
+        ds.first();
+        ds.next(); // row 2
+        QVERIFY(ds.remove());
+        QCOMPARE(ds.changeCount(), 3);
+        QCOMPARE(ds.applyUpdates(), 0);
+        QCOMPARE(ds.changeCount(), 0);
+        const auto rows = conn->select(QStringLiteral("SELECT ID, TXT FROM T_TIPOS ORDER BY ID"));
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0][1].toString(), QStringLiteral("UNO"));
+        QCOMPARE(rows[1][0].toInt(), 3);
+    }
+
+    void datasetRequiredKeyAndApplyErrors()
+    {
+        ClientDataSet ds(nullptr, conn.get());
+        ds.setObjectName(QStringLiteral("CTipos"));
+        ds.setCommandText(QStringLiteral("SELECT ID, TXT FROM T_TIPOS"));
+        ds.setIndexFields({QStringLiteral("ID")});
+        QStringList errors;
+        ds.onPostError = [&](ClientDataSet &, const QString &m) { errors << m; };
+        ds.open();
+        ds.append();
+        QVERIFY(!ds.post());
+        QCOMPARE(errors.last(), QStringLiteral("Field 'ID' must have a value"));
+        ds.setValue(QStringLiteral("ID"), 1);
+        QVERIFY(ds.post());
+        ds.append();
+        ds.setValue(QStringLiteral("ID"), 1);
+        QVERIFY(!ds.post());
+        QCOMPARE(errors.last(), QStringLiteral("key violation."));
+        ds.cancel();
+
+        // The database refuses a duplicate that the in-memory index did not see: the whole apply
+        // is rolled back.
+        conn->execute(QStringLiteral("INSERT INTO T_TIPOS (ID) VALUES (7)"));
+        ds.append();
+        ds.setValue(QStringLiteral("ID"), 7);
+        QVERIFY(ds.post());
+        QString applyError;
+        ds.onUpdateError = [&](ClientDataSet &, const DbError &e) { applyError = e.message(); };
+        QCOMPARE(ds.applyUpdates(), 1);
+        QVERIFY2(applyError.mid(18, 20) == QStringLiteral("violation of PRIMARY"), qPrintable(applyError));
+        QCOMPARE(conn->scalar(QStringLiteral("SELECT COUNT(*) FROM T_TIPOS")).toInt(), 1);
+    }
+
+    void masterDetailAppliesTogether()
+    {
+        conn->executeImmediate(QStringLiteral("CREATE TABLE T_CAB (ID INTEGER NOT NULL PRIMARY KEY)"));
+        conn->executeImmediate(QStringLiteral(
+            "CREATE TABLE T_DET (ID INTEGER NOT NULL, ITEM INTEGER NOT NULL, CANT INTEGER, PRIMARY KEY (ID, ITEM), "
+            "FOREIGN KEY (ID) REFERENCES T_CAB (ID))"));
+        ClientDataSet cab(nullptr, conn.get()), det(nullptr, conn.get());
+        cab.setCommandText(QStringLiteral("SELECT ID FROM T_CAB"));
+        det.setCommandText(QStringLiteral("SELECT ID, ITEM, CANT FROM T_DET"));
+        cab.addDetail(&det, {QStringLiteral("ID")}, {QStringLiteral("ID")});
+        QString deleteError;
+        cab.onDeleteError = [&](ClientDataSet &, const QString &m) { deleteError = m; };
+        cab.open();
+        det.open();
+        cab.append();
+        cab.setValue(0, 5);
+        cab.post();
+        for (int i = 1; i <= 2; ++i) {
+            det.append();
+            det.setValue(0, 5);
+            det.setValue(1, i);
+            det.setValue(2, i * 10);
+            det.post();
+        }
+        QVERIFY(!cab.remove());
+        QCOMPARE(deleteError, QStringLiteral("Cannot delete master record with details"));
+        // A failing detail makes the master's row go back too.
+        det.append();
+        det.setValue(0, 99);
+        det.setValue(1, 1);
+        det.post();
+        cab.onUpdateError = [](ClientDataSet &, const DbError &) {};
+        QCOMPARE(cab.applyUpdates(), 1);
+        QCOMPARE(conn->scalar(QStringLiteral("SELECT COUNT(*) FROM T_CAB")).toInt(), 0);
+        det.last();
+        det.remove();
+        QCOMPARE(cab.applyUpdates(), 0);
+        QCOMPARE(conn->scalar(QStringLiteral("SELECT SUM(CANT) FROM T_DET")).toInt(), 30);
+    }
+
+    void scriptsWithTerminators()
+    {
+        const QString script = QStringLiteral(
+            "-- comment ; here\nCREATE TABLE T_S (A INTEGER);\nSET TERM ^ ;\n"
+            "CREATE PROCEDURE P_S (X INTEGER) RETURNS (Y INTEGER) AS BEGIN Y = X * 2; SUSPEND; END^\n"
+            "SET TERM ; ^\nINSERT INTO T_S VALUES (';');\n");
+        QCOMPARE(SqlScript::split(script).size(), 3);
+        conn->executeImmediate(QStringLiteral("CREATE TABLE T_S0 (A INTEGER)"));
+        SqlScript::run(*conn, QStringLiteral("SET TERM ^ ;\nCREATE PROCEDURE P_S (X INTEGER) RETURNS (Y INTEGER) AS "
+                                             "BEGIN Y = X * 2; SUSPEND; END^\nSET TERM ; ^\n"));
+        QCOMPARE(conn->scalar(QStringLiteral("SELECT Y FROM P_S(?)"), {21}).toInt(), 42);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstFbClient)
+#include "tst_fbclient.moc"

@@ -1,0 +1,50 @@
+#pragma once
+// A test installation in a temporary folder: settings file, application folder and fresh demo
+// databases built from db/ (built once per test program, then copied for each test).
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+class ScriptedDialogService;
+
+class TestEnv
+{
+public:
+    // articles: size of the demo catalogue of the template databases.
+    explicit TestEnv(int articles = 50);
+    ~TestEnv();
+
+    QString root() const { return m_dir.path(); }
+    QString appDir() const { return root() + QStringLiteral("/app"); }
+    QString location() const { return root() + QStringLiteral("/loc"); }
+    QString companyDb(const QString &company = QStringLiteral("01")) const;
+    QString generalDb() const;
+
+    // Writes "conexion.cfg" in the application folder (the location followed by CR LF).
+    void writeConexion(const QString &location) const;
+    void setSetting(const QString &key, const QString &value) const;
+    void removeSetting(const QString &key) const;
+    QString errorLog() const; // contents of ERRORES.TXT
+    int errorLogLines() const;
+
+    // Installs a scripted dialog service for the test and returns it.
+    static ScriptedDialogService &scriptDialogs();
+
+    // Runs SQL on the company or general database as SYSDBA.
+    void companySql(const QString &sql, const QVariantList &params = {}) const;
+    void generalSql(const QString &sql, const QVariantList &params = {}) const;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Result of running the real program.
+struct ProgramRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+ProgramRun runProgram(const TestEnv &env, const QStringList &args, int timeoutMs = 60000);
