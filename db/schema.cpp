@@ -5,6 +5,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QList>
+#include <QPair>
+#include <algorithm>
 
 #ifndef VELMORA_DB_DIR
 #define VELMORA_DB_DIR ""
@@ -66,6 +69,20 @@ void Schema::createCompany(const QString &database, const QString &user, const Q
     createFrom(database, user, password, QStringLiteral("company"));
 }
 
+namespace {
+QList<QPair<int, DemoData::Paso>> &pasos()
+{
+    static QList<QPair<int, DemoData::Paso>> p;
+    return p;
+}
+} // namespace
+
+void DemoData::registrar(int orden, Paso paso)
+{
+    pasos().append({orden, paso});
+    std::stable_sort(pasos().begin(), pasos().end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+}
+
 void DemoData::create(const QString &location, const Options &o)
 {
     const QString general = location + QStringLiteral("/datos/general.fdb");
@@ -88,6 +105,7 @@ void DemoData::create(const QString &location, const Options &o)
     c.connect();
     Schema::runFolder(c, Schema::sqlDir() + QStringLiteral("/demo/company"));
     fillCompany(c, o);
+    for (const auto &p : pasos()) p.second(c, o);
     c.disconnect();
 }
 

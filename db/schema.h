@@ -37,4 +37,14 @@ public:
     static void create(const QString &location) { create(location, Options()); }
     // Demo rows that are generated rather than written in SQL (the catalogue).
     static void fillCompany(FbConnection &conn, const Options &options);
+
+    // Each area adds its generated demo rows with a step of its own (db/demo_<area>.cpp),
+    // run in order after the SQL files of db/demo/company.
+    using Paso = void (*)(FbConnection &conn, const Options &options);
+    static void registrar(int orden, Paso paso);
+};
+
+struct RegistroDemo
+{
+    RegistroDemo(int orden, DemoData::Paso paso) { DemoData::registrar(orden, paso); }
 };

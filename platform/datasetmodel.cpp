@@ -1,0 +1,120 @@
+#include "platform/datasetmodel.h"
+#include "platform/clientdataset.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+
+DataSetModel::DataSetModel(ClientDataSet *ds, QObject *parent) : QAbstractTableModel(parent), m_ds(ds)
+{
+    m_rows = ds->recordCount();
+    connect(ds, &ClientDataSet::dataChanged, this, &DataSetModel::reset);
+}
+
+void DataSetModel::setColumns(const QStringList &fields, const QStringList &captions)
+{
+    beginResetModel();
+    m_fields = fields;
+    m_captions = captions;
+    m_rows = m_ds->recordCount();
+    endResetModel();
+}
+
+int DataSetModel::fieldOfColumn(int column) const
+{
+    if (m_fields.isEmpty()) return column;
+    return m_ds->fieldIndex(m_fields.value(column));
+}
+
+void DataSetModel::reset()
+{
+    beginResetModel();
+    m_rows = m_ds->recordCount();
+    endResetModel();
+}
+
+int DataSetModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
+
+int DataSetModel::columnCount(const QModelIndex &parent) const
+{
+    if (parent.isValid()) return 0;
+    return m_fields.isEmpty() ? m_ds->fieldCount() : m_fields.size();
+}
+
+QVariant DataSetModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid()) return {};
+    const int f = fieldOfColumn(index.column());
+    if (f < 0) return {};
+    const QVariant v = m_ds->rowValue(index.row(), f);
+    if (role == Qt::DisplayRole) {
+        switch (v.typeId()) {
+        case QMetaType::QDate: return v.toDate().toString(QStringLiteral("yyyy/MM/dd"));
+        case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+        case QMetaType::Double: {
+            const int scale = -m_ds->field(f).scale;
+            return QLocale(QLocale::English).toString(v.toDouble(), 'f', scale > 0 ? std::min(scale, 4) : 2);
+        }
+        default: return v;
+        }
+    }
+    if (role == Qt::EditRole) return v;
+    if (role == Qt::TextAlignmentRole) {
+        const int t = m_ds->field(f).metaType;
+        if (t == QMetaType::Double || t == QMetaType::Int || t == QMetaType::LongLong)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    return {};
+}
+
+QVariant DataSetModel::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (role != Qt::DisplayRole) return {};
+    if (o == Qt::Vertical) return section + 1;
+    if (section < m_captions.size() && !m_captions[section].isEmpty()) return m_captions[section];
+    const int f = fieldOfColumn(section);
+    if (f < 0) return {};
+    const DsField &fd = m_ds->field(f);
+    return fd.displayLabel.isEmpty() ? fd.name : fd.displayLabel;
+}
+
+Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags fl = QAbstractTableModel::flags(index);
+    const int f = fieldOfColumn(index.column());
+    if (m_editable && f >= 0 && !m_ds->field(f).readOnly) fl |= Qt::ItemIsEditable;
+    return fl;
+}
+
+bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid()) return false;
+    const int f = fieldOfColumn(index.column());
+    if (f < 0) return false;
+    m_ds->setRecNo(index.row());
+    if (!m_ds->edit()) return false;
+    m_ds->setValue(f, value);
+    const bool ok = m_ds->post();
+    emit dataChanged(index, index);
+    return ok;
+}
+
+bool DataSetModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && (m_rows < m_ds->recordCount() || !m_ds->allFetched());
+}
+
+void DataSetModel::fetchMore(const QModelIndex &parent)
+{
+    if (parent.isValid()) return;
+    if (m_rows >= m_ds->recordCount()) m_ds->fetchMore();
+    const int total = m_ds->recordCount();
+    if (total > m_rows) {
+        beginInsertRows({}, m_rows, total - 1);
+        m_rows = total;
+        endInsertRows();
+    }
+}

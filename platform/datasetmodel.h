@@ -1,0 +1,39 @@
+#pragma once
+// Table model over a ClientDataSet: the grids show and edit the dataset's rows through it.
+// Rows appear as the dataset fetches them (canFetchMore asks for the next packet).
+
+#include <QAbstractTableModel>
+#include <QStringList>
+
+class ClientDataSet;
+
+class DataSetModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit DataSetModel(ClientDataSet *ds, QObject *parent = nullptr);
+    ClientDataSet *dataset() const { return m_ds; }
+
+    // Columns shown, by field name (all when empty), and their captions.
+    void setColumns(const QStringList &fields, const QStringList &captions = {});
+    int fieldOfColumn(int column) const;
+    void setEditable(bool on) { m_editable = on; }
+    // Re-reads the dataset after it was opened, refreshed or changed outside the model.
+    void reset();
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
+
+private:
+    ClientDataSet *m_ds;
+    QStringList m_fields;
+    QStringList m_captions;
+    bool m_editable = false;
+    int m_rows = 0;
+};
