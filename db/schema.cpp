@@ -119,7 +119,7 @@ void DemoData::fillCompany(FbConnection &conn, const Options &o)
     static const char *const units[] = {"UND", "CAJ", "ROL", "GAL", "PAR"};
     FbTransaction tra(conn);
     FbQuery q(conn);
-    q.prepare(QStringLiteral("INSERT INTO ARTICULO (ARTI_COD, ARTI_DES, ARTI_UNIDAD, ARTI_PRECIO, ARTI_EXIST, ARTI_FECHA) "
+    q.prepare(QStringLiteral("INSERT INTO ARTICULO (ARTI_COD, ARTI_DES, ARTI_UNIDAD, ARTI_PRECIO, ARTI_COSTO, ARTI_FECHA) "
                              "VALUES (?, ?, ?, ?, ?, ?)"));
     const QDate base(2025, 1, 2);
     for (int i = 1; i <= o.articles; ++i) {
