@@ -1,0 +1,220 @@
+#pragma once
+// Article services data module: validation of typed codes, descriptions and flags, units and
+// batches, stock sufficiency, sales prices, taxes and costs; the hand-over fields between article
+// windows and the second-company connection for stock queries. One global instance, fdmart.
+
+#include "platform/fbconnection.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class FbQuery;
+
+// The pure decision of existencia_insuficiente: what the settings and the figures say, without
+// any query. The data module gathers the inputs and shows the messages.
+struct DecisionExistencia
+{
+    struct Entradas
+    {
+        QString accion;            // "ACCION A TOMAR SI LA EXISTENCIA ES INSUFICIENTE"
+        QString negativos;         // "... CON BASE EN CONFIGURACION DEL SUBGRUPO/MARCA ..."
+        QString accion_reservada;  // "ACCION A TOMAR SI LA EXISTENCIA ESTA RESERVADA"
+        bool avisar_minimo = false; // "AVISAR SI EXISTENCIA BAJO MINIMO" is "SI"
+        bool articulo_existe = true;
+        QString arti_exist;        // ARTI_EXIST
+        QString arti_ensamble;     // ARTI_ENSAMBLE
+        QString valex;             // SUBG_VALEX or MARC_VALEX per the negatives key
+        bool tiene_existencia = true; // EXISTENCIAS_UNIDAD_BOD gave a row
+        double existencia = 0;
+        double reservado = 0;
+        double minimo = 0;
+        double cantidad = 0;
+        bool reservas = false;
+        bool acceso = false;       // option 4: the messages show the quantities
+        QString codigo, bodega;
+    };
+    struct Mensaje
+    {
+        bool modal = false; // a modal box; otherwise a status-bar warning
+        QString texto;
+    };
+    bool permitir = true;
+    QList<Mensaje> mensajes;
+    bool consulta_existencia = false; // the decision needed the stock figures
+    bool consulta_minimo = false;     // the decision reached the minimum check
+
+    static DecisionExistencia decida(const Entradas &e);
+};
+
+class TfdmArt : public QObject
+{
+    Q_OBJECT
+public:
+    TfdmArt();
+    ~TfdmArt() override;
+
+    // ---- hand-over fields ---------------------------------------------------------------------
+    bool admite_decimales = false;
+    bool validar_reservas = false;
+    QString bodega_consulta;
+    QString lista_historia;
+    QString codigo_barras_buscado;
+    QString texto_rotulo;
+    QString grupo_seleccionado;
+    QString subgrupo_seleccionado;
+    bool busqueda_desde_ensamble = false;
+    QString articulo_elegido_documento;
+    QString texto_busqueda;
+    bool sin_seleccion_multiple = false;
+    QString id_seleccion;
+    QString articulo_ventas;
+    QString bodega_existencia;
+    QString lote;
+    QString vence_lote;
+    bool rotulos_documento = false;
+
+    // Second company's database for stock queries (EXISTENCIAS_UNIDAD there).
+    FbConnection Compania2{QStringLiteral("Compania2")};
+    // Connects Compania2 to the given database string with the current login.
+    void conectar_compania2(const QString &base);
+
+    // The clock of the price rules (weekday and hour of price lists, today's alerts); tests fix it.
+    std::function<QDateTime()> reloj = [] { return QDateTime::currentDateTime(); };
+    QDateTime ahora() const { return reloj(); }
+    QDate hoy() const { return reloj().date(); }
+
+    // Status-bar alert "RECORDAR: ..." (beep and yellow line); defaults to the status bar.
+    std::function<void(const QString &)> alerta;
+    // Called when valide_articulo finds nothing: the article search's hand-over is cleared.
+    std::function<void()> limpiar_articulo_seleccionado;
+
+    // ---- validation and lookups ---------------------------------------------------------------
+    bool valide_articulo(const QString &codigo, QString &campo_codigo, QString &campo_descripcion,
+                         QString &campo_unidad);
+    bool valide_articulo_cmp(const QString &nit_proveedor, const QString &codigo, QString &campo_codigo,
+                             QString &campo_descripcion, QString &campo_unidad);
+    bool valide_articulo_cotcmp(const QString &nit_proveedor, const QString &codigo, QString &campo_codigo,
+                                QString &campo_descripcion, QString &campo_unidad);
+    bool existe_articulo(const QString &codigo);
+
+    QString desc_articulo(const QString &codigo);
+    void desc_articulo(const QString &codigo, QString &texto) { texto = desc_articulo(codigo); }
+    QString descorta_articulo(const QString &codigo);
+    void descorta_articulo(const QString &codigo, QString &texto) { texto = descorta_articulo(codigo); }
+    QString ingtercero_articulo(const QString &codigo);
+    void ingtercero_articulo(const QString &codigo, QString &texto) { texto = ingtercero_articulo(codigo); }
+    QString control_existe_articulo(const QString &codigo);
+    void control_existe_articulo(const QString &codigo, QString &texto) { texto = control_existe_articulo(codigo); }
+    bool descvar_articulo(const QString &codigo);
+    QString barras_articulo(const QString &codigo);
+    void barras_articulo(const QString &codigo, QString &texto) { texto = barras_articulo(codigo); }
+    QString stand_articulo(const QString &codigo, const QString &bodega);
+    void stand_articulo(const QString &codigo, const QString &bodega, QString &texto)
+    {
+        texto = stand_articulo(codigo, bodega);
+    }
+    bool tiene_movimiento(const QString &codigo);
+    QString estado_articulo(const QString &codigo);
+    void estado_articulo(const QString &codigo, QString &estado) { estado = estado_articulo(codigo); }
+    void mostrar_alerta_articulo(const QString &codigo, const QDate &fecha);
+    bool grupo_bodega(const QString &codigo, const QString &bodega);
+    bool entrada_ensamble_automatico(const QString &codigo);
+
+    // ---- units, batches, weight and volume ----------------------------------------------------
+    void lista_unidades(const QString &codigo, QStringList &lista);
+    void lista_unidadesv(const QString &codigo, QStringList &lista) { lista_unidades(codigo, lista); }
+    void valide_unidad(const QString &codigo, QString &campo_unidad);
+    double factor_unidad(const QString &codigo, const QString &unidad);
+    void lista_lotes(const QString &codigo, const QString &bodega, double cantidad, QStringList &lista);
+    void lista_lotesv(const QString &codigo, const QString &bodega, double cantidad, QStringList &lista_lotes,
+                      QStringList &lista_textos);
+    void seleccione_lote(const QString &codigo, const QString &bodega, double &campo_cantidad, const QString &unidad,
+                         QString &lote);
+    double saldo_lote(const QString &codigo, const QString &bodega, const QString &lote);
+    bool bodega_lote(const QString &bodega);
+    bool alerta_vencimiento_lote(const QString &codigo, const QString &bodega, const QDate &fecha, const QString &lote);
+    void peso_y_volumen(const QString &codigo, const QString &unidad, double cantidad, double &campo_peso,
+                        double &campo_volumen);
+
+    // ---- stock sufficiency, minimum and maximum -----------------------------------------------
+    bool existencia_insuficiente(const QString &codigo, const QString &bodega, const QDate &fecha, double cantidad,
+                                 const QString &unidad, bool reservas);
+    double existencia_disponible(const QString &codigo, const QString &bodega, const QDate &fecha,
+                                 const QString &unidad);
+    double maximo_articulo(const QString &codigo, const QString &bodega, const QDate &fecha, double cantidad);
+
+    // ---- prices ---------------------------------------------------------------------------------
+    double precio_articulo(const QString &codigo, const QString &unidad, int &campo_lista, double &campo_consumo,
+                           double cantidad, int punto_venta, double trm);
+    double precio_articulo_fecha(const QString &codigo, const QString &unidad, int lista, double &campo_consumo,
+                                 double cantidad, int punto_venta, double trm, const QDate &fecha);
+    double precio_articulo_pos(const QString &codigo, const QString &unidad, int lista, double &campo_consumo,
+                               double cantidad, int punto_venta, const QDate &fecha);
+    double precio_minimo(const QString &codigo, const QString &unidad, const QString &iva_incluido, double trm);
+    double precio_minimov(const QString &codigo, const QString &unidad, const QString &iva_incluido, double trm,
+                          int tipo_documento, const QString &prefijo, const QString &nit,
+                          const QString &sucursal_cliente);
+    double precio_maximov(const QString &codigo, const QString &unidad, const QString &iva_incluido, double trm,
+                          int tipo_documento, const QString &prefijo, const QString &nit,
+                          const QString &sucursal_cliente);
+    double descuento_articulo(const QString &codigo);
+    int redondeo_articulo(const QString &codigo, int lista);
+    static double redondeo_a_cincuenta(double valor, double factor);
+    // A price rounded with digit d: 5 to the nearest 50, else to a multiple of 10^d; exact
+    // halves go to the even neighbour.
+    static double redondee_precio(double valor, int d);
+    int lista_listas(const QString &codigo, const QString &marca, const QDate &fecha, QStringList &lista);
+
+    // ---- taxes, costs, margins ----------------------------------------------------------------
+    void imptos_articulo(const QString &codigo, double &campo_iva, double &campo_consumo);
+    void imptos_articuloc(const QString &nit_proveedor, const QString &codigo, double &campo_iva,
+                          double &campo_consumo, double &campo_impup, double &campo_impba);
+    void imptos_articulov(const QString &codigo, double &campo_iva, double &campo_consumo, int tipo_documento,
+                          const QString &prefijo, const QString &nit, const QString &sucursal_cliente);
+    void imptos_articulovi(const QString &codigo, double &campo_iva, double &campo_consumo,
+                           double &campo_ultraprocesados, double &campo_bebidas, int tipo_documento,
+                           const QString &prefijo, const QString &nit, const QString &sucursal_cliente);
+    void imptos_articuloimp(const QString &codigo, double &campo_iva, double &campo_consumo, double &campo_arancel);
+    double costo_promedio(const QString &codigo, const QString &unidad, const QDate &fecha);
+    double costo_promedio_niif(const QString &codigo, const QString &unidad, const QDate &fecha);
+    double ultimo_costo(const QString &codigo, const QString &unidad, const QDate &fecha);
+    double ultimo_costo_niif(const QString &codigo, const QString &unidad, const QDate &fecha);
+    double costo_promedio_neg(const QString &codigo, const QString &unidad, const QDate &fecha);
+    double ultimo_costo_neg(const QString &codigo, const QString &unidad, const QDate &fecha);
+    void utilidad_doc(const QString &codigo, const QString &unidad, const QDate &fecha, double cantidad, double precio,
+                      double &campo_costo, double &campo_utilidad, const QString &iva_incluido);
+
+    // The DEC1818 exemption of a sale: the article's group and the prefix or the customer branch.
+    bool exento_dec1818(const QString &codigo, int tipo_documento, const QString &prefijo, const QString &nit,
+                        const QString &sucursal_cliente);
+
+    // Fixed-point value with four decimals: an exact half goes to the even neighbour.
+    static double fijo4(double valor);
+
+private:
+    enum class Variante { Normal, Fecha, Pos };
+    double precio(Variante v, const QString &codigo, const QString &unidad, int &lista, double &campo_consumo,
+                  double cantidad, int punto_venta, double trm, const QDate &fecha);
+    bool valide_comun(bool compras, bool avisos_barra, const QString &nit, const QString &codigo,
+                      QString &campo_codigo, QString &campo_descripcion, QString &campo_unidad);
+    double costo(const char *procedimiento, const char *columna, const QString &codigo, const QString &unidad,
+                 const QDate &fecha);
+    double costo_neg(const char *columna, const QString &codigo, const QString &unidad, const QDate &fecha);
+    int digito_compania();
+    QString config(const char *modulo, const char *categoria, const char *propiedad);
+
+    // Prepared statements on the company connection, kept while the connection lasts.
+    FbQuery &consulta(const QString &sql);
+    QVariantList fila(const QString &sql, const QVariantList &params);
+    QList<QVariantList> filas(const QString &sql, const QVariantList &params);
+    QHash<QString, FbQuery *> m_consultas;
+    const void *m_attachment = nullptr;
+};
+
+extern TfdmArt *fdmart;
