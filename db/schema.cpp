@@ -1,4 +1,5 @@
 #include "db/schema.h"
+#include "db/demo_catalog.h"
 #include "platform/fbconnection.h"
 #include "platform/fbquery.h"
 #include "platform/sqlscript.h"
@@ -111,26 +112,5 @@ void DemoData::create(const QString &location, const Options &o)
 
 void DemoData::fillCompany(FbConnection &conn, const Options &o)
 {
-    static const char *const kinds[] = {"TORNILLO", "TUERCA", "ARANDELA", "CABLE", "TUBO PVC", "CODO", "BOMBILLO",
-                                        "INTERRUPTOR", "PINTURA", "BROCHA", "CINTA", "PEGANTE", "LIJA", "MARTILLO",
-                                        "DESTORNILLADOR", "ALICATE"};
-    static const char *const sizes[] = {"1/4\"", "3/8\"", "1/2\"", "3/4\"", "1\"", "2\"", "GALON", "CUARTO", "ROLLO 10 M",
-                                        "CAJA X 100", "UNIDAD", "PAR"};
-    static const char *const units[] = {"UND", "CAJ", "ROL", "GAL", "PAR"};
-    FbTransaction tra(conn);
-    FbQuery q(conn);
-    q.prepare(QStringLiteral("INSERT INTO ARTICULO (ARTI_COD, ARTI_DES, ARTI_UNIDAD, ARTI_PRECIO, ARTI_COSTO, ARTI_FECHA) "
-                             "VALUES (?, ?, ?, ?, ?, ?)"));
-    const QDate base(2025, 1, 2);
-    for (int i = 1; i <= o.articles; ++i) {
-        const int k = i % 16, s = (i / 16) % 12;
-        q.bind(0, QStringLiteral("A%1").arg(i, 6, 10, QLatin1Char('0')));
-        q.bind(1, QStringLiteral("%1 %2 REF %3").arg(QLatin1String(kinds[k]), QString::fromUtf8(sizes[s])).arg(i));
-        q.bind(2, QLatin1String(units[i % 5]));
-        q.bind(3, double(((i * 7919) % 9000 + 100) * 10));
-        q.bind(4, double((i * 31) % 500));
-        q.bind(5, base.addDays(i % 700));
-        q.execute();
-    }
-    tra.commit();
+    DemoCatalogo::llenar(conn, o.articles);
 }
