@@ -4,10 +4,14 @@
 #include "tests/support/testenv.h"
 #include "shell/dm.h"
 #include "shell/principal.h"
+#include "shell/ui/menserror.h"
 #include "shell/ui/principal.h"
 #include "platform/dialogservice.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QPushButton>
 #include <QLabel>
 #include <QtTest>
 
@@ -93,7 +97,21 @@ private slots:
         }
         QVERIFY(bound);
         QCOMPARE(dm.configuracion("GENERAL", "GENERAL", "DURACION DE LAS ADVERTENCIAS"), QStringLiteral("7"));
-        w.grab().save(env.root() + QStringLiteral("/principal.png"));
+        const QString shot = qEnvironmentVariable("VELMORA_SHOTS");
+        if (!shot.isEmpty()) w.grab().save(shot + QStringLiteral("/principal.png"));
+    }
+
+    void errorWindowCopiesTheRawMessage()
+    {
+        Tfmenserror box;
+        box.ponga_mensaje(QStringLiteral("Se presento el siguiente error: x"), QStringLiteral("a \"b\" <c>\r\nd"));
+        QCOMPARE(box.windowTitle(), QStringLiteral("Mensaje de error o advertencia"));
+        QCOMPARE(box.texto(), QStringLiteral("Se presento el siguiente error: x"));
+        QTest::mouseClick(box.findChild<QPushButton *>("copiar"), Qt::LeftButton);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("a &quot;b&quot; &lt;c&gt; d"));
+        QVERIFY(!box.findChild<QPushButton *>("chat")->isEnabled()); // no chat window in this build
+        const QString shot = qEnvironmentVariable("VELMORA_SHOTS");
+        if (!shot.isEmpty()) box.grab().save(shot + QStringLiteral("/menserror.png"));
     }
 };
 
