@@ -7,6 +7,7 @@
 #include "shell/principal.h"
 
 #include <QLocale>
+#include <firebird/Interface.h>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -127,8 +128,7 @@ TfdmArt::TfdmArt()
 
 TfdmArt::~TfdmArt()
 {
-    qDeleteAll(m_consultas);
-    m_consultas.clear();
+    olvide_consultas();
     Tprincipal::conectar_compania2 = nullptr;
     if (fdmart == this) fdmart = nullptr;
 }
@@ -146,12 +146,22 @@ void TfdmArt::conectar_compania2(const QString &base)
     Compania2.connect();
 }
 
+void TfdmArt::olvide_consultas()
+{
+    qDeleteAll(m_consultas);
+    m_consultas.clear();
+    if (m_attachment) m_attachment->release();
+    m_attachment = nullptr;
+}
+
 FbQuery &TfdmArt::consulta(const QString &sql)
 {
-    const void *att = fdm->Velmora.attachment();
+    // The statements belong to one attachment; holding a reference keeps its address from being
+    // reused by a later connection, so a reconnection is always seen here.
+    Firebird::IAttachment *att = fdm->Velmora.attachment();
     if (att != m_attachment) {
-        qDeleteAll(m_consultas);
-        m_consultas.clear();
+        olvide_consultas();
+        if (att) att->addRef();
         m_attachment = att;
     }
     auto it = m_consultas.constFind(sql);

@@ -213,8 +213,9 @@ private:
     FbQuery &consulta(const QString &sql);
     QVariantList fila(const QString &sql, const QVariantList &params);
     QList<QVariantList> filas(const QString &sql, const QVariantList &params);
+    void olvide_consultas();
     QHash<QString, FbQuery *> m_consultas;
-    const void *m_attachment = nullptr;
+    Firebird::IAttachment *m_attachment = nullptr;
 };
 
 extern TfdmArt *fdmart;
