@@ -48,6 +48,19 @@ QString simple(double v)
     return QString::number(v, 'f', 4).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
 }
 
+// One read transaction for the queries of a routine (joins the caller's when one is open).
+struct Lectura
+{
+    FbTransaction t{fdm->Velmora};
+    ~Lectura()
+    {
+        try {
+            if (t.isOpen()) t.commit();
+        } catch (...) {
+        }
+    }
+};
+
 bool trm_extranjera(double trm)
 {
     return trm != 0.0 && trm != 1.0;
@@ -217,6 +230,7 @@ double TfdmArt::fijo4(double valor)
 bool TfdmArt::valide_comun(bool compras, bool avisos_barra, const QString &nit, const QString &codigo,
                            QString &campo_codigo, QString &campo_descripcion, QString &campo_unidad)
 {
+    Lectura lectura;
     if (codigo.isEmpty()) return false;
     const QVariantList r = compras
         ? fila(QStringLiteral("SELECT TIPO, DESCRIPCION, UNIDAD, ID, LOTE FROM VALIDE_ARTICULO_CMP(?, ?)"), {codigo, nit})
@@ -261,6 +275,7 @@ bool TfdmArt::valide_articulo(const QString &codigo, QString &campo_codigo, QStr
 bool TfdmArt::valide_articulo_cmp(const QString &nit, const QString &codigo, QString &campo_codigo,
                                   QString &campo_descripcion, QString &campo_unidad)
 {
+    Lectura lectura;
     if (codigo.isEmpty()) return false;
     // The code already on the line: only the batch flag.
     const QVariantList r = fila(QStringLiteral("SELECT TIPO, DESCRIPCION, UNIDAD, ID, LOTE FROM VALIDE_ARTICULO_CMP(?, ?)"),
@@ -340,6 +355,7 @@ bool TfdmArt::tiene_movimiento(const QString &codigo)
 
 QString TfdmArt::estado_articulo(const QString &codigo)
 {
+    Lectura lectura;
     if (codigo.isEmpty()) return QStringLiteral("A");
     QString estado = texto(fila(QStringLiteral("SELECT ESAR_COD FROM ARTICULO WHERE ARTI_COD = ?"), {codigo}).value(0));
     if (estado == QLatin1String("K")) estado = QStringLiteral("A");
@@ -390,6 +406,7 @@ void TfdmArt::lista_unidades(const QString &codigo, QStringList &lista)
 
 void TfdmArt::valide_unidad(const QString &codigo, QString &campo_unidad)
 {
+    Lectura lectura;
     if (codigo.isEmpty() || campo_unidad.isEmpty()) return;
     QStringList unidades;
     lista_unidades(codigo, unidades);
@@ -428,6 +445,7 @@ void TfdmArt::lista_lotesv(const QString &codigo, const QString &bodega, double 
 void TfdmArt::seleccione_lote(const QString &codigo, const QString &bodega, double &campo_cantidad,
                               const QString &unidad, QString &lote_)
 {
+    Lectura lectura;
     if (codigo.isEmpty()) return;
     const double factor = factor_unidad(codigo, unidad);
     const double base = fijo4(campo_cantidad * factor);
@@ -465,6 +483,7 @@ bool TfdmArt::bodega_lote(const QString &bodega)
 bool TfdmArt::alerta_vencimiento_lote(const QString &codigo, const QString &bodega, const QDate &fecha,
                                       const QString &lote_)
 {
+    Lectura lectura;
     if (control_existe_articulo(codigo) != QLatin1String("L")) return true;
     const QDate elegido = fila(QStringLiteral("SELECT LOTE_VENCE FROM LOTES WHERE ARTI_COD = ? AND BODE_COD = ? AND LOTE_NRO = ?"),
                                {codigo, bodega, lote_}).value(0).toDate();
@@ -488,6 +507,7 @@ bool TfdmArt::alerta_vencimiento_lote(const QString &codigo, const QString &bode
 void TfdmArt::peso_y_volumen(const QString &codigo, const QString &unidad, double cantidad, double &peso,
                              double &volumen)
 {
+    Lectura lectura;
     const QVariantList r = fila(QStringLiteral("SELECT ARTI_PESO, ARTI_ANCHO, ARTI_LARGO, ARTI_ALTO FROM ARTICULO WHERE ARTI_COD = ?"),
                                 {codigo});
     if (r.isEmpty()) {
@@ -507,6 +527,7 @@ void TfdmArt::peso_y_volumen(const QString &codigo, const QString &unidad, doubl
 bool TfdmArt::existencia_insuficiente(const QString &codigo, const QString &bodega, const QDate &fecha,
                                       double cantidad, const QString &unidad, bool reservas)
 {
+    Lectura lectura;
     DecisionExistencia::Entradas e;
     e.codigo = codigo;
     e.bodega = bodega;
@@ -600,6 +621,7 @@ double TfdmArt::redondee_precio(double valor, int d)
 double TfdmArt::precio(Variante v, const QString &codigo, const QString &unidad, int &lista, double &campo_consumo,
                        double cantidad, int punto_venta, double trm, const QDate &fecha)
 {
+    Lectura lectura;
     if (codigo.isEmpty() || unidad.isEmpty()) return 0;
     const bool vigentes = config("FACTURACION", "DOCUMENTOS", "SUGERIR SOLAMENTE LAS LISTAS DE PRECIOS VIGENTES") ==
                           QLatin1String("SI");
@@ -733,6 +755,7 @@ bool TfdmArt::exento_dec1818(const QString &codigo, int tipo, const QString &pre
 
 double TfdmArt::precio_minimo(const QString &codigo, const QString &unidad, const QString &iva_incluido, double trm)
 {
+    Lectura lectura;
     const double factor = factor_unidad(codigo, unidad);
     const QVariantList r = fila(QStringLiteral("SELECT T.TAIV_PORC, A.ARTI_CONSUMO, A.ARTI_PRECIO FROM ARTICULO A, TARIFA_IVA T "
                                                "WHERE A.TAIV_COD = T.TAIV_COD AND A.ARTI_COD = ?"), {codigo});
@@ -752,6 +775,7 @@ double TfdmArt::precio_minimo(const QString &codigo, const QString &unidad, cons
 double TfdmArt::precio_minimov(const QString &codigo, const QString &unidad, const QString &iva_incluido, double trm,
                                int tipo, const QString &prefijo, const QString &nit, const QString &sucursal_cliente)
 {
+    Lectura lectura;
     const double factor = factor_unidad(codigo, unidad);
     const QVariantList r = fila(QStringLiteral("SELECT T.TAIV_PORC, A.ARTI_CONSUMO, A.ARTI_PRECIO, A.ARTI_IMPBA, A.ARTI_IMPUP, "
                                                "A.ARTI_ISVTA FROM ARTICULO A, TARIFA_IVA T WHERE A.TAIV_COD = T.TAIV_COD "
@@ -776,6 +800,7 @@ double TfdmArt::precio_minimov(const QString &codigo, const QString &unidad, con
 double TfdmArt::precio_maximov(const QString &codigo, const QString &unidad, const QString &iva_incluido, double trm,
                                int tipo, const QString &prefijo, const QString &nit, const QString &sucursal_cliente)
 {
+    Lectura lectura;
     const QVariantList f = fila(QStringLiteral("SELECT FACTOR FROM FACTOR_UNIDAD_PRE(?, ?)"), {codigo, unidad});
     const double factor = f.isEmpty() ? 0.0 : numero(f[0]);
     const QVariantList r = fila(QStringLiteral("SELECT T.TAIV_PORC, A.ARTI_CONSUMO, A.ARTI_PRMAX FROM ARTICULO A, TARIFA_IVA T "
@@ -837,6 +862,7 @@ void TfdmArt::imptos_articulo(const QString &codigo, double &iva, double &consum
 void TfdmArt::imptos_articuloc(const QString &nit, const QString &codigo, double &iva, double &consumo, double &impup,
                                double &impba)
 {
+    Lectura lectura;
     const QVariantList r = fila(QStringLiteral("SELECT T.TAIV_PORC, A.ARTI_CONSUMO, A.ARTI_IMPUP, A.ARTI_IMPBA FROM ARTICULO A, "
                                                "TARIFA_IVA T WHERE A.TAIV_COD = T.TAIV_COD AND A.ARTI_COD = ?"), {codigo});
     iva = numero(r.value(0));
@@ -849,6 +875,7 @@ void TfdmArt::imptos_articuloc(const QString &nit, const QString &codigo, double
 void TfdmArt::imptos_articulov(const QString &codigo, double &iva, double &consumo, int tipo, const QString &prefijo,
                                const QString &nit, const QString &sucursal_cliente)
 {
+    Lectura lectura;
     imptos_articulo(codigo, iva, consumo);
     if (exento_dec1818(codigo, tipo, prefijo, nit, sucursal_cliente)) {
         iva = 0;
@@ -859,6 +886,7 @@ void TfdmArt::imptos_articulov(const QString &codigo, double &iva, double &consu
 void TfdmArt::imptos_articulovi(const QString &codigo, double &iva, double &consumo, double &ultra, double &bebidas,
                                 int tipo, const QString &prefijo, const QString &nit, const QString &sucursal_cliente)
 {
+    Lectura lectura;
     if (codigo.isEmpty()) return;
     const QVariantList r = fila(QStringLiteral("SELECT T.TAIV_PORC, A.ARTI_CONSUMO, A.ARTI_IMPUP, A.ARTI_IMPBA, A.ARTI_ISVTA "
                                                "FROM ARTICULO A, TARIFA_IVA T WHERE A.TAIV_COD = T.TAIV_COD AND A.ARTI_COD = ?"),
@@ -917,6 +945,7 @@ double TfdmArt::ultimo_costo_niif(const QString &c, const QString &u, const QDat
 
 double TfdmArt::costo_neg(const char *columna, const QString &codigo, const QString &unidad, const QDate &fecha)
 {
+    Lectura lectura;
     if (codigo.isEmpty() || unidad.isEmpty()) return 0;
     const QString sql = QStringLiteral("SELECT %1 FROM COSTO_NEG_PROMEDIO_Y_ULTIMO(?, ?)").arg(QLatin1String(columna));
     return fijo4(numero(fila(sql, {codigo, fecha}).value(0)) * factor_unidad(codigo, unidad));
@@ -935,6 +964,7 @@ double TfdmArt::ultimo_costo_neg(const QString &c, const QString &u, const QDate
 void TfdmArt::utilidad_doc(const QString &codigo, const QString &unidad, const QDate &fecha, double cantidad,
                            double precio_, double &campo_costo, double &campo_utilidad, const QString &iva_incluido)
 {
+    Lectura lectura;
     campo_costo = costo_promedio(codigo, unidad, fecha);
     if (iva_incluido == QLatin1String("S")) {
         const double iva = numero(fila(QStringLiteral("SELECT T.TAIV_PORC FROM ARTICULO A, TARIFA_IVA T WHERE "
