@@ -1,5 +1,6 @@
 #include "catalog/dmart.h"
 
+#include "platform/clientdataset.h"
 #include "platform/dialogservice.h"
 #include "platform/fbquery.h"
 #include "shell/dm.h"
@@ -131,6 +132,39 @@ DecisionExistencia DecisionExistencia::decida(const Entradas &e)
 TfdmArt::TfdmArt()
 {
     fdmart = this;
+    auto ds = [this](const char *nombre, const char *sql, FbConnection *conn = nullptr) {
+        auto *d = new ClientDataSet(this, conn ? conn : (fdm ? &fdm->Velmora : nullptr));
+        d->setObjectName(QLatin1String(nombre));
+        d->setCommandText(QLatin1String(sql));
+        return d;
+    };
+    TGrupos = ds("TGrupos", "SELECT * FROM GRUPO ORDER BY GRUP_COD");
+    TSubgrupo = ds("TSubgrupo", "SELECT * FROM SUBGRUPO WHERE GRUP_COD = :GRUP_COD ORDER BY SUBG_COD");
+    TMarcas = ds("TMarcas", "SELECT * FROM MARCAS ORDER BY MARC_NOM");
+    TBodega = ds("TBodega", "SELECT * FROM BODEGA ORDER BY BODE_NOM");
+    TBoddest = ds("TBoddest", "SELECT * FROM BODEGA ORDER BY BODE_NOM");
+    QBodega = ds("QBodega", "SELECT * FROM BODEGA");
+    QBod = ds("QBod", "SELECT * FROM BODEGA");
+    TBodgrupos = ds("TBodgrupos", "SELECT * FROM BODEGA_GRUPOS WHERE BODE_COD = :BODE_COD");
+    TFabricante = ds("TFabricante", "SELECT * FROM FABRICANTES");
+    TTarifiva = ds("TTarifiva", "SELECT * FROM TARIFA_IVA");
+    TNivelins = ds("TNivelins", "SELECT * FROM NIVEL_INSPECCION");
+    TListprecios = ds("TListprecios", "SELECT * FROM LISTA_PRECIOS");
+    TLiprusr = ds("TLiprusr", "SELECT * FROM LISTAPRE_USUARIOS WHERE LIPR_COD = :LIPR_COD");
+    TArticulo = ds("TArticulo", "SELECT * FROM ARTICULO WHERE ARTI_COD = :COD");
+    TArticulos = ds("TArticulos", "SELECT * FROM ARTICULO");
+    QArticulos = ds("QArticulos", "select * from articulo");
+    TArticuloPrecios = ds("TArticuloPrecios", "SELECT * FROM PRECIOS_ARTICULO WHERE ARTI_COD = :ARTI_COD");
+    TArtiAlerta = ds("TArtiAlerta", "SELECT * FROM ARTICULO_ALERTAS WHERE ARTI_COD = :ARTI_COD");
+    TArtiequiv = ds("TArtiequiv", "SELECT * FROM ARTICULO_EQUIVALENCIA WHERE ARTI_COD = :ARTI_COD");
+    TArtsuc = ds("TArtsuc", "SELECT * FROM ARTICULOS_SUCURSAL WHERE ARTI_COD = :ARTI_COD");
+    TBodart = ds("TBodart", "SELECT * FROM ARTICULO_BODEGA WHERE ARTI_COD = :ARTI_COD");
+    TStands = ds("TStands", "SELECT * FROM STANDS WHERE ARTI_COD = :ARTI AND stand_BODEGA = :BOD");
+    TArticuloBarras = ds("TArticuloBarras", "SELECT * FROM BARRAS_ARTICULO");
+    TArticuloUnidad = ds("TArticuloUnidad", "SELECT * FROM UNIDAD_ARTICULO");
+    TArtiCoci = ds("TArtiCoci", "SELECT * FROM ARTICULO_MINIMOS");
+    TSerialdoc = ds("TSerialdoc", "SELECT * FROM SERIALES_DOCUMENTO WHERE TIDO_COD = :TIPO AND SEDO_IDDOC = :ID");
+    QExistencia2 = ds("QExistencia2", "SELECT * FROM EXISTENCIAS_UNIDAD(:ARTI, :FECHA, :UNIDAD)", &Compania2);
     alerta = [](const QString &t) {
         if (fdm) fdm->mostrar_barra(QStringLiteral("RECORDAR: ") + t);
     };
@@ -141,6 +175,8 @@ TfdmArt::TfdmArt()
 
 TfdmArt::~TfdmArt()
 {
+    // The datasets go before the connections they read.
+    qDeleteAll(findChildren<ClientDataSet *>(Qt::FindDirectChildrenOnly));
     olvide_consultas();
     Tprincipal::conectar_compania2 = nullptr;
     if (fdmart == this) fdmart = nullptr;

@@ -15,6 +15,7 @@
 #include <memory>
 
 class FbQuery;
+class ClientDataSet;
 
 // The pure decision of existencia_insuficiente: what the settings and the figures say, without
 // any query. The data module gathers the inputs and shows the messages.
@@ -78,6 +79,12 @@ public:
     QString lote;
     QString vence_lote;
     bool rotulos_documento = false;
+
+    // Shared datasets that windows point their providers, lookups and grids at (not opened here).
+    ClientDataSet *TGrupos, *TSubgrupo, *TMarcas, *TBodega, *TBoddest, *QBodega, *QBod, *TBodgrupos, *TFabricante,
+        *TTarifiva, *TNivelins, *TListprecios, *TLiprusr, *TArticulo, *TArticulos, *QArticulos, *TArticuloPrecios,
+        *TArtiAlerta, *TArtiequiv, *TArtsuc, *TBodart, *TStands, *TArticuloBarras, *TArticuloUnidad, *TArtiCoci,
+        *TSerialdoc, *QExistencia2;
 
     // Second company's database for stock queries (EXISTENCIAS_UNIDAD there).
     FbConnection Compania2{QStringLiteral("Compania2")};

@@ -4,6 +4,7 @@
 
 #include "tests/support/testenv.h"
 #include "catalog/dmart.h"
+#include "platform/clientdataset.h"
 #include "platform/dialogservice.h"
 #include "platform/fbconnection.h"
 #include "shell/dm.h"
@@ -668,6 +669,14 @@ private slots:
         const auto filas = art->Compania2.select(QStringLiteral("SELECT BODEGA, EXISTENCIA FROM EXISTENCIAS_UNIDAD(?, ?, ?) WHERE BODEGA = '03'"),
                                                  {QStringLiteral("A000003"), QDate(2026, 12, 31), QStringLiteral("UND")});
         QCOMPARE(filas.size(), 1);
+        // The module's own dataset over the second company.
+        art->QExistencia2->setParam(QStringLiteral("ARTI"), QStringLiteral("A000003"));
+        art->QExistencia2->setParam(QStringLiteral("FECHA"), QDate(2026, 12, 31));
+        art->QExistencia2->setParam(QStringLiteral("UNIDAD"), QStringLiteral("UND"));
+        art->QExistencia2->open();
+        QVERIFY(art->QExistencia2->recordCount() >= 1);
+        art->TGrupos->open();
+        QCOMPARE(art->TGrupos->recordCount(), 6);
         QCOMPARE(filas[0][1].toDouble(), 777.0 + fdm->Velmora.scalar(QStringLiteral(
             "SELECT COALESCE(SUM(EXBO_SALDO), 0) FROM EXISTENCIAS_BODEGA WHERE ARTI_COD = 'A000003' AND BODE_COD = '03'")).toDouble());
     }
