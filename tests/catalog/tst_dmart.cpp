@@ -350,6 +350,12 @@ private slots:
         QVERIFY(!art->existencia_insuficiente(QStringLiteral("S1"), QStringLiteral("03"), fecha, 1, QStringLiteral("UND"), false));
         QCOMPARE(dialogs->texts().last(), QString::fromUtf8("El artículo nunca ha tenido existencia en la bodega."));
         QVERIFY(art->existencia_insuficiente(QStringLiteral("S1"), QString(), fecha, 1, QStringLiteral("UND"), false));
+        // A released reservation frees the stock again.
+        sql(QStringLiteral("UPDATE MOVIMIENTO_COMPROMISO SET MVCO_CANT = 1 WHERE ARTI_COD = 'S1'"));
+        QVERIFY(art->existencia_insuficiente(QStringLiteral("S1"), QStringLiteral("01"), fecha, 10, QStringLiteral("UND"), true));
+        sql(QStringLiteral("DELETE FROM MOVIMIENTO_COMPROMISO WHERE ARTI_COD = 'S1'"));
+        QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT EXBO_RESERVADO FROM EXISTENCIAS_BODEGA WHERE ARTI_COD = 'S1' AND BODE_COD = '01'")).toDouble(), 0.0);
+        sql(QStringLiteral("INSERT INTO MOVIMIENTO_COMPROMISO (ARTI_COD, BODE_COD, MVCO_CLASE, MVCO_CANT) VALUES ('S1', '01', 'R', 5)"));
 
         start(QStringLiteral("ADMIN")); // option 4: the figures
         QVERIFY(!art->existencia_insuficiente(QStringLiteral("S1"), QStringLiteral("01"), fecha, 13, QStringLiteral("UND"), false));
@@ -631,6 +637,13 @@ private slots:
         sql(QStringLiteral("UPDATE MOVIMIENTO_ARTICULO SET MVAR_COSTO = 300 WHERE ARTI_COD = 'C1' AND MVAR_FECHA = '2026-01-20'"));
         verifique({{d31, "UND", 200, 300, 195}});
         QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT EXAR_COSPRO FROM EXISTENCIAS_ARTICULO WHERE ARTI_COD = 'C1'")).toDouble(), 200.0);
+
+        // The repair rebuilds balances and costs from the ledger alone.
+        sql(QStringLiteral("UPDATE EXISTENCIAS_BODEGA SET EXBO_SALDO = 999 WHERE ARTI_COD = 'C1'"));
+        sql(QStringLiteral("UPDATE EXISTENCIAS_ARTICULO SET EXAR_COSPRO = 1 WHERE ARTI_COD = 'C1'"));
+        sql(QStringLiteral("EXECUTE PROCEDURE RECALCULE_SALDOS_ARTICULO('C1')"));
+        QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT SUM(EXBO_SALDO) FROM EXISTENCIAS_BODEGA WHERE ARTI_COD = 'C1'")).toDouble(), 15.0);
+        verifique({{d31, "UND", 200, 300, 195}});
 
         // Negotiated costs per base unit, times the unit's factor.
         sql(QStringLiteral("INSERT INTO PROVEEDOR_ARTICULO (TERC_NIT, ARTI_COD, PVAR_COSTO, PVAR_FECHA, PVAR_FACTOR) VALUES ('N1', 'C1', 1200, '2026-01-01', 12)"));
