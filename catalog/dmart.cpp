@@ -164,6 +164,8 @@ TfdmArt::TfdmArt()
     TArticuloUnidad = ds("TArticuloUnidad", "SELECT * FROM UNIDAD_ARTICULO");
     TArtiCoci = ds("TArtiCoci", "SELECT * FROM ARTICULO_MINIMOS");
     TSerialdoc = ds("TSerialdoc", "SELECT * FROM SERIALES_DOCUMENTO WHERE TIDO_COD = :TIPO AND SEDO_IDDOC = :ID");
+    TConsart = ds("TConsart", "SELECT * FROM CONSOLIDE_ARTICULOS WHERE CONA_ID = :ID");
+    TEspecprod = ds("TEspecprod", "SELECT * FROM ARTICULO_ESPEC WHERE ARTI_COD = :ARTI_COD");
     QExistencia2 = ds("QExistencia2", "SELECT * FROM EXISTENCIAS_UNIDAD(:ARTI, :FECHA, :UNIDAD)", &Compania2);
     alerta = [](const QString &t) {
         if (fdm) fdm->mostrar_barra(QStringLiteral("RECORDAR: ") + t);
@@ -259,6 +261,16 @@ int TfdmArt::digito_compania()
 double TfdmArt::fijo4(double valor)
 {
     return entero_par(valor * 10000.0) / 10000.0;
+}
+
+int TfdmArt::SIdConsart()
+{
+    return fdm->Velmora.scalar(QStringLiteral("SELECT ID FROM CAMBIE_ID_CONSART")).toInt();
+}
+
+int TfdmArt::SIdEsp()
+{
+    return fdm->Velmora.scalar(QStringLiteral("SELECT ID FROM CAMBIE_ID_ESPEC")).toInt();
 }
 
 // ---- validation ------------------------------------------------------------------------------

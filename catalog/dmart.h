@@ -84,7 +84,11 @@ public:
     ClientDataSet *TGrupos, *TSubgrupo, *TMarcas, *TBodega, *TBoddest, *QBodega, *QBod, *TBodgrupos, *TFabricante,
         *TTarifiva, *TNivelins, *TListprecios, *TLiprusr, *TArticulo, *TArticulos, *QArticulos, *TArticuloPrecios,
         *TArtiAlerta, *TArtiequiv, *TArtsuc, *TBodart, *TStands, *TArticuloBarras, *TArticuloUnidad, *TArtiCoci,
-        *TSerialdoc, *QExistencia2;
+        *TSerialdoc, *TConsart, *TEspecprod, *QExistencia2;
+    // Ids of a new multi-row article selection (CAMBIE_ID_CONSART) and a new specification row
+    // (CAMBIE_ID_ESPEC).
+    int SIdConsart();
+    int SIdEsp();
 
     // Second company's database for stock queries (EXISTENCIAS_UNIDAD there).
     FbConnection Compania2{QStringLiteral("Compania2")};

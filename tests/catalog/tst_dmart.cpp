@@ -690,6 +690,9 @@ private slots:
         QVERIFY(art->QExistencia2->recordCount() >= 1);
         art->TGrupos->open();
         QCOMPARE(art->TGrupos->recordCount(), 6);
+        const int id = art->SIdConsart();
+        QVERIFY(id > 0 && art->SIdConsart() == id + 1);
+        QVERIFY(art->SIdEsp() > 0);
         QCOMPARE(filas[0][1].toDouble(), 777.0 + fdm->Velmora.scalar(QStringLiteral(
             "SELECT COALESCE(SUM(EXBO_SALDO), 0) FROM EXISTENCIAS_BODEGA WHERE ARTI_COD = 'A000003' AND BODE_COD = '03'")).toDouble());
     }
