@@ -529,6 +529,10 @@ private slots:
         QStringList nombres;
         QCOMPARE(art->lista_listas(QStringLiteral("P1"), QStringLiteral("N"), QDate(2026, 12, 16), nombres), 4);
         QCOMPARE(nombres.size(), 6); // the lists that hold a price of P1
+        // Valid now for a user without a branch: not the weekend list 3 nor branch 1's list 6.
+        QCOMPARE(art->lista_listas(QStringLiteral("P1"), QStringLiteral("S"), QDate(2026, 12, 16), nombres), 1);
+        QCOMPARE(nombres.size(), 9);
+        QVERIFY(nombres.contains(QStringLiteral("MIERCOLES MANANA")) && !nombres.contains(QStringLiteral("MEDELLIN")));
     }
 
     void taxesAndExemption()
