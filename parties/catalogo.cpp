@@ -33,6 +33,8 @@ void CatalogoGrilla::lea()
 {
     try {
         m_ds->open();
+        // A row without its key is dropped, never refused: the key is not checked on post.
+        m_ds->field(m_clave).required = false;
     } catch (const DbError &e) {
         fdm->ManejarError(e.message());
     }

@@ -64,10 +64,12 @@ VentanaCatalogo::VentanaCatalogo(CatalogoGrilla *core, const QStringList &campos
             else if (n == QLatin1String("siguiente")) ir(r + 1);
             else if (n == QLatin1String("ultimo")) ir(m_vista->rowCount() - 1);
             else if (n == QLatin1String("insertar")) {
+                m_insertando = true;
                 m_core->nuevo();
                 m_modelo->reset();
                 m_fila_actual = m_core->ds().recNo();
                 ir(m_fila_actual);
+                m_insertando = false;
                 m_grilla->setFocus();
             } else {
                 if (r >= 0) m_core->ds().setRecNo(r);
@@ -84,7 +86,7 @@ VentanaCatalogo::VentanaCatalogo(CatalogoGrilla *core, const QStringList &campos
     // Moving off a new row that still has no key drops it.
     connect(m_grilla->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &actual, const QModelIndex &) {
-                if (actual.row() == m_fila_actual) return;
+                if (m_insertando || !actual.isValid() || actual.row() == m_fila_actual) return;
                 const int antes = m_core->ds().recordCount();
                 const QString clave = actual.isValid()
                                           ? m_core->ds().rowValue(actual.row(), m_core->ds().fieldIndex(m_core->clave())).toString()

@@ -31,6 +31,7 @@ protected:
     QTableView *m_grilla;
     QHBoxLayout *m_fila;
     int m_fila_actual = -1;
+    bool m_insertando = false;
 };
 
 class Tfciudades : public VentanaCatalogo

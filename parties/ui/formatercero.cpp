@@ -68,6 +68,12 @@ FormaTercero::FormaTercero(int modo, QWidget *parent) : QWidget(parent)
     filaNit->addWidget(dv);
     m_editores.insert(QStringLiteral("TERC_NIT"), nit);
     m_editores.insert(QStringLiteral("TERC_DV"), dv);
+    for (QLineEdit *e : {nit, dv}) {
+        connect(e, &QLineEdit::editingFinished, this, [this, e] {
+            if (!m_refrescando && e->text() != m_core->texto(e->objectName())) m_core->ponga(e->objectName(), e->text());
+        });
+        connect(e, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
+    }
     g->addWidget(new QLabel(QStringLiteral("NIT / Ident."), this), 0, 0);
     g->addLayout(filaNit, 0, 1);
     auto *tipo = lista(g, 0, 2, QStringLiteral("Tipo ident."), QStringLiteral("TERC_TIPOID"));

@@ -10,6 +10,7 @@
 #include "platform/windowregistry.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -198,6 +199,16 @@ void Tfterceros::ubique_cursor()
         m_texto->setFocus();
     else
         m_grilla->setFocus();
+}
+
+void Tfterceros::closeEvent(QCloseEvent *e)
+{
+    // A child of the main window closes like any other; only the modal picker ends as a dialog.
+    if (!m_core->seleccion_modal()) {
+        e->accept();
+        return;
+    }
+    QDialog::closeEvent(e);
 }
 
 void Tfterceros::showEvent(QShowEvent *e)
