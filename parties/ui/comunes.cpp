@@ -28,9 +28,21 @@ void muestre_hija(QWidget *desde, QWidget *ventana)
 {
     ventana->setAttribute(Qt::WA_DeleteOnClose);
     if (QMdiArea *a = area_de(desde)) {
+        const QVariant g = ventana->property("geometria_hija");
+        const QSize tam = ventana->size();
         QMdiSubWindow *sub = a->addSubWindow(ventana);
         sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->resize(ventana->size());
+        const QSize marco = sub->size() - sub->contentsRect().size();
+        if (g.isValid()) {
+            sub->setGeometry(g.toRect());
+        } else {
+            // Centred in the client area, as the catalog windows are placed.
+            const QSize c = a->viewport()->size();
+            const QSize t = tam.expandedTo(ventana->minimumSizeHint()) + QSize(8, 30);
+            sub->setGeometry(std::max(0, (c.width() - t.width() - 125 + 1) / 2),
+                             std::max(0, (c.height() - t.height() - 140 + 1) / 2), t.width(), t.height());
+        }
+        (void)marco;
         sub->show();
         ventana->show();
         a->setActiveSubWindow(sub);
@@ -47,7 +59,9 @@ void dimensione_hija(QWidget *ventana, int alto, int ancho)
     if (!a) return;
     const int n = int(a->subWindowList().size());
     const QSize c = a->viewport()->size();
-    ventana->setGeometry(6 * n, 8 * n, std::max(400, c.width() - 6 * n - ancho), std::max(300, c.height() - 8 * n - alto));
+    const QRect g(6 * n, 8 * n, std::max(400, c.width() - 6 * n - ancho), std::max(300, c.height() - 8 * n - alto));
+    ventana->setProperty("geometria_hija", g);
+    ventana->resize(g.size());
 }
 
 QFrame *panel_botones(QWidget *padre, QHBoxLayout **fila)

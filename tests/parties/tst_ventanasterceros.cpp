@@ -7,6 +7,7 @@
 #include "parties/dmter.h"
 #include "parties/edtercero.h"
 #include "parties/ui/catalogos.h"
+#include "parties/ui/comunes.h"
 #include "parties/ui/docsterc.h"
 #include "parties/ui/modtercero.h"
 #include "parties/ui/nvotercero.h"
@@ -45,11 +46,7 @@ class TstVentanasTerceros : public QObject
         QWidget *w = WindowRegistry::instance().create(QLatin1String(clase), ventana->area());
         auto *t = qobject_cast<T *>(w);
         [&] { QVERIFY(t); }();
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        QMdiSubWindow *s = ventana->area()->addSubWindow(w);
-        s->setAttribute(Qt::WA_DeleteOnClose);
-        s->show();
-        w->show();
+        VentanasTerceros::muestre_hija(ventana->area(), w);
         return t;
     }
     template <class T> T *ventana_abierta()
@@ -62,7 +59,7 @@ class TstVentanasTerceros : public QObject
     {
         const QByteArray dir = qgetenv("VELMORA_CAPTURAS");
         if (dir.isEmpty()) return;
-        QApplication::processEvents();
+        QTest::qWait(400); // the PDF viewer renders its pages in the background
         ventana->grab().save(QString::fromLocal8Bit(dir) + "/" + nombre + ".png");
         Q_UNUSED(w);
     }
