@@ -31,8 +31,9 @@ Tfterceros::Tfterceros(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Tfterceros"));
     setWindowTitle(QStringLiteral("Busqueda de Terceros"));
-    setWindowFlags(Qt::Widget);
     m_core = new BusquedaTerceros(this);
+    // A child of the main window, or a window of its own when opened as a modal picker.
+    setWindowFlags(m_core->seleccion_modal() ? Qt::Dialog : Qt::Widget);
 
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(4, 4, 4, 0);

@@ -31,6 +31,8 @@
 #include <QTableView>
 #include <QtTest>
 
+#include "tests/parties/rutpdf.h"
+
 class TstVentanasTerceros : public QObject
 {
     Q_OBJECT
@@ -219,6 +221,43 @@ private slots:
         const QString nit = fdmter->nit_seleccionado;
         fdmter->nit_seleccionado.clear();
         QCOMPARE(nit, QStringLiteral("830037946"));
+    }
+
+    void readsTheRegistryPdfIntoTheNewWindow()
+    {
+        const QString pdf = env->root() + "/rut.pdf";
+        rutpdf::dibuje(pdf, rutpdf::persona_natural(), 39);
+        auto *n = abra<Tfnvotercero>("Tfnvotercero");
+        dialogs->fileAnswers = {pdf};
+        n->findChild<QPushButton *>("LeeRut")->click();
+        QVERIFY2(dialogs->texts().isEmpty(), qPrintable(dialogs->texts().join("; ")));
+        QCOMPARE(n->linea("TERC_NIT")->text(), QStringLiteral("1152345679"));
+        QCOMPARE(n->linea("TERC_APELLIDO1")->text(), QStringLiteral("RAMÍREZ"));
+        QVERIFY(n->linea("TERC_APELLIDO1")->isEnabled());
+        QCOMPARE(qobject_cast<QComboBox *>(n->editor("CIUD_COD"))->currentText(), QStringLiteral("MEDELLIN"));
+        QCOMPARE(n->linea("TERC_EMAIL")->text(), QStringLiteral("ana.ramirez@correo.example"));
+        QCOMPARE(n->linea("TERC_CEL")->text(), QStringLiteral("3001234567"));
+        captura(n, "leerut");
+        n->setFocus();
+        QTest::keyClick(n, Qt::Key_F2);
+        QCOMPARE(fdm->Velmora.scalar("SELECT TERC_NOM FROM TERCEROS WHERE TERC_NIT = '1152345679'").toString(),
+                 QStringLiteral("RAMÍREZ TORRES ANA LUCÍA"));
+    }
+
+    void modalPicker()
+    {
+        fdm->modo_seleccion = true;
+        Tfterceros picker(ventana.get());
+        QVERIFY(picker.isWindow());
+        QTimer::singleShot(0, &picker, [&picker] {
+            QTest::keyClicks(picker.busqueda(), "ACEROS");
+            QTest::keyClick(picker.busqueda(), Qt::Key_Return);
+            picker.grilla()->setFocus();
+            QTest::keyClick(picker.grilla(), Qt::Key_Return);
+        });
+        QCOMPARE(picker.exec(), int(QDialog::Accepted));
+        QCOMPARE(fdmter->nit_seleccionado, QStringLiteral("900321654"));
+        QVERIFY(!fdm->modo_seleccion);
     }
 
     void citiesPickAndCountries()
