@@ -38,6 +38,11 @@ public:
     int registros_paquete = 1000;
     bool consulta_silenciosa = false;
 
+    // Hand-over flags: a search opened for browsing, a chart or search opened as a modal picker
+    // (the opened window takes and clears them).
+    bool modo_consulta = false;
+    bool modo_seleccion = false;
+
     // Configuration store.
     QString configuracion(const QString &modulo, const QString &categoria, const QString &propiedad);
     void cargue_configuracion();

@@ -1,0 +1,37 @@
+#pragma once
+// Catalog grids held in memory until saved (cities, countries): new rows with their defaults, a
+// row left without its key dropped, F2 writes every change in one apply, Esc discards.
+
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+class ClientDataSet;
+
+class CatalogoGrilla : public QObject
+{
+    Q_OBJECT
+public:
+    CatalogoGrilla(const QString &nombre, const QString &sql, const QString &tabla, const QString &clave,
+                   QVariantMap defectos = {}, QObject *parent = nullptr);
+    static CatalogoGrilla *ciudades(QObject *parent = nullptr);
+    static CatalogoGrilla *paises(QObject *parent = nullptr);
+
+    ClientDataSet &ds() { return *m_ds; }
+    QString clave() const { return m_clave; }
+    void lea();
+    // Navigator insert: a new row (posted at once so the grid edits it) with the defaults.
+    void nuevo();
+    void borre();
+    // Drops the new rows still without a key (the person moved off them).
+    void descarte_sin_clave(int filaActual = -1);
+    // F2: true when every change was written; false keeps the changes (the error was shown).
+    bool grabe();
+    void cancele();
+    bool pendiente() const;
+
+private:
+    ClientDataSet *m_ds;
+    QString m_clave;
+    QVariantMap m_defectos;
+};

@@ -1,0 +1,76 @@
+#pragma once
+// The rules of the windows that create (Tfnvotercero) and change (Tfmodtercero) a third party:
+// one TERCEROS row in a buffered dataset, its field reactions (identification type, NIT, city),
+// the checks of the save and the customer and supplier rows that the save adds.
+
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+
+class ClientDataSet;
+
+class EdicionTercero : public QObject
+{
+    Q_OBJECT
+public:
+    enum Modo { Nuevo, Cambio };
+    explicit EdicionTercero(Modo modo, QObject *parent = nullptr);
+    ~EdicionTercero() override;
+
+    Modo modo() const { return m_modo; }
+    ClientDataSet &ds() { return *m_ds; }
+
+    // Settings read on creation.
+    bool dv_solo_lectura = false;      // the check digit cannot be typed
+    bool direccion_obligatoria = false; // address, telephone, e-mail, city and country required
+    bool solo_digitos = true;          // the NIT takes only digits (up to 20)
+    bool mostrar_origen = false;       // the "Col"/"Ext" selector
+    QString etiqueta_fax;
+
+    using Lista = QList<QPair<QString, QString>>; // code, name
+    Lista ciudades();   // active, by name
+    Lista paises();     // by name
+    Lista tipos_id();   // active, by name
+
+    // New: starts an empty row (the NIT that a caller preset puts the window in return mode).
+    void inicie();
+    bool modo_retorno() const { return m_retorno; }
+    // Change: opens the row of nit_consulta; false with the message when it does not exist.
+    bool abra();
+    bool puede_grabar() const { return m_puedeGrabar; }
+    QString linea_modificado() const { return m_modificado; }
+
+    // Sets a field of the row as the window's editors do (the reactions run).
+    void ponga(const QString &campo, const QVariant &valor);
+    QString texto(const QString &campo) const;
+
+    // F2. True when saved; false keeps the row and the window as they were.
+    bool grabe();
+    // The NIT just saved in return mode (already left in nit_seleccionado).
+    bool cerrar_tras_grabar() const { return m_cerrar; }
+    void cancele();
+
+signals:
+    void foco(const QString &campo);
+    void nombres_habilitados(bool on);
+    void cambiado(); // reload the editors
+
+private:
+    void reaccione(const QString &campo);
+    void nit_cambiado();
+    void tipo_cambiado();
+    void componga_nombre();
+    bool verifique();
+    void agregue_roles(bool soloSiFalta);
+    void nueva_fila();
+
+    Modo m_modo;
+    ClientDataSet *m_ds;
+    bool m_guardando = false;
+    bool m_cargando = false;
+    bool m_retorno = false;
+    bool m_cerrar = false;
+    bool m_puedeGrabar = true;
+    QString m_modificado;
+};

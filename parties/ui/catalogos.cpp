@@ -1,0 +1,172 @@
+#include "parties/ui/catalogos.h"
+#include "parties/catalogo.h"
+#include "parties/dmter.h"
+#include "parties/ui/comunes.h"
+#include "platform/clientdataset.h"
+#include "platform/datasetmodel.h"
+#include "platform/windowregistry.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace VentanasTerceros;
+
+VELMORA_REGISTER_WINDOW(Tfciudades);
+VELMORA_REGISTER_WINDOW(Tfpaises);
+
+VentanaCatalogo::VentanaCatalogo(CatalogoGrilla *core, const QStringList &campos, const QStringList &titulos, QWidget *parent)
+    : QWidget(parent), m_core(core)
+{
+    core->setParent(this);
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    m_core->lea();
+    m_modelo = new DataSetModel(&m_core->ds(), this);
+    m_modelo->setColumns(campos, titulos);
+    m_modelo->setEditable(true);
+    m_vista = new ModeloGrilla(m_modelo, this);
+    m_grilla = new QTableView(this);
+    m_grilla->setObjectName(QStringLiteral("grilla"));
+    m_grilla->setModel(m_vista);
+    estilo_grilla(m_grilla);
+    m_grilla->setSelectionBehavior(QAbstractItemView::SelectItems);
+    m_grilla->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                              QAbstractItemView::AnyKeyPressed);
+    lay->addWidget(m_grilla, 1);
+
+    // Navigator: first, prior, next, last, insert, delete.
+    auto *nav = new QHBoxLayout;
+    nav->setContentsMargins(4, 2, 4, 2);
+    auto ir = [this](int fila) {
+        const int n = m_vista->rowCount();
+        if (n == 0) return;
+        fila = std::clamp(fila, 0, n - 1);
+        m_grilla->setCurrentIndex(m_vista->index(fila, std::max(0, m_grilla->currentIndex().column())));
+    };
+    const char *const flechas[][2] = {{"|<", "primero"}, {"<", "anterior"}, {">", "siguiente"}, {">|", "ultimo"},
+                                      {"+", "insertar"}, {"-", "borrar"}};
+    for (const auto &fl : flechas) {
+        auto *b = new QPushButton(QLatin1String(fl[0]), this);
+        b->setObjectName(QLatin1String(fl[1]));
+        b->setFixedWidth(34);
+        b->setFocusPolicy(Qt::NoFocus);
+        nav->addWidget(b);
+        const QString n = QLatin1String(fl[1]);
+        connect(b, &QPushButton::clicked, this, [this, n, ir] {
+            const int r = m_grilla->currentIndex().row();
+            if (n == QLatin1String("primero")) ir(0);
+            else if (n == QLatin1String("anterior")) ir(r - 1);
+            else if (n == QLatin1String("siguiente")) ir(r + 1);
+            else if (n == QLatin1String("ultimo")) ir(m_vista->rowCount() - 1);
+            else if (n == QLatin1String("insertar")) {
+                m_insertando = true;
+                m_core->nuevo();
+                m_modelo->reset();
+                m_fila_actual = m_core->ds().recNo();
+                ir(m_fila_actual);
+                m_insertando = false;
+                m_grilla->setFocus();
+            } else {
+                if (r >= 0) m_core->ds().setRecNo(r);
+                m_core->borre();
+                m_modelo->reset();
+                ir(r);
+            }
+        });
+    }
+    nav->addStretch();
+    lay->addLayout(nav);
+    lay->addWidget(panel_botones(this, &m_fila));
+
+    // Moving off a new row that still has no key drops it.
+    connect(m_grilla->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &actual, const QModelIndex &) {
+                if (m_insertando || !actual.isValid() || actual.row() == m_fila_actual) return;
+                const int antes = m_core->ds().recordCount();
+                const QString clave = actual.isValid()
+                                          ? m_core->ds().rowValue(actual.row(), m_core->ds().fieldIndex(m_core->clave())).toString()
+                                          : QString();
+                m_core->descarte_sin_clave(actual.row());
+                m_fila_actual = actual.row();
+                if (m_core->ds().recordCount() != antes) {
+                    m_modelo->reset();
+                    if (!clave.isEmpty() && m_core->ds().locate(m_core->clave(), clave))
+                        m_grilla->setCurrentIndex(m_vista->index(m_core->ds().recNo(), actual.column()));
+                }
+            });
+    // The model is rebuilt after each posted cell: keep the cursor where it was.
+    connect(m_modelo, &QAbstractItemModel::modelReset, this, [this] {
+        const int r = m_core->ds().recNo();
+        if (r >= 0 && r < m_vista->rowCount())
+            m_grilla->selectionModel()->setCurrentIndex(m_vista->index(r, 0), QItemSelectionModel::NoUpdate);
+    });
+}
+
+void VentanaCatalogo::Grabar()
+{
+    if (m_core->grabe()) cierre(this);
+}
+
+void VentanaCatalogo::Salir()
+{
+    m_core->cancele();
+    cierre(this);
+}
+
+void VentanaCatalogo::keyPressEvent(QKeyEvent *e)
+{
+    if (!sin_modificadores(e->modifiers())) return;
+    switch (e->key()) {
+    case Qt::Key_F2: Grabar(); return;
+    case Qt::Key_Escape: Salir(); return;
+    default: QWidget::keyPressEvent(e);
+    }
+}
+
+Tfciudades::Tfciudades(QWidget *parent)
+    : VentanaCatalogo(CatalogoGrilla::ciudades(), {"CIUD_COD", "CIUD_NOM", "CIUD_DPTO", "CIUD_FLETE", "CIUD_ACTIVA"},
+                      {"Código", "Nombre", "Departamento", "Flete", "Activa"}, parent)
+{
+    setObjectName(QStringLiteral("Tfciudades"));
+    setWindowTitle(QStringLiteral("Ciudades"));
+    m_vista->columnas_casilla({"CIUD_ACTIVA"}, true);
+    connect(boton(fila(), QStringLiteral("F2: Grabar"), QStringLiteral("Grabar")), &QPushButton::clicked, this,
+            &VentanaCatalogo::Grabar);
+    connect(boton(fila(), QStringLiteral("F5:Selecciona"), QStringLiteral("Selecciona")), &QPushButton::clicked, this,
+            &Tfciudades::Selecciona);
+    fila()->addStretch();
+    connect(boton(fila(), QStringLiteral("Esc:Salir"), QStringLiteral("Salir")), &QPushButton::clicked, this,
+            &VentanaCatalogo::Salir);
+    const int anchos[] = {56, 130, 120, 70, 44};
+    for (int i = 0; i < 5; ++i) m_grilla->setColumnWidth(i, anchos[i]);
+    resize(480, 330);
+}
+
+void Tfciudades::Selecciona()
+{
+    const QModelIndex i = m_grilla->currentIndex();
+    if (i.isValid()) m_core->ds().setRecNo(i.row());
+    if (m_core->ds().isEmpty()) return;
+    fdmter->ciudad_seleccionada = m_core->ds().text(QStringLiteral("CIUD_COD"));
+    cierre(this);
+}
+
+Tfpaises::Tfpaises(QWidget *parent)
+    : VentanaCatalogo(CatalogoGrilla::paises(), {"PAIS_ID", "PAIS_NOM", "PAIS_CODISO"}, {"Cód.", "Nombre", "Cod.ISO"}, parent)
+{
+    setObjectName(QStringLiteral("Tfpaises"));
+    setWindowTitle(QStringLiteral("Paises"));
+    connect(boton(fila(), QStringLiteral("F2:Grabar"), QStringLiteral("Grabar")), &QPushButton::clicked, this,
+            &VentanaCatalogo::Grabar);
+    fila()->addStretch();
+    connect(boton(fila(), QStringLiteral("Esc:Cancelar"), QStringLiteral("Cancelar")), &QPushButton::clicked, this,
+            &VentanaCatalogo::Salir);
+    m_grilla->setColumnWidth(0, 50);
+    m_grilla->setColumnWidth(1, 220);
+    resize(430, 265);
+}

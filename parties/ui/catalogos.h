@@ -1,0 +1,51 @@
+#pragma once
+// "Ciudades" and "Paises": catalog grids edited in memory, F2 saves and closes, Esc discards.
+
+#include <QWidget>
+
+class CatalogoGrilla;
+class DataSetModel;
+class ModeloGrilla;
+class QHBoxLayout;
+class QTableView;
+
+class VentanaCatalogo : public QWidget
+{
+    Q_OBJECT
+public:
+    VentanaCatalogo(CatalogoGrilla *core, const QStringList &campos, const QStringList &titulos, QWidget *parent);
+    CatalogoGrilla &core() { return *m_core; }
+    QTableView *grilla() const { return m_grilla; }
+
+    void Grabar();
+    void Salir();
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    QHBoxLayout *fila() const { return m_fila; }
+    virtual void Selecciona() {}
+
+    CatalogoGrilla *m_core;
+    DataSetModel *m_modelo;
+    ModeloGrilla *m_vista;
+    QTableView *m_grilla;
+    QHBoxLayout *m_fila;
+    int m_fila_actual = -1;
+    bool m_insertando = false;
+};
+
+class Tfciudades : public VentanaCatalogo
+{
+    Q_OBJECT
+public:
+    explicit Tfciudades(QWidget *parent = nullptr);
+    // "F5:Selecciona": the city code into ciudad_seleccionada, and close.
+    void Selecciona() override;
+};
+
+class Tfpaises : public VentanaCatalogo
+{
+    Q_OBJECT
+public:
+    explicit Tfpaises(QWidget *parent = nullptr);
+};
