@@ -547,6 +547,7 @@ private slots:
         sql(QStringLiteral("INSERT INTO PREFIJOS (TIDO_COD, PREF_PRE, PREF_DEC1818) VALUES (35, 'EXE', 'S')"));
         sql(QStringLiteral("INSERT INTO PREFIJOS (TIDO_COD, PREF_PRE, PREF_DEC1818) VALUES (35, '0000', 'N')"));
         sql(QStringLiteral("INSERT INTO CLIENTE_SUCURSALES (TERC_NIT, CLCU_COD, CLSU_DEC1818) VALUES ('800', '1', 'S')"));
+        sqlIgnorando(QStringLiteral("INSERT INTO TERCEROS (TERC_NIT) VALUES ('900')")); // when the third-party table exists
         sql(QStringLiteral("INSERT INTO PROVEEDORES (TERC_NIT, PROV_IMPBA, PROV_IMPUP) VALUES ('900', 'S', 'N')"));
         articulo(QStringLiteral("X1"), QStringLiteral(", ARTI_CONSUMO, ARTI_IMPBA, ARTI_IMPUP, ARTI_ISVTA, ARTI_PORCARAN"),
                  QStringLiteral(", 50, 35, 10, 'S', 15"));
