@@ -32,7 +32,7 @@ def main():
         ok = auth_data.login.decode() == user and auth_data.password.decode() == password
         if ok:
             session.velmora_login = auth_data.login.decode()
-        return AuthResult(success=ok)
+        return AuthResult(success=ok, handled=False)
 
     class Handler:
         async def handle_DATA(self, server, session, envelope):

@@ -236,7 +236,7 @@ public:
     QString authLog() const
     {
         QFile f(m_dir.path() + QStringLiteral("/auth.log"));
-        f.open(QIODevice::ReadOnly);
+        if (!f.open(QIODevice::ReadOnly)) return {};
         return QString::fromUtf8(f.readAll());
     }
     // Parses message i with Python's email package: a JSON object with subject, from, to, cc,
@@ -248,7 +248,7 @@ public:
             "from email import policy\n"
             "m = email.message_from_binary_file(open(sys.argv[1], 'rb'), policy=policy.default)\n"
             "body = m.get_body(preferencelist=('plain',))\n"
-            "atts = [{'name': p.get_filename(), 'data': base64.b64encode(p.get_content() if isinstance(p.get_content(), bytes) else p.get_content().encode()).decode(), 'type': p.get_content_type()} for p in m.iter_attachments()]\n"
+            "atts = [{'name': p.get_filename(), 'data': base64.b64encode(p.get_payload(decode=True)).decode(), 'type': p.get_content_type()} for p in m.iter_attachments()]\n"
             "print(json.dumps({'subject': str(m['subject']), 'from': str(m['from']), 'to': str(m['to']), 'cc': str(m['cc'] or ''),\n"
             "  'body': body.get_content() if body else '', 'attachments': atts}))\n");
         QProcess p;
