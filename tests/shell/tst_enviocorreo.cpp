@@ -109,6 +109,11 @@ private slots:
         w.Adjunto2->setText(file(QStringLiteral("detalle_año.txt"), "línea 1\r\nlínea 2\r\n"));
         w.Adjunto3->setText(file(QStringLiteral("datos.bin"), binario + binario));
         w.CC->setEditText(QStringLiteral("pagos@cliente.co; copia@andina.co"));
+        if (!qEnvironmentVariableIsEmpty("VELMORA_SCREENSHOTS")) {
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            w.grab().save(qEnvironmentVariable("VELMORA_SCREENSHOTS") + QStringLiteral("/enviocorreo.png"));
+        }
         w.Cuerpo->setPlainText(QStringLiteral("Buen día.\nAdjunto el estado."));
         const int antes = smtp->messageCount();
         QTest::keyClick(&w, Qt::Key_F2);
