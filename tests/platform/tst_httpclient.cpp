@@ -124,6 +124,12 @@ private slots:
         const QString t = exchangeText(QStringLiteral("Descarga PDF FACTURA FE1"), g);
         QVERIFY(t.endsWith(QStringLiteral("\r\nRequest done, StatusCode 200\r\n<Non-textual content received: application/pdf>")));
         QVERIFY(!t.contains(QStringLiteral("%PDF")));
+        // A 401 answer is logged whole whatever its content type.
+        server->answer(401, "acceso denegado", QStringLiteral("application/octet-stream"));
+        const HttpResponse d = HttpClient::send(get);
+        QCOMPARE(d.status, 401);
+        QVERIFY(!d.ok());
+        QVERIFY(exchangeText(QStringLiteral("t"), d).endsWith(QStringLiteral("Request done, StatusCode 401\r\nacceso denegado")));
     }
 
     void failuresEndTheRequest()
