@@ -122,10 +122,8 @@ void ClientDataSet::refresh()
 void ClientDataSet::appendRowFromQuery()
 {
     Row r;
-    r.cur.reserve(m_fields.size());
-    const QVariantList &vals = m_query->row();
-    for (const QVariant &v : vals) r.cur.append(v);
-    for (int i = m_dbColumns; i < m_fields.size(); ++i) r.cur.append(QVariant());
+    r.cur = m_query->takeRow();
+    if (m_fields.size() > m_dbColumns) r.cur.resize(m_fields.size());
     m_rows.append(std::move(r));
 }
 
@@ -134,6 +132,7 @@ void ClientDataSet::fetchPacket(int n)
     if (!m_query) return;
     if (beforeFetch) beforeFetch(*this);
     int got = 0;
+    if (n > 0 && m_rows.capacity() < m_rows.size() + n) m_rows.reserve(std::max<qsizetype>(m_rows.size() + n, m_rows.capacity() * 2));
     try {
         while (n < 0 || got < n) {
             if (!m_query->next()) {

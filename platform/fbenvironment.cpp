@@ -12,8 +12,15 @@ QString FbEnvironment::prepare()
     const QByteArray existing = qgetenv("FIREBIRD");
     if (!existing.isEmpty()) return QString::fromLocal8Bit(existing);
 
-    const QString system = QStringLiteral("/usr/lib/x86_64-linux-gnu/firebird/3.0");
     const QString home = QDir::tempPath() + QStringLiteral("/velmora-firebird3-%1").arg(getuid());
+    buildFolder(home, "ServerMode = SuperClassic\n");
+    qputenv("FIREBIRD", home.toLocal8Bit());
+    return home;
+}
+
+void FbEnvironment::buildFolder(const QString &home, const QByteArray &extraConf)
+{
+    const QString system = QStringLiteral("/usr/lib/x86_64-linux-gnu/firebird/3.0");
     QDir().mkpath(home);
     const QStringList entries = QDir(system).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     for (const QString &e : entries) {
@@ -36,7 +43,7 @@ QString FbEnvironment::prepare()
         QFile src(system + QStringLiteral("/firebird.conf"));
         QByteArray text;
         if (src.open(QIODevice::ReadOnly)) text = src.readAll();
-        text += "\nServerMode = SuperClassic\n";
+        text += "\n" + extraConf;
         QFile out(conf + QStringLiteral(".tmp"));
         if (out.open(QIODevice::WriteOnly)) {
             out.write(text);
@@ -44,6 +51,4 @@ QString FbEnvironment::prepare()
             QFile::rename(conf + QStringLiteral(".tmp"), conf);
         }
     }
-    qputenv("FIREBIRD", home.toLocal8Bit());
-    return home;
 }

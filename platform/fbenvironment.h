@@ -11,4 +11,7 @@ public:
     // Sets FIREBIRD unless it is already set; returns the folder in use. Call before any
     // database call of the process.
     static QString prepare();
+    // Builds such a folder at the given place; extra lines are appended to its firebird.conf
+    // (tests run a real server from one).
+    static void buildFolder(const QString &folder, const QByteArray &extraConf);
 };

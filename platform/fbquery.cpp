@@ -514,7 +514,7 @@ bool FbQuery::next()
         fbCall([&](FbThrow &st) {
             if (d->rs->fetchNext(&st, d->outBuf.data()) != IStatus::RESULT_OK) return;
             got = true;
-            m_row.clear();
+            m_row = QVariantList();
             m_row.reserve(m_columns.size());
             for (int i = 0; i < m_columns.size(); ++i)
                 m_row.append(d->readColumn(st, unsigned(i), m_columns[i], d->outBuf.data()));

@@ -62,6 +62,8 @@ public:
     QVariant value(int i) const { return m_row.value(i); }
     QVariant value(const QString &name) const;
     const QVariantList &row() const { return m_row; }
+    // Moves the current row out (the next fetch builds a new one).
+    QVariantList takeRow() { return std::move(m_row); }
 
     bool isSelect() const;
 

@@ -1,0 +1,220 @@
+// The main data module on a real company database: configuration lookups and reload, access
+// rights, and the error translator on real database errors with its error log.
+
+#include "tests/support/testenv.h"
+#include "shell/dm.h"
+#include "shell/principal.h"
+#include "platform/clientdataset.h"
+#include "platform/dialogservice.h"
+
+#include <QtTest>
+
+class TstDm : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestEnv> env;
+    std::unique_ptr<Tfdm> dm;
+    std::unique_ptr<Tprincipal> core;
+    ScriptedDialogService *dialogs = nullptr;
+
+    void start(const QString &user)
+    {
+        core = std::make_unique<Tprincipal>(QStringList{"velmora", "ENTRADA", user, "01", "masterkey", env->location()});
+        QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
+        dialogs->clear();
+    }
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<TestEnv>(20);
+        dm = std::make_unique<Tfdm>();
+        dialogs = &TestEnv::scriptDialogs();
+    }
+    void cleanup()
+    {
+        core.reset();
+        dm.reset();
+        env.reset();
+    }
+
+    void configurationLookups()
+    {
+        env->companySql(QStringLiteral("INSERT INTO CONFIGURACION VALUES ('INVENTARIO', 'GENERAL', 'CLAVE CON BLANCO ', 'SI')"));
+        env->companySql(QStringLiteral("INSERT INTO CONFIGURACION VALUES ('INVENTARIO', 'GENERAL', 'Minusculas', 'si')"));
+        start(QStringLiteral("ADMIN"));
+        QCOMPARE(dm->configuracion("GENERAL", "GENERAL", "DURACION DE LAS ADVERTENCIAS"), QStringLiteral("3"));
+        QCOMPARE(dm->configuracion("INVENTARIO", "GENERAL", "Minusculas"), QStringLiteral("si")); // not "SI": off
+        QVERIFY(dialogs->texts().isEmpty());
+
+        // Exact match: case and a trailing blank make another key.
+        QCOMPARE(dm->configuracion("INVENTARIO", "GENERAL", "CLAVE CON BLANCO"), QString());
+        QCOMPARE(dm->configuracion("inventario", "GENERAL", "Minusculas"), QString());
+        QCOMPARE(dm->configuracion("GENERAL", "GENERAL", "NOMBRE COMPANIA "), QString());
+        QCOMPARE(dialogs->texts(), (QStringList{
+                                       QString::fromUtf8("No se encontró la configuración INVENTARIO-GENERAL-CLAVE CON BLANCO"),
+                                       QString::fromUtf8("No se encontró la configuración inventario-GENERAL-Minusculas"),
+                                       QString::fromUtf8("No se encontró la configuración GENERAL-GENERAL-NOMBRE COMPANIA ")}));
+
+        // The lookup never reads the database: a change appears after the reload only, while the
+        // values copied at start-up stay.
+        env->companySql(QStringLiteral("UPDATE CONFIGURACION SET CONF_VALOR = '9' WHERE CONF_PROPIEDAD = 'DURACION DE LAS ADVERTENCIAS'"));
+        env->companySql(QStringLiteral("UPDATE CONFIGURACION SET CONF_VALOR = '255' WHERE CONF_PROPIEDAD = 'COLOR VENTANA PRINCIPAL'"));
+        QCOMPARE(dm->configuracion("GENERAL", "GENERAL", "DURACION DE LAS ADVERTENCIAS"), QStringLiteral("3"));
+        dm->cargue_configuracion();
+        QCOMPARE(dm->configuracion("GENERAL", "GENERAL", "DURACION DE LAS ADVERTENCIAS"), QStringLiteral("9"));
+        QCOMPARE(dm->color_principal, QStringLiteral("9067566"));
+    }
+
+    void accessRights()
+    {
+        env->companySql(QStringLiteral("INSERT INTO ACCESO_USUARIO (USER_COD, ACUS_MODULO, ACUS_OPCION, ACUS_SI) VALUES ('VENDEDOR', 'INVENTARIO', 500, 'S')"));
+        env->companySql(QStringLiteral("INSERT INTO ACCESO_USUARIO (USER_COD, ACUS_MODULO, ACUS_OPCION, ACUS_SI) VALUES ('VENDEDOR', 'INVENTARIO', 500, 'N')"));
+        env->companySql(QStringLiteral("INSERT INTO ACCESO_USUARIO (USER_COD, ACUS_MODULO, ACUS_OPCION, ACUS_SI) VALUES ('VENDEDOR', 'INVENTARIO', 501, 'N')"));
+        env->companySql(QStringLiteral("INSERT INTO ACCESO_USUARIO (USER_COD, ACUS_MODULO, ACUS_OPCION, ACUS_SI) VALUES ('VENDEDOR', 'INVENTARIO', 501, 'S')"));
+        start(QStringLiteral("VENDEDOR"));
+        struct Case { const char *mod; int opt; bool granted; };
+        const Case cases[] = {
+            {"INVENTARIO", 0, true},      // 'S'
+            {"INVENTARIO", 111, false},   // 'N'
+            {"INVENTARIO", 143, false},   // 's' lower case refuses
+            {"INVENTARIO", 9999, false},  // no row
+            {"CONTABILIDAD", 33, true},   // another module
+            {"CONTABILIDAD", 0, false},
+            {"INVENTARIO", 500, true},    // two rows: the first decides
+            {"INVENTARIO", 501, false},
+        };
+        for (const Case &c : cases)
+            QVERIFY2(dm->valide_acceso(QString::fromLatin1(c.mod), c.opt) == c.granted, qPrintable(QString::number(c.opt)));
+        // Rights are read at each check.
+        env->companySql(QStringLiteral("UPDATE ACCESO_USUARIO SET ACUS_SI = 'S' WHERE ACUS_OPCION = 111"));
+        QVERIFY(dm->valide_acceso("INVENTARIO", 111));
+        QVERIFY(!dm->acceso_editacomproba("ADMIN", "INVENTARIO", 111)); // no rows for ADMIN
+        QVERIFY(dialogs->texts().isEmpty());
+    }
+
+    void administratorIsGrantedWithoutLookup()
+    {
+        start(QStringLiteral("ADMIN"));
+        QVERIFY(dm->valide_acceso("INVENTARIO", 987654));
+        QVERIFY(dm->acceso_editacomproba("VENDEDOR", "INVENTARIO", 987654));
+        QCOMPARE(dm->valide_usuario("VENDEDOR"), QStringLiteral("CAROLINA RESTREPO"));
+        QCOMPARE(dm->valide_usuario("X"), QString());
+        QCOMPARE(dialogs->texts(), QStringList{"Nombre de usuario incorrecto"});
+    }
+
+    void translatesRealErrors()
+    {
+        start(QStringLiteral("ADMIN"));
+        const int before = env->errorLogLines();
+
+        // A provider error: a duplicate primary key applied from a dataset.
+        ClientDataSet ds(dm.get(), &dm->Velmora);
+        ds.setObjectName(QStringLiteral("CSucursales"));
+        ds.setCommandText(QStringLiteral("SELECT SUCU_ID, SUCU_NOMBRE FROM SUCURSALES"));
+        ds.setProviderName(QStringLiteral("TSucursales"));
+        dm->ConfigurarProviders(dm.get());
+        QCOMPARE(ds.packetRecords(), 1000);
+        ds.open();
+        ds.append();
+        ds.setValue("SUCU_ID", 1);
+        ds.setValue("SUCU_NOMBRE", QStringLiteral("OTRA"));
+        ds.post();
+        QCOMPARE(ds.applyUpdates(), 1);
+        QVERIFY2(dialogs->texts().value(0).startsWith(QStringLiteral("Ya existe el registro en la tabla Sucursales Error al aplicar: violation of PRIMARY")),
+                 qPrintable(dialogs->texts().value(0)));
+        dialogs->clear();
+
+        // A foreign key: a user in a branch that does not exist.
+        ClientDataSet us(dm.get(), &dm->Velmora);
+        us.setObjectName(QStringLiteral("CUsuario"));
+        us.setProviderName(QStringLiteral("TUsuario"));
+        us.setCommandText(QStringLiteral("SELECT USER_COD, USER_NOMBRE, SUCU_ID FROM USUARIO"));
+        dm->ConfigurarProviders(dm.get());
+        us.open();
+        us.append();
+        us.setValue("USER_COD", QStringLiteral("NUEVO"));
+        us.setValue("SUCU_ID", 77);
+        us.post();
+        QCOMPARE(us.applyUpdates(), 1);
+        QVERIFY2(dialogs->texts().value(0).startsWith(QString::fromUtf8(
+                     "Está borrando o insertando un registro en la tabla Usuario que tiene una relación con otra tabla. ")),
+                 qPrintable(dialogs->texts().value(0)));
+        dialogs->clear();
+
+        // Required columns, named from NOMBRES_CAMPOS, in column order.
+        us.append();
+        us.setValue("SUCU_ID", 0);
+        us.field("USER_NOMBRE").required = true;
+        QVERIFY(!us.post());
+        QCOMPARE(dialogs->texts().value(0), QString::fromUtf8("Los campos Código, Nombre,  son obligatorios."));
+        QVERIFY(us.state() == ClientDataSet::Insert);
+        us.cancel();
+        dialogs->clear();
+
+        // In-memory key.
+        ds.cancelUpdates();
+        ds.setIndexFields({QStringLiteral("SUCU_ID")});
+        ds.append();
+        ds.setValue("SUCU_ID", 2);
+        QVERIFY(!ds.post());
+        QCOMPARE(dialogs->texts().value(0), QStringLiteral("Ya existe un registro con el mismo Agencia . key violation."));
+        ds.cancel();
+        dialogs->clear();
+
+        // Any other error.
+        dm->ENoManejada(AppError(QStringLiteral("'abc' is not a valid integer value")));
+        QCOMPARE(dialogs->texts().value(0), QStringLiteral("Se presento el siguiente error: 'abc' is not a valid integer value"));
+
+        // One line per error, date, time, user and the raw message.
+        QCOMPARE(env->errorLogLines() - before, 5);
+        const QStringList lines = env->errorLog().split('\n', Qt::SkipEmptyParts);
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d{4}/\\d\\d/\\d\\d,\\d\\d:\\d\\d:\\d\\d,ADMIN,Error al aplicar: violation of PRIMARY"))
+                    .match(lines.value(before)).hasMatch());
+    }
+
+    void translatorTextTable_data()
+    {
+        QTest::addColumn<QString>("raw");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("login") << "dbExpress Error: Your user name and password are not defined. Ask your database administrator to set up a Firebird login."
+                               << "El nombre de Usuario o la clave son incorrectas.";
+        QTest::newRow("file") << "dbExpress Error: I/O error for file \"/x/velmora.fdb\" -Error while trying to open file"
+                              << QString::fromUtf8("No se encontró el archivo o la ruta /x/velmora.fdb");
+        QTest::newRow("file without quotes") << "dbExpress Error: I/O error for file"
+                                             << QString::fromUtf8("No se encontró el archivo o la ruta ");
+        QTest::newRow("server") << "dbExpress Error: Unable to complete network request to host \"srv\". -Failed to locate host machine."
+                                << QString::fromUtf8("No se encontró el equipo servidor con nombre srv");
+        QTest::newRow("other driver") << "dbExpress Error: deadlock" << "Se presento el siguiente error: dbExpress Error: deadlock";
+        QTest::newRow("not driver") << "Unable to complete network request to host \"srv\"."
+                                    << "Se presento el siguiente error: Unable to complete network request to host \"srv\".";
+    }
+    void translatorTextTable()
+    {
+        QFETCH(QString, raw);
+        QFETCH(QString, shown);
+        QCOMPARE(dm->traduzca_error(raw, nullptr, false), shown);
+    }
+
+    void masterWithDetailsAndHtmlencode()
+    {
+        start(QStringLiteral("ADMIN"));
+        ClientDataSet cab(dm.get(), &dm->Velmora), det(dm.get(), &dm->Velmora);
+        cab.setObjectName(QStringLiteral("CSucursales"));
+        cab.setCommandText(QStringLiteral("SELECT SUCU_ID FROM SUCURSALES WHERE SUCU_ID = 1"));
+        det.setCommandText(QStringLiteral("SELECT USER_COD, SUCU_ID FROM USUARIO WHERE SUCU_ID = 1"));
+        cab.addDetail(&det, {QStringLiteral("SUCU_ID")}, {QStringLiteral("SUCU_ID")});
+        dm->ConfigurarProviders(dm.get());
+        cab.open();
+        det.open();
+        QVERIFY(!cab.remove());
+        QCOMPARE(dialogs->texts().value(0), QStringLiteral("Error. Borre antes los detalles dependientes del registro."));
+        QCOMPARE(cab.recordCount(), 1);
+        QCOMPARE(Tfdm::Htmlencode(QStringLiteral("a&b \"c\" <d>\\e\r\nf\rg\nh")),
+                 QStringLiteral("a&amp;b &quot;c&quot; &lt;d&gt;-e f g h"));
+        QCOMPARE(Tfdm::Htmldecode(QStringLiteral("&quot;x&quot; &lt;&amp;&gt;")), QStringLiteral("\"x\" <&>"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstDm)
+#include "tst_dm.moc"

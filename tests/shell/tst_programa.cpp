@@ -1,0 +1,119 @@
+// The real program, unattended (offscreen): messages on standard error, never waiting, a
+// non-zero status for a refused or failed start; the main window's panels.
+
+#include "tests/support/testenv.h"
+#include "shell/dm.h"
+#include "shell/principal.h"
+#include "shell/ui/menserror.h"
+#include "shell/ui/principal.h"
+#include "platform/dialogservice.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QPushButton>
+#include <QLabel>
+#include <QtTest>
+
+class TstPrograma : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void runs_data()
+    {
+        QTest::addColumn<QStringList>("extra");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("stderrHas");
+        const QString refusal = QString::fromUtf8(
+            "Acceso no permitido. Ingrese al módulo principal o especifique un nombre de usuario válido.");
+        QTest::newRow("administrator") << QStringList{"ENTRADA", "ADMIN", "01", "masterkey", "@LOC@"} << 0 << QStringList{};
+        QTest::newRow("lower-case entrada") << QStringList{"entrada", "ADMIN", "01", "masterkey", "@LOC@"} << 1
+                                            << QStringList{refusal};
+        QTest::newRow("unknown user") << QStringList{"ENTRADA", "NADIE", "01", "masterkey", "@LOC@"} << 1
+                                      << QStringList{"Nombre de usuario incorrecto", "Usuario no registrado.", refusal};
+        QTest::newRow("missing database") << QStringList{"ENTRADA", "ADMIN", "09", "masterkey", "@LOC@"} << 1
+                                          << QStringList{QString::fromUtf8("No se encontró el archivo o la ruta @LOC@/datos/09/velmora.fdb")};
+        QTest::newRow("batch window not built") << QStringList{"ENTRADA", "ADMIN", "01", "masterkey", "@LOC@", "", "110", "@LOC@/x.csv"}
+                                                << 1 << QStringList{"Tfrngexistencias"};
+        QTest::newRow("batch refused") << QStringList{"ENTRADA", "VENDEDOR", "01", "masterkey", "@LOC@", "", "111", "@LOC@/x.csv"}
+                                       << 1 << QStringList{QString::fromUtf8("Acceso no permitido. comuníquese con el administrador del sistema.")};
+        QTest::newRow("batch code not a number") << QStringList{"ENTRADA", "ADMIN", "01", "masterkey", "@LOC@", "", "X"} << 1
+                                                 << QStringList{"Se presento el siguiente error: 'X' is not a valid integer value"};
+        QTest::newRow("batch code unknown") << QStringList{"ENTRADA", "ADMIN", "01", "masterkey", "@LOC@", "", "555"} << 0
+                                            << QStringList{};
+    }
+    void runs()
+    {
+        QFETCH(QStringList, extra);
+        QFETCH(int, status);
+        QFETCH(QStringList, stderrHas);
+        TestEnv env(10);
+        for (QString &a : extra) a.replace(QStringLiteral("@LOC@"), env.location());
+        const ProgramRun r = runProgram(env, extra);
+        QVERIFY2(r.exitCode == status, qPrintable(QString::number(r.exitCode) + " " + r.err));
+        int from = 0;
+        for (QString s : stderrHas) {
+            s.replace(QStringLiteral("@LOC@"), env.location());
+            const int at = r.err.indexOf(s, from);
+            QVERIFY2(at >= 0, qPrintable(r.err));
+            from = at + s.size();
+        }
+        if (status == 0) QVERIFY2(!r.err.contains(QStringLiteral("Error:")), qPrintable(r.err));
+        // Closing the window cleared today's connection date again.
+        FbConnection g;
+        g.setDatabase(env.generalDb());
+        g.setUser(QStringLiteral("SYSDBA"));
+        g.connect();
+        QVERIFY(!g.scalar(QStringLiteral("SELECT FECCON FROM USUARIO WHERE USUA_COD = ?"), {extra.value(1)}).isValid());
+    }
+
+    void mainWindowPanels()
+    {
+        TestEnv env(10);
+        auto &dialogs = TestEnv::scriptDialogs();
+        Tfdm dm;
+        Tprincipal core({"velmora", "ENTRADA", "VENDEDOR", "01", "masterkey", env.location()});
+        Tfprincipal w(core);
+        w.resize(1200, 800);
+        w.FormActivate();
+        QVERIFY2(dialogs.texts().isEmpty(), qPrintable(dialogs.texts().join('|')));
+        QCOMPARE(w.findChild<QLabel *>("usuario")->text(), QStringLiteral("CAROLINA RESTREPO"));
+        QCOMPARE(w.findChild<QLabel *>("compania")->text(), QStringLiteral("01"));
+        QCOMPARE(w.findChild<QLabel *>("agencia")->text(), QStringLiteral("1-MEDELLIN CENTRO"));
+        QVERIFY(!w.findChild<QLabel *>("agencia")->isHidden());
+        QCOMPARE(w.findChild<QLabel *>("revision")->text(), QStringLiteral("Rev2: 2026/08/29 BD: 2026/08/29"));
+        // Activating again does nothing.
+        w.FormActivate();
+        QVERIFY(dialogs.texts().isEmpty());
+        // Ctrl+F1 reloads the configuration.
+        env.companySql(QStringLiteral("UPDATE CONFIGURACION SET CONF_VALOR = '7' WHERE CONF_PROPIEDAD = 'DURACION DE LAS ADVERTENCIAS'"));
+        bool bound = false;
+        for (QAction *a : w.actions()) {
+            if (a->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_F1)) {
+                a->trigger();
+                bound = true;
+            }
+        }
+        QVERIFY(bound);
+        QCOMPARE(dm.configuracion("GENERAL", "GENERAL", "DURACION DE LAS ADVERTENCIAS"), QStringLiteral("7"));
+        const QString shot = qEnvironmentVariable("VELMORA_SHOTS");
+        if (!shot.isEmpty()) w.grab().save(shot + QStringLiteral("/principal.png"));
+    }
+
+    void errorWindowCopiesTheRawMessage()
+    {
+        Tfmenserror box;
+        box.ponga_mensaje(QStringLiteral("Se presento el siguiente error: x"), QStringLiteral("a \"b\" <c>\r\nd"));
+        QCOMPARE(box.windowTitle(), QStringLiteral("Mensaje de error o advertencia"));
+        QCOMPARE(box.texto(), QStringLiteral("Se presento el siguiente error: x"));
+        QTest::mouseClick(box.findChild<QPushButton *>("copiar"), Qt::LeftButton);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("a &quot;b&quot; &lt;c&gt; d"));
+        QVERIFY(!box.findChild<QPushButton *>("chat")->isEnabled()); // no chat window in this build
+        const QString shot = qEnvironmentVariable("VELMORA_SHOTS");
+        if (!shot.isEmpty()) box.grab().save(shot + QStringLiteral("/menserror.png"));
+    }
+};
+
+QTEST_MAIN(TstPrograma)
+#include "tst_programa.moc"
