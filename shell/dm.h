@@ -78,16 +78,12 @@ public:
     // the dialog service shows T.
     std::function<void(const QString &T, const QString &M)> mostrar_menserror;
 
-    // Hand-over to the e-mail form (Tenviocorreo): recipient NIT, subject, first attachment,
-    // REPORTES_MENSAJE id of the proposed body, receivables addresses.
-    QString nit_correo;
-    QString asunto_correo;
-    QString adjunto_correo;
-    int mensaje_correo = 0;
-    bool correo_cartera = false;
-    // Hand-over with the article search: the chosen code, and its search-mode flag.
-    QString articulo_seleccionado;
+    // ---- hand-over fields shared by several windows ----
     bool modo_busqueda_articulos = false;
+    QString articulo_seleccionado;
+    // The e-mail form: recipient NIT, subject, first attachment, REPORTES_MENSAJE id of the
+    // proposed body, "S" for receivables addresses.
+    QString asunto_correo, adjunto_correo, nit_correo, mensaje_correo, correo_cartera;
 
     static QString aviso_solicitando() { return QStringLiteral("Solicitando información. Espere un momento..."); }
 

@@ -34,12 +34,15 @@ Tenviocorreo::Tenviocorreo()
         nit = fdm->nit_correo;
         asunto = fdm->asunto_correo;
         adjunto = fdm->adjunto_correo;
-        cuerpo = fdm->Velmora
-                     .scalar(QStringLiteral("SELECT REPM_MENSAJE FROM REPORTES_MENSAJE WHERE REPM_ID = ?"),
-                             {fdm->mensaje_correo})
-                     .toString();
+        bool id = false;
+        const int repm = fdm->mensaje_correo.trimmed().toInt(&id);
+        if (id)
+            cuerpo = fdm->Velmora
+                         .scalar(QStringLiteral("SELECT REPM_MENSAJE FROM REPORTES_MENSAJE WHERE REPM_ID = ?"), {repm})
+                         .toString();
+        const bool cartera = fdm->correo_cartera == QLatin1String("S");
         const auto filas = fdm->Velmora.select(QStringLiteral("SELECT * FROM CORREOS_TERCERO(?, ?)"),
-                                               {nit, fdm->correo_cartera ? QStringLiteral("S") : QStringLiteral("N")});
+                                               {nit, cartera ? QStringLiteral("S") : QStringLiteral("N")});
         for (const QVariantList &f : filas) {
             const QString c = f.value(0).toString().trimmed();
             if (c.isEmpty()) continue;

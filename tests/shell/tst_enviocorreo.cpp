@@ -59,8 +59,8 @@ class TstEnviocorreo : public QObject
         core->codigo_vendedor = QStringLiteral("V01");
         fdm->nit_correo = QStringLiteral("900123456");
         fdm->asunto_correo = QStringLiteral("Estado de cuenta año 2026");
-        fdm->mensaje_correo = 7;
-        fdm->correo_cartera = false;
+        fdm->mensaje_correo = QStringLiteral("7");
+        fdm->correo_cartera = QStringLiteral("N");
     }
     QString file(const QString &name, const QByteArray &data)
     {
@@ -172,7 +172,7 @@ private slots:
     void receivablesAddressesAndMissingFiles()
     {
         start(smtp->port());
-        fdm->correo_cartera = true;
+        fdm->correo_cartera = QStringLiteral("S");
         fdm->adjunto_correo = files.path() + QStringLiteral("/no-existe.pdf");
         Tfenviocorreo w;
         QCOMPARE(w.Para->currentText(), QStringLiteral("cartera@cliente.co"));
