@@ -83,6 +83,13 @@ public:
     // the dialog service shows T.
     std::function<void(const QString &T, const QString &M)> mostrar_menserror;
 
+    // ---- hand-over fields shared by several windows ----
+    bool modo_busqueda_articulos = false;
+    QString articulo_seleccionado;
+    // The e-mail form: recipient NIT, subject, first attachment, REPORTES_MENSAJE id of the
+    // proposed body, "S" for receivables addresses.
+    QString asunto_correo, adjunto_correo, nit_correo, mensaje_correo, correo_cartera;
+
     static QString aviso_solicitando() { return QStringLiteral("Solicitando información. Espere un momento..."); }
 
 private:

@@ -1,0 +1,121 @@
+#include "parties/mensajeriawa.h"
+#include "shell/dm.h"
+#include "shell/principal.h"
+#include "platform/appsettings.h"
+#include "platform/dialogservice.h"
+#include "platform/exchangelog.h"
+#include "platform/httpclient.h"
+#include "platform/textwriters.h"
+
+namespace {
+
+HttpResponse post(const QString &url, const QByteArray &body, const QString &token)
+{
+    HttpRequest r;
+    r.url = url;
+    r.body = body;
+    r.accept = "application/json";
+    r.contentType = "application/json";
+    r.maxRedirects = 5;
+    r.timeoutSeconds = 30;
+    if (!token.isEmpty()) r.extraHeaders << "Authorization: Bearer " + token.toUtf8();
+    return HttpClient::send(r);
+}
+
+void registre(const QString &titulo, const HttpResponse &resp, const QStringList &secretos)
+{
+    ExchangeLog::append(Tmensajeriawa::archivo_log(), exchangeText(titulo, resp), QString(), secretos);
+}
+
+// Latest token of today, empty when there is none.
+QString token_del_dia()
+{
+    return fdm->Velmora
+        .scalar(QStringLiteral("SELECT FIRST 1 AUDI_DATOS FROM AUDITORIA WHERE TIDO_COD = 500 AND AUDI_IDDOC = 2 "
+                               "AND AUDI_FECHA = CURRENT_DATE ORDER BY AUDI_ID DESC"))
+        .toString();
+}
+
+// Logs in with the registration body; the new token, or empty after showing the error.
+QString inicie_sesion(const QString &base, const QString &registro, const QString &nit)
+{
+    const HttpResponse resp = post(base + QStringLiteral("/admin/login-user"), registro.toUtf8(), {});
+    const QString respuesta = QString::fromUtf8(resp.body);
+    const QString token = resp.ok() ? Tmensajeriawa::token_de_respuesta(respuesta) : QString();
+    ExchangeLog::registerSecret(token);
+    registre(QStringLiteral("Login usuario"), resp, {token});
+    if (token.isEmpty()) {
+        dialogs().error(QStringLiteral("Login error:") + ExchangeLog::maskSecrets(respuesta));
+        return {};
+    }
+    fdm->Velmora.execute(QStringLiteral("INSERT INTO AUDITORIA (TIDO_COD, AUDI_IDDOC, AUDI_COD, AUDI_OPER, AUDI_DATOS) "
+                                        "VALUES (500, 2, ?, 'I', ?)"),
+                         {nit, token});
+    return token;
+}
+
+} // namespace
+
+QString Tmensajeriawa::cuerpo_mensaje(const QString &nit, const QString &telefono, const QString &texto)
+{
+    return QStringLiteral("{ \"clientId\": \"") + JsonWriter::escape(nit) + QStringLiteral("\", \"phone\": \"") +
+           JsonWriter::escape(telefono) + QStringLiteral("\", \"message\": \"") + JsonWriter::escape(texto) +
+           QStringLiteral("\" }");
+}
+
+QString Tmensajeriawa::token_de_respuesta(const QString &respuesta)
+{
+    if (AnswerReader::jsonString(respuesta, QStringLiteral("status")) != QLatin1String("SUCCESS")) return {};
+    return AnswerReader::jsonString(respuesta, QStringLiteral("token"));
+}
+
+Tmensajeriawa::Resultado Tmensajeriawa::enviar_mensaje(const QString &telefono, const QString &texto)
+{
+    const QString nit = principal ? principal->nit_compania : QString();
+    QString base = AppSettings::value(urlKey()).toString().trimmed();
+    while (base.endsWith(QLatin1Char('/'))) base.chop(1);
+    if (base.isEmpty()) {
+        dialogs().error(QStringLiteral("No se ha configurado la dirección del servicio de mensajería."));
+        return Resultado::SinDireccion;
+    }
+    try {
+        QString token = token_del_dia();
+        bool recien = false;
+        QString registro;
+        auto obtenga_token = [&]() -> bool {
+            registro = fdm->Velmora
+                           .scalar(QStringLiteral("SELECT FIRST 1 AUDI_DATOS FROM AUDITORIA WHERE TIDO_COD = 500 "
+                                                  "AND AUDI_IDDOC = 1 ORDER BY AUDI_ID DESC"))
+                           .toString();
+            if (registro.isEmpty()) {
+                dialogs().error(QStringLiteral("no ha hecho el registro del usuario para la compañía ") + nit);
+                return false;
+            }
+            token = inicie_sesion(base, registro, nit);
+            recien = true;
+            return !token.isEmpty();
+        };
+        if (token.isEmpty() && !obtenga_token())
+            return registro.isEmpty() ? Resultado::SinRegistro : Resultado::ErrorLogin;
+        ExchangeLog::registerSecret(token);
+
+        const QByteArray cuerpo = cuerpo_mensaje(nit, telefono, texto).toUtf8();
+        HttpResponse resp = post(base + QStringLiteral("/send-message"), cuerpo, token);
+        registre(QStringLiteral("Enviar mensaje"), resp, {token});
+        // A token the gateway no longer accepts is renewed once, not kept failing all day.
+        if (resp.transportOk && resp.status == 401 && !recien) {
+            if (!obtenga_token()) return registro.isEmpty() ? Resultado::SinRegistro : Resultado::ErrorLogin;
+            resp = post(base + QStringLiteral("/send-message"), cuerpo, token);
+            registre(QStringLiteral("Enviar mensaje"), resp, {token});
+        }
+        if (resp.ok()) {
+            dialogs().info(QStringLiteral("Mensaje enviado al móvil ") + telefono);
+            return Resultado::Enviado;
+        }
+        dialogs().error(QStringLiteral("Error enviando mensaje: ") + ExchangeLog::maskSecrets(QString::fromUtf8(resp.body)));
+        return Resultado::ErrorEnvio;
+    } catch (const DbError &e) {
+        fdm->ManejarError(e.message());
+        return Resultado::ErrorBaseDatos;
+    }
+}

@@ -1,0 +1,228 @@
+#include "platform/mailsender.h"
+#include "platform/exchangelog.h"
+#include "platform/httpclient.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <curl/curl.h>
+
+namespace {
+
+bool ascii(const QString &s)
+{
+    for (QChar c : s)
+        if (c.unicode() > 0x7e || (c.unicode() < 0x20 && c != QLatin1Char('\t'))) return false;
+    return true;
+}
+
+// RFC 2047 encoded word for header text that is not plain ASCII.
+QByteArray headerText(const QString &s)
+{
+    if (ascii(s)) return s.toLatin1();
+    return "=?UTF-8?B?" + s.toUtf8().toBase64() + "?=";
+}
+
+QByteArray base64Lines(const QByteArray &data)
+{
+    const QByteArray b = data.toBase64();
+    QByteArray out;
+    for (int i = 0; i < b.size(); i += 76) out += b.mid(i, 76) + "\r\n";
+    return out;
+}
+
+QByteArray mimeType(const QString &file)
+{
+    const QString ext = QFileInfo(file).suffix().toLower();
+    if (ext == QLatin1String("pdf")) return "application/pdf";
+    if (ext == QLatin1String("txt") || ext == QLatin1String("csv")) return "text/plain";
+    if (ext == QLatin1String("xml")) return "application/xml";
+    if (ext == QLatin1String("png")) return "image/png";
+    if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg")) return "image/jpeg";
+    if (ext == QLatin1String("zip")) return "application/zip";
+    if (ext == QLatin1String("xlsx")) return "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
+    return "application/octet-stream";
+}
+
+QByteArray rfc2822(const QDateTime &d)
+{
+    static const char *days[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+    static const char *months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const int off = d.offsetFromUtc() / 60;
+    const QByteArray zone = QByteArray(off < 0 ? "-" : "+") +
+                            QByteArray::number(qAbs(off) / 60).rightJustified(2, '0') +
+                            QByteArray::number(qAbs(off) % 60).rightJustified(2, '0');
+    return QByteArray(days[d.date().dayOfWeek() - 1]) + ", " + QByteArray::number(d.date().day()) + ' ' +
+           months[d.date().month() - 1] + ' ' + QByteArray::number(d.date().year()) + ' ' +
+           d.time().toString(QStringLiteral("HH:mm:ss")).toLatin1() + ' ' + zone;
+}
+
+struct Upload
+{
+    QByteArray data;
+    qsizetype pos = 0;
+};
+
+size_t readCallback(char *buf, size_t size, size_t n, void *user)
+{
+    auto *u = static_cast<Upload *>(user);
+    const qsizetype len = qMin<qsizetype>(qsizetype(size * n), u->data.size() - u->pos);
+    memcpy(buf, u->data.constData() + u->pos, size_t(len));
+    u->pos += len;
+    return size_t(len);
+}
+
+struct Dialog
+{
+    const std::function<void(const QString &)> *status;
+    bool inAuth = false;
+};
+
+void report(Dialog *d, const QString &line)
+{
+    if (*d->status && !line.isEmpty()) (*d->status)(ExchangeLog::maskSecrets(line));
+}
+
+int debugCallback(CURL *, curl_infotype type, char *data, size_t size, void *user)
+{
+    auto *d = static_cast<Dialog *>(user);
+    if (type != CURLINFO_TEXT && type != CURLINFO_HEADER_IN && type != CURLINFO_HEADER_OUT) return 0;
+    const QString chunk = QString::fromUtf8(data, qsizetype(size));
+    for (QString line : chunk.split(QLatin1Char('\n'))) {
+        line = line.trimmed();
+        if (line.isEmpty()) continue;
+        if (type == CURLINFO_HEADER_OUT) {
+            // Credentials of the AUTH exchange never reach the status box.
+            if (line.startsWith(QLatin1String("AUTH "), Qt::CaseInsensitive)) {
+                d->inAuth = true;
+                const QString mech = line.section(QLatin1Char(' '), 1, 1);
+                line = QStringLiteral("AUTH ") + mech + (line.count(QLatin1Char(' ')) > 1 ? QStringLiteral(" ") + ExchangeLog::mask() : QString());
+            } else if (d->inAuth) {
+                line = ExchangeLog::mask();
+            }
+        } else if (type == CURLINFO_HEADER_IN && d->inAuth && !line.startsWith(QLatin1String("334"))) {
+            d->inAuth = false;
+        }
+        if (type == CURLINFO_HEADER_IN && line.startsWith(QLatin1String("334"))) line = QStringLiteral("334");
+        report(d, line);
+    }
+    return 0;
+}
+
+} // namespace
+
+QStringList MailSender::splitAddresses(const QString &text)
+{
+    QStringList out;
+    for (const QString &p : text.split(QRegularExpression(QStringLiteral("[,;]")))) {
+        const QString t = p.trimmed();
+        if (!t.isEmpty()) out << t;
+    }
+    return out;
+}
+
+QByteArray MailSender::compose(const MailAccount &account, const MailMessage &m)
+{
+    const QByteArray boundary =
+        "=_velmora_" + QByteArray::number(QRandomGenerator::global()->generate64(), 36) + "_";
+    QByteArray o;
+    o += "Date: " + rfc2822(m.date) + "\r\n";
+    o += "From: <" + account.from.toUtf8() + ">\r\n";
+    QStringList to, cc;
+    for (const QString &a : m.to) to << QLatin1Char('<') + a + QLatin1Char('>');
+    for (const QString &a : m.cc) cc << QLatin1Char('<') + a + QLatin1Char('>');
+    o += "To: " + to.join(QStringLiteral(", ")).toUtf8() + "\r\n";
+    if (!cc.isEmpty()) o += "Cc: " + cc.join(QStringLiteral(", ")).toUtf8() + "\r\n";
+    o += "Subject: " + headerText(m.subject) + "\r\n";
+    o += "Message-ID: <" + QByteArray::number(QDateTime::currentMSecsSinceEpoch()) + '.' +
+         QByteArray::number(QRandomGenerator::global()->generate(), 36) + '@' +
+         account.from.section(QLatin1Char('@'), 1).toUtf8() + ">\r\n";
+    o += "MIME-Version: 1.0\r\n";
+    o += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
+    o += "This is a multi-part message in MIME format.\r\n";
+    QString body = m.body;
+    body.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    o += "--" + boundary + "\r\n";
+    o += "Content-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n";
+    o += base64Lines(body.toUtf8());
+    for (const QString &path : m.attachments) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        const QString name = QFileInfo(path).fileName();
+        o += "--" + boundary + "\r\n";
+        o += "Content-Type: " + mimeType(path) + "; name=\"" + headerText(name) + "\"\r\n";
+        o += "Content-Transfer-Encoding: base64\r\n";
+        o += "Content-Disposition: attachment; filename=\"" + headerText(name) + "\"\r\n\r\n";
+        o += base64Lines(f.readAll());
+    }
+    o += "--" + boundary + "--\r\n";
+    return o;
+}
+
+bool MailSender::send(const MailAccount &account, const MailMessage &message,
+                      const std::function<void(const QString &)> &status, QString *error)
+{
+    ExchangeLog::registerSecret(account.password);
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    CURL *c = curl_easy_init();
+    if (!c) {
+        if (error) *error = QStringLiteral("The mail client could not start");
+        return false;
+    }
+    const QByteArray url = (account.implicitTls() ? QByteArrayLiteral("smtps://") : QByteArrayLiteral("smtp://")) +
+                           account.host.toUtf8() + ':' + QByteArray::number(account.port);
+    const QByteArray user = account.user.toUtf8(), pass = account.password.toUtf8();
+    const QByteArray from = '<' + account.from.toUtf8() + '>';
+    curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(c, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
+    const QByteArray ca = HttpClient::caBundle().toLocal8Bit();
+    if (!ca.isEmpty()) {
+        curl_easy_setopt(c, CURLOPT_CAINFO, ca.constData());
+        curl_easy_setopt(c, CURLOPT_CAPATH, nullptr);
+    }
+    if (!user.isEmpty()) {
+        curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
+        curl_easy_setopt(c, CURLOPT_PASSWORD, pass.constData());
+    }
+    curl_easy_setopt(c, CURLOPT_MAIL_FROM, from.constData());
+    struct curl_slist *rcpt = nullptr;
+    QList<QByteArray> keep;
+    for (const QString &a : message.to + message.cc) {
+        keep << '<' + a.toUtf8() + '>';
+        rcpt = curl_slist_append(rcpt, keep.last().constData());
+    }
+    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, rcpt);
+    Upload up{compose(account, message), 0};
+    curl_easy_setopt(c, CURLOPT_READFUNCTION, readCallback);
+    curl_easy_setopt(c, CURLOPT_READDATA, &up);
+    curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
+    const int timeout = HttpClient::timeoutSeconds();
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(timeout));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, long(timeout * 4));
+    Dialog dlg{&status, false};
+    char errbuf[CURL_ERROR_SIZE] = {0};
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
+    curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
+    curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, debugCallback);
+    curl_easy_setopt(c, CURLOPT_DEBUGDATA, &dlg);
+    const CURLcode rc = curl_easy_perform(c);
+    curl_slist_free_all(rcpt);
+    curl_easy_cleanup(c);
+    if (rc != CURLE_OK) {
+        if (error) {
+            *error = QString::fromUtf8(curl_easy_strerror(rc));
+            if (errbuf[0]) *error += QStringLiteral(": ") + QString::fromUtf8(errbuf).trimmed();
+            *error = ExchangeLog::maskSecrets(*error);
+        }
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,360 @@
+#include "platform/textwriters.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+// ---- number masks ------------------------------------------------------------------------------
+
+namespace {
+// |v| rounded on its decimal value (15 significant digits) to d decimals, as "123.45".
+QString roundDecimal(double v, int d, bool halfEven)
+{
+    QString s = QString::number(std::fabs(v), 'g', 15);
+    if (s.contains(QLatin1Char('e')) || s.contains(QLatin1Char('E'))) s = QString::number(std::fabs(v), 'f', d + 3);
+    QString ip = s.section(QLatin1Char('.'), 0, 0);
+    QString fp = s.section(QLatin1Char('.'), 1);
+    QString digits;
+    if (fp.size() <= d) {
+        digits = ip + fp + QString(d - fp.size(), QLatin1Char('0'));
+    } else {
+        const QChar next = fp.at(d);
+        const QString rest = fp.mid(d + 1);
+        digits = ip + fp.left(d);
+        bool up;
+        if (next > QLatin1Char('5')) up = true;
+        else if (next < QLatin1Char('5')) up = false;
+        else if (rest.contains(QRegularExpression(QStringLiteral("[1-9]")))) up = true;
+        else up = halfEven ? (digits.back().digitValue() % 2 == 1) : true;
+        if (up) {
+            int i = digits.size() - 1;
+            while (i >= 0) {
+                if (digits[i] == QLatin1Char('9')) {
+                    digits[i] = QLatin1Char('0');
+                    --i;
+                } else {
+                    digits[i] = QChar(digits[i].unicode() + 1);
+                    break;
+                }
+            }
+            if (i < 0) digits.prepend(QLatin1Char('1'));
+        }
+    }
+    QString intPart = digits.left(digits.size() - d);
+    if (intPart.isEmpty()) intPart = QStringLiteral("0");
+    while (intPart.size() > 1 && intPart.startsWith(QLatin1Char('0'))) intPart.remove(0, 1);
+    return d > 0 ? intPart + QLatin1Char('.') + digits.right(d) : intPart;
+}
+
+bool isZero(const QString &r)
+{
+    for (QChar c : r)
+        if (c.isDigit() && c != QLatin1Char('0')) return false;
+    return true;
+}
+} // namespace
+
+QString NumberMask::format(double value, const QString &mask)
+{
+    int first = -1, last = -1;
+    for (int i = 0; i < mask.size(); ++i) {
+        const QChar c = mask[i];
+        if (c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char('.') || c == QLatin1Char(',')) {
+            if (first < 0) first = i;
+            last = i;
+        }
+    }
+    if (first < 0) return mask;
+    const QString prefix = mask.left(first), suffix = mask.mid(last + 1);
+    const QString core = mask.mid(first, last - first + 1);
+    const int dot = core.indexOf(QLatin1Char('.'));
+    const QString im = dot < 0 ? core : core.left(dot);
+    const QString fm = dot < 0 ? QString() : core.mid(dot + 1);
+    const int minInt = int(im.count(QLatin1Char('0')));
+    const bool group = im.contains(QLatin1Char(','));
+    const int req = int(fm.count(QLatin1Char('0')));
+    const int opt = int(fm.count(QLatin1Char('#')));
+    QString r = roundDecimal(value, req + opt, false);
+    QString ip = r.section(QLatin1Char('.'), 0, 0);
+    QString fp = r.section(QLatin1Char('.'), 1);
+    while (fp.size() > req && fp.endsWith(QLatin1Char('0'))) fp.chop(1);
+    if (ip == QLatin1String("0") && minInt == 0) ip.clear();
+    while (ip.size() < minInt) ip.prepend(QLatin1Char('0'));
+    if (group) {
+        for (int i = ip.size() - 3; i > 0; i -= 3) ip.insert(i, QLatin1Char(','));
+    }
+    QString out = ip;
+    if (!fp.isEmpty()) out += QLatin1Char('.') + fp;
+    if (value < 0 && !isZero(out)) out.prepend(QLatin1Char('-'));
+    return prefix + out + suffix;
+}
+
+QString NumberMask::plain(double value, int decimals, bool halfEven)
+{
+    QString r = roundDecimal(value, decimals, halfEven);
+    if (r.contains(QLatin1Char('.'))) {
+        while (r.endsWith(QLatin1Char('0'))) r.chop(1);
+        if (r.endsWith(QLatin1Char('.'))) r.chop(1);
+    }
+    if (value < 0 && !isZero(r)) r.prepend(QLatin1Char('-'));
+    return r;
+}
+
+// ---- JSON ------------------------------------------------------------------------------------
+
+QString JsonWriter::escape(const QString &value)
+{
+    QString o;
+    o.reserve(value.size() + 8);
+    for (const QChar c : value) {
+        switch (c.unicode()) {
+        case '"': o += QLatin1String("\\\""); break;
+        case '\\': o += QLatin1String("\\\\"); break;
+        case '\n': o += QLatin1String("\\n"); break;
+        case '\r': o += QLatin1String("\\r"); break;
+        case '\t': o += QLatin1String("\\t"); break;
+        case '\b': o += QLatin1String("\\b"); break;
+        case '\f': o += QLatin1String("\\f"); break;
+        default:
+            if (c.unicode() < 0x20)
+                o += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else
+                o += c;
+        }
+    }
+    return o;
+}
+
+QString JsonWriter::quote(const QString &value)
+{
+    return QLatin1Char('"') + escape(value) + QLatin1Char('"');
+}
+
+void JsonWriter::member(const QString &key)
+{
+    if (!m_first.isEmpty()) {
+        if (!m_first.last()) m_text += QLatin1Char(',');
+        m_first.last() = false;
+    }
+    if (!key.isNull()) m_text += quote(key) + QLatin1Char(':');
+}
+
+JsonWriter &JsonWriter::beginObject(const QString &key)
+{
+    member(key);
+    m_text += QLatin1Char('{');
+    m_first << true;
+    return *this;
+}
+
+JsonWriter &JsonWriter::endObject()
+{
+    m_text += QLatin1Char('}');
+    if (!m_first.isEmpty()) m_first.removeLast();
+    return *this;
+}
+
+JsonWriter &JsonWriter::beginArray(const QString &key)
+{
+    member(key);
+    m_text += QLatin1Char('[');
+    m_first << true;
+    return *this;
+}
+
+JsonWriter &JsonWriter::endArray()
+{
+    m_text += QLatin1Char(']');
+    if (!m_first.isEmpty()) m_first.removeLast();
+    return *this;
+}
+
+JsonWriter &JsonWriter::value(const QString &key, const QString &text)
+{
+    member(key);
+    m_text += quote(text);
+    return *this;
+}
+
+JsonWriter &JsonWriter::number(const QString &key, double v, const QString &mask)
+{
+    member(key);
+    QString t = NumberMask::format(v, mask);
+    t.remove(QLatin1Char(','));
+    m_text += t;
+    return *this;
+}
+
+JsonWriter &JsonWriter::integer(const QString &key, qint64 v)
+{
+    member(key);
+    m_text += QString::number(v);
+    return *this;
+}
+
+JsonWriter &JsonWriter::boolean(const QString &key, bool v)
+{
+    member(key);
+    m_text += v ? QLatin1String("true") : QLatin1String("false");
+    return *this;
+}
+
+JsonWriter &JsonWriter::null(const QString &key)
+{
+    member(key);
+    m_text += QLatin1String("null");
+    return *this;
+}
+
+JsonWriter &JsonWriter::raw(const QString &key, const QString &json)
+{
+    member(key);
+    m_text += json;
+    return *this;
+}
+
+// ---- XML -------------------------------------------------------------------------------------
+
+namespace {
+QString dropInvalid(const QString &t)
+{
+    QString o;
+    o.reserve(t.size());
+    for (const QChar c : t)
+        if (c.unicode() >= 0x20 || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')) o += c;
+    return o;
+}
+} // namespace
+
+QString XmlWriter::escape(const QString &text)
+{
+    QString t = dropInvalid(text);
+    t.replace(QLatin1Char('&'), QLatin1String("&amp;"));
+    t.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+    t.replace(QLatin1Char('>'), QLatin1String("&gt;"));
+    return t;
+}
+
+QString XmlWriter::escapeAttribute(const QString &text)
+{
+    QString t = escape(text);
+    t.replace(QLatin1Char('"'), QLatin1String("&quot;"));
+    t.replace(QLatin1Char('\''), QLatin1String("&apos;"));
+    return t;
+}
+
+void XmlWriter::piece(const QString &s)
+{
+    if (!m_text.isEmpty()) m_text += m_sep;
+    m_text += s;
+}
+
+XmlWriter &XmlWriter::open(const QString &name, const QStringList &attributes)
+{
+    QString s = QLatin1Char('<') + name;
+    for (int i = 0; i + 1 < attributes.size(); i += 2)
+        s += QLatin1Char(' ') + attributes[i] + QStringLiteral("=\"") + escapeAttribute(attributes[i + 1]) +
+             QLatin1Char('"');
+    piece(s + QLatin1Char('>'));
+    return *this;
+}
+
+XmlWriter &XmlWriter::close(const QString &name)
+{
+    piece(QStringLiteral("</") + name + QLatin1Char('>'));
+    return *this;
+}
+
+XmlWriter &XmlWriter::element(const QString &name, const QString &text)
+{
+    piece(QLatin1Char('<') + name + QLatin1Char('>') + escape(text) + QStringLiteral("</") + name + QLatin1Char('>'));
+    return *this;
+}
+
+XmlWriter &XmlWriter::element(const QString &name, double value, const QString &mask)
+{
+    return element(name, NumberMask::format(value, mask));
+}
+
+XmlWriter &XmlWriter::raw(const QString &xml)
+{
+    piece(xml);
+    return *this;
+}
+
+// ---- SOAP ------------------------------------------------------------------------------------
+
+QString Soap::envelope(const QString &bodyContent, const QString &sep)
+{
+    return QStringLiteral("<Envelope xmlns=\"") + envelopeNamespace() + QStringLiteral("\">") + sep +
+           QStringLiteral("<Body>") + sep + bodyContent + sep + QStringLiteral("</Body>") + sep +
+           QStringLiteral("</Envelope>");
+}
+
+QString Soap::prefixedEnvelope(const QString &bodyContent, const QStringList &extra, const QString &sep)
+{
+    QString ns;
+    for (const QString &e : extra) ns += QLatin1Char(' ') + e;
+    return QStringLiteral("<soapenv:Envelope xmlns:soapenv=\"") + envelopeNamespace() + QLatin1Char('"') + ns +
+           QLatin1Char('>') + sep + QStringLiteral("<soapenv:Header/>") + sep + QStringLiteral("<soapenv:Body>") +
+           sep + bodyContent + sep + QStringLiteral("</soapenv:Body>") + sep + QStringLiteral("</soapenv:Envelope>");
+}
+
+// ---- answers ---------------------------------------------------------------------------------
+
+QString AnswerReader::between(const QString &text, const QString &start, const QString &end)
+{
+    const int s = text.indexOf(start);
+    if (s < 0) return {};
+    const int from = s + start.size();
+    const int e = text.indexOf(end, from);
+    if (e < 0) return {};
+    return text.mid(from, e - from);
+}
+
+QString AnswerReader::jsonString(const QString &text, const QString &key)
+{
+    const QString k = QLatin1Char('"') + key + QStringLiteral("\":\"");
+    const int s = text.indexOf(k);
+    if (s < 0) return {};
+    QString out;
+    for (int i = s + k.size(); i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('"')) return out;
+        if (c == QLatin1Char('\\') && i + 1 < text.size()) {
+            const QChar n = text[++i];
+            switch (n.unicode()) {
+            case 'n': out += QLatin1Char('\n'); break;
+            case 'r': out += QLatin1Char('\r'); break;
+            case 't': out += QLatin1Char('\t'); break;
+            case 'b': out += QLatin1Char('\b'); break;
+            case 'f': out += QLatin1Char('\f'); break;
+            case 'u':
+                if (i + 4 < text.size()) {
+                    out += QChar(text.mid(i + 1, 4).toUShort(nullptr, 16));
+                    i += 4;
+                }
+                break;
+            default: out += n;
+            }
+        } else {
+            out += c;
+        }
+    }
+    return {}; // unterminated
+}
+
+QString AnswerReader::xmlElement(const QString &text, const QString &element)
+{
+    const QRegularExpression re(QStringLiteral("<(?:[A-Za-z0-9_.-]+:)?%1(?:\\s[^>]*)?>(.*?)</(?:[A-Za-z0-9_.-]+:)?%1>")
+                                    .arg(QRegularExpression::escape(element)),
+                                QRegularExpression::DotMatchesEverythingOption);
+    const auto m = re.match(text);
+    if (!m.hasMatch()) return {};
+    QString t = m.captured(1);
+    t.replace(QLatin1String("&lt;"), QLatin1String("<"));
+    t.replace(QLatin1String("&gt;"), QLatin1String(">"));
+    t.replace(QLatin1String("&quot;"), QLatin1String("\""));
+    t.replace(QLatin1String("&apos;"), QLatin1String("'"));
+    t.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    return t;
+}
