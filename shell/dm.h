@@ -67,6 +67,9 @@ public:
     // Names shown for columns (NOMBRES_CAMPOS, else the column name).
     QString nombre_campo(const QString &nombre);
 
+    // Printer name of a printer key of "impresoras.cfg" (empty when none).
+    QString nombre_impresora(const QString &clave);
+
     // Status bar: plain text, and a red timed warning.
     void mostrar_barra(const QString &texto);
     void mostrar_advertencia(const QString &texto);
