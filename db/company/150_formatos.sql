@@ -64,8 +64,6 @@ CREATE TABLE FORMATO_LINEAS (
 -- and elements whose vertical position lies from DESDE to HASTA; the halving and doubling
 -- actions (M, Y, C, X) scale every position and extent of the layout on their axis, and the
 -- vertical ones also the line spacing.
-CREATE EXCEPTION ACCION_FORMATO_INVALIDA 'Acción de MOVER_FORMATO no válida';
-
 SET TERM ^ ;
 CREATE PROCEDURE MOVER_FORMATO (TIPO INTEGER, PREFI VARCHAR(6), POSICIONES INTEGER, DESDE INTEGER, HASTA INTEGER,
                                 ACCION CHAR(1))
@@ -105,8 +103,6 @@ BEGIN
                               FOLI_X = IIF(:ACCION = 'Y', FOLI_X / 2, FOLI_X * 2)
       WHERE TIDO_COD = :TIPO AND PREF_PRE = :PREFI;
   END
-  ELSE
-    EXCEPTION ACCION_FORMATO_INVALIDA;
 END^
 SET TERM ; ^
 
