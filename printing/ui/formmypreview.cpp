@@ -48,7 +48,8 @@ TFormMyPreview::TFormMyPreview(QWidget *parent) : QDialog(parent)
     bMas = boton(QStringLiteral("Aumentar zoom"));
     bar->addWidget(new QLabel(QStringLiteral("Zoom:")));
     eZoom = new QLineEdit;
-    eZoom->setMaximumWidth(60);
+    eZoom->setMaximumWidth(70);
+    eZoom->setMinimumWidth(60);
     bar->addWidget(eZoom);
     bImprimir = boton(QStringLiteral("Imprimir"));
     bAbrir = boton(QStringLiteral("Abrir"));
