@@ -22,16 +22,23 @@ struct Valor
     QImage imagen;        // Imagen
     int ancho = 0, alto = 0; // Imagen, Barras, QR: extent in layout units (0: from the item)
 
+    static Valor de(Tipo t, const QString &texto)
+    {
+        Valor v;
+        v.tipo = t;
+        v.texto = texto;
+        return v;
+    }
     static Valor nada() { return {}; }
-    static Valor txt(const QString &t) { return {Texto, t}; }
-    static Valor numero(const QString &t) { return {Numero, t}; }
-    static Valor numero(double v) { return {Numero, QString::number(v, 'f', 4)}; }
-    static Valor moneda(const QString &t) { return {Moneda, t}; }
-    static Valor moneda(double v) { return {Moneda, QString::number(v, 'f', 4)}; }
-    static Valor porcentaje(double v) { return {Porcentaje, QString::number(v, 'f', 4)}; }
-    static Valor memo(const QString &t) { return {Memo, t}; }
-    static Valor barras(const QString &t) { return {Barras, t}; }
-    static Valor qr(const QString &t) { return {QR, t}; }
+    static Valor txt(const QString &t) { return de(Texto, t); }
+    static Valor numero(const QString &t) { return de(Numero, t); }
+    static Valor numero(double v) { return de(Numero, QString::number(v, 'f', 4)); }
+    static Valor moneda(const QString &t) { return de(Moneda, t); }
+    static Valor moneda(double v) { return de(Moneda, QString::number(v, 'f', 4)); }
+    static Valor porcentaje(double v) { return de(Porcentaje, QString::number(v, 'f', 4)); }
+    static Valor memo(const QString &t) { return de(Memo, t); }
+    static Valor barras(const QString &t) { return de(Barras, t); }
+    static Valor qr(const QString &t) { return de(QR, t); }
     static Valor imagenDe(const QImage &i) { Valor v; v.tipo = Imagen; v.imagen = i; return v; }
 };
 

@@ -3,6 +3,7 @@
 
 #include "platform/canvas.h"
 #include "printing/motorimpresion.h"
+#include "printing/variantesmotor.h"
 #include "printing/vocabulariofilas.h"
 
 #include <QtTest>
@@ -329,6 +330,43 @@ private slots:
             QVERIFY(it != p.ops.end() && it->kind == CanvasOp::Image);
             QVERIFY(near(it->y2, 1200 * 0.0055)); // down to the lowest printed item
         }
+    }
+
+    void carryLineAnchors_data()
+    {
+        QTest::addColumn<bool>("conTotalFactura");
+        QTest::addColumn<QString>("imprimeTotalFactura");
+        QTest::addColumn<int>("pasanX"); // -1: no carry line
+        QTest::newRow("TOTAL FACTURA printed") << true << "S" << 1200;
+        QTest::newRow("TOTAL FACTURA not printed: none") << true << "N" << -1;
+        QTest::newRow("TOTAL A PAGAR in its place") << false << "S" << 900;
+    }
+    void carryLineAnchors()
+    {
+        QFETCH(bool, conTotalFactura);
+        QFETCH(QString, imprimeTotalFactura);
+        QFETCH(int, pasanX);
+        Formato f = base();
+        for (DatoFormato &d : f.datos)
+            if (d.dato == QLatin1String("TOTAL FACTURA")) d.imprime = imprimeTotalFactura;
+        if (!conTotalFactura) f.datos.erase(std::remove_if(f.datos.begin(), f.datos.end(), [](auto &d) { return d.dato == QLatin1String("TOTAL FACTURA"); }), f.datos.end());
+        DatoFormato pagar = dato(QStringLiteral("TOTAL A PAGAR"), 1000, 1100, QStringLiteral("N"), QStringLiteral("S"));
+        f.datos << pagar;
+        VocabularioFilas v = filas(15);
+        RecordingCanvas c;
+        MotorImpresion(f, v, VariantesMotor::factura(true)).imprima(c);
+        const auto p = c.find(QStringLiteral("PASAN"));
+        if (pasanX < 0) {
+            QCOMPARE(p.page, 0);
+        } else {
+            QCOMPARE(p.page, 1);
+            QVERIFY(near(p.x, pasanX * 0.0057));
+        }
+        // The invoice prints a text item without length whole; the stock documents print nothing.
+        DatoFormato sin;
+        sin.lon.reset();
+        QCOMPARE(MotorImpresion::corte(QStringLiteral("ABC"), sin, VariantesMotor::factura(true)), QStringLiteral("ABC"));
+        QCOMPARE(MotorImpresion::corte(QStringLiteral("ABC"), sin, VariantesMotor::inventario()), QString());
     }
 
     void snapshotRoundTrip()
