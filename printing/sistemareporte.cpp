@@ -68,7 +68,7 @@ QString SistemaReporte::filtro_dialogo() const
 
 void SistemaReporte::aplique_archivo(const QString &nombre, int formato)
 {
-    destino = Archivo;
+    destino = destino_predeterminado = Archivo;
     archivo_salida = nombre.trimmed();
     const bool conPunto = archivo_salida.contains(QLatin1Char('.'));
     if (formato <= 0) {
@@ -198,6 +198,7 @@ SistemaReporte::Resultado SistemaReporte::ejecute(const std::function<void(Repor
     m_paginas = 0;
     destino = destino_predeterminado;
     if (mostrar_configuracion && dialogo_configuracion && !dialogo_configuracion(*this)) return Cancelado;
+    destino = destino_predeterminado;
 
     if (destino == Impresora) {
         if (Impresoras::lista().isEmpty()) {

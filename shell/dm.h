@@ -69,6 +69,9 @@ public:
 
     // Printer name of a printer key of "impresoras.cfg" (empty when none).
     QString nombre_impresora(const QString &clave);
+    // Layout that the format designer's edit form and move dialog open (hand-over).
+    int tipo_formato = 0;
+    QString prefijo_formato;
 
     // Status bar: plain text, and a red timed warning.
     void mostrar_barra(const QString &texto);

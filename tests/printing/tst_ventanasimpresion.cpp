@@ -9,6 +9,9 @@
 #include "printing/ui/dtsetupform.h"
 #include "printing/ui/formatos.h"
 #include "printing/ui/formmypreview.h"
+#include "printing/ui/infovisita.h"
+#include "printing/trabajoimpresion.h"
+#include "printing/vocabulariofilas.h"
 #include "shell/dm.h"
 #include "shell/principal.h"
 
@@ -87,6 +90,54 @@ private slots:
         p.grab().save(QDir::tempPath() + QStringLiteral("/velmora_preview.png"));
         QTest::keyClick(&p, Qt::Key_Escape);
         QVERIFY(!p.isVisible());
+    }
+
+    void engineToPreview()
+    {
+        // The demo entry layout through the setup step (preview chosen) into the preview window.
+        TestEnv env(20);
+        FbConnection c;
+        c.setDatabase(env.companyDb());
+        c.setUser(QStringLiteral("SYSDBA"));
+        c.connect();
+        VocabularioFilas v;
+        v.cabecera.insert(QStringLiteral("NUMERO"), Valor::txt(QStringLiteral("000045")));
+        for (int i = 1; i <= 30; ++i)
+            v.lineas << QHash<QString, Valor>{{QStringLiteral("ARTICULO"), Valor::txt(QStringLiteral("A%1").arg(i))}};
+        SistemaReporte::dialogo_configuracion = [](SistemaReporte &s) {
+            s.destino_predeterminado = SistemaReporte::Vista;
+            return true;
+        };
+        TFormMyPreview vista;
+        SistemaReporte::vista_previa = [&](SistemaReporte &s, RecordingCanvas &r) {
+            vista.setWindowTitle(s.titulo_vista);
+            vista.reporte = r;
+            vista.muestre_reporte();
+        };
+        int copias = 0;
+        TrabajoImpresion t(c, 11, QStringLiteral("0000"), v);
+        t.previsualizar = true;
+        t.contar_copia = [&] { ++copias; };
+        QCOMPARE(t.imprima(), TrabajoImpresion::Impreso);
+        SistemaReporte::dialogo_configuracion = nullptr;
+        SistemaReporte::vista_previa = nullptr;
+        QCOMPARE(vista.paginas(), 2);
+        QCOMPARE(vista.windowTitle(), QStringLiteral("Vista preliminar"));
+        QCOMPARE(vista.reporte.find(QStringLiteral("A21")).page, 2);
+        QCOMPARE(copias, 1);
+        vista.resize(900, 1000);
+        vista.fije_zoom(80);
+        vista.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&vista));
+        vista.grab().save(QDir::tempPath() + QStringLiteral("/velmora_preview_entrada.png"));
+        TdtSetupForm f;
+        SistemaReporte s;
+        f.asigne(&s);
+        f.show();
+        f.grab().save(QDir::tempPath() + QStringLiteral("/velmora_setup.png"));
+        Tfinfovisita iv;
+        iv.show();
+        iv.grab().save(QDir::tempPath() + QStringLiteral("/velmora_infovisita.png"));
     }
 
     void previewOpensSavedSnapshot()
