@@ -26,6 +26,9 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QToolButton>
+#include "platform/windowregistry.h"
+#include "platform/fbconnection.h"
+#include <QTimer>
 #include <QtTest>
 
 class TstVentanasImpresion : public QObject
@@ -276,6 +279,45 @@ private slots:
         lista.eliminar();
         QVERIFY(d.texts().last().startsWith(QStringLiteral("Esta seguro de borrar el formato de ENTRADA DE MERCANCIA")));
         QCOMPARE(lista.grid->rowCount(), 1);
+    }
+
+    void testPrintThroughTheRegisteredForm()
+    {
+        TestEnv env(20);
+        env.companySql(QStringLiteral("CREATE TABLE ENTRADAS (ENTR_ID INTEGER NOT NULL PRIMARY KEY, PREF_PRE VARCHAR(4))"));
+        env.companySql(QStringLiteral("GRANT ALL ON ENTRADAS TO PUBLIC"));
+        env.companySql(QStringLiteral("INSERT INTO ENTRADAS VALUES (7, '0000')"));
+        env.companySql(QStringLiteral("INSERT INTO ENTRADAS VALUES (9, '0000')"));
+        Tfdm dm;
+        Tprincipal core({QStringLiteral("velmora"), QStringLiteral("ENTRADA"), QStringLiteral("ADMIN"), QStringLiteral("01"),
+                         QStringLiteral("masterkey"), env.location()});
+        QCOMPARE(core.arranque(), Tprincipal::Resultado::Exito);
+        auto &d = TestEnv::scriptDialogs();
+        // The stock step registers its entry print form and the hand-over of the id.
+        QString entregado;
+        int abiertas = 0;
+        PruebaImpresion::registre_entrega(11, [&](const QString &id) { entregado = id; });
+        WindowRegistry::instance().add(QStringLiteral("Tfimprentrada"), [&](QWidget *parent) -> QWidget * {
+            auto *w = new QDialog(parent);
+            ++abiertas;
+            QTimer::singleShot(0, w, &QDialog::accept);
+            return w;
+        });
+        dm.tipo_formato = 11;
+        dm.prefijo_formato = QStringLiteral("0000");
+        Tfmodformato m;
+        QVERIFY(m.bPrevia->isEnabled());
+        m.bPrevia->click();
+        QCOMPARE(entregado, QStringLiteral("9")); // the newest entry of the prefix
+        QCOMPARE(abiertas, 1);
+        // A prefix without entries: the notice, and no print form.
+        Formatos::copie(dm.Velmora, 11, QStringLiteral("0000"), QStringLiteral("EN01"));
+        dm.tipo_formato = 11;
+        dm.prefijo_formato = QStringLiteral("EN01");
+        Tfmodformato m2;
+        m2.bPrevia->click();
+        QCOMPARE(d.texts().last(), QStringLiteral("Debe registrar antes al menos una entrada."));
+        QCOMPARE(abiertas, 1);
     }
 
     void visitReport()
