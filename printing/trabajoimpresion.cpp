@@ -2,6 +2,7 @@
 
 #include "platform/canvas.h"
 #include "platform/dialogservice.h"
+#include "platform/fbconnection.h"
 #include "shell/dm.h"
 
 TrabajoImpresion::TrabajoImpresion(FbConnection &conn, int tipo, const QString &prefijo, VocabularioDocumento &vocabulario)
@@ -49,4 +50,22 @@ TrabajoImpresion::Resultado TrabajoImpresion::imprima()
     }
     if (contar_copia) contar_copia();
     return Impreso;
+}
+
+std::function<void()> TrabajoImpresion::contador_copias(FbConnection &conn, const QString &modulo, int tipo, qint64 id)
+{
+    return [&conn, modulo, tipo, id] {
+        if (!fdm || fdm->configuracion(modulo, QStringLiteral("DOCUMENTOS"),
+                                       QStringLiteral("LLEVAR CONTROL DEL NUMERO DE VECES QUE SE IMPRIME UN DOCUMENTO.")) !=
+                        QLatin1String("SI"))
+            return;
+        FbTransaction tra(conn);
+        conn.execute(QStringLiteral("EXECUTE PROCEDURE INCREMENTE_NROCOPIA (?, ?)"), {tipo, id});
+        tra.commit();
+    };
+}
+
+QString TrabajoImpresion::nombre_copia(FbConnection &conn, int tipo, qint64 id)
+{
+    return conn.scalar(QStringLiteral("SELECT NOMBRE FROM NRO_COPIA(?, ?)"), {tipo, id}).toString();
 }

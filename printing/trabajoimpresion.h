@@ -41,6 +41,12 @@ public:
     const SistemaReporte &sistema() const { return m_sistema; }
     int paginas() const { return m_paginas; }
 
+    // The usual copy counting: INCREMENTE_NROCOPIA(tipo, id) when the module's setting
+    // "LLEVAR CONTROL DEL NUMERO DE VECES QUE SE IMPRIME UN DOCUMENTO." is "SI".
+    static std::function<void()> contador_copias(FbConnection &conn, const QString &modulo, int tipo, qint64 id);
+    // The copy name of a document (first column of NRO_COPIA); empty when there is none.
+    static QString nombre_copia(FbConnection &conn, int tipo, qint64 id);
+
     static QString sin_formato() { return QStringLiteral("No se encontró el formato de impresión."); }
 
 private:

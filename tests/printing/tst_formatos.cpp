@@ -327,6 +327,24 @@ private slots:
         c.contar_copia = [&] { ++copias; };
         QCOMPARE(c.imprima(), TrabajoImpresion::Cancelado);
         QCOMPARE(copias, 1);
+        // The usual counter: only with its setting, and a cancelled print does not count.
+        Tprincipal core({QStringLiteral("velmora"), QStringLiteral("ENTRADA"), QStringLiteral("ADMIN"), QStringLiteral("01"),
+                         QStringLiteral("masterkey"), env->location()});
+        QCOMPARE(core.arranque(), Tprincipal::Resultado::Exito);
+        QCOMPARE(TrabajoImpresion::nombre_copia(dm.Velmora, 11, 45), QStringLiteral("ORIGINAL"));
+        c.contar_copia = TrabajoImpresion::contador_copias(dm.Velmora, QStringLiteral("INVENTARIO"), 11, 45);
+        QCOMPARE(c.imprima(), TrabajoImpresion::Cancelado);
+        SistemaReporte::dialogo_configuracion = nullptr;
+        t.contar_copia = c.contar_copia;
+        QCOMPARE(t.imprima(), TrabajoImpresion::Impreso);
+        QCOMPARE(TrabajoImpresion::nombre_copia(dm.Velmora, 11, 45), QStringLiteral("ORIGINAL")); // setting is "NO"
+        env->companySql(QStringLiteral("UPDATE CONFIGURACION SET CONF_VALOR = 'SI' WHERE CONF_PROPIEDAD = "
+                                       "'LLEVAR CONTROL DEL NUMERO DE VECES QUE SE IMPRIME UN DOCUMENTO.'"));
+        dm.cargue_configuracion();
+        QCOMPARE(t.imprima(), TrabajoImpresion::Impreso);
+        QCOMPARE(t.imprima(), TrabajoImpresion::Impreso);
+        QCOMPARE(TrabajoImpresion::nombre_copia(dm.Velmora, 11, 45), QStringLiteral("COPIA 2"));
+        SistemaReporte::dialogo_configuracion = [](SistemaReporte &) { return false; };
         SistemaReporte::dialogo_configuracion = nullptr;
         TrabajoImpresion n(*conn, 11, QStringLiteral("EN01"), v);
         QCOMPARE(n.imprima(), TrabajoImpresion::SinFormato);
