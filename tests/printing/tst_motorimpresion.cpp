@@ -369,6 +369,34 @@ private slots:
         QCOMPARE(MotorImpresion::corte(QStringLiteral("ABC"), sin, VariantesMotor::inventario()), QString());
     }
 
+    void sourcesWalkedInStep()
+    {
+        // A receipt: paid documents (5 rows) and means of payment (2 rows) side by side.
+        struct Recibo : VocabularioDocumento
+        {
+            Valor encabezado(const QString &, const ContextoImpresion &) override { return {}; }
+            int fuentes() const override { return 2; }
+            int filas(int f) const override { return f == 0 ? 5 : 2; }
+            int fuente_de(const QString &n) const override { return n == QLatin1String("FORMA PAGO") ? 1 : 0; }
+            Valor detalle(const QString &n, const ContextoImpresion &c) override
+            {
+                return Valor::txt(n.left(1) + QString::number(c.fila + 1));
+            }
+        } v;
+        Formato f = base();
+        f.nroitems = 3;
+        f.datos = {dato(QStringLiteral("DOCUMENTO"), 100, 500, QStringLiteral("S")),
+                   dato(QStringLiteral("FORMA PAGO"), 800, 500, QStringLiteral("S"))};
+        RecordingCanvas c;
+        MotorImpresion(f, v).imprima(c);
+        QCOMPARE(c.pageCount(), 2);
+        QCOMPARE(c.find(QStringLiteral("D4")).page, 2);
+        QVERIFY(near(c.find(QStringLiteral("D4")).y, 500 * 0.0055)); // first line of the new page
+        QCOMPARE(c.find(QStringLiteral("F2")).page, 1);
+        QCOMPARE(c.find(QStringLiteral("F3")).page, 0); // an exhausted source prints nothing
+        QCOMPARE(c.textsOnPage(2).size(), 3); // D4, D5 and the fixed text of the header
+    }
+
     void snapshotRoundTrip()
     {
         Formato f = base();
