@@ -756,7 +756,11 @@ TFmoverforma::TFmoverforma(QWidget *parent) : QDialog(parent)
     v->addLayout(b);
     connect(ok, &QPushButton::clicked, this, [this] { grabe(); });
     connect(no, &QPushButton::clicked, this, &QDialog::reject);
-    if (auto *a = parent ? parent->window() : nullptr) move(a->x() + std::max(0, a->height() - 600), a->y());
+    // Top = main client height - 600, left = main client width - 800.
+    if (QMdiArea *a = areaDe(parent)) {
+        const QPoint o = a->mapToGlobal(QPoint(0, 0));
+        move(o.x() + std::max(0, a->width() - 800), o.y() + std::max(0, a->height() - 600));
+    }
 }
 
 void TFmoverforma::estado()
