@@ -460,7 +460,8 @@ FormaFormato::FormaFormato(DefinicionFormato::Modo modo, QWidget *parent) : QWid
         de_formato();
         // The test print waits for the type's print form.
         const auto *t = PruebaImpresion::tipo(tipo);
-        bPrevia->setEnabled(t && WindowRegistry::instance().contains(t->forma));
+        // Types without a test print only save; the others wait for their print form.
+        bPrevia->setEnabled(!t || WindowRegistry::instance().contains(t->forma));
         if (!bPrevia->isEnabled()) bPrevia->setToolTip(QStringLiteral("La impresión de este documento aún no está disponible"));
     }
     // Enter moves to the next header field.
