@@ -243,6 +243,8 @@ void MotorImpresion::detalle()
             dibuje_elemento(l, off, true);
         }
         const int linea = m_linea;
+        // Memo items go last: they may break the page, and the line's other items stay on it.
+        QList<QPair<const DatoFormato *, Valor>> memos;
         for (const DatoFormato *d : datos_ordenados()) {
             if (d->imprime != QLatin1String("S") || d->repite != QLatin1String("S")) continue;
             if (!m_o.detalle_ignora_liquida && d->liquida == QLatin1String("S")) continue;
@@ -254,8 +256,18 @@ void MotorImpresion::detalle()
             m_ctx.fila = fila;
             m_ctx.filas_impresas = fila;
             m_ctx.fuente = fuente_dato;
+            const Valor v = m_v.detalle(d->dato, m_ctx);
+            if (v.tipo == Valor::Memo && m_o.memo) {
+                memos.append({d, v});
+                continue;
+            }
             fuente(d->font, d->fsize);
-            imprima_dato(*d, d->posx.value_or(0) * m_ex, d->posy.value_or(0) * m_ey + off, m_v.detalle(d->dato, m_ctx));
+            imprima_dato(*d, d->posx.value_or(0) * m_ex, d->posy.value_or(0) * m_ey + off, v);
+        }
+        for (const auto &[d, v] : memos) {
+            m_ctx.seccion = Seccion::Detalle;
+            fuente(d->font, d->fsize);
+            imprima_dato(*d, d->posx.value_or(0) * m_ex, d->posy.value_or(0) * m_ey + paso * m_linea, v);
         }
         ++m_linea;
     }
@@ -354,6 +366,26 @@ void MotorImpresion::imprima_memo(const DatoFormato &d, double x, double y, cons
     if (lineas.isEmpty()) return;
     const bool encabezado = m_ctx.seccion == Seccion::Encabezado || m_ctx.seccion == Seccion::Cierre;
     const double alto = m_c->lineHeight();
+    if (m_ctx.seccion == Seccion::Detalle) {
+        // A line memo takes the lines left on the page (FORM_NROITEMS) and goes on at the top of
+        // the detail of the next page; the lines it used move the following lines down.
+        const int items = m_f.nroitems.value_or(0);
+        const double paso = m_f.entrelinea.value_or(0) * m_ey;
+        const double alto_linea = paso > 0 ? paso : alto;
+        while (m_f.paginas == QLatin1String("S") && items - m_linea > 0 && lineas.size() > items - m_linea) {
+            const int caben = items - m_linea;
+            for (int i = 0; i < caben; ++i) m_c->textLeft(x, y + i * alto_linea, lineas.at(i));
+            lineas = lineas.mid(caben);
+            m_linea = items;
+            pasan(m_linea);
+            nueva_pagina();
+            y = d.posy.value_or(0) * m_ey;
+            fuente(d.font, d.fsize);
+        }
+        for (int i = 0; i < lineas.size(); ++i) m_c->textLeft(x, y + i * alto_linea, lineas.at(i));
+        m_linea += int(lineas.size()) - 1;
+        return;
+    }
     while (true) {
         const int quedan = m_c->linesLeft(y);
         if (encabezado && lineas.size() > quedan && m_f.paginas == QLatin1String("S") && quedan >= 0) {

@@ -222,6 +222,32 @@ private slots:
         QCOMPARE(all.trimmed(), palabras.join(QLatin1Char(' ')));
     }
 
+    void lineMemoAcrossPages()
+    {
+        // A line memo of 6 wrapped lines on the 9th of 10 lines: 2 lines on page 1, 4 on page 2,
+        // and the next row below it.
+        Formato f = base();
+        DatoFormato obs = dato(QStringLiteral("OBSERVACIONES ITEM"), 300, 500, QStringLiteral("S"));
+        obs.lon = 8;
+        f.datos << obs;
+        VocabularioFilas v = filas(10);
+        QStringList palabras;
+        for (int i = 1; i <= 6; ++i) palabras << QStringLiteral("renglonlargo%1").arg(i);
+        v.lineas[8].insert(QStringLiteral("OBSERVACIONES ITEM"), Valor::memo(palabras.join(QLatin1Char(' '))));
+        OpcionesMotor o;
+        o.anclas_pasan = {QStringLiteral("TOTAL FACTURA")};
+        RecordingCanvas c;
+        MotorImpresion(f, v, o).imprima(c);
+        QCOMPARE(c.pageCount(), 2);
+        QCOMPARE(c.find(QStringLiteral("renglonlargo2")).page, 1);
+        QVERIFY(near(c.find(QStringLiteral("renglonlargo2")).y, (500 + 9 * 40) * 0.0055));
+        QCOMPARE(c.find(QStringLiteral("renglonlargo3")).page, 2);
+        QVERIFY(near(c.find(QStringLiteral("renglonlargo3")).y, 500 * 0.0055));
+        QCOMPARE(c.find(QStringLiteral("ART10")).page, 2);
+        QVERIFY(near(c.find(QStringLiteral("ART10")).y, (500 + 4 * 40) * 0.0055));
+        QCOMPARE(c.find(QStringLiteral("PASAN")).page, 1);
+    }
+
     void cutAndJustify_data()
     {
         QTest::addColumn<QString>("text");
