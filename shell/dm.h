@@ -72,6 +72,12 @@ public:
     // Names shown for columns (NOMBRES_CAMPOS, else the column name).
     QString nombre_campo(const QString &nombre);
 
+    // Printer name of a printer key of "impresoras.cfg" (empty when none).
+    QString nombre_impresora(const QString &clave);
+    // Layout that the format designer's edit form and move dialog open (hand-over).
+    int tipo_formato = 0;
+    QString prefijo_formato;
+
     // Status bar: plain text, and a red timed warning.
     void mostrar_barra(const QString &texto);
     void mostrar_advertencia(const QString &texto);

@@ -1,0 +1,416 @@
+#include "printing/motorimpresion.h"
+
+#include "platform/canvas.h"
+#include "printing/codigos.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+
+MotorImpresion::MotorImpresion(const Formato &formato, VocabularioDocumento &vocabulario, OpcionesMotor opciones)
+    : m_f(formato), m_v(vocabulario), m_o(std::move(opciones))
+{
+}
+
+double MotorImpresion::escala(double pulgadas, int unidades)
+{
+    return std::round(pulgadas / unidades * 10000.0) / 10000.0;
+}
+
+int MotorImpresion::decimales(const QString &formato)
+{
+    static const QRegularExpression entero(QStringLiteral("^[+-]?\\d{1,9}$"));
+    if (!entero.match(formato).hasMatch()) return 2;
+    return std::clamp(formato.toInt(), 0, 10);
+}
+
+QString MotorImpresion::numero(const QString &valor, const QString &formato, Valor::Tipo tipo)
+{
+    const int d = decimales(formato);
+    double v = std::round(valor.trimmed().toDouble() * 10000.0) / 10000.0;
+    // Half away from zero at the printed decimals, on the decimal value.
+    const double f = std::pow(10.0, d);
+    v = std::round(v * f + (v >= 0 ? 1e-9 : -1e-9)) / f;
+    if (tipo == Valor::Porcentaje) return QString::number(v, 'f', d) + QLatin1Char('%');
+    static const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const QString n = us.toString(std::fabs(v), 'f', d);
+    const QString signo = v < 0 && n.contains(QRegularExpression(QStringLiteral("[1-9]"))) ? QStringLiteral("-") : QString();
+    if (tipo == Valor::Moneda) return signo + QLatin1Char('$') + n;
+    return signo + n;
+}
+
+QString MotorImpresion::corte(const QString &S, const DatoFormato &d, const OpcionesMotor &o)
+{
+    if (!d.lon || *d.lon == 0) return o.sin_longitud_nada ? QString() : S;
+    const int L = std::max(0, *d.lon);
+    const int I = std::max(1, d.ini.value_or(1));
+    QString R;
+    if (!o.cortar_y_justificar || d.cortar != QLatin1String("N")) {
+        R = S.mid(I - 1, L);
+    } else {
+        // Word cut: start at a blank shortly before I, end at the last blank near the length.
+        int s = I;
+        if (I > 1) {
+            const int a = int(std::floor(I - 0.2 * L));
+            if (a >= 1)
+                for (int p = std::min<int>(I, S.size()); p > a; --p)
+                    if (S.at(p - 1) == QLatin1Char(' ')) {
+                        s = p;
+                        break;
+                    }
+        }
+        if (L < S.size()) {
+            const int b = int(std::floor(s + 0.8 * L));
+            int corte = 0;
+            for (int p = std::min<int>(L, S.size()); p > b; --p)
+                if (S.at(p - 1) == QLatin1Char(' ')) {
+                    corte = p;
+                    break;
+                }
+            R = corte ? S.mid(s - 1, corte - s) : S.mid(s - 1, L);
+        } else {
+            R = S.mid(s - 1, L);
+        }
+    }
+    if (o.cortar_y_justificar && d.justifica == QLatin1String("A") && R.size() > 0.8 * L) {
+        const int sp = R.indexOf(QLatin1Char(' '));
+        if (sp >= 0)
+            while (R.size() < L) R.insert(sp, QLatin1Char(' '));
+    }
+    return R;
+}
+
+bool MotorImpresion::pasa(const QString &liquida, int pasada) const
+{
+    if (!m_o.por_liquidacion) return pasada == 0;
+    const bool cierre = liquida == QLatin1String("S");
+    return pasada == 0 ? !cierre : cierre;
+}
+
+QList<const DatoFormato *> MotorImpresion::datos_ordenados() const
+{
+    QList<const DatoFormato *> out;
+    for (const DatoFormato &d : m_f.datos) out.append(&d);
+    if (m_o.datos_por_posy)
+        std::stable_sort(out.begin(), out.end(), [](auto a, auto b) { return a->posy.value_or(0) < b->posy.value_or(0); });
+    return out;
+}
+
+void MotorImpresion::fuente(const QString &font, const std::optional<int> &size)
+{
+    QString nombre = font.isEmpty() ? m_f.font : font;
+    if (nombre.isEmpty()) nombre = QStringLiteral("Arial");
+    const int tam = size && *size > 0 ? *size : m_f.fsize.value_or(10);
+    m_c->setFont(nombre, tam > 0 ? tam : 10, false);
+}
+
+void MotorImpresion::imprima(ReportCanvas &canvas)
+{
+    m_c = &canvas;
+    m_ex = escala(canvas.pageWidth(), 1500);
+    m_ey = escala(canvas.pageHeight(), 2000);
+    m_pagina = 1;
+    m_linea = 0;
+    m_filasImpresas = 0;
+    fuente(QString(), std::nullopt);
+    for (Seccion s : m_o.secciones) {
+        m_ctx = ContextoImpresion();
+        m_ctx.seccion = s;
+        switch (s) {
+        case Seccion::Encabezado: encabezado(0); break;
+        case Seccion::Detalle: detalle(); break;
+        case Seccion::ContableC: contable(QStringLiteral("C")); break;
+        case Seccion::ContableN: contable(QStringLiteral("N")); break;
+        case Seccion::ContableA: contable(QStringLiteral("A")); break;
+        case Seccion::Cierre: encabezado(1); break;
+        case Seccion::Logo: logo(); break;
+        }
+    }
+}
+
+void MotorImpresion::dibuje_elemento(const LineaFormato &l, double off, bool textos)
+{
+    const double x = l.posx.value_or(0) * m_ex, y = l.posy.value_or(0) * m_ey + off;
+    const double w = l.x.value_or(0) * m_ex, h = l.y.value_or(0) * m_ey;
+    if (textos) {
+        if (l.tipo != QLatin1String("T")) return;
+        fuente(l.font, l.fsize);
+        m_c->textLeft(x, y, l.cadena);
+        return;
+    }
+    if (l.tipo == QLatin1String("L")) {
+        if (m_o.pluma_lineas > 0) m_c->setPen(m_o.pluma_lineas, Qt::SolidLine, Qt::black);
+        m_c->line(x, y, x + w, y + h);
+    } else if (l.tipo == QLatin1String("C")) {
+        m_c->rectangle(x, y, x + w, y + h);
+    } else if (l.tipo == QLatin1String("G")) {
+        QImage img;
+        if (!l.imagen.isEmpty() && img.loadFromData(l.imagen)) m_c->image(QRectF(QPointF(x, y), QPointF(x + w, y + h)), img);
+    }
+}
+
+void MotorImpresion::encabezado(int pasada)
+{
+    const Seccion antes = m_ctx.seccion;
+    m_ctx.seccion = pasada == 0 ? Seccion::Encabezado : Seccion::Cierre;
+    m_ctx.pagina = m_pagina;
+    m_ctx.linea = m_linea;
+    m_ctx.filas_impresas = m_filasImpresas;
+    if (pasada == 0 && !m_o.marcas_agua.isEmpty()) {
+        const int alcance = m_o.alcance_marcas >= 0 ? m_o.alcance_marcas : m_f.max_posy_impresos();
+        for (const QString &archivo : m_o.marcas_agua) {
+            QImage img(archivo);
+            if (!img.isNull()) m_c->image(QRectF(QPointF(1, 1), QPointF(m_c->pageWidth(), alcance * m_ey)), img);
+        }
+    }
+    m_c->setPen(2, Qt::SolidLine, Qt::black);
+    const double off = m_o.por_liquidacion ? m_f.entrelinea.value_or(0) * m_linea * m_ey : 0.0;
+    for (const LineaFormato &l : m_f.lineas)
+        if (pasa(l.liquida, pasada)) dibuje_elemento(l, off, false);
+    for (const LineaFormato &l : m_f.lineas)
+        if (pasa(l.liquida, pasada)) dibuje_elemento(l, off, true);
+    for (const DatoFormato *d : datos_ordenados()) {
+        if (d->imprime != QLatin1String("S") || d->repite != QLatin1String("N") || !pasa(d->liquida, pasada)) continue;
+        const double x = d->posx.value_or(0) * m_ex;
+        double y = d->posy.value_or(0) * m_ey;
+        if (d->posyvar == QLatin1String("S")) y += off;
+        fuente(d->font, d->fsize);
+        const Valor v = m_v.encabezado(d->dato, m_ctx);
+        if (m_enMemo && v.tipo == Valor::Memo) continue; // the memo being continued
+        imprima_dato(*d, x, y, v);
+    }
+    m_ctx.seccion = antes;
+}
+
+void MotorImpresion::logo()
+{
+    for (const DatoFormato *d : datos_ordenados()) {
+        if (d->imprime != QLatin1String("S") || d->dato != QLatin1String("LOGO COMPANIA")) continue;
+        imprima_dato(*d, d->posx.value_or(0) * m_ex, d->posy.value_or(0) * m_ey, m_v.encabezado(d->dato, m_ctx));
+    }
+}
+
+void MotorImpresion::nueva_pagina()
+{
+    m_c->newPage();
+    ++m_pagina;
+    m_linea = 0;
+    const ContextoImpresion guardado = m_ctx;
+    encabezado(0);
+    m_ctx = guardado;
+    m_ctx.pagina = m_pagina;
+    m_ctx.linea = 0;
+    if (m_o.al_nueva_pagina) m_o.al_nueva_pagina(m_pagina);
+}
+
+void MotorImpresion::pasan(int lineas)
+{
+    for (const QString &ancla : m_o.anclas_pasan) {
+        const DatoFormato *d = m_f.dato(ancla);
+        if (!d) continue;
+        if (d->imprime == QLatin1String("S")) {
+            double y = d->posy.value_or(0) * m_ey;
+            if (m_o.pasan_con_posyvar && d->posyvar == QLatin1String("S"))
+                y += m_f.entrelinea.value_or(0) * std::max(0, lineas - 1) * m_ey;
+            const QString t = corte(m_o.texto_pasan, *d, m_o);
+            if (!t.isEmpty()) m_c->textLeft((d->posx.value_or(0) - 100) * m_ex, y, t);
+        }
+        return;
+    }
+}
+
+void MotorImpresion::detalle()
+{
+    m_linea = 0;
+    const int items = m_f.nroitems.value_or(0);
+    if (items < 1) return; // a page that holds no line would break pages without end
+    const bool varias = m_f.paginas == QLatin1String("S");
+    int filas = 0;
+    for (int f = 0; f < m_v.fuentes(); ++f) filas = std::max(filas, m_v.filas(f));
+    const double paso = m_f.entrelinea.value_or(0) * m_ey;
+    for (int fila = 0; fila < filas; ++fila) {
+        m_filasImpresas = fila;
+        if (m_linea >= items) {
+            if (!varias) break;
+            pasan(m_linea);
+            nueva_pagina();
+        }
+        const double off = paso * m_linea;
+        for (const LineaFormato &l : m_f.lineas) {
+            if (l.repite != QLatin1String("S") || l.liquida == QLatin1String("S") || l.tipo == QLatin1String("G")) continue;
+            dibuje_elemento(l, off, false);
+            dibuje_elemento(l, off, true);
+        }
+        const int linea = m_linea;
+        // Memo items go last: they may break the page, and the line's other items stay on it.
+        QList<QPair<const DatoFormato *, Valor>> memos;
+        for (const DatoFormato *d : datos_ordenados()) {
+            if (d->imprime != QLatin1String("S") || d->repite != QLatin1String("S")) continue;
+            if (!m_o.detalle_ignora_liquida && d->liquida == QLatin1String("S")) continue;
+            const int fuente_dato = m_v.fuente_de(d->dato);
+            if (fila >= m_v.filas(fuente_dato)) continue;
+            m_ctx.seccion = Seccion::Detalle;
+            m_ctx.pagina = m_pagina;
+            m_ctx.linea = linea;
+            m_ctx.fila = fila;
+            m_ctx.filas_impresas = fila;
+            m_ctx.fuente = fuente_dato;
+            const Valor v = m_v.detalle(d->dato, m_ctx);
+            if (v.tipo == Valor::Memo && m_o.memo) {
+                memos.append({d, v});
+                continue;
+            }
+            fuente(d->font, d->fsize);
+            imprima_dato(*d, d->posx.value_or(0) * m_ex, d->posy.value_or(0) * m_ey + off, v);
+        }
+        for (const auto &[d, v] : memos) {
+            m_ctx.seccion = Seccion::Detalle;
+            fuente(d->font, d->fsize);
+            imprima_dato(*d, d->posx.value_or(0) * m_ex, d->posy.value_or(0) * m_ey + paso * m_linea, v);
+        }
+        ++m_linea;
+    }
+    m_filasImpresas = filas;
+}
+
+void MotorImpresion::contable(const QString &libro)
+{
+    const int items = m_f.nroitems.value_or(0);
+    if (items < 2) return;
+    const bool varias = m_f.paginas == QLatin1String("S");
+    const int filas = m_v.filas_contables(libro);
+    const double paso = m_f.entrelinea.value_or(0) * m_ey;
+    int contador = 1;
+    for (int fila = 0; fila < filas; ++fila) {
+        if (contador >= items) {
+            if (!varias) break;
+            nueva_pagina();
+            contador = 1;
+        }
+        for (const DatoFormato *d : datos_ordenados()) {
+            if (d->imprime != QLatin1String("S") || d->repite != QLatin1String("S") || d->liquida == QLatin1String("S"))
+                continue;
+            m_ctx.seccion = libro == QLatin1String("N") ? Seccion::ContableN
+                            : libro == QLatin1String("A") ? Seccion::ContableA
+                                                          : Seccion::ContableC;
+            m_ctx.libro = libro;
+            m_ctx.pagina = m_pagina;
+            m_ctx.linea = contador;
+            m_ctx.fila = fila;
+            const Valor v = m_v.contable(d->dato, m_ctx);
+            if (v.tipo == Valor::Nada) continue;
+            fuente(d->font, d->fsize);
+            imprima_dato(*d, d->posx.value_or(0) * m_ex, d->posy.value_or(0) * m_ey + paso * contador, v);
+        }
+        ++contador;
+    }
+}
+
+void MotorImpresion::imprima_dato(const DatoFormato &d, double x, double y, const Valor &v)
+{
+    switch (v.tipo) {
+    case Valor::Nada: return;
+    case Valor::Texto: {
+        const QString s = corte(v.texto, d, m_o);
+        if (s.isEmpty()) return;
+        if (m_o.cortar_y_justificar && d.justifica == QLatin1String("D")) m_c->textRight(x, y, s);
+        else m_c->textLeft(x, y, s);
+        return;
+    }
+    case Valor::Numero:
+    case Valor::Moneda:
+    case Valor::Porcentaje: {
+        if (v.texto.trimmed().isEmpty()) return;
+        if (!m_o.imprimir_ceros && std::fabs(v.texto.toDouble()) < 0.00005) return;
+        m_c->textRight(x, y, numero(v.texto, d.formato, v.tipo));
+        return;
+    }
+    case Valor::Imagen: {
+        if (v.imagen.isNull()) return;
+        const int w = v.ancho ? v.ancho : d.lon.value_or(0), h = v.alto ? v.alto : d.lon.value_or(0);
+        m_c->image(QRectF(x, y, w * m_ex, h * m_ey), v.imagen);
+        return;
+    }
+    case Valor::Barras: {
+        if (v.texto.isEmpty()) return;
+        const QImage img = Codigos::barras(v.texto);
+        const int w = v.ancho ? v.ancho : (d.lon.value_or(0) > 0 ? *d.lon : 300);
+        const int h = v.alto ? v.alto : 60;
+        if (!img.isNull()) m_c->image(QRectF(x, y, w * m_ex, h * m_ey), img);
+        return;
+    }
+    case Valor::QR: {
+        if (v.texto.isEmpty()) return;
+        const QImage img = Codigos::qr(v.texto);
+        const int lado = v.ancho ? v.ancho : (d.lon.value_or(0) > 0 ? *d.lon : 150);
+        if (!img.isNull()) m_c->image(QRectF(x, y, lado * m_ex, lado * m_ex), img);
+        return;
+    }
+    case Valor::Memo:
+        if (!m_o.memo) {
+            imprima_dato(d, x, y, Valor::txt(v.texto));
+            return;
+        }
+        imprima_memo(d, x, y, v.texto);
+        return;
+    }
+}
+
+void MotorImpresion::imprima_memo(const DatoFormato &d, double x, double y, const QString &texto)
+{
+    const int lon = d.lon.value_or(0);
+    const double x2 = lon > 0 ? x + lon * 10 * m_ex : m_c->pageWidth();
+    QStringList lineas = m_c->wrap(texto, x, x2);
+    while (!lineas.isEmpty() && lineas.last().isEmpty()) lineas.removeLast();
+    if (lineas.isEmpty()) return;
+    const bool encabezado = m_ctx.seccion == Seccion::Encabezado || m_ctx.seccion == Seccion::Cierre;
+    const double alto = m_c->lineHeight();
+    if (m_ctx.seccion == Seccion::Detalle) {
+        // A line memo takes the lines left on the page (FORM_NROITEMS) and goes on at the top of
+        // the detail of the next page; the lines it used move the following lines down.
+        const int items = m_f.nroitems.value_or(0);
+        const double paso = m_f.entrelinea.value_or(0) * m_ey;
+        const double alto_linea = paso > 0 ? paso : alto;
+        while (m_f.paginas == QLatin1String("S") && items - m_linea > 0 && lineas.size() > items - m_linea) {
+            const int caben = items - m_linea;
+            for (int i = 0; i < caben; ++i) m_c->textLeft(x, y + i * alto_linea, lineas.at(i));
+            lineas = lineas.mid(caben);
+            m_linea = items;
+            pasan(m_linea);
+            nueva_pagina();
+            y = d.posy.value_or(0) * m_ey;
+            fuente(d.font, d.fsize);
+        }
+        for (int i = 0; i < lineas.size(); ++i) m_c->textLeft(x, y + i * alto_linea, lineas.at(i));
+        m_linea += int(lineas.size()) - 1;
+        return;
+    }
+    while (true) {
+        const int quedan = m_c->linesLeft(y);
+        if (encabezado && lineas.size() > quedan && m_f.paginas == QLatin1String("S") && quedan >= 0) {
+            for (int i = 0; i < quedan; ++i) m_c->textLeft(x, y + i * alto, lineas.at(i));
+            lineas = lineas.mid(quedan);
+            // The carry word comes from the first anchor only, without the line shift.
+            OpcionesMotor sinY = m_o;
+            sinY.pasan_con_posyvar = false;
+            if (!m_o.anclas_pasan.isEmpty()) sinY.anclas_pasan = {m_o.anclas_pasan.first()};
+            std::swap(m_o, sinY);
+            pasan(m_linea);
+            std::swap(m_o, sinY);
+            const ContextoImpresion guardado = m_ctx;
+            m_enMemo = true;
+            nueva_pagina();
+            m_enMemo = false;
+            m_ctx = guardado;
+            m_ctx.pagina = m_pagina;
+            y = d.posy.value_or(0) * m_ey;
+            fuente(d.font, d.fsize);
+            if (quedan == 0 && m_c->linesLeft(y) == 0) break; // the font does not fit any page
+            continue;
+        }
+        for (int i = 0; i < lineas.size(); ++i) m_c->textLeft(x, y + i * alto, lineas.at(i));
+        m_linea += int(lineas.size()) - 1;
+        break;
+    }
+}

@@ -1,0 +1,154 @@
+#pragma once
+// The layout print engine: draws one document from its layout (FORMATOS, FORMATO_DATOS,
+// FORMATO_LINEAS) on a report canvas, on the grid of 1500 units across and 2000 down the whole
+// sheet. Every document print uses it: the document kind supplies its rows and what each item
+// name prints (VocabularioDocumento); the differences between the print forms are options.
+
+#include "printing/formato.h"
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class ReportCanvas;
+
+// What an item name prints.
+struct Valor
+{
+    enum Tipo { Nada, Texto, Numero, Moneda, Porcentaje, Imagen, Barras, QR, Memo };
+    Tipo tipo = Nada;
+    QString texto;        // text, or the number as text with "." as decimal separator
+    QImage imagen;        // Imagen
+    int ancho = 0, alto = 0; // Imagen, Barras, QR: extent in layout units (0: from the item)
+
+    static Valor de(Tipo t, const QString &texto)
+    {
+        Valor v;
+        v.tipo = t;
+        v.texto = texto;
+        return v;
+    }
+    static Valor nada() { return {}; }
+    static Valor txt(const QString &t) { return de(Texto, t); }
+    static Valor numero(const QString &t) { return de(Numero, t); }
+    static Valor numero(double v) { return de(Numero, QString::number(v, 'f', 4)); }
+    static Valor moneda(const QString &t) { return de(Moneda, t); }
+    static Valor moneda(double v) { return de(Moneda, QString::number(v, 'f', 4)); }
+    static Valor porcentaje(double v) { return de(Porcentaje, QString::number(v, 'f', 4)); }
+    static Valor memo(const QString &t) { return de(Memo, t); }
+    static Valor barras(const QString &t) { return de(Barras, t); }
+    static Valor qr(const QString &t) { return de(QR, t); }
+    static Valor imagenDe(const QImage &i) { Valor v; v.tipo = Imagen; v.imagen = i; return v; }
+};
+
+// The sections a rendering runs, in order.
+enum class Seccion { Encabezado, Detalle, ContableC, ContableN, ContableA, Cierre, Logo };
+
+// Where the engine stands when it asks for a value.
+struct ContextoImpresion
+{
+    Seccion seccion = Seccion::Encabezado;
+    int pagina = 1;
+    int linea = 0;        // line counter of the page
+    int fila = 0;         // row of the detail (or accounting) rows, from 0
+    int fuente = 0;       // detail row source of the item
+    QString libro;        // accounting block: "C", "N" or "A"
+    int filas_impresas = 0; // detail rows printed before this point (carried totals)
+};
+
+// A document kind: its rows and its item vocabulary.
+class VocabularioDocumento
+{
+public:
+    virtual ~VocabularioDocumento() = default;
+    // Header and closing items (also the logo pass).
+    virtual Valor encabezado(const QString &nombre, const ContextoImpresion &c) = 0;
+    // Detail: row sources walked in step (most kinds have one).
+    virtual int fuentes() const { return 1; }
+    virtual int filas(int fuente) const = 0;
+    // Which source an item belongs to (0 for kinds with one source).
+    virtual int fuente_de(const QString &nombre) const { return 0; }
+    virtual Valor detalle(const QString &nombre, const ContextoImpresion &c) = 0;
+    // Accounting block of a book ("C", "N", "A"): rows and items.
+    virtual int filas_contables(const QString &libro) { return 0; }
+    virtual Valor contable(const QString &nombre, const ContextoImpresion &c) { return {}; }
+};
+
+struct OpcionesMotor
+{
+    QList<Seccion> secciones{Seccion::Encabezado, Seccion::Detalle, Seccion::Cierre};
+    // Pass selection by FOLI_LIQUIDA / DAFO_LIQUIDA and line offsets (off: one header pass over
+    // every row, as the returned cheque prints).
+    bool por_liquidacion = true;
+    // DAFO_LONG empty or 0: nothing printed (true), or the whole text (false).
+    bool sin_longitud_nada = true;
+    // DAFO_CORTARPALABRAS 'N' cuts at word boundaries; DAFO_JUSTIFICA 'A' fills, 'D' right-aligns.
+    bool cortar_y_justificar = true;
+    // Numbers equal to zero print (false: only when the document's setting says so).
+    bool imprimir_ceros = true;
+    // Carry line at each page break: the word, and the items that anchor it (first found wins).
+    QString texto_pasan = QStringLiteral("PASAN");
+    QStringList anclas_pasan; // empty: no carry line. E.g. {"TOTAL FACTURA", "TOTAL A PAGAR"}
+    bool pasan_con_posyvar = false; // the anchor's DAFO_POSYVAR moves the word with (lines - 1)
+    // Detail items print whatever their DAFO_LIQUIDA (the sales forms).
+    bool detalle_ignora_liquida = false;
+    // Order of the data items: as read (false) or by DAFO_POSY (true).
+    bool datos_por_posy = false;
+    // Stamps stretched from (1, 1) inch to (page width, reach) on every page before anything.
+    QStringList marcas_agua;     // files (anulado.bmp, facturado.bmp ...)
+    int alcance_marcas = -1;     // layout y of the stamp's bottom; -1: lowest printed item
+    // Pen of 'L' elements: width 0 keeps the pass pen (2); the stock entry draws lines black, 1.
+    double pluma_lineas = 0;
+    // Memo items: wrap width is DAFO_LONG x 10 units; the header memo breaks pages.
+    bool memo = true;
+    // Called after each page break (page counting of a caller, tests).
+    std::function<void(int pagina)> al_nueva_pagina;
+};
+
+class MotorImpresion
+{
+public:
+    MotorImpresion(const Formato &formato, VocabularioDocumento &vocabulario, OpcionesMotor opciones = {});
+
+    // Draws the document on the canvas: grid, sections, page breaks.
+    void imprima(ReportCanvas &canvas);
+
+    int paginas() const { return m_pagina; }
+    double escala_x() const { return m_ex; }
+    double escala_y() const { return m_ey; }
+
+    // The value printers, public so the document kinds and tests use the same rules.
+    // The text of S under an item's cut and justification.
+    static QString corte(const QString &S, const DatoFormato &d, const OpcionesMotor &o);
+    // A number text with d decimals, thousands separators, as money or percentage.
+    static QString numero(const QString &valor, const QString &formato, Valor::Tipo tipo);
+    static int decimales(const QString &formato);
+    // Grid scale: sheet / units, rounded to four decimals.
+    static double escala(double pulgadas, int unidades);
+
+private:
+    void encabezado(int pasada);
+    void detalle();
+    void contable(const QString &libro);
+    void logo();
+    void dibuje_elemento(const LineaFormato &l, double offsetY, bool textos);
+    void imprima_dato(const DatoFormato &d, double x, double y, const Valor &v);
+    void imprima_memo(const DatoFormato &d, double x, double y, const QString &texto);
+    void nueva_pagina();
+    void pasan(int lineas);
+    void fuente(const QString &font, const std::optional<int> &size);
+    bool pasa(const QString &liquida, int pasada) const;
+    QList<const DatoFormato *> datos_ordenados() const;
+
+    const Formato &m_f;
+    VocabularioDocumento &m_v;
+    OpcionesMotor m_o;
+    ReportCanvas *m_c = nullptr;
+    double m_ex = 0, m_ey = 0;
+    int m_pagina = 1;
+    int m_linea = 0;
+    bool m_enMemo = false;
+    int m_filasImpresas = 0;
+    ContextoImpresion m_ctx;
+};

@@ -1,0 +1,86 @@
+#pragma once
+// The engine as each family of print forms runs it: only options differ, the engine is one.
+// A form takes its family's options and adds its own (stamps, zero setting, memo setting).
+
+#include "printing/motorimpresion.h"
+
+namespace VariantesMotor {
+
+// Stock, inventory and production documents: header, detail, accounting block of the local
+// and of the NIIF chart, closing; an item without length prints nothing; exact cuts.
+inline OpcionesMotor inventario()
+{
+    OpcionesMotor o;
+    o.secciones = {Seccion::Encabezado, Seccion::Detalle, Seccion::ContableC, Seccion::ContableN, Seccion::Cierre};
+    o.cortar_y_justificar = false;
+    return o;
+}
+
+// The stock entry draws its lines black, one pixel wide.
+inline OpcionesMotor entrada()
+{
+    OpcionesMotor o = inventario();
+    o.pluma_lineas = 1;
+    return o;
+}
+
+// Sales invoice: items by DAFO_POSY, "PASAN" at "TOTAL FACTURA" (else "TOTAL A PAGAR") moved
+// with the anchor's line shift, the accounting block "A", word cut and justification, an item
+// without length prints its whole text, zeros only by setting.
+inline OpcionesMotor factura(bool imprimir_ceros)
+{
+    OpcionesMotor o;
+    o.secciones = {Seccion::Encabezado, Seccion::Detalle, Seccion::ContableA, Seccion::Cierre};
+    o.datos_por_posy = true;
+    o.anclas_pasan = {QStringLiteral("TOTAL FACTURA"), QStringLiteral("TOTAL A PAGAR")};
+    o.pasan_con_posyvar = true;
+    o.sin_longitud_nada = false;
+    o.imprimir_ceros = imprimir_ceros;
+    return o;
+}
+
+// Sales orders, remissions, pending deliveries, returns: "PASAN" at "TOTAL FACTURA" without
+// shift, detail items whatever their DAFO_LIQUIDA, zeros only by setting.
+inline OpcionesMotor ventas(bool imprimir_ceros)
+{
+    OpcionesMotor o;
+    o.anclas_pasan = {QStringLiteral("TOTAL FACTURA")};
+    o.detalle_ignora_liquida = true;
+    o.imprimir_ceros = imprimir_ceros;
+    o.cortar_y_justificar = false;
+    return o;
+}
+
+// Receivables, quotes and payables documents: header, detail (the vocabulary may give several
+// row sources walked in step), closing.
+inline OpcionesMotor documentos()
+{
+    OpcionesMotor o;
+    o.cortar_y_justificar = false;
+    return o;
+}
+
+// Returned cheque: logo pass, one header pass over every row, then both accounting blocks.
+inline OpcionesMotor cheque_devuelto()
+{
+    OpcionesMotor o = documentos();
+    o.secciones = {Seccion::Logo, Seccion::Encabezado, Seccion::ContableC, Seccion::ContableN};
+    o.por_liquidacion = false;
+    return o;
+}
+
+// Purchase invoice and return: header, detail, both accounting blocks, closing.
+inline OpcionesMotor compras()
+{
+    return inventario();
+}
+
+// Supplier notes: logo pass, header, both accounting blocks.
+inline OpcionesMotor notas_proveedor()
+{
+    OpcionesMotor o = documentos();
+    o.secciones = {Seccion::Logo, Seccion::Encabezado, Seccion::ContableC, Seccion::ContableN};
+    return o;
+}
+
+} // namespace VariantesMotor
