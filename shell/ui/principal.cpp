@@ -27,6 +27,7 @@
 #include <QUrl>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -173,6 +174,7 @@ Tfprincipal::Tfprincipal(Tprincipal &core, QWidget *parent) : QMainWindow(parent
     addAction(recargar);
 
     construya_menus();
+    qApp->installEventFilter(this);
     m_timerMensajes = new QTimer(this);
     m_timerMensajes->setObjectName(QStringLiteral("Timer3"));
     m_timerMensajes->setInterval(10000);
@@ -265,6 +267,7 @@ QString Tfprincipal::texto_estado() const
 void Tfprincipal::termine(int codigo)
 {
     if (codigo > m_codigoSalida) m_codigoSalida = codigo;
+    ++m_cierres;
     QTimer::singleShot(0, this, &QWidget::close);
 }
 
@@ -634,6 +637,22 @@ QWidget *Tfprincipal::abra_ventana(const QString &clase, bool modal, QWidget *du
 
 bool Tfprincipal::eventFilter(QObject *o, QEvent *e)
 {
+    // Alt + the accelerator of a left panel button presses that button, also where a menu title
+    // uses the same letter.
+    if ((e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) && o->isWidgetType() &&
+        static_cast<QWidget *>(o)->window() == this) {
+        auto *k = static_cast<QKeyEvent *>(e);
+        if (k->modifiers() == Qt::AltModifier && k->key() >= Qt::Key_A && k->key() <= Qt::Key_Z) {
+            for (QAbstractButton *b : std::as_const(m_botones)) {
+                if (b->parentWidget() != m_left || !b->isVisible() || !b->isEnabled()) continue;
+                const int i = b->text().indexOf(QLatin1Char('&'));
+                if (i < 0 || b->text().at(i + 1).toUpper().unicode() != ushort(k->key())) continue;
+                e->accept();
+                if (e->type() == QEvent::KeyPress) b->animateClick();
+                return true;
+            }
+        }
+    }
     if ((o == m_web || o == m_logo) && e->type() == QEvent::MouseButtonRelease) {
         const QString web = AppSettings::value(QStringLiteral("DireccionWeb")).toString();
         if (!web.isEmpty()) QDesktopServices::openUrl(QUrl::fromUserInput(web));

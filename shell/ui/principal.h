@@ -46,6 +46,8 @@ public:
     bool ejecute_lote(int codigo, bool &cerrar);
 
     QString texto_estado() const;
+    // How many times the run was asked to end (a refusal that ends the program, a failed start).
+    int cierres_pedidos() const { return m_cierres; }
 
     // Runs a menu entry or button: its access check, its refusal, the window it opens (owned by
     // dueno when given, e.g. the maintenance menu).
@@ -102,6 +104,7 @@ private:
     QPointer<Tfalerta> m_alerta;
     QList<QString> m_textosAlerta;
     int m_codigoSalida = 0;
+    int m_cierres = 0;
     bool m_desatendido = false;
     bool m_cerrando = false;
 };
