@@ -276,12 +276,14 @@ void DbGrid::vistaPreliminar()
     dlg.exec();
 }
 
-bool DbGrid::guardarComo()
+bool DbGrid::guardarComo(const QString &nombre)
 {
-    QString archivo = dialogs().saveFileName(QStringLiteral("Guardar como"), QString(), GridExport::filtro());
+    QString elegido;
+    QString archivo = dialogs().saveFileName(QStringLiteral("Guardar como"), nombre, GridExport::filtro(), &elegido);
     if (archivo.isEmpty()) return false;
     bool conocido = false;
-    const GridExport::Format f = GridExport::formato_de(archivo, &conocido);
+    GridExport::Format f = GridExport::formato_de_filtro(elegido, &conocido);
+    if (!conocido) f = GridExport::formato_de(archivo);
     archivo = GridExport::con_extension(archivo, f);
     return exporte(archivo, f);
 }

@@ -56,8 +56,9 @@ public slots:
     void copiar();
     void seleccionarTodo();
     void vistaPreliminar();
-    // Asks for a file and writes the selection; false when cancelled or failed.
-    bool guardarComo();
+    // Asks for a file (proposing the name given) and writes the selection in the chosen format,
+    // appending its extension when the name lacks it; false when cancelled or failed.
+    bool guardarComo(const QString &nombre = QString());
     bool exporte(const QString &archivo, GridExport::Format f);
 
 protected:

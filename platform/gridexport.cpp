@@ -36,6 +36,14 @@ GridExport::Format GridExport::formato_de(const QString &archivo, bool *conocido
     return Texto;
 }
 
+GridExport::Format GridExport::formato_de_filtro(const QString &entrada, bool *conocido)
+{
+    const QStringList filtros = filtro().split(QStringLiteral(";;"));
+    const int i = filtros.indexOf(entrada);
+    if (conocido) *conocido = i >= 0;
+    return i < 0 ? Texto : Format(i);
+}
+
 QString GridExport::con_extension(const QString &archivo, Format f)
 {
     const QString ext = QLatin1Char('.') + extension(f);

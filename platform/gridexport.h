@@ -24,6 +24,8 @@ public:
     static QString extension(Format f);
     // Format named by a file's extension (.txt .csv .htm/.html .rtf .xls/.xlsx); Texto otherwise.
     static Format formato_de(const QString &archivo, bool *conocido = nullptr);
+    // Format of one entry of filtro() (Texto when not recognised).
+    static Format formato_de_filtro(const QString &entrada, bool *conocido = nullptr);
     // Appends "." + extension when the name does not already end with it (case ignored).
     static QString con_extension(const QString &archivo, Format f);
 
