@@ -118,6 +118,7 @@ public:
     // Set by the main window; without them the texts go nowhere (tests, batch runs).
     std::function<void(const QString &texto, const QString &color)> pinte_barra;
     std::function<void(const QString &)> barra_estado;
+    std::function<void(const QString &)> advertencia; // observes every warning (its text as given)
     std::function<void()> pitido;
     std::function<void()> repinte;
     std::function<void(const QString &)> caja_error; // the five-second box of mensaje_error

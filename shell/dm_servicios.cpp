@@ -234,6 +234,7 @@ int duracion_advertencias(Tfdm &dm)
 
 void Tfdm::mostrar_advertencia(const QString &texto)
 {
+    if (advertencia) advertencia(texto);
     if (pitido) pitido();
     m_timerBarra->setInterval(duracion_advertencias(*this) * 1000);
     ponga_barra(EstadoBarra::Advertencia, QStringLiteral("Advertencia: ") + texto, QStringLiteral("red"));
