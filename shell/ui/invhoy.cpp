@@ -223,6 +223,7 @@ void Tfinvhoy::muestre()
     auto *ejeY = new QValueAxis;
     ejeY->setRange(0, maximo > 0 ? maximo * 1.1 : 1);
     ejeY->setLabelFormat(QStringLiteral("%.0f"));
+    ejeY->applyNiceNumbers();
     chart->addAxis(ejeY, Qt::AlignLeft);
     serie->attachAxis(ejeY);
     chart->legend()->setAlignment(Qt::AlignBottom);

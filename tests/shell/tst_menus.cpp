@@ -267,7 +267,8 @@ private slots:
         arranque("ADMIN");
         ventana->boton("b_hoy")->click();
         ventana->boton("b_hoy")->click();
-        QCOMPARE(abiertas(*ventana), QStringList{"Tfinvhoy"});
+        QCOMPARE(ventana->area()->subWindowList().size(), 1);
+        QVERIFY(Ventanas::busque_hija(ventana->area(), "finvhoy"));
         cierreHijas();
         // Resizable children: each further one 8 down and 6 right, margins 140 and 150.
         const QSize c = ventana->area()->viewport()->size();
