@@ -105,6 +105,14 @@ QString QtDialogService::saveFileName(const QString &caption, const QString &dir
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, dir, filter);
 }
 
+QString QtDialogService::saveFileName(const QString &caption, const QString &dir, const QString &filter, QString *chosenFilter)
+{
+    QString elegido;
+    const QString r = QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, dir, filter, &elegido);
+    if (chosenFilter) *chosenFilter = elegido;
+    return r;
+}
+
 bool QtDialogService::inputText(const QString &caption, const QString &prompt, QString &value)
 {
     bool ok = false;
@@ -161,6 +169,12 @@ QString ScriptedDialogService::openFileName(const QString &, const QString &, co
 QString ScriptedDialogService::saveFileName(const QString &, const QString &, const QString &)
 {
     return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+}
+
+QString ScriptedDialogService::saveFileName(const QString &c, const QString &d, const QString &f, QString *chosenFilter)
+{
+    if (chosenFilter) *chosenFilter = filterAnswers.isEmpty() ? QString() : filterAnswers.takeFirst();
+    return saveFileName(c, d, f);
 }
 
 bool ScriptedDialogService::inputText(const QString &, const QString &, QString &value)

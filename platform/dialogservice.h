@@ -23,6 +23,12 @@ public:
     virtual int ask(Icon icon, const QString &text, int buttons, int defaultButton, const QString &title = {}) = 0;
     virtual QString openFileName(const QString &caption, const QString &dir, const QString &filter) = 0;
     virtual QString saveFileName(const QString &caption, const QString &dir, const QString &filter) = 0;
+    // The same, also giving the filter the person chose (empty when the service cannot tell).
+    virtual QString saveFileName(const QString &caption, const QString &dir, const QString &filter, QString *chosenFilter)
+    {
+        if (chosenFilter) chosenFilter->clear();
+        return saveFileName(caption, dir, filter);
+    }
     // False when the person cancels.
     virtual bool inputText(const QString &caption, const QString &prompt, QString &value) = 0;
     // An error already written to the error log by the caller.
@@ -58,6 +64,7 @@ public:
     int ask(Icon icon, const QString &text, int buttons, int defaultButton, const QString &title = {}) override;
     QString openFileName(const QString &caption, const QString &dir, const QString &filter) override;
     QString saveFileName(const QString &caption, const QString &dir, const QString &filter) override;
+    QString saveFileName(const QString &caption, const QString &dir, const QString &filter, QString *chosenFilter) override;
     bool inputText(const QString &caption, const QString &prompt, QString &value) override;
     bool interactive() const override { return true; }
 };
@@ -89,12 +96,14 @@ public:
     QList<Shown> shown;
     QList<int> answers;          // buttons for ask()
     QStringList fileAnswers;     // for openFileName/saveFileName
+    QStringList filterAnswers;   // the filter chosen with a saveFileName answer (empty: none)
     QStringList textAnswers;     // for inputText; an empty string cancels
 
     void message(Icon icon, const QString &text, const QString &title = {}) override;
     int ask(Icon icon, const QString &text, int buttons, int defaultButton, const QString &title = {}) override;
     QString openFileName(const QString &, const QString &, const QString &) override;
     QString saveFileName(const QString &, const QString &, const QString &) override;
+    QString saveFileName(const QString &c, const QString &d, const QString &f, QString *chosenFilter) override;
     bool inputText(const QString &, const QString &, QString &value) override;
     bool interactive() const override { return false; }
 

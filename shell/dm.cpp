@@ -37,6 +37,7 @@ Tfdm::Tfdm()
                        QStringLiteral("Ajustes"), QStringLiteral("Cierre")};
     registros_paquete = 1000;
     consulta_silenciosa = false;
+    iniciar_barra();
 }
 
 Tfdm::~Tfdm()
@@ -118,8 +119,8 @@ void Tfdm::ConfigurarProviders(QObject *owner)
     for (QObject *c : children) {
         if (auto *ds = qobject_cast<ClientDataSet *>(c)) {
             ds->setPacketRecords(registros_paquete);
-            ds->beforeFetch = [this](ClientDataSet &) { mostrar_barra(aviso_solicitando()); };
-            ds->afterFetch = [this](ClientDataSet &) { mostrar_barra(QString()); };
+            ds->beforeFetch = [this](ClientDataSet &) { inicio_consulta(); };
+            ds->afterFetch = [this](ClientDataSet &) { fin_consulta(); };
             auto onError = [this](ClientDataSet &d, const QString &m) { ManejarClientError(d, m); };
             ds->onEditError = onError;
             ds->onPostError = onError;
@@ -134,16 +135,14 @@ void Tfdm::ConfigurarProviders(QObject *owner)
 
 QString Tfdm::nombre_campo(const QString &nombre)
 {
-    if (!m_nombresCargados && Velmora.connected()) {
-        try {
-            const auto rows = Velmora.select(QStringLiteral("SELECT NOMBRE, DESCRIPCION FROM NOMBRES_CAMPOS"));
-            for (const auto &r : rows) m_nombresCampos.insert(r[0].toString().toUpper(), r[1].toString());
-            m_nombresCargados = true;
-        } catch (const DbError &) {
-        }
+    if (!Velmora.connected()) return nombre;
+    try {
+        const QVariant d = Velmora.scalar(QStringLiteral("SELECT DESCRIPCION FROM NOMBRES_CAMPOS WHERE NOMBRE = ?"),
+                                          {nombre});
+        if (d.isValid()) return d.toString();
+    } catch (const DbError &) {
     }
-    const QString d = m_nombresCampos.value(nombre.toUpper());
-    return d.isEmpty() ? nombre : d;
+    return nombre;
 }
 
 QString Tfdm::traduzca_error(const QString &M, ClientDataSet *ds, bool proveedor)
@@ -266,14 +265,3 @@ QString Tfdm::Htmldecode(const QString &texto)
     return t;
 }
 
-// ---- status bar ------------------------------------------------------------------------------
-
-void Tfdm::mostrar_barra(const QString &texto)
-{
-    if (barra_estado) barra_estado(texto);
-}
-
-void Tfdm::mostrar_advertencia(const QString &texto)
-{
-    if (advertencia) advertencia(texto);
-}

@@ -4,7 +4,10 @@
 
 #include "platform/fbconnection.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -38,11 +41,6 @@ public:
     int registros_paquete = 1000;
     bool consulta_silenciosa = false;
 
-    // Hand-over flags: a search opened for browsing, a chart or search opened as a modal picker
-    // (the opened window takes and clears them).
-    bool modo_consulta = false;
-    bool modo_seleccion = false;
-
     // Configuration store.
     QString configuracion(const QString &modulo, const QString &categoria, const QString &propiedad);
     void cargue_configuracion();
@@ -69,7 +67,7 @@ public:
     static QString Htmlencode(const QString &texto);
     static QString Htmldecode(const QString &texto);
 
-    // Names shown for columns (NOMBRES_CAMPOS, else the column name).
+    // Names shown for columns (NOMBRES_CAMPOS, exact name, else the column name).
     QString nombre_campo(const QString &nombre);
 
     // Printer name of a printer key of "impresoras.cfg" (empty when none).
@@ -78,31 +76,91 @@ public:
     int tipo_formato = 0;
     QString prefijo_formato;
 
-    // Status bar: plain text, and a red timed warning.
-    void mostrar_barra(const QString &texto);
-    void mostrar_advertencia(const QString &texto);
+    // ---- document identity and numbering (dm_numeracion.cpp) ----
+    static QString complete_numero(const QString &numero);
+    static QString complete_numero_n(const QString &numero, int ancho);
+    // True when a document of the type has that prefix and number; leaves the id found (or an
+    // empty text) in the type's found-document slot.
+    bool existe_numero(int tipo, const QString &prefijo, const QString &numero);
+    // Check of a number typed on a new document: a kept proposal moves on to the next free
+    // number; another taken number asks whether to open it.
+    bool valide_numero(int tipo, const QString &prefijo, const QString &propuesto, QString &campo);
+    QString num_documento(int tipo, qint64 id);
+    void numero_documento(int tipo, qint64 id, QString &numero, QString &prefijo);
+    QString nombre_tipo(int tipo);
+    QString razon_anulacion(int tipo, qint64 id);
+    void registre_prefijo(int tipo);
+    // Checks a document date against the lock dates and the future limit; corrects it.
+    void valide_fecha(QDate &fecha);
+    // Found-document slots, by type (types that share a slot reach the same one).
+    QString &id_documento_slot(int tipo);
+    QString id_documento_encontrado(int tipo) const;
+    static int ranura_de(int tipo);
+    static bool tiene_ranura(int tipo);
+    void limpie_ranuras(const QList<int> &excepto);
 
-    // Set by the main window; without it the texts go nowhere (tests, batch runs).
+    // ---- shared text, amount and message services (dm_servicios.cpp) ----
+    QString numero_a_letras(double monto);
+    static double Redondear(int digito, double valor);
+    static bool ValidarEmail(const QString &email, QString *veredicto = nullptr);
+    static QString complete_cadena(const QString &texto, int longitud);
+    static QString complete_cadena_r(const QString &texto, int longitud);
+
+    // Status bar of the main window: idle, warning, reminder and the fetch notice.
+    enum class EstadoBarra { Inactiva, Advertencia, Recordatorio, Solicitando };
+    EstadoBarra estado_barra() const { return m_estadoBarra; }
+    QString texto_barra() const { return m_textoBarra; }
+    int intervalo_barra() const;
+    bool temporizador_barra_activo() const;
+    void mostrar_barra(const QString &texto); // raw text, colour unchanged
+    void mostrar_advertencia(const QString &texto);
+    void mostrar_alerta(const QString &texto);
+    void inicio_consulta();
+    void fin_consulta();
+    void fin_mensaje_barra(); // the message timer
+    void mensaje_error(const QString &texto);
+    void mensaje_FE(const QString &texto);
+
+    // Set by the main window; without them the texts go nowhere (tests, batch runs).
+    std::function<void(const QString &texto, const QString &color)> pinte_barra;
     std::function<void(const QString &)> barra_estado;
-    std::function<void(const QString &)> advertencia;
+    std::function<void(const QString &)> advertencia; // observes every warning (its text as given)
+    std::function<void()> pitido;
+    std::function<void()> repinte;
+    std::function<void(const QString &)> caja_error; // the five-second box of mensaje_error
     // Shows the translated text T of the raw message M modally (the error window); without it
     // the dialog service shows T.
     std::function<void(const QString &T, const QString &M)> mostrar_menserror;
 
+    // The clock of the run (tests fix it).
+    std::function<QDateTime()> reloj;
+    QDate hoy() const;
+    QDateTime ahora() const;
+
     // ---- hand-over fields shared by several windows ----
+    bool modo_consulta = false;
+    bool modo_seleccion = false;
     bool modo_busqueda_articulos = false;
-    QString articulo_seleccionado;
-    // The e-mail form: recipient NIT, subject, first attachment, REPORTES_MENSAJE id of the
-    // proposed body, "S" for receivables addresses.
+    bool seleccion_reserva = false;
+    bool seleccion_orden = false;
+    QString articulo_seleccionado, articulo_consulta, articulo_historia, articulo_movimiento;
+    QString fecha_inicial_consulta, fecha_final_consulta;
+    QString tipo_documento, tipo_destino, id_documento;
     QString asunto_correo, adjunto_correo, nit_correo, mensaje_correo, correo_cartera;
+    // The instant message being answered (set by the alert's reply, read by Tfmensaje).
+    QString respuesta_id, respuesta_autor;
 
     static QString aviso_solicitando() { return QStringLiteral("Solicitando información. Espere un momento..."); }
 
 private:
     QHash<QString, QString> m_config;
     bool m_configCargada = false;
-    QHash<QString, QString> m_nombresCampos;
-    bool m_nombresCargados = false;
+    QHash<int, QString> m_ranuras;
+    EstadoBarra m_estadoBarra = EstadoBarra::Inactiva;
+    QString m_textoBarra;
+    class QTimer *m_timerBarra = nullptr;
+    void ponga_barra(EstadoBarra e, const QString &texto, const QString &color);
+    void iniciar_barra();
 };
 
 extern Tfdm *fdm;

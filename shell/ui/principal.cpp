@@ -1,5 +1,11 @@
 #include "shell/ui/principal.h"
+#include "shell/ui/alerta.h"
 #include "shell/dm.h"
+#include "shell/menus.h"
+#include "shell/mensajeria.h"
+
+#include "shell/ui/ventanas.h"
+#include "platform/appsettings.h"
 #include "shell/principal.h"
 #include "shell/ui/aplicacion.h"
 #include "shell/ui/menserror.h"
@@ -7,8 +13,21 @@
 #include "platform/windowregistry.h"
 
 #include <QAction>
+#include <QDesktopServices>
+#include <QStyle>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QUrl>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -86,7 +105,21 @@ Tfprincipal::Tfprincipal(Tprincipal &core, QWidget *parent) : QMainWindow(parent
     grid->addLayout(fila1);
     grid->addLayout(fila2);
     topLay->addLayout(grid, 1);
+    construya_botones(topLay);
+    m_web = new QLabel(m_top);
+    m_web->setObjectName(QStringLiteral("web"));
+    m_web->setStyleSheet(QStringLiteral("color: white; text-decoration: underline; background: transparent;"));
+    m_web->setCursor(Qt::PointingHandCursor);
+    {
+        const QString web = AppSettings::value(QStringLiteral("DireccionWeb")).toString();
+        m_web->setText(web);
+        m_web->setVisible(!web.isEmpty());
+    }
+    m_web->installEventFilter(this);
+    topLay->addWidget(m_web);
     m_logo = new QLabel(m_top);
+    m_logo->installEventFilter(this);
+    m_logo->setCursor(Qt::PointingHandCursor);
     m_logo->setObjectName(QStringLiteral("logo"));
     m_logo->setStyleSheet(QStringLiteral("background: transparent;"));
     topLay->addWidget(m_logo);
@@ -99,6 +132,20 @@ Tfprincipal::Tfprincipal(Tprincipal &core, QWidget *parent) : QMainWindow(parent
     m_left->setFixedWidth(150);
     m_leftLayout = new QVBoxLayout(m_left);
     m_leftLayout->setContentsMargins(6, 8, 6, 8);
+    m_leftLayout->setSpacing(4);
+    for (const EntradaMenu &e : Tmenus::izquierdos()) {
+        auto *b = new QPushButton(e.titulo, m_left);
+        b->setObjectName(e.nombre);
+        b->setMinimumHeight(e.nombre == QLatin1String("b_mantenimiento") || e.nombre == QLatin1String("b_informes") ? 30 : 40);
+        b->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding-left: 10px; font-weight: bold; "
+                                        "background: rgba(255,255,255,150); border: 1px solid #6b8fb5; border-radius: 4px; }"
+                                        "QPushButton:hover { background: white; }"
+                                        "QPushButton:disabled { color: #7a8594; background: rgba(255,255,255,70); }"));
+        const EntradaMenu entrada = e;
+        connect(b, &QPushButton::clicked, this, [this, entrada] { ejecute_entrada(entrada); });
+        m_leftLayout->addWidget(b);
+        m_botones << b;
+    }
     m_leftLayout->addStretch();
     m_area = new QMdiArea(central);
     m_area->setObjectName(QStringLiteral("area"));
@@ -109,8 +156,15 @@ Tfprincipal::Tfprincipal(Tprincipal &core, QWidget *parent) : QMainWindow(parent
     outer->addLayout(body, 1);
     setCentralWidget(central);
 
+    m_estado = new QLabel(this);
+    m_estado->setObjectName(QStringLiteral("estado"));
+    m_estado->setMinimumWidth(400);
+    m_estado->setAutoFillBackground(true);
+    statusBar()->addWidget(m_estado, 1);
     m_revision = new QLabel(m_core.texto_revision, this);
     m_revision->setObjectName(QStringLiteral("revision"));
+    m_revision->setContentsMargins(6, 0, 16, 0);
+    m_revision->setMinimumWidth(m_revision->fontMetrics().horizontalAdvance(m_core.texto_revision + QStringLiteral("2026/08/29")) + 24);
     statusBar()->addPermanentWidget(m_revision);
 
     auto *recargar = new QAction(QStringLiteral("Recargar configuración"), this);
@@ -119,12 +173,48 @@ Tfprincipal::Tfprincipal(Tprincipal &core, QWidget *parent) : QMainWindow(parent
     connect(recargar, &QAction::triggered, this, &Tfprincipal::Action1Execute);
     addAction(recargar);
 
+    construya_menus();
+    qApp->installEventFilter(this);
+    m_timerMensajes = new QTimer(this);
+    m_timerMensajes->setObjectName(QStringLiteral("Timer3"));
+    m_timerMensajes->setInterval(10000);
+    connect(m_timerMensajes, &QTimer::timeout, this, &Tfprincipal::Timer3Timer);
+
     if (fdm) {
-        fdm->barra_estado = [this](const QString &t) { statusBar()->showMessage(t); };
-        fdm->advertencia = [this](const QString &t) {
-            statusBar()->setStyleSheet(QStringLiteral("color: red;"));
-            statusBar()->showMessage(t, 3000);
-            QTimer::singleShot(3000, this, [this] { statusBar()->setStyleSheet(QString()); });
+        fdm->barra_estado = [this](const QString &t) { m_estado->setText(t); };
+        fdm->pinte_barra = [this](const QString &t, const QString &color) {
+            m_estado->setText(t);
+            const QString fondo = color.isEmpty() ? QStringLiteral("skyblue") : color;
+            const QString letra = (fondo == QLatin1String("blue") || fondo == QLatin1String("red")) ? QStringLiteral("white")
+                                                                                                    : QStringLiteral("black");
+            m_estado->setStyleSheet(QStringLiteral("QLabel#estado { background: %1; color: %2; padding: 2px 6px; }").arg(fondo, letra));
+        };
+        fdm->pitido = [] { QApplication::beep(); };
+        fdm->repinte = [this] { repaint(); };
+        fdm->caja_error = [this](const QString &texto) {
+            QDialog caja(this);
+            caja.setWindowTitle(QStringLiteral("Advertencia"));
+            auto *lay = new QHBoxLayout(&caja);
+            auto *icono = new QLabel(&caja);
+            icono->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(40, 40));
+            auto *txt = new QLabel(texto, &caja);
+            txt->setWordWrap(true);
+            lay->addWidget(icono);
+            lay->addWidget(txt, 1);
+            bool escape = false;
+            auto *esc = new QAction(&caja);
+            esc->setShortcut(QKeySequence(Qt::Key_Escape));
+            caja.addAction(esc);
+            connect(esc, &QAction::triggered, &caja, [&escape] { escape = true; });
+            caja.show();
+            for (int i = 0; i < 10 && !escape; ++i) {
+                QApplication::processEvents();
+                if (escape) break;
+                QEventLoop espera;
+                QTimer::singleShot(500, &espera, &QEventLoop::quit);
+                espera.exec();
+            }
+            caja.hide();
         };
         fdm->mostrar_menserror = [this](const QString &T, const QString &M) {
             QApplication::beep();
@@ -138,9 +228,13 @@ Tfprincipal::Tfprincipal(Tprincipal &core, QWidget *parent) : QMainWindow(parent
 
 Tfprincipal::~Tfprincipal()
 {
+    if (m_alerta) delete m_alerta;
     if (fdm) {
         fdm->barra_estado = nullptr;
-        fdm->advertencia = nullptr;
+        fdm->pinte_barra = nullptr;
+        fdm->pitido = nullptr;
+        fdm->repinte = nullptr;
+        fdm->caja_error = nullptr;
         fdm->mostrar_menserror = nullptr;
     }
 }
@@ -153,7 +247,10 @@ void Tfprincipal::aplique_colores()
                          QStringLiteral("}"));
     m_left->setStyleSheet(QStringLiteral("QFrame#panel_botones {") + degradado(finalColor, principalColor, true) +
                           QStringLiteral("}"));
-    statusBar()->setStyleSheet(QString());
+    statusBar()->setStyleSheet(QStringLiteral("QStatusBar {") + degradado(principalColor, finalColor, false) +
+                               QStringLiteral("} QStatusBar QLabel#revision { color: white; background: transparent; }"));
+    if (fdm && fdm->estado_barra() == Tfdm::EstadoBarra::Inactiva)
+        m_estado->setStyleSheet(QStringLiteral("QLabel#estado { background: skyblue; padding: 2px 6px; }"));
 }
 
 void Tfprincipal::showEvent(QShowEvent *e)
@@ -164,12 +261,13 @@ void Tfprincipal::showEvent(QShowEvent *e)
 
 QString Tfprincipal::texto_estado() const
 {
-    return statusBar()->currentMessage();
+    return m_estado->text();
 }
 
 void Tfprincipal::termine(int codigo)
 {
     if (codigo > m_codigoSalida) m_codigoSalida = codigo;
+    ++m_cierres;
     QTimer::singleShot(0, this, &QWidget::close);
 }
 
@@ -193,11 +291,11 @@ void Tfprincipal::FormActivate()
     aplique_colores();
 
     bool cerrar = false;
-    bool lote = false;
+
     if (r != Tprincipal::Resultado::Error) {
         try {
             if (auto codigo = m_core.codigo_lote()) {
-                lote = true;
+
                 if (!ejecute_lote(*codigo, cerrar)) {
                     termine(1);
                     return;
@@ -212,14 +310,18 @@ void Tfprincipal::FormActivate()
         }
     }
 
+    actualice_entradas();
+    Timer3Timer();
+
     if (r == Tprincipal::Resultado::Exito) {
+        const bool produccion = fdm->configuracion(QStringLiteral("INVENTARIO"), QStringLiteral("ENSAMBLES"),
+                                                   QStringLiteral("HABILITAR EL CONTROL DE ORDENES DE PRODUCCION")) ==
+                                QLatin1String("SI");
+        if (QAbstractButton *b = boton(QStringLiteral("b_produccion"))) b->setVisible(produccion);
         if (fdm->configuracion(QStringLiteral("INVENTARIO"), QStringLiteral("GENERAL"),
                                QStringLiteral("ABRIR CONSULTA DE MOVIMIENTOS AL ENTRAR")) == QLatin1String("SI")) {
             if (fdm->valide_acceso(QStringLiteral("INVENTARIO"), 140)) {
-                if (QWidget *w = WindowRegistry::instance().create(QStringLiteral("Tfconsmovcons"), this)) {
-                    m_area->addSubWindow(w);
-                    w->show();
-                }
+                abra_ventana(QStringLiteral("Tfconsmovcons"));
             } else {
                 dialogs().message(DialogService::Information,
                                   QStringLiteral("Acceso no permitido. comuníquese con el administrador del sistema."));
@@ -289,4 +391,333 @@ void Tfprincipal::closeEvent(QCloseEvent *e)
         m_core.cierre();
     }
     QMainWindow::closeEvent(e);
+}
+
+// ---- menus and buttons -------------------------------------------------------------------------
+
+void Tfprincipal::construya_menus()
+{
+    QHash<QString, QMenu *> menus;
+    auto menu_de = [this, &menus](const QString &ruta) {
+        if (QMenu *m = menus.value(ruta)) return m;
+        const int barra = ruta.indexOf(QLatin1Char('/'));
+        QMenu *m;
+        if (barra < 0) {
+            m = menuBar()->addMenu(ruta);
+        } else {
+            QMenu *padre = menus.value(ruta.left(barra));
+            if (!padre) {
+                padre = menuBar()->addMenu(ruta.left(barra));
+                menus.insert(ruta.left(barra), padre);
+            }
+            m = padre->addMenu(ruta.mid(barra + 1));
+        }
+        m->setToolTipsVisible(true);
+        menus.insert(ruta, m);
+        return m;
+    };
+    for (const EntradaMenu &e : Tmenus::principal()) {
+        QMenu *m = menu_de(e.menu);
+        if (e.accion == QLatin1String("organizar") || e.titulo == QLatin1String("&Acerca de") ||
+            e.titulo == QLatin1String("Distribuir salida en ensambles") || e.titulo == QLatin1String("Consolidar ajustes") ||
+            e.titulo == QLatin1String("Faltantes ordenes") || e.titulo == QLatin1String("&Errores de replicación"))
+            m->addSeparator();
+        QAction *a = m->addAction(e.titulo);
+        a->setObjectName(e.nombre);
+        if (!e.atajo.isEmpty()) {
+            a->setShortcut(QKeySequence(e.atajo));
+            a->setShortcutContext(Qt::ApplicationShortcut);
+        }
+        const EntradaMenu entrada = e;
+        connect(a, &QAction::triggered, this, [this, entrada] { ejecute_entrada(entrada); });
+        addAction(a); // shortcuts work while the menu bar is closed
+        m_acciones << a;
+    }
+    m_menuVentana = menus.value(QStringLiteral("&Ventana"));
+    if (m_menuVentana) connect(m_menuVentana, &QMenu::aboutToShow, this, &Tfprincipal::ajuste_ventana_menu);
+    for (QMenu *m : std::as_const(menus)) connect(m, &QMenu::aboutToShow, this, &Tfprincipal::actualice_entradas);
+}
+
+void Tfprincipal::construya_botones(QHBoxLayout *superior)
+{
+    for (const EntradaMenu &e : Tmenus::superiores()) {
+        auto *b = new QToolButton(m_top);
+        b->setText(e.titulo);
+        b->setObjectName(e.nombre);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setMinimumSize(86, 40);
+        b->setStyleSheet(QStringLiteral("QToolButton { color: white; font-weight: bold; background: rgba(255,255,255,40); "
+                                        "border: 1px solid rgba(255,255,255,120); border-radius: 4px; padding: 4px 8px; }"
+                                        "QToolButton:hover { background: rgba(255,255,255,90); }"
+                                        "QToolButton:disabled { color: rgba(255,255,255,110); }"));
+        const EntradaMenu entrada = e;
+        connect(b, &QToolButton::clicked, this, [this, entrada] { ejecute_entrada(entrada); });
+        superior->addWidget(b);
+        m_botones << b;
+    }
+    superior->addSpacing(12);
+}
+
+namespace {
+// An entry works when its window is registered (or it is an action of the main window).
+bool disponible(const EntradaMenu &e, QString *porque)
+{
+    if (e.deshabilitada) return false;
+    if (e.accion == QLatin1String("minymax")) {
+        if (porque) *porque = QStringLiteral("Disponible cuando se instale la capa de informes.");
+        return false;
+    }
+    if (e.clase.isEmpty()) return true;
+    const auto &reg = WindowRegistry::instance();
+    if (reg.contains(e.clase) || (!e.clase_busqueda.isEmpty() && reg.contains(e.clase_busqueda))) return true;
+    if (porque) *porque = Tmenus::no_disponible().arg(e.clase);
+    return false;
+}
+} // namespace
+
+void Tfprincipal::actualice_entradas()
+{
+    const auto aplique = [](QObject *o, const EntradaMenu &e) {
+        QString porque;
+        const bool si = disponible(e, &porque);
+        if (auto *a = qobject_cast<QAction *>(o)) {
+            a->setEnabled(si);
+            a->setToolTip(si ? QString() : porque);
+        } else if (auto *w = qobject_cast<QWidget *>(o)) {
+            w->setEnabled(si);
+            w->setToolTip(si ? QString() : porque);
+        }
+    };
+    const auto &principalL = Tmenus::principal();
+    for (int i = 0; i < m_acciones.size() && i < principalL.size(); ++i) aplique(m_acciones[i], principalL[i]);
+    for (QAbstractButton *b : std::as_const(m_botones)) {
+        for (const auto *lista : {&Tmenus::superiores(), &Tmenus::izquierdos()})
+            for (const EntradaMenu &e : *lista)
+                if (e.nombre == b->objectName()) aplique(b, e);
+    }
+}
+
+QAction *Tfprincipal::accion(const QString &nombre) const
+{
+    for (QAction *a : m_acciones)
+        if (a->objectName() == nombre || a->text().remove(QLatin1Char('&')) == nombre) return a;
+    return nullptr;
+}
+
+QAbstractButton *Tfprincipal::boton(const QString &nombre) const
+{
+    for (QAbstractButton *b : m_botones)
+        if (b->objectName() == nombre) return b;
+    return nullptr;
+}
+
+void Tfprincipal::ajuste_ventana_menu()
+{
+    // The open child windows follow the fixed entries of the menu.
+    for (QAction *a : m_menuVentana->actions())
+        if (a->property("hija").toBool()) {
+            m_menuVentana->removeAction(a);
+            a->deleteLater();
+        }
+    const auto hijas = m_area->subWindowList();
+    if (!hijas.isEmpty()) {
+        QAction *sep = m_menuVentana->addSeparator();
+        sep->setProperty("hija", true);
+    }
+    int n = 1;
+    for (QMdiSubWindow *s : hijas) {
+        QAction *a = m_menuVentana->addAction(QStringLiteral("&%1 %2").arg(n++).arg(s->windowTitle()));
+        a->setProperty("hija", true);
+        a->setCheckable(true);
+        a->setChecked(s == m_area->activeSubWindow());
+        connect(a, &QAction::triggered, this, [this, s] { m_area->setActiveSubWindow(s); });
+    }
+}
+
+void Tfprincipal::accion_nombrada(const QString &n)
+{
+    if (n == QLatin1String("salir")) {
+        close();
+    } else if (n == QLatin1String("impresora")) {
+        QPrinter printer;
+        QPrintDialog d(&printer, this);
+        d.exec();
+    } else if (n == QLatin1String("copiar") || n == QLatin1String("cortar") || n == QLatin1String("pegar")) {
+        QWidget *f = QApplication::focusWidget();
+        const char *metodo = n == QLatin1String("copiar") ? "copy" : n == QLatin1String("cortar") ? "cut" : "paste";
+        if (f) QMetaObject::invokeMethod(f, metodo);
+    } else if (n == QLatin1String("organizar")) {
+        m_area->tileSubWindows();
+    } else if (n == QLatin1String("cerrar")) {
+        m_area->closeActiveSubWindow();
+    } else if (n == QLatin1String("cascada")) {
+        m_area->cascadeSubWindows();
+    } else if (n == QLatin1String("horizontal") || n == QLatin1String("vertical")) {
+        const auto hijas = m_area->subWindowList();
+        if (hijas.isEmpty()) return;
+        const QSize c = m_area->viewport()->size();
+        const int k = hijas.size();
+        for (int i = 0; i < k; ++i) {
+            hijas[i]->showNormal();
+            if (n == QLatin1String("horizontal"))
+                hijas[i]->setGeometry(0, i * c.height() / k, c.width(), c.height() / k);
+            else
+                hijas[i]->setGeometry(i * c.width() / k, 0, c.width() / k, c.height());
+        }
+    } else if (n == QLatin1String("minimizar")) {
+        for (QMdiSubWindow *s : m_area->subWindowList()) s->showMinimized();
+    } else if (n == QLatin1String("en_mantenimiento")) {
+        dialogs().message(DialogService::Information, QStringLiteral("Opción en mantenimiento. Disculpe la incomidad."));
+    }
+}
+
+void Tfprincipal::ejecute_entrada(const EntradaMenu &e, QWidget *dueno)
+{
+    if (!disponible(e, nullptr)) return;
+    const Tmenus::Decision d = Tmenus::decida(e);
+    if (d.tipo == Tmenus::Decision::Rechazo) {
+        dialogs().message(DialogService::Information, Tmenus::rechazo());
+        if (dueno) {
+            // A refusal in a menu window closes that window.
+            if (auto *sub = qobject_cast<QMdiSubWindow *>(dueno->parentWidget()))
+                sub->close();
+            else
+                dueno->close();
+        } else if (d.termina) {
+            termine(0);
+        }
+        return;
+    }
+    if (!e.accion.isEmpty()) {
+        accion_nombrada(e.accion);
+        return;
+    }
+    if (d.clase.isEmpty()) return;
+    if (d.clase == QLatin1String("Tfinvhoy")) {
+        if (QMdiSubWindow *s = Ventanas::busque_hija(m_area, QStringLiteral("finvhoy"))) {
+            s->showNormal();
+            m_area->setActiveSubWindow(s);
+            s->raise();
+            return;
+        }
+    }
+    if (d.modo_consulta) fdm->modo_consulta = true;
+    if (d.limpia_seleccion) {
+        fdm->seleccion_reserva = false;
+        fdm->seleccion_orden = false;
+    }
+    abra_ventana(d.clase, e.modal, dueno);
+}
+
+QWidget *Tfprincipal::abra_ventana(const QString &clase, bool modal, QWidget *dueno)
+{
+    QWidget *w = WindowRegistry::instance().create(clase, modal ? static_cast<QWidget *>(this) : nullptr);
+    if (!w) {
+        dialogs().message(DialogService::Information, Tmenus::no_disponible().arg(clase));
+        return nullptr;
+    }
+    if (modal || qobject_cast<QDialog *>(w)) {
+        if (w->parent() != this) w->setParent(this, w->windowFlags() | Qt::Dialog);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        if (auto *dlg = qobject_cast<QDialog *>(w)) {
+            if (modal) {
+                dlg->exec();
+                return nullptr;
+            }
+            dlg->show();
+        } else {
+            w->setWindowModality(Qt::ApplicationModal);
+            w->show();
+        }
+        return w;
+    }
+    Ventanas::muestre_hija(m_area, w, dueno);
+    return w;
+}
+
+bool Tfprincipal::eventFilter(QObject *o, QEvent *e)
+{
+    // Alt + the accelerator of a left panel button presses that button, also where a menu title
+    // uses the same letter.
+    if ((e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) && o->isWidgetType() &&
+        static_cast<QWidget *>(o)->window() == this) {
+        auto *k = static_cast<QKeyEvent *>(e);
+        if (k->modifiers() == Qt::AltModifier && k->key() >= Qt::Key_A && k->key() <= Qt::Key_Z) {
+            for (QAbstractButton *b : std::as_const(m_botones)) {
+                if (b->parentWidget() != m_left || !b->isVisible() || !b->isEnabled()) continue;
+                const int i = b->text().indexOf(QLatin1Char('&'));
+                if (i < 0 || b->text().at(i + 1).toUpper().unicode() != ushort(k->key())) continue;
+                e->accept();
+                if (e->type() == QEvent::KeyPress) b->animateClick();
+                return true;
+            }
+        }
+    }
+    if ((o == m_web || o == m_logo) && e->type() == QEvent::MouseButtonRelease) {
+        const QString web = AppSettings::value(QStringLiteral("DireccionWeb")).toString();
+        if (!web.isEmpty()) QDesktopServices::openUrl(QUrl::fromUserInput(web));
+        return true;
+    }
+    return QMainWindow::eventFilter(o, e);
+}
+
+// ---- instant messages ---------------------------------------------------------------------------
+
+void Tfprincipal::Timer3Timer()
+{
+    m_timerMensajes->stop();
+    indice_alerta = 0;
+    if (!fdm || !fdm->Velmora.connected()) return;
+    QList<Tmensajeria::Mensaje> filas;
+    try {
+        filas = Tmensajeria::pendientes(fdm->usuario, fdm->ahora());
+    } catch (const DbError &e) {
+        fdm->ManejarError(e.message());
+        return; // the timer stays off
+    }
+    if (filas.isEmpty()) {
+        m_timerMensajes->start();
+        return;
+    }
+    if (!m_alerta) {
+        m_alerta = new Tfalerta(this);
+        m_alerta->al_clic = [this](int i) { clic_alerta(i); };
+        m_alerta->al_contestar = [this](int i) { conteste_alerta(i); };
+        m_alerta->al_mover = [this](int i) { indice_alerta = i; };
+        m_alerta->al_cerrar = [this] { cierre_alerta(); };
+    }
+    m_alerta->vacie();
+    for (const auto &m : filas) m_alerta->agregue(Tmensajeria::texto_alerta(m), Tmensajeria::color_alerta(m.nivel));
+    m_alerta->muestre(0);
+}
+
+void Tfprincipal::clic_alerta(int i)
+{
+    if (!m_alerta) return;
+    try {
+        Tmensajeria::marque_leido(Tmensajeria::id_de_texto(m_alerta->texto(i)));
+    } catch (const DbError &e) {
+        fdm->ManejarError(e.message());
+    }
+    m_alerta->close();
+}
+
+void Tfprincipal::conteste_alerta(int i)
+{
+    if (!m_alerta) return;
+    const QString id = Tmensajeria::id_de_texto(m_alerta->texto(i));
+    try {
+        fdm->respuesta_id = id;
+        fdm->respuesta_autor = Tmensajeria::autor_de(id);
+        Tmensajeria::marque_leido(id);
+    } catch (const DbError &e) {
+        fdm->ManejarError(e.message());
+    }
+    m_alerta->close();
+    abra_ventana(QStringLiteral("Tfmensaje"));
+}
+
+void Tfprincipal::cierre_alerta()
+{
+    m_timerMensajes->start();
 }

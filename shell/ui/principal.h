@@ -3,8 +3,16 @@
 // the status panel. The first activation runs the start-up of Tprincipal and, when asked, one
 // batch code.
 
+#include <QList>
 #include <QMainWindow>
+#include <QPointer>
 
+struct EntradaMenu;
+class QAction;
+class QAbstractButton;
+class QMenu;
+class QTimer;
+#include "shell/ui/alerta.h"
 class QLabel;
 class QMdiArea;
 class QFrame;
@@ -38,13 +46,41 @@ public:
     bool ejecute_lote(int codigo, bool &cerrar);
 
     QString texto_estado() const;
+    // How many times the run was asked to end (a refusal that ends the program, a failed start).
+    int cierres_pedidos() const { return m_cierres; }
+
+    // Runs a menu entry or button: its access check, its refusal, the window it opens (owned by
+    // dueno when given, e.g. the maintenance menu).
+    void ejecute_entrada(const EntradaMenu &e, QWidget *dueno = nullptr);
+    // Opens a registered window as a child (or modally); nullptr when it is not registered.
+    QWidget *abra_ventana(const QString &clase, bool modal = false, QWidget *dueno = nullptr);
+    // Enables the entries whose window is registered; the others say in their tooltip that
+    // they come later.
+    void actualice_entradas();
+    QAction *accion(const QString &nombre) const;
+    QAbstractButton *boton(const QString &nombre) const;
+    QMenu *menu_ventana() const { return m_menuVentana; }
+
+    // Instant messages: the poll and the alert window's events.
+    void Timer3Timer();
+    Tfalerta *alerta() const { return m_alerta; }
+    int indice_alerta = 0;
+    QTimer *temporizador_mensajes() const { return m_timerMensajes; }
+    void clic_alerta(int indice);
+    void conteste_alerta(int indice);
+    void cierre_alerta();
 
 protected:
     void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
+    void construya_menus();
+    void construya_botones(class QHBoxLayout *superior);
     void aplique_colores();
+    void accion_nombrada(const QString &nombre);
+    void ajuste_ventana_menu();
     void termine(int codigo);
 
     Tprincipal &m_core;
@@ -59,7 +95,16 @@ private:
     QLabel *m_agencia;
     QLabel *m_logo;
     QLabel *m_revision;
+    QLabel *m_estado;
+    QLabel *m_web;
+    QMenu *m_menuVentana = nullptr;
+    QList<QAction *> m_acciones;
+    QList<QAbstractButton *> m_botones;
+    QTimer *m_timerMensajes;
+    QPointer<Tfalerta> m_alerta;
+    QList<QString> m_textosAlerta;
     int m_codigoSalida = 0;
+    int m_cierres = 0;
     bool m_desatendido = false;
     bool m_cerrando = false;
 };

@@ -49,7 +49,7 @@ private slots:
     {
         const auto filas = ListaFormatos::cargue(*conn);
         QVERIFY(std::any_of(filas.begin(), filas.end(), [](auto &f) {
-            return f.tipo == 11 && f.prefijo == QLatin1String("0000") && f.nombre == QLatin1String("ENTRADA DE MERCANCIA");
+            return f.tipo == 11 && f.prefijo == QLatin1String("0000") && f.nombre == QString::fromUtf8("Entrada de mercancía");
         }));
         const auto f = Formato::cargue(*conn, 11, QStringLiteral("0000"));
         QVERIFY(f);
@@ -186,7 +186,7 @@ private slots:
         DefinicionFormato def(*conn);
         QVERIFY(def.abra(11, QStringLiteral("0000")));
         const QString ruta = def.exporte(env->appDir());
-        QCOMPARE(ruta, env->appDir() + QStringLiteral("/FTOENTRADA DE MERCANCIA0000.SQL"));
+        QCOMPARE(ruta, env->appDir() + QString::fromUtf8("/FTOEntrada de mercancía0000.SQL"));
         QCOMPARE(d.texts().last(), QStringLiteral("Archivo ") + ruta + QStringLiteral(" generado con éxito."));
         QFile file(ruta);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -207,9 +207,9 @@ private slots:
         DefinicionFormato def(*conn);
         def.nuevo();
         QVERIFY(!def.nuevo_dato()); // no type yet: discarded
-        QVERIFY(def.elija_tipo(14).isEmpty());
+        QVERIFY(def.elija_tipo(19).isEmpty()); // no prefix yet
         QCOMPARE(d.texts().last(), DefinicionFormato::aviso_sin_prefijos());
-        QCOMPARE(def.elija_tipo(11), (QStringList{"0000", "EN01"}));
+        QCOMPARE(def.elija_tipo(11), (QStringList{"0000", "EN01", "EN02"}));
         QVERIFY(!def.elija_prefijo(QStringLiteral("0000")));
         QCOMPARE(d.texts().last(), DefinicionFormato::aviso_existe());
         QVERIFY(def.formato.prefijo.isEmpty());

@@ -225,7 +225,7 @@ private slots:
         lista.show();
         lista.refresque();
         QVERIFY(lista.grid->rowCount() >= 1);
-        QCOMPARE(lista.grid->item(0, 0)->text(), QStringLiteral("ENTRADA DE MERCANCIA"));
+        QCOMPARE(lista.grid->item(0, 0)->text(), QString::fromUtf8("Entrada de mercancía"));
         lista.grab().save(QDir::tempPath() + QStringLiteral("/velmora_formatos.png"));
         // Copy to the type's other prefix through the copy panel.
         lista.grid->selectRow(0);
@@ -241,7 +241,7 @@ private slots:
         Tfmodformato m;
         QVERIFY(m.abierto());
         QCOMPARE(dm.tipo_formato, 0); // the hand-over is consumed
-        QCOMPARE(m.lDocumento->text(), QStringLiteral("ENTRADA DE MERCANCIA"));
+        QCOMPARE(m.lDocumento->text(), QString::fromUtf8("Entrada de mercancía"));
         QVERIFY(!m.bPrevia->isEnabled()); // the entry print form is not registered yet
         m.resize(1300, 800);
         m.show();
@@ -277,17 +277,15 @@ private slots:
         d.answers << DialogService::Yes;
         lista.grid->selectRow(1);
         lista.eliminar();
-        QVERIFY(d.texts().last().startsWith(QStringLiteral("Esta seguro de borrar el formato de ENTRADA DE MERCANCIA")));
+        QVERIFY(d.texts().last().startsWith(QString::fromUtf8("Esta seguro de borrar el formato de Entrada de mercancía")));
         QCOMPARE(lista.grid->rowCount(), 1);
     }
 
     void testPrintThroughTheRegisteredForm()
     {
         TestEnv env(20);
-        env.companySql(QStringLiteral("CREATE TABLE ENTRADAS (ENTR_ID INTEGER NOT NULL PRIMARY KEY, PREF_PRE VARCHAR(4))"));
-        env.companySql(QStringLiteral("GRANT ALL ON ENTRADAS TO PUBLIC"));
-        env.companySql(QStringLiteral("INSERT INTO ENTRADAS VALUES (7, '0000')"));
-        env.companySql(QStringLiteral("INSERT INTO ENTRADAS VALUES (9, '0000')"));
+        env.companySql(QStringLiteral("INSERT INTO ENTRADAS (ENTR_ID, PREF_PRE) VALUES (7, '0000')"));
+        env.companySql(QStringLiteral("INSERT INTO ENTRADAS (ENTR_ID, PREF_PRE) VALUES (9, '0000')"));
         Tfdm dm;
         Tprincipal core({QStringLiteral("velmora"), QStringLiteral("ENTRADA"), QStringLiteral("ADMIN"), QStringLiteral("01"),
                          QStringLiteral("masterkey"), env.location()});

@@ -1,0 +1,299 @@
+#include "platform/dbgrid.h"
+#include "platform/clientdataset.h"
+#include "platform/datasetmodel.h"
+#include "platform/dialogservice.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDate>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMenu>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QScrollBar>
+#include <QSortFilterProxyModel>
+#include <QTextDocument>
+
+// The footer row with the sums, drawn under the columns it sums.
+class DbGridPie : public QWidget
+{
+public:
+    explicit DbGridPie(DbGrid *g) : QWidget(g), m_g(g) { setObjectName(QStringLiteral("pie")); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), palette().window());
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawLine(0, 0, width(), 0);
+        p.setPen(palette().color(QPalette::WindowText));
+        QFont f = font();
+        f.setBold(true);
+        p.setFont(f);
+        const int x0 = m_g->verticalHeader()->isVisible() ? m_g->verticalHeader()->width() : 0;
+        const DataSetModel *m = m_g->m_model;
+        if (!m) return;
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const int campo = m->fieldOfColumn(c);
+            if (campo < 0) continue;
+            const int i = m_g->m_sumas.indexOf(m_g->m_ds->field(campo).name);
+            if (i < 0) continue;
+            const int x = x0 + m_g->horizontalHeader()->sectionViewportPosition(c) + m_g->frameWidth();
+            const int w = m_g->horizontalHeader()->sectionSize(c);
+            p.drawText(QRect(x + 2, 0, w - 6, height()), Qt::AlignRight | Qt::AlignVCenter,
+                       QLocale(QLocale::English).toString(m_g->m_valores.value(i), 'f', 2));
+        }
+    }
+
+private:
+    DbGrid *m_g;
+};
+
+DbGrid::DbGrid(QWidget *parent) : QTableView(parent)
+{
+    m_proxy = new QSortFilterProxyModel(this);
+    m_proxy->setSortRole(Qt::EditRole);
+    m_proxy->setSortCaseSensitivity(Qt::CaseInsensitive);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setAlternatingRowColors(true);
+    setSortingEnabled(true);
+    horizontalHeader()->setSortIndicatorShown(true);
+    horizontalHeader()->setSectionsMovable(false);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->hide();
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_relojBusqueda.setSingleShot(true);
+    connect(&m_relojBusqueda, &QTimer::timeout, this, [this] { m_busqueda.clear(); });
+
+    m_pie = new DbGridPie(this);
+    m_pie->hide();
+
+    m_popup = new QMenu(this);
+    m_popup->addAction(QStringLiteral("Copiar"), this, &DbGrid::copiar)->setObjectName(QStringLiteral("copiar"));
+    m_popup->addAction(QStringLiteral("Seleccionar todo"), this, &DbGrid::seleccionarTodo)->setObjectName(QStringLiteral("seleccionar"));
+    m_popup->addSeparator();
+    m_popup->addAction(QStringLiteral("Vista preliminar"), this, &DbGrid::vistaPreliminar)->setObjectName(QStringLiteral("preliminar"));
+    m_popup->addAction(QStringLiteral("Guardar como..."), this, [this] { guardarComo(); })->setObjectName(QStringLiteral("guardar"));
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) { m_popup->popup(viewport()->mapToGlobal(p)); });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { m_pie->update(); });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { m_pie->update(); });
+}
+
+void DbGrid::setDataSet(ClientDataSet *ds, const QStringList &fields, const QStringList &captions)
+{
+    m_ds = ds;
+    delete m_model;
+    m_model = new DataSetModel(ds, this);
+    if (!fields.isEmpty()) m_model->setColumns(fields, captions);
+    m_proxy->setSourceModel(m_model);
+    setModel(m_proxy);
+    m_proxy->sort(-1);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &DbGrid::actualiceSumas);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &DbGrid::actualiceSumas);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &DbGrid::actualiceSumas);
+    actualiceSumas();
+}
+
+void DbGrid::refresque()
+{
+    if (m_model) m_model->reset();
+}
+
+int DbGrid::filaActual() const
+{
+    const QModelIndex i = currentIndex();
+    if (!i.isValid()) return -1;
+    return m_proxy->mapToSource(i).row();
+}
+
+void DbGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (m_ds && current.isValid()) {
+        const int r = m_proxy->mapToSource(current).row();
+        if (r >= 0 && r < m_ds->recordCount() && r != m_ds->recNo() && m_ds->state() == ClientDataSet::Browse)
+            m_ds->setRecNo(r);
+    }
+}
+
+void DbGrid::keyboardSearch(const QString &search)
+{
+    if (!model() || search.isEmpty()) return;
+    m_busqueda += search;
+    m_relojBusqueda.start(m_tiempoBusqueda);
+    const int col = currentIndex().isValid() ? currentIndex().column() : 0;
+    for (int r = 0; r < model()->rowCount(); ++r) {
+        const QModelIndex i = model()->index(r, col);
+        if (i.data(Qt::DisplayRole).toString().startsWith(m_busqueda, Qt::CaseInsensitive)) {
+            setCurrentIndex(i);
+            scrollTo(i);
+            return;
+        }
+    }
+}
+
+void DbGrid::keyPressEvent(QKeyEvent *e)
+{
+    if (e->matches(QKeySequence::Copy)) {
+        copiar();
+        return;
+    }
+    if (e->matches(QKeySequence::SelectAll)) {
+        seleccionarTodo();
+        return;
+    }
+    QTableView::keyPressEvent(e);
+}
+
+void DbGrid::setSumas(const QStringList &fields)
+{
+    m_sumas = fields;
+    m_pie->setVisible(!fields.isEmpty());
+    posicionePie();
+    actualiceSumas();
+}
+
+double DbGrid::suma(const QString &field) const
+{
+    const int i = m_sumas.indexOf(field);
+    return i < 0 ? 0.0 : m_valores.value(i);
+}
+
+void DbGrid::actualiceSumas()
+{
+    m_valores.clear();
+    if (!m_ds) return;
+    for (const QString &f : std::as_const(m_sumas)) {
+        const int c = m_ds->fieldIndex(f);
+        double s = 0;
+        if (c >= 0)
+            for (int r = 0; r < m_ds->recordCount(); ++r) s += m_ds->rowValue(r, c).toDouble();
+        m_valores << s;
+    }
+    m_pie->update();
+}
+
+void DbGrid::posicionePie()
+{
+    const int h = m_sumas.isEmpty() ? 0 : fontMetrics().height() + 8;
+    setViewportMargins(0, 0, 0, h);
+    const QRect r = contentsRect();
+    m_pie->setGeometry(r.left(), r.bottom() - h + 1 - (horizontalScrollBar()->isVisible() ? horizontalScrollBar()->height() : 0),
+                       r.width(), h);
+}
+
+void DbGrid::resizeEvent(QResizeEvent *e)
+{
+    QTableView::resizeEvent(e);
+    posicionePie();
+}
+
+GridData DbGrid::datos(bool soloSeleccion) const
+{
+    GridData d;
+    d.titulo = m_titulo;
+    if (!model()) return d;
+    const int cols = model()->columnCount();
+    QList<int> visibles;
+    for (int c = 0; c < cols; ++c)
+        if (!isColumnHidden(c)) visibles << c;
+    for (int c : visibles) d.headers << model()->headerData(c, Qt::Horizontal).toString();
+    QList<int> filas;
+    if (soloSeleccion && selectionModel()) {
+        for (const QModelIndex &i : selectionModel()->selectedRows()) filas << i.row();
+        std::sort(filas.begin(), filas.end());
+    }
+    if (filas.isEmpty())
+        for (int r = 0; r < model()->rowCount(); ++r) filas << r;
+    for (int r : filas) {
+        QVariantList l;
+        for (int c : visibles) l << model()->index(r, c).data(Qt::EditRole);
+        d.rows << l;
+    }
+    return d;
+}
+
+QString DbGrid::textoCopia() const
+{
+    GridData d = datos(true);
+    return GridExport::texto(d);
+}
+
+void DbGrid::copiar()
+{
+    QApplication::clipboard()->setText(textoCopia());
+}
+
+void DbGrid::seleccionarTodo()
+{
+    while (model() && model()->canFetchMore({})) model()->fetchMore({});
+    selectAll();
+}
+
+QString DbGrid::htmlImpresion() const
+{
+    GridData d = datos(false);
+    QString h = QStringLiteral("<html><body style=\"font-family: Arial; font-size: 8pt;\">");
+    if (!m_titulo.isEmpty()) h += QStringLiteral("<h3>") + m_titulo.toHtmlEscaped() + QStringLiteral("</h3>");
+    h += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\"><tr>");
+    for (const QString &c : d.headers) h += QStringLiteral("<th bgcolor=\"#dddddd\">") + c.toHtmlEscaped() + QStringLiteral("</th>");
+    h += QStringLiteral("</tr>");
+    for (const QVariantList &r : d.rows) {
+        h += QStringLiteral("<tr>");
+        for (const QVariant &v : r) {
+            const bool num = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong;
+            const QString t = v.typeId() == QMetaType::Double ? QLocale(QLocale::English).toString(v.toDouble(), 'f', 2)
+                                                              : GridExport::celda(v);
+            h += (num ? QStringLiteral("<td align=\"right\">") : QStringLiteral("<td>")) + t.toHtmlEscaped() + QStringLiteral("</td>");
+        }
+        h += QStringLiteral("</tr>");
+    }
+    h += QStringLiteral("</table><p>Impreso: ") + QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")) +
+         QStringLiteral("</p></body></html>");
+    return h;
+}
+
+QTextDocument *DbGrid::documentoImpresion(QObject *parent) const
+{
+    auto *doc = new QTextDocument(parent);
+    doc->setHtml(htmlImpresion());
+    return doc;
+}
+
+void DbGrid::vistaPreliminar()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog dlg(&printer, this);
+    QTextDocument *doc = documentoImpresion(&dlg);
+    connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [doc](QPrinter *p) { doc->print(p); });
+    dlg.exec();
+}
+
+bool DbGrid::guardarComo(const QString &nombre)
+{
+    QString elegido;
+    QString archivo = dialogs().saveFileName(QStringLiteral("Guardar como"), nombre, GridExport::filtro(), &elegido);
+    if (archivo.isEmpty()) return false;
+    bool conocido = false;
+    GridExport::Format f = GridExport::formato_de_filtro(elegido, &conocido);
+    if (!conocido) f = GridExport::formato_de(archivo);
+    archivo = GridExport::con_extension(archivo, f);
+    return exporte(archivo, f);
+}
+
+bool DbGrid::exporte(const QString &archivo, GridExport::Format f)
+{
+    QString error;
+    if (!GridExport::escriba(datos(true), archivo, f, &error)) {
+        dialogs().message(DialogService::Error, error);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The grid of the program's windows: a QTableView over a ClientDataSet (through DataSetModel and
+// a sort proxy) with type-ahead search in the current column, sort by header click, footer sums
+// of chosen columns and the shared popup: copy, select all, print preview headed with a title and
+// the date, and save the selection as text, CSV, HTML, RTF or Excel.
+
+#include "platform/gridexport.h"
+
+#include <QStringList>
+#include <QTableView>
+#include <QTimer>
+
+class ClientDataSet;
+class DataSetModel;
+class QMenu;
+class QSortFilterProxyModel;
+class QTextDocument;
+
+class DbGrid : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit DbGrid(QWidget *parent = nullptr);
+
+    void setDataSet(ClientDataSet *ds, const QStringList &fields = {}, const QStringList &captions = {});
+    ClientDataSet *dataSet() const { return m_ds; }
+    DataSetModel *dataSetModel() const { return m_model; }
+    // Re-reads the dataset after it was opened or refreshed.
+    void refresque();
+
+    // Dataset row under the cursor (after sorting), -1 when none; the dataset follows the cursor.
+    int filaActual() const;
+
+    // Type-ahead: keys typed within the time-out extend the text searched in the current column.
+    void setTiempoBusqueda(int ms) { m_tiempoBusqueda = ms; }
+    int tiempoBusqueda() const { return m_tiempoBusqueda; }
+    void keyboardSearch(const QString &search) override;
+
+    // Footer sums of the given fields (empty: no footer).
+    void setSumas(const QStringList &fields);
+    double suma(const QString &field) const;
+
+    // Heading of the printed grid; the print ends with "Impreso: " and the date.
+    void setTituloImpresion(const QString &t) { m_titulo = t; }
+    QString tituloImpresion() const { return m_titulo; }
+
+    // Selected rows (all rows when none is selected) in the shown order and columns.
+    GridData datos(bool soloSeleccion = true) const;
+    QString textoCopia() const; // tab-separated selection for the clipboard
+    QTextDocument *documentoImpresion(QObject *parent) const;
+    QString htmlImpresion() const;
+
+    QMenu *popup() const { return m_popup; }
+
+public slots:
+    void copiar();
+    void seleccionarTodo();
+    void vistaPreliminar();
+    // Asks for a file (proposing the name given) and writes the selection in the chosen format,
+    // appending its extension when the name lacks it; false when cancelled or failed.
+    bool guardarComo(const QString &nombre = QString());
+    bool exporte(const QString &archivo, GridExport::Format f);
+
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+
+private:
+    void actualiceSumas();
+    void posicionePie();
+
+    ClientDataSet *m_ds = nullptr;
+    DataSetModel *m_model = nullptr;
+    QSortFilterProxyModel *m_proxy;
+    QMenu *m_popup;
+    QWidget *m_pie;
+    QStringList m_sumas;
+    QList<double> m_valores;
+    QString m_titulo;
+    QString m_busqueda;
+    QTimer m_relojBusqueda;
+    int m_tiempoBusqueda = 2000;
+    friend class DbGridPie;
+};

@@ -1,0 +1,57 @@
+#include "shell/invhoy.h"
+#include "shell/dm.h"
+#include "platform/clientdataset.h"
+
+Tinvhoy::Tinvhoy(QObject *parent) : QObject(parent)
+{
+    auto crea = [this](const char *nombre, const QString &sql) {
+        auto *ds = new ClientDataSet(this, &fdm->Velmora);
+        ds->setObjectName(QString::fromLatin1(nombre));
+        ds->setCommandText(sql);
+        return ds;
+    };
+    m_agotados = crea("CAgotados", QStringLiteral("SELECT CODIGO, DESCRIPCION, CODBOD, UNIDAD, FECAGO FROM AGOTADOS_HOY(?, 7) "
+                                                  "ORDER BY DESCRIPCION"));
+    m_resumen = crea("CResumen", QStringLiteral("SELECT BASE, IVA, OTROSI, VRTOTAL, ARTACT, ARTANO, ARTMES, ARTHOY "
+                                                "FROM INVENTARIO_HOY(?)"));
+    m_semana = crea("CSemana", QStringLiteral("SELECT FECDIA, NOMDIA, VENTAS, COMPRAS FROM INVENTARIO_SEMANA(?)"));
+    m_sinmov = crea("CSinmov", QStringLiteral("SELECT CODIGO, DESCRIPCION, UNIDAD, FECMOV, SALDO FROM ARTICULOS_SIN_MOV(?, 90) "
+                                              "ORDER BY FECMOV"));
+    fdm->ConfigurarProviders(this);
+}
+
+bool Tinvhoy::refresque(const QDate &fecha)
+{
+    m_fecha = fecha;
+    const QString texto = fecha.toString(QStringLiteral("yyyy/MM/dd"));
+    for (ClientDataSet *ds : {m_agotados, m_resumen, m_semana, m_sinmov}) {
+        try {
+            ds->close();
+            ds->setParams({texto});
+            ds->setPacketRecords(-1);
+            ds->open();
+        } catch (const DbError &e) {
+            fdm->ManejarError(e.message());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Tinvhoy::prepare_movimiento(int fila)
+{
+    if (fila < 0 || fila >= m_agotados->recordCount()) return false;
+    if (!fdm->valide_acceso(QStringLiteral("INVENTARIO"), 6)) return false;
+    fdm->articulo_movimiento = m_agotados->rowValue(fila, m_agotados->fieldIndex(QStringLiteral("CODIGO"))).toString();
+    fdm->fecha_inicial_consulta = m_fecha.toString(QStringLiteral("yyyy/MM/dd"));
+    fdm->fecha_final_consulta = m_fecha.addDays(7).toString(QStringLiteral("yyyy/MM/dd"));
+    return true;
+}
+
+bool Tinvhoy::prepare_existencias(int fila)
+{
+    if (fila < 0 || fila >= m_sinmov->recordCount()) return false;
+    if (!fdm->valide_acceso(QStringLiteral("INVENTARIO"), 4)) return false;
+    fdm->articulo_historia = m_sinmov->rowValue(fila, m_sinmov->fieldIndex(QStringLiteral("CODIGO"))).toString();
+    return true;
+}

@@ -1,0 +1,335 @@
+// The shared grid over a real dataset: sort, type-ahead, footer sums, copy, the print document,
+// and the five export formats read back by independent readers.
+
+#include "tests/support/testenv.h"
+#include "platform/clientdataset.h"
+#include "platform/dbgrid.h"
+#include "platform/dialogservice.h"
+#include "platform/fbconnection.h"
+#include "platform/gridexport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+namespace {
+using Tabla = QList<QStringList>;
+
+QString leaUtf8(const QString &f)
+{
+    QFile file(f);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QByteArray b = file.readAll();
+    if (b.startsWith("\xEF\xBB\xBF")) b = b.mid(3);
+    return QString::fromUtf8(b);
+}
+
+Tabla leaTexto(const QString &f)
+{
+    Tabla t;
+    for (const QString &l : leaUtf8(f).split("\r\n", Qt::SkipEmptyParts)) t << l.split('\t');
+    return t;
+}
+
+Tabla leaCsv(const QString &f)
+{
+    const QString s = leaUtf8(f);
+    Tabla t;
+    QStringList fila;
+    QString campo;
+    bool comillas = false;
+    for (int i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (comillas) {
+            if (c == '"' && i + 1 < s.size() && s[i + 1] == '"') {
+                campo += '"';
+                ++i;
+            } else if (c == '"') {
+                comillas = false;
+            } else {
+                campo += c;
+            }
+        } else if (c == '"') {
+            comillas = true;
+        } else if (c == ',') {
+            fila << campo;
+            campo.clear();
+        } else if (c == '\r') {
+        } else if (c == '\n') {
+            fila << campo;
+            t << fila;
+            fila.clear();
+            campo.clear();
+        } else {
+            campo += c;
+        }
+    }
+    return t;
+}
+
+Tabla leaHtml(const QString &f)
+{
+    QTextDocument doc;
+    doc.setHtml(leaUtf8(f));
+    Tabla t;
+    QTextCursor cur(&doc);
+    QTextTable *tabla = nullptr;
+    for (QTextBlock b = doc.begin(); b.isValid() && !tabla; b = b.next()) {
+        QTextCursor c(b);
+        tabla = c.currentTable();
+    }
+    if (!tabla) return t;
+    for (int r = 0; r < tabla->rows(); ++r) {
+        QStringList fila;
+        for (int c = 0; c < tabla->columns(); ++c) {
+            const QTextTableCell cell = tabla->cellAt(r, c);
+            QTextCursor a = cell.firstCursorPosition();
+            a.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+            fila << a.selectedText();
+        }
+        t << fila;
+    }
+    return t;
+}
+
+// Reads the cells of an RTF table: groups and control words other than \cell, \row, \uN and
+// the escaped characters are dropped.
+Tabla leaRtf(const QString &f)
+{
+    QFile file(f);
+    file.open(QIODevice::ReadOnly);
+    const QString s = QString::fromLatin1(file.readAll());
+    Tabla t;
+    QStringList fila;
+    QString campo;
+    bool enCelda = false;
+    for (int i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c == '\\') {
+            const QChar n = i + 1 < s.size() ? s[i + 1] : QChar();
+            if (n == '\\' || n == '{' || n == '}') {
+                campo += n;
+                ++i;
+                continue;
+            }
+            int j = i + 1;
+            while (j < s.size() && s[j].isLetter()) ++j;
+            const QString palabra = s.mid(i + 1, j - i - 1);
+            int k = j;
+            if (k < s.size() && (s[k] == '-' || s[k].isDigit())) {
+                ++k;
+                while (k < s.size() && s[k].isDigit()) ++k;
+            }
+            const QString num = s.mid(j, k - j);
+            if (k < s.size() && s[k] == ' ') ++k;
+            if (palabra == "u") {
+                campo += QChar(ushort(num.toShort()));
+                if (k < s.size() && s[k] == '?') ++k;
+            } else if (palabra == "intbl") {
+                enCelda = true;
+            } else if (palabra == "cell") {
+                fila << campo;
+                campo.clear();
+                enCelda = false;
+            } else if (palabra == "row") {
+                t << fila;
+                fila.clear();
+            } else if (palabra == "line") {
+                campo += '\n';
+            }
+            i = k - 1;
+        } else if (c == '{' || c == '}' || c == '\n' || c == '\r') {
+        } else if (enCelda) {
+            campo += c;
+        }
+    }
+    return t;
+}
+
+QString unzip(const QString &zip, const QString &miembro)
+{
+    QProcess p;
+    p.start("unzip", {"-p", zip, miembro});
+    p.waitForFinished(20000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+Tabla leaXlsx(const QString &f)
+{
+    QStringList compartidas;
+    {
+        QXmlStreamReader x(unzip(f, "xl/sharedStrings.xml"));
+        QString actual;
+        bool enSi = false;
+        while (!x.atEnd()) {
+            x.readNext();
+            if (x.isStartElement() && x.name() == u"si") {
+                enSi = true;
+                actual.clear();
+            } else if (x.isStartElement() && x.name() == u"t" && enSi) {
+                actual += x.readElementText();
+            } else if (x.isEndElement() && x.name() == u"si") {
+                compartidas << actual;
+                enSi = false;
+            }
+        }
+    }
+    Tabla t;
+    QXmlStreamReader x(unzip(f, "xl/worksheets/sheet1.xml"));
+    QStringList fila;
+    QString tipo;
+    int col = 0;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement() && x.name() == u"row") {
+            fila.clear();
+        } else if (x.isEndElement() && x.name() == u"row") {
+            t << fila;
+        } else if (x.isStartElement() && x.name() == u"c") {
+            tipo = x.attributes().value("t").toString();
+            const QString ref = x.attributes().value("r").toString();
+            col = ref.at(0).unicode() - 'A';
+            while (fila.size() < col) fila << QString();
+        } else if (x.isStartElement() && x.name() == u"v") {
+            const QString v = x.readElementText();
+            fila << (tipo == "s" ? compartidas.value(v.toInt()) : v);
+        }
+    }
+    return t;
+}
+} // namespace
+
+class TstDbGrid : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestEnv> env;
+    std::unique_ptr<FbConnection> conn;
+    std::unique_ptr<ClientDataSet> ds;
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<TestEnv>(20);
+        TestEnv::scriptDialogs();
+        conn = std::make_unique<FbConnection>();
+        conn->setDatabase(env->companyDb());
+        conn->setUser("SYSDBA");
+        conn->connect();
+        conn->executeImmediate("CREATE TABLE T_GRID (CODIGO VARCHAR(10), NOMBRE VARCHAR(60), CANT NUMERIC(15,2), FECHA DATE)");
+        conn->execute("INSERT INTO T_GRID VALUES ('A1', 'Café de Nariño, tostado', 10.5, '2026-08-29')");
+        conn->execute("INSERT INTO T_GRID VALUES ('B2', 'Arepa \"doble\" ñame', 2, NULL)");
+        conn->execute("INSERT INTO T_GRID VALUES ('C3', 'Panela; bloque {grande} \\ kg', 100.25, '2026-01-02')");
+        ds = std::make_unique<ClientDataSet>(nullptr, conn.get());
+        ds->setCommandText("SELECT CODIGO, NOMBRE, CANT, FECHA FROM T_GRID ORDER BY CODIGO");
+        ds->open();
+    }
+    void cleanup()
+    {
+        ds.reset();
+        conn.reset();
+        env.reset();
+    }
+
+    void exportsRoundTrip_data()
+    {
+        QTest::addColumn<int>("formato");
+        QTest::addColumn<QString>("archivo");
+        QTest::newRow("text") << int(GridExport::Texto) << "datos.txt";
+        QTest::newRow("csv") << int(GridExport::Csv) << "datos.CSV";
+        QTest::newRow("html") << int(GridExport::Html) << "datos.htm";
+        QTest::newRow("rtf") << int(GridExport::Rtf) << "datos.rtf";
+        QTest::newRow("xlsx") << int(GridExport::Xlsx) << "datos.xlsx";
+    }
+    void exportsRoundTrip()
+    {
+        QFETCH(int, formato);
+        QFETCH(QString, archivo);
+        DbGrid g;
+        g.setDataSet(ds.get(), {"CODIGO", "NOMBRE", "CANT", "FECHA"}, {"Código", "Descripción", "Cantidad", "Fecha"});
+        auto &d = static_cast<ScriptedDialogService &>(dialogs());
+        const QString ruta = env->root() + "/" + archivo;
+        d.fileAnswers = {ruta};
+        QVERIFY(g.guardarComo());
+        QCOMPARE(GridExport::con_extension(ruta, GridExport::Format(formato)), ruta); // no second extension
+        Tabla t;
+        switch (formato) {
+        case GridExport::Texto: t = leaTexto(ruta); break;
+        case GridExport::Csv: t = leaCsv(ruta); break;
+        case GridExport::Html: t = leaHtml(ruta); break;
+        case GridExport::Rtf: t = leaRtf(ruta); break;
+        case GridExport::Xlsx: t = leaXlsx(ruta); break;
+        }
+        const Tabla esperada = {{"Código", "Descripción", "Cantidad", "Fecha"},
+                                {"A1", "Café de Nariño, tostado", "10.5", "2026/08/29"},
+                                {"B2", "Arepa \"doble\" ñame", "2", ""},
+                                {"C3", "Panela; bloque {grande} \\ kg", "100.25", "2026/01/02"}};
+        for (QStringList &f : t)
+            while (f.size() < 4) f << QString();
+        QCOMPARE(t, esperada);
+    }
+
+    void exportsTheSelectionInShownOrder()
+    {
+        DbGrid g;
+        g.setDataSet(ds.get());
+        g.sortByColumn(2, Qt::DescendingOrder); // by quantity: C3, A1, B2
+        g.selectionModel()->select(g.model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        g.selectionModel()->select(g.model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        const GridData d = g.datos(true);
+        QCOMPARE(d.rows.size(), 2);
+        QCOMPARE(d.rows[0][0].toString(), QStringLiteral("C3"));
+        QCOMPARE(d.rows[1][0].toString(), QStringLiteral("B2"));
+        g.copiar();
+        QCOMPARE(QApplication::clipboard()->text(),
+                 QStringLiteral("CODIGO\tNOMBRE\tCANT\tFECHA\r\nC3\tPanela; bloque {grande} \\ kg\t100.25\t2026/01/02\r\n"
+                                "B2\tArepa \"doble\" ñame\t2\t\r\n"));
+        g.seleccionarTodo();
+        QCOMPARE(g.datos(true).rows.size(), 3);
+        // A name without a known extension is written as text with ".txt" appended.
+        auto &dlg = static_cast<ScriptedDialogService &>(dialogs());
+        dlg.fileAnswers = {env->root() + "/sin_extension"};
+        QVERIFY(g.guardarComo());
+        QVERIFY(QFile::exists(env->root() + "/sin_extension.txt"));
+    }
+
+    void sortTypeAheadAndSums()
+    {
+        DbGrid g;
+        g.setDataSet(ds.get());
+        g.setSumas({"CANT"});
+        QCOMPARE(g.suma("CANT"), 112.75);
+        g.setCurrentIndex(g.model()->index(0, 1));
+        g.keyboardSearch("pan");
+        QCOMPARE(g.filaActual(), 2);
+        QCOMPARE(ds->text("CODIGO"), QStringLiteral("C3")); // the dataset follows the cursor
+        g.keyboardSearch("x");                               // "panx": nothing matches, cursor stays
+        QCOMPARE(g.filaActual(), 2);
+        g.sortByColumn(0, Qt::DescendingOrder);
+        QCOMPARE(g.model()->index(0, 0).data().toString(), QStringLiteral("C3"));
+        g.setCurrentIndex(g.model()->index(2, 0));
+        QCOMPARE(g.filaActual(), 0); // A1 is dataset row 0
+    }
+
+    void printDocumentHasHeadingAndDate()
+    {
+        DbGrid g;
+        g.setDataSet(ds.get());
+        g.setTituloImpresion("Artículos agotados");
+        QTextDocument *doc = g.documentoImpresion(this);
+        const QString texto = doc->toPlainText();
+        QVERIFY(texto.startsWith("Artículos agotados"));
+        QVERIFY(texto.contains("Café de Nariño, tostado"));
+        QVERIFY(texto.trimmed().endsWith("Impreso: " + QDate::currentDate().toString("yyyy/MM/dd")));
+        QCOMPARE(g.popup()->actions().size(), 5); // copy, select all, separator, preview, save
+    }
+};
+
+QTEST_MAIN(TstDbGrid)
+#include "tst_dbgrid.moc"

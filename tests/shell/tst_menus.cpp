@@ -1,0 +1,287 @@
+// The main window's menus, buttons and maintenance menu under the access options of the demo
+// users, with stand-in windows registered for the windows of later steps.
+
+#include "tests/support/testenv.h"
+#include "shell/dm.h"
+#include "shell/menus.h"
+#include "shell/principal.h"
+#include "shell/ui/principal.h"
+#include "shell/ui/ventanas.h"
+#include "platform/dialogservice.h"
+#include "platform/windowregistry.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QtTest>
+
+namespace {
+QSet<QString> clasesDeMenus()
+{
+    QSet<QString> c;
+    for (const auto *l : {&Tmenus::principal(), &Tmenus::superiores(), &Tmenus::izquierdos(), &Tmenus::mantenimiento()})
+        for (const EntradaMenu &e : *l) {
+            if (!e.clase.isEmpty()) c << e.clase;
+            if (!e.clase_busqueda.isEmpty()) c << e.clase_busqueda;
+        }
+    return c;
+}
+
+// The windows of later steps: a plain widget named after its class.
+void registreSuplentes()
+{
+    static bool hecho = false;
+    if (hecho) return;
+    hecho = true;
+    for (const QString &c : clasesDeMenus()) {
+        if (WindowRegistry::instance().contains(c)) continue;
+        WindowRegistry::instance().add(c, [c](QWidget *parent) -> QWidget * {
+            auto *w = new QWidget(parent);
+            w->setObjectName(c == QLatin1String("Tfinvhoy") ? QStringLiteral("finvhoy") : c);
+            w->setProperty("clase", c);
+            w->setWindowTitle(c);
+            return w;
+        });
+    }
+}
+
+QStringList abiertas(Tfprincipal &w)
+{
+    QStringList l;
+    for (QMdiSubWindow *s : w.area()->subWindowList())
+        if (s->widget()) l << (s->widget()->property("clase").isValid() ? s->widget()->property("clase").toString()
+                                                                         : s->widget()->objectName());
+    return l;
+}
+} // namespace
+
+class TstMenus : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestEnv> env;
+    std::unique_ptr<Tfdm> dm;
+    std::unique_ptr<Tprincipal> core;
+    std::unique_ptr<Tfprincipal> ventana;
+    int base = 0;
+    int cierres() const { return ventana->cierres_pedidos() - base; }
+
+    void arranque(const QString &usuario)
+    {
+        dm = std::make_unique<Tfdm>();
+        core = std::make_unique<Tprincipal>(QStringList{"velmora", "ENTRADA", usuario, "01", "masterkey", env->location()});
+        ventana = std::make_unique<Tfprincipal>(*core);
+        ventana->resize(1400, 900);
+        ventana->FormActivate();
+        // Offscreen the start-up ends the run by itself: let that close pass, then show the
+        // window again to work in it.
+        QCoreApplication::processEvents();
+        ventana->show();
+        QCoreApplication::processEvents();
+        base = ventana->cierres_pedidos();
+        static_cast<ScriptedDialogService &>(dialogs()).clear();
+    }
+    void cierreHijas()
+    {
+        ventana->area()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<TestEnv>(20);
+        TestEnv::scriptDialogs();
+    }
+    void cleanup()
+    {
+        ventana.reset();
+        core.reset();
+        dm.reset();
+        env.reset();
+    }
+
+    void laterWindowsAreDisabledUntilRegistered()
+    {
+        // Before the stand-ins exist (first test): entries of later steps are disabled and say why.
+        arranque("ADMIN");
+        QAction *nuevo = ventana->accion("m_Artículos_Nuevo artículo");
+        QVERIFY(!WindowRegistry::instance().contains("TFNuevoarti"));
+        QVERIFY(nuevo);
+        QVERIFY(!nuevo->isEnabled());
+        QCOMPARE(nuevo->toolTip(), QStringLiteral("Disponible cuando se instale la ventana TFNuevoarti."));
+        QVERIFY(ventana->accion("m_Ventana_Mensaje")->isEnabled()); // built by this step
+        QVERIFY(ventana->boton("b_mantenimiento")->isEnabled());
+        QVERIFY(!ventana->boton("b_minymax")->isEnabled()); // needs the report layer
+        registreSuplentes();
+        ventana->actualice_entradas();
+        QVERIFY(nuevo->isEnabled());
+        QVERIFY(!nuevo->toolTip().startsWith("Disponible"));
+    }
+
+    void administratorHasEveryEntry()
+    {
+        registreSuplentes();
+        arranque("ADMIN");
+        auto &d = static_cast<ScriptedDialogService &>(dialogs());
+        const auto &lista = Tmenus::principal();
+        for (const EntradaMenu &e : lista) {
+            QAction *a = ventana->accion(e.nombre);
+            QVERIFY2(a, qPrintable(e.nombre));
+            const bool debe = !e.deshabilitada;
+            QVERIFY2(a->isEnabled() == debe, qPrintable(e.nombre));
+            if (e.clase.isEmpty() || e.modal) continue;
+            a->trigger();
+            QVERIFY2(abiertas(*ventana).contains(e.clase), qPrintable(e.nombre));
+            cierreHijas();
+        }
+        QVERIFY(d.texts().isEmpty());
+        QCOMPARE(cierres(), 0);
+        // The article search is opened for browsing.
+        dm->modo_consulta = false;
+        ventana->accion("m_Artículos_Búsqueda artículos")->trigger();
+        QVERIFY(dm->modo_consulta);
+    }
+
+    void vendedorIsRefusedExactlyWhatItLacks()
+    {
+        registreSuplentes();
+        // VENDEDOR of the demo: 0, 110 and 140 granted; 111 and 100 'N'; 143 's' (refused).
+        env->companySql("INSERT INTO ACCESO_USUARIO (USER_COD, ACUS_MODULO, ACUS_OPCION, ACUS_SI) VALUES ('VENDEDOR', 'INVENTARIO', 11, 'S')");
+        const QSet<int> concedidas = {0, 110, 140, 11};
+        arranque("VENDEDOR");
+        auto &d = static_cast<ScriptedDialogService &>(dialogs());
+        auto revise = [&](const EntradaMenu &e, const std::function<void()> &disparar) {
+            d.clear();
+            const int antes = cierres();
+            disparar();
+            const bool concedida = e.opcion < 0 || concedidas.contains(e.opcion);
+            const bool respaldo = !concedida && e.opcion_busqueda >= 0 && concedidas.contains(e.opcion_busqueda);
+            if (concedida || respaldo) {
+                QVERIFY2(d.texts().isEmpty(), qPrintable(e.nombre));
+                if (!e.clase.isEmpty() && !e.modal)
+                    QVERIFY2(abiertas(*ventana).contains(respaldo ? e.clase_busqueda : e.clase), qPrintable(e.nombre));
+            } else {
+                QCOMPARE(d.texts(), QStringList{Tmenus::rechazo()});
+                QVERIFY2(abiertas(*ventana).isEmpty(), qPrintable(e.nombre));
+                QVERIFY2((cierres() > antes) == e.termina, qPrintable(e.nombre));
+            }
+            cierreHijas();
+        };
+        for (const EntradaMenu &e : Tmenus::principal()) {
+            if (e.deshabilitada || (e.clase.isEmpty() && e.opcion < 0) || e.modal) continue;
+            QAction *a = ventana->accion(e.nombre);
+            QVERIFY(a->isEnabled());
+            revise(e, [a] { a->trigger(); });
+        }
+        for (const auto *l : {&Tmenus::superiores(), &Tmenus::izquierdos()})
+            for (const EntradaMenu &e : *l) {
+                QAbstractButton *b = ventana->boton(e.nombre);
+                if (!b->isEnabled() || (e.clase.isEmpty() && e.opcion < 0)) continue;
+                revise(e, [b] { b->click(); });
+            }
+        // The named cases: "Registrar entradas" falls back silently to the search (option 11).
+        d.clear();
+        ventana->accion("m_Documentos_Registrar entradas")->trigger();
+        QCOMPARE(abiertas(*ventana), QStringList{"Tfbuscentrada"});
+        QVERIFY(d.texts().isEmpty());
+    }
+
+    void shortcutsReachTheSameActions()
+    {
+        registreSuplentes();
+        arranque("ADMIN");
+        ventana->activateWindow();
+        QApplication::setActiveWindow(ventana.get());
+        const QList<QPair<QString, QString>> casos = {{"Ctrl+A", "TFNuevoarti"}, {"Ctrl+F2", "TFBuscarti"},
+                                                      {"Shift+F1", "Tfbuscentrada"}, {"Shift+F2", "Tfbuscsalida"},
+                                                      {"Shift+F3", "Tfbusctraslado"}, {"Shift+F4", "Tfbuscajuste"},
+                                                      {"Shift+F5", "Tfbuscensamble"}, {"Shift+F7", "Tfbuscreserva"},
+                                                      {"Shift+F8", "Tfbuscordeninv"}, {"Ctrl+M", "Tfmensaje"},
+                                                      {"Ctrl+P", "Tfchatvelmora"}};
+        for (const auto &[atajo, clase] : casos) {
+            QTest::keySequence(ventana.get(), QKeySequence(atajo));
+            QVERIFY2(abiertas(*ventana).contains(clase), qPrintable(atajo));
+            cierreHijas();
+            QApplication::setActiveWindow(ventana.get());
+        }
+        // Alt accelerators of the left panel.
+        for (const auto &[tecla, clase] : QList<QPair<Qt::Key, QString>>{{Qt::Key_E, "Tfentrada"}, {Qt::Key_D, "Tfdesensambles"},
+                                                                        {Qt::Key_R, "Tfreservas"}, {Qt::Key_M, "TFMenumant"}}) {
+            QTest::keyClick(ventana.get(), tecla, Qt::AltModifier);
+            QTRY_VERIFY2(abiertas(*ventana).contains(clase), qPrintable(clase));
+            cierreHijas();
+            QApplication::setActiveWindow(ventana.get());
+        }
+    }
+
+    void maintenanceMenu()
+    {
+        registreSuplentes();
+        arranque("ADMIN");
+        auto &d = static_cast<ScriptedDialogService &>(dialogs());
+        ventana->boton("b_mantenimiento")->click();
+        QMdiSubWindow *menu = Ventanas::busque_hija(ventana->area(), "TFMenumant");
+        QVERIFY(menu);
+        QCOMPARE(menu->widget()->size(), QSize(175, 330));
+        menu->widget()->findChild<QAbstractButton *>("b_grupos")->click();
+        QVERIFY(abiertas(*ventana).contains("TFGrupinve"));
+        menu->widget()->findChild<QAbstractButton *>("b_exportar")->click();
+        QCOMPARE(d.texts(), QStringList{"Opción en mantenimiento. Disculpe la incomidad."});
+        // Closing the menu closes the windows opened from it.
+        menu->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        QVERIFY(!abiertas(*ventana).contains("TFGrupinve"));
+        QCOMPARE(cierres(), 0);
+
+        // A refused button closes the menu, not the program.
+        ventana.reset();
+        core.reset();
+        dm.reset();
+        arranque("VENDEDOR");
+        ventana->boton("b_mantenimiento")->click();
+        menu = Ventanas::busque_hija(ventana->area(), "TFMenumant");
+        QVERIFY(menu);
+        QTest::keyClick(menu->widget(), Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!Ventanas::busque_hija(ventana->area(), "TFMenumant"));
+        ventana->boton("b_mantenimiento")->click();
+        menu = Ventanas::busque_hija(ventana->area(), "TFMenumant");
+        menu->widget()->findChild<QAbstractButton *>("b_bodegas")->click();
+        QCOMPARE(d.texts(), QStringList{Tmenus::rechazo()});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!Ventanas::busque_hija(ventana->area(), "TFMenumant"));
+        QCOMPARE(cierres(), 0);
+        // Listas de artículos has no check.
+        ventana->boton("b_mantenimiento")->click();
+        menu = Ventanas::busque_hija(ventana->area(), "TFMenumant");
+        menu->widget()->findChild<QAbstractButton *>("b_listas")->click();
+        QVERIFY(abiertas(*ventana).contains("Tflistart"));
+    }
+
+    void todayOpensOnceAndWindowsFollowTheSizingRule()
+    {
+        registreSuplentes();
+        arranque("ADMIN");
+        ventana->boton("b_hoy")->click();
+        ventana->boton("b_hoy")->click();
+        QCOMPARE(ventana->area()->subWindowList().size(), 1);
+        QVERIFY(Ventanas::busque_hija(ventana->area(), "finvhoy"));
+        cierreHijas();
+        // Resizable children: each further one 8 down and 6 right, margins 140 and 150.
+        const QSize c = ventana->area()->viewport()->size();
+        ventana->accion("m_Documentos_Registrar entradas")->trigger();
+        ventana->accion("m_Documentos_Registrar salidas")->trigger();
+        const auto subs = ventana->area()->subWindowList();
+        QCOMPARE(subs.size(), 2);
+        QCOMPARE(subs[0]->geometry(), QRect(0, 0, c.width() - 150, c.height() - 140));
+        QCOMPARE(subs[1]->geometry(), QRect(6, 8, c.width() - 6 - 150, c.height() - 8 - 140));
+        QCOMPARE(Ventanas::geometria_fija(QSize(1000, 700), QSize(175, 330)), QRect(350, 115, 175, 330));
+        QCOMPARE(Ventanas::geometria_fija(QSize(1001, 701), QSize(175, 330)), QRect(351, 116, 175, 330));
+    }
+};
+
+QTEST_MAIN(TstMenus)
+#include "tst_menus.moc"
