@@ -319,6 +319,10 @@ private slots:
         QCOMPARE(dlg->texts(), QStringList{QStringLiteral("Debe indicar una cuenta para el movimiento.")});
         QCOMPARE(rev.local.state(), ClientDataSet::Edit);
         rev.local.setValue(QStringLiteral("CNDE_CUENTA"), QStringLiteral("240810"));
+        QVERIFY(!rev.poste_linea());
+        QCOMPARE(dlg->texts().last(), QStringLiteral("Debe indicar un NIT para el movimiento."));
+        dlg->answers = {DialogService::Yes}; // the third party is not registered: create it
+        rev.local.setValue(QStringLiteral("CNDE_TERC"), QStringLiteral("900123456"));
         QVERIFY(rev.poste_linea());
         QVERIFY(rev.local.locate(QStringLiteral("CNDE_ITEM"), 1));
         rev.local.edit();
