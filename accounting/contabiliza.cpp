@@ -382,6 +382,11 @@ void Tcontabiliza::sumas(bool enNiif, double &debitos, double &creditos) const
         db += enCentavos(num(ds.rowValue(r, cdb)));
         cr += enCentavos(num(ds.rowValue(r, ccr)));
     }
+    if (ds.state() == ClientDataSet::Insert) {
+        // The line being inserted counts with the lines shown.
+        db += enCentavos(num(ds.value(cdb)));
+        cr += enCentavos(num(ds.value(ccr)));
+    }
     debitos = db / 100.0;
     creditos = cr / 100.0;
 }

@@ -145,18 +145,17 @@ int Tcontabilizacion::revise(int tipo, int documento, int idcnt)
     if (idcnt == 0) return 0;
     fdm->tipo_contabiliza = tipo;
     fdm->id_contabiliza = documento;
-    int resultado = 0;
-    if (revisar) {
-        resultado = revisar();
-    } else {
-        // Without a window: the review releases itself or confirms itself; a posting that needs
-        // a person stays pending.
-        Tcontabiliza revision;
-        if (!revision.abra()) resultado = -1;
-        else if (revision.confirmacion_automatica && revision.grabar()) resultado = 1;
-    }
+    const int resultado = revisar ? revisar() : revise_sin_ventana();
     if (resultado == 0) return 0;
     return contabiliza_pendiente(idcnt);
+}
+
+int Tcontabilizacion::revise_sin_ventana()
+{
+    // A posting that needs a person stays pending.
+    Tcontabiliza revision;
+    if (!revision.abra()) return -1;
+    return revision.confirmacion_automatica && revision.grabar() ? 1 : 0;
 }
 
 int Tcontabilizacion::contabilice_documento(const ProcedimientoContable &proc, int documento, int interfaz,

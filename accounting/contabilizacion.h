@@ -57,6 +57,8 @@ public:
     // document in the hand-over fields; returns -1 when it released itself (nothing to show),
     // 1 when it ended with OK, 0 otherwise.
     static inline std::function<int()> revisar;
+    // The review without a window: released, confirmed by itself, or left pending (0).
+    static int revise_sin_ventana();
 
     // The list shown after a posting with errors.
     static QString texto_errores(int tipo, int documento, const QString &encabezado);
