@@ -1,10 +1,19 @@
 #include "accounting/interfaces.h"
 
 #include "platform/dialogservice.h"
+#include "platform/fbquery.h"
 #include "shell/dm.h"
 #include "shell/principal.h"
 
 namespace {
+int id_nuevo()
+{
+    FbQuery q(fdm->Velmora);
+    q.prepare(QStringLiteral("EXECUTE PROCEDURE CAMBIE_ID_INTINVENTARIO"));
+    q.execute();
+    return q.value(0).toInt();
+}
+
 QString usuario_actual()
 {
     return principal ? principal->codigo_usuario : fdm->usuario;
@@ -62,7 +71,7 @@ int Tinterfaces::copie(int o, const QString &q)
 {
     try {
         FbTransaction tra(fdm->Velmora);
-        const int n = fdm->Velmora.scalar(QStringLiteral("SELECT ID FROM CAMBIE_ID_INTINVENTARIO")).toInt();
+        const int n = id_nuevo();
         fdm->Velmora.execute(
             QStringLiteral("INSERT INTO INTERFAZ_INVENTARIO (ININ_ID, TIDO_COD, PREF_PRE, ININ_NOMBRE, ININ_CTACIERRE, "
                            "ININ_BASE, ININ_CONSUMO, ININ_TOTAL, ININ_CONFIRMAR, TICO_COD, PRCO_PREF, ININ_IVAV, "
@@ -137,17 +146,18 @@ void Tinterfaz::prepare()
     cuentas.setKeyFields({QStringLiteral("ININ_ID"), QStringLiteral("INIC_ITEM")});
     cuentas.onNewRecord = [this](ClientDataSet &d) {
         d.setValue(QStringLiteral("ININ_ID"), encabezado.value(QStringLiteral("ININ_ID")));
-        d.setValue(QStringLiteral("INIC_ITEM"), ++item);
+        d.setValue(QStringLiteral("INIC_ITEM"), item + 1);
         d.setValue(QStringLiteral("INIC_DB"), QStringLiteral("S"));
         d.setValue(QStringLiteral("INIC_BASE"), QStringLiteral("Subtotal"));
     };
-    cuentas.beforePost = [this](ClientDataSet &) {
+    cuentas.beforePost = [this](ClientDataSet &d) {
         if (encabezado.text(QStringLiteral("PREF_PRE")).isEmpty() || encabezado.text(QStringLiteral("ININ_NOMBRE")).isEmpty() ||
             encabezado.text(QStringLiteral("TICO_COD")).isEmpty() || encabezado.text(QStringLiteral("PRCO_PREF")).isEmpty()) {
             dialogs().info(QStringLiteral("Debe indicar el prefijo del documento, nombre de interfaz y tipo y prefijo "
                                           "contable."));
             return false;
         }
+        item = std::max(item, d.value(QStringLiteral("INIC_ITEM")).toInt());
         return true;
     };
     cuentas.open();
@@ -261,7 +271,7 @@ bool Tinterfaz::grabe()
     if (cuentas.state() != ClientDataSet::Browse && !cuentas.post()) return false;
     if (niif.state() != ClientDataSet::Browse && !niif.post()) return false;
     if (encabezado.value(QStringLiteral("ININ_ID")).toInt() == 0) {
-        const int id = fdm->Velmora.scalar(QStringLiteral("SELECT ID FROM CAMBIE_ID_INTINVENTARIO")).toInt();
+        const int id = id_nuevo();
         encabezado.setValue(QStringLiteral("ININ_ID"), id);
         // The lines and the NIIF row follow their header's new id.
         for (ClientDataSet *ds : {&cuentas, &niif}) {

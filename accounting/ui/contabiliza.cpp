@@ -222,6 +222,9 @@ Tfcontabiliza::Tfcontabiliza(QWidget *parent) : QDialog(parent)
         if (!nit.isEmpty() && core.nombre_mandante.isEmpty())
             dialogs().info(QStringLiteral("Tercero Inactivo o no encontrado."));
     });
+    const int anchos[] = {70, 75, 40, 35, 120, 50, 55, 60, 40, 85, 85};
+    for (QTableView *g : {m_gridLocal, m_gridNiif})
+        for (int c = 0; c < 11; ++c) g->setColumnWidth(c, anchos[c]);
     m_tabs->setCurrentIndex(core.pagina_niif ? 1 : 0);
     connect(m_tabs, &QTabWidget::currentChanged, this, &Tfcontabiliza::pagina_cambiada);
     refresque();
@@ -527,4 +530,11 @@ void Tfcontabiliza::keyPressEvent(QKeyEvent *e)
     default: break;
     }
     QDialog::keyPressEvent(e);
+}
+
+Tfcontabiliza::~Tfcontabiliza()
+{
+    // The child widgets outlive the rules object: their last signals (focus lost while they are
+    // destroyed) must not reach it.
+    for (QObject *o : findChildren<QObject *>()) o->disconnect(this);
 }

@@ -20,6 +20,7 @@ class Tfcontabiliza : public QDialog
     Q_OBJECT
 public:
     explicit Tfcontabiliza(QWidget *parent = nullptr);
+    ~Tfcontabiliza() override;
 
     Tcontabiliza core;
     // False when the window released itself on creation (nothing to review).

@@ -42,6 +42,13 @@ template <class T> void cuando_abra(std::function<void(T *)> f)
     timer->start();
 }
 
+// Pictures of the windows for a person to look at, when VELMORA_SHOTS names a folder.
+void foto(QWidget *w, const QString &nombre)
+{
+    const QString dir = qEnvironmentVariable("VELMORA_SHOTS");
+    if (!dir.isEmpty()) w->grab().save(dir + QLatin1Char('/') + nombre);
+}
+
 void tecla(QWidget *w, Qt::Key k)
 {
     QTest::keyClick(w, k);
@@ -138,7 +145,7 @@ private slots:
             tecla(g, Qt::Key_F5);
             QCOMPARE(w->core.niif.value(QStringLiteral("CNDE_DEBITOS")).toDouble(), 190000.0);
             QCOMPARE(w->sumas_texto(true), QStringLiteral("Débitos: 1,190,000.00   Créditos: 1,190,000.00"));
-            w->grab().save(env->root() + QStringLiteral("/contabiliza.png"));
+            foto(w, QStringLiteral("contabiliza.png"));
             tecla(g, Qt::Key_F2);
             visto = true;
         });
@@ -228,7 +235,7 @@ private slots:
         QCOMPARE(niif.core.lista.recordCount(), 3);
         niif.show();
         QVERIFY(QTest::qWaitForWindowExposed(&niif));
-        niif.grab().save(env->root() + QStringLiteral("/cuentasniif.png"));
+        foto(&niif, QStringLiteral("cuentasniif.png"));
         tecla(niif.grilla(), Qt::Key_Return);
         QCOMPARE(cnt->cuenta_elegida, QStringLiteral("613505"));
         QVERIFY(cnt->eleccion_niif);
