@@ -7,6 +7,7 @@
 #include "accounting/ui/contabiliza.h"
 #include "accounting/ui/cuentas.h"
 #include "accounting/ui/cuentasniif.h"
+#include "accounting/ui/nvacuenta.h"
 #include "accounting/ui/preginterfaz.h"
 #include "platform/dialogservice.h"
 #include "shell/dm.h"
@@ -239,6 +240,28 @@ private slots:
         tecla(niif.grilla(), Qt::Key_Return);
         QCOMPARE(cnt->cuenta_elegida, QStringLiteral("613505"));
         QVERIFY(cnt->eleccion_niif);
+    }
+
+    void cuenta_nueva_desde_la_validacion()
+    {
+        // A code that does not exist, answered Yes: the new-account form opens with it.
+        dlg->answers = {DialogService::Yes};
+        QVERIFY(cnt->valide_cuenta(QStringLiteral("14351001")));
+        Tfnvacuenta *f = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *n = qobject_cast<Tfnvacuenta *>(w)) f = n;
+        QVERIFY(f);
+        QVERIFY(QTest::qWaitForWindowExposed(f));
+        QCOMPARE(f->codigo()->text(), QStringLiteral("14351001"));
+        QVERIFY(cnt->cuenta_elegida.isEmpty());
+        QTest::keyClicks(f->nombre(), QStringLiteral("MERCANCIA EN TRANSITO"));
+        foto(f, QStringLiteral("nvacuenta.png"));
+        QTest::keyClick(f, Qt::Key_F2);
+        QCOMPARE(one(QStringLiteral("SELECT CUEN_NOM FROM CUENTAS WHERE CUEN_COD = '14351001'")).toString(),
+                 QStringLiteral("MERCANCIA EN TRANSITO"));
+        QVERIFY(f->codigo()->text().isEmpty()); // ready for the next account
+        QTest::keyClick(f, Qt::Key_Escape);
+        QApplication::processEvents();
     }
 };
 
