@@ -292,6 +292,16 @@ private slots:
         QVERIFY(Tcontabilizacion::revise(990, 1, idcnt) > 0);
     }
 
+    void niif_fallido_no_deja_media_contabilizacion()
+    {
+        const ProcedimientoContable roto{990, QStringLiteral("CONTABIL_DEMO_DOCUMENTO"),
+                                         QStringLiteral("CONTABIL_NIIF_QUE_NO_EXISTE")};
+        QCOMPARE(Tcontabilizacion::contabilice(roto, 1, 1, QDate(2026, 3, 10)), 0);
+        QCOMPARE(dlg->texts().size(), 1); // the database's error reaches the person
+        QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM CONTABILIZACION")).toInt(), 0);
+        QVERIFY(!fdm->mostrar_contabilizacion);
+    }
+
     void errores_registrados()
     {
         fdm->Velmora.execute(QStringLiteral("UPDATE DEMO_DOCUMENTO SET DEDO_CTAIVA = NULL, DEDO_CTAARTICULO = '143599'"));

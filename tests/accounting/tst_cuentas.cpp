@@ -2,6 +2,8 @@
 // flags carried to the sub-accounts (and no further).
 
 #include "tests/support/testenv.h"
+#include "accounting/centros.h"
+#include "accounting/conceptos.h"
 #include "accounting/cuenta.h"
 #include "accounting/cuentas.h"
 #include "accounting/dmcnt.h"
@@ -105,6 +107,48 @@ private slots:
         QCOMPARE(banderas(QStringLiteral("143510")), QStringLiteral("NSN"));
         QCOMPARE(banderas(QStringLiteral("14")), QStringLiteral("NNN"));
         QCOMPARE(banderas(QStringLiteral("1105")), QStringLiteral("NNN"));
+    }
+
+    void centros_por_agencia_y_conceptos()
+    {
+        fdm->Velmora.execute(QStringLiteral("UPDATE CONFIGURACION SET CONF_VALOR = 'SI' WHERE CONF_PROPIEDAD = "
+                                            "'FILTRAR CENTROS DE COSTO POR AGENCIA'"));
+        fdm->cargue_configuracion();
+        fdm->sucursal = 1;
+        Tcentros c;
+        c.abra();
+        QStringList vistos;
+        for (int r = 0; r < c.centros.recordCount(); ++r) {
+            c.centros.setRecNo(r);
+            vistos << c.centros.text(QStringLiteral("PROY_COD")) + QLatin1Char('-') + c.centros.text(QStringLiteral("CENT_COD"));
+        }
+        QCOMPARE(vistos, (QStringList{QStringLiteral("01-01"), QStringLiteral("02-01")})); // branch 2's centre is not listed
+        QVERIFY(c.seleccione());
+        QCOMPARE(cnt->proyecto_elegido + cnt->centro_elegido, QStringLiteral("0201"));
+        // Without option 20 the changes are dropped with the message.
+        principal->es_administrador = false;
+        c.centros.edit();
+        c.centros.setValue(QStringLiteral("CENT_NOM"), QStringLiteral("OTRO NOMBRE"));
+        QVERIFY(!c.grabe());
+        QCOMPARE(dlg->texts().last(), QStringLiteral("Acceso no permitido. NO se grabarán los cambios."));
+        QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT CENT_NOM FROM CENTROS WHERE PROY_COD = '02' AND CENT_COD = '01'"))
+                     .toString(),
+                 QStringLiteral("VENTAS MEDELLIN"));
+        principal->es_administrador = true;
+
+        Tconceptos k;
+        k.abra();
+        k.lista.append();
+        QVERIFY(k.poste()); // no code: dropped silently
+        QCOMPARE(k.lista.recordCount(), 2);
+        k.lista.append();
+        k.lista.setValue(QStringLiteral("CONC_COD"), QStringLiteral("DEV"));
+        k.lista.setValue(QStringLiteral("CONC_NOMBRE"), QStringLiteral("DEVOLUCIONES"));
+        QVERIFY(k.grabe());
+        QVERIFY(k.seleccione());
+        QCOMPARE(cnt->concepto_elegido, QStringLiteral("DEV"));
+        QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT COUNT(*) FROM CONCEPTO_CONTABLE")).toInt(), 3);
+        QVERIFY(dlg->texts().size() == 1);
     }
 };
 
