@@ -126,3 +126,14 @@ bool Tcuenta::grabe()
     cuenta.edit();
     return true;
 }
+
+QString Tcuenta::auditoria() const
+{
+    const QVariantList r = fdm->Velmora.selectRow(
+        QStringLiteral("SELECT FIRST 1 AUDI_FECHA, AUDI_HORA, AUDI_USUARIO FROM AUDITORIA WHERE TIDO_COD = 100 AND "
+                       "AUDI_COD = ? ORDER BY AUDI_FECHA DESC, AUDI_HORA DESC, AUDI_ID DESC"),
+        {cuenta.text(QStringLiteral("CUEN_COD"))});
+    if (r.isEmpty()) return QStringLiteral("Modificado: ");
+    return QStringLiteral("Modificado: ") + r[0].toDate().toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral("  ") +
+           r[1].toTime().toString(QStringLiteral("HH:mm:ss")).left(8) + QStringLiteral("  ") + r[2].toString();
+}

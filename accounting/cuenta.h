@@ -28,6 +28,8 @@ public:
     // F2. The new form stays open for the next account; the change form asks about the
     // sub-accounts when a flag changed.
     bool grabe();
+    // "Modificado: " with the date, the time and the user of the account's latest audit row.
+    QString auditoria() const;
 
 private:
     QString tabla() const { return niif ? QStringLiteral("CUENTAS_NIIF") : QStringLiteral("CUENTAS"); }

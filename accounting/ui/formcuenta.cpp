@@ -76,7 +76,10 @@ Tfformcuenta::Tfformcuenta(bool niif, bool nueva, QWidget *parent) : QWidget(par
     botones->addWidget(bGrabar);
     botones->addWidget(bSalir);
     botones->addStretch();
+    m_auditoria = new QLabel;
+    m_auditoria->setVisible(!nueva);
     auto *lay = new QVBoxLayout(this);
+    lay->addWidget(m_auditoria);
     lay->addLayout(form);
     lay->addWidget(tipo);
     lay->addWidget(estado);
@@ -150,6 +153,7 @@ void Tfformcuenta::cargue()
     for (int i = 0; i < 4; ++i) m_tipos[i]->setChecked(c.text(QStringLiteral("CUEN_TIPO")) == QLatin1String(kTipos[i][0]));
     (c.text(QStringLiteral("CUEN_ACTIVA")) == QLatin1String("N") ? m_inactiva : m_activa)->setChecked(true);
     for (QCheckBox *b : {m_tercero, m_centro, m_retencion}) b->setEnabled(!core.banderas_bloqueadas);
+    if (!core.nueva) m_auditoria->setText(core.auditoria());
     if (!core.niif) {
         m_eqniif->setText(c.text(QStringLiteral("CUEN_EQNIIF")));
         m_nomEq->setText(m_eqniif->text().isEmpty() ? QString() : fdmcnt->nom_cuenta_niif(m_eqniif->text()));

@@ -36,7 +36,7 @@ private:
     void asigne(const QString &campo, const QVariant &v);
     void cierre();
     QLineEdit *m_codigo, *m_nombre, *m_base, *m_porc, *m_eqniif;
-    QLabel *m_nomEq;
+    QLabel *m_nomEq, *m_auditoria;
     QCheckBox *m_tercero, *m_centro, *m_retencion;
     QRadioButton *m_tipos[4];
     QRadioButton *m_activa, *m_inactiva;

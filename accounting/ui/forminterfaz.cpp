@@ -276,6 +276,21 @@ void Tfforminterfaz::cierre()
     else close();
 }
 
+bool Tfforminterfaz::eventFilter(QObject *o, QEvent *e)
+{
+    // A double click on an account opens its chart's picker on the account's current text.
+    if (e->type() == QEvent::MouseButtonDblClick) {
+        for (int p = 0; p < 2; ++p)
+            for (int f = 0; f < 4; ++f)
+                if (o == m_filas[p][f].cuenta && m_filas[p][f].cuenta->isEnabled()) {
+                    m_filas[p][f].cuenta->setText(QLatin1Char('?') + m_filas[p][f].cuenta->text());
+                    cuenta_dejada(p == 1, f);
+                    return true;
+                }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
 void Tfforminterfaz::keyPressEvent(QKeyEvent *e)
 {
     if (e->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier)) return;

@@ -107,6 +107,7 @@ private slots:
         QCOMPARE(banderas(QStringLiteral("143510")), QStringLiteral("NSN"));
         QCOMPARE(banderas(QStringLiteral("14")), QStringLiteral("NNN"));
         QCOMPARE(banderas(QStringLiteral("1105")), QStringLiteral("NNN"));
+        QVERIFY(m.auditoria().startsWith(QStringLiteral("Modificado: ") + QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"))));
     }
 
     void centros_por_agencia_y_conceptos()
