@@ -8,6 +8,7 @@
 #include "accounting/ui/cuentas.h"
 #include "accounting/ui/cuentasniif.h"
 #include "accounting/ui/nvacuenta.h"
+#include "accounting/ui/buscplantilla.h"
 #include "accounting/ui/preginterfaz.h"
 #include "platform/dialogservice.h"
 #include "shell/dm.h"
@@ -183,6 +184,38 @@ private slots:
         QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM COMPROBANTE_ENCABEZADO")).toInt(), 0);
         QCOMPARE(one(QStringLiteral("SELECT SUM(CNDE_DEBITOS) FROM CONTABILIZACION_DET WHERE CNDE_ITEM < 100000")).toDouble(),
                  1190000.0);
+    }
+
+    void plantilla_en_la_revision()
+    {
+        fdm->Velmora.execute(QStringLiteral("UPDATE INTERFAZ_INVENTARIO SET ININ_CONFIRMAR = 'S' WHERE ININ_ID = 1"));
+        bool visto = false;
+        cuando_abra<Tfcontabiliza>([&](Tfcontabiliza *w) {
+            QTableView *g = w->grilla(false);
+            g->setFocus();
+            // F9: the template search opens with the voucher's type; Enter takes its first template.
+            cuando_abra<Tfbuscplantilla>([&](Tfbuscplantilla *b) {
+                QCOMPARE(b->tipo(), QStringLiteral("CI"));
+                QCOMPARE(b->grilla()->model()->rowCount(), 1);
+                dlg->answers = {DialogService::Yes};
+                tecla(b->grilla(), Qt::Key_Return);
+            });
+            tecla(g, Qt::Key_F9);
+            QCOMPARE(dlg->texts().last(), QStringLiteral("Al traer la plantilla perderá los movimientos digitados en el "
+                                                         "comprobante, Continuar?"));
+            QCOMPARE(g->model()->rowCount(), 2);
+            QCOMPARE(w->core.local.text(QStringLiteral("CNDE_CUENTA")), QStringLiteral("110505"));
+            QCOMPARE(w->core.niif.recordCount(), 3); // the other page keeps its lines
+            tecla(g, Qt::Key_F2);
+            visto = true;
+        });
+        const int consec = Tcontabilizacion::contabilice_documento(kDemo, 1, 1, QDate(2026, 3, 10));
+        QVERIFY(visto);
+        QVERIFY(consec > 0);
+        QCOMPARE(one(QStringLiteral("SELECT ENCO_CONCEPTO FROM COMPROBANTE_ENCABEZADO WHERE ENCO_CONSEC = ?"), {consec}).toString(),
+                 QStringLiteral("COMPRA DE MERCANCIA DE CONTADO"));
+        QCOMPARE(one(QStringLiteral("SELECT SUM(CODE_DEBITO) FROM COMPROBANTE_DETALLE WHERE ENCO_CONSEC = ?"), {consec}).toDouble(),
+                 100000.0);
     }
 
     void elector_de_interfaz()
