@@ -137,3 +137,29 @@ QString Tcuenta::auditoria() const
     return QStringLiteral("Modificado: ") + r[0].toDate().toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral("  ") +
            r[1].toTime().toString(QStringLiteral("HH:mm:ss")).left(8) + QStringLiteral("  ") + r[2].toString();
 }
+
+bool Tcuenta::navegue(bool siguiente)
+{
+    if (nueva) return false;
+    const QString cod = cuenta.text(QStringLiteral("CUEN_COD"));
+    if (cuenta.state() != ClientDataSet::Browse && !cuenta.post()) return false;
+    if (cuenta.changeCount() > 0 && cuenta.applyUpdates(0) != 0) {
+        cuenta.edit();
+        return false;
+    }
+    const QVariant otro = fdm->Velmora.scalar(
+        siguiente ? QStringLiteral("SELECT FIRST 1 CUEN_COD FROM %1 WHERE CUEN_COD > ? ORDER BY CUEN_COD").arg(tabla())
+                  : QStringLiteral("SELECT FIRST 1 CUEN_COD FROM %1 WHERE CUEN_COD < ? ORDER BY CUEN_COD DESC").arg(tabla()),
+        {cod});
+    if (!otro.isValid()) {
+        if (fdmcnt) {
+            ++fdmcnt->pitidos;
+            if (Tfdmcnt::pitido) Tfdmcnt::pitido();
+        }
+        cuenta.edit();
+        return false;
+    }
+    cuenta.close();
+    fdmcnt->cuenta_elegida = otro.toString();
+    return abra();
+}

@@ -30,6 +30,9 @@ public:
     bool grabe();
     // "Modificado: " with the date, the time and the user of the account's latest audit row.
     QString auditoria() const;
+    // F4 / F5 of the change form: stores pending changes and moves to the previous or next
+    // account; false (a beep) at the first or last.
+    bool navegue(bool siguiente);
 
 private:
     QString tabla() const { return niif ? QStringLiteral("CUENTAS_NIIF") : QStringLiteral("CUENTAS"); }

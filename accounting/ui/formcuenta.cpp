@@ -67,12 +67,27 @@ Tfformcuenta::Tfformcuenta(bool niif, bool nueva, QWidget *parent) : QWidget(par
     eql->addRow(QStringLiteral("Cuenta:"), m_eqniif);
     eql->addRow(m_nomEq);
     eq->setVisible(!niif);
+    auto *bAnterior = new QPushButton(QStringLiteral("F4:Anterior"));
+    auto *bSiguiente = new QPushButton(QStringLiteral("F5:Siguiente"));
     auto *bGrabar = new QPushButton(QStringLiteral("F2:Grabar"));
     auto *bSalir = new QPushButton(nueva ? QStringLiteral("Esc:Cancelar") : QStringLiteral("Esc:Salir"));
     for (QPushButton *b : {bGrabar, bSalir}) b->setFocusPolicy(Qt::NoFocus);
     connect(bGrabar, &QPushButton::clicked, this, &Tfformcuenta::grabar);
     connect(bSalir, &QPushButton::clicked, this, &Tfformcuenta::cierre);
     auto *botones = new QHBoxLayout;
+    for (QPushButton *b : {bAnterior, bSiguiente}) {
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setVisible(!nueva);
+        botones->addWidget(b);
+    }
+    connect(bAnterior, &QPushButton::clicked, this, [this] {
+        core.navegue(false);
+        cargue();
+    });
+    connect(bSiguiente, &QPushButton::clicked, this, [this] {
+        core.navegue(true);
+        cargue();
+    });
     botones->addWidget(bGrabar);
     botones->addWidget(bSalir);
     botones->addStretch();
@@ -193,6 +208,13 @@ void Tfformcuenta::keyPressEvent(QKeyEvent *e)
     if (e->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier)) return;
     switch (e->key()) {
     case Qt::Key_F2: grabar(); return;
+    case Qt::Key_F4:
+    case Qt::Key_F5:
+        if (!core.nueva) {
+            core.navegue(e->key() == Qt::Key_F5);
+            cargue();
+        }
+        return;
     case Qt::Key_Escape: cierre(); return;
     case Qt::Key_Return:
     case Qt::Key_Enter: focusNextChild(); return;

@@ -107,6 +107,19 @@ private slots:
         QCOMPARE(banderas(QStringLiteral("143510")), QStringLiteral("NSN"));
         QCOMPARE(banderas(QStringLiteral("14")), QStringLiteral("NNN"));
         QCOMPARE(banderas(QStringLiteral("1105")), QStringLiteral("NNN"));
+        // F5 / F4 move through the chart, storing what was changed; a beep past the last one.
+        m.cuenta.setValue(QStringLiteral("CUEN_NOM"), QStringLiteral("MERCANCIAS NO FABRICADAS"));
+        QVERIFY(m.navegue(true));
+        QCOMPARE(m.cuenta.text(QStringLiteral("CUEN_COD")), QStringLiteral("143505"));
+        QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT CUEN_NOM FROM CUENTAS WHERE CUEN_COD = '1435'")).toString(),
+                 QStringLiteral("MERCANCIAS NO FABRICADAS"));
+        QVERIFY(m.navegue(false));
+        QCOMPARE(m.cuenta.text(QStringLiteral("CUEN_COD")), QStringLiteral("1435"));
+        cnt->cuenta_elegida = QStringLiteral("9");
+        Tcuenta ultima(false, false);
+        QVERIFY(ultima.abra());
+        QVERIFY(!ultima.navegue(true));
+        QCOMPARE(cnt->pitidos, 1);
         QVERIFY(m.auditoria().startsWith(QStringLiteral("Modificado: ") + QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"))));
     }
 
