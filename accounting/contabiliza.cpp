@@ -419,6 +419,22 @@ bool Tcontabiliza::grabar()
             ds.cancel();
         }
     }
+    // Lines the person did not touch are checked too: an amount without an account would only
+    // fail later, when the voucher is written.
+    for (ClientDataSet *d : {&local, &niif}) {
+        const int ccta = d->fieldIndex(QStringLiteral("CNDE_CUENTA"));
+        const int cdb = d->fieldIndex(QStringLiteral("CNDE_DEBITOS"));
+        const int ccr = d->fieldIndex(QStringLiteral("CNDE_CREDITOS"));
+        for (int r = 0; r < d->recordCount(); ++r) {
+            if (d->rowValue(r, ccta).toString().isEmpty() &&
+                (num(d->rowValue(r, cdb)) != 0 || num(d->rowValue(r, ccr)) != 0)) {
+                muestre_pagina(d == &niif);
+                d->setRecNo(r);
+                detenga(QStringLiteral("Debe indicar una cuenta para el movimiento."));
+                return false;
+            }
+        }
+    }
     if (!lineas().isEmpty() && !descuadre_permitido) {
         double db = 0, cr = 0;
         sumas(false, db, cr);

@@ -323,6 +323,10 @@ private slots:
         Tcontabiliza rev;
         QVERIFY(rev.abra());
         QVERIFY(!rev.confirmacion_automatica);
+        QVERIFY(!rev.grabar()); // the untouched line without account is refused too
+        QCOMPARE(dlg->texts(), QStringList{QStringLiteral("Debe indicar una cuenta para el movimiento.")});
+        QCOMPARE(rev.local.value(QStringLiteral("CNDE_ITEM")).toInt(), 2);
+        dlg->clear();
         QVERIFY(rev.local.locate(QStringLiteral("CNDE_ITEM"), 2));
         QVERIFY(rev.local.edit());
         QVERIFY(!rev.poste_linea());
