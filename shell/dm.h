@@ -41,6 +41,14 @@ public:
     int registros_paquete = 1000;
     bool consulta_silenciosa = false;
 
+    // Hand-over fields of the posting review and the pickers.
+    int tipo_contabiliza = 0;             // document type to review
+    int id_contabiliza = 0;               // document id to review
+    bool mostrar_contabilizacion = false; // the posting asked for a review
+    bool seleccion_modal = false;         // the next picker is opened modally
+    bool modo_mantenimiento = false;      // the next list opens for maintenance
+    QString id_interfaz;                  // interface the edit form opens
+
     // Configuration store.
     QString configuracion(const QString &modulo, const QString &categoria, const QString &propiedad);
     void cargue_configuracion();

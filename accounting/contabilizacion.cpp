@@ -1,0 +1,166 @@
+#include "accounting/contabilizacion.h"
+
+#include "accounting/contabiliza.h"
+#include "platform/dialogservice.h"
+#include "platform/fbconnection.h"
+#include "shell/dm.h"
+
+#include <QRegularExpression>
+
+namespace {
+const QString kErrores = QStringLiteral("Se presentaron los siguientes errores en la contabilización: ");
+
+// Names of tables, columns and procedures come from the program, never from a person; they are
+// still checked before they reach a statement.
+QString identificador(const QString &nombre)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]{0,62}$"));
+    if (!re.match(nombre).hasMatch()) throw AppError(QStringLiteral("Nombre no válido: ") + nombre);
+    return nombre;
+}
+
+QString nombre_tipo(int tipo)
+{
+    try {
+        return fdm->Velmora.scalar(QStringLiteral("SELECT TIDO_NOMCORTO FROM TIPO_DOCUMENTO WHERE TIDO_COD = ?"), {tipo})
+            .toString();
+    } catch (const DbError &) {
+        return QString();
+    }
+}
+} // namespace
+
+int Tcontabilizacion::abre_interfaz(const QString &tabla, const QString &columnaId, const QString &columnaNombre,
+                                    int tipo, const QString &prefijo, bool elegir)
+{
+    Opciones opciones;
+    try {
+        const auto filas = fdm->Velmora.select(QStringLiteral("SELECT %1 ID, %2 NOMBRE FROM %3 WHERE TIDO_COD = ? AND "
+                                                              "PREF_PRE = ? ORDER BY %1")
+                                                   .arg(identificador(columnaId), identificador(columnaNombre),
+                                                        identificador(tabla)),
+                                               {tipo, prefijo});
+        for (const auto &f : filas) opciones.append({f[0].toInt(), f[1].toString()});
+    } catch (const DbError &e) {
+        fdm->ManejarError(e.message());
+        return 0;
+    }
+    if (opciones.isEmpty()) {
+        dialogs().info(QStringLiteral("No se han definido interfaces para el tipo ") + nombre_tipo(tipo) +
+                       QStringLiteral(" con prefijo ") + prefijo + QStringLiteral(". No podrá grabar hasta no definirla."));
+        return 0;
+    }
+    if (!elegir) return 0;
+    if (opciones.size() == 1) return opciones.first().first;
+    return preguntar_interfaz ? preguntar_interfaz(opciones) : 0;
+}
+
+QString Tcontabilizacion::texto_errores(int tipo, int documento, const QString &encabezado)
+{
+    QString texto = encabezado.isEmpty() ? kErrores : encabezado;
+    const auto filas = fdm->Velmora.select(QStringLiteral("SELECT ERRO_CODIGO, ERRO_CADENA FROM ERRORES WHERE "
+                                                          "ERRO_TIPODOC = ? AND ERRO_IDDOC = ? ORDER BY ERRO_ID"),
+                                           {tipo, documento});
+    for (const auto &f : filas) texto += f[0].toString() + QLatin1Char(':') + f[1].toString() + QLatin1Char(' ');
+    return texto;
+}
+
+int Tcontabilizacion::contabilice(const ProcedimientoContable &proc, int documento, int interfaz, const QDate &fecha)
+{
+    fdm->mostrar_contabilizacion = false;
+    int idcnt = 0;
+    int erroresLocal = 0, erroresNiif = 0;
+    QString revision;
+    try {
+        // The opening year is read first: a value that is not a year stops the posting before
+        // anything is written.
+        const int apertura = proc.niif.isEmpty()
+                                 ? 0
+                                 : texto_a_entero(fdm->configuracion(QStringLiteral("CONTABILIDAD"),
+                                                                     QStringLiteral("GENERAL"),
+                                                                     QStringLiteral("ANO BALANCE DE APERTURA NIIF")));
+        // Both books in one transaction: a NIIF step that fails leaves no half-made local one.
+        FbTransaction tra(fdm->Velmora);
+        const QVariantList fila = fdm->Velmora.selectRow(
+            QStringLiteral("SELECT * FROM %1(?, ?)").arg(identificador(proc.local)), {documento, interfaz});
+        if (fila.size() < 3) {
+            tra.commit();
+            return 0;
+        }
+        erroresLocal = fila[0].toInt();
+        revision = fila[1].toString();
+        idcnt = fila[2].toInt();
+        if (erroresLocal == 0 && !proc.niif.isEmpty() && fecha.year() >= apertura) {
+            const QVariantList filaNiif = fdm->Velmora.selectRow(
+                QStringLiteral("SELECT * FROM %1(?, ?, ?)").arg(identificador(proc.niif)), {documento, interfaz, idcnt});
+            if (filaNiif.size() < 3) {
+                revision.clear();
+            } else {
+                erroresNiif = filaNiif[0].toInt();
+                revision = filaNiif[1].toString();
+            }
+        }
+        tra.commit();
+    } catch (const DbError &e) {
+        fdm->ManejarError(e.message());
+        return 0;
+    } catch (const AppError &e) {
+        fdm->ManejarError(e.message());
+        return 0;
+    }
+    try {
+        if (erroresLocal > 0) dialogs().info(texto_errores(proc.tipo, documento, QString()));
+        if (erroresNiif > 0)
+            dialogs().info(texto_errores(proc.tipo_errores_niif ? proc.tipo_errores_niif : proc.tipo, documento,
+                                         proc.encabezado_errores_niif));
+    } catch (const DbError &e) {
+        fdm->ManejarError(e.message());
+    }
+    // A posting with recorded errors always goes to a person.
+    fdm->mostrar_contabilizacion = revision == QLatin1String("S") || erroresLocal > 0 || erroresNiif > 0;
+    return idcnt;
+}
+
+int Tcontabilizacion::contabiliza_pendiente(int idcnt)
+{
+    try {
+        FbTransaction tra(fdm->Velmora);
+        const QVariantList ref = fdm->Velmora.selectRow(
+            QStringLiteral("SELECT CNTB_TIPOREF, CNTB_IDREF FROM CONTABILIZACION WHERE CNTB_ID = ?"), {idcnt});
+        if (ref.isEmpty()) return 0;
+        fdm->Velmora.execute(QStringLiteral("EXECUTE PROCEDURE CONTABILIZA_PENDIENTE(?)"), {idcnt});
+        const QVariant consec = fdm->Velmora.scalar(
+            QStringLiteral("SELECT MAX(ENCO_CONSEC) FROM COMPROBANTE_ENCABEZADO WHERE ENCO_TIPOREF = ? AND ENCO_IDREF = ?"),
+            {ref[0], ref[1]});
+        tra.commit();
+        return consec.toInt();
+    } catch (const DbError &e) {
+        fdm->ManejarError(e.message());
+        return 0;
+    }
+}
+
+int Tcontabilizacion::revise(int tipo, int documento, int idcnt)
+{
+    if (idcnt == 0) return 0;
+    fdm->tipo_contabiliza = tipo;
+    fdm->id_contabiliza = documento;
+    const int resultado = revisar ? revisar() : revise_sin_ventana();
+    if (resultado == 0) return 0;
+    return contabiliza_pendiente(idcnt);
+}
+
+int Tcontabilizacion::revise_sin_ventana()
+{
+    // A posting that needs a person stays pending.
+    Tcontabiliza revision;
+    if (!revision.abra()) return -1;
+    return revision.confirmacion_automatica && revision.grabar() ? 1 : 0;
+}
+
+int Tcontabilizacion::contabilice_documento(const ProcedimientoContable &proc, int documento, int interfaz,
+                                            const QDate &fecha)
+{
+    const int idcnt = contabilice(proc, documento, interfaz, fecha);
+    return revise(proc.tipo, documento, idcnt);
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The one road by which a document reaches accounting: the choice of its accounting interface,
+// its posting procedure on the local book and, from the NIIF opening year, its NIIF twin, the
+// errors they recorded, the posting review and CONTABILIZA_PENDIENTE. Each area's
+// contabilice_<document> only names its procedures here.
+
+#include <QDate>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <functional>
+
+struct ProcedimientoContable
+{
+    int tipo = 0;      // document type: ERRORES rows are read under it
+    QString local;     // CONTABIL_<document>(id, interface)
+    QString niif;      // its NIIF twin (id, interface, posting id); empty when it has none
+    int tipo_errores_niif = 0;                 // ERRORES type of the NIIF step (0: the same)
+    QString encabezado_errores_niif;           // opening words of the NIIF error list (empty: the same)
+};
+
+class Tcontabilizacion
+{
+public:
+    using Opciones = QList<QPair<int, QString>>; // ID, NOMBRE
+
+    // Interface choice: the interfaces of `tabla` (id and name columns) for the type and prefix.
+    // None: the message, 0. `elegir` false: 0. One: its id. Several: the chooser's choice.
+    static int abre_interfaz(const QString &tabla, const QString &columnaId, const QString &columnaNombre, int tipo,
+                             const QString &prefijo, bool elegir);
+    static int abre_interfaz_inventario(int tipo, const QString &prefijo, bool elegir)
+    {
+        return abre_interfaz(QStringLiteral("INTERFAZ_INVENTARIO"), QStringLiteral("ININ_ID"),
+                             QStringLiteral("ININ_NOMBRE"), tipo, prefijo, elegir);
+    }
+    // The chooser Tfpreginterfaz, installed by the accounting windows: the id of the chosen
+    // option, 0 when cancelled.
+    static inline std::function<int(const Opciones &)> preguntar_interfaz;
+
+    // Runs the posting procedures and lists their errors; sets Tfdm.mostrar_contabilizacion and
+    // returns the posting id (0: nothing to review).
+    static int contabilice(const ProcedimientoContable &proc, int documento, int interfaz, const QDate &fecha);
+
+    // The caller's protocol after a posting: the review (a window when one is installed, the
+    // unattended confirmation otherwise) and CONTABILIZA_PENDIENTE. Returns the voucher's
+    // ENCO_CONSEC, 0 when no voucher was made.
+    static int revise(int tipo, int documento, int idcnt);
+
+    // Both steps: the whole road of one document.
+    static int contabilice_documento(const ProcedimientoContable &proc, int documento, int interfaz,
+                                     const QDate &fecha);
+
+    // Turns the pending posting into its voucher in one transaction; the voucher's ENCO_CONSEC.
+    static int contabiliza_pendiente(int idcnt);
+
+    // The review window Tfcontabiliza, installed by the accounting windows: creates it for the
+    // document in the hand-over fields; returns -1 when it released itself (nothing to show),
+    // 1 when it ended with OK, 0 otherwise.
+    static inline std::function<int()> revisar;
+    // The review without a window: released, confirmed by itself, or left pending (0).
+    static int revise_sin_ventana();
+
+    // The list shown after a posting with errors.
+    static QString texto_errores(int tipo, int documento, const QString &encabezado);
+};

@@ -1,0 +1,219 @@
+#include "accounting/ui/listacuentas.h"
+
+#include "accounting/dmcnt.h"
+#include "platform/datasetmodel.h"
+#include "platform/windowregistry.h"
+#include "shell/dm.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+Tflistacuentas::Tflistacuentas(bool niif, QWidget *parent) : QDialog(parent), core(niif, this)
+{
+    seleccion_modal = fdm->seleccion_modal;
+    fdm->seleccion_modal = false;
+    if (niif) {
+        modo_mantenimiento = fdm->modo_mantenimiento;
+        fdm->modo_mantenimiento = false;
+    }
+    m_texto = new QLineEdit;
+    m_codigo = new QRadioButton(niif ? QStringLiteral("Có&digo") : QStringLiteral("&Código"));
+    m_nombre = new QRadioButton(niif ? QStringLiteral("No&mbre") : QStringLiteral("&Nombre"));
+    m_codigo->setChecked(true);
+    m_cualquiera = new QCheckBox(QStringLiteral("Buscar e&n cualquier posición"));
+    m_cualquiera->setChecked(true);
+    auto *bBuscar = new QPushButton(QStringLiteral("Buscar"));
+    auto *en = new QGroupBox(QStringLiteral("Buscar en:"));
+    auto *enl = new QHBoxLayout(en);
+    enl->addWidget(m_codigo);
+    enl->addWidget(m_nombre);
+    auto *busq = new QHBoxLayout;
+    busq->addWidget(new QLabel(QStringLiteral("Buscar:")));
+    busq->addWidget(m_texto, 1);
+    busq->addWidget(en);
+    busq->addWidget(m_cualquiera);
+    if (niif) {
+        m_inactivas = new QCheckBox(QStringLiteral("Mostrar inactivas"));
+        busq->addWidget(m_inactivas);
+        connect(m_inactivas, &QCheckBox::clicked, this, &Tflistacuentas::buscar);
+    }
+    busq->addWidget(bBuscar);
+
+    m_model = new DataSetModel(&core.lista, this);
+    m_grid = new QTableView;
+    m_grid->setModel(m_model);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->verticalHeader()->hide();
+    m_grid->verticalHeader()->setDefaultSectionSize(20);
+    m_grid->setAlternatingRowColors(true);
+    m_grid->installEventFilter(this);
+    connect(m_grid, &QTableView::doubleClicked, this, [this] {
+        if (modo_mantenimiento) modificar();
+        else seleccionar();
+    });
+
+    m_eliminar = new QPushButton(QStringLiteral("F3:Eliminar"));
+    m_modificar = new QPushButton(QStringLiteral("F4:Modificar"));
+    m_nueva = new QPushButton(QStringLiteral("F5: Nueva"));
+    m_seleccionar = new QPushButton(QStringLiteral("Seleccionar"));
+    auto *bSalir = new QPushButton(QStringLiteral("Esc:Salir"));
+    auto *botones = new QHBoxLayout;
+    for (QPushButton *b : {m_eliminar, m_modificar, m_nueva, m_seleccionar, bSalir}) {
+        b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::NoFocus);
+        botones->addWidget(b);
+    }
+    botones->addStretch();
+    connect(bBuscar, &QPushButton::clicked, this, &Tflistacuentas::buscar);
+    connect(m_eliminar, &QPushButton::clicked, this, &Tflistacuentas::eliminar);
+    connect(m_modificar, &QPushButton::clicked, this, &Tflistacuentas::modificar);
+    connect(m_nueva, &QPushButton::clicked, this, &Tflistacuentas::nueva);
+    connect(m_seleccionar, &QPushButton::clicked, this, &Tflistacuentas::seleccionar);
+    connect(bSalir, &QPushButton::clicked, this, &QDialog::reject);
+
+    m_timer = new QTimer(this);
+    m_timer->setSingleShot(true);
+    m_timer->setInterval(1000);
+    connect(m_texto, &QLineEdit::textEdited, m_timer, qOverload<>(&QTimer::start));
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        if (m_texto->text().size() > 2) buscar();
+    });
+
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(6, 6, 6, 6);
+    lay->addLayout(busq);
+    lay->addWidget(m_grid, 1);
+    lay->addLayout(botones);
+
+    core.abra();
+    m_model->setColumns({QStringLiteral("CUEN_COD"), QStringLiteral("CUEN_NOM"), QStringLiteral("CUEN_TERCERO"),
+                         QStringLiteral("CUEN_CENTRO"), QStringLiteral("CUEN_RETENCION"), QStringLiteral("CUEN_TIPO"),
+                         QStringLiteral("CUEN_ACTIVA")},
+                        {QStringLiteral("Código"), QStringLiteral("Nombre"), QStringLiteral("Terc"),
+                         QStringLiteral("Cent"), QStringLiteral("Rete"), QStringLiteral("Tipo"), QStringLiteral("Act.")});
+    if (!niif) m_grid->hideColumn(6);
+    m_grid->setColumnWidth(0, 110);
+    m_grid->setColumnWidth(1, 320);
+    for (int c = 2; c < 7; ++c) m_grid->setColumnWidth(c, 40);
+    sincronice();
+    if (seleccion_modal) como_selector();
+}
+
+void Tflistacuentas::como_selector()
+{
+    m_modificar->hide();
+    m_nueva->hide();
+    m_eliminar->hide();
+}
+
+void Tflistacuentas::sincronice()
+{
+    m_model->reset();
+    if (!core.lista.isEmpty()) m_grid->setCurrentIndex(m_model->index(core.lista.recNo(), 0));
+    m_grid->setFocus();
+}
+
+void Tflistacuentas::buscar()
+{
+    m_timer->stop();
+    core.busque(m_texto->text(), m_nombre->isChecked(), m_cualquiera->isChecked(),
+                m_inactivas && m_inactivas->isChecked());
+    sincronice();
+}
+
+void Tflistacuentas::seleccionar()
+{
+    const int r = m_grid->currentIndex().row();
+    if (r >= 0) core.lista.setRecNo(r);
+    if (!core.seleccione()) return;
+    if (seleccion_modal) {
+        accept();
+    } else {
+        // As a child window: the opener takes the choice when it becomes active again.
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) sub->close();
+        else close();
+    }
+}
+
+void Tflistacuentas::eliminar()
+{
+    const int r = m_grid->currentIndex().row();
+    if (r >= 0) core.lista.setRecNo(r);
+    if (core.elimine()) sincronice();
+}
+
+void Tflistacuentas::modificar()
+{
+    const int r = m_grid->currentIndex().row();
+    if (r < 0) return;
+    core.lista.setRecNo(r);
+    fdmcnt->cuenta_elegida = core.lista.text(QStringLiteral("CUEN_COD"));
+    if (!Tfdmcnt::abrir_ventana ||
+        !Tfdmcnt::abrir_ventana(core.niif ? QStringLiteral("Tfmodcuentaniif") : QStringLiteral("Tfmodcuenta")))
+        fdmcnt->cuenta_elegida.clear();
+}
+
+void Tflistacuentas::nueva()
+{
+    if (Tfdmcnt::abrir_ventana)
+        Tfdmcnt::abrir_ventana(core.niif ? QStringLiteral("Tfnvacuentaniif") : QStringLiteral("Tfnvacuenta"));
+}
+
+void Tflistacuentas::changeEvent(QEvent *e)
+{
+    QDialog::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && core.lista.active() && !seleccion_modal) {
+        core.recargue();
+        sincronice();
+    }
+}
+
+bool Tflistacuentas::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == m_grid && e->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(e);
+        switch (k->key()) {
+        case Qt::Key_F3: case Qt::Key_F4: case Qt::Key_F5: case Qt::Key_Return: case Qt::Key_Enter:
+        case Qt::Key_Escape:
+            keyPressEvent(k);
+            return true;
+        default: break;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void Tflistacuentas::keyPressEvent(QKeyEvent *e)
+{
+    if (core.niif && e->key() == Qt::Key_F12 && e->modifiers() == Qt::ShiftModifier) {
+        m_texto->setFocus();
+        return;
+    }
+    if (e->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier)) return;
+    switch (e->key()) {
+    case Qt::Key_F3: if (!m_eliminar->isHidden()) eliminar(); return;
+    case Qt::Key_F4: if (!m_modificar->isHidden()) modificar(); return;
+    case Qt::Key_F5: if (!m_nueva->isHidden()) nueva(); return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_texto->hasFocus()) buscar();
+        else if (modo_mantenimiento) modificar();
+        else seleccionar();
+        return;
+    case Qt::Key_Escape: reject(); return;
+    default: QDialog::keyPressEvent(e);
+    }
+}

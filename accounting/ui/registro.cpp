@@ -1,0 +1,69 @@
+// The accounting windows take their place in the rules that open them: the posting review and
+// the interface chooser of the posting road, the windows the rules open by name, the beep.
+
+#include "accounting/contabilizacion.h"
+#include "accounting/dmcnt.h"
+#include "accounting/ui/contabiliza.h"
+#include "accounting/ui/preginterfaz.h"
+#include "platform/windowregistry.h"
+#include "shell/ui/principal.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+bool con_ventanas()
+{
+    return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
+}
+
+QWidget *dueno()
+{
+    if (QWidget *w = QApplication::activeModalWidget()) return w;
+    if (QWidget *w = QApplication::activeWindow()) return w;
+    return nullptr;
+}
+
+Tfprincipal *ventana_principal()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *p = qobject_cast<Tfprincipal *>(w)) return p;
+    return nullptr;
+}
+
+struct Registro
+{
+    Registro()
+    {
+        Tcontabilizacion::revisar = [] {
+            if (!con_ventanas()) return Tcontabilizacion::revise_sin_ventana();
+            auto *f = new Tfcontabiliza(dueno());
+            if (!f->abierta) return -1;
+            const int r = f->exec();
+            delete f;
+            return r == QDialog::Accepted ? 1 : 0;
+        };
+        Tcontabilizacion::preguntar_interfaz = [](const Tcontabilizacion::Opciones &o) {
+            if (!con_ventanas()) return 0;
+            Tfpreginterfaz d(dueno());
+            d.asigne(o);
+            return d.exec() == QDialog::Accepted ? d.elegido() : 0;
+        };
+        Tfdmcnt::abrir_ventana = [](const QString &clase) {
+            if (!con_ventanas()) return false;
+            Tfprincipal *p = ventana_principal();
+            QWidget *w = WindowRegistry::instance().create(clase, nullptr);
+            if (!w) return false;
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            if (p && p->area()) p->area()->addSubWindow(w)->show();
+            w->show();
+            return true;
+        };
+        Tfdmcnt::pitido = [] {
+            if (con_ventanas()) QApplication::beep();
+        };
+    }
+};
+const Registro registro;
+} // namespace

@@ -1,0 +1,302 @@
+// The posting review, the interface chooser and the chart pickers as windows, driven offscreen by
+// key events over a real company database.
+
+#include "tests/support/testenv.h"
+#include "accounting/contabilizacion.h"
+#include "accounting/dmcnt.h"
+#include "accounting/ui/contabiliza.h"
+#include "accounting/ui/cuentas.h"
+#include "accounting/ui/cuentasniif.h"
+#include "accounting/ui/nvacuenta.h"
+#include "accounting/ui/buscplantilla.h"
+#include "accounting/ui/preginterfaz.h"
+#include "platform/dialogservice.h"
+#include "shell/dm.h"
+#include "shell/principal.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+const ProcedimientoContable kDemo{990, QStringLiteral("CONTABIL_DEMO_DOCUMENTO"),
+                                  QStringLiteral("CONTABIL_DEMO_DOCUMENTO_NIIF")};
+
+// Runs `f` on the modal window once it is up (the posting road blocks in its exec()).
+template <class T> void cuando_abra(std::function<void(T *)> f)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(30);
+    QObject::connect(timer, &QTimer::timeout, [timer, f] {
+        if (auto *w = qobject_cast<T *>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            f(w);
+            // A failed check inside f must not leave the road waiting for a person.
+            if (QApplication::activeModalWidget() == w) w->QDialog::done(QDialog::Rejected);
+        }
+    });
+    timer->start();
+}
+
+// Pictures of the windows for a person to look at, when VELMORA_SHOTS names a folder.
+void foto(QWidget *w, const QString &nombre)
+{
+    const QString dir = qEnvironmentVariable("VELMORA_SHOTS");
+    if (!dir.isEmpty()) w->grab().save(dir + QLatin1Char('/') + nombre);
+}
+
+void tecla(QWidget *w, Qt::Key k)
+{
+    QTest::keyClick(w, k);
+    QApplication::processEvents();
+}
+
+// Types a cell: the first key opens the cell's editor, Return stores it.
+void escriba(QTableView *g, int columna, const QString &texto)
+{
+    g->setCurrentIndex(g->model()->index(g->currentIndex().row(), columna));
+    QTest::keyClicks(g, texto.left(1));
+    QLineEdit *e = nullptr;
+    for (QLineEdit *c : g->findChildren<QLineEdit *>())
+        if (c->isVisible()) e = c;
+    QVERIFY(e);
+    QTest::keyClicks(e, texto.mid(1));
+    QTest::keyClick(e, Qt::Key_Return);
+    QApplication::processEvents();
+}
+} // namespace
+
+class TstContabiliza : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestEnv> env;
+    std::unique_ptr<Tfdm> dm;
+    std::unique_ptr<Tprincipal> core;
+    std::unique_ptr<Tfdmcnt> cnt;
+    ScriptedDialogService *dlg = nullptr;
+
+    QVariant one(const QString &sql, const QVariantList &p = {}) { return fdm->Velmora.scalar(sql, p); }
+    void config(const QString &prop, const QString &valor)
+    {
+        fdm->Velmora.execute(QStringLiteral("UPDATE CONFIGURACION SET CONF_VALOR = ? WHERE CONF_PROPIEDAD = ?"),
+                             {valor, prop});
+        fdm->cargue_configuracion();
+    }
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<TestEnv>(10);
+        dlg = &TestEnv::scriptDialogs();
+        dm = std::make_unique<Tfdm>();
+        core = std::make_unique<Tprincipal>(QStringList{QStringLiteral("velmora"), QStringLiteral("ENTRADA"),
+                                                        QStringLiteral("ADMIN"), QStringLiteral("01"),
+                                                        QStringLiteral("masterkey"), env->location()});
+        QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
+        cnt = std::make_unique<Tfdmcnt>();
+        QVERIFY(Tcontabilizacion::revisar); // installed by the accounting windows
+        dlg->clear();
+    }
+    void cleanup()
+    {
+        cnt.reset();
+        core.reset();
+        dm.reset();
+        env.reset();
+    }
+
+    void se_confirma_sola_cuando_cuadra()
+    {
+        const int consec = Tcontabilizacion::contabilice_documento(kDemo, 1, 1, QDate(2026, 3, 10));
+        QVERIFY(consec > 0);
+        QVERIFY(dlg->texts().isEmpty());
+        QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM COMPROBANTE_DETALLE_NIIF WHERE ENCO_CONSEC = ?"), {consec}).toInt(), 3);
+    }
+
+    void niif_descuadrado_queda_abierta_en_niif()
+    {
+        // No review asked, but the NIIF book lacks its VAT line: the person corrects it by keys.
+        fdm->Velmora.execute(QStringLiteral("UPDATE INTERFAZ_INVENTARIO_NIIF SET ININ_IVAV = 'N' WHERE ININ_ID = 1"));
+        config(QStringLiteral("PERMITIR CERRAR LA VENTANA DE CONTABILIZACION SIN GRABAR EL COMPROBANTE"),
+               QStringLiteral("NO"));
+        bool visto = false;
+        cuando_abra<Tfcontabiliza>([&](Tfcontabiliza *w) {
+            QTRY_VERIFY(!w->temporizador()->isActive());
+            QCOMPARE(dlg->texts(), QStringList{QStringLiteral("No puede grabar un comprobante NIIF descuadrado")});
+            QCOMPARE(w->paginas()->currentIndex(), 1);
+            QTableView *g = w->grilla(true);
+            g->setFocus();
+            // Esc cannot leave without saving.
+            tecla(g, Qt::Key_Escape);
+            QCOMPARE(dlg->texts().last(), QStringLiteral("Es necesario grabar el comprobante para poder cerrar"));
+            QVERIFY(w->isVisible());
+            // A new line: the VAT account, its third party, and F5 balances it.
+            tecla(g, Qt::Key_Insert);
+            QCOMPARE(g->model()->rowCount(), 3);
+            escriba(g, 0, QStringLiteral("240810"));
+            QCOMPARE(w->core.niif.text(QStringLiteral("CNDE_CUENTA")), QStringLiteral("240810"));
+            QCOMPARE(w->core.niif.value(QStringLiteral("CNDE_ITEM")).toInt(), 100003);
+            dlg->answers = {DialogService::Yes}; // third party not registered: create it
+            escriba(g, 1, QStringLiteral("900123456"));
+            tecla(g, Qt::Key_F5);
+            QCOMPARE(w->core.niif.value(QStringLiteral("CNDE_DEBITOS")).toDouble(), 190000.0);
+            QCOMPARE(w->sumas_texto(true), QStringLiteral("Débitos: 1,190,000.00   Créditos: 1,190,000.00"));
+            foto(w, QStringLiteral("contabiliza.png"));
+            tecla(g, Qt::Key_F2);
+            visto = true;
+        });
+        const int consec = Tcontabilizacion::contabilice_documento(kDemo, 1, 1, QDate(2026, 3, 10));
+        QVERIFY(visto);
+        QVERIFY(consec > 0);
+        const QVariantList n = fdm->Velmora.selectRow(
+            QStringLiteral("SELECT SUM(CODE_DEBITO), SUM(CODE_CREDITO), COUNT(*) FROM COMPROBANTE_DETALLE_NIIF WHERE "
+                           "ENCO_CONSEC = ?"),
+            {consec});
+        QCOMPARE(n, (QVariantList{1190000.0, 1190000.0, 3}));
+    }
+
+    void revision_pedida_y_cancelada()
+    {
+        fdm->Velmora.execute(QStringLiteral("UPDATE INTERFAZ_INVENTARIO SET ININ_CONFIRMAR = 'S' WHERE ININ_ID = 1"));
+        cuando_abra<Tfcontabiliza>([&](Tfcontabiliza *w) {
+            QVERIFY(!w->temporizador()->isActive());
+            QCOMPARE(w->paginas()->currentIndex(), 0);
+            QCOMPARE(w->grilla(false)->model()->rowCount(), 3);
+            QCOMPARE(w->grilla(false)->model()->headerData(9, Qt::Horizontal).toString(), QStringLiteral("Débito"));
+            // A changed amount, then Esc: asked, and nothing is kept.
+            w->grilla(false)->setFocus();
+            w->grilla(false)->setCurrentIndex(w->grilla(false)->model()->index(0, 0));
+            escriba(w->grilla(false), 9, QStringLiteral("5"));
+            QCOMPARE(w->core.local.value(QStringLiteral("CNDE_DEBITOS")).toDouble(), 5.0);
+            dlg->answers = {DialogService::Yes};
+            w->setFocus();
+            tecla(w, Qt::Key_Escape);
+        });
+        QCOMPARE(Tcontabilizacion::contabilice_documento(kDemo, 1, 1, QDate(2026, 3, 10)), 0);
+        QCOMPARE(dlg->texts(), QStringList{QStringLiteral("Desea salir del comprobante y perder los movimientos que no "
+                                                          "ha grabado?")});
+        QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM COMPROBANTE_ENCABEZADO")).toInt(), 0);
+        QCOMPARE(one(QStringLiteral("SELECT SUM(CNDE_DEBITOS) FROM CONTABILIZACION_DET WHERE CNDE_ITEM < 100000")).toDouble(),
+                 1190000.0);
+    }
+
+    void plantilla_en_la_revision()
+    {
+        fdm->Velmora.execute(QStringLiteral("UPDATE INTERFAZ_INVENTARIO SET ININ_CONFIRMAR = 'S' WHERE ININ_ID = 1"));
+        bool visto = false;
+        cuando_abra<Tfcontabiliza>([&](Tfcontabiliza *w) {
+            QTableView *g = w->grilla(false);
+            g->setFocus();
+            // F9: the template search opens with the voucher's type; Enter takes its first template.
+            cuando_abra<Tfbuscplantilla>([&](Tfbuscplantilla *b) {
+                QCOMPARE(b->tipo(), QStringLiteral("CI"));
+                QCOMPARE(b->grilla()->model()->rowCount(), 1);
+                dlg->answers = {DialogService::Yes};
+                tecla(b->grilla(), Qt::Key_Return);
+            });
+            tecla(g, Qt::Key_F9);
+            QCOMPARE(dlg->texts().last(), QStringLiteral("Al traer la plantilla perderá los movimientos digitados en el "
+                                                         "comprobante, Continuar?"));
+            QCOMPARE(g->model()->rowCount(), 2);
+            QCOMPARE(w->core.local.text(QStringLiteral("CNDE_CUENTA")), QStringLiteral("110505"));
+            QCOMPARE(w->core.niif.recordCount(), 3); // the other page keeps its lines
+            tecla(g, Qt::Key_F2);
+            visto = true;
+        });
+        const int consec = Tcontabilizacion::contabilice_documento(kDemo, 1, 1, QDate(2026, 3, 10));
+        QVERIFY(visto);
+        QVERIFY(consec > 0);
+        QCOMPARE(one(QStringLiteral("SELECT ENCO_CONCEPTO FROM COMPROBANTE_ENCABEZADO WHERE ENCO_CONSEC = ?"), {consec}).toString(),
+                 QStringLiteral("COMPRA DE MERCANCIA DE CONTADO"));
+        QCOMPARE(one(QStringLiteral("SELECT SUM(CODE_DEBITO) FROM COMPROBANTE_DETALLE WHERE ENCO_CONSEC = ?"), {consec}).toDouble(),
+                 100000.0);
+    }
+
+    void elector_de_interfaz()
+    {
+        Tfpreginterfaz d;
+        d.asigne({{4, QStringLiteral("PRIMERA")}, {9, QStringLiteral("SEGUNDA")}});
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        tecla(d.grilla(), Qt::Key_Down);
+        tecla(d.grilla(), Qt::Key_F2);
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(d.elegido(), 9);
+
+        fdm->Velmora.execute(QStringLiteral("INSERT INTO INTERFAZ_INVENTARIO (ININ_ID, TIDO_COD, PREF_PRE, ININ_NOMBRE, "
+                                            "TICO_COD, PRCO_PREF) VALUES (5, 990, 'DM', 'OTRA', 'CI', '02')"));
+        cuando_abra<Tfpreginterfaz>([](Tfpreginterfaz *w) { tecla(w->grilla(), Qt::Key_Escape); });
+        QCOMPARE(Tcontabilizacion::abre_interfaz_inventario(990, QStringLiteral("DM"), true), 0);
+        cuando_abra<Tfpreginterfaz>([](Tfpreginterfaz *w) {
+            tecla(w->grilla(), Qt::Key_Down);
+            tecla(w->grilla(), Qt::Key_Return);
+        });
+        QCOMPARE(Tcontabilizacion::abre_interfaz_inventario(990, QStringLiteral("DM"), true), 5);
+    }
+
+    void selectores_de_cuentas()
+    {
+        fdm->seleccion_modal = true;
+        cnt->cuenta_buscar = QStringLiteral("2408");
+        Tfcuentas local;
+        QVERIFY(!fdm->seleccion_modal);
+        QVERIFY(cnt->cuenta_buscar.isEmpty());
+        QVERIFY(local.boton_eliminar()->isHidden());
+        local.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&local));
+        QCOMPARE(local.core.lista.text(QStringLiteral("CUEN_COD")), QStringLiteral("2408"));
+        tecla(local.grilla(), Qt::Key_Down);
+        tecla(local.grilla(), Qt::Key_Return);
+        QCOMPARE(local.result(), int(QDialog::Accepted));
+        QCOMPARE(cnt->cuenta_elegida, QStringLiteral("240810"));
+
+        // The NIIF list positions on an exact code only, and lists active accounts.
+        cnt->cuenta_elegida.clear();
+        fdm->seleccion_modal = true;
+        cnt->cuenta_buscar = QStringLiteral("2408");
+        Tfcuentasniif niif;
+        QCOMPARE(niif.core.lista.text(QStringLiteral("CUEN_COD")), QStringLiteral("2408"));
+        QVERIFY(!niif.core.lista.locate(QStringLiteral("CUEN_COD"), QStringLiteral("613595")));
+        niif.findChildren<QRadioButton *>().at(1)->setChecked(true); // search in the name, case ignored
+        niif.texto()->setText(QStringLiteral("mercancias"));
+        niif.buscar();
+        QCOMPARE(niif.core.lista.recordCount(), 3);
+        niif.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&niif));
+        foto(&niif, QStringLiteral("cuentasniif.png"));
+        tecla(niif.grilla(), Qt::Key_Return);
+        QCOMPARE(cnt->cuenta_elegida, QStringLiteral("613505"));
+        QVERIFY(cnt->eleccion_niif);
+    }
+
+    void cuenta_nueva_desde_la_validacion()
+    {
+        // A code that does not exist, answered Yes: the new-account form opens with it.
+        dlg->answers = {DialogService::Yes};
+        QVERIFY(cnt->valide_cuenta(QStringLiteral("14351001")));
+        Tfnvacuenta *f = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *n = qobject_cast<Tfnvacuenta *>(w)) f = n;
+        QVERIFY(f);
+        QVERIFY(QTest::qWaitForWindowExposed(f));
+        QCOMPARE(f->codigo()->text(), QStringLiteral("14351001"));
+        QVERIFY(cnt->cuenta_elegida.isEmpty());
+        QTest::keyClicks(f->nombre(), QStringLiteral("MERCANCIA EN TRANSITO"));
+        foto(f, QStringLiteral("nvacuenta.png"));
+        QTest::keyClick(f, Qt::Key_F2);
+        QCOMPARE(one(QStringLiteral("SELECT CUEN_NOM FROM CUENTAS WHERE CUEN_COD = '14351001'")).toString(),
+                 QStringLiteral("MERCANCIA EN TRANSITO"));
+        QVERIFY(f->codigo()->text().isEmpty()); // ready for the next account
+        QTest::keyClick(f, Qt::Key_Escape);
+        QApplication::processEvents();
+    }
+};
+
+QTEST_MAIN(TstContabiliza)
+#include "tst_contabiliza.moc"

@@ -1,0 +1,157 @@
+// Inventory accounting interfaces: copy to another prefix, the account modes, new and edited
+// interfaces with their extra accounts and NIIF row, and the list driven by keys.
+
+#include "tests/support/testenv.h"
+#include "accounting/dmcnt.h"
+#include "accounting/interfaces.h"
+#include "accounting/ui/interfaces.h"
+#include "accounting/ui/nvainterfaz.h"
+#include "platform/dialogservice.h"
+#include "shell/dm.h"
+#include "shell/principal.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLineEdit>
+#include <QTableView>
+#include <QtTest>
+
+class TstInterfaces : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestEnv> env;
+    std::unique_ptr<Tfdm> dm;
+    std::unique_ptr<Tprincipal> core;
+    std::unique_ptr<Tfdmcnt> cnt;
+    ScriptedDialogService *dlg = nullptr;
+
+    QVariantList fila(const QString &sql, const QVariantList &p = {}) { return fdm->Velmora.selectRow(sql, p); }
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<TestEnv>(10);
+        dlg = &TestEnv::scriptDialogs();
+        dm = std::make_unique<Tfdm>();
+        core = std::make_unique<Tprincipal>(QStringList{QStringLiteral("velmora"), QStringLiteral("ENTRADA"),
+                                                        QStringLiteral("ADMIN"), QStringLiteral("01"),
+                                                        QStringLiteral("masterkey"), env->location()});
+        QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
+        cnt = std::make_unique<Tfdmcnt>();
+        dlg->clear();
+    }
+    void cleanup()
+    {
+        cnt.reset();
+        core.reset();
+        dm.reset();
+        env.reset();
+    }
+
+    void copia_a_otro_prefijo()
+    {
+        fdm->Velmora.execute(QStringLiteral("UPDATE INTERFAZ_INVENTARIO SET ININ_EQUIVALENCIA = 'S', ININ_USUARIO = 'OTRO', "
+                                            "ININ_CTACIERRE = '220505' WHERE ININ_ID = 1"));
+        fdm->Velmora.execute(QStringLiteral("INSERT INTO INTERFAZ_INVENTARIO_CTAS VALUES (1, 1, '236540', 'Subtotal', 2.5, 0, 'N')"));
+        const int n = Tinterfaces::copie(1, QStringLiteral("DM2"));
+        QVERIFY(n > 1);
+        QCOMPARE(fila(QStringLiteral("SELECT TIDO_COD, PREF_PRE, ININ_NOMBRE, TICO_COD, PRCO_PREF, ININ_CTACIERRE, ININ_USUARIO, "
+                                     "ININ_EQUIVALENCIA FROM INTERFAZ_INVENTARIO WHERE ININ_ID = ?"),
+                     {n}),
+                 (QVariantList{990, QStringLiteral("DM2"), QStringLiteral("COMPRA DE MERCANCIA"), QStringLiteral("CI"),
+                               QStringLiteral("01"), QStringLiteral("220505"), QStringLiteral("ADMIN"), QStringLiteral("N")}));
+        QCOMPARE(fila(QStringLiteral("SELECT ININ_BASE, ININ_IVAV FROM INTERFAZ_INVENTARIO_NIIF WHERE ININ_ID = ?"), {n}),
+                 (QVariantList{QStringLiteral("A"), QStringLiteral("A")}));
+        QCOMPARE(fila(QStringLiteral("SELECT INIC_CUENTA, INIC_PORC, INIC_DB FROM INTERFAZ_INVENTARIO_CTAS WHERE ININ_ID = ?"), {n}),
+                 (QVariantList{QStringLiteral("236540"), 2.5, QStringLiteral("N")}));
+        // A copy that fails leaves nothing behind.
+        QCOMPARE(Tinterfaces::copie(1, QStringLiteral("DEMASIADO LARGO")), 0);
+        QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT COUNT(*) FROM INTERFAZ_INVENTARIO")).toInt(), 2);
+    }
+
+    void modos_de_cuenta_y_grabacion()
+    {
+        Tinterfaz i;
+        i.abra_nueva();
+        QCOMPARE(i.encabezado.value(QStringLiteral("ININ_ID")).toInt(), 0);
+        QCOMPARE(i.encabezado.value(QStringLiteral("TIDO_COD")).toInt(), 990);
+        QCOMPARE(i.encabezado.text(QStringLiteral("PREF_PRE")), QStringLiteral("DM"));
+        QCOMPARE(i.encabezado.text(QStringLiteral("TICO_COD")), QStringLiteral("CD"));
+        QCOMPARE(i.encabezado.text(QStringLiteral("ININ_USUARIO")), QStringLiteral("ADMIN"));
+        // Mode 'N' after an account was typed empties it; 'K' keeps it.
+        i.encabezado.setValue(QStringLiteral("ININ_CTAIVA"), QStringLiteral("240810"));
+        i.encabezado.setValue(QStringLiteral("ININ_IVAV"), QStringLiteral("K"));
+        QVERIFY(Tinterfaz::modo_cambiado(i.encabezado, QStringLiteral("ININ_IVAV"), QStringLiteral("ININ_CTAIVA")));
+        QCOMPARE(i.encabezado.text(QStringLiteral("ININ_CTAIVA")), QStringLiteral("240810"));
+        i.encabezado.setValue(QStringLiteral("ININ_IVAV"), QStringLiteral("N"));
+        QVERIFY(!Tinterfaz::modo_cambiado(i.encabezado, QStringLiteral("ININ_IVAV"), QStringLiteral("ININ_CTAIVA")));
+        QVERIFY(!i.encabezado.value(QStringLiteral("ININ_CTAIVA")).isValid());
+        // Extra lines need the header's prefix, name and voucher type first.
+        QVERIFY(i.nueva_cuenta());
+        QVERIFY(!i.cuentas.post());
+        QCOMPARE(dlg->texts().last(), QStringLiteral("Debe indicar el prefijo del documento, nombre de interfaz y tipo y "
+                                                     "prefijo contable."));
+        i.cuentas.cancel();
+        QVERIFY(!i.grabe());
+        QCOMPARE(dlg->texts().last(), QStringLiteral("Debe indicar un nombre para la interfaz."));
+        i.encabezado.setValue(QStringLiteral("ININ_NOMBRE"), QStringLiteral("DEVOLUCION"));
+        QVERIFY(i.nueva_cuenta());
+        i.cuentas.setValue(QStringLiteral("INIC_CUENTA"), QStringLiteral("236540"));
+        QVERIFY(i.cuentas.post());
+        i.asegure_niif();
+        QVERIFY(i.grabe());
+        const int id = i.encabezado.value(QStringLiteral("ININ_ID")).toInt();
+        QVERIFY(id > 1);
+        QCOMPARE(fila(QStringLiteral("SELECT INIC_ITEM, INIC_DB FROM INTERFAZ_INVENTARIO_CTAS WHERE ININ_ID = ?"), {id}),
+                 (QVariantList{1, QStringLiteral("S")}));
+        QCOMPARE(fila(QStringLiteral("SELECT ININ_BASE, ININ_TOTAL FROM INTERFAZ_INVENTARIO_NIIF WHERE ININ_ID = ?"), {id}),
+                 (QVariantList{QStringLiteral("N"), QStringLiteral("N")}));
+
+        // Edited: extra lines continue after the last one.
+        fdm->id_interfaz = QString::number(id);
+        Tinterfaz m;
+        QVERIFY(m.abra_existente());
+        QVERIFY(fdm->id_interfaz.isEmpty());
+        QCOMPARE(m.item, 1);
+        QVERIFY(m.nueva_cuenta());
+        QCOMPARE(m.cuentas.value(QStringLiteral("INIC_ITEM")).toInt(), 2);
+    }
+
+    void lista_por_teclas()
+    {
+        Tfinterfaces w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.grilla()->model()->rowCount(), 1);
+        QTest::keyClick(w.grilla(), Qt::Key_F8);
+        QVERIFY(w.panel_copia()->isVisible());
+        QCOMPARE(w.prefijo_copia()->count(), 2);
+        w.prefijo_copia()->setCurrentIndex(w.prefijo_copia()->findText(QStringLiteral("DM2")));
+        w.grilla()->setFocus();
+        QTest::keyClick(w.grilla(), Qt::Key_F2);
+        QVERIFY(!w.panel_copia()->isVisible());
+        QCOMPARE(w.grilla()->model()->rowCount(), 2);
+        dlg->answers = {DialogService::Yes};
+        QTest::keyClick(w.grilla(), Qt::Key_F3);
+        QVERIFY(dlg->texts().last().startsWith(QStringLiteral("Esta seguro de borrar la interfaz de DOCUMENTO DE "
+                                                              "DEMOSTRACION CONTABLE ")));
+        QCOMPARE(w.grilla()->model()->rowCount(), 1);
+
+        Tfnvainterfaz f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        const QString dir = qEnvironmentVariable("VELMORA_SHOTS");
+        if (!dir.isEmpty()) f.grab().save(dir + QStringLiteral("/nvainterfaz.png"));
+        QVERIFY(!f.cuenta(false, 1)->isEnabled());
+        f.modo(false, 1)->setCurrentIndex(f.modo(false, 1)->findData(QStringLiteral("K")));
+        emit f.modo(false, 1)->activated(f.modo(false, 1)->currentIndex());
+        QVERIFY(f.cuenta(false, 1)->isEnabled());
+        QTest::keyClicks(f.cuenta(false, 1), QStringLiteral("1435"));
+        emit f.cuenta(false, 1)->editingFinished();
+        QCOMPARE(dlg->texts().last(), QStringLiteral("La cuenta indicada tiene auxiliares definidos."));
+        QVERIFY(f.cuenta(false, 1)->text().isEmpty());
+    }
+};
+
+QTEST_MAIN(TstInterfaces)
+#include "tst_interfaces.moc"
