@@ -120,8 +120,6 @@ public:
     QString texto_barra() const { return m_textoBarra; }
     int intervalo_barra() const;
     bool temporizador_barra_activo() const;
-    void mostrar_barra(const QString &texto); // raw text, colour unchanged
-    void mostrar_advertencia(const QString &texto);
     void mostrar_alerta(const QString &texto);
     void inicio_consulta();
     void fin_consulta();
@@ -129,34 +127,41 @@ public:
     void mensaje_error(const QString &texto);
     void mensaje_FE(const QString &texto);
 
-    // Set by the main window; without them the texts go nowhere (tests, batch runs).
+    // Hooks of the main window, besides barra_estado and advertencia below; without them nothing
+    // is shown (tests, batch runs).
     std::function<void(const QString &texto, const QString &color)> pinte_barra;
-    std::function<void(const QString &)> barra_estado;
-    std::function<void(const QString &)> advertencia; // observes every warning (its text as given)
     std::function<void()> pitido;
     std::function<void()> repinte;
     std::function<void(const QString &)> caja_error; // the five-second box of mensaje_error
-    // Shows the translated text T of the raw message M modally (the error window); without it
-    // the dialog service shows T.
-    std::function<void(const QString &T, const QString &M)> mostrar_menserror;
-
     // The clock of the run (tests fix it).
     std::function<QDateTime()> reloj;
     QDate hoy() const;
     QDateTime ahora() const;
 
     // ---- hand-over fields shared by several windows ----
-    bool modo_consulta = false;
-    bool modo_seleccion = false;
+    bool modo_consulta = false;  // the next search opens for browsing
+    bool modo_seleccion = false; // the next chart or search opens as a modal picker
     bool modo_busqueda_articulos = false;
-    bool seleccion_reserva = false;
-    bool seleccion_orden = false;
+    bool seleccion_reserva = false, seleccion_orden = false; // the searches' picker flags
     QString articulo_seleccionado, articulo_consulta, articulo_historia, articulo_movimiento;
     QString fecha_inicial_consulta, fecha_final_consulta;
     QString tipo_documento, tipo_destino, id_documento;
+    // The e-mail form: recipient NIT, subject, first attachment, REPORTES_MENSAJE id of the
+    // proposed body, "S" for receivables addresses.
     QString asunto_correo, adjunto_correo, nit_correo, mensaje_correo, correo_cartera;
     // The instant message being answered (set by the alert's reply, read by Tfmensaje).
     QString respuesta_id, respuesta_autor;
+
+    // Status bar: plain text, and a red timed warning.
+    void mostrar_barra(const QString &texto);
+    void mostrar_advertencia(const QString &texto);
+
+    // Set by the main window; without it the texts go nowhere (tests, batch runs).
+    std::function<void(const QString &)> barra_estado;
+    std::function<void(const QString &)> advertencia;
+    // Shows the translated text T of the raw message M modally (the error window); without it
+    // the dialog service shows T.
+    std::function<void(const QString &T, const QString &M)> mostrar_menserror;
 
     static QString aviso_solicitando() { return QStringLiteral("Solicitando información. Espere un momento..."); }
 

@@ -52,7 +52,7 @@ QStringList abiertas(Tfprincipal &w)
     QStringList l;
     for (QMdiSubWindow *s : w.area()->subWindowList())
         if (s->widget()) l << (s->widget()->property("clase").isValid() ? s->widget()->property("clase").toString()
-                                                                         : s->widget()->objectName());
+                                                                         : QString::fromLatin1(s->widget()->metaObject()->className()));
     return l;
 }
 } // namespace
@@ -267,8 +267,7 @@ private slots:
         arranque("ADMIN");
         ventana->boton("b_hoy")->click();
         ventana->boton("b_hoy")->click();
-        QCOMPARE(ventana->area()->subWindowList().size(), 1);
-        QVERIFY(Ventanas::busque_hija(ventana->area(), "finvhoy"));
+        QCOMPARE(abiertas(*ventana), QStringList{"Tfinvhoy"});
         cierreHijas();
         // Resizable children: each further one 8 down and 6 right, margins 140 and 150.
         const QSize c = ventana->area()->viewport()->size();
