@@ -616,19 +616,16 @@ QWidget *Tfprincipal::abra_ventana(const QString &clase, bool modal, QWidget *du
         dialogs().message(DialogService::Information, Tmenus::no_disponible().arg(clase));
         return nullptr;
     }
-    if (modal || qobject_cast<QDialog *>(w)) {
+    // Modal windows are dialogs of their own; every other window is a child of the MDI area.
+    if (modal) {
         if (w->parent() != this) w->setParent(this, w->windowFlags() | Qt::Dialog);
         w->setAttribute(Qt::WA_DeleteOnClose);
         if (auto *dlg = qobject_cast<QDialog *>(w)) {
-            if (modal) {
-                dlg->exec();
-                return nullptr;
-            }
-            dlg->show();
-        } else {
-            w->setWindowModality(Qt::ApplicationModal);
-            w->show();
+            dlg->exec();
+            return nullptr;
         }
+        w->setWindowModality(Qt::ApplicationModal);
+        w->show();
         return w;
     }
     Ventanas::muestre_hija(m_area, w, dueno);

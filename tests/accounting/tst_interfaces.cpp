@@ -74,8 +74,9 @@ private slots:
         Tinterfaz i;
         i.abra_nueva();
         QCOMPARE(i.encabezado.value(QStringLiteral("ININ_ID")).toInt(), 0);
-        QCOMPARE(i.encabezado.value(QStringLiteral("TIDO_COD")).toInt(), 990);
-        QCOMPARE(i.encabezado.text(QStringLiteral("PREF_PRE")), QStringLiteral("DM"));
+        // The first inventory type offered (cost change) with its first prefix.
+        QCOMPARE(i.encabezado.value(QStringLiteral("TIDO_COD")).toInt(), 10);
+        QCOMPARE(i.encabezado.text(QStringLiteral("PREF_PRE")), QStringLiteral("0000"));
         QCOMPARE(i.encabezado.text(QStringLiteral("TICO_COD")), QStringLiteral("CD"));
         QCOMPARE(i.encabezado.text(QStringLiteral("ININ_USUARIO")), QStringLiteral("ADMIN"));
         // Mode 'N' after an account was typed empties it; 'K' keeps it.

@@ -147,9 +147,12 @@ private slots:
     void vendedorIsRefusedExactlyWhatItLacks()
     {
         registreSuplentes();
-        // VENDEDOR of the demo: 0, 110 and 140 granted; 111 and 100 'N'; 143 's' (refused).
+        // VENDEDOR of the demo: 0, 110, 134 and 140 granted; 111 and 100 'N'; 143 's' (refused).
+        // Option 10 of the demo (third parties may be created) is taken away here, so "Registrar
+        // entradas" shows its fallback to the search.
+        env->companySql("DELETE FROM ACCESO_USUARIO WHERE USER_COD = 'VENDEDOR' AND ACUS_OPCION = 10");
         env->companySql("INSERT INTO ACCESO_USUARIO (USER_COD, ACUS_MODULO, ACUS_OPCION, ACUS_SI) VALUES ('VENDEDOR', 'INVENTARIO', 11, 'S')");
-        const QSet<int> concedidas = {0, 110, 140, 11};
+        const QSet<int> concedidas = {0, 110, 140, 11, 134};
         arranque("VENDEDOR");
         auto &d = static_cast<ScriptedDialogService &>(dialogs());
         auto revise = [&](const EntradaMenu &e, const std::function<void()> &disparar) {
