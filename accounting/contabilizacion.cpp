@@ -19,15 +19,6 @@ QString identificador(const QString &nombre)
     return nombre;
 }
 
-QString nombre_tipo(int tipo)
-{
-    try {
-        return fdm->Velmora.scalar(QStringLiteral("SELECT TIDO_NOMCORTO FROM TIPO_DOCUMENTO WHERE TIDO_COD = ?"), {tipo})
-            .toString();
-    } catch (const DbError &) {
-        return QString();
-    }
-}
 } // namespace
 
 int Tcontabilizacion::abre_interfaz(const QString &tabla, const QString &columnaId, const QString &columnaNombre,
@@ -46,7 +37,7 @@ int Tcontabilizacion::abre_interfaz(const QString &tabla, const QString &columna
         return 0;
     }
     if (opciones.isEmpty()) {
-        dialogs().info(QStringLiteral("No se han definido interfaces para el tipo ") + nombre_tipo(tipo) +
+        dialogs().info(QStringLiteral("No se han definido interfaces para el tipo ") + fdm->nombre_tipo(tipo) +
                        QStringLiteral(" con prefijo ") + prefijo + QStringLiteral(". No podrá grabar hasta no definirla."));
         return 0;
     }

@@ -242,19 +242,13 @@ bool Tfdmcnt::valide_centro(const QString &proyecto, const QString &centro)
 
 // ---- vouchers -----------------------------------------------------------------------------------
 
-QString Tfdmcnt::complete_numero(const QString &numero)
-{
-    if (numero.size() > 5) return numero;
-    return numero.rightJustified(6, QLatin1Char('0'));
-}
-
 bool Tfdmcnt::existe_ComContable(const QString &tipo, const QString &prefijo, const QString &numero)
 {
     if (numero.isEmpty()) return false;
     const QVariant v = fdm->Velmora.scalar(
         QStringLiteral("SELECT FIRST 1 ENCO_CONSEC FROM COMPROBANTE_ENCABEZADO WHERE TICO_COD = ? AND PRCO_PREF = ? "
                        "AND ENCO_NUMERO = ? ORDER BY ENCO_CONSEC"),
-        {tipo, prefijo, complete_numero(numero)});
+        {tipo, prefijo, Tfdm::complete_numero(numero)});
     comprobante_editar = v.isValid() ? v.toString() : QString();
     return v.isValid();
 }
@@ -275,7 +269,7 @@ bool Tfdmcnt::valide_NumComConta(const QString &tipo, const QString &prefijo, co
         int n = texto_a_entero(propuesto);
         QString libre;
         do {
-            libre = complete_numero(QString::number(++n));
+            libre = Tfdm::complete_numero(QString::number(++n));
             fdm->Velmora.execute(
                 QStringLiteral("UPDATE PREFIJOS_CONTA SET PREF_NUMERO = ? WHERE TICO_COD = ? AND PRCO_PREF = ?"),
                 {libre, tipo, prefijo});

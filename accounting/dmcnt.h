@@ -59,9 +59,6 @@ public:
     QString padre(const QString &codigo);
     double saldo_cuenta(const QString &cuenta, const QString &fecha);
 
-    // Six-digit voucher numbers (a longer text stays as it is).
-    static QString complete_numero(const QString &numero);
-
     // Windows opened by the rules (the new-account forms); installed by the accounting windows.
     // Returns false when the window could not be opened.
     static inline std::function<bool(const QString &clase)> abrir_ventana;

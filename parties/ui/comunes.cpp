@@ -1,5 +1,6 @@
 #include "parties/ui/comunes.h"
 #include "shell/dm.h"
+#include "shell/ui/ventanas.h"
 #include "platform/clientdataset.h"
 #include "platform/datasetmodel.h"
 
@@ -28,24 +29,12 @@ void muestre_hija(QWidget *desde, QWidget *ventana)
 {
     ventana->setAttribute(Qt::WA_DeleteOnClose);
     if (QMdiArea *a = area_de(desde)) {
-        const QVariant g = ventana->property("geometria_hija");
-        const QSize tam = ventana->size();
-        QMdiSubWindow *sub = a->addSubWindow(ventana);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        const QSize marco = sub->size() - sub->contentsRect().size();
-        if (g.isValid()) {
-            sub->setGeometry(g.toRect());
-        } else {
-            // Centred in the client area, as the catalog windows are placed.
-            const QSize c = a->viewport()->size();
-            const QSize t = tam.expandedTo(ventana->minimumSizeHint()) + QSize(8, 30);
-            sub->setGeometry(std::max(0, (c.width() - t.width() - 125 + 1) / 2),
-                             std::max(0, (c.height() - t.height() - 140 + 1) / 2), t.width(), t.height());
+        // Windows not sized by dimensione_hija keep their size and are centred.
+        if (!ventana->property("margen_alto").isValid()) {
+            ventana->resize(ventana->size().expandedTo(ventana->minimumSizeHint()));
+            ventana->setProperty("tamano_fijo", true);
         }
-        (void)marco;
-        sub->show();
-        ventana->show();
-        a->setActiveSubWindow(sub);
+        Ventanas::muestre_hija(a, ventana);
     } else {
         ventana->setParent(nullptr);
         ventana->setWindowFlags(Qt::Window);
@@ -55,13 +44,13 @@ void muestre_hija(QWidget *desde, QWidget *ventana)
 
 void dimensione_hija(QWidget *ventana, int alto, int ancho)
 {
-    QMdiArea *a = area_de(ventana->parentWidget());
-    if (!a) return;
-    const int n = int(a->subWindowList().size());
-    const QSize c = a->viewport()->size();
-    const QRect g(6 * n, 8 * n, std::max(400, c.width() - 6 * n - ancho), std::max(300, c.height() - 8 * n - alto));
-    ventana->setProperty("geometria_hija", g);
-    ventana->resize(g.size());
+    // The main window's sizing rule with this window's margins.
+    ventana->setProperty("margen_alto", alto);
+    ventana->setProperty("margen_ancho", ancho);
+    if (QMdiArea *a = area_de(ventana->parentWidget()))
+        ventana->resize(Ventanas::geometria_redimensionable(a->viewport()->size(), int(a->subWindowList().size()), alto,
+                                                            ancho)
+                            .size());
 }
 
 QFrame *panel_botones(QWidget *padre, QHBoxLayout **fila)
