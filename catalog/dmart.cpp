@@ -167,8 +167,13 @@ TfdmArt::TfdmArt()
     TConsart = ds("TConsart", "SELECT * FROM CONSOLIDE_ARTICULOS WHERE CONA_ID = :ID");
     TEspecprod = ds("TEspecprod", "SELECT * FROM ARTICULO_ESPEC WHERE ARTI_COD = :ARTI_COD");
     QExistencia2 = ds("QExistencia2", "SELECT * FROM EXISTENCIAS_UNIDAD(:ARTI, :FECHA, :UNIDAD)", &Compania2);
+    // Article alerts are the main data module's reminders; a rejected article clears the one chosen
+    // in the article search.
     alerta = [](const QString &t) {
-        if (fdm) fdm->mostrar_barra(QStringLiteral("RECORDAR: ") + t);
+        if (fdm) fdm->mostrar_alerta(t);
+    };
+    limpiar_articulo_seleccionado = [] {
+        if (fdm) fdm->articulo_seleccionado.clear();
     };
     Tprincipal::conectar_compania2 = [](const QString &base) {
         if (fdmart) fdmart->conectar_compania2(base);
