@@ -85,7 +85,7 @@ public:
         *TTarifiva, *TNivelins, *TListprecios, *TLiprusr, *TArticulo, *TArticulos, *QArticulos, *TArticuloPrecios,
         *TArtiAlerta, *TArtiequiv, *TArtsuc, *TBodart, *TStands, *TArticuloBarras, *TArticuloUnidad, *TArtiCoci,
         *TSerialdoc, *TConsart, *TEspecprod, *QExistencia2;
-    // Ids of a new multi-row article selection (CAMBIE_ID_CONSART) and a new specification row
+    // Ids of a new multi-row article selection (CAMBIE_ID_CONSART) and a new article-features row
     // (CAMBIE_ID_ESPEC).
     int SIdConsart();
     int SIdEsp();
