@@ -39,9 +39,17 @@ function(velmora_library name)
 endfunction()
 
 # Links every library of the program.
-function(velmora_link_all target)
+# The whole program is one shared library, velmora_prog, made of every object library once; the
+# executable, the tests and the benchmarks link it (one big link instead of one per program).
+function(velmora_program_library)
   get_property(libs GLOBAL PROPERTY VELMORA_LIBRARIES)
+  add_library(velmora_prog SHARED)
   foreach(lib ${libs})
-    target_link_libraries(${target} PRIVATE ${lib})
+    target_link_libraries(velmora_prog PUBLIC ${lib})
   endforeach()
+  set_target_properties(velmora_prog PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+endfunction()
+
+function(velmora_link_all target)
+  target_link_libraries(${target} PRIVATE velmora_prog)
 endfunction()
