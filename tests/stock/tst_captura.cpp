@@ -66,6 +66,11 @@ private slots:
         QVERIFY(a > 0);
         QCOMPARE(inv->nuevo_id(11), a + 1);
         QCOMPARE(inv->nuevo_id(999), 0);
+        QCOMPARE(inv->abre_interfaz(11, "EN00", true), 11);
+        QCOMPARE(inv->abre_interfaz(11, "EN00", false), 0);
+        dm->mostrar_contabilizacion = true;
+        QCOMPARE(inv->contabilice(17, 1, 11, dm->hoy()), 0); // reservations are never posted
+        QVERIFY(!dm->mostrar_contabilizacion);
     }
 
     void provisionalRow_data()

@@ -151,6 +151,26 @@ private slots:
         QCOMPARE(TLineasDocumento::valide_serial(s, 0, "A000001", "01", "S-2"), QString()); // its own row
     }
 
+    void unitStep()
+    {
+        const QVariantList r = dm->Velmora.selectRow("SELECT FIRST 1 U.ARTI_COD, U.UNAR_UNIDAD FROM UNIDAD_ARTICULO U "
+                                                     "WHERE U.UNAR_FACCAN = 12 ORDER BY U.ARTI_COD");
+        QVERIFY(!r.isEmpty());
+        const QString codigo = r[0].toString();
+        TLineasDocumento lineas(ColumnasLinea::entrada(), {});
+        double iva = 0, consumo = 0;
+        art->imptos_articulo(codigo, iva, consumo);
+        QVariantMap l{{"ARTI_COD", codigo}, {"ENDE_UNIDAD", r[1]}, {"ENDE_CANT", 2}};
+        lineas.paso_unidad(l, dm->hoy(), false, true);
+        QCOMPARE(l.value("ENDE_FACTOR").toDouble(), 12.0);
+        QCOMPARE(l.value("ENDE_CONSUMO").toDouble(), TfdmArt::fijo4(consumo * 12));
+        QCOMPARE(l.value("ENDE_COSTO").toDouble(), TfdmArt::fijo4(art->ultimo_costo(codigo, r[1].toString(), dm->hoy())));
+        // A unit the article does not have falls back to its first unit.
+        l.insert("ENDE_UNIDAD", "ZZZ");
+        lineas.paso_unidad(l, dm->hoy(), false, false);
+        QVERIFY(l.value("ENDE_UNIDAD").toString() != QStringLiteral("ZZZ"));
+    }
+
     void postChecks_data()
     {
         QTest::addColumn<QVariantMap>("linea");
