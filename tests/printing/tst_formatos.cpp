@@ -209,7 +209,7 @@ private slots:
         QVERIFY(!def.nuevo_dato()); // no type yet: discarded
         QVERIFY(def.elija_tipo(19).isEmpty()); // no prefix yet
         QCOMPARE(d.texts().last(), DefinicionFormato::aviso_sin_prefijos());
-        QCOMPARE(def.elija_tipo(11), (QStringList{"0000", "EN01", "EN02"}));
+        QCOMPARE(def.elija_tipo(11), (QStringList{"0000", "EN00", "EN01", "EN02", "EN09"}));
         QVERIFY(!def.elija_prefijo(QStringLiteral("0000")));
         QCOMPARE(d.texts().last(), DefinicionFormato::aviso_existe());
         QVERIFY(def.formato.prefijo.isEmpty());

@@ -1,0 +1,92 @@
+#pragma once
+// The capture engine of every stock document: the header and its lines held in memory until the
+// save, the provisional row with id 0 and its recovery, prefix and number, date, warehouse and
+// third party, the branch-filtered prefixes and warehouses, the frequent concepts and the leave
+// rules. What differs per document kind comes in its Definicion; windows are views over it.
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <functional>
+
+class TCapturaDocumento
+{
+public:
+    struct Definicion
+    {
+        int tipo = 0;                 // document type (prefixes, frequent concepts, numbering)
+        QString tabla, detalle;       // header and line tables
+        QString col_id, col_numero;   // header key and number columns (the lines share the key)
+        QString col_fecha, col_bodega, col_imptos, col_nit, col_nomterc, col_usuario;
+        QString col_item;             // line number column
+        QString col_orden;            // inventory order the document fulfils (empty: none)
+        QString pregunta_recuperacion; // asked when a provisional row (id 0) exists
+        // Configuration key (module, category, property) that makes the third party mandatory.
+        QStringList clave_tercero_obligatorio;
+        QVariantMap valores_nuevos;   // fixed values of a new header (type, annulled flag ...)
+    };
+
+    explicit TCapturaDocumento(Definicion definicion);
+
+    const Definicion &definicion() const { return m_def; }
+
+    // Opens the document: warehouses, prefixes and concepts of the user's branch, then the
+    // provisional row (recovered or removed) or a new header. False: no prefix, close.
+    bool abra();
+
+    // The header and the lines in memory.
+    QVariantMap encabezado;
+    QList<QVariantMap> lineas;
+    QVariant valor(const QString &campo) const { return encabezado.value(campo); }
+    bool recuperado() const { return m_recuperado; }
+
+    // New header with its defaults; clears lines and counters.
+    void nuevo();
+
+    // The lists the header chooses from (rows of PREFIJOS, BODEGA, CONCEPTOS_FRECUENTES).
+    QList<QVariantMap> prefijos, bodegas;
+    QStringList conceptos;
+    bool prefijo_habilitado() const { return prefijos.size() >= 2; }
+    bool numero_solo_lectura() const { return m_numeroSoloLectura; }
+    QString bodega_predeterminada() const { return m_bodegaPredet; }
+    bool existe_bodega(const QString &codigo) const;
+    void refresque_listas();
+
+    // Activation: refreshes the lists and takes the hand-overs of other windows (the exit chosen
+    // for copying, the inventory order). True when an order was handed over: the caller loads it.
+    bool active();
+    QString salida_prefijo, salida_numero; // the exit-copy box
+
+    // Field changes, each with its rule.
+    void aplique_prefijo(const QString &prefijo);
+    // Pads a short number, checks a full one; false when the typed number was refused (emptied).
+    bool cambie_numero(const QString &texto);
+    void cambie_fecha(QDate fecha);
+    // An unknown NIT is reported and stays.
+    void cambie_nit(const QString &nit);
+    // Checks before the header is posted (mandatory third party).
+    bool valide_encabezado();
+
+    // Called with the id of a saved document the user chose to consult from the number check.
+    std::function<void(const QString &id)> consultar;
+
+    // The Esc rules: outside the lines the window may close when there are no lines or the user
+    // accepts losing them; inside the line grid only when the line is not being edited.
+    bool puede_salir(bool en_lineas, bool linea_en_edicion);
+
+    int contador_lineas = 0;
+    int siguiente_item() { return ++contador_lineas; }
+
+private:
+    Definicion m_def;
+    bool m_recuperado = false;
+    bool m_numeroSoloLectura = false;
+    QString m_bodegaPredet;
+    QString filtro_sucursal() const;
+    void lea_prefijos();
+    void lea_bodegas();
+    void lea_conceptos();
+    const QVariantMap *prefijo(const QString &p) const;
+};

@@ -1,0 +1,249 @@
+// The capture engine's header rules on the demo company, through the stock entry's definition:
+// the provisional row, prefix and number, branch filters, the mandatory third party and Esc.
+
+#include "tests/support/testenv.h"
+#include "catalog/dmart.h"
+#include "parties/dmter.h"
+#include "platform/dialogservice.h"
+#include "shell/dm.h"
+#include "shell/principal.h"
+#include "stock/dminv.h"
+#include "stock/entrada.h"
+
+#include <QtTest>
+
+namespace {
+QStringList codigos(const QList<QVariantMap> &filas, const char *col)
+{
+    QStringList r;
+    for (const QVariantMap &f : filas) r << f.value(QLatin1String(col)).toString();
+    return r;
+}
+} // namespace
+
+class TstCaptura : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestEnv> env;
+    std::unique_ptr<Tfdm> dm;
+    std::unique_ptr<Tprincipal> core;
+    std::unique_ptr<TfdmArt> art;
+    std::unique_ptr<Tfdmter> ter;
+    std::unique_ptr<TfdmInv> inv;
+    ScriptedDialogService *dialogs = nullptr;
+
+private slots:
+    void initTestCase()
+    {
+        env = std::make_unique<TestEnv>(5);
+        dm = std::make_unique<Tfdm>();
+        dialogs = &TestEnv::scriptDialogs();
+        core = std::make_unique<Tprincipal>(QStringList{"velmora", "ENTRADA", "ADMIN", "01", "masterkey", env->location()});
+        QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
+        art = std::make_unique<TfdmArt>();
+        ter = std::make_unique<Tfdmter>();
+        inv = std::make_unique<TfdmInv>();
+    }
+    void init()
+    {
+        dialogs->clear();
+        dialogs->answers.clear();
+        dm->sucursal = 0;
+    }
+    void cleanupTestCase()
+    {
+        inv.reset();
+        ter.reset();
+        art.reset();
+        core.reset();
+        dm.reset();
+        env.reset();
+    }
+
+    void idProcedure()
+    {
+        const int a = inv->nuevo_id(11);
+        QVERIFY(a > 0);
+        QCOMPARE(inv->nuevo_id(11), a + 1);
+        QCOMPARE(inv->nuevo_id(999), 0);
+        QCOMPARE(inv->abre_interfaz(11, "EN00", true), 11);
+        QCOMPARE(inv->abre_interfaz(11, "EN00", false), 0);
+        dm->mostrar_contabilizacion = true;
+        QCOMPARE(inv->contabilice(17, 1, 11, dm->hoy()), 0); // reservations are never posted
+        QVERIFY(!dm->mostrar_contabilizacion);
+    }
+
+    void provisionalRow_data()
+    {
+        QTest::addColumn<int>("respuesta");
+        QTest::newRow("abort removes lines, then header") << int(DialogService::Abort);
+        QTest::newRow("retry resumes") << int(DialogService::Retry);
+    }
+    void provisionalRow()
+    {
+        QFETCH(int, respuesta);
+        env->companySql("INSERT INTO ENTRADAS (ENTR_ID, PREF_PRE, ENTR_NUMERO, ENTR_FECHA, BODE_COD, ENTR_CONC) "
+                        "VALUES (0, 'EN00', '000001', CURRENT_DATE, '01', 'PROVISIONAL')");
+        env->companySql("INSERT INTO ENTRADAS_DETALLE (ENTR_ID, ENDE_ITEM, ARTI_COD, BODE_COD, ENDE_CANT) "
+                        "VALUES (0, 1, 'A000001', '01', 3)");
+        env->companySql("INSERT INTO ENTRADAS_DETALLE (ENTR_ID, ENDE_ITEM, ARTI_COD, BODE_COD, ENDE_CANT) "
+                        "VALUES (0, 4, 'A000002', '01', 1)");
+        dialogs->answers << respuesta;
+        TCapturaDocumento c(definicion_entrada());
+        QVERIFY(c.abra());
+        QCOMPARE(dialogs->texts().value(0), QStringLiteral("Se encontró una entrada previa que no está correctamente "
+                                                          "registrada. Desea Eliminarla o Recuperarla?"));
+        const int quedan = dm->Velmora.scalar("SELECT COUNT(*) FROM ENTRADAS WHERE ENTR_ID = 0").toInt();
+        if (respuesta == DialogService::Abort) {
+            QCOMPARE(quedan, 0);
+            QCOMPARE(dm->Velmora.scalar("SELECT COUNT(*) FROM ENTRADAS_DETALLE WHERE ENTR_ID = 0").toInt(), 0);
+            QVERIFY(!c.recuperado());
+            QVERIFY(c.lineas.isEmpty());
+            QCOMPARE(c.valor("ENTR_CONC"), QVariant());
+            QCOMPARE(c.valor("ENTR_ANULADO").toString(), QStringLiteral("N"));
+            QCOMPARE(c.valor("ENTR_FECHA").toDate(), dm->hoy());
+            QCOMPARE(c.contador_lineas, 0);
+        } else {
+            QCOMPARE(quedan, 1);
+            QVERIFY(c.recuperado());
+            QCOMPARE(c.valor("ENTR_CONC").toString(), QStringLiteral("PROVISIONAL"));
+            QCOMPARE(codigos(c.lineas, "ARTI_COD"), (QStringList{"A000001", "A000002"}));
+            QCOMPARE(c.siguiente_item(), 5);
+            env->companySql("DELETE FROM ENTRADAS WHERE ENTR_ID = 0");
+        }
+    }
+
+    void branchFilters()
+    {
+        TCapturaDocumento todos(definicion_entrada());
+        QVERIFY(todos.abra());
+        const QStringList pref0 = codigos(todos.prefijos, "PREF_PRE");
+        QVERIFY(pref0.contains("EN00") && pref0.contains("EN01") && pref0.contains("EN02"));
+        QVERIFY(!pref0.contains("EN09")); // inactive
+        QVERIFY(todos.prefijo_habilitado());
+        const QStringList bod0 = codigos(todos.bodegas, "BODE_COD");
+
+        dm->sucursal = 1;
+        TCapturaDocumento rama(definicion_entrada());
+        QVERIFY(rama.abra());
+        const QStringList pref1 = codigos(rama.prefijos, "PREF_PRE");
+        QVERIFY(pref1.contains("EN00") && pref1.contains("EN01"));
+        QVERIFY(!pref1.contains("EN02"));
+        const QStringList bod1 = codigos(rama.bodegas, "BODE_COD");
+        QVERIFY(bod1.contains("02"));
+        QVERIFY(!bod1.contains("03"));
+        QVERIFY(bod0.contains("03"));
+        QVERIFY(rama.existe_bodega("02"));
+        QVERIFY(!rama.existe_bodega("03"));
+
+        // A branch without any prefix of its own or shared: the window cannot open.
+        env->companySql("UPDATE PREFIJOS SET PREF_ACTIVO = 'N' WHERE TIDO_COD = 11 AND SUCU_ID IN (0, 1)");
+        TCapturaDocumento sin(definicion_entrada());
+        QVERIFY(!sin.abra());
+        QCOMPARE(dialogs->texts().last(), QStringLiteral("Debe crear antes un prefijo válido para el documento."));
+        env->companySql("UPDATE PREFIJOS SET PREF_ACTIVO = 'S' WHERE TIDO_COD = 11 AND PREF_PRE <> 'EN09'");
+    }
+
+    void prefixApplied()
+    {
+        TCapturaDocumento c(definicion_entrada());
+        QVERIFY(c.abra());
+        QCOMPARE(c.valor("PREF_PRE").toString(), c.prefijos.first().value("PREF_PRE").toString());
+        dialogs->clear();
+        c.aplique_prefijo("EN00");
+        QCOMPARE(c.valor("ENTR_NUMERO").toString(), QStringLiteral("000001"));
+        QCOMPARE(c.valor("ENTR_IMPTOS").toString(), QStringLiteral("S"));
+        QVERIFY(!c.numero_solo_lectura());
+        QVERIFY(dialogs->texts().isEmpty()); // EN00 has its interface
+        c.aplique_prefijo("EN02");
+        QVERIFY(c.numero_solo_lectura());
+        QCOMPARE(c.valor("ENTR_IMPTOS").toString(), QStringLiteral("N"));
+        QCOMPARE(dialogs->texts().value(0), QStringLiteral("No se han definido interfaces para el tipo ENTRADA con prefijo "
+                                                          "EN02. No podrá grabar hasta no definirla."));
+    }
+
+    void number()
+    {
+        env->companySql("INSERT INTO ENTRADAS (ENTR_ID, PREF_PRE, ENTR_NUMERO) VALUES (5001, 'EN00', '000001')");
+        env->companySql("INSERT INTO ENTRADAS (ENTR_ID, PREF_PRE, ENTR_NUMERO) VALUES (5002, 'EN00', '000007')");
+        TCapturaDocumento c(definicion_entrada());
+        QString consultado;
+        c.consultar = [&](const QString &id) { consultado = id; };
+        QVERIFY(c.abra());
+        c.aplique_prefijo("EN00");
+        dialogs->clear();
+
+        QVERIFY(c.cambie_numero("12"));
+        QCOMPARE(c.valor("ENTR_NUMERO").toString(), QStringLiteral("000012"));
+        QVERIFY(dialogs->texts().isEmpty());
+
+        // The proposal kept while taken moves on to the next free number.
+        QVERIFY(c.cambie_numero("000001"));
+        QCOMPARE(c.valor("ENTR_NUMERO").toString(), QStringLiteral("000002"));
+
+        // Another taken number, declined: the field empties.
+        dialogs->answers << DialogService::No;
+        QVERIFY(!c.cambie_numero("7"));
+        QCOMPARE(dialogs->texts().last(), QStringLiteral("Documento 000007 previamente registrado. Consultar?"));
+        QCOMPARE(c.valor("ENTR_NUMERO").toString(), QString());
+        QVERIFY(inv->id_entrada().isEmpty());
+        QVERIFY(consultado.isEmpty());
+
+        // Accepted: the saved entry is consulted and the proposal comes back.
+        dialogs->answers << DialogService::Yes;
+        QVERIFY(c.cambie_numero("000007"));
+        QCOMPARE(consultado, QStringLiteral("5002"));
+        QCOMPARE(inv->id_entrada(), QStringLiteral("5002"));
+        QCOMPARE(c.valor("ENTR_NUMERO").toString(), QStringLiteral("000001"));
+        env->companySql("DELETE FROM ENTRADAS WHERE ENTR_ID IN (5001, 5002)");
+    }
+
+    void handOversOnActivation()
+    {
+        TCapturaDocumento c(definicion_entrada());
+        QVERIFY(c.abra());
+        QVERIFY(!c.active());
+        inv->prefijo_elegido = "SA01";
+        inv->salida_elegida = "000003";
+        inv->orden_elegida() = "OI01000004";
+        QVERIFY(c.active());
+        QCOMPARE(c.salida_prefijo, QStringLiteral("SA01"));
+        QCOMPARE(c.salida_numero, QStringLiteral("000003"));
+        QCOMPARE(c.valor("ENTR_ORDEN").toString(), QStringLiteral("OI01000004"));
+        QVERIFY(inv->salida_elegida.isEmpty() && inv->prefijo_elegido.isEmpty() && inv->orden_elegida().isEmpty());
+        QVERIFY(!c.active()); // taken once
+    }
+
+    void thirdPartyAndLeaving()
+    {
+        TCapturaDocumento c(definicion_entrada());
+        QVERIFY(c.abra());
+        c.cambie_nit("1");
+        QCOMPARE(dialogs->texts().last(), QStringLiteral("El NIT indicado 1 no está registrado como tercero."));
+        QCOMPARE(c.valor("TERC_NIT").toString(), QStringLiteral("1"));
+        c.encabezado.remove("TERC_NIT");
+        QVERIFY(c.valide_encabezado());
+        env->companySql("UPDATE CONFIGURACION SET CONF_VALOR = 'SI' WHERE CONF_PROPIEDAD = "
+                        "'TERCERO OBLIGATORIO EN ENTRADAS DE MERCANCIA'");
+        dm->cargue_configuracion();
+        QVERIFY(!c.valide_encabezado());
+        QCOMPARE(dialogs->texts().last(), QStringLiteral("Debe indicar un tercero para el movmiiento."));
+        env->companySql("UPDATE CONFIGURACION SET CONF_VALOR = 'NO' WHERE CONF_PROPIEDAD = "
+                        "'TERCERO OBLIGATORIO EN ENTRADAS DE MERCANCIA'");
+        dm->cargue_configuracion();
+
+        dialogs->clear();
+        QVERIFY(c.puede_salir(false, false)); // no lines: leaves without asking
+        QVERIFY(!c.puede_salir(true, true));  // a line in edit keeps the window
+        QVERIFY(c.puede_salir(true, false));
+        QVERIFY(dialogs->texts().isEmpty());
+        c.lineas << QVariantMap{{"ARTI_COD", "A000001"}};
+        dialogs->answers << DialogService::No << DialogService::Yes;
+        QVERIFY(!c.puede_salir(false, false));
+        QVERIFY(c.puede_salir(false, false));
+        QCOMPARE(dialogs->texts().last(), QStringLiteral("Si cancela ahora perderá los datos no grabados, continuar?"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstCaptura)
+#include "tst_captura.moc"
