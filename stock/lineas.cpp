@@ -258,3 +258,18 @@ QString TLineasDocumento::valide_serial(const QList<QVariantMap> &seriales, int 
                    QStringLiteral(" en este documento.");
     return QString();
 }
+
+bool TLineasDocumento::paso_cantidad(QVariantMap &l, const QDate &fecha, bool admite_decimales)
+{
+    const double q = redondee_cantidad(num(l, col.cantidad), admite_decimales);
+    l.insert(col.cantidad, q);
+    if (q == 0 || opc.accion_maximo == QLatin1String("IGNORAR")) return true;
+    const double factor = l.contains(col.factor) ? num(l, col.factor) : 1.0;
+    const double exceso = fdmart->maximo_articulo(txt(l, col.articulo), txt(l, col.bodega), fecha, q * factor);
+    // Only a quantity above the maximum is refused; a negative excess is room left.
+    if (opc.accion_maximo == QLatin1String("PROHIBIR") && exceso > 0) {
+        l.insert(col.cantidad, 0.0);
+        return false;
+    }
+    return true;
+}

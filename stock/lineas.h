@@ -61,6 +61,9 @@ public:
     Paso paso_articulo(QVariantMap &linea, const QDate &fecha, bool imptos, bool &es_lote);
     // Unit changed: first unit of the article when unknown, factor, taxes and consumption per unit.
     void paso_unidad(QVariantMap &linea, const QDate &fecha, bool imptos, bool sugerir_costo);
+    // Quantity changed: rounding when the article has no decimals, then the maximum check; false
+    // when "PROHIBIR" refuses a quantity above the maximum (the quantity goes back to 0).
+    bool paso_cantidad(QVariantMap &linea, const QDate &fecha, bool admite_decimales);
     // Lot changed: the expiry of a known lot; an unknown one in a warehouse without lots never expires.
     void paso_lote(QVariantMap &linea, bool es_lote);
     // A serial typed on row `fila` of `seriales`: the refusal message (empty: accepted). A serial

@@ -18,13 +18,14 @@ class TstLineas : public QObject
     std::unique_ptr<Tfdm> dm;
     std::unique_ptr<Tprincipal> core;
     std::unique_ptr<TfdmArt> art;
+    ScriptedDialogService *dialogs = nullptr;
 
 private slots:
     void initTestCase()
     {
         env = std::make_unique<TestEnv>(8);
         dm = std::make_unique<Tfdm>();
-        TestEnv::scriptDialogs();
+        dialogs = &TestEnv::scriptDialogs();
         core = std::make_unique<Tprincipal>(QStringList{"velmora", "ENTRADA", "ADMIN", "01", "masterkey", env->location()});
         QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
         art = std::make_unique<TfdmArt>();
@@ -90,6 +91,24 @@ private slots:
         QCOMPARE(TLineasDocumento::redondee_cantidad(3.5, false), 4.0);
         QCOMPARE(TLineasDocumento::redondee_cantidad(3.4, false), 3.0);
         QCOMPARE(TLineasDocumento::redondee_cantidad(2.5, true), 2.5);
+    }
+
+    void quantityStepAndMaximum()
+    {
+        TLineasDocumento::Opciones o;
+        o.accion_maximo = QStringLiteral("PROHIBIR");
+        TLineasDocumento lineas(ColumnasLinea::entrada(), o);
+        env->companySql("UPDATE ARTICULO SET ARTI_MAX = 1 WHERE ARTI_COD = 'A000001'");
+        env->companySql("DELETE FROM ARTICULO_BODEGA WHERE ARTI_COD = 'A000001'");
+        QVariantMap l{{"ARTI_COD", "A000001"}, {"BODE_COD", "01"}, {"ENDE_CANT", 1000000.5}, {"ENDE_FACTOR", 1}};
+        QVERIFY(!lineas.paso_cantidad(l, dm->hoy(), false));
+        QCOMPARE(l.value("ENDE_CANT").toDouble(), 0.0);
+        QVERIFY(!dialogs->texts().isEmpty());
+        QVERIFY(dialogs->texts().last().contains(QStringLiteral("por encima del máximo")));
+        env->companySql("UPDATE ARTICULO SET ARTI_MAX = 0 WHERE ARTI_COD = 'A000001'");
+        l.insert("ENDE_CANT", 2.5);
+        QVERIFY(lineas.paso_cantidad(l, dm->hoy(), false));
+        QCOMPARE(l.value("ENDE_CANT").toDouble(), 2.0);
     }
 
     void lotFromCode()
