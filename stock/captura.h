@@ -39,6 +39,8 @@ public:
     // The header and the lines in memory.
     QVariantMap encabezado;
     QList<QVariantMap> lineas;
+    // Serial rows of the document (SERIALES_DOCUMENTO columns), every line's together.
+    QList<QVariantMap> seriales;
     QVariant valor(const QString &campo) const { return encabezado.value(campo); }
     bool recuperado() const { return m_recuperado; }
 
