@@ -1,0 +1,1 @@
+// The stock windows register themselves by class name in their own units.
