@@ -20,7 +20,8 @@ namespace testservers {
 
 inline QString supportDir()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath();
+    // Set by the build: __FILE__ may be relative when a compiler cache rewrites paths.
+    return QStringLiteral(VELMORA_TEST_SUPPORT_DIR);
 }
 
 inline QString python()
@@ -87,7 +88,7 @@ inline int waitPort(QProcess &p, const QString &dir)
 {
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 15000) {
+    while (t.elapsed() < 60000) {
         QFile f(dir + QStringLiteral("/port"));
         if (f.open(QIODevice::ReadOnly)) return f.readAll().trimmed().toInt();
         if (p.state() == QProcess::NotRunning)
