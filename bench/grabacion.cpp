@@ -3,6 +3,7 @@
 // (both books, turned into the voucher), and the print when a print form is installed.
 // Usage: bench/grabacion [LOCATION] (default: a fresh temporary demo with --articles 100000).
 
+#include "accounting/dmcnt.h"
 #include "catalog/dmart.h"
 #include "db/schema.h"
 #include "parties/dmter.h"
@@ -60,6 +61,7 @@ int main(int argc, char **argv)
     }
     Tfdmter ter;
     TfdmInv inv;
+    Tfdmcnt cnt;
 
     // 1,000 articles spread over the catalogue, each in its main unit (no lots, no services).
     const auto filas = dm.Velmora.select(QStringLiteral("SELECT FIRST %1 ARTI_COD, ARTI_UNIDAD, TAIV_COD FROM ARTICULO "

@@ -9,6 +9,7 @@
 #include "shell/dm.h"
 #include "shell/principal.h"
 
+#include <QDir>
 #include <QFile>
 #include <QtTest>
 
@@ -32,6 +33,7 @@ private slots:
     void initTestCase()
     {
         env = std::make_unique<TestEnv>(5);
+        QVERIFY(QDir().mkpath(env->location() + "/datos/02"));
         QVERIFY(QFile::copy(env->companyDb("01"), env->companyDb("02")));
         dm = std::make_unique<Tfdm>();
         dialogs = &TestEnv::scriptDialogs();
@@ -53,7 +55,7 @@ private slots:
     }
     void cleanupTestCase()
     {
-        dm->ConReplica.disconnect();
+        if (dm) dm->ConReplica.disconnect();
         core.reset();
         dm.reset();
         env.reset();

@@ -4,6 +4,7 @@
 // entry, and a write that fails leaving nothing.
 
 #include "tests/support/testenv.h"
+#include "accounting/dmcnt.h"
 #include "catalog/dmart.h"
 #include "catalog/replica.h"
 #include "parties/dmter.h"
@@ -16,6 +17,7 @@
 #include "stock/grabacion.h"
 #include "stock/lineas.h"
 
+#include <QDir>
 #include <QFile>
 #include <QtTest>
 
@@ -41,6 +43,7 @@ class TstGrabacion : public QObject
     std::unique_ptr<TfdmArt> art;
     std::unique_ptr<Tfdmter> ter;
     std::unique_ptr<TfdmInv> inv;
+    std::unique_ptr<Tfdmcnt> cnt;
     ScriptedDialogService *dialogs = nullptr;
     TLineasDocumento reglas{ColumnasLinea::entrada(), {}};
 
@@ -80,6 +83,7 @@ class TstGrabacion : public QObject
             reglas.recalcule(m, VarianteImportes::Entrada, false);
             c->lineas << m;
         }
+        dialogs->clear(); // the early warnings of the prefixes without an interface
         return c;
     }
     int grabe(TCapturaDocumento &c)
@@ -113,7 +117,9 @@ private slots:
         art = std::make_unique<TfdmArt>();
         ter = std::make_unique<Tfdmter>();
         inv = std::make_unique<TfdmInv>();
+        cnt = std::make_unique<Tfdmcnt>();
         // The stock company: a second company database, made from this one before any entry.
+        QVERIFY(QDir().mkpath(env->location() + "/datos/02"));
         QVERIFY(QFile::copy(env->companyDb("01"), env->companyDb("02")));
         env->companySql("UPDATE ARTICULO SET ARTI_EXIST = 'S' WHERE ARTI_COD = 'A000003'");
         config("ARTICULOS", "NOMBRE DE USUARIO PARA REPLICACION DE ARTICULOS", "SYSDBA");
@@ -126,7 +132,8 @@ private slots:
     }
     void cleanupTestCase()
     {
-        dm->ConReplica.disconnect();
+        if (dm) dm->ConReplica.disconnect();
+        cnt.reset();
         inv.reset();
         ter.reset();
         art.reset();
