@@ -9,6 +9,7 @@
 #include "parties/dmter.h"
 #include "platform/dialogservice.h"
 #include "platform/fbenvironment.h"
+#include "platform/windowregistry.h"
 #include "shell/dm.h"
 #include "shell/principal.h"
 #include "stock/dminv.h"
@@ -66,7 +67,7 @@ int main(int argc, char **argv)
     // 1,000 articles spread over the catalogue, each in its main unit (no lots, no services).
     const auto filas = dm.Velmora.select(QStringLiteral("SELECT FIRST %1 ARTI_COD, ARTI_UNIDAD, TAIV_COD FROM ARTICULO "
                                                         "WHERE ARTI_EXIST = 'B' AND MOD(CAST(SUBSTRING(ARTI_COD FROM 2) AS "
-                                                        "INTEGER), 97) = 3 ORDER BY ARTI_COD")
+                                                        "INTEGER), 80) = 3 ORDER BY ARTI_COD")
                                              .arg(lineas));
     TCapturaDocumento doc(definicion_entrada());
     if (!doc.abra()) return 1;
@@ -86,6 +87,8 @@ int main(int argc, char **argv)
     }
     std::printf("entry of %lld lines\n", static_cast<long long>(doc.lineas.size()));
 
+    // The print is timed once the entry print form is built (it needs a screen).
+    const bool con_impresion = WindowRegistry::instance().contains(QStringLiteral("Tfimprentrada"));
     auto g = grabacion_entrada(doc, reglas);
     QElapsedTimer t;
     qint64 antes = 0;
@@ -96,9 +99,9 @@ int main(int argc, char **argv)
         else if (paso == QLatin1String("contabilizacion"))
             std::printf("posting (both books and the voucher): %.2f s\n", (ahora - antes) / 1000.0);
         else if (paso == QLatin1String("impresion"))
-            std::printf("print: %s\n", TGrabacionDocumento::abrir_impresion
-                                           ? qPrintable(QString::number((ahora - antes) / 1000.0, 'f', 2) + QStringLiteral(" s"))
-                                           : "no print form installed (PDF not measured)");
+            std::printf("print: %s\n", con_impresion ? qPrintable(QString::number((ahora - antes) / 1000.0, 'f', 2) +
+                                                                QStringLiteral(" s"))
+                                                : "no print form Tfimprentrada on this build (PDF not measured)");
         antes = ahora;
     };
     t.start();

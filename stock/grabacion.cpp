@@ -173,12 +173,28 @@ bool TGrabacionDocumento::escriba()
             l.insert(d.col_id, m_id);
             inserte(c, d.detalle, cl, l);
         }
+        avance_numero();
         t.commit();
     } catch (const DbError &e) {
         fdm->ManejarError(e.message());
         return false;
     }
     return true;
+}
+
+void TGrabacionDocumento::avance_numero()
+{
+    // The prefix proposes the number after the one saved; it only moves forward.
+    bool es_numero = false;
+    const qlonglong n = m_numero.trimmed().toLongLong(&es_numero);
+    if (!es_numero) return;
+    const QVariant actual = fdm->Velmora.scalar(
+        QStringLiteral("SELECT PREF_ACTUAL FROM PREFIJOS WHERE TIDO_COD = ? AND PREF_PRE = ?"), {m_var.tipo, m_prefijo});
+    bool actual_numero = false;
+    const qlonglong a = actual.toString().trimmed().toLongLong(&actual_numero);
+    if (actual.isValid() && actual_numero && a > n) return;
+    fdm->Velmora.execute(QStringLiteral("UPDATE PREFIJOS SET PREF_ACTUAL = ? WHERE TIDO_COD = ? AND PREF_PRE = ?"),
+                         {Tfdm::complete_numero(QString::number(n + 1)), m_var.tipo, m_prefijo});
 }
 
 void TGrabacionDocumento::replique_precios()

@@ -58,6 +58,7 @@ protected:
     virtual bool revise_documento() { return true; }
     virtual void consolide();
     virtual bool escriba(); // the document in one transaction
+    void avance_numero();   // inside it: the prefix's next proposed number
     virtual void replique_precios();
     virtual void contabilice();
     virtual void replique_existencias();
