@@ -1,8 +1,189 @@
 #include "catalog/replica.h"
 
-QList<TReplica::Compania> TReplica::companias_activas() { return {}; }
-QString TReplica::base_compania(const Compania &c) { return c.servidor + QStringLiteral("/datos/") + c.codigo + QStringLiteral("/velmora.fdb"); }
-bool TReplica::conecte(const QString &) { return false; }
-bool TReplica::replicar_movimientos() { return false; }
-QString TReplica::base_existencias() { return {}; }
-void TReplica::encole(qint64, const QString &, const QString &, const QString &, const QString &) {}
+#include "platform/dialogservice.h"
+#include "platform/fbquery.h"
+#include "shell/dm.h"
+#include "shell/principal.h"
+
+namespace {
+QString clave(const char *propiedad)
+{
+    return fdm->configuracion(QStringLiteral("INVENTARIO"), QStringLiteral("ARTICULOS"), QString::fromUtf8(propiedad));
+}
+QString existencias(const char *propiedad)
+{
+    return fdm->configuracion(QStringLiteral("INVENTARIO"), QStringLiteral("EXISTENCIAS"), QString::fromUtf8(propiedad));
+}
+const QString kSi = QStringLiteral("SI");
+} // namespace
+
+QList<TReplica::Compania> TReplica::companias_activas()
+{
+    QList<Compania> r;
+    const auto filas = fdm->Velmora.select(QStringLiteral("SELECT TRIM(RPCO_COD), RPCP_NOMBRE, RPCO_SERVIDOR FROM "
+                                                          "REPLICA_COMPANIA WHERE RPCO_ACTIVA = 'S' ORDER BY RPCO_COD"));
+    for (const auto &f : filas) r.append({f.value(0).toString(), f.value(1).toString(), f.value(2).toString()});
+    return r;
+}
+
+QString TReplica::base_compania(const Compania &c)
+{
+    return c.servidor + QStringLiteral("/datos/") + c.codigo + QStringLiteral("/velmora.fdb");
+}
+
+bool TReplica::conecte(const QString &base)
+{
+    FbConnection &r = fdm->ConReplica;
+    r.disconnect();
+    r.setDatabase(base);
+    r.setUser(clave("NOMBRE DE USUARIO PARA REPLICACION DE ARTICULOS"));
+    // A credential setting: it goes to the connection only, never to a log or a message.
+    r.setPassword(clave("CLAVE DE USUARIO PARA REPLICACION DE ARTICULOS"));
+    if (base.trimmed().isEmpty()) return false;
+    try {
+        r.connect();
+        return true;
+    } catch (const DbError &) {
+        return false;
+    }
+}
+
+bool TReplica::replicar_movimientos()
+{
+    return existencias("REPLICAR MOVIMIENTOS DE INVENTARIO EN COMPANIA DE EXISTENCIAS") == kSi &&
+           existencias("HACER REPLICA DE MOVIMIENTOS DE INVENTARIO A COMPANIA DE EXISTENCIAS POR BASE DE DATOS") ==
+               QLatin1String("NO") &&
+           !existencias("CODIGO COMPANIA CONSULTA EXISTENCIAS").trimmed().isEmpty();
+}
+
+QString TReplica::base_existencias()
+{
+    const QString codigo = existencias("CODIGO COMPANIA CONSULTA EXISTENCIAS").trimmed();
+    if (codigo.isEmpty()) return {};
+    if (codigo.contains(QLatin1Char(':')) || !principal) return codigo;
+    return principal->base_compania(codigo);
+}
+
+void TReplica::encole(qint64 id, const QString &codigo, const QString &cia, const QString &tipo, const QString &servidor)
+{
+    // Its own transaction: the row stays whatever happens to the operation around it.
+    try {
+        FbTransaction t(fdm->Velmora, FbTransaction::Independent);
+        FbQuery q(fdm->Velmora, t);
+        q.prepare(QStringLiteral("INSERT INTO REPLICA_ARTICULO_ESTADO (RPAE_ID, ARTI_COD, RPAE_CIA, RPAE_TIPO, "
+                                 "RPAE_SERVIDOR) VALUES (?, ?, ?, ?, ?)"));
+        q.bindAll({id, codigo.left(30), cia.left(3), tipo.left(1), servidor.left(255)});
+        q.execute();
+        t.commit();
+    } catch (const DbError &e) {
+        fdm->ManejarError(e.message());
+    }
+}
+
+bool TReplica::replicar_articulos(bool precios)
+{
+    return clave("REPLICAR CAMBIOS EN ARTICULOS") == kSi && (!precios || clave("REPLICAR CAMBIOS DE PRECIOS") == kSi);
+}
+
+int TReplica::replique(const QString &tipo, const QStringList &codigos,
+                       const std::function<void(FbConnection &, const Compania &)> &copia,
+                       const std::function<void(const QString &)> &estado)
+{
+    int copiadas = 0;
+    QList<Compania> companias;
+    try {
+        companias = companias_activas();
+    } catch (const DbError &e) {
+        fdm->ManejarError(e.message());
+        return 0;
+    }
+    for (const Compania &c : companias) {
+        if (!conecte(base_compania(c))) {
+            for (const QString &codigo : codigos) encole(0, codigo, c.codigo, tipo, c.servidor);
+            dialogs().info(QStringLiteral("No se pudo entablar la conexión con ") + c.nombre);
+            continue;
+        }
+        if (estado) estado(QStringLiteral("Actualizando información en la compañia ") + c.nombre + QStringLiteral(" ..."));
+        try {
+            copia(fdm->ConReplica, c);
+            ++copiadas;
+        } catch (const DbError &e) {
+            fdm->ManejarError(e.message());
+            break;
+        }
+    }
+    if (estado) estado(QString());
+    return copiadas;
+}
+
+const TReplica::MapaDocumento &TReplica::mapa_entrada()
+{
+    static const MapaDocumento m{
+        QStringLiteral("ENTRADAS"),
+        QStringLiteral("ENTRADAS_DETALLE"),
+        QStringLiteral("ENTR_ID"),
+        QStringLiteral("ENDE_ITEM"),
+        QStringLiteral("CAMBIE_ID_ENTRADA"),
+        {QStringLiteral("TIDO_COD"), QStringLiteral("PREF_PRE"), QStringLiteral("BODE_COD"), QStringLiteral("ENTR_NUMERO"),
+         QStringLiteral("ENTR_FECHA"), QStringLiteral("ENTR_IMPTOS"), QStringLiteral("ENTR_NOMTERC"),
+         QStringLiteral("ENTR_OBS"), QStringLiteral("TERC_NIT"), QStringLiteral("ENTR_USUARIO")},
+        {QStringLiteral("ENDE_ITEM"), QStringLiteral("ARTI_COD"), QStringLiteral("BODE_COD"), QStringLiteral("ENDE_CANT"),
+         QStringLiteral("ENDE_UNIDAD"), QStringLiteral("ENDE_LOTE"), QStringLiteral("ENDE_FACTOR"),
+         QStringLiteral("ENDE_DESC"), QStringLiteral("ENDE_OBS"), QStringLiteral("ENDE_IVAPORC"),
+         QStringLiteral("ENDE_IVAMONTO"), QStringLiteral("ENDE_CONSUMO"), QStringLiteral("ENDE_CODBAR"),
+         QStringLiteral("ENDE_COSTO"), QStringLiteral("ENDE_TOTAL")},
+        {{QStringLiteral("TIDO_COD"), 11},
+         {QStringLiteral("ENTR_ANULADO"), QStringLiteral("N")},
+         {QStringLiteral("ENTR_TRANSMIT"), QStringLiteral("N")},
+         {QStringLiteral("ENTR_TIPOREF"), 11},
+         {QStringLiteral("NUMOK"), QStringLiteral("N")}},
+        {{QStringLiteral("ENDE_ANULADO"), QStringLiteral("N")}, {QStringLiteral("ENDE_TRANSMIT"), QStringLiteral("N")}},
+    };
+    return m;
+}
+
+namespace {
+// INSERT of the given columns with one bound parameter each; names come from the fixed maps.
+QString insercion(const QString &tabla, const QStringList &columnas)
+{
+    QStringList marcas;
+    for (int i = 0; i < columnas.size(); ++i) marcas << QStringLiteral("?");
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabla, columnas.join(QStringLiteral(", ")),
+                                                                 marcas.join(QStringLiteral(", ")));
+}
+} // namespace
+
+int TReplica::copie_documento(const MapaDocumento &m, qint64 id, const QVariantMap &valores)
+{
+    const QVariantList enc = fdm->Velmora.selectRow(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(m.columnas_encabezado.join(QStringLiteral(", ")), m.encabezado, m.col_id),
+        {id});
+    if (enc.isEmpty()) return 0;
+    const auto lineas = fdm->Velmora.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %4")
+                                                .arg(m.columnas_detalle.join(QStringLiteral(", ")), m.detalle, m.col_id, m.col_item),
+                                            {id});
+    FbConnection &r = fdm->ConReplica;
+    FbTransaction t(r);
+    const int nuevo = r.scalar(QStringLiteral("SELECT ID FROM %1").arg(m.procedimiento_id)).toInt();
+
+    QVariantMap cabeza;
+    for (int i = 0; i < m.columnas_encabezado.size(); ++i) cabeza.insert(m.columnas_encabezado[i], enc.value(i));
+    for (auto it = m.fijos_encabezado.begin(); it != m.fijos_encabezado.end(); ++it) cabeza.insert(it.key(), it.value());
+    for (auto it = valores.begin(); it != valores.end(); ++it) cabeza.insert(it.key(), it.value());
+    cabeza.insert(m.col_id, nuevo);
+    r.execute(insercion(m.encabezado, cabeza.keys()), cabeza.values());
+
+    QStringList cols = m.columnas_detalle;
+    cols << m.fijos_detalle.keys() << m.col_id;
+    FbQuery q(r);
+    q.prepare(insercion(m.detalle, cols));
+    for (const auto &l : lineas) {
+        QVariantList v = l;
+        v << m.fijos_detalle.values() << nuevo;
+        q.clearBindings();
+        q.bindAll(v);
+        q.execute();
+    }
+    t.commit();
+    return nuevo;
+}

@@ -2,9 +2,15 @@
 // Copies to related companies over the shared replication connection Tfdm.ConReplica: the
 // active companies, the connection with the replication user and password, the queue row of a
 // copy that could not be made, and the stock company that receives the stock documents.
+// Every writer (catalog windows, stock documents) goes through replique() or copie_documento().
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <functional>
+
+class FbConnection;
 
 class TReplica
 {
@@ -13,7 +19,7 @@ public:
     {
         QString codigo, nombre, servidor;
     };
-    // Active rows of REPLICA_COMPANIA, in the table's order.
+    // Active rows of REPLICA_COMPANIA, in code order.
     static QList<Compania> companias_activas();
     // "<server>/datos/<code>/velmora.fdb" of a related company.
     static QString base_compania(const Compania &c);
@@ -26,4 +32,31 @@ public:
     static QString base_existencias();
     // One row of REPLICA_ARTICULO_ESTADO, written at once.
     static void encole(qint64 id, const QString &codigo, const QString &cia, const QString &tipo, const QString &servidor);
+
+    // "REPLICAR CAMBIOS EN ARTICULOS" (and "REPLICAR CAMBIOS DE PRECIOS" when `precios`) is "SI".
+    static bool replicar_articulos(bool precios = false);
+
+    // The writers' loop: for every active company, connect; an unreachable one is queued with
+    // `tipo` and each code of `codigos` (RPAE_ID 0), reported with "No se pudo entablar la
+    // conexión con " + its name, and skipped; a reachable one shows its progress text through
+    // `estado` and runs `copia` on Tfdm.ConReplica. A statement refused there goes to the error
+    // translator and ends the loop (what ran stays). The panel is hidden at the end.
+    // Returns the number of companies that received the copy.
+    static int replique(const QString &tipo, const QStringList &codigos,
+                        const std::function<void(FbConnection &destino, const Compania &c)> &copia,
+                        const std::function<void(const QString &)> &estado = {});
+
+    // A stock document's copy into another database: which header and line columns travel, the
+    // fixed values the copy takes, and its id procedure there.
+    struct MapaDocumento
+    {
+        QString encabezado, detalle, col_id, col_item, procedimiento_id;
+        QStringList columnas_encabezado, columnas_detalle;
+        QVariantMap fijos_encabezado, fijos_detalle;
+    };
+    static const MapaDocumento &mapa_entrada();
+    // Copies document `id` of the local database into the connected Tfdm.ConReplica under a new id
+    // there, header and lines in one transaction; `valores` override header columns. The new id
+    // (throws DbError when the other database refuses it).
+    static int copie_documento(const MapaDocumento &mapa, qint64 id, const QVariantMap &valores);
 };

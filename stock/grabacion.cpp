@@ -1,21 +1,345 @@
 #include "stock/grabacion.h"
 
+#include "accounting/contabilizacion.h"
+#include "catalog/dmart.h"
+#include "catalog/replica.h"
+#include "platform/dialogservice.h"
+#include "platform/fbquery.h"
+#include "shell/dm.h"
 #include "stock/captura.h"
+#include "stock/dminv.h"
 #include "stock/lineas.h"
 
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+
+namespace {
+const QString kSedoIdDoc = QStringLiteral("SEDO_IDDOC");
+const QString kSedoItem = QStringLiteral("SEDO_ITEM");
+const QString kSedoCons = QStringLiteral("SEDO_CONS");
+
+QString txt(const QVariantMap &m, const QString &c) { return m.value(c).toString(); }
+
+// INSERT of the map's values for the table's own columns (others are the engine's working fields).
+void inserte(FbConnection &c, const QString &tabla, const QStringList &columnas, const QVariantMap &fila)
+{
+    QStringList cols, marcas;
+    QVariantList valores;
+    for (const QString &k : columnas) {
+        if (!fila.contains(k)) continue;
+        cols << k;
+        marcas << QStringLiteral("?");
+        valores << fila.value(k);
+    }
+    c.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabla, cols.join(QLatin1Char(',')), marcas.join(QLatin1Char(','))),
+              valores);
+}
+} // namespace
+
+TGrabacionDocumento::TGrabacionDocumento(TCapturaDocumento &documento, TLineasDocumento &reglas, Variante variante)
+    : m_doc(documento), m_reglas(reglas), m_var(std::move(variante))
+{
+    if (m_var.tipo == 0) m_var.tipo = m_doc.definicion().tipo;
+}
+
 TGrabacionDocumento::TGrabacionDocumento(TCapturaDocumento &documento, TLineasDocumento &reglas)
-    : m_doc(documento), m_reglas(reglas)
+    : TGrabacionDocumento(documento, reglas, Variante())
 {
 }
 
 TGrabacionDocumento::~TGrabacionDocumento() = default;
 
+QStringList TGrabacionDocumento::columnas(const QString &tabla)
+{
+    static QHash<QString, QStringList> cache;
+    auto it = cache.find(tabla);
+    if (it != cache.end()) return *it;
+    QStringList r;
+    for (const auto &f : fdm->Velmora.select(QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE "
+                                                            "RDB$RELATION_NAME = ? ORDER BY RDB$FIELD_POSITION"),
+                                             {tabla}))
+        r << f.value(0).toString();
+    if (!r.isEmpty()) cache.insert(tabla, r);
+    return r;
+}
+
+QString TGrabacionDocumento::clave_linea(const QVariantMap &l, QString *clase) const
+{
+    const QString articulo = txt(l, m_reglas.col.articulo);
+    const QString c = fdm->Velmora.scalar(QStringLiteral("SELECT ARTI_EXIST FROM ARTICULO WHERE ARTI_COD = ?"), {articulo})
+                          .toString();
+    if (clase) *clase = c;
+    QString k = articulo + QChar(0x1f) + txt(l, m_reglas.col.bodega);
+    if (c == QLatin1String("L")) k += QChar(0x1f) + txt(l, m_reglas.col.lote);
+    return k;
+}
+
+void TGrabacionDocumento::consolide()
+{
+    const ColumnasLinea &col = m_reglas.col;
+    QList<QVariantMap> &lineas = m_doc.lineas;
+    std::stable_sort(lineas.begin(), lineas.end(), [&](const QVariantMap &a, const QVariantMap &b) {
+        return a.value(col.item).toInt() < b.value(col.item).toInt();
+    });
+    struct Fila
+    {
+        int indice = 0;       // the kept line
+        double cant = 0;      // base units
+        double valor = 0, valor_niif = 0; // cost × quantity of the merged lines
+        int repetidas = 0;
+    };
+    QHash<QString, Fila> tabla;
+    QList<QString> orden;
+    QHash<int, int> destino; // item of a removed line -> item of the line it went into
+    QList<QVariantMap> quedan;
+    for (const QVariantMap &l : lineas) {
+        const double q = l.value(col.cantidad).toDouble();
+        const double f = l.contains(col.factor) ? l.value(col.factor).toDouble() : 1.0;
+        const QString k = clave_linea(l);
+        auto it = tabla.find(k);
+        if (it == tabla.end()) {
+            tabla.insert(k, Fila{int(quedan.size()), q * f, q * l.value(col.costo).toDouble(),
+                                 q * l.value(col.costo_niif).toDouble(), 0});
+            orden << k;
+            quedan << l;
+        } else {
+            it->cant += q * f;
+            it->valor += q * l.value(col.costo).toDouble();
+            it->valor_niif += q * l.value(col.costo_niif).toDouble();
+            ++it->repetidas;
+            destino.insert(l.value(col.item).toInt(), quedan[it->indice].value(col.item).toInt());
+        }
+    }
+    if (destino.isEmpty()) return;
+
+    // Serials of a removed line follow it into the kept one, after the kept line's own.
+    QHash<int, int> ultimo;
+    for (const QVariantMap &s : m_doc.seriales)
+        if (!destino.contains(s.value(kSedoItem).toInt()))
+            ultimo[s.value(kSedoItem).toInt()] = std::max(ultimo.value(s.value(kSedoItem).toInt()), s.value(kSedoCons).toInt());
+    for (QVariantMap &s : m_doc.seriales) {
+        const int item = s.value(kSedoItem).toInt();
+        if (!destino.contains(item)) continue;
+        const int nuevo = destino.value(item);
+        s.insert(kSedoItem, nuevo);
+        s.insert(kSedoCons, ++ultimo[nuevo]);
+    }
+
+    const QDate fecha = m_doc.valor(m_doc.definicion().col_fecha).toDate();
+    const bool imptos = txt(m_doc.encabezado, m_doc.definicion().col_imptos) == QLatin1String("S");
+    for (const QString &k : orden) {
+        const Fila &w = tabla.value(k);
+        if (w.repetidas == 0) continue;
+        QVariantMap &l = quedan[w.indice];
+        const QString articulo = txt(l, col.articulo);
+        const QVariantList a = fdm->Velmora.selectRow(
+            QStringLiteral("SELECT ARTI_EXIST, ARTI_UNIDAD, ARTI_DECIMALES FROM ARTICULO WHERE ARTI_COD = ?"), {articulo});
+        l.insert(col.cantidad, w.cant);
+        l.insert(col.unidad, a.value(1).toString());
+        l.insert(col.factor, 1.0);
+        // The unit step sets factor and taxes of the main unit; the merged lines keep the value
+        // they were captured with, as a cost per base unit.
+        m_reglas.paso_unidad(l, fecha, imptos, false);
+        if (w.cant != 0) {
+            l.insert(col.costo, TfdmArt::fijo4(w.valor / w.cant));
+            l.insert(col.costo_niif, TfdmArt::fijo4(w.valor_niif / w.cant));
+        }
+        m_reglas.paso_cantidad(l, fecha, a.value(2).toString() != QLatin1String("N"));
+        if (a.value(0).toString() == QLatin1String("S"))
+            TLineasDocumento::ajuste_seriales(m_doc.seriales, m_var.tipo, 0, l.value(col.item).toInt(), articulo,
+                                              txt(l, col.bodega), l.value(col.cantidad).toDouble(), 1.0, true);
+        m_reglas.recalcule(l, VarianteImportes::Entrada, imptos);
+    }
+    lineas = quedan;
+}
+
+bool TGrabacionDocumento::escriba()
+{
+    const TCapturaDocumento::Definicion &d = m_doc.definicion();
+    FbConnection &c = fdm->Velmora;
+    try {
+        FbTransaction t(c);
+        // The provisional rows (id 0) give way to the document under its id.
+        c.execute(QStringLiteral("DELETE FROM SERIALES_DOCUMENTO WHERE TIDO_COD = ? AND SEDO_IDDOC = 0"), {m_var.tipo});
+        c.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = 0").arg(d.detalle, d.col_id));
+        c.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = 0").arg(d.tabla, d.col_id));
+        // Serials first: the lines' stock rows read them.
+        const QStringList cs = columnas(QStringLiteral("SERIALES_DOCUMENTO"));
+        for (const QVariantMap &s : m_doc.seriales) inserte(c, QStringLiteral("SERIALES_DOCUMENTO"), cs, s);
+        inserte(c, d.tabla, columnas(d.tabla), m_doc.encabezado);
+        const QStringList cl = columnas(d.detalle);
+        for (QVariantMap l : m_doc.lineas) {
+            l.insert(d.col_id, m_id);
+            inserte(c, d.detalle, cl, l);
+        }
+        avance_numero();
+        t.commit();
+    } catch (const DbError &e) {
+        fdm->ManejarError(e.message());
+        return false;
+    }
+    return true;
+}
+
+void TGrabacionDocumento::avance_numero()
+{
+    // The prefix proposes the number after the one saved; it only moves forward.
+    bool es_numero = false;
+    const qlonglong n = m_numero.trimmed().toLongLong(&es_numero);
+    if (!es_numero) return;
+    const QVariant actual = fdm->Velmora.scalar(
+        QStringLiteral("SELECT PREF_ACTUAL FROM PREFIJOS WHERE TIDO_COD = ? AND PREF_PRE = ?"), {m_var.tipo, m_prefijo});
+    bool actual_numero = false;
+    const qlonglong a = actual.toString().trimmed().toLongLong(&actual_numero);
+    if (actual.isValid() && actual_numero && a > n) return;
+    fdm->Velmora.execute(QStringLiteral("UPDATE PREFIJOS SET PREF_ACTUAL = ? WHERE TIDO_COD = ? AND PREF_PRE = ?"),
+                         {Tfdm::complete_numero(QString::number(n + 1)), m_var.tipo, m_prefijo});
+}
+
+void TGrabacionDocumento::replique_precios()
+{
+    if (!TReplica::replicar_articulos(true)) return;
+    QStringList articulos;
+    for (const QVariantMap &l : m_doc.lineas) {
+        const QString a = txt(l, m_reglas.col.articulo);
+        if (!a.isEmpty() && !articulos.contains(a)) articulos << a;
+    }
+    // An unreachable company queues every article of the document, so the retry sends them all.
+    TReplica::replique(QStringLiteral("P"), articulos, [&](FbConnection &destino, const TReplica::Compania &) {
+        FbQuery upd(destino);
+        upd.prepare(QStringLiteral("UPDATE PRECIOS_ARTICULO SET PRAR_FIJO = ?, PRAR_MARGEN = ?, PRAR_UTIL = ?, PRAR_AUTO = ?, "
+                                   "PRAR_CONSUMO = ?, PRAR_COMI = ?, PRAR_COMIMONTO = ? WHERE LIPR_COD = ? AND ARTI_COD = ?"));
+        for (const QString &a : articulos) {
+            const auto precios = fdm->Velmora.select(
+                QStringLiteral("SELECT PRAR_FIJO, PRAR_MARGEN, PRAR_UTIL, PRAR_AUTO, PRAR_CONSUMO, PRAR_COMI, PRAR_COMIMONTO, "
+                               "LIPR_COD, ARTI_COD FROM PRECIOS_ARTICULO WHERE ARTI_COD = ? ORDER BY LIPR_COD"),
+                {a});
+            for (const auto &p : precios) {
+                upd.clearBindings();
+                upd.bindAll(p);
+                upd.execute();
+            }
+        }
+    }, estado);
+}
+
+void TGrabacionDocumento::contabilice()
+{
+    const QDate fecha = m_doc.valor(m_doc.definicion().col_fecha).toDate();
+    const int idcnt = fdminv->contabilice(m_var.tipo, m_id, m_interfaz, fecha);
+    Tcontabilizacion::revise(m_var.tipo, m_id, idcnt);
+}
+
+void TGrabacionDocumento::replique_existencias()
+{
+    if (!m_var.mapa_copia || !TReplica::replicar_movimientos()) return;
+    const QString compania = fdm->configuracion(QStringLiteral("INVENTARIO"), QStringLiteral("EXISTENCIAS"),
+                                                QStringLiteral("CODIGO COMPANIA CONSULTA EXISTENCIAS"))
+                                 .trimmed();
+    QString destino = m_prefijo;
+    try {
+        const QVariantList regla = fdm->Velmora.selectRow(
+            QStringLiteral("SELECT REPC_REPLICA, REPC_PREFDEST FROM REPLICACION_CONFIGURA WHERE REPC_TIPO = ? AND "
+                           "REPC_COMPANIA = ? AND REPC_PREF = ?"),
+            {m_var.tipo, compania, m_prefijo});
+        if (!regla.isEmpty()) {
+            if (regla.value(0).toString() == QLatin1String("N")) return;
+            if (!regla.value(1).toString().trimmed().isEmpty()) destino = regla.value(1).toString().trimmed();
+        }
+    } catch (const DbError &e) {
+        fdm->ManejarError(e.message());
+        return;
+    }
+    const QString base = TReplica::base_existencias();
+    if (!TReplica::conecte(base)) {
+        TReplica::encole(m_id, m_prefijo + m_numero, QStringLiteral("INV"), m_var.tipo_cola, base);
+        dialogs().info(QStringLiteral("No se pudo entablar la conexión con ") + base);
+        return;
+    }
+    const DocumentoInventario *doc = TfdmInv::documento(m_var.tipo);
+    const QString pre = doc ? doc->columna_id.left(4) : QString();
+    try {
+        TReplica::copie_documento(*m_var.mapa_copia, m_id,
+                                  {{QStringLiteral("PREF_PRE"), destino},
+                                   {pre + QStringLiteral("_CONC"), m_var.concepto_copia + m_prefijo + m_numero},
+                                   {pre + QStringLiteral("_REFER"), m_prefijo + m_numero},
+                                   {pre + QStringLiteral("_IDREF"), m_id}});
+    } catch (const DbError &e) {
+        fdm->ManejarError(e.message());
+    }
+    fdm->ConReplica.disconnect();
+}
+
+void TGrabacionDocumento::imprima()
+{
+    if (m_var.clase_impresion.isEmpty() || !abrir_impresion) return;
+    QString &slot = fdm->id_documento_slot(m_var.tipo);
+    slot = QString::number(m_id);
+    abrir_impresion(m_var.clase_impresion);
+}
+
+void TGrabacionDocumento::siguiente()
+{
+    m_doc.refresque_listas();
+    m_doc.nuevo();
+    m_doc.seriales.clear();
+    m_doc.aplique_prefijo(m_prefijo);
+}
+
 bool TGrabacionDocumento::grabe()
 {
-    return false;
+    const TCapturaDocumento::Definicion &d = m_doc.definicion();
+    const auto hecho = [this](const char *paso) {
+        if (paso_terminado) paso_terminado(QString::fromLatin1(paso));
+    };
+    if (m_doc.lineas.isEmpty()) {
+        dialogs().info(m_var.sin_lineas);
+        return false;
+    }
+    const QStringList &k = m_var.clave_consolidar;
+    if (k.size() == 3 && fdm->configuracion(k[0], k[1], k[2]) == QLatin1String("SI")) consolide();
+    if (!revise_documento()) return false;
+
+    m_prefijo = txt(m_doc.encabezado, QStringLiteral("PREF_PRE"));
+    m_numero = txt(m_doc.encabezado, d.col_numero);
+    m_interfaz = fdminv->abre_interfaz(m_var.tipo, m_prefijo, true);
+    if (m_interfaz == 0) return false;
+    if (!m_doc.valide_encabezado()) return false;
+
+    // A header that kept its id from a failed write retries under it; a new one takes one now.
+    m_id = m_doc.valor(d.col_id).toInt();
+    if (m_id == 0) {
+        m_id = fdminv->nuevo_id(m_var.tipo);
+        if (m_id == 0) return false;
+        m_doc.encabezado.insert(d.col_id, m_id);
+    }
+    for (QVariantMap &s : m_doc.seriales) s.insert(kSedoIdDoc, m_id);
+    if (!escriba()) return false;
+    hecho("grabacion");
+
+    // From here the document stands whatever happens to the copies, the posting or the print.
+    replique_precios();
+    contabilice();
+    hecho("contabilizacion");
+    replique_existencias();
+    hecho("replica");
+    imprima();
+    hecho("impresion");
+    siguiente();
+    return true;
 }
 
 std::unique_ptr<TGrabacionDocumento> grabacion_entrada(TCapturaDocumento &documento, TLineasDocumento &reglas)
 {
-    return std::make_unique<TGrabacionDocumento>(documento, reglas);
+    TGrabacionDocumento::Variante v;
+    v.tipo = 11;
+    v.sin_lineas = QStringLiteral("Debe incluir al menos un item en la entrada.");
+    v.clave_consolidar = {QStringLiteral("INVENTARIO"), QStringLiteral("ENTRADAS"),
+                          QStringLiteral("CONSOLIDE CANTIDADES DE ARTICULOS REPETIDOS EN LA UNIDAD PRINCIPAL")};
+    v.clase_impresion = QStringLiteral("Tfimprentrada");
+    v.tipo_cola = QStringLiteral("E");
+    v.concepto_copia = QStringLiteral("Ent No.");
+    v.mapa_copia = &TReplica::mapa_entrada();
+    return std::make_unique<TGrabacionDocumento>(documento, reglas, v);
 }

@@ -3,7 +3,12 @@
 // interface, internal id, serial rows, the document in one transaction, posting, copies to
 // other companies, print and the next document. One template; each kind adds its own steps.
 
+#include "catalog/replica.h"
+
+#include <QDate>
 #include <QString>
+#include <QStringList>
+#include <QVariantMap>
 #include <functional>
 #include <memory>
 
@@ -13,6 +18,19 @@ class TLineasDocumento;
 class TGrabacionDocumento
 {
 public:
+    // What differs per document kind, as data.
+    struct Variante
+    {
+        int tipo = 0;
+        QString sin_lineas;        // message when there is no line
+        QStringList clave_consolidar; // configuration key (module, category, property) of the merge
+        QString clase_impresion;   // print form opened after the save (by class name)
+        QString tipo_cola;         // RPAE_TIPO of a copy into the stock company that failed
+        QString concepto_copia;    // concept of the copy: this text + prefix + number
+        const TReplica::MapaDocumento *mapa_copia = nullptr; // columns of the copy (none: no copy)
+    };
+
+    TGrabacionDocumento(TCapturaDocumento &documento, TLineasDocumento &reglas, Variante variante);
     TGrabacionDocumento(TCapturaDocumento &documento, TLineasDocumento &reglas);
     virtual ~TGrabacionDocumento();
 
@@ -24,11 +42,40 @@ public:
     bool grabe();
     // Internal id of the document just written (0 before).
     int id() const { return m_id; }
+    // Accounting interface chosen by the last save (0: none).
+    int interfaz() const { return m_interfaz; }
+
+    // Opens a print form by class name as a modal dialog; installed by the stock windows. False
+    // when it is not registered or there is no screen (nothing is shown).
+    static inline std::function<bool(const QString &clase)> abrir_impresion;
+
+    // Hook of the benchmark and of tests: called after each step with its name ("grabacion",
+    // "contabilizacion", "replica", "impresion").
+    std::function<void(const QString &paso)> paso_terminado;
 
 protected:
+    // Steps a document kind may extend.
+    virtual bool revise_documento() { return true; }
+    virtual void consolide();
+    virtual bool escriba(); // the document in one transaction
+    void avance_numero();   // inside it: the prefix's next proposed number
+    virtual void replique_precios();
+    virtual void contabilice();
+    virtual void replique_existencias();
+    virtual void imprima();
+    virtual void siguiente();
+
+    // Key of a line in the merge: article and warehouse, and the lot for lot articles.
+    QString clave_linea(const QVariantMap &linea, QString *clase = nullptr) const;
+    // Columns of a table (cached), so only real columns of the held maps are written.
+    static QStringList columnas(const QString &tabla);
+
     TCapturaDocumento &m_doc;
     TLineasDocumento &m_reglas;
+    Variante m_var;
     int m_id = 0;
+    int m_interfaz = 0;
+    QString m_prefijo, m_numero;
 };
 
 // The stock entry's save.
