@@ -47,7 +47,8 @@ BEGIN
   END
 END^
 
--- Print rows of a saved entry. TOTAL is the line's amount before VAT and consumption tax (the
+-- Print rows of a saved entry. Products of three scaled numbers go through double precision,
+-- which a 64-bit scaled integer could not hold. TOTAL is the line's amount before VAT and consumption tax (the
 -- stored line total carries both), so "TOTAL ITEM" = TOTAL + IVAMONTO and "TOTAL MAS IVA" =
 -- TOTALDOC + the VAT sum add up; TOTALMASIMP is the document with both taxes. PAGTOTAL is the
 -- pages the entry's layout needs for its lines (1 when it has no layout or no line limit).
@@ -81,8 +82,9 @@ BEGIN
 
   SELECT COUNT(*), COALESCE(SUM(D.ENDE_TOTAL), 0), COALESCE(SUM(D.ENDE_IVAMONTO), 0),
          COALESCE(SUM(D.ENDE_CANT * D.ENDE_CONSUMO), 0),
-         COALESCE(SUM(D.ENDE_CANT * D.ENDE_FACTOR * COALESCE(A.ARTI_PESO, 0)), 0),
-         COALESCE(SUM(D.ENDE_CANT * D.ENDE_FACTOR * COALESCE(A.ARTI_ANCHO * A.ARTI_LARGO * A.ARTI_ALTO, 0)), 0),
+         COALESCE(SUM(CAST(D.ENDE_CANT AS DOUBLE PRECISION) * D.ENDE_FACTOR * COALESCE(A.ARTI_PESO, 0)), 0),
+         COALESCE(SUM(CAST(D.ENDE_CANT AS DOUBLE PRECISION) * D.ENDE_FACTOR *
+                      COALESCE(CAST(A.ARTI_ANCHO AS DOUBLE PRECISION) * A.ARTI_LARGO * A.ARTI_ALTO, 0)), 0),
          COALESCE(SUM(D.ENDE_CANT * D.ENDE_COSTONEG), 0)
     FROM ENTRADAS_DETALLE D LEFT JOIN ARTICULO A ON A.ARTI_COD = D.ARTI_COD
     WHERE D.ENTR_ID = :ID
@@ -97,7 +99,7 @@ BEGIN
   FOR SELECT D.ENDE_ITEM, D.ARTI_COD, D.ENDE_CODBAR, COALESCE(D.ENDE_DESC, A.ARTI_DES), D.ENDE_CANT, D.ENDE_UNIDAD,
              D.BODE_COD, D.ENDE_COSTO, D.ENDE_DTOPORC, D.ENDE_DTOMONTO, D.ENDE_IVAPORC, D.ENDE_IVAMONTO,
              D.ENDE_CONSUMO, D.ENDE_TOTAL - D.ENDE_IVAMONTO - D.ENDE_CANT * D.ENDE_CONSUMO, D.ENDE_LOTE, A.ARTI_PESO,
-             A.ARTI_ANCHO * A.ARTI_LARGO * A.ARTI_ALTO, A.ARTI_PRECIO, D.ENDE_STAND, D.LOTE_VENCE, D.ENDE_COSTONEG,
+             CAST(A.ARTI_ANCHO AS DOUBLE PRECISION) * A.ARTI_LARGO * A.ARTI_ALTO, A.ARTI_PRECIO, D.ENDE_STAND, D.LOTE_VENCE, D.ENDE_COSTONEG,
              D.ENDE_CANT * D.ENDE_COSTONEG, A.ARTI_INVIMA, A.ARTI_CUM, A.ARTI_IUM
         FROM ENTRADAS_DETALLE D LEFT JOIN ARTICULO A ON A.ARTI_COD = D.ARTI_COD
         WHERE D.ENTR_ID = :ID ORDER BY D.ENDE_ITEM

@@ -40,6 +40,8 @@ TfimprInventario::TfimprInventario(QWidget *parent, const QString &titulo, const
     }
 }
 
+TfimprInventario::~TfimprInventario() = default;
+
 void TfimprInventario::abra(std::unique_ptr<ImpresionInventario> impresion)
 {
     try {

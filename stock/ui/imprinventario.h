@@ -16,6 +16,7 @@ class TfimprInventario : public QDialog
 public:
     QLabel *lTexto;
     QPushButton *bImprimir, *bEmail, *bSalir;
+    ~TfimprInventario() override;
 
     // The print of the open document (null when it could not be read).
     ImpresionInventario *impresion() const { return m_impresion.get(); }

@@ -132,6 +132,8 @@ private slots:
         inv = std::make_unique<TfdmInv>();
         entrada(ENTRADA, QStringLiteral("EN00"), QStringLiteral("000123"), LINEAS, false);
         comprobante(9001, ENTRADA);
+        sql(QStringLiteral("UPDATE ARTICULO SET ARTI_NIVRIES = 0 WHERE ARTI_COD = 'A000004'"));
+        sql(QStringLiteral("UPDATE ARTICULO SET ARTI_NIVRIES = 2 WHERE ARTI_COD = 'A000005'"));
         entrada(ANULADA, QStringLiteral("EN01"), QStringLiteral("000009"), 2, true);
         entrada(SIN_FORMATO, QStringLiteral("EN09"), QStringLiteral("000001"), 1, false);
     }
@@ -218,8 +220,9 @@ private slots:
         QTest::newRow("lot") << "LOTE" << true << "L2026-4";
         QTest::newRow("line observation") << "OBS ITEM" << true << "obs 4";
         QTest::newRow("bar code of the unit") << "ARTICULO BARRAS" << true << "7701000000004";
-        QTest::newRow("short description") << "ARTICULO DESCRIPCION CORTA" << true << "";
+        QTest::newRow("short description") << "ARTICULO DESCRIPCION CORTA" << true << "TUBO PVC 4";
         QTest::newRow("risk level 0 prints nothing") << "ARTICULO NIVEL RIESGO" << true << "";
+        QTest::newRow("risk level 2 as text") << "ARTICULO NIVEL RIESGO*" << true << "IIA RIESGO MODERADO";
         QTest::newRow("barcode number") << "NUMERO COMPLETO BARRAS" << false << "*EN00000123*";
         QTest::newRow("long date") << "FECHA LETRAS" << false << QString::fromUtf8("martes, marzo 10, 2026");
         QTest::newRow("sum of quantities") << "SUMA CANTIDADES" << false << "171.0000";
@@ -238,6 +241,8 @@ private slots:
         p.cargue();
         ContextoImpresion c;
         c.fila = 3;
+        // A name ending in "*" asks for the next line (article A000005).
+        if (nombre.endsWith(QLatin1Char('*'))) nombre.chop(1), c.fila = 4;
         const Valor v = linea ? p.detalle(nombre, c) : p.encabezado(nombre, c);
         if (esperado == QLatin1String("*")) QVERIFY(!v.texto.isEmpty());
         else QCOMPARE(v.texto, esperado);
