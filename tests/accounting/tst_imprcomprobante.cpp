@@ -148,7 +148,7 @@ private slots:
         QCOMPARE(c.find(QStringLiteral("$24,000.00")).page, 2);
         QCOMPARE(cap.veces(dm->numero_a_letras(24000)), 1);
         QCOMPARE(c.find(QStringLiteral("Pago parcial de facturas")).page, 2);
-        QCOMPARE(cap.veces(QStringLiteral("SUMAS IGUALES")), 1);
+        QCOMPARE(cap.veces(QStringLiteral("SUMAS IGUALES")), 2); // a fixed text of the layout
         // Number items of the lines: debit with two decimals, the reference as a number or as text.
         QCOMPARE(c.find(QStringLiteral("1,000.00")).right, true);
         QVERIFY(c.find(QStringLiteral("101.00")).page == 0); // the layout has no "REFERENCIA ITEM"

@@ -192,7 +192,7 @@ private slots:
         QVERIFY(c.find(QStringLiteral("2,509,710.00")).page == 2);
         QVERIFY(c.find(QStringLiteral("Mercancia recibida en buen estado")).page == 2);
         // The voucher in both books, after the detail, on the last page.
-        const auto local = c.find(QStringLiteral("MERCANCIAS EN EXISTENCIA"));
+        const auto local = c.find(QStringLiteral("MERCANCIAS EN EXISTENC") /* cut at 22 */);
         QCOMPARE(local.page, 2);
         int cuentas = 0;
         for (const auto &x : c.texts()) cuentas += x.text == QLatin1String("220505");
@@ -259,7 +259,7 @@ private slots:
         const QString txt = pdftotext(pdf);
         QVERIFY2(!txt.isEmpty(), "pdftotext gave nothing");
         for (const char *s : {"ENTRADA DE MERCANCIA", "EN00", "000123", "DISTRIBUIDORA ANDINA S.A.S.", "TORNILLO 18 MM",
-                              "TOTAL ENTRADA", "2,509,710.00", "$324,000.00", "MERCANCIAS EN EXISTENCIA", "PROVEEDORES NACIONALES"})
+                              "TOTAL ENTRADA", "2,509,710.00", "$324,000.00", "MERCANCIAS EN EXISTENC", "PROVEEDORES NACIONALES"})
             QVERIFY2(txt.contains(QString::fromUtf8(s)), s);
         QCOMPARE(txt.count(QLatin1Char('\f')), 2);
         // Kept for a look at the page (pdftoppm).
@@ -340,6 +340,12 @@ private slots:
             QCOMPARE(op.picture.size(), archivo ? QSize(40, 20) : ImpresionInventario::marca_anulado().size());
             QFile::remove(ruta);
         }
+        // On paper the layout prints over the stamp.
+        ImprEntrada a(dm->Velmora, ANULADA);
+        a.cargue();
+        a.archivo_pdf = QDir::tempPath() + QStringLiteral("/velmora_entrada_anulada.pdf");
+        QCOMPARE(a.imprima(), TrabajoImpresion::Impreso);
+        QVERIFY(pdftotext(a.archivo_pdf).contains(QStringLiteral("000009")));
         // A valid entry has no stamp.
         ImprEntrada v(dm->Velmora, ENTRADA);
         v.cargue();
