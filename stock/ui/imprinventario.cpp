@@ -1,11 +1,11 @@
 #include "stock/ui/imprinventario.h"
 
+#include "printing/ui/teclasimpresion.h"
 #include "shell/dm.h"
 #include "shell/principal.h"
 #include "stock/imprinventario.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -68,16 +68,5 @@ void TfimprInventario::imprimir(bool prefijo_base)
 
 void TfimprInventario::keyPressEvent(QKeyEvent *e)
 {
-    if (e->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier)) {
-        QDialog::keyPressEvent(e);
-        return;
-    }
-    switch (e->key()) {
-    case Qt::Key_F2:
-    case Qt::Key_Return:
-    case Qt::Key_Enter: imprimir(false); return;
-    case Qt::Key_F10: imprimir(true); return;
-    case Qt::Key_Escape: reject(); return;
-    default: QDialog::keyPressEvent(e);
-    }
+    if (!TeclasImpresion::atienda(e, [this](bool base) { imprimir(base); }, [this] { reject(); })) QDialog::keyPressEvent(e);
 }
