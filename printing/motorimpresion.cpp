@@ -157,12 +157,15 @@ void MotorImpresion::encabezado(int pasada)
     m_ctx.pagina = m_pagina;
     m_ctx.linea = m_linea;
     m_ctx.filas_impresas = m_filasImpresas;
-    if (pasada == 0 && !m_o.marcas_agua.isEmpty()) {
+    if (pasada == 0 && (!m_o.marcas_agua.isEmpty() || !m_o.marcas_imagen.isEmpty())) {
         const int alcance = m_o.alcance_marcas >= 0 ? m_o.alcance_marcas : m_f.max_posy_impresos();
+        const QRectF zona(QPointF(1, 1), QPointF(m_c->pageWidth(), alcance * m_ey));
         for (const QString &archivo : m_o.marcas_agua) {
             QImage img(archivo);
-            if (!img.isNull()) m_c->image(QRectF(QPointF(1, 1), QPointF(m_c->pageWidth(), alcance * m_ey)), img);
+            if (!img.isNull()) m_c->image(zona, img);
         }
+        for (const QImage &img : m_o.marcas_imagen)
+            if (!img.isNull()) m_c->image(zona, img);
     }
     m_c->setPen(2, Qt::SolidLine, Qt::black);
     const double off = m_o.por_liquidacion ? m_f.entrelinea.value_or(0) * m_linea * m_ey : 0.0;
@@ -216,7 +219,7 @@ void MotorImpresion::pasan(int lineas)
             const QString t = corte(m_o.texto_pasan, *d, m_o);
             if (!t.isEmpty()) m_c->textLeft((d->posx.value_or(0) - 100) * m_ex, y, t);
         }
-        return;
+        if (!m_o.pasan_en_todas) return;
     }
 }
 
@@ -238,6 +241,7 @@ void MotorImpresion::detalle()
         }
         const double off = paso * m_linea;
         for (const LineaFormato &l : m_f.lineas) {
+            if (!m_o.repetir_elementos) break;
             if (l.repite != QLatin1String("S") || l.liquida == QLatin1String("S") || l.tipo == QLatin1String("G")) continue;
             dibuje_elemento(l, off, false);
             dibuje_elemento(l, off, true);

@@ -91,13 +91,17 @@ struct OpcionesMotor
     QString texto_pasan = QStringLiteral("PASAN");
     QStringList anclas_pasan; // empty: no carry line. E.g. {"TOTAL FACTURA", "TOTAL A PAGAR"}
     bool pasan_con_posyvar = false; // the anchor's DAFO_POSYVAR moves the word with (lines - 1)
+    bool pasan_en_todas = false;    // the word at every anchor found, not only the first
     // Detail items print whatever their DAFO_LIQUIDA (the sales forms).
     bool detalle_ignora_liquida = false;
     // Order of the data items: as read (false) or by DAFO_POSY (true).
     bool datos_por_posy = false;
     // Stamps stretched from (1, 1) inch to (page width, reach) on every page before anything.
     QStringList marcas_agua;     // files (anulado.bmp, facturado.bmp ...)
+    QList<QImage> marcas_imagen; // stamps already loaded, drawn the same way
     int alcance_marcas = -1;     // layout y of the stamp's bottom; -1: lowest printed item
+    // Drawing elements with FOLI_REPITE 'S' are drawn again on every detail line.
+    bool repetir_elementos = true;
     // Pen of 'L' elements: width 0 keeps the pass pen (2); the stock entry draws lines black, 1.
     double pluma_lineas = 0;
     // Memo items: wrap width is DAFO_LONG x 10 units; the header memo breaks pages.

@@ -83,4 +83,16 @@ inline OpcionesMotor notas_proveedor()
     return o;
 }
 
+// Accounting voucher: header, lines, closing; lines and boxes keep the pass pen; per-line drawing
+// elements are not repeated; "PASAN" left of both "TOTAL DEBITOS" and "TOTAL CREDITOS".
+inline OpcionesMotor comprobante()
+{
+    OpcionesMotor o = documentos();
+    o.anclas_pasan = {QStringLiteral("TOTAL DEBITOS"), QStringLiteral("TOTAL CREDITOS")};
+    o.pasan_en_todas = true;
+    o.repetir_elementos = false;
+    o.memo = false;
+    return o;
+}
+
 } // namespace VariantesMotor

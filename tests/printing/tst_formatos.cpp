@@ -66,9 +66,9 @@ private slots:
         conn->execute(QStringLiteral("UPDATE FORMATO_LINEAS SET FOLI_REPITE = 'S', FOLI_IMAGEN = ? WHERE TIDO_COD = 11 AND "
                                      "PREF_PRE = '0000' AND FOLI_ITEM = 2"),
                       {QByteArray("BM\x01\x02", 4)});
-        Formatos::copie(*conn, 11, QStringLiteral("0000"), QStringLiteral("EN01"));
+        Formatos::copie(*conn, 11, QStringLiteral("0000"), QStringLiteral("EN09"));
         const auto a = Formato::cargue(*conn, 11, QStringLiteral("0000"));
-        const auto b = Formato::cargue(*conn, 11, QStringLiteral("EN01"));
+        const auto b = Formato::cargue(*conn, 11, QStringLiteral("EN09"));
         QVERIFY(b);
         QCOMPARE(b->datos.size(), a->datos.size());
         QCOMPARE(b->lineas.size(), a->lineas.size());
@@ -79,9 +79,9 @@ private slots:
         QCOMPARE(b->lineas.first().imagen, QByteArray("BM\x01\x02", 4)); // pictures are copied
         QCOMPARE(b->datos.first().posx, a->datos.first().posx);
         // Onto a prefix that has a layout: the key violation, and nothing more is copied.
-        conn->execute(QStringLiteral("DELETE FROM FORMATO_DATOS WHERE TIDO_COD = 11 AND PREF_PRE = 'EN01'"));
-        QVERIFY_THROWS_EXCEPTION(DbError, Formatos::copie(*conn, 11, QStringLiteral("0000"), QStringLiteral("EN01")));
-        QCOMPARE(conn->scalar(QStringLiteral("SELECT COUNT(*) FROM FORMATO_DATOS WHERE TIDO_COD = 11 AND PREF_PRE = 'EN01'")).toInt(), 0);
+        conn->execute(QStringLiteral("DELETE FROM FORMATO_DATOS WHERE TIDO_COD = 11 AND PREF_PRE = 'EN09'"));
+        QVERIFY_THROWS_EXCEPTION(DbError, Formatos::copie(*conn, 11, QStringLiteral("0000"), QStringLiteral("EN09")));
+        QCOMPARE(conn->scalar(QStringLiteral("SELECT COUNT(*) FROM FORMATO_DATOS WHERE TIDO_COD = 11 AND PREF_PRE = 'EN09'")).toInt(), 0);
         // A prefix with a quote is a value, not SQL.
         Formatos::copie(*conn, 11, QStringLiteral("0000"), QStringLiteral("A'B"));
         QVERIFY(Formato::cargue(*conn, 11, QStringLiteral("A'B")));
@@ -213,7 +213,7 @@ private slots:
         QVERIFY(!def.elija_prefijo(QStringLiteral("0000")));
         QCOMPARE(d.texts().last(), DefinicionFormato::aviso_existe());
         QVERIFY(def.formato.prefijo.isEmpty());
-        QVERIFY(def.elija_prefijo(QStringLiteral("EN01")));
+        QVERIFY(def.elija_prefijo(QStringLiteral("EN09")));
         def.formato.font = QStringLiteral("Courier New");
         def.formato.fsize = 11;
         const auto d1 = def.nuevo_dato(), d2 = def.nuevo_dato();
@@ -231,12 +231,12 @@ private slots:
         def.formato.lineas << *l1;
         QVERIFY(def.grabe());
         DefinicionFormato mod(*conn);
-        QVERIFY(mod.abra(11, QStringLiteral("EN01")));
+        QVERIFY(mod.abra(11, QStringLiteral("EN09")));
         QCOMPARE(mod.nuevo_dato()->item, 2);
         QCOMPARE(mod.nueva_linea()->item, 3);
         // A layout without elements numbers its first element 1 when edited.
-        conn->execute(QStringLiteral("DELETE FROM FORMATO_LINEAS WHERE TIDO_COD = 11 AND PREF_PRE = 'EN01'"));
-        QVERIFY(mod.abra(11, QStringLiteral("EN01")));
+        conn->execute(QStringLiteral("DELETE FROM FORMATO_LINEAS WHERE TIDO_COD = 11 AND PREF_PRE = 'EN09'"));
+        QVERIFY(mod.abra(11, QStringLiteral("EN09")));
         QCOMPARE(mod.nueva_linea()->item, 1);
         QVERIFY(!mod.abra(11, QStringLiteral("ZZZZ")));
         QCOMPARE(d.texts().last(), DefinicionFormato::aviso_no_existe());
@@ -346,7 +346,7 @@ private slots:
         QCOMPARE(TrabajoImpresion::nombre_copia(dm.Velmora, 11, 45), QStringLiteral("COPIA 2"));
         SistemaReporte::dialogo_configuracion = [](SistemaReporte &) { return false; };
         SistemaReporte::dialogo_configuracion = nullptr;
-        TrabajoImpresion n(*conn, 11, QStringLiteral("EN01"), v);
+        TrabajoImpresion n(*conn, 11, QStringLiteral("EN09"), v);
         QCOMPARE(n.imprima(), TrabajoImpresion::SinFormato);
         QCOMPARE(d.texts().last(), QStringLiteral("No se encontró el formato de impresión."));
     }

@@ -225,16 +225,17 @@ private slots:
         lista.show();
         lista.refresque();
         QVERIFY(lista.grid->rowCount() >= 1);
+        const int layouts = lista.grid->rowCount();
         QCOMPARE(lista.grid->item(0, 0)->text(), QString::fromUtf8("Entrada de mercancía"));
         lista.grab().save(QDir::tempPath() + QStringLiteral("/velmora_formatos.png"));
         // Copy to the type's other prefix through the copy panel.
         lista.grid->selectRow(0);
         lista.copiar();
         QVERIFY(lista.panelCopia->isVisible());
-        lista.cNuevoPrefijo->setCurrentText(QStringLiteral("EN01"));
-        lista.cNuevoPrefijo->setCurrentIndex(lista.cNuevoPrefijo->findText(QStringLiteral("EN01")));
+        lista.cNuevoPrefijo->setCurrentText(QStringLiteral("EN09"));
+        lista.cNuevoPrefijo->setCurrentIndex(lista.cNuevoPrefijo->findText(QStringLiteral("EN09")));
         lista.bCopiarF2->click();
-        QCOMPARE(lista.grid->rowCount(), 2);
+        QCOMPARE(lista.grid->rowCount(), layouts + 1);
 
         dm.tipo_formato = 11;
         dm.prefijo_formato = QStringLiteral("0000");
@@ -242,7 +243,7 @@ private slots:
         QVERIFY(m.abierto());
         QCOMPARE(dm.tipo_formato, 0); // the hand-over is consumed
         QCOMPARE(m.lDocumento->text(), QString::fromUtf8("Entrada de mercancía"));
-        QVERIFY(!m.bPrevia->isEnabled()); // the entry print form is not registered yet
+        QVERIFY(m.bPrevia->isEnabled()); // the entry print form is registered
         m.resize(1300, 800);
         m.show();
         QVERIFY(QTest::qWaitForWindowExposed(&m));
@@ -278,7 +279,7 @@ private slots:
         lista.grid->selectRow(1);
         lista.eliminar();
         QVERIFY(d.texts().last().startsWith(QString::fromUtf8("Esta seguro de borrar el formato de Entrada de mercancía")));
-        QCOMPARE(lista.grid->rowCount(), 1);
+        QCOMPARE(lista.grid->rowCount(), layouts);
     }
 
     void testPrintThroughTheRegisteredForm()
@@ -309,9 +310,9 @@ private slots:
         QCOMPARE(entregado, QStringLiteral("9")); // the newest entry of the prefix
         QCOMPARE(abiertas, 1);
         // A prefix without entries: the notice, and no print form.
-        Formatos::copie(dm.Velmora, 11, QStringLiteral("0000"), QStringLiteral("EN01"));
+        Formatos::copie(dm.Velmora, 11, QStringLiteral("0000"), QStringLiteral("EN09"));
         dm.tipo_formato = 11;
-        dm.prefijo_formato = QStringLiteral("EN01");
+        dm.prefijo_formato = QStringLiteral("EN09");
         Tfmodformato m2;
         m2.bPrevia->click();
         QCOMPARE(d.texts().last(), QStringLiteral("Debe registrar antes al menos una entrada."));

@@ -1,0 +1,60 @@
+#include "printing/itemscomunes.h"
+
+#include "platform/fbconnection.h"
+#include "shell/dm.h"
+#include "shell/principal.h"
+
+#include <QDate>
+#include <QTime>
+
+namespace {
+Valor texto(const QString &t)
+{
+    return t.isEmpty() ? Valor::nada() : Valor::txt(t);
+}
+
+// The newest registration row of the document: its date, time or user.
+Valor auditoria(FbConnection &conn, const QString &columna, int tipo, qint64 id)
+{
+    const QVariantList r = conn.selectRow(QStringLiteral("SELECT FIRST 1 %1 FROM AUDITORIA WHERE TIDO_COD = ? AND "
+                                                         "AUDI_OPER = 'I' AND AUDI_IDDOC = ? ORDER BY AUDI_ID DESC")
+                                              .arg(columna),
+                                          {tipo, id});
+    if (r.isEmpty() || r.value(0).isNull()) return Valor::nada();
+    const QVariant v = r.value(0);
+    if (v.metaType().id() == QMetaType::QDate) return texto(v.toDate().toString(QStringLiteral("yyyy/MM/dd")));
+    if (v.metaType().id() == QMetaType::QTime) return texto(v.toTime().toString(QStringLiteral("HH:mm:ss")));
+    return texto(v.toString().trimmed());
+}
+} // namespace
+
+std::optional<Valor> ItemsComunes::valor(const QString &nombre, FbConnection &conn, int tipo, qint64 id, int pagina)
+{
+    if (nombre == QLatin1String("NUMERO PAGINA")) return Valor::txt(QString::number(pagina));
+    if (nombre == QLatin1String("NOMBRE USUARIO")) return texto(fdm ? fdm->nombre_usuario : QString());
+    if (nombre == QLatin1String("CODIGO USUARIO"))
+        return texto(principal ? principal->codigo_usuario : fdm ? fdm->usuario : QString());
+    if (nombre == QLatin1String("FECHA REGISTRO")) return auditoria(conn, QStringLiteral("AUDI_FECHA"), tipo, id);
+    if (nombre == QLatin1String("HORA REGISTRO")) return auditoria(conn, QStringLiteral("AUDI_HORA"), tipo, id);
+    if (nombre == QLatin1String("USUARIO REGISTRO")) return auditoria(conn, QStringLiteral("AUDI_USUARIO"), tipo, id);
+    if (nombre == QLatin1String("NOMBRE COMPANIA")) {
+        if (fdm && fdm->sucursal != 0) {
+            const QString s = conn.scalar(QStringLiteral("SELECT SUCU_NOMBRE FROM SUCURSALES WHERE SUCU_ID = ?"),
+                                          {fdm->sucursal})
+                                  .toString()
+                                  .trimmed();
+            if (!s.isEmpty()) return Valor::txt(s);
+        }
+        return texto(principal ? principal->nombre_compania : QString());
+    }
+    if (nombre == QLatin1String("DIR COMPANIA")) return texto(principal ? principal->direccion_compania : QString());
+    if (nombre == QLatin1String("TELS COMPANIA")) return texto(principal ? principal->telefonos_compania : QString());
+    if (nombre == QLatin1String("NIT COMPANIA")) return texto(principal ? principal->nit_compania : QString());
+    if (nombre == QLatin1String("ENCABEZA COMPANIA")) return texto(principal ? principal->encabezado_compania : QString());
+    if (nombre == QLatin1String("LOGO COMPANIA")) {
+        QImage img;
+        if (principal && !principal->logo_compania.isEmpty()) img.loadFromData(principal->logo_compania);
+        return img.isNull() ? Valor::nada() : Valor::imagenDe(img);
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,312 @@
+#include "stock/imprinventario.h"
+
+#include "platform/apppath.h"
+#include "platform/fbconnection.h"
+#include "platform/fbquery.h"
+#include "printing/itemscomunes.h"
+#include "printing/variantesmotor.h"
+#include "shell/dm.h"
+#include "catalog/dmart.h"
+#include "stock/dminv.h"
+
+#include <QDate>
+#include <QFont>
+#include <QLocale>
+#include <QPainter>
+#include <QTime>
+
+namespace {
+// Accounting items of the local and of the NIIF book, and the column each prints.
+struct ItemContable
+{
+    const char *local, *niif, *columna;
+    Valor::Tipo tipo;
+};
+const ItemContable itemsContables[] = {
+    {"CUENTA CONTABLE", "CUENTA CONTABLE NIIF", "CUENTA", Valor::Texto},
+    {"NOMBRE CUENTA CONTABLE", "NOMBRE CUENTA NIIT", "NOMCUENTA", Valor::Texto},
+    {"TERCERO CONTABLE", "TERCERO CONTABLE NIIF", "NIT", Valor::Texto},
+    {"NOMBRE TERCERO CONTABLE", "NOMBRE TERCERO NIIF", "NOMTERC", Valor::Texto},
+    {"CONCEPTO CONTABLE", "CONCEPTO CONTABLE NIIF", "CONCEPTO", Valor::Texto},
+    {"BASE CONTABLE", "BASE CONTABLE NIIF", "BASE", Valor::Numero},
+    {"PORCENTAJE CONTABLE", "PORCENTAJE CONTABLE NIIF", "PORC", Valor::Numero},
+    {"CENTRO CONTABLE", "CENTRO CONTABLE NIIF", "PROY", Valor::Texto},
+    {"SUBCENTRO CONTABLE", "SUBCENTRO CONTABLE NIIF", "CENTRO", Valor::Texto},
+    {"DEBITO CONTABLE", "DEBITO CONTABLE NIIF", "DEBITO", Valor::Numero},
+    {"CREDITO CONTABLE", "CREDITO CONTABLE NIIF", "CREDITO", Valor::Numero},
+    {"REFERENCIA CONTABLE", "REFERENCIA CONTABLE NIFF", "REF", Valor::Texto},
+};
+
+QList<QVariantMap> lea(FbConnection &conn, const QString &sql, const QVariantList &params)
+{
+    FbQuery q(conn);
+    q.prepare(sql);
+    q.bindAll(params);
+    q.open();
+    QList<QVariantMap> out;
+    while (q.next()) {
+        QVariantMap m;
+        for (int i = 0; i < q.columnCount(); ++i) m.insert(q.column(i).name.toUpper(), q.value(i));
+        out << m;
+    }
+    return out;
+}
+} // namespace
+
+ImpresionInventario::ImpresionInventario(FbConnection &conn, int tipo, qint64 id) : m_conn(conn), m_tipo(tipo), m_id(id)
+{
+    vocabulario_comun();
+}
+
+QString ImpresionInventario::prefijo() const
+{
+    return m_filas.isEmpty() ? QString() : m_filas.first().value(QStringLiteral("PREF")).toString().trimmed();
+}
+
+OpcionesMotor ImpresionInventario::opciones() const
+{
+    return VariantesMotor::inventario();
+}
+
+void ImpresionInventario::cargue()
+{
+    m_filas = lea(m_conn, consulta_filas(), {m_id});
+    // A document without lines comes as one header row whose line columns are empty.
+    m_lineas = int(m_filas.size());
+    if (m_lineas == 1 && m_filas.first().value(QStringLiteral("ITEM")).isNull()) m_lineas = 0;
+    m_sumIva = m_sumCant = 0;
+    for (int i = 0; i < m_lineas; ++i) {
+        m_sumIva += numero(m_filas.at(i), QStringLiteral("IVAMONTO"));
+        m_sumCant += numero(m_filas.at(i), QStringLiteral("CANT"));
+    }
+    m_anulado = m_conn.scalar(consulta_anulado(), {m_id}).toString() == QLatin1String("S");
+    m_contables.clear();
+    if (con_contabilidad())
+        for (const QString libro : {QStringLiteral("C"), QStringLiteral("N")})
+            m_contables.insert(libro, lea(m_conn, QStringLiteral("SELECT * FROM IMPR_CONTABILIZACION(?, ?, ?)"),
+                                          {m_tipo, m_id, libro}));
+}
+
+TrabajoImpresion::Resultado ImpresionInventario::imprima(bool prefijo_base)
+{
+    m_prefijoFormato = prefijo_base ? QStringLiteral("0000") : prefijo();
+    // The copy name shows the count before this run.
+    m_copia = fdminv ? fdminv->nombre_copia(m_tipo, m_id) : TrabajoImpresion::nombre_copia(m_conn, m_tipo, m_id);
+    TrabajoImpresion t(m_conn, m_tipo, m_prefijoFormato, *this);
+    t.opciones = opciones();
+    if (m_anulado) {
+        QImage marca(AppPath::join(carpeta, QStringLiteral("\\anulado.bmp")));
+        // Without the picture the document still must not print as a valid one.
+        t.opciones.marcas_imagen << (marca.isNull() ? marca_anulado() : marca);
+    }
+    t.previsualizar = fdm && fdm->configuracion(fdm->modulo, QStringLiteral("GENERAL"),
+                                                QStringLiteral("PREVISUALIZAR IMPRESION DE DOCUMENTOS")) == QLatin1String("SI");
+    t.archivo_pdf = archivo_pdf;
+    t.titulo = titulo();
+    t.contar_copia = TrabajoImpresion::contador_copias(m_conn, QStringLiteral("INVENTARIO"), m_tipo, m_id);
+    t.preparar = preparar;
+    const auto r = t.imprima();
+    m_paginas = t.paginas();
+    m_sistema = t.sistema();
+    return r;
+}
+
+QImage ImpresionInventario::marca_anulado()
+{
+    QImage img(1200, 800, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(img.width() / 2.0, img.height() / 2.0);
+    p.rotate(-25);
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setPixelSize(220);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(QColor(200, 40, 40, 90));
+    p.drawText(QRectF(-700, -200, 1400, 400), Qt::AlignCenter, QStringLiteral("ANULADO"));
+    return img;
+}
+
+// ---- vocabulary ------------------------------------------------------------------------------
+
+void ImpresionInventario::cabecera(const QString &nombre, Valor::Tipo tipo, const QString &columna)
+{
+    m_cabecera.insert(nombre, [tipo, columna](const QVariantMap &f) { return valor(tipo, f.value(columna)); });
+}
+
+void ImpresionInventario::cabecera(const QString &nombre, Calculo calculo)
+{
+    m_cabecera.insert(nombre, std::move(calculo));
+}
+
+void ImpresionInventario::linea(const QString &nombre, Valor::Tipo tipo, const QString &columna)
+{
+    m_linea.insert(nombre, [tipo, columna](const QVariantMap &f) { return valor(tipo, f.value(columna)); });
+}
+
+void ImpresionInventario::linea(const QString &nombre, Calculo calculo)
+{
+    m_linea.insert(nombre, std::move(calculo));
+}
+
+Valor ImpresionInventario::busque(const QString &sql, const QVariantList &parametros)
+{
+    const QVariantList r = m_conn.selectRow(sql, parametros);
+    if (r.isEmpty()) return Valor::nada();
+    const QString t = texto(r.value(0));
+    return t.isEmpty() ? Valor::nada() : Valor::txt(t);
+}
+
+QString ImpresionInventario::texto(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull()) return {};
+    switch (v.metaType().id()) {
+    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("yyyy/MM/dd"));
+    case QMetaType::QTime: return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    case QMetaType::Double: return QString::number(v.toDouble(), 'f', 4);
+    case QMetaType::QByteArray: return QString::fromLatin1(v.toByteArray());
+    default: return v.toString().trimmed();
+    }
+}
+
+Valor ImpresionInventario::valor(Valor::Tipo tipo, const QVariant &v)
+{
+    if (tipo == Valor::Numero || tipo == Valor::Moneda || tipo == Valor::Porcentaje) {
+        if (!v.isValid() || v.isNull()) return Valor::de(tipo, QString());
+        return Valor::de(tipo, QString::number(v.toDouble(), 'f', 4));
+    }
+    return Valor::de(tipo, texto(v));
+}
+
+double ImpresionInventario::numero(const QVariantMap &fila, const QString &columna)
+{
+    bool ok = false;
+    const double v = fila.value(columna).toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+void ImpresionInventario::vocabulario_comun()
+{
+    using V = Valor;
+    const auto T = Valor::Texto, N = Valor::Numero, M = Valor::Moneda;
+    // Header.
+    cabecera(QStringLiteral("PREFIJO"), T, QStringLiteral("PREF"));
+    cabecera(QStringLiteral("NUMERO"), T, QStringLiteral("NUMERO"));
+    cabecera(QStringLiteral("NUMERO COMPLETO BARRAS"), [](const QVariantMap &f) {
+        return V::txt(QLatin1Char('*') + texto(f.value(QStringLiteral("PREF"))) + texto(f.value(QStringLiteral("NUMERO"))) +
+                      QLatin1Char('*'));
+    });
+    cabecera(QStringLiteral("FECHA"), T, QStringLiteral("FECHA"));
+    cabecera(QStringLiteral("FECHA LETRAS"), [](const QVariantMap &f) {
+        const QDate d = f.value(QStringLiteral("FECHA")).toDate();
+        if (!d.isValid()) return V::nada();
+        return V::txt(QLocale(QLocale::Spanish, QLocale::Colombia).toString(d, QStringLiteral("dddd, MMMM d, yyyy")));
+    });
+    cabecera(QStringLiteral("CONCEPTO"), T, QStringLiteral("CONCEPTO"));
+    cabecera(QStringLiteral("REFERENCIA"), T, QStringLiteral("REFER"));
+    cabecera(QStringLiteral("TOTAL DOCUMENTO"), N, QStringLiteral("TOTALDOC"));
+    cabecera(QStringLiteral("CONSUMO DOCUMENTO"), N, QStringLiteral("CONSUMODOC"));
+    cabecera(QStringLiteral("TOTAL MAS CONSUMO"), N, QStringLiteral("TOTALMASIMP"));
+    cabecera(QStringLiteral("VOLUMEN TOTAL"), N, QStringLiteral("VOLUMTOT"));
+    cabecera(QStringLiteral("PESO TOTAL"), N, QStringLiteral("PESOTOT"));
+    cabecera(QStringLiteral("SUMA CANTIDADES"), [this](const QVariantMap &) { return V::numero(m_sumCant); });
+    cabecera(QStringLiteral("OBSERVACIONES"), T, QStringLiteral("OBS"));
+    cabecera(QStringLiteral("NOMBRE COPIA"), [this](const QVariantMap &) { return V::txt(m_copia); });
+    cabecera(QStringLiteral("PAGINAS TOTALES"), T, QStringLiteral("PAGTOTAL"));
+    cabecera(QStringLiteral("NUMERO DE ITEMS"), N, QStringLiteral("NUMITEMS"));
+
+    // Lines.
+    linea(QStringLiteral("ARTICULO"), T, QStringLiteral("ARTICULO"));
+    linea(QStringLiteral("COD_ARTICULO"), T, QStringLiteral("CODBAR"));
+    linea(QStringLiteral("DESCRIPCION COMP"), T, QStringLiteral("ARTIDES"));
+    linea(QStringLiteral("CANTIDAD"), N, QStringLiteral("CANT"));
+    linea(QStringLiteral("UNIDAD"), T, QStringLiteral("UNIDAD"));
+    linea(QStringLiteral("BODEGA ITEM"), T, QStringLiteral("BODITEM"));
+    linea(QStringLiteral("STAND ITEM"), T, QStringLiteral("STAND"));
+    linea(QStringLiteral("IVA PORC"), N, QStringLiteral("IVAPORC"));
+    linea(QStringLiteral("IVA MONTO"), M, QStringLiteral("IVAMONTO"));
+    linea(QStringLiteral("PRECIO"), M, QStringLiteral("PRECIO"));
+    linea(QStringLiteral("TOTAL"), M, QStringLiteral("TOTAL"));
+    linea(QStringLiteral("LOTE"), T, QStringLiteral("LOTE"));
+    linea(QStringLiteral("LOTE VENCE"), T, QStringLiteral("LOTEVENCE"));
+    linea(QStringLiteral("SERIALES"), T, QStringLiteral("SERIALES"));
+    linea(QStringLiteral("VOLUMEN UNIT"), N, QStringLiteral("VOLUMUNIT"));
+    linea(QStringLiteral("PESO UNIT"), N, QStringLiteral("PESOUNIT"));
+    linea(QStringLiteral("ARTICULO INVIMA"), T, QStringLiteral("INVIMA"));
+    linea(QStringLiteral("ARTICULO IUM"), T, QStringLiteral("IUM"));
+    linea(QStringLiteral("ARTICULO CUM"), T, QStringLiteral("CUM"));
+    linea(QStringLiteral("FACTOR CANTIDAD"), [this](const QVariantMap &f) {
+        return busque(QStringLiteral("SELECT UNAR_FACCAN FROM UNIDAD_ARTICULO WHERE ARTI_COD = ? AND UNAR_UNIDAD = ?"),
+                      {f.value(QStringLiteral("ARTICULO")), f.value(QStringLiteral("UNIDAD"))});
+    });
+    linea(QStringLiteral("ARTICULO BARRAS"), [this](const QVariantMap &f) {
+        return busque(QStringLiteral("SELECT FIRST 1 COBA_COD FROM BARRAS_ARTICULO WHERE ARTI_COD = ? AND COBA_UNIDAD = ? "
+                                     "AND COBA_ACTIVO = 'S' ORDER BY COBA_COD"),
+                      {f.value(QStringLiteral("ARTICULO")), f.value(QStringLiteral("UNIDAD"))});
+    });
+    // Columns of the article itself; the risk level maps to its text in the query.
+    const struct
+    {
+        const char *nombre, *expresion;
+    } articulo[] = {
+        {"ARTICULO NIVEL RIESGO", "CASE ARTI_NIVRIES WHEN 1 THEN 'I RIESGO BAJO' WHEN 2 THEN 'IIA RIESGO MODERADO' "
+                                  "WHEN 3 THEN 'IIB ALTO RIESGO' WHEN 4 THEN 'III MUY ALTO RIESGO' WHEN 5 THEN 'NO APLICA' END"},
+        {"ARTICULO INVIMA RIESGO", "ARTI_INVRIES"},
+        {"ARTICULO CODIGO ATC", "ARTI_CODATC"},
+        {"ARTICULO CONTROLADO", "ARTI_MEDCONTR"},
+        {"ARTICULO REGULADO", "ARTI_MEDREGUL"},
+        {"ARTICULO VALOR REGULADO", "ARTI_VRREGUL"},
+        {"ARTICULO DESC. ADICIONAL", "ARTI_OBS"},
+        {"ARTICULO DESCRIPCION CORTA", "ARTI_DESCORTA"},
+    };
+    for (const auto &a : articulo) {
+        const QString sql = QStringLiteral("SELECT %1 FROM ARTICULO WHERE ARTI_COD = ?").arg(QString::fromLatin1(a.expresion));
+        linea(QString::fromLatin1(a.nombre), [this, sql](const QVariantMap &f) { return busque(sql, {f.value(QStringLiteral("ARTICULO"))}); });
+    }
+}
+
+void ImpresionInventario::vocabulario_tercero_bodega()
+{
+    cabecera(QStringLiteral("TERCERO"), Valor::Texto, QStringLiteral("NOMTERCERO"));
+    cabecera(QStringLiteral("BODEGA"), Valor::Texto, QStringLiteral("NOMBODEGA"));
+    cabecera(QStringLiteral("COD BODEGA"), Valor::Texto, QStringLiteral("CODBODEGA"));
+    cabecera(QStringLiteral("IVA TOTAL"), [this](const QVariantMap &) { return Valor::numero(m_sumIva); });
+    cabecera(QStringLiteral("TOTAL MAS IVA"), [this](const QVariantMap &f) {
+        return Valor::numero(TfdmArt::fijo4(numero(f, QStringLiteral("TOTALDOC")) + m_sumIva));
+    });
+}
+
+Valor ImpresionInventario::de(const QHash<QString, Calculo> &tabla, const QString &nombre, const QVariantMap &fila) const
+{
+    const auto it = tabla.constFind(nombre);
+    return it == tabla.constEnd() ? Valor::nada() : it.value()(fila);
+}
+
+Valor ImpresionInventario::encabezado(const QString &nombre, const ContextoImpresion &c)
+{
+    if (auto v = ItemsComunes::valor(nombre, m_conn, m_tipo, m_id, c.pagina)) return *v;
+    return de(m_cabecera, nombre, m_filas.value(0));
+}
+
+Valor ImpresionInventario::detalle(const QString &nombre, const ContextoImpresion &c)
+{
+    if (c.fila < 0 || c.fila >= m_lineas) return Valor::nada();
+    return de(m_linea, nombre, m_filas.at(c.fila));
+}
+
+int ImpresionInventario::filas_contables(const QString &libro)
+{
+    return int(m_contables.value(libro).size());
+}
+
+Valor ImpresionInventario::contable(const QString &nombre, const ContextoImpresion &c)
+{
+    const bool niif = c.libro == QLatin1String("N");
+    for (const ItemContable &i : itemsContables) {
+        if (nombre != QLatin1String(niif ? i.niif : i.local)) continue;
+        return valor(i.tipo, m_contables.value(c.libro).value(c.fila).value(QString::fromLatin1(i.columna)));
+    }
+    return Valor::nada();
+}

@@ -1,0 +1,100 @@
+#pragma once
+// Print of a stock document on the layout print engine: the document's print rows, the lines of
+// its voucher in both books, and the item names every stock print shares (numbering, dates,
+// totals, company, user, audit, copy name, article lookups, accounting items). A document kind
+// (entry, exit, transfer) adds its print-row query, its annulled flag and its own names.
+
+#include "printing/motorimpresion.h"
+#include "printing/trabajoimpresion.h"
+
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QVariantMap>
+#include <functional>
+
+class FbConnection;
+
+class ImpresionInventario : public VocabularioDocumento
+{
+public:
+    ImpresionInventario(FbConnection &conn, int tipo, qint64 id);
+
+    // Reads the print rows, the annulled flag, the sums and the voucher lines of both books.
+    void cargue();
+    // F2 (the document's prefix) or F10 (the base prefix "0000"): the layout, the setup step when
+    // previews are configured, the stamp of an annulled document, the copy count of a completed
+    // print. "No se encontró el formato de impresión." when the layout does not exist.
+    TrabajoImpresion::Resultado imprima(bool prefijo_base = false);
+
+    // Run settings: the application folder (where "anulado.bmp" lives), a PDF file to write
+    // straight to, and a hook on the report system before the run (destination, tests).
+    QString carpeta;
+    QString archivo_pdf;
+    std::function<void(SistemaReporte &)> preparar;
+
+    int tipo() const { return m_tipo; }
+    qint64 id() const { return m_id; }
+    bool anulado() const { return m_anulado; }
+    QString prefijo() const;          // the document's prefix
+    QString prefijo_formato() const { return m_prefijoFormato; } // the layout prefix of the last run
+    int paginas() const { return m_paginas; }
+    const QList<QVariantMap> &filas_impresion() const { return m_filas; }
+    const SistemaReporte &sistema() const { return m_sistema; }
+
+    // The stamp drawn over an annulled document when "anulado.bmp" cannot be read.
+    static QImage marca_anulado();
+
+    // The engine's questions.
+    Valor encabezado(const QString &nombre, const ContextoImpresion &c) override;
+    int filas(int) const override { return m_lineas; }
+    Valor detalle(const QString &nombre, const ContextoImpresion &c) override;
+    int filas_contables(const QString &libro) override;
+    Valor contable(const QString &nombre, const ContextoImpresion &c) override;
+
+protected:
+    using Calculo = std::function<Valor(const QVariantMap &fila)>;
+
+    // The kind's print rows ("SELECT * FROM IMPR_...(?)" with the id) and annulled flag.
+    virtual QString consulta_filas() const = 0;
+    virtual QString consulta_anulado() const = 0;
+    // Job title of the run.
+    virtual QString titulo() const = 0;
+    // The engine's options for the kind (stamps are added by imprima).
+    virtual OpcionesMotor opciones() const;
+    // The voucher's lines are printed (entries and exits).
+    virtual bool con_contabilidad() const { return true; }
+
+    // Vocabulary: an item name read from a column of the print rows, or computed from a row.
+    void cabecera(const QString &nombre, Valor::Tipo tipo, const QString &columna);
+    void cabecera(const QString &nombre, Calculo calculo);
+    void linea(const QString &nombre, Valor::Tipo tipo, const QString &columna);
+    void linea(const QString &nombre, Calculo calculo);
+    // Third party, warehouse and VAT totals of the entry and exit prints.
+    void vocabulario_tercero_bodega();
+    // The first column of the first row of a lookup, as text; nothing when empty or no row.
+    Valor busque(const QString &sql, const QVariantList &parametros);
+
+    static Valor valor(Valor::Tipo tipo, const QVariant &v);
+    static QString texto(const QVariant &v);
+    static double numero(const QVariantMap &fila, const QString &columna);
+
+    FbConnection &m_conn;
+    const int m_tipo;
+    const qint64 m_id;
+    QList<QVariantMap> m_filas;
+    int m_lineas = 0;
+    double m_sumIva = 0, m_sumCant = 0;
+
+private:
+    void vocabulario_comun();
+    Valor de(const QHash<QString, Calculo> &tabla, const QString &nombre, const QVariantMap &fila) const;
+
+    QHash<QString, Calculo> m_cabecera, m_linea;
+    QHash<QString, QList<QVariantMap>> m_contables;
+    bool m_anulado = false;
+    QString m_prefijoFormato;
+    QString m_copia;
+    int m_paginas = 0;
+    SistemaReporte m_sistema;
+};

@@ -1,0 +1,72 @@
+#include "stock/ui/imprinventario.h"
+
+#include "printing/ui/teclasimpresion.h"
+#include "shell/dm.h"
+#include "shell/principal.h"
+#include "stock/imprinventario.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+TfimprInventario::TfimprInventario(QWidget *parent, const QString &titulo, const QString &texto) : QDialog(parent)
+{
+    setWindowTitle(titulo);
+    setFixedSize(324, 140);
+    auto *v = new QVBoxLayout(this);
+    lTexto = new QLabel(texto);
+    lTexto->setWordWrap(true);
+    lTexto->setAlignment(Qt::AlignCenter);
+    v->addWidget(lTexto, 1);
+    auto *h = new QHBoxLayout;
+    bImprimir = new QPushButton(QStringLiteral("F2: Imprimir"));
+    bEmail = new QPushButton(QStringLiteral("F12:Email"));
+    bSalir = new QPushButton(QStringLiteral("Esc:Salir"));
+    for (auto *b : {bImprimir, bEmail, bSalir}) {
+        b->setAutoDefault(false);
+        h->addWidget(b);
+    }
+    v->addLayout(h);
+    connect(bImprimir, &QPushButton::clicked, this, [this] { imprimir(false); });
+    connect(bEmail, &QPushButton::clicked, this, [this] { email(); });
+    connect(bSalir, &QPushButton::clicked, this, &QDialog::reject);
+    // Centred in the main window's client area.
+    if (QWidget *w = parent ? parent->window() : nullptr) {
+        const int top = int(std::ceil((w->height() - 140 - 140) / 2.0));
+        const int left = int(std::ceil((w->width() - 324 - 125) / 2.0));
+        move(w->mapToGlobal(QPoint(std::max(0, left), std::max(0, top))));
+    }
+}
+
+TfimprInventario::~TfimprInventario() = default;
+
+void TfimprInventario::abra(std::unique_ptr<ImpresionInventario> impresion)
+{
+    try {
+        impresion->carpeta = principal ? principal->Diraplicacion_silenciosa() : QString();
+        impresion->cargue();
+        m_impresion = std::move(impresion);
+    } catch (const std::exception &e) {
+        m_impresion.reset();
+        if (fdm) fdm->ManejarError(QString::fromUtf8(e.what()));
+    }
+}
+
+void TfimprInventario::imprimir(bool prefijo_base)
+{
+    if (m_impresion) {
+        try {
+            m_impresion->imprima(prefijo_base);
+        } catch (const std::exception &e) {
+            if (fdm) fdm->ManejarError(QString::fromUtf8(e.what()));
+        }
+    }
+    accept();
+}
+
+void TfimprInventario::keyPressEvent(QKeyEvent *e)
+{
+    if (!TeclasImpresion::atienda(e, [this](bool base) { imprimir(base); }, [this] { reject(); })) QDialog::keyPressEvent(e);
+}

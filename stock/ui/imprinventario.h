@@ -1,0 +1,36 @@
+#pragma once
+// The small modal print dialog every stock document print shows: a prompt and "F2: Imprimir",
+// "F12:Email", "Esc:Salir". F2 or Enter prints, F10 prints with the layout of prefix "0000",
+// Esc closes; every print ends by closing the window. A document kind gives its core print.
+
+#include <QDialog>
+#include <memory>
+
+class QLabel;
+class QPushButton;
+class ImpresionInventario;
+
+class TfimprInventario : public QDialog
+{
+    Q_OBJECT
+public:
+    QLabel *lTexto;
+    QPushButton *bImprimir, *bEmail, *bSalir;
+    ~TfimprInventario() override;
+
+    // The print of the open document (null when it could not be read).
+    ImpresionInventario *impresion() const { return m_impresion.get(); }
+    // F2 (false) or F10 (true); closes the window.
+    void imprimir(bool prefijo_base = false);
+    // "F12:Email": entries and transfers send nothing.
+    virtual void email() {}
+
+protected:
+    TfimprInventario(QWidget *parent, const QString &titulo, const QString &texto);
+    // Reads the document: called by the member's constructor with its core print.
+    void abra(std::unique_ptr<ImpresionInventario> impresion);
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    std::unique_ptr<ImpresionInventario> m_impresion;
+};
