@@ -114,7 +114,7 @@ TfbuscDocumento::TfbuscDocumento(std::unique_ptr<TBusquedaDocumento> core, Texto
         if (col >= 0) m_grilla->setItemDelegateForColumn(col, new Casilla(m_grilla));
     }
     if (QAction *g = m_grilla->popup()->findChild<QAction *>(QStringLiteral("guardar"))) {
-        g->disconnect();
+        disconnect(g, &QAction::triggered, m_grilla, nullptr);
         connect(g, &QAction::triggered, this, [this] { m_grilla->guardarComo(m_textos.archivo); });
     }
     connect(m_grilla, &QAbstractItemView::doubleClicked, this, &TfbuscDocumento::Consultar);

@@ -8,6 +8,7 @@
 #include "stock/ui/ventanasstock.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -41,7 +42,8 @@ public:
             return true;
         }
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !qobject_cast<QPushButton *>(o)) {
-            m_w->focusNextChild();
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QCoreApplication::sendEvent(o, &tab);
             return true;
         }
         return false;
