@@ -117,6 +117,7 @@ TfbuscDocumento::TfbuscDocumento(std::unique_ptr<TBusquedaDocumento> core, Texto
         disconnect(g, &QAction::triggered, m_grilla, nullptr);
         connect(g, &QAction::triggered, this, [this] { m_grilla->guardarComo(m_textos.archivo); });
     }
+    m_grilla->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder); // the statement's order
     connect(m_grilla, &QAbstractItemView::doubleClicked, this, &TfbuscDocumento::Consultar);
     m_filaFiltros = new QWidget(this);
     m_filaFiltros->setObjectName(QStringLiteral("filtros"));

@@ -231,10 +231,11 @@ Tfedtentrada::Tfedtentrada(QWidget *parent) : QWidget(parent), core(definicion_v
                               QStringLiteral("Consumo"),     QStringLiteral("Total"),       QStringLiteral("Total Niif"),
                               QStringLiteral("Costo Negoc.")};
     m_grilla->setDataSet(&core.lineas, campos, titulos);
+    m_grilla->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder); // line order
     m_grilla->setSumas({QStringLiteral("ENDE_CANT"), QStringLiteral("ENDE_IVAMONTO"), QStringLiteral("ENDE_TOTAL")});
     m_grilla->setColumnHidden(2, !core.bodega_por_item());
-    m_grilla->setColumnWidth(0, 110);
-    m_grilla->setColumnWidth(1, 240);
+    const QList<int> anchos{90, 220, 40, 70, 50, 80, 80, 50, 85, 85, 50, 75, 70, 90, 90, 85};
+    for (int c = 0; c < anchos.size(); ++c) m_grilla->setColumnWidth(c, anchos[c]);
     m_grilla->horizontalHeader()->setStretchLastSection(false);
     connect(m_grilla->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { muestre_linea(); });
     if (m_grilla->model()->rowCount() > 0) m_grilla->setCurrentIndex(m_grilla->model()->index(0, 0));

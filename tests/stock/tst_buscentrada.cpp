@@ -325,6 +325,18 @@ private slots:
         QCOMPARE(w->grilla()->model()->headerData(6, Qt::Horizontal).toString(), QStringLiteral("Anul."));
         QCOMPARE(w->opcion_buscar(1)->text(), QStringLiteral("Conce&pto"));
 
+        // The filter row narrows the list shown without a new search.
+        w->habilitar_filtros()->setChecked(true);
+        const int todas = w->grilla()->model()->rowCount();
+        QVERIFY(todas > 3);
+        w->findChild<QLineEdit *>(QStringLiteral("filtro_ENTR_NOMTERC"))->setText(QStringLiteral("o'brien"));
+        int vistas = 0;
+        for (int r = 0; r < todas; ++r) vistas += w->grilla()->isRowHidden(r) ? 0 : 1;
+        QCOMPARE(vistas, 1);
+        w->findChild<QLineEdit *>(QStringLiteral("filtro_ENTR_NOMTERC"))->clear();
+        foto(w, QStringLiteral("buscentrada_filtros.png"));
+        w->habilitar_filtros()->setChecked(false);
+
         // Search by concept anywhere.
         w->opcion_buscar(1)->setChecked(true);
         w->cualquier_posicion()->setChecked(true);
