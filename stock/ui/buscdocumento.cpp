@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -311,8 +312,16 @@ void TfbuscDocumento::cierre_ventana()
 
 bool TfbuscDocumento::event(QEvent *e)
 {
-    // Coming back to the window shows what changed elsewhere, on the same document.
-    if (e->type() == QEvent::WindowActivate && !m_cerrando && m_core->lista.active()) reabra(true);
+    // Coming back to the window shows what changed elsewhere, on the same document: as a child
+    // of the main window when its frame becomes active, otherwise when the window does.
+    auto *marco = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (e->type() == QEvent::Show && marco && !m_enMarco) {
+        m_enMarco = true;
+        connect(marco, &QMdiSubWindow::aboutToActivate, this, [this] {
+            if (!m_cerrando && m_core->lista.active()) reabra(true);
+        });
+    }
+    if (e->type() == QEvent::WindowActivate && !marco && !m_cerrando && m_core->lista.active()) reabra(true);
     return QWidget::event(e);
 }
 

@@ -80,4 +80,5 @@ private:
     QFrame *m_panelRazon;
     QLineEdit *m_razon;
     bool m_cerrando = false;
+    bool m_enMarco = false;
 };

@@ -7,6 +7,7 @@
 #include "accounting/dmcnt.h"
 #include "catalog/replica.h"
 #include "db/schema.h"
+#include "parties/ui/comunes.h"
 #include "platform/dbgrid.h"
 #include "platform/dialogservice.h"
 #include "platform/windowregistry.h"
@@ -21,6 +22,8 @@
 #include <QDateEdit>
 #include <QFrame>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
@@ -399,6 +402,26 @@ private slots:
         QCOMPARE(inv->entrada_elegida, QStringLiteral("000204"));
         QTRY_VERIFY(!vivo || !vivo->isVisible());
         delete vivo.data();
+    }
+
+    // As a child of the main window: coming back to it re-reads the list on the same entry.
+    void activacion_en_mdi()
+    {
+        QMdiArea area;
+        area.resize(1000, 600);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        auto *w = new Tfbuscentrada;
+        VentanasTerceros::muestre_hija(&area, w);
+        QVERIFY(w->core().lista.locate(QStringLiteral("ENTR_ID"), 101));
+        auto *otra = area.addSubWindow(new QWidget);
+        otra->show();
+        area.setActiveSubWindow(otra);
+        fdm->Velmora.execute(QStringLiteral("UPDATE ENTRADAS SET ENTR_CONC = 'AJUSTE CORREGIDO' WHERE ENTR_ID = 101"));
+        area.setActiveSubWindow(qobject_cast<QMdiSubWindow *>(w->parentWidget()));
+        QTRY_COMPARE(w->core().lista.text(QStringLiteral("ENTR_CONC")), QStringLiteral("AJUSTE CORREGIDO"));
+        QCOMPARE(w->core().id_actual(), 101);
+        fdm->Velmora.execute(QStringLiteral("UPDATE ENTRADAS SET ENTR_CONC = 'AJUSTE DE INVENTARIO' WHERE ENTR_ID = 101"));
     }
 
     // F3 without the annulment right: the refusal, and the window closes.
