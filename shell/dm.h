@@ -146,6 +146,7 @@ public:
     QString articulo_seleccionado, articulo_consulta, articulo_historia, articulo_movimiento;
     QString fecha_inicial_consulta, fecha_final_consulta;
     QString tipo_documento, tipo_destino, id_documento;
+    QString cruce_tipodoc, cruce_iddoc; // the document whose cross references Tfcrucesdoc shows
     // The e-mail form: recipient NIT, subject, first attachment, REPORTES_MENSAJE id of the
     // proposed body, "S" for receivables addresses.
     QString asunto_correo, adjunto_correo, nit_correo, mensaje_correo, correo_cartera;

@@ -1,0 +1,245 @@
+#include "stock/busqueda.h"
+
+#include "catalog/replica.h"
+#include "platform/dialogservice.h"
+#include "shell/dm.h"
+#include "shell/principal.h"
+#include "stock/dminv.h"
+
+TBusquedaDocumento::TBusquedaDocumento(Definicion definicion, QObject *parent)
+    : QObject(parent), lista(this, &fdm->Velmora), m_def(std::move(definicion))
+{
+    lista.setObjectName(QStringLiteral("lista"));
+    fdm->ConfigurarProviders(this);
+    m_replica = fdm->configuracion(QStringLiteral("INVENTARIO"), QStringLiteral("EXISTENCIAS"),
+                                   QStringLiteral("REPLICAR MOVIMIENTOS DE INVENTARIO EN COMPANIA DE EXISTENCIAS")) ==
+                QLatin1String("SI");
+    // The default period: today and the configured number of days before it.
+    const int dias = fdm->configuracion(QStringLiteral("INVENTARIO"), QStringLiteral("DOCUMENTOS"),
+                                        QStringLiteral("NUMERO DE DIAS PARA BUSCAR DOCUMENTOS"))
+                         .trimmed()
+                         .toInt();
+    hasta = fdm->hoy();
+    desde = hasta.addDays(-dias);
+}
+
+QString TBusquedaDocumento::columnas() const
+{
+    const QString &p = m_def.p;
+    return QStringLiteral("e.%1_ID, e.PREF_PRE, e.%1_NUMERO, e.%1_FECHA, e.%1_CONC, e.%1_NOMTERC, e.%1_REFER, "
+                          "e.%1_ANULADO")
+        .arg(p);
+}
+
+TBusquedaDocumento::Sentencia TBusquedaDocumento::sentencia() const
+{
+    // Table and column names come from the definition, never from input; every typed value is
+    // a bound parameter.
+    Sentencia s;
+    const QString &p = m_def.p;
+    if (fdm->sucursal != 0) {
+        s.sql = QStringLiteral("select %1 from %2 e, PREFIJOS p where e.PREF_PRE = p.PREF_PRE and p.TIDO_COD = ? "
+                               "and p.SUCU_ID = ?")
+                    .arg(columnas(), m_def.tabla);
+        s.parametros << m_def.tipo << fdm->sucursal;
+    } else {
+        s.sql = QStringLiteral("select %1 from %2 e, BODEGA b where e.BODE_COD = b.BODE_COD").arg(columnas(), m_def.tabla);
+    }
+    s.sql += QStringLiteral(" and e.%1_FECHA between ? and ?").arg(p);
+    s.parametros << desde << hasta;
+    if (!texto.isEmpty() && buscar_por >= 0 && buscar_por < m_def.buscar_por.size()) {
+        const QString &col = m_def.buscar_por.at(buscar_por);
+        // CONTAINING ignores case and takes the text literally (no wildcards).
+        if (cualquier_posicion)
+            s.sql += QStringLiteral(" and e.%1 containing ?").arg(col);
+        else
+            s.sql += QStringLiteral(" and upper(e.%1) >= upper(?)").arg(col);
+        s.parametros << texto;
+    }
+    s.sql += QStringLiteral(" order by e.%1_FECHA desc, e.%1_ID desc").arg(p);
+    return s;
+}
+
+void TBusquedaDocumento::busque()
+{
+    const Sentencia s = sentencia();
+    lista.close();
+    lista.setCommandText(s.sql);
+    lista.setParams(s.parametros);
+    try {
+        lista.open();
+    } catch (const DbError &e) {
+        fdm->ManejarError(e.message());
+    }
+}
+
+void TBusquedaDocumento::refresque()
+{
+    const qint64 id = id_actual();
+    busque();
+    if (id > 0 && lista.active()) lista.locate(m_def.p + QStringLiteral("_ID"), id);
+}
+
+qint64 TBusquedaDocumento::id_actual() const
+{
+    if (!lista.active() || lista.isEmpty()) return 0;
+    return lista.value(m_def.p + QStringLiteral("_ID")).toLongLong();
+}
+
+QString TBusquedaDocumento::prefijo_actual() const
+{
+    return lista.active() && !lista.isEmpty() ? lista.text(QStringLiteral("PREF_PRE")) : QString();
+}
+
+QString TBusquedaDocumento::numero_actual() const
+{
+    return lista.active() && !lista.isEmpty() ? lista.text(m_def.p + QStringLiteral("_NUMERO")) : QString();
+}
+
+bool TBusquedaDocumento::anulado_actual() const
+{
+    return lista.active() && !lista.isEmpty() && lista.text(m_def.p + QStringLiteral("_ANULADO")) != QLatin1String("N");
+}
+
+bool TBusquedaDocumento::pide_razon() const
+{
+    return fdm->configuracion(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"),
+                              QStringLiteral("ESTABLECER CONTROL DEL PORQUE SE ANULAN LOS DOCUMENTOS")) ==
+           QLatin1String("SI");
+}
+
+bool TBusquedaDocumento::puede_anular() const
+{
+    return fdm->valide_acceso(QStringLiteral("INVENTARIO"), m_def.opcion_anular);
+}
+
+TBusquedaDocumento::Paso TBusquedaDocumento::anule(const QString &razon)
+{
+    const qint64 id = id_actual();
+    if (id <= 0) return Paso::Nada;
+    const QString documento = prefijo_actual() + numero_actual();
+    const QString &p = m_def.p;
+    Paso paso = Paso::Nada;
+    if (anulado_actual()) {
+        if (!principal || !principal->es_administrador) return Paso::Nada;
+        if (!dialogs().yesNo(QStringLiteral("Esta seguro de eliminar completamente ") + m_def.nombre_eliminar +
+                                 QLatin1Char(' ') + documento + QLatin1Char('?'),
+                             false))
+            return Paso::Nada;
+        paso = Paso::Eliminado;
+    } else {
+        if (!dialogs().yesNo(QStringLiteral("Esta seguro de anular ") + m_def.nombre + QLatin1Char(' ') + documento +
+                                 QLatin1Char('?'),
+                             false))
+            return Paso::Nada;
+        paso = Paso::Anulado;
+    }
+    try {
+        // The document, its lines and the reason of its audit row: one operation.
+        FbTransaction tra(fdm->Velmora);
+        if (paso == Paso::Eliminado) {
+            fdm->Velmora.execute(QStringLiteral("delete from %1 where %2_ID = ?").arg(m_def.tabla, p), {id});
+        } else {
+            fdm->Velmora.execute(QStringLiteral("update %1 set %2_ANULADO = 'S', %2_USUARIO = ? where %2_ID = ?")
+                                     .arg(m_def.tabla, p),
+                                 {fdm->usuario, id});
+            if (!m_def.detalle.isEmpty())
+                fdm->Velmora.execute(QStringLiteral("update %1 set %2_ANULADO = 'S' where %3_ID = ?")
+                                         .arg(m_def.detalle, m_def.pd, p),
+                                     {id});
+        }
+        if (!razon.isEmpty())
+            fdm->Velmora.execute(
+                QStringLiteral("update AUDITORIA set AUDI_RAZON = ? where AUDI_ID = (select max(AUDI_ID) from "
+                               "AUDITORIA where TIDO_COD = ? and AUDI_IDDOC = ? and AUDI_OPER = ?)"),
+                {razon.left(250), m_def.tipo, id, paso == Paso::Eliminado ? QStringLiteral("D") : QStringLiteral("A")});
+        tra.commit();
+    } catch (const DbError &e) {
+        fdm->ManejarError(e.message());
+        return Paso::Nada;
+    }
+    if (paso == Paso::Anulado) anule_copias(id, documento);
+    return paso;
+}
+
+void TBusquedaDocumento::anule_copias(qint64 id, const QString &documento)
+{
+    // The copy this company wrote into the stock company: same table, this type and id as its
+    // reference, and the document's prefix and number as its reference text.
+    if (!m_replica) return;
+    const QString base = TReplica::base_existencias();
+    if (base.isEmpty()) return;
+    if (!TReplica::conecte(base)) {
+        TReplica::encole(id, documento, QStringLiteral("INV"), m_def.tipo_cola, base);
+        dialogs().warning(QStringLiteral("No se pudo entablar la conexión con ") + base);
+        return;
+    }
+    const QString &p = m_def.p;
+    try {
+        FbTransaction tra(fdm->ConReplica);
+        const auto filas = fdm->ConReplica.select(
+            QStringLiteral("select %1_ID from %2 where %1_TIPOREF = ? and %1_IDREF = ? and %1_REFER = ? and "
+                           "%1_ANULADO <> 'S'")
+                .arg(p, m_def.tabla),
+            {m_def.tipo, id, documento});
+        for (const QVariantList &f : filas) {
+            const qint64 copia = f.value(0).toLongLong();
+            fdm->ConReplica.execute(QStringLiteral("update %1 set %2_ANULADO = 'S' where %2_ID = ?").arg(m_def.tabla, p),
+                                    {copia});
+            if (!m_def.detalle.isEmpty())
+                fdm->ConReplica.execute(
+                    QStringLiteral("update %1 set %2_ANULADO = 'S' where %3_ID = ?").arg(m_def.detalle, m_def.pd, p),
+                    {copia});
+        }
+        tra.commit();
+    } catch (const DbError &e) {
+        fdm->ManejarError(e.message());
+    }
+    fdm->ConReplica.disconnect();
+}
+
+bool TBusquedaDocumento::consulte()
+{
+    const qint64 id = id_actual();
+    if (id <= 0 || !fdminv || !m_def.campo_id) return false;
+    (fdminv->*m_def.campo_id)() = QString::number(id);
+    return true;
+}
+
+void TBusquedaDocumento::cruces()
+{
+    fdm->cruce_tipodoc = QString::number(m_def.tipo);
+    fdm->cruce_iddoc = QString::number(id_actual());
+}
+
+void TBusquedaDocumento::seleccione() {}
+
+// ---- entries ------------------------------------------------------------------------------------
+
+TBusquedaDocumento::Definicion TBusquedaEntrada::definicion_entrada()
+{
+    Definicion d;
+    d.tipo = 11;
+    d.tabla = QStringLiteral("ENTRADAS");
+    d.detalle = QStringLiteral("ENTRADAS_DETALLE");
+    d.p = QStringLiteral("ENTR");
+    d.pd = QStringLiteral("ENDE");
+    d.buscar_por = {QStringLiteral("ENTR_NUMERO"), QStringLiteral("ENTR_CONC"), QStringLiteral("ENTR_NOMTERC"),
+                    QStringLiteral("ENTR_REFER")};
+    d.opcion_anular = 12;
+    d.nombre = QStringLiteral("la entrada");
+    d.nombre_eliminar = QStringLiteral("la entrada");
+    d.ventana_consulta = QStringLiteral("Tfedtentrada");
+    d.campo_id = &TfdmInv::id_entrada;
+    d.tipo_cola = QStringLiteral("e");
+    return d;
+}
+
+TBusquedaEntrada::TBusquedaEntrada(QObject *parent) : TBusquedaDocumento(definicion_entrada(), parent) {}
+
+void TBusquedaEntrada::seleccione()
+{
+    if (!fdminv) return;
+    fdminv->prefijo_elegido = prefijo_actual();
+    fdminv->entrada_elegida = numero_actual();
+}

@@ -1,0 +1,104 @@
+#pragma once
+// Search of saved stock documents: the list of a period composed from the typed text, the
+// annulment (or an administrator's delete of an annulled document) with the user's reason in
+// the audit row, the annulment of the copy in the stock company, and the hand-overs to the view,
+// the cross references and the capture windows. One mechanism; each document kind is a
+// definition plus, where it differs, an override.
+
+#include "platform/clientdataset.h"
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+class TfdmInv;
+
+class TBusquedaDocumento : public QObject
+{
+    Q_OBJECT
+public:
+    struct Definicion
+    {
+        int tipo = 0;             // document type (prefixes, audit rows, cross references)
+        QString tabla;            // header table
+        QString detalle;          // lines table
+        QString p;                // column prefix of the header ("ENTR")
+        QString pd;               // column prefix of the lines ("ENDE")
+        QStringList buscar_por;   // columns of "Buscar por ", in the radio group's order
+        int opcion_anular = 0;    // "INVENTARIO" option of the annulment
+        QString nombre;           // "la entrada": ends the confirmations
+        QString nombre_eliminar;  // "la entrada" in the delete confirmation
+        QString ventana_consulta; // view window class
+        QString &(TfdmInv::*campo_id)() const = nullptr; // hand-over field of the view
+        QString tipo_cola;        // queue type of a copy that could not be annulled
+    };
+
+    // One statement and its bound values.
+    struct Sentencia
+    {
+        QString sql;
+        QVariantList parametros;
+    };
+
+    enum class Paso { Nada, Anulado, Eliminado };
+
+    explicit TBusquedaDocumento(Definicion definicion, QObject *parent = nullptr);
+    const Definicion &definicion() const { return m_def; }
+
+    // Search values, as the window's controls hold them.
+    QString texto;
+    QDate desde, hasta;
+    int buscar_por = 0; // index into Definicion::buscar_por
+    bool cualquier_posicion = false;
+
+    ClientDataSet lista;
+
+    // The list's statement for the values above and the user's branch (Tfdm.sucursal).
+    virtual Sentencia sentencia() const;
+    // Composes and opens the list.
+    void busque();
+    // Re-reads the list and returns to the document that was current.
+    void refresque();
+
+    // Current document (0 on an empty list).
+    qint64 id_actual() const;
+    QString prefijo_actual() const;
+    QString numero_actual() const;
+    bool anulado_actual() const;
+
+    // Settings read on creation.
+    bool replica_existencias() const { return m_replica; }
+    bool pide_razon() const;
+
+    // The annulment right ("INVENTARIO" option).
+    bool puede_anular() const;
+    // The annulment step on the current document, with the user's reason written into the
+    // audit row of what it did (in the same transaction); copies in the stock company follow.
+    Paso anule(const QString &razon = {});
+
+    // Hand-overs. consulte: false when there is no document to open.
+    bool consulte();
+    void cruces();
+    virtual void seleccione();
+
+protected:
+    // The copies of an annulled document in the stock company.
+    virtual void anule_copias(qint64 id, const QString &documento);
+    // Header columns of the list, in order.
+    QString columnas() const;
+
+    Definicion m_def;
+    bool m_replica = false;
+};
+
+// The stock entry search (type 11).
+class TBusquedaEntrada : public TBusquedaDocumento
+{
+    Q_OBJECT
+public:
+    explicit TBusquedaEntrada(QObject *parent = nullptr);
+    static Definicion definicion_entrada();
+    void seleccione() override;
+};

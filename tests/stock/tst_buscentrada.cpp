@@ -1,0 +1,447 @@
+// The stock entry search on the demo company: the statement per branch with every typed value
+// bound, the default period, the text modes (an apostrophe included), the annulment with its
+// reason in the audit row, the administrator's delete of an annulled entry, the annulment of the
+// copy in the stock company, and the window driven by keys offscreen.
+
+#include "tests/support/testenv.h"
+#include "accounting/dmcnt.h"
+#include "catalog/replica.h"
+#include "db/schema.h"
+#include "parties/ui/comunes.h"
+#include "platform/dbgrid.h"
+#include "platform/dialogservice.h"
+#include "platform/windowregistry.h"
+#include "shell/dm.h"
+#include "shell/principal.h"
+#include "stock/busqueda.h"
+#include "stock/dminv.h"
+#include "stock/ui/buscentrada.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QtTest>
+
+namespace {
+void foto(QWidget *w, const QString &nombre)
+{
+    const QString dir = qEnvironmentVariable("VELMORA_SHOTS");
+    if (!dir.isEmpty()) w->grab().save(dir + QLatin1Char('/') + nombre);
+}
+
+QList<qint64> ids(ClientDataSet &ds)
+{
+    QList<qint64> r;
+    ds.fetchAll();
+    for (int i = 0; i < ds.recordCount(); ++i) r << ds.rowValue(i, ds.fieldIndex(QStringLiteral("ENTR_ID"))).toLongLong();
+    return r;
+}
+} // namespace
+
+class TstBuscentrada : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestEnv> env;
+    std::unique_ptr<Tfdm> dm;
+    std::unique_ptr<Tprincipal> core;
+    std::unique_ptr<TfdmInv> inv;
+    std::unique_ptr<Tfdmcnt> cnt;
+    ScriptedDialogService *dlg = nullptr;
+    QDate hoy;
+
+    QVariant uno(const QString &sql, const QVariantList &p = {}) { return fdm->Velmora.scalar(sql, p); }
+    void config(const QString &modulo, const QString &cat, const QString &prop, const QString &valor)
+    {
+        fdm->Velmora.execute(QStringLiteral("UPDATE OR INSERT INTO CONFIGURACION VALUES (?, ?, ?, ?) MATCHING "
+                                            "(CONF_MODULO, CONF_CATEGORIA, CONF_PROPIEDAD)"),
+                             {modulo, cat, prop, valor});
+        fdm->cargue_configuracion();
+    }
+    void razon_si(bool si)
+    {
+        config(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"),
+               QStringLiteral("ESTABLECER CONTROL DEL PORQUE SE ANULAN LOS DOCUMENTOS"), si ? "SI" : "NO");
+    }
+    // A saved entry, written as the program's user so that its audit row names that user.
+    void entrada(int id, const QString &pref, const QString &num, int dias, const QString &conc, const QString &terc,
+                 const QString &refer, const QString &anulado = QStringLiteral("N"), const QString &bodega = "01")
+    {
+        fdm->Velmora.execute(
+            QStringLiteral("INSERT INTO ENTRADAS (ENTR_ID, PREF_PRE, ENTR_NUMERO, ENTR_FECHA, BODE_COD, ENTR_CONC, "
+                           "ENTR_NOMTERC, ENTR_REFER, ENTR_ANULADO, ENTR_USUARIO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'ADMIN')"),
+            {id, pref, num, hoy.addDays(-dias), bodega, conc, terc, refer, anulado});
+    }
+    QStringList textos() const { return dlg->texts(); }
+
+private slots:
+    void initTestCase()
+    {
+        env = std::make_unique<TestEnv>(5);
+        dlg = &TestEnv::scriptDialogs();
+        dm = std::make_unique<Tfdm>();
+        core = std::make_unique<Tprincipal>(QStringList{QStringLiteral("velmora"), QStringLiteral("ENTRADA"),
+                                                        QStringLiteral("ADMIN"), QStringLiteral("01"),
+                                                        QStringLiteral("masterkey"), env->location()});
+        QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
+        inv = std::make_unique<TfdmInv>();
+        cnt = std::make_unique<Tfdmcnt>();
+        hoy = fdm->hoy();
+        entrada(101, "EN00", "000101", 2, "AJUSTE DE INVENTARIO", "O'BRIEN LTDA", "R-1");
+        entrada(102, "EN01", "000102", 1, "COMPRA CONTADO", "ALMACENES EXITO", "R-2", "N", "02");
+        entrada(103, "EN00", "000103", 31, "AJUSTE VIEJO", "PROVEEDOR UNO", "R-3");
+        entrada(104, "EN02", "000104", 0, "BODEGA BOGOTA", "PROVEEDOR DOS", "R-4", "N", "03");
+        entrada(105, "EN00", "000105", 0, "ZETA: ENTRADA CON AJUSTE", "PROVEEDOR TRES", "R-5");
+        entrada(106, "EN00", "000106", 30, "ABONO", "PROVEEDOR CUATRO", "R-6");
+        entrada(107, "EN00", "000107", 0, "SIN BODEGA", "PROVEEDOR CINCO", "R-7", "N", "ZZ");
+        fdm->Velmora.execute(QStringLiteral("INSERT INTO ENTRADAS_DETALLE (ENTR_ID, ENDE_ITEM, ARTI_COD, BODE_COD, "
+                                            "ENDE_CANT) VALUES (105, 1, 'A000001', '01', 2)"));
+        fdm->Velmora.execute(QStringLiteral("INSERT INTO ENTRADAS_DETALLE (ENTR_ID, ENDE_ITEM, ARTI_COD, BODE_COD, "
+                                            "ENDE_CANT) VALUES (105, 2, 'A000002', '01', 1)"));
+    }
+    void init()
+    {
+        dlg->clear();
+        dlg->answers.clear();
+        fdm->sucursal = 0;
+        fdm->usuario = QStringLiteral("ADMIN");
+        principal->es_administrador = true;
+        razon_si(false);
+    }
+    void cleanupTestCase()
+    {
+        cnt.reset();
+        inv.reset();
+        core.reset();
+        dm.reset();
+        env.reset();
+    }
+
+    // The branch decides the source of the list; the period is today and the 30 days before.
+    void sentencia_por_sucursal_data()
+    {
+        QTest::addColumn<int>("sucursal");
+        QTest::addColumn<QString>("fuente");
+        QTest::addColumn<int>("parametros");
+        QTest::addColumn<QList<qint64>>("lista");
+        QTest::newRow("sin sucursal: entradas con bodega")
+            << 0 << "from ENTRADAS e, BODEGA b where e.BODE_COD = b.BODE_COD" << 2 << QList<qint64>{105, 104, 102, 101, 106};
+        QTest::newRow("sucursal 1: sus prefijos")
+            << 1 << "from ENTRADAS e, PREFIJOS p where e.PREF_PRE = p.PREF_PRE and p.TIDO_COD = ? and p.SUCU_ID = ?" << 4
+            << QList<qint64>{102};
+        QTest::newRow("sucursal 2: sus prefijos") << 2 << "p.SUCU_ID = ?" << 4 << QList<qint64>{104};
+    }
+    void sentencia_por_sucursal()
+    {
+        QFETCH(int, sucursal);
+        QFETCH(QString, fuente);
+        QFETCH(int, parametros);
+        QFETCH(QList<qint64>, lista);
+        fdm->sucursal = sucursal;
+        TBusquedaEntrada b;
+        QCOMPARE(b.hasta, hoy);
+        QCOMPARE(b.desde, hoy.addDays(-30));
+        const auto s = b.sentencia();
+        QVERIFY2(s.sql.contains(fuente), qPrintable(s.sql));
+        QVERIFY(s.sql.endsWith(QStringLiteral(" order by e.ENTR_FECHA desc, e.ENTR_ID desc")));
+        QCOMPARE(s.parametros.size(), parametros);
+        QCOMPARE(s.parametros.mid(parametros - 2), (QVariantList{hoy.addDays(-30), hoy}));
+        if (sucursal) QCOMPARE(s.parametros.mid(0, 2), (QVariantList{11, sucursal}));
+        b.busque();
+        QCOMPARE(ids(b.lista), lista);
+    }
+
+    // Text modes: at or after the text (ignoring case), or anywhere; typed values are parameters.
+    void texto_data()
+    {
+        QTest::addColumn<int>("columna");
+        QTest::addColumn<bool>("cualquiera");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QList<qint64>>("lista");
+        QTest::newRow("concepto desde ajuste") << 1 << false << "ajuste" << QList<qint64>{105, 104, 102, 101};
+        QTest::newRow("concepto contiene ajuste") << 1 << true << "ajuste" << QList<qint64>{105, 101};
+        QTest::newRow("apostrofe desde") << 2 << false << "o'brien" << QList<qint64>{105, 104, 101, 106};
+        QTest::newRow("apostrofe contiene") << 2 << true << "O'BRIEN" << QList<qint64>{101};
+        QTest::newRow("comilla sola no rompe") << 3 << true << "'" << QList<qint64>{};
+        QTest::newRow("comodines literales") << 1 << true << "%" << QList<qint64>{};
+        QTest::newRow("numero") << 0 << false << "000105" << QList<qint64>{105, 106};
+        QTest::newRow("referencia contiene") << 3 << true << "r-2" << QList<qint64>{102};
+    }
+    void texto()
+    {
+        QFETCH(int, columna);
+        QFETCH(bool, cualquiera);
+        QFETCH(QString, texto);
+        QFETCH(QList<qint64>, lista);
+        TBusquedaEntrada b;
+        b.buscar_por = columna;
+        b.cualquier_posicion = cualquiera;
+        b.texto = texto;
+        const auto s = b.sentencia();
+        QVERIFY(!s.sql.contains(texto));
+        QCOMPARE(s.parametros.last().toString(), texto);
+        b.busque();
+        QVERIFY(textos().isEmpty());
+        QCOMPARE(ids(b.lista), lista);
+    }
+
+    // Annulment with the reason control on: flag, lines, user and the reason in the 'A' row; a
+    // declined question writes nothing.
+    void anulacion_con_razon()
+    {
+        entrada(201, "EN00", "000201", 0, "PARA ANULAR", "TERCERO", "X-1");
+        fdm->Velmora.execute(QStringLiteral("INSERT INTO ENTRADAS_DETALLE (ENTR_ID, ENDE_ITEM, ARTI_COD, BODE_COD, "
+                                            "ENDE_CANT) VALUES (201, 1, 'A000001', '01', 4)"));
+        fdm->usuario = QStringLiteral("ADMIN");
+        TBusquedaEntrada b;
+        b.busque();
+        QVERIFY(b.lista.locate(QStringLiteral("ENTR_ID"), 201));
+        dlg->answers = {DialogService::No};
+        QCOMPARE(b.anule(QStringLiteral("no va")), TBusquedaDocumento::Paso::Nada);
+        QCOMPARE(textos(), QStringList{QStringLiteral("Esta seguro de anular la entrada EN00000201?")});
+        QCOMPARE(uno(QStringLiteral("SELECT ENTR_ANULADO FROM ENTRADAS WHERE ENTR_ID = 201")).toString(), QStringLiteral("N"));
+        QCOMPARE(uno(QStringLiteral("SELECT COUNT(*) FROM AUDITORIA WHERE TIDO_COD = 11 AND AUDI_IDDOC = 201 AND "
+                                    "AUDI_OPER = 'A'")).toInt(), 0);
+        dlg->answers = {DialogService::Yes};
+        QCOMPARE(b.anule(QStringLiteral("Digitada dos veces, O'Brien")), TBusquedaDocumento::Paso::Anulado);
+        QCOMPARE(fdm->Velmora.selectRow(QStringLiteral("SELECT ENTR_ANULADO, ENTR_USUARIO FROM ENTRADAS WHERE ENTR_ID = 201")),
+                 (QVariantList{QStringLiteral("S"), QStringLiteral("ADMIN")}));
+        QCOMPARE(uno(QStringLiteral("SELECT ENDE_ANULADO FROM ENTRADAS_DETALLE WHERE ENTR_ID = 201")).toString(),
+                 QStringLiteral("S"));
+        QCOMPARE(uno(QStringLiteral("SELECT AUDI_RAZON FROM AUDITORIA WHERE TIDO_COD = 11 AND AUDI_IDDOC = 201 AND "
+                                    "AUDI_OPER = 'A'")).toString(),
+                 QStringLiteral("Digitada dos veces, O'Brien"));
+        QVERIFY(fdm->razon_anulacion(11, 201).startsWith(QStringLiteral("Digitada dos veces, O'Brien. Anulado por:")));
+
+        // Annulled now: a non-administrator is not even asked; the administrator declines the
+        // delete and the earlier reason stays.
+        b.refresque();
+        QCOMPARE(b.id_actual(), 201);
+        QVERIFY(b.anulado_actual());
+        dlg->clear();
+        principal->es_administrador = false;
+        QCOMPARE(b.anule(QStringLiteral("otra")), TBusquedaDocumento::Paso::Nada);
+        QVERIFY(textos().isEmpty());
+        principal->es_administrador = true;
+        dlg->answers = {DialogService::No};
+        QCOMPARE(b.anule(QStringLiteral("otra")), TBusquedaDocumento::Paso::Nada);
+        QCOMPARE(textos(), QStringList{QStringLiteral("Esta seguro de eliminar completamente la entrada EN00000201?")});
+        QCOMPARE(uno(QStringLiteral("SELECT AUDI_RAZON FROM AUDITORIA WHERE TIDO_COD = 11 AND AUDI_IDDOC = 201 AND "
+                                    "AUDI_OPER = 'A'")).toString(),
+                 QStringLiteral("Digitada dos veces, O'Brien"));
+        QCOMPARE(uno(QStringLiteral("SELECT COUNT(*) FROM ENTRADAS WHERE ENTR_ID = 201")).toInt(), 1);
+
+        // The administrator deletes it: the reason goes into the 'D' row, the lines go with it.
+        dlg->answers = {DialogService::Yes};
+        QCOMPARE(b.anule(QStringLiteral("Borrada por duplicada")), TBusquedaDocumento::Paso::Eliminado);
+        QCOMPARE(uno(QStringLiteral("SELECT COUNT(*) FROM ENTRADAS WHERE ENTR_ID = 201")).toInt(), 0);
+        QCOMPARE(uno(QStringLiteral("SELECT COUNT(*) FROM ENTRADAS_DETALLE WHERE ENTR_ID = 201")).toInt(), 0);
+        QCOMPARE(uno(QStringLiteral("SELECT AUDI_RAZON FROM AUDITORIA WHERE TIDO_COD = 11 AND AUDI_IDDOC = 201 AND "
+                                    "AUDI_OPER = 'D'")).toString(),
+                 QStringLiteral("Borrada por duplicada"));
+    }
+
+    // Without the reason control no reason is written, and the 'A' row still records the act.
+    void anulacion_sin_razon()
+    {
+        entrada(202, "EN00", "000202", 0, "SIN RAZON", "TERCERO", "X-2");
+        TBusquedaEntrada b;
+        b.busque();
+        QVERIFY(b.lista.locate(QStringLiteral("ENTR_ID"), 202));
+        QVERIFY(!b.pide_razon());
+        dlg->answers = {DialogService::Yes};
+        QCOMPARE(b.anule(), TBusquedaDocumento::Paso::Anulado);
+        const QVariantList a = fdm->Velmora.selectRow(
+            QStringLiteral("SELECT COUNT(*), MAX(AUDI_RAZON) FROM AUDITORIA WHERE TIDO_COD = 11 AND AUDI_IDDOC = 202 AND "
+                           "AUDI_OPER = 'A'"));
+        QCOMPARE(a.value(0).toInt(), 1);
+        QVERIFY(a.value(1).isNull() || a.value(1).toString().isEmpty());
+    }
+
+    // The stock company holds this entry's copy (type 11, this id, prefix and number as its
+    // reference) and an unrelated entry with the same reference; only the copy is annulled.
+    void copia_en_compania_de_existencias()
+    {
+        const QString otra = env->location() + QStringLiteral("/datos/INV/velmora.fdb");
+        QDir().mkpath(QFileInfo(otra).path());
+        Schema::createCompany(otra);
+        FbConnection c;
+        c.setDatabase(otra);
+        c.setUser(QStringLiteral("SYSDBA"));
+        c.connect();
+        c.execute(QStringLiteral("INSERT INTO BODEGA (BODE_COD, BODE_NOM) VALUES ('01', 'PRINCIPAL')"));
+        c.execute(QStringLiteral("INSERT INTO ENTRADAS (ENTR_ID, PREF_PRE, ENTR_NUMERO, ENTR_FECHA, BODE_COD, ENTR_CONC, "
+                                 "ENTR_REFER, ENTR_TIPOREF, ENTR_IDREF) VALUES (7, 'EN00', '000203', CURRENT_DATE, '01', "
+                                 "'Ent No.EN00000203', 'EN00000203', 11, 203)"));
+        c.execute(QStringLiteral("INSERT INTO ENTRADAS (ENTR_ID, PREF_PRE, ENTR_NUMERO, ENTR_FECHA, BODE_COD, ENTR_CONC, "
+                                 "ENTR_REFER, ENTR_TIPOREF, ENTR_IDREF) VALUES (8, 'EN00', '000999', CURRENT_DATE, '01', "
+                                 "'Ent a mano', 'EN00000203', 0, 0)"));
+        c.disconnect();
+        config(QStringLiteral("INVENTARIO"), QStringLiteral("EXISTENCIAS"),
+               QStringLiteral("REPLICAR MOVIMIENTOS DE INVENTARIO EN COMPANIA DE EXISTENCIAS"), QStringLiteral("SI"));
+        config(QStringLiteral("INVENTARIO"), QStringLiteral("EXISTENCIAS"),
+               QStringLiteral("CODIGO COMPANIA CONSULTA EXISTENCIAS"), QStringLiteral("INV"));
+        const auto deshaga = qScopeGuard([this] {
+            config(QStringLiteral("INVENTARIO"), QStringLiteral("EXISTENCIAS"),
+                   QStringLiteral("REPLICAR MOVIMIENTOS DE INVENTARIO EN COMPANIA DE EXISTENCIAS"), QStringLiteral("NO"));
+            config(QStringLiteral("INVENTARIO"), QStringLiteral("EXISTENCIAS"),
+                   QStringLiteral("CODIGO COMPANIA CONSULTA EXISTENCIAS"), QString());
+        });
+        const QString base = TReplica::base_existencias();
+        if (base.isEmpty() || !TReplica::conecte(base)) QSKIP("TReplica::conecte is still the stub that returns false");
+        fdm->ConReplica.disconnect();
+
+        entrada(203, "EN00", "000203", 0, "CON COPIA", "TERCERO", "X-3");
+        TBusquedaEntrada b;
+        QVERIFY(b.replica_existencias());
+        b.busque();
+        QVERIFY(b.lista.locate(QStringLiteral("ENTR_ID"), 203));
+        dlg->answers = {DialogService::Yes};
+        QCOMPARE(b.anule(), TBusquedaDocumento::Paso::Anulado);
+        QCOMPARE(textos(), QStringList{QStringLiteral("Esta seguro de anular la entrada EN00000203?")});
+        c.connect();
+        QCOMPARE(c.select(QStringLiteral("SELECT ENTR_ID, ENTR_ANULADO FROM ENTRADAS ORDER BY ENTR_ID")),
+                 (QList<QVariantList>{{7, QStringLiteral("S")}, {8, QStringLiteral("N")}}));
+        c.disconnect();
+        QVERIFY(!fdm->ConReplica.connected());
+    }
+
+    // The window: the reason panel by keys, the empty reason refused, the hand-overs.
+    void ventana()
+    {
+        razon_si(true);
+        entrada(204, "EN00", "000204", 0, "VENTANA", "TERCERO", "X-4");
+        auto *w = new Tfbuscentrada;
+        w->resize(900, 500);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCOMPARE(w->hasta()->date(), hoy);
+        QCOMPARE(w->desde()->date(), hoy.addDays(-30));
+        QCOMPARE(w->grilla()->model()->headerData(6, Qt::Horizontal).toString(), QStringLiteral("Anul."));
+        QCOMPARE(w->opcion_buscar(1)->text(), QStringLiteral("Conce&pto"));
+
+        // The filter row narrows the list shown without a new search.
+        w->habilitar_filtros()->setChecked(true);
+        const int todas = w->grilla()->model()->rowCount();
+        QVERIFY(todas > 3);
+        w->findChild<QLineEdit *>(QStringLiteral("filtro_ENTR_NOMTERC"))->setText(QStringLiteral("o'brien"));
+        int vistas = 0;
+        for (int r = 0; r < todas; ++r) vistas += w->grilla()->isRowHidden(r) ? 0 : 1;
+        QCOMPARE(vistas, 1);
+        w->findChild<QLineEdit *>(QStringLiteral("filtro_ENTR_NOMTERC"))->clear();
+        foto(w, QStringLiteral("buscentrada_filtros.png"));
+        w->habilitar_filtros()->setChecked(false);
+
+        // Search by concept anywhere.
+        w->opcion_buscar(1)->setChecked(true);
+        w->cualquier_posicion()->setChecked(true);
+        w->texto()->setText(QStringLiteral("ventana"));
+        w->Buscar();
+        QCOMPARE(w->grilla()->model()->rowCount(), 1);
+        QCOMPARE(w->core().id_actual(), 204);
+        foto(w, QStringLiteral("buscentrada.png"));
+
+        w->grilla()->setFocus();
+        QTest::keyClick(w->grilla(), Qt::Key_F3);
+        QVERIFY(w->panel_razon()->isVisible());
+        QVERIFY(w->razon()->hasFocus());
+        QTest::keyClick(w->razon(), Qt::Key_F5);
+        QCOMPARE(textos(), QStringList{QStringLiteral("Debera ingresar una razon por la cual esta anulando/eliminando el "
+                                                      "documento. Intentelo de nuevo.")});
+        QVERIFY(w->panel_razon()->isVisible());
+        dlg->clear();
+        QTest::keyClicks(w->razon(), QStringLiteral("Mal digitada"));
+        dlg->answers = {DialogService::Yes};
+        foto(w, QStringLiteral("buscentrada_razon.png"));
+        QTest::keyClick(w->razon(), Qt::Key_F5);
+        QVERIFY(!w->panel_razon()->isVisible());
+        QCOMPARE(w->ultimo_paso(), TBusquedaDocumento::Paso::Anulado);
+        QCOMPARE(uno(QStringLiteral("SELECT AUDI_RAZON FROM AUDITORIA WHERE TIDO_COD = 11 AND AUDI_IDDOC = 204 AND "
+                                    "AUDI_OPER = 'A'")).toString(),
+                 QStringLiteral("Mal digitada"));
+        // The list shows the annulment at once, on the same entry.
+        QCOMPARE(w->core().id_actual(), 204);
+        QVERIFY(w->core().anulado_actual());
+        QCOMPARE(w->grilla()->model()->index(0, 6).data(Qt::EditRole).toString(), QStringLiteral("S"));
+
+        // Esc hides the reason panel first, then closes.
+        QTest::keyClick(w->grilla(), Qt::Key_F3);
+        QVERIFY(w->panel_razon()->isVisible());
+        QTest::keyClick(w->razon(), Qt::Key_Escape);
+        QVERIFY(!w->panel_razon()->isVisible());
+        QVERIFY(w->isVisible());
+
+        // F8: the cross references of this entry (the window opens by its name).
+        dlg->clear();
+        w->Cruces();
+        QCOMPARE(fdm->cruce_tipodoc, QStringLiteral("11"));
+        QCOMPARE(fdm->cruce_iddoc, QStringLiteral("204"));
+
+        // F4 opens the view with the id, which takes and clears it.
+        QTest::keyClick(w->grilla(), Qt::Key_F4);
+        QVERIFY(inv->id_entrada().isEmpty());
+        QWidget *vista = nullptr;
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (t->objectName() == QLatin1String("Tfedtentrada")) vista = t;
+        QVERIFY(vista);
+        QVERIFY(vista->isVisible());
+        vista->close();
+
+        // Selecciona hands the entry over and closes.
+        QPointer<QWidget> vivo(w);
+        w->Selecciona();
+        QCOMPARE(inv->prefijo_elegido, QStringLiteral("EN00"));
+        QCOMPARE(inv->entrada_elegida, QStringLiteral("000204"));
+        QTRY_VERIFY(!vivo || !vivo->isVisible());
+        delete vivo.data();
+    }
+
+    // As a child of the main window: coming back to it re-reads the list on the same entry.
+    void activacion_en_mdi()
+    {
+        QMdiArea area;
+        area.resize(1000, 600);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        auto *w = new Tfbuscentrada;
+        VentanasTerceros::muestre_hija(&area, w);
+        QVERIFY(w->core().lista.locate(QStringLiteral("ENTR_ID"), 101));
+        auto *otra = area.addSubWindow(new QWidget);
+        otra->show();
+        area.setActiveSubWindow(otra);
+        fdm->Velmora.execute(QStringLiteral("UPDATE ENTRADAS SET ENTR_CONC = 'AJUSTE CORREGIDO' WHERE ENTR_ID = 101"));
+        area.setActiveSubWindow(qobject_cast<QMdiSubWindow *>(w->parentWidget()));
+        QTRY_COMPARE(w->core().lista.text(QStringLiteral("ENTR_CONC")), QStringLiteral("AJUSTE CORREGIDO"));
+        QCOMPARE(w->core().id_actual(), 101);
+        fdm->Velmora.execute(QStringLiteral("UPDATE ENTRADAS SET ENTR_CONC = 'AJUSTE DE INVENTARIO' WHERE ENTR_ID = 101"));
+    }
+
+    // F3 without the annulment right: the refusal, and the window closes.
+    void ventana_sin_derecho()
+    {
+        principal->es_administrador = false;
+        fdm->usuario = QStringLiteral("VENDEDOR");
+        fdm->sucursal = 1;
+        auto *w = new Tfbuscentrada;
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCOMPARE(w->grilla()->model()->rowCount(), 1);
+        QPointer<QWidget> vivo(w);
+        QTest::keyClick(w->grilla(), Qt::Key_F3);
+        QCOMPARE(textos(), QStringList{QStringLiteral("Acceso no permitido. comuníquese con el administrador del sistema.")});
+        QTRY_VERIFY(!vivo || !vivo->isVisible());
+        QCOMPARE(uno(QStringLiteral("SELECT ENTR_ANULADO FROM ENTRADAS WHERE ENTR_ID = 102")).toString(), QStringLiteral("N"));
+        delete vivo.data();
+    }
+};
+
+QTEST_MAIN(TstBuscentrada)
+#include "tst_buscentrada.moc"
