@@ -187,3 +187,30 @@ int TReplica::copie_documento(const MapaDocumento &m, qint64 id, const QVariantM
     t.commit();
     return nuevo;
 }
+
+bool TReplica::copie_a_existencias(const MapaDocumento &m, int tipo, qint64 id, const QString &codigo,
+                                   const QString &cola, const QVariantMap &valores, bool una_vez)
+{
+    const QString base = base_existencias();
+    if (base.isEmpty()) return false;
+    if (!conecte(base)) {
+        encole(id, codigo, QStringLiteral("INV"), cola, base);
+        dialogs().info(QStringLiteral("No se pudo entablar la conexión con ") + base);
+        return false;
+    }
+    const QString pre = m.col_id.left(4);
+    bool copiado = false;
+    try {
+        const bool hay = una_vez && !fdm->ConReplica
+                                         .selectRow(QStringLiteral("SELECT %1 FROM %2 WHERE %3_TIPOREF = ? AND %3_IDREF = ? "
+                                                                   "AND %1 <> 0")
+                                                        .arg(m.col_id, m.encabezado, pre),
+                                                    {tipo, id})
+                                         .isEmpty();
+        if (!hay) copiado = copie_documento(m, id, valores) != 0;
+    } catch (const DbError &e) {
+        fdm->ManejarError(e.message());
+    }
+    fdm->ConReplica.disconnect();
+    return copiado;
+}

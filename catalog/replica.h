@@ -59,4 +59,11 @@ public:
     // there, header and lines in one transaction; `valores` override header columns. The new id
     // (throws DbError when the other database refuses it).
     static int copie_documento(const MapaDocumento &mapa, qint64 id, const QVariantMap &valores);
+
+    // A saved stock document into the stock company: an unreachable company is queued (RPAE_ID
+    // = the document id, `codigo` = prefix followed by number, company "INV", `cola`) and
+    // reported; with `una_vez` a copy already made there (its <prefix>_TIPOREF and _IDREF) is
+    // left alone. True when a copy was written; the connection is closed at the end.
+    static bool copie_a_existencias(const MapaDocumento &mapa, int tipo, qint64 id, const QString &codigo,
+                                    const QString &cola, const QVariantMap &valores, bool una_vez);
 };

@@ -251,24 +251,14 @@ void TGrabacionDocumento::replique_existencias()
         fdm->ManejarError(e.message());
         return;
     }
-    const QString base = TReplica::base_existencias();
-    if (!TReplica::conecte(base)) {
-        TReplica::encole(m_id, m_prefijo + m_numero, QStringLiteral("INV"), m_var.tipo_cola, base);
-        dialogs().info(QStringLiteral("No se pudo entablar la conexión con ") + base);
-        return;
-    }
     const DocumentoInventario *doc = TfdmInv::documento(m_var.tipo);
     const QString pre = doc ? doc->columna_id.left(4) : QString();
-    try {
-        TReplica::copie_documento(*m_var.mapa_copia, m_id,
+    TReplica::copie_a_existencias(*m_var.mapa_copia, m_var.tipo, m_id, m_prefijo + m_numero, m_var.tipo_cola,
                                   {{QStringLiteral("PREF_PRE"), destino},
                                    {pre + QStringLiteral("_CONC"), m_var.concepto_copia + m_prefijo + m_numero},
                                    {pre + QStringLiteral("_REFER"), m_prefijo + m_numero},
-                                   {pre + QStringLiteral("_IDREF"), m_id}});
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-    }
-    fdm->ConReplica.disconnect();
+                                   {pre + QStringLiteral("_IDREF"), m_id}},
+                                  false);
 }
 
 void TGrabacionDocumento::imprima()

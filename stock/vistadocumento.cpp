@@ -158,6 +158,18 @@ TVistaDocumento::Contable TVistaDocumento::contabilidad()
     return Contable::Comprobante;
 }
 
+bool TVistaDocumento::replique_inventario()
+{
+    if (!m_replica || !m_def.mapa_copia || m_id == 0) return false;
+    const QString ref = prefijo() + numero();
+    return TReplica::copie_a_existencias(*m_def.mapa_copia, m_def.tipo, m_id, ref, m_def.cola,
+                                         {{QStringLiteral("PREF_PRE"), prefijo()},
+                                          {m_def.p + QStringLiteral("_CONC"), m_def.concepto_copia + ref},
+                                          {m_def.p + QStringLiteral("_REFER"), ref},
+                                          {m_def.p + QStringLiteral("_IDREF"), m_id}},
+                                         true);
+}
+
 TVistaDocumento::Definicion definicion_vista_entrada()
 {
     TVistaDocumento::Definicion d;
@@ -170,5 +182,8 @@ TVistaDocumento::Definicion definicion_vista_entrada()
     d.no_encontrado = QStringLiteral("No se encuentra la entrada solicitada");
     d.impresion = QStringLiteral("Tfimprentrada");
     d.campo_id = &TfdmInv::id_entrada;
+    d.mapa_copia = &TReplica::mapa_entrada();
+    d.cola = QStringLiteral("E");
+    d.concepto_copia = QStringLiteral("Ent No.");
     return d;
 }

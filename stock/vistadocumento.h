@@ -4,6 +4,7 @@
 // settings the view obeys, and the print and accounting steps. One mechanism; each document kind
 // is a definition.
 
+#include "catalog/replica.h"
 #include "platform/clientdataset.h"
 
 #include <QDate>
@@ -26,6 +27,9 @@ public:
         QString no_encontrado;  // message of an unknown id
         QString impresion;      // print window class
         QString &(TfdmInv::*campo_id)() const = nullptr;
+        // Copy into the stock company: columns, queue letter and concept words of the copy.
+        const TReplica::MapaDocumento *mapa_copia = nullptr;
+        QString cola, concepto_copia;
     };
 
     enum class Apertura { Abierta, SinAcceso, NoEncontrada };
@@ -69,6 +73,8 @@ public:
     // puts its voucher into Tfdmcnt.comprobante_editar for the voucher editor when the user may
     // open it (the refusal is shown).
     Contable contabilidad();
+    // "Replica Inv": the document into the stock company, once; true when a copy was written.
+    bool replique_inventario();
     // The document's voucher (0 when none).
     int comprobante() const;
 

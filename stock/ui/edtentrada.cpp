@@ -196,6 +196,8 @@ Tfedtentrada::Tfedtentrada(QWidget *parent) : QWidget(parent), core(definicion_v
             &Tfedtentrada::Contabilidad);
     connect(boton(f, QStringLiteral("F9: Rótulos"), QStringLiteral("Rotulos")), &QPushButton::clicked, this,
             &Tfedtentrada::Rotulos);
+    m_replica = boton(f, QStringLiteral("Replica Inv"), QStringLiteral("ReplicaInv"));
+    connect(m_replica, &QPushButton::clicked, this, &Tfedtentrada::ReplicaInv);
     f->addStretch(1);
     connect(boton(f, QStringLiteral("Esc:Salir"), QStringLiteral("Salir")), &QPushButton::clicked, this,
             [this] { cierre(this); });
@@ -217,6 +219,7 @@ Tfedtentrada::Tfedtentrada(QWidget *parent) : QWidget(parent), core(definicion_v
         QTimer::singleShot(0, this, [this] { cierre(this); });
         return;
     }
+    m_replica->setVisible(core.replica_existencias());
     muestre_encabezado();
     const QStringList campos{QStringLiteral("ARTI_COD"),      QStringLiteral("ENDE_DESC"),    QStringLiteral("BODE_COD"),
                              QStringLiteral("ENDE_CANT"),     QStringLiteral("ENDE_UNIDAD"),  QStringLiteral("ENDE_LOTE"),
@@ -295,6 +298,12 @@ void Tfedtentrada::Contabilidad()
     if (m_cerrada) return;
     if (core.contabilidad() == TVistaDocumento::Contable::Comprobante)
         VentanasStock::abra(this, QStringLiteral("Tfedtmovimien"), false);
+}
+
+void Tfedtentrada::ReplicaInv()
+{
+    if (m_cerrada) return;
+    core.replique_inventario();
 }
 
 void Tfedtentrada::Rotulos()

@@ -32,6 +32,7 @@ public slots:
     void Imprimir();
     void Contabilidad();
     void Rotulos();
+    void ReplicaInv();
     void Observaciones();
 
 protected:
@@ -51,4 +52,5 @@ private:
     QCheckBox *m_imptos;
     QFrame *m_panelObs;
     QPlainTextEdit *m_obsLinea;
+    QPushButton *m_replica;
 };

@@ -30,7 +30,7 @@ void foto(QWidget *w, const QString &nombre)
 // What the windows opened by name saw of their hand-over fields.
 QStringList abiertas;
 
-// Stand-ins of windows other areas build, only where they are not installed yet.
+// Stand-ins of the windows the view opens by name: they record what they saw and close.
 class Sustituta : public QDialog
 {
 public:
@@ -44,7 +44,6 @@ public:
 
 void sustituya(const QString &clase, std::function<QString()> visto)
 {
-    if (WindowRegistry::instance().contains(clase)) return;
     WindowRegistry::instance().add(clase, [clase, visto](QWidget *parent) -> QWidget * {
         return new Sustituta(clase, visto(), parent);
     });
