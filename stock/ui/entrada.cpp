@@ -74,6 +74,22 @@ QMdiArea *area_de(QWidget *w)
     return nullptr;
 }
 
+// The cell editor of a view that holds the focus widget (nullptr when none is open).
+QWidget *editor_de(QAbstractItemView *v, QWidget *f)
+{
+    while (f && f->parentWidget() != v->viewport()) f = f->parentWidget();
+    return f;
+}
+
+// Writes an open cell editor's text into the model and closes it.
+void confirme_editor(QAbstractItemView *v)
+{
+    if (QWidget *ed = editor_de(v, QApplication::focusWidget())) {
+        emit v->itemDelegate()->commitData(ed);
+        emit v->itemDelegate()->closeEditor(ed, QAbstractItemDelegate::NoHint);
+    }
+}
+
 QVariant convierta(Columna::Tipo tipo, const QVariant &v)
 {
     if (tipo == Columna::Numero) {
@@ -317,7 +333,11 @@ public:
     }
     void setEditorData(QWidget *ed, const QModelIndex &i) const override
     {
-        if (auto *c = qobject_cast<QComboBox *>(ed)) c->setCurrentText(i.data(Qt::EditRole).toString());
+        if (auto *c = qobject_cast<QComboBox *>(ed)) {
+            // Typing replaces the unit shown.
+            c->setCurrentText(i.data(Qt::EditRole).toString());
+            if (c->lineEdit()) c->lineEdit()->selectAll();
+        }
         else if (auto *l = qobject_cast<QLineEdit *>(ed)) l->setText(i.data(Qt::EditRole).toString());
     }
     void setModelData(QWidget *ed, QAbstractItemModel *m, const QModelIndex &i) const override
@@ -345,8 +365,11 @@ Tfentrada::Tfentrada(QWidget *parent) : QWidget(parent)
         m_modSeriales->item = item;
         m_modSeriales->refresque();
         m_seriales->show();
-        m_gridSeriales->setFocus();
-        m_gridSeriales->setCurrentIndex(m_modSeriales->index(0, 1));
+        // After the grid has finished moving on from the cell that showed the box.
+        QTimer::singleShot(0, this, [this] {
+            m_gridSeriales->setFocus();
+            m_gridSeriales->setCurrentIndex(m_modSeriales->index(0, 1));
+        });
     };
     entrada.lineas.cambio = [this] {
         if (!m_refrescando) refresque();
@@ -629,7 +652,8 @@ void Tfentrada::construya()
     resize(1000, 600);
 
     // Header fields written back into the engine.
-    connect(m_prefijo, &QComboBox::activated, this, [this] {
+    connect(m_prefijo, &QComboBox::currentIndexChanged, this, [this] {
+        if (m_refrescando || m_prefijo->currentText() == entrada.doc.valor(QStringLiteral("PREF_PRE")).toString()) return;
         entrada.doc.aplique_prefijo(m_prefijo->currentText());
         refresque_encabezado();
     });
@@ -648,7 +672,8 @@ void Tfentrada::construya()
     });
     connect(m_referencia, &QLineEdit::textEdited, this,
             [this](const QString &t) { entrada.doc.encabezado.insert(QStringLiteral("ENTR_REFER"), t); });
-    connect(m_bodega, &QComboBox::activated, this, [this] {
+    connect(m_bodega, &QComboBox::currentIndexChanged, this, [this] {
+        if (m_refrescando) return;
         entrada.doc.encabezado.insert(QStringLiteral("BODE_COD"), m_bodega->currentData().toString());
     });
     connect(m_nomTercero, &QLineEdit::textEdited, this, [this](const QString &t) {
@@ -837,12 +862,9 @@ void Tfentrada::abra(const QString &clase)
 
 bool Tfentrada::grabar()
 {
-    // A cell being edited is committed, then the open line is posted (or dropped when empty).
-    if (m_grid->state() == QAbstractItemView::EditingState) {
-        QWidget *ed = QApplication::focusWidget();
-        if (ed) emit static_cast<QAbstractItemDelegate *>(m_grid->itemDelegate())->commitData(ed);
-        m_grid->setFocus();
-    }
+    // A cell being edited is written first, then the open line is posted (or dropped when empty).
+    confirme_editor(m_grid);
+    confirme_editor(m_gridSeriales);
     if (!entrada.lineas.cierre()) return false;
     refresque();
     if (!grabe || !grabe(entrada.doc, entrada.reglas)) {
@@ -1028,13 +1050,12 @@ void Tfentrada::enter_como_tab()
         int ultima = kNumColumnas - 1;
         while (ultima > 0 && m_grid->isColumnHidden(ultima)) --ultima;
         if (i.isValid() && i.column() == ultima && i.row() == m_modelo->rowCount() - 1) {
-            if (f != m_grid) {
-                emit static_cast<QAbstractItemDelegate *>(m_grid->itemDelegate())->commitData(f);
-                emit static_cast<QAbstractItemDelegate *>(m_grid->itemDelegate())->closeEditor(f);
-            }
+            confirme_editor(m_grid);
             nueva_linea();
             return;
         }
+        // The cell editor takes the Tab itself: it writes the cell and moves to the next one.
+        if (QWidget *ed = editor_de(m_grid, f)) f = ed;
     }
     QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
     QApplication::sendEvent(f, &tab);
@@ -1110,21 +1131,23 @@ bool Tfentrada::tecla(QKeyEvent *k)
     case Qt::Key_Enter:
         if (f && (qobject_cast<QPlainTextEdit *>(f) || (f->parentWidget() && qobject_cast<QPlainTextEdit *>(f->parentWidget()))))
             return false;
-        if (f && m_gridSeriales->isAncestorOf(f)) {
-            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
-            if (f != m_gridSeriales) {
-                emit static_cast<QAbstractItemDelegate *>(m_gridSeriales->itemDelegate())->commitData(f);
-                emit static_cast<QAbstractItemDelegate *>(m_gridSeriales->itemDelegate())->closeEditor(f);
-            }
-            QApplication::sendEvent(m_gridSeriales, &tab);
+        if (f && (f == m_gridSeriales || m_gridSeriales->isAncestorOf(f))) {
+            confirme_editor(m_gridSeriales);
+            const QModelIndex i = m_gridSeriales->currentIndex();
+            if (i.row() + 1 < m_gridSeriales->model()->rowCount())
+                m_gridSeriales->setCurrentIndex(m_gridSeriales->model()->index(i.row() + 1, 1));
+            m_gridSeriales->setFocus();
             return true;
         }
         enter_como_tab();
         return true;
     case Qt::Key_Down:
-        if (f == m_grid && m_grid->currentIndex().row() == m_modelo->rowCount() - 1 &&
-            entrada.lineas.estado() != TEdicionLineas::Estado::Insercion) {
-            nueva_linea();
+        // Down on the last line opens a new one; a new line still without article stays.
+        if (enGrilla && m_grid->currentIndex().row() == m_modelo->rowCount() - 1) {
+            confirme_editor(m_grid);
+            const TEdicionLineas &l = entrada.lineas;
+            if (l.estado() != TEdicionLineas::Estado::Insercion || !l.linea.value(QStringLiteral("ARTI_COD")).toString().isEmpty())
+                nueva_linea();
             return true;
         }
         return false;

@@ -92,6 +92,8 @@ private slots:
     {
         TEntrada e;
         QVERIFY(e.abra());
+        e.doc.aplique_prefijo("EN00");
+        dialogs->clear();
         TCargaEntrada carga(e);
         dialogs->answers << DialogService::Yes; // bring every item
         QCOMPARE(carga.cargue_orden("OI00000001"), TCargaEntrada::Orden::Cargada);
@@ -148,6 +150,8 @@ private slots:
                         "VALUES (50, 'OI00', '000050', 'S')");
         TEntrada e;
         QVERIFY(e.abra());
+        e.doc.aplique_prefijo("EN00");
+        dialogs->clear();
         TCargaEntrada carga(e);
         QCOMPARE(carga.cargue_orden("OI00999999"), TCargaEntrada::Orden::Ninguna);
         QVERIFY(dialogs->texts().isEmpty());
@@ -159,6 +163,7 @@ private slots:
         configure("VERIFICAR CODIGOS DE LA ORDEN", "SI");
         TEntrada v;
         QVERIFY(v.abra());
+        v.doc.aplique_prefijo("EN00");
         TCargaEntrada cv(v);
         dialogs->clear();
         QCOMPARE(cv.cargue_orden("OI00000001"), TCargaEntrada::Orden::Verificar);
@@ -222,6 +227,8 @@ private slots:
     {
         TEntrada e;
         QVERIFY(e.abra());
+        e.doc.aplique_prefijo("EN00");
+        dialogs->clear();
         TCargaEntrada carga(e);
         QStringList estados;
         carga.estado = [&](const QString &t) { estados << t; };
@@ -258,6 +265,7 @@ private slots:
         TEntrada e;
         QVERIFY(e.abra());
         e.doc.aplique_prefijo("EN00"); // costs include taxes
+        dialogs->clear();
         TCargaEntrada carga(e);
         dialogs->answers << DialogService::No;
         QVERIFY(!carga.cargue_negativos());
@@ -292,6 +300,8 @@ private slots:
         env->companySql("INSERT INTO CONSOLIDE_ARTICULOS (CONA_ID, CONA_ITEM, ARTI_COD, CONA_CANT) VALUES (77, 2, 'A000001', 9)");
         TEntrada e;
         QVERIFY(e.abra());
+        e.doc.aplique_prefijo("EN00");
+        dialogs->clear();
         TCargaEntrada carga(e);
         // An open line with an article is posted first.
         e.lineas.asigne("ENDE_CODBAR", "A000002");
