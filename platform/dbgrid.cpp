@@ -183,10 +183,19 @@ void DbGrid::actualiceSumas()
 void DbGrid::posicionePie()
 {
     const int h = m_sumas.isEmpty() ? 0 : fontMetrics().height() + 8;
-    setViewportMargins(0, 0, 0, h);
+    // Only the bottom margin is the footer's: the table keeps the top and left ones for its headers.
+    const QMargins m = viewportMargins();
+    if (m.bottom() != h) setViewportMargins(m.left(), m.top(), m.right(), h);
     const QRect r = contentsRect();
     m_pie->setGeometry(r.left(), r.bottom() - h + 1 - (horizontalScrollBar()->isVisible() ? horizontalScrollBar()->height() : 0),
                        r.width(), h);
+}
+
+void DbGrid::updateGeometries()
+{
+    // The table sets its header margins here and drops the footer's; put it back.
+    QTableView::updateGeometries();
+    if (m_pie) posicionePie();
 }
 
 void DbGrid::resizeEvent(QResizeEvent *e)

@@ -63,6 +63,7 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
+    void updateGeometries() override;
     void keyPressEvent(QKeyEvent *e) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
@@ -74,7 +75,7 @@ private:
     DataSetModel *m_model = nullptr;
     QSortFilterProxyModel *m_proxy;
     QMenu *m_popup;
-    QWidget *m_pie;
+    QWidget *m_pie = nullptr;
     QStringList m_sumas;
     QList<double> m_valores;
     QString m_titulo;

@@ -301,6 +301,7 @@ protected:
             if (m_g->isColumnHidden(c)) continue;
             const int x = m_g->horizontalHeader()->sectionViewportPosition(c) + m_g->frameWidth();
             const int w = m_g->horizontalHeader()->sectionSize(c);
+            if (x + w > width() || x < 0) continue; // a column scrolled out of sight shows no sum
             p.drawText(QRect(x + 2, 0, w - 6, height()), (c == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, texto(c));
         }
     }
@@ -480,7 +481,7 @@ void Tfentrada::construya()
                             QAbstractItemView::SelectedClicked);
     m_grid->setItemDelegate(new DelegadoEntrada(entrada, this));
     m_grid->setTituloImpresion(QStringLiteral("Entradas de mercancía"));
-    const int anchos[kNumColumnas] = {110, 240, 40, 80, 60, 90, 95, 60, 90, 90, 50, 80, 70, 95, 95, 90};
+    const int anchos[kNumColumnas] = {100, 210, 40, 75, 55, 75, 90, 50, 90, 90, 50, 80, 70, 95, 95, 90};
     for (int c = 0; c < kNumColumnas; ++c) m_grid->setColumnWidth(c, anchos[c]);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &cur) { fila_cambiada(cur.row()); });

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -100,6 +101,8 @@ private slots:
         };
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
         QVERIFY(!w.cerrando());
         auto *prefijo = w.findChildren<QComboBox *>().value(0);
         QVERIFY(prefijo->isEnabled()); // EN00, EN01 and EN02 for a user without branch
@@ -151,6 +154,7 @@ private slots:
         celda(w, 2, "ENDE_CANT", "2");
         QVERIFY(w.caja_seriales()->isVisible());
         QCOMPARE(w.grilla_seriales()->model()->rowCount(), 2);
+        if (qEnvironmentVariableIsSet("VELMORA_CAPTURA")) w.grab().save(qEnvironmentVariable("VELMORA_CAPTURA") + ".seriales.png");
         QVERIFY(w.grilla_seriales()->isAncestorOf(QApplication::focusWidget()) ||
                 QApplication::focusWidget() == w.grilla_seriales());
         teclee("SN-001");
@@ -215,6 +219,8 @@ private slots:
         w.grabe = [&](TCapturaDocumento &, TLineasDocumento &) { return ++grabaciones, false; };
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
         w.grilla()->setFocus();
         QApplication::processEvents();
         celda(w, 0, "ENDE_CODBAR", "A000007"); // lot article without lot
@@ -260,6 +266,8 @@ private slots:
             QCOMPARE(w.columna("ENDE_CONSUMO"), -1);
             w.show();
             QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
             // The exit chosen in the exit search arrives on activation; F2 in the box copies it.
             inv->prefijo_elegido = "SA00";
             inv->salida_elegida = "000001";
