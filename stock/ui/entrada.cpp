@@ -353,7 +353,7 @@ private:
 
 Tfentrada::Tfentrada(QWidget *parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("fentrada"));
+    setObjectName(QStringLiteral("Tfentrada"));
     setWindowTitle(QStringLiteral("Entradas de mercancía"));
     setProperty("margen_alto", 150);
     setProperty("margen_ancho", 135);

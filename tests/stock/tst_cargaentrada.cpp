@@ -2,70 +2,23 @@
 // prefix and number, an order's pending quantities and the replace question, the order check
 // mode, a consolidation, a saved exit, negative balances and a multi-row article selection.
 
-#include "tests/support/testenv.h"
-#include "catalog/dmart.h"
-#include "parties/dmter.h"
-#include "platform/dialogservice.h"
-#include "shell/dm.h"
-#include "shell/principal.h"
+#include "tests/stock/entorno.h"
 #include "stock/cargaentrada.h"
-#include "stock/dminv.h"
 #include "stock/entrada.h"
 
 #include <QtTest>
 
-namespace {
-QStringList columna(const QList<QVariantMap> &filas, const char *col)
-{
-    QStringList r;
-    for (const QVariantMap &f : filas) r << f.value(QLatin1String(col)).toString();
-    return r;
-}
-} // namespace
-
-class TstCargaEntrada : public QObject
+class TstCargaEntrada : public QObject, public EntornoStock
 {
     Q_OBJECT
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<Tfdm> dm;
-    std::unique_ptr<Tprincipal> core;
-    std::unique_ptr<TfdmArt> art;
-    std::unique_ptr<Tfdmter> ter;
-    std::unique_ptr<TfdmInv> inv;
-    ScriptedDialogService *dialogs = nullptr;
-
-    void configure(const QString &propiedad, const QString &valor)
-    {
-        env->companySql("UPDATE CONFIGURACION SET CONF_VALOR = ? WHERE CONF_PROPIEDAD = ?", {valor, propiedad});
-        dm->cargue_configuracion();
-    }
 
 private slots:
     void initTestCase()
     {
-        env = std::make_unique<TestEnv>(8);
-        dm = std::make_unique<Tfdm>();
-        dialogs = &TestEnv::scriptDialogs();
-        core = std::make_unique<Tprincipal>(QStringList{"velmora", "ENTRADA", "ADMIN", "01", "masterkey", env->location()});
-        QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
-        art = std::make_unique<TfdmArt>();
-        ter = std::make_unique<Tfdmter>();
-        inv = std::make_unique<TfdmInv>();
+        abra_entorno(8);
     }
-    void init()
-    {
-        dialogs->clear();
-        dialogs->answers.clear();
-    }
-    void cleanupTestCase()
-    {
-        inv.reset();
-        ter.reset();
-        art.reset();
-        core.reset();
-        dm.reset();
-        env.reset();
-    }
+    void init() { limpie_dialogos(); }
+    void cleanupTestCase() { cierre_entorno(); }
 
     void splitOrder_data()
     {

@@ -2,41 +2,21 @@
 // codes, serial placeholders, the order of the line checks and the article step on the demo
 // catalogue.
 
-#include "tests/support/testenv.h"
-#include "catalog/dmart.h"
-#include "platform/dialogservice.h"
-#include "shell/dm.h"
-#include "shell/principal.h"
+#include "tests/stock/entorno.h"
 #include "stock/lineas.h"
 
 #include <QtTest>
 
-class TstLineas : public QObject
+class TstLineas : public QObject, public EntornoStock
 {
     Q_OBJECT
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<Tfdm> dm;
-    std::unique_ptr<Tprincipal> core;
-    std::unique_ptr<TfdmArt> art;
-    ScriptedDialogService *dialogs = nullptr;
 
 private slots:
     void initTestCase()
     {
-        env = std::make_unique<TestEnv>(8);
-        dm = std::make_unique<Tfdm>();
-        dialogs = &TestEnv::scriptDialogs();
-        core = std::make_unique<Tprincipal>(QStringList{"velmora", "ENTRADA", "ADMIN", "01", "masterkey", env->location()});
-        QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
-        art = std::make_unique<TfdmArt>();
+        abra_entorno(8);
     }
-    void cleanupTestCase()
-    {
-        art.reset();
-        core.reset();
-        dm.reset();
-        env.reset();
-    }
+    void cleanupTestCase() { cierre_entorno(); }
 
     void amounts_data()
     {

@@ -2,14 +2,8 @@
 // header (prefix, number padding), lines with units, lots and serials typed in the grid, Enter
 // as Tab, the Esc rules, the boxes and F2 reaching the save.
 
-#include "tests/support/testenv.h"
-#include "catalog/dmart.h"
-#include "parties/dmter.h"
+#include "tests/stock/entorno.h"
 #include "platform/dbgrid.h"
-#include "platform/dialogservice.h"
-#include "shell/dm.h"
-#include "shell/principal.h"
-#include "stock/dminv.h"
 #include "stock/ui/entrada.h"
 
 #include <QApplication>
@@ -21,16 +15,9 @@
 #include <QTableView>
 #include <QtTest>
 
-class TstVentanaEntrada : public QObject
+class TstVentanaEntrada : public QObject, public EntornoStock
 {
     Q_OBJECT
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<Tfdm> dm;
-    std::unique_ptr<Tprincipal> core;
-    std::unique_ptr<TfdmArt> art;
-    std::unique_ptr<Tfdmter> ter;
-    std::unique_ptr<TfdmInv> inv;
-    ScriptedDialogService *dialogs = nullptr;
 
     static void teclee(const QString &texto)
     {
@@ -63,30 +50,11 @@ class TstVentanaEntrada : public QObject
 private slots:
     void initTestCase()
     {
-        env = std::make_unique<TestEnv>(8);
-        dm = std::make_unique<Tfdm>();
-        dialogs = &TestEnv::scriptDialogs();
-        core = std::make_unique<Tprincipal>(QStringList{"velmora", "ENTRADA", "ADMIN", "01", "masterkey", env->location()});
-        QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
-        art = std::make_unique<TfdmArt>();
-        ter = std::make_unique<Tfdmter>();
-        inv = std::make_unique<TfdmInv>();
+        abra_entorno(8);
         env->companySql("UPDATE ARTICULO SET ARTI_EXIST = 'S' WHERE ARTI_COD = 'A000004'");
     }
-    void init()
-    {
-        dialogs->clear();
-        dialogs->answers.clear();
-    }
-    void cleanupTestCase()
-    {
-        inv.reset();
-        ter.reset();
-        art.reset();
-        core.reset();
-        dm.reset();
-        env.reset();
-    }
+    void init() { limpie_dialogos(); }
+    void cleanupTestCase() { cierre_entorno(); }
 
     void wholeEntryTyped()
     {
@@ -106,10 +74,17 @@ private slots:
         QVERIFY(!w.cerrando());
         auto *prefijo = w.findChildren<QComboBox *>().value(0);
         QVERIFY(prefijo->isEnabled()); // EN00, EN01 and EN02 for a user without branch
-        // The prefix chosen by typing its first letter: its number and taxes flag come with it.
+        // A prefix chosen with the keys brings its number, its taxes flag and its interface check.
         prefijo->setFocus();
         dialogs->clear();
-        tecla(Qt::Key_E);
+        tecla(Qt::Key_End);
+        QCOMPARE(prefijo->currentText(), QStringLiteral("EN02"));
+        QVERIFY(w.numero()->isReadOnly()); // EN02 numbers automatically
+        QCOMPARE(w.entrada.doc.valor("ENTR_IMPTOS").toString(), QStringLiteral("N"));
+        QCOMPARE(dialogs->texts().value(0), QStringLiteral("No se han definido interfaces para el tipo ENTRADA con prefijo "
+                                                          "EN02. No podrá grabar hasta no definirla."));
+        dialogs->clear();
+        tecla(Qt::Key_Home);
         QCOMPARE(prefijo->currentText(), QStringLiteral("EN00"));
         QCOMPARE(w.entrada.doc.valor("PREF_PRE").toString(), QStringLiteral("EN00"));
         QCOMPARE(w.entrada.doc.valor("ENTR_IMPTOS").toString(), QStringLiteral("S"));
