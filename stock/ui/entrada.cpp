@@ -2,6 +2,7 @@
 
 #include "catalog/dmart.h"
 #include "parties/dmter.h"
+#include "platform/dberror.h"
 #include "platform/dbgrid.h"
 #include "platform/dialogservice.h"
 #include "platform/windowregistry.h"
@@ -88,6 +89,21 @@ void confirme_editor(QAbstractItemView *v)
         emit v->itemDelegate()->commitData(ed);
         emit v->itemDelegate()->closeEditor(ed, QAbstractItemDelegate::NoHint);
     }
+}
+
+// Runs a user operation; a database error is shown through the shared error handling and the
+// window stays as it was left.
+template <class F> bool proteja(F &&f)
+{
+    try {
+        f();
+        return true;
+    } catch (const DbError &e) {
+        fdm->ManejarError(e.message());
+    } catch (const std::exception &e) {
+        fdm->ENoManejada(e);
+    }
+    return false;
 }
 
 QVariant convierta(Columna::Tipo tipo, const QVariant &v)
@@ -183,7 +199,7 @@ public:
         // Lot and expiry are written only on lines of articles managed by lots.
         if ((c == QLatin1String("ENDE_LOTE") || c == QLatin1String("LOTE_VENCE")) && !l.es_lote) return false;
         if (l.linea.value(c) == v && c != QLatin1String("ENDE_CODBAR")) return true;
-        l.asigne(c, v);
+        proteja([&] { l.asigne(c, v); });
         return true;
     }
     void refresque()
@@ -251,8 +267,12 @@ public:
         const int k = filas[i.row()];
         QVariantMap &s = m_e.doc.seriales[k];
         const QString serial = v.toString().trimmed();
-        const QString msg = TLineasDocumento::valide_serial(m_e.doc.seriales, k, s.value(QStringLiteral("SEDO_ARTICULO")).toString(),
-                                                            s.value(QStringLiteral("SEDO_BOD")).toString(), serial);
+        QString msg;
+        if (!proteja([&] {
+                msg = TLineasDocumento::valide_serial(m_e.doc.seriales, k, s.value(QStringLiteral("SEDO_ARTICULO")).toString(),
+                                                      s.value(QStringLiteral("SEDO_BOD")).toString(), serial);
+            }))
+            return false;
         if (!msg.isEmpty()) {
             dialogs().message(DialogService::Information, msg);
             s.insert(QStringLiteral("SEDO_SERIAL"), QString());
@@ -868,7 +888,9 @@ bool Tfentrada::grabar()
     confirme_editor(m_gridSeriales);
     if (!entrada.lineas.cierre()) return false;
     refresque();
-    if (!grabe || !grabe(entrada.doc, entrada.reglas)) {
+    bool grabada = false;
+    if (grabe) proteja([this, &grabada] { grabada = grabe(entrada.doc, entrada.reglas); });
+    if (!grabada) {
         refresque();
         return false;
     }
@@ -941,7 +963,7 @@ void Tfentrada::copie_salida()
 {
     if (!m_salida->isVisible()) return;
     if (entrada.lineas.abierta() && !entrada.lineas.cierre()) return;
-    carga.cargue_salida(m_salPrefijo->currentText(), Tfdm::complete_numero(m_salNumero->text().trimmed()));
+    proteja([this] { carga.cargue_salida(m_salPrefijo->currentText(), Tfdm::complete_numero(m_salNumero->text().trimmed())); });
     m_salida->hide();
     refresque();
     m_grid->setFocus();
@@ -950,7 +972,7 @@ void Tfentrada::copie_salida()
 void Tfentrada::negativos()
 {
     if (entrada.lineas.abierta() && !entrada.lineas.cierre()) return;
-    carga.cargue_negativos();
+    proteja([this] { carga.cargue_negativos(); });
     refresque();
 }
 
@@ -959,7 +981,7 @@ void Tfentrada::orden_digitada()
     const QString texto = entrada.doc.valor(QStringLiteral("ENTR_ORDEN")).toString();
     if (texto.isEmpty()) return;
     if (entrada.lineas.abierta() && !entrada.lineas.cierre()) return;
-    carga.cargue_orden(texto);
+    proteja([this, &texto] { carga.cargue_orden(texto); });
     refresque_encabezado();
     refresque();
 }
@@ -982,7 +1004,7 @@ void Tfentrada::busque_ordenes()
     fdm->consolidacion_elegida.clear();
     if (r == QDialog::Accepted && !id.isEmpty() && id != QLatin1String("0")) {
         if (entrada.lineas.abierta() && !entrada.lineas.cierre()) return;
-        carga.cargue_consolidacion(id.toInt());
+        proteja([this, &id] { carga.cargue_consolidacion(id.toInt()); });
         refresque();
         return;
     }
@@ -997,7 +1019,7 @@ void Tfentrada::busque_ordenes()
 void Tfentrada::activacion()
 {
     if (m_cerrando || m_cerrado) return;
-    entrada.doc.refresque_listas();
+    if (!proteja([this] { entrada.doc.refresque_listas(); })) return;
     llene_listas();
     TEdicionLineas &l = entrada.lineas;
     if (m_grillaEnfocada && !fdm->articulo_seleccionado.isEmpty()) {
@@ -1013,7 +1035,7 @@ void Tfentrada::activacion()
         m_grid->setCurrentIndex(m_modelo->index(l.abierta() ? l.fila() : m_modelo->rowCount() - 1, 0));
     }
     if (!fdmart->id_seleccion.isEmpty()) {
-        carga.cargue_seleccion();
+        proteja([this] { carga.cargue_seleccion(); });
         refresque();
         if (m_modelo->rowCount() > 0) m_grid->setCurrentIndex(m_modelo->index(m_modelo->rowCount() - 1, 0));
     }
