@@ -145,6 +145,9 @@ public:
     bool seleccion_reserva = false, seleccion_orden = false; // the searches' picker flags
     QString articulo_seleccionado, articulo_consulta, articulo_historia, articulo_movimiento;
     QString fecha_inicial_consulta, fecha_final_consulta;
+    QString articulo_precios;          // the article the windows of one article open on
+    bool busqueda_documento = false;   // the inventory-order search opens as a document's picker
+    QString consolidacion_elegida;     // consolidation id left by the inventory-order search
     QString tipo_documento, tipo_destino, id_documento;
     QString cruce_tipodoc, cruce_iddoc; // the document whose cross references Tfcrucesdoc shows
     // The e-mail form: recipient NIT, subject, first attachment, REPORTES_MENSAJE id of the

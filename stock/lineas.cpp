@@ -1,8 +1,12 @@
 #include "stock/lineas.h"
 
 #include "catalog/dmart.h"
-#include "shell/dm.h"
+#include "platform/dialogservice.h"
 #include "platform/fbconnection.h"
+#include "shell/dm.h"
+#include "stock/captura.h"
+
+#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
@@ -60,6 +64,9 @@ ColumnasLinea ColumnasLinea::entrada()
     c.consumo = QStringLiteral("ENDE_CONSUMO");
     c.total = QStringLiteral("ENDE_TOTAL");
     c.total_niif = QStringLiteral("ENDE_TOTALN");
+    c.obs = QStringLiteral("ENDE_OBS");
+    c.anulado = QStringLiteral("ENDE_ANULADO");
+    c.transmit = QStringLiteral("ENDE_TRANSMIT");
     return c;
 }
 
@@ -272,4 +279,312 @@ bool TLineasDocumento::paso_cantidad(QVariantMap &l, const QDate &fecha, bool ad
         return false;
     }
     return true;
+}
+
+bool TLineasDocumento::paso_codigo(QVariantMap &l, const QDate &fecha, QString &referencia, QString &ultima)
+{
+    const QString codigo = txt(l, col.articulo);
+    if (codigo.isEmpty()) return true;
+    const QString bodega = txt(l, col.bodega);
+    if (opc.filtrar_bodega_grupo && !fdmart->grupo_bodega(codigo, bodega)) {
+        dialogs().message(DialogService::Information, QStringLiteral("Artículo no válido en la bodega ") + bodega);
+        l.insert(col.codbar, QString());
+        l.insert(col.articulo, QString());
+        return false;
+    }
+    const QString tecleado = txt(l, col.codbar);
+    referencia = !tecleado.isEmpty() && tecleado != codigo ? codigo : fdmart->barras_articulo(codigo);
+    fdmart->mostrar_alerta_articulo(codigo, fecha);
+    if (!bodega.isEmpty() && txt(l, col.stand).isEmpty()) l.insert(col.stand, fdmart->stand_articulo(codigo, bodega));
+    ultima = ultima_compra(codigo);
+    return true;
+}
+
+void TLineasDocumento::paso_bodega(QVariantMap &l, bool es_lote)
+{
+    const QString codigo = txt(l, col.articulo), bodega = txt(l, col.bodega);
+    if (codigo.isEmpty() || bodega.isEmpty()) return;
+    if (es_lote && !fdmart->bodega_lote(bodega)) l.insert(col.lote, QStringLiteral("1"));
+    if (txt(l, col.stand).isEmpty()) l.insert(col.stand, fdmart->stand_articulo(codigo, bodega));
+}
+
+QString TLineasDocumento::ultima_compra(const QString &articulo)
+{
+    // Purchase invoices belong to the purchasing area; without its tables there is nothing to show.
+    static const QString sql = QStringLiteral(
+        "select first 1 cast(fd.fcde_prunit / fd.fcde_factor as numeric(18, 2)), f.faco_fecha, t.terc_nom "
+        "from facturas_compras_detalle fd, facturas_compra f, terceros t where f.faco_id = fd.faco_id and "
+        "f.terc_nit = t.terc_nit and fd.arti_cod = ? and fd.fcde_anulado = 'N' order by faco_fecha desc, f.faco_id desc");
+    if (articulo.isEmpty() ||
+        !fdm->Velmora.scalar(QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'FACTURAS_COMPRAS_DETALLE'"))
+             .isValid())
+        return QString();
+    const QVariantList r = fdm->Velmora.selectRow(sql, {articulo});
+    if (r.isEmpty()) return QString();
+    return r.value(1).toDate().toString(QStringLiteral("yyyy/MM/dd")) + QLatin1Char(' ') +
+           QLocale(QLocale::English).toString(r.value(0).toDouble(), 'f', 2) + QLatin1Char(' ') + r.value(2).toString();
+}
+
+// ---- the open line ------------------------------------------------------------------------------
+
+TEdicionLineas::TEdicionLineas(TCapturaDocumento &documento, TLineasDocumento &reglas, VarianteImportes variante)
+    : m_doc(documento), m_reglas(reglas), m_variante(variante)
+{
+}
+
+bool TEdicionLineas::impuestos_incluidos() const
+{
+    const QString c = m_doc.definicion().col_imptos;
+    return !c.isEmpty() && m_doc.valor(c).toString() == QLatin1String("S");
+}
+
+QDate TEdicionLineas::fecha() const
+{
+    return m_doc.valor(m_doc.definicion().col_fecha).toDate();
+}
+
+void TEdicionLineas::refuse(const QString &texto)
+{
+    mensaje = texto;
+    if (!texto.isEmpty()) dialogs().message(DialogService::Information, texto);
+}
+
+bool TEdicionLineas::inserte()
+{
+    if (abierta()) cancele();
+    if (m_doc.lineas.isEmpty() && !m_doc.valide_encabezado()) return false;
+    const ColumnasLinea &c = m_reglas.col;
+    linea.clear();
+    linea.insert(c.item, m_doc.siguiente_item());
+    linea.insert(m_doc.definicion().col_id, 0);
+    if (!c.anulado.isEmpty()) linea.insert(c.anulado, QStringLiteral("N"));
+    if (!c.transmit.isEmpty()) linea.insert(c.transmit, QStringLiteral("N"));
+    linea.insert(c.bodega, m_doc.valor(m_doc.definicion().col_bodega).toString());
+    for (const QString &n : {c.cantidad, c.costo, c.iva_porc, c.consumo}) linea.insert(n, 0.0);
+    linea.insert(c.factor, 1.0);
+    referencia.clear();
+    ultima_compra.clear();
+    unidades.clear();
+    es_lote = false;
+    fdmart->admite_decimales = true;
+    m_seriales = m_doc.seriales;
+    m_estado = Estado::Insercion;
+    m_fila = m_doc.lineas.size();
+    avise();
+    return true;
+}
+
+bool TEdicionLineas::edite(int fila)
+{
+    if (fila < 0 || fila >= m_doc.lineas.size()) return false;
+    if (abierta() && m_fila == fila) return true;
+    if (abierta()) cancele();
+    linea = m_doc.lineas[fila];
+    m_seriales = m_doc.seriales;
+    m_estado = Estado::Edicion;
+    m_fila = fila;
+    const QString codigo = linea.value(m_reglas.col.articulo).toString();
+    if (!codigo.isEmpty()) {
+        // The line's article data again, without its alerts: lot flag, units, decimals.
+        es_lote = fdmart->control_existe_articulo(codigo) == QLatin1String("L");
+        fdmart->admite_decimales =
+            fdm->Velmora.scalar(QStringLiteral("SELECT ARTI_DECIMALES FROM ARTICULO WHERE ARTI_COD = ?"), {codigo})
+                .toString() != QLatin1String("N");
+        fdmart->lista_unidades(codigo, unidades);
+    }
+    avise();
+    return true;
+}
+
+void TEdicionLineas::cancele()
+{
+    if (!abierta()) return;
+    m_doc.seriales = m_seriales;
+    m_estado = Estado::Consulta;
+    linea.clear();
+    m_fila = -1;
+    avise();
+}
+
+bool TEdicionLineas::cierre()
+{
+    if (!abierta()) return true;
+    if (linea.value(m_reglas.col.articulo).toString().isEmpty()) {
+        cancele();
+        return true;
+    }
+    return poste();
+}
+
+bool TEdicionLineas::poste()
+{
+    if (!abierta()) return true;
+    mensaje.clear();
+    const TLineasDocumento::Revision r =
+        m_reglas.valide_linea(linea, es_lote, cargando, [this](const QString &b) { return m_doc.existe_bodega(b); });
+    if (!r.aceptada) {
+        if (r.mensaje.isEmpty()) cancele();
+        else refuse(r.mensaje);
+        return false;
+    }
+    if (!r.mensaje.isEmpty()) dialogs().message(DialogService::Information, r.mensaje);
+    m_reglas.recalcule(linea, m_variante, impuestos_incluidos());
+    if (m_estado == Estado::Insercion) m_doc.lineas.append(linea);
+    else m_doc.lineas[m_fila] = linea;
+    m_estado = Estado::Consulta;
+    m_fila = -1;
+    linea.clear();
+    avise();
+    return true;
+}
+
+void TEdicionLineas::elimine(int fila)
+{
+    if (abierta() && m_fila == fila) {
+        const bool nueva = m_estado == Estado::Insercion;
+        cancele();
+        if (nueva) return;
+    } else if (abierta()) {
+        cancele();
+    }
+    if (fila < 0 || fila >= m_doc.lineas.size()) return;
+    const int item = m_doc.lineas[fila].value(m_reglas.col.item).toInt();
+    m_doc.lineas.removeAt(fila);
+    m_doc.seriales.erase(std::remove_if(m_doc.seriales.begin(), m_doc.seriales.end(),
+                                        [item](const QVariantMap &s) { return s.value(QStringLiteral("SEDO_ITEM")).toInt() == item; }),
+                         m_doc.seriales.end());
+    avise();
+}
+
+void TEdicionLineas::elimine_todas()
+{
+    if (abierta()) cancele();
+    m_doc.lineas.clear();
+    m_doc.seriales.clear();
+    avise();
+}
+
+bool TEdicionLineas::ajuste_seriales()
+{
+    const ColumnasLinea &c = m_reglas.col;
+    const QString a = txt(linea, c.articulo), b = txt(linea, c.bodega), u = txt(linea, c.unidad);
+    const double q = num(linea, c.cantidad);
+    if (a.isEmpty() || b.isEmpty() || u.isEmpty() || q == 0 || fdmart->control_existe_articulo(a) != QLatin1String("S"))
+        return false;
+    const double f = linea.contains(c.factor) ? num(linea, c.factor) : 1.0;
+    const int item = linea.value(c.item).toInt();
+    TLineasDocumento::ajuste_seriales(m_doc.seriales, m_doc.definicion().tipo, m_doc.valor(m_doc.definicion().col_id).toInt(),
+                                      item, a, b, q, f == 0 ? 1.0 : f, seriales_entrada);
+    if (mostrar_seriales) mostrar_seriales(item);
+    return true;
+}
+
+bool TEdicionLineas::asigne(const QString &campo, const QVariant &valor)
+{
+    if (!abierta() && !inserte()) return false;
+    const ColumnasLinea &c = m_reglas.col;
+    const QVariantMap previa = linea;
+    const QVariant anterior = linea.value(campo);
+    linea.insert(campo, valor);
+    mensaje.clear();
+    bool ok = true;
+    const QDate f = fecha();
+    const bool imptos = impuestos_incluidos();
+    if (campo == c.codbar) {
+        const QString texto = valor.toString();
+        if (!texto.isEmpty()) {
+            if (texto.startsWith(QLatin1Char('?'))) {
+                bool lote = false;
+                m_reglas.paso_articulo(linea, f, imptos, lote);
+                linea = previa; // a search request leaves the line as it was
+                if (busqueda_articulo) busqueda_articulo(texto.mid(1));
+                avise();
+                return false;
+            }
+            linea.remove(c.articulo);
+            const TLineasDocumento::Paso p = m_reglas.paso_articulo(linea, f, imptos, es_lote);
+            if (p == TLineasDocumento::Paso::EnsambleAutomatico) refuse(mensaje_ensamble);
+            ok = p == TLineasDocumento::Paso::Aceptado;
+            if (ok) ok = m_reglas.paso_codigo(linea, f, referencia, ultima_compra);
+            if (ok) {
+                fdmart->lista_unidades(txt(linea, c.articulo), unidades);
+                if (despues_articulo) ok = despues_articulo(*this);
+            }
+            if (!abierta()) return ok; // the kind's step posted the line (scanning)
+        }
+    } else if (campo == c.articulo) {
+        if (!valor.toString().isEmpty()) ok = m_reglas.paso_codigo(linea, f, referencia, ultima_compra);
+    } else if (campo == c.unidad) {
+        if (!txt(linea, c.articulo).isEmpty()) {
+            m_reglas.paso_unidad(linea, f, imptos, sugerir_costo);
+            const double q = num(linea, c.cantidad);
+            if (q != 0 && m_reglas.opc.accion_maximo != QLatin1String("IGNORAR")) {
+                const double exceso = fdmart->maximo_articulo(txt(linea, c.articulo), txt(linea, c.bodega), f,
+                                                              q * num(linea, c.factor));
+                if (m_reglas.opc.accion_maximo == QLatin1String("PROHIBIR") && exceso > 0) {
+                    linea = previa;
+                    linea.insert(c.cantidad, 0.0);
+                    ok = false;
+                }
+            }
+            ajuste_seriales();
+        }
+    } else if (campo == c.cantidad) {
+        ok = m_reglas.paso_cantidad(linea, f, fdmart->admite_decimales);
+        ajuste_seriales();
+    } else if (campo == c.costo) {
+        linea.insert(c.costo_neg, valor);
+        linea.insert(c.costo_niif, valor);
+    } else if (campo == c.bodega) {
+        const QString b = valor.toString();
+        if (b.isEmpty() || !m_doc.existe_bodega(b)) {
+            linea.insert(campo, anterior);
+            refuse(b.isEmpty() ? QStringLiteral("Debe indicar una bodega para el movimiento.")
+                               : QStringLiteral("La bodega indicada no existe."));
+            avise();
+            return false;
+        }
+        if (b != anterior.toString()) {
+            m_reglas.paso_bodega(linea, es_lote);
+            ajuste_seriales();
+        }
+    } else if (campo == c.lote) {
+        m_reglas.paso_lote(linea, es_lote);
+    }
+    m_reglas.recalcule(linea, m_variante, imptos);
+    avise();
+    return ok;
+}
+
+void TEdicionLineas::revalide(int fila)
+{
+    if (fila < 0 || fila >= m_doc.lineas.size()) return;
+    QVariantMap &l = m_doc.lineas[fila];
+    const ColumnasLinea &c = m_reglas.col;
+    const QString codigo = txt(l, c.articulo);
+    if (codigo.isEmpty()) return;
+    const bool avisos = fdm->consulta_silenciosa;
+    fdm->consulta_silenciosa = true;
+    QString cod = codigo, desc, und;
+    es_lote = fdmart->valide_articulo(txt(l, c.codbar).isEmpty() ? codigo : txt(l, c.codbar), cod, desc, und);
+    double iva = 0, consumo = 0;
+    fdmart->imptos_articulo(codigo, iva, consumo);
+    const double factor = fdmart->factor_unidad(codigo, txt(l, c.unidad));
+    l.insert(c.iva_porc, iva);
+    l.insert(c.factor, factor);
+    l.insert(c.consumo, f4(consumo * factor));
+    fdmart->lista_unidades(codigo, unidades);
+    const QString tecleado = txt(l, c.codbar);
+    referencia = !tecleado.isEmpty() && tecleado != codigo ? codigo : fdmart->barras_articulo(codigo);
+    ultima_compra = TLineasDocumento::ultima_compra(codigo);
+    fdm->consulta_silenciosa = avisos;
+    m_reglas.recalcule(l, m_variante, impuestos_incluidos());
+}
+
+void TEdicionLineas::recalcule_todas()
+{
+    const bool imptos = impuestos_incluidos();
+    for (QVariantMap &l : m_doc.lineas) m_reglas.recalcule(l, m_variante, imptos);
+    if (abierta()) m_reglas.recalcule(linea, m_variante, imptos);
+    avise();
 }

@@ -6,8 +6,11 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <functional>
+
+class TCapturaDocumento;
 
 // Which document kind the amounts are worked out for; exits and transfers add theirs.
 enum class VarianteImportes { Entrada };
@@ -30,7 +33,7 @@ struct ImportesLinea
 struct ColumnasLinea
 {
     QString item, codbar, articulo, descripcion, bodega, cantidad, unidad, factor, lote, vence, stand, costo,
-        costo_niif, costo_neg, descuento, iva_porc, iva_monto, consumo, total, total_niif;
+        costo_niif, costo_neg, descuento, iva_porc, iva_monto, consumo, total, total_niif, obs, anulado, transmit;
     static ColumnasLinea entrada();
 };
 
@@ -90,6 +93,86 @@ public:
     Revision valide_linea(const QVariantMap &linea, bool es_lote, bool cargando,
                          const std::function<bool(const QString &)> &existe_bodega) const;
 
+    // Article code set: the warehouse-group filter (false: refused, code emptied), the reference
+    // shown ("Ref:"), the article's alerts, the stand and the last purchase ("Ult.Compra:").
+    bool paso_codigo(QVariantMap &linea, const QDate &fecha, QString &referencia, QString &ultima_compra);
+    // The warehouse of a line changed: a lot article in a warehouse without lots takes lot "1",
+    // an empty stand the article's stand there.
+    void paso_bodega(QVariantMap &linea, bool es_lote);
+    // "Ult.Compra:" of an article: date, unit price and supplier of its last purchase.
+    static QString ultima_compra(const QString &articulo);
+
 private:
     double costo_sugerido(const QVariantMap &linea, const QDate &fecha) const;
+};
+
+// The line open in a document's grid: a new line or a copy of a stored one, written field by
+// field (each field runs its step) and posted back after the line checks. Windows and loaders
+// both go through it, so a loaded line passes the same steps as a typed one.
+class TEdicionLineas
+{
+public:
+    TEdicionLineas(TCapturaDocumento &documento, TLineasDocumento &reglas, VarianteImportes variante);
+
+    enum class Estado { Consulta, Insercion, Edicion };
+    Estado estado() const { return m_estado; }
+    bool abierta() const { return m_estado != Estado::Consulta; }
+    // Row of the open line in the document (the row count while inserting), -1 when none.
+    int fila() const { return m_estado == Estado::Consulta ? -1 : m_fila; }
+
+    QVariantMap linea;          // the open line
+    bool es_lote = false;       // its article is managed by lots
+    bool cargando = false;      // loading from another document: a zero quantity is accepted
+    bool sugerir_costo = true;  // the unit step suggests the cost again (no order loaded)
+    QStringList unidades;       // the article's units (pick list of the unit column)
+    QString referencia, ultima_compra; // "Ref:" and "Ult.Compra:"
+    QString mensaje;            // text of the last refusal (also shown through the dialogs)
+    bool seriales_entrada = true; // the document's serials come in ("S") or go out ("N")
+    QString mensaje_ensamble;   // refusal of an article assembled automatically
+
+    // A new line with its defaults after the stored ones. The first line posts the header in
+    // memory: false when the header checks refuse it.
+    bool inserte();
+    // Opens stored line `fila` for editing; false when it does not exist.
+    bool edite(int fila);
+    // Writes a field of the open line (opening a new one when none is open) and runs its step;
+    // false when the value was refused.
+    bool asigne(const QString &campo, const QVariant &valor);
+    // The line checks; an accepted line is stored in the document and the line closes. A line
+    // without article is cancelled (false, no message).
+    bool poste();
+    void cancele();
+    // Posts the open line when it has an article, cancels it otherwise (leaving the grid).
+    bool cierre();
+    void elimine(int fila);
+    void elimine_todas();
+    // The open line's serial placeholders, when its article is controlled by serials; true
+    // when there are serials to show.
+    bool ajuste_seriales();
+    // Re-reads a stored line's article data (lot flag, taxes, factor, units, "Ref:" ...).
+    void revalide(int fila);
+    // Amounts of every stored line again (the taxes-included flag changed).
+    void recalcule_todas();
+
+    // Hooks of the document kind and of the window.
+    std::function<void(const QString &texto)> busqueda_articulo; // "?" typed in the article
+    // Checks of the document kind after an accepted article; false stops the step.
+    std::function<bool(TEdicionLineas &)> despues_articulo;
+    std::function<void(int item)> mostrar_seriales; // the line's serials box
+    std::function<void()> cambio;                    // the open line or the lines changed
+
+    TCapturaDocumento &doc() { return m_doc; }
+    TLineasDocumento &reglas() { return m_reglas; }
+    bool impuestos_incluidos() const;
+    QDate fecha() const;
+
+private:
+    void refuse(const QString &texto);
+    void avise() { if (cambio) cambio(); }
+    TCapturaDocumento &m_doc;
+    TLineasDocumento &m_reglas;
+    VarianteImportes m_variante;
+    Estado m_estado = Estado::Consulta;
+    int m_fila = -1;
+    QList<QVariantMap> m_seriales; // serial rows when the line was opened (restored on cancel)
 };

@@ -274,12 +274,15 @@ private slots:
         cierreHijas();
         // Resizable children: each further one 8 down and 6 right, margins 140 and 150.
         const QSize c = ventana->area()->viewport()->size();
-        ventana->accion("m_Documentos_Registrar entradas")->trigger();
         ventana->accion("m_Documentos_Registrar salidas")->trigger();
+        ventana->accion("m_Documentos_Realizar traslados")->trigger();
+        ventana->accion("m_Documentos_Registrar entradas")->trigger();
         const auto subs = ventana->area()->subWindowList();
-        QCOMPARE(subs.size(), 2);
+        QCOMPARE(subs.size(), 3);
         QCOMPARE(subs[0]->geometry(), QRect(0, 0, c.width() - 150, c.height() - 140));
         QCOMPARE(subs[1]->geometry(), QRect(6, 8, c.width() - 6 - 150, c.height() - 8 - 140));
+        // A window with margins of its own: the entry capture, 150 high and 135 wide.
+        QCOMPARE(subs[2]->geometry(), QRect(12, 16, c.width() - 12 - 135, c.height() - 16 - 150));
         QCOMPARE(Ventanas::geometria_fija(QSize(1000, 700), QSize(175, 330)), QRect(350, 115, 175, 330));
         QCOMPARE(Ventanas::geometria_fija(QSize(1001, 701), QSize(175, 330)), QRect(351, 116, 175, 330));
     }

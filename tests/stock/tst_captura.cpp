@@ -1,64 +1,26 @@
 // The capture engine's header rules on the demo company, through the stock entry's definition:
 // the provisional row, prefix and number, branch filters, the mandatory third party and Esc.
 
-#include "tests/support/testenv.h"
-#include "catalog/dmart.h"
-#include "parties/dmter.h"
-#include "platform/dialogservice.h"
-#include "shell/dm.h"
-#include "shell/principal.h"
-#include "stock/dminv.h"
+#include "tests/stock/entorno.h"
 #include "stock/entrada.h"
 
 #include <QtTest>
 
-namespace {
-QStringList codigos(const QList<QVariantMap> &filas, const char *col)
-{
-    QStringList r;
-    for (const QVariantMap &f : filas) r << f.value(QLatin1String(col)).toString();
-    return r;
-}
-} // namespace
-
-class TstCaptura : public QObject
+class TstCaptura : public QObject, public EntornoStock
 {
     Q_OBJECT
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<Tfdm> dm;
-    std::unique_ptr<Tprincipal> core;
-    std::unique_ptr<TfdmArt> art;
-    std::unique_ptr<Tfdmter> ter;
-    std::unique_ptr<TfdmInv> inv;
-    ScriptedDialogService *dialogs = nullptr;
 
 private slots:
     void initTestCase()
     {
-        env = std::make_unique<TestEnv>(5);
-        dm = std::make_unique<Tfdm>();
-        dialogs = &TestEnv::scriptDialogs();
-        core = std::make_unique<Tprincipal>(QStringList{"velmora", "ENTRADA", "ADMIN", "01", "masterkey", env->location()});
-        QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
-        art = std::make_unique<TfdmArt>();
-        ter = std::make_unique<Tfdmter>();
-        inv = std::make_unique<TfdmInv>();
+        abra_entorno(5);
     }
     void init()
     {
-        dialogs->clear();
-        dialogs->answers.clear();
+        limpie_dialogos();
         dm->sucursal = 0;
     }
-    void cleanupTestCase()
-    {
-        inv.reset();
-        ter.reset();
-        art.reset();
-        core.reset();
-        dm.reset();
-        env.reset();
-    }
+    void cleanupTestCase() { cierre_entorno(); }
 
     void idProcedure()
     {
@@ -107,7 +69,7 @@ private slots:
             QCOMPARE(quedan, 1);
             QVERIFY(c.recuperado());
             QCOMPARE(c.valor("ENTR_CONC").toString(), QStringLiteral("PROVISIONAL"));
-            QCOMPARE(codigos(c.lineas, "ARTI_COD"), (QStringList{"A000001", "A000002"}));
+            QCOMPARE(columna(c.lineas, "ARTI_COD"), (QStringList{"A000001", "A000002"}));
             QCOMPARE(c.siguiente_item(), 5);
             env->companySql("DELETE FROM ENTRADAS WHERE ENTR_ID = 0");
         }
@@ -117,19 +79,19 @@ private slots:
     {
         TCapturaDocumento todos(definicion_entrada());
         QVERIFY(todos.abra());
-        const QStringList pref0 = codigos(todos.prefijos, "PREF_PRE");
+        const QStringList pref0 = columna(todos.prefijos, "PREF_PRE");
         QVERIFY(pref0.contains("EN00") && pref0.contains("EN01") && pref0.contains("EN02"));
         QVERIFY(!pref0.contains("EN09")); // inactive
         QVERIFY(todos.prefijo_habilitado());
-        const QStringList bod0 = codigos(todos.bodegas, "BODE_COD");
+        const QStringList bod0 = columna(todos.bodegas, "BODE_COD");
 
         dm->sucursal = 1;
         TCapturaDocumento rama(definicion_entrada());
         QVERIFY(rama.abra());
-        const QStringList pref1 = codigos(rama.prefijos, "PREF_PRE");
+        const QStringList pref1 = columna(rama.prefijos, "PREF_PRE");
         QVERIFY(pref1.contains("EN00") && pref1.contains("EN01"));
         QVERIFY(!pref1.contains("EN02"));
-        const QStringList bod1 = codigos(rama.bodegas, "BODE_COD");
+        const QStringList bod1 = columna(rama.bodegas, "BODE_COD");
         QVERIFY(bod1.contains("02"));
         QVERIFY(!bod1.contains("03"));
         QVERIFY(bod0.contains("03"));

@@ -2,41 +2,22 @@
 // codes, serial placeholders, the order of the line checks and the article step on the demo
 // catalogue.
 
-#include "tests/support/testenv.h"
-#include "catalog/dmart.h"
-#include "platform/dialogservice.h"
-#include "shell/dm.h"
-#include "shell/principal.h"
+#include "tests/stock/entorno.h"
+#include "stock/entrada.h"
 #include "stock/lineas.h"
 
 #include <QtTest>
 
-class TstLineas : public QObject
+class TstLineas : public QObject, public EntornoStock
 {
     Q_OBJECT
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<Tfdm> dm;
-    std::unique_ptr<Tprincipal> core;
-    std::unique_ptr<TfdmArt> art;
-    ScriptedDialogService *dialogs = nullptr;
 
 private slots:
     void initTestCase()
     {
-        env = std::make_unique<TestEnv>(8);
-        dm = std::make_unique<Tfdm>();
-        dialogs = &TestEnv::scriptDialogs();
-        core = std::make_unique<Tprincipal>(QStringList{"velmora", "ENTRADA", "ADMIN", "01", "masterkey", env->location()});
-        QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
-        art = std::make_unique<TfdmArt>();
+        abra_entorno(8);
     }
-    void cleanupTestCase()
-    {
-        art.reset();
-        core.reset();
-        dm.reset();
-        env.reset();
-    }
+    void cleanupTestCase() { cierre_entorno(); }
 
     void amounts_data()
     {
@@ -259,6 +240,92 @@ private slots:
         QVERIFY(!l.value("ENDE_DESC").toString().isEmpty());
         QCOMPARE(l.value("ENDE_LOTE").toString(), QStringLiteral("1"));
         QCOMPARE(l.value("ENDE_COSTO").toDouble(), art->ultimo_costo(codigo, l.value("ENDE_UNIDAD").toString(), dm->hoy()));
+    }
+    // The open line of a document: each field's step as the grid and the loaders write it.
+    void openLine()
+    {
+        TEntrada e;
+        QVERIFY(e.abra());
+        e.doc.aplique_prefijo("EN00");
+        TEdicionLineas &l = e.lineas;
+        QString buscado;
+        l.busqueda_articulo = [&](const QString &t) { buscado = t; };
+        dialogs->clear();
+
+        // "?abc" asks the article search for "abc" and leaves the line as it was.
+        QVERIFY(l.inserte());
+        QCOMPARE(l.linea.value("ENDE_ITEM").toInt(), 1);
+        QCOMPARE(l.linea.value("BODE_COD").toString(), QStringLiteral("01"));
+        QVERIFY(!l.asigne("ENDE_CODBAR", "?abc"));
+        QCOMPARE(buscado, QStringLiteral("abc"));
+        QCOMPARE(art->texto_busqueda, QStringLiteral("abc"));
+        QVERIFY(l.linea.value("ENDE_CODBAR").toString().isEmpty());
+
+        // A lot article moved to a warehouse without lots takes lot "1", which never expires.
+        QVERIFY(l.asigne("ENDE_CODBAR", "A000007"));
+        QVERIFY(l.es_lote);
+        QVERIFY(l.linea.value("ENDE_LOTE").toString().isEmpty());
+        QVERIFY(!l.asigne("BODE_COD", ""));
+        QCOMPARE(dialogs->texts().last(), QStringLiteral("Debe indicar una bodega para el movimiento."));
+        QVERIFY(!l.asigne("BODE_COD", "99"));
+        QCOMPARE(dialogs->texts().last(), QStringLiteral("La bodega indicada no existe."));
+        QCOMPARE(l.linea.value("BODE_COD").toString(), QStringLiteral("01"));
+        QVERIFY(l.asigne("BODE_COD", "04"));
+        QCOMPARE(l.linea.value("ENDE_LOTE").toString(), QStringLiteral("1"));
+        l.asigne("ENDE_LOTE", "1");
+        QCOMPARE(l.linea.value("LOTE_VENCE").toDate(), QDate(9999, 12, 31));
+        l.asigne("ENDE_CANT", 2.0);
+        QVERIFY(l.poste());
+        QCOMPARE(e.sumas().lineas, 1);
+
+        // "PROHIBIR": a unit that takes the quantity above the maximum is refused and the
+        // quantity goes back to 0.
+        env->companySql("UPDATE ARTICULO SET ARTI_MAX = 100 WHERE ARTI_COD = 'A000001'");
+        e.reglas.opc.accion_maximo = "PROHIBIR";
+        l.asigne("ENDE_CODBAR", "A000001");
+        l.asigne("ENDE_CANT", 30.0);
+        QCOMPARE(l.linea.value("ENDE_CANT").toDouble(), 30.0);
+        QVERIFY(!l.asigne("ENDE_UNIDAD", "CAJ"));
+        QCOMPARE(l.linea.value("ENDE_UNIDAD").toString(), QStringLiteral("UND"));
+        QCOMPARE(l.linea.value("ENDE_CANT").toDouble(), 0.0);
+        QVERIFY(dialogs->texts().last().contains("por encima del máximo"));
+        e.reglas.opc.accion_maximo = "IGNORAR";
+        env->companySql("UPDATE ARTICULO SET ARTI_MAX = 0 WHERE ARTI_COD = 'A000001'");
+        l.cancele();
+
+        // Cancelling an edited line gives back its serial rows as they were.
+        env->companySql("UPDATE ARTICULO SET ARTI_EXIST = 'S' WHERE ARTI_COD = 'A000004'");
+        int mostrados = 0;
+        l.mostrar_seriales = [&](int) { ++mostrados; };
+        l.asigne("ENDE_CODBAR", "A000004");
+        l.asigne("ENDE_CANT", 2.0);
+        QVERIFY(l.poste());
+        QCOMPARE(e.doc.seriales.size(), 2);
+        QVERIFY(l.edite(1));
+        l.asigne("ENDE_CANT", 5.0);
+        QCOMPARE(e.doc.seriales.size(), 5);
+        l.cancele();
+        QCOMPARE(e.doc.seriales.size(), 2);
+        QCOMPARE(e.doc.lineas[1].value("ENDE_CANT").toDouble(), 2.0);
+        QCOMPARE(mostrados, 2);
+        l.elimine(1);
+        QVERIFY(e.doc.seriales.isEmpty());
+        env->companySql("UPDATE ARTICULO SET ARTI_EXIST = 'B' WHERE ARTI_COD = 'A000004'");
+    }
+
+    // Scanning mode: each code is one line of quantity 1 and a new empty line waits.
+    void scanning()
+    {
+        configure("CAPTURAR SOLO CÓDIGOS DE BARRAS", "SI");
+        TEntrada e;
+        QVERIFY(e.abra());
+        e.lineas.asigne("ENDE_CODBAR", "7701000000001");
+        e.lineas.asigne("ENDE_CODBAR", "7701000000002");
+        QCOMPARE(columna(e.doc.lineas, "ARTI_COD"), (QStringList{"A000001", "A000002"}));
+        QCOMPARE(columna(e.doc.lineas, "ENDE_CANT"), (QStringList{"1", "1"}));
+        QCOMPARE(e.lineas.estado(), TEdicionLineas::Estado::Insercion);
+        QVERIFY(e.lineas.linea.value("ARTI_COD").toString().isEmpty());
+        configure("CAPTURAR SOLO CÓDIGOS DE BARRAS", "NO");
     }
 };
 
