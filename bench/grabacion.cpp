@@ -1,6 +1,6 @@
 // Speed of saving a stock entry: an entry of 1,000 lines on the 100,000-article demo company,
 // timed for the write (header, lines and their stock rows in one transaction) and the posting
-// (both books, turned into the voucher), and the print when a print form is installed.
+// (both books, turned into the voucher), and the entry's print to a PDF file.
 // Usage: bench/grabacion [LOCATION] (default: a fresh temporary demo with --articles 100000).
 
 #include "accounting/dmcnt.h"
@@ -9,15 +9,16 @@
 #include "parties/dmter.h"
 #include "platform/dialogservice.h"
 #include "platform/fbenvironment.h"
-#include "platform/windowregistry.h"
 #include "shell/dm.h"
 #include "shell/principal.h"
 #include "stock/dminv.h"
 #include "stock/entrada.h"
 #include "stock/grabacion.h"
+#include "stock/imprentrada.h"
 #include "stock/lineas.h"
 
-#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QSettings>
@@ -26,7 +27,10 @@
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The PDF needs fonts, so a GUI application; without a display it draws offscreen.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     FbEnvironment::prepare();
     DialogService::install(std::make_unique<UnattendedDialogService>());
     QTemporaryDir tmp;
@@ -87,8 +91,6 @@ int main(int argc, char **argv)
     }
     std::printf("entry of %lld lines\n", static_cast<long long>(doc.lineas.size()));
 
-    // The print is timed once the entry print form is built (it needs a screen).
-    const bool con_impresion = WindowRegistry::instance().contains(QStringLiteral("Tfimprentrada"));
     auto g = grabacion_entrada(doc, reglas);
     QElapsedTimer t;
     qint64 antes = 0;
@@ -98,10 +100,6 @@ int main(int argc, char **argv)
             std::printf("save (header, lines, stock rows, one transaction): %.2f s\n", ahora / 1000.0);
         else if (paso == QLatin1String("contabilizacion"))
             std::printf("posting (both books and the voucher): %.2f s\n", (ahora - antes) / 1000.0);
-        else if (paso == QLatin1String("impresion"))
-            std::printf("print: %s\n", con_impresion ? qPrintable(QString::number((ahora - antes) / 1000.0, 'f', 2) +
-                                                                QStringLiteral(" s"))
-                                                : "no print form Tfimprentrada on this build (PDF not measured)");
         antes = ahora;
     };
     t.start();
@@ -113,5 +111,17 @@ int main(int argc, char **argv)
         {g->id()});
     std::printf("voucher: %d lines, debits %.2f, credits %.2f\n", v.value(0).toInt(), v.value(1).toDouble(),
                 v.value(2).toDouble());
-    return ok ? 0 : 1;
+    if (!ok) return 1;
+
+    // The saved entry on its layout, straight to a PDF file.
+    ImprEntrada impresion(dm.Velmora, g->id());
+    impresion.carpeta = tmp.path() + QStringLiteral("/app");
+    impresion.archivo_pdf = tmp.path() + QStringLiteral("/entrada.pdf");
+    t.restart();
+    impresion.cargue();
+    const auto r = impresion.imprima();
+    std::printf("print to PDF: %.2f s (%d pages, %lld bytes%s)\n", t.elapsed() / 1000.0, impresion.paginas(),
+                static_cast<long long>(QFileInfo(impresion.archivo_pdf).size()),
+                r == TrabajoImpresion::Impreso ? "" : ", NOT PRINTED");
+    return 0;
 }

@@ -377,8 +377,13 @@ Tfentrada::Tfentrada(QWidget *parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Entradas de mercancía"));
     setProperty("margen_alto", 150);
     setProperty("margen_ancho", 135);
-    grabe = [](TCapturaDocumento &d, TLineasDocumento &r) { return grabacion_entrada(d, r)->grabe(); };
     construya();
+    // The save's progress (copies to other companies) shows on the same status panel as the loads.
+    grabe = [this](TCapturaDocumento &d, TLineasDocumento &r) {
+        auto g = grabacion_entrada(d, r);
+        g->estado = carga.estado;
+        return g->grabe();
+    };
     entrada.doc.consultar = [this](const QString &) { abra(QStringLiteral("Tfedtentrada")); };
     entrada.lineas.busqueda_articulo = [this](const QString &) { abra(QStringLiteral("TFBuscarti")); };
     entrada.lineas.mostrar_seriales = [this](int item) {
