@@ -1,1 +1,0 @@
-// The stock windows register themselves by class name in their own units.
