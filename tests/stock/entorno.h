@@ -3,6 +3,7 @@
 // use, for the stock tests to inherit; and small readers of the documents' rows.
 
 #include "tests/support/testenv.h"
+#include "accounting/dmcnt.h"
 #include "catalog/dmart.h"
 #include "parties/dmter.h"
 #include "platform/dialogservice.h"
@@ -10,6 +11,7 @@
 #include "shell/principal.h"
 #include "stock/dminv.h"
 
+#include <QWidget>
 #include <QtTest>
 #include <memory>
 
@@ -21,10 +23,12 @@ struct EntornoStock
     std::unique_ptr<TfdmArt> art;
     std::unique_ptr<Tfdmter> ter;
     std::unique_ptr<TfdmInv> inv;
+    std::unique_ptr<Tfdmcnt> cnt; // only with `contabilidad`
     ScriptedDialogService *dialogs = nullptr;
 
-    // A demo of `articulos` articles, started as user ADMIN of company 01.
-    void abra_entorno(int articulos)
+    // A demo of `articulos` articles, started as user ADMIN of company 01; with `contabilidad`
+    // also the accounting data module.
+    void abra_entorno(int articulos, bool contabilidad = false)
     {
         env = std::make_unique<TestEnv>(articulos);
         dm = std::make_unique<Tfdm>();
@@ -34,9 +38,13 @@ struct EntornoStock
         art = std::make_unique<TfdmArt>();
         ter = std::make_unique<Tfdmter>();
         inv = std::make_unique<TfdmInv>();
+        if (contabilidad) cnt = std::make_unique<Tfdmcnt>();
     }
+    // Also drops the stock company's connection when a test left it open.
     void cierre_entorno()
     {
+        if (dm) dm->ConReplica.disconnect();
+        cnt.reset();
         inv.reset();
         ter.reset();
         art.reset();
@@ -49,10 +57,13 @@ struct EntornoStock
         dialogs->clear();
         dialogs->answers.clear();
     }
-    // Sets a configuration value (by property) and reloads the configuration.
-    void configure(const QString &propiedad, const QString &valor)
+    // Sets (or adds) the configuration row of module, category and property, and reloads the
+    // configuration.
+    void configure(const QString &modulo, const QString &categoria, const QString &propiedad, const QString &valor)
     {
-        env->companySql("UPDATE CONFIGURACION SET CONF_VALOR = ? WHERE CONF_PROPIEDAD = ?", {valor, propiedad});
+        env->companySql("UPDATE OR INSERT INTO CONFIGURACION VALUES (?, ?, ?, ?) "
+                        "MATCHING (CONF_MODULO, CONF_CATEGORIA, CONF_PROPIEDAD)",
+                        {modulo, categoria, propiedad, valor});
         dm->cargue_configuracion();
     }
 };
@@ -63,4 +74,11 @@ inline QStringList columna(const QList<QVariantMap> &filas, const char *col)
     QStringList r;
     for (const QVariantMap &f : filas) r << f.value(QLatin1String(col)).toString();
     return r;
+}
+
+// A picture of the window for a person to look at, when VELMORA_SHOTS names a folder.
+inline void foto(QWidget *w, const QString &nombre)
+{
+    const QString dir = qEnvironmentVariable("VELMORA_SHOTS");
+    if (!dir.isEmpty()) w->grab().save(dir + QLatin1Char('/') + nombre);
 }

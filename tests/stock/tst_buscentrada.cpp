@@ -3,18 +3,13 @@
 // reason in the audit row, the administrator's delete of an annulled entry, the annulment of the
 // copy in the stock company, and the window driven by keys offscreen.
 
-#include "tests/support/testenv.h"
-#include "accounting/dmcnt.h"
+#include "tests/stock/entorno.h"
 #include "catalog/replica.h"
 #include "db/schema.h"
 #include "parties/ui/comunes.h"
 #include "platform/dbgrid.h"
-#include "platform/dialogservice.h"
 #include "platform/windowregistry.h"
-#include "shell/dm.h"
-#include "shell/principal.h"
 #include "stock/busqueda.h"
-#include "stock/dminv.h"
 #include "stock/ui/buscentrada.h"
 
 #include <QApplication>
@@ -32,12 +27,6 @@
 #include <QtTest>
 
 namespace {
-void foto(QWidget *w, const QString &nombre)
-{
-    const QString dir = qEnvironmentVariable("VELMORA_SHOTS");
-    if (!dir.isEmpty()) w->grab().save(dir + QLatin1Char('/') + nombre);
-}
-
 QList<qint64> ids(ClientDataSet &ds)
 {
     QList<qint64> r;
@@ -47,29 +36,16 @@ QList<qint64> ids(ClientDataSet &ds)
 }
 } // namespace
 
-class TstBuscentrada : public QObject
+class TstBuscentrada : public QObject, public EntornoStock
 {
     Q_OBJECT
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<Tfdm> dm;
-    std::unique_ptr<Tprincipal> core;
-    std::unique_ptr<TfdmInv> inv;
-    std::unique_ptr<Tfdmcnt> cnt;
-    ScriptedDialogService *dlg = nullptr;
     QDate hoy;
 
     QVariant uno(const QString &sql, const QVariantList &p = {}) { return fdm->Velmora.scalar(sql, p); }
-    void config(const QString &modulo, const QString &cat, const QString &prop, const QString &valor)
-    {
-        fdm->Velmora.execute(QStringLiteral("UPDATE OR INSERT INTO CONFIGURACION VALUES (?, ?, ?, ?) MATCHING "
-                                            "(CONF_MODULO, CONF_CATEGORIA, CONF_PROPIEDAD)"),
-                             {modulo, cat, prop, valor});
-        fdm->cargue_configuracion();
-    }
     void razon_si(bool si)
     {
-        config(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"),
-               QStringLiteral("ESTABLECER CONTROL DEL PORQUE SE ANULAN LOS DOCUMENTOS"), si ? "SI" : "NO");
+        configure(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"),
+                  QStringLiteral("ESTABLECER CONTROL DEL PORQUE SE ANULAN LOS DOCUMENTOS"), si ? "SI" : "NO");
     }
     // A saved entry, written as the program's user so that its audit row names that user.
     void entrada(int id, const QString &pref, const QString &num, int dias, const QString &conc, const QString &terc,
@@ -80,20 +56,12 @@ class TstBuscentrada : public QObject
                            "ENTR_NOMTERC, ENTR_REFER, ENTR_ANULADO, ENTR_USUARIO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'ADMIN')"),
             {id, pref, num, hoy.addDays(-dias), bodega, conc, terc, refer, anulado});
     }
-    QStringList textos() const { return dlg->texts(); }
+    QStringList textos() const { return dialogs->texts(); }
 
 private slots:
     void initTestCase()
     {
-        env = std::make_unique<TestEnv>(5);
-        dlg = &TestEnv::scriptDialogs();
-        dm = std::make_unique<Tfdm>();
-        core = std::make_unique<Tprincipal>(QStringList{QStringLiteral("velmora"), QStringLiteral("ENTRADA"),
-                                                        QStringLiteral("ADMIN"), QStringLiteral("01"),
-                                                        QStringLiteral("masterkey"), env->location()});
-        QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
-        inv = std::make_unique<TfdmInv>();
-        cnt = std::make_unique<Tfdmcnt>();
+        abra_entorno(5, true);
         hoy = fdm->hoy();
         entrada(101, "EN00", "000101", 2, "AJUSTE DE INVENTARIO", "O'BRIEN LTDA", "R-1");
         entrada(102, "EN01", "000102", 1, "COMPRA CONTADO", "ALMACENES EXITO", "R-2", "N", "02");
@@ -109,21 +77,13 @@ private slots:
     }
     void init()
     {
-        dlg->clear();
-        dlg->answers.clear();
+        limpie_dialogos();
         fdm->sucursal = 0;
         fdm->usuario = QStringLiteral("ADMIN");
         principal->es_administrador = true;
         razon_si(false);
     }
-    void cleanupTestCase()
-    {
-        cnt.reset();
-        inv.reset();
-        core.reset();
-        dm.reset();
-        env.reset();
-    }
+    void cleanupTestCase() { cierre_entorno(); }
 
     // The branch decides the source of the list; the period is today and the 30 days before.
     void sentencia_por_sucursal_data()
@@ -204,13 +164,13 @@ private slots:
         TBusquedaEntrada b;
         b.busque();
         QVERIFY(b.lista.locate(QStringLiteral("ENTR_ID"), 201));
-        dlg->answers = {DialogService::No};
+        dialogs->answers = {DialogService::No};
         QCOMPARE(b.anule(QStringLiteral("no va")), TBusquedaDocumento::Paso::Nada);
         QCOMPARE(textos(), QStringList{QStringLiteral("Esta seguro de anular la entrada EN00000201?")});
         QCOMPARE(uno(QStringLiteral("SELECT ENTR_ANULADO FROM ENTRADAS WHERE ENTR_ID = 201")).toString(), QStringLiteral("N"));
         QCOMPARE(uno(QStringLiteral("SELECT COUNT(*) FROM AUDITORIA WHERE TIDO_COD = 11 AND AUDI_IDDOC = 201 AND "
                                     "AUDI_OPER = 'A'")).toInt(), 0);
-        dlg->answers = {DialogService::Yes};
+        dialogs->answers = {DialogService::Yes};
         QCOMPARE(b.anule(QStringLiteral("Digitada dos veces, O'Brien")), TBusquedaDocumento::Paso::Anulado);
         QCOMPARE(fdm->Velmora.selectRow(QStringLiteral("SELECT ENTR_ANULADO, ENTR_USUARIO FROM ENTRADAS WHERE ENTR_ID = 201")),
                  (QVariantList{QStringLiteral("S"), QStringLiteral("ADMIN")}));
@@ -226,12 +186,12 @@ private slots:
         b.refresque();
         QCOMPARE(b.id_actual(), 201);
         QVERIFY(b.anulado_actual());
-        dlg->clear();
+        dialogs->clear();
         principal->es_administrador = false;
         QCOMPARE(b.anule(QStringLiteral("otra")), TBusquedaDocumento::Paso::Nada);
         QVERIFY(textos().isEmpty());
         principal->es_administrador = true;
-        dlg->answers = {DialogService::No};
+        dialogs->answers = {DialogService::No};
         QCOMPARE(b.anule(QStringLiteral("otra")), TBusquedaDocumento::Paso::Nada);
         QCOMPARE(textos(), QStringList{QStringLiteral("Esta seguro de eliminar completamente la entrada EN00000201?")});
         QCOMPARE(uno(QStringLiteral("SELECT AUDI_RAZON FROM AUDITORIA WHERE TIDO_COD = 11 AND AUDI_IDDOC = 201 AND "
@@ -240,7 +200,7 @@ private slots:
         QCOMPARE(uno(QStringLiteral("SELECT COUNT(*) FROM ENTRADAS WHERE ENTR_ID = 201")).toInt(), 1);
 
         // The administrator deletes it: the reason goes into the 'D' row, the lines go with it.
-        dlg->answers = {DialogService::Yes};
+        dialogs->answers = {DialogService::Yes};
         QCOMPARE(b.anule(QStringLiteral("Borrada por duplicada")), TBusquedaDocumento::Paso::Eliminado);
         QCOMPARE(uno(QStringLiteral("SELECT COUNT(*) FROM ENTRADAS WHERE ENTR_ID = 201")).toInt(), 0);
         QCOMPARE(uno(QStringLiteral("SELECT COUNT(*) FROM ENTRADAS_DETALLE WHERE ENTR_ID = 201")).toInt(), 0);
@@ -257,7 +217,7 @@ private slots:
         b.busque();
         QVERIFY(b.lista.locate(QStringLiteral("ENTR_ID"), 202));
         QVERIFY(!b.pide_razon());
-        dlg->answers = {DialogService::Yes};
+        dialogs->answers = {DialogService::Yes};
         QCOMPARE(b.anule(), TBusquedaDocumento::Paso::Anulado);
         const QVariantList a = fdm->Velmora.selectRow(
             QStringLiteral("SELECT COUNT(*), MAX(AUDI_RAZON) FROM AUDITORIA WHERE TIDO_COD = 11 AND AUDI_IDDOC = 202 AND "
@@ -285,15 +245,15 @@ private slots:
                                  "ENTR_REFER, ENTR_TIPOREF, ENTR_IDREF) VALUES (8, 'EN00', '000999', CURRENT_DATE, '01', "
                                  "'Ent a mano', 'EN00000203', 0, 0)"));
         c.disconnect();
-        config(QStringLiteral("INVENTARIO"), QStringLiteral("EXISTENCIAS"),
-               QStringLiteral("REPLICAR MOVIMIENTOS DE INVENTARIO EN COMPANIA DE EXISTENCIAS"), QStringLiteral("SI"));
-        config(QStringLiteral("INVENTARIO"), QStringLiteral("EXISTENCIAS"),
-               QStringLiteral("CODIGO COMPANIA CONSULTA EXISTENCIAS"), QStringLiteral("INV"));
+        configure(QStringLiteral("INVENTARIO"), QStringLiteral("EXISTENCIAS"),
+                  QStringLiteral("REPLICAR MOVIMIENTOS DE INVENTARIO EN COMPANIA DE EXISTENCIAS"), QStringLiteral("SI"));
+        configure(QStringLiteral("INVENTARIO"), QStringLiteral("EXISTENCIAS"),
+                  QStringLiteral("CODIGO COMPANIA CONSULTA EXISTENCIAS"), QStringLiteral("INV"));
         const auto deshaga = qScopeGuard([this] {
-            config(QStringLiteral("INVENTARIO"), QStringLiteral("EXISTENCIAS"),
-                   QStringLiteral("REPLICAR MOVIMIENTOS DE INVENTARIO EN COMPANIA DE EXISTENCIAS"), QStringLiteral("NO"));
-            config(QStringLiteral("INVENTARIO"), QStringLiteral("EXISTENCIAS"),
-                   QStringLiteral("CODIGO COMPANIA CONSULTA EXISTENCIAS"), QString());
+            configure(QStringLiteral("INVENTARIO"), QStringLiteral("EXISTENCIAS"),
+                      QStringLiteral("REPLICAR MOVIMIENTOS DE INVENTARIO EN COMPANIA DE EXISTENCIAS"), QStringLiteral("NO"));
+            configure(QStringLiteral("INVENTARIO"), QStringLiteral("EXISTENCIAS"),
+                      QStringLiteral("CODIGO COMPANIA CONSULTA EXISTENCIAS"), QString());
         });
         const QString base = TReplica::base_existencias();
         if (base.isEmpty() || !TReplica::conecte(base)) QSKIP("TReplica::conecte is still the stub that returns false");
@@ -304,7 +264,7 @@ private slots:
         QVERIFY(b.replica_existencias());
         b.busque();
         QVERIFY(b.lista.locate(QStringLiteral("ENTR_ID"), 203));
-        dlg->answers = {DialogService::Yes};
+        dialogs->answers = {DialogService::Yes};
         QCOMPARE(b.anule(), TBusquedaDocumento::Paso::Anulado);
         QCOMPARE(textos(), QStringList{QStringLiteral("Esta seguro de anular la entrada EN00000203?")});
         c.connect();
@@ -357,9 +317,9 @@ private slots:
         QCOMPARE(textos(), QStringList{QStringLiteral("Debera ingresar una razon por la cual esta anulando/eliminando el "
                                                       "documento. Intentelo de nuevo.")});
         QVERIFY(w->panel_razon()->isVisible());
-        dlg->clear();
+        dialogs->clear();
         QTest::keyClicks(w->razon(), QStringLiteral("Mal digitada"));
-        dlg->answers = {DialogService::Yes};
+        dialogs->answers = {DialogService::Yes};
         foto(w, QStringLiteral("buscentrada_razon.png"));
         QTest::keyClick(w->razon(), Qt::Key_F5);
         QVERIFY(!w->panel_razon()->isVisible());
@@ -380,7 +340,7 @@ private slots:
         QVERIFY(w->isVisible());
 
         // F8: the cross references of this entry (the window opens by its name).
-        dlg->clear();
+        dialogs->clear();
         w->Cruces();
         QCOMPARE(fdm->cruce_tipodoc, QStringLiteral("11"));
         QCOMPARE(fdm->cruce_iddoc, QStringLiteral("204"));

@@ -113,7 +113,7 @@ private slots:
         QCOMPARE(e.orden_id, QStringLiteral("0"));
 
         // Check mode: nothing is loaded and every typed article must be on the order.
-        configure("VERIFICAR CODIGOS DE LA ORDEN", "SI");
+        configure("INVENTARIO", "ENTRADAS", "VERIFICAR CODIGOS DE LA ORDEN", "SI");
         TEntrada v;
         QVERIFY(v.abra());
         v.doc.aplique_prefijo("EN00");
@@ -131,7 +131,7 @@ private slots:
         QCOMPARE(v.lineas.linea.value("ENDE_CANT").toDouble(), 5.0);
         QCOMPARE(v.lineas.linea.value("ENDE_UNIDAD").toString(), QStringLiteral("GAL"));
         QVERIFY(v.lineas.poste());
-        configure("VERIFICAR CODIGOS DE LA ORDEN", "NO");
+        configure("INVENTARIO", "ENTRADAS", "VERIFICAR CODIGOS DE LA ORDEN", "NO");
         env->companySql("DELETE FROM ORDENES_INVENTARIO WHERE ORIN_ID = 50");
     }
 

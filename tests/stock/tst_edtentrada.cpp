@@ -2,14 +2,9 @@
 // (always cleared), refused or not found, its audit line and annulment mark, and F2, F9 and F11
 // reaching the print, the labels, the posting and the voucher editor.
 
-#include "tests/support/testenv.h"
-#include "accounting/dmcnt.h"
+#include "tests/stock/entorno.h"
 #include "platform/dbgrid.h"
-#include "platform/dialogservice.h"
 #include "platform/windowregistry.h"
-#include "shell/dm.h"
-#include "shell/principal.h"
-#include "stock/dminv.h"
 #include "stock/ui/edtentrada.h"
 
 #include <QApplication>
@@ -21,12 +16,6 @@
 #include <QtTest>
 
 namespace {
-void foto(QWidget *w, const QString &nombre)
-{
-    const QString dir = qEnvironmentVariable("VELMORA_SHOTS");
-    if (!dir.isEmpty()) w->grab().save(dir + QLatin1Char('/') + nombre);
-}
-
 // What the windows opened by name saw of their hand-over fields.
 QStringList abiertas;
 
@@ -50,15 +39,9 @@ void sustituya(const QString &clase, std::function<QString()> visto)
 }
 } // namespace
 
-class TstEdtentrada : public QObject
+class TstEdtentrada : public QObject, public EntornoStock
 {
     Q_OBJECT
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<Tfdm> dm;
-    std::unique_ptr<Tprincipal> core;
-    std::unique_ptr<TfdmInv> inv;
-    std::unique_ptr<Tfdmcnt> cnt;
-    ScriptedDialogService *dlg = nullptr;
 
     std::unique_ptr<Tfedtentrada> abra(const QString &id)
     {
@@ -71,15 +54,7 @@ class TstEdtentrada : public QObject
 private slots:
     void initTestCase()
     {
-        env = std::make_unique<TestEnv>(5);
-        dlg = &TestEnv::scriptDialogs();
-        dm = std::make_unique<Tfdm>();
-        core = std::make_unique<Tprincipal>(QStringList{QStringLiteral("velmora"), QStringLiteral("ENTRADA"),
-                                                        QStringLiteral("ADMIN"), QStringLiteral("01"),
-                                                        QStringLiteral("masterkey"), env->location()});
-        QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
-        inv = std::make_unique<TfdmInv>();
-        cnt = std::make_unique<Tfdmcnt>();
+        abra_entorno(5, true);
         sustituya(QStringLiteral("Tfimprentrada"), [] { return fdminv->id_entrada(); });
         sustituya(QStringLiteral("Tfimprarticulo"), [] { return fdminv->id_entrada(); });
         sustituya(QStringLiteral("Tfedtmovimien"), [] { return fdmcnt->comprobante_editar; });
@@ -106,20 +81,12 @@ private slots:
     }
     void init()
     {
-        dlg->clear();
-        dlg->answers.clear();
+        limpie_dialogos();
         abiertas.clear();
         principal->es_administrador = true;
         fdm->usuario = QStringLiteral("ADMIN");
     }
-    void cleanupTestCase()
-    {
-        cnt.reset();
-        inv.reset();
-        core.reset();
-        dm.reset();
-        env.reset();
-    }
+    void cleanupTestCase() { cierre_entorno(); }
 
     void abierta_con_id()
     {
@@ -180,7 +147,7 @@ private slots:
         auto w = abra(id);
         QVERIFY(w->cerrada());
         QVERIFY(inv->id_entrada().isEmpty());
-        QCOMPARE(dlg->texts(), QStringList{mensaje});
+        QCOMPARE(dialogs->texts(), QStringList{mensaje});
         w->show();
         QTRY_VERIFY(!w->isVisible());
     }
@@ -232,22 +199,22 @@ private slots:
             principal->es_administrador = false;
             fdm->usuario = QStringLiteral("VENDEDOR");
             QTest::keyClick(w->grilla(), Qt::Key_F11);
-            QCOMPARE(dlg->texts(), QStringList{QStringLiteral("Acceso no permitido. comuníquese con el administrador del "
+            QCOMPARE(dialogs->texts(), QStringList{QStringLiteral("Acceso no permitido. comuníquese con el administrador del "
                                                               "sistema.")});
             QVERIFY(abiertas.isEmpty());
             QVERIFY(fdmcnt->comprobante_editar.isEmpty());
         }
         principal->es_administrador = true;
         fdm->usuario = QStringLiteral("ADMIN");
-        dlg->clear();
+        dialogs->clear();
         auto w = abra(QStringLiteral("303"));
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         QTest::keyClick(w->grilla(), Qt::Key_F11);
-        QCOMPARE(dlg->texts().size(), 1);
-        QVERIFY2(dlg->texts().value(0).startsWith(QStringLiteral("No se han definido interfaces para el tipo ")),
-                 qPrintable(dlg->texts().value(0)));
-        QVERIFY(dlg->texts().value(0).contains(QStringLiteral(" con prefijo EN09.")));
+        QCOMPARE(dialogs->texts().size(), 1);
+        QVERIFY2(dialogs->texts().value(0).startsWith(QStringLiteral("No se han definido interfaces para el tipo ")),
+                 qPrintable(dialogs->texts().value(0)));
+        QVERIFY(dialogs->texts().value(0).contains(QStringLiteral(" con prefijo EN09.")));
         QVERIFY(abiertas.isEmpty());
     }
 };

@@ -3,16 +3,9 @@
 // lots and serials, the posting in both books, the copies into the stock company, the next
 // entry, and a write that fails leaving nothing.
 
-#include "tests/support/testenv.h"
-#include "accounting/dmcnt.h"
-#include "catalog/dmart.h"
+#include "tests/stock/entorno.h"
 #include "catalog/replica.h"
-#include "parties/dmter.h"
-#include "platform/dialogservice.h"
 #include "platform/fbconnection.h"
-#include "shell/dm.h"
-#include "shell/principal.h"
-#include "stock/dminv.h"
 #include "stock/entrada.h"
 #include "stock/grabacion.h"
 #include "stock/lineas.h"
@@ -34,26 +27,11 @@ struct Linea
 };
 } // namespace
 
-class TstGrabacion : public QObject
+class TstGrabacion : public QObject, public EntornoStock
 {
     Q_OBJECT
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<Tfdm> dm;
-    std::unique_ptr<Tprincipal> core;
-    std::unique_ptr<TfdmArt> art;
-    std::unique_ptr<Tfdmter> ter;
-    std::unique_ptr<TfdmInv> inv;
-    std::unique_ptr<Tfdmcnt> cnt;
-    ScriptedDialogService *dialogs = nullptr;
     TLineasDocumento reglas{ColumnasLinea::entrada(), {}};
 
-    void config(const char *categoria, const char *propiedad, const QString &valor)
-    {
-        env->companySql("UPDATE OR INSERT INTO CONFIGURACION VALUES ('INVENTARIO', ?, ?, ?) "
-                        "MATCHING (CONF_MODULO, CONF_CATEGORIA, CONF_PROPIEDAD)",
-                        {QString::fromUtf8(categoria), QString::fromUtf8(propiedad), valor});
-        dm->cargue_configuracion();
-    }
     QVariant uno(const QString &sql, const QVariantList &p = {}) { return dm->Velmora.scalar(sql, p); }
     double saldo(const char *a, const char *b = "01")
     {
@@ -109,38 +87,16 @@ class TstGrabacion : public QObject
 private slots:
     void initTestCase()
     {
-        env = std::make_unique<TestEnv>(10);
-        dm = std::make_unique<Tfdm>();
-        dialogs = &TestEnv::scriptDialogs();
-        core = std::make_unique<Tprincipal>(QStringList{"velmora", "ENTRADA", "ADMIN", "01", "masterkey", env->location()});
-        QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
-        art = std::make_unique<TfdmArt>();
-        ter = std::make_unique<Tfdmter>();
-        inv = std::make_unique<TfdmInv>();
-        cnt = std::make_unique<Tfdmcnt>();
+        abra_entorno(10, true);
         // The stock company: a second company database, made from this one before any entry.
         QVERIFY(QDir().mkpath(env->location() + "/datos/02"));
         QVERIFY(QFile::copy(env->companyDb("01"), env->companyDb("02")));
         env->companySql("UPDATE ARTICULO SET ARTI_EXIST = 'S' WHERE ARTI_COD = 'A000003'");
-        config("ARTICULOS", "NOMBRE DE USUARIO PARA REPLICACION DE ARTICULOS", "SYSDBA");
-        config("ARTICULOS", "CLAVE DE USUARIO PARA REPLICACION DE ARTICULOS", "masterkey");
+        configure("INVENTARIO", "ARTICULOS", "NOMBRE DE USUARIO PARA REPLICACION DE ARTICULOS", "SYSDBA");
+        configure("INVENTARIO", "ARTICULOS", "CLAVE DE USUARIO PARA REPLICACION DE ARTICULOS", "masterkey");
     }
-    void init()
-    {
-        dialogs->clear();
-        dialogs->answers.clear();
-    }
-    void cleanupTestCase()
-    {
-        if (dm) dm->ConReplica.disconnect();
-        cnt.reset();
-        inv.reset();
-        ter.reset();
-        art.reset();
-        core.reset();
-        dm.reset();
-        env.reset();
-    }
+    void init() { limpie_dialogos(); }
+    void cleanupTestCase() { cierre_entorno(); }
 
     void withoutLines()
     {
@@ -165,7 +121,8 @@ private slots:
         QFETCH(int, lineas);
         QFETCH(double, cantidad);
         QFETCH(QString, unidad);
-        config("ENTRADAS", "CONSOLIDE CANTIDADES DE ARTICULOS REPETIDOS EN LA UNIDAD PRINCIPAL", activo ? "SI" : "NO");
+        configure("INVENTARIO", "ENTRADAS", "CONSOLIDE CANTIDADES DE ARTICULOS REPETIDOS EN LA UNIDAD PRINCIPAL",
+                  activo ? "SI" : "NO");
         const double antes = saldo("A000001");
         auto c = entrada({{"A000001", 2, "DOC", 12, 12000}, {"A000001", 5, "UND", 1, 1000}});
         const int id = grabe(*c);
@@ -182,12 +139,12 @@ private slots:
             QCOMPARE(filas[0][4].toDouble(), 34510.0); // the main unit's 19% VAT on top
         }
         QCOMPARE(saldo("A000001"), antes + 29);
-        config("ENTRADAS", "CONSOLIDE CANTIDADES DE ARTICULOS REPETIDOS EN LA UNIDAD PRINCIPAL", "NO");
+        configure("INVENTARIO", "ENTRADAS", "CONSOLIDE CANTIDADES DE ARTICULOS REPETIDOS EN LA UNIDAD PRINCIPAL", "NO");
     }
 
     void mergeLots()
     {
-        config("ENTRADAS", "CONSOLIDE CANTIDADES DE ARTICULOS REPETIDOS EN LA UNIDAD PRINCIPAL", "SI");
+        configure("INVENTARIO", "ENTRADAS", "CONSOLIDE CANTIDADES DE ARTICULOS REPETIDOS EN LA UNIDAD PRINCIPAL", "SI");
         auto c = entrada({{"A000007", 3, "ROL", 1, 500, "LX1"}, {"A000007", 4, "ROL", 1, 500, "LX2"},
                           {"A000007", 1, "ROL", 1, 500, "LX1"}});
         const int id = grabe(*c);
@@ -199,7 +156,7 @@ private slots:
         QCOMPARE(filas[1], (QVariantList{"LX2", 4.0}));
         QCOMPARE(uno("SELECT LOTE_SALDO FROM LOTES WHERE ARTI_COD = 'A000007' AND BODE_COD = '01' AND LOTE_NRO = 'LX1'").toDouble(), 4.0);
         QCOMPARE(uno("SELECT LOTE_VENCE FROM LOTES WHERE ARTI_COD = 'A000007' AND LOTE_NRO = 'LX2'").toDate(), QDate(2030, 1, 1));
-        config("ENTRADAS", "CONSOLIDE CANTIDADES DE ARTICULOS REPETIDOS EN LA UNIDAD PRINCIPAL", "NO");
+        configure("INVENTARIO", "ENTRADAS", "CONSOLIDE CANTIDADES DE ARTICULOS REPETIDOS EN LA UNIDAD PRINCIPAL", "NO");
     }
 
     void stockCostAndAnnulment()
@@ -307,8 +264,8 @@ private slots:
         QFETCH(QString, destino);
         QFETCH(QString, prefijo);
         QFETCH(bool, encolada);
-        config("EXISTENCIAS", "REPLICAR MOVIMIENTOS DE INVENTARIO EN COMPANIA DE EXISTENCIAS", "SI");
-        config("EXISTENCIAS", "CODIGO COMPANIA CONSULTA EXISTENCIAS", codigo);
+        configure("INVENTARIO", "EXISTENCIAS", "REPLICAR MOVIMIENTOS DE INVENTARIO EN COMPANIA DE EXISTENCIAS", "SI");
+        configure("INVENTARIO", "EXISTENCIAS", "CODIGO COMPANIA CONSULTA EXISTENCIAS", codigo);
         env->companySql("DELETE FROM REPLICACION_CONFIGURA");
         env->companySql("DELETE FROM REPLICA_ARTICULO_ESTADO");
         if (!regla.isEmpty())
@@ -354,7 +311,7 @@ private slots:
                          .toInt(), 0);
         }
         otra.disconnect();
-        config("EXISTENCIAS", "REPLICAR MOVIMIENTOS DE INVENTARIO EN COMPANIA DE EXISTENCIAS", "NO");
+        configure("INVENTARIO", "EXISTENCIAS", "REPLICAR MOVIMIENTOS DE INVENTARIO EN COMPANIA DE EXISTENCIAS", "NO");
     }
 
     void postingProcedures()

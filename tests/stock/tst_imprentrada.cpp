@@ -3,15 +3,11 @@
 // back with pdftotext, the copy count, the stamp of an annulled entry, the item vocabulary and
 // the print window through its keys.
 
-#include "tests/support/testenv.h"
+#include "tests/stock/entorno.h"
 #include "platform/canvas.h"
-#include "platform/dialogservice.h"
 #include "platform/windowregistry.h"
 #include "printing/definicionformato.h"
 #include "printing/sistemareporte.h"
-#include "shell/dm.h"
-#include "shell/principal.h"
-#include "stock/dminv.h"
 #include "stock/imprentrada.h"
 #include "stock/ui/imprentrada.h"
 
@@ -50,14 +46,9 @@ QString pdftotext(const QString &pdf)
 }
 } // namespace
 
-class TstImprEntrada : public QObject
+class TstImprEntrada : public QObject, public EntornoStock
 {
     Q_OBJECT
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<Tfdm> dm;
-    std::unique_ptr<Tprincipal> core;
-    std::unique_ptr<TfdmInv> inv;
-    ScriptedDialogService *dialogs = nullptr;
 
     void sql(const QString &s, const QVariantList &p = {}) { env->companySql(s, p); }
 
@@ -102,18 +93,15 @@ class TstImprEntrada : public QObject
 
     void copia_controlada(bool si)
     {
-        sql(QStringLiteral("UPDATE CONFIGURACION SET CONF_VALOR = ? WHERE CONF_MODULO = 'INVENTARIO' AND CONF_CATEGORIA = "
-                           "'DOCUMENTOS' AND CONF_PROPIEDAD = 'LLEVAR CONTROL DEL NUMERO DE VECES QUE SE IMPRIME UN DOCUMENTO.'"),
-            {si ? QStringLiteral("SI") : QStringLiteral("NO")});
-        dm->cargue_configuracion();
+        configure(QStringLiteral("INVENTARIO"), QStringLiteral("DOCUMENTOS"),
+                  QStringLiteral("LLEVAR CONTROL DEL NUMERO DE VECES QUE SE IMPRIME UN DOCUMENTO."),
+                  si ? QStringLiteral("SI") : QStringLiteral("NO"));
     }
 
     void previsualizar(bool si)
     {
-        sql(QStringLiteral("UPDATE CONFIGURACION SET CONF_VALOR = ? WHERE CONF_MODULO = 'INVENTARIO' AND CONF_CATEGORIA = "
-                           "'GENERAL' AND CONF_PROPIEDAD = 'PREVISUALIZAR IMPRESION DE DOCUMENTOS'"),
-            {si ? QStringLiteral("SI") : QStringLiteral("NO")});
-        dm->cargue_configuracion();
+        configure(QStringLiteral("INVENTARIO"), QStringLiteral("GENERAL"),
+                  QStringLiteral("PREVISUALIZAR IMPRESION DE DOCUMENTOS"), si ? QStringLiteral("SI") : QStringLiteral("NO"));
     }
 
     int copias(qint64 id)
@@ -124,12 +112,7 @@ class TstImprEntrada : public QObject
 private slots:
     void initTestCase()
     {
-        env = std::make_unique<TestEnv>(30);
-        dm = std::make_unique<Tfdm>();
-        dialogs = &TestEnv::scriptDialogs();
-        core = std::make_unique<Tprincipal>(QStringList{"velmora", "ENTRADA", "ADMIN", "01", "masterkey", env->location()});
-        QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
-        inv = std::make_unique<TfdmInv>();
+        abra_entorno(30);
         entrada(ENTRADA, QStringLiteral("EN00"), QStringLiteral("000123"), LINEAS, false);
         comprobante(9001, ENTRADA);
         sql(QStringLiteral("UPDATE ARTICULO SET ARTI_NIVRIES = 0 WHERE ARTI_COD = 'A000004'"));
@@ -139,17 +122,10 @@ private slots:
     }
     void init()
     {
-        dialogs->clear();
-        dialogs->answers.clear();
+        limpie_dialogos();
         SistemaReporte::dialogo_configuracion = nullptr;
     }
-    void cleanupTestCase()
-    {
-        inv.reset();
-        core.reset();
-        dm.reset();
-        env.reset();
-    }
+    void cleanupTestCase() { cierre_entorno(); }
 
     void twoPagesOnTheDemoLayout()
     {

@@ -316,7 +316,7 @@ private slots:
     // Scanning mode: each code is one line of quantity 1 and a new empty line waits.
     void scanning()
     {
-        configure("CAPTURAR SOLO CÓDIGOS DE BARRAS", "SI");
+        configure("INVENTARIO", "ENTRADAS", "CAPTURAR SOLO CÓDIGOS DE BARRAS", "SI");
         TEntrada e;
         QVERIFY(e.abra());
         e.lineas.asigne("ENDE_CODBAR", "7701000000001");
@@ -325,7 +325,7 @@ private slots:
         QCOMPARE(columna(e.doc.lineas, "ENDE_CANT"), (QStringList{"1", "1"}));
         QCOMPARE(e.lineas.estado(), TEdicionLineas::Estado::Insercion);
         QVERIFY(e.lineas.linea.value("ARTI_COD").toString().isEmpty());
-        configure("CAPTURAR SOLO CÓDIGOS DE BARRAS", "NO");
+        configure("INVENTARIO", "ENTRADAS", "CAPTURAR SOLO CÓDIGOS DE BARRAS", "NO");
     }
 };
 
