@@ -145,6 +145,16 @@ void DbGrid::keyPressEvent(QKeyEvent *e)
         copiar();
         return;
     }
+    if (m_pegar && state() != QAbstractItemView::EditingState) {
+        if (e->matches(QKeySequence::Paste)) {
+            pegar();
+            return;
+        }
+        if (e->key() == Qt::Key_Delete && e->modifiers() == Qt::NoModifier) {
+            borrar();
+            return;
+        }
+    }
     if (e->matches(QKeySequence::SelectAll)) {
         seleccionarTodo();
         return;
@@ -238,6 +248,57 @@ QString DbGrid::textoCopia() const
 void DbGrid::copiar()
 {
     QApplication::clipboard()->setText(textoCopia());
+}
+
+void DbGrid::habiliteEdicion(std::function<void(const QString &)> pegar, std::function<void()> borrar, bool impresion)
+{
+    m_pegar = std::move(pegar);
+    m_borrar = std::move(borrar);
+    if (m_popup->findChild<QAction *>(QStringLiteral("pegar"))) return;
+    auto accion = [this](const char *nombre) { return m_popup->findChild<QAction *>(QLatin1String(nombre)); };
+    QAction *copia = accion("copiar"), *seleccion = accion("seleccionar");
+    QAction *impresa = accion("preliminar"), *guardada = accion("guardar");
+    for (QAction *a : m_popup->actions())
+        if (a->isSeparator()) m_popup->removeAction(a);
+    copia->setText(QStringLiteral("&Copiar"));
+    seleccion->setText(QStringLiteral("Se&lecccionar todo"));
+    impresa->setText(QStringLiteral("&Imprimir"));
+    guardada->setText(QStringLiteral("&Guardar selección"));
+    auto *pega = new QAction(QStringLiteral("&Pegar"), m_popup);
+    pega->setObjectName(QStringLiteral("pegar"));
+    connect(pega, &QAction::triggered, this, &DbGrid::pegar);
+    auto *borra = new QAction(QStringLiteral("&Borrar"), m_popup);
+    borra->setObjectName(QStringLiteral("borrar"));
+    connect(borra, &QAction::triggered, this, &DbGrid::borrar);
+    m_popup->insertActions(seleccion, {pega, borra});
+    if (!impresion) {
+        m_popup->removeAction(impresa);
+        m_popup->removeAction(guardada);
+    }
+}
+
+void DbGrid::pegar()
+{
+    if (m_pegar) m_pegar(QApplication::clipboard()->text());
+}
+
+void DbGrid::borrar()
+{
+    if (m_borrar) m_borrar();
+}
+
+QModelIndexList DbGrid::celdasEditablesSeleccionadas() const
+{
+    QModelIndexList l;
+    if (!model()) return l;
+    QModelIndexList sel = selectionModel() ? selectionModel()->selectedIndexes() : QModelIndexList();
+    if (sel.isEmpty() && currentIndex().isValid()) sel << currentIndex();
+    std::sort(sel.begin(), sel.end(), [](const QModelIndex &a, const QModelIndex &b) {
+        return a.row() != b.row() ? a.row() < b.row() : a.column() < b.column();
+    });
+    for (const QModelIndex &i : std::as_const(sel))
+        if (!isColumnHidden(i.column()) && (i.flags() & Qt::ItemIsEditable)) l << i;
+    return l;
 }
 
 void DbGrid::seleccionarTodo()

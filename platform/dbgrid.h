@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTableView>
 #include <QTimer>
+#include <functional>
 
 class ClientDataSet;
 class DataSetModel;
@@ -51,9 +52,19 @@ public:
     QString htmlImpresion() const;
 
     QMenu *popup() const { return m_popup; }
+    // Adds "&Pegar" and "&Borrar" to the popup (also Ctrl+V and Delete) with the window's
+    // handlers: `pegar` gets the clipboard's text, `borrar` clears the selection. The popup then
+    // reads "&Copiar", "&Pegar", "&Borrar", "Se&lecccionar todo" and, with `impresion`,
+    // "&Imprimir" and "&Guardar selección". Off unless called.
+    void habiliteEdicion(std::function<void(const QString &)> pegar, std::function<void()> borrar, bool impresion = true);
+    bool edicionHabilitada() const { return bool(m_pegar); }
+    // Editable shown cells of the selection (the current cell when none is selected), in order.
+    QModelIndexList celdasEditablesSeleccionadas() const;
 
 public slots:
     void copiar();
+    void pegar();
+    void borrar();
     void seleccionarTodo();
     void vistaPreliminar();
     // Asks for a file (proposing the name given) and writes the selection in the chosen format,
@@ -82,5 +93,7 @@ private:
     QString m_busqueda;
     QTimer m_relojBusqueda;
     int m_tiempoBusqueda = 2000;
+    std::function<void(const QString &)> m_pegar;
+    std::function<void()> m_borrar;
     friend class DbGridPie;
 };

@@ -91,6 +91,27 @@ void confirme_editor(QAbstractItemView *v)
     }
 }
 
+// Rows of pasted text, each a list of its tab-separated cells.
+QList<QStringList> celdas_pegadas(const QString &texto)
+{
+    QStringList filas = texto.split(QLatin1Char('\n'));
+    for (QString &f : filas)
+        if (f.endsWith(QLatin1Char('\r'))) f.chop(1);
+    while (!filas.isEmpty() && filas.last().isEmpty()) filas.removeLast();
+    QList<QStringList> r;
+    for (const QString &f : std::as_const(filas)) r << f.split(QLatin1Char('\t'));
+    return r;
+}
+
+// Shown editable columns of a view from `desde` on.
+QList<int> columnas_editables(QAbstractItemView *v, QTableView *t, int desde)
+{
+    QList<int> l;
+    for (int c = std::max(desde, 0); c < v->model()->columnCount(); ++c)
+        if (!t->isColumnHidden(c) && (v->model()->flags(v->model()->index(0, c)) & Qt::ItemIsEditable)) l << c;
+    return l;
+}
+
 // Runs a user operation; a database error is shown through the shared error handling and the
 // window stays as it was left.
 template <class F> bool proteja(F &&f)
@@ -506,6 +527,7 @@ void Tfentrada::construya()
                             QAbstractItemView::SelectedClicked);
     m_grid->setItemDelegate(new DelegadoEntrada(entrada, this));
     m_grid->setTituloImpresion(QStringLiteral("Entradas de mercancía"));
+    m_grid->habiliteEdicion([this](const QString &t) { pegue_lineas(t); }, [this] { borre_lineas(); });
     const int anchos[kNumColumnas] = {100, 210, 40, 75, 55, 75, 90, 50, 90, 90, 50, 80, 70, 95, 95, 90};
     for (int c = 0; c < kNumColumnas; ++c) m_grid->setColumnWidth(c, anchos[c]);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -601,10 +623,14 @@ void Tfentrada::construya()
     m_salida->hide();
 
     m_seriales = new QGroupBox(QStringLiteral("Seriales por artículo"));
-    m_gridSeriales = new QTableView;
+    m_gridSeriales = new DbGrid;
     m_gridSeriales->setObjectName(QStringLiteral("GridSeriales"));
     m_modSeriales = new ModeloSeriales(entrada, this);
     m_gridSeriales->setModel(m_modSeriales);
+    m_gridSeriales->setSortingEnabled(false);
+    m_gridSeriales->setSelectionBehavior(QAbstractItemView::SelectItems);
+    m_gridSeriales->setAlternatingRowColors(false);
+    m_gridSeriales->habiliteEdicion([this](const QString &t) { pegue_seriales(t); }, [this] { borre_seriales(); }, false);
     m_gridSeriales->verticalHeader()->hide();
     m_gridSeriales->horizontalHeader()->setStretchLastSection(true);
     m_gridSeriales->setColumnWidth(0, 40);
@@ -853,6 +879,69 @@ void Tfentrada::nueva_linea()
     if (!l.inserte()) return;
     m_grid->setFocus();
     m_grid->setCurrentIndex(m_modelo->index(m_modelo->rowCount() - 1, 0));
+}
+
+void Tfentrada::pegue_lineas(const QString &texto)
+{
+    confirme_editor(m_grid);
+    TEdicionLineas &l = entrada.lineas;
+    const QModelIndex actual = m_grid->currentIndex();
+    const int desde = actual.isValid() ? actual.row() : entrada.doc.lineas.size();
+    const QList<int> columnas = columnas_editables(m_grid, m_grid, actual.isValid() ? actual.column() : 0);
+    // The open line is posted when it has an article, dropped otherwise; a refused one stops the paste.
+    bool cerrada = !l.abierta();
+    if (!cerrada) proteja([&] { cerrada = l.cierre(); });
+    refresque();
+    if (!cerrada || l.abierta()) return;
+    const QList<QStringList> filas = celdas_pegadas(texto);
+    int ultima = -1;
+    for (int i = 0; i < filas.size(); ++i) {
+        const int fila = desde + i;
+        if (l.abierta() && l.fila() != fila && !l.cierre()) break;
+        if (fila > entrada.doc.lineas.size()) break;
+        if (fila == entrada.doc.lineas.size() && !l.abierta() && !l.inserte()) break;
+        refresque();
+        // Each cell goes through the model as a typed value, running its field's step.
+        for (int j = 0; j < filas[i].size() && j < columnas.size(); ++j)
+            m_modelo->setData(m_modelo->index(fila, columnas[j]), filas[i][j], Qt::EditRole);
+        refresque();
+        ultima = fila;
+    }
+    refresque();
+    if (ultima >= 0 && ultima < m_modelo->rowCount())
+        m_grid->setCurrentIndex(m_modelo->index(ultima, actual.isValid() ? actual.column() : 0));
+}
+
+void Tfentrada::borre_lineas()
+{
+    confirme_editor(m_grid);
+    for (const QModelIndex &i : m_grid->celdasEditablesSeleccionadas())
+        if (m_modelo->linea(i.row())) m_modelo->setData(i, QString(), Qt::EditRole);
+    refresque();
+}
+
+void Tfentrada::pegue_seriales(const QString &texto)
+{
+    // A serial being typed is written first; an empty one is dropped.
+    if (QWidget *ed = editor_de(m_gridSeriales, QApplication::focusWidget())) {
+        auto *le = qobject_cast<QLineEdit *>(ed);
+        if (le && !le->text().trimmed().isEmpty()) emit m_gridSeriales->itemDelegate()->commitData(ed);
+        emit m_gridSeriales->itemDelegate()->closeEditor(ed, QAbstractItemDelegate::NoHint);
+    }
+    const QModelIndex actual = m_gridSeriales->currentIndex();
+    const int desde = actual.isValid() ? actual.row() : 0;
+    const QList<int> columnas = columnas_editables(m_gridSeriales, m_gridSeriales, actual.isValid() ? actual.column() : 0);
+    const QList<QStringList> filas = celdas_pegadas(texto);
+    for (int i = 0; i < filas.size() && desde + i < m_modSeriales->rowCount(); ++i)
+        for (int j = 0; j < filas[i].size() && j < columnas.size(); ++j)
+            m_modSeriales->setData(m_modSeriales->index(desde + i, columnas[j]), filas[i][j], Qt::EditRole);
+}
+
+void Tfentrada::borre_seriales()
+{
+    confirme_editor(m_gridSeriales);
+    for (const QModelIndex &i : m_gridSeriales->celdasEditablesSeleccionadas())
+        m_modSeriales->setData(i, QString(), Qt::EditRole);
 }
 
 int Tfentrada::columna(const QString &c) const

@@ -53,7 +53,7 @@ public:
 
     // Widgets the tests reach.
     DbGrid *grilla() const { return m_grid; }
-    QTableView *grilla_seriales() const { return m_gridSeriales; }
+    DbGrid *grilla_seriales() const { return m_gridSeriales; }
     QGroupBox *caja_seriales() const { return m_seriales; }
     QGroupBox *caja_salida() const { return m_salida; }
     QGroupBox *caja_observaciones() const { return m_observaciones; }
@@ -80,6 +80,11 @@ private:
     void abra(const QString &clase);
     void fila_cambiada(int fila);
     void nueva_linea();
+    // Popup and keys of the grids: paste the clipboard's cells, clear the selected ones.
+    void pegue_lineas(const QString &texto);
+    void borre_lineas();
+    void pegue_seriales(const QString &texto);
+    void borre_seriales();
 
     QComboBox *m_prefijo, *m_concepto, *m_bodega, *m_salPrefijo;
     QLineEdit *m_numero, *m_referencia, *m_nomTercero, *m_nit, *m_orden, *m_descripcion, *m_salNumero;
@@ -91,7 +96,7 @@ private:
     QPlainTextEdit *m_obs, *m_obsLinea;
     QLabel *m_nomBodega, *m_ref, *m_ultCompra, *m_estado;
     QGroupBox *m_salida, *m_seriales, *m_observaciones;
-    QTableView *m_gridSeriales;
+    DbGrid *m_gridSeriales;
     ModeloSeriales *m_modSeriales;
     bool m_cerrando = false;
     bool m_refrescando = false;

@@ -6,7 +6,10 @@
 #include "platform/dbgrid.h"
 #include "stock/ui/entrada.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QMenu>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -225,6 +228,54 @@ private slots:
         tecla(Qt::Key_Escape);
         QVERIFY(!w.caja_seriales()->isVisible());
         QVERIFY(w.isVisible());
+    }
+
+    void popupPastesAndClearsCells()
+    {
+        Tfentrada w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        const auto textos = [](QMenu *m) {
+            QStringList l;
+            for (QAction *a : m->actions()) l << a->text();
+            return l;
+        };
+        QCOMPARE(textos(w.grilla()->popup()), (QStringList{"&Copiar", "&Pegar", "&Borrar", "Se&lecccionar todo", "&Imprimir",
+                                                           QString::fromUtf8("&Guardar selección")}));
+        QCOMPARE(textos(w.grilla_seriales()->popup()), (QStringList{"&Copiar", "&Pegar", "&Borrar", "Se&lecccionar todo"}));
+        const auto accion = [](DbGrid *g, const char *nombre) { return g->popup()->findChild<QAction *>(QLatin1String(nombre)); };
+        w.grilla()->setFocus();
+        QApplication::processEvents();
+        celda(w, 0, "ENDE_CODBAR", "A000001");
+        celda(w, 0, "ENDE_CANT", "1");
+        tecla(Qt::Key_Down);
+        celda(w, 1, "ENDE_CODBAR", "A000002");
+        celda(w, 1, "ENDE_CANT", "2");
+        const int cDesc = w.columna("ENDE_DESC"), cArt = w.columna("ENDE_CODBAR");
+        QAbstractItemModel *m = w.grilla()->model();
+        const QString desc1 = m->index(0, cDesc).data().toString(), desc2 = m->index(1, cDesc).data().toString();
+        QVERIFY(!desc1.isEmpty() && !desc2.isEmpty() && desc1 != desc2);
+        // Two codes pasted on the article column from the first line: each line takes its article.
+        w.grilla()->setCurrentIndex(m->index(0, cArt));
+        QApplication::clipboard()->setText(QStringLiteral("A000002\nA000001\n"));
+        accion(w.grilla(), "pegar")->trigger();
+        QApplication::processEvents();
+        QCOMPARE(m->rowCount(), 2);
+        QCOMPARE(m->index(0, cArt).data().toString(), QStringLiteral("A000002"));
+        QCOMPARE(m->index(1, cArt).data().toString(), QStringLiteral("A000001"));
+        QCOMPARE(m->index(0, cDesc).data().toString(), desc2);
+        QCOMPARE(m->index(1, cDesc).data().toString(), desc1);
+        QCOMPARE(linea(w, 0).value("ARTI_COD").toString(), QStringLiteral("A000002"));
+        QCOMPARE(linea(w, 0).value("ENDE_CANT").toDouble(), 1.0);
+        // Delete clears the current cell through its field.
+        w.grilla()->setCurrentIndex(m->index(0, cDesc));
+        accion(w.grilla(), "borrar")->trigger();
+        QApplication::processEvents();
+        QCOMPARE(m->index(0, cDesc).data().toString(), QString());
+        QCOMPARE(linea(w, 1).value("ARTI_COD").toString(), QStringLiteral("A000001"));
+        w.entrada.lineas.cancele();
     }
 
     void exitCopyBoxAndConfiguration()
