@@ -151,11 +151,12 @@ bool TEntrada::despues_articulo(TEdicionLineas &l)
             linea.insert(c.factor, fdmart->factor_unidad(codigo, r[0].value(2).toString()));
         }
     }
-    // Scanning: every scan is one line of quantity 1, and the cursor waits on a new empty line.
+    // Scanning: every scan is one line of quantity 1, and the cursor waits on a new empty line
+    // shown first.
     if (config.solo_barras) {
         linea.insert(c.cantidad, 1.0);
         reglas.recalcule(linea, VarianteImportes::Entrada, l.impuestos_incluidos());
-        if (l.poste()) l.inserte();
+        if (l.poste()) l.inserte(true);
         return true;
     }
     if (config.avisar_no_vender && fdmart->estado_articulo(codigo) == QLatin1String("N"))

@@ -349,7 +349,7 @@ void TEdicionLineas::refuse(const QString &texto)
     if (!texto.isEmpty()) dialogs().message(DialogService::Information, texto);
 }
 
-bool TEdicionLineas::inserte()
+bool TEdicionLineas::inserte(bool arriba)
 {
     if (abierta()) cancele();
     if (m_doc.lineas.isEmpty() && !m_doc.valide_encabezado()) return false;
@@ -370,6 +370,7 @@ bool TEdicionLineas::inserte()
     m_seriales = m_doc.seriales;
     m_estado = Estado::Insercion;
     m_fila = m_doc.lineas.size();
+    m_arriba = arriba;
     avise();
     return true;
 }

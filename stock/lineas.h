@@ -118,7 +118,7 @@ public:
     Estado estado() const { return m_estado; }
     bool abierta() const { return m_estado != Estado::Consulta; }
     // Row of the open line in the document (the row count while inserting), -1 when none.
-    int fila() const { return m_estado == Estado::Consulta ? -1 : m_fila; }
+    int fila() const { return m_estado == Estado::Consulta ? -1 : arriba() ? 0 : m_fila; }
 
     QVariantMap linea;          // the open line
     bool es_lote = false;       // its article is managed by lots
@@ -130,9 +130,12 @@ public:
     bool seriales_entrada = true; // the document's serials come in ("S") or go out ("N")
     QString mensaje_ensamble;   // refusal of an article assembled automatically
 
-    // A new line with its defaults after the stored ones. The first line posts the header in
-    // memory: false when the header checks refuse it.
-    bool inserte();
+    // A new line with its defaults after the stored ones (shown before them with `arriba`; it is
+    // still stored after them). The first line posts the header in memory: false when the header
+    // checks refuse it.
+    bool inserte(bool arriba = false);
+    // The open new line is shown before the stored lines.
+    bool arriba() const { return m_estado == Estado::Insercion && m_arriba; }
     // Opens stored line `fila` for editing; false when it does not exist.
     bool edite(int fila);
     // Writes a field of the open line (opening a new one when none is open) and runs its step;
@@ -174,5 +177,6 @@ private:
     VarianteImportes m_variante;
     Estado m_estado = Estado::Consulta;
     int m_fila = -1;
+    bool m_arriba = false;
     QList<QVariantMap> m_seriales; // serial rows when the line was opened (restored on cancel)
 };

@@ -163,12 +163,16 @@ public:
     {
         return m_e.doc.lineas.size() + (m_e.lineas.estado() == TEdicionLineas::Estado::Insercion ? 1 : 0);
     }
+    // Stored line shown on a grid row (rows move down one while a new line is shown first).
+    int indice(int fila) const { return m_e.lineas.arriba() ? fila - 1 : fila; }
     const QVariantMap *linea(int fila) const
     {
         if (m_e.lineas.abierta() && m_e.lineas.fila() == fila) return &m_e.lineas.linea;
+        fila = indice(fila);
         if (fila >= 0 && fila < m_e.doc.lineas.size()) return &m_e.doc.lineas[fila];
         return nullptr;
     }
+    std::function<void()> escaneado; // a scan left a new line shown first
     QVariant data(const QModelIndex &i, int role) const override
     {
         const QVariantMap *l = i.isValid() ? linea(i.row()) : nullptr;
@@ -209,8 +213,11 @@ public:
     {
         if (role != Qt::EditRole || !i.isValid() || kColumnas[i.column()].solo_lectura) return false;
         TEdicionLineas &l = m_e.lineas;
-        const int fila = i.row();
-        if (l.abierta() && l.fila() != fila && !l.cierre()) return false;
+        int fila = i.row();
+        if (l.abierta() && l.fila() != fila) {
+            fila = indice(fila);
+            if (!l.cierre()) return false;
+        }
         if (!l.abierta()) {
             const bool ok = fila >= m_e.doc.lineas.size() ? l.inserte() : l.edite(fila);
             if (!ok) return false;
@@ -221,6 +228,9 @@ public:
         if ((c == QLatin1String("ENDE_LOTE") || c == QLatin1String("LOTE_VENCE")) && !l.es_lote) return false;
         if (l.linea.value(c) == v && c != QLatin1String("ENDE_CODBAR")) return true;
         proteja([&] { l.asigne(c, v); });
+        if (c == QLatin1String("ENDE_CODBAR") && l.arriba() && l.linea.value(QStringLiteral("ARTI_COD")).toString().isEmpty() &&
+            escaneado)
+            escaneado();
         return true;
     }
     void refresque()
@@ -363,8 +373,9 @@ public:
             auto *c = new QComboBox(parent);
             c->setEditable(true);
             QStringList u = m_e.lineas.abierta() ? m_e.lineas.unidades : QStringList();
-            if (u.isEmpty() && i.row() < m_e.doc.lineas.size())
-                fdmart->lista_unidades(m_e.doc.lineas[i.row()].value(QStringLiteral("ARTI_COD")).toString(), u);
+            const int fila = m_e.lineas.arriba() ? i.row() - 1 : i.row();
+            if (u.isEmpty() && fila >= 0 && fila < m_e.doc.lineas.size())
+                fdmart->lista_unidades(m_e.doc.lineas[fila].value(QStringLiteral("ARTI_COD")).toString(), u);
             c->addItems(u);
             return c;
         }
@@ -416,6 +427,14 @@ Tfentrada::Tfentrada(QWidget *parent) : QWidget(parent)
         QTimer::singleShot(0, this, [this] {
             m_gridSeriales->setFocus();
             m_gridSeriales->setCurrentIndex(m_modSeriales->index(0, 1));
+        });
+    };
+    m_modelo->escaneado = [this] {
+        // After the grid has moved on from the scanned cell, the cursor waits on the new line.
+        QTimer::singleShot(0, this, [this] {
+            if (!entrada.lineas.arriba()) return;
+            m_grid->setFocus();
+            m_grid->setCurrentIndex(m_modelo->index(0, 0));
         });
     };
     entrada.lineas.cambio = [this] {
@@ -559,7 +578,7 @@ void Tfentrada::construya()
         {"+", "Insertar", [this] { nueva_linea(); }},
         {"-", "Eliminar", [this] {
              const int f = m_grid->currentIndex().row();
-             if (f >= 0) entrada.lineas.elimine(f);
+             if (f >= 0) entrada.lineas.elimine(entrada.lineas.arriba() && f == 0 ? entrada.doc.lineas.size() : m_modelo->indice(f));
          }},
         {"x", "Cancelar", [this] { entrada.lineas.cancele(); }},
     };
@@ -863,7 +882,13 @@ void Tfentrada::fila_cambiada(int fila)
     TEdicionLineas &l = entrada.lineas;
     if (l.abierta() && l.fila() != fila) {
         const int abierta = l.fila();
-        if (!l.cierre()) {
+        const bool arriba = l.arriba();
+        if (l.cierre() && arriba) {
+            // The line shown first left its place: the cursor follows the line it was moved to.
+            QTimer::singleShot(0, this, [this, fila] {
+                m_grid->setCurrentIndex(m_modelo->index(std::max(fila - 1, 0), std::max(m_grid->currentIndex().column(), 0)));
+            });
+        } else if (l.abierta()) {
             // The refused line keeps the cursor.
             QTimer::singleShot(0, this, [this, abierta] {
                 m_grid->setCurrentIndex(m_modelo->index(abierta, std::max(m_grid->currentIndex().column(), 0)));
@@ -1041,7 +1066,8 @@ void Tfentrada::muestre_seriales()
         return;
     }
     TEdicionLineas &l = entrada.lineas;
-    const int f = m_grid->currentIndex().row();
+    const int f = m_modelo->indice(m_grid->currentIndex().row());
+    if (l.abierta() && l.arriba() && m_grid->currentIndex().row() > 0 && l.cierre()) refresque();
     if (!l.abierta() && f >= 0 && f < entrada.doc.lineas.size()) l.edite(f);
     if (l.abierta()) l.ajuste_seriales();
 }

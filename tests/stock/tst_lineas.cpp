@@ -325,6 +325,9 @@ private slots:
         QCOMPARE(columna(e.doc.lineas, "ENDE_CANT"), (QStringList{"1", "1"}));
         QCOMPARE(e.lineas.estado(), TEdicionLineas::Estado::Insercion);
         QVERIFY(e.lineas.linea.value("ARTI_COD").toString().isEmpty());
+        // The new empty line is shown first.
+        QVERIFY(e.lineas.arriba());
+        QCOMPARE(e.lineas.fila(), 0);
         configure("INVENTARIO", "ENTRADAS", "CAPTURAR SOLO CÓDIGOS DE BARRAS", "NO");
     }
 };

@@ -278,6 +278,36 @@ private slots:
         w.entrada.lineas.cancele();
     }
 
+    void scanningLeavesTheNewLineFirst()
+    {
+        configure("INVENTARIO", "ENTRADAS", QString::fromUtf8("CAPTURAR SOLO CÓDIGOS DE BARRAS"), "SI");
+        {
+            Tfentrada w;
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            w.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            w.grilla()->setFocus();
+            QApplication::processEvents();
+            QAbstractItemModel *m = w.grilla()->model();
+            const int cArt = w.columna("ENDE_CODBAR");
+            for (const char *codigo : {"7701000000001", "7701000000002"}) {
+                celda(w, 0, "ENDE_CODBAR", QLatin1String(codigo));
+                QApplication::processEvents();
+                QCOMPARE(w.grilla()->currentIndex().row(), 0);
+                QCOMPARE(w.grilla()->currentIndex().column(), cArt);
+                QVERIFY(m->index(0, cArt).data().toString().isEmpty());
+            }
+            QCOMPARE(m->rowCount(), 3);
+            QCOMPARE(linea(w, 0).value("ARTI_COD").toString(), QStringLiteral("A000001"));
+            QCOMPARE(linea(w, 1).value("ARTI_COD").toString(), QStringLiteral("A000002"));
+            QCOMPARE(linea(w, 1).value("ENDE_CANT").toDouble(), 1.0);
+            QCOMPARE(m->index(1, cArt).data().toString(), linea(w, 0).value("ENDE_CODBAR").toString());
+            w.entrada.lineas.cancele();
+        }
+        configure("INVENTARIO", "ENTRADAS", QString::fromUtf8("CAPTURAR SOLO CÓDIGOS DE BARRAS"), "NO");
+    }
+
     void exitCopyBoxAndConfiguration()
     {
         env->companySql("UPDATE CONFIGURACION SET CONF_VALOR = ? WHERE CONF_PROPIEDAD = ?",
