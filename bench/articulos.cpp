@@ -3,17 +3,14 @@
 // Usage: bench/articulos [LOCATION] (default: a fresh temporary demo with --articles 100000).
 
 #include "catalog/dmart.h"
-#include "db/schema.h"
+#include "bench/instalacion.h"
 #include "platform/dialogservice.h"
 #include "platform/fbenvironment.h"
 #include "shell/dm.h"
 #include "shell/principal.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <random>
@@ -24,34 +21,12 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     FbEnvironment::prepare();
     DialogService::install(std::make_unique<UnattendedDialogService>());
-    QTemporaryDir tmp;
-    const QString location = argc > 1 ? QDir(QString::fromLocal8Bit(argv[1])).absolutePath() : tmp.path() + QStringLiteral("/loc");
     const int articulos = 100000;
-    if (argc <= 1) {
-        QElapsedTimer t;
-        t.start();
-        DemoData::Options o;
-        o.articles = articulos;
-        DemoData::create(location, o);
-        std::printf("demo with %d articles created in %.1f s\n", articulos, t.elapsed() / 1000.0);
-    }
-    // The installation settings of a throw-away application folder.
-    QDir().mkpath(tmp.path() + QStringLiteral("/xdg/Corvane"));
-    QDir().mkpath(tmp.path() + QStringLiteral("/app"));
-    qputenv("XDG_CONFIG_DIRS", (tmp.path() + QStringLiteral("/xdg")).toLocal8Bit());
-    {
-        QSettings s(tmp.path() + QStringLiteral("/xdg/Corvane/Velmora2026.conf"), QSettings::NativeFormat);
-        s.setValue(QStringLiteral("Directorio"), tmp.path() + QStringLiteral("/app"));
-        s.setValue(QStringLiteral("ClaveAdministrador"), QStringLiteral("masterkey"));
-        s.setValue(QStringLiteral("ClaveK1"), 7);
-        s.setValue(QStringLiteral("ClaveK2"), 13);
-        s.setValue(QStringLiteral("ClaveK3"), 21);
-    }
+    InstalacionBench inst(argc, argv, articulos);
 
     Tfdm dm;
     TfdmArt art;
-    Tprincipal core({QStringLiteral("velmora"), QStringLiteral("ENTRADA"), QStringLiteral("ADMIN"), QStringLiteral("01"),
-                     QStringLiteral("masterkey"), location});
+    Tprincipal core(inst.argumentos());
     if (core.arranque() != Tprincipal::Resultado::Exito) {
         std::fprintf(stderr, "start-up failed\n");
         return 1;

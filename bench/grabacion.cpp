@@ -5,7 +5,7 @@
 
 #include "accounting/dmcnt.h"
 #include "catalog/dmart.h"
-#include "db/schema.h"
+#include "bench/instalacion.h"
 #include "parties/dmter.h"
 #include "platform/dialogservice.h"
 #include "platform/fbenvironment.h"
@@ -19,10 +19,7 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <cstdio>
 
 int main(int argc, char **argv)
@@ -33,33 +30,12 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     FbEnvironment::prepare();
     DialogService::install(std::make_unique<UnattendedDialogService>());
-    QTemporaryDir tmp;
-    const QString location = argc > 1 ? QDir(QString::fromLocal8Bit(argv[1])).absolutePath() : tmp.path() + QStringLiteral("/loc");
     const int articulos = 100000, lineas = 1000;
-    if (argc <= 1) {
-        QElapsedTimer t;
-        t.start();
-        DemoData::Options o;
-        o.articles = articulos;
-        DemoData::create(location, o);
-        std::printf("demo with %d articles created in %.1f s\n", articulos, t.elapsed() / 1000.0);
-    }
-    QDir().mkpath(tmp.path() + QStringLiteral("/xdg/Corvane"));
-    QDir().mkpath(tmp.path() + QStringLiteral("/app"));
-    qputenv("XDG_CONFIG_DIRS", (tmp.path() + QStringLiteral("/xdg")).toLocal8Bit());
-    {
-        QSettings s(tmp.path() + QStringLiteral("/xdg/Corvane/Velmora2026.conf"), QSettings::NativeFormat);
-        s.setValue(QStringLiteral("Directorio"), tmp.path() + QStringLiteral("/app"));
-        s.setValue(QStringLiteral("ClaveAdministrador"), QStringLiteral("masterkey"));
-        s.setValue(QStringLiteral("ClaveK1"), 7);
-        s.setValue(QStringLiteral("ClaveK2"), 13);
-        s.setValue(QStringLiteral("ClaveK3"), 21);
-    }
+    InstalacionBench inst(argc, argv, articulos);
 
     Tfdm dm;
     TfdmArt art;
-    Tprincipal core({QStringLiteral("velmora"), QStringLiteral("ENTRADA"), QStringLiteral("ADMIN"), QStringLiteral("01"),
-                     QStringLiteral("masterkey"), location});
+    Tprincipal core(inst.argumentos());
     if (core.arranque() != Tprincipal::Resultado::Exito) {
         std::fprintf(stderr, "start-up failed\n");
         return 1;
@@ -115,8 +91,8 @@ int main(int argc, char **argv)
 
     // The saved entry on its layout, straight to a PDF file.
     ImprEntrada impresion(dm.Velmora, g->id());
-    impresion.carpeta = tmp.path() + QStringLiteral("/app");
-    impresion.archivo_pdf = tmp.path() + QStringLiteral("/entrada.pdf");
+    impresion.carpeta = inst.carpeta();
+    impresion.archivo_pdf = inst.tmp.path() + QStringLiteral("/entrada.pdf");
     t.restart();
     impresion.cargue();
     const auto r = impresion.imprima();
