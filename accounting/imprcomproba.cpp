@@ -34,15 +34,11 @@ ImpresionComprobante::ImpresionComprobante(FbConnection &conn, qint64 id, bool n
 
 void ImpresionComprobante::cargue()
 {
-    FbQuery q(m_conn);
-    q.prepare(m_niif ? QStringLiteral("SELECT * FROM IMPR_COMPROBANTE_NIIF(?)") : QStringLiteral("SELECT * FROM IMPR_COMPROBANTE(?)"));
-    q.bind(0, m_id);
-    q.open();
-    m_filas.clear();
+    m_filas = m_conn.selectMaps(
+        m_niif ? QStringLiteral("SELECT * FROM IMPR_COMPROBANTE_NIIF(?)") : QStringLiteral("SELECT * FROM IMPR_COMPROBANTE(?)"),
+        {m_id});
     m_sumDb = m_sumCr = 0;
-    while (q.next()) {
-        QVariantMap m;
-        for (int i = 0; i < q.columnCount(); ++i) m.insert(q.column(i).name.toUpper(), q.value(i));
+    for (QVariantMap &m : m_filas) {
         const double db = m.value(QStringLiteral("DEBITO")).toDouble(), cr = m.value(QStringLiteral("CREDITO")).toDouble();
         m.insert(QStringLiteral("NETO"), m.value(QStringLiteral("ITEM")).isNull() ? QVariant() : QVariant(db - cr));
         // The cost centre and subcentre in one column of the template.
@@ -50,7 +46,6 @@ void ImpresionComprobante::cargue()
         m.insert(QStringLiteral("CENTROS"), sub.isEmpty() ? centro : centro + QLatin1Char('-') + sub);
         m_sumDb += db;
         m_sumCr += cr;
-        m_filas << m;
     }
     // A voucher without lines comes as its header row alone.
     m_lineas = int(m_filas.size());

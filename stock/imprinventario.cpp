@@ -37,20 +37,6 @@ const ItemContable itemsContables[] = {
     {"REFERENCIA CONTABLE", "REFERENCIA CONTABLE NIFF", "REF", Valor::Texto},
 };
 
-QList<QVariantMap> lea(FbConnection &conn, const QString &sql, const QVariantList &params)
-{
-    FbQuery q(conn);
-    q.prepare(sql);
-    q.bindAll(params);
-    q.open();
-    QList<QVariantMap> out;
-    while (q.next()) {
-        QVariantMap m;
-        for (int i = 0; i < q.columnCount(); ++i) m.insert(q.column(i).name.toUpper(), q.value(i));
-        out << m;
-    }
-    return out;
-}
 } // namespace
 
 ImpresionInventario::ImpresionInventario(FbConnection &conn, int tipo, qint64 id) : m_conn(conn), m_tipo(tipo), m_id(id)
@@ -70,7 +56,7 @@ OpcionesMotor ImpresionInventario::opciones() const
 
 void ImpresionInventario::cargue()
 {
-    m_filas = lea(m_conn, consulta_filas(), {m_id});
+    m_filas = m_conn.selectMaps(consulta_filas(), {m_id});
     // A document without lines comes as one header row whose line columns are empty.
     m_lineas = int(m_filas.size());
     if (m_lineas == 1 && m_filas.first().value(QStringLiteral("ITEM")).isNull()) m_lineas = 0;
@@ -83,7 +69,7 @@ void ImpresionInventario::cargue()
     m_contables.clear();
     if (con_contabilidad())
         for (const QString libro : {QStringLiteral("C"), QStringLiteral("N")})
-            m_contables.insert(libro, lea(m_conn, QStringLiteral("SELECT * FROM IMPR_CONTABILIZACION(?, ?, ?)"),
+            m_contables.insert(libro, m_conn.selectMaps(QStringLiteral("SELECT * FROM IMPR_CONTABILIZACION(?, ?, ?)"),
                                           {m_tipo, m_id, libro}));
 }
 
