@@ -6,6 +6,7 @@
 
 #include <QGridLayout>
 #include <QHash>
+#include <QLabel>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <functional>
