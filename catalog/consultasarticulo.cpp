@@ -57,7 +57,7 @@ int tipo_de_nombre(const QString &nombre_corto)
 double mas_impuestos(double valor, double iva, double consumo, bool consumo_en_costo)
 {
     const double base = consumo_en_costo ? valor - consumo : valor;
-    return Tfdm::Redondear(2, base * (1 + iva / 100.0) + consumo);
+    return Tfdm::Redondear(-2, base * (1 + iva / 100.0) + consumo);
 }
 
 double mas_impuestos_entero(double valor, double iva, double consumo_unidad)
