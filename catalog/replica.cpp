@@ -116,16 +116,6 @@ int TReplica::replique(const QString &tipo, const QStringList &codigos,
     return copiadas;
 }
 
-namespace {
-// INSERT of the given columns with one bound parameter each; names come from the fixed maps.
-QString insercion(const QString &tabla, const QStringList &columnas)
-{
-    QStringList marcas;
-    for (int i = 0; i < columnas.size(); ++i) marcas << QStringLiteral("?");
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabla, columnas.join(QStringLiteral(", ")),
-                                                                 marcas.join(QStringLiteral(", ")));
-}
-} // namespace
 
 int TReplica::copie_documento(const MapaDocumento &m, qint64 id, const QVariantMap &valores)
 {
@@ -145,12 +135,12 @@ int TReplica::copie_documento(const MapaDocumento &m, qint64 id, const QVariantM
     for (auto it = m.fijos_encabezado.begin(); it != m.fijos_encabezado.end(); ++it) cabeza.insert(it.key(), it.value());
     for (auto it = valores.begin(); it != valores.end(); ++it) cabeza.insert(it.key(), it.value());
     cabeza.insert(m.col_id, nuevo);
-    r.execute(insercion(m.encabezado, cabeza.keys()), cabeza.values());
+    r.insert(m.encabezado, cabeza);
 
     QStringList cols = m.columnas_detalle;
     cols << m.fijos_detalle.keys() << m.col_id;
     FbQuery q(r);
-    q.prepare(insercion(m.detalle, cols));
+    q.prepare(FbConnection::insertSql(m.detalle, cols));
     for (const auto &l : lineas) {
         QVariantList v = l;
         v << m.fijos_detalle.values() << nuevo;

@@ -12,17 +12,7 @@ ImpresionDocumento::ImpresionDocumento(FbConnection &conn, int tipo, qint64 id) 
 
 QList<QVariantMap> ImpresionDocumento::lea(FbConnection &conn, const QString &sql, const QVariantList &parametros)
 {
-    FbQuery q(conn);
-    q.prepare(sql);
-    q.bindAll(parametros);
-    q.open();
-    QList<QVariantMap> out;
-    while (q.next()) {
-        QVariantMap m;
-        for (int i = 0; i < q.columnCount(); ++i) m.insert(q.column(i).name.toUpper(), q.value(i));
-        out << m;
-    }
-    return out;
+    return conn.selectMaps(sql, parametros);
 }
 
 void ImpresionDocumento::lea_filas(const QString &sql, const QVariantList &parametros, const QString &columna_item)

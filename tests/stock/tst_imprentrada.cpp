@@ -3,7 +3,7 @@
 // back with pdftotext, the copy count, the stamp of an annulled entry, the item vocabulary and
 // the print window through its keys.
 
-#include "tests/stock/entorno.h"
+#include "tests/support/entorno.h"
 #include "platform/canvas.h"
 #include "platform/windowregistry.h"
 #include "printing/definicionformato.h"
@@ -49,7 +49,7 @@ QString pdftotext(const QString &pdf)
 }
 } // namespace
 
-class TstImprEntrada : public QObject, public EntornoStock
+class TstImprEntrada : public QObject, public EntornoDemo
 {
     Q_OBJECT
 
