@@ -2,7 +2,7 @@
 // workstation's decimal separator, refused numbers and dates with a message naming the field,
 // an unknown code named; a refused text leaves what the line held.
 
-#include "tests/stock/entorno.h"
+#include "tests/support/entorno.h"
 #include "platform/campodigitado.h"
 #include "platform/dbgrid.h"
 #include "stock/ui/entrada.h"
@@ -10,7 +10,7 @@
 #include <QApplication>
 #include <QtTest>
 
-class TstDigitadoEntrada : public QObject, public EntornoStock
+class TstDigitadoEntrada : public QObject, public EntornoDemo
 {
     Q_OBJECT
 
