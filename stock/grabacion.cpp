@@ -5,6 +5,7 @@
 #include "catalog/replica.h"
 #include "platform/dialogservice.h"
 #include "platform/fbquery.h"
+#include "platform/windowregistry.h"
 #include "shell/dm.h"
 #include "stock/captura.h"
 #include "stock/dminv.h"
@@ -263,10 +264,11 @@ void TGrabacionDocumento::replique_existencias()
 
 void TGrabacionDocumento::imprima()
 {
-    if (m_var.clase_impresion.isEmpty() || !abrir_impresion) return;
+    if (m_var.clase_impresion.isEmpty()) return;
     QString &slot = fdm->id_documento_slot(m_var.tipo);
     slot = QString::number(m_id);
-    abrir_impresion(m_var.clase_impresion);
+    // The print form is waited for; without a screen nothing opens.
+    WindowRegistry::open(m_var.clase_impresion, WindowRegistry::Mode::Modal);
 }
 
 void TGrabacionDocumento::siguiente()

@@ -1,12 +1,12 @@
 #include "stock/ui/buscdocumento.h"
 
 #include "parties/ui/comunes.h"
+#include "shell/ui/ventanas.h"
 #include "platform/clientdataset.h"
 #include "platform/datasetmodel.h"
 #include "platform/dbgrid.h"
 #include "platform/dialogservice.h"
 #include "shell/menus.h"
-#include "stock/ui/ventanasstock.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -29,7 +29,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-using namespace VentanasTerceros;
+using namespace Ventanas;
 
 namespace {
 // S/N columns drawn as a check box.
@@ -253,7 +253,7 @@ void TfbuscDocumento::Buscar()
 void TfbuscDocumento::Consultar()
 {
     if (!m_core->consulte()) return;
-    VentanasStock::abra(this, m_core->definicion().ventana_consulta, false);
+    Ventanas::abra(m_core->definicion().ventana_consulta, this);
 }
 
 void TfbuscDocumento::Anular()
@@ -295,7 +295,7 @@ void TfbuscDocumento::Cruces()
 {
     if (m_core->id_actual() <= 0) return;
     m_core->cruces();
-    VentanasStock::abra(this, QStringLiteral("Tfcrucesdoc"), false);
+    Ventanas::abra(QStringLiteral("Tfcrucesdoc"), this);
 }
 
 void TfbuscDocumento::Selecciona()

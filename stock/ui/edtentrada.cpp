@@ -1,11 +1,11 @@
 #include "stock/ui/edtentrada.h"
 
 #include "parties/ui/comunes.h"
+#include "shell/ui/ventanas.h"
 #include "platform/datasetmodel.h"
 #include "platform/dbgrid.h"
 #include "platform/windowregistry.h"
 #include "shell/dm.h"
-#include "stock/ui/ventanasstock.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -22,7 +22,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using namespace VentanasTerceros;
+using namespace Ventanas;
 
 VELMORA_REGISTER_WINDOW(Tfedtentrada);
 
@@ -290,14 +290,14 @@ void Tfedtentrada::Imprimir()
 {
     if (m_cerrada) return;
     core.prepare_impresion();
-    VentanasStock::abra(this, core.definicion().impresion, true);
+    Ventanas::abra(core.definicion().impresion, this, Ventanas::modal());
 }
 
 void Tfedtentrada::Contabilidad()
 {
     if (m_cerrada) return;
     if (core.contabilidad() == TVistaDocumento::Contable::Comprobante)
-        VentanasStock::abra(this, QStringLiteral("Tfedtmovimien"), false);
+        Ventanas::abra(QStringLiteral("Tfedtmovimien"), this);
 }
 
 void Tfedtentrada::ReplicaInv()
@@ -310,7 +310,7 @@ void Tfedtentrada::Rotulos()
 {
     if (m_cerrada) return;
     core.prepare_impresion();
-    VentanasStock::abra(this, QStringLiteral("Tfimprarticulo"), false);
+    Ventanas::abra(QStringLiteral("Tfimprarticulo"), this);
 }
 
 void Tfedtentrada::Observaciones()
