@@ -437,9 +437,8 @@ FormaFormato::FormaFormato(DefinicionFormato::Modo modo, QWidget *parent) : QWid
         lDocumento->setText(def.nombre_tipo);
         lPrefijo->setText(def.formato.prefijo);
         de_formato();
-        // The test print waits for the type's print form.
-        const auto *t = PruebaImpresion::tipo(tipo);
         // Types without a test print only save; the others wait for their print form.
+        const auto *t = PruebaImpresion::tipo(tipo);
         bPrevia->setEnabled(!t || WindowRegistry::instance().contains(t->forma));
         if (!bPrevia->isEnabled()) bPrevia->setToolTip(QStringLiteral("La impresión de este documento aún no está disponible"));
     }
@@ -622,7 +621,7 @@ void FormaFormato::vista_previa()
         return;
     }
     if (!id) return;
-    if (auto entrega = PruebaImpresion::entrega(t->tipo)) entrega(*id);
+    if (t->entrega) t->entrega(*id);
     Ventanas::abra(t->forma, this, Ventanas::modal());
 }
 

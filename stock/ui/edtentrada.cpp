@@ -6,6 +6,7 @@
 #include "platform/dbgrid.h"
 #include "platform/windowregistry.h"
 #include "shell/dm.h"
+#include "stock/entrada.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -290,7 +291,7 @@ void Tfedtentrada::Imprimir()
 {
     if (m_cerrada) return;
     core.prepare_impresion();
-    Ventanas::abra(core.definicion().impresion, this, Ventanas::modal());
+    Ventanas::abra(core.documento().ventana_impresion, this, Ventanas::modal());
 }
 
 void Tfedtentrada::Contabilidad()
