@@ -3,6 +3,7 @@
 #include "platform/dialogservice.h"
 #include "platform/fbconnection.h"
 #include "platform/fbenvironment.h"
+#include "platform/sqlscript.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,6 +77,17 @@ TestEnv::TestEnv(int articles)
 }
 
 TestEnv::~TestEnv() = default;
+
+void TestEnv::companyScript(const QString &name) const
+{
+    FbConnection c(QStringLiteral("test"));
+    c.setDatabase(companyDb());
+    c.setUser(QStringLiteral("SYSDBA"));
+    c.connect();
+    SqlScript::runFile(c, QStringLiteral(VELMORA_TEST_SUPPORT_DIR) + QLatin1Char('/') + name);
+    Schema::grantAll(c);
+    c.disconnect();
+}
 
 QString TestEnv::companyDb(const QString &company) const
 {
