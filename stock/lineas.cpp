@@ -3,6 +3,7 @@
 #include "catalog/dmart.h"
 #include "platform/dialogservice.h"
 #include "platform/fbconnection.h"
+#include "platform/rounding.h"
 #include "shell/dm.h"
 #include "stock/captura.h"
 #include "stock/dminv.h"
@@ -64,7 +65,7 @@ TLineasDocumento::TLineasDocumento(ColumnasLinea columnas, Opciones opciones)
 double TLineasDocumento::redondee_cantidad(double cantidad, bool admite_decimales)
 {
     if (admite_decimales || cantidad == std::floor(cantidad)) return cantidad;
-    return std::nearbyint(cantidad); // the default rounding mode sends a half to the even number
+    return Rounding::round(cantidad, 0, Rounding::Half::Even);
 }
 
 QString TLineasDocumento::lote_de_codigo(const QString &codigo, bool articulo_lote, bool switch_activo)
