@@ -66,17 +66,6 @@ constexpr int kNumColumnas = int(sizeof(kColumnas) / sizeof(kColumnas[0]));
 QString campo(int c) { return QString::fromLatin1(kColumnas[c].campo); }
 QString dinero(double v, int decimales = 2) { return QLocale(QLocale::English).toString(v, 'f', decimales); }
 
-QMdiArea *area_de(QWidget *w)
-{
-    for (QWidget *p = w; p; p = p->parentWidget()) {
-        if (auto *s = qobject_cast<QMdiSubWindow *>(p)) return s->mdiArea();
-        if (auto *a = qobject_cast<QMdiArea *>(p)) return a;
-    }
-    for (QWidget *t : QApplication::topLevelWidgets())
-        if (auto *a = t->findChild<QMdiArea *>()) return a;
-    return nullptr;
-}
-
 // The cell editor of a view that holds the focus widget (nullptr when none is open).
 QWidget *editor_de(QAbstractItemView *v, QWidget *f)
 {
@@ -982,18 +971,11 @@ QString Tfentrada::texto_pie(const QString &c) const
 
 void Tfentrada::abra(const QString &clase)
 {
-    QWidget *w = WindowRegistry::instance().create(clase, nullptr);
-    if (!w) {
+    // What the opened window hands over is read as soon as it closes.
+    QPointer<Tfentrada> yo(this);
+    if (!Ventanas::abra(clase, this, Ventanas::hija([yo] { if (yo) yo->activacion(); }))) {
         // Not built yet: the hand-overs written for it are taken back.
         if (clase == QLatin1String("TFBuscarti")) fdm->articulo_seleccionado.clear();
-        return;
-    }
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    if (QMdiArea *a = area_de(this)) {
-        Ventanas::muestre_hija(a, w);
-    } else {
-        w->setWindowFlags(Qt::Window);
-        w->show();
     }
 }
 
@@ -1107,19 +1089,15 @@ void Tfentrada::busque_ordenes()
 {
     fdm->busqueda_documento = true;
     fdm->tipo_destino = QStringLiteral("11");
-    QWidget *w = WindowRegistry::instance().create(QStringLiteral("Tfbuscordeninv"), this);
-    if (!w) {
-        fdm->busqueda_documento = false;
-        return;
-    }
-    w->setWindowFlags(Qt::Window);
-    w->setProperty("tipo_destino", 11);
-    int r = QDialog::Rejected;
-    if (auto *d = qobject_cast<QDialog *>(w)) r = d->exec();
-    delete w;
+    Ventanas::Apertura a;
+    a.modo = Ventanas::Modo::Modal;
+    a.prepare = [](QWidget *w) { w->setProperty("tipo_destino", 11); };
+    if (!Ventanas::disponible(QStringLiteral("Tfbuscordeninv"))) fdm->busqueda_documento = false;
+    Ventanas::abra(QStringLiteral("Tfbuscordeninv"), this, a);
+    // A consolidation comes only with OK; a single order chosen with "Selecciona" closes with Cancel.
     const QString id = fdm->consolidacion_elegida;
     fdm->consolidacion_elegida.clear();
-    if (r == QDialog::Accepted && !id.isEmpty() && id != QLatin1String("0")) {
+    if (!id.isEmpty() && id != QLatin1String("0")) {
         if (entrada.lineas.abierta() && !entrada.lineas.cierre()) return;
         proteja([this, &id] { carga.cargue_consolidacion(id.toInt()); });
         refresque();
