@@ -3,10 +3,11 @@
 // reason in the audit row, the administrator's delete of an annulled entry, the annulment of the
 // copy in the stock company, and the window driven by keys offscreen.
 
-#include "tests/stock/entorno.h"
+#include "tests/support/entorno.h"
 #include "catalog/replica.h"
 #include "db/schema.h"
 #include "parties/ui/comunes.h"
+#include "shell/ui/ventanas.h"
 #include "platform/dbgrid.h"
 #include "platform/windowregistry.h"
 #include "stock/busqueda.h"
@@ -37,7 +38,7 @@ QList<qint64> ids(ClientDataSet &ds)
 }
 } // namespace
 
-class TstBuscentrada : public QObject, public EntornoStock
+class TstBuscentrada : public QObject, public EntornoDemo
 {
     Q_OBJECT
     QDate hoy;
@@ -257,7 +258,8 @@ private slots:
                       QStringLiteral("CODIGO COMPANIA CONSULTA EXISTENCIAS"), QString());
         });
         const QString base = TReplica::base_existencias();
-        if (base.isEmpty() || !TReplica::conecte(base)) QSKIP("TReplica::conecte is still the stub that returns false");
+        QVERIFY(!base.isEmpty());
+        QVERIFY(TReplica::conecte(base));
         fdm->ConReplica.disconnect();
 
         entrada(203, "EN00", "000203", 0, "CON COPIA", "TERCERO", "X-3");
@@ -373,7 +375,7 @@ private slots:
         area.show();
         QVERIFY(QTest::qWaitForWindowExposed(&area));
         auto *w = new Tfbuscentrada;
-        VentanasTerceros::muestre_hija(&area, w);
+        Ventanas::muestre_hija(&area, w);
         QVERIFY(w->core().lista.locate(QStringLiteral("ENTR_ID"), 101));
         auto *otra = area.addSubWindow(new QWidget);
         otra->show();
