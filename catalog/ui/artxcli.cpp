@@ -7,7 +7,7 @@
 #include "platform/dbgrid.h"
 #include "platform/windowregistry.h"
 #include "shell/dm.h"
-#include "stock/ui/ventanasstock.h"
+#include "shell/ui/ventanas.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -83,7 +83,7 @@ void Tfartxcli::Detalle()
     fdm->articulo_seleccionado = m_articulo;
     fdm->fecha_inicial_consulta = m_desde->date().toString(QStringLiteral("yyyy/MM/dd"));
     fdm->fecha_final_consulta = m_hasta->date().toString(QStringLiteral("yyyy/MM/dd"));
-    VentanasStock::abra(this, QStringLiteral("Tfdetallevtas"), false);
+    Ventanas::abra(QStringLiteral("Tfdetallevtas"), this);
 }
 
 VELMORA_REGISTER_WINDOW(Tfartxcli);

@@ -1,7 +1,7 @@
 #include "catalog/ui/consprecios.h"
 
 #include "catalog/dmart.h"
-#include "parties/ui/comunes.h"
+#include "shell/ui/ventanas.h"
 #include "platform/clientdataset.h"
 #include "platform/dbgrid.h"
 #include "platform/windowregistry.h"

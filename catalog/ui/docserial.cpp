@@ -6,7 +6,7 @@
 #include "platform/dbgrid.h"
 #include "platform/windowregistry.h"
 #include "shell/dm.h"
-#include "stock/ui/ventanasstock.h"
+#include "shell/ui/ventanas.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -136,7 +136,7 @@ void Tfbuscdocserial::Consultar()
     // The type is confirmed in the document-type list first.
     if (fdm->nombre_tipo(tipo).isEmpty()) return;
     ConsultasArticulo::abra_documento(tipo, m_ds->rowValue(fila, m_ds->fieldIndex(QStringLiteral("IDDOC"))).toLongLong(),
-                                      false, [this](const QString &c) { VentanasStock::abra(this, c, false); });
+                                      false, [this](const QString &c) { Ventanas::abra(c, this); });
 }
 
 VELMORA_REGISTER_WINDOW(Tfdocserial);

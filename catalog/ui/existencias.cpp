@@ -2,7 +2,7 @@
 
 #include "catalog/consultasarticulo.h"
 #include "catalog/dmart.h"
-#include "parties/ui/comunes.h"
+#include "shell/ui/ventanas.h"
 #include "platform/clientdataset.h"
 #include "platform/datasetmodel.h"
 #include "platform/dbgrid.h"
@@ -10,7 +10,7 @@
 #include "platform/windowregistry.h"
 #include "purchases/dmcmp.h"
 #include "shell/dm.h"
-#include "stock/ui/ventanasstock.h"
+#include "shell/ui/ventanas.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -94,7 +94,7 @@ TFExistencias::TFExistencias(QWidget *parent)
     if (!fdm->valide_acceso(modulo_acceso(), 4)) {
         // Without the stock right the window closes without a word.
         m_cerrando = true;
-        QTimer::singleShot(0, this, [this] { VentanasTerceros::cierre(this); });
+        QTimer::singleShot(0, this, [this] { Ventanas::cierre(this); });
     }
     const QVariantList a = fdm->Velmora.selectRow(
         QStringLiteral("SELECT A.ARTI_DES, A.ARTI_UNIDAD, COALESCE(T.TAIV_PORC, 0), COALESCE(A.ARTI_CONSUMO, 0) FROM ARTICULO A "
@@ -214,7 +214,7 @@ TFExistencias::TFExistencias(QWidget *parent)
     m_panelSeriales->layout()->addWidget(m_grillaSeriales);
     m_cuerpo->addWidget(m_panelSeriales);
 
-    auto hija = [this](const QString &clase) { VentanasStock::abra(this, clase, false); };
+    auto hija = [this](const QString &clase) { Ventanas::abra(clase, this); };
     agregue_boton(QStringLiteral("F4:Proveedor"), QStringLiteral("Proveedor"), [this, hija] {
         fdm->articulo_consulta = m_articulo;
         hija(QStringLiteral("Tfprovxart"));
@@ -445,13 +445,13 @@ void TFExistencias::Movimiento()
         fdmart->lote = m_lotes->rowValue(fila, m_lotes->fieldIndex(QStringLiteral("LOTE"))).toString();
         fdmart->vence_lote = m_lotes->rowValue(fila, m_lotes->fieldIndex(QStringLiteral("VENCE"))).toDate().toString(QStringLiteral("yyyy/MM/dd"));
         fdmart->bodega_existencia = m_panelLotes->property("bodega").toString();
-        VentanasStock::abra(this, QStringLiteral("Tfmovlote"), false);
+        Ventanas::abra(QStringLiteral("Tfmovlote"), this);
     } else if (m_panelSeriales->isVisible()) {
         const int fila = m_grillaSeriales->filaActual();
         if (fila < 0) return;
         fdm->articulo_seleccionado = m_articulo;
         fdmart->lote = m_seriales->rowValue(fila, 0).toString();
-        VentanasStock::abra(this, QStringLiteral("Tfdocserial"), false);
+        Ventanas::abra(QStringLiteral("Tfdocserial"), this);
     }
 }
 

@@ -2,13 +2,13 @@
 
 #include "catalog/consultasarticulo.h"
 #include "catalog/dmart.h"
-#include "parties/ui/comunes.h"
+#include "shell/ui/ventanas.h"
 #include "platform/clientdataset.h"
 #include "platform/dbgrid.h"
 #include "platform/dialogservice.h"
 #include "platform/windowregistry.h"
 #include "shell/dm.h"
-#include "stock/ui/ventanasstock.h"
+#include "shell/ui/ventanas.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -30,7 +30,7 @@ TFExistercero::TFExistercero(QWidget *parent)
     const QString modulo = fdm->modulo == QLatin1String("CARTERA") ? QStringLiteral("INVENTARIO") : fdm->modulo;
     if (!fdm->valide_acceso(modulo, 4)) {
         m_cerrando = true;
-        QTimer::singleShot(0, this, [this] { VentanasTerceros::cierre(this); });
+        QTimer::singleShot(0, this, [this] { Ventanas::cierre(this); });
     }
     const QVariantList a = fdm->Velmora.selectRow(
         QStringLiteral("SELECT A.ARTI_DES, A.ARTI_UNIDAD, COALESCE(T.TAIV_PORC, 0), COALESCE(A.ARTI_CONSUMO, 0) FROM ARTICULO A "
@@ -102,7 +102,7 @@ TFExistercero::TFExistercero(QWidget *parent)
 
     auto costos = [this] {
         fdm->articulo_consulta = m_articulo;
-        VentanasStock::abra(this, QStringLiteral("Tfhistcostos"), false);
+        Ventanas::abra(QStringLiteral("Tfhistcostos"), this);
     };
     agregue_boton(QStringLiteral("Actualizar"), QStringLiteral("Actualizar"), [this] { Consulta(); });
     agregue_boton(QStringLiteral("F11:Costos"), QStringLiteral("Costos"), costos);

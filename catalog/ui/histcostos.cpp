@@ -7,7 +7,7 @@
 #include "platform/tablagrafico.h"
 #include "platform/windowregistry.h"
 #include "shell/dm.h"
-#include "stock/ui/ventanasstock.h"
+#include "shell/ui/ventanas.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -79,7 +79,7 @@ void Tfhistcostos::Consultar()
     if (fila < 0 || !m_ds->active()) return;
     ConsultasArticulo::abra_documento(m_ds->rowValue(fila, m_ds->fieldIndex(QStringLiteral("TIPO"))).toInt(),
                                       m_ds->rowValue(fila, m_ds->fieldIndex(QStringLiteral("ID"))).toLongLong(), false,
-                                      [this](const QString &c) { VentanasStock::abra(this, c, false); });
+                                      [this](const QString &c) { Ventanas::abra(c, this); });
 }
 
 VELMORA_REGISTER_WINDOW(Tfhistcostos);

@@ -2,13 +2,13 @@
 
 #include "catalog/consultasarticulo.h"
 #include "catalog/dmart.h"
-#include "parties/ui/comunes.h"
+#include "shell/ui/ventanas.h"
 #include "platform/clientdataset.h"
 #include "platform/dbgrid.h"
 #include "platform/dialogservice.h"
 #include "platform/windowregistry.h"
 #include "shell/dm.h"
-#include "stock/ui/ventanasstock.h"
+#include "shell/ui/ventanas.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -26,7 +26,7 @@ Tfmovarti::Tfmovarti(QWidget *parent)
     : TfConsultaArticulo(QStringLiteral("Tfmovarti"), QStringLiteral("Movimiento por artículo"), parent),
       m_ds(std::make_unique<ClientDataSet>())
 {
-    VentanasTerceros::dimensione_hija(this, 145, 150);
+    Ventanas::dimensione_hija(this, 145, 150);
     m_articulo = fdm->articulo_seleccionado;
     const QDate hoy = fdm->hoy();
     const auto mes = ConsultasArticulo::mes_de(hoy);
@@ -66,7 +66,7 @@ Tfmovarti::Tfmovarti(QWidget *parent)
     m_grilla->setObjectName(QStringLiteral("grilla"));
     m_grilla->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grilla->setTituloImpresion(windowTitle());
-    VentanasTerceros::estilo_grilla(m_grilla);
+    Ventanas::estilo_grilla(m_grilla);
     archivo_exportacion(m_grilla, QStringLiteral("ConsMovArti"));
     m_cuerpo->addWidget(m_grilla);
     connect(m_grilla, &QAbstractItemView::doubleClicked, this, &Tfmovarti::Consultar);
@@ -81,7 +81,7 @@ Tfmovarti::Tfmovarti(QWidget *parent)
             return;
         }
         if (fdmart) fdmart->articulo_ventas = m_articulo;
-        VentanasStock::abra(this, QStringLiteral("Tfvtasanualesa"), false);
+        Ventanas::abra(QStringLiteral("Tfvtasanualesa"), this);
     };
     agregue_boton(QStringLiteral("F9:Vta Año"), QStringLiteral("VtaAno"), vta);
     agregue_boton(QStringLiteral("Esc:Salir"), QStringLiteral("Salir"), [this] { cierre_ventana(); });
@@ -117,7 +117,7 @@ void Tfmovarti::Consultar()
     if (fila < 0 || !m_ds->active()) return;
     const int tipo = ConsultasArticulo::tipo_de_nombre(m_ds->rowValue(fila, m_ds->fieldIndex(QStringLiteral("TIPODOC"))).toString());
     const qint64 id = m_ds->rowValue(fila, m_ds->fieldIndex(QStringLiteral("IDMOV"))).toLongLong();
-    ConsultasArticulo::abra_documento(tipo, id, true, [this](const QString &c) { VentanasStock::abra(this, c, false); });
+    ConsultasArticulo::abra_documento(tipo, id, true, [this](const QString &c) { Ventanas::abra(c, this); });
 }
 
 VELMORA_REGISTER_WINDOW(Tfmovarti);

@@ -2,7 +2,7 @@
 
 #include "catalog/dmart.h"
 #include "parties/dmter.h"
-#include "parties/ui/comunes.h"
+#include "shell/ui/ventanas.h"
 #include "platform/clientdataset.h"
 #include "platform/dbgrid.h"
 #include "platform/dialogservice.h"
@@ -11,7 +11,7 @@
 #include "shell/dm.h"
 #include "shell/principal.h"
 #include "shell/ui/enviocorreo.h"
-#include "stock/ui/ventanasstock.h"
+#include "shell/ui/ventanas.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -61,7 +61,7 @@ Tfprovxart::Tfprovxart(QWidget *parent)
     : TfConsultaArticulo(QStringLiteral("Tfprovxart"), QStringLiteral("Proveedores por artículo"), parent),
       m_ds(std::make_unique<ClientDataSet>())
 {
-    VentanasTerceros::dimensione_hija(this, 140, 130);
+    Ventanas::dimensione_hija(this, 140, 130);
     const QString articulo = fdm->articulo_consulta;
     fdm->articulo_consulta.clear();
     const QVariantList a = fdm->Velmora.selectRow(
@@ -111,7 +111,7 @@ TFartxprov::TFartxprov(QWidget *parent)
       m_escalas(std::make_unique<ClientDataSet>()), m_lineas(std::make_unique<ClientDataSet>()),
       m_historia(std::make_unique<ClientDataSet>())
 {
-    VentanasTerceros::dimensione_hija(this, 140, 150);
+    Ventanas::dimensione_hija(this, 140, 150);
     if (fdmter) fdmter->nit_consulta.clear();
     valor(QStringLiteral("Proveedor:"), QStringLiteral("nit"), 0, 0)->setText(m_core.nit());
     valor(QString(), QStringLiteral("nombre"), 0, 2)->setText(fdmter ? fdmter->nombre_proveedor(m_core.nit()) : QString());
@@ -270,7 +270,7 @@ TFartxprov::TFartxprov(QWidget *parent)
         const QString a = articulo_actual();
         if (a.isEmpty()) return;
         fdm->articulo_consulta = a;
-        VentanasStock::abra(this, QStringLiteral("Tfhistcostos"), false);
+        Ventanas::abra(QStringLiteral("Tfhistcostos"), this);
     });
     agregue_boton(QStringLiteral("F8:Escalas"), QStringLiteral("Escalas"), [this] { Escalas(); });
     agregue_boton(QStringLiteral("F12:Email"), QStringLiteral("Email"), [this] { Email(); });

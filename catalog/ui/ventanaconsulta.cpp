@@ -1,6 +1,6 @@
 #include "catalog/ui/ventanaconsulta.h"
 
-#include "parties/ui/comunes.h"
+#include "shell/ui/ventanas.h"
 #include "platform/clientdataset.h"
 #include "platform/dbgrid.h"
 #include "shell/dm.h"
@@ -25,7 +25,7 @@ TfConsultaArticulo::TfConsultaArticulo(const QString &clase, const QString &titu
     lay->addLayout(m_cabecera);
     m_cuerpo = new QVBoxLayout;
     lay->addLayout(m_cuerpo, 1);
-    QFrame *panel = VentanasTerceros::panel_botones(this, &m_botones);
+    QFrame *panel = Ventanas::panel_botones(this, &m_botones);
     m_botones->addStretch(1);
     lay->addWidget(panel);
 }
@@ -64,7 +64,7 @@ QPushButton *TfConsultaArticulo::agregue_boton(const QString &texto, const QStri
 void TfConsultaArticulo::cierre_ventana()
 {
     m_cerrando = true;
-    VentanasTerceros::cierre(this);
+    Ventanas::cierre(this);
 }
 
 void TfConsultaArticulo::archivo_exportacion(DbGrid *grilla, const QString &nombre)
