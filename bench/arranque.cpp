@@ -129,7 +129,11 @@ int main(int argc, char **argv)
                     "window %.0f ms (peak %.0f MB) | ratio %.2f\n",
                     r + 1, b.ms, b.pico_mb, p.ms, p.pico_mb, razon(p.ms, b.ms));
     }
-    std::printf("median of %d rounds: bare %.0f ms, program %.0f ms, ratio %.2f\n", rondas, mediana(bases),
-                mediana(programas), razon(mediana(programas), mediana(bases)));
+    const double mb = *std::min_element(bases.begin(), bases.end());
+    const double mp = *std::min_element(programas.begin(), programas.end());
+    std::printf("median of %d rounds: bare %.0f ms, program %.0f ms, ratio %.2f | best: bare %.0f ms, program %.0f ms, "
+                "ratio %.2f\n",
+                rondas, mediana(bases), mediana(programas), razon(mediana(programas), mediana(bases)), mb, mp,
+                razon(mp, mb));
     return 0;
 }
