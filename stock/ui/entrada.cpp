@@ -472,6 +472,7 @@ void Tfentrada::construya()
     m_bodega = new QComboBox;
     m_nomTercero = new QLineEdit;
     m_nomTercero->setMaxLength(60);
+    m_nomTercero->setObjectName(QStringLiteral("nomTercero"));
     m_nit = new QLineEdit;
     m_nit->setMaxLength(20);
     m_orden = new QLineEdit;
