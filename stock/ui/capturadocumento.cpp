@@ -4,6 +4,7 @@
 #include "platform/dberror.h"
 #include "platform/dbgrid.h"
 #include "platform/dialogservice.h"
+#include "platform/digitado.h"
 #include "shell/dm.h"
 
 #include <QApplication>
@@ -11,25 +12,12 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPainter>
 #include <QTableView>
 #include <algorithm>
 
 namespace CapturaVentana {
 QString dinero(double v, int decimales) { return QLocale(QLocale::English).toString(v, 'f', decimales); }
-
-QMdiArea *area_de(QWidget *w)
-{
-    for (QWidget *p = w; p; p = p->parentWidget()) {
-        if (auto *s = qobject_cast<QMdiSubWindow *>(p)) return s->mdiArea();
-        if (auto *a = qobject_cast<QMdiArea *>(p)) return a;
-    }
-    for (QWidget *t : QApplication::topLevelWidgets())
-        if (auto *a = t->findChild<QMdiArea *>()) return a;
-    return nullptr;
-}
 
 QWidget *editor_de(QAbstractItemView *v, QWidget *f)
 {
@@ -77,25 +65,17 @@ bool proteja(const std::function<void()> &f)
     return false;
 }
 
-QVariant convierta(ColumnaCaptura::Tipo tipo, const QVariant &v)
+ValorDigitado convierta(const ColumnaCaptura &c, const QVariant &v)
 {
-    if (tipo == ColumnaCaptura::Numero) {
-        QString t = v.toString().trimmed();
-        t.remove(QLatin1Char(','));
-        bool ok = false;
-        const double d = QLocale(QLocale::English).toDouble(t, &ok);
-        return ok ? d : 0.0;
+    if (c.tipo == ColumnaCaptura::Numero) {
+        if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int) return {v.toDouble(), {}};
+        return Digitado::numero(c.titulo, v.toString());
     }
-    if (tipo == ColumnaCaptura::Fecha) {
-        if (v.typeId() == QMetaType::QDate) return v;
-        const QString t = v.toString().trimmed();
-        for (const char *f : {"yyyy/MM/dd", "yyyy-MM-dd", "dd/MM/yyyy"}) {
-            const QDate d = QDate::fromString(t, QLatin1String(f));
-            if (d.isValid()) return d;
-        }
-        return QVariant();
+    if (c.tipo == ColumnaCaptura::Fecha) {
+        if (v.typeId() == QMetaType::QDate) return {v, {}};
+        return Digitado::fecha(c.titulo, v.toString(), QStringLiteral("yyyy/MM/dd"));
     }
-    return v.toString().trimmed();
+    return Digitado::texto(c.titulo, v.toString().trimmed());
 }
 } // namespace CapturaVentana
 
@@ -139,7 +119,7 @@ QVariant ModeloLineasDocumento::data(const QModelIndex &i, int role) const
             return v.toDate().isValid() ? v.toDate().toString(QStringLiteral("yyyy/MM/dd")) : QString();
         if (c.tipo == ColumnaCaptura::Numero) {
             if (!v.isValid()) return QString();
-            if (role == Qt::EditRole) return QLocale(QLocale::English).toString(v.toDouble(), 'f', -1);
+            if (role == Qt::EditRole) return Digitado::texto_numero(v.toDouble());
             return dinero(v.toDouble(), c.campo == m_l.reglas().col.cantidad ? decimales_cantidad : 2);
         }
         return v.toString();
@@ -164,6 +144,8 @@ Qt::ItemFlags ModeloLineasDocumento::flags(const QModelIndex &i) const
 bool ModeloLineasDocumento::setData(const QModelIndex &i, const QVariant &valor, int role)
 {
     if (role != Qt::EditRole || !i.isValid() || m_columnas[i.column()].solo_lectura) return false;
+    const ValorDigitado leido = convierta(m_columnas[i.column()], valor);
+    if (!Digitado::acepte(leido)) return false;
     const ColumnasLinea &col = m_l.reglas().col;
     int fila = i.row();
     if (m_l.abierta() && m_l.fila() != fila) {
@@ -175,7 +157,7 @@ bool ModeloLineasDocumento::setData(const QModelIndex &i, const QVariant &valor,
         if (!ok) return false;
     }
     const QString c = m_columnas[i.column()].campo;
-    const QVariant v = convierta(m_columnas[i.column()].tipo, valor);
+    const QVariant v = leido.valor;
     // Lot and expiry are written only on lines of articles managed by lots.
     if ((c == col.lote || c == col.vence) && !m_l.es_lote) return false;
     if (m_l.linea.value(c) == v && c != col.codbar) return true;

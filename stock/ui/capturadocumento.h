@@ -5,6 +5,7 @@
 // small helpers of editing, pasting and guarded operations.
 
 #include "stock/captura.h"
+#include "platform/digitado.h"
 #include "stock/lineas.h"
 
 #include <QAbstractTableModel>
@@ -16,7 +17,6 @@
 
 class DbGrid;
 class QAbstractItemView;
-class QMdiArea;
 class QTableView;
 
 // One column of the line grid.
@@ -30,7 +30,6 @@ struct ColumnaCaptura
 
 namespace CapturaVentana {
 QString dinero(double v, int decimales = 2);
-QMdiArea *area_de(QWidget *w);
 // The cell editor of a view that holds the focus widget (nullptr when none is open).
 QWidget *editor_de(QAbstractItemView *v, QWidget *f);
 // Writes an open cell editor's text into the model and closes it.
@@ -42,8 +41,9 @@ QList<int> columnas_editables(QAbstractItemView *v, QTableView *t, int desde);
 // Runs a user operation; a database error is shown through the shared error handling and the
 // window stays as it was left.
 bool proteja(const std::function<void()> &f);
-// A typed cell as the column's type (numbers in the program's notation, dates in three forms).
-QVariant convierta(ColumnaCaptura::Tipo tipo, const QVariant &v);
+// A typed cell through the input layer: a number in the workstation's decimal separator, a date
+// in the format the column shows; a text that is neither is refused with the column's name.
+ValorDigitado convierta(const ColumnaCaptura &c, const QVariant &v);
 } // namespace CapturaVentana
 
 // The line grid's model: the stored lines and, while inserting, the open line after them (or

@@ -1,11 +1,11 @@
 #include "stock/ui/edtdocumento.h"
 
 #include "parties/ui/comunes.h"
+#include "shell/ui/ventanas.h"
 #include "platform/datasetmodel.h"
 #include "platform/dbgrid.h"
 #include "platform/windowregistry.h"
 #include "shell/dm.h"
-#include "stock/ui/ventanasstock.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -22,7 +22,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using namespace VentanasTerceros;
+using namespace Ventanas;
 
 namespace {
 // The window sees the function keys before the focused control, and Enter moves on like Tab.
@@ -266,14 +266,14 @@ void TfedtDocumento::Imprimir()
 {
     if (m_cerrada) return;
     core.prepare_impresion();
-    VentanasStock::abra(this, core.documento().ventana_impresion, true);
+    Ventanas::abra(core.documento().ventana_impresion, this, Ventanas::modal());
 }
 
 void TfedtDocumento::Contabilidad()
 {
     if (m_cerrada) return;
     if (core.contabilidad() == TVistaDocumento::Contable::Comprobante)
-        VentanasStock::abra(this, QStringLiteral("Tfedtmovimien"), false);
+        Ventanas::abra(QStringLiteral("Tfedtmovimien"), this);
 }
 
 void TfedtDocumento::ReplicaInv()
@@ -286,7 +286,7 @@ void TfedtDocumento::Rotulos()
 {
     if (m_cerrada) return;
     core.prepare_impresion();
-    VentanasStock::abra(this, QStringLiteral("Tfimprarticulo"), false);
+    Ventanas::abra(QStringLiteral("Tfimprarticulo"), this);
 }
 
 void TfedtDocumento::Observaciones()

@@ -4,7 +4,9 @@
 #include "parties/dmter.h"
 #include "platform/dberror.h"
 #include "platform/dbgrid.h"
+#include "platform/campodigitado.h"
 #include "platform/dialogservice.h"
+#include "platform/digitado.h"
 #include "platform/windowregistry.h"
 #include "shell/dm.h"
 #include "shell/ui/ventanas.h"
@@ -134,9 +136,7 @@ void Tfentrada::construya()
     m_numero = new QLineEdit;
     m_numero->setMaxLength(6);
     m_numero->setObjectName(QStringLiteral("numero"));
-    m_fecha = new QDateEdit;
-    m_fecha->setCalendarPopup(true);
-    m_fecha->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    m_fecha = new CampoFecha(QStringLiteral("Fecha"));
     m_concepto = new QComboBox;
     m_concepto->setEditable(true);
     m_concepto->lineEdit()->setMaxLength(60);
@@ -392,7 +392,7 @@ void Tfentrada::construya()
         entrada.doc.cambie_numero(m_numero->text());
         refresque_encabezado();
     });
-    connect(m_fecha, &QDateEdit::editingFinished, this, [this] {
+    connect(m_fecha, &CampoFecha::fechaDigitada, this, [this] {
         if (m_refrescando || m_fecha->date() == entrada.doc.valor(QStringLiteral("ENTR_FECHA")).toDate()) return;
         entrada.doc.cambie_fecha(m_fecha->date());
         refresque_encabezado();
@@ -640,18 +640,11 @@ QString Tfentrada::texto_pie(const QString &c) const
 
 void Tfentrada::abra(const QString &clase)
 {
-    QWidget *w = WindowRegistry::instance().create(clase, nullptr);
-    if (!w) {
+    // What the opened window hands over is read as soon as it closes.
+    QPointer<Tfentrada> yo(this);
+    if (!Ventanas::abra(clase, this, Ventanas::hija([yo] { if (yo) yo->activacion(); }))) {
         // Not built yet: the hand-overs written for it are taken back.
         if (clase == QLatin1String("TFBuscarti")) fdm->articulo_seleccionado.clear();
-        return;
-    }
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    if (QMdiArea *a = area_de(this)) {
-        Ventanas::muestre_hija(a, w);
-    } else {
-        w->setWindowFlags(Qt::Window);
-        w->show();
     }
 }
 
@@ -765,19 +758,15 @@ void Tfentrada::busque_ordenes()
 {
     fdm->busqueda_documento = true;
     fdm->tipo_destino = QStringLiteral("11");
-    QWidget *w = WindowRegistry::instance().create(QStringLiteral("Tfbuscordeninv"), this);
-    if (!w) {
-        fdm->busqueda_documento = false;
-        return;
-    }
-    w->setWindowFlags(Qt::Window);
-    w->setProperty("tipo_destino", 11);
-    int r = QDialog::Rejected;
-    if (auto *d = qobject_cast<QDialog *>(w)) r = d->exec();
-    delete w;
+    Ventanas::Apertura a;
+    a.modo = Ventanas::Modo::Modal;
+    a.prepare = [](QWidget *w) { w->setProperty("tipo_destino", 11); };
+    if (!Ventanas::disponible(QStringLiteral("Tfbuscordeninv"))) fdm->busqueda_documento = false;
+    Ventanas::abra(QStringLiteral("Tfbuscordeninv"), this, a);
+    // A consolidation comes only with OK; a single order chosen with "Selecciona" closes with Cancel.
     const QString id = fdm->consolidacion_elegida;
     fdm->consolidacion_elegida.clear();
-    if (r == QDialog::Accepted && !id.isEmpty() && id != QLatin1String("0")) {
+    if (!id.isEmpty() && id != QLatin1String("0")) {
         if (entrada.lineas.abierta() && !entrada.lineas.cierre()) return;
         proteja([this, &id] { carga.cargue_consolidacion(id.toInt()); });
         refresque();
