@@ -65,6 +65,7 @@ DocumentoInventario fila_entrada()
     d.ventana_vista = t("Tfedtentrada");
     d.ventana_busqueda = t("Tfbuscentrada");
     d.ventana_impresion = t("Tfimprentrada");
+    d.aviso_prueba = t("Debe registrar antes al menos una entrada.");
     d.opcion_vista = 11;
     d.copia_precios = true;
     d.cola = t("E");
@@ -212,6 +213,15 @@ bool TEntrada::active()
     doc.encabezado.insert(doc.documento().columna_orden, orden);
     orden.clear();
     return true;
+}
+
+QStringList TEntrada::prefijos_salida()
+{
+    QStringList r;
+    for (const QVariantList &p : fdm->Velmora.select(
+             QStringLiteral("SELECT PREF_PRE FROM PREFIJOS WHERE TIDO_COD = ? AND PREF_ACTIVO = 'S' ORDER BY PREF_PRE"), {12}))
+        r << p.value(0).toString();
+    return r;
 }
 
 void TEntrada::ponga_orden(const QString &id)

@@ -316,6 +316,9 @@ private slots:
                                     Ventanas::hija([&orden] { orden << QStringLiteral("vuelve"); }));
         QVERIFY(w);
         QCOMPARE(ventana->area()->subWindowList().size(), 1);
+        // It opens with the keyboard on its first field.
+        ventana->activateWindow();
+        QTRY_VERIFY(QApplication::focusWidget() && w->isAncestorOf(QApplication::focusWidget()));
         w->close();
         QTRY_VERIFY(ventana->area()->subWindowList().isEmpty());
         QCOMPARE(orden, (QStringList{"vuelve", "limpia"}));

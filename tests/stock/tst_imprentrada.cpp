@@ -427,6 +427,10 @@ private slots:
         const auto *prueba = PruebaImpresion::tipo(11);
         QVERIFY(prueba && prueba->entrega);
         QCOMPARE(prueba->forma, QStringLiteral("Tfimprentrada"));
+        // The row comes from the entry's registry row: its newest entry of the prefix, or its notice.
+        QCOMPARE(PruebaImpresion::documento(dm->Velmora, 11, QStringLiteral("EN01")), std::optional<QString>(QString::number(ANULADA)));
+        QCOMPARE(PruebaImpresion::documento(dm->Velmora, 11, QStringLiteral("EN05")), std::optional<QString>());
+        QCOMPARE(dialogs->texts().last(), QStringLiteral("Debe registrar antes al menos una entrada."));
         prueba->entrega(QString::number(ENTRADA));
         QCOMPARE(inv->id_entrada(), QString::number(ENTRADA));
         QVERIFY(WindowRegistry::instance().contains(QStringLiteral("Tfimprentrada")));
