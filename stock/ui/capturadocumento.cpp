@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QTableView>
 #include <algorithm>
+#include <cmath>
 
 namespace CapturaVentana {
 QString dinero(double v, int decimales) { return QLocale(QLocale::English).toString(v, 'f', decimales); }
@@ -161,6 +162,12 @@ bool ModeloLineasDocumento::setData(const QModelIndex &i, const QVariant &valor,
     // Lot and expiry are written only on lines of articles managed by lots.
     if ((c == col.lote || c == col.vence) && !m_l.es_lote) return false;
     if (m_l.linea.value(c) == v && c != col.codbar) return true;
+    // An article counted in whole units refuses a fraction rather than having it rounded unseen.
+    if (c == col.cantidad && !fdmart->admite_decimales && v.toDouble() != std::floor(v.toDouble())) {
+        dialogs().message(DialogService::Warning, QStringLiteral("%1: el artículo %2 no admite decimales.")
+                                                      .arg(m_columnas[i.column()].titulo, m_l.linea.value(col.articulo).toString()));
+        return false;
+    }
     proteja([&] { m_l.asigne(c, v); });
     if (c == col.codbar && m_l.arriba() && m_l.linea.value(col.articulo).toString().isEmpty() && escaneado) escaneado();
     return true;
