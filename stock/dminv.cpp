@@ -74,17 +74,24 @@ int TfdmInv::abre_interfaz(int tipo, const QString &prefijo, bool elegir)
     return Tcontabilizacion::abre_interfaz_inventario(tipo, prefijo, elegir);
 }
 
+ProcedimientoContable TfdmInv::procedimiento(int tipo)
+{
+    ProcedimientoContable p;
+    p.tipo = tipo;
+    if (const DocumentoInventario *d = documento(tipo)) {
+        p.local = d->contabil_local;
+        p.niif = d->contabil_niif;
+    }
+    return p;
+}
+
 int TfdmInv::contabilice(int tipo, int id, int interfaz, const QDate &fecha)
 {
-    const DocumentoInventario *d = documento(tipo);
-    if (!d || d->contabil_local.isEmpty()) {
+    const ProcedimientoContable p = procedimiento(tipo);
+    if (p.local.isEmpty()) {
         fdm->mostrar_contabilizacion = false;
         return 0;
     }
-    ProcedimientoContable p;
-    p.tipo = tipo;
-    p.local = d->contabil_local;
-    p.niif = d->contabil_niif;
     return Tcontabilizacion::contabilice(p, id, interfaz, fecha);
 }
 

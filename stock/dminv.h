@@ -3,6 +3,8 @@
 // accounting interface, their postings (each through the one posting flow), the copy name and
 // the hand-over fields between inventory windows. One global instance, fdminv.
 
+#include "accounting/contabilizacion.h"
+
 #include <QDate>
 #include <QList>
 #include <QObject>
@@ -62,6 +64,8 @@ public:
     // Postings: the document's procedures through the one posting flow; the posting id or 0.
     int contabilice(int tipo, int id, int interfaz, const QDate &fecha);
     int contabilice_entrada(int id, int interfaz, const QDate &fecha) { return contabilice(11, id, interfaz, fecha); }
+    // The posting procedures of a document type (no local procedure: the type is not posted).
+    static ProcedimientoContable procedimiento(int tipo);
 
     // The copy name printed in a document's heading (empty when none).
     QString nombre_copia(int tipo, qint64 id);
