@@ -12,15 +12,6 @@ const QString kErrores = QStringLiteral("Se presentaron los siguientes errores e
 const QString kQuedaPendiente = QStringLiteral("El documento queda pendiente por contabilizar. Puede terminar la "
                                                "contabilización desde la consulta del documento.");
 
-// Names of tables, columns and procedures come from the program, never from a person; they are
-// still checked before they reach a statement.
-QString identificador(const QString &nombre)
-{
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]{0,62}$"));
-    if (!re.match(nombre).hasMatch()) throw AppError(QStringLiteral("Nombre no válido: ") + nombre);
-    return nombre;
-}
-
 } // namespace
 
 int Tcontabilizacion::abre_interfaz(const QString &tabla, const QString &columnaId, const QString &columnaNombre,
@@ -30,8 +21,8 @@ int Tcontabilizacion::abre_interfaz(const QString &tabla, const QString &columna
     try {
         const auto filas = fdm->Velmora.select(QStringLiteral("SELECT %1 ID, %2 NOMBRE FROM %3 WHERE TIDO_COD = ? AND "
                                                               "PREF_PRE = ? ORDER BY %1")
-                                                   .arg(identificador(columnaId), identificador(columnaNombre),
-                                                        identificador(tabla)),
+                                                   .arg(FbConnection::identifier(columnaId), FbConnection::identifier(columnaNombre),
+                                                        FbConnection::identifier(tabla)),
                                                {tipo, prefijo});
         for (const auto &f : filas) opciones.append({f[0].toInt(), f[1].toString()});
     } catch (const DbError &e) {
@@ -73,7 +64,7 @@ Tcontabilizacion::Pendiente Tcontabilizacion::escriba_pendiente(const Procedimie
     // Both books in one transaction: a NIIF step that fails leaves no half-made local one.
     FbTransaction tra(fdm->Velmora);
     const QVariantList fila =
-        fdm->Velmora.selectRow(QStringLiteral("SELECT * FROM %1(?, ?)").arg(identificador(proc.local)), {documento, interfaz});
+        fdm->Velmora.selectRow(QStringLiteral("SELECT * FROM %1(?, ?)").arg(FbConnection::identifier(proc.local)), {documento, interfaz});
     if (fila.size() < 3) {
         tra.commit();
         return r;
@@ -83,7 +74,7 @@ Tcontabilizacion::Pendiente Tcontabilizacion::escriba_pendiente(const Procedimie
     r.idcnt = fila[2].toInt();
     if (r.errores_local == 0 && !proc.niif.isEmpty() && fecha.year() >= apertura) {
         const QVariantList filaNiif = fdm->Velmora.selectRow(
-            QStringLiteral("SELECT * FROM %1(?, ?, ?)").arg(identificador(proc.niif)), {documento, interfaz, r.idcnt});
+            QStringLiteral("SELECT * FROM %1(?, ?, ?)").arg(FbConnection::identifier(proc.niif)), {documento, interfaz, r.idcnt});
         if (filaNiif.size() < 3) {
             revision.clear();
         } else {

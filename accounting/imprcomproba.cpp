@@ -3,9 +3,7 @@
 #include "platform/apppath.h"
 #include "platform/dialogservice.h"
 #include "platform/fbconnection.h"
-#include "platform/fbquery.h"
 #include "printing/formato.h"
-#include "printing/itemscomunes.h"
 #include "printing/trabajoimpresion.h"
 #include "printing/variantesmotor.h"
 #include "shell/dm.h"
@@ -17,32 +15,71 @@ QString txt(const QVariant &v)
 {
     return v.isNull() ? QString() : v.toString().trimmed();
 }
-Valor texto(const QVariantMap &f, const char *columna)
-{
-    return Valor::txt(txt(f.value(QString::fromLatin1(columna))));
-}
-Valor cifra(Valor::Tipo tipo, const QVariant &v)
-{
-    if (!v.isValid() || v.isNull()) return Valor::de(tipo, QString());
-    return Valor::de(tipo, QString::number(v.toDouble(), 'f', 4));
-}
 } // namespace
 
-ImpresionComprobante::ImpresionComprobante(FbConnection &conn, qint64 id, bool niif) : m_conn(conn), m_id(id), m_niif(niif)
+ImpresionComprobante::ImpresionComprobante(FbConnection &conn, qint64 id, bool niif)
+    : ImpresionDocumento(conn, 1, id), m_niif(niif)
 {
+    const auto T = Valor::Texto, N = Valor::Numero, M = Valor::Moneda;
+    const struct
+    {
+        const char *nombre, *columna;
+    } cabeceras[] = {{"TIPO", "TIPO"},       {"NOMBRE TIPO", "NOMTIPO"},       {"PREFIJO", "PREF"},
+                     {"NUMERO", "NUMERO"},   {"FECHA", "FECHA"},               {"CONCEPTO", "CONCEPTO"},
+                     {"REFERENCIA", "REFER"}, {"ENCABEZADO NIT", "NITENC"},     {"ENCABEZADO NOMBRE", "NOMENC"},
+                     {"OBSERVACIONES", "OBS"}};
+    for (const auto &c : cabeceras) cabecera(QString::fromLatin1(c.nombre), T, QString::fromLatin1(c.columna));
+    cabecera(QStringLiteral("TOTAL DEBITOS"), [this](const QVariantMap &) { return Valor::moneda(m_sumDb); });
+    cabecera(QStringLiteral("TOTAL CREDITOS"), [this](const QVariantMap &) { return Valor::moneda(m_sumCr); });
+    cabecera(QStringLiteral("MONTO COMPROBANTE"), M, QStringLiteral("MONTO"));
+    cabecera(QStringLiteral("MONTO LETRAS"), [](const QVariantMap &f) {
+        const QVariant m = f.value(QStringLiteral("MONTO"));
+        if (m.isNull() || !fdm) return Valor::nada();
+        return Valor::txt(fdm->numero_a_letras(m.toDouble()));
+    });
+
+    const struct
+    {
+        const char *nombre, *columna;
+    } textos[] = {
+        {"ITEM", "ITEM"},
+        {"CUENTA", "CUENTA"},
+        {"NOMBRE CUENTA", "NOMCUENTA"},
+        {"NIT TERCERO", "NIT"},
+        {"NOMBRE TERCERO", "NOMTERCERO"},
+        {"CENTRO COSTO", "PROYECTO"},
+        {"SUBCENTRO COSTO", "CENTRO"},
+        {"NOMBRE CENTRO COSTO", "NOMPROY"},
+        {"NOMBRE SUBCEBTRO COSTO", "NOMCENT"},
+        {"CONCEPTO ITEM", "ITCONCEPTO"},
+        {"ARTICULO", "ARTICULO"},
+        {"DESCRIPCION ARTICULO", "NOMARTIC"},
+        {"DOCUMENTO ITEM", "NUMDOC"},
+        {"DOCUMENTO APLICACION", "NUMAPLICA"},
+        {"DOCUMENTO VENCE", "VENCE"},
+    };
+    for (const auto &l : textos) linea(QString::fromLatin1(l.nombre), T, QString::fromLatin1(l.columna));
+    const struct
+    {
+        const char *nombre, *columna;
+    } cifras[] = {{"DEBITO ITEM", "DEBITO"}, {"CREDITO ITEM", "CREDITO"}, {"NETO ITEM", "NETO"},
+                  {"BASE ITEM", "BASE"},     {"PORCENTAJE ITEM", "PORC"}};
+    for (const auto &l : cifras) linea(QString::fromLatin1(l.nombre), N, QString::fromLatin1(l.columna));
+    linea(QStringLiteral("REFERENCIA ITEM"), [](const QVariantMap &f) {
+        // A number prints as a number; a reference that is not one prints as it is.
+        const QString r = txt(f.value(QStringLiteral("ITREFER")));
+        bool ok = false;
+        r.toDouble(&ok);
+        return ok ? Valor::numero(r) : Valor::txt(r);
+    });
 }
 
 void ImpresionComprobante::cargue()
 {
-    FbQuery q(m_conn);
-    q.prepare(m_niif ? QStringLiteral("SELECT * FROM IMPR_COMPROBANTE_NIIF(?)") : QStringLiteral("SELECT * FROM IMPR_COMPROBANTE(?)"));
-    q.bind(0, m_id);
-    q.open();
-    m_filas.clear();
+    lea_filas(m_niif ? QStringLiteral("SELECT * FROM IMPR_COMPROBANTE_NIIF(?)") : QStringLiteral("SELECT * FROM IMPR_COMPROBANTE(?)"),
+              {m_id});
     m_sumDb = m_sumCr = 0;
-    while (q.next()) {
-        QVariantMap m;
-        for (int i = 0; i < q.columnCount(); ++i) m.insert(q.column(i).name.toUpper(), q.value(i));
+    for (QVariantMap &m : m_filas) {
         const double db = m.value(QStringLiteral("DEBITO")).toDouble(), cr = m.value(QStringLiteral("CREDITO")).toDouble();
         m.insert(QStringLiteral("NETO"), m.value(QStringLiteral("ITEM")).isNull() ? QVariant() : QVariant(db - cr));
         // The cost centre and subcentre in one column of the template.
@@ -50,11 +87,7 @@ void ImpresionComprobante::cargue()
         m.insert(QStringLiteral("CENTROS"), sub.isEmpty() ? centro : centro + QLatin1Char('-') + sub);
         m_sumDb += db;
         m_sumCr += cr;
-        m_filas << m;
     }
-    // A voucher without lines comes as its header row alone.
-    m_lineas = int(m_filas.size());
-    if (m_lineas == 1 && m_filas.first().value(QStringLiteral("ITEM")).isNull()) m_lineas = 0;
 }
 
 bool ImpresionComprobante::por_formato() const
@@ -171,65 +204,4 @@ ImpresionComprobante::Resultado ImpresionComprobante::por_layout(bool prefijo_ba
     case TrabajoImpresion::Fallo: return Fallo;
     }
     return Fallo;
-}
-
-Valor ImpresionComprobante::encabezado(const QString &nombre, const ContextoImpresion &c)
-{
-    if (auto v = ItemsComunes::valor(nombre, m_conn, 1, m_id, c.pagina)) return *v;
-    const QVariantMap f = m_filas.value(0);
-    static const QHash<QString, const char *> columnas{
-        {QStringLiteral("TIPO"), "TIPO"},           {QStringLiteral("NOMBRE TIPO"), "NOMTIPO"},
-        {QStringLiteral("PREFIJO"), "PREF"},        {QStringLiteral("NUMERO"), "NUMERO"},
-        {QStringLiteral("FECHA"), "FECHA"},         {QStringLiteral("CONCEPTO"), "CONCEPTO"},
-        {QStringLiteral("REFERENCIA"), "REFER"},    {QStringLiteral("ENCABEZADO NIT"), "NITENC"},
-        {QStringLiteral("ENCABEZADO NOMBRE"), "NOMENC"}, {QStringLiteral("OBSERVACIONES"), "OBS"},
-    };
-    if (const char *col = columnas.value(nombre)) return texto(f, col);
-    if (nombre == QLatin1String("TOTAL DEBITOS")) return Valor::moneda(m_sumDb);
-    if (nombre == QLatin1String("TOTAL CREDITOS")) return Valor::moneda(m_sumCr);
-    if (nombre == QLatin1String("MONTO COMPROBANTE")) return cifra(Valor::Moneda, f.value(QStringLiteral("MONTO")));
-    if (nombre == QLatin1String("MONTO LETRAS")) {
-        const QVariant m = f.value(QStringLiteral("MONTO"));
-        if (m.isNull() || !fdm) return Valor::nada();
-        return Valor::txt(fdm->numero_a_letras(m.toDouble()));
-    }
-    return Valor::nada();
-}
-
-Valor ImpresionComprobante::detalle(const QString &nombre, const ContextoImpresion &c)
-{
-    if (c.fila < 0 || c.fila >= m_lineas) return Valor::nada();
-    const QVariantMap &f = m_filas.at(c.fila);
-    static const QHash<QString, const char *> textos{
-        {QStringLiteral("ITEM"), "ITEM"},
-        {QStringLiteral("CUENTA"), "CUENTA"},
-        {QStringLiteral("NOMBRE CUENTA"), "NOMCUENTA"},
-        {QStringLiteral("NIT TERCERO"), "NIT"},
-        {QStringLiteral("NOMBRE TERCERO"), "NOMTERCERO"},
-        {QStringLiteral("CENTRO COSTO"), "PROYECTO"},
-        {QStringLiteral("SUBCENTRO COSTO"), "CENTRO"},
-        {QStringLiteral("NOMBRE CENTRO COSTO"), "NOMPROY"},
-        {QStringLiteral("NOMBRE SUBCEBTRO COSTO"), "NOMCENT"},
-        {QStringLiteral("CONCEPTO ITEM"), "ITCONCEPTO"},
-        {QStringLiteral("ARTICULO"), "ARTICULO"},
-        {QStringLiteral("DESCRIPCION ARTICULO"), "NOMARTIC"},
-        {QStringLiteral("DOCUMENTO ITEM"), "NUMDOC"},
-        {QStringLiteral("DOCUMENTO APLICACION"), "NUMAPLICA"},
-        {QStringLiteral("DOCUMENTO VENCE"), "VENCE"},
-    };
-    if (const char *col = textos.value(nombre)) return texto(f, col);
-    static const QHash<QString, const char *> cifras{
-        {QStringLiteral("DEBITO ITEM"), "DEBITO"}, {QStringLiteral("CREDITO ITEM"), "CREDITO"},
-        {QStringLiteral("NETO ITEM"), "NETO"},     {QStringLiteral("BASE ITEM"), "BASE"},
-        {QStringLiteral("PORCENTAJE ITEM"), "PORC"},
-    };
-    if (const char *col = cifras.value(nombre)) return cifra(Valor::Numero, f.value(QString::fromLatin1(col)));
-    if (nombre == QLatin1String("REFERENCIA ITEM")) {
-        // A number prints as a number; a reference that is not one prints as it is.
-        const QString r = txt(f.value(QStringLiteral("ITREFER")));
-        bool ok = false;
-        r.toDouble(&ok);
-        return ok ? Valor::numero(r) : Valor::txt(r);
-    }
-    return Valor::nada();
 }

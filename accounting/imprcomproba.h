@@ -4,7 +4,7 @@
 // print engine, or else by the report template of the paper key ("Comprobante" on letter paper,
 // "Comprobantemed" on half letter) on the banded-report layer.
 
-#include "printing/motorimpresion.h"
+#include "printing/impresiondocumento.h"
 #include "printing/reportebandas.h"
 #include "printing/sistemareporte.h"
 
@@ -14,7 +14,7 @@
 
 class FbConnection;
 
-class ImpresionComprobante : public VocabularioDocumento
+class ImpresionComprobante : public ImpresionDocumento
 {
 public:
     enum Resultado { Impreso, Cancelado, SinFormato, SinComprobante, Fallo };
@@ -35,7 +35,6 @@ public:
     static QString reporte(const QString &clave_papel);
     static ReporteBandas plantilla(const QString &carpeta, const QString &reporte);
     QString reporte_usado() const { return m_reporte; }
-    const QList<QVariantMap> &filas_impresion() const { return m_filas; }
     const SistemaReporte &sistema() const { return m_sistema; }
     int paginas() const { return m_sistema.paginas(); }
 
@@ -44,19 +43,11 @@ public:
         return QString::fromUtf8("No se encontró el formato de impresión para el comprobante ") + tipo;
     }
 
-    Valor encabezado(const QString &nombre, const ContextoImpresion &c) override;
-    int filas(int) const override { return m_lineas; }
-    Valor detalle(const QString &nombre, const ContextoImpresion &c) override;
-
 private:
     Resultado por_plantilla();
     Resultado por_layout(bool prefijo_base);
 
-    FbConnection &m_conn;
-    qint64 m_id;
     bool m_niif;
-    QList<QVariantMap> m_filas;
-    int m_lineas = 0;
     double m_sumDb = 0, m_sumCr = 0;
     QString m_reporte;
     SistemaReporte m_sistema;

@@ -15,7 +15,14 @@
 
 int main(int argc, char **argv)
 {
-    FbEnvironment::prepare();
+    // The engine folder is chosen before anything can load the client library; a refusal is
+    // told once the dialog service is in place.
+    QString carpeta_rechazada;
+    try {
+        FbEnvironment::prepare();
+    } catch (const FbEnvironment::Refused &e) {
+        carpeta_rechazada = QString::fromStdString(e.what());
+    }
     TAplicacion app(argc, argv);
     const QStringList args = app.arguments();
 
@@ -28,6 +35,10 @@ int main(int argc, char **argv)
     else
         DialogService::install(std::make_unique<QtDialogService>());
     ErrorLog::setFolder(AppSettings::value(AppSettings::directorioKey()).toString());
+    if (!carpeta_rechazada.isEmpty()) {
+        DialogService::instance().error(carpeta_rechazada);
+        return 1;
+    }
 
     ModulosDatos::crear(1, 5);
     if (!desatendido) {

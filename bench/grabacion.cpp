@@ -54,7 +54,7 @@ int main(int argc, char **argv)
     doc.aplique_prefijo(QStringLiteral("EN00"));
     doc.encabezado.insert(QStringLiteral("ENTR_IMPTOS"), QStringLiteral("N"));
     doc.encabezado.insert(QStringLiteral("TERC_NIT"), QStringLiteral("900123456"));
-    TLineasDocumento reglas(ColumnasLinea::entrada(), {});
+    TLineasDocumento reglas(documento_entrada().lineas, {});
     for (const auto &f : filas) {
         QVariantMap l{{QStringLiteral("ENDE_ITEM"), doc.siguiente_item()}, {QStringLiteral("ARTI_COD"), f[0]},
                       {QStringLiteral("BODE_COD"), QStringLiteral("01")}, {QStringLiteral("ENDE_CANT"), 5.0},

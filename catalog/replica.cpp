@@ -116,42 +116,6 @@ int TReplica::replique(const QString &tipo, const QStringList &codigos,
     return copiadas;
 }
 
-const TReplica::MapaDocumento &TReplica::mapa_entrada()
-{
-    static const MapaDocumento m{
-        QStringLiteral("ENTRADAS"),
-        QStringLiteral("ENTRADAS_DETALLE"),
-        QStringLiteral("ENTR_ID"),
-        QStringLiteral("ENDE_ITEM"),
-        QStringLiteral("CAMBIE_ID_ENTRADA"),
-        {QStringLiteral("TIDO_COD"), QStringLiteral("PREF_PRE"), QStringLiteral("BODE_COD"), QStringLiteral("ENTR_NUMERO"),
-         QStringLiteral("ENTR_FECHA"), QStringLiteral("ENTR_IMPTOS"), QStringLiteral("ENTR_NOMTERC"),
-         QStringLiteral("ENTR_OBS"), QStringLiteral("TERC_NIT"), QStringLiteral("ENTR_USUARIO")},
-        {QStringLiteral("ENDE_ITEM"), QStringLiteral("ARTI_COD"), QStringLiteral("BODE_COD"), QStringLiteral("ENDE_CANT"),
-         QStringLiteral("ENDE_UNIDAD"), QStringLiteral("ENDE_LOTE"), QStringLiteral("ENDE_FACTOR"),
-         QStringLiteral("ENDE_DESC"), QStringLiteral("ENDE_OBS"), QStringLiteral("ENDE_IVAPORC"),
-         QStringLiteral("ENDE_IVAMONTO"), QStringLiteral("ENDE_CONSUMO"), QStringLiteral("ENDE_CODBAR"),
-         QStringLiteral("ENDE_COSTO"), QStringLiteral("ENDE_TOTAL")},
-        {{QStringLiteral("TIDO_COD"), 11},
-         {QStringLiteral("ENTR_ANULADO"), QStringLiteral("N")},
-         {QStringLiteral("ENTR_TRANSMIT"), QStringLiteral("N")},
-         {QStringLiteral("ENTR_TIPOREF"), 11},
-         {QStringLiteral("NUMOK"), QStringLiteral("N")}},
-        {{QStringLiteral("ENDE_ANULADO"), QStringLiteral("N")}, {QStringLiteral("ENDE_TRANSMIT"), QStringLiteral("N")}},
-    };
-    return m;
-}
-
-namespace {
-// INSERT of the given columns with one bound parameter each; names come from the fixed maps.
-QString insercion(const QString &tabla, const QStringList &columnas)
-{
-    QStringList marcas;
-    for (int i = 0; i < columnas.size(); ++i) marcas << QStringLiteral("?");
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabla, columnas.join(QStringLiteral(", ")),
-                                                                 marcas.join(QStringLiteral(", ")));
-}
-} // namespace
 
 int TReplica::copie_documento(const MapaDocumento &m, qint64 id, const QVariantMap &valores)
 {
@@ -171,12 +135,12 @@ int TReplica::copie_documento(const MapaDocumento &m, qint64 id, const QVariantM
     for (auto it = m.fijos_encabezado.begin(); it != m.fijos_encabezado.end(); ++it) cabeza.insert(it.key(), it.value());
     for (auto it = valores.begin(); it != valores.end(); ++it) cabeza.insert(it.key(), it.value());
     cabeza.insert(m.col_id, nuevo);
-    r.execute(insercion(m.encabezado, cabeza.keys()), cabeza.values());
+    r.insert(m.encabezado, cabeza);
 
     QStringList cols = m.columnas_detalle;
     cols << m.fijos_detalle.keys() << m.col_id;
     FbQuery q(r);
-    q.prepare(insercion(m.detalle, cols));
+    q.prepare(FbConnection::insertSql(m.detalle, cols));
     for (const auto &l : lineas) {
         QVariantList v = l;
         v << m.fijos_detalle.values() << nuevo;
@@ -213,4 +177,35 @@ bool TReplica::copie_a_existencias(const MapaDocumento &m, int tipo, qint64 id, 
     }
     fdm->ConReplica.disconnect();
     return copiado;
+}
+
+bool TReplica::replique_existencias(const MapaDocumento &m, int tipo, qint64 id, const QString &prefijo,
+                                    const QString &numero, const QString &cola, const QString &concepto, bool reglas,
+                                    bool una_vez)
+{
+    QString destino = prefijo;
+    if (reglas) {
+        const QString compania = existencias("CODIGO COMPANIA CONSULTA EXISTENCIAS").trimmed();
+        try {
+            const QVariantList regla = fdm->Velmora.selectRow(
+                QStringLiteral("SELECT REPC_REPLICA, REPC_PREFDEST FROM REPLICACION_CONFIGURA WHERE REPC_TIPO = ? AND "
+                               "REPC_COMPANIA = ? AND REPC_PREF = ?"),
+                {tipo, compania, prefijo});
+            if (!regla.isEmpty()) {
+                if (regla.value(0).toString() == QLatin1String("N")) return false;
+                if (!regla.value(1).toString().trimmed().isEmpty()) destino = regla.value(1).toString().trimmed();
+            }
+        } catch (const DbError &e) {
+            fdm->ManejarError(e.message());
+            return false;
+        }
+    }
+    const QString pre = m.col_id.left(4);
+    const QString ref = prefijo + numero;
+    return copie_a_existencias(m, tipo, id, ref, cola,
+                               {{QStringLiteral("PREF_PRE"), destino},
+                                {pre + QStringLiteral("_CONC"), concepto + ref},
+                                {pre + QStringLiteral("_REFER"), ref},
+                                {pre + QStringLiteral("_IDREF"), id}},
+                               una_vez);
 }

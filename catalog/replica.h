@@ -54,7 +54,6 @@ public:
         QStringList columnas_encabezado, columnas_detalle;
         QVariantMap fijos_encabezado, fijos_detalle;
     };
-    static const MapaDocumento &mapa_entrada();
     // Copies document `id` of the local database into the connected Tfdm.ConReplica under a new id
     // there, header and lines in one transaction; `valores` override header columns. The new id
     // (throws DbError when the other database refuses it).
@@ -66,4 +65,12 @@ public:
     // left alone. True when a copy was written; the connection is closed at the end.
     static bool copie_a_existencias(const MapaDocumento &mapa, int tipo, qint64 id, const QString &codigo,
                                     const QString &cola, const QVariantMap &valores, bool una_vez);
+
+    // The one call of a stock document's copy into the stock company: prefix, concept
+    // (`concepto` + prefix + number), reference and source id set on the copy. With
+    // `reglas` the copy rules of REPLICACION_CONFIGURA for the type and prefix apply (no copy,
+    // or another prefix). False when nothing was copied.
+    static bool replique_existencias(const MapaDocumento &mapa, int tipo, qint64 id, const QString &prefijo,
+                                     const QString &numero, const QString &cola, const QString &concepto, bool reglas,
+                                     bool una_vez);
 };

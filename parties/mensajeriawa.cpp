@@ -4,27 +4,30 @@
 #include "platform/appsettings.h"
 #include "platform/dialogservice.h"
 #include "platform/exchangelog.h"
-#include "platform/httpclient.h"
+#include "platform/outsideexchange.h"
 #include "platform/textwriters.h"
 
 namespace {
 
-HttpResponse post(const QString &url, const QByteArray &body, const QString &token)
+// One call to the gateway, logged in "LOGRESTWA.TXT"; the time-out is the installation's.
+ExchangeResult post(const QString &titulo, const QString &url, const QByteArray &body, const QString &token)
 {
-    HttpRequest r;
-    r.url = url;
-    r.body = body;
-    r.accept = "application/json";
-    r.contentType = "application/json";
-    r.maxRedirects = 5;
-    r.timeoutSeconds = 30;
-    if (!token.isEmpty()) r.extraHeaders << "Authorization: Bearer " + token.toUtf8();
-    return HttpClient::send(r);
-}
-
-void registre(const QString &titulo, const HttpResponse &resp, const QStringList &secretos)
-{
-    ExchangeLog::append(Tmensajeriawa::archivo_log(), exchangeText(titulo, resp), QString(), secretos);
+    ExchangeCall c;
+    c.log = Tmensajeriawa::archivo_log();
+    c.title = titulo;
+    c.request.url = url;
+    c.request.body = body;
+    c.request.accept = "application/json";
+    c.request.contentType = "application/json";
+    c.request.maxRedirects = 5;
+    if (!token.isEmpty()) {
+        c.request.extraHeaders << "Authorization: Bearer " + token.toUtf8();
+        c.secrets << token;
+    }
+    c.answerSecrets = [](const HttpResponse &r) {
+        return QStringList{Tmensajeriawa::token_de_respuesta(QString::fromUtf8(r.body))};
+    };
+    return OutsideExchange::send(c);
 }
 
 // Latest token of today, empty when there is none.
@@ -39,13 +42,12 @@ QString token_del_dia()
 // Logs in with the registration body; the new token, or empty after showing the error.
 QString inicie_sesion(const QString &base, const QString &registro, const QString &nit)
 {
-    const HttpResponse resp = post(base + QStringLiteral("/admin/login-user"), registro.toUtf8(), {});
-    const QString respuesta = QString::fromUtf8(resp.body);
-    const QString token = resp.ok() ? Tmensajeriawa::token_de_respuesta(respuesta) : QString();
-    ExchangeLog::registerSecret(token);
-    registre(QStringLiteral("Login usuario"), resp, {token});
+    const ExchangeResult resp = post(QStringLiteral("Login usuario"), base + QStringLiteral("/admin/login-user"),
+                                     registro.toUtf8(), {});
+    const QString token = resp.ok() ? Tmensajeriawa::token_de_respuesta(QString::fromUtf8(resp.response.body)) : QString();
     if (token.isEmpty()) {
-        dialogs().error(QStringLiteral("Login error:") + ExchangeLog::maskSecrets(respuesta));
+        // A refused or unreadable answer, or the transport's reason when none came.
+        dialogs().error(QStringLiteral("Login error:") + (resp.ok() ? resp.answer() : resp.report()));
         return {};
     }
     fdm->Velmora.execute(QStringLiteral("INSERT INTO AUDITORIA (TIDO_COD, AUDI_IDDOC, AUDI_COD, AUDI_OPER, AUDI_DATOS) "
@@ -100,19 +102,17 @@ Tmensajeriawa::Resultado Tmensajeriawa::enviar_mensaje(const QString &telefono, 
         ExchangeLog::registerSecret(token);
 
         const QByteArray cuerpo = cuerpo_mensaje(nit, telefono, texto).toUtf8();
-        HttpResponse resp = post(base + QStringLiteral("/send-message"), cuerpo, token);
-        registre(QStringLiteral("Enviar mensaje"), resp, {token});
+        ExchangeResult resp = post(QStringLiteral("Enviar mensaje"), base + QStringLiteral("/send-message"), cuerpo, token);
         // A token the gateway no longer accepts is renewed once, not kept failing all day.
-        if (resp.transportOk && resp.status == 401 && !recien) {
+        if (resp.response.transportOk && resp.status() == 401 && !recien) {
             if (!obtenga_token()) return registro.isEmpty() ? Resultado::SinRegistro : Resultado::ErrorLogin;
-            resp = post(base + QStringLiteral("/send-message"), cuerpo, token);
-            registre(QStringLiteral("Enviar mensaje"), resp, {token});
+            resp = post(QStringLiteral("Enviar mensaje"), base + QStringLiteral("/send-message"), cuerpo, token);
         }
         if (resp.ok()) {
             dialogs().info(QStringLiteral("Mensaje enviado al móvil ") + telefono);
             return Resultado::Enviado;
         }
-        dialogs().error(QStringLiteral("Error enviando mensaje: ") + ExchangeLog::maskSecrets(QString::fromUtf8(resp.body)));
+        dialogs().error(QStringLiteral("Error enviando mensaje: ") + resp.report());
         return Resultado::ErrorEnvio;
     } catch (const DbError &e) {
         fdm->ManejarError(e.message());

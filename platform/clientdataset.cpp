@@ -516,18 +516,13 @@ void ClientDataSet::applyOne(FbTransaction &tra)
             whereKeys(m_keys, m_fields, r.orig, sql, params);
             m_conn->execute(sql, params);
         } else if (r.status == Inserted) {
-            QStringList cols, marks;
-            QVariantList params;
+            QVariantMap values;
             for (int i = 0; i < m_fields.size(); ++i) {
                 if (m_fields[i].origin.isEmpty() || !r.cur[i].isValid()) continue;
-                cols.append(m_fields[i].origin);
-                marks.append(QStringLiteral("?"));
-                params.append(r.cur[i]);
+                values.insert(m_fields[i].origin, r.cur[i]);
             }
-            if (cols.isEmpty()) continue;
-            m_conn->execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                .arg(m_updateTable, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                            params);
+            if (values.isEmpty()) continue;
+            m_conn->insert(m_updateTable, values);
         }
     }
 }

@@ -5,6 +5,8 @@
 
 #include <ibase.h>
 
+#include <QRegularExpression>
+
 using namespace Firebird;
 
 namespace {
@@ -261,4 +263,83 @@ void FbTransaction::rollback()
     if (m_scope && m_conn.m_active == this)
         m_conn.m_active = nullptr;
     fbCall([&](FbThrow &st) { t->rollback(&st); });
+}
+
+// ---- Data helpers ---------------------------------------------------------------------------
+
+namespace {
+std::function<void(const QString &)> &errorReporter()
+{
+    static std::function<void(const QString &)> r;
+    return r;
+}
+} // namespace
+
+QList<QVariantMap> FbConnection::selectMaps(const QString &sql, const QVariantList &params)
+{
+    FbQuery q(*this);
+    q.prepare(sql);
+    q.bindAll(params);
+    q.open();
+    QList<QVariantMap> out;
+    while (q.next()) {
+        QVariantMap m;
+        for (int i = 0; i < q.columnCount(); ++i) m.insert(q.column(i).name, q.value(i));
+        out << m;
+    }
+    q.close();
+    return out;
+}
+
+QString FbConnection::insertSql(const QString &table, const QStringList &columns)
+{
+    QStringList names, marks;
+    for (const QString &c : columns) {
+        names << identifier(c);
+        marks << QStringLiteral("?");
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(identifier(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+}
+
+int FbConnection::insert(const QString &table, const QVariantMap &values)
+{
+    return execute(insertSql(table, values.keys()), values.values());
+}
+
+QStringList FbConnection::columns(const QString &table)
+{
+    QStringList out;
+    for (const QVariantList &r : select(QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE "
+                                                       "RDB$RELATION_NAME = ? ORDER BY RDB$FIELD_POSITION"),
+                                        {table}))
+        out << r.value(0).toString();
+    return out;
+}
+
+QString FbConnection::identifier(const QString &name)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]{0,62}$"));
+    if (!re.match(name).hasMatch()) throw AppError(QStringLiteral("Nombre no válido: ") + name);
+    return name;
+}
+
+void FbConnection::setErrorReporter(std::function<void(const QString &)> reporter)
+{
+    errorReporter() = std::move(reporter);
+}
+
+bool FbConnection::guarded(const std::function<void()> &operation)
+{
+    QString message;
+    try {
+        operation();
+        return true;
+    } catch (const DbError &e) {
+        message = e.message();
+    } catch (const AppError &e) {
+        message = e.message();
+    }
+    if (errorReporter()) errorReporter()(message);
+    return false;
 }

@@ -5,8 +5,11 @@
 #include "platform/dberror.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 #include <QList>
+#include <functional>
 
 namespace Firebird {
 class IMaster;
@@ -56,6 +59,23 @@ public:
     QList<QVariantList> select(const QString &sql, const QVariantList &params = {});
     // First row, empty when there is none.
     QVariantList selectRow(const QString &sql, const QVariantList &params = {});
+
+    // ---- Data helpers ----
+    // All rows as maps keyed by the column names as the statement returns them.
+    QList<QVariantMap> selectMaps(const QString &sql, const QVariantList &params = {});
+    // INSERT of the map's values (column -> value) into the table; returns the affected rows.
+    int insert(const QString &table, const QVariantMap &values);
+    // The INSERT text for these columns, one bound parameter each, in their order.
+    static QString insertSql(const QString &table, const QStringList &columns);
+    // The table's (or view's) columns in their order; empty when it does not exist.
+    QStringList columns(const QString &table);
+    // A table, column or procedure name taken from a code table or the program, checked before it
+    // reaches the text of a statement; throws AppError "Nombre no válido: ..." otherwise.
+    static QString identifier(const QString &name);
+    // Runs the operation; a database or program error it throws goes to the error reporter (the
+    // shell's error translator) and false comes back.
+    static bool guarded(const std::function<void()> &operation);
+    static void setErrorReporter(std::function<void(const QString &)> reporter);
 
     // The transaction every statement joins while a scope is open (see FbTransaction).
     FbTransaction *activeTransaction() const { return m_active; }

@@ -4,18 +4,59 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+// The per-user runtime folder counts only when it is a real folder of this user.
+bool ownFolder(const QByteArray &path)
+{
+    struct stat st {};
+    return !path.isEmpty() && ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode)
+           && st.st_uid == ::getuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+} // namespace
 
 QString FbEnvironment::prepare()
 {
     const QByteArray existing = qgetenv("FIREBIRD");
     if (!existing.isEmpty()) return QString::fromLocal8Bit(existing);
 
-    const QString home = QDir::tempPath() + QStringLiteral("/velmora-firebird3-%1").arg(getuid());
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const QString home = ownFolder(runtime)
+                             ? QString::fromLocal8Bit(runtime) + QStringLiteral("/velmora-firebird3")
+                             : QDir::tempPath() + QStringLiteral("/velmora-firebird3-%1").arg(::getuid());
+    privateFolder(home);
     buildFolder(home, "ServerMode = SuperClassic\n");
     qputenv("FIREBIRD", home.toLocal8Bit());
     return home;
+}
+
+void FbEnvironment::privateFolder(const QString &folder)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    if (::mkdir(path.constData(), 0700) == 0) return;
+    const int made = errno;
+    struct stat st {};
+    if (made != EEXIST || ::lstat(path.constData(), &st) != 0)
+        throw Refused(QStringLiteral("No se pudo crear la carpeta del motor de base de datos %1: %2")
+                          .arg(folder, QString::fromLocal8Bit(::strerror(made)))
+                          .toStdString());
+    QString why;
+    if (!S_ISDIR(st.st_mode))
+        why = QStringLiteral("no es una carpeta");
+    else if (st.st_uid != ::getuid())
+        why = QStringLiteral("pertenece a otro usuario");
+    else if (st.st_mode & (S_IWGRP | S_IWOTH))
+        why = QStringLiteral("otros usuarios pueden modificarla");
+    if (!why.isEmpty())
+        throw Refused(QStringLiteral("La carpeta del motor de base de datos %1 no es segura: %2. "
+                                     "No se usa; bórrela o corrija sus permisos.")
+                          .arg(folder, why)
+                          .toStdString());
 }
 
 void FbEnvironment::buildFolder(const QString &home, const QByteArray &extraConf)

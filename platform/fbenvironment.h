@@ -2,15 +2,30 @@
 // Embedded Firebird shared by several processes: before the client library starts, FIREBIRD
 // points to a folder that links Debian's Firebird files and holds a firebird.conf with
 // ServerMode = SuperClassic (the default Super mode opens a file for one process only).
+// The engine loads its libraries from that folder, so only its user may write there.
 
 #include <QString>
+#include <stdexcept>
 
 class FbEnvironment
 {
 public:
-    // Sets FIREBIRD unless it is already set; returns the folder in use. Call before any
-    // database call of the process.
+    // A folder that is not safe to load the engine from; what() is the user's message.
+    class Refused : public std::runtime_error
+    {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+
+    // Sets FIREBIRD unless it is already set; returns the folder in use. The folder is
+    // "velmora-firebird3" under $XDG_RUNTIME_DIR when that exists, else
+    // "velmora-firebird3-<uid>" in the temporary folder, so every process of one user agrees.
+    // Throws Refused when that folder belongs to someone else or others can write it.
+    // Call before any database call of the process.
     static QString prepare();
+    // Makes the folder private to this user (mode 0700) or checks an existing one; throws
+    // Refused for a link, a non-folder, another owner or a folder that group or others can write.
+    static void privateFolder(const QString &folder);
     // Builds such a folder at the given place; extra lines are appended to its firebird.conf
     // (tests run a real server from one).
     static void buildFolder(const QString &folder, const QByteArray &extraConf);

@@ -1,6 +1,7 @@
 #include "platform/httpclient.h"
 #include "platform/appsettings.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
@@ -36,6 +37,8 @@ struct Transfer
     HttpResponse *resp;
     QList<QByteArray> sent;
     bool sawHeaderOut = false;
+    qint64 limit = 0;       // largest body accepted
+    bool tooLarge = false;
 };
 
 int debugCallback(CURL *, curl_infotype type, char *data, size_t size, void *user)
@@ -72,10 +75,40 @@ size_t headerCallback(char *data, size_t size, size_t n, void *user)
     return size * n;
 }
 
+// Receives the decoded body; past the limit the transfer stops (a short count aborts it).
 size_t writeCallback(char *data, size_t size, size_t n, void *user)
 {
-    static_cast<HttpResponse *>(user)->body.append(data, qsizetype(size * n));
+    auto *t = static_cast<Transfer *>(user);
+    const qint64 len = qint64(size * n);
+    if (t->resp->body.size() + len > t->limit) {
+        t->tooLarge = true;
+        return 0;
+    }
+    t->resp->body.append(data, qsizetype(len));
     return size * n;
+}
+
+HttpFailure failureOf(CURLcode rc, bool tooLarge)
+{
+    switch (rc) {
+    case CURLE_OK: return HttpFailure::None;
+    case CURLE_OPERATION_TIMEDOUT: return HttpFailure::Timeout;
+    case CURLE_FILESIZE_EXCEEDED: return HttpFailure::TooLarge;
+    case CURLE_WRITE_ERROR: return tooLarge ? HttpFailure::TooLarge : HttpFailure::Other;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR: return HttpFailure::Certificate;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_SSL_CONNECT_ERROR: return HttpFailure::Connection;
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_PARTIAL_FILE: return HttpFailure::Closed;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT: return HttpFailure::Address;
+    default: return HttpFailure::Other;
+    }
 }
 
 // Makes the list well formed: request line first, a Host line, Content-Length = body bytes.
@@ -109,20 +142,27 @@ bool sameOrigin(const QString &a, const QString &b)
            ua.host().compare(ub.host(), Qt::CaseInsensitive) == 0 && ua.port(443) == ub.port(443);
 }
 
-// One request without redirections.
-void perform(const QString &url, const QList<QByteArray> &lines, const QByteArray &body, int timeout,
+// One request without redirections, given timeoutMs milliseconds.
+void perform(const QString &url, const QList<QByteArray> &lines, const QByteArray &body, qint64 timeoutMs,
              HttpResponse &resp, QString *redirect)
 {
     resp = HttpResponse();
     resp.sentLines = lines;
     if (!url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
         resp.error = QStringLiteral("Only https addresses are accepted: ") + url;
+        resp.failure = HttpFailure::Address;
+        return;
+    }
+    if (timeoutMs <= 0) {
+        resp.error = QStringLiteral("Operation timed out before the request was sent");
+        resp.failure = HttpFailure::Timeout;
         return;
     }
     ensureCurl();
     CURL *c = curl_easy_init();
     if (!c) {
         resp.error = QStringLiteral("The HTTP client could not start");
+        resp.failure = HttpFailure::Other;
         return;
     }
     const QByteArray first = lines.first();
@@ -167,18 +207,13 @@ void perform(const QString &url, const QList<QByteArray> &lines, const QByteArra
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, hl);
     curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "gzip, deflate"); // decoding; the header is ours
 
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(c, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
-    const QByteArray ca = HttpClient::caBundle().toLocal8Bit();
-    if (!ca.isEmpty()) {
-        curl_easy_setopt(c, CURLOPT_CAINFO, ca.constData());
-        curl_easy_setopt(c, CURLOPT_CAPATH, nullptr);
-    }
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(timeout));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT, long(timeout));
+    HttpClient::secureTransport(c);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(timeoutMs));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(timeoutMs));
+    const qint64 limit = HttpClient::maxAnswerBytes();
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limit)); // a declared length past the cap
 
-    Transfer t{&resp, {}, false};
+    Transfer t{&resp, {}, false, limit, false};
     char errbuf[CURL_ERROR_SIZE] = {0};
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
     curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
@@ -187,7 +222,7 @@ void perform(const QString &url, const QList<QByteArray> &lines, const QByteArra
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, headerCallback);
     curl_easy_setopt(c, CURLOPT_HEADERDATA, &resp);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, writeCallback);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &resp);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
 
     const CURLcode rc = curl_easy_perform(c);
     long status = 0;
@@ -196,8 +231,12 @@ void perform(const QString &url, const QList<QByteArray> &lines, const QByteArra
     if (t.sawHeaderOut) resp.sentLines = t.sent;
     if (rc != CURLE_OK) {
         resp.transportOk = false;
+        resp.failure = failureOf(rc, t.tooLarge);
         resp.error = QString::fromUtf8(curl_easy_strerror(rc));
         if (errbuf[0]) resp.error += QStringLiteral(": ") + QString::fromUtf8(errbuf).trimmed();
+        if (resp.failure == HttpFailure::TooLarge)
+            resp.error = QStringLiteral("Answer larger than %1 bytes").arg(limit);
+        resp.body.clear(); // a cut answer is no answer
     } else {
         resp.transportOk = true;
         char *loc = nullptr;
@@ -227,6 +266,27 @@ int HttpClient::timeoutSeconds()
     bool ok = false;
     const int v = AppSettings::value(timeoutKey()).toString().toInt(&ok);
     return ok && v > 0 ? v : 30;
+}
+
+qint64 HttpClient::maxAnswerBytes()
+{
+    bool ok = false;
+    const qint64 v = AppSettings::value(maxAnswerKey()).toString().toLongLong(&ok);
+    return ok && v > 0 ? v : qint64(64) << 20;
+}
+
+void HttpClient::secureTransport(void *handle)
+{
+    CURL *c = static_cast<CURL *>(handle);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(c, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
+    // libcurl keeps its own copy of the text.
+    const QByteArray ca = caBundle().toLocal8Bit();
+    if (!ca.isEmpty()) {
+        curl_easy_setopt(c, CURLOPT_CAINFO, ca.constData());
+        curl_easy_setopt(c, CURLOPT_CAPATH, nullptr);
+    }
 }
 
 QString HttpClient::hostOf(const QString &url)
@@ -280,13 +340,15 @@ HttpResponse HttpClient::send(const HttpRequest &request)
     QString url = request.url;
     QByteArray body = request.body;
     lines = normalise(request, lines, request.method.toUpper(), body, url);
-    const int timeout = request.timeoutSeconds > 0 ? request.timeoutSeconds : timeoutSeconds();
+    const qint64 timeoutMs = qint64(request.timeoutSeconds > 0 ? request.timeoutSeconds : timeoutSeconds()) * 1000;
+    QElapsedTimer clock; // one time-out for the whole call, every redirection included
+    clock.start();
 
     HttpResponse resp;
     QStringList earlier;
     for (int hop = 0;; ++hop) {
         QString redirect;
-        perform(url, lines, body, timeout, resp, &redirect);
+        perform(url, lines, body, timeoutMs - clock.elapsed(), resp, &redirect);
         resp.progress = earlier + resp.progress;
         const bool isRedirect = resp.transportOk && (resp.status == 301 || resp.status == 302 ||
                                                      resp.status == 303 || resp.status == 307 || resp.status == 308);

@@ -2,8 +2,10 @@
 // The one HTTPS client of the program (libcurl). The client builds its own request line and
 // headers; a caller's hook may replace the whole list, and exactly that list goes on the wire
 // (no Expect, Accept or Content-Type added behind it). Content-Length always counts the bytes
-// of the body. Server certificates are always verified against the CA bundle of the settings;
-// the time-out is a setting too. Only https: addresses are accepted.
+// of the body. Server certificates are always verified against the CA bundle of the settings.
+// The time-out (a setting) covers the whole call, redirections included, and the answer is
+// capped at a size of the settings (decoded bytes, so a compressed answer is bounded too).
+// Only https: addresses are accepted.
 
 #include <QByteArray>
 #include <QList>
@@ -31,14 +33,18 @@ struct HttpRequest
 
     // Redirections followed, only to the same scheme, host and port.
     int maxRedirects = 0;
-    // Seconds; 0 takes the installation setting (default 30).
+    // Seconds for the whole call; 0 takes the installation setting (default 30).
     int timeoutSeconds = 0;
 };
+
+// Why a call got no usable answer at transport level.
+enum class HttpFailure { None, Address, Connection, Closed, Certificate, Timeout, TooLarge, Other };
 
 struct HttpResponse
 {
     bool transportOk = false;       // false: no answer (connection, TLS, time-out, refused URL)
     QString error;                  // the transport error text
+    HttpFailure failure = HttpFailure::None;
     int status = 0;
     QByteArray reason;
     QList<QPair<QByteArray, QByteArray>> headers; // of the final answer
@@ -57,8 +63,15 @@ public:
     // Installation settings: CA bundle file (empty: the system's) and time-out in seconds.
     static QString caBundleKey() { return QStringLiteral("HttpCaBundle"); }
     static QString timeoutKey() { return QStringLiteral("HttpTimeout"); }
+    // Largest answer body accepted, in bytes (default 64 MiB); a larger one fails the call.
+    static QString maxAnswerKey() { return QStringLiteral("HttpMaxAnswer"); }
     static QString caBundle();
     static int timeoutSeconds();
+    static qint64 maxAnswerBytes();
+
+    // The TLS set-up every libcurl handle of the program uses (TLS 1.2 or later, peer and host
+    // verified against the CA bundle of the settings). handle is a CURL *.
+    static void secureTransport(void *handle);
 
     // The request line and headers the client would send for the request.
     static QList<QByteArray> ownLines(const HttpRequest &request);

@@ -6,7 +6,7 @@
 #include "shell/dm.h"
 
 #include <QFile>
-#include <QHash>
+#include <map>
 
 QList<ListaFormatos::Fila> ListaFormatos::cargue(FbConnection &conn)
 {
@@ -174,54 +174,25 @@ bool MoverFormato::ejecute(FbConnection &conn, int tipo, const QString &prefijo,
     }
 }
 
-const QList<PruebaImpresion::Tipo> &PruebaImpresion::tipos()
+namespace {
+// By type; a map keeps the rows in place when another kind registers.
+std::map<int, PruebaImpresion::Tipo> &pruebas()
 {
-    static const QList<Tipo> t{
-        {10, QStringLiteral("select max(caco_id) from cambio_costo where pref_pre = ?"), QStringLiteral("Tfimprcambcosto"),
-         QStringLiteral("Debe registrar antes al menos un cambio de costo.")},
-        {11, QStringLiteral("select max(entr_id) from entradas where pref_pre = ?"), QStringLiteral("Tfimprentrada"),
-         QStringLiteral("Debe registrar antes al menos una entrada.")},
-        {12, QStringLiteral("select max(sali_id) from salidas where pref_pre = ?"), QStringLiteral("Tfimprsalida"),
-         QStringLiteral("Debe registrar antes al menos una salida.")},
-        {13, QStringLiteral("select max(tran_id) from trasferencias where pref_pre = ?"), QStringLiteral("Tfimprtrasferen"),
-         QStringLiteral("Debe registrar antes al menos una transferencia.")},
-        {14, QStringLiteral("select max(ajus_id) from ajustes where pref_pre = ?"), QStringLiteral("Tfimprajuste"),
-         QStringLiteral("Debe registrar antes al menos un ajuste.")},
-        {15, QStringLiteral("select max(ensa_id) from ensambles where pref_pre = ?"), QStringLiteral("Tfimprensamble"),
-         QStringLiteral("Debe registrar antes al menos un ensamble.")},
-        {16, QStringLiteral("select max(dese_id) from desensambles where pref_pre = ?"), QStringLiteral("Tfimprdesensamble"),
-         QStringLiteral("Debe registrar antes al menos un desensamble.")},
-        {17, QStringLiteral("select max(rese_id) from reservas where pref_pre = ?"), QStringLiteral("Tfimprreserva"),
-         QStringLiteral("Debe registrar antes al menos una reserva.")},
-        {18, QStringLiteral("select max(orin_id) from ordenes_inventario where pref_pre = ?"), QStringLiteral("Tfimprordeninv"),
-         QStringLiteral("Debe registrar antes al menos una orden.")},
-    };
+    static std::map<int, PruebaImpresion::Tipo> t;
     return t;
+}
+} // namespace
+
+void PruebaImpresion::registre(Tipo tipo)
+{
+    const int codigo = tipo.tipo;
+    pruebas()[codigo] = std::move(tipo);
 }
 
 const PruebaImpresion::Tipo *PruebaImpresion::tipo(int codigo)
 {
-    for (const Tipo &t : tipos())
-        if (t.tipo == codigo) return &t;
-    return nullptr;
-}
-
-namespace {
-QHash<int, std::function<void(const QString &)>> &entregas()
-{
-    static QHash<int, std::function<void(const QString &)>> e;
-    return e;
-}
-} // namespace
-
-void PruebaImpresion::registre_entrega(int tipo, std::function<void(const QString &)> entrega)
-{
-    entregas().insert(tipo, std::move(entrega));
-}
-
-std::function<void(const QString &)> PruebaImpresion::entrega(int tipo)
-{
-    return entregas().value(tipo);
+    const auto it = pruebas().find(codigo);
+    return it == pruebas().end() ? nullptr : &it->second;
 }
 
 std::optional<QString> PruebaImpresion::documento(FbConnection &conn, int codigo, const QString &prefijo)

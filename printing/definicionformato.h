@@ -96,22 +96,22 @@ public:
 };
 
 // Test print of a layout: the newest document of the type and prefix through the type's print
-// form, which the step that builds it registers.
+// form. Each document kind registers its whole row when its print form is built; a type with no
+// row only saves.
 class PruebaImpresion
 {
 public:
     struct Tipo
     {
-        int tipo;
+        int tipo = 0;
         QString consulta; // select max(id) ... where pref_pre = ?
         QString forma;    // print form class
         QString aviso;    // when the prefix has no document
+        // The print form's hand-over of the document id (TfdmInv.id_entrada for the entry ...).
+        std::function<void(const QString &id)> entrega;
     };
-    static const QList<Tipo> &tipos();
+    static void registre(Tipo tipo);
     static const Tipo *tipo(int codigo);
-    // The print form's hand-over of the document id (TfdmInv.id_entrada for the entry ...).
-    static void registre_entrega(int tipo, std::function<void(const QString &id)> entrega);
-    static std::function<void(const QString &)> entrega(int tipo);
     // The id to print; nullopt after the type's notice.
     static std::optional<QString> documento(FbConnection &conn, int tipo, const QString &prefijo);
 };

@@ -10,20 +10,12 @@
 
 QList<QVariantMap> InformeVisita::eventos(const QDate &fecha) const
 {
-    FbQuery q(m_conn);
-    q.prepare(QStringLiteral("select ases_nombre,sopo_id, sopo_fecha, sopo_hora, modu_nombre, opci_nombre, sopo_tema, "
-                             "sopo_explicacion, sopo_respuesta, sopo_estado, sopo_pendiente from soporte s, asesores a, "
-                             "modulos m, opciones o where a.ases_id = s.ases_id and m.modu_id = s.sopo_modulo and "
-                             "o.opci_id = s.sopo_opcion and m.modu_id = o.modu_id and sopo_fecha = ? order by sopo_hora"));
-    q.bind(0, fecha);
-    q.open();
-    QList<QVariantMap> out;
-    while (q.next()) {
-        QVariantMap m;
-        for (int i = 0; i < q.columnCount(); ++i) m.insert(q.column(i).name, q.value(i));
-        out << m;
-    }
-    return out;
+    return m_conn.selectMaps(
+        QStringLiteral("select ases_nombre,sopo_id, sopo_fecha, sopo_hora, modu_nombre, opci_nombre, sopo_tema, "
+                       "sopo_explicacion, sopo_respuesta, sopo_estado, sopo_pendiente from soporte s, asesores a, "
+                       "modulos m, opciones o where a.ases_id = s.ases_id and m.modu_id = s.sopo_modulo and "
+                       "o.opci_id = s.sopo_opcion and m.modu_id = o.modu_id and sopo_fecha = ? order by sopo_hora"),
+        {fecha});
 }
 
 ReporteBandas InformeVisita::plantilla(const QString &carpeta)

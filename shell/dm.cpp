@@ -38,6 +38,10 @@ Tfdm::Tfdm()
     registros_paquete = 1000;
     consulta_silenciosa = false;
     iniciar_barra();
+    // Operations run under FbConnection::guarded report here.
+    FbConnection::setErrorReporter([](const QString &m) {
+        if (fdm) fdm->ManejarError(m);
+    });
 }
 
 Tfdm::~Tfdm()

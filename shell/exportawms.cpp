@@ -1,8 +1,7 @@
 #include "shell/exportawms.h"
 #include "shell/dm.h"
 #include "platform/dialogservice.h"
-#include "platform/exchangelog.h"
-#include "platform/httpclient.h"
+#include "platform/outsideexchange.h"
 #include "platform/textwriters.h"
 
 #include <QSet>
@@ -11,11 +10,8 @@ namespace {
 
 QSet<QString> columnas(const QString &tabla)
 {
-    QSet<QString> s;
-    for (const QVariantList &r : fdm->Velmora.select(
-             QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ?"), {tabla}))
-        s.insert(r.value(0).toString());
-    return s;
+    const QStringList c = fdm->Velmora.columns(tabla);
+    return QSet<QString>(c.cbegin(), c.cend());
 }
 
 bool existe_procedimiento(const QString &nombre)
@@ -197,26 +193,26 @@ Texportawms::Resultado Texportawms::envie_articulo(const QString &codigo)
         const Destino d = destino(fdm->configuracion(QStringLiteral("INVENTARIO"), QStringLiteral("ARTICULOS"),
                                                      QStringLiteral("URL WEBSERVICE WMS")));
         if (!d.valido || a.cod.isEmpty()) return Resultado::Omitido;
-        ExchangeLog::registerSecret(d.clave);
         const QString espacio = fdm->configuracion(QStringLiteral("INVENTARIO"), QStringLiteral("ARTICULOS"),
                                                    QStringLiteral("NAMESPACE WEBSERVICE WMS"));
-        HttpRequest r;
-        r.url = d.url;
-        r.body = mensaje(a, espacio).toUtf8();
-        r.userAgent = "Mozilla/4.0";
-        r.accept = "*.*";
-        r.contentType = "application/x-www-form-urlencoded";
-        r.acceptCompressed = true;
-        r.extraHeaders << HttpClient::basicAuthorization(d.usuario, d.clave);
-        const HttpResponse resp = HttpClient::send(r);
-        ExchangeLog::append(archivo_log(),
-                            exchangeText(QStringLiteral("Enviar articulo ") + a.cod + QStringLiteral(" Usr:") + d.usuario,
-                                         resp),
-                            QString(), {d.clave});
-        const QString respuesta = QString::fromUtf8(resp.body);
+        ExchangeCall c;
+        c.log = archivo_log();
+        c.title = QStringLiteral("Enviar articulo ") + a.cod + QStringLiteral(" Usr:") + d.usuario;
+        c.secrets << d.clave;
+        c.request.url = d.url;
+        c.request.body = mensaje(a, espacio).toUtf8();
+        c.request.userAgent = "Mozilla/4.0";
+        c.request.accept = "*.*";
+        c.request.contentType = "application/x-www-form-urlencoded";
+        c.request.acceptCompressed = true;
+        c.request.extraHeaders << HttpClient::basicAuthorization(d.usuario, d.clave);
+        const ExchangeResult resp = OutsideExchange::send(c);
+        const QString respuesta = QString::fromUtf8(resp.response.body);
         if (resp.ok() && respuesta.contains(QLatin1String("<estado>OK</estado>"))) return Resultado::Aceptado;
-        dialogs().warning(Tfdm::Htmldecode(AnswerReader::between(respuesta, QStringLiteral("<mensaje>"),
-                                                                 QStringLiteral("</mensaje>"))));
+        // The service's own message; without one, the transport's reason.
+        const QString texto = Tfdm::Htmldecode(AnswerReader::between(resp.answer(), QStringLiteral("<mensaje>"),
+                                                                     QStringLiteral("</mensaje>")));
+        dialogs().warning(texto.isEmpty() ? resp.reason : texto);
         return Resultado::Rechazado;
     } catch (const DbError &e) {
         fdm->ManejarError(e.message());

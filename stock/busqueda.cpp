@@ -8,13 +8,12 @@
 #include "stock/dminv.h"
 
 TBusquedaDocumento::TBusquedaDocumento(Definicion definicion, QObject *parent)
-    : QObject(parent), lista(this, &fdm->Velmora), m_def(std::move(definicion))
+    : QObject(parent), lista(this, &fdm->Velmora), m_def(std::move(definicion)),
+      m_documento(&TfdmInv::descripcion(m_def.tipo))
 {
     lista.setObjectName(QStringLiteral("lista"));
     fdm->ConfigurarProviders(this);
-    m_replica = fdm->configuracion(QStringLiteral("INVENTARIO"), QStringLiteral("EXISTENCIAS"),
-                                   QStringLiteral("REPLICAR MOVIMIENTOS DE INVENTARIO EN COMPANIA DE EXISTENCIAS")) ==
-                QLatin1String("SI");
+    m_replica = AjustesInventario::lea().replicar;
     // The default period: today and the configured number of days before it.
     const int dias = fdm->configuracion(QStringLiteral("INVENTARIO"), QStringLiteral("DOCUMENTOS"),
                                         QStringLiteral("NUMERO DE DIAS PARA BUSCAR DOCUMENTOS"))
@@ -26,7 +25,7 @@ TBusquedaDocumento::TBusquedaDocumento(Definicion definicion, QObject *parent)
 
 QString TBusquedaDocumento::columnas() const
 {
-    const QString &p = m_def.p;
+    const QString &p = m_documento->raiz;
     return QStringLiteral("e.%1_ID, e.PREF_PRE, e.%1_NUMERO, e.%1_FECHA, e.%1_CONC, e.%1_NOMTERC, e.%1_REFER, "
                           "e.%1_ANULADO")
         .arg(p);
@@ -37,14 +36,14 @@ TBusquedaDocumento::Sentencia TBusquedaDocumento::sentencia() const
     // Table and column names come from the definition, never from input; every typed value is
     // a bound parameter.
     Sentencia s;
-    const QString &p = m_def.p;
+    const QString &p = m_documento->raiz;
     if (fdm->sucursal != 0) {
         s.sql = QStringLiteral("select %1 from %2 e, PREFIJOS p where e.PREF_PRE = p.PREF_PRE and p.TIDO_COD = ? "
                                "and p.SUCU_ID = ?")
-                    .arg(columnas(), m_def.tabla);
+                    .arg(columnas(), m_documento->encabezado);
         s.parametros << m_def.tipo << fdm->sucursal;
     } else {
-        s.sql = QStringLiteral("select %1 from %2 e, BODEGA b where e.BODE_COD = b.BODE_COD").arg(columnas(), m_def.tabla);
+        s.sql = QStringLiteral("select %1 from %2 e, BODEGA b where e.BODE_COD = b.BODE_COD").arg(columnas(), m_documento->encabezado);
     }
     s.sql += QStringLiteral(" and e.%1_FECHA between ? and ?").arg(p);
     s.parametros << desde << hasta;
@@ -78,13 +77,13 @@ void TBusquedaDocumento::refresque()
 {
     const qint64 id = id_actual();
     busque();
-    if (id > 0 && lista.active()) lista.locate(m_def.p + QStringLiteral("_ID"), id);
+    if (id > 0 && lista.active()) lista.locate(m_documento->raiz + QStringLiteral("_ID"), id);
 }
 
 qint64 TBusquedaDocumento::id_actual() const
 {
     if (!lista.active() || lista.isEmpty()) return 0;
-    return lista.value(m_def.p + QStringLiteral("_ID")).toLongLong();
+    return lista.value(m_documento->raiz + QStringLiteral("_ID")).toLongLong();
 }
 
 QString TBusquedaDocumento::prefijo_actual() const
@@ -94,12 +93,12 @@ QString TBusquedaDocumento::prefijo_actual() const
 
 QString TBusquedaDocumento::numero_actual() const
 {
-    return lista.active() && !lista.isEmpty() ? lista.text(m_def.p + QStringLiteral("_NUMERO")) : QString();
+    return lista.active() && !lista.isEmpty() ? lista.text(m_documento->raiz + QStringLiteral("_NUMERO")) : QString();
 }
 
 bool TBusquedaDocumento::anulado_actual() const
 {
-    return lista.active() && !lista.isEmpty() && lista.text(m_def.p + QStringLiteral("_ANULADO")) != QLatin1String("N");
+    return lista.active() && !lista.isEmpty() && lista.text(m_documento->raiz + QStringLiteral("_ANULADO")) != QLatin1String("N");
 }
 
 bool TBusquedaDocumento::pide_razon() const
@@ -119,7 +118,7 @@ TBusquedaDocumento::Paso TBusquedaDocumento::anule(const QString &razon)
     const qint64 id = id_actual();
     if (id <= 0) return Paso::Nada;
     const QString documento = prefijo_actual() + numero_actual();
-    const QString &p = m_def.p;
+    const QString &p = m_documento->raiz;
     Paso paso = Paso::Nada;
     if (anulado_actual()) {
         if (!principal || !principal->es_administrador) return Paso::Nada;
@@ -139,14 +138,14 @@ TBusquedaDocumento::Paso TBusquedaDocumento::anule(const QString &razon)
         // The document, its lines and the reason of its audit row: one operation.
         FbTransaction tra(fdm->Velmora);
         if (paso == Paso::Eliminado) {
-            fdm->Velmora.execute(QStringLiteral("delete from %1 where %2_ID = ?").arg(m_def.tabla, p), {id});
+            fdm->Velmora.execute(QStringLiteral("delete from %1 where %2_ID = ?").arg(m_documento->encabezado, p), {id});
         } else {
             fdm->Velmora.execute(QStringLiteral("update %1 set %2_ANULADO = 'S', %2_USUARIO = ? where %2_ID = ?")
-                                     .arg(m_def.tabla, p),
+                                     .arg(m_documento->encabezado, p),
                                  {fdm->usuario, id});
-            if (!m_def.detalle.isEmpty())
+            if (!m_documento->detalle.isEmpty())
                 fdm->Velmora.execute(QStringLiteral("update %1 set %2_ANULADO = 'S' where %3_ID = ?")
-                                         .arg(m_def.detalle, m_def.pd, p),
+                                         .arg(m_documento->detalle, m_documento->raiz_detalle, p),
                                      {id});
         }
         // The books follow: the voucher is annulled with the document, or removed with it.
@@ -173,25 +172,25 @@ void TBusquedaDocumento::anule_copias(qint64 id, const QString &documento)
     const QString base = TReplica::base_existencias();
     if (base.isEmpty()) return;
     if (!TReplica::conecte(base)) {
-        TReplica::encole(id, documento, QStringLiteral("INV"), m_def.tipo_cola, base);
+        TReplica::encole(id, documento, QStringLiteral("INV"), m_documento->cola_anulacion, base);
         dialogs().warning(QStringLiteral("No se pudo entablar la conexión con ") + base);
         return;
     }
-    const QString &p = m_def.p;
+    const QString &p = m_documento->raiz;
     try {
         FbTransaction tra(fdm->ConReplica);
         const auto filas = fdm->ConReplica.select(
             QStringLiteral("select %1_ID from %2 where %1_TIPOREF = ? and %1_IDREF = ? and %1_REFER = ? and "
                            "%1_ANULADO <> 'S'")
-                .arg(p, m_def.tabla),
+                .arg(p, m_documento->encabezado),
             {m_def.tipo, id, documento});
         for (const QVariantList &f : filas) {
             const qint64 copia = f.value(0).toLongLong();
-            fdm->ConReplica.execute(QStringLiteral("update %1 set %2_ANULADO = 'S' where %2_ID = ?").arg(m_def.tabla, p),
+            fdm->ConReplica.execute(QStringLiteral("update %1 set %2_ANULADO = 'S' where %2_ID = ?").arg(m_documento->encabezado, p),
                                     {copia});
-            if (!m_def.detalle.isEmpty())
+            if (!m_documento->detalle.isEmpty())
                 fdm->ConReplica.execute(
-                    QStringLiteral("update %1 set %2_ANULADO = 'S' where %3_ID = ?").arg(m_def.detalle, m_def.pd, p),
+                    QStringLiteral("update %1 set %2_ANULADO = 'S' where %3_ID = ?").arg(m_documento->detalle, m_documento->raiz_detalle, p),
                     {copia});
         }
         tra.commit();
@@ -204,8 +203,8 @@ void TBusquedaDocumento::anule_copias(qint64 id, const QString &documento)
 bool TBusquedaDocumento::consulte()
 {
     const qint64 id = id_actual();
-    if (id <= 0 || !fdminv || !m_def.campo_id) return false;
-    (fdminv->*m_def.campo_id)() = QString::number(id);
+    if (id <= 0 || m_documento->encabezado.isEmpty()) return false;
+    m_documento->id() = QString::number(id);
     return true;
 }
 
@@ -216,33 +215,3 @@ void TBusquedaDocumento::cruces()
 }
 
 void TBusquedaDocumento::seleccione() {}
-
-// ---- entries ------------------------------------------------------------------------------------
-
-TBusquedaDocumento::Definicion TBusquedaEntrada::definicion_entrada()
-{
-    Definicion d;
-    d.tipo = 11;
-    d.tabla = QStringLiteral("ENTRADAS");
-    d.detalle = QStringLiteral("ENTRADAS_DETALLE");
-    d.p = QStringLiteral("ENTR");
-    d.pd = QStringLiteral("ENDE");
-    d.buscar_por = {QStringLiteral("ENTR_NUMERO"), QStringLiteral("ENTR_CONC"), QStringLiteral("ENTR_NOMTERC"),
-                    QStringLiteral("ENTR_REFER")};
-    d.opcion_anular = 12;
-    d.nombre = QStringLiteral("la entrada");
-    d.nombre_eliminar = QStringLiteral("la entrada");
-    d.ventana_consulta = QStringLiteral("Tfedtentrada");
-    d.campo_id = &TfdmInv::id_entrada;
-    d.tipo_cola = QStringLiteral("e");
-    return d;
-}
-
-TBusquedaEntrada::TBusquedaEntrada(QObject *parent) : TBusquedaDocumento(definicion_entrada(), parent) {}
-
-void TBusquedaEntrada::seleccione()
-{
-    if (!fdminv) return;
-    fdminv->prefijo_elegido = prefijo_actual();
-    fdminv->entrada_elegida = numero_actual();
-}

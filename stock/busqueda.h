@@ -13,26 +13,21 @@
 #include <QStringList>
 #include <QVariantList>
 
-class TfdmInv;
+struct DocumentoInventario;
 
 class TBusquedaDocumento : public QObject
 {
     Q_OBJECT
 public:
+    // The search's own texts and keys; tables, column stems, the view and its hand-over slot
+    // and the queue letter come from the kind's row.
     struct Definicion
     {
         int tipo = 0;             // document type (prefixes, audit rows, cross references)
-        QString tabla;            // header table
-        QString detalle;          // lines table
-        QString p;                // column prefix of the header ("ENTR")
-        QString pd;               // column prefix of the lines ("ENDE")
         QStringList buscar_por;   // columns of "Buscar por ", in the radio group's order
         int opcion_anular = 0;    // "INVENTARIO" option of the annulment
         QString nombre;           // "la entrada": ends the confirmations
         QString nombre_eliminar;  // "la entrada" in the delete confirmation
-        QString ventana_consulta; // view window class
-        QString &(TfdmInv::*campo_id)() const = nullptr; // hand-over field of the view
-        QString tipo_cola;        // queue type of a copy that could not be annulled
     };
 
     // One statement and its bound values.
@@ -46,6 +41,7 @@ public:
 
     explicit TBusquedaDocumento(Definicion definicion, QObject *parent = nullptr);
     const Definicion &definicion() const { return m_def; }
+    const DocumentoInventario &documento() const { return *m_documento; }
 
     // Search values, as the window's controls hold them.
     QString texto;
@@ -90,15 +86,6 @@ protected:
     QString columnas() const;
 
     Definicion m_def;
+    const DocumentoInventario *m_documento;
     bool m_replica = false;
-};
-
-// The stock entry search (type 11).
-class TBusquedaEntrada : public TBusquedaDocumento
-{
-    Q_OBJECT
-public:
-    explicit TBusquedaEntrada(QObject *parent = nullptr);
-    static Definicion definicion_entrada();
-    void seleccione() override;
 };

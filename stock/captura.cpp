@@ -25,7 +25,10 @@ QList<QVariantMap> filas(const QString &sql, const QVariantList &params)
 }
 } // namespace
 
-TCapturaDocumento::TCapturaDocumento(Definicion definicion) : m_def(std::move(definicion)) {}
+TCapturaDocumento::TCapturaDocumento(Definicion definicion)
+    : m_def(std::move(definicion)), m_documento(&TfdmInv::descripcion(m_def.tipo))
+{
+}
 
 void TCapturaDocumento::lea_prefijos()
 {
@@ -72,20 +75,9 @@ void TCapturaDocumento::refresque_listas()
     lea_conceptos();
 }
 
-bool TCapturaDocumento::active()
+void TCapturaDocumento::active()
 {
     refresque_listas();
-    if (!fdminv->salida_elegida.isEmpty()) {
-        salida_prefijo = fdminv->prefijo_elegido;
-        salida_numero = fdminv->salida_elegida;
-        fdminv->prefijo_elegido.clear();
-        fdminv->salida_elegida.clear();
-    }
-    QString &orden = fdminv->orden_elegida();
-    if (orden.isEmpty() || m_def.col_orden.isEmpty()) return false;
-    encabezado.insert(m_def.col_orden, orden);
-    orden.clear();
-    return true;
 }
 
 bool TCapturaDocumento::existe_bodega(const QString &codigo) const
@@ -107,7 +99,7 @@ bool TCapturaDocumento::abra()
     lea_bodegas();
     m_recuperado = false;
     const QList<QVariantMap> previa =
-        filas(QStringLiteral("SELECT * FROM %1 WHERE %2 = 0").arg(m_def.tabla, m_def.col_id), {});
+        filas(QStringLiteral("SELECT * FROM %1 WHERE %2 = 0").arg(m_documento->encabezado, m_documento->columna_id), {});
     bool nueva = true;
     if (!previa.isEmpty()) {
         const int r = dialogs().ask(DialogService::Question, m_def.pregunta_recuperacion,
@@ -115,16 +107,16 @@ bool TCapturaDocumento::abra()
         if (r == DialogService::Abort) {
             // Lines first, then the header they hang from.
             FbTransaction t(fdm->Velmora);
-            fdm->Velmora.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = 0").arg(m_def.detalle, m_def.col_id));
-            fdm->Velmora.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = 0").arg(m_def.tabla, m_def.col_id));
+            fdm->Velmora.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = 0").arg(m_documento->detalle, m_documento->columna_id));
+            fdm->Velmora.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = 0").arg(m_documento->encabezado, m_documento->columna_id));
             t.commit();
         } else {
             encabezado = previa.first();
             lineas = filas(QStringLiteral("SELECT * FROM %1 WHERE %2 = 0 ORDER BY %3")
-                               .arg(m_def.detalle, m_def.col_id, m_def.col_item),
+                               .arg(m_documento->detalle, m_documento->columna_id, m_documento->lineas.item),
                            {});
             contador_lineas = 0;
-            for (const QVariantMap &l : lineas) contador_lineas = std::max(contador_lineas, l.value(m_def.col_item).toInt());
+            for (const QVariantMap &l : lineas) contador_lineas = std::max(contador_lineas, l.value(m_documento->lineas.item).toInt());
             m_recuperado = true;
             nueva = false;
         }
@@ -143,13 +135,13 @@ bool TCapturaDocumento::abra()
 
 void TCapturaDocumento::nuevo()
 {
-    encabezado = m_def.valores_nuevos;
-    encabezado.insert(m_def.col_id, 0);
+    encabezado = m_documento->valores_nuevos;
+    encabezado.insert(m_documento->columna_id, 0);
     encabezado.insert(QStringLiteral("TIDO_COD"), m_def.tipo);
-    encabezado.insert(m_def.col_fecha, fdm->hoy());
-    encabezado.insert(m_def.col_bodega, m_bodegaPredet);
+    encabezado.insert(m_documento->columna_fecha, fdm->hoy());
+    encabezado.insert(m_documento->columna_bodega, m_bodegaPredet);
     encabezado.insert(QStringLiteral("NUMOK"), QStringLiteral("N"));
-    if (!m_def.col_usuario.isEmpty()) encabezado.insert(m_def.col_usuario, fdm->usuario);
+    if (!m_documento->columna_usuario.isEmpty()) encabezado.insert(m_documento->columna_usuario, fdm->usuario);
     lineas.clear();
     contador_lineas = 0;
     m_recuperado = false;
@@ -160,8 +152,8 @@ void TCapturaDocumento::aplique_prefijo(const QString &p)
     encabezado.insert(QStringLiteral("PREF_PRE"), p);
     const QVariantMap *m = prefijo(p);
     if (!m) return;
-    encabezado.insert(m_def.col_numero, fdm->complete_numero(m->value(QStringLiteral("PREF_ACTUAL")).toString()));
-    if (!m_def.col_imptos.isEmpty()) encabezado.insert(m_def.col_imptos, m->value(QStringLiteral("PREF_IVAINC")).toString());
+    encabezado.insert(m_documento->columna_numero, fdm->complete_numero(m->value(QStringLiteral("PREF_ACTUAL")).toString()));
+    if (!m_documento->columna_imptos.isEmpty()) encabezado.insert(m_documento->columna_imptos, m->value(QStringLiteral("PREF_IVAINC")).toString());
     m_numeroSoloLectura = m->value(QStringLiteral("PREF_AUTO")).toString() == QLatin1String("S");
     fdminv->abre_interfaz(m_def.tipo, p, false);
 }
@@ -169,7 +161,7 @@ void TCapturaDocumento::aplique_prefijo(const QString &p)
 bool TCapturaDocumento::cambie_numero(const QString &texto)
 {
     if (texto.size() <= 5 && !texto.isEmpty()) {
-        encabezado.insert(m_def.col_numero, Tfdm::complete_numero(texto));
+        encabezado.insert(m_documento->columna_numero, Tfdm::complete_numero(texto));
         return cambie_numero(Tfdm::complete_numero(texto));
     }
     const QString pref = encabezado.value(QStringLiteral("PREF_PRE")).toString();
@@ -177,43 +169,43 @@ bool TCapturaDocumento::cambie_numero(const QString &texto)
     const QString propuesto = m ? Tfdm::complete_numero(m->value(QStringLiteral("PREF_ACTUAL")).toString()) : QString();
     QString campo = texto;
     if (!fdm->valide_numero(m_def.tipo, pref, propuesto, campo)) {
-        encabezado.insert(m_def.col_numero, QString());
+        encabezado.insert(m_documento->columna_numero, QString());
         return false;
     }
     const QString id = fdm->id_documento_encontrado(m_def.tipo);
     if (!id.isEmpty()) {
         // The user chose to consult the saved document: the number goes back to the proposal.
         if (consultar) consultar(id);
-        encabezado.insert(m_def.col_numero, propuesto);
+        encabezado.insert(m_documento->columna_numero, propuesto);
         return true;
     }
-    encabezado.insert(m_def.col_numero, campo);
+    encabezado.insert(m_documento->columna_numero, campo);
     return true;
 }
 
 void TCapturaDocumento::cambie_fecha(QDate fecha)
 {
     fdm->valide_fecha(fecha);
-    encabezado.insert(m_def.col_fecha, fecha);
+    encabezado.insert(m_documento->columna_fecha, fecha);
 }
 
 void TCapturaDocumento::cambie_nit(const QString &nit)
 {
-    encabezado.insert(m_def.col_nit, nit);
+    encabezado.insert(m_documento->columna_nit, nit);
     if (nit.isEmpty()) return;
     const QString nombre = fdmter->nom_tercero(nit);
     if (nombre.isEmpty())
         dialogs().message(DialogService::Information,
                           QStringLiteral("El NIT indicado ") + nit + QStringLiteral(" no está registrado como tercero."));
     else
-        encabezado.insert(m_def.col_nomterc, nombre);
+        encabezado.insert(m_documento->columna_nomterc, nombre);
 }
 
 bool TCapturaDocumento::valide_encabezado()
 {
     const QStringList &k = m_def.clave_tercero_obligatorio;
     if (k.size() == 3 && fdm->configuracion(k[0], k[1], k[2]) == QLatin1String("SI") &&
-        encabezado.value(m_def.col_nit).toString().trimmed().isEmpty()) {
+        encabezado.value(m_documento->columna_nit).toString().trimmed().isEmpty()) {
         dialogs().message(DialogService::Information, QStringLiteral("Debe indicar un tercero para el movmiiento."));
         return false;
     }

@@ -11,26 +11,24 @@
 #include <QVariantMap>
 #include <functional>
 
+struct DocumentoInventario;
+
 class TCapturaDocumento
 {
 public:
+    // The capture's own texts and keys; the rest comes from the kind's row in the registry.
     struct Definicion
     {
-        int tipo = 0;                 // document type (prefixes, frequent concepts, numbering)
-        QString tabla, detalle;       // header and line tables
-        QString col_id, col_numero;   // header key and number columns (the lines share the key)
-        QString col_fecha, col_bodega, col_imptos, col_nit, col_nomterc, col_usuario;
-        QString col_item;             // line number column
-        QString col_orden;            // inventory order the document fulfils (empty: none)
+        int tipo = 0;                  // the kind (TfdmInv::documento)
         QString pregunta_recuperacion; // asked when a provisional row (id 0) exists
         // Configuration key (module, category, property) that makes the third party mandatory.
         QStringList clave_tercero_obligatorio;
-        QVariantMap valores_nuevos;   // fixed values of a new header (type, annulled flag ...)
     };
 
     explicit TCapturaDocumento(Definicion definicion);
 
     const Definicion &definicion() const { return m_def; }
+    const DocumentoInventario &documento() const { return *m_documento; }
 
     // Opens the document: warehouses, prefixes and concepts of the user's branch, then the
     // provisional row (recovered or removed) or a new header. False: no prefix, close.
@@ -56,10 +54,8 @@ public:
     bool existe_bodega(const QString &codigo) const;
     void refresque_listas();
 
-    // Activation: refreshes the lists and takes the hand-overs of other windows (the exit chosen
-    // for copying, the inventory order). True when an order was handed over: the caller loads it.
-    bool active();
-    QString salida_prefijo, salida_numero; // the exit-copy box
+    // Activation: refreshes the lists; the kind takes its hand-overs after it.
+    void active();
 
     // Field changes, each with its rule.
     void aplique_prefijo(const QString &prefijo);
@@ -83,6 +79,7 @@ public:
 
 private:
     Definicion m_def;
+    const DocumentoInventario *m_documento;
     bool m_recuperado = false;
     bool m_numeroSoloLectura = false;
     QString m_bodegaPredet;

@@ -9,14 +9,55 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
+#include <optional>
 
-// Where a stock document lives: header and detail tables, key column, number column and the
-// procedure that issues its internal id.
+#include "catalog/replica.h"
+#include "stock/lineas.h"
+
+// One document kind, as data: where it lives, its columns, windows, copy and posting. The
+// capture engine, the save, the search, the view and the replication read it; each engine's own
+// definition keeps only its texts and configuration keys. A kind registers its row once
+// (TfdmInv::registre); the kinds not built yet keep their tables in the data module's list.
 struct DocumentoInventario
 {
     int tipo = 0;
     QString encabezado, detalle, columna_id, columna_numero, procedimiento_id;
     QString contabil_local, contabil_niif; // posting procedures (empty: not posted)
+
+    // Column stems of header and lines ("ENTR", "ENDE") and the header columns the engines use.
+    QString raiz, raiz_detalle;
+    QString columna_fecha, columna_bodega, columna_imptos, columna_nit, columna_nomterc, columna_usuario;
+    QString columna_orden;             // inventory order the document fulfils (empty: none)
+    ColumnasLinea lineas;              // line columns (item, article, quantity, cost ...)
+    VarianteImportes importes = VarianteImportes::Entrada;
+    bool seriales_entran = true;       // its serials come into stock ("S") or go out
+    QVariantMap valores_nuevos;        // fixed values of a new header (annulled flag ...)
+
+    // Window classes of its capture, view, search and print.
+    QString ventana_captura, ventana_vista, ventana_busqueda, ventana_impresion;
+    int opcion_vista = 0;              // "INVENTARIO" option that opens the view
+
+    // Copies: the price copy to related companies, and the copy into the stock company with its
+    // queue letter, concept words and columns (no map: not copied).
+    bool copia_precios = false;
+    QString cola, cola_anulacion, concepto_copia; // queue letters of a failed copy and of a failed annulment
+    std::optional<TReplica::MapaDocumento> mapa_copia;
+
+    // Found-document slot of the numbering service that hands its id between windows.
+    QString &id() const;
+};
+
+// Settings every stock document obeys, read once when its engine is created.
+struct AjustesInventario
+{
+    int decimales_cantidad = 4;
+    QString formato_cantidad = QStringLiteral("#,###.0000");
+    bool bodega_por_item = false, fecha_solo_lectura = false, imptos_solo_lectura = false, mostrar_consumo = false;
+    bool filtrar_bodegas_grupo = false, lote_desde_codigo = false, consumo_en_costo = false, avisar_no_vender = false;
+    bool replicar = false; // "REPLICAR MOVIMIENTOS DE INVENTARIO EN COMPANIA DE EXISTENCIAS"
+    QString accion_maximo = QStringLiteral("IGNORAR");
+    static AjustesInventario lea();
 };
 
 class TfdmInv : public QObject
@@ -54,7 +95,11 @@ public:
 
     // ---- documents ----------------------------------------------------------------------------
     static const DocumentoInventario *documento(int tipo);
-    static const QList<DocumentoInventario> &documentos();
+    // The row of a kind; an empty row (no tables) when the type has none.
+    static const DocumentoInventario &descripcion(int tipo);
+    static QList<const DocumentoInventario *> documentos();
+    // Adds (or replaces) a kind's row; the row lives until the program ends.
+    static const DocumentoInventario &registre(DocumentoInventario documento);
     // Next free internal id of a document type (its CAMBIE_ID_ procedure).
     int nuevo_id(int tipo);
 
@@ -63,7 +108,8 @@ public:
 
     // Postings: the document's procedures through the one posting flow; the posting id or 0.
     int contabilice(int tipo, int id, int interfaz, const QDate &fecha);
-    int contabilice_entrada(int id, int interfaz, const QDate &fecha) { return contabilice(11, id, interfaz, fecha); }
+    // The whole road: posting, review and voucher; the voucher's number or 0.
+    int contabilice_documento(int tipo, int id, int interfaz, const QDate &fecha);
     // The posting procedures of a document type (no local procedure: the type is not posted).
     static ProcedimientoContable procedimiento(int tipo);
 

@@ -3,31 +3,151 @@
 #include "catalog/dmart.h"
 #include "platform/dialogservice.h"
 #include "shell/dm.h"
+#include "stock/dminv.h"
+
+namespace {
+QString t(const char *s) { return QString::fromUtf8(s); }
+
+ColumnasLinea columnas_entrada()
+{
+    ColumnasLinea c;
+    c.item = t("ENDE_ITEM");
+    c.codbar = t("ENDE_CODBAR");
+    c.articulo = t("ARTI_COD");
+    c.descripcion = t("ENDE_DESC");
+    c.bodega = t("BODE_COD");
+    c.cantidad = t("ENDE_CANT");
+    c.unidad = t("ENDE_UNIDAD");
+    c.factor = t("ENDE_FACTOR");
+    c.lote = t("ENDE_LOTE");
+    c.vence = t("LOTE_VENCE");
+    c.stand = t("ENDE_STAND");
+    c.costo = t("ENDE_COSTO");
+    c.costo_niif = t("ENDE_COSTON");
+    c.costo_neg = t("ENDE_COSTONEG");
+    c.descuento = t("ENDE_DTOPORC");
+    c.iva_porc = t("ENDE_IVAPORC");
+    c.iva_monto = t("ENDE_IVAMONTO");
+    c.consumo = t("ENDE_CONSUMO");
+    c.total = t("ENDE_TOTAL");
+    c.total_niif = t("ENDE_TOTALN");
+    c.obs = t("ENDE_OBS");
+    c.anulado = t("ENDE_ANULADO");
+    c.transmit = t("ENDE_TRANSMIT");
+    return c;
+}
+
+DocumentoInventario fila_entrada()
+{
+    DocumentoInventario d;
+    d.tipo = 11;
+    d.encabezado = t("ENTRADAS");
+    d.detalle = t("ENTRADAS_DETALLE");
+    d.columna_id = t("ENTR_ID");
+    d.columna_numero = t("ENTR_NUMERO");
+    d.procedimiento_id = t("CAMBIE_ID_ENTRADA");
+    d.contabil_local = t("CONTABIL_ENTRADA");
+    d.contabil_niif = t("CONTABIL_ENTRADA_NIIF");
+    d.raiz = t("ENTR");
+    d.raiz_detalle = t("ENDE");
+    d.columna_fecha = t("ENTR_FECHA");
+    d.columna_bodega = t("BODE_COD");
+    d.columna_imptos = t("ENTR_IMPTOS");
+    d.columna_nit = t("TERC_NIT");
+    d.columna_nomterc = t("ENTR_NOMTERC");
+    d.columna_usuario = t("ENTR_USUARIO");
+    d.columna_orden = t("ENTR_ORDEN");
+    d.lineas = columnas_entrada();
+    d.importes = VarianteImportes::Entrada;
+    d.seriales_entran = true;
+    d.valores_nuevos = {{t("ENTR_ANULADO"), t("N")}, {t("ENTR_TRANSMIT"), t("N")}, {t("ENTR_ORDENID"), 0}};
+    d.ventana_captura = t("Tfentrada");
+    d.ventana_vista = t("Tfedtentrada");
+    d.ventana_busqueda = t("Tfbuscentrada");
+    d.ventana_impresion = t("Tfimprentrada");
+    d.opcion_vista = 11;
+    d.copia_precios = true;
+    d.cola = t("E");
+    d.cola_anulacion = t("e");
+    d.concepto_copia = t("Ent No.");
+    TReplica::MapaDocumento m;
+    m.encabezado = d.encabezado;
+    m.detalle = d.detalle;
+    m.col_id = d.columna_id;
+    m.col_item = d.lineas.item;
+    m.procedimiento_id = d.procedimiento_id;
+    m.columnas_encabezado = {t("TIDO_COD"),    t("PREF_PRE"),     t("BODE_COD"), t("ENTR_NUMERO"), t("ENTR_FECHA"),
+                             t("ENTR_IMPTOS"), t("ENTR_NOMTERC"), t("ENTR_OBS"), t("TERC_NIT"),    t("ENTR_USUARIO")};
+    m.columnas_detalle = {t("ENDE_ITEM"),     t("ARTI_COD"),     t("BODE_COD"),    t("ENDE_CANT"),  t("ENDE_UNIDAD"),
+                          t("ENDE_LOTE"),     t("ENDE_FACTOR"),  t("ENDE_DESC"),   t("ENDE_OBS"),   t("ENDE_IVAPORC"),
+                          t("ENDE_IVAMONTO"), t("ENDE_CONSUMO"), t("ENDE_CODBAR"), t("ENDE_COSTO"), t("ENDE_TOTAL")};
+    m.fijos_encabezado = {{t("TIDO_COD"), 11},
+                          {t("ENTR_ANULADO"), t("N")},
+                          {t("ENTR_TRANSMIT"), t("N")},
+                          {t("ENTR_TIPOREF"), 11},
+                          {t("NUMOK"), t("N")}};
+    m.fijos_detalle = {{t("ENDE_ANULADO"), t("N")}, {t("ENDE_TRANSMIT"), t("N")}};
+    d.mapa_copia = m;
+    return d;
+}
+
+// Registered when the program loads, so every engine finds the entry by its type.
+const DocumentoInventario &registro_entrada = TfdmInv::registre(fila_entrada());
+} // namespace
+
+const DocumentoInventario &documento_entrada()
+{
+    return registro_entrada;
+}
 
 TCapturaDocumento::Definicion definicion_entrada()
 {
     TCapturaDocumento::Definicion d;
     d.tipo = 11;
-    d.tabla = QStringLiteral("ENTRADAS");
-    d.detalle = QStringLiteral("ENTRADAS_DETALLE");
-    d.col_id = QStringLiteral("ENTR_ID");
-    d.col_numero = QStringLiteral("ENTR_NUMERO");
-    d.col_fecha = QStringLiteral("ENTR_FECHA");
-    d.col_bodega = QStringLiteral("BODE_COD");
-    d.col_imptos = QStringLiteral("ENTR_IMPTOS");
-    d.col_nit = QStringLiteral("TERC_NIT");
-    d.col_nomterc = QStringLiteral("ENTR_NOMTERC");
-    d.col_usuario = QStringLiteral("ENTR_USUARIO");
-    d.col_item = QStringLiteral("ENDE_ITEM");
-    d.col_orden = QStringLiteral("ENTR_ORDEN");
     d.pregunta_recuperacion = QStringLiteral(
         "Se encontró una entrada previa que no está correctamente registrada. Desea Eliminarla o Recuperarla?");
     d.clave_tercero_obligatorio = {QStringLiteral("INVENTARIO"), QStringLiteral("ENTRADAS"),
                                    QStringLiteral("TERCERO OBLIGATORIO EN ENTRADAS DE MERCANCIA")};
-    d.valores_nuevos = {{QStringLiteral("ENTR_ANULADO"), QStringLiteral("N")},
-                        {QStringLiteral("ENTR_TRANSMIT"), QStringLiteral("N")},
-                        {QStringLiteral("ENTR_ORDENID"), 0}};
     return d;
+}
+
+TVistaDocumento::Definicion definicion_vista_entrada()
+{
+    TVistaDocumento::Definicion d;
+    d.tipo = 11;
+    d.no_encontrado = QStringLiteral("No se encuentra la entrada solicitada");
+    return d;
+}
+
+std::unique_ptr<TGrabacionDocumento> grabacion_entrada(TCapturaDocumento &documento, TLineasDocumento &reglas)
+{
+    TGrabacionDocumento::Variante v;
+    v.tipo = 11;
+    v.sin_lineas = QStringLiteral("Debe incluir al menos un item en la entrada.");
+    v.clave_consolidar = {QStringLiteral("INVENTARIO"), QStringLiteral("ENTRADAS"),
+                          QStringLiteral("CONSOLIDE CANTIDADES DE ARTICULOS REPETIDOS EN LA UNIDAD PRINCIPAL")};
+    return std::make_unique<TGrabacionDocumento>(documento, reglas, v);
+}
+
+TBusquedaDocumento::Definicion TBusquedaEntrada::definicion_entrada()
+{
+    Definicion d;
+    d.tipo = 11;
+    d.buscar_por = {QStringLiteral("ENTR_NUMERO"), QStringLiteral("ENTR_CONC"), QStringLiteral("ENTR_NOMTERC"),
+                    QStringLiteral("ENTR_REFER")};
+    d.opcion_anular = 12;
+    d.nombre = QStringLiteral("la entrada");
+    d.nombre_eliminar = QStringLiteral("la entrada");
+    return d;
+}
+
+TBusquedaEntrada::TBusquedaEntrada(QObject *parent) : TBusquedaDocumento(definicion_entrada(), parent) {}
+
+void TBusquedaEntrada::seleccione()
+{
+    if (!fdminv) return;
+    fdminv->prefijo_elegido = prefijo_actual();
+    fdminv->entrada_elegida = numero_actual();
 }
 
 namespace {
@@ -40,31 +160,15 @@ bool si(const char *m, const char *c, const char *p)
 TEntrada::Configuracion TEntrada::Configuracion::lea()
 {
     Configuracion c;
-    c.filtrar_bodegas_grupo = si("INVENTARIO", "EXISTENCIAS", "FILTRAR BODEGAS POR GRUPO DE INVENTARIO");
-    c.mostrar_consumo = si("INVENTARIO", "DOCUMENTOS", "MOSTRAR COLUMNA DE IMPOCONSUMO EN DOCUMENTOS");
+    static_cast<AjustesInventario &>(c) = AjustesInventario::lea();
     // Compared as text with today's date written yyyy/mm/dd; an empty key shows the column.
     const QString desde = fdm->configuracion(
         QStringLiteral("COMPRAS"), QStringLiteral("DOCUMENTOS"),
         QStringLiteral("FECHA A PARTIR DE LA CUAL CONTROLAR COSTO DE NEGOCIACION INDEPENDIENTE DEL COSTO FACTURADO"));
     c.mostrar_costo_negociacion = !(desde > fdm->hoy().toString(QStringLiteral("yyyy/MM/dd")));
-    c.lote_desde_codigo =
-        si("INVENTARIO", "ARTICULOS", "COPIAR AUTOMATICAMENTE CODIGO ARTICULO COMO LOTE SI ES MAYOR A 15 CARACTERES");
-    c.accion_maximo = fdm->configuracion(
-        QStringLiteral("INVENTARIO"), QStringLiteral("EXISTENCIAS"),
-        QStringLiteral("ACCION A TOMAR SI LA EXISTENCIA QUEDA POR ENCIMA DEL MAXIMO AL REGISTRAR COMPRAS/ENTRADAS"));
     c.solo_barras = si("INVENTARIO", "ENTRADAS", "CAPTURAR SOLO CÓDIGOS DE BARRAS");
     c.consolidar_repetidos = si("INVENTARIO", "ENTRADAS", "CONSOLIDE CANTIDADES DE ARTICULOS REPETIDOS EN LA UNIDAD PRINCIPAL");
-    c.imptos_solo_lectura = si("INVENTARIO", "DOCUMENTOS", "INHABILITAR CASILLA DE IMPUESTOS INCLUIDOS EN LOS DOCUMENTOS");
-    c.avisar_no_vender = si("INVENTARIO", "ARTICULOS", "AVISAR SI ARTICULOS EN ESTADO DE NO VENDER AL INGRESAR MERCANCIA");
-    const QString dec = fdm->configuracion(QStringLiteral("INVENTARIO"), QStringLiteral("DOCUMENTOS"),
-                                           QStringLiteral("NUMERO DE DECIMALES EN CANTIDADES"));
-    c.decimales_cantidad = dec == QLatin1String("2") ? 2 : dec == QLatin1String("3") ? 3 : 4;
-    c.formato_cantidad = QStringLiteral("#,###.") + QString(c.decimales_cantidad, QLatin1Char('0'));
     c.verificar_orden = si("INVENTARIO", "ENTRADAS", "VERIFICAR CODIGOS DE LA ORDEN");
-    c.fecha_solo_lectura = si("INVENTARIO", "DOCUMENTOS", "INHABILITAR FECHA EN DOCUMENTOS");
-    c.bodega_por_item = si("INVENTARIO", "DOCUMENTOS", "PERMITIR CAMBIAR BODEGA POR ITEM");
-    c.consumo_en_costo = si("INVENTARIO", "ARTICULOS", "IMPOCONSUMO COMO MAYOR VALOR DEL COSTO");
-    c.replicar = si("INVENTARIO", "EXISTENCIAS", "REPLICAR MOVIMIENTOS DE INVENTARIO EN COMPANIA DE EXISTENCIAS");
     return c;
 }
 
@@ -81,10 +185,9 @@ TLineasDocumento::Opciones opciones(const TEntrada::Configuracion &c)
 } // namespace
 
 TEntrada::TEntrada()
-    : config(Configuracion::lea()), doc(definicion_entrada()), reglas(ColumnasLinea::entrada(), opciones(config)),
-      lineas(doc, reglas, VarianteImportes::Entrada)
+    : config(Configuracion::lea()), doc(definicion_entrada()), reglas(doc.documento().lineas, opciones(config)),
+      lineas(doc, reglas)
 {
-    lineas.seriales_entrada = true;
     lineas.mensaje_ensamble = QStringLiteral("No puede hacer una entada de un producto con ensamble automático.");
     lineas.despues_articulo = [this](TEdicionLineas &l) { return despues_articulo(l); };
 }
@@ -93,6 +196,22 @@ bool TEntrada::abra()
 {
     reinicie();
     return doc.abra();
+}
+
+bool TEntrada::active()
+{
+    doc.active();
+    if (!fdminv->salida_elegida.isEmpty()) {
+        salida_prefijo = fdminv->prefijo_elegido;
+        salida_numero = fdminv->salida_elegida;
+        fdminv->prefijo_elegido.clear();
+        fdminv->salida_elegida.clear();
+    }
+    QString &orden = fdminv->orden_elegida();
+    if (orden.isEmpty()) return false;
+    doc.encabezado.insert(doc.documento().columna_orden, orden);
+    orden.clear();
+    return true;
 }
 
 void TEntrada::ponga_orden(const QString &id)
@@ -155,7 +274,7 @@ bool TEntrada::despues_articulo(TEdicionLineas &l)
     // shown first.
     if (config.solo_barras) {
         linea.insert(c.cantidad, 1.0);
-        reglas.recalcule(linea, VarianteImportes::Entrada, l.impuestos_incluidos());
+        reglas.recalcule(linea, doc.documento().importes, l.impuestos_incluidos());
         if (l.poste()) l.inserte(true);
         return true;
     }

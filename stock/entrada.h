@@ -1,25 +1,43 @@
 #pragma once
-// The stock entry (type 11) on the capture engine: its tables, columns and texts, and the entry's
-// capture: the configuration switches, the line rules, the open line and what only entries do
-// with a line (the inventory order check, scanning mode, the warning on articles not for sale).
+// The stock entry (type 11): its row of the document-kind registry (tables, columns, windows,
+// copy and posting), its capture, save, search and view definitions, and the entry's capture:
+// the configuration switches, the line rules, the open line, the hand-overs it takes and what
+// only entries do with a line (the inventory order check, scanning mode, articles not for sale).
+#include "stock/busqueda.h"
 #include "stock/captura.h"
+#include "stock/dminv.h"
+#include "stock/grabacion.h"
 #include "stock/lineas.h"
+#include "stock/vistadocumento.h"
 
+#include <memory>
+
+// The entry's registry row.
+const DocumentoInventario &documento_entrada();
+// The engines' own texts and keys for the entry.
 TCapturaDocumento::Definicion definicion_entrada();
+TVistaDocumento::Definicion definicion_vista_entrada();
+std::unique_ptr<TGrabacionDocumento> grabacion_entrada(TCapturaDocumento &documento, TLineasDocumento &reglas);
+
+// The stock entry search: "Selecciona" hands the entry over to the capture that copies it.
+class TBusquedaEntrada : public TBusquedaDocumento
+{
+    Q_OBJECT
+public:
+    explicit TBusquedaEntrada(QObject *parent = nullptr);
+    static Definicion definicion_entrada();
+    void seleccione() override;
+};
 
 class TEntrada
 {
 public:
-    // Configuration read when the window is created ("SI" switches on).
-    struct Configuracion
+    // Configuration read when the window is created: the stock documents' settings and the
+    // entry's own switches ("SI" switches on).
+    struct Configuracion : AjustesInventario
     {
-        bool filtrar_bodegas_grupo = false, mostrar_consumo = false, mostrar_costo_negociacion = true,
-             lote_desde_codigo = false, solo_barras = false, consolidar_repetidos = false,
-             imptos_solo_lectura = false, avisar_no_vender = false, verificar_orden = false,
-             fecha_solo_lectura = false, bodega_por_item = false, consumo_en_costo = false, replicar = false;
-        QString accion_maximo = QStringLiteral("IGNORAR");
-        QString formato_cantidad = QStringLiteral("#,###.0000");
-        int decimales_cantidad = 4;
+        bool mostrar_costo_negociacion = true, solo_barras = false, consolidar_repetidos = false,
+             verificar_orden = false;
         static Configuracion lea();
     };
 
@@ -36,6 +54,12 @@ public:
     bool orden_cargada() const { return orden_id != QLatin1String("0") && !orden_id.isEmpty(); }
     // Sets the loaded order; while one is loaded a unit change keeps the line's cost.
     void ponga_orden(const QString &id);
+
+    // Activation: the lists again, then the hand-overs of other windows (the exit chosen for
+    // copying into the exit-copy box, the inventory order). True when an order was handed over:
+    // the caller loads it.
+    bool active();
+    QString salida_prefijo, salida_numero; // the exit-copy box
 
     // Opens the entry (recovering or removing a provisional one); false: no prefix, close.
     bool abra();

@@ -1,6 +1,5 @@
 #include "stock/grabacion.h"
 
-#include "accounting/contabilizacion.h"
 #include "catalog/dmart.h"
 #include "catalog/replica.h"
 #include "platform/dialogservice.h"
@@ -49,6 +48,11 @@ TGrabacionDocumento::TGrabacionDocumento(TCapturaDocumento &documento, TLineasDo
 }
 
 TGrabacionDocumento::~TGrabacionDocumento() = default;
+
+const DocumentoInventario &TGrabacionDocumento::documento() const
+{
+    return m_doc.documento();
+}
 
 QStringList TGrabacionDocumento::columnas(const QString &tabla)
 {
@@ -126,8 +130,8 @@ void TGrabacionDocumento::consolide()
         s.insert(kSedoCons, ++ultimo[nuevo]);
     }
 
-    const QDate fecha = m_doc.valor(m_doc.definicion().col_fecha).toDate();
-    const bool imptos = txt(m_doc.encabezado, m_doc.definicion().col_imptos) == QLatin1String("S");
+    const QDate fecha = m_doc.valor(m_doc.documento().columna_fecha).toDate();
+    const bool imptos = txt(m_doc.encabezado, m_doc.documento().columna_imptos) == QLatin1String("S");
     for (const QString &k : orden) {
         const Fila &w = tabla.value(k);
         if (w.repetidas == 0) continue;
@@ -148,8 +152,9 @@ void TGrabacionDocumento::consolide()
         m_reglas.paso_cantidad(l, fecha, a.value(2).toString() != QLatin1String("N"));
         if (a.value(0).toString() == QLatin1String("S"))
             TLineasDocumento::ajuste_seriales(m_doc.seriales, m_var.tipo, 0, l.value(col.item).toInt(), articulo,
-                                              txt(l, col.bodega), l.value(col.cantidad).toDouble(), 1.0, true);
-        m_reglas.recalcule(l, VarianteImportes::Entrada, imptos);
+                                              txt(l, col.bodega), l.value(col.cantidad).toDouble(), 1.0,
+                                              documento().seriales_entran);
+        m_reglas.recalcule(l, documento().importes, imptos);
     }
     lineas = quedan;
 }
@@ -160,7 +165,7 @@ bool TGrabacionDocumento::escriba()
     // in memory; after that the user gets the translator's words and the window keeps it all.
     constexpr int kIntentos = 3;
     const QString mostrado = m_numero;
-    const QString col_numero = m_doc.definicion().col_numero;
+    const QString col_numero = documento().columna_numero;
     for (int intento = 1;; ++intento) {
         try {
             FbTransaction t(fdm->Velmora);
@@ -193,20 +198,20 @@ bool TGrabacionDocumento::escriba()
 
 void TGrabacionDocumento::escriba_documento()
 {
-    const TCapturaDocumento::Definicion &d = m_doc.definicion();
+    const DocumentoInventario &d = documento();
     FbConnection &c = fdm->Velmora;
     // The provisional rows (id 0) give way to the document under its id.
     c.execute(QStringLiteral("DELETE FROM SERIALES_DOCUMENTO WHERE TIDO_COD = ? AND SEDO_IDDOC = 0"), {m_var.tipo});
-    c.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = 0").arg(d.detalle, d.col_id));
-    c.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = 0").arg(d.tabla, d.col_id));
+    c.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = 0").arg(d.detalle, d.columna_id));
+    c.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = 0").arg(d.encabezado, d.columna_id));
     asegure_numero();
     // Serials first: the lines' stock rows read them.
     const QStringList cs = columnas(QStringLiteral("SERIALES_DOCUMENTO"));
     for (const QVariantMap &s : m_doc.seriales) inserte(c, QStringLiteral("SERIALES_DOCUMENTO"), cs, s);
-    inserte(c, d.tabla, columnas(d.tabla), m_doc.encabezado);
+    inserte(c, d.encabezado, columnas(d.encabezado), m_doc.encabezado);
     const QStringList cl = columnas(d.detalle);
     for (QVariantMap l : m_doc.lineas) {
-        l.insert(d.col_id, m_id);
+        l.insert(d.columna_id, m_id);
         inserte(c, d.detalle, cl, l);
     }
     escriba_contabilizacion();
@@ -232,14 +237,14 @@ bool TGrabacionDocumento::revise_numero()
 
 void TGrabacionDocumento::asegure_numero()
 {
-    const TCapturaDocumento::Definicion &d = m_doc.definicion();
+    const DocumentoInventario &d = documento();
     FbConnection &c = fdm->Velmora;
     // The prefix's row is locked first, so saves on one prefix take their numbers in turn.
     const QVariant actual = c.scalar(QStringLiteral("SELECT PREF_ACTUAL FROM PREFIJOS WHERE TIDO_COD = ? AND PREF_PRE = ? "
                                                     "FOR UPDATE WITH LOCK"),
                                      {m_var.tipo, m_prefijo});
     const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE PREF_PRE = ? AND %2 = ? AND %3 <> ?")
-                            .arg(d.tabla, d.col_numero, d.col_id);
+                            .arg(d.encabezado, d.columna_numero, d.columna_id);
     const auto tomado = [&](const QString &n) { return c.scalar(sql, {m_prefijo, n, m_id}).toInt() > 0; };
     const QString propuesto = m_numero.trimmed();
     if (!propuesto.isEmpty() && !tomado(propuesto)) return;
@@ -249,7 +254,7 @@ void TGrabacionDocumento::asegure_numero()
     QString libre = Tfdm::complete_numero(QString::number(n));
     while (tomado(libre)) libre = Tfdm::complete_numero(QString::number(++n));
     m_numero = libre;
-    m_doc.encabezado.insert(d.col_numero, libre);
+    m_doc.encabezado.insert(d.columna_numero, libre);
 }
 
 void TGrabacionDocumento::escriba_contabilizacion()
@@ -257,7 +262,7 @@ void TGrabacionDocumento::escriba_contabilizacion()
     const ProcedimientoContable proc = TfdmInv::procedimiento(m_var.tipo);
     if (proc.local.isEmpty()) return;
     m_pendiente = Tcontabilizacion::escriba_pendiente(proc, m_id, m_interfaz,
-                                                      m_doc.valor(m_doc.definicion().col_fecha).toDate());
+                                                      m_doc.valor(documento().columna_fecha).toDate());
 }
 
 void TGrabacionDocumento::avance_numero()
@@ -277,7 +282,7 @@ void TGrabacionDocumento::avance_numero()
 
 void TGrabacionDocumento::replique_precios()
 {
-    if (!TReplica::replicar_articulos(true)) return;
+    if (!documento().copia_precios || !TReplica::replicar_articulos(true)) return;
     QStringList articulos;
     for (const QVariantMap &l : m_doc.lineas) {
         const QString a = txt(l, m_reglas.col.articulo);
@@ -311,40 +316,18 @@ void TGrabacionDocumento::contabilice()
 
 void TGrabacionDocumento::replique_existencias()
 {
-    if (!m_var.mapa_copia || !TReplica::replicar_movimientos()) return;
-    const QString compania = fdm->configuracion(QStringLiteral("INVENTARIO"), QStringLiteral("EXISTENCIAS"),
-                                                QStringLiteral("CODIGO COMPANIA CONSULTA EXISTENCIAS"))
-                                 .trimmed();
-    QString destino = m_prefijo;
-    try {
-        const QVariantList regla = fdm->Velmora.selectRow(
-            QStringLiteral("SELECT REPC_REPLICA, REPC_PREFDEST FROM REPLICACION_CONFIGURA WHERE REPC_TIPO = ? AND "
-                           "REPC_COMPANIA = ? AND REPC_PREF = ?"),
-            {m_var.tipo, compania, m_prefijo});
-        if (!regla.isEmpty()) {
-            if (regla.value(0).toString() == QLatin1String("N")) return;
-            if (!regla.value(1).toString().trimmed().isEmpty()) destino = regla.value(1).toString().trimmed();
-        }
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-        return;
-    }
-    const DocumentoInventario *doc = TfdmInv::documento(m_var.tipo);
-    const QString pre = doc ? doc->columna_id.left(4) : QString();
-    TReplica::copie_a_existencias(*m_var.mapa_copia, m_var.tipo, m_id, m_prefijo + m_numero, m_var.tipo_cola,
-                                  {{QStringLiteral("PREF_PRE"), destino},
-                                   {pre + QStringLiteral("_CONC"), m_var.concepto_copia + m_prefijo + m_numero},
-                                   {pre + QStringLiteral("_REFER"), m_prefijo + m_numero},
-                                   {pre + QStringLiteral("_IDREF"), m_id}},
-                                  false);
+    const DocumentoInventario &d = documento();
+    if (!d.mapa_copia || !TReplica::replicar_movimientos()) return;
+    TReplica::replique_existencias(*d.mapa_copia, m_var.tipo, m_id, m_prefijo, m_numero, d.cola, d.concepto_copia,
+                                   true, false);
 }
 
 void TGrabacionDocumento::imprima()
 {
-    if (m_var.clase_impresion.isEmpty() || !abrir_impresion) return;
-    QString &slot = fdm->id_documento_slot(m_var.tipo);
-    slot = QString::number(m_id);
-    abrir_impresion(m_var.clase_impresion);
+    const QString &clase = documento().ventana_impresion;
+    if (clase.isEmpty() || !abrir_impresion) return;
+    documento().id() = QString::number(m_id);
+    abrir_impresion(clase);
 }
 
 void TGrabacionDocumento::siguiente()
@@ -357,7 +340,7 @@ void TGrabacionDocumento::siguiente()
 
 bool TGrabacionDocumento::grabe()
 {
-    const TCapturaDocumento::Definicion &d = m_doc.definicion();
+    const DocumentoInventario &d = documento();
     const auto hecho = [this](const char *paso) {
         if (paso_terminado) paso_terminado(QString::fromLatin1(paso));
     };
@@ -370,18 +353,18 @@ bool TGrabacionDocumento::grabe()
     if (!revise_documento()) return false;
 
     m_prefijo = txt(m_doc.encabezado, QStringLiteral("PREF_PRE"));
-    m_numero = txt(m_doc.encabezado, d.col_numero);
+    m_numero = txt(m_doc.encabezado, d.columna_numero);
     m_interfaz = fdminv->abre_interfaz(m_var.tipo, m_prefijo, true);
     if (m_interfaz == 0) return false;
     if (!m_doc.valide_encabezado()) return false;
     if (!revise_numero()) return false;
 
     // A header that kept its id from a failed write retries under it; a new one takes one now.
-    m_id = m_doc.valor(d.col_id).toInt();
+    m_id = m_doc.valor(d.columna_id).toInt();
     if (m_id == 0) {
         m_id = fdminv->nuevo_id(m_var.tipo);
         if (m_id == 0) return false;
-        m_doc.encabezado.insert(d.col_id, m_id);
+        m_doc.encabezado.insert(d.columna_id, m_id);
     }
     for (QVariantMap &s : m_doc.seriales) s.insert(kSedoIdDoc, m_id);
     if (!escriba()) return false;
@@ -390,6 +373,7 @@ bool TGrabacionDocumento::grabe()
     // From here the document stands whatever happens to the copies, the posting or the print.
     replique_precios();
     contabilice();
+    despues_contabilizar();
     hecho("contabilizacion");
     replique_existencias();
     hecho("replica");
@@ -397,18 +381,4 @@ bool TGrabacionDocumento::grabe()
     hecho("impresion");
     siguiente();
     return true;
-}
-
-std::unique_ptr<TGrabacionDocumento> grabacion_entrada(TCapturaDocumento &documento, TLineasDocumento &reglas)
-{
-    TGrabacionDocumento::Variante v;
-    v.tipo = 11;
-    v.sin_lineas = QStringLiteral("Debe incluir al menos un item en la entrada.");
-    v.clave_consolidar = {QStringLiteral("INVENTARIO"), QStringLiteral("ENTRADAS"),
-                          QStringLiteral("CONSOLIDE CANTIDADES DE ARTICULOS REPETIDOS EN LA UNIDAD PRINCIPAL")};
-    v.clase_impresion = QStringLiteral("Tfimprentrada");
-    v.tipo_cola = QStringLiteral("E");
-    v.concepto_copia = QStringLiteral("Ent No.");
-    v.mapa_copia = &TReplica::mapa_entrada();
-    return std::make_unique<TGrabacionDocumento>(documento, reglas, v);
 }

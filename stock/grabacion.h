@@ -4,7 +4,6 @@
 // other companies, print and the next document. One template; each kind adds its own steps.
 
 #include "accounting/contabilizacion.h"
-#include "catalog/replica.h"
 
 #include <QDate>
 #include <QString>
@@ -15,20 +14,17 @@
 
 class TCapturaDocumento;
 class TLineasDocumento;
+struct DocumentoInventario;
 
 class TGrabacionDocumento
 {
 public:
-    // What differs per document kind, as data.
+    // The save's own text and key; print form, copies and posting come from the kind's row.
     struct Variante
     {
-        int tipo = 0;
-        QString sin_lineas;        // message when there is no line
+        int tipo = 0;                 // the kind (0: the capture's)
+        QString sin_lineas;           // message when there is no line
         QStringList clave_consolidar; // configuration key (module, category, property) of the merge
-        QString clase_impresion;   // print form opened after the save (by class name)
-        QString tipo_cola;         // RPAE_TIPO of a copy into the stock company that failed
-        QString concepto_copia;    // concept of the copy: this text + prefix + number
-        const TReplica::MapaDocumento *mapa_copia = nullptr; // columns of the copy (none: no copy)
     };
 
     TGrabacionDocumento(TCapturaDocumento &documento, TLineasDocumento &reglas, Variante variante);
@@ -70,6 +66,9 @@ protected:
     virtual void escriba_contabilizacion();
     virtual void replique_precios();
     virtual void contabilice();
+    // After the posting, before the copies: a kind's own follow-up (an exit copies itself as an
+    // entry). The document stands already; nothing here undoes it.
+    virtual void despues_contabilizar() {}
     virtual void replique_existencias();
     virtual void imprima();
     virtual void siguiente();
@@ -82,11 +81,9 @@ protected:
     TCapturaDocumento &m_doc;
     TLineasDocumento &m_reglas;
     Variante m_var;
+    const DocumentoInventario &documento() const;
     int m_id = 0;
     int m_interfaz = 0;
     QString m_prefijo, m_numero;
     Tcontabilizacion::Pendiente m_pendiente;
 };
-
-// The stock entry's save.
-std::unique_ptr<TGrabacionDocumento> grabacion_entrada(TCapturaDocumento &documento, TLineasDocumento &reglas);

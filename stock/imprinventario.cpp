@@ -2,8 +2,6 @@
 
 #include "platform/apppath.h"
 #include "platform/fbconnection.h"
-#include "platform/fbquery.h"
-#include "printing/itemscomunes.h"
 #include "printing/variantesmotor.h"
 #include "shell/dm.h"
 #include "catalog/dmart.h"
@@ -13,7 +11,6 @@
 #include <QFont>
 #include <QLocale>
 #include <QPainter>
-#include <QTime>
 
 namespace {
 // Accounting items of the local and of the NIIF book, and the column each prints.
@@ -36,24 +33,9 @@ const ItemContable itemsContables[] = {
     {"CREDITO CONTABLE", "CREDITO CONTABLE NIIF", "CREDITO", Valor::Numero},
     {"REFERENCIA CONTABLE", "REFERENCIA CONTABLE NIFF", "REF", Valor::Texto},
 };
-
-QList<QVariantMap> lea(FbConnection &conn, const QString &sql, const QVariantList &params)
-{
-    FbQuery q(conn);
-    q.prepare(sql);
-    q.bindAll(params);
-    q.open();
-    QList<QVariantMap> out;
-    while (q.next()) {
-        QVariantMap m;
-        for (int i = 0; i < q.columnCount(); ++i) m.insert(q.column(i).name.toUpper(), q.value(i));
-        out << m;
-    }
-    return out;
-}
 } // namespace
 
-ImpresionInventario::ImpresionInventario(FbConnection &conn, int tipo, qint64 id) : m_conn(conn), m_tipo(tipo), m_id(id)
+ImpresionInventario::ImpresionInventario(FbConnection &conn, int tipo, qint64 id) : ImpresionDocumento(conn, tipo, id)
 {
     vocabulario_comun();
 }
@@ -70,10 +52,7 @@ OpcionesMotor ImpresionInventario::opciones() const
 
 void ImpresionInventario::cargue()
 {
-    m_filas = lea(m_conn, consulta_filas(), {m_id});
-    // A document without lines comes as one header row whose line columns are empty.
-    m_lineas = int(m_filas.size());
-    if (m_lineas == 1 && m_filas.first().value(QStringLiteral("ITEM")).isNull()) m_lineas = 0;
+    lea_filas(consulta_filas(), {m_id});
     m_sumIva = m_sumCant = 0;
     for (int i = 0; i < m_lineas; ++i) {
         m_sumIva += numero(m_filas.at(i), QStringLiteral("IVAMONTO"));
@@ -129,63 +108,6 @@ QImage ImpresionInventario::marca_anulado()
 }
 
 // ---- vocabulary ------------------------------------------------------------------------------
-
-void ImpresionInventario::cabecera(const QString &nombre, Valor::Tipo tipo, const QString &columna)
-{
-    m_cabecera.insert(nombre, [tipo, columna](const QVariantMap &f) { return valor(tipo, f.value(columna)); });
-}
-
-void ImpresionInventario::cabecera(const QString &nombre, Calculo calculo)
-{
-    m_cabecera.insert(nombre, std::move(calculo));
-}
-
-void ImpresionInventario::linea(const QString &nombre, Valor::Tipo tipo, const QString &columna)
-{
-    m_linea.insert(nombre, [tipo, columna](const QVariantMap &f) { return valor(tipo, f.value(columna)); });
-}
-
-void ImpresionInventario::linea(const QString &nombre, Calculo calculo)
-{
-    m_linea.insert(nombre, std::move(calculo));
-}
-
-Valor ImpresionInventario::busque(const QString &sql, const QVariantList &parametros)
-{
-    const QVariantList r = m_conn.selectRow(sql, parametros);
-    if (r.isEmpty()) return Valor::nada();
-    const QString t = texto(r.value(0));
-    return t.isEmpty() ? Valor::nada() : Valor::txt(t);
-}
-
-QString ImpresionInventario::texto(const QVariant &v)
-{
-    if (!v.isValid() || v.isNull()) return {};
-    switch (v.metaType().id()) {
-    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("yyyy/MM/dd"));
-    case QMetaType::QTime: return v.toTime().toString(QStringLiteral("HH:mm:ss"));
-    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
-    case QMetaType::Double: return QString::number(v.toDouble(), 'f', 4);
-    case QMetaType::QByteArray: return QString::fromLatin1(v.toByteArray());
-    default: return v.toString().trimmed();
-    }
-}
-
-Valor ImpresionInventario::valor(Valor::Tipo tipo, const QVariant &v)
-{
-    if (tipo == Valor::Numero || tipo == Valor::Moneda || tipo == Valor::Porcentaje) {
-        if (!v.isValid() || v.isNull()) return Valor::de(tipo, QString());
-        return Valor::de(tipo, QString::number(v.toDouble(), 'f', 4));
-    }
-    return Valor::de(tipo, texto(v));
-}
-
-double ImpresionInventario::numero(const QVariantMap &fila, const QString &columna)
-{
-    bool ok = false;
-    const double v = fila.value(columna).toDouble(&ok);
-    return ok ? v : 0.0;
-}
 
 void ImpresionInventario::vocabulario_comun()
 {
@@ -276,24 +198,6 @@ void ImpresionInventario::vocabulario_tercero_bodega()
     cabecera(QStringLiteral("TOTAL MAS IVA"), [this](const QVariantMap &f) {
         return Valor::numero(TfdmArt::fijo4(numero(f, QStringLiteral("TOTALDOC")) + m_sumIva));
     });
-}
-
-Valor ImpresionInventario::de(const QHash<QString, Calculo> &tabla, const QString &nombre, const QVariantMap &fila) const
-{
-    const auto it = tabla.constFind(nombre);
-    return it == tabla.constEnd() ? Valor::nada() : it.value()(fila);
-}
-
-Valor ImpresionInventario::encabezado(const QString &nombre, const ContextoImpresion &c)
-{
-    if (auto v = ItemsComunes::valor(nombre, m_conn, m_tipo, m_id, c.pagina)) return *v;
-    return de(m_cabecera, nombre, m_filas.value(0));
-}
-
-Valor ImpresionInventario::detalle(const QString &nombre, const ContextoImpresion &c)
-{
-    if (c.fila < 0 || c.fila >= m_lineas) return Valor::nada();
-    return de(m_linea, nombre, m_filas.at(c.fila));
 }
 
 int ImpresionInventario::filas_contables(const QString &libro)

@@ -1,10 +1,10 @@
 #pragma once
-// Print of a stock document on the layout print engine: the document's print rows, the lines of
-// its voucher in both books, and the item names every stock print shares (numbering, dates,
-// totals, company, user, audit, copy name, article lookups, accounting items). A document kind
+// Print of a stock document on the layout print engine: over the print rows of any document,
+// the lines of its voucher in both books and the item names every stock print shares
+// (numbering, dates, totals, copy name, article lookups, accounting items). A document kind
 // (entry, exit, transfer) adds its print-row query, its annulled flag and its own names.
 
-#include "printing/motorimpresion.h"
+#include "printing/impresiondocumento.h"
 #include "printing/trabajoimpresion.h"
 
 #include <QHash>
@@ -15,7 +15,7 @@
 
 class FbConnection;
 
-class ImpresionInventario : public VocabularioDocumento
+class ImpresionInventario : public ImpresionDocumento
 {
 public:
     ImpresionInventario(FbConnection &conn, int tipo, qint64 id);
@@ -39,22 +39,16 @@ public:
     QString prefijo() const;          // the document's prefix
     QString prefijo_formato() const { return m_prefijoFormato; } // the layout prefix of the last run
     int paginas() const { return m_paginas; }
-    const QList<QVariantMap> &filas_impresion() const { return m_filas; }
     const SistemaReporte &sistema() const { return m_sistema; }
 
     // The stamp drawn over an annulled document when "anulado.bmp" cannot be read.
     static QImage marca_anulado();
 
-    // The engine's questions.
-    Valor encabezado(const QString &nombre, const ContextoImpresion &c) override;
-    int filas(int) const override { return m_lineas; }
-    Valor detalle(const QString &nombre, const ContextoImpresion &c) override;
+    // The engine's accounting block.
     int filas_contables(const QString &libro) override;
     Valor contable(const QString &nombre, const ContextoImpresion &c) override;
 
 protected:
-    using Calculo = std::function<Valor(const QVariantMap &fila)>;
-
     // The kind's print rows ("SELECT * FROM IMPR_...(?)" with the id) and annulled flag.
     virtual QString consulta_filas() const = 0;
     virtual QString consulta_anulado() const = 0;
@@ -65,32 +59,14 @@ protected:
     // The voucher's lines are printed (entries and exits).
     virtual bool con_contabilidad() const { return true; }
 
-    // Vocabulary: an item name read from a column of the print rows, or computed from a row.
-    void cabecera(const QString &nombre, Valor::Tipo tipo, const QString &columna);
-    void cabecera(const QString &nombre, Calculo calculo);
-    void linea(const QString &nombre, Valor::Tipo tipo, const QString &columna);
-    void linea(const QString &nombre, Calculo calculo);
     // Third party, warehouse and VAT totals of the entry and exit prints.
     void vocabulario_tercero_bodega();
-    // The first column of the first row of a lookup, as text; nothing when empty or no row.
-    Valor busque(const QString &sql, const QVariantList &parametros);
 
-    static Valor valor(Valor::Tipo tipo, const QVariant &v);
-    static QString texto(const QVariant &v);
-    static double numero(const QVariantMap &fila, const QString &columna);
-
-    FbConnection &m_conn;
-    const int m_tipo;
-    const qint64 m_id;
-    QList<QVariantMap> m_filas;
-    int m_lineas = 0;
     double m_sumIva = 0, m_sumCant = 0;
 
 private:
     void vocabulario_comun();
-    Valor de(const QHash<QString, Calculo> &tabla, const QString &nombre, const QVariantMap &fila) const;
 
-    QHash<QString, Calculo> m_cabecera, m_linea;
     QHash<QString, QList<QVariantMap>> m_contables;
     bool m_anulado = false;
     QString m_prefijoFormato;

@@ -5,6 +5,7 @@
 #include "platform/fbconnection.h"
 #include "shell/dm.h"
 #include "stock/captura.h"
+#include "stock/dminv.h"
 
 #include <QLocale>
 
@@ -39,35 +40,6 @@ ImportesLinea ImportesLinea::calcule(VarianteImportes variante, const Datos &d)
     }
     }
     return r;
-}
-
-ColumnasLinea ColumnasLinea::entrada()
-{
-    ColumnasLinea c;
-    c.item = QStringLiteral("ENDE_ITEM");
-    c.codbar = QStringLiteral("ENDE_CODBAR");
-    c.articulo = QStringLiteral("ARTI_COD");
-    c.descripcion = QStringLiteral("ENDE_DESC");
-    c.bodega = QStringLiteral("BODE_COD");
-    c.cantidad = QStringLiteral("ENDE_CANT");
-    c.unidad = QStringLiteral("ENDE_UNIDAD");
-    c.factor = QStringLiteral("ENDE_FACTOR");
-    c.lote = QStringLiteral("ENDE_LOTE");
-    c.vence = QStringLiteral("LOTE_VENCE");
-    c.stand = QStringLiteral("ENDE_STAND");
-    c.costo = QStringLiteral("ENDE_COSTO");
-    c.costo_niif = QStringLiteral("ENDE_COSTON");
-    c.costo_neg = QStringLiteral("ENDE_COSTONEG");
-    c.descuento = QStringLiteral("ENDE_DTOPORC");
-    c.iva_porc = QStringLiteral("ENDE_IVAPORC");
-    c.iva_monto = QStringLiteral("ENDE_IVAMONTO");
-    c.consumo = QStringLiteral("ENDE_CONSUMO");
-    c.total = QStringLiteral("ENDE_TOTAL");
-    c.total_niif = QStringLiteral("ENDE_TOTALN");
-    c.obs = QStringLiteral("ENDE_OBS");
-    c.anulado = QStringLiteral("ENDE_ANULADO");
-    c.transmit = QStringLiteral("ENDE_TRANSMIT");
-    return c;
 }
 
 TLineasDocumento::TLineasDocumento(ColumnasLinea columnas, Opciones opciones)
@@ -327,20 +299,20 @@ QString TLineasDocumento::ultima_compra(const QString &articulo)
 
 // ---- the open line ------------------------------------------------------------------------------
 
-TEdicionLineas::TEdicionLineas(TCapturaDocumento &documento, TLineasDocumento &reglas, VarianteImportes variante)
-    : m_doc(documento), m_reglas(reglas), m_variante(variante)
+TEdicionLineas::TEdicionLineas(TCapturaDocumento &documento, TLineasDocumento &reglas)
+    : m_doc(documento), m_reglas(reglas), m_variante(documento.documento().importes)
 {
 }
 
 bool TEdicionLineas::impuestos_incluidos() const
 {
-    const QString c = m_doc.definicion().col_imptos;
+    const QString c = m_doc.documento().columna_imptos;
     return !c.isEmpty() && m_doc.valor(c).toString() == QLatin1String("S");
 }
 
 QDate TEdicionLineas::fecha() const
 {
-    return m_doc.valor(m_doc.definicion().col_fecha).toDate();
+    return m_doc.valor(m_doc.documento().columna_fecha).toDate();
 }
 
 void TEdicionLineas::refuse(const QString &texto)
@@ -356,10 +328,10 @@ bool TEdicionLineas::inserte(bool arriba)
     const ColumnasLinea &c = m_reglas.col;
     linea.clear();
     linea.insert(c.item, m_doc.siguiente_item());
-    linea.insert(m_doc.definicion().col_id, 0);
+    linea.insert(m_doc.documento().columna_id, 0);
     if (!c.anulado.isEmpty()) linea.insert(c.anulado, QStringLiteral("N"));
     if (!c.transmit.isEmpty()) linea.insert(c.transmit, QStringLiteral("N"));
-    linea.insert(c.bodega, m_doc.valor(m_doc.definicion().col_bodega).toString());
+    linea.insert(c.bodega, m_doc.valor(m_doc.documento().columna_bodega).toString());
     for (const QString &n : {c.cantidad, c.costo, c.iva_porc, c.consumo}) linea.insert(n, 0.0);
     linea.insert(c.factor, 1.0);
     referencia.clear();
@@ -474,8 +446,8 @@ bool TEdicionLineas::ajuste_seriales()
         return false;
     const double f = linea.contains(c.factor) ? num(linea, c.factor) : 1.0;
     const int item = linea.value(c.item).toInt();
-    TLineasDocumento::ajuste_seriales(m_doc.seriales, m_doc.definicion().tipo, m_doc.valor(m_doc.definicion().col_id).toInt(),
-                                      item, a, b, q, f == 0 ? 1.0 : f, seriales_entrada);
+    TLineasDocumento::ajuste_seriales(m_doc.seriales, m_doc.definicion().tipo, m_doc.valor(m_doc.documento().columna_id).toInt(),
+                                      item, a, b, q, f == 0 ? 1.0 : f, m_doc.documento().seriales_entran);
     if (mostrar_seriales) mostrar_seriales(item);
     return true;
 }

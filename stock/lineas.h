@@ -34,7 +34,6 @@ struct ColumnasLinea
 {
     QString item, codbar, articulo, descripcion, bodega, cantidad, unidad, factor, lote, vence, stand, costo,
         costo_niif, costo_neg, descuento, iva_porc, iva_monto, consumo, total, total_niif, obs, anulado, transmit;
-    static ColumnasLinea entrada();
 };
 
 class TLineasDocumento
@@ -112,7 +111,8 @@ private:
 class TEdicionLineas
 {
 public:
-    TEdicionLineas(TCapturaDocumento &documento, TLineasDocumento &reglas, VarianteImportes variante);
+    // The amounts variant and the serials' direction come from the document's kind.
+    TEdicionLineas(TCapturaDocumento &documento, TLineasDocumento &reglas);
 
     enum class Estado { Consulta, Insercion, Edicion };
     Estado estado() const { return m_estado; }
@@ -127,7 +127,6 @@ public:
     QStringList unidades;       // the article's units (pick list of the unit column)
     QString referencia, ultima_compra; // "Ref:" and "Ult.Compra:"
     QString mensaje;            // text of the last refusal (also shown through the dialogs)
-    bool seriales_entrada = true; // the document's serials come in ("S") or go out ("N")
     QString mensaje_ensamble;   // refusal of an article assembled automatically
 
     // A new line with its defaults after the stored ones (shown before them with `arriba`; it is

@@ -1,6 +1,6 @@
 #include "stock/vistadocumento.h"
 
-#include "accounting/contabilizacion.h"
+#include "catalog/replica.h"
 #include "accounting/dmcnt.h"
 #include "platform/dialogservice.h"
 #include "shell/dm.h"
@@ -8,41 +8,30 @@
 #include "stock/dminv.h"
 
 TVistaDocumento::TVistaDocumento(Definicion definicion, QObject *parent)
-    : QObject(parent), encabezado(this, &fdm->Velmora), lineas(this, &fdm->Velmora), m_def(std::move(definicion))
+    : QObject(parent), encabezado(this, &fdm->Velmora), lineas(this, &fdm->Velmora), m_def(std::move(definicion)),
+      m_documento(&TfdmInv::descripcion(m_def.tipo)), m_ajustes(AjustesInventario::lea())
 {
     encabezado.setObjectName(QStringLiteral("encabezado"));
     lineas.setObjectName(QStringLiteral("lineas"));
     fdm->ConfigurarProviders(this);
-    const QString d = fdm->configuracion(QStringLiteral("INVENTARIO"), QStringLiteral("DOCUMENTOS"),
-                                         QStringLiteral("NUMERO DE DECIMALES EN CANTIDADES"))
-                          .trimmed();
-    m_decimales = (d == QLatin1String("2") || d == QLatin1String("3")) ? d.toInt() : 4;
-    m_bodegaItem = fdm->configuracion(QStringLiteral("INVENTARIO"), QStringLiteral("DOCUMENTOS"),
-                                      QStringLiteral("PERMITIR CAMBIAR BODEGA POR ITEM")) == QLatin1String("SI");
-    m_replica = fdm->configuracion(QStringLiteral("INVENTARIO"), QStringLiteral("EXISTENCIAS"),
-                                   QStringLiteral("REPLICAR MOVIMIENTOS DE INVENTARIO EN COMPANIA DE EXISTENCIAS")) ==
-                QLatin1String("SI");
 }
 
 TVistaDocumento::Apertura TVistaDocumento::abra()
 {
-    QString texto;
-    if (fdminv && m_def.campo_id) {
-        QString &campo = (fdminv->*m_def.campo_id)();
-        texto = campo;
-        campo.clear();
-    }
-    if (!fdm->valide_acceso(QStringLiteral("INVENTARIO"), m_def.opcion)) {
+    const DocumentoInventario &d = documento();
+    QString &campo = d.id();
+    const QString texto = campo;
+    campo.clear();
+    if (!fdm->valide_acceso(QStringLiteral("INVENTARIO"), d.opcion_vista)) {
         dialogs().message(DialogService::Information, Tmenus::rechazo());
         return Apertura::SinAcceso;
     }
     bool ok = false;
     m_id = texto.trimmed().toLongLong(&ok);
     if (!ok) m_id = 0;
-    const QString &p = m_def.p;
     try {
         encabezado.close();
-        encabezado.setCommandText(QStringLiteral("SELECT * FROM %1 WHERE %2_ID = ?").arg(m_def.tabla, p));
+        encabezado.setCommandText(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(d.encabezado, d.columna_id));
         encabezado.setParams({m_id});
         encabezado.open();
         if (m_id == 0 || encabezado.isEmpty()) {
@@ -51,11 +40,11 @@ TVistaDocumento::Apertura TVistaDocumento::abra()
         }
         lineas.close();
         lineas.setCommandText(
-            QStringLiteral("SELECT * FROM %1 WHERE %2_ID = ? ORDER BY %3").arg(m_def.detalle, p, m_def.item));
+            QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY %3").arg(d.detalle, d.columna_id, d.lineas.item));
         lineas.setParams({m_id});
         lineas.open();
         lineas.fetchAll();
-        if (lineas.fieldIndex(QStringLiteral("ENDE_CANT")) >= 0) lineas.field(QStringLiteral("ENDE_CANT")).scale = -m_decimales;
+        if (lineas.fieldIndex(d.lineas.cantidad) >= 0) lineas.field(d.lineas.cantidad).scale = -m_ajustes.decimales_cantidad;
         const QVariant a = fdm->Velmora.scalar(
             QStringLiteral("select first 1 audi_fecha || '-' || substring(audi_hora from 1 for 8) || '-' || audi_usuario "
                            "AUDIT from auditoria where tido_cod = ? and audi_oper = 'I' and audi_iddoc = ? "
@@ -77,18 +66,18 @@ QString TVistaDocumento::prefijo() const
 
 QString TVistaDocumento::numero() const
 {
-    return encabezado.active() ? encabezado.text(m_def.p + QStringLiteral("_NUMERO")) : QString();
+    return encabezado.active() ? encabezado.text(documento().columna_numero) : QString();
 }
 
 QDate TVistaDocumento::fecha() const
 {
-    return encabezado.active() ? encabezado.value(m_def.p + QStringLiteral("_FECHA")).toDate() : QDate();
+    return encabezado.active() ? encabezado.value(documento().columna_fecha).toDate() : QDate();
 }
 
 bool TVistaDocumento::anulado() const
 {
     return encabezado.active() && !encabezado.isEmpty() &&
-           encabezado.text(m_def.p + QStringLiteral("_ANULADO")) == QLatin1String("S");
+           encabezado.text(documento().raiz + QStringLiteral("_ANULADO")) == QLatin1String("S");
 }
 
 QString TVistaDocumento::nombre_bodega(const QString &codigo) const
@@ -105,9 +94,9 @@ QString TVistaDocumento::nombre_bodega(const QString &codigo) const
 QString TVistaDocumento::referencia_linea() const
 {
     if (!lineas.active() || lineas.isEmpty()) return {};
-    const QString articulo = lineas.text(QStringLiteral("ARTI_COD"));
-    if (lineas.fieldIndex(QStringLiteral("ENDE_CODBAR")) >= 0 && !lineas.text(QStringLiteral("ENDE_CODBAR")).isEmpty())
-        return articulo;
+    const ColumnasLinea &c = documento().lineas;
+    const QString articulo = lineas.text(c.articulo);
+    if (!c.codbar.isEmpty() && lineas.fieldIndex(c.codbar) >= 0 && !lineas.text(c.codbar).isEmpty()) return articulo;
     try {
         return fdm->Velmora
             .scalar(QStringLiteral("SELECT FIRST 1 COBA_COD FROM BARRAS_ARTICULO WHERE ARTI_COD = ? ORDER BY COBA_COD"),
@@ -121,7 +110,7 @@ QString TVistaDocumento::referencia_linea() const
 
 void TVistaDocumento::prepare_impresion()
 {
-    if (fdminv && m_def.campo_id) (fdminv->*m_def.campo_id)() = QString::number(m_id);
+    documento().id() = QString::number(m_id);
 }
 
 int TVistaDocumento::comprobante() const
@@ -151,9 +140,7 @@ TVistaDocumento::Contable TVistaDocumento::contabilidad()
         }
         const int interfaz = fdminv->abre_interfaz(m_def.tipo, prefijo(), true);
         if (interfaz == 0) return Contable::Nada;
-        const int idcnt = fdminv->contabilice(m_def.tipo, int(m_id), interfaz, fecha());
-        if (idcnt == 0) return Contable::Nada;
-        Tcontabilizacion::revise(m_def.tipo, int(m_id), idcnt);
+        fdminv->contabilice_documento(m_def.tipo, int(m_id), interfaz, fecha());
         return Contable::Contabilizado;
     }
     if (!fdm->acceso_editacomproba(fdm->usuario, QStringLiteral("CONTABILIDAD"), 31)) {
@@ -166,30 +153,8 @@ TVistaDocumento::Contable TVistaDocumento::contabilidad()
 
 bool TVistaDocumento::replique_inventario()
 {
-    if (!m_replica || !m_def.mapa_copia || m_id == 0) return false;
-    const QString ref = prefijo() + numero();
-    return TReplica::copie_a_existencias(*m_def.mapa_copia, m_def.tipo, m_id, ref, m_def.cola,
-                                         {{QStringLiteral("PREF_PRE"), prefijo()},
-                                          {m_def.p + QStringLiteral("_CONC"), m_def.concepto_copia + ref},
-                                          {m_def.p + QStringLiteral("_REFER"), ref},
-                                          {m_def.p + QStringLiteral("_IDREF"), m_id}},
-                                         true);
-}
-
-TVistaDocumento::Definicion definicion_vista_entrada()
-{
-    TVistaDocumento::Definicion d;
-    d.tipo = 11;
-    d.tabla = QStringLiteral("ENTRADAS");
-    d.detalle = QStringLiteral("ENTRADAS_DETALLE");
-    d.p = QStringLiteral("ENTR");
-    d.item = QStringLiteral("ENDE_ITEM");
-    d.opcion = 11;
-    d.no_encontrado = QStringLiteral("No se encuentra la entrada solicitada");
-    d.impresion = QStringLiteral("Tfimprentrada");
-    d.campo_id = &TfdmInv::id_entrada;
-    d.mapa_copia = &TReplica::mapa_entrada();
-    d.cola = QStringLiteral("E");
-    d.concepto_copia = QStringLiteral("Ent No.");
-    return d;
+    const DocumentoInventario &d = documento();
+    if (!m_ajustes.replicar || !d.mapa_copia || m_id == 0) return false;
+    return TReplica::replique_existencias(*d.mapa_copia, m_def.tipo, m_id, prefijo(), numero(), d.cola, d.concepto_copia,
+                                          false, true);
 }

@@ -4,32 +4,22 @@
 // settings the view obeys, and the print and accounting steps. One mechanism; each document kind
 // is a definition.
 
-#include "catalog/replica.h"
 #include "platform/clientdataset.h"
+#include "stock/dminv.h"
 
 #include <QDate>
 #include <QObject>
 #include <QString>
 
-class TfdmInv;
-
 class TVistaDocumento : public QObject
 {
     Q_OBJECT
 public:
+    // The view's own text; tables, columns, right, print form and copy come from the kind's row.
     struct Definicion
     {
         int tipo = 0;
-        QString tabla, detalle; // header and lines tables
-        QString p;              // column prefix of the header ("ENTR")
-        QString item;           // line number column ("ENDE_ITEM")
-        int opcion = 0;         // "INVENTARIO" option of the view
-        QString no_encontrado;  // message of an unknown id
-        QString impresion;      // print window class
-        QString &(TfdmInv::*campo_id)() const = nullptr;
-        // Copy into the stock company: columns, queue letter and concept words of the copy.
-        const TReplica::MapaDocumento *mapa_copia = nullptr;
-        QString cola, concepto_copia;
+        QString no_encontrado; // message of an unknown id
     };
 
     enum class Apertura { Abierta, SinAcceso, NoEncontrada };
@@ -38,6 +28,7 @@ public:
 
     explicit TVistaDocumento(Definicion definicion, QObject *parent = nullptr);
     const Definicion &definicion() const { return m_def; }
+    const DocumentoInventario &documento() const { return *m_documento; }
 
     ClientDataSet encabezado;
     ClientDataSet lineas;
@@ -57,9 +48,10 @@ public:
     QString razon() const { return m_razon; }
 
     // Settings.
-    int decimales_cantidad() const { return m_decimales; }
-    bool bodega_por_item() const { return m_bodegaItem; }
-    bool replica_existencias() const { return m_replica; }
+    const AjustesInventario &ajustes() const { return m_ajustes; }
+    int decimales_cantidad() const { return m_ajustes.decimales_cantidad; }
+    bool bodega_por_item() const { return m_ajustes.bodega_por_item; }
+    bool replica_existencias() const { return m_ajustes.replicar; }
 
     // Name of a warehouse ("" when unknown).
     QString nombre_bodega(const QString &codigo) const;
@@ -80,12 +72,8 @@ public:
 
 protected:
     Definicion m_def;
+    const DocumentoInventario *m_documento;
+    AjustesInventario m_ajustes;
     qint64 m_id = 0;
     QString m_auditoria, m_razon;
-    int m_decimales = 2;
-    bool m_bodegaItem = false;
-    bool m_replica = false;
 };
-
-// The stock entry view (type 11).
-TVistaDocumento::Definicion definicion_vista_entrada();

@@ -458,9 +458,8 @@ FormaFormato::FormaFormato(DefinicionFormato::Modo modo, QWidget *parent) : QWid
         lDocumento->setText(def.nombre_tipo);
         lPrefijo->setText(def.formato.prefijo);
         de_formato();
-        // The test print waits for the type's print form.
-        const auto *t = PruebaImpresion::tipo(tipo);
         // Types without a test print only save; the others wait for their print form.
+        const auto *t = PruebaImpresion::tipo(tipo);
         bPrevia->setEnabled(!t || WindowRegistry::instance().contains(t->forma));
         if (!bPrevia->isEnabled()) bPrevia->setToolTip(QStringLiteral("La impresión de este documento aún no está disponible"));
     }
@@ -643,7 +642,7 @@ void FormaFormato::vista_previa()
         return;
     }
     if (!id) return;
-    if (auto entrega = PruebaImpresion::entrega(t->tipo)) entrega(*id);
+    if (t->entrega) t->entrega(*id);
     QWidget *w = WindowRegistry::instance().create(t->forma, this);
     if (!w) return;
     w->setAttribute(Qt::WA_DeleteOnClose);

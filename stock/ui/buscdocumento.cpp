@@ -6,6 +6,7 @@
 #include "platform/dbgrid.h"
 #include "platform/dialogservice.h"
 #include "shell/menus.h"
+#include "stock/dminv.h"
 #include "stock/ui/ventanasstock.h"
 
 #include <QAction>
@@ -206,7 +207,7 @@ void TfbuscDocumento::reabra(bool conservar)
     const int fila = m_core->lista.recNo();
     m_grilla->refresque();
     for (int c = 0; c < m_textos.campos.size(); ++c) m_grilla->resizeColumnToContents(c);
-    const int concepto = m_textos.campos.indexOf(m_core->definicion().p + QStringLiteral("_CONC"));
+    const int concepto = m_textos.campos.indexOf(m_core->documento().raiz + QStringLiteral("_CONC"));
     if (concepto >= 0) m_grilla->setColumnWidth(concepto, std::max(m_grilla->columnWidth(concepto), 260));
     if (id > 0 && fila >= 0) {
         // The list may be sorted by a header: the dataset's row through the grid's sort.
@@ -253,7 +254,7 @@ void TfbuscDocumento::Buscar()
 void TfbuscDocumento::Consultar()
 {
     if (!m_core->consulte()) return;
-    VentanasStock::abra(this, m_core->definicion().ventana_consulta, false);
+    VentanasStock::abra(this, m_core->documento().ventana_vista, false);
 }
 
 void TfbuscDocumento::Anular()

@@ -1,6 +1,7 @@
 #include "stock/ui/buscentrada.h"
 
 #include "platform/windowregistry.h"
+#include "stock/entrada.h"
 
 VELMORA_REGISTER_WINDOW(Tfbuscentrada);
 

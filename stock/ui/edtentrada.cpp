@@ -5,6 +5,7 @@
 #include "platform/dbgrid.h"
 #include "platform/windowregistry.h"
 #include "shell/dm.h"
+#include "stock/entrada.h"
 #include "stock/ui/ventanasstock.h"
 
 #include <QCheckBox>
@@ -290,7 +291,7 @@ void Tfedtentrada::Imprimir()
 {
     if (m_cerrada) return;
     core.prepare_impresion();
-    VentanasStock::abra(this, core.definicion().impresion, true);
+    VentanasStock::abra(this, core.documento().ventana_impresion, true);
 }
 
 void Tfedtentrada::Contabilidad()

@@ -1165,12 +1165,12 @@ void Tfentrada::activacion()
         fdmter->nombre_seleccionado.clear();
         fdmter->nit_seleccionado.clear();
     }
-    const bool orden = entrada.doc.active();
-    if (!entrada.doc.salida_numero.isEmpty()) {
-        m_salPrefijo->setCurrentText(entrada.doc.salida_prefijo);
-        m_salNumero->setText(entrada.doc.salida_numero);
-        entrada.doc.salida_prefijo.clear();
-        entrada.doc.salida_numero.clear();
+    const bool orden = entrada.active();
+    if (!entrada.salida_numero.isEmpty()) {
+        m_salPrefijo->setCurrentText(entrada.salida_prefijo);
+        m_salNumero->setText(entrada.salida_numero);
+        entrada.salida_prefijo.clear();
+        entrada.salida_numero.clear();
     }
     refresque_encabezado();
     if (orden) orden_digitada();

@@ -9,11 +9,14 @@
 VELMORA_REGISTER_WINDOW(Tfimprentrada);
 
 namespace {
-// The format designer's test print of an entry layout hands the entry over the same way.
-const bool entrega = [] {
-    PruebaImpresion::registre_entrega(11, [](const QString &id) {
-        if (fdminv) fdminv->id_entrada() = id;
-    });
+// The format designer's test print of an entry layout: the newest entry of the prefix, handed
+// over the same way as the opener does.
+const bool prueba = [] {
+    PruebaImpresion::registre({11, QStringLiteral("select max(entr_id) from entradas where pref_pre = ?"),
+                               QStringLiteral("Tfimprentrada"), QStringLiteral("Debe registrar antes al menos una entrada."),
+                               [](const QString &id) {
+                                   if (fdminv) fdminv->id_entrada() = id;
+                               }});
     return true;
 }();
 } // namespace

@@ -14,6 +14,7 @@
 
 using namespace testservers;
 using Answer = TestHttpsServer::Answer;
+Q_DECLARE_METATYPE(Answer)
 
 namespace {
 const QString kRegistro = QStringLiteral("{\"user\":\"andina\",\"password\":\"Wa-Clave-77\"}");
@@ -221,9 +222,58 @@ private slots:
                              {principal->nit_compania});
         env->setSetting(Tmensajeriawa::urlKey(), QStringLiteral("https://127.0.0.1:1"));
         QCOMPARE(Tmensajeriawa::enviar_mensaje(kTel, QStringLiteral("x")), Tmensajeriawa::Resultado::ErrorEnvio);
-        QCOMPARE(dlg->texts(), QStringList{QStringLiteral("Error enviando mensaje: ")});
+        // No answer: the transport's reason, not an empty text.
+        QCOMPARE(dlg->texts().size(), 1);
+        QVERIFY2(dlg->texts()[0].startsWith(QStringLiteral("Error enviando mensaje: No se pudo establecer la conexión con el servicio.")),
+                 qPrintable(dlg->texts()[0]));
         QVERIFY(log().contains(QStringLiteral("\r\nRequest failed: Error: ")));
         QVERIFY(!log().contains(QStringLiteral("TK-valido")));
+
+        // The installation's time-out bounds a gateway that never answers.
+        env->setSetting(HttpClient::timeoutKey(), QStringLiteral("2"));
+        env->setSetting(Tmensajeriawa::urlKey(), server->url(QString()));
+        Answer never;
+        never.delay = 3600;
+        server->setAnswers({never});
+        dlg->clear();
+        QElapsedTimer t;
+        t.start();
+        QCOMPARE(Tmensajeriawa::enviar_mensaje(kTel, QStringLiteral("x")), Tmensajeriawa::Resultado::ErrorEnvio);
+        QVERIFY2(t.elapsed() < 3500, qPrintable(QString::number(t.elapsed())));
+        QCOMPARE(dlg->texts().size(), 1);
+        QVERIFY2(dlg->texts()[0].startsWith(QStringLiteral("Error enviando mensaje: El servicio no respondió en 2 segundos.")),
+                 qPrintable(dlg->texts()[0]));
+    }
+
+    void loginWithoutUsableAnswerStoresNothing_data()
+    {
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<QString>("shown"); // how the text after "Login error:" starts
+        QTest::newRow("garbage body") << json(200, QByteArray("\x00\xff<html>no es json", 20)) << "";
+        Answer closed;
+        closed.close = true;
+        QTest::newRow("closed connection") << closed << "El servicio cerró la conexión sin responder";
+        Answer never;
+        never.delay = 3600;
+        QTest::newRow("never answers") << never << "El servicio no respondió en 2 segundos";
+        QTest::newRow("500 without body") << json(500, {}) << "El servicio respondió 500";
+    }
+    void loginWithoutUsableAnswerStoresNothing()
+    {
+        QFETCH(Answer, answer);
+        QFETCH(QString, shown);
+        registrar();
+        env->setSetting(HttpClient::timeoutKey(), QStringLiteral("2"));
+        server->setAnswers({answer});
+        QElapsedTimer t;
+        t.start();
+        QCOMPARE(Tmensajeriawa::enviar_mensaje(kTel, QStringLiteral("x")), Tmensajeriawa::Resultado::ErrorLogin);
+        QVERIFY(t.elapsed() < 3500);
+        QCOMPARE(server->requests().size(), 1); // the login only, no message
+        QCOMPARE(tokens(), QStringList());
+        QCOMPARE(dlg->texts().size(), 1);
+        QVERIFY2(dlg->texts()[0].startsWith(QStringLiteral("Login error:") + shown), qPrintable(dlg->texts()[0]));
+        QVERIFY(!log().contains(QStringLiteral("Wa-Clave-77")));
     }
 };
 

@@ -292,10 +292,12 @@ private slots:
                          QStringLiteral("masterkey"), env.location()});
         QCOMPARE(core.arranque(), Tprincipal::Resultado::Exito);
         auto &d = TestEnv::scriptDialogs();
-        // The stock step registers its entry print form and the hand-over of the id.
+        // The stock kind registers its test-print row: query, print form, notice, hand-over.
         QString entregado;
         int abiertas = 0;
-        PruebaImpresion::registre_entrega(11, [&](const QString &id) { entregado = id; });
+        PruebaImpresion::registre({11, QStringLiteral("select max(entr_id) from entradas where pref_pre = ?"),
+                                   QStringLiteral("Tfimprentrada"), QStringLiteral("Debe registrar antes al menos una entrada."),
+                                   [&](const QString &id) { entregado = id; }});
         WindowRegistry::instance().add(QStringLiteral("Tfimprentrada"), [&](QWidget *parent) -> QWidget * {
             auto *w = new QDialog(parent);
             ++abiertas;

@@ -282,10 +282,13 @@ private slots:
         }
         QVERIFY(server->requests().isEmpty());
         QVERIFY(dlg->shown.isEmpty());
-        // A plain http address never carries the credentials: refused, logged, an empty message.
+        // A plain http address never carries the credentials: refused, logged, the reason shown.
         configure(QStringLiteral("http://127.0.0.1:%1/ws|u|Clave-Plana").arg(server->port()));
         QCOMPARE(Texportawms::envie_articulo(QStringLiteral("WMS01")), Texportawms::Resultado::Rechazado);
         QVERIFY(server->requests().isEmpty());
+        QCOMPARE(dlg->texts().size(), 1);
+        QVERIFY2(dlg->texts().first().startsWith(QStringLiteral("La dirección del servicio no es válida")),
+                 qPrintable(dlg->texts().first()));
         QVERIFY(log().contains(QStringLiteral("\r\nRequest failed: Error: Only https addresses are accepted")));
         QVERIFY(!log().contains(QStringLiteral("Clave-Plana")));
     }

@@ -10,6 +10,7 @@
 #include "platform/dbgrid.h"
 #include "platform/windowregistry.h"
 #include "stock/busqueda.h"
+#include "stock/entrada.h"
 #include "stock/ui/buscentrada.h"
 
 #include <QApplication>

@@ -162,7 +162,7 @@ private slots:
 
     void handOversOnActivation()
     {
-        TCapturaDocumento c(definicion_entrada());
+        TEntrada c;
         QVERIFY(c.abra());
         QVERIFY(!c.active());
         inv->prefijo_elegido = "SA01";
@@ -171,7 +171,7 @@ private slots:
         QVERIFY(c.active());
         QCOMPARE(c.salida_prefijo, QStringLiteral("SA01"));
         QCOMPARE(c.salida_numero, QStringLiteral("000003"));
-        QCOMPARE(c.valor("ENTR_ORDEN").toString(), QStringLiteral("OI01000004"));
+        QCOMPARE(c.doc.valor("ENTR_ORDEN").toString(), QStringLiteral("OI01000004"));
         QVERIFY(inv->salida_elegida.isEmpty() && inv->prefijo_elegido.isEmpty() && inv->orden_elegida().isEmpty());
         QVERIFY(!c.active()); // taken once
     }

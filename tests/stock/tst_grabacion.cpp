@@ -30,7 +30,7 @@ struct Linea
 class TstGrabacion : public QObject, public EntornoStock
 {
     Q_OBJECT
-    TLineasDocumento reglas{ColumnasLinea::entrada(), {}};
+    TLineasDocumento reglas{documento_entrada().lineas, {}};
 
     QVariant uno(const QString &sql, const QVariantList &p = {}) { return dm->Velmora.scalar(sql, p); }
     double saldo(const char *a, const char *b = "01")

@@ -337,9 +337,10 @@ private slots:
         previsualizar(true);
         SistemaReporte::dialogo_configuracion = [](SistemaReporte &s) { return Captura::a_vista(s), true; };
         // The designer's test print hands the id over through the same field.
-        auto entrega = PruebaImpresion::entrega(11);
-        QVERIFY(entrega);
-        entrega(QString::number(ENTRADA));
+        const auto *prueba = PruebaImpresion::tipo(11);
+        QVERIFY(prueba && prueba->entrega);
+        QCOMPARE(prueba->forma, QStringLiteral("Tfimprentrada"));
+        prueba->entrega(QString::number(ENTRADA));
         QCOMPARE(inv->id_entrada(), QString::number(ENTRADA));
         QVERIFY(WindowRegistry::instance().contains(QStringLiteral("Tfimprentrada")));
         // Esc closes without printing.

@@ -26,7 +26,7 @@ const QString kConflicto = QStringLiteral("Otro usuario está modificando la mis
 
 TLineasDocumento &reglas()
 {
-    static TLineasDocumento r{ColumnasLinea::entrada(), {}};
+    static TLineasDocumento r{documento_entrada().lineas, {}};
     return r;
 }
 

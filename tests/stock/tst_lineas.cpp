@@ -57,7 +57,7 @@ private slots:
         QFETCH(double, totalEsperado);
         TLineasDocumento::Opciones o;
         o.consumo_en_costo = consumoEnCosto;
-        TLineasDocumento lineas(ColumnasLinea::entrada(), o);
+        TLineasDocumento lineas(documento_entrada().lineas, o);
         QVariantMap l{{"ENDE_CANT", cantidad}, {"ENDE_COSTO", costo}, {"ENDE_COSTON", costo}, {"ENDE_DTOPORC", descuento},
                       {"ENDE_IVAPORC", iva}, {"ENDE_CONSUMO", consumo}, {"ENDE_FACTOR", factor}};
         lineas.recalcule(l, VarianteImportes::Entrada, incluidos);
@@ -78,7 +78,7 @@ private slots:
     {
         TLineasDocumento::Opciones o;
         o.accion_maximo = QStringLiteral("PROHIBIR");
-        TLineasDocumento lineas(ColumnasLinea::entrada(), o);
+        TLineasDocumento lineas(documento_entrada().lineas, o);
         env->companySql("UPDATE ARTICULO SET ARTI_MAX = 1 WHERE ARTI_COD = 'A000001'");
         env->companySql("DELETE FROM ARTICULO_BODEGA WHERE ARTI_COD = 'A000001'");
         QVariantMap l{{"ARTI_COD", "A000001"}, {"BODE_COD", "01"}, {"ENDE_CANT", 1000000.5}, {"ENDE_FACTOR", 1}};
@@ -126,7 +126,7 @@ private slots:
 
     void lotAndSerialChecks()
     {
-        TLineasDocumento lineas(ColumnasLinea::entrada(), {});
+        TLineasDocumento lineas(documento_entrada().lineas, {});
         env->companySql("INSERT INTO LOTES (ARTI_COD, BODE_COD, LOTE_NRO, LOTE_ID, LOTE_VENCE) VALUES ('A000001', '01', 'LX', 9001, "
                         "DATE '2031-05-06')");
         QVariantMap conocido{{"ARTI_COD", "A000001"}, {"BODE_COD", "01"}, {"ENDE_LOTE", "LX"}};
@@ -157,7 +157,7 @@ private slots:
                                                      "WHERE U.UNAR_FACCAN = 12 ORDER BY U.ARTI_COD");
         QVERIFY(!r.isEmpty());
         const QString codigo = r[0].toString();
-        TLineasDocumento lineas(ColumnasLinea::entrada(), {});
+        TLineasDocumento lineas(documento_entrada().lineas, {});
         double iva = 0, consumo = 0;
         art->imptos_articulo(codigo, iva, consumo);
         QVariantMap l{{"ARTI_COD", codigo}, {"ENDE_UNIDAD", r[1]}, {"ENDE_CANT", 2}};
@@ -211,7 +211,7 @@ private slots:
         QFETCH(bool, cargando);
         QFETCH(bool, aceptada);
         QFETCH(QString, mensaje);
-        TLineasDocumento lineas(ColumnasLinea::entrada(), {});
+        TLineasDocumento lineas(documento_entrada().lineas, {});
         const auto r = lineas.valide_linea(linea, lote, cargando, [](const QString &b) { return b == "01"; });
         QCOMPARE(r.aceptada, aceptada);
         QCOMPARE(r.mensaje, mensaje);
@@ -219,7 +219,7 @@ private slots:
 
     void articleStep()
     {
-        TLineasDocumento lineas(ColumnasLinea::entrada(), {});
+        TLineasDocumento lineas(documento_entrada().lineas, {});
         bool lote = true;
         QVariantMap busca{{"ENDE_CODBAR", "?abc"}, {"ARTI_COD", "A000002"}};
         QCOMPARE(lineas.paso_articulo(busca, dm->hoy(), false, lote), TLineasDocumento::Paso::Busqueda);

@@ -4,6 +4,9 @@
 Records every request (request line, header lines in order, body) in DIR/requests.jsonl and
 answers from DIR/answers.json: a list of {"status", "headers": [[name, value]...], "body",
 "body_b64", "delay"}; request N since the log was cleared gets answer N (the last one repeats). The port goes to DIR/port.
+Hostile answers: "close" ends the connection without an answer; "stream": N sends N bytes made on
+the fly; "gzip_bomb": N sends N zero bytes gzip-compressed; "length": false leaves out
+Content-Length (the body ends when the connection closes).
 """
 import base64
 import http.server
@@ -13,6 +16,25 @@ import ssl
 import sys
 import threading
 import time
+import zlib
+
+CHUNK = 1 << 20
+_bombs = {}
+
+
+def gzip_bomb(size):
+    """size zero bytes, gzip-compressed (made once per size)."""
+    if size not in _bombs:
+        c = zlib.compressobj(9, zlib.DEFLATED, 31)
+        zero = bytes(CHUNK)
+        parts = []
+        left = size
+        while left > 0:
+            parts.append(c.compress(zero[:min(left, CHUNK)]))
+            left -= CHUNK
+        parts.append(c.flush())
+        _bombs[size] = b"".join(parts)
+    return _bombs[size]
 
 
 def main():
@@ -47,18 +69,37 @@ def main():
             answer = answers[min(n, len(answers) - 1)] if answers else {"status": 200, "body": ""}
             if answer.get("delay"):
                 time.sleep(float(answer["delay"]))
-            if "body_b64" in answer:
+            if answer.get("close"):
+                self.close_connection = True
+                return
+            stream = int(answer.get("stream", 0))
+            if answer.get("gzip_bomb"):
+                data = gzip_bomb(int(answer["gzip_bomb"]))
+            elif "body_b64" in answer:
                 data = base64.b64decode(answer["body_b64"])
             else:
                 data = answer.get("body", "").encode("utf-8")
             self.send_response(int(answer.get("status", 200)))
             for name, value in answer.get("headers", []):
                 self.send_header(name, value.replace("{port}", str(self.server.server_port)))
-            self.send_header("Content-Length", str(len(data)))
+            if answer.get("gzip_bomb"):
+                self.send_header("Content-Encoding", "gzip")
+            if answer.get("length", True):
+                self.send_header("Content-Length", str(stream or len(data)))
             self.send_header("Connection", "close")
             self.end_headers()
-            self.wfile.write(data)
             self.close_connection = True
+            try:
+                if stream:
+                    chunk = b"x" * CHUNK
+                    left = stream
+                    while left > 0:
+                        self.wfile.write(chunk[:min(left, CHUNK)])
+                        left -= CHUNK
+                else:
+                    self.wfile.write(data)
+            except (BrokenPipeError, ConnectionResetError, ssl.SSLError):
+                pass  # the client stopped reading
 
         do_GET = do_POST = do_PUT = do_PATCH = do_DELETE = handle_any
 

@@ -146,6 +146,10 @@ public:
         QByteArray body;
         double delay = 0;
         QList<QPair<QString, QString>> headers;
+        bool close = false;   // the connection ends without an answer
+        qint64 stream = 0;    // a body of this many bytes, made by the server as it sends
+        qint64 gzipBomb = 0;  // this many zero bytes, gzip-compressed
+        bool length = true;   // false: no Content-Length, the body ends with the connection
     };
     void setAnswers(const QList<Answer> &answers)
     {
@@ -159,6 +163,10 @@ public:
             o[QStringLiteral("headers")] = hs;
             o[QStringLiteral("body_b64")] = QString::fromLatin1(x.body.toBase64());
             o[QStringLiteral("delay")] = x.delay;
+            o[QStringLiteral("close")] = x.close;
+            o[QStringLiteral("stream")] = double(x.stream);
+            o[QStringLiteral("gzip_bomb")] = double(x.gzipBomb);
+            o[QStringLiteral("length")] = x.length;
             a.append(o);
         }
         QFile f(m_dir.path() + QStringLiteral("/answers.json"));

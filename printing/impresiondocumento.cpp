@@ -1,0 +1,98 @@
+#include "printing/impresiondocumento.h"
+
+#include "platform/fbconnection.h"
+#include "platform/fbquery.h"
+#include "printing/itemscomunes.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+
+ImpresionDocumento::ImpresionDocumento(FbConnection &conn, int tipo, qint64 id) : m_conn(conn), m_tipo(tipo), m_id(id) {}
+
+QList<QVariantMap> ImpresionDocumento::lea(FbConnection &conn, const QString &sql, const QVariantList &parametros)
+{
+    return conn.selectMaps(sql, parametros);
+}
+
+void ImpresionDocumento::lea_filas(const QString &sql, const QVariantList &parametros, const QString &columna_item)
+{
+    m_filas = lea(m_conn, sql, parametros);
+    m_lineas = int(m_filas.size());
+    if (m_lineas == 1 && m_filas.first().value(columna_item).isNull()) m_lineas = 0;
+}
+
+void ImpresionDocumento::cabecera(const QString &nombre, Valor::Tipo tipo, const QString &columna)
+{
+    m_cabecera.insert(nombre, [tipo, columna](const QVariantMap &f) { return valor(tipo, f.value(columna)); });
+}
+
+void ImpresionDocumento::cabecera(const QString &nombre, Calculo calculo)
+{
+    m_cabecera.insert(nombre, std::move(calculo));
+}
+
+void ImpresionDocumento::linea(const QString &nombre, Valor::Tipo tipo, const QString &columna)
+{
+    m_linea.insert(nombre, [tipo, columna](const QVariantMap &f) { return valor(tipo, f.value(columna)); });
+}
+
+void ImpresionDocumento::linea(const QString &nombre, Calculo calculo)
+{
+    m_linea.insert(nombre, std::move(calculo));
+}
+
+Valor ImpresionDocumento::busque(const QString &sql, const QVariantList &parametros)
+{
+    const QVariantList r = m_conn.selectRow(sql, parametros);
+    if (r.isEmpty()) return Valor::nada();
+    const QString t = texto(r.value(0));
+    return t.isEmpty() ? Valor::nada() : Valor::txt(t);
+}
+
+QString ImpresionDocumento::texto(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull()) return {};
+    switch (v.metaType().id()) {
+    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("yyyy/MM/dd"));
+    case QMetaType::QTime: return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    case QMetaType::Double: return QString::number(v.toDouble(), 'f', 4);
+    case QMetaType::QByteArray: return QString::fromLatin1(v.toByteArray());
+    default: return v.toString().trimmed();
+    }
+}
+
+Valor ImpresionDocumento::valor(Valor::Tipo tipo, const QVariant &v)
+{
+    if (tipo == Valor::Numero || tipo == Valor::Moneda || tipo == Valor::Porcentaje) {
+        if (!v.isValid() || v.isNull()) return Valor::de(tipo, QString());
+        return Valor::de(tipo, QString::number(v.toDouble(), 'f', 4));
+    }
+    return Valor::de(tipo, texto(v));
+}
+
+double ImpresionDocumento::numero(const QVariantMap &fila, const QString &columna)
+{
+    bool ok = false;
+    const double v = fila.value(columna).toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+Valor ImpresionDocumento::de(const QHash<QString, Calculo> &tabla, const QString &nombre, const QVariantMap &fila)
+{
+    const auto it = tabla.constFind(nombre);
+    return it == tabla.constEnd() ? Valor::nada() : it.value()(fila);
+}
+
+Valor ImpresionDocumento::encabezado(const QString &nombre, const ContextoImpresion &c)
+{
+    if (auto v = ItemsComunes::valor(nombre, m_conn, m_tipo, m_id, c.pagina)) return *v;
+    return de(m_cabecera, nombre, m_filas.value(0));
+}
+
+Valor ImpresionDocumento::detalle(const QString &nombre, const ContextoImpresion &c)
+{
+    if (c.fila < 0 || c.fila >= m_lineas) return Valor::nada();
+    return de(m_linea, nombre, m_filas.at(c.fila));
+}

@@ -1,0 +1,61 @@
+#pragma once
+// A document print read from its print rows (one row per line with the header columns repeated):
+// the rows reader, the header and line item names a document kind registers (a column of the
+// rows, or computed from a row) and the names every document print shares (company, user,
+// page, audit). Stock, voucher, sales, purchase and receivables prints stand on it and add only
+// their rows query and their own names.
+
+#include "printing/motorimpresion.h"
+
+#include <QHash>
+#include <QList>
+#include <QVariantMap>
+#include <functional>
+
+class FbConnection;
+
+class ImpresionDocumento : public VocabularioDocumento
+{
+public:
+    ImpresionDocumento(FbConnection &conn, int tipo, qint64 id);
+
+    const QList<QVariantMap> &filas_impresion() const { return m_filas; }
+
+    // The engine's questions: shared names first, then the registered ones.
+    Valor encabezado(const QString &nombre, const ContextoImpresion &c) override;
+    int filas(int) const override { return m_lineas; }
+    Valor detalle(const QString &nombre, const ContextoImpresion &c) override;
+
+    // The rows of a query, each as column name (upper case) -> value.
+    static QList<QVariantMap> lea(FbConnection &conn, const QString &sql, const QVariantList &parametros);
+
+protected:
+    using Calculo = std::function<Valor(const QVariantMap &fila)>;
+
+    // Reads the print rows. A document without lines comes as one header row whose item column
+    // is empty: it has no line to print.
+    void lea_filas(const QString &sql, const QVariantList &parametros, const QString &columna_item = QStringLiteral("ITEM"));
+
+    // Vocabulary: an item name read from a column of the print rows, or computed from a row.
+    void cabecera(const QString &nombre, Valor::Tipo tipo, const QString &columna);
+    void cabecera(const QString &nombre, Calculo calculo);
+    void linea(const QString &nombre, Valor::Tipo tipo, const QString &columna);
+    void linea(const QString &nombre, Calculo calculo);
+    // The first column of the first row of a lookup, as text; nothing when empty or no row.
+    Valor busque(const QString &sql, const QVariantList &parametros);
+
+    // A column's value as the engine takes it: numbers with four decimals, dates as yyyy/MM/dd.
+    static Valor valor(Valor::Tipo tipo, const QVariant &v);
+    static QString texto(const QVariant &v);
+    static double numero(const QVariantMap &fila, const QString &columna);
+
+    FbConnection &m_conn;
+    const int m_tipo;
+    const qint64 m_id;
+    QList<QVariantMap> m_filas;
+    int m_lineas = 0;
+
+private:
+    static Valor de(const QHash<QString, Calculo> &tabla, const QString &nombre, const QVariantMap &fila);
+    QHash<QString, Calculo> m_cabecera, m_linea;
+};
