@@ -3,6 +3,7 @@
 #include "platform/clientdataset.h"
 #include "platform/dialogservice.h"
 #include "platform/fbquery.h"
+#include "platform/rounding.h"
 #include "shell/dm.h"
 #include "shell/modulos.h"
 #include "shell/principal.h"
@@ -27,26 +28,21 @@ double numero(const QVariant &v)
     return v.isValid() ? v.toDouble() : 0.0;
 }
 
-// Rounds to an integer; an exact half of the decimal value (within the binary noise) goes to
-// the even neighbour.
+// Rounds to an integer; an exact half of the decimal value goes to the even neighbour.
 double entero_par(double x)
 {
-    const double piso = std::floor(x);
-    const double resto = x - piso;
-    const double tol = 1e-9 * std::max(1.0, std::fabs(x));
-    if (std::fabs(resto - 0.5) <= tol) return std::fmod(piso, 2.0) == 0.0 ? piso : piso + 1.0;
-    return std::round(x);
+    return Rounding::round(x, 0, Rounding::Half::Even);
 }
 
 // Numbers in the stock messages: thousands separators and two decimals.
 QString miles2(double v)
 {
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(v, 'f', 2);
+    return NumberMask::format(v, QStringLiteral("#,##0.00"));
 }
 
 QString simple(double v)
 {
-    return QString::number(v, 'f', 4).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
+    return NumberMask::plain(v, 4);
 }
 
 // One read transaction for the queries of a routine (joins the caller's when one is open).
@@ -265,7 +261,7 @@ int TfdmArt::digito_compania()
 
 double TfdmArt::fijo4(double valor)
 {
-    return entero_par(valor * 10000.0) / 10000.0;
+    return Rounding::round(valor, 4, Rounding::Half::Even);
 }
 
 int TfdmArt::SIdConsart()

@@ -2,18 +2,11 @@
 // Writers of the documents sent to outside services and the reader of their answers. Bodies are
 // composed as text in a fixed member order; every value is escaped for its format.
 
+#include "platform/rounding.h"
+
 #include <QString>
 #include <QStringList>
 
-// Fixed decimal masks shared by prints and outside documents: "#0.00", "#,##0.00", "0.0000" ...
-// ("." decimal separator, "," thousands); an exact half rounds away from zero on the decimal
-// value (1.005 gives 1.01).
-namespace NumberMask {
-QString format(double value, const QString &mask);
-// Plain decimal: at most `decimals` decimals, no grouping, no trailing zeros ("0.25", "12").
-// halfEven: an exact half goes to the even neighbour.
-QString plain(double value, int decimals, bool halfEven = false);
-} // namespace NumberMask
 
 // An ordered JSON object or array written as text.
 class JsonWriter

@@ -1,4 +1,5 @@
 #include "printing/motorimpresion.h"
+#include "platform/rounding.h"
 
 #include "platform/canvas.h"
 #include "printing/codigos.h"
@@ -28,10 +29,8 @@ int MotorImpresion::decimales(const QString &formato)
 QString MotorImpresion::numero(const QString &valor, const QString &formato, Valor::Tipo tipo)
 {
     const int d = decimales(formato);
-    double v = std::round(valor.trimmed().toDouble() * 10000.0) / 10000.0;
     // Half away from zero at the printed decimals, on the decimal value.
-    const double f = std::pow(10.0, d);
-    v = std::round(v * f + (v >= 0 ? 1e-9 : -1e-9)) / f;
+    const double v = Rounding::round(valor.trimmed().toDouble(), d, Rounding::Half::AwayFromZero);
     if (tipo == Valor::Porcentaje) return QString::number(v, 'f', d) + QLatin1Char('%');
     static const QLocale us(QLocale::English, QLocale::UnitedStates);
     const QString n = us.toString(std::fabs(v), 'f', d);

@@ -3,6 +3,7 @@
 #include "platform/canvas.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -84,6 +85,17 @@ void SistemaReporte::aplique_archivo(const QString &nombre, int formato)
         renderizador = std::min<int>(formato - 2, int(renderizadores.size()) - 1);
         if (!conPunto && renderizador >= 0) archivo_salida += renderizadores.at(renderizador).extension();
     }
+}
+
+int SistemaReporte::formato_de(const QString &nombre, int sin_extension) const
+{
+    const QString ext = QFileInfo(nombre).suffix().toLower();
+    if (ext.isEmpty()) return sin_extension;
+    if (ext == QLatin1String("ndr")) return 0;
+    if (ext == QLatin1String("prn")) return 1;
+    for (int i = 0; i < renderizadores.size(); ++i)
+        if (renderizadores.at(i).extension().mid(1).toLower() == ext) return i + 2;
+    return sin_extension;
 }
 
 QString SistemaReporte::linea_impresora() const
@@ -178,6 +190,23 @@ bool SistemaReporte::escriba(const RecordingCanvas &pags, const QString &archivo
     return true;
 }
 
+bool SistemaReporte::guarde(const RecordingCanvas &pags, QString *error) const
+{
+    if (!salida_nativa) return escriba(pags, archivo_salida, renderizador, renderizadores, error);
+    // Native output: the printer's document as the print system writes it to a file.
+    QPrinter p(QPrinter::HighResolution);
+    p.setOutputFormat(QPrinter::PdfFormat);
+    p.setOutputFileName(archivo_salida);
+    prepare(p, *this);
+    PainterCanvas c(&p, hojaDe(p));
+    c.draw(pags.pages());
+    if (!c.end()) {
+        if (error) *error = QStringLiteral("No se pudo escribir ") + archivo_salida;
+        return false;
+    }
+    return true;
+}
+
 bool SistemaReporte::imprima_paginas(const RecordingCanvas &pags, const SistemaReporte &o, QString *error)
 {
     if (Impresoras::lista().isEmpty()) {
@@ -199,6 +228,13 @@ SistemaReporte::Resultado SistemaReporte::ejecute(const std::function<void(Repor
     destino = destino_predeterminado;
     if (mostrar_configuracion && dialogo_configuracion && !dialogo_configuracion(*this)) return Cancelado;
     destino = destino_predeterminado;
+    // A print that goes straight to the printer on a machine without one offers the options
+    // instead, so the document can still be previewed or written to a file (PDF).
+    if (destino == Impresora && !mostrar_configuracion && dialogo_configuracion && (permite_vista || permite_archivo) &&
+        Impresoras::lista().isEmpty()) {
+        if (!dialogo_configuracion(*this)) return Cancelado;
+        destino = destino_predeterminado;
+    }
 
     if (destino == Impresora) {
         if (Impresoras::lista().isEmpty()) {
@@ -240,19 +276,5 @@ SistemaReporte::Resultado SistemaReporte::ejecute(const std::function<void(Repor
         if (vista_previa) vista_previa(*this, rec);
         return Impreso;
     }
-    if (salida_nativa) {
-        // Native output: the printer's document as the print system writes it to a file.
-        QPrinter p(QPrinter::HighResolution);
-        p.setOutputFormat(QPrinter::PdfFormat);
-        p.setOutputFileName(archivo_salida);
-        prepare(p, *this);
-        PainterCanvas c(&p, hojaDe(p));
-        c.draw(rec.pages());
-        if (!c.end()) {
-            m_error = QStringLiteral("No se pudo escribir ") + archivo_salida;
-            return Fallo;
-        }
-        return Impreso;
-    }
-    return escriba(rec, archivo_salida, renderizador, renderizadores, &m_error) ? Impreso : Fallo;
+    return guarde(rec, &m_error) ? Impreso : Fallo;
 }

@@ -75,6 +75,9 @@ public:
     QString filtro_dialogo() const;
     // The file choice of the dialog with its extension rules; formato indexes formatos().
     void aplique_archivo(const QString &nombre, int formato);
+    // The entry of formatos() a file name's extension stands for; sin_extension when it names none.
+    int formato_de(const QString &nombre, int sin_extension) const;
+    int formato_pdf() const { return formato_de(QStringLiteral("x.pdf"), 0); }
     // The printer line of the dialog: "%s en %s", the name alone, or the no-printer text.
     QString linea_impresora() const;
 
@@ -94,6 +97,9 @@ public:
     // Writes recorded pages to a file in the format of the renderer (or the snapshot).
     static bool escriba(const RecordingCanvas &paginas, const QString &archivo, int renderizador,
                         const QList<Renderizador> &renderizadores, QString *error = nullptr);
+    // Writes recorded pages to the file choice of these options (snapshot, native output or a
+    // renderer): the file destination of a run and the preview's "Archivo".
+    bool guarde(const RecordingCanvas &paginas, QString *error = nullptr) const;
     // Prints recorded pages on a printer (the preview's print button).
     static bool imprima_paginas(const RecordingCanvas &paginas, const SistemaReporte &opciones, QString *error = nullptr);
 

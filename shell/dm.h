@@ -146,6 +146,10 @@ public:
     QString articulo_seleccionado, articulo_consulta, articulo_historia, articulo_movimiento;
     QString fecha_inicial_consulta, fecha_final_consulta;
     QString articulo_precios;          // the article the windows of one article open on
+    QString orden_articulos;           // column the last article search ordered by
+    bool busqueda_ventas = false;      // the next article search serves a sales line
+    QString fecha_existencia;          // date ('yyyy/mm/dd') the stock windows open on
+    QString bodega_articulo;           // warehouse handed to the reservations and orders of an article
     bool busqueda_documento = false;   // the inventory-order search opens as a document's picker
     QString consolidacion_elegida;     // consolidation id left by the inventory-order search
     QString tipo_documento, tipo_destino, id_documento;

@@ -2,6 +2,7 @@
 // text, the status-bar messages and the two message boxes.
 
 #include "shell/dm.h"
+#include "platform/rounding.h"
 #include "platform/dialogservice.h"
 
 #include <QLocale>
@@ -86,45 +87,8 @@ QString Tfdm::numero_a_letras(double monto)
 
 double Tfdm::Redondear(int d, double valor)
 {
-    if (!std::isfinite(valor)) return valor;
-    // Work on the decimal text of the value (its shortest exact form), so 1.005 is one thousand
-    // and five thousandths and its half rounds up, not its binary neighbour below.
-    const QString s = QString::number(valor, 'f', QLocale::FloatingPointShortest);
-    const bool negativo = s.startsWith(QLatin1Char('-'));
-    QString digitos = negativo ? s.mid(1) : s;
-    int k = 0;
-    const int punto = digitos.indexOf(QLatin1Char('.'));
-    if (punto >= 0) {
-        k = digitos.size() - punto - 1;
-        digitos.remove(punto, 1);
-    }
-    while (digitos.size() > 1 && digitos.startsWith(QLatin1Char('0'))) digitos.remove(0, 1);
-    const int e = k + d; // b = M / 10^e
-    if (digitos.size() > 18 || e > 18 || e < -18) {
-        const double b = valor * std::pow(10.0, -d);
-        const double c = std::floor(b);
-        const double r = (b - c == 0.5) ? c + 1 : std::nearbyint(b);
-        return r * std::pow(10.0, d);
-    }
-    qint64 M = digitos.toLongLong();
-    if (negativo) M = -M;
-    qint64 entero;
-    if (e <= 0) {
-        entero = M;
-        for (int i = 0; i < -e; ++i) entero *= 10;
-    } else {
-        qint64 p = 1;
-        for (int i = 0; i < e; ++i) p *= 10;
-        qint64 c = M / p;
-        qint64 r = M % p;
-        if (r < 0) { // floor for negative values
-            c -= 1;
-            r += p;
-        }
-        entero = (2 * r >= p) ? c + 1 : c; // an exact half goes to the larger value
-    }
-    if (d >= 0) return double(entero) * std::pow(10.0, d);
-    return double(entero) / std::pow(10.0, -d);
+    // To 10^d (d = -2: cents); an exact half of the decimal value goes to the larger value.
+    return Rounding::round(valor, -d, Rounding::Half::Up);
 }
 
 // ---- e-mail check ----------------------------------------------------------------------------

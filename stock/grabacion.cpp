@@ -260,7 +260,7 @@ void TGrabacionDocumento::asegure_numero()
 void TGrabacionDocumento::escriba_contabilizacion()
 {
     const ProcedimientoContable proc = TfdmInv::procedimiento(m_var.tipo);
-    if (proc.local.isEmpty()) return;
+    if (proc.local.isEmpty() || m_interfaz == 0) return;
     m_pendiente = Tcontabilizacion::escriba_pendiente(proc, m_id, m_interfaz,
                                                       m_doc.valor(documento().columna_fecha).toDate());
 }
@@ -309,6 +309,7 @@ void TGrabacionDocumento::replique_precios()
 
 void TGrabacionDocumento::contabilice()
 {
+    if (m_interfaz == 0) return;
     // The pending posting was written with the document; here it is reported and reviewed.
     const int idcnt = Tcontabilizacion::informe(m_pendiente);
     Tcontabilizacion::revise(m_var.tipo, m_id, idcnt);
@@ -354,8 +355,10 @@ bool TGrabacionDocumento::grabe()
 
     m_prefijo = txt(m_doc.encabezado, QStringLiteral("PREF_PRE"));
     m_numero = txt(m_doc.encabezado, d.columna_numero);
-    m_interfaz = fdminv->abre_interfaz(m_var.tipo, m_prefijo, true);
-    if (m_interfaz == 0) return false;
+    // A kind that is never posted needs no accounting interface.
+    const bool contable = !documento().contabil_local.isEmpty();
+    m_interfaz = contable ? fdminv->abre_interfaz(m_var.tipo, m_prefijo, true) : 0;
+    if (contable && m_interfaz == 0) return false;
     if (!m_doc.valide_encabezado()) return false;
     if (!revise_numero()) return false;
 

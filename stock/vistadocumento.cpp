@@ -129,7 +129,7 @@ int TVistaDocumento::comprobante() const
 
 TVistaDocumento::Contable TVistaDocumento::contabilidad()
 {
-    if (m_id <= 0) return Contable::Nada;
+    if (m_id <= 0 || documento().contabil_local.isEmpty()) return Contable::Nada;
     const int consec = comprobante();
     if (consec == 0) {
         // A posting left pending (an Esc in the review, a crash) is finished as it was left.

@@ -5,7 +5,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -70,6 +69,10 @@ TdtSetupForm::TdtSetupForm(QWidget *parent) : QDialog(parent)
     connect(rbVista, &QRadioButton::toggled, this, &TdtSetupForm::estado);
     connect(rbArchivo, &QRadioButton::toggled, this, &TdtSetupForm::estado);
     connect(eArchivo, &QLineEdit::textChanged, this, &TdtSetupForm::estado);
+    // A typed name with a known extension ("entrada.pdf") chooses that format.
+    connect(eArchivo, &QLineEdit::textEdited, this, [this](const QString &n) {
+        if (m_s) cFormato->setCurrentIndex(m_s->formato_de(n, cFormato->currentIndex()));
+    });
     connect(bOk, &QPushButton::clicked, this, [this] {
         aplique();
         accept();
@@ -80,11 +83,7 @@ TdtSetupForm::TdtSetupForm(QWidget *parent) : QDialog(parent)
         const QString n = dialogs().saveFileName(windowTitle(), eArchivo->text(), m_s->filtro_dialogo());
         if (n.isEmpty()) return;
         eArchivo->setText(n);
-        const QString ext = QFileInfo(n).suffix().toLower();
-        if (ext == QLatin1String("ndr")) cFormato->setCurrentIndex(0);
-        else if (ext == QLatin1String("prn")) cFormato->setCurrentIndex(1);
-        for (int i = 0; i < m_s->renderizadores.size(); ++i)
-            if (m_s->renderizadores.at(i).extension().mid(1).toLower() == ext) cFormato->setCurrentIndex(i + 2);
+        cFormato->setCurrentIndex(m_s->formato_de(n, cFormato->currentIndex()));
     });
     connect(bConfigurar, &QPushButton::clicked, this, [this] {
         if (!m_s) return;
@@ -101,15 +100,21 @@ void TdtSetupForm::asigne(SistemaReporte *s)
     m_s = s;
     cFormato->clear();
     cFormato->addItems(s->formatos());
-    cFormato->setCurrentIndex(s->salida_nativa ? 1 : s->renderizador >= 0 ? s->renderizador + 2 : 0);
+    const bool sinImpresoras = Impresoras::lista().isEmpty();
+    // Without a printer a file is the way to paper: PDF is proposed unless a format was chosen.
+    const int formato = s->salida_nativa ? 1 : s->renderizador >= 0 ? s->renderizador + 2 : sinImpresoras ? s->formato_pdf() : 0;
+    cFormato->setCurrentIndex(formato);
     lImpresora->setText(s->linea_impresora());
     eArchivo->setText(s->archivo_salida);
-    const bool sinImpresoras = Impresoras::lista().isEmpty();
     if (sinImpresoras) {
+        // The printer is not offered; the preview (when allowed) and the file always are.
         rbImpresora->setEnabled(false);
-        rbArchivo->setEnabled(false);
+        rbArchivo->setEnabled(s->permite_archivo);
         rbVista->setEnabled(s->permite_vista);
-        rbVista->setChecked(s->permite_vista);
+        if (s->permite_archivo && (s->destino_predeterminado == SistemaReporte::Archivo || !s->permite_vista))
+            rbArchivo->setChecked(true);
+        else if (s->permite_vista)
+            rbVista->setChecked(true);
         eCopias->setEnabled(false);
         cIntercalar->setEnabled(false);
         cDuplex->setEnabled(false);

@@ -53,6 +53,7 @@ TFormMyPreview::TFormMyPreview(QWidget *parent) : QDialog(parent)
     bar->addWidget(eZoom);
     bImprimir = boton(QStringLiteral("Imprimir"));
     bAbrir = boton(QStringLiteral("Abrir"));
+    bArchivo = boton(QStringLiteral("Archivo"));
     bCerrar = boton(QStringLiteral("Cerrar"));
     bar->addStretch();
     v->addLayout(bar);
@@ -87,16 +88,38 @@ TFormMyPreview::TFormMyPreview(QWidget *parent) : QDialog(parent)
         d.setMinMax(1, std::max(1, paginas()));
         if (d.exec() != QDialog::Accepted) return;
         SistemaReporte s = sistema ? *sistema : SistemaReporte();
+        QString error;
+        // The dialog's print to file (PDF) needs no printer.
+        if (p.outputFormat() == QPrinter::PdfFormat && !p.outputFileName().isEmpty()) {
+            if (!guarde(p.outputFileName(), SistemaReporte().formato_pdf(), &error)) dialogs().error(error);
+            return;
+        }
         s.impresora = p.printerName();
         s.copias = p.copyCount();
-        QString error;
         if (!SistemaReporte::imprima_paginas(reporte, s, &error)) dialogs().error(error);
+    });
+    connect(bArchivo, &QToolButton::clicked, this, [this] {
+        const SistemaReporte s = sistema ? *sistema : SistemaReporte();
+        QString filtro;
+        const QString n = dialogs().saveFileName(windowTitle(), s.archivo_salida, s.filtro_dialogo(), &filtro);
+        if (n.isEmpty()) return;
+        // The name's extension, else the chosen filter, else PDF.
+        const int elegido = int(s.filtro_dialogo().split(QStringLiteral(";;")).indexOf(filtro));
+        QString error;
+        if (!guarde(n, elegido >= 0 ? elegido : s.formato_pdf(), &error)) dialogs().error(error);
     });
     connect(bAbrir, &QToolButton::clicked, this, [this] {
         const QString f = dialogs().openFileName(windowTitle(), QString(), QStringLiteral("Vista previa de reportes (*.ndr)"));
         if (!f.isEmpty()) abra_archivo(f);
     });
     fije_zoom(100);
+}
+
+bool TFormMyPreview::guarde(const QString &archivo, int formato, QString *error) const
+{
+    SistemaReporte s = sistema ? *sistema : SistemaReporte();
+    s.aplique_archivo(archivo, s.formato_de(archivo, formato));
+    return s.guarde(reporte, error);
 }
 
 bool TFormMyPreview::abra_archivo(const QString &archivo)

@@ -1,7 +1,7 @@
 #pragma once
-// The preview of a rendered report: page navigation, zoom from 10 to 100 %, printing, and the
-// saved snapshots ("Vista previa de reportes|*.ndr"); single letters drive it (Esc or x close,
-// e last page, n next, p previous).
+// The preview of a rendered report: page navigation, zoom from 10 to 100 %, printing, a copy to
+// a file (PDF and the other formats, no printer needed) and the saved snapshots ("Vista previa
+// de reportes|*.ndr"); single letters drive it (Esc or x close, e last page, n next, p previous).
 
 #include "platform/canvas.h"
 
@@ -31,11 +31,14 @@ public:
     void vaya_a(int pagina, bool abajo = false);
     void fije_zoom(int zoom);
     bool abra_archivo(const QString &archivo);
+    // "Archivo": writes the report to a file in the format of its extension, else in formato
+    // (an entry of SistemaReporte::formatos()).
+    bool guarde(const QString &archivo, int formato, QString *error = nullptr) const;
 
     QLineEdit *ePagina, *eZoom;
     QLabel *lDe;
     QScrollArea *scroll;
-    QToolButton *bPrimera, *bAnterior, *bSiguiente, *bUltima, *bMas, *bMenos, *bImprimir, *bAbrir, *bCerrar;
+    QToolButton *bPrimera, *bAnterior, *bSiguiente, *bUltima, *bMas, *bMenos, *bImprimir, *bAbrir, *bArchivo, *bCerrar;
 
     // The preview step of every print that uses this window.
     static void muestre(SistemaReporte &s, RecordingCanvas &paginas, QWidget *parent = nullptr);

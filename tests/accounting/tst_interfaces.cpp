@@ -31,6 +31,7 @@ private slots:
     void init()
     {
         env = std::make_unique<TestEnv>(10);
+        env->installDemoDocument();
         dlg = &TestEnv::scriptDialogs();
         dm = std::make_unique<Tfdm>();
         core = std::make_unique<Tprincipal>(QStringList{QStringLiteral("velmora"), QStringLiteral("ENTRADA"),

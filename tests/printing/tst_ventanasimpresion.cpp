@@ -28,6 +28,7 @@
 #include <QToolButton>
 #include "platform/windowregistry.h"
 #include "platform/fbconnection.h"
+#include <QProcess>
 #include <QTimer>
 #include <QtTest>
 
@@ -205,12 +206,89 @@ private slots:
         TdtSetupForm f;
         f.asigne(&s);
         QCOMPARE(f.lImpresora->text(), QStringLiteral("No hay impresoras instaladas!"));
-        QVERIFY(!f.rbImpresora->isEnabled() && !f.rbArchivo->isEnabled());
+        // The printer is not offered; the preview is chosen and a file (PDF proposed) is offered.
+        QVERIFY(!f.rbImpresora->isEnabled() && f.rbArchivo->isEnabled());
         QVERIFY(f.rbVista->isChecked());
+        QCOMPARE(f.cFormato->currentText(), QStringLiteral("Adobe Acrobat (PDF)"));
         QVERIFY(!f.eCopias->isEnabled() && !f.bConfigurar->isEnabled());
         f.bCancelar->click();
         QCOMPARE(s.destino_predeterminado, SistemaReporte::Impresora); // cancel leaves it as it was
+        TdtSetupForm g;
+        g.asigne(&s);
+        g.rbArchivo->setChecked(true);
+        g.eArchivo->setText(QStringLiteral("entrada"));
+        g.bOk->click();
+        QCOMPARE(s.destino, SistemaReporte::Archivo);
+        QCOMPARE(s.archivo_salida, QStringLiteral("entrada.pdf"));
+        QCOMPARE(s.renderizador, 0);
+        // Without the preview the file is the destination checked.
+        SistemaReporte sinVista;
+        sinVista.permite_vista = false;
+        TdtSetupForm h;
+        h.asigne(&sinVista);
+        QVERIFY(h.rbArchivo->isChecked() && !h.rbVista->isEnabled());
         Impresoras::fije_lista(std::nullopt);
+    }
+
+    void typedExtensionChoosesTheFormat()
+    {
+        // A name typed with a known extension writes that format, not the snapshot under its name.
+        SistemaReporte s;
+        TdtSetupForm f;
+        f.asigne(&s);
+        f.rbArchivo->setChecked(true);
+        QTest::keyClicks(f.eArchivo, QStringLiteral("salida.pdf"));
+        f.bOk->click();
+        QCOMPARE(s.archivo_salida, QStringLiteral("salida.pdf"));
+        QCOMPARE(s.renderizador, 0);
+        QVERIFY(!s.salida_nativa);
+    }
+
+    void previewToFileWithoutPrinter_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("filtro");
+        QTest::addColumn<QString>("archivo");
+        QTest::newRow("no extension, no filter: PDF") << "copia" << "" << "copia.pdf";
+        QTest::newRow("the extension wins") << "copia.txt" << "" << "copia.txt";
+        QTest::newRow("the chosen filter") << "copia" << "Vista previa de reportes (*.ndr)" << "copia.ndr";
+    }
+    void previewToFileWithoutPrinter()
+    {
+        QFETCH(QString, nombre);
+        QFETCH(QString, filtro);
+        QFETCH(QString, archivo);
+        Impresoras::fije_lista(QList<Impresoras::Impresora>{});
+        QTemporaryDir dir;
+        auto &d = TestEnv::scriptDialogs();
+        d.fileAnswers << dir.filePath(nombre);
+        d.filterAnswers << filtro;
+        TFormMyPreview p;
+        p.reporte = paginas(2);
+        p.muestre_reporte();
+        QVERIFY(p.bArchivo->isEnabled());
+        p.bArchivo->click();
+        Impresoras::fije_lista(std::nullopt);
+        const QString ruta = dir.filePath(archivo);
+        QVERIFY2(QFile::exists(ruta), qPrintable(ruta));
+        if (archivo.endsWith(QLatin1String(".ndr"))) {
+            RecordingCanvas r;
+            QVERIFY(r.loadFile(ruta));
+            QCOMPARE(r.pageCount(), 2);
+            return;
+        }
+        QString texto;
+        if (archivo.endsWith(QLatin1String(".pdf"))) {
+            QProcess t;
+            t.start(QStringLiteral("pdftotext"), {ruta, QStringLiteral("-")});
+            QVERIFY(t.waitForFinished(30000) && t.exitCode() == 0);
+            texto = QString::fromUtf8(t.readAllStandardOutput());
+        } else {
+            QFile f(ruta);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            texto = QString::fromLatin1(f.readAll());
+        }
+        QVERIFY2(texto.contains(QString::fromUtf8("Página 2")), qPrintable(texto));
     }
 
     void designerOnTheDemoLayout()

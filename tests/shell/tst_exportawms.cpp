@@ -168,6 +168,8 @@ private slots:
                          QStringLiteral("02"), QVariant(), QVariant(), QVariant(), QVariant(), 0.25, QVariant(),
                          QVariant(), QVariant(), QStringLiteral("I")});
         db.execute(QStringLiteral("INSERT INTO BARRAS_ARTICULO (COBA_COD, ARTI_COD) VALUES ('7701234567890', 'WMS01')"));
+        db.execute(QStringLiteral("UPDATE OR INSERT INTO SUBGRUPO (GRUP_COD, SUBG_COD, SUBG_NOM) VALUES ('02', '10', "
+                                  "'ARANDELAS') MATCHING (GRUP_COD, SUBG_COD)"));
         server->clearRequests();
     }
     void cleanup()

@@ -40,9 +40,6 @@ private slots:
         env = std::make_unique<TestEnv>(20);
         TestEnv::scriptDialogs();
         arranque("ADMIN");
-        if (!dm->Velmora.scalar("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'INVENTARIO_HOY'").toInt())
-            QSKIP("The stock model (MOVIMIENTO_ARTICULO, EXISTENCIAS_*) is not installed in this schema: the dashboard "
-                  "procedures are created with it.");
         // A known ledger: the demo's rows go, three articles of our own come.
         env->companySql("DELETE FROM MOVIMIENTO_ARTICULO");
         for (const auto &a : QList<QVariantList>{{"T1", "TINTA NEGRA", 100.0}, {"T2", "PAPEL BOND", 200.0}, {"T3", "LÁPIZ", 50.0}})

@@ -3,7 +3,7 @@
 // reason in the audit row, the administrator's delete of an annulled entry, the annulment of the
 // copy in the stock company, and the window driven by keys offscreen.
 
-#include "tests/stock/entorno.h"
+#include "tests/support/entorno.h"
 #include "catalog/replica.h"
 #include "db/schema.h"
 #include "parties/ui/comunes.h"
@@ -37,7 +37,7 @@ QList<qint64> ids(ClientDataSet &ds)
 }
 } // namespace
 
-class TstBuscentrada : public QObject, public EntornoStock
+class TstBuscentrada : public QObject, public EntornoDemo
 {
     Q_OBJECT
     QDate hoy;
@@ -257,7 +257,8 @@ private slots:
                       QStringLiteral("CODIGO COMPANIA CONSULTA EXISTENCIAS"), QString());
         });
         const QString base = TReplica::base_existencias();
-        if (base.isEmpty() || !TReplica::conecte(base)) QSKIP("TReplica::conecte is still the stub that returns false");
+        QVERIFY(!base.isEmpty());
+        QVERIFY(TReplica::conecte(base));
         fdm->ConReplica.disconnect();
 
         entrada(203, "EN00", "000203", 0, "CON COPIA", "TERCERO", "X-3");

@@ -1,12 +1,12 @@
 // The capture engine's header rules on the demo company, through the stock entry's definition:
 // the provisional row, prefix and number, branch filters, the mandatory third party and Esc.
 
-#include "tests/stock/entorno.h"
+#include "tests/support/entorno.h"
 #include "stock/entrada.h"
 
 #include <QtTest>
 
-class TstCaptura : public QObject, public EntornoStock
+class TstCaptura : public QObject, public EntornoDemo
 {
     Q_OBJECT
 

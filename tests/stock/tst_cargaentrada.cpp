@@ -2,13 +2,13 @@
 // prefix and number, an order's pending quantities and the replace question, the order check
 // mode, a consolidation, a saved exit, negative balances and a multi-row article selection.
 
-#include "tests/stock/entorno.h"
+#include "tests/support/entorno.h"
 #include "stock/cargaentrada.h"
 #include "stock/entrada.h"
 
 #include <QtTest>
 
-class TstCargaEntrada : public QObject, public EntornoStock
+class TstCargaEntrada : public QObject, public EntornoDemo
 {
     Q_OBJECT
 

@@ -2,7 +2,7 @@
 // (always cleared), refused or not found, its audit line and annulment mark, and F2, F9 and F11
 // reaching the print, the labels, the posting and the voucher editor.
 
-#include "tests/stock/entorno.h"
+#include "tests/support/entorno.h"
 #include "platform/dbgrid.h"
 #include "platform/windowregistry.h"
 #include "stock/ui/edtentrada.h"
@@ -39,7 +39,7 @@ void sustituya(const QString &clase, std::function<QString()> visto)
 }
 } // namespace
 
-class TstEdtentrada : public QObject, public EntornoStock
+class TstEdtentrada : public QObject, public EntornoDemo
 {
     Q_OBJECT
 

@@ -3,7 +3,7 @@
 // lots and serials, the posting in both books, the copies into the stock company, the next
 // entry, and a write that fails leaving nothing.
 
-#include "tests/stock/entorno.h"
+#include "tests/support/entorno.h"
 #include "catalog/replica.h"
 #include "platform/fbconnection.h"
 #include "stock/entrada.h"
@@ -27,7 +27,7 @@ struct Linea
 };
 } // namespace
 
-class TstGrabacion : public QObject, public EntornoStock
+class TstGrabacion : public QObject, public EntornoDemo
 {
     Q_OBJECT
     TLineasDocumento reglas{documento_entrada().lineas, {}};

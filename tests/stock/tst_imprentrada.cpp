@@ -3,18 +3,21 @@
 // back with pdftotext, the copy count, the stamp of an annulled entry, the item vocabulary and
 // the print window through its keys.
 
-#include "tests/stock/entorno.h"
+#include "tests/support/entorno.h"
 #include "platform/canvas.h"
 #include "platform/windowregistry.h"
 #include "printing/definicionformato.h"
 #include "printing/sistemareporte.h"
+#include "printing/ui/dtsetupform.h"
 #include "stock/imprentrada.h"
 #include "stock/ui/imprentrada.h"
 
 #include <QDialog>
 #include <QImage>
 #include <QProcess>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QtTest>
 
 namespace {
@@ -46,7 +49,7 @@ QString pdftotext(const QString &pdf)
 }
 } // namespace
 
-class TstImprEntrada : public QObject, public EntornoStock
+class TstImprEntrada : public QObject, public EntornoDemo
 {
     Q_OBJECT
 
@@ -241,6 +244,45 @@ private slots:
         // Kept for a look at the page (pdftoppm).
         QFile::remove(QDir::tempPath() + QStringLiteral("/velmora_entrada.pdf"));
         QFile::copy(pdf, QDir::tempPath() + QStringLiteral("/velmora_entrada.pdf"));
+    }
+
+    void pdfWithoutPrinter()
+    {
+        // No printer installed and previews off: the print goes to the printer, so the options
+        // are offered; the clerk picks "Archivo" with the proposed PDF format.
+        Impresoras::fije_lista(QList<Impresoras::Impresora>{});
+        previsualizar(false);
+        copia_controlada(true);
+        const int antes = copias(ENTRADA);
+        const QString pdf = env->root() + QStringLiteral("/sin_impresora");
+        int dialogos = 0;
+        SistemaReporte::dialogo_configuracion = [&](SistemaReporte &s) {
+            ++dialogos;
+            TdtSetupForm f;
+            f.asigne(&s);
+            if (!f.rbArchivo->isEnabled() || f.rbImpresora->isEnabled()) return false;
+            f.rbArchivo->setChecked(true);
+            f.eArchivo->setText(pdf);
+            f.bOk->click();
+            return true;
+        };
+        ImprEntrada p(dm->Velmora, ENTRADA);
+        p.cargue();
+        QCOMPARE(p.imprima(), TrabajoImpresion::Impreso);
+        QCOMPARE(dialogos, 1);
+        QVERIFY(dialogs->texts().isEmpty());
+        const QString txt = pdftotext(pdf + QStringLiteral(".pdf"));
+        for (const char *s : {"ENTRADA DE MERCANCIA", "000123", "DISTRIBUIDORA ANDINA S.A.S.", "TORNILLO 18 MM", "2,509,710.00"})
+            QVERIFY2(txt.contains(QString::fromUtf8(s)), s);
+        QCOMPARE(copias(ENTRADA), antes + 1);
+        // Unattended (the options answered as they are), the printer stays the destination: the
+        // message, and nothing counted.
+        SistemaReporte::dialogo_configuracion = [](SistemaReporte &) { return true; };
+        QCOMPARE(p.imprima(), TrabajoImpresion::Fallo);
+        QCOMPARE(dialogs->texts().last(), QStringLiteral("No hay impresoras instaladas."));
+        QCOMPARE(copias(ENTRADA), antes + 1);
+        copia_controlada(false);
+        Impresoras::fije_lista(std::nullopt);
     }
 
     void copyCountOncePerCompletedPrint()

@@ -3,7 +3,7 @@
 // the document (a process killed right after the commit leaves it for the review), a row held by
 // another workstation, and the books following an annulment or a delete.
 
-#include "tests/stock/entorno.h"
+#include "tests/support/entorno.h"
 #include "accounting/contabiliza.h"
 #include "accounting/contabilizacion.h"
 #include "platform/fbconnection.h"
@@ -74,7 +74,7 @@ int hijo(const QString &ubicacion)
 }
 } // namespace
 
-class TstIntegridad : public QObject, public EntornoStock
+class TstIntegridad : public QObject, public EntornoDemo
 {
     Q_OBJECT
 

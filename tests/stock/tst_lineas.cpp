@@ -2,13 +2,13 @@
 // codes, serial placeholders, the order of the line checks and the article step on the demo
 // catalogue.
 
-#include "tests/stock/entorno.h"
+#include "tests/support/entorno.h"
 #include "stock/entrada.h"
 #include "stock/lineas.h"
 
 #include <QtTest>
 
-class TstLineas : public QObject, public EntornoStock
+class TstLineas : public QObject, public EntornoDemo
 {
     Q_OBJECT
 

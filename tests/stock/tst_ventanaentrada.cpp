@@ -2,7 +2,7 @@
 // header (prefix, number padding), lines with units, lots and serials typed in the grid, Enter
 // as Tab, the Esc rules, the boxes and F2 reaching the save.
 
-#include "tests/stock/entorno.h"
+#include "tests/support/entorno.h"
 #include "platform/dbgrid.h"
 #include "stock/ui/entrada.h"
 
@@ -18,7 +18,7 @@
 #include <QTableView>
 #include <QtTest>
 
-class TstVentanaEntrada : public QObject, public EntornoStock
+class TstVentanaEntrada : public QObject, public EntornoDemo
 {
     Q_OBJECT
 

@@ -3,12 +3,14 @@
 #include "platform/dialogservice.h"
 #include "platform/fbconnection.h"
 #include "platform/fbenvironment.h"
+#include "platform/sqlscript.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
 #include <QTextStream>
+#include <functional>
 #include <stdexcept>
 
 #ifndef VELMORA_BINARY
@@ -76,6 +78,31 @@ TestEnv::TestEnv(int articles)
 }
 
 TestEnv::~TestEnv() = default;
+
+namespace {
+void runScript(const QString &db, const std::function<void(FbConnection &)> &run)
+{
+    FbConnection c(QStringLiteral("test"));
+    c.setDatabase(db);
+    c.setUser(QStringLiteral("SYSDBA"));
+    c.connect();
+    run(c);
+    Schema::grantAll(c);
+    c.disconnect();
+}
+} // namespace
+
+void TestEnv::companyScript(const QString &name) const
+{
+    runScript(companyDb(), [&](FbConnection &c) {
+        SqlScript::runFile(c, QStringLiteral(VELMORA_TEST_SUPPORT_DIR) + QLatin1Char('/') + name);
+    });
+}
+
+void TestEnv::companyScriptText(const QString &script) const
+{
+    runScript(companyDb(), [&](FbConnection &c) { SqlScript::run(c, script, QStringLiteral("test")); });
+}
 
 QString TestEnv::companyDb(const QString &company) const
 {

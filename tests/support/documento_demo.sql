@@ -1,6 +1,5 @@
--- Demonstration document (type 990) posted through an inventory accounting interface: it carries
--- the amounts and the accounts that a stock document takes from its articles and third party,
--- and proves the posting road until the stock documents bring their own procedures.
+-- Demonstration document (type 990), a test fixture: a header-only document posted through an
+-- inventory accounting interface, which proves the posting road in the accounting tests.
 CREATE GENERATOR GEN_DEMO_DOCUMENTO;
 CREATE TABLE DEMO_DOCUMENTO (
   DEDO_ID          INTEGER NOT NULL,
@@ -116,3 +115,20 @@ BEGIN
   END
 END^
 SET TERM ; ^
+
+-- The demo document type and its prefix, with one interface posted without review.
+UPDATE OR INSERT INTO TIPO_DOCUMENTO (TIDO_COD, TIDO_NOMCORTO, TIDO_NOMLARGO, TIDO_MODULO, TIDO_INVE)
+  VALUES (990, 'DEMO', 'DOCUMENTO DE DEMOSTRACION CONTABLE', 'INVENTARIO', 'S') MATCHING (TIDO_COD);
+UPDATE OR INSERT INTO PREFIJOS (TIDO_COD, PREF_PRE, PREF_ACTUAL) VALUES (990, 'DM', '1') MATCHING (TIDO_COD, PREF_PRE);
+UPDATE OR INSERT INTO PREFIJOS (TIDO_COD, PREF_PRE, PREF_ACTUAL) VALUES (990, 'DM2', '1') MATCHING (TIDO_COD, PREF_PRE);
+INSERT INTO INTERFAZ_INVENTARIO (ININ_ID, TIDO_COD, PREF_PRE, ININ_NOMBRE, TICO_COD, PRCO_PREF, ININ_BASE, ININ_IVAV,
+  ININ_CONSUMO, ININ_TOTAL, ININ_CENTRO, ININ_CONFIRMAR, ININ_EQUIVALENCIA, ININ_USUARIO)
+  VALUES (1, 990, 'DM', 'COMPRA DE MERCANCIA', 'CI', '01', 'A', 'A', 'N', 'T', 'B', 'N', 'N', 'ADMIN');
+INSERT INTO INTERFAZ_INVENTARIO_NIIF (ININ_ID, ININ_BASE, ININ_IVAV, ININ_CONSUMO, ININ_TOTAL)
+  VALUES (1, 'A', 'A', 'N', 'T');
+
+INSERT INTO DEMO_DOCUMENTO (DEDO_ID, PREF_PRE, DEDO_NUMERO, DEDO_FECHA, TERC_NIT, DEDO_CONCEPTO, DEDO_SUBTOTAL,
+  DEDO_IVA, DEDO_CONSUMO, DEDO_TOTAL, DEDO_CTAARTICULO, DEDO_CTAIVA, DEDO_CTACONSUMO, DEDO_CTATERCERO)
+  VALUES (1, 'DM', '000001', '2026-03-10', '900123456', 'COMPRA DE MERCANCIA A PROVEEDOR', 1000000, 190000, 0,
+          1190000, '143505', '240810', '249505', '220505');
+SET GENERATOR GEN_DEMO_DOCUMENTO TO 1;

@@ -1,6 +1,6 @@
 #pragma once
-// The demo company opened as the program opens it, with the data modules the stock documents
-// use, for the stock tests to inherit; and small readers of the documents' rows.
+// The demo company opened as the program opens it, with the data modules the documents use, for
+// every area's tests to inherit; and small readers of the documents' rows.
 
 #include "tests/support/testenv.h"
 #include "accounting/dmcnt.h"
@@ -15,7 +15,7 @@
 #include <QtTest>
 #include <memory>
 
-struct EntornoStock
+struct EntornoDemo
 {
     std::unique_ptr<TestEnv> env;
     std::unique_ptr<Tfdm> dm;
@@ -27,10 +27,11 @@ struct EntornoStock
     ScriptedDialogService *dialogs = nullptr;
 
     // A demo of `articulos` articles, started as user ADMIN of company 01; with `contabilidad`
-    // also the accounting data module.
-    void abra_entorno(int articulos, bool contabilidad = false)
+    // also the accounting data module; with `documento_demo` the demonstration document (990).
+    void abra_entorno(int articulos, bool contabilidad = false, bool documento_demo = false)
     {
         env = std::make_unique<TestEnv>(articulos);
+        if (documento_demo) env->installDemoDocument();
         dm = std::make_unique<Tfdm>();
         dialogs = &TestEnv::scriptDialogs();
         core = std::make_unique<Tprincipal>(QStringList{"velmora", "ENTRADA", "ADMIN", "01", "masterkey", env->location()});
