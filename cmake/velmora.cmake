@@ -48,6 +48,8 @@ function(velmora_program_library)
     target_link_libraries(velmora_prog PUBLIC ${lib})
   endforeach()
   set_target_properties(velmora_prog PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+  # Calls inside the library bind to its own functions at link time, not by name at start-up.
+  target_link_options(velmora_prog PRIVATE -Wl,-Bsymbolic-functions -Wl,--as-needed)
 endfunction()
 
 function(velmora_link_all target)

@@ -12,11 +12,12 @@ using namespace Firebird;
 
 namespace {
 // Read committed, record versions, wait on locks (up to the connection's lock time-out),
-// read-write.
-QByteArray tpb(int espera)
+// read-write or read-only.
+QByteArray tpb(bool lectura, int espera)
 {
     QByteArray t;
-    for (unsigned char b : {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait})
+    for (unsigned char b : {isc_tpb_version3, lectura ? isc_tpb_read : isc_tpb_write, isc_tpb_read_committed,
+                            isc_tpb_rec_version, isc_tpb_wait})
         t.append(char(b));
     if (espera > 0) {
         t.append(char(isc_tpb_lock_timeout));
@@ -216,15 +217,15 @@ FbTransaction::FbTransaction(FbConnection &conn, Mode mode) : m_conn(conn)
 {
     if (!conn.m_att)
         throw DbError(DbError::driverPrefix() + QStringLiteral("Database not connected"));
-    if (mode == Scope && conn.m_active) {
+    if ((mode == Scope || mode == ReadScope) && conn.m_active) {
         m_outer = conn.m_active;
         return;
     }
-    const QByteArray t = tpb(conn.m_lockTimeout);
+    const QByteArray t = tpb(mode == ReadScope, conn.m_lockTimeout);
     m_tra = fbCall([&](FbThrow &st) {
         return conn.m_att->startTransaction(&st, unsigned(t.size()), reinterpret_cast<const unsigned char *>(t.constData()));
     });
-    if (mode == Scope) {
+    if (mode == Scope || mode == ReadScope) {
         m_scope = true;
         conn.m_active = this;
     }

@@ -4,6 +4,7 @@
 #include "catalog/replica.h"
 #include "platform/dialogservice.h"
 #include "platform/fbquery.h"
+#include "platform/windowregistry.h"
 #include "shell/dm.h"
 #include "stock/captura.h"
 #include "stock/dminv.h"
@@ -326,9 +327,10 @@ void TGrabacionDocumento::replique_existencias()
 void TGrabacionDocumento::imprima()
 {
     const QString &clase = documento().ventana_impresion;
-    if (clase.isEmpty() || !abrir_impresion) return;
+    if (clase.isEmpty()) return;
     documento().id() = QString::number(m_id);
-    abrir_impresion(clase);
+    // The print form is waited for; without a screen nothing opens.
+    WindowRegistry::open(clase, WindowRegistry::Mode::Modal);
 }
 
 void TGrabacionDocumento::siguiente()
