@@ -141,20 +141,24 @@ void Tcontabilizacion::anule_comprobante(int tipo, int documento, bool eliminar)
 
 int Tcontabilizacion::contabiliza_pendiente(int idcnt)
 {
-    try {
-        FbTransaction tra(fdm->Velmora);
-        const QVariantList ref = fdm->Velmora.selectRow(
-            QStringLiteral("SELECT CNTB_TIPOREF, CNTB_IDREF FROM CONTABILIZACION WHERE CNTB_ID = ?"), {idcnt});
-        if (ref.isEmpty()) return 0;
-        fdm->Velmora.execute(QStringLiteral("EXECUTE PROCEDURE CONTABILIZA_PENDIENTE(?)"), {idcnt});
-        const QVariant consec = fdm->Velmora.scalar(
-            QStringLiteral("SELECT MAX(ENCO_CONSEC) FROM COMPROBANTE_ENCABEZADO WHERE ENCO_TIPOREF = ? AND ENCO_IDREF = ?"),
-            {ref[0], ref[1]});
-        tra.commit();
-        return consec.toInt();
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-        return 0;
+    // Two postings on one voucher prefix meet on its number: tried again a few times.
+    for (int intento = 1;; ++intento) {
+        try {
+            FbTransaction tra(fdm->Velmora);
+            const QVariantList ref = fdm->Velmora.selectRow(
+                QStringLiteral("SELECT CNTB_TIPOREF, CNTB_IDREF FROM CONTABILIZACION WHERE CNTB_ID = ?"), {idcnt});
+            if (ref.isEmpty()) return 0;
+            fdm->Velmora.execute(QStringLiteral("EXECUTE PROCEDURE CONTABILIZA_PENDIENTE(?)"), {idcnt});
+            const QVariant consec = fdm->Velmora.scalar(
+                QStringLiteral("SELECT MAX(ENCO_CONSEC) FROM COMPROBANTE_ENCABEZADO WHERE ENCO_TIPOREF = ? AND ENCO_IDREF = ?"),
+                {ref[0], ref[1]});
+            tra.commit();
+            return consec.toInt();
+        } catch (const DbError &e) {
+            if (e.conflicto() && intento < 3) continue;
+            fdm->ManejarError(e.message());
+            return 0;
+        }
     }
 }
 

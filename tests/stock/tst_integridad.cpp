@@ -11,6 +11,7 @@
 #include "stock/entrada.h"
 #include "stock/grabacion.h"
 #include "stock/lineas.h"
+#include "stock/vistadocumento.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -200,8 +201,8 @@ private slots:
     }
 
     // A process killed right after the document's commit: the entry and its pending posting are
-    // there, no voucher; the review opened on it shows the lines and its F2 gives a balanced
-    // voucher in both books.
+    // there, no voucher; the view's F11 opens the review on it, which shows the lines, and its F2
+    // gives a balanced voucher in both books.
     void killAfterCommit()
     {
         const int antes = uno("SELECT COALESCE(MAX(ENTR_ID), 0) FROM ENTRADAS").toInt();
@@ -226,8 +227,11 @@ private slots:
             lineas = r.local.recordCount();
             return r.grabar() ? 1 : 0;
         };
-        fdm->mostrar_contabilizacion = true;
-        QVERIFY(Tcontabilizacion::revise(11, id, idcnt) > 0);
+        // F11 of the entry's view opens the review on the pending posting as it was left.
+        fdminv->id_entrada() = QString::number(id);
+        TVistaDocumento vista(definicion_vista_entrada());
+        QCOMPARE(vista.abra(), TVistaDocumento::Apertura::Abierta);
+        QCOMPARE(vista.contabilidad(), TVistaDocumento::Contable::Contabilizado);
         QCOMPARE(lineas, 3);
         QCOMPARE(libros_cuadrados(id), 15000 * 1.19 + 1600);
         QCOMPARE(Tcontabilizacion::pendiente_de(11, id), 0);
