@@ -3,6 +3,7 @@
 #include "accounting/dmcnt.h"
 #include "platform/dialogservice.h"
 #include "platform/fbconnection.h"
+#include "platform/windowregistry.h"
 #include "shell/dm.h"
 
 #include <cmath>
@@ -285,7 +286,7 @@ void Tcontabiliza::campo_cambiado(ClientDataSet &ds, const DsField &f)
         nombre_tercero = nombre_tercero_de(v);
         if (nombre_tercero.isEmpty()) {
             if (dialogs().yesNo(QStringLiteral("Tercero no encontrado. Desea crearlo?"))) {
-                if (Tfdmcnt::abrir_ventana) Tfdmcnt::abrir_ventana(QStringLiteral("Tfnvotercero"));
+                WindowRegistry::open(QStringLiteral("Tfnvotercero"));
             } else {
                 ds.setValue(f.name, QString());
             }

@@ -2,6 +2,7 @@
 
 #include "platform/dialogservice.h"
 #include "platform/fbquery.h"
+#include "platform/windowregistry.h"
 #include "shell/dm.h"
 #include "shell/modulos.h"
 #include "shell/principal.h"
@@ -176,7 +177,7 @@ bool Tfdmcnt::valide(const QString &codigo, bool niif)
             return false;
         cuenta_elegida = codigo;
         // The caller goes on while the person fills the new account.
-        return abrir_ventana && abrir_ventana(niif ? QStringLiteral("Tfnvacuentaniif") : QStringLiteral("Tfnvacuenta"));
+        return WindowRegistry::open(niif ? QStringLiteral("Tfnvacuentaniif") : QStringLiteral("Tfnvacuenta"));
     case 2:
         dialogs().info(QStringLiteral("El código de cuenta") + n + QStringLiteral(" está incompleto o demasiado largo."));
         return false;

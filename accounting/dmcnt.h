@@ -59,9 +59,6 @@ public:
     QString padre(const QString &codigo);
     double saldo_cuenta(const QString &cuenta, const QString &fecha);
 
-    // Windows opened by the rules (the new-account forms); installed by the accounting windows.
-    // Returns false when the window could not be opened.
-    static inline std::function<bool(const QString &clase)> abrir_ventana;
     // The computer's beep; counted so that tests see it.
     int pitidos = 0;
     static inline std::function<void()> pitido;

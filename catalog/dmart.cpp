@@ -1,4 +1,5 @@
 #include "catalog/dmart.h"
+#include "platform/digitado.h"
 
 #include "platform/clientdataset.h"
 #include "platform/dialogservice.h"
@@ -293,7 +294,7 @@ bool TfdmArt::valide_comun(bool compras, bool avisos_barra, const QString &nit, 
             fdm->mostrar_advertencia(QStringLiteral("El artículo ") + codigo + QStringLiteral(" no existe."));
             return false;
         }
-        dialogs().message(DialogService::Information, QStringLiteral("Código no encontrado"));
+        dialogs().message(DialogService::Information, Digitado::codigo_no_encontrado(codigo));
         return false;
     }
     if (tipo < 1 || tipo > maximo) return false;

@@ -75,6 +75,8 @@ void ClientDataSet::open()
             m_fields.append(f);
         }
         m_dbColumns = m_fields.size();
+        m_columns = m_query->columns();
+        m_slotSize = (size_t(m_query->messageLength()) + 7) & ~size_t(7);
         for (int i = 0; i < m_calcNames.size(); ++i) {
             DsField f;
             f.name = m_calcNames[i];
@@ -89,6 +91,8 @@ void ClientDataSet::open()
     }
     m_rows.clear();
     m_deleted.clear();
+    m_packets.clear();
+    m_slotsLeft = 0;
     m_state = Browse;
     fetchPacket(m_packet);
     m_cur = m_rows.isEmpty() ? -1 : 0;
@@ -107,6 +111,8 @@ void ClientDataSet::close()
     }
     m_rows.clear();
     m_deleted.clear();
+    m_packets.clear();
+    m_slotsLeft = 0;
     m_state = Inactive;
     m_cur = -1;
     m_eof = m_bof = true;
@@ -119,12 +125,32 @@ void ClientDataSet::refresh()
     if (pos > 0) setRecNo(pos);
 }
 
-void ClientDataSet::appendRowFromQuery()
+// The next free message of the current packet; a full packet is kept and a new one started,
+// so a row's message never moves while the dataset is open.
+unsigned char *ClientDataSet::messageSlot()
 {
-    Row r;
-    r.cur = m_query->takeRow();
-    if (m_fields.size() > m_dbColumns) r.cur.resize(m_fields.size());
-    m_rows.append(std::move(r));
+    if (m_slotsLeft == 0) {
+        m_packetSlots = m_packet > 0 ? m_packet : 1000;
+        m_packets.emplace_back(new unsigned char[m_slotSize * size_t(m_packetSlots)]);
+        m_slotsLeft = m_packetSlots;
+    }
+    return m_packets.back().get() + m_slotSize * size_t(m_packetSlots - m_slotsLeft);
+}
+
+QVariant ClientDataSet::cell(const Row &r, int col) const
+{
+    if (!r.msg) return r.cur.value(col);
+    if (col < 0 || col >= m_dbColumns) return {};
+    return fbMessageValue(m_columns[col], r.msg, *m_conn, m_readTra.get());
+}
+
+void ClientDataSet::materialize(Row &r) const
+{
+    if (!r.msg) return;
+    QVector<QVariant> v(m_fields.size());
+    for (int i = 0; i < m_dbColumns; ++i) v[i] = cell(r, i);
+    r.cur = std::move(v);
+    r.msg = nullptr;
 }
 
 void ClientDataSet::fetchPacket(int n)
@@ -135,13 +161,17 @@ void ClientDataSet::fetchPacket(int n)
     if (n > 0 && m_rows.capacity() < m_rows.size() + n) m_rows.reserve(std::max<qsizetype>(m_rows.size() + n, m_rows.capacity() * 2));
     try {
         while (n < 0 || got < n) {
-            if (!m_query->next()) {
+            unsigned char *slot = messageSlot();
+            if (!m_query->fetchMessage(slot)) {
                 m_query.reset();
                 m_readTra->commit();
                 m_readTra.reset();
                 break;
             }
-            appendRowFromQuery();
+            --m_slotsLeft;
+            Row r;
+            r.msg = slot;
+            m_rows.append(std::move(r));
             ++got;
         }
     } catch (...) {
@@ -234,7 +264,7 @@ bool ClientDataSet::locate(const QString &field, const QVariant &value)
     if (c < 0) return false;
     for (int i = 0;; ++i) {
         if (i >= m_rows.size() && !fetchMore()) return false;
-        const QVariant &v = m_rows[i].cur[c];
+        const QVariant v = cell(m_rows[i], c);
         bool eq = (v.typeId() == QMetaType::QString || value.typeId() == QMetaType::QString)
                       ? v.toString() == value.toString()
                       : v == value;
@@ -264,7 +294,7 @@ QVariant ClientDataSet::value(int i) const
     if (i < 0 || i >= m_fields.size()) return {};
     if (m_state == Edit || m_state == Insert) return m_editBuffer.cur.value(i);
     if (m_cur < 0 || m_cur >= m_rows.size()) return {};
-    return m_rows[m_cur].cur.value(i);
+    return cell(m_rows[m_cur], i);
 }
 
 QVariant ClientDataSet::value(const QString &name) const
@@ -278,7 +308,7 @@ QVariant ClientDataSet::rowValue(int row, int col) const
 {
     if (row == m_editRow && m_state == Edit) return m_editBuffer.cur.value(col);
     if (row < 0 || row >= m_rows.size()) return {};
-    return m_rows[row].cur.value(col);
+    return cell(m_rows[row], col);
 }
 
 ClientDataSet::RowStatus ClientDataSet::rowStatus(int row) const
@@ -319,6 +349,7 @@ bool ClientDataSet::edit()
     if (m_rows.isEmpty()) return insert();
     if (beforeEdit) beforeEdit(*this);
     m_editBuffer = m_rows[m_cur];
+    materialize(m_editBuffer);
     m_editRow = m_cur;
     m_state = Edit;
     if (afterEdit) afterEdit(*this);
@@ -370,7 +401,7 @@ bool ClientDataSet::post()
             if (m_state == Edit && r == m_editRow) continue;
             bool same = true;
             for (int c : cols)
-                if (c < 0 || m_rows[r].cur[c].toString() != m_editBuffer.cur[c].toString()) { same = false; break; }
+                if (c < 0 || cell(m_rows[r], c).toString() != m_editBuffer.cur[c].toString()) { same = false; break; }
             if (same) return raise(onPostError, QStringLiteral("key violation."));
         }
     }
@@ -380,6 +411,7 @@ bool ClientDataSet::post()
         m_cur = at;
     } else {
         Row &r = m_rows[m_editRow];
+        materialize(r);
         if (r.status == Unmodified) {
             m_editBuffer.orig = r.cur;
             m_editBuffer.status = Modified;
@@ -414,7 +446,7 @@ bool ClientDataSet::hasDetails() const
             bool same = true;
             for (int k = 0; k < d.detailFields.size(); ++k) {
                 int c = d.ds->fieldIndex(d.detailFields[k]);
-                if (c < 0 || d.ds->m_rows[r].cur[c].toString() != key[k].toString()) { same = false; break; }
+                if (c < 0 || d.ds->cell(d.ds->m_rows[r], c).toString() != key[k].toString()) { same = false; break; }
             }
             if (same) return true;
         }
@@ -433,6 +465,7 @@ bool ClientDataSet::remove()
     if (beforeDelete) beforeDelete(*this);
     if (hasDetails()) return raise(onDeleteError, QStringLiteral("Cannot delete master record with details"));
     Row r = m_rows.takeAt(m_cur);
+    materialize(r);
     if (r.status != Inserted) {
         if (r.status == Modified) r.cur = r.orig;
         m_deleted.append(r);

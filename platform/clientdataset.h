@@ -13,6 +13,7 @@
 // operation is then abandoned and returns false), otherwise they are thrown.
 
 #include "platform/dberror.h"
+#include "platform/fbquery.h"
 
 #include <QObject>
 #include <QString>
@@ -21,6 +22,7 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class FbConnection;
 class FbQuery;
@@ -143,10 +145,13 @@ signals:
     void dataChanged();
 
 private:
+    // A fetched row stays the client library's message (msg, in one of the packets) until it is
+    // edited or deleted; cur then holds its values. Values of a message are converted when read.
     struct Row
     {
         QVector<QVariant> cur;
         QVector<QVariant> orig;
+        const unsigned char *msg = nullptr;
         RowStatus status = Unmodified;
     };
     struct Detail
@@ -157,7 +162,9 @@ private:
     };
 
     void fetchPacket(int n);
-    void appendRowFromQuery();
+    unsigned char *messageSlot();
+    QVariant cell(const Row &r, int col) const;
+    void materialize(Row &r) const;
     bool raise(const std::function<void(ClientDataSet &, const QString &)> &handler, const QString &msg);
     void loadKeys();
     void applyOne(FbTransaction &tra);
@@ -190,4 +197,9 @@ private:
 
     std::unique_ptr<FbTransaction> m_readTra;
     std::unique_ptr<FbQuery> m_query;
+    QVector<FbColumn> m_columns; // layout of the fetched messages
+    std::vector<std::unique_ptr<unsigned char[]>> m_packets; // kept until close: rows point into them
+    size_t m_slotSize = 0;
+    int m_slotsLeft = 0;
+    int m_packetSlots = 0;
 };

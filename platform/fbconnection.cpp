@@ -1,5 +1,6 @@
 #include "platform/fbconnection.h"
 #include "platform/fbquery.h"
+#include "platform/fbstatementcache_p.h"
 #include "platform/fbstatus_p.h"
 
 #include <ibase.h>
@@ -73,6 +74,7 @@ void FbConnection::disconnect()
 {
     if (!m_att)
         return;
+    clearStatementCache();
     IAttachment *att = m_att;
     m_att = nullptr;
     m_active = nullptr;
@@ -101,6 +103,7 @@ void FbConnection::executeImmediate(const QString &sql)
 {
     if (!m_att)
         throw DbError(DbError::driverPrefix() + QStringLiteral("Database not connected"));
+    clearStatementCache(); // a definition may change or drop what kept statements use
     FbTransaction tra(*this);
     QByteArray text = sql.toLatin1();
     fbCall([&](FbThrow &st) {
@@ -168,6 +171,22 @@ QVariantList FbConnection::selectRow(const QString &sql, const QVariantList &par
         r = q.row();
     q.close();
     return r;
+}
+
+FbStatementCache &FbConnection::statementCache()
+{
+    if (!m_statements) m_statements = std::make_unique<FbStatementCache>();
+    return *m_statements;
+}
+
+void FbConnection::clearStatementCache()
+{
+    if (m_statements) m_statements->clear();
+}
+
+int FbConnection::cachedStatements() const
+{
+    return m_statements ? m_statements->size() : 0;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <QVariantMap>
 #include <QList>
 #include <functional>
+#include <memory>
 
 namespace Firebird {
 class IMaster;
@@ -19,6 +20,7 @@ class IUtil;
 }
 
 class FbTransaction;
+class FbStatementCache;
 
 class FbConnection
 {
@@ -79,8 +81,15 @@ public:
     static Firebird::IMaster *master();
     static Firebird::IUtil *util();
 
+    // Statements are prepared once and kept by their SQL text while the connection lives, so
+    // running one again with other values costs no new prepare. Definitions (DDL) clear them.
+    void clearStatementCache();
+    int cachedStatements() const;
+    FbStatementCache &statementCache();
+
 private:
     friend class FbTransaction;
+    std::unique_ptr<FbStatementCache> m_statements;
     QString m_name;
     QString m_database;
     QString m_user;

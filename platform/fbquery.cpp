@@ -1,5 +1,6 @@
 #include "platform/fbquery.h"
 #include "platform/fbconnection.h"
+#include "platform/fbstatementcache_p.h"
 #include "platform/fbstatus_p.h"
 
 #include <ibase.h>
@@ -114,6 +115,94 @@ QDate parseDateText(const QString &s)
     }
     return {};
 }
+
+QByteArray readBlob(FbThrow &st, IAttachment *att, ITransaction *tra, ISC_QUAD &q)
+{
+    QByteArray data;
+    IBlob *blob = att->openBlob(&st, tra, &q, 0, nullptr);
+    char seg[32768];
+    for (;;) {
+        unsigned len = 0;
+        int r = blob->getSegment(&st, sizeof seg, seg, &len);
+        if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT)
+            data.append(seg, int(len));
+        else
+            break;
+    }
+    blob->close(&st);
+    return data;
+}
+
+
+QVariant decodeValue(FbThrow &st, const FbColumn &c, const unsigned char *buf, IAttachment *att, ITransaction *tra)
+{
+    if (c.nullable && *reinterpret_cast<const short *>(buf + c.nullOffset))
+        return QVariant();
+    const unsigned char *p = buf + c.offset;
+    auto scaled = [&](qint64 v) -> QVariant {
+        if (c.scale < 0) return double(v) / std::pow(10.0, -c.scale);
+        return v;
+    };
+    switch (c.type) {
+    case SQL_VARYING: {
+        unsigned short len = *reinterpret_cast<const unsigned short *>(p);
+        const char *s = reinterpret_cast<const char *>(p + 2);
+        if (c.charSet == 1) return QByteArray(s, len);
+        return QString::fromLatin1(s, len);
+    }
+    case SQL_TEXT: {
+        const char *s = reinterpret_cast<const char *>(p);
+        if (c.charSet == 1) return QByteArray(s, int(c.length));
+        int len = int(c.length);
+        while (len > 0 && s[len - 1] == ' ') --len;
+        return QString::fromLatin1(s, len);
+    }
+    case SQL_SHORT: {
+        short v; std::memcpy(&v, p, sizeof v);
+        return c.scale < 0 ? scaled(v) : QVariant(int(v));
+    }
+    case SQL_LONG: {
+        ISC_LONG v; std::memcpy(&v, p, sizeof v);
+        return c.scale < 0 ? scaled(v) : QVariant(int(v));
+    }
+    case SQL_INT64: {
+        ISC_INT64 v; std::memcpy(&v, p, sizeof v);
+        return scaled(v);
+    }
+    case SQL_FLOAT: {
+        float v; std::memcpy(&v, p, sizeof v);
+        return double(v);
+    }
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: {
+        double v; std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+    case SQL_TYPE_DATE: {
+        ISC_DATE v; std::memcpy(&v, p, sizeof v);
+        return fromIscDate(v);
+    }
+    case SQL_TYPE_TIME: {
+        ISC_TIME v; std::memcpy(&v, p, sizeof v);
+        return fromIscTime(v);
+    }
+    case SQL_TIMESTAMP: {
+        ISC_TIMESTAMP v; std::memcpy(&v, p, sizeof v);
+        return QDateTime(fromIscDate(v.timestamp_date), fromIscTime(v.timestamp_time));
+    }
+    case SQL_BOOLEAN:
+        return bool(*p);
+    case SQL_BLOB: {
+        ISC_QUAD q; std::memcpy(&q, p, sizeof q);
+        QByteArray data = readBlob(st, att, tra, q);
+        if (c.subType == 1) return QString::fromLatin1(data);
+        return data;
+    }
+    default:
+        return QVariant();
+    }
+}
+
 } // namespace
 
 struct FbQuery::Impl
@@ -121,7 +210,8 @@ struct FbQuery::Impl
     FbConnection &conn;
     FbTransaction *explicitTra = nullptr;
     std::unique_ptr<FbTransaction> ownTra;
-    IStatement *stmt = nullptr;
+    std::unique_ptr<FbPrepared> prep; // the statement, taken from the connection's cache or prepared here
+    IStatement *stmt = nullptr;       // shortcuts into prep
     IMessageMetadata *inMeta = nullptr;
     IMessageMetadata *outMeta = nullptr;
     IResultSet *rs = nullptr;
@@ -133,17 +223,19 @@ struct FbQuery::Impl
 
     explicit Impl(FbConnection &c) : conn(c) {}
 
+    // Gives the statement back to the connection's cache (or frees it when it cannot be reused).
     void releaseStatement()
     {
         closeCursor();
-        if (outMeta) { outMeta->release(); outMeta = nullptr; }
-        if (inMeta) { inMeta->release(); inMeta = nullptr; }
-        if (stmt) {
-            FbThrow st(FbConnection::master()->getStatus());
-            try { stmt->free(&st); } catch (...) { stmt->release(); }
-            st.dispose();
-            stmt = nullptr;
-        }
+        stmt = nullptr;
+        inMeta = outMeta = nullptr;
+        stmtType = 0;
+        if (!prep) return;
+        std::unique_ptr<FbPrepared> p = std::move(prep);
+        if (conn.connected() && !p->sql.isEmpty())
+            conn.statementCache().give(std::move(p));
+        else
+            p->free();
     }
 
     void closeCursor()
@@ -172,90 +264,9 @@ struct FbQuery::Impl
         if (ok) t->commit(); else t->rollback();
     }
 
-    QVariant readColumn(FbThrow &st, unsigned i, const FbColumn &c, const unsigned char *buf)
+    QVariant readColumn(FbThrow &st, const FbColumn &c, const unsigned char *buf)
     {
-        if (c.nullable && *reinterpret_cast<const short *>(buf + outMeta->getNullOffset(&st, i)))
-            return QVariant();
-        const unsigned char *p = buf + outMeta->getOffset(&st, i);
-        auto scaled = [&](qint64 v) -> QVariant {
-            if (c.scale < 0) return double(v) / std::pow(10.0, -c.scale);
-            return v;
-        };
-        switch (c.type) {
-        case SQL_VARYING: {
-            unsigned short len = *reinterpret_cast<const unsigned short *>(p);
-            const char *s = reinterpret_cast<const char *>(p + 2);
-            if (c.charSet == 1) return QByteArray(s, len);
-            return QString::fromLatin1(s, len);
-        }
-        case SQL_TEXT: {
-            const char *s = reinterpret_cast<const char *>(p);
-            if (c.charSet == 1) return QByteArray(s, int(c.length));
-            int len = int(c.length);
-            while (len > 0 && s[len - 1] == ' ') --len;
-            return QString::fromLatin1(s, len);
-        }
-        case SQL_SHORT: {
-            short v; std::memcpy(&v, p, sizeof v);
-            return c.scale < 0 ? scaled(v) : QVariant(int(v));
-        }
-        case SQL_LONG: {
-            ISC_LONG v; std::memcpy(&v, p, sizeof v);
-            return c.scale < 0 ? scaled(v) : QVariant(int(v));
-        }
-        case SQL_INT64: {
-            ISC_INT64 v; std::memcpy(&v, p, sizeof v);
-            return scaled(v);
-        }
-        case SQL_FLOAT: {
-            float v; std::memcpy(&v, p, sizeof v);
-            return double(v);
-        }
-        case SQL_DOUBLE:
-        case SQL_D_FLOAT: {
-            double v; std::memcpy(&v, p, sizeof v);
-            return v;
-        }
-        case SQL_TYPE_DATE: {
-            ISC_DATE v; std::memcpy(&v, p, sizeof v);
-            return fromIscDate(v);
-        }
-        case SQL_TYPE_TIME: {
-            ISC_TIME v; std::memcpy(&v, p, sizeof v);
-            return fromIscTime(v);
-        }
-        case SQL_TIMESTAMP: {
-            ISC_TIMESTAMP v; std::memcpy(&v, p, sizeof v);
-            return QDateTime(fromIscDate(v.timestamp_date), fromIscTime(v.timestamp_time));
-        }
-        case SQL_BOOLEAN:
-            return bool(*p);
-        case SQL_BLOB: {
-            ISC_QUAD q; std::memcpy(&q, p, sizeof q);
-            QByteArray data = readBlob(st, q);
-            if (c.subType == 1) return QString::fromLatin1(data);
-            return data;
-        }
-        default:
-            return QVariant();
-        }
-    }
-
-    QByteArray readBlob(FbThrow &st, ISC_QUAD &q)
-    {
-        QByteArray data;
-        IBlob *blob = conn.attachment()->openBlob(&st, traHandle, &q, 0, nullptr);
-        char seg[32768];
-        for (;;) {
-            unsigned len = 0;
-            int r = blob->getSegment(&st, sizeof seg, seg, &len);
-            if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT)
-                data.append(seg, int(len));
-            else
-                break;
-        }
-        blob->close(&st);
-        return data;
+        return decodeValue(st, c, buf, conn.attachment(), traHandle);
     }
 
     ISC_QUAD writeBlob(FbThrow &st, const QByteArray &data)
@@ -403,6 +414,25 @@ FbQuery::~FbQuery()
     }
 }
 
+namespace {
+// Statements worth keeping: the ones that run again with other values. Definitions and
+// transaction control are prepared each time.
+bool cacheable(unsigned type)
+{
+    switch (type) {
+    case isc_info_sql_stmt_select:
+    case isc_info_sql_stmt_select_for_upd:
+    case isc_info_sql_stmt_insert:
+    case isc_info_sql_stmt_update:
+    case isc_info_sql_stmt_delete:
+    case isc_info_sql_stmt_exec_procedure:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
 void FbQuery::prepare(const QString &sql)
 {
     if (!d->conn.connected())
@@ -410,40 +440,61 @@ void FbQuery::prepare(const QString &sql)
     close();
     d->releaseStatement();
     m_sql = sql;
-    m_paramNames.clear();
-    QByteArray text = fbRewriteNamedParams(sql, &m_paramNames).toLatin1();
-    ITransaction *tra = d->transaction();
-    fbCall([&](FbThrow &st) {
-        d->stmt = d->conn.attachment()->prepare(&st, tra, 0, text.constData(), 3,
-                                                IStatement::PREPARE_PREFETCH_METADATA);
-        d->stmtType = d->stmt->getType(&st);
-        d->inMeta = d->stmt->getInputMetadata(&st);
-        d->outMeta = d->stmt->getOutputMetadata(&st);
-        unsigned n = d->outMeta->getCount(&st);
-        m_columns.clear();
-        for (unsigned i = 0; i < n; ++i) {
-            FbColumn c;
-            c.name = QString::fromLatin1(d->outMeta->getAlias(&st, i));
-            c.field = QString::fromLatin1(d->outMeta->getField(&st, i));
-            c.relation = QString::fromLatin1(d->outMeta->getRelation(&st, i));
-            c.type = d->outMeta->getType(&st, i) & ~1u;
-            c.subType = d->outMeta->getSubType(&st, i);
-            c.scale = d->outMeta->getScale(&st, i);
-            c.length = d->outMeta->getLength(&st, i);
-            c.charSet = d->outMeta->getCharSet(&st, i);
-            c.nullable = d->outMeta->isNullable(&st, i);
-            m_columns.append(c);
+    std::unique_ptr<FbPrepared> p = d->conn.statementCache().take(sql);
+    if (!p) {
+        p = std::make_unique<FbPrepared>();
+        p->generation = d->conn.statementCache().generation();
+        QStringList names;
+        QByteArray text = fbRewriteNamedParams(sql, &names).toLatin1();
+        ITransaction *tra = d->transaction();
+        fbCall([&](FbThrow &st) {
+            p->stmt = d->conn.attachment()->prepare(&st, tra, 0, text.constData(), 3,
+                                                    IStatement::PREPARE_PREFETCH_METADATA);
+            p->type = p->stmt->getType(&st);
+            p->inMeta = p->stmt->getInputMetadata(&st);
+            p->outMeta = p->stmt->getOutputMetadata(&st);
+            unsigned n = p->outMeta->getCount(&st);
+            for (unsigned i = 0; i < n; ++i) {
+                FbColumn c;
+                c.name = QString::fromLatin1(p->outMeta->getAlias(&st, i));
+                c.field = QString::fromLatin1(p->outMeta->getField(&st, i));
+                c.relation = QString::fromLatin1(p->outMeta->getRelation(&st, i));
+                c.type = p->outMeta->getType(&st, i) & ~1u;
+                c.subType = p->outMeta->getSubType(&st, i);
+                c.scale = p->outMeta->getScale(&st, i);
+                c.length = p->outMeta->getLength(&st, i);
+                c.charSet = p->outMeta->getCharSet(&st, i);
+                c.nullable = p->outMeta->isNullable(&st, i);
+                c.offset = p->outMeta->getOffset(&st, i);
+                c.nullOffset = p->outMeta->getNullOffset(&st, i);
+                p->columns.append(c);
+            }
+            p->messageLength = p->outMeta->getMessageLength(&st);
+            p->paramCount = p->inMeta->getCount(&st);
+        });
+        if (names.size() != int(p->paramCount)) {
+            names.clear();
+            for (unsigned i = 0; i < p->paramCount; ++i) names.append(QString());
         }
-        d->outBuf.assign(d->outMeta->getMessageLength(&st), 0);
-        unsigned pc = d->inMeta->getCount(&st);
-        d->params = QVariantList();
-        for (unsigned i = 0; i < pc; ++i) d->params.append(QVariant());
-        d->bound.assign(pc, false);
-    });
-    if (m_paramNames.size() != paramCount()) {
-        m_paramNames.clear();
-        for (int i = 0; i < paramCount(); ++i) m_paramNames.append(QString());
+        p->paramNames = names;
+        if (cacheable(p->type)) {
+            p->sql = sql;
+        } else {
+            // A definition may change or drop what kept statements use: they go first.
+            d->conn.statementCache().clear();
+        }
     }
+    d->stmt = p->stmt;
+    d->inMeta = p->inMeta;
+    d->outMeta = p->outMeta;
+    d->stmtType = p->type;
+    m_columns = p->columns;
+    m_paramNames = p->paramNames;
+    d->outBuf.assign(p->messageLength, 0);
+    d->params = QVariantList();
+    for (unsigned i = 0; i < p->paramCount; ++i) d->params.append(QVariant());
+    d->bound.assign(p->paramCount, false);
+    d->prep = std::move(p);
 }
 
 int FbQuery::paramCount() const
@@ -517,7 +568,7 @@ bool FbQuery::next()
             m_row = QVariantList();
             m_row.reserve(m_columns.size());
             for (int i = 0; i < m_columns.size(); ++i)
-                m_row.append(d->readColumn(st, unsigned(i), m_columns[i], d->outBuf.data()));
+                m_row.append(d->readColumn(st, m_columns[i], d->outBuf.data()));
         });
     } catch (const DbError &) {
         close();
@@ -557,7 +608,7 @@ int FbQuery::execute()
             m_row.clear();
             if (hasOut)
                 for (int i = 0; i < m_columns.size(); ++i)
-                    m_row.append(d->readColumn(st, unsigned(i), m_columns[i], d->outBuf.data()));
+                    m_row.append(d->readColumn(st, m_columns[i], d->outBuf.data()));
         });
     } catch (const DbError &) {
         d->finishOwn(false);
@@ -579,4 +630,86 @@ QVariant FbQuery::value(const QString &name) const
     int i = indexOf(name);
     if (i < 0) throw DbError(DbError::driverPrefix() + QStringLiteral("Field '%1' not found").arg(name));
     return m_row.value(i);
+}
+
+unsigned FbQuery::messageLength() const
+{
+    return d->prep ? d->prep->messageLength : 0;
+}
+
+bool FbQuery::fetchMessage(unsigned char *buf)
+{
+    if (!d->rs) return false;
+    bool got = false;
+    try {
+        fbCall([&](FbThrow &st) { got = d->rs->fetchNext(&st, buf) == IStatus::RESULT_OK; });
+    } catch (const DbError &) {
+        close();
+        throw;
+    }
+    if (!got) close();
+    return got;
+}
+
+QVariant fbMessageValue(const FbColumn &c, const unsigned char *msg, FbConnection &conn, FbTransaction *tra)
+{
+    if (c.type != SQL_BLOB || (c.nullable && *reinterpret_cast<const short *>(msg + c.nullOffset))) {
+        FbThrow st(FbConnection::master()->getStatus());
+        QVariant v = decodeValue(st, c, msg, nullptr, nullptr);
+        st.dispose();
+        return v;
+    }
+    std::unique_ptr<FbTransaction> own;
+    if (!tra || !tra->isOpen()) {
+        own = std::make_unique<FbTransaction>(conn, FbTransaction::Independent);
+        tra = own.get();
+    }
+    QVariant v = fbCall([&](FbThrow &st) { return decodeValue(st, c, msg, conn.attachment(), tra->handle()); });
+    if (own) own->commit();
+    return v;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void FbPrepared::free()
+{
+    if (outMeta) { outMeta->release(); outMeta = nullptr; }
+    if (inMeta) { inMeta->release(); inMeta = nullptr; }
+    if (stmt) {
+        FbThrow st(FbConnection::master()->getStatus());
+        try { stmt->free(&st); } catch (...) { stmt->release(); }
+        st.dispose();
+        stmt = nullptr;
+    }
+}
+
+std::unique_ptr<FbPrepared> FbStatementCache::take(const QString &sql)
+{
+    auto it = m_bySql.find(sql);
+    if (it == m_bySql.end()) return nullptr;
+    std::unique_ptr<FbPrepared> p = std::move(*it.value());
+    m_lru.erase(it.value());
+    m_bySql.erase(it);
+    return p;
+}
+
+void FbStatementCache::give(std::unique_ptr<FbPrepared> p)
+{
+    if (p->generation != m_generation) { p->free(); return; } // prepared before a clear()
+    if (m_bySql.contains(p->sql)) { p->free(); return; } // one idle copy per text is enough
+    m_lru.push_front(std::move(p));
+    m_bySql.insert(m_lru.front()->sql, m_lru.begin());
+    while (int(m_lru.size()) > kCapacity) {
+        m_bySql.remove(m_lru.back()->sql);
+        m_lru.back()->free();
+        m_lru.pop_back();
+    }
+}
+
+void FbStatementCache::clear()
+{
+    for (auto &p : m_lru) p->free();
+    m_lru.clear();
+    m_bySql.clear();
+    ++m_generation;
 }

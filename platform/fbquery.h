@@ -24,6 +24,8 @@ struct FbColumn
     unsigned length = 0;
     unsigned charSet = 0;
     bool nullable = true;
+    unsigned offset = 0;     // of the value in a fetched message
+    unsigned nullOffset = 0; // of its null flag
     int metaType() const; // QMetaType id of the values returned
 };
 
@@ -58,6 +60,7 @@ public:
 
     int columnCount() const { return m_columns.size(); }
     const FbColumn &column(int i) const { return m_columns.at(i); }
+    const QVector<FbColumn> &columns() const { return m_columns; }
     int indexOf(const QString &name) const;
     QVariant value(int i) const { return m_row.value(i); }
     QVariant value(const QString &name) const;
@@ -66,6 +69,11 @@ public:
     QVariantList takeRow() { return std::move(m_row); }
 
     bool isSelect() const;
+
+    // Raw fetch for buffered readers: the next row's message goes into buf (messageLength()
+    // bytes) and nothing is converted; read its values with fbMessageValue.
+    unsigned messageLength() const;
+    bool fetchMessage(unsigned char *buf);
 
     struct Impl;
 
@@ -76,6 +84,10 @@ private:
     QVector<FbColumn> m_columns;
     QVariantList m_row;
 };
+
+// The value of column c in a fetched message. A blob is read in tra, or in a short transaction
+// of its own when tra is null or ended.
+QVariant fbMessageValue(const FbColumn &c, const unsigned char *msg, FbConnection &conn, FbTransaction *tra = nullptr);
 
 // Rewrites :name parameters to ? outside literals and comments; names come back in order.
 QString fbRewriteNamedParams(const QString &sql, QStringList *names);

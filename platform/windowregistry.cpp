@@ -39,3 +39,8 @@ QStringList WindowRegistry::names() const
     for (const Entry &e : m_entries) r.append(e.name);
     return r;
 }
+
+bool WindowRegistry::open(const QString &className, Mode mode)
+{
+    return opener && opener(className, mode);
+}

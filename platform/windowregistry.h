@@ -20,6 +20,14 @@ public:
     QWidget *create(const QString &className, QWidget *parent = nullptr) const;
     QStringList names() const;
 
+    // How rules without a screen open a window by class name (a child of the main window or a
+    // modal window that is waited for). The window layer installs it; without it nothing opens.
+    enum class Mode { Child, Modal };
+    using Opener = std::function<bool(const QString &className, Mode mode)>;
+    static inline Opener opener;
+    // False when nothing opened: no window layer, or the class is not registered (already said).
+    static bool open(const QString &className, Mode mode = Mode::Child);
+
 private:
     struct Entry
     {

@@ -155,7 +155,7 @@ void TCapturaDocumento::aplique_prefijo(const QString &p)
     encabezado.insert(m_documento->columna_numero, fdm->complete_numero(m->value(QStringLiteral("PREF_ACTUAL")).toString()));
     if (!m_documento->columna_imptos.isEmpty()) encabezado.insert(m_documento->columna_imptos, m->value(QStringLiteral("PREF_IVAINC")).toString());
     m_numeroSoloLectura = m->value(QStringLiteral("PREF_AUTO")).toString() == QLatin1String("S");
-    fdminv->abre_interfaz(m_def.tipo, p, false);
+    if (!m_documento->contabil_local.isEmpty()) fdminv->abre_interfaz(m_def.tipo, p, false);
 }
 
 bool TCapturaDocumento::cambie_numero(const QString &texto)

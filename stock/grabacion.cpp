@@ -4,6 +4,7 @@
 #include "catalog/replica.h"
 #include "platform/dialogservice.h"
 #include "platform/fbquery.h"
+#include "platform/windowregistry.h"
 #include "shell/dm.h"
 #include "stock/captura.h"
 #include "stock/dminv.h"
@@ -231,6 +232,7 @@ void TGrabacionDocumento::replique_precios()
 
 void TGrabacionDocumento::contabilice()
 {
+    if (m_interfaz == 0) return;
     const QDate fecha = m_doc.valor(documento().columna_fecha).toDate();
     fdminv->contabilice_documento(m_var.tipo, m_id, m_interfaz, fecha);
 }
@@ -246,9 +248,10 @@ void TGrabacionDocumento::replique_existencias()
 void TGrabacionDocumento::imprima()
 {
     const QString &clase = documento().ventana_impresion;
-    if (clase.isEmpty() || !abrir_impresion) return;
+    if (clase.isEmpty()) return;
     documento().id() = QString::number(m_id);
-    abrir_impresion(clase);
+    // The print form is waited for; without a screen nothing opens.
+    WindowRegistry::open(clase, WindowRegistry::Mode::Modal);
 }
 
 void TGrabacionDocumento::siguiente()
@@ -275,8 +278,10 @@ bool TGrabacionDocumento::grabe()
 
     m_prefijo = txt(m_doc.encabezado, QStringLiteral("PREF_PRE"));
     m_numero = txt(m_doc.encabezado, d.columna_numero);
-    m_interfaz = fdminv->abre_interfaz(m_var.tipo, m_prefijo, true);
-    if (m_interfaz == 0) return false;
+    // A kind that is never posted needs no accounting interface.
+    const bool contable = !documento().contabil_local.isEmpty();
+    m_interfaz = contable ? fdminv->abre_interfaz(m_var.tipo, m_prefijo, true) : 0;
+    if (contable && m_interfaz == 0) return false;
     if (!m_doc.valide_encabezado()) return false;
 
     // A header that kept its id from a failed write retries under it; a new one takes one now.

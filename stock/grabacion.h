@@ -40,10 +40,6 @@ public:
     // Accounting interface chosen by the last save (0: none).
     int interfaz() const { return m_interfaz; }
 
-    // Opens a print form by class name as a modal dialog; installed by the stock windows. False
-    // when it is not registered or there is no screen (nothing is shown).
-    static inline std::function<bool(const QString &clase)> abrir_impresion;
-
     // Hook of the benchmark and of tests: called after each step with its name ("grabacion",
     // "contabilizacion", "replica", "impresion").
     std::function<void(const QString &paso)> paso_terminado;

@@ -46,6 +46,20 @@ ImportesLinea ImportesLinea::calcule(VarianteImportes variante, const Datos &d)
 TLineasDocumento::TLineasDocumento(ColumnasLinea columnas, Opciones opciones)
     : col(std::move(columnas)), opc(std::move(opciones))
 {
+    // A value the kind's lines do not store still needs a name of its own while the line is
+    // worked out; the save writes only the table's real columns.
+    QString ColumnasLinea::*const campos[] = {
+        &ColumnasLinea::item,      &ColumnasLinea::codbar,    &ColumnasLinea::articulo,  &ColumnasLinea::descripcion,
+        &ColumnasLinea::bodega,    &ColumnasLinea::cantidad,  &ColumnasLinea::unidad,    &ColumnasLinea::factor,
+        &ColumnasLinea::lote,      &ColumnasLinea::vence,     &ColumnasLinea::stand,     &ColumnasLinea::costo,
+        &ColumnasLinea::costo_niif, &ColumnasLinea::costo_neg, &ColumnasLinea::descuento, &ColumnasLinea::iva_porc,
+        &ColumnasLinea::iva_monto, &ColumnasLinea::consumo,   &ColumnasLinea::total,     &ColumnasLinea::total_niif,
+        &ColumnasLinea::obs,       &ColumnasLinea::anulado,   &ColumnasLinea::transmit};
+    int n = 0;
+    for (QString ColumnasLinea::*c : campos) {
+        ++n;
+        if ((col.*c).isEmpty()) col.*c = QStringLiteral("~%1").arg(n);
+    }
 }
 
 double TLineasDocumento::redondee_cantidad(double cantidad, bool admite_decimales)

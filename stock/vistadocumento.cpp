@@ -129,7 +129,7 @@ int TVistaDocumento::comprobante() const
 
 TVistaDocumento::Contable TVistaDocumento::contabilidad()
 {
-    if (m_id <= 0) return Contable::Nada;
+    if (m_id <= 0 || documento().contabil_local.isEmpty()) return Contable::Nada;
     const int consec = comprobante();
     if (consec == 0) {
         const int interfaz = fdminv->abre_interfaz(m_def.tipo, prefijo(), true);

@@ -5,7 +5,9 @@
 #include "accounting/ui/modelolineas.h"
 #include "platform/dialogservice.h"
 #include "platform/windowregistry.h"
+#include "parties/dmter.h"
 #include "shell/dm.h"
+#include "shell/ui/ventanas.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -144,39 +146,39 @@ Tfcontabiliza::Tfcontabiliza(QWidget *parent) : QDialog(parent)
     lay->addLayout(botones);
 
     // Pickers of the lines: the charts, the third parties and the centres, opened modally.
+    // Each pick is read when its window closes; a window that leaves nothing gives nothing.
     core.elegir_cuenta = [this](bool niif, const QString &buscar) {
         fdmcnt->cuenta_buscar = buscar;
         fdm->seleccion_modal = true;
-        QWidget *w = WindowRegistry::instance().create(niif ? QStringLiteral("Tfcuentasniif") : QStringLiteral("Tfcuentas"), this);
-        auto *d = qobject_cast<QDialog *>(w);
+        fdmcnt->cuenta_elegida.clear();
         QString elegida;
-        if (d && d->exec() == QDialog::Accepted) elegida = fdmcnt->cuenta_elegida;
+        Ventanas::abra(niif ? QStringLiteral("Tfcuentasniif") : QStringLiteral("Tfcuentas"), this,
+                       Ventanas::modal([&elegida] { elegida = fdmcnt->cuenta_elegida; }));
         fdmcnt->cuenta_elegida.clear();
         fdm->seleccion_modal = false;
-        delete w;
         return elegida;
     };
     core.elegir_centro = [this](QString &proyecto, QString &centro) {
         fdm->seleccion_modal = true;
-        QWidget *w = WindowRegistry::instance().create(QStringLiteral("Tfcentros"), this);
-        auto *d = qobject_cast<QDialog *>(w);
-        bool ok = d && d->exec() == QDialog::Accepted && !fdmcnt->proyecto_elegido.isEmpty();
-        proyecto = fdmcnt->proyecto_elegido;
-        centro = fdmcnt->centro_elegido;
+        fdmcnt->proyecto_elegido.clear();
+        fdmcnt->centro_elegido.clear();
+        bool ok = false;
+        Ventanas::abra(QStringLiteral("Tfcentros"), this, Ventanas::modal([&] {
+                           ok = !fdmcnt->proyecto_elegido.isEmpty();
+                           proyecto = fdmcnt->proyecto_elegido;
+                           centro = fdmcnt->centro_elegido;
+                       }));
         fdmcnt->proyecto_elegido.clear();
         fdmcnt->centro_elegido.clear();
         fdm->seleccion_modal = false;
-        delete w;
         return ok;
     };
     core.elegir_tercero = [this]() {
         fdm->seleccion_modal = true;
-        QWidget *w = WindowRegistry::instance().create(QStringLiteral("Tfterceros"), this);
-        auto *d = qobject_cast<QDialog *>(w);
         QString nit;
-        if (d && d->exec() == QDialog::Accepted) nit = w->property("nit_tercero").toString();
+        Ventanas::abra(QStringLiteral("Tfterceros"), this,
+                       Ventanas::modal([&nit] { nit = fdmter->nit_seleccionado; }));
         fdm->seleccion_modal = false;
-        delete w;
         return nit;
     };
 
@@ -404,16 +406,14 @@ bool Tfcontabiliza::grabar()
 
 void Tfcontabiliza::plantilla()
 {
-    QWidget *w = WindowRegistry::instance().create(QStringLiteral("Tfbuscplantilla"), this);
-    auto *d = qobject_cast<QDialog *>(w);
-    if (!d) {
-        delete w;
-        return;
-    }
-    d->setProperty("tipo", core.encabezado.text(QStringLiteral("CNTB_TIPOCOMP")));
-    QMetaObject::invokeMethod(d, "buscar");
-    d->exec();
-    delete w;
+    fdmcnt->plantilla_elegida.clear();
+    const QString tipo = core.encabezado.text(QStringLiteral("CNTB_TIPOCOMP"));
+    Ventanas::Apertura a = Ventanas::modal();
+    a.prepare = [tipo](QWidget *d) {
+        d->setProperty("tipo", tipo);
+        QMetaObject::invokeMethod(d, "buscar");
+    };
+    Ventanas::abra(QStringLiteral("Tfbuscplantilla"), this, a);
     const QString id = fdmcnt->plantilla_elegida;
     fdmcnt->plantilla_elegida.clear();
     if (id.isEmpty()) return;

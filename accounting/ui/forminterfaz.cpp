@@ -5,6 +5,7 @@
 #include "platform/dialogservice.h"
 #include "platform/windowregistry.h"
 #include "shell/dm.h"
+#include "shell/ui/ventanas.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -250,12 +251,14 @@ void Tfforminterfaz::cuenta_dejada(bool niif, int fila)
     if (v.startsWith(QLatin1Char('?'))) {
         fdmcnt->cuenta_buscar = v.mid(1);
         fdm->seleccion_modal = true;
-        QWidget *w = WindowRegistry::instance().create(niif ? QStringLiteral("Tfcuentasniif") : QStringLiteral("Tfcuentas"), this);
-        auto *d = qobject_cast<QDialog *>(w);
-        v = d && d->exec() == QDialog::Accepted ? fdmcnt->cuenta_elegida : ds(niif).text(f.campoCuenta);
+        fdmcnt->cuenta_elegida.clear();
+        v = ds(niif).text(f.campoCuenta);
+        Ventanas::abra(niif ? QStringLiteral("Tfcuentasniif") : QStringLiteral("Tfcuentas"), this,
+                       Ventanas::modal([&v] {
+                           if (!fdmcnt->cuenta_elegida.isEmpty()) v = fdmcnt->cuenta_elegida;
+                       }));
         fdmcnt->cuenta_elegida.clear();
         fdm->seleccion_modal = false;
-        delete w;
     } else if (valida && !v.isEmpty()) {
         if (!(niif ? fdmcnt->valide_cuenta_niif(v) : fdmcnt->valide_cuenta(v))) v.clear();
     }

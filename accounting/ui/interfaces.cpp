@@ -4,6 +4,7 @@
 #include "platform/datasetmodel.h"
 #include "platform/windowregistry.h"
 #include "shell/dm.h"
+#include "shell/ui/ventanas.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -110,12 +111,12 @@ void Tfinterfaces::modificar()
     if (r < 0) return;
     core.lista.setRecNo(r);
     fdm->id_interfaz = core.lista.value(QStringLiteral("ININ_ID")).toString();
-    if (!Tfdmcnt::abrir_ventana || !Tfdmcnt::abrir_ventana(QStringLiteral("Tfmodinterfaz"))) fdm->id_interfaz.clear();
+    if (!Ventanas::abra(QStringLiteral("Tfmodinterfaz"), this)) fdm->id_interfaz.clear();
 }
 
 void Tfinterfaces::nuevo()
 {
-    if (Tfdmcnt::abrir_ventana) Tfdmcnt::abrir_ventana(QStringLiteral("Tfnvainterfaz"));
+    Ventanas::abra(QStringLiteral("Tfnvainterfaz"), this);
 }
 
 void Tfinterfaces::copiar()

@@ -4,6 +4,7 @@
 #include "platform/datasetmodel.h"
 #include "platform/windowregistry.h"
 #include "shell/dm.h"
+#include "shell/ui/ventanas.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -161,15 +162,13 @@ void Tflistacuentas::modificar()
     if (r < 0) return;
     core.lista.setRecNo(r);
     fdmcnt->cuenta_elegida = core.lista.text(QStringLiteral("CUEN_COD"));
-    if (!Tfdmcnt::abrir_ventana ||
-        !Tfdmcnt::abrir_ventana(core.niif ? QStringLiteral("Tfmodcuentaniif") : QStringLiteral("Tfmodcuenta")))
+    if (!Ventanas::abra(core.niif ? QStringLiteral("Tfmodcuentaniif") : QStringLiteral("Tfmodcuenta"), this))
         fdmcnt->cuenta_elegida.clear();
 }
 
 void Tflistacuentas::nueva()
 {
-    if (Tfdmcnt::abrir_ventana)
-        Tfdmcnt::abrir_ventana(core.niif ? QStringLiteral("Tfnvacuentaniif") : QStringLiteral("Tfnvacuenta"));
+    Ventanas::abra(core.niif ? QStringLiteral("Tfnvacuentaniif") : QStringLiteral("Tfnvacuenta"), this);
 }
 
 void Tflistacuentas::changeEvent(QEvent *e)

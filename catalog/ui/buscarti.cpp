@@ -8,7 +8,7 @@
 #include "platform/dialogservice.h"
 #include "platform/windowregistry.h"
 #include "shell/dm.h"
-#include "stock/ui/ventanasstock.h"
+#include "shell/ui/ventanas.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -26,7 +26,7 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
-using namespace VentanasTerceros;
+using namespace Ventanas;
 
 namespace {
 const QStringList kCampos = {"CODIGO", "DES",    "REF",      "GRUPO",    "SUBGR",  "MARCA",  "FABRICANTE", "UNIDAD",
@@ -173,11 +173,11 @@ TFBuscarti::TFBuscarti(QWidget *parent) : QWidget(parent), m_ds(std::make_unique
         {"Selecciona", "Selecciona", [this] { Selecciona(); }},
     };
     for (const B &b : bs) {
-        QPushButton *p = VentanasTerceros::boton(f, QString::fromUtf8(b.texto), QString::fromUtf8(b.nombre));
+        QPushButton *p = Ventanas::boton(f, QString::fromUtf8(b.texto), QString::fromUtf8(b.nombre));
         connect(p, &QPushButton::clicked, this, b.accion);
     }
     f->addStretch(1);
-    connect(VentanasTerceros::boton(f, QStringLiteral("Esc:Salir"), QStringLiteral("Salir")), &QPushButton::clicked, this,
+    connect(Ventanas::boton(f, QStringLiteral("Esc:Salir"), QStringLiteral("Salir")), &QPushButton::clicked, this,
             &TFBuscarti::cierre_ventana);
     boton(QStringLiteral("Selecciona"))->setVisible(!m_core.mantenimiento);
     boton(QStringLiteral("SelVarios"))->setEnabled(m_core.seleccion_multiple);
@@ -338,7 +338,7 @@ void TFBuscarti::Modificar()
 
 void TFBuscarti::abra(const QString &clase)
 {
-    VentanasStock::abra(this, clase, false);
+    Ventanas::abra(clase, this);
 }
 
 void TFBuscarti::abra_con_acceso(int opcion, const QString &clase, const std::function<void()> &antes)

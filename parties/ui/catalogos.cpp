@@ -2,6 +2,7 @@
 #include "parties/catalogo.h"
 #include "parties/dmter.h"
 #include "parties/ui/comunes.h"
+#include "shell/ui/ventanas.h"
 #include "platform/clientdataset.h"
 #include "platform/datasetmodel.h"
 #include "platform/windowregistry.h"
@@ -13,7 +14,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-using namespace VentanasTerceros;
+using namespace Ventanas;
 
 VELMORA_REGISTER_WINDOW(Tfciudades);
 VELMORA_REGISTER_WINDOW(Tfpaises);

@@ -1,33 +1,12 @@
 #pragma once
-// What the third-party windows share: child-window placement in the main window's MDI area, the
-// bottom button panel with the window colour, and a grid model that shows S/N columns as check
-// boxes and inactive rows in red.
+// A grid model of the third-party windows: S/N columns as check boxes and inactive rows in red.
+// (Child-window placement, the button panel and the grid style are in shell/ui/ventanas.h.)
 
 #include <QIdentityProxyModel>
 #include <QSet>
 #include <QString>
 
-class QWidget;
-class QFrame;
-class QHBoxLayout;
-class QPushButton;
-class QTableView;
 class DataSetModel;
-
-namespace VentanasTerceros {
-// Puts the window in the MDI area of `desde` (or shows it on its own) and shows it.
-void muestre_hija(QWidget *desde, QWidget *ventana);
-// Child size rule: client height - 8 x open children - alto, client width - 6 x children - ancho.
-void dimensione_hija(QWidget *ventana, int alto = 140, int ancho = 150);
-// Bottom panel whose end colour is Tfdm.color_ventana.
-QFrame *panel_botones(QWidget *padre, QHBoxLayout **fila);
-QPushButton *boton(QHBoxLayout *fila, const QString &texto, const QString &nombre);
-// Odd rows silver; selection yellow on blue with the focus, white on grey without.
-void estilo_grilla(QTableView *grilla);
-bool sin_modificadores(Qt::KeyboardModifiers m);
-// Closes the window and its MDI frame.
-void cierre(QWidget *ventana);
-} // namespace VentanasTerceros
 
 class ModeloGrilla : public QIdentityProxyModel
 {

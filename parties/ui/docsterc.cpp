@@ -1,6 +1,7 @@
 #include "parties/ui/docsterc.h"
 #include "parties/docsterc.h"
 #include "parties/ui/comunes.h"
+#include "shell/ui/ventanas.h"
 #include "platform/clientdataset.h"
 #include "platform/datasetmodel.h"
 #include "platform/dialogservice.h"
@@ -19,7 +20,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-using namespace VentanasTerceros;
+using namespace Ventanas;
 
 VELMORA_REGISTER_WINDOW(Tfdocsterc);
 VELMORA_REGISTER_WINDOW(Tfnvodocterc);

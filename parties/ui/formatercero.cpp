@@ -1,6 +1,7 @@
 #include "parties/ui/formatercero.h"
 #include "parties/edtercero.h"
 #include "parties/ui/comunes.h"
+#include "shell/ui/ventanas.h"
 #include "platform/clientdataset.h"
 
 #include <QCheckBox>
@@ -16,7 +17,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-using namespace VentanasTerceros;
+using namespace Ventanas;
 
 namespace {
 QFrame *panel_flotante(QWidget *padre, const QString &titulo)

@@ -2,6 +2,7 @@
 #include "parties/dmter.h"
 #include "parties/edtercero.h"
 #include "parties/ui/comunes.h"
+#include "shell/ui/ventanas.h"
 #include "parties/ui/docsterc.h"
 #include "platform/windowregistry.h"
 
@@ -11,7 +12,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-using namespace VentanasTerceros;
+using namespace Ventanas;
 
 VELMORA_REGISTER_WINDOW(Tfmodtercero);
 
@@ -34,6 +35,8 @@ Tfmodtercero::Tfmodtercero(QWidget *parent) : FormaTercero(EdicionTercero::Cambi
     grabar->setEnabled(m_core->puede_grabar());
     m_modificado->setText(m_core->linea_modificado());
     refresque();
+    // A fixed-size form: centred in the main window.
+    setProperty("tamano_fijo", true);
     resize(std::max(469, sizeHint().width()), std::max(451, sizeHint().height()));
 }
 

@@ -2,6 +2,7 @@
 #include "parties/edtercero.h"
 #include "parties/leerut.h"
 #include "parties/ui/comunes.h"
+#include "shell/ui/ventanas.h"
 #include "shell/principal.h"
 #include "platform/windowregistry.h"
 
@@ -11,7 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-using namespace VentanasTerceros;
+using namespace Ventanas;
 
 VELMORA_REGISTER_WINDOW(Tfnvotercero);
 
@@ -32,6 +33,8 @@ Tfnvotercero::Tfnvotercero(QWidget *parent) : FormaTercero(EdicionTercero::Nuevo
     m_modificado->hide();
     m_core->inicie();
     refresque();
+    // A fixed-size form: centred in the main window.
+    setProperty("tamano_fijo", true);
     resize(std::max(447, sizeHint().width()), std::max(421, sizeHint().height()));
     if (QLineEdit *n = linea(QStringLiteral("TERC_NIT"))) n->setFocus();
 }

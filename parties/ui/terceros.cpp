@@ -2,6 +2,7 @@
 #include "parties/busqterceros.h"
 #include "parties/dmter.h"
 #include "parties/ui/comunes.h"
+#include "shell/ui/ventanas.h"
 #include "parties/ui/modtercero.h"
 #include "parties/ui/nvotercero.h"
 #include "shell/dm.h"
@@ -23,7 +24,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-using namespace VentanasTerceros;
+using namespace Ventanas;
 
 VELMORA_REGISTER_WINDOW(Tfterceros);
 

@@ -4,6 +4,7 @@
 #include "platform/windowregistry.h"
 #include "shell/dm.h"
 #include "shell/principal.h"
+#include "shell/ui/ventanas.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,13 +36,6 @@ namespace {
 bool sinModificadores(QKeyEvent *e)
 {
     return (e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0;
-}
-
-QMdiArea *areaDe(QWidget *w)
-{
-    for (QWidget *p = w; p; p = p->parentWidget())
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(p)) return sub->mdiArea();
-    return nullptr;
 }
 
 QString opt(const std::optional<int> &v)
@@ -104,24 +98,9 @@ const QString kLetras = QStringLiteral("TLCG");
 
 void abra_ventana_hija(QWidget *ventana, QWidget *desde)
 {
-    ventana->setAttribute(Qt::WA_DeleteOnClose);
-    if (QMdiArea *a = areaDe(desde)) {
-        QMdiSubWindow *sub = a->addSubWindow(ventana);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        // The sizing rule of the designer's forms, from the main client area.
-        if (qobject_cast<FormaFormato *>(ventana)) {
-            const int n = int(a->subWindowList().size()) - 1;
-            const int h = a->height() - 8 * n - 180, w = a->width() - 6 * n - 150;
-            if (h > 200 && w > 300) {
-                sub->resize(w, h);
-                sub->move(int(std::ceil((a->width() - w - 125) / 2.0)), int(std::ceil((a->height() - h - 120) / 2.0)));
-            }
-        }
-        sub->show();
-    } else {
-        ventana->setParent(desde ? desde->window() : nullptr, Qt::Window);
-        ventana->show();
-    }
+    // The designer's forms are resizable children with their own margins.
+    if (qobject_cast<FormaFormato *>(ventana)) Ventanas::dimensione_hija(ventana, 180, 150);
+    Ventanas::muestre_hija(desde, ventana);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -643,14 +622,7 @@ void FormaFormato::vista_previa()
     }
     if (!id) return;
     if (t->entrega) t->entrega(*id);
-    QWidget *w = WindowRegistry::instance().create(t->forma, this);
-    if (!w) return;
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    if (auto *d = qobject_cast<QDialog *>(w)) d->exec();
-    else {
-        w->setWindowModality(Qt::WindowModal);
-        w->show();
-    }
+    Ventanas::abra(t->forma, this, Ventanas::modal());
 }
 
 void FormaFormato::exportar()
@@ -757,7 +729,7 @@ TFmoverforma::TFmoverforma(QWidget *parent) : QDialog(parent)
     connect(ok, &QPushButton::clicked, this, [this] { grabe(); });
     connect(no, &QPushButton::clicked, this, &QDialog::reject);
     // Top = main client height - 600, left = main client width - 800.
-    if (QMdiArea *a = areaDe(parent)) {
+    if (QMdiArea *a = Ventanas::area_de(parent)) {
         const QPoint o = a->mapToGlobal(QPoint(0, 0));
         move(o.x() + std::max(0, a->width() - 800), o.y() + std::max(0, a->height() - 600));
     }

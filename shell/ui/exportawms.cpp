@@ -2,6 +2,7 @@
 #include "shell/dm.h"
 #include "shell/exportawms.h"
 #include "platform/windowregistry.h"
+#include "shell/ui/ventanas.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -122,14 +123,7 @@ bool Tfexportawms::eventFilter(QObject *o, QEvent *e)
         m_pidio = static_cast<QLineEdit *>(o);
         fdm->modo_busqueda_articulos = false;
         fdm->articulo_seleccionado.clear();
-        // The article search lives in the catalogue; until it is built nothing opens.
-        if (QWidget *w = WindowRegistry::instance().create(QStringLiteral("TFBuscarti"), nullptr)) {
-            w->setAttribute(Qt::WA_DeleteOnClose);
-            if (auto *area = window()->findChild<QMdiArea *>())
-                area->addSubWindow(w)->show();
-            else
-                w->show();
-        }
+        Ventanas::abra(QStringLiteral("TFBuscarti"), this);
         return true;
     }
     return QWidget::eventFilter(o, e);

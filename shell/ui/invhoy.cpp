@@ -5,6 +5,7 @@
 #include "platform/clientdataset.h"
 #include "platform/dbgrid.h"
 #include "platform/windowregistry.h"
+#include "shell/ui/ventanas.h"
 
 #include <QApplication>
 #include <QBarCategoryAxis>
@@ -29,17 +30,6 @@
 
 VELMORA_REGISTER_WINDOW(Tfinvhoy);
 
-namespace {
-// Opens a registered window as a child of the main window.
-void abra(const QString &clase)
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *p = qobject_cast<Tfprincipal *>(w)) {
-            p->abra_ventana(clase);
-            return;
-        }
-}
-} // namespace
 
 Tfinvhoy::Tfinvhoy(QWidget *parent) : QWidget(parent)
 {
@@ -251,12 +241,12 @@ bool Tfinvhoy::exporte(int panel)
 
 void Tfinvhoy::abra_agotado(int fila)
 {
-    if (m_datos->prepare_movimiento(fila)) abra(QStringLiteral("Tfmovarti"));
+    if (m_datos->prepare_movimiento(fila)) Ventanas::abra(QStringLiteral("Tfmovarti"), this);
 }
 
 void Tfinvhoy::abra_sin_movimiento(int fila)
 {
-    if (m_datos->prepare_existencias(fila)) abra(QStringLiteral("TFExistencias"));
+    if (m_datos->prepare_existencias(fila)) Ventanas::abra(QStringLiteral("TFExistencias"), this);
 }
 
 void Tfinvhoy::keyPressEvent(QKeyEvent *e)

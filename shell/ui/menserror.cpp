@@ -1,6 +1,7 @@
 #include "shell/ui/menserror.h"
 #include "shell/dm.h"
 #include "platform/windowregistry.h"
+#include "shell/ui/ventanas.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -68,11 +69,9 @@ void Tfmenserror::copie()
 
 void Tfmenserror::pregunte_chat()
 {
-    QWidget *w = WindowRegistry::instance().create(QStringLiteral("Tfchaterror"), parentWidget());
-    if (w) {
-        QMetaObject::invokeMethod(w, "agregue_pregunta",
-                                  Q_ARG(QString, QStringLiteral("Que significa el mensaje ") + Tfdm::Htmlencode(m_original)));
-        w->show();
-    }
+    const QString pregunta = QStringLiteral("Que significa el mensaje ") + Tfdm::Htmlencode(m_original);
+    Ventanas::Apertura a;
+    a.prepare = [pregunta](QWidget *w) { QMetaObject::invokeMethod(w, "agregue_pregunta", Q_ARG(QString, pregunta)); };
+    Ventanas::abra(QStringLiteral("Tfchaterror"), parentWidget(), a);
     accept();
 }

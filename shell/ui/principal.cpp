@@ -611,25 +611,11 @@ void Tfprincipal::ejecute_entrada(const EntradaMenu &e, QWidget *dueno)
 
 QWidget *Tfprincipal::abra_ventana(const QString &clase, bool modal, QWidget *dueno)
 {
-    QWidget *w = WindowRegistry::instance().create(clase, modal ? static_cast<QWidget *>(this) : nullptr);
-    if (!w) {
-        dialogs().message(DialogService::Information, Tmenus::no_disponible().arg(clase));
-        return nullptr;
-    }
     // Modal windows are dialogs of their own; every other window is a child of the MDI area.
-    if (modal) {
-        if (w->parent() != this) w->setParent(this, w->windowFlags() | Qt::Dialog);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        if (auto *dlg = qobject_cast<QDialog *>(w)) {
-            dlg->exec();
-            return nullptr;
-        }
-        w->setWindowModality(Qt::ApplicationModal);
-        w->show();
-        return w;
-    }
-    Ventanas::muestre_hija(m_area, w, dueno);
-    return w;
+    Ventanas::Apertura a;
+    a.modo = modal ? Ventanas::Modo::Modal : Ventanas::Modo::Hija;
+    a.dueno = dueno;
+    return Ventanas::abra(clase, this, a);
 }
 
 bool Tfprincipal::eventFilter(QObject *o, QEvent *e)

@@ -1,12 +1,129 @@
 #include "shell/ui/ventanas.h"
+#include "shell/dm.h"
+#include "platform/dialogservice.h"
+#include "platform/windowregistry.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QEventLoop>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QHeaderView>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 
 namespace Ventanas {
+
+namespace {
+QHash<QString, std::function<void()>> &traspasos()
+{
+    static QHash<QString, std::function<void()>> t;
+    return t;
+}
+
+// The window to put a modal window over.
+QWidget *dueno_modal(QWidget *desde)
+{
+    if (desde) return desde->window();
+    if (QWidget *w = QApplication::activeModalWidget()) return w;
+    return QApplication::activeWindow();
+}
+
+// After a window opened here has closed: its opener reads the hand-over, then nothing is left.
+void al_cerrar(const QString &clase, const QPointer<QWidget> &desde, bool habia_desde, const std::function<void()> &volver)
+{
+    if (volver && (!habia_desde || desde)) volver();
+    const auto t = traspasos().constFind(clase);
+    if (t != traspasos().constEnd() && *t) (*t)();
+}
+} // namespace
+
+QString no_disponible(const QString &clase)
+{
+    return QStringLiteral("La ventana %1 no está disponible en esta versión.").arg(clase);
+}
+
+bool disponible(const QString &clase)
+{
+    return WindowRegistry::instance().contains(clase);
+}
+
+void registre_traspaso(const QString &clase, std::function<void()> limpie)
+{
+    traspasos().insert(clase, std::move(limpie));
+}
+
+QWidget *abra(const QString &clase, QWidget *desde, const Apertura &a)
+{
+    if (!disponible(clase)) {
+        dialogs().message(DialogService::Information, no_disponible(clase));
+        return nullptr;
+    }
+    const QPointer<QWidget> origen(desde);
+    const bool habia = desde != nullptr;
+    if (a.modo == Modo::Modal) {
+        QWidget *dueno = dueno_modal(desde);
+        QPointer<QWidget> w = WindowRegistry::instance().create(clase, dueno);
+        if (!w) return nullptr;
+        if (w->parentWidget() != dueno) w->setParent(dueno, w->windowFlags() | Qt::Dialog);
+        else if (!w->isWindow()) w->setWindowFlags(w->windowFlags() | Qt::Dialog);
+        if (a.prepare) a.prepare(w);
+        if (w) {
+            QTimer::singleShot(0, w, [w] { if (w) enfoque_inicial(w); });
+            if (auto *d = qobject_cast<QDialog *>(w.data())) {
+                d->exec();
+            } else {
+                // A plain widget is made a modal window and waited for until it closes.
+                w->setAttribute(Qt::WA_DeleteOnClose);
+                w->setWindowModality(Qt::ApplicationModal);
+                QEventLoop bucle;
+                QObject::connect(w.data(), &QObject::destroyed, &bucle, &QEventLoop::quit);
+                w->show();
+                bucle.exec();
+            }
+            delete w.data();
+        }
+        al_cerrar(clase, origen, habia, a.al_volver);
+        return nullptr;
+    }
+    QWidget *w = WindowRegistry::instance().create(clase, nullptr);
+    if (!w) return nullptr;
+    QObject::connect(w, &QObject::destroyed, qApp, [clase, origen, habia, volver = a.al_volver] {
+        al_cerrar(clase, origen, habia, volver);
+    });
+    if (a.prepare) a.prepare(w);
+    if (QMdiArea *area = area_de(desde)) {
+        muestre_hija(area, w, a.dueno);
+    } else {
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->setWindowFlags(Qt::Window);
+        w->show();
+        QTimer::singleShot(0, w, [w] { enfoque_inicial(w); });
+    }
+    return w;
+}
+
+QMdiArea *area_de(QWidget *w)
+{
+    for (QWidget *p = w; p; p = p->parentWidget()) {
+        if (auto *s = qobject_cast<QMdiSubWindow *>(p)) return s->mdiArea();
+        if (auto *a = qobject_cast<QMdiArea *>(p)) return a;
+        if (qobject_cast<QMainWindow *>(p))
+            if (auto *a = p->findChild<QMdiArea *>()) return a;
+    }
+    for (QWidget *t : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow *>(t))
+            if (auto *a = t->findChild<QMdiArea *>()) return a;
+    return nullptr;
+}
 
 QRect geometria_redimensionable(const QSize &cliente, int hijas, int margenAlto, int margenAncho)
 {
@@ -31,11 +148,13 @@ QMdiSubWindow *muestre_hija(QMdiArea *area, QWidget *w, QWidget *dueno)
     QMdiSubWindow *sub = area->addSubWindow(w);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setObjectName(QStringLiteral("sub_") + w->objectName());
+    // A window that closes itself takes its frame along, so no empty frame stays behind.
+    QObject::connect(w, &QObject::destroyed, sub, [sub] { QMetaObject::invokeMethod(sub, "close", Qt::QueuedConnection); });
     const QSize cliente = area->viewport()->size();
     if (fija) {
         // The frame adds to the window's own size.
         const QSize marco = sub->size() - sub->contentsRect().size();
-        const QSize total = w->size() + marco;
+        const QSize total = w->size().expandedTo(w->minimumSizeHint()) + marco;
         sub->setGeometry(geometria_fija(cliente, total));
     } else {
         const int m = w->property("margen_alto").isValid() ? w->property("margen_alto").toInt() : 140;
@@ -51,7 +170,21 @@ QMdiSubWindow *muestre_hija(QMdiArea *area, QWidget *w, QWidget *dueno)
     sub->show();
     w->show();
     area->setActiveSubWindow(sub);
+    QTimer::singleShot(0, w, [w] { enfoque_inicial(w); });
     return sub;
+}
+
+void muestre_hija(QWidget *desde, QWidget *ventana)
+{
+    if (QMdiArea *a = area_de(desde)) {
+        muestre_hija(a, ventana);
+    } else {
+        ventana->setAttribute(Qt::WA_DeleteOnClose);
+        ventana->setParent(nullptr);
+        ventana->setWindowFlags(Qt::Window);
+        ventana->show();
+        QTimer::singleShot(0, ventana, [ventana] { enfoque_inicial(ventana); });
+    }
 }
 
 QMdiSubWindow *busque_hija(QMdiArea *area, const QString &nombre)
@@ -59,6 +192,74 @@ QMdiSubWindow *busque_hija(QMdiArea *area, const QString &nombre)
     for (QMdiSubWindow *s : area->subWindowList())
         if (s->widget() && s->widget()->objectName() == nombre) return s;
     return nullptr;
+}
+
+void dimensione_hija(QWidget *ventana, int alto, int ancho)
+{
+    ventana->setProperty("margen_alto", alto);
+    ventana->setProperty("margen_ancho", ancho);
+    if (QMdiArea *a = area_de(ventana->parentWidget()))
+        ventana->resize(geometria_redimensionable(a->viewport()->size(), int(a->subWindowList().size()), alto, ancho).size());
+}
+
+void cierre(QWidget *w)
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget())) sub->close();
+    else w->close();
+}
+
+void enfoque_inicial(QWidget *ventana)
+{
+    if (!ventana || !ventana->isVisible()) return;
+    if (QWidget *f = ventana->focusWidget(); f && f != ventana && f->isVisible() && f->isEnabled()) return;
+    for (QWidget *n = ventana->nextInFocusChain(); n && n != ventana; n = n->nextInFocusChain()) {
+        if (!ventana->isAncestorOf(n) || !n->isVisible() || !n->isEnabled()) continue;
+        if ((n->focusPolicy() & Qt::TabFocus) != Qt::TabFocus) continue;
+        n->setFocus(Qt::TabFocusReason);
+        return;
+    }
+}
+
+QFrame *panel_botones(QWidget *padre, QHBoxLayout **fila)
+{
+    auto *p = new QFrame(padre);
+    p->setObjectName(QStringLiteral("panel_botones"));
+    bool ok = false;
+    const uint v = fdm ? fdm->color_ventana.toUInt(&ok) : 0;
+    const QColor fin = ok ? QColor(int(v & 0xff), int((v >> 8) & 0xff), int((v >> 16) & 0xff)) : QColor(0xd6, 0xe4, 0xf0);
+    p->setStyleSheet(QStringLiteral("QFrame#panel_botones { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+                                    "stop:0 white, stop:1 %1); }")
+                         .arg(fin.name()));
+    *fila = new QHBoxLayout(p);
+    (*fila)->setContentsMargins(6, 4, 6, 4);
+    return p;
+}
+
+QPushButton *boton(QHBoxLayout *fila, const QString &texto, const QString &nombre)
+{
+    auto *b = new QPushButton(texto);
+    b->setObjectName(nombre);
+    b->setFocusPolicy(Qt::NoFocus);
+    fila->addWidget(b);
+    return b;
+}
+
+void estilo_grilla(QTableView *g)
+{
+    g->setAlternatingRowColors(true);
+    g->setStyleSheet(QStringLiteral(
+        "QTableView { alternate-background-color: silver; selection-background-color: grey; selection-color: white; }"
+        "QTableView:focus { selection-background-color: blue; selection-color: yellow; }"));
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->verticalHeader()->setDefaultSectionSize(20);
+    g->verticalHeader()->hide();
+    g->horizontalHeader()->setStretchLastSection(true);
+}
+
+bool sin_modificadores(Qt::KeyboardModifiers m)
+{
+    return !(m & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
 }
 
 } // namespace Ventanas

@@ -1,13 +1,13 @@
 #include "stock/ui/buscdocumento.h"
 
 #include "parties/ui/comunes.h"
+#include "shell/ui/ventanas.h"
 #include "platform/clientdataset.h"
 #include "platform/datasetmodel.h"
 #include "platform/dbgrid.h"
 #include "platform/dialogservice.h"
 #include "shell/menus.h"
 #include "stock/dminv.h"
-#include "stock/ui/ventanasstock.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -30,7 +30,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-using namespace VentanasTerceros;
+using namespace Ventanas;
 
 namespace {
 // S/N columns drawn as a check box.
@@ -254,7 +254,7 @@ void TfbuscDocumento::Buscar()
 void TfbuscDocumento::Consultar()
 {
     if (!m_core->consulte()) return;
-    VentanasStock::abra(this, m_core->documento().ventana_vista, false);
+    Ventanas::abra(m_core->documento().ventana_vista, this);
 }
 
 void TfbuscDocumento::Anular()
@@ -296,7 +296,7 @@ void TfbuscDocumento::Cruces()
 {
     if (m_core->id_actual() <= 0) return;
     m_core->cruces();
-    VentanasStock::abra(this, QStringLiteral("Tfcrucesdoc"), false);
+    Ventanas::abra(QStringLiteral("Tfcrucesdoc"), this);
 }
 
 void TfbuscDocumento::Selecciona()

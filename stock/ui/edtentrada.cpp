@@ -1,12 +1,12 @@
 #include "stock/ui/edtentrada.h"
 
 #include "parties/ui/comunes.h"
+#include "shell/ui/ventanas.h"
 #include "platform/datasetmodel.h"
 #include "platform/dbgrid.h"
 #include "platform/windowregistry.h"
 #include "shell/dm.h"
 #include "stock/entrada.h"
-#include "stock/ui/ventanasstock.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -23,7 +23,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using namespace VentanasTerceros;
+using namespace Ventanas;
 
 VELMORA_REGISTER_WINDOW(Tfedtentrada);
 
@@ -291,14 +291,14 @@ void Tfedtentrada::Imprimir()
 {
     if (m_cerrada) return;
     core.prepare_impresion();
-    VentanasStock::abra(this, core.documento().ventana_impresion, true);
+    Ventanas::abra(core.documento().ventana_impresion, this, Ventanas::modal());
 }
 
 void Tfedtentrada::Contabilidad()
 {
     if (m_cerrada) return;
     if (core.contabilidad() == TVistaDocumento::Contable::Comprobante)
-        VentanasStock::abra(this, QStringLiteral("Tfedtmovimien"), false);
+        Ventanas::abra(QStringLiteral("Tfedtmovimien"), this);
 }
 
 void Tfedtentrada::ReplicaInv()
@@ -311,7 +311,7 @@ void Tfedtentrada::Rotulos()
 {
     if (m_cerrada) return;
     core.prepare_impresion();
-    VentanasStock::abra(this, QStringLiteral("Tfimprarticulo"), false);
+    Ventanas::abra(QStringLiteral("Tfimprarticulo"), this);
 }
 
 void Tfedtentrada::Observaciones()

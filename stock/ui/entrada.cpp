@@ -4,7 +4,9 @@
 #include "parties/dmter.h"
 #include "platform/dberror.h"
 #include "platform/dbgrid.h"
+#include "platform/campodigitado.h"
 #include "platform/dialogservice.h"
+#include "platform/digitado.h"
 #include "platform/windowregistry.h"
 #include "shell/dm.h"
 #include "shell/ui/ventanas.h"
@@ -64,17 +66,6 @@ constexpr int kNumColumnas = int(sizeof(kColumnas) / sizeof(kColumnas[0]));
 QString campo(int c) { return QString::fromLatin1(kColumnas[c].campo); }
 QString dinero(double v, int decimales = 2) { return QLocale(QLocale::English).toString(v, 'f', decimales); }
 
-QMdiArea *area_de(QWidget *w)
-{
-    for (QWidget *p = w; p; p = p->parentWidget()) {
-        if (auto *s = qobject_cast<QMdiSubWindow *>(p)) return s->mdiArea();
-        if (auto *a = qobject_cast<QMdiArea *>(p)) return a;
-    }
-    for (QWidget *t : QApplication::topLevelWidgets())
-        if (auto *a = t->findChild<QMdiArea *>()) return a;
-    return nullptr;
-}
-
 // The cell editor of a view that holds the focus widget (nullptr when none is open).
 QWidget *editor_de(QAbstractItemView *v, QWidget *f)
 {
@@ -127,25 +118,20 @@ template <class F> bool proteja(F &&f)
     return false;
 }
 
-QVariant convierta(Columna::Tipo tipo, const QVariant &v)
+// A typed cell through the input layer: a number in the workstation's decimal separator, a date
+// in the format the column shows; a text that is neither is refused with the column's name.
+ValorDigitado convierta(const Columna &c, const QVariant &v)
 {
-    if (tipo == Columna::Numero) {
-        QString t = v.toString().trimmed();
-        t.remove(QLatin1Char(','));
-        bool ok = false;
-        const double d = QLocale(QLocale::English).toDouble(t, &ok);
-        return ok ? d : 0.0;
+    const QString campo = QString::fromUtf8(c.titulo);
+    if (c.tipo == Columna::Numero) {
+        if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int) return {v.toDouble(), {}};
+        return Digitado::numero(campo, v.toString());
     }
-    if (tipo == Columna::Fecha) {
-        if (v.typeId() == QMetaType::QDate) return v;
-        const QString t = v.toString().trimmed();
-        for (const char *f : {"yyyy/MM/dd", "yyyy-MM-dd", "dd/MM/yyyy"}) {
-            const QDate d = QDate::fromString(t, QLatin1String(f));
-            if (d.isValid()) return d;
-        }
-        return QVariant();
+    if (c.tipo == Columna::Fecha) {
+        if (v.typeId() == QMetaType::QDate) return {v, {}};
+        return Digitado::fecha(campo, v.toString(), QStringLiteral("yyyy/MM/dd"));
     }
-    return v.toString().trimmed();
+    return Digitado::texto(campo, v.toString().trimmed());
 }
 } // namespace
 
@@ -181,7 +167,7 @@ public:
         const QVariant v = l->value(campo(i.column()));
         if (role == Qt::EditRole) {
             if (c.tipo == Columna::Fecha) return v.toDate().isValid() ? v.toDate().toString(QStringLiteral("yyyy/MM/dd")) : QString();
-            if (c.tipo == Columna::Numero) return v.isValid() ? QLocale(QLocale::English).toString(v.toDouble(), 'f', -1) : QString();
+            if (c.tipo == Columna::Numero) return v.isValid() ? Digitado::texto_numero(v.toDouble()) : QString();
             return v.toString();
         }
         if (role == Qt::DisplayRole) {
@@ -212,6 +198,8 @@ public:
     bool setData(const QModelIndex &i, const QVariant &valor, int role) override
     {
         if (role != Qt::EditRole || !i.isValid() || kColumnas[i.column()].solo_lectura) return false;
+        const ValorDigitado leido = convierta(kColumnas[i.column()], valor);
+        if (!Digitado::acepte(leido)) return false;
         TEdicionLineas &l = m_e.lineas;
         int fila = i.row();
         if (l.abierta() && l.fila() != fila) {
@@ -223,7 +211,7 @@ public:
             if (!ok) return false;
         }
         const QString c = campo(i.column());
-        const QVariant v = convierta(kColumnas[i.column()].tipo, valor);
+        const QVariant v = leido.valor;
         // Lot and expiry are written only on lines of articles managed by lots.
         if ((c == QLatin1String("ENDE_LOTE") || c == QLatin1String("LOTE_VENCE")) && !l.es_lote) return false;
         if (l.linea.value(c) == v && c != QLatin1String("ENDE_CODBAR")) return true;
@@ -475,9 +463,7 @@ void Tfentrada::construya()
     m_numero = new QLineEdit;
     m_numero->setMaxLength(6);
     m_numero->setObjectName(QStringLiteral("numero"));
-    m_fecha = new QDateEdit;
-    m_fecha->setCalendarPopup(true);
-    m_fecha->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    m_fecha = new CampoFecha(QStringLiteral("Fecha"));
     m_concepto = new QComboBox;
     m_concepto->setEditable(true);
     m_concepto->lineEdit()->setMaxLength(60);
@@ -733,7 +719,7 @@ void Tfentrada::construya()
         entrada.doc.cambie_numero(m_numero->text());
         refresque_encabezado();
     });
-    connect(m_fecha, &QDateEdit::editingFinished, this, [this] {
+    connect(m_fecha, &CampoFecha::fechaDigitada, this, [this] {
         if (m_refrescando || m_fecha->date() == entrada.doc.valor(QStringLiteral("ENTR_FECHA")).toDate()) return;
         entrada.doc.cambie_fecha(m_fecha->date());
         refresque_encabezado();
@@ -985,18 +971,11 @@ QString Tfentrada::texto_pie(const QString &c) const
 
 void Tfentrada::abra(const QString &clase)
 {
-    QWidget *w = WindowRegistry::instance().create(clase, nullptr);
-    if (!w) {
+    // What the opened window hands over is read as soon as it closes.
+    QPointer<Tfentrada> yo(this);
+    if (!Ventanas::abra(clase, this, Ventanas::hija([yo] { if (yo) yo->activacion(); }))) {
         // Not built yet: the hand-overs written for it are taken back.
         if (clase == QLatin1String("TFBuscarti")) fdm->articulo_seleccionado.clear();
-        return;
-    }
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    if (QMdiArea *a = area_de(this)) {
-        Ventanas::muestre_hija(a, w);
-    } else {
-        w->setWindowFlags(Qt::Window);
-        w->show();
     }
 }
 
@@ -1110,19 +1089,15 @@ void Tfentrada::busque_ordenes()
 {
     fdm->busqueda_documento = true;
     fdm->tipo_destino = QStringLiteral("11");
-    QWidget *w = WindowRegistry::instance().create(QStringLiteral("Tfbuscordeninv"), this);
-    if (!w) {
-        fdm->busqueda_documento = false;
-        return;
-    }
-    w->setWindowFlags(Qt::Window);
-    w->setProperty("tipo_destino", 11);
-    int r = QDialog::Rejected;
-    if (auto *d = qobject_cast<QDialog *>(w)) r = d->exec();
-    delete w;
+    Ventanas::Apertura a;
+    a.modo = Ventanas::Modo::Modal;
+    a.prepare = [](QWidget *w) { w->setProperty("tipo_destino", 11); };
+    if (!Ventanas::disponible(QStringLiteral("Tfbuscordeninv"))) fdm->busqueda_documento = false;
+    Ventanas::abra(QStringLiteral("Tfbuscordeninv"), this, a);
+    // A consolidation comes only with OK; a single order chosen with "Selecciona" closes with Cancel.
     const QString id = fdm->consolidacion_elegida;
     fdm->consolidacion_elegida.clear();
-    if (r == QDialog::Accepted && !id.isEmpty() && id != QLatin1String("0")) {
+    if (!id.isEmpty() && id != QLatin1String("0")) {
         if (entrada.lineas.abierta() && !entrada.lineas.cierre()) return;
         proteja([this, &id] { carga.cargue_consolidacion(id.toInt()); });
         refresque();

@@ -13,7 +13,7 @@
 class DbGrid;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
+class CampoFecha;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -59,6 +59,7 @@ public:
     QGroupBox *caja_observaciones() const { return m_observaciones; }
     QLabel *panel_estado() const { return m_estado; }
     QLineEdit *numero() const { return m_numero; }
+    CampoFecha *fecha() const { return m_fecha; }
     QString texto_pie(const QString &campo) const;
     // Column of a line field in the grid (-1 when not shown).
     int columna(const QString &campo) const;
@@ -88,7 +89,7 @@ private:
 
     QComboBox *m_prefijo, *m_concepto, *m_bodega, *m_salPrefijo;
     QLineEdit *m_numero, *m_referencia, *m_nomTercero, *m_nit, *m_orden, *m_descripcion, *m_salNumero;
-    QDateEdit *m_fecha;
+    CampoFecha *m_fecha;
     QCheckBox *m_imptos, *m_promedio;
     DbGrid *m_grid;
     ModeloEntrada *m_modelo;

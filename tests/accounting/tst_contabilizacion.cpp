@@ -7,6 +7,7 @@
 #include "accounting/contabilizacion.h"
 #include "accounting/dmcnt.h"
 #include "platform/dialogservice.h"
+#include "platform/windowregistry.h"
 #include "shell/dm.h"
 #include "shell/principal.h"
 
@@ -159,12 +160,16 @@ private slots:
     {
         // "Yes" opens the new-account form and the caller goes on with true.
         QString abierta;
-        Tfdmcnt::abrir_ventana = [&](const QString &c) { abierta = c; return true; };
+        const WindowRegistry::Opener antes = WindowRegistry::opener;
+        WindowRegistry::opener = [&](const QString &c, WindowRegistry::Mode) {
+            abierta = c;
+            return true;
+        };
         dlg->answers = {DialogService::Yes};
         QVERIFY(cnt->valide_cuenta(QStringLiteral("143599")));
         QCOMPARE(abierta, QStringLiteral("Tfnvacuenta"));
         QCOMPARE(cnt->cuenta_elegida, QStringLiteral("143599"));
-        Tfdmcnt::abrir_ventana = nullptr;
+        WindowRegistry::opener = antes;
 
         dlg->clear();
         QCOMPARE(cnt->nom_cuenta(QStringLiteral("143505")), QStringLiteral("MERCANCIAS EN EXISTENCIA"));

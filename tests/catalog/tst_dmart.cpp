@@ -116,11 +116,11 @@ private slots:
             // What the line already holds stays.
             {"V1", "MI TEXTO", "CAJ", false, "V1", "MI TEXTO", "CAJ", "", "PRODUCTO FRAGIL. ARTICULO:V1", false},
             {"V3", "", "", true, "V3", "ARTICULO V3", "UND", "", "", true},
-            {"NOEXISTE", "", "", false, "", "", "", "Código no encontrado", "", true},
+            {"NOEXISTE", "", "", false, "", "", "", "Código no encontrado: NOEXISTE", "", true},
             {"V2", "", "", false, "V2", "SIN UNIDAD", "", "No se encontró una unidad válida para el arrículo V2", "", true},
             {".t", "", "", false, ".t", "LINEA DE TEXTO", "", "", "", true},
             // The supplier code is not an article code outside purchases.
-            {"SUP-1", "", "", false, "", "", "", "Código no encontrado", "", true},
+            {"SUP-1", "", "", false, "", "", "", "Código no encontrado: SUP-1", "", true},
         };
         for (const Case &c : cases) {
             dialogs->clear();

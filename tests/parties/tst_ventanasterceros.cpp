@@ -8,6 +8,7 @@
 #include "parties/edtercero.h"
 #include "parties/ui/catalogos.h"
 #include "parties/ui/comunes.h"
+#include "shell/ui/ventanas.h"
 #include "parties/ui/docsterc.h"
 #include "parties/ui/modtercero.h"
 #include "parties/ui/nvotercero.h"
@@ -48,7 +49,7 @@ class TstVentanasTerceros : public QObject
         QWidget *w = WindowRegistry::instance().create(QLatin1String(clase), ventana->area());
         auto *t = qobject_cast<T *>(w);
         [&] { QVERIFY(t); }();
-        VentanasTerceros::muestre_hija(ventana->area(), w);
+        Ventanas::muestre_hija(ventana->area(), w);
         return t;
     }
     template <class T> T *ventana_abierta()

@@ -257,6 +257,127 @@ private slots:
         QCOMPARE(conn->scalar(QStringLiteral("SELECT SUM(CANT) FROM T_DET")).toInt(), 30);
     }
 
+    // Statements are kept by their text: reused with values of other types, by a second query
+    // while the first still has its cursor open, after a definition changed the table, and after
+    // a reconnect.
+    void statementCacheServesEveryCaller()
+    {
+        const QString ins = QStringLiteral("INSERT INTO T_TIPOS (ID, TXT) VALUES (?, ?)");
+        conn->execute(ins, {1, QStringLiteral("uno")});
+        const int kept = conn->cachedStatements();
+        conn->execute(ins, {QStringLiteral("2"), 22});
+        conn->execute(ins, {Q_INT64_C(3), QVariant()});
+        QCOMPARE(conn->cachedStatements(), kept);
+        const auto rows = conn->select(QStringLiteral("SELECT ID, TXT FROM T_TIPOS ORDER BY ID"));
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[1][1].toString(), QStringLiteral("22"));
+        QVERIFY(!rows[2][1].isValid());
+
+        const QString sel = QStringLiteral("SELECT ID FROM T_TIPOS WHERE ID >= ? ORDER BY ID");
+        QList<int> seen, inner;
+        {
+            FbQuery outer(*conn);
+            outer.prepare(sel);
+            outer.bind(0, 1);
+            outer.open();
+            while (outer.next()) {
+                seen << outer.value(0).toInt();
+                inner << conn->scalar(sel, {outer.value(0).toInt() + 1}).toInt();
+            }
+        }
+        QCOMPARE(seen, (QList<int>{1, 2, 3}));
+        QCOMPARE(inner, (QList<int>{2, 3, 0}));
+
+        // A definition on a table that kept statements use goes through, and they see the change.
+        conn->execute(QStringLiteral("ALTER TABLE T_TIPOS ADD EXTRA INTEGER"));
+        conn->execute(QStringLiteral("UPDATE T_TIPOS SET EXTRA = ID * 10"));
+        QCOMPARE(conn->scalar(QStringLiteral("SELECT SUM(EXTRA) FROM T_TIPOS")).toInt(), 60);
+        conn->executeImmediate(QStringLiteral("ALTER TABLE T_TIPOS DROP EXTRA"));
+        QCOMPARE(conn->select(QStringLiteral("SELECT * FROM T_TIPOS WHERE ID = 1")).value(0).size(), 13);
+
+        conn->disconnect();
+        conn->connect();
+        conn->execute(ins, {4, QStringLiteral("cuatro")});
+        QCOMPARE(conn->scalar(QStringLiteral("SELECT TXT FROM T_TIPOS WHERE ID = ?"), {4}).toString(),
+                 QStringLiteral("cuatro"));
+    }
+
+    // Fetched rows are converted only when read: a value read twice, after later packets were
+    // fetched, after the read transaction ended, a blob and a NULL, and an edit that keeps the
+    // values it did not touch.
+    void datasetReadsValuesWhenAsked()
+    {
+        const QByteArray foto("\x00\x01\xff\xfe", 4);
+        for (int i = 1; i <= 7; ++i)
+            conn->execute(QStringLiteral("INSERT INTO T_TIPOS (ID, TXT, MONTO, NOTA, FOTO, FECHA) VALUES (?, ?, ?, ?, ?, ?)"),
+                          {i, QStringLiteral("fila %1 ñ").arg(i), i % 2 ? QVariant(i * 1.25) : QVariant(),
+                           QString(5000 + i, QLatin1Char('n')), foto + char(i), QDate(2026, 1, i)});
+        ClientDataSet ds(nullptr, conn.get());
+        ds.setCommandText(QStringLiteral("SELECT ID, TXT, MONTO, NOTA, FOTO, FECHA FROM T_TIPOS ORDER BY ID"));
+        ds.addCalculatedField(QStringLiteral("CALC"), QMetaType::Int);
+        ds.setPacketRecords(3);
+        ds.open();
+        QCOMPARE(ds.recordCount(), 3);
+        const QVariantList first{ds.value(0), ds.value(1), ds.value(2), ds.value(3), ds.value(4), ds.value(5)};
+        QCOMPARE(first[1].toString(), QStringLiteral("fila 1 ñ"));
+        QCOMPARE(first[2].toDouble(), 1.25);
+        QCOMPARE(first[3].toString().size(), 5001);
+        QCOMPARE(first[4].toByteArray(), foto + char(1));
+        QCOMPARE(first[5].toDate(), QDate(2026, 1, 1));
+        QVERIFY(!ds.value(QStringLiteral("CALC")).isValid());
+        ds.setRecNo(1);
+        QVERIFY(!ds.value(QStringLiteral("MONTO")).isValid()); // NULL
+        ds.fetchAll();
+        QVERIFY(ds.allFetched());
+        QCOMPARE(ds.recordCount(), 7);
+        for (int c = 0; c < 6; ++c) QCOMPARE(ds.rowValue(0, c), first[c]);
+        QCOMPARE(ds.rowValue(6, 3).toString().size(), 5007); // blob after the read transaction ended
+        QCOMPARE(ds.rowValue(6, 4).toByteArray(), foto + char(7));
+
+        ds.setRecNo(4);
+        QVERIFY(ds.edit());
+        ds.setValue(QStringLiteral("TXT"), QStringLiteral("cambiada"));
+        ds.setValue(QStringLiteral("CALC"), 9);
+        QVERIFY(ds.post());
+        QCOMPARE(ds.value(QStringLiteral("CALC")).toInt(), 9);
+        QCOMPARE(ds.value(QStringLiteral("NOTA")).toString().size(), 5005);
+        QCOMPARE(ds.applyUpdates(), 0);
+        const QVariantList r = conn->selectRow(QStringLiteral("SELECT TXT, MONTO, NOTA, FOTO FROM T_TIPOS WHERE ID = 5"));
+        QCOMPARE(r[0].toString(), QStringLiteral("cambiada"));
+        QCOMPARE(r[1].toDouble(), 6.25);
+        QCOMPARE(r[2].toString().size(), 5005);
+        QCOMPARE(r[3].toByteArray(), foto + char(5));
+        ds.last();
+        QVERIFY(ds.remove());
+        ds.cancelUpdates();
+        QCOMPARE(ds.recordCount(), 7);
+        QCOMPARE(ds.rowValue(6, 1).toString(), QStringLiteral("fila 7 ñ"));
+    }
+
+    // A row that fails to fetch: the fetch events close as before, the error reaches the caller,
+    // and the rows fetched before it stay readable.
+    void datasetFetchErrorKeepsEarlierRows()
+    {
+        for (int i = 1; i <= 6; ++i) conn->execute(QStringLiteral("INSERT INTO T_TIPOS (ID) VALUES (?)"), {i});
+        ClientDataSet ds(nullptr, conn.get());
+        ds.setCommandText(QStringLiteral("SELECT ID, 100 / (ID - 4) AS Q FROM T_TIPOS ORDER BY ID"));
+        ds.setPacketRecords(2);
+        QStringList log;
+        ds.beforeFetch = [&](ClientDataSet &) { log << "beforeFetch"; };
+        ds.afterFetch = [&](ClientDataSet &) { log << "afterFetch"; };
+        ds.afterOpen = [&](ClientDataSet &) { log << "afterOpen"; };
+        ds.afterScroll = [&](ClientDataSet &) { log << "afterScroll"; };
+        ds.open();
+        ds.next();
+        QVERIFY_THROWS_EXCEPTION(DbError, ds.next());
+        QCOMPARE(log, (QStringList{"beforeFetch", "afterFetch", "afterOpen", "afterScroll", "afterScroll",
+                                   "beforeFetch", "afterFetch"}));
+        QVERIFY(ds.allFetched());
+        QCOMPARE(ds.recordCount(), 3);
+        QCOMPARE(ds.rowValue(0, 1).toInt(), -33);
+        QCOMPARE(ds.rowValue(2, 1).toInt(), -100);
+    }
+
     void scriptsWithTerminators()
     {
         const QString script = QStringLiteral(

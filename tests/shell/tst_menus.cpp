@@ -286,6 +286,44 @@ private slots:
         QCOMPARE(Ventanas::geometria_fija(QSize(1000, 700), QSize(175, 330)), QRect(350, 115, 175, 330));
         QCOMPARE(Ventanas::geometria_fija(QSize(1001, 701), QSize(175, 330)), QRect(351, 116, 175, 330));
     }
+
+    void openerSaysWhatIsMissingAndReportsTheClose()
+    {
+        registreSuplentes();
+        arranque("ADMIN");
+        auto &d = static_cast<ScriptedDialogService &>(dialogs());
+        const QString texto = QStringLiteral("La ventana Tfventanafutura no está disponible en esta versión.");
+        // A class not installed yet: the same words from a child, a modal and a rule's call, no window.
+        QVERIFY(!Ventanas::abra(QStringLiteral("Tfventanafutura"), ventana.get()));
+        QVERIFY(!Ventanas::abra(QStringLiteral("Tfventanafutura"), ventana.get(), Ventanas::modal()));
+        QVERIFY(!WindowRegistry::open(QStringLiteral("Tfventanafutura"), WindowRegistry::Mode::Modal));
+        QCOMPARE(d.texts(), (QStringList{texto, texto, texto}));
+        QVERIFY(ventana->area()->subWindowList().isEmpty());
+
+        // A child that closes itself takes its frame along; its opener hears of it first, then the
+        // hand-over the class leaves is cleared.
+        QStringList orden;
+        Ventanas::registre_traspaso(QStringLiteral("Tfmensaje"), [&orden] { orden << QStringLiteral("limpia"); });
+        QWidget *w = Ventanas::abra(QStringLiteral("Tfmensaje"), ventana.get(),
+                                    Ventanas::hija([&orden] { orden << QStringLiteral("vuelve"); }));
+        QVERIFY(w);
+        QCOMPARE(ventana->area()->subWindowList().size(), 1);
+        w->close();
+        QTRY_VERIFY(ventana->area()->subWindowList().isEmpty());
+        QCOMPARE(orden, (QStringList{"vuelve", "limpia"}));
+
+        // An opener that is gone hears nothing; the hand-over is cleared all the same.
+        orden.clear();
+        auto *opener = new QWidget(ventana->area());
+        w = Ventanas::abra(QStringLiteral("Tfmensaje"), opener, Ventanas::hija([&orden] { orden << QStringLiteral("vuelve"); }));
+        QVERIFY(w);
+        delete opener;
+        w->close();
+        QTRY_VERIFY(ventana->area()->subWindowList().isEmpty());
+        QCOMPARE(orden, QStringList{"limpia"});
+        Ventanas::registre_traspaso(QStringLiteral("Tfmensaje"), {});
+        QVERIFY(d.texts().size() == 3);
+    }
 };
 
 QTEST_MAIN(TstMenus)

@@ -7,6 +7,7 @@
 #include "catalog/replica.h"
 #include "db/schema.h"
 #include "parties/ui/comunes.h"
+#include "shell/ui/ventanas.h"
 #include "platform/dbgrid.h"
 #include "platform/windowregistry.h"
 #include "stock/busqueda.h"
@@ -374,7 +375,7 @@ private slots:
         area.show();
         QVERIFY(QTest::qWaitForWindowExposed(&area));
         auto *w = new Tfbuscentrada;
-        VentanasTerceros::muestre_hija(&area, w);
+        Ventanas::muestre_hija(&area, w);
         QVERIFY(w->core().lista.locate(QStringLiteral("ENTR_ID"), 101));
         auto *otra = area.addSubWindow(new QWidget);
         otra->show();

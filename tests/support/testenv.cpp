@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTextStream>
+#include <functional>
 #include <stdexcept>
 
 #ifndef VELMORA_BINARY
@@ -78,15 +79,29 @@ TestEnv::TestEnv(int articles)
 
 TestEnv::~TestEnv() = default;
 
-void TestEnv::companyScript(const QString &name) const
+namespace {
+void runScript(const QString &db, const std::function<void(FbConnection &)> &run)
 {
     FbConnection c(QStringLiteral("test"));
-    c.setDatabase(companyDb());
+    c.setDatabase(db);
     c.setUser(QStringLiteral("SYSDBA"));
     c.connect();
-    SqlScript::runFile(c, QStringLiteral(VELMORA_TEST_SUPPORT_DIR) + QLatin1Char('/') + name);
+    run(c);
     Schema::grantAll(c);
     c.disconnect();
+}
+} // namespace
+
+void TestEnv::companyScript(const QString &name) const
+{
+    runScript(companyDb(), [&](FbConnection &c) {
+        SqlScript::runFile(c, QStringLiteral(VELMORA_TEST_SUPPORT_DIR) + QLatin1Char('/') + name);
+    });
+}
+
+void TestEnv::companyScriptText(const QString &script) const
+{
+    runScript(companyDb(), [&](FbConnection &c) { SqlScript::run(c, script, QStringLiteral("test")); });
 }
 
 QString TestEnv::companyDb(const QString &company) const

@@ -38,6 +38,8 @@ public:
     // Runs a script of tests/support (SET TERM blocks allowed) on the company database as SYSDBA
     // and grants its new objects to PUBLIC.
     void companyScript(const QString &name) const;
+    // The same for a script given as text.
+    void companyScriptText(const QString &script) const;
     // The demonstration document (type 990) the accounting tests post: its table, procedures,
     // prefixes DM/DM2, interface 1 and document 1.
     void installDemoDocument() const { companyScript(QStringLiteral("documento_demo.sql")); }

@@ -1,16 +1,12 @@
 // The accounting windows take their place in the rules that open them: the posting review and
-// the interface chooser of the posting road, the windows the rules open by name, the beep.
+// the interface chooser of the posting road, the beep.
 
 #include "accounting/contabilizacion.h"
 #include "accounting/dmcnt.h"
 #include "accounting/ui/contabiliza.h"
 #include "accounting/ui/preginterfaz.h"
-#include "platform/windowregistry.h"
-#include "shell/ui/principal.h"
 
 #include <QApplication>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 
 namespace {
 bool con_ventanas()
@@ -22,13 +18,6 @@ QWidget *dueno()
 {
     if (QWidget *w = QApplication::activeModalWidget()) return w;
     if (QWidget *w = QApplication::activeWindow()) return w;
-    return nullptr;
-}
-
-Tfprincipal *ventana_principal()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *p = qobject_cast<Tfprincipal *>(w)) return p;
     return nullptr;
 }
 
@@ -49,16 +38,6 @@ struct Registro
             Tfpreginterfaz d(dueno());
             d.asigne(o);
             return d.exec() == QDialog::Accepted ? d.elegido() : 0;
-        };
-        Tfdmcnt::abrir_ventana = [](const QString &clase) {
-            if (!con_ventanas()) return false;
-            Tfprincipal *p = ventana_principal();
-            QWidget *w = WindowRegistry::instance().create(clase, nullptr);
-            if (!w) return false;
-            w->setAttribute(Qt::WA_DeleteOnClose);
-            if (p && p->area()) p->area()->addSubWindow(w)->show();
-            w->show();
-            return true;
         };
         Tfdmcnt::pitido = [] {
             if (con_ventanas()) QApplication::beep();

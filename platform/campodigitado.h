@@ -1,0 +1,47 @@
+#pragma once
+// Fields whose typed text goes through the input layer (platform/digitado.h): a date field in
+// the format it shows, and a guard for text fields that refuses characters the database cannot
+// hold and texts longer than the column, with a message, instead of storing them altered.
+
+#include <QDate>
+#include <QLineEdit>
+#include <QValidator>
+
+// Refuses an edit that leaves characters the database cannot hold or more than `largo`
+// characters (0: no limit); the refusal is told once the edit is over.
+class ValidadorTexto : public QValidator
+{
+public:
+    ValidadorTexto(const QString &campo, int largo, QObject *parent);
+    State validate(QString &texto, int &pos) const override;
+
+private:
+    QString m_campo;
+    int m_largo;
+};
+
+// Guards a line edit: its maximum length (when set) becomes the column's length, told with a
+// message instead of cutting a pasted text silently.
+void vigile_texto(QLineEdit *e, const QString &campo, int largo = -1);
+
+// A date typed in the format the field shows. A text that is not a calendar date is refused with
+// a message and the field shows its date again; `fechaDigitada` tells a new date.
+class CampoFecha : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit CampoFecha(const QString &campo, QWidget *parent = nullptr,
+                        const QString &formato = QStringLiteral("yyyy/MM/dd"));
+    QDate date() const { return m_fecha; }
+    void setDate(const QDate &d);
+    QString formato() const { return m_formato; }
+
+signals:
+    void fechaDigitada(const QDate &d);
+
+private:
+    void lea();
+    QString m_campo;
+    QString m_formato;
+    QDate m_fecha;
+};

@@ -1,0 +1,129 @@
+// The input layer: what each typed text gives in a number, date or text field. Every row is
+// either the right value or a message naming the field; never another value.
+
+#include "platform/campodigitado.h"
+#include "platform/dialogservice.h"
+#include "platform/digitado.h"
+
+#include <QtTest>
+
+class TstDigitado : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void typedValues_data()
+    {
+        QTest::addColumn<QString>("local");
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QVariant>("valor");   // invalid when refused
+        QTest::addColumn<QString>("mensaje"); // empty when read
+        const QVariant no;
+        QTest::newRow("comma in es_CO") << "es_CO" << "numero" << "3,5" << QVariant(3.5) << "";
+        QTest::newRow("point in es_CO") << "es_CO" << "numero" << "3.5" << no
+                                        << "Cantidad: \"3.5\" no es un número. El separador decimal es \",\".";
+        QTest::newRow("groups in es_CO") << "es_CO" << "numero" << "1.234,5" << QVariant(1234.5) << "";
+        QTest::newRow("point in en_US") << "en_US" << "numero" << "3.5" << QVariant(3.5) << "";
+        QTest::newRow("comma in en_US") << "en_US" << "numero" << "3,5" << no
+                                        << "Cantidad: \"3,5\" no es un número. El separador decimal es \".\".";
+        QTest::newRow("letters") << "es_CO" << "numero" << "abc" << no << "Cantidad: \"abc\" no es un número.";
+        QTest::newRow("not finite") << "en_US" << "numero" << "inf" << no << "Cantidad: \"inf\" no es un número.";
+        QTest::newRow("negative") << "es_CO" << "numero" << " -2,25 " << QVariant(-2.25) << "";
+        QTest::newRow("empty number") << "es_CO" << "numero" << "" << QVariant(0.0) << "";
+        QTest::newRow("date") << "es_CO" << "fecha" << "2026/02/28" << QVariant(QDate(2026, 2, 28)) << "";
+        QTest::newRow("no such day") << "es_CO" << "fecha" << "2026/02/31" << no
+                                     << "Cantidad: la fecha \"2026/02/31\" no existe.";
+        QTest::newRow("other order") << "es_CO" << "fecha" << "31/02/2027" << no
+                                     << "Cantidad: \"31/02/2027\" no es una fecha en el formato aaaa/mm/dd.";
+        QTest::newRow("day first") << "es_CO" << "fecha" << "17/12/2026" << no
+                                   << "Cantidad: \"17/12/2026\" no es una fecha en el formato aaaa/mm/dd.";
+        QTest::newRow("empty date") << "es_CO" << "fecha" << "" << no << "";
+        QTest::newRow("latin-1 text") << "es_CO" << "texto" << "Año ñandú ©" << QVariant("Año ñandú ©") << "";
+        QTest::newRow("euro") << "es_CO" << "texto" << "5 €" << no
+                              << "Cantidad: El texto contiene caracteres no permitidos: €";
+        QTest::newRow("emoji and CJK") << "es_CO" << "texto" << QString::fromUtf8("ok 😀 漢 😀") << no
+                                       << QString::fromUtf8("Cantidad: El texto contiene caracteres no permitidos: 😀 漢");
+        QTest::newRow("NUL") << "es_CO" << "texto" << QString::fromUtf8("a\0b", 3) << no
+                             << "Cantidad: El texto contiene caracteres no permitidos: U+0000";
+        QTest::newRow("too long") << "es_CO" << "texto" << QString(10000, QLatin1Char('x')) << no
+                                  << "Cantidad: el texto tiene 10000 caracteres y el campo admite 40.";
+    }
+    void typedValues()
+    {
+        QFETCH(QString, local);
+        QFETCH(QString, tipo);
+        QFETCH(QString, texto);
+        QFETCH(QVariant, valor);
+        QFETCH(QString, mensaje);
+        const QString campo = QStringLiteral("Cantidad");
+        const ValorDigitado v = tipo == QLatin1String("numero") ? Digitado::numero(campo, texto, QLocale(local))
+                                : tipo == QLatin1String("fecha") ? Digitado::fecha(campo, texto)
+                                                                 : Digitado::texto(campo, texto, 40);
+        QCOMPARE(v.mensaje, mensaje);
+        QCOMPARE(v.valor, valor);
+    }
+
+    void numberTypedBackReadsTheSame()
+    {
+        for (const char *l : {"es_CO", "en_US", "C"})
+            for (double x : {3.5, 1234567.125, -0.001, 0.0}) {
+                const QString t = Digitado::texto_numero(x, QLocale(QLatin1String(l)));
+                QCOMPARE(Digitado::numero(QStringLiteral("x"), t, QLocale(QLatin1String(l))).valor.toDouble(), x);
+            }
+    }
+
+    void likePatternTakesWildcardsAsText()
+    {
+        QCOMPARE(Digitado::patron_contiene(QStringLiteral("50%_a\\b")), QStringLiteral("%50\\%\\_a\\\\b%"));
+    }
+
+    // The field widgets: a refused date leaves the field's date; a refused paste leaves the text.
+    void fieldsRefuseWithAMessage()
+    {
+        auto scripted = std::make_unique<ScriptedDialogService>();
+        ScriptedDialogService *dlg = scripted.get();
+        auto previous = DialogService::install(std::move(scripted));
+
+        CampoFecha f(QStringLiteral("Fecha"));
+        f.setDate(QDate(2026, 12, 17));
+        QList<QDate> dichas;
+        connect(&f, &CampoFecha::fechaDigitada, this, [&](const QDate &d) { dichas << d; });
+        struct Caso { const char *texto; QDate fecha; const char *mensaje; };
+        const Caso casos[] = {
+            {"2026/02/31", QDate(2026, 12, 17), "Fecha: la fecha \"2026/02/31\" no existe."},
+            {"17/12/2026", QDate(2026, 12, 17), "Fecha: \"17/12/2026\" no es una fecha en el formato aaaa/mm/dd."},
+            {"", QDate(2026, 12, 17), "Fecha: debe indicar una fecha."},
+            {"2026/02/03", QDate(2026, 2, 3), ""},
+        };
+        for (const Caso &c : casos) {
+            dlg->clear();
+            f.setText(QString::fromUtf8(c.texto));
+            emit f.editingFinished();
+            QCOMPARE(f.date(), c.fecha);
+            QCOMPARE(f.text(), c.fecha.toString(QStringLiteral("yyyy/MM/dd")));
+            QCOMPARE(dlg->texts().value(0), QString::fromUtf8(c.mensaje));
+        }
+        QCOMPARE(dichas, QList<QDate>{QDate(2026, 2, 3)});
+
+        QLineEdit e;
+        e.setMaxLength(10);
+        vigile_texto(&e, QStringLiteral("Referencia"));
+        e.setText(QStringLiteral("abc"));
+        for (const QString &malo : {QStringLiteral("€"), QString::fromUtf8("😀"), QString(10000, QLatin1Char('x'))}) {
+            dlg->clear();
+            e.end(false);
+            e.insert(malo);
+            QCoreApplication::processEvents();
+            QCOMPARE(e.text(), QStringLiteral("abc"));
+            QCOMPARE(dlg->texts().size(), 1);
+            QVERIFY(dlg->texts().value(0).startsWith(QStringLiteral("Referencia: ")));
+        }
+        e.insert(QStringLiteral("ñ"));
+        QCOMPARE(e.text(), QStringLiteral("abcñ"));
+        DialogService::install(std::move(previous));
+    }
+};
+
+QTEST_MAIN(TstDigitado)
+#include "tst_digitado.moc"

@@ -1,0 +1,168 @@
+// A document kind defined only here, with no shared file changed: its tables, one registry row
+// and its definitions. It goes through the shared capture, line rules, save, view and search
+// as the entry does, which shows that the next kind needs no copy of the entry.
+
+#include "tests/support/entorno.h"
+#include "stock/busqueda.h"
+#include "stock/captura.h"
+#include "stock/dminv.h"
+#include "stock/grabacion.h"
+#include "stock/lineas.h"
+#include "stock/vistadocumento.h"
+
+#include <QtTest>
+
+namespace {
+const int kTipo = 991;
+
+// Header and lines of a warehouse note: no stock ledger, no posting.
+const char *kEsquema = R"(
+CREATE TABLE NOTAS_BODEGA (
+  NOBO_ID INTEGER NOT NULL PRIMARY KEY, TIDO_COD INTEGER, PREF_PRE VARCHAR(10) NOT NULL, NOBO_NUMERO VARCHAR(20),
+  NOBO_FECHA DATE, BODE_COD VARCHAR(10), TERC_NIT VARCHAR(20), NOBO_NOMTERC VARCHAR(100), NOBO_CONC VARCHAR(100),
+  NOBO_REFER VARCHAR(30), NOBO_IMPTOS CHAR(1), NOBO_ANULADO CHAR(1) DEFAULT 'N', NOBO_USUARIO VARCHAR(20));
+CREATE TABLE NOTAS_BODEGA_DET (
+  NOBO_ID INTEGER NOT NULL, NOBD_ITEM INTEGER NOT NULL, ARTI_COD VARCHAR(20) NOT NULL, NOBD_CODBAR VARCHAR(50),
+  NOBD_DESC VARCHAR(300), BODE_COD VARCHAR(10), NOBD_CANT NUMERIC(15,4), NOBD_UNIDAD VARCHAR(10),
+  NOBD_FACTOR NUMERIC(15,4), NOBD_LOTE VARCHAR(50), NOBD_COSTO NUMERIC(15,2), NOBD_IVAPORC NUMERIC(9,4),
+  NOBD_IVAMONTO NUMERIC(15,2), NOBD_TOTAL NUMERIC(15,2), NOBD_ANULADO CHAR(1) DEFAULT 'N',
+  PRIMARY KEY (NOBO_ID, NOBD_ITEM));
+CREATE GENERATOR GEN_NOTAS_BODEGA;
+SET TERM ^ ;
+CREATE PROCEDURE CAMBIE_ID_NOTABODEGA RETURNS (ID INTEGER) AS
+BEGIN
+  ID = NEXT VALUE FOR GEN_NOTAS_BODEGA;
+  SUSPEND;
+END^
+SET TERM ; ^
+UPDATE OR INSERT INTO TIPO_DOCUMENTO (TIDO_COD, TIDO_NOMCORTO, TIDO_NOMLARGO, TIDO_MODULO, TIDO_INVE)
+  VALUES (991, 'NOTB', 'NOTA DE BODEGA', 'INVENTARIO', 'S') MATCHING (TIDO_COD);
+UPDATE OR INSERT INTO PREFIJOS (TIDO_COD, PREF_PRE, PREF_ACTUAL) VALUES (991, 'NB01', '7') MATCHING (TIDO_COD, PREF_PRE);
+)";
+
+// The kind's one registry row.
+DocumentoInventario nota_bodega()
+{
+    DocumentoInventario d;
+    d.tipo = kTipo;
+    d.encabezado = "NOTAS_BODEGA";
+    d.detalle = "NOTAS_BODEGA_DET";
+    d.columna_id = "NOBO_ID";
+    d.columna_numero = "NOBO_NUMERO";
+    d.procedimiento_id = "CAMBIE_ID_NOTABODEGA";
+    d.raiz = "NOBO";
+    d.raiz_detalle = "NOBD";
+    d.columna_fecha = "NOBO_FECHA";
+    d.columna_bodega = "BODE_COD";
+    d.columna_imptos = "NOBO_IMPTOS";
+    d.columna_nit = "TERC_NIT";
+    d.columna_nomterc = "NOBO_NOMTERC";
+    d.columna_usuario = "NOBO_USUARIO";
+    ColumnasLinea &c = d.lineas;
+    c.item = "NOBD_ITEM";
+    c.codbar = "NOBD_CODBAR";
+    c.articulo = "ARTI_COD";
+    c.descripcion = "NOBD_DESC";
+    c.bodega = "BODE_COD";
+    c.cantidad = "NOBD_CANT";
+    c.unidad = "NOBD_UNIDAD";
+    c.factor = "NOBD_FACTOR";
+    c.lote = "NOBD_LOTE";
+    c.costo = "NOBD_COSTO";
+    c.iva_porc = "NOBD_IVAPORC";
+    c.iva_monto = "NOBD_IVAMONTO";
+    c.total = "NOBD_TOTAL";
+    c.anulado = "NOBD_ANULADO";
+    d.valores_nuevos = {{"NOBO_ANULADO", "N"}};
+    d.opcion_vista = 11;
+    return d;
+}
+} // namespace
+
+class TstTipoDocumento : public QObject, public EntornoDemo
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        abra_entorno(10);
+        env->companyScriptText(QString::fromUtf8(kEsquema));
+        TfdmInv::registre(nota_bodega());
+    }
+    void cleanupTestCase() { cierre_entorno(); }
+
+    void captureSaveViewSearch()
+    {
+        // Capture: a new note under its prefix, two lines typed through the line rules.
+        TCapturaDocumento doc({kTipo, QStringLiteral("Hay una nota previa."), {}});
+        TLineasDocumento reglas(doc.documento().lineas, {});
+        TEdicionLineas lineas(doc, reglas);
+        QVERIFY(doc.abra());
+        QCOMPARE(doc.valor("PREF_PRE").toString(), QStringLiteral("NB01"));
+        QCOMPARE(doc.valor("NOBO_NUMERO").toString(), QStringLiteral("000007"));
+        doc.encabezado.insert("NOBO_CONC", "CONTEO DE BODEGA");
+        QVERIFY(lineas.inserte());
+        QVERIFY(lineas.asigne("NOBD_CODBAR", "A000001"));
+        lineas.asigne("NOBD_CANT", 3.0);
+        lineas.asigne("NOBD_COSTO", 1000.0);
+        QVERIFY(lineas.poste());
+        QVERIFY(lineas.inserte());
+        QVERIFY(lineas.asigne("NOBD_CODBAR", "A000002"));
+        lineas.asigne("NOBD_CANT", 2.0);
+        QVERIFY(lineas.poste());
+        QCOMPARE(doc.lineas.size(), 2);
+        QCOMPARE(doc.lineas[0].value("NOBD_ITEM").toInt(), 1);
+        // The amounts of the kind's variant: 3 × 1,000 plus 19 % VAT.
+        QCOMPARE(doc.lineas[0].value("NOBD_IVAMONTO").toDouble(), 570.0);
+        QCOMPARE(doc.lineas[0].value("NOBD_TOTAL").toDouble(), 3570.0);
+
+        // Save: no interface is asked for a kind that is never posted; the next note follows.
+        TGrabacionDocumento g(doc, reglas, {kTipo, QStringLiteral("Debe incluir al menos un item en la nota."), {}});
+        limpie_dialogos();
+        QVERIFY(g.grabe());
+        QVERIFY(g.id() > 0);
+        QCOMPARE(dialogs->texts(), QStringList());
+        QCOMPARE(fdm->Velmora.selectRow("SELECT PREF_PRE, NOBO_NUMERO, NOBO_CONC, NOBO_USUARIO FROM NOTAS_BODEGA WHERE NOBO_ID = ?",
+                                        {g.id()}),
+                 (QVariantList{"NB01", "000007", "CONTEO DE BODEGA", "ADMIN"}));
+        QCOMPARE(fdm->Velmora.select("SELECT NOBD_ITEM, ARTI_COD, NOBD_CANT FROM NOTAS_BODEGA_DET WHERE NOBO_ID = ? ORDER BY 1",
+                                     {g.id()}),
+                 (QList<QVariantList>{{1, "A000001", 3.0}, {2, "A000002", 2.0}}));
+        QCOMPARE(doc.valor("NOBO_NUMERO").toString(), QStringLiteral("000008"));
+        QVERIFY(doc.lineas.isEmpty());
+
+        // Search: the note is listed by its concept and hands its id to the view.
+        TBusquedaDocumento b({kTipo, {"NOBO_NUMERO", "NOBO_CONC"}, 0, "la nota", "la nota"});
+        b.buscar_por = 1;
+        b.texto = "CONTEO";
+        b.busque();
+        QCOMPARE(b.id_actual(), qint64(g.id()));
+        QCOMPARE(b.numero_actual(), QStringLiteral("000007"));
+        QVERIFY(b.consulte());
+        QCOMPARE(fdm->id_documento_slot(kTipo), QString::number(g.id()));
+
+        // View: read by the hand-over slot, which is cleared; lines in item order.
+        TVistaDocumento v({kTipo, QStringLiteral("No se encuentra la nota solicitada")});
+        QCOMPARE(v.abra(), TVistaDocumento::Apertura::Abierta);
+        QVERIFY(fdm->id_documento_slot(kTipo).isEmpty());
+        QCOMPARE(v.prefijo() + v.numero(), QStringLiteral("NB01000007"));
+        QCOMPARE(v.fecha(), fdm->hoy());
+        QVERIFY(!v.anulado());
+        QCOMPARE(v.lineas.recordCount(), 2);
+        QCOMPARE(v.lineas.text("ARTI_COD"), QStringLiteral("A000001"));
+        QVERIFY(!v.referencia_linea().isEmpty());
+        // F11 of a kind without postings does nothing.
+        QCOMPARE(v.contabilidad(), TVistaDocumento::Contable::Nada);
+
+        // Search again: the annulment reaches header and lines.
+        dialogs->answers = {DialogService::Yes};
+        QCOMPARE(b.anule(), TBusquedaDocumento::Paso::Anulado);
+        QCOMPARE(fdm->Velmora.scalar("SELECT COUNT(*) FROM NOTAS_BODEGA_DET WHERE NOBO_ID = ? AND NOBD_ANULADO = 'S'",
+                                     {g.id()}).toInt(),
+                 2);
+    }
+};
+
+QTEST_MAIN(TstTipoDocumento)
+#include "tst_tipodocumento.moc"
