@@ -1,6 +1,7 @@
 #include "accounting/plantillas.h"
 
 #include "accounting/dmcnt.h"
+#include "platform/digitado.h"
 #include "shell/dm.h"
 
 Tplantillas::Tplantillas(QObject *parent) : QObject(parent), lista(this, &fdm->Velmora)
@@ -27,12 +28,12 @@ void Tplantillas::busque(const QString &tipo, const QString &prefijo, const QStr
         params << prefijo;
     }
     if (!concepto.isEmpty()) {
-        cond << QStringLiteral("plan_concepto like ?");
-        params << QLatin1Char('%') + concepto + QLatin1Char('%');
+        cond << QStringLiteral("plan_concepto like ? escape '\\'");
+        params << Digitado::patron_contiene(concepto);
     }
     if (!referencia.isEmpty()) {
-        cond << QStringLiteral("plan_refer like ?");
-        params << QLatin1Char('%') + referencia + QLatin1Char('%');
+        cond << QStringLiteral("plan_refer like ? escape '\\'");
+        params << Digitado::patron_contiene(referencia);
     }
     lista.close();
     lista.setCommandText(QStringLiteral("select * from plantilla_encabezado ") +

@@ -4,6 +4,7 @@
 
 #include "catalog/dmart.h"
 #include "bench/instalacion.h"
+#include "bench/medida.h"
 #include "platform/dialogservice.h"
 #include "platform/fbenvironment.h"
 #include "shell/dm.h"
@@ -47,7 +48,10 @@ int main(int argc, char **argv)
         lineas.push_back({tecleado, double(1 + i % 7), a % 5 == 0 || a % 5 == 1});
     }
     const QDate fecha(2026, 12, 16);
-    for (int ronda = 0; ronda < 3; ++ronda) {
+    // Each round twice: the checks of a line in one read-only transaction (as the lines do), and
+    // each check in a transaction of its own.
+    for (int ronda = 0; ronda < 6; ++ronda) {
+        const bool una_lectura = ronda % 2 == 0;
         QElapsedTimer t;
         t.start();
         double suma = 0;
@@ -57,6 +61,8 @@ int main(int argc, char **argv)
         for (const Linea &l : lineas) {
             QElapsedTimer tl;
             tl.start();
+            std::unique_ptr<LecturaLinea> lectura;
+            if (una_lectura) lectura = std::make_unique<LecturaLinea>();
             QString codigo, desc, unidad;
             art.valide_articulo(l.tecleado, codigo, desc, unidad);
             if (codigo.isEmpty()) continue;
@@ -71,10 +77,11 @@ int main(int argc, char **argv)
         }
         const double s = t.elapsed() / 1000.0;
         std::sort(tiempos.begin(), tiempos.end());
-        std::printf("round %d: %d lines in %.2f s = %.0f lines/s, %.3f ms per line (median %.3f ms, p99 %.3f ms); "
-                    "%d valid, %d allowed, %d warnings (check %.0f)\n",
-                    ronda + 1, n, s, n / s, 1000.0 * s / n, tiempos[tiempos.size() / 2] / 1e6,
-                    tiempos[tiempos.size() * 99 / 100] / 1e6, validas, permitidas, avisos, suma);
+        std::printf("round %d, %s: %d lines in %.2f s = %.0f lines/s, %.3f ms per line (median %.3f ms, p99 %.3f ms); "
+                    "%d valid, %d allowed, %d warnings (check %.0f) | peak %.0f MB\n",
+                    ronda / 2 + 1, una_lectura ? "one read per line" : "one transaction per check", n, s, n / s,
+                    1000.0 * s / n, tiempos[tiempos.size() / 2] / 1e6, tiempos[tiempos.size() * 99 / 100] / 1e6,
+                    validas, permitidas, avisos, suma, pico_memoria_mb());
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 // client library's bare fetch. Usage: bench/dataset [LOCATION] (default: a fresh temporary
 // demo installation made with --articles 100000).
 
+#include "bench/medida.h"
 #include "db/schema.h"
 #include "platform/clientdataset.h"
 #include "platform/fbconnection.h"
@@ -12,6 +13,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 
 using namespace Firebird;
@@ -38,7 +40,9 @@ int main(int argc, char **argv)
     conn.setUser(QStringLiteral("ADMIN"));
     conn.connect();
 
-    for (int round = 0; round < 3; ++round) {
+    // The machine may be busy: seven rounds, and the ratio of the best times at the end.
+    double bestBare = 1e18, bestQuery = 1e18, bestDs = 1e18;
+    for (int round = 0; round < 7; ++round) {
         // Bare client: the same statement fetched into the message buffer, nothing converted.
         QElapsedTimer t;
         t.start();
@@ -79,10 +83,24 @@ int main(int argc, char **argv)
         ds.fetchAll();
         const double dsMs = t.nsecsElapsed() / 1e6;
 
-        std::printf("round %d: bare client %ld rows %.0f ms (%.0f rows/s) | FbQuery %ld rows %.0f ms | "
-                    "dataset %d rows %.0f ms (%.0f rows/s), first packet %.1f ms\n",
-                    round + 1, bare, bareMs, bare / (bareMs / 1000), viaQuery, queryMs, ds.recordCount(), dsMs,
-                    ds.recordCount() / (dsMs / 1000), firstPacketMs);
+        // Every value of every row read once, as a grid or a report does.
+        t.restart();
+        double suma = 0;
+        for (int r = 0; r < ds.recordCount(); ++r)
+            for (int c = 0; c < ds.fieldCount(); ++c) suma += ds.rowValue(r, c).isValid() ? 1 : 0;
+        const double readMs = t.nsecsElapsed() / 1e6;
+
+        std::printf("round %d: bare client %ld rows %.0f ms (%.0f rows/s) | FbQuery %ld rows %.0f ms, ratio %.2f | "
+                    "dataset %d rows %.0f ms (%.0f rows/s), first packet %.1f ms, ratio %.2f | every value read "
+                    "once %.0f ms (%.0f values) | peak %.0f MB\n",
+                    round + 1, bare, bareMs, bare / (bareMs / 1000), viaQuery, queryMs, razon(queryMs, bareMs),
+                    ds.recordCount(), dsMs, ds.recordCount() / (dsMs / 1000), firstPacketMs, razon(dsMs, bareMs),
+                    readMs, suma, pico_memoria_mb());
+        bestBare = std::min(bestBare, bareMs);
+        bestQuery = std::min(bestQuery, queryMs);
+        bestDs = std::min(bestDs, dsMs);
     }
+    std::printf("best of 7: bare client %.0f ms | FbQuery %.0f ms, ratio %.2f | dataset %.0f ms, ratio %.2f | peak %.0f MB\n",
+                bestBare, bestQuery, razon(bestQuery, bestBare), bestDs, razon(bestDs, bestBare), pico_memoria_mb());
     return 0;
 }

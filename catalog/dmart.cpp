@@ -49,7 +49,7 @@ QString simple(double v)
 // One read transaction for the queries of a routine (joins the caller's when one is open).
 struct Lectura
 {
-    FbTransaction t{fdm->Velmora};
+    FbTransaction t{fdm->Velmora, FbTransaction::ReadScope};
     ~Lectura()
     {
         try {
@@ -65,6 +65,16 @@ bool trm_extranjera(double trm)
 }
 
 } // namespace
+
+LecturaLinea::LecturaLinea() : m_t(std::make_unique<FbTransaction>(fdm->Velmora, FbTransaction::ReadScope)) {}
+
+LecturaLinea::~LecturaLinea()
+{
+    try {
+        if (m_t->isOpen()) m_t->commit();
+    } catch (...) {
+    }
+}
 
 // ---- decision of existencia_insuficiente ------------------------------------------------------
 
@@ -181,7 +191,6 @@ TfdmArt::~TfdmArt()
 {
     // The datasets go before the connections they read.
     qDeleteAll(findChildren<ClientDataSet *>(Qt::FindDirectChildrenOnly));
-    olvide_consultas();
     Tprincipal::conectar_compania2 = nullptr;
     if (fdmart == this) fdmart = nullptr;
 }
@@ -199,37 +208,11 @@ void TfdmArt::conectar_compania2(const QString &base)
     Compania2.connect();
 }
 
-void TfdmArt::olvide_consultas()
-{
-    qDeleteAll(m_consultas);
-    m_consultas.clear();
-    if (m_attachment) m_attachment->release();
-    m_attachment = nullptr;
-}
-
-FbQuery &TfdmArt::consulta(const QString &sql)
-{
-    // The statements belong to one attachment; holding a reference keeps its address from being
-    // reused by a later connection, so a reconnection is always seen here.
-    Firebird::IAttachment *att = fdm->Velmora.attachment();
-    if (att != m_attachment) {
-        olvide_consultas();
-        if (att) att->addRef();
-        m_attachment = att;
-    }
-    auto it = m_consultas.constFind(sql);
-    if (it != m_consultas.constEnd()) return **it;
-    auto q = std::make_unique<FbQuery>(fdm->Velmora);
-    q->prepare(sql);
-    FbQuery *p = q.release();
-    m_consultas.insert(sql, p);
-    return *p;
-}
-
+// The statements come prepared from the connection's statement cache.
 QVariantList TfdmArt::fila(const QString &sql, const QVariantList &params)
 {
-    FbQuery &q = consulta(sql);
-    q.clearBindings();
+    FbQuery q(fdm->Velmora);
+    q.prepare(sql);
     q.bindAll(params);
     q.open();
     QVariantList r;
@@ -240,8 +223,8 @@ QVariantList TfdmArt::fila(const QString &sql, const QVariantList &params)
 
 QList<QVariantList> TfdmArt::filas(const QString &sql, const QVariantList &params)
 {
-    FbQuery &q = consulta(sql);
-    q.clearBindings();
+    FbQuery q(fdm->Velmora);
+    q.prepare(sql);
     q.bindAll(params);
     q.open();
     QList<QVariantList> r;

@@ -53,6 +53,20 @@ struct DecisionExistencia
     static DecisionExistencia decida(const Entradas &e);
 };
 
+// The checks of one document line in one read-only, read-committed transaction of the company
+// connection: every article check called while it lives joins it instead of starting its own.
+class LecturaLinea
+{
+public:
+    LecturaLinea();
+    ~LecturaLinea();
+    LecturaLinea(const LecturaLinea &) = delete;
+    LecturaLinea &operator=(const LecturaLinea &) = delete;
+
+private:
+    std::unique_ptr<FbTransaction> m_t;
+};
+
 class TfdmArt : public QObject
 {
     Q_OBJECT
@@ -220,13 +234,8 @@ private:
     int digito_compania();
     QString config(const char *modulo, const char *categoria, const char *propiedad);
 
-    // Prepared statements on the company connection, kept while the connection lasts.
-    FbQuery &consulta(const QString &sql);
     QVariantList fila(const QString &sql, const QVariantList &params);
     QList<QVariantList> filas(const QString &sql, const QVariantList &params);
-    void olvide_consultas();
-    QHash<QString, FbQuery *> m_consultas;
-    Firebird::IAttachment *m_attachment = nullptr;
 };
 
 extern TfdmArt *fdmart;

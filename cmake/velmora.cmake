@@ -78,6 +78,12 @@ function(velmora_library name)
   endif()
 endfunction()
 
+# Every symbol resolved at the library's own link (a core that calls into a window layer fails
+# there); calls inside a library bind to its own functions at link time, not by name at start-up.
+function(velmora_shared_options lib)
+  target_link_options(${lib} PRIVATE -Wl,--no-undefined -Wl,-Bsymbolic-functions -Wl,--as-needed)
+endfunction()
+
 # The program as shared libraries, each object library in exactly one of them:
 #   velmora_platform  the platform core (no Qt Widgets)
 #   velmora_core      every area's core
@@ -98,13 +104,12 @@ function(velmora_program_libraries)
       target_link_libraries(${shared} PUBLIC ${lib})
     endforeach()
     set_target_properties(${shared} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-    # Every symbol resolved at its own link: a core that calls into a window layer fails here.
-    target_link_options(${shared} PRIVATE -Wl,--no-undefined)
+    velmora_shared_options(${shared})
   endforeach()
   target_link_libraries(velmora_core PUBLIC velmora_platform)
   target_link_libraries(velmora_prog PUBLIC velmora_core)
   add_library(velmora_db SHARED)
   target_link_libraries(velmora_db PUBLIC db velmora_platform)
   set_target_properties(velmora_db PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-  target_link_options(velmora_db PRIVATE -Wl,--no-undefined)
+  velmora_shared_options(velmora_db)
 endfunction()

@@ -11,7 +11,9 @@ const char *const kBase = "select TERC_NIT, TERC_NOM, TERC_CONTACTO, TERC_TEL, T
 
 BusquedaTerceros::BusquedaTerceros(QObject *parent) : QObject(parent)
 {
+    // Browse or pick: the flags are taken and cleared, so the next opener starts from a pick.
     m_mantenimiento = fdm->modo_consulta;
+    fdm->modo_consulta = false;
     m_modal = fdm->modo_seleccion;
     fdm->modo_seleccion = false;
     if (fdmter) fdmter->nombre_seleccionado.clear();

@@ -45,8 +45,7 @@ protected:
             if (i < 0) continue;
             const int x = x0 + m_g->horizontalHeader()->sectionViewportPosition(c) + m_g->frameWidth();
             const int w = m_g->horizontalHeader()->sectionSize(c);
-            p.drawText(QRect(x + 2, 0, w - 6, height()), Qt::AlignRight | Qt::AlignVCenter,
-                       QLocale(QLocale::English).toString(m_g->m_valores.value(i), 'f', 2));
+            p.drawText(QRect(x + 2, 0, w - 6, height()), Qt::AlignRight | Qt::AlignVCenter, m_g->textoSuma(i));
         }
     }
 
@@ -82,7 +81,12 @@ DbGrid::DbGrid(QWidget *parent) : QTableView(parent)
     m_popup->addAction(QStringLiteral("Guardar como..."), this, [this] { guardarComo(); })->setObjectName(QStringLiteral("guardar"));
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) { m_popup->popup(viewport()->mapToGlobal(p)); });
-    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { m_pie->update(); });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int c, int, int ancho) {
+        // A summed column never gets narrower than its sum (the window's widths included).
+        const int minimo = anchoSuma(c);
+        if (ancho < minimo) horizontalHeader()->resizeSection(c, minimo);
+        m_pie->update();
+    });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { m_pie->update(); });
 }
 
@@ -187,7 +191,27 @@ void DbGrid::actualiceSumas()
             for (int r = 0; r < m_ds->recordCount(); ++r) s += m_ds->rowValue(r, c).toDouble();
         m_valores << s;
     }
+    if (m_model)
+        for (int c = 0; c < m_model->columnCount(); ++c)
+            if (horizontalHeader()->sectionSize(c) < anchoSuma(c)) horizontalHeader()->resizeSection(c, anchoSuma(c));
     m_pie->update();
+}
+
+QString DbGrid::textoSuma(int i) const
+{
+    return QLocale(QLocale::English).toString(m_valores.value(i), 'f', 2);
+}
+
+int DbGrid::anchoSuma(int columna) const
+{
+    if (!m_model || !m_ds || m_sumas.isEmpty()) return 0;
+    const int campo = m_model->fieldOfColumn(columna);
+    const int i = campo < 0 ? -1 : int(m_sumas.indexOf(m_ds->field(campo).name));
+    if (i < 0) return 0;
+    QFont f = font();
+    f.setBold(true);
+    // The footer draws the sum 2 pixels in from the left and 4 from the right of the column.
+    return QFontMetrics(f).horizontalAdvance(textoSuma(i)) + 8;
 }
 
 void DbGrid::posicionePie()

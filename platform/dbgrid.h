@@ -80,6 +80,9 @@ protected:
 
 private:
     void actualiceSumas();
+    // The footer text of sum i, and the width a column needs to show its whole sum (0: no sum).
+    QString textoSuma(int i) const;
+    int anchoSuma(int columna) const;
     void posicionePie();
 
     ClientDataSet *m_ds = nullptr;

@@ -54,7 +54,7 @@ QString texto_numero(double valor, const QLocale &local)
     return l.toString(valor, 'f', QLocale::FloatingPointShortest);
 }
 
-QString no_permitidos(const QString &texto)
+QString no_permitidos(const QString &texto, bool controles)
 {
     QString r;
     QStringList vistos;
@@ -67,7 +67,7 @@ QString no_permitidos(const QString &texto)
             ++i;
         } else if (u > 0xFF) {
             uno = c;
-        } else if ((u < 0x20 && u != '\t' && u != '\n' && u != '\r') || u == 0x7F) {
+        } else if (u == 0 || (controles && ((u < 0x20 && u != '\t' && u != '\n' && u != '\r') || u == 0x7F))) {
             uno = QStringLiteral("U+") + QStringLiteral("%1").arg(u, 4, 16, QLatin1Char('0')).toUpper();
         } else {
             continue;

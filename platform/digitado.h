@@ -25,9 +25,9 @@ ValorDigitado texto(const QString &campo, const QString &texto, int largo = 0);
 
 // The number as it is typed back into its field: the locale's decimal separator, no groups.
 QString texto_numero(double valor, const QLocale &local = QLocale());
-// The characters of `texto` the database cannot hold (outside ISO8859-1, or control
-// characters other than tab and line ends), each once, as they are shown in the message.
-QString no_permitidos(const QString &texto);
+// The characters of `texto` the database cannot hold (outside ISO8859-1 or NUL; with `controles`
+// also the other control characters but tab and line ends), each once, as the message shows them.
+QString no_permitidos(const QString &texto, bool controles = true);
 // "El texto contiene caracteres no permitidos: …" for those characters.
 QString mensaje_no_permitidos(const QString &malos);
 // The message for a code that was looked up and not found.

@@ -11,6 +11,8 @@ using namespace Firebird;
 
 namespace {
 // Read committed, record versions, wait on locks, read-write.
+const unsigned char kReadTpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
+                                  isc_tpb_wait};
 const unsigned char kTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
                               isc_tpb_rec_version, isc_tpb_wait};
 
@@ -195,12 +197,15 @@ FbTransaction::FbTransaction(FbConnection &conn, Mode mode) : m_conn(conn)
 {
     if (!conn.m_att)
         throw DbError(DbError::driverPrefix() + QStringLiteral("Database not connected"));
-    if (mode == Scope && conn.m_active) {
+    if ((mode == Scope || mode == ReadScope) && conn.m_active) {
         m_outer = conn.m_active;
         return;
     }
-    m_tra = fbCall([&](FbThrow &st) { return conn.m_att->startTransaction(&st, sizeof kTpb, kTpb); });
-    if (mode == Scope) {
+    m_tra = fbCall([&](FbThrow &st) {
+        return mode == ReadScope ? conn.m_att->startTransaction(&st, sizeof kReadTpb, kReadTpb)
+                                 : conn.m_att->startTransaction(&st, sizeof kTpb, kTpb);
+    });
+    if (mode == Scope || mode == ReadScope) {
         m_scope = true;
         conn.m_active = this;
     }

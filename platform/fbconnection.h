@@ -105,7 +105,9 @@ private:
 class FbTransaction
 {
 public:
-    enum Mode { Scope, Independent };
+    // ReadScope: a scope that only reads (read-only, read committed), the cheapest transaction
+    // the engine has; a write inside it fails. It joins an open scope like Scope does.
+    enum Mode { Scope, Independent, ReadScope };
     explicit FbTransaction(FbConnection &conn, Mode mode = Scope);
     ~FbTransaction();
     FbTransaction(const FbTransaction &) = delete;

@@ -1,4 +1,5 @@
 #include "platform/fbquery.h"
+#include "platform/digitado.h"
 #include "platform/fbconnection.h"
 #include "platform/fbstatementcache_p.h"
 #include "platform/fbstatus_p.h"
@@ -283,7 +284,31 @@ struct FbQuery::Impl
 
     // Builds the input message from the bound values: each parameter takes the type of its
     // value and the server converts it to what the statement needs.
-    void buildInput(FbThrow &st, IMessageMetadata *&meta, std::vector<unsigned char> &buf)
+    // A text the database cannot hold, or longer than the parameter's column, is refused here
+    // with the system's message instead of being stored altered or failing in the engine.
+    void checkText(FbThrow &st, unsigned i, const QString &s, const QByteArray &latin1, bool blob, const QStringList &names)
+    {
+        const QString malos = Digitado::no_permitidos(s, false);
+        if (!malos.isEmpty()) throw DbError(Digitado::mensaje_no_permitidos(malos));
+        if (blob) return;
+        const unsigned declared = inMeta->getType(&st, i) & ~1u;
+        if (declared != SQL_VARYING && declared != SQL_TEXT) return;
+        const unsigned cs = inMeta->getCharSet(&st, i);
+        if (cs == 3 || cs == 4) return; // multi-byte columns: the engine counts characters
+        qsizetype n = latin1.size();
+        while (n > 0 && latin1.at(n - 1) == ' ') --n; // trailing blanks may be cut
+        const unsigned largo = inMeta->getLength(&st, i);
+        if (n <= qsizetype(largo)) return;
+        const QString nombre = names.value(int(i));
+        const QString inicio = s.left(20) + (s.size() > 20 ? QStringLiteral("…") : QString());
+        throw DbError(QStringLiteral("El texto \"%1\" tiene %2 caracteres y el campo %3admite %4.")
+                          .arg(inicio)
+                          .arg(s.size())
+                          .arg(nombre.isEmpty() ? QString() : nombre + QLatin1Char(' '))
+                          .arg(largo));
+    }
+
+    void buildInput(FbThrow &st, IMessageMetadata *&meta, std::vector<unsigned char> &buf, const QStringList &names)
     {
         unsigned n = inMeta->getCount(&st);
         if (n == 0) { meta = nullptr; return; }
@@ -298,6 +323,7 @@ struct FbQuery::Impl
                 continue;
             }
             if (declared == SQL_BLOB) {
+                if (v.typeId() != QMetaType::QByteArray) checkText(st, i, v.toString(), QByteArray(), true, names);
                 b->setType(&st, i, SQL_BLOB | 1);
                 continue;
             }
@@ -352,6 +378,7 @@ struct FbQuery::Impl
                     }
                 }
                 texts[i] = s.toLatin1();
+                checkText(st, i, s, texts[i], false, names);
                 b->setType(&st, i, SQL_VARYING | 1);
                 b->setLength(&st, i, std::max<unsigned>(1, unsigned(texts[i].size())));
                 b->setCharSet(&st, i, 21); // ISO8859_1
@@ -547,7 +574,7 @@ void FbQuery::open()
         fbCall([&](FbThrow &st) {
             IMessageMetadata *meta = nullptr;
             std::vector<unsigned char> inBuf;
-            d->buildInput(st, meta, inBuf);
+            d->buildInput(st, meta, inBuf, m_paramNames);
             struct R { IMessageMetadata *m; ~R() { if (m) m->release(); } } rm{meta};
             d->rs = d->stmt->openCursor(&st, d->traHandle, meta, meta ? inBuf.data() : nullptr, d->outMeta, 0);
         });
@@ -599,7 +626,7 @@ int FbQuery::execute()
         fbCall([&](FbThrow &st) {
             IMessageMetadata *meta = nullptr;
             std::vector<unsigned char> inBuf;
-            d->buildInput(st, meta, inBuf);
+            d->buildInput(st, meta, inBuf, m_paramNames);
             struct R { IMessageMetadata *m; ~R() { if (m) m->release(); } } rm{meta};
             bool hasOut = !m_columns.isEmpty();
             d->stmt->execute(&st, d->traHandle, meta, meta ? inBuf.data() : nullptr,

@@ -197,6 +197,8 @@ QString Tfdm::traduzca_error(const QString &M, ClientDataSet *ds, bool proveedor
         if (M.contains(QLatin1String("Unable to complete network request")))
             return QStringLiteral("No se encontró el equipo servidor con nombre ") + quoted();
     }
+    // The data layer's own refusals of a text are already in the system's words.
+    if (M.startsWith(QLatin1String("El texto "))) return M;
     return QStringLiteral("Se presento el siguiente error: ") + M;
 }
 

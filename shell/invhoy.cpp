@@ -42,7 +42,7 @@ bool Tinvhoy::prepare_movimiento(int fila)
 {
     if (fila < 0 || fila >= m_agotados->recordCount()) return false;
     if (!fdm->valide_acceso(QStringLiteral("INVENTARIO"), 6)) return false;
-    fdm->articulo_movimiento = m_agotados->rowValue(fila, m_agotados->fieldIndex(QStringLiteral("CODIGO"))).toString();
+    fdm->articulo_seleccionado = m_agotados->rowValue(fila, m_agotados->fieldIndex(QStringLiteral("CODIGO"))).toString();
     fdm->fecha_inicial_consulta = m_fecha.toString(QStringLiteral("yyyy/MM/dd"));
     fdm->fecha_final_consulta = m_fecha.addDays(7).toString(QStringLiteral("yyyy/MM/dd"));
     return true;
@@ -52,6 +52,6 @@ bool Tinvhoy::prepare_existencias(int fila)
 {
     if (fila < 0 || fila >= m_sinmov->recordCount()) return false;
     if (!fdm->valide_acceso(QStringLiteral("INVENTARIO"), 4)) return false;
-    fdm->articulo_historia = m_sinmov->rowValue(fila, m_sinmov->fieldIndex(QStringLiteral("CODIGO"))).toString();
+    fdm->articulo_consulta = m_sinmov->rowValue(fila, m_sinmov->fieldIndex(QStringLiteral("CODIGO"))).toString();
     return true;
 }

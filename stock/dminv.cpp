@@ -1,6 +1,7 @@
 #include "stock/dminv.h"
 
 #include "accounting/contabilizacion.h"
+#include "printing/definicionformato.h"
 #include "shell/dm.h"
 #include "shell/modulos.h"
 
@@ -86,9 +87,26 @@ QList<const DocumentoInventario *> TfdmInv::documentos()
     return l;
 }
 
+namespace {
+// The format designer's test print of a kind with a print window: its newest document of the
+// prefix, handed over in its slot. The table and column come from the registry, never from input.
+void registre_prueba(const DocumentoInventario &d)
+{
+    if (d.ventana_impresion.isEmpty()) return;
+    const int tipo = d.tipo;
+    PruebaImpresion::registre({tipo,
+                               QStringLiteral("select max(%1) from %2 where pref_pre = ?")
+                                   .arg(d.columna_id.toLower(), d.encabezado.toLower()),
+                               d.ventana_impresion, d.aviso_prueba, [tipo](const QString &id) {
+                                   if (fdm) fdm->id_documento_slot(tipo) = id;
+                               }});
+}
+} // namespace
+
 const DocumentoInventario &TfdmInv::registre(DocumentoInventario documento)
 {
     if (documento.raiz.isEmpty()) documento.raiz = documento.columna_id.left(4);
+    registre_prueba(documento);
     for (DocumentoInventario &d : registro())
         if (d.tipo == documento.tipo) return d = std::move(documento);
     return registro().emplace_back(std::move(documento));

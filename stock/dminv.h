@@ -34,6 +34,7 @@ struct DocumentoInventario
 
     // Window classes of its capture, view, search and print.
     QString ventana_captura, ventana_vista, ventana_busqueda, ventana_impresion;
+    QString aviso_prueba;              // the designer's test print when the prefix has no document
     int opcion_vista = 0;              // "INVENTARIO" option that opens the view
 
     // Copies: the price copy to related companies, and the copy into the stock company with its

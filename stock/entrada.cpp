@@ -65,6 +65,7 @@ DocumentoInventario fila_entrada()
     d.ventana_vista = t("Tfedtentrada");
     d.ventana_busqueda = t("Tfbuscentrada");
     d.ventana_impresion = t("Tfimprentrada");
+    d.aviso_prueba = t("Debe registrar antes al menos una entrada.");
     d.opcion_vista = 11;
     d.copia_precios = true;
     d.cola = t("E");

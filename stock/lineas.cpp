@@ -24,18 +24,23 @@ ImportesLinea ImportesLinea::calcule(VarianteImportes variante, const Datos &d)
     ImportesLinea r;
     switch (variante) {
     case VarianteImportes::Entrada: {
-        const double base = f4(f4(d.costo * d.cantidad) * f4(1 - d.descuento / 100));
-        const double base_niif = f4(f4(d.costo_niif * d.cantidad) * f4(1 - d.descuento / 100));
+        // Quantity times the unit cost as it is stored (cents), less the discount, rounded once
+        // (recalcule rounds to cents): the stored total is the stored cost times the quantity.
+        const double neto = d.cantidad * (1 - d.descuento / 100);
+        const double base = Tfdm::Redondear(-2, d.costo) * neto;
+        const double base_niif = Tfdm::Redondear(-2, d.costo_niif) * neto;
         if (d.impuestos_incluidos) {
-            const double gravable = d.consumo_en_costo ? base : f4(base - f4(d.cantidad * d.consumo));
-            r.iva = f4(gravable * d.iva / (100 + d.iva));
+            const double gravable = d.consumo_en_costo ? base : base - d.cantidad * d.consumo;
+            r.iva = gravable * d.iva / (100 + d.iva);
             r.total = base;
             r.total_niif = base_niif;
         } else {
-            r.iva = f4(base * d.iva / 100);
-            const double consumo = f4(d.cantidad * d.consumo * d.factor);
-            r.total = f4(base + r.iva + consumo);
-            r.total_niif = f4(base_niif + r.iva + consumo);
+            // The total is the sum of its stored parts.
+            const double cents = Tfdm::Redondear(-2, base), cents_niif = Tfdm::Redondear(-2, base_niif);
+            r.iva = Tfdm::Redondear(-2, cents * d.iva / 100);
+            const double consumo = Tfdm::Redondear(-2, d.cantidad * d.consumo * d.factor);
+            r.total = cents + r.iva + consumo;
+            r.total_niif = cents_niif + r.iva + consumo;
         }
         break;
     }

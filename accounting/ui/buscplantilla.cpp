@@ -1,6 +1,9 @@
 #include "accounting/ui/buscplantilla.h"
 
+#include "platform/campodigitado.h"
 #include "platform/datasetmodel.h"
+#include "platform/dberror.h"
+#include "shell/dm.h"
 #include "platform/windowregistry.h"
 
 #include <QComboBox>
@@ -27,6 +30,9 @@ Tfbuscplantilla::Tfbuscplantilla(QWidget *parent) : QDialog(parent), core(this)
     m_prefijo = new QLineEdit;
     m_concepto = new QLineEdit;
     m_referencia = new QLineEdit;
+    vigile_texto(m_prefijo, QStringLiteral("Prefijo"));
+    vigile_texto(m_concepto, QStringLiteral("Concepto"));
+    vigile_texto(m_referencia, QStringLiteral("Referencia"));
     auto *filtros = new QGridLayout;
     filtros->addWidget(new QLabel(QStringLiteral("Tipo:")), 0, 0);
     filtros->addWidget(m_tipo, 0, 1);
@@ -80,7 +86,12 @@ void Tfbuscplantilla::setTipo(const QString &t)
 
 void Tfbuscplantilla::buscar()
 {
-    core.busque(tipo(), m_prefijo->text(), m_concepto->text(), m_referencia->text());
+    try {
+        core.busque(tipo(), m_prefijo->text(), m_concepto->text(), m_referencia->text());
+    } catch (const DbError &e) {
+        fdm->ManejarError(e.message());
+        return;
+    }
     m_model->setColumns({QStringLiteral("TICO_COD"), QStringLiteral("PRCO_PREF"), QStringLiteral("PLAN_CONCEPTO"),
                          QStringLiteral("PLAN_REFER")},
                         {QStringLiteral("Tipo"), QStringLiteral("Prefijo"), QStringLiteral("Concepto"), QStringLiteral("Ref.")});

@@ -174,11 +174,12 @@ Tfcontabiliza::Tfcontabiliza(QWidget *parent) : QDialog(parent)
         return ok;
     };
     core.elegir_tercero = [this]() {
-        fdm->seleccion_modal = true;
+        // The search of third parties reads its own switch: a modal picker of active ones.
+        fdm->modo_seleccion = true;
         QString nit;
         Ventanas::abra(QStringLiteral("Tfterceros"), this,
                        Ventanas::modal([&nit] { nit = fdmter->nit_seleccionado; }));
-        fdm->seleccion_modal = false;
+        fdm->modo_seleccion = false;
         return nit;
     };
 

@@ -1,7 +1,7 @@
 #include "catalog/ui/buscarti.h"
 
 #include "catalog/dmart.h"
-#include "parties/ui/comunes.h"
+#include "shell/ui/ventanas.h"
 #include "platform/clientdataset.h"
 #include "platform/datasetmodel.h"
 #include "platform/dbgrid.h"

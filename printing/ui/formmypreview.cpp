@@ -100,11 +100,15 @@ TFormMyPreview::TFormMyPreview(QWidget *parent) : QDialog(parent)
     });
     connect(bArchivo, &QToolButton::clicked, this, [this] {
         const SistemaReporte s = sistema ? *sistema : SistemaReporte();
+        // The formats of the options dialog, PDF first.
+        const QStringList filtros = s.filtro_dialogo().split(QStringLiteral(";;"));
+        QStringList orden = filtros;
+        orden.move(s.formato_pdf(), 0);
         QString filtro;
-        const QString n = dialogs().saveFileName(windowTitle(), s.archivo_salida, s.filtro_dialogo(), &filtro);
+        const QString n = dialogs().saveFileName(windowTitle(), s.archivo_salida, orden.join(QStringLiteral(";;")), &filtro);
         if (n.isEmpty()) return;
         // The name's extension, else the chosen filter, else PDF.
-        const int elegido = int(s.filtro_dialogo().split(QStringLiteral(";;")).indexOf(filtro));
+        const int elegido = int(filtros.indexOf(filtro));
         QString error;
         if (!guarde(n, elegido >= 0 ? elegido : s.formato_pdf(), &error)) dialogs().error(error);
     });

@@ -472,10 +472,18 @@ void Tfentrada::construya()
     m_bodega = new QComboBox;
     m_nomTercero = new QLineEdit;
     m_nomTercero->setMaxLength(60);
+    m_nomTercero->setObjectName(QStringLiteral("nomTercero"));
     m_nit = new QLineEdit;
     m_nit->setMaxLength(20);
     m_orden = new QLineEdit;
     m_orden->setMaxLength(10);
+    // Text the database cannot hold, or longer than its column, is refused where it is typed.
+    vigile_texto(m_numero, QStringLiteral("Número"));
+    vigile_texto(m_concepto->lineEdit(), QStringLiteral("Concepto"));
+    vigile_texto(m_referencia, QStringLiteral("Referencia"));
+    vigile_texto(m_nomTercero, QStringLiteral("Tercero"));
+    vigile_texto(m_nit, QStringLiteral("Nit"));
+    vigile_texto(m_orden, QStringLiteral("Orden"));
     m_imptos = new QCheckBox(QStringLiteral("Imptos incluídos"));
     m_promedio = new QCheckBox(QStringLiteral("Sugerir costo promedio"));
     auto boton = [this](const QString &tip, auto slot) {
@@ -583,6 +591,7 @@ void Tfentrada::construya()
     m_obs->setMaximumHeight(44);
     m_descripcion = new QLineEdit;
     m_descripcion->setMaxLength(300);
+    vigile_texto(m_descripcion, QStringLiteral("Descripción"));
     m_nomBodega = new QLabel;
     m_ref = new QLabel;
     m_ultCompra = new QLabel;
@@ -606,6 +615,7 @@ void Tfentrada::construya()
     m_salPrefijo = new QComboBox;
     m_salNumero = new QLineEdit;
     m_salNumero->setMaxLength(6);
+    vigile_texto(m_salNumero, QStringLiteral("Número"));
     auto *sl = new QHBoxLayout(m_salida);
     sl->addWidget(new QLabel(QStringLiteral("Prefijo:")));
     sl->addWidget(m_salPrefijo);

@@ -113,6 +113,7 @@ private slots:
         QVERIFY(b.puede_crear());
 
         start();
+        fdm->modo_consulta = true; // taken and cleared by each search
         BusquedaTerceros a;
         a.columna = BusquedaTerceros::Nit;
         a.busque(QStringLiteral("1020304"));

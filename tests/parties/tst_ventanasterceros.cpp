@@ -224,6 +224,62 @@ private slots:
         QCOMPARE(nit, QStringLiteral("830037946"));
     }
 
+    void aPickIsReadOnReturnAndAnUntakenOneIsCleared()
+    {
+        // The opener reads the pick as the search closes.
+        fdm->modo_consulta = false;
+        QString leido;
+        auto *b = qobject_cast<Tfterceros *>(Ventanas::abra(
+            QStringLiteral("Tfterceros"), ventana.get(), Ventanas::hija([&leido] { leido = fdmter->nit_seleccionado; })));
+        QVERIFY(b);
+        QTest::keyClicks(b->busqueda(), "ACEROS");
+        QTest::keyClick(b->busqueda(), Qt::Key_Return);
+        b->grilla()->setFocus();
+        QTest::keyClick(b->grilla(), Qt::Key_Return);
+        QTRY_COMPARE(leido, QStringLiteral("900321654"));
+        QVERIFY(fdmter->nit_seleccionado.isEmpty());
+
+        // A pick nobody takes does not reach "F5:Nuevo" of the next search.
+        b = qobject_cast<Tfterceros *>(Ventanas::abra(QStringLiteral("Tfterceros"), ventana.get()));
+        QTest::keyClicks(b->busqueda(), "ACEROS");
+        QTest::keyClick(b->busqueda(), Qt::Key_Return);
+        b->grilla()->setFocus();
+        QTest::keyClick(b->grilla(), Qt::Key_Return);
+        QCOMPARE(fdmter->nit_seleccionado, QStringLiteral("900321654"));
+        QTRY_VERIFY(fdmter->nit_seleccionado.isEmpty());
+        fdm->modo_consulta = true;
+        b = qobject_cast<Tfterceros *>(Ventanas::abra(QStringLiteral("Tfterceros"), ventana.get()));
+        QVERIFY(b);
+        b->grilla()->setFocus();
+        QTest::keyClick(b->grilla(), Qt::Key_F5);
+        auto *n = ventana_abierta<Tfnvotercero>();
+        QVERIFY(n);
+        QCOMPARE(n->linea("TERC_NIT")->text(), QString());
+        escriba(n->linea("TERC_NIT"), "901777666");
+        QVERIFY2(dialogs->texts().isEmpty(), qPrintable(dialogs->texts().join("; ")));
+    }
+
+    void theReviewPickerIsAModalWindowWhosePickComesBack()
+    {
+        fdm->seleccion_modal = true;
+        fdm->modo_seleccion = true;
+        QString nit;
+        QTimer::singleShot(0, this, [] {
+            auto *picker = qobject_cast<Tfterceros *>(QApplication::activeModalWidget());
+            QVERIFY(picker);
+            QVERIFY(picker->isWindow());
+            QVERIFY(picker->width() >= 600 && picker->height() >= 300);
+            QTest::keyClicks(picker->busqueda(), "ACEROS");
+            QTest::keyClick(picker->busqueda(), Qt::Key_Return);
+            picker->grilla()->setFocus();
+            QTest::keyClick(picker->grilla(), Qt::Key_Return);
+        });
+        Ventanas::abra(QStringLiteral("Tfterceros"), ventana.get(), Ventanas::modal([&nit] { nit = fdmter->nit_seleccionado; }));
+        QCOMPARE(nit, QStringLiteral("900321654"));
+        QVERIFY(fdmter->nit_seleccionado.isEmpty());
+        fdm->seleccion_modal = false;
+    }
+
     void readsTheRegistryPdfIntoTheNewWindow()
     {
         const QString pdf = env->root() + "/rut.pdf";

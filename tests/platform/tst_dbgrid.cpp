@@ -317,6 +317,33 @@ private slots:
         QCOMPARE(g.filaActual(), 0); // A1 is dataset row 0
     }
 
+    void footerColumnFitsItsSum()
+    {
+        // A sum wider than the column the window asks for widens it; other widths are kept.
+        conn->execute("INSERT INTO T_GRID VALUES ('D4', 'Grande', 1403818.67, NULL)");
+        ds->refresh();
+        DbGrid g;
+        g.setDataSet(ds.get(), {"CODIGO", "NOMBRE", "CANT"}, {"Código", "Descripción", "Cantidad"});
+        g.setSumas({"CANT"});
+        QFont negrita = g.font();
+        negrita.setBold(true);
+        const int texto = QFontMetrics(negrita).horizontalAdvance(QStringLiteral("1,403,931.42"));
+        for (int pedido : {30, 75, 300}) {
+            g.setColumnWidth(2, pedido);
+            QVERIFY2(g.columnWidth(2) >= texto + 6, qPrintable(QString::number(g.columnWidth(2))));
+            if (pedido > texto + 8) QCOMPARE(g.columnWidth(2), pedido);
+        }
+        g.setColumnWidth(0, 45);
+        QCOMPARE(g.columnWidth(0), 45); // no sum, no minimum
+        // A sum that grows after the widths were set widens its column too.
+        g.setColumnWidth(2, texto + 8);
+        conn->execute("UPDATE T_GRID SET CANT = 991403818.67 WHERE CODIGO = 'D4'");
+        ds->refresh();
+        g.refresque();
+        QCOMPARE(g.suma("CANT"), 991403931.42);
+        QVERIFY(g.columnWidth(2) >= QFontMetrics(negrita).horizontalAdvance(QStringLiteral("991,403,931.42")) + 6);
+    }
+
     void printDocumentHasHeadingAndDate()
     {
         DbGrid g;

@@ -1,9 +1,11 @@
 // The input layer: what each typed text gives in a number, date or text field. Every row is
 // either the right value or a message naming the field; never another value.
 
+#include "tests/support/testenv.h"
 #include "platform/campodigitado.h"
 #include "platform/dialogservice.h"
 #include "platform/digitado.h"
+#include "platform/fbconnection.h"
 
 #include <QtTest>
 
@@ -122,6 +124,59 @@ private slots:
         e.insert(QStringLiteral("ñ"));
         QCOMPARE(e.text(), QStringLiteral("abcñ"));
         DialogService::install(std::move(previous));
+    }
+
+    // Whatever path a text takes to the database (a capture's save, an import, a search), the data
+    // layer refuses what the database cannot hold with the system's message: no row, no "?" in
+    // place of a character, no engine text.
+    void hostileTextsAreNeverStored()
+    {
+        TestEnv env(8);
+        FbConnection c;
+        c.setDatabase(env.companyDb());
+        c.setUser(QStringLiteral("SYSDBA"));
+        c.connect();
+        c.executeImmediate(QStringLiteral("CREATE TABLE T_TEXTO (ID INTEGER, TXT VARCHAR(40), FIJO CHAR(5), NOTA BLOB SUB_TYPE 1)"));
+        struct Caso { const char *nombre; QString texto; const char *mensaje; };
+        const Caso casos[] = {
+            {"emoji", QString::fromUtf8("caja 😀"), "El texto contiene caracteres no permitidos: 😀"},
+            {"euro", QString::fromUtf8("5 €"), "El texto contiene caracteres no permitidos: €"},
+            {"CJK", QString::fromUtf8("漢字"), "El texto contiene caracteres no permitidos: 漢 字"},
+            {"NUL", QString::fromUtf8("a\0b", 3), "El texto contiene caracteres no permitidos: U+0000"},
+            {"10,000 characters", QString(10000, QLatin1Char('x')),
+             "El texto \"xxxxxxxxxxxxxxxxxxxx…\" tiene 10000 caracteres y el campo TXT admite 40."},
+        };
+        int id = 0;
+        for (const Caso &k : casos) {
+            // Into a text column, a text blob (length has no limit there) and a search.
+            const QList<QPair<QString, QVariantList>> sentencias = {
+                {QStringLiteral("INSERT INTO T_TEXTO (ID, TXT) VALUES (:ID, :TXT)"), {++id, k.texto}},
+                {QStringLiteral("INSERT INTO T_TEXTO (ID, NOTA) VALUES (?, ?)"), {++id, k.texto}},
+                {QStringLiteral("SELECT ID FROM T_TEXTO WHERE TXT LIKE :TXT"), {k.texto}},
+            };
+            for (const auto &[sql, params] : sentencias) {
+                const bool blob = sql.contains(QLatin1String("NOTA"));
+                if (blob && k.texto.size() > 1000) continue;
+                QString m;
+                try {
+                    if (sql.startsWith(QLatin1String("SELECT"))) c.select(sql, params);
+                    else c.execute(sql, params);
+                } catch (const DbError &e) {
+                    m = e.message();
+                }
+                QVERIFY2(m == QString::fromUtf8(k.mensaje), qPrintable(QStringLiteral("%1 / %2: %3").arg(k.nombre, sql, m)));
+            }
+        }
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM T_TEXTO")).toInt(), 0);
+        // What the database can hold is stored as it was; trailing blanks beyond a CHAR may go.
+        const QString bien = QStringLiteral("Año ñandú ¿?¡! ©®°±µ¶ÿ\t");
+        c.execute(QStringLiteral("INSERT INTO T_TEXTO (ID, TXT, FIJO, NOTA) VALUES (1, ?, ?, ?)"),
+                  {bien, QStringLiteral("ABC        "), bien});
+        const QVariantList r = c.selectRow(QStringLiteral("SELECT TXT, FIJO, NOTA FROM T_TEXTO"));
+        QCOMPARE(r.value(0).toString(), bien);
+        QCOMPARE(r.value(1).toString(), QStringLiteral("ABC"));
+        QCOMPARE(r.value(2).toString(), bien);
+        c.disconnect();
     }
 };
 

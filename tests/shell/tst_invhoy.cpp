@@ -108,18 +108,18 @@ private slots:
         Tinvhoy h;
         QVERIFY(h.refresque(D));
         QVERIFY(h.prepare_movimiento(0));
-        QCOMPARE(dm->articulo_movimiento, QStringLiteral("T1"));
+        QCOMPARE(dm->articulo_seleccionado, QStringLiteral("T1"));
         QCOMPARE(dm->fecha_inicial_consulta, QStringLiteral("2026/08/20"));
         QCOMPARE(dm->fecha_final_consulta, QStringLiteral("2026/08/27"));
         QVERIFY(h.prepare_existencias(0));
-        QCOMPARE(dm->articulo_historia, QStringLiteral("T2"));
+        QCOMPARE(dm->articulo_consulta, QStringLiteral("T2"));
         // VENDEDOR has neither option 6 nor 4: nothing handed over, nothing shown.
         arranque("VENDEDOR");
         Tinvhoy v;
         QVERIFY(v.refresque(D));
         QVERIFY(!v.prepare_movimiento(0));
         QVERIFY(!v.prepare_existencias(0));
-        QVERIFY(dm->articulo_movimiento.isEmpty());
+        QVERIFY(dm->articulo_seleccionado.isEmpty());
         QVERIFY(static_cast<ScriptedDialogService &>(dialogs()).texts().isEmpty());
     }
 

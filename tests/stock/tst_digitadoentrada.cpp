@@ -4,6 +4,7 @@
 
 #include "tests/support/entorno.h"
 #include "platform/campodigitado.h"
+#include "accounting/plantillas.h"
 #include "platform/dbgrid.h"
 #include "stock/ui/entrada.h"
 
@@ -127,6 +128,70 @@ private slots:
             QCOMPARE(dialogs->texts().value(0), QString::fromUtf8(c.mensaje));
             QCOMPARE(w.entrada.doc.valor(QStringLiteral("ENTR_FECHA")).toDate(), hoy);
             QCOMPARE(w.fecha()->date(), hoy);
+        }
+    }
+
+    // Hostile texts typed or pasted into every guarded field of the entry: the field keeps its
+    // text, the document its value, and one message names the field.
+    void hostileTextsInCaptureFields()
+    {
+        Tfentrada w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QVariantMap antes = w.entrada.doc.encabezado;
+        int vistos = 0;
+        for (QLineEdit *e : w.findChildren<QLineEdit *>()) {
+            if (!dynamic_cast<const ValidadorTexto *>(e->validator()) || e->isReadOnly()) continue;
+            ++vistos;
+            const QString previo = e->text();
+            for (const QString &malo : {QString::fromUtf8("😀"), QString::fromUtf8("€"), QString(10000, QLatin1Char('7')),
+                                        QString::fromUtf8("a\0b", 3)}) {
+                dialogs->clear();
+                e->setFocus();
+                e->end(false);
+                e->insert(malo);
+                QApplication::processEvents();
+                QCOMPARE(e->text(), previo);
+                QCOMPARE(dialogs->texts().size(), 1);
+                QVERIFY2(!dialogs->texts().value(0).contains(QLatin1String("truncation")), qPrintable(dialogs->texts().value(0)));
+                QVERIFY2(dialogs->texts().value(0).contains(QLatin1String(": El texto contiene caracteres no permitidos: ")) ||
+                             dialogs->texts().value(0).contains(QLatin1String(" caracteres y el campo admite ")),
+                         qPrintable(dialogs->texts().value(0)));
+            }
+        }
+        QVERIFY(vistos >= 6);
+        QCOMPARE(w.entrada.doc.encabezado, antes);
+    }
+
+    // The voucher-template search takes "%" and "_" as the characters they are; a text the
+    // database cannot hold, or longer than the column, is told in the system's words.
+    void templateSearchTakesWildcardsAsText()
+    {
+        env->companySql("INSERT INTO PLANTILLA_ENCABEZADO (PLAN_ID, TICO_COD, PLAN_CONCEPTO, PLAN_REFER) VALUES "
+                        "(901, NULL, '50% DESCUENTO', 'A_B')");
+        env->companySql("INSERT INTO PLANTILLA_ENCABEZADO (PLAN_ID, TICO_COD, PLAN_CONCEPTO, PLAN_REFER) VALUES "
+                        "(902, NULL, '50 Y DESCUENTO', 'AXB')");
+        Tplantillas p;
+        auto ids = [&] {
+            QStringList r;
+            for (p.lista.first(); !p.lista.eof(); p.lista.next()) r << p.lista.value(QStringLiteral("PLAN_ID")).toString();
+            return r;
+        };
+        p.busque(QString(), QString(), QStringLiteral("0%"), QString());
+        QCOMPARE(ids(), QStringList{QStringLiteral("901")});
+        p.busque(QString(), QString(), QString(), QStringLiteral("A_B"));
+        QCOMPARE(ids(), QStringList{QStringLiteral("901")});
+        p.busque(QString(), QString(), QStringLiteral("DESCUENTO"), QString());
+        QCOMPARE(ids().size(), 2);
+        for (const QString &malo : {QString::fromUtf8("€"), QString(10000, QLatin1Char('x'))}) {
+            QString m;
+            try {
+                p.busque(QString(), QString(), malo, QString());
+            } catch (const DbError &e) {
+                m = e.message();
+            }
+            QVERIFY2(m.startsWith(QLatin1String("El texto ")), qPrintable(m));
+            QCOMPARE(fdm->traduzca_error(m, nullptr, false), m);
         }
     }
 };

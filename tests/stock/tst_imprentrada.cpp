@@ -227,6 +227,51 @@ private slots:
         else QCOMPARE(v.texto, esperado);
     }
 
+    void costAndTotalOnOneBasis_data()
+    {
+        QTest::addColumn<QString>("imptos");
+        QTest::addColumn<double>("costo");
+        QTest::addColumn<double>("cant");
+        QTest::addColumn<double>("dto");
+        QTest::addColumn<double>("iva");
+        QTest::addColumn<double>("total");
+        QTest::addColumn<QString>("costoImpreso");
+        QTest::addColumn<QString>("totalImpreso");
+        // Stored cost with VAT (taxes included): printed without it, as the total is.
+        QTest::newRow("taxes included") << "S" << 57255.66 << 3.0 << 0.0 << 27424.98 << 171766.98 << "48114.0000"
+                                        << "144342.0000";
+        QTest::newRow("taxes on top") << "N" << 48114.0 << 3.0 << 0.0 << 27424.98 << 171766.98 << "48114.0000"
+                                      << "144342.0000";
+        QTest::newRow("included, with discount") << "S" << 11900.0 << 2.0 << 10.0 << 3420.0 << 21420.0 << "10000.0000"
+                                                 << "18000.0000";
+        QTest::newRow("included, quantity 0") << "S" << 11900.0 << 0.0 << 0.0 << 0.0 << 0.0 << "10000.0000" << "0.0000";
+    }
+    void costAndTotalOnOneBasis()
+    {
+        QFETCH(QString, imptos);
+        QFETCH(double, costo);
+        QFETCH(double, cant);
+        QFETCH(double, dto);
+        QFETCH(double, iva);
+        QFETCH(double, total);
+        QFETCH(QString, costoImpreso);
+        QFETCH(QString, totalImpreso);
+        static qint64 id = 600;
+        ++id;
+        sql(QStringLiteral("INSERT INTO ENTRADAS (ENTR_ID, PREF_PRE, ENTR_NUMERO, ENTR_FECHA, BODE_COD, ENTR_IMPTOS) "
+                           "VALUES (?, 'EN00', ?, '2026-03-11', '01', ?)"),
+            {id, QStringLiteral("%1").arg(id, 6, 10, QLatin1Char('0')), imptos});
+        sql(QStringLiteral("INSERT INTO ENTRADAS_DETALLE (ENTR_ID, ENDE_ITEM, ARTI_COD, BODE_COD, ENDE_CANT, ENDE_UNIDAD, "
+                           "ENDE_FACTOR, ENDE_COSTO, ENDE_DTOPORC, ENDE_IVAPORC, ENDE_IVAMONTO, ENDE_TOTAL) "
+                           "SELECT ?, 1, ARTI_COD, '01', ?, ARTI_UNIDAD, 1, ?, ?, 19, ?, ? FROM ARTICULO WHERE ARTI_COD = 'A000001'"),
+            {id, cant, costo, dto, iva, total});
+        ImprEntrada p(dm->Velmora, id);
+        p.cargue();
+        ContextoImpresion c;
+        QCOMPARE(p.detalle(QStringLiteral("COSTO"), c).texto, costoImpreso);
+        QCOMPARE(p.detalle(QStringLiteral("TOTAL"), c).texto, totalImpreso);
+    }
+
     void pdfReadBack()
     {
         const QString pdf = env->root() + QStringLiteral("/entrada.pdf");
@@ -382,6 +427,10 @@ private slots:
         const auto *prueba = PruebaImpresion::tipo(11);
         QVERIFY(prueba && prueba->entrega);
         QCOMPARE(prueba->forma, QStringLiteral("Tfimprentrada"));
+        // The row comes from the entry's registry row: its newest entry of the prefix, or its notice.
+        QCOMPARE(PruebaImpresion::documento(dm->Velmora, 11, QStringLiteral("EN01")), std::optional<QString>(QString::number(ANULADA)));
+        QCOMPARE(PruebaImpresion::documento(dm->Velmora, 11, QStringLiteral("EN05")), std::optional<QString>());
+        QCOMPARE(dialogs->texts().last(), QStringLiteral("Debe registrar antes al menos una entrada."));
         prueba->entrega(QString::number(ENTRADA));
         QCOMPARE(inv->id_entrada(), QString::number(ENTRADA));
         QVERIFY(WindowRegistry::instance().contains(QStringLiteral("Tfimprentrada")));

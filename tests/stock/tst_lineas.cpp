@@ -42,6 +42,12 @@ private slots:
                                                        << 238.0;
         QTest::newRow("discount 10") << false << false << 3.0 << 100.0 << 10.0 << 19.0 << 0.0 << 1.0 << 51.3 << 321.3;
         QTest::newRow("exempt") << false << false << 1.5 << 33.33 << 0.0 << 0.0 << 0.0 << 1.0 << 0.0 << 50.0;
+        // A suggested cost in memory has four decimals; the total is the quantity times the cost
+        // as stored (cents), so they reconcile to the cent.
+        QTest::newRow("included, cost of four decimals") << true << false << 3.0 << 43210.1234 << 0.0 << 19.0 << 0.0 << 1.0
+                                                         << 20697.28 << 129630.36;
+        QTest::newRow("on top, cost of four decimals") << false << false << 3.0 << 43210.1234 << 0.0 << 19.0 << 0.0 << 1.0
+                                                       << 24629.77 << 154260.13;
     }
     void amounts()
     {

@@ -5,6 +5,10 @@
 #include "tests/support/entorno.h"
 #include "platform/dbgrid.h"
 #include "stock/ui/entrada.h"
+#include "parties/dmter.h"
+#include "parties/ui/terceros.h"
+#include "platform/windowregistry.h"
+#include "shell/dm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QToolButton>
 #include <QtTest>
 
 class TstVentanaEntrada : public QObject, public EntornoDemo
@@ -345,6 +350,56 @@ private slots:
         Tfentrada w;
         QVERIFY(w.columna("ENDE_COSTONEG") >= 0);
         QCOMPARE(w.columna("BODE_COD"), -1);
+    }
+
+    void thirdPartyPickFillsTheEntry()
+    {
+        Tfentrada w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto *nombre = w.findChild<QLineEdit *>(QStringLiteral("nomTercero"));
+        QVERIFY(nombre);
+        // "?" as the first character of the name opens the search of third parties as a picker.
+        nombre->setFocus();
+        QTest::keyClick(nombre, '?');
+        Tfterceros *b = nullptr;
+        QTRY_VERIFY((b = [] {
+            for (QWidget *t : QApplication::topLevelWidgets())
+                if (auto *x = qobject_cast<Tfterceros *>(t); x && x->isVisible()) return x;
+            return static_cast<Tfterceros *>(nullptr);
+        }()));
+        QTest::keyClicks(b->busqueda(), "ACEROS");
+        QTest::keyClick(b->busqueda(), Qt::Key_Return);
+        b->grilla()->setFocus();
+        QTest::keyClick(b->grilla(), Qt::Key_Return);
+        // The pick is read as the search closes, without waiting for the entry to be activated.
+        QTRY_COMPARE(w.entrada.doc.valor(QStringLiteral("TERC_NIT")).toString(), QStringLiteral("900321654"));
+        QCOMPARE(nombre->text(), QStringLiteral("ACEROS DEL CARIBE S.A.S."));
+        QVERIFY(fdmter->nit_seleccionado.isEmpty());
+        QVERIFY2(dialogs->texts().isEmpty(), qPrintable(dialogs->texts().join("; ")));
+    }
+
+    void headerButtonsOpenTheirPickersOrSaySoWhenMissing()
+    {
+        Tfentrada w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QStringList esperados;
+        for (QToolButton *t : w.findChildren<QToolButton *>()) {
+            const QString tip = t->toolTip();
+            if (tip != QLatin1String("Conceptos frecuentes") && tip != QLatin1String("Bodegas")) continue;
+            t->click();
+            QApplication::processEvents();
+        }
+        w.busque_ordenes(); // the order button, shown when the configuration uses orders
+        for (const char *c : {"TFConcfrec", "TFBodega", "Tfbuscordeninv"})
+            if (!WindowRegistry::instance().contains(QLatin1String(c)))
+                esperados << QStringLiteral("La ventana %1 no está disponible en esta versión.").arg(QLatin1String(c));
+        QStringList dichos = dialogs->texts();
+        dichos.sort();
+        esperados.sort();
+        QCOMPARE(dichos, esperados);
+        QVERIFY(!fdm->busqueda_documento);
     }
 };
 

@@ -1,0 +1,139 @@
+// Start-up speed: the program started to its main window (data modules, both databases, the
+// configuration, the main window shown and activated) against a program that links only the
+// Firebird client and attaches with the configuration select. Each start is a new process, so
+// loading the libraries and the engine's first attach count.
+// Usage: bench/arranque [LOCATION] (default: a fresh temporary demo with --articles 100000).
+
+#include "bench/instalacion.h"
+#include "bench/medida.h"
+#include "platform/appsettings.h"
+#include "platform/dialogservice.h"
+#include "platform/errorlog.h"
+#include "platform/fbenvironment.h"
+#include "shell/modulos.h"
+#include "shell/principal.h"
+#include "shell/ui/aplicacion.h"
+#include "shell/ui/principal.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+// The program's own start-up, as its main() does it, ending once the main window is activated.
+int programa(const QString &location)
+{
+    FbEnvironment::prepare();
+    QByteArray a0("velmora"), a1("ENTRADA"), a2("ADMIN"), a3("01"), a4("masterkey"), a5 = location.toLocal8Bit();
+    char *args[] = {a0.data(), a1.data(), a2.data(), a3.data(), a4.data(), a5.data(), nullptr};
+    int n = 6;
+    TAplicacion app(n, args);
+    DialogService::install(std::make_unique<UnattendedDialogService>());
+    ErrorLog::setFolder(AppSettings::value(AppSettings::directorioKey()).toString());
+    ModulosDatos::crear(1, 99);
+    int rc = 0;
+    {
+        Tprincipal core(app.arguments());
+        Tfprincipal ventana(core);
+        ventana.showMaximized();
+        QTimer listo;
+        QObject::connect(&listo, &QTimer::timeout, [&] {
+            if (!core.primera_activacion) app.quit();
+        });
+        listo.start(1);
+        rc = app.exec();
+    }
+    ModulosDatos::liberar();
+    return rc;
+}
+
+struct Corrida
+{
+    double ms = 0;
+    double pico_mb = 0;
+    int estado = -1;
+};
+
+Corrida corra(const std::vector<QByteArray> &argumentos)
+{
+    std::vector<char *> argv;
+    for (const QByteArray &a : argumentos) argv.push_back(const_cast<char *>(a.constData()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t acciones;
+    posix_spawn_file_actions_init(&acciones);
+    posix_spawn_file_actions_addopen(&acciones, 1, "/dev/null", O_WRONLY, 0);
+    QElapsedTimer t;
+    t.start();
+    pid_t pid = 0;
+    Corrida c;
+    if (posix_spawn(&pid, argv[0], &acciones, nullptr, argv.data(), environ) != 0) return c;
+    int estado = 0;
+    rusage u {};
+    wait4(pid, &estado, 0, &u);
+    c.ms = t.nsecsElapsed() / 1e6;
+    c.pico_mb = u.ru_maxrss / 1024.0;
+    c.estado = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+    posix_spawn_file_actions_destroy(&acciones);
+    return c;
+}
+
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc > 2 && QByteArray(argv[1]) == "--programa") {
+        if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        return programa(QString::fromLocal8Bit(argv[2]));
+    }
+    QCoreApplication app(argc, argv);
+    FbEnvironment::prepare();
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    InstalacionBench inst(argc, argv, 100000);
+    const QByteArray yo = QFileInfo(QCoreApplication::applicationFilePath()).absoluteFilePath().toLocal8Bit();
+    const QByteArray base = QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/arranque_base"))
+                                .absoluteFilePath()
+                                .toLocal8Bit();
+    const QByteArray db = (inst.location + QStringLiteral("/datos/01/velmora.fdb")).toLocal8Bit();
+    const std::vector<QByteArray> de_base{base, db, "ADMIN", "masterkey"};
+    const std::vector<QByteArray> del_programa{yo, "--programa", inst.location.toLocal8Bit()};
+    corra(de_base); // the first start warms the file cache for both
+    corra(del_programa);
+    std::vector<double> bases, programas;
+    const int rondas = 7;
+    for (int r = 0; r < rondas; ++r) {
+        const Corrida b = corra(de_base);
+        const Corrida p = corra(del_programa);
+        if (b.estado != 0 || p.estado != 0) {
+            std::fprintf(stderr, "start failed (baseline %d, program %d)\n", b.estado, p.estado);
+            return 1;
+        }
+        bases.push_back(b.ms);
+        programas.push_back(p.ms);
+        std::printf("round %d: bare attach and configuration select %.0f ms (peak %.0f MB) | program to its main "
+                    "window %.0f ms (peak %.0f MB) | ratio %.2f\n",
+                    r + 1, b.ms, b.pico_mb, p.ms, p.pico_mb, razon(p.ms, b.ms));
+    }
+    const double mb = *std::min_element(bases.begin(), bases.end());
+    const double mp = *std::min_element(programas.begin(), programas.end());
+    std::printf("median of %d rounds: bare %.0f ms, program %.0f ms, ratio %.2f | best: bare %.0f ms, program %.0f ms, "
+                "ratio %.2f\n",
+                rondas, mediana(bases), mediana(programas), razon(mediana(programas), mediana(bases)), mb, mp,
+                razon(mp, mb));
+    return 0;
+}

@@ -1,0 +1,52 @@
+// Baseline of the start-up benchmark: a program that links only the Firebird client, attaches
+// to the company database and reads the configuration rows, as the program's start-up does
+// first. Usage: arranque_base DATABASE USER PASSWORD
+
+#include <firebird/Interface.h>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+using namespace Firebird;
+
+int main(int argc, char **argv)
+{
+    if (argc < 4) return 2;
+    IMaster *master = fb_get_master_interface();
+    ThrowStatusWrapper st(master->getStatus());
+    try {
+        IXpbBuilder *dpb = master->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+        dpb->insertString(&st, isc_dpb_user_name, argv[2]);
+        dpb->insertString(&st, isc_dpb_password, argv[3]);
+        dpb->insertString(&st, isc_dpb_lc_ctype, "ISO8859_1");
+        dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
+        IProvider *prov = master->getDispatcher();
+        IAttachment *att = prov->attachDatabase(&st, argv[1], dpb->getBufferLength(&st), dpb->getBuffer(&st));
+        const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
+                                     isc_tpb_wait};
+        ITransaction *tra = att->startTransaction(&st, sizeof tpb, tpb);
+        IStatement *stmt = att->prepare(&st, tra, 0,
+                                        "SELECT CONF_MODULO, CONF_CATEGORIA, CONF_PROPIEDAD, CONF_VALOR FROM CONFIGURACION",
+                                        3, IStatement::PREPARE_PREFETCH_METADATA);
+        IMessageMetadata *out = stmt->getOutputMetadata(&st);
+        std::vector<unsigned char> buf(out->getMessageLength(&st));
+        IResultSet *rs = stmt->openCursor(&st, tra, nullptr, nullptr, out, 0);
+        long rows = 0;
+        while (rs->fetchNext(&st, buf.data()) == IStatus::RESULT_OK) ++rows;
+        rs->close(&st);
+        out->release();
+        stmt->free(&st);
+        tra->commit(&st);
+        att->detach(&st);
+        prov->release();
+        dpb->dispose();
+        std::printf("%ld\n", rows);
+    } catch (const FbException &e) {
+        char text[512];
+        master->getUtilInterface()->formatStatus(text, sizeof text, e.getStatus());
+        std::fprintf(stderr, "%s\n", text);
+        return 1;
+    }
+    st.dispose();
+    return 0;
+}

@@ -1,0 +1,123 @@
+#include "catalog/artxprov.h"
+
+#include "catalog/consultasarticulo.h"
+#include "catalog/dmart.h"
+#include "platform/fbquery.h"
+#include "shell/dm.h"
+
+#include <QLocale>
+#include <cmath>
+
+double costo_con_impuestos(double costo, double iva)
+{
+    return TfdmArt::redondee_precio(costo * (1 + iva / 100.0), 0);
+}
+
+bool TArtxprov::cambie(const QString &articulo, const QString &ref, double costo, const QDate &fecha,
+                       const QString &descripcion)
+{
+    // By supplier and article, never the row that happens to be current.
+    return fdm->Velmora.execute(QStringLiteral("UPDATE PROVEEDOR_ARTICULO SET PVAR_COD = ?, PVAR_COSTO = ?, PVAR_FECHA = ?, "
+                                               "PVAR_DES = ? WHERE TERC_NIT = ? AND ARTI_COD = ?"),
+                                {ref, costo, fecha, descripcion, m_nit, articulo}) > 0;
+}
+
+bool TArtxprov::remueva(const QString &articulo)
+{
+    return fdm->Velmora.execute(QStringLiteral("DELETE FROM PROVEEDOR_ARTICULO WHERE TERC_NIT = ? AND ARTI_COD = ?"),
+                                {m_nit, articulo}) > 0;
+}
+
+TArtxprov::Importacion TArtxprov::importe(const QByteArray &datos, const QDate &fecha,
+                                         const std::function<void(qint64)> &progreso)
+{
+    Importacion r;
+    for (const ConsultasArticulo::CostoProveedor &c : ConsultasArticulo::lea_costos(datos, progreso)) {
+        bool ok = false;
+        const double costo = c.costo.trimmed().toDouble(&ok); // "." decimal separator, no thousands
+        if (!ok) {
+            r.error = QStringLiteral("'") + c.costo + QStringLiteral("' no es un valor numérico válido.");
+            return r;
+        }
+        const QString descripcion = fdmart ? fdmart->desc_articulo(c.articulo) : QString();
+        if (descripcion.isEmpty()) {
+            ++r.omitidas;
+            continue;
+        }
+        try {
+            FbTransaction t(fdm->Velmora);
+            FbQuery q(fdm->Velmora, t);
+            q.prepare(QStringLiteral("UPDATE OR INSERT INTO PROVEEDOR_ARTICULO (TERC_NIT, ARTI_COD, PVAR_DES, PVAR_FECHA, "
+                                     "PVAR_COSTO, PVAR_COD, PVAR_UNIDAD) VALUES (?, ?, ?, ?, ?, "
+                                     "COALESCE(?, (SELECT PVAR_COD FROM PROVEEDOR_ARTICULO WHERE TERC_NIT = ? AND ARTI_COD = ?)), "
+                                     "COALESCE(?, (SELECT PVAR_UNIDAD FROM PROVEEDOR_ARTICULO WHERE TERC_NIT = ? AND ARTI_COD = ?))) "
+                                     "MATCHING (TERC_NIT, ARTI_COD)"));
+            const QVariant cod = c.codigo_proveedor.isEmpty() ? QVariant() : QVariant(c.codigo_proveedor);
+            const QVariant uni = c.unidad.isEmpty() ? QVariant() : QVariant(c.unidad);
+            q.bindAll({m_nit, c.articulo, descripcion, fecha, costo, cod, m_nit, c.articulo, uni, m_nit, c.articulo});
+            q.execute();
+            t.commit();
+            ++r.escritas;
+        } catch (const DbError &) {
+            ++r.omitidas; // a record the database refuses is discarded; the import goes on
+        }
+    }
+    return r;
+}
+
+int TArtxprov::nueva_escala(const QString &articulo, const QDate &fecha)
+{
+    const int id = fdm->Velmora.scalar(QStringLiteral("SELECT ID FROM CAMBIE_ID_ESCCOSTO")).toInt();
+    fdm->Velmora.execute(QStringLiteral("INSERT INTO COSTOS_PROVEEDOR (COPR_ID, TERC_NIT, ARTI_COD, COPR_FECHA, COPR_MONEDA) "
+                                        "VALUES (?, ?, ?, ?, 0)"),
+                         {id, m_nit, articulo, fecha});
+    return id;
+}
+
+int TArtxprov::nueva_linea(int escala, double cantidad_minima, double costo)
+{
+    // The item comes from the header's stored lines, in the same transaction as the insert.
+    FbTransaction t(fdm->Velmora);
+    FbQuery q(fdm->Velmora, t);
+    q.prepare(QStringLiteral("SELECT ITEM FROM SIGUIENTE_ITEM_ESCALA(?)"));
+    q.bindAll({escala});
+    q.open();
+    const int item = q.next() ? q.value(0).toInt() : 1;
+    q.close();
+    FbQuery i(fdm->Velmora, t);
+    i.prepare(QStringLiteral("INSERT INTO COSTOS_PROVEEDOR_ESCALAS (COPR_ID, CPES_ITEM, COPR_CANTMIN, COPR_COSTO) "
+                             "VALUES (?, ?, ?, ?)"));
+    i.bindAll({escala, item, cantidad_minima, costo});
+    i.execute();
+    t.commit();
+    return item;
+}
+
+QString TArtxprov::cuerpo_correo(const QString &proveedor, const QList<QVariantList> &filas, const QString &compania,
+                                 const QString &telefonos, const QString &pie, const QString &firma) const
+{
+    const QString fin = QStringLiteral("\r\n");
+    const QString tab = QStringLiteral("\t");
+    const QLocale en(QLocale::English);
+    auto L = [](const QString &t, int n) { return Tfdm::complete_cadena(t, n); };
+    auto R = [](const QString &t, int n) { return Tfdm::complete_cadena_r(t, n); };
+    auto moneda = [&en](const QVariant &v) { return QStringLiteral("$") + en.toString(v.toDouble(), 'f', 2); };
+    QString b = QStringLiteral("SEÑORES:") + fin + proveedor + fin + fin +
+                QStringLiteral("A continuación el inventario en nuestras bodegas a la fecha ") + fin + fin;
+    QStringList cab = {L(QStringLiteral("Articulo"), 60)};
+    for (const char *t : {"Inventario", "Ultima compra", "Cant. comprada", "Costo Unitario", "I.V.A.", "Otros Impuestos",
+                          "Total unitario"})
+        cab << L(QString::fromUtf8(t), 18);
+    b += cab.join(tab) + fin;
+    // Row columns: DESCRIPCION, EXISTENCIA, FECCOSTO, CANT, COSTO, IVAMONTO, OTROSI, TOTAL.
+    for (const QVariantList &f : filas) {
+        QStringList l = {L(f.value(0).toString(), 60), R(en.toString(f.value(1).toDouble(), 'f', 2), 18),
+                         R(f.value(2).toDate().toString(QStringLiteral("yyyy/MM/dd")), 18),
+                         R(en.toString(f.value(3).toDouble(), 'f', 2), 18)};
+        for (int i = 4; i < 8; ++i) l << R(moneda(f.value(i)), 18);
+        b += l.join(tab) + fin;
+    }
+    b += fin + fin + QStringLiteral("Cordialmente,") + fin + fin + compania + fin + QStringLiteral("Departamento de compras") +
+         fin + telefonos + fin + QStringLiteral("________________________") + fin + pie + fin + firma;
+    return b;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The supplier catalogue of one supplier (PROVEEDOR_ARTICULO): change and removal of an article
+// by its key, the cost-file import, the cost scales and the stock report e-mailed to the supplier.
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariantList>
+
+class ClientDataSet;
+
+class TArtxprov
+{
+public:
+    explicit TArtxprov(const QString &nit) : m_nit(nit) {}
+    QString nit() const { return m_nit; }
+
+    // The supplier's row of an article: false when the supplier has none (nothing is changed).
+    bool cambie(const QString &articulo, const QString &ref, double costo, const QDate &fecha, const QString &descripcion);
+    bool remueva(const QString &articulo);
+
+    // Applies each record of a cost file at once; a record the database refuses or whose article
+    // is unknown is skipped. Returns the rows written; a cost that is not a number stops the
+    // import with its message (the rows before it stay).
+    struct Importacion
+    {
+        int escritas = 0, omitidas = 0;
+        QString error;
+    };
+    Importacion importe(const QByteArray &datos, const QDate &fecha, const std::function<void(qint64)> &progreso = {});
+
+    // A new scale header of an article dated today in local currency; its id.
+    int nueva_escala(const QString &articulo, const QDate &fecha);
+    // A scale line numbered after the header's stored lines; its item.
+    int nueva_linea(int escala, double cantidad_minima, double costo);
+
+    // The stock report of the supplier's articles (rows of ORDEN_SUGERIDA_CEROS).
+    QString cuerpo_correo(const QString &proveedor, const QList<QVariantList> &filas, const QString &compania,
+                          const QString &telefonos, const QString &pie, const QString &firma) const;
+
+private:
+    QString m_nit;
+};
+
+// "Costo + Imptos" of the supplier list: the cost with VAT to a whole number, a half to the even
+// neighbour.
+double costo_con_impuestos(double costo, double iva);

@@ -1,0 +1,89 @@
+#include "catalog/consultasarticulo.h"
+
+#include "platform/delimitado.h"
+#include "shell/dm.h"
+
+#include <cmath>
+
+namespace ConsultasArticulo {
+
+namespace {
+struct Documento
+{
+    int tipo;
+    const char *clase;
+};
+// Consult windows of the documents an article's movements and serials reach; the id goes to the
+// type's hand-over slot (Tfdm::id_documento_slot), which the window reads and clears.
+const Documento kDocumentos[] = {
+    {11, "Tfedtentrada"},     {12, "Tfedtsalidas"},    {13, "Tfedttraslado"},   {14, "Tfedtajuste"},
+    {15, "Tfedtensambles"},   {16, "Tfedtdesensamble"}, {21, "Tfconsfactcomp"},  {22, "Tfconsremiprov"},
+    {24, "Tfconsdevolcomp"},  {27, "Tfedtplanproduc"}, {31, "Tfconsfactventa"}, {32, "Tfconsremision"},
+    {33, "Tfconsdevolucion"}, {137, "TFconsfactpro"},
+};
+} // namespace
+
+QString ventana_documento(int tipo, bool con_importacion)
+{
+    if (tipo == 137 && !con_importacion) return {};
+    for (const Documento &d : kDocumentos)
+        if (d.tipo == tipo) return QString::fromLatin1(d.clase);
+    return {};
+}
+
+bool abra_documento(int tipo, qint64 id, bool con_importacion, const std::function<void(const QString &)> &abrir)
+{
+    const QString clase = ventana_documento(tipo, con_importacion);
+    if (clase.isEmpty() || id <= 0) return false;
+    fdm->id_documento_slot(tipo) = QString::number(id);
+    if (abrir) abrir(clase);
+    return true;
+}
+
+int tipo_de_nombre(const QString &nombre_corto)
+{
+    if (nombre_corto.trimmed().isEmpty()) return 0;
+    try {
+        return fdm->Velmora
+            .scalar(QStringLiteral("SELECT FIRST 1 TIDO_COD FROM TIPO_DOCUMENTO WHERE TIDO_NOMCORTO = ? ORDER BY TIDO_COD"),
+                    {nombre_corto.trimmed()})
+            .toInt();
+    } catch (const DbError &e) {
+        fdm->ManejarError(e.message());
+        return 0;
+    }
+}
+
+double mas_impuestos(double valor, double iva, double consumo, bool consumo_en_costo)
+{
+    const double base = consumo_en_costo ? valor - consumo : valor;
+    return Tfdm::Redondear(-2, base * (1 + iva / 100.0) + consumo);
+}
+
+double mas_impuestos_entero(double valor, double iva, double consumo_unidad)
+{
+    return Tfdm::Redondear(0, valor * (1 + iva / 100.0)) + consumo_unidad;
+}
+
+QPair<QDate, QDate> mes_de(const QDate &fecha)
+{
+    const QDate ini(fecha.year(), fecha.month(), 1);
+    return {ini, ini.addMonths(1).addDays(-1)};
+}
+
+QPair<QDate, QDate> rango_ventas_cliente(const QDate &hoy)
+{
+    return {mes_de(hoy.addDays(-360)).first, mes_de(hoy).second};
+}
+
+QList<CostoProveedor> lea_costos(const QByteArray &datos, const std::function<void(qint64)> &progreso)
+{
+    QList<CostoProveedor> r;
+    for (const QStringList &c : Delimitado::lea(datos, ',', 51, 255, progreso)) {
+        if (c.value(0).isEmpty() || c.value(1).isEmpty()) continue;
+        r.append({c.value(0), c.value(1), c.value(2), c.value(3)});
+    }
+    return r;
+}
+
+} // namespace ConsultasArticulo

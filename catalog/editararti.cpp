@@ -1,0 +1,197 @@
+#include "catalog/editararti.h"
+
+#include "catalog/dmart.h"
+#include "catalog/replica.h"
+#include "catalog/tienda.h"
+#include "platform/clientdataset.h"
+#include "platform/dialogservice.h"
+#include "platform/fbconnection.h"
+#include "shell/dm.h"
+#include "shell/exportawms.h"
+
+TEditararti::TEditararti() : m_ds(std::make_unique<ClientDataSet>())
+{
+    m_ds->setConnection(&fdm->Velmora);
+    m_ds->setCommandText(QStringLiteral("SELECT * FROM ARTICULO WHERE ARTI_COD = ?"));
+    m_ds->setUpdateTable(QStringLiteral("ARTICULO"));
+    m_ds->setKeyFields({QStringLiteral("ARTI_COD")});
+}
+
+TEditararti::~TEditararti() = default;
+
+QString TEditararti::modulo_acceso() const
+{
+    return fdm->modulo == QLatin1String("CARTERA") ? QStringLiteral("INVENTARIO") : fdm->modulo;
+}
+
+bool TEditararti::cargue(const QString &tecleado)
+{
+    QVariantList r;
+    try {
+        r = fdm->Velmora.selectRow(QStringLiteral("SELECT TIPO, ID FROM VALIDE_ARTICULO(?)"), {tecleado.trimmed()});
+    } catch (const DbError &e) {
+        fdm->ManejarError(e.message());
+        return false;
+    }
+    if (r.isEmpty() || r.value(0).toInt() == 0) {
+        dialogs().info(QStringLiteral("Código ") + tecleado + QStringLiteral(" no encontrado"));
+        return false;
+    }
+    m_codigo = r.value(1).toString().trimmed();
+    m_ds->close();
+    m_ds->setParams({m_codigo});
+    try {
+        m_ds->open();
+    } catch (const DbError &e) {
+        fdm->ManejarError(e.message());
+        return false;
+    }
+    m_des = m_ds->text(QStringLiteral("ARTI_DES"));
+    m_grupo = m_ds->text(QStringLiteral("GRUP_COD"));
+    m_marca = m_ds->text(QStringLiteral("MARC_COD"));
+    m_ds->edit();
+    return true;
+}
+
+void TEditararti::descarte()
+{
+    if (!m_ds->active()) return;
+    m_ds->cancel();
+    m_ds->cancelUpdates();
+    m_ds->edit();
+}
+
+QString TEditararti::vecino(bool siguiente) const
+{
+    const bool porCodigo = fdm->orden_articulos == QLatin1String("CODIGO");
+    const QString col = porCodigo ? QStringLiteral("ARTI_COD") : QStringLiteral("ARTI_DES");
+    const QVariant actual = m_ds->value(col);
+    // Ties on the description go by code, so every article is reached.
+    const QString sql = porCodigo
+                            ? QStringLiteral("SELECT FIRST 1 ARTI_COD FROM ARTICULO WHERE ARTI_COD %1 ? ORDER BY ARTI_COD %2")
+                                  .arg(siguiente ? QStringLiteral(">") : QStringLiteral("<"),
+                                       siguiente ? QStringLiteral("ASC") : QStringLiteral("DESC"))
+                            : QStringLiteral("SELECT FIRST 1 ARTI_COD FROM ARTICULO WHERE ARTI_DES %1 ? OR (ARTI_DES = ? AND ARTI_COD %1 ?) "
+                                             "ORDER BY ARTI_DES %2, ARTI_COD %2")
+                                  .arg(siguiente ? QStringLiteral(">") : QStringLiteral("<"),
+                                       siguiente ? QStringLiteral("ASC") : QStringLiteral("DESC"));
+    const QVariantList p = porCodigo ? QVariantList{actual} : QVariantList{actual, actual, m_codigo};
+    return fdm->Velmora.scalar(sql, p).toString().trimmed();
+}
+
+QString TEditararti::falta_medicamento() const
+{
+    if (fdm->configuracion(QStringLiteral("INVENTARIO"), QStringLiteral("ARTICULOS"),
+                           QStringLiteral("DATOS DE CONTROL DE MEDICAMENTOS OBLIGATORIOS")) != QLatin1String("SI"))
+        return {};
+    if (m_ds->text(QStringLiteral("ARTI_INVIMA")).trimmed().isEmpty()) return {};
+    if (m_ds->value(QStringLiteral("ARTI_NIVRIES")).toInt() == 0) return QStringLiteral("Debe indicar el nivel de riesgo");
+    if (m_ds->text(QStringLiteral("ARTI_INVRIES")).trimmed().isEmpty())
+        return QStringLiteral("Debe indicar el código de riesgo del INVIMA");
+    if (m_ds->text(QStringLiteral("ARTI_CODATC")).trimmed().isEmpty()) return QStringLiteral("Debe indicar el código ATC del artículo");
+    return {};
+}
+
+bool TEditararti::actualice_replica(FbConnection &destino, const QVariantMap &a, bool con_precio)
+{
+    QStringList cols;
+    QVariantList vals;
+    auto pon = [&](const char *c) {
+        cols << QString::fromLatin1(c) + QStringLiteral(" = ?");
+        vals << a.value(QString::fromLatin1(c));
+    };
+    // Optional columns are set only when they hold a value; the others always.
+    auto si_hay = [&](const char *c) {
+        const QVariant v = a.value(QString::fromLatin1(c));
+        if (!v.isNull() && !v.toString().trimmed().isEmpty()) pon(c);
+    };
+    pon("ARTI_DES");
+    pon("GRUP_COD");
+    si_hay("SUBG_COD");
+    si_hay("MARC_COD");
+    si_hay("FABR_COD");
+    pon("ARTI_DESVAR");
+    pon("ARTI_TIPO");
+    pon("ARTI_EXIST");
+    pon("ARTI_FECHA");
+    pon("ARTI_UNIDAD");
+    si_hay("ARTI_FOMENTO");
+    if (con_precio) pon("ARTI_PRECIO");
+    pon("TAIV_COD");
+    pon("ARTI_DESCORTA");
+    pon("ARTI_CUM");
+    pon("ARTI_INVIMA");
+    for (const char *c : {"ARTI_CONSUMO", "ARTI_MAX", "ARTI_MIN", "ARTI_DIAS", "ARTI_LARGO", "ARTI_ANCHO", "ARTI_ALTO", "ARTI_PESO",
+                          "ARTI_OBS"})
+        si_hay(c);
+    pon("ESAR_COD");
+    vals << a.value(QStringLiteral("ARTI_COD"));
+    return destino.execute(QStringLiteral("UPDATE ARTICULO SET ") + cols.join(QStringLiteral(", ")) +
+                               QStringLiteral(" WHERE ARTI_COD = ?"),
+                           vals) > 0;
+}
+
+TEditararti::Grabado TEditararti::grabe()
+{
+    if (!fdm->valide_acceso(modulo_acceso(), 0)) {
+        dialogs().info(QStringLiteral("Acceso no permitido. NO se grabarán los cambios."));
+        descarte();
+        return Grabado::SinAcceso;
+    }
+    // Required medicine data refuse the save.
+    const QString falta = falta_medicamento();
+    if (!falta.isEmpty()) {
+        dialogs().info(falta);
+        return Grabado::Rechazado;
+    }
+    if (m_ds->state() != ClientDataSet::Browse && !m_ds->post()) return Grabado::Error;
+    if (m_ds->changeCount() > 0 && m_ds->applyUpdates(0) > 0) {
+        m_ds->edit();
+        return Grabado::Error;
+    }
+    const bool cambio = m_ds->text(QStringLiteral("ARTI_DES")) != m_des || m_ds->text(QStringLiteral("GRUP_COD")) != m_grupo ||
+                        m_ds->text(QStringLiteral("MARC_COD")) != m_marca;
+    TTienda::publique(m_codigo, cambio);
+
+    if (TReplica::replicar_articulos()) {
+        QVariantMap a;
+        for (int i = 0; i < m_ds->fieldCount(); ++i) a.insert(m_ds->field(i).name, m_ds->value(i));
+        const bool precio = fdm->configuracion(QStringLiteral("INVENTARIO"), QStringLiteral("ARTICULOS"),
+                                               QStringLiteral("INCLUIR PRECIO MINIMO EN LA REPLICACION DEL ARTICULO")) ==
+                            QLatin1String("SI");
+        QStringList faltantes;
+        TReplica::replique(QStringLiteral("A"), {m_codigo}, [&](FbConnection &destino, const TReplica::Compania &c) {
+            // A company that lacks the article is queued for the retry and named, not skipped silently.
+            if (!actualice_replica(destino, a, precio)) {
+                TReplica::encole(0, m_codigo, c.codigo, QStringLiteral("A"), c.servidor);
+                faltantes << c.nombre;
+            }
+        }, [](const QString &t) { if (fdm->barra_estado) fdm->barra_estado(t); });
+        fdm->ConReplica.disconnect();
+        if (!faltantes.isEmpty())
+            dialogs().info(QStringLiteral("El artículo ") + m_codigo + QStringLiteral(" no existe en ") +
+                           faltantes.join(QStringLiteral(", ")) + QStringLiteral("; quedó pendiente de replicar."));
+    }
+    Texportawms::envie_articulo(m_codigo);
+    m_des = m_ds->text(QStringLiteral("ARTI_DES"));
+    m_grupo = m_ds->text(QStringLiteral("GRUP_COD"));
+    m_marca = m_ds->text(QStringLiteral("MARC_COD"));
+    m_ds->edit();
+    return Grabado::Hecho;
+}
+
+QString TEditararti::auditoria() const
+{
+    const QVariantList r = fdm->Velmora.selectRow(
+        QStringLiteral("SELECT FIRST 1 AUDI_FECHA, AUDI_HORA, AUDI_USUARIO FROM AUDITORIA WHERE TIDO_COD = 101 AND "
+                       "AUDI_OPER IN ('U', 'I') AND AUDI_COD = ? ORDER BY AUDI_FECHA DESC, AUDI_HORA DESC"),
+        {m_codigo});
+    if (r.isEmpty()) return QStringLiteral("Registro: ");
+    return QStringLiteral("Registro: ") + r[0].toDate().toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral("-") +
+           r[1].toTime().toString(QStringLiteral("HH:mm:ss.zzz")).left(8) + QStringLiteral(" ") + r[2].toString();
+}
+
+bool TEditararti::tiene_movimiento() const
+{
+    return fdmart && fdmart->tiene_movimiento(m_codigo);
+}

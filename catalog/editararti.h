@@ -1,0 +1,50 @@
+#pragma once
+// Rules of the article change window: loading an article by code or bar code, the neighbour by
+// the last search's order, the save (rights, medicine data, the store, the related companies,
+// the warehouse-management service) and the replicated update.
+
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <memory>
+
+class ClientDataSet;
+class FbConnection;
+
+class TEditararti
+{
+public:
+    TEditararti();
+    ~TEditararti();
+
+    ClientDataSet &CArticulo() { return *m_ds; }
+    QString codigo() const { return m_codigo; }
+    QString modulo_acceso() const;
+
+    // Loads the article of a code or a bar code and puts it in edit; a code that names no article
+    // shows "Código ... no encontrado" and keeps the loaded one.
+    bool cargue(const QString &tecleado);
+    void descarte();
+
+    // Previous or next article by the last search's order (code or description); empty: none.
+    QString vecino(bool siguiente) const;
+
+    // The first missing medicine datum when they are required (empty: none missing).
+    QString falta_medicamento() const;
+
+    enum class Grabado { SinAcceso, Rechazado, Error, Hecho };
+    Grabado grabe();
+
+    // The update of one related company: the article's columns as the replication sets them;
+    // false when the company lacks the article (nothing is created there).
+    static bool actualice_replica(FbConnection &destino, const QVariantMap &articulo, bool con_precio);
+
+    // "Registro: " and the newest audit row of the article.
+    QString auditoria() const;
+    bool tiene_movimiento() const;
+
+private:
+    std::unique_ptr<ClientDataSet> m_ds;
+    QString m_codigo;
+    QString m_des, m_grupo, m_marca; // as loaded: the store copy is updated when they change
+};

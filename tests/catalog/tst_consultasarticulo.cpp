@@ -1,0 +1,228 @@
+// The inquiries of one article: the figures they compute (taxes, rounding, date ranges), the
+// document a row opens, the supplier cost file and catalogue on a real company database, and the
+// movements window on the demo ledger.
+
+#include "tests/support/testenv.h"
+#include "catalog/artxprov.h"
+#include "catalog/consultasarticulo.h"
+#include "catalog/dmart.h"
+#include "catalog/ui/consprecios.h"
+#include "catalog/ui/existencias.h"
+#include "catalog/ui/movarti.h"
+#include "platform/clientdataset.h"
+#include "platform/dbgrid.h"
+#include "platform/delimitado.h"
+#include "platform/dialogservice.h"
+#include "shell/dm.h"
+#include "shell/principal.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QDateEdit>
+#include <QtTest>
+
+using namespace ConsultasArticulo;
+
+class TstConsultasArticulo : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestEnv> env;
+    std::unique_ptr<Tfdm> dm;
+    std::unique_ptr<TfdmArt> art;
+    std::unique_ptr<Tprincipal> core;
+    ScriptedDialogService *dialogs = nullptr;
+
+private slots:
+    void initTestCase()
+    {
+        env = std::make_unique<TestEnv>(20);
+        dm = std::make_unique<Tfdm>();
+        art = std::make_unique<TfdmArt>();
+        dialogs = &TestEnv::scriptDialogs();
+        core = std::make_unique<Tprincipal>(QStringList{"velmora", "ENTRADA", "ADMIN", "01", "masterkey", env->location()});
+        QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
+    }
+    void init() { dialogs->clear(); }
+    void cleanupTestCase()
+    {
+        core.reset();
+        art.reset();
+        dm.reset();
+        env.reset();
+    }
+
+    void figures()
+    {
+        // Consumption tax already inside the cost: (1190 - 100) x 1.19 + 100.
+        QCOMPARE(mas_impuestos(1190, 19, 100, true), 1397.10);
+        QCOMPARE(mas_impuestos(1000, 19, 0, false), 1190.0);
+        QCOMPARE(mas_impuestos(1000, 19, 50, false), 1240.0);
+        // Third-party stock: whole number, then the unit's consumption tax (50 x 12).
+        QCOMPARE(mas_impuestos_entero(1000, 19, 0), 1190.0);
+        QCOMPARE(mas_impuestos_entero(1000, 19, 50 * 12), 1790.0);
+        // Price totals by the company's rounding digit.
+        QCOMPARE(Tfconsprecios::total_mostrado(12345, 2), 12300.0);
+        QCOMPARE(Tfconsprecios::total_mostrado(12345, 5), 12350.0);
+        QCOMPARE(Tfconsprecios::total_mostrado(12345.4, 0), 12345.0);
+        // Supplier list: a half to the even neighbour.
+        QCOMPARE(costo_con_impuestos(100, 19), 119.0);
+        QCOMPARE(costo_con_impuestos(10.5, 0), 10.0);
+        // Sales per customer opened on 10 March 2026.
+        QCOMPARE(rango_ventas_cliente(QDate(2026, 3, 10)), qMakePair(QDate(2025, 3, 1), QDate(2026, 3, 31)));
+        QCOMPARE(mes_de(QDate(2026, 3, 15)), qMakePair(QDate(2026, 3, 1), QDate(2026, 3, 31)));
+    }
+
+    void openDocument_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<bool>("importacion");
+        QTest::addColumn<QString>("clase");
+        QTest::newRow("entry") << 11 << false << "Tfedtentrada";
+        QTest::newRow("exit") << 12 << false << "Tfedtsalidas";
+        QTest::newRow("transfer") << 13 << false << "Tfedttraslado";
+        QTest::newRow("purchase invoice") << 21 << false << "Tfconsfactcomp";
+        QTest::newRow("sales invoice") << 31 << false << "Tfconsfactventa";
+        QTest::newRow("sales return") << 33 << false << "Tfconsdevolucion";
+        QTest::newRow("import invoice, movements") << 137 << true << "TFconsfactpro";
+        QTest::newRow("import invoice, cost history") << 137 << false << "";
+        QTest::newRow("quote") << 35 << true << "";
+        QTest::newRow("voucher") << 1 << true << "";
+    }
+    void openDocument()
+    {
+        QFETCH(int, tipo);
+        QFETCH(bool, importacion);
+        QFETCH(QString, clase);
+        fdm->id_documento_slot(tipo).clear();
+        QString abierta;
+        const bool abre = abra_documento(tipo, 77, importacion, [&](const QString &c) { abierta = c; });
+        QCOMPARE(abre, !clase.isEmpty());
+        QCOMPARE(abierta, clase);
+        QCOMPARE(fdm->id_documento_encontrado(tipo), clase.isEmpty() ? QString() : QStringLiteral("77"));
+        fdm->id_documento_slot(tipo).clear();
+    }
+
+    void costFile_data()
+    {
+        QTest::addColumn<QByteArray>("datos");
+        QTest::addColumn<QList<QStringList>>("registros");
+        QTest::newRow("four fields") << QByteArray("A1,125.50,X-77,UND\r\n") << QList<QStringList>{{"A1", "125.50", "X-77", "UND"}};
+        QTest::newRow("quoted comma") << QByteArray("A1,10,\"X,77\",UND\n")
+                                      << QList<QStringList>{{"A1", "10", "X,77", "UND"}};
+        QTest::newRow("last line without end") << QByteArray("A1,1\nA2,2") << QList<QStringList>{{"A1", "1"}, {"A2", "2"}};
+        QTest::newRow("carriage returns only") << QByteArray("A1,1\rA2,2\r") << QList<QStringList>{{"A1", "1"}, {"A2", "2"}};
+        QTest::newRow("doubled quote adds nothing") << QByteArray("A\"\"1,5\n") << QList<QStringList>{{"A1", "5"}};
+        QTest::newRow("a line end inside quotes ends the record") << QByteArray("A1,\"5\n6\"\n")
+                                                                 << QList<QStringList>{{"A1", "5"}, {"6"}};
+        QTest::newRow("empty lines") << QByteArray("\r\n\r\nA1,1\r\n") << QList<QStringList>{{""}, {""}, {"A1", "1"}};
+    }
+    void costFile()
+    {
+        QFETCH(QByteArray, datos);
+        QFETCH(QList<QStringList>, registros);
+        QCOMPARE(Delimitado::lea(datos), registros);
+        QCOMPARE(Delimitado::lea(QByteArray(300, 'x')).value(0).value(0).size(), 255);
+        // Records without code or cost are left out of the cost list.
+        QCOMPARE(lea_costos("A1,\n,5\nA2,3\n").size(), 1);
+    }
+
+    void supplierCatalogue()
+    {
+        const QString nit = QStringLiteral("800999111");
+        env->companySql("DELETE FROM PROVEEDOR_ARTICULO WHERE TERC_NIT = ?", {nit});
+        env->companySql("INSERT INTO PROVEEDOR_ARTICULO (TERC_NIT, ARTI_COD, PVAR_COD, PVAR_COSTO, PVAR_UNIDAD) "
+                        "VALUES (?, 'A000002', 'OLD', 1, 'CAJ')", {nit});
+        TArtxprov p(nit);
+        const QDate fecha(2026, 12, 10);
+        const QByteArray archivo = "A000001,125.50,X-77,UND\r\n"
+                                   "A000002,\"9.5\",\"R,2\"\r\n"
+                                   "NO-EXISTE,3,Z,UND\r\n"
+                                   "A000003,7";
+        const TArtxprov::Importacion r = p.importe(archivo, fecha);
+        QCOMPARE(r.escritas, 3);
+        QCOMPARE(r.omitidas, 1);
+        QVERIFY(r.error.isEmpty());
+        auto fila = [&](const char *a) {
+            return fdm->Velmora.selectRow("SELECT PVAR_COSTO, PVAR_COD, PVAR_UNIDAD, PVAR_FECHA, PVAR_DES FROM PROVEEDOR_ARTICULO "
+                                          "WHERE TERC_NIT = ? AND ARTI_COD = ?",
+                                          {nit, QString::fromLatin1(a)});
+        };
+        QCOMPARE(fila("A000001").mid(0, 4), (QVariantList{125.50, "X-77", "UND", fecha}));
+        QCOMPARE(fila("A000001").value(4).toString(), fdmart->desc_articulo("A000001"));
+        // The comma inside quotes stays; a missing unit keeps the stored one.
+        QCOMPARE(fila("A000002").mid(0, 3), (QVariantList{9.5, "R,2", "CAJ"}));
+        QCOMPARE(fila("A000003").value(0).toDouble(), 7.0); // the last line without its end
+        QVERIFY(fila("NO-EXISTE").isEmpty());
+        // A cost that is not a number stops the import.
+        QVERIFY(p.importe("A000004,1,0\n", fecha).error.isEmpty());
+        QCOMPARE(p.importe("A000005,doce\n", fecha).error, QStringLiteral("'doce' no es un valor numérico válido."));
+
+        // Change and removal reach the supplier's row of the article, or nothing.
+        QVERIFY(p.cambie("A000001", "NEW", 130, fecha, "D"));
+        QCOMPARE(fila("A000001").value(1).toString(), QStringLiteral("NEW"));
+        QVERIFY(!p.cambie("A000009", "X", 1, fecha, "D"));
+        QVERIFY(!p.remueva("A000009"));
+        QCOMPARE(fdm->Velmora.scalar("SELECT COUNT(*) FROM PROVEEDOR_ARTICULO WHERE TERC_NIT = ?", {nit}).toInt(), 4);
+        QVERIFY(p.remueva("A000003"));
+        QVERIFY(fila("A000003").isEmpty());
+
+        // Scale lines follow the header's stored lines, whoever added them.
+        const int e = p.nueva_escala("A000001", fecha);
+        QCOMPARE(p.nueva_linea(e, 1, 100), 1);
+        QCOMPARE(TArtxprov(nit).nueva_linea(e, 10, 90), 2);
+        QCOMPARE(p.nueva_linea(e, 50, 80), 3);
+        const auto h = fdm->Velmora.select("SELECT FECHA, PRECIO FROM ESCALA_COSTOS_HISTORIA(?, ?, ?, ?, 0, ?)",
+                                           {nit, "A000001", QDate(2026, 1, 1), QDate(2026, 12, 31), 12.0});
+        QCOMPARE(h.size(), 1);
+        QCOMPARE(h[0], (QVariantList{fecha, 90.0}));
+    }
+
+    void movementsWindow()
+    {
+        // The demo's first article: entry, exit and invoice in the ledger.
+        fdm->articulo_seleccionado = QStringLiteral("A000001");
+        Tfmovarti w;
+        QVERIFY(fdm->articulo_seleccionado.isEmpty());
+        const auto mes = mes_de(fdm->hoy());
+        QCOMPARE(w.desde()->date(), mes.first);
+        QCOMPARE(w.hasta()->date(), mes.second);
+        QVERIFY(!w.datos()->active()); // nothing before the first calculation
+        w.desde()->setDate(QDate(2020, 1, 1));
+        w.hasta()->setDate(QDate(2030, 12, 31));
+        w.Calcula();
+        ClientDataSet *d = w.datos();
+        QVERIFY(d->recordCount() >= 2);
+        double saldo = 0;
+        for (int r = 0; r < d->recordCount(); ++r) {
+            saldo += d->rowValue(r, d->fieldIndex("CANTENT")).toDouble() - d->rowValue(r, d->fieldIndex("CANTSAL")).toDouble();
+            QCOMPARE(d->rowValue(r, d->fieldIndex("SALDOC")).toDouble(), saldo);
+        }
+        QCOMPARE(saldo, fdm->Velmora.scalar("SELECT SUM(MVAR_CANT) FROM MOVIMIENTO_ARTICULO WHERE ARTI_COD = 'A000001'").toDouble());
+        // Without the kardex the cost columns are hidden and empty; the NIIF box waits for it.
+        QVERIFY(w.grilla()->isColumnHidden(7));
+        QVERIFY(!w.niif()->isEnabled());
+        w.kardex()->setChecked(true);
+        QVERIFY(!w.grilla()->isColumnHidden(7) && w.niif()->isEnabled());
+    }
+
+    void stockWindow()
+    {
+        fdm->articulo_consulta = QStringLiteral("A000001");
+        fdmart->bodega_existencia = QStringLiteral("01");
+        TFExistencias w;
+        QVERIFY(fdm->articulo_consulta.isEmpty());
+        QCOMPARE(w.fecha()->date(), fdm->hoy());
+        QVERIFY(w.datos()->recordCount() >= 1);
+        QCOMPARE(w.datos()->text("BODEGA").trimmed(), QStringLiteral("01"));
+        // The last cost and its figure with taxes.
+        const double ultimo = fdmart->ultimo_costo("A000001", w.unidad()->currentText(), w.fecha()->date());
+        QCOMPARE(w.precio()->text(), QString::number(ultimo, 'f', 2));
+        w.precio()->clear();
+        emit w.precio()->editingFinished();
+        QCOMPARE(dialogs->texts(), QStringList{"Digite el precio unitario de compra."});
+    }
+};
+
+QTEST_MAIN(TstConsultasArticulo)
+#include "tst_consultasarticulo.moc"

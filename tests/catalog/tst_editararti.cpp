@@ -1,0 +1,236 @@
+// The article change on real databases: the store product bodies against golden files, the
+// store exchange with a stand-in server (create, refusal), the replicated update with a company
+// that lacks the article, the medicine data that refuse the save, and the neighbours.
+
+#include "tests/support/testenv.h"
+#include "tests/support/testservers.h"
+#include "catalog/dmart.h"
+#include "catalog/editararti.h"
+#include "catalog/tienda.h"
+#include "catalog/ui/editararti.h"
+#include "platform/clientdataset.h"
+#include "platform/dialogservice.h"
+#include "platform/fbconnection.h"
+#include "platform/httpclient.h"
+#include "shell/dm.h"
+#include "shell/principal.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QtTest>
+
+using namespace testservers;
+
+class TstEditararti : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestCa> ca;
+    std::unique_ptr<TestHttpsServer> server;
+    std::unique_ptr<TestEnv> env;
+    std::unique_ptr<Tfdm> dm;
+    std::unique_ptr<TfdmArt> art;
+    std::unique_ptr<Tprincipal> core;
+    ScriptedDialogService *dialogs = nullptr;
+
+    void config(const char *cat, const char *prop, const QString &valor)
+    {
+        env->companySql("UPDATE OR INSERT INTO CONFIGURACION VALUES ('INVENTARIO', ?, ?, ?) "
+                        "MATCHING (CONF_MODULO, CONF_CATEGORIA, CONF_PROPIEDAD)",
+                        {QString::fromUtf8(cat), QString::fromUtf8(prop), valor});
+        dm->cargue_configuracion();
+    }
+    static QByteArray golden(const char *nombre)
+    {
+        QFile f(QStringLiteral(VELMORA_TEST_SUPPORT_DIR "/../catalog/datos/") + QString::fromLatin1(nombre));
+        if (!f.open(QIODevice::ReadOnly)) return "missing " + QByteArray(nombre);
+        return f.readAll().trimmed();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        ca = std::make_unique<TestCa>();
+        server = std::make_unique<TestHttpsServer>(*ca);
+        env = std::make_unique<TestEnv>(10);
+        env->setSetting(HttpClient::caBundleKey(), ca->caFile());
+        QVERIFY(QDir().mkpath(env->location() + "/datos/02"));
+        QVERIFY(QFile::copy(env->companyDb("01"), env->companyDb("02")));
+        dm = std::make_unique<Tfdm>();
+        art = std::make_unique<TfdmArt>();
+        dialogs = &TestEnv::scriptDialogs();
+        core = std::make_unique<Tprincipal>(QStringList{"velmora", "ENTRADA", "ADMIN", "01", "masterkey", env->location()});
+        QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
+        env->companySql("UPDATE OR INSERT INTO GRUPO (GRUP_COD, GRUP_NOM) VALUES ('G9', 'Herramientas \"pro\"') MATCHING (GRUP_COD)");
+        env->companySql("UPDATE OR INSERT INTO SUBGRUPO (GRUP_COD, SUBG_COD, SUBG_NOM) VALUES ('G9', 'S1', 'Llaves & dados') "
+                        "MATCHING (GRUP_COD, SUBG_COD)");
+        env->companySql("UPDATE OR INSERT INTO MARCAS (MARC_COD, MARC_NOM) VALUES ('M9', 'Acmé') MATCHING (MARC_COD)");
+        env->companySql("INSERT INTO ARTICULO (ARTI_COD, ARTI_DES, ARTI_UNIDAD, GRUP_COD, SUBG_COD, MARC_COD, ARTI_EXIST) "
+                        "VALUES ('T1', 'Llave 3/8\" <inox>', 'UND', 'G9', 'S1', 'M9', 'N')");
+    }
+    void init()
+    {
+        dialogs->clear();
+        dialogs->answers.clear();
+        server->clearRequests();
+    }
+    void cleanupTestCase()
+    {
+        if (dm) dm->ConReplica.disconnect();
+        core.reset();
+        art.reset();
+        dm.reset();
+        env.reset();
+        server.reset();
+    }
+
+    void productBodies()
+    {
+        TTienda::Producto p = TTienda::lea("T1");
+        QCOMPARE(TTienda::cuerpo(p, false), golden("producto_sin_fotos.json"));
+        p.fotos = {QByteArray("abc"), QByteArray(), QByteArray("\x01\x02\xff", 3)};
+        QCOMPARE(TTienda::cuerpo(p, false), golden("producto_tres_fotos.json"));
+        p.fotos.clear();
+        p.idtienda = QStringLiteral("8812");
+        p.exist = QStringLiteral("B");
+        QCOMPARE(TTienda::cuerpo(p, true), golden("producto_actualizacion.json"));
+    }
+
+    void storeExchange()
+    {
+        // The store address is composed as https:// + credential + "." + setting.
+        config("ARTICULOS", "API KEY SHOPIFY", "127.0.0");
+        config("ARTICULOS", "URL WEBSERVICE SHOPIFY", QStringLiteral("1:%1/admin/").arg(server->port()));
+        server->answer(500, "{\"errors\":\"boom\"}", QStringLiteral("application/json"));
+        QCOMPARE(TTienda::publique("T1", false), TTienda::Resultado::Error);
+        QCOMPARE(dialogs->texts(), QStringList{"Error:{\"errors\":\"boom\"}"});
+        QVERIFY(fdm->Velmora.scalar("SELECT ARTI_IDTIENDA FROM ARTICULO WHERE ARTI_COD = 'T1'").toString().isEmpty());
+
+        dialogs->clear();
+        server->clearRequests();
+        server->answer(201, "{\"product\":{\"id\":632910392,\"title\":\"x\",\"variants\":[{\"id\":808950810,\"sku\":\"T1\"}]}}",
+                       QStringLiteral("application/json"));
+        QCOMPARE(TTienda::publique("T1", false), TTienda::Resultado::Creado);
+        QCOMPARE(dialogs->texts(), QStringList{"Articulo correctamente creado en Shopify con ID 808950810"});
+        const auto ids = fdm->Velmora.selectRow("SELECT ARTI_IDTIENDA, ARTI_IDVARIANT FROM ARTICULO WHERE ARTI_COD = 'T1'");
+        QCOMPARE(ids, (QVariantList{"632910392", "808950810"}));
+        const auto reqs = server->requests();
+        QCOMPARE(reqs.size(), 1);
+        QVERIFY(reqs[0].requestLine.contains("/admin/products.json"));
+        // Nothing changed: an article already in the store is not sent again.
+        server->clearRequests();
+        QCOMPARE(TTienda::publique("T1", false), TTienda::Resultado::Omitido);
+        QVERIFY(server->requests().isEmpty());
+        config("ARTICULOS", "API KEY SHOPIFY", "");
+    }
+
+    void replicatedUpdate()
+    {
+        config("ARTICULOS", "REPLICAR CAMBIOS EN ARTICULOS", "SI");
+        config("ARTICULOS", "NOMBRE DE USUARIO PARA REPLICACION DE ARTICULOS", "SYSDBA");
+        env->companySql("UPDATE REPLICA_COMPANIA SET RPCO_ACTIVA = 'N'");
+        env->companySql("UPDATE OR INSERT INTO REPLICA_COMPANIA (RPCO_COD, RPCP_NOMBRE, RPCO_SERVIDOR, RPCO_ACTIVA) VALUES "
+                        "('02', 'COMPANIA NORTE', ?, 'S') MATCHING (RPCO_COD)", {env->location()});
+        FbConnection otra("otra");
+        otra.setDatabase(env->companyDb("02"));
+        otra.setUser("SYSDBA");
+        otra.connect();
+        otra.execute("UPDATE ARTICULO SET SUBG_COD = 'ZZ', ARTI_PRECIO = 5 WHERE ARTI_COD = 'A000002'");
+
+        // Present there: updated; an empty subgroup here leaves theirs alone; the price only by its key.
+        TEditararti e;
+        QVERIFY(e.cargue("A000002"));
+        e.CArticulo().setValue("ARTI_DES", QStringLiteral("DESCRIPCION NUEVA"));
+        e.CArticulo().setValue("SUBG_COD", QVariant());
+        e.CArticulo().setValue("ARTI_PRECIO", 999.0);
+        QCOMPARE(e.grabe(), TEditararti::Grabado::Hecho);
+        auto remoto = [&](const char *c) {
+            return otra.selectRow("SELECT ARTI_DES, SUBG_COD, ARTI_PRECIO FROM ARTICULO WHERE ARTI_COD = ?", {QString::fromLatin1(c)});
+        };
+        QCOMPARE(remoto("A000002").value(0).toString(), QStringLiteral("DESCRIPCION NUEVA"));
+        QCOMPARE(remoto("A000002").value(1).toString().trimmed(), QStringLiteral("ZZ"));
+        QCOMPARE(remoto("A000002").value(2).toDouble(), 5.0);
+        config("ARTICULOS", "INCLUIR PRECIO MINIMO EN LA REPLICACION DEL ARTICULO", "SI");
+        QVERIFY(e.cargue("A000002"));
+        QCOMPARE(e.grabe(), TEditararti::Grabado::Hecho);
+        QCOMPARE(remoto("A000002").value(2).toDouble(), 999.0);
+
+        // Missing there: nothing is created, the company is queued with "A" and named.
+        dialogs->clear();
+        QVERIFY(e.cargue("T1"));
+        QCOMPARE(e.grabe(), TEditararti::Grabado::Hecho);
+        QVERIFY(remoto("T1").isEmpty());
+        QCOMPARE(dialogs->texts(), QStringList{"El artículo T1 no existe en COMPANIA NORTE; quedó pendiente de replicar."});
+        const auto cola = fdm->Velmora.select("SELECT RPAE_CIA, RPAE_TIPO, ARTI_COD FROM REPLICA_ARTICULO_ESTADO");
+        QCOMPARE(cola.size(), 1);
+        QCOMPARE(cola[0], (QVariantList{"02", "A", "T1"}));
+        otra.disconnect();
+        env->companySql("DELETE FROM REPLICA_ARTICULO_ESTADO");
+        config("ARTICULOS", "REPLICAR CAMBIOS EN ARTICULOS", "NO");
+    }
+
+    void medicineDataRefuseTheSave()
+    {
+        config("ARTICULOS", "DATOS DE CONTROL DE MEDICAMENTOS OBLIGATORIOS", "SI");
+        TEditararti e;
+        QVERIFY(e.cargue("A000003"));
+        e.CArticulo().setValue("ARTI_INVIMA", QStringLiteral("INV-1"));
+        e.CArticulo().setValue("ARTI_DES", QStringLiteral("NO DEBE GRABARSE"));
+        QCOMPARE(e.grabe(), TEditararti::Grabado::Rechazado);
+        QCOMPARE(dialogs->texts(), QStringList{"Debe indicar el nivel de riesgo"});
+        QVERIFY(fdm->Velmora.scalar("SELECT ARTI_DES FROM ARTICULO WHERE ARTI_COD = 'A000003'").toString() != "NO DEBE GRABARSE");
+        e.CArticulo().setValue("ARTI_NIVRIES", 2);
+        e.CArticulo().setValue("ARTI_INVRIES", QStringLiteral("R"));
+        e.CArticulo().setValue("ARTI_CODATC", QStringLiteral("N02"));
+        QCOMPARE(e.grabe(), TEditararti::Grabado::Hecho);
+        QCOMPARE(fdm->Velmora.scalar("SELECT ARTI_DES FROM ARTICULO WHERE ARTI_COD = 'A000003'").toString(),
+                 QStringLiteral("NO DEBE GRABARSE"));
+        config("ARTICULOS", "DATOS DE CONTROL DE MEDICAMENTOS OBLIGATORIOS", "NO");
+    }
+
+    void neighboursAndUnknownCode()
+    {
+        fdm->orden_articulos = QStringLiteral("CODIGO");
+        TEditararti e;
+        QVERIFY(e.cargue("A000002"));
+        QCOMPARE(e.vecino(true), QStringLiteral("A000003"));
+        QCOMPARE(e.vecino(false), QStringLiteral("A000001"));
+        QVERIFY(!e.cargue("NO-EXISTE"));
+        QCOMPARE(dialogs->texts(), QStringList{"Código NO-EXISTE no encontrado"});
+        QCOMPARE(e.codigo(), QStringLiteral("A000002"));
+        const QString ultimo = fdm->Velmora.scalar("SELECT MAX(ARTI_COD) FROM ARTICULO").toString().trimmed();
+        QVERIFY(e.cargue(ultimo));
+        QVERIFY(e.vecino(true).isEmpty());
+    }
+
+    void windowAsksBeforeDroppingEdits()
+    {
+        fdm->articulo_seleccionado = QStringLiteral("A000004");
+        TFEditararti w;
+        QVERIFY(fdm->articulo_seleccionado.isEmpty());
+        QCOMPARE(w.codigo()->text(), QStringLiteral("A000004"));
+        QVERIFY(!w.cambios());
+        auto *des = qobject_cast<QLineEdit *>(w.campo("ARTI_DES"));
+        des->setText(QStringLiteral("EDITADO SIN GRABAR"));
+        QVERIFY(w.cambios());
+        // Typing another code asks; "No" discards and loads it.
+        dialogs->answers = {DialogService::No};
+        w.codigo()->setText(QStringLiteral("A000005"));
+        emit w.codigo()->editingFinished();
+        QCOMPARE(dialogs->texts(), QStringList{"El artículo A000004 tiene cambios sin grabar. ¿Desea grabarlos?"});
+        QCOMPARE(w.core().codigo(), QStringLiteral("A000005"));
+        QVERIFY(fdm->Velmora.scalar("SELECT ARTI_DES FROM ARTICULO WHERE ARTI_COD = 'A000004'").toString() != "EDITADO SIN GRABAR");
+        // "Yes" saves before leaving.
+        dialogs->clear();
+        des->setText(QStringLiteral("EDITADO Y GRABADO"));
+        dialogs->answers = {DialogService::Yes};
+        w.codigo()->setText(QStringLiteral("A000004"));
+        emit w.codigo()->editingFinished();
+        QCOMPARE(fdm->Velmora.scalar("SELECT ARTI_DES FROM ARTICULO WHERE ARTI_COD = 'A000005'").toString(),
+                 QStringLiteral("EDITADO Y GRABADO"));
+        QCOMPARE(w.core().codigo(), QStringLiteral("A000004"));
+    }
+};
+
+QTEST_MAIN(TstEditararti)
+#include "tst_editararti.moc"
