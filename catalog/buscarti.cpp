@@ -18,8 +18,10 @@ QString modulo_de_acceso()
 void TBuscarti::tome_apertura()
 {
     modulo_acceso = modulo_de_acceso();
-    mantenimiento = fdm->modo_mantenimiento;
+    // The main menu opens the search for maintenance with either flag.
+    mantenimiento = fdm->modo_mantenimiento || fdm->modo_consulta;
     fdm->modo_mantenimiento = false;
+    fdm->modo_consulta = false;
     ventas = fdm->busqueda_ventas;
     fdm->busqueda_ventas = false;
     texto_inicial.clear();

@@ -1,8 +1,9 @@
 // The dialog service of a session with a screen: Qt's message boxes, file and input dialogs
-// over the active window.
+// over the active window, their buttons in the system's words.
 
 #include "platform/dialogservice.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -36,6 +37,20 @@ int fromQt(int b)
     }
 }
 
+// The buttons in the system's words, whatever translation Qt has loaded.
+void textos_botones(QMessageBox &box)
+{
+    static const struct
+    {
+        QMessageBox::StandardButton boton;
+        const char *texto;
+    } kTextos[] = {{QMessageBox::Ok, "Aceptar"},  {QMessageBox::Cancel, "Cancelar"}, {QMessageBox::Yes, "Sí"},
+                   {QMessageBox::No, "No"},       {QMessageBox::Abort, "Abortar"},   {QMessageBox::Retry, "Reintentar"},
+                   {QMessageBox::Ignore, "Ignorar"}};
+    for (const auto &t : kTextos)
+        if (QAbstractButton *b = box.button(t.boton)) b->setText(QString::fromUtf8(t.texto));
+}
+
 QMessageBox::Icon qtIcon(DialogService::Icon i)
 {
     switch (i) {
@@ -55,6 +70,7 @@ void QtDialogService::message(Icon icon, const QString &text, const QString &tit
     if (icon == Error) m_hadError = true;
     QMessageBox box(qtIcon(icon), title.isEmpty() ? QApplication::applicationDisplayName() : title, text,
                     QMessageBox::Ok, QApplication::activeWindow());
+    textos_botones(box);
     box.exec();
 }
 
@@ -63,6 +79,7 @@ int QtDialogService::ask(Icon icon, const QString &text, int buttons, int defaul
     QMessageBox box(qtIcon(icon), title.isEmpty() ? QApplication::applicationDisplayName() : title, text,
                     toQt(buttons), QApplication::activeWindow());
     box.setDefaultButton(QMessageBox::StandardButton(int(toQt(defaultButton))));
+    textos_botones(box);
     return fromQt(box.exec());
 }
 
@@ -86,8 +103,13 @@ QString QtDialogService::saveFileName(const QString &caption, const QString &dir
 
 bool QtDialogService::inputText(const QString &caption, const QString &prompt, QString &value)
 {
-    bool ok = false;
-    QString v = QInputDialog::getText(QApplication::activeWindow(), caption, prompt, QLineEdit::Normal, value, &ok);
-    if (ok) value = v;
-    return ok;
+    QInputDialog d(QApplication::activeWindow());
+    d.setWindowTitle(caption);
+    d.setLabelText(prompt);
+    d.setTextValue(value);
+    d.setOkButtonText(QStringLiteral("Aceptar"));
+    d.setCancelButtonText(QStringLiteral("Cancelar"));
+    if (d.exec() != QDialog::Accepted) return false;
+    value = d.textValue();
+    return true;
 }

@@ -7,6 +7,8 @@
 #include "platform/fbquery.h"
 
 #include <QDate>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 Tfdm *fdm = nullptr;
 VELMORA_REGISTER_DATAMODULE(1, Tfdm, fdm);
@@ -192,8 +194,17 @@ QString Tfdm::traduzca_error(const QString &M, ClientDataSet *ds, bool proveedor
     if (M.left(9) == QLatin1String("dbExpress")) {
         if (M.contains(QLatin1String("Your user name and password are not defined")))
             return QStringLiteral("El nombre de Usuario o la clave son incorrectas.");
-        if (M.contains(QLatin1String("I/O error for file")))
-            return QStringLiteral("No se encontró el archivo o la ruta ") + quoted();
+        if (M.contains(QLatin1String("I/O error for file"))) {
+            // A file that is there but cannot be read as a database is not a missing file.
+            const QString archivo = quoted();
+            if (!archivo.isEmpty() && QFileInfo::exists(archivo))
+                return QStringLiteral("El archivo de base de datos %1 está dañado, vacío o no se puede leer.").arg(archivo);
+            return QStringLiteral("No se encontró el archivo o la ruta ") + archivo;
+        }
+        static const QRegularExpression invalida(QStringLiteral("file (.*) is not a valid database"));
+        const QRegularExpressionMatch m = invalida.match(M);
+        if (m.hasMatch())
+            return QStringLiteral("El archivo de base de datos %1 está dañado, vacío o no se puede leer.").arg(m.captured(1));
         if (M.contains(QLatin1String("Unable to complete network request")))
             return QStringLiteral("No se encontró el equipo servidor con nombre ") + quoted();
     }

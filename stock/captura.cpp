@@ -5,6 +5,7 @@
 #include "platform/fbquery.h"
 #include "shell/dm.h"
 #include "stock/dminv.h"
+#include "stock/lineas.h"
 
 #include <algorithm>
 
@@ -78,6 +79,28 @@ void TCapturaDocumento::refresque_listas()
 void TCapturaDocumento::active()
 {
     refresque_listas();
+    if (fdmter && !fdmter->nombre_seleccionado.isEmpty()) {
+        encabezado.insert(m_documento->columna_nomterc, fdmter->nombre_seleccionado);
+        encabezado.insert(m_documento->columna_nit, fdmter->nit_seleccionado);
+        fdmter->nombre_seleccionado.clear();
+        fdmter->nit_seleccionado.clear();
+    }
+}
+
+bool TCapturaDocumento::asigne_serial(int fila, const QString &texto)
+{
+    if (fila < 0 || fila >= seriales.size()) return false;
+    QVariantMap &s = seriales[fila];
+    const QString serial = texto.trimmed();
+    const QString msg = TLineasDocumento::valide_serial(seriales, fila, s.value(QStringLiteral("SEDO_ARTICULO")).toString(),
+                                                        s.value(QStringLiteral("SEDO_BOD")).toString(), serial);
+    if (!msg.isEmpty()) {
+        dialogs().message(DialogService::Information, msg);
+        s.insert(QStringLiteral("SEDO_SERIAL"), QString());
+        return false;
+    }
+    s.insert(QStringLiteral("SEDO_SERIAL"), serial);
+    return true;
 }
 
 bool TCapturaDocumento::existe_bodega(const QString &codigo) const

@@ -54,8 +54,13 @@ public:
     bool existe_bodega(const QString &codigo) const;
     void refresque_listas();
 
-    // Activation: refreshes the lists; the kind takes its hand-overs after it.
+    // Activation: refreshes the lists and takes the third party chosen in the third-party list;
+    // the kind takes its own hand-overs after it.
     void active();
+
+    // A serial typed on row `fila` of `seriales`: kept when the check accepts it, emptied after
+    // the refusal message otherwise.
+    bool asigne_serial(int fila, const QString &serial);
 
     // Field changes, each with its rule.
     void aplique_prefijo(const QString &prefijo);

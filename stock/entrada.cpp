@@ -215,6 +215,15 @@ bool TEntrada::active()
     return true;
 }
 
+QStringList TEntrada::prefijos_salida()
+{
+    QStringList r;
+    for (const QVariantList &p : fdm->Velmora.select(
+             QStringLiteral("SELECT PREF_PRE FROM PREFIJOS WHERE TIDO_COD = ? AND PREF_ACTIVO = 'S' ORDER BY PREF_PRE"), {12}))
+        r << p.value(0).toString();
+    return r;
+}
+
 void TEntrada::ponga_orden(const QString &id)
 {
     orden_id = id.isEmpty() ? QStringLiteral("0") : id;

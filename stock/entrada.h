@@ -60,6 +60,8 @@ public:
     // the caller loads it.
     bool active();
     QString salida_prefijo, salida_numero; // the exit-copy box
+    // Active prefixes of the exits, for the exit-copy box.
+    static QStringList prefijos_salida();
 
     // Opens the entry (recovering or removing a provisional one); false: no prefix, close.
     bool abra();

@@ -574,6 +574,20 @@ void TEdicionLineas::revalide(int fila)
     m_reglas.recalcule(l, m_variante, impuestos_incluidos());
 }
 
+bool TEdicionLineas::tome_articulo_elegido(int fila)
+{
+    if (fdm->articulo_seleccionado.isEmpty()) return false;
+    const QString codigo = fdm->articulo_seleccionado;
+    fdm->articulo_seleccionado.clear();
+    if (!abierta()) {
+        const int i = fila;
+        const bool vacia = i < 0 || i >= m_doc.lineas.size() || txt(m_doc.lineas[i], m_reglas.col.articulo).isEmpty();
+        if (vacia || !edite(i)) inserte();
+    }
+    asigne(m_reglas.col.codbar, codigo);
+    return true;
+}
+
 void TEdicionLineas::recalcule_todas()
 {
     const bool imptos = impuestos_incluidos();

@@ -153,6 +153,10 @@ public:
     bool ajuste_seriales();
     // Re-reads a stored line's article data (lot flag, taxes, factor, units, "Ref:" ...).
     void revalide(int fila);
+    // The article chosen in the article search (Tfdm.articulo_seleccionado, then cleared) into
+    // the open line, or else the stored line of grid row `fila` when it holds an article, or else
+    // a new line. False when nothing was chosen.
+    bool tome_articulo_elegido(int fila);
     // Amounts of every stored line again (the taxes-included flag changed).
     void recalcule_todas();
 

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QDate>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -193,7 +194,10 @@ Tfcontabiliza::Tfcontabiliza(QWidget *parent) : QDialog(parent)
     m_modLocal->setColumns(kCampos, kTitulos);
     m_modNiif->setColumns(kCampos, kTitulos);
     m_tabs->setTabEnabled(1, core.niif_habilitado || !core.niif.isEmpty());
-    m_fecha->setText(core.encabezado.text(QStringLiteral("CNTB_FECHA")));
+    // The voucher keeps its date as yyyymmdd text; it is shown as the program shows dates.
+    const QString fecha = core.encabezado.text(QStringLiteral("CNTB_FECHA")).trimmed();
+    const QDate dia = QDate::fromString(fecha, QStringLiteral("yyyyMMdd"));
+    m_fecha->setText(dia.isValid() ? dia.toString(QStringLiteral("yyyy/MM/dd")) : fecha);
     m_comprobante->setText(core.encabezado.text(QStringLiteral("CNTB_TIPOCOMP")) + QStringLiteral("  ") +
                            core.encabezado.text(QStringLiteral("CNTB_PREFCNT")));
     m_numero->setText(core.encabezado.text(QStringLiteral("CNTB_NUMERO")));
@@ -225,9 +229,14 @@ Tfcontabiliza::Tfcontabiliza(QWidget *parent) : QDialog(parent)
         if (!nit.isEmpty() && core.nombre_mandante.isEmpty())
             dialogs().info(QStringLiteral("Tercero Inactivo o no encontrado."));
     });
-    const int anchos[] = {70, 75, 40, 35, 120, 50, 55, 60, 40, 85, 85};
+    // Widths in characters, so account codes, NITs, concepts and amounts show whole.
+    const int caracteres[] = {12, 14, 6, 6, 32, 10, 9, 13, 6, 15, 15};
+    const int digito = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    int total = 0;
     for (QTableView *g : {m_gridLocal, m_gridNiif})
-        for (int c = 0; c < 11; ++c) g->setColumnWidth(c, anchos[c]);
+        for (int c = 0; c < 11; ++c) g->setColumnWidth(c, caracteres[c] * digito + 12);
+    for (int c = 0; c < 11; ++c) total += caracteres[c] * digito + 12;
+    resize(std::max(width(), total + 40), std::max(height(), 440));
     m_tabs->setCurrentIndex(core.pagina_niif ? 1 : 0);
     connect(m_tabs, &QTabWidget::currentChanged, this, &Tfcontabiliza::pagina_cambiada);
     refresque();

@@ -84,7 +84,7 @@ TFExistencias::TFExistencias(QWidget *parent)
       m_ds(std::make_unique<ClientDataSet>()), m_lotes(std::make_unique<ClientDataSet>()),
       m_seriales(std::make_unique<ClientDataSet>())
 {
-    resize(714, 392);
+    tamano(714, 392);
     m_articulo = fdm->articulo_consulta;
     m_bodega = fdmart ? fdmart->bodega_existencia.trimmed() : QString();
     QDate fecha = QDate::fromString(fdm->fecha_existencia, QStringLiteral("yyyy/MM/dd"));

@@ -2,11 +2,48 @@
 #include "shell/dm.h"
 
 #include <QGuiApplication>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPainter>
+#include <QPixmap>
+#include <QTranslator>
 
 TAplicacion::TAplicacion(int &argc, char **argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Inventario Velmora 2026"));
     setApplicationDisplayName(QStringLiteral("Inventario Velmora 2026"));
+    // Calendars, numbers and Qt's own texts (buttons, file and print dialogs) in Colombian Spanish.
+    const QLocale colombia(QLocale::Spanish, QLocale::Colombia);
+    QLocale::setDefault(colombia);
+    auto *qt = new QTranslator(this);
+    const QString carpeta = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (qt->load(colombia, QStringLiteral("qt"), QStringLiteral("_"), carpeta) ||
+        qt->load(colombia, QStringLiteral("qtbase"), QStringLiteral("_"), carpeta))
+        installTranslator(qt);
+    setWindowIcon(icono());
+}
+
+QIcon TAplicacion::icono()
+{
+    // The program's mark: a white "V" on the suite's blue, drawn at the sizes window managers ask.
+    QIcon icono;
+    for (int lado : {16, 24, 32, 48, 64, 128}) {
+        QPixmap p(lado, lado);
+        p.fill(Qt::transparent);
+        QPainter g(&p);
+        g.setRenderHint(QPainter::Antialiasing);
+        g.setPen(Qt::NoPen);
+        g.setBrush(QColor(0x1f, 0x4e, 0x8c));
+        g.drawRoundedRect(QRectF(0, 0, lado, lado), lado / 6.0, lado / 6.0);
+        QPen trazo(Qt::white, lado / 8.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        g.setPen(trazo);
+        g.drawPolyline(QPolygonF{QPointF(lado * 0.25, lado * 0.25), QPointF(lado * 0.5, lado * 0.78),
+                                 QPointF(lado * 0.75, lado * 0.25)});
+        g.end();
+        icono.addPixmap(p);
+    }
+    return icono;
 }
 
 bool TAplicacion::notify(QObject *receiver, QEvent *event)

@@ -1,338 +1,41 @@
 #include "stock/ui/edtentrada.h"
 
-#include "parties/ui/comunes.h"
-#include "shell/ui/ventanas.h"
-#include "platform/datasetmodel.h"
-#include "platform/dbgrid.h"
 #include "platform/windowregistry.h"
-#include "shell/dm.h"
 #include "stock/entrada.h"
-
-#include <QCheckBox>
-#include <QCoreApplication>
-#include <QFrame>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QTimer>
-#include <QToolButton>
-#include <QVBoxLayout>
-
-using namespace Ventanas;
 
 VELMORA_REGISTER_WINDOW(Tfedtentrada);
 
 namespace {
-// The window sees the function keys before the focused control, and Enter moves on like Tab.
-class Teclas : public QObject
-{
-public:
-    explicit Teclas(Tfedtentrada *w) : QObject(w), m_w(w) {}
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        if (e->type() != QEvent::KeyPress) return false;
-        auto *k = static_cast<QKeyEvent *>(e);
-        const int key = k->key();
-        if ((key >= Qt::Key_F1 && key <= Qt::Key_F12) || key == Qt::Key_Escape) {
-            QCoreApplication::sendEvent(m_w, k);
-            return true;
-        }
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !qobject_cast<QPushButton *>(o)) {
-            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-            QCoreApplication::sendEvent(o, &tab);
-            return true;
-        }
-        return false;
-    }
+QString t(const char *s) { return QString::fromUtf8(s); }
 
-private:
-    Tfedtentrada *m_w;
-};
+TfedtDocumento::Textos textos_entrada()
+{
+    using C = TfedtDocumento::Campo;
+    TfedtDocumento::Textos x;
+    x.clase = t("Tfedtentrada");
+    x.titulo = t("Consulta de Entradas de mercancía");
+    x.campos = {{t("prefijo"), t("Prefijo: "), t("PREF_PRE"), C::Texto, 0, 1, 1, 80},
+                {t("numero"), t("Número: "), t("ENTR_NUMERO"), C::Texto, 0, 3, 1, 110},
+                {t("fecha"), t("Fecha:"), t("ENTR_FECHA"), C::Fecha, 0, 5, 1, 100},
+                {t("imptos"), t("Imptos incluídos"), t("ENTR_IMPTOS"), C::Casilla, 0, 6, 1, 0},
+                {t("concepto"), t("Concepto:"), t("ENTR_CONC"), C::Texto, 1, 1, 5, 0},
+                {t("orden"), t("Orden Inv.:"), t("ENTR_ORDEN"), C::Texto, 1, 7, 1, 0},
+                {t("referencia"), t("Referencia:"), t("ENTR_REFER"), C::Texto, 2, 1, 3, 0},
+                {t("bodega"), t("Bodega:"), t("BODE_COD"), C::Bodega, 2, 5, 3, 0},
+                {t("tercero"), t("Tercero:"), t("ENTR_NOMTERC"), C::Texto, 3, 1, 7, 0}};
+    x.columnas = {t("ARTI_COD"),    t("ENDE_DESC"),    t("BODE_COD"),      t("ENDE_CANT"),    t("ENDE_UNIDAD"),
+                  t("ENDE_LOTE"),   t("LOTE_VENCE"),   t("ENDE_STAND"),    t("ENDE_COSTO"),   t("ENDE_COSTON"),
+                  t("ENDE_DTOPORC"), t("ENDE_IVAMONTO"), t("ENDE_CONSUMO"), t("ENDE_TOTAL"),   t("ENDE_TOTALN"),
+                  t("ENDE_COSTONEG")};
+    x.titulos = {t("Artículo"),   t("Descripción"), t("Bod."),    t("Cantidad"), t("Unidad"),     t("Lote"),
+                 t("Lote vence"), t("Stand"),       t("Costo Unit."), t("Costo Niif"), t("%Dto."), t("IVA"),
+                 t("Consumo"),    t("Total"),       t("Total Niif"), t("Costo Negoc.")};
+    x.anchos = {90, 220, 40, 70, 50, 80, 80, 50, 85, 85, 50, 75, 70, 90, 90, 85};
+    x.sumas = {t("ENDE_CANT"), t("ENDE_IVAMONTO"), t("ENDE_TOTAL")};
+    x.columna_obs = t("ENTR_OBS");
+    x.columna_elastica = 5;
+    return x;
+}
 } // namespace
 
-QLineEdit *Tfedtentrada::campo(const QString &nombre)
-{
-    auto *e = new QLineEdit(this);
-    e->setObjectName(nombre);
-    e->setReadOnly(true);
-    return e;
-}
-
-Tfedtentrada::Tfedtentrada(QWidget *parent) : QWidget(parent), core(definicion_vista_entrada(), this)
-{
-    setObjectName(QStringLiteral("Tfedtentrada"));
-    setWindowTitle(QStringLiteral("Consulta de Entradas de mercancía"));
-    dimensione_hija(this, 150, 150);
-
-    // Header.
-    m_prefijo = campo(QStringLiteral("prefijo"));
-    m_numero = campo(QStringLiteral("numero"));
-    m_fecha = campo(QStringLiteral("fecha"));
-    m_concepto = campo(QStringLiteral("concepto"));
-    m_referencia = campo(QStringLiteral("referencia"));
-    m_bodega = campo(QStringLiteral("bodega"));
-    m_tercero = campo(QStringLiteral("tercero"));
-    m_orden = campo(QStringLiteral("orden"));
-    m_imptos = new QCheckBox(QStringLiteral("Imptos incluídos"), this);
-    m_imptos->setObjectName(QStringLiteral("imptos"));
-    m_imptos->setEnabled(false);
-    m_prefijo->setMaximumWidth(80);
-    m_numero->setMaximumWidth(110);
-    m_fecha->setMaximumWidth(100);
-    auto *cab = new QGridLayout;
-    cab->addWidget(new QLabel(QStringLiteral("Prefijo: ")), 0, 0);
-    cab->addWidget(m_prefijo, 0, 1);
-    cab->addWidget(new QLabel(QStringLiteral("Número: ")), 0, 2);
-    cab->addWidget(m_numero, 0, 3);
-    cab->addWidget(new QLabel(QStringLiteral("Fecha:")), 0, 4);
-    cab->addWidget(m_fecha, 0, 5);
-    cab->addWidget(m_imptos, 0, 6);
-    cab->addWidget(new QLabel(QStringLiteral("Concepto:")), 1, 0);
-    cab->addWidget(m_concepto, 1, 1, 1, 5);
-    cab->addWidget(new QLabel(QStringLiteral("Orden Inv.:")), 1, 6);
-    cab->addWidget(m_orden, 1, 7);
-    cab->addWidget(new QLabel(QStringLiteral("Referencia:")), 2, 0);
-    cab->addWidget(m_referencia, 2, 1, 1, 3);
-    cab->addWidget(new QLabel(QStringLiteral("Bodega:")), 2, 4);
-    cab->addWidget(m_bodega, 2, 5, 1, 3);
-    cab->addWidget(new QLabel(QStringLiteral("Tercero:")), 3, 0);
-    cab->addWidget(m_tercero, 3, 1, 1, 7);
-    cab->setColumnStretch(5, 1);
-
-    // Annulment mark: a stamp and the annulment text.
-    m_anulado = new QFrame(this);
-    m_anulado->setObjectName(QStringLiteral("anulado"));
-    m_anulado->setStyleSheet(QStringLiteral("QFrame#anulado { background: #fff0f0; border: 1px solid #c00000; }"));
-    auto *sello = new QLabel(QStringLiteral("ANULADO"), m_anulado);
-    sello->setObjectName(QStringLiteral("sello"));
-    sello->setStyleSheet(QStringLiteral("QLabel { color: #c00000; font: bold 18pt; border: 3px solid #c00000; "
-                                        "padding: 2px 10px; }"));
-    m_textoAnulado = new QLabel(m_anulado);
-    m_textoAnulado->setObjectName(QStringLiteral("texto_anulado"));
-    m_textoAnulado->setWordWrap(true);
-    m_textoAnulado->setStyleSheet(QStringLiteral("QLabel { color: #800000; font-weight: bold; }"));
-    auto *la = new QHBoxLayout(m_anulado);
-    la->addWidget(sello);
-    la->addWidget(m_textoAnulado, 1);
-    m_anulado->hide();
-
-    // Lines.
-    m_grilla = new DbGrid(this);
-    m_grilla->setObjectName(QStringLiteral("grilla"));
-    m_grilla->verticalHeader()->show();
-    m_grilla->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grilla->setTituloImpresion(QStringLiteral("Consulta de Entradas de mercancía"));
-    auto *nav = new QHBoxLayout;
-    nav->setSpacing(2);
-    const QList<QPair<QString, QString>> flechas{{QStringLiteral("|<"), QStringLiteral("primero")},
-                                                  {QStringLiteral("<"), QStringLiteral("anterior")},
-                                                  {QStringLiteral(">"), QStringLiteral("siguiente")},
-                                                  {QStringLiteral(">|"), QStringLiteral("ultimo")}};
-    for (int i = 0; i < flechas.size(); ++i) {
-        auto *b = new QToolButton(this);
-        b->setText(flechas[i].first);
-        b->setObjectName(flechas[i].second);
-        b->setFocusPolicy(Qt::NoFocus);
-        nav->addWidget(b);
-        connect(b, &QToolButton::clicked, this, [this, i] {
-            QAbstractItemModel *m = m_grilla->model();
-            if (!m || m->rowCount() == 0) return;
-            const int actual = std::max(0, m_grilla->currentIndex().row());
-            const int fila = i == 0 ? 0 : i == 1 ? std::max(0, actual - 1) : i == 2 ? std::min(m->rowCount() - 1, actual + 1)
-                                                                                  : m->rowCount() - 1;
-            m_grilla->setCurrentIndex(m->index(fila, std::max(0, m_grilla->currentIndex().column())));
-        });
-    }
-    nav->addStretch(1);
-
-    // Below the lines.
-    m_obs = campo(QStringLiteral("obs"));
-    m_articulo = campo(QStringLiteral("articulo"));
-    m_bodegaLinea = campo(QStringLiteral("bodega_linea"));
-    m_ref = campo(QStringLiteral("ref"));
-    auto *pie = new QGridLayout;
-    pie->addWidget(new QLabel(QStringLiteral("Obs:")), 0, 0);
-    pie->addWidget(m_obs, 0, 1, 1, 3);
-    pie->addWidget(new QLabel(QStringLiteral("Artículo:")), 1, 0);
-    pie->addWidget(m_articulo, 1, 1);
-    pie->addWidget(new QLabel(QStringLiteral("Ref:")), 1, 2);
-    pie->addWidget(m_ref, 1, 3);
-    pie->addWidget(new QLabel(QStringLiteral("Bodega:")), 2, 0);
-    pie->addWidget(m_bodegaLinea, 2, 1);
-    auto *ult = new QLabel(QStringLiteral("Ult.modificación:"));
-    pie->addWidget(ult, 2, 2);
-    m_auditoria = new QLabel(this);
-    m_auditoria->setObjectName(QStringLiteral("auditoria"));
-    pie->addWidget(m_auditoria, 2, 3);
-    pie->setColumnStretch(1, 2);
-    pie->setColumnStretch(3, 1);
-
-    // Line observations, shown by F5.
-    m_panelObs = new QFrame(this);
-    m_panelObs->setObjectName(QStringLiteral("panel_obs"));
-    m_panelObs->setFrameShape(QFrame::StyledPanel);
-    m_obsLinea = new QPlainTextEdit(m_panelObs);
-    m_obsLinea->setObjectName(QStringLiteral("obs_linea"));
-    m_obsLinea->setReadOnly(true);
-    m_obsLinea->setMaximumHeight(80);
-    auto *lo = new QHBoxLayout(m_panelObs);
-    lo->addWidget(m_obsLinea, 1);
-    auto *bCont = new QPushButton(QStringLiteral("F5:Continua"), m_panelObs);
-    bCont->setObjectName(QStringLiteral("Continua"));
-    bCont->setFocusPolicy(Qt::NoFocus);
-    lo->addWidget(bCont, 0, Qt::AlignTop);
-    connect(bCont, &QPushButton::clicked, this, &Tfedtentrada::Observaciones);
-    m_panelObs->hide();
-
-    QHBoxLayout *f = nullptr;
-    QFrame *botones = panel_botones(this, &f);
-    connect(boton(f, QStringLiteral("F2: Imprimir"), QStringLiteral("Imprimir")), &QPushButton::clicked, this,
-            &Tfedtentrada::Imprimir);
-    connect(boton(f, QStringLiteral("F11:Contabilidad"), QStringLiteral("Contabilidad")), &QPushButton::clicked, this,
-            &Tfedtentrada::Contabilidad);
-    connect(boton(f, QStringLiteral("F9: Rótulos"), QStringLiteral("Rotulos")), &QPushButton::clicked, this,
-            &Tfedtentrada::Rotulos);
-    m_replica = boton(f, QStringLiteral("Replica Inv"), QStringLiteral("ReplicaInv"));
-    connect(m_replica, &QPushButton::clicked, this, &Tfedtentrada::ReplicaInv);
-    f->addStretch(1);
-    connect(boton(f, QStringLiteral("Esc:Salir"), QStringLiteral("Salir")), &QPushButton::clicked, this,
-            [this] { cierre(this); });
-
-    auto *lay = new QVBoxLayout(this);
-    lay->addLayout(cab);
-    lay->addWidget(m_anulado);
-    lay->addWidget(m_grilla, 1);
-    lay->addLayout(nav);
-    lay->addWidget(m_panelObs);
-    lay->addLayout(pie);
-    lay->addWidget(botones);
-
-    auto *teclas = new Teclas(this);
-    for (QWidget *w : findChildren<QWidget *>()) w->installEventFilter(teclas);
-
-    if (core.abra() != TVistaDocumento::Apertura::Abierta) {
-        m_cerrada = true;
-        QTimer::singleShot(0, this, [this] { cierre(this); });
-        return;
-    }
-    m_replica->setVisible(core.replica_existencias());
-    muestre_encabezado();
-    const QStringList campos{QStringLiteral("ARTI_COD"),      QStringLiteral("ENDE_DESC"),    QStringLiteral("BODE_COD"),
-                             QStringLiteral("ENDE_CANT"),     QStringLiteral("ENDE_UNIDAD"),  QStringLiteral("ENDE_LOTE"),
-                             QStringLiteral("LOTE_VENCE"),    QStringLiteral("ENDE_STAND"),   QStringLiteral("ENDE_COSTO"),
-                             QStringLiteral("ENDE_COSTON"),   QStringLiteral("ENDE_DTOPORC"), QStringLiteral("ENDE_IVAMONTO"),
-                             QStringLiteral("ENDE_CONSUMO"),  QStringLiteral("ENDE_TOTAL"),   QStringLiteral("ENDE_TOTALN"),
-                             QStringLiteral("ENDE_COSTONEG")};
-    const QStringList titulos{QStringLiteral("Artículo"),    QStringLiteral("Descripción"), QStringLiteral("Bod."),
-                              QStringLiteral("Cantidad"),    QStringLiteral("Unidad"),      QStringLiteral("Lote"),
-                              QStringLiteral("Lote vence"),  QStringLiteral("Stand"),       QStringLiteral("Costo Unit."),
-                              QStringLiteral("Costo Niif"),  QStringLiteral("%Dto."),       QStringLiteral("IVA"),
-                              QStringLiteral("Consumo"),     QStringLiteral("Total"),       QStringLiteral("Total Niif"),
-                              QStringLiteral("Costo Negoc.")};
-    m_grilla->setDataSet(&core.lineas, campos, titulos);
-    m_grilla->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder); // line order
-    m_grilla->setSumas({QStringLiteral("ENDE_CANT"), QStringLiteral("ENDE_IVAMONTO"), QStringLiteral("ENDE_TOTAL")});
-    m_grilla->setColumnHidden(2, !core.bodega_por_item());
-    const QList<int> anchos{90, 220, 40, 70, 50, 80, 80, 50, 85, 85, 50, 75, 70, 90, 90, 85};
-    for (int c = 0; c < anchos.size(); ++c) m_grilla->setColumnWidth(c, anchos[c]);
-    m_grilla->horizontalHeader()->setStretchLastSection(false);
-    connect(m_grilla->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { muestre_linea(); });
-    if (m_grilla->model()->rowCount() > 0) m_grilla->setCurrentIndex(m_grilla->model()->index(0, 0));
-    muestre_linea();
-    m_grilla->setFocus();
-}
-
-void Tfedtentrada::muestre_encabezado()
-{
-    const ClientDataSet &e = core.encabezado;
-    m_prefijo->setText(core.prefijo());
-    m_numero->setText(core.numero());
-    m_fecha->setText(core.fecha().toString(QStringLiteral("yyyy/MM/dd")));
-    m_concepto->setText(e.text(QStringLiteral("ENTR_CONC")));
-    m_referencia->setText(e.text(QStringLiteral("ENTR_REFER")));
-    m_bodega->setText(core.nombre_bodega(e.text(QStringLiteral("BODE_COD"))));
-    m_tercero->setText(e.text(QStringLiteral("ENTR_NOMTERC")));
-    m_orden->setText(e.text(QStringLiteral("ENTR_ORDEN")));
-    m_imptos->setChecked(e.text(QStringLiteral("ENTR_IMPTOS")) == QLatin1String("S"));
-    m_obs->setText(e.text(QStringLiteral("ENTR_OBS")).simplified());
-    m_auditoria->setText(core.auditoria());
-    if (core.anulado()) {
-        m_textoAnulado->setText(core.razon());
-        m_anulado->show();
-    }
-}
-
-void Tfedtentrada::muestre_linea()
-{
-    const ClientDataSet &l = core.lineas;
-    if (!l.active() || l.isEmpty()) return;
-    m_articulo->setText(l.text(QStringLiteral("ENDE_DESC")));
-    m_bodegaLinea->setText(core.nombre_bodega(l.text(QStringLiteral("BODE_COD"))));
-    m_ref->setText(core.referencia_linea());
-    m_obsLinea->setPlainText(l.text(QStringLiteral("ENDE_OBS")));
-}
-
-QString Tfedtentrada::texto_anulado() const
-{
-    return m_anulado->isVisibleTo(this) ? m_textoAnulado->text() : QString();
-}
-
-QString Tfedtentrada::texto_auditoria() const
-{
-    return m_auditoria->text();
-}
-
-void Tfedtentrada::Imprimir()
-{
-    if (m_cerrada) return;
-    core.prepare_impresion();
-    Ventanas::abra(core.documento().ventana_impresion, this, Ventanas::modal());
-}
-
-void Tfedtentrada::Contabilidad()
-{
-    if (m_cerrada) return;
-    if (core.contabilidad() == TVistaDocumento::Contable::Comprobante)
-        Ventanas::abra(QStringLiteral("Tfedtmovimien"), this);
-}
-
-void Tfedtentrada::ReplicaInv()
-{
-    if (m_cerrada) return;
-    core.replique_inventario();
-}
-
-void Tfedtentrada::Rotulos()
-{
-    if (m_cerrada) return;
-    core.prepare_impresion();
-    Ventanas::abra(QStringLiteral("Tfimprarticulo"), this);
-}
-
-void Tfedtentrada::Observaciones()
-{
-    m_panelObs->setVisible(!m_panelObs->isVisible());
-    if (m_panelObs->isVisible()) m_obsLinea->setFocus();
-    else m_grilla->setFocus();
-}
-
-void Tfedtentrada::keyPressEvent(QKeyEvent *e)
-{
-    if (!sin_modificadores(e->modifiers())) {
-        QWidget::keyPressEvent(e);
-        return;
-    }
-    switch (e->key()) {
-    case Qt::Key_F2: Imprimir(); return;
-    case Qt::Key_F5: Observaciones(); return;
-    case Qt::Key_F9: Rotulos(); return;
-    case Qt::Key_F11: Contabilidad(); return;
-    case Qt::Key_Escape: cierre(this); return;
-    default: QWidget::keyPressEvent(e);
-    }
-}
+Tfedtentrada::Tfedtentrada(QWidget *parent) : TfedtDocumento(definicion_vista_entrada(), textos_entrada(), parent) {}

@@ -12,6 +12,7 @@
 #include "shell/ui/ventanas.h"
 #include "stock/dminv.h"
 #include "stock/grabacion.h"
+#include "stock/ui/capturadocumento.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -43,353 +44,25 @@
 
 VELMORA_REGISTER_WINDOW(Tfentrada);
 
+using namespace CapturaVentana;
+
 namespace {
-struct Columna
-{
-    const char *campo;
-    const char *titulo;
-    enum Tipo { Texto, Numero, Fecha } tipo;
-    bool solo_lectura;
-};
-const Columna kColumnas[] = {
-    {"ENDE_CODBAR", "Artículo", Columna::Texto, false},     {"ENDE_DESC", "Descripción", Columna::Texto, false},
-    {"BODE_COD", "Bod.", Columna::Texto, false},            {"ENDE_CANT", "Cantidad", Columna::Numero, false},
-    {"ENDE_UNIDAD", "Unidad", Columna::Texto, false},       {"ENDE_LOTE", "Lote", Columna::Texto, false},
-    {"LOTE_VENCE", "F. vencimiento", Columna::Fecha, false}, {"ENDE_STAND", "Stand", Columna::Texto, false},
-    {"ENDE_COSTO", "Costo Unit.", Columna::Numero, false},  {"ENDE_COSTON", "Costo Niif", Columna::Numero, false},
-    {"ENDE_DTOPORC", "%Dto.", Columna::Numero, false},      {"ENDE_IVAMONTO", "IVA", Columna::Numero, true},
-    {"ENDE_CONSUMO", "Consumo", Columna::Numero, false},    {"ENDE_TOTAL", "Total", Columna::Numero, true},
-    {"ENDE_TOTALN", "Total Niif", Columna::Numero, true},   {"ENDE_COSTONEG", "Costo Negoc.", Columna::Numero, false},
-};
-constexpr int kNumColumnas = int(sizeof(kColumnas) / sizeof(kColumnas[0]));
+QString t(const char *s) { return QString::fromUtf8(s); }
 
-QString campo(int c) { return QString::fromLatin1(kColumnas[c].campo); }
-QString dinero(double v, int decimales = 2) { return QLocale(QLocale::English).toString(v, 'f', decimales); }
-
-// The cell editor of a view that holds the focus widget (nullptr when none is open).
-QWidget *editor_de(QAbstractItemView *v, QWidget *f)
+// The entry's line grid.
+QList<ColumnaCaptura> columnas_entrada()
 {
-    while (f && f->parentWidget() != v->viewport()) f = f->parentWidget();
-    return f;
-}
-
-// Writes an open cell editor's text into the model and closes it.
-void confirme_editor(QAbstractItemView *v)
-{
-    if (QWidget *ed = editor_de(v, QApplication::focusWidget())) {
-        emit v->itemDelegate()->commitData(ed);
-        emit v->itemDelegate()->closeEditor(ed, QAbstractItemDelegate::NoHint);
-    }
-}
-
-// Rows of pasted text, each a list of its tab-separated cells.
-QList<QStringList> celdas_pegadas(const QString &texto)
-{
-    QStringList filas = texto.split(QLatin1Char('\n'));
-    for (QString &f : filas)
-        if (f.endsWith(QLatin1Char('\r'))) f.chop(1);
-    while (!filas.isEmpty() && filas.last().isEmpty()) filas.removeLast();
-    QList<QStringList> r;
-    for (const QString &f : std::as_const(filas)) r << f.split(QLatin1Char('\t'));
-    return r;
-}
-
-// Shown editable columns of a view from `desde` on.
-QList<int> columnas_editables(QAbstractItemView *v, QTableView *t, int desde)
-{
-    QList<int> l;
-    for (int c = std::max(desde, 0); c < v->model()->columnCount(); ++c)
-        if (!t->isColumnHidden(c) && (v->model()->flags(v->model()->index(0, c)) & Qt::ItemIsEditable)) l << c;
-    return l;
-}
-
-// Runs a user operation; a database error is shown through the shared error handling and the
-// window stays as it was left.
-template <class F> bool proteja(F &&f)
-{
-    try {
-        f();
-        return true;
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-    } catch (const std::exception &e) {
-        fdm->ENoManejada(e);
-    }
-    return false;
-}
-
-// A typed cell through the input layer: a number in the workstation's decimal separator, a date
-// in the format the column shows; a text that is neither is refused with the column's name.
-ValorDigitado convierta(const Columna &c, const QVariant &v)
-{
-    const QString campo = QString::fromUtf8(c.titulo);
-    if (c.tipo == Columna::Numero) {
-        if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int) return {v.toDouble(), {}};
-        return Digitado::numero(campo, v.toString());
-    }
-    if (c.tipo == Columna::Fecha) {
-        if (v.typeId() == QMetaType::QDate) return {v, {}};
-        return Digitado::fecha(campo, v.toString(), QStringLiteral("yyyy/MM/dd"));
-    }
-    return Digitado::texto(campo, v.toString().trimmed());
+    using C = ColumnaCaptura;
+    return {{t("ENDE_CODBAR"), t("Artículo"), C::Texto, false},      {t("ENDE_DESC"), t("Descripción"), C::Texto, false},
+            {t("BODE_COD"), t("Bod."), C::Texto, false},             {t("ENDE_CANT"), t("Cantidad"), C::Numero, false},
+            {t("ENDE_UNIDAD"), t("Unidad"), C::Texto, false},        {t("ENDE_LOTE"), t("Lote"), C::Texto, false},
+            {t("LOTE_VENCE"), t("F. vencimiento"), C::Fecha, false}, {t("ENDE_STAND"), t("Stand"), C::Texto, false},
+            {t("ENDE_COSTO"), t("Costo Unit."), C::Numero, false},   {t("ENDE_COSTON"), t("Costo Niif"), C::Numero, false},
+            {t("ENDE_DTOPORC"), t("%Dto."), C::Numero, false},       {t("ENDE_IVAMONTO"), t("IVA"), C::Numero, true},
+            {t("ENDE_CONSUMO"), t("Consumo"), C::Numero, false},     {t("ENDE_TOTAL"), t("Total"), C::Numero, true},
+            {t("ENDE_TOTALN"), t("Total Niif"), C::Numero, true},    {t("ENDE_COSTONEG"), t("Costo Negoc."), C::Numero, false}};
 }
 } // namespace
-
-// The line grid's model: the stored lines and, while inserting, the open line after them; a cell
-// written opens the line (posting another open one first) and runs the field's step.
-class ModeloEntrada : public QAbstractTableModel
-{
-public:
-    ModeloEntrada(TEntrada &e, QObject *parent) : QAbstractTableModel(parent), m_e(e) {}
-    int decimales_cantidad = 2;
-
-    int rowCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : m_filas; }
-    int columnCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : kNumColumnas; }
-    int filas_reales() const
-    {
-        return m_e.doc.lineas.size() + (m_e.lineas.estado() == TEdicionLineas::Estado::Insercion ? 1 : 0);
-    }
-    // Stored line shown on a grid row (rows move down one while a new line is shown first).
-    int indice(int fila) const { return m_e.lineas.arriba() ? fila - 1 : fila; }
-    const QVariantMap *linea(int fila) const
-    {
-        if (m_e.lineas.abierta() && m_e.lineas.fila() == fila) return &m_e.lineas.linea;
-        fila = indice(fila);
-        if (fila >= 0 && fila < m_e.doc.lineas.size()) return &m_e.doc.lineas[fila];
-        return nullptr;
-    }
-    std::function<void()> escaneado; // a scan left a new line shown first
-    QVariant data(const QModelIndex &i, int role) const override
-    {
-        const QVariantMap *l = i.isValid() ? linea(i.row()) : nullptr;
-        if (!l) return {};
-        const Columna &c = kColumnas[i.column()];
-        const QVariant v = l->value(campo(i.column()));
-        if (role == Qt::EditRole) {
-            if (c.tipo == Columna::Fecha) return v.toDate().isValid() ? v.toDate().toString(QStringLiteral("yyyy/MM/dd")) : QString();
-            if (c.tipo == Columna::Numero) return v.isValid() ? Digitado::texto_numero(v.toDouble()) : QString();
-            return v.toString();
-        }
-        if (role == Qt::DisplayRole) {
-            if (c.tipo == Columna::Fecha) return v.toDate().isValid() ? v.toDate().toString(QStringLiteral("yyyy/MM/dd")) : QString();
-            if (c.tipo == Columna::Numero) {
-                if (!v.isValid()) return QString();
-                if (i.column() == 3) return dinero(v.toDouble(), decimales_cantidad);
-                if (i.column() == 10) return QLocale(QLocale::English).toString(v.toDouble(), 'f', 2);
-                return dinero(v.toDouble());
-            }
-            return v.toString();
-        }
-        if (role == Qt::TextAlignmentRole && c.tipo == Columna::Numero) return int(Qt::AlignRight | Qt::AlignVCenter);
-        return {};
-    }
-    QVariant headerData(int s, Qt::Orientation o, int role) const override
-    {
-        if (o == Qt::Horizontal && role == Qt::DisplayRole && s >= 0 && s < kNumColumnas)
-            return QString::fromUtf8(kColumnas[s].titulo);
-        return {};
-    }
-    Qt::ItemFlags flags(const QModelIndex &i) const override
-    {
-        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-        if (i.isValid() && !kColumnas[i.column()].solo_lectura) f |= Qt::ItemIsEditable;
-        return f;
-    }
-    bool setData(const QModelIndex &i, const QVariant &valor, int role) override
-    {
-        if (role != Qt::EditRole || !i.isValid() || kColumnas[i.column()].solo_lectura) return false;
-        const ValorDigitado leido = convierta(kColumnas[i.column()], valor);
-        if (!Digitado::acepte(leido)) return false;
-        TEdicionLineas &l = m_e.lineas;
-        int fila = i.row();
-        if (l.abierta() && l.fila() != fila) {
-            fila = indice(fila);
-            if (!l.cierre()) return false;
-        }
-        if (!l.abierta()) {
-            const bool ok = fila >= m_e.doc.lineas.size() ? l.inserte() : l.edite(fila);
-            if (!ok) return false;
-        }
-        const QString c = campo(i.column());
-        const QVariant v = leido.valor;
-        // Lot and expiry are written only on lines of articles managed by lots.
-        if ((c == QLatin1String("ENDE_LOTE") || c == QLatin1String("LOTE_VENCE")) && !l.es_lote) return false;
-        if (l.linea.value(c) == v && c != QLatin1String("ENDE_CODBAR")) return true;
-        proteja([&] { l.asigne(c, v); });
-        if (c == QLatin1String("ENDE_CODBAR") && l.arriba() && l.linea.value(QStringLiteral("ARTI_COD")).toString().isEmpty() &&
-            escaneado)
-            escaneado();
-        return true;
-    }
-    void refresque()
-    {
-        const int n = filas_reales();
-        if (n > m_filas) {
-            beginInsertRows({}, m_filas, n - 1);
-            m_filas = n;
-            endInsertRows();
-        } else if (n < m_filas) {
-            beginRemoveRows({}, n, m_filas - 1);
-            m_filas = n;
-            endRemoveRows();
-        }
-        if (m_filas > 0) emit dataChanged(index(0, 0), index(m_filas - 1, kNumColumnas - 1));
-    }
-
-private:
-    TEntrada &m_e;
-    int m_filas = 0;
-};
-
-// The serials of one line: "#" and "Serial".
-class ModeloSeriales : public QAbstractTableModel
-{
-public:
-    ModeloSeriales(TEntrada &e, QObject *parent) : QAbstractTableModel(parent), m_e(e) {}
-    int item = 0;
-    QList<int> filas; // rows of doc.seriales shown
-
-    void refresque()
-    {
-        beginResetModel();
-        filas.clear();
-        for (int k = 0; k < m_e.doc.seriales.size(); ++k)
-            if (m_e.doc.seriales[k].value(QStringLiteral("SEDO_ITEM")).toInt() == item) filas << k;
-        std::sort(filas.begin(), filas.end(), [this](int a, int b) {
-            return m_e.doc.seriales[a].value(QStringLiteral("SEDO_CONS")).toInt() <
-                   m_e.doc.seriales[b].value(QStringLiteral("SEDO_CONS")).toInt();
-        });
-        endResetModel();
-    }
-    int rowCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : filas.size(); }
-    int columnCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : 2; }
-    QVariant data(const QModelIndex &i, int role) const override
-    {
-        if (!i.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
-        const QVariantMap &s = m_e.doc.seriales[filas[i.row()]];
-        return i.column() == 0 ? s.value(QStringLiteral("SEDO_CONS")) : s.value(QStringLiteral("SEDO_SERIAL"));
-    }
-    QVariant headerData(int s, Qt::Orientation o, int role) const override
-    {
-        if (o == Qt::Horizontal && role == Qt::DisplayRole) return s == 0 ? QStringLiteral("#") : QStringLiteral("Serial");
-        return {};
-    }
-    Qt::ItemFlags flags(const QModelIndex &i) const override
-    {
-        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-        if (i.column() == 1) f |= Qt::ItemIsEditable;
-        return f;
-    }
-    bool setData(const QModelIndex &i, const QVariant &v, int role) override
-    {
-        if (role != Qt::EditRole || i.column() != 1) return false;
-        const int k = filas[i.row()];
-        QVariantMap &s = m_e.doc.seriales[k];
-        const QString serial = v.toString().trimmed();
-        QString msg;
-        if (!proteja([&] {
-                msg = TLineasDocumento::valide_serial(m_e.doc.seriales, k, s.value(QStringLiteral("SEDO_ARTICULO")).toString(),
-                                                      s.value(QStringLiteral("SEDO_BOD")).toString(), serial);
-            }))
-            return false;
-        if (!msg.isEmpty()) {
-            dialogs().message(DialogService::Information, msg);
-            s.insert(QStringLiteral("SEDO_SERIAL"), QString());
-            emit dataChanged(i, i);
-            return false;
-        }
-        s.insert(QStringLiteral("SEDO_SERIAL"), serial);
-        emit dataChanged(i, i);
-        return true;
-    }
-
-private:
-    TEntrada &m_e;
-};
-
-// Footer under the grid: the count of lines under "Artículo", the sums under "Cantidad", "IVA"
-// and "Total".
-class PieEntrada : public QWidget
-{
-public:
-    PieEntrada(DbGrid *g, TEntrada &e, QWidget *parent) : QWidget(parent), m_g(g), m_e(e)
-    {
-        setFixedHeight(fontMetrics().height() + 8);
-    }
-    QString texto(int columna) const
-    {
-        const TEntrada::Sumas s = m_e.sumas();
-        switch (columna) {
-        case 0: return QString::number(s.lineas);
-        case 3: return dinero(s.cantidad);
-        case 11: return dinero(s.iva);
-        case 13: return dinero(s.total);
-        default: return QString();
-        }
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), palette().window());
-        QFont f = font();
-        f.setBold(true);
-        p.setFont(f);
-        for (int c : {0, 3, 11, 13}) {
-            if (m_g->isColumnHidden(c)) continue;
-            const int x = m_g->horizontalHeader()->sectionViewportPosition(c) + m_g->frameWidth();
-            const int w = m_g->horizontalHeader()->sectionSize(c);
-            if (x + w > width() || x < 0) continue; // a column scrolled out of sight shows no sum
-            p.drawText(QRect(x + 2, 0, w - 6, height()), (c == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, texto(c));
-        }
-    }
-
-private:
-    DbGrid *m_g;
-    TEntrada &m_e;
-};
-
-// The unit column edits with the article's units as pick list.
-class DelegadoEntrada : public QStyledItemDelegate
-{
-public:
-    DelegadoEntrada(TEntrada &e, QObject *parent) : QStyledItemDelegate(parent), m_e(e) {}
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &o, const QModelIndex &i) const override
-    {
-        if (i.column() == 4) {
-            auto *c = new QComboBox(parent);
-            c->setEditable(true);
-            QStringList u = m_e.lineas.abierta() ? m_e.lineas.unidades : QStringList();
-            const int fila = m_e.lineas.arriba() ? i.row() - 1 : i.row();
-            if (u.isEmpty() && fila >= 0 && fila < m_e.doc.lineas.size())
-                fdmart->lista_unidades(m_e.doc.lineas[fila].value(QStringLiteral("ARTI_COD")).toString(), u);
-            c->addItems(u);
-            return c;
-        }
-        auto *ed = new QLineEdit(parent);
-        ed->setFrame(false);
-        return ed;
-        Q_UNUSED(o);
-    }
-    void setEditorData(QWidget *ed, const QModelIndex &i) const override
-    {
-        if (auto *c = qobject_cast<QComboBox *>(ed)) {
-            // Typing replaces the unit shown.
-            c->setCurrentText(i.data(Qt::EditRole).toString());
-            if (c->lineEdit()) c->lineEdit()->selectAll();
-        }
-        else if (auto *l = qobject_cast<QLineEdit *>(ed)) l->setText(i.data(Qt::EditRole).toString());
-    }
-    void setModelData(QWidget *ed, QAbstractItemModel *m, const QModelIndex &i) const override
-    {
-        if (auto *c = qobject_cast<QComboBox *>(ed)) m->setData(i, c->currentText().toUpper(), Qt::EditRole);
-        else if (auto *l = qobject_cast<QLineEdit *>(ed)) m->setData(i, l->text(), Qt::EditRole);
-    }
-
-private:
-    TEntrada &m_e;
-};
 
 Tfentrada::Tfentrada(QWidget *parent) : QWidget(parent)
 {
@@ -531,23 +204,23 @@ void Tfentrada::construya()
 
     m_grid = new DbGrid;
     m_grid->setObjectName(QStringLiteral("GridEntrada"));
-    m_modelo = new ModeloEntrada(entrada, this);
+    m_modelo = new ModeloLineasDocumento(entrada.lineas, columnas_entrada(), this);
     m_grid->setModel(m_modelo);
     m_grid->setSortingEnabled(false);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
                             QAbstractItemView::SelectedClicked);
-    m_grid->setItemDelegate(new DelegadoEntrada(entrada, this));
+    m_grid->setItemDelegate(new DelegadoLineas(entrada.lineas, m_modelo, this));
     m_grid->setTituloImpresion(QStringLiteral("Entradas de mercancía"));
     m_grid->habiliteEdicion([this](const QString &t) { pegue_lineas(t); }, [this] { borre_lineas(); });
-    const int anchos[kNumColumnas] = {100, 210, 40, 75, 55, 75, 90, 50, 90, 90, 50, 80, 70, 95, 95, 90};
-    for (int c = 0; c < kNumColumnas; ++c) m_grid->setColumnWidth(c, anchos[c]);
+    const int anchos[] = {100, 210, 40, 75, 55, 75, 90, 50, 90, 90, 50, 80, 70, 95, 95, 90};
+    for (int c = 0; c < m_modelo->columnCount(); ++c) m_grid->setColumnWidth(c, anchos[c]);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &cur) { fila_cambiada(cur.row()); });
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { linea_actual_cambio(); });
     m_grid->viewport()->installEventFilter(this);
-    m_pie = new PieEntrada(m_grid, entrada, this);
+    m_pie = new PieLineas(m_grid, m_modelo, entrada.doc, {t("ENDE_CANT"), t("ENDE_IVAMONTO"), t("ENDE_TOTAL")}, this);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, m_pie, qOverload<>(&QWidget::update));
     connect(m_grid->horizontalScrollBar(), &QScrollBar::valueChanged, m_pie, qOverload<>(&QWidget::update));
 
@@ -640,7 +313,7 @@ void Tfentrada::construya()
     m_seriales = new QGroupBox(QStringLiteral("Seriales por artículo"));
     m_gridSeriales = new DbGrid;
     m_gridSeriales->setObjectName(QStringLiteral("GridSeriales"));
-    m_modSeriales = new ModeloSeriales(entrada, this);
+    m_modSeriales = new ModeloSerialesDocumento(entrada.doc, this);
     m_gridSeriales->setModel(m_modSeriales);
     m_gridSeriales->setSortingEnabled(false);
     m_gridSeriales->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -771,7 +444,7 @@ void Tfentrada::construya()
     });
     connect(m_descripcion, &QLineEdit::textEdited, this, [this](const QString &t) {
         const int f = m_grid->currentIndex().row();
-        if (f >= 0) m_modelo->setData(m_modelo->index(f, 1), t, Qt::EditRole);
+        if (f >= 0) m_modelo->setData(m_modelo->index(f, m_modelo->columna(QStringLiteral("ENDE_DESC"))), t, Qt::EditRole);
     });
     connect(m_obsLinea, &QPlainTextEdit::textChanged, this, [this] {
         if (m_refrescando || !m_observaciones->isVisible()) return;
@@ -790,9 +463,9 @@ void Tfentrada::construya()
 void Tfentrada::aplique_configuracion()
 {
     const TEntrada::Configuracion &c = entrada.config;
-    m_grid->setColumnHidden(2, !c.bodega_por_item);
-    m_grid->setColumnHidden(12, !c.mostrar_consumo);
-    m_grid->setColumnHidden(15, !c.mostrar_costo_negociacion);
+    m_grid->setColumnHidden(m_modelo->columna(t("BODE_COD")), !c.bodega_por_item);
+    m_grid->setColumnHidden(m_modelo->columna(t("ENDE_CONSUMO")), !c.mostrar_consumo);
+    m_grid->setColumnHidden(m_modelo->columna(t("ENDE_COSTONEG")), !c.mostrar_costo_negociacion);
     m_imptos->setEnabled(!c.imptos_solo_lectura);
     m_fecha->setReadOnly(c.fecha_solo_lectura);
     m_modelo->decimales_cantidad = c.decimales_cantidad;
@@ -815,9 +488,7 @@ void Tfentrada::llene_listas()
     m_concepto->setCurrentText(d.valor(QStringLiteral("ENTR_CONC")).toString().isEmpty() ? conc
                                                                                         : d.valor(QStringLiteral("ENTR_CONC")).toString());
     m_salPrefijo->clear();
-    for (const QVariantList &p : fdm->Velmora.select(
-             QStringLiteral("select  pref_pre,tido_cod  from prefijos p where tido_cod = 12 and pref_activo = 'S' order by pref_pre")))
-        m_salPrefijo->addItem(p.value(0).toString());
+    m_salPrefijo->addItems(TEntrada::prefijos_salida());
     m_refrescando = r;
     refresque_encabezado();
 }
@@ -967,16 +638,14 @@ void Tfentrada::borre_seriales()
 
 int Tfentrada::columna(const QString &c) const
 {
-    for (int i = 0; i < kNumColumnas; ++i)
-        if (campo(i) == c) return m_grid->isColumnHidden(i) ? -1 : i;
-    return -1;
+    const int i = m_modelo->columna(c);
+    return i < 0 || m_grid->isColumnHidden(i) ? -1 : i;
 }
 
 QString Tfentrada::texto_pie(const QString &c) const
 {
-    for (int i = 0; i < kNumColumnas; ++i)
-        if (campo(i) == c) return m_pie->texto(i);
-    return QString();
+    const int i = m_modelo->columna(c);
+    return i < 0 ? QString() : m_pie->texto(i);
 }
 
 void Tfentrada::abra(const QString &clase)
@@ -1127,15 +796,7 @@ void Tfentrada::activacion()
     if (!proteja([this] { entrada.doc.refresque_listas(); })) return;
     llene_listas();
     TEdicionLineas &l = entrada.lineas;
-    if (m_grillaEnfocada && !fdm->articulo_seleccionado.isEmpty()) {
-        const QString codigo = fdm->articulo_seleccionado;
-        fdm->articulo_seleccionado.clear();
-        int f = m_grid->currentIndex().row();
-        if (!l.abierta()) {
-            const QVariantMap *actual = m_modelo->linea(f);
-            if (!actual || actual->value(QStringLiteral("ARTI_COD")).toString().isEmpty() || !l.edite(f)) l.inserte();
-        }
-        l.asigne(QStringLiteral("ENDE_CODBAR"), codigo);
+    if (m_grillaEnfocada && l.tome_articulo_elegido(m_grid->currentIndex().row())) {
         refresque();
         m_grid->setCurrentIndex(m_modelo->index(l.abierta() ? l.fila() : m_modelo->rowCount() - 1, 0));
     }
@@ -1143,12 +804,6 @@ void Tfentrada::activacion()
         proteja([this] { carga.cargue_seleccion(); });
         refresque();
         if (m_modelo->rowCount() > 0) m_grid->setCurrentIndex(m_modelo->index(m_modelo->rowCount() - 1, 0));
-    }
-    if (fdmter && !fdmter->nombre_seleccionado.isEmpty()) {
-        entrada.doc.encabezado.insert(QStringLiteral("ENTR_NOMTERC"), fdmter->nombre_seleccionado);
-        entrada.doc.encabezado.insert(QStringLiteral("TERC_NIT"), fdmter->nit_seleccionado);
-        fdmter->nombre_seleccionado.clear();
-        fdmter->nit_seleccionado.clear();
     }
     const bool orden = entrada.active();
     if (!entrada.salida_numero.isEmpty()) {
@@ -1175,7 +830,7 @@ void Tfentrada::enter_como_tab()
     if (enGrilla) {
         // The last column of the last line goes on to a new line.
         const QModelIndex i = m_grid->currentIndex();
-        int ultima = kNumColumnas - 1;
+        int ultima = m_modelo->columnCount() - 1;
         while (ultima > 0 && m_grid->isColumnHidden(ultima)) --ultima;
         if (i.isValid() && i.column() == ultima && i.row() == m_modelo->rowCount() - 1) {
             confirme_editor(m_grid);

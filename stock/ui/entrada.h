@@ -20,9 +20,9 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTableView;
-class ModeloEntrada;
-class ModeloSeriales;
-class PieEntrada;
+class ModeloLineasDocumento;
+class ModeloSerialesDocumento;
+class PieLineas;
 
 class Tfentrada : public QWidget
 {
@@ -92,13 +92,13 @@ private:
     CampoFecha *m_fecha;
     QCheckBox *m_imptos, *m_promedio;
     DbGrid *m_grid;
-    ModeloEntrada *m_modelo;
-    PieEntrada *m_pie;
+    ModeloLineasDocumento *m_modelo;
+    PieLineas *m_pie;
     QPlainTextEdit *m_obs, *m_obsLinea;
     QLabel *m_nomBodega, *m_ref, *m_ultCompra, *m_estado;
     QGroupBox *m_salida, *m_seriales, *m_observaciones;
     DbGrid *m_gridSeriales;
-    ModeloSeriales *m_modSeriales;
+    ModeloSerialesDocumento *m_modSeriales;
     bool m_cerrando = false;
     bool m_refrescando = false;
     bool m_grillaEnfocada = false;

@@ -15,6 +15,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QCheckBox>
 #include <QtTest>
 
 namespace {
@@ -138,10 +139,17 @@ private slots:
         }
         QVERIFY(d.texts().isEmpty());
         QCOMPARE(cierres(), 0);
-        // The article search is opened for browsing.
+        // The article search is opened for maintenance: it takes the flag and offers the inactive articles.
         dm->modo_consulta = false;
         ventana->accion("m_Artículos_Búsqueda artículos")->trigger();
-        QVERIFY(dm->modo_consulta);
+        QVERIFY(!dm->modo_consulta);
+        QWidget *busqueda = nullptr;
+        for (QWidget *w : QApplication::allWidgets())
+            if (w->objectName() == QLatin1String("TFBuscarti")) busqueda = w;
+        QVERIFY(busqueda);
+        auto *inactivos = busqueda->findChild<QCheckBox *>(QStringLiteral("mostrar_inactivos"));
+        QVERIFY(inactivos && inactivos->isVisibleTo(busqueda));
+        cierreHijas();
     }
 
     void vendedorIsRefusedExactlyWhatItLacks()
@@ -308,6 +316,9 @@ private slots:
                                     Ventanas::hija([&orden] { orden << QStringLiteral("vuelve"); }));
         QVERIFY(w);
         QCOMPARE(ventana->area()->subWindowList().size(), 1);
+        // It opens with the keyboard on its first field.
+        ventana->activateWindow();
+        QTRY_VERIFY(QApplication::focusWidget() && w->isAncestorOf(QApplication::focusWidget()));
         w->close();
         QTRY_VERIFY(ventana->area()->subWindowList().isEmpty());
         QCOMPARE(orden, (QStringList{"vuelve", "limpia"}));

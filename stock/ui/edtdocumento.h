@@ -1,0 +1,82 @@
+#pragma once
+// The window of a saved stock document, read-only: header fields from the kind's list, the
+// annulment mark, the line grid by column names with its footer sums and navigator, the line's
+// details and observations, the audit line and the bottom bar (print, posting or voucher,
+// labels, copy into the stock company). Each document kind gives its view core and its texts.
+
+#include "stock/vistadocumento.h"
+
+#include <QList>
+#include <QStringList>
+#include <QWidget>
+
+class DbGrid;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+class TfedtDocumento : public QWidget
+{
+    Q_OBJECT
+public:
+    // One header field: a read-only box (or a check box) on the header grid.
+    struct Campo
+    {
+        enum Tipo { Texto, Fecha, Bodega, Casilla };
+        QString nombre;   // object name
+        QString etiqueta; // caption before it (a check box carries it)
+        QString columna;  // header column
+        Tipo tipo = Texto;
+        int fila = 0, columna_rejilla = 0, ancho = 1; // place on the header grid
+        int maximo = 0;   // maximum width in pixels (0: free)
+    };
+    struct Textos
+    {
+        QString clase, titulo;
+        QList<Campo> campos;
+        QStringList columnas, titulos; // line grid
+        QList<int> anchos;
+        QStringList sumas;
+        QString columna_obs;           // header observations shown under the lines
+        int columna_elastica = 1;      // header grid column that takes the spare width
+    };
+
+    TfedtDocumento(TVistaDocumento::Definicion definicion, Textos textos, QWidget *parent);
+
+    TVistaDocumento core;
+    // True when the window refused to open (no right, unknown document) and is closing itself.
+    bool cerrada() const { return m_cerrada; }
+    DbGrid *grilla() const { return m_grilla; }
+    QFrame *panel_anulado() const { return m_anulado; }
+    QString texto_anulado() const;
+    QString texto_auditoria() const;
+
+public slots:
+    void Imprimir();
+    void Contabilidad();
+    void Rotulos();
+    void ReplicaInv();
+    void Observaciones();
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    void muestre_encabezado();
+    void muestre_linea();
+    QLineEdit *campo(const QString &nombre);
+
+    Textos m_textos;
+    bool m_cerrada = false;
+    DbGrid *m_grilla;
+    QFrame *m_anulado;
+    QLabel *m_textoAnulado, *m_auditoria;
+    QList<QWidget *> m_campos; // one per Textos::campos
+    QLineEdit *m_obs, *m_articulo, *m_bodegaLinea, *m_ref;
+    QFrame *m_panelObs;
+    QPlainTextEdit *m_obsLinea;
+    QPushButton *m_replica;
+};
