@@ -259,8 +259,7 @@ private slots:
 
     // Statements are kept by their text: reused with values of other types, by a second query
     // while the first still has its cursor open, after a definition changed or dropped a table they
-    // used ("object in use" otherwise), and after
-    // a reconnect.
+    // used ("object in use" otherwise), and after a reconnect.
     void statementCacheServesEveryCaller()
     {
         const QString ins = QStringLiteral("INSERT INTO T_TIPOS (ID, TXT) VALUES (?, ?)");
