@@ -18,8 +18,10 @@ QString modulo_de_acceso()
 void TBuscarti::tome_apertura()
 {
     modulo_acceso = modulo_de_acceso();
-    mantenimiento = fdm->modo_mantenimiento;
+    // The main menu opens the search for maintenance with either flag.
+    mantenimiento = fdm->modo_mantenimiento || fdm->modo_consulta;
     fdm->modo_mantenimiento = false;
+    fdm->modo_consulta = false;
     ventas = fdm->busqueda_ventas;
     fdm->busqueda_ventas = false;
     texto_inicial.clear();
@@ -78,10 +80,10 @@ QString TBuscarti::filtro_estado() const
 
 QString TBuscarti::compone_query()
 {
-    const QString col = orden(modo);
-    fdm->orden_articulos = col;
-    // The column comes from the fixed list above; every value is a bound argument.
-    return QStringLiteral("SELECT * FROM CONSULTA_ARTICULOS_VTAS(?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ORDER BY ") + col;
+    // The procedure returns the rows ordered by the mode's column, so the first packet arrives
+    // before the last row is read; every value is a bound argument.
+    fdm->orden_articulos = orden(modo);
+    return QStringLiteral("SELECT * FROM CONSULTA_ARTICULOS_VTAS(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
 }
 
 QVariantList TBuscarti::argumentos() const

@@ -1,9 +1,9 @@
 #include "parties/leerut.h"
-#include "platform/apppath.h"
 #include "platform/dberror.h"
 #include "platform/dialogservice.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -145,11 +145,17 @@ QStringList LectorRut::lineas_de(const QString &txt)
     return l;
 }
 
-bool LectorRut::importe(const QString &carpeta, const std::function<void(const QString &, const QVariant &)> &ponga)
+bool LectorRut::importe(const std::function<void(const QString &, const QVariant &)> &ponga)
 {
     const QString pdf = dialogs().openFileName(QStringLiteral("Lee RUT"), QString(), QString());
     if (pdf.isEmpty()) return false;
-    const QString txt = AppPath::join(carpeta, QStringLiteral("\\rut.txt"));
+    // One import's text never meets another's, nor a file someone placed in a shared folder.
+    QTemporaryDir temporal;
+    if (!temporal.isValid()) {
+        dialogs().error(QStringLiteral("No se pudo crear la carpeta temporal para leer el RUT: ") + temporal.errorString());
+        return false;
+    }
+    const QString txt = temporal.filePath(QStringLiteral("rut.txt"));
     const QString fallo = convierta(pdf, txt);
     if (!fallo.isEmpty()) {
         dialogs().error(fallo);

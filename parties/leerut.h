@@ -1,6 +1,6 @@
 #pragma once
-// Import of the tax-registry form (RUT) PDF: the PDF becomes "rut.txt" in the application folder
-// through poppler's pdftotext (an argument list, no shell), and the text is read by fixed line
+// Import of the tax-registry form (RUT) PDF: the PDF becomes "rut.txt" in a private temporary
+// folder of its own for each import (removed afterwards) through poppler's pdftotext (an argument list, no shell), and the text is read by fixed line
 // numbers and markers into the fields of the third party being created.
 
 #include <QList>
@@ -28,7 +28,7 @@ public:
     // The whole import for a window: asks the file, converts, reads and, only when the text is a
     // registry form, sets each field through `ponga` (the window's reactions run). False when
     // cancelled or refused (the message is shown and nothing changes).
-    static bool importe(const QString &carpeta, const std::function<void(const QString &, const QVariant &)> &ponga);
+    static bool importe(const std::function<void(const QString &, const QVariant &)> &ponga);
 
     static QString mensaje_no_es_rut()
     {

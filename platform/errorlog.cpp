@@ -2,11 +2,19 @@
 #include "platform/apppath.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QStandardPaths>
 #include <QFile>
 
 QString ErrorLog::path()
 {
-    return AppPath::join(s_folder, QStringLiteral("\\ERRORES.TXT"));
+    if (!s_folder.isEmpty()) return AppPath::join(s_folder, QStringLiteral("\\ERRORES.TXT"));
+    // Without an application folder the log goes to the user's data folder, never to whatever
+    // the current folder happens to be.
+    const QString datos = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                          QStringLiteral("/Corvane/Velmora2026");
+    QDir().mkpath(datos);
+    return datos + QStringLiteral("/ERRORES.TXT");
 }
 
 bool ErrorLog::append(const QString &message)

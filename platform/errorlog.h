@@ -1,5 +1,6 @@
 #pragma once
-// "ERRORES.TXT" in the application folder: one line per error, date, time, user and message
+// "ERRORES.TXT" in the application folder (without one, in the user's data folder
+// "Corvane/Velmora2026"): one line per error, date, time, user and message
 // separated by commas, appended.
 
 #include <QString>

@@ -7,6 +7,8 @@
 #include "platform/fbquery.h"
 
 #include <QDate>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 Tfdm *fdm = nullptr;
 VELMORA_REGISTER_DATAMODULE(1, Tfdm, fdm);
@@ -151,6 +153,13 @@ QString Tfdm::nombre_campo(const QString &nombre)
 
 QString Tfdm::traduzca_error(const QString &M, ClientDataSet *ds, bool proveedor)
 {
+    // Another workstation holds or changed the same rows: said in the system's words, whatever
+    // path the error came by.
+    for (const char *frase : {"update conflicts with concurrent update", "lock time-out on wait transaction",
+                              "lock conflict on no wait transaction", "deadlock"})
+        if (M.contains(QLatin1String(frase)))
+            return QStringLiteral("Otro usuario está modificando la misma información y no se pudo grabar. Intente de "
+                                  "nuevo en unos momentos; los datos de la ventana se conservan.");
     if (ds && proveedor) {
         const QString part = M.mid(18, 20);
         QString table = ds->providerName().mid(1);
@@ -192,8 +201,17 @@ QString Tfdm::traduzca_error(const QString &M, ClientDataSet *ds, bool proveedor
     if (M.left(9) == QLatin1String("dbExpress")) {
         if (M.contains(QLatin1String("Your user name and password are not defined")))
             return QStringLiteral("El nombre de Usuario o la clave son incorrectas.");
-        if (M.contains(QLatin1String("I/O error for file")))
-            return QStringLiteral("No se encontró el archivo o la ruta ") + quoted();
+        if (M.contains(QLatin1String("I/O error for file"))) {
+            // A file that is there but cannot be read as a database is not a missing file.
+            const QString archivo = quoted();
+            if (!archivo.isEmpty() && QFileInfo::exists(archivo))
+                return QStringLiteral("El archivo de base de datos %1 está dañado, vacío o no se puede leer.").arg(archivo);
+            return QStringLiteral("No se encontró el archivo o la ruta ") + archivo;
+        }
+        static const QRegularExpression invalida(QStringLiteral("file (.*) is not a valid database"));
+        const QRegularExpressionMatch m = invalida.match(M);
+        if (m.hasMatch())
+            return QStringLiteral("El archivo de base de datos %1 está dañado, vacío o no se puede leer.").arg(m.captured(1));
         if (M.contains(QLatin1String("Unable to complete network request")))
             return QStringLiteral("No se encontró el equipo servidor con nombre ") + quoted();
     }

@@ -3,6 +3,7 @@
 
 #include "shell/dm.h"
 #include "platform/rounding.h"
+#include "platform/dberror.h"
 #include "platform/dialogservice.h"
 
 #include <QLocale>
@@ -40,6 +41,9 @@ QString Tfdm::numero_a_letras(double monto)
     const QString E = configuracion(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"),
                                     QStringLiteral("FINAL DE LA CADENA DE MONTOS EN LETRAS"));
 
+    if (!std::isfinite(monto) || monto >= 1e13)
+        throw AppError(QStringLiteral("El monto %1 no se puede escribir en letras: el máximo es 999.999.999.999.")
+                           .arg(QString::number(monto, 'f', 2)));
     // A currency value carries four decimals: work on it as an exact count of ten-thousandths.
     const qint64 q = qint64(std::llround(monto * 10000.0));
     qint64 entero = q / 10000;
@@ -52,6 +56,10 @@ QString Tfdm::numero_a_letras(double monto)
         ++entero;
     }
 
+    // The words reach thousands of millions: a larger amount is refused, never written wrong.
+    if (entero > Q_INT64_C(999999999999))
+        throw AppError(QStringLiteral("El monto %1 no se puede escribir en letras: el máximo es 999.999.999.999.")
+                           .arg(QString::number(monto, 'f', 2)));
     QString W;
     static const qint64 kPotencias[] = {1, 1000, 1000000, 1000000000};
     for (int g = 3; g >= 0; --g) {

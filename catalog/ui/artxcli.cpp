@@ -16,7 +16,7 @@ Tfartxcli::Tfartxcli(QWidget *parent)
     : TfConsultaArticulo(QStringLiteral("Tfartxcli"), QStringLiteral("Ventas por cliente"), parent),
       m_ds(std::make_unique<ClientDataSet>())
 {
-    resize(711, 306);
+    tamano(711, 306);
     m_articulo = fdm->articulo_seleccionado;
     fdm->articulo_seleccionado.clear();
     valor(QStringLiteral("Artículo:"), QStringLiteral("articulo"), 0, 0)

@@ -174,6 +174,7 @@ TFBuscarti::TFBuscarti(QWidget *parent) : QWidget(parent), m_ds(std::make_unique
     };
     for (const B &b : bs) {
         QPushButton *p = Ventanas::boton(f, QString::fromUtf8(b.texto), QString::fromUtf8(b.nombre));
+        p->setMinimumWidth(p->fontMetrics().horizontalAdvance(p->text()) + 14);
         connect(p, &QPushButton::clicked, this, b.accion);
     }
     f->addStretch(1);

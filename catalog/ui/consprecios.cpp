@@ -50,7 +50,7 @@ Tfconsprecios::Tfconsprecios(QWidget *parent)
     : TfConsultaArticulo(QStringLiteral("Tfconsprecios"), QStringLiteral("Consulta de Precios"), parent),
       m_ds(std::make_unique<ClientDataSet>())
 {
-    resize(605, 242);
+    tamano(605, 242);
     m_ds->addCalculatedField(QStringLiteral("LISTANOM"));
     m_ds->addCalculatedField(QStringLiteral("TOTAL"), QMetaType::Double);
     m_articulo = fdm->articulo_precios;

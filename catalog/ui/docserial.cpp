@@ -43,7 +43,7 @@ Tfdocserial::Tfdocserial(QWidget *parent)
     : TfConsultaArticulo(QStringLiteral("Tfdocserial"), QStringLiteral("Documentos serial"), parent),
       m_ds(std::make_unique<ClientDataSet>())
 {
-    resize(426, 280);
+    tamano(426, 280);
     m_serial = fdmart ? fdmart->lote : QString();
     m_articulo = fdm->articulo_seleccionado;
     if (fdmart) fdmart->lote.clear();
@@ -75,7 +75,7 @@ Tfbuscdocserial::Tfbuscdocserial(QWidget *parent)
     : TfConsultaArticulo(QStringLiteral("Tfbuscdocserial"), QStringLiteral("Busqueda documentos lote/serial"), parent),
       m_ds(std::make_unique<ClientDataSet>())
 {
-    resize(426, 280);
+    tamano(426, 280);
     m_articulo = fdmart ? fdmart->texto_busqueda : QString();
     if (fdmart) fdmart->texto_busqueda.clear();
     m_etiqueta = new QLabel(control() == QLatin1String("S") ? QStringLiteral("Serial:") : QStringLiteral("Lote:"), this);

@@ -176,7 +176,11 @@ void TFEditararti::construya()
         m_campos.insert(n, w);
         const int f = c.medicamento ? filaM++ : fila;
         const int k = c.medicamento ? 0 : col;
-        if (c.tipo != Tipo::Casilla) destino->addWidget(new QLabel(QString::fromUtf8(c.titulo), padre), f, k);
+        if (c.tipo != Tipo::Casilla) {
+            auto *etiqueta = new QLabel(QString::fromUtf8(c.titulo), padre);
+            etiqueta->setObjectName(QStringLiteral("etiqueta_") + n);
+            destino->addWidget(etiqueta, f, k);
+        }
         destino->addWidget(w, f, k + 1);
         if (!c.medicamento) {
             col += 2;
@@ -216,12 +220,7 @@ void TFEditararti::construya()
     auto muestra = [this](const char *campo, bool on) {
         QWidget *w = m_campos.value(QString::fromLatin1(campo));
         w->setVisible(on);
-        if (auto *l = qobject_cast<QGridLayout *>(w->parentWidget()->layout())) {
-            const int i = l->indexOf(w);
-            if (i > 0)
-                if (QLayoutItem *it = l->itemAt(i - 1))
-                    if (auto *lab = qobject_cast<QLabel *>(it->widget())) lab->setVisible(on);
-        }
+        if (auto *lab = w->parentWidget()->findChild<QLabel *>(QStringLiteral("etiqueta_") + QString::fromLatin1(campo))) lab->setVisible(on);
     };
     muestra("ARTI_ENVASE", conf("INVENTARIO", "ARTICULOS", "CONTROLAR INVENTARIO DE ENVASES ASOCIADOS A ARTICULOS DEL INVENTARIO") == QLatin1String("SI"));
     muestra("ARTI_DEC2799", conf("FACTURACION", "FACTURAS", "DESCONTAR IVA DE PRODUCTOS DECRETO 2799") == QLatin1String("SI"));

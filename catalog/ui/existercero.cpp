@@ -21,7 +21,7 @@ TFExistercero::TFExistercero(QWidget *parent)
     : TfConsultaArticulo(QStringLiteral("TFExistercero"), QStringLiteral("Existencias por tercero"), parent),
       m_ds(std::make_unique<ClientDataSet>())
 {
-    resize(714, 392);
+    tamano(714, 392);
     m_articulo = fdm->articulo_consulta;
     QDate fecha = QDate::fromString(fdm->fecha_existencia, QStringLiteral("yyyy/MM/dd"));
     if (!fecha.isValid()) fecha = fdm->hoy();

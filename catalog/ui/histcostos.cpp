@@ -21,7 +21,7 @@ Tfhistcostos::Tfhistcostos(QWidget *parent)
     : TfConsultaArticulo(QStringLiteral("Tfhistcostos"), QStringLiteral("Histórico costos"), parent),
       m_ds(std::make_unique<ClientDataSet>())
 {
-    resize(784, 296);
+    tamano(784, 296);
     m_articulo = fdm->articulo_consulta;
     fdm->articulo_consulta.clear();
     valor(QStringLiteral("Artículo:"), QStringLiteral("articulo"), 0, 0)

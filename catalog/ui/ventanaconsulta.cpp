@@ -14,12 +14,16 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QApplication>
+#include <QTimer>
 
 TfConsultaArticulo::TfConsultaArticulo(const QString &clase, const QString &titulo, QWidget *parent) : QWidget(parent)
 {
     setObjectName(clase);
     setWindowTitle(titulo);
     if (fdm) fdm->ConfigurarProviders(this);
+    // Windows with nothing to type in still take their keys.
+    setFocusPolicy(Qt::StrongFocus);
     auto *lay = new QVBoxLayout(this);
     m_cabecera = new QGridLayout;
     lay->addLayout(m_cabecera);
@@ -33,6 +37,12 @@ TfConsultaArticulo::TfConsultaArticulo(const QString &clase, const QString &titu
 QPushButton *TfConsultaArticulo::boton(const QString &nombre) const
 {
     return findChild<QPushButton *>(nombre);
+}
+
+void TfConsultaArticulo::tamano(int ancho, int alto)
+{
+    resize(ancho, alto);
+    setProperty("tamano_fijo", true);
 }
 
 QLabel *TfConsultaArticulo::valor(const QString &titulo, const QString &nombre, int fila, int columna)
@@ -127,6 +137,13 @@ bool TfConsultaArticulo::eventFilter(QObject *o, QEvent *e)
 void TfConsultaArticulo::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
+    QTimer::singleShot(0, this, [this] {
+        if (!m_cerrando && !isAncestorOf(QApplication::focusWidget())) {
+            QWidget *primero = nextInFocusChain();
+            if (primero && isAncestorOf(primero) && primero->focusPolicy() != Qt::NoFocus) primero->setFocus();
+            else setFocus();
+        }
+    });
     auto *marco = qobject_cast<QMdiSubWindow *>(parentWidget());
     if (marco && !m_enMarco) {
         m_enMarco = true;

@@ -26,6 +26,8 @@ public:
     TfConsultaArticulo(const QString &clase, const QString &titulo, QWidget *parent);
 
     QPushButton *boton(const QString &nombre) const;
+    // A window of fixed size, centred in the main window.
+    void tamano(int ancho, int alto);
     // A read-only value of the header; `fila`/`columna` place it.
     QLabel *valor(const QString &titulo, const QString &nombre, int fila, int columna);
     // Binds a key (with its modifiers) to an action; Esc closes unless bound.

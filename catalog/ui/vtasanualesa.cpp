@@ -13,7 +13,7 @@ Tfvtasanualesa::Tfvtasanualesa(QWidget *parent)
     : TfConsultaArticulo(QStringLiteral("Tfvtasanualesa"), QStringLiteral("Ventas anuales por artículo"), parent),
       m_ds(std::make_unique<ClientDataSet>())
 {
-    resize(640, 360);
+    tamano(640, 360);
     const QString articulo = fdmart ? fdmart->articulo_ventas : QString();
     if (fdmart) fdmart->articulo_ventas.clear();
     valor(QStringLiteral("Artículo:"), QStringLiteral("articulo"), 0, 0)->setText(articulo);

@@ -42,8 +42,7 @@ Tfnvotercero::Tfnvotercero(QWidget *parent) : FormaTercero(EdicionTercero::Nuevo
 void Tfnvotercero::LeeRut()
 {
     confirme_editores();
-    const QString carpeta = principal ? principal->Diraplicacion_silenciosa() : QString();
-    LectorRut::importe(carpeta, [this](const QString &c, const QVariant &v) { m_core->ponga(c, v); });
+    LectorRut::importe([this](const QString &c, const QVariant &v) { m_core->ponga(c, v); });
     refresque();
 }
 

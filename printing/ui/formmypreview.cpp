@@ -87,16 +87,8 @@ TFormMyPreview::TFormMyPreview(QWidget *parent) : QDialog(parent)
         QPrintDialog d(&p, this);
         d.setMinMax(1, std::max(1, paginas()));
         if (d.exec() != QDialog::Accepted) return;
-        SistemaReporte s = sistema ? *sistema : SistemaReporte();
         QString error;
-        // The dialog's print to file (PDF) needs no printer.
-        if (p.outputFormat() == QPrinter::PdfFormat && !p.outputFileName().isEmpty()) {
-            if (!guarde(p.outputFileName(), SistemaReporte().formato_pdf(), &error)) dialogs().error(error);
-            return;
-        }
-        s.impresora = p.printerName();
-        s.copias = p.copyCount();
-        if (!SistemaReporte::imprima_paginas(reporte, s, &error)) dialogs().error(error);
+        if (!imprima_en(p, &error)) dialogs().error(error);
     });
     connect(bArchivo, &QToolButton::clicked, this, [this] {
         const SistemaReporte s = sistema ? *sistema : SistemaReporte();
@@ -117,6 +109,17 @@ TFormMyPreview::TFormMyPreview(QWidget *parent) : QDialog(parent)
         if (!f.isEmpty()) abra_archivo(f);
     });
     fije_zoom(100);
+}
+
+bool TFormMyPreview::imprima_en(const QPrinter &p, QString *error) const
+{
+    // The dialog's print to file (PDF) needs no printer.
+    if (p.outputFormat() == QPrinter::PdfFormat && !p.outputFileName().isEmpty())
+        return guarde(p.outputFileName(), SistemaReporte().formato_pdf(), error);
+    SistemaReporte s = sistema ? *sistema : SistemaReporte();
+    s.impresora = p.printerName();
+    s.copias = p.copyCount();
+    return SistemaReporte::imprima_paginas(reporte, s, error);
 }
 
 bool TFormMyPreview::guarde(const QString &archivo, int formato, QString *error) const

@@ -8,6 +8,7 @@
 #include <QDialog>
 
 class QLabel;
+class QPrinter;
 class QLineEdit;
 class QScrollArea;
 class QToolButton;
@@ -31,6 +32,8 @@ public:
     void vaya_a(int pagina, bool abajo = false);
     void fije_zoom(int zoom);
     bool abra_archivo(const QString &archivo);
+    // The print button after the print dialog: on its printer, or in its PDF file (no printer needed).
+    bool imprima_en(const QPrinter &impresora, QString *error = nullptr) const;
     // "Archivo": writes the report to a file in the format of its extension, else in formato
     // (an entry of SistemaReporte::formatos()).
     bool guarde(const QString &archivo, int formato, QString *error = nullptr) const;

@@ -349,7 +349,11 @@ bool Tfprincipal::ejecute_lote(int codigo, bool &cerrar)
 {
     cerrar = false;
     auto plan = Tprincipal::plan_lote(codigo, m_core.argumentos, QDate::currentDate());
-    if (!plan) return true;
+    if (!plan) {
+        dialogs().message(DialogService::Error,
+                          QStringLiteral("El código de proceso %1 no existe.").arg(m_core.argumentos.value(7)));
+        return false;
+    }
     if (!fdm->valide_acceso(QStringLiteral("INVENTARIO"), plan->opcion)) {
         if (m_desatendido) {
             dialogs().message(DialogService::Error,

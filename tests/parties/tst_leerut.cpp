@@ -126,9 +126,10 @@ private slots:
         EdicionTercero n(EdicionTercero::Nuevo);
         n.inicie();
         dialogs->fileAnswers = {pdf};
-        QVERIFY(LectorRut::importe(env->appDir(), [&n](const QString &c, const QVariant &v) { n.ponga(c, v); }));
+        QVERIFY(LectorRut::importe([&n](const QString &c, const QVariant &v) { n.ponga(c, v); }));
         QVERIFY2(dialogs->texts().isEmpty(), qPrintable(dialogs->texts().join("; ")));
-        QVERIFY(QFile::exists(env->appDir() + "/rut.txt")); // left in place
+        // The text went to a private temporary folder that is gone, not to the application folder.
+        QVERIFY(!QFile::exists(env->appDir() + "/rut.txt"));
         if (juridica) {
             QCOMPARE(n.texto("TERC_NIT"), QStringLiteral("901444555"));
             QCOMPARE(n.texto("TERC_DV"), QStringLiteral("1"));
@@ -185,7 +186,7 @@ private slots:
         for (const QString &pdf : {corto, largo, roto}) {
             dialogs->clear();
             dialogs->fileAnswers = {pdf};
-            QVERIFY(!LectorRut::importe(env->appDir(), [&n](const QString &c, const QVariant &v) { n.ponga(c, v); }));
+            QVERIFY(!LectorRut::importe([&n](const QString &c, const QVariant &v) { n.ponga(c, v); }));
             QCOMPARE(dialogs->texts().size(), 1);
             QVERIFY2(dialogs->texts().first().contains(pdf == roto ? "No se pudo leer el archivo PDF" : "no es un formulario del RUT"),
                      qPrintable(dialogs->texts().first()));
@@ -196,7 +197,7 @@ private slots:
         // Cancelled file prompt: nothing happens.
         dialogs->clear();
         dialogs->fileAnswers = {QString()};
-        QVERIFY(!LectorRut::importe(env->appDir(), [&n](const QString &c, const QVariant &v) { n.ponga(c, v); }));
+        QVERIFY(!LectorRut::importe([&n](const QString &c, const QVariant &v) { n.ponga(c, v); }));
         QVERIFY(dialogs->texts().isEmpty());
         // The program gets an argument list: a path with quotes and blanks is one argument.
         QCOMPARE(LectorRut::argumentos_pdftotext("/a b/\"x\".pdf", "/t/rut.txt").mid(4),

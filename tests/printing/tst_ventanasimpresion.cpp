@@ -28,6 +28,7 @@
 #include <QToolButton>
 #include "platform/windowregistry.h"
 #include "platform/fbconnection.h"
+#include <QPrinter>
 #include <QProcess>
 #include <QTimer>
 #include <QtTest>
@@ -289,6 +290,29 @@ private slots:
             texto = QString::fromLatin1(f.readAll());
         }
         QVERIFY2(texto.contains(QString::fromUtf8("Página 2")), qPrintable(texto));
+    }
+
+    void previewPrintDialogToPdfWithoutPrinter()
+    {
+        // The print dialog's "Print to File (PDF)" writes the file; a printer destination without
+        // printers says so.
+        Impresoras::fije_lista(QList<Impresoras::Impresora>{});
+        QTemporaryDir dir;
+        TFormMyPreview p;
+        p.reporte = paginas(2);
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        pdf.setOutputFileName(dir.filePath(QStringLiteral("dialogo.pdf")));
+        QString error;
+        QVERIFY2(p.imprima_en(pdf, &error), qPrintable(error));
+        QProcess t;
+        t.start(QStringLiteral("pdftotext"), {dir.filePath(QStringLiteral("dialogo.pdf")), QStringLiteral("-")});
+        QVERIFY(t.waitForFinished(30000) && t.exitCode() == 0);
+        QVERIFY(QString::fromUtf8(t.readAllStandardOutput()).contains(QString::fromUtf8("Página 2")));
+        QPrinter impresora(QPrinter::HighResolution);
+        QVERIFY(!p.imprima_en(impresora, &error));
+        QCOMPARE(error, QStringLiteral("No hay impresoras instaladas."));
+        Impresoras::fije_lista(std::nullopt);
     }
 
     void designerOnTheDemoLayout()

@@ -15,6 +15,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QCheckBox>
 #include <QtTest>
 
 namespace {
@@ -138,10 +139,17 @@ private slots:
         }
         QVERIFY(d.texts().isEmpty());
         QCOMPARE(cierres(), 0);
-        // The article search is opened for browsing.
+        // The article search is opened for maintenance: it takes the flag and offers the inactive articles.
         dm->modo_consulta = false;
         ventana->accion("m_Artículos_Búsqueda artículos")->trigger();
-        QVERIFY(dm->modo_consulta);
+        QVERIFY(!dm->modo_consulta);
+        QWidget *busqueda = nullptr;
+        for (QWidget *w : QApplication::allWidgets())
+            if (w->objectName() == QLatin1String("TFBuscarti")) busqueda = w;
+        QVERIFY(busqueda);
+        auto *inactivos = busqueda->findChild<QCheckBox *>(QStringLiteral("mostrar_inactivos"));
+        QVERIFY(inactivos && inactivos->isVisibleTo(busqueda));
+        cierreHijas();
     }
 
     void vendedorIsRefusedExactlyWhatItLacks()
@@ -326,6 +334,17 @@ private slots:
         QCOMPARE(orden, QStringList{"limpia"});
         Ventanas::registre_traspaso(QStringLiteral("Tfmensaje"), {});
         QVERIFY(d.texts().size() == 3);
+
+        // Closing a window brings back the one it was opened from, not the last one opened.
+        QWidget *a = Ventanas::abra(QStringLiteral("TFSalidas"), ventana.get());
+        QWidget *b = Ventanas::abra(QStringLiteral("Tfajustes"), ventana.get());
+        QVERIFY(a && b);
+        ventana->area()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(a->parentWidget()));
+        QWidget *c = Ventanas::abra(QStringLiteral("Tfmensaje"), a);
+        QCOMPARE(ventana->area()->activeSubWindow()->widget(), c);
+        c->close();
+        QTRY_COMPARE(ventana->area()->subWindowList().size(), 2);
+        QTRY_COMPARE(ventana->area()->activeSubWindow()->widget(), a);
     }
 };
 

@@ -25,31 +25,44 @@ private slots:
         QTest::addColumn<QStringList>("extra");
         QTest::addColumn<int>("status");
         QTest::addColumn<QStringList>("stderrHas");
+        QTest::addColumn<QByteArray>("company09"); // planted as datos/09/velmora.fdb when not null
         const QString refusal = QString::fromUtf8(
             "Acceso no permitido. Ingrese al módulo principal o especifique un nombre de usuario válido.");
-        QTest::newRow("administrator") << QStringList{"ENTRADA", "ADMIN", "01", "masterkey", "@LOC@"} << 0 << QStringList{};
+        QTest::newRow("administrator") << QStringList{"ENTRADA", "ADMIN", "01", "masterkey", "@LOC@"} << 0 << QStringList{} << QByteArray();
         QTest::newRow("lower-case entrada") << QStringList{"entrada", "ADMIN", "01", "masterkey", "@LOC@"} << 1
-                                            << QStringList{refusal};
+                                            << QStringList{refusal} << QByteArray();
         QTest::newRow("unknown user") << QStringList{"ENTRADA", "NADIE", "01", "masterkey", "@LOC@"} << 1
-                                      << QStringList{"Nombre de usuario incorrecto", "Usuario no registrado.", refusal};
+                                      << QStringList{"Nombre de usuario incorrecto", "Usuario no registrado.", refusal} << QByteArray();
         QTest::newRow("missing database") << QStringList{"ENTRADA", "ADMIN", "09", "masterkey", "@LOC@"} << 1
-                                          << QStringList{QString::fromUtf8("No se encontró el archivo o la ruta @LOC@/datos/09/velmora.fdb")};
+                                          << QStringList{QString::fromUtf8("No se encontró el archivo o la ruta @LOC@/datos/09/velmora.fdb")} << QByteArray();
         QTest::newRow("batch window not built") << QStringList{"ENTRADA", "ADMIN", "01", "masterkey", "@LOC@", "", "110", "@LOC@/x.csv"}
-                                                << 1 << QStringList{"Tfrngexistencias"};
+                                                << 1 << QStringList{"Tfrngexistencias"} << QByteArray();
         QTest::newRow("batch refused") << QStringList{"ENTRADA", "VENDEDOR", "01", "masterkey", "@LOC@", "", "111", "@LOC@/x.csv"}
-                                       << 1 << QStringList{QString::fromUtf8("Acceso no permitido. comuníquese con el administrador del sistema.")};
+                                       << 1 << QStringList{QString::fromUtf8("Acceso no permitido. comuníquese con el administrador del sistema.")} << QByteArray();
         QTest::newRow("batch code not a number") << QStringList{"ENTRADA", "ADMIN", "01", "masterkey", "@LOC@", "", "X"} << 1
-                                                 << QStringList{"Se presento el siguiente error: 'X' is not a valid integer value"};
-        QTest::newRow("batch code unknown") << QStringList{"ENTRADA", "ADMIN", "01", "masterkey", "@LOC@", "", "555"} << 0
-                                            << QStringList{};
+                                                 << QStringList{"Se presento el siguiente error: 'X' is not a valid integer value"} << QByteArray();
+        QTest::newRow("batch code unknown") << QStringList{"ENTRADA", "ADMIN", "01", "masterkey", "@LOC@", "", "555"} << 1
+                                            << QStringList{QString::fromUtf8("El código de proceso 555 no existe.")} << QByteArray();
+        const QString danado = QString::fromUtf8("El archivo de base de datos @LOC@/datos/09/velmora.fdb está dañado, vacío o no se puede leer.");
+        QTest::newRow("empty database file") << QStringList{"ENTRADA", "ADMIN", "09", "masterkey", "@LOC@"} << 1
+                                             << QStringList{danado} << QByteArray("");
+        QTest::newRow("damaged database file") << QStringList{"ENTRADA", "ADMIN", "09", "masterkey", "@LOC@"} << 1
+                                               << QStringList{danado} << QByteArray(100000, '\x5a');
     }
     void runs()
     {
         QFETCH(QStringList, extra);
         QFETCH(int, status);
         QFETCH(QStringList, stderrHas);
+        QFETCH(QByteArray, company09);
         TestEnv env(10);
         for (QString &a : extra) a.replace(QStringLiteral("@LOC@"), env.location());
+        if (!company09.isNull()) {
+            QVERIFY(QDir().mkpath(env.location() + QStringLiteral("/datos/09")));
+            QFile f(env.location() + QStringLiteral("/datos/09/velmora.fdb"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(company09);
+        }
         const ProgramRun r = runProgram(env, extra);
         QVERIFY2(r.exitCode == status, qPrintable(QString::number(r.exitCode) + " " + r.err));
         int from = 0;

@@ -246,6 +246,20 @@ private slots:
         QFETCH(QString, texto);
         QCOMPARE(dm->numero_a_letras(monto), texto);
     }
+    // Past the last group the words would wrap around: such amounts are refused with a message.
+    void numeroALetrasRefusesWhatItCannotWrite()
+    {
+        for (double monto : {1e12, 999999999999.9951, 123456789012345.0, 1e300}) {
+            QString m;
+            try {
+                dm->numero_a_letras(monto);
+            } catch (const AppError &e) {
+                m = e.message();
+            }
+            QVERIFY2(m.startsWith(QStringLiteral("El monto ")) && m.endsWith(QStringLiteral("el máximo es 999.999.999.999.")),
+                     qPrintable(QString::number(monto, 'f', 4) + QStringLiteral(": ") + m));
+        }
+    }
 
     void redondear_data()
     {

@@ -20,12 +20,12 @@
 namespace {
 QString templateLocation(int articles)
 {
-    static QTemporaryDir *dir = nullptr;
+    // Removed when the test program ends, like every TestEnv folder.
+    static std::unique_ptr<QTemporaryDir> dir;
     static int made = -1;
     if (!dir || made != articles) {
         FbEnvironment::prepare();
-        delete dir;
-        dir = new QTemporaryDir;
+        dir = std::make_unique<QTemporaryDir>();
         DemoData::Options o;
         o.articles = articles;
         try {
