@@ -80,10 +80,10 @@ QString TBuscarti::filtro_estado() const
 
 QString TBuscarti::compone_query()
 {
-    const QString col = orden(modo);
-    fdm->orden_articulos = col;
-    // The column comes from the fixed list above; every value is a bound argument.
-    return QStringLiteral("SELECT * FROM CONSULTA_ARTICULOS_VTAS(?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ORDER BY ") + col;
+    // The procedure returns the rows ordered by the mode's column, so the first packet arrives
+    // before the last row is read; every value is a bound argument.
+    fdm->orden_articulos = orden(modo);
+    return QStringLiteral("SELECT * FROM CONSULTA_ARTICULOS_VTAS(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
 }
 
 QVariantList TBuscarti::argumentos() const
