@@ -28,12 +28,10 @@ QString TEditararti::modulo_acceso() const
 bool TEditararti::cargue(const QString &tecleado)
 {
     QVariantList r;
-    try {
+    if (!FbConnection::guarded([&] {
         r = fdm->Velmora.selectRow(QStringLiteral("SELECT TIPO, ID FROM VALIDE_ARTICULO(?)"), {tecleado.trimmed()});
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
+    }))
         return false;
-    }
     if (r.isEmpty() || r.value(0).toInt() == 0) {
         dialogs().info(QStringLiteral("Código ") + tecleado + QStringLiteral(" no encontrado"));
         return false;
@@ -41,12 +39,10 @@ bool TEditararti::cargue(const QString &tecleado)
     m_codigo = r.value(1).toString().trimmed();
     m_ds->close();
     m_ds->setParams({m_codigo});
-    try {
+    if (!FbConnection::guarded([&] {
         m_ds->open();
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
+    }))
         return false;
-    }
     m_des = m_ds->text(QStringLiteral("ARTI_DES"));
     m_grupo = m_ds->text(QStringLiteral("GRUP_COD"));
     m_marca = m_ds->text(QStringLiteral("MARC_COD"));

@@ -119,14 +119,12 @@ void TFEditararti::construya()
         QStringList cods, textos;
         cods << QString();
         textos << QString();
-        try {
+        FbConnection::guarded([&] {
             for (const auto &f : fdm->Velmora.select(sql)) {
                 cods << f.value(0).toString().trimmed();
                 textos << f.value(1).toString();
             }
-        } catch (const DbError &e) {
-            fdm->ManejarError(e.message());
-        }
+        });
         m_opciones.insert(campo, cods);
         return textos;
     };
