@@ -341,7 +341,7 @@ void TFExistencias::Consulta()
     if (fdmart && fdmart->Compania2.connected() &&
         !fdm->configuracion(QStringLiteral("INVENTARIO"), QStringLiteral("EXISTENCIAS"),
                             QStringLiteral("CODIGO COMPANIA CONSULTA EXISTENCIAS")).trimmed().isEmpty()) {
-        try {
+        FbConnection::guarded([&] {
             const auto filas = fdmart->Compania2.select(
                 QStringLiteral("SELECT BODEGA, EXISTENCIA, RESERVADO, ORDENADO, STAND FROM EXISTENCIAS_UNIDAD(?, ?, ?)"),
                 {m_articulo, m_fecha->date(), u});
@@ -352,9 +352,7 @@ void TFExistencias::Consulta()
                 m_ds->post();
             }
             m_ds->mergeChangeLog();
-        } catch (const DbError &e) {
-            fdm->ManejarError(e.message());
-        }
+        });
     }
     for (int i = 0; i < m_ds->fieldCount(); ++i) m_ds->field(i).readOnly = m_ds->field(i).name != QLatin1String("COMPRA");
     m_ds->first();
@@ -450,14 +448,12 @@ void TFExistencias::Stands()
 
 void TFExistencias::GrabeStand()
 {
-    try {
+    if (!FbConnection::guarded([&] {
         fdm->Velmora.execute(QStringLiteral("UPDATE OR INSERT INTO STANDS (ARTI_COD, STAND_BODEGA, STAND_COD, STAND_MAX, "
                                             "STAND_MIN) VALUES (?, ?, ?, ?, ?) MATCHING (ARTI_COD, STAND_BODEGA)"),
                              {m_articulo, m_panelStand->property("bodega"), m_stand->text(), m_max->value(), m_min->value()});
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
+    }))
         return;
-    }
     m_panelStand->hide();
     Consulta();
 }
