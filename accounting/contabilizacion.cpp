@@ -9,6 +9,8 @@
 
 namespace {
 const QString kErrores = QStringLiteral("Se presentaron los siguientes errores en la contabilización: ");
+const QString kQuedaPendiente = QStringLiteral("El documento queda pendiente por contabilizar. Puede terminar la "
+                                               "contabilización desde la consulta del documento.");
 
 } // namespace
 
@@ -47,42 +49,67 @@ QString Tcontabilizacion::texto_errores(int tipo, int documento, const QString &
     return texto;
 }
 
+Tcontabilizacion::Pendiente Tcontabilizacion::escriba_pendiente(const ProcedimientoContable &proc, int documento,
+                                                                int interfaz, const QDate &fecha)
+{
+    Pendiente r;
+    r.proc = proc;
+    r.documento = documento;
+    // The opening year is read first: a value that is not a year stops the posting before
+    // anything is written.
+    const int apertura = proc.niif.isEmpty()
+                             ? 0
+                             : texto_a_entero(fdm->configuracion(QStringLiteral("CONTABILIDAD"), QStringLiteral("GENERAL"),
+                                                                 QStringLiteral("ANO BALANCE DE APERTURA NIIF")));
+    // Both books in one transaction: a NIIF step that fails leaves no half-made local one.
+    FbTransaction tra(fdm->Velmora);
+    const QVariantList fila =
+        fdm->Velmora.selectRow(QStringLiteral("SELECT * FROM %1(?, ?)").arg(FbConnection::identifier(proc.local)), {documento, interfaz});
+    if (fila.size() < 3) {
+        tra.commit();
+        return r;
+    }
+    r.errores_local = fila[0].toInt();
+    QString revision = fila[1].toString();
+    r.idcnt = fila[2].toInt();
+    if (r.errores_local == 0 && !proc.niif.isEmpty() && fecha.year() >= apertura) {
+        const QVariantList filaNiif = fdm->Velmora.selectRow(
+            QStringLiteral("SELECT * FROM %1(?, ?, ?)").arg(FbConnection::identifier(proc.niif)), {documento, interfaz, r.idcnt});
+        if (filaNiif.size() < 3) {
+            revision.clear();
+        } else {
+            r.errores_niif = filaNiif[0].toInt();
+            revision = filaNiif[1].toString();
+        }
+    }
+    tra.commit();
+    r.revisar = revision == QLatin1String("S");
+    return r;
+}
+
+int Tcontabilizacion::informe(const Pendiente &p)
+{
+    fdm->mostrar_contabilizacion = false;
+    if (p.idcnt == 0 && p.errores_local == 0) return 0;
+    try {
+        if (p.errores_local > 0) dialogs().info(texto_errores(p.proc.tipo, p.documento, QString()));
+        if (p.errores_niif > 0)
+            dialogs().info(texto_errores(p.proc.tipo_errores_niif ? p.proc.tipo_errores_niif : p.proc.tipo, p.documento,
+                                         p.proc.encabezado_errores_niif));
+    } catch (const DbError &e) {
+        fdm->ManejarError(e.message());
+    }
+    // A posting with recorded errors always goes to a person.
+    fdm->mostrar_contabilizacion = p.revisar || p.errores_local > 0 || p.errores_niif > 0;
+    return p.idcnt;
+}
+
 int Tcontabilizacion::contabilice(const ProcedimientoContable &proc, int documento, int interfaz, const QDate &fecha)
 {
     fdm->mostrar_contabilizacion = false;
-    int idcnt = 0;
-    int erroresLocal = 0, erroresNiif = 0;
-    QString revision;
+    Pendiente p;
     try {
-        // The opening year is read first: a value that is not a year stops the posting before
-        // anything is written.
-        const int apertura = proc.niif.isEmpty()
-                                 ? 0
-                                 : texto_a_entero(fdm->configuracion(QStringLiteral("CONTABILIDAD"),
-                                                                     QStringLiteral("GENERAL"),
-                                                                     QStringLiteral("ANO BALANCE DE APERTURA NIIF")));
-        // Both books in one transaction: a NIIF step that fails leaves no half-made local one.
-        FbTransaction tra(fdm->Velmora);
-        const QVariantList fila = fdm->Velmora.selectRow(
-            QStringLiteral("SELECT * FROM %1(?, ?)").arg(FbConnection::identifier(proc.local)), {documento, interfaz});
-        if (fila.size() < 3) {
-            tra.commit();
-            return 0;
-        }
-        erroresLocal = fila[0].toInt();
-        revision = fila[1].toString();
-        idcnt = fila[2].toInt();
-        if (erroresLocal == 0 && !proc.niif.isEmpty() && fecha.year() >= apertura) {
-            const QVariantList filaNiif = fdm->Velmora.selectRow(
-                QStringLiteral("SELECT * FROM %1(?, ?, ?)").arg(FbConnection::identifier(proc.niif)), {documento, interfaz, idcnt});
-            if (filaNiif.size() < 3) {
-                revision.clear();
-            } else {
-                erroresNiif = filaNiif[0].toInt();
-                revision = filaNiif[1].toString();
-            }
-        }
-        tra.commit();
+        p = escriba_pendiente(proc, documento, interfaz, fecha);
     } catch (const DbError &e) {
         fdm->ManejarError(e.message());
         return 0;
@@ -90,35 +117,48 @@ int Tcontabilizacion::contabilice(const ProcedimientoContable &proc, int documen
         fdm->ManejarError(e.message());
         return 0;
     }
+    return informe(p);
+}
+
+int Tcontabilizacion::pendiente_de(int tipo, int documento)
+{
     try {
-        if (erroresLocal > 0) dialogs().info(texto_errores(proc.tipo, documento, QString()));
-        if (erroresNiif > 0)
-            dialogs().info(texto_errores(proc.tipo_errores_niif ? proc.tipo_errores_niif : proc.tipo, documento,
-                                         proc.encabezado_errores_niif));
+        return fdm->Velmora
+            .scalar(QStringLiteral("SELECT MAX(CNTB_ID) FROM CONTABILIZACION WHERE CNTB_TIPOREF = ? AND CNTB_IDREF = ?"),
+                    {tipo, documento})
+            .toInt();
     } catch (const DbError &e) {
         fdm->ManejarError(e.message());
+        return 0;
     }
-    // A posting with recorded errors always goes to a person.
-    fdm->mostrar_contabilizacion = revision == QLatin1String("S") || erroresLocal > 0 || erroresNiif > 0;
-    return idcnt;
+}
+
+void Tcontabilizacion::anule_comprobante(int tipo, int documento, bool eliminar)
+{
+    fdm->Velmora.execute(QStringLiteral("EXECUTE PROCEDURE ANULE_COMPROBANTE_DOCUMENTO(?, ?, ?)"),
+                         {tipo, documento, eliminar ? QStringLiteral("S") : QStringLiteral("N")});
 }
 
 int Tcontabilizacion::contabiliza_pendiente(int idcnt)
 {
-    try {
-        FbTransaction tra(fdm->Velmora);
-        const QVariantList ref = fdm->Velmora.selectRow(
-            QStringLiteral("SELECT CNTB_TIPOREF, CNTB_IDREF FROM CONTABILIZACION WHERE CNTB_ID = ?"), {idcnt});
-        if (ref.isEmpty()) return 0;
-        fdm->Velmora.execute(QStringLiteral("EXECUTE PROCEDURE CONTABILIZA_PENDIENTE(?)"), {idcnt});
-        const QVariant consec = fdm->Velmora.scalar(
-            QStringLiteral("SELECT MAX(ENCO_CONSEC) FROM COMPROBANTE_ENCABEZADO WHERE ENCO_TIPOREF = ? AND ENCO_IDREF = ?"),
-            {ref[0], ref[1]});
-        tra.commit();
-        return consec.toInt();
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-        return 0;
+    // Two postings on one voucher prefix meet on its number: tried again a few times.
+    for (int intento = 1;; ++intento) {
+        try {
+            FbTransaction tra(fdm->Velmora);
+            const QVariantList ref = fdm->Velmora.selectRow(
+                QStringLiteral("SELECT CNTB_TIPOREF, CNTB_IDREF FROM CONTABILIZACION WHERE CNTB_ID = ?"), {idcnt});
+            if (ref.isEmpty()) return 0;
+            fdm->Velmora.execute(QStringLiteral("EXECUTE PROCEDURE CONTABILIZA_PENDIENTE(?)"), {idcnt});
+            const QVariant consec = fdm->Velmora.scalar(
+                QStringLiteral("SELECT MAX(ENCO_CONSEC) FROM COMPROBANTE_ENCABEZADO WHERE ENCO_TIPOREF = ? AND ENCO_IDREF = ?"),
+                {ref[0], ref[1]});
+            tra.commit();
+            return consec.toInt();
+        } catch (const DbError &e) {
+            if (e.conflicto() && intento < 3) continue;
+            fdm->ManejarError(e.message());
+            return 0;
+        }
     }
 }
 
@@ -128,8 +168,10 @@ int Tcontabilizacion::revise(int tipo, int documento, int idcnt)
     fdm->tipo_contabiliza = tipo;
     fdm->id_contabiliza = documento;
     const int resultado = revisar ? revisar() : revise_sin_ventana();
-    if (resultado == 0) return 0;
-    return contabiliza_pendiente(idcnt);
+    const int consec = resultado == 0 ? 0 : contabiliza_pendiente(idcnt);
+    // The pending posting stays until its voucher is written; the user is told so.
+    if (consec == 0 && pendiente_de(tipo, documento) != 0) dialogs().info(kQuedaPendiente);
+    return consec;
 }
 
 int Tcontabilizacion::revise_sin_ventana()

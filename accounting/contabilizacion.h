@@ -41,9 +41,34 @@ public:
     // returns the posting id (0: nothing to review).
     static int contabilice(const ProcedimientoContable &proc, int documento, int interfaz, const QDate &fecha);
 
+    // What the posting procedures left: the pending posting, its error counts and whether it
+    // asks for the review.
+    struct Pendiente
+    {
+        ProcedimientoContable proc;
+        int documento = 0;
+        int idcnt = 0;
+        int errores_local = 0, errores_niif = 0;
+        bool revisar = false;
+    };
+    // The posting procedures in the caller's transaction, so a document and its pending posting
+    // are written together. Database and conversion errors are thrown to the caller.
+    static Pendiente escriba_pendiente(const ProcedimientoContable &proc, int documento, int interfaz,
+                                       const QDate &fecha);
+    // After the commit: lists the recorded errors, sets Tfdm.mostrar_contabilizacion and returns
+    // the posting id.
+    static int informe(const Pendiente &pendiente);
+    // The pending posting a document still has (0: none), e.g. after a crash or an Esc in the
+    // review; it is opened in the review as it was left.
+    static int pendiente_de(int tipo, int documento);
+    // Annulment or deletion of a document reaches its voucher, in the caller's transaction: the
+    // voucher of an annulled document keeps its number with no lines in either book and is marked
+    // annulled; a deleted document's voucher is removed. Its pending posting goes in both cases.
+    static void anule_comprobante(int tipo, int documento, bool eliminar);
+
     // The caller's protocol after a posting: the review (a window when one is installed, the
     // unattended confirmation otherwise) and CONTABILIZA_PENDIENTE. Returns the voucher's
-    // ENCO_CONSEC, 0 when no voucher was made.
+    // ENCO_CONSEC, 0 when no voucher was made; the user is then told the document stays pending.
     static int revise(int tipo, int documento, int idcnt);
 
     // Both steps: the whole road of one document.

@@ -5,53 +5,111 @@ set(VELMORA_PCH
   <vector> <string> <memory> <functional> <optional>)
 set(VELMORA_PCH_WIDGETS ${VELMORA_PCH} <QtWidgets/QWidget> <QtWidgets/QDialog> <QtWidgets/QMainWindow>)
 
-set_property(GLOBAL PROPERTY VELMORA_LIBRARIES "")
+set_property(GLOBAL PROPERTY VELMORA_PLATFORM_LIBRARIES "")
+set_property(GLOBAL PROPERTY VELMORA_CORE_LIBRARIES "")
+set_property(GLOBAL PROPERTY VELMORA_UI_LIBRARIES "")
 
 function(velmora_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
 endfunction()
 
-# Our own libraries are object libraries: every object reaches the programs that link them, so
-# the window and data-module registrations are kept. Programs link each library directly.
-function(velmora_wrap out)
-  set(${out} ${ARGN} PARENT_SCOPE)
+# A folder of stand-ins for every Qt Widgets header, each an #error, searched before Qt's own
+# folders by the core libraries: a core file that includes a widget header does not build. The
+# Widgets global header stays reachable, since Qt's print support (QPrinter) names it.
+function(velmora_widget_guard out)
+  set(guard ${CMAKE_BINARY_DIR}/widget-guard)
+  get_target_property(incs Qt6::Widgets INTERFACE_INCLUDE_DIRECTORIES)
+  set(dir "")
+  foreach(i ${incs})
+    if(i MATCHES "/QtWidgets$" AND IS_DIRECTORY ${i})
+      set(dir ${i})
+    endif()
+  endforeach()
+  if(dir AND NOT EXISTS ${guard}/done)
+    file(GLOB headers RELATIVE ${dir} ${dir}/*)
+    foreach(h ${headers})
+      if(NOT h MATCHES "^qtwidgets(global|-config|exports)\\.h$" AND NOT IS_DIRECTORY ${dir}/${h})
+        set(text "#error \"${h} is a widget header: windows belong in the area's _ui library, not in a core one\"\n")
+        if(NOT h STREQUAL "QtWidgets") # the bare module header would clash with the folder
+          file(WRITE ${guard}/${h} "${text}")
+        endif()
+        file(WRITE ${guard}/QtWidgets/${h} "${text}")
+      endif()
+    endforeach()
+    file(WRITE ${guard}/done "")
+  endif()
+  set(${out} ${guard} PARENT_SCOPE)
 endfunction()
+velmora_widget_guard(VELMORA_WIDGET_GUARD)
 
-# velmora_library(NAME [WIDGETS] SOURCES_GLOB dir DEPS libs...)
-# Builds a static library from every .cpp of the given folder; the folder is the include root.
+# velmora_library(NAME [WIDGETS] [DIR dir] [EXCLUDE files...] [FILES files...] DEPS libs...)
+# An object library of every .cpp and .h of the folder less EXCLUDE, or of FILES alone; the
+# repository root is the include root. Without WIDGETS it is a core library: no widget header
+# builds in it. Object libraries keep every object, so the window and data-module registrations
+# reach the programs.
 function(velmora_library name)
-  cmake_parse_arguments(ARG "WIDGETS" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS" "DIR" "DEPS;EXCLUDE;FILES" ${ARGN})
   if(NOT ARG_DIR)
     set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
-  file(GLOB srcs CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h)
+  if(ARG_FILES)
+    list(TRANSFORM ARG_FILES PREPEND ${ARG_DIR}/ OUTPUT_VARIABLE srcs)
+  else()
+    file(GLOB srcs CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h)
+    foreach(x ${ARG_EXCLUDE})
+      list(REMOVE_ITEM srcs ${ARG_DIR}/${x})
+    endforeach()
+  endif()
   add_library(${name} OBJECT ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-  velmora_wrap(deps ${ARG_DEPS})
-  target_link_libraries(${name} PUBLIC ${deps})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   velmora_warnings(${name})
   if(ARG_WIDGETS)
     target_precompile_headers(${name} PRIVATE ${VELMORA_PCH_WIDGETS})
+    set_property(GLOBAL APPEND PROPERTY VELMORA_UI_LIBRARIES ${name})
   else()
+    target_include_directories(${name} BEFORE PRIVATE ${VELMORA_WIDGET_GUARD})
     target_precompile_headers(${name} PRIVATE ${VELMORA_PCH})
+    if(name STREQUAL "platform_core")
+      set_property(GLOBAL APPEND PROPERTY VELMORA_PLATFORM_LIBRARIES ${name})
+    else()
+      set_property(GLOBAL APPEND PROPERTY VELMORA_CORE_LIBRARIES ${name})
+    endif()
   endif()
-  set_property(GLOBAL APPEND PROPERTY VELMORA_LIBRARIES ${name})
 endfunction()
 
-# Links every library of the program.
-# The whole program is one shared library, velmora_prog, made of every object library once; the
-# executable, the tests and the benchmarks link it (one big link instead of one per program).
-function(velmora_program_library)
-  get_property(libs GLOBAL PROPERTY VELMORA_LIBRARIES)
-  add_library(velmora_prog SHARED)
-  foreach(lib ${libs})
-    target_link_libraries(velmora_prog PUBLIC ${lib})
+# Every symbol resolved at the library's own link (a core that calls into a window layer fails
+# there); calls inside a library bind to its own functions at link time, not by name at start-up.
+function(velmora_shared_options lib)
+  target_link_options(${lib} PRIVATE -Wl,--no-undefined -Wl,-Bsymbolic-functions -Wl,--as-needed)
+endfunction()
+
+# The program as shared libraries, each object library in exactly one of them:
+#   velmora_platform  the platform core (no Qt Widgets)
+#   velmora_core      every area's core
+#   velmora_prog      the window layers; the executable links this one
+#   velmora_db        the schema and demo tools (db/): tests, benchmarks and make-databases only
+# One link per library instead of one per program keeps the build short.
+function(velmora_program_libraries)
+  foreach(kind platform core ui)
+    string(TOUPPER ${kind} upper)
+    get_property(libs GLOBAL PROPERTY VELMORA_${upper}_LIBRARIES)
+    if(kind STREQUAL "ui")
+      set(shared velmora_prog)
+    else()
+      set(shared velmora_${kind})
+    endif()
+    add_library(${shared} SHARED)
+    foreach(lib ${libs})
+      target_link_libraries(${shared} PUBLIC ${lib})
+    endforeach()
+    set_target_properties(${shared} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+    velmora_shared_options(${shared})
   endforeach()
-  set_target_properties(velmora_prog PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-  # Calls inside the library bind to its own functions at link time, not by name at start-up.
-  target_link_options(velmora_prog PRIVATE -Wl,-Bsymbolic-functions -Wl,--as-needed)
-endfunction()
-
-function(velmora_link_all target)
-  target_link_libraries(${target} PRIVATE velmora_prog)
+  target_link_libraries(velmora_core PUBLIC velmora_platform)
+  target_link_libraries(velmora_prog PUBLIC velmora_core)
+  add_library(velmora_db SHARED)
+  target_link_libraries(velmora_db PUBLIC db velmora_platform)
+  set_target_properties(velmora_db PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+  velmora_shared_options(velmora_db)
 endfunction()

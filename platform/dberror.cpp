@@ -9,6 +9,19 @@ DbError::DbError(QString message, long gdsCode)
 {
 }
 
+bool DbError::conflicto() const
+{
+    switch (m_gds) {
+    case isc_deadlock:
+    case isc_update_conflict:
+    case isc_lock_conflict:
+    case isc_lock_timeout:
+        return true;
+    default:
+        return false;
+    }
+}
+
 DbError fbErrorFromStatus(const Firebird::IStatus *status)
 {
     char buf[2048];

@@ -11,6 +11,9 @@ public:
     explicit DbError(QString message, long gdsCode = 0);
     const QString &message() const { return m_message; }
     long gdsCode() const { return m_gds; }
+    // Another transaction holds or changed the same rows: an update conflict, a deadlock or a
+    // lock time-out. The operation may be tried again.
+    bool conflicto() const;
     const char *what() const noexcept override { return m_what.constData(); }
 
     // Prefix of every error that comes from the database driver.

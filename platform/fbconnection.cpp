@@ -2,6 +2,7 @@
 #include "platform/fbquery.h"
 #include "platform/fbstatementcache_p.h"
 #include "platform/fbstatus_p.h"
+#include "platform/appsettings.h"
 
 #include <ibase.h>
 
@@ -10,11 +11,21 @@
 using namespace Firebird;
 
 namespace {
-// Read committed, record versions, wait on locks, read-write.
-const unsigned char kReadTpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
-                                  isc_tpb_wait};
-const unsigned char kTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
-                              isc_tpb_rec_version, isc_tpb_wait};
+// Read committed, record versions, wait on locks (up to the connection's lock time-out),
+// read-write or read-only.
+QByteArray tpb(bool lectura, int espera)
+{
+    QByteArray t;
+    for (unsigned char b : {isc_tpb_version3, lectura ? isc_tpb_read : isc_tpb_write, isc_tpb_read_committed,
+                            isc_tpb_rec_version, isc_tpb_wait})
+        t.append(char(b));
+    if (espera > 0) {
+        t.append(char(isc_tpb_lock_timeout));
+        t.append(char(4));
+        for (int i = 0; i < 4; ++i) t.append(char((espera >> (8 * i)) & 0xff));
+    }
+    return t;
+}
 
 IXpbBuilder *buildDpb(FbThrow &st, const QString &user, const QString &password, const QString &role,
                       bool create)
@@ -31,7 +42,7 @@ IXpbBuilder *buildDpb(FbThrow &st, const QString &user, const QString &password,
     if (create) {
         dpb->insertInt(&st, isc_dpb_page_size, 8192);
         dpb->insertString(&st, isc_dpb_set_db_charset, "ISO8859_1");
-        dpb->insertInt(&st, isc_dpb_force_write, 0);
+        dpb->insertInt(&st, isc_dpb_force_write, 1); // forced writes: a commit is on disk
     }
     return dpb;
 }
@@ -58,10 +69,19 @@ FbConnection::~FbConnection()
     }
 }
 
+int FbConnection::lockTimeoutSetting()
+{
+    bool ok = false;
+    const int s = AppSettings::value(QStringLiteral("TiempoEsperaBloqueo")).toInt(&ok);
+    return ok && s > 0 ? s : 30;
+}
+
 void FbConnection::connect()
 {
     if (m_att)
         return;
+    if (m_lockTimeout < 0)
+        m_lockTimeout = lockTimeoutSetting();
     QByteArray db = m_database.toLocal8Bit();
     m_att = fbCall([&](FbThrow &st) {
         IXpbBuilder *dpb = buildDpb(st, m_user, m_password, m_role, false);
@@ -201,9 +221,9 @@ FbTransaction::FbTransaction(FbConnection &conn, Mode mode) : m_conn(conn)
         m_outer = conn.m_active;
         return;
     }
+    const QByteArray t = tpb(mode == ReadScope, conn.m_lockTimeout);
     m_tra = fbCall([&](FbThrow &st) {
-        return mode == ReadScope ? conn.m_att->startTransaction(&st, sizeof kReadTpb, kReadTpb)
-                                 : conn.m_att->startTransaction(&st, sizeof kTpb, kTpb);
+        return conn.m_att->startTransaction(&st, unsigned(t.size()), reinterpret_cast<const unsigned char *>(t.constData()));
     });
     if (mode == Scope || mode == ReadScope) {
         m_scope = true;

@@ -37,6 +37,11 @@ public:
     QString user() const { return m_user; }
     void setPassword(const QString &password) { m_password = password; }
     void setRole(const QString &role) { m_role = role; }
+    // Seconds a transaction waits for a row another transaction holds before it fails with a
+    // lock time-out; taken from the setting "TiempoEsperaBloqueo" (default 30) on connecting.
+    void setLockTimeout(int seconds) { m_lockTimeout = seconds; }
+    int lockTimeout() const { return m_lockTimeout; }
+    static int lockTimeoutSetting();
 
     // Throws DbError with the driver's message shapes.
     void connect();
@@ -97,6 +102,7 @@ private:
     QString m_role;
     Firebird::IAttachment *m_att = nullptr;
     FbTransaction *m_active = nullptr;
+    int m_lockTimeout = -1; // -1: the setting, read on connecting
 };
 
 // One transaction. As a scope (the default) it becomes the connection's active transaction, so

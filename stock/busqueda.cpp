@@ -1,5 +1,6 @@
 #include "stock/busqueda.h"
 
+#include "accounting/contabilizacion.h"
 #include "catalog/replica.h"
 #include "platform/dialogservice.h"
 #include "shell/dm.h"
@@ -147,6 +148,8 @@ TBusquedaDocumento::Paso TBusquedaDocumento::anule(const QString &razon)
                                          .arg(m_documento->detalle, m_documento->raiz_detalle, p),
                                      {id});
         }
+        // The books follow: the voucher is annulled with the document, or removed with it.
+        Tcontabilizacion::anule_comprobante(m_def.tipo, int(id), paso == Paso::Eliminado);
         if (!razon.isEmpty())
             fdm->Velmora.execute(
                 QStringLiteral("update AUDITORIA set AUDI_RAZON = ? where AUDI_ID = (select max(AUDI_ID) from "

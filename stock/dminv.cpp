@@ -170,32 +170,35 @@ int TfdmInv::abre_interfaz(int tipo, const QString &prefijo, bool elegir)
     return Tcontabilizacion::abre_interfaz_inventario(tipo, prefijo, elegir);
 }
 
-namespace {
-// The kind's posting procedures; false (nothing to review) when the kind is not posted.
-bool procedimiento(int tipo, ProcedimientoContable &p)
+ProcedimientoContable TfdmInv::procedimiento(int tipo)
 {
-    const DocumentoInventario *d = TfdmInv::documento(tipo);
-    if (!d || d->contabil_local.isEmpty()) {
-        fdm->mostrar_contabilizacion = false;
-        return false;
-    }
+    ProcedimientoContable p;
     p.tipo = tipo;
-    p.local = d->contabil_local;
-    p.niif = d->contabil_niif;
-    return true;
+    if (const DocumentoInventario *d = documento(tipo)) {
+        p.local = d->contabil_local;
+        p.niif = d->contabil_niif;
+    }
+    return p;
 }
-} // namespace
 
 int TfdmInv::contabilice(int tipo, int id, int interfaz, const QDate &fecha)
 {
-    ProcedimientoContable p;
-    return procedimiento(tipo, p) ? Tcontabilizacion::contabilice(p, id, interfaz, fecha) : 0;
+    const ProcedimientoContable p = procedimiento(tipo);
+    if (p.local.isEmpty()) {
+        fdm->mostrar_contabilizacion = false;
+        return 0;
+    }
+    return Tcontabilizacion::contabilice(p, id, interfaz, fecha);
 }
 
 int TfdmInv::contabilice_documento(int tipo, int id, int interfaz, const QDate &fecha)
 {
-    ProcedimientoContable p;
-    return procedimiento(tipo, p) ? Tcontabilizacion::contabilice_documento(p, id, interfaz, fecha) : 0;
+    const ProcedimientoContable p = procedimiento(tipo);
+    if (p.local.isEmpty()) {
+        fdm->mostrar_contabilizacion = false;
+        return 0;
+    }
+    return Tcontabilizacion::contabilice_documento(p, id, interfaz, fecha);
 }
 
 QString TfdmInv::nombre_copia(int tipo, qint64 id)

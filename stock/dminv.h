@@ -3,6 +3,8 @@
 // accounting interface, their postings (each through the one posting flow), the copy name and
 // the hand-over fields between inventory windows. One global instance, fdminv.
 
+#include "accounting/contabilizacion.h"
+
 #include <QDate>
 #include <QList>
 #include <QObject>
@@ -109,6 +111,8 @@ public:
     int contabilice(int tipo, int id, int interfaz, const QDate &fecha);
     // The whole road: posting, review and voucher; the voucher's number or 0.
     int contabilice_documento(int tipo, int id, int interfaz, const QDate &fecha);
+    // The posting procedures of a document type (no local procedure: the type is not posted).
+    static ProcedimientoContable procedimiento(int tipo);
 
     // The copy name printed in a document's heading (empty when none).
     QString nombre_copia(int tipo, qint64 id);

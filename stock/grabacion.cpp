@@ -162,30 +162,108 @@ void TGrabacionDocumento::consolide()
 
 bool TGrabacionDocumento::escriba()
 {
+    // A conflict with another workstation is tried again a few times with the document held
+    // in memory; after that the user gets the translator's words and the window keeps it all.
+    constexpr int kIntentos = 3;
+    const QString mostrado = m_numero;
+    const QString col_numero = documento().columna_numero;
+    for (int intento = 1;; ++intento) {
+        try {
+            FbTransaction t(fdm->Velmora);
+            escriba_documento();
+            t.commit();
+            break;
+        } catch (const DbError &e) {
+            m_numero = mostrado;
+            m_doc.encabezado.insert(col_numero, mostrado);
+            m_pendiente = {};
+            if (e.conflicto() && intento < kIntentos) continue;
+            fdm->ManejarError(e.message());
+            return false;
+        } catch (const AppError &e) {
+            m_numero = mostrado;
+            m_doc.encabezado.insert(col_numero, mostrado);
+            m_pendiente = {};
+            fdm->ManejarError(e.message());
+            return false;
+        }
+    }
+    if (m_numero != mostrado)
+        dialogs().info(mostrado.trimmed().isEmpty()
+                           ? QStringLiteral("El documento se grabó con el número ") + m_numero + QLatin1Char('.')
+                           : QStringLiteral("El número ") + mostrado +
+                                 QStringLiteral(" ya fue registrado por otro documento. El documento se grabó con el número ") +
+                                 m_numero + QLatin1Char('.'));
+    return true;
+}
+
+void TGrabacionDocumento::escriba_documento()
+{
     const DocumentoInventario &d = documento();
     FbConnection &c = fdm->Velmora;
+    // The provisional rows (id 0) give way to the document under its id.
+    c.execute(QStringLiteral("DELETE FROM SERIALES_DOCUMENTO WHERE TIDO_COD = ? AND SEDO_IDDOC = 0"), {m_var.tipo});
+    c.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = 0").arg(d.detalle, d.columna_id));
+    c.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = 0").arg(d.encabezado, d.columna_id));
+    asegure_numero();
+    // Serials first: the lines' stock rows read them.
+    const QStringList cs = columnas(QStringLiteral("SERIALES_DOCUMENTO"));
+    for (const QVariantMap &s : m_doc.seriales) inserte(c, QStringLiteral("SERIALES_DOCUMENTO"), cs, s);
+    inserte(c, d.encabezado, columnas(d.encabezado), m_doc.encabezado);
+    const QStringList cl = columnas(d.detalle);
+    for (QVariantMap l : m_doc.lineas) {
+        l.insert(d.columna_id, m_id);
+        inserte(c, d.detalle, cl, l);
+    }
+    escriba_contabilizacion();
+    avance_numero();
+}
+
+bool TGrabacionDocumento::revise_numero()
+{
+    if (!m_numero.trimmed().isEmpty()) return true;
     try {
-        FbTransaction t(c);
-        // The provisional rows (id 0) give way to the document under its id.
-        c.execute(QStringLiteral("DELETE FROM SERIALES_DOCUMENTO WHERE TIDO_COD = ? AND SEDO_IDDOC = 0"), {m_var.tipo});
-        c.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = 0").arg(d.detalle, d.columna_id));
-        c.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = 0").arg(d.encabezado, d.columna_id));
-        // Serials first: the lines' stock rows read them.
-        const QStringList cs = columnas(QStringLiteral("SERIALES_DOCUMENTO"));
-        for (const QVariantMap &s : m_doc.seriales) inserte(c, QStringLiteral("SERIALES_DOCUMENTO"), cs, s);
-        inserte(c, d.encabezado, columnas(d.encabezado), m_doc.encabezado);
-        const QStringList cl = columnas(d.detalle);
-        for (QVariantMap l : m_doc.lineas) {
-            l.insert(d.columna_id, m_id);
-            inserte(c, d.detalle, cl, l);
-        }
-        avance_numero();
-        t.commit();
+        if (fdm->Velmora
+                .scalar(QStringLiteral("SELECT PREF_AUTO FROM PREFIJOS WHERE TIDO_COD = ? AND PREF_PRE = ?"),
+                        {m_var.tipo, m_prefijo})
+                .toString() == QLatin1String("S"))
+            return true; // the next free number is taken inside the save
     } catch (const DbError &e) {
         fdm->ManejarError(e.message());
         return false;
     }
-    return true;
+    dialogs().info(QStringLiteral("Debe indicar un número de documento."));
+    return false;
+}
+
+void TGrabacionDocumento::asegure_numero()
+{
+    const DocumentoInventario &d = documento();
+    FbConnection &c = fdm->Velmora;
+    // The prefix's row is locked first, so saves on one prefix take their numbers in turn.
+    const QVariant actual = c.scalar(QStringLiteral("SELECT PREF_ACTUAL FROM PREFIJOS WHERE TIDO_COD = ? AND PREF_PRE = ? "
+                                                    "FOR UPDATE WITH LOCK"),
+                                     {m_var.tipo, m_prefijo});
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE PREF_PRE = ? AND %2 = ? AND %3 <> ?")
+                            .arg(d.encabezado, d.columna_numero, d.columna_id);
+    const auto tomado = [&](const QString &n) { return c.scalar(sql, {m_prefijo, n, m_id}).toInt() > 0; };
+    const QString propuesto = m_numero.trimmed();
+    if (!propuesto.isEmpty() && !tomado(propuesto)) return;
+    bool es_numero = false;
+    qlonglong n = actual.toString().trimmed().toLongLong(&es_numero);
+    if (!es_numero || n < 1) n = 1;
+    QString libre = Tfdm::complete_numero(QString::number(n));
+    while (tomado(libre)) libre = Tfdm::complete_numero(QString::number(++n));
+    m_numero = libre;
+    m_doc.encabezado.insert(d.columna_numero, libre);
+}
+
+void TGrabacionDocumento::escriba_contabilizacion()
+{
+    const ProcedimientoContable proc = TfdmInv::procedimiento(m_var.tipo);
+    if (proc.local.isEmpty() || m_interfaz == 0) return;
+    m_pendiente = Tcontabilizacion::escriba_pendiente(proc, m_id, m_interfaz,
+                                                      m_doc.valor(documento().columna_fecha).toDate());
 }
 
 void TGrabacionDocumento::avance_numero()
@@ -233,8 +311,9 @@ void TGrabacionDocumento::replique_precios()
 void TGrabacionDocumento::contabilice()
 {
     if (m_interfaz == 0) return;
-    const QDate fecha = m_doc.valor(documento().columna_fecha).toDate();
-    fdminv->contabilice_documento(m_var.tipo, m_id, m_interfaz, fecha);
+    // The pending posting was written with the document; here it is reported and reviewed.
+    const int idcnt = Tcontabilizacion::informe(m_pendiente);
+    Tcontabilizacion::revise(m_var.tipo, m_id, idcnt);
 }
 
 void TGrabacionDocumento::replique_existencias()
@@ -283,6 +362,7 @@ bool TGrabacionDocumento::grabe()
     m_interfaz = contable ? fdminv->abre_interfaz(m_var.tipo, m_prefijo, true) : 0;
     if (contable && m_interfaz == 0) return false;
     if (!m_doc.valide_encabezado()) return false;
+    if (!revise_numero()) return false;
 
     // A header that kept its id from a failed write retries under it; a new one takes one now.
     m_id = m_doc.valor(d.columna_id).toInt();

@@ -3,6 +3,8 @@
 // interface, internal id, serial rows, the document in one transaction, posting, copies to
 // other companies, print and the next document. One template; each kind adds its own steps.
 
+#include "accounting/contabilizacion.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -48,8 +50,16 @@ protected:
     // Steps a document kind may extend.
     virtual bool revise_documento() { return true; }
     virtual void consolide();
-    virtual bool escriba(); // the document in one transaction
+    virtual bool escriba(); // the document in one transaction, retried on a conflict
+    virtual void escriba_documento(); // one attempt, inside the transaction
     void avance_numero();   // inside it: the prefix's next proposed number
+    // Document numbers: an empty number is refused unless the prefix numbers by itself; inside
+    // the transaction the number is checked again and a taken or empty one becomes the prefix's
+    // next free number.
+    bool revise_numero();
+    void asegure_numero();
+    // Inside the transaction: the pending posting, written with the document.
+    virtual void escriba_contabilizacion();
     virtual void replique_precios();
     virtual void contabilice();
     // After the posting, before the copies: a kind's own follow-up (an exit copies itself as an
@@ -71,4 +81,5 @@ protected:
     int m_id = 0;
     int m_interfaz = 0;
     QString m_prefijo, m_numero;
+    Tcontabilizacion::Pendiente m_pendiente;
 };

@@ -132,6 +132,12 @@ TVistaDocumento::Contable TVistaDocumento::contabilidad()
     if (m_id <= 0 || documento().contabil_local.isEmpty()) return Contable::Nada;
     const int consec = comprobante();
     if (consec == 0) {
+        // A posting left pending (an Esc in the review, a crash) is finished as it was left.
+        if (const int pendiente = anulado() ? 0 : Tcontabilizacion::pendiente_de(m_def.tipo, int(m_id))) {
+            fdm->mostrar_contabilizacion = true;
+            Tcontabilizacion::revise(m_def.tipo, int(m_id), pendiente);
+            return Contable::Contabilizado;
+        }
         const int interfaz = fdminv->abre_interfaz(m_def.tipo, prefijo(), true);
         if (interfaz == 0) return Contable::Nada;
         fdminv->contabilice_documento(m_def.tipo, int(m_id), interfaz, fecha());

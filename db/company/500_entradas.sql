@@ -21,6 +21,10 @@ ALTER TABLE ENTRADAS
   ADD ENTR_ORDEN     VARCHAR(20),
   ADD ENTR_ORDENID   INTEGER DEFAULT 0,
   ADD ENTR_CONSOLIDA INTEGER;
+-- One entry per prefix and number. A copy written here by another company (type 11 as its
+-- reference) keeps that company's number, so it is told apart by the id it copies.
+CREATE UNIQUE INDEX UQ_ENTRADAS_NUM ON ENTRADAS
+  COMPUTED BY (PREF_PRE || '/' || ENTR_NUMERO || IIF(ENTR_TIPOREF = 11, '/' || COALESCE(ENTR_IDREF, 0), ''));
 
 CREATE TABLE ENTRADAS_DETALLE (
   ENTR_ID       INTEGER NOT NULL,

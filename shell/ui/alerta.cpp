@@ -68,7 +68,7 @@ void Tfalerta::vacie()
 
 QString Tfalerta::posicion() const
 {
-    return QStringLiteral("%1 of %2").arg(m_actual + 1).arg(m_textos.size());
+    return QStringLiteral("%1 de %2").arg(m_actual + 1).arg(m_textos.size());
 }
 
 void Tfalerta::muestre(int i)

@@ -143,13 +143,23 @@ QRect geometria_fija(const QSize &cliente, const QSize &v)
 QMdiSubWindow *muestre_hija(QMdiArea *area, QWidget *w, QWidget *dueno)
 {
     const int hijas = area->subWindowList().size();
+    const QPointer<QMdiSubWindow> antes(area->activeSubWindow());
     const bool fija = w->minimumSize() == w->maximumSize() || w->property("tamano_fijo").toBool();
     w->setAttribute(Qt::WA_DeleteOnClose);
     QMdiSubWindow *sub = area->addSubWindow(w);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setObjectName(QStringLiteral("sub_") + w->objectName());
-    // A window that closes itself takes its frame along, so no empty frame stays behind.
+    // A window that closes itself takes its frame along, so no empty frame stays behind; the
+    // window that was active when it opened comes back with its keyboard focus.
+    const QPointer<QMdiArea> donde(area);
     QObject::connect(w, &QObject::destroyed, sub, [sub] { QMetaObject::invokeMethod(sub, "close", Qt::QueuedConnection); });
+    QObject::connect(w, &QObject::destroyed, area, [antes, donde] {
+        QTimer::singleShot(0, donde, [antes, donde] {
+            if (!donde || !antes || !antes->isVisible()) return;
+            donde->setActiveSubWindow(antes);
+            if (QWidget *v = antes->widget()) enfoque_inicial(v);
+        });
+    });
     const QSize cliente = area->viewport()->size();
     if (fija) {
         // The frame adds to the window's own size.

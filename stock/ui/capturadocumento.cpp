@@ -1,19 +1,38 @@
 #include "stock/ui/capturadocumento.h"
 
 #include "catalog/dmart.h"
+#include "parties/dmter.h"
+#include "platform/campodigitado.h"
 #include "platform/dberror.h"
 #include "platform/dbgrid.h"
 #include "platform/dialogservice.h"
 #include "platform/digitado.h"
 #include "shell/dm.h"
+#include "shell/ui/ventanas.h"
+#include "stock/dminv.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMdiSubWindow>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <algorithm>
 
 namespace CapturaVentana {
@@ -296,4 +315,842 @@ void DelegadoLineas::setModelData(QWidget *ed, QAbstractItemModel *m, const QMod
 {
     if (auto *c = qobject_cast<QComboBox *>(ed)) m->setData(i, c->currentText().toUpper(), Qt::EditRole);
     else if (auto *l = qobject_cast<QLineEdit *>(ed)) m->setData(i, l->text(), Qt::EditRole);
+}
+
+// ---- the capture window ---------------------------------------------------------------------------
+
+TfcapturaDocumento::TfcapturaDocumento(QWidget *parent) : QWidget(parent) {}
+
+TfcapturaDocumento::~TfcapturaDocumento()
+{
+    qApp->removeEventFilter(this);
+}
+
+QString TfcapturaDocumento::col_encabezado(const char *sufijo) const
+{
+    return m_doc->documento().raiz + QLatin1Char('_') + QLatin1String(sufijo);
+}
+
+QWidget *TfcapturaDocumento::boton_buscar(const QString &tip, std::function<void()> accion)
+{
+    auto *b = new QToolButton;
+    b->setText(QStringLiteral("..."));
+    b->setToolTip(tip);
+    b->setFocusPolicy(Qt::NoFocus);
+    connect(b, &QToolButton::clicked, this, std::move(accion));
+    return b;
+}
+
+bool TfcapturaDocumento::tome_entregas()
+{
+    m_doc->active();
+    return false;
+}
+
+void TfcapturaDocumento::construya(Nucleo nucleo, Textos textos)
+{
+    m_doc = nucleo.doc;
+    m_reglas = nucleo.reglas;
+    m_lineas = nucleo.lineas;
+    m_ajustes = nucleo.ajustes;
+    m_textos = std::move(textos);
+    setObjectName(m_textos.clase);
+    setWindowTitle(m_textos.titulo);
+    setProperty("margen_alto", 150);
+    setProperty("margen_ancho", 135);
+    auto *enc = new QGridLayout;
+    enc->setHorizontalSpacing(6);
+    enc->setVerticalSpacing(3);
+    m_prefijo = new QComboBox;
+    m_numero = new QLineEdit;
+    m_numero->setMaxLength(6);
+    m_numero->setObjectName(QStringLiteral("numero"));
+    m_fecha = new CampoFecha(QStringLiteral("Fecha"));
+    m_concepto = new QComboBox;
+    m_concepto->setEditable(true);
+    m_concepto->lineEdit()->setMaxLength(60);
+    m_referencia = new QLineEdit;
+    m_referencia->setMaxLength(40);
+    m_bodega = new QComboBox;
+    m_nomTercero = new QLineEdit;
+    m_nomTercero->setMaxLength(60);
+    m_nomTercero->setObjectName(QStringLiteral("nomTercero"));
+    m_nit = new QLineEdit;
+    m_nit->setMaxLength(20);
+    // Text the database cannot hold, or longer than its column, is refused where it is typed.
+    vigile_texto(m_numero, QStringLiteral("Número"));
+    vigile_texto(m_concepto->lineEdit(), QStringLiteral("Concepto"));
+    vigile_texto(m_referencia, QStringLiteral("Referencia"));
+    vigile_texto(m_nomTercero, QStringLiteral("Tercero"));
+    vigile_texto(m_nit, QStringLiteral("Nit"));
+    m_imptos = new QCheckBox(QStringLiteral("Imptos incluídos"));
+    const auto boton = [this](const QString &tip, std::function<void()> accion) { return boton_buscar(tip, std::move(accion)); };
+    enc->addWidget(new QLabel(QStringLiteral("Prefijo: ")), 0, 0);
+    enc->addWidget(m_prefijo, 0, 1);
+    enc->addWidget(new QLabel(QStringLiteral("Número: ")), 0, 2);
+    enc->addWidget(m_numero, 0, 3);
+    enc->addWidget(boton(m_textos.busqueda, [this] { abra(m_doc->documento().ventana_busqueda); }), 0, 4);
+    enc->addWidget(new QLabel(QStringLiteral("Fecha:")), 0, 5);
+    enc->addWidget(m_fecha, 0, 6);
+    enc->addWidget(m_imptos, 0, 7);
+    enc->addWidget(new QLabel(QStringLiteral("Concepto:")), 1, 0);
+    enc->addWidget(m_concepto, 1, 1, 1, 3);
+    enc->addWidget(boton(QStringLiteral("Conceptos frecuentes"), [this] { abra(QStringLiteral("TFConcfrec")); }), 1, 4);
+    enc->addWidget(new QLabel(QStringLiteral("Referencia:")), 1, 5);
+    enc->addWidget(m_referencia, 1, 6);
+    enc->addWidget(new QLabel(QStringLiteral("Bodega:")), 2, 0);
+    enc->addWidget(m_bodega, 2, 1, 1, 3);
+    enc->addWidget(boton(QStringLiteral("Bodegas"), [this] { abra(QStringLiteral("TFBodega")); }), 2, 4);
+    enc->addWidget(new QLabel(QStringLiteral("Tercero:")), 3, 0);
+    enc->addWidget(m_nomTercero, 3, 1, 1, 3);
+    enc->addWidget(boton(QStringLiteral("Terceros"), [this] {
+                       fdm->modo_mantenimiento = false;
+                       abra(QStringLiteral("Tfterceros"));
+                   }),
+                   3, 4);
+    enc->addWidget(new QLabel(QStringLiteral("NIT:")), 3, 5);
+    enc->addWidget(m_nit, 3, 6);
+    enc->setColumnStretch(1, 2);
+    enc->setColumnStretch(3, 1);
+    enc->setColumnStretch(6, 2);
+    agregue_encabezado(enc);
+
+    m_grid = new DbGrid;
+    m_grid->setObjectName(m_textos.grilla);
+    m_modelo = new ModeloLineasDocumento(*m_lineas, m_textos.columnas, this);
+    m_grid->setModel(m_modelo);
+    m_grid->setSortingEnabled(false);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
+                            QAbstractItemView::SelectedClicked);
+    m_grid->setItemDelegate(new DelegadoLineas(*m_lineas, m_modelo, this));
+    m_grid->setTituloImpresion(m_textos.titulo);
+    m_grid->habiliteEdicion([this](const QString &t) { pegue_lineas(t); }, [this] { borre_lineas(); });
+    for (int c = 0; c < m_modelo->columnCount() && c < m_textos.anchos.size(); ++c) m_grid->setColumnWidth(c, m_textos.anchos[c]);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &cur) { fila_cambiada(cur.row()); });
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { linea_actual_cambio(); });
+    m_grid->viewport()->installEventFilter(this);
+    m_pie = new PieLineas(m_grid, m_modelo, *m_doc, m_textos.sumas, this);
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, m_pie, qOverload<>(&QWidget::update));
+    connect(m_grid->horizontalScrollBar(), &QScrollBar::valueChanged, m_pie, qOverload<>(&QWidget::update));
+
+    // Navigator: first, prior, next, last, insert, delete, cancel.
+    auto *nav = new QHBoxLayout;
+    nav->setSpacing(1);
+    const auto navega = [this](int fila) {
+        if (m_modelo->rowCount() == 0) return;
+        const int c = std::max(m_grid->currentIndex().column(), 0);
+        m_grid->setCurrentIndex(m_modelo->index(std::clamp(fila, 0, m_modelo->rowCount() - 1), c));
+        m_grid->setFocus();
+    };
+    const struct
+    {
+        const char *texto, *tip;
+        std::function<void()> accion;
+    } botones[] = {
+        {"|<", "Primero", [=] { navega(0); }},
+        {"<", "Anterior", [=, this] { navega(m_grid->currentIndex().row() - 1); }},
+        {">", "Siguiente", [=, this] { navega(m_grid->currentIndex().row() + 1); }},
+        {">|", "Último", [=, this] { navega(m_modelo->rowCount() - 1); }},
+        {"+", "Insertar", [this] { nueva_linea(); }},
+        {"-", "Eliminar", [this] {
+             const int f = m_grid->currentIndex().row();
+             if (f >= 0) m_lineas->elimine(m_lineas->arriba() && f == 0 ? m_doc->lineas.size() : m_modelo->indice(f));
+         }},
+        {"x", "Cancelar", [this] { m_lineas->cancele(); }},
+    };
+    for (const auto &b : botones) {
+        auto *t = new QToolButton;
+        t->setText(QString::fromUtf8(b.texto));
+        t->setToolTip(QString::fromUtf8(b.tip));
+        t->setFocusPolicy(Qt::NoFocus);
+        t->setAutoRaise(true);
+        connect(t, &QToolButton::clicked, this, b.accion);
+        nav->addWidget(t);
+    }
+    nav->addStretch();
+
+    m_obs = new QPlainTextEdit;
+    m_obs->setMaximumHeight(44);
+    m_descripcion = new QLineEdit;
+    m_descripcion->setMaxLength(300);
+    vigile_texto(m_descripcion, QStringLiteral("Descripción"));
+    m_nomBodega = new QLabel;
+    m_ref = new QLabel;
+    m_ultCompra = new QLabel;
+    auto *abajo = new QGridLayout;
+    abajo->addWidget(new QLabel(QStringLiteral("Obs:")), 0, 0, Qt::AlignTop);
+    abajo->addWidget(m_obs, 0, 1, 2, 1);
+    abajo->addWidget(new QLabel(QStringLiteral("Artículo:")), 0, 2);
+    abajo->addWidget(m_descripcion, 0, 3, 1, 3);
+    abajo->addWidget(new QLabel(QStringLiteral("Bodega:")), 1, 2);
+    abajo->addWidget(m_nomBodega, 1, 3);
+    abajo->addWidget(new QLabel(QStringLiteral("Ref:")), 1, 4);
+    abajo->addWidget(m_ref, 1, 5);
+    abajo->addWidget(new QLabel(QStringLiteral("Ult.Compra:")), 2, 2);
+    abajo->addWidget(m_ultCompra, 2, 3, 1, 3);
+    abajo->setColumnStretch(1, 2);
+    abajo->setColumnStretch(3, 2);
+    abajo->setColumnStretch(5, 1);
+
+    // Boxes shown on demand.
+    m_seriales = new QGroupBox(QStringLiteral("Seriales por artículo"));
+    m_gridSeriales = new DbGrid;
+    m_gridSeriales->setObjectName(QStringLiteral("GridSeriales"));
+    m_modSeriales = new ModeloSerialesDocumento(*m_doc, this);
+    m_gridSeriales->setModel(m_modSeriales);
+    m_gridSeriales->setSortingEnabled(false);
+    m_gridSeriales->setSelectionBehavior(QAbstractItemView::SelectItems);
+    m_gridSeriales->setAlternatingRowColors(false);
+    m_gridSeriales->habiliteEdicion([this](const QString &t) { pegue_seriales(t); }, [this] { borre_seriales(); }, false);
+    m_gridSeriales->verticalHeader()->hide();
+    m_gridSeriales->horizontalHeader()->setStretchLastSection(true);
+    m_gridSeriales->setColumnWidth(0, 40);
+    m_gridSeriales->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
+                                    QAbstractItemView::DoubleClicked);
+    auto *serl = new QVBoxLayout(m_seriales);
+    serl->addWidget(m_gridSeriales);
+    auto *contSer = new QPushButton(QStringLiteral("F5:Continua"));
+    contSer->setFocusPolicy(Qt::NoFocus);
+    contSer->setAutoDefault(false);
+    connect(contSer, &QPushButton::clicked, this, &TfcapturaDocumento::muestre_seriales);
+    serl->addWidget(contSer, 0, Qt::AlignRight);
+    m_seriales->setMaximumWidth(300);
+    m_seriales->hide();
+
+    m_observaciones = new QGroupBox(QStringLiteral("Observaciones artículo"));
+    m_obsLinea = new QPlainTextEdit;
+    auto *obl = new QVBoxLayout(m_observaciones);
+    obl->addWidget(m_obsLinea);
+    auto *contObs = new QPushButton(QStringLiteral("F5:Continua"));
+    contObs->setFocusPolicy(Qt::NoFocus);
+    contObs->setAutoDefault(false);
+    connect(contObs, &QPushButton::clicked, this, &TfcapturaDocumento::muestre_observaciones);
+    obl->addWidget(contObs, 0, Qt::AlignRight);
+    m_observaciones->setMaximumWidth(340);
+    m_observaciones->hide();
+
+    m_estado = new QLabel;
+    m_estado->setFrameShape(QFrame::Panel);
+    m_estado->setFrameShadow(QFrame::Raised);
+    m_estado->setAlignment(Qt::AlignCenter);
+    m_estado->setMinimumHeight(36);
+    m_estado->setStyleSheet(QStringLiteral("QLabel { background: #ffffe0; font-weight: bold; }"));
+    m_estado->hide();
+
+    auto *centro = new QHBoxLayout;
+    auto *gridCol = new QVBoxLayout;
+    gridCol->setSpacing(0);
+    gridCol->addWidget(m_grid, 1);
+    gridCol->addWidget(m_pie);
+    gridCol->addLayout(nav);
+    centro->addLayout(gridCol, 1);
+    centro->addWidget(m_seriales);
+    centro->addWidget(m_observaciones);
+
+    auto *barra = new QHBoxLayout;
+    const std::pair<const char *, std::function<void()>> acciones[] = {
+        {"F2: Grabar", [this] { grabar(); }},
+        {"Esc:Salir", [this] { salir(); }},
+    };
+    for (const auto &[t, f] : acciones) {
+        auto *b = new QPushButton(QString::fromUtf8(t));
+        b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QPushButton::clicked, this, f);
+        barra->addWidget(b);
+    }
+    agregue_botones(barra);
+    barra->addStretch();
+
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(6, 6, 6, 6);
+    lay->setSpacing(4);
+    lay->addLayout(enc);
+    auto *cajas = new QVBoxLayout;
+    cajas->setContentsMargins(0, 0, 0, 0);
+    agregue_cajas(cajas);
+    lay->addLayout(cajas);
+    lay->addWidget(m_estado);
+    lay->addLayout(centro, 1);
+    lay->addLayout(abajo);
+    lay->addLayout(barra);
+    resize(1000, 600);
+
+    // Header fields written back into the engine.
+    connect(m_prefijo, &QComboBox::currentIndexChanged, this, [this] {
+        if (m_refrescando || m_prefijo->currentText() == m_doc->valor(QStringLiteral("PREF_PRE")).toString()) return;
+        m_doc->aplique_prefijo(m_prefijo->currentText());
+        refresque_encabezado();
+    });
+    connect(m_numero, &QLineEdit::editingFinished, this, [this] {
+        if (m_refrescando || m_numero->text() == m_doc->valor(m_doc->documento().columna_numero).toString()) return;
+        m_doc->cambie_numero(m_numero->text());
+        refresque_encabezado();
+    });
+    connect(m_fecha, &CampoFecha::fechaDigitada, this, [this] {
+        if (m_refrescando || m_fecha->date() == m_doc->valor(m_doc->documento().columna_fecha).toDate()) return;
+        m_doc->cambie_fecha(m_fecha->date());
+        refresque_encabezado();
+    });
+    connect(m_concepto, &QComboBox::editTextChanged, this, [this](const QString &t) {
+        if (!m_refrescando) m_doc->encabezado.insert(col_encabezado("CONC"), t);
+    });
+    connect(m_referencia, &QLineEdit::textEdited, this,
+            [this](const QString &t) { m_doc->encabezado.insert(col_encabezado("REFER"), t); });
+    connect(m_bodega, &QComboBox::currentIndexChanged, this, [this] {
+        if (m_refrescando) return;
+        m_doc->encabezado.insert(m_doc->documento().columna_bodega, m_bodega->currentData().toString());
+    });
+    connect(m_nomTercero, &QLineEdit::textEdited, this, [this](const QString &t) {
+        if (t.startsWith(QLatin1Char('?'))) {
+            m_nomTercero->setText(m_doc->valor(m_doc->documento().columna_nomterc).toString());
+            fdm->modo_mantenimiento = false;
+            abra(QStringLiteral("Tfterceros"));
+            return;
+        }
+        m_doc->encabezado.insert(m_doc->documento().columna_nomterc, t);
+    });
+    connect(m_nit, &QLineEdit::editingFinished, this, [this] {
+        if (m_refrescando || m_nit->text() == m_doc->valor(m_doc->documento().columna_nit).toString()) return;
+        m_doc->cambie_nit(m_nit->text().trimmed());
+        refresque_encabezado();
+    });
+    connect(m_imptos, &QCheckBox::toggled, this, [this](bool si) {
+        if (m_refrescando) return;
+        m_doc->encabezado.insert(m_doc->documento().columna_imptos, si ? QStringLiteral("S") : QStringLiteral("N"));
+        m_lineas->recalcule_todas();
+    });
+    connect(m_obs, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_refrescando) m_doc->encabezado.insert(col_encabezado("OBS"), m_obs->toPlainText());
+    });
+    connect(m_descripcion, &QLineEdit::textEdited, this, [this](const QString &t) {
+        const int f = m_grid->currentIndex().row();
+        if (f >= 0) m_modelo->setData(m_modelo->index(f, m_modelo->columna(m_reglas->col.descripcion)), t, Qt::EditRole);
+    });
+    connect(m_obsLinea, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_refrescando || !m_observaciones->isVisible()) return;
+        const int f = m_grid->currentIndex().row();
+        TEdicionLineas &l = *m_lineas;
+        if (!l.abierta() && f >= 0) {
+            if (f >= m_doc->lineas.size()) l.inserte();
+            else l.edite(f);
+        }
+        if (l.abierta()) l.linea.insert(m_reglas->col.obs, m_obsLinea->toPlainText());
+    });
+    for (QWidget *w : {static_cast<QWidget *>(m_nomTercero), static_cast<QWidget *>(m_nit)})
+        w->installEventFilter(this);
+
+    // The save's progress (copies to other companies) shows on the same status panel as the loads.
+    m_doc->consultar = [this](const QString &) { abra(m_doc->documento().ventana_vista); };
+    m_lineas->busqueda_articulo = [this](const QString &) { abra(QStringLiteral("TFBuscarti")); };
+    m_lineas->mostrar_seriales = [this](int item) {
+        m_itemSeriales = item;
+        m_modSeriales->item = item;
+        m_modSeriales->refresque();
+        m_seriales->show();
+        // After the grid has finished moving on from the cell that showed the box.
+        QTimer::singleShot(0, this, [this] {
+            m_gridSeriales->setFocus();
+            m_gridSeriales->setCurrentIndex(m_modSeriales->index(0, 1));
+        });
+    };
+    m_modelo->escaneado = [this] {
+        // After the grid has moved on from the scanned cell, the cursor waits on the new line.
+        QTimer::singleShot(0, this, [this] {
+            if (!m_lineas->arriba()) return;
+            m_grid->setFocus();
+            m_grid->setCurrentIndex(m_modelo->index(0, 0));
+        });
+    };
+    m_lineas->cambio = [this] {
+        if (!m_refrescando) refresque();
+    };
+    estado = [this](const QString &t) {
+        m_estado->setText(t);
+        m_estado->setVisible(!t.isEmpty());
+        m_estado->repaint();
+    };
+    qApp->installEventFilter(this);
+    if (!abra_documento()) {
+        // No prefix for the user's branch: the window closes as soon as it is shown.
+        m_cerrando = true;
+        QTimer::singleShot(0, this, [this] {
+            if (auto *s = qobject_cast<QMdiSubWindow *>(parentWidget())) s->close();
+            else close();
+            deleteLater();
+        });
+        return;
+    }
+    aplique_configuracion();
+    llene_listas();
+    refresque();
+}
+
+void TfcapturaDocumento::aplique_configuracion()
+{
+    const AjustesInventario &c = *m_ajustes;
+    const auto oculte = [this](const QString &campo, bool si) {
+        const int i = m_modelo->columna(campo);
+        if (i >= 0) m_grid->setColumnHidden(i, si);
+    };
+    oculte(m_reglas->col.bodega, !c.bodega_por_item);
+    oculte(m_reglas->col.consumo, !c.mostrar_consumo);
+    m_imptos->setEnabled(!c.imptos_solo_lectura);
+    m_fecha->setReadOnly(c.fecha_solo_lectura);
+    m_modelo->decimales_cantidad = c.decimales_cantidad;
+}
+
+void TfcapturaDocumento::llene_listas()
+{
+    const bool r = m_refrescando;
+    m_refrescando = true;
+    TCapturaDocumento &d = *m_doc;
+    m_prefijo->clear();
+    for (const QVariantMap &p : d.prefijos) m_prefijo->addItem(p.value(QStringLiteral("PREF_PRE")).toString());
+    m_prefijo->setEnabled(d.prefijo_habilitado());
+    m_bodega->clear();
+    for (const QVariantMap &b : d.bodegas)
+        m_bodega->addItem(b.value(QStringLiteral("BODE_NOM")).toString(), b.value(QStringLiteral("BODE_COD")));
+    const QString conc = m_concepto->currentText();
+    m_concepto->clear();
+    m_concepto->addItems(d.conceptos);
+    m_concepto->setCurrentText(d.valor(col_encabezado("CONC")).toString().isEmpty() ? conc
+                                                                                        : d.valor(col_encabezado("CONC")).toString());
+    m_refrescando = r;
+    refresque_encabezado();
+}
+
+void TfcapturaDocumento::refresque_encabezado()
+{
+    const bool r = m_refrescando;
+    m_refrescando = true;
+    const TCapturaDocumento &d = *m_doc;
+    const DocumentoInventario &kind = d.documento();
+    m_prefijo->setCurrentText(d.valor(QStringLiteral("PREF_PRE")).toString());
+    m_numero->setText(d.valor(kind.columna_numero).toString());
+    m_numero->setReadOnly(d.numero_solo_lectura());
+    m_fecha->setDate(d.valor(kind.columna_fecha).toDate());
+    m_concepto->setCurrentText(d.valor(col_encabezado("CONC")).toString());
+    m_referencia->setText(d.valor(col_encabezado("REFER")).toString());
+    const int b = m_bodega->findData(d.valor(kind.columna_bodega).toString());
+    m_bodega->setCurrentIndex(b);
+    m_nomTercero->setText(d.valor(kind.columna_nomterc).toString());
+    m_nit->setText(d.valor(kind.columna_nit).toString());
+    m_imptos->setChecked(d.valor(kind.columna_imptos).toString() == QLatin1String("S"));
+    if (m_obs->toPlainText() != d.valor(col_encabezado("OBS")).toString())
+        m_obs->setPlainText(d.valor(col_encabezado("OBS")).toString());
+    m_refrescando = r;
+}
+
+void TfcapturaDocumento::refresque()
+{
+    const bool r = m_refrescando;
+    m_refrescando = true;
+    m_modelo->refresque();
+    m_pie->update();
+    m_refrescando = r;
+    linea_actual_cambio();
+}
+
+void TfcapturaDocumento::linea_actual_cambio()
+{
+    const int f = m_grid->currentIndex().row();
+    const QVariantMap *l = m_modelo->linea(f);
+    const QString codigo = l ? l->value(m_reglas->col.articulo).toString() : QString();
+    const QString desc = l ? l->value(m_reglas->col.descripcion).toString() : QString();
+    if (m_descripcion->text() != desc) m_descripcion->setText(desc);
+    m_descripcion->setEnabled(!codigo.isEmpty() && fdmart->descvar_articulo(codigo));
+    QString nom;
+    const QString bod = l ? l->value(m_reglas->col.bodega).toString() : QString();
+    for (const QVariantMap &b : m_doc->bodegas)
+        if (b.value(QStringLiteral("BODE_COD")).toString() == bod) nom = b.value(QStringLiteral("BODE_NOM")).toString();
+    m_nomBodega->setText(nom);
+    const bool propia = m_lineas->abierta() && m_lineas->fila() == f;
+    m_ref->setText(propia ? m_lineas->referencia : QString());
+    m_ultCompra->setText(propia ? m_lineas->ultima_compra : QString());
+}
+
+void TfcapturaDocumento::fila_cambiada(int fila)
+{
+    if (m_refrescando) return;
+    TEdicionLineas &l = *m_lineas;
+    if (l.abierta() && l.fila() != fila) {
+        const int abierta = l.fila();
+        const bool arriba = l.arriba();
+        if (l.cierre() && arriba) {
+            // The line shown first left its place: the cursor follows the line it was moved to.
+            QTimer::singleShot(0, this, [this, fila] {
+                m_grid->setCurrentIndex(m_modelo->index(std::max(fila - 1, 0), std::max(m_grid->currentIndex().column(), 0)));
+            });
+        } else if (l.abierta()) {
+            // The refused line keeps the cursor.
+            QTimer::singleShot(0, this, [this, abierta] {
+                m_grid->setCurrentIndex(m_modelo->index(abierta, std::max(m_grid->currentIndex().column(), 0)));
+            });
+        }
+    }
+}
+
+void TfcapturaDocumento::nueva_linea()
+{
+    TEdicionLineas &l = *m_lineas;
+    if (l.abierta() && !l.cierre()) return;
+    if (!l.inserte()) return;
+    m_grid->setFocus();
+    m_grid->setCurrentIndex(m_modelo->index(m_modelo->rowCount() - 1, 0));
+}
+
+void TfcapturaDocumento::pegue_lineas(const QString &texto)
+{
+    confirme_editor(m_grid);
+    TEdicionLineas &l = *m_lineas;
+    const QModelIndex actual = m_grid->currentIndex();
+    const int desde = actual.isValid() ? actual.row() : m_doc->lineas.size();
+    const QList<int> columnas = columnas_editables(m_grid, m_grid, actual.isValid() ? actual.column() : 0);
+    // The open line is posted when it has an article, dropped otherwise; a refused one stops the paste.
+    bool cerrada = !l.abierta();
+    if (!cerrada) proteja([&] { cerrada = l.cierre(); });
+    refresque();
+    if (!cerrada || l.abierta()) return;
+    const QList<QStringList> filas = celdas_pegadas(texto);
+    int ultima = -1;
+    for (int i = 0; i < filas.size(); ++i) {
+        const int fila = desde + i;
+        if (l.abierta() && l.fila() != fila && !l.cierre()) break;
+        if (fila > m_doc->lineas.size()) break;
+        if (fila == m_doc->lineas.size() && !l.abierta() && !l.inserte()) break;
+        refresque();
+        // Each cell goes through the model as a typed value, running its field's step.
+        for (int j = 0; j < filas[i].size() && j < columnas.size(); ++j)
+            m_modelo->setData(m_modelo->index(fila, columnas[j]), filas[i][j], Qt::EditRole);
+        refresque();
+        ultima = fila;
+    }
+    refresque();
+    if (ultima >= 0 && ultima < m_modelo->rowCount())
+        m_grid->setCurrentIndex(m_modelo->index(ultima, actual.isValid() ? actual.column() : 0));
+}
+
+void TfcapturaDocumento::borre_lineas()
+{
+    confirme_editor(m_grid);
+    for (const QModelIndex &i : m_grid->celdasEditablesSeleccionadas())
+        if (m_modelo->linea(i.row())) m_modelo->setData(i, QString(), Qt::EditRole);
+    refresque();
+}
+
+void TfcapturaDocumento::pegue_seriales(const QString &texto)
+{
+    // A serial being typed is written first; an empty one is dropped.
+    if (QWidget *ed = editor_de(m_gridSeriales, QApplication::focusWidget())) {
+        auto *le = qobject_cast<QLineEdit *>(ed);
+        if (le && !le->text().trimmed().isEmpty()) emit m_gridSeriales->itemDelegate()->commitData(ed);
+        emit m_gridSeriales->itemDelegate()->closeEditor(ed, QAbstractItemDelegate::NoHint);
+    }
+    const QModelIndex actual = m_gridSeriales->currentIndex();
+    const int desde = actual.isValid() ? actual.row() : 0;
+    const QList<int> columnas = columnas_editables(m_gridSeriales, m_gridSeriales, actual.isValid() ? actual.column() : 0);
+    const QList<QStringList> filas = celdas_pegadas(texto);
+    for (int i = 0; i < filas.size() && desde + i < m_modSeriales->rowCount(); ++i)
+        for (int j = 0; j < filas[i].size() && j < columnas.size(); ++j)
+            m_modSeriales->setData(m_modSeriales->index(desde + i, columnas[j]), filas[i][j], Qt::EditRole);
+}
+
+void TfcapturaDocumento::borre_seriales()
+{
+    confirme_editor(m_gridSeriales);
+    for (const QModelIndex &i : m_gridSeriales->celdasEditablesSeleccionadas())
+        m_modSeriales->setData(i, QString(), Qt::EditRole);
+}
+
+int TfcapturaDocumento::columna(const QString &c) const
+{
+    const int i = m_modelo->columna(c);
+    return i < 0 || m_grid->isColumnHidden(i) ? -1 : i;
+}
+
+QString TfcapturaDocumento::texto_pie(const QString &c) const
+{
+    const int i = m_modelo->columna(c);
+    return i < 0 ? QString() : m_pie->texto(i);
+}
+
+void TfcapturaDocumento::abra(const QString &clase)
+{
+    // What the opened window hands over is read as soon as it closes.
+    QPointer<TfcapturaDocumento> yo(this);
+    if (!Ventanas::abra(clase, this, Ventanas::hija([yo] { if (yo) yo->activacion(); }))) {
+        // Not built yet: the hand-overs written for it are taken back.
+        if (clase == QLatin1String("TFBuscarti")) fdm->articulo_seleccionado.clear();
+    }
+}
+
+bool TfcapturaDocumento::grabar()
+{
+    // A cell being edited is written first, then the open line is posted (or dropped when empty).
+    confirme_editor(m_grid);
+    confirme_editor(m_gridSeriales);
+    if (!m_lineas->cierre()) return false;
+    refresque();
+    bool grabada = false;
+    if (grabe) proteja([this, &grabada] { grabada = grabe(*m_doc, *m_reglas); });
+    if (!grabada) {
+        refresque();
+        return false;
+    }
+    despues_grabar();
+    m_seriales->hide();
+    m_observaciones->hide();
+    llene_listas();
+    refresque();
+    return true;
+}
+
+void TfcapturaDocumento::salir()
+{
+    if (!m_doc->puede_salir(false, false)) return;
+    m_cerrado = true;
+    m_lineas->cancele();
+    if (auto *s = qobject_cast<QMdiSubWindow *>(parentWidget())) s->close();
+    else close();
+}
+
+void TfcapturaDocumento::closeEvent(QCloseEvent *e)
+{
+    qApp->removeEventFilter(this);
+    QWidget::closeEvent(e);
+}
+
+void TfcapturaDocumento::muestre_observaciones()
+{
+    if (m_observaciones->isVisible()) {
+        m_observaciones->hide();
+        m_grid->setFocus();
+        return;
+    }
+    const QVariantMap *l = m_modelo->linea(m_grid->currentIndex().row());
+    const bool r = m_refrescando;
+    m_refrescando = true;
+    m_obsLinea->setPlainText(l ? l->value(m_reglas->col.obs).toString() : QString());
+    m_refrescando = r;
+    m_observaciones->show();
+    m_obsLinea->setFocus();
+}
+
+void TfcapturaDocumento::muestre_seriales()
+{
+    if (m_seriales->isVisible()) {
+        for (int k : m_modSeriales->filas)
+            if (m_doc->seriales[k].value(QStringLiteral("SEDO_SERIAL")).toString().trimmed().isEmpty()) {
+                dialogs().message(DialogService::Information, QStringLiteral("Debe indicar el serial para el artículo."));
+                return;
+            }
+        m_seriales->hide();
+        m_grid->setFocus();
+        return;
+    }
+    TEdicionLineas &l = *m_lineas;
+    const int f = m_modelo->indice(m_grid->currentIndex().row());
+    if (l.abierta() && l.arriba() && m_grid->currentIndex().row() > 0 && l.cierre()) refresque();
+    if (!l.abierta() && f >= 0 && f < m_doc->lineas.size()) l.edite(f);
+    if (l.abierta()) l.ajuste_seriales();
+}
+
+void TfcapturaDocumento::activacion()
+{
+    if (m_cerrando || m_cerrado) return;
+    if (!proteja([this] { m_doc->refresque_listas(); })) return;
+    llene_listas();
+    TEdicionLineas &l = *m_lineas;
+    if (m_grillaEnfocada && l.tome_articulo_elegido(m_grid->currentIndex().row())) {
+        refresque();
+        m_grid->setCurrentIndex(m_modelo->index(l.abierta() ? l.fila() : m_modelo->rowCount() - 1, 0));
+    }
+    const bool despues = tome_entregas();
+    refresque_encabezado();
+    if (despues) despues_entregas();
+}
+
+void TfcapturaDocumento::changeEvent(QEvent *e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) activacion();
+}
+
+void TfcapturaDocumento::enter_como_tab()
+{
+    QWidget *f = QApplication::focusWidget();
+    if (!f) return;
+    const bool enGrilla = f == m_grid || m_grid->isAncestorOf(f);
+    if (enGrilla) {
+        // The last column of the last line goes on to a new line.
+        const QModelIndex i = m_grid->currentIndex();
+        int ultima = m_modelo->columnCount() - 1;
+        while (ultima > 0 && m_grid->isColumnHidden(ultima)) --ultima;
+        if (i.isValid() && i.column() == ultima && i.row() == m_modelo->rowCount() - 1) {
+            confirme_editor(m_grid);
+            nueva_linea();
+            return;
+        }
+        // The cell editor takes the Tab itself: it writes the cell and moves to the next one.
+        if (QWidget *ed = editor_de(m_grid, f)) f = ed;
+    }
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(f, &tab);
+}
+
+bool TfcapturaDocumento::tecla(QKeyEvent *k)
+{
+    const Qt::KeyboardModifiers mods = k->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier);
+    QWidget *f = QApplication::focusWidget();
+    const bool enGrilla = f && (f == m_grid || m_grid->isAncestorOf(f));
+    if (tecla_propia(k)) return true;
+    if (k->key() == Qt::Key_F6 && mods == Qt::ShiftModifier) {
+        const QVariantMap *l = m_modelo->linea(m_grid->currentIndex().row());
+        fdm->articulo_precios = l ? l->value(m_reglas->col.articulo).toString() : QString();
+        abra(QStringLiteral("Tfdatosadicart"));
+        return true;
+    }
+    if (mods != Qt::NoModifier) return false;
+    switch (k->key()) {
+    case Qt::Key_F2:
+        grabar();
+        return true;
+    case Qt::Key_F4:
+        abra(m_doc->documento().ventana_busqueda);
+        return true;
+    case Qt::Key_F5:
+        if (m_seriales->isVisible()) muestre_seriales();
+        else muestre_observaciones();
+        return true;
+    case Qt::Key_F6:
+        fdm->modo_mantenimiento = false;
+        abra(QStringLiteral("Tfterceros"));
+        return true;
+    case Qt::Key_F7:
+        muestre_seriales();
+        return true;
+    case Qt::Key_F8: {
+        const QVariantMap *l = m_modelo->linea(m_grid->currentIndex().row());
+        if (l && !l->value(m_reglas->col.articulo).toString().isEmpty()) {
+            fdm->articulo_consulta = l->value(m_reglas->col.articulo).toString();
+            fdmart->bodega_existencia = l->value(m_reglas->col.bodega).toString();
+            abra(QStringLiteral("TFExistencias"));
+        }
+        return true;
+    }
+    case Qt::Key_F9: {
+        const QVariantMap *l = m_modelo->linea(m_grid->currentIndex().row());
+        if (l && !l->value(m_reglas->col.articulo).toString().isEmpty())
+            fdm->articulo_seleccionado = l->value(m_reglas->col.articulo).toString();
+        m_grillaEnfocada = true;
+        abra(QStringLiteral("TFBuscarti"));
+        return true;
+    }
+    case Qt::Key_Escape:
+        if (enGrilla) {
+            if (f != m_grid) return false; // the cell editor closes first
+            if (m_lineas->abierta()) {
+                m_lineas->cancele();
+                return true;
+            }
+            salir();
+            return true;
+        }
+        if (m_seriales->isVisible()) {
+            m_seriales->hide();
+            m_grid->setFocus();
+            return true;
+        }
+        if (f && m_gridSeriales->isAncestorOf(f)) return false;
+        salir();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (f && (qobject_cast<QPlainTextEdit *>(f) || (f->parentWidget() && qobject_cast<QPlainTextEdit *>(f->parentWidget()))))
+            return false;
+        if (f && (f == m_gridSeriales || m_gridSeriales->isAncestorOf(f))) {
+            confirme_editor(m_gridSeriales);
+            const QModelIndex i = m_gridSeriales->currentIndex();
+            if (i.row() + 1 < m_gridSeriales->model()->rowCount())
+                m_gridSeriales->setCurrentIndex(m_gridSeriales->model()->index(i.row() + 1, 1));
+            m_gridSeriales->setFocus();
+            return true;
+        }
+        enter_como_tab();
+        return true;
+    case Qt::Key_Down:
+        // Down on the last line opens a new one; a new line still without article stays.
+        if (enGrilla && m_grid->currentIndex().row() == m_modelo->rowCount() - 1) {
+            confirme_editor(m_grid);
+            const TEdicionLineas &l = *m_lineas;
+            if (l.estado() != TEdicionLineas::Estado::Insercion || !l.linea.value(m_reglas->col.articulo).toString().isEmpty())
+                nueva_linea();
+            return true;
+        }
+        return false;
+    case Qt::Key_Insert:
+        if (enGrilla) {
+            nueva_linea();
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool TfcapturaDocumento::eventFilter(QObject *o, QEvent *e)
+{
+    if (!o->isWidgetType()) return false;
+    auto *w = static_cast<QWidget *>(o);
+    if (e->type() == QEvent::KeyPress && (w == this || isAncestorOf(w)) && w == QApplication::focusWidget()) {
+        if (tecla(static_cast<QKeyEvent *>(e))) return true;
+    }
+    if (e->type() == QEvent::FocusIn && (w == m_grid || m_grid->isAncestorOf(w))) {
+        m_grillaEnfocada = true;
+        if (m_modelo->rowCount() == 0) QTimer::singleShot(0, this, [this] {
+                if (m_modelo->rowCount() == 0 && m_grid->hasFocus()) nueva_linea();
+            });
+    }
+    if (e->type() == QEvent::FocusIn && w != m_grid && !m_grid->isAncestorOf(w) && isAncestorOf(w) &&
+        !m_seriales->isAncestorOf(w) && !m_observaciones->isAncestorOf(w) && w != m_descripcion) {
+        // Leaving the grid posts the open line when it has an article, cancels it otherwise.
+        m_grillaEnfocada = false;
+        if (m_lineas->abierta()) {
+            m_lineas->cierre();
+            refresque();
+        }
+    }
+    if (e->type() == QEvent::MouseButtonDblClick) {
+        if (w == m_nomTercero || w == m_nit) {
+            fdm->modo_mantenimiento = false;
+            abra(QStringLiteral("Tfterceros"));
+            return true;
+        }
+        if (doble_clic(w)) return true;
+        if (w == m_grid->viewport()) {
+            const QModelIndex i = m_grid->indexAt(static_cast<QMouseEvent *>(e)->position().toPoint());
+            const QVariantMap *l = i.isValid() ? m_modelo->linea(i.row()) : nullptr;
+            const QString codigo = l ? l->value(m_reglas->col.articulo).toString() : QString();
+            const QString campo = m_modelo->campo(i.column());
+            const ColumnasLinea &col = m_reglas->col;
+            if (campo == col.codbar) {
+                if (!codigo.isEmpty()) fdm->articulo_seleccionado = codigo;
+                m_grillaEnfocada = true;
+                abra(QStringLiteral("TFBuscarti"));
+                return true;
+            }
+            if ((campo == col.bodega || campo == col.cantidad || campo == col.unidad) && !codigo.isEmpty()) {
+                fdm->articulo_consulta = codigo;
+                fdmart->bodega_existencia.clear();
+                abra(QStringLiteral("TFExistencias"));
+                return true;
+            }
+        }
+    }
+    return false;
 }

@@ -131,3 +131,138 @@ private:
     TEdicionLineas &m_l;
     ModeloLineasDocumento *m_modelo;
 };
+
+class CampoFecha;
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QGroupBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QVBoxLayout;
+struct AjustesInventario;
+
+// The capture window of a stock document: the header (prefix, number, date, taxes flag, concept,
+// reference, warehouse, third party and NIT on the kind's columns), the line grid by column
+// names with its footer, navigator and details, the serials and line observations boxes, the
+// status panel, the bottom bar and the keys. A kind gives its core and texts and adds its own
+// fields, boxes, buttons and keys through the hooks.
+class TfcapturaDocumento : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Nucleo
+    {
+        TCapturaDocumento *doc = nullptr;
+        TLineasDocumento *reglas = nullptr;
+        TEdicionLineas *lineas = nullptr;
+        const AjustesInventario *ajustes = nullptr;
+    };
+    struct Textos
+    {
+        QString clase, titulo;         // object name and title
+        QString grilla;                // object name of the line grid
+        QList<ColumnaCaptura> columnas; // line grid
+        QList<int> anchos;
+        QStringList sumas;             // columns summed in the footer
+        QString busqueda;              // tooltip of the number's search button
+    };
+
+    explicit TfcapturaDocumento(QWidget *parent = nullptr);
+    ~TfcapturaDocumento() override;
+
+    // The save; replaced by tests. True when the document was written and the next one is ready.
+    std::function<bool(TCapturaDocumento &, TLineasDocumento &)> grabe;
+    // Progress text on the status panel (loads and the save); an empty text hides it.
+    std::function<void(const QString &)> estado;
+    // No prefix: the window closes while it is being created.
+    bool cerrando() const { return m_cerrando; }
+
+    // Actions of the keys and buttons.
+    bool grabar();
+    void salir();
+    void activacion();
+    void muestre_observaciones();
+    void muestre_seriales();
+
+    // Widgets the tests reach.
+    DbGrid *grilla() const { return m_grid; }
+    DbGrid *grilla_seriales() const { return m_gridSeriales; }
+    QGroupBox *caja_seriales() const { return m_seriales; }
+    QGroupBox *caja_observaciones() const { return m_observaciones; }
+    QLabel *panel_estado() const { return m_estado; }
+    QLineEdit *numero() const { return m_numero; }
+    CampoFecha *fecha() const { return m_fecha; }
+    QString texto_pie(const QString &campo) const;
+    // Column of a line field in the grid (-1 when not shown).
+    int columna(const QString &campo) const;
+
+protected:
+    // Builds the window over the kind's core and opens the document (the derived window calls it
+    // from its constructor, once its core exists).
+    void construya(Nucleo nucleo, Textos textos);
+    // Hooks of the kind.
+    virtual bool abra_documento() { return m_doc->abra(); }
+    virtual void agregue_encabezado(QGridLayout *) {}
+    virtual void agregue_cajas(QVBoxLayout *) {}
+    virtual void agregue_botones(QHBoxLayout *) {}
+    virtual void aplique_configuracion();
+    virtual void llene_listas();
+    virtual void refresque_encabezado();
+    // Hand-overs of other windows on activation; true when despues_entregas() must run after the
+    // header is shown again.
+    virtual bool tome_entregas();
+    virtual void despues_entregas() {}
+    // A key of the kind, seen before the shared ones; true when taken.
+    virtual bool tecla_propia(QKeyEvent *) { return false; }
+    // After a save: the kind's boxes close and its state starts again.
+    virtual void despues_grabar() {}
+    // A double click on a widget of the kind; true when taken.
+    virtual bool doble_clic(QWidget *) { return false; }
+
+    void refresque();
+    void abra(const QString &clase);
+    QWidget *boton_buscar(const QString &tip, std::function<void()> accion);
+    bool eventFilter(QObject *o, QEvent *e) override;
+    void changeEvent(QEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+
+    TCapturaDocumento *m_doc = nullptr;
+    TLineasDocumento *m_reglas = nullptr;
+    TEdicionLineas *m_lineas = nullptr;
+    const AjustesInventario *m_ajustes = nullptr;
+    Textos m_textos;
+    QComboBox *m_prefijo = nullptr, *m_concepto = nullptr, *m_bodega = nullptr;
+    QLineEdit *m_numero = nullptr, *m_referencia = nullptr, *m_nomTercero = nullptr, *m_nit = nullptr,
+              *m_descripcion = nullptr;
+    CampoFecha *m_fecha = nullptr;
+    QCheckBox *m_imptos = nullptr;
+    DbGrid *m_grid = nullptr;
+    ModeloLineasDocumento *m_modelo = nullptr;
+    PieLineas *m_pie = nullptr;
+    QPlainTextEdit *m_obs = nullptr, *m_obsLinea = nullptr;
+    QLabel *m_nomBodega = nullptr, *m_ref = nullptr, *m_ultCompra = nullptr, *m_estado = nullptr;
+    QGroupBox *m_seriales = nullptr, *m_observaciones = nullptr;
+    DbGrid *m_gridSeriales = nullptr;
+    ModeloSerialesDocumento *m_modSeriales = nullptr;
+    bool m_cerrando = false;
+    bool m_refrescando = false;
+    bool m_grillaEnfocada = false;
+    bool m_cerrado = false;
+    int m_itemSeriales = 0;
+
+private:
+    void linea_actual_cambio();
+    bool tecla(QKeyEvent *k);
+    void enter_como_tab();
+    void fila_cambiada(int fila);
+    void nueva_linea();
+    // Popup and keys of the grids: paste the clipboard's cells, clear the selected ones.
+    void pegue_lineas(const QString &texto);
+    void borre_lineas();
+    void pegue_seriales(const QString &texto);
+    void borre_seriales();
+    QString col_encabezado(const char *sufijo) const; // <stem>_<sufijo> of the kind's header
+};

@@ -180,8 +180,10 @@ private slots:
             tecla(w, Qt::Key_Escape);
         });
         QCOMPARE(Tcontabilizacion::contabilice_documento(kDemo, 1, 1, QDate(2026, 3, 10)), 0);
-        QCOMPARE(dlg->texts(), QStringList{QStringLiteral("Desea salir del comprobante y perder los movimientos que no "
-                                                          "ha grabado?")});
+        QCOMPARE(dlg->texts(), (QStringList{QStringLiteral("Desea salir del comprobante y perder los movimientos que no "
+                                                           "ha grabado?"),
+                                            QStringLiteral("El documento queda pendiente por contabilizar. Puede terminar "
+                                                           "la contabilización desde la consulta del documento.")}));
         QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM COMPROBANTE_ENCABEZADO")).toInt(), 0);
         QCOMPARE(one(QStringLiteral("SELECT SUM(CNDE_DEBITOS) FROM CONTABILIZACION_DET WHERE CNDE_ITEM < 100000")).toDouble(),
                  1190000.0);

@@ -289,7 +289,9 @@ private slots:
         QVERIFY(idcnt > 0);
         QVERIFY(!fdm->mostrar_contabilizacion);
         QCOMPARE(Tcontabilizacion::revise(990, 1, idcnt), 0);
-        QCOMPARE(dlg->texts(), QStringList{QStringLiteral("No puede grabar un comprobante NIIF descuadrado")});
+        QCOMPARE(dlg->texts(), (QStringList{QStringLiteral("No puede grabar un comprobante NIIF descuadrado"),
+                                            QStringLiteral("El documento queda pendiente por contabilizar. Puede terminar "
+                                                           "la contabilización desde la consulta del documento.")}));
         QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM COMPROBANTE_ENCABEZADO")).toInt(), 0);
         QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM CONTABILIZACION_DET WHERE CNTB_ID = ?"), {idcnt}).toInt(), 5);
 

@@ -185,7 +185,19 @@ private slots:
                                              << QString::fromUtf8("No se encontró el archivo o la ruta ");
         QTest::newRow("server") << "dbExpress Error: Unable to complete network request to host \"srv\". -Failed to locate host machine."
                                 << QString::fromUtf8("No se encontró el equipo servidor con nombre srv");
-        QTest::newRow("other driver") << "dbExpress Error: deadlock" << "Se presento el siguiente error: dbExpress Error: deadlock";
+        QTest::newRow("other driver") << "dbExpress Error: arithmetic exception, numeric overflow, or string truncation"
+                                      << "Se presento el siguiente error: dbExpress Error: arithmetic exception, numeric "
+                                         "overflow, or string truncation";
+        // Another workstation holds or changed the rows, whatever path the error took.
+        const QString conflicto = QString::fromUtf8("Otro usuario está modificando la misma información y no se pudo "
+                                                    "grabar. Intente de nuevo en unos momentos; los datos de la ventana "
+                                                    "se conservan.");
+        QTest::newRow("deadlock") << "dbExpress Error: deadlock" << conflicto;
+        QTest::newRow("update conflict") << "dbExpress Error: deadlock update conflicts with concurrent update "
+                                            "concurrent transaction number is 1234"
+                                         << conflicto;
+        QTest::newRow("lock time-out") << "dbExpress Error: lock time-out on wait transaction deadlock" << conflicto;
+        QTest::newRow("applied dataset") << "Error al aplicar: lock conflict on no wait transaction" << conflicto;
         QTest::newRow("not driver") << "Unable to complete network request to host \"srv\"."
                                     << "Se presento el siguiente error: Unable to complete network request to host \"srv\".";
     }

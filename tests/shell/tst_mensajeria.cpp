@@ -91,7 +91,7 @@ private slots:
         QCOMPARE(a->cantidad(), 2);
         QVERIFY(a->texto(0).contains("<br><b>uno<br>De : VENDEDOR</b><br>Haga clic para marcar como leído."));
         QVERIFY(a->texto(1).contains("dos"));
-        QCOMPARE(a->posicion(), QStringLiteral("1 of 2"));
+        QCOMPARE(a->posicion(), QStringLiteral("1 de 2"));
         QCOMPARE(Tmensajeria::color_alerta(1), 0xff80ffu);
         QCOMPARE(Tmensajeria::color_alerta(2), 0xffff80u);
         QCOMPARE(Tmensajeria::color_alerta(3), 0x80ffffu);

@@ -334,6 +334,17 @@ private slots:
         QCOMPARE(orden, QStringList{"limpia"});
         Ventanas::registre_traspaso(QStringLiteral("Tfmensaje"), {});
         QVERIFY(d.texts().size() == 3);
+
+        // Closing a window brings back the one it was opened from, not the last one opened.
+        QWidget *a = Ventanas::abra(QStringLiteral("TFSalidas"), ventana.get());
+        QWidget *b = Ventanas::abra(QStringLiteral("Tfajustes"), ventana.get());
+        QVERIFY(a && b);
+        ventana->area()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(a->parentWidget()));
+        QWidget *c = Ventanas::abra(QStringLiteral("Tfmensaje"), a);
+        QCOMPARE(ventana->area()->activeSubWindow()->widget(), c);
+        c->close();
+        QTRY_COMPARE(ventana->area()->subWindowList().size(), 2);
+        QTRY_COMPARE(ventana->area()->activeSubWindow()->widget(), a);
     }
 };
 

@@ -1,15 +1,22 @@
-// A document kind defined only here, with no shared file changed: its tables, one registry row
-// and its definitions. It goes through the shared capture, line rules, save, view and search
-// as the entry does, which shows that the next kind needs no copy of the entry.
+// A document kind defined only here, with no shared file changed: its tables, one registry row,
+// its definitions and its print rows. It goes through the shared capture, line rules, save,
+// search, view (core and window base), print and annulment as the entry does, which shows that
+// the next kind needs no copy of the entry.
 
 #include "tests/support/entorno.h"
 #include "stock/busqueda.h"
 #include "stock/captura.h"
 #include "stock/dminv.h"
 #include "stock/grabacion.h"
+#include "stock/imprinventario.h"
 #include "stock/lineas.h"
 #include "stock/vistadocumento.h"
+#include "stock/ui/edtdocumento.h"
+#include "platform/dbgrid.h"
 
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -38,7 +45,36 @@ SET TERM ; ^
 UPDATE OR INSERT INTO TIPO_DOCUMENTO (TIDO_COD, TIDO_NOMCORTO, TIDO_NOMLARGO, TIDO_MODULO, TIDO_INVE)
   VALUES (991, 'NOTB', 'NOTA DE BODEGA', 'INVENTARIO', 'S') MATCHING (TIDO_COD);
 UPDATE OR INSERT INTO PREFIJOS (TIDO_COD, PREF_PRE, PREF_ACTUAL) VALUES (991, 'NB01', '7') MATCHING (TIDO_COD, PREF_PRE);
+INSERT INTO FORMATOS (TIDO_COD, PREF_PRE, FORM_IMPRE, FORM_NROITEMS, FORM_PAGINAS, FORM_ENTRELINEA, FORM_FONT, FORM_FSIZE,
+  FORM_PAPELAN, FORM_PAPELAL, FORM_HORIZ) VALUES (991, '0000', '', 20, 'S', 45, 'Arial', 10, 8.5, 11, 'N');
+INSERT INTO FORMATO_DATOS (TIDO_COD, PREF_PRE, DAFO_DATO, DAFO_POSX, DAFO_POSY, DAFO_LONG, DAFO_REPITE, DAFO_ITEM)
+  VALUES (991, '0000', 'CONCEPTO', 100, 100, 40, 'N', 1);
+INSERT INTO FORMATO_DATOS (TIDO_COD, PREF_PRE, DAFO_DATO, DAFO_POSX, DAFO_POSY, DAFO_LONG, DAFO_REPITE, DAFO_ITEM)
+  VALUES (991, '0000', 'NUMERO', 1200, 100, 10, 'N', 2);
+INSERT INTO FORMATO_DATOS (TIDO_COD, PREF_PRE, DAFO_DATO, DAFO_POSX, DAFO_POSY, DAFO_LONG, DAFO_REPITE, DAFO_ITEM)
+  VALUES (991, '0000', 'ARTICULO', 100, 300, 20, 'S', 3);
+INSERT INTO FORMATO_DATOS (TIDO_COD, PREF_PRE, DAFO_DATO, DAFO_POSX, DAFO_POSY, DAFO_LONG, DAFO_FORMATO, DAFO_REPITE, DAFO_ITEM)
+  VALUES (991, '0000', 'CANTIDAD', 700, 300, 12, '#,##0.00', 'S', 4);
 )";
+
+// The kind's print: its rows and the names every stock print shares.
+class ImprNota : public ImpresionInventario
+{
+public:
+    ImprNota(FbConnection &c, qint64 id) : ImpresionInventario(c, kTipo, id) {}
+
+protected:
+    QString consulta_filas() const override
+    {
+        return QStringLiteral("SELECT h.PREF_PRE AS PREF, h.NOBO_NUMERO AS NUMERO, h.NOBO_FECHA AS FECHA, "
+                              "h.NOBO_CONC AS CONCEPTO, d.NOBD_ITEM AS ITEM, d.ARTI_COD AS ARTICULO, d.NOBD_CANT AS CANT "
+                              "FROM NOTAS_BODEGA h JOIN NOTAS_BODEGA_DET d ON d.NOBO_ID = h.NOBO_ID WHERE h.NOBO_ID = ? "
+                              "ORDER BY d.NOBD_ITEM");
+    }
+    QString consulta_anulado() const override { return QStringLiteral("SELECT NOBO_ANULADO FROM NOTAS_BODEGA WHERE NOBO_ID = ?"); }
+    QString titulo() const override { return QStringLiteral("Nota de bodega"); }
+    bool con_contabilidad() const override { return false; }
+};
 
 // The kind's one registry row.
 DocumentoInventario nota_bodega()
@@ -154,6 +190,39 @@ private slots:
         QVERIFY(!v.referencia_linea().isEmpty());
         // F11 of a kind without postings does nothing.
         QCOMPARE(v.contabilidad(), TVistaDocumento::Contable::Nada);
+
+        // The view window base shows it from the kind's field and column lists.
+        using C = TfedtDocumento::Campo;
+        TfedtDocumento::Textos x;
+        x.clase = "Tfedtnota";
+        x.titulo = "Consulta de notas de bodega";
+        x.campos = {{"numero", "Número:", "NOBO_NUMERO", C::Texto, 0, 1, 1, 0},
+                    {"bodega", "Bodega:", "BODE_COD", C::Bodega, 0, 3, 1, 0}};
+        x.columnas = {"ARTI_COD", "NOBD_CANT"};
+        x.titulos = {"Artículo", "Cantidad"};
+        x.sumas = {"NOBD_CANT"};
+        fdm->id_documento_slot(kTipo) = QString::number(g.id());
+        {
+            TfedtDocumento w(TVistaDocumento::Definicion{kTipo, QStringLiteral("No se encuentra la nota solicitada")}, x,
+                             nullptr);
+            QVERIFY(!w.cerrada());
+            QCOMPARE(w.findChild<QLineEdit *>("numero")->text(), QStringLiteral("000007"));
+            QVERIFY(!w.findChild<QLineEdit *>("bodega")->text().isEmpty());
+            QCOMPARE(w.grilla()->model()->rowCount(), 2);
+        }
+
+        // Print: the kind's layout to a PDF, read back.
+        QTemporaryDir dir;
+        ImprNota p(fdm->Velmora, g.id());
+        p.archivo_pdf = dir.filePath("nota.pdf");
+        p.cargue();
+        QCOMPARE(p.imprima(true), TrabajoImpresion::Impreso);
+        QProcess pdf;
+        pdf.start("pdftotext", {"-layout", p.archivo_pdf, "-"});
+        QVERIFY(pdf.waitForFinished(30000));
+        const QString texto = QString::fromUtf8(pdf.readAllStandardOutput());
+        for (const char *t : {"CONTEO DE BODEGA", "000007", "A000001", "A000002", "3.00", "2.00"})
+            QVERIFY2(texto.contains(QLatin1String(t)), t);
 
         // Search again: the annulment reaches header and lines.
         dialogs->answers = {DialogService::Yes};

@@ -1,4 +1,4 @@
-// Demo rows of the stock entries that depend on the generated catalogue: the inventory account
+// The demo's stock accounts, which depend on the generated catalogue: the inventory account
 // of every group, which the entry posting debits.
 
 #include "db/schema.h"

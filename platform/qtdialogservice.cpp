@@ -1,0 +1,115 @@
+// The dialog service of a session with a screen: Qt's message boxes, file and input dialogs
+// over the active window, their buttons in the system's words.
+
+#include "platform/dialogservice.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace {
+QMessageBox::StandardButtons toQt(int b)
+{
+    QMessageBox::StandardButtons r;
+    if (b & DialogService::Ok) r |= QMessageBox::Ok;
+    if (b & DialogService::Cancel) r |= QMessageBox::Cancel;
+    if (b & DialogService::Yes) r |= QMessageBox::Yes;
+    if (b & DialogService::No) r |= QMessageBox::No;
+    if (b & DialogService::Abort) r |= QMessageBox::Abort;
+    if (b & DialogService::Retry) r |= QMessageBox::Retry;
+    if (b & DialogService::Ignore) r |= QMessageBox::Ignore;
+    return r;
+}
+
+int fromQt(int b)
+{
+    switch (b) {
+    case QMessageBox::Ok: return DialogService::Ok;
+    case QMessageBox::Cancel: return DialogService::Cancel;
+    case QMessageBox::Yes: return DialogService::Yes;
+    case QMessageBox::No: return DialogService::No;
+    case QMessageBox::Abort: return DialogService::Abort;
+    case QMessageBox::Retry: return DialogService::Retry;
+    case QMessageBox::Ignore: return DialogService::Ignore;
+    default: return DialogService::Cancel;
+    }
+}
+
+// The buttons in the system's words, whatever translation Qt has loaded.
+void textos_botones(QMessageBox &box)
+{
+    static const struct
+    {
+        QMessageBox::StandardButton boton;
+        const char *texto;
+    } kTextos[] = {{QMessageBox::Ok, "Aceptar"},  {QMessageBox::Cancel, "Cancelar"}, {QMessageBox::Yes, "Sí"},
+                   {QMessageBox::No, "No"},       {QMessageBox::Abort, "Abortar"},   {QMessageBox::Retry, "Reintentar"},
+                   {QMessageBox::Ignore, "Ignorar"}};
+    for (const auto &t : kTextos)
+        if (QAbstractButton *b = box.button(t.boton)) b->setText(QString::fromUtf8(t.texto));
+}
+
+QMessageBox::Icon qtIcon(DialogService::Icon i)
+{
+    switch (i) {
+    case DialogService::Information: return QMessageBox::Information;
+    case DialogService::Warning: return QMessageBox::Warning;
+    case DialogService::Error: return QMessageBox::Critical;
+    case DialogService::Question: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+} // namespace
+
+// ---- Qt ------------------------------------------------------------------------------------
+
+void QtDialogService::message(Icon icon, const QString &text, const QString &title)
+{
+    if (icon == Error) m_hadError = true;
+    QMessageBox box(qtIcon(icon), title.isEmpty() ? QApplication::applicationDisplayName() : title, text,
+                    QMessageBox::Ok, QApplication::activeWindow());
+    textos_botones(box);
+    box.exec();
+}
+
+int QtDialogService::ask(Icon icon, const QString &text, int buttons, int defaultButton, const QString &title)
+{
+    QMessageBox box(qtIcon(icon), title.isEmpty() ? QApplication::applicationDisplayName() : title, text,
+                    toQt(buttons), QApplication::activeWindow());
+    box.setDefaultButton(QMessageBox::StandardButton(int(toQt(defaultButton))));
+    textos_botones(box);
+    return fromQt(box.exec());
+}
+
+QString QtDialogService::openFileName(const QString &caption, const QString &dir, const QString &filter)
+{
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, dir, filter);
+}
+
+QString QtDialogService::saveFileName(const QString &caption, const QString &dir, const QString &filter)
+{
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, dir, filter);
+}
+
+QString QtDialogService::saveFileName(const QString &caption, const QString &dir, const QString &filter, QString *chosenFilter)
+{
+    QString elegido;
+    const QString r = QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, dir, filter, &elegido);
+    if (chosenFilter) *chosenFilter = elegido;
+    return r;
+}
+
+bool QtDialogService::inputText(const QString &caption, const QString &prompt, QString &value)
+{
+    QInputDialog d(QApplication::activeWindow());
+    d.setWindowTitle(caption);
+    d.setLabelText(prompt);
+    d.setTextValue(value);
+    d.setOkButtonText(QStringLiteral("Aceptar"));
+    d.setCancelButtonText(QStringLiteral("Cancelar"));
+    if (d.exec() != QDialog::Accepted) return false;
+    value = d.textValue();
+    return true;
+}
