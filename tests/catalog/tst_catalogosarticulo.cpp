@@ -113,6 +113,25 @@ private slots:
         QVERIFY(v->grilla()->model()->rowCount() >= 0);
         QVERIFY(v->core().ds().active());
     }
+
+    // F2 pressed in the grid saves and closes the window (it does not open a cell editor).
+    void f2FromTheGrid()
+    {
+        auto *w = new TFMarcas;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<QWidget> vivo(w);
+        w->show();
+        w->core().nuevo();
+        ClientDataSet &ds = w->core().ds();
+        ds.edit();
+        ds.setValue("MARC_COD", "F2");
+        ds.setValue("MARC_NOM", "POR F2");
+        QVERIFY(ds.post());
+        w->grilla()->setFocus();
+        QTest::keyClick(w->grilla(), Qt::Key_F2);
+        QTRY_VERIFY(vivo.isNull() || !vivo->isVisible());
+        QCOMPARE(dm->Velmora.scalar("SELECT MARC_NOM FROM MARCAS WHERE MARC_COD = 'F2'").toString(), QStringLiteral("POR F2"));
+    }
 };
 
 QTEST_MAIN(TstCatalogosArticulo)
