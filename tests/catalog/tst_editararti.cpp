@@ -238,6 +238,27 @@ private slots:
         QVERIFY(e.vecino(true).isEmpty());
     }
 
+    void warehousesBranchesAndQuickSearch()
+    {
+        TEditararti e;
+        QVERIFY(e.cargue("A000006"));
+        QVERIFY(e.grabe_bodegas({{"01", 0}}, "01"));
+        QCOMPARE(e.bodegas(), (QList<QPair<QString, int>>{{"01", 0}}));
+        QCOMPARE(fdm->Velmora.scalar("SELECT ARTI_BODCMP FROM ARTICULO WHERE ARTI_COD = 'A000006'").toString().trimmed(),
+                 QStringLiteral("01"));
+        QVERIFY(e.grabe_bodegas({}, ""));
+        QVERIFY(e.bodegas().isEmpty());
+        QVERIFY(fdm->Velmora.scalar("SELECT ARTI_BODCMP FROM ARTICULO WHERE ARTI_COD = 'A000006'").isNull());
+        QVERIFY(e.grabe_sucursales({0}));
+        QCOMPARE(e.sucursales(), QList<int>{0});
+        QVERIFY(e.grabe_sucursales({}));
+        QVERIFY(e.sucursales().isEmpty());
+        // The first description after the text, or nothing past the last.
+        const QString primero = fdm->Velmora.scalar("SELECT FIRST 1 ARTI_COD FROM ARTICULO ORDER BY ARTI_DES, ARTI_COD").toString().trimmed();
+        QCOMPARE(TEditararti::despues_de(""), primero);
+        QVERIFY(TEditararti::despues_de(QStringLiteral("\xff\xff")).isEmpty());
+    }
+
     void windowAsksBeforeDroppingEdits()
     {
         fdm->articulo_seleccionado = QStringLiteral("A000004");
