@@ -18,17 +18,15 @@ int Tcontabilizacion::abre_interfaz(const QString &tabla, const QString &columna
                                     int tipo, const QString &prefijo, bool elegir)
 {
     Opciones opciones;
-    try {
+    if (!FbConnection::guarded([&] {
         const auto filas = fdm->Velmora.select(QStringLiteral("SELECT %1 ID, %2 NOMBRE FROM %3 WHERE TIDO_COD = ? AND "
                                                               "PREF_PRE = ? ORDER BY %1")
                                                    .arg(FbConnection::identifier(columnaId), FbConnection::identifier(columnaNombre),
                                                         FbConnection::identifier(tabla)),
                                                {tipo, prefijo});
         for (const auto &f : filas) opciones.append({f[0].toInt(), f[1].toString()});
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
+    }))
         return 0;
-    }
     if (opciones.isEmpty()) {
         dialogs().info(QStringLiteral("No se han definido interfaces para el tipo ") + fdm->nombre_tipo(tipo) +
                        QStringLiteral(" con prefijo ") + prefijo + QStringLiteral(". No podrá grabar hasta no definirla."));
@@ -91,14 +89,12 @@ int Tcontabilizacion::informe(const Pendiente &p)
 {
     fdm->mostrar_contabilizacion = false;
     if (p.idcnt == 0 && p.errores_local == 0) return 0;
-    try {
+    FbConnection::guarded([&] {
         if (p.errores_local > 0) dialogs().info(texto_errores(p.proc.tipo, p.documento, QString()));
         if (p.errores_niif > 0)
             dialogs().info(texto_errores(p.proc.tipo_errores_niif ? p.proc.tipo_errores_niif : p.proc.tipo, p.documento,
                                          p.proc.encabezado_errores_niif));
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-    }
+    });
     // A posting with recorded errors always goes to a person.
     fdm->mostrar_contabilizacion = p.revisar || p.errores_local > 0 || p.errores_niif > 0;
     return p.idcnt;

@@ -114,11 +114,9 @@ bool Tcuenta::grabe()
     }
     if ((terc != m_terc || cent != m_cent || ret != m_ret) &&
         dialogs().yesNo(QStringLiteral("Desea aplicar el cambio a las subcuentas?"))) {
-        try {
+        FbConnection::guarded([&] {
             Tcuentas::propague_subcuentas(niif, cod, terc, cent, ret);
-        } catch (const DbError &e) {
-            fdm->ManejarError(e.message());
-        }
+        });
     }
     m_terc = terc;
     m_cent = cent;

@@ -86,12 +86,10 @@ bool Tcuentas::elimine()
         if (!dialogs().yesNo(QStringLiteral("Desea borrar definitivamente la cuenta ") + cod + QStringLiteral(" ?")))
             return false;
     }
-    try {
+    if (!FbConnection::guarded([&] {
         fdm->Velmora.execute(QStringLiteral("DELETE FROM ") + tabla() + QStringLiteral(" WHERE CUEN_COD = ?"), {cod});
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
+    }))
         return false;
-    }
     recargue();
     return true;
 }

@@ -109,12 +109,10 @@ void Tfdmcnt::mes_mas()
 void Tfdmcnt::guarde_periodo()
 {
     const QString usuario = principal ? principal->codigo_usuario : fdm->usuario;
-    try {
+    FbConnection::guarded([&] {
         fdm->Velmora.execute(QStringLiteral("UPDATE USUARIO SET USER_ANOCNT = ?, USER_PERCNT = ? WHERE USER_COD = ?"),
                              {ano_contable.toInt(), periodo_contable, usuario});
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-    }
+    });
 }
 
 // ---- accounts and centres ---------------------------------------------------------------------
@@ -156,15 +154,13 @@ QString Tfdmcnt::nom_cuenta_niif(const QString &codigo)
 bool Tfdmcnt::valide(const QString &codigo, bool niif)
 {
     int nerror = -1;
-    try {
+    if (!FbConnection::guarded([&] {
         const QVariant v = fdm->Velmora.scalar(niif ? QStringLiteral("SELECT NERROR FROM VALIDE_CUENTA_NIIF_C(?)")
                                                     : QStringLiteral("SELECT NERROR FROM VALIDE_CUENTA_C(?)"),
                                                {codigo});
         nerror = v.isValid() ? v.toInt() : -1;
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
+    }))
         return false;
-    }
     const QString n = niif ? QStringLiteral(" NIIF") : QString();
     switch (nerror) {
     case 0: return true;
@@ -197,13 +193,11 @@ bool Tfdmcnt::valide_cuenta_niif(const QString &codigo) { return valide(codigo, 
 QString Tfdmcnt::nom_centro(const QString &proyecto)
 {
     QString nombre;
-    try {
+    if (!FbConnection::guarded([&] {
         nombre = fdm->Velmora.scalar(QStringLiteral("SELECT PROY_NOM FROM PROYECTOS WHERE PROY_COD = ?"), {proyecto})
                      .toString();
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
+    }))
         return QString();
-    }
     if (nombre.isEmpty()) dialogs().info(QStringLiteral("Proyecto no encontrado."));
     return nombre;
 }
@@ -211,15 +205,13 @@ QString Tfdmcnt::nom_centro(const QString &proyecto)
 QString Tfdmcnt::nom_subcentro(const QString &proyecto, const QString &centro)
 {
     QString nombre;
-    try {
+    if (!FbConnection::guarded([&] {
         nombre = fdm->Velmora
                      .scalar(QStringLiteral("SELECT CENT_NOM FROM CENTROS WHERE PROY_COD = ? AND CENT_COD = ?"),
                              {proyecto, centro})
                      .toString();
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
+    }))
         return QString();
-    }
     if (nombre.isEmpty())
         dialogs().info(QStringLiteral("Centro de costos ") + proyecto + QLatin1Char('-') + centro +
                        QStringLiteral(" no encontrado."));

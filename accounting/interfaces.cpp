@@ -44,13 +44,11 @@ bool Tinterfaces::elimine()
     if (!dialogs().yesNo(QStringLiteral("Esta seguro de borrar la interfaz de ") + lista.text(QStringLiteral("TIDO_NOMLARGO")) +
                          QLatin1Char(' ') + lista.text(QStringLiteral("PREF_PRE")) + QLatin1Char('?')))
         return false;
-    try {
+    if (!FbConnection::guarded([&] {
         fdm->Velmora.execute(QStringLiteral("delete from interfaz_inventario where inin_id = ?"),
                              {lista.value(QStringLiteral("ININ_ID"))});
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
+    }))
         return false;
-    }
     recargue();
     return true;
 }

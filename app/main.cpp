@@ -9,7 +9,6 @@
 #include "platform/dialogservice.h"
 #include "platform/errorlog.h"
 #include "platform/fbenvironment.h"
-#include "platform/terminacion.h"
 
 #include <QScreen>
 #include <algorithm>
@@ -55,8 +54,6 @@ int main(int argc, char **argv)
         // Without a window manager (a bare X server) maximising does nothing: take the screen.
         if (QScreen *pantalla = QGuiApplication::primaryScreen()) ventana.setGeometry(pantalla->availableGeometry());
         ventana.showMaximized();
-        // SIGTERM closes the main window as the person would, so the session ends in order.
-        Terminacion::instale(&ventana, [&ventana] { ventana.close(); });
         rc = app.exec();
         rc = std::max(rc, ventana.codigo_salida());
     }

@@ -80,10 +80,10 @@ QString TBuscarti::filtro_estado() const
 
 QString TBuscarti::compone_query()
 {
-    const QString col = orden(modo);
-    fdm->orden_articulos = col;
-    // The column comes from the fixed list above; every value is a bound argument.
-    return QStringLiteral("SELECT * FROM CONSULTA_ARTICULOS_VTAS(?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ORDER BY ") + col;
+    // The procedure returns the rows ordered by the mode's column, so the first packet arrives
+    // before the last row is read; every value is a bound argument.
+    fdm->orden_articulos = orden(modo);
+    return QStringLiteral("SELECT * FROM CONSULTA_ARTICULOS_VTAS(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
 }
 
 QVariantList TBuscarti::argumentos() const
@@ -127,7 +127,7 @@ int TBuscarti::seleccione_varios(const QStringList &codigos)
 {
     if (codigos.isEmpty()) return 0;
     int id = 0;
-    try {
+    if (!FbConnection::guarded([&] {
         id = fdmart->SIdConsart();
         FbTransaction t(fdm->Velmora);
         FbQuery q(fdm->Velmora, t);
@@ -139,10 +139,8 @@ int TBuscarti::seleccione_varios(const QStringList &codigos)
             q.execute();
         }
         t.commit();
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
+    }))
         return 0;
-    }
     fdmart->id_seleccion = QString::number(id);
     return id;
 }
@@ -164,12 +162,10 @@ TBuscarti::Borrado TBuscarti::elimine(const QString &codigo, const QString &desc
     if (codigo.isEmpty()) return Borrado::Nada;
     if (!dialogs().yesNo(QStringLiteral("Esta seguro de eliminar el artículo ") + descripcion + QStringLiteral("?"), false))
         return Borrado::Cancelado;
-    try {
+    if (!FbConnection::guarded([&] {
         fdm->Velmora.execute(QStringLiteral("DELETE FROM ARTICULO WHERE ARTI_COD = ?"), {codigo});
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
+    }))
         return Borrado::Error;
-    }
     if (TReplica::replicar_articulos()) {
         // An unreachable company, or one that refuses the delete, keeps a "d" row for the retry.
         TReplica::replique(QStringLiteral("d"), {codigo}, [&](FbConnection &destino, const TReplica::Compania &c) {

@@ -34,7 +34,7 @@ public:
     // The five words: with por_palabras the text is cut at every blank and each piece wrapped in
     // percent signs, else the whole text; pieces beyond the fifth are dropped, missing ones empty.
     static QStringList palabras(const QString &texto, bool por_palabras);
-    // The column the rows are ordered by in a mode.
+    // The column the rows come ordered by in a mode.
     static QString orden(int modo);
     // "S", "C" or "N" as the window's mode asks.
     QString filtro_estado() const;

@@ -265,9 +265,10 @@ bool TfdmArt::valide_comun(bool compras, bool avisos_barra, const QString &nit, 
 {
     Lectura lectura;
     if (codigo.isEmpty()) return false;
-    const QVariantList r = compras
-        ? fila(QStringLiteral("SELECT TIPO, DESCRIPCION, UNIDAD, ID, LOTE FROM VALIDE_ARTICULO_CMP(?, ?)"), {codigo, nit})
-        : fila(QStringLiteral("SELECT TIPO, DESCRIPCION, UNIDAD, ID, LOTE FROM VALIDE_ARTICULO(?)"), {codigo});
+    // Lookup, decimals and the alert of the line's article in one call.
+    const QVariantList r = fila(QStringLiteral("SELECT TIPO, DESCRIPCION, UNIDAD, ID, LOTE, DECIMALES, ALERTA "
+                                               "FROM VALIDE_ARTICULO_LINEA(?, ?, ?, ?)"),
+                                {codigo, nit, compras ? QStringLiteral("S") : QStringLiteral("N"), hoy()});
     const int tipo = r.isEmpty() ? 0 : r[0].toInt();
     const int maximo = compras ? 3 : 2;
     if (tipo == 0) {
@@ -282,10 +283,9 @@ bool TfdmArt::valide_comun(bool compras, bool avisos_barra, const QString &nit, 
     }
     if (tipo < 1 || tipo > maximo) return false;
     campo_codigo = texto(r[3]);
-    mostrar_alerta_articulo(codigo, hoy());
+    if (r[6].isValid() && alerta) alerta(texto(r[6]) + QStringLiteral(". ARTICULO:") + codigo);
     if (campo_descripcion.isEmpty()) campo_descripcion = texto(r[1]);
-    const QVariant dec = fila(QStringLiteral("SELECT ARTI_DECIMALES FROM ARTICULO WHERE ARTI_COD = ?"), {campo_codigo}).value(0);
-    admite_decimales = texto(dec) != QLatin1String("N");
+    admite_decimales = texto(r[5]) != QLatin1String("N");
     const QString unidad = texto(r[2]);
     if (!unidad.isEmpty() || campo_codigo == QLatin1String(".t")) {
         if (campo_unidad.isEmpty()) campo_unidad = unidad;

@@ -6,6 +6,7 @@
 #include "platform/clientdataset.h"
 #include "platform/dialogservice.h"
 #include "platform/fbconnection.h"
+#include "platform/fbquery.h"
 #include "shell/dm.h"
 #include "shell/exportawms.h"
 
@@ -27,12 +28,10 @@ QString TEditararti::modulo_acceso() const
 bool TEditararti::cargue(const QString &tecleado)
 {
     QVariantList r;
-    try {
+    if (!FbConnection::guarded([&] {
         r = fdm->Velmora.selectRow(QStringLiteral("SELECT TIPO, ID FROM VALIDE_ARTICULO(?)"), {tecleado.trimmed()});
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
+    }))
         return false;
-    }
     if (r.isEmpty() || r.value(0).toInt() == 0) {
         dialogs().info(QStringLiteral("Código ") + tecleado + QStringLiteral(" no encontrado"));
         return false;
@@ -40,12 +39,10 @@ bool TEditararti::cargue(const QString &tecleado)
     m_codigo = r.value(1).toString().trimmed();
     m_ds->close();
     m_ds->setParams({m_codigo});
-    try {
+    if (!FbConnection::guarded([&] {
         m_ds->open();
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
+    }))
         return false;
-    }
     m_des = m_ds->text(QStringLiteral("ARTI_DES"));
     m_grupo = m_ds->text(QStringLiteral("GRUP_COD"));
     m_marca = m_ds->text(QStringLiteral("MARC_COD"));
@@ -194,4 +191,81 @@ QString TEditararti::auditoria() const
 bool TEditararti::tiene_movimiento() const
 {
     return fdmart && fdmart->tiene_movimiento(m_codigo);
+}
+
+QList<QPair<QString, int>> TEditararti::bodegas() const
+{
+    QList<QPair<QString, int>> r;
+    for (const auto &f : fdm->Velmora.select(QStringLiteral("SELECT BODE_COD, SUCU_ID FROM ARTICULO_BODEGA WHERE ARTI_COD = ? "
+                                                            "ORDER BY BODE_COD"),
+                                             {m_codigo}))
+        r.append({f.value(0).toString().trimmed(), f.value(1).toInt()});
+    return r;
+}
+
+bool TEditararti::grabe_bodegas(const QList<QPair<QString, int>> &filas, const QString &bodega_compras)
+{
+    try {
+        FbTransaction t(fdm->Velmora);
+        FbQuery d(fdm->Velmora, t);
+        d.prepare(QStringLiteral("DELETE FROM ARTICULO_BODEGA WHERE ARTI_COD = ?"));
+        d.bindAll({m_codigo});
+        d.execute();
+        FbQuery i(fdm->Velmora, t);
+        i.prepare(QStringLiteral("INSERT INTO ARTICULO_BODEGA (ARTI_COD, BODE_COD, SUCU_ID) VALUES (?, ?, ?)"));
+        for (const auto &f : filas) {
+            i.clearBindings();
+            i.bindAll({m_codigo, f.first, f.second});
+            i.execute();
+        }
+        FbQuery a(fdm->Velmora, t);
+        a.prepare(QStringLiteral("UPDATE ARTICULO SET ARTI_BODCMP = ? WHERE ARTI_COD = ?"));
+        a.bindAll({bodega_compras.isEmpty() ? QVariant() : QVariant(bodega_compras), m_codigo});
+        a.execute();
+        t.commit();
+    } catch (const DbError &e) {
+        fdm->ManejarError(e.message());
+        return false;
+    }
+    return true;
+}
+
+QList<int> TEditararti::sucursales() const
+{
+    QList<int> r;
+    for (const auto &f : fdm->Velmora.select(QStringLiteral("SELECT SUCU_ID FROM ARTICULOS_SUCURSAL WHERE ARTI_COD = ? ORDER BY SUCU_ID"),
+                                             {m_codigo}))
+        r << f.value(0).toInt();
+    return r;
+}
+
+bool TEditararti::grabe_sucursales(const QList<int> &filas)
+{
+    try {
+        FbTransaction t(fdm->Velmora);
+        FbQuery d(fdm->Velmora, t);
+        d.prepare(QStringLiteral("DELETE FROM ARTICULOS_SUCURSAL WHERE ARTI_COD = ?"));
+        d.bindAll({m_codigo});
+        d.execute();
+        FbQuery i(fdm->Velmora, t);
+        i.prepare(QStringLiteral("INSERT INTO ARTICULOS_SUCURSAL (ARTI_COD, SUCU_ID) VALUES (?, ?)"));
+        for (int s : filas) {
+            i.clearBindings();
+            i.bindAll({m_codigo, s});
+            i.execute();
+        }
+        t.commit();
+    } catch (const DbError &e) {
+        fdm->ManejarError(e.message());
+        return false;
+    }
+    return true;
+}
+
+QString TEditararti::despues_de(const QString &texto)
+{
+    return fdm->Velmora
+        .scalar(QStringLiteral("SELECT FIRST 1 ARTI_COD FROM ARTICULO WHERE ARTI_DES > ? ORDER BY ARTI_DES, ARTI_COD"), {texto})
+        .toString()
+        .trimmed();
 }

@@ -3,6 +3,8 @@
 // the last search's order, the save (rights, medicine data, the store, the related companies,
 // the warehouse-management service) and the replicated update.
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -38,6 +40,14 @@ public:
     // The update of one related company: the article's columns as the replication sets them;
     // false when the company lacks the article (nothing is created there).
     static bool actualice_replica(FbConnection &destino, const QVariantMap &articulo, bool con_precio);
+
+    // The article's warehouses (warehouse, branch) and branches, written as a whole.
+    QList<QPair<QString, int>> bodegas() const;
+    bool grabe_bodegas(const QList<QPair<QString, int>> &filas, const QString &bodega_compras);
+    QList<int> sucursales() const;
+    bool grabe_sucursales(const QList<int> &filas);
+    // The first article whose description sorts after the text; empty when none.
+    static QString despues_de(const QString &texto);
 
     // "Registro: " and the newest audit row of the article.
     QString auditoria() const;

@@ -67,7 +67,7 @@ QString TReplica::base_existencias()
 void TReplica::encole(qint64 id, const QString &codigo, const QString &cia, const QString &tipo, const QString &servidor)
 {
     // Its own transaction: the row stays whatever happens to the operation around it.
-    try {
+    FbConnection::guarded([&] {
         FbTransaction t(fdm->Velmora, FbTransaction::Independent);
         FbQuery q(fdm->Velmora, t);
         q.prepare(QStringLiteral("INSERT INTO REPLICA_ARTICULO_ESTADO (RPAE_ID, ARTI_COD, RPAE_CIA, RPAE_TIPO, "
@@ -75,9 +75,7 @@ void TReplica::encole(qint64 id, const QString &codigo, const QString &cia, cons
         q.bindAll({id, codigo.left(30), cia.left(3), tipo.left(1), servidor.left(255)});
         q.execute();
         t.commit();
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-    }
+    });
 }
 
 bool TReplica::replicar_articulos(bool precios)
@@ -91,12 +89,10 @@ int TReplica::replique(const QString &tipo, const QStringList &codigos,
 {
     int copiadas = 0;
     QList<Compania> companias;
-    try {
+    if (!FbConnection::guarded([&] {
         companias = companias_activas();
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
+    }))
         return 0;
-    }
     for (const Compania &c : companias) {
         if (!conecte(base_compania(c))) {
             for (const QString &codigo : codigos) encole(0, codigo, c.codigo, tipo, c.servidor);

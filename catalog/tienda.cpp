@@ -136,16 +136,14 @@ TTienda::Resultado TTienda::publique(const QString &codigo, bool cambio)
     }
     const int v = body.indexOf("\"variants\"");
     const QString variante = v >= 0 ? id_en(body, v) : QString();
-    try {
+    if (!FbConnection::guarded([&] {
         if (variante.isEmpty())
             fdm->Velmora.execute(QStringLiteral("UPDATE ARTICULO SET ARTI_IDTIENDA = ? WHERE ARTI_COD = ?"), {id.left(40), codigo});
         else
             fdm->Velmora.execute(QStringLiteral("UPDATE ARTICULO SET ARTI_IDTIENDA = ?, ARTI_IDVARIANT = ? WHERE ARTI_COD = ?"),
                                  {id.left(40), variante.left(40), codigo});
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
+    }))
         return Resultado::Error;
-    }
     dialogs().info(QStringLiteral("Articulo correctamente creado en Shopify con ID ") + variante);
     return Resultado::Creado;
 }

@@ -47,11 +47,9 @@ void BusquedaTerceros::busque(const QString &texto)
     sql += QStringLiteral(" order by ") + col;
     m_ds->setCommandText(sql);
     m_ds->setParams(params);
-    try {
+    FbConnection::guarded([&] {
         m_ds->open();
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-    }
+    });
 }
 
 void BusquedaTerceros::actualice()
@@ -83,11 +81,9 @@ bool BusquedaTerceros::elimine()
                       QStringLiteral("Desea borrar definitivamente el tercero con NIT ") + nit + QStringLiteral(" ?"),
                       DialogService::Yes | DialogService::No, DialogService::No) != DialogService::Yes)
         return true;
-    try {
+    FbConnection::guarded([&] {
         fdm->Velmora.execute(QStringLiteral("delete from terceros where terc_nit = ?"), {nit});
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-    }
+    });
     busque(m_texto);
     return true;
 }

@@ -31,13 +31,11 @@ CatalogoGrilla *CatalogoGrilla::paises(QObject *parent)
 
 void CatalogoGrilla::lea()
 {
-    try {
+    FbConnection::guarded([&] {
         m_ds->open();
         // A row without its key is dropped, never refused: the key is not checked on post.
         m_ds->field(m_clave).required = false;
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-    }
+    });
 }
 
 void CatalogoGrilla::nuevo()

@@ -51,11 +51,9 @@ DocumentosTercero::~DocumentosTercero()
 void DocumentosTercero::lea()
 {
     abandone();
-    try {
+    FbConnection::guarded([&] {
         m_ds->open();
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-    }
+    });
 }
 
 QString DocumentosTercero::copia(const QString &item) const
@@ -100,12 +98,10 @@ bool DocumentosTercero::borre()
                           m_ds->text(QStringLiteral("TEDO_NOMBRE")) + QStringLiteral("?"),
                       DialogService::Yes | DialogService::No, DialogService::No) != DialogService::Yes)
         return true;
-    try {
+    FbConnection::guarded([&] {
         fdm->Velmora.execute(QStringLiteral("delete from tercero_documentos where terc_nit = ? and tedo_item = ?"),
                              {m_nit, item});
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-    }
+    });
     lea();
     return true;
 }
@@ -133,14 +129,12 @@ NuevoDocumentoTercero::NuevoDocumentoTercero(QObject *parent) : QObject(parent),
     m_ds->setCommandText(QStringLiteral("select * from tercero_documentos where terc_nit = ? and tedo_item = -1"));
     m_ds->setParams({m_nit});
     fdm->ConfigurarProviders(this);
-    try {
+    FbConnection::guarded([&] {
         m_ds->open();
         m_ds->insert();
         m_ds->setValue(QStringLiteral("TERC_NIT"), m_nit);
         m_ds->setValue(QStringLiteral("TEDO_ITEM"), 1);
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-    }
+    });
 }
 
 bool NuevoDocumentoTercero::cargue(const QString &archivo)

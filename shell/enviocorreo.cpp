@@ -104,14 +104,12 @@ bool Tenviocorreo::enviar(const QString &paraTexto, const QString &ccTexto, cons
         dialogs().error(texto_fallo());
         return false;
     }
-    try {
+    FbConnection::guarded([&] {
         fdm->Velmora.execute(
             QStringLiteral("INSERT INTO CRM_EVENTOS (CREV_TIPO, CREV_ORIGEN, CREV_FECHA, CREV_HORA, CREV_MOTIVO, "
                            "CREV_ASESOR, CREV_VALOR, CREV_EXPLICA, CREV_OBS, CREV_ACTIVIDAD, CRCL_NIT, CREV_ANULADO) "
                            "VALUES (906, 0, CURRENT_DATE, CAST(CURRENT_TIME AS TIME), 6, ?, 0, ?, ?, 0, ?, 'N')"),
             {principal ? principal->codigo_vendedor : QString(), asuntoTexto.left(250), cuerpoTexto, nit});
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-    }
+    });
     return true;
 }

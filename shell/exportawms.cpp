@@ -261,12 +261,10 @@ int Texportawms::exporte(const QString &inicial, const QString &final_, int list
                          const std::function<void(const QString &, const QString &)> &aviso)
 {
     QStringList codigos;
-    try {
+    if (!FbConnection::guarded([&] {
         codigos = seleccion(inicial, final_, lista);
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
+    }))
         return 0;
-    }
     int enviados = 0;
     for (const QString &c : codigos) {
         if (aviso) {

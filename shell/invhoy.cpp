@@ -25,15 +25,13 @@ bool Tinvhoy::refresque(const QDate &fecha)
     m_fecha = fecha;
     const QString texto = fecha.toString(QStringLiteral("yyyy/MM/dd"));
     for (ClientDataSet *ds : {m_agotados, m_resumen, m_semana, m_sinmov}) {
-        try {
+        if (!FbConnection::guarded([&] {
             ds->close();
             ds->setParams({texto});
             ds->setPacketRecords(-1);
             ds->open();
-        } catch (const DbError &e) {
-            fdm->ManejarError(e.message());
+        }))
             return false;
-        }
     }
     return true;
 }

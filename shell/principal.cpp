@@ -301,7 +301,7 @@ std::optional<Tprincipal::PlanLote> Tprincipal::plan_lote(int codigo, const QStr
 void Tprincipal::cierre()
 {
     if (!fdm || !fdm->ConGeneral.connected()) return;
-    try {
+    FbConnection::guarded([&] {
         const QString user = fdm->ConGeneral.user();
         const QDate hoy = QDate::currentDate();
         const int n = fdm->ConGeneral
@@ -311,7 +311,5 @@ void Tprincipal::cierre()
         if (n == 1)
             fdm->ConGeneral.execute(QStringLiteral("UPDATE USUARIO SET FECCON = NULL WHERE FECCON = ? AND USUA_COD = ?"),
                                     {hoy, user});
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-    }
+    });
 }

@@ -66,11 +66,9 @@ void TBusquedaDocumento::busque()
     lista.close();
     lista.setCommandText(s.sql);
     lista.setParams(s.parametros);
-    try {
+    FbConnection::guarded([&] {
         lista.open();
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-    }
+    });
 }
 
 void TBusquedaDocumento::refresque()
@@ -134,7 +132,7 @@ TBusquedaDocumento::Paso TBusquedaDocumento::anule(const QString &razon)
             return Paso::Nada;
         paso = Paso::Anulado;
     }
-    try {
+    if (!FbConnection::guarded([&] {
         // The document, its lines and the reason of its audit row: one operation.
         FbTransaction tra(fdm->Velmora);
         if (paso == Paso::Eliminado) {
@@ -156,10 +154,8 @@ TBusquedaDocumento::Paso TBusquedaDocumento::anule(const QString &razon)
                                "AUDITORIA where TIDO_COD = ? and AUDI_IDDOC = ? and AUDI_OPER = ?)"),
                 {razon.left(250), m_def.tipo, id, paso == Paso::Eliminado ? QStringLiteral("D") : QStringLiteral("A")});
         tra.commit();
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
+    }))
         return Paso::Nada;
-    }
     if (paso == Paso::Anulado) anule_copias(id, documento);
     return paso;
 }
@@ -177,7 +173,7 @@ void TBusquedaDocumento::anule_copias(qint64 id, const QString &documento)
         return;
     }
     const QString &p = m_documento->raiz;
-    try {
+    FbConnection::guarded([&] {
         FbTransaction tra(fdm->ConReplica);
         const auto filas = fdm->ConReplica.select(
             QStringLiteral("select %1_ID from %2 where %1_TIPOREF = ? and %1_IDREF = ? and %1_REFER = ? and "
@@ -194,9 +190,7 @@ void TBusquedaDocumento::anule_copias(qint64 id, const QString &documento)
                     {copia});
         }
         tra.commit();
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-    }
+    });
     fdm->ConReplica.disconnect();
 }
 

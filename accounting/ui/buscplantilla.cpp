@@ -86,12 +86,10 @@ void Tfbuscplantilla::setTipo(const QString &t)
 
 void Tfbuscplantilla::buscar()
 {
-    try {
+    if (!FbConnection::guarded([&] {
         core.busque(tipo(), m_prefijo->text(), m_concepto->text(), m_referencia->text());
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
+    }))
         return;
-    }
     m_model->setColumns({QStringLiteral("TICO_COD"), QStringLiteral("PRCO_PREF"), QStringLiteral("PLAN_CONCEPTO"),
                          QStringLiteral("PLAN_REFER")},
                         {QStringLiteral("Tipo"), QStringLiteral("Prefijo"), QStringLiteral("Concepto"), QStringLiteral("Ref.")});

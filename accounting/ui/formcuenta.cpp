@@ -1,4 +1,5 @@
 #include "accounting/ui/formcuenta.h"
+#include "platform/digitado.h"
 
 #include "accounting/dmcnt.h"
 #include "platform/windowregistry.h"
@@ -123,15 +124,21 @@ Tfformcuenta::Tfformcuenta(bool niif, bool nueva, QWidget *parent) : QWidget(par
         core.retencion(on);
         cargue();
     });
-    auto numero = [this](QLineEdit *e, const QString &campo) {
-        connect(e, &QLineEdit::editingFinished, this, [this, e, campo] {
-            bool ok = false;
-            const double v = QLocale(QLocale::English).toDouble(e->text(), &ok);
-            asigne(campo, ok ? QVariant(v) : QVariant());
+    // Numbers in the workstation's decimal separator; a text that is not one is refused and the
+    // field shows the account's value again.
+    auto numero = [this](QLineEdit *e, const QString &campo, const QString &titulo) {
+        connect(e, &QLineEdit::editingFinished, this, [this, e, campo, titulo] {
+            if (m_cargando) return;
+            const ValorDigitado v = Digitado::numero(titulo, e->text());
+            if (!Digitado::acepte(v)) {
+                cargue();
+                return;
+            }
+            asigne(campo, e->text().trimmed().isEmpty() ? QVariant() : v.valor);
         });
     };
-    numero(m_base, QStringLiteral("CUEN_BASEMIN"));
-    numero(m_porc, QStringLiteral("CUEN_PORC"));
+    numero(m_base, QStringLiteral("CUEN_BASEMIN"), QStringLiteral("Base mínima"));
+    numero(m_porc, QStringLiteral("CUEN_PORC"), QStringLiteral("Porcentaje"));
     connect(m_eqniif, &QLineEdit::editingFinished, this, [this] {
         asigne(QStringLiteral("CUEN_EQNIIF"), m_eqniif->text());
         m_nomEq->setText(m_eqniif->text().isEmpty() ? QString() : fdmcnt->nom_cuenta_niif(m_eqniif->text()));
@@ -163,8 +170,8 @@ void Tfformcuenta::cargue()
     m_base->setEnabled(ret);
     m_porc->setEnabled(ret);
     const QVariant base = c.value(QStringLiteral("CUEN_BASEMIN")), porc = c.value(QStringLiteral("CUEN_PORC"));
-    m_base->setText(base.isValid() ? QLocale(QLocale::English).toString(base.toDouble(), 'f', 2) : QString());
-    m_porc->setText(porc.isValid() ? QLocale(QLocale::English).toString(porc.toDouble(), 'f', 4) : QString());
+    m_base->setText(base.isValid() ? Digitado::texto_numero(base.toDouble()) : QString());
+    m_porc->setText(porc.isValid() ? Digitado::texto_numero(porc.toDouble()) : QString());
     for (int i = 0; i < 4; ++i) m_tipos[i]->setChecked(c.text(QStringLiteral("CUEN_TIPO")) == QLatin1String(kTipos[i][0]));
     (c.text(QStringLiteral("CUEN_ACTIVA")) == QLatin1String("N") ? m_inactiva : m_activa)->setChecked(true);
     for (QCheckBox *b : {m_tercero, m_centro, m_retencion}) b->setEnabled(!core.banderas_bloqueadas);

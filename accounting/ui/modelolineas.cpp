@@ -1,4 +1,5 @@
 #include "accounting/ui/modelolineas.h"
+#include "platform/digitado.h"
 
 #include "platform/clientdataset.h"
 
@@ -60,9 +61,11 @@ bool ModeloLineas::setData(const QModelIndex &index, const QVariant &value, int 
     }
     QVariant v = value;
     if (ds->field(f).metaType == QMetaType::Double && v.typeId() == QMetaType::QString) {
-        bool ok = false;
-        const double d = QLocale(QLocale::English).toDouble(v.toString().remove(QLatin1Char(',')), &ok);
-        v = ok ? QVariant(d) : QVariant();
+        // A typed or pasted number in the workstation's separator; anything else is refused.
+        const ValorDigitado d = Digitado::numero(headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString(),
+                                                 v.toString());
+        if (!Digitado::acepte(d)) return false;
+        v = v.toString().trimmed().isEmpty() ? QVariant() : d.valor;
     }
     ds->setValue(f, v);
     emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));

@@ -252,12 +252,10 @@ void TFBuscarti::tome_valores()
 void TFBuscarti::reabra()
 {
     tome_valores();
-    try {
+    FbConnection::guarded([&] {
         m_core.prepare(*m_ds);
         m_ds->open();
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-    }
+    });
     m_grilla->setDataSet(m_ds.get(), kCampos, kTitulos);
     m_grilla->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder); // the statement's order
     m_grilla->setColumnWidth(1, 300);

@@ -17,6 +17,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QSpinBox>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -117,14 +119,12 @@ void TFEditararti::construya()
         QStringList cods, textos;
         cods << QString();
         textos << QString();
-        try {
+        FbConnection::guarded([&] {
             for (const auto &f : fdm->Velmora.select(sql)) {
                 cods << f.value(0).toString().trimmed();
                 textos << f.value(1).toString();
             }
-        } catch (const DbError &e) {
-            fdm->ManejarError(e.message());
-        }
+        });
         m_opciones.insert(campo, cods);
         return textos;
     };
@@ -235,6 +235,7 @@ void TFEditararti::construya()
     g->addWidget(m_auditoria, 0, 3, 1, 3);
     lay->addLayout(g);
     lay->addWidget(m_panelMedicamento);
+    construya_paneles(lay);
     lay->addStretch(1);
 
     QHBoxLayout *f = nullptr;
@@ -261,6 +262,145 @@ void TFEditararti::construya()
     }
     lay->addWidget(botones);
     setFixedSize(sizeHint().expandedTo(QSize(545, 433)));
+}
+
+void TFEditararti::construya_paneles(QVBoxLayout *lay)
+{
+    auto marco = [this](const QString &nombre, const QString &titulo) {
+        auto *p = new QFrame(this);
+        p->setObjectName(nombre);
+        p->setFrameShape(QFrame::StyledPanel);
+        p->setStyleSheet(QStringLiteral("QFrame#%1 { background: #fff8dc; }").arg(nombre));
+        auto *g = new QGridLayout(p);
+        g->addWidget(new QLabel(titulo, p), 0, 0, 1, 4);
+        p->hide();
+        return p;
+    };
+    auto boton = [](QFrame *p, const QString &texto, const QString &nombre, int f, int c) {
+        auto *b = new QPushButton(texto, p);
+        b->setObjectName(nombre);
+        b->setAutoDefault(false);
+        static_cast<QGridLayout *>(p->layout())->addWidget(b, f, c);
+        return b;
+    };
+    // Warehouses of the article per branch, and its default purchase warehouse.
+    m_panelBodegas = marco(QStringLiteral("panel_bodegas"), QStringLiteral("Bodegas del artículo"));
+    auto *gb = static_cast<QGridLayout *>(m_panelBodegas->layout());
+    m_bodegas = new QListWidget(m_panelBodegas);
+    m_bodegas->setObjectName(QStringLiteral("bodegas"));
+    gb->addWidget(m_bodegas, 1, 0, 4, 2);
+    m_bodega = new QComboBox(m_panelBodegas);
+    m_bodega->setObjectName(QStringLiteral("bodega"));
+    m_bodegaCompras = new QComboBox(m_panelBodegas);
+    m_bodegaCompras->setObjectName(QStringLiteral("bodega_compras"));
+    m_bodegaCompras->addItem(QString(), QString());
+    try {
+        for (const auto &f : fdm->Velmora.select(QStringLiteral("SELECT BODE_COD, BODE_NOM FROM BODEGA ORDER BY BODE_NOM"))) {
+            const QString cod = f.value(0).toString().trimmed();
+            m_bodega->addItem(cod + QStringLiteral(" ") + f.value(1).toString(), cod);
+            m_bodegaCompras->addItem(f.value(1).toString(), cod);
+        }
+    } catch (const DbError &e) {
+        fdm->ManejarError(e.message());
+    }
+    m_agencia = new QSpinBox(m_panelBodegas);
+    m_agencia->setObjectName(QStringLiteral("agencia"));
+    m_agencia->setRange(0, 9999);
+    gb->addWidget(new QLabel(QStringLiteral("Bodega"), m_panelBodegas), 1, 2);
+    gb->addWidget(m_bodega, 1, 3);
+    gb->addWidget(new QLabel(QStringLiteral("Agencia"), m_panelBodegas), 2, 2);
+    gb->addWidget(m_agencia, 2, 3);
+    connect(boton(m_panelBodegas, QStringLiteral("Agregar"), QStringLiteral("AgregarBodega"), 3, 2), &QPushButton::clicked, this, [this] {
+        const QString b = m_bodega->currentData().toString();
+        if (b.isEmpty() || !m_bodegas->findItems(b + QStringLiteral(" "), Qt::MatchStartsWith).isEmpty()) return;
+        auto *it = new QListWidgetItem(b + QStringLiteral(" (agencia ") + QString::number(m_agencia->value()) + QStringLiteral(")"));
+        it->setData(Qt::UserRole, b);
+        it->setData(Qt::UserRole + 1, m_agencia->value());
+        m_bodegas->addItem(it);
+    });
+    connect(boton(m_panelBodegas, QStringLiteral("Quitar"), QStringLiteral("QuitarBodega"), 3, 3), &QPushButton::clicked, this,
+            [this] { delete m_bodegas->currentItem(); });
+    gb->addWidget(new QLabel(QStringLiteral("Bod predet. compras:"), m_panelBodegas), 5, 0);
+    gb->addWidget(m_bodegaCompras, 5, 1);
+    connect(boton(m_panelBodegas, QStringLiteral("F2:Grabar"), QStringLiteral("GrabarBodegas"), 6, 0), &QPushButton::clicked, this, [this] {
+        QList<QPair<QString, int>> filas;
+        for (int i = 0; i < m_bodegas->count(); ++i)
+            filas.append({m_bodegas->item(i)->data(Qt::UserRole).toString(), m_bodegas->item(i)->data(Qt::UserRole + 1).toInt()});
+        if (m_core.grabe_bodegas(filas, m_bodegaCompras->currentData().toString())) {
+            m_panelBodegas->hide();
+            cargue(m_core.codigo());
+        }
+    });
+    connect(boton(m_panelBodegas, QStringLiteral("Esc:Salir"), QStringLiteral("SalirBodegas"), 6, 1), &QPushButton::clicked,
+            m_panelBodegas, &QWidget::hide);
+    lay->addWidget(m_panelBodegas);
+
+    // Branches where the article is offered.
+    m_panelSucursales = marco(QStringLiteral("panel_sucursales"), QStringLiteral("Sucursal"));
+    m_sucursales = new QListWidget(m_panelSucursales);
+    m_sucursales->setObjectName(QStringLiteral("sucursales"));
+    static_cast<QGridLayout *>(m_panelSucursales->layout())->addWidget(m_sucursales, 1, 0, 1, 2);
+    connect(boton(m_panelSucursales, QStringLiteral("F2:Grabar"), QStringLiteral("GrabarSucursales"), 2, 0), &QPushButton::clicked, this,
+            [this] {
+                QList<int> filas;
+                for (int i = 0; i < m_sucursales->count(); ++i)
+                    if (m_sucursales->item(i)->checkState() == Qt::Checked) filas << m_sucursales->item(i)->data(Qt::UserRole).toInt();
+                if (m_core.grabe_sucursales(filas)) m_panelSucursales->hide();
+            });
+    connect(boton(m_panelSucursales, QStringLiteral("Esc:Salir"), QStringLiteral("SalirSucursales"), 2, 1), &QPushButton::clicked,
+            m_panelSucursales, &QWidget::hide);
+    lay->addWidget(m_panelSucursales);
+
+    // Quick search by description.
+    m_panelRapida = marco(QStringLiteral("panel_rapida"), QStringLiteral("Búsqueda rápida por descripción "));
+    m_rapida = new QLineEdit(m_panelRapida);
+    m_rapida->setObjectName(QStringLiteral("rapida"));
+    m_rapida->setMaxLength(100);
+    static_cast<QGridLayout *>(m_panelRapida->layout())->addWidget(m_rapida, 1, 0, 1, 4);
+    lay->addWidget(m_panelRapida);
+}
+
+void TFEditararti::muestre_bodegas()
+{
+    m_bodegas->clear();
+    for (const auto &f : m_core.bodegas()) {
+        auto *it = new QListWidgetItem(f.first + QStringLiteral(" (agencia ") + QString::number(f.second) + QStringLiteral(")"));
+        it->setData(Qt::UserRole, f.first);
+        it->setData(Qt::UserRole + 1, f.second);
+        m_bodegas->addItem(it);
+    }
+    const QString bc = m_core.CArticulo().text(QStringLiteral("ARTI_BODCMP")).trimmed();
+    m_bodegaCompras->setCurrentIndex(std::max(0, m_bodegaCompras->findData(bc)));
+    m_panelBodegas->show();
+    m_bodega->setFocus();
+}
+
+void TFEditararti::muestre_sucursales()
+{
+    m_sucursales->clear();
+    const QList<int> marcadas = m_core.sucursales();
+    for (const auto &f : fdm->Velmora.select(QStringLiteral("SELECT SUCU_ID, SUCU_NOMBRE FROM SUCURSALES ORDER BY SUCU_ID"))) {
+        auto *it = new QListWidgetItem(QString::number(f.value(0).toInt()) + QStringLiteral(" ") + f.value(1).toString());
+        it->setData(Qt::UserRole, f.value(0).toInt());
+        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+        it->setCheckState(marcadas.contains(f.value(0).toInt()) ? Qt::Checked : Qt::Unchecked);
+        m_sucursales->addItem(it);
+    }
+    m_panelSucursales->show();
+    m_sucursales->setFocus();
+}
+
+void TFEditararti::busque_rapido()
+{
+    // Unsaved changes go through the save (with its rights) or are discarded first.
+    if (!resuelva_cambios()) return;
+    const QString c = TEditararti::despues_de(m_rapida->text());
+    m_panelRapida->hide();
+    if (c.isEmpty()) {
+        QApplication::beep();
+        return;
+    }
+    cargue(c);
 }
 
 bool TFEditararti::cargue(const QString &codigo)
@@ -403,7 +543,22 @@ void TFEditararti::abra(const QString &clase)
 
 void TFEditararti::keyPressEvent(QKeyEvent *e)
 {
-    if (!Ventanas::sin_modificadores(e->modifiers() & ~Qt::KeypadModifier)) {
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    if (mods == Qt::ShiftModifier && e->key() == Qt::Key_F8) {
+        muestre_bodegas();
+        return;
+    }
+    if (mods == Qt::ShiftModifier && e->key() == Qt::Key_F6) {
+        muestre_sucursales();
+        return;
+    }
+    if (mods == Qt::ControlModifier && e->key() == Qt::Key_F) {
+        m_rapida->clear();
+        m_panelRapida->show();
+        m_rapida->setFocus();
+        return;
+    }
+    if (!Ventanas::sin_modificadores(mods)) {
         QWidget::keyPressEvent(e);
         return;
     }
@@ -414,7 +569,11 @@ void TFEditararti::keyPressEvent(QKeyEvent *e)
         abra(clase);
     };
     switch (e->key()) {
-    case Qt::Key_F2: Grabar(); return;
+    case Qt::Key_F2:
+        if (m_panelBodegas->isVisible()) findChild<QPushButton *>(QStringLiteral("GrabarBodegas"))->click();
+        else if (m_panelSucursales->isVisible()) findChild<QPushButton *>(QStringLiteral("GrabarSucursales"))->click();
+        else Grabar();
+        return;
     case Qt::Key_F3: lado(QStringLiteral("Tfdatosadicart")); return;
     case Qt::Key_F4: Anterior(); return;
     case Qt::Key_F5: Siguiente(); return;
@@ -457,7 +616,10 @@ void TFEditararti::keyPressEvent(QKeyEvent *e)
         lado(QStringLiteral("Tfarticulosprod"));
         return;
     case Qt::Key_Escape:
-        if (m_panelMedicamento->isVisible()) m_panelMedicamento->hide();
+        if (m_panelBodegas->isVisible()) m_panelBodegas->hide();
+        else if (m_panelSucursales->isVisible()) m_panelSucursales->hide();
+        else if (m_panelRapida->isVisible()) m_panelRapida->hide();
+        else if (m_panelMedicamento->isVisible()) m_panelMedicamento->hide();
         else if (cambios()) {
             m_core.descarte();
             muestre();
@@ -474,7 +636,12 @@ bool TFEditararti::eventFilter(QObject *o, QEvent *e)
     if (e->type() == QEvent::KeyPress && o != this) {
         auto *k = static_cast<QKeyEvent *>(e);
         const int t = k->key();
-        if ((t >= Qt::Key_F2 && t <= Qt::Key_F12) || t == Qt::Key_Escape || t == Qt::Key_Return || t == Qt::Key_Enter) {
+        const bool rapida = t == Qt::Key_F && (k->modifiers() & Qt::ControlModifier);
+        if ((t >= Qt::Key_F2 && t <= Qt::Key_F12) || t == Qt::Key_Escape || t == Qt::Key_Return || t == Qt::Key_Enter || rapida) {
+            if (o == m_rapida && (t == Qt::Key_Return || t == Qt::Key_Enter)) {
+                busque_rapido();
+                return true;
+            }
             if (o == m_codigo && (t == Qt::Key_Return || t == Qt::Key_Enter)) {
                 emit m_codigo->editingFinished();
                 focusNextChild();

@@ -26,6 +26,11 @@ public:
     QLineEdit *codigo() const { return m_codigo; }
     QWidget *campo(const QString &nombre) const { return m_campos.value(nombre); }
     QFrame *panel_medicamento() const { return m_panelMedicamento; }
+    QFrame *panel_bodegas() const { return m_panelBodegas; }
+    QFrame *panel_sucursales() const { return m_panelSucursales; }
+    QLineEdit *busqueda_rapida() const { return m_rapida; }
+    class QListWidget *lista_bodegas() const { return m_bodegas; }
+    class QListWidget *lista_sucursales() const { return m_sucursales; }
     // The window's values differ from the loaded article.
     bool cambios() const;
 
@@ -48,6 +53,10 @@ private:
     // With unsaved changes asks whether to save them; false when the person keeps editing.
     bool resuelva_cambios();
     void navegue(bool siguiente);
+    void construya_paneles(class QVBoxLayout *lay);
+    void muestre_bodegas();
+    void muestre_sucursales();
+    void busque_rapido();
     void activada();
     void abra(const QString &clase);
     void cierre_ventana();
@@ -55,7 +64,11 @@ private:
     TEditararti m_core;
     QLineEdit *m_codigo;
     QLabel *m_auditoria;
-    QFrame *m_panelMedicamento;
+    QFrame *m_panelMedicamento, *m_panelBodegas, *m_panelSucursales, *m_panelRapida;
+    class QListWidget *m_bodegas, *m_sucursales;
+    QComboBox *m_bodega, *m_bodegaCompras;
+    class QSpinBox *m_agencia;
+    QLineEdit *m_rapida;
     QHash<QString, QWidget *> m_campos;
     QHash<QString, QStringList> m_opciones; // coded choices: the codes in the combo's order
     bool m_cargando = false;

@@ -8,6 +8,7 @@
 #include "platform/dbgrid.h"
 #include "platform/dialogservice.h"
 #include "platform/windowregistry.h"
+#include "catalog/tienda.h"
 #include "purchases/dmcmp.h"
 #include "shell/dm.h"
 #include "shell/ui/ventanas.h"
@@ -214,6 +215,48 @@ TFExistencias::TFExistencias(QWidget *parent)
     m_panelSeriales->layout()->addWidget(m_grillaSeriales);
     m_cuerpo->addWidget(m_panelSeriales);
 
+    // Expiry of a batch.
+    m_panelVence = panel(this, QStringLiteral("panel_vence"), QStringLiteral("Vence:"));
+    m_vence = new QDateEdit(m_panelVence);
+    m_vence->setObjectName(QStringLiteral("vence"));
+    m_vence->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    m_vence->setCalendarPopup(true);
+    m_panelVence->layout()->addWidget(m_vence);
+    auto *bVence = new QPushButton(QStringLiteral("F2: Grabar"), m_panelVence);
+    bVence->setObjectName(QStringLiteral("GrabarVence"));
+    connect(bVence, &QPushButton::clicked, this, &TFExistencias::GrabeVence);
+    m_panelVence->layout()->addWidget(bVence);
+    auto *bCierra = new QPushButton(QStringLiteral("Esc:Cerrar"), m_panelVence);
+    connect(bCierra, &QPushButton::clicked, m_panelVence, &QWidget::hide);
+    m_panelVence->layout()->addWidget(bCierra);
+    auto *bMod = new QPushButton(QStringLiteral("F5:Mod.Vence"), m_panelLotes);
+    bMod->setObjectName(QStringLiteral("ModVence"));
+    connect(bMod, &QPushButton::clicked, this, &TFExistencias::ModVence);
+    m_panelLotes->layout()->addWidget(bMod);
+    m_cuerpo->addWidget(m_panelVence);
+
+    // Stock push to the online store for ranges of articles.
+    m_panelSinc = panel(this, QStringLiteral("panel_sincronizacion"), QStringLiteral("Sincronizar existencias"));
+    auto *gr = new QGridLayout;
+    const QStringList rangos = {QStringLiteral("Artículo"), QStringLiteral("Grupo"), QStringLiteral("Subgrupo"), QStringLiteral("Marca")};
+    for (int i = 0; i < rangos.size(); ++i) {
+        gr->addWidget(new QLabel(rangos[i], m_panelSinc), i, 0);
+        for (int k = 0; k < 2; ++k) {
+            auto *e = new QLineEdit(m_panelSinc);
+            e->setObjectName(QStringLiteral("rango%1_%2").arg(i).arg(k));
+            e->setMaxLength(20);
+            gr->addWidget(new QLabel(k == 0 ? QStringLiteral("Desde:") : QStringLiteral("Hasta:"), m_panelSinc), i, 1 + 2 * k);
+            gr->addWidget(e, i, 2 + 2 * k);
+            m_rangos << e;
+        }
+    }
+    static_cast<QVBoxLayout *>(m_panelSinc->layout())->addLayout(gr);
+    auto *bSinc = new QPushButton(QStringLiteral("F2: Sincronizar"), m_panelSinc);
+    bSinc->setObjectName(QStringLiteral("Sincronizar"));
+    connect(bSinc, &QPushButton::clicked, this, &TFExistencias::Sincronizar);
+    m_panelSinc->layout()->addWidget(bSinc);
+    m_cuerpo->addWidget(m_panelSinc);
+
     auto hija = [this](const QString &clase) { Ventanas::abra(clase, this); };
     agregue_boton(QStringLiteral("F4:Proveedor"), QStringLiteral("Proveedor"), [this, hija] {
         fdm->articulo_consulta = m_articulo;
@@ -235,13 +278,25 @@ TFExistencias::TFExistencias(QWidget *parent)
         hija(QStringLiteral("Tfhistcostos"));
     };
     agregue_boton(QStringLiteral("F11:Costos"), QStringLiteral("Costos"), costos);
+    agregue_boton(QStringLiteral("Sinc.Ex."), QStringLiteral("SincEx"), [this] {
+        for (QLineEdit *e : std::as_const(m_rangos)) e->clear();
+        m_rangos[0]->setText(m_articulo);
+        m_rangos[1]->setText(m_articulo);
+        m_panelSinc->show();
+        m_rangos[0]->setFocus();
+    });
     agregue_boton(QStringLiteral("Esc:Salir"), QStringLiteral("Salir"), [this] { cierre_ventana(); });
     tecla(Qt::Key_F2, [this] {
-        if (m_panelStand->isVisible()) GrabeStand();
+        if (m_panelVence->isVisible()) GrabeVence();
+        else if (m_panelSinc->isVisible()) Sincronizar();
+        else if (m_panelStand->isVisible()) GrabeStand();
         else cierre_ventana();
     });
     tecla(Qt::Key_F4, [this] { boton(QStringLiteral("Proveedor"))->click(); });
-    tecla(Qt::Key_F5, [this] { Copiar(); });
+    tecla(Qt::Key_F5, [this] {
+        if (m_panelLotes->isVisible()) ModVence();
+        else Copiar();
+    });
     tecla(Qt::Key_F6, [this] { Stands(); });
     tecla(Qt::Key_F7, [this] {
         if (m_panelLotes->isVisible() || m_panelSeriales->isVisible()) Movimiento();
@@ -251,7 +306,9 @@ TFExistencias::TFExistencias(QWidget *parent)
     tecla(Qt::Key_F9, [this] { boton(QStringLiteral("Ordenes"))->click(); });
     tecla(Qt::Key_F11, costos);
     tecla(Qt::Key_Escape, [this] {
-        if (m_panelLotes->isVisible()) m_panelLotes->hide();
+        if (m_panelVence->isVisible()) m_panelVence->hide();
+        else if (m_panelSinc->isVisible()) m_panelSinc->hide();
+        else if (m_panelLotes->isVisible()) m_panelLotes->hide();
         else if (m_panelSeriales->isVisible()) m_panelSeriales->hide();
         else if (m_panelStand->isVisible()) m_panelStand->hide();
         else cierre_ventana();
@@ -284,7 +341,7 @@ void TFExistencias::Consulta()
     if (fdmart && fdmart->Compania2.connected() &&
         !fdm->configuracion(QStringLiteral("INVENTARIO"), QStringLiteral("EXISTENCIAS"),
                             QStringLiteral("CODIGO COMPANIA CONSULTA EXISTENCIAS")).trimmed().isEmpty()) {
-        try {
+        FbConnection::guarded([&] {
             const auto filas = fdmart->Compania2.select(
                 QStringLiteral("SELECT BODEGA, EXISTENCIA, RESERVADO, ORDENADO, STAND FROM EXISTENCIAS_UNIDAD(?, ?, ?)"),
                 {m_articulo, m_fecha->date(), u});
@@ -295,9 +352,7 @@ void TFExistencias::Consulta()
                 m_ds->post();
             }
             m_ds->mergeChangeLog();
-        } catch (const DbError &e) {
-            fdm->ManejarError(e.message());
-        }
+        });
     }
     for (int i = 0; i < m_ds->fieldCount(); ++i) m_ds->field(i).readOnly = m_ds->field(i).name != QLatin1String("COMPRA");
     m_ds->first();
@@ -393,14 +448,12 @@ void TFExistencias::Stands()
 
 void TFExistencias::GrabeStand()
 {
-    try {
+    if (!FbConnection::guarded([&] {
         fdm->Velmora.execute(QStringLiteral("UPDATE OR INSERT INTO STANDS (ARTI_COD, STAND_BODEGA, STAND_COD, STAND_MAX, "
                                             "STAND_MIN) VALUES (?, ?, ?, ?, ?) MATCHING (ARTI_COD, STAND_BODEGA)"),
                              {m_articulo, m_panelStand->property("bodega"), m_stand->text(), m_max->value(), m_min->value()});
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
+    }))
         return;
-    }
     m_panelStand->hide();
     Consulta();
 }
@@ -453,6 +506,47 @@ void TFExistencias::Movimiento()
         fdmart->lote = m_seriales->rowValue(fila, 0).toString();
         Ventanas::abra(QStringLiteral("Tfdocserial"), this);
     }
+}
+
+void TFExistencias::ModVence()
+{
+    if (!fdm->valide_acceso(QStringLiteral("INVENTARIO"), 132)) {
+        dialogs().info(QStringLiteral("Acceso no permitido. comuníquese con el administrador del sistema."));
+        cierre_ventana();
+        return;
+    }
+    const int fila = m_grillaLotes->filaActual();
+    if (fila < 0) return;
+    const QDate v = m_lotes->rowValue(fila, m_lotes->fieldIndex(QStringLiteral("VENCE"))).toDate();
+    m_vence->setDate(v.isValid() ? v : fdm->hoy());
+    m_panelVence->setProperty("lote", m_lotes->rowValue(fila, m_lotes->fieldIndex(QStringLiteral("LOTE"))));
+    m_panelVence->show();
+    m_vence->setFocus();
+}
+
+void TFExistencias::GrabeVence()
+{
+    try {
+        fdm->Velmora.execute(QStringLiteral("UPDATE LOTES SET LOTE_VENCE = ? WHERE ARTI_COD = ? AND LOTE_NRO = ? AND BODE_COD = ?"),
+                             {m_vence->date(), m_articulo, m_panelVence->property("lote"), m_panelLotes->property("bodega")});
+    } catch (const DbError &e) {
+        fdm->ManejarError(e.message());
+        return;
+    }
+    m_panelVence->hide();
+    lotes();
+}
+
+void TFExistencias::Sincronizar()
+{
+    QStringList v;
+    for (QLineEdit *e : std::as_const(m_rangos)) v << e->text().trimmed();
+    try {
+        TTienda::sincronice(TTienda::seleccion(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]));
+    } catch (const DbError &e) {
+        fdm->ManejarError(e.message());
+    }
+    m_panelSinc->hide();
 }
 
 VELMORA_REGISTER_WINDOW(TFExistencias);

@@ -42,6 +42,9 @@ public slots:
     void GrabeStand();
     void LoteSerie();
     void Movimiento();
+    void ModVence();
+    void GrabeVence();
+    void Sincronizar();
 
 private:
     QString bodega_actual() const;
@@ -63,4 +66,7 @@ private:
     QLineEdit *m_stand;
     QDoubleSpinBox *m_max, *m_min;
     QCheckBox *m_sinExistencia;
+    QFrame *m_panelVence, *m_panelSinc;
+    QDateEdit *m_vence;
+    QList<QLineEdit *> m_rangos; // article, group, subgroup and brand: from, to
 };

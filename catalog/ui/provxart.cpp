@@ -195,11 +195,9 @@ TFartxprov::TFartxprov(QWidget *parent)
         s->setDecimals(2);
     }
     connect(boton_panel(m_panelEscalas, g, 3, 0, QStringLiteral("Nueva escala"), QStringLiteral("NuevaEscala")), &QPushButton::clicked, this, [this] {
-        try {
+        FbConnection::guarded([&] {
             m_core.nueva_escala(articulo_actual(), fdm->hoy());
-        } catch (const DbError &e) {
-            fdm->ManejarError(e.message());
-        }
+        });
         recargue_escalas();
     });
     g->addWidget(new QLabel(QStringLiteral("Cant. Min."), m_panelEscalas), 3, 1);
@@ -209,12 +207,10 @@ TFartxprov::TFartxprov(QWidget *parent)
     connect(boton_panel(m_panelEscalas, g, 3, 3, QStringLiteral("Agregar línea"), QStringLiteral("NuevaLinea")), &QPushButton::clicked, this, [this] {
         const int f = m_grillaEscalas->filaActual();
         if (f < 0) return;
-        try {
+        FbConnection::guarded([&] {
             m_core.nueva_linea(m_escalas->rowValue(f, m_escalas->fieldIndex(QStringLiteral("COPR_ID"))).toInt(), m_cantMin->value(),
                                m_costoEscala->value());
-        } catch (const DbError &e) {
-            fdm->ManejarError(e.message());
-        }
+        });
         recargue_escalas();
     });
     connect(boton_panel(m_panelEscalas, g, 5, 0, QStringLiteral("F9:Histórico"), QStringLiteral("Historico")), &QPushButton::clicked,
@@ -340,12 +336,10 @@ void TFartxprov::GrabeCambio()
         m_costo->setFocus();
         return;
     }
-    try {
+    if (!FbConnection::guarded([&] {
         m_core.cambie(m_articuloCambio->text(), m_ref->text(), costo, m_fechaCambio->date(), m_descripcion->text());
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
+    }))
         return;
-    }
     m_panelCambio->hide();
     Recargue();
 }
@@ -358,11 +352,9 @@ void TFartxprov::Eliminar()
                              m_core.nit() + QStringLiteral("?"),
                          false))
         return;
-    try {
+    FbConnection::guarded([&] {
         m_core.remueva(a);
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-    }
+    });
     Recargue();
 }
 

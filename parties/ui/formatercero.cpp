@@ -1,4 +1,5 @@
 #include "parties/ui/formatercero.h"
+#include "platform/digitado.h"
 #include "parties/edtercero.h"
 #include "parties/ui/comunes.h"
 #include "shell/ui/ventanas.h"
@@ -247,7 +248,7 @@ void FormaTercero::refresque()
         const QVariant v = ds.value(f);
         QString t = v.toString();
         if (v.typeId() == QMetaType::QDate) t = v.toDate().toString(QStringLiteral("yyyy/MM/dd"));
-        else if (v.typeId() == QMetaType::Double) t = QString::number(v.toDouble(), 'f', 2);
+        else if (v.typeId() == QMetaType::Double) t = Digitado::texto_numero(v.toDouble());
         if (auto *e = qobject_cast<QLineEdit *>(it.value())) {
             if (e->text() != t) e->setText(t);
         } else if (auto *c = qobject_cast<QComboBox *>(it.value())) {
@@ -277,8 +278,23 @@ void FormaTercero::confirme_editores()
         const int tipo = ds.field(f).metaType;
         QVariant v = t;
         if (t.trimmed().isEmpty()) v = QVariant();
-        else if (tipo == QMetaType::Double) v = t.trimmed().replace(QLatin1Char(','), QString()).toDouble();
-        else if (tipo == QMetaType::QDate) v = QDate::fromString(t.trimmed(), QStringLiteral("yyyy/MM/dd"));
+        else if (tipo == QMetaType::Double || tipo == QMetaType::QDate) {
+            // Numbers and dates through the input layer: a text that is neither is refused, not
+            // stored as another value.
+            const QLabel *l = m_etiquetas.value(it.key());
+            const QString nombre = l ? l->text().remove(QLatin1Char(':')).trimmed() : it.key();
+            const ValorDigitado d = tipo == QMetaType::Double ? Digitado::numero(nombre, t) : Digitado::fecha(nombre, t);
+            if (!Digitado::acepte(d)) {
+                // The field shows the stored value again, so the refusal is told once.
+                const QVariant guardado = ds.value(f);
+                const QString previo = !guardado.isValid() ? QString()
+                                       : tipo == QMetaType::Double ? Digitado::texto_numero(guardado.toDouble())
+                                                                   : guardado.toDate().toString(QStringLiteral("yyyy/MM/dd"));
+                if (auto *e = qobject_cast<QLineEdit *>(it.value())) e->setText(previo);
+                continue;
+            }
+            v = d.valor;
+        }
         const QVariant actual = ds.value(f);
         const bool igual = tipo == QMetaType::Double ? (actual.isValid() == v.isValid() && actual.toDouble() == v.toDouble())
                            : tipo == QMetaType::QDate ? actual.toDate() == v.toDate()

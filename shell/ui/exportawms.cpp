@@ -38,14 +38,12 @@ Tfexportawms::Tfexportawms(QWidget *parent) : QWidget(parent)
     Lista->setObjectName(QStringLiteral("Lista"));
     Lista->addItem(QStringLiteral("Ninguna"));
     m_listas << 0;
-    try {
+    FbConnection::guarded([&] {
         for (const auto &l : Texportawms::listas()) {
             Lista->addItem(l.second);
             m_listas << l.first;
         }
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-    }
+    });
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Artículo Inicial:"), Inicial);
     form->addRow(QStringLiteral("Artículo Final:"), Final);

@@ -150,7 +150,7 @@ Tfmensaje::Tfmensaje(QWidget *parent) : QWidget(parent)
 
 void Tfmensaje::cargue_historia()
 {
-    try {
+    FbConnection::guarded([&] {
         QString sql = QStringLiteral("SELECT * FROM HISTORIA_MENSAJES(?)");
         QVariantList p{fdm->usuario};
         if (!m_filtro.isEmpty()) {
@@ -164,15 +164,13 @@ void Tfmensaje::cargue_historia()
         m_cHistoria->open();
         m_historia->refresque();
         m_historia->resizeColumnsToContents();
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-    }
+    });
 }
 
 void Tfmensaje::cargue_usuarios()
 {
     const QString actual = destino_actual();
-    try {
+    FbConnection::guarded([&] {
         m_cUsuarios->close();
         m_cUsuarios->setCommandText(QStringLiteral(
             "SELECT USUA_COD USUARIO, USUA_NOMBRE NOMBRE, FECCON, CAST(CASE WHEN FECCON = ? THEN 'S' ELSE 'N' END AS CHAR(1)) "
@@ -184,9 +182,7 @@ void Tfmensaje::cargue_usuarios()
         m_usuarios->setColumnHidden(2, true);
         if (!actual.isEmpty() && m_cUsuarios->locate(QStringLiteral("USUARIO"), actual))
             m_usuarios->setCurrentIndex(m_usuarios->model()->index(m_cUsuarios->recNo(), 0));
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-    }
+    });
 }
 
 QString Tfmensaje::destino_actual() const

@@ -681,11 +681,9 @@ void Tfprincipal::Timer3Timer()
 void Tfprincipal::clic_alerta(int i)
 {
     if (!m_alerta) return;
-    try {
+    FbConnection::guarded([&] {
         Tmensajeria::marque_leido(Tmensajeria::id_de_texto(m_alerta->texto(i)));
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-    }
+    });
     m_alerta->close();
 }
 
@@ -693,13 +691,11 @@ void Tfprincipal::conteste_alerta(int i)
 {
     if (!m_alerta) return;
     const QString id = Tmensajeria::id_de_texto(m_alerta->texto(i));
-    try {
+    FbConnection::guarded([&] {
         fdm->respuesta_id = id;
         fdm->respuesta_autor = Tmensajeria::autor_de(id);
         Tmensajeria::marque_leido(id);
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-    }
+    });
     m_alerta->close();
     abra_ventana(QStringLiteral("Tfmensaje"));
 }

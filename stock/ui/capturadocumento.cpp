@@ -34,6 +34,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 namespace CapturaVentana {
 QString dinero(double v, int decimales) { return QLocale(QLocale::English).toString(v, 'f', decimales); }
@@ -162,9 +163,10 @@ Qt::ItemFlags ModeloLineasDocumento::flags(const QModelIndex &i) const
 
 bool ModeloLineasDocumento::setData(const QModelIndex &i, const QVariant &valor, int role)
 {
+    rechazo = false;
     if (role != Qt::EditRole || !i.isValid() || m_columnas[i.column()].solo_lectura) return false;
     const ValorDigitado leido = convierta(m_columnas[i.column()], valor);
-    if (!Digitado::acepte(leido)) return false;
+    if (!Digitado::acepte(leido)) return !(rechazo = true);
     const ColumnasLinea &col = m_l.reglas().col;
     int fila = i.row();
     if (m_l.abierta() && m_l.fila() != fila) {
@@ -180,6 +182,12 @@ bool ModeloLineasDocumento::setData(const QModelIndex &i, const QVariant &valor,
     // Lot and expiry are written only on lines of articles managed by lots.
     if ((c == col.lote || c == col.vence) && !m_l.es_lote) return false;
     if (m_l.linea.value(c) == v && c != col.codbar) return true;
+    // An article counted in whole units refuses a fraction rather than having it rounded unseen.
+    if (c == col.cantidad && !fdmart->admite_decimales && v.toDouble() != std::floor(v.toDouble())) {
+        dialogs().message(DialogService::Warning, QStringLiteral("%1: el artículo %2 no admite decimales.")
+                                                      .arg(m_columnas[i.column()].titulo, m_l.linea.value(col.articulo).toString()));
+        return !(rechazo = true);
+    }
     proteja([&] { m_l.asigne(c, v); });
     if (c == col.codbar && m_l.arriba() && m_l.linea.value(col.articulo).toString().isEmpty() && escaneado) escaneado();
     return true;
@@ -314,7 +322,19 @@ void DelegadoLineas::setEditorData(QWidget *ed, const QModelIndex &i) const
 void DelegadoLineas::setModelData(QWidget *ed, QAbstractItemModel *m, const QModelIndex &i) const
 {
     if (auto *c = qobject_cast<QComboBox *>(ed)) m->setData(i, c->currentText().toUpper(), Qt::EditRole);
-    else if (auto *l = qobject_cast<QLineEdit *>(ed)) m->setData(i, l->text(), Qt::EditRole);
+    else if (auto *l = qobject_cast<QLineEdit *>(ed)) {
+        auto *modelo = dynamic_cast<ModeloLineasDocumento *>(m);
+        if (m->setData(i, l->text(), Qt::EditRole) || !modelo || !modelo->rechazo) return;
+        // A refused value: the cursor goes back to its cell, so it is corrected where it was typed.
+        auto *vista = ed->parentWidget() ? qobject_cast<QAbstractItemView *>(ed->parentWidget()->parentWidget()) : nullptr;
+        if (!vista) return;
+        const QPersistentModelIndex p(i);
+        QTimer::singleShot(0, vista, [vista, p] {
+            if (!p.isValid()) return;
+            vista->setCurrentIndex(p);
+            vista->edit(p);
+        });
+    }
 }
 
 // ---- the capture window ---------------------------------------------------------------------------

@@ -54,6 +54,7 @@ public:
     ModeloLineasDocumento(TEdicionLineas &lineas, QList<ColumnaCaptura> columnas, QObject *parent);
     int decimales_cantidad = 2;
     std::function<void()> escaneado; // a scan left a new line shown first
+    bool rechazo = false;             // the last value written was refused with a message
 
     const QList<ColumnaCaptura> &columnas() const { return m_columnas; }
     QString campo(int columna) const { return m_columnas.value(columna).campo; }

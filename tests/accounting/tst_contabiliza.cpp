@@ -1,7 +1,7 @@
 // The posting review, the interface chooser and the chart pickers as windows, driven offscreen by
 // key events over a real company database.
 
-#include "tests/support/testenv.h"
+#include "tests/support/entorno.h"
 #include "accounting/contabilizacion.h"
 #include "accounting/dmcnt.h"
 #include "accounting/ui/contabiliza.h"
@@ -44,13 +44,6 @@ template <class T> void cuando_abra(std::function<void(T *)> f)
     timer->start();
 }
 
-// Pictures of the windows for a person to look at, when VELMORA_SHOTS names a folder.
-void foto(QWidget *w, const QString &nombre)
-{
-    const QString dir = qEnvironmentVariable("VELMORA_SHOTS");
-    if (!dir.isEmpty()) w->grab().save(dir + QLatin1Char('/') + nombre);
-}
-
 void tecla(QWidget *w, Qt::Key k)
 {
     QTest::keyClick(w, k);
@@ -72,14 +65,9 @@ void escriba(QTableView *g, int columna, const QString &texto)
 }
 } // namespace
 
-class TstContabiliza : public QObject
+class TstContabiliza : public QObject, public EntornoDemo
 {
     Q_OBJECT
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<Tfdm> dm;
-    std::unique_ptr<Tprincipal> core;
-    std::unique_ptr<Tfdmcnt> cnt;
-    ScriptedDialogService *dlg = nullptr;
 
     QVariant one(const QString &sql, const QVariantList &p = {}) { return fdm->Velmora.scalar(sql, p); }
     void config(const QString &prop, const QString &valor)
@@ -92,31 +80,17 @@ class TstContabiliza : public QObject
 private slots:
     void init()
     {
-        env = std::make_unique<TestEnv>(10);
-        env->installDemoDocument();
-        dlg = &TestEnv::scriptDialogs();
-        dm = std::make_unique<Tfdm>();
-        core = std::make_unique<Tprincipal>(QStringList{QStringLiteral("velmora"), QStringLiteral("ENTRADA"),
-                                                        QStringLiteral("ADMIN"), QStringLiteral("01"),
-                                                        QStringLiteral("masterkey"), env->location()});
-        QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
-        cnt = std::make_unique<Tfdmcnt>();
+        abra_entorno(10, true, true);
         QVERIFY(Tcontabilizacion::revisar); // installed by the accounting windows
-        dlg->clear();
+        dialogs->clear();
     }
-    void cleanup()
-    {
-        cnt.reset();
-        core.reset();
-        dm.reset();
-        env.reset();
-    }
+    void cleanup() { cierre_entorno(); }
 
     void se_confirma_sola_cuando_cuadra()
     {
         const int consec = Tcontabilizacion::contabilice_documento(kDemo, 1, 1, QDate(2026, 3, 10));
         QVERIFY(consec > 0);
-        QVERIFY(dlg->texts().isEmpty());
+        QVERIFY(dialogs->texts().isEmpty());
         QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM COMPROBANTE_DETALLE_NIIF WHERE ENCO_CONSEC = ?"), {consec}).toInt(), 3);
     }
 
@@ -129,13 +103,13 @@ private slots:
         bool visto = false;
         cuando_abra<Tfcontabiliza>([&](Tfcontabiliza *w) {
             QTRY_VERIFY(!w->temporizador()->isActive());
-            QCOMPARE(dlg->texts(), QStringList{QStringLiteral("No puede grabar un comprobante NIIF descuadrado")});
+            QCOMPARE(dialogs->texts(), QStringList{QStringLiteral("No puede grabar un comprobante NIIF descuadrado")});
             QCOMPARE(w->paginas()->currentIndex(), 1);
             QTableView *g = w->grilla(true);
             g->setFocus();
             // Esc cannot leave without saving.
             tecla(g, Qt::Key_Escape);
-            QCOMPARE(dlg->texts().last(), QStringLiteral("Es necesario grabar el comprobante para poder cerrar"));
+            QCOMPARE(dialogs->texts().last(), QStringLiteral("Es necesario grabar el comprobante para poder cerrar"));
             QVERIFY(w->isVisible());
             // A new line: the VAT account, its third party, and F5 balances it.
             tecla(g, Qt::Key_Insert);
@@ -143,7 +117,7 @@ private slots:
             escriba(g, 0, QStringLiteral("240810"));
             QCOMPARE(w->core.niif.text(QStringLiteral("CNDE_CUENTA")), QStringLiteral("240810"));
             QCOMPARE(w->core.niif.value(QStringLiteral("CNDE_ITEM")).toInt(), 100003);
-            dlg->answers = {DialogService::Yes}; // third party not registered: create it
+            dialogs->answers = {DialogService::Yes}; // third party not registered: create it
             escriba(g, 1, QStringLiteral("900123456"));
             tecla(g, Qt::Key_F5);
             QCOMPARE(w->core.niif.value(QStringLiteral("CNDE_DEBITOS")).toDouble(), 190000.0);
@@ -175,12 +149,12 @@ private slots:
             w->grilla(false)->setCurrentIndex(w->grilla(false)->model()->index(0, 0));
             escriba(w->grilla(false), 9, QStringLiteral("5"));
             QCOMPARE(w->core.local.value(QStringLiteral("CNDE_DEBITOS")).toDouble(), 5.0);
-            dlg->answers = {DialogService::Yes};
+            dialogs->answers = {DialogService::Yes};
             w->setFocus();
             tecla(w, Qt::Key_Escape);
         });
         QCOMPARE(Tcontabilizacion::contabilice_documento(kDemo, 1, 1, QDate(2026, 3, 10)), 0);
-        QCOMPARE(dlg->texts(), (QStringList{QStringLiteral("Desea salir del comprobante y perder los movimientos que no "
+        QCOMPARE(dialogs->texts(), (QStringList{QStringLiteral("Desea salir del comprobante y perder los movimientos que no "
                                                            "ha grabado?"),
                                             QStringLiteral("El documento queda pendiente por contabilizar. Puede terminar "
                                                            "la contabilización desde la consulta del documento.")}));
@@ -200,11 +174,11 @@ private slots:
             cuando_abra<Tfbuscplantilla>([&](Tfbuscplantilla *b) {
                 QCOMPARE(b->tipo(), QStringLiteral("CI"));
                 QCOMPARE(b->grilla()->model()->rowCount(), 1);
-                dlg->answers = {DialogService::Yes};
+                dialogs->answers = {DialogService::Yes};
                 tecla(b->grilla(), Qt::Key_Return);
             });
             tecla(g, Qt::Key_F9);
-            QCOMPARE(dlg->texts().last(), QStringLiteral("Al traer la plantilla perderá los movimientos digitados en el "
+            QCOMPARE(dialogs->texts().last(), QStringLiteral("Al traer la plantilla perderá los movimientos digitados en el "
                                                          "comprobante, Continuar?"));
             QCOMPARE(g->model()->rowCount(), 2);
             QCOMPARE(w->core.local.text(QStringLiteral("CNDE_CUENTA")), QStringLiteral("110505"));
@@ -281,7 +255,7 @@ private slots:
     void cuenta_nueva_desde_la_validacion()
     {
         // A code that does not exist, answered Yes: the new-account form opens with it.
-        dlg->answers = {DialogService::Yes};
+        dialogs->answers = {DialogService::Yes};
         QVERIFY(cnt->valide_cuenta(QStringLiteral("14351001")));
         Tfnvacuenta *f = nullptr;
         for (QWidget *w : QApplication::topLevelWidgets())

@@ -2,7 +2,7 @@
 // real company database: interface choice, both books, errors, the unattended review and the
 // voucher made by CONTABILIZA_PENDIENTE.
 
-#include "tests/support/testenv.h"
+#include "tests/support/entorno.h"
 #include "accounting/contabiliza.h"
 #include "accounting/contabilizacion.h"
 #include "accounting/dmcnt.h"
@@ -18,14 +18,9 @@ const ProcedimientoContable kDemo{990, QStringLiteral("CONTABIL_DEMO_DOCUMENTO")
                                   QStringLiteral("CONTABIL_DEMO_DOCUMENTO_NIIF")};
 }
 
-class TstContabilizacion : public QObject
+class TstContabilizacion : public QObject, public EntornoDemo
 {
     Q_OBJECT
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<Tfdm> dm;
-    std::unique_ptr<Tprincipal> core;
-    std::unique_ptr<Tfdmcnt> cnt;
-    ScriptedDialogService *dlg = nullptr;
 
     QVariant one(const QString &sql, const QVariantList &p = {}) { return fdm->Velmora.scalar(sql, p); }
     void config(const QString &prop, const QString &valor)
@@ -46,26 +41,12 @@ class TstContabilizacion : public QObject
 private slots:
     void init()
     {
-        env = std::make_unique<TestEnv>(10);
-        env->installDemoDocument();
-        dlg = &TestEnv::scriptDialogs();
-        dm = std::make_unique<Tfdm>();
-        core = std::make_unique<Tprincipal>(QStringList{QStringLiteral("velmora"), QStringLiteral("ENTRADA"),
-                                                        QStringLiteral("ADMIN"), QStringLiteral("01"),
-                                                        QStringLiteral("masterkey"), env->location()});
-        QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
-        cnt = std::make_unique<Tfdmcnt>();
+        abra_entorno(10, true, true);
         Tcontabilizacion::revisar = nullptr;
         Tcontabilizacion::preguntar_interfaz = nullptr;
-        dlg->clear();
+        dialogs->clear();
     }
-    void cleanup()
-    {
-        cnt.reset();
-        core.reset();
-        dm.reset();
-        env.reset();
-    }
+    void cleanup() { cierre_entorno(); }
 
     void calendario_data()
     {
@@ -151,9 +132,9 @@ private slots:
         QFETCH(QString, codigo);
         QFETCH(bool, resultado);
         QFETCH(QString, mensaje);
-        dlg->answers = {DialogService::No};
+        dialogs->answers = {DialogService::No};
         QCOMPARE(niif ? cnt->valide_cuenta_niif(codigo) : cnt->valide_cuenta(codigo), resultado);
-        QCOMPARE(dlg->texts(), mensaje.isEmpty() ? QStringList() : QStringList{mensaje});
+        QCOMPARE(dialogs->texts(), mensaje.isEmpty() ? QStringList() : QStringList{mensaje});
     }
 
     void cuenta_nueva_y_nombres()
@@ -165,25 +146,25 @@ private slots:
             abierta = c;
             return true;
         };
-        dlg->answers = {DialogService::Yes};
+        dialogs->answers = {DialogService::Yes};
         QVERIFY(cnt->valide_cuenta(QStringLiteral("143599")));
         QCOMPARE(abierta, QStringLiteral("Tfnvacuenta"));
         QCOMPARE(cnt->cuenta_elegida, QStringLiteral("143599"));
         WindowRegistry::opener = antes;
 
-        dlg->clear();
+        dialogs->clear();
         QCOMPARE(cnt->nom_cuenta(QStringLiteral("143505")), QStringLiteral("MERCANCIAS EN EXISTENCIA"));
         QCOMPARE(cnt->nom_cuenta(QStringLiteral("000000")), QString());
         QCOMPARE(cnt->nom_cuenta(QStringLiteral("613595")), QString());
         QCOMPARE(cnt->nom_cuenta_niif(QStringLiteral("613595")), QString());
-        QCOMPARE(dlg->texts(), (QStringList{QStringLiteral("La cuenta 613595 está inactiva."),
+        QCOMPARE(dialogs->texts(), (QStringList{QStringLiteral("La cuenta 613595 está inactiva."),
                                             QStringLiteral("La cuenta NIIF 613595 está inactiva.")}));
-        dlg->clear();
+        dialogs->clear();
         QVERIFY(cnt->valide_centro(QStringLiteral("02"), QStringLiteral("01")));
         QVERIFY(!cnt->valide_centro(QStringLiteral("02"), QStringLiteral("09")));
         QCOMPARE(cnt->nom_subcentro(QStringLiteral("01"), QStringLiteral("01")), QStringLiteral("GERENCIA"));
         QCOMPARE(cnt->nom_centro(QStringLiteral("77")), QString());
-        QCOMPARE(dlg->texts(), (QStringList{QStringLiteral("Proyecto-Centro 02-09 no encontrado."),
+        QCOMPARE(dialogs->texts(), (QStringList{QStringLiteral("Proyecto-Centro 02-09 no encontrado."),
                                             QStringLiteral("Proyecto no encontrado.")}));
     }
 
@@ -204,9 +185,9 @@ private slots:
                  QStringLiteral("000009"));
         // A used number typed by the person: consult it or not.
         numero = QStringLiteral("000008");
-        dlg->answers = {DialogService::No};
+        dialogs->answers = {DialogService::No};
         QVERIFY(!cnt->valide_NumComConta(QStringLiteral("CD"), QStringLiteral("01"), QStringLiteral("000009"), numero));
-        QCOMPARE(dlg->texts().last(), QStringLiteral("Comprobante 000008 previamente registrado. Consultar?"));
+        QCOMPARE(dialogs->texts().last(), QStringLiteral("Comprobante 000008 previamente registrado. Consultar?"));
     }
 
     void eleccion_de_interfaz()
@@ -217,7 +198,7 @@ private slots:
             return o.size() == 2 ? o.at(1).first : 0;
         };
         QCOMPARE(Tcontabilizacion::abre_interfaz_inventario(990, QStringLiteral("DM2"), true), 0);
-        QCOMPARE(dlg->texts(), QStringList{QStringLiteral("No se han definido interfaces para el tipo DEMO con prefijo DM2. "
+        QCOMPARE(dialogs->texts(), QStringList{QStringLiteral("No se han definido interfaces para el tipo DEMO con prefijo DM2. "
                                                           "No podrá grabar hasta no definirla.")});
         QCOMPARE(Tcontabilizacion::abre_interfaz_inventario(990, QStringLiteral("DM"), true), 1);
         QCOMPARE(preguntas, 0);
@@ -227,14 +208,14 @@ private slots:
         QCOMPARE(preguntas, 0);
         QCOMPARE(Tcontabilizacion::abre_interfaz_inventario(990, QStringLiteral("DM"), true), 5);
         QCOMPARE(preguntas, 1);
-        QCOMPARE(dlg->texts().size(), 1);
+        QCOMPARE(dialogs->texts().size(), 1);
     }
 
     void documento_en_ambos_libros()
     {
         const int consec = Tcontabilizacion::contabilice_documento(kDemo, 1, 1, QDate(2026, 3, 10));
         QVERIFY(consec > 0);
-        QVERIFY(dlg->texts().isEmpty());
+        QVERIFY(dialogs->texts().isEmpty());
         const QVariantList local = libro(consec, false), niif = libro(consec, true);
         QCOMPARE(local[0].toDouble(), 1190000.0);
         QCOMPARE(local[1].toDouble(), 1190000.0);
@@ -289,7 +270,7 @@ private slots:
         QVERIFY(idcnt > 0);
         QVERIFY(!fdm->mostrar_contabilizacion);
         QCOMPARE(Tcontabilizacion::revise(990, 1, idcnt), 0);
-        QCOMPARE(dlg->texts(), (QStringList{QStringLiteral("No puede grabar un comprobante NIIF descuadrado"),
+        QCOMPARE(dialogs->texts(), (QStringList{QStringLiteral("No puede grabar un comprobante NIIF descuadrado"),
                                             QStringLiteral("El documento queda pendiente por contabilizar. Puede terminar "
                                                            "la contabilización desde la consulta del documento.")}));
         QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM COMPROBANTE_ENCABEZADO")).toInt(), 0);
@@ -305,7 +286,7 @@ private slots:
         const ProcedimientoContable roto{990, QStringLiteral("CONTABIL_DEMO_DOCUMENTO"),
                                          QStringLiteral("CONTABIL_NIIF_QUE_NO_EXISTE")};
         QCOMPARE(Tcontabilizacion::contabilice(roto, 1, 1, QDate(2026, 3, 10)), 0);
-        QCOMPARE(dlg->texts().size(), 1); // the database's error reaches the person
+        QCOMPARE(dialogs->texts().size(), 1); // the database's error reaches the person
         QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM CONTABILIZACION")).toInt(), 0);
         QVERIFY(!fdm->mostrar_contabilizacion);
     }
@@ -316,7 +297,7 @@ private slots:
         const int idcnt = Tcontabilizacion::contabilice(kDemo, 1, 1, QDate(2026, 3, 10));
         QVERIFY(idcnt > 0);
         // The errors in one message, in order; no NIIF step; never confirmed without a person.
-        QCOMPARE(dlg->texts(), QStringList{QStringLiteral(
+        QCOMPARE(dialogs->texts(), QStringList{QStringLiteral(
                                    "Se presentaron los siguientes errores en la contabilización: CTA:La cuenta 143599 de "
                                    "Inventario no existe CTA:No hay cuenta para I.V.A. ")});
         QVERIFY(fdm->mostrar_contabilizacion);
@@ -325,25 +306,25 @@ private slots:
         QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM COMPROBANTE_ENCABEZADO")).toInt(), 0);
 
         // In the review, the line with an amount and no account is refused.
-        dlg->clear();
+        dialogs->clear();
         fdm->tipo_contabiliza = 990;
         fdm->id_contabiliza = 1;
         Tcontabiliza rev;
         QVERIFY(rev.abra());
         QVERIFY(!rev.confirmacion_automatica);
         QVERIFY(!rev.grabar()); // the untouched line without account is refused too
-        QCOMPARE(dlg->texts(), QStringList{QStringLiteral("Debe indicar una cuenta para el movimiento.")});
+        QCOMPARE(dialogs->texts(), QStringList{QStringLiteral("Debe indicar una cuenta para el movimiento.")});
         QCOMPARE(rev.local.value(QStringLiteral("CNDE_ITEM")).toInt(), 2);
-        dlg->clear();
+        dialogs->clear();
         QVERIFY(rev.local.locate(QStringLiteral("CNDE_ITEM"), 2));
         QVERIFY(rev.local.edit());
         QVERIFY(!rev.poste_linea());
-        QCOMPARE(dlg->texts(), QStringList{QStringLiteral("Debe indicar una cuenta para el movimiento.")});
+        QCOMPARE(dialogs->texts(), QStringList{QStringLiteral("Debe indicar una cuenta para el movimiento.")});
         QCOMPARE(rev.local.state(), ClientDataSet::Edit);
         rev.local.setValue(QStringLiteral("CNDE_CUENTA"), QStringLiteral("240810"));
         QVERIFY(!rev.poste_linea());
-        QCOMPARE(dlg->texts().last(), QStringLiteral("Debe indicar un NIT para el movimiento."));
-        dlg->answers = {DialogService::Yes}; // the third party is not registered: create it
+        QCOMPARE(dialogs->texts().last(), QStringLiteral("Debe indicar un NIT para el movimiento."));
+        dialogs->answers = {DialogService::Yes}; // the third party is not registered: create it
         rev.local.setValue(QStringLiteral("CNDE_TERC"), QStringLiteral("900123456"));
         QVERIFY(rev.poste_linea());
         QVERIFY(rev.local.locate(QStringLiteral("CNDE_ITEM"), 1));
@@ -366,7 +347,7 @@ private slots:
         QVERIFY(!rev.abra());
         QCOMPARE(fdm->tipo_contabiliza, 0);
         QVERIFY(Tcontabilizacion::revise(990, 7, 50) > 0);
-        QVERIFY(dlg->texts().isEmpty());
+        QVERIFY(dialogs->texts().isEmpty());
     }
 
     void reglas_de_linea()
@@ -394,7 +375,7 @@ private slots:
         QCOMPARE(rev.local.value(QStringLiteral("CNDE_DEBITOS")).toDouble(), 0.0);
         QCOMPARE(rev.local.value(QStringLiteral("CNDE_CREDITOS")).toDouble(), 25.0);
         QVERIFY(!rev.poste_linea());
-        QCOMPARE(dlg->texts().last(), QStringLiteral("Debe indicar un NIT para el movimiento."));
+        QCOMPARE(dialogs->texts().last(), QStringLiteral("Debe indicar un NIT para el movimiento."));
         rev.local.setValue(QStringLiteral("CNDE_TERC"), QStringLiteral("\""));
         QCOMPARE(rev.local.text(QStringLiteral("CNDE_TERC")), QString());
         rev.local.cancel();
@@ -419,7 +400,7 @@ private slots:
 
         // A template replaces only the lines of the page shown.
         rev.muestre_pagina(true);
-        dlg->answers = {DialogService::Yes};
+        dialogs->answers = {DialogService::Yes};
         QVERIFY(rev.cargue_plantilla(QStringLiteral("1")));
         QCOMPARE(rev.niif.recordCount(), 2);
         QCOMPARE(rev.local.recordCount(), 4);

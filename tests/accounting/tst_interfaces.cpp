@@ -1,7 +1,7 @@
 // Inventory accounting interfaces: copy to another prefix, the account modes, new and edited
 // interfaces with their extra accounts and NIIF row, and the list driven by keys.
 
-#include "tests/support/testenv.h"
+#include "tests/support/entorno.h"
 #include "accounting/dmcnt.h"
 #include "accounting/interfaces.h"
 #include "accounting/ui/interfaces.h"
@@ -16,38 +16,19 @@
 #include <QTableView>
 #include <QtTest>
 
-class TstInterfaces : public QObject
+class TstInterfaces : public QObject, public EntornoDemo
 {
     Q_OBJECT
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<Tfdm> dm;
-    std::unique_ptr<Tprincipal> core;
-    std::unique_ptr<Tfdmcnt> cnt;
-    ScriptedDialogService *dlg = nullptr;
 
     QVariantList fila(const QString &sql, const QVariantList &p = {}) { return fdm->Velmora.selectRow(sql, p); }
 
 private slots:
     void init()
     {
-        env = std::make_unique<TestEnv>(10);
-        env->installDemoDocument();
-        dlg = &TestEnv::scriptDialogs();
-        dm = std::make_unique<Tfdm>();
-        core = std::make_unique<Tprincipal>(QStringList{QStringLiteral("velmora"), QStringLiteral("ENTRADA"),
-                                                        QStringLiteral("ADMIN"), QStringLiteral("01"),
-                                                        QStringLiteral("masterkey"), env->location()});
-        QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
-        cnt = std::make_unique<Tfdmcnt>();
-        dlg->clear();
+        abra_entorno(10, true, true);
+        dialogs->clear();
     }
-    void cleanup()
-    {
-        cnt.reset();
-        core.reset();
-        dm.reset();
-        env.reset();
-    }
+    void cleanup() { cierre_entorno(); }
 
     void copia_a_otro_prefijo()
     {
@@ -91,11 +72,11 @@ private slots:
         // Extra lines need the header's prefix, name and voucher type first.
         QVERIFY(i.nueva_cuenta());
         QVERIFY(!i.cuentas.post());
-        QCOMPARE(dlg->texts().last(), QStringLiteral("Debe indicar el prefijo del documento, nombre de interfaz y tipo y "
+        QCOMPARE(dialogs->texts().last(), QStringLiteral("Debe indicar el prefijo del documento, nombre de interfaz y tipo y "
                                                      "prefijo contable."));
         i.cuentas.cancel();
         QVERIFY(!i.grabe());
-        QCOMPARE(dlg->texts().last(), QStringLiteral("Debe indicar un nombre para la interfaz."));
+        QCOMPARE(dialogs->texts().last(), QStringLiteral("Debe indicar un nombre para la interfaz."));
         i.encabezado.setValue(QStringLiteral("ININ_NOMBRE"), QStringLiteral("DEVOLUCION"));
         QVERIFY(i.nueva_cuenta());
         i.cuentas.setValue(QStringLiteral("INIC_CUENTA"), QStringLiteral("236540"));
@@ -133,9 +114,9 @@ private slots:
         QTest::keyClick(w.grilla(), Qt::Key_F2);
         QVERIFY(!w.panel_copia()->isVisible());
         QCOMPARE(w.grilla()->model()->rowCount(), 4);
-        dlg->answers = {DialogService::Yes};
+        dialogs->answers = {DialogService::Yes};
         QTest::keyClick(w.grilla(), Qt::Key_F3);
-        QVERIFY(dlg->texts().last().startsWith(QStringLiteral("Esta seguro de borrar la interfaz de DOCUMENTO DE "
+        QVERIFY(dialogs->texts().last().startsWith(QStringLiteral("Esta seguro de borrar la interfaz de DOCUMENTO DE "
                                                               "DEMOSTRACION CONTABLE ")));
         QCOMPARE(w.grilla()->model()->rowCount(), 3);
 
@@ -150,7 +131,7 @@ private slots:
         QVERIFY(f.cuenta(false, 1)->isEnabled());
         QTest::keyClicks(f.cuenta(false, 1), QStringLiteral("1435"));
         emit f.cuenta(false, 1)->editingFinished();
-        QCOMPARE(dlg->texts().last(), QStringLiteral("La cuenta indicada tiene auxiliares definidos."));
+        QCOMPARE(dialogs->texts().last(), QStringLiteral("La cuenta indicada tiene auxiliares definidos."));
         QVERIFY(f.cuenta(false, 1)->text().isEmpty());
     }
 };

@@ -104,8 +104,21 @@ private slots:
         const QStringList ordenes = {"CODIGO", "DES", "DES", "REF"};
         for (int modo = 0; modo < 4; ++modo) {
             b.modo = modo;
-            QVERIFY(b.compone_query().endsWith(QStringLiteral("ORDER BY ") + ordenes[modo]));
+            b.compone_query();
             QCOMPARE(fdm->orden_articulos, ordenes[modo]);
+            // Every article, in the mode's order.
+            TBuscarti todos;
+            todos.modo = modo;
+            todos.mostrar_inactivos = todos.mantenimiento = true;
+            ClientDataSet ds;
+            todos.prepare(ds);
+            ds.open();
+            ds.fetchAll();
+            QVERIFY(ds.recordCount() > 5);
+            const int c = ds.fieldIndex(ordenes[modo]);
+            for (int r = 1; r < ds.recordCount(); ++r)
+                QVERIFY2(ds.rowValue(r - 1, c).toString() <= ds.rowValue(r, c).toString(),
+                         qPrintable(ds.rowValue(r - 1, c).toString() + " > " + ds.rowValue(r, c).toString()));
             const QVariantList a = b.argumentos();
             QCOMPARE(a.size(), 10);
             QCOMPARE(a.mid(3, 3), (QVariantList{"%tor%", "N", modo}));

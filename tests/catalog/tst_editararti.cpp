@@ -124,6 +124,41 @@ private slots:
         config("ARTICULOS", "API KEY SHOPIFY", "");
     }
 
+    void stockPushGoesOnWithTheNextArticle()
+    {
+        config("ARTICULOS", "API KEY SHOPIFY", "127.0.0");
+        config("ARTICULOS", "URL WEBSERVICE SHOPIFY", QStringLiteral("1:%1/admin/").arg(server->port()));
+        config("ARTICULOS", "CODIGO DE BODEGA PARA PUBLICAR EXISTENCIAS SHOPIFY", "01");
+        env->companySql("UPDATE ARTICULO SET ARTI_IDVARIANT = '55' WHERE ARTI_COD = 'A000001'");
+        env->companySql("UPDATE ARTICULO SET ARTI_IDVARIANT = '808950810' WHERE ARTI_COD = 'T1'");
+        auto respuesta = [](int status, const QByteArray &body) {
+            TestHttpsServer::Answer a;
+            a.status = status;
+            a.body = body;
+            return a;
+        };
+        // The first article's variant is refused; the second goes through its three steps.
+        server->setAnswers({respuesta(500, "malo"), respuesta(200, "{\"variant\":{\"id\":808950810,\"inventory_item_id\":777,\"sku\":\"T1\"}}"),
+                            respuesta(200, "{\"locations\":[{\"id\":42,\"name\":\"Bodega\"}]}"), respuesta(200, "{}")});
+        const QStringList codigos = TTienda::seleccion("A000001", "A000002", "", "", "", "", "", "");
+        QCOMPARE(codigos, (QStringList{"A000001", "A000002"}));
+        QCOMPARE(TTienda::sincronice({"A000001", "A000002", "T1"}), 1); // A000002 has no variant: skipped
+        QCOMPARE(dialogs->texts(), (QStringList{"Error:malo", "Existencia correctamente actualizada en Shopify"}));
+        const auto reqs = server->requests();
+        QCOMPARE(reqs.size(), 4);
+        QVERIFY(reqs[0].requestLine.startsWith("GET /admin/variants/55.json"));
+        QVERIFY(reqs[2].requestLine.startsWith("GET /admin/locations.json"));
+        QVERIFY(reqs[3].requestLine.startsWith("POST /admin/inventory_levels/set.json"));
+        QCOMPARE(reqs[3].body, QByteArray("{\"location_id\":42,\"inventory_item_id\":777,\"available\":0}"));
+        // The store credential never reaches the log.
+        QFile log(env->appDir() + QStringLiteral("/Inventario/LOGRESTSHOP.TXT"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QByteArray texto = log.readAll();
+        QVERIFY(texto.contains("Actualizar existencia T1"));
+        QVERIFY(!texto.contains("127.0.0.1"));
+        config("ARTICULOS", "API KEY SHOPIFY", "");
+    }
+
     void replicatedUpdate()
     {
         config("ARTICULOS", "REPLICAR CAMBIOS EN ARTICULOS", "SI");
@@ -201,6 +236,27 @@ private slots:
         const QString ultimo = fdm->Velmora.scalar("SELECT MAX(ARTI_COD) FROM ARTICULO").toString().trimmed();
         QVERIFY(e.cargue(ultimo));
         QVERIFY(e.vecino(true).isEmpty());
+    }
+
+    void warehousesBranchesAndQuickSearch()
+    {
+        TEditararti e;
+        QVERIFY(e.cargue("A000006"));
+        QVERIFY(e.grabe_bodegas({{"01", 0}}, "01"));
+        QCOMPARE(e.bodegas(), (QList<QPair<QString, int>>{{"01", 0}}));
+        QCOMPARE(fdm->Velmora.scalar("SELECT ARTI_BODCMP FROM ARTICULO WHERE ARTI_COD = 'A000006'").toString().trimmed(),
+                 QStringLiteral("01"));
+        QVERIFY(e.grabe_bodegas({}, ""));
+        QVERIFY(e.bodegas().isEmpty());
+        QVERIFY(fdm->Velmora.scalar("SELECT ARTI_BODCMP FROM ARTICULO WHERE ARTI_COD = 'A000006'").isNull());
+        QVERIFY(e.grabe_sucursales({0}));
+        QCOMPARE(e.sucursales(), QList<int>{0});
+        QVERIFY(e.grabe_sucursales({}));
+        QVERIFY(e.sucursales().isEmpty());
+        // The first description after the text, or nothing past the last.
+        const QString primero = fdm->Velmora.scalar("SELECT FIRST 1 ARTI_COD FROM ARTICULO ORDER BY ARTI_DES, ARTI_COD").toString().trimmed();
+        QCOMPARE(TEditararti::despues_de(""), primero);
+        QVERIFY(TEditararti::despues_de(QStringLiteral("\xff\xff")).isEmpty());
     }
 
     void windowAsksBeforeDroppingEdits()

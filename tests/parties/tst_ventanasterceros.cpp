@@ -73,6 +73,15 @@ class TstVentanasTerceros : public QObject
         QTest::keyClicks(e, t);
         QTest::keyClick(e, Qt::Key_Return);
     }
+    // Searches the text in the search of third parties and picks the first row with the keys.
+    static void elija(Tfterceros *b, const char *texto)
+    {
+        QVERIFY(b);
+        QTest::keyClicks(b->busqueda(), texto);
+        QTest::keyClick(b->busqueda(), Qt::Key_Return);
+        b->grilla()->setFocus();
+        QTest::keyClick(b->grilla(), Qt::Key_Return);
+    }
     int cuenta(const QString &sql) { return fdm->Velmora.scalar(sql).toInt(); }
 
 private slots:
@@ -231,20 +240,12 @@ private slots:
         QString leido;
         auto *b = qobject_cast<Tfterceros *>(Ventanas::abra(
             QStringLiteral("Tfterceros"), ventana.get(), Ventanas::hija([&leido] { leido = fdmter->nit_seleccionado; })));
-        QVERIFY(b);
-        QTest::keyClicks(b->busqueda(), "ACEROS");
-        QTest::keyClick(b->busqueda(), Qt::Key_Return);
-        b->grilla()->setFocus();
-        QTest::keyClick(b->grilla(), Qt::Key_Return);
+        elija(b, "ACEROS");
         QTRY_COMPARE(leido, QStringLiteral("900321654"));
         QVERIFY(fdmter->nit_seleccionado.isEmpty());
 
         // A pick nobody takes does not reach "F5:Nuevo" of the next search.
-        b = qobject_cast<Tfterceros *>(Ventanas::abra(QStringLiteral("Tfterceros"), ventana.get()));
-        QTest::keyClicks(b->busqueda(), "ACEROS");
-        QTest::keyClick(b->busqueda(), Qt::Key_Return);
-        b->grilla()->setFocus();
-        QTest::keyClick(b->grilla(), Qt::Key_Return);
+        elija(qobject_cast<Tfterceros *>(Ventanas::abra(QStringLiteral("Tfterceros"), ventana.get())), "ACEROS");
         QCOMPARE(fdmter->nit_seleccionado, QStringLiteral("900321654"));
         QTRY_VERIFY(fdmter->nit_seleccionado.isEmpty());
         fdm->modo_consulta = true;
@@ -269,10 +270,7 @@ private slots:
             QVERIFY(picker);
             QVERIFY(picker->isWindow());
             QVERIFY(picker->width() >= 600 && picker->height() >= 300);
-            QTest::keyClicks(picker->busqueda(), "ACEROS");
-            QTest::keyClick(picker->busqueda(), Qt::Key_Return);
-            picker->grilla()->setFocus();
-            QTest::keyClick(picker->grilla(), Qt::Key_Return);
+            elija(picker, "ACEROS");
         });
         Ventanas::abra(QStringLiteral("Tfterceros"), ventana.get(), Ventanas::modal([&nit] { nit = fdmter->nit_seleccionado; }));
         QCOMPARE(nit, QStringLiteral("900321654"));

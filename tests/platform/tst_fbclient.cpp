@@ -258,8 +258,8 @@ private slots:
     }
 
     // Statements are kept by their text: reused with values of other types, by a second query
-    // while the first still has its cursor open, after a definition changed the table, and after
-    // a reconnect.
+    // while the first still has its cursor open, after a definition changed or dropped a table they
+    // used ("object in use" otherwise), and after a reconnect.
     void statementCacheServesEveryCaller()
     {
         const QString ins = QStringLiteral("INSERT INTO T_TIPOS (ID, TXT) VALUES (?, ?)");
@@ -294,6 +294,11 @@ private slots:
         QCOMPARE(conn->scalar(QStringLiteral("SELECT SUM(EXTRA) FROM T_TIPOS")).toInt(), 60);
         conn->executeImmediate(QStringLiteral("ALTER TABLE T_TIPOS DROP EXTRA"));
         QCOMPARE(conn->select(QStringLiteral("SELECT * FROM T_TIPOS WHERE ID = 1")).value(0).size(), 13);
+
+        conn->executeImmediate(QStringLiteral("CREATE TABLE T_BORRAR (ID INTEGER)"));
+        conn->execute(QStringLiteral("INSERT INTO T_BORRAR (ID) VALUES (?)"), {1});
+        QCOMPARE(conn->scalar(QStringLiteral("SELECT COUNT(*) FROM T_BORRAR")).toInt(), 1);
+        conn->execute(QStringLiteral("DROP TABLE T_BORRAR"));
 
         conn->disconnect();
         conn->connect();

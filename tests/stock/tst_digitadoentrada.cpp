@@ -95,7 +95,12 @@ private slots:
         celda(w, 0, campo.toLatin1().constData(), texto);
         QCOMPARE(w.entrada.lineas.linea.value(campo), valor);
         QCOMPARE(dialogs->texts().value(0), mensaje);
-        if (!mensaje.isEmpty()) QCOMPARE(dialogs->texts().size(), 1);
+        if (!mensaje.isEmpty()) {
+            QCOMPARE(dialogs->texts().size(), 1);
+            // The cursor is back on the refused cell, its editor open for the correction.
+            QApplication::processEvents();
+            QCOMPARE(w.grilla()->currentIndex().column(), w.columna(campo));
+        }
         tecla(Qt::Key_Escape); // closes the editor that Enter opened on the next cell
     }
 

@@ -261,6 +261,10 @@ private slots:
             r.local.first();
             r.local.edit();
             r.local.setValue(QStringLiteral("CNDE_CONC"), QStringLiteral("CORREGIDA"));
+            r.local.post();
+            r.encabezado.edit();
+            r.encabezado.setValue(QStringLiteral("CNTB_CONCEPTO"), QStringLiteral("CONCEPTO CORREGIDO"));
+            r.encabezado.post();
             return r.grabar() ? 1 : 0;
         };
         dialogs->clear();

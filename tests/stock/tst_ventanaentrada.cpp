@@ -213,12 +213,16 @@ private slots:
         QCOMPARE(dialogs->texts().value(0), QStringLiteral("Debe indicar un número de lote para el artículo."));
         QCOMPARE(grabaciones, 0); // the save is not reached while the line is refused
         QVERIFY(w.entrada.lineas.abierta());
-        // A quantity of 2.5 of an article without decimals becomes 2.
+        // A quantity of 2.5 of an article without decimals is refused with a message; the line keeps 2.
         celda(w, 0, "ENDE_LOTE", "L7A");
         tecla(Qt::Key_Down);
         celda(w, 1, "ENDE_CODBAR", "A000004");
         dialogs->clear();
+        celda(w, 1, "ENDE_CANT", "2");
+        dialogs->clear();
+        tecla(Qt::Key_Escape); // the editor Enter opened on the next cell
         celda(w, 1, "ENDE_CANT", "2.5");
+        QCOMPARE(dialogs->texts().value(0), QStringLiteral("Cantidad: el artículo A000004 no admite decimales."));
         QCOMPARE(w.entrada.lineas.linea.value("ENDE_CANT").toDouble(), 2.0);
         // The failing save keeps the lines.
         tecla(Qt::Key_F5);
