@@ -1,0 +1,128 @@
+#pragma once
+// The core of every report range dialog: the state of its controls, the composed statement
+// (text with bound values, and the same text with the values written in, as the dialog shows
+// it), the range defaults and the two shapes of a range filter, the default title and the
+// report and band choice. Each dialog is a small definition on this base.
+
+#include <QDate>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+// A lookup control: the text it shows and the key value of its row.
+struct ValorLookup
+{
+    QString texto;
+    QString clave;
+    bool vacio() const { return texto.isEmpty(); }
+};
+
+// The controls of a range dialog as the user left them.
+struct EstadoRango
+{
+    QString desde, hasta;                 // EDesde / EHasta
+    ValorLookup grpIni, grpFin, subIni, subFin, marIni, marFin, fabIni, fabFin, bodIni, bodFin;
+    QString standIni, standFin;           // Standi / Standf
+    QDate venIni = QDate(QDate::currentDate().year(), 1, 1);   // lot expiry range
+    QDate venFin = QDate(QDate::currentDate().year(), 12, 31);
+    QDate fecha = QDate::currentDate();   // EFecIni, "Corte:"
+    QString titulo;                       // ETit
+    QString agenciaTexto = QStringLiteral("Todas");
+    int agencia = 0;                      // branch id, 0 for every branch
+    int lista = 0;                        // LIAR_ID of the article list, 0 for "Ninguna"
+    int orden = 0;                        // RGOrd: 0 "Código", 1 "Descripción"
+    int agrupa = 0;                       // RGagrupa index
+    QSet<QString> marcados;               // the checked switches, by control name
+    bool marcado(const QString &control) const { return marcados.contains(control); }
+    void marque(const QString &control, bool si = true)
+    {
+        if (si) marcados.insert(control);
+        else marcados.remove(control);
+    }
+};
+
+// A statement with '?' markers and its values, in order.
+struct Sentencia
+{
+    QString sql;
+    QVariantList valores;
+    // The statement with each value written in: texts and dates quoted (dates "yyyy/mm/dd"),
+    // numbers bare.
+    QString comoTexto() const;
+    void agregue(const QString &texto) { sql += texto; }
+    void valor(const QVariant &v, const QString &marca = QStringLiteral("?"))
+    {
+        sql += marca;
+        valores << v;
+    }
+};
+
+// A range after its defaults: the values that travel and whether the user gave it.
+struct Rango
+{
+    QString desde, hasta;
+    bool dado = false;
+};
+
+// The bands of a page whose group key the run empties, and the data texts it rebinds.
+struct EleccionInforme
+{
+    QString informe;                       // report name; its page is informe + ".Page1"
+    QStringList bandasVacias;              // bands whose group key is emptied
+    QList<QPair<QString, QString>> bandasClave; // band, new group key
+    QList<QPair<QString, QString>> textos;      // data text, new data field ("" shows nothing)
+    QString pagina() const { return informe + QStringLiteral(".Page1"); }
+};
+
+class TRangoInforme
+{
+public:
+    virtual ~TRangoInforme() = default;
+
+    // Name of the window class, caption and the export's default file name.
+    virtual QString clase() const = 0;
+    virtual QString caption() const = 0;
+    virtual QString nombreArchivo() const = 0;
+    // The grouping captions of RGagrupa, in order.
+    virtual QStringList agrupaciones() const
+    {
+        return {QStringLiteral("Ninguna"), QStringLiteral("Grupo"), QStringLiteral("Subgrupo"), QStringLiteral("Marca")};
+    }
+    // The statement for the controls, after their range defaults.
+    virtual Sentencia sentencia(const EstadoRango &e) const = 0;
+    // The title used when "Título:" is empty.
+    virtual QString titulo(const EstadoRango &e) const = 0;
+    // The report of the project and the bands the run changes.
+    virtual EleccionInforme informe(const EstadoRango &e) const = 0;
+    // Exported columns in order: field name and title.
+    virtual QList<QPair<QString, QString>> columnas() const = 0;
+
+    // The title the run uses: the typed one unchanged, else the default one.
+    QString tituloInforme(const EstadoRango &e) const { return e.titulo.isEmpty() ? titulo(e) : e.titulo; }
+    QString agrupacion(const EstadoRango &e) const { return agrupaciones().value(e.agrupa); }
+    bool agrupaMarca(const EstadoRango &e) const { return agrupacion(e) == QLatin1String("Marca"); }
+    static QString ordenPalabra(const EstadoRango &e) { return e.orden == 1 ? QStringLiteral("nombre") : QStringLiteral("codigo"); }
+    static QString ordenCaption(const EstadoRango &e) { return e.orden == 1 ? QStringLiteral("Descripción") : QStringLiteral("Código"); }
+    static QString ordenLetra(const EstadoRango &e) { return e.orden == 1 ? QStringLiteral("D") : QStringLiteral("C"); }
+    static QString sn(bool si) { return si ? QStringLiteral("S") : QStringLiteral("N"); }
+
+    // Article range: an empty "to" takes the "from"; both empty give vacio .. "zz".
+    static Rango articulos(const EstadoRango &e, const QString &vacio);
+    // A lookup range: when either lookup shows a text both are used (texts or key values),
+    // else the defaults; "dado" tells whether it differs from the defaults.
+    static Rango lookup(const ValorLookup &ini, const ValorLookup &fin, bool porClave, const QString &desdeDef,
+                        const QString &hastaDef);
+    // A range filter: strict "(col >= ? and col <= ?)" when given, else the null-tolerant
+    // "((col is null) or (col >= ? and col <= ?))".
+    static void filtro(Sentencia &s, const QString &columna, const Rango &r);
+    // The pieces ";Grp:", ";Sub:", ";Mar:" (when a lookup of the range shows a text) and ";Agrup:".
+    QString tituloGrupos(const EstadoRango &e) const;
+    static QString fechaCorta(const QDate &d) { return d.toString(QStringLiteral("yyyy/MM/dd")); }
+    // The bands emptied by grouping on the stock pages: "Grupo", "SubGrupo", "Marca".
+    static QStringList bandasAgrupacion(const QString &agrupacion);
+};
+
+// The warehouse filter after a branch choice: a branch keeps its warehouses and those of branch 0;
+// "Todas" (branch 0) goes back to the user's own branch filter, or to every warehouse.
+QString filtroBodegas(int sucursalUsuario, int agencia);

@@ -1,0 +1,260 @@
+#include "reports/rngexistencias.h"
+
+#include "platform/rounding.h"
+
+namespace {
+double r4(double v) { return Rounding::round(v, 4, Rounding::Half::Even); }
+const QString kZZZ = QStringLiteral("zzz");
+} // namespace
+
+QString RangoExistencias::detalle(const EstadoRango &e)
+{
+    if (e.marcado(QStringLiteral("Ckdetallel"))) return QStringLiteral("L");
+    return e.marcado(QStringLiteral("Ckdetalle")) ? QStringLiteral("B") : QStringLiteral("N");
+}
+
+void RangoExistencias::argumentosComunes(Sentencia &s, const EstadoRango &e, const QString &articuloVacio) const
+{
+    const Rango art = articulos(e, articuloVacio);
+    const Rango grp = lookup(e.grpIni, e.grpFin, false, QString(), QStringLiteral("zz"));
+    const Rango mar = lookup(e.marIni, e.marFin, true, QString(), kZZZ);
+    const Rango bod = bodegas(e);
+    const Rango &g = agrupaMarca(e) ? mar : grp;
+    s.agregue(QStringLiteral("select * from existencias_desde_hasta("));
+    s.valor(e.fecha.addDays(1));
+    for (const QString &v : {art.desde, art.hasta, g.desde, g.hasta, bod.desde, bod.hasta, ordenLetra(e),
+                             agrupaMarca(e) ? QStringLiteral("M") : QStringLiteral("G"), detalle(e)}) {
+        s.agregue(QStringLiteral(", "));
+        s.valor(v);
+    }
+}
+
+Sentencia RangoExistencias::sentencia(const EstadoRango &e) const
+{
+    Sentencia s;
+    argumentosComunes(s, e, QStringLiteral("0"));
+    for (const QString &v : {sn(cfg.reservasYOrdenes), sn(e.marcado(QStringLiteral("ckpeso"))), QStringLiteral("N"),
+                             sn(e.marcado(QStringLiteral("ckInactivos"))), QStringLiteral("N")}) {
+        s.agregue(QStringLiteral(", "));
+        s.valor(v);
+    }
+    s.agregue(QStringLiteral(", "));
+    s.valor(e.agencia);
+    s.agregue(QStringLiteral(", "));
+    s.valor(e.lista);
+    s.agregue(QStringLiteral(") where "));
+    filtro(s, QStringLiteral("codmarc"), lookup(e.marIni, e.marFin, true, QString(), kZZZ));
+    s.agregue(QStringLiteral(" and "));
+    filtro(s, QStringLiteral("codsubg"), lookup(e.subIni, e.subFin, false, QString(), kZZZ));
+    s.agregue(QStringLiteral(" and "));
+    filtro(s, QStringLiteral("codfabr"), lookup(e.fabIni, e.fabFin, true, QString(), kZZZ));
+    if (!e.marcado(QStringLiteral("ckcero"))) s.agregue(QStringLiteral(" and cant <> 0"));
+    if (e.marcado(QStringLiteral("CkNeg"))) s.agregue(QStringLiteral(" and cant < 0"));
+    const bool stand = e.marcado(QStringLiteral("ckStand"));
+    if (stand) {
+        const bool vacios = e.standIni.isEmpty() && e.standFin.isEmpty();
+        s.agregue(QStringLiteral(" and stand >= "));
+        s.valor(e.standIni);
+        s.agregue(QStringLiteral(" and stand <= "));
+        s.valor(vacios ? QStringLiteral("zz") : e.standFin);
+    }
+    const bool lote = e.marcado(QStringLiteral("Ckdetallel"));
+    const bool vence = lote && e.marcado(QStringLiteral("ckVence"));
+    if (vence) {
+        s.agregue(QStringLiteral(" and lotev >= "));
+        s.valor(e.venIni);
+        s.agregue(QStringLiteral(" and lotev <= "));
+        s.valor(e.venFin);
+    }
+    const QString ord = ordenPalabra(e);
+    static const QStringList grupos = {QString(), QStringLiteral("codgrupo, "), QStringLiteral("codgrupo, codsubg, "),
+                                       QStringLiteral("codmarc, ")};
+    const QString g = grupos.value(e.agrupa);
+    if (vence)
+        s.agregue(QStringLiteral(" order by CODBOD, lotev,") + ord);
+    else if (lote)
+        s.agregue(QStringLiteral(" order by CODBOD, ") + g + ord + QStringLiteral(", LOTE"));
+    else if (e.marcado(QStringLiteral("ckpeso")))
+        s.agregue(QStringLiteral(" order by CODBOD, ") + g + ord);
+    else if (stand)
+        s.agregue(QStringLiteral(" order by CODBOD, STAND, ") + g + ord);
+    else
+        s.agregue(QStringLiteral(" order by ") + g + ord + QStringLiteral(", CODBOD"));
+    return s;
+}
+
+QString RangoExistencias::titulo(const EstadoRango &e) const
+{
+    const Rango art = articulos(e, QStringLiteral("0"));
+    return QStringLiteral("Agencia:") + e.agenciaTexto + QStringLiteral(" Bod:") + e.bodIni.texto + QStringLiteral("...") +
+           e.bodFin.texto + QLatin1Char(';') + ordenCaption(e) + QLatin1Char(':') + art.desde + QStringLiteral("...") + art.hasta +
+           QStringLiteral(" Corte:") + fechaCorta(e.fecha) + tituloGrupos(e);
+}
+
+EleccionInforme RangoExistencias::informe(const EstadoRango &e) const
+{
+    EleccionInforme r;
+    const bool detalleBodega = e.marcado(QStringLiteral("Ckdetalle")), detalleLote = e.marcado(QStringLiteral("Ckdetallel"));
+    if (e.marcado(QStringLiteral("CkPlanilla")))
+        r.informe = cfg.planillaCantidad ? QStringLiteral("Planillac") : QStringLiteral("Planilla");
+    else if (e.marcado(QStringLiteral("ckpeso")))
+        r.informe = cfg.pesoConCosto ? QStringLiteral("ExistePesoc") : QStringLiteral("ExistePeso");
+    else if (e.marcado(QStringLiteral("ckStand")))
+        r.informe = QStringLiteral("Existenciastand");
+    else {
+        const bool det = detalleBodega || detalleLote;
+        r.informe = QStringLiteral("Existencias") + (cfg.invima ? (det ? QStringLiteral("in") : QStringLiteral("cin"))
+                                                                : (det ? QString() : QStringLiteral("c")));
+        const Rango bod = bodegas(e);
+        if (det && detalleBodega && bod.desde == bod.hasta) r.bandasVacias << QStringLiteral("Articulo");
+    }
+    r.bandasVacias << bandasAgrupacion(agrupacion(e));
+    return r;
+}
+
+QList<QPair<QString, QString>> RangoExistencias::columnas() const
+{
+    QList<QPair<QString, QString>> c;
+    const QList<QPair<const char *, const char *>> t = {
+        {"CODIGO", "Código"}, {"NOMBRE", "Nombre"}, {"CODGRUPO", "Cód. Grupo"}, {"NOMGRUPO", "Grupo"},
+        {"CODSUBG", "Cód.Subgrupo"}, {"NOMSUBG", "Subgrupo"}, {"CODMARC", "Cód. Marca"}, {"NOMMARC", "Marca"},
+        {"CODFABR", ""}, {"NOMFABR", ""}, {"TIVA", ""}, {"CODBOD", "Cód.Bodega"}, {"NOMBOD", "Bodega"}, {"CANT", "Cantidad"},
+        {"UNIDAD", "Unidad"}, {"EXISCJ", ""}, {"EXISUN", ""}, {"STAND", ""}, {"TRANSITO", ""}, {"RESERVADO", ""},
+        {"ORDENADO", ""}, {"CONSUMO", ""}, {"IVA", ""}, {"LOTE", ""}, {"CODBAR", ""}, {"PESOUNIT", ""}, {"PESOTOTAL", ""},
+        {"DESCORTA", ""}, {"PRECIO", ""}, {"LOTEID", ""}, {"LOTEV", ""}, {"INVIMA", ""}, {"ESTADO", ""}, {"MAXIMO", ""},
+        {"MINIMO", ""}, {"FECHAVTA", ""}, {"SERIALES", ""}, {"ARTI_PESO", ""}, {"ARTI_ALTO", ""}, {"ARTI_ANCHO", ""},
+        {"ARTI_LARGO", ""}, {"CTAINVEN", ""}, {"CTACOSTO", ""}, {"ARTI_OBS", ""}};
+    for (const auto &p : t)
+        c.append({QLatin1String(p.first), *p.second ? QString::fromUtf8(p.second) : QLatin1String(p.first)});
+    return c;
+}
+
+Sentencia RangoCostos::sentencia(const EstadoRango &e) const
+{
+    Sentencia s;
+    argumentosComunes(s, e, QString());
+    for (const QString &v : {sn(e.marcado(QStringLiteral("CkReserva"))), QStringLiteral("N"), sn(e.marcado(QStringLiteral("CkMasiva"))),
+                             sn(e.marcado(QStringLiteral("CkInactivos"))), baseCosto(tipoCosto)}) {
+        s.agregue(QStringLiteral(", "));
+        s.valor(v);
+    }
+    s.agregue(QStringLiteral(", "));
+    s.valor(e.agencia);
+    s.agregue(QStringLiteral(", "));
+    s.valor(e.lista);
+    s.agregue(QStringLiteral(") where "));
+    filtro(s, QStringLiteral("codmarc"), lookup(e.marIni, e.marFin, true, QString(), kZZZ));
+    s.agregue(QStringLiteral(" and "));
+    filtro(s, QStringLiteral("codGRUPO"), lookup(e.grpIni, e.grpFin, false, QString(), QStringLiteral("zz")));
+    s.agregue(QStringLiteral(" and "));
+    filtro(s, QStringLiteral("codsubg"), lookup(e.subIni, e.subFin, false, QString(), kZZZ));
+    s.agregue(QStringLiteral(" and "));
+    filtro(s, QStringLiteral("codfabr"), lookup(e.fabIni, e.fabFin, true, QString(), kZZZ));
+    if (!e.marcado(QStringLiteral("ckcero"))) s.agregue(QStringLiteral(" and cant <> 0"));
+    const bool stand = e.marcado(QStringLiteral("ckStand"));
+    if (stand) {
+        const bool vacios = e.standIni.isEmpty() && e.standFin.isEmpty();
+        s.agregue(QStringLiteral(" and stand >= "));
+        s.valor(e.standIni);
+        s.agregue(QStringLiteral(" and stand <= "));
+        s.valor(vacios ? QStringLiteral("zz") : e.standFin);
+    }
+    const bool lote = e.marcado(QStringLiteral("Ckdetallel"));
+    if (lote && e.marcado(QStringLiteral("ckVence"))) {
+        s.agregue(QStringLiteral(" and lotev >= "));
+        s.valor(e.venIni);
+        s.agregue(QStringLiteral(" and lotev <= "));
+        s.valor(e.venFin);
+    }
+    static const QStringList grupos = {QString(), QStringLiteral("codgrupo, "), QStringLiteral("codgrupo, codsubg, "),
+                                       QStringLiteral("codmarc, "), QStringLiteral("tiva, ")};
+    const QString g = grupos.value(e.agrupa), ord = ordenPalabra(e);
+    if (lote)
+        s.agregue(QStringLiteral(" order by ") + g + ord);
+    else if (stand)
+        s.agregue(QStringLiteral(" order by CODBOD, STAND, ") + g + ord);
+    else
+        s.agregue(QStringLiteral(" order by CODBOD, ") + g + ord);
+    return s;
+}
+
+QString RangoCostos::titulo(const EstadoRango &e) const
+{
+    const Rango art = articulos(e, QString());
+    return QStringLiteral("Agencia:") + e.agenciaTexto + QStringLiteral(" Bod:") + e.bodIni.texto + QStringLiteral("...") +
+           e.bodFin.texto + ordenCaption(e) + QLatin1Char(':') + art.desde + QStringLiteral("...") + art.hasta +
+           QStringLiteral(" Corte:") + fechaCorta(e.fecha) + tituloGrupos(e);
+}
+
+EleccionInforme RangoCostos::informe(const EstadoRango &e) const
+{
+    EleccionInforme r;
+    r.informe = e.marcado(QStringLiteral("Ckconsumo")) ? QStringLiteral("Costoscons")
+                : e.marcado(QStringLiteral("CkMasiva")) ? QStringLiteral("Costosimp")
+                                                         : QStringLiteral("Costos");
+    r.bandasVacias << QStringLiteral("Articulo");
+    if (r.informe == QLatin1String("Costos") && e.marcado(QStringLiteral("Ckdetallel"))) {
+        r.bandasVacias << QStringLiteral("TotBodega") << QStringLiteral("Bodega");
+        r.bandasClave.append({QStringLiteral("Articulo"), QStringLiteral("CODIGO")});
+        r.textos = {{QStringLiteral("DataText3"), QStringLiteral("NOMBOD")},
+                    {QStringLiteral("DataText6"), QStringLiteral("CANT")},
+                    {QStringLiteral("DataText7"), QStringLiteral("COSTO_LOTE")},
+                    {QStringLiteral("DataText4"), QString()}};
+    }
+    if (!e.marcado(QStringLiteral("ckStand"))) r.bandasVacias << QStringLiteral("Stand");
+    const QString a = agrupacion(e);
+    const QStringList iva = {QStringLiteral("Iva"), QStringLiteral("TotIva")},
+                      marca = {QStringLiteral("Marca"), QStringLiteral("TotMarca")},
+                      grupo = {QStringLiteral("Grupo"), QStringLiteral("TotGrupo")},
+                      sub = {QStringLiteral("SubGrupo"), QStringLiteral("TotSubg")};
+    if (a == QLatin1String("Grupo")) r.bandasVacias << marca << sub << iva;
+    else if (a == QLatin1String("Subgrupo")) r.bandasVacias << marca << iva;
+    else if (a == QLatin1String("Marca")) r.bandasVacias << grupo << sub << iva;
+    else if (a == QLatin1String("Tarifa IVA")) r.bandasVacias << grupo << sub << marca;
+    else r.bandasVacias << iva << marca << grupo << sub;
+    return r;
+}
+
+QList<QPair<QString, QString>> RangoCostos::columnas() const
+{
+    QList<QPair<QString, QString>> c;
+    const QList<QPair<const char *, const char *>> t = {
+        {"CODIGO", "Código"}, {"NOMBRE", "Nombre"}, {"CODGRUPO", "Cód Grupo"}, {"NOMGRUPO", "Grupo"},
+        {"CODSUBG", "Cód Subgrupo"}, {"NOMSUBG", "Subgrupo"}, {"CODMARC", "Cód Marca"}, {"NOMMARC", "Marca"},
+        {"CODFABR", ""}, {"NOMFABR", ""}, {"TIVA", ""}, {"CODBOD", "Cód.Bodega"}, {"NOMBOD", "Bodega"}, {"CANT", "Cantidad"},
+        {"UNIDAD", "Unidad"}, {"EXISCJ", ""}, {"EXISUN", ""}, {"COSTO", "Costo"}, {"COSTOTOT", "Costo Total"},
+        {"ULTCOSTO", "Ultimo Costo"}, {"FECHACOSTO", "Fecha Costo"}, {"PRECIO", ""}, {"Exist", ""}, {"CostoFis", ""},
+        {"Costosin", ""}, {"CONSUMO", "Consumo"}, {"STAND", ""}, {"TRANSITO", ""}, {"RESERVADO", ""}, {"ORDENADO", ""},
+        {"IVA", ""}, {"LOTE", ""}, {"COSTO_LOTE", ""}, {"CODBAR", ""}, {"PESOUNIT", ""}, {"PESOTOTAL", ""}, {"COSTOIVA", ""},
+        {"IVAMONTO", ""}, {"DESCORTA", ""}, {"INVIMA", ""}, {"LOTEID", ""}, {"LOTEV", ""}, {"ESTADO", ""}, {"MAXIMO", ""},
+        {"MINIMO", ""}, {"FECHAVTA", ""}, {"SERIALES", ""}, {"ARTI_PESO", ""}, {"ARTI_ALTO", ""}, {"ARTI_ANCHO", ""},
+        {"ARTI_LARGO", ""}, {"CTAINVEN", ""}, {"CTACOSTO", ""}, {"ARTI_OBS", ""}};
+    for (const auto &p : t)
+        c.append({QLatin1String(p.first), *p.second ? QString::fromUtf8(p.second) : QLatin1String(p.first)});
+    return c;
+}
+
+void RangoCostos::calcule(FilaCosto &f, const EstadoRango &e) const
+{
+    if (e.marcado(QStringLiteral("ckultimo"))) {
+        f.costo = f.ultcosto;
+        f.costotot = r4(f.cant * f.ultcosto);
+        f.ivamonto = r4(f.costotot / 100 * f.iva);
+        f.costoiva = r4(f.costotot + f.ivamonto);
+        if (e.marcado(QStringLiteral("CkMasiva"))) {
+            // The consumption tax is spread per unit; a row without quantity has nothing to spread.
+            const double consumoUnidad = f.cant != 0 ? f.consumo / f.cant : 0;
+            if (cfg.consumoMayorCosto) f.costo = r4(f.costo - consumoUnidad);
+            f.costo = r4((f.iva + 100) * f.costo / 100);
+            f.costo = r4(consumoUnidad + f.costo);
+        }
+    }
+    const bool consumo = e.marcado(QStringLiteral("Ckconsumo"));
+    if (e.marcado(QStringLiteral("CkReserva"))) {
+        f.exist = r4(f.cant - f.reservado);
+        f.costoFis = consumo ? r4(f.consumo + f.costotot) : r4(f.costo * f.exist);
+    } else {
+        f.exist = f.cant;
+        f.costoFis = consumo ? r4(f.consumo + f.costotot) : f.costotot;
+    }
+}
