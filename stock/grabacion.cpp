@@ -24,16 +24,10 @@ QString txt(const QVariantMap &m, const QString &c) { return m.value(c).toString
 // INSERT of the map's values for the table's own columns (others are the engine's working fields).
 void inserte(FbConnection &c, const QString &tabla, const QStringList &columnas, const QVariantMap &fila)
 {
-    QStringList cols, marcas;
-    QVariantList valores;
-    for (const QString &k : columnas) {
-        if (!fila.contains(k)) continue;
-        cols << k;
-        marcas << QStringLiteral("?");
-        valores << fila.value(k);
-    }
-    c.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabla, cols.join(QLatin1Char(',')), marcas.join(QLatin1Char(','))),
-              valores);
+    QVariantMap propios;
+    for (const QString &k : columnas)
+        if (fila.contains(k)) propios.insert(k, fila.value(k));
+    c.insert(tabla, propios);
 }
 } // namespace
 
@@ -60,11 +54,7 @@ QStringList TGrabacionDocumento::columnas(const QString &tabla)
     static QHash<QString, QStringList> cache;
     auto it = cache.find(tabla);
     if (it != cache.end()) return *it;
-    QStringList r;
-    for (const auto &f : fdm->Velmora.select(QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE "
-                                                            "RDB$RELATION_NAME = ? ORDER BY RDB$FIELD_POSITION"),
-                                             {tabla}))
-        r << f.value(0).toString();
+    const QStringList r = fdm->Velmora.columns(tabla);
     if (!r.isEmpty()) cache.insert(tabla, r);
     return r;
 }
