@@ -101,11 +101,14 @@ int TReplica::replique(const QString &tipo, const QStringList &codigos,
         }
         if (estado) estado(QStringLiteral("Actualizando información en la compañia ") + c.nombre + QStringLiteral(" ..."));
         try {
+            FbTransaction t(fdm->ConReplica);
             copia(fdm->ConReplica, c);
+            t.commit();
             ++copiadas;
         } catch (const DbError &e) {
+            // Nothing of this company's copy stays; the retry sends it again.
+            for (const QString &codigo : codigos) encole(0, codigo, c.codigo, tipo, c.servidor);
             fdm->ManejarError(e.message());
-            break;
         }
     }
     if (estado) estado(QString());
@@ -148,6 +151,25 @@ int TReplica::copie_documento(const MapaDocumento &m, qint64 id, const QVariantM
     return nuevo;
 }
 
+TReplica::Copia TReplica::copie_conectado(const MapaDocumento &m, int tipo, qint64 id, const QVariantMap &valores,
+                                          bool una_vez)
+{
+    const QString pre = m.col_id.left(4);
+    try {
+        const bool hay = una_vez && !fdm->ConReplica
+                                         .selectRow(QStringLiteral("SELECT %1 FROM %2 WHERE %3_TIPOREF = ? AND %3_IDREF = ? "
+                                                                   "AND %1 <> 0")
+                                                        .arg(m.col_id, m.encabezado, pre),
+                                                    {tipo, id})
+                                         .isEmpty();
+        if (hay) return Copia::Existente;
+        return copie_documento(m, id, valores) != 0 ? Copia::Escrita : Copia::Fallo;
+    } catch (const DbError &e) {
+        fdm->ManejarError(e.message());
+        return Copia::Fallo;
+    }
+}
+
 bool TReplica::copie_a_existencias(const MapaDocumento &m, int tipo, qint64 id, const QString &codigo,
                                    const QString &cola, const QVariantMap &valores, bool una_vez)
 {
@@ -158,25 +180,50 @@ bool TReplica::copie_a_existencias(const MapaDocumento &m, int tipo, qint64 id, 
         dialogs().info(QStringLiteral("No se pudo entablar la conexión con ") + base);
         return false;
     }
-    const QString pre = m.col_id.left(4);
-    bool copiado = false;
-    FbConnection::guarded([&] {
-        const bool hay = una_vez && !fdm->ConReplica
-                                         .selectRow(QStringLiteral("SELECT %1 FROM %2 WHERE %3_TIPOREF = ? AND %3_IDREF = ? "
-                                                                   "AND %1 <> 0")
-                                                        .arg(m.col_id, m.encabezado, pre),
-                                                    {tipo, id})
-                                         .isEmpty();
-        if (!hay) copiado = copie_documento(m, id, valores) != 0;
-    });
+    const bool copiado = copie_conectado(m, tipo, id, valores, una_vez) == Copia::Escrita;
     fdm->ConReplica.disconnect();
     return copiado;
+}
+
+QString TReplica::base_fila(const FilaCola &f)
+{
+    if (f.cia.trimmed() == QLatin1String("INV")) return f.servidor;
+    return base_compania({f.cia.trimmed(), QString(), f.servidor});
+}
+
+namespace {
+QMap<QString, TReplica::Reintento> &reintentos()
+{
+    static QMap<QString, TReplica::Reintento> r;
+    return r;
+}
+} // namespace
+
+void TReplica::registre_reintento(const QString &tipo, Reintento r)
+{
+    reintentos().insert(tipo, std::move(r));
+}
+
+const TReplica::Reintento *TReplica::reintento(const QString &tipo)
+{
+    const auto it = reintentos().constFind(tipo);
+    return it == reintentos().constEnd() ? nullptr : &it.value();
 }
 
 bool TReplica::replique_existencias(const MapaDocumento &m, int tipo, qint64 id, const QString &prefijo,
                                     const QString &numero, const QString &cola, const QString &concepto, bool reglas,
                                     bool una_vez)
 {
+    bool copiar = false;
+    const QVariantMap valores = valores_existencias(m, tipo, id, prefijo, numero, concepto, reglas, &copiar);
+    if (!copiar) return false;
+    return copie_a_existencias(m, tipo, id, prefijo + numero, cola, valores, una_vez);
+}
+
+QVariantMap TReplica::valores_existencias(const MapaDocumento &m, int tipo, qint64 id, const QString &prefijo,
+                                          const QString &numero, const QString &concepto, bool reglas, bool *copiar)
+{
+    *copiar = false;
     QString destino = prefijo;
     if (reglas) {
         const QString compania = existencias("CODIGO COMPANIA CONSULTA EXISTENCIAS").trimmed();
@@ -186,20 +233,19 @@ bool TReplica::replique_existencias(const MapaDocumento &m, int tipo, qint64 id,
                                "REPC_COMPANIA = ? AND REPC_PREF = ?"),
                 {tipo, compania, prefijo});
             if (!regla.isEmpty()) {
-                if (regla.value(0).toString() == QLatin1String("N")) return false;
+                if (regla.value(0).toString() == QLatin1String("N")) return {};
                 if (!regla.value(1).toString().trimmed().isEmpty()) destino = regla.value(1).toString().trimmed();
             }
         } catch (const DbError &e) {
             fdm->ManejarError(e.message());
-            return false;
+            return {};
         }
     }
     const QString pre = m.col_id.left(4);
     const QString ref = prefijo + numero;
-    return copie_a_existencias(m, tipo, id, ref, cola,
-                               {{QStringLiteral("PREF_PRE"), destino},
-                                {pre + QStringLiteral("_CONC"), concepto + ref},
-                                {pre + QStringLiteral("_REFER"), ref},
-                                {pre + QStringLiteral("_IDREF"), id}},
-                               una_vez);
+    *copiar = true;
+    return {{QStringLiteral("PREF_PRE"), destino},
+            {pre + QStringLiteral("_CONC"), concepto + ref},
+            {pre + QStringLiteral("_REFER"), ref},
+            {pre + QStringLiteral("_IDREF"), id}};
 }

@@ -39,12 +39,28 @@ public:
     // The writers' loop: for every active company, connect; an unreachable one is queued with
     // `tipo` and each code of `codigos` (RPAE_ID 0), reported with "No se pudo entablar la
     // conexión con " + its name, and skipped; a reachable one shows its progress text through
-    // `estado` and runs `copia` on Tfdm.ConReplica. A statement refused there goes to the error
-    // translator and ends the loop (what ran stays). The panel is hidden at the end.
+    // `estado` and runs `copia` on Tfdm.ConReplica in one transaction. A statement refused there
+    // goes to the error translator, that company's statements are rolled back and queued like an
+    // unreachable one, and the loop goes on with the next company. The panel is hidden at the end.
     // Returns the number of companies that received the copy.
     static int replique(const QString &tipo, const QStringList &codigos,
                         const std::function<void(FbConnection &destino, const Compania &c)> &copia,
                         const std::function<void(const QString &)> &estado = {});
+
+    // A queued copy as the retry reads it.
+    struct FilaCola
+    {
+        qint64 cons = 0, id = 0;
+        QString codigo, cia, tipo, servidor;
+    };
+    // The database a queued row names: the whole text for a stock-company row ("INV"), otherwise
+    // "<server>/datos/<company>/velmora.fdb".
+    static QString base_fila(const FilaCola &f);
+    // A document area's retry of its queue kind: it runs with Tfdm.ConReplica connected to the
+    // row's database and returns true when the copy is there afterwards.
+    using Reintento = std::function<bool(const FilaCola &)>;
+    static void registre_reintento(const QString &tipo, Reintento r);
+    static const Reintento *reintento(const QString &tipo);
 
     // A stock document's copy into another database: which header and line columns travel, the
     // fixed values the copy takes, and its id procedure there.
@@ -63,6 +79,15 @@ public:
     // = the document id, `codigo` = prefix followed by number, company "INV", `cola`) and
     // reported; with `una_vez` a copy already made there (its <prefix>_TIPOREF and _IDREF) is
     // left alone. True when a copy was written; the connection is closed at the end.
+    // The copy into the connected Tfdm.ConReplica alone: Escrita, Existente (with `una_vez`, a copy
+    // of type and id is already there) or Fallo (the refusal went to the error translator).
+    enum class Copia { Escrita, Existente, Fallo };
+    static Copia copie_conectado(const MapaDocumento &mapa, int tipo, qint64 id, const QVariantMap &valores, bool una_vez);
+    // The values a stock-company copy takes (prefix, concept, reference, source id), after the copy
+    // rules when `reglas`; empty when a rule says the document is not copied.
+    static QVariantMap valores_existencias(const MapaDocumento &mapa, int tipo, qint64 id, const QString &prefijo,
+                                           const QString &numero, const QString &concepto, bool reglas, bool *copiar);
+
     static bool copie_a_existencias(const MapaDocumento &mapa, int tipo, qint64 id, const QString &codigo,
                                     const QString &cola, const QVariantMap &valores, bool una_vez);
 

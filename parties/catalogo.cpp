@@ -45,6 +45,7 @@ void CatalogoGrilla::nuevo()
     m_ds->setIndexFields({});
     if (m_ds->append()) {
         for (auto it = m_defectos.constBegin(); it != m_defectos.constEnd(); ++it) m_ds->setValue(it.key(), it.value());
+        if (al_nuevo) al_nuevo(*m_ds);
         m_ds->post();
     }
     m_ds->setIndexFields({m_clave});
@@ -70,9 +71,30 @@ void CatalogoGrilla::descarte_sin_clave(int filaActual)
 
 bool CatalogoGrilla::grabe()
 {
-    m_ds->post();
+    if (!m_ds->post()) return false;
     descarte_sin_clave();
-    return m_ds->applyUpdates(0) == 0;
+    for (int r = 0; r < m_ds->recordCount(); ++r) {
+        if (m_ds->rowStatus(r) == ClientDataSet::Unmodified) continue;
+        for (const QString &c : m_requeridos) {
+            const QVariant v = m_ds->rowValue(r, m_ds->fieldIndex(c));
+            if (v.isNull() || v.toString().trimmed().isEmpty()) {
+                m_ds->setRecNo(r);
+                fdm->ManejarClientError(*m_ds, QStringLiteral("El campo %1 debe tener un valor").arg(c));
+                return false;
+            }
+        }
+    }
+    const QString actual = m_ds->isEmpty() ? QString() : m_ds->text(m_clave);
+    if (m_ds->applyUpdates(0) != 0) return false;
+    if (despues_grabar) {
+        try {
+            m_ds->refresh();
+        } catch (const DbError &e) {
+            fdm->ManejarError(e.message());
+        }
+        despues_grabar(actual);
+    }
+    return true;
 }
 
 void CatalogoGrilla::cancele()

@@ -4,7 +4,9 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
+#include <functional>
 
 class ClientDataSet;
 
@@ -30,8 +32,17 @@ public:
     void cancele();
     bool pendiente() const;
 
+    // Columns a written row must hold (checked by F2; a new row is posted before it is typed).
+    void requeridos(const QStringList &campos) { m_requeridos = campos; }
+    // Runs on a new row after the defaults (a running number ...).
+    std::function<void(ClientDataSet &)> al_nuevo;
+    // After a save that wrote every change, with the key of the row under the cursor (the list
+    // is read again first): the copy to related companies.
+    std::function<void(const QString &actual)> despues_grabar;
+
 private:
     ClientDataSet *m_ds;
     QString m_clave;
     QVariantMap m_defectos;
+    QStringList m_requeridos;
 };

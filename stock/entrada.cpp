@@ -94,6 +94,30 @@ DocumentoInventario fila_entrada()
 
 // Registered when the program loads, so every engine finds the entry by its type.
 const DocumentoInventario &registro_entrada = TfdmInv::registre(fila_entrada());
+
+// A queued copy of an entry into the stock company, sent again by the retry window with the
+// replication connection already open there; an entry copied before is left as it is.
+bool reenvie_entrada(const TReplica::FilaCola &f)
+{
+    const DocumentoInventario &d = registro_entrada;
+    try {
+        const QVariantList r = fdm->Velmora.selectRow(
+            QStringLiteral("SELECT PREF_PRE, %1 FROM %2 WHERE %3 = ?").arg(d.columna_numero, d.encabezado, d.columna_id), {f.id});
+        if (r.isEmpty()) {
+            dialogs().info(QStringLiteral("No se encuentra la entrada ") + f.codigo);
+            return false;
+        }
+        bool copiar = false;
+        const QVariantMap v = TReplica::valores_existencias(*d.mapa_copia, d.tipo, f.id, r[0].toString().trimmed(),
+                                                            r[1].toString().trimmed(), d.concepto_copia, true, &copiar);
+        if (!copiar) return true; // a copy rule keeps this prefix out of the stock company
+        return TReplica::copie_conectado(*d.mapa_copia, d.tipo, f.id, v, true) != TReplica::Copia::Fallo;
+    } catch (const DbError &e) {
+        fdm->ManejarError(e.message());
+        return false;
+    }
+}
+[[maybe_unused]] const bool reintento_entrada = (TReplica::registre_reintento(QStringLiteral("E"), reenvie_entrada), true);
 } // namespace
 
 const DocumentoInventario &documento_entrada()

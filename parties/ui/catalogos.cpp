@@ -36,8 +36,8 @@ VentanaCatalogo::VentanaCatalogo(CatalogoGrilla *core, const QStringList &campos
     m_grilla->setModel(m_vista);
     estilo_grilla(m_grilla);
     m_grilla->setSelectionBehavior(QAbstractItemView::SelectItems);
-    m_grilla->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                              QAbstractItemView::AnyKeyPressed);
+    // F2 is the window's save key, so it never opens a cell editor.
+    m_grilla->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed);
     lay->addWidget(m_grilla, 1);
 
     // Navigator: first, prior, next, last, insert, delete.

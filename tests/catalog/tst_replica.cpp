@@ -100,21 +100,28 @@ private slots:
         env->companySql("DELETE FROM REPLICA_ARTICULO_ESTADO");
     }
 
-    void refusedStatementStopsTheLoop()
+    void refusedStatementQueuedNextCompanyCopied()
     {
-        // Both companies reachable: a statement refused in the first ends the copy there.
+        // Both companies reachable: a statement refused in the first rolls back what ran there and
+        // queues the company; the second still receives the copy.
         env->companySql("UPDATE REPLICA_COMPANIA SET RPCO_COD = '01Y' WHERE RPCO_COD = '01X'");
         env->companySql("UPDATE REPLICA_COMPANIA SET RPCO_SERVIDOR = ?, RPCO_COD = '01' WHERE RPCO_COD = '01Y'",
                         {env->location()});
-        int visitas = 0;
+        QStringList visitadas;
         const int n = TReplica::replique(QStringLiteral("A"), {QStringLiteral("A000001")},
-                                         [&](FbConnection &destino, const TReplica::Compania &) {
-                                             ++visitas;
-                                             destino.execute(QStringLiteral("UPDATE TABLA_QUE_NO_EXISTE SET X = 1"));
+                                         [&](FbConnection &destino, const TReplica::Compania &c) {
+                                             visitadas << c.codigo;
+                                             destino.execute(QStringLiteral("UPDATE ARTICULO SET ARTI_DES = 'PARCIAL' WHERE "
+                                                                            "ARTI_COD = 'A000001'"));
+                                             if (c.codigo == QLatin1String("01"))
+                                                 destino.execute(QStringLiteral("UPDATE TABLA_QUE_NO_EXISTE SET X = 1"));
                                          });
-        QCOMPARE(n, 0);
-        QCOMPARE(visitas, 1);
-        QCOMPARE(dm->Velmora.scalar("SELECT COUNT(*) FROM REPLICA_ARTICULO_ESTADO").toInt(), 0);
+        QCOMPARE(n, 1);
+        QCOMPARE(visitadas, (QStringList{"01", "02"}));
+        QCOMPARE(dm->Velmora.select("SELECT RPAE_CIA, RPAE_TIPO, ARTI_COD FROM REPLICA_ARTICULO_ESTADO"),
+                 (QList<QVariantList>{{"01", "A", "A000001"}}));
+        QVERIFY(dm->Velmora.scalar("SELECT ARTI_DES FROM ARTICULO WHERE ARTI_COD = 'A000001'").toString() != "PARCIAL");
+        env->companySql("DELETE FROM REPLICA_ARTICULO_ESTADO");
         env->companySql("UPDATE REPLICA_COMPANIA SET RPCO_COD = '01X', RPCO_SERVIDOR = ? WHERE RPCO_COD = '01'",
                         {env->location()});
     }

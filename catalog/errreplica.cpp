@@ -1,0 +1,91 @@
+#include "catalog/errreplica.h"
+
+#include "catalog/replicacatalogo.h"
+#include "platform/dialogservice.h"
+#include "platform/fbquery.h"
+#include "shell/dm.h"
+
+QList<TReplica::FilaCola> TErrreplica::pendientes()
+{
+    QList<TReplica::FilaCola> r;
+    const auto filas = fdm->Velmora.select(
+        QStringLiteral("SELECT RPAE_CONS, RPAE_ID, ARTI_COD, RPAE_CIA, RPAE_TIPO, RPAE_SERVIDOR FROM REPLICA_ARTICULO_ESTADO "
+                       "WHERE RPAE_OK = 'N' ORDER BY RPAE_CONS"));
+    for (const auto &f : filas)
+        r.append({f[0].toLongLong(), f[1].toLongLong(), f[2].toString().trimmed(), f[3].toString().trimmed(),
+                  f[4].toString().trimmed(), f[5].toString()});
+    return r;
+}
+
+bool TErrreplica::de_articulo(const QString &tipo)
+{
+    static const QStringList k{QStringLiteral("A"), QStringLiteral("U"), QStringLiteral("C"), QStringLiteral("P"),
+                               QStringLiteral("R"), QStringLiteral("B")};
+    return k.contains(tipo);
+}
+
+TErrreplica::Resultado TErrreplica::reintente(const TReplica::FilaCola &f, const std::function<void(const QString &)> &estado)
+{
+    const bool articulo = de_articulo(f.tipo);
+    const bool catalogo = articulo || f.tipo == QLatin1String("G") || f.tipo == QLatin1String("M") ||
+                          f.tipo == QLatin1String("F");
+    const TReplica::Reintento *manejador = catalogo ? nullptr : TReplica::reintento(f.tipo);
+    if (catalogo && !TReplica::replicar_articulos()) return Resultado::Apagado;
+    if (!catalogo && !manejador) {
+        dialogs().info(QStringLiteral("Las copias de tipo ") + f.tipo +
+                       QStringLiteral(" no se pueden transmitir desde aquí; la fila queda pendiente."));
+        return Resultado::SinManejador;
+    }
+
+    // The article of the row: its own code, or the article of a bar code.
+    QString codigo = f.codigo;
+    if (articulo) {
+        try {
+            if (f.tipo == QLatin1String("B"))
+                codigo = fdm->Velmora.scalar(QStringLiteral("SELECT ARTI_COD FROM BARRAS_ARTICULO WHERE COBA_COD = ?"), {f.codigo})
+                             .toString();
+            else
+                codigo = fdm->Velmora.scalar(QStringLiteral("SELECT ARTI_COD FROM ARTICULO WHERE ARTI_COD = ?"), {f.codigo})
+                             .toString();
+        } catch (const DbError &e) {
+            fdm->ManejarError(e.message());
+            return Resultado::Rechazado;
+        }
+        if (codigo.isEmpty()) {
+            dialogs().info(QStringLiteral("No se encuentra el artículo ") + f.codigo);
+            return Resultado::SinRegistro;
+        }
+    }
+
+    if (!TReplica::conecte(TReplica::base_fila(f))) {
+        fdm->ConReplica.disconnect();
+        dialogs().info(QStringLiteral("No hay conexión con el servidor ") + f.servidor);
+        return Resultado::SinConexion;
+    }
+    if (estado) estado(QStringLiteral("Actualizando información en la compañia ") + f.cia + QStringLiteral(" ..."));
+    bool copiado = false;
+    if (manejador) {
+        copiado = (*manejador)(f);
+    } else {
+        try {
+            FbTransaction t(fdm->ConReplica);
+            if (articulo)
+                TReplicaCatalogo::copie(fdm->ConReplica, QStringLiteral("A"), codigo, TReplica::replicar_articulos(true));
+            else
+                TReplicaCatalogo::copie(fdm->ConReplica, f.tipo, {});
+            t.commit();
+            copiado = true;
+        } catch (const DbError &e) {
+            fdm->ManejarError(e.message());
+        }
+    }
+    if (estado) estado(QString());
+    fdm->ConReplica.disconnect();
+    if (!copiado) return Resultado::Rechazado;
+    try {
+        fdm->Velmora.execute(QStringLiteral("UPDATE REPLICA_ARTICULO_ESTADO SET RPAE_OK = 'S' WHERE RPAE_CONS = ?"), {f.cons});
+    } catch (const DbError &e) {
+        fdm->ManejarError(e.message());
+    }
+    return Resultado::Copiado;
+}

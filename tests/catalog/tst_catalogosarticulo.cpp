@@ -1,0 +1,138 @@
+// The small article catalogs on the catalog grid: a brand's new-row values, a row without its
+// code dropped, a brand without its name refused with the changes kept, inspection levels
+// numbered 8 and 9 after 7, and the windows' captions and F2.
+
+#include "tests/support/testenv.h"
+#include "catalog/catalogos.h"
+#include "catalog/ui/marcas.h"
+#include "parties/catalogo.h"
+#include "platform/clientdataset.h"
+#include "platform/dialogservice.h"
+#include "shell/dm.h"
+#include "shell/principal.h"
+
+#include <QApplication>
+#include <QTableView>
+#include <QtTest>
+
+class TstCatalogosArticulo : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestEnv> env;
+    std::unique_ptr<Tfdm> dm;
+    std::unique_ptr<Tprincipal> core;
+    ScriptedDialogService *dialogs = nullptr;
+
+private slots:
+    void initTestCase()
+    {
+        env = std::make_unique<TestEnv>(5);
+        dm = std::make_unique<Tfdm>();
+        dialogs = &TestEnv::scriptDialogs();
+        core = std::make_unique<Tprincipal>(QStringList{"velmora", "ENTRADA", "ADMIN", "01", "masterkey", env->location()});
+        QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
+    }
+    void cleanupTestCase()
+    {
+        core.reset();
+        dm.reset();
+        env.reset();
+    }
+
+    void brands()
+    {
+        std::unique_ptr<CatalogoGrilla> c(CatalogosArticulo::marcas());
+        c->lea();
+        ClientDataSet &ds = c->ds();
+        c->nuevo();
+        QCOMPARE(ds.value("MARC_DSCTO").toInt(), 0);
+        QCOMPARE(ds.value("MARC_COMIPOR").toInt(), 0);
+        QCOMPARE(ds.text("MARC_VALEX"), QStringLiteral("S"));
+        c->nuevo(); // the first, still without a code, is dropped
+        QCOMPARE(c->ds().changeCount() > 0, true);
+        ds.edit();
+        ds.setValue("MARC_COD", "QQ");
+        QVERIFY(ds.post());
+        QVERIFY(!c->grabe()); // no name: refused, said, nothing written, the row kept
+        QCOMPARE(dialogs->texts().size(), 1);
+        QCOMPARE(dm->Velmora.scalar("SELECT COUNT(*) FROM MARCAS WHERE MARC_COD = 'QQ'").toInt(), 0);
+        QVERIFY(ds.locate("MARC_COD", "QQ"));
+        ds.edit();
+        ds.setValue("MARC_NOM", "MARCA QQ");
+        QVERIFY(ds.post());
+        QVERIFY(c->grabe());
+        QCOMPARE(dm->Velmora.select("SELECT MARC_NOM, MARC_DSCTO, MARC_COMIPOR, MARC_VALEX FROM MARCAS WHERE MARC_COD = 'QQ'"),
+                 (QList<QVariantList>{{"MARCA QQ", 0, 0, "S"}}));
+        QCOMPARE(dm->Velmora.scalar("SELECT COUNT(*) FROM MARCAS WHERE MARC_COD IS NULL OR MARC_COD = ''").toInt(), 0);
+    }
+
+    void inspectionNumbers()
+    {
+        env->companySql("DELETE FROM NIVEL_INSPECCION");
+        env->companySql("INSERT INTO NIVEL_INSPECCION (NIIN_ID, NIIN_NIVEL, NIIN_MUESTRA) VALUES (7, 'A', 2)");
+        std::unique_ptr<CatalogoGrilla> c(CatalogosArticulo::niveles_inspeccion());
+        c->lea();
+        ClientDataSet &ds = c->ds();
+        QList<int> numeros;
+        for (const char *nivel : {"B", "C"}) {
+            c->nuevo();
+            numeros << ds.value("NIIN_ID").toInt();
+            ds.edit();
+            ds.setValue("NIIN_NIVEL", nivel);
+            ds.setValue("NIIN_MUESTRA", 5);
+            QVERIFY(ds.post());
+        }
+        QCOMPARE(numeros, (QList<int>{8, 9}));
+        QVERIFY(c->grabe());
+        QCOMPARE(dm->Velmora.select("SELECT NIIN_ID, NIIN_NIVEL FROM NIVEL_INSPECCION ORDER BY NIIN_ID"),
+                 (QList<QVariantList>{{7, "A"}, {8, "B"}, {9, "C"}}));
+    }
+
+    void windows_data()
+    {
+        QTest::addColumn<QString>("clase");
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<QSize>("tam");
+        QTest::newRow("brands") << "TFMarcas" << "Definición de marcas" << QSize(396, 350);
+        QTest::newRow("manufacturers") << "Tffabricante" << "Fabricantes" << QSize(528, 350);
+        QTest::newRow("VAT rates") << "Tftarifiva" << "Tarifas de IVA" << QSize(885, 306);
+        QTest::newRow("inspection") << "Tfnivelinsp" << "Nivel de inspección" << QSize(396, 350);
+    }
+    void windows()
+    {
+        QFETCH(QString, clase);
+        QFETCH(QString, titulo);
+        QFETCH(QSize, tam);
+        std::unique_ptr<QWidget> w(clase == "TFMarcas"        ? static_cast<QWidget *>(new TFMarcas)
+                                   : clase == "Tffabricante"  ? static_cast<QWidget *>(new Tffabricante)
+                                   : clase == "Tftarifiva"    ? static_cast<QWidget *>(new Tftarifiva)
+                                                              : static_cast<QWidget *>(new Tfnivelinsp));
+        QCOMPARE(w->windowTitle(), titulo);
+        QCOMPARE(w->size(), tam);
+        auto *v = static_cast<VentanaCatalogo *>(w.get());
+        QVERIFY(v->grilla()->model()->rowCount() >= 0);
+        QVERIFY(v->core().ds().active());
+    }
+
+    // F2 pressed in the grid saves and closes the window (it does not open a cell editor).
+    void f2FromTheGrid()
+    {
+        auto *w = new TFMarcas;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<QWidget> vivo(w);
+        w->show();
+        w->core().nuevo();
+        ClientDataSet &ds = w->core().ds();
+        ds.edit();
+        ds.setValue("MARC_COD", "F2");
+        ds.setValue("MARC_NOM", "POR F2");
+        QVERIFY(ds.post());
+        w->grilla()->setFocus();
+        QTest::keyClick(w->grilla(), Qt::Key_F2);
+        QTRY_VERIFY(vivo.isNull() || !vivo->isVisible());
+        QCOMPARE(dm->Velmora.scalar("SELECT MARC_NOM FROM MARCAS WHERE MARC_COD = 'F2'").toString(), QStringLiteral("POR F2"));
+    }
+};
+
+QTEST_MAIN(TstCatalogosArticulo)
+#include "tst_catalogosarticulo.moc"
