@@ -9,6 +9,7 @@
 #include "platform/dialogservice.h"
 #include "platform/errorlog.h"
 #include "platform/fbenvironment.h"
+#include "platform/terminacion.h"
 
 #include <QScreen>
 #include <algorithm>
@@ -17,6 +18,7 @@ int main(int argc, char **argv)
 {
     // The engine folder is chosen before anything can load the client library; a refusal is
     // told once the dialog service is in place.
+    Terminacion::bloquee(); // before any thread starts, so every thread inherits it
     QString carpeta_rechazada;
     try {
         FbEnvironment::prepare();
@@ -54,6 +56,8 @@ int main(int argc, char **argv)
         // Without a window manager (a bare X server) maximising does nothing: take the screen.
         if (QScreen *pantalla = QGuiApplication::primaryScreen()) ventana.setGeometry(pantalla->availableGeometry());
         ventana.showMaximized();
+        // SIGTERM closes the main window as the person would, so the session ends in order.
+        Terminacion::instale(&ventana, [&ventana] { ventana.close(); });
         rc = app.exec();
         rc = std::max(rc, ventana.codigo_salida());
     }

@@ -1,6 +1,7 @@
 #include "parties/leerut.h"
 #include "platform/dberror.h"
 #include "platform/dialogservice.h"
+#include "platform/terminacion.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -121,6 +122,7 @@ QString LectorRut::convierta(const QString &pdf, const QString &txt, int limite_
     QFile::remove(txt);
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
+    p.setChildProcessModifier([] { Terminacion::desbloquee_en_hijo(); });
     p.start(programa, argumentos_pdftotext(pdf, txt));
     if (!p.waitForStarted(10000)) return QStringLiteral("No se pudo ejecutar pdftotext: ") + p.errorString();
     if (!p.waitForFinished(limite_ms)) {

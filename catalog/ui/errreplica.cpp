@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -185,6 +186,19 @@ void Tferrreplica::TransmitirMarcados()
     std::sort(filas.begin(), filas.end());
     for (int f : filas) transmita(f);
     Actualizar();
+}
+
+// Centred on the main window when it opens on its own.
+void Tferrreplica::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    if (!isWindow()) return;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *m = qobject_cast<QMainWindow *>(w); m && m->isVisible()) {
+            move(m->geometry().center() - rect().center());
+            break;
+        }
+    }
 }
 
 void Tferrreplica::keyPressEvent(QKeyEvent *e)
