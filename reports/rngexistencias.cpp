@@ -13,7 +13,8 @@ QString RangoExistencias::detalle(const EstadoRango &e)
     return e.marcado(QStringLiteral("Ckdetalle")) ? QStringLiteral("B") : QStringLiteral("N");
 }
 
-void RangoExistencias::argumentosComunes(Sentencia &s, const EstadoRango &e, const QString &articuloVacio) const
+void RangoExistencias::argumentosComunes(Sentencia &s, const EstadoRango &e, const QString &articuloVacio,
+                                         const QStringList &opciones) const
 {
     const Rango art = articulos(e, articuloVacio);
     const Rango grp = lookup(e.grpIni, e.grpFin, false, QString(), QStringLiteral("zz"));
@@ -27,14 +28,7 @@ void RangoExistencias::argumentosComunes(Sentencia &s, const EstadoRango &e, con
         s.agregue(QStringLiteral(", "));
         s.valor(v);
     }
-}
-
-Sentencia RangoExistencias::sentencia(const EstadoRango &e) const
-{
-    Sentencia s;
-    argumentosComunes(s, e, QStringLiteral("0"));
-    for (const QString &v : {sn(cfg.reservasYOrdenes), sn(e.marcado(QStringLiteral("ckpeso"))), QStringLiteral("N"),
-                             sn(e.marcado(QStringLiteral("ckInactivos"))), QStringLiteral("N")}) {
+    for (const QString &v : opciones) {
         s.agregue(QStringLiteral(", "));
         s.valor(v);
     }
@@ -43,13 +37,10 @@ Sentencia RangoExistencias::sentencia(const EstadoRango &e) const
     s.agregue(QStringLiteral(", "));
     s.valor(e.lista);
     s.agregue(QStringLiteral(") where "));
-    filtro(s, QStringLiteral("codmarc"), lookup(e.marIni, e.marFin, true, QString(), kZZZ));
-    s.agregue(QStringLiteral(" and "));
-    filtro(s, QStringLiteral("codsubg"), lookup(e.subIni, e.subFin, false, QString(), kZZZ));
-    s.agregue(QStringLiteral(" and "));
-    filtro(s, QStringLiteral("codfabr"), lookup(e.fabIni, e.fabFin, true, QString(), kZZZ));
-    if (!e.marcado(QStringLiteral("ckcero"))) s.agregue(QStringLiteral(" and cant <> 0"));
-    if (e.marcado(QStringLiteral("CkNeg"))) s.agregue(QStringLiteral(" and cant < 0"));
+}
+
+bool RangoExistencias::filtrosStandLote(Sentencia &s, const EstadoRango &e)
+{
     const bool stand = e.marcado(QStringLiteral("ckStand"));
     if (stand) {
         const bool vacios = e.standIni.isEmpty() && e.standFin.isEmpty();
@@ -58,14 +49,31 @@ Sentencia RangoExistencias::sentencia(const EstadoRango &e) const
         s.agregue(QStringLiteral(" and stand <= "));
         s.valor(vacios ? QStringLiteral("zz") : e.standFin);
     }
-    const bool lote = e.marcado(QStringLiteral("Ckdetallel"));
-    const bool vence = lote && e.marcado(QStringLiteral("ckVence"));
-    if (vence) {
+    if (e.marcado(QStringLiteral("Ckdetallel")) && e.marcado(QStringLiteral("ckVence"))) {
         s.agregue(QStringLiteral(" and lotev >= "));
         s.valor(e.venIni);
         s.agregue(QStringLiteral(" and lotev <= "));
         s.valor(e.venFin);
     }
+    return stand;
+}
+
+Sentencia RangoExistencias::sentencia(const EstadoRango &e) const
+{
+    Sentencia s;
+    argumentosComunes(s, e, QStringLiteral("0"),
+                      {sn(cfg.reservasYOrdenes), sn(e.marcado(QStringLiteral("ckpeso"))), QStringLiteral("N"),
+                       sn(e.marcado(QStringLiteral("ckInactivos"))), QStringLiteral("N")});
+    filtro(s, QStringLiteral("codmarc"), lookup(e.marIni, e.marFin, true, QString(), kZZZ));
+    s.agregue(QStringLiteral(" and "));
+    filtro(s, QStringLiteral("codsubg"), lookup(e.subIni, e.subFin, false, QString(), kZZZ));
+    s.agregue(QStringLiteral(" and "));
+    filtro(s, QStringLiteral("codfabr"), lookup(e.fabIni, e.fabFin, true, QString(), kZZZ));
+    if (!e.marcado(QStringLiteral("ckcero"))) s.agregue(QStringLiteral(" and cant <> 0"));
+    if (e.marcado(QStringLiteral("CkNeg"))) s.agregue(QStringLiteral(" and cant < 0"));
+    const bool stand = filtrosStandLote(s, e);
+    const bool lote = e.marcado(QStringLiteral("Ckdetallel"));
+    const bool vence = lote && e.marcado(QStringLiteral("ckVence"));
     const QString ord = ordenPalabra(e);
     static const QStringList grupos = {QString(), QStringLiteral("codgrupo, "), QStringLiteral("codgrupo, codsubg, "),
                                        QStringLiteral("codmarc, ")};
@@ -132,17 +140,9 @@ QList<QPair<QString, QString>> RangoExistencias::columnas() const
 Sentencia RangoCostos::sentencia(const EstadoRango &e) const
 {
     Sentencia s;
-    argumentosComunes(s, e, QString());
-    for (const QString &v : {sn(e.marcado(QStringLiteral("CkReserva"))), QStringLiteral("N"), sn(e.marcado(QStringLiteral("CkMasiva"))),
-                             sn(e.marcado(QStringLiteral("CkInactivos"))), baseCosto(tipoCosto)}) {
-        s.agregue(QStringLiteral(", "));
-        s.valor(v);
-    }
-    s.agregue(QStringLiteral(", "));
-    s.valor(e.agencia);
-    s.agregue(QStringLiteral(", "));
-    s.valor(e.lista);
-    s.agregue(QStringLiteral(") where "));
+    argumentosComunes(s, e, QString(),
+                      {sn(e.marcado(QStringLiteral("CkReserva"))), QStringLiteral("N"), sn(e.marcado(QStringLiteral("CkMasiva"))),
+                       sn(e.marcado(QStringLiteral("CkInactivos"))), baseCosto(tipoCosto)});
     filtro(s, QStringLiteral("codmarc"), lookup(e.marIni, e.marFin, true, QString(), kZZZ));
     s.agregue(QStringLiteral(" and "));
     filtro(s, QStringLiteral("codGRUPO"), lookup(e.grpIni, e.grpFin, false, QString(), QStringLiteral("zz")));
@@ -151,21 +151,8 @@ Sentencia RangoCostos::sentencia(const EstadoRango &e) const
     s.agregue(QStringLiteral(" and "));
     filtro(s, QStringLiteral("codfabr"), lookup(e.fabIni, e.fabFin, true, QString(), kZZZ));
     if (!e.marcado(QStringLiteral("ckcero"))) s.agregue(QStringLiteral(" and cant <> 0"));
-    const bool stand = e.marcado(QStringLiteral("ckStand"));
-    if (stand) {
-        const bool vacios = e.standIni.isEmpty() && e.standFin.isEmpty();
-        s.agregue(QStringLiteral(" and stand >= "));
-        s.valor(e.standIni);
-        s.agregue(QStringLiteral(" and stand <= "));
-        s.valor(vacios ? QStringLiteral("zz") : e.standFin);
-    }
+    const bool stand = filtrosStandLote(s, e);
     const bool lote = e.marcado(QStringLiteral("Ckdetallel"));
-    if (lote && e.marcado(QStringLiteral("ckVence"))) {
-        s.agregue(QStringLiteral(" and lotev >= "));
-        s.valor(e.venIni);
-        s.agregue(QStringLiteral(" and lotev <= "));
-        s.valor(e.venFin);
-    }
     static const QStringList grupos = {QString(), QStringLiteral("codgrupo, "), QStringLiteral("codgrupo, codsubg, "),
                                        QStringLiteral("codmarc, "), QStringLiteral("tiva, ")};
     const QString g = grupos.value(e.agrupa), ord = ordenPalabra(e);

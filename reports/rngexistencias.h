@@ -28,8 +28,11 @@ public:
 
 protected:
     ConfigExistencias cfg;
-    // The first eight arguments: cut-off + 1 day, articles, group or brand range, warehouses, order.
-    void argumentosComunes(Sentencia &s, const EstadoRango &e, const QString &articuloVacio) const;
+    // The arguments: cut-off + 1 day, articles, group or brand range, warehouses, order, meaning,
+    // detail, the dialog's five option letters, branch and list; then " where ".
+    void argumentosComunes(Sentencia &s, const EstadoRango &e, const QString &articuloVacio, const QStringList &opciones) const;
+    // The stand and lot-expiry filters; true when "Ordenar por Stand" is checked.
+    static bool filtrosStandLote(Sentencia &s, const EstadoRango &e);
     static QString detalle(const EstadoRango &e);
     static Rango bodegas(const EstadoRango &e) { return lookup(e.bodIni, e.bodFin, false, QString(), QStringLiteral("zz")); }
 };
