@@ -289,6 +289,28 @@ void PieLineas::paintEvent(QPaintEvent *)
     }
 }
 
+void TfcapturaDocumento::ajuste_anchos(int desde, int hasta)
+{
+    if (!m_grid || !m_modelo) return;
+    const QFontMetrics celda(m_grid->font());
+    QFont negrilla = m_pie ? m_pie->font() : m_grid->font();
+    negrilla.setBold(true);
+    const QFontMetrics pie(negrilla);
+    desde = std::max(desde, 0);
+    hasta = std::min(hasta, m_modelo->rowCount() - 1);
+    for (int c = 0; c < m_modelo->columnCount(); ++c) {
+        if (m_grid->isColumnHidden(c)) continue;
+        // Figures only: a long description may stay elided, a cut amount reads as another amount.
+        if (!(m_modelo->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::AlignRight) &&
+            !(m_modelo->rowCount() > 0 && (m_modelo->index(std::max(desde, 0), c).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight)))
+            continue;
+        int necesita = m_pie ? pie.horizontalAdvance(m_pie->texto(c)) + 14 : 0;
+        for (int f = desde; f <= hasta; ++f)
+            necesita = std::max(necesita, celda.horizontalAdvance(m_modelo->index(f, c).data().toString()) + 14);
+        if (necesita > m_grid->columnWidth(c)) m_grid->setColumnWidth(c, necesita);
+    }
+}
+
 // ---- unit pick list -----------------------------------------------------------------------------
 
 QWidget *DelegadoLineas::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &i) const
@@ -455,6 +477,10 @@ void TfcapturaDocumento::construya(Nucleo nucleo, Textos textos)
     m_pie = new PieLineas(m_grid, m_modelo, *m_doc, m_textos.sumas, this);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, m_pie, qOverload<>(&QWidget::update));
     connect(m_grid->horizontalScrollBar(), &QScrollBar::valueChanged, m_pie, qOverload<>(&QWidget::update));
+    connect(m_modelo, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &a, const QModelIndex &b) { ajuste_anchos(a.row(), b.row()); });
+    connect(m_modelo, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int a, int b) { ajuste_anchos(a, b); });
+    connect(m_modelo, &QAbstractItemModel::modelReset, this, [this] { ajuste_anchos(0, m_modelo->rowCount() - 1); });
 
     // Navigator: first, prior, next, last, insert, delete, cancel.
     auto *nav = new QHBoxLayout;

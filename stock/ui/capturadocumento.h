@@ -256,6 +256,8 @@ protected:
 
 private:
     void linea_actual_cambio();
+    // Widens a column whose cells or footer sum no longer fit (never narrows it).
+    void ajuste_anchos(int desde, int hasta);
     bool tecla(QKeyEvent *k);
     void enter_como_tab();
     void fila_cambiada(int fila);
