@@ -9,7 +9,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-Tfalerta::Tfalerta(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+// A tool window of the main window: above it, but never above a box the program is asking with.
+Tfalerta::Tfalerta(QWidget *parent) : QWidget(parent, Qt::Tool)
 {
     setObjectName(QStringLiteral("Tfalerta"));
     setWindowTitle(QStringLiteral("Mensaje instantáneo"));
