@@ -5,14 +5,11 @@
 #include "platform/clientdataset.h"
 #include "platform/dialogservice.h"
 #include "platform/fbquery.h"
+#include "catalog/consultasarticulo.h"
 #include "shell/dm.h"
 
 namespace {
-QString modulo_de_acceso()
-{
-    const QString m = fdm->modulo;
-    return m == QLatin1String("CARTERA") ? QStringLiteral("INVENTARIO") : m;
-}
+QString modulo_de_acceso() { return ConsultasArticulo::modulo_acceso(); }
 } // namespace
 
 void TBuscarti::tome_apertura()

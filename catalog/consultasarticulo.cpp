@@ -7,6 +7,25 @@
 
 namespace ConsultasArticulo {
 
+QString modulo_acceso()
+{
+    return fdm->modulo == QLatin1String("CARTERA") ? QStringLiteral("INVENTARIO") : fdm->modulo;
+}
+
+ImpuestosArticulo impuestos_articulo(const QString &articulo)
+{
+    const QVariantList a = fdm->Velmora.selectRow(
+        QStringLiteral("SELECT A.ARTI_DES, A.ARTI_UNIDAD, COALESCE(T.TAIV_PORC, 0), COALESCE(A.ARTI_CONSUMO, 0) FROM ARTICULO A "
+                       "LEFT JOIN TARIFA_IVA T ON T.TAIV_COD = A.TAIV_COD WHERE A.ARTI_COD = ?"),
+        {articulo});
+    ImpuestosArticulo r;
+    r.descripcion = a.value(0).toString();
+    r.unidad = a.value(1).toString().trimmed();
+    r.iva = a.value(2).toDouble();
+    r.consumo = a.value(3).toDouble();
+    return r;
+}
+
 namespace {
 struct Documento
 {

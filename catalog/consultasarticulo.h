@@ -11,6 +11,19 @@
 
 namespace ConsultasArticulo {
 
+// The module whose rights the article windows check: the running one, "CARTERA" read as
+// "INVENTARIO".
+QString modulo_acceso();
+
+// Description, base unit, VAT percentage and consumption tax of an article (empty and zeros when
+// it does not exist).
+struct ImpuestosArticulo
+{
+    QString descripcion, unidad;
+    double iva = 0, consumo = 0;
+};
+ImpuestosArticulo impuestos_articulo(const QString &articulo);
+
 // The consult window of a document type; empty when the type has none. The import invoice
 // (137) is opened only by the movements window.
 QString ventana_documento(int tipo, bool con_importacion = true);

@@ -7,6 +7,7 @@
 #include "platform/dialogservice.h"
 #include "platform/fbconnection.h"
 #include "platform/fbquery.h"
+#include "catalog/consultasarticulo.h"
 #include "shell/dm.h"
 #include "shell/exportawms.h"
 
@@ -22,7 +23,7 @@ TEditararti::~TEditararti() = default;
 
 QString TEditararti::modulo_acceso() const
 {
-    return fdm->modulo == QLatin1String("CARTERA") ? QStringLiteral("INVENTARIO") : fdm->modulo;
+    return ConsultasArticulo::modulo_acceso();
 }
 
 bool TEditararti::cargue(const QString &tecleado)

@@ -57,10 +57,7 @@ private:
     QString m_bodega;
 };
 
-QString modulo_acceso()
-{
-    return fdm->modulo == QLatin1String("CARTERA") ? QStringLiteral("INVENTARIO") : fdm->modulo;
-}
+using ConsultasArticulo::modulo_acceso;
 
 QString dinero(double v)
 {
@@ -97,18 +94,15 @@ TFExistencias::TFExistencias(QWidget *parent)
         m_cerrando = true;
         QTimer::singleShot(0, this, [this] { Ventanas::cierre(this); });
     }
-    const QVariantList a = fdm->Velmora.selectRow(
-        QStringLiteral("SELECT A.ARTI_DES, A.ARTI_UNIDAD, COALESCE(T.TAIV_PORC, 0), COALESCE(A.ARTI_CONSUMO, 0) FROM ARTICULO A "
-                       "LEFT JOIN TARIFA_IVA T ON T.TAIV_COD = A.TAIV_COD WHERE A.ARTI_COD = ?"),
-        {m_articulo});
-    m_base = a.value(1).toString().trimmed();
-    m_iva = a.value(2).toDouble();
-    m_consumo = a.value(3).toDouble();
+    const ConsultasArticulo::ImpuestosArticulo a = ConsultasArticulo::impuestos_articulo(m_articulo);
+    m_base = a.unidad;
+    m_iva = a.iva;
+    m_consumo = a.consumo;
     m_consumoEnCosto = fdm->configuracion(QStringLiteral("INVENTARIO"), QStringLiteral("ARTICULOS"),
                                           QStringLiteral("IMPOCONSUMO COMO MAYOR VALOR DEL COSTO")) == QLatin1String("SI");
 
     valor(QStringLiteral("Artículo:"), QStringLiteral("articulo"), 0, 0)->setText(m_articulo);
-    valor(QString(), QStringLiteral("descripcion"), 0, 2)->setText(a.value(0).toString());
+    valor(QString(), QStringLiteral("descripcion"), 0, 2)->setText(a.descripcion);
     m_unidad = new QComboBox(this);
     m_unidad->setObjectName(QStringLiteral("unidad"));
     QStringList unidades;

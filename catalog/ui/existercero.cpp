@@ -27,19 +27,16 @@ TFExistercero::TFExistercero(QWidget *parent)
     if (!fecha.isValid()) fecha = fdm->hoy();
     fdm->articulo_consulta.clear();
     fdm->fecha_existencia.clear();
-    const QString modulo = fdm->modulo == QLatin1String("CARTERA") ? QStringLiteral("INVENTARIO") : fdm->modulo;
+    const QString modulo = ConsultasArticulo::modulo_acceso();
     if (!fdm->valide_acceso(modulo, 4)) {
         m_cerrando = true;
         QTimer::singleShot(0, this, [this] { Ventanas::cierre(this); });
     }
-    const QVariantList a = fdm->Velmora.selectRow(
-        QStringLiteral("SELECT A.ARTI_DES, A.ARTI_UNIDAD, COALESCE(T.TAIV_PORC, 0), COALESCE(A.ARTI_CONSUMO, 0) FROM ARTICULO A "
-                       "LEFT JOIN TARIFA_IVA T ON T.TAIV_COD = A.TAIV_COD WHERE A.ARTI_COD = ?"),
-        {m_articulo});
-    m_iva = a.value(2).toDouble();
-    m_consumo = a.value(3).toDouble();
+    const ConsultasArticulo::ImpuestosArticulo a = ConsultasArticulo::impuestos_articulo(m_articulo);
+    m_iva = a.iva;
+    m_consumo = a.consumo;
     valor(QStringLiteral("Artículo:"), QStringLiteral("articulo"), 0, 0)->setText(m_articulo);
-    valor(QString(), QStringLiteral("descripcion"), 0, 2)->setText(a.value(0).toString());
+    valor(QString(), QStringLiteral("descripcion"), 0, 2)->setText(a.descripcion);
     m_unidad = new QComboBox(this);
     m_unidad->setObjectName(QStringLiteral("unidad"));
     QStringList unidades;
