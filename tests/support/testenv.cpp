@@ -5,6 +5,7 @@
 #include "platform/fbenvironment.h"
 #include "platform/sqlscript.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -20,11 +21,14 @@
 namespace {
 QString templateLocation(int articles)
 {
-    // Removed when the test program ends, like every TestEnv folder.
+    // Removed when the application object goes: the engine's own exit handlers end the process
+    // before static destructors would run, which left one template folder per test run behind.
     static std::unique_ptr<QTemporaryDir> dir;
     static int made = -1;
     if (!dir || made != articles) {
         FbEnvironment::prepare();
+        if (!dir && QCoreApplication::instance())
+            qAddPostRoutine([] { dir.reset(); });
         dir = std::make_unique<QTemporaryDir>();
         DemoData::Options o;
         o.articles = articles;
