@@ -9,7 +9,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -75,9 +74,9 @@ private slots:
         QTest::mouseClick(caja(w, "Ckdetalle"), Qt::LeftButton);
         QVERIFY(!w->findChild<QComboBox *>("bodini")->isEnabled());
         QVERIFY(!caja(w, "ckStand")->isEnabled());
-        QVERIFY(w->findChild<QDateEdit *>("VenIni")->isHidden());
+        QVERIFY(w->findChild<QWidget *>("VenIni")->isHidden());
         QTest::mouseClick(caja(w, "Ckdetallel"), Qt::LeftButton);
-        QVERIFY(!w->findChild<QDateEdit *>("VenIni")->isHidden());
+        QVERIFY(!w->findChild<QWidget *>("VenIni")->isHidden());
         QTest::mouseClick(caja(w, "ckcero"), Qt::LeftButton);
         QTest::mouseClick(caja(w, "CkNeg"), Qt::LeftButton);
         QVERIFY(caja(w, "CkNeg")->isChecked());
