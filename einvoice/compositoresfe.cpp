@@ -1,4 +1,5 @@
 #include "einvoice/compositoresfe.h"
+#include "platform/rounding.h"
 #include "shell/dm.h"
 
 #include <QDate>
@@ -12,11 +13,7 @@ QString texto(const QVariant &v)
     if (v.isNull() || !v.isValid()) return {};
     switch (v.typeId()) {
     case QMetaType::Double:
-    case QMetaType::Float: {
-        QString s = QString::number(v.toDouble(), 'f', 6);
-        while (s.contains(QLatin1Char('.')) && (s.endsWith(QLatin1Char('0')) || s.endsWith(QLatin1Char('.')))) s.chop(1);
-        return s == QLatin1String("-0") ? QStringLiteral("0") : s;
-    }
+    case QMetaType::Float: return NumberMask::plain(v.toDouble(), 6);
     case QMetaType::QDate: return v.toDate().toString(QStringLiteral("yyyy/MM/dd"));
     case QMetaType::QTime: return v.toTime().toString(QStringLiteral("H:mm:ss"));
     case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("yyyy/MM/dd H:mm:ss"));
