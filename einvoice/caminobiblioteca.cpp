@@ -126,6 +126,8 @@ QString CaminoBibliotecaFE::seccion_salud(const DocumentoFE &doc) const
             else
                 valor = x.toString().replace(QLatin1Char('/'), QLatin1Char('-'));
         }
+        // Record 1 is always its value; an empty record after it keeps an empty position.
+        if (n > 1 && valor.isEmpty()) valor = QStringLiteral("|");
         t += QStringLiteral("06B|") + QString::number(n) + QLatin1Char('|') + valor + QLatin1Char('%');
     }
     return t + QStringLiteral("%06C|||||||");
