@@ -208,6 +208,8 @@ Tabla leaXlsx(const QString &f)
         } else if (x.isStartElement() && x.name() == u"v") {
             const QString v = x.readElementText();
             fila << (tipo == "s" ? compartidas.value(v.toInt()) : v);
+        } else if (x.isStartElement() && x.name() == u"t" && tipo == "inlineStr") {
+            fila << x.readElementText(); // strings written in place (rows streamed)
         }
     }
     return t;
