@@ -1,8 +1,8 @@
 // Speed of batch code 110 (stock with warehouse detail, CSV) on 100,000 articles in 10
 // warehouses: the program started with the batch code to its written file and exit, against
 // isql-fb running the same statement (arguments written in) with its output discarded.
-// Usage: bench/informes [LOCATION] (default: a fresh temporary demo with --articles 100000,
-// then stock of every article in every one of 10 warehouses).
+// Usage: bench/informes [LOCATION [ROUNDS]] (default: a fresh temporary demo with --articles
+// 100000, then stock of every article in every one of 10 warehouses; one round).
 
 #include "bench/instalacion.h"
 #include "bench/medida.h"
@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -75,9 +76,9 @@ int main(int argc, char **argv)
                               inst.location, QString(), QStringLiteral("110"), csv, QStringLiteral("CSV"), QStringLiteral("S")};
     const QStringList isql = {QStringLiteral("-user"), QStringLiteral("SYSDBA"), QStringLiteral("-password"), QStringLiteral("masterkey"),
                               QStringLiteral("-ch"), QStringLiteral("ISO8859_1"), QStringLiteral("-i"), script, base};
-    corra(QStringLiteral("isql-fb"), isql); // warms the file cache for both
     double programa = 0, baseline = 0;
-    const int rondas = 3;
+    const int rondas = argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 1;
+    // isql-fb first: its run also brings the database into the file cache for the program's.
     for (int r = 0; r < rondas; ++r) {
         baseline += corra(QStringLiteral("isql-fb"), isql);
         programa += corra(velmora, lote);
