@@ -326,10 +326,9 @@ void TFEditararti::construya()
     g->addWidget(new QLabel(QStringLiteral("Ult.modificación:"), this), 0, 2);
     g->addWidget(m_auditoria, 0, 3, 1, 3);
     lay->addLayout(g);
-    lay->addWidget(m_panelMedicamento);
-    lay->addWidget(m_panelUrl);
-    lay->addWidget(m_panelEspec);
     construya_paneles(lay);
+    // The panels show over the main panel, not in its layout.
+    for (QFrame *p : {m_panelMedicamento, m_panelUrl, m_panelEspec, m_panelBodegas, m_panelSucursales, m_panelRapida}) m_paneles << p;
     lay->addStretch(1);
 
     // The panels and the side windows of the article that have no function key of their own.
@@ -627,7 +626,6 @@ void TFEditararti::construya_paneles(QVBoxLayout *lay)
     });
     connect(boton(m_panelBodegas, QStringLiteral("Esc:Salir"), QStringLiteral("SalirBodegas"), 6, 1), &QPushButton::clicked,
             m_panelBodegas, &QWidget::hide);
-    lay->addWidget(m_panelBodegas);
 
     // Branches where the article is offered.
     m_panelSucursales = marco(QStringLiteral("panel_sucursales"), QStringLiteral("Sucursal"));
@@ -643,7 +641,6 @@ void TFEditararti::construya_paneles(QVBoxLayout *lay)
             });
     connect(boton(m_panelSucursales, QStringLiteral("Esc:Salir"), QStringLiteral("SalirSucursales"), 2, 1), &QPushButton::clicked,
             m_panelSucursales, &QWidget::hide);
-    lay->addWidget(m_panelSucursales);
 
     // Quick search by description.
     m_panelRapida = marco(QStringLiteral("panel_rapida"), QStringLiteral("Búsqueda rápida por descripción "));
@@ -651,7 +648,6 @@ void TFEditararti::construya_paneles(QVBoxLayout *lay)
     m_rapida->setObjectName(QStringLiteral("rapida"));
     m_rapida->setMaxLength(100);
     static_cast<QGridLayout *>(m_panelRapida->layout())->addWidget(m_rapida, 1, 0, 1, 4);
-    lay->addWidget(m_panelRapida);
 }
 
 void TFEditararti::muestre_bodegas()
@@ -956,6 +952,13 @@ void TFEditararti::keyPressEvent(QKeyEvent *e)
 
 bool TFEditararti::eventFilter(QObject *o, QEvent *e)
 {
+    if (e->type() == QEvent::Show && m_paneles.contains(static_cast<QFrame *>(o))) {
+        auto *p = static_cast<QFrame *>(o);
+        const int ancho = width() - 20;
+        const int alto = std::min(std::max(p->sizeHint().height(), p->minimumSizeHint().height()), height() - 90);
+        p->setGeometry(10, std::max(10, (height() - 60 - alto) / 2), ancho, alto);
+        p->raise();
+    }
     if (e->type() == QEvent::MouseButtonDblClick && o == m_campos.value("ARTI_ENVASE")) {
         busque_envase();
         return true;

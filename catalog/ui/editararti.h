@@ -93,6 +93,7 @@ private:
     QPointer<QWidget> m_busquedaEnvase;
     QHash<QString, QString> m_sqlListas; // lookups read from the database
     QSet<QString> m_soloLectura, m_fechas;
+    QList<QFrame *> m_paneles; // shown over the main panel
     class QListWidget *m_bodegas, *m_sucursales;
     QComboBox *m_bodega, *m_bodegaCompras;
     class QSpinBox *m_agencia;
