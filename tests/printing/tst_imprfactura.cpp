@@ -123,8 +123,8 @@ private slots:
     // first two, the closing items and the accounting block once, on the last.
     void treintaLineasEnTresPaginas()
     {
-        QVERIFY(contabilice(2, QStringLiteral("FE")) > 0);
-        ImprFactura p(dm->Velmora, 2);
+        QVERIFY(contabilice(102, QStringLiteral("FE")) > 0);
+        ImprFactura p(dm->Velmora, 102);
         p.cargue();
         QCOMPARE(p.filas(0), 30);
         RecordingCanvas c;
@@ -155,9 +155,9 @@ private slots:
 
     void vocabularioEncabezado()
     {
-        sql(QStringLiteral("UPDATE FACTURAS SET FACT_NUMERO = '1234', FACT_SUCURSAL = '02' WHERE FACT_ID = 1"));
-        sql(QStringLiteral("UPDATE FACTURAS SET FACT_NUMERO = '12345678' WHERE FACT_ID = 4"));
-        ImprFactura a(dm->Velmora, 1), b(dm->Velmora, 4);
+        sql(QStringLiteral("UPDATE FACTURAS SET FACT_NUMERO = '1234', FACT_SUCURSAL = '02' WHERE FACT_ID = 101"));
+        sql(QStringLiteral("UPDATE FACTURAS SET FACT_NUMERO = '12345678' WHERE FACT_ID = 104"));
+        ImprFactura a(dm->Velmora, 101), b(dm->Velmora, 104);
         a.cargue();
         b.cargue();
         const ContextoImpresion c;
@@ -183,7 +183,7 @@ private slots:
         QCOMPARE(texto(b, "CONTADO/CREDITO"), QStringLiteral("CREDITO"));
         QCOMPARE(texto(a, "FORMA PAGO DIAN"), QStringLiteral("Otro"));
         QCOMPARE(texto(a, "METODO PAGO DIAN"), QStringLiteral("Crédito"));
-        QCOMPARE(texto(a, "NUMERO AUTORIZACION"), QStringLiteral("18764000001234 de 2026-01-15 del FE 1 al FE 5000"));
+        QCOMPARE(texto(a, "NUMERO AUTORIZACION"), QStringLiteral("18764000000001 de 2026-01-01 del FE 1 al FE 5000"));
         QCOMPARE(texto(a, "PEDIDO"), QString());
         // Amounts of each VAT code, the excluded and the taxed bases.
         QCOMPARE(b.encabezado(QStringLiteral("SUMA TARIFA 2"), c).texto.toDouble(), 250000.0);
@@ -233,11 +233,11 @@ private slots:
                   QStringLiteral("IMPRIMIR DESCRIPCION ADICIONAL DE ARTICULO COMO MEMO O TEXTO"), QStringLiteral("MEMO"));
         formato(QStringLiteral("T3"), 3);
         item(QStringLiteral("T3"), QStringLiteral("SERIALES"), 760, 450, 20, QStringLiteral("S"));
-        sql(QStringLiteral("INSERT INTO FACTURAS_SERIALES (FACT_ID, FADE_ITEM, SEAR_COD) VALUES (6, 2, 'SN-0003')"));
-        sql(QStringLiteral("UPDATE FACTURAS_DETALLE SET FADE_ITEM = 3 WHERE FACT_ID = 6 AND FADE_ITEM = 1"));
-        sql(QStringLiteral("UPDATE FACTURAS_DETALLE SET FADE_ITEM = 1 WHERE FACT_ID = 6 AND FADE_ITEM = 2"));
-        sql(QStringLiteral("UPDATE FACTURAS_SERIALES SET FADE_ITEM = 1 WHERE FACT_ID = 6"));
-        ImprFactura p(dm->Velmora, 6);
+        sql(QStringLiteral("INSERT INTO FACTURAS_SERIALES (FACT_ID, FADE_ITEM, SEAR_COD) VALUES (106, 2, 'SN-0003')"));
+        sql(QStringLiteral("UPDATE FACTURAS_DETALLE SET FADE_ITEM = 3 WHERE FACT_ID = 106 AND FADE_ITEM = 1"));
+        sql(QStringLiteral("UPDATE FACTURAS_DETALLE SET FADE_ITEM = 1 WHERE FACT_ID = 106 AND FADE_ITEM = 2"));
+        sql(QStringLiteral("UPDATE FACTURAS_SERIALES SET FADE_ITEM = 1 WHERE FACT_ID = 106"));
+        ImprFactura p(dm->Velmora, 106);
         p.cargue();
         RecordingCanvas c;
         QVERIFY(p.dibuje(c, QStringLiteral("T3")));
@@ -263,13 +263,13 @@ private slots:
         QFETCH(int, impresas);
         formato(QStringLiteral("T5"), 5, paginas);
         sql(QStringLiteral("INSERT INTO COMPROBANTE_ENCABEZADO (ENCO_CONSEC, TICO_COD, PRCO_PREF, ENCO_NUMERO, ENCO_FECHA, "
-                           "ENCO_TIPOREF, ENCO_IDREF) VALUES (9001, 'FV', '01', '000900', '20261214', 31, 6)"));
-        const QStringList cuentas{"130505", "135515", "135517", "135518", "240805", "413505"};
+                           "ENCO_TIPOREF, ENCO_IDREF) VALUES (9001, 'FV', '01', '000900', '20261214', 31, 106)"));
+        const QStringList cuentas{"130505", "135515", "135517", "135518", "240815", "413505"};
         for (int i = 1; i <= 6; ++i)
             sql(QStringLiteral("INSERT INTO COMPROBANTE_DETALLE (ENCO_CONSEC, CODE_ITEM, CUEN_COD, CODE_DEBITO, CODE_CREDITO) "
                                "VALUES (9001, ?, ?, ?, 0)"),
                 {i, cuentas[i - 1], 100.0 * i});
-        ImprFactura p(dm->Velmora, 6);
+        ImprFactura p(dm->Velmora, 106);
         p.cargue();
         RecordingCanvas c;
         QVERIFY(p.dibuje(c, QStringLiteral("T5")));
@@ -288,7 +288,7 @@ private slots:
     void formatoSinLineas()
     {
         formato(QStringLiteral("T0"), 0);
-        ImprFactura p(dm->Velmora, 1);
+        ImprFactura p(dm->Velmora, 101);
         p.cargue();
         RecordingCanvas c;
         QVERIFY(!p.dibuje(c, QStringLiteral("T0")));
@@ -300,7 +300,7 @@ private slots:
 
     void textoQrYSimbolo()
     {
-        ImprFactura p(dm->Velmora, 1);
+        ImprFactura p(dm->Velmora, 101);
         p.cargue();
         const QString cufe = QStringLiteral("c3a1f0b2d4e6f8a0b1c2d3e4f5a6b7c8d9e0f1a2b3c4d5e6f7a8b9c0d1e2f3a4b5c6d7e8f9a0b1c2d3e4f5a6b7c8d9");
         const QString esperado = QStringLiteral("NumFac: FE1\r\nFecFac: 2026-12-10\r\nHorFac: 10:15:30-05:00\r\nNitFac: ") +
@@ -327,7 +327,7 @@ private slots:
     void contabilizacionDeFacturas()
     {
         // A credit invoice: a balanced voucher.
-        const int consec = contabilice(4, QStringLiteral("FV"));
+        const int consec = contabilice(104, QStringLiteral("FV"));
         QVERIFY(consec > 0);
         const QVariantList s = dm->Velmora.selectRow(
             QStringLiteral("SELECT SUM(CODE_DEBITO), SUM(CODE_CREDITO), COUNT(*) FROM COMPROBANTE_DETALLE WHERE ENCO_CONSEC = ?"), {consec});
@@ -335,15 +335,15 @@ private slots:
         QVERIFY(s.value(2).toInt() >= 6);
         QVERIFY(dialogs->texts().isEmpty());
         // A cash numbering is left to the cash closing, without a word.
-        QCOMPARE(fact->contabilice_factura(3, fact->abre_interfaz(31, QStringLiteral("FC"), true), QDate()), 0);
+        QCOMPARE(fact->contabilice_factura(103, fact->abre_interfaz(31, QStringLiteral("FC"), true), QDate()), 0);
         QVERIFY(!fdm->mostrar_contabilizacion);
         QVERIFY(dialogs->texts().isEmpty());
-        QCOMPARE(uno(QStringLiteral("SELECT COUNT(*) FROM CONTABILIZACION WHERE CNTB_TIPOREF = 31 AND CNTB_IDREF = 3")).toInt(), 0);
+        QCOMPARE(uno(QStringLiteral("SELECT COUNT(*) FROM CONTABILIZACION WHERE CNTB_TIPOREF = 31 AND CNTB_IDREF = 103")).toInt(), 0);
         configure(QStringLiteral("FACTURACION"), QStringLiteral("FACTURAS"),
                   QStringLiteral("CONTABILIZAR EN LINEA LAS FACTURAS DE VENTA Y DEVOLUCIONES DE CONTADO"), QStringLiteral("SI"));
-        QVERIFY(contabilice(3, QStringLiteral("FC")) > 0);
+        QVERIFY(contabilice(103, QStringLiteral("FC")) > 0);
         // A void invoice reports it and posts nothing.
-        QCOMPARE(fact->contabilice_factura(7, fact->abre_interfaz(31, QStringLiteral("FV"), true), QDate()), 0);
+        QCOMPARE(fact->contabilice_factura(107, fact->abre_interfaz(31, QStringLiteral("FV"), true), QDate()), 0);
         QVERIFY(dialogs->texts().join(QString()).contains(QStringLiteral("está anulada")));
     }
 
@@ -353,7 +353,7 @@ private slots:
     {
         const auto *t = PruebaImpresion::tipo(31);
         QVERIFY(t);
-        QCOMPARE(PruebaImpresion::documento(dm->Velmora, 31, QStringLiteral("FE")), std::optional<QString>(QStringLiteral("8")));
+        QCOMPARE(PruebaImpresion::documento(dm->Velmora, 31, QStringLiteral("FV")).value_or(QStringLiteral("ninguno")), QStringLiteral("107"));
         QVERIFY(!PruebaImpresion::documento(dm->Velmora, 31, QStringLiteral("EXTR")));
         QCOMPARE(dialogs->texts(), QStringList{QStringLiteral("Debe registrar antes al menos una factura.")});
         limpie_dialogos();
@@ -369,7 +369,7 @@ private slots:
             vista = r;
             ++vistas;
         };
-        t->entrega(QStringLiteral("5"));
+        t->entrega(QStringLiteral("105"));
         {
             Tfimprfactura w;
             QCOMPARE(fact->factura_imprimir, QString());
@@ -383,17 +383,17 @@ private slots:
         }
         QCOMPARE(vistas, 1);
         QVERIFY(vista.find(QStringLiteral("USD")).page == 1); // the "EXTR" layout prints the currency
-        QCOMPARE(uno(QStringLiteral("SELECT CODO_COPIAS FROM COPIAS_DOCUMENTO WHERE TIDO_COD = 31 AND CODO_IDDOC = 5")).toInt(), 1);
-        QCOMPARE(uno(QStringLiteral("SELECT AUDI_COD FROM AUDITORIA WHERE TIDO_COD = 231 AND AUDI_IDDOC = 5")).toString(),
+        QCOMPARE(uno(QStringLiteral("SELECT CODO_COPIAS FROM COPIAS_DOCUMENTO WHERE TIDO_COD = 31 AND CODO_IDDOC = 105")).toInt(), 1);
+        QCOMPARE(uno(QStringLiteral("SELECT AUDI_COD FROM AUDITORIA WHERE TIDO_COD = 231 AND AUDI_IDDOC = 105")).toString(),
                  QStringLiteral("FVFV2"));
         // A cancelled print counts nothing.
         SistemaReporte::dialogo_configuracion = [](SistemaReporte &) { return false; };
-        t->entrega(QStringLiteral("5"));
+        t->entrega(QStringLiteral("105"));
         {
             Tfimprfactura w;
             QTest::keyClick(&w, Qt::Key_F2);
         }
-        QCOMPARE(uno(QStringLiteral("SELECT CODO_COPIAS FROM COPIAS_DOCUMENTO WHERE TIDO_COD = 31 AND CODO_IDDOC = 5")).toInt(), 1);
+        QCOMPARE(uno(QStringLiteral("SELECT CODO_COPIAS FROM COPIAS_DOCUMENTO WHERE TIDO_COD = 31 AND CODO_IDDOC = 105")).toInt(), 1);
         QCOMPARE(uno(QStringLiteral("SELECT COUNT(*) FROM AUDITORIA WHERE TIDO_COD = 231")).toInt(), 1);
         SistemaReporte::dialogo_configuracion = nullptr;
         SistemaReporte::vista_previa = nullptr;
