@@ -104,8 +104,10 @@ VentanaAuxiliar::VentanaAuxiliar(Tauxiliar::Clase clase, QWidget *parent) : QWid
     auto *cab = new QGridLayout;
     auto *codigo = new QLineEdit(core.cuenta);
     codigo->setReadOnly(true);
+    codigo->setMaximumWidth(150);
     auto *nombre = new QLineEdit(core.nombre_cuenta);
     nombre->setReadOnly(true);
+    cab->setColumnStretch(2, 1);
     cab->addWidget(new QLabel(QStringLiteral("Cuenta:")), 0, 0);
     cab->addWidget(codigo, 0, 1);
     cab->addWidget(nombre, 0, 2, 1, 2);
@@ -117,6 +119,7 @@ VentanaAuxiliar::VentanaAuxiliar(Tauxiliar::Clase clase, QWidget *parent) : QWid
     if (tercero) {
         auto *nit = new QLineEdit(core.nit);
         nit->setReadOnly(true);
+        nit->setMaximumWidth(150);
         auto *nomt = new QLineEdit(core.nombre_tercero);
         nomt->setReadOnly(true);
         cab->addWidget(new QLabel(QStringLiteral("Tercero:")), 1, 0);
@@ -187,7 +190,15 @@ void VentanaAuxiliar::recalcule(const QString &orden)
     m_grid->setProperty("campos", campos);
     m_grid->setDataSet(&core.movimientos, campos, titulos);
     m_grid->setSumas({QStringLiteral("BASE"), QStringLiteral("DEBITO"), QStringLiteral("CREDITO")});
-    m_grid->setColumnWidth(4, 200);
+    // Widths in characters so that a row fits the window.
+    const int digito = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    for (int c = 0; c < campos.size(); ++c) {
+        const QString &f = campos[c];
+        const int ancho = f == QLatin1String("CONCEPTO") ? 24 : f == QLatin1String("NIT") ? 11
+                        : (f == QLatin1String("BASE") || f == QLatin1String("DEBITO") || f == QLatin1String("CREDITO")) ? 12
+                        : f == QLatin1String("FECHA") || f == QLatin1String("REF") ? 8 : 6;
+        m_grid->setColumnWidth(c, ancho * digito + 10);
+    }
     m_saldo->setText(Tlineascomprobante::moneda(core.saldo_inicial));
     m_periodo->muestre();
 }

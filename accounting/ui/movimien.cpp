@@ -466,7 +466,10 @@ void VentanaMovimien::tome_entregas()
         }
         return true;
     };
+    // Only a value handed back changes the grids (a reset would close a cell being typed).
+    bool hubo = false;
     if (!fdmter->nit_seleccionado.isEmpty()) {
+        hubo = true;
         const QString nit = fdmter->nit_seleccionado;
         fdmter->nit_seleccionado.clear();
         if (!m_focoGrilla) m_core->ponga_encabezado(fdmter->mandante_elegido ? QStringLiteral("ENCO_MANDANTE") : QStringLiteral("TERC_NIT"), nit);
@@ -475,11 +478,13 @@ void VentanaMovimien::tome_entregas()
     }
     if (m_focoGrilla || m_editor) {
         if (!fdmcnt->cuenta_elegida.isEmpty()) {
+            hubo = true;
             if (linea()) ds.setValue(QStringLiteral("CUEN_COD"), fdmcnt->cuenta_elegida);
             fdmcnt->cuenta_elegida.clear();
             fdmcnt->eleccion_niif = false;
         }
         if (!fdmcnt->proyecto_elegido.isEmpty()) {
+            hubo = true;
             if (linea()) {
                 ds.setValue(QStringLiteral("PROY_COD"), fdmcnt->proyecto_elegido);
                 ds.setValue(QStringLiteral("CENT_COD"), fdmcnt->centro_elegido);
@@ -488,16 +493,19 @@ void VentanaMovimien::tome_entregas()
             fdmcnt->centro_elegido.clear();
         }
         if (!fdmcnt->concepto_elegido.isEmpty()) {
+            hubo = true;
             if (linea()) ds.setValue(QStringLiteral("CONC_COD"), fdmcnt->concepto_elegido);
             fdmcnt->concepto_elegido.clear();
         }
     }
     if (!fdmcnt->plantilla_elegida.isEmpty()) {
+        hubo = true;
         const QString id = fdmcnt->plantilla_elegida;
         fdmcnt->plantilla_elegida.clear();
         tome_plantilla(id);
     }
-    muestre();
+    if (hubo) muestre();
+    else refresque();
 }
 
 void VentanaMovimien::changeEvent(QEvent *e)

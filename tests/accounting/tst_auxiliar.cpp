@@ -3,6 +3,7 @@
 
 #include "tests/support/entorno.h"
 #include "accounting/ui/auxiliar.h"
+#include "accounting/ui/buscomproba.h"
 #include "accounting/ui/saldotercniif.h"
 #include "platform/dbgrid.h"
 
@@ -41,6 +42,7 @@ private slots:
         QVERIFY(fdmcnt->cuenta_consulta.isEmpty());
         QCOMPARE(w.periodo()->mes()->currentText(), QStringLiteral("Ajustes"));
         QCOMPARE(w.core.movimientos.recordCount(), 1);
+        foto(&w, QStringLiteral("auxiliar_ajustes.png"));
         QCOMPARE(w.grilla()->suma(QStringLiteral("DEBITO")), 777.0);
         // The opening balance is the whole year before the adjustments period.
         const double antes = one(QStringLiteral("SELECT SUM(D.CODE_DEBITO - D.CODE_CREDITO) FROM COMPROBANTE_DETALLE D JOIN "
@@ -71,6 +73,7 @@ private slots:
         fdmcnt->cuenta_consulta = QStringLiteral("110505");
         Tfauxiliar w;
         QVERIFY(w.core.movimientos.recordCount() > 0);
+        foto(&w, QStringLiteral("auxiliar.png"));
         w.grilla()->setCurrentIndex(w.grilla()->model()->index(0, 0));
         const int id = w.core.id_actual();
         const int filas = w.core.movimientos.recordCount();
@@ -93,6 +96,26 @@ private slots:
         QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM COMPROBANTE_ENCABEZADO WHERE ENCO_CONSEC = ?"), {otro}).toInt(), 1);
     }
 
+    void busqueda_y_aprobacion()
+    {
+        // The search as a window: the year's range, a search by type, the approval form.
+        fdmcnt->tipo_buscar = QStringLiteral("CE");
+        {
+            Tfbuscomproba w;
+            QCOMPARE(w.tipo()->currentData().toString(), QStringLiteral("CE"));
+            QCOMPARE(w.campo(QStringLiteral("hasta"))->text(), ano() + QStringLiteral("1331"));
+            w.buscar();
+            QVERIFY(w.core.lista.recordCount() > 0);
+            foto(&w, QStringLiteral("buscomproba.png"));
+        }
+        QVERIFY(fdmcnt->tipo_buscar.isEmpty());
+        Tfokmov o;
+        QCOMPARE(o.prefijo()->itemText(0), QStringLiteral("..."));
+        foto(&o, QStringLiteral("okmov.png"));
+        QTest::keyClick(&o, Qt::Key_F3);
+        QCOMPARE(dialogs->texts().last(), QStringLiteral("Debe indicar el rango de fechas a aprobar."));
+    }
+
     void saldos_por_tercero_niif()
     {
         fdmcnt->periodo_contable = 2;
@@ -106,6 +129,7 @@ private slots:
                         "CODE_CREDITO) VALUES (90002, 1, '220505', '000CERO', 0, 0)");
         Tfsaldotercniif w;
         QVERIFY(w.core.saldos.recordCount() > 1);
+        foto(&w, QStringLiteral("saldotercniif.png"));
         QVERIFY(!w.core.saldos.locate(QStringLiteral("CODIGO"), QStringLiteral("000CERO")));
         for (int r = 0; r < w.core.saldos.recordCount(); ++r) {
             w.core.saldos.setRecNo(r);
@@ -127,6 +151,7 @@ private slots:
         Tfauxiliartercniif a;
         QCOMPARE(a.core.nit, nit);
         QVERIFY(a.core.movimientos.recordCount() > 0);
+        foto(&a, QStringLiteral("auxiliartercniif.png"));
         QCOMPARE(a.core.movimientos.text(QStringLiteral("FECHA")).left(6), ano() + QStringLiteral("04"));
     }
 };

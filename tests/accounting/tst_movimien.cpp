@@ -4,7 +4,10 @@
 #include "tests/support/entorno.h"
 #include "accounting/ui/movimien.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
@@ -205,6 +208,8 @@ private slots:
         QVERIFY(!w.core.local_cambiable);
         QVERIFY(w.core.niif_cambiable);
         QCOMPARE(w.boton_grabar()->text(), QStringLiteral("F2:Imprime"));
+        w.resize(1100, 600);
+        foto(&w, QStringLiteral("edtmovimien.png"));
         QVERIFY(w.findChild<QLabel *>(QStringLiteral("informacion"))->text().contains(QStringLiteral(" Original:")));
         // Its deletion is refused naming the document type.
         w.borrar();
@@ -217,6 +222,47 @@ private slots:
         QVERIFY(w.core.replique_niif());
         QCOMPARE(w.core.niif.recordCount(), 1);
         QCOMPARE(w.core.niif.rowValue(0, w.core.niif.fieldIndex(QStringLiteral("CUEN_COD"))).toString(), QStringLiteral("111005"));
+    }
+
+    void ventana_de_captura()
+    {
+        // Keys on the entry window: a line typed in the local grid, F5 balances the next one,
+        // and the NIIF page stores the voucher with its id.
+        Tfmovimien w;
+        w.resize(1100, 600);
+        w.show();
+        QTableView *g = w.grilla(false);
+        w.paginas()->setCurrentIndex(0);
+        g->setFocus();
+        auto escriba = [&](int columna, const QString &texto) {
+            const int fila = g->currentIndex().isValid() ? g->currentIndex().row() : g->model()->rowCount() - 1;
+            g->setCurrentIndex(g->model()->index(fila, columna));
+            QTest::keyClicks(g, texto.left(1));
+            QLineEdit *e = nullptr;
+            for (QLineEdit *c : g->findChildren<QLineEdit *>())
+                if (c->isVisible()) e = c;
+            QVERIFY(e);
+            QTest::keyClicks(e, texto.mid(1));
+            QTest::keyClick(e, Qt::Key_Return);
+            QApplication::processEvents(); // the cell is committed after the key
+        };
+        QTest::keyClick(g, Qt::Key_Insert);
+        escriba(0, QStringLiteral("110505"));
+        escriba(9, QStringLiteral("1500"));
+        QTest::keyClick(g, Qt::Key_Insert);
+        escriba(0, QStringLiteral("111005"));
+        QTest::keyClick(g, Qt::Key_F5);
+        QCOMPARE(w.core.local.value(QStringLiteral("CODE_CREDITO")).toDouble(), 1500.0);
+        // A letter cannot be typed into an amount: the cell keeps the digits.
+        escriba(10, QStringLiteral("1x5"));
+        QCOMPARE(w.core.local.value(QStringLiteral("CODE_CREDITO")).toDouble(), 15.0);
+        escriba(10, QStringLiteral("1500"));
+        foto(&w, QStringLiteral("movimien.png"));
+        w.paginas()->setCurrentIndex(1);
+        QVERIFY(w.core.id() > 0);
+        QCOMPARE(w.paginas()->currentIndex(), 1);
+        QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM COMPROBANTE_DETALLE WHERE ENCO_CONSEC = ?"), {w.core.id()}).toInt(), 2);
+        w.core.descarte();
     }
 
     void no_existe_y_grabar_no_toca_el_concepto()
