@@ -179,28 +179,5 @@ bool Tedtmovimien::cargue_plantilla_local(const QString &planId)
         local.first();
         local.remove();
     }
-    const QString concepto = texto(QStringLiteral("ENCO_CONCEPTO"));
-    QList<QVariantList> filas;
-    FbConnection::guarded([&] {
-        filas = fdm->Velmora.select(
-            QStringLiteral("SELECT CUEN_COD, TERC_NIT, PROY_COD, CENT_COD, PLDE_CONCEPTO, PLDE_REFER, PLDE_DEBITOS, "
-                           "PLDE_CREDITOS, PLDE_BASE, PLDE_PORC FROM PLANTILLA_DETALLE WHERE PLAN_ID = ? ORDER BY PLDE_ITEM"),
-            {planId.toInt()});
-    });
-    reglas_local.contador = 0;
-    for (const QVariantList &f : filas) {
-        if (!reglas_local.nueva_linea()) return false;
-        local.setValue(QStringLiteral("CUEN_COD"), f[0]);
-        if (!f[1].toString().isEmpty()) local.setValue(QStringLiteral("TERC_NIT"), f[1]);
-        if (!f[2].toString().isEmpty()) local.setValue(QStringLiteral("PROY_COD"), f[2]);
-        if (!f[3].toString().isEmpty()) local.setValue(QStringLiteral("CENT_COD"), f[3]);
-        local.setValue(QStringLiteral("CODE_CONCEPTO"), concepto.isEmpty() ? f[4] : QVariant(concepto));
-        local.setValue(QStringLiteral("CODE_REFER"), f[5].toString().left(20));
-        local.setValue(QStringLiteral("CODE_DEBITO"), f[6].isValid() ? f[6].toDouble() : 0.0);
-        local.setValue(QStringLiteral("CODE_CREDITO"), f[7].isValid() ? f[7].toDouble() : 0.0);
-        if (f[8].isValid()) local.setValue(QStringLiteral("CODE_BASE"), f[8]);
-        if (f[9].isValid()) local.setValue(QStringLiteral("CODE_PORC"), f[9]);
-        if (!reglas_local.poste_pendiente()) return false;
-    }
-    return true;
+    return cargue_lineas_plantilla(planId, false, texto(QStringLiteral("ENCO_CONCEPTO")));
 }

@@ -108,22 +108,20 @@ QString Tmovimien::fecha(int d) const
 
 void Tmovimien::periodo_anterior()
 {
-    fdmcnt->ano_contable = ano;
-    fdmcnt->periodo_contable = periodo;
-    fdmcnt->mes_menos();
-    ano = fdmcnt->ano_contable;
-    periodo = fdmcnt->periodo_contable;
-    for (Tlineascomprobante *r : {&reglas_local, &reglas_niif}) {
-        r->ano = ano;
-        r->periodo = periodo + 1;
-    }
+    pase_periodo(&Tfdmcnt::mes_menos);
 }
 
 void Tmovimien::periodo_siguiente()
 {
+    pase_periodo(&Tfdmcnt::mes_mas);
+}
+
+void Tmovimien::pase_periodo(void (Tfdmcnt::*paso)())
+{
+    // The program's stepping rules (start year, Ajustes) on this window's own period.
     fdmcnt->ano_contable = ano;
     fdmcnt->periodo_contable = periodo;
-    fdmcnt->mes_mas();
+    (fdmcnt->*paso)();
     ano = fdmcnt->ano_contable;
     periodo = fdmcnt->periodo_contable;
     for (Tlineascomprobante *r : {&reglas_local, &reglas_niif}) {
@@ -469,32 +467,36 @@ bool Tmovimien::cargue_plantilla(const QString &planId)
     ponga_encabezado(QStringLiteral("ENCO_CONCEPTO"), concepto.isEmpty() ? cab[0].toString() : concepto);
     ponga_encabezado(QStringLiteral("ENCO_REFER"), cab[1]);
     poste_encabezado();
-    for (bool enNiif : {false, true}) {
-        Tlineascomprobante &r = reglas(enNiif);
-        ClientDataSet &ds = lineas(enNiif);
-        r.contador = 0;
-        QList<QVariantList> filas;
-        FbConnection::guarded([&] {
-            filas = fdm->Velmora.select(
-                QStringLiteral("SELECT CUEN_COD, TERC_NIT, PROY_COD, CENT_COD, PLDE_CONCEPTO, PLDE_REFER, PLDE_DEBITOS, "
-                               "PLDE_CREDITOS, PLDE_BASE, PLDE_PORC FROM %1 WHERE PLAN_ID = ? ORDER BY PLDE_ITEM")
-                    .arg(enNiif ? QStringLiteral("PLANTILLA_DETALLE_NIIF") : QStringLiteral("PLANTILLA_DETALLE")),
-                {planId.toInt()});
-        });
-        for (const QVariantList &f : filas) {
-            if (!r.nueva_linea()) return false;
-            ds.setValue(QStringLiteral("CUEN_COD"), f[0]);
-            if (!f[1].toString().isEmpty()) ds.setValue(QStringLiteral("TERC_NIT"), f[1]);
-            if (!f[2].toString().isEmpty()) ds.setValue(QStringLiteral("PROY_COD"), f[2]);
-            if (!f[3].toString().isEmpty()) ds.setValue(QStringLiteral("CENT_COD"), f[3]);
-            ds.setValue(QStringLiteral("CODE_CONCEPTO"), concepto.isEmpty() ? f[4] : QVariant(concepto));
-            ds.setValue(QStringLiteral("CODE_REFER"), f[5].toString().left(20));
-            ds.setValue(QStringLiteral("CODE_DEBITO"), f[6].isValid() ? f[6].toDouble() : 0.0);
-            ds.setValue(QStringLiteral("CODE_CREDITO"), f[7].isValid() ? f[7].toDouble() : 0.0);
-            if (f[8].isValid()) ds.setValue(QStringLiteral("CODE_BASE"), f[8]);
-            if (f[9].isValid()) ds.setValue(QStringLiteral("CODE_PORC"), f[9]);
-            if (!r.poste_pendiente()) return false;
-        }
+    return cargue_lineas_plantilla(planId, false, concepto) && cargue_lineas_plantilla(planId, true, concepto);
+}
+
+bool Tmovimien::cargue_lineas_plantilla(const QString &planId, bool enNiif, const QString &concepto)
+{
+    Tlineascomprobante &r = reglas(enNiif);
+    ClientDataSet &ds = lineas(enNiif);
+    r.contador = 0;
+    QList<QVariantList> filas;
+    FbConnection::guarded([&] {
+        filas = fdm->Velmora.select(
+            QStringLiteral("SELECT CUEN_COD, TERC_NIT, PROY_COD, CENT_COD, PLDE_CONCEPTO, PLDE_REFER, PLDE_DEBITOS, "
+                           "PLDE_CREDITOS, PLDE_BASE, PLDE_PORC FROM %1 WHERE PLAN_ID = ? ORDER BY PLDE_ITEM")
+                .arg(enNiif ? QStringLiteral("PLANTILLA_DETALLE_NIIF") : QStringLiteral("PLANTILLA_DETALLE")),
+            {planId.toInt()});
+    });
+    // Field by field, so that the line rules act (a base and a rate give the amount).
+    for (const QVariantList &f : filas) {
+        if (!r.nueva_linea()) return false;
+        ds.setValue(QStringLiteral("CUEN_COD"), f[0]);
+        if (!f[1].toString().isEmpty()) ds.setValue(QStringLiteral("TERC_NIT"), f[1]);
+        if (!f[2].toString().isEmpty()) ds.setValue(QStringLiteral("PROY_COD"), f[2]);
+        if (!f[3].toString().isEmpty()) ds.setValue(QStringLiteral("CENT_COD"), f[3]);
+        ds.setValue(QStringLiteral("CODE_CONCEPTO"), concepto.isEmpty() ? f[4] : QVariant(concepto));
+        ds.setValue(QStringLiteral("CODE_REFER"), f[5].toString().left(20));
+        ds.setValue(QStringLiteral("CODE_DEBITO"), f[6].isValid() ? f[6].toDouble() : 0.0);
+        ds.setValue(QStringLiteral("CODE_CREDITO"), f[7].isValid() ? f[7].toDouble() : 0.0);
+        if (f[8].isValid()) ds.setValue(QStringLiteral("CODE_BASE"), f[8]);
+        if (f[9].isValid()) ds.setValue(QStringLiteral("CODE_PORC"), f[9]);
+        if (!r.poste_pendiente()) return false;
     }
     return true;
 }

@@ -12,6 +12,8 @@
 #include <QPair>
 #include <QString>
 
+class Tfdmcnt;
+
 class Tmovimien : public QObject
 {
     Q_OBJECT
@@ -98,6 +100,9 @@ public:
 
 protected:
     void prepare_lineas(ClientDataSet &ds, bool enNiif);
+    // The template's lines of one book, numbered 1, 2, 3 ...; `concepto` replaces theirs when given.
+    bool cargue_lineas_plantilla(const QString &planId, bool enNiif, const QString &concepto);
+    void pase_periodo(void (Tfdmcnt::*paso)());
     void fije_id(int nuevo);
     QString config(const QString &cat, const QString &prop) const;
     bool m_enCambio = false;
