@@ -553,7 +553,7 @@ bool VentanaMovimien::eventFilter(QObject *o, QEvent *e)
         if (sin_modificadores(k->modifiers())) {
             switch (k->key()) {
             case Qt::Key_F2: case Qt::Key_F3: case Qt::Key_F5: case Qt::Key_F6: case Qt::Key_F7: case Qt::Key_F8:
-            case Qt::Key_F9: case Qt::Key_F11: case Qt::Key_Escape:
+            case Qt::Key_F9: case Qt::Key_F11: case Qt::Key_F12: case Qt::Key_Escape:
                 keyPressEvent(k);
                 return true;
             case Qt::Key_Insert:
@@ -598,6 +598,11 @@ void VentanaMovimien::keyPressEvent(QKeyEvent *e)
     case Qt::Key_F7: abra(QStringLiteral("Tfcentros"), this); return;
     case Qt::Key_F9: abra(pagina_niif() && !m_editor ? QStringLiteral("Tfcuentasniif") : QStringLiteral("Tfcuentas"), this); return;
     case Qt::Key_Escape: cancelar(); return;
+    case Qt::Key_F11:
+    case Qt::Key_F12:
+        // The editor hides and shows the local "Desc." column.
+        if (m_editor) m_gridLocal->setColumnHidden(11, e->key() == Qt::Key_F11);
+        return;
     default: QWidget::keyPressEvent(e);
     }
 }
