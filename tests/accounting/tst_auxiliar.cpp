@@ -4,9 +4,11 @@
 #include "tests/support/entorno.h"
 #include "accounting/ui/auxiliar.h"
 #include "accounting/ui/buscomproba.h"
+#include "accounting/ui/cuentasniif.h"
 #include "accounting/ui/saldotercniif.h"
 #include "platform/dbgrid.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -114,6 +116,31 @@ private slots:
         foto(&o, QStringLiteral("okmov.png"));
         QTest::keyClick(&o, Qt::Key_F3);
         QCOMPARE(dialogs->texts().last(), QStringLiteral("Debe indicar el rango de fechas a aprobar."));
+    }
+
+    void desde_el_plan_niif()
+    {
+        // "F8:Movto." of the NIIF chart checks the account and opens its ledger.
+        fdmcnt->periodo_contable = 0;
+        Tfcuentasniif c;
+        c.show();
+        QVERIFY(c.core.lista.locate(QStringLiteral("CUEN_COD"), QStringLiteral("110505")));
+        c.grilla()->setCurrentIndex(c.grilla()->model()->index(c.core.lista.recNo(), 0));
+        QTest::keyClick(c.grilla(), Qt::Key_F8);
+        Tfauxiliarniif *a = nullptr;
+        for (QWidget *w : QApplication::allWidgets())
+            if (auto *x = qobject_cast<Tfauxiliarniif *>(w)) a = x;
+        QVERIFY(a);
+        QCOMPARE(a->core.cuenta, QStringLiteral("110505"));
+        QVERIFY(a->core.movimientos.recordCount() > 0);
+        delete a;
+        // A parent account is refused with a beep.
+        QVERIFY(c.core.lista.locate(QStringLiteral("CUEN_COD"), QStringLiteral("11")));
+        c.grilla()->setCurrentIndex(c.grilla()->model()->index(c.core.lista.recNo(), 0));
+        const int pitidos = fdmcnt->pitidos;
+        limpie_dialogos();
+        QTest::keyClick(c.grilla(), Qt::Key_F7);
+        QVERIFY(fdmcnt->pitidos > pitidos || !dialogs->texts().isEmpty());
     }
 
     void saldos_por_tercero_niif()
