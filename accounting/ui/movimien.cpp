@@ -2,7 +2,7 @@
 
 #include "accounting/comprobante.h"
 #include "accounting/dmcnt.h"
-#include "accounting/ui/modelolineas.h"
+#include "platform/modelolineas.h"
 #include "parties/dmter.h"
 #include "platform/campodigitado.h"
 #include "platform/digitado.h"
