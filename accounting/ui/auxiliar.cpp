@@ -6,6 +6,7 @@
 #include "platform/windowregistry.h"
 #include "shell/ui/ventanas.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -149,12 +150,16 @@ VentanaAuxiliar::VentanaAuxiliar(Tauxiliar::Clase clase, QWidget *parent) : QWid
 
     QHBoxLayout *fila = nullptr;
     QFrame *panel = panel_botones(this, &fila);
+    auto *filtros = new QCheckBox(QStringLiteral("Habilitar filtros"));
+    filtros->setFocusPolicy(Qt::NoFocus);
+    connect(filtros, &QCheckBox::toggled, m_grid, &DbGrid::setFiltrosVisibles);
     connect(boton(fila, QStringLiteral("F4:Modificar"), QStringLiteral("modificar")), &QPushButton::clicked, this,
             &VentanaAuxiliar::modificar);
     connect(boton(fila, QStringLiteral("F5: Nuevo"), QStringLiteral("nuevo")), &QPushButton::clicked, this,
             &VentanaAuxiliar::nuevo);
     connect(boton(fila, QStringLiteral("F3:Eliminar"), QStringLiteral("eliminar")), &QPushButton::clicked, this,
             &VentanaAuxiliar::eliminar);
+    fila->addWidget(filtros);
     fila->addStretch();
     connect(boton(fila, QStringLiteral("Esc:Salir"), QStringLiteral("salir")), &QPushButton::clicked, this,
             [this] { cierre(this); });
@@ -269,9 +274,11 @@ void VentanaAuxiliar::keyPressEvent(QKeyEvent *e)
     if (!sin_modificadores(e->modifiers())) return QWidget::keyPressEvent(e);
     switch (e->key()) {
     case Qt::Key_F3: eliminar(); return;
-    case Qt::Key_F4:
     case Qt::Key_Return:
-    case Qt::Key_Enter: modificar(); return;
+    case Qt::Key_Enter:
+        if (!m_grid->filtrosVisibles()) modificar();
+        return;
+    case Qt::Key_F4: modificar(); return;
     case Qt::Key_F5: nuevo(); return;
     case Qt::Key_Escape: cierre(this); return;
     default: QWidget::keyPressEvent(e);
