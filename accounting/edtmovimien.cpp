@@ -99,31 +99,15 @@ void Tedtmovimien::aplique_bloqueo()
 
 bool Tedtmovimien::grabar_editor()
 {
-    if (!reglas_local.poste_pendiente() || !reglas_niif.poste_pendiente()) return false;
-    const bool okLocal = revise_cuadre(false);
-    const bool okNiif = revise_cuadre(true);
-    if (!okLocal || !okNiif) return false;
-    grabando = true;
-    tipo_recordado = texto(QStringLiteral("TICO_COD"));
-    const bool ok = almacene(true);
+    const bool ok = grabar(true);
     if (!ok) aplique_bloqueo();
-    grabando = false;
     return ok;
 }
 
 bool Tedtmovimien::cambio_pagina_editor(bool hacia_niif)
 {
-    if (!puede_grabar || grabando) return true;
-    const bool libro = !hacia_niif;
-    if (!reglas(libro).poste_pendiente()) return false;
-    if (!hay_lineas(libro)) return true;
-    if (!revise_cuadre(libro)) {
-        lineas(libro).edit();
-        return false;
-    }
-    fdmcnt->dia_comprobante = dia;
-    tipo_recordado = texto(QStringLiteral("TICO_COD"));
-    const bool ok = almacene();
+    if (!puede_grabar) return true;
+    const bool ok = cambio_pagina(hacia_niif);
     aplique_bloqueo();
     return ok;
 }

@@ -431,16 +431,16 @@ bool Tmovimien::cambio_pagina(bool hacia_niif)
     return almacene();
 }
 
-bool Tmovimien::grabar()
+bool Tmovimien::grabar(bool editor)
 {
     if (!reglas_local.poste_pendiente() || !reglas_niif.poste_pendiente()) return false;
     const bool okLocal = revise_cuadre(false);
     const bool okNiif = revise_cuadre(true);
     if (!okLocal || !okNiif) return false;
     grabando = true;
-    fdmcnt->dia_comprobante = dia;
+    if (!editor) fdmcnt->dia_comprobante = dia;
     tipo_recordado = texto(QStringLiteral("TICO_COD"));
-    const bool ok = almacene();
+    const bool ok = almacene(editor);
     grabando = false;
     return ok;
 }

@@ -91,8 +91,9 @@ public:
     bool almacene(bool reescribir = false);
     // Store on leaving or entering the NIIF page (not while saving).
     bool cambio_pagina(bool hacia_niif);
-    // F2: both books checked, stored; true when the voucher is in the database.
-    bool grabar();
+    // F2: both books checked, stored; true when the voucher is in the database. The editor's
+    // save rewrites the header (without touching its texts) and leaves the day of new vouchers.
+    bool grabar(bool editor = false);
     // Template lines loaded into the books; the header takes its concept and reference.
     bool cargue_plantilla(const QString &planId);
     bool hay_cambios() const;
