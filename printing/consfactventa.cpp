@@ -100,10 +100,12 @@ ConsFactVenta::Totales ConsFactVenta::totales(const QVariantMap &f, const QList<
     t.subtotal = r4(reglas.grupo_terceros && !lineas.isEmpty() ? base - t.ingresos_terceros : base);
     double neto = n(f, "FACT_TOTAL") - n(f, "FACT_RTIVAMONTO") - n(f, "FACT_ANTICIPO") - n(f, "FACT_GARANTIA");
     const QDate d = f.value(QStringLiteral("FACT_FECHA")).toDate();
-    // A withholding is subtracted for invoices dated before its self-withholding date.
-    if (reglas.fecha_cree.isValid() && d < reglas.fecha_cree) neto -= n(f, "FACT_RTCREEM");
-    if (reglas.fecha_ica.isValid() && d < reglas.fecha_ica) neto -= n(f, "FACT_RTICAMONTO");
-    if (reglas.fecha_retenciones.isValid() && d < reglas.fecha_retenciones) neto -= n(f, "FACT_RTFTEMONTO");
+    // A withholding is subtracted for invoices dated before its self-withholding date; without a
+    // date the company is no self-withholder and the customer always withholds it.
+    const auto antes = [&](const QDate &desde) { return !desde.isValid() || d < desde; };
+    if (antes(reglas.fecha_cree)) neto -= n(f, "FACT_RTCREEM");
+    if (antes(reglas.fecha_ica)) neto -= n(f, "FACT_RTICAMONTO");
+    if (antes(reglas.fecha_retenciones)) neto -= n(f, "FACT_RTFTEMONTO");
     t.neto = r4(neto);
     t.cambio = r4(t.neto - n(f, "FACT_RECIBIDO"));
     return t;

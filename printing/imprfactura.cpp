@@ -192,6 +192,7 @@ void ImprFactura::cargue(const QString &orden)
         m_renglon << (articulo ? renglon : 0);
     }
     m_contables = lea(m_conn, QStringLiteral("SELECT * FROM IMPR_CONTABILIZACION(31, ?, 'A')"), {m_id});
+    anulada = m_conn.scalar(QStringLiteral("SELECT FACT_ANULADO FROM FACTURAS WHERE FACT_ID = ?"), {m_id}).toString() == QLatin1String("S");
 }
 
 QString ImprFactura::prefijo() const
@@ -806,6 +807,16 @@ OpcionesMotor ImprFactura::opciones() const
     // and the assembly changes fill the page to its foot.
     o.memo_reserva = 1;
     o.memos_hasta_pie = {QStringLiteral("ARTICULO DESC. ADICIONAL"), QStringLiteral("CAMBIOS ENSAMBLE")};
+    if (anulada) {
+        // "anulado.bmp" of the application folder under every page, down to the lowest item of the
+        // invoice prefix's layout; a stamp of its own when the picture cannot be read.
+        const QImage marca(AppPath::join(principal ? principal->Diraplicacion_silenciosa() : QString(), QStringLiteral("\\anulado.bmp")));
+        o.marcas_imagen << (marca.isNull() ? marca_anulado() : marca);
+        const QVariant m = m_conn.scalar(QStringLiteral("SELECT MAX(DAFO_POSY) FROM FORMATO_DATOS WHERE TIDO_COD = 31 AND "
+                                                        "DAFO_IMPRIME = 'S' AND PREF_PRE = ?"),
+                                         {prefijo()});
+        if (!m.isNull()) o.alcance_marcas = m.toInt();
+    }
     return o;
 }
 

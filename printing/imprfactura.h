@@ -86,6 +86,7 @@ public:
     bool descripcion_memo = false;   // additional description and serials as memos
     bool imprimir_ceros = false;
     bool modo_pruebas = false;       // the QR's lookup site is the authority's test site
+    bool anulada = false;            // read by cargue: the stamp goes under every page
 
     // Reads the print rows (with the order clause), the totals and the invoice's posting lines.
     void cargue(const QString &orden = QString());

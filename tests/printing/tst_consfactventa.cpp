@@ -49,12 +49,13 @@ private slots:
         QVariantMap sinLineas = base;
         sinLineas["FACT_IMPBA"] = 5.0;
         sinLineas["FACT_IMPUP"] = 7.0;
-        QTest::newRow("sin lineas") << sinLineas << QVariantList{} << "" << -12.0 << 1190.0 << 1190.0;
+        QTest::newRow("sin lineas") << sinLineas << QVariantList{} << "" << -12.0 << 1180.0 << 1180.0;
         QTest::newRow("ICA el mismo dia se queda") << base << QVariantList{1190.0} << "2026/12/10" << 1000.0 << 1190.0 << 1190.0;
         QTest::newRow("ICA un dia despues se resta") << base << QVariantList{1190.0} << "2026/12/11" << 1000.0 << 1180.0 << 1180.0;
         QVariantMap contado = base;
         contado["FACT_RECIBIDO"] = 1500.0;
-        QTest::newRow("cambio negativo") << contado << QVariantList{1190.0} << "" << 1000.0 << 1190.0 << -310.0;
+        QTest::newRow("sin fecha de autorretencion") << base << QVariantList{1190.0} << "" << 1000.0 << 1180.0 << 1180.0;
+        QTest::newRow("cambio negativo") << contado << QVariantList{1190.0} << "2026/12/10" << 1000.0 << 1190.0 << -310.0;
     }
     void totales()
     {
