@@ -141,13 +141,20 @@ private slots:
         QCOMPARE(e.dialogs->texts(), QStringList{QStringLiteral("Error de comunicación enviando la Factura electrónica FE101")});
     }
 
-    // Rejections: a status other than 200/201 and a document the tax authority did not approve
-    // store nothing and end with the last line read.
+    // Rejections: a status other than 200/201 blocks the point of sale when configured, a
+    // document the tax authority did not approve stores nothing; the path ends with the last line.
     void rechazos()
     {
+        e.configure("FACTURACION", "FACTURAS", "BLOQUEAR EL PUNTO DE VENTA AUTOMATICAMENTE SI ERROR ENVIANDO FACTURA ELECTRONICA", "SI");
+        e.env->companySql("INSERT INTO PUNTO_VENTA (PTVT_ID, PTVT_NOMBRE) VALUES (77, 'CAJA 77')");
         escriba(QStringLiteral("respuesta.txt"),
                 "1|500|{DOC}|||Error interno\r\n1|200|{DOC}|cufe-x|2024-05-01 10:20:30|x|x|x|x|0|{DOC}\r\n");
-        envie();
+        CaminoBibliotecaFE c(FamiliaFE::facturas());
+        DocumentoFE d = documento();
+        d.punto_venta = QStringLiteral("77");
+        c.enviar(d);
+        QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT PTVT_BLOQFE FROM PUNTO_VENTA WHERE PTVT_ID = 77")).toString(), QStringLiteral("S"));
+        e.configure("FACTURACION", "FACTURAS", "BLOQUEAR EL PUNTO DE VENTA AUTOMATICAMENTE SI ERROR ENVIANDO FACTURA ELECTRONICA", "NO");
         QVERIFY(factura().value(0).isNull());
         const QStringList t = e.dialogs->texts();
         QCOMPARE(t.size(), 2);

@@ -14,6 +14,7 @@ class TstCaminoTexto : public QObject
     EntornoDemo e;
     QTemporaryDir entrega;
     QString id;
+    int k19 = 0; // the code of the 19 % rate (1 to 8)
 
     DocumentoFE documento() const
     {
@@ -46,10 +47,8 @@ class TstCaminoTexto : public QObject
                       {"RTEICAMONTO", 0.0},
                       {"VENCE", QDate(2026, 12, 31)},
                       {"SUMAEX", 0.0},
-                      {"SUMA3", 200000.0},
-                      {"IVA3", 38000.0},
-                      {"SUMA5", 0.0},
-                      {"IVA5", 0.0},
+                      {QStringLiteral("SUMA%1").arg(k19), 200000.0},
+                      {QStringLiteral("IVA%1").arg(k19), 38000.0},
                       {"CANT", 100.0},
                       {"PRNETO", 1500.0},
                       {"ARTIDES", "TORNILLO HEXAGONAL 1/2"},
@@ -78,9 +77,15 @@ private slots:
         e.abra_entorno(20);
         id = fdm->Velmora.scalar(QStringLiteral("SELECT FACT_ID FROM FACTURAS WHERE PREF_PRE = 'FT' AND FACT_NUMERO = '000101'")).toString();
         QVERIFY(!id.isEmpty());
-        // The 19 % rate with a code in 1 to 8; the customer's tax responsibilities.
-        e.env->companySql("UPDATE TARIFA_IVA SET TAIV_PORC = 16 WHERE TAIV_COD = '19'");
-        e.env->companySql("INSERT INTO TARIFA_IVA (TAIV_COD, TAIV_NOMBRE, TAIV_PORC) VALUES ('3', 'IVA 19% PRUEBA', 19)");
+        // The 19 % rate with a code in 1 to 8 (the print data's SUMAk and IVAk); the customer's
+        // tax responsibilities.
+        bool ok = false;
+        k19 = fdm->Velmora.scalar(QStringLiteral("SELECT FIRST 1 TAIV_COD FROM TARIFA_IVA WHERE TAIV_PORC = 19")).toString().toInt(&ok);
+        if (!ok || k19 < 1 || k19 > 8) {
+            e.env->companySql("UPDATE TARIFA_IVA SET TAIV_PORC = 16 WHERE TAIV_PORC = 19");
+            k19 = 8;
+            e.env->companySql("UPDATE OR INSERT INTO TARIFA_IVA (TAIV_COD, TAIV_NOMBRE, TAIV_PORC) VALUES ('8', 'IVA 19%', 19) MATCHING (TAIV_COD)");
+        }
         e.env->companySql("UPDATE TERCEROS SET TERC_RESPRUT = 'R-99-PN', TERC_REGIMEN = '48' WHERE TERC_NIT = '900123456'");
     }
     void cleanupTestCase() { e.cierre_entorno(); }

@@ -163,12 +163,19 @@ private slots:
     // The replica's body in its fixed layout, 201 accepted.
     void replicaWeb()
     {
-        e.env->companyScriptText(QStringLiteral(
-            "SET TERM ^ ;\n"
-            "CREATE OR ALTER PROCEDURE CRUCES_DOCUMENTOS (TIPO INTEGER, ID INTEGER, MODO CHAR(1))\n"
-            "RETURNS (PREFIJO VARCHAR(10), NUMERO VARCHAR(20), TIPODES INTEGER) AS\n"
-            "BEGIN PREFIJO = 'PD'; NUMERO = '17'; TIPODES = 34; SUSPEND; PREFIJO = 'RM'; NUMERO = '5'; TIPODES = 32; SUSPEND;\n"
-            "PREFIJO = 'PD'; NUMERO = '18'; TIPODES = 34; SUSPEND; END^\nSET TERM ; ^\n"));
+        // Two sales orders the invoice's lines came from (and a remission, which is no order).
+        const bool cruces = fdm->Velmora.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'CRUCES_DOCUMENTOS'")).toInt() > 0;
+        if (!cruces)
+            e.env->companyScriptText(QStringLiteral(
+                "SET TERM ^ ;\n"
+                "CREATE PROCEDURE CRUCES_DOCUMENTOS (TIPO INTEGER, IDDOC INTEGER, MODO CHAR(1))\n"
+                "RETURNS (TIPODES INTEGER, ID INTEGER, PREFIJO VARCHAR(10), NUMERO VARCHAR(20)) AS\n"
+                "BEGIN FOR SELECT DISTINCT FADE_TIPOORI, FADE_IDORI FROM FACTURAS_DETALLE WHERE FACT_ID = :IDDOC AND FADE_TIPOORI = 34\n"
+                "INTO :TIPODES, :ID DO BEGIN SELECT PREF_PRE, PEDI_NUMERO FROM PEDIDOS WHERE PEDI_ID = :ID INTO :PREFIJO, :NUMERO;\n"
+                "SUSPEND; END END^\nSET TERM ; ^\n"));
+        e.env->companySql("INSERT INTO PEDIDOS (PEDI_ID, PREF_PRE, PEDI_NUMERO) VALUES (9101, 'PD', '17')");
+        e.env->companySql("INSERT INTO PEDIDOS (PEDI_ID, PREF_PRE, PEDI_NUMERO) VALUES (9102, 'PD', '18')");
+        e.env->companySql("UPDATE FACTURAS_DETALLE SET FADE_TIPOORI = 34, FADE_IDORI = 9100 + FADE_ITEM WHERE FACT_ID = ?", {id.toLongLong()});
         e.env->companySql("UPDATE FACTURAS SET FACT_NOMCLIENTE = 'FERRETERIA \"EL TORNILLO\" S.A.S.' WHERE FACT_ID = ?", {id.toLongLong()});
         e.configure("FACTURACION", "FACTURAS", "URL REPLICA DE FACTURAS WEB", server->url(QStringLiteral("/api/facturas")));
         e.configure("FACTURACION", "FACTURAS", "TOKEN API DE FACTURAS WEB", kTokenWeb);
