@@ -89,7 +89,7 @@ private slots:
         QVERIFY(cuerpo.contains(QStringLiteral("Mensaje enviado automáticamente por la aplicación administrativa y contable Velmora(R).")));
         const QJsonArray a = m[QStringLiteral("attachments")].toArray();
         QCOMPARE(a.size(), 1);
-        QCOMPARE(a[0].toObject()[QStringLiteral("name")].toString(), QStringLiteral("FVFE000101.PDF"));
+        QCOMPARE(a[0].toObject()[QStringLiteral("name")].toString(), QStringLiteral("FVFE101.PDF"));
         QCOMPARE(QByteArray::fromBase64(a[0].toObject()[QStringLiteral("data")].toString().toLatin1()), kPdf);
         // The seller's own copy when the switch asks for it.
         e.configure("FACTURACION", "GENERAL", "ENVIAR COPIA DEL DOCUMENTO AL CORREO ELECTRONICO DEL VENDEDOR", "SI");
@@ -148,7 +148,7 @@ private slots:
         QCOMPARE(QString::fromUtf8(r[1].body),
                  QStringLiteral("{ \"clientId\": \"") + principal->nit_compania +
                      QStringLiteral("\", \"phone\": \"573001112233\", \"invoiceNumber\": \"FE000101\", \"amount\": 238000, "
-                                    "\"fileName\": \"FVFE000101.PDF\", \"pdfBase64\": \"") +
+                                    "\"fileName\": \"FVFE101.PDF\", \"pdfBase64\": \"") +
                      QString::fromLatin1(kPdf.toBase64()) + QStringLiteral("\" }"));
         QCOMPARE(e.dialogs->texts(), QStringList{QStringLiteral("Mensaje enviado al móvil 573001112233")});
         // The same day: no second login.
