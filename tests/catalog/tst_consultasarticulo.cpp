@@ -176,6 +176,22 @@ private slots:
                                            {nit, "A000001", QDate(2026, 1, 1), QDate(2026, 12, 31), 12.0});
         QCOMPARE(h.size(), 1);
         QCOMPARE(h[0], (QVariantList{fecha, 90.0}));
+
+        // A removed line leaves its place: the next line still follows the largest stored one,
+        // and the history takes the line before it. Another supplier's scale is not touched.
+        QVERIFY(!TArtxprov(QStringLiteral("999")).elimine_linea(e, 1));
+        QVERIFY(p.elimine_linea(e, 2));
+        QVERIFY(!p.elimine_linea(e, 2));
+        QCOMPARE(p.nueva_linea(e, 100, 70), 4);
+        QCOMPARE(fdm->Velmora.scalar("SELECT CAST(PRECIO AS FLOAT) FROM ESCALA_COSTOS_HISTORIA(?, ?, ?, ?, 0, ?)",
+                                     {nit, "A000001", QDate(2026, 1, 1), QDate(2026, 12, 31), 12.0})
+                     .toDouble(),
+                 100.0);
+        // A header goes with its lines.
+        QVERIFY(!TArtxprov(QStringLiteral("999")).elimine_escala(e));
+        QVERIFY(p.elimine_escala(e));
+        QCOMPARE(fdm->Velmora.scalar("SELECT COUNT(*) FROM COSTOS_PROVEEDOR_ESCALAS WHERE COPR_ID = ?", {e}).toInt(), 0);
+        QCOMPARE(fdm->Velmora.scalar("SELECT COUNT(*) FROM COSTOS_PROVEEDOR WHERE COPR_ID = ?", {e}).toInt(), 0);
     }
 
     void movementsWindow()
