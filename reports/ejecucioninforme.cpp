@@ -104,7 +104,9 @@ TEjecucionInforme::Fin TEjecucionInforme::ejecute(EstadoRango &e, bool exportar)
     q.prepare(s.sql);
     q.bindAll(s.valores);
     q.open();
-    if (!q.next()) {
+    const bool hay = q.next();
+    if (al_abrir) al_abrir();
+    if (!hay) {
         aviso(kSinDatos);
         return Fin::SinDatos;
     }

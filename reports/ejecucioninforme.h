@@ -6,6 +6,7 @@
 #include "reports/rangoinforme.h"
 
 #include <QString>
+#include <functional>
 
 class FbConnection;
 class SistemaReporte;
@@ -21,6 +22,8 @@ public:
     // "RTF", "XLS", "XLSX").
     QString archivo;
     QString formato = QStringLiteral("CSV");
+    // Called once the rows are there, before the print options, the save dialog or a message.
+    std::function<void()> al_abrir;
 
     enum class Fin { Hecho, SinDatos, Cancelado, Fallo };
     // Prints (preview, printer, file; a batch "PDF" writes the file with no window) or exports.

@@ -417,17 +417,23 @@ void TfrngBase::ejecute(bool exportar)
     m_ocupado->show();
     repaint();
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool ocupado = true;
+    auto libre = [&] {
+        if (!ocupado) return;
+        ocupado = false;
+        QApplication::restoreOverrideCursor();
+        m_ocupado->hide();
+    };
+    run.al_abrir = libre;
     try {
         run.ejecute(e, exportar);
     } catch (const DbError &err) {
         // The run ends here and the dialog stays open.
-        QApplication::restoreOverrideCursor();
-        m_ocupado->hide();
+        libre();
         fdm->ManejarError(err.message());
         return;
     }
-    QApplication::restoreOverrideCursor();
-    m_ocupado->hide();
+    libre();
     if (m_titulo->text().isEmpty()) m_titulo->setText(e.titulo);
     Ventanas::cierre(this);
 }
