@@ -66,6 +66,30 @@ QList<Tabla> TReplicaCatalogo::tablas(const QString &tipo, bool precios)
                  l({"ARTI_COD", "COAR_CTAINV", "COAR_CTAIVAC", "COAR_CTAIVAV", "COAR_CTACONS", "COAR_CTADEV", "COAR_CTAVNT",
                     "COAR_CTACOS", "COAR_CTARTFTEV", "COAR_CTARTFTE", "COAR_RTBASE", "COAR_RTFTE", "COAR_RTICAB", "COAR_RTICA"}),
                  {}, {}, {}, S::Reemplazo}};
+    if (tipo == QLatin1String("P")) {
+        QList<Tabla> r{{QStringLiteral("PRECIOS_ARTICULO"), QStringLiteral("ARTI_COD"), l({"LIPR_COD", "ARTI_COD"}),
+                        l({"LIPR_COD", "ARTI_COD", "PRAR_FIJO", "PRAR_MARGEN", "PRAR_UTIL", "PRAR_AUTO", "PRAR_CONSUMO",
+                           "PRAR_COMI", "PRAR_COMIMONTO", "PRAR_CANTMIN", "PRAR_DTO1", "PRAR_DTO2", "PRAR_COMIC", "PRAR_REDON",
+                           "PRAR_ESCALAS"}),
+                        {}, {}, {}, S::Reemplazo}};
+        const bool minimo = fdm->configuracion(QStringLiteral("INVENTARIO"), QStringLiteral("ARTICULOS"),
+                                               QStringLiteral("INCLUIR PRECIO MINIMO EN LA REPLICACION DEL ARTICULO")) ==
+                            QLatin1String("SI");
+        Tabla a{QStringLiteral("ARTICULO"), QStringLiteral("ARTI_COD"), l({"ARTI_COD"}), l({"ARTI_COD"}),
+                l({"ARTI_DTOMAX"}), {}, {}, S::Quedan, true};
+        if (minimo) {
+            a.columnas = l({"ARTI_COD", "ARTI_PRECIO"});
+            a.opcionales = l({"ARTI_PRMAX", "ARTI_DTOMAX"});
+        }
+        r << a;
+        return r;
+    }
+    if (tipo == QLatin1String("R"))
+        return {{QStringLiteral("ARTICULOS_PRODUCTO"), QStringLiteral("ARTI_COD"), l({"ARTI_COD", "ARPR_ITEM"}),
+                 l({"ARTI_COD", "ARPR_ITEM", "ARPR_CANT", "ARPR_UNIDAD", "ARPR_CODBAR", "ARPR_COMP", "ARPR_PORC", "ARPR_MERMA",
+                    "ARPR_BASE", "ARPR_PRECIO", "ARPR_NOMULT", "ARPR_PREGUNTAR", "ARPR_QUITAR"}),
+                 {}, l({"ARPR_PORC", "ARPR_MERMA", "ARPR_PRECIO"}), {}, S::Reemplazo, false,
+                 {{QStringLiteral("ARPR_BASE"), QStringLiteral("N")}}}};
     if (tipo == QLatin1String("A")) {
         QList<Tabla> r;
         r << Tabla{QStringLiteral("ARTICULO"), QStringLiteral("ARTI_COD"), l({"ARTI_COD"}),
@@ -121,10 +145,26 @@ void TReplicaCatalogo::copie(FbConnection &destino, const Tabla &t, const QVaria
             QVariant x = f.value(i);
             if (vacio(x) && t.ceros.contains(t.columnas[i])) x = 0;
             else if (vacio(x) && t.vacios.contains(t.columnas[i])) x = QString();
+            else if (vacio(x) && t.si_vacio.contains(t.columnas[i])) x = t.si_vacio.value(t.columnas[i]);
             v << x;
         }
         for (const QString &k : t.llave) llave << f.value(t.columnas.indexOf(k));
-        destino.execute(escriba, v);
+        if (!t.solo_actualiza) {
+            destino.execute(escriba, v);
+        } else {
+            QStringList sets, cond;
+            QVariantList valores;
+            for (int i = 0; i < t.columnas.size(); ++i) {
+                if (t.llave.contains(t.columnas[i])) continue;
+                sets << t.columnas[i] + QStringLiteral(" = ?");
+                valores << v[i];
+            }
+            for (const QString &k : t.llave) cond << k + QStringLiteral(" = ?");
+            if (!sets.isEmpty())
+                destino.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                    .arg(t.tabla, sets.join(QStringLiteral(", ")), cond.join(QStringLiteral(" AND "))),
+                                valores + llave);
+        }
 
         // The second update carries only what is set here, so an empty value leaves theirs.
         QStringList sets;
@@ -167,7 +207,7 @@ void TReplicaCatalogo::copie(FbConnection &destino, const QString &tipo, const Q
 
 int TReplicaCatalogo::replique(const QString &tipo, const QString &codigo, const QVariant &valor)
 {
-    if (!TReplica::replicar_articulos()) return 0;
+    if (!TReplica::replicar_articulos(tipo == QLatin1String("P"))) return 0;
     const int n = TReplica::replique(
         tipo, {codigo}, [&](FbConnection &destino, const TReplica::Compania &) { copie(destino, tipo, valor); },
         [](const QString &t) {

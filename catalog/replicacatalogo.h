@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 
 class FbConnection;
 
@@ -30,11 +31,16 @@ public:
         QStringList ceros;      // copied as 0 when empty
         QStringList vacios;     // copied as an empty text when empty
         Sobrantes sobrantes = Sobrantes::Quedan;
+        // The record is only updated there (its key columns select it); a record they lack stays
+        // missing.
+        bool solo_actualiza = false;
+        QVariantMap si_vacio; // copied as this value when empty
     };
 
     // The tables of a writer's kind: "G" groups and subgroups, "M" brands, "F" manufacturers,
-    // "U" an article's units, "B" its bar codes, "C" its local accounts; "A" the whole article
-    // as the retry sends it (prices only when `precios`). Empty for any other kind.
+    // "U" an article's units, "B" its bar codes, "C" its local accounts, "P" its prices (and the
+    // price columns of the article the settings name), "R" its composition; "A" the whole
+    // article as the retry sends it (prices only when `precios`). Empty for any other kind.
     static QList<Tabla> tablas(const QString &tipo, bool precios = false);
 
     // Runs one table's statements in `destino` for the record `valor` of its parent column.
@@ -42,7 +48,8 @@ public:
     // Every table of `tipo` for the record `valor`.
     static void copie(FbConnection &destino, const QString &tipo, const QVariant &valor, bool precios = false);
 
-    // A writer's copy after its own save: nothing unless "REPLICAR CAMBIOS EN ARTICULOS" is "SI";
+    // A writer's copy after its own save: nothing unless "REPLICAR CAMBIOS EN ARTICULOS" is "SI"
+    // (and, for prices "P", "REPLICAR CAMBIOS DE PRECIOS");
     // otherwise every active company receives the kind's statements (one transaction each) and a
     // company that is unreachable or refuses them gets a queue row with `codigo`. The status
     // panel shows the progress. Returns the number of companies copied.

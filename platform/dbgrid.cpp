@@ -78,7 +78,7 @@ DbGrid::DbGrid(QWidget *parent) : QTableView(parent)
     m_popup->addAction(QStringLiteral("Seleccionar todo"), this, &DbGrid::seleccionarTodo)->setObjectName(QStringLiteral("seleccionar"));
     m_popup->addSeparator();
     m_popup->addAction(QStringLiteral("Vista preliminar"), this, &DbGrid::vistaPreliminar)->setObjectName(QStringLiteral("preliminar"));
-    m_popup->addAction(QStringLiteral("Guardar como..."), this, [this] { guardarComo(); })->setObjectName(QStringLiteral("guardar"));
+    m_popup->addAction(QStringLiteral("Guardar como..."), this, [this] { guardarComo(property("nombre_archivo").toString()); })->setObjectName(QStringLiteral("guardar"));
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) { m_popup->popup(viewport()->mapToGlobal(p)); });
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int c, int, int ancho) {

@@ -67,7 +67,7 @@ public slots:
     void borrar();
     void seleccionarTodo();
     void vistaPreliminar();
-    // Asks for a file (proposing the name given) and writes the selection in the chosen format,
+    // Asks for a file (proposing the name given; the popup proposes the property "nombre_archivo") and writes the selection in the chosen format,
     // appending its extension when the name lacks it; false when cancelled or failed.
     bool guardarComo(const QString &nombre = QString());
     bool exporte(const QString &archivo, GridExport::Format f);

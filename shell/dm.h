@@ -146,6 +146,10 @@ public:
     QString articulo_seleccionado, articulo_consulta; // the chosen article; the article a stock window opens on
     QString fecha_inicial_consulta, fecha_final_consulta;
     QString articulo_precios;          // the article the windows of one article open on
+    QString articulo_lista;            // the article the light article list hands over (change window, "Selecciona")
+    QString grupo_consulta, tarifa_consulta; // group and VAT rate of the article whose accounts open
+    bool reabrir_articulo = false;     // the article window reopens its saved article on return
+    bool articulo_con_cuentas = false; // the new article may be saved: its accounts were saved
     QString orden_articulos;           // column the last article search ordered by
     bool busqueda_ventas = false;      // the next article search serves a sales line
     QString fecha_existencia;          // date ('yyyy/mm/dd') the stock windows open on

@@ -17,7 +17,7 @@ public:
     CatalogoGrilla &core() { return *m_core; }
     QTableView *grilla() const { return m_grilla; }
 
-    void Grabar();
+    virtual void Grabar();
     void Salir();
 
 protected:

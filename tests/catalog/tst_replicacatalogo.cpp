@@ -130,6 +130,53 @@ private slots:
         }
     }
 
+    // Prices travel only with their own switch and replace theirs; the article's price columns
+    // follow the minimum-price setting; a composition replaces theirs, empty numbers as 0 and an
+    // empty base as 'N'.
+    void pricesAndComposition()
+    {
+        const QString art = "A000002";
+        env->companySql("DELETE FROM PRECIOS_ARTICULO WHERE ARTI_COD = ?", {art});
+        env->companySql("INSERT INTO PRECIOS_ARTICULO (LIPR_COD, ARTI_COD, PRAR_FIJO, PRAR_DTO1) VALUES (1, ?, 1234, 3)", {art});
+        env->companySql("UPDATE ARTICULO SET ARTI_PRECIO = 900, ARTI_PRMAX = 2000, ARTI_DTOMAX = 12 WHERE ARTI_COD = ?", {art});
+        env->companySql("INSERT INTO ARTICULOS_PRODUCTO (ARTI_COD, ARPR_ITEM, ARPR_COMP, ARPR_CANT, ARPR_PORC, ARPR_MERMA, "
+                        "ARPR_BASE, ARPR_PRECIO) VALUES (?, 1, 'A000003', 2, NULL, NULL, NULL, NULL)", {art});
+        for (const char *cia : {"02", "03"})
+            en(cia, {"DELETE FROM ARTICULOS_PRODUCTO WHERE ARTI_COD = 'A000002'",
+                     "INSERT INTO ARTICULOS_PRODUCTO (ARTI_COD, ARPR_ITEM, ARPR_COMP, ARPR_CANT) VALUES ('A000002', 7, 'A000004', 1)",
+                     "UPDATE ARTICULO SET ARTI_PRECIO = 1, ARTI_PRMAX = 1, ARTI_DTOMAX = 1 WHERE ARTI_COD = 'A000002'",
+                     "INSERT INTO PRECIOS_ARTICULO (LIPR_COD, ARTI_COD, PRAR_FIJO) VALUES (3, 'A000002', 5) "});
+        env->companySql("UPDATE REPLICA_COMPANIA SET RPCO_ACTIVA = 'N' WHERE RPCO_COD = '00X'");
+
+        config("ARTICULOS", "REPLICAR CAMBIOS DE PRECIOS", "NO");
+        QCOMPARE(TReplicaCatalogo::replique("P", art, art), 0);
+        QCOMPARE(en("02", {"SELECT LIPR_COD FROM PRECIOS_ARTICULO WHERE ARTI_COD = 'A000002' ORDER BY 1"}).size(), 3);
+
+        config("ARTICULOS", "REPLICAR CAMBIOS DE PRECIOS", "SI");
+        config("ARTICULOS", "INCLUIR PRECIO MINIMO EN LA REPLICACION DEL ARTICULO", "NO");
+        QCOMPARE(TReplicaCatalogo::replique("P", art, art), 2);
+        QCOMPARE(en("02", {"SELECT LIPR_COD, PRAR_FIJO, PRAR_DTO1 FROM PRECIOS_ARTICULO WHERE ARTI_COD = 'A000002'"}),
+                 (QList<QVariantList>{{1, 1234, 3}}));
+        QCOMPARE(en("02", {"SELECT ARTI_PRECIO, ARTI_PRMAX, ARTI_DTOMAX FROM ARTICULO WHERE ARTI_COD = 'A000002'"}),
+                 (QList<QVariantList>{{1, 1, 12}}));
+        config("ARTICULOS", "INCLUIR PRECIO MINIMO EN LA REPLICACION DEL ARTICULO", "SI");
+        QCOMPARE(TReplicaCatalogo::replique("P", art, art), 2);
+        QCOMPARE(en("03", {"SELECT ARTI_PRECIO, ARTI_PRMAX, ARTI_DTOMAX FROM ARTICULO WHERE ARTI_COD = 'A000002'"}),
+                 (QList<QVariantList>{{900, 2000, 12}}));
+        // An article they lack is not created by the price copy.
+        env->companySql("INSERT INTO ARTICULO (ARTI_COD, ARTI_DES) VALUES ('SOLOAQUI', 'SOLO AQUI')");
+        QCOMPARE(TReplicaCatalogo::replique("P", "SOLOAQUI", "SOLOAQUI"), 2);
+        QVERIFY(en("02", {"SELECT ARTI_COD FROM ARTICULO WHERE ARTI_COD = 'SOLOAQUI'"}).isEmpty());
+
+        QCOMPARE(TReplicaCatalogo::replique("R", art, art), 2);
+        QCOMPARE(en("03", {"SELECT ARPR_ITEM, ARPR_COMP, ARPR_PORC, ARPR_MERMA, ARPR_BASE, ARPR_PRECIO FROM ARTICULOS_PRODUCTO "
+                           "WHERE ARTI_COD = 'A000002'"}),
+                 (QList<QVariantList>{{1, "A000003", 0, 0, "N", 0}}));
+        env->companySql("UPDATE REPLICA_COMPANIA SET RPCO_ACTIVA = 'S' WHERE RPCO_COD = '00X'");
+        dialogs->clear();
+        env->companySql("DELETE FROM REPLICA_ARTICULO_ESTADO");
+    }
+
     // A refusal in the second company: nothing of its copy stays, it is queued, the third is copied.
     void refusalRolledBackAndQueued()
     {

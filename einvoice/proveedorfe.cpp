@@ -1,0 +1,228 @@
+#include "einvoice/proveedorfe.h"
+#include "platform/appsettings.h"
+#include "platform/exchangelog.h"
+#include "shell/dm.h"
+
+#include <QHash>
+
+namespace {
+
+QHash<QString, ProveedorFE::Fabrica> &fabricas()
+{
+    static QHash<QString, ProveedorFE::Fabrica> f;
+    return f;
+}
+
+const QString kAgente = QStringLiteral("User-Agent: Apache-HttpClient/4.5.5 (Java/16.0.1)");
+
+
+} // namespace
+
+QString DocumentoFE::documento() const
+{
+    bool ok = false;
+    const qlonglong n = numero.trimmed().toLongLong(&ok);
+    return prefijo + (ok ? QString::number(n) : numero.trimmed());
+}
+
+QVariant DocumentoFE::dato(const QString &columna, int fila) const
+{
+    if (fila < 0 || fila >= datos.size()) return {};
+    return datos.at(fila).value(columna.toUpper());
+}
+
+void DocumentoFE::avise(const QString &texto) const
+{
+    if (mensaje)
+        mensaje(texto);
+    else if (fdm)
+        fdm->mensaje_FE(texto);
+}
+
+ProveedorFE::ProveedorFE(const FamiliaFE &familia, const QString &clave) : m_familia(familia), m_clave(clave) {}
+
+ProveedorFE::~ProveedorFE() = default;
+
+const QList<GanchoFE> &ProveedorFE::tabla_ganchos()
+{
+    // The request lines and headers of each provider, by request kind and client.
+    static const QList<GanchoFE> t = [] {
+        QList<GanchoFE> g;
+        const QString host = QStringLiteral("Host: {host}");
+        const QString largo = QStringLiteral("Content-Length: {longitud}");
+        const QString vivo = QStringLiteral("Connection: Keep-Alive");
+        const QString cache = QStringLiteral("Cache-Control: no-cache");
+        g << GanchoFE{QStringLiteral("FACTURATECH"), {}, false, true, QStringLiteral("POST /v2/pro/index.php?wsdl HTTP/1.1"),
+                      QStringLiteral("POST /v2/demo/index.php?wsdl HTTP/1.1"),
+                      {host, QStringLiteral("Content-Type: text/xml"), kAgente, largo, vivo, cache}};
+        const QStringList f1{host, QStringLiteral("Content-Type: application/json;charset=utf-8"),
+                             QStringLiteral("authorization: {sesion}"), kAgente, largo, vivo, cache};
+        g << GanchoFE{QStringLiteral("FACTURA1"), QStringLiteral("Envio"), false, true, QStringLiteral("POST /v2/factura HTTP/1.1"), {}, f1};
+        g << GanchoFE{QStringLiteral("FACTURA1"), QStringLiteral("Adjunto"), false, true, QStringLiteral("POST /v2/archFACT HTTP/1.1"), {}, f1};
+        g << GanchoFE{QStringLiteral("FACTURA1"), QStringLiteral("RepGrafica"), false, true, QStringLiteral("POST /v2/facPDF HTTP/1.1"), {}, f1};
+        g << GanchoFE{QStringLiteral("DATAICO"), {}, false, true, QStringLiteral("POST /direct/dataico_api/v2/invoices HTTP/1.1"), {},
+                      {host, QStringLiteral("auth-token: {token}"), QStringLiteral("Content-Type: text/xml"), kAgente, largo, vivo, cache}};
+        g << GanchoFE{QStringLiteral("YABI"), {}, false, true, QStringLiteral("POST /co/einvoices/v2/ HTTP/1.1"), {},
+                      {host, QStringLiteral("Authorization: Bearer {token}"), QStringLiteral("Content-Type: application/graphql"),
+                       QStringLiteral("Accept: */*"), QStringLiteral("Accept-Encoding: gzip, deflate, br"), kAgente, largo, vivo, cache}};
+        g << GanchoFE{QStringLiteral("DISPAPELES"), {}, false, true,
+                      QStringLiteral("POST /DFFacturaElectronicaEnviarDocumentos/enviarDocumentoRest.json HTTP/1.1"), {},
+                      {host, QStringLiteral("Content-Type: application/json"), QStringLiteral("Accept: */*"),
+                       QStringLiteral("Accept-Encoding: gzip, deflate, br"), kAgente, largo, vivo, cache}};
+        g << GanchoFE{QStringLiteral("DIANVELMORA"), {}, false, false, {}, {},
+                      {QStringLiteral("Authorization: Bearer {token}"), QStringLiteral("Content-Type: application/json")}};
+        g << GanchoFE{QStringLiteral("PLEMSI"), {}, false, false, {}, {}, {QStringLiteral("Authorization: Bearer {token}")}};
+        // The side-request client.
+        g << GanchoFE{QStringLiteral("FACTURATECH"), {}, true, true, QStringLiteral("POST /v2/pro/index.php?wsdl HTTP/1.1"),
+                      QStringLiteral("POST /v2/demo/index.php?wsdl HTTP/1.1"),
+                      {QStringLiteral("Content-Type: text/xml"), kAgente, host, largo, vivo, cache}};
+        g << GanchoFE{QStringLiteral("FACTURA1"), {}, true, true, QStringLiteral("POST /authV2 HTTP/1.1"), {},
+                      {host, QStringLiteral("Content-Type: application/json;charset=utf-8"), kAgente, largo, vivo, cache}};
+        g << GanchoFE{QStringLiteral("DATAICO"), QStringLiteral("Estado"), true, true,
+                      QStringLiteral("GET /direct/dataico_api/v2/invoices?number={documento} HTTP/1.1"), {},
+                      {QStringLiteral("Content-Type: text/xml"), kAgente, host, largo, vivo, cache}};
+        // The state query of the representation print: the client's own request line to
+        // url_proveedor (the number in the query string) with the provider token as bearer.
+        g << GanchoFE{QStringLiteral("DIANVELMORA"), QStringLiteral("Estado"), true, false, {}, {},
+                      {QStringLiteral("Authorization: Bearer {token}")}};
+        return g;
+    }();
+    return t;
+}
+
+QList<GanchoFE> ProveedorFE::ganchos() const
+{
+    QList<GanchoFE> g;
+    for (const GanchoFE &x : tabla_ganchos())
+        if (x.proveedor == m_clave) g << x;
+    return g;
+}
+
+QString ProveedorFE::clave_host(const QString &proveedor, bool prueba)
+{
+    return QStringLiteral("ProveedorFE/") + proveedor + (prueba ? QStringLiteral("/HostPrueba") : QStringLiteral("/Host"));
+}
+
+QString ProveedorFE::host(bool prueba) const
+{
+    if (prueba) {
+        const QString h = AppSettings::value(clave_host(m_clave, true)).toString().trimmed();
+        if (!h.isEmpty()) return h;
+    }
+    return AppSettings::value(clave_host(m_clave, false)).toString().trimmed();
+}
+
+QList<QByteArray> ProveedorFE::lineas(const DocumentoFE &doc, const PeticionFE &p, const QList<QByteArray> &propias) const
+{
+    const GanchoFE *fila = nullptr;
+    const QList<GanchoFE> gs = ganchos();
+    for (const GanchoFE &g : gs)
+        if (g.lateral == p.lateral && g.clase == p.clase) {
+            fila = &g;
+            break;
+        }
+    auto llene = [&](QString s) {
+        s.replace(QLatin1String("{host}"), host(doc.modo_debug));
+        s.replace(QLatin1String("{token}"), doc.token_clave);
+        s.replace(QLatin1String("{sesion}"), doc.token_sesion);
+        s.replace(QLatin1String("{longitud}"), QString::number(p.cuerpo.size()));
+        s.replace(QLatin1String("{documento}"), doc.documento());
+        return s.toUtf8();
+    };
+    if (!fila) return p.lateral ? QList<QByteArray>{} : propias;
+    QList<QByteArray> out;
+    if (fila->reemplaza)
+        out << llene(doc.modo_debug && !fila->linea_prueba.isEmpty() ? fila->linea_prueba : fila->linea);
+    else
+        out = propias;
+    for (const QString &c : fila->cabeceras) out << llene(c);
+    return out;
+}
+
+ExchangeResult ProveedorFE::intercambio(const DocumentoFE &doc, const PeticionFE &p) const
+{
+    ExchangeCall c;
+    c.secrets = p.secretos;
+    for (const QString &s : {doc.token_clave, doc.token_empresa, doc.token_sesion})
+        if (!s.isEmpty()) c.secrets << s;
+    for (const QString &s : c.secrets) ExchangeLog::registerSecret(s);
+    c.log = m_familia.archivo_log();
+    c.title = p.titulo;
+    c.logBody = p.registra_cuerpo;
+    HttpRequest &r = c.request;
+    r.method = p.metodo;
+    r.body = p.cuerpo;
+    // The settings applied before each request of the provider clients.
+    r.userAgent = "Mozilla/4.0";
+    r.accept = "*.*";
+    r.contentType = p.lateral ? "application/x-www-form-urlencoded" : "application/json";
+    r.acceptCompressed = true;
+    r.url = p.url;
+    if (r.url.isEmpty()) {
+        // The address is the provider's host and the path of its request line.
+        const QList<QByteArray> l = lineas(doc, p, {});
+        QString path = QStringLiteral("/");
+        if (!l.isEmpty()) {
+            const QList<QByteArray> parts = l.first().split(' ');
+            if (parts.size() >= 2) path = QString::fromUtf8(parts.at(1));
+        }
+        r.url = QStringLiteral("https://") + host(doc.modo_debug) + path;
+    }
+    r.beforeHeaderSend = [this, &doc, &p](QList<QByteArray> &ls) { ls = lineas(doc, p, ls); };
+    return OutsideExchange::send(c);
+}
+
+void ProveedorFE::bloqueo_punto_venta(const DocumentoFE &doc) const
+{
+    if (doc.punto_venta.trimmed().isEmpty() || !fdm) return;
+    if (fdm->configuracion(QStringLiteral("FACTURACION"), QStringLiteral("FACTURAS"),
+                           QStringLiteral("BLOQUEAR EL PUNTO DE VENTA AUTOMATICAMENTE SI ERROR ENVIANDO FACTURA ELECTRONICA")) !=
+        QLatin1String("SI"))
+        return;
+    fdm->Velmora.execute(QStringLiteral("UPDATE PUNTO_VENTA SET PTVT_BLOQFE = 'S' WHERE PTVT_ID = ?"),
+                         {doc.punto_venta.trimmed().toLongLong()});
+}
+
+void ProveedorFE::guarde_codigo(const DocumentoFE &doc, const QString &codigo, const QString &fecha, bool estado99) const
+{
+    const FamiliaFE &f = m_familia;
+    QString sql = QStringLiteral("UPDATE ") + f.tabla + QStringLiteral(" SET ") + f.columna_cufe + QStringLiteral(" = ?");
+    QVariantList params{codigo};
+    if (!fecha.isNull() && !f.columna_fechadian.isEmpty()) {
+        sql += QStringLiteral(", ") + f.columna_fechadian + QStringLiteral(" = ?");
+        params << fecha;
+    }
+    if (estado99 && !f.columna_estado.isEmpty()) sql += QStringLiteral(", ") + f.columna_estado + QStringLiteral(" = 99");
+    sql += QStringLiteral(" WHERE ") + f.columna_id + QStringLiteral(" = ?");
+    params << doc.id.toLongLong();
+    fdm->Velmora.execute(sql, params);
+}
+
+const QStringList &ProveedorFE::claves_otros_caminos()
+{
+    static const QStringList k{QStringLiteral("SI"),     QStringLiteral("CARVAJAL"),  QStringLiteral("DATAICO"),
+                               QStringLiteral("DIANVELMORA"), QStringLiteral("PLEMSI"), QStringLiteral("YABI"),
+                               QStringLiteral("FACTURA1"), QStringLiteral("DISPAPELES"), QStringLiteral("FACTURATECH")};
+    return k;
+}
+
+bool ProveedorFE::es_biblioteca(const QString &clave)
+{
+    return !claves_otros_caminos().contains(clave);
+}
+
+void ProveedorFE::registrar(const QString &clave, Fabrica fabrica)
+{
+    fabricas().insert(clave, std::move(fabrica));
+}
+
+std::unique_ptr<ProveedorFE> ProveedorFE::crear(const FamiliaFE &familia, const QString &clave)
+{
+    auto it = fabricas().constFind(clave);
+    if (it != fabricas().constEnd()) return it.value()(familia);
+    if (es_biblioteca(clave)) {
+        auto b = fabricas().constFind(QString());
+        if (b != fabricas().constEnd()) return b.value()(familia);
+    }
+    return nullptr;
+}

@@ -1,0 +1,134 @@
+#pragma once
+// The base of every electronic-document provider path. A path gets the document's opening
+// values (DocumentoFE), sends it its own way and stores the outcome in the family's columns. The
+// base holds what the paths share: the request hooks as rows of data, the provider hosts (one
+// setting each, a second one for test mode), the one exchange step over the outside-exchange
+// base (title, settings, lines, send, log record, answer), the point-of-sale block and the
+// outcome update. Credentials become log secrets before anything is sent.
+
+#include "einvoice/familiafe.h"
+#include "platform/outsideexchange.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+
+// The opening values a path reads, set by the transmission frame of the document's print form.
+struct DocumentoFE
+{
+    const FamiliaFE *familia = &FamiliaFE::facturas();
+    QString id;            // FACT_ID (the family's id column)
+    QString prefijo;       // as stored
+    QString numero;        // as stored (leading zeros kept)
+    QString vendedor;      // seller code
+    QString proveedor;     // AUTO_ARCHFE
+    QString contingencia;  // AUTO_CONTINGENCIA
+    QString correo_fe;     // TERC_EMAILFE of the customer
+    int tipo_fe = 10;      // FACT_TIPOFE, 10 when empty
+    QString token_empresa, token_clave, url_proveedor, rep_grafica, rg_plan = QStringLiteral("7");
+    bool modo_debug = false;
+    QString punto_venta;   // PUNTOVTA of the print data (empty: none)
+    QString token_sesion;  // login token of the paths that log in first
+    QString fase_envio;    // request kind of the paths with several requests
+    // Rows of the print data (impr_factura and its kin), column names in upper case.
+    QList<QVariantMap> datos;
+    // Renders the document's graphic representation into the PDF file given; false when the
+    // document has no layout to render. Set by the print form (its print engine).
+    std::function<bool(const QString &pdf)> representacion;
+    // Shows a message of the electronic-document work; unset: Tfdm::mensaje_FE.
+    std::function<void(const QString &)> mensaje;
+
+    // Prefix followed by the number without leading zeros ("FE" and "000123" give "FE123").
+    QString documento() const;
+    // A column of a print-data row; empty when absent.
+    QVariant dato(const QString &columna, int fila = 0) const;
+    void avise(const QString &texto) const;
+};
+
+// One row of the request hooks: the lines a provider's requests of one kind carry. In the
+// lines, {host} is the provider's host (the test host in test mode), {token} the provider
+// token, {sesion} the login token, {longitud} the body's length in bytes and {documento} the
+// document name.
+struct GanchoFE
+{
+    QString proveedor;     // provider key
+    QString clase;         // request kind ("" the document request)
+    bool lateral = false;  // the side-request client: its own lines are always discarded
+    bool reemplaza = true; // false: the client's lines are kept and `cabeceras` appended
+    QString linea;         // request line
+    QString linea_prueba;  // request line in test mode (empty: `linea`)
+    QStringList cabeceras;
+};
+
+// One request of a path.
+struct PeticionFE
+{
+    QString clase;            // request kind of the hook rows
+    bool lateral = false;     // the side-request client
+    QString titulo;           // log title, without the line end
+    QString url;              // empty: https:// + host + the path of the hook's request line
+    QByteArray metodo = "POST";
+    QByteArray cuerpo;
+    bool registra_cuerpo = true; // the body follows the log record
+    QStringList secretos;        // more secrets than the document's credentials
+};
+
+class ProveedorFE
+{
+public:
+    ProveedorFE(const FamiliaFE &familia, const QString &clave);
+    virtual ~ProveedorFE();
+
+    const FamiliaFE &familia() const { return m_familia; }
+    const QString &clave() const { return m_clave; }
+
+    // Sends the document and stores its outcome; messages go through doc.avise.
+    virtual void enviar(DocumentoFE &doc) = 0;
+
+    // The hook rows of this provider (by default the shared table's rows for its key).
+    virtual QList<GanchoFE> ganchos() const;
+    // The shared table of the request hooks of every provider.
+    static const QList<GanchoFE> &tabla_ganchos();
+
+    // Installation settings of the hosts: "ProveedorFE/<key>/Host" and ".../HostPrueba".
+    static QString clave_host(const QString &proveedor, bool prueba);
+    QString host(bool prueba) const;
+
+    // The lines of a request after the hook: the client's own lines, replaced or extended by the
+    // provider's row for the request kind. Without a row, the client's lines (the side client's
+    // are dropped).
+    QList<QByteArray> lineas(const DocumentoFE &doc, const PeticionFE &p, const QList<QByteArray> &propias) const;
+
+    // The exchange step: registers the credentials as secrets, applies the client settings,
+    // writes the lines by the hook rows, sends, appends the record to the family's log and
+    // returns the answer.
+    ExchangeResult intercambio(const DocumentoFE &doc, const PeticionFE &p) const;
+
+    // Point-of-sale block after a failure status: with "BLOQUEAR EL PUNTO DE VENTA AUTOMATICAMENTE
+    // SI ERROR ENVIANDO FACTURA ELECTRONICA" on and a point of sale in the print data, the point
+    // of sale is marked blocked (PTVT_BLOQFE 'S').
+    void bloqueo_punto_venta(const DocumentoFE &doc) const;
+
+    // Stores the unique code (and the validation date and state 99 when given) in the family's
+    // columns of the document.
+    void guarde_codigo(const DocumentoFE &doc, const QString &codigo, const QString &fecha = {},
+                       bool estado99 = false) const;
+
+    // The keys of the paths that are not the provider library.
+    static const QStringList &claves_otros_caminos();
+    // True when the key names the provider library (any key outside the list, empty included).
+    static bool es_biblioteca(const QString &clave);
+
+    // Paths by key; the provider library answers for every key no path was registered for.
+    using Fabrica = std::function<std::unique_ptr<ProveedorFE>(const FamiliaFE &)>;
+    static void registrar(const QString &clave, Fabrica fabrica);
+    static std::unique_ptr<ProveedorFE> crear(const FamiliaFE &familia, const QString &clave);
+
+private:
+    const FamiliaFE &m_familia;
+    QString m_clave;
+};

@@ -1,0 +1,2 @@
+// Placeholder, replaced below.
+extern "C" int Enviar(int, const char *const *) { return 0; }
