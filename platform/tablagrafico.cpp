@@ -7,6 +7,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QLineSeries>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPrinter>
 #include <QValueAxis>
@@ -52,8 +53,19 @@ void TablaGrafico::redibuje()
     auto *chart = new QChart;
     chart->setTitle(m_titulo);
     chart->legend()->hide();
+    if (m_estilo.degradado) {
+        QLinearGradient fondo(0, 0, 0, 1);
+        fondo.setCoordinateMode(QGradient::ObjectBoundingMode);
+        fondo.setColorAt(0, Qt::white);
+        fondo.setColorAt(1, QColor(0x60, 0x90, 0xe0));
+        chart->setBackgroundBrush(fondo);
+    }
     auto *serie = new QLineSeries(chart);
-    serie->setPointsVisible(true);
+    serie->setName(m_estilo.serie);
+    serie->setPointsVisible(m_estilo.marcas);
+    serie->setPointLabelsVisible(m_estilo.valores);
+    serie->setPointLabelsFormat(QStringLiteral("@yPoint"));
+    if (m_estilo.color.isValid()) serie->setColor(m_estilo.color);
     QStringList categorias;
     m_puntos = 0;
     ClientDataSet *ds = m_grilla->dataSet();
