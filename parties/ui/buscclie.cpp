@@ -59,6 +59,7 @@ Tfbuscclie::Tfbuscclie(QWidget *parent) : VentanaCartera(QStringLiteral("Tfbuscc
                       {"NIT", "Código", "Nombre", "Cobrador", "Vendedor", "Zona", "Ciudad", "Teléfonos", "Contacto", "Estado"},
                       QStringLiteral("Terceros"), QStringLiteral("Registro de Tercero"));
     m_grilla->setTiempoBusqueda(m_core->duracion_busqueda_ms());
+    filtros(m_grilla, 1, 3);
     // Inactive customers in red, "no vender" ones blue on yellow.
     ClientDataSet *ds = &m_core->ds();
     m_grilla->dataSetModel()->estiloFila = [ds](int fila, int role) -> QVariant {
@@ -119,7 +120,7 @@ Tfbuscclie::Tfbuscclie(QWidget *parent) : VentanaCartera(QStringLiteral("Tfbuscc
     });
     auto enter = [this] {
         if (m_buscar->hasFocus()) return Buscar();
-        ejecute(int(m_core->consulta() ? A::Modificar : A::Selecciona));
+        if (sin_filtros(m_grilla)) ejecute(int(m_core->consulta() ? A::Modificar : A::Selecciona));
     };
     tecla(Qt::Key_Return, enter);
     tecla(Qt::Key_Enter, enter, Qt::KeypadModifier);

@@ -67,6 +67,7 @@ Tfcartcliente::Tfcartcliente(QWidget *parent) : VentanaCartera(QStringLiteral("T
     m_grilla = grilla(&m_core->ds(), kCampos, kTitulos, QStringLiteral("Carteraxclien"));
     m_grilla->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_grilla->setSelectionBehavior(QAbstractItemView::SelectRows);
+    filtros(m_grilla, 3, 3);
     m_grilla->setSumas({"RTFTE", "RTIVA", "RTICA", "RCREE", "DTOF", "SALDO", "CORRIENTE", "TREINTA", "SESENTA", "NOVENTA", "MAS"});
     dinero(m_grilla, {"RTFTE", "RTIVA", "RTICA", "RCREE", "DTOF", "SALDO", "CORRIENTE", "TREINTA", "SESENTA", "NOVENTA", "MAS"});
     fila_roja(m_grilla, QStringLiteral("RECIPROV"), QStringLiteral("S"));
@@ -105,7 +106,7 @@ Tfcartcliente::Tfcartcliente(QWidget *parent) : VentanaCartera(QStringLiteral("T
     tecla(Qt::Key_F7, recprov);
     tecla(Qt::Key_F8, [this] { boton(QStringLiteral("Abonos"))->click(); });
     tecla(Qt::Key_F9, [this] { boton(QStringLiteral("Notas"))->click(); });
-    auto enter = [this, pick] { if (pick && m_grilla->hasFocus()) boton(QStringLiteral("Seleciona"))->click(); };
+    auto enter = [this, pick] { if (pick && m_grilla->hasFocus() && sin_filtros(m_grilla)) boton(QStringLiteral("Seleciona"))->click(); };
     tecla(Qt::Key_Return, enter);
     tecla(Qt::Key_Enter, enter, Qt::KeypadModifier);
     connect(m_grilla, &QAbstractItemView::doubleClicked, this, &Tfcartcliente::dobleclic);

@@ -58,6 +58,7 @@ Tfdocvtaxcli::Tfdocvtaxcli(QWidget *parent) : VentanaCartera(QStringLiteral("Tfd
                       {"Pref.", "Número", "Fecha", "Validez", "Sucursal", "Vend", "Factura", "Total"},
                       m_core->tipo() == 35 ? QStringLiteral("Cotizaciones") : QStringLiteral("Pedidos"));
     dinero(m_grilla, {"TOTAL"});
+    filtros(m_grilla, 2, 0);
     m_panel = panel_anticipos(this, &m_core->anticipos(), m_cuerpo);
     auto consulta = [this] { fila(); abra_visor(m_core->consulte()); };
     agregue_boton(QStringLiteral("F4:Consultar"), QStringLiteral("Consultar"), consulta);
@@ -100,6 +101,7 @@ Tfdocxcliente::Tfdocxcliente(QWidget *parent) : VentanaCartera(QStringLiteral("T
     m_grilla->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grilla->setSumas({"SUBTOTAL", "IVA", "TOTAL"});
     dinero(m_grilla, {"SUBTOTAL", "IVA", "TOTAL", "ANTICIPOS", "SALDO"});
+    filtros(m_grilla, 1, 2);
     m_grilla->setColumnHidden(9, m_core->origen() != 34);
     m_grilla->setColumnHidden(10, true);
     m_panel = panel_anticipos(this, &m_core->anticipos(), m_cuerpo);

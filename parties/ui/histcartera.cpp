@@ -6,17 +6,10 @@
 #include "platform/tablagrafico.h"
 #include "platform/windowregistry.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QChartView>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
-#include <QMenu>
-#include <QPageSetupDialog>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -28,15 +21,8 @@ Tfhistcartera::Tfhistcartera(QWidget *parent) : VentanaCartera(QStringLiteral("T
     m_core = new HistoricoCartera(this);
     valor(QStringLiteral("Cliente:"), QStringLiteral("nit"), 0, 0, m_core->nit());
     m_cabecera->addWidget(new QLabel(m_core->nombre(), this), 0, 2, 1, 3);
-    auto fecha = [this](const QDate &d, const char *n) {
-        auto *e = new QDateEdit(d, this);
-        e->setObjectName(QLatin1String(n));
-        e->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-        e->setCalendarPopup(true);
-        return e;
-    };
-    m_desde = fecha(m_core->desde, "desde");
-    m_hasta = fecha(m_core->hasta, "hasta");
+    m_desde = fecha(m_core->desde, QStringLiteral("desde"));
+    m_hasta = fecha(m_core->hasta, QStringLiteral("hasta"));
     campo(QStringLiteral("Desde:"), m_desde, 1, 0);
     campo(QStringLiteral("Hasta:"), m_hasta, 1, 2);
     m_sucursal = new QComboBox(this);
@@ -56,19 +42,7 @@ Tfhistcartera::Tfhistcartera(QWidget *parent) : VentanaCartera(QStringLiteral("T
     m_cuerpo->addWidget(m_vista, 1);
     m_vista->grilla()->setSumas({"SALDO"});
     dinero(m_vista->grilla(), {"SALDO"});
-    // The chart's popup: printer setup and the chart printed alone.
-    m_vista->vista()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_vista->vista(), &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
-        QMenu m(this);
-        QAction *conf = m.addAction(QStringLiteral("Configurar impresora"));
-        QAction *impr = m.addAction(QStringLiteral("Imprimir"));
-        QAction *a = m.exec(m_vista->vista()->mapToGlobal(p));
-        if (a == impr) Imprimir();
-        else if (a == conf) {
-            QPrinter printer;
-            QPageSetupDialog(&printer, this).exec();
-        }
-    });
+    filtros(m_vista->grilla(), 2, 0);
     agregue_boton(QStringLiteral("F5:Gráfico"), QStringLiteral("Historico"), [this] { Historico(); });
     agregue_boton(QStringLiteral("Esc: Salir"), QStringLiteral("Salir"), [this] { cierre_ventana(); });
     auto reabra = [this] {
@@ -93,13 +67,7 @@ void Tfhistcartera::Historico()
 
 void Tfhistcartera::Imprimir()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog d(&printer, this);
-    if (d.exec() != QDialog::Accepted) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = m_vista->imprima(printer);
-    QApplication::restoreOverrideCursor();
-    if (!ok) fdm->ManejarError(QStringLiteral("No se pudo imprimir el gráfico."));
+    m_vista->imprimaGrafico();
 }
 
 Tfvtasanualesc::Tfvtasanualesc(QWidget *parent)

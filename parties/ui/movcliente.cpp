@@ -20,15 +20,8 @@ Tfmovcliente::Tfmovcliente(QWidget *parent) : VentanaCartera(QStringLiteral("Tfm
     m_core = new MovimientosCliente(this);
     valor(QStringLiteral("Cliente:"), QStringLiteral("nit"), 0, 0, m_core->nit());
     m_cabecera->addWidget(new QLabel(m_core->nombre(), this), 0, 2, 1, 3);
-    auto fecha = [this](const QDate &d, const char *n) {
-        auto *e = new QDateEdit(d, this);
-        e->setObjectName(QLatin1String(n));
-        e->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-        e->setCalendarPopup(true);
-        return e;
-    };
-    m_desde = fecha(m_core->desde, "desde");
-    m_hasta = fecha(m_core->hasta, "hasta");
+    m_desde = fecha(m_core->desde, QStringLiteral("desde"));
+    m_hasta = fecha(m_core->hasta, QStringLiteral("hasta"));
     campo(QStringLiteral("Fecha Inicial:"), m_desde, 1, 0);
     campo(QStringLiteral("Fecha Final:"), m_hasta, 1, 2);
     m_moneda = new QComboBox(this);
@@ -51,6 +44,7 @@ Tfmovcliente::Tfmovcliente(QWidget *parent) : VentanaCartera(QStringLiteral("Tfm
                       {"Tipo documento", "Sucur.", "Pref.", "Número", "Fecha", "Concepto", "Saldo Doc", "Debito", "Credito", "DiasPago", "Saldo"},
                       QStringLiteral("file1"));
     m_grilla->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    filtros(m_grilla, 3, 0);
     m_grilla->setSumas({"SALDODOC", "DEBITO", "CREDITO"});
     dinero(m_grilla, {"SALDODOC", "DEBITO", "CREDITO", "SALDO"});
     fila_roja(m_grilla, QStringLiteral("RECIPROV"), QStringLiteral("S"));
@@ -61,8 +55,9 @@ Tfmovcliente::Tfmovcliente(QWidget *parent) : VentanaCartera(QStringLiteral("Tfm
     agregue_boton(QStringLiteral("F8:Abonos"), QStringLiteral("Abonos"), [this] { fila(); abra_clase(m_core->abonos()); });
     agregue_boton(QStringLiteral("Esc:Salir"), QStringLiteral("Salir"), [this] { cierre_ventana(); });
     tecla(Qt::Key_F4, consulta);
-    tecla(Qt::Key_Return, consulta);
-    tecla(Qt::Key_Enter, consulta, Qt::KeypadModifier);
+    auto enter = [this, consulta] { if (sin_filtros(m_grilla)) consulta(); };
+    tecla(Qt::Key_Return, enter);
+    tecla(Qt::Key_Enter, enter, Qt::KeypadModifier);
     tecla(Qt::Key_F7, [this] { boton(QStringLiteral("RProvisional"))->click(); });
     tecla(Qt::Key_F8, [this] { boton(QStringLiteral("Abonos"))->click(); });
     connect(m_grilla, &QAbstractItemView::doubleClicked, this, [this] { fila(); abra_visor(m_core->consulte(true)); });

@@ -409,7 +409,13 @@ private slots:
         const QString wa = c.texto_whatsapp();
         QVERIFY(wa.contains(QStringLiteral("\nTOTAL CARTERA A LA FECHA: $4,265,000.00\n")));
         QVERIFY(wa.contains(QStringLiteral("<cartera@andina.example>"))); // no HTML escapes
+        // The prefix as configured at that moment, only before a number without "+".
+        QCOMPARE(c.telefono_whatsapp(), QStringLiteral("573001112233"));
+        env->companySql(QStringLiteral("UPDATE CONFIGURACION SET CONF_VALOR = '+57' WHERE CONF_PROPIEDAD = "
+                                       "'PREFIJO DE PASIS PREDETERMINADO PARA MENSAJES DE WHATSAPP'"));
         QCOMPARE(c.telefono_whatsapp(), QStringLiteral("+573001112233"));
+        fdmter->nit_seleccionado = QStringLiteral("830037946");
+        QCOMPARE(CarteraCliente().telefono_whatsapp(), QStringLiteral("+573157456600"));
         QVERIFY(c.prepare_correo());
         QCOMPARE(fdm->vendedor_correo, QStringLiteral("1"));
         QCOMPARE(core->codigo_vendedor, QString()); // the hub's filter is left alone
