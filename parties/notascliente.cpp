@@ -122,6 +122,10 @@ bool NotaCliente::resuelva(const QString &clase, const QString &texto)
         id = fdmcar->id_doc(tipo, partes.first, partes.second, nit(), m_ds->value(QStringLiteral("NOCL_FECHA")).toDate());
     });
     if (id == 0) {
+        // The box is emptied, and so is the document an earlier resolution left in the row.
+        m_ds->setValue(QStringLiteral("NOCL_NUMDOC"), QString());
+        m_ds->setValue(QStringLiteral("NOCL_TIPODOC"), 0);
+        m_ds->setValue(QStringLiteral("NOCL_IDDOC"), 0);
         dialogs().message(DialogService::Information, QStringLiteral("No existe el documento a pagar"));
         return false;
     }

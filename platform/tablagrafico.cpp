@@ -186,6 +186,13 @@ bool TablaGrafico::imprima(QPrinter &printer)
     const QRect pagina = printer.pageLayout().paintRectPixels(printer.resolution());
     const QRect area(pagina.width() / 10, pagina.height() / 3, pagina.width() * 8 / 10, pagina.height() * 9 / 10 - pagina.height() / 3);
     p.setFont(QFont(QStringLiteral("Arial"), 10));
-    m_vista->render(&p, area);
+    // The chart is laid out at a screen size of the rectangle's shape, so it fills the rectangle
+    // instead of keeping the window's proportions; then it goes back to the window's size.
+    QChart *chart = m_vista->chart();
+    const QSizeF antes = chart->size();
+    const double ancho = 900.0;
+    chart->resize(ancho, ancho * area.height() / std::max(1, area.width()));
+    m_vista->scene()->render(&p, area, QRectF(QPointF(0, 0), chart->size()));
+    chart->resize(antes);
     return p.end();
 }

@@ -11,7 +11,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include "platform/campodigitado.h"
 #include <QDir>
 #include <QFile>
 #include <QGridLayout>
@@ -36,10 +36,7 @@ Tfcartcliente::Tfcartcliente(QWidget *parent) : VentanaCartera(QStringLiteral("T
     m_core = new CarteraCliente(this);
     valor(QStringLiteral("Cliente:"), QStringLiteral("nit"), 0, 0, m_core->nit());
     m_cabecera->addWidget(new QLabel(m_core->nombre(), this), 0, 2, 1, 3);
-    m_corte = new QDateEdit(m_core->corte, this);
-    m_corte->setObjectName(QStringLiteral("corte"));
-    m_corte->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-    m_corte->setCalendarPopup(true);
+    m_corte = fecha(m_core->corte, QStringLiteral("corte"), QStringLiteral("Corte"));
     campo(QStringLiteral("Corte:"), m_corte, 1, 0);
     m_sucursal = new QComboBox(this);
     m_sucursal->setObjectName(QStringLiteral("sucursal"));
@@ -50,6 +47,7 @@ Tfcartcliente::Tfcartcliente(QWidget *parent) : VentanaCartera(QStringLiteral("T
     for (const auto &m : m_core->monedas()) m_moneda->addItem(m.second, m.first);
     campo(QStringLiteral("Moneda:"), m_moneda, 1, 4);
     m_moneda->setVisible(m_core->con_moneda());
+    m_cabecera->itemAtPosition(1, 4)->widget()->setVisible(m_core->con_moneda());
     valor(QStringLiteral("Cupo asignado:"), QStringLiteral("cupo"), 2, 0, dinero(m_core->cupo()));
     valor(QStringLiteral("Disponible hoy:"), QStringLiteral("disponible"), 2, 2, dinero(m_core->disponible()));
     m_porFacturar = new QCheckBox(QStringLiteral("Pedidos/Remisiones por facturar"), this);
@@ -119,7 +117,7 @@ Tfcartcliente::Tfcartcliente(QWidget *parent) : VentanaCartera(QStringLiteral("T
         m_core->por_facturar = m_porFacturar->isChecked();
         Actualizar();
     };
-    connect(m_corte, &QDateEdit::dateChanged, this, reabra);
+    connect(m_corte, &CampoFecha::fechaDigitada, this, reabra);
     connect(m_sucursal, qOverload<int>(&QComboBox::currentIndexChanged), this, reabra);
     connect(m_moneda, qOverload<int>(&QComboBox::currentIndexChanged), this, reabra);
     connect(m_porFacturar, &QCheckBox::toggled, this, reabra);

@@ -8,7 +8,7 @@ class CarteraCliente;
 class DbGrid;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
+class CampoFecha;
 
 class Tfcartcliente : public VentanaCartera
 {
@@ -30,7 +30,7 @@ private:
     void enviar_adjunto();
     CarteraCliente *m_core;
     DbGrid *m_grilla;
-    QDateEdit *m_corte;
+    CampoFecha *m_corte;
     QComboBox *m_sucursal, *m_moneda;
     QCheckBox *m_porFacturar, *m_edades;
 };

@@ -7,7 +7,7 @@
 #include "platform/windowregistry.h"
 
 #include <QComboBox>
-#include <QDateEdit>
+#include "platform/campodigitado.h"
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -21,8 +21,8 @@ Tfhistcartera::Tfhistcartera(QWidget *parent) : VentanaCartera(QStringLiteral("T
     m_core = new HistoricoCartera(this);
     valor(QStringLiteral("Cliente:"), QStringLiteral("nit"), 0, 0, m_core->nit());
     m_cabecera->addWidget(new QLabel(m_core->nombre(), this), 0, 2, 1, 3);
-    m_desde = fecha(m_core->desde, QStringLiteral("desde"));
-    m_hasta = fecha(m_core->hasta, QStringLiteral("hasta"));
+    m_desde = fecha(m_core->desde, QStringLiteral("desde"), QStringLiteral("Desde"));
+    m_hasta = fecha(m_core->hasta, QStringLiteral("hasta"), QStringLiteral("Hasta"));
     campo(QStringLiteral("Desde:"), m_desde, 1, 0);
     campo(QStringLiteral("Hasta:"), m_hasta, 1, 2);
     m_sucursal = new QComboBox(this);
@@ -40,7 +40,6 @@ Tfhistcartera::Tfhistcartera(QWidget *parent) : VentanaCartera(QStringLiteral("T
     m_vista->setEstilo(e);
     m_vista->setDataSet(&m_core->ds(), {"FECDOC", "SALDO"}, {"Fecha", "Saldo"});
     m_cuerpo->addWidget(m_vista, 1);
-    m_vista->grilla()->setSumas({"SALDO"});
     dinero(m_vista->grilla(), {"SALDO"});
     filtros(m_vista->grilla(), 2, 0);
     agregue_boton(QStringLiteral("F5:Gráfico"), QStringLiteral("Historico"), [this] { Historico(); });
@@ -53,8 +52,8 @@ Tfhistcartera::Tfhistcartera(QWidget *parent) : VentanaCartera(QStringLiteral("T
         m_vista->setDataSet(&m_core->ds(), {"FECDOC", "SALDO"}, {"Fecha", "Saldo"});
     };
     // Another branch takes effect at the next change of a date.
-    connect(m_desde, &QDateEdit::dateChanged, this, reabra);
-    connect(m_hasta, &QDateEdit::dateChanged, this, reabra);
+    connect(m_desde, &CampoFecha::fechaDigitada, this, reabra);
+    connect(m_hasta, &CampoFecha::fechaDigitada, this, reabra);
     tamano(784, 296);
     termine();
 }

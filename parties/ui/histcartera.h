@@ -6,7 +6,7 @@
 
 class HistoricoCartera;
 class QComboBox;
-class QDateEdit;
+class CampoFecha;
 class TablaGrafico;
 class VentasAnualesCliente;
 
@@ -23,7 +23,7 @@ public:
 private:
     HistoricoCartera *m_core;
     TablaGrafico *m_vista;
-    QDateEdit *m_desde, *m_hasta;
+    CampoFecha *m_desde, *m_hasta;
     QComboBox *m_sucursal;
 };
 

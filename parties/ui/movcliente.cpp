@@ -6,7 +6,7 @@
 #include "platform/windowregistry.h"
 
 #include <QComboBox>
-#include <QDateEdit>
+#include "platform/campodigitado.h"
 #include <QGridLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -20,8 +20,8 @@ Tfmovcliente::Tfmovcliente(QWidget *parent) : VentanaCartera(QStringLiteral("Tfm
     m_core = new MovimientosCliente(this);
     valor(QStringLiteral("Cliente:"), QStringLiteral("nit"), 0, 0, m_core->nit());
     m_cabecera->addWidget(new QLabel(m_core->nombre(), this), 0, 2, 1, 3);
-    m_desde = fecha(m_core->desde, QStringLiteral("desde"));
-    m_hasta = fecha(m_core->hasta, QStringLiteral("hasta"));
+    m_desde = fecha(m_core->desde, QStringLiteral("desde"), QStringLiteral("Fecha Inicial"));
+    m_hasta = fecha(m_core->hasta, QStringLiteral("hasta"), QStringLiteral("Fecha Final"));
     campo(QStringLiteral("Fecha Inicial:"), m_desde, 1, 0);
     campo(QStringLiteral("Fecha Final:"), m_hasta, 1, 2);
     m_moneda = new QComboBox(this);
@@ -29,6 +29,7 @@ Tfmovcliente::Tfmovcliente(QWidget *parent) : VentanaCartera(QStringLiteral("Tfm
     m_moneda->addItem(QStringLiteral("PESOS"), 0);
     campo(QStringLiteral("Moneda:"), m_moneda, 1, 4);
     m_moneda->setVisible(m_core->con_moneda());
+    m_cabecera->itemAtPosition(1, 4)->widget()->setVisible(m_core->con_moneda());
     m_agencias = new QComboBox(this);
     m_agencias->setObjectName(QStringLiteral("agencias"));
     for (const auto &a : m_core->agencias()) m_agencias->addItem(a.first, a.second);
@@ -68,8 +69,8 @@ Tfmovcliente::Tfmovcliente(QWidget *parent) : VentanaCartera(QStringLiteral("Tfm
         if (m_core->con_agencias()) m_core->sucursal = m_agencias->currentData().toInt();
         Actualizar();
     };
-    connect(m_desde, &QDateEdit::dateChanged, this, reabra);
-    connect(m_hasta, &QDateEdit::dateChanged, this, reabra);
+    connect(m_desde, &CampoFecha::fechaDigitada, this, reabra);
+    connect(m_hasta, &CampoFecha::fechaDigitada, this, reabra);
     connect(m_agencias, qOverload<int>(&QComboBox::currentIndexChanged), this, reabra);
     connect(m_grilla->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { fila(); boton(QStringLiteral("RProvisional"))->setEnabled(m_core->tiene_recibo_provisional()); });

@@ -8,7 +8,7 @@ class AbonosCliente;
 class DbGrid;
 class MovimientosCliente;
 class QComboBox;
-class QDateEdit;
+class CampoFecha;
 class QLabel;
 
 class Tfmovcliente : public VentanaCartera
@@ -24,7 +24,7 @@ private:
     void fila();
     MovimientosCliente *m_core;
     DbGrid *m_grilla;
-    QDateEdit *m_desde, *m_hasta;
+    CampoFecha *m_desde, *m_hasta;
     QComboBox *m_moneda, *m_agencias;
     QLabel *m_inicial, *m_final;
 };

@@ -7,7 +7,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include "platform/campodigitado.h"
+#include "platform/dialogservice.h"
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -35,20 +36,10 @@ Tfnotascliente::Tfnotascliente(QWidget *parent, bool cambio)
     m_tipo->setEnabled(!cambio && !m_core->desde_cartera());
     valor(QStringLiteral("Cliente:"), QStringLiteral("nit"), 1, 0, m_core->nit());
     m_cabecera->addWidget(new QLabel(m_core->nombre(), this), 1, 2, 1, 2);
-    auto fecha = [this](const QVariant &v, const char *n) {
-        auto *e = new QDateEdit(this);
-        e->setObjectName(QLatin1String(n));
-        e->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-        e->setCalendarPopup(true);
-        e->setMinimumDate(QDate(1900, 1, 1));
-        e->setSpecialValueText(QStringLiteral(" "));
-        e->setDate(v.isNull() ? e->minimumDate() : v.toDate());
-        return e;
-    };
-    m_fecha = fecha(ds.value(QStringLiteral("NOCL_FECHA")), "fecha");
-    m_alarma = fecha(ds.value(QStringLiteral("NOCL_ALARMA")), "alarma");
+    m_fecha = fecha(ds.value(QStringLiteral("NOCL_FECHA")).toDate(), QStringLiteral("fecha"), QStringLiteral("Fecha"));
+    m_alarma = fecha(ds.value(QStringLiteral("NOCL_ALARMA")).toDate(), QStringLiteral("alarma"), QStringLiteral("Recordar"));
     campo(QStringLiteral("Fecha:"), m_fecha, 2, 0);
-    campo(cambio ? QStringLiteral("Recordar:") : QStringLiteral("Recordar:"), m_alarma, 2, 2);
+    campo(QStringLiteral("Recordar:"), m_alarma, 2, 2);
     m_mensaje = new QPlainTextEdit(ds.text(QStringLiteral("NOCL_TEXTO")), this);
     m_mensaje->setObjectName(QStringLiteral("mensaje"));
     m_mensaje->setTabChangesFocus(true);
@@ -142,8 +133,7 @@ bool Tfnotascliente::eventFilter(QObject *o, QEvent *e)
     if (e->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(e);
         if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && o != m_mensaje && qobject_cast<QWidget *>(o) &&
-            (o == m_tipo || o == m_fecha || o == m_alarma || (m_fecha && m_fecha->isAncestorOf(qobject_cast<QWidget *>(o))) ||
-             (m_alarma && m_alarma->isAncestorOf(qobject_cast<QWidget *>(o))))) {
+            (o == m_tipo || o == m_fecha || o == m_alarma)) {
             focusNextChild();
             return true;
         }
@@ -154,6 +144,7 @@ bool Tfnotascliente::eventFilter(QObject *o, QEvent *e)
 void Tfnotascliente::Grabar()
 {
     ClientDataSet &ds = m_core->ds();
+    m_fecha->clearFocus(); // a date being typed is read first
     if (m_documento && m_documento->isModified() && !m_documento->text().trimmed().isEmpty()) {
         m_documento->setModified(false);
         if (!m_core->resuelva(m_clase->currentText(), m_documento->text())) {
@@ -162,7 +153,13 @@ void Tfnotascliente::Grabar()
         }
     }
     ds.setValue(QStringLiteral("NOCL_FECHA"), m_fecha->date());
-    ds.setValue(QStringLiteral("NOCL_ALARMA"), m_alarma->date() == m_alarma->minimumDate() ? QVariant() : QVariant(m_alarma->date()));
+    ds.setValue(QStringLiteral("NOCL_ALARMA"), m_alarma->date().isValid() ? QVariant(m_alarma->date()) : QVariant());
+    // The column holds 256 characters: a longer text is refused, not cut.
+    if (m_mensaje->toPlainText().size() > 256) {
+        dialogs().message(DialogService::Warning, QStringLiteral("Mensaje: el texto no puede tener más de 256 caracteres."));
+        m_mensaje->setFocus();
+        return;
+    }
     ds.setValue(QStringLiteral("NOCL_TEXTO"), m_mensaje->toPlainText());
     if (m_core->grabe()) cierre_ventana();
 }

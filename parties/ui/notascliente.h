@@ -9,7 +9,7 @@ class ListaNotasCliente;
 class NotaCliente;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
+class CampoFecha;
 class QLineEdit;
 class QPlainTextEdit;
 class QToolButton;
@@ -32,7 +32,7 @@ private:
     void busque_documento();
     NotaCliente *m_core;
     QComboBox *m_tipo, *m_clase = nullptr;
-    QDateEdit *m_fecha, *m_alarma;
+    CampoFecha *m_fecha, *m_alarma;
     QPlainTextEdit *m_mensaje;
     QLineEdit *m_documento = nullptr;
     QToolButton *m_buscar = nullptr;

@@ -1,6 +1,7 @@
 #include "shell/ui/ventanaconsulta.h"
 
 #include "shell/ui/ventanas.h"
+#include "platform/campodigitado.h"
 #include "platform/clientdataset.h"
 #include "platform/datasetmodel.h"
 #include "platform/dbgrid.h"
@@ -10,7 +11,6 @@
 #include <QAction>
 #include <QBrush>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
@@ -67,12 +67,12 @@ void VentanaConsulta::campo(const QString &titulo, QWidget *w, int fila, int col
     m_cabecera->addWidget(w, fila, columna + 1);
 }
 
-QDateEdit *VentanaConsulta::fecha(const QDate &d, const QString &nombre)
+CampoFecha *VentanaConsulta::fecha(const QDate &d, const QString &nombre, const QString &campo)
 {
-    auto *e = new QDateEdit(d, this);
+    auto *e = new CampoFecha(campo, this);
     e->setObjectName(nombre);
-    e->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-    e->setCalendarPopup(true);
+    e->setDate(d);
+    e->setMaximumWidth(110);
     return e;
 }
 
@@ -101,6 +101,12 @@ DbGrid *VentanaConsulta::grilla(ClientDataSet *ds, const QStringList &campos, co
     g->setTiempoBusqueda(fdm->duracion_busqueda > 0 ? fdm->duracion_busqueda : 2000);
     g->setTituloImpresion(tituloImpresion.isEmpty() ? windowTitle() : tituloImpresion);
     Ventanas::estilo_grilla(g);
+    // Columns as wide as their contents (up to a limit) each time the rows are read again.
+    connect(g->dataSetModel(), &QAbstractItemModel::modelReset, g, [g] {
+        g->resizeColumnsToContents();
+        for (int c = 0; c < g->model()->columnCount(); ++c)
+            if (g->columnWidth(c) > 260) g->setColumnWidth(c, 260);
+    });
     if (QAction *a = g->popup()->findChild<QAction *>(QStringLiteral("guardar"))) {
         QObject::disconnect(a, &QAction::triggered, g, nullptr);
         QObject::connect(a, &QAction::triggered, g, [g, archivo] { g->guardarComo(archivo); });

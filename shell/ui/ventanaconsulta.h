@@ -28,8 +28,8 @@ public:
     // A read-only value of the header.
     QLabel *valor(const QString &titulo, const QString &nombre, int fila, int columna, const QString &texto = {});
     void campo(const QString &titulo, QWidget *w, int fila, int columna);
-    // A date field shown as yyyy/MM/dd with its calendar.
-    class QDateEdit *fecha(const QDate &d, const QString &nombre);
+    // A date field typed as yyyy/MM/dd (a text that is no calendar date is refused with a message).
+    class CampoFecha *fecha(const QDate &d, const QString &nombre, const QString &campo);
     // Binds a key (with its modifiers) to an action.
     void tecla(int key, std::function<void()> accion, Qt::KeyboardModifiers m = Qt::NoModifier);
     QPushButton *agregue_boton(const QString &texto, const QString &nombre, std::function<void()> accion);

@@ -310,6 +310,8 @@ private slots:
         QVERIFY(n.resuelva(QStringLiteral("NOTADBCL"), QStringLiteral("ND090001")));
         QVERIFY(!n.resuelva(QStringLiteral("FACTVENT"), QStringLiteral("FE0009")));
         QCOMPARE(dialogs->texts().last(), QStringLiteral("No existe el documento a pagar"));
+        QCOMPARE(n.ds().value(QStringLiteral("NOCL_IDDOC")).toInt(), 0); // nothing of the earlier document stays
+        QVERIFY(n.resuelva(QStringLiteral("NOTADBCL"), QStringLiteral("ND090001")));
         n.ds().setValue(QStringLiteral("NOCL_TEXTO"), QStringLiteral("LLAMAR EL LUNES"));
         n.compromiso();
         QVERIFY(n.grabe());
