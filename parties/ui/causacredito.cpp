@@ -33,7 +33,8 @@ Tfconscausacredito::Tfconscausacredito(QWidget *parent)
         e->setObjectName(QLatin1String(c.campo));
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
-        campo(QString::fromUtf8(c.titulo), e, c.fila, c.col);
+        if (QLatin1String(c.campo) == QLatin1String("NOMBRE")) m_cabecera->addWidget(e, c.fila, c.col, 1, 4);
+        else campo(QString::fromUtf8(c.titulo), e, c.fila, c.col);
         m_campos.insert(QLatin1String(c.campo), e);
     }
     m_grilla = grilla(&m_core->cuotas(), {"CRCC_PREF", "CRCC_NUMERO", "CRCC_FECHA", "CRCC_VENCE", "CRCC_MONTO"},
@@ -91,6 +92,7 @@ void Tfconscausacredito::muestre()
                 if (QString::number(c.first) == t) t += QStringLiteral(" ") + c.second;
             it.value()->setText(t);
         } else it.value()->setText(ds.text(it.key()));
+        it.value()->setCursorPosition(0);
     }
     m_grilla->refresque();
 }

@@ -38,9 +38,11 @@ Tfhistcartera::Tfhistcartera(QWidget *parent) : VentanaCartera(QStringLiteral("T
     e.marcas = false;
     e.degradado = true;
     m_vista->setEstilo(e);
-    m_vista->setDataSet(&m_core->ds(), {"FECDOC", "SALDO"}, {"Fecha", "Saldo"});
     m_cuerpo->addWidget(m_vista, 1);
+    m_vista->setDataSet(&m_core->ds(), {"FECDOC", "SALDO"}, {"Fecha", "Saldo"});
     dinero(m_vista->grilla(), {"SALDO"});
+    ajuste_columnas(m_vista->grilla());
+    m_vista->grilla()->refresque();
     filtros(m_vista->grilla(), 2, 0);
     agregue_boton(QStringLiteral("F5:Gráfico"), QStringLiteral("Historico"), [this] { Historico(); });
     agregue_boton(QStringLiteral("Esc: Salir"), QStringLiteral("Salir"), [this] { cierre_ventana(); });
@@ -49,7 +51,8 @@ Tfhistcartera::Tfhistcartera(QWidget *parent) : VentanaCartera(QStringLiteral("T
         m_core->hasta = m_hasta->date();
         m_core->sucursal = m_sucursal->currentData().toString();
         m_core->abra();
-        m_vista->setDataSet(&m_core->ds(), {"FECDOC", "SALDO"}, {"Fecha", "Saldo"});
+        m_vista->grilla()->refresque();
+        if (m_vista->graficoVisible()) m_vista->muestre(true);
     };
     // Another branch takes effect at the next change of a date.
     connect(m_desde, &CampoFecha::fechaDigitada, this, reabra);

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QBrush>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
@@ -101,12 +102,7 @@ DbGrid *VentanaConsulta::grilla(ClientDataSet *ds, const QStringList &campos, co
     g->setTiempoBusqueda(fdm->duracion_busqueda > 0 ? fdm->duracion_busqueda : 2000);
     g->setTituloImpresion(tituloImpresion.isEmpty() ? windowTitle() : tituloImpresion);
     Ventanas::estilo_grilla(g);
-    // Columns as wide as their contents (up to a limit) each time the rows are read again.
-    connect(g->dataSetModel(), &QAbstractItemModel::modelReset, g, [g] {
-        g->resizeColumnsToContents();
-        for (int c = 0; c < g->model()->columnCount(); ++c)
-            if (g->columnWidth(c) > 260) g->setColumnWidth(c, 260);
-    });
+    ajuste_columnas(g);
     if (QAction *a = g->popup()->findChild<QAction *>(QStringLiteral("guardar"))) {
         QObject::disconnect(a, &QAction::triggered, g, nullptr);
         QObject::connect(a, &QAction::triggered, g, [g, archivo] { g->guardarComo(archivo); });
@@ -143,6 +139,24 @@ QList<int> VentanaConsulta::filas_seleccionadas(DbGrid *g)
 void VentanaConsulta::dinero(DbGrid *g, const QStringList &campos)
 {
     for (const QString &c : campos) g->dataSetModel()->setMascara(c, QStringLiteral("#,##0.00"));
+}
+
+void VentanaConsulta::ajuste_columnas(DbGrid *g)
+{
+    connect(g->dataSetModel(), &QAbstractItemModel::modelReset, g, [g] {
+        g->resizeColumnsToContents();
+        QFont negrita = g->font();
+        negrita.setBold(true);
+        const QFontMetrics fm(negrita);
+        ClientDataSet *ds = g->dataSet();
+        for (int c = 0; c < g->model()->columnCount(); ++c) {
+            int ancho = std::min(g->columnWidth(c), 260);
+            const int f = g->dataSetModel()->fieldOfColumn(c);
+            const double suma = f >= 0 && ds ? g->suma(ds->field(f).name) : 0;
+            if (suma != 0) ancho = std::max(ancho, fm.horizontalAdvance(NumberMask::format(suma, QStringLiteral("#,##0.00"))) + 16);
+            g->setColumnWidth(c, ancho);
+        }
+    });
 }
 
 QCheckBox *VentanaConsulta::filtros(DbGrid *g, int fila, int columna)

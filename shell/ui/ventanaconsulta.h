@@ -36,6 +36,9 @@ public:
     // A grid over the dataset with the proposed export name and the print heading.
     DbGrid *grilla(ClientDataSet *ds, const QStringList &campos, const QStringList &titulos, const QString &archivo,
                    const QString &tituloImpresion = {});
+    // Columns as wide as their contents and their footer sums (up to a limit), each time the rows
+    // are read again.
+    static void ajuste_columnas(DbGrid *g);
     // "Habilitar filtros" in the header: shows or hides the grid's filter row.
     class QCheckBox *filtros(DbGrid *g, int fila, int columna);
     static bool sin_filtros(DbGrid *g);

@@ -339,10 +339,22 @@ private slots:
     {
         config("GENERAL", "GENERAL", "ESTABLECER CONTROL DEL PORQUE SE ANULAN LOS DOCUMENTOS", "SI");
         start();
+        auto audit = [](const char *oper) {
+            return fdm->Velmora.scalar(QStringLiteral("SELECT AUDI_RAZON FROM AUDITORIA WHERE TIDO_COD = 48 AND AUDI_IDDOC = 9803 AND AUDI_OPER = ?"),
+                                       {QLatin1String(oper)}).toString();
+        };
+        // A causation with a paid instalment is refused by the database and stays as it was.
         fdm->id_documento_slot(48) = QStringLiteral("9801");
+        CausacionCredito pagada;
+        dialogs->answers = {DialogService::Yes};
+        QVERIFY(!pagada.anule(QStringLiteral("ERROR")));
+        QVERIFY2(dialogs->texts().last().contains(QStringLiteral("abonos aplicados a sus cuotas")), qPrintable(dialogs->texts().last()));
+        QVERIFY(!pagada.anulada());
+
+        fdm->id_documento_slot(48) = QStringLiteral("9803");
         CausacionCredito c;
         QVERIFY(c.encontrada());
-        QCOMPARE(c.cuotas().recordCount(), 3);
+        QCOMPARE(c.cuotas().recordCount(), 2);
         QVERIFY(!c.anulada());
         QVERIFY(!c.anule(QString()));
         QCOMPARE(dialogs->texts().last(), CausacionCredito::texto_sin_razon());
@@ -352,16 +364,15 @@ private slots:
         dialogs->answers = {DialogService::Yes};
         QVERIFY(c.anule(QStringLiteral("ERROR DE DIGITACION")));
         QVERIFY(c.anulada()); // re-read: F3 no longer asks to annul
-        QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT AUDI_RAZON FROM AUDITORIA WHERE TIDO_COD = 48 AND AUDI_IDDOC = 9801 AND AUDI_OPER = 'A'")).toString(),
-                 QStringLiteral("ERROR DE DIGITACION"));
-        // The instalments left the statement.
-        QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO_CLIENTES WHERE MVCL_TIPODOC IN (48, 49)")).toInt(), 0);
+        QCOMPARE(audit("A"), QStringLiteral("ERROR DE DIGITACION"));
+        // The instalments left the statement; the invoice is open again.
+        QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO_CLIENTES WHERE MVCL_TIPODOC IN (48, 49) AND TERC_NIT = '71654321'")).toInt(), 0);
+        QCOMPARE(car->saldo_doc_cartera(31, 9007, QDate(9999, 12, 31)), 600000.0);
         // The administrator deletes the annulled one; the reason lands on the 'D' row.
         dialogs->answers = {DialogService::Yes};
         QVERIFY(c.anule(QStringLiteral("DUPLICADA")));
         QVERIFY(!c.encontrada());
-        QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT AUDI_RAZON FROM AUDITORIA WHERE TIDO_COD = 48 AND AUDI_IDDOC = 9801 AND AUDI_OPER = 'D'")).toString(),
-                 QStringLiteral("DUPLICADA"));
+        QCOMPARE(audit("D"), QStringLiteral("DUPLICADA"));
     }
 
     void ordersHistoryAndReminders()

@@ -178,7 +178,7 @@ private slots:
     {
         env->companySql(QStringLiteral("UPDATE CONFIGURACION SET CONF_VALOR = 'SI' WHERE CONF_PROPIEDAD = 'ESTABLECER CONTROL DEL PORQUE SE ANULAN LOS DOCUMENTOS'"));
         fdm->cargue_configuracion();
-        fdm->id_documento_slot(48) = QStringLiteral("9801");
+        fdm->id_documento_slot(48) = QStringLiteral("9803");
         auto *w = abra<Tfconscausacredito>("Tfconscausacredito");
         QCOMPARE(w->findChild<QLineEdit *>("CRCA_ANULADO")->text(), QStringLiteral("NORMAL"));
         w->findChild<QPushButton *>("Anular")->click();
