@@ -3,6 +3,7 @@
 #include "platform/clientdataset.h"
 #include "platform/dbgrid.h"
 #include "platform/dialogservice.h"
+#include "platform/rounding.h"
 
 #include <QApplication>
 #include <QAreaSeries>
@@ -10,6 +11,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QLineSeries>
+#include <QGraphicsSimpleTextItem>
 #include <QLinearGradient>
 #include <QMenu>
 #include <QPainter>
@@ -173,6 +175,20 @@ void TablaGrafico::redibuje()
     }
     serie->attachAxis(ejeX);
     serie->attachAxis(ejeY);
+    // Value marks as whole amounts with thousands separators (the series' own labels would write
+    // large amounts in exponent notation), placed over each point whenever the plot moves.
+    if (m_estilo.valores) {
+        serie->setPointLabelsVisible(false);
+        QList<QGraphicsSimpleTextItem *> marcas;
+        for (int i = 0; i < serie->count(); ++i)
+            marcas << new QGraphicsSimpleTextItem(NumberMask::format(serie->at(i).y(), QStringLiteral("#,##0")), chart);
+        connect(chart, &QChart::plotAreaChanged, chart, [chart, serie, marcas] {
+            for (int i = 0; i < marcas.size(); ++i) {
+                const QRectF r = marcas[i]->boundingRect();
+                marcas[i]->setPos(chart->mapToPosition(serie->at(i), serie) - QPointF(r.width() / 2, r.height() + 2));
+            }
+        });
+    }
     QChart *viejo = m_vista->chart();
     m_vista->setChart(chart);
     delete viejo;

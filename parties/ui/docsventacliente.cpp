@@ -39,11 +39,21 @@ QFrame *panel_anticipos(QWidget *padre, ClientDataSet *ds, QVBoxLayout *cuerpo)
     return p;
 }
 
-void muestre_anticipos(QFrame *p, bool leidos)
+// The panel takes the place of the documents' grid while it shows.
+void muestre_anticipos(QFrame *p, DbGrid *documentos, bool leidos)
 {
     if (!leidos) return;
     if (auto *g = p->findChild<DbGrid *>(QStringLiteral("granticipos"))) g->refresque();
+    documentos->hide();
     p->show();
+    if (auto *b = p->findChild<QPushButton *>(QStringLiteral("Continua"))) {
+        QObject::disconnect(b, &QPushButton::clicked, documentos, nullptr);
+        QObject::connect(b, &QPushButton::clicked, documentos, [documentos] {
+            documentos->show();
+            documentos->setFocus();
+        });
+        b->setFocus();
+    }
 }
 } // namespace
 
@@ -64,7 +74,7 @@ Tfdocvtaxcli::Tfdocvtaxcli(QWidget *parent) : VentanaCartera(QStringLiteral("Tfd
     agregue_boton(QStringLiteral("F4:Consultar"), QStringLiteral("Consultar"), consulta);
     agregue_boton(QStringLiteral("F5:Anticipos"), QStringLiteral("Anticipos"), [this] {
         fila();
-        muestre_anticipos(m_panel, m_core->lea_anticipos());
+        muestre_anticipos(m_panel, m_grilla, m_core->lea_anticipos());
     })->setVisible(m_core->tipo() == 34);
     agregue_boton(QStringLiteral("F8:Pendientes"), QStringLiteral("Pendientes"), [this] { fila(); abra_clase(m_core->pendientes(), true); });
     agregue_boton(QStringLiteral("F9:Cruces"), QStringLiteral("Cruces"), [this] { fila(); abra_clase(m_core->cruces()); });
@@ -109,7 +119,7 @@ Tfdocxcliente::Tfdocxcliente(QWidget *parent) : VentanaCartera(QStringLiteral("T
     agregue_boton(QStringLiteral("F4:Consultar"), QStringLiteral("Consultar"), consulta);
     agregue_boton(QStringLiteral("F5:Anticipos"), QStringLiteral("Anticipos"), [this] {
         fila();
-        muestre_anticipos(m_panel, m_core->lea_anticipos());
+        muestre_anticipos(m_panel, m_grilla, m_core->lea_anticipos());
     })->setVisible(m_core->origen() == 34);
     agregue_boton(QStringLiteral("F4:Consolidar"), QStringLiteral("Consolidar"), [this] { Consolidar(); })->setEnabled(m_core->puede_consolidar());
     agregue_boton(QStringLiteral("F8:Pendientes"), QStringLiteral("Pendientes"), [this] { fila(); abra_clase(m_core->pendientes(), true); });

@@ -143,7 +143,7 @@ void VentanaConsulta::dinero(DbGrid *g, const QStringList &campos)
 
 void VentanaConsulta::ajuste_columnas(DbGrid *g)
 {
-    connect(g->dataSetModel(), &QAbstractItemModel::modelReset, g, [g] {
+    auto ajuste = [g] {
         g->resizeColumnsToContents();
         QFont negrita = g->font();
         negrita.setBold(true);
@@ -156,7 +156,9 @@ void VentanaConsulta::ajuste_columnas(DbGrid *g)
             if (suma != 0) ancho = std::max(ancho, fm.horizontalAdvance(NumberMask::format(suma, QStringLiteral("#,##0.00"))) + 16);
             g->setColumnWidth(c, ancho);
         }
-    });
+    };
+    connect(g->dataSetModel(), &QAbstractItemModel::modelReset, g, ajuste);
+    ajuste();
 }
 
 QCheckBox *VentanaConsulta::filtros(DbGrid *g, int fila, int columna)
@@ -225,6 +227,11 @@ bool VentanaConsulta::eventFilter(QObject *o, QEvent *e)
 void VentanaConsulta::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
+    // A modal window opens centred over the window that opened it.
+    if (isWindow() && parentWidget() && !m_mostrada) {
+        const QRect sobre = parentWidget()->window()->geometry();
+        move(sobre.center() - QPoint(width() / 2, height() / 2));
+    }
     QTimer::singleShot(0, this, [this] {
         if (!m_cerrando && !isAncestorOf(QApplication::focusWidget())) {
             QWidget *primero = nextInFocusChain();
