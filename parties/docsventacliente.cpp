@@ -80,8 +80,8 @@ QString DocumentosVentaCliente::cruces()
     if (id_actual(*m_ds) < 0) return {};
     fdm->tipo_documento = QString::number(m_tipo);
     fdm->id_documento = QString::number(id_actual(*m_ds));
-    fdm->cruce_tipodoc = fdm->tipo_documento;
-    fdm->cruce_iddoc = fdm->id_documento;
+    fdm->tipo_doc_consulta = fdm->tipo_documento;
+    fdm->id_doc_consulta = fdm->id_documento;
     return QStringLiteral("Tfcrucesdoc");
 }
 
@@ -157,8 +157,8 @@ QString PedidosPorFacturar::cruces()
     if (id_actual(*m_ds) < 0) return {};
     fdm->tipo_documento = QString::number(m_origen);
     fdm->id_documento = QString::number(id_actual(*m_ds));
-    fdm->cruce_tipodoc = fdm->tipo_documento;
-    fdm->cruce_iddoc = fdm->id_documento;
+    fdm->tipo_doc_consulta = fdm->tipo_documento;
+    fdm->id_doc_consulta = fdm->id_documento;
     return QStringLiteral("Tfcrucesdoc");
 }
 
