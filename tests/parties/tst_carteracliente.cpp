@@ -182,34 +182,34 @@ private slots:
         QCOMPARE(c.suma_saldo(), 4265000.0);
         QCOMPARE(c.cupo(), 50000000.0);
         QCOMPARE(c.disponible(), 50000000.0 - 4265000.0);
-        // Invoice 9001 is 90 days past due: ninety column; 9002 forty days: sixty column.
-        QVERIFY(ubique(ds, "ID", 9001));
+        // Invoice 79001 is 90 days past due: ninety column; 79002 forty days: sixty column.
+        QVERIFY(ubique(ds, "ID", 79001));
         QCOMPARE(ds.value(QStringLiteral("DIAS")).toInt(), 90);
         QCOMPARE(ds.value(QStringLiteral("NOVENTA")).toDouble(), 1000000.0);
         QCOMPARE(ds.value(QStringLiteral("RTFTE")).toDouble(), 25000.0);
-        QVERIFY(ubique(ds, "ID", 9002));
+        QVERIFY(ubique(ds, "ID", 79002));
         QCOMPARE(ds.value(QStringLiteral("SESENTA")).toDouble(), 1000000.0);
         QCOMPARE(ds.text(QStringLiteral("NOTA")), QStringLiteral("PROMETE PAGAR EL SALDO EL VIERNES"));
-        QVERIFY(ubique(ds, "ID", 9003));
+        QVERIFY(ubique(ds, "ID", 79003));
         QVERIFY(c.tiene_recibo_provisional());
         QCOMPARE(c.recibo_provisional().clase, QStringLiteral("Tfconsreciprov"));
-        QCOMPARE(fdmcja->id_recibo_provisional, QStringLiteral("9651"));
+        QCOMPARE(fdmcja->id_recibo_provisional, QStringLiteral("79651"));
         // The branch: "0" lists all, "02" only the Itagüí documents; the credit does not change.
         c.sucursal = QStringLiteral("02");
         c.abra();
-        QCOMPARE(columna(ds, "ID"), QStringList{"9003"});
+        QCOMPARE(columna(ds, "ID"), QStringList{"79003"});
         QCOMPARE(c.disponible(), 50000000.0 - 4265000.0);
         c.sucursal = QStringLiteral("0");
         c.por_facturar = true;
         c.abra();
         QVERIFY(columna(ds, "TIPO").contains(QStringLiteral("32")));
         // Viewers by type; an instalment opens its causation.
-        QVERIFY(ubique(ds, "ID", 9812));
+        QVERIFY(ubique(ds, "ID", 79812));
         QCOMPARE(c.consulte().clase, QStringLiteral("Tfconscausacredito"));
-        QCOMPARE(fdm->id_documento_slot(48), QStringLiteral("9801"));
-        QVERIFY(ubique(ds, "ID", 9701));
+        QCOMPARE(fdm->id_documento_slot(48), QStringLiteral("79801"));
+        QVERIFY(ubique(ds, "ID", 79701));
         QCOMPARE(c.consulte().clase, QStringLiteral("Tfconsdevolucioncheque"));
-        QCOMPARE(fdmcar->id_devolucion_cheque, QStringLiteral("9701"));
+        QCOMPARE(fdmcar->id_devolucion_cheque, QStringLiteral("79701"));
     }
 
     void statementWithoutAdvancesRightAndPicks()
@@ -239,7 +239,7 @@ private slots:
         QCOMPARE(filas[0].value(1).toString(), id1);
         QCOMPARE(filas[1].value(1).toString(), id2);
         QCOMPARE(filas[1].value(2).toInt(), 61);
-        QVERIFY(ubique(c.ds(), "ID", 9002));
+        QVERIFY(ubique(c.ds(), "ID", 79002));
         QVERIFY(c.seleccione());
         QCOMPARE(fdm->prefijo_elegido + fdm->numero_elegido, QStringLiteral("FE00090002"));
         QCOMPARE(c.nota_de_fila(), 1);
@@ -258,7 +258,7 @@ private slots:
         m.desde = fdm->hoy().addDays(-100);
         m.hasta = fdm->hoy();
         m.abra();
-        QCOMPARE(m.saldo_inicial(), 3200000.0); // invoices 9005 and 9001, before the first date
+        QCOMPARE(m.saldo_inicial(), 3200000.0); // invoices 79005 and 79001, before the first date
         QCOMPARE(m.saldo_final(), 4265000.0);
         struct Caso
         {
@@ -277,14 +277,14 @@ private slots:
         QVERIFY(ubique(m.ds(), "TIPODOC", QStringLiteral("FACTVENT")));
         QCOMPARE(m.abonos(), QStringLiteral("Tfabonoscli"));
         fdm->tipo_documento = QStringLiteral("31");
-        fdm->id_documento = QStringLiteral("9001");
+        fdm->id_documento = QStringLiteral("79001");
         AbonosCliente a;
         QVERIFY(fdm->tipo_documento.isEmpty());
         QCOMPARE(a.ds().recordCount(), 1);
         QCOMPARE(a.ds().value(QStringLiteral("ABONO")).toDouble(), 1000000.0);
         QCOMPARE(a.ds().value(QStringLiteral("RETES")).toDouble(), 34660.0);
         QCOMPARE(a.consulte().clase, QStringLiteral("Tfconsrecicaja"));
-        QCOMPARE(fdmcja->id_recibo, QStringLiteral("9601"));
+        QCOMPARE(fdmcja->id_recibo, QStringLiteral("79601"));
     }
 
     void notes()
@@ -302,7 +302,7 @@ private slots:
         QString clase, texto;
         QVERIFY(n.tome_elegido(&clase, &texto));
         QCOMPARE(clase, QStringLiteral("FACTVENT"));
-        QCOMPARE(n.ds().value(QStringLiteral("NOCL_IDDOC")).toInt(), 9003);
+        QCOMPARE(n.ds().value(QStringLiteral("NOCL_IDDOC")).toInt(), 79003);
         QCOMPARE(n.ds().text(QStringLiteral("CLSU_COD")), QStringLiteral("02"));
         // The 8/6 split, and a document that is not there.
         QCOMPARE(NotaCliente::divida(31, QStringLiteral("FE00090003")), qMakePair(QStringLiteral("FE"), QStringLiteral("00090003")));
@@ -340,18 +340,18 @@ private slots:
         config("GENERAL", "GENERAL", "ESTABLECER CONTROL DEL PORQUE SE ANULAN LOS DOCUMENTOS", "SI");
         start();
         auto audit = [](const char *oper) {
-            return fdm->Velmora.scalar(QStringLiteral("SELECT AUDI_RAZON FROM AUDITORIA WHERE TIDO_COD = 48 AND AUDI_IDDOC = 9803 AND AUDI_OPER = ?"),
+            return fdm->Velmora.scalar(QStringLiteral("SELECT AUDI_RAZON FROM AUDITORIA WHERE TIDO_COD = 48 AND AUDI_IDDOC = 79803 AND AUDI_OPER = ?"),
                                        {QLatin1String(oper)}).toString();
         };
         // A causation with a paid instalment is refused by the database and stays as it was.
-        fdm->id_documento_slot(48) = QStringLiteral("9801");
+        fdm->id_documento_slot(48) = QStringLiteral("79801");
         CausacionCredito pagada;
         dialogs->answers = {DialogService::Yes};
         QVERIFY(!pagada.anule(QStringLiteral("ERROR")));
         QVERIFY2(dialogs->texts().last().contains(QStringLiteral("abonos aplicados a sus cuotas")), qPrintable(dialogs->texts().last()));
         QVERIFY(!pagada.anulada());
 
-        fdm->id_documento_slot(48) = QStringLiteral("9803");
+        fdm->id_documento_slot(48) = QStringLiteral("79803");
         CausacionCredito c;
         QVERIFY(c.encontrada());
         QCOMPARE(c.cuotas().recordCount(), 2);
@@ -367,7 +367,7 @@ private slots:
         QCOMPARE(audit("A"), QStringLiteral("ERROR DE DIGITACION"));
         // The instalments left the statement; the invoice is open again.
         QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO_CLIENTES WHERE MVCL_TIPODOC IN (48, 49) AND TERC_NIT = '71654321'")).toInt(), 0);
-        QCOMPARE(car->saldo_doc_cartera(31, 9007, QDate(9999, 12, 31)), 600000.0);
+        QCOMPARE(car->saldo_doc_cartera(31, 79007, QDate(9999, 12, 31)), 600000.0);
         // The administrator deletes the annulled one; the reason lands on the 'D' row.
         dialogs->answers = {DialogService::Yes};
         QVERIFY(c.anule(QStringLiteral("DUPLICADA")));
@@ -381,7 +381,7 @@ private slots:
         fdm->tipo_destino = QStringLiteral("34");
         fdmter->nit_consulta = kNit;
         DocumentosVentaCliente d;
-        QCOMPARE(columna(d.ds(), "ID"), (QStringList{"9102", "9101"}));
+        QCOMPARE(columna(d.ds(), "ID"), (QStringList{"79102", "79101"}));
         QVERIFY(d.lea_anticipos());
         QCOMPARE(d.anticipos().value(QStringLiteral("MONTO")).toDouble(), 300000.0);
         QCOMPARE(d.pendientes(), QStringLiteral("Tffaltadoc"));
@@ -393,7 +393,7 @@ private slots:
         fdmter->nit_consulta = kNit;
         fdm->fecha_corte = fdm->hoy().toString(QStringLiteral("yyyy/MM/dd"));
         PedidosPorFacturar p;
-        QCOMPARE(columna(p.ds(), "ID"), QStringList{"9102"});
+        QCOMPARE(columna(p.ds(), "ID"), QStringList{"79102"});
         p.abra(QStringLiteral("Todas"));
         QCOMPARE(p.ds().recordCount(), 2);
         QVERIFY(p.consolide({1, 0}) > 0);

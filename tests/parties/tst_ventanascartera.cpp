@@ -137,8 +137,8 @@ private slots:
         QVERIFY(!c->findChild<QPushButton *>("Seleciona")->isVisible()); // consultation mode
         QCOMPARE(c->findChild<QLabel *>("disponible")->text(), QStringLiteral("45,735,000.00"));
         captura("cartcliente");
-        // F8: the payments of invoice 9001.
-        ubique(c->grid(), "ID", 9001);
+        // F8: the payments of invoice 79001.
+        ubique(c->grid(), "ID", 79001);
         QTest::keyClick(c->grid(), Qt::Key_F8);
         auto *a = abierta<Tfabonoscli>();
         QVERIFY(a);
@@ -156,7 +156,7 @@ private slots:
         captura("histcartera");
         Ventanas::cierre(h);
         // F9: a note for the document under the cursor, already resolved.
-        ubique(c->grid(), "ID", 9003);
+        ubique(c->grid(), "ID", 79003);
         QTest::keyClick(c->grid(), Qt::Key_F9);
         auto *n = abierta<Tfnotascliente>();
         QVERIFY(n);
@@ -164,7 +164,7 @@ private slots:
         n->findChild<QPlainTextEdit *>("mensaje")->setPlainText(QStringLiteral("ABONARA EL SALDO"));
         QTest::keyClick(n, Qt::Key_F2);
         QTRY_VERIFY(!abierta<Tfnotascliente>());
-        QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT NOCL_IDDOC FROM NOTAS_CLIENTES WHERE NOCL_TEXTO = 'ABONARA EL SALDO'")).toInt(), 9003);
+        QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT NOCL_IDDOC FROM NOTAS_CLIENTES WHERE NOCL_TEXTO = 'ABONARA EL SALDO'")).toInt(), 79003);
         Ventanas::cierre(c);
         // F9 on the hub: movements of the month.
         b->grid()->setFocus();
@@ -178,7 +178,7 @@ private slots:
     {
         env->companySql(QStringLiteral("UPDATE CONFIGURACION SET CONF_VALOR = 'SI' WHERE CONF_PROPIEDAD = 'ESTABLECER CONTROL DEL PORQUE SE ANULAN LOS DOCUMENTOS'"));
         fdm->cargue_configuracion();
-        fdm->id_documento_slot(48) = QStringLiteral("9803");
+        fdm->id_documento_slot(48) = QStringLiteral("79803");
         auto *w = abra<Tfconscausacredito>("Tfconscausacredito");
         QCOMPARE(w->findChild<QLineEdit *>("CRCA_ANULADO")->text(), QStringLiteral("NORMAL"));
         w->findChild<QPushButton *>("Anular")->click();
