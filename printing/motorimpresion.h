@@ -7,6 +7,7 @@
 #include "printing/formato.h"
 
 #include <QImage>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -21,6 +22,7 @@ struct Valor
     QString texto;        // text, or the number as text with "." as decimal separator
     QImage imagen;        // Imagen
     int ancho = 0, alto = 0; // Imagen, Barras, QR: extent in layout units (0: from the item)
+    QSizeF pulgadas;         // Imagen: extent in inches, in place of the layout units, when valid
 
     static Valor de(Tipo t, const QString &texto)
     {
@@ -43,7 +45,7 @@ struct Valor
 };
 
 // The sections a rendering runs, in order.
-enum class Seccion { Encabezado, Detalle, ContableC, ContableN, ContableA, Cierre, Logo };
+enum class Seccion { Encabezado, Detalle, ContableC, ContableN, ContableA, Cierre, Logo, Rotulos };
 
 // Where the engine stands when it asks for a value.
 struct ContextoImpresion
@@ -108,6 +110,9 @@ struct OpcionesMotor
     bool memo = true;
     // Called after each page break (page counting of a caller, tests).
     std::function<void(int pagina)> al_nueva_pagina;
+    // Label sheets (section Rotulos): the row and column of labels the first label takes on the
+    // first sheet, from 1.
+    int fila_inicio = 1, col_inicio = 1;
 };
 
 class MotorImpresion
@@ -136,7 +141,8 @@ private:
     void detalle();
     void contable(const QString &libro);
     void logo();
-    void dibuje_elemento(const LineaFormato &l, double offsetY, bool textos);
+    void rotulos();
+    void dibuje_elemento(const LineaFormato &l, double offsetY, bool textos, double offsetX = 0);
     void imprima_dato(const DatoFormato &d, double x, double y, const Valor &v);
     void imprima_memo(const DatoFormato &d, double x, double y, const QString &texto);
     void nueva_pagina();
