@@ -16,20 +16,27 @@ double num(const QVariant &v)
     return v.isValid() ? v.toDouble() : 0.0;
 }
 
-// Amounts are stored with two decimals, an exact half rounding up.
-double centavos(double v)
-{
-    return std::floor(v * 100.0 + 0.5 + 1e-9) / 100.0;
-}
-
 qint64 enCentavos(double v)
 {
     return std::llround(v * 100.0);
 }
+
+// The review rounds amounts to cents, insists on an amount per line and refuses an amount
+// without an account.
+Tlineascomprobante::Politica politica_revision()
+{
+    Tlineascomprobante::Politica p;
+    p.centavos = true;
+    p.exige_valor = true;
+    p.valor_sin_cuenta = true;
+    return p;
+}
 } // namespace
 
 Tcontabiliza::Tcontabiliza(QObject *parent)
-    : QObject(parent), encabezado(this, &fdm->Velmora), local(this, &fdm->Velmora), niif(this, &fdm->Velmora)
+    : QObject(parent), encabezado(this, &fdm->Velmora), local(this, &fdm->Velmora), niif(this, &fdm->Velmora),
+      m_reglasLocal(local, false, Tlineascomprobante::campos_contabilizacion(), politica_revision()),
+      m_reglasNiif(niif, true, Tlineascomprobante::campos_contabilizacion(), politica_revision())
 {
     encabezado.setObjectName(QStringLiteral("Encabezado"));
     local.setObjectName(QStringLiteral("Local"));
@@ -143,12 +150,7 @@ void Tcontabiliza::muestre_pagina(bool enNiif)
 
 QString Tcontabiliza::nombre_tercero_de(const QString &nit)
 {
-    if (nit.isEmpty()) return QString();
-    try {
-        return fdm->Velmora.scalar(QStringLiteral("SELECT TERC_NOM FROM TERCEROS WHERE TERC_NIT = ?"), {nit}).toString();
-    } catch (const DbError &) {
-        return QString(); // third parties are not installed
-    }
+    return Tlineascomprobante::nombre_tercero_de(nit);
 }
 
 bool Tcontabiliza::nueva_linea()
@@ -190,67 +192,19 @@ void Tcontabiliza::detenga(const QString &mensaje)
 
 bool Tcontabiliza::valide_linea(ClientDataSet &ds)
 {
-    const QString cuenta = ds.text(QStringLiteral("CNDE_CUENTA"));
-    const double db = num(ds.value(QStringLiteral("CNDE_DEBITOS")));
-    const double cr = num(ds.value(QStringLiteral("CNDE_CREDITOS")));
-    if (cuenta.isEmpty()) {
-        if (db != 0 || cr != 0) {
-            detenga(QStringLiteral("Debe indicar una cuenta para el movimiento."));
-            return false;
-        }
-        return true;
-    }
-    m_ultConcepto = ds.text(QStringLiteral("CNDE_CONC"));
-    m_ultRef = ds.text(QStringLiteral("CNDE_REF"));
-    m_ultTercero = ds.text(QStringLiteral("CNDE_TERC"));
-    const QVariantList r = fdm->Velmora.selectRow(
-        es_niif(ds) ? QStringLiteral("SELECT CUEN_TERCERO, CUEN_RETENCION, CUEN_CENTRO FROM CUENTAS_NIIF WHERE CUEN_COD = ?")
-                    : QStringLiteral("SELECT CUEN_TERCERO, CUEN_RETENCION, CUEN_CENTRO FROM CUENTAS WHERE CUEN_COD = ?"),
-        {cuenta});
-    if (r.isEmpty()) return true;
-    const QString tercero = ds.text(QStringLiteral("CNDE_TERC"));
-    if (r[1].toString() == QLatin1String("S")) {
-        if (tercero.isEmpty()) {
-            detenga(QStringLiteral("Debe indicar un NIT para el movimiento."));
-            return false;
-        }
-        if (num(ds.value(QStringLiteral("CNDE_BASE"))) == 0) {
-            detenga(QStringLiteral("Debe indicar una base para el movimiento."));
-            return false;
-        }
-        if (num(ds.value(QStringLiteral("CNDE_PORC"))) == 0) {
-            detenga(QStringLiteral("Debe indicar un porcentaje para el movimiento."));
-            return false;
-        }
-    }
-    if (r[0].toString() == QLatin1String("S") && tercero.isEmpty()) {
-        detenga(QStringLiteral("Debe indicar un NIT para el movimiento."));
-        return false;
-    }
-    if (r[2].toString() == QLatin1String("S") &&
-        (ds.text(QStringLiteral("CNDE_PROY")).isEmpty() || ds.text(QStringLiteral("CNDE_CENTRO")).isEmpty())) {
-        detenga(QStringLiteral("Debe indicar un Proyecto-Centro para el movimiento."));
-        return false;
-    }
-    if (db == 0 && cr == 0) {
-        detenga(QStringLiteral("Debe indicar un valor débito o crédito para la cuenta ") + cuenta +
-                QStringLiteral(" o eliminar el registro completo."));
-        return false;
-    }
-    return true;
+    if (reglas(ds).valide_linea()) return true;
+    confirmacion_automatica = false;
+    return false;
 }
 
 void Tcontabiliza::calcule_retencion(ClientDataSet &ds)
 {
-    const double base = num(ds.value(QStringLiteral("CNDE_BASE")));
-    const double porc = num(ds.value(QStringLiteral("CNDE_PORC")));
-    if (base > 0 && porc > 0) {
-        ds.setValue(QStringLiteral("CNDE_DEBITOS"), centavos(base * porc / 100.0));
-        ds.setValue(QStringLiteral("CNDE_CREDITOS"), 0.0);
-    } else if (base < 0 && porc > 0) {
-        ds.setValue(QStringLiteral("CNDE_DEBITOS"), 0.0);
-        ds.setValue(QStringLiteral("CNDE_CREDITOS"), centavos(-base * porc / 100.0));
-    }
+    double db = 0, cr = 0;
+    if (!Tlineascomprobante::retencion(num(ds.value(QStringLiteral("CNDE_BASE"))), num(ds.value(QStringLiteral("CNDE_PORC"))),
+                                       &Tlineascomprobante::centavos, db, cr))
+        return;
+    ds.setValue(QStringLiteral("CNDE_DEBITOS"), db);
+    ds.setValue(QStringLiteral("CNDE_CREDITOS"), cr);
 }
 
 void Tcontabiliza::campo_cambiado(ClientDataSet &ds, const DsField &f)
@@ -280,7 +234,7 @@ void Tcontabiliza::campo_cambiado(ClientDataSet &ds, const DsField &f)
             return;
         }
         if (v == kQuote) {
-            ds.setValue(f.name, m_ultTercero);
+            ds.setValue(f.name, reglas(ds).tercero_defecto);
             return;
         }
         nombre_tercero = nombre_tercero_de(v);
@@ -322,9 +276,9 @@ void Tcontabiliza::campo_cambiado(ClientDataSet &ds, const DsField &f)
             m_enCambio = false;
         }
     } else if (f.name == QLatin1String("CNDE_CONC")) {
-        if (v == kQuote) ds.setValue(f.name, m_ultConcepto);
+        if (v == kQuote) ds.setValue(f.name, reglas(ds).concepto_recordado);
     } else if (f.name == QLatin1String("CNDE_REF")) {
-        if (v == kQuote) ds.setValue(f.name, m_ultRef);
+        if (v == kQuote) ds.setValue(f.name, reglas(ds).referencia_recordada);
     } else if (f.name == QLatin1String("CNDE_DEBITOS")) {
         if (num(ds.value(f.name)) != 0) ds.setValue(QStringLiteral("CNDE_CREDITOS"), 0.0);
     } else if (f.name == QLatin1String("CNDE_CREDITOS")) {
@@ -365,7 +319,7 @@ void Tcontabiliza::salga_columna(const QString &campo)
             es_niif(ds) ? QStringLiteral("SELECT CUEN_TERCERO FROM CUENTAS_NIIF WHERE CUEN_COD = ?")
                         : QStringLiteral("SELECT CUEN_TERCERO FROM CUENTAS WHERE CUEN_COD = ?"),
             {ds.text(QStringLiteral("CNDE_CUENTA"))});
-        if (t.toString() == QLatin1String("S")) ds.setValue(campo, m_ultTercero);
+        if (t.toString() == QLatin1String("S")) ds.setValue(campo, reglas(ds).tercero_defecto);
     } else if (campo == QLatin1String("CNDE_CONC")) {
         if (ds.text(campo).isEmpty()) ds.setValue(campo, encabezado.text(QStringLiteral("CNTB_CONCEPTO")));
     } else if (campo == QLatin1String("CNDE_REF")) {
@@ -375,39 +329,12 @@ void Tcontabiliza::salga_columna(const QString &campo)
 
 void Tcontabiliza::sumas(bool enNiif, double &debitos, double &creditos) const
 {
-    const ClientDataSet &ds = enNiif ? niif : local;
-    qint64 db = 0, cr = 0;
-    const int cdb = ds.fieldIndex(QStringLiteral("CNDE_DEBITOS"));
-    const int ccr = ds.fieldIndex(QStringLiteral("CNDE_CREDITOS"));
-    for (int r = 0; r < ds.recordCount(); ++r) {
-        db += enCentavos(num(ds.rowValue(r, cdb)));
-        cr += enCentavos(num(ds.rowValue(r, ccr)));
-    }
-    if (ds.state() == ClientDataSet::Insert) {
-        // The line being inserted counts with the lines shown.
-        db += enCentavos(num(ds.value(cdb)));
-        cr += enCentavos(num(ds.value(ccr)));
-    }
-    debitos = db / 100.0;
-    creditos = cr / 100.0;
+    reglas(enNiif ? niif : local).sumas(debitos, creditos);
 }
 
 void Tcontabiliza::sugiera_db_cr()
 {
-    ClientDataSet &ds = lineas();
-    if (ds.isEmpty() && ds.state() != ClientDataSet::Insert) return;
-    if (num(ds.value(QStringLiteral("CNDE_DEBITOS"))) != 0 || num(ds.value(QStringLiteral("CNDE_CREDITOS"))) != 0) return;
-    if (ds.state() == ClientDataSet::Browse) ds.edit();
-    double db = 0, cr = 0;
-    sumas(pagina_niif, db, cr);
-    const double d = centavos(db - cr);
-    if (d > 0) {
-        ds.setValue(QStringLiteral("CNDE_CREDITOS"), d);
-        ds.setValue(QStringLiteral("CNDE_DEBITOS"), 0.0);
-    } else {
-        ds.setValue(QStringLiteral("CNDE_DEBITOS"), -d);
-        ds.setValue(QStringLiteral("CNDE_CREDITOS"), 0.0);
-    }
+    reglas(lineas()).sugiera_db_cr();
 }
 
 bool Tcontabiliza::grabar()

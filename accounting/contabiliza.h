@@ -4,6 +4,7 @@
 // templates and the save. The window Tfcontabiliza shows it; the posting flow uses it directly
 // for the unattended confirmation.
 
+#include "accounting/lineascomprobante.h"
 #include "platform/clientdataset.h"
 
 #include <QObject>
@@ -84,6 +85,9 @@ private:
     void calcule_retencion(ClientDataSet &ds);
     QString config(const QString &cat, const QString &prop);
 
-    QString m_ultConcepto, m_ultRef, m_ultTercero;
+    // The line rules shared with the voucher forms, with the review's policy.
+    Tlineascomprobante &reglas(const ClientDataSet &ds) { return &ds == &niif ? m_reglasNiif : m_reglasLocal; }
+    const Tlineascomprobante &reglas(const ClientDataSet &ds) const { return &ds == &niif ? m_reglasNiif : m_reglasLocal; }
+    Tlineascomprobante m_reglasLocal, m_reglasNiif;
     bool m_enCambio = false;
 };

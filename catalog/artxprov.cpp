@@ -93,6 +93,19 @@ int TArtxprov::nueva_linea(int escala, double cantidad_minima, double costo)
     return item;
 }
 
+bool TArtxprov::elimine_linea(int escala, int item)
+{
+    return fdm->Velmora.execute(QStringLiteral("DELETE FROM COSTOS_PROVEEDOR_ESCALAS WHERE COPR_ID = ? AND CPES_ITEM = ? AND "
+                                               "EXISTS (SELECT 1 FROM COSTOS_PROVEEDOR C WHERE C.COPR_ID = ? AND C.TERC_NIT = ?)"),
+                                {escala, item, escala, m_nit}) > 0;
+}
+
+bool TArtxprov::elimine_escala(int escala)
+{
+    // The lines go with their header (the database cascades the delete).
+    return fdm->Velmora.execute(QStringLiteral("DELETE FROM COSTOS_PROVEEDOR WHERE COPR_ID = ? AND TERC_NIT = ?"), {escala, m_nit}) > 0;
+}
+
 QString TArtxprov::cuerpo_correo(const QString &proveedor, const QList<QVariantList> &filas, const QString &compania,
                                  const QString &telefonos, const QString &pie, const QString &firma) const
 {

@@ -33,6 +33,9 @@ public:
     int nueva_escala(const QString &articulo, const QDate &fecha);
     // A scale line numbered after the header's stored lines; its item.
     int nueva_linea(int escala, double cantidad_minima, double costo);
+    // Removes one line of a scale, or a scale header with its lines (scales of this supplier only).
+    bool elimine_linea(int escala, int item);
+    bool elimine_escala(int escala);
 
     // The stock report of the supplier's articles (rows of ORDEN_SUGERIDA_CEROS).
     QString cuerpo_correo(const QString &proveedor, const QList<QVariantList> &filas, const QString &compania,

@@ -2,6 +2,10 @@
 #include "platform/appsettings.h"
 #include "platform/exchangelog.h"
 #include "shell/dm.h"
+#include "shell/principal.h"
+
+#include <QDateTime>
+#include <QFile>
 
 #include <QHash>
 
@@ -189,13 +193,33 @@ void ProveedorFE::guarde_codigo(const DocumentoFE &doc, const QString &codigo, c
     QString sql = QStringLiteral("UPDATE ") + f.tabla + QStringLiteral(" SET ") + f.columna_cufe + QStringLiteral(" = ?");
     QVariantList params{codigo};
     if (!fecha.isNull() && !f.columna_fechadian.isEmpty()) {
+        // The provider writes "yyyy-mm-dd hh:mm:ss" (its blank may have become "_"); a text that
+        // is no date and time stores none rather than failing the update that keeps the code.
+        QString t = fecha.left(19);
+        if (t.size() > 10) t[10] = QLatin1Char(' ');
+        const QDateTime dt = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         sql += QStringLiteral(", ") + f.columna_fechadian + QStringLiteral(" = ?");
-        params << fecha;
+        params << (dt.isValid() ? QVariant(dt) : QVariant());
     }
     if (estado99 && !f.columna_estado.isEmpty()) sql += QStringLiteral(", ") + f.columna_estado + QStringLiteral(" = 99");
     sql += QStringLiteral(" WHERE ") + f.columna_id + QStringLiteral(" = ?");
     params << doc.id.toLongLong();
     fdm->Velmora.execute(sql, params);
+}
+
+void ProveedorFE::guarde_representacion(const DocumentoFE &doc, const QString &pdf) const
+{
+    QFile f(pdf);
+    if (!f.open(QIODevice::ReadOnly) || m_familia.columna_repgra.isEmpty()) return;
+    fdm->Velmora.execute(QStringLiteral("UPDATE ") + m_familia.tabla + QStringLiteral(" SET ") + m_familia.columna_repgra +
+                             QStringLiteral(" = ? WHERE ") + m_familia.columna_id + QStringLiteral(" = ?"),
+                         {f.readAll(), doc.id.toLongLong()});
+}
+
+QString ProveedorFE::carpeta_aplicacion()
+{
+    if (principal) return principal->Diraplicacion_silenciosa();
+    return ExchangeLog::folder();
 }
 
 const QStringList &ProveedorFE::claves_otros_caminos()

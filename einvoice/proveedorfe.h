@@ -118,6 +118,12 @@ public:
     void guarde_codigo(const DocumentoFE &doc, const QString &codigo, const QString &fecha = {},
                        bool estado99 = false) const;
 
+    // Stores a PDF file as the document's graphic representation.
+    void guarde_representacion(const DocumentoFE &doc, const QString &pdf) const;
+
+    // The application folder (the main window's, else the installation setting).
+    static QString carpeta_aplicacion();
+
     // The keys of the paths that are not the provider library.
     static const QStringList &claves_otros_caminos();
     // True when the key names the provider library (any key outside the list, empty included).

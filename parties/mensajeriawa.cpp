@@ -7,6 +7,9 @@
 #include "platform/outsideexchange.h"
 #include "platform/textwriters.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 namespace {
 
 // One call to the gateway, logged in "LOGRESTWA.TXT"; the time-out is the installation's.
@@ -71,7 +74,51 @@ QString Tmensajeriawa::token_de_respuesta(const QString &respuesta)
     return AnswerReader::jsonString(respuesta, QStringLiteral("token"));
 }
 
+QString Tmensajeriawa::cuerpo_documento(const QString &nit, const QString &telefono, const QString &numero,
+                                        const QString &monto, const QString &nombre, const QByteArray &pdf)
+{
+    bool ok = false;
+    monto.trimmed().toDouble(&ok);
+    return QStringLiteral("{ \"clientId\": ") + JsonWriter::quote(nit) + QStringLiteral(", \"phone\": ") +
+           JsonWriter::quote(telefono) + QStringLiteral(", \"invoiceNumber\": ") + JsonWriter::quote(numero) +
+           QStringLiteral(", \"amount\": ") + (ok ? monto.trimmed() : QStringLiteral("0")) + QStringLiteral(", \"fileName\": ") +
+           JsonWriter::quote(nombre) + QStringLiteral(", \"pdfBase64\": \"") + QString::fromLatin1(pdf.toBase64()) +
+           QStringLiteral("\" }");
+}
+
+QString Tmensajeriawa::telefono_con_prefijo(const QString &telefono)
+{
+    const QString t = telefono.trimmed();
+    if (t.isEmpty() || t.startsWith(QLatin1Char('+'))) return t;
+    // Read from the table itself, not from the configuration loaded at start.
+    const QString prefijo = fdm->Velmora
+                                .scalar(QStringLiteral("SELECT CONF_VALOR FROM CONFIGURACION WHERE CONF_MODULO = ? AND "
+                                                       "CONF_CATEGORIA = ? AND CONF_PROPIEDAD = ?"),
+                                        {QStringLiteral("GENERAL"), QStringLiteral("GENERAL"),
+                                         QStringLiteral("PREFIJO DE PASIS PREDETERMINADO PARA MENSAJES DE WHATSAPP")})
+                                .toString()
+                                .trimmed();
+    return prefijo + t;
+}
+
 Tmensajeriawa::Resultado Tmensajeriawa::enviar_mensaje(const QString &telefono, const QString &texto)
+{
+    return envie(QStringLiteral("/send-message"), telefono,
+                 [&](const QString &nit) { return cuerpo_mensaje(nit, telefono, texto).toUtf8(); });
+}
+
+Tmensajeriawa::Resultado Tmensajeriawa::enviar_documento(const QString &telefono, const QString &numero, const QString &monto,
+                                                         const QString &archivo)
+{
+    QFile f(archivo);
+    const QByteArray pdf = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    const QString nombre = QFileInfo(archivo).fileName();
+    return envie(QStringLiteral("/send-message/invoice-notification"), telefono,
+                 [&](const QString &nit) { return cuerpo_documento(nit, telefono, numero, monto, nombre, pdf).toUtf8(); });
+}
+
+Tmensajeriawa::Resultado Tmensajeriawa::envie(const QString &ruta, const QString &telefono,
+                                              const std::function<QByteArray(const QString &)> &hagaCuerpo)
 {
     const QString nit = principal ? principal->nit_compania : QString();
     QString base = AppSettings::value(urlKey()).toString().trimmed();
@@ -101,12 +148,12 @@ Tmensajeriawa::Resultado Tmensajeriawa::enviar_mensaje(const QString &telefono, 
             return registro.isEmpty() ? Resultado::SinRegistro : Resultado::ErrorLogin;
         ExchangeLog::registerSecret(token);
 
-        const QByteArray cuerpo = cuerpo_mensaje(nit, telefono, texto).toUtf8();
-        ExchangeResult resp = post(QStringLiteral("Enviar mensaje"), base + QStringLiteral("/send-message"), cuerpo, token);
+        const QByteArray cuerpo = hagaCuerpo(nit);
+        ExchangeResult resp = post(QStringLiteral("Enviar mensaje"), base + ruta, cuerpo, token);
         // A token the gateway no longer accepts is renewed once, not kept failing all day.
         if (resp.response.transportOk && resp.status() == 401 && !recien) {
             if (!obtenga_token()) return registro.isEmpty() ? Resultado::SinRegistro : Resultado::ErrorLogin;
-            resp = post(QStringLiteral("Enviar mensaje"), base + QStringLiteral("/send-message"), cuerpo, token);
+            resp = post(QStringLiteral("Enviar mensaje"), base + ruta, cuerpo, token);
         }
         if (resp.ok()) {
             dialogs().info(QStringLiteral("Mensaje enviado al móvil ") + telefono);

@@ -4,6 +4,7 @@
 // with the registration body, a refused one is renewed once. Both calls go to "LOGRESTWA.TXT".
 
 #include <QString>
+#include <functional>
 
 class Tmensajeriawa
 {
@@ -16,9 +17,24 @@ public:
 
     // Sends the text and shows the outcome in a message box.
     static Resultado enviar_mensaje(const QString &telefono, const QString &texto);
+    // Sends a document's PDF (number, amount and file) to the phone: "/send-message/invoice-notification".
+    static Resultado enviar_documento(const QString &telefono, const QString &numero, const QString &monto,
+                                      const QString &archivo);
+    // The document body, one line: clientId, phone, invoiceNumber, amount (a number, unquoted),
+    // fileName and pdfBase64.
+    static QString cuerpo_documento(const QString &nit, const QString &telefono, const QString &numero,
+                                    const QString &monto, const QString &nombre, const QByteArray &pdf);
+    // The phone with the configured country prefix in front unless it begins with "+".
+    static QString telefono_con_prefijo(const QString &telefono);
 
     // The send body: clientId, phone and message, in this order, as JSON strings.
     static QString cuerpo_mensaje(const QString &nit, const QString &telefono, const QString &texto);
     // The token of a login answer: status "SUCCESS" and a token, else empty.
     static QString token_de_respuesta(const QString &respuesta);
+
+private:
+    // The login of the day (or a new one) and the send to `ruta` of the body made for the
+    // company's tax id; the outcome shown.
+    static Resultado envie(const QString &ruta, const QString &telefono,
+                           const std::function<QByteArray(const QString &nit)> &cuerpo);
 };

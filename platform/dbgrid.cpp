@@ -1,21 +1,27 @@
 #include "platform/dbgrid.h"
 #include "platform/clientdataset.h"
 #include "platform/datasetmodel.h"
+#include "platform/dbgridorden.h"
 #include "platform/dialogservice.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDate>
+#include <QDialog>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScrollBar>
-#include <QSortFilterProxyModel>
 #include <QTextDocument>
 
 // The footer row with the sums, drawn under the columns it sums.
@@ -55,9 +61,10 @@ private:
 
 DbGrid::DbGrid(QWidget *parent) : QTableView(parent)
 {
-    m_proxy = new QSortFilterProxyModel(this);
-    m_proxy->setSortRole(Qt::EditRole);
-    m_proxy->setSortCaseSensitivity(Qt::CaseInsensitive);
+    m_proxy = new DbGridOrden(this);
+    m_encabezado = new DbGridEncabezado(this);
+    setHorizontalHeader(m_encabezado);
+    m_encabezado->setOrden(m_proxy);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setAlternatingRowColors(true);
@@ -87,7 +94,10 @@ DbGrid::DbGrid(QWidget *parent) : QTableView(parent)
         if (ancho < minimo) horizontalHeader()->resizeSection(c, minimo);
         m_pie->update();
     });
-    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { m_pie->update(); });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        m_pie->update();
+        m_encabezado->ubiqueFiltros();
+    });
 }
 
 void DbGrid::setDataSet(ClientDataSet *ds, const QStringList &fields, const QStringList &captions)
@@ -143,8 +153,103 @@ void DbGrid::keyboardSearch(const QString &search)
     }
 }
 
+void DbGrid::setFiltrosVisibles(bool si)
+{
+    m_encabezado->setFiltrosVisibles(si);
+}
+
+bool DbGrid::filtrosVisibles() const
+{
+    return m_encabezado->filtrosVisibles();
+}
+
+void DbGrid::setFiltro(int columna, const QString &texto)
+{
+    if (QLineEdit *e = m_encabezado->editorFiltro(columna)) e->setText(texto);
+    else m_proxy->setFiltro(columna, texto);
+}
+
+bool DbGrid::busqueSiguiente(const QString &texto, int columna)
+{
+    QAbstractItemModel *m = model();
+    if (!m || texto.isEmpty()) return false;
+    QList<int> columnas;
+    for (int c = 0; c < m->columnCount(); ++c)
+        if ((columna < 0 || c == columna) && !isColumnHidden(c)) columnas << c;
+    auto tiene = [&](int r) {
+        for (int c : std::as_const(columnas))
+            if (m->index(r, c).data(Qt::DisplayRole).toString().contains(texto, Qt::CaseInsensitive)) return c;
+        return -1;
+    };
+    auto vaya = [&](int r, int c) {
+        const QModelIndex i = m->index(r, c);
+        setCurrentIndex(i);
+        scrollTo(i);
+        return true;
+    };
+    const int inicio = currentIndex().isValid() ? currentIndex().row() + 1 : 0;
+    for (int r = inicio;; ++r) {
+        if (r >= m->rowCount()) {
+            if (!m->canFetchMore({})) break;
+            m->fetchMore({});
+            if (r >= m->rowCount()) break;
+        }
+        if (const int c = tiene(r); c >= 0) return vaya(r, c);
+    }
+    for (int r = 0; r < std::min(inicio, m->rowCount()); ++r)
+        if (const int c = tiene(r); c >= 0) return vaya(r, c);
+    return false;
+}
+
+void DbGrid::dialogoBuscar()
+{
+    if (!model()) return;
+    auto *d = findChild<QDialog *>(QStringLiteral("buscar"));
+    if (!d) {
+        d = new QDialog(this);
+        d->setObjectName(QStringLiteral("buscar"));
+        d->setWindowTitle(QStringLiteral("Buscar"));
+        auto *g = new QGridLayout(d);
+        auto *texto = new QLineEdit(d);
+        texto->setObjectName(QStringLiteral("texto"));
+        auto *columna = new QComboBox(d);
+        columna->setObjectName(QStringLiteral("columna"));
+        auto *siguiente = new QPushButton(QStringLiteral("&Buscar siguiente"), d);
+        siguiente->setDefault(true);
+        auto *cerrar = new QPushButton(QStringLiteral("&Cerrar"), d);
+        g->addWidget(new QLabel(QStringLiteral("Buscar:"), d), 0, 0);
+        g->addWidget(texto, 0, 1);
+        g->addWidget(siguiente, 0, 2);
+        g->addWidget(new QLabel(QStringLiteral("En la columna:"), d), 1, 0);
+        g->addWidget(columna, 1, 1);
+        g->addWidget(cerrar, 1, 2);
+        connect(cerrar, &QPushButton::clicked, d, &QDialog::close);
+        connect(siguiente, &QPushButton::clicked, this, [this, texto, columna] {
+            if (texto->text().isEmpty()) return;
+            if (!busqueSiguiente(texto->text(), columna->currentData().toInt()))
+                dialogs().info(QStringLiteral("No se encontró \"") + texto->text() + QStringLiteral("\"."));
+        });
+    }
+    // The columns as shown now, the current one proposed.
+    auto *columna = d->findChild<QComboBox *>(QStringLiteral("columna"));
+    columna->clear();
+    columna->addItem(QStringLiteral("Todas las columnas"), -1);
+    for (int c = 0; c < model()->columnCount(); ++c)
+        if (!isColumnHidden(c)) columna->addItem(model()->headerData(c, Qt::Horizontal).toString(), c);
+    const int actual = currentIndex().isValid() ? columna->findData(currentIndex().column()) : -1;
+    columna->setCurrentIndex(std::max(0, actual));
+    d->show();
+    d->raise();
+    d->activateWindow();
+    d->findChild<QLineEdit *>(QStringLiteral("texto"))->setFocus();
+}
+
 void DbGrid::keyPressEvent(QKeyEvent *e)
 {
+    if (e->matches(QKeySequence::Find)) {
+        dialogoBuscar();
+        return;
+    }
     if (e->matches(QKeySequence::Copy)) {
         copiar();
         return;

@@ -13,8 +13,9 @@
 
 class ClientDataSet;
 class DataSetModel;
+class DbGridEncabezado;
+class DbGridOrden;
 class QMenu;
-class QSortFilterProxyModel;
 class QTextDocument;
 
 class DbGrid : public QTableView
@@ -51,6 +52,19 @@ public:
     QTextDocument *documentoImpresion(QObject *parent) const;
     QString htmlImpresion() const;
 
+    // The filter row ("Habilitar filtros"): one text per column under the titles; hiding it
+    // clears the texts.
+    void setFiltrosVisibles(bool si);
+    bool filtrosVisibles() const;
+    void setFiltro(int columna, const QString &texto);
+    DbGridOrden *orden() const { return m_proxy; }
+    DbGridEncabezado *encabezado() const { return m_encabezado; }
+
+    // Find: the next row after the current one whose shown text in the column (-1: any shown
+    // column) holds the text, fetching further packets as needed, from the top again after the
+    // last row. The cursor goes there; false when no row holds it.
+    bool busqueSiguiente(const QString &texto, int columna = -1);
+
     QMenu *popup() const { return m_popup; }
     // Adds "&Pegar" and "&Borrar" to the popup (also Ctrl+V and Delete) with the window's
     // handlers: `pegar` gets the clipboard's text, `borrar` clears the selection. The popup then
@@ -71,6 +85,8 @@ public slots:
     // appending its extension when the name lacks it; false when cancelled or failed.
     bool guardarComo(const QString &nombre = QString());
     bool exporte(const QString &archivo, GridExport::Format f);
+    // The find dialog "Buscar" over this grid.
+    void dialogoBuscar();
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
@@ -87,7 +103,8 @@ private:
 
     ClientDataSet *m_ds = nullptr;
     DataSetModel *m_model = nullptr;
-    QSortFilterProxyModel *m_proxy;
+    DbGridOrden *m_proxy;
+    DbGridEncabezado *m_encabezado;
     QMenu *m_popup;
     QWidget *m_pie = nullptr;
     QStringList m_sumas;

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QLocale>
+#include <memory>
 #include <xlsxwriter.h>
 
 QString GridExport::filtro()
@@ -20,6 +21,7 @@ QString GridExport::extension(Format f)
     case Html: return QStringLiteral("htm");
     case Rtf: return QStringLiteral("rtf");
     case Xlsx: return QStringLiteral("xlsx");
+    case Xls: return QStringLiteral("xls");
     }
     return QStringLiteral("txt");
 }
@@ -31,7 +33,8 @@ GridExport::Format GridExport::formato_de(const QString &archivo, bool *conocido
     if (a.endsWith(QLatin1String(".csv"))) return Csv;
     if (a.endsWith(QLatin1String(".htm")) || a.endsWith(QLatin1String(".html"))) return Html;
     if (a.endsWith(QLatin1String(".rtf"))) return Rtf;
-    if (a.endsWith(QLatin1String(".xlsx")) || a.endsWith(QLatin1String(".xls"))) return Xlsx;
+    if (a.endsWith(QLatin1String(".xlsx"))) return Xlsx;
+    if (a.endsWith(QLatin1String(".xls"))) return Xls;
     if (!a.endsWith(QLatin1String(".txt")) && conocido) *conocido = false;
     return Texto;
 }
@@ -63,70 +66,122 @@ QString GridExport::celda(const QVariant &v)
     }
 }
 
-QString GridExport::texto(const GridData &d)
-{
-    auto limpio = [](QString s) {
-        s.replace(QLatin1Char('\t'), QLatin1Char(' '));
-        s.replace(QLatin1String("\r\n"), QLatin1String(" "));
-        s.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        s.replace(QLatin1Char('\r'), QLatin1Char(' '));
-        return s;
-    };
-    QString out;
-    QStringList h;
-    for (const QString &c : d.headers) h << limpio(c);
-    out += h.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
-    for (const QVariantList &r : d.rows) {
-        QStringList l;
-        for (const QVariant &v : r) l << limpio(celda(v));
-        out += l.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
-    }
-    return out;
-}
-
-QString GridExport::csv(const GridData &d)
-{
-    auto campo = [](const QString &s) {
-        if (s.contains(QLatin1Char(',')) || s.contains(QLatin1Char('"')) || s.contains(QLatin1Char('\n')) ||
-            s.contains(QLatin1Char('\r')) || s.startsWith(QLatin1Char(' ')) || s.endsWith(QLatin1Char(' '))) {
-            QString q = s;
-            q.replace(QLatin1String("\""), QLatin1String("\"\""));
-            return QLatin1Char('"') + q + QLatin1Char('"');
-        }
-        return s;
-    };
-    QString out;
-    QStringList h;
-    for (const QString &c : d.headers) h << campo(c);
-    out += h.join(QLatin1Char(',')) + QStringLiteral("\r\n");
-    for (const QVariantList &r : d.rows) {
-        QStringList l;
-        for (const QVariant &v : r) l << campo(celda(v));
-        out += l.join(QLatin1Char(',')) + QStringLiteral("\r\n");
-    }
-    return out;
-}
-
-QString GridExport::html(const GridData &d)
-{
-    QString out = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>") + d.titulo.toHtmlEscaped() +
-                  QStringLiteral("</title></head>\n<body>\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\n<tr>");
-    for (const QString &c : d.headers) out += QStringLiteral("<th>") + c.toHtmlEscaped() + QStringLiteral("</th>");
-    out += QStringLiteral("</tr>\n");
-    for (const QVariantList &r : d.rows) {
-        out += QStringLiteral("<tr>");
-        for (const QVariant &v : r) {
-            const bool num = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong;
-            out += (num ? QStringLiteral("<td align=\"right\">") : QStringLiteral("<td>")) + celda(v).toHtmlEscaped() +
-                   QStringLiteral("</td>");
-        }
-        out += QStringLiteral("</tr>\n");
-    }
-    out += QStringLiteral("</table>\n</body></html>\n");
-    return out;
-}
-
 namespace {
+// One writer per text format: the header line, then one row at a time, into a sink that
+// collects a text or writes a file in packets.
+class Salida
+{
+public:
+    explicit Salida(QFile *f = nullptr) : m_archivo(f) {}
+    void operator<<(const QString &t)
+    {
+        m_texto += t;
+        if (m_archivo && m_texto.size() > 65536) vacie();
+    }
+    bool vacie()
+    {
+        if (!m_archivo) return true;
+        const QByteArray b = m_texto.toUtf8();
+        m_texto.clear();
+        return m_archivo->write(b) == b.size();
+    }
+    QString texto() const { return m_texto; }
+
+private:
+    QFile *m_archivo;
+    QString m_texto;
+};
+
+class Escritor
+{
+public:
+    virtual ~Escritor() = default;
+    virtual void inicio(Salida &o, const QString &titulo, const QStringList &headers) = 0;
+    virtual void fila(Salida &o, const QVariantList &valores) = 0;
+    virtual void fin(Salida &o) {}
+};
+
+QString limpio(QString s)
+{
+    s.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    s.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    s.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    s.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    return s;
+}
+
+class EscritorTexto : public Escritor
+{
+public:
+    void inicio(Salida &o, const QString &, const QStringList &headers) override
+    {
+        QStringList h;
+        for (const QString &c : headers) h << limpio(c);
+        o << h.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
+    }
+    void fila(Salida &o, const QVariantList &r) override
+    {
+        QStringList l;
+        for (const QVariant &v : r) l << limpio(GridExport::celda(v));
+        o << l.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
+    }
+};
+
+QString campo_csv(const QString &s)
+{
+    if (s.contains(QLatin1Char(',')) || s.contains(QLatin1Char('"')) || s.contains(QLatin1Char('\n')) ||
+        s.contains(QLatin1Char('\r')) || s.startsWith(QLatin1Char(' ')) || s.endsWith(QLatin1Char(' '))) {
+        QString q = s;
+        q.replace(QLatin1String("\""), QLatin1String("\"\""));
+        return QLatin1Char('"') + q + QLatin1Char('"');
+    }
+    return s;
+}
+
+class EscritorCsv : public Escritor
+{
+public:
+    void inicio(Salida &o, const QString &, const QStringList &headers) override
+    {
+        QStringList h;
+        for (const QString &c : headers) h << campo_csv(c);
+        o << h.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+    }
+    void fila(Salida &o, const QVariantList &r) override
+    {
+        QStringList l;
+        for (const QVariant &v : r) l << campo_csv(GridExport::celda(v));
+        o << l.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+    }
+};
+
+bool numerico(const QVariant &v)
+{
+    const int t = v.typeId();
+    return t == QMetaType::Double || t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::Float;
+}
+
+class EscritorHtml : public Escritor
+{
+public:
+    void inicio(Salida &o, const QString &titulo, const QStringList &headers) override
+    {
+        QString out = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>") + titulo.toHtmlEscaped() +
+                      QStringLiteral("</title></head>\n<body>\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\n<tr>");
+        for (const QString &c : headers) out += QStringLiteral("<th>") + c.toHtmlEscaped() + QStringLiteral("</th>");
+        o << out + QStringLiteral("</tr>\n");
+    }
+    void fila(Salida &o, const QVariantList &r) override
+    {
+        QString out = QStringLiteral("<tr>");
+        for (const QVariant &v : r)
+            out += (numerico(v) ? QStringLiteral("<td align=\"right\">") : QStringLiteral("<td>")) +
+                   GridExport::celda(v).toHtmlEscaped() + QStringLiteral("</td>");
+        o << out + QStringLiteral("</tr>\n");
+    }
+    void fin(Salida &o) override { o << QStringLiteral("</table>\n</body></html>\n"); }
+};
+
 QString rtf_texto(const QString &s)
 {
     QString o;
@@ -146,88 +201,147 @@ QString rtf_texto(const QString &s)
     }
     return o;
 }
-} // namespace
 
-QString GridExport::rtf(const GridData &d)
+class EscritorRtf : public Escritor
 {
-    QString out = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs18\n");
-    const int n = int(d.headers.size());
-    auto fila = [&](const QStringList &celdas, bool negrita) {
-        out += QStringLiteral("\\trowd\\trgaph70");
-        for (int i = 1; i <= n; ++i) out += QStringLiteral("\\clbrdrt\\brdrs\\clbrdrb\\brdrs\\clbrdrl\\brdrs\\clbrdrr\\brdrs\\cellx%1").arg(i * 1800);
+public:
+    void inicio(Salida &o, const QString &, const QStringList &headers) override
+    {
+        n = int(headers.size());
+        o << QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs18\n");
+        linea(o, headers, true);
+    }
+    void fila(Salida &o, const QVariantList &r) override
+    {
+        QStringList l;
+        for (const QVariant &v : r) l << GridExport::celda(v);
+        while (l.size() < n) l << QString();
+        linea(o, l, false);
+    }
+    void fin(Salida &o) override { o << QStringLiteral("}\n"); }
+
+private:
+    int n = 0;
+    void linea(Salida &o, const QStringList &celdas, bool negrita)
+    {
+        QString out = QStringLiteral("\\trowd\\trgaph70");
+        for (int i = 1; i <= n; ++i)
+            out += QStringLiteral("\\clbrdrt\\brdrs\\clbrdrb\\brdrs\\clbrdrl\\brdrs\\clbrdrr\\brdrs\\cellx%1").arg(i * 1800);
         out += QLatin1Char('\n');
         for (const QString &c : celdas)
             out += QStringLiteral("\\pard\\intbl ") + (negrita ? QStringLiteral("{\\b ") : QStringLiteral("{")) + rtf_texto(c) +
                    QStringLiteral("}\\cell\n");
-        out += QStringLiteral("\\row\n");
-    };
-    fila(d.headers, true);
-    for (const QVariantList &r : d.rows) {
-        QStringList l;
-        for (const QVariant &v : r) l << celda(v);
-        while (l.size() < n) l << QString();
-        fila(l, false);
+        o << out + QStringLiteral("\\row\n");
     }
-    out += QStringLiteral("}\n");
-    return out;
+};
+
+std::unique_ptr<Escritor> escritor(GridExport::Format f)
+{
+    switch (f) {
+    case GridExport::Csv: return std::make_unique<EscritorCsv>();
+    case GridExport::Html: return std::make_unique<EscritorHtml>();
+    case GridExport::Rtf: return std::make_unique<EscritorRtf>();
+    default: return std::make_unique<EscritorTexto>();
+    }
 }
 
-namespace {
-bool escriba_texto(const QString &archivo, const QString &contenido, bool bom, QString *error)
+QString en_texto(const GridData &d, GridExport::Format f)
 {
-    QFile f(archivo);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        if (error) *error = QStringLiteral("No se pudo escribir el archivo ") + archivo;
+    Salida o;
+    auto e = escritor(f);
+    e->inicio(o, d.titulo, d.headers);
+    for (const QVariantList &r : d.rows) e->fila(o, r);
+    e->fin(o);
+    return o.texto();
+}
+
+GridExport::Siguiente filas_de(const GridData &d)
+{
+    auto i = std::make_shared<qsizetype>(0);
+    return [&d, i](QVariantList &fila) {
+        if (*i >= d.rows.size()) return false;
+        fila = d.rows.at((*i)++);
+        return true;
+    };
+}
+
+QString no_escrito(const QString &archivo) { return QStringLiteral("No se pudo escribir el archivo ") + archivo; }
+
+bool escriba_texto(const QString &archivo, GridExport::Format f, const QString &titulo, const QStringList &headers,
+                   const GridExport::Siguiente &siguiente, QString *error)
+{
+    QFile file(archivo);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (error) *error = no_escrito(archivo);
         return false;
     }
-    if (bom) f.write("\xEF\xBB\xBF");
-    f.write(contenido.toUtf8());
+    if (f == GridExport::Texto || f == GridExport::Csv) file.write("\xEF\xBB\xBF");
+    Salida o(&file);
+    auto e = escritor(f);
+    e->inicio(o, titulo, headers);
+    QVariantList fila;
+    while (siguiente(fila)) e->fila(o, fila);
+    e->fin(o);
+    if (!o.vacie() || !file.flush()) {
+        if (error) *error = no_escrito(archivo);
+        return false;
+    }
     return true;
 }
 
-bool escriba_xlsx(const GridData &d, const QString &archivo, QString *error)
+bool escriba_xlsx(const QString &archivo, const QStringList &headers, const GridExport::Siguiente &siguiente, const QString &hoja,
+                  QString *error)
 {
     const QByteArray ruta = QFile::encodeName(archivo);
-    lxw_workbook *wb = workbook_new(ruta.constData());
+    // Rows go out in order, so the workbook keeps only the current one in memory.
+    lxw_workbook_options opciones{};
+    opciones.constant_memory = LXW_TRUE;
+    lxw_workbook *wb = workbook_new_opt(ruta.constData(), &opciones);
     if (!wb) {
-        if (error) *error = QStringLiteral("No se pudo escribir el archivo ") + archivo;
+        if (error) *error = no_escrito(archivo);
         return false;
     }
-    lxw_worksheet *ws = workbook_add_worksheet(wb, nullptr);
+    const QByteArray nombreHoja = hoja.toUtf8();
+    lxw_worksheet *ws = workbook_add_worksheet(wb, hoja.isEmpty() ? nullptr : nombreHoja.constData());
     lxw_format *negrita = workbook_add_format(wb);
     format_set_bold(negrita);
-    for (int c = 0; c < d.headers.size(); ++c)
-        worksheet_write_string(ws, 0, lxw_col_t(c), d.headers[c].toUtf8().constData(), negrita);
-    for (int r = 0; r < d.rows.size(); ++r) {
-        const QVariantList &fila = d.rows[r];
+    for (int c = 0; c < headers.size(); ++c)
+        worksheet_write_string(ws, 0, lxw_col_t(c), headers[c].toUtf8().constData(), negrita);
+    QVariantList fila;
+    lxw_row_t r = 1;
+    while (siguiente(fila)) {
         for (int c = 0; c < fila.size(); ++c) {
             const QVariant &v = fila[c];
             if (!v.isValid() || v.isNull()) continue;
-            const int t = v.typeId();
-            if (t == QMetaType::Double || t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::Float)
-                worksheet_write_number(ws, lxw_row_t(r + 1), lxw_col_t(c), v.toDouble(), nullptr);
+            if (numerico(v))
+                worksheet_write_number(ws, r, lxw_col_t(c), v.toDouble(), nullptr);
             else
-                worksheet_write_string(ws, lxw_row_t(r + 1), lxw_col_t(c), GridExport::celda(v).toUtf8().constData(), nullptr);
+                worksheet_write_string(ws, r, lxw_col_t(c), GridExport::celda(v).toUtf8().constData(), nullptr);
         }
+        ++r;
     }
     const lxw_error e = workbook_close(wb);
     if (e != LXW_NO_ERROR) {
-        if (error) *error = QStringLiteral("No se pudo escribir el archivo ") + archivo + QStringLiteral(": ") +
-                            QString::fromLatin1(lxw_strerror(e));
+        if (error) *error = no_escrito(archivo) + QStringLiteral(": ") + QString::fromLatin1(lxw_strerror(e));
         return false;
     }
     return true;
 }
 } // namespace
 
+QString GridExport::texto(const GridData &d) { return en_texto(d, Texto); }
+QString GridExport::csv(const GridData &d) { return en_texto(d, Csv); }
+QString GridExport::html(const GridData &d) { return en_texto(d, Html); }
+QString GridExport::rtf(const GridData &d) { return en_texto(d, Rtf); }
+
+bool GridExport::escriba(const QString &titulo, const QStringList &headers, const Siguiente &siguiente, const QString &archivo,
+                         Format f, QString *error, const QString &hoja)
+{
+    if (f == Xlsx || f == Xls) return escriba_xlsx(archivo, headers, siguiente, hoja, error);
+    return escriba_texto(archivo, f, titulo, headers, siguiente, error);
+}
+
 bool GridExport::escriba(const GridData &d, const QString &archivo, Format f, QString *error)
 {
-    switch (f) {
-    case Texto: return escriba_texto(archivo, texto(d), true, error);
-    case Csv: return escriba_texto(archivo, csv(d), true, error);
-    case Html: return escriba_texto(archivo, html(d), false, error);
-    case Rtf: return escriba_texto(archivo, rtf(d), false, error);
-    case Xlsx: return escriba_xlsx(d, archivo, error);
-    }
-    return false;
+    return escriba(d.titulo, d.headers, filas_de(d), archivo, f, error);
 }

@@ -2,13 +2,19 @@
 
 #include "platform/clientdataset.h"
 #include "platform/dbgrid.h"
+#include "platform/dialogservice.h"
 
+#include <QApplication>
+#include <QAreaSeries>
 #include <QBarCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QLineSeries>
+#include <QMenu>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QValueAxis>
 
 TablaGrafico::TablaGrafico(QWidget *parent) : QStackedWidget(parent)
@@ -21,6 +27,59 @@ TablaGrafico::TablaGrafico(QWidget *parent) : QStackedWidget(parent)
     addWidget(m_grilla);
     addWidget(m_vista);
     setCurrentWidget(m_grilla);
+
+    m_popup = new QMenu(this);
+    m_popup->addAction(QStringLiteral("3D/2D"), this, [this] { setTresD(!m_3d); })->setObjectName(QStringLiteral("tresd"));
+    m_popup->addAction(QStringLiteral("Configurar impresora"), this, &TablaGrafico::configureImpresora)
+        ->setObjectName(QStringLiteral("configurar"));
+    m_popup->addAction(QStringLiteral("Imprimir"), this, [this] { imprimaGrafico(); })->setObjectName(QStringLiteral("imprimir"));
+    m_vista->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_vista, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { m_popup->popup(m_vista->mapToGlobal(p)); });
+}
+
+TablaGrafico::~TablaGrafico() = default;
+
+void TablaGrafico::setTresD(bool si)
+{
+    m_3d = si;
+    if (graficoVisible()) redibuje();
+}
+
+QPrinter &TablaGrafico::impresora()
+{
+    if (!m_impresora) m_impresora = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_impresora;
+}
+
+void TablaGrafico::configureImpresora()
+{
+    if (!dialogs().interactive()) return;
+    QPrintDialog d(&impresora(), this);
+    d.setWindowTitle(QStringLiteral("Configurar impresora"));
+    d.exec();
+}
+
+bool TablaGrafico::imprimaGrafico()
+{
+    QPrinter &p = impresora();
+    if (p.outputFileName().isEmpty() && QPrinterInfo::availablePrinterNames().isEmpty()) {
+        const QString archivo = dialogs().saveFileName(QStringLiteral("Imprimir"), QStringLiteral("grafico.pdf"),
+                                                       QStringLiteral("Documentos PDF (*.pdf)"));
+        if (archivo.isEmpty()) return false;
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(archivo.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? archivo
+                                                                                          : archivo + QStringLiteral(".pdf"));
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = imprima(p);
+    QApplication::restoreOverrideCursor();
+    if (!ok) {
+        p.abort();
+        dialogs().error(QStringLiteral("No se pudo imprimir el gráfico en ") +
+                        (p.outputFileName().isEmpty() ? p.printerName() : p.outputFileName()) + QStringLiteral("."));
+    }
+    return ok;
 }
 
 void TablaGrafico::setSerie(const QString &titulo, const QString &x, const QString &y)
@@ -71,14 +130,35 @@ void TablaGrafico::redibuje()
             maximo = m_puntos == 1 ? vy : std::max(maximo, vy);
         }
     }
+    // 3D: the line stands in front of a ribbon that runs back and up from it.
+    QAreaSeries *cinta = nullptr;
+    double fondo = 0;
+    if (m_3d && m_puntos > 0) {
+        fondo = (maximo - std::min(0.0, minimo)) * 0.06;
+        if (fondo <= 0) fondo = 1;
+        auto *atras = new QLineSeries(chart), *frente = new QLineSeries(chart);
+        for (const QPointF &p : serie->points()) {
+            atras->append(p.x() + 0.3, p.y() + fondo);
+            frente->append(p);
+        }
+        cinta = new QAreaSeries(atras, frente);
+        cinta->setColor(QColor(120, 160, 220));
+        cinta->setBorderColor(QColor(60, 90, 160));
+        chart->addSeries(cinta);
+    }
     chart->addSeries(serie);
     auto *ejeX = new QBarCategoryAxis(chart);
     ejeX->append(categorias.isEmpty() ? QStringList{QString()} : categorias);
     auto *ejeY = new QValueAxis(chart);
-    ejeY->setRange(std::min(0.0, minimo), maximo > 0 ? maximo * 1.1 : 1.0);
+    const double tope = maximo + fondo;
+    ejeY->setRange(std::min(0.0, minimo), tope > 0 ? tope * 1.1 : 1.0);
     ejeY->setLabelFormat(QStringLiteral("%.2f"));
     chart->addAxis(ejeX, Qt::AlignBottom);
     chart->addAxis(ejeY, Qt::AlignLeft);
+    if (cinta) {
+        cinta->attachAxis(ejeX);
+        cinta->attachAxis(ejeY);
+    }
     serie->attachAxis(ejeX);
     serie->attachAxis(ejeY);
     QChart *viejo = m_vista->chart();

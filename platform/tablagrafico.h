@@ -1,19 +1,25 @@
 #pragma once
 // A dataset shown as a table (the shared grid) or as a line chart of one column against another,
-// switched by the window. The chart is rebuilt from the dataset's rows each time it is shown.
+// switched by the window. The chart is rebuilt from the dataset's rows each time it is shown. The
+// chart's popup menu: "3D/2D" (the line drawn as a ribbon with depth, or flat), "Configurar
+// impresora" (the printer setup dialog) and "Imprimir" (the chart alone on one page).
 
 #include <QStackedWidget>
 #include <QString>
+#include <memory>
 
 class ClientDataSet;
 class DbGrid;
 class QChartView;
+class QMenu;
+class QPrinter;
 
 class TablaGrafico : public QStackedWidget
 {
     Q_OBJECT
 public:
     explicit TablaGrafico(QWidget *parent = nullptr);
+    ~TablaGrafico() override;
 
     DbGrid *grilla() const { return m_grilla; }
     QChartView *vista() const { return m_vista; }
@@ -28,10 +34,24 @@ public:
     // Number of points of the drawn chart.
     int puntos() const { return m_puntos; }
     // Draws the chart on one page of the printer (the middle of the page, Arial 10).
-    bool imprima(class QPrinter &printer);
+    bool imprima(QPrinter &printer);
+
+    // The chart's popup menu and what its entries do.
+    QMenu *popup() const { return m_popup; }
+    bool tresD() const { return m_3d; }
+    void setTresD(bool si);
+    // The printer "Imprimir" prints on, as the printer setup dialog left it.
+    QPrinter &impresora();
+    void configureImpresora();
+    // Prints the chart with the hourglass cursor; without any installed printer the page goes to
+    // a PDF file the person names. A failure aborts the job and is reported.
+    bool imprimaGrafico();
 
 private:
     void redibuje();
+    QMenu *m_popup;
+    std::unique_ptr<QPrinter> m_impresora;
+    bool m_3d = false;
     DbGrid *m_grilla;
     QChartView *m_vista;
     QString m_titulo, m_x, m_y;

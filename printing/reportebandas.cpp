@@ -4,6 +4,7 @@
 #include "printing/motorimpresion.h"
 
 #include <QDate>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,14 +12,18 @@
 
 ReporteBandas ReporteBandas::desde_json(const QByteArray &json, QString *error)
 {
-    ReporteBandas r;
     QJsonParseError pe;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &pe);
     if (!doc.isObject()) {
         if (error) *error = pe.errorString();
-        return r;
+        return {};
     }
-    const QJsonObject o = doc.object();
+    return desde_objeto(doc.object());
+}
+
+ReporteBandas ReporteBandas::desde_objeto(const QJsonObject &o)
+{
+    ReporteBandas r;
     r.titulo = o.value(QLatin1String("titulo")).toString();
     for (const auto &s : o.value(QLatin1String("subtitulos")).toArray()) r.subtitulos << s.toString();
     r.fuente = o.value(QLatin1String("fuente")).toString(r.fuente);
@@ -30,6 +35,7 @@ ReporteBandas ReporteBandas::desde_json(const QByteArray &json, QString *error)
         const QJsonObject c = cv.toObject();
         ColumnaBanda col;
         col.titulo = c.value(QLatin1String("titulo")).toString();
+        col.nombre = c.value(QLatin1String("nombre")).toString();
         col.campo = c.value(QLatin1String("campo")).toString();
         col.ancho = c.value(QLatin1String("ancho")).toDouble(1.0);
         col.derecha = c.value(QLatin1String("alineacion")).toString() == QLatin1String("derecha");
@@ -38,7 +44,112 @@ ReporteBandas ReporteBandas::desde_json(const QByteArray &json, QString *error)
         col.memo = c.value(QLatin1String("memo")).toBool();
         r.columnas << col;
     }
+    for (const auto &bv : o.value(QLatin1String("bandas")).toArray()) {
+        const QJsonObject b = bv.toObject();
+        r.bandas << BandaGrupo{b.value(QLatin1String("nombre")).toString(), b.value(QLatin1String("clave")).toString(),
+                               b.value(QLatin1String("encabezado")).toString(), b.value(QLatin1String("pie")).toString()};
+    }
     return r;
+}
+
+bool ReporteBandas::fije_clave(const QString &banda, const QString &clave)
+{
+    for (BandaGrupo &b : bandas)
+        if (b.nombre.compare(banda, Qt::CaseInsensitive) == 0) {
+            b.clave = clave;
+            return true;
+        }
+    return false;
+}
+
+bool ReporteBandas::fije_campo(const QString &texto, const QString &campo)
+{
+    for (ColumnaBanda &c : columnas)
+        if (c.nombre.compare(texto, Qt::CaseInsensitive) == 0) {
+            c.campo = campo;
+            return true;
+        }
+    return false;
+}
+
+const BandaGrupo *ReporteBandas::banda(const QString &nombre) const
+{
+    for (const BandaGrupo &b : bandas)
+        if (b.nombre.compare(nombre, Qt::CaseInsensitive) == 0) return &b;
+    return nullptr;
+}
+
+const ColumnaBanda *ReporteBandas::columna(const QString &nombre) const
+{
+    for (const ColumnaBanda &c : columnas)
+        if (c.nombre.compare(nombre, Qt::CaseInsensitive) == 0) return &c;
+    return nullptr;
+}
+
+QString ReporteBandas::texto_fila(const QString &plantilla, const QVariantMap &fila) const
+{
+    QString t = texto(plantilla);
+    for (int a = t.indexOf(QLatin1Char('{')); a >= 0; a = t.indexOf(QLatin1Char('{'), a)) {
+        const int b = t.indexOf(QLatin1Char('}'), a);
+        if (b < 0) break;
+        const QString campo = t.mid(a + 1, b - a - 1);
+        if (!fila.contains(campo)) {
+            a = b;
+            continue;
+        }
+        const QString v = valor(fila.value(campo), -1);
+        t.replace(a, b - a + 1, v);
+        a += v.size();
+    }
+    return t;
+}
+
+ProyectoReporte ProyectoReporte::desde_json(const QByteArray &json, QString *error)
+{
+    ProyectoReporte p;
+    QJsonParseError pe;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &pe);
+    if (!doc.isObject() || !doc.object().value(QLatin1String("reportes")).isArray()) {
+        if (error) *error = doc.isObject() ? QStringLiteral("no es un proyecto de reportes") : pe.errorString();
+        return p;
+    }
+    for (const auto &iv : doc.object().value(QLatin1String("reportes")).toArray()) {
+        const QJsonObject io = iv.toObject();
+        Informe inf;
+        inf.nombre = io.value(QLatin1String("nombre")).toString();
+        for (const auto &pv : io.value(QLatin1String("paginas")).toArray()) {
+            const QJsonObject po = pv.toObject();
+            inf.paginas.append({po.value(QLatin1String("nombre")).toString(), ReporteBandas::desde_objeto(po)});
+        }
+        p.informes << inf;
+    }
+    return p;
+}
+
+bool ProyectoReporte::cargue(const QString &archivo, ProyectoReporte &p, QString *error)
+{
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error) *error = QStringLiteral("No se encontró el archivo o la ruta ") + archivo;
+        return false;
+    }
+    QString e;
+    p = desde_json(f.readAll(), &e);
+    if (!e.isEmpty()) {
+        if (error) *error = QStringLiteral("El proyecto de reportes %1 no se puede leer: %2").arg(archivo, e);
+        return false;
+    }
+    return true;
+}
+
+ReporteBandas *ProyectoReporte::pagina(const QString &informe, const QString &pagina)
+{
+    for (Informe &i : informes) {
+        if (i.nombre.compare(informe, Qt::CaseInsensitive) != 0) continue;
+        for (auto &p : i.paginas)
+            if (p.first.compare(pagina, Qt::CaseInsensitive) == 0) return &p.second;
+    }
+    return nullptr;
 }
 
 QString ReporteBandas::texto(const QString &plantilla) const
@@ -102,9 +213,7 @@ void ReporteBandas::dibuje(ReportCanvas &c, const QList<QVariantMap> &filas) con
     };
     titulo_banda();
     cabeceras();
-    QHash<QString, double> totales, grupo_sumas;
-    QString grupo_actual;
-    bool hay_grupo = false;
+    QHash<QString, double> totales;
     auto suma_banda = [&](const QHash<QString, double> &s, const QString &rotulo) {
         bool alguna = false;
         for (const auto &col : columnas) alguna |= col.suma;
@@ -119,27 +228,52 @@ void ReporteBandas::dibuje(ReportCanvas &c, const QList<QVariantMap> &filas) con
         }
         y += lh() * 1.3;
     };
+    // The breaking levels, outermost first: the single group of the plain template, then the
+    // named bands that have a key.
+    struct Nivel
+    {
+        BandaGrupo banda;
+        QString actual;
+        QVariantMap fila; // the last row of the open group, for the footer's fields
+        QHash<QString, double> sumas;
+    };
+    QList<Nivel> niveles;
+    if (!grupo.isEmpty())
+        niveles << Nivel{{QString(), grupo, titulo_grupo + QLatin1Char('{') + grupo + QLatin1Char('}'),
+                          QStringLiteral("Total {") + grupo + QLatin1Char('}')}, {}, {}, {}};
+    for (const BandaGrupo &b : bandas)
+        if (!b.clave.isEmpty()) niveles << Nivel{b, {}, {}, {}};
+    bool abierto = false;
+    auto cierre_desde = [&](int desde) {
+        for (int k = int(niveles.size()) - 1; k >= desde; --k)
+            if (!niveles[k].banda.pie.isEmpty()) suma_banda(niveles[k].sumas, texto_fila(niveles[k].banda.pie, niveles[k].fila));
+    };
     for (const QVariantMap &f : filas) {
-        if (!grupo.isEmpty()) {
-            const QString g = f.value(grupo).toString();
-            if (!hay_grupo || g != grupo_actual) {
-                if (hay_grupo) suma_banda(grupo_sumas, QStringLiteral("Total ") + grupo_actual);
-                grupo_sumas.clear();
-                grupo_actual = g;
-                hay_grupo = true;
+        int rompe = abierto ? -1 : 0;
+        for (int k = 0; k < niveles.size() && rompe < 0; ++k)
+            if (f.value(niveles[k].banda.clave).toString() != niveles[k].actual) rompe = k;
+        if (rompe >= 0 && !niveles.isEmpty()) {
+            if (abierto) cierre_desde(rompe);
+            for (int k = rompe; k < niveles.size(); ++k) {
+                Nivel &n = niveles[k];
+                n.actual = f.value(n.banda.clave).toString();
+                n.sumas.clear();
+                if (n.banda.encabezado.isEmpty()) continue;
                 c.setFont(fuente, tamano + 1);
                 salto(lh() * 2);
-                c.textLeft(izq, y, titulo_grupo + g);
+                c.textLeft(izq, y, texto_fila(n.banda.encabezado, f));
                 y += lh();
             }
         }
+        abierto = true;
+        for (Nivel &n : niveles) n.fila = f;
         c.setFont(fuente, tamano);
         // Height of the band: the tallest memo column.
         QList<QStringList> celdas;
         int alto = 1;
         double x = izq;
         for (const ColumnaBanda &col : columnas) {
-            const QString t = valor(f.value(col.campo), col.decimales);
+            const QString t = col.campo.isEmpty() ? QString() : valor(f.value(col.campo), col.decimales);
             QStringList l = col.memo ? c.wrap(t, x, x + col.ancho - 0.08) : QStringList{t};
             alto = std::max<int>(alto, int(l.size()));
             celdas << l;
@@ -154,15 +288,16 @@ void ReporteBandas::dibuje(ReportCanvas &c, const QList<QVariantMap> &filas) con
                 if (col.derecha) c.textRight(x + col.ancho - 0.05, yy, celdas.at(i).at(k));
                 else c.textLeft(x, yy, celdas.at(i).at(k));
             }
-            if (col.suma) {
-                totales[col.campo] += f.value(col.campo).toDouble();
-                grupo_sumas[col.campo] += f.value(col.campo).toDouble();
+            if (col.suma && !col.campo.isEmpty()) {
+                const double v = f.value(col.campo).toDouble();
+                totales[col.campo] += v;
+                for (Nivel &n : niveles) n.sumas[col.campo] += v;
             }
             x += col.ancho;
         }
         y += lh() * alto + 0.03;
     }
-    if (hay_grupo) suma_banda(grupo_sumas, QStringLiteral("Total ") + grupo_actual);
+    if (abierto) cierre_desde(0);
     suma_banda(totales, QStringLiteral("Total general"));
     c.setFont(fuente, tamano);
     salto(lh() * 2);

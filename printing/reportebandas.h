@@ -6,7 +6,16 @@
 //    "titulo_grupo": "Asesor: ", "columnas": [{"titulo": "Tema", "campo": "SOPO_TEMA",
 //    "ancho": 2.0, "alineacion": "izquierda|derecha", "decimales": -1, "suma": false,
 //    "memo": false}], "pie": "..."}
-// Values of the form {Compania} in texts are replaced by the report's parameters.
+// Values of the form {Compania} in texts are replaced by the report's parameters; in a band's
+// texts {FIELD} also takes the value of the row's field.
+// Group bands ("bandas", outermost first): {"nombre": "Grupo", "clave": "CODGRUPO",
+//   "encabezado": "Grupo: {CODGRUPO} {NOMGRUPO}", "pie": "Total grupo {CODGRUPO}"}; a band breaks
+//   when its key's value changes or an outer band breaks; a band whose key is empty never breaks
+//   and prints nothing. A footer prints the sums of the summed columns.
+// Columns may carry a name ("nombre": "DataText3") by which a run rebinds their field.
+//
+// A report project (our own format, one JSON file) holds named reports, each with its pages:
+//   {"reportes": [{"nombre": "Existencias", "paginas": [{"nombre": "Existencias.Page1", ...page}]}]}
 
 #include <QHash>
 #include <QList>
@@ -25,6 +34,15 @@ struct ColumnaBanda
     int decimales = -1; // -1: text; otherwise a number with that many decimals
     bool suma = false;
     bool memo = false;
+    QString nombre; // data-text name a run may rebind
+};
+
+struct BandaGrupo
+{
+    QString nombre;
+    QString clave;      // field whose change breaks the band; empty: never breaks
+    QString encabezado; // header text, may be empty
+    QString pie;        // footer text before the sums, may be empty (then no footer)
 };
 
 class ReporteBandas
@@ -38,10 +56,19 @@ public:
     QString titulo_grupo;
     QList<ColumnaBanda> columnas;
     QString pie;
+    QList<BandaGrupo> bandas;
     QHash<QString, QString> parametros;
     double margen = 0.5; // inches on every side
 
     static ReporteBandas desde_json(const QByteArray &json, QString *error = nullptr);
+    static ReporteBandas desde_objeto(const class QJsonObject &o);
+
+    // Sets a named band's group key (empty: the band never breaks); false when there is no such band.
+    bool fije_clave(const QString &banda, const QString &clave);
+    // Binds a named column (data text) to another field (empty: it shows nothing).
+    bool fije_campo(const QString &texto, const QString &campo);
+    const BandaGrupo *banda(const QString &nombre) const;
+    const ColumnaBanda *columna(const QString &nombre) const;
 
     // Draws the rows (column name -> value) on the canvas.
     void dibuje(ReportCanvas &c, const QList<QVariantMap> &filas) const;
@@ -52,4 +79,23 @@ public:
 
 private:
     mutable int m_paginas = 0;
+    QString texto_fila(const QString &plantilla, const QVariantMap &fila) const;
+};
+
+// A report project: named reports and their named pages.
+class ProyectoReporte
+{
+public:
+    struct Informe
+    {
+        QString nombre;
+        QList<QPair<QString, ReporteBandas>> paginas;
+    };
+    QList<Informe> informes;
+
+    static ProyectoReporte desde_json(const QByteArray &json, QString *error = nullptr);
+    // Reads the project file; false with a message when it is missing or not a project.
+    static bool cargue(const QString &archivo, ProyectoReporte &p, QString *error);
+    // The page of a report (letter case not significant), or nullptr.
+    ReporteBandas *pagina(const QString &informe, const QString &pagina);
 };

@@ -5,10 +5,12 @@
 // report and band choice. Each dialog is a small definition on this base.
 
 #include <QDate>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <tuple>
 
 // A lookup control: the text it shows and the key value of its row.
 struct ValorLookup
@@ -75,6 +77,45 @@ struct EleccionInforme
     QString pagina() const { return informe + QStringLiteral(".Page1"); }
 };
 
+class FbConnection;
+
+// One row of the report dataset, by field name (upper case), as the calculated columns see it.
+class FilaInforme
+{
+public:
+    FilaInforme(const QHash<QString, int> &indice, QVariantList &valores) : m_indice(indice), m_valores(valores) {}
+    QVariant valor(const QString &campo) const { return m_valores.value(m_indice.value(campo.toUpper(), -1)); }
+    double numero(const QString &campo) const { return valor(campo).toDouble(); }
+    void fije(const QString &campo, const QVariant &v)
+    {
+        const int i = m_indice.value(campo.toUpper(), -1);
+        if (i >= 0 && i < m_valores.size()) m_valores[i] = v;
+    }
+
+private:
+    const QHash<QString, int> &m_indice;
+    QVariantList &m_valores;
+};
+
+// What a dialog shows: which ranges, the switches (control name, caption, checked at creation),
+// the size and the allowances of its placement, the save filter's kinds.
+struct ControlesRango
+{
+    bool stands = false, vencimiento = false, agencia = true, lista = false, costo = false;
+    bool fabricantes = true;
+    QList<std::tuple<QString, QString, bool>> switches;
+    int alto = 559, ancho = 381, margenAlto = 140, margenAncho = 135;
+    bool xlsx = true;               // the save dialog offers the .xlsx kind
+    QString nombreXls = QStringLiteral("Libro de Microsoft Excel (*.xls)");
+    QString hojaXlsx;               // sheet of an interactive .xlsx export ("Sheet1" when empty)
+};
+
+// Enabled, hidden and checked switches after a click (the option interplay).
+struct EstadoSwitches
+{
+    QSet<QString> marcados, deshabilitados, ocultos;
+};
+
 class TRangoInforme
 {
 public:
@@ -97,6 +138,17 @@ public:
     virtual EleccionInforme informe(const EstadoRango &e) const = 0;
     // Exported columns in order: field name and title.
     virtual QList<QPair<QString, QString>> columnas() const = 0;
+    // The controls of the window.
+    virtual ControlesRango controles() const = 0;
+    // The option interplay after a click on a switch.
+    virtual void al_marcar(const QString &control, EstadoSwitches &s) const {}
+    // Calculated columns added to every row, and their computation (conn: lookups per row).
+    virtual QStringList calculadas() const { return {}; }
+    virtual void calcule_fila(FilaInforme &f, const EstadoRango &e, FbConnection &conn) const {}
+    // The columns a batch export of this kind leaves out (kind as "CSV", "XLSX" ...).
+    virtual QStringList ocultasLote(const QString &formato) const { return {}; }
+    // A batch run may print to PDF.
+    virtual bool pdfLote() const { return false; }
 
     // The title the run uses: the typed one unchanged, else the default one.
     QString tituloInforme(const EstadoRango &e) const { return e.titulo.isEmpty() ? titulo(e) : e.titulo; }

@@ -1,5 +1,6 @@
 #include "reports/rngdisponibilidad.h"
 
+#include "platform/fbconnection.h"
 #include "platform/rounding.h"
 
 namespace {
@@ -126,4 +127,50 @@ void RangoDisponibilidad::calcule(FilaDisponibilidad &f, const EstadoRango &e, d
         f.costopro = r4(f.costopro * (1 + ivaPorc / 100));
     }
     f.vrinven = m_rotacion ? r4(f.exist * f.costo) : r4(f.sugerido * f.costopro);
+}
+
+ControlesRango RangoDisponibilidad::controles() const
+{
+    ControlesRango c;
+    c.agencia = !m_rotacion;
+    c.alto = m_rotacion ? 460 : 479;
+    c.margenAncho = m_rotacion ? 125 : 135;
+    c.xlsx = !m_rotacion;
+    c.hojaXlsx = QStringLiteral("Disponibilidad");
+    c.switches = {{QStringLiteral("Ckceros"), QStringLiteral("Incluir artículos sin movimiento"), false},
+                  {QStringLiteral("Ckdetalle"), QStringLiteral("Incluir detalle por bodega"), false},
+                  {QStringLiteral("cklote"), QStringLiteral("Incluir detalle por lote"), false},
+                  {QStringLiteral("ckcosto"), m_rotacion ? QStringLiteral("Costos con impuestos") : QStringLiteral("Costo incluyendo impuestos"), false}};
+    if (!m_rotacion) c.switches.append({QStringLiteral("Ckpedir"), QStringLiteral("Sólo artículos por pedir"), false});
+    return c;
+}
+
+void RangoDisponibilidad::al_marcar(const QString &, EstadoSwitches &s) const
+{
+    // Warehouse detail and lot detail exclude each other.
+    const bool bodega = s.marcados.contains(QStringLiteral("Ckdetalle")), lote = s.marcados.contains(QStringLiteral("cklote"));
+    if (bodega) s.deshabilitados.insert(QStringLiteral("cklote"));
+    else s.deshabilitados.remove(QStringLiteral("cklote"));
+    if (lote) s.deshabilitados.insert(QStringLiteral("Ckdetalle"));
+    else s.deshabilitados.remove(QStringLiteral("Ckdetalle"));
+}
+
+void RangoDisponibilidad::calcule_fila(FilaInforme &f, const EstadoRango &e, FbConnection &conn) const
+{
+    FilaDisponibilidad d;
+    d.exist = f.numero(QStringLiteral("EXIST"));
+    d.sugerido = f.numero(QStringLiteral("SUGERIDO"));
+    d.costo = f.numero(QStringLiteral("COSTO"));
+    d.costopro = f.numero(QStringLiteral("COSTOPRO"));
+    double iva = -1;
+    if (e.marcado(QStringLiteral("ckcosto"))) {
+        const QVariant v = conn.scalar(QStringLiteral("select taiv_porc from articulo a, tarifa_iva t where a.taiv_cod = t.taiv_cod "
+                                                      "and arti_cod = ?"),
+                                       {f.valor(QStringLiteral("CODIGO"))});
+        if (v.isValid() && !v.isNull()) iva = v.toDouble();
+    }
+    calcule(d, e, iva);
+    f.fije(QStringLiteral("COSTO"), d.costo);
+    f.fije(QStringLiteral("COSTOPRO"), d.costopro);
+    f.fije(QStringLiteral("Vrinven"), d.vrinven);
 }

@@ -26,6 +26,14 @@ public:
     QString titulo(const EstadoRango &e) const override;
     EleccionInforme informe(const EstadoRango &e) const override;
     QList<QPair<QString, QString>> columnas() const override;
+    ControlesRango controles() const override;
+    void al_marcar(const QString &control, EstadoSwitches &s) const override;
+    QStringList calculadas() const override { return {QStringLiteral("Vrinven")}; }
+    void calcule_fila(FilaInforme &f, const EstadoRango &e, FbConnection &conn) const override;
+    QStringList ocultasLote(const QString &formato) const override
+    {
+        return !m_rotacion && formato == QLatin1String("XLSX") ? sinCostos() : QStringList();
+    }
     // The columns a batch .xlsx export of the availability report leaves out (costs and prices).
     static QStringList sinCostos();
     // Vrinven (four decimals, half to even); with the tax switch the costs carry the article's VAT

@@ -245,3 +245,102 @@ void RangoCostos::calcule(FilaCosto &f, const EstadoRango &e) const
         f.costoFis = consumo ? r4(f.consumo + f.costotot) : f.costotot;
     }
 }
+
+namespace {
+// The lot-detail switch shows the expiry range and takes the stand order away.
+void detalleLote(EstadoSwitches &s)
+{
+    const bool lote = s.marcados.contains(QStringLiteral("Ckdetallel"));
+    for (const char *c : {"VenIni", "VenFin", "ckVence", "lblVence"}) {
+        if (lote) s.ocultos.remove(QLatin1String(c));
+        else s.ocultos.insert(QLatin1String(c));
+    }
+    if (lote) {
+        s.marcados.remove(QStringLiteral("ckStand"));
+        s.deshabilitados.insert(QStringLiteral("ckStand"));
+    }
+}
+void excluye(EstadoSwitches &s, const QString &control, const QString &a, const QString &b)
+{
+    if (control == a && s.marcados.contains(a)) s.marcados.remove(b);
+    if (control == b && s.marcados.contains(b)) s.marcados.remove(a);
+}
+} // namespace
+
+ControlesRango RangoExistencias::controles() const
+{
+    ControlesRango c;
+    c.stands = c.vencimiento = c.lista = true;
+    c.switches = {{QStringLiteral("Ckdetalle"), QStringLiteral("Incluir detalle por bodega"), true},
+                  {QStringLiteral("Ckdetallel"), QStringLiteral("Incluir detalle por lote"), false},
+                  {QStringLiteral("ckStand"), QStringLiteral("Ordenar por Stand"), false},
+                  {QStringLiteral("CkNeg"), QStringLiteral("Sólo artículos en negativo"), false},
+                  {QStringLiteral("ckpeso"), QStringLiteral("Incluir peso de los artículos"), false},
+                  {QStringLiteral("CkPlanilla"), QStringLiteral("Incluir casillas para conteo"), false},
+                  {QStringLiteral("ckcero"), QStringLiteral("Incluir artículos sin existencia"), false},
+                  {QStringLiteral("ckInactivos"), QStringLiteral("Incluir artículos inactivos"), false}};
+    return c;
+}
+
+void RangoExistencias::al_marcar(const QString &control, EstadoSwitches &s) const
+{
+    const bool bodega = s.marcados.contains(QStringLiteral("Ckdetalle"));
+    for (const char *c : {"bodini", "Bodfin", "ckStand"}) {
+        if (bodega) s.deshabilitados.remove(QLatin1String(c));
+        else s.deshabilitados.insert(QLatin1String(c));
+    }
+    if (!bodega) s.marcados.remove(QStringLiteral("ckStand"));
+    detalleLote(s);
+    excluye(s, control == QLatin1String("ckInactivos") ? QStringLiteral("ckcero") : control, QStringLiteral("ckcero"),
+            QStringLiteral("CkNeg"));
+}
+
+ControlesRango RangoCostos::controles() const
+{
+    ControlesRango c;
+    c.stands = c.vencimiento = c.lista = c.costo = true;
+    c.nombreXls = QStringLiteral("Libro de Microsoft Excel 97-2003 (*.xls)");
+    c.hojaXlsx = QStringLiteral("Costos");
+    c.switches = {{QStringLiteral("Ckdetalle"), QStringLiteral("Incluir detalle por bodega"), false},
+                  {QStringLiteral("Ckdetallel"), QStringLiteral("Incluir detalle por lote"), false},
+                  {QStringLiteral("ckStand"), QStringLiteral("Ordenar por Stand"), false},
+                  {QStringLiteral("Ckconsumo"), QStringLiteral("Discriminar impoconsumo"), false},
+                  {QStringLiteral("ckultimo"), QStringLiteral("Artículos a último costo"), false},
+                  {QStringLiteral("CkMasiva"), QStringLiteral("Sumar impuestos"), false},
+                  {QStringLiteral("CkReserva"), QStringLiteral("Descontar mcia reservada"), false},
+                  {QStringLiteral("ckcero"), QStringLiteral("Incluir artículos sin existencia"), false},
+                  {QStringLiteral("CkInactivos"), QStringLiteral("Incluir artículos inactivos"), false}};
+    return c;
+}
+
+void RangoCostos::al_marcar(const QString &control, EstadoSwitches &s) const
+{
+    if (s.marcados.contains(QStringLiteral("Ckdetalle"))) s.deshabilitados.remove(QStringLiteral("ckStand"));
+    else {
+        s.deshabilitados.insert(QStringLiteral("ckStand"));
+        s.marcados.remove(QStringLiteral("ckStand"));
+    }
+    detalleLote(s);
+    excluye(s, control, QStringLiteral("CkMasiva"), QStringLiteral("Ckconsumo"));
+}
+
+void RangoCostos::calcule_fila(FilaInforme &f, const EstadoRango &e, FbConnection &) const
+{
+    FilaCosto c;
+    c.cant = f.numero(QStringLiteral("CANT"));
+    c.costo = f.numero(QStringLiteral("COSTO"));
+    c.costotot = f.numero(QStringLiteral("COSTOTOT"));
+    c.ultcosto = f.numero(QStringLiteral("ULTCOSTO"));
+    c.iva = f.numero(QStringLiteral("IVA"));
+    c.consumo = f.numero(QStringLiteral("CONSUMO"));
+    c.reservado = f.numero(QStringLiteral("RESERVADO"));
+    c.ivamonto = f.numero(QStringLiteral("IVAMONTO"));
+    c.costoiva = f.numero(QStringLiteral("COSTOIVA"));
+    calcule(c, e);
+    f.fije(QStringLiteral("COSTO"), c.costo);
+    f.fije(QStringLiteral("COSTOTOT"), c.costotot);
+    f.fije(QStringLiteral("IVAMONTO"), c.ivamonto);
+    f.fije(QStringLiteral("COSTOIVA"), c.costoiva);
+    f.fije(QStringLiteral("Exist"), c.exist);
+    f.fije(QStringLiteral("CostoFis"), c.costoFis);
+}

@@ -25,6 +25,9 @@ public:
     QString titulo(const EstadoRango &e) const override;
     EleccionInforme informe(const EstadoRango &e) const override;
     QList<QPair<QString, QString>> columnas() const override;
+    ControlesRango controles() const override;
+    void al_marcar(const QString &control, EstadoSwitches &s) const override;
+    bool pdfLote() const override { return true; }
 
 protected:
     ConfigExistencias cfg;
@@ -60,6 +63,11 @@ public:
     QString titulo(const EstadoRango &e) const override;
     EleccionInforme informe(const EstadoRango &e) const override;
     QList<QPair<QString, QString>> columnas() const override;
+    ControlesRango controles() const override;
+    void al_marcar(const QString &control, EstadoSwitches &s) const override;
+    bool pdfLote() const override { return false; }
+    QStringList calculadas() const override { return {QStringLiteral("Exist"), QStringLiteral("CostoFis"), QStringLiteral("Costosin")}; }
+    void calcule_fila(FilaInforme &f, const EstadoRango &e, FbConnection &conn) const override;
     // TipoCosto: 0 "Norma local", 1 "NIIF", 2 "Negociación".
     static QString baseCosto(int tipo) { return tipo == 1 ? QStringLiteral("S") : tipo == 2 ? QStringLiteral("G") : QStringLiteral("N"); }
     // The calculated columns of one row (four decimals, half to even). A row of quantity 0 spreads

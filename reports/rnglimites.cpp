@@ -69,3 +69,14 @@ QList<QPair<QString, QString>> RangoLimites::columnas() const
         c.append({QLatin1String(f), QLatin1String(f)});
     return c;
 }
+
+ControlesRango RangoLimites::controles() const
+{
+    ControlesRango c;
+    c.agencia = false;
+    c.alto = m_maximos ? 450 : 448;
+    c.margenAncho = m_maximos ? 135 : 125;
+    c.nombreXls = QStringLiteral("Libro de Microsoft Excel 97-2003 (*.xls)");
+    c.switches = {{QStringLiteral("cktodos"), QStringLiteral("Incluir todos los artículos "), false}};
+    return c;
+}

@@ -19,6 +19,7 @@ public:
     QString titulo(const EstadoRango &e) const override;
     EleccionInforme informe(const EstadoRango &e) const override;
     QList<QPair<QString, QString>> columnas() const override;
+    ControlesRango controles() const override;
 
 private:
     bool m_maximos;

@@ -6,30 +6,38 @@
 
 #include <QFileInfo>
 
-Tenviocorreo::Tenviocorreo()
+MailAccount Tenviocorreo::cuenta_usuario(bool *usar_ssl)
 {
+    MailAccount cuenta;
     bool ok = false;
     cuenta.port = fdm->configuracion(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"),
                                      QStringLiteral("PUERTO TCP PARA ENVIO DE CORREO ELECTRONICO"))
                       .trimmed()
                       .toInt(&ok);
     if (!ok || cuenta.port <= 0) cuenta.port = 587;
-    usar_ssl = fdm->configuracion(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"),
-                                  QStringLiteral("USAR SSL PARA ENVIO DE CORREO ELECTRONICO")) == QLatin1String("SI");
+    if (usar_ssl)
+        *usar_ssl = fdm->configuracion(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"),
+                                       QStringLiteral("USAR SSL PARA ENVIO DE CORREO ELECTRONICO")) == QLatin1String("SI");
+    const QVariantList u = fdm->Velmora.selectRow(
+        QStringLiteral("SELECT USER_EMAIL, USER_MAILSERVER, USER_MAILUSER, USER_MAILPASS FROM USUARIO WHERE USER_COD = ?"),
+        {fdm->usuario});
+    if (!u.isEmpty() && !u[0].toString().trimmed().isEmpty()) {
+        cuenta.from = u[0].toString().trimmed();
+        cuenta.host = u[1].toString().trimmed();
+        cuenta.user = u[2].toString().trimmed();
+        cuenta.password = u[3].toString();
+        ExchangeLog::registerSecret(cuenta.password);
+    }
+    return cuenta;
+}
+
+Tenviocorreo::Tenviocorreo()
+{
     m_web = fdm->configuracion(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"),
                                QStringLiteral("DIRECCION WEB DEL PRODUCTO"));
 
     try {
-        const QVariantList u = fdm->Velmora.selectRow(
-            QStringLiteral("SELECT USER_EMAIL, USER_MAILSERVER, USER_MAILUSER, USER_MAILPASS FROM USUARIO WHERE USER_COD = ?"),
-            {fdm->usuario});
-        if (!u.isEmpty() && !u[0].toString().trimmed().isEmpty()) {
-            cuenta.from = u[0].toString().trimmed();
-            cuenta.host = u[1].toString().trimmed();
-            cuenta.user = u[2].toString().trimmed();
-            cuenta.password = u[3].toString();
-            ExchangeLog::registerSecret(cuenta.password);
-        }
+        cuenta = cuenta_usuario(&usar_ssl);
 
         nit = fdm->nit_correo;
         asunto = fdm->asunto_correo;
@@ -60,6 +68,11 @@ Tenviocorreo::~Tenviocorreo()
 }
 
 bool Tenviocorreo::cuenta_valida() const
+{
+    return cuenta_valida(cuenta);
+}
+
+bool Tenviocorreo::cuenta_valida(const MailAccount &cuenta)
 {
     return !cuenta.host.isEmpty() && !cuenta.user.isEmpty() && !cuenta.password.isEmpty() && !cuenta.from.isEmpty();
 }

@@ -26,6 +26,11 @@ public:
 
     // False: no host, log-in name, password or sender; the form shows texto_sin_cuenta and closes.
     bool cuenta_valida() const;
+    static bool cuenta_valida(const MailAccount &cuenta);
+
+    // The current user's own mail account (USUARIO) and port; its password is a log secret.
+    // Nothing of the account is loaded when the user has no sender address.
+    static MailAccount cuenta_usuario(bool *usar_ssl = nullptr);
 
     QStringList para;       // addresses offered in "Para:" (the first is proposed)
     QStringList copias;     // addresses offered in "CC:"

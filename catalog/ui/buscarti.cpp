@@ -132,6 +132,7 @@ TFBuscarti::TFBuscarti(QWidget *parent) : QWidget(parent), m_ds(std::make_unique
         disconnect(g, &QAction::triggered, m_grilla, nullptr);
         connect(g, &QAction::triggered, this, [this] { m_grilla->guardarComo(QStringLiteral("BusArti")); });
     }
+    connect(m_filtros, &QCheckBox::toggled, m_grilla, &DbGrid::setFiltrosVisibles);
     connect(m_grilla, &QAbstractItemView::doubleClicked, this, [this] {
         if (m_core.mantenimiento) Modificar();
         else Selecciona();

@@ -35,6 +35,9 @@ Tfhistcostos::Tfhistcostos(QWidget *parent)
     m_moneda = new QCheckBox(QStringLiteral("Ver costos en moneda orgen"), this);
     m_moneda->setObjectName(QStringLiteral("moneda"));
     m_cabecera->addWidget(m_moneda, 0, 4);
+    auto *filtros = new QCheckBox(QStringLiteral("Habilitar filtros"), this);
+    filtros->setObjectName(QStringLiteral("habilitar_filtros"));
+    m_cabecera->addWidget(filtros, 0, 5);
     connect(m_desde, &QDateEdit::dateChanged, this, &Tfhistcostos::Actualizar);
     connect(m_moneda, &QCheckBox::toggled, this, &Tfhistcostos::Actualizar);
 
@@ -44,6 +47,7 @@ Tfhistcostos::Tfhistcostos(QWidget *parent)
     archivo_exportacion(m_vista->grilla(), QStringLiteral("histocostos"));
     if (QAction *imp = m_vista->grilla()->popup()->findChild<QAction *>(QStringLiteral("preliminar"))) imp->setVisible(false);
     m_cuerpo->addWidget(m_vista);
+    connect(filtros, &QCheckBox::toggled, m_vista->grilla(), &DbGrid::setFiltrosVisibles);
     connect(m_vista->grilla(), &QAbstractItemView::doubleClicked, this, &Tfhistcostos::Consultar);
 
     agregue_boton(QStringLiteral("F4:Consultar"), QStringLiteral("Consultar"), [this] { Consultar(); });

@@ -13,6 +13,7 @@
 #include "shell/ui/enviocorreo.h"
 #include "shell/ui/ventanas.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
@@ -120,6 +121,10 @@ TFartxprov::TFartxprov(QWidget *parent)
     m_grilla->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grilla->setTituloImpresion(windowTitle());
     archivo_exportacion(m_grilla, QStringLiteral("ArtProveedor"));
+    auto *filtros = new QCheckBox(QStringLiteral("Habilitar filtros"), this);
+    filtros->setObjectName(QStringLiteral("habilitar_filtros"));
+    m_cabecera->addWidget(filtros, 0, 4);
+    connect(filtros, &QCheckBox::toggled, m_grilla, &DbGrid::setFiltrosVisibles);
     m_cuerpo->addWidget(m_grilla, 1);
 
     // Change panel.
@@ -213,6 +218,31 @@ TFartxprov::TFartxprov(QWidget *parent)
         });
         recargue_escalas();
     });
+    connect(boton_panel(m_panelEscalas, g, 4, 0, QStringLiteral("Borrar escala"), QStringLiteral("BorrarEscala")), &QPushButton::clicked,
+            this, [this] {
+                const int f = m_grillaEscalas->filaActual();
+                if (f < 0) return;
+                const int id = m_escalas->rowValue(f, m_escalas->fieldIndex(QStringLiteral("COPR_ID"))).toInt();
+                if (!dialogs().yesNo(QStringLiteral("Esta seguro de eliminar la escala ") + QString::number(id) +
+                                         QStringLiteral(" con sus líneas?"),
+                                     false))
+                    return;
+                FbConnection::guarded([&] { m_core.elimine_escala(id); });
+                recargue_escalas();
+            });
+    connect(boton_panel(m_panelEscalas, g, 4, 3, QStringLiteral("Borrar línea"), QStringLiteral("BorrarLinea")), &QPushButton::clicked,
+            this, [this] {
+                const int fe = m_grillaEscalas->filaActual(), fl = m_grillaLineas->filaActual();
+                if (fe < 0 || fl < 0 || !m_lineas->active()) return;
+                const int id = m_escalas->rowValue(fe, m_escalas->fieldIndex(QStringLiteral("COPR_ID"))).toInt();
+                const int item = m_lineas->rowValue(fl, m_lineas->fieldIndex(QStringLiteral("CPES_ITEM"))).toInt();
+                if (!dialogs().yesNo(QStringLiteral("Esta seguro de eliminar la línea ") + QString::number(item) +
+                                         QStringLiteral(" de la escala ") + QString::number(id) + QStringLiteral("?"),
+                                     false))
+                    return;
+                FbConnection::guarded([&] { m_core.elimine_linea(id, item); });
+                recargue_escalas(id);
+            });
     connect(boton_panel(m_panelEscalas, g, 5, 0, QStringLiteral("F9:Histórico"), QStringLiteral("Historico")), &QPushButton::clicked,
             this, [this] { m_panelHistoria->show(); });
     connect(boton_panel(m_panelEscalas, g, 5, 3, QStringLiteral("Esc:Salir"), QStringLiteral("SalirEscalas")), &QPushButton::clicked,
@@ -399,7 +429,7 @@ void TFartxprov::Escalas()
     m_panelEscalas->show();
 }
 
-void TFartxprov::recargue_escalas()
+void TFartxprov::recargue_escalas(int escala)
 {
     abra(*m_escalas,
          QStringLiteral("SELECT C.COPR_ID, C.COPR_FECHA, M.TIMO_NOMBRE FROM COSTOS_PROVEEDOR C LEFT JOIN TIPOS_MONEDA M "
@@ -414,7 +444,11 @@ void TFartxprov::recargue_escalas()
              {id});
         m_grillaLineas->setDataSet(m_lineas.get(), {"CPES_ITEM", "COPR_CANTMIN", "COPR_COSTO"}, {"#", "Cant. Min.", "Costo"});
     };
-    if (m_escalas->recordCount() > 0) m_grillaEscalas->setCurrentIndex(m_grillaEscalas->model()->index(m_escalas->recordCount() - 1, 0));
+    // The header asked for (after a line was removed), else the newest.
+    int fila = m_escalas->recordCount() - 1;
+    for (int r = 0; escala > 0 && r < m_escalas->recordCount(); ++r)
+        if (m_escalas->rowValue(r, 0).toInt() == escala) fila = r;
+    if (fila >= 0) m_grillaEscalas->setCurrentIndex(m_grillaEscalas->model()->index(fila, 0));
     lineas();
     connect(m_grillaEscalas->selectionModel(), &QItemSelectionModel::currentChanged, this, lineas, Qt::UniqueConnection);
 }

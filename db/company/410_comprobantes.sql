@@ -209,14 +209,15 @@ BEGIN
   ID = GEN_ID(GEN_PLANTILLA, 1);
 END^
 
--- Balance of an account up to a date 'yyyymmdd' (local book).
+-- Balance of an account (and its sub-accounts) before a date 'yyyymmdd' (local book): the
+-- opening balance of a ledger that starts on that date.
 CREATE PROCEDURE SALDO_CUENTA (CUENTA VARCHAR(20), FECHA CHAR(8))
 RETURNS (SALDO NUMERIC(15,2))
 AS
 BEGIN
   SELECT COALESCE(SUM(D.CODE_DEBITO - D.CODE_CREDITO), 0)
     FROM COMPROBANTE_DETALLE D JOIN COMPROBANTE_ENCABEZADO E ON E.ENCO_CONSEC = D.ENCO_CONSEC
-   WHERE D.CUEN_COD STARTING WITH :CUENTA AND E.ENCO_FECHA <= :FECHA
+   WHERE D.CUEN_COD STARTING WITH :CUENTA AND E.ENCO_FECHA < :FECHA
     INTO :SALDO;
   SUSPEND;
 END^

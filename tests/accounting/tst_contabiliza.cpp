@@ -81,6 +81,7 @@ private slots:
     void init()
     {
         abra_entorno(10, true, true);
+        sin_comprobantes_demo(*env);
         QVERIFY(Tcontabilizacion::revisar); // installed by the accounting windows
         dialogs->clear();
     }

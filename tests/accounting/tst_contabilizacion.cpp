@@ -42,6 +42,7 @@ private slots:
     void init()
     {
         abra_entorno(10, true, true);
+        sin_comprobantes_demo(*env);
         Tcontabilizacion::revisar = nullptr;
         Tcontabilizacion::preguntar_interfaz = nullptr;
         dialogs->clear();

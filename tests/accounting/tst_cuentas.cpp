@@ -1,7 +1,7 @@
 // The charts' rules: delete guard, new accounts with their parent's flags, and the change of
 // flags carried to the sub-accounts (and no further).
 
-#include "tests/support/testenv.h"
+#include "tests/support/entorno.h"
 #include "accounting/centros.h"
 #include "accounting/conceptos.h"
 #include "accounting/cuenta.h"
@@ -33,6 +33,7 @@ private slots:
     void init()
     {
         env = std::make_unique<TestEnv>(10);
+        sin_comprobantes_demo(*env);
         dlg = &TestEnv::scriptDialogs();
         dm = std::make_unique<Tfdm>();
         core = std::make_unique<Tprincipal>(QStringList{QStringLiteral("velmora"), QStringLiteral("ENTRADA"),

@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QCheckBox>
+#include <QKeyEvent>
 #include <QtTest>
 
 class TstBuscarti : public QObject
@@ -290,6 +292,32 @@ private slots:
         QMetaObject::invokeMethod(t->temporizador(), "timeout", Qt::DirectConnection);
         QCOMPARE(t->CArticulos()->recordCount(), 1);
         delete t;
+    }
+
+    void filterRowNarrowsTheRowsAndKeepsEnter()
+    {
+        fdm->modo_mantenimiento = false;
+        auto *w = new TFBuscarti;
+        w->show();
+        auto *casilla = w->findChild<QCheckBox *>(QStringLiteral("habilitar_filtros"));
+        casilla->setChecked(true);
+        QVERIFY(w->grilla()->filtrosVisibles());
+        w->grilla()->setFiltro(0, QStringLiteral("ZB4"));
+        QCOMPARE(w->grilla()->model()->rowCount(), 1);
+        QCOMPARE(w->codigo_actual(), QString()); // nothing under the cursor yet
+        w->grilla()->setCurrentIndex(w->grilla()->model()->index(0, 0));
+        QCOMPARE(w->codigo_actual(), QStringLiteral("ZB4"));
+        // Enter on the grid while the filter row shows chooses nothing.
+        w->grilla()->setFocus();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(w->grilla(), &enter);
+        QVERIFY(fdm->articulo_seleccionado.isEmpty());
+        // A new search keeps the filter; unticking the box shows every row again.
+        w->Buscar();
+        QCOMPARE(w->grilla()->model()->rowCount(), 1);
+        casilla->setChecked(false);
+        QCOMPARE(w->grilla()->model()->rowCount(), w->CArticulos()->recordCount());
+        delete w;
     }
 };
 

@@ -1,16 +1,24 @@
-// The shared grid over a real dataset: sort, type-ahead, footer sums, copy, the print document,
-// and the five export formats read back by independent readers.
+// The shared grid over a real dataset: sort by one or several columns, the filter row, find,
+// type-ahead, footer sums, copy, the print document, the five export formats read back by
+// independent readers, and the table-or-chart view's chart popup.
 
 #include "tests/support/testenv.h"
 #include "platform/clientdataset.h"
 #include "platform/dbgrid.h"
+#include "platform/dbgridorden.h"
 #include "platform/dialogservice.h"
 #include "platform/fbconnection.h"
+#include "platform/fbquery.h"
 #include "platform/gridexport.h"
+#include "platform/tablagrafico.h"
 
 #include <QApplication>
+#include <QChart>
+#include <QChartView>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTextCursor>
@@ -200,6 +208,8 @@ Tabla leaXlsx(const QString &f)
         } else if (x.isStartElement() && x.name() == u"v") {
             const QString v = x.readElementText();
             fila << (tipo == "s" ? compartidas.value(v.toInt()) : v);
+        } else if (x.isStartElement() && x.name() == u"t" && tipo == "inlineStr") {
+            fila << x.readElementText(); // strings written in place (rows streamed)
         }
     }
     return t;
@@ -315,6 +325,139 @@ private slots:
         QCOMPARE(g.model()->index(0, 0).data().toString(), QStringLiteral("C3"));
         g.setCurrentIndex(g.model()->index(2, 0));
         QCOMPARE(g.filaActual(), 0); // A1 is dataset row 0
+    }
+
+    void sortBySeveralColumns()
+    {
+        conn->execute("INSERT INTO T_GRID VALUES ('D4', 'Arepa de choclo', 2, NULL)");
+        conn->execute("INSERT INTO T_GRID VALUES ('E5', 'Café molido', 10.5, NULL)");
+        ds->refresh();
+        DbGrid g;
+        g.setDataSet(ds.get(), {"CODIGO", "NOMBRE", "CANT"});
+        g.resize(600, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        auto codigos = [&g] {
+            QStringList l;
+            for (int r = 0; r < g.model()->rowCount(); ++r) l << g.model()->index(r, 0).data().toString();
+            return l;
+        };
+        auto *h = g.encabezado();
+        auto clic = [h](int columna, Qt::KeyboardModifiers m) {
+            QTest::mouseClick(h->viewport(), Qt::LeftButton, m, QPoint(h->sectionViewportPosition(columna) + 5, h->height() / 2));
+        };
+        clic(2, Qt::NoModifier); // by quantity; ties keep the dataset's order
+        QCOMPARE(codigos(), QStringList({"B2", "D4", "A1", "E5", "C3"}));
+        clic(0, Qt::ControlModifier); // then by code, ascending
+        QCOMPARE(codigos(), QStringList({"B2", "D4", "A1", "E5", "C3"}));
+        clic(0, Qt::ControlModifier); // the code turns descending within each quantity
+        QCOMPARE(codigos(), QStringList({"D4", "B2", "E5", "A1", "C3"}));
+        QCOMPARE(g.orden()->claves(), QList<DbGridOrden::Clave>({{2, Qt::AscendingOrder}, {0, Qt::DescendingOrder}}));
+        QVERIFY(!h->isSortIndicatorShown()); // each key draws its numbered mark
+        clic(2, Qt::ControlModifier); // the first key turns: quantities descending, codes still descending
+        QCOMPARE(codigos(), QStringList({"C3", "E5", "A1", "D4", "B2"}));
+        clic(1, Qt::NoModifier); // a plain click sorts by that column alone
+        QCOMPARE(g.orden()->claves().size(), 1);
+        QVERIFY(h->isSortIndicatorShown());
+        QCOMPARE(codigos(), QStringList({"B2", "D4", "A1", "E5", "C3"})); // Arepa, Arepa de choclo, Café de Nariño...
+        g.horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder); // back to the dataset's order
+        QCOMPARE(codigos(), QStringList({"A1", "B2", "C3", "D4", "E5"}));
+        QVERIFY(g.orden()->claves().isEmpty());
+    }
+
+    void filterRow()
+    {
+        conn->execute("INSERT INTO T_GRID VALUES ('D4', 'Arepa de choclo', 2, NULL)");
+        ds->refresh();
+        DbGrid g;
+        g.setDataSet(ds.get(), {"CODIGO", "NOMBRE", "CANT"});
+        g.resize(600, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        const int alto = g.horizontalHeader()->height();
+        QVERIFY(!g.encabezado()->editorFiltro(1)->isVisible());
+        g.setFiltrosVisibles(true);
+        QApplication::processEvents();
+        QVERIFY(g.horizontalHeader()->height() > alto); // the row sits under the titles
+        QLineEdit *nombre = g.encabezado()->editorFiltro(1);
+        QVERIFY(nombre->isVisible());
+        QCOMPARE(nombre->geometry().left(), g.horizontalHeader()->sectionViewportPosition(1));
+        QTest::keyClicks(nombre, "AREPA");
+        QCOMPARE(g.model()->rowCount(), 2); // any case, anywhere in the text
+        QTest::keyClicks(g.encabezado()->editorFiltro(0), "d");
+        QCOMPARE(g.model()->rowCount(), 1);
+        QCOMPARE(g.model()->index(0, 0).data().toString(), QStringLiteral("D4"));
+        g.setCurrentIndex(g.model()->index(0, 0));
+        QCOMPARE(g.filaActual(), 3); // the dataset row under the cursor
+        // The texts survive a new dataset (a search run again) and the row hides with its texts gone.
+        ds->refresh();
+        g.setDataSet(ds.get(), {"CODIGO", "NOMBRE", "CANT"});
+        QCOMPARE(g.model()->rowCount(), 1);
+        QCOMPARE(g.encabezado()->editorFiltro(1)->text(), QStringLiteral("AREPA"));
+        g.setFiltrosVisibles(false);
+        QCOMPARE(g.model()->rowCount(), 4);
+        QVERIFY(g.encabezado()->editorFiltro(1)->text().isEmpty());
+        QVERIFY(!g.encabezado()->editorFiltro(1)->isVisible());
+    }
+
+    void findGoesOnFromTheCurrentRowAcrossPackets()
+    {
+        // 2,500 more rows: the dataset holds the first packet of 1,000 until more are asked for.
+        {
+            FbTransaction t(*conn);
+            FbQuery q(*conn, t);
+            q.prepare("INSERT INTO T_GRID VALUES (?, ?, ?, NULL)");
+            for (int i = 1; i <= 2500; ++i) {
+                q.clearBindings();
+                q.bindAll({QString("Z%1").arg(i, 4, 10, QChar('0')), QString("Fila %1").arg(i), i});
+                q.execute();
+            }
+            t.commit();
+        }
+        ds->close();
+        ds->setPacketRecords(1000);
+        ds->open();
+        DbGrid g;
+        g.setDataSet(ds.get(), {"CODIGO", "NOMBRE", "CANT"});
+        QCOMPARE(ds->recordCount(), 1000);
+        QVERIFY(g.busqueSiguiente("café"));
+        QCOMPARE(g.filaActual(), 0);
+        QCOMPARE(g.currentIndex().column(), 1);
+        QVERIFY(g.busqueSiguiente("Z2400", 0)); // only in the code column, in a later packet
+        QCOMPARE(ds->rowValue(g.filaActual(), 0).toString(), QStringLiteral("Z2400"));
+        QVERIFY(g.busqueSiguiente("café")); // from the top again after the last row
+        QCOMPARE(g.filaActual(), 0);
+        QVERIFY(!g.busqueSiguiente("café", 0)); // not in the code column
+        QCOMPARE(g.filaActual(), 0);
+        QVERIFY(!g.busqueSiguiente("no existe"));
+    }
+
+    void chartPopup()
+    {
+        TablaGrafico t;
+        t.setSerie("Cantidades", "CODIGO", "CANT");
+        t.setDataSet(ds.get(), {"CODIGO", "CANT"}, {"Código", "Cantidad"});
+        t.resize(500, 300);
+        t.muestre(true);
+        QStringList entradas;
+        for (QAction *a : t.popup()->actions()) entradas << a->text();
+        QCOMPARE(entradas, QStringList({"3D/2D", "Configurar impresora", "Imprimir"}));
+        QCOMPARE(t.vista()->chart()->series().size(), 1);
+        t.popup()->findChild<QAction *>("tresd")->trigger();
+        QVERIFY(t.tresD());
+        QCOMPARE(t.vista()->chart()->series().size(), 2); // the ribbon behind the line
+        QCOMPARE(t.puntos(), 3);
+        t.setTresD(false);
+        QCOMPARE(t.vista()->chart()->series().size(), 1);
+        // "Imprimir" on the printer the setup left (here a PDF file): one page with the chart.
+        const QString pdf = env->root() + "/grafico.pdf";
+        t.impresora().setOutputFormat(QPrinter::PdfFormat);
+        t.impresora().setOutputFileName(pdf);
+        QVERIFY(t.imprimaGrafico());
+        QVERIFY(QFileInfo(pdf).size() > 1000);
+        QVERIFY(!t.graficoVisible() || t.puntos() == 3);
+        t.muestre(false); // the rows stay after the chart
+        QCOMPARE(t.grilla()->model()->rowCount(), 3);
     }
 
     void footerColumnFitsItsSum()

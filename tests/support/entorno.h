@@ -69,6 +69,15 @@ struct EntornoDemo
     }
 };
 
+// Removes the demo's typed vouchers, for tests that count or number vouchers from none.
+inline void sin_comprobantes_demo(const TestEnv &env)
+{
+    for (const char *sql : {"DELETE FROM COMPROBANTE_DETALLE", "DELETE FROM COMPROBANTE_DETALLE_NIIF",
+                            "DELETE FROM COMPROBANTE_ENCABEZADO", "DELETE FROM AUDITORIA WHERE TIDO_COD IN (1, 1001)",
+                            "UPDATE PREFIJOS_CONTA SET PREF_NUMERO = '000001'"})
+        env.companySql(QString::fromLatin1(sql));
+}
+
 // One column of a document's rows, as text.
 inline QStringList columna(const QList<QVariantMap> &filas, const char *col)
 {

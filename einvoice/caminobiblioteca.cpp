@@ -1,0 +1,294 @@
+#include "einvoice/caminobiblioteca.h"
+#include "einvoice/bibliotecafe.h"
+#include "platform/apppath.h"
+#include "platform/dialogservice.h"
+#include "platform/exchangelog.h"
+#include "shell/dm.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace {
+
+const bool registrado = [] {
+    ProveedorFE::registrar(QString(), [](const FamiliaFE &f) { return std::make_unique<CaminoBibliotecaFE>(f); });
+    return true;
+}();
+
+bool si(const QString &propiedad)
+{
+    return fdm && fdm->configuracion(QStringLiteral("FACTURACION"), QStringLiteral("FACTURAS"), propiedad) == QLatin1String("SI");
+}
+
+QString conf(const QString &propiedad)
+{
+    return fdm ? fdm->configuracion(QStringLiteral("FACTURACION"), QStringLiteral("FACTURAS"), propiedad) : QString();
+}
+
+// The first line of the attachment answer, split at "|" as it is.
+QStringList respuesta_adjunto(bool *existe)
+{
+    QFile f(QStringLiteral("hkafact21fresult.txt"));
+    *existe = f.open(QIODevice::ReadOnly);
+    if (!*existe) return {};
+    return QString::fromLatin1(f.readLine()).trimmed().split(QLatin1Char('|'));
+}
+
+QString sin_extension(const QString &ruta)
+{
+    const QString n = QFileInfo(ruta).fileName();
+    return n.left(qMax(0, n.size() - 4));
+}
+
+} // namespace
+
+CaminoBibliotecaFE::CaminoBibliotecaFE(const FamiliaFE &familia) : ProveedorFE(familia, QString()) {}
+
+QString CaminoBibliotecaFE::carpeta_trabajo(const DocumentoFE &doc)
+{
+    const QString usuario = fdm ? fdm->usuario : QString();
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + doc.vendedor.trimmed() + QLatin1Char('/') + usuario;
+}
+
+QStringList CaminoBibliotecaFE::campos_respuesta(const QString &linea)
+{
+    QString l = linea;
+    l.replace(QLatin1Char(' '), QLatin1Char('_')).replace(QLatin1Char('.'), QLatin1Char('_'));
+    return l.split(QLatin1Char('|'));
+}
+
+CaminoBibliotecaFE::Piezas CaminoBibliotecaFE::piezas(const DocumentoFE &doc) const
+{
+    Piezas p;
+    const QList<QVariantMap> filas = fdm->Velmora.selectMaps(
+        QStringLiteral("SELECT * FROM cadena_factelectronica22(?, ?, ?)"),
+        {familia().tipo_documento, doc.prefijo, doc.numero});
+    for (const QVariantMap &f : filas) {
+        auto c = [&](const char *n) { return f.value(QLatin1String(n)).toString(); };
+        p.detalle += c("CADDETALLE");
+        p.cabeza = c("CADENCABEZA");
+        p.cliente = c("CADCLIENTE");
+        p.impuestos = c("CADIMPTOS");
+        p.anticipo = c("CADANTICIPO");
+        p.autorizado = c("CADAUTORIZADO");
+        p.descuento = c("CADDESCUENTO");
+        p.condpago = c("CADCONDPAGO");
+        p.entrega = c("CADENTREGA");
+        p.pago = c("CADPAGO");
+        p.orden = c("CADORDEN");
+        p.trm = c("CADTRM");
+        p.extra = c("CADEXTRA");
+    }
+    return p;
+}
+
+QString CaminoBibliotecaFE::seccion_salud(const DocumentoFE &doc) const
+{
+    const QString vacia = QStringLiteral("%%%%%");
+    if (doc.tipo_fe != 2) return vacia;
+    const QList<QVariantMap> inv = fdm->Velmora.selectMaps(
+        QStringLiteral("SELECT FACT_TIPOFE, FACT_DETCLI, TI.TIID_CODIGO, FACT_DETCLINOM, FACT_DETCLIDIR, FACT_DETCLICIU "
+                       "FROM FACTURAS F, TERCEROS T, TIPO_ID TI WHERE F.TERC_NIT = T.TERC_NIT AND T.TERC_TIPOID = TI.TIID_COD "
+                       "AND FACT_ID = ?"),
+        {doc.id.toLongLong()});
+    if (inv.isEmpty() || inv.first().value(QStringLiteral("FACT_TIPOFE")).toString().trimmed() != QLatin1String("2"))
+        return vacia;
+    const QVariantMap &i = inv.first();
+    const QVariantMap s = fdm->Velmora
+                              .selectMaps(QStringLiteral("SELECT * FROM FACTURAS_SALUD WHERE FACT_ID = ?"), {doc.id.toLongLong()})
+                              .value(0);
+    auto v = [](const QVariantMap &m, const char *n) { return m.value(QLatin1String(n)).toString(); };
+    const QString oper = v(s, "FASS_TIPOOPER");
+    QString digito;
+    if (oper == QLatin1String("SS-Reporte"))
+        digito = QStringLiteral("3");
+    else if (QStringList{QStringLiteral("SS-CUFE"), QStringLiteral("SS-CUDE"), QStringLiteral("SS-POS"), QStringLiteral("SS-NUM")}.contains(oper))
+        digito = QStringLiteral("2");
+    else if (oper == QLatin1String("SS-SinAporte"))
+        digito = QStringLiteral("4");
+    QString t = QStringLiteral("06|") + v(i, "TIID_CODIGO") + QLatin1Char('|') + oper + QLatin1Char('|') + digito;
+    // The patient record: identification, name, department (two digits of the city code), city.
+    const QString ciudad = v(i, "FACT_DETCLICIU");
+    t += QStringLiteral("%06A|") + v(i, "FACT_DETCLI") + QStringLiteral("||||") + v(i, "FACT_DETCLINOM") + QLatin1Char('|') +
+         ciudad.left(2) + QStringLiteral("|||||||ES|") + ciudad + QStringLiteral("||||169|||||||||%%");
+    static const QHash<int, const char *> columnas{{1, "FASS_PRESTADOR"}, {9, "FASS_MODPAGO"},    {10, "FASS_COPLAN"},
+                                                   {12, "FASS_NROMIPRES"}, {13, "FASS_IDENTREGA"}, {14, "FASS_NROCONT"},
+                                                   {15, "FASS_NROPOLI"},   {16, "FASS_COPAGO"},    {17, "FASS_CUOTAM"},
+                                                   {19, "FASS_PAGOCOM"},   {20, "FASS_FECINI"},    {21, "FASS_FECFIN"}};
+    for (int n = 1; n <= 21; ++n) {
+        QString valor;
+        if (const char *c = columnas.value(n, nullptr)) {
+            const QVariant x = s.value(QLatin1String(c));
+            if (x.typeId() == QMetaType::QDate)
+                valor = x.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+            else
+                valor = x.toString().replace(QLatin1Char('/'), QLatin1Char('-'));
+        }
+        // Record 1 is always its value; an empty record after it keeps an empty position.
+        if (n > 1 && valor.isEmpty()) valor = QStringLiteral("|");
+        t += QStringLiteral("06B|") + QString::number(n) + QLatin1Char('|') + valor + QLatin1Char('%');
+    }
+    return t + QStringLiteral("%06C|||||||");
+}
+
+bool CaminoBibliotecaFE::adjunte(const DocumentoFE &doc, BibliotecaFE &lib, const QString &modo, const QString &nombre,
+                                 const QString &clase, const QString &ruta, const QString &textoError,
+                                 const QString &textoSinRespuesta) const
+{
+    QFile::remove(QStringLiteral("hkafact21fresult.txt"));
+    lib.EnviarArchivo({conf(QStringLiteral("URL WEBSERVICE ARCHIVOS ADJUNTOS FACTURA ELECTRONICA")), doc.token_empresa,
+                       doc.token_clave, doc.documento(), modo, QStringLiteral("PDF"), nombre, clase, doc.correo_fe,
+                       QDir::toNativeSeparators(ruta), doc.modo_debug ? QStringLiteral("1") : QStringLiteral("0")});
+    bool existe = false;
+    const QStringList r = respuesta_adjunto(&existe);
+    if (!existe) {
+        doc.avise(textoSinRespuesta);
+        return false;
+    }
+    if (r.value(1) != QLatin1String("200")) {
+        doc.avise(textoError);
+        doc.avise(r.join(QLatin1Char('|')));
+        return false;
+    }
+    return true;
+}
+
+void CaminoBibliotecaFE::enviar(DocumentoFE &doc)
+{
+    BibliotecaFE lib;
+    if (!lib.cargada()) {
+        // Without the library nothing is sent, and the user is told why.
+        doc.avise(lib.error());
+        return;
+    }
+    const QString documento = doc.documento();
+    for (const QString &s : {doc.token_clave, doc.token_empresa})
+        if (!s.isEmpty()) ExchangeLog::registerSecret(s);
+
+    const Piezas p = piezas(doc);
+    const bool rep = doc.rep_grafica == QLatin1String("S");
+    const bool rotulos = si(QStringLiteral("ENVIAR PDF CON ROTULOS DE ARTICULOS ADJUNTO A FACTURA ELECTRONICA"));
+    QString elegido;
+    QString modo_adjunto;
+    if (si(QStringLiteral("ANEXAR DOCUMENTO PDF A LA FACTURA ELECTRONICA"))) {
+        elegido = dialogs().openFileName(QStringLiteral("Archivo PDF para adjuntar a la factura electrónica"), QString(),
+                                         QStringLiteral("Archivos pdf (*.pdf)"));
+        modo_adjunto = rep ? QStringLiteral("11") : (!elegido.isEmpty() || rotulos ? QStringLiteral("1") : QStringLiteral("0"));
+    } else {
+        modo_adjunto = rep ? QStringLiteral("11") : (rotulos ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+
+    const QString trabajo = carpeta_trabajo(doc);
+    CarpetaActual actual(trabajo);
+    if (!actual.ok()) {
+        doc.avise(QStringLiteral("No se pudo usar la carpeta de trabajo ") + QDir::toNativeSeparators(trabajo));
+        return;
+    }
+    // A stale answer lies where the library writes, in the working folder.
+    const QString archivo = documento + QStringLiteral(".txt");
+    if (QFile::exists(archivo) && !QFile::remove(archivo)) doc.avise(QStringLiteral("Error borrando archivo ") + archivo);
+
+    const QString salud = seccion_salud(doc);
+    lib.EnviarCustom({doc.url_proveedor, doc.token_empresa, doc.token_clave, p.cliente, p.cabeza,
+                      p.anticipo + QStringLiteral("%%") + p.autorizado + QStringLiteral("%%") + p.descuento, p.condpago,
+                      p.entrega, p.impuestos, p.pago + QStringLiteral("%%") + p.orden, p.trm, p.extra, p.detalle, modo_adjunto,
+                      salud, archivo, QStringLiteral("1")});
+
+    QFile respuesta(archivo);
+    if (!respuesta.open(QIODevice::ReadOnly)) {
+        doc.avise(familia().texto_sin_respuesta(documento));
+        return;
+    }
+    QTextStream in(&respuesta);
+    in.setEncoding(QStringConverter::Latin1);
+    bool completa = false;
+    QString ultima;
+    const QString adjuntos = trabajo + QStringLiteral("/adjuntos");
+    while (!completa && !in.atEnd()) {
+        const QString linea = in.readLine();
+        QStringList c = campos_respuesta(linea);
+        ultima = c.join(QLatin1Char('|'));
+        const QString estado = c.value(1);
+        if (estado != QLatin1String("200") && estado != QLatin1String("201")) {
+            bloqueo_punto_venta(doc);
+            continue;
+        }
+        if (c.value(2) != documento) continue;
+        if (c.value(9) != QLatin1String("1")) {
+            doc.avise(familia().texto_no_aprobada());
+            continue;
+        }
+        // Accepted: the code is stored before any attachment, which never undoes it.
+        QString fecha = c.value(4).left(19);
+        guarde_codigo(doc, c.value(3), fecha, estado == QLatin1String("201"));
+
+        // The configured fixed PDF (the labels PDF goes with it when it exists).
+        if (si(QStringLiteral("IMPRIMIR AUTOMATICAMENTE ROTULOS DE ARTICULOS FACTURADOS MARCADOS")) && rotulos) {
+            const QString fijo = conf(QStringLiteral("ARCHIVO PDF A ADJUNTAR A LAS FACTURAS ELECTRONICAS CON ROTULOS DE ARTICULOS"));
+            const QString nombreRotulos = QStringLiteral("artfv") + doc.prefijo + doc.numero;
+            const QString pdfRotulos = AppPath::join(carpeta_aplicacion(), QStringLiteral("\\facturacion\\") + nombreRotulos + QStringLiteral(".PDF"));
+            actual.cambie(adjuntos);
+            const bool eligioSinRep = !rep && !elegido.isEmpty();
+            if (QFile::exists(pdfRotulos))
+                adjunte(doc, lib, !fijo.isEmpty() || eligioSinRep ? QStringLiteral("0") : QStringLiteral("1"), nombreRotulos,
+                        QStringLiteral("2"), pdfRotulos, QStringLiteral("Error enviando archivo adjunto ") + nombreRotulos,
+                        QStringLiteral("Error enviando archivo adjunto ") + nombreRotulos +
+                            QStringLiteral(". No se generó archivo de respuesta."));
+            if (!fijo.isEmpty()) {
+                const QString nombreFijo = QFileInfo(QString(fijo).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
+                adjunte(doc, lib, eligioSinRep ? QStringLiteral("0") : QStringLiteral("1"), nombreFijo, QStringLiteral("2"),
+                        fijo + QStringLiteral(".pdf"), QStringLiteral("Error enviando archivo adjunto ") + nombreFijo,
+                        QStringLiteral("Error enviando archivo adjunto ") + nombreFijo +
+                            QStringLiteral(". No se generó archivo de respuesta."));
+            }
+        }
+
+        if (rep) {
+            // The document's own graphic representation, rendered by the print form.
+            const QString nombre = c.value(10);
+            const QString pdf = AppPath::join(carpeta_aplicacion(), QStringLiteral("\\") + nombre + QStringLiteral(".PDF"));
+            const bool hecho = doc.representacion && !nombre.isEmpty() && doc.representacion(pdf);
+            actual.cambie(adjuntos);
+            if (!hecho || !QFile::exists(pdf)) {
+                actual.cambie(trabajo);
+                continue;
+            }
+            if (si(QStringLiteral("GUARDAR REPRESENTACION GRAFICA EN BASE DE DATOS"))) guarde_representacion(doc, pdf);
+            const QString sinRespuestaRep = QStringLiteral("Error enviando la representación gráfica personalizada. No se generó archivo de respuesta.");
+            if (!elegido.isEmpty() && QFile::exists(elegido)) {
+                if (adjunte(doc, lib, QStringLiteral("0"), nombre, QStringLiteral("1"), pdf,
+                            QStringLiteral("Error enviando la representación gráfica personalizada."), sinRespuestaRep)) {
+                    const QString n = sin_extension(elegido);
+                    adjunte(doc, lib, QStringLiteral("1"), n, QStringLiteral("2"), elegido,
+                            QStringLiteral("Error enviando archivo adjunto ") + n,
+                            QStringLiteral("Error enviando archivo adjunto ") + n + QStringLiteral(". No se generó archivo de respuesta."));
+                }
+            } else {
+                adjunte(doc, lib, QStringLiteral("1"), nombre, QStringLiteral("1"), pdf,
+                        QStringLiteral("Error enviando la representación gráfica personalizada."), sinRespuestaRep);
+            }
+            QFile::remove(pdf);
+            completa = true;
+            actual.cambie(trabajo);
+        } else {
+            if (modo_adjunto == QLatin1String("1") && !elegido.isEmpty() && QFile::exists(elegido)) {
+                actual.cambie(adjuntos);
+                const QString n = sin_extension(elegido);
+                adjunte(doc, lib, QStringLiteral("1"), n, QStringLiteral("2"), elegido,
+                        QStringLiteral("Error enviando archivo adjunto ") + n,
+                        QStringLiteral("Error enviando archivo adjunto ") + n + QStringLiteral(". No se generó archivo de respuesta."));
+                actual.cambie(trabajo);
+            }
+            completa = true;
+        }
+    }
+    respuesta.close();
+    if (!completa) {
+        doc.avise(familia().texto_error_envio(ultima));
+        return;
+    }
+    QFile::remove(trabajo + QLatin1Char('/') + archivo);
+    QFile::remove(trabajo + QLatin1Char('/') + documento + QStringLiteral("_QR.txt"));
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The provider library path: the document's text pieces from cadena_factelectronica22 go to the
+// provider's client library (EnviarCustom) in a working folder per seller and user; the answer
+// file it writes there gives the unique code; attachments (a configured PDF, a PDF the user
+// picks, the document's own graphic representation) follow through EnviarArchivo.
+
+#include "einvoice/proveedorfe.h"
+
+class CaminoBibliotecaFE : public ProveedorFE
+{
+public:
+    explicit CaminoBibliotecaFE(const FamiliaFE &familia);
+    void enviar(DocumentoFE &doc) override;
+
+    // The text pieces of the procedure: the detail joined over every row, the rest of the last.
+    struct Piezas
+    {
+        QString cabeza, cliente, detalle, impuestos, anticipo, autorizado, descuento, condpago, entrega, pago, orden,
+            trm, extra;
+    };
+    Piezas piezas(const DocumentoFE &doc) const;
+
+    // The health-sector section: "%%%%%" unless the invoice is a health-sector one.
+    QString seccion_salud(const DocumentoFE &doc) const;
+
+    // The working folder: the program's folder, the seller code, the user code.
+    static QString carpeta_trabajo(const DocumentoFE &doc);
+
+    // One line of the answer file: blanks and "." become "_", then split at "|".
+    static QStringList campos_respuesta(const QString &linea);
+
+private:
+    // Sends one attachment and reports a failed answer; true on "200".
+    bool adjunte(const DocumentoFE &doc, class BibliotecaFE &lib, const QString &modo, const QString &nombre,
+                 const QString &clase, const QString &ruta, const QString &textoError, const QString &textoSinRespuesta) const;
+};

@@ -1,0 +1,190 @@
+#include "einvoice/caminotexto.h"
+#include "einvoice/compositoresfe.h"
+#include "platform/dberror.h"
+#include "shell/dm.h"
+
+using namespace ComposicionFE;
+
+namespace {
+
+const bool registrado = [] {
+    ProveedorFE::registrar(QStringLiteral("SI"), [](const FamiliaFE &f) { return std::make_unique<CaminoTextoFE>(f); });
+    return true;
+}();
+
+QString tabs(int n)
+{
+    return QString(n, QLatin1Char('\t'));
+}
+
+bool es_cero(const QVariant &v)
+{
+    return v.isNull() || v.toDouble() == 0;
+}
+
+// The texts of a query's first column joined with ",".
+QString unidos(const QString &sql, const QString &id)
+{
+    QStringList t;
+    for (const QVariantList &r : fdm->Velmora.select(sql, {id.toLongLong()})) t << texto(r.value(0));
+    return t.join(QLatin1Char(','));
+}
+
+} // namespace
+
+CaminoTextoFE::CaminoTextoFE(const FamiliaFE &familia) : ProveedorFE(familia, QStringLiteral("SI")) {}
+
+QString CaminoTextoFE::nombre_archivo(const DocumentoFE &doc)
+{
+    QString p = doc.prefijo;
+    p.replace(QLatin1Char('-'), QLatin1Char(' '));
+    return p.trimmed() + sin_ceros(doc.numero) + QStringLiteral(".txt");
+}
+
+void CaminoTextoFE::componga(const DocumentoFE &doc, EntregaTexto &t) const
+{
+    const QVariantMap f = doc.datos.value(0);
+    auto d = [&](const char *c) { return texto(f.value(QLatin1String(c))); };
+    const QString nombre = nombre_archivo(doc).chopped(4);
+
+    // Group 1, header.
+    t.linea(QStringLiteral("<ENCABEZADO>"));
+    t.campo(QStringLiteral("NumeroDocumento"), nombre);
+    t.campo(QStringLiteral("FechaEmision"), fecha_guiones(f.value(QStringLiteral("FECHA"))));
+    QString hora = d("HORA");
+    if (hora.size() < 8) hora.prepend(QLatin1Char('0'));
+    t.campo(QStringLiteral("HoraEmision"), hora);
+    t.campo(QStringLiteral("TipoDocumento"), QStringLiteral("1"));
+    t.campo(QStringLiteral("TipoFactura"), QStringLiteral("01"));
+    t.campo(QStringLiteral("TipoOperacion"), QStringLiteral("10"));
+    t.campo(QStringLiteral("xObs1"), d("OBS"));
+    const QVariantList moneda = fdm->Velmora.selectRow(
+        QStringLiteral("SELECT T.TIMO_CODISO, F.FACT_TRM FROM FACTURAS F, TIPOS_MONEDA T "
+                       "WHERE F.FACT_MONEDA = CAST(T.TIMO_COD AS VARCHAR(10)) AND F.FACT_ID = ?"),
+        {doc.id.toLongLong()});
+    QString codigo_moneda = texto(moneda.value(0)).trimmed();
+    if (codigo_moneda.isEmpty()) codigo_moneda = QStringLiteral("COP");
+    t.campo(QStringLiteral("TipoMoneda"), codigo_moneda);
+
+    // Group 2, buyer.
+    const QString nit = d("NIT");
+    const Comprador c = comprador(nit);
+    t.campo(QStringLiteral("TerceroTipoEmpresa"), c.tipo_empresa);
+    t.campo(QStringLiteral("TerceroNroDoc"), nit);
+    t.campo(QStringLiteral("TerceroNroDocDV"), d("DV"));
+    t.campo(QStringLiteral("TerceroIdenDoc"), c.tipo_id);
+    t.campo(QStringLiteral("TerceroResponsabilidades"), c.responsabilidades);
+    t.campo(QStringLiteral("TerceroRegimen"), c.regimen);
+    t.campo(QStringLiteral("TerceroRazonSocial"), d("NOMCLIENTE"));
+    t.campo(QStringLiteral("TerceroMunicipioCodigo"), c.municipio);
+    const Ciudad ci = ciudad_tercero(nit);
+    t.campo(QStringLiteral("TerceroCiudad"), ci.ciudad);
+    t.campo(QStringLiteral("TerceroDepartamento"), ci.departamento);
+    t.campo(QStringLiteral("TerceroDepartamentoCodigo"), ci.codigo.left(2));
+    t.campo(QStringLiteral("TerceroDireccion"), d("DIRECCION"));
+    t.campo(QStringLiteral("TerceroPaisCodigo"), ci.pais_codigo);
+    t.campo(QStringLiteral("TerceroPais"), ci.pais_nombre);
+    t.campo(QStringLiteral("TerceroPaisLenguaje"), QStringLiteral("ES"));
+    t.etiquetado(QStringLiteral("TerceroContactoTelefono") + tabs(5) + QString(8, QLatin1Char(' ')) + QLatin1Char('|'), d("TELEFONO"));
+
+    // Group 3, currency and totals.
+    t.campo(QStringLiteral("TipoCambioMonedaDesde"), codigo_moneda);
+    t.campo(QStringLiteral("TipoCambioMonedaHacia"), QStringLiteral("COP"));
+    t.campo(QStringLiteral("TipoCambioFactor"), texto(moneda.value(1).isNull() ? QVariant() : QVariant(moneda.value(1).toDouble())));
+    t.campo(QStringLiteral("TipoCambioFecha"), fecha_guiones(f.value(QStringLiteral("FECHA"))));
+    t.campo(QStringLiteral("NetoLineas"), d("SUBTOTAL"));
+    t.campo(QStringLiteral("TotalBaseImponible"), d("SUBTOTAL"));
+    t.campo(QStringLiteral("TotalImpuestoIncluidos"), d("TOTALFAC"));
+    t.campo(QStringLiteral("Total"), d("TOTALFAC"));
+    t.campo(QStringLiteral("ImpuestoTotal_01"), d("IVAMONTO"));
+
+    // Group 4, free fields.
+    const QString cuatro = tabs(4) + QLatin1Char(' ') + tabs(4) + QLatin1Char(' ');
+    t.etiquetado(QStringLiteral("xDespachado") + cuatro + QLatin1Char('|'), d("DESPACHO"));
+    QString remisiones = unidos(QStringLiteral("SELECT DISTINCT R.PREF_PRE || R.REVT_NUMERO FROM CONSOLIDADO_FALTANTES C, "
+                                               "REMISIONES_VENTA R, FACTURAS F WHERE C.COFA_ID = F.FACT_CONSOLIDA AND "
+                                               "C.COFA_TIPOORI = 32 AND C.COFA_IDORI = R.REVT_ID AND C.COFA_CANTCR <> 0 "
+                                               "AND F.FACT_ID = ?"),
+                                doc.id);
+    if (remisiones.isEmpty()) remisiones = d("REMISION");
+    t.etiquetado(QStringLiteral("xRemision") + cuatro + QLatin1Char('|'), remisiones);
+    QString pedidos = unidos(QStringLiteral("SELECT DISTINCT P.PREF_PRE || P.PEDI_NUMERO FROM CONSOLIDADO_FALTANTES C, PEDIDOS P, "
+                                            "FACTURAS F WHERE C.COFA_ID = F.FACT_CONSOLIDA AND C.COFA_TIPOORI = 34 AND "
+                                            "C.COFA_CANTCR <> 0 AND C.COFA_IDORI = P.PEDI_ID AND F.FACT_ID = ?"),
+                             doc.id);
+    if (pedidos.isEmpty()) pedidos = d("PEDIDO");
+    t.etiquetado(QStringLiteral("xPedido") + tabs(9) + QStringLiteral(" |"), pedidos);
+    t.etiquetado(QStringLiteral("xCondicionesPago") + tabs(3) + QLatin1Char(' ') + tabs(3) + QStringLiteral(" |"), d("CONTCRED"));
+    t.etiquetado(QStringLiteral("xVendedor  ") + cuatro + QLatin1Char('|'), d("NOMVENDEDOR"));
+    t.etiquetado(QStringLiteral("MontoLetras") + cuatro + QStringLiteral("|Son: "),
+                 fdm->numero_a_letras(f.value(QStringLiteral("TOTALPAGAR")).toDouble()));
+    t.campo(QStringLiteral("xReteFuente"), d("RTEFTEMONTO"), 28);
+    t.campo(QStringLiteral("xReteIVA"), d("RTEIVAMONTO"), 28);
+    t.campo(QStringLiteral("xReteICA"), d("RTEICAMONTO"), 28);
+    t.campo(QStringLiteral("xTotalPagar"), d("TOTALPAGAR"), 28);
+
+    // Group 5, payment.
+    t.linea(QStringLiteral("<PAGO>"));
+    t.linea(QStringLiteral("PagoMetodo|PagoMedioCodigo|PagoFecha |PagoID"));
+    t.linea(QStringLiteral("2         |41             |") + fecha_guiones(f.value(QStringLiteral("VENCE"))) + QStringLiteral("|1"));
+
+    // Group 6, taxes.
+    t.linea(QStringLiteral("<IMPUESTO O RETENCION>"));
+    t.linea(QStringLiteral("ImpRetTipo\t|ImpRetCodigo|ImpRetNombre|ImpRetTasa  |ImpRetBase  |ImpRetValor"));
+    const QString impuesto = QStringLiteral("IMPUESTO   \t|01          |IVA         |");
+    if (!es_cero(f.value(QStringLiteral("SUMAEX"))))
+        t.linea(impuesto + QStringLiteral("0          |") + EntregaTexto::fila({d("SUMAEX"), QStringLiteral("0")}));
+    for (const auto &[porc, tasa] : {std::pair{19.0, QStringLiteral("19          |")}, std::pair{5.0, QStringLiteral("5          |")}}) {
+        const BaseIva b = base_iva(f, porc);
+        if (b.codigo && !es_cero(b.iva)) t.linea(impuesto + tasa + EntregaTexto::fila({texto(b.base), texto(b.iva)}));
+    }
+
+    // Group 7, lines.
+    t.linea(QStringLiteral("<DETALLE>"));
+    t.linea(QStringLiteral("ItemLinea|ItemCantidad|ItemUM \t\t |ItemPrecioVentaUnit|ItemPrecioCantidadReal|ItemPrecioUM "
+                           "|ItemDescripcion \t|ItemVendedorCodigo|ItemEstandarCodigo|ItemValorVenta"));
+    for (int n = 0; n < doc.datos.size(); ++n) {
+        const QVariantMap &l = doc.datos.at(n);
+        auto v = [&](const char *c) { return sin_separadores(texto(l.value(QLatin1String(c)))); };
+        t.linea(QString::number(n + 1) + QLatin1Char('|') + v("CANT") + QStringLiteral("|94            |") + v("PRNETO") +
+                QLatin1Char('|') + v("CANT") + QStringLiteral("|94           |") + v("ARTIDES") + QLatin1Char('|') +
+                v("ARTICULO") + QLatin1Char('|') + tabs(4) + QStringLiteral("     |") + v("SUBTOTIT"));
+    }
+
+    // Group 8, line taxes.
+    t.linea(QStringLiteral("<IMP O RET LINEAS>"));
+    t.linea(QStringLiteral("ImpRetDetLinea|ImpRetDetTipo|ImpRetDetCodigo|ImpRetDetNombre |ImpRetDetTasa   |ImpRetDetBase   "
+                           "|ImpRetDetValor"));
+    for (int n = 0; n < doc.datos.size(); ++n) {
+        const QVariantMap &l = doc.datos.at(n);
+        auto v = [&](const char *c) { return texto(l.value(QLatin1String(c))); };
+        t.linea(QString::number(n + 1) + QStringLiteral("|IMPUESTO     |01             | IVA            |") +
+                EntregaTexto::fila({v("IVAPORC"), v("SUBTOTIT"), v("IVAITMONTO")}));
+    }
+
+    // Group 9, reference.
+    t.linea(QStringLiteral("<REFERENCIA>"));
+    t.linea(QStringLiteral("ReferenciaNroDoc|ReferenciaTipo   |ReferenciaFechaDoc |ReferenciaTipoDoc|ReferenciaCUFEAlgoritmo|"
+                           "ReferenciaCUFE"));
+    const QString orden =
+        texto(fdm->Velmora.scalar(QStringLiteral("SELECT FACT_ORDENCLI FROM FACTURAS WHERE FACT_ID = ?"), {doc.id.toLongLong()}));
+    const QString resto = QStringLiteral("|Orden            |") + fecha_guiones(f.value(QStringLiteral("FECHA"))) +
+                          QStringLiteral("|                 |                       |");
+    t.linea((orden.isEmpty() ? QStringLiteral("OC1             ") : sin_separadores(orden)) + resto);
+}
+
+void CaminoTextoFE::enviar(DocumentoFE &doc)
+{
+    const QString archivo = nombre_archivo(doc);
+    EntregaTexto t(archivo);
+    auto avise = [&doc](const QString &s) { doc.avise(s); };
+    try {
+        componga(doc, t);
+    } catch (const DbError &e) {
+        t.falle(e.message(), avise);
+        return;
+    }
+    const QString carpeta = fdm->configuracion(familia().modulo, familia().categoria,
+                                               QStringLiteral("UBICACION DEL ARCHIVO DE TEXTO PARA FACTURA ELECTRONICA"));
+    if (t.entregue(carpeta, avise)) guarde_codigo(doc, archivo);
+}

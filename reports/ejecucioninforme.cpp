@@ -1,0 +1,247 @@
+#include "reports/ejecucioninforme.h"
+
+#include "platform/apppath.h"
+#include "platform/dialogservice.h"
+#include "platform/fbconnection.h"
+#include "platform/fbquery.h"
+#include "platform/gridexport.h"
+#include "printing/reportebandas.h"
+#include "printing/sistemareporte.h"
+
+#include <QFile>
+
+namespace {
+const QString kSinDatos = QStringLiteral("No hay datos que cumplan con los rangos indicados.");
+
+// The rows of the cursor with the calculated columns filled, the first one already fetched.
+class Lector
+{
+public:
+    Lector(FbQuery &q, QVariantList primera, const QHash<QString, int> &indice, const TRangoInforme &def, const EstadoRango &e,
+           FbConnection &conn)
+        : m_q(q), m_primera(std::move(primera)), m_indice(indice), m_def(def), m_e(e), m_conn(conn),
+          m_calculadas(int(def.calculadas().size()))
+    {
+    }
+    bool siguiente(QVariantList &fila)
+    {
+        if (m_hayPrimera) {
+            fila = std::move(m_primera);
+            m_hayPrimera = false;
+        } else {
+            if (!m_q.next()) return false;
+            fila = m_q.takeRow();
+        }
+        for (int i = 0; i < m_calculadas; ++i) fila << QVariant(0.0);
+        FilaInforme f(m_indice, fila);
+        m_def.calcule_fila(f, m_e, m_conn);
+        ++m_leidas;
+        return true;
+    }
+    int leidas() const { return m_leidas; }
+
+private:
+    FbQuery &m_q;
+    QVariantList m_primera;
+    bool m_hayPrimera = true;
+    const QHash<QString, int> &m_indice;
+    const TRangoInforme &m_def;
+    const EstadoRango &m_e;
+    FbConnection &m_conn;
+    int m_calculadas;
+    int m_leidas = 0;
+};
+} // namespace
+
+QString TEjecucionInforme::archivoProyecto(const QString &carpeta)
+{
+    return AppPath::join(carpeta, QStringLiteral("\\inventario\\reportes\\existencias.rav"));
+}
+
+QByteArray TEjecucionInforme::proyectoIncluido()
+{
+    QFile f(QStringLiteral(":/reportes/existencias.rav"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString TEjecucionInforme::filtroExportacion(const ControlesRango &c)
+{
+    QStringList l = {QStringLiteral("Archivo texto (*.txt)"), QStringLiteral("Valores separados por comas (*.csv)"),
+                     QStringLiteral("Archivo HTML (*.htm)"), QStringLiteral("Texto con formato (*.rtf)"), c.nombreXls};
+    if (c.xlsx) l << QStringLiteral("Libro de Microsoft Excel (*.xlsx)");
+    return l.join(QStringLiteral(";;"));
+}
+
+QList<int> TEjecucionInforme::tiposExportacion(const ControlesRango &c)
+{
+    QList<int> l = {GridExport::Texto, GridExport::Csv, GridExport::Html, GridExport::Rtf, GridExport::Xls};
+    if (c.xlsx) l << GridExport::Xlsx;
+    return l;
+}
+
+QString TEjecucionInforme::archivoLote(const QString &archivo, const QString &formato)
+{
+    return formato == QLatin1String("XLSX") ? archivo + QStringLiteral(".xlsx") : archivo;
+}
+
+QString TEjecucionInforme::pdfLote(const QString &carpeta, const QString &archivo)
+{
+    return AppPath::join(carpeta, QStringLiteral("\\") + archivo + QStringLiteral(".pdf"));
+}
+
+void TEjecucionInforme::aviso(const QString &texto) const
+{
+    // In a batch run what stops the report is an error: it ends the program with a non-zero status.
+    dialogs().message(lote() ? DialogService::Error : DialogService::Information, texto);
+}
+
+TEjecucionInforme::Fin TEjecucionInforme::ejecute(EstadoRango &e, bool exportar)
+{
+    m_escrito.clear();
+    m_filas = 0;
+    const Sentencia s = m_def.sentencia(e);
+    FbQuery q(m_conn);
+    q.prepare(s.sql);
+    q.bindAll(s.valores);
+    q.open();
+    if (!q.next()) {
+        aviso(kSinDatos);
+        return Fin::SinDatos;
+    }
+    QHash<QString, int> indice;
+    for (int i = 0; i < q.columnCount(); ++i) indice.insert(q.column(i).name.toUpper(), i);
+    int k = q.columnCount();
+    for (const QString &c : m_def.calculadas()) indice.insert(c.toUpper(), k++);
+    if (e.titulo.isEmpty()) e.titulo = m_def.titulo(e);
+    return exportar ? exporte(q, q.takeRow(), indice, e) : imprima(q, q.takeRow(), indice, e);
+}
+
+TEjecucionInforme::Fin TEjecucionInforme::exporte(FbQuery &q, QVariantList primera, const QHash<QString, int> &indice,
+                                                  const EstadoRango &e)
+{
+    const ControlesRango c = m_def.controles();
+    QString nombre, hoja;
+    GridExport::Format tipo = GridExport::Csv;
+    if (lote()) {
+        static const QHash<QString, GridExport::Format> tipos = {
+            {QStringLiteral("CSV"), GridExport::Csv}, {QStringLiteral("RTF"), GridExport::Rtf},
+            {QStringLiteral("XLS"), GridExport::Xls}, {QStringLiteral("XLSX"), GridExport::Xlsx}};
+        if (!tipos.contains(formato)) {
+            dialogs().message(DialogService::Error, QStringLiteral("Formato de salida no reconocido: %1").arg(formato));
+            return Fin::Fallo;
+        }
+        tipo = tipos.value(formato);
+        nombre = archivoLote(archivo, formato);
+    } else {
+        QString elegido;
+        const QString filtro = filtroExportacion(c);
+        nombre = dialogs().saveFileName(QStringLiteral("Guardar como"), m_def.nombreArchivo(), filtro, &elegido);
+        if (nombre.isEmpty()) return Fin::Cancelado;
+        const int i = int(filtro.split(QStringLiteral(";;")).indexOf(elegido));
+        tipo = i >= 0 ? GridExport::Format(tiposExportacion(c).at(i)) : GridExport::formato_de(nombre);
+        nombre = GridExport::con_extension(nombre, tipo);
+        hoja = c.hojaXlsx;
+    }
+    // The workbook takes every field of the dataset; the other kinds the grid's columns.
+    QStringList campos, titulos;
+    if (tipo == GridExport::Xlsx) {
+        for (int i = 0; i < q.columnCount(); ++i) campos << q.column(i).name;
+        campos << m_def.calculadas();
+        titulos = campos;
+    } else {
+        for (const auto &p : m_def.columnas()) {
+            campos << p.first;
+            titulos << p.second;
+        }
+    }
+    const QStringList ocultas = lote() ? m_def.ocultasLote(formato) : QStringList();
+    QList<int> posiciones;
+    QStringList encabezados;
+    for (int i = 0; i < campos.size(); ++i) {
+        if (ocultas.contains(campos[i], Qt::CaseInsensitive)) continue;
+        posiciones << indice.value(campos[i].toUpper(), -1); // -1: a column the rows lack stays empty
+        encabezados << titulos[i];
+    }
+    Lector lector(q, std::move(primera), indice, m_def, e, m_conn);
+    QVariantList fila;
+    auto siguiente = [&](QVariantList &salida) {
+        if (!lector.siguiente(fila)) return false;
+        salida.clear();
+        salida.reserve(posiciones.size());
+        for (int p : posiciones) salida << (p >= 0 ? fila.value(p) : QVariant());
+        return true;
+    };
+    QString error;
+    if (!GridExport::escriba(e.titulo, encabezados, siguiente, nombre, tipo, &error, hoja)) {
+        dialogs().message(DialogService::Error, error);
+        return Fin::Fallo;
+    }
+    m_filas = lector.leidas();
+    m_escrito = nombre;
+    return Fin::Hecho;
+}
+
+TEjecucionInforme::Fin TEjecucionInforme::imprima(FbQuery &q, QVariantList primera, const QHash<QString, int> &indice,
+                                                  const EstadoRango &e)
+{
+    ProyectoReporte proyecto;
+    const QString ruta = archivoProyecto(carpeta);
+    QString error;
+    if (QFile::exists(ruta)) {
+        if (!ProyectoReporte::cargue(ruta, proyecto, &error)) {
+            dialogs().message(DialogService::Error, error);
+            return Fin::Fallo;
+        }
+    } else {
+        proyecto = ProyectoReporte::desde_json(proyectoIncluido(), &error);
+    }
+    const EleccionInforme eleccion = m_def.informe(e);
+    ReporteBandas *pagina = proyecto.pagina(eleccion.informe, eleccion.pagina());
+    if (!pagina) {
+        dialogs().message(DialogService::Error,
+                          QStringLiteral("El reporte %1 no existe en el proyecto %2").arg(eleccion.pagina(), ruta));
+        return Fin::Fallo;
+    }
+    for (const QString &b : eleccion.bandasVacias) pagina->fije_clave(b, QString());
+    for (const auto &b : eleccion.bandasClave) pagina->fije_clave(b.first, b.second);
+    for (const auto &t : eleccion.textos) pagina->fije_campo(t.first, t.second);
+    pagina->parametros.insert(QStringLiteral("Compania"), compania);
+    pagina->parametros.insert(QStringLiteral("Titulo"), e.titulo);
+    pagina->parametros.insert(QStringLiteral("Usuario"), usuario);
+
+    QStringList nombres;
+    for (int i = 0; i < q.columnCount(); ++i) nombres << q.column(i).name;
+    nombres << m_def.calculadas();
+    QList<QVariantMap> filas;
+    Lector lector(q, std::move(primera), indice, m_def, e, m_conn);
+    QVariantList fila;
+    while (lector.siguiente(fila)) {
+        QVariantMap m;
+        for (int i = 0; i < nombres.size(); ++i) m.insert(nombres[i], fila.value(i));
+        filas << m;
+    }
+    m_filas = int(filas.size());
+
+    SistemaReporte sistema;
+    sistema.titulo_trabajo = QStringLiteral("Reportes de inventario");
+    sistema.renderizadores = {{QStringLiteral("Texto plano (TXT)"), QStringLiteral("*.txt")},
+                              {QStringLiteral("Adobe Acrobat (PDF)"), QStringLiteral("*.pdf")},
+                              {QStringLiteral("Web Page (HTML)"), QStringLiteral("*.htm")},
+                              {QStringLiteral("Rich Text Format (RTF)"), QStringLiteral("*.rtf")}};
+    if (lote() && formato == QLatin1String("PDF")) {
+        sistema.mostrar_configuracion = false;
+        sistema.destino_predeterminado = SistemaReporte::Archivo;
+        sistema.renderizador = 1;
+        sistema.archivo_salida = pdfLote(carpeta, archivo);
+    } else {
+        sistema.destino_predeterminado = SistemaReporte::Vista;
+    }
+    const auto r = sistema.ejecute([&](ReportCanvas &c) { pagina->dibuje(c, filas); });
+    if (r == SistemaReporte::Fallo) {
+        dialogs().message(DialogService::Error, sistema.error());
+        return Fin::Fallo;
+    }
+    if (r == SistemaReporte::Cancelado) return Fin::Cancelado;
+    if (sistema.destino == SistemaReporte::Archivo) m_escrito = sistema.archivo_salida;
+    return Fin::Hecho;
+}

@@ -1,0 +1,465 @@
+#include "reports/ui/rngbase.h"
+
+#include "platform/dberror.h"
+#include "platform/dialogservice.h"
+#include "platform/fbconnection.h"
+#include "reports/ejecucioninforme.h"
+#include "shell/dm.h"
+#include "shell/principal.h"
+#include "shell/ui/ventanas.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString kOcupado = QStringLiteral("Generando informe. espere un momento...");
+const QString kSinAcceso = QStringLiteral("Acceso no permitido. comuníquese con el administrador del sistema.");
+} // namespace
+
+TfrngBase::TfrngBase(std::unique_ptr<TRangoInforme> definicion, QWidget *parent)
+    : QWidget(parent), m_def(std::move(definicion)), m_controles(m_def->controles())
+{
+    setObjectName(m_def->clase());
+    setWindowTitle(m_def->caption());
+    setAttribute(Qt::WA_DeleteOnClose);
+    construya();
+    setFixedSize(m_controles.ancho + 120, m_controles.alto);
+    setProperty("margen_alto", m_controles.margenAlto);
+    setProperty("margen_ancho", m_controles.margenAncho);
+    for (QWidget *w : findChildren<QWidget *>())
+        if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QDateEdit *>(w) ||
+            qobject_cast<QCheckBox *>(w))
+            w->installEventFilter(this);
+}
+
+TfrngBase::~TfrngBase() = default;
+
+void TfrngBase::construya()
+{
+    auto *raiz = new QVBoxLayout(this);
+    auto *rangos = new QGridLayout;
+    raiz->addLayout(rangos);
+    int fila = 0;
+    auto etiqueta = [&](const QString &t) { rangos->addWidget(new QLabel(t, this), fila, 0); };
+    auto combo = [&](const char *nombre) {
+        auto *c = new QComboBox(this);
+        c->setObjectName(QLatin1String(nombre));
+        c->setMinimumWidth(150);
+        return c;
+    };
+    auto par = [&](const QString &t, QComboBox *&a, QComboBox *&b, const char *na, const char *nb) {
+        etiqueta(t);
+        a = combo(na);
+        b = combo(nb);
+        rangos->addWidget(a, fila, 1);
+        rangos->addWidget(b, fila, 2);
+        ++fila;
+        // An empty "to" takes the "from" when the "from" changes.
+        connect(a, &QComboBox::currentIndexChanged, this, [a, b] {
+            if (b->currentIndex() <= 0) b->setCurrentIndex(a->currentIndex());
+        });
+    };
+    if (m_controles.agencia) {
+        etiqueta(QStringLiteral("Agencia:"));
+        m_agenciaBox = combo("CboAgencia");
+        rangos->addWidget(m_agenciaBox, fila++, 1, 1, 2);
+    }
+    etiqueta(QStringLiteral("Artículos:"));
+    m_desde = new QLineEdit(this);
+    m_desde->setObjectName(QStringLiteral("EDesde"));
+    m_hasta = new QLineEdit(this);
+    m_hasta->setObjectName(QStringLiteral("EHasta"));
+    for (QLineEdit *l : {m_desde, m_hasta}) {
+        l->setMaxLength(15);
+        l->setToolTip(QStringLiteral("Doble clic: buscar artículo"));
+    }
+    rangos->addWidget(m_desde, fila, 1);
+    rangos->addWidget(m_hasta, fila++, 2);
+    if (m_controles.vencimiento) {
+        auto *l = new QLabel(QStringLiteral("Vencimientos:"), this);
+        l->setObjectName(QStringLiteral("lblVence"));
+        rangos->addWidget(l, fila, 0);
+        const int y = QDate::currentDate().year();
+        m_venIni = new QDateEdit(QDate(y, 1, 1), this);
+        m_venIni->setObjectName(QStringLiteral("VenIni"));
+        m_venFin = new QDateEdit(QDate(y, 12, 31), this);
+        m_venFin->setObjectName(QStringLiteral("VenFin"));
+        for (QDateEdit *d : {m_venIni, m_venFin}) {
+            d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+            d->setCalendarPopup(true);
+        }
+        rangos->addWidget(m_venIni, fila, 1);
+        rangos->addWidget(m_venFin, fila++, 2);
+    }
+    par(QStringLiteral("Grupos:"), m_grpIni, m_grpFin, "GrpIni", "GrpFin");
+    par(QStringLiteral("Subgrupos:"), m_subIni, m_subFin, "SubIni", "SubFin");
+    par(QStringLiteral("Marcas:"), m_marIni, m_marFin, "MarIni", "MarFin");
+    if (m_controles.fabricantes) par(QStringLiteral("Fabricantes:"), m_fabIni, m_fabFin, "FabIni", "FabFin");
+    if (m_controles.stands) {
+        etiqueta(QStringLiteral("Stands:"));
+        m_standIni = new QLineEdit(this);
+        m_standIni->setObjectName(QStringLiteral("Standi"));
+        m_standFin = new QLineEdit(this);
+        m_standFin->setObjectName(QStringLiteral("Standf"));
+        rangos->addWidget(m_standIni, fila, 1);
+        rangos->addWidget(m_standFin, fila++, 2);
+    }
+    par(QStringLiteral("Bodegas:"), m_bodIni, m_bodFin, "bodini", "Bodfin");
+    if (m_controles.lista) {
+        etiqueta(QStringLiteral("Lista Articulos:"));
+        m_lista = combo("Lista");
+        rangos->addWidget(m_lista, fila++, 1, 1, 2);
+    }
+    if (m_controles.costo) {
+        etiqueta(QStringLiteral("Costo:"));
+        m_tipoCosto = combo("TipoCosto");
+        m_tipoCosto->addItems({QStringLiteral("Norma local"), QStringLiteral("NIIF"), QStringLiteral("Negociación")});
+        rangos->addWidget(m_tipoCosto, fila++, 1, 1, 2);
+    }
+    etiqueta(QStringLiteral("Corte:"));
+    m_fecha = new QDateEdit(QDate::currentDate(), this);
+    m_fecha->setObjectName(QStringLiteral("EFecIni"));
+    m_fecha->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    m_fecha->setCalendarPopup(true);
+    rangos->addWidget(m_fecha, fila++, 1);
+    etiqueta(QStringLiteral("Título:"));
+    m_titulo = new QLineEdit(this);
+    m_titulo->setObjectName(QStringLiteral("ETit"));
+    rangos->addWidget(m_titulo, fila++, 1, 1, 2);
+
+    auto *medio = new QHBoxLayout;
+    raiz->addLayout(medio);
+    auto *opciones = new QVBoxLayout;
+    medio->addLayout(opciones);
+    for (const auto &[nombre, caption, marcado] : m_controles.switches) {
+        auto *c = new QCheckBox(caption, this);
+        c->setObjectName(nombre);
+        c->setChecked(marcado);
+        opciones->addWidget(c);
+        m_switches.append({nombre, c});
+        if (nombre == QLatin1String("Ckdetallel")) {
+            auto *v = new QCheckBox(QStringLiteral("Validar rango"), this);
+            v->setObjectName(QStringLiteral("ckVence"));
+            opciones->addWidget(v);
+            m_switches.append({v->objectName(), v});
+        }
+    }
+    for (const auto &s : m_switches)
+        connect(s.second, &QCheckBox::clicked, this, [this, n = s.first] { al_marcar(n); });
+    auto radios = [&](const QString &titulo, const QStringList &textos, QButtonGroup *&grupo, const char *nombre) {
+        auto *g = new QGroupBox(titulo, this);
+        g->setObjectName(QLatin1String(nombre));
+        auto *l = new QVBoxLayout(g);
+        grupo = new QButtonGroup(g);
+        for (int i = 0; i < textos.size(); ++i) {
+            auto *r = new QRadioButton(textos[i], g);
+            l->addWidget(r);
+            grupo->addButton(r, i);
+            r->setChecked(i == 0);
+            r->installEventFilter(this);
+        }
+        return g;
+    };
+    auto *derecha = new QVBoxLayout;
+    medio->addLayout(derecha);
+    derecha->addWidget(radios(QStringLiteral(" Ordenamiento "), {QStringLiteral("Código"), QStringLiteral("Descripción")}, m_orden, "RGOrd"));
+    derecha->addWidget(radios(QStringLiteral(" Agrupación "), m_def->agrupaciones(), m_agrupa, "RGagrupa"));
+    derecha->addStretch(1);
+
+    m_ocupado = new QLabel(kOcupado, this);
+    m_ocupado->setObjectName(QStringLiteral("Panel5"));
+    m_ocupado->setAlignment(Qt::AlignCenter);
+    m_ocupado->setStyleSheet(QStringLiteral("background: #ffffe0; border: 1px solid gray; padding: 6px;"));
+    m_ocupado->hide();
+    raiz->addWidget(m_ocupado);
+    raiz->addStretch(1);
+
+    QHBoxLayout *botones = nullptr;
+    raiz->addWidget(Ventanas::panel_botones(this, &botones));
+    connect(Ventanas::boton(botones, QStringLiteral("F2: Imprimir"), QStringLiteral("Imprimir")), &QPushButton::clicked, this,
+            &TfrngBase::imprimir);
+    connect(Ventanas::boton(botones, QStringLiteral("F4:Exportar"), QStringLiteral("BotonExportar")), &QPushButton::clicked, this,
+            &TfrngBase::exportar);
+    botones->addStretch(1);
+    connect(Ventanas::boton(botones, QStringLiteral("Esc:Salir"), QStringLiteral("SpeedButton2")), &QPushButton::clicked, this,
+            [this] { Ventanas::cierre(this); });
+
+    // Lookups and defaults of the creation.
+    try {
+        cargue_lookup(m_grpIni, QStringLiteral("SELECT GRUP_COD, GRUP_COD || ' - ' || COALESCE(GRUP_NOM, '') FROM GRUPO ORDER BY GRUP_COD"));
+        for (int i = 0; i < m_grpIni->count(); ++i) m_grpFin->addItem(m_grpIni->itemText(i), m_grpIni->itemData(i));
+        cargue_subgrupos();
+        connect(m_grpIni, &QComboBox::currentIndexChanged, this, [this] { cargue_subgrupos(); });
+        cargue_lookup(m_marIni, QStringLiteral("SELECT MARC_COD, MARC_COD || ' - ' || COALESCE(MARC_NOM, '') FROM MARCAS ORDER BY MARC_COD"));
+        for (int i = 0; i < m_marIni->count(); ++i) m_marFin->addItem(m_marIni->itemText(i), m_marIni->itemData(i));
+        if (m_fabIni) {
+            cargue_lookup(m_fabIni, QStringLiteral("SELECT FABR_COD, COALESCE(FABR_NOM, FABR_COD) FROM FABRICANTES ORDER BY FABR_NOM"));
+            for (int i = 0; i < m_fabIni->count(); ++i) m_fabFin->addItem(m_fabIni->itemText(i), m_fabIni->itemData(i));
+        }
+        cargue_bodegas();
+        if (m_agenciaBox) {
+            if (fdm->sucursal != 0) {
+                m_agencia = fdm->sucursal;
+                m_agenciaBox->setEnabled(false);
+            } else {
+                m_agenciaBox->addItem(QStringLiteral("Todas"));
+                for (const QVariantList &r : fdm->Velmora.select(QStringLiteral("SELECT SUCU_ID, SUCU_NOMBRE FROM SUCURSALES ORDER BY SUCU_ID"))) {
+                    m_sucursales.append({r.value(0).toInt(), r.value(1).toString()});
+                    m_agenciaBox->addItem(r.value(1).toString());
+                }
+                m_agenciaBox->setCurrentIndex(0);
+                connect(m_agenciaBox, &QComboBox::currentIndexChanged, this, [this] { cambio_agencia(); });
+            }
+        }
+        if (m_lista) {
+            m_lista->addItem(QStringLiteral("Ninguna"));
+            m_listas << 0;
+            for (const QVariantList &r : fdm->Velmora.select(QStringLiteral("SELECT LIAR_ID, LIAR_NOMBRE FROM LISTA_ARTICULOS ORDER BY LIAR_ID"))) {
+                m_listas << r.value(0).toInt();
+                m_lista->addItem(r.value(1).toString());
+            }
+        }
+    } catch (const DbError &e) {
+        fdm->ManejarError(e.message());
+    }
+    al_marcar(QString());
+}
+
+void TfrngBase::cargue_lookup(QComboBox *c, const QString &sql, const QVariantList &p)
+{
+    c->clear();
+    c->addItem(QString(), QString());
+    for (const QVariantList &r : fdm->Velmora.select(sql, p)) c->addItem(r.value(1).toString(), r.value(0).toString());
+}
+
+void TfrngBase::cargue_subgrupos()
+{
+    const QString grupo = valor(m_grpIni).clave;
+    const QString sql = QStringLiteral("SELECT SUBG_COD, SUBG_COD || ' - ' || COALESCE(SUBG_NOM, '') FROM SUBGRUPO ") +
+                        (grupo.isEmpty() ? QString() : QStringLiteral("WHERE GRUP_COD = ? ")) + QStringLiteral("ORDER BY SUBG_COD");
+    try {
+        cargue_lookup(m_subIni, sql, grupo.isEmpty() ? QVariantList() : QVariantList{grupo});
+        cargue_lookup(m_subFin, sql, grupo.isEmpty() ? QVariantList() : QVariantList{grupo});
+    } catch (const DbError &e) {
+        fdm->ManejarError(e.message());
+    }
+}
+
+void TfrngBase::cargue_bodegas()
+{
+    const QString filtro = filtroBodegas(fdm->sucursal, m_agencia);
+    const QString sql = QStringLiteral("SELECT BODE_COD, BODE_COD || ' - ' || COALESCE(BODE_NOM, '') FROM BODEGA ") +
+                        (filtro.isEmpty() ? QString() : QStringLiteral("WHERE SUCU_ID = ? OR SUCU_ID = 0 ")) +
+                        QStringLiteral("ORDER BY BODE_COD");
+    const int s = m_agencia != 0 ? m_agencia : fdm->sucursal;
+    const QVariantList p = filtro.isEmpty() ? QVariantList() : QVariantList{s};
+    cargue_lookup(m_bodIni, sql, p);
+    cargue_lookup(m_bodFin, sql, p);
+}
+
+void TfrngBase::cambio_agencia()
+{
+    const int i = m_agenciaBox->currentIndex() - 1;
+    m_agencia = i >= 0 && i < m_sucursales.size() ? m_sucursales[i].first : 0;
+    try {
+        cargue_bodegas();
+    } catch (const DbError &e) {
+        fdm->ManejarError(e.message());
+    }
+}
+
+QCheckBox *TfrngBase::interruptor(const QString &nombre) const
+{
+    for (const auto &s : m_switches)
+        if (s.first == nombre) return s.second;
+    return nullptr;
+}
+
+void TfrngBase::al_marcar(const QString &control)
+{
+    EstadoSwitches s;
+    for (const auto &[n, c] : m_switches) {
+        if (c->isChecked()) s.marcados.insert(n);
+        if (!c->isEnabled()) s.deshabilitados.insert(n);
+    }
+    if (!m_bodIni->isEnabled()) s.deshabilitados << QStringLiteral("bodini") << QStringLiteral("Bodfin");
+    m_def->al_marcar(control, s);
+    for (const auto &[n, c] : m_switches) {
+        c->setChecked(s.marcados.contains(n));
+        c->setEnabled(!s.deshabilitados.contains(n));
+    }
+    for (QWidget *w : findChildren<QWidget *>()) {
+        const QString n = w->objectName();
+        if (n == QLatin1String("bodini") || n == QLatin1String("Bodfin")) w->setEnabled(!s.deshabilitados.contains(n));
+        if (n == QLatin1String("VenIni") || n == QLatin1String("VenFin") || n == QLatin1String("ckVence") || n == QLatin1String("lblVence"))
+            w->setVisible(!s.ocultos.contains(n));
+    }
+}
+
+void TfrngBase::marque(const QString &control, bool si)
+{
+    if (QCheckBox *c = interruptor(control)) {
+        c->setChecked(si);
+        al_marcar(control);
+    }
+}
+
+ValorLookup TfrngBase::valor(const QComboBox *c)
+{
+    if (!c || c->currentIndex() <= 0) return {};
+    const QString clave = c->currentData().toString();
+    const bool fabricante = c->objectName().startsWith(QLatin1String("Fab"));
+    return {fabricante ? c->currentText() : clave, clave};
+}
+
+EstadoRango TfrngBase::estado() const
+{
+    EstadoRango e;
+    e.desde = m_desde->text();
+    e.hasta = m_hasta->text();
+    e.grpIni = valor(m_grpIni);
+    e.grpFin = valor(m_grpFin);
+    e.subIni = valor(m_subIni);
+    e.subFin = valor(m_subFin);
+    e.marIni = valor(m_marIni);
+    e.marFin = valor(m_marFin);
+    e.fabIni = valor(m_fabIni);
+    e.fabFin = valor(m_fabFin);
+    e.bodIni = m_bodIniLote.isEmpty() ? valor(m_bodIni) : ValorLookup{m_bodIniLote, m_bodIniLote};
+    e.bodFin = m_bodFinLote.isEmpty() ? valor(m_bodFin) : ValorLookup{m_bodFinLote, m_bodFinLote};
+    if (m_standIni) {
+        e.standIni = m_standIni->text();
+        e.standFin = m_standFin->text();
+    }
+    if (m_venIni) {
+        e.venIni = m_venIni->date();
+        e.venFin = m_venFin->date();
+    }
+    e.fecha = m_fecha->date();
+    e.titulo = m_titulo->text();
+    e.agencia = m_agencia;
+    e.agenciaTexto = m_agenciaBox ? m_agenciaBox->currentText() : QString();
+    e.lista = m_lista ? m_listas.value(m_lista->currentIndex()) : 0;
+    e.orden = m_orden->checkedId();
+    e.agrupa = m_agrupa->checkedId();
+    for (const auto &[n, c] : m_switches)
+        if (c->isChecked() && c->isEnabled()) e.marque(n);
+    return e;
+}
+
+QDate TfrngBase::fecha() const { return m_fecha->date(); }
+void TfrngBase::ponga_fecha(const QDate &d) { m_fecha->setDate(d); }
+bool TfrngBase::detalle_bodega() const { return interruptor(QStringLiteral("Ckdetalle")) && interruptor(QStringLiteral("Ckdetalle"))->isChecked(); }
+void TfrngBase::ponga_detalle_bodega(bool si) { marque(QStringLiteral("Ckdetalle"), si); }
+bool TfrngBase::sin_existencia() const { return interruptor(QStringLiteral("ckcero")) && interruptor(QStringLiteral("ckcero"))->isChecked(); }
+void TfrngBase::ponga_sin_existencia(bool si) { marque(QStringLiteral("ckcero"), si); }
+bool TfrngBase::descontar_reservada() const
+{
+    return interruptor(QStringLiteral("CkReserva")) && interruptor(QStringLiteral("CkReserva"))->isChecked();
+}
+void TfrngBase::ponga_descontar_reservada(bool si) { marque(QStringLiteral("CkReserva"), si); }
+QString TfrngBase::bodega_inicial() const { return m_bodIniLote; }
+void TfrngBase::ponga_bodega_inicial(const QString &b) { m_bodIniLote = b; }
+QString TfrngBase::bodega_final() const { return m_bodFinLote; }
+void TfrngBase::ponga_bodega_final(const QString &b) { m_bodFinLote = b; }
+
+void TfrngBase::busque_articulo(bool desde)
+{
+    m_buscarDesde = desde;
+    fdm->articulo_seleccionado.clear();
+    QPointer<TfrngBase> yo(this);
+    Ventanas::abra(QStringLiteral("TFBuscarti"), this, Ventanas::hija([yo] {
+                       if (!yo || fdm->articulo_seleccionado.isEmpty()) return;
+                       (yo->m_buscarDesde ? yo->m_desde : yo->m_hasta)->setText(fdm->articulo_seleccionado);
+                       fdm->articulo_seleccionado.clear();
+                   }));
+}
+
+void TfrngBase::imprimir() { ejecute(false); }
+
+void TfrngBase::exportar()
+{
+    if (!fdm->valide_acceso(QStringLiteral("INVENTARIO"), kOpcionExportar)) {
+        dialogs().message(m_archivo.isEmpty() ? DialogService::Information : DialogService::Error, kSinAcceso);
+        return;
+    }
+    ejecute(true);
+}
+
+int TfrngBase::tipoCosto() const { return m_tipoCosto ? m_tipoCosto->currentIndex() : 0; }
+
+void TfrngBase::ejecute(bool exportar)
+{
+    prepare();
+    EstadoRango e = estado();
+    TEjecucionInforme run(*m_def, fdm->Velmora);
+    run.carpeta = principal ? principal->Diraplicacion() : QString();
+    run.compania = fdm->configuracion(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"), QStringLiteral("NOMBRE COMPANIA"));
+    run.usuario = fdm->nombre_usuario;
+    run.archivo = m_archivo;
+    run.formato = m_formato.toUpper();
+    m_ocupado->show();
+    repaint();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        run.ejecute(e, exportar);
+    } catch (const DbError &err) {
+        // The run ends here and the dialog stays open.
+        QApplication::restoreOverrideCursor();
+        m_ocupado->hide();
+        fdm->ManejarError(err.message());
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    m_ocupado->hide();
+    if (m_titulo->text().isEmpty()) m_titulo->setText(e.titulo);
+    Ventanas::cierre(this);
+}
+
+void TfrngBase::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_F2 && Ventanas::sin_modificadores(e->modifiers())) {
+        imprimir();
+        return;
+    }
+    if (e->key() == Qt::Key_Escape) {
+        Ventanas::cierre(this);
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+bool TfrngBase::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    if (e->type() == QEvent::MouseButtonDblClick) {
+        if (o == m_desde || o == m_standIni) {
+            busque_articulo(true);
+            return true;
+        }
+        if (o == m_hasta || o == m_standFin) {
+            busque_articulo(false);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}

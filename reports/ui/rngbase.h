@@ -1,0 +1,102 @@
+#pragma once
+// The window base of every report range dialog (Tfrng...): the range controls a definition asks
+// for, the branch box and its warehouse filter, the article search hand-over, the switches and
+// their interplay, the busy panel, F2 / Esc / Enter, the print and export runs, and the close
+// after every run. The batch codes set its properties and call imprimir or exportar.
+
+#include "reports/rangoinforme.h"
+
+#include <QDate>
+#include <QWidget>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QButtonGroup;
+
+class TfrngBase : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(QString archivo_salida MEMBER m_archivo)
+    Q_PROPERTY(QString tipo_salida MEMBER m_formato)
+    Q_PROPERTY(QDate fecha READ fecha WRITE ponga_fecha)
+    Q_PROPERTY(bool detalle_bodega READ detalle_bodega WRITE ponga_detalle_bodega)
+    Q_PROPERTY(bool sin_existencia READ sin_existencia WRITE ponga_sin_existencia)
+    Q_PROPERTY(bool descontar_reservada READ descontar_reservada WRITE ponga_descontar_reservada)
+    Q_PROPERTY(QString bodega_inicial READ bodega_inicial WRITE ponga_bodega_inicial)
+    Q_PROPERTY(QString bodega_final READ bodega_final WRITE ponga_bodega_final)
+public:
+    TfrngBase(std::unique_ptr<TRangoInforme> definicion, QWidget *parent);
+    ~TfrngBase() override;
+
+    // The controls as the user left them (lookups as text and key).
+    EstadoRango estado() const;
+    const TRangoInforme &definicion() const { return *m_def; }
+    // The export right of these dialogs.
+    static constexpr int kOpcionExportar = 119;
+
+    QDate fecha() const;
+    void ponga_fecha(const QDate &d);
+    bool detalle_bodega() const;
+    void ponga_detalle_bodega(bool si);
+    bool sin_existencia() const;
+    void ponga_sin_existencia(bool si);
+    bool descontar_reservada() const;
+    void ponga_descontar_reservada(bool si);
+    QString bodega_inicial() const;
+    void ponga_bodega_inicial(const QString &b);
+    QString bodega_final() const;
+    void ponga_bodega_final(const QString &b);
+    // Checks or unchecks a switch as a click does (with the interplay).
+    void marque(const QString &control, bool si);
+
+public slots:
+    // "F2: Imprimir": runs the report to the print options (a batch "PDF": the file).
+    void imprimir();
+    // "F4:Exportar": the export right, then the run in export mode.
+    void exportar();
+
+protected:
+    // Runs before every report: a member hands the definition what only it has.
+    virtual void prepare() {}
+    TRangoInforme &definicion() { return *m_def; }
+    int tipoCosto() const;
+    void keyPressEvent(QKeyEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    std::unique_ptr<TRangoInforme> m_def;
+    ControlesRango m_controles;
+    QString m_archivo, m_formato = QStringLiteral("CSV");
+    bool m_buscarDesde = true;
+    int m_agencia = 0;
+    QString m_bodIniLote, m_bodFinLote;
+
+    QLineEdit *m_desde = nullptr, *m_hasta = nullptr, *m_standIni = nullptr, *m_standFin = nullptr, *m_titulo = nullptr;
+    QComboBox *m_grpIni = nullptr, *m_grpFin = nullptr, *m_subIni = nullptr, *m_subFin = nullptr, *m_marIni = nullptr,
+              *m_marFin = nullptr, *m_fabIni = nullptr, *m_fabFin = nullptr, *m_bodIni = nullptr, *m_bodFin = nullptr;
+    QComboBox *m_agenciaBox = nullptr, *m_lista = nullptr, *m_tipoCosto = nullptr;
+    QDateEdit *m_fecha = nullptr, *m_venIni = nullptr, *m_venFin = nullptr;
+    QLabel *m_ocupado = nullptr;
+    QButtonGroup *m_orden = nullptr, *m_agrupa = nullptr;
+    QList<QPair<QString, QCheckBox *>> m_switches;
+    QList<QPair<int, QString>> m_sucursales;
+    QList<int> m_listas;
+
+    QCheckBox *interruptor(const QString &nombre) const;
+    void construya();
+    void cargue_lookup(QComboBox *c, const QString &sql, const QVariantList &p = {});
+    void cargue_bodegas();
+    void cargue_subgrupos();
+    void cambio_agencia();
+    void al_marcar(const QString &control);
+    void busque_articulo(bool desde);
+    void ejecute(bool exportar);
+    static ValorLookup valor(const QComboBox *c);
+    void ponga_lookup(QComboBox *c, const QString &texto);
+};

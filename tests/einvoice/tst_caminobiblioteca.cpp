@@ -1,0 +1,194 @@
+// The provider library path with the stand-in library the program ships: the arguments it
+// gets, the answer file read in the working folder, the code and state stored, the messages of
+// a missing answer or a missing library, and the current folder restored.
+
+#include "tests/support/entorno.h"
+#include "einvoice/bibliotecafe.h"
+#include "einvoice/caminobiblioteca.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+class TstCaminoBiblioteca : public QObject
+{
+    Q_OBJECT
+    EntornoDemo e;
+    QTemporaryDir guion;
+    QString id;
+
+    QString standin() const { return QFileInfo(QStringLiteral(VELMORA_BINARY)).path() + QStringLiteral("/libvelmora-fe-standin.so"); }
+    void escriba(const QString &nombre, const QByteArray &texto)
+    {
+        QFile f(guion.path() + QLatin1Char('/') + nombre);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(texto);
+    }
+    QList<QJsonObject> llamadas() const
+    {
+        QList<QJsonObject> l;
+        QFile f(guion.path() + QStringLiteral("/llamadas.jsonl"));
+        if (!f.open(QIODevice::ReadOnly)) return l;
+        for (const QByteArray &x : f.readAll().split('\n'))
+            if (!x.trimmed().isEmpty()) l << QJsonDocument::fromJson(x).object();
+        return l;
+    }
+    DocumentoFE documento() const
+    {
+        DocumentoFE d;
+        d.id = id;
+        d.prefijo = QStringLiteral("FE");
+        d.numero = QStringLiteral("000101");
+        d.vendedor = QStringLiteral("1");
+        d.token_empresa = QStringLiteral("demo-empresa");
+        d.token_clave = QStringLiteral("demo-clave-proveedor");
+        d.url_proveedor = QStringLiteral("https://127.0.0.1/demo-proveedor");
+        return d;
+    }
+    QVariantList factura() const
+    {
+        return fdm->Velmora.selectRow(QStringLiteral("SELECT FACT_CUFE, FACT_FECHADIAN, FACT_ESTADO FROM FACTURAS WHERE FACT_ID = ?"),
+                                      {id.toLongLong()});
+    }
+    void envie()
+    {
+        CaminoBibliotecaFE c(FamiliaFE::facturas());
+        DocumentoFE d = documento();
+        c.enviar(d);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        e.abra_entorno(20);
+        e.env->setSetting(BibliotecaFE::claveAjuste(), standin());
+        qputenv("VELMORA_FE_GUION", guion.path().toLocal8Bit());
+        id = fdm->Velmora.scalar(QStringLiteral("SELECT FACT_ID FROM FACTURAS WHERE PREF_PRE = 'FE' AND FACT_NUMERO = '000101'")).toString();
+        QVERIFY(!id.isEmpty());
+    }
+    void cleanupTestCase()
+    {
+        QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/1")).removeRecursively();
+        e.cierre_entorno();
+    }
+    void init()
+    {
+        for (const QString &f : QDir(guion.path()).entryList(QDir::Files)) QFile::remove(guion.path() + QLatin1Char('/') + f);
+        fdm->Velmora.execute(QStringLiteral("UPDATE FACTURAS SET FACT_CUFE = NULL, FACT_FECHADIAN = NULL, FACT_ESTADO = NULL WHERE FACT_ID = ?"),
+                             {id.toLongLong()});
+        e.limpie_dialogos();
+    }
+
+    // The first line speaks of another document, the second accepts this one with 201: its code
+    // and date are stored, the state is 99, the answer files are removed and the current folder
+    // comes back.
+    void segundaLineaAceptada()
+    {
+        escriba(QStringLiteral("respuesta.txt"),
+                "1|200|FE999|otro-cufe|2024-05-01 10:20:30.123|x|x|x|x|1|FE999\r\n"
+                "1|201|{DOC}|cufe-de-prueba-abc|2024-05-01 10:20:30.123|Procesado Correctamente.|0|0|0|1|{DOC}\r\n");
+        const QString antes = QDir::currentPath();
+        envie();
+        QCOMPARE(QDir::currentPath(), antes);
+        const QVariantList f = factura();
+        QCOMPARE(f.value(0).toString(), QStringLiteral("cufe-de-prueba-abc"));
+        QCOMPARE(f.value(1).toDateTime(), QDateTime(QDate(2024, 5, 1), QTime(10, 20, 30)));
+        QCOMPARE(f.value(2).toString(), QStringLiteral("99"));
+        QVERIFY2(e.dialogs->texts().isEmpty(), qPrintable(e.dialogs->texts().join('\n')));
+
+        const QList<QJsonObject> l = llamadas();
+        QCOMPARE(l.size(), 1);
+        QCOMPARE(l[0][QStringLiteral("funcion")].toString(), QStringLiteral("EnviarCustom"));
+        const QString trabajo = CaminoBibliotecaFE::carpeta_trabajo(documento());
+        QCOMPARE(QDir(l[0][QStringLiteral("carpeta")].toString()).canonicalPath(), QDir(trabajo).canonicalPath());
+        QVERIFY(trabajo.endsWith(QStringLiteral("/1/ADMIN")));
+        const QJsonArray a = l[0][QStringLiteral("argumentos")].toArray();
+        QCOMPARE(a.size(), 17);
+        QCOMPARE(a[1].toString(), QStringLiteral("demo-empresa"));
+        QVERIFY(a[4].toString().startsWith(QStringLiteral("FACTURA|FE|000101|")));
+        QVERIFY(a[12].toString().contains(QStringLiteral("ITEM|1|DEMO-01|"))); // every line's detail
+        QVERIFY(a[12].toString().contains(QStringLiteral("ITEM|2|DEMO-02|")));
+        QCOMPARE(a[13].toString(), QStringLiteral("0"));
+        QCOMPARE(a[14].toString(), QStringLiteral("%%%%%"));
+        QCOMPARE(a[15].toString(), QStringLiteral("FE101.txt"));
+        QCOMPARE(a[16].toString(), QStringLiteral("1"));
+        QVERIFY(!QFile::exists(trabajo + QStringLiteral("/FE101.txt")));
+    }
+
+    // 200 stores the code and leaves the state as it was.
+    void aceptada200()
+    {
+        envie(); // the stand-in's own accepted answer
+        const QVariantList f = factura();
+        QCOMPARE(f.value(0).toString().size(), 96);
+        QVERIFY(f.value(2).isNull());
+    }
+
+    // A stale answer in the working folder is removed before the call, so an unanswered call
+    // stores nothing: a message names the document.
+    void sinRespuesta()
+    {
+        const QString trabajo = CaminoBibliotecaFE::carpeta_trabajo(documento());
+        QDir().mkpath(trabajo);
+        QFile viejo(trabajo + QStringLiteral("/FE101.txt"));
+        QVERIFY(viejo.open(QIODevice::WriteOnly));
+        viejo.write("1|200|FE101|cufe-viejo|2024-01-01 00:00:00|x|x|x|x|1|FE101\r\n");
+        viejo.close();
+        escriba(QStringLiteral("sin_respuesta"), "");
+        envie();
+        QVERIFY(factura().value(0).isNull());
+        QCOMPARE(e.dialogs->texts(), QStringList{QStringLiteral("Error de comunicación enviando la Factura electrónica FE101")});
+    }
+
+    // Rejections: a status other than 200/201 and a document the tax authority did not approve
+    // store nothing and end with the last line read.
+    void rechazos()
+    {
+        escriba(QStringLiteral("respuesta.txt"),
+                "1|500|{DOC}|||Error interno\r\n1|200|{DOC}|cufe-x|2024-05-01 10:20:30|x|x|x|x|0|{DOC}\r\n");
+        envie();
+        QVERIFY(factura().value(0).isNull());
+        const QStringList t = e.dialogs->texts();
+        QCOMPARE(t.size(), 2);
+        QVERIFY(t[0].startsWith(QStringLiteral("Factura no aprobada por la DIAN")));
+        QCOMPARE(t[1], QStringLiteral("Error enviando la Factura electrónica: 1|200|FE101|cufe-x|2024-05-01_10:20:30|x|x|x|x|0|FE101"));
+    }
+
+    // Without the library nothing is sent and the message says why.
+    void sinBiblioteca()
+    {
+        e.env->setSetting(BibliotecaFE::claveAjuste(), QStringLiteral("/no/existe/libhkafact21.so"));
+        envie();
+        e.env->setSetting(BibliotecaFE::claveAjuste(), standin());
+        QVERIFY(factura().value(0).isNull());
+        QVERIFY(llamadas().isEmpty());
+        QCOMPARE(e.dialogs->texts().size(), 1);
+        QVERIFY(e.dialogs->texts()[0].startsWith(QStringLiteral("No se encontró la librería del proveedor de factura electrónica")));
+    }
+
+    // A health-sector invoice with empty health data: the records in their fixed order.
+    void seccionSalud()
+    {
+        fdm->Velmora.execute(QStringLiteral("UPDATE FACTURAS SET FACT_TIPOFE = 2, FACT_DETCLI = '71654321', FACT_DETCLINOM = 'PACIENTE', "
+                                            "FACT_DETCLICIU = '05001' WHERE FACT_ID = ?"),
+                             {id.toLongLong()});
+        fdm->Velmora.execute(QStringLiteral("INSERT INTO FACTURAS_SALUD (FACT_ID, FASS_TIPOOPER, FASS_COPAGO, FASS_CUOTAM, FASS_PAGOCOM) "
+                                            "VALUES (?, 'SS-CUFE', NULL, NULL, NULL)"),
+                             {id.toLongLong()});
+        CaminoBibliotecaFE c(FamiliaFE::facturas());
+        DocumentoFE d = documento();
+        d.tipo_fe = 2;
+        QString esperado = QStringLiteral("06|31|SS-CUFE|2%06A|71654321||||PACIENTE|05|||||||ES|05001||||169|||||||||%%06B|1|%");
+        for (int n = 2; n <= 21; ++n) esperado += QStringLiteral("06B|%1||%").arg(n);
+        esperado += QStringLiteral("%06C|||||||");
+        QCOMPARE(c.seccion_salud(d), esperado);
+        d.tipo_fe = 10;
+        QCOMPARE(c.seccion_salud(d), QStringLiteral("%%%%%"));
+        fdm->Velmora.execute(QStringLiteral("DELETE FROM FACTURAS_SALUD WHERE FACT_ID = ?"), {id.toLongLong()});
+        fdm->Velmora.execute(QStringLiteral("UPDATE FACTURAS SET FACT_TIPOFE = 10 WHERE FACT_ID = ?"), {id.toLongLong()});
+    }
+};
+
+QTEST_GUILESS_MAIN(TstCaminoBiblioteca)
+#include "tst_caminobiblioteca.moc"

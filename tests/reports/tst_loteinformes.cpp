@@ -1,0 +1,191 @@
+// The batch codes 110, 111 and 113 run by the real program (offscreen, unattended): each writes
+// its file and ends with status 0; the stock file agrees with the ledger. Refusals and empty
+// results write nothing and end non-zero.
+
+#include "tests/support/testenv.h"
+#include "platform/fbconnection.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace {
+QString unzip(const QString &zip, const QString &miembro)
+{
+    QProcess p;
+    p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, miembro});
+    p.waitForFinished(20000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The cells of the first sheet, row by row (strings written in place or shared).
+QList<QStringList> hoja(const QString &xlsx)
+{
+    QList<QStringList> t;
+    QXmlStreamReader x(unzip(xlsx, QStringLiteral("xl/worksheets/sheet1.xml")));
+    QStringList fila;
+    QString tipo;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement() && x.name() == u"row") fila.clear();
+        else if (x.isEndElement() && x.name() == u"row") t << fila;
+        else if (x.isStartElement() && x.name() == u"c") {
+            tipo = x.attributes().value("t").toString();
+            QString ref = x.attributes().value("r").toString();
+            ref.remove(QRegularExpression(QStringLiteral("[0-9]")));
+            int col = 0;
+            for (QChar ch : ref) col = col * 26 + (ch.unicode() - 'A' + 1);
+            while (fila.size() < col - 1) fila << QString();
+        } else if (x.isStartElement() && (x.name() == u"v" || (x.name() == u"t" && tipo == u"inlineStr")))
+            fila << x.readElementText();
+    }
+    return t;
+}
+
+QList<QStringList> csv(const QString &archivo)
+{
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QString t = QString::fromUtf8(f.readAll());
+    if (t.startsWith(QChar(0xFEFF))) t.remove(0, 1);
+    QList<QStringList> filas;
+    for (const QString &l : t.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+        QStringList c;
+        QString actual;
+        bool comillas = false;
+        for (int i = 0; i < l.size(); ++i) {
+            const QChar ch = l[i];
+            if (comillas) {
+                if (ch == QLatin1Char('"') && i + 1 < l.size() && l[i + 1] == QLatin1Char('"')) actual += l[++i];
+                else if (ch == QLatin1Char('"')) comillas = false;
+                else actual += ch;
+            } else if (ch == QLatin1Char('"')) comillas = true;
+            else if (ch == QLatin1Char(',')) {
+                c << actual;
+                actual.clear();
+            } else actual += ch;
+        }
+        c << actual;
+        filas << c;
+    }
+    return filas;
+}
+} // namespace
+
+class TstLoteInformes : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestEnv> env;
+
+    ProgramRun corra(const QString &usuario, const QStringList &lote)
+    {
+        return runProgram(*env, QStringList{QStringLiteral("ENTRADA"), usuario, QStringLiteral("01"), QStringLiteral("masterkey"),
+                                            env->location(), QString()} + lote, 120000);
+    }
+    // Stock per article (active ones) at today's close, from the ledger.
+    QMap<QString, double> libro()
+    {
+        FbConnection db;
+        db.setDatabase(env->companyDb());
+        db.setUser(QStringLiteral("SYSDBA"));
+        db.connect();
+        QMap<QString, double> m;
+        for (const QVariantList &r : db.select(QStringLiteral(
+                 "SELECT M.ARTI_COD, SUM(M.MVAR_CANT) FROM MOVIMIENTO_ARTICULO M JOIN ARTICULO A ON A.ARTI_COD = M.ARTI_COD "
+                 "WHERE M.MVAR_FECHA < ? AND COALESCE(A.ESAR_COD, 'A') <> 'I' GROUP BY 1 HAVING SUM(M.MVAR_CANT) <> 0"),
+                                               {QDate::currentDate().addDays(1)}))
+            m.insert(r[0].toString(), r[1].toDouble());
+        return m;
+    }
+    static QMap<QString, double> columnas(const QList<QStringList> &t, const QString &codigo, const QString &cantidad)
+    {
+        QMap<QString, double> m;
+        const int c = int(t.value(0).indexOf(codigo)), q = int(t.value(0).indexOf(cantidad));
+        for (int i = 1; i < t.size(); ++i) m[t[i].value(c)] += t[i].value(q).toDouble();
+        return m;
+    }
+
+private slots:
+    void initTestCase() { env = std::make_unique<TestEnv>(300); }
+
+    void stockAsCsvXlsxAndPdf()
+    {
+        const QMap<QString, double> esperado = libro();
+        QVERIFY(esperado.size() > 10);
+        const QString base = env->root() + QStringLiteral("/exis");
+        ProgramRun r = corra(QStringLiteral("ADMIN"), {QStringLiteral("110"), base + QStringLiteral(".CSV")});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const QList<QStringList> t = csv(base + QStringLiteral(".CSV")); // the given name, no extension added
+        QCOMPARE(t.value(0).value(0), QStringLiteral("Código"));
+        QCOMPARE(t.value(0).value(13), QStringLiteral("Cantidad"));
+        QCOMPARE(columnas(t, QStringLiteral("Código"), QStringLiteral("Cantidad")), esperado);
+
+        r = corra(QStringLiteral("ADMIN"), {QStringLiteral("110"), base, QStringLiteral("XLSX"), QStringLiteral("S")});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const QList<QStringList> x = hoja(base + QStringLiteral(".xlsx"));
+        QVERIFY(x.value(0).contains(QStringLiteral("CODBOD")));
+        QCOMPARE(columnas(x, QStringLiteral("CODIGO"), QStringLiteral("CANT")), esperado); // warehouse rows add up
+
+        r = corra(QStringLiteral("ADMIN"), {QStringLiteral("110"), QStringLiteral("existencias"), QStringLiteral("PDF")});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const QString pdf = env->appDir() + QStringLiteral("/existencias.pdf");
+        QVERIFY2(QFile::exists(pdf), qPrintable(r.err));
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(p.waitForFinished(30000));
+        const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(texto.contains(esperado.firstKey()), qPrintable(texto.left(2000)));
+        QVERIFY(texto.contains(QStringLiteral("Agencia:Todas Bod:...;Código:0...zz Corte:")));
+    }
+
+    void costAndAvailability()
+    {
+        const QString costo = env->root() + QStringLiteral("/costo.csv");
+        ProgramRun r = corra(QStringLiteral("ADMIN"), {QStringLiteral("111"), costo});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const QList<QStringList> t = csv(costo);
+        QVERIFY(t.size() > 10);
+        QCOMPARE(t[0].mid(17, 4), (QStringList{"Costo", "Costo Total", "Ultimo Costo", "Fecha Costo"}));
+        QVERIFY(!t[1].value(11).isEmpty()); // warehouse detail
+
+        const QString disp = env->root() + QStringLiteral("/disp");
+        r = corra(QStringLiteral("ADMIN"), {QStringLiteral("113"), disp, QStringLiteral("XLSX"), QStringLiteral("01"), QStringLiteral("01")});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const QList<QStringList> x = hoja(disp + QStringLiteral(".xlsx"));
+        QVERIFY(x.size() > 1);
+        QVERIFY(x[0].contains(QStringLiteral("SUGERIDO")));
+        for (const char *c : {"COSTO", "COSTOPRO", "FECCOMPRA", "Vrinven", "PROMEDIADO", "CLASE", "FECULTV", "DIASUV", "PRECIO"})
+            QVERIFY2(!x[0].contains(QLatin1String(c)), c);
+        const int bod = int(x[0].indexOf(QStringLiteral("CODBOD")));
+        for (int i = 1; i < x.size(); ++i) QCOMPARE(x[i].value(bod), QStringLiteral("01"));
+    }
+
+    void refusalsWriteNothing_data()
+    {
+        QTest::addColumn<QString>("usuario");
+        QTest::addColumn<QStringList>("lote");
+        QTest::addColumn<QString>("mensaje");
+        const QString acceso = QStringLiteral("Acceso no permitido. comuníquese con el administrador del sistema.");
+        QTest::newRow("no batch option") << "VENDEDOR" << QStringList{"111", "@/x.csv"} << acceso;
+        QTest::newRow("no export right") << "VENDEDOR" << QStringList{"110", "@/x.csv"} << acceso;
+        QTest::newRow("no rows") << "ADMIN" << QStringList{"113", "@/x.csv", "CSV", "zz", "zz"}
+                                 << QStringLiteral("No hay datos que cumplan con los rangos indicados.");
+        QTest::newRow("unknown format") << "ADMIN" << QStringList{"110", "@/x.csv", "ODS"}
+                                        << QStringLiteral("Formato de salida no reconocido: ODS");
+    }
+    void refusalsWriteNothing()
+    {
+        QFETCH(QString, usuario);
+        QFETCH(QStringList, lote);
+        QFETCH(QString, mensaje);
+        for (QString &a : lote) a.replace(QLatin1Char('@'), env->root());
+        QFile::remove(env->root() + QStringLiteral("/x.csv"));
+        const ProgramRun r = corra(usuario, lote);
+        QVERIFY2(r.exitCode != 0, qPrintable(r.err));
+        QVERIFY2(r.err.contains(mensaje), qPrintable(r.err));
+        QVERIFY(!QFile::exists(env->root() + QStringLiteral("/x.csv")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstLoteInformes)
+#include "tst_loteinformes.moc"
