@@ -106,6 +106,14 @@ void Tfdmcnt::mes_mas()
     guarde_periodo();
 }
 
+void Tfdmcnt::inicie_periodo()
+{
+    if (!ano_contable.isEmpty()) return;
+    const QDate hoy = QDate::currentDate();
+    ano_contable = QString::number(hoy.year());
+    periodo_contable = hoy.month() - 1;
+}
+
 void Tfdmcnt::guarde_periodo()
 {
     const QString usuario = principal ? principal->codigo_usuario : fdm->usuario;

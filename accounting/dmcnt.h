@@ -26,6 +26,7 @@ public:
     bool eleccion_niif = false;
     QString cuenta_buscar;
     QString cuenta_consulta;
+    QString tercero_consulta;
     QString comprobante_editar;
     QString plantilla_elegida;
     QString centro_elegido;
@@ -42,6 +43,8 @@ public:
     QString dias_periodo() const;
     void mes_menos();
     void mes_mas();
+    // The ledgers start the calendar on today's year and month when nothing set it yet.
+    void inicie_periodo();
 
     QString nom_cuenta(const QString &codigo);
     QString nom_cuenta_niif(const QString &codigo);
