@@ -59,8 +59,12 @@ Tfarticulos::Tfarticulos(QWidget *parent) : QWidget(parent), m_ds(new ClientData
     m_cualquier->setObjectName(QStringLiteral("cualquierOrden"));
     opciones->addWidget(m_cualquier);
     opciones->addStretch();
+    auto *filtros = new QCheckBox(QStringLiteral("Habilitar filtros"), this);
+    filtros->setObjectName(QStringLiteral("filtros"));
+    opciones->addWidget(filtros);
     v->addLayout(opciones);
     connect(buscar, &QPushButton::clicked, this, &Tfarticulos::Buscar);
+    connect(filtros, &QCheckBox::toggled, this, [this](bool si) { m_grilla->setFiltrosVisibles(si); });
     connect(m_texto, &QLineEdit::returnPressed, this, &Tfarticulos::Buscar);
 
     m_grilla = new DbGrid(this);

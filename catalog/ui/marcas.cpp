@@ -51,6 +51,7 @@ Tffabricante::Tffabricante(QWidget *parent)
     setObjectName(QStringLiteral("Tffabricante"));
     setWindowTitle(QStringLiteral("Fabricantes"));
     m_vista->columnas_casilla({"FABR_ACTIVO"}, true);
+    habilite_pegar();
     botones(this, fila(), {528, 350});
     m_grilla->setColumnWidth(1, 250);
 }

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTableView>
+#include <QPushButton>
 #include <QtTest>
 
 class TstGrupinve : public QObject
@@ -117,8 +118,14 @@ private slots:
         w->show();
         QCOMPARE(w->windowTitle(), QStringLiteral("Grupos de inventario"));
         QCOMPARE(w->size(), QSize(750, 470));
+        // The navigator's insert puts the cursor on a new row at the end.
+        const int filas = w->grilla()->model()->rowCount();
+        w->grilla()->setCurrentIndex(w->grilla()->model()->index(1, 1));
+        w->findChild<QPushButton *>("insertar")->click();
+        QCOMPARE(w->grilla()->model()->rowCount(), filas + 1);
+        QCOMPARE(w->grilla()->currentIndex().row(), filas);
+        QVERIFY(w->core().ds().value("GRUP_COD").isNull());
         // A group row without code: the lists panel asks for one.
-        w->core().nuevo();
         dialogs->clear();
         w->Listas();
         QCOMPARE(dialogs->texts(),
