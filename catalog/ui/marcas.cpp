@@ -86,6 +86,9 @@ Tfnivelinsp::Tfnivelinsp(QWidget *parent)
 {
     setObjectName(QStringLiteral("Tfnivelinsp"));
     setWindowTitle(QStringLiteral("Nivel de inspección"));
+    QStringList niveles;
+    for (char c = 'A'; c <= 'R'; ++c) niveles << QString(QLatin1Char(c));
+    lista(QStringLiteral("NIIN_NIVEL"), niveles);
     botones(this, fila(), {396, 350});
     m_grilla->setColumnWidth(0, 40);
 }

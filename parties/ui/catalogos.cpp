@@ -2,6 +2,7 @@
 #include "parties/catalogo.h"
 #include "parties/dmter.h"
 #include "parties/ui/comunes.h"
+#include "shell/dm.h"
 #include "shell/ui/ventanas.h"
 #include "platform/clientdataset.h"
 #include "platform/datasetmodel.h"
@@ -9,7 +10,9 @@
 #include "platform/windowregistry.h"
 
 #include <QEvent>
+#include <QComboBox>
 #include <QHBoxLayout>
+#include <QStyledItemDelegate>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -39,6 +42,7 @@ VentanaCatalogo::VentanaCatalogo(CatalogoGrilla *core, const QStringList &campos
     m_vista = new ModeloGrilla(m_modelo, this);
     m_grilla->setVista(m_vista);
     m_grilla->setSortingEnabled(false);
+    if (fdm && fdm->duracion_busqueda > 0) m_grilla->setTiempoBusqueda(fdm->duracion_busqueda);
     m_grilla->setSelectionMode(QAbstractItemView::ExtendedSelection);
     estilo_grilla(m_grilla);
     m_grilla->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -112,6 +116,39 @@ VentanaCatalogo::VentanaCatalogo(CatalogoGrilla *core, const QStringList &campos
         if (r >= 0 && r < m_grilla->model()->rowCount())
             m_grilla->selectionModel()->setCurrentIndex(m_grilla->model()->index(r, 0), QItemSelectionModel::NoUpdate);
     });
+}
+
+namespace {
+// A drop-down of fixed values for one column.
+class DelegadoLista : public QStyledItemDelegate
+{
+public:
+    DelegadoLista(QStringList valores, QObject *parent) : QStyledItemDelegate(parent), m_valores(std::move(valores)) {}
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        auto *c = new QComboBox(parent);
+        c->addItems(m_valores);
+        return c;
+    }
+    void setEditorData(QWidget *ed, const QModelIndex &i) const override
+    {
+        if (auto *c = qobject_cast<QComboBox *>(ed)) c->setCurrentIndex(std::max(0, int(m_valores.indexOf(i.data(Qt::EditRole).toString().trimmed()))));
+    }
+    void setModelData(QWidget *ed, QAbstractItemModel *m, const QModelIndex &i) const override
+    {
+        if (auto *c = qobject_cast<QComboBox *>(ed)) m->setData(i, c->currentText(), Qt::EditRole);
+    }
+
+private:
+    QStringList m_valores;
+};
+} // namespace
+
+void VentanaCatalogo::lista(const QString &campo, const QStringList &valores)
+{
+    const int f = m_core->ds().fieldIndex(campo);
+    for (int c = 0; c < m_modelo->columnCount(); ++c)
+        if (m_modelo->fieldOfColumn(c) == f) m_grilla->setItemDelegateForColumn(c, new DelegadoLista(valores, this));
 }
 
 QTableView *VentanaCatalogo::grilla() const

@@ -21,6 +21,8 @@ public:
     // "&Pegar" of the grid's popup: the row in edit is posted when it has its key (cancelled
     // otherwise), then the clipboard's rows go into the cells from the current one down.
     void habilite_pegar();
+    // The column's cells are chosen from these values (a drop-down in place of typing).
+    void lista(const QString &campo, const QStringList &valores);
     void pegue(const QString &texto);
 
     virtual void Grabar();
