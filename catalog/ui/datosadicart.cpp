@@ -1,6 +1,7 @@
 #include "catalog/ui/datosadicart.h"
 
 #include "catalog/datosadicart.h"
+#include "catalog/ui/navegador.h"
 #include "platform/campodigitado.h"
 #include "platform/clientdataset.h"
 #include "platform/dbgrid.h"
@@ -19,7 +20,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Ventanas;
@@ -109,28 +109,11 @@ Tfdatosadicart::Tfdatosadicart(QWidget *parent) : QWidget(parent), m_core(new TD
     estilo_grilla(m_grilla);
     m_grilla->setDataSet(&m_core->fotos(), {t("FTAR_ITEM"), t("FTAR_NOMBRE")}, {t("Item"), t("Nombre")});
     izq->addWidget(m_grilla, 1);
-    auto *nav = new QHBoxLayout;
-    const struct
-    {
-        const char *texto, *nombre;
-        std::function<void()> hacer;
-    } botones[] = {
-        {"|<", "primero", [this] { m_grilla->selectRow(0); }},
-        {"<", "anterior", [this] { m_grilla->selectRow(qMax(0, m_grilla->currentIndex().row() - 1)); }},
-        {">", "siguiente", [this] { m_grilla->selectRow(qMin(m_core->fotos().recordCount() - 1, m_grilla->currentIndex().row() + 1)); }},
-        {">|", "ultimo", [this] { m_grilla->selectRow(m_core->fotos().recordCount() - 1); }},
-        {"\u21bb", "refrescar", [this] { m_core->lea_fotos(); m_grilla->refresque(); muestre_foto(); }},
-    };
-    for (const auto &b : botones) {
-        auto *tb = new QToolButton(this);
-        tb->setText(QString::fromUtf8(b.texto));
-        tb->setObjectName(QString::fromLatin1(b.nombre));
-        tb->setFocusPolicy(Qt::NoFocus);
-        connect(tb, &QToolButton::clicked, this, b.hacer);
-        nav->addWidget(tb);
-    }
-    nav->addStretch();
-    izq->addLayout(nav);
+    izq->addLayout(navegador(this, m_grilla, {{"\u21bb", "refrescar", [this] {
+                                                     m_core->lea_fotos();
+                                                     m_grilla->refresque();
+                                                     muestre_foto();
+                                                 }}}));
     abajo->addLayout(izq, 1);
     m_foto = new QLabel(this);
     m_foto->setObjectName(QStringLiteral("foto"));

@@ -1,6 +1,7 @@
 #include "catalog/ui/imprarticulo.h"
 
 #include "catalog/dmart.h"
+#include "catalog/ui/navegador.h"
 #include "platform/campodigitado.h"
 #include "platform/dialogservice.h"
 #include "platform/fbconnection.h"
@@ -117,42 +118,21 @@ Tfimprarticulo::Tfimprarticulo(QWidget *parent) : QWidget(parent)
     });
     connect(m_grilla, &QTableWidget::cellDoubleClicked, this, [this] { Buscar(); });
 
-    auto *nav = new QHBoxLayout;
-    const struct
-    {
-        const char *texto, *nombre;
-        std::function<void()> hacer;
-    } botones[] = {
-        {"|<", "primero", [this] { m_grilla->setCurrentCell(0, 0); }},
-        {"<", "anterior", [this] { m_grilla->setCurrentCell(qMax(0, m_grilla->currentRow() - 1), 0); }},
-        {">", "siguiente", [this] { m_grilla->setCurrentCell(qMin(m_grilla->rowCount() - 1, m_grilla->currentRow() + 1), 0); }},
-        {">|", "ultimo", [this] { m_grilla->setCurrentCell(m_grilla->rowCount() - 1, 0); }},
-        {"+", "insertar",
-         [this] {
-             descarte_invalidas();
-             m_core.filas << TImprArticulo::Fila{};
-             muestre_filas();
-             m_grilla->setCurrentCell(m_grilla->rowCount() - 1, 0);
-             m_grilla->setFocus();
-         }},
-        {"-", "borrar",
-         [this] {
-             const int f = m_grilla->currentRow();
-             if (f < 0 || f >= m_core.filas.size()) return;
-             m_core.filas.removeAt(f);
-             muestre_filas();
-         }},
-    };
-    for (const auto &b : botones) {
-        auto *tb = new QToolButton(this);
-        tb->setText(QString::fromUtf8(b.texto));
-        tb->setObjectName(QString::fromLatin1(b.nombre));
-        tb->setFocusPolicy(Qt::NoFocus);
-        connect(tb, &QToolButton::clicked, this, b.hacer);
-        nav->addWidget(tb);
-    }
-    nav->addStretch();
-    v->addLayout(nav);
+    v->addLayout(navegador(this, m_grilla,
+                           {{"+", "insertar",
+                             [this] {
+                                 descarte_invalidas();
+                                 m_core.filas << TImprArticulo::Fila{};
+                                 muestre_filas();
+                                 m_grilla->setCurrentCell(m_grilla->rowCount() - 1, 0);
+                                 m_grilla->setFocus();
+                             }},
+                            {"-", "borrar", [this] {
+                                 const int f = m_grilla->currentRow();
+                                 if (f < 0 || f >= m_core.filas.size()) return;
+                                 m_core.filas.removeAt(f);
+                                 muestre_filas();
+                             }}}));
 
     // The add panel.
     m_panel = new QFrame(this);
