@@ -247,8 +247,10 @@ Tfnvaimgarti::Tfnvaimgarti(QWidget *parent) : QWidget(parent), m_core(new TNvaim
     m_descripcion = new QLineEdit(m_core->descripcion(), this);
     m_descripcion->setObjectName(QStringLiteral("descripcion"));
     m_descripcion->setReadOnly(true);
+    codigo->setMaximumWidth(140);
     g->addWidget(codigo, 0, 0);
     g->addWidget(m_descripcion, 0, 1, 1, 2);
+    g->setColumnStretch(1, 1);
     g->addWidget(new QLabel(t("Nombre imagen:"), this), 1, 0);
     m_nombre = new QLineEdit(this);
     m_nombre->setObjectName(QStringLiteral("FTAR_NOMBRE"));
