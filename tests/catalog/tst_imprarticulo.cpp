@@ -224,6 +224,17 @@ private slots:
         QCOMPARE(v.texto_qr(fila), QStringLiteral("Codigo=A1\r\nDescripcion=TORNILLO\r\nUnidad=UND\r\nBarras=770\r\nGrupo=FERRETERIA\r\n"
                                                   "Marca=ACME\r\nValor=1500\r\nFecha=2026/12/01\r\nObservaciones=OBS\r\n"
                                                   "https://x.test/a1"));
+        // Items of the row and of the loaded document: the invoice's items only for an invoice.
+        VocabularioRotulos w(r, {fila}, f);
+        ContextoImpresion c;
+        QCOMPARE(w.detalle("CODIGO BARRAS", c).texto, QStringLiteral("*A1*"));
+        QCOMPARE(w.detalle("LISTA2", c).texto, QStringLiteral("0"));
+        QCOMPARE(w.detalle("NOMBRE LISTA2", c).tipo, Valor::Nada);
+        QCOMPARE(w.detalle("NO EXISTE", c).tipo, Valor::Nada);
+        r.tipo_documento = 11;
+        r.id_documento = "1";
+        for (const char *n : {"DIRECCION CLIENTE", "CIUDAD CLIENTE", "CANTIDAD DOCUMENTO", "CANTIDAD TOTAL", "UNIDAD DOCUMENTO"})
+            QCOMPARE(w.detalle(n, c).tipo, Valor::Nada);
         const QImage img = VocabularioRotulos::imagen_qr("A1");
         QCOMPARE(img.size(), QSize(250, 270));
         QCOMPARE(img.pixelColor(249, 269), QColor(Qt::white));
