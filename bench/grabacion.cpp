@@ -152,8 +152,8 @@ int main(int argc, char **argv)
         TCapturaDocumento doc(definicion_entrada());
         if (!doc.abra()) return 1;
         doc.aplique_prefijo(QStringLiteral("EN00"));
-        doc.encabezado.insert(QStringLiteral("ENTR_IMPTOS"), QStringLiteral("N"));
-        doc.encabezado.insert(QStringLiteral("TERC_NIT"), QStringLiteral("900123456"));
+        doc.asigne(QStringLiteral("ENTR_IMPTOS"), QStringLiteral("N"));
+        doc.asigne(QStringLiteral("TERC_NIT"), QStringLiteral("900123456"));
         TLineasDocumento reglas(documento_entrada().lineas, {});
         for (const auto &f : filas) {
             QVariantMap l{{QStringLiteral("ENDE_ITEM"), doc.siguiente_item()}, {QStringLiteral("ARTI_COD"), f[0]},
@@ -163,7 +163,7 @@ int main(int argc, char **argv)
                           {QStringLiteral("ENDE_IVAPORC"), f[2].toString() == QLatin1String("19") ? 19.0 : 0.0},
                           {QStringLiteral("ENDE_CONSUMO"), 0.0}};
             reglas.recalcule(l, VarianteImportes::Entrada, false);
-            doc.lineas << l;
+            doc.agregue_linea(l);
         }
 
         auto g = grabacion_entrada(doc, reglas);

@@ -311,6 +311,12 @@ QVariant ClientDataSet::rowValue(int row, int col) const
     return cell(m_rows[row], col);
 }
 
+QVariant ClientDataSet::storedValue(int row, int col) const
+{
+    if (row < 0 || row >= m_rows.size() || col < 0 || col >= m_fields.size()) return {};
+    return cell(m_rows[row], col);
+}
+
 ClientDataSet::RowStatus ClientDataSet::rowStatus(int row) const
 {
     return m_rows.value(row).status;
@@ -560,6 +566,40 @@ void ClientDataSet::applyOne(FbTransaction &tra)
     }
 }
 
+void ClientDataSet::writeUpdates()
+{
+    if (m_state == Edit || m_state == Insert) {
+        if (!post()) throw AppError(QStringLiteral("%1: the row in edit was not posted").arg(objectName()));
+    }
+    if (!m_conn) throw DbError(DbError::driverPrefix() + QStringLiteral("No connection for dataset ") + objectName());
+    FbTransaction tra(*m_conn);
+    // Details' deletions first, then the master, then the details' new and changed rows.
+    for (const Detail &d : m_details) {
+        QVector<Row> rows = d.ds->m_rows;
+        d.ds->m_rows.clear();
+        try {
+            d.ds->applyOne(tra);
+        } catch (...) {
+            d.ds->m_rows = rows;
+            throw;
+        }
+        d.ds->m_rows = rows;
+    }
+    applyOne(tra);
+    for (const Detail &d : m_details) {
+        QVector<Row> del = d.ds->m_deleted;
+        d.ds->m_deleted.clear();
+        try {
+            d.ds->applyOne(tra);
+        } catch (...) {
+            d.ds->m_deleted = del;
+            throw;
+        }
+        d.ds->m_deleted = del;
+    }
+    tra.commit();
+}
+
 int ClientDataSet::applyUpdates(int maxErrors)
 {
     (void)maxErrors;
@@ -572,26 +612,7 @@ int ClientDataSet::applyUpdates(int maxErrors)
     if (!any) return 0;
     try {
         FbTransaction tra(*m_conn);
-        // Details' deletions first, then the master, then the details' new and changed rows.
-        QVector<QVector<Row>> savedRows;
-        for (const Detail &d : m_details) {
-            QVector<Row> rows = d.ds->m_rows;
-            d.ds->m_rows.clear();
-            d.ds->applyOne(tra);
-            d.ds->m_rows = rows;
-        }
-        applyOne(tra);
-        for (const Detail &d : m_details) {
-            QVector<Row> del = d.ds->m_deleted;
-            d.ds->m_deleted.clear();
-            try {
-                d.ds->applyOne(tra);
-            } catch (...) {
-                d.ds->m_deleted = del;
-                throw;
-            }
-            d.ds->m_deleted = del;
-        }
+        writeUpdates();
         tra.commit();
     } catch (const DbError &e) {
         QString text = e.message();
@@ -604,7 +625,6 @@ int ClientDataSet::applyUpdates(int maxErrors)
         throw err;
     }
     mergeChangeLog();
-    for (const Detail &d : m_details) d.ds->mergeChangeLog();
     return 0;
 }
 
@@ -615,6 +635,7 @@ void ClientDataSet::mergeChangeLog()
         r.orig.clear();
     }
     m_deleted.clear();
+    for (const Detail &d : m_details) d.ds->mergeChangeLog();
 }
 
 void ClientDataSet::cancelUpdates()

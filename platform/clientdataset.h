@@ -114,6 +114,8 @@ public:
     QVariant value(const QString &name) const;
     QString text(const QString &name) const { return value(name).toString(); }
     QVariant rowValue(int row, int col) const;
+    // The value stored in a row, not the edit buffer of the row being edited.
+    QVariant storedValue(int row, int col) const;
     void setValue(const QString &name, const QVariant &value);
     void setValue(int i, const QVariant &value);
     RowStatus rowStatus(int row) const;
@@ -130,7 +132,12 @@ public:
     // Returns the number of errors: on the first error the apply stops, the transaction is
     // rolled back (when it is the dataset's own) and onUpdateError receives the error.
     int applyUpdates(int maxErrors = 0);
+    // Writes the change log (with the details', in applyUpdates' order) inside the transaction
+    // the caller holds open, and keeps it: the caller merges it once that transaction has
+    // committed, so a rollback after the write loses nothing. Throws the database's error.
+    void writeUpdates();
     void cancelUpdates();
+    // Forgets the change log of the dataset and of its details.
     void mergeChangeLog();
 
     std::function<void(ClientDataSet &)> beforeEdit, afterEdit, beforeInsert, afterInsert, onNewRecord,

@@ -47,12 +47,14 @@ protected:
         if (!m) return;
         for (int c = 0; c < m->columnCount(); ++c) {
             const int campo = m->fieldOfColumn(c);
-            if (campo < 0) continue;
-            const int i = m_g->m_sumas.indexOf(m_g->m_ds->field(campo).name);
-            if (i < 0) continue;
+            if (campo < 0 || m_g->isColumnHidden(c)) continue;
+            const QString nombre = m_g->m_ds->field(campo).name;
+            const QString texto = m_g->textoPie(nombre);
+            if (texto.isEmpty()) continue;
             const int x = x0 + m_g->horizontalHeader()->sectionViewportPosition(c) + m_g->frameWidth();
             const int w = m_g->horizontalHeader()->sectionSize(c);
-            p.drawText(QRect(x + 2, 0, w - 6, height()), Qt::AlignRight | Qt::AlignVCenter, m_g->textoSuma(i));
+            const bool conteo = nombre.compare(m_g->m_conteo, Qt::CaseInsensitive) == 0;
+            p.drawText(QRect(x + 2, 0, w - 6, height()), (conteo ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, texto);
         }
     }
 
@@ -104,8 +106,9 @@ DbGrid::DbGrid(QWidget *parent) : QTableView(parent)
 void DbGrid::setDataSet(ClientDataSet *ds, const QStringList &fields, const QStringList &captions)
 {
     m_ds = ds;
-    delete m_model;
+    if (m_modeloPropio) delete m_model;
     m_model = new DataSetModel(ds, this);
+    m_modeloPropio = true;
     if (!fields.isEmpty()) m_model->setColumns(fields, captions);
     m_proxy->setSourceModel(m_model);
     setModel(m_proxy);
@@ -116,10 +119,33 @@ void DbGrid::setDataSet(ClientDataSet *ds, const QStringList &fields, const QStr
     actualiceSumas();
 }
 
+<<<<<<< HEAD
 void DbGrid::setVista(QAbstractProxyModel *vista)
 {
     m_proxy->setSourceModel(vista ? static_cast<QAbstractItemModel *>(vista) : m_model);
     setModel(m_proxy);
+=======
+void DbGrid::setModelo(DataSetModel *modelo)
+{
+    if (m_modeloPropio) delete m_model;
+    m_modeloPropio = false;
+    m_model = modelo;
+    m_ds = modelo->dataset();
+    m_proxy->setSourceModel(nullptr);
+    setSortingEnabled(false);
+    horizontalHeader()->setSortIndicatorShown(false);
+    setModel(modelo);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &DbGrid::actualiceSumas);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &DbGrid::actualiceSumas);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &DbGrid::actualiceSumas);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &DbGrid::actualiceSumas);
+    actualiceSumas();
+}
+
+QModelIndex DbGrid::fuente(const QModelIndex &i) const
+{
+    return model() == m_proxy ? m_proxy->mapToSource(i) : i;
+>>>>>>> main
 }
 
 void DbGrid::refresque()
@@ -131,14 +157,14 @@ int DbGrid::filaActual() const
 {
     const QModelIndex i = currentIndex();
     if (!i.isValid()) return -1;
-    return m_proxy->mapToSource(i).row();
+    return fuente(i).row();
 }
 
 void DbGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTableView::currentChanged(current, previous);
     if (m_ds && current.isValid()) {
-        const int r = m_proxy->mapToSource(current).row();
+        const int r = fuente(current).row();
         if (r >= 0 && r < m_ds->recordCount() && r != m_ds->recNo() && m_ds->state() == ClientDataSet::Browse)
             m_ds->setRecNo(r);
     }
@@ -281,9 +307,25 @@ void DbGrid::keyPressEvent(QKeyEvent *e)
 void DbGrid::setSumas(const QStringList &fields)
 {
     m_sumas = fields;
-    m_pie->setVisible(!fields.isEmpty());
+    m_pie->setVisible(!fields.isEmpty() || !m_conteo.isEmpty());
     posicionePie();
     actualiceSumas();
+}
+
+void DbGrid::setConteo(const QString &field)
+{
+    m_conteo = field;
+    m_pie->setVisible(!m_sumas.isEmpty() || !m_conteo.isEmpty());
+    posicionePie();
+    m_pie->update();
+}
+
+QString DbGrid::textoPie(const QString &field) const
+{
+    if (!m_conteo.isEmpty() && field.compare(m_conteo, Qt::CaseInsensitive) == 0)
+        return QString::number(m_ds && m_ds->active() ? m_ds->recordCount() : 0);
+    const int i = m_sumas.indexOf(field);
+    return i < 0 ? QString() : textoSuma(i);
 }
 
 double DbGrid::suma(const QString &field) const
@@ -328,7 +370,7 @@ int DbGrid::anchoSuma(int columna) const
 
 void DbGrid::posicionePie()
 {
-    const int h = m_sumas.isEmpty() ? 0 : fontMetrics().height() + 8;
+    const int h = m_sumas.isEmpty() && m_conteo.isEmpty() ? 0 : fontMetrics().height() + 8;
     // Only the bottom margin is the footer's: the table keeps the top and left ones for its headers.
     const QMargins m = viewportMargins();
     if (m.bottom() != h) setViewportMargins(m.left(), m.top(), m.right(), h);

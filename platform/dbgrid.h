@@ -26,6 +26,9 @@ public:
     explicit DbGrid(QWidget *parent = nullptr);
 
     void setDataSet(ClientDataSet *ds, const QStringList &fields = {}, const QStringList &captions = {});
+    // An editable grid over a model of its own (the lines of a document): shown in the model's
+    // order, without sorting; the footer reads the model's dataset.
+    void setModelo(DataSetModel *modelo);
     ClientDataSet *dataSet() const { return m_ds; }
     DataSetModel *dataSetModel() const { return m_model; }
     // A proxy of the window's own (check boxes, colours) between dataSetModel() and the order;
@@ -42,9 +45,12 @@ public:
     int tiempoBusqueda() const { return m_tiempoBusqueda; }
     void keyboardSearch(const QString &search) override;
 
-    // Footer sums of the given fields (empty: no footer).
+    // Footer sums of the given fields (empty: no footer), and the count of rows under a field.
     void setSumas(const QStringList &fields);
     double suma(const QString &field) const;
+    void setConteo(const QString &field);
+    // The footer's text under a field (empty when it shows nothing there).
+    QString textoPie(const QString &field) const;
 
     // Heading of the printed grid; the print ends with "Impreso: " and the date.
     void setTituloImpresion(const QString &t) { m_titulo = t; }
@@ -112,6 +118,9 @@ private:
     QMenu *m_popup;
     QWidget *m_pie = nullptr;
     QStringList m_sumas;
+    QString m_conteo;
+    bool m_modeloPropio = false;
+    QModelIndex fuente(const QModelIndex &i) const;
     QList<double> m_valores;
     QString m_titulo;
     QString m_busqueda;

@@ -31,6 +31,148 @@ TCapturaDocumento::TCapturaDocumento(Definicion definicion)
 {
 }
 
+void TCapturaDocumento::abra_datos(int id)
+{
+    const DocumentoInventario &d = *m_documento;
+    if (!m_preparado) {
+        cabecera.setConnection(&fdm->Velmora);
+        detalle.setConnection(&fdm->Velmora);
+        cabecera.setObjectName(QStringLiteral("T") + d.encabezado);
+        detalle.setObjectName(QStringLiteral("T") + d.detalle);
+        cabecera.setUpdateTable(d.encabezado);
+        detalle.setUpdateTable(d.detalle);
+        cabecera.setCommandText(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(d.encabezado, d.columna_id));
+        detalle.setCommandText(
+            QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY %3").arg(d.detalle, d.columna_id, d.lineas.item));
+        cabecera.addDetail(&detalle, {d.columna_id}, {d.columna_id});
+        // Values the engines keep that the kind's tables do not hold get working fields.
+        const QStringList cc = fdm->Velmora.columns(d.encabezado);
+        QStringList propios{QStringLiteral("TIDO_COD"), QStringLiteral("PREF_PRE"), QStringLiteral("NUMOK"), d.columna_id,
+                            d.columna_numero, d.columna_fecha, d.columna_bodega, d.columna_imptos, d.columna_nit,
+                            d.columna_nomterc, d.columna_usuario, d.columna_orden};
+        propios << d.valores_nuevos.keys();
+        QStringList hechos;
+        for (const QString &n : std::as_const(propios))
+            if (!n.isEmpty() && !cc.contains(n, Qt::CaseInsensitive) && !hechos.contains(n)) {
+                cabecera.addCalculatedField(n, n == d.columna_fecha ? QMetaType::QDate : QMetaType::QString);
+                hechos << n;
+            }
+        const ColumnasLinea c = TLineasDocumento(d.lineas, {}).col;
+        const QStringList cl = fdm->Velmora.columns(d.detalle);
+        const QStringList numeros{c.cantidad, c.factor, c.costo, c.costo_niif, c.costo_neg, c.descuento, c.iva_porc,
+                                  c.iva_monto, c.consumo, c.total, c.total_niif};
+        const QStringList textos{c.codbar, c.articulo, c.descripcion, c.bodega, c.unidad, c.lote, c.stand, c.obs, c.anulado,
+                                 c.transmit};
+        for (const QString &n : numeros)
+            if (!cl.contains(n, Qt::CaseInsensitive)) detalle.addCalculatedField(n, QMetaType::Double);
+        for (const QString &n : textos)
+            if (!cl.contains(n, Qt::CaseInsensitive)) detalle.addCalculatedField(n, QMetaType::QString);
+        if (!cl.contains(c.vence, Qt::CaseInsensitive)) detalle.addCalculatedField(c.vence, QMetaType::QDate);
+        if (!cl.contains(c.item, Qt::CaseInsensitive)) detalle.addCalculatedField(c.item, QMetaType::Int);
+        m_preparado = true;
+    }
+    cabecera.close();
+    detalle.close();
+    cabecera.setParams({id});
+    detalle.setParams({id});
+    cabecera.open();
+    cabecera.fetchAll();
+    detalle.open();
+    detalle.fetchAll();
+    // The line and header checks are the engines'; the database refuses what they let through.
+    for (ClientDataSet *ds : {&cabecera, &detalle})
+        for (int i = 0; i < ds->fieldCount(); ++i) ds->field(i).required = false;
+}
+
+QVariantMap TCapturaDocumento::encabezado() const
+{
+    QVariantMap m;
+    if (!cabecera.active() || cabecera.isEmpty()) return m;
+    for (int i = 0; i < cabecera.fieldCount(); ++i) {
+        const QVariant v = cabecera.value(i);
+        if (v.isValid() && !v.isNull()) m.insert(cabecera.field(i).name, v);
+    }
+    return m;
+}
+
+QVariant TCapturaDocumento::valor(const QString &campo) const
+{
+    if (!cabecera.active() || cabecera.isEmpty()) return {};
+    const int i = cabecera.fieldIndex(campo);
+    return i < 0 ? QVariant() : cabecera.value(i);
+}
+
+void TCapturaDocumento::asigne(const QString &campo, const QVariant &valor)
+{
+    if (campo.isEmpty()) return;
+    if (!cabecera.active()) abra_datos(-1);
+    if (!cabecera.edit()) return;
+    cabecera.setValue(campo, valor);
+    cabecera.post();
+}
+
+QVariantMap TCapturaDocumento::linea(int fila) const
+{
+    QVariantMap m;
+    if (fila < 0 || fila >= num_lineas()) return m;
+    for (int i = 0; i < detalle.fieldCount(); ++i) {
+        const QVariant v = detalle.storedValue(fila, i);
+        if (v.isValid() && !v.isNull()) m.insert(detalle.field(i).name, v);
+    }
+    return m;
+}
+
+QList<QVariantMap> TCapturaDocumento::lineas() const
+{
+    QList<QVariantMap> r;
+    r.reserve(num_lineas());
+    for (int i = 0; i < num_lineas(); ++i) r << linea(i);
+    return r;
+}
+
+void TCapturaDocumento::copie(ClientDataSet &ds, const QVariantMap &valores)
+{
+    for (int i = 0; i < ds.fieldCount(); ++i) {
+        const QVariant v = valores.value(ds.field(i).name);
+        if (v != ds.value(i) || v.isValid() != ds.value(i).isValid()) ds.setValue(i, v);
+    }
+}
+
+void TCapturaDocumento::agregue_linea(const QVariantMap &l)
+{
+    if (!detalle.active()) abra_datos(-1);
+    detalle.append();
+    copie(detalle, l);
+    detalle.post();
+}
+
+void TCapturaDocumento::escriba_linea(int fila, const QVariantMap &l)
+{
+    if (fila < 0 || fila >= num_lineas()) return;
+    detalle.setRecNo(fila);
+    detalle.edit();
+    copie(detalle, l);
+    detalle.post();
+}
+
+void TCapturaDocumento::elimine_linea(int fila)
+{
+    if (fila < 0 || fila >= num_lineas()) return;
+    detalle.cancel();
+    detalle.setRecNo(fila);
+    detalle.remove();
+}
+
+void TCapturaDocumento::elimine_lineas()
+{
+    if (!detalle.active()) return;
+    detalle.cancel();
+    while (detalle.recordCount() > 0) {
+        detalle.setRecNo(0);
+        if (!detalle.remove()) break;
+    }
+}
+
 void TCapturaDocumento::lea_prefijos()
 {
     QString sql = QStringLiteral("SELECT * FROM PREFIJOS WHERE TIDO_COD = ? AND PREF_ACTIVO = 'S'");
@@ -80,8 +222,8 @@ void TCapturaDocumento::active()
 {
     refresque_listas();
     if (fdmter && !fdmter->nombre_seleccionado.isEmpty()) {
-        encabezado.insert(m_documento->columna_nomterc, fdmter->nombre_seleccionado);
-        encabezado.insert(m_documento->columna_nit, fdmter->nit_seleccionado);
+        asigne(m_documento->columna_nomterc, fdmter->nombre_seleccionado);
+        asigne(m_documento->columna_nit, fdmter->nit_seleccionado);
         fdmter->nombre_seleccionado.clear();
         fdmter->nit_seleccionado.clear();
     }
@@ -121,10 +263,9 @@ bool TCapturaDocumento::abra()
 {
     lea_bodegas();
     m_recuperado = false;
-    const QList<QVariantMap> previa =
-        filas(QStringLiteral("SELECT * FROM %1 WHERE %2 = 0").arg(m_documento->encabezado, m_documento->columna_id), {});
+    abra_datos(0);
     bool nueva = true;
-    if (!previa.isEmpty()) {
+    if (!cabecera.isEmpty()) {
         const int r = dialogs().ask(DialogService::Question, m_def.pregunta_recuperacion,
                                     DialogService::Abort | DialogService::Retry, DialogService::Retry);
         if (r == DialogService::Abort) {
@@ -134,12 +275,19 @@ bool TCapturaDocumento::abra()
             fdm->Velmora.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = 0").arg(m_documento->encabezado, m_documento->columna_id));
             t.commit();
         } else {
-            encabezado = previa.first();
-            lineas = filas(QStringLiteral("SELECT * FROM %1 WHERE %2 = 0 ORDER BY %3")
-                               .arg(m_documento->detalle, m_documento->columna_id, m_documento->lineas.item),
-                           {});
+            // The provisional rows are taken as a new document: the save writes it under its id
+            // and removes them in the same transaction.
+            const QVariantMap previa = encabezado();
+            const QList<QVariantMap> previas = lineas();
+            abra_datos(-1);
+            cabecera.append();
+            copie(cabecera, previa);
+            cabecera.post();
             contador_lineas = 0;
-            for (const QVariantMap &l : lineas) contador_lineas = std::max(contador_lineas, l.value(m_documento->lineas.item).toInt());
+            for (const QVariantMap &l : previas) {
+                agregue_linea(l);
+                contador_lineas = std::max(contador_lineas, l.value(m_documento->lineas.item).toInt());
+            }
             m_recuperado = true;
             nueva = false;
         }
@@ -150,7 +298,7 @@ bool TCapturaDocumento::abra()
         dialogs().message(DialogService::Information, QStringLiteral("Debe crear antes un prefijo válido para el documento."));
         return false;
     }
-    const QString actual = encabezado.value(QStringLiteral("PREF_PRE")).toString();
+    const QString actual = valor(QStringLiteral("PREF_PRE")).toString();
     if (nueva || !prefijo(actual)) aplique_prefijo(prefijos.first().value(QStringLiteral("PREF_PRE")).toString());
     lea_conceptos();
     return true;
@@ -158,25 +306,29 @@ bool TCapturaDocumento::abra()
 
 void TCapturaDocumento::nuevo()
 {
-    encabezado = m_documento->valores_nuevos;
-    encabezado.insert(m_documento->columna_id, 0);
-    encabezado.insert(QStringLiteral("TIDO_COD"), m_def.tipo);
-    encabezado.insert(m_documento->columna_fecha, fdm->hoy());
-    encabezado.insert(m_documento->columna_bodega, m_bodegaPredet);
-    encabezado.insert(QStringLiteral("NUMOK"), QStringLiteral("N"));
-    if (!m_documento->columna_usuario.isEmpty()) encabezado.insert(m_documento->columna_usuario, fdm->usuario);
-    lineas.clear();
+    // No document has id -1: the header and lines open empty.
+    abra_datos(-1);
+    QVariantMap v = m_documento->valores_nuevos;
+    v.insert(m_documento->columna_id, 0);
+    v.insert(QStringLiteral("TIDO_COD"), m_def.tipo);
+    v.insert(m_documento->columna_fecha, fdm->hoy());
+    v.insert(m_documento->columna_bodega, m_bodegaPredet);
+    v.insert(QStringLiteral("NUMOK"), QStringLiteral("N"));
+    if (!m_documento->columna_usuario.isEmpty()) v.insert(m_documento->columna_usuario, fdm->usuario);
+    cabecera.append();
+    copie(cabecera, v);
+    cabecera.post();
     contador_lineas = 0;
     m_recuperado = false;
 }
 
 void TCapturaDocumento::aplique_prefijo(const QString &p)
 {
-    encabezado.insert(QStringLiteral("PREF_PRE"), p);
+    asigne(QStringLiteral("PREF_PRE"), p);
     const QVariantMap *m = prefijo(p);
     if (!m) return;
-    encabezado.insert(m_documento->columna_numero, fdm->complete_numero(m->value(QStringLiteral("PREF_ACTUAL")).toString()));
-    if (!m_documento->columna_imptos.isEmpty()) encabezado.insert(m_documento->columna_imptos, m->value(QStringLiteral("PREF_IVAINC")).toString());
+    asigne(m_documento->columna_numero, fdm->complete_numero(m->value(QStringLiteral("PREF_ACTUAL")).toString()));
+    asigne(m_documento->columna_imptos, m->value(QStringLiteral("PREF_IVAINC")).toString());
     m_numeroSoloLectura = m->value(QStringLiteral("PREF_AUTO")).toString() == QLatin1String("S");
     if (!m_documento->contabil_local.isEmpty()) fdminv->abre_interfaz(m_def.tipo, p, false);
 }
@@ -184,51 +336,51 @@ void TCapturaDocumento::aplique_prefijo(const QString &p)
 bool TCapturaDocumento::cambie_numero(const QString &texto)
 {
     if (texto.size() <= 5 && !texto.isEmpty()) {
-        encabezado.insert(m_documento->columna_numero, Tfdm::complete_numero(texto));
+        asigne(m_documento->columna_numero, Tfdm::complete_numero(texto));
         return cambie_numero(Tfdm::complete_numero(texto));
     }
-    const QString pref = encabezado.value(QStringLiteral("PREF_PRE")).toString();
+    const QString pref = valor(QStringLiteral("PREF_PRE")).toString();
     const QVariantMap *m = prefijo(pref);
     const QString propuesto = m ? Tfdm::complete_numero(m->value(QStringLiteral("PREF_ACTUAL")).toString()) : QString();
     QString campo = texto;
     if (!fdm->valide_numero(m_def.tipo, pref, propuesto, campo)) {
-        encabezado.insert(m_documento->columna_numero, QString());
+        asigne(m_documento->columna_numero, QString());
         return false;
     }
     const QString id = fdm->id_documento_encontrado(m_def.tipo);
     if (!id.isEmpty()) {
         // The user chose to consult the saved document: the number goes back to the proposal.
         if (consultar) consultar(id);
-        encabezado.insert(m_documento->columna_numero, propuesto);
+        asigne(m_documento->columna_numero, propuesto);
         return true;
     }
-    encabezado.insert(m_documento->columna_numero, campo);
+    asigne(m_documento->columna_numero, campo);
     return true;
 }
 
 void TCapturaDocumento::cambie_fecha(QDate fecha)
 {
     fdm->valide_fecha(fecha);
-    encabezado.insert(m_documento->columna_fecha, fecha);
+    asigne(m_documento->columna_fecha, fecha);
 }
 
 void TCapturaDocumento::cambie_nit(const QString &nit)
 {
-    encabezado.insert(m_documento->columna_nit, nit);
+    asigne(m_documento->columna_nit, nit);
     if (nit.isEmpty()) return;
     const QString nombre = fdmter->nom_tercero(nit);
     if (nombre.isEmpty())
         dialogs().message(DialogService::Information,
                           QStringLiteral("El NIT indicado ") + nit + QStringLiteral(" no está registrado como tercero."));
     else
-        encabezado.insert(m_documento->columna_nomterc, nombre);
+        asigne(m_documento->columna_nomterc, nombre);
 }
 
 bool TCapturaDocumento::valide_encabezado()
 {
     const QStringList &k = m_def.clave_tercero_obligatorio;
     if (k.size() == 3 && fdm->configuracion(k[0], k[1], k[2]) == QLatin1String("SI") &&
-        encabezado.value(m_documento->columna_nit).toString().trimmed().isEmpty()) {
+        valor(m_documento->columna_nit).toString().trimmed().isEmpty()) {
         dialogs().message(DialogService::Information, QStringLiteral("Debe indicar un tercero para el movmiiento."));
         return false;
     }
@@ -238,6 +390,6 @@ bool TCapturaDocumento::valide_encabezado()
 bool TCapturaDocumento::puede_salir(bool en_lineas, bool linea_en_edicion)
 {
     if (en_lineas) return !linea_en_edicion;
-    if (lineas.isEmpty()) return true;
+    if (num_lineas() == 0) return true;
     return dialogs().yesNo(QStringLiteral("Si cancela ahora perderá los datos no grabados, continuar?"), false);
 }

@@ -1,8 +1,11 @@
 #pragma once
-// The capture engine of every stock document: the header and its lines held in memory until the
-// save, the provisional row with id 0 and its recovery, prefix and number, date, warehouse and
+// The capture engine of every stock document: the header and its nested lines held in memory
+// (a master dataset with its detail) until the save applies their change log, the provisional
+// row with id 0 and its recovery, prefix and number, date, warehouse and
 // third party, the branch-filtered prefixes and warehouses, the frequent concepts and the leave
 // rules. What differs per document kind comes in its Definicion; windows are views over it.
+
+#include "platform/clientdataset.h"
 
 #include <QDate>
 #include <QList>
@@ -34,12 +37,26 @@ public:
     // provisional row (recovered or removed) or a new header. False: no prefix, close.
     bool abra();
 
-    // The header and the lines in memory.
-    QVariantMap encabezado;
-    QList<QVariantMap> lineas;
+    // The header row and its lines, in memory until the save applies them. Values the kind's
+    // tables do not hold are kept in working fields of their own, which are never written.
+    ClientDataSet cabecera, detalle;
+    QVariantMap encabezado() const; // the header's values that are set
+    QVariant valor(const QString &campo) const;
+    // Writes a header field (a name the header does not have is a program error).
+    void asigne(const QString &campo, const QVariant &valor);
+    // The stored lines, each as its values that are set; a line open in the grid is not among
+    // them until it is posted.
+    QList<QVariantMap> lineas() const;
+    int num_lineas() const { return detalle.active() ? detalle.recordCount() : 0; }
+    QVariantMap linea(int fila) const;
+    void agregue_linea(const QVariantMap &linea); // stored after the others
+    void escriba_linea(int fila, const QVariantMap &linea);
+    void elimine_linea(int fila);
+    void elimine_lineas();
+    // Every value of `valores` into the row the dataset edits or inserts (others empty).
+    static void copie(ClientDataSet &ds, const QVariantMap &valores);
     // Serial rows of the document (SERIALES_DOCUMENTO columns), every line's together.
     QList<QVariantMap> seriales;
-    QVariant valor(const QString &campo) const { return encabezado.value(campo); }
     bool recuperado() const { return m_recuperado; }
 
     // New header with its defaults; clears lines and counters.
@@ -86,6 +103,8 @@ private:
     Definicion m_def;
     const DocumentoInventario *m_documento;
     bool m_recuperado = false;
+    bool m_preparado = false;
+    void abra_datos(int id);
     bool m_numeroSoloLectura = false;
     QString m_bodegaPredet;
     QString filtro_sucursal() const;

@@ -22,7 +22,7 @@ void TCargaEntrada::divida_orden(const QString &t, QString &prefijo, QString &nu
 
 bool TCargaEntrada::reemplace(const QString &pregunta)
 {
-    if (m_e.doc.lineas.isEmpty()) return true;
+    if (m_e.doc.num_lineas() == 0) return true;
     if (dialogs().yesNo(pregunta, true)) {
         m_e.lineas.elimine_todas();
         return true;
@@ -50,7 +50,7 @@ TCargaEntrada::Orden TCargaEntrada::cargue_orden(const QString &t)
     TCapturaDocumento &doc = m_e.doc;
     const ColumnasLinea &c = m_e.reglas.col;
     m_e.ponga_orden(QStringLiteral("0"));
-    doc.encabezado.insert(QStringLiteral("ENTR_ORDENID"), 0);
+    doc.asigne(QStringLiteral("ENTR_ORDENID"), 0);
     if (t.trimmed().isEmpty()) return Orden::Ninguna;
     QString prefijo, numero;
     divida_orden(t, prefijo, numero);
@@ -78,12 +78,12 @@ TCargaEntrada::Orden TCargaEntrada::cargue_orden(const QString &t)
         fdm->Velmora.execute(QStringLiteral("EXECUTE PROCEDURE CONSOLIDE_PENDIENTES(?)"), {id});
         tra.commit();
     }
-    doc.encabezado.insert(QStringLiteral("ENTR_CONSOLIDA"), id);
+    doc.asigne(QStringLiteral("ENTR_CONSOLIDA"), id);
     reemplace(QStringLiteral("Perderá los items actuales y se reemplazarán por los items de la orden"));
-    doc.encabezado.insert(QStringLiteral("ENTR_ORDENID"), orden);
-    doc.encabezado.insert(QStringLiteral("ENTR_NOMTERC"), texto(o.value(3)));
-    if (!texto(o.value(4)).isEmpty()) doc.encabezado.insert(QStringLiteral("TERC_NIT"), texto(o.value(4)));
-    if (!texto(o.value(2)).isEmpty()) doc.encabezado.insert(QStringLiteral("BODE_COD"), texto(o.value(2)));
+    doc.asigne(QStringLiteral("ENTR_ORDENID"), orden);
+    doc.asigne(QStringLiteral("ENTR_NOMTERC"), texto(o.value(3)));
+    if (!texto(o.value(4)).isEmpty()) doc.asigne(QStringLiteral("TERC_NIT"), texto(o.value(4)));
+    if (!texto(o.value(2)).isEmpty()) doc.asigne(QStringLiteral("BODE_COD"), texto(o.value(2)));
     if (!dialogs().yesNo(QStringLiteral("Desea traer todos los items del documento?"), true)) return Orden::SinItems;
 
     const QList<QVariantList> filas = fdm->Velmora.select(
@@ -108,12 +108,12 @@ TCargaEntrada::Orden TCargaEntrada::cargue_orden(const QString &t)
 bool TCargaEntrada::cargue_consolidacion(int id)
 {
     const ColumnasLinea &c = m_e.reglas.col;
-    if (!m_e.doc.lineas.isEmpty()) {
+    if (!m_e.doc.num_lineas() == 0) {
         if (!dialogs().yesNo(QStringLiteral("Perderá los items previamente digitados, Continuar?"), true)) return false;
         m_e.lineas.elimine_todas();
         m_e.doc.contador_lineas = 0;
     }
-    m_e.doc.encabezado.insert(QStringLiteral("ENTR_CONSOLIDA"), id);
+    m_e.doc.asigne(QStringLiteral("ENTR_CONSOLIDA"), id);
     const QList<QVariantList> filas = fdm->Velmora.select(
         QStringLiteral("select arti_cod, cofa_codbar, cofa_bodega, cofa_cant, cofa_unidad, cofa_prunit,cofa_descite, "
                        "cofa_dtoite, COFA_LOTE,LOTE_VENCE, cofa_lista, code_obsit, code_ref, cofa_idori from "

@@ -234,7 +234,7 @@ bool TEntrada::active()
     }
     QString &orden = fdminv->orden_elegida();
     if (orden.isEmpty()) return false;
-    doc.encabezado.insert(doc.documento().columna_orden, orden);
+    doc.asigne(doc.documento().columna_orden, orden);
     orden.clear();
     return true;
 }
@@ -263,15 +263,15 @@ void TEntrada::reinicie()
 
 void TEntrada::cambie_imptos(bool incluidos)
 {
-    doc.encabezado.insert(QStringLiteral("ENTR_IMPTOS"), incluidos ? QStringLiteral("S") : QStringLiteral("N"));
+    doc.asigne(QStringLiteral("ENTR_IMPTOS"), incluidos ? QStringLiteral("S") : QStringLiteral("N"));
     lineas.recalcule_todas();
 }
 
 TEntrada::Sumas TEntrada::sumas() const
 {
     Sumas s;
-    s.lineas = doc.lineas.size();
-    for (const QVariantMap &l : doc.lineas) {
+    s.lineas = doc.num_lineas();
+    for (const QVariantMap &l : doc.lineas()) {
         s.cantidad += l.value(reglas.col.cantidad).toDouble();
         s.iva += l.value(reglas.col.iva_monto).toDouble();
         s.total += l.value(reglas.col.total).toDouble();

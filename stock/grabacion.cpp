@@ -73,7 +73,7 @@ QString TGrabacionDocumento::clave_linea(const QVariantMap &l, QString *clase) c
 void TGrabacionDocumento::consolide()
 {
     const ColumnasLinea &col = m_reglas.col;
-    QList<QVariantMap> &lineas = m_doc.lineas;
+    QList<QVariantMap> lineas = m_doc.lineas();
     std::stable_sort(lineas.begin(), lineas.end(), [&](const QVariantMap &a, const QVariantMap &b) {
         return a.value(col.item).toInt() < b.value(col.item).toInt();
     });
@@ -122,7 +122,7 @@ void TGrabacionDocumento::consolide()
     }
 
     const QDate fecha = m_doc.valor(m_doc.documento().columna_fecha).toDate();
-    const bool imptos = txt(m_doc.encabezado, m_doc.documento().columna_imptos) == QLatin1String("S");
+    const bool imptos = m_doc.valor(m_doc.documento().columna_imptos).toString() == QLatin1String("S");
     for (const QString &k : orden) {
         const Fila &w = tabla.value(k);
         if (w.repetidas == 0) continue;
@@ -147,7 +147,9 @@ void TGrabacionDocumento::consolide()
                                               documento().seriales_entran);
         m_reglas.recalcule(l, documento().importes, imptos);
     }
-    lineas = quedan;
+    // The kept lines in item order take the places of the lines held.
+    m_doc.elimine_lineas();
+    for (const QVariantMap &l : std::as_const(quedan)) m_doc.agregue_linea(l);
 }
 
 bool TGrabacionDocumento::escriba()
@@ -162,17 +164,19 @@ bool TGrabacionDocumento::escriba()
             FbTransaction t(fdm->Velmora);
             escriba_documento();
             t.commit();
+            // Only a committed write forgets the change log: a failed one is written again.
+            m_doc.cabecera.mergeChangeLog();
             break;
         } catch (const DbError &e) {
             m_numero = mostrado;
-            m_doc.encabezado.insert(col_numero, mostrado);
+            m_doc.asigne(col_numero, mostrado);
             m_pendiente = {};
             if (e.conflicto() && intento < kIntentos) continue;
             fdm->ManejarError(e.message());
             return false;
         } catch (const AppError &e) {
             m_numero = mostrado;
-            m_doc.encabezado.insert(col_numero, mostrado);
+            m_doc.asigne(col_numero, mostrado);
             m_pendiente = {};
             fdm->ManejarError(e.message());
             return false;
@@ -199,12 +203,8 @@ void TGrabacionDocumento::escriba_documento()
     // Serials first: the lines' stock rows read them.
     const QStringList cs = columnas(QStringLiteral("SERIALES_DOCUMENTO"));
     for (const QVariantMap &s : m_doc.seriales) inserte(c, QStringLiteral("SERIALES_DOCUMENTO"), cs, s);
-    inserte(c, d.encabezado, columnas(d.encabezado), m_doc.encabezado);
-    const QStringList cl = columnas(d.detalle);
-    for (QVariantMap l : m_doc.lineas) {
-        l.insert(d.columna_id, m_id);
-        inserte(c, d.detalle, cl, l);
-    }
+    // The header and its lines: their change log, in this transaction.
+    m_doc.cabecera.writeUpdates();
     escriba_contabilizacion();
     avance_numero();
 }
@@ -245,7 +245,7 @@ void TGrabacionDocumento::asegure_numero()
     QString libre = Tfdm::complete_numero(QString::number(n));
     while (tomado(libre)) libre = Tfdm::complete_numero(QString::number(++n));
     m_numero = libre;
-    m_doc.encabezado.insert(d.columna_numero, libre);
+    m_doc.asigne(d.columna_numero, libre);
 }
 
 void TGrabacionDocumento::escriba_contabilizacion()
@@ -275,8 +275,9 @@ void TGrabacionDocumento::replique_precios()
 {
     if (!documento().copia_precios || !TReplica::replicar_articulos(true)) return;
     QStringList articulos;
-    for (const QVariantMap &l : m_doc.lineas) {
-        const QString a = txt(l, m_reglas.col.articulo);
+    const int n = m_doc.detalle.fieldIndex(m_reglas.col.articulo);
+    for (int i = 0; i < m_doc.num_lineas(); ++i) {
+        const QString a = m_doc.detalle.storedValue(i, n).toString();
         if (!a.isEmpty() && !articulos.contains(a)) articulos << a;
     }
     // An unreachable company queues every article of the document, so the retry sends them all.
@@ -337,7 +338,7 @@ bool TGrabacionDocumento::grabe()
     const auto hecho = [this](const char *paso) {
         if (paso_terminado) paso_terminado(QString::fromLatin1(paso));
     };
-    if (m_doc.lineas.isEmpty()) {
+    if (m_doc.num_lineas() == 0) {
         dialogs().info(m_var.sin_lineas);
         return false;
     }
@@ -345,8 +346,8 @@ bool TGrabacionDocumento::grabe()
     if (k.size() == 3 && fdm->configuracion(k[0], k[1], k[2]) == QLatin1String("SI")) consolide();
     if (!revise_documento()) return false;
 
-    m_prefijo = txt(m_doc.encabezado, QStringLiteral("PREF_PRE"));
-    m_numero = txt(m_doc.encabezado, d.columna_numero);
+    m_prefijo = m_doc.valor(QStringLiteral("PREF_PRE")).toString();
+    m_numero = m_doc.valor(d.columna_numero).toString();
     // A kind that is never posted needs no accounting interface.
     const bool contable = !documento().contabil_local.isEmpty();
     m_interfaz = contable ? fdminv->abre_interfaz(m_var.tipo, m_prefijo, true) : 0;
@@ -359,8 +360,17 @@ bool TGrabacionDocumento::grabe()
     if (m_id == 0) {
         m_id = fdminv->nuevo_id(m_var.tipo);
         if (m_id == 0) return false;
-        m_doc.encabezado.insert(d.columna_id, m_id);
+        m_doc.asigne(d.columna_id, m_id);
     }
+    // The lines hang from the header by its id.
+    const int cid = m_doc.detalle.fieldIndex(d.columna_id);
+    for (int i = 0; i < m_doc.num_lineas(); ++i)
+        if (m_doc.detalle.storedValue(i, cid).toInt() != m_id) {
+            m_doc.detalle.setRecNo(i);
+            m_doc.detalle.edit();
+            m_doc.detalle.setValue(cid, m_id);
+            m_doc.detalle.post();
+        }
     for (QVariantMap &s : m_doc.seriales) s.insert(kSedoIdDoc, m_id);
     if (!escriba()) return false;
     hecho("grabacion");

@@ -1,6 +1,7 @@
 #include "stock/lineas.h"
 
 #include "catalog/dmart.h"
+#include "platform/clientdataset.h"
 #include "platform/dialogservice.h"
 #include "platform/fbconnection.h"
 #include "platform/rounding.h"
@@ -341,10 +342,32 @@ void TEdicionLineas::refuse(const QString &texto)
     if (!texto.isEmpty()) dialogs().message(DialogService::Information, texto);
 }
 
+void TEdicionLineas::avise()
+{
+    // The open line is the row the lines dataset inserts or edits, so the grid shows it as typed.
+    if (abierta() && m_doc.detalle.state() != ClientDataSet::Browse) TCapturaDocumento::copie(m_doc.detalle, linea);
+    if (cambio) cambio();
+}
+
+void TEdicionLineas::suspenda()
+{
+    if (abierta()) m_doc.detalle.cancel();
+}
+
+void TEdicionLineas::reanude()
+{
+    if (m_estado == Estado::Insercion) m_doc.detalle.append();
+    else if (m_estado == Estado::Edicion) {
+        m_doc.detalle.setRecNo(m_fila);
+        m_doc.detalle.edit();
+    }
+    avise();
+}
+
 bool TEdicionLineas::inserte(bool arriba)
 {
     if (abierta()) cancele();
-    if (m_doc.lineas.isEmpty() && !m_doc.valide_encabezado()) return false;
+    if (m_doc.num_lineas() == 0 && !m_doc.valide_encabezado()) return false;
     const ColumnasLinea &c = m_reglas.col;
     linea.clear();
     linea.insert(c.item, m_doc.siguiente_item());
@@ -361,21 +384,24 @@ bool TEdicionLineas::inserte(bool arriba)
     fdmart->admite_decimales = true;
     m_seriales = m_doc.seriales;
     m_estado = Estado::Insercion;
-    m_fila = m_doc.lineas.size();
+    m_fila = m_doc.num_lineas();
     m_arriba = arriba;
+    m_doc.detalle.append();
     avise();
     return true;
 }
 
 bool TEdicionLineas::edite(int fila)
 {
-    if (fila < 0 || fila >= m_doc.lineas.size()) return false;
+    if (fila < 0 || fila >= m_doc.num_lineas()) return false;
     if (abierta() && m_fila == fila) return true;
     if (abierta()) cancele();
-    linea = m_doc.lineas[fila];
+    linea = m_doc.linea(fila);
     m_seriales = m_doc.seriales;
     m_estado = Estado::Edicion;
     m_fila = fila;
+    m_doc.detalle.setRecNo(fila);
+    m_doc.detalle.edit();
     const QString codigo = linea.value(m_reglas.col.articulo).toString();
     if (!codigo.isEmpty()) {
         // The line's article data again, without its alerts: lot flag, units, decimals.
@@ -393,6 +419,7 @@ void TEdicionLineas::cancele()
 {
     if (!abierta()) return;
     m_doc.seriales = m_seriales;
+    m_doc.detalle.cancel();
     m_estado = Estado::Consulta;
     linea.clear();
     m_fila = -1;
@@ -422,8 +449,8 @@ bool TEdicionLineas::poste()
     }
     if (!r.mensaje.isEmpty()) dialogs().message(DialogService::Information, r.mensaje);
     m_reglas.recalcule(linea, m_variante, impuestos_incluidos());
-    if (m_estado == Estado::Insercion) m_doc.lineas.append(linea);
-    else m_doc.lineas[m_fila] = linea;
+    TCapturaDocumento::copie(m_doc.detalle, linea);
+    m_doc.detalle.post();
     m_estado = Estado::Consulta;
     m_fila = -1;
     linea.clear();
@@ -440,9 +467,9 @@ void TEdicionLineas::elimine(int fila)
     } else if (abierta()) {
         cancele();
     }
-    if (fila < 0 || fila >= m_doc.lineas.size()) return;
-    const int item = m_doc.lineas[fila].value(m_reglas.col.item).toInt();
-    m_doc.lineas.removeAt(fila);
+    if (fila < 0 || fila >= m_doc.num_lineas()) return;
+    const int item = m_doc.linea(fila).value(m_reglas.col.item).toInt();
+    m_doc.elimine_linea(fila);
     m_doc.seriales.erase(std::remove_if(m_doc.seriales.begin(), m_doc.seriales.end(),
                                         [item](const QVariantMap &s) { return s.value(QStringLiteral("SEDO_ITEM")).toInt() == item; }),
                          m_doc.seriales.end());
@@ -452,7 +479,7 @@ void TEdicionLineas::elimine(int fila)
 void TEdicionLineas::elimine_todas()
 {
     if (abierta()) cancele();
-    m_doc.lineas.clear();
+    m_doc.elimine_lineas();
     m_doc.seriales.clear();
     avise();
 }
@@ -551,8 +578,8 @@ bool TEdicionLineas::asigne(const QString &campo, const QVariant &valor)
 
 void TEdicionLineas::revalide(int fila)
 {
-    if (fila < 0 || fila >= m_doc.lineas.size()) return;
-    QVariantMap &l = m_doc.lineas[fila];
+    if (fila < 0 || fila >= m_doc.num_lineas()) return;
+    QVariantMap l = m_doc.linea(fila);
     const ColumnasLinea &c = m_reglas.col;
     const QString codigo = txt(l, c.articulo);
     if (codigo.isEmpty()) return;
@@ -572,6 +599,9 @@ void TEdicionLineas::revalide(int fila)
     ultima_compra = TLineasDocumento::ultima_compra(codigo);
     fdm->consulta_silenciosa = avisos;
     m_reglas.recalcule(l, m_variante, impuestos_incluidos());
+    suspenda();
+    m_doc.escriba_linea(fila, l);
+    reanude();
 }
 
 bool TEdicionLineas::tome_articulo_elegido(int fila)
@@ -581,7 +611,7 @@ bool TEdicionLineas::tome_articulo_elegido(int fila)
     fdm->articulo_seleccionado.clear();
     if (!abierta()) {
         const int i = fila;
-        const bool vacia = i < 0 || i >= m_doc.lineas.size() || txt(m_doc.lineas[i], m_reglas.col.articulo).isEmpty();
+        const bool vacia = i < 0 || i >= m_doc.num_lineas() || txt(m_doc.linea(i), m_reglas.col.articulo).isEmpty();
         if (vacia || !edite(i)) inserte();
     }
     asigne(m_reglas.col.codbar, codigo);
@@ -591,7 +621,12 @@ bool TEdicionLineas::tome_articulo_elegido(int fila)
 void TEdicionLineas::recalcule_todas()
 {
     const bool imptos = impuestos_incluidos();
-    for (QVariantMap &l : m_doc.lineas) m_reglas.recalcule(l, m_variante, imptos);
+    suspenda();
+    for (int i = 0; i < m_doc.num_lineas(); ++i) {
+        QVariantMap l = m_doc.linea(i);
+        m_reglas.recalcule(l, m_variante, imptos);
+        m_doc.escriba_linea(i, l);
+    }
     if (abierta()) m_reglas.recalcule(linea, m_variante, imptos);
-    avise();
+    reanude();
 }

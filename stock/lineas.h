@@ -105,8 +105,9 @@ private:
     double costo_sugerido(const QVariantMap &linea, const QDate &fecha) const;
 };
 
-// The line open in a document's grid: a new line or a copy of a stored one, written field by
-// field (each field runs its step) and posted back after the line checks. Windows and loaders
+// The line open in a document's grid: a new line or a stored one, written field by field (each
+// field runs its step) into the lines dataset's row in insert or edit, and posted after the
+// line checks. Windows and loaders
 // both go through it, so a loaded line passes the same steps as a typed one.
 class TEdicionLineas
 {
@@ -174,7 +175,11 @@ public:
 
 private:
     void refuse(const QString &texto);
-    void avise() { if (cambio) cambio(); }
+    void avise();
+    // A stored line is written while the open one waits: the open row leaves the dataset's edit
+    // and comes back with its values.
+    void suspenda();
+    void reanude();
     TCapturaDocumento &m_doc;
     TLineasDocumento &m_reglas;
     VarianteImportes m_variante;

@@ -1,6 +1,6 @@
 #include "accounting/ui/conceptos.h"
 
-#include "accounting/ui/modelolineas.h"
+#include "platform/modelolineas.h"
 #include "platform/windowregistry.h"
 #include "shell/dm.h"
 

@@ -2,7 +2,7 @@
 
 #include "accounting/contabilizacion.h"
 #include "accounting/dmcnt.h"
-#include "accounting/ui/modelolineas.h"
+#include "platform/modelolineas.h"
 #include "platform/dialogservice.h"
 #include "platform/windowregistry.h"
 #include "parties/dmter.h"

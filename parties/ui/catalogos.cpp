@@ -7,6 +7,7 @@
 #include "platform/clientdataset.h"
 #include "platform/datasetmodel.h"
 #include "platform/dbgrid.h"
+#include "platform/digitado.h"
 #include "platform/windowregistry.h"
 
 #include <QEvent>
@@ -15,6 +16,7 @@
 #include <QStyledItemDelegate>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -42,6 +44,7 @@ VentanaCatalogo::VentanaCatalogo(CatalogoGrilla *core, const QStringList &campos
     m_vista = new ModeloGrilla(m_modelo, this);
     m_grilla->setVista(m_vista);
     m_grilla->setSortingEnabled(false);
+    numeros();
     if (fdm && fdm->duracion_busqueda > 0) m_grilla->setTiempoBusqueda(fdm->duracion_busqueda);
     m_grilla->setSelectionMode(QAbstractItemView::ExtendedSelection);
     estilo_grilla(m_grilla);
@@ -142,7 +145,54 @@ public:
 private:
     QStringList m_valores;
 };
+
+// Numbers typed as text in the workstation's decimal separator; a text that is not a number is
+// refused with a message and the cell keeps its value.
+class DelegadoNumero : public QStyledItemDelegate
+{
+public:
+    DelegadoNumero(QString campo, QObject *parent) : QStyledItemDelegate(parent), m_campo(std::move(campo)) {}
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        auto *e = new QLineEdit(parent);
+        e->setFrame(false);
+        return e;
+    }
+    void setEditorData(QWidget *ed, const QModelIndex &i) const override
+    {
+        if (auto *e = qobject_cast<QLineEdit *>(ed)) {
+            const QVariant v = i.data(Qt::EditRole);
+            e->setText(v.isNull() ? QString() : Digitado::texto_numero(v.toDouble()));
+        }
+    }
+    void setModelData(QWidget *ed, QAbstractItemModel *m, const QModelIndex &i) const override
+    {
+        auto *e = qobject_cast<QLineEdit *>(ed);
+        if (!e) return;
+        const QString texto = e->text().trimmed();
+        const ValorDigitado v = Digitado::numero(m_campo, texto);
+        if (!Digitado::acepte(v)) return;
+        m->setData(i, texto.isEmpty() ? QVariant() : v.valor, Qt::EditRole);
+    }
+
+private:
+    QString m_campo;
+};
+
 } // namespace
+
+void VentanaCatalogo::numeros()
+{
+    ClientDataSet &ds = m_core->ds();
+    for (int c = 0; c < m_modelo->columnCount(); ++c) {
+        const int f = m_modelo->fieldOfColumn(c);
+        if (f < 0 || m_grilla->itemDelegateForColumn(c)) continue;
+        const int t = ds.field(f).metaType;
+        if (t == QMetaType::Double || t == QMetaType::Int || t == QMetaType::LongLong)
+            m_grilla->setItemDelegateForColumn(
+                c, new DelegadoNumero(m_modelo->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), this));
+    }
+}
 
 void VentanaCatalogo::lista(const QString &campo, const QStringList &valores)
 {

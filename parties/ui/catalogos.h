@@ -23,6 +23,8 @@ public:
     void habilite_pegar();
     // The column's cells are chosen from these values (a drop-down in place of typing).
     void lista(const QString &campo, const QStringList &valores);
+    // Number columns are typed as text in the workstation's separator (a bad text is said).
+    void numeros();
     void pegue(const QString &texto);
 
     virtual void Grabar();

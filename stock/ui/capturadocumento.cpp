@@ -85,127 +85,59 @@ bool proteja(const std::function<void()> &f)
     return false;
 }
 
-ValorDigitado convierta(const ColumnaCaptura &c, const QVariant &v)
-{
-    if (c.tipo == ColumnaCaptura::Numero) {
-        if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int) return {v.toDouble(), {}};
-        return Digitado::numero(c.titulo, v.toString());
-    }
-    if (c.tipo == ColumnaCaptura::Fecha) {
-        if (v.typeId() == QMetaType::QDate) return {v, {}};
-        return Digitado::fecha(c.titulo, v.toString(), QStringLiteral("yyyy/MM/dd"));
-    }
-    return Digitado::texto(c.titulo, v.toString().trimmed());
-}
 } // namespace CapturaVentana
 
 using namespace CapturaVentana;
 
 // ---- lines --------------------------------------------------------------------------------------
 
-ModeloLineasDocumento::ModeloLineasDocumento(TEdicionLineas &lineas, QList<ColumnaCaptura> columnas, QObject *parent)
-    : QAbstractTableModel(parent), m_l(lineas), m_columnas(std::move(columnas))
+std::optional<QVariantMap> TfcapturaDocumento::linea_en(int fila) const
 {
-}
-
-int ModeloLineasDocumento::columna(const QString &campo) const
-{
-    for (int i = 0; i < m_columnas.size(); ++i)
-        if (m_columnas[i].campo == campo) return i;
-    return -1;
-}
-
-int ModeloLineasDocumento::filas_reales() const
-{
-    return int(m_l.doc().lineas.size()) + (m_l.estado() == TEdicionLineas::Estado::Insercion ? 1 : 0);
-}
-
-const QVariantMap *ModeloLineasDocumento::linea(int fila) const
-{
-    if (m_l.abierta() && m_l.fila() == fila) return &m_l.linea;
+    if (m_lineas->abierta() && m_lineas->fila() == fila) return m_lineas->linea;
     fila = indice(fila);
-    if (fila >= 0 && fila < m_l.doc().lineas.size()) return &m_l.doc().lineas[fila];
-    return nullptr;
+    if (fila >= 0 && fila < m_doc->num_lineas()) return m_doc->linea(fila);
+    return std::nullopt;
 }
 
-QVariant ModeloLineasDocumento::data(const QModelIndex &i, int role) const
+bool TfcapturaDocumento::asigne_celda(int fila, const QString &c, const QVariant &valor)
 {
-    const QVariantMap *l = i.isValid() ? linea(i.row()) : nullptr;
-    if (!l) return {};
-    const ColumnaCaptura &c = m_columnas[i.column()];
-    const QVariant v = l->value(c.campo);
-    if (role == Qt::EditRole || role == Qt::DisplayRole) {
-        if (c.tipo == ColumnaCaptura::Fecha)
-            return v.toDate().isValid() ? v.toDate().toString(QStringLiteral("yyyy/MM/dd")) : QString();
-        if (c.tipo == ColumnaCaptura::Numero) {
-            if (!v.isValid()) return QString();
-            if (role == Qt::EditRole) return Digitado::texto_numero(v.toDouble());
-            return dinero(v.toDouble(), c.campo == m_l.reglas().col.cantidad ? decimales_cantidad : 2);
-        }
-        return v.toString();
-    }
-    if (role == Qt::TextAlignmentRole && c.tipo == ColumnaCaptura::Numero) return int(Qt::AlignRight | Qt::AlignVCenter);
-    return {};
-}
-
-QVariant ModeloLineasDocumento::headerData(int s, Qt::Orientation o, int role) const
-{
-    if (o == Qt::Horizontal && role == Qt::DisplayRole && s >= 0 && s < m_columnas.size()) return m_columnas[s].titulo;
-    return {};
-}
-
-Qt::ItemFlags ModeloLineasDocumento::flags(const QModelIndex &i) const
-{
-    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (i.isValid() && !m_columnas[i.column()].solo_lectura) f |= Qt::ItemIsEditable;
-    return f;
-}
-
-bool ModeloLineasDocumento::setData(const QModelIndex &i, const QVariant &valor, int role)
-{
-    rechazo = false;
-    if (role != Qt::EditRole || !i.isValid() || m_columnas[i.column()].solo_lectura) return false;
-    const ValorDigitado leido = convierta(m_columnas[i.column()], valor);
-    if (!Digitado::acepte(leido)) return !(rechazo = true);
-    const ColumnasLinea &col = m_l.reglas().col;
-    int fila = i.row();
-    if (m_l.abierta() && m_l.fila() != fila) {
+    const ColumnasLinea &col = m_reglas->col;
+    TEdicionLineas &l = *m_lineas;
+    const int columna = m_modelo->columna(c);
+    const ColumnaCaptura &cc = m_modelo->columnas()[columna];
+    // An empty amount is a zero one on a stock line.
+    const QVariant v = !valor.isValid() && cc.tipo == ColumnaCaptura::Numero ? QVariant(0.0) : valor;
+    if (l.abierta() && l.fila() != fila) {
         fila = indice(fila);
-        if (!m_l.cierre()) return false;
+        if (!l.cierre()) return false;
     }
-    if (!m_l.abierta()) {
-        const bool ok = fila >= m_l.doc().lineas.size() ? m_l.inserte() : m_l.edite(fila);
+    if (!l.abierta()) {
+        const bool ok = fila >= m_doc->num_lineas() ? l.inserte() : l.edite(fila);
         if (!ok) return false;
     }
-    const QString c = m_columnas[i.column()].campo;
-    const QVariant v = leido.valor;
     // Lot and expiry are written only on lines of articles managed by lots.
-    if ((c == col.lote || c == col.vence) && !m_l.es_lote) return false;
-    if (m_l.linea.value(c) == v && c != col.codbar) return true;
+    if ((c == col.lote || c == col.vence) && !l.es_lote) return false;
+    if (l.linea.value(c) == v && c != col.codbar) return true;
     // An article counted in whole units refuses a fraction rather than having it rounded unseen.
     if (c == col.cantidad && !fdmart->admite_decimales && v.toDouble() != std::floor(v.toDouble())) {
         dialogs().message(DialogService::Warning, QStringLiteral("%1: el artículo %2 no admite decimales.")
-                                                      .arg(m_columnas[i.column()].titulo, m_l.linea.value(col.articulo).toString()));
-        return !(rechazo = true);
+                                                      .arg(cc.titulo, l.linea.value(col.articulo).toString()));
+        m_modelo->rechazo = true;
+        return false;
     }
-    proteja([&] { m_l.asigne(c, v); });
-    if (c == col.codbar && m_l.arriba() && m_l.linea.value(col.articulo).toString().isEmpty() && escaneado) escaneado();
+    proteja([&] { l.asigne(c, v); });
+    if (c == col.codbar && l.arriba() && l.linea.value(col.articulo).toString().isEmpty()) escaneado();
     return true;
 }
 
-void ModeloLineasDocumento::refresque()
+void TfcapturaDocumento::escaneado()
 {
-    const int n = filas_reales();
-    if (n > m_filas) {
-        beginInsertRows({}, m_filas, n - 1);
-        m_filas = n;
-        endInsertRows();
-    } else if (n < m_filas) {
-        beginRemoveRows({}, n, m_filas - 1);
-        m_filas = n;
-        endRemoveRows();
-    }
-    if (m_filas > 0) emit dataChanged(index(0, 0), index(m_filas - 1, columnCount() - 1));
+    // After the grid has moved on from the scanned cell, the cursor waits on the new line.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_lineas->arriba()) return;
+        m_grid->setFocus();
+        m_grid->setCurrentIndex(m_modelo->index(0, 0));
+    });
 }
 
 // ---- serials ------------------------------------------------------------------------------------
@@ -252,48 +184,11 @@ bool ModeloSerialesDocumento::setData(const QModelIndex &i, const QVariant &v, i
     return ok;
 }
 
-// ---- footer -------------------------------------------------------------------------------------
-
-PieLineas::PieLineas(DbGrid *grilla, ModeloLineasDocumento *modelo, TCapturaDocumento &doc, QStringList sumas,
-                     QWidget *parent)
-    : QWidget(parent), m_g(grilla), m_modelo(modelo), m_doc(doc), m_sumas(std::move(sumas))
-{
-    setFixedHeight(fontMetrics().height() + 8);
-}
-
-QString PieLineas::texto(int columna) const
-{
-    if (columna == 0) return QString::number(m_doc.lineas.size());
-    const QString campo = m_modelo->campo(columna);
-    if (!m_sumas.contains(campo)) return QString();
-    double s = 0;
-    for (const QVariantMap &l : m_doc.lineas) s += l.value(campo).toDouble();
-    return dinero(s);
-}
-
-void PieLineas::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.fillRect(rect(), palette().window());
-    QFont f = font();
-    f.setBold(true);
-    p.setFont(f);
-    QList<int> columnas{0};
-    for (const QString &s : m_sumas) columnas << m_modelo->columna(s);
-    for (int c : columnas) {
-        if (c < 0 || m_g->isColumnHidden(c)) continue;
-        const int x = m_g->horizontalHeader()->sectionViewportPosition(c) + m_g->frameWidth();
-        const int w = m_g->horizontalHeader()->sectionSize(c);
-        if (x + w > width() || x < 0) continue; // a column scrolled out of sight shows no sum
-        p.drawText(QRect(x + 2, 0, w - 6, height()), (c == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, texto(c));
-    }
-}
-
 void TfcapturaDocumento::ajuste_anchos(int desde, int hasta)
 {
     if (!m_grid || !m_modelo) return;
     const QFontMetrics celda(m_grid->font());
-    QFont negrilla = m_pie ? m_pie->font() : m_grid->font();
+    QFont negrilla = m_grid->font();
     negrilla.setBold(true);
     const QFontMetrics pie(negrilla);
     desde = std::max(desde, 0);
@@ -304,7 +199,7 @@ void TfcapturaDocumento::ajuste_anchos(int desde, int hasta)
         if (!(m_modelo->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::AlignRight) &&
             !(m_modelo->rowCount() > 0 && (m_modelo->index(std::max(desde, 0), c).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight)))
             continue;
-        int necesita = m_pie ? pie.horizontalAdvance(m_pie->texto(c)) + 14 : 0;
+        int necesita = pie.horizontalAdvance(m_grid->textoPie(m_modelo->campo(c))) + 14;
         for (int f = desde; f <= hasta; ++f)
             necesita = std::max(necesita, celda.horizontalAdvance(m_modelo->index(f, c).data().toString()) + 14);
         if (necesita > m_grid->columnWidth(c)) m_grid->setColumnWidth(c, necesita);
@@ -320,9 +215,9 @@ QWidget *DelegadoLineas::createEditor(QWidget *parent, const QStyleOptionViewIte
         auto *c = new QComboBox(parent);
         c->setEditable(true);
         QStringList u = m_l.abierta() ? m_l.unidades : QStringList();
-        const int fila = m_modelo->indice(i.row());
-        if (u.isEmpty() && fila >= 0 && fila < m_l.doc().lineas.size())
-            fdmart->lista_unidades(m_l.doc().lineas[fila].value(col.articulo).toString(), u);
+        const int fila = m_l.arriba() ? i.row() - 1 : i.row();
+        if (u.isEmpty() && fila >= 0 && fila < m_l.doc().num_lineas())
+            fdmart->lista_unidades(m_l.doc().linea(fila).value(col.articulo).toString(), u);
         c->addItems(u);
         return c;
     }
@@ -345,7 +240,7 @@ void DelegadoLineas::setModelData(QWidget *ed, QAbstractItemModel *m, const QMod
 {
     if (auto *c = qobject_cast<QComboBox *>(ed)) m->setData(i, c->currentText().toUpper(), Qt::EditRole);
     else if (auto *l = qobject_cast<QLineEdit *>(ed)) {
-        auto *modelo = dynamic_cast<ModeloLineasDocumento *>(m);
+        auto *modelo = dynamic_cast<ModeloLineas *>(m);
         if (m->setData(i, l->text(), Qt::EditRole) || !modelo || !modelo->rechazo) return;
         // A refused value: the cursor goes back to its cell, so it is corrected where it was typed.
         auto *vista = ed->parentWidget() ? qobject_cast<QAbstractItemView *>(ed->parentWidget()->parentWidget()) : nullptr;
@@ -459,9 +354,16 @@ void TfcapturaDocumento::construya(Nucleo nucleo, Textos textos)
 
     m_grid = new DbGrid;
     m_grid->setObjectName(m_textos.grilla);
-    m_modelo = new ModeloLineasDocumento(*m_lineas, m_textos.columnas, this);
-    m_grid->setModel(m_modelo);
-    m_grid->setSortingEnabled(false);
+    m_modelo = new ModeloLineas(&m_doc->detalle, this);
+    m_modelo->setColumnas(m_textos.columnas);
+    for (const ColumnaCaptura &c : m_textos.columnas)
+        if (c.tipo == ColumnaCaptura::Numero && c.decimales < 0) m_modelo->setDecimales(c.campo, 2);
+    m_modelo->nueva_arriba = [this] { return m_lineas->arriba(); };
+    m_modelo->asigne = [this](int fila, const QString &campo, const QVariant &v) { return asigne_celda(fila, campo, v); };
+    m_grid->setModelo(m_modelo);
+    // Footer: the count of lines under the first column and the sums under the named ones.
+    if (!m_textos.columnas.isEmpty()) m_grid->setConteo(m_textos.columnas.first().campo);
+    m_grid->setSumas(m_textos.sumas);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
@@ -474,9 +376,6 @@ void TfcapturaDocumento::construya(Nucleo nucleo, Textos textos)
             [this](const QModelIndex &cur) { fila_cambiada(cur.row()); });
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { linea_actual_cambio(); });
     m_grid->viewport()->installEventFilter(this);
-    m_pie = new PieLineas(m_grid, m_modelo, *m_doc, m_textos.sumas, this);
-    connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, m_pie, qOverload<>(&QWidget::update));
-    connect(m_grid->horizontalScrollBar(), &QScrollBar::valueChanged, m_pie, qOverload<>(&QWidget::update));
     connect(m_modelo, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex &a, const QModelIndex &b) { ajuste_anchos(a.row(), b.row()); });
     connect(m_modelo, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int a, int b) { ajuste_anchos(a, b); });
@@ -503,7 +402,7 @@ void TfcapturaDocumento::construya(Nucleo nucleo, Textos textos)
         {"+", "Insertar", [this] { nueva_linea(); }},
         {"-", "Eliminar", [this] {
              const int f = m_grid->currentIndex().row();
-             if (f >= 0) m_lineas->elimine(m_lineas->arriba() && f == 0 ? m_doc->lineas.size() : m_modelo->indice(f));
+             if (f >= 0) m_lineas->elimine(m_lineas->arriba() && f == 0 ? m_doc->num_lineas() : indice(f));
          }},
         {"x", "Cancelar", [this] { m_lineas->cancele(); }},
     };
@@ -590,7 +489,6 @@ void TfcapturaDocumento::construya(Nucleo nucleo, Textos textos)
     auto *gridCol = new QVBoxLayout;
     gridCol->setSpacing(0);
     gridCol->addWidget(m_grid, 1);
-    gridCol->addWidget(m_pie);
     gridCol->addLayout(nav);
     centro->addLayout(gridCol, 1);
     centro->addWidget(m_seriales);
@@ -642,13 +540,13 @@ void TfcapturaDocumento::construya(Nucleo nucleo, Textos textos)
         refresque_encabezado();
     });
     connect(m_concepto, &QComboBox::editTextChanged, this, [this](const QString &t) {
-        if (!m_refrescando) m_doc->encabezado.insert(col_encabezado("CONC"), t);
+        if (!m_refrescando) m_doc->asigne(col_encabezado("CONC"), t);
     });
     connect(m_referencia, &QLineEdit::textEdited, this,
-            [this](const QString &t) { m_doc->encabezado.insert(col_encabezado("REFER"), t); });
+            [this](const QString &t) { m_doc->asigne(col_encabezado("REFER"), t); });
     connect(m_bodega, &QComboBox::currentIndexChanged, this, [this] {
         if (m_refrescando) return;
-        m_doc->encabezado.insert(m_doc->documento().columna_bodega, m_bodega->currentData().toString());
+        m_doc->asigne(m_doc->documento().columna_bodega, m_bodega->currentData().toString());
     });
     connect(m_nomTercero, &QLineEdit::textEdited, this, [this](const QString &t) {
         if (t.startsWith(QLatin1Char('?'))) {
@@ -657,7 +555,7 @@ void TfcapturaDocumento::construya(Nucleo nucleo, Textos textos)
             abra(QStringLiteral("Tfterceros"));
             return;
         }
-        m_doc->encabezado.insert(m_doc->documento().columna_nomterc, t);
+        m_doc->asigne(m_doc->documento().columna_nomterc, t);
     });
     connect(m_nit, &QLineEdit::editingFinished, this, [this] {
         if (m_refrescando || m_nit->text() == m_doc->valor(m_doc->documento().columna_nit).toString()) return;
@@ -666,11 +564,11 @@ void TfcapturaDocumento::construya(Nucleo nucleo, Textos textos)
     });
     connect(m_imptos, &QCheckBox::toggled, this, [this](bool si) {
         if (m_refrescando) return;
-        m_doc->encabezado.insert(m_doc->documento().columna_imptos, si ? QStringLiteral("S") : QStringLiteral("N"));
+        m_doc->asigne(m_doc->documento().columna_imptos, si ? QStringLiteral("S") : QStringLiteral("N"));
         m_lineas->recalcule_todas();
     });
     connect(m_obs, &QPlainTextEdit::textChanged, this, [this] {
-        if (!m_refrescando) m_doc->encabezado.insert(col_encabezado("OBS"), m_obs->toPlainText());
+        if (!m_refrescando) m_doc->asigne(col_encabezado("OBS"), m_obs->toPlainText());
     });
     connect(m_descripcion, &QLineEdit::textEdited, this, [this](const QString &t) {
         const int f = m_grid->currentIndex().row();
@@ -681,7 +579,7 @@ void TfcapturaDocumento::construya(Nucleo nucleo, Textos textos)
         const int f = m_grid->currentIndex().row();
         TEdicionLineas &l = *m_lineas;
         if (!l.abierta() && f >= 0) {
-            if (f >= m_doc->lineas.size()) l.inserte();
+            if (f >= m_doc->num_lineas()) l.inserte();
             else l.edite(f);
         }
         if (l.abierta()) l.linea.insert(m_reglas->col.obs, m_obsLinea->toPlainText());
@@ -701,14 +599,6 @@ void TfcapturaDocumento::construya(Nucleo nucleo, Textos textos)
         QTimer::singleShot(0, this, [this] {
             m_gridSeriales->setFocus();
             m_gridSeriales->setCurrentIndex(m_modSeriales->index(0, 1));
-        });
-    };
-    m_modelo->escaneado = [this] {
-        // After the grid has moved on from the scanned cell, the cursor waits on the new line.
-        QTimer::singleShot(0, this, [this] {
-            if (!m_lineas->arriba()) return;
-            m_grid->setFocus();
-            m_grid->setCurrentIndex(m_modelo->index(0, 0));
         });
     };
     m_lineas->cambio = [this] {
@@ -746,7 +636,7 @@ void TfcapturaDocumento::aplique_configuracion()
     oculte(m_reglas->col.consumo, !c.mostrar_consumo);
     m_imptos->setEnabled(!c.imptos_solo_lectura);
     m_fecha->setReadOnly(c.fecha_solo_lectura);
-    m_modelo->decimales_cantidad = c.decimales_cantidad;
+    m_modelo->setDecimales(m_reglas->col.cantidad, c.decimales_cantidad);
 }
 
 void TfcapturaDocumento::llene_listas()
@@ -796,7 +686,6 @@ void TfcapturaDocumento::refresque()
     const bool r = m_refrescando;
     m_refrescando = true;
     m_modelo->refresque();
-    m_pie->update();
     m_refrescando = r;
     linea_actual_cambio();
 }
@@ -804,7 +693,7 @@ void TfcapturaDocumento::refresque()
 void TfcapturaDocumento::linea_actual_cambio()
 {
     const int f = m_grid->currentIndex().row();
-    const QVariantMap *l = m_modelo->linea(f);
+    const std::optional<QVariantMap> l = linea_en(f);
     const QString codigo = l ? l->value(m_reglas->col.articulo).toString() : QString();
     const QString desc = l ? l->value(m_reglas->col.descripcion).toString() : QString();
     if (m_descripcion->text() != desc) m_descripcion->setText(desc);
@@ -854,7 +743,7 @@ void TfcapturaDocumento::pegue_lineas(const QString &texto)
     confirme_editor(m_grid);
     TEdicionLineas &l = *m_lineas;
     const QModelIndex actual = m_grid->currentIndex();
-    const int desde = actual.isValid() ? actual.row() : m_doc->lineas.size();
+    const int desde = actual.isValid() ? actual.row() : m_doc->num_lineas();
     const QList<int> columnas = columnas_editables(m_grid, m_grid, actual.isValid() ? actual.column() : 0);
     // The open line is posted when it has an article, dropped otherwise; a refused one stops the paste.
     bool cerrada = !l.abierta();
@@ -866,8 +755,8 @@ void TfcapturaDocumento::pegue_lineas(const QString &texto)
     for (int i = 0; i < filas.size(); ++i) {
         const int fila = desde + i;
         if (l.abierta() && l.fila() != fila && !l.cierre()) break;
-        if (fila > m_doc->lineas.size()) break;
-        if (fila == m_doc->lineas.size() && !l.abierta() && !l.inserte()) break;
+        if (fila > m_doc->num_lineas()) break;
+        if (fila == m_doc->num_lineas() && !l.abierta() && !l.inserte()) break;
         refresque();
         // Each cell goes through the model as a typed value, running its field's step.
         for (int j = 0; j < filas[i].size() && j < columnas.size(); ++j)
@@ -884,7 +773,7 @@ void TfcapturaDocumento::borre_lineas()
 {
     confirme_editor(m_grid);
     for (const QModelIndex &i : m_grid->celdasEditablesSeleccionadas())
-        if (m_modelo->linea(i.row())) m_modelo->setData(i, QString(), Qt::EditRole);
+        if (linea_en(i.row())) m_modelo->setData(i, QString(), Qt::EditRole);
     refresque();
 }
 
@@ -920,8 +809,7 @@ int TfcapturaDocumento::columna(const QString &c) const
 
 QString TfcapturaDocumento::texto_pie(const QString &c) const
 {
-    const int i = m_modelo->columna(c);
-    return i < 0 ? QString() : m_pie->texto(i);
+    return m_grid->textoPie(c);
 }
 
 void TfcapturaDocumento::abra(const QString &clase)
@@ -977,7 +865,7 @@ void TfcapturaDocumento::muestre_observaciones()
         m_grid->setFocus();
         return;
     }
-    const QVariantMap *l = m_modelo->linea(m_grid->currentIndex().row());
+    const std::optional<QVariantMap> l = linea_en(m_grid->currentIndex().row());
     const bool r = m_refrescando;
     m_refrescando = true;
     m_obsLinea->setPlainText(l ? l->value(m_reglas->col.obs).toString() : QString());
@@ -999,9 +887,9 @@ void TfcapturaDocumento::muestre_seriales()
         return;
     }
     TEdicionLineas &l = *m_lineas;
-    const int f = m_modelo->indice(m_grid->currentIndex().row());
+    const int f = indice(m_grid->currentIndex().row());
     if (l.abierta() && l.arriba() && m_grid->currentIndex().row() > 0 && l.cierre()) refresque();
-    if (!l.abierta() && f >= 0 && f < m_doc->lineas.size()) l.edite(f);
+    if (!l.abierta() && f >= 0 && f < m_doc->num_lineas()) l.edite(f);
     if (l.abierta()) l.ajuste_seriales();
 }
 
@@ -1055,7 +943,7 @@ bool TfcapturaDocumento::tecla(QKeyEvent *k)
     const bool enGrilla = f && (f == m_grid || m_grid->isAncestorOf(f));
     if (tecla_propia(k)) return true;
     if (k->key() == Qt::Key_F6 && mods == Qt::ShiftModifier) {
-        const QVariantMap *l = m_modelo->linea(m_grid->currentIndex().row());
+        const std::optional<QVariantMap> l = linea_en(m_grid->currentIndex().row());
         fdm->articulo_precios = l ? l->value(m_reglas->col.articulo).toString() : QString();
         abra(QStringLiteral("Tfdatosadicart"));
         return true;
@@ -1080,7 +968,7 @@ bool TfcapturaDocumento::tecla(QKeyEvent *k)
         muestre_seriales();
         return true;
     case Qt::Key_F8: {
-        const QVariantMap *l = m_modelo->linea(m_grid->currentIndex().row());
+        const std::optional<QVariantMap> l = linea_en(m_grid->currentIndex().row());
         if (l && !l->value(m_reglas->col.articulo).toString().isEmpty()) {
             fdm->articulo_consulta = l->value(m_reglas->col.articulo).toString();
             fdmart->bodega_existencia = l->value(m_reglas->col.bodega).toString();
@@ -1089,7 +977,7 @@ bool TfcapturaDocumento::tecla(QKeyEvent *k)
         return true;
     }
     case Qt::Key_F9: {
-        const QVariantMap *l = m_modelo->linea(m_grid->currentIndex().row());
+        const std::optional<QVariantMap> l = linea_en(m_grid->currentIndex().row());
         if (l && !l->value(m_reglas->col.articulo).toString().isEmpty())
             fdm->articulo_seleccionado = l->value(m_reglas->col.articulo).toString();
         m_grillaEnfocada = true;
@@ -1180,7 +1068,7 @@ bool TfcapturaDocumento::eventFilter(QObject *o, QEvent *e)
         if (doble_clic(w)) return true;
         if (w == m_grid->viewport()) {
             const QModelIndex i = m_grid->indexAt(static_cast<QMouseEvent *>(e)->position().toPoint());
-            const QVariantMap *l = i.isValid() ? m_modelo->linea(i.row()) : nullptr;
+            const std::optional<QVariantMap> l = i.isValid() ? linea_en(i.row()) : std::nullopt;
             const QString codigo = l ? l->value(m_reglas->col.articulo).toString() : QString();
             const QString campo = m_modelo->campo(i.column());
             const ColumnasLinea &col = m_reglas->col;

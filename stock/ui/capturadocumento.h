@@ -1,11 +1,11 @@
 #pragma once
-// Pieces of the capture window every stock document shares: the line grid's model over the
-// open line (columns by name, the new line shown first while scanning), the serials of a line,
-// the footer with the line count and the sums under named columns, the unit pick list, and the
-// small helpers of editing, pasting and guarded operations.
+// Pieces of the capture window every stock document shares: the line grid's columns over the
+// one lines model, the serials of a line, the unit pick list, and the small helpers of editing,
+// pasting and guarded operations.
 
 #include "stock/captura.h"
 #include "platform/digitado.h"
+#include "platform/modelolineas.h"
 #include "stock/lineas.h"
 
 #include <QAbstractTableModel>
@@ -14,19 +14,14 @@
 #include <QStyledItemDelegate>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class DbGrid;
 class QAbstractItemView;
 class QTableView;
 
 // One column of the line grid.
-struct ColumnaCaptura
-{
-    enum Tipo { Texto, Numero, Fecha };
-    QString campo, titulo;
-    Tipo tipo = Texto;
-    bool solo_lectura = false;
-};
+using ColumnaCaptura = ModeloLineas::Columna;
 
 namespace CapturaVentana {
 QString dinero(double v, int decimales = 2);
@@ -41,42 +36,7 @@ QList<int> columnas_editables(QAbstractItemView *v, QTableView *t, int desde);
 // Runs a user operation; a database error is shown through the shared error handling and the
 // window stays as it was left.
 bool proteja(const std::function<void()> &f);
-// A typed cell through the input layer: a number in the workstation's decimal separator, a date
-// in the format the column shows; a text that is neither is refused with the column's name.
-ValorDigitado convierta(const ColumnaCaptura &c, const QVariant &v);
 } // namespace CapturaVentana
-
-// The line grid's model: the stored lines and, while inserting, the open line after them (or
-// first); a cell written opens the line (posting another open one first) and runs the field's step.
-class ModeloLineasDocumento : public QAbstractTableModel
-{
-public:
-    ModeloLineasDocumento(TEdicionLineas &lineas, QList<ColumnaCaptura> columnas, QObject *parent);
-    int decimales_cantidad = 2;
-    std::function<void()> escaneado; // a scan left a new line shown first
-    bool rechazo = false;             // the last value written was refused with a message
-
-    const QList<ColumnaCaptura> &columnas() const { return m_columnas; }
-    QString campo(int columna) const { return m_columnas.value(columna).campo; }
-    int columna(const QString &campo) const;
-    int filas_reales() const;
-    // Stored line shown on a grid row (rows move down one while a new line is shown first).
-    int indice(int fila) const { return m_l.arriba() ? fila - 1 : fila; }
-    const QVariantMap *linea(int fila) const;
-    void refresque();
-
-    int rowCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : m_filas; }
-    int columnCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : int(m_columnas.size()); }
-    QVariant data(const QModelIndex &i, int role) const override;
-    QVariant headerData(int s, Qt::Orientation o, int role) const override;
-    Qt::ItemFlags flags(const QModelIndex &i) const override;
-    bool setData(const QModelIndex &i, const QVariant &valor, int role) override;
-
-private:
-    TEdicionLineas &m_l;
-    QList<ColumnaCaptura> m_columnas;
-    int m_filas = 0;
-};
 
 // The serials of one line: "#" and "Serial"; a typed serial goes through the capture's check.
 class ModeloSerialesDocumento : public QAbstractTableModel
@@ -98,29 +58,11 @@ private:
     TCapturaDocumento &m_doc;
 };
 
-// Footer under the grid: the count of stored lines under the first column and the sums of the
-// named columns under them; a column hidden or scrolled out of sight shows nothing.
-class PieLineas : public QWidget
-{
-public:
-    PieLineas(DbGrid *grilla, ModeloLineasDocumento *modelo, TCapturaDocumento &doc, QStringList sumas, QWidget *parent);
-    QString texto(int columna) const;
-
-protected:
-    void paintEvent(QPaintEvent *) override;
-
-private:
-    DbGrid *m_g;
-    ModeloLineasDocumento *m_modelo;
-    TCapturaDocumento &m_doc;
-    QStringList m_sumas;
-};
-
 // The unit column edits with the article's units as pick list; the others with a plain box.
 class DelegadoLineas : public QStyledItemDelegate
 {
 public:
-    DelegadoLineas(TEdicionLineas &lineas, ModeloLineasDocumento *modelo, QObject *parent)
+    DelegadoLineas(TEdicionLineas &lineas, ModeloLineas *modelo, QObject *parent)
         : QStyledItemDelegate(parent), m_l(lineas), m_modelo(modelo)
     {
     }
@@ -130,7 +72,7 @@ public:
 
 private:
     TEdicionLineas &m_l;
-    ModeloLineasDocumento *m_modelo;
+    ModeloLineas *m_modelo;
 };
 
 class CampoFecha;
@@ -241,8 +183,7 @@ protected:
     CampoFecha *m_fecha = nullptr;
     QCheckBox *m_imptos = nullptr;
     DbGrid *m_grid = nullptr;
-    ModeloLineasDocumento *m_modelo = nullptr;
-    PieLineas *m_pie = nullptr;
+    ModeloLineas *m_modelo = nullptr;
     QPlainTextEdit *m_obs = nullptr, *m_obsLinea = nullptr;
     QLabel *m_nomBodega = nullptr, *m_ref = nullptr, *m_ultCompra = nullptr, *m_estado = nullptr;
     QGroupBox *m_seriales = nullptr, *m_observaciones = nullptr;
@@ -254,7 +195,15 @@ protected:
     bool m_cerrado = false;
     int m_itemSeriales = 0;
 
+    // The line shown on a grid row: the open one or a stored one (none past the last).
+    std::optional<QVariantMap> linea_en(int fila) const;
+    // Stored line shown on a grid row (rows move down one while a new line is shown first).
+    int indice(int fila) const { return m_lineas->arriba() ? fila - 1 : fila; }
+
 private:
+    // A typed cell: opens its line (posting another open one first) and runs the field's step.
+    bool asigne_celda(int fila, const QString &campo, const QVariant &valor);
+    void escaneado();
     void linea_actual_cambio();
     // Widens a column whose cells or footer sum no longer fit (never narrows it).
     void ajuste_anchos(int desde, int hasta);

@@ -79,7 +79,7 @@ void Tfentrada::agregue_encabezado(QGridLayout *enc)
     connect(m_orden, &QLineEdit::editingFinished, this, [this] {
         const QString &c = entrada.doc.documento().columna_orden;
         if (m_refrescando || m_orden->text() == entrada.doc.valor(c).toString()) return;
-        entrada.doc.encabezado.insert(c, m_orden->text().trimmed());
+        entrada.doc.asigne(c, m_orden->text().trimmed());
         orden_digitada();
     });
     connect(m_promedio, &QCheckBox::toggled, this, [this](bool si) { entrada.sugiera_promedio(si); });
@@ -253,7 +253,7 @@ void Tfentrada::busque_ordenes()
     }
     QString &orden = fdminv->orden_elegida();
     if (!orden.isEmpty()) {
-        entrada.doc.encabezado.insert(entrada.doc.documento().columna_orden, orden);
+        entrada.doc.asigne(entrada.doc.documento().columna_orden, orden);
         orden.clear();
         orden_digitada();
     }

@@ -13,6 +13,7 @@
 #include "shell/principal.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
 #include <QtTest>
@@ -114,6 +115,31 @@ private slots:
         auto *v = static_cast<VentanaCatalogo *>(w.get());
         QVERIFY(v->grilla()->model()->rowCount() >= 0);
         QVERIFY(v->core().ds().active());
+    }
+
+    // A number typed in a catalog grid is read in the workstation's separator; a text that is
+    // not a number is said and leaves the cell as it was.
+    void typedNumbers()
+    {
+        TFMarcas w;
+        w.core().nuevo();
+        QAbstractItemView *g = w.grilla();
+        const int fila = w.core().ds().recNo();
+        const QModelIndex i = g->model()->index(fila, 3); // "Dscto"
+        QAbstractItemDelegate *d = g->itemDelegateForColumn(3);
+        QVERIFY(d);
+        std::unique_ptr<QWidget> ed(d->createEditor(g->viewport(), {}, i));
+        auto *e = qobject_cast<QLineEdit *>(ed.get());
+        QVERIFY(e);
+        dialogs->clear();
+        e->setText("12x");
+        d->setModelData(e, g->model(), i);
+        QCOMPARE(dialogs->texts().size(), 1);
+        QCOMPARE(w.core().ds().rowValue(fila, w.core().ds().fieldIndex("MARC_DSCTO")).toDouble(), 0.0);
+        e->setText(QLocale().toString(12.5));
+        d->setModelData(e, g->model(), i);
+        QCOMPARE(w.core().ds().rowValue(fila, w.core().ds().fieldIndex("MARC_DSCTO")).toDouble(), 12.5);
+        w.core().cancele();
     }
 
     // "&Pegar" of the manufacturers: the clipboard's rows become new rows from the current cell.

@@ -6,6 +6,7 @@
 #include "platform/clientdataset.h"
 #include "platform/dbgrid.h"
 #include "platform/dbgridorden.h"
+#include "platform/modelolineas.h"
 #include "platform/dialogservice.h"
 #include "platform/fbconnection.h"
 #include "platform/fbquery.h"
@@ -325,6 +326,67 @@ private slots:
         QCOMPARE(g.model()->index(0, 0).data().toString(), QStringLiteral("C3"));
         g.setCurrentIndex(g.model()->index(2, 0));
         QCOMPARE(g.filaActual(), 0); // A1 is dataset row 0
+    }
+
+    // The one lines model: the pending new row after the stored ones (or first), a typed cell
+    // read as its column's value or refused with a word, the row put into edit without being
+    // posted, the row in edit posted before another is written; the footer counts and sums.
+    void linesModelPendingRowAndFooter()
+    {
+        ModeloLineas m(ds.get());
+        m.setColumnas({{"CODIGO", "Código", ModeloLineas::Columna::Texto},
+                       {"CANT", "Cantidad", ModeloLineas::Columna::Numero, false, 3},
+                       {"FECHA", "Fecha", ModeloLineas::Columna::Fecha}});
+        int posteos = 0;
+        m.poste = [&] {
+            ++posteos;
+            return ds->post();
+        };
+        DbGrid g;
+        g.setModelo(&m);
+        g.setConteo("CODIGO");
+        g.setSumas({"CANT"});
+        QCOMPARE(g.model(), static_cast<QAbstractItemModel *>(&m));
+        QCOMPARE(g.textoPie("CODIGO"), QStringLiteral("3"));
+        QCOMPARE(g.textoPie("CANT"), QStringLiteral("112.75"));
+        QCOMPARE(m.index(0, 1).data().toString(), QStringLiteral("10.500"));
+        QCOMPARE(m.index(1, 2).data().toString(), QString()); // no date
+
+        ds->append();
+        m.refresque();
+        QCOMPARE(m.rowCount(), 4);
+        QCOMPARE(m.fila_nueva(), 3);
+        QVERIFY(m.setData(m.index(3, 0), "D4"));
+        QVERIFY(m.setData(m.index(3, 1), "4"));
+        QCOMPARE(ds->state(), ClientDataSet::Insert);
+        QCOMPARE(m.index(3, 1).data().toString(), QStringLiteral("4.000"));
+        bool arriba = true;
+        m.nueva_arriba = [&] { return arriba; };
+        QCOMPARE(m.fila_nueva(), 0);
+        QCOMPARE(m.index(0, 0).data().toString(), QStringLiteral("D4"));
+        QCOMPARE(m.fila_dataset(1), 0);
+        arriba = false;
+
+        // Wrong input is refused with its column's name and nothing changes.
+        ScriptedDialogService &d = TestEnv::scriptDialogs();
+        d.clear();
+        for (const char *malo : {"4,5x", "doce"}) {
+            QVERIFY(!m.setData(m.index(3, 1), QString::fromLatin1(malo)));
+            QVERIFY(m.rechazo);
+        }
+        QVERIFY(!m.setData(m.index(3, 2), "2026/02/31"));
+        QCOMPARE(d.texts().size(), 3);
+        QVERIFY(d.texts().first().contains(QStringLiteral("Cantidad")));
+        QCOMPARE(ds->value("CANT").toDouble(), 4.0);
+
+        // Writing a stored row posts the pending one first; the stored row stays in edit.
+        QVERIFY(m.setData(m.index(0, 1), "11"));
+        QCOMPARE(posteos, 1);
+        QCOMPARE(ds->state(), ClientDataSet::Edit);
+        QCOMPARE(m.rowCount(), 4);
+        QCOMPARE(g.textoPie("CODIGO"), QStringLiteral("4"));
+        QVERIFY(ds->post());
+        QCOMPARE(g.suma("CANT"), 117.25);
     }
 
     void sortBySeveralColumns()

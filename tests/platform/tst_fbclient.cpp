@@ -255,6 +255,33 @@ private slots:
         det.remove();
         QCOMPARE(cab.applyUpdates(), 0);
         QCOMPARE(conn->scalar(QStringLiteral("SELECT SUM(CANT) FROM T_DET")).toInt(), 30);
+
+        // Written inside the caller's transaction, the change log stays until the caller merges
+        // it: a rollback after the write leaves every row to be written again.
+        cab.append();
+        cab.setValue(0, 6);
+        cab.post();
+        det.append();
+        det.setValue(0, 6);
+        det.setValue(1, 1);
+        det.setValue(2, 7);
+        det.post();
+        {
+            FbTransaction t(*conn);
+            cab.writeUpdates();
+            QCOMPARE(conn->scalar(QStringLiteral("SELECT COUNT(*) FROM T_DET WHERE ID = 6")).toInt(), 1);
+            t.rollback();
+        }
+        QCOMPARE(conn->scalar(QStringLiteral("SELECT COUNT(*) FROM T_CAB WHERE ID = 6")).toInt(), 0);
+        QCOMPARE(cab.changeCount() + det.changeCount(), 2);
+        {
+            FbTransaction t(*conn);
+            cab.writeUpdates();
+            t.commit();
+        }
+        cab.mergeChangeLog();
+        QCOMPARE(cab.changeCount() + det.changeCount(), 0); // the details' log goes with the master's
+        QCOMPARE(conn->scalar(QStringLiteral("SELECT SUM(CANT) FROM T_DET WHERE ID = 6")).toInt(), 7);
     }
 
     // Statements are kept by their text: reused with values of other types, by a second query

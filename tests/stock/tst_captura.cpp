@@ -60,7 +60,7 @@ private slots:
             QCOMPARE(quedan, 0);
             QCOMPARE(dm->Velmora.scalar("SELECT COUNT(*) FROM ENTRADAS_DETALLE WHERE ENTR_ID = 0").toInt(), 0);
             QVERIFY(!c.recuperado());
-            QVERIFY(c.lineas.isEmpty());
+            QVERIFY(c.lineas().isEmpty());
             QCOMPARE(c.valor("ENTR_CONC"), QVariant());
             QCOMPARE(c.valor("ENTR_ANULADO").toString(), QStringLiteral("N"));
             QCOMPARE(c.valor("ENTR_FECHA").toDate(), dm->hoy());
@@ -69,7 +69,7 @@ private slots:
             QCOMPARE(quedan, 1);
             QVERIFY(c.recuperado());
             QCOMPARE(c.valor("ENTR_CONC").toString(), QStringLiteral("PROVISIONAL"));
-            QCOMPARE(columna(c.lineas, "ARTI_COD"), (QStringList{"A000001", "A000002"}));
+            QCOMPARE(columna(c.lineas(), "ARTI_COD"), (QStringList{"A000001", "A000002"}));
             QCOMPARE(c.siguiente_item(), 5);
             env->companySql("DELETE FROM ENTRADAS WHERE ENTR_ID = 0");
         }
@@ -183,7 +183,7 @@ private slots:
         c.cambie_nit("1");
         QCOMPARE(dialogs->texts().last(), QStringLiteral("El NIT indicado 1 no está registrado como tercero."));
         QCOMPARE(c.valor("TERC_NIT").toString(), QStringLiteral("1"));
-        c.encabezado.remove("TERC_NIT");
+        c.asigne("TERC_NIT", QVariant());
         QVERIFY(c.valide_encabezado());
         env->companySql("UPDATE CONFIGURACION SET CONF_VALOR = 'SI' WHERE CONF_PROPIEDAD = "
                         "'TERCERO OBLIGATORIO EN ENTRADAS DE MERCANCIA'");
@@ -199,7 +199,7 @@ private slots:
         QVERIFY(!c.puede_salir(true, true));  // a line in edit keeps the window
         QVERIFY(c.puede_salir(true, false));
         QVERIFY(dialogs->texts().isEmpty());
-        c.lineas << QVariantMap{{"ARTI_COD", "A000001"}};
+        c.agregue_linea(QVariantMap{{"ARTI_COD", "A000001"}});
         dialogs->answers << DialogService::No << DialogService::Yes;
         QVERIFY(!c.puede_salir(false, false));
         QVERIFY(c.puede_salir(false, false));

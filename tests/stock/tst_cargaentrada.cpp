@@ -51,11 +51,11 @@ private slots:
         dialogs->answers << DialogService::Yes; // bring every item
         QCOMPARE(carga.cargue_orden("OI00000001"), TCargaEntrada::Orden::Cargada);
         QCOMPARE(dialogs->texts(), QStringList{"Desea traer todos los items del documento?"});
-        QCOMPARE(columna(e.doc.lineas, "ARTI_COD"), (QStringList{"A000001", "A000003", "A000005"}));
-        QCOMPARE(columna(e.doc.lineas, "ENDE_CANT"), (QStringList{"24", "5", "2"}));
-        QCOMPARE(columna(e.doc.lineas, "ENDE_UNIDAD"), (QStringList{"UND", "GAL", "CAJ"}));
-        QCOMPARE(e.doc.lineas[0].value("ENDE_COSTO").toDouble(), 48000.0);
-        QCOMPARE(e.doc.lineas[2].value("ENDE_FACTOR").toDouble(), 12.0);
+        QCOMPARE(columna(e.doc.lineas(), "ARTI_COD"), (QStringList{"A000001", "A000003", "A000005"}));
+        QCOMPARE(columna(e.doc.lineas(), "ENDE_CANT"), (QStringList{"24", "5", "2"}));
+        QCOMPARE(columna(e.doc.lineas(), "ENDE_UNIDAD"), (QStringList{"UND", "GAL", "CAJ"}));
+        QCOMPARE(e.doc.linea(0).value("ENDE_COSTO").toDouble(), 48000.0);
+        QCOMPARE(e.doc.linea(2).value("ENDE_FACTOR").toDouble(), 12.0);
         QCOMPARE(e.doc.valor("ENTR_ORDENID").toInt(), 1);
         QCOMPARE(e.doc.valor("TERC_NIT").toString(), QStringLiteral("900123456"));
         QCOMPARE(e.doc.valor("ENTR_NOMTERC").toString(), QStringLiteral("DISTRIBUIDORA ANDINA S.A.S."));
@@ -73,11 +73,11 @@ private slots:
         QCOMPARE(carga.cargue_orden("OI00000001"), TCargaEntrada::Orden::Cargada);
         QCOMPARE(dialogs->texts().value(0),
                  QStringLiteral("Perderá los items actuales y se reemplazarán por los items de la orden"));
-        QCOMPARE(e.doc.lineas.size(), 6);
-        QCOMPARE(e.doc.lineas.last().value("ENDE_ITEM").toInt(), 6);
+        QCOMPARE(e.doc.lineas().size(), 6);
+        QCOMPARE(e.doc.lineas().last().value("ENDE_ITEM").toInt(), 6);
         dialogs->answers << DialogService::Yes << DialogService::Yes;
         carga.cargue_orden("OI00000001");
-        QCOMPARE(e.doc.lineas.size(), 3);
+        QCOMPARE(e.doc.lineas().size(), 3);
 
         // A saved entry that took 10 units of the order leaves 14 pending; the header keeps the
         // order when its items are not brought.
@@ -88,11 +88,11 @@ private slots:
                         "VALUES (7001, 2, 'A000003', '01', 5, 1)");
         dialogs->answers << DialogService::Yes << DialogService::Yes;
         QCOMPARE(carga.cargue_orden("OI00000001"), TCargaEntrada::Orden::Cargada);
-        QCOMPARE(columna(e.doc.lineas, "ARTI_COD"), (QStringList{"A000001", "A000005"}));
-        QCOMPARE(e.doc.lineas[0].value("ENDE_CANT").toDouble(), 14.0);
+        QCOMPARE(columna(e.doc.lineas(), "ARTI_COD"), (QStringList{"A000001", "A000005"}));
+        QCOMPARE(e.doc.linea(0).value("ENDE_CANT").toDouble(), 14.0);
         dialogs->answers << DialogService::Yes << DialogService::No;
         QCOMPARE(carga.cargue_orden("OI00000001"), TCargaEntrada::Orden::SinItems);
-        QVERIFY(e.doc.lineas.isEmpty());
+        QVERIFY(e.doc.lineas().isEmpty());
         QCOMPARE(e.doc.valor("ENTR_ORDENID").toInt(), 1);
         env->companySql("DELETE FROM ENTRADAS WHERE ENTR_ID = 7001");
     }
@@ -120,7 +120,7 @@ private slots:
         TCargaEntrada cv(v);
         dialogs->clear();
         QCOMPARE(cv.cargue_orden("OI00000001"), TCargaEntrada::Orden::Verificar);
-        QVERIFY(v.doc.lineas.isEmpty());
+        QVERIFY(v.doc.lineas().isEmpty());
         QCOMPARE(v.doc.valor("ENTR_ORDENID").toInt(), 0);
         QCOMPARE(v.orden_id, QStringLiteral("1"));
         QVERIFY(!v.lineas.asigne("ENDE_CODBAR", "A000002"));
@@ -152,7 +152,7 @@ private slots:
             QCOMPARE(l.abierta(), !cargando);
             l.cancele();
         }
-        QCOMPARE(e.doc.lineas.size(), 1);
+        QCOMPARE(e.doc.lineas().size(), 1);
 
         // A consolidation is loaded without the flag: a zero row stops the loading there.
         env->companySql("INSERT INTO CONSOLIDADO_FALTANTES (COFA_ID, COFA_ITEM, ARTI_COD, COFA_CODBAR, COFA_CANT, "
@@ -168,9 +168,9 @@ private slots:
         QVERIFY(!carga.cargue_consolidacion(9001));
         QCOMPARE(dialogs->texts().value(0), QStringLiteral("Perderá los items previamente digitados, Continuar?"));
         QCOMPARE(dialogs->texts().last(), QStringLiteral("No puede dejar la cantidad en cero."));
-        QCOMPARE(columna(e.doc.lineas, "ARTI_COD"), QStringList{"A000002"});
-        QCOMPARE(e.doc.lineas[0].value("ENDE_DESC").toString(), QStringLiteral("ROLLO PEDIDO"));
-        QCOMPARE(e.doc.lineas[0].value("ENDE_ITEM").toInt(), 1); // the counter restarted
+        QCOMPARE(columna(e.doc.lineas(), "ARTI_COD"), QStringList{"A000002"});
+        QCOMPARE(e.doc.linea(0).value("ENDE_DESC").toString(), QStringLiteral("ROLLO PEDIDO"));
+        QCOMPARE(e.doc.linea(0).value("ENDE_ITEM").toInt(), 1); // the counter restarted
         QCOMPARE(e.doc.valor("ENTR_CONSOLIDA").toInt(), 9001);
         QVERIFY(l.abierta()); // the refused line waits for correction
         l.cancele();
@@ -189,15 +189,15 @@ private slots:
         QVERIFY(dialogs->texts().isEmpty());
         dialogs->answers << DialogService::No;
         QVERIFY(!carga.cargue_salida("SA00", "000001"));
-        QVERIFY(e.doc.lineas.isEmpty());
+        QVERIFY(e.doc.lineas().isEmpty());
         dialogs->clear();
         dialogs->answers << DialogService::Yes;
         QVERIFY(carga.cargue_salida("SA00", "000001"));
         QCOMPARE(dialogs->texts(), QStringList{"Desea traer los items de la salida SA00000001?"});
-        QCOMPARE(columna(e.doc.lineas, "ARTI_COD"), (QStringList{"A000002", "A000007"}));
-        QCOMPARE(columna(e.doc.lineas, "ENDE_CANT"), (QStringList{"3", "4"}));
-        QCOMPARE(e.doc.lineas[1].value("ENDE_LOTE").toString(), QStringLiteral("L7A"));
-        QVERIFY(e.doc.lineas[1].value("LOTE_VENCE").toDate().isValid());
+        QCOMPARE(columna(e.doc.lineas(), "ARTI_COD"), (QStringList{"A000002", "A000007"}));
+        QCOMPARE(columna(e.doc.lineas(), "ENDE_CANT"), (QStringList{"3", "4"}));
+        QCOMPARE(e.doc.linea(1).value("ENDE_LOTE").toString(), QStringLiteral("L7A"));
+        QVERIFY(e.doc.linea(1).value("LOTE_VENCE").toDate().isValid());
         QCOMPARE(estados, (QStringList{"Trayendo items de la salida...", ""}));
 
         env->companySql("INSERT INTO SALIDAS (SALI_ID, PREF_PRE, SALI_NUMERO) VALUES (60, 'SA00', '000060')");
@@ -205,7 +205,7 @@ private slots:
         dialogs->answers << DialogService::Yes << DialogService::No;
         QVERIFY(carga.cargue_salida("SA00", "000060"));
         QCOMPARE(dialogs->texts().last(), QStringLiteral("No hay artículos en la salida."));
-        QCOMPARE(e.doc.lineas.size(), 2);
+        QCOMPARE(e.doc.lineas().size(), 2);
         env->companySql("DELETE FROM SALIDAS WHERE SALI_ID = 60");
     }
 
@@ -227,8 +227,8 @@ private slots:
                                                 dm->hoy().toString("yyyy/MM/dd") + "?");
         dialogs->answers << DialogService::Yes;
         QVERIFY(carga.cargue_negativos());
-        QCOMPARE(e.doc.lineas.size(), 1);
-        const QVariantMap &l = e.doc.lineas[0];
+        QCOMPARE(e.doc.lineas().size(), 1);
+        const QVariantMap &l = e.doc.linea(0);
         QCOMPARE(l.value("ARTI_COD").toString(), QStringLiteral("A000007"));
         QCOMPARE(l.value("ENDE_CANT").toDouble(), 5.0);
         QCOMPARE(l.value("ENDE_LOTE").toString(), QStringLiteral("LNEG"));
@@ -239,7 +239,7 @@ private slots:
         QCOMPARE(l.value("ENDE_COSTO").toDouble(), TfdmArt::fijo4(promedio * (1 + iva / 100)));
 
         // The damaged-goods warehouse has no negative balance.
-        e.doc.encabezado.insert("BODE_COD", "04");
+        e.doc.asigne("BODE_COD", "04");
         dialogs->clear();
         dialogs->answers << DialogService::Yes << DialogService::No;
         QVERIFY(!carga.cargue_negativos());
@@ -262,8 +262,8 @@ private slots:
         art->id_seleccion = "77";
         QVERIFY(carga.cargue_seleccion());
         QVERIFY(art->id_seleccion.isEmpty());
-        QCOMPARE(columna(e.doc.lineas, "ARTI_COD"), (QStringList{"A000002", "A000003", "A000001"}));
-        QCOMPARE(columna(e.doc.lineas, "ENDE_CANT"), (QStringList{"2", "1", "1"}));
+        QCOMPARE(columna(e.doc.lineas(), "ARTI_COD"), (QStringList{"A000002", "A000003", "A000001"}));
+        QCOMPARE(columna(e.doc.lineas(), "ENDE_CANT"), (QStringList{"2", "1", "1"}));
         QVERIFY(!carga.cargue_seleccion()); // taken once
     }
 };

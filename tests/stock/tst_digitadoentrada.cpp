@@ -143,7 +143,7 @@ private slots:
         Tfentrada w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        const QVariantMap antes = w.entrada.doc.encabezado;
+        const QVariantMap antes = w.entrada.doc.encabezado();
         int vistos = 0;
         for (QLineEdit *e : w.findChildren<QLineEdit *>()) {
             if (!dynamic_cast<const ValidadorTexto *>(e->validator()) || e->isReadOnly()) continue;
@@ -165,7 +165,7 @@ private slots:
             }
         }
         QVERIFY(vistos >= 6);
-        QCOMPARE(w.entrada.doc.encabezado, antes);
+        QCOMPARE(w.entrada.doc.encabezado(), antes);
     }
 
     // The voucher-template search takes "%" and "_" as the characters they are; a text the

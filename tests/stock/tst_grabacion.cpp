@@ -50,16 +50,16 @@ class TstGrabacion : public QObject, public EntornoDemo
         auto c = std::make_unique<TCapturaDocumento>(definicion_entrada());
         if (!c->abra()) return nullptr;
         c->aplique_prefijo("EN00");
-        c->encabezado.insert("ENTR_IMPTOS", "N");
-        c->encabezado.insert("TERC_NIT", "900123456");
-        c->encabezado.insert("ENTR_CONC", "COMPRA DE PRUEBA");
+        c->asigne("ENTR_IMPTOS", "N");
+        c->asigne("TERC_NIT", "900123456");
+        c->asigne("ENTR_CONC", "COMPRA DE PRUEBA");
         for (const Linea &l : lineas) {
             QVariantMap m{{"ENDE_ITEM", c->siguiente_item()}, {"ARTI_COD", l.articulo}, {"BODE_COD", "01"},
                           {"ENDE_CANT", l.cantidad}, {"ENDE_UNIDAD", l.unidad}, {"ENDE_FACTOR", l.factor},
                           {"ENDE_COSTO", l.costo}, {"ENDE_COSTON", l.costo}, {"ENDE_IVAPORC", l.iva},
                           {"ENDE_CONSUMO", 0.0}, {"ENDE_LOTE", l.lote}, {"LOTE_VENCE", QDate(2030, 1, 1)}};
             reglas.recalcule(m, VarianteImportes::Entrada, false);
-            c->lineas << m;
+            c->agregue_linea(m);
         }
         dialogs->clear(); // the early warnings of the prefixes without an interface
         return c;
@@ -212,8 +212,13 @@ private slots:
         auto c = std::make_unique<TCapturaDocumento>(definicion_entrada());
         QVERIFY(c->abra());
         QVERIFY(c->recuperado());
-        c->encabezado.insert("TERC_NIT", "900123456");
-        c->lineas[0].insert("BODE_COD", QVariant()); // refused by the database
+        c->asigne("TERC_NIT", "900123456");
+        const auto bodega = [&](const QVariant &b) {
+            QVariantMap l = c->linea(0);
+            l.insert("BODE_COD", b);
+            c->escriba_linea(0, l);
+        };
+        bodega(QVariant()); // refused by the database
         const int antes = uno("SELECT COUNT(*) FROM ENTRADAS").toInt();
         auto g = grabacion_entrada(*c, reglas);
         QVERIFY(!g->grabe());
@@ -223,9 +228,9 @@ private slots:
         QCOMPARE(uno("SELECT COUNT(*) FROM ENTRADAS WHERE ENTR_ID = ?", {id}).toInt(), 0);
         QCOMPARE(uno("SELECT COUNT(*) FROM ENTRADAS_DETALLE WHERE ENTR_ID = 0").toInt(), 1); // nothing removed either
         QCOMPARE(uno("SELECT COUNT(*) FROM MOVIMIENTO_ARTICULO WHERE MVAR_TIPODOC = 11 AND MVAR_IDREF = ?", {id}).toInt(), 0);
-        QCOMPARE(c->lineas.size(), 1);
+        QCOMPARE(c->lineas().size(), 1);
 
-        c->lineas[0].insert("BODE_COD", "01");
+        bodega("01");
         QVERIFY(g->grabe());
         QCOMPARE(g->id(), id);
         QCOMPARE(uno("SELECT COUNT(*) FROM ENTRADAS WHERE ENTR_ID = 0").toInt(), 0);
@@ -240,7 +245,7 @@ private slots:
         QVERIFY(grabe(*c) > 0);
         QCOMPARE(c->valor("PREF_PRE").toString(), QStringLiteral("EN00"));
         QCOMPARE(c->valor("ENTR_ID").toInt(), 0);
-        QVERIFY(c->lineas.isEmpty());
+        QVERIFY(c->lineas().isEmpty());
         QCOMPARE(c->valor("ENTR_NUMERO").toString(), Tfdm::complete_numero(QString::number(numero.toInt() + 1)));
     }
 

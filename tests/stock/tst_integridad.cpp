@@ -37,9 +37,9 @@ std::unique_ptr<TCapturaDocumento> nueva_entrada()
     auto c = std::make_unique<TCapturaDocumento>(definicion_entrada());
     if (!c->abra()) return nullptr;
     c->aplique_prefijo(QStringLiteral("EN00"));
-    c->encabezado.insert(QStringLiteral("ENTR_IMPTOS"), QStringLiteral("N"));
-    c->encabezado.insert(QStringLiteral("TERC_NIT"), QStringLiteral("900123456"));
-    c->encabezado.insert(QStringLiteral("ENTR_CONC"), QStringLiteral("COMPRA"));
+    c->asigne(QStringLiteral("ENTR_IMPTOS"), QStringLiteral("N"));
+    c->asigne(QStringLiteral("TERC_NIT"), QStringLiteral("900123456"));
+    c->asigne(QStringLiteral("ENTR_CONC"), QStringLiteral("COMPRA"));
     const struct { const char *articulo; double cant, costo, iva; } lineas[] = {{"A000008", 10, 1500, 19},
                                                                               {"A000009", 2, 800, 0}};
     for (const auto &l : lineas) {
@@ -48,7 +48,7 @@ std::unique_ptr<TCapturaDocumento> nueva_entrada()
                       {"ENDE_COSTO", l.costo}, {"ENDE_COSTON", l.costo}, {"ENDE_IVAPORC", l.iva},
                       {"ENDE_CONSUMO", 0.0}, {"ENDE_LOTE", ""}};
         reglas().recalcule(m, VarianteImportes::Entrada, false);
-        c->lineas << m;
+        c->agregue_linea(m);
     }
     return c;
 }
@@ -181,7 +181,7 @@ private slots:
         auto c = nueva_entrada();
         QVERIFY(c);
         const QString propuesto = c->valor("ENTR_NUMERO").toString();
-        c->encabezado.insert("ENTR_NUMERO", QString());
+        c->asigne("ENTR_NUMERO", QString());
         dialogs->clear();
         const int antes = uno("SELECT COUNT(*) FROM ENTRADAS").toInt();
         const int id = grabe(*c);
@@ -195,7 +195,7 @@ private slots:
             QCOMPARE(id, 0);
             QCOMPARE(dialogs->texts(), QStringList{QStringLiteral("Debe indicar un número de documento.")});
             QCOMPARE(uno("SELECT COUNT(*) FROM ENTRADAS").toInt(), antes);
-            QCOMPARE(c->lineas.size(), 2);
+            QCOMPARE(c->lineas().size(), 2);
         }
         env->companySql("UPDATE PREFIJOS SET PREF_AUTO = 'N' WHERE TIDO_COD = 11 AND PREF_PRE = 'EN00'");
     }
@@ -298,7 +298,7 @@ private slots:
             dialogs->clear();
             QCOMPARE(grabe(*c), 0);
             QCOMPARE(dialogs->texts(), QStringList{kConflicto});
-            QCOMPARE(c->lineas.size(), 2);
+            QCOMPARE(c->lineas().size(), 2);
             QCOMPARE(c->valor("ENTR_NUMERO").toString(), numero);
             t.rollback();
         }

@@ -312,7 +312,7 @@ private slots:
         QCOMPARE(e.doc.seriales.size(), 5);
         l.cancele();
         QCOMPARE(e.doc.seriales.size(), 2);
-        QCOMPARE(e.doc.lineas[1].value("ENDE_CANT").toDouble(), 2.0);
+        QCOMPARE(e.doc.linea(1).value("ENDE_CANT").toDouble(), 2.0);
         QCOMPARE(mostrados, 2);
         l.elimine(1);
         QVERIFY(e.doc.seriales.isEmpty());
@@ -327,8 +327,8 @@ private slots:
         QVERIFY(e.abra());
         e.lineas.asigne("ENDE_CODBAR", "7701000000001");
         e.lineas.asigne("ENDE_CODBAR", "7701000000002");
-        QCOMPARE(columna(e.doc.lineas, "ARTI_COD"), (QStringList{"A000001", "A000002"}));
-        QCOMPARE(columna(e.doc.lineas, "ENDE_CANT"), (QStringList{"1", "1"}));
+        QCOMPARE(columna(e.doc.lineas(), "ARTI_COD"), (QStringList{"A000001", "A000002"}));
+        QCOMPARE(columna(e.doc.lineas(), "ENDE_CANT"), (QStringList{"1", "1"}));
         QCOMPARE(e.lineas.estado(), TEdicionLineas::Estado::Insercion);
         QVERIFY(e.lineas.linea.value("ARTI_COD").toString().isEmpty());
         // The new empty line is shown first.

@@ -137,7 +137,7 @@ private slots:
         QVERIFY(doc.abra());
         QCOMPARE(doc.valor("PREF_PRE").toString(), QStringLiteral("NB01"));
         QCOMPARE(doc.valor("NOBO_NUMERO").toString(), QStringLiteral("000007"));
-        doc.encabezado.insert("NOBO_CONC", "CONTEO DE BODEGA");
+        doc.asigne("NOBO_CONC", "CONTEO DE BODEGA");
         QVERIFY(lineas.inserte());
         QVERIFY(lineas.asigne("NOBD_CODBAR", "A000001"));
         lineas.asigne("NOBD_CANT", 3.0);
@@ -147,11 +147,11 @@ private slots:
         QVERIFY(lineas.asigne("NOBD_CODBAR", "A000002"));
         lineas.asigne("NOBD_CANT", 2.0);
         QVERIFY(lineas.poste());
-        QCOMPARE(doc.lineas.size(), 2);
-        QCOMPARE(doc.lineas[0].value("NOBD_ITEM").toInt(), 1);
+        QCOMPARE(doc.lineas().size(), 2);
+        QCOMPARE(doc.linea(0).value("NOBD_ITEM").toInt(), 1);
         // The amounts of the kind's variant: 3 × 1,000 plus 19 % VAT.
-        QCOMPARE(doc.lineas[0].value("NOBD_IVAMONTO").toDouble(), 570.0);
-        QCOMPARE(doc.lineas[0].value("NOBD_TOTAL").toDouble(), 3570.0);
+        QCOMPARE(doc.linea(0).value("NOBD_IVAMONTO").toDouble(), 570.0);
+        QCOMPARE(doc.linea(0).value("NOBD_TOTAL").toDouble(), 3570.0);
 
         // Save: no interface is asked for a kind that is never posted; the next note follows.
         TGrabacionDocumento g(doc, reglas, {kTipo, QStringLiteral("Debe incluir al menos un item en la nota."), {}});
@@ -166,7 +166,7 @@ private slots:
                                      {g.id()}),
                  (QList<QVariantList>{{1, "A000001", 3.0}, {2, "A000002", 2.0}}));
         QCOMPARE(doc.valor("NOBO_NUMERO").toString(), QStringLiteral("000008"));
-        QVERIFY(doc.lineas.isEmpty());
+        QVERIFY(doc.lineas().isEmpty());
 
         // Search: the note is listed by its concept and hands its id to the view.
         TBusquedaDocumento b({kTipo, {"NOBO_NUMERO", "NOBO_CONC"}, 0, "la nota", "la nota"});

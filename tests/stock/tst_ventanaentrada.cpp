@@ -53,7 +53,7 @@ class TstVentanaEntrada : public QObject, public EntornoDemo
         teclee(texto);
         tecla(Qt::Key_Return);
     }
-    static QVariantMap linea(Tfentrada &w, int fila) { return w.entrada.doc.lineas.value(fila); }
+    static QVariantMap linea(Tfentrada &w, int fila) { return w.entrada.doc.lineas().value(fila); }
 
 private slots:
     void initTestCase()
@@ -70,7 +70,7 @@ private slots:
         int grabaciones = 0, lineasGrabadas = 0;
         w.grabe = [&](TCapturaDocumento &d, TLineasDocumento &) {
             ++grabaciones;
-            lineasGrabadas = d.lineas.size();
+            lineasGrabadas = d.num_lineas();
             d.nuevo();
             d.aplique_prefijo(QStringLiteral("EN00"));
             return true;
@@ -124,7 +124,7 @@ private slots:
 
         // Line 2: a lot article; Down on the last line posts it and opens the next one.
         tecla(Qt::Key_Down);
-        QCOMPARE(w.entrada.doc.lineas.size(), 1);
+        QCOMPARE(w.entrada.doc.lineas().size(), 1);
         celda(w, 1, "ENDE_CODBAR", "A000007");
         celda(w, 1, "ENDE_CANT", "2");
         celda(w, 1, "ENDE_LOTE", "L7A");
@@ -132,7 +132,7 @@ private slots:
 
         // Line 3: a serial article; the serial box takes the cursor with one row per unit.
         tecla(Qt::Key_Down);
-        QCOMPARE(w.entrada.doc.lineas.size(), 2);
+        QCOMPARE(w.entrada.doc.lineas().size(), 2);
         celda(w, 2, "ENDE_CODBAR", "A000004");
         celda(w, 2, "ENDE_CANT", "2");
         QVERIFY(w.caja_seriales()->isVisible());
@@ -158,7 +158,7 @@ private slots:
 
         // Esc on a line being inserted cancels the line and keeps the window.
         tecla(Qt::Key_Down);
-        QCOMPARE(w.entrada.doc.lineas.size(), 3);
+        QCOMPARE(w.entrada.doc.lineas().size(), 3);
         QCOMPARE(w.entrada.lineas.estado(), TEdicionLineas::Estado::Insercion);
         tecla(Qt::Key_Escape);
         QVERIFY(w.isVisible());
@@ -176,7 +176,7 @@ private slots:
         QCOMPARE(linea(w, 1).value("ENDE_LOTE").toString(), QStringLiteral("L7A"));
         QCOMPARE(linea(w, 2).value("ARTI_COD").toString(), QStringLiteral("A000004"));
         QStringList items;
-        for (const QVariantMap &l : w.entrada.doc.lineas) items << l.value("ENDE_ITEM").toString();
+        for (const QVariantMap &l : w.entrada.doc.lineas()) items << l.value("ENDE_ITEM").toString();
         QCOMPARE(items, (QStringList{"1", "2", "3"}));
 
         if (qEnvironmentVariableIsSet("VELMORA_CAPTURA")) w.grab().save(qEnvironmentVariable("VELMORA_CAPTURA"));
@@ -189,7 +189,7 @@ private slots:
         tecla(Qt::Key_F2);
         QCOMPARE(grabaciones, 1);
         QCOMPARE(lineasGrabadas, 4);
-        QVERIFY(w.entrada.doc.lineas.isEmpty());
+        QVERIFY(w.entrada.doc.lineas().isEmpty());
         QCOMPARE(w.grilla()->model()->rowCount(), 0);
         QCOMPARE(w.numero()->text(), QStringLiteral("000001"));
         QCOMPARE(w.texto_pie("ENDE_CODBAR"), QStringLiteral("0"));
@@ -228,7 +228,7 @@ private slots:
         tecla(Qt::Key_F5);
         tecla(Qt::Key_F2);
         QCOMPARE(grabaciones, 1);
-        QCOMPARE(w.entrada.doc.lineas.size(), 2);
+        QCOMPARE(w.entrada.doc.lineas().size(), 2);
         // Esc outside the grid hides the serial box first.
         w.grilla()->setCurrentIndex(w.grilla()->model()->index(1, 0));
         tecla(Qt::Key_F7);
@@ -343,7 +343,7 @@ private slots:
             tecla(Qt::Key_F2);
             QVERIFY(dialogs->texts().contains(QStringLiteral("Desea traer los items de la salida SA00000001?")));
             QVERIFY(!w.caja_salida()->isVisible());
-            QCOMPARE(w.entrada.doc.lineas.size(), 2);
+            QCOMPARE(w.entrada.doc.lineas().size(), 2);
             QCOMPARE(w.texto_pie("ENDE_CANT"), QStringLiteral("7.00"));
         }
         env->companySql("UPDATE CONFIGURACION SET CONF_VALOR = ? WHERE CONF_PROPIEDAD = ?",
