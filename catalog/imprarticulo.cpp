@@ -369,8 +369,12 @@ Valor VocabularioRotulos::documento(const QString &nombre, const QVariantMap &fi
                            .arg(QLatin1String(l->lote), QLatin1String(l->tabla), QLatin1String(l->id), QLatin1String(l->item)),
                        {doc, item}));
     }
-    if (nombre == QLatin1String("NUMERO SERIAL"))
-        return txt(uno(t("SELECT FIRST 1 SERIALES FROM SERIALES_ITEM_DOCUMENTO(?, ?, ?)"), {tipo, doc, item}));
+    if (nombre == QLatin1String("NUMERO SERIAL")) {
+        // One serial a line there; on a label they go on one line.
+        QString s = texto(uno(t("SELECT FIRST 1 SERIALES FROM SERIALES_ITEM_DOCUMENTO(?, ?, ?)"), {tipo, doc, item}));
+        s.replace(QStringLiteral("\r\n"), QStringLiteral(", "));
+        return s.isEmpty() ? Valor::nada() : Valor::txt(s);
+    }
     if (nombre == QLatin1String("NUMERO DOCUMENTO")) {
         QString n;
         FbConnection::guarded([&] { n = fdm->num_documento(tipo, doc); });
@@ -485,7 +489,8 @@ Valor VocabularioRotulos::detalle(const QString &n, const ContextoImpresion &c)
     if (n == QLatin1String("IMAGEN BARRAS INTERNO")) {
         if (articulo.isEmpty()) return Valor::nada();
         Valor v = Valor::imagenDe(Codigos::barras(articulo, true));
-        v.pulgadas = QSizeF(1, 0.5);
+        v.ancho_pulgadas = 1;
+        v.alto_pulgadas = 0.5;
         return v;
     }
     if (n == QLatin1String("CODIGO QR") || n == QLatin1String("CODIGO QR EMPRESA")) {

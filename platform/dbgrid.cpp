@@ -119,12 +119,12 @@ void DbGrid::setDataSet(ClientDataSet *ds, const QStringList &fields, const QStr
     actualiceSumas();
 }
 
-<<<<<<< HEAD
 void DbGrid::setVista(QAbstractProxyModel *vista)
 {
     m_proxy->setSourceModel(vista ? static_cast<QAbstractItemModel *>(vista) : m_model);
     setModel(m_proxy);
-=======
+}
+
 void DbGrid::setModelo(DataSetModel *modelo)
 {
     if (m_modeloPropio) delete m_model;
@@ -145,7 +145,6 @@ void DbGrid::setModelo(DataSetModel *modelo)
 QModelIndex DbGrid::fuente(const QModelIndex &i) const
 {
     return model() == m_proxy ? m_proxy->mapToSource(i) : i;
->>>>>>> main
 }
 
 void DbGrid::refresque()

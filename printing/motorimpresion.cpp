@@ -387,10 +387,6 @@ void MotorImpresion::imprima_dato(const DatoFormato &d, double x, double y, cons
     }
     case Valor::Imagen: {
         if (v.imagen.isNull()) return;
-        if (v.pulgadas.isValid()) {
-            m_c->image(QRectF(QPointF(x, y), v.pulgadas), v.imagen);
-            return;
-        }
         const int w = v.ancho ? v.ancho : d.lon.value_or(0), h = v.alto ? v.alto : d.lon.value_or(0);
         m_c->image(QRectF(x, y, v.ancho_pulgadas > 0 ? v.ancho_pulgadas : w * m_ex,
                           v.alto_pulgadas > 0 ? v.alto_pulgadas : h * m_ey),

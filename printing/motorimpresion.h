@@ -7,7 +7,6 @@
 #include "printing/formato.h"
 
 #include <QImage>
-#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -22,16 +21,12 @@ struct Valor
     QString texto;        // text, or the number as text with "." as decimal separator
     QImage imagen;        // Imagen
     int ancho = 0, alto = 0; // Imagen, Barras, QR: extent in layout units (0: from the item)
-<<<<<<< HEAD
-    QSizeF pulgadas;         // Imagen: extent in inches, in place of the layout units, when valid
-=======
     // Imagen, Barras, QR: extent in report units (inches), in place of the layout units when set.
     double ancho_pulgadas = 0, alto_pulgadas = 0;
     // Barras: width of the narrowest bar in report units (the width follows the code), and the
     // code centred on the item's x.
     double modulo_pulgadas = 0;
     bool centrar = false;
->>>>>>> main
 
     static Valor de(Tipo t, const QString &texto)
     {

@@ -208,11 +208,6 @@ ALTER TABLE FOTOS_ARTICULO
   ADD FTAR_NOMBRE VARCHAR(60);
 CREATE UNIQUE INDEX UX_FOTOS_ARTICULO_ITEM ON FOTOS_ARTICULO (ARTI_COD, FTAR_ITEM);
 
--- Branch address and telephones (the label's company items use them when the user has a branch).
-ALTER TABLE SUCURSALES
-  ADD SUCU_DIRECCION VARCHAR(100),
-  ADD SUCU_TELEFONOS VARCHAR(60);
-
 -- The labels of one print: a row per label, numbered ARRE_NRO from the label count down to 1.
 -- Each connection sees only its own rows, so two workstations never mix their labels.
 CREATE GLOBAL TEMPORARY TABLE ARTICULOS_REPORTE (
@@ -318,21 +313,6 @@ BEGIN
   END
 END^
 
--- The serials of one document line, joined with ", ".
-CREATE PROCEDURE SERIALES_ITEM_DOCUMENTO (TIPO INTEGER, ID INTEGER, ITEM INTEGER)
-RETURNS (SERIALES VARCHAR(2000))
-AS
-DECLARE S VARCHAR(50);
-BEGIN
-  SERIALES = NULL;
-  FOR SELECT SEDO_SERIAL FROM SERIALES_DOCUMENTO
-       WHERE TIDO_COD = :TIPO AND SEDO_IDDOC = :ID AND SEDO_ITEM = :ITEM AND COALESCE(SEDO_SERIAL, '') <> ''
-       ORDER BY SEDO_CONS
-        INTO :S
-  DO
-    SERIALES = IIF(SERIALES IS NULL, S, SERIALES || ', ' || S);
-  IF (SERIALES IS NOT NULL) THEN SUSPEND;
-END^
 
 SET TERM ; ^
 
