@@ -268,7 +268,17 @@ void Tfimprarticulo::Agregar()
 
 void Tfimprarticulo::Buscar()
 {
-    abra(QStringLiteral("TFBuscarti"), this);
+    // The search's pick becomes a row when the search closes.
+    abra(QStringLiteral("TFBuscarti"), this, hija([this] { tome_elegido(); }));
+}
+
+void Tfimprarticulo::tome_elegido()
+{
+    if (fdm->articulo_seleccionado.isEmpty()) return;
+    descarte_invalidas();
+    m_core.agregue_articulo(fdm->articulo_seleccionado);
+    fdm->articulo_seleccionado.clear();
+    muestre_filas();
 }
 
 void Tfimprarticulo::SpeedButton1Click()
@@ -288,12 +298,7 @@ void Tfimprarticulo::SpeedButton1Click()
 bool Tfimprarticulo::event(QEvent *e)
 {
     // The article search's pick becomes a row when the window is active again.
-    if (e->type() == QEvent::WindowActivate && !fdm->articulo_seleccionado.isEmpty()) {
-        descarte_invalidas();
-        m_core.agregue_articulo(fdm->articulo_seleccionado);
-        fdm->articulo_seleccionado.clear();
-        muestre_filas();
-    }
+    if (e->type() == QEvent::WindowActivate) tome_elegido();
     return QWidget::event(e);
 }
 

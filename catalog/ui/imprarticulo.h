@@ -31,6 +31,7 @@ protected:
 
 private:
     void muestre_filas();
+    void tome_elegido();
     void lea_filas();
     void descarte_invalidas(int excepto = -1);
     void llene_subgrupos(QComboBox *grupo, QComboBox *sub);
