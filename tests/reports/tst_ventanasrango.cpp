@@ -163,6 +163,66 @@ private slots:
         QVERIFY(w->findChild<QLineEdit *>("EDesde")->text().isEmpty());
         w->close();
     }
+
+    // A user with a branch sees its warehouses and those of branch 0 and cannot change the box; a
+    // user without one filters by the chosen branch, and "Todas" shows every warehouse again.
+    void branchBoxFiltersWarehouses()
+    {
+        auto codigos = [](TfrngBase *w) {
+            QStringList l;
+            auto *c = w->findChild<QComboBox *>("bodini");
+            for (int i = 1; i < c->count(); ++i) l << c->itemData(i).toString();
+            return l;
+        };
+        TfrngBase *w = abra("Tfrngexistencias");
+        QComboBox *agencia = w->findChild<QComboBox *>("CboAgencia");
+        QVERIFY(agencia->isEnabled());
+        QCOMPARE(agencia->itemText(0), QStringLiteral("Todas"));
+        const QStringList todas = codigos(w);
+        QVERIFY(todas.contains("03"));
+        agencia->setCurrentIndex(agencia->findText(QStringLiteral("MEDELLIN CENTRO")));
+        QVERIFY(!codigos(w).contains("03"));
+        QVERIFY(codigos(w).contains("02") && codigos(w).contains("01"));
+        QCOMPARE(w->estado().agencia, 1);
+        agencia->setCurrentIndex(0);
+        QCOMPARE(codigos(w), todas);
+        QCOMPARE(w->estado().agencia, 0);
+        w->close();
+
+        fdm->sucursal = 1;
+        w = abra("Tfrngexistencias");
+        fdm->sucursal = 0;
+        QVERIFY(!w->findChild<QComboBox *>("CboAgencia")->isEnabled());
+        QVERIFY(!codigos(w).contains("03"));
+        QCOMPARE(w->estado().agencia, 1);
+        w->close();
+    }
+
+    // A user without a report's option is told so and the "Existencias" menu stays open; with the
+    // option but without the export right, F4 says so, writes nothing and the dialog stays open.
+    void rightsOfMenusAndExport()
+    {
+        demo.core->es_administrador = false;
+        const QString antes = fdm->usuario;
+        fdm->usuario = QStringLiteral("VENDEDOR"); // 110 granted, 111 refused, no 119
+        QPointer<QWidget> menu = WindowRegistry::instance().create(QStringLiteral("Tfmnuexisten"), nullptr);
+        menu->show();
+        menu->findChild<QPushButton *>("Tfrngcostos")->click();
+        QCOMPARE(demo.dialogs->texts(), QStringList{QStringLiteral("Acceso no permitido. comuníquese con el administrador del sistema.")});
+        QVERIFY(menu && menu->isVisible());
+        QVERIFY(!menu->findChild<QPushButton *>("Tfrngreservas")->isEnabled()); // not built yet
+        demo.limpie_dialogos();
+        QPointer<TfrngBase> w = abra("Tfrngexistencias");
+        demo.dialogs->fileAnswers = {demo.env->root() + QStringLiteral("/sin_derecho.csv")};
+        QTest::mouseClick(w->findChild<QPushButton *>("BotonExportar"), Qt::LeftButton);
+        QCOMPARE(demo.dialogs->texts(), QStringList{QStringLiteral("Acceso no permitido. comuníquese con el administrador del sistema.")});
+        QVERIFY(!QFile::exists(demo.env->root() + QStringLiteral("/sin_derecho.csv")));
+        QVERIFY(w && w->isVisible());
+        w->close();
+        menu->close();
+        fdm->usuario = antes;
+        demo.core->es_administrador = true;
+    }
 };
 
 QTEST_MAIN(TstVentanasRango)
