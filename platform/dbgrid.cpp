@@ -4,6 +4,7 @@
 #include "platform/dbgridorden.h"
 #include "platform/dialogservice.h"
 
+#include <QAbstractProxyModel>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -119,6 +120,12 @@ void DbGrid::setDataSet(ClientDataSet *ds, const QStringList &fields, const QStr
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &DbGrid::actualiceSumas);
     connect(m_model, &QAbstractItemModel::dataChanged, this, &DbGrid::actualiceSumas);
     actualiceSumas();
+}
+
+void DbGrid::setVista(QAbstractProxyModel *vista)
+{
+    m_proxy->setSourceModel(vista ? static_cast<QAbstractItemModel *>(vista) : m_model);
+    setModel(m_proxy);
 }
 
 void DbGrid::setModelo(DataSetModel *modelo)
