@@ -158,7 +158,7 @@ public:
     bool busqueda_documento = false;   // the inventory-order search opens as a document's picker
     QString consolidacion_elegida;     // consolidation id left by the inventory-order search
     QString tipo_documento, tipo_destino, id_documento;
-    QString cruce_tipodoc, cruce_iddoc; // the document whose cross references Tfcrucesdoc shows
+    QString tipo_doc_consulta, id_doc_consulta; // the document the notes and cross-references forms show
     // The e-mail form: recipient NIT, subject, first attachment, REPORTES_MENSAJE id of the
     // proposed body, "S" for receivables addresses.
     QString asunto_correo, adjunto_correo, nit_correo, mensaje_correo, correo_cartera;
