@@ -40,6 +40,8 @@ DocumentoInventario fila_salida()
     d.columna_id = t("SALI_ID");
     d.columna_numero = t("SALI_NUMERO");
     d.procedimiento_id = t("CAMBIE_ID_SALIDA");
+    d.contabil_local = t("CONTABIL_SALIDA");
+    d.contabil_niif = t("CONTABIL_SALIDA_NIIF");
     d.raiz = t("SALI");
     d.raiz_detalle = t("SADE");
     d.columna_fecha = t("SALI_FECHA");
