@@ -67,6 +67,8 @@ public:
     void setFiltrosVisibles(bool si);
     bool filtrosVisibles() const;
     void setFiltro(int columna, const QString &texto);
+    // Fetches further packets while the filtered rows do not fill the grid.
+    void completeFiltradas();
     DbGridOrden *orden() const { return m_proxy; }
     DbGridEncabezado *encabezado() const { return m_encabezado; }
 
