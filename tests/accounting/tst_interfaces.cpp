@@ -48,7 +48,7 @@ private slots:
                  (QVariantList{QStringLiteral("236540"), 2.5, QStringLiteral("N")}));
         // A copy that fails leaves nothing behind.
         QCOMPARE(Tinterfaces::copie(1, QStringLiteral("DEMASIADO LARGO")), 0);
-        QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT COUNT(*) FROM INTERFAZ_INVENTARIO")).toInt(), 4); // with the two demo entry interfaces
+        QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT COUNT(*) FROM INTERFAZ_INVENTARIO")).toInt(), 6); // with the demo interfaces of the entries, the transfer and the exits
     }
 
     void modos_de_cuenta_y_grabacion()
@@ -105,7 +105,7 @@ private slots:
         Tfinterfaces w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QCOMPARE(w.grilla()->model()->rowCount(), 3);
+        QCOMPARE(w.grilla()->model()->rowCount(), 5);
         QTest::keyClick(w.grilla(), Qt::Key_F8);
         QVERIFY(w.panel_copia()->isVisible());
         QCOMPARE(w.prefijo_copia()->count(), 2);
@@ -113,12 +113,12 @@ private slots:
         w.grilla()->setFocus();
         QTest::keyClick(w.grilla(), Qt::Key_F2);
         QVERIFY(!w.panel_copia()->isVisible());
-        QCOMPARE(w.grilla()->model()->rowCount(), 4);
+        QCOMPARE(w.grilla()->model()->rowCount(), 6);
         dialogs->answers = {DialogService::Yes};
         QTest::keyClick(w.grilla(), Qt::Key_F3);
         QVERIFY(dialogs->texts().last().startsWith(QStringLiteral("Esta seguro de borrar la interfaz de DOCUMENTO DE "
                                                               "DEMOSTRACION CONTABLE ")));
-        QCOMPARE(w.grilla()->model()->rowCount(), 3);
+        QCOMPARE(w.grilla()->model()->rowCount(), 5);
 
         Tfnvainterfaz f;
         f.show();
