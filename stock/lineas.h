@@ -13,7 +13,7 @@
 class TCapturaDocumento;
 
 // Which document kind the amounts are worked out for; exits and transfers add theirs.
-enum class VarianteImportes { Entrada };
+enum class VarianteImportes { Entrada, Traslado };
 
 struct ImportesLinea
 {
@@ -165,6 +165,9 @@ public:
     std::function<void(const QString &texto)> busqueda_articulo; // "?" typed in the article
     // Checks of the document kind after an accepted article; false stops the step.
     std::function<bool(TEdicionLineas &)> despues_articulo;
+    // Checks of the document kind after a quantity, unit or lot was written; false refuses the
+    // value (the kind leaves the line as the refusal wants it).
+    std::function<bool(TEdicionLineas &, const QString &campo)> despues_campo;
     std::function<void(int item)> mostrar_seriales; // the line's serials box
     std::function<void()> cambio;                    // the open line or the lines changed
 
