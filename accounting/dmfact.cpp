@@ -2,6 +2,7 @@
 
 #include "platform/fbconnection.h"
 #include "platform/rounding.h"
+#include "printing/definicionformato.h"
 #include "printing/trabajoimpresion.h"
 #include "shell/dm.h"
 #include "shell/modulos.h"
@@ -216,3 +217,16 @@ double Tfdmfact::descuento_cliente(const QString &nit)
     });
     return Rounding::round(v, 4, Rounding::Half::AwayFromZero);
 }
+
+namespace {
+// The format designer's test print of an invoice layout: the newest invoice of the prefix in
+// the print window.
+const bool prueba_registrada = [] {
+    PruebaImpresion::registre({31, QStringLiteral("select max(fact_id) from facturas where pref_pre = ?"),
+                               QStringLiteral("Tfimprfactura"), QStringLiteral("Debe registrar antes al menos una factura."),
+                               [](const QString &id) {
+                                   if (fdmfact) fdmfact->factura_imprimir = id;
+                               }});
+    return true;
+}();
+} // namespace

@@ -263,6 +263,84 @@ bool TEditararti::grabe_sucursales(const QList<int> &filas)
     return true;
 }
 
+QList<TEditararti::Especificacion> TEditararti::especificaciones() const
+{
+    QList<Especificacion> r;
+    for (const auto &f : fdm->Velmora.select(QStringLiteral("SELECT ARES_ID, ARES_ITEM, ARES_NOMBRE, ARES_TIPO, ARES_OPCIONES "
+                                                            "FROM ARTICULO_ESPEC WHERE ARTI_COD = ? ORDER BY ARES_ITEM, ARES_ID"),
+                                             {m_codigo}))
+        r.append({f.value(0).toInt(), f.value(1).toInt(), f.value(2).toString(), f.value(3).isNull() ? 2 : f.value(3).toInt(),
+                  f.value(4).toString()});
+    return r;
+}
+
+int TEditararti::ultimo_item_especificacion() const
+{
+    return fdm->Velmora.scalar(QStringLiteral("SELECT COALESCE(MAX(ARES_ITEM), 0) FROM ARTICULO_ESPEC WHERE ARTI_COD = ?"),
+                               {m_codigo})
+        .toInt();
+}
+
+bool TEditararti::grabe_especificaciones(const QList<Especificacion> &filas)
+{
+    try {
+        FbTransaction t(fdm->Velmora);
+        QList<int> quedan;
+        for (const Especificacion &e : filas)
+            if (e.id > 0) quedan << e.id;
+        FbQuery leidas(fdm->Velmora, t);
+        leidas.prepare(QStringLiteral("SELECT ARES_ID FROM ARTICULO_ESPEC WHERE ARTI_COD = ?"));
+        leidas.bindAll({m_codigo});
+        leidas.open();
+        QList<int> borrar;
+        while (leidas.next())
+            if (!quedan.contains(leidas.value(0).toInt())) borrar << leidas.value(0).toInt();
+        leidas.close();
+        FbQuery d(fdm->Velmora, t);
+        d.prepare(QStringLiteral("DELETE FROM ARTICULO_ESPEC WHERE ARES_ID = ? AND ARTI_COD = ?"));
+        for (int id : std::as_const(borrar)) {
+            d.clearBindings();
+            d.bindAll({id, m_codigo});
+            d.execute();
+        }
+        FbQuery u(fdm->Velmora, t);
+        u.prepare(QStringLiteral("UPDATE ARTICULO_ESPEC SET ARES_ITEM = ?, ARES_NOMBRE = ?, ARES_TIPO = ?, ARES_OPCIONES = ? "
+                                 "WHERE ARES_ID = ? AND ARTI_COD = ?"));
+        FbQuery n(fdm->Velmora, t);
+        n.prepare(QStringLiteral("SELECT ID FROM CAMBIE_ID_ESPEC"));
+        FbQuery i(fdm->Velmora, t);
+        i.prepare(QStringLiteral("INSERT INTO ARTICULO_ESPEC (ARES_ID, ARTI_COD, ARES_ITEM, ARES_NOMBRE, ARES_TIPO, ARES_OPCIONES) "
+                                 "VALUES (?, ?, ?, ?, ?, ?)"));
+        auto texto = [](const QString &v) { return v.trimmed().isEmpty() ? QVariant() : QVariant(v); };
+        for (const Especificacion &e : filas) {
+            if (e.id > 0) {
+                u.clearBindings();
+                u.bindAll({e.item, texto(e.nombre), e.tipo, texto(e.opciones), e.id, m_codigo});
+                u.execute();
+                continue;
+            }
+            n.open();
+            const int id = n.next() ? n.value(0).toInt() : 0;
+            n.close();
+            i.clearBindings();
+            i.bindAll({id, m_codigo, e.item, texto(e.nombre), e.tipo, texto(e.opciones)});
+            i.execute();
+        }
+        t.commit();
+    } catch (const DbError &e) {
+        fdm->ManejarError(e.message());
+        return false;
+    }
+    return true;
+}
+
+void TEditararti::marque_cambio_precio_iva()
+{
+    if (!m_ds->active()) return;
+    if (m_ds->state() == ClientDataSet::Browse) m_ds->edit();
+    m_ds->setValue(QStringLiteral("ARTI_CAMBPRECIVA"), QStringLiteral("S"));
+}
+
 QString TEditararti::despues_de(const QString &texto)
 {
     return fdm->Velmora

@@ -49,6 +49,27 @@ public:
     // The first article whose description sorts after the text; empty when none.
     static QString despues_de(const QString &texto);
 
+    // The article's specifications (ARTICULO_ESPEC), written as a whole: rows with id 0 are new
+    // and take an id from CAMBIE_ID_ESPEC; stored rows missing from the list are removed.
+    struct Especificacion
+    {
+        int id = 0;
+        int item = 0;
+        QString nombre;
+        int tipo = 2; // 1 number, 2 text, 3 list
+        QString opciones;
+        bool operator==(const Especificacion &o) const
+        {
+            return id == o.id && item == o.item && nombre == o.nombre && tipo == o.tipo && opciones == o.opciones;
+        }
+    };
+    QList<Especificacion> especificaciones() const;
+    // The largest stored item number of the article's specifications (0 when none).
+    int ultimo_item_especificacion() const;
+    bool grabe_especificaciones(const QList<Especificacion> &filas);
+    // After the person accepted it: the prices that include VAT follow the new rate on saving.
+    void marque_cambio_precio_iva();
+
     // "Registro: " and the newest audit row of the article.
     QString auditoria() const;
     bool tiene_movimiento() const;

@@ -112,7 +112,7 @@ void DemoCatalogo::llenar(FbConnection &conn, int articulos)
                   estado, servicio ? QStringLiteral("N") : lotes ? QStringLiteral("L") : QStringLiteral("B"),
                   unidad == QLatin1String("UND") || unidad == QLatin1String("PAR") ? QStringLiteral("N") : QStringLiteral("S"),
                   grupo, QStringLiteral("0%1").arg(1 + i % 3), QStringLiteral("M%1").arg(1 + i % 8),
-                  i % 11 == 0 ? QStringLiteral("0") : i % 13 == 0 ? QStringLiteral("5") : QStringLiteral("19"),
+                  i % 11 == 0 ? QStringLiteral("0") : i % 13 == 0 ? QStringLiteral("1") : QStringLiteral("2"),
                   precio * 0.8, precio * 1.5, grupo == QLatin1String("06") ? 50.0 : 0.0,
                   i % 3 == 0 ? QVariant() : QVariant(double(5 + i % 4 * 5)), costo, double(5 + i % 10),
                   double(200 + i % 300), 250.0 + i % 700, 10.0, 20.0, 5.0 + i % 10, base.addDays(i % 700)});

@@ -96,3 +96,33 @@ Valor ImpresionDocumento::detalle(const QString &nombre, const ContextoImpresion
     if (c.fila < 0 || c.fila >= m_lineas) return Valor::nada();
     return de(m_linea, nombre, m_filas.at(c.fila));
 }
+
+namespace {
+struct ItemContable
+{
+    const char *local, *niif, *columna;
+    Valor::Tipo tipo;
+};
+const ItemContable itemsContables[] = {
+    {"CUENTA CONTABLE", "CUENTA CONTABLE NIIF", "CUENTA", Valor::Texto},
+    {"NOMBRE CUENTA CONTABLE", "NOMBRE CUENTA NIIT", "NOMCUENTA", Valor::Texto},
+    {"TERCERO CONTABLE", "TERCERO CONTABLE NIIF", "NIT", Valor::Texto},
+    {"NOMBRE TERCERO CONTABLE", "NOMBRE TERCERO NIIF", "NOMTERC", Valor::Texto},
+    {"CONCEPTO CONTABLE", "CONCEPTO CONTABLE NIIF", "CONCEPTO", Valor::Texto},
+    {"BASE CONTABLE", "BASE CONTABLE NIIF", "BASE", Valor::Numero},
+    {"PORCENTAJE CONTABLE", "PORCENTAJE CONTABLE NIIF", "PORC", Valor::Numero},
+    {"CENTRO CONTABLE", "CENTRO CONTABLE NIIF", "PROY", Valor::Texto},
+    {"SUBCENTRO CONTABLE", "SUBCENTRO CONTABLE NIIF", "CENTRO", Valor::Texto},
+    {"DEBITO CONTABLE", "DEBITO CONTABLE NIIF", "DEBITO", Valor::Numero},
+    {"CREDITO CONTABLE", "CREDITO CONTABLE NIIF", "CREDITO", Valor::Numero},
+    {"REFERENCIA CONTABLE", "REFERENCIA CONTABLE NIFF", "REF", Valor::Texto},
+};
+} // namespace
+
+Valor ImpresionDocumento::item_contable(const QString &nombre, const QString &libro, const QVariantMap &linea)
+{
+    const bool local = libro == QLatin1String("C");
+    for (const ItemContable &i : itemsContables)
+        if (nombre == QLatin1String(local ? i.local : i.niif)) return valor(i.tipo, linea.value(QString::fromLatin1(i.columna)));
+    return Valor::nada();
+}

@@ -26,6 +26,10 @@ public:
     int filas(int) const override { return m_lineas; }
     Valor detalle(const QString &nombre, const ContextoImpresion &c) override;
 
+    // An accounting item of a posting line (IMPR_CONTABILIZACION's columns): book "C" takes the
+    // local names ("CUENTA CONTABLE" ...), the other books their NIIF names.
+    static Valor item_contable(const QString &nombre, const QString &libro, const QVariantMap &linea);
+
     // The rows of a query, each as column name (upper case) -> value.
     static QList<QVariantMap> lea(FbConnection &conn, const QString &sql, const QVariantList &parametros);
 

@@ -332,7 +332,9 @@ void MotorImpresion::imprima_dato(const DatoFormato &d, double x, double y, cons
     case Valor::Imagen: {
         if (v.imagen.isNull()) return;
         const int w = v.ancho ? v.ancho : d.lon.value_or(0), h = v.alto ? v.alto : d.lon.value_or(0);
-        m_c->image(QRectF(x, y, w * m_ex, h * m_ey), v.imagen);
+        m_c->image(QRectF(x, y, v.ancho_pulgadas > 0 ? v.ancho_pulgadas : w * m_ex,
+                          v.alto_pulgadas > 0 ? v.alto_pulgadas : h * m_ey),
+                   v.imagen);
         return;
     }
     case Valor::Barras: {
@@ -340,14 +342,19 @@ void MotorImpresion::imprima_dato(const DatoFormato &d, double x, double y, cons
         const QImage img = Codigos::barras(v.texto);
         const int w = v.ancho ? v.ancho : (d.lon.value_or(0) > 0 ? *d.lon : 300);
         const int h = v.alto ? v.alto : 60;
-        if (!img.isNull()) m_c->image(QRectF(x, y, w * m_ex, h * m_ey), img);
+        if (img.isNull()) return;
+        double ancho = v.modulo_pulgadas > 0 ? img.width() * v.modulo_pulgadas : v.ancho_pulgadas > 0 ? v.ancho_pulgadas : w * m_ex;
+        const double alto = v.alto_pulgadas > 0 ? v.alto_pulgadas : h * m_ey;
+        m_c->image(QRectF(v.centrar ? x - ancho / 2 : x, y, ancho, alto), img);
         return;
     }
     case Valor::QR: {
         if (v.texto.isEmpty()) return;
         const QImage img = Codigos::qr(v.texto);
         const int lado = v.ancho ? v.ancho : (d.lon.value_or(0) > 0 ? *d.lon : 150);
-        if (!img.isNull()) m_c->image(QRectF(x, y, lado * m_ex, lado * m_ex), img);
+        if (img.isNull()) return;
+        if (v.ancho_pulgadas > 0) m_c->image(QRectF(x, y, v.ancho_pulgadas, v.alto_pulgadas > 0 ? v.alto_pulgadas : v.ancho_pulgadas), img);
+        else m_c->image(QRectF(x, y, lado * m_ex, lado * m_ex), img);
         return;
     }
     case Valor::Memo:
@@ -374,10 +381,12 @@ void MotorImpresion::imprima_memo(const DatoFormato &d, double x, double y, cons
         // the detail of the next page; the lines it used move the following lines down.
         const int items = m_f.nroitems.value_or(0);
         const double paso = m_f.entrelinea.value_or(0) * m_ey;
-        const double alto_linea = paso > 0 ? paso : alto;
-        while (m_f.paginas == QLatin1String("S") && items - m_linea > 0 && lineas.size() > items - m_linea) {
-            const int caben = items - m_linea;
-            for (int i = 0; i < caben; ++i) m_c->textLeft(x, y + i * alto_linea, lineas.at(i));
+        const bool hasta_pie = m_o.memos_hasta_pie.contains(d.dato);
+        const double alto_linea = paso > 0 && !hasta_pie ? paso : alto;
+        while (m_f.paginas == QLatin1String("S") && !lineas.isEmpty()) {
+            const int caben = hasta_pie ? m_c->linesLeft(y) : items - m_linea;
+            if (caben <= 0 || lineas.size() <= caben - (hasta_pie ? 0 : m_o.memo_reserva)) break;
+            for (int i = 0; i < caben && i < lineas.size(); ++i) m_c->textLeft(x, y + i * alto_linea, lineas.at(i));
             lineas = lineas.mid(caben);
             m_linea = items;
             pasan(m_linea);
@@ -386,7 +395,8 @@ void MotorImpresion::imprima_memo(const DatoFormato &d, double x, double y, cons
             fuente(d.font, d.fsize);
         }
         for (int i = 0; i < lineas.size(); ++i) m_c->textLeft(x, y + i * alto_linea, lineas.at(i));
-        m_linea += int(lineas.size()) - 1;
+        // A memo that ended exactly at the break leaves the new page's first line empty.
+        if (!lineas.isEmpty()) m_linea += int(lineas.size()) - 1;
         return;
     }
     while (true) {

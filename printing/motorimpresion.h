@@ -21,6 +21,12 @@ struct Valor
     QString texto;        // text, or the number as text with "." as decimal separator
     QImage imagen;        // Imagen
     int ancho = 0, alto = 0; // Imagen, Barras, QR: extent in layout units (0: from the item)
+    // Imagen, Barras, QR: extent in report units (inches), in place of the layout units when set.
+    double ancho_pulgadas = 0, alto_pulgadas = 0;
+    // Barras: width of the narrowest bar in report units (the width follows the code), and the
+    // code centred on the item's x.
+    double modulo_pulgadas = 0;
+    bool centrar = false;
 
     static Valor de(Tipo t, const QString &texto)
     {
@@ -106,6 +112,11 @@ struct OpcionesMotor
     double pluma_lineas = 0;
     // Memo items: wrap width is DAFO_LONG x 10 units; the header memo breaks pages.
     bool memo = true;
+    // Line memos: lines of the page a memo leaves free before it breaks (a memo that needs
+    // exactly the lines left still breaks with 1), and the items whose memo fills the page to its
+    // foot instead of to the layout's line count.
+    int memo_reserva = 0;
+    QStringList memos_hasta_pie;
     // Called after each page break (page counting of a caller, tests).
     std::function<void(int pagina)> al_nueva_pagina;
 };

@@ -140,7 +140,7 @@ TEjecucionInforme::Fin TEjecucionInforme::exporte(FbQuery &q, QVariantList prime
         const int i = int(filtro.split(QStringLiteral(";;")).indexOf(elegido));
         tipo = i >= 0 ? GridExport::Format(tiposExportacion(c).at(i)) : GridExport::formato_de(nombre);
         nombre = GridExport::con_extension(nombre, tipo);
-        hoja = c.hojaXlsx;
+        if (tipo == GridExport::Xlsx) hoja = c.hojaXlsx;
     }
     // The workbook takes every field of the dataset; the other kinds the grid's columns.
     QStringList campos, titulos;

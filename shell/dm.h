@@ -146,6 +146,7 @@ public:
     QString articulo_seleccionado, articulo_consulta; // the chosen article; the article a stock window opens on
     QString fecha_inicial_consulta, fecha_final_consulta;
     QString articulo_precios;          // the article the windows of one article open on
+    QString grupo_articulo, tarifa_articulo; // that article's group and VAT rate, for its accounting classes
     QString articulo_lista;            // the article the light article list hands over (change window, "Selecciona")
     QString grupo_consulta, tarifa_consulta; // group and VAT rate of the article whose accounts open
     bool reabrir_articulo = false;     // the article window reopens its saved article on return

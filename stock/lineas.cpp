@@ -45,6 +45,22 @@ ImportesLinea ImportesLinea::calcule(VarianteImportes variante, const Datos &d)
         }
         break;
     }
+    case VarianteImportes::Salida: {
+        // Every product rounded to four decimals as it is stored; the consumption tax counts
+        // quantity × tax × factor in every case.
+        const double base = f4(d.costo * d.cantidad);
+        const double consumo = f4(d.cantidad * d.consumo * d.factor);
+        const double gravable = d.consumo_en_costo ? base - consumo : base;
+        if (d.impuestos_incluidos) {
+            r.iva = f4(gravable * d.iva / (100 + d.iva));
+            r.total = d.consumo_en_costo ? base : f4(base + consumo);
+        } else {
+            r.iva = f4(gravable * d.iva / 100);
+            r.total = d.consumo_en_costo ? f4(base + r.iva) : f4(base + r.iva + consumo);
+        }
+        r.total_niif = r.total;
+        break;
+    }
     case VarianteImportes::Traslado: {
         // Informative amounts at the unit cost: the consumption tax of the base units is taken
         // out of the taxable value when the cost includes the taxes or carries the tax.
@@ -141,7 +157,7 @@ TLineasDocumento::Paso TLineasDocumento::paso_articulo(QVariantMap &l, const QDa
     if (imptos) {
         costo = costo * (1 + iva / 100);
         if (!opc.consumo_en_costo) costo += factor * consumo;
-    } else if (opc.consumo_en_costo) {
+    } else if (opc.consumo_en_costo && opc.consumo_fuera_del_costo) {
         costo -= factor * consumo;
     }
     l.insert(col.costo, f4(costo));
@@ -173,7 +189,7 @@ void TLineasDocumento::paso_unidad(QVariantMap &l, const QDate &fecha, bool impt
         l.insert(col.costo_niif, f4(costo));
         l.insert(col.costo_neg, f4(costo));
     }
-    l.insert(col.consumo, f4(consumo * factor));
+    l.insert(col.consumo, f4(opc.consumo_en_unidad ? consumo * factor : consumo));
 }
 
 void TLineasDocumento::recalcule(QVariantMap &l, VarianteImportes variante, bool imptos) const
@@ -586,8 +602,7 @@ bool TEdicionLineas::asigne(const QString &campo, const QVariant &valor)
     } else if (campo == c.lote) {
         m_reglas.paso_lote(linea, es_lote);
     }
-    if (ok && despues_campo && !txt(linea, c.articulo).isEmpty() &&
-        (campo == c.cantidad || campo == c.unidad || campo == c.lote))
+    if (ok && despues_campo && (campo == c.cantidad || campo == c.unidad || campo == c.bodega || campo == c.lote))
         ok = despues_campo(*this, campo);
     m_reglas.recalcule(linea, m_variante, imptos);
     avise();
@@ -610,7 +625,7 @@ void TEdicionLineas::revalide(int fila)
     const double factor = fdmart->factor_unidad(codigo, txt(l, c.unidad));
     l.insert(c.iva_porc, iva);
     l.insert(c.factor, factor);
-    l.insert(c.consumo, f4(consumo * factor));
+    l.insert(c.consumo, f4(m_reglas.opc.consumo_en_unidad ? consumo * factor : consumo));
     fdmart->lista_unidades(codigo, unidades);
     const QString tecleado = txt(l, c.codbar);
     referencia = !tecleado.isEmpty() && tecleado != codigo ? codigo : fdmart->barras_articulo(codigo);

@@ -12,8 +12,8 @@
 
 class TCapturaDocumento;
 
-// Which document kind the amounts are worked out for; exits and transfers add theirs.
-enum class VarianteImportes { Entrada, Traslado };
+// Which document kind the amounts are worked out for.
+enum class VarianteImportes { Entrada, Salida, Traslado };
 
 struct ImportesLinea
 {
@@ -44,6 +44,10 @@ public:
         bool lote_desde_codigo = false;  // a code longer than 15 characters becomes the lot
         bool consumo_en_costo = false;
         bool sugerir_promedio = false;
+        // Without taxes included, the consumption tax carried in the cost leaves the suggested cost.
+        bool consumo_fuera_del_costo = true;
+        // The consumption tax is kept per line unit (the base unit's tax × factor), or per base unit.
+        bool consumo_en_unidad = true;
         bool filtrar_bodega_grupo = false;
         QString accion_maximo = QStringLiteral("IGNORAR");
     };
@@ -165,8 +169,8 @@ public:
     std::function<void(const QString &texto)> busqueda_articulo; // "?" typed in the article
     // Checks of the document kind after an accepted article; false stops the step.
     std::function<bool(TEdicionLineas &)> despues_articulo;
-    // Checks of the document kind after a quantity, unit or lot was written; false refuses the
-    // value (the kind leaves the line as the refusal wants it).
+    // Checks of the document kind after a quantity, unit, warehouse or lot step; false refuses
+    // the value (the kind leaves the line as it must stay).
     std::function<bool(TEdicionLineas &, const QString &campo)> despues_campo;
     std::function<void(int item)> mostrar_seriales; // the line's serials box
     std::function<void()> cambio;                    // the open line or the lines changed

@@ -121,6 +121,7 @@ DocumentoInventario fila_traslado()
     d.columna_bodega = t("BODE_COD");
     d.columna_imptos = t("TRAN_IMPTOS");
     d.columna_nit = t("TERC_NIT");
+    d.columna_nomterc = t("TRAN_NOMTERC"); // the name shown beside the NIT, a working value
     d.columna_usuario = t("TRAN_USUARIO");
     d.columna_orden = t("TRAN_ORDEN");
     d.lineas = columnas_traslado();
@@ -378,6 +379,7 @@ bool TTraslado::despues_campo(TEdicionLineas &l, const QString &campo)
     QVariantMap &linea = l.linea;
     const QString articulo = txt(linea, c.articulo);
     const QDate fecha = l.fecha();
+    if (articulo.isEmpty()) return true;
     if (campo == c.cantidad || campo == c.unidad) {
         const double factor = linea.value(c.factor).toDouble() == 0 ? 1.0 : linea.value(c.factor).toDouble();
         if (linea.value(c.cantidad).toDouble() == 0) return true;

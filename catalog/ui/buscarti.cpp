@@ -260,6 +260,10 @@ void TFBuscarti::reabra()
     m_grilla->setDataSet(m_ds.get(), kCampos, kTitulos);
     m_grilla->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder); // the statement's order
     m_grilla->setColumnWidth(1, 300);
+    // The cursor starts on the first row, so Enter, F4 and the other keys act on a row at once;
+    // the row is not marked for "Sel. varios".
+    if (m_grilla->model()->rowCount() > 0)
+        m_grilla->selectionModel()->setCurrentIndex(m_grilla->model()->index(0, 0), QItemSelectionModel::NoUpdate);
 }
 
 void TFBuscarti::ubique(const QString &codigo)

@@ -6,6 +6,8 @@
 #include "catalog/editararti.h"
 
 #include <QHash>
+#include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 class QCheckBox;
@@ -28,6 +30,12 @@ public:
     QFrame *panel_medicamento() const { return m_panelMedicamento; }
     QFrame *panel_bodegas() const { return m_panelBodegas; }
     QFrame *panel_sucursales() const { return m_panelSucursales; }
+    QFrame *panel_url() const { return m_panelUrl; }
+    QFrame *panel_especificaciones() const { return m_panelEspec; }
+    class QTableWidget *tabla_especificaciones() const { return m_especificaciones; }
+    QCheckBox *generar_bono() const { return m_bono; }
+    // The specification rows as the panel shows them.
+    QList<TEditararti::Especificacion> especificaciones() const;
     QLineEdit *busqueda_rapida() const { return m_rapida; }
     class QListWidget *lista_bodegas() const { return m_bodegas; }
     class QListWidget *lista_sucursales() const { return m_sucursales; }
@@ -57,6 +65,20 @@ private:
     void muestre_bodegas();
     void muestre_sucursales();
     void busque_rapido();
+    void construya_especificaciones(int fila);
+    void agregue_especificacion(const TEditararti::Especificacion &e);
+    void muestre_especificaciones();
+    // Re-reads a lookup (and the subgroups of the chosen group), keeping the chosen code.
+    void llene_lista(const QString &campo);
+    void llene_subgrupos();
+    // A catalog window of a lookup, after its access check.
+    void abra_catalogo(const QString &clase, const QString &modulo, int opcion);
+    // A side window of the article, handed the code in Tfdm.articulo_precios.
+    void abra_lado(const QString &clase);
+    // The article search for "Envase:" and the code it hands back.
+    void busque_envase();
+    void tome_envase();
+    QString texto_de(const QString &campo, const QVariant &v) const;
     void activada();
     void abra(const QString &clase);
     void cierre_ventana();
@@ -64,7 +86,14 @@ private:
     TEditararti m_core;
     QLineEdit *m_codigo;
     QLabel *m_auditoria;
-    QFrame *m_panelMedicamento, *m_panelBodegas, *m_panelSucursales, *m_panelRapida;
+    QFrame *m_panelMedicamento, *m_panelBodegas, *m_panelSucursales, *m_panelRapida, *m_panelUrl, *m_panelEspec;
+    class QTableWidget *m_especificaciones;
+    QCheckBox *m_bono;
+    int m_itemEspec = 0;
+    QPointer<QWidget> m_busquedaEnvase;
+    QHash<QString, QString> m_sqlListas; // lookups read from the database
+    QSet<QString> m_soloLectura, m_fechas;
+    QList<QFrame *> m_paneles; // shown over the main panel
     class QListWidget *m_bodegas, *m_sucursales;
     QComboBox *m_bodega, *m_bodegaCompras;
     class QSpinBox *m_agencia;

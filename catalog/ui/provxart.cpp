@@ -436,21 +436,25 @@ void TFartxprov::recargue_escalas(int escala)
                         "ON M.TIMO_COD = C.COPR_MONEDA WHERE C.TERC_NIT = ? AND C.ARTI_COD = ? ORDER BY C.COPR_FECHA, C.COPR_ID"),
          {m_core.nit(), articulo_actual()});
     m_grillaEscalas->setDataSet(m_escalas.get(), {"COPR_ID", "COPR_FECHA", "TIMO_NOMBRE"}, {"ID", "Fecha", "Moneda"});
-    auto lineas = [this] {
-        const int f = m_grillaEscalas->filaActual();
-        const int id = f < 0 ? 0 : m_escalas->rowValue(f, 0).toInt();
-        abra(*m_lineas,
-             QStringLiteral("SELECT CPES_ITEM, COPR_CANTMIN, COPR_COSTO FROM COSTOS_PROVEEDOR_ESCALAS WHERE COPR_ID = ? ORDER BY CPES_ITEM"),
-             {id});
-        m_grillaLineas->setDataSet(m_lineas.get(), {"CPES_ITEM", "COPR_CANTMIN", "COPR_COSTO"}, {"#", "Cant. Min.", "Costo"});
-    };
     // The header asked for (after a line was removed), else the newest.
     int fila = m_escalas->recordCount() - 1;
     for (int r = 0; escala > 0 && r < m_escalas->recordCount(); ++r)
         if (m_escalas->rowValue(r, 0).toInt() == escala) fila = r;
     if (fila >= 0) m_grillaEscalas->setCurrentIndex(m_grillaEscalas->model()->index(fila, 0));
-    lineas();
-    connect(m_grillaEscalas->selectionModel(), &QItemSelectionModel::currentChanged, this, lineas, Qt::UniqueConnection);
+    muestre_lineas();
+    // The lines follow the chosen header (the grid has a new selection model after each read).
+    disconnect(m_conexionLineas);
+    m_conexionLineas = connect(m_grillaEscalas->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { muestre_lineas(); });
+}
+
+void TFartxprov::muestre_lineas()
+{
+    const int f = m_grillaEscalas->filaActual();
+    const int id = f < 0 ? 0 : m_escalas->rowValue(f, 0).toInt();
+    abra(*m_lineas,
+         QStringLiteral("SELECT CPES_ITEM, COPR_CANTMIN, COPR_COSTO FROM COSTOS_PROVEEDOR_ESCALAS WHERE COPR_ID = ? ORDER BY CPES_ITEM"),
+         {id});
+    m_grillaLineas->setDataSet(m_lineas.get(), {"CPES_ITEM", "COPR_CANTMIN", "COPR_COSTO"}, {"#", "Cant. Min.", "Costo"});
 }
 
 void TFartxprov::Email()

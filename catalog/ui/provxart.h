@@ -57,6 +57,8 @@ public slots:
 private:
     QString articulo_actual() const;
     void recargue_escalas(int escala = 0);
+    void muestre_lineas();
+    QMetaObject::Connection m_conexionLineas;
     TArtxprov m_core;
     std::unique_ptr<ClientDataSet> m_ds, m_escalas, m_lineas, m_historia;
     DbGrid *m_grilla, *m_grillaEscalas, *m_grillaLineas;

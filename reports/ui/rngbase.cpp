@@ -1,5 +1,6 @@
 #include "reports/ui/rngbase.h"
 
+#include "platform/campodigitado.h"
 #include "platform/dberror.h"
 #include "platform/dialogservice.h"
 #include "platform/fbconnection.h"
@@ -12,7 +13,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -36,12 +36,11 @@ TfrngBase::TfrngBase(std::unique_ptr<TRangoInforme> definicion, QWidget *parent)
     setWindowTitle(m_def->caption());
     setAttribute(Qt::WA_DeleteOnClose);
     construya();
-    setFixedSize(m_controles.ancho + 120, m_controles.alto);
+    setFixedSize(QSize(m_controles.ancho + 120, m_controles.alto).expandedTo(sizeHint()));
     setProperty("margen_alto", m_controles.margenAlto);
     setProperty("margen_ancho", m_controles.margenAncho);
     for (QWidget *w : findChildren<QWidget *>())
-        if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QDateEdit *>(w) ||
-            qobject_cast<QCheckBox *>(w))
+        if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QCheckBox *>(w))
             w->installEventFilter(this);
 }
 
@@ -84,6 +83,7 @@ void TfrngBase::construya()
     m_hasta->setObjectName(QStringLiteral("EHasta"));
     for (QLineEdit *l : {m_desde, m_hasta}) {
         l->setMaxLength(15);
+        vigile_texto(l, QStringLiteral("Artículos"));
         l->setToolTip(QStringLiteral("Doble clic: buscar artículo"));
     }
     rangos->addWidget(m_desde, fila, 1);
@@ -93,14 +93,12 @@ void TfrngBase::construya()
         l->setObjectName(QStringLiteral("lblVence"));
         rangos->addWidget(l, fila, 0);
         const int y = QDate::currentDate().year();
-        m_venIni = new QDateEdit(QDate(y, 1, 1), this);
+        m_venIni = new CampoFecha(QStringLiteral("Vencimientos"), this);
+        m_venIni->setDate(QDate(y, 1, 1));
         m_venIni->setObjectName(QStringLiteral("VenIni"));
-        m_venFin = new QDateEdit(QDate(y, 12, 31), this);
+        m_venFin = new CampoFecha(QStringLiteral("Vencimientos"), this);
+        m_venFin->setDate(QDate(y, 12, 31));
         m_venFin->setObjectName(QStringLiteral("VenFin"));
-        for (QDateEdit *d : {m_venIni, m_venFin}) {
-            d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-            d->setCalendarPopup(true);
-        }
         rangos->addWidget(m_venIni, fila, 1);
         rangos->addWidget(m_venFin, fila++, 2);
     }
@@ -114,6 +112,10 @@ void TfrngBase::construya()
         m_standIni->setObjectName(QStringLiteral("Standi"));
         m_standFin = new QLineEdit(this);
         m_standFin->setObjectName(QStringLiteral("Standf"));
+        for (QLineEdit *l : {m_standIni, m_standFin}) {
+            l->setMaxLength(15);
+            vigile_texto(l, QStringLiteral("Stands"));
+        }
         rangos->addWidget(m_standIni, fila, 1);
         rangos->addWidget(m_standFin, fila++, 2);
     }
@@ -130,14 +132,15 @@ void TfrngBase::construya()
         rangos->addWidget(m_tipoCosto, fila++, 1, 1, 2);
     }
     etiqueta(QStringLiteral("Corte:"));
-    m_fecha = new QDateEdit(QDate::currentDate(), this);
+    m_fecha = new CampoFecha(QStringLiteral("Corte"), this);
+    m_fecha->setDate(QDate::currentDate());
     m_fecha->setObjectName(QStringLiteral("EFecIni"));
-    m_fecha->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-    m_fecha->setCalendarPopup(true);
     rangos->addWidget(m_fecha, fila++, 1);
     etiqueta(QStringLiteral("Título:"));
     m_titulo = new QLineEdit(this);
     m_titulo->setObjectName(QStringLiteral("ETit"));
+    m_titulo->setMaxLength(200);
+    vigile_texto(m_titulo, QStringLiteral("Título"));
     rangos->addWidget(m_titulo, fila++, 1, 1, 2);
 
     auto *medio = new QHBoxLayout;

@@ -12,7 +12,7 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
+class CampoFecha;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -81,7 +81,7 @@ private:
     QComboBox *m_grpIni = nullptr, *m_grpFin = nullptr, *m_subIni = nullptr, *m_subFin = nullptr, *m_marIni = nullptr,
               *m_marFin = nullptr, *m_fabIni = nullptr, *m_fabFin = nullptr, *m_bodIni = nullptr, *m_bodFin = nullptr;
     QComboBox *m_agenciaBox = nullptr, *m_lista = nullptr, *m_tipoCosto = nullptr;
-    QDateEdit *m_fecha = nullptr, *m_venIni = nullptr, *m_venFin = nullptr;
+    CampoFecha *m_fecha = nullptr, *m_venIni = nullptr, *m_venFin = nullptr;
     QLabel *m_ocupado = nullptr;
     QButtonGroup *m_orden = nullptr, *m_agrupa = nullptr;
     QList<QPair<QString, QCheckBox *>> m_switches;

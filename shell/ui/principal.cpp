@@ -149,6 +149,9 @@ Tfprincipal::Tfprincipal(Tprincipal &core, QWidget *parent) : QMainWindow(parent
     m_leftLayout->addStretch();
     m_area = new QMdiArea(central);
     m_area->setObjectName(QStringLiteral("area"));
+    // Closing a child window activates the one that was active before it (its opener), which
+    // then takes what the closed window handed over.
+    m_area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     body->addWidget(m_left);
     body->addWidget(m_area, 1);
 

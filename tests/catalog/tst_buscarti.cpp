@@ -274,8 +274,8 @@ private slots:
         QVERIFY(fdmart->texto_busqueda.isEmpty());
         QCOMPARE(v->texto()->text(), QStringLiteral("plastico"));
         QCOMPARE(v->CArticulos()->recordCount(), 1);
-        // Nothing marked: "Sel. varios" closes and hands back nothing.
-        v->grilla()->clearSelection();
+        // Nothing marked (the cursor alone on the first row): "Sel. varios" closes and hands back nothing.
+        QCOMPARE(v->codigo_actual(), v->CArticulos()->rowValue(0, 0).toString());
         v->SelVarios();
         QVERIFY(fdmart->id_seleccion.isEmpty());
 
@@ -304,7 +304,6 @@ private slots:
         QVERIFY(w->grilla()->filtrosVisibles());
         w->grilla()->setFiltro(0, QStringLiteral("ZB4"));
         QCOMPARE(w->grilla()->model()->rowCount(), 1);
-        QCOMPARE(w->codigo_actual(), QString()); // nothing under the cursor yet
         w->grilla()->setCurrentIndex(w->grilla()->model()->index(0, 0));
         QCOMPARE(w->codigo_actual(), QStringLiteral("ZB4"));
         // Enter on the grid while the filter row shows chooses nothing.

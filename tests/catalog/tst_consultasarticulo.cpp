@@ -9,6 +9,8 @@
 #include "catalog/ui/consprecios.h"
 #include "catalog/ui/existencias.h"
 #include "catalog/ui/movarti.h"
+#include "catalog/ui/provxart.h"
+#include "parties/dmter.h"
 #include "platform/clientdataset.h"
 #include "platform/dbgrid.h"
 #include "platform/delimitado.h"
@@ -20,6 +22,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QFrame>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace ConsultasArticulo;
@@ -176,6 +181,77 @@ private slots:
                                            {nit, "A000001", QDate(2026, 1, 1), QDate(2026, 12, 31), 12.0});
         QCOMPARE(h.size(), 1);
         QCOMPARE(h[0], (QVariantList{fecha, 90.0}));
+
+        // A removed line leaves its place: the next line still follows the largest stored one,
+        // and the history takes the line before it. Another supplier's scale is not touched.
+        QVERIFY(!TArtxprov(QStringLiteral("999")).elimine_linea(e, 1));
+        QVERIFY(p.elimine_linea(e, 2));
+        QVERIFY(!p.elimine_linea(e, 2));
+        QCOMPARE(p.nueva_linea(e, 100, 70), 4);
+        QCOMPARE(fdm->Velmora.scalar("SELECT CAST(PRECIO AS FLOAT) FROM ESCALA_COSTOS_HISTORIA(?, ?, ?, ?, 0, ?)",
+                                     {nit, "A000001", QDate(2026, 1, 1), QDate(2026, 12, 31), 12.0})
+                     .toDouble(),
+                 100.0);
+        // A header goes with its lines.
+        QVERIFY(!TArtxprov(QStringLiteral("999")).elimine_escala(e));
+        QVERIFY(p.elimine_escala(e));
+        QCOMPARE(fdm->Velmora.scalar("SELECT COUNT(*) FROM COSTOS_PROVEEDOR_ESCALAS WHERE COPR_ID = ?", {e}).toInt(), 0);
+        QCOMPARE(fdm->Velmora.scalar("SELECT COUNT(*) FROM COSTOS_PROVEEDOR WHERE COPR_ID = ?", {e}).toInt(), 0);
+    }
+
+    void supplierArticlesWindowFilterAndScales()
+    {
+        const QString nit = QStringLiteral("800999112");
+        env->companySql("DELETE FROM PROVEEDOR_ARTICULO WHERE TERC_NIT = ?", {nit});
+        for (const char *a : {"A000001", "A000002", "A000003"})
+            env->companySql("INSERT INTO PROVEEDOR_ARTICULO (TERC_NIT, ARTI_COD, PVAR_COD, PVAR_COSTO) VALUES (?, ?, 'R', 10)",
+                            {nit, QString::fromLatin1(a)});
+        Tfdmter ter;
+        ter.nit_consulta = nit;
+        TFartxprov w;
+        w.show();
+        const int filas = w.grilla()->model()->rowCount();
+        QVERIFY(filas >= 3);
+        // "Habilitar filtros" shows the grid's filter row.
+        w.findChild<QCheckBox *>(QStringLiteral("habilitar_filtros"))->setChecked(true);
+        QVERIFY(w.grilla()->filtrosVisibles());
+        w.grilla()->setFiltro(0, QStringLiteral("A000002"));
+        QCOMPARE(w.grilla()->model()->rowCount(), 1);
+        w.grilla()->setCurrentIndex(w.grilla()->model()->index(0, 0));
+        // Scales of the current article: a header, two lines, one removed after the question.
+        w.Escalas();
+        w.findChild<QPushButton *>(QStringLiteral("NuevaEscala"))->click();
+        auto *cantidad = w.findChild<QDoubleSpinBox *>(QStringLiteral("cant_min"));
+        auto *costo = w.findChild<QDoubleSpinBox *>(QStringLiteral("costo_escala"));
+        for (double c : {1.0, 10.0}) {
+            cantidad->setValue(c);
+            costo->setValue(100 - c);
+            w.findChild<QPushButton *>(QStringLiteral("NuevaLinea"))->click();
+        }
+        const int id = fdm->Velmora.scalar("SELECT MAX(COPR_ID) FROM COSTOS_PROVEEDOR WHERE TERC_NIT = ? AND ARTI_COD = 'A000002'", {nit}).toInt();
+        auto lineas = [&] {
+            return fdm->Velmora.scalar("SELECT COUNT(*) FROM COSTOS_PROVEEDOR_ESCALAS WHERE COPR_ID = ?", {id}).toInt();
+        };
+        QCOMPARE(lineas(), 2);
+        auto *grillaLineas = w.findChild<DbGrid *>(QStringLiteral("grilla_lineas"));
+        grillaLineas->setCurrentIndex(grillaLineas->model()->index(1, 0));
+        dialogs->answers = {DialogService::No};
+        w.findChild<QPushButton *>(QStringLiteral("BorrarLinea"))->click();
+        QCOMPARE(lineas(), 2);
+        dialogs->answers = {DialogService::Yes};
+        w.findChild<QPushButton *>(QStringLiteral("BorrarLinea"))->click();
+        QCOMPARE(dialogs->texts().last(), QStringLiteral("Esta seguro de eliminar la línea 2 de la escala %1?").arg(id));
+        QCOMPARE(lineas(), 1);
+        QCOMPARE(grillaLineas->model()->rowCount(), 1); // the header stays chosen, its lines reread
+        // A second header shows its own (no) lines; choosing the first one shows its line again.
+        w.findChild<QPushButton *>(QStringLiteral("NuevaEscala"))->click();
+        QCOMPARE(grillaLineas->model()->rowCount(), 0);
+        auto *grillaEscalas = w.findChild<DbGrid *>(QStringLiteral("grilla_escalas"));
+        grillaEscalas->setCurrentIndex(grillaEscalas->model()->index(0, 0));
+        QCOMPARE(grillaLineas->model()->rowCount(), 1);
+        dialogs->answers = {DialogService::Yes};
+        w.findChild<QPushButton *>(QStringLiteral("BorrarEscala"))->click();
+        QCOMPARE(fdm->Velmora.scalar("SELECT COUNT(*) FROM COSTOS_PROVEEDOR WHERE COPR_ID = ?", {id}).toInt(), 0);
     }
 
     void movementsWindow()

@@ -61,7 +61,7 @@ class TstDmart : public QObject
     void articulo(const QString &cod, const QString &extra = {}, const QString &valores = {})
     {
         sql(QStringLiteral("INSERT INTO ARTICULO (ARTI_COD, ARTI_DES, ARTI_UNIDAD, GRUP_COD, SUBG_COD, MARC_COD, TAIV_COD%1) "
-                           "VALUES (?, ?, 'UND', '01', '01', 'M1', '19'%2)").arg(extra, valores),
+                           "VALUES (?, ?, 'UND', '01', '01', 'M1', '2'%2)").arg(extra, valores),
             {cod, QStringLiteral("ARTICULO ") + cod});
     }
     void caja(const QString &cod, double faccan = 12, double facpre = 12)

@@ -1,6 +1,7 @@
 // The article change on real databases: the store product bodies against golden files, the
 // store exchange with a stand-in server (create, refusal), the replicated update with a company
-// that lacks the article, the medicine data that refuse the save, and the neighbours.
+// that lacks the article, the medicine data that refuse the save, the neighbours, the
+// specifications, and the window's fields, panels, lookups' catalog buttons and container search.
 
 #include "tests/support/testenv.h"
 #include "tests/support/testservers.h"
@@ -14,10 +15,16 @@
 #include "platform/httpclient.h"
 #include "shell/dm.h"
 #include "shell/principal.h"
+#include "shell/ui/ventanas.h"
 
 #include <QDir>
 #include <QFile>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace testservers;
@@ -285,6 +292,150 @@ private slots:
         QCOMPARE(fdm->Velmora.scalar("SELECT ARTI_DES FROM ARTICULO WHERE ARTI_COD = 'A000005'").toString(),
                  QStringLiteral("EDITADO Y GRABADO"));
         QCOMPARE(w.core().codigo(), QStringLiteral("A000004"));
+    }
+
+    void specificationsWrittenAsAWhole()
+    {
+        TEditararti e;
+        QVERIFY(e.cargue("A000007"));
+        QCOMPARE(e.ultimo_item_especificacion(), 0);
+        QVERIFY(e.grabe_especificaciones({{0, 1, "Color", 3, "Rojo,Azul"}, {0, 2, "Peso", 1, ""}}));
+        QList<TEditararti::Especificacion> l = e.especificaciones();
+        QCOMPARE(l.size(), 2);
+        QVERIFY(l[0].id > 0 && l[1].id > 0 && l[0].id != l[1].id); // ids from CAMBIE_ID_ESPEC
+        QCOMPARE(l[0].opciones, QStringLiteral("Rojo,Azul"));
+        QCOMPARE(e.ultimo_item_especificacion(), 2);
+        // A changed row keeps its id, a row left out is removed, a new one takes a new id.
+        const int color = l[0].id, peso = l[1].id;
+        l[0].nombre = QStringLiteral("Color principal");
+        l.removeAt(1);
+        l.append({0, 3, "Talla", 2, ""});
+        QVERIFY(e.grabe_especificaciones(l));
+        const QList<TEditararti::Especificacion> r = e.especificaciones();
+        QCOMPARE(r.size(), 2);
+        QCOMPARE(r[0].id, color);
+        QCOMPARE(r[0].nombre, QStringLiteral("Color principal"));
+        QCOMPARE(r[1].item, 3);
+        QVERIFY(r[1].id != peso && r[1].id != color);
+        QCOMPARE(fdm->Velmora.scalar("SELECT COUNT(*) FROM ARTICULO_ESPEC WHERE ARES_ID = ?", {peso}).toInt(), 0);
+    }
+
+    void windowFieldsAndChecks()
+    {
+        fdm->articulo_seleccionado = QStringLiteral("A000008");
+        TFEditararti w;
+        auto edit = [&w](const char *c) { return qobject_cast<QLineEdit *>(w.campo(QString::fromLatin1(c))); };
+        QVERIFY(edit("ARTI_FECHA")->isReadOnly());
+        // Whole days, an inspection level, the URL and the expiry date are saved with the article.
+        edit("ARTI_MINDIAS")->setText("2.5");
+        QVERIFY(!w.Grabar());
+        QCOMPARE(dialogs->texts(), QStringList{"'2.5' no es un número entero válido."});
+        dialogs->clear();
+        edit("ARTI_MINDIAS")->setText("5");
+        edit("ARTI_INVIMAV")->setText("2026/02/31");
+        QVERIFY(!w.Grabar());
+        QCOMPARE(dialogs->texts(), QStringList{"'2026/02/31' no es una fecha válida (aaaa/mm/dd)."});
+        dialogs->clear();
+        edit("ARTI_INVIMAV")->setText("2026/03/10");
+        edit("ARTI_URL")->setText("https://tienda.example/p?a=1&b='2'");
+        auto *nivel = qobject_cast<QComboBox *>(w.campo("ARTI_NIVINS"));
+        nivel->setCurrentText("C");
+        QVERIFY(w.Grabar());
+        const QVariantList r = fdm->Velmora.selectRow(
+            "SELECT ARTI_MINDIAS, ARTI_NIVINS, ARTI_URL, ARTI_INVIMAV FROM ARTICULO WHERE ARTI_COD = 'A000008'");
+        QCOMPARE(r[0].toInt(), 5);
+        QCOMPARE(r[1].toString(), QStringLiteral("C"));
+        QCOMPARE(r[2].toString(), QStringLiteral("https://tienda.example/p?a=1&b='2'"));
+        QCOMPARE(r[3].toDate(), QDate(2026, 3, 10));
+        QVERIFY(!w.cambios());
+
+        // A new VAT rate: the warning when the article has movements, then the question.
+        auto *iva = qobject_cast<QComboBox *>(w.campo("TAIV_COD"));
+        const int otra = iva->currentIndex() == 1 ? 2 : 1;
+        iva->setCurrentIndex(otra);
+        dialogs->answers = {DialogService::Yes};
+        emit iva->activated(otra);
+        QStringList esperados;
+        if (fdmart->tiene_movimiento("A000008"))
+            esperados << "Advertencia. El artículo ya tiene movimientos. Los documentos previos no se actualizarán con este cambio.";
+        esperados << "Desea actualizar los precios que tengan IVA incluído?";
+        QCOMPARE(dialogs->texts(), esperados);
+        QVERIFY(w.Grabar());
+        QCOMPARE(fdm->Velmora.scalar("SELECT ARTI_CAMBPRECIVA FROM ARTICULO WHERE ARTI_COD = 'A000008'").toString(), QStringLiteral("S"));
+
+        // "Generar bono de pago" brings the configured default into an empty bonus.
+        env->companySql("UPDATE CONFIGURACION SET CONF_VALOR = '2500' WHERE CONF_PROPIEDAD = 'VALOR PREDETERMINADO DEL BONO DE PAGO FACTURADO'");
+        dm->cargue_configuracion();
+        edit("ARTI_VALORBONO")->clear();
+        w.generar_bono()->click();
+        QCOMPARE(edit("ARTI_VALORBONO")->text(), QStringLiteral("2500"));
+        w.generar_bono()->click();
+        QVERIFY(edit("ARTI_VALORBONO")->text().isEmpty());
+    }
+
+    void windowPanelsCatalogButtonsAndContainer()
+    {
+        fdm->articulo_seleccionado = QStringLiteral("A000009");
+        TFEditararti w;
+        w.show();
+        // Catalog windows open from their lookups; windows not built yet leave their button off.
+        for (const char *c : {"GRUP_COD", "MARC_COD", "FABR_COD", "TAIV_COD", "ARTI_NIVINS"}) {
+            auto *b = w.findChild<QToolButton *>(QStringLiteral("catalogo_") + QString::fromLatin1(c));
+            QVERIFY2(b, c);
+            QCOMPARE(b->isEnabled(), Ventanas::disponible(b->toolTip()));
+        }
+        QVERIFY(w.findChild<QToolButton *>("catalogo_MARC_COD")->isEnabled());
+        for (const char *b : {"Alertas", "Documtos", "Preparacion", "Equivale"}) QVERIFY(w.findChild<QPushButton *>(b));
+
+        // Specifications: the panel numbers a new row after the stored ones and applies them.
+        TEditararti e;
+        QVERIFY(e.cargue("A000009"));
+        QVERIFY(e.grabe_especificaciones({{0, 4, "Material", 2, ""}}));
+        w.findChild<QPushButton *>("Espec")->click();
+        QVERIFY(!w.panel_especificaciones()->isHidden());
+        QCOMPARE(w.tabla_especificaciones()->rowCount(), 1);
+        w.findChild<QPushButton *>("AgregarEspec")->click();
+        QCOMPARE(w.tabla_especificaciones()->item(1, 0)->text(), QStringLiteral("5"));
+        w.tabla_especificaciones()->item(1, 1)->setText("Calibre");
+        QVERIFY(!(w.tabla_especificaciones()->item(1, 3)->flags() & Qt::ItemIsEditable)); // options only for a list
+        static_cast<QComboBox *>(w.tabla_especificaciones()->cellWidget(1, 2))->setCurrentIndex(2);
+        QVERIFY(w.tabla_especificaciones()->item(1, 3)->flags() & Qt::ItemIsEditable);
+        w.tabla_especificaciones()->item(1, 3)->setText("10,12,14");
+        w.findChild<QPushButton *>("ContinuarEspec")->click();
+        QVERIFY(w.panel_especificaciones()->isHidden());
+        const QList<TEditararti::Especificacion> l = e.especificaciones();
+        QCOMPARE(l.size(), 2);
+        QCOMPARE(l[1].nombre, QStringLiteral("Calibre"));
+        QCOMPARE(l[1].tipo, 3);
+        QCOMPARE(l[1].opciones, QStringLiteral("10,12,14"));
+
+        // The URL panel shows and Esc hides it.
+        w.findChild<QPushButton *>("URL")->click();
+        QVERIFY(!w.panel_url()->isHidden());
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&w, &esc);
+        QVERIFY(w.panel_url()->isHidden());
+
+        // "Envase:": an unknown code is refused and cleared; "?" opens the search, whose choice
+        // comes back into the field.
+        auto *envase = qobject_cast<QLineEdit *>(w.campo("ARTI_ENVASE"));
+        dialogs->clear();
+        envase->setText("NO-EXISTE");
+        emit envase->editingFinished();
+        QCOMPARE(dialogs->texts(), QStringList{"No se encontró el articulo NO-EXISTE"});
+        QVERIFY(envase->text().isEmpty());
+        envase->setText("?");
+        emit envase->editingFinished();
+        QVERIFY(envase->text().isEmpty());
+        QWidget *busqueda = nullptr;
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (t->objectName() == QLatin1String("TFBuscarti")) busqueda = t;
+        QVERIFY(busqueda);
+        fdm->articulo_seleccionado = QStringLiteral("A000001");
+        delete busqueda; // the search closes after its choice
+        QCOMPARE(envase->text(), QStringLiteral("A000001"));
+        QVERIFY(fdm->articulo_seleccionado.isEmpty());
+        QVERIFY(w.cambios());
     }
 };
 

@@ -2,7 +2,11 @@
 // compose; each statement also runs bound on the demo company and gives the rows of its text.
 
 #include "tests/support/testenv.h"
+#include "platform/canvas.h"
 #include "platform/fbconnection.h"
+#include "platform/gridexport.h"
+#include "printing/reportebandas.h"
+#include "reports/ejecucioninforme.h"
 #include "reports/rngdisponibilidad.h"
 #include "reports/rngexistencias.h"
 #include "reports/rnglimites.h"
@@ -337,7 +341,90 @@ private slots:
         QCOMPARE(filtroBodegas(0, 0), QString());
         QCOMPARE(filtroBodegas(1, 0), QStringLiteral("SUCU_ID = 1 OR SUCU_ID = 0"));
     }
+
+    // Every report, page, band and data text a dialog's choice names is in the shipped project;
+    // a band whose key is emptied prints no header, a rebound data text prints its new field.
+    void projectHoldsEveryChoice()
+    {
+        QString error;
+        ProyectoReporte p = ProyectoReporte::desde_json(TEjecucionInforme::proyectoIncluido(), &error);
+        QVERIFY2(error.isEmpty() && !p.informes.isEmpty(), qPrintable(error));
+        const QStringList switches = {"CkPlanilla", "ckpeso", "ckStand", "Ckdetalle", "Ckdetallel", "Ckconsumo", "CkMasiva", "cklote"};
+        ConfigExistencias todos;
+        todos.invima = todos.planillaCantidad = todos.pesoConCosto = true;
+        std::vector<std::unique_ptr<TRangoInforme>> dialogos;
+        dialogos.push_back(std::make_unique<RangoExistencias>());
+        dialogos.push_back(std::make_unique<RangoExistencias>(todos));
+        dialogos.push_back(std::make_unique<RangoCostos>());
+        dialogos.push_back(std::make_unique<RangoLimites>(false));
+        dialogos.push_back(std::make_unique<RangoLimites>(true));
+        dialogos.push_back(std::make_unique<RangoDisponibilidad>(false));
+        dialogos.push_back(std::make_unique<RangoDisponibilidad>(true));
+        int vistos = 0;
+        for (const auto &d : dialogos)
+            for (int agrupa = 0; agrupa < d->agrupaciones().size(); ++agrupa)
+                for (const QString &s : QStringList{QString()} + switches) {
+                    EstadoRango e = estado();
+                    e.agrupa = agrupa;
+                    if (!s.isEmpty()) e.marque(s);
+                    if (s == QLatin1String("Ckdetallel")) e.marque("Ckdetalle");
+                    const EleccionInforme r = d->informe(e);
+                    ReporteBandas *pg = p.pagina(r.informe, r.pagina());
+                    QVERIFY2(pg, qPrintable(r.pagina()));
+                    for (const QString &b : r.bandasVacias) QVERIFY2(pg->banda(b), qPrintable(r.pagina() + " " + b));
+                    for (const auto &b : r.bandasClave) QVERIFY2(pg->banda(b.first), qPrintable(r.pagina() + " " + b.first));
+                    for (const auto &t : r.textos) QVERIFY2(pg->columna(t.first), qPrintable(r.pagina() + " " + t.first));
+                    ++vistos;
+                }
+        QVERIFY(vistos > 100);
+
+        ReporteBandas *costos = p.pagina("Costos", "Costos.Page1");
+        QVERIFY(costos);
+        const QList<QVariantMap> filas = {
+            {{"CODBOD", "01"}, {"NOMBOD", "PRINCIPAL"}, {"CODGRUPO", "10"}, {"NOMGRUPO", "ALIMENTOS"}, {"CODIGO", "A1"}, {"NOMBRE", "ARROZ"},
+             {"Exist", 2.0}, {"COSTO", 5.0}, {"CostoFis", 10.0}, {"CANT", 2.0}, {"COSTO_LOTE", 7.5}},
+            {{"CODBOD", "02"}, {"NOMBOD", "ALMACEN"}, {"CODGRUPO", "10"}, {"NOMGRUPO", "ALIMENTOS"}, {"CODIGO", "A1"}, {"NOMBRE", "ARROZ"},
+             {"Exist", 3.0}, {"COSTO", 5.0}, {"CostoFis", 15.0}, {"CANT", 3.0}, {"COSTO_LOTE", 7.5}}};
+        auto textos = [&](ReporteBandas &r) {
+            RecordingCanvas c;
+            r.dibuje(c, filas);
+            QStringList l;
+            for (const auto &t : c.texts()) l << t.text;
+            return l;
+        };
+        EstadoRango e = estado();
+        e.agrupa = 1; // "Grupo"
+        for (const QString &b : RangoCostos().informe(e).bandasVacias) costos->fije_clave(b, QString());
+        QStringList t = textos(*costos);
+        QVERIFY(t.contains("Grupo: 10 ALIMENTOS"));
+        QVERIFY(t.contains("Bodega: 02 ALMACEN"));
+        QVERIFY(!t.contains("Tarifa IVA: "));
+        QVERIFY(t.contains("ARROZ"));
+        costos->fije_clave("Grupo", QString());
+        costos->fije_campo("DataText3", "NOMBOD");
+        costos->fije_campo("DataText4", QString());
+        t = textos(*costos);
+        QVERIFY(!t.contains("Grupo: 10 ALIMENTOS"));
+        QVERIFY(t.contains("PRINCIPAL"));
+        QVERIFY(!t.contains("ARROZ"));
+        QVERIFY(!t.contains("10.00"));
+    }
+
+    // The export's extension rule and kinds: a name ending in the kind's extension stays, a bare
+    // name gets it; the workbook kinds are offered by dialog.
+    void exportKinds()
+    {
+        QCOMPARE(GridExport::con_extension("/t/ExisArti.CSV", GridExport::Csv), QStringLiteral("/t/ExisArti.CSV"));
+        QCOMPARE(GridExport::con_extension("/t/ExisArti", GridExport::Csv), QStringLiteral("/t/ExisArti.csv"));
+        QCOMPARE(GridExport::con_extension("/t/ExisArti.xls", GridExport::Xls), QStringLiteral("/t/ExisArti.xls"));
+        QCOMPARE(TEjecucionInforme::archivoLote("/t/x", "XLSX"), QStringLiteral("/t/x.xlsx"));
+        QCOMPARE(TEjecucionInforme::archivoLote("/t/x", "CSV"), QStringLiteral("/t/x"));
+        const ControlesRango costos = RangoCostos().controles(), rotacion = RangoDisponibilidad(true).controles();
+        QCOMPARE(TEjecucionInforme::filtroExportacion(costos).split(";;").value(4), QStringLiteral("Libro de Microsoft Excel 97-2003 (*.xls)"));
+        QCOMPARE(TEjecucionInforme::filtroExportacion(costos).split(";;").size(), 6);
+        QCOMPARE(TEjecucionInforme::tiposExportacion(rotacion).size(), 5); // no .xlsx kind
+    }
 };
 
-QTEST_GUILESS_MAIN(TstRangoInforme)
+QTEST_MAIN(TstRangoInforme)
 #include "tst_rangoinforme.moc"

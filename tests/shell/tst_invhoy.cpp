@@ -44,7 +44,7 @@ private slots:
         env->companySql("DELETE FROM MOVIMIENTO_ARTICULO");
         for (const auto &a : QList<QVariantList>{{"T1", "TINTA NEGRA", 100.0}, {"T2", "PAPEL BOND", 200.0}, {"T3", "LÁPIZ", 50.0}})
             env->companySql("INSERT INTO ARTICULO (ARTI_COD, ARTI_DES, ARTI_UNIDAD, ESAR_COD, ARTI_EXIST, TAIV_COD, ARTI_CONSUMO, "
-                            "ARTI_COSTO) VALUES (?, ?, 'UND', 'A', 'B', '19', 50, ?)",
+                            "ARTI_COSTO) VALUES (?, ?, 'UND', 'A', 'B', '2', 50, ?)",
                             a);
         const QList<QVariantList> movs = {{"T1", QDate(2026, 8, 1), 21, 10.0, 100.0}, {"T1", QDate(2026, 8, 18), 31, -10.0, QVariant()},
                                           {"T2", QDate(2026, 3, 1), 11, 5.0, 200.0},  {"T3", D, 21, 4.0, 50.0},

@@ -1,0 +1,99 @@
+// Speed of batch code 110 (stock with warehouse detail, CSV) on 100,000 articles in 10
+// warehouses: the program started with the batch code to its written file and exit, against
+// isql-fb running the same statement (arguments written in) with its output discarded.
+// Usage: bench/informes [LOCATION [ROUNDS]] (default: a fresh temporary demo with --articles
+// 100000, then stock of every article in every one of 10 warehouses; one round).
+
+#include "bench/instalacion.h"
+#include "bench/medida.h"
+#include "platform/fbconnection.h"
+#include "platform/fbenvironment.h"
+#include "reports/rngexistencias.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+// Ten warehouses, each holding every article once in the ledger.
+void diez_bodegas(const QString &base)
+{
+    FbConnection c;
+    c.setDatabase(base);
+    c.setUser(QStringLiteral("SYSDBA"));
+    c.connect();
+    for (int b = 1; b <= 10; ++b)
+        c.execute(QStringLiteral("UPDATE OR INSERT INTO BODEGA (BODE_COD, BODE_NOM, SUCU_ID) VALUES (?, ?, 0) MATCHING (BODE_COD)"),
+                  {QStringLiteral("%1").arg(b, 2, 10, QLatin1Char('0')), QStringLiteral("BODEGA %1").arg(b)});
+    QElapsedTimer t;
+    t.start();
+    const int n = c.execute(QStringLiteral(
+        "INSERT INTO MOVIMIENTO_ARTICULO (ARTI_COD, BODE_COD, MVAR_FECHA, MVAR_TIPODOC, MVAR_CANT, MVAR_COSTO, MVAR_AFECTACOSTO) "
+        "SELECT A.ARTI_COD, B.BODE_COD, CURRENT_DATE - 1, 11, 7, 1000, 'N' FROM ARTICULO A CROSS JOIN BODEGA B "
+        "WHERE NOT EXISTS (SELECT 1 FROM MOVIMIENTO_ARTICULO M WHERE M.ARTI_COD = A.ARTI_COD AND M.BODE_COD = B.BODE_COD)"));
+    std::printf("%d ledger rows added for 10 warehouses in %.1f s\n", n, t.elapsed() / 1000.0);
+}
+
+double corra(const QString &programa, const QStringList &args, const QString &salida = QString())
+{
+    QProcess p;
+    p.setStandardOutputFile(salida.isEmpty() ? QStringLiteral("/dev/null") : salida);
+    p.setStandardErrorFile(QStringLiteral("/dev/null"));
+    QElapsedTimer t;
+    t.start();
+    p.start(programa, args);
+    p.waitForFinished(1800000);
+    const double ms = t.nsecsElapsed() / 1e6;
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        std::fprintf(stderr, "%s ended with status %d\n", qPrintable(programa), p.exitCode());
+    return ms;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    FbEnvironment::prepare();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    InstalacionBench inst(argc, argv, 100000);
+    const QString base = inst.location + QStringLiteral("/datos/01/velmora.fdb");
+    if (argc <= 1) diez_bodegas(base);
+
+    EstadoRango e;
+    e.marque(QStringLiteral("Ckdetalle"));
+    const QString script = inst.tmp.path() + QStringLiteral("/q.sql");
+    {
+        QFile f(script);
+        f.open(QIODevice::WriteOnly);
+        f.write((RangoExistencias().sentencia(e).comoTexto() + QStringLiteral(";\n")).toUtf8());
+    }
+    const QString velmora = QCoreApplication::applicationDirPath() + QStringLiteral("/../velmora");
+    const QString csv = inst.tmp.path() + QStringLiteral("/existencias.csv");
+    const QStringList lote = {QStringLiteral("ENTRADA"), QStringLiteral("ADMIN"), QStringLiteral("01"), QStringLiteral("masterkey"),
+                              inst.location, QString(), QStringLiteral("110"), csv, QStringLiteral("CSV"), QStringLiteral("S")};
+    const QStringList isql = {QStringLiteral("-user"), QStringLiteral("SYSDBA"), QStringLiteral("-password"), QStringLiteral("masterkey"),
+                              QStringLiteral("-ch"), QStringLiteral("ISO8859_1"), QStringLiteral("-i"), script, base};
+    double programa = 0, baseline = 0;
+    const int rondas = argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 1;
+    // isql-fb first: its run also brings the database into the file cache for the program's.
+    for (int r = 0; r < rondas; ++r) {
+        baseline += corra(QStringLiteral("isql-fb"), isql);
+        programa += corra(velmora, lote);
+    }
+    programa /= rondas;
+    baseline /= rondas;
+    QFile f(csv);
+    f.open(QIODevice::ReadOnly);
+    int filas = -1;
+    while (!f.atEnd()) {
+        f.readLine();
+        ++filas;
+    }
+    std::printf("batch 110 with warehouse detail, %d rows to CSV: program %.0f ms (start-up, query, file, exit); "
+                "isql-fb to /dev/null %.0f ms; ratio %.2f; peak memory of this process %.0f MB\n",
+                filas, programa, baseline, razon(programa, baseline), pico_memoria_mb());
+    return 0;
+}

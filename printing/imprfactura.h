@@ -1,0 +1,120 @@
+#pragma once
+// The sales-invoice print on the layout print engine: the rows of impr_factura with their
+// calculated columns and totals, the header, line and accounting vocabularies as tables (name ->
+// source and kind), the QR text of the electronic invoice, and the one rendering of an invoice
+// with a layout prefix to a canvas or a PDF file. The print form, e-mail, gateway and the
+// electronic-document frame all render through it; it knows nothing of dispatch.
+
+#include "printing/impresiondocumento.h"
+#include "printing/trabajoimpresion.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+
+class FbConnection;
+class ReportCanvas;
+
+// How one item name prints: a column of the print rows, a text composed from a row, a lookup
+// bound to values of the row, a picture, a bar code or a memo.
+struct ItemFactura
+{
+    enum Fuente { Columna, Texto, Consulta, Imagen, Barras, Memo };
+    Fuente fuente = Columna;
+    Valor::Tipo tipo = Valor::Texto;
+    QString origen;            // column, or the lookup's SQL with ? markers
+    QStringList parametros;    // Consulta: what each marker takes (a column, "ID", "PEDIDO6")
+    // Texto, Imagen, Barras, Memo (and a Consulta's final form): the value from the row.
+    std::function<Valor(const QVariantMap &fila, const QString &consulta)> valor;
+};
+
+class ImprFactura : public ImpresionDocumento
+{
+public:
+    ImprFactura(FbConnection &conn, qint64 id);
+
+    // Totals the print rows keep over all rows.
+    struct Totales
+    {
+        double SumDtoit = 0, SumCant = 0, SumPeso = 0, SumAlter = 0, SumPrinc = 0, SumVolumen = 0;
+    };
+    // The calculated columns of every row (ConsumoUnit, totalsincons, Subtotalneto, Subtmasdto,
+    // Netomasiva, Netomasimptos, Subtotitlsindto, Totalsinextra, Volumen) and the totals. The
+    // delivery order computes its rows with it too.
+    static Totales calcule(QList<QVariantMap> &filas, bool descuentos_adicionales);
+    // The order clause of "ORDENAR ITEMS POR CODIGO DE ARTICULO" (with or without "BODEGA+GRUPO").
+    static QString clausula_orden(const QString &valor, bool con_bodega_grupo = true);
+
+    // Options of a run, read from the settings when the print is made.
+    bool extranjera = false;         // amounts in the invoice's foreign currency
+    bool segunda_impresora = false;  // the copy goes to the second printer
+    bool descuentos_adicionales = false;
+    bool observaciones_memo = false;
+    bool descripcion_memo = false;   // additional description and serials as memos
+    bool imprimir_ceros = false;
+    bool modo_pruebas = false;       // the QR's lookup site is the authority's test site
+
+    // Reads the print rows (with the order clause), the totals and the invoice's posting lines.
+    void cargue(const QString &orden = QString());
+    const Totales &totales() const { return m_totales; }
+    QString prefijo() const;
+    QString numero() const;
+    bool existe() const { return !m_filas.isEmpty(); }
+
+    // Layout prefix of a press: "AIU" for an AIU invoice; by number of lines when configured;
+    // "0000" for the general layout; "EXTR" in foreign currency; else the invoice's prefix.
+    QString prefijo_formato(bool formato_general, bool formato_por_items) const;
+
+    // The QR text of the electronic invoice, and the lookup site of the setting.
+    QString texto_qr() const;
+    static QString sitio_consulta(bool pruebas);
+
+    // The one rendering: the invoice on the layout of the prefix, on a canvas. False after the
+    // message when the layout is missing or can place no line.
+    bool dibuje(ReportCanvas &canvas, const QString &prefijo_formato);
+    // The same through the report system: to the printer or preview (setup step when
+    // previzualizar), or straight to a PDF file when archivo_pdf is given.
+    TrabajoImpresion::Resultado imprima(const QString &prefijo_formato, const QString &archivo_pdf = QString(),
+                                        bool previsualizar = false,
+                                        const std::function<void(SistemaReporte &)> &preparar = {});
+    int paginas() const { return m_paginas; }
+
+    // The first copy of a press on paper: the render, then the copy count when the sales
+    // module counts copies, then the print's audit row (231) with the document's reference. A
+    // cancelled or failed print counts nothing.
+    TrabajoImpresion::Resultado imprima_original(const QString &prefijo_formato, bool previsualizar,
+                                                 const std::function<void(SistemaReporte &)> &preparar = {});
+    // "FV" + prefix + number without leading zeros: the invoice's PDF name and its audit reference.
+    QString nombre_documento() const;
+
+    static QString sin_lineas()
+    {
+        return QStringLiteral("El formato de impresión de la factura no admite líneas de detalle (número de ítems "
+                              "menor que 1). Corrija el formato.");
+    }
+
+    // The vocabularies (exposed for the tests and the delivery order).
+    static const QHash<QString, ItemFactura> &items_encabezado();
+    static const QHash<QString, ItemFactura> &items_detalle();
+
+    Valor encabezado(const QString &nombre, const ContextoImpresion &c) override;
+    Valor detalle(const QString &nombre, const ContextoImpresion &c) override;
+    int filas_contables(const QString &libro) override;
+    Valor contable(const QString &nombre, const ContextoImpresion &c) override;
+
+    OpcionesMotor opciones() const;
+
+private:
+    Valor valor_item(const ItemFactura &item, const QVariantMap &fila);
+    Valor consulta(const ItemFactura &item, const QVariantMap &fila);
+    QString parametro(const QString &nombre, const QVariantMap &fila) const;
+
+    QList<QVariantMap> m_contables;
+    QList<int> m_renglon; // line number of each row that carries an article (0: none)
+    Totales m_totales;
+    QString m_copia;
+    int m_paginas = 0;
+    int m_entrelinea = 0;
+};

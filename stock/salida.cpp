@@ -1,0 +1,242 @@
+#include "stock/salida.h"
+
+#include "catalog/dmart.h"
+#include "platform/dialogservice.h"
+#include "shell/dm.h"
+#include "stock/dminv.h"
+
+namespace {
+QString t(const char *s) { return QString::fromUtf8(s); }
+
+ColumnasLinea columnas_salida()
+{
+    ColumnasLinea c;
+    c.item = t("SADE_ITEM");
+    c.codbar = t("SADE_CODBAR");
+    c.articulo = t("ARTI_COD");
+    c.descripcion = t("SADE_DESC");
+    c.bodega = t("BODE_COD");
+    c.cantidad = t("SADE_CANT");
+    c.unidad = t("SADE_UNIDAD");
+    c.factor = t("SADE_FACTOR");
+    c.lote = t("SADE_LOTE");
+    c.costo = t("SADE_COSTO");
+    c.iva_porc = t("SADE_IVAPORC");
+    c.iva_monto = t("SADE_IVAMONTO");
+    c.consumo = t("SADE_CONSUMO");
+    c.total = t("SADE_TOTAL");
+    c.obs = t("SADE_OBS");
+    c.anulado = t("SADE_ANULADO");
+    c.transmit = t("SADE_TRANSMIT");
+    return c;
+}
+
+DocumentoInventario fila_salida()
+{
+    DocumentoInventario d;
+    d.tipo = 12;
+    d.encabezado = t("SALIDAS");
+    d.detalle = t("SALIDAS_DETALLE");
+    d.columna_id = t("SALI_ID");
+    d.columna_numero = t("SALI_NUMERO");
+    d.procedimiento_id = t("CAMBIE_ID_SALIDA");
+    d.raiz = t("SALI");
+    d.raiz_detalle = t("SADE");
+    d.columna_fecha = t("SALI_FECHA");
+    d.columna_bodega = t("BODE_COD");
+    d.columna_imptos = t("SALI_IMPTOS");
+    d.columna_nit = t("TERC_NIT");
+    d.columna_nomterc = t("SALI_NOMTERC");
+    d.columna_usuario = t("SALI_USUARIO");
+    d.columna_orden = t("SALI_ORDEN");
+    d.lineas = columnas_salida();
+    d.importes = VarianteImportes::Salida;
+    d.seriales_entran = false;
+    d.valores_nuevos = {{t("SALI_ANULADO"), t("N")}, {t("SALI_TRANSMIT"), t("N")}, {t("SALI_ORDENID"), 0},
+                        {t("SALI_RESEID"), 0}};
+    d.ventana_captura = t("TFSalidas");
+    d.ventana_vista = t("Tfedtsalidas");
+    d.ventana_busqueda = t("Tfbuscsalida");
+    d.ventana_impresion = t("Tfimprsalida");
+    d.aviso_prueba = t("Debe registrar antes al menos una salida.");
+    d.opcion_vista = 21;
+    d.cola = t("S");
+    d.cola_anulacion = t("s");
+    d.concepto_copia = t("Sal No.");
+    return d;
+}
+
+// Registered when the program loads, so every engine finds the exit by its type.
+const DocumentoInventario &registro_salida = TfdmInv::registre(fila_salida());
+
+bool si(const char *m, const char *c, const char *p)
+{
+    return fdm->configuracion(QLatin1String(m), QLatin1String(c), QString::fromUtf8(p)) == QLatin1String("SI");
+}
+
+TLineasDocumento::Opciones opciones(const TSalida::Configuracion &c)
+{
+    TLineasDocumento::Opciones o;
+    o.lote_desde_codigo = c.lote_desde_codigo;
+    o.consumo_en_costo = c.consumo_en_costo;
+    o.filtrar_bodega_grupo = c.filtrar_bodegas_grupo;
+    // An exit leaves at the average cost, and no maximum applies to it.
+    o.sugerir_promedio = true;
+    o.consumo_fuera_del_costo = false;
+    o.consumo_en_unidad = false;
+    o.accion_maximo = QStringLiteral("IGNORAR");
+    return o;
+}
+} // namespace
+
+const DocumentoInventario &documento_salida()
+{
+    return registro_salida;
+}
+
+TCapturaDocumento::Definicion definicion_salida()
+{
+    TCapturaDocumento::Definicion d;
+    d.tipo = 12;
+    d.pregunta_recuperacion = QStringLiteral(
+        "Se encontró una salida previa que no está correctamente registrada. Desea Eliminarla o Recuperarla?");
+    d.clave_tercero_obligatorio = {QStringLiteral("INVENTARIO"), QStringLiteral("SALIDAS"),
+                                   QStringLiteral("TERCERO OBLIGATORIO EN SALIDAS DE MERCANCIA")};
+    return d;
+}
+
+TVistaDocumento::Definicion definicion_vista_salida()
+{
+    TVistaDocumento::Definicion d;
+    d.tipo = 12;
+    d.no_encontrado = QStringLiteral("No se encuentra la salida solicitada");
+    return d;
+}
+
+std::unique_ptr<TGrabacionDocumento> grabacion_salida(TCapturaDocumento &documento, TLineasDocumento &reglas)
+{
+    TGrabacionDocumento::Variante v;
+    v.tipo = 12;
+    v.sin_lineas = QStringLiteral("Debe incluir al menos un item en la salida.");
+    v.clave_consolidar = {QStringLiteral("INVENTARIO"), QStringLiteral("SALIDAS"),
+                          QStringLiteral("CONSOLIDE CANTIDADES DE ARTICULOS REPETIDOS EN LA UNIDAD PRINCIPAL")};
+    return std::make_unique<TGrabacionDocumento>(documento, reglas, v);
+}
+
+TBusquedaDocumento::Definicion TBusquedaSalida::definicion_salida()
+{
+    Definicion d;
+    d.tipo = 12;
+    d.buscar_por = {QStringLiteral("SALI_NUMERO"), QStringLiteral("SALI_CONC"), QStringLiteral("SALI_NOMTERC"),
+                    QStringLiteral("SALI_REFER")};
+    d.opcion_anular = 22;
+    d.nombre = QStringLiteral("la salida");
+    d.nombre_eliminar = QStringLiteral("la salida");
+    return d;
+}
+
+TBusquedaSalida::TBusquedaSalida(QObject *parent) : TBusquedaDocumento(definicion_salida(), parent) {}
+
+void TBusquedaSalida::seleccione()
+{
+    if (!fdminv) return;
+    fdminv->prefijo_elegido = prefijo_actual();
+    fdminv->salida_elegida = numero_actual();
+}
+
+TSalida::Configuracion TSalida::Configuracion::lea()
+{
+    Configuracion c;
+    static_cast<AjustesInventario &>(c) = AjustesInventario::lea();
+    c.solo_barras = si("INVENTARIO", "SALIDAS", "CAPTURAR SOLO CÓDIGOS DE BARRAS");
+    c.consolidar_repetidos = si("INVENTARIO", "SALIDAS", "CONSOLIDE CANTIDADES DE ARTICULOS REPETIDOS EN LA UNIDAD PRINCIPAL");
+    c.replicar_como_entrada = si("INVENTARIO", "SALIDAS", "REPLICAR COMO ENTRADA EN OTRA COMPANIA");
+    c.verificar_reserva = si("INVENTARIO", "SALIDAS", "VERIFICAR CODIGOS DE LA RESERVA");
+    return c;
+}
+
+TSalida::TSalida()
+    : config(Configuracion::lea()), doc(definicion_salida()), reglas(doc.documento().lineas, opciones(config)),
+      lineas(doc, reglas)
+{
+    lineas.mensaje_ensamble = QStringLiteral("No puede hacer una salida de un producto con ensamble automático.");
+    lineas.despues_articulo = [this](TEdicionLineas &l) { return despues_articulo(l); };
+    // A lot change does not move the quantity: the stock was checked when it was typed.
+    lineas.despues_campo = [this](TEdicionLineas &, const QString &campo) {
+        return campo == reglas.col.lote || revise_existencia();
+    };
+}
+
+bool TSalida::abra()
+{
+    reinicie();
+    return doc.abra();
+}
+
+void TSalida::reinicie()
+{
+    reserva_id = QStringLiteral("0");
+    lineas.cargando = false;
+    if (lineas.abierta()) lineas.cancele();
+}
+
+void TSalida::active()
+{
+    doc.active();
+    if (fdminv->entrada_elegida.isEmpty()) return;
+    entrada_prefijo = fdminv->prefijo_elegido;
+    entrada_numero = fdminv->entrada_elegida;
+    fdminv->prefijo_elegido.clear();
+    fdminv->entrada_elegida.clear();
+}
+
+void TSalida::cambie_imptos(bool incluidos)
+{
+    doc.asigne(doc.documento().columna_imptos, incluidos ? QStringLiteral("S") : QStringLiteral("N"));
+    lineas.recalcule_todas();
+}
+
+double TSalida::unidades_articulo(const QString &articulo) const
+{
+    const ColumnasLinea &c = reglas.col;
+    const auto base = [&](const QVariantMap &l) {
+        const double f = l.value(c.factor).toDouble();
+        return l.value(c.cantidad).toDouble() * (f == 0 ? 1.0 : f);
+    };
+    const int abierto = lineas.abierta() ? lineas.linea.value(c.item).toInt() : -1;
+    double total = 0;
+    for (const QVariantMap &l : doc.lineas())
+        if (l.value(c.articulo).toString() == articulo && l.value(c.item).toInt() != abierto) total += base(l);
+    if (lineas.abierta() && lineas.linea.value(c.articulo).toString() == articulo) total += base(lineas.linea);
+    return total;
+}
+
+bool TSalida::revise_existencia()
+{
+    if (reserva_cargada() || !lineas.abierta()) return true;
+    QVariantMap &l = lineas.linea;
+    const ColumnasLinea &c = reglas.col;
+    const QString articulo = l.value(c.articulo).toString();
+    if (articulo.isEmpty() || l.value(c.cantidad).toDouble() == 0) return true;
+    const double f = l.value(c.factor).toDouble() == 0 ? 1.0 : l.value(c.factor).toDouble();
+    // The article's other lines leave from the same stock: the check counts them all, in this
+    // line's unit.
+    if (fdmart->existencia_insuficiente(articulo, l.value(c.bodega).toString(), lineas.fecha(),
+                                        unidades_articulo(articulo) / f, l.value(c.unidad).toString(), true))
+        return true;
+    l.insert(c.cantidad, 0.0);
+    return false;
+}
+
+bool TSalida::despues_articulo(TEdicionLineas &l)
+{
+    if (!config.solo_barras) return true;
+    // Scanning: every scan is one line of quantity 1, and the cursor waits on a new empty line
+    // shown first.
+    QVariantMap &linea = l.linea;
+    linea.insert(reglas.col.cantidad, 1.0);
+    if (!revise_existencia()) return false;
+    reglas.recalcule(linea, doc.documento().importes, l.impuestos_incluidos());
+    if (l.poste()) l.inserte(true);
+    return true;
+}

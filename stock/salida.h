@@ -1,0 +1,76 @@
+#pragma once
+// The stock exit (type 12): its row of the document-kind registry (tables, columns, windows and
+// copy), its capture, save, search and view definitions, and the exit's capture: its switches,
+// the line rules, the open line, the hand-overs it takes and what only exits do with a line (the
+// cost at the average and the stock check over every line of the article).
+#include "stock/busqueda.h"
+#include "stock/captura.h"
+#include "stock/dminv.h"
+#include "stock/grabacion.h"
+#include "stock/lineas.h"
+#include "stock/vistadocumento.h"
+
+#include <memory>
+
+// The exit's registry row.
+const DocumentoInventario &documento_salida();
+// The engines' own texts and keys for the exit.
+TCapturaDocumento::Definicion definicion_salida();
+TVistaDocumento::Definicion definicion_vista_salida();
+std::unique_ptr<TGrabacionDocumento> grabacion_salida(TCapturaDocumento &documento, TLineasDocumento &reglas);
+
+// The stock exit search: "Selecciona" hands the exit over to the entry that copies it.
+class TBusquedaSalida : public TBusquedaDocumento
+{
+    Q_OBJECT
+public:
+    explicit TBusquedaSalida(QObject *parent = nullptr);
+    static Definicion definicion_salida();
+    void seleccione() override;
+};
+
+class TSalida
+{
+public:
+    // Configuration read when the window is created: the stock documents' settings and the
+    // exit's own switches ("SI" switches on).
+    struct Configuracion : AjustesInventario
+    {
+        bool solo_barras = false, consolidar_repetidos = false, replicar_como_entrada = false, verificar_reserva = false;
+        static Configuracion lea();
+    };
+
+    TSalida();
+    TSalida(const TSalida &) = delete;
+    TSalida &operator=(const TSalida &) = delete;
+
+    Configuracion config;
+    TCapturaDocumento doc;
+    TLineasDocumento reglas;
+    TEdicionLineas lineas;
+    // Id of the reservation loaded into the exit, as text; "0" when none. While one is in force
+    // the lines' stock is not checked (the reserved goods are the ones that leave).
+    QString reserva_id = QStringLiteral("0");
+    bool reserva_cargada() const { return reserva_id != QLatin1String("0") && !reserva_id.isEmpty(); }
+
+    // Opens the exit (recovering or removing a provisional one); false: no prefix, close.
+    bool abra();
+    // State of a new exit (after the engine's new header).
+    void reinicie();
+    // Activation: the lists again, then the hand-overs of other windows (the entry chosen for the
+    // entry-copy box).
+    void active();
+    QString entrada_prefijo, entrada_numero; // the entry-copy box
+    // "Imptos incluídos" changed: every line's amounts again.
+    void cambie_imptos(bool incluidos);
+
+    // Base units of an article over the lines, the open one with its current quantity in place
+    // of its stored one.
+    double unidades_articulo(const QString &articulo) const;
+    // The open line's quantity against the stock of its warehouse, counted with the article's
+    // other lines; false (quantity 0) when the stock check refuses it.
+    bool revise_existencia();
+
+private:
+    bool despues_articulo(TEdicionLineas &l);
+};

@@ -1,0 +1,404 @@
+// The sales-invoice print on the demo company: its calculated columns, its vocabularies, the
+// line walk with pages, carry word, memos and origin items, the accounting block, the QR text
+// and symbol, a real PDF, and the posting of the demo invoices.
+
+#include "tests/support/entorno.h"
+#include "accounting/contabilizacion.h"
+#include "accounting/dmfact.h"
+#include "platform/canvas.h"
+#include "printing/codigos.h"
+#include "printing/imprfactura.h"
+#include "printing/definicionformato.h"
+#include "printing/sistemareporte.h"
+#include "printing/ui/imprfactura.h"
+
+#include <QCheckBox>
+#include <QProcess>
+#include <QtTest>
+
+class TstImprFactura : public QObject, public EntornoDemo
+{
+    Q_OBJECT
+    std::unique_ptr<Tfdmfact> fact;
+
+    void sql(const QString &s, const QVariantList &p = {}) { env->companySql(s, p); }
+    QVariant uno(const QString &s, const QVariantList &p = {}) { return dm->Velmora.scalar(s, p); }
+
+    // A copy of the demo layout FE under another prefix, with its line count and pages setting.
+    void formato(const QString &prefijo, int items, const QString &paginas = QStringLiteral("S"))
+    {
+        sql(QStringLiteral("INSERT INTO FORMATOS (TIDO_COD, PREF_PRE, FORM_IMPRE, FORM_NROITEMS, FORM_PAGINAS, FORM_ENTRELINEA, "
+                           "FORM_FONT, FORM_FSIZE, FORM_PAPELAN, FORM_PAPELAL, FORM_HORIZ) SELECT TIDO_COD, ?, FORM_IMPRE, ?, ?, "
+                           "FORM_ENTRELINEA, FORM_FONT, FORM_FSIZE, FORM_PAPELAN, FORM_PAPELAL, FORM_HORIZ FROM FORMATOS "
+                           "WHERE TIDO_COD = 31 AND PREF_PRE = 'FE'"),
+            {prefijo, items, paginas});
+        sql(QStringLiteral("INSERT INTO FORMATO_DATOS (TIDO_COD, PREF_PRE, DAFO_DATO, DAFO_IMPRIME, DAFO_POSX, DAFO_POSY, DAFO_INI, "
+                           "DAFO_LONG, DAFO_FORMATO, DAFO_REPITE, DAFO_FSIZE, DAFO_LIQUIDA, DAFO_POSYVAR, DAFO_ITEM, DAFO_JUSTIFICA) "
+                           "SELECT TIDO_COD, ?, DAFO_DATO, DAFO_IMPRIME, DAFO_POSX, DAFO_POSY, DAFO_INI, DAFO_LONG, DAFO_FORMATO, "
+                           "DAFO_REPITE, DAFO_FSIZE, DAFO_LIQUIDA, DAFO_POSYVAR, DAFO_ITEM, DAFO_JUSTIFICA FROM FORMATO_DATOS "
+                           "WHERE TIDO_COD = 31 AND PREF_PRE = 'FE'"),
+            {prefijo});
+    }
+    void item(const QString &prefijo, const QString &nombre, int x, int y, int lon, const QString &repite)
+    {
+        sql(QStringLiteral("INSERT INTO FORMATO_DATOS (TIDO_COD, PREF_PRE, DAFO_DATO, DAFO_IMPRIME, DAFO_POSX, DAFO_POSY, DAFO_LONG, "
+                           "DAFO_REPITE, DAFO_LIQUIDA, DAFO_ITEM) VALUES (31, ?, ?, 'S', ?, ?, ?, ?, 'N', 100)"),
+            {prefijo, nombre, x, y, lon, repite});
+    }
+    // Posts an invoice and turns its pending posting into the voucher; the voucher's consecutive.
+    int contabilice(int id, const QString &prefijo)
+    {
+        const int interfaz = fact->abre_interfaz(31, prefijo, true);
+        const int idcnt = fact->contabilice_factura(id, interfaz, QDate(2026, 12, 10));
+        return idcnt ? Tcontabilizacion::contabiliza_pendiente(idcnt) : 0;
+    }
+    static QStringList textos(const RecordingCanvas &c, int pagina)
+    {
+        QStringList l;
+        for (const auto &t : c.textsOnPage(pagina)) l << t.text;
+        return l;
+    }
+    QString pdf_texto(const QString &archivo)
+    {
+        QProcess t;
+        t.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), archivo, QStringLiteral("-")});
+        if (!t.waitForFinished(30000)) return {};
+        return QString::fromUtf8(t.readAllStandardOutput());
+    }
+
+private slots:
+    void init()
+    {
+        abra_entorno(20, true);
+        fact = std::make_unique<Tfdmfact>();
+        Tcontabilizacion::revisar = nullptr;
+        Tcontabilizacion::preguntar_interfaz = nullptr;
+        limpie_dialogos();
+    }
+    void cleanup()
+    {
+        fact.reset();
+        cierre_entorno();
+    }
+
+    void columnasCalculadas_data()
+    {
+        QTest::addColumn<QVariantMap>("fila");
+        QTest::addColumn<bool>("adicionales");
+        QTest::addColumn<QVariantMap>("esperado");
+        QTest::newRow("cantidad 0") << QVariantMap{{"CANT", 0.0}, {"CONSUMO", 100.0}, {"PRNETO", 50.0}, {"ANCHO", 10.0}}
+                                    << false
+                                    << QVariantMap{{"CONSUMOUNIT", 100.0}, {"NETOMASIVA", 50.0}, {"NETOMASIMPTOS", 50.0}, {"VOLUMEN", 0.0}};
+        QTest::newRow("cantidad 3") << QVariantMap{{"CANT", 3.0}, {"CONSUMO", 100.0}, {"PRNETO", 10.0}, {"IVAITMONTO", 6.0}}
+                                    << false
+                                    << QVariantMap{{"CONSUMOUNIT", 33.3333}, {"NETOMASIVA", 12.0}, {"NETOMASIMPTOS", 45.3333}};
+        QTest::newRow("descuentos adicionales")
+            << QVariantMap{{"CANT", 1.0}, {"SUBTOTAL", 1000.0}, {"DTOMONTO", 50.0}, {"ADICIONAL", 20.0}, {"DTOITMONTO", 30.0},
+                           {"DTOIT1M", 5.0}, {"DTOIT2M", 6.0}, {"DTOIT3M", 7.0}, {"SUBTOTIT", 100.0}}
+            << true << QVariantMap{{"SUBTOTALNETO", 922.0}, {"SUBTMASDTO", 1000.0}, {"SUBTOTITLSINDTO", 148.0}};
+        QTest::newRow("volumen") << QVariantMap{{"CANT", 2.0}, {"ANCHO", 100.0}, {"ALTO", 50.0}, {"LARGO", 20.0}} << false
+                                 << QVariantMap{{"VOLUMEN", 0.2}, {"SUMVOLUMEN", 0.2}};
+        QTest::newRow("sin descuento de linea") << QVariantMap{{"CANT", 2.0}, {"SUBTOTAL", 500.0}, {"TOTALFAC", 600.0}, {"EXTRA", 25.0},
+                                                               {"TOTCONSUMO", 40.0}}
+                                                << false
+                                                << QVariantMap{{"SUBTOTALNETO", 500.0}, {"TOTALSINEXTRA", 575.0},
+                                                               {"TOTALSINCONS", 460.0}, {"SUMCANT", 2.0}};
+    }
+    void columnasCalculadas()
+    {
+        QFETCH(QVariantMap, fila);
+        QFETCH(bool, adicionales);
+        QFETCH(QVariantMap, esperado);
+        QList<QVariantMap> filas{fila};
+        ImprFactura::calcule(filas, adicionales);
+        for (auto it = esperado.constBegin(); it != esperado.constEnd(); ++it)
+            QVERIFY2(qFuzzyCompare(1.0 + filas.first().value(it.key()).toDouble(), 1.0 + it.value().toDouble()),
+                     qPrintable(it.key() + QLatin1Char('=') + filas.first().value(it.key()).toString()));
+        // Without line discounts there is no "with discount" subtotal.
+        if (!esperado.contains(QStringLiteral("SUBTMASDTO"))) QVERIFY(!filas.first().contains(QStringLiteral("SUBTMASDTO")) ||
+                                                                         filas.first().value("DTOITMONTO").toDouble() != 0);
+    }
+
+    // Thirty lines on a layout of ten: three pages, the header on each, the carry word on the
+    // first two, the closing items and the accounting block once, on the last.
+    void treintaLineasEnTresPaginas()
+    {
+        QVERIFY(contabilice(102, QStringLiteral("FE")) > 0);
+        ImprFactura p(dm->Velmora, 102);
+        p.cargue();
+        QCOMPARE(p.filas(0), 30);
+        RecordingCanvas c;
+        QVERIFY(p.dibuje(c, QStringLiteral("FE")));
+        QCOMPARE(c.pageCount(), 3);
+        for (int pagina = 1; pagina <= 3; ++pagina) {
+            const QStringList t = textos(c, pagina);
+            QVERIFY2(t.contains(QStringLiteral("900555111")), qPrintable(QString::number(pagina)));
+            QCOMPARE(t.count(QStringLiteral("PASAN")), pagina < 3 ? 1 : 0);
+            QCOMPARE(t.contains(QStringLiteral("CLIENTES NACIONALES")), pagina == 3);
+            QCOMPARE(t.contains(QStringLiteral("$1,937,380.00")), pagina == 3); // the closing totals
+        }
+        QCOMPARE(c.find(QStringLiteral("LINEA 01 ARTICULO DEMO 1")).page, 1);
+        QCOMPARE(c.find(QStringLiteral("LINEA 30 ARTICULO DEMO 10")).page, 3);
+        QCOMPARE(c.find(QStringLiteral("30")).page > 0, true);
+
+        const QString archivo = env->root() + QStringLiteral("/FVFE2.PDF");
+        QCOMPARE(p.imprima(QStringLiteral("FE"), archivo), TrabajoImpresion::Impreso);
+        const QString txt = pdf_texto(archivo);
+        QCOMPARE(txt.count(QStringLiteral("PASAN")), 2);
+        QCOMPARE(txt.split(QLatin1Char('\f'), Qt::SkipEmptyParts).size(), 3);
+        QCOMPARE(txt.count(QStringLiteral("FERRETERIA EL TORNILLO FELIZ")), 3);
+        QCOMPARE(txt.count(QStringLiteral("CLIENTES NACIONALES")), 1);
+        QVERIFY(txt.contains(QStringLiteral("LINEA 30")));
+        QFile::remove(QDir::tempPath() + QStringLiteral("/velmora_factura30.pdf"));
+        QFile::copy(archivo, QDir::tempPath() + QStringLiteral("/velmora_factura30.pdf"));
+    }
+
+    void vocabularioEncabezado()
+    {
+        sql(QStringLiteral("UPDATE FACTURAS SET FACT_NUMERO = '1234', FACT_SUCURSAL = '02' WHERE FACT_ID = 101"));
+        sql(QStringLiteral("UPDATE FACTURAS SET FACT_NUMERO = '12345678' WHERE FACT_ID = 104"));
+        ImprFactura a(dm->Velmora, 101), b(dm->Velmora, 104);
+        a.cargue();
+        b.cargue();
+        const ContextoImpresion c;
+        const auto texto = [&](ImprFactura &p, const char *n) { return p.encabezado(QString::fromLatin1(n), c).texto; };
+        QCOMPARE(texto(a, "NUMERO COMPLETO BARRAS"), QStringLiteral("*FE00001234*"));
+        QCOMPARE(texto(b, "NUMERO COMPLETO BARRAS"), QStringLiteral("*FV12345678*"));
+        // Branch items: the invoice's customer branch, nothing for an invoice without one.
+        QCOMPARE(texto(a, "CONTACTO SUCURSAL"), QStringLiteral("LUISA GÓMEZ"));
+        QCOMPARE(b.encabezado(QStringLiteral("CONTACTO SUCURSAL"), c).tipo, Valor::Nada);
+        QCOMPARE(texto(a, "TERCERO DIRECCION"), QStringLiteral("CARRERA 15 # 93-40"));
+        // A lookup without a row, and a name nobody knows, print nothing.
+        QCOMPARE(a.encabezado(QStringLiteral("TIPO ENTREGA"), c).tipo, Valor::Nada);
+        QCOMPARE(a.encabezado(QStringLiteral("NO ES UN DATO"), c).tipo, Valor::Nada);
+        QCOMPARE(a.detalle(QStringLiteral("NO ES UN DATO"), c).tipo, Valor::Nada);
+        // The company, or the user's branch.
+        QCOMPARE(texto(a, "NOMBRE COMPANIA"), principal->nombre_compania);
+        sql(QStringLiteral("UPDATE SUCURSALES SET SUCU_DIRECCION = 'CALLE 10 # 40-12' WHERE SUCU_ID = 1"));
+        dm->sucursal = 1;
+        QCOMPARE(texto(a, "NOMBRE COMPANIA"), QStringLiteral("MEDELLIN CENTRO"));
+        QCOMPARE(texto(a, "DIR COMPANIA"), QStringLiteral("CALLE 10 # 40-12"));
+        QCOMPARE(a.encabezado(QStringLiteral("TELS COMPANIA"), c).tipo, Valor::Nada);
+        dm->sucursal = 0;
+        QCOMPARE(texto(b, "CONTADO/CREDITO"), QStringLiteral("CREDITO"));
+        QCOMPARE(texto(a, "FORMA PAGO DIAN"), QStringLiteral("Otro"));
+        QCOMPARE(texto(a, "METODO PAGO DIAN"), QStringLiteral("Crédito"));
+        QCOMPARE(texto(a, "NUMERO AUTORIZACION"), QStringLiteral("18764000000001 de 2026-01-01 del FE 1 al FE 5000"));
+        QCOMPARE(texto(a, "PEDIDO"), QString());
+        // Amounts of each VAT code, the excluded and the taxed bases.
+        QCOMPARE(b.encabezado(QStringLiteral("SUMA TARIFA 2"), c).texto.toDouble(), 250000.0);
+        QCOMPARE(b.encabezado(QStringLiteral("SUMA TARIFA 3"), c).texto.toDouble(), 72000.0);
+        QCOMPARE(b.encabezado(QStringLiteral("SUMA EXENTOS"), c).texto.toDouble(), 60000.0);
+        QCOMPARE(b.encabezado(QStringLiteral("IVA TARIFA 2"), c).texto.toDouble(), 47500.0);
+        QCOMPARE(b.encabezado(QStringLiteral("SUMA GRAVADOS"), c).texto.toDouble(), 250000.0);
+    }
+
+    // Line numbers skip rows without an article; origin items print once per run of one origin.
+    void recorridoDeLineas()
+    {
+        sql(QStringLiteral("INSERT INTO PEDIDOS (PEDI_ID, PREF_PRE, PEDI_NUMERO) VALUES (500, 'PD', '000777')"));
+        sql(QStringLiteral("INSERT INTO PEDIDOS (PEDI_ID, PREF_PRE, PEDI_NUMERO) VALUES (501, 'PD', '000778')"));
+        sql(QStringLiteral("INSERT INTO FACTURAS (FACT_ID, PREF_PRE, FACT_NUMERO, FACT_FECHA, TERC_NIT) "
+                           "VALUES (20, 'FV', '0000020', '2026-12-16', '900123456')"));
+        const struct
+        {
+            const char *articulo;
+            int origen;
+        } lineas[] = {{"A000001", 500}, {nullptr, 500}, {"A000002", 500}, {"A000003", 501}};
+        int item = 0;
+        for (const auto &l : lineas)
+            sql(QStringLiteral("INSERT INTO FACTURAS_DETALLE (FACT_ID, FADE_ITEM, ARTI_COD, FADE_DESC, FADE_CANT, FADE_PRUNIT, "
+                               "FADE_TOTAL, FADE_IDORI, FADE_TIPOORI) VALUES (20, ?, ?, 'LINEA', 1, 10, 10, ?, 34)"),
+                {++item, l.articulo ? QVariant(QString::fromLatin1(l.articulo)) : QVariant(), l.origen});
+        ImprFactura p(dm->Velmora, 20);
+        p.cargue();
+        QStringList renglon, pedido;
+        for (int fila = 0; fila < 4; ++fila) {
+            ContextoImpresion c;
+            c.seccion = Seccion::Detalle;
+            c.fila = fila;
+            renglon << p.detalle(QStringLiteral("NUMERO RENGLON"), c).texto;
+            pedido << p.detalle(QStringLiteral("NUMERO PEDIDO ITEM"), c).texto;
+        }
+        QCOMPARE(renglon, (QStringList{"1", "", "2", "3"}));
+        QCOMPARE(pedido, (QStringList{"000777", "", "", "000778"}));
+        QCOMPARE(uno(QStringLiteral("SELECT COUNT(*) FROM CRUCES_DOCUMENTOS(31, 20, 'S') WHERE TIPODES = 34")).toInt(), 2);
+        QCOMPARE(uno(QStringLiteral("SELECT COUNT(*) FROM CRUCES_DOCUMENTOS(34, 500, 'A')")).toInt(), 1);
+    }
+
+    // A serials memo that needs exactly the lines left still breaks the page with the carry word.
+    void memoDeSerialesQueCabeJusto()
+    {
+        configure(QStringLiteral("FACTURACION"), QStringLiteral("DOCUMENTOS"),
+                  QStringLiteral("IMPRIMIR DESCRIPCION ADICIONAL DE ARTICULO COMO MEMO O TEXTO"), QStringLiteral("MEMO"));
+        formato(QStringLiteral("T3"), 3);
+        item(QStringLiteral("T3"), QStringLiteral("SERIALES"), 760, 450, 20, QStringLiteral("S"));
+        sql(QStringLiteral("INSERT INTO FACTURAS_SERIALES (FACT_ID, FADE_ITEM, SEAR_COD) VALUES (106, 2, 'SN-0003')"));
+        sql(QStringLiteral("UPDATE FACTURAS_DETALLE SET FADE_ITEM = 3 WHERE FACT_ID = 106 AND FADE_ITEM = 1"));
+        sql(QStringLiteral("UPDATE FACTURAS_DETALLE SET FADE_ITEM = 1 WHERE FACT_ID = 106 AND FADE_ITEM = 2"));
+        sql(QStringLiteral("UPDATE FACTURAS_SERIALES SET FADE_ITEM = 1 WHERE FACT_ID = 106"));
+        ImprFactura p(dm->Velmora, 106);
+        p.cargue();
+        RecordingCanvas c;
+        QVERIFY(p.dibuje(c, QStringLiteral("T3")));
+        QCOMPARE(c.pageCount(), 2);
+        QCOMPARE(c.find(QStringLiteral("SN-0003")).page, 1);
+        QVERIFY(textos(c, 1).contains(QStringLiteral("PASAN")));
+        QCOMPARE(c.find(QStringLiteral("ARTICULO DEMO 7")).page, 2);
+    }
+
+    // The accounting block on a layout of five lines: four posting lines a page.
+    void bloqueContable_data()
+    {
+        QTest::addColumn<QString>("paginas");
+        QTest::addColumn<int>("hojas");
+        QTest::addColumn<int>("impresas");
+        QTest::newRow("varias paginas") << "S" << 2 << 6;
+        QTest::newRow("una pagina") << "N" << 1 << 4;
+    }
+    void bloqueContable()
+    {
+        QFETCH(QString, paginas);
+        QFETCH(int, hojas);
+        QFETCH(int, impresas);
+        formato(QStringLiteral("T5"), 5, paginas);
+        sql(QStringLiteral("INSERT INTO COMPROBANTE_ENCABEZADO (ENCO_CONSEC, TICO_COD, PRCO_PREF, ENCO_NUMERO, ENCO_FECHA, "
+                           "ENCO_TIPOREF, ENCO_IDREF) VALUES (9001, 'FV', '01', '000900', '20261214', 31, 106)"));
+        const QStringList cuentas{"130505", "135515", "135517", "135518", "240815", "413505"};
+        for (int i = 1; i <= 6; ++i)
+            sql(QStringLiteral("INSERT INTO COMPROBANTE_DETALLE (ENCO_CONSEC, CODE_ITEM, CUEN_COD, CODE_DEBITO, CODE_CREDITO) "
+                               "VALUES (9001, ?, ?, ?, 0)"),
+                {i, cuentas[i - 1], 100.0 * i});
+        ImprFactura p(dm->Velmora, 106);
+        p.cargue();
+        RecordingCanvas c;
+        QVERIFY(p.dibuje(c, QStringLiteral("T5")));
+        QCOMPARE(c.pageCount(), hojas);
+        int vistas = 0;
+        for (int i = 1; i <= 6; ++i) {
+            const auto t = c.find(cuentas[i - 1]);
+            if (t.page == 0) continue;
+            ++vistas;
+            QCOMPARE(t.page, i <= 4 ? 1 : 2);
+        }
+        QCOMPARE(vistas, impresas);
+        if (hojas == 2) QVERIFY(textos(c, 2).contains(QStringLiteral("900321654"))); // the header on the new page
+    }
+
+    void formatoSinLineas()
+    {
+        formato(QStringLiteral("T0"), 0);
+        ImprFactura p(dm->Velmora, 101);
+        p.cargue();
+        RecordingCanvas c;
+        QVERIFY(!p.dibuje(c, QStringLiteral("T0")));
+        QCOMPARE(dialogs->texts(), QStringList{ImprFactura::sin_lineas()});
+        QVERIFY(c.texts().isEmpty());
+        QCOMPARE(p.imprima(QStringLiteral("T0"), env->root() + QStringLiteral("/t0.pdf")), TrabajoImpresion::SinFormato);
+        QVERIFY(!QFile::exists(env->root() + QStringLiteral("/t0.pdf")));
+    }
+
+    void textoQrYSimbolo()
+    {
+        ImprFactura p(dm->Velmora, 101);
+        p.cargue();
+        const QString cufe = QStringLiteral("c3a1f0b2d4e6f8a0b1c2d3e4f5a6b7c8d9e0f1a2b3c4d5e6f7a8b9c0d1e2f3a4b5c6d7e8f9a0b1c2d3e4f5a6b7c8d9");
+        const QString esperado = QStringLiteral("NumFac: FE1\r\nFecFac: 2026-12-10\r\nHorFac: 10:15:30-05:00\r\nNitFac: ") +
+                                 principal->nit_compania +
+                                 QStringLiteral("\r\nDocAdq: 900123456\r\nValFac: 440910.45\r\nValIva: 83772.99\r\nValOtroIm: 0.00\r\n"
+                                                "ValTolFac: 524683.44\r\nCUFE: ") +
+                                 cufe + QStringLiteral("\r\nhttps://catalogo-vpfe.dian.gov.co/document/searchqr?documentkey=") + cufe;
+        QCOMPARE(p.texto_qr(), esperado);
+        p.modo_pruebas = true;
+        QVERIFY(p.texto_qr().contains(QStringLiteral("https://catalogo-vpfe-hab.dian.gov.co/document/searchqr")));
+        p.modo_pruebas = false;
+
+        const QImage img = Codigos::qr(esperado);
+        const QString png = env->root() + QStringLiteral("/qr.png");
+        QVERIFY(img.scaled(img.width() * 6, img.height() * 6).save(png));
+        QProcess z;
+        z.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), png});
+        QVERIFY(z.waitForFinished(30000));
+        QString leido = QString::fromUtf8(z.readAllStandardOutput());
+        if (leido.endsWith(QLatin1Char('\n'))) leido.chop(1);
+        QCOMPARE(leido, esperado);
+    }
+
+    void contabilizacionDeFacturas()
+    {
+        // A credit invoice: a balanced voucher.
+        const int consec = contabilice(104, QStringLiteral("FV"));
+        QVERIFY(consec > 0);
+        const QVariantList s = dm->Velmora.selectRow(
+            QStringLiteral("SELECT SUM(CODE_DEBITO), SUM(CODE_CREDITO), COUNT(*) FROM COMPROBANTE_DETALLE WHERE ENCO_CONSEC = ?"), {consec});
+        QCOMPARE(s.value(0).toDouble(), s.value(1).toDouble());
+        QVERIFY(s.value(2).toInt() >= 6);
+        QVERIFY(dialogs->texts().isEmpty());
+        // A cash numbering is left to the cash closing, without a word.
+        QCOMPARE(fact->contabilice_factura(103, fact->abre_interfaz(31, QStringLiteral("FC"), true), QDate()), 0);
+        QVERIFY(!fdm->mostrar_contabilizacion);
+        QVERIFY(dialogs->texts().isEmpty());
+        QCOMPARE(uno(QStringLiteral("SELECT COUNT(*) FROM CONTABILIZACION WHERE CNTB_TIPOREF = 31 AND CNTB_IDREF = 103")).toInt(), 0);
+        configure(QStringLiteral("FACTURACION"), QStringLiteral("FACTURAS"),
+                  QStringLiteral("CONTABILIZAR EN LINEA LAS FACTURAS DE VENTA Y DEVOLUCIONES DE CONTADO"), QStringLiteral("SI"));
+        QVERIFY(contabilice(103, QStringLiteral("FC")) > 0);
+        // A void invoice reports it and posts nothing.
+        QCOMPARE(fact->contabilice_factura(107, fact->abre_interfaz(31, QStringLiteral("FV"), true), QDate()), 0);
+        QVERIFY(dialogs->texts().join(QString()).contains(QStringLiteral("está anulada")));
+    }
+
+    // The designer's test print hands the newest invoice of the prefix to the print window; F2
+    // prints the first copy, counts it and writes the print's audit row.
+    void ventanaDeImpresion()
+    {
+        const auto *t = PruebaImpresion::tipo(31);
+        QVERIFY(t);
+        QCOMPARE(PruebaImpresion::documento(dm->Velmora, 31, QStringLiteral("FV")).value_or(QStringLiteral("ninguno")), QStringLiteral("107"));
+        QVERIFY(!PruebaImpresion::documento(dm->Velmora, 31, QStringLiteral("EXTR")));
+        QCOMPARE(dialogs->texts(), QStringList{QStringLiteral("Debe registrar antes al menos una factura.")});
+        limpie_dialogos();
+        configure(QStringLiteral("INVENTARIO"), QStringLiteral("GENERAL"), QStringLiteral("PREVISUALIZAR IMPRESION DE DOCUMENTOS"),
+                  QStringLiteral("SI"));
+        RecordingCanvas vista;
+        int vistas = 0;
+        SistemaReporte::dialogo_configuracion = [](SistemaReporte &s) {
+            s.destino_predeterminado = SistemaReporte::Vista;
+            return true;
+        };
+        SistemaReporte::vista_previa = [&](SistemaReporte &, RecordingCanvas &r) {
+            vista = r;
+            ++vistas;
+        };
+        t->entrega(QStringLiteral("105"));
+        {
+            Tfimprfactura w;
+            QCOMPARE(fact->factura_imprimir, QString());
+            QCOMPARE(w.windowTitle(), QStringLiteral(" Impresión de facturas"));
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QVERIFY(w.ckmoneda->isVisible()); // a foreign-currency invoice
+            foto(&w, QStringLiteral("imprfactura.png"));
+            w.ckmoneda->setChecked(true);
+            QTest::keyClick(&w, Qt::Key_F2);
+        }
+        QCOMPARE(vistas, 1);
+        QVERIFY(vista.find(QStringLiteral("USD")).page == 1); // the "EXTR" layout prints the currency
+        QCOMPARE(uno(QStringLiteral("SELECT CODO_COPIAS FROM COPIAS_DOCUMENTO WHERE TIDO_COD = 31 AND CODO_IDDOC = 105")).toInt(), 1);
+        QCOMPARE(uno(QStringLiteral("SELECT AUDI_COD FROM AUDITORIA WHERE TIDO_COD = 231 AND AUDI_IDDOC = 105")).toString(),
+                 QStringLiteral("FVFV2"));
+        // A cancelled print counts nothing.
+        SistemaReporte::dialogo_configuracion = [](SistemaReporte &) { return false; };
+        t->entrega(QStringLiteral("105"));
+        {
+            Tfimprfactura w;
+            QTest::keyClick(&w, Qt::Key_F2);
+        }
+        QCOMPARE(uno(QStringLiteral("SELECT CODO_COPIAS FROM COPIAS_DOCUMENTO WHERE TIDO_COD = 31 AND CODO_IDDOC = 105")).toInt(), 1);
+        QCOMPARE(uno(QStringLiteral("SELECT COUNT(*) FROM AUDITORIA WHERE TIDO_COD = 231")).toInt(), 1);
+        SistemaReporte::dialogo_configuracion = nullptr;
+        SistemaReporte::vista_previa = nullptr;
+    }
+};
+
+QTEST_MAIN(TstImprFactura)
+#include "tst_imprfactura.moc"

@@ -1,0 +1,203 @@
+// The report range windows offscreen on the demo: each opens by class name with its controls,
+// the option interplay, the F4 export through the save dialog (extension rule, the window
+// closes), F2 through the print options to a PDF, Esc, and the article search hand-over.
+
+#include "tests/support/entorno.h"
+#include "platform/windowregistry.h"
+#include "printing/sistemareporte.h"
+#include "reports/ui/rngbase.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QtTest>
+
+class TstVentanasRango : public QObject
+{
+    Q_OBJECT
+    EntornoDemo demo;
+
+    static TfrngBase *abra(const char *clase)
+    {
+        QWidget *w = WindowRegistry::instance().create(QLatin1String(clase), nullptr);
+        auto *r = qobject_cast<TfrngBase *>(w);
+        if (r) r->show();
+        return r;
+    }
+    static QCheckBox *caja(QWidget *w, const char *nombre) { return w->findChild<QCheckBox *>(QLatin1String(nombre)); }
+
+private slots:
+    void initTestCase() { demo.abra_entorno(60); }
+    void cleanupTestCase() { demo.cierre_entorno(); }
+    void init() { demo.limpie_dialogos(); }
+
+    void everyWindowOpens_data()
+    {
+        QTest::addColumn<QString>("clase");
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<bool>("agencia");
+        QTest::newRow("existencias") << "Tfrngexistencias" << "Existencias artículos" << true;
+        QTest::newRow("costos") << "Tfrngcostos" << "Costo inventario" << true;
+        QTest::newRow("minimos") << "Tfrngminimos" << "Existencias bajo mínimo" << false;
+        QTest::newRow("maximos") << "Tfrngmaximos" << "Existencias sobre máximo" << false;
+        QTest::newRow("disponibilidad") << "Tfrngdisponibilidad" << "Disponibilidad del inventario" << true;
+        QTest::newRow("rotacion") << "Tfrngrotacion" << "Rotación de inventario" << false;
+    }
+    void everyWindowOpens()
+    {
+        QFETCH(QString, clase);
+        QFETCH(QString, titulo);
+        QFETCH(bool, agencia);
+        QPointer<TfrngBase> w = abra(clase.toLatin1().constData());
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), titulo);
+        QCOMPARE(w->findChild<QComboBox *>("CboAgencia") != nullptr, agencia);
+        QVERIFY(w->findChild<QComboBox *>("GrpIni")->count() > 1);
+        QVERIFY(w->findChild<QComboBox *>("bodini")->count() > 1);
+        QCOMPARE(w->findChild<QPushButton *>("Imprimir")->text(), QStringLiteral("F2: Imprimir"));
+        QVERIFY(demo.dialogs->texts().isEmpty());
+        const QString shot = qEnvironmentVariable("VELMORA_SHOTS");
+        if (!shot.isEmpty()) w->grab().save(shot + QLatin1Char('/') + clase + QStringLiteral(".png"));
+        QTest::keyClick(w, Qt::Key_Escape);
+        QTRY_VERIFY(!w);
+    }
+
+    void optionInterplay()
+    {
+        TfrngBase *w = abra("Tfrngexistencias");
+        QVERIFY(caja(w, "Ckdetalle")->isChecked());
+        QVERIFY(w->findChild<QComboBox *>("bodini")->isEnabled());
+        QTest::mouseClick(caja(w, "Ckdetalle"), Qt::LeftButton);
+        QVERIFY(!w->findChild<QComboBox *>("bodini")->isEnabled());
+        QVERIFY(!caja(w, "ckStand")->isEnabled());
+        QVERIFY(w->findChild<QWidget *>("VenIni")->isHidden());
+        QTest::mouseClick(caja(w, "Ckdetallel"), Qt::LeftButton);
+        QVERIFY(!w->findChild<QWidget *>("VenIni")->isHidden());
+        QTest::mouseClick(caja(w, "ckcero"), Qt::LeftButton);
+        QTest::mouseClick(caja(w, "CkNeg"), Qt::LeftButton);
+        QVERIFY(caja(w, "CkNeg")->isChecked());
+        QVERIFY(!caja(w, "ckcero")->isChecked());
+        w->close();
+
+        w = abra("Tfrngdisponibilidad");
+        QTest::mouseClick(caja(w, "Ckdetalle"), Qt::LeftButton);
+        QVERIFY(!caja(w, "cklote")->isEnabled());
+        QTest::mouseClick(caja(w, "Ckdetalle"), Qt::LeftButton);
+        QVERIFY(caja(w, "cklote")->isEnabled());
+        w->close();
+
+        w = abra("Tfrngcostos");
+        QTest::mouseClick(caja(w, "CkMasiva"), Qt::LeftButton);
+        QTest::mouseClick(caja(w, "Ckconsumo"), Qt::LeftButton);
+        QVERIFY(!caja(w, "CkMasiva")->isChecked());
+        w->close();
+    }
+
+    // F4 writes the kind chosen in the save dialog; the name keeps an extension it already has.
+    void exportThroughSaveDialog()
+    {
+        const QString base = demo.env->root() + QStringLiteral("/ExisArti");
+        demo.dialogs->fileAnswers = {base + QStringLiteral(".CSV")};
+        demo.dialogs->filterAnswers = {QStringLiteral("Valores separados por comas (*.csv)")};
+        QPointer<TfrngBase> w = abra("Tfrngexistencias");
+        QTest::mouseClick(w->findChild<QPushButton *>("BotonExportar"), Qt::LeftButton);
+        QVERIFY2(QFile::exists(base + QStringLiteral(".CSV")), qPrintable(demo.dialogs->texts().join('|')));
+        QTRY_VERIFY(!w); // closed after the run
+
+        demo.dialogs->fileAnswers = {base};
+        demo.dialogs->filterAnswers = {QStringLiteral("Libro de Microsoft Excel (*.xlsx)")};
+        w = abra("Tfrngcostos");
+        QTest::mouseClick(w->findChild<QPushButton *>("BotonExportar"), Qt::LeftButton);
+        QVERIFY(QFile::exists(base + QStringLiteral(".xlsx")));
+        QTRY_VERIFY(!w);
+
+        // Cancelling the save dialog writes nothing and still closes.
+        demo.dialogs->fileAnswers = {QString()};
+        w = abra("Tfrngrotacion");
+        QTest::mouseClick(w->findChild<QPushButton *>("BotonExportar"), Qt::LeftButton);
+        QTRY_VERIFY(!w);
+        QVERIFY(demo.dialogs->texts().isEmpty());
+    }
+
+    // F2 goes through the print options; a PDF chosen there is written with no printer.
+    void printToPdf()
+    {
+        const QString pdf = demo.env->root() + QStringLiteral("/minimos.pdf");
+        auto previo = SistemaReporte::dialogo_configuracion;
+        SistemaReporte::dialogo_configuracion = [pdf](SistemaReporte &s) {
+            s.destino_predeterminado = SistemaReporte::Archivo;
+            s.aplique_archivo(pdf, s.formato_pdf());
+            return true;
+        };
+        QPointer<TfrngBase> w = abra("Tfrngexistencias");
+        w->findChild<QLineEdit *>("ETit")->setText(QStringLiteral("Mi título"));
+        QTest::keyClick(w, Qt::Key_F2);
+        SistemaReporte::dialogo_configuracion = previo;
+        QVERIFY2(QFile::exists(pdf), qPrintable(demo.dialogs->texts().join('|')));
+        QTRY_VERIFY(!w);
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(p.waitForFinished(30000));
+        const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(texto.contains(QStringLiteral("Mi título")), qPrintable(texto.left(1000))); // a typed title is used unchanged
+        QVERIFY(texto.contains(QStringLiteral("Usuario:")));
+    }
+
+    // An article picked in the article search goes to the edit that opened it.
+    void articleSearchHandOver()
+    {
+        TfrngBase *w = abra("Tfrngexistencias");
+        QLineEdit *hasta = w->findChild<QLineEdit *>("EHasta");
+        QTest::mouseDClick(hasta, Qt::LeftButton);
+        QWidget *busqueda = nullptr;
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (t->objectName() == QLatin1String("TFBuscarti") && t->isVisible()) busqueda = t;
+        QVERIFY(busqueda);
+        fdm->articulo_seleccionado = QStringLiteral("A000003");
+        busqueda->close();
+        QTRY_COMPARE(hasta->text(), QStringLiteral("A000003"));
+        QVERIFY(w->findChild<QLineEdit *>("EDesde")->text().isEmpty());
+        w->close();
+    }
+
+    // A user with a branch sees its warehouses and those of branch 0 and cannot change the box; a
+    // user without one filters by the chosen branch, and "Todas" shows every warehouse again.
+    void branchBoxFiltersWarehouses()
+    {
+        auto codigos = [](TfrngBase *w) {
+            QStringList l;
+            auto *c = w->findChild<QComboBox *>("bodini");
+            for (int i = 1; i < c->count(); ++i) l << c->itemData(i).toString();
+            return l;
+        };
+        TfrngBase *w = abra("Tfrngexistencias");
+        QComboBox *agencia = w->findChild<QComboBox *>("CboAgencia");
+        QVERIFY(agencia->isEnabled());
+        QCOMPARE(agencia->itemText(0), QStringLiteral("Todas"));
+        const QStringList todas = codigos(w);
+        QVERIFY(todas.contains("03"));
+        agencia->setCurrentIndex(agencia->findText(QStringLiteral("MEDELLIN CENTRO")));
+        QVERIFY(!codigos(w).contains("03"));
+        QVERIFY(codigos(w).contains("02") && codigos(w).contains("01"));
+        QCOMPARE(w->estado().agencia, 1);
+        agencia->setCurrentIndex(0);
+        QCOMPARE(codigos(w), todas);
+        QCOMPARE(w->estado().agencia, 0);
+        w->close();
+
+        fdm->sucursal = 1;
+        w = abra("Tfrngexistencias");
+        fdm->sucursal = 0;
+        QVERIFY(!w->findChild<QComboBox *>("CboAgencia")->isEnabled());
+        QVERIFY(!codigos(w).contains("03"));
+        QCOMPARE(w->estado().agencia, 1);
+        w->close();
+    }
+};
+
+QTEST_MAIN(TstVentanasRango)
+#include "tst_ventanasrango.moc"

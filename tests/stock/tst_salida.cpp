@@ -1,0 +1,122 @@
+// The stock exit on the demo company: the line amounts of its four tax cases, the stock check
+// over every line of an article, and on the database the stock and average cost after the save
+// and after the annulment.
+
+#include "tests/support/entorno.h"
+#include "catalog/dmart.h"
+#include "platform/fbconnection.h"
+#include "shell/dm.h"
+#include "stock/grabacion.h"
+#include "stock/lineas.h"
+#include "stock/salida.h"
+
+#include <QtTest>
+
+class TstSalida : public QObject, public EntornoDemo
+{
+    Q_OBJECT
+
+    QVariant uno(const QString &sql, const QVariantList &p = {}) { return dm->Velmora.scalar(sql, p); }
+    double saldo(const char *a, const char *b = "01")
+    {
+        return uno("SELECT COALESCE(SUM(EXBO_SALDO), 0) FROM EXISTENCIAS_BODEGA WHERE ARTI_COD = ? AND BODE_COD = ?",
+                   {QString::fromLatin1(a), QString::fromLatin1(b)})
+            .toDouble();
+    }
+    double promedio(const char *a)
+    {
+        return uno("SELECT EXAR_COSPRO FROM EXISTENCIAS_ARTICULO WHERE ARTI_COD = ?", {QString::fromLatin1(a)}).toDouble();
+    }
+
+private slots:
+    void initTestCase() { abra_entorno(10); }
+    void cleanupTestCase() { cierre_entorno(); }
+
+    // Q = 2 boxes of F = 12 at C = 1,000 a box, P = 19 %, K = 50 a unit: the consumption tax
+    // counts Q × K × F in every case.
+    void amounts_data()
+    {
+        QTest::addColumn<bool>("incluidos");
+        QTest::addColumn<bool>("enCosto");
+        QTest::addColumn<double>("iva");
+        QTest::addColumn<double>("total");
+        // T = 2,000; Q × K × F = 1,200.
+        QTest::newRow("incluidos, consumo en el costo") << true << true << 127.7311 << 2000.0;
+        QTest::newRow("incluidos, consumo aparte") << true << false << 319.3277 << 3200.0;
+        QTest::newRow("sin impuestos, consumo en el costo") << false << true << 152.0 << 2152.0;
+        QTest::newRow("sin impuestos, consumo aparte") << false << false << 380.0 << 3580.0;
+    }
+    void amounts()
+    {
+        QFETCH(bool, incluidos);
+        QFETCH(bool, enCosto);
+        QFETCH(double, iva);
+        QFETCH(double, total);
+        ImportesLinea::Datos d;
+        d.cantidad = 2;
+        d.costo = 1000;
+        d.iva = 19;
+        d.consumo = 50;
+        d.factor = 12;
+        d.impuestos_incluidos = incluidos;
+        d.consumo_en_costo = enCosto;
+        const ImportesLinea r = ImportesLinea::calcule(VarianteImportes::Salida, d);
+        QCOMPARE(r.iva, iva);
+        QCOMPARE(r.total, total);
+    }
+
+    void saveMovesStockAndAnnulmentReturnsIt()
+    {
+        configure("INVENTARIO", "EXISTENCIAS", "ACCION A TOMAR SI LA EXISTENCIA ES INSUFICIENTE", "PROHIBIR");
+        // Goods bought yesterday, so the article has stock and an average to leave at.
+        env->companySql("INSERT INTO MOVIMIENTO_ARTICULO (ARTI_COD, BODE_COD, MVAR_FECHA, MVAR_TIPODOC, MVAR_IDREF, MVAR_ITEM, "
+                        "MVAR_CANT, MVAR_COSTO, MVAR_COSTONIIF) VALUES ('A000001', '01', ?, 11, 9901, 1, 10, 2000, 2000)",
+                        {dm->hoy().addDays(-1)});
+        const double s0 = saldo("A000001"), c0 = promedio("A000001");
+        QVERIFY(s0 >= 2);
+        TSalida s;
+        QVERIFY(s.abra());
+        s.doc.aplique_prefijo("SA00");
+        s.doc.asigne("SALI_CONC", "CONSUMO INTERNO");
+        TEdicionLineas &l = s.lineas;
+        QVERIFY(l.inserte());
+        QVERIFY(l.asigne("SADE_CODBAR", "A000001"));
+        // The exit leaves at the average cost.
+        QCOMPARE(l.linea.value("SADE_COSTO").toDouble(), TfdmArt::fijo4(fdmart->costo_promedio("A000001", "UND", fdm->hoy())));
+        QVERIFY(l.asigne("SADE_CANT", s0 - 1));
+        QVERIFY(l.poste());
+        // A second line of the article is checked with the first one's units: 2 more is too many.
+        QVERIFY(l.inserte());
+        QVERIFY(l.asigne("SADE_CODBAR", "A000001"));
+        limpie_dialogos();
+        QVERIFY(!l.asigne("SADE_CANT", 2.0));
+        QCOMPARE(l.linea.value("SADE_CANT").toDouble(), 0.0);
+        QVERIFY(!dialogs->texts().isEmpty());
+        QVERIFY(l.asigne("SADE_CANT", 1.0));
+        QVERIFY(l.poste());
+        QCOMPARE(s.unidades_articulo("A000001"), s0);
+
+        const qint64 marca = uno("SELECT MAX(MVAR_CONS) FROM MOVIMIENTO_ARTICULO").toLongLong();
+        auto g = grabacion_salida(s.doc, s.reglas);
+        QVERIFY(g->grabe());
+        const int id = g->id();
+        QVERIFY(id > 0);
+        QCOMPARE(saldo("A000001"), 0.0);
+        QCOMPARE(uno("SELECT SUM(MVAR_CANT) FROM MOVIMIENTO_ARTICULO WHERE MVAR_TIPODOC = 12 AND MVAR_IDREF = ? AND "
+                     "MVAR_CONS > ?",
+                     {id, marca})
+                     .toDouble(),
+                 -s0);
+        QCOMPARE(s.doc.num_lineas(), 0); // the next exit is ready
+        QCOMPARE(s.doc.valor("PREF_PRE").toString(), QStringLiteral("SA00"));
+
+        // Annulled, the goods are back and the average is what it was.
+        env->companySql("UPDATE SALIDAS SET SALI_ANULADO = 'S' WHERE SALI_ID = ?", {id});
+        QCOMPARE(saldo("A000001"), s0);
+        QCOMPARE(promedio("A000001"), c0);
+        configure("INVENTARIO", "EXISTENCIAS", "ACCION A TOMAR SI LA EXISTENCIA ES INSUFICIENTE", "AVISAR");
+    }
+};
+
+QTEST_MAIN(TstSalida)
+#include "tst_salida.moc"
