@@ -121,7 +121,7 @@ DocumentoInventario fila_traslado()
     d.columna_bodega = t("BODE_COD");
     d.columna_imptos = t("TRAN_IMPTOS");
     d.columna_nit = t("TERC_NIT");
-    d.columna_nomterc = t("TRAN_NOMTERC"); // the name shown beside the NIT, a working value
+    d.columna_nomterc = t("TRAN_NOMTERC");
     d.columna_usuario = t("TRAN_USUARIO");
     d.columna_orden = t("TRAN_ORDEN");
     d.lineas = columnas_traslado();
@@ -226,6 +226,11 @@ TBusquedaDocumento::Definicion TBusquedaTraslado::definicion_traslado()
 }
 
 TBusquedaTraslado::TBusquedaTraslado(QObject *parent) : TBusquedaDocumento(definicion_traslado(), parent) {}
+
+QString TBusquedaTraslado::columnas() const
+{
+    return TBusquedaDocumento::columnas() + QStringLiteral(", e.BODE_COD, e.TRAN_BODDES, e.TRAN_CONFIRMA");
+}
 
 void TBusquedaTraslado::seleccione()
 {

@@ -25,6 +25,9 @@ public:
     static Definicion definicion_traslado();
     // "Selecciona": the transfer's id for the reversal box of the capture.
     void seleccione() override;
+
+protected:
+    QString columnas() const override;
 };
 
 // "Entrega confirmada" as "ACTIVAR SIEMPRE LA ENTREGA CONFIRMADA EN TRASLADOS" and the

@@ -34,7 +34,7 @@ TfcapturaDocumento::Textos textos_traslado()
     x.titulo = t("Traslados de mercancía");
     x.grilla = t("GridTraslado");
     x.busqueda = t("Búsqueda de traslados");
-    x.columnas = {{t("TRAS_CODBAR"), t("Artículo"), C::Texto, false},     {t("TRAS_DESC"), t("Descripción"), C::Texto, false},
+    x.columnas = {{t("TRAS_CODBAR"), t("Artículo"), C::Texto, false},     {t("TRAS_DESC"), t("Descripción"), C::Texto, true},
                   {t("TRAS_CANT"), t("Cantidad"), C::Numero, false},      {t("TRAS_UNIDAD"), t("Unidad"), C::Texto, false},
                   {t("TRAS_LOTE"), t("Lote origen"), C::Texto, false},    {t("TRAS_LOTEDES"), t("Lote destino"), C::Texto, false},
                   {t("LOTE_VENCE"), t("Vence"), C::Fecha, true},          {t("TRAS_COSTO"), t("Costo Unit."), C::Numero, true},

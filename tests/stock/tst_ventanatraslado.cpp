@@ -42,7 +42,11 @@ private slots:
                 return new Sustituta(QString::fromLatin1(c), p);
             });
     }
-    void init() { limpie_dialogos(); }
+    void init()
+    {
+        limpie_dialogos();
+        configure("INVENTARIO", "TRASLADOS", "ACTIVAR SIEMPRE LA ENTREGA CONFIRMADA EN TRASLADOS", "NO");
+    }
     void cleanupTestCase() { cierre_entorno(); }
 
     void captureWarehousesAndConfirmation()
@@ -61,12 +65,12 @@ private slots:
         // The origin chosen as destination is refused and the destination stays empty.
         const QString origen = w.traslado.origen();
         QVERIFY(!origen.isEmpty());
+        for (const QString &m : dialogs->texts()) QVERIFY2(!m.startsWith("No se encontró la configuración"), qPrintable(m));
         dialogs->clear(); // the opening's own notices
         w.destino()->setCurrentIndex(w.destino()->findData(origen));
         QCOMPARE(w.traslado.destino(), QString());
         QCOMPARE(w.destino()->currentIndex(), 0);
         QCOMPARE(dialogs->texts(), QStringList{"La Bodega de destino no puede ser la misma de origen."});
-        configure("INVENTARIO", "TRASLADOS", "ACTIVAR SIEMPRE LA ENTREGA CONFIRMADA EN TRASLADOS", "NO");
     }
 
     void saveFromTheWindowThenConfirmInTheView()
