@@ -402,7 +402,20 @@ bool TTraslado::despues_campo(TEdicionLineas &l, const QString &campo)
                 return false;
             }
         }
-        // The destination lot follows the origin lot proposed for the quantity.
+        // A lot article gets the origin's lot that covers the quantity (which may change it),
+        // unless lots are proposed without regard to the quantity; the destination lot follows.
+        if (l.es_lote && !config.lote_sin_cantidad && txt(linea, c.lote).isEmpty()) {
+            double q = linea.value(c.cantidad).toDouble();
+            QString lote;
+            fdmart->seleccione_lote(articulo, origen(), q, txt(linea, c.unidad), lote);
+            linea.insert(c.cantidad, q);
+            if (!lote.isEmpty()) {
+                linea.insert(c.lote, lote);
+                linea.insert(c.vence, fdm->Velmora.scalar(QStringLiteral("select lote_vence from lotes where arti_cod = ? "
+                                                                         "and bode_cod = ? and lote_nro = ?"),
+                                                          {articulo, origen(), lote}));
+            }
+        }
         if (l.es_lote && txt(linea, QStringLiteral("TRAS_LOTEDES")).isEmpty() && !txt(linea, c.lote).isEmpty())
             linea.insert(QStringLiteral("TRAS_LOTEDES"), txt(linea, c.lote));
         return true;

@@ -154,6 +154,16 @@ private slots:
         t->lineas.cancele();
     }
 
+    void lotProposedFromTheOrigin()
+    {
+        auto t = traslado();
+        QVERIFY(linea(*t, "A000007", 1));
+        const QVariantMap l = t->doc.linea(0);
+        QVERIFY(l.value("TRAS_LOTE").toString().startsWith("L7"));
+        QCOMPARE(l.value("TRAS_LOTEDES"), l.value("TRAS_LOTE"));
+        QVERIFY(l.value("LOTE_VENCE").toDate().isValid());
+    }
+
     void saveMovesStockPostsAndAnnuls()
     {
         const double o0 = saldo("A000006", "01"), d0 = saldo("A000006", "02"), p0 = promedio("A000006");
