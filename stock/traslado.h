@@ -77,7 +77,20 @@ public:
     // The article's base quantity in the document: the open line's plus every stored line's.
     double cantidad_base_articulo(const QString &articulo) const;
 
+    // Lines loaded from elsewhere, each written field by field (code, quantity, unit, lot) so it
+    // passes a typed line's steps; false when nothing was loaded or a line's checks stopped it.
+    // "Traer" of "Rango artículos a traer": the origin's stock at the transfer date; an empty
+    // pair of boxes takes every group, subgroup or brand.
+    bool cargue_existencias(const QString &grupo_desde, const QString &grupo_hasta, const QString &subgrupo_desde,
+                            const QString &subgrupo_hasta, const QString &marca_desde, const QString &marca_hasta);
+    // "F2:Aceptar" of "Reversar traslado": the lines of a former transfer.
+    bool cargue_reversion(const QString &prefijo, const QString &numero);
+    // The article search's multi-row selection in TfdmArt.id_seleccion (cleared here).
+    bool cargue_seleccion();
+
 private:
+    using Campos = QList<std::pair<QString, QVariant>>;
+    bool cargue_linea(const Campos &campos);
     bool despues_campo(TEdicionLineas &l, const QString &campo);
     void aplique_confirmacion(bool marcada_antes);
     bool m_loteDestino = true;

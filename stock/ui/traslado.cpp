@@ -4,6 +4,7 @@
 #include "platform/dbgrid.h"
 #include "platform/dialogservice.h"
 #include "platform/windowregistry.h"
+#include "catalog/dmart.h"
 #include "shell/dm.h"
 #include "stock/dminv.h"
 
@@ -117,15 +118,50 @@ void Tftraslado::agregue_cajas(QVBoxLayout *lay)
     });
     m_reversion->hide();
     lay->addWidget(m_reversion);
+
+    m_existencias = new QGroupBox(QStringLiteral("Rango artículos a traer"));
+    m_existencias->setObjectName(QStringLiteral("existencias"));
+    auto *el = new QHBoxLayout(m_existencias);
+    const char *rotulos[] = {"Grupos:", "Subgrupos:", "Marcas:"};
+    for (int i = 0; i < 3; ++i) {
+        el->addWidget(new QLabel(QString::fromUtf8(rotulos[i])));
+        for (int j = 0; j < 2; ++j) {
+            auto *e = new QLineEdit;
+            e->setMaxLength(5);
+            e->setMaximumWidth(70);
+            vigile_texto(e, QString::fromUtf8(rotulos[i]).chopped(1));
+            el->addWidget(e);
+            m_rango << e;
+        }
+    }
+    auto *traer = new QPushButton(QStringLiteral("Traer"));
+    auto *cancelar2 = new QPushButton(QStringLiteral("Cancelar"));
+    for (QPushButton *b : {traer, cancelar2}) {
+        b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::NoFocus);
+        el->addWidget(b);
+    }
+    el->addStretch();
+    connect(traer, &QPushButton::clicked, this, &Tftraslado::traiga_existencias);
+    connect(cancelar2, &QPushButton::clicked, this, [this] {
+        m_existencias->hide();
+        m_grid->setFocus();
+    });
+    m_existencias->hide();
+    lay->addWidget(m_existencias);
 }
 
 void Tftraslado::agregue_botones(QHBoxLayout *barra)
 {
+    auto *e = new QPushButton(QStringLiteral("S+F7:Trae Exist."));
     auto *b = new QPushButton(QStringLiteral("S+F9:Reversar"));
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::NoFocus);
+    for (QPushButton *x : {e, b}) {
+        x->setAutoDefault(false);
+        x->setFocusPolicy(Qt::NoFocus);
+        barra->addWidget(x);
+    }
+    connect(e, &QPushButton::clicked, this, &Tftraslado::muestre_existencias);
     connect(b, &QPushButton::clicked, this, &Tftraslado::muestre_reversion);
-    barra->addWidget(b);
 }
 
 void Tftraslado::llene_listas()
@@ -158,6 +194,11 @@ void Tftraslado::refresque_encabezado()
 bool Tftraslado::tome_entregas()
 {
     traslado.active();
+    if (!fdmart->id_seleccion.isEmpty()) {
+        proteja([this] { traslado.cargue_seleccion(); });
+        refresque();
+        if (m_modelo->rowCount() > 0) m_grid->setCurrentIndex(m_modelo->index(m_modelo->rowCount() - 1, 0));
+    }
     // A transfer chosen in the search while the reversal box is showing fills the box.
     QString &id = fdminv->id_traslado();
     if (!id.isEmpty() && m_reversion->isVisible()) {
@@ -176,6 +217,10 @@ bool Tftraslado::tecla_propia(QKeyEvent *k)
 {
     if (k->key() == Qt::Key_F9 && k->modifiers() == Qt::ShiftModifier) {
         muestre_reversion();
+        return true;
+    }
+    if (k->key() == Qt::Key_F7 && k->modifiers() == Qt::ShiftModifier) {
+        muestre_existencias();
         return true;
     }
     // F2 inside the reversal box accepts it instead of saving.
@@ -197,6 +242,7 @@ void Tftraslado::despues_grabar()
 {
     traslado.reinicie();
     m_reversion->hide();
+    m_existencias->hide();
 }
 
 void Tftraslado::muestre_reversion()
@@ -208,31 +254,26 @@ void Tftraslado::muestre_reversion()
 void Tftraslado::reverse()
 {
     if (!m_reversion->isVisible()) return;
-    if (traslado.lineas.abierta() && !traslado.lineas.cierre()) return;
     const QString prefijo = m_revPrefijo->currentText(), numero = Tfdm::complete_numero(m_revNumero->text().trimmed());
-    proteja([&] {
-        if (traslado.doc.num_lineas() > 0) {
-            if (dialogs().yesNo(QStringLiteral("Perderá los items actuales y se reemplazarán por los del documento a traer")))
-                traslado.lineas.elimine_todas();
-        }
-        const auto filas = fdm->Velmora.select(QStringLiteral("select CODIGO, CANT, UNIDAD, LOTE from REVERSA_TRASLADO(?, ?, ?)"),
-                                               {prefijo, numero, traslado.doc.valor(QStringLiteral("TRAN_FECHA")).toDate()});
-        if (filas.isEmpty()) {
-            dialogs().info(QStringLiteral("No hay artículos en la transferencia a reversar."));
-            return;
-        }
-        // Each line goes through the same steps as a typed one: code, quantity, unit, lot.
-        for (const QVariantList &f : filas) {
-            TEdicionLineas &l = traslado.lineas;
-            if (!l.inserte()) return;
-            l.asigne(QStringLiteral("TRAS_CODBAR"), f.value(0).toString());
-            l.asigne(QStringLiteral("TRAS_CANT"), f.value(1).toDouble());
-            l.asigne(QStringLiteral("TRAS_UNIDAD"), f.value(2).toString());
-            if (!f.value(3).toString().trimmed().isEmpty()) l.asigne(QStringLiteral("TRAS_LOTE"), f.value(3).toString().trimmed());
-            if (!l.poste()) return;
-        }
-    });
+    proteja([&] { traslado.cargue_reversion(prefijo, numero); });
     m_reversion->hide();
+    refresque();
+    m_grid->setFocus();
+}
+
+void Tftraslado::muestre_existencias()
+{
+    m_existencias->show();
+    m_rango.first()->setFocus();
+}
+
+void Tftraslado::traiga_existencias()
+{
+    if (!m_existencias->isVisible()) return;
+    QStringList v;
+    for (QLineEdit *e : std::as_const(m_rango)) v << e->text().trimmed();
+    proteja([&] { traslado.cargue_existencias(v[0], v[1], v[2], v[3], v[4], v[5]); });
+    m_existencias->hide();
     refresque();
     m_grid->setFocus();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // "Traslados de mercancía": the capture of a warehouse transfer on the capture window base, over
 // the transfer's core (TTraslado). The transfer adds the destination warehouse, the delivery
-// confirmation and the reversal of a former transfer ("S+F9:Reversar").
+// confirmation, the origin's stock of a range ("S+F7:Trae Exist."), the reversal of a former
+// transfer ("S+F9:Reversar") and the article search's multi-row selection.
 
 #include "stock/traslado.h"
 #include "stock/ui/capturadocumento.h"
@@ -18,6 +19,10 @@ public:
 
     void muestre_reversion();
     void reverse();
+    // "S+F7:Trae Exist.": the origin's stock for a range of groups, subgroups and brands.
+    void muestre_existencias();
+    void traiga_existencias();
+    QGroupBox *caja_existencias() const { return m_existencias; }
     QComboBox *destino() const { return m_destino; }
     QCheckBox *confirmacion() const { return m_confirma; }
     QGroupBox *caja_reversion() const { return m_reversion; }
@@ -37,5 +42,6 @@ private:
     QComboBox *m_destino = nullptr, *m_revPrefijo = nullptr;
     QCheckBox *m_confirma = nullptr;
     QLineEdit *m_revNumero = nullptr;
-    QGroupBox *m_reversion = nullptr;
+    QGroupBox *m_reversion = nullptr, *m_existencias = nullptr;
+    QList<QLineEdit *> m_rango; // group, subgroup and brand, from and to
 };

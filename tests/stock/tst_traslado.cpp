@@ -164,6 +164,29 @@ private slots:
         QVERIFY(l.value("LOTE_VENCE").toDate().isValid());
     }
 
+    void fillers()
+    {
+        auto t = traslado();
+        // The origin's stock of one group: every line passes the typed line's steps.
+        QVERIFY(t->cargue_existencias("01", "01", "", "", "", ""));
+        const int n = t->doc.num_lineas();
+        QVERIFY(n > 0);
+        for (const QVariantMap &l : t->doc.lineas()) QVERIFY(l.value("TRAS_CANT").toDouble() > 0);
+        // A reversal of an unknown number says so and loads nothing.
+        dialogs->clear();
+        dialogs->answers << DialogService::No; // keep the lines
+        QVERIFY(!t->cargue_reversion("TR00", "999999"));
+        QVERIFY(dialogs->texts().contains("No hay artículos en la transferencia a reversar."));
+        QCOMPARE(t->doc.num_lineas(), n);
+        // A multi-row selection: one line of quantity 1 per article.
+        env->companySql("INSERT INTO CONSOLIDE_ARTICULOS (CONA_ID, CONA_ITEM, ARTI_COD, CONA_CANT) VALUES (77, 1, 'A000006', 1)");
+        art->id_seleccion = "77";
+        QVERIFY(t->cargue_seleccion());
+        QCOMPARE(t->doc.num_lineas(), n + 1);
+        QCOMPARE(t->doc.linea(n).value("ARTI_COD").toString(), QString("A000006"));
+        QVERIFY(art->id_seleccion.isEmpty());
+    }
+
     void saveMovesStockPostsAndAnnuls()
     {
         const double o0 = saldo("A000006", "01"), d0 = saldo("A000006", "02"), p0 = promedio("A000006");
