@@ -8,6 +8,7 @@
 Tauxiliar::Tauxiliar(Clase c, QObject *parent) : QObject(parent), clase(c), movimientos(this, &fdm->Velmora)
 {
     movimientos.setObjectName(QStringLiteral("Movimientos"));
+    movimientos.setPacketRecords(1000);
 }
 
 void Tauxiliar::abra()

@@ -65,9 +65,9 @@ public:
     // The computer's beep; counted so that tests see it.
     int pitidos = 0;
     static inline std::function<void()> pitido;
+    void beep();
 
 private:
-    void beep();
     bool valide(const QString &codigo, bool niif);
     void guarde_periodo();
 };

@@ -34,6 +34,24 @@ const FamiliaFE &FamiliaFE::facturas()
         x.prefijo_pdf = QStringLiteral("FV");
         x.titulo_envio = QStringLiteral("Enviar FACTURA ");
         x.documento_electronico = QStringLiteral("la Factura electrónica");
+        x.columna_anulado = QStringLiteral("FACT_ANULADO");
+        x.columna_transmit = QStringLiteral("FACT_TRANSMIT");
+        x.texto_no_cerrado = QStringLiteral("La factura no se ha terminado de cerrar en el POS. No podrá imprimirla hasta que se "
+                                            "cierre correctamente.");
+        x.procedimiento_impresion = QStringLiteral("IMPR_FACTURA");
+        x.clave_envio_automatico = QStringLiteral("ENVIAR FACTURA ELECTRONICA AUTOMATICAMENTE AL GRABAR");
+        x.titulo = QStringLiteral(" Impresión de facturas");
+        // The invoice's dispatch: the library with tokens, the hand-off while uncoded, then the
+        // web services; the library, PLEMSI, DISPAPELES and FACTURA1 wait out a contingency.
+        x.despacho = {{QString(), true, true, false},
+                      {QStringLiteral("SI"), false, false, true},
+                      {QStringLiteral("FACTURATECH")},
+                      {QStringLiteral("DATAICO")},
+                      {QStringLiteral("DIANVELMORA")},
+                      {QStringLiteral("PLEMSI"), false, true, false},
+                      {QStringLiteral("DISPAPELES"), false, true, false},
+                      {QStringLiteral("YABI")},
+                      {QStringLiteral("FACTURA1"), false, true, false}};
         return x;
     }();
     return f;

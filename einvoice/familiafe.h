@@ -4,6 +4,7 @@
 // its outcome is stored in, its area folder and log, and the words of its titles and messages.
 // A family is data: the paths never test which family they are running for.
 
+#include <QList>
 #include <QString>
 
 struct FamiliaFE
@@ -24,6 +25,28 @@ struct FamiliaFE
     QString documento_electronico; // in messages: "la Factura electrónica"
     QString modulo = QStringLiteral("FACTURACION");   // configuration module of the family's keys
     QString categoria = QStringLiteral("FACTURAS");   // and its category
+
+    // The opening frame (TEnvioFE): the state columns, the print data, the gate, the numbering
+    // lookup and the dispatch table, whose rows are tried in order (one key names one path).
+    struct Camino
+    {
+        QString clave;                   // provider key; "" the provider library (any key outside the others)
+        bool credenciales = false;       // runs only with both tokens
+        bool omite_contingencia = false; // skipped in contingency without the caller's permission
+        bool solo_sin_codigo = false;    // runs only while the print data has no code
+    };
+    QString columna_anulado;             // "FACT_ANULADO"
+    QString columna_transmit;            // not "N": the point of sale has not closed the document
+    QString texto_no_cerrado;
+    QString procedimiento_impresion;     // print data: procedure(id[, 'S'|'N'])
+    bool impresion_con_moneda = true;
+    QString clave_envio_automatico;      // the family's automatic-sending key
+    QString clave_modo_debug = QStringLiteral("HABILITAR MODO DEBUG ENVIO FACTURA ELECTRONICA");
+    int tipo_autorizacion = 0;           // AUTORIZACIONES.TIDO_COD (0: tipo_documento)
+    bool rango_texto = false;            // the numbering range compared as text
+    QString consulta_referencia;         // prefix and number of the referenced document, by id
+    QList<Camino> despacho;
+    QString titulo;                      // caption of the family's print form
 
     // "\\Facturacion\\LOGREST.TXT": the exchange log of the provider paths.
     QString archivo_log() const { return carpeta + QStringLiteral("LOGREST.TXT"); }

@@ -5,7 +5,7 @@
 
 CatalogoGrilla::CatalogoGrilla(const QString &nombre, const QString &sql, const QString &tabla, const QString &clave,
                                QVariantMap defectos, QObject *parent)
-    : QObject(parent), m_clave(clave), m_defectos(std::move(defectos))
+    : QObject(parent), m_clave(clave), m_defectos(std::move(defectos)), m_indice{clave}
 {
     m_ds = new ClientDataSet(this, &fdm->Velmora);
     m_ds->setObjectName(nombre);
@@ -48,7 +48,13 @@ void CatalogoGrilla::nuevo()
         if (al_nuevo) al_nuevo(*m_ds);
         m_ds->post();
     }
-    m_ds->setIndexFields({m_clave});
+    m_ds->setIndexFields(m_indice);
+}
+
+void CatalogoGrilla::indice(const QStringList &campos)
+{
+    m_indice = campos;
+    m_ds->setIndexFields(campos);
 }
 
 void CatalogoGrilla::borre()
@@ -69,7 +75,7 @@ void CatalogoGrilla::descarte_sin_clave(int filaActual)
     }
 }
 
-bool CatalogoGrilla::grabe()
+bool CatalogoGrilla::revise()
 {
     if (!m_ds->post()) return false;
     descarte_sin_clave();
@@ -84,6 +90,12 @@ bool CatalogoGrilla::grabe()
             }
         }
     }
+    return true;
+}
+
+bool CatalogoGrilla::grabe()
+{
+    if (!revise()) return false;
     const QString actual = m_ds->isEmpty() ? QString() : m_ds->text(m_clave);
     if (m_ds->applyUpdates(0) != 0) return false;
     if (despues_grabar) {

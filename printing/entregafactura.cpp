@@ -51,7 +51,9 @@ DocumentoEntrega base(const Factura &f, const EntregaFactura::Impresion &imprima
 
 QString EntregaFactura::nombre_documento(const QString &prefijo, const QString &numero)
 {
-    return QStringLiteral("FV") + prefijo + numero;
+    bool ok = false;
+    const qlonglong n = numero.trimmed().toLongLong(&ok);
+    return QStringLiteral("FV") + prefijo + (ok ? QString::number(n) : numero.trimmed());
 }
 
 QString EntregaFactura::direccion_copia()

@@ -19,7 +19,7 @@ public:
     // "F7:Whatsapp": the PDF to the customer's phone (TERC_FAX).
     static EntregaDocumento::Resultado whatsapp(const QString &id, const Impresion &imprima);
 
-    // The base name of the invoice PDF: "FV" + prefix + number.
+    // The base name of the invoice PDF: "FV" + prefix + number without leading zeros.
     static QString nombre_documento(const QString &prefijo, const QString &numero);
     // The copy address when it holds "@", else empty.
     static QString direccion_copia();

@@ -5,6 +5,9 @@
 #include "printing/itemscomunes.h"
 
 #include <QDate>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
 #include <QDateTime>
 #include <QTime>
 
@@ -126,3 +129,21 @@ Valor ImpresionDocumento::item_contable(const QString &nombre, const QString &li
         if (nombre == QLatin1String(local ? i.local : i.niif)) return valor(i.tipo, linea.value(QString::fromLatin1(i.columna)));
     return Valor::nada();
 }
+
+QImage ImpresionDocumento::marca_anulado()
+{
+    QImage img(1200, 800, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(img.width() / 2.0, img.height() / 2.0);
+    p.rotate(-25);
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setPixelSize(220);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(QColor(200, 40, 40, 90));
+    p.drawText(QRectF(-700, -200, 1400, 400), Qt::AlignCenter, QStringLiteral("ANULADO"));
+    return img;
+}
+

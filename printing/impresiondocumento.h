@@ -30,6 +30,9 @@ public:
     // local names ("CUENTA CONTABLE" ...), the other books their NIIF names.
     static Valor item_contable(const QString &nombre, const QString &libro, const QVariantMap &linea);
 
+    // The stamp drawn over a void document when "anulado.bmp" cannot be read.
+    static QImage marca_anulado();
+
     // The rows of a query, each as column name (upper case) -> value.
     static QList<QVariantMap> lea(FbConnection &conn, const QString &sql, const QVariantList &parametros);
 

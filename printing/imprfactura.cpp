@@ -1,5 +1,6 @@
 #include "printing/imprfactura.h"
 
+#include "platform/apppath.h"
 #include "platform/canvas.h"
 #include "platform/dialogservice.h"
 #include "platform/fbconnection.h"
@@ -11,6 +12,7 @@
 #include "shell/principal.h"
 
 #include <QDate>
+#include <QFile>
 #include <QLocale>
 #include <QTime>
 #include <cmath>
@@ -190,6 +192,7 @@ void ImprFactura::cargue(const QString &orden)
         m_renglon << (articulo ? renglon : 0);
     }
     m_contables = lea(m_conn, QStringLiteral("SELECT * FROM IMPR_CONTABILIZACION(31, ?, 'A')"), {m_id});
+    anulada = m_conn.scalar(QStringLiteral("SELECT FACT_ANULADO FROM FACTURAS WHERE FACT_ID = ?"), {m_id}).toString() == QLatin1String("S");
 }
 
 QString ImprFactura::prefijo() const
@@ -804,6 +807,16 @@ OpcionesMotor ImprFactura::opciones() const
     // and the assembly changes fill the page to its foot.
     o.memo_reserva = 1;
     o.memos_hasta_pie = {QStringLiteral("ARTICULO DESC. ADICIONAL"), QStringLiteral("CAMBIOS ENSAMBLE")};
+    if (anulada) {
+        // "anulado.bmp" of the application folder under every page, down to the lowest item of the
+        // invoice prefix's layout; a stamp of its own when the picture cannot be read.
+        const QImage marca(AppPath::join(principal ? principal->Diraplicacion_silenciosa() : QString(), QStringLiteral("\\anulado.bmp")));
+        o.marcas_imagen << (marca.isNull() ? marca_anulado() : marca);
+        const QVariant m = m_conn.scalar(QStringLiteral("SELECT MAX(DAFO_POSY) FROM FORMATO_DATOS WHERE TIDO_COD = 31 AND "
+                                                        "DAFO_IMPRIME = 'S' AND PREF_PRE = ?"),
+                                         {prefijo()});
+        if (!m.isNull()) o.alcance_marcas = m.toInt();
+    }
     return o;
 }
 
@@ -863,5 +876,102 @@ TrabajoImpresion::Resultado ImprFactura::imprima_original(const QString &prefijo
     m_conn.execute(QStringLiteral("INSERT INTO AUDITORIA (TIDO_COD, AUDI_IDDOC, AUDI_OPER, AUDI_COD) VALUES (231, ?, 'I', ?)"),
                    {m_id, nombre_documento().right(20)});
     tra.commit();
+    return r;
+}
+
+// ---- the press -------------------------------------------------------------------------------
+
+QString ImprFactura::no_permitida(const QString &prefijo, const QString &numero)
+{
+    return QStringLiteral("No puede imprimir la factura ") + prefijo + numero +
+           QStringLiteral(" ya que es un prefijo electrónico y no tiene CUFE.");
+}
+
+bool ImprFactura::impresion_permitida(const QString &cufe, const QString &prefijo, const QString &numero) const
+{
+    if (!cufe.isEmpty()) return true;
+    const QVariantList a = m_conn.selectRow(
+        QStringLiteral("SELECT FIRST 1 AUTO_TOKENEMP, AUTO_CONTINGENCIA FROM AUTORIZACIONES WHERE TIDO_COD = 31 AND PREF_PRE = ? "
+                       "AND CAST(AUTO_INICIAL AS INTEGER) <= CAST(? AS INTEGER) AND CAST(AUTO_FINAL AS INTEGER) >= CAST(? AS INTEGER)"),
+        {prefijo, numero, numero});
+    // A number no authorisation covers is not an electronic one: it prints.
+    if (a.isEmpty()) return true;
+    if (texto(a.value(0)).isEmpty()) return true;
+    if (texto(a.value(1)) == QLatin1String("S")) return true;
+    return facturas("VALIDAR FIRMA DIAN ANTES DE GRABAR CUFE EN FACTURA") == QLatin1String("NO");
+}
+
+ResultadoPrensa ImprFactura::prensa(OpcionesPrensa &o)
+{
+    ResultadoPrensa r;
+    const QVariantList f = m_conn.selectRow(QStringLiteral("SELECT FACT_CUFE, PREF_PRE, FACT_NUMERO FROM FACTURAS WHERE FACT_ID = ?"), {m_id});
+    if (f.isEmpty()) return r;
+    r.existe = true;
+    const QString cufe = texto(f.value(0)), pref = texto(f.value(1)), num = texto(f.value(2));
+    cargue(clausula_orden(facturas("ORDENAR ITEMS POR CODIGO DE ARTICULO")));
+    if (o.nombre_documento.isEmpty()) o.nombre_documento = nombre_documento();
+    const auto archivo = [&](const QString &carpeta, const QString &prefijo) {
+        return AppPath::join(carpeta, QStringLiteral("\\") + prefijo + o.nombre_documento + QStringLiteral(".PDF"));
+    };
+    if (!cufe.isEmpty() && !o.formato_general && o.representacion &&
+        facturas("IMPRIMIR REPRESENTACION GRAFICA AUTOMATICAMENTE AL ENVIAR FACTURA") == QLatin1String("SI")) {
+        // A PDF-only press of a coded invoice puts the representation in the file, not on paper.
+        if (o.generar_pdf) r.pdf = archivo(o.carpeta, QString());
+        r.representacion = o.representacion(r.pdf);
+        return r;
+    }
+    if (!impresion_permitida(cufe, pref, num)) {
+        r.permitida = false;
+        dialogs().warning(no_permitida(pref, num));
+        return r;
+    }
+    r.prefijo_formato = prefijo_formato(o.formato_general, o.formato_por_items);
+    segunda_impresora = false;
+    const auto una = [&](const QString &prefijo, const QString &pdf, bool ver) {
+        const auto res = imprima(prefijo, pdf, ver, o.preparar);
+        if (res == TrabajoImpresion::Impreso) ++r.impresiones;
+        return res;
+    };
+    const auto cuente = [&] {
+        TrabajoImpresion::contador_copias(m_conn, QStringLiteral("FACTURACION"), 31, m_id)();
+        if (documentos("LLEVAR CONTROL DEL NUMERO DE VECES QUE SE IMPRIME UN DOCUMENTO.") == QLatin1String("SI")) ++r.contadas;
+    };
+    if (o.generar_pdf) {
+        r.pdf = archivo(o.carpeta, QString());
+        if (una(r.prefijo_formato, r.pdf, false) != TrabajoImpresion::Impreso) r.pdf.clear();
+        return r; // no count, no audit, no further copies; the form stays open
+    }
+    const auto primera = imprima_original(r.prefijo_formato, o.previsualizar, o.preparar);
+    if (primera != TrabajoImpresion::Impreso) {
+        r.cerrar = primera != TrabajoImpresion::Cancelado && documentos("ESPERAR PARA IMPRIMIR VARIAS COPIAS DE LOS DOCUMENTOS") != QLatin1String("SI");
+        return r; // a cancelled print counts nothing and prints no more copies
+    }
+    ++r.impresiones;
+    if (documentos("LLEVAR CONTROL DEL NUMERO DE VECES QUE SE IMPRIME UN DOCUMENTO.") == QLatin1String("SI")) ++r.contadas;
+    // The second printer, with its own layout; neither counted nor audited.
+    QString prefijo = r.prefijo_formato;
+    const QString segunda = facturas("CODIGO DE LA SEGUNDA IMPRESORA");
+    if (!segunda.isEmpty() && segunda != QLatin1String("Predeterminada")) {
+        segunda_impresora = true;
+        const QString p2 = facturas("PREFIJO FORMATO PARA LA SEGUNDA IMPRESORA");
+        if (!p2.isEmpty()) prefijo = p2;
+        if (Formato::cargue(m_conn, 31, prefijo)) una(prefijo, QString(), false);
+    }
+    // The extra copies, on the printer and layout in force.
+    for (int i = 1; i < o.copias; ++i)
+        if (una(prefijo, QString(), false) == TrabajoImpresion::Impreso) cuente();
+    // The PDF copy of the original, made once.
+    const QString carpeta = facturas("CARPETA PARA GENERAR COPIA EN PDF DE LA FACTURA AL MOMENTO DE IMPRIMIR EL ORIGINAL");
+    if (!carpeta.isEmpty()) {
+        const QString copia = archivo(carpeta, QString());
+        if (!QFile::exists(copia)) {
+            const bool antes = segunda_impresora;
+            segunda_impresora = false;
+            r.copia_pdf = una(r.prefijo_formato, copia, false) == TrabajoImpresion::Impreso;
+            segunda_impresora = antes;
+        }
+    }
+    if (o.acompanantes) o.acompanantes();
+    r.cerrar = documentos("ESPERAR PARA IMPRIMIR VARIAS COPIAS DE LOS DOCUMENTOS") != QLatin1String("SI");
     return r;
 }

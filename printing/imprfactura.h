@@ -17,6 +17,37 @@
 class FbConnection;
 class ReportCanvas;
 
+// One press of the print button: what the print form decides and what the press reports.
+struct OpcionesPrensa
+{
+    int copias = 1;
+    bool generar_pdf = false;     // the rendering goes to <carpeta>\<nombre_documento>.PDF, nothing on paper
+    bool formato_general = false; // F10: the general layout "0000", never the provider's representation
+    bool formato_por_items = false;
+    bool previsualizar = false;
+    QString carpeta;              // the application folder
+    QString nombre_documento;     // empty: "FV" + prefix + number
+    // The provider's graphic representation of a coded invoice, to the PDF file given, or to the
+    // printer when the name is empty; false when there is none to print.
+    std::function<bool(const QString &pdf)> representacion;
+    // The documents printed with the invoice (certificates, raffle tickets, voucher, labels,
+    // delivery orders): later steps of the print form.
+    std::function<void()> acompanantes;
+    std::function<void(SistemaReporte &)> preparar;
+};
+struct ResultadoPrensa
+{
+    bool existe = false;
+    bool permitida = true;
+    bool representacion = false; // the provider's representation was printed instead
+    int impresiones = 0;         // renderings that printed
+    int contadas = 0;            // copies counted
+    bool copia_pdf = false;      // the PDF copy was written
+    QString pdf;                 // the PDF made with generar_pdf
+    QString prefijo_formato;
+    bool cerrar = false;         // the form closes after the press
+};
+
 // How one item name prints: a column of the print rows, a text composed from a row, a lookup
 // bound to values of the row, a picture, a bar code or a memo.
 struct ItemFactura
@@ -55,6 +86,7 @@ public:
     bool descripcion_memo = false;   // additional description and serials as memos
     bool imprimir_ceros = false;
     bool modo_pruebas = false;       // the QR's lookup site is the authority's test site
+    bool anulada = false;            // read by cargue: the stamp goes under every page
 
     // Reads the print rows (with the order clause), the totals and the invoice's posting lines.
     void cargue(const QString &orden = QString());
@@ -88,6 +120,14 @@ public:
                                                  const std::function<void(SistemaReporte &)> &preparar = {});
     // "FV" + prefix + number without leading zeros: the invoice's PDF name and its audit reference.
     QString nombre_documento() const;
+
+    // One press of the print button: the provider's representation of a coded invoice when
+    // configured, else the permission test (an electronic numbering without its code refuses),
+    // the layout, the first copy (counted and audited) or the PDF, the second printer, the
+    // extra copies (counted), the PDF copy made once, the accompanying documents.
+    ResultadoPrensa prensa(OpcionesPrensa &o);
+    bool impresion_permitida(const QString &cufe, const QString &prefijo, const QString &numero) const;
+    static QString no_permitida(const QString &prefijo, const QString &numero);
 
     static QString sin_lineas()
     {

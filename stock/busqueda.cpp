@@ -216,8 +216,8 @@ bool TBusquedaDocumento::consulte()
 
 void TBusquedaDocumento::cruces()
 {
-    fdm->cruce_tipodoc = QString::number(m_def.tipo);
-    fdm->cruce_iddoc = QString::number(id_actual());
+    fdm->tipo_doc_consulta = QString::number(m_def.tipo);
+    fdm->id_doc_consulta = QString::number(id_actual());
 }
 
 void TBusquedaDocumento::seleccione() {}

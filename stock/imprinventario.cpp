@@ -92,19 +92,7 @@ TrabajoImpresion::Resultado ImpresionInventario::imprima(bool prefijo_base)
 
 QImage ImpresionInventario::marca_anulado()
 {
-    QImage img(1200, 800, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.translate(img.width() / 2.0, img.height() / 2.0);
-    p.rotate(-25);
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setPixelSize(220);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(QColor(200, 40, 40, 90));
-    p.drawText(QRectF(-700, -200, 1400, 400), Qt::AlignCenter, QStringLiteral("ANULADO"));
-    return img;
+    return ImpresionDocumento::marca_anulado();
 }
 
 // ---- vocabulary ------------------------------------------------------------------------------

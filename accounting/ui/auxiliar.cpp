@@ -6,6 +6,7 @@
 #include "platform/windowregistry.h"
 #include "shell/ui/ventanas.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -104,8 +105,10 @@ VentanaAuxiliar::VentanaAuxiliar(Tauxiliar::Clase clase, QWidget *parent) : QWid
     auto *cab = new QGridLayout;
     auto *codigo = new QLineEdit(core.cuenta);
     codigo->setReadOnly(true);
+    codigo->setMaximumWidth(150);
     auto *nombre = new QLineEdit(core.nombre_cuenta);
     nombre->setReadOnly(true);
+    cab->setColumnStretch(2, 1);
     cab->addWidget(new QLabel(QStringLiteral("Cuenta:")), 0, 0);
     cab->addWidget(codigo, 0, 1);
     cab->addWidget(nombre, 0, 2, 1, 2);
@@ -117,6 +120,7 @@ VentanaAuxiliar::VentanaAuxiliar(Tauxiliar::Clase clase, QWidget *parent) : QWid
     if (tercero) {
         auto *nit = new QLineEdit(core.nit);
         nit->setReadOnly(true);
+        nit->setMaximumWidth(150);
         auto *nomt = new QLineEdit(core.nombre_tercero);
         nomt->setReadOnly(true);
         cab->addWidget(new QLabel(QStringLiteral("Tercero:")), 1, 0);
@@ -146,12 +150,16 @@ VentanaAuxiliar::VentanaAuxiliar(Tauxiliar::Clase clase, QWidget *parent) : QWid
 
     QHBoxLayout *fila = nullptr;
     QFrame *panel = panel_botones(this, &fila);
+    auto *filtros = new QCheckBox(QStringLiteral("Habilitar filtros"));
+    filtros->setFocusPolicy(Qt::NoFocus);
+    connect(filtros, &QCheckBox::toggled, m_grid, &DbGrid::setFiltrosVisibles);
     connect(boton(fila, QStringLiteral("F4:Modificar"), QStringLiteral("modificar")), &QPushButton::clicked, this,
             &VentanaAuxiliar::modificar);
     connect(boton(fila, QStringLiteral("F5: Nuevo"), QStringLiteral("nuevo")), &QPushButton::clicked, this,
             &VentanaAuxiliar::nuevo);
     connect(boton(fila, QStringLiteral("F3:Eliminar"), QStringLiteral("eliminar")), &QPushButton::clicked, this,
             &VentanaAuxiliar::eliminar);
+    fila->addWidget(filtros);
     fila->addStretch();
     connect(boton(fila, QStringLiteral("Esc:Salir"), QStringLiteral("salir")), &QPushButton::clicked, this,
             [this] { cierre(this); });
@@ -187,7 +195,15 @@ void VentanaAuxiliar::recalcule(const QString &orden)
     m_grid->setProperty("campos", campos);
     m_grid->setDataSet(&core.movimientos, campos, titulos);
     m_grid->setSumas({QStringLiteral("BASE"), QStringLiteral("DEBITO"), QStringLiteral("CREDITO")});
-    m_grid->setColumnWidth(4, 200);
+    // Widths in characters so that a row fits the window.
+    const int digito = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    for (int c = 0; c < campos.size(); ++c) {
+        const QString &f = campos[c];
+        const int ancho = f == QLatin1String("CONCEPTO") ? 24 : f == QLatin1String("NIT") ? 11
+                        : (f == QLatin1String("BASE") || f == QLatin1String("DEBITO") || f == QLatin1String("CREDITO")) ? 12
+                        : f == QLatin1String("FECHA") || f == QLatin1String("REF") ? 8 : 6;
+        m_grid->setColumnWidth(c, ancho * digito + 10);
+    }
     m_saldo->setText(Tlineascomprobante::moneda(core.saldo_inicial));
     m_periodo->muestre();
 }
@@ -258,9 +274,11 @@ void VentanaAuxiliar::keyPressEvent(QKeyEvent *e)
     if (!sin_modificadores(e->modifiers())) return QWidget::keyPressEvent(e);
     switch (e->key()) {
     case Qt::Key_F3: eliminar(); return;
-    case Qt::Key_F4:
     case Qt::Key_Return:
-    case Qt::Key_Enter: modificar(); return;
+    case Qt::Key_Enter:
+        if (!m_grid->filtrosVisibles()) modificar();
+        return;
+    case Qt::Key_F4: modificar(); return;
     case Qt::Key_F5: nuevo(); return;
     case Qt::Key_Escape: cierre(this); return;
     default: QWidget::keyPressEvent(e);

@@ -10,6 +10,7 @@
 #include "shell/dm.h"
 #include "shell/ui/ventanas.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -107,6 +108,10 @@ Tfbuscomproba::Tfbuscomproba(QWidget *parent) : QWidget(parent), core(this)
     // The document notes are a later window; the button waits for it.
     bDoctos->setEnabled(disponible(QStringLiteral("Tfnotasdoc")));
     connect(bDoctos, &QPushButton::clicked, this, &Tfbuscomproba::doctos);
+    auto *filtros = new QCheckBox(QStringLiteral("Habilitar filtros"));
+    filtros->setFocusPolicy(Qt::NoFocus);
+    connect(filtros, &QCheckBox::toggled, m_grid, &DbGrid::setFiltrosVisibles);
+    fila->addWidget(filtros);
     fila->addStretch();
     connect(boton(fila, QStringLiteral("Esc:Salir"), QStringLiteral("salir")), &QPushButton::clicked, this,
             [this] { cierre(this); });

@@ -77,6 +77,18 @@ Tflistacuentas::Tflistacuentas(bool niif, QWidget *parent) : QDialog(parent), co
         b->setFocusPolicy(Qt::NoFocus);
         botones->addWidget(b);
     }
+    if (niif) {
+        // The NIIF chart opens the balances by third party and the ledger of the account.
+        for (auto [texto, ventana] : {std::pair{QStringLiteral("F7:Saldos"), QStringLiteral("Tfsaldotercniif")},
+                                      std::pair{QStringLiteral("F8:Movto."), QStringLiteral("Tfauxiliarniif")}}) {
+            auto *b = new QPushButton(texto);
+            b->setObjectName(ventana);
+            b->setAutoDefault(false);
+            b->setFocusPolicy(Qt::NoFocus);
+            botones->addWidget(b);
+            connect(b, &QPushButton::clicked, this, [this, v = ventana] { consulte(v); });
+        }
+    }
     botones->addStretch();
     connect(bBuscar, &QPushButton::clicked, this, &Tflistacuentas::buscar);
     connect(m_eliminar, &QPushButton::clicked, this, &Tflistacuentas::eliminar);
@@ -166,6 +178,20 @@ void Tflistacuentas::modificar()
         fdmcnt->cuenta_elegida.clear();
 }
 
+void Tflistacuentas::consulte(const QString &ventana)
+{
+    const int r = m_grid->currentIndex().row();
+    if (r < 0) return;
+    core.lista.setRecNo(r);
+    const QString codigo = core.lista.text(QStringLiteral("CUEN_COD"));
+    if (!fdmcnt->valide_cuenta_niif(codigo)) {
+        fdmcnt->beep();
+        return;
+    }
+    fdmcnt->cuenta_consulta = codigo;
+    Ventanas::abra(ventana, this);
+}
+
 void Tflistacuentas::nueva()
 {
     Ventanas::abra(core.niif ? QStringLiteral("Tfnvacuentaniif") : QStringLiteral("Tfnvacuenta"), this);
@@ -185,7 +211,8 @@ bool Tflistacuentas::eventFilter(QObject *o, QEvent *e)
     if (o == m_grid && e->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(e);
         switch (k->key()) {
-        case Qt::Key_F3: case Qt::Key_F4: case Qt::Key_F5: case Qt::Key_Return: case Qt::Key_Enter:
+        case Qt::Key_F3: case Qt::Key_F4: case Qt::Key_F5: case Qt::Key_F7: case Qt::Key_F8: case Qt::Key_Return:
+        case Qt::Key_Enter:
         case Qt::Key_Escape:
             keyPressEvent(k);
             return true;
@@ -206,6 +233,8 @@ void Tflistacuentas::keyPressEvent(QKeyEvent *e)
     case Qt::Key_F3: if (!m_eliminar->isHidden()) eliminar(); return;
     case Qt::Key_F4: if (!m_modificar->isHidden()) modificar(); return;
     case Qt::Key_F5: if (!m_nueva->isHidden()) nueva(); return;
+    case Qt::Key_F7: if (core.niif) consulte(QStringLiteral("Tfsaldotercniif")); return;
+    case Qt::Key_F8: if (core.niif) consulte(QStringLiteral("Tfauxiliarniif")); return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (m_texto->hasFocus()) buscar();

@@ -39,6 +39,8 @@ public slots:
     void eliminar();
     void modificar();
     void nueva();
+    // "F7:Saldos" / "F8:Movto." of the NIIF chart: the current account, checked, to the window.
+    void consulte(const QString &ventana);
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;

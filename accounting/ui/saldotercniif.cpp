@@ -6,6 +6,7 @@
 #include "platform/windowregistry.h"
 #include "shell/ui/ventanas.h"
 
+#include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -61,6 +62,10 @@ Tfsaldotercniif::Tfsaldotercniif(QWidget *parent) : QWidget(parent), core(this)
     QFrame *panel = panel_botones(this, &fila);
     connect(boton(fila, QStringLiteral("F8:Auxiliar"), QStringLiteral("auxiliar")), &QPushButton::clicked, this,
             &Tfsaldotercniif::auxiliar);
+    auto *filtros = new QCheckBox(QStringLiteral("Habilitar filtros"));
+    filtros->setFocusPolicy(Qt::NoFocus);
+    connect(filtros, &QCheckBox::toggled, m_grid, &DbGrid::setFiltrosVisibles);
+    fila->addWidget(filtros);
     fila->addStretch();
     connect(boton(fila, QStringLiteral("Esc:Cancelar"), QStringLiteral("cancelar")), &QPushButton::clicked, this,
             [this] { cierre(this); });
@@ -117,9 +122,11 @@ void Tfsaldotercniif::keyPressEvent(QKeyEvent *e)
     if (e->modifiers() == Qt::AltModifier && e->key() == Qt::Key_Right) return m_periodo->siguiente();
     if (!sin_modificadores(e->modifiers())) return QWidget::keyPressEvent(e);
     switch (e->key()) {
-    case Qt::Key_F8:
     case Qt::Key_Return:
-    case Qt::Key_Enter: auxiliar(); return;
+    case Qt::Key_Enter:
+        if (!m_grid->filtrosVisibles()) auxiliar();
+        return;
+    case Qt::Key_F8: auxiliar(); return;
     case Qt::Key_Escape: cierre(this); return;
     default: QWidget::keyPressEvent(e);
     }

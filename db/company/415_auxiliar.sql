@@ -227,14 +227,15 @@ END^
 
 -- Audit of the vouchers: one row per voucher, book and transaction that changed it (type 1 the
 -- header and the local lines, type 1001 the NIIF lines); a deleted header leaves its own row
--- with the user recorded on it just before.
+-- with the user recorded on it just before. The transaction remembers the last voucher of each
+-- book (one variable per book, so a transaction may touch any number of vouchers).
 CREATE PROCEDURE AUDITE_COMPROBANTE (TIPO INTEGER, CONSEC INTEGER, OPER CHAR(1), USUARIO VARCHAR(10))
 AS
 DECLARE VARIABLE CLAVE VARCHAR(40);
 BEGIN
-  CLAVE = 'AUDCMP_' || TIPO || '_' || CONSEC;
-  IF (OPER <> 'B' AND RDB$GET_CONTEXT('USER_TRANSACTION', CLAVE) IS NOT NULL) THEN EXIT;
-  RDB$SET_CONTEXT('USER_TRANSACTION', CLAVE, '1');
+  CLAVE = 'AUDCMP_' || TIPO;
+  IF (OPER <> 'B' AND RDB$GET_CONTEXT('USER_TRANSACTION', CLAVE) IS NOT DISTINCT FROM CAST(CONSEC AS VARCHAR(12))) THEN EXIT;
+  RDB$SET_CONTEXT('USER_TRANSACTION', CLAVE, CONSEC);
   INSERT INTO AUDITORIA (TIDO_COD, AUDI_IDDOC, AUDI_OPER, AUDI_COD) VALUES (:TIPO, :CONSEC, :OPER, :USUARIO);
 END^
 

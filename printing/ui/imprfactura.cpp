@@ -1,25 +1,29 @@
 #include "printing/ui/imprfactura.h"
 
 #include "accounting/dmfact.h"
+#include "einvoice/formaimprfactura.h"
 #include "platform/fbconnection.h"
 #include "platform/windowregistry.h"
 #include "printing/imprfactura.h"
-#include "printing/ui/teclasimpresion.h"
 #include "shell/dm.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <cmath>
 
 VELMORA_REGISTER_WINDOW(Tfimprfactura);
 
 Tfimprfactura::Tfimprfactura(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral(" Impresión de facturas"));
+    setFixedSize(365, 225);
     auto *v = new QVBoxLayout(this);
     lTexto = new QLabel(QStringLiteral("Prepare la impresora y presione Imprimir para generar la factura"));
     lTexto->setWordWrap(true);
@@ -32,14 +36,22 @@ Tfimprfactura::Tfimprfactura(QWidget *parent) : QDialog(parent)
     c->addWidget(Copias);
     c->addStretch();
     v->addLayout(c);
+    ckcert = new QCheckBox(QStringLiteral("Imprimir adicionalmente certificado de retención en la fuente e ICA"));
+    ckSorteo = new QCheckBox(QStringLiteral("Imprimir boletas de sorteo"));
     ckmoneda = new QCheckBox(QStringLiteral("Imprimir factura en moneda extranjera"));
-    v->addWidget(ckmoneda);
+    ckVale = new QCheckBox(QStringLiteral("Imprimir vale de entrega"));
+    ckOrden = new QCheckBox(QStringLiteral("Imprimir orden de entrega por bodega"));
+    for (auto *k : {ckcert, ckSorteo, ckmoneda, ckVale, ckOrden}) {
+        k->setVisible(false);
+        v->addWidget(k);
+    }
+    v->addStretch();
     auto *h = new QHBoxLayout;
     bImprimir = new QPushButton(QStringLiteral("F2: Imprimir"));
     bEmail = new QPushButton(QStringLiteral("F12:Email"));
     bWhatsapp = new QPushButton(QStringLiteral("F7:Whatsapp"));
     bSalir = new QPushButton(QStringLiteral("Esc:Salir"));
-    // E-mail and messaging come with their own step.
+    // E-mail and messaging come with the delivery step.
     bEmail->setEnabled(false);
     bWhatsapp->setEnabled(false);
     for (auto *b : {bImprimir, bEmail, bWhatsapp, bSalir}) {
@@ -49,48 +61,74 @@ Tfimprfactura::Tfimprfactura(QWidget *parent) : QDialog(parent)
     v->addLayout(h);
     connect(bImprimir, &QPushButton::clicked, this, [this] { imprimir(); });
     connect(bSalir, &QPushButton::clicked, this, &QDialog::reject);
+    // Centred in the main window's client area.
+    if (QWidget *w = parent ? parent->window() : nullptr) {
+        const int top = int(std::ceil((w->height() - 225 - 140) / 2.0));
+        const int left = int(std::ceil((w->width() - 365 - 125) / 2.0));
+        move(w->mapToGlobal(QPoint(std::max(0, left), std::max(0, top))));
+    }
 
-    const QString id = fdmfact ? fdmfact->factura_imprimir : QString();
-    if (fdmfact) fdmfact->factura_imprimir.clear();
-    ckmoneda->setVisible(false);
-    if (!fdm || id.isEmpty()) return;
-    FbConnection::guarded([&] {
-        auto p = std::make_unique<ImprFactura>(fdm->Velmora, id.toLongLong());
-        p->cargue();
-        if (!p->existe()) return;
-        const double trm = fdm->Velmora.scalar(QStringLiteral("SELECT FACT_TRM FROM FACTURAS WHERE FACT_ID = ?"), {id}).toDouble();
-        ckmoneda->setVisible(trm != 1 && trm != 0);
-        m_impresion = std::move(p);
-    });
+    if (!fdm || !fdmfact) return;
+    FormaImprFactura::Entrega e{fdmfact->factura_imprimir, fdmfact->documento_recien_grabado, fdmfact->enviar_documento,
+                                fdmfact->enviar_en_contingencia};
+    m_forma = std::make_unique<FormaImprFactura>(fdm->Velmora);
+    FbConnection::guarded([&] { m_forma->abra(e); });
+    // The hand-over is consumed whatever the opening did.
+    fdmfact->factura_imprimir.clear();
+    fdmfact->enviar_documento = false;
+    FormaImprFactura &f = *m_forma;
+    Copias->setValue(f.copias);
+    Copias->setReadOnly(!f.copias_editables);
+    ckmoneda->setVisible(f.moneda_visible);
+    ckmoneda->setChecked(f.moneda_marcada);
+    ckVale->setVisible(f.imprimir_vale);
+    ckVale->setChecked(f.imprimir_vale);
+    ckcert->setVisible(f.imprimir_certificado);
+    ckcert->setChecked(f.imprimir_certificado);
+    ckSorteo->setVisible(f.imprimir_sorteo);
+    ckOrden->setVisible(f.imprimir_orden_entrega);
+    ckOrden->setChecked(f.orden_marcada);
+    if (f.cerrar) QTimer::singleShot(0, this, &QDialog::reject);
 }
 
 Tfimprfactura::~Tfimprfactura() = default;
 
+ImprFactura *Tfimprfactura::impresion() const
+{
+    return m_forma ? m_forma->impresion() : nullptr;
+}
+
 void Tfimprfactura::imprimir()
 {
-    if (!m_impresion) return;
-    FbConnection::guarded([&] {
-        ImprFactura &p = *m_impresion;
-        p.extranjera = ckmoneda->isVisible() && ckmoneda->isChecked();
-        p.cargue(ImprFactura::clausula_orden(
-            fdm->configuracion(QStringLiteral("FACTURACION"), QStringLiteral("FACTURAS"), QStringLiteral("ORDENAR ITEMS POR CODIGO DE ARTICULO"))));
-        const bool por_items = fdm->configuracion(QStringLiteral("FACTURACION"), QStringLiteral("FACTURAS"),
-                                                  QStringLiteral("SELECCIONAR FORMATO DE IMPRESION SEGUN NUMERO DE ITEMS")) ==
-                               QLatin1String("SI");
-        const bool previsualizar = fdm->configuracion(fdm->modulo, QStringLiteral("GENERAL"),
-                                                      QStringLiteral("PREVISUALIZAR IMPRESION DE DOCUMENTOS")) == QLatin1String("SI");
-        p.imprima_original(p.prefijo_formato(m_formatoGeneral, por_items), previsualizar);
-    });
+    if (!m_forma || !m_forma->impresion()) return;
+    m_forma->copias = Copias->value();
+    m_forma->moneda_marcada = ckmoneda->isChecked();
+    ResultadoPrensa r;
+    FbConnection::guarded([&] { r = m_forma->prensa(); });
+    if (r.cerrar) accept();
 }
 
 void Tfimprfactura::keyPressEvent(QKeyEvent *e)
 {
-    const bool atendida = TeclasImpresion::atienda(
-        e,
-        [this](bool base) {
-            if (base) m_formatoGeneral = true;
+    if (e->modifiers() == Qt::NoModifier || e->modifiers() == Qt::KeypadModifier) {
+        switch (e->key()) {
+        case Qt::Key_F2:
+            if (m_forma && m_forma->envio_en_curso()) {
+                ++pitidos;
+                QApplication::beep();
+                return;
+            }
             imprimir();
-        },
-        [this] { reject(); });
-    if (!atendida) QDialog::keyPressEvent(e);
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: imprimir(); return;
+        case Qt::Key_F10:
+            if (m_forma) m_forma->formato_general = true;
+            imprimir();
+            return;
+        case Qt::Key_Escape: reject(); return;
+        default: break;
+        }
+    }
+    QDialog::keyPressEvent(e);
 }

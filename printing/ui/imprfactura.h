@@ -1,7 +1,8 @@
 #pragma once
-// " Impresión de facturas": prints the sales invoice whose id the opener left in
-// Tfdmfact.factura_imprimir. F2 or Enter prints the first copy with the invoice's layout, F10
-// with the general layout "0000", Esc closes.
+// " Impresión de facturas": a thin view over FormaImprFactura. Its creation runs the form's
+// opening (the electronic-invoice frame included) for the invoice the opener left in
+// Tfdmfact.factura_imprimir; F2 or Enter presses (F2 beeps while a transmission is under way),
+// F10 presses with the general layout "0000", Esc closes.
 
 #include <QDialog>
 #include <memory>
@@ -10,6 +11,7 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
+class FormaImprFactura;
 class ImprFactura;
 
 class Tfimprfactura : public QDialog
@@ -21,17 +23,18 @@ public:
 
     QLabel *lTexto;
     QSpinBox *Copias;
-    QCheckBox *ckmoneda;
+    QCheckBox *ckmoneda, *ckcert, *ckSorteo, *ckVale, *ckOrden;
     QPushButton *bImprimir, *bEmail, *bWhatsapp, *bSalir;
 
-    ImprFactura *impresion() const { return m_impresion.get(); }
-    // One press; F10 sets the general layout for the rest of the window's life.
+    FormaImprFactura *forma() const { return m_forma.get(); }
+    ImprFactura *impresion() const;
+    // One press from the window's state.
     void imprimir();
+    int pitidos = 0;
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
-    std::unique_ptr<ImprFactura> m_impresion;
-    bool m_formatoGeneral = false;
+    std::unique_ptr<FormaImprFactura> m_forma;
 };

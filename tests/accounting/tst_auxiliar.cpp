@@ -3,9 +3,12 @@
 
 #include "tests/support/entorno.h"
 #include "accounting/ui/auxiliar.h"
+#include "accounting/ui/buscomproba.h"
+#include "accounting/ui/cuentasniif.h"
 #include "accounting/ui/saldotercniif.h"
 #include "platform/dbgrid.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -41,6 +44,7 @@ private slots:
         QVERIFY(fdmcnt->cuenta_consulta.isEmpty());
         QCOMPARE(w.periodo()->mes()->currentText(), QStringLiteral("Ajustes"));
         QCOMPARE(w.core.movimientos.recordCount(), 1);
+        foto(&w, QStringLiteral("auxiliar_ajustes.png"));
         QCOMPARE(w.grilla()->suma(QStringLiteral("DEBITO")), 777.0);
         // The opening balance is the whole year before the adjustments period.
         const double antes = one(QStringLiteral("SELECT SUM(D.CODE_DEBITO - D.CODE_CREDITO) FROM COMPROBANTE_DETALLE D JOIN "
@@ -71,6 +75,7 @@ private slots:
         fdmcnt->cuenta_consulta = QStringLiteral("110505");
         Tfauxiliar w;
         QVERIFY(w.core.movimientos.recordCount() > 0);
+        foto(&w, QStringLiteral("auxiliar.png"));
         w.grilla()->setCurrentIndex(w.grilla()->model()->index(0, 0));
         const int id = w.core.id_actual();
         const int filas = w.core.movimientos.recordCount();
@@ -93,6 +98,51 @@ private slots:
         QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM COMPROBANTE_ENCABEZADO WHERE ENCO_CONSEC = ?"), {otro}).toInt(), 1);
     }
 
+    void busqueda_y_aprobacion()
+    {
+        // The search as a window: the year's range, a search by type, the approval form.
+        fdmcnt->tipo_buscar = QStringLiteral("CE");
+        {
+            Tfbuscomproba w;
+            QCOMPARE(w.tipo()->currentData().toString(), QStringLiteral("CE"));
+            QCOMPARE(w.campo(QStringLiteral("hasta"))->text(), ano() + QStringLiteral("1331"));
+            w.buscar();
+            QVERIFY(w.core.lista.recordCount() > 0);
+            foto(&w, QStringLiteral("buscomproba.png"));
+        }
+        QVERIFY(fdmcnt->tipo_buscar.isEmpty());
+        Tfokmov o;
+        QCOMPARE(o.prefijo()->itemText(0), QStringLiteral("..."));
+        foto(&o, QStringLiteral("okmov.png"));
+        QTest::keyClick(&o, Qt::Key_F3);
+        QCOMPARE(dialogs->texts().last(), QStringLiteral("Debe indicar el rango de fechas a aprobar."));
+    }
+
+    void desde_el_plan_niif()
+    {
+        // "F8:Movto." of the NIIF chart checks the account and opens its ledger.
+        fdmcnt->periodo_contable = 0;
+        Tfcuentasniif c;
+        c.show();
+        QVERIFY(c.core.lista.locate(QStringLiteral("CUEN_COD"), QStringLiteral("110505")));
+        c.grilla()->setCurrentIndex(c.grilla()->model()->index(c.core.lista.recNo(), 0));
+        QTest::keyClick(c.grilla(), Qt::Key_F8);
+        Tfauxiliarniif *a = nullptr;
+        for (QWidget *w : QApplication::allWidgets())
+            if (auto *x = qobject_cast<Tfauxiliarniif *>(w)) a = x;
+        QVERIFY(a);
+        QCOMPARE(a->core.cuenta, QStringLiteral("110505"));
+        QVERIFY(a->core.movimientos.recordCount() > 0);
+        delete a;
+        // A parent account is refused with a beep.
+        QVERIFY(c.core.lista.locate(QStringLiteral("CUEN_COD"), QStringLiteral("11")));
+        c.grilla()->setCurrentIndex(c.grilla()->model()->index(c.core.lista.recNo(), 0));
+        const int pitidos = fdmcnt->pitidos;
+        limpie_dialogos();
+        QTest::keyClick(c.grilla(), Qt::Key_F7);
+        QVERIFY(fdmcnt->pitidos > pitidos || !dialogs->texts().isEmpty());
+    }
+
     void saldos_por_tercero_niif()
     {
         fdmcnt->periodo_contable = 2;
@@ -106,6 +156,7 @@ private slots:
                         "CODE_CREDITO) VALUES (90002, 1, '220505', '000CERO', 0, 0)");
         Tfsaldotercniif w;
         QVERIFY(w.core.saldos.recordCount() > 1);
+        foto(&w, QStringLiteral("saldotercniif.png"));
         QVERIFY(!w.core.saldos.locate(QStringLiteral("CODIGO"), QStringLiteral("000CERO")));
         for (int r = 0; r < w.core.saldos.recordCount(); ++r) {
             w.core.saldos.setRecNo(r);
@@ -127,6 +178,7 @@ private slots:
         Tfauxiliartercniif a;
         QCOMPARE(a.core.nit, nit);
         QVERIFY(a.core.movimientos.recordCount() > 0);
+        foto(&a, QStringLiteral("auxiliartercniif.png"));
         QCOMPARE(a.core.movimientos.text(QStringLiteral("FECHA")).left(6), ano() + QStringLiteral("04"));
     }
 };

@@ -5,6 +5,7 @@
 #include "tests/support/entorno.h"
 #include "einvoice/bibliotecafe.h"
 #include "einvoice/caminobiblioteca.h"
+#include "einvoice/representacionfactura.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -141,13 +142,20 @@ private slots:
         QCOMPARE(e.dialogs->texts(), QStringList{QStringLiteral("Error de comunicación enviando la Factura electrónica FE101")});
     }
 
-    // Rejections: a status other than 200/201 and a document the tax authority did not approve
-    // store nothing and end with the last line read.
+    // Rejections: a status other than 200/201 blocks the point of sale when configured, a
+    // document the tax authority did not approve stores nothing; the path ends with the last line.
     void rechazos()
     {
+        e.configure("FACTURACION", "FACTURAS", "BLOQUEAR EL PUNTO DE VENTA AUTOMATICAMENTE SI ERROR ENVIANDO FACTURA ELECTRONICA", "SI");
+        e.env->companySql("INSERT INTO PUNTO_VENTA (PTVT_ID, PTVT_NOMBRE) VALUES (77, 'CAJA 77')");
         escriba(QStringLiteral("respuesta.txt"),
                 "1|500|{DOC}|||Error interno\r\n1|200|{DOC}|cufe-x|2024-05-01 10:20:30|x|x|x|x|0|{DOC}\r\n");
-        envie();
+        CaminoBibliotecaFE c(FamiliaFE::facturas());
+        DocumentoFE d = documento();
+        d.punto_venta = QStringLiteral("77");
+        c.enviar(d);
+        QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT PTVT_BLOQFE FROM PUNTO_VENTA WHERE PTVT_ID = 77")).toString(), QStringLiteral("S"));
+        e.configure("FACTURACION", "FACTURAS", "BLOQUEAR EL PUNTO DE VENTA AUTOMATICAMENTE SI ERROR ENVIANDO FACTURA ELECTRONICA", "NO");
         QVERIFY(factura().value(0).isNull());
         const QStringList t = e.dialogs->texts();
         QCOMPARE(t.size(), 2);
@@ -165,6 +173,83 @@ private slots:
         QVERIFY(llamadas().isEmpty());
         QCOMPARE(e.dialogs->texts().size(), 1);
         QVERIFY(e.dialogs->texts()[0].startsWith(QStringLiteral("No se encontró la librería del proveedor de factura electrónica")));
+    }
+
+    // The graphic representation: rendered by the print form's hook, sent alone (row E) from
+    // the attachments folder, stored when configured and removed; an attachment failure keeps
+    // the code.
+    void representacion()
+    {
+        e.configure("FACTURACION", "FACTURAS", "URL WEBSERVICE ARCHIVOS ADJUNTOS FACTURA ELECTRONICA", "https://127.0.0.1/adjuntos");
+        e.configure("FACTURACION", "FACTURAS", "GUARDAR REPRESENTACION GRAFICA EN BASE DE DATOS", "SI");
+        CaminoBibliotecaFE c(FamiliaFE::facturas());
+        DocumentoFE d = documento();
+        d.rep_grafica = QStringLiteral("S");
+        d.correo_fe = QStringLiteral("fe@tornillofeliz.example");
+        QString hecho;
+        d.representacion = [&hecho](const QString &pdf) {
+            hecho = pdf;
+            QFile f(pdf);
+            return f.open(QIODevice::WriteOnly) && f.write("%PDF-1.4 representacion\n") > 0;
+        };
+        c.enviar(d);
+        QVERIFY2(e.dialogs->texts().isEmpty(), qPrintable(e.dialogs->texts().join('\n')));
+        QVERIFY(!factura().value(0).toString().isEmpty());
+        const QList<QJsonObject> l = llamadas();
+        QCOMPARE(l.size(), 2);
+        QCOMPARE(l[0][QStringLiteral("argumentos")].toArray()[13].toString(), QStringLiteral("11"));
+        QCOMPARE(l[1][QStringLiteral("funcion")].toString(), QStringLiteral("EnviarArchivo"));
+        QVERIFY(l[1][QStringLiteral("carpeta")].toString().endsWith(QStringLiteral("/1/ADMIN/adjuntos")));
+        QStringList a;
+        for (const QJsonValue &v : l[1][QStringLiteral("argumentos")].toArray()) a << v.toString();
+        QCOMPARE(a, (QStringList{QStringLiteral("https://127.0.0.1/adjuntos"), QStringLiteral("demo-empresa"),
+                                 QStringLiteral("demo-clave-proveedor"), QStringLiteral("FE101"), QStringLiteral("1"),
+                                 QStringLiteral("PDF"), QStringLiteral("FE101"), QStringLiteral("1"),
+                                 QStringLiteral("fe@tornillofeliz.example"), QDir::toNativeSeparators(hecho), QStringLiteral("0")}));
+        QVERIFY(hecho.endsWith(QStringLiteral("/FE101.PDF")));
+        QVERIFY(!QFile::exists(hecho));
+        QVERIFY(fdm->Velmora.scalar(QStringLiteral("SELECT FACT_REPGRA FROM FACTURAS WHERE FACT_ID = ?"), {id.toLongLong()})
+                    .toByteArray()
+                    .startsWith("%PDF"));
+
+        // The attachment refused: its message and line; the code stays.
+        init();
+        escriba(QStringLiteral("adjunto.txt"), "1|500|Archivo rechazado\r\n");
+        c.enviar(d);
+        QVERIFY(!factura().value(0).toString().isEmpty());
+        QCOMPARE(e.dialogs->texts(), (QStringList{QStringLiteral("Error enviando la representación gráfica personalizada."),
+                                                  QStringLiteral("1|500|Archivo rechazado")}));
+
+        // No layout to render: the code is stored, nothing attached, the path ends with the line.
+        init();
+        d.representacion = [](const QString &) { return false; };
+        c.enviar(d);
+        QVERIFY(!factura().value(0).toString().isEmpty());
+        QCOMPARE(llamadas().size(), 1);
+        QCOMPARE(e.dialogs->texts().size(), 1);
+        QVERIFY(e.dialogs->texts()[0].startsWith(QStringLiteral("Error enviando la Factura electrónica: 1|200|FE101|")));
+        e.configure("FACTURACION", "FACTURAS", "GUARDAR REPRESENTACION GRAFICA EN BASE DE DATOS", "NO");
+    }
+
+    // The invoice print renders the representation from the invoice's layout into the PDF the
+    // library attaches and the database keeps.
+    void representacionDelFormato()
+    {
+        e.configure("FACTURACION", "FACTURAS", "GUARDAR REPRESENTACION GRAFICA EN BASE DE DATOS", "SI");
+        CaminoBibliotecaFE c(FamiliaFE::facturas());
+        DocumentoFE d = documento();
+        d.rep_grafica = QStringLiteral("S");
+        d.representacion = RepresentacionFactura::gancho(id.toLongLong(), false);
+        c.enviar(d);
+        e.configure("FACTURACION", "FACTURAS", "GUARDAR REPRESENTACION GRAFICA EN BASE DE DATOS", "NO");
+        QVERIFY2(e.dialogs->texts().isEmpty(), qPrintable(e.dialogs->texts().join('\n')));
+        const QList<QJsonObject> l = llamadas();
+        QCOMPARE(l.size(), 2);
+        QCOMPARE(l[1][QStringLiteral("funcion")].toString(), QStringLiteral("EnviarArchivo"));
+        const QByteArray pdf =
+            fdm->Velmora.scalar(QStringLiteral("SELECT FACT_REPGRA FROM FACTURAS WHERE FACT_ID = ?"), {id.toLongLong()}).toByteArray();
+        QVERIFY(pdf.startsWith("%PDF"));
+        QVERIFY(pdf.size() > 1000);
     }
 
     // A health-sector invoice with empty health data: the records in their fixed order.
@@ -190,5 +275,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstCaminoBiblioteca)
+QTEST_MAIN(TstCaminoBiblioteca)
 #include "tst_caminobiblioteca.moc"

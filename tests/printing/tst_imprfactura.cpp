@@ -285,6 +285,22 @@ private slots:
         if (hojas == 2) QVERIFY(textos(c, 2).contains(QStringLiteral("900321654"))); // the header on the new page
     }
 
+    // A void invoice prints over its stamp, on every page.
+    void anuladaConMarca()
+    {
+        int imagenes[2] = {0, 0};
+        int i = 0;
+        for (const int id : {104, 107}) {
+            ImprFactura p(dm->Velmora, id);
+            p.cargue();
+            QCOMPARE(p.anulada, id == 107);
+            RecordingCanvas c;
+            QVERIFY(p.dibuje(c, QStringLiteral("FV")));
+            imagenes[i++] = c.count(CanvasOp::Image, 1);
+        }
+        QCOMPARE(imagenes[1], imagenes[0] + 1);
+    }
+
     void formatoSinLineas()
     {
         formato(QStringLiteral("T0"), 0);

@@ -26,6 +26,8 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include "sales/ui/crucesdoc.h"
+
 #include <QtTest>
 
 namespace {
@@ -345,8 +347,14 @@ private slots:
         // F8: the cross references of this entry (the window opens by its name).
         dialogs->clear();
         w->Cruces();
-        QCOMPARE(fdm->cruce_tipodoc, QStringLiteral("11"));
-        QCOMPARE(fdm->cruce_iddoc, QStringLiteral("204"));
+        Tfcrucesdoc *cruces = nullptr;
+        for (QWidget *x : QApplication::allWidgets())
+            if (auto *c = qobject_cast<Tfcrucesdoc *>(x)) cruces = c;
+        QVERIFY(cruces);
+        QCOMPARE(cruces->cruces().tipo, QStringLiteral("11"));
+        QCOMPARE(cruces->cruces().id, QStringLiteral("204"));
+        QCOMPARE(fdm->tipo_doc_consulta, QString()); // taken by the crossings window
+        cruces->close();
 
         // F4 opens the view with the id, which takes and clears it.
         QTest::keyClick(w->grilla(), Qt::Key_F4);

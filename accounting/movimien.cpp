@@ -1,0 +1,516 @@
+#include "accounting/movimien.h"
+
+#include "accounting/dmcnt.h"
+#include "platform/dialogservice.h"
+#include "platform/fbconnection.h"
+#include "platform/windowregistry.h"
+#include "shell/dm.h"
+#include "shell/principal.h"
+
+namespace {
+QString usuario_actual()
+{
+    return principal ? principal->codigo_usuario : fdm->usuario;
+}
+
+QString dos(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+} // namespace
+
+Tmovimien::Tmovimien(QObject *parent)
+    : QObject(parent), encabezado(this, &fdm->Velmora), local(this, &fdm->Velmora), niif(this, &fdm->Velmora),
+      reglas_local(local, false), reglas_niif(niif, true)
+{
+    encabezado.setObjectName(QStringLiteral("Comprobante"));
+    local.setObjectName(QStringLiteral("Local"));
+    niif.setObjectName(QStringLiteral("Niif"));
+    fdm->ConfigurarProviders(this);
+    for (ClientDataSet *ds : {&encabezado, &local, &niif}) ds->setPacketRecords(-1);
+    encabezado.setCommandText(QStringLiteral("SELECT * FROM COMPROBANTE_ENCABEZADO WHERE ENCO_CONSEC = :ID"));
+    encabezado.setUpdateTable(QStringLiteral("COMPROBANTE_ENCABEZADO"));
+    encabezado.setKeyFields({QStringLiteral("ENCO_CONSEC")});
+    prepare_lineas(local, false);
+    prepare_lineas(niif, true);
+    encabezado.addDetail(&local, {QStringLiteral("ENCO_CONSEC")}, {QStringLiteral("ENCO_CONSEC")});
+    encabezado.addDetail(&niif, {QStringLiteral("ENCO_CONSEC")}, {QStringLiteral("ENCO_CONSEC")});
+    FbConnection::guarded([&] {
+        for (const QVariantList &r :
+             fdm->Velmora.select(QStringLiteral("SELECT TICO_COD, TICO_NOM FROM TIPO_COMPROBANTE ORDER BY TICO_NOM")))
+            tipos << qMakePair(r[0].toString().trimmed(), r[1].toString());
+    });
+    fdmcnt->inicie_periodo();
+    ano = fdmcnt->ano_contable;
+    periodo = fdmcnt->periodo_contable;
+    dia = fdmcnt->dia_comprobante;
+    lea_configuracion();
+}
+
+Tmovimien::~Tmovimien() = default;
+
+QString Tmovimien::config(const QString &cat, const QString &prop) const
+{
+    return fdm->configuracion(QStringLiteral("CONTABILIDAD"), cat, prop);
+}
+
+void Tmovimien::lea_configuracion()
+{
+    descuadre_permitido =
+        config(QStringLiteral("GENERAL"), QStringLiteral("PERMITIR COMPROBANTES DESCUADRADOS")) == QLatin1String("SI");
+    preguntar_mandante = config(QStringLiteral("COMPROBANTES"), QStringLiteral("PREGUNTAR MANDANTE EN COMPROBANTES CONTABLES")) ==
+                         QLatin1String("SI");
+    inicia_en_niif = config(QStringLiteral("GENERAL"), QStringLiteral("MOSTRAR VENTANAS 2649 O NIIF INICIALMENTE AL "
+                                                                      "REGISTRAR COMPROBANTES Y HACER CONSULTAS")) !=
+                     QLatin1String("2649");
+    ano_apertura_niif = config(QStringLiteral("GENERAL"), QStringLiteral("ANO BALANCE DE APERTURA NIIF"));
+    for (Tlineascomprobante *r : {&reglas_local, &reglas_niif}) {
+        r->lea_configuracion();
+        r->concepto_encabezado = [this] { return texto(QStringLiteral("ENCO_CONCEPTO")); };
+        r->referencia_encabezado = [this] { return texto(QStringLiteral("ENCO_REFER")).left(8); };
+        r->descontable_encabezado = [this] { return texto(QStringLiteral("ENCO_DESCONTABLE")); };
+    }
+}
+
+void Tmovimien::prepare_lineas(ClientDataSet &ds, bool enNiif)
+{
+    ds.setCommandText(enNiif ? QStringLiteral("SELECT * FROM COMPROBANTE_DETALLE_NIIF WHERE ENCO_CONSEC = :ID ORDER BY CODE_ITEM")
+                             : QStringLiteral("SELECT * FROM COMPROBANTE_DETALLE WHERE ENCO_CONSEC = :ID ORDER BY CODE_ITEM"));
+    ds.setUpdateTable(enNiif ? QStringLiteral("COMPROBANTE_DETALLE_NIIF") : QStringLiteral("COMPROBANTE_DETALLE"));
+    ds.setKeyFields({QStringLiteral("ENCO_CONSEC"), QStringLiteral("CODE_ITEM")});
+    Tlineascomprobante &r = reglas(enNiif);
+    ds.onNewRecord = [this](ClientDataSet &d) {
+        m_enCambio = true;
+        d.setValue(QStringLiteral("ENCO_CONSEC"), id());
+        m_enCambio = false;
+    };
+    ds.onFieldChange = [this, &r](ClientDataSet &, const DsField &f) {
+        if (!m_enCambio) r.campo_cambiado(f.name);
+    };
+    ds.beforePost = [this, &r](ClientDataSet &) { return m_enCambio || r.valide_linea(); };
+}
+
+// ---- period -----------------------------------------------------------------------------------
+
+int Tmovimien::ultimo_dia() const
+{
+    switch (periodo) {
+    case 1: return ano.toInt() % 4 == 0 ? 29 : 28;
+    case 3: case 5: case 8: case 10: return 30;
+    default: return 31;
+    }
+}
+
+QString Tmovimien::fecha(int d) const
+{
+    return ano + dos(periodo + 1) + dos(std::min(std::max(d, 1), ultimo_dia()));
+}
+
+void Tmovimien::periodo_anterior()
+{
+    pase_periodo(&Tfdmcnt::mes_menos);
+}
+
+void Tmovimien::periodo_siguiente()
+{
+    pase_periodo(&Tfdmcnt::mes_mas);
+}
+
+void Tmovimien::pase_periodo(void (Tfdmcnt::*paso)())
+{
+    // The program's stepping rules (start year, Ajustes) on this window's own period.
+    fdmcnt->ano_contable = ano;
+    fdmcnt->periodo_contable = periodo;
+    (fdmcnt->*paso)();
+    ano = fdmcnt->ano_contable;
+    periodo = fdmcnt->periodo_contable;
+    for (Tlineascomprobante *r : {&reglas_local, &reglas_niif}) {
+        r->ano = ano;
+        r->periodo = periodo + 1;
+    }
+}
+
+// ---- opening ------------------------------------------------------------------------------------
+
+bool Tmovimien::abra(int idc)
+{
+    bool hay = false;
+    FbConnection::guarded([&] {
+        for (ClientDataSet *ds : {&local, &niif, &encabezado}) {
+            ds->close();
+            ds->setParam(QStringLiteral("ID"), idc);
+        }
+        encabezado.open();
+        local.open();
+        niif.open();
+        hay = !encabezado.isEmpty();
+        for (bool n : {false, true}) {
+            const QVariant m = fdm->Velmora.scalar(
+                n ? QStringLiteral("SELECT MAX(CODE_ITEM) FROM COMPROBANTE_DETALLE_NIIF WHERE ENCO_CONSEC = ?")
+                  : QStringLiteral("SELECT MAX(CODE_ITEM) FROM COMPROBANTE_DETALLE WHERE ENCO_CONSEC = ?"),
+                {idc});
+            reglas(n).contador = m.isValid() ? m.toInt() : 0;
+        }
+    });
+    for (Tlineascomprobante *r : {&reglas_local, &reglas_niif}) {
+        r->ano = ano;
+        r->periodo = periodo + 1;
+    }
+    return hay;
+}
+
+bool Tmovimien::recupere()
+{
+    bool hay = false;
+    FbConnection::guarded([&] {
+        hay = fdm->Velmora.scalar(QStringLiteral("SELECT COUNT(*) FROM COMPROBANTE_ENCABEZADO WHERE ENCO_CONSEC = 0")).toInt() > 0;
+    });
+    if (!hay) return false;
+    const int r = dialogs().ask(DialogService::Question,
+                                QStringLiteral("Se encontró un comprobante previo que no está correctamente registrado. "
+                                               "Desea Eliminarlo o Recuperarlo?"),
+                                DialogService::Abort | DialogService::Retry, DialogService::Abort);
+    if (r == DialogService::Retry) {
+        abra(0);
+        encabezado.edit();
+        return true;
+    }
+    FbConnection::guarded([&] {
+        FbTransaction tra(fdm->Velmora);
+        fdm->Velmora.execute(QStringLiteral("DELETE FROM COMPROBANTE_DETALLE WHERE ENCO_CONSEC = 0"));
+        fdm->Velmora.execute(QStringLiteral("DELETE FROM COMPROBANTE_DETALLE_NIIF WHERE ENCO_CONSEC = 0"));
+        fdm->Velmora.execute(QStringLiteral("DELETE FROM COMPROBANTE_ENCABEZADO WHERE ENCO_CONSEC = 0"));
+        tra.commit();
+    });
+    abra(0);
+    return false;
+}
+
+void Tmovimien::nuevo()
+{
+    grabando = false;
+    for (ClientDataSet *ds : {&local, &niif}) {
+        if (ds->state() != ClientDataSet::Browse) ds->cancel();
+    }
+    if (encabezado.state() != ClientDataSet::Browse) encabezado.cancel();
+    abra(0);
+    m_enCambio = true;
+    encabezado.append();
+    encabezado.setValue(QStringLiteral("ENCO_CONSEC"), 0);
+    encabezado.setValue(QStringLiteral("ENCO_TIPOREF"), 0);
+    encabezado.setValue(QStringLiteral("ENCO_IDREF"), 0);
+    encabezado.setValue(QStringLiteral("ENCO_USUARIO"), usuario_actual());
+    encabezado.setValue(QStringLiteral("ENCO_OK"), QStringLiteral("N"));
+    encabezado.setValue(QStringLiteral("ENCO_DESCONTABLE"), QStringLiteral("S"));
+    encabezado.setValue(QStringLiteral("ENCO_REPNIIF"), ano_apertura_niif > ano ? QStringLiteral("N") : QStringLiteral("S"));
+    dia = fdmcnt->dia_comprobante;
+    encabezado.setValue(QStringLiteral("ENCO_FECHA"), fecha(dia));
+    m_enCambio = false;
+    for (Tlineascomprobante *r : {&reglas_local, &reglas_niif}) {
+        r->contador = 0;
+        r->concepto_recordado.clear();
+        r->referencia_recordada.clear();
+        r->tercero_defecto.clear();
+        r->validar_al_moverse = false;
+    }
+    const QString tipo = !tipo_recordado.isEmpty() ? tipo_recordado : (tipos.isEmpty() ? QString() : tipos.first().first);
+    if (!tipo.isEmpty()) cambie_tipo(tipo);
+}
+
+// ---- header -------------------------------------------------------------------------------------
+
+void Tmovimien::ponga_encabezado(const QString &campo, const QVariant &valor)
+{
+    if (encabezado.state() == ClientDataSet::Browse && !encabezado.edit()) return;
+    encabezado.setValue(campo, valor);
+}
+
+bool Tmovimien::cambie_tipo(const QString &tipo)
+{
+    QList<Prefijo> lista;
+    FbConnection::guarded([&] {
+        for (const QVariantList &r : fdm->Velmora.select(
+                 QStringLiteral("SELECT PRCO_PREF, PREF_NUMERO, PRCO_AUTO FROM PREFIJOS_CONTA WHERE TICO_COD = ? AND "
+                                "PRCO_ACTIVO = 'S' ORDER BY PRCO_PREF"),
+                 {tipo}))
+            lista << Prefijo{r[0].toString(), r[1].toString(), r[2].toString() == QLatin1String("S")};
+    });
+    ponga_encabezado(QStringLiteral("ENCO_NUMERO"), QString());
+    if (lista.isEmpty()) {
+        dialogs().error(QStringLiteral("Debe registrar antes los prefijos."));
+        return false;
+    }
+    prefijos = lista;
+    ponga_encabezado(QStringLiteral("TICO_COD"), tipo);
+    cambie_prefijo(prefijos.first().prefijo);
+    return true;
+}
+
+void Tmovimien::cambie_prefijo(const QString &prefijo)
+{
+    for (const Prefijo &p : prefijos) {
+        if (p.prefijo != prefijo) continue;
+        ponga_encabezado(QStringLiteral("PRCO_PREF"), prefijo);
+        ponga_encabezado(QStringLiteral("ENCO_NUMERO"), cambie_numero(p.numero));
+        return;
+    }
+}
+
+bool Tmovimien::numero_solo_lectura() const
+{
+    const QString pref = texto(QStringLiteral("PRCO_PREF"));
+    for (const Prefijo &p : prefijos)
+        if (p.prefijo == pref) return p.automatico;
+    return false;
+}
+
+QString Tmovimien::cambie_numero(const QString &numero)
+{
+    QString n = numero.trimmed();
+    if (n.isEmpty()) return n;
+    if (n.size() <= 5) n = Tfdm::complete_numero(n);
+    QString propuesto;
+    const QString pref = texto(QStringLiteral("PRCO_PREF"));
+    for (const Prefijo &p : prefijos)
+        if (p.prefijo == pref) propuesto = p.numero;
+    if (!fdmcnt->valide_NumComConta(texto(QStringLiteral("TICO_COD")), pref, propuesto, n)) n.clear();
+    else if (!fdmcnt->comprobante_editar.isEmpty()) n = propuesto; // the caller opens the used one
+    ponga_encabezado(QStringLiteral("ENCO_NUMERO"), n);
+    return n;
+}
+
+int Tmovimien::salga_dia(int d)
+{
+    if (d > ultimo_dia()) d = ultimo_dia();
+    if (d < 1) d = 1;
+    dia = d;
+    ponga_encabezado(QStringLiteral("ENCO_FECHA"), fecha(dia));
+    return dia;
+}
+
+void Tmovimien::poste_encabezado()
+{
+    ponga_encabezado(QStringLiteral("ENCO_FECHA"), fecha(dia));
+    if (encabezado.state() != ClientDataSet::Browse) encabezado.post();
+    const QString nit = texto(QStringLiteral("TERC_NIT"));
+    reglas_local.tercero_defecto = nit.isEmpty() ? reglas_local.tercero_defecto : nit;
+    reglas_local.tercero_de_linea = nit.isEmpty();
+    reglas_local.validar_al_moverse = true;
+    reglas_niif.validar_al_moverse = true;
+}
+
+QString Tmovimien::cambie_tercero(const QString &nit)
+{
+    if (nit.isEmpty()) {
+        ponga_encabezado(QStringLiteral("TERC_NIT"), QString());
+        return QString();
+    }
+    if (nit.startsWith(QLatin1Char('?'))) {
+        fdmcnt->cuenta_buscar = nit.mid(1);
+        Tlineascomprobante::abra_ventana(QStringLiteral("Tfterceros"));
+        return texto(QStringLiteral("TERC_NIT"));
+    }
+    const QString nombre = Tlineascomprobante::nombre_tercero_de(nit);
+    if (nombre.isEmpty()) {
+        if (dialogs().yesNo(QStringLiteral("Tercero no encontrado. Desea crearlo?"))) {
+            Tlineascomprobante::abra_ventana(QStringLiteral("Tfnvotercero"));
+            ponga_encabezado(QStringLiteral("TERC_NIT"), nit);
+            return nit;
+        }
+        ponga_encabezado(QStringLiteral("TERC_NIT"), QString());
+        ponga_encabezado(QStringLiteral("ENCO_NOMTERC"), QString());
+        return QString();
+    }
+    ponga_encabezado(QStringLiteral("TERC_NIT"), nit);
+    ponga_encabezado(QStringLiteral("ENCO_NOMTERC"), nombre);
+    return nit;
+}
+
+QString Tmovimien::cambie_mandante(const QString &nit, QString &nombre)
+{
+    nombre.clear();
+    if (nit.isEmpty()) {
+        ponga_encabezado(QStringLiteral("ENCO_MANDANTE"), QString());
+        return QString();
+    }
+    if (nit.startsWith(QLatin1Char('?'))) {
+        fdmcnt->cuenta_buscar = nit.mid(1);
+        Tlineascomprobante::abra_ventana(QStringLiteral("Tfterceros"));
+        return texto(QStringLiteral("ENCO_MANDANTE"));
+    }
+    nombre = Tlineascomprobante::nombre_tercero_de(nit);
+    if (nombre.isEmpty()) {
+        ponga_encabezado(QStringLiteral("ENCO_MANDANTE"), QString());
+        dialogs().info(QStringLiteral("El NIT indicado no esta registrado."));
+        return QString();
+    }
+    ponga_encabezado(QStringLiteral("ENCO_MANDANTE"), nit);
+    return nit;
+}
+
+// ---- storing -------------------------------------------------------------------------------------
+
+bool Tmovimien::hay_lineas(bool enNiif) const
+{
+    const ClientDataSet &ds = enNiif ? niif : local;
+    return !ds.isEmpty();
+}
+
+bool Tmovimien::cuadrado(bool enNiif) const
+{
+    return (enNiif ? reglas_niif : reglas_local).cuadrado();
+}
+
+bool Tmovimien::revise_cuadre(bool enNiif)
+{
+    if (!hay_lineas(enNiif) || descuadre_permitido || cuadrado(enNiif)) return true;
+    dialogs().info(enNiif ? QStringLiteral("No puede grabar un comprobante NIIF descuadrado")
+                          : QStringLiteral("No puede grabar un comprobante descuadrado"));
+    return false;
+}
+
+void Tmovimien::fije_id(int nuevo)
+{
+    // The lines take the header's new id before anything is written.
+    m_enCambio = true;
+    ponga_encabezado(QStringLiteral("ENCO_CONSEC"), nuevo);
+    for (ClientDataSet *ds : {&local, &niif}) {
+        for (int r = 0; r < ds->recordCount(); ++r) {
+            ds->setRecNo(r);
+            ds->edit();
+            ds->setValue(QStringLiteral("ENCO_CONSEC"), nuevo);
+            ds->post();
+        }
+    }
+    m_enCambio = false;
+}
+
+bool Tmovimien::almacene(bool reescribir)
+{
+    if (id() == 0) {
+        int nuevo = 0;
+        if (!FbConnection::guarded([&] { nuevo = fdm->Velmora.scalar(QStringLiteral("SELECT ID FROM CAMBIE_ID_COMPROBA")).toInt(); }))
+            return false;
+        fije_id(nuevo);
+    }
+    ponga_encabezado(QStringLiteral("ENCO_FECHA"), fecha(dia));
+    if (encabezado.state() != ClientDataSet::Browse && !encabezado.post()) return false;
+    bool ok = false;
+    FbConnection::guarded([&] {
+        FbTransaction tra(fdm->Velmora);
+        // A save rewrites the header even when nothing in it changed, so its audit row says who
+        // saved; its texts are left as they are.
+        if (reescribir)
+            fdm->Velmora.execute(QStringLiteral("UPDATE COMPROBANTE_ENCABEZADO SET ENCO_USUARIO = ? WHERE ENCO_CONSEC = ?"),
+                                 {texto(QStringLiteral("ENCO_USUARIO")), id()});
+        ok = encabezado.applyUpdates(0) == 0;
+        if (ok) tra.commit();
+    });
+    if (!ok) {
+        encabezado.edit();
+        return false;
+    }
+    const int guardado = id();
+    abra(guardado);
+    encabezado.edit();
+    return true;
+}
+
+bool Tmovimien::cambio_pagina(bool hacia_niif)
+{
+    if (grabando) return true;
+    const bool libro = !hacia_niif; // the book being left
+    if (!reglas(libro).poste_pendiente()) return false;
+    if (!hay_lineas(libro)) return true;
+    if (!revise_cuadre(libro)) {
+        lineas(libro).edit();
+        return false;
+    }
+    fdmcnt->dia_comprobante = dia;
+    tipo_recordado = texto(QStringLiteral("TICO_COD"));
+    return almacene();
+}
+
+bool Tmovimien::grabar(bool editor)
+{
+    if (!reglas_local.poste_pendiente() || !reglas_niif.poste_pendiente()) return false;
+    const bool okLocal = revise_cuadre(false);
+    const bool okNiif = revise_cuadre(true);
+    if (!okLocal || !okNiif) return false;
+    grabando = true;
+    if (!editor) fdmcnt->dia_comprobante = dia;
+    tipo_recordado = texto(QStringLiteral("TICO_COD"));
+    const bool ok = almacene(editor);
+    grabando = false;
+    return ok;
+}
+
+bool Tmovimien::cargue_plantilla(const QString &planId)
+{
+    if (hay_lineas(false) &&
+        !dialogs().yesNo(QStringLiteral("Al traer la plantilla perderá los movimientos digitados en el comprobante, Continuar?")))
+        return false;
+    const QString concepto = texto(QStringLiteral("ENCO_CONCEPTO"));
+    for (ClientDataSet *ds : {&local, &niif}) {
+        if (ds->state() != ClientDataSet::Browse) ds->cancel();
+        while (!ds->isEmpty()) {
+            ds->first();
+            ds->remove();
+        }
+    }
+    QVariantList cab;
+    FbConnection::guarded([&] {
+        cab = fdm->Velmora.selectRow(QStringLiteral("SELECT PLAN_CONCEPTO, PLAN_REFER FROM PLANTILLA_ENCABEZADO WHERE PLAN_ID = ?"),
+                                     {planId.toInt()});
+    });
+    if (cab.isEmpty()) return false;
+    ponga_encabezado(QStringLiteral("ENCO_CONCEPTO"), concepto.isEmpty() ? cab[0].toString() : concepto);
+    ponga_encabezado(QStringLiteral("ENCO_REFER"), cab[1]);
+    poste_encabezado();
+    return cargue_lineas_plantilla(planId, false, concepto) && cargue_lineas_plantilla(planId, true, concepto);
+}
+
+bool Tmovimien::cargue_lineas_plantilla(const QString &planId, bool enNiif, const QString &concepto)
+{
+    Tlineascomprobante &r = reglas(enNiif);
+    ClientDataSet &ds = lineas(enNiif);
+    r.contador = 0;
+    QList<QVariantList> filas;
+    FbConnection::guarded([&] {
+        filas = fdm->Velmora.select(
+            QStringLiteral("SELECT CUEN_COD, TERC_NIT, PROY_COD, CENT_COD, PLDE_CONCEPTO, PLDE_REFER, PLDE_DEBITOS, "
+                           "PLDE_CREDITOS, PLDE_BASE, PLDE_PORC FROM %1 WHERE PLAN_ID = ? ORDER BY PLDE_ITEM")
+                .arg(enNiif ? QStringLiteral("PLANTILLA_DETALLE_NIIF") : QStringLiteral("PLANTILLA_DETALLE")),
+            {planId.toInt()});
+    });
+    // Field by field, so that the line rules act (a base and a rate give the amount).
+    for (const QVariantList &f : filas) {
+        if (!r.nueva_linea()) return false;
+        ds.setValue(QStringLiteral("CUEN_COD"), f[0]);
+        if (!f[1].toString().isEmpty()) ds.setValue(QStringLiteral("TERC_NIT"), f[1]);
+        if (!f[2].toString().isEmpty()) ds.setValue(QStringLiteral("PROY_COD"), f[2]);
+        if (!f[3].toString().isEmpty()) ds.setValue(QStringLiteral("CENT_COD"), f[3]);
+        ds.setValue(QStringLiteral("CODE_CONCEPTO"), concepto.isEmpty() ? f[4] : QVariant(concepto));
+        ds.setValue(QStringLiteral("CODE_REFER"), f[5].toString().left(20));
+        ds.setValue(QStringLiteral("CODE_DEBITO"), f[6].isValid() ? f[6].toDouble() : 0.0);
+        ds.setValue(QStringLiteral("CODE_CREDITO"), f[7].isValid() ? f[7].toDouble() : 0.0);
+        if (f[8].isValid()) ds.setValue(QStringLiteral("CODE_BASE"), f[8]);
+        if (f[9].isValid()) ds.setValue(QStringLiteral("CODE_PORC"), f[9]);
+        if (!r.poste_pendiente()) return false;
+    }
+    return true;
+}
+
+bool Tmovimien::hay_cambios() const
+{
+    return encabezado.changeCount() > 0 || local.changeCount() > 0 || niif.changeCount() > 0 ||
+           local.state() != ClientDataSet::Browse || niif.state() != ClientDataSet::Browse;
+}
+
+void Tmovimien::descarte()
+{
+    for (ClientDataSet *ds : {&local, &niif, &encabezado}) {
+        if (ds->state() == ClientDataSet::Edit || ds->state() == ClientDataSet::Insert) ds->cancel();
+        ds->cancelUpdates();
+    }
+}

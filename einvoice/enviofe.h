@@ -1,0 +1,71 @@
+#pragma once
+// The frame of every electronic document's opening: the state read, the send gate, the
+// authorisation lookup, the already-coded branch, the provider dispatch and the closing steps,
+// with its failure rules. A family descriptor (FamiliaFE) configures it; the provider paths
+// (ProveedorFE) only send and store. A family adds a descriptor, never a copy of this frame.
+
+#include "einvoice/familiafe.h"
+#include "einvoice/proveedorfe.h"
+
+#include <functional>
+#include <optional>
+
+// What a path reads: the opening values of the document (DocumentoFE) and the frame's own.
+struct ContextoFE : DocumentoFE
+{
+    bool enviar = false;               // send now although automatic sending is off
+    bool permiso_contingencia = false; // send although the numbering is in contingency
+    bool extranjera = false;           // print data in the foreign currency
+    bool anulado = false;
+    QString codigo;                    // the document's unique code when the opening began
+    QString nombre_documento;          // PDF name of the already-coded branch
+};
+
+// The outcome of one opening.
+struct ResultadoFE
+{
+    enum Estado {
+        NoCerrado,     // the point of sale has not finished the document: nothing done, close
+        SinEnvio,      // void, or sending not due
+        YaCodificado,  // it had its code: nothing sent
+        SinCamino,     // no path runs for its key, tokens or contingency
+        NoDisponible,  // the key's path is not in this program: nothing sent, the user is told
+        Aceptado,      // the path stored a code
+        Rechazado,     // the path ran and no code was stored (its messages are shown)
+        Error          // an error the path did not handle: shown, the closing steps still ran
+    };
+    Estado estado = SinEnvio;
+    QString camino; // key of the path that ran
+    QString codigo;
+    QString texto;
+};
+
+class TEnvioFE
+{
+public:
+    explicit TEnvioFE(const FamiliaFE &familia) : m_familia(familia) {}
+
+    const FamiliaFE &familia() const { return m_familia; }
+
+    // The path the descriptor's dispatch table chooses for the document; nullopt: none runs.
+    static std::optional<QString> camino(const FamiliaFE &familia, const ContextoFE &c);
+
+    // The whole opening of the document c.id. The closing steps run whatever happens before
+    // them, and the sending flag is clear when it returns.
+    ResultadoFE abra(ContextoFE &c);
+
+    // True while a path runs.
+    bool envio_en_curso() const { return m_enCurso; }
+    // The caller's closing steps (extra print options, hand-over fields, e-mail notice).
+    std::function<void(ContextoFE &, const ResultadoFE &)> al_cerrar;
+
+    static QString texto_no_disponible(const QString &clave);
+
+private:
+    void lea_autorizacion(ContextoFE &c);
+    void guarde_representacion(ContextoFE &c);
+    ResultadoFE despache(ContextoFE &c);
+
+    const FamiliaFE &m_familia;
+    bool m_enCurso = false;
+};

@@ -1,0 +1,104 @@
+#include "einvoice/formaimprfactura.h"
+
+#include "platform/fbconnection.h"
+#include "shell/dm.h"
+#include "shell/principal.h"
+
+namespace {
+QString facturas(const char *clave)
+{
+    return fdm ? fdm->configuracion(QStringLiteral("FACTURACION"), QStringLiteral("FACTURAS"), QString::fromUtf8(clave)) : QString();
+}
+bool si(const char *clave)
+{
+    return facturas(clave) == QLatin1String("SI");
+}
+} // namespace
+
+FormaImprFactura::FormaImprFactura(FbConnection &conn) : m_conn(conn), m_envio(FamiliaFE::facturas()) {}
+
+FormaImprFactura::~FormaImprFactura() = default;
+
+ResultadoFE FormaImprFactura::abra(const Entrega &e)
+{
+    previsualizar = fdm && fdm->configuracion(fdm->modulo, QStringLiteral("GENERAL"),
+                                              QStringLiteral("PREVISUALIZAR IMPRESION DE DOCUMENTOS")) == QLatin1String("SI");
+    imprimir_vale = si("IMPRIMIR VALE PARA RECLAMAR FACTURA");
+    formato_por_items = si("SELECCIONAR FORMATO DE IMPRESION SEGUN NUMERO DE ITEMS");
+    formato_general = false;
+    copias = 1;
+    if (e.recien_grabado) {
+        bool ok = false;
+        const int n = facturas("NUMERO DE COPIAS A IMPRIMIR DE LA FACTURA AUTOMATICAMENTE").toInt(&ok);
+        if (ok && n > 0) copias = n;
+    }
+    copias_editables = fdm && fdm->valide_acceso(QStringLiteral("FACTURACION"), 23);
+    id_factura = e.id;
+
+    const QVariant trm = m_conn.scalar(QStringLiteral("SELECT FACT_TRM FROM FACTURAS WHERE FACT_ID = ?"), {id_factura.toLongLong()});
+    moneda_visible = !trm.isNull() && trm.toDouble() != 1;
+    moneda_marcada = moneda_visible && si("IMPRIMIR EN MONEDA EXTRANJERA DE FORMA PREDETERMINADA SI TRM DIFERENTE DE 1");
+
+    m_contexto = ContextoFE();
+    m_contexto.id = id_factura;
+    m_contexto.enviar = e.enviar;
+    m_contexto.permiso_contingencia = e.contingencia;
+    m_contexto.extranjera = moneda_marcada;
+    m_impresion = std::make_unique<ImprFactura>(m_conn, id_factura.toLongLong());
+    m_impresion->extranjera = moneda_marcada;
+    // The already-coded branch stores the invoice's own rendering on the layout of its prefix's
+    // electronic layout.
+    m_contexto.representacion = [this](const QString &pdf) {
+        ImprFactura p(m_conn, id_factura.toLongLong());
+        p.extranjera = moneda_marcada;
+        p.cargue(ImprFactura::clausula_orden(facturas("ORDENAR ITEMS POR CODIGO DE ARTICULO"), false));
+        QString prefijo = m_conn.scalar(QStringLiteral("SELECT FIRST 1 PREF_PRE FROM FORMATOS WHERE TIDO_COD = 31 AND FORM_PREFFE = ?"),
+                                        {p.prefijo()}).toString().trimmed();
+        if (prefijo.isEmpty()) prefijo = p.prefijo();
+        if (!Formato::cargue(m_conn, 31, prefijo)) return false;
+        return p.imprima(prefijo, pdf) == TrabajoImpresion::Impreso;
+    };
+    m_envio.al_cerrar = [this](ContextoFE &c, const ResultadoFE &r) {
+        if (r.estado == ResultadoFE::NoCerrado) return;
+        nombre_documento = c.nombre_documento;
+        const auto num = [&](const char *col) { return c.dato(QString::fromLatin1(col)).toDouble(); };
+        imprimir_certificado = si("IMPRIMIR ADICIONALMENTE CERTIFICADO DE RETENCION AL IMPRIMIR FACTURAS CON RETENCION EN LA FUENTE") &&
+                               (num("RTEFTEMONTO") != 0 || num("RTEICAPORC") != 0 || num("RTEIVAPORC") != 0);
+        imprimir_sorteo = si("GENERAR BOLETAS DE SORTEO POR COMPRAS");
+        const QString orden = facturas("GENERAR ORDEN DE ENTREGA POR BODEGA AL IMPRIMIR");
+        imprimir_orden_entrega = orden != QLatin1String("NO");
+        orden_marcada = orden == QLatin1String("SI");
+    };
+    const ResultadoFE r = m_envio.abra(m_contexto);
+    anulada = m_contexto.anulado;
+    if (r.estado == ResultadoFE::NoCerrado) {
+        cerrar = true;
+        m_impresion.reset();
+        return r;
+    }
+    try {
+        m_impresion->cargue(ImprFactura::clausula_orden(facturas("ORDENAR ITEMS POR CODIGO DE ARTICULO"), false));
+    } catch (const std::exception &ex) {
+        if (fdm) fdm->ManejarError(QString::fromUtf8(ex.what()));
+    }
+    return r;
+}
+
+ResultadoPrensa FormaImprFactura::prensa(bool generar_pdf)
+{
+    ResultadoPrensa r;
+    if (!m_impresion) return r;
+    OpcionesPrensa o;
+    o.copias = copias;
+    o.generar_pdf = generar_pdf;
+    o.formato_general = formato_general;
+    o.formato_por_items = formato_por_items;
+    o.previsualizar = previsualizar;
+    o.carpeta = principal ? principal->Diraplicacion_silenciosa() : QString();
+    o.nombre_documento = nombre_documento;
+    o.representacion = representacion_proveedor;
+    m_impresion->extranjera = moneda_visible && moneda_marcada;
+    r = m_impresion->prensa(o);
+    nombre_documento = o.nombre_documento;
+    return r;
+}

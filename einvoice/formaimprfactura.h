@@ -1,0 +1,63 @@
+#pragma once
+// The sales-invoice print form without its window: the state and opening of the form (options,
+// the invoice's state, its print data, the electronic-invoice frame for the invoice family, the
+// closing steps) and its press. The window Tfimprfactura shows this state and hands keys to it.
+
+#include "einvoice/enviofe.h"
+#include "printing/imprfactura.h"
+
+#include <memory>
+
+class FbConnection;
+
+class FormaImprFactura
+{
+public:
+    // What the opener hands over (Tfdmfact's fields).
+    struct Entrega
+    {
+        QString id;
+        bool recien_grabado = false;
+        bool enviar = false;
+        bool contingencia = false;
+    };
+
+    explicit FormaImprFactura(FbConnection &conn);
+    ~FormaImprFactura();
+
+    // The opening: options, state, print data, sending when due, closing steps.
+    ResultadoFE abra(const Entrega &e);
+
+    // State of the form after the opening.
+    QString id_factura;
+    bool previsualizar = false;
+    bool imprimir_vale = false;
+    bool formato_por_items = false;
+    bool formato_general = false;
+    bool anulada = false;
+    int copias = 1;
+    bool copias_editables = false;
+    bool moneda_visible = false, moneda_marcada = false;
+    bool imprimir_certificado = false, imprimir_sorteo = false, imprimir_orden_entrega = false;
+    bool orden_marcada = false;
+    QString nombre_documento;
+    bool cerrar = false; // the opening asks the window to close once shown
+
+    bool envio_en_curso() const { return m_envio.envio_en_curso(); }
+    ImprFactura *impresion() const { return m_impresion.get(); }
+    TEnvioFE &envio() { return m_envio; }
+    const ContextoFE &contexto() const { return m_contexto; }
+
+    // One press; F10 first sets the general layout for the rest of the form's life. With
+    // generar_pdf the invoice PDF is made and the form stays open.
+    ResultadoPrensa prensa(bool generar_pdf = false);
+    // The provider's representation of a coded invoice (e-mail, gateway, press); set by the
+    // electronic-document step that prints it.
+    std::function<bool(const QString &pdf)> representacion_proveedor;
+
+private:
+    FbConnection &m_conn;
+    TEnvioFE m_envio;
+    ContextoFE m_contexto;
+    std::unique_ptr<ImprFactura> m_impresion;
+};

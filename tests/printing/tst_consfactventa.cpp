@@ -1,0 +1,246 @@
+// The sales-invoice query form on the demo company: its display totals as a function of the
+// rows, the print hand-over, the posting (F11) and the crossings form it opens.
+
+#include "tests/support/entorno.h"
+#include "accounting/contabilizacion.h"
+#include "accounting/dmfact.h"
+#include "platform/fbconnection.h"
+#include "platform/dbgrid.h"
+#include "printing/consfactventa.h"
+#include "printing/ui/consfactventa.h"
+#include "sales/ui/crucesdoc.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+class TstConsFactVenta : public QObject, public EntornoDemo
+{
+    Q_OBJECT
+    std::unique_ptr<Tfdmfact> fact;
+
+    void sql(const QString &s, const QVariantList &p = {}) { env->companySql(s, p); }
+    QVariant uno(const QString &s, const QVariantList &p = {}) { return dm->Velmora.scalar(s, p); }
+
+private slots:
+    void init()
+    {
+        abra_entorno(10, true);
+        fact = std::make_unique<Tfdmfact>();
+        Tcontabilizacion::revisar = nullptr;
+        Tcontabilizacion::preguntar_interfaz = nullptr;
+        limpie_dialogos();
+    }
+    void cleanup()
+    {
+        fact.reset();
+        cierre_entorno();
+    }
+
+    void totales_data()
+    {
+        QTest::addColumn<QVariantMap>("factura");
+        QTest::addColumn<QVariantList>("totalesLinea"); // FADE_TOTAL of each line (VAT 19 % inside)
+        QTest::addColumn<QString>("fechaIca");
+        QTest::addColumn<double>("subtotal");
+        QTest::addColumn<double>("neto");
+        QTest::addColumn<double>("cambio");
+        const QVariantMap base{{"FACT_FECHA", QDate(2026, 12, 10)}, {"FACT_TOTAL", 1190.0}, {"FACT_RTICAMONTO", 10.0},
+                               {"FACT_RECIBIDO", 0.0}};
+        QVariantMap sinLineas = base;
+        sinLineas["FACT_IMPBA"] = 5.0;
+        sinLineas["FACT_IMPUP"] = 7.0;
+        QTest::newRow("sin lineas") << sinLineas << QVariantList{} << "" << -12.0 << 1180.0 << 1180.0;
+        QTest::newRow("ICA el mismo dia se queda") << base << QVariantList{1190.0} << "2026/12/10" << 1000.0 << 1190.0 << 1190.0;
+        QTest::newRow("ICA un dia despues se resta") << base << QVariantList{1190.0} << "2026/12/11" << 1000.0 << 1180.0 << 1180.0;
+        QVariantMap contado = base;
+        contado["FACT_RECIBIDO"] = 1500.0;
+        QTest::newRow("sin fecha de autorretencion") << base << QVariantList{1190.0} << "" << 1000.0 << 1180.0 << 1180.0;
+        QTest::newRow("cambio negativo") << contado << QVariantList{1190.0} << "2026/12/10" << 1000.0 << 1190.0 << -310.0;
+    }
+    void totales()
+    {
+        QFETCH(QVariantMap, factura);
+        QFETCH(QVariantList, totalesLinea);
+        QFETCH(QString, fechaIca);
+        QFETCH(double, subtotal);
+        QFETCH(double, neto);
+        QFETCH(double, cambio);
+        QList<QVariantMap> lineas;
+        for (const QVariant &t : totalesLinea)
+            lineas << QVariantMap{{"FADE_TOTAL", t}, {"FADE_IVAMONTO", t.toDouble() * 19 / 119}};
+        ConsFactVenta::Reglas r;
+        r.fecha_ica = QDate::fromString(fechaIca, QStringLiteral("yyyy/MM/dd"));
+        const auto t = ConsFactVenta::totales(factura, lineas, r);
+        QCOMPARE(t.subtotal, subtotal);
+        QCOMPARE(t.neto, neto);
+        QCOMPARE(t.cambio, cambio);
+    }
+
+    void precioNeto()
+    {
+        QVERIFY(ConsFactVenta::precio_neto({{"FADE_CANT", 0.0}, {"FADE_PRUNIT", 10.0}}).isNull());
+        QCOMPARE(ConsFactVenta::precio_neto({{"FADE_CANT", 2.0}, {"FADE_PRUNIT", 100.0}, {"FADE_DTOMONTO", 10.0}, {"FADE_DTOM1", 4.0}})
+                     .toDouble(),
+                 88.0);
+    }
+
+    // F2 hands the invoice over and clears the just-saved and contingency flags, not send-now.
+    void imprimirConservaEnviar()
+    {
+        ConsFactVenta c(dm->Velmora);
+        QVERIFY(c.abra(QStringLiteral("104")));
+        fact->enviar_documento = true;
+        fact->documento_recien_grabado = true;
+        fact->enviar_en_contingencia = true;
+        QVERIFY(c.entregue_impresion());
+        QCOMPARE(fact->factura_imprimir, QStringLiteral("104"));
+        QVERIFY(fact->enviar_documento);
+        QVERIFY(!fact->documento_recien_grabado);
+        QVERIFY(!fact->enviar_en_contingencia);
+        QVERIFY(!c.abra(QStringLiteral("999")));
+        QCOMPARE(dialogs->texts().last(), ConsFactVenta::no_encontrada());
+    }
+
+    // F11: a balanced voucher; a second F11 finds it and posts nothing again.
+    void contabilizar()
+    {
+        ConsFactVenta c(dm->Velmora);
+        QVERIFY(c.abra(QStringLiteral("104")));
+        const int consec = c.contabilice();
+        QVERIFY(consec > 0);
+        const QVariantList s = dm->Velmora.selectRow(
+            QStringLiteral("SELECT SUM(CODE_DEBITO), SUM(CODE_CREDITO) FROM COMPROBANTE_DETALLE WHERE ENCO_CONSEC = ?"), {consec});
+        QCOMPARE(s.value(0).toDouble(), s.value(1).toDouble());
+        QString abierto;
+        c.abrir_comprobante = [&](const QString &k) { abierto = k; };
+        QCOMPARE(c.contabilice(), 0);
+        QCOMPARE(abierto, QString::number(consec));
+        QCOMPARE(uno(QStringLiteral("SELECT COUNT(*) FROM COMPROBANTE_ENCABEZADO WHERE ENCO_TIPOREF = 31 AND ENCO_IDREF = 104")).toInt(), 1);
+        // A cash numbering is left to the cash closing.
+        ConsFactVenta k(dm->Velmora);
+        QVERIFY(k.abra(QStringLiteral("103")));
+        QCOMPARE(k.contabilice(), 0);
+        QVERIFY(dialogs->texts().last().startsWith(QStringLiteral("la autorización de numeración está marcada como de contado")));
+    }
+
+    void ventana()
+    {
+        fact->id_factura() = QStringLiteral("104");
+        Tfconsfactventa w;
+        QCOMPARE(fact->id_factura(), QString());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        foto(&w, QStringLiteral("consfactventa.png"));
+        QCOMPARE(w.etiqueta(QStringLiteral("numero"))->text(), QStringLiteral("FV 0000001"));
+        QCOMPARE(w.grilla()->model()->rowCount(), 3);
+        QVERIFY(w.bCruces->isEnabled());
+        // F7: the crossings of the invoice.
+        sql(QStringLiteral("INSERT INTO PEDIDOS (PEDI_ID, PREF_PRE, PEDI_NUMERO) VALUES (500, 'PD', '000777')"));
+        sql(QStringLiteral("UPDATE FACTURAS_DETALLE SET FADE_TIPOORI = 34, FADE_IDORI = 500 WHERE FACT_ID = 104"));
+        w.consulta().entregue_cruces();
+        Tfcrucesdoc c;
+        QCOMPARE(fdm->tipo_doc_consulta, QString());
+        QCOMPARE(c.cruces().tipo, QStringLiteral("31"));
+        QCOMPARE(c.grilla()->model()->rowCount(), 1);
+        QCOMPARE(CrucesDoc::consulta(34).clase, QStringLiteral("Tfconspedido"));
+        QCOMPARE(c.consulte(), QString()); // the order's consult window is not in the program yet
+    }
+
+    // "Replica Fac" into two companies once each, also under another destination prefix, and
+    // "Replica Inv" once into the stock company; unreachable companies leave a queue row.
+    void replicas()
+    {
+        cierre_entorno();
+        env = std::make_unique<TestEnv>(10);
+        for (const char *c : {"02", "03"}) {
+            QVERIFY(QDir().mkpath(env->location() + QStringLiteral("/datos/") + QLatin1String(c)));
+            QVERIFY(QFile::copy(env->companyDb("01"), env->companyDb(QString::fromLatin1(c))));
+        }
+        dm = std::make_unique<Tfdm>();
+        dialogs = &TestEnv::scriptDialogs();
+        core = std::make_unique<Tprincipal>(QStringList{"velmora", "ENTRADA", "ADMIN", "01", "masterkey", env->location()});
+        QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
+        art = std::make_unique<TfdmArt>();
+        ter = std::make_unique<Tfdmter>();
+        inv = std::make_unique<TfdmInv>();
+        cnt = std::make_unique<Tfdmcnt>();
+        fact.reset();
+        fact = std::make_unique<Tfdmfact>();
+        configure(QStringLiteral("INVENTARIO"), QStringLiteral("ARTICULOS"), QStringLiteral("NOMBRE DE USUARIO PARA REPLICACION DE ARTICULOS"),
+                  QStringLiteral("SYSDBA"));
+        configure(QStringLiteral("INVENTARIO"), QStringLiteral("ARTICULOS"), QStringLiteral("CLAVE DE USUARIO PARA REPLICACION DE ARTICULOS"),
+                  QStringLiteral("masterkey"));
+        // Company 02 keeps the prefix, 03 gets "FX"; 04 has no database.
+        for (const auto &[cod, des] : {std::pair{"02", "FV"}, std::pair{"03", "FX"}, std::pair{"04", "FV"}})
+            sql(QStringLiteral("INSERT INTO REPLICA_VENTAS (RPVE_COD, RPVE_NOMBRE, RPVE_SERVIDOR, RPVE_PREF, RPVE_PTVT, RPVE_PREFDES, "
+                               "RPVE_PTVTDES) VALUES (?, ?, ?, 'FV', 1, ?, 1)"),
+                {QString::fromLatin1(cod), QStringLiteral("COMPANIA ") + QLatin1String(cod), env->location(), QString::fromLatin1(des)});
+        // The copies of this database hold the demo invoice already: 02 without it.
+        {
+            FbConnection otra(QStringLiteral("otra"));
+            otra.setDatabase(env->companyDb(QStringLiteral("02")));
+            otra.setUser(QStringLiteral("SYSDBA"));
+            otra.setPassword(QStringLiteral("masterkey"));
+            otra.connect();
+            otra.execute(QStringLiteral("DELETE FROM FACTURAS WHERE PREF_PRE = 'FV'"));
+            otra.disconnect();
+        }
+        ConsFactVenta c(dm->Velmora);
+        QVERIFY(c.abra(QStringLiteral("104")));
+        limpie_dialogos();
+        QCOMPARE(c.replique_factura(), 2);
+        QCOMPARE(c.replique_factura(), 0); // once per company
+        QCOMPARE(dialogs->texts().count(), 2);
+        QVERIFY(dialogs->texts().first().startsWith(QStringLiteral("No se pudo entablar la conexión con ")));
+        QCOMPARE(uno(QStringLiteral("SELECT COUNT(*) FROM REPLICA_ARTICULO_ESTADO WHERE RPAE_ID = 104 AND RPAE_CIA = '04'")).toInt(), 2);
+        for (const auto &[cod, pref] : {std::pair{"02", "FV"}, std::pair{"03", "FX"}}) {
+            FbConnection otra(QStringLiteral("otra"));
+            otra.setDatabase(env->companyDb(QString::fromLatin1(cod)));
+            otra.setUser(QStringLiteral("SYSDBA"));
+            otra.setPassword(QStringLiteral("masterkey"));
+            otra.connect();
+            const QVariantList f = otra.selectRow(QStringLiteral("SELECT FACT_ID, FACT_TOTAL, (SELECT COUNT(*) FROM FACTURAS_DETALLE D "
+                                                                 "WHERE D.FACT_ID = F.FACT_ID) FROM FACTURAS F WHERE PREF_PRE = ? AND "
+                                                                 "FACT_NUMERO = '0000001' AND TERC_NIT = '830037946'"),
+                                                  {QString::fromLatin1(pref)});
+            QVERIFY2(!f.isEmpty(), cod);
+            QCOMPARE(f.value(1).toDouble(), 424500.0);
+            QCOMPARE(f.value(2).toInt(), 3);
+            otra.disconnect();
+        }
+
+        // The stock exit into the stock company, once; nothing for an invoice that moved no stock.
+        configure(QStringLiteral("INVENTARIO"), QStringLiteral("EXISTENCIAS"), QStringLiteral("CODIGO COMPANIA CONSULTA EXISTENCIAS"),
+                  QStringLiteral("02"));
+        configure(QStringLiteral("INVENTARIO"), QStringLiteral("EXISTENCIAS"),
+                  QStringLiteral("REPLICAR MOVIMIENTOS DE INVENTARIO EN COMPANIA DE EXISTENCIAS"), QStringLiteral("SI"));
+        configure(QStringLiteral("INVENTARIO"), QStringLiteral("EXISTENCIAS"),
+                  QStringLiteral("HACER REPLICA DE MOVIMIENTOS DE INVENTARIO A COMPANIA DE EXISTENCIAS POR BASE DE DATOS"),
+                  QStringLiteral("NO"));
+        QCOMPARE(c.replique_existencias(), 0);
+        sql(QStringLiteral("INSERT INTO MOVIMIENTO_ARTICULO (ARTI_COD, BODE_COD, LOTE_NRO, MVAR_FECHA, MVAR_TIPODOC, MVAR_IDREF, "
+                           "MVAR_ITEM, MVAR_CANT) VALUES ('A000006', '01', '', '2026-12-12', 31, 104, 1, -10)"));
+        QVERIFY(c.replique_existencias() > 0);
+        QCOMPARE(c.replique_existencias(), 0);
+        FbConnection otra(QStringLiteral("otra"));
+        otra.setDatabase(env->companyDb(QStringLiteral("02")));
+        otra.setUser(QStringLiteral("SYSDBA"));
+        otra.setPassword(QStringLiteral("masterkey"));
+        otra.connect();
+        const QVariantList s = otra.selectRow(QStringLiteral("SELECT COUNT(*), MIN(SALI_NUMERO), MIN(SALI_CONC) FROM SALIDAS WHERE "
+                                                             "SALI_TIPOREF = 31 AND SALI_IDREF = 104"));
+        QCOMPARE(s.value(0).toInt(), 1);
+        QCOMPARE(s.value(1).toString(), QStringLiteral("000001"));
+        QVERIFY(s.value(2).toString().startsWith(QStringLiteral("FV No.FV0000001-CONSTRUCCIONES")));
+        otra.disconnect();
+        // An unreachable stock company leaves its queue row.
+        configure(QStringLiteral("INVENTARIO"), QStringLiteral("EXISTENCIAS"), QStringLiteral("CODIGO COMPANIA CONSULTA EXISTENCIAS"),
+                  QStringLiteral("09"));
+        QCOMPARE(c.replique_existencias(), 0);
+        QCOMPARE(uno(QStringLiteral("SELECT COUNT(*) FROM REPLICA_ARTICULO_ESTADO WHERE RPAE_ID = 104 AND RPAE_CIA = 'INV'")).toInt(), 1);
+    }
+};
+
+QTEST_MAIN(TstConsFactVenta)
+#include "tst_consfactventa.moc"
