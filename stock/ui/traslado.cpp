@@ -55,6 +55,8 @@ Tftraslado::Tftraslado(QWidget *parent) : TfcapturaDocumento(parent)
         return g.grabe();
     };
     construya({&traslado.doc, &traslado.reglas, &traslado.lineas, &traslado.config}, textos_traslado());
+    // The transfer keeps 150 pixels of the main window's height and 130 of its width.
+    setProperty("margen_ancho", 130);
     if (cerrando()) return;
     // The base's warehouse is the origin here.
     for (QLabel *l : findChildren<QLabel *>())
