@@ -5,7 +5,7 @@
 
 CatalogoGrilla::CatalogoGrilla(const QString &nombre, const QString &sql, const QString &tabla, const QString &clave,
                                QVariantMap defectos, QObject *parent)
-    : QObject(parent), m_clave(clave), m_defectos(std::move(defectos))
+    : QObject(parent), m_clave(clave), m_defectos(std::move(defectos)), m_indice{clave}
 {
     m_ds = new ClientDataSet(this, &fdm->Velmora);
     m_ds->setObjectName(nombre);
@@ -48,7 +48,13 @@ void CatalogoGrilla::nuevo()
         if (al_nuevo) al_nuevo(*m_ds);
         m_ds->post();
     }
-    m_ds->setIndexFields({m_clave});
+    m_ds->setIndexFields(m_indice);
+}
+
+void CatalogoGrilla::indice(const QStringList &campos)
+{
+    m_indice = campos;
+    m_ds->setIndexFields(campos);
 }
 
 void CatalogoGrilla::borre()

@@ -34,6 +34,8 @@ public:
 
     // Columns a written row must hold (checked by F2; a new row is posted before it is typed).
     void requeridos(const QStringList &campos) { m_requeridos = campos; }
+    // Columns unique among the rows in memory, when not the key alone (a key shared by groups).
+    void indice(const QStringList &campos);
     // Runs on a new row after the defaults (a running number ...).
     std::function<void(ClientDataSet &)> al_nuevo;
     // After a save that wrote every change, with the key of the row under the cursor (the list
@@ -45,4 +47,5 @@ private:
     QString m_clave;
     QVariantMap m_defectos;
     QStringList m_requeridos;
+    QStringList m_indice;
 };
