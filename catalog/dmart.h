@@ -93,6 +93,9 @@ public:
     QString lote;
     QString vence_lote;
     bool rotulos_documento = false;
+    // Documents handed to the label window by type: purchase invoice (21), price revision (39),
+    // sales invoice (31) and remission (32). (Entries and exits hand theirs in the stock slots.)
+    QHash<int, QString> id_rotulos;
 
     // Shared datasets that windows point their providers, lookups and grids at (not opened here).
     ClientDataSet *TGrupos, *TSubgrupo, *TMarcas, *TBodega, *TBoddest, *QBodega, *QBod, *TBodgrupos, *TFabricante,

@@ -75,7 +75,7 @@ void CatalogoGrilla::descarte_sin_clave(int filaActual)
     }
 }
 
-bool CatalogoGrilla::grabe()
+bool CatalogoGrilla::revise()
 {
     if (!m_ds->post()) return false;
     descarte_sin_clave();
@@ -90,6 +90,12 @@ bool CatalogoGrilla::grabe()
             }
         }
     }
+    return true;
+}
+
+bool CatalogoGrilla::grabe()
+{
+    if (!revise()) return false;
     const QString actual = m_ds->isEmpty() ? QString() : m_ds->text(m_clave);
     if (m_ds->applyUpdates(0) != 0) return false;
     if (despues_grabar) {

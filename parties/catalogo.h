@@ -34,8 +34,11 @@ public:
 
     // Columns a written row must hold (checked by F2; a new row is posted before it is typed).
     void requeridos(const QStringList &campos) { m_requeridos = campos; }
-    // Columns unique among the rows in memory, when not the key alone (a key shared by groups).
+    // Columns that identify a row in memory when the key alone does not (a subgroup's group).
     void indice(const QStringList &campos);
+    // F2's checks without the write: the row in edit posted, keyless new rows dropped, the
+    // required columns; false (said) keeps the changes.
+    bool revise();
     // Runs on a new row after the defaults (a running number ...).
     std::function<void(ClientDataSet &)> al_nuevo;
     // After a save that wrote every change, with the key of the row under the cursor (the list

@@ -533,7 +533,10 @@ void ClientDataSet::applyOne(FbTransaction &tra)
     (void)tra;
     if (m_updateTable.isEmpty())
         throw DbError(DbError::driverPrefix() + QStringLiteral("Unable to find table name for ") + objectName());
-    loadKeys();
+    // New rows need no key; the catalogue is read only for deletions and changes.
+    bool keyed = !m_deleted.isEmpty();
+    for (const Row &r : m_rows) keyed = keyed || r.status == Modified;
+    if (keyed) loadKeys();
     for (const Row &r : m_deleted) {
         QString sql = QStringLiteral("DELETE FROM %1").arg(m_updateTable);
         QVariantList params;

@@ -1,5 +1,6 @@
 #include "platform/datasetmodel.h"
 #include "platform/clientdataset.h"
+#include "platform/rounding.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -50,6 +51,11 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
     const int f = fieldOfColumn(index.column());
     if (f < 0) return {};
     const QVariant v = m_ds->rowValue(index.row(), f);
+    if ((role == Qt::ForegroundRole || role == Qt::BackgroundRole) && estiloFila) return estiloFila(index.row(), role);
+    if (role == Qt::DisplayRole && !v.isNull() && !m_mascaras.isEmpty()) {
+        const auto m = m_mascaras.constFind(m_ds->field(f).name.toUpper());
+        if (m != m_mascaras.constEnd()) return NumberMask::format(v.toDouble(), *m);
+    }
     if (role == Qt::DisplayRole) {
         switch (v.typeId()) {
         case QMetaType::QDate: return v.toDate().toString(QStringLiteral("yyyy/MM/dd"));

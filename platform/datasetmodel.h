@@ -3,7 +3,9 @@
 // Rows appear as the dataset fetches them (canFetchMore asks for the next packet).
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QStringList>
+#include <functional>
 
 class ClientDataSet;
 
@@ -18,6 +20,11 @@ public:
     void setColumns(const QStringList &fields, const QStringList &captions = {});
     int fieldOfColumn(int column) const;
     void setEditable(bool on) { m_editable = on; }
+    // Decimal mask ("#,##0.00" ...) of a field's shown text.
+    void setMascara(const QString &field, const QString &mask) { m_mascaras.insert(field.toUpper(), mask); }
+    // Colours of whole rows: called with the dataset row and Qt::ForegroundRole or
+    // Qt::BackgroundRole; an invalid answer keeps the grid's own.
+    std::function<QVariant(int row, int role)> estiloFila;
     // Re-reads the dataset after it was opened, refreshed or changed outside the model.
     void reset();
 
@@ -36,4 +43,5 @@ private:
     QStringList m_captions;
     bool m_editable = false;
     int m_rows = 0;
+    QHash<QString, QString> m_mascaras;
 };

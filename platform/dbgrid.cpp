@@ -4,6 +4,7 @@
 #include "platform/dbgridorden.h"
 #include "platform/dialogservice.h"
 
+#include <QAbstractProxyModel>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -67,6 +68,9 @@ DbGrid::DbGrid(QWidget *parent) : QTableView(parent)
     m_encabezado = new DbGridEncabezado(this);
     setHorizontalHeader(m_encabezado);
     m_encabezado->setOrden(m_proxy);
+    // A filter can hide every fetched row; further packets are fetched until the rows fill the
+    // grid or the dataset has no more, so the filter reaches rows beyond the first packet.
+    connect(m_proxy, &DbGridOrden::filtroCambiado, this, &DbGrid::completeFiltradas);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setAlternatingRowColors(true);
@@ -116,6 +120,12 @@ void DbGrid::setDataSet(ClientDataSet *ds, const QStringList &fields, const QStr
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &DbGrid::actualiceSumas);
     connect(m_model, &QAbstractItemModel::dataChanged, this, &DbGrid::actualiceSumas);
     actualiceSumas();
+}
+
+void DbGrid::setVista(QAbstractProxyModel *vista)
+{
+    m_proxy->setSourceModel(vista ? static_cast<QAbstractItemModel *>(vista) : m_model);
+    setModel(m_proxy);
 }
 
 void DbGrid::setModelo(DataSetModel *modelo)
@@ -181,6 +191,14 @@ void DbGrid::keyboardSearch(const QString &search)
 void DbGrid::setFiltrosVisibles(bool si)
 {
     m_encabezado->setFiltrosVisibles(si);
+}
+
+void DbGrid::completeFiltradas()
+{
+    if (!m_model || !m_proxy->filtrando()) return;
+    const int alto = std::max(1, verticalHeader()->defaultSectionSize());
+    const int visibles = std::max(1, viewport()->height() / alto + 1);
+    while (m_proxy->rowCount() < visibles && m_model->canFetchMore({})) m_model->fetchMore({});
 }
 
 bool DbGrid::filtrosVisibles() const

@@ -15,6 +15,7 @@ class ClientDataSet;
 class DataSetModel;
 class DbGridEncabezado;
 class DbGridOrden;
+class QAbstractProxyModel;
 class QMenu;
 class QTextDocument;
 
@@ -30,6 +31,9 @@ public:
     void setModelo(DataSetModel *modelo);
     ClientDataSet *dataSet() const { return m_ds; }
     DataSetModel *dataSetModel() const { return m_model; }
+    // A proxy of the window's own (check boxes, colours) between dataSetModel() and the order;
+    // its source must be dataSetModel(). Set after setDataSet.
+    void setVista(QAbstractProxyModel *vista);
     // Re-reads the dataset after it was opened or refreshed.
     void refresque();
 
@@ -63,6 +67,8 @@ public:
     void setFiltrosVisibles(bool si);
     bool filtrosVisibles() const;
     void setFiltro(int columna, const QString &texto);
+    // Fetches further packets while the filtered rows do not fill the grid.
+    void completeFiltradas();
     DbGridOrden *orden() const { return m_proxy; }
     DbGridEncabezado *encabezado() const { return m_encabezado; }
 

@@ -66,6 +66,7 @@ void DbGridOrden::setFiltro(int columna, const QString &texto)
     if (texto.isEmpty()) m_filtros.remove(columna);
     else m_filtros.insert(columna, texto);
     invalidateRowsFilter();
+    emit filtroCambiado();
 }
 
 void DbGridOrden::limpieFiltros()
@@ -73,6 +74,7 @@ void DbGridOrden::limpieFiltros()
     if (m_filtros.isEmpty()) return;
     m_filtros.clear();
     invalidateRowsFilter();
+    emit filtroCambiado();
 }
 
 bool DbGridOrden::filterAcceptsRow(int fila, const QModelIndex &padre) const

@@ -39,6 +39,7 @@ public:
 
 signals:
     void clavesCambiadas();
+    void filtroCambiado();
 
 protected:
     bool lessThan(const QModelIndex &a, const QModelIndex &b) const override;

@@ -3,6 +3,7 @@
 #include "platform/clientdataset.h"
 #include "platform/dbgrid.h"
 #include "platform/dialogservice.h"
+#include "platform/rounding.h"
 
 #include <QApplication>
 #include <QAreaSeries>
@@ -10,6 +11,8 @@
 #include <QChart>
 #include <QChartView>
 #include <QLineSeries>
+#include <QGraphicsSimpleTextItem>
+#include <QLinearGradient>
 #include <QMenu>
 #include <QPainter>
 #include <QPrintDialog>
@@ -111,8 +114,19 @@ void TablaGrafico::redibuje()
     auto *chart = new QChart;
     chart->setTitle(m_titulo);
     chart->legend()->hide();
+    if (m_estilo.degradado) {
+        QLinearGradient fondo(0, 0, 0, 1);
+        fondo.setCoordinateMode(QGradient::ObjectBoundingMode);
+        fondo.setColorAt(0, Qt::white);
+        fondo.setColorAt(1, QColor(0x60, 0x90, 0xe0));
+        chart->setBackgroundBrush(fondo);
+    }
     auto *serie = new QLineSeries(chart);
-    serie->setPointsVisible(true);
+    serie->setName(m_estilo.serie);
+    serie->setPointsVisible(m_estilo.marcas);
+    serie->setPointLabelsVisible(m_estilo.valores);
+    serie->setPointLabelsFormat(QStringLiteral("@yPoint"));
+    if (m_estilo.color.isValid()) serie->setColor(m_estilo.color);
     QStringList categorias;
     m_puntos = 0;
     ClientDataSet *ds = m_grilla->dataSet();
@@ -161,6 +175,20 @@ void TablaGrafico::redibuje()
     }
     serie->attachAxis(ejeX);
     serie->attachAxis(ejeY);
+    // Value marks as whole amounts with thousands separators (the series' own labels would write
+    // large amounts in exponent notation), placed over each point whenever the plot moves.
+    if (m_estilo.valores) {
+        serie->setPointLabelsVisible(false);
+        QList<QGraphicsSimpleTextItem *> marcas;
+        for (int i = 0; i < serie->count(); ++i)
+            marcas << new QGraphicsSimpleTextItem(NumberMask::format(serie->at(i).y(), QStringLiteral("#,##0")), chart);
+        connect(chart, &QChart::plotAreaChanged, chart, [chart, serie, marcas] {
+            for (int i = 0; i < marcas.size(); ++i) {
+                const QRectF r = marcas[i]->boundingRect();
+                marcas[i]->setPos(chart->mapToPosition(serie->at(i), serie) - QPointF(r.width() / 2, r.height() + 2));
+            }
+        });
+    }
     QChart *viejo = m_vista->chart();
     m_vista->setChart(chart);
     delete viejo;
@@ -174,6 +202,13 @@ bool TablaGrafico::imprima(QPrinter &printer)
     const QRect pagina = printer.pageLayout().paintRectPixels(printer.resolution());
     const QRect area(pagina.width() / 10, pagina.height() / 3, pagina.width() * 8 / 10, pagina.height() * 9 / 10 - pagina.height() / 3);
     p.setFont(QFont(QStringLiteral("Arial"), 10));
-    m_vista->render(&p, area);
+    // The chart is laid out at a screen size of the rectangle's shape, so it fills the rectangle
+    // instead of keeping the window's proportions; then it goes back to the window's size.
+    QChart *chart = m_vista->chart();
+    const QSizeF antes = chart->size();
+    const double ancho = 900.0;
+    chart->resize(ancho, ancho * area.height() / std::max(1, area.width()));
+    m_vista->scene()->render(&p, area, QRectF(QPointF(0, 0), chart->size()));
+    chart->resize(antes);
     return p.end();
 }

@@ -4,6 +4,7 @@
 // chart's popup menu: "3D/2D" (the line drawn as a ribbon with depth, or flat), "Configurar
 // impresora" (the printer setup dialog) and "Imprimir" (the chart alone on one page).
 
+#include <QColor>
 #include <QStackedWidget>
 #include <QString>
 #include <memory>
@@ -25,6 +26,17 @@ public:
     QChartView *vista() const { return m_vista; }
     // The chart: `x` gives the category of each point (text or date), `y` its value.
     void setSerie(const QString &titulo, const QString &x, const QString &y);
+    // How the line is drawn: its name and colour, point markers, value labels and a background
+    // shading to blue.
+    struct Estilo
+    {
+        QString serie;
+        QColor color;                 // invalid: the chart theme's
+        bool marcas = true;
+        bool valores = false;
+        bool degradado = false;
+    };
+    void setEstilo(const Estilo &e) { m_estilo = e; }
     void setDataSet(ClientDataSet *ds, const QStringList &campos, const QStringList &titulos);
 
     bool graficoVisible() const;
@@ -55,5 +67,6 @@ private:
     DbGrid *m_grilla;
     QChartView *m_vista;
     QString m_titulo, m_x, m_y;
+    Estilo m_estilo;
     int m_puntos = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "accounting/contabilizacion.h"
 #include "accounting/dmfact.h"
+#include "catalog/dmart.h"
 #include "platform/dialogservice.h"
 #include "platform/fbconnection.h"
 #include "platform/rounding.h"
@@ -201,4 +202,127 @@ int ConsFactVenta::contabilice()
     const int idcnt = fdmfact->contabilice_factura(id.toInt(), interfaz, factura.value(QStringLiteral("FACT_FECHA")).toDate());
     if (idcnt == 0) return 0;
     return Tcontabilizacion::revise(31, id.toInt(), idcnt);
+}
+
+// ---- copies into related companies ---------------------------------------------------------
+
+TReplica::MapaDocumento ConsFactVenta::mapa_factura(FbConnection &conn)
+{
+    // Every column of the invoice and of its lines travels by its name; the id is the copy's own.
+    const auto columnas = [&](const QString &tabla, const QStringList &fuera) {
+        QStringList c;
+        for (const auto &r : conn.select(QStringLiteral("SELECT TRIM(R.RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F "
+                                                        "ON F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE WHERE R.RDB$RELATION_NAME = ? AND "
+                                                        "F.RDB$COMPUTED_BLR IS NULL ORDER BY R.RDB$FIELD_POSITION"),
+                                         {tabla}))
+            if (!fuera.contains(r.value(0).toString())) c << r.value(0).toString();
+        return c;
+    };
+    TReplica::MapaDocumento m;
+    m.encabezado = QStringLiteral("FACTURAS");
+    m.detalle = QStringLiteral("FACTURAS_DETALLE");
+    m.col_id = QStringLiteral("FACT_ID");
+    m.col_item = QStringLiteral("FADE_ITEM");
+    m.procedimiento_id = QStringLiteral("CAMBIE_ID_FACTURA");
+    m.columnas_encabezado = columnas(m.encabezado, {m.col_id});
+    m.columnas_detalle = columnas(m.detalle, {m.col_id});
+    return m;
+}
+
+int ConsFactVenta::replique_factura()
+{
+    if (!fdm) return 0;
+    const QString prefijo = factura.value(QStringLiteral("PREF_PRE")).toString().trimmed();
+    const QString numero = factura.value(QStringLiteral("FACT_NUMERO")).toString().trimmed();
+    const int punto = factura.value(QStringLiteral("PTVT_ID")).toInt();
+    const auto destinos = m_conn.selectMaps(QStringLiteral("SELECT * FROM REPLICA_VENTAS WHERE RPVE_PREF = ? AND RPVE_PTVT = ? "
+                                                           "ORDER BY RPVE_COD"),
+                                            {prefijo, punto});
+    if (destinos.isEmpty()) return 0;
+    const TReplica::MapaDocumento mapa = mapa_factura(m_conn);
+    int copias = 0;
+    for (const QVariantMap &d : destinos) {
+        const TReplica::Compania c{d.value(QStringLiteral("RPVE_COD")).toString().trimmed(),
+                                   d.value(QStringLiteral("RPVE_NOMBRE")).toString().trimmed(),
+                                   d.value(QStringLiteral("RPVE_SERVIDOR")).toString().trimmed()};
+        if (!TReplica::conecte(TReplica::base_compania(c))) {
+            TReplica::encole(id.toLongLong(), prefijo + numero, c.codigo, QStringLiteral("F"), TReplica::base_compania(c));
+            dialogs().warning(QStringLiteral("No se pudo entablar la conexión con ") + TReplica::base_compania(c));
+            continue;
+        }
+        // An earlier copy is sought under the prefix the copy gets.
+        QString destino = d.value(QStringLiteral("RPVE_PREFDES")).toString().trimmed();
+        if (destino.isEmpty()) destino = prefijo;
+        QVariantMap valores{{QStringLiteral("PREF_PRE"), destino}};
+        if (!d.value(QStringLiteral("RPVE_PTVTDES")).isNull()) valores.insert(QStringLiteral("PTVT_ID"), d.value(QStringLiteral("RPVE_PTVTDES")));
+        const bool hecha = FbConnection::guarded([&] {
+            const QVariant antes = fdm->ConReplica.scalar(QStringLiteral("SELECT FACT_ID FROM FACTURAS WHERE PREF_PRE = ? AND FACT_NUMERO = ?"),
+                                                          {destino, numero});
+            if (antes.isValid() && !antes.isNull()) return;
+            if (TReplica::copie_documento(mapa, id.toLongLong(), valores) > 0) ++copias;
+        });
+        if (!hecha) TReplica::encole(id.toLongLong(), prefijo + numero, c.codigo, QStringLiteral("F"), TReplica::base_compania(c));
+    }
+    fdm->ConReplica.disconnect();
+    return copias;
+}
+
+int ConsFactVenta::replique_existencias()
+{
+    if (!fdm || !TReplica::replicar_movimientos()) return 0;
+    const QVariant mov = m_conn.scalar(QStringLiteral("SELECT FIRST 1 MVAR_CONS FROM MOVIMIENTO_ARTICULO WHERE MVAR_TIPODOC = 31 AND "
+                                                      "MVAR_IDREF = ?"),
+                                       {id.toLongLong()});
+    if (mov.isNull() || mov.toString().isEmpty() || mov.toString() == QLatin1String("0")) return 0; // it moved no stock
+    const QString base = TReplica::base_existencias();
+    if (base.isEmpty()) return 0;
+    const QString prefijo = factura.value(QStringLiteral("PREF_PRE")).toString().trimmed();
+    const QString numero = factura.value(QStringLiteral("FACT_NUMERO")).toString().trimmed();
+    if (!TReplica::conecte(base)) {
+        TReplica::encole(id.toLongLong(), prefijo + numero, QStringLiteral("INV"), QStringLiteral("F"), base);
+        dialogs().warning(QStringLiteral("No se pudo entablar la conexión con ") + base);
+        return 0;
+    }
+    FbConnection &r = fdm->ConReplica;
+    int nuevo = 0;
+    FbConnection::guarded([&] {
+        const QVariant antes = r.scalar(QStringLiteral("SELECT SALI_ID FROM SALIDAS WHERE SALI_TIPOREF = 31 AND SALI_IDREF = ? AND "
+                                                       "PREF_PRE = ?"),
+                                        {id.toLongLong(), prefijo});
+        if (antes.isValid() && !antes.isNull() && antes.toInt() != 0) return; // made before
+        FbTransaction t(r);
+        const int sali = r.scalar(QStringLiteral("SELECT ID FROM CAMBIE_ID_SALIDA")).toInt();
+        const auto v = [&](const char *c) { return factura.value(QString::fromLatin1(c)); };
+        r.insert(QStringLiteral("SALIDAS"),
+                 {{QStringLiteral("SALI_ID"), sali}, {QStringLiteral("TIDO_COD"), 12}, {QStringLiteral("PREF_PRE"), prefijo},
+                  {QStringLiteral("BODE_COD"), v("BODE_COD")}, {QStringLiteral("SALI_NUMERO"), numero.right(6)},
+                  {QStringLiteral("SALI_FECHA"), v("FACT_FECHA")},
+                  {QStringLiteral("SALI_CONC"), (QStringLiteral("FV No.") + prefijo + numero + QLatin1Char('-') +
+                                                 v("FACT_NOMCLIENTE").toString().trimmed()).left(60)},
+                  {QStringLiteral("SALI_REFER"), prefijo + numero}, {QStringLiteral("SALI_IMPTOS"), v("FACT_IVAINC")},
+                  {QStringLiteral("SALI_NOMTERC"), v("FACT_NOMCLIENTE")}, {QStringLiteral("SALI_ANULADO"), QStringLiteral("N")},
+                  {QStringLiteral("SALI_TRANSMIT"), QStringLiteral("N")}, {QStringLiteral("NUMOK"), QStringLiteral("N")},
+                  {QStringLiteral("SALI_OBS"), v("FACT_OBS")}, {QStringLiteral("TERC_NIT"), v("TERC_NIT")},
+                  {QStringLiteral("SALI_USUARIO"), v("FACT_USUARIO")}, {QStringLiteral("SALI_TIPOREF"), 31},
+                  {QStringLiteral("SALI_IDREF"), id.toLongLong()}});
+        const QDate fecha = v("FACT_FECHA").toDate();
+        for (const QVariantMap &l : lineas) {
+            const auto w = [&](const char *c) { return l.value(QString::fromLatin1(c)); };
+            const double costo = fdmart ? fdmart->costo_promedio(w("ARTI_COD").toString(), w("FADE_UNIDAD").toString(), fecha) : 0.0;
+            r.insert(QStringLiteral("SALIDAS_DETALLE"),
+                     {{QStringLiteral("SALI_ID"), sali}, {QStringLiteral("SADE_ITEM"), w("FADE_ITEM")}, {QStringLiteral("ARTI_COD"), w("ARTI_COD")},
+                      {QStringLiteral("BODE_COD"), w("BODE_COD")}, {QStringLiteral("SADE_CANT"), w("FADE_CANT")},
+                      {QStringLiteral("SADE_UNIDAD"), w("FADE_UNIDAD")}, {QStringLiteral("SADE_LOTE"), w("FADE_LOTE")},
+                      {QStringLiteral("SADE_FACTOR"), w("FADE_FACTOR")}, {QStringLiteral("SADE_DESC"), w("FADE_DESC")},
+                      {QStringLiteral("SADE_OBS"), w("FADE_OBS")}, {QStringLiteral("SADE_IVAPORC"), w("FADE_IVAPORC")},
+                      {QStringLiteral("SADE_IVAMONTO"), w("FADE_IVAMONTO")}, {QStringLiteral("SADE_CONSUMO"), w("FADE_CONSUMO")},
+                      {QStringLiteral("SADE_CODBAR"), w("FADE_CODBAR")}, {QStringLiteral("SADE_COSTO"), costo},
+                      {QStringLiteral("SADE_TOTAL"), Rounding::round(w("FADE_CANT").toDouble() * costo, 4, Rounding::Half::AwayFromZero)},
+                      {QStringLiteral("SADE_ANULADO"), QStringLiteral("N")}, {QStringLiteral("SADE_TRANSMIT"), QStringLiteral("N")}});
+        }
+        t.commit();
+        nuevo = sali;
+    });
+    r.disconnect();
+    return nuevo;
 }

@@ -3,6 +3,8 @@
 // module's queries, its display totals as a function of the loaded rows, its audit line, and
 // the hand-overs of its keys (print, posting, crossings). Nothing is written back.
 
+#include "catalog/replica.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -67,6 +69,15 @@ public:
     // the voucher editor.
     QString voucher_existente;
     std::function<void(const QString &consec)> abrir_comprobante;
+
+    // "Replica Fac": the invoice into the companies REPLICA_VENTAS lists for its prefix and point
+    // of sale, once each (sought under the prefix the copy gets); unreachable ones are queued.
+    // The copies made.
+    int replique_factura();
+    // "Replica Inv": the invoice's stock movement as a stock exit of the stock company, once; the
+    // new exit's id, 0 when none was made (an unreachable company is queued).
+    int replique_existencias();
+    static TReplica::MapaDocumento mapa_factura(FbConnection &conn);
 
     static QString sin_acceso() { return QStringLiteral("Acceso no permitido. comuníquese con el administrador del sistema."); }
     static QString no_encontrada() { return QStringLiteral("No se encontró la factura a consultar"); }

@@ -124,13 +124,14 @@ void MotorImpresion::imprima(ReportCanvas &canvas)
         case Seccion::ContableA: contable(QStringLiteral("A")); break;
         case Seccion::Cierre: encabezado(1); break;
         case Seccion::Logo: logo(); break;
+        case Seccion::Rotulos: rotulos(); break;
         }
     }
 }
 
-void MotorImpresion::dibuje_elemento(const LineaFormato &l, double off, bool textos)
+void MotorImpresion::dibuje_elemento(const LineaFormato &l, double off, bool textos, double offX)
 {
-    const double x = l.posx.value_or(0) * m_ex, y = l.posy.value_or(0) * m_ey + off;
+    const double x = l.posx.value_or(0) * m_ex + offX, y = l.posy.value_or(0) * m_ey + off;
     const double w = l.x.value_or(0) * m_ex, h = l.y.value_or(0) * m_ey;
     if (textos) {
         if (l.tipo != QLatin1String("T")) return;
@@ -190,6 +191,61 @@ void MotorImpresion::logo()
     for (const DatoFormato *d : datos_ordenados()) {
         if (d->imprime != QLatin1String("S") || d->dato != QLatin1String("LOGO COMPANIA")) continue;
         imprima_dato(*d, d->posx.value_or(0) * m_ex, d->posy.value_or(0) * m_ey, m_v.encabezado(d->dato, m_ctx));
+    }
+}
+
+void MotorImpresion::rotulos()
+{
+    // A sheet of labels: each detail row is one label, FORM_NROITEMS across, FORM_ENTRELINEA
+    // units apart across and FORM_FSIZE units apart down; the first label goes to the start row
+    // and column, and a label that would reach below the page starts a new page at the top.
+    const int across = std::max(1, m_f.nroitems.value_or(1));
+    const double pasoX = m_f.entrelinea.value_or(0) * m_ex, pasoY = m_f.fsize.value_or(0) * m_ey;
+    int s = std::max(0, m_o.fila_inicio - 1);
+    int c = std::max(0, m_o.col_inicio - 1);
+    int r = c / across; // a start column beyond the labels across goes on in the next rows
+    c %= across;
+    const int n = m_v.filas(0);
+    auto posicion_y = [&](int Y) { return Y * m_ey + pasoY * (s + r); };
+    // The lowest element of a label, to decide its page.
+    int bajo = 0;
+    for (const LineaFormato &l : m_f.lineas)
+        if (l.liquida != QLatin1String("S")) bajo = std::max(bajo, l.posy.value_or(0));
+    for (const DatoFormato &d : m_f.datos)
+        if (d.imprime == QLatin1String("S") && d.repite == QLatin1String("N") && d.liquida != QLatin1String("S") &&
+            d.dato != QLatin1String("LOGO COMPANIA"))
+            bajo = std::max(bajo, d.posy.value_or(0));
+    for (int i = 0; i < n; ++i) {
+        if (c >= across) {
+            c = 0;
+            ++r;
+        }
+        if (posicion_y(bajo) > m_c->pageHeight() && (s + r) > 0) {
+            m_c->newPage();
+            ++m_pagina;
+            if (m_o.al_nueva_pagina) m_o.al_nueva_pagina(m_pagina);
+            s = 0;
+            r = 0;
+        }
+        const double offX = pasoX * c, offY = pasoY * (s + r);
+        m_c->setPen(2, Qt::SolidLine, Qt::black);
+        for (const LineaFormato &l : m_f.lineas)
+            if (l.liquida != QLatin1String("S")) dibuje_elemento(l, offY, false, offX);
+        for (const LineaFormato &l : m_f.lineas)
+            if (l.liquida != QLatin1String("S")) dibuje_elemento(l, offY, true, offX);
+        m_ctx = ContextoImpresion();
+        m_ctx.seccion = Seccion::Rotulos;
+        m_ctx.pagina = m_pagina;
+        m_ctx.fila = i;
+        m_ctx.linea = r;
+        for (const DatoFormato *d : datos_ordenados()) {
+            if (d->imprime != QLatin1String("S") || d->repite != QLatin1String("N") || d->liquida == QLatin1String("S") ||
+                d->dato == QLatin1String("LOGO COMPANIA"))
+                continue;
+            fuente(d->font, d->fsize);
+            imprima_dato(*d, d->posx.value_or(0) * m_ex + offX, posicion_y(d->posy.value_or(0)), m_v.detalle(d->dato, m_ctx));
+        }
+        ++c;
     }
 }
 

@@ -49,7 +49,7 @@ struct Valor
 };
 
 // The sections a rendering runs, in order.
-enum class Seccion { Encabezado, Detalle, ContableC, ContableN, ContableA, Cierre, Logo };
+enum class Seccion { Encabezado, Detalle, ContableC, ContableN, ContableA, Cierre, Logo, Rotulos };
 
 // Where the engine stands when it asks for a value.
 struct ContextoImpresion
@@ -119,6 +119,9 @@ struct OpcionesMotor
     QStringList memos_hasta_pie;
     // Called after each page break (page counting of a caller, tests).
     std::function<void(int pagina)> al_nueva_pagina;
+    // Label sheets (section Rotulos): the row and column of labels the first label takes on the
+    // first sheet, from 1.
+    int fila_inicio = 1, col_inicio = 1;
 };
 
 class MotorImpresion
@@ -147,7 +150,8 @@ private:
     void detalle();
     void contable(const QString &libro);
     void logo();
-    void dibuje_elemento(const LineaFormato &l, double offsetY, bool textos);
+    void rotulos();
+    void dibuje_elemento(const LineaFormato &l, double offsetY, bool textos, double offsetX = 0);
     void imprima_dato(const DatoFormato &d, double x, double y, const Valor &v);
     void imprima_memo(const DatoFormato &d, double x, double y, const QString &texto);
     void nueva_pagina();

@@ -95,4 +95,16 @@ inline OpcionesMotor comprobante()
     return o;
 }
 
+// Label sheets: the company logo once, then one label per detail row from the start row and
+// column; an item without length prints nothing; exact cuts.
+inline OpcionesMotor rotulos(int fila_inicio, int col_inicio)
+{
+    OpcionesMotor o;
+    o.secciones = {Seccion::Logo, Seccion::Rotulos};
+    o.cortar_y_justificar = false;
+    o.fila_inicio = fila_inicio;
+    o.col_inicio = col_inicio;
+    return o;
+}
+
 } // namespace VariantesMotor

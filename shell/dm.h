@@ -159,9 +159,17 @@ public:
     QString consolidacion_elegida;     // consolidation id left by the inventory-order search
     QString tipo_documento, tipo_destino, id_documento;
     QString tipo_doc_consulta, id_doc_consulta; // the document the notes and cross-references forms show
+    // The receivable picked in the customer statement, the sets it and the orders window leave,
+    // and the dates the receivables inquiries open on ('yyyy/mm/dd').
+    QString tipo_elegido, prefijo_elegido, numero_elegido, nombre_tipo_elegido;
+    QString consolidado_recibo, consolidado_pedidos, documento_elegido;
+    QString fecha_corte, fecha_historia;
     // The e-mail form: recipient NIT, subject, first attachment, REPORTES_MENSAJE id of the
     // proposed body, "S" for receivables addresses.
     QString asunto_correo, adjunto_correo, nit_correo, mensaje_correo, correo_cartera;
+    // Salesperson recorded with the mail sent (the customer's, for receivables reminders); empty:
+    // the user's own.
+    QString vendedor_correo;
     // The instant message being answered (set by the alert's reply, read by Tfmensaje).
     QString respuesta_id, respuesta_autor;
 

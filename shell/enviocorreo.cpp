@@ -64,7 +64,10 @@ Tenviocorreo::Tenviocorreo()
 
 Tenviocorreo::~Tenviocorreo()
 {
-    if (fdm) fdm->nit_correo.clear();
+    if (fdm) {
+        fdm->nit_correo.clear();
+        fdm->vendedor_correo.clear();
+    }
 }
 
 bool Tenviocorreo::cuenta_valida() const
@@ -122,7 +125,9 @@ bool Tenviocorreo::enviar(const QString &paraTexto, const QString &ccTexto, cons
             QStringLiteral("INSERT INTO CRM_EVENTOS (CREV_TIPO, CREV_ORIGEN, CREV_FECHA, CREV_HORA, CREV_MOTIVO, "
                            "CREV_ASESOR, CREV_VALOR, CREV_EXPLICA, CREV_OBS, CREV_ACTIVIDAD, CRCL_NIT, CREV_ANULADO) "
                            "VALUES (906, 0, CURRENT_DATE, CAST(CURRENT_TIME AS TIME), 6, ?, 0, ?, ?, 0, ?, 'N')"),
-            {principal ? principal->codigo_vendedor : QString(), asuntoTexto.left(250), cuerpoTexto, nit});
+            {!fdm->vendedor_correo.isEmpty() ? fdm->vendedor_correo
+                                             : (principal ? principal->codigo_vendedor : QString()),
+             asuntoTexto.left(250), cuerpoTexto, nit});
     });
     return true;
 }

@@ -163,14 +163,16 @@ Tprincipal::Resultado Tprincipal::arranque()
             return Resultado::Fallo;
         }
         const QVariantList u = dm.Velmora.selectRow(
-            QStringLiteral("SELECT U.SUCU_ID, S.SUCU_NOMBRE FROM USUARIO U LEFT JOIN SUCURSALES S ON S.SUCU_ID = U.SUCU_ID "
-                           "WHERE U.USER_COD = ?"),
+            QStringLiteral("SELECT U.SUCU_ID, S.SUCU_NOMBRE, U.VEND_COD FROM USUARIO U "
+                           "LEFT JOIN SUCURSALES S ON S.SUCU_ID = U.SUCU_ID WHERE U.USER_COD = ?"),
             {codigo_usuario});
         if (u.isEmpty()) {
             dialogs().message(DialogService::Error, QStringLiteral("Usuario no registrado en la compañía."));
             return Resultado::Fallo;
         }
         dm.sucursal = u[0].toInt();
+        // The user's own salesperson (the customer search's filter); none when not set.
+        codigo_vendedor = u[2].isNull() ? QString() : u[2].toString();
         texto_usuario = dm.nombre_usuario;
         texto_compania = codigo_compania;
         texto_nombre_compania = dm.configuracion(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"),

@@ -1,6 +1,7 @@
 #include "catalog/ui/articulos.h"
 
 #include "catalog/articulos.h"
+#include "catalog/ui/navegador.h"
 #include "platform/clientdataset.h"
 #include "platform/campodigitado.h"
 #include "platform/dbgrid.h"
@@ -17,7 +18,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Ventanas;
@@ -59,8 +59,12 @@ Tfarticulos::Tfarticulos(QWidget *parent) : QWidget(parent), m_ds(new ClientData
     m_cualquier->setObjectName(QStringLiteral("cualquierOrden"));
     opciones->addWidget(m_cualquier);
     opciones->addStretch();
+    auto *filtros = new QCheckBox(QStringLiteral("Habilitar filtros"), this);
+    filtros->setObjectName(QStringLiteral("filtros"));
+    opciones->addWidget(filtros);
     v->addLayout(opciones);
     connect(buscar, &QPushButton::clicked, this, &Tfarticulos::Buscar);
+    connect(filtros, &QCheckBox::toggled, this, [this](bool si) { m_grilla->setFiltrosVisibles(si); });
     connect(m_texto, &QLineEdit::returnPressed, this, &Tfarticulos::Buscar);
 
     m_grilla = new DbGrid(this);
@@ -72,28 +76,7 @@ Tfarticulos::Tfarticulos(QWidget *parent) : QWidget(parent), m_ds(new ClientData
     estilo_grilla(m_grilla);
     v->addWidget(m_grilla, 1);
 
-    auto *nav = new QHBoxLayout;
-    const struct
-    {
-        const char *texto, *nombre;
-        std::function<void()> hacer;
-    } botones[] = {
-        {"|<", "primero", [this] { m_grilla->selectRow(0); }},
-        {"<", "anterior", [this] { m_grilla->selectRow(qMax(0, m_grilla->currentIndex().row() - 1)); }},
-        {">", "siguiente", [this] { m_grilla->selectRow(qMin(m_ds->recordCount() - 1, m_grilla->currentIndex().row() + 1)); }},
-        {">|", "ultimo", [this] { m_grilla->selectRow(m_ds->recordCount() - 1); }},
-        {"\u21bb", "refrescar", [this] { Buscar(); }},
-    };
-    for (const auto &b : botones) {
-        auto *t = new QToolButton(this);
-        t->setText(QString::fromUtf8(b.texto));
-        t->setObjectName(QString::fromLatin1(b.nombre));
-        t->setFocusPolicy(Qt::NoFocus);
-        connect(t, &QToolButton::clicked, this, b.hacer);
-        nav->addWidget(t);
-    }
-    nav->addStretch();
-    v->addLayout(nav);
+    v->addLayout(navegador(this, m_grilla, {{"\u21bb", "refrescar", [this] { Buscar(); }}}));
 
     QHBoxLayout *fila = nullptr;
     v->addWidget(panel_botones(this, &fila));

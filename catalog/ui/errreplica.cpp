@@ -1,6 +1,7 @@
 #include "catalog/ui/errreplica.h"
 
 #include "catalog/errreplica.h"
+#include "catalog/ui/navegador.h"
 #include "platform/clientdataset.h"
 #include "platform/dbgrid.h"
 #include "platform/windowregistry.h"
@@ -16,7 +17,6 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 VELMORA_REGISTER_WINDOW(Tferrreplica);
@@ -70,29 +70,7 @@ Tferrreplica::Tferrreplica(QWidget *parent) : QWidget(parent), m_ds(std::make_un
     Ventanas::estilo_grilla(m_grilla);
     v->addWidget(m_grilla, 1);
 
-    // Navigator: first, prior, next, last, refresh.
-    auto *nav = new QHBoxLayout;
-    const struct
-    {
-        const char *texto, *nombre;
-        std::function<void()> hacer;
-    } botones[] = {
-        {"|<", "primero", [this] { m_grilla->selectRow(0); }},
-        {"<", "anterior", [this] { m_grilla->selectRow(qMax(0, m_grilla->filaActual() - 1)); }},
-        {">", "siguiente", [this] { m_grilla->selectRow(qMin(m_ds->recordCount() - 1, m_grilla->filaActual() + 1)); }},
-        {">|", "ultimo", [this] { m_grilla->selectRow(m_ds->recordCount() - 1); }},
-        {"\u21bb", "refrescar", [this] { Actualizar(); }},
-    };
-    for (const auto &b : botones) {
-        auto *t = new QToolButton(this);
-        t->setText(QString::fromUtf8(b.texto));
-        t->setObjectName(QString::fromLatin1(b.nombre));
-        t->setFocusPolicy(Qt::NoFocus);
-        connect(t, &QToolButton::clicked, this, b.hacer);
-        nav->addWidget(t);
-    }
-    nav->addStretch();
-    v->addLayout(nav);
+    v->addLayout(navegador(this, m_grilla, {{"\u21bb", "refrescar", [this] { Actualizar(); }}}));
 
     m_panel = new QLabel(this);
     m_panel->setObjectName(QStringLiteral("panel"));

@@ -38,6 +38,7 @@ TFMarcas::TFMarcas(QWidget *parent)
 {
     setObjectName(QStringLiteral("TFMarcas"));
     setWindowTitle(QStringLiteral("Definición de marcas"));
+    m_grilla->setProperty("nombre_archivo", QStringLiteral("Tipocert"));
     m_vista->columnas_casilla({"MARC_VALEX"}, true);
     botones(this, fila(), {396, 350});
     m_grilla->setColumnWidth(0, 50);
@@ -50,7 +51,9 @@ Tffabricante::Tffabricante(QWidget *parent)
 {
     setObjectName(QStringLiteral("Tffabricante"));
     setWindowTitle(QStringLiteral("Fabricantes"));
+    m_grilla->setProperty("nombre_archivo", QStringLiteral("Fabricantes"));
     m_vista->columnas_casilla({"FABR_ACTIVO"}, true);
+    habilite_pegar();
     botones(this, fila(), {528, 350});
     m_grilla->setColumnWidth(1, 250);
 }
@@ -75,6 +78,7 @@ Tftarifiva::Tftarifiva(QWidget *parent)
 {
     setObjectName(QStringLiteral("Tftarifiva"));
     setWindowTitle(QStringLiteral("Tarifas de IVA"));
+    m_grilla->setProperty("nombre_archivo", QStringLiteral("TarifasIVA"));
     m_vista->columnas_casilla({"TAIV_EXCLUIDO", "TAIV_ACTIVA"}, true);
     botones(this, fila(), {885, 306});
 }
@@ -85,6 +89,10 @@ Tfnivelinsp::Tfnivelinsp(QWidget *parent)
 {
     setObjectName(QStringLiteral("Tfnivelinsp"));
     setWindowTitle(QStringLiteral("Nivel de inspección"));
+    m_grilla->setProperty("nombre_archivo", QStringLiteral("NivelInspeccion"));
+    QStringList niveles;
+    for (char c = 'A'; c <= 'R'; ++c) niveles << QString(QLatin1Char(c));
+    lista(QStringLiteral("NIIN_NIVEL"), niveles);
     botones(this, fila(), {396, 350});
     m_grilla->setColumnWidth(0, 40);
 }

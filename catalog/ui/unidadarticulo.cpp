@@ -103,6 +103,9 @@ Tfcodigosbarrart::Tfcodigosbarrart(const QString &articulo, QWidget *parent)
     setWindowTitle(QStringLiteral("Códigos de barras"));
     m_vista->columnas_casilla({"COBA_ACTIVO"}, true);
     m_grilla->setProperty("nombre_archivo", QStringLiteral("CodBarras"));
+    QStringList unidades;
+    FbConnection::guarded([&] { fdmart->lista_unidades(articulo, unidades); });
+    lista(QStringLiteral("COBA_UNIDAD"), unidades);
     auto *grabar = boton(fila(), QStringLiteral("F2: Grabar"), QStringLiteral("Grabar"));
     grabar->setEnabled(UnidadArticulo::acceso_grabar(false));
     connect(grabar, &QPushButton::clicked, this, &Tfcodigosbarrart::Grabar);

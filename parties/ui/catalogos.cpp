@@ -2,14 +2,21 @@
 #include "parties/catalogo.h"
 #include "parties/dmter.h"
 #include "parties/ui/comunes.h"
+#include "shell/dm.h"
 #include "shell/ui/ventanas.h"
 #include "platform/clientdataset.h"
 #include "platform/datasetmodel.h"
+#include "platform/dbgrid.h"
+#include "platform/digitado.h"
 #include "platform/windowregistry.h"
 
+#include <QEvent>
+#include <QComboBox>
 #include <QHBoxLayout>
+#include <QStyledItemDelegate>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -27,13 +34,19 @@ VentanaCatalogo::VentanaCatalogo(CatalogoGrilla *core, const QStringList &campos
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
     m_core->lea();
-    m_modelo = new DataSetModel(&m_core->ds(), this);
-    m_modelo->setColumns(campos, titulos);
+    // The shared grid (popup, type-ahead) in the dataset's own order, so its rows are the
+    // dataset's rows.
+    m_grilla = new DbGrid(this);
+    m_grilla->setObjectName(QStringLiteral("grilla"));
+    m_grilla->setDataSet(&m_core->ds(), campos, titulos);
+    m_modelo = m_grilla->dataSetModel();
     m_modelo->setEditable(true);
     m_vista = new ModeloGrilla(m_modelo, this);
-    m_grilla = new QTableView(this);
-    m_grilla->setObjectName(QStringLiteral("grilla"));
-    m_grilla->setModel(m_vista);
+    m_grilla->setVista(m_vista);
+    m_grilla->setSortingEnabled(false);
+    numeros();
+    if (fdm && fdm->duracion_busqueda > 0) m_grilla->setTiempoBusqueda(fdm->duracion_busqueda);
+    m_grilla->setSelectionMode(QAbstractItemView::ExtendedSelection);
     estilo_grilla(m_grilla);
     m_grilla->setSelectionBehavior(QAbstractItemView::SelectItems);
     // F2 is the window's save key, so it never opens a cell editor.
@@ -44,10 +57,10 @@ VentanaCatalogo::VentanaCatalogo(CatalogoGrilla *core, const QStringList &campos
     auto *nav = new QHBoxLayout;
     nav->setContentsMargins(4, 2, 4, 2);
     auto ir = [this](int fila) {
-        const int n = m_vista->rowCount();
+        const int n = m_grilla->model()->rowCount();
         if (n == 0) return;
         fila = std::clamp(fila, 0, n - 1);
-        m_grilla->setCurrentIndex(m_vista->index(fila, std::max(0, m_grilla->currentIndex().column())));
+        m_grilla->setCurrentIndex(m_grilla->model()->index(fila, std::max(0, m_grilla->currentIndex().column())));
     };
     const char *const flechas[][2] = {{"|<", "primero"}, {"<", "anterior"}, {">", "siguiente"}, {">|", "ultimo"},
                                       {"+", "insertar"}, {"-", "borrar"}};
@@ -63,7 +76,7 @@ VentanaCatalogo::VentanaCatalogo(CatalogoGrilla *core, const QStringList &campos
             if (n == QLatin1String("primero")) ir(0);
             else if (n == QLatin1String("anterior")) ir(r - 1);
             else if (n == QLatin1String("siguiente")) ir(r + 1);
-            else if (n == QLatin1String("ultimo")) ir(m_vista->rowCount() - 1);
+            else if (n == QLatin1String("ultimo")) ir(m_grilla->model()->rowCount() - 1);
             else if (n == QLatin1String("insertar")) {
                 m_insertando = true;
                 m_core->nuevo();
@@ -97,15 +110,152 @@ VentanaCatalogo::VentanaCatalogo(CatalogoGrilla *core, const QStringList &campos
                 if (m_core->ds().recordCount() != antes) {
                     m_modelo->reset();
                     if (!clave.isEmpty() && m_core->ds().locate(m_core->clave(), clave))
-                        m_grilla->setCurrentIndex(m_vista->index(m_core->ds().recNo(), actual.column()));
+                        m_grilla->setCurrentIndex(m_grilla->model()->index(m_core->ds().recNo(), actual.column()));
                 }
             });
     // The model is rebuilt after each posted cell: keep the cursor where it was.
     connect(m_modelo, &QAbstractItemModel::modelReset, this, [this] {
         const int r = m_core->ds().recNo();
-        if (r >= 0 && r < m_vista->rowCount())
-            m_grilla->selectionModel()->setCurrentIndex(m_vista->index(r, 0), QItemSelectionModel::NoUpdate);
+        if (r >= 0 && r < m_grilla->model()->rowCount())
+            m_grilla->selectionModel()->setCurrentIndex(m_grilla->model()->index(r, 0), QItemSelectionModel::NoUpdate);
     });
+}
+
+namespace {
+// A drop-down of fixed values for one column.
+class DelegadoLista : public QStyledItemDelegate
+{
+public:
+    DelegadoLista(QStringList valores, QObject *parent) : QStyledItemDelegate(parent), m_valores(std::move(valores)) {}
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        auto *c = new QComboBox(parent);
+        c->addItems(m_valores);
+        return c;
+    }
+    void setEditorData(QWidget *ed, const QModelIndex &i) const override
+    {
+        if (auto *c = qobject_cast<QComboBox *>(ed)) c->setCurrentIndex(std::max(0, int(m_valores.indexOf(i.data(Qt::EditRole).toString().trimmed()))));
+    }
+    void setModelData(QWidget *ed, QAbstractItemModel *m, const QModelIndex &i) const override
+    {
+        if (auto *c = qobject_cast<QComboBox *>(ed)) m->setData(i, c->currentText(), Qt::EditRole);
+    }
+
+private:
+    QStringList m_valores;
+};
+
+// Numbers typed as text in the workstation's decimal separator; a text that is not a number is
+// refused with a message and the cell keeps its value.
+class DelegadoNumero : public QStyledItemDelegate
+{
+public:
+    DelegadoNumero(QString campo, QObject *parent) : QStyledItemDelegate(parent), m_campo(std::move(campo)) {}
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        auto *e = new QLineEdit(parent);
+        e->setFrame(false);
+        return e;
+    }
+    void setEditorData(QWidget *ed, const QModelIndex &i) const override
+    {
+        if (auto *e = qobject_cast<QLineEdit *>(ed)) {
+            const QVariant v = i.data(Qt::EditRole);
+            e->setText(v.isNull() ? QString() : Digitado::texto_numero(v.toDouble()));
+        }
+    }
+    void setModelData(QWidget *ed, QAbstractItemModel *m, const QModelIndex &i) const override
+    {
+        auto *e = qobject_cast<QLineEdit *>(ed);
+        if (!e) return;
+        const QString texto = e->text().trimmed();
+        const ValorDigitado v = Digitado::numero(m_campo, texto);
+        if (!Digitado::acepte(v)) return;
+        m->setData(i, texto.isEmpty() ? QVariant() : v.valor, Qt::EditRole);
+    }
+
+private:
+    QString m_campo;
+};
+
+} // namespace
+
+void VentanaCatalogo::numeros()
+{
+    ClientDataSet &ds = m_core->ds();
+    for (int c = 0; c < m_modelo->columnCount(); ++c) {
+        const int f = m_modelo->fieldOfColumn(c);
+        if (f < 0 || m_grilla->itemDelegateForColumn(c)) continue;
+        const int t = ds.field(f).metaType;
+        if (t == QMetaType::Double || t == QMetaType::Int || t == QMetaType::LongLong)
+            m_grilla->setItemDelegateForColumn(
+                c, new DelegadoNumero(m_modelo->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), this));
+    }
+}
+
+void VentanaCatalogo::lista(const QString &campo, const QStringList &valores)
+{
+    const int f = m_core->ds().fieldIndex(campo);
+    for (int c = 0; c < m_modelo->columnCount(); ++c)
+        if (m_modelo->fieldOfColumn(c) == f) m_grilla->setItemDelegateForColumn(c, new DelegadoLista(valores, this));
+}
+
+QTableView *VentanaCatalogo::grilla() const
+{
+    return m_grilla;
+}
+
+void VentanaCatalogo::changeEvent(QEvent *e)
+{
+    // The printed grid is headed with the window's title.
+    if (e->type() == QEvent::WindowTitleChange) m_grilla->setTituloImpresion(windowTitle());
+    QWidget::changeEvent(e);
+}
+
+void VentanaCatalogo::habilite_pegar()
+{
+    m_grilla->habiliteEdicion([this](const QString &t) { pegue(t); },
+                              [this] {
+                                  for (const QModelIndex &i : m_grilla->celdasEditablesSeleccionadas())
+                                      m_grilla->model()->setData(i, QVariant(), Qt::EditRole);
+                              });
+}
+
+void VentanaCatalogo::pegue(const QString &texto)
+{
+    ClientDataSet &ds = m_core->ds();
+    if (ds.state() == ClientDataSet::Edit || ds.state() == ClientDataSet::Insert) {
+        if (ds.text(m_core->clave()).trimmed().isEmpty()) ds.cancel();
+        else if (!ds.post()) return;
+    }
+    QModelIndex inicio = m_grilla->currentIndex();
+    if (!inicio.isValid()) {
+        m_core->nuevo();
+        m_modelo->reset();
+        inicio = m_grilla->model()->index(m_grilla->model()->rowCount() - 1, 0);
+    }
+    QStringList filas = texto.split(QLatin1Char('\n'));
+    while (!filas.isEmpty() && filas.last().trimmed().isEmpty()) filas.removeLast();
+    for (int i = 0; i < filas.size(); ++i) {
+        int fila = inicio.row() + i;
+        if (fila >= m_grilla->model()->rowCount()) {
+            m_insertando = true;
+            m_core->nuevo();
+            m_modelo->reset();
+            m_insertando = false;
+            fila = m_grilla->model()->rowCount() - 1;
+        }
+        const QStringList celdas = filas[i].split(QLatin1Char('\t'));
+        for (int j = 0; j < celdas.size(); ++j) {
+            const QModelIndex c = m_grilla->model()->index(fila, inicio.column() + j);
+            if (!c.isValid() || !(c.flags() & Qt::ItemIsEditable)) continue;
+            QString v = celdas[j];
+            v.remove(QLatin1Char('\r'));
+            m_grilla->model()->setData(c, v.isEmpty() ? QVariant() : QVariant(v), Qt::EditRole);
+        }
+    }
+    m_modelo->reset();
 }
 
 void VentanaCatalogo::Grabar()

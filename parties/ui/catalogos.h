@@ -1,6 +1,8 @@
 #pragma once
 // "Ciudades" and "Paises": catalog grids edited in memory, F2 saves and closes, Esc discards.
 
+#include "platform/dbgrid.h"
+
 #include <QWidget>
 
 class CatalogoGrilla;
@@ -15,20 +17,29 @@ class VentanaCatalogo : public QWidget
 public:
     VentanaCatalogo(CatalogoGrilla *core, const QStringList &campos, const QStringList &titulos, QWidget *parent);
     CatalogoGrilla &core() { return *m_core; }
-    QTableView *grilla() const { return m_grilla; }
+    QTableView *grilla() const;
+    // "&Pegar" of the grid's popup: the row in edit is posted when it has its key (cancelled
+    // otherwise), then the clipboard's rows go into the cells from the current one down.
+    void habilite_pegar();
+    // The column's cells are chosen from these values (a drop-down in place of typing).
+    void lista(const QString &campo, const QStringList &valores);
+    // Number columns are typed as text in the workstation's separator (a bad text is said).
+    void numeros();
+    void pegue(const QString &texto);
 
     virtual void Grabar();
     void Salir();
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
+    void changeEvent(QEvent *e) override;
     QHBoxLayout *fila() const { return m_fila; }
     virtual void Selecciona() {}
 
     CatalogoGrilla *m_core;
     DataSetModel *m_modelo;
     ModeloGrilla *m_vista;
-    QTableView *m_grilla;
+    DbGrid *m_grilla;
     QHBoxLayout *m_fila;
     int m_fila_actual = -1;
     bool m_insertando = false;

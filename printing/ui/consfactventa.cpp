@@ -111,11 +111,15 @@ Tfconsfactventa::Tfconsfactventa(QWidget *parent)
     bNotas->setEnabled(Ventanas::disponible(QStringLiteral("Tfnotasdoc")));
     bRotulos->setEnabled(Ventanas::disponible(QStringLiteral("Tfimprarticulo")));
     bCruces->setEnabled(Ventanas::disponible(QStringLiteral("Tfcrucesdoc")));
-    bReplicaInv->setEnabled(false);
-    bReplicaFac->setEnabled(false);
     connect(bImprimir, &QPushButton::clicked, this, &Tfconsfactventa::imprimir);
     connect(bContabilidad, &QPushButton::clicked, this, &Tfconsfactventa::contabilizar);
     connect(bCruces, &QPushButton::clicked, this, &Tfconsfactventa::cruces);
+    connect(bReplicaInv, &QPushButton::clicked, this, [this] {
+        if (m_abierta) FbConnection::guarded([&] { m_consulta.replique_existencias(); });
+    });
+    connect(bReplicaFac, &QPushButton::clicked, this, [this] {
+        if (m_abierta) FbConnection::guarded([&] { m_consulta.replique_factura(); });
+    });
     connect(bSalir, &QPushButton::clicked, this, &QWidget::close);
 
     // Access, then the invoice; the hand-over is cleared whatever the outcome.

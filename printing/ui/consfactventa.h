@@ -1,7 +1,8 @@
 #pragma once
 // "Consulta de factura de venta": a thin view over ConsFactVenta. F2 prints (Tfimprfactura),
-// F7 the crossings, F11 the posting, F12 the notes, F8 the labels; Esc closes. Buttons of forms
-// the program does not have yet are disabled.
+// F7 the crossings, F11 the posting, F12 the notes, F8 the labels, "Replica Inv" and "Replica Fac"
+// the copies into related companies; Esc closes. Buttons of forms the program does not have yet
+// are disabled.
 
 #include "printing/consfactventa.h"
 

@@ -5,6 +5,7 @@
 
 #include "tests/support/testenv.h"
 #include "catalog/articulos.h"
+#include "catalog/dmart.h"
 #include "catalog/unidadarticulo.h"
 #include "catalog/ui/articulos.h"
 #include "catalog/ui/unidadarticulo.h"
@@ -26,6 +27,7 @@ class TstArticulos : public QObject
     std::unique_ptr<TestEnv> env;
     std::unique_ptr<Tfdm> dm;
     std::unique_ptr<Tprincipal> core;
+    std::unique_ptr<TfdmArt> art;
     ScriptedDialogService *dialogs = nullptr;
 
     QStringList codigos(const QString &sql, const QVariantList &p)
@@ -43,9 +45,11 @@ private slots:
         dialogs = &TestEnv::scriptDialogs();
         core = std::make_unique<Tprincipal>(QStringList{"velmora", "ENTRADA", "ADMIN", "01", "masterkey", env->location()});
         QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
+        if (!fdmart) art = std::make_unique<TfdmArt>();
     }
     void cleanupTestCase()
     {
+        art.reset();
         core.reset();
         dm.reset();
         env.reset();

@@ -7,11 +7,14 @@
 #include "catalog/ui/marcas.h"
 #include "parties/catalogo.h"
 #include "platform/clientdataset.h"
+#include "platform/dbgrid.h"
 #include "platform/dialogservice.h"
 #include "shell/dm.h"
 #include "shell/principal.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
 #include <QTableView>
 #include <QtTest>
 
@@ -112,6 +115,50 @@ private slots:
         auto *v = static_cast<VentanaCatalogo *>(w.get());
         QVERIFY(v->grilla()->model()->rowCount() >= 0);
         QVERIFY(v->core().ds().active());
+    }
+
+    // A number typed in a catalog grid is read in the workstation's separator; a text that is
+    // not a number is said and leaves the cell as it was.
+    void typedNumbers()
+    {
+        TFMarcas w;
+        w.core().nuevo();
+        QAbstractItemView *g = w.grilla();
+        const int fila = w.core().ds().recNo();
+        const QModelIndex i = g->model()->index(fila, 3); // "Dscto"
+        QAbstractItemDelegate *d = g->itemDelegateForColumn(3);
+        QVERIFY(d);
+        std::unique_ptr<QWidget> ed(d->createEditor(g->viewport(), {}, i));
+        auto *e = qobject_cast<QLineEdit *>(ed.get());
+        QVERIFY(e);
+        dialogs->clear();
+        e->setText("12x");
+        d->setModelData(e, g->model(), i);
+        QCOMPARE(dialogs->texts().size(), 1);
+        QCOMPARE(w.core().ds().rowValue(fila, w.core().ds().fieldIndex("MARC_DSCTO")).toDouble(), 0.0);
+        e->setText(QLocale().toString(12.5));
+        d->setModelData(e, g->model(), i);
+        QCOMPARE(w.core().ds().rowValue(fila, w.core().ds().fieldIndex("MARC_DSCTO")).toDouble(), 12.5);
+        w.core().cancele();
+    }
+
+    // "&Pegar" of the manufacturers: the clipboard's rows become new rows from the current cell.
+    void manufacturersPaste()
+    {
+        Tffabricante w;
+        auto *g = qobject_cast<DbGrid *>(w.grilla());
+        QVERIFY(g && g->edicionHabilitada());
+        QVERIFY(g->popup()->actions().size() > 4);
+        const int antes = w.core().ds().recordCount();
+        w.core().nuevo();
+        g->setCurrentIndex(g->model()->index(antes, 0));
+        w.pegue("Z1\tFABRICA Z1\r\nZ2\tFABRICA Z2\r\n");
+        QCOMPARE(w.core().ds().recordCount(), antes + 2);
+        QVERIFY(w.core().grabe());
+        QCOMPARE(dm->Velmora.select("SELECT FABR_COD, FABR_NOM, FABR_ACTIVO FROM FABRICANTES WHERE FABR_COD IN ('Z1', 'Z2') "
+                                    "ORDER BY 1"),
+                 (QList<QVariantList>{{"Z1", "FABRICA Z1", "S"}, {"Z2", "FABRICA Z2", "S"}}));
+        QCOMPARE(g->tituloImpresion(), QStringLiteral("Fabricantes"));
     }
 
     // F2 pressed in the grid saves and closes the window (it does not open a cell editor).

@@ -5,6 +5,7 @@
 #include "tests/support/entorno.h"
 #include "einvoice/bibliotecafe.h"
 #include "einvoice/caminobiblioteca.h"
+#include "einvoice/representacionfactura.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -230,6 +231,27 @@ private slots:
         e.configure("FACTURACION", "FACTURAS", "GUARDAR REPRESENTACION GRAFICA EN BASE DE DATOS", "NO");
     }
 
+    // The invoice print renders the representation from the invoice's layout into the PDF the
+    // library attaches and the database keeps.
+    void representacionDelFormato()
+    {
+        e.configure("FACTURACION", "FACTURAS", "GUARDAR REPRESENTACION GRAFICA EN BASE DE DATOS", "SI");
+        CaminoBibliotecaFE c(FamiliaFE::facturas());
+        DocumentoFE d = documento();
+        d.rep_grafica = QStringLiteral("S");
+        d.representacion = RepresentacionFactura::gancho(id.toLongLong(), false);
+        c.enviar(d);
+        e.configure("FACTURACION", "FACTURAS", "GUARDAR REPRESENTACION GRAFICA EN BASE DE DATOS", "NO");
+        QVERIFY2(e.dialogs->texts().isEmpty(), qPrintable(e.dialogs->texts().join('\n')));
+        const QList<QJsonObject> l = llamadas();
+        QCOMPARE(l.size(), 2);
+        QCOMPARE(l[1][QStringLiteral("funcion")].toString(), QStringLiteral("EnviarArchivo"));
+        const QByteArray pdf =
+            fdm->Velmora.scalar(QStringLiteral("SELECT FACT_REPGRA FROM FACTURAS WHERE FACT_ID = ?"), {id.toLongLong()}).toByteArray();
+        QVERIFY(pdf.startsWith("%PDF"));
+        QVERIFY(pdf.size() > 1000);
+    }
+
     // A health-sector invoice with empty health data: the records in their fixed order.
     void seccionSalud()
     {
@@ -253,5 +275,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstCaminoBiblioteca)
+QTEST_MAIN(TstCaminoBiblioteca)
 #include "tst_caminobiblioteca.moc"

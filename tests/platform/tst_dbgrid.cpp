@@ -462,7 +462,7 @@ private slots:
         QVERIFY(!g.encabezado()->editorFiltro(1)->isVisible());
     }
 
-    void findGoesOnFromTheCurrentRowAcrossPackets()
+    void findAndFilterGoOnAcrossPackets()
     {
         // 2,500 more rows: the dataset holds the first packet of 1,000 until more are asked for.
         {
@@ -492,6 +492,16 @@ private slots:
         QVERIFY(!g.busqueSiguiente("café", 0)); // not in the code column
         QCOMPARE(g.filaActual(), 0);
         QVERIFY(!g.busqueSiguiente("no existe"));
+        // A filter that no fetched row meets fetches on until rows show or none are left.
+        ds->close();
+        ds->open();
+        g.setDataSet(ds.get(), {"CODIGO", "NOMBRE", "CANT"});
+        QCOMPARE(ds->recordCount(), 1000);
+        g.setFiltro(0, "Z2450");
+        QCOMPARE(g.model()->rowCount(), 1);
+        g.setFiltro(0, "no existe");
+        QCOMPARE(g.model()->rowCount(), 0);
+        QCOMPARE(ds->recordCount(), 2503);
     }
 
     void chartPopup()

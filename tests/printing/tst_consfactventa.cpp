@@ -4,6 +4,7 @@
 #include "tests/support/entorno.h"
 #include "accounting/contabilizacion.h"
 #include "accounting/dmfact.h"
+#include "platform/fbconnection.h"
 #include "platform/dbgrid.h"
 #include "printing/consfactventa.h"
 #include "printing/ui/consfactventa.h"
@@ -133,7 +134,6 @@ private slots:
         foto(&w, QStringLiteral("consfactventa.png"));
         QCOMPARE(w.etiqueta(QStringLiteral("numero"))->text(), QStringLiteral("FV 0000001"));
         QCOMPARE(w.grilla()->model()->rowCount(), 3);
-        QVERIFY(!w.bReplicaFac->isEnabled());
         QVERIFY(w.bCruces->isEnabled());
         // F7: the crossings of the invoice.
         sql(QStringLiteral("INSERT INTO PEDIDOS (PEDI_ID, PREF_PRE, PEDI_NUMERO) VALUES (500, 'PD', '000777')"));
@@ -145,6 +145,100 @@ private slots:
         QCOMPARE(c.grilla()->model()->rowCount(), 1);
         QCOMPARE(CrucesDoc::consulta(34).clase, QStringLiteral("Tfconspedido"));
         QCOMPARE(c.consulte(), QString()); // the order's consult window is not in the program yet
+    }
+
+    // "Replica Fac" into two companies once each, also under another destination prefix, and
+    // "Replica Inv" once into the stock company; unreachable companies leave a queue row.
+    void replicas()
+    {
+        cierre_entorno();
+        env = std::make_unique<TestEnv>(10);
+        for (const char *c : {"02", "03"}) {
+            QVERIFY(QDir().mkpath(env->location() + QStringLiteral("/datos/") + QLatin1String(c)));
+            QVERIFY(QFile::copy(env->companyDb("01"), env->companyDb(QString::fromLatin1(c))));
+        }
+        dm = std::make_unique<Tfdm>();
+        dialogs = &TestEnv::scriptDialogs();
+        core = std::make_unique<Tprincipal>(QStringList{"velmora", "ENTRADA", "ADMIN", "01", "masterkey", env->location()});
+        QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
+        art = std::make_unique<TfdmArt>();
+        ter = std::make_unique<Tfdmter>();
+        inv = std::make_unique<TfdmInv>();
+        cnt = std::make_unique<Tfdmcnt>();
+        fact.reset();
+        fact = std::make_unique<Tfdmfact>();
+        configure(QStringLiteral("INVENTARIO"), QStringLiteral("ARTICULOS"), QStringLiteral("NOMBRE DE USUARIO PARA REPLICACION DE ARTICULOS"),
+                  QStringLiteral("SYSDBA"));
+        configure(QStringLiteral("INVENTARIO"), QStringLiteral("ARTICULOS"), QStringLiteral("CLAVE DE USUARIO PARA REPLICACION DE ARTICULOS"),
+                  QStringLiteral("masterkey"));
+        // Company 02 keeps the prefix, 03 gets "FX"; 04 has no database.
+        for (const auto &[cod, des] : {std::pair{"02", "FV"}, std::pair{"03", "FX"}, std::pair{"04", "FV"}})
+            sql(QStringLiteral("INSERT INTO REPLICA_VENTAS (RPVE_COD, RPVE_NOMBRE, RPVE_SERVIDOR, RPVE_PREF, RPVE_PTVT, RPVE_PREFDES, "
+                               "RPVE_PTVTDES) VALUES (?, ?, ?, 'FV', 1, ?, 1)"),
+                {QString::fromLatin1(cod), QStringLiteral("COMPANIA ") + QLatin1String(cod), env->location(), QString::fromLatin1(des)});
+        // The copies of this database hold the demo invoice already: 02 without it.
+        {
+            FbConnection otra(QStringLiteral("otra"));
+            otra.setDatabase(env->companyDb(QStringLiteral("02")));
+            otra.setUser(QStringLiteral("SYSDBA"));
+            otra.setPassword(QStringLiteral("masterkey"));
+            otra.connect();
+            otra.execute(QStringLiteral("DELETE FROM FACTURAS WHERE PREF_PRE = 'FV'"));
+            otra.disconnect();
+        }
+        ConsFactVenta c(dm->Velmora);
+        QVERIFY(c.abra(QStringLiteral("104")));
+        limpie_dialogos();
+        QCOMPARE(c.replique_factura(), 2);
+        QCOMPARE(c.replique_factura(), 0); // once per company
+        QCOMPARE(dialogs->texts().count(), 2);
+        QVERIFY(dialogs->texts().first().startsWith(QStringLiteral("No se pudo entablar la conexión con ")));
+        QCOMPARE(uno(QStringLiteral("SELECT COUNT(*) FROM REPLICA_ARTICULO_ESTADO WHERE RPAE_ID = 104 AND RPAE_CIA = '04'")).toInt(), 2);
+        for (const auto &[cod, pref] : {std::pair{"02", "FV"}, std::pair{"03", "FX"}}) {
+            FbConnection otra(QStringLiteral("otra"));
+            otra.setDatabase(env->companyDb(QString::fromLatin1(cod)));
+            otra.setUser(QStringLiteral("SYSDBA"));
+            otra.setPassword(QStringLiteral("masterkey"));
+            otra.connect();
+            const QVariantList f = otra.selectRow(QStringLiteral("SELECT FACT_ID, FACT_TOTAL, (SELECT COUNT(*) FROM FACTURAS_DETALLE D "
+                                                                 "WHERE D.FACT_ID = F.FACT_ID) FROM FACTURAS F WHERE PREF_PRE = ? AND "
+                                                                 "FACT_NUMERO = '0000001' AND TERC_NIT = '830037946'"),
+                                                  {QString::fromLatin1(pref)});
+            QVERIFY2(!f.isEmpty(), cod);
+            QCOMPARE(f.value(1).toDouble(), 424500.0);
+            QCOMPARE(f.value(2).toInt(), 3);
+            otra.disconnect();
+        }
+
+        // The stock exit into the stock company, once; nothing for an invoice that moved no stock.
+        configure(QStringLiteral("INVENTARIO"), QStringLiteral("EXISTENCIAS"), QStringLiteral("CODIGO COMPANIA CONSULTA EXISTENCIAS"),
+                  QStringLiteral("02"));
+        configure(QStringLiteral("INVENTARIO"), QStringLiteral("EXISTENCIAS"),
+                  QStringLiteral("REPLICAR MOVIMIENTOS DE INVENTARIO EN COMPANIA DE EXISTENCIAS"), QStringLiteral("SI"));
+        configure(QStringLiteral("INVENTARIO"), QStringLiteral("EXISTENCIAS"),
+                  QStringLiteral("HACER REPLICA DE MOVIMIENTOS DE INVENTARIO A COMPANIA DE EXISTENCIAS POR BASE DE DATOS"),
+                  QStringLiteral("NO"));
+        QCOMPARE(c.replique_existencias(), 0);
+        sql(QStringLiteral("INSERT INTO MOVIMIENTO_ARTICULO (ARTI_COD, BODE_COD, LOTE_NRO, MVAR_FECHA, MVAR_TIPODOC, MVAR_IDREF, "
+                           "MVAR_ITEM, MVAR_CANT) VALUES ('A000006', '01', '', '2026-12-12', 31, 104, 1, -10)"));
+        QVERIFY(c.replique_existencias() > 0);
+        QCOMPARE(c.replique_existencias(), 0);
+        FbConnection otra(QStringLiteral("otra"));
+        otra.setDatabase(env->companyDb(QStringLiteral("02")));
+        otra.setUser(QStringLiteral("SYSDBA"));
+        otra.setPassword(QStringLiteral("masterkey"));
+        otra.connect();
+        const QVariantList s = otra.selectRow(QStringLiteral("SELECT COUNT(*), MIN(SALI_NUMERO), MIN(SALI_CONC) FROM SALIDAS WHERE "
+                                                             "SALI_TIPOREF = 31 AND SALI_IDREF = 104"));
+        QCOMPARE(s.value(0).toInt(), 1);
+        QCOMPARE(s.value(1).toString(), QStringLiteral("000001"));
+        QVERIFY(s.value(2).toString().startsWith(QStringLiteral("FV No.FV0000001-CONSTRUCCIONES")));
+        otra.disconnect();
+        // An unreachable stock company leaves its queue row.
+        configure(QStringLiteral("INVENTARIO"), QStringLiteral("EXISTENCIAS"), QStringLiteral("CODIGO COMPANIA CONSULTA EXISTENCIAS"),
+                  QStringLiteral("09"));
+        QCOMPARE(c.replique_existencias(), 0);
+        QCOMPARE(uno(QStringLiteral("SELECT COUNT(*) FROM REPLICA_ARTICULO_ESTADO WHERE RPAE_ID = 104 AND RPAE_CIA = 'INV'")).toInt(), 1);
     }
 };
 

@@ -197,6 +197,32 @@ private slots:
         QCOMPARE(w->estado().agencia, 1);
         w->close();
     }
+
+    // A user without a report's option is told so and the "Existencias" menu stays open; with the
+    // option but without the export right, F4 says so, writes nothing and the dialog stays open.
+    void rightsOfMenusAndExport()
+    {
+        demo.core->es_administrador = false;
+        const QString antes = fdm->usuario;
+        fdm->usuario = QStringLiteral("VENDEDOR"); // 110 granted, 111 refused, no 119
+        QPointer<QWidget> menu = WindowRegistry::instance().create(QStringLiteral("Tfmnuexisten"), nullptr);
+        menu->show();
+        menu->findChild<QPushButton *>("Tfrngcostos")->click();
+        QCOMPARE(demo.dialogs->texts(), QStringList{QStringLiteral("Acceso no permitido. comuníquese con el administrador del sistema.")});
+        QVERIFY(menu && menu->isVisible());
+        QVERIFY(!menu->findChild<QPushButton *>("Tfrngreservas")->isEnabled()); // not built yet
+        demo.limpie_dialogos();
+        QPointer<TfrngBase> w = abra("Tfrngexistencias");
+        demo.dialogs->fileAnswers = {demo.env->root() + QStringLiteral("/sin_derecho.csv")};
+        QTest::mouseClick(w->findChild<QPushButton *>("BotonExportar"), Qt::LeftButton);
+        QCOMPARE(demo.dialogs->texts(), QStringList{QStringLiteral("Acceso no permitido. comuníquese con el administrador del sistema.")});
+        QVERIFY(!QFile::exists(demo.env->root() + QStringLiteral("/sin_derecho.csv")));
+        QVERIFY(w && w->isVisible());
+        w->close();
+        menu->close();
+        fdm->usuario = antes;
+        demo.core->es_administrador = true;
+    }
 };
 
 QTEST_MAIN(TstVentanasRango)

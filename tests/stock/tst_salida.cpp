@@ -116,6 +116,38 @@ private slots:
         QCOMPARE(promedio("A000001"), c0);
         configure("INVENTARIO", "EXISTENCIAS", "ACCION A TOMAR SI LA EXISTENCIA ES INSUFICIENTE", "AVISAR");
     }
+
+    // 2 boxes of 12 and 5 units of one article leave 29 base units: the second line is checked
+    // with the first one's, in its own unit.
+    void boxesAndUnitsCountTogether()
+    {
+        configure("INVENTARIO", "EXISTENCIAS", "ACCION A TOMAR SI LA EXISTENCIA ES INSUFICIENTE", "PROHIBIR");
+        const double falta = 29 - saldo("A000001");
+        if (falta != 0)
+            env->companySql("INSERT INTO MOVIMIENTO_ARTICULO (ARTI_COD, BODE_COD, MVAR_FECHA, MVAR_TIPODOC, MVAR_IDREF, "
+                            "MVAR_ITEM, MVAR_CANT, MVAR_COSTO, MVAR_COSTONIIF) VALUES ('A000001', '01', ?, 11, 9902, 1, ?, 2000, 2000)",
+                            {dm->hoy().addDays(-1), falta});
+        QCOMPARE(saldo("A000001"), 29.0);
+        TSalida s;
+        QVERIFY(s.abra());
+        TEdicionLineas &l = s.lineas;
+        QVERIFY(l.inserte());
+        QVERIFY(l.asigne("SADE_CODBAR", "A000001"));
+        QVERIFY(l.asigne("SADE_UNIDAD", "CAJ"));
+        QCOMPARE(l.linea.value("SADE_FACTOR").toDouble(), 12.0);
+        QVERIFY(l.asigne("SADE_CANT", 2.0));
+        QVERIFY(l.poste());
+        QVERIFY(l.inserte());
+        QVERIFY(l.asigne("SADE_CODBAR", "A000001"));
+        QVERIFY(l.asigne("SADE_CANT", 5.0));
+        QCOMPARE(s.unidades_articulo("A000001"), 29.0);
+        limpie_dialogos();
+        QVERIFY(!l.asigne("SADE_CANT", 6.0)); // 30 base units
+        QCOMPARE(l.linea.value("SADE_CANT").toDouble(), 0.0);
+        QVERIFY(!dialogs->texts().isEmpty());
+        l.cancele();
+        configure("INVENTARIO", "EXISTENCIAS", "ACCION A TOMAR SI LA EXISTENCIA ES INSUFICIENTE", "AVISAR");
+    }
 };
 
 QTEST_MAIN(TstSalida)

@@ -1,0 +1,209 @@
+// The customer inquiry windows offscreen inside the main window: the hub in consultation mode
+// opening the statement and the movements with its keys, the statement's payments, history chart,
+// note and orders, the causation's annulment with a reason, and the hub as a picker.
+
+#include "tests/support/testenv.h"
+#include "parties/busqclientes.h"
+#include "parties/cartcliente.h"
+#include "parties/causacredito.h"
+#include "parties/dmter.h"
+#include "parties/ui/buscclie.h"
+#include "parties/ui/cartcliente.h"
+#include "parties/ui/causacredito.h"
+#include "parties/ui/docsventacliente.h"
+#include "parties/ui/histcartera.h"
+#include "parties/ui/movcliente.h"
+#include "parties/ui/notascliente.h"
+#include "payables/dmcja.h"
+#include "receivables/dmcar.h"
+#include "shell/dm.h"
+#include "shell/principal.h"
+#include "shell/ui/principal.h"
+#include "shell/ui/ventanas.h"
+#include "platform/clientdataset.h"
+#include "platform/dbgrid.h"
+#include "platform/dialogservice.h"
+#include "platform/tablagrafico.h"
+#include "platform/windowregistry.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+class TstVentanasCartera : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestEnv> env;
+    std::unique_ptr<Tfdm> dm;
+    std::unique_ptr<Tprincipal> core;
+    std::unique_ptr<Tfdmter> ter;
+    std::unique_ptr<Tfdmcar> car;
+    std::unique_ptr<Tfdmcja> cja;
+    std::unique_ptr<Tfprincipal> ventana;
+    ScriptedDialogService *dialogs = nullptr;
+
+    template <class T> T *abra(const char *clase)
+    {
+        QWidget *w = WindowRegistry::instance().create(QLatin1String(clase), ventana->area());
+        auto *t = qobject_cast<T *>(w);
+        [&] { QVERIFY(t); }();
+        Ventanas::muestre_hija(ventana->area(), w);
+        return t;
+    }
+    template <class T> T *abierta()
+    {
+        for (QMdiSubWindow *s : ventana->area()->subWindowList())
+            if (auto *t = qobject_cast<T *>(s->widget())) return t;
+        return nullptr;
+    }
+    void captura(const QString &nombre)
+    {
+        const QByteArray dir = qgetenv("VELMORA_CAPTURAS");
+        if (!dir.isEmpty()) ventana->grab().save(QString::fromLocal8Bit(dir) + "/" + nombre + ".png");
+    }
+    static void ubique(DbGrid *g, const char *campo, const QVariant &v)
+    {
+        ClientDataSet *ds = g->dataSet();
+        const int c = ds->fieldIndex(QLatin1String(campo));
+        for (int r = 0; r < g->model()->rowCount(); ++r) {
+            g->setCurrentIndex(g->model()->index(r, 0));
+            if (ds->rowValue(g->filaActual(), c) == v) return;
+        }
+        QFAIL("row not found");
+    }
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<TestEnv>(5);
+        dm = std::make_unique<Tfdm>();
+        dialogs = &TestEnv::scriptDialogs();
+        core = std::make_unique<Tprincipal>(QStringList{"velmora", "ENTRADA", "ADMIN", "01", "masterkey", env->location()});
+        QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
+        fdm->usuario = QStringLiteral("ADMIN");
+        ter = std::make_unique<Tfdmter>();
+        car = std::make_unique<Tfdmcar>();
+        cja = std::make_unique<Tfdmcja>();
+        ventana = std::make_unique<Tfprincipal>(*core);
+        ventana->resize(1400, 900);
+        ventana->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ventana.get()));
+        dialogs->clear();
+    }
+    void cleanup()
+    {
+        ventana.reset();
+        cja.reset();
+        car.reset();
+        ter.reset();
+        core.reset();
+        dm.reset();
+        env.reset();
+    }
+
+    void registered()
+    {
+        for (const char *c : {"Tfbuscclie", "Tfcartcliente", "Tfmovcliente", "Tfabonoscli", "Tfhistcartera", "Tfvtasanualesc",
+                              "Tfdocvtaxcli", "Tfdocxcliente", "Tffaltadoc", "Tfconscausacredito", "Tfnotascliente",
+                              "Tfbuscnotas", "Tfmodnotacliente"})
+            QVERIFY2(WindowRegistry::instance().contains(QLatin1String(c)), c);
+    }
+
+    void hubToStatementAndMovements()
+    {
+        fdm->modo_consulta = true;
+        auto *b = abra<Tfbuscclie>("Tfbuscclie");
+        QVERIFY(!b->findChild<QPushButton *>("Selecciona")->isVisible());
+        QLineEdit *s = b->busqueda();
+        s->setFocus();
+        QTest::keyClicks(s, "fe");
+        QTest::qWait(1300);
+        const int todos = b->grid()->model()->rowCount();
+        QVERIFY(todos > 3); // two characters never query
+        QTest::keyClicks(s, "rreteria");
+        QTest::qWait(1300);
+        QCOMPARE(b->grid()->model()->rowCount(), 1);
+        b->grid()->setFocus();
+        b->grid()->setCurrentIndex(b->grid()->model()->index(0, 0));
+        QTest::keyClick(b->grid(), Qt::Key_F8);
+        auto *c = abierta<Tfcartcliente>();
+        QVERIFY(c);
+        QCOMPARE(c->grid()->model()->rowCount(), 9);
+        QVERIFY(!c->findChild<QPushButton *>("Seleciona")->isVisible()); // consultation mode
+        QCOMPARE(c->findChild<QLabel *>("disponible")->text(), QStringLiteral("45,735,000.00"));
+        captura("cartcliente");
+        // F8: the payments of invoice 79001.
+        ubique(c->grid(), "ID", 79001);
+        QTest::keyClick(c->grid(), Qt::Key_F8);
+        auto *a = abierta<Tfabonoscli>();
+        QVERIFY(a);
+        QCOMPARE(a->grid()->model()->rowCount(), 1);
+        Ventanas::cierre(a);
+        // "Histórico": the table, then the chart.
+        c->findChild<QPushButton *>("Historico")->click();
+        auto *h = abierta<Tfhistcartera>();
+        QVERIFY(h);
+        QVERIFY(h->vista()->grilla()->model()->rowCount() > 2);
+        h->findChild<QPushButton *>("Historico")->click();
+        QVERIFY(h->vista()->graficoVisible());
+        QCOMPARE(h->findChild<QPushButton *>("Historico")->text(), QStringLiteral("F5:Tabla"));
+        QVERIFY(h->vista()->puntos() > 2);
+        captura("histcartera");
+        Ventanas::cierre(h);
+        // F9: a note for the document under the cursor, already resolved.
+        ubique(c->grid(), "ID", 79003);
+        QTest::keyClick(c->grid(), Qt::Key_F9);
+        auto *n = abierta<Tfnotascliente>();
+        QVERIFY(n);
+        QTRY_COMPARE(n->documento()->text(), QStringLiteral("FE00090003"));
+        n->findChild<QPlainTextEdit *>("mensaje")->setPlainText(QStringLiteral("ABONARA EL SALDO"));
+        QTest::keyClick(n, Qt::Key_F2);
+        QTRY_VERIFY(!abierta<Tfnotascliente>());
+        QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT NOCL_IDDOC FROM NOTAS_CLIENTES WHERE NOCL_TEXTO = 'ABONARA EL SALDO'")).toInt(), 79003);
+        Ventanas::cierre(c);
+        // F9 on the hub: movements of the month.
+        b->grid()->setFocus();
+        QTest::keyClick(b->grid(), Qt::Key_F9);
+        auto *m = abierta<Tfmovcliente>();
+        QVERIFY(m);
+        QVERIFY(m->findChild<QLabel *>("final")->text() == QStringLiteral("4,265,000.00"));
+    }
+
+    void causationAnnulledWithReason()
+    {
+        env->companySql(QStringLiteral("UPDATE CONFIGURACION SET CONF_VALOR = 'SI' WHERE CONF_PROPIEDAD = 'ESTABLECER CONTROL DEL PORQUE SE ANULAN LOS DOCUMENTOS'"));
+        fdm->cargue_configuracion();
+        fdm->id_documento_slot(48) = QStringLiteral("79803");
+        auto *w = abra<Tfconscausacredito>("Tfconscausacredito");
+        QCOMPARE(w->findChild<QLineEdit *>("CRCA_ANULADO")->text(), QStringLiteral("NORMAL"));
+        w->findChild<QPushButton *>("Anular")->click();
+        QVERIFY(w->panel_razon()->isVisible());
+        QTest::keyClicks(w->razon(), "CLIENTE PAGO DE CONTADO");
+        dialogs->answers = {DialogService::Yes};
+        w->findChild<QPushButton *>("Continuar")->click();
+        QVERIFY(!w->panel_razon()->isVisible());
+        QCOMPARE(w->findChild<QLineEdit *>("CRCA_ANULADO")->text(), QStringLiteral("ANULADA"));
+        QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT AUDI_RAZON FROM AUDITORIA WHERE TIDO_COD = 48 AND AUDI_OPER = 'A'")).toString(),
+                 QStringLiteral("CLIENTE PAGO DE CONTADO"));
+    }
+
+    void hubAsPicker()
+    {
+        auto *b = abra<Tfbuscclie>("Tfbuscclie");
+        QVERIFY(b->findChild<QPushButton *>("Selecciona")->isVisible());
+        QTest::keyClicks(b->busqueda(), "construcciones");
+        QTest::keyClick(b->busqueda(), Qt::Key_Return);
+        b->grid()->setFocus();
+        QTest::keyClick(b->grid(), Qt::Key_Return);
+        QCOMPARE(fdmter->nit_seleccionado, QStringLiteral("830037946"));
+        QTRY_VERIFY(!abierta<Tfbuscclie>());
+    }
+};
+
+QTEST_MAIN(TstVentanasCartera)
+#include "tst_ventanascartera.moc"
