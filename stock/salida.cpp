@@ -163,7 +163,10 @@ TSalida::TSalida()
 {
     lineas.mensaje_ensamble = QStringLiteral("No puede hacer una salida de un producto con ensamble automático.");
     lineas.despues_articulo = [this](TEdicionLineas &l) { return despues_articulo(l); };
-    lineas.despues_campo = [this](TEdicionLineas &, const QString &) { return revise_existencia(); };
+    // A lot change does not move the quantity: the stock was checked when it was typed.
+    lineas.despues_campo = [this](TEdicionLineas &, const QString &campo) {
+        return campo == reglas.col.lote || revise_existencia();
+    };
 }
 
 bool TSalida::abra()
