@@ -215,7 +215,10 @@ void Tcontabiliza::campo_cambiado(ClientDataSet &ds, const DsField &f)
     if (f.name == QLatin1String("CNDE_CUENTA")) {
         if (v.isEmpty()) return;
         if (v.startsWith(QLatin1Char('?'))) {
-            const QString elegida = elegir_cuenta ? elegir_cuenta(enNiif, v.mid(1)) : QString();
+            QString elegida = elegir_cuenta ? elegir_cuenta(enNiif, v.mid(1)) : QString();
+            // Nothing chosen (Esc in the picker): a stored line keeps the account it had.
+            if (elegida.isEmpty() && ds.state() == ClientDataSet::Edit)
+                elegida = ds.storedValue(ds.recNo(), ds.fieldIndex(f.name)).toString();
             ds.setValue(f.name, elegida);
             return;
         }

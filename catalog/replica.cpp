@@ -118,12 +118,14 @@ int TReplica::replique(const QString &tipo, const QStringList &codigos,
 
 int TReplica::copie_documento(const MapaDocumento &m, qint64 id, const QVariantMap &valores)
 {
+    const MapaDocumento::Origen o = m.origen.value_or(
+        MapaDocumento::Origen{m.encabezado, m.detalle, m.col_id, m.col_item, m.columnas_encabezado, m.columnas_detalle});
     const QVariantList enc = fdm->Velmora.selectRow(
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(m.columnas_encabezado.join(QStringLiteral(", ")), m.encabezado, m.col_id),
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(o.columnas_encabezado.join(QStringLiteral(", ")), o.encabezado, o.col_id),
         {id});
     if (enc.isEmpty()) return 0;
     const auto lineas = fdm->Velmora.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %4")
-                                                .arg(m.columnas_detalle.join(QStringLiteral(", ")), m.detalle, m.col_id, m.col_item),
+                                                .arg(o.columnas_detalle.join(QStringLiteral(", ")), o.detalle, o.col_id, o.col_item),
                                             {id});
     FbConnection &r = fdm->ConReplica;
     FbTransaction t(r);
@@ -218,6 +220,31 @@ bool TReplica::replique_existencias(const MapaDocumento &m, int tipo, qint64 id,
     const QVariantMap valores = valores_existencias(m, tipo, id, prefijo, numero, concepto, reglas, &copiar);
     if (!copiar) return false;
     return copie_a_existencias(m, tipo, id, prefijo + numero, cola, valores, una_vez);
+}
+
+bool TReplica::replique_existencias(const QList<MapaDocumento> &mapas, int tipo, qint64 id, const QString &prefijo,
+                                    const QString &numero, const QString &cola, const QString &concepto, bool reglas,
+                                    bool una_vez)
+{
+    if (mapas.size() == 1) return replique_existencias(mapas[0], tipo, id, prefijo, numero, cola, concepto, reglas, una_vez);
+    QList<QVariantMap> valores;
+    for (const MapaDocumento &m : mapas) {
+        bool copiar = false;
+        valores << valores_existencias(m, tipo, id, prefijo, numero, concepto, reglas, &copiar);
+        if (!copiar) return false;
+    }
+    const QString base = base_existencias();
+    if (base.isEmpty() || mapas.isEmpty()) return false;
+    if (!conecte(base)) {
+        encole(id, prefijo + numero, QStringLiteral("INV"), cola, base);
+        dialogs().info(QStringLiteral("No se pudo entablar la conexión con ") + base);
+        return false;
+    }
+    bool copiado = false;
+    for (int i = 0; i < mapas.size(); ++i)
+        copiado = copie_conectado(mapas[i], tipo, id, valores[i], una_vez) == Copia::Escrita || copiado;
+    fdm->ConReplica.disconnect();
+    return copiado;
 }
 
 QVariantMap TReplica::valores_existencias(const MapaDocumento &m, int tipo, qint64 id, const QString &prefijo,

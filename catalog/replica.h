@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 #include <QStringList>
 #include <QVariantMap>
 #include <functional>
@@ -69,6 +70,14 @@ public:
         QString encabezado, detalle, col_id, col_item, procedimiento_id;
         QStringList columnas_encabezado, columnas_detalle;
         QVariantMap fijos_encabezado, fijos_detalle;
+        // Where the values come from when the local document is of another kind (a transfer
+        // copied as an exit): its tables, keys and one expression per column above.
+        struct Origen
+        {
+            QString encabezado, detalle, col_id, col_item;
+            QStringList columnas_encabezado, columnas_detalle;
+        };
+        std::optional<Origen> origen;
     };
     // Copies document `id` of the local database into the connected Tfdm.ConReplica under a new id
     // there, header and lines in one transaction; `valores` override header columns. The new id
@@ -96,6 +105,11 @@ public:
     // `reglas` the copy rules of REPLICACION_CONFIGURA for the type and prefix apply (no copy,
     // or another prefix). False when nothing was copied.
     static bool replique_existencias(const MapaDocumento &mapa, int tipo, qint64 id, const QString &prefijo,
+                                     const QString &numero, const QString &cola, const QString &concepto, bool reglas,
+                                     bool una_vez);
+    // The same for a document copied as several (a transfer is an exit and an entry there): one
+    // connection, one queue row when it cannot be made, each copy written on its own.
+    static bool replique_existencias(const QList<MapaDocumento> &mapas, int tipo, qint64 id, const QString &prefijo,
                                      const QString &numero, const QString &cola, const QString &concepto, bool reglas,
                                      bool una_vez);
 };

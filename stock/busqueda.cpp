@@ -172,22 +172,34 @@ void TBusquedaDocumento::anule_copias(qint64 id, const QString &documento)
         dialogs().warning(QStringLiteral("No se pudo entablar la conexión con ") + base);
         return;
     }
-    const QString &p = m_documento->raiz;
+    // Each kind of copy (a transfer left an exit and an entry there), found by type and id.
+    QList<TReplica::MapaDocumento> mapas = m_documento->copias();
+    if (mapas.isEmpty()) {
+        TReplica::MapaDocumento m;
+        m.encabezado = m_documento->encabezado;
+        m.detalle = m_documento->detalle;
+        m.col_id = m_documento->columna_id;
+        m.col_item = m_documento->lineas.item;
+        mapas << m;
+    }
     FbConnection::guarded([&] {
         FbTransaction tra(fdm->ConReplica);
-        const auto filas = fdm->ConReplica.select(
-            QStringLiteral("select %1_ID from %2 where %1_TIPOREF = ? and %1_IDREF = ? and %1_REFER = ? and "
-                           "%1_ANULADO <> 'S'")
-                .arg(p, m_documento->encabezado),
-            {m_def.tipo, id, documento});
-        for (const QVariantList &f : filas) {
-            const qint64 copia = f.value(0).toLongLong();
-            fdm->ConReplica.execute(QStringLiteral("update %1 set %2_ANULADO = 'S' where %2_ID = ?").arg(m_documento->encabezado, p),
-                                    {copia});
-            if (!m_documento->detalle.isEmpty())
-                fdm->ConReplica.execute(
-                    QStringLiteral("update %1 set %2_ANULADO = 'S' where %3_ID = ?").arg(m_documento->detalle, m_documento->raiz_detalle, p),
-                    {copia});
+        for (const TReplica::MapaDocumento &m : mapas) {
+            const QString p = m.col_id.left(4);
+            const auto filas = fdm->ConReplica.select(
+                QStringLiteral("select %1_ID from %2 where %1_TIPOREF = ? and %1_IDREF = ? and %1_REFER = ? and "
+                               "%1_ANULADO <> 'S'")
+                    .arg(p, m.encabezado),
+                {m_def.tipo, id, documento});
+            for (const QVariantList &f : filas) {
+                const qint64 copia = f.value(0).toLongLong();
+                fdm->ConReplica.execute(QStringLiteral("update %1 set %2_ANULADO = 'S' where %2_ID = ?").arg(m.encabezado, p),
+                                        {copia});
+                if (!m.detalle.isEmpty())
+                    fdm->ConReplica.execute(QStringLiteral("update %1 set %2_ANULADO = 'S' where %3_ID = ?")
+                                                .arg(m.detalle, m.col_item.left(4), p),
+                                            {copia});
+            }
         }
         tra.commit();
     });

@@ -83,7 +83,8 @@ protected:
     // The copies of an annulled document in the stock company.
     virtual void anule_copias(qint64 id, const QString &documento);
     // Header columns of the list, in order.
-    QString columnas() const;
+    // The header columns the list reads; a kind adds its own.
+    virtual QString columnas() const;
 
     Definicion m_def;
     const DocumentoInventario *m_documento;

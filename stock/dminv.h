@@ -44,6 +44,14 @@ struct DocumentoInventario
     bool copia_precios = false;
     QString cola, cola_anulacion, concepto_copia; // queue letters of a failed copy and of a failed annulment
     std::optional<TReplica::MapaDocumento> mapa_copia;
+    // Further documents written there with the first (a transfer is an exit and an entry).
+    QList<TReplica::MapaDocumento> otras_copias;
+    QList<TReplica::MapaDocumento> copias() const
+    {
+        QList<TReplica::MapaDocumento> r;
+        if (mapa_copia) r << *mapa_copia << otras_copias;
+        return r;
+    }
 
     // Found-document slot of the numbering service that hands its id between windows.
     QString &id() const;

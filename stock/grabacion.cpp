@@ -311,7 +311,7 @@ void TGrabacionDocumento::replique_existencias()
 {
     const DocumentoInventario &d = documento();
     if (!d.mapa_copia || !TReplica::replicar_movimientos()) return;
-    TReplica::replique_existencias(*d.mapa_copia, m_var.tipo, m_id, m_prefijo, m_numero, d.cola, d.concepto_copia,
+    TReplica::replique_existencias(d.copias(), m_var.tipo, m_id, m_prefijo, m_numero, d.cola, d.concepto_copia,
                                    true, false);
 }
 

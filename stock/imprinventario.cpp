@@ -12,28 +12,6 @@
 #include <QLocale>
 #include <QPainter>
 
-namespace {
-// Accounting items of the local and of the NIIF book, and the column each prints.
-struct ItemContable
-{
-    const char *local, *niif, *columna;
-    Valor::Tipo tipo;
-};
-const ItemContable itemsContables[] = {
-    {"CUENTA CONTABLE", "CUENTA CONTABLE NIIF", "CUENTA", Valor::Texto},
-    {"NOMBRE CUENTA CONTABLE", "NOMBRE CUENTA NIIT", "NOMCUENTA", Valor::Texto},
-    {"TERCERO CONTABLE", "TERCERO CONTABLE NIIF", "NIT", Valor::Texto},
-    {"NOMBRE TERCERO CONTABLE", "NOMBRE TERCERO NIIF", "NOMTERC", Valor::Texto},
-    {"CONCEPTO CONTABLE", "CONCEPTO CONTABLE NIIF", "CONCEPTO", Valor::Texto},
-    {"BASE CONTABLE", "BASE CONTABLE NIIF", "BASE", Valor::Numero},
-    {"PORCENTAJE CONTABLE", "PORCENTAJE CONTABLE NIIF", "PORC", Valor::Numero},
-    {"CENTRO CONTABLE", "CENTRO CONTABLE NIIF", "PROY", Valor::Texto},
-    {"SUBCENTRO CONTABLE", "SUBCENTRO CONTABLE NIIF", "CENTRO", Valor::Texto},
-    {"DEBITO CONTABLE", "DEBITO CONTABLE NIIF", "DEBITO", Valor::Numero},
-    {"CREDITO CONTABLE", "CREDITO CONTABLE NIIF", "CREDITO", Valor::Numero},
-    {"REFERENCIA CONTABLE", "REFERENCIA CONTABLE NIFF", "REF", Valor::Texto},
-};
-} // namespace
 
 ImpresionInventario::ImpresionInventario(FbConnection &conn, int tipo, qint64 id) : ImpresionDocumento(conn, tipo, id)
 {
@@ -195,10 +173,6 @@ int ImpresionInventario::filas_contables(const QString &libro)
 
 Valor ImpresionInventario::contable(const QString &nombre, const ContextoImpresion &c)
 {
-    const bool niif = c.libro == QLatin1String("N");
-    for (const ItemContable &i : itemsContables) {
-        if (nombre != QLatin1String(niif ? i.niif : i.local)) continue;
-        return valor(i.tipo, m_contables.value(c.libro).value(c.fila).value(QString::fromLatin1(i.columna)));
-    }
-    return Valor::nada();
+    // The voucher block's items are the print family's own: "C" the local book, "N" the NIIF one.
+    return item_contable(nombre, c.libro, m_contables.value(c.libro).value(c.fila));
 }

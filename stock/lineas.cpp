@@ -61,6 +61,21 @@ ImportesLinea ImportesLinea::calcule(VarianteImportes variante, const Datos &d)
         r.total_niif = r.total;
         break;
     }
+    case VarianteImportes::Traslado: {
+        // Informative amounts at the unit cost: the consumption tax of the base units is taken
+        // out of the taxable value when the cost includes the taxes or carries the tax.
+        const double subtotal = Tfdm::Redondear(-2, d.costo) * d.cantidad;
+        const double consumo = d.consumo * d.cantidad * d.factor;
+        if (d.impuestos_incluidos) {
+            r.total = subtotal;
+            r.iva = (subtotal - consumo) * d.iva / (100 + d.iva);
+        } else {
+            r.iva = (d.consumo_en_costo ? subtotal - consumo : subtotal) * d.iva / 100;
+            r.total = subtotal + r.iva;
+        }
+        r.total_niif = r.total;
+        break;
+    }
     }
     return r;
 }
@@ -587,7 +602,7 @@ bool TEdicionLineas::asigne(const QString &campo, const QVariant &valor)
     } else if (campo == c.lote) {
         m_reglas.paso_lote(linea, es_lote);
     }
-    if (ok && despues_campo && (campo == c.cantidad || campo == c.unidad || campo == c.bodega))
+    if (ok && despues_campo && (campo == c.cantidad || campo == c.unidad || campo == c.bodega || campo == c.lote))
         ok = despues_campo(*this, campo);
     m_reglas.recalcule(linea, m_variante, imptos);
     avise();

@@ -12,8 +12,8 @@
 
 class TCapturaDocumento;
 
-// Which document kind the amounts are worked out for; transfers add theirs.
-enum class VarianteImportes { Entrada, Salida };
+// Which document kind the amounts are worked out for.
+enum class VarianteImportes { Entrada, Salida, Traslado };
 
 struct ImportesLinea
 {
@@ -169,8 +169,8 @@ public:
     std::function<void(const QString &texto)> busqueda_articulo; // "?" typed in the article
     // Checks of the document kind after an accepted article; false stops the step.
     std::function<bool(TEdicionLineas &)> despues_articulo;
-    // Checks of the document kind after a quantity, unit or warehouse step; false refuses the
-    // value (the kind leaves the line as it must stay).
+    // Checks of the document kind after a quantity, unit, warehouse or lot step; false refuses
+    // the value (the kind leaves the line as it must stay).
     std::function<bool(TEdicionLineas &, const QString &campo)> despues_campo;
     std::function<void(int item)> mostrar_seriales; // the line's serials box
     std::function<void()> cambio;                    // the open line or the lines changed

@@ -40,6 +40,8 @@ DocumentoInventario fila_salida()
     d.columna_id = t("SALI_ID");
     d.columna_numero = t("SALI_NUMERO");
     d.procedimiento_id = t("CAMBIE_ID_SALIDA");
+    d.contabil_local = t("CONTABIL_SALIDA");
+    d.contabil_niif = t("CONTABIL_SALIDA_NIIF");
     d.raiz = t("SALI");
     d.raiz_detalle = t("SADE");
     d.columna_fecha = t("SALI_FECHA");
@@ -161,7 +163,10 @@ TSalida::TSalida()
 {
     lineas.mensaje_ensamble = QStringLiteral("No puede hacer una salida de un producto con ensamble automático.");
     lineas.despues_articulo = [this](TEdicionLineas &l) { return despues_articulo(l); };
-    lineas.despues_campo = [this](TEdicionLineas &, const QString &) { return revise_existencia(); };
+    // A lot change does not move the quantity: the stock was checked when it was typed.
+    lineas.despues_campo = [this](TEdicionLineas &, const QString &campo) {
+        return campo == reglas.col.lote || revise_existencia();
+    };
 }
 
 bool TSalida::abra()

@@ -155,6 +155,6 @@ bool TVistaDocumento::replique_inventario()
 {
     const DocumentoInventario &d = documento();
     if (!m_ajustes.replicar || !d.mapa_copia || m_id == 0) return false;
-    return TReplica::replique_existencias(*d.mapa_copia, m_def.tipo, m_id, prefijo(), numero(), d.cola, d.concepto_copia,
+    return TReplica::replique_existencias(d.copias(), m_def.tipo, m_id, prefijo(), numero(), d.cola, d.concepto_copia,
                                           false, true);
 }

@@ -1,5 +1,6 @@
 #include "accounting/ui/contabiliza.h"
 
+#include "accounting/ui/campocuenta.h"
 #include "accounting/contabilizacion.h"
 #include "accounting/dmcnt.h"
 #include "platform/modelolineas.h"
@@ -148,17 +149,7 @@ Tfcontabiliza::Tfcontabiliza(QWidget *parent) : QDialog(parent)
 
     // Pickers of the lines: the charts, the third parties and the centres, opened modally.
     // Each pick is read when its window closes; a window that leaves nothing gives nothing.
-    core.elegir_cuenta = [this](bool niif, const QString &buscar) {
-        fdmcnt->cuenta_buscar = buscar;
-        fdm->seleccion_modal = true;
-        fdmcnt->cuenta_elegida.clear();
-        QString elegida;
-        Ventanas::abra(niif ? QStringLiteral("Tfcuentasniif") : QStringLiteral("Tfcuentas"), this,
-                       Ventanas::modal([&elegida] { elegida = fdmcnt->cuenta_elegida; }));
-        fdmcnt->cuenta_elegida.clear();
-        fdm->seleccion_modal = false;
-        return elegida;
-    };
+    core.elegir_cuenta = [this](bool niif, const QString &buscar) { return CampoCuenta::elija(this, niif, buscar); };
     core.elegir_centro = [this](QString &proyecto, QString &centro) {
         fdm->seleccion_modal = true;
         fdmcnt->proyecto_elegido.clear();

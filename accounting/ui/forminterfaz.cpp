@@ -1,11 +1,9 @@
 #include "accounting/ui/forminterfaz.h"
 
-#include "accounting/dmcnt.h"
+#include "accounting/ui/campocuenta.h"
 #include "platform/datasetmodel.h"
 #include "platform/dialogservice.h"
 #include "platform/windowregistry.h"
-#include "shell/dm.h"
-#include "shell/ui/ventanas.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -248,20 +246,8 @@ void Tfforminterfaz::cuenta_dejada(bool niif, int fila)
     QString v = f.cuenta->text();
     // Local accounts, and the NIIF total of the edit form, are checked against their chart.
     const bool valida = !niif || (!es_nueva && f.campoCuenta == QLatin1String("ININ_CTACIERRE"));
-    if (v.startsWith(QLatin1Char('?'))) {
-        fdmcnt->cuenta_buscar = v.mid(1);
-        fdm->seleccion_modal = true;
-        fdmcnt->cuenta_elegida.clear();
-        v = ds(niif).text(f.campoCuenta);
-        Ventanas::abra(niif ? QStringLiteral("Tfcuentasniif") : QStringLiteral("Tfcuentas"), this,
-                       Ventanas::modal([&v] {
-                           if (!fdmcnt->cuenta_elegida.isEmpty()) v = fdmcnt->cuenta_elegida;
-                       }));
-        fdmcnt->cuenta_elegida.clear();
-        fdm->seleccion_modal = false;
-    } else if (valida && !v.isEmpty()) {
-        if (!(niif ? fdmcnt->valide_cuenta_niif(v) : fdmcnt->valide_cuenta(v))) v.clear();
-    }
+    // "?" opens the chart's picker; nothing chosen keeps the stored account.
+    v = CampoCuenta::revise(this, v, ds(niif).text(f.campoCuenta), niif, valida);
     f.cuenta->setText(v);
     asigne(niif, f.campoCuenta, v.isEmpty() ? QVariant() : QVariant(v));
 }

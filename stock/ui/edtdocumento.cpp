@@ -247,7 +247,9 @@ void TfedtDocumento::muestre_linea()
     if (!l.active() || l.isEmpty()) return;
     const ColumnasLinea &c = core.documento().lineas;
     m_articulo->setText(l.fieldIndex(c.descripcion) >= 0 ? l.text(c.descripcion) : QString());
-    m_bodegaLinea->setText(core.nombre_bodega(l.text(c.bodega)));
+    // Lines without a warehouse of their own (a transfer's) move from the header's.
+    m_bodegaLinea->setText(core.nombre_bodega(l.fieldIndex(c.bodega) >= 0 ? l.text(c.bodega)
+                                                                          : core.encabezado.text(core.documento().columna_bodega)));
     m_ref->setText(core.referencia_linea());
     m_obsLinea->setPlainText(l.fieldIndex(c.obs) >= 0 ? l.text(c.obs) : QString());
 }

@@ -112,6 +112,13 @@ private slots:
             tecla(g, Qt::Key_Escape);
             QCOMPARE(dialogs->texts().last(), QStringLiteral("Es necesario grabar el comprobante para poder cerrar"));
             QVERIFY(w->isVisible());
+            // "?" on a stored line and nothing chosen in the picker: the line keeps its account.
+            w->core.elegir_cuenta = [](bool, const QString &) { return QString(); };
+            g->setCurrentIndex(g->model()->index(0, 0));
+            const QString antes = w->core.niif.text(QStringLiteral("CNDE_CUENTA"));
+            QVERIFY(!antes.isEmpty());
+            escriba(g, 0, QStringLiteral("?1435"));
+            QCOMPARE(w->core.niif.text(QStringLiteral("CNDE_CUENTA")), antes);
             // A new line: the VAT account, its third party, and F5 balances it.
             tecla(g, Qt::Key_Insert);
             QCOMPARE(g->model()->rowCount(), 3);

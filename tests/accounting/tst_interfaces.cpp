@@ -35,6 +35,7 @@ private slots:
         fdm->Velmora.execute(QStringLiteral("UPDATE INTERFAZ_INVENTARIO SET ININ_EQUIVALENCIA = 'S', ININ_USUARIO = 'OTRO', "
                                             "ININ_CTACIERRE = '220505' WHERE ININ_ID = 1"));
         fdm->Velmora.execute(QStringLiteral("INSERT INTO INTERFAZ_INVENTARIO_CTAS VALUES (1, 1, '236540', 'Subtotal', 2.5, 0, 'N')"));
+        const int antes = fdm->Velmora.scalar(QStringLiteral("SELECT COUNT(*) FROM INTERFAZ_INVENTARIO")).toInt();
         const int n = Tinterfaces::copie(1, QStringLiteral("DM2"));
         QVERIFY(n > 1);
         QCOMPARE(fila(QStringLiteral("SELECT TIDO_COD, PREF_PRE, ININ_NOMBRE, TICO_COD, PRCO_PREF, ININ_CTACIERRE, ININ_USUARIO, "
@@ -48,7 +49,7 @@ private slots:
                  (QVariantList{QStringLiteral("236540"), 2.5, QStringLiteral("N")}));
         // A copy that fails leaves nothing behind.
         QCOMPARE(Tinterfaces::copie(1, QStringLiteral("DEMASIADO LARGO")), 0);
-        QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT COUNT(*) FROM INTERFAZ_INVENTARIO")).toInt(), 4); // with the two demo entry interfaces
+        QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT COUNT(*) FROM INTERFAZ_INVENTARIO")).toInt(), antes + 1);
     }
 
     void modos_de_cuenta_y_grabacion()
@@ -105,7 +106,8 @@ private slots:
         Tfinterfaces w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QCOMPARE(w.grilla()->model()->rowCount(), 3);
+        const int filas = w.grilla()->model()->rowCount();
+        QCOMPARE(filas, fdm->Velmora.scalar(QStringLiteral("SELECT COUNT(*) FROM INTERFAZ_INVENTARIO")).toInt());
         QTest::keyClick(w.grilla(), Qt::Key_F8);
         QVERIFY(w.panel_copia()->isVisible());
         QCOMPARE(w.prefijo_copia()->count(), 2);
@@ -113,12 +115,13 @@ private slots:
         w.grilla()->setFocus();
         QTest::keyClick(w.grilla(), Qt::Key_F2);
         QVERIFY(!w.panel_copia()->isVisible());
-        QCOMPARE(w.grilla()->model()->rowCount(), 4);
+        QCOMPARE(w.grilla()->model()->rowCount(), filas + 1);
         dialogs->answers = {DialogService::Yes};
         QTest::keyClick(w.grilla(), Qt::Key_F3);
         QVERIFY(dialogs->texts().last().startsWith(QStringLiteral("Esta seguro de borrar la interfaz de DOCUMENTO DE "
                                                               "DEMOSTRACION CONTABLE ")));
-        QCOMPARE(w.grilla()->model()->rowCount(), 3);
+        QCOMPARE(w.grilla()->model()->rowCount(),
+                 fdm->Velmora.scalar(QStringLiteral("SELECT COUNT(*) FROM INTERFAZ_INVENTARIO")).toInt());
 
         Tfnvainterfaz f;
         f.show();

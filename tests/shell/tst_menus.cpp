@@ -283,7 +283,7 @@ private slots:
         // Resizable children: each further one 8 down and 6 right, margins 140 and 150.
         const QSize c = ventana->area()->viewport()->size();
         ventana->accion("m_Documentos_Realizar ajustes a mercancia")->trigger();
-        ventana->accion("m_Documentos_Realizar traslados")->trigger();
+        ventana->accion("m_Documentos_Ensamblar productos")->trigger();
         ventana->accion("m_Documentos_Registrar entradas")->trigger();
         const auto subs = ventana->area()->subWindowList();
         QCOMPARE(subs.size(), 3);

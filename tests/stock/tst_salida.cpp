@@ -1,6 +1,6 @@
 // The stock exit on the demo company: the line amounts of its four tax cases, the stock check
 // over every line of an article, and on the database the stock and average cost after the save
-// and after the annulment.
+// and after the annulment, and the voucher the save posts on both books.
 
 #include "tests/support/entorno.h"
 #include "catalog/dmart.h"
@@ -29,7 +29,7 @@ class TstSalida : public QObject, public EntornoDemo
     }
 
 private slots:
-    void initTestCase() { abra_entorno(10); }
+    void initTestCase() { abra_entorno(10, true); }
     void cleanupTestCase() { cierre_entorno(); }
 
     // Q = 2 boxes of F = 12 at C = 1,000 a box, P = 19 %, K = 50 a unit: the consumption tax
@@ -108,6 +108,19 @@ private slots:
                      .toDouble(),
                  -s0);
         QCOMPARE(s.doc.num_lineas(), 0); // the next exit is ready
+        // The voucher credits the inventory and debits the cost at the average, on both books.
+        const int consec =
+            uno("SELECT MAX(ENCO_CONSEC) FROM COMPROBANTE_ENCABEZADO WHERE ENCO_TIPOREF = 12 AND ENCO_IDREF = ?", {id}).toInt();
+        QVERIFY2(consec > 0, "no voucher");
+        const double valor = qRound64(s0 * c0 * 100) / 100.0;
+        for (const char *t : {"COMPROBANTE_DETALLE", "COMPROBANTE_DETALLE_NIIF"}) {
+            const auto filas = dm->Velmora.select(
+                QStringLiteral("SELECT CUEN_COD, SUM(CODE_DEBITO), SUM(CODE_CREDITO) FROM %1 WHERE ENCO_CONSEC = ? GROUP BY "
+                               "CUEN_COD ORDER BY CUEN_COD")
+                    .arg(t),
+                {consec});
+            QCOMPARE(filas, (QList<QVariantList>{{"143505", 0.0, valor}, {"613505", valor, 0.0}}));
+        }
         QCOMPARE(s.doc.valor("PREF_PRE").toString(), QStringLiteral("SA00"));
 
         // Annulled, the goods are back and the average is what it was.

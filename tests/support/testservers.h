@@ -14,10 +14,18 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <csignal>
+#include <sys/prctl.h>
 #include <stdexcept>
 
 namespace testservers {
 
+// A test server ends with the test program, even when the test crashes or is killed: no server
+// outlives it holding ports or the descriptors it inherited.
+inline void muera_con_el_test(QProcess &p)
+{
+    p.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+}
 inline QString supportDir()
 {
     // Set by the build: __FILE__ may be relative when a compiler cache rewrites paths.
@@ -124,6 +132,7 @@ public:
     TestHttpsServer(const QString &cert, const QString &key)
     {
         m_proc.setProcessChannelMode(QProcess::MergedChannels);
+        muera_con_el_test(m_proc);
         m_proc.start(python(), {supportDir() + QStringLiteral("/https_server.py"), cert, key, m_dir.path()});
         m_port = waitPort(m_proc, m_dir.path());
     }
@@ -217,6 +226,7 @@ public:
         QStringList args{supportDir() + QStringLiteral("/smtp_server.py"), ca.certFile(), ca.keyFile(), m_dir.path(),
                          user, password};
         if (plain) args << QStringLiteral("plain");
+        muera_con_el_test(m_proc);
         m_proc.start(python(), args);
         m_port = waitPort(m_proc, m_dir.path());
     }

@@ -1,0 +1,42 @@
+#pragma once
+// The warehouse and frequent-concept catalogues on the catalog grid. The warehouses carry their
+// valid groups as a detail written in the same transaction; the concepts are numbered per
+// document type.
+
+#include "parties/catalogo.h"
+
+class ClientDataSet;
+
+class CatalogoBodegas : public CatalogoGrilla
+{
+    Q_OBJECT
+public:
+    explicit CatalogoBodegas(QObject *parent = nullptr);
+    ClientDataSet &grupos() { return *m_grupos; }
+    // Starts the item counter of the warehouse's groups (the highest in the database or in memory).
+    void abra_grupos(const QString &bodega);
+    // A group row of the warehouse with the next item number.
+    void nuevo_grupo();
+    // F2: group rows without a group are dropped, then warehouses and groups are written at once.
+    bool grabe_todo();
+
+private:
+    ClientDataSet *m_grupos;
+    QString m_bodega;
+    int m_item = 0;
+};
+
+class CatalogoConceptos : public CatalogoGrilla
+{
+    Q_OBJECT
+public:
+    explicit CatalogoConceptos(QObject *parent = nullptr);
+    // Chooses the document type new concepts belong to and reads its last item number.
+    void tipo(int tido);
+    int tipo() const { return m_tipo; }
+    int ultimo() const { return m_ultimo; }
+
+private:
+    int m_tipo = 0;
+    int m_ultimo = 0;
+};

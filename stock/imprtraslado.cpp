@@ -1,0 +1,57 @@
+#include "stock/imprtraslado.h"
+
+#include "catalog/dmart.h"
+#include "printing/variantesmotor.h"
+
+ImprTraslado::ImprTraslado(FbConnection &conn, qint64 id) : ImpresionInventario(conn, 13, id)
+{
+    const auto T = Valor::Texto, N = Valor::Numero, M = Valor::Moneda;
+    cabecera(QStringLiteral("TERCERO NIT"), T, QStringLiteral("NIT"));
+    cabecera(QStringLiteral("TERCERO NOMBRE"), T, QStringLiteral("NOMTERC"));
+    cabecera(QStringLiteral("BOD ORIGEN"), T, QStringLiteral("NOMBODORI"));
+    cabecera(QStringLiteral("BOD DESTINO"), T, QStringLiteral("NOMBODDES"));
+    cabecera(QStringLiteral("COD BODEGA ORIGEN"), T, QStringLiteral("CODBODORI"));
+    cabecera(QStringLiteral("COD BODEGA DESTINO"), T, QStringLiteral("CODBODDES"));
+    cabecera(QStringLiteral("TOTAL IVA"), [this](const QVariantMap &) { return Valor::numero(m_sumIva); });
+    cabecera(QStringLiteral("SUMA TOTAL ULTIMO"), [this](const QVariantMap &) {
+        double s = 0;
+        for (const QVariantMap &f : m_filas) s += numero(f, QStringLiteral("TOTALULT"));
+        return Valor::numero(TfdmArt::fijo4(s));
+    });
+    linea(QStringLiteral("COSTO"), M, QStringLiteral("COSTO"));
+    linea(QStringLiteral("CONSUMO"), M, QStringLiteral("CONSUMO"));
+    linea(QStringLiteral("ULTIMO COSTO"), N, QStringLiteral("ULTIMO"));
+    linea(QStringLiteral("TOTAL ULTIMO"), M, QStringLiteral("TOTALULT"));
+    linea(QStringLiteral("LOTE DESTINO"), T, QStringLiteral("LOTEDES"));
+    linea(QStringLiteral("LOTE DESTINO VENCE"), T, QStringLiteral("LOTEVENCEDES"));
+    linea(QStringLiteral("STAND DESTINO"), T, QStringLiteral("STANDDES"));
+    linea(QStringLiteral("OBSERVACIONES ITEMS"), T, QStringLiteral("OBSITEM"));
+    linea(QStringLiteral("TOTAL ITEM"), [](const QVariantMap &f) {
+        return Valor::moneda(TfdmArt::fijo4(numero(f, QStringLiteral("TOTAL")) + numero(f, QStringLiteral("IVAMONTO"))));
+    });
+    linea(QStringLiteral("CONSUMO ITEM"), [](const QVariantMap &f) {
+        return Valor::moneda(TfdmArt::fijo4(numero(f, QStringLiteral("CONSUMO")) * numero(f, QStringLiteral("CANT"))));
+    });
+    // The unit cost with its taxes: nothing on a line without quantity.
+    linea(QStringLiteral("COSTO CON IMPUESTOS"), [](const QVariantMap &f) {
+        const double cant = numero(f, QStringLiteral("CANT"));
+        if (cant == 0) return Valor::nada();
+        return Valor::moneda(TfdmArt::fijo4(numero(f, QStringLiteral("COSTO")) + numero(f, QStringLiteral("CONSUMO")) +
+                                            numero(f, QStringLiteral("IVAMONTO")) / cant));
+    });
+}
+
+QString ImprTraslado::titulo() const
+{
+    const QVariantMap f = m_filas.value(0);
+    return QStringLiteral("Trasferencia mercancía No. ") + f.value(QStringLiteral("PREF")).toString().trimmed() +
+           f.value(QStringLiteral("NUMERO")).toString().trimmed();
+}
+
+OpcionesMotor ImprTraslado::opciones() const
+{
+    // Header, lines and the closing pass; a transfer has no accounting section.
+    OpcionesMotor o = VariantesMotor::inventario();
+    o.secciones = {Seccion::Encabezado, Seccion::Detalle, Seccion::Cierre};
+    return o;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// "Bodegas": the warehouses on the catalog grid, with the panel "Grupos validos" of the groups
+// and subgroups each warehouse may hold. F2 writes warehouses and groups at once and closes;
+// Esc leaves without writing.
+
+#include "parties/ui/catalogos.h"
+
+class CatalogoBodegas;
+class DataSetModel;
+class QGroupBox;
+
+class TFBodega : public VentanaCatalogo
+{
+    Q_OBJECT
+public:
+    explicit TFBodega(QWidget *parent = nullptr);
+    CatalogoBodegas &bodegas() { return *m_bodegas; }
+    QTableView *grilla_grupos() const { return m_tabla_grupos; }
+    QGroupBox *panel_grupos() const { return m_panel; }
+
+    void Grabar() override;
+    // "F5:Grupos": the groups of the selected warehouse (one with a code).
+    void Grupos();
+    void nuevo_grupo();
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    void filtre_grupos();
+
+    CatalogoBodegas *m_bodegas;
+    DataSetModel *m_modelo_grupos;
+    QTableView *m_tabla_grupos;
+    QGroupBox *m_panel;
+    QString m_bodega;
+};

@@ -1,0 +1,281 @@
+#include "stock/ui/traslado.h"
+
+#include "platform/campodigitado.h"
+#include "platform/dbgrid.h"
+#include "platform/dialogservice.h"
+#include "platform/windowregistry.h"
+#include "catalog/dmart.h"
+#include "shell/dm.h"
+#include "stock/dminv.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace CapturaVentana;
+
+VELMORA_REGISTER_WINDOW(Tftraslado);
+
+namespace {
+QString t(const char *s) { return QString::fromUtf8(s); }
+
+TfcapturaDocumento::Textos textos_traslado()
+{
+    using C = ColumnaCaptura;
+    TfcapturaDocumento::Textos x;
+    x.clase = t("Tftraslado");
+    x.titulo = t("Traslados de mercancía");
+    x.grilla = t("GridTraslado");
+    x.busqueda = t("Búsqueda de traslados");
+    x.columnas = {{t("TRAS_CODBAR"), t("Artículo"), C::Texto, false},     {t("TRAS_DESC"), t("Descripción"), C::Texto, true},
+                  {t("TRAS_CANT"), t("Cantidad"), C::Numero, false},      {t("TRAS_UNIDAD"), t("Unidad"), C::Texto, false},
+                  {t("TRAS_LOTE"), t("Lote origen"), C::Texto, false},    {t("TRAS_LOTEDES"), t("Lote destino"), C::Texto, false},
+                  {t("LOTE_VENCE"), t("Vence"), C::Fecha, true},          {t("TRAS_COSTO"), t("Costo Unit."), C::Numero, true},
+                  {t("TRAS_IVAMONTO"), t("IVA"), C::Numero, true},        {t("TRAS_CONSUMO"), t("Consumo"), C::Numero, true},
+                  {t("TRAS_TOTAL"), t("Total"), C::Numero, true}};
+    x.anchos = {100, 230, 75, 55, 90, 90, 90, 90, 80, 70, 95};
+    x.sumas = {t("TRAS_CANT"), t("TRAS_IVAMONTO"), t("TRAS_TOTAL")};
+    return x;
+}
+} // namespace
+
+Tftraslado::Tftraslado(QWidget *parent) : TfcapturaDocumento(parent)
+{
+    grabe = [this](TCapturaDocumento &, TLineasDocumento &) {
+        TGrabacionTraslado g(traslado);
+        g.estado = estado;
+        return g.grabe();
+    };
+    construya({&traslado.doc, &traslado.reglas, &traslado.lineas, &traslado.config}, textos_traslado());
+    // The transfer keeps 150 pixels of the main window's height and 130 of its width.
+    setProperty("margen_ancho", 130);
+    if (cerrando()) return;
+    // The base's warehouse is the origin here.
+    for (QLabel *l : findChildren<QLabel *>())
+        if (l->text() == QLatin1String("Bodega:") && l->parentWidget() == this) {
+            l->setText(QStringLiteral("Bodega de origen:"));
+            break;
+        }
+    connect(m_bodega, &QComboBox::currentIndexChanged, this, [this] {
+        if (m_refrescando) return;
+        traslado.cambie_origen(m_bodega->currentData().toString());
+        refresque_encabezado();
+    });
+}
+
+void Tftraslado::agregue_encabezado(QGridLayout *enc)
+{
+    m_destino = new QComboBox;
+    m_destino->setObjectName(QStringLiteral("destino"));
+    m_confirma = new QCheckBox(QStringLiteral("Entrega confirmada"));
+    m_confirma->setObjectName(QStringLiteral("confirma"));
+    enc->addWidget(new QLabel(QStringLiteral("Bodega destino:")), 2, 5);
+    enc->addWidget(m_destino, 2, 6);
+    enc->addWidget(m_confirma, 1, 7);
+    connect(m_destino, &QComboBox::currentIndexChanged, this, [this] {
+        if (m_refrescando) return;
+        traslado.cambie_destino(m_destino->currentData().toString());
+        refresque_encabezado();
+    });
+    connect(m_confirma, &QCheckBox::toggled, this, [this](bool si) {
+        if (m_refrescando) return;
+        traslado.marque_confirmacion(si);
+    });
+}
+
+void Tftraslado::agregue_cajas(QVBoxLayout *lay)
+{
+    m_reversion = new QGroupBox(QStringLiteral("Reversar traslado"));
+    m_reversion->setObjectName(QStringLiteral("reversion"));
+    m_revPrefijo = new QComboBox;
+    m_revNumero = new QLineEdit;
+    m_revNumero->setMaxLength(6);
+    vigile_texto(m_revNumero, QStringLiteral("Número"));
+    auto *rl = new QHBoxLayout(m_reversion);
+    rl->addWidget(new QLabel(QStringLiteral("Prefijo:")));
+    rl->addWidget(m_revPrefijo);
+    rl->addWidget(new QLabel(QStringLiteral("Número:")));
+    rl->addWidget(m_revNumero);
+    rl->addWidget(boton_buscar(QStringLiteral("Buscar eventos"), [this] { abra(QStringLiteral("Tfbusctraslado")); }));
+    auto *aceptar = new QPushButton(QStringLiteral("F2:Aceptar"));
+    auto *cancelar = new QPushButton(QStringLiteral("Esc:Cancelar"));
+    for (QPushButton *b : {aceptar, cancelar}) {
+        b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::NoFocus);
+        rl->addWidget(b);
+    }
+    rl->addStretch();
+    connect(aceptar, &QPushButton::clicked, this, &Tftraslado::reverse);
+    connect(cancelar, &QPushButton::clicked, this, [this] {
+        m_reversion->hide();
+        m_grid->setFocus();
+    });
+    m_reversion->hide();
+    lay->addWidget(m_reversion);
+
+    m_existencias = new QGroupBox(QStringLiteral("Rango artículos a traer"));
+    m_existencias->setObjectName(QStringLiteral("existencias"));
+    auto *el = new QHBoxLayout(m_existencias);
+    const char *rotulos[] = {"Grupos:", "Subgrupos:", "Marcas:"};
+    for (int i = 0; i < 3; ++i) {
+        el->addWidget(new QLabel(QString::fromUtf8(rotulos[i])));
+        for (int j = 0; j < 2; ++j) {
+            auto *e = new QLineEdit;
+            e->setMaxLength(5);
+            e->setMaximumWidth(70);
+            vigile_texto(e, QString::fromUtf8(rotulos[i]).chopped(1));
+            el->addWidget(e);
+            m_rango << e;
+        }
+    }
+    auto *traer = new QPushButton(QStringLiteral("Traer"));
+    auto *cancelar2 = new QPushButton(QStringLiteral("Cancelar"));
+    for (QPushButton *b : {traer, cancelar2}) {
+        b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::NoFocus);
+        el->addWidget(b);
+    }
+    el->addStretch();
+    connect(traer, &QPushButton::clicked, this, &Tftraslado::traiga_existencias);
+    connect(cancelar2, &QPushButton::clicked, this, [this] {
+        m_existencias->hide();
+        m_grid->setFocus();
+    });
+    m_existencias->hide();
+    lay->addWidget(m_existencias);
+}
+
+void Tftraslado::agregue_botones(QHBoxLayout *barra)
+{
+    auto *e = new QPushButton(QStringLiteral("S+F7:Trae Exist."));
+    auto *b = new QPushButton(QStringLiteral("S+F9:Reversar"));
+    for (QPushButton *x : {e, b}) {
+        x->setAutoDefault(false);
+        x->setFocusPolicy(Qt::NoFocus);
+        barra->addWidget(x);
+    }
+    connect(e, &QPushButton::clicked, this, &Tftraslado::muestre_existencias);
+    connect(b, &QPushButton::clicked, this, &Tftraslado::muestre_reversion);
+}
+
+void Tftraslado::llene_listas()
+{
+    const bool r = m_refrescando;
+    m_refrescando = true;
+    m_destino->clear();
+    m_destino->addItem(QString(), QString());
+    for (const QVariantMap &b : traslado.destinos)
+        m_destino->addItem(b.value(QStringLiteral("BODE_NOM")).toString(), b.value(QStringLiteral("BODE_COD")).toString().trimmed());
+    m_revPrefijo->clear();
+    for (const QVariantMap &p : traslado.doc.prefijos) m_revPrefijo->addItem(p.value(QStringLiteral("PREF_PRE")).toString());
+    m_refrescando = r;
+    TfcapturaDocumento::llene_listas();
+}
+
+void Tftraslado::refresque_encabezado()
+{
+    TfcapturaDocumento::refresque_encabezado();
+    const bool r = m_refrescando;
+    m_refrescando = true;
+    m_destino->setCurrentIndex(std::max(0, m_destino->findData(traslado.destino())));
+    m_confirma->setChecked(traslado.confirmacion.marcada);
+    m_confirma->setEnabled(traslado.confirmacion.editable);
+    const int c = m_modelo->columna(QStringLiteral("TRAS_LOTEDES"));
+    if (c >= 0) m_grid->setColumnHidden(c, !traslado.lote_destino_editable());
+    m_refrescando = r;
+}
+
+bool Tftraslado::tome_entregas()
+{
+    traslado.active();
+    if (!fdmart->id_seleccion.isEmpty()) {
+        proteja([this] { traslado.cargue_seleccion(); });
+        refresque();
+        if (m_modelo->rowCount() > 0) m_grid->setCurrentIndex(m_modelo->index(m_modelo->rowCount() - 1, 0));
+    }
+    // A transfer chosen in the search while the reversal box is showing fills the box.
+    QString &id = fdminv->id_traslado();
+    if (!id.isEmpty() && m_reversion->isVisible()) {
+        const QVariantList r = fdm->Velmora.selectRow(
+            QStringLiteral("select pref_pre, tran_numero from trasferencias where tran_id = ?"), {id.toLongLong()});
+        if (!r.isEmpty()) {
+            m_revPrefijo->setCurrentText(r[0].toString().trimmed());
+            m_revNumero->setText(r[1].toString().trimmed());
+        }
+        id.clear();
+    }
+    return false;
+}
+
+bool Tftraslado::tecla_propia(QKeyEvent *k)
+{
+    if (k->key() == Qt::Key_F9 && k->modifiers() == Qt::ShiftModifier) {
+        muestre_reversion();
+        return true;
+    }
+    if (k->key() == Qt::Key_F7 && k->modifiers() == Qt::ShiftModifier) {
+        muestre_existencias();
+        return true;
+    }
+    // F2 inside the reversal box accepts it instead of saving.
+    QWidget *f = QApplication::focusWidget();
+    if (k->key() == Qt::Key_F2 && k->modifiers() == Qt::NoModifier && m_reversion->isVisible() && f &&
+        m_reversion->isAncestorOf(f)) {
+        reverse();
+        return true;
+    }
+    if (k->key() == Qt::Key_Escape && m_reversion->isVisible() && f && m_reversion->isAncestorOf(f)) {
+        m_reversion->hide();
+        m_grid->setFocus();
+        return true;
+    }
+    return false;
+}
+
+void Tftraslado::despues_grabar()
+{
+    traslado.reinicie();
+    m_reversion->hide();
+    m_existencias->hide();
+}
+
+void Tftraslado::muestre_reversion()
+{
+    m_reversion->show();
+    m_revNumero->setFocus();
+}
+
+void Tftraslado::reverse()
+{
+    if (!m_reversion->isVisible()) return;
+    const QString prefijo = m_revPrefijo->currentText(), numero = Tfdm::complete_numero(m_revNumero->text().trimmed());
+    proteja([&] { traslado.cargue_reversion(prefijo, numero); });
+    m_reversion->hide();
+    refresque();
+    m_grid->setFocus();
+}
+
+void Tftraslado::muestre_existencias()
+{
+    m_existencias->show();
+    m_rango.first()->setFocus();
+}
+
+void Tftraslado::traiga_existencias()
+{
+    if (!m_existencias->isVisible()) return;
+    QStringList v;
+    for (QLineEdit *e : std::as_const(m_rango)) v << e->text().trimmed();
+    proteja([&] { traslado.cargue_existencias(v[0], v[1], v[2], v[3], v[4], v[5]); });
+    m_existencias->hide();
+    refresque();
+    m_grid->setFocus();
+}

@@ -1,0 +1,190 @@
+// The warehouse and frequent-concept catalogues: a new warehouse's flags, a row without code
+// dropped, groups numbered after the warehouse's highest item and written with F2 from the open
+// groups panel, concepts numbered per document type, an empty concept dropped without a word,
+// Esc writing nothing, and a save the database refuses keeping the window open with the edits.
+
+#include "tests/support/entorno.h"
+#include "platform/clientdataset.h"
+#include "platform/windowregistry.h"
+#include "stock/catalogosinventario.h"
+#include "stock/ui/bodegas.h"
+#include "stock/ui/concfrec.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QPointer>
+#include <QTableView>
+
+class TstCatalogosInventario : public QObject, public EntornoDemo
+{
+    Q_OBJECT
+
+    template <class W> static W *abierta(QPointer<W> &vivo)
+    {
+        auto *w = new W;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        vivo = w;
+        w->show();
+        return w;
+    }
+    static void escriba(ClientDataSet &ds, const QVariantMap &valores)
+    {
+        QVERIFY(ds.edit());
+        for (auto it = valores.constBegin(); it != valores.constEnd(); ++it) ds.setValue(it.key(), it.value());
+        QVERIFY(ds.post());
+    }
+    // The concept added in the window for the type chosen by its long name.
+    static void concepto(TFConcfrec &w, const QString &tipo, const QString &texto, int esperado)
+    {
+        w.documento()->setCurrentIndex(w.documento()->findText(tipo));
+        w.core().nuevo();
+        QCOMPARE(w.core().ds().value("COFR_ITEM").toInt(), esperado);
+        if (!texto.isEmpty()) escriba(w.core().ds(), {{"COFR_DESC", texto}});
+    }
+    QList<QVariantList> conceptos(int tipo)
+    {
+        return dm->Velmora.select("SELECT COFR_ITEM, COFR_DESC FROM CONCEPTOS_FRECUENTES WHERE TIDO_COD = ? ORDER BY COFR_ITEM",
+                                  {tipo});
+    }
+
+private slots:
+    void initTestCase() { abra_entorno(3); }
+    void cleanupTestCase() { cierre_entorno(); }
+    void init() { limpie_dialogos(); }
+
+    void registeredForTheCaptureButtons()
+    {
+        QVERIFY(WindowRegistry::instance().contains("TFBodega"));
+        QVERIFY(WindowRegistry::instance().contains("TFConcfrec"));
+    }
+
+    // A new warehouse with its flags, a row left without code dropped, two groups after item 4
+    // numbered 5 and 6 (a third without group dropped), all written by F2 in the open panel.
+    void warehouseAndGroupsSavedFromThePanel()
+    {
+        env->companySql("DELETE FROM BODEGA_GRUPOS");
+        env->companySql("INSERT INTO BODEGA_GRUPOS (BODE_COD, BODG_ITEM, BODG_GRUPO) VALUES ('02', 4, '01')");
+        QPointer<TFBodega> vivo;
+        TFBodega *w = abierta(vivo);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Bodegas"));
+        QCOMPARE(w->size(), QSize(534, 436));
+        ClientDataSet &ds = w->core().ds();
+        w->core().nuevo();
+        w->core().nuevo(); // the first, still without a code, is dropped
+        escriba(ds, {{"BODE_COD", "09"}, {"BODE_NOM", "NUEVA"}});
+        w->core().nuevo(); // left without a code
+
+        QVERIFY(ds.locate("BODE_COD", "02"));
+        w->grilla()->setCurrentIndex(w->grilla()->model()->index(ds.recNo(), 1));
+        QTest::keyClick(w->grilla(), Qt::Key_F5);
+        QVERIFY(w->panel_grupos()->isVisible());
+        ClientDataSet &g = w->bodegas().grupos();
+        QList<int> items;
+        for (const char *grupo : {"02", "03", ""}) {
+            w->nuevo_grupo();
+            items << g.value("BODG_ITEM").toInt();
+            if (*grupo) escriba(g, {{"BODG_GRUPO", grupo}});
+        }
+        QCOMPARE(items, (QList<int>{5, 6, 7}));
+        QTest::keyClick(w->grilla_grupos(), Qt::Key_F2);
+        QTRY_VERIFY(vivo.isNull() || !vivo->isVisible());
+        QCOMPARE(dialogs->texts(), QStringList());
+        QCOMPARE(dm->Velmora.select("SELECT BODE_NOM, BODE_ACTIVA, BODE_LOTES, BODE_FACTURA, BODE_AUTO, BODE_PREDET "
+                                    "FROM BODEGA WHERE BODE_COD = '09'"),
+                 (QList<QVariantList>{{"NUEVA", "S", "S", "S", "N", "N"}}));
+        QCOMPARE(dm->Velmora.scalar("SELECT COUNT(*) FROM BODEGA WHERE BODE_COD IS NULL OR BODE_COD = ''").toInt(), 0);
+        QCOMPARE(dm->Velmora.select("SELECT BODG_ITEM, BODG_GRUPO FROM BODEGA_GRUPOS WHERE BODE_COD = '02' ORDER BY 1"),
+                 (QList<QVariantList>{{4, "01"}, {5, "02"}, {6, "03"}}));
+    }
+
+    void escWritesNothing()
+    {
+        const auto antes = dm->Velmora.select("SELECT BODE_COD, BODE_NOM FROM BODEGA ORDER BY 1");
+        const auto grupos = dm->Velmora.select("SELECT BODE_COD, BODG_ITEM FROM BODEGA_GRUPOS ORDER BY 1, 2");
+        {
+            QPointer<TFBodega> vivo;
+            TFBodega *w = abierta(vivo);
+            ClientDataSet &ds = w->core().ds();
+            for (int r = 0; r < 2; ++r) {
+                ds.setRecNo(r);
+                escriba(ds, {{"BODE_NOM", QStringLiteral("CAMBIADA %1").arg(r)}});
+            }
+            w->Grupos();
+            w->nuevo_grupo();
+            escriba(w->bodegas().grupos(), {{"BODG_GRUPO", "09"}});
+            QTest::keyClick(w, Qt::Key_Escape);
+            QTRY_VERIFY(vivo.isNull() || !vivo->isVisible());
+        }
+        {
+            QPointer<TFConcfrec> vivo;
+            TFConcfrec *w = abierta(vivo);
+            concepto(*w, "Entrada de mercancía", "NO QUEDA", 4);
+            QTest::keyClick(w, Qt::Key_Escape);
+            QTRY_VERIFY(vivo.isNull() || !vivo->isVisible());
+        }
+        QCOMPARE(dm->Velmora.select("SELECT BODE_COD, BODE_NOM FROM BODEGA ORDER BY 1"), antes);
+        QCOMPARE(dm->Velmora.select("SELECT BODE_COD, BODG_ITEM FROM BODEGA_GRUPOS ORDER BY 1, 2"), grupos);
+        QCOMPARE(conceptos(11).size(), 3);
+    }
+
+    // None -> 1; highest 7 -> 8 and 9; each type after its own highest while switching back and
+    // forth; an empty concept disappears without a message; F2 writes and closes.
+    void conceptsNumberedPerType()
+    {
+        env->companySql("DELETE FROM CONCEPTOS_FRECUENTES WHERE TIDO_COD IN (14, 16)");
+        env->companySql("INSERT INTO CONCEPTOS_FRECUENTES (TIDO_COD, COFR_ITEM, COFR_DESC) VALUES (16, 7, 'SIETE')");
+        QPointer<TFConcfrec> vivo;
+        TFConcfrec *w = abierta(vivo);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Conceptos frecuentes"));
+        QVERIFY(w->documento()->findText("Entrada de mercancía") >= 0);
+        QCOMPARE(w->documento()->findText("Comprobante contable"), -1);
+        concepto(*w, "Ajuste de existencias", "PRIMERO", 1);
+        concepto(*w, "Desensamble", "OCHO", 8);
+        concepto(*w, "Ajuste de existencias", "SEGUNDO", 2);
+        concepto(*w, "Desensamble", "", 9); // left empty: dropped
+        concepto(*w, "Desensamble", "DIEZ", 10); // the dropped row's number is not taken again
+        int visibles = 0;
+        for (int r = 0; r < w->grilla()->model()->rowCount(); ++r) visibles += w->grilla()->isRowHidden(r) ? 0 : 1;
+        QCOMPARE(visibles, 3); // SIETE, OCHO, DIEZ
+        QTest::keyClick(w->grilla(), Qt::Key_F2);
+        QTRY_VERIFY(vivo.isNull() || !vivo->isVisible());
+        QCOMPARE(dialogs->texts(), QStringList());
+        QCOMPARE(conceptos(14), (QList<QVariantList>{{1, "PRIMERO"}, {2, "SEGUNDO"}}));
+        QCOMPARE(conceptos(16), (QList<QVariantList>{{7, "SIETE"}, {8, "OCHO"}, {10, "DIEZ"}}));
+    }
+
+    // Rows another user wrote meanwhile make the database refuse the save: the error is said and
+    // the window stays open with the edits, which a second F2 writes once the clash is gone.
+    void refusedSaveKeepsTheEdits()
+    {
+        QPointer<TFBodega> bodega;
+        TFBodega *b = abierta(bodega);
+        b->core().nuevo();
+        escriba(b->core().ds(), {{"BODE_COD", "77"}, {"BODE_NOM", "MIA"}});
+        QPointer<TFConcfrec> concepto_;
+        TFConcfrec *c = abierta(concepto_);
+        concepto(*c, "Salida de mercancía", "MIO", conceptos(12).size() + 1);
+        env->companySql("INSERT INTO BODEGA (BODE_COD, BODE_NOM) VALUES ('77', 'DE OTRO')");
+        env->companySql("INSERT INTO CONCEPTOS_FRECUENTES (TIDO_COD, COFR_ITEM, COFR_DESC) VALUES (12, ?, 'DE OTRO')",
+                        {conceptos(12).size() + 1});
+        for (QWidget *w : {static_cast<QWidget *>(b), static_cast<QWidget *>(c)}) {
+            limpie_dialogos();
+            QTest::keyClick(w, Qt::Key_F2);
+            QCOMPARE(dialogs->texts().size(), 1);
+            QVERIFY(w->isVisible());
+        }
+        QVERIFY(b->core().pendiente());
+        QVERIFY(c->core().pendiente());
+        env->companySql("DELETE FROM BODEGA WHERE BODE_COD = '77'");
+        env->companySql("DELETE FROM CONCEPTOS_FRECUENTES WHERE COFR_DESC = 'DE OTRO'");
+        QTest::keyClick(b, Qt::Key_F2);
+        QTest::keyClick(c, Qt::Key_F2);
+        QTRY_VERIFY(bodega.isNull() || !bodega->isVisible());
+        QTRY_VERIFY(concepto_.isNull() || !concepto_->isVisible());
+        QCOMPARE(dm->Velmora.scalar("SELECT BODE_NOM FROM BODEGA WHERE BODE_COD = '77'").toString(), QStringLiteral("MIA"));
+        QCOMPARE(conceptos(12).last().value(1).toString(), QStringLiteral("MIO"));
+    }
+};
+
+QTEST_MAIN(TstCatalogosInventario)
+#include "tst_catalogosinventario.moc"
