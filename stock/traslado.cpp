@@ -386,6 +386,20 @@ bool TTraslado::cargue_linea(const Campos &campos)
     return lineas.poste();
 }
 
+bool TTraslado::cargue_filas(const QList<QVariantList> &filas)
+{
+    // Rows of code, quantity, unit and lot; the lot goes first so the quantity's lot proposal keeps it.
+    const ColumnasLinea &c = reglas.col;
+    for (const QVariantList &f : filas) {
+        Campos campos{{c.codbar, f.value(0).toString().trimmed()}};
+        if (!f.value(3).toString().trimmed().isEmpty()) campos.append({c.lote, f.value(3).toString().trimmed()});
+        campos.append({c.cantidad, f.value(1).toDouble()});
+        campos.append({c.unidad, f.value(2).toString().trimmed()});
+        if (!cargue_linea(campos)) return false;
+    }
+    return true;
+}
+
 bool TTraslado::cargue_existencias(const QString &grupo_desde, const QString &grupo_hasta, const QString &subgrupo_desde,
                                    const QString &subgrupo_hasta, const QString &marca_desde, const QString &marca_hasta)
 {
@@ -418,15 +432,7 @@ bool TTraslado::cargue_existencias(const QString &grupo_desde, const QString &gr
         dialogs().info(QStringLiteral("No hay artículos en la bodega a esa fecha."));
         return false;
     }
-    const ColumnasLinea &c = reglas.col;
-    for (const QVariantList &f : filas) {
-        Campos campos{{c.codbar, f.value(0).toString().trimmed()}};
-        if (!f.value(3).toString().trimmed().isEmpty()) campos.append({c.lote, f.value(3).toString().trimmed()});
-        campos.append({c.cantidad, f.value(1).toDouble()});
-        campos.append({c.unidad, f.value(2).toString().trimmed()});
-        if (!cargue_linea(campos)) return false;
-    }
-    return true;
+    return cargue_filas(filas);
 }
 
 bool TTraslado::cargue_reversion(const QString &prefijo, const QString &numero)
@@ -442,15 +448,7 @@ bool TTraslado::cargue_reversion(const QString &prefijo, const QString &numero)
         dialogs().info(QStringLiteral("No hay artículos en la transferencia a reversar."));
         return false;
     }
-    const ColumnasLinea &c = reglas.col;
-    for (const QVariantList &f : filas) {
-        Campos campos{{c.codbar, f.value(0).toString().trimmed()}};
-        if (!f.value(3).toString().trimmed().isEmpty()) campos.append({c.lote, f.value(3).toString().trimmed()});
-        campos.append({c.cantidad, f.value(1).toDouble()});
-        campos.append({c.unidad, f.value(2).toString().trimmed()});
-        if (!cargue_linea(campos)) return false;
-    }
-    return true;
+    return cargue_filas(filas);
 }
 
 bool TTraslado::cargue_seleccion()

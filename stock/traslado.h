@@ -91,6 +91,7 @@ public:
 private:
     using Campos = QList<std::pair<QString, QVariant>>;
     bool cargue_linea(const Campos &campos);
+    bool cargue_filas(const QList<QVariantList> &filas);
     bool despues_campo(TEdicionLineas &l, const QString &campo);
     void aplique_confirmacion(bool marcada_antes);
     bool m_loteDestino = true;

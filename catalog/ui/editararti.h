@@ -34,7 +34,7 @@ public:
     QFrame *panel_especificaciones() const { return m_panelEspec; }
     class QTableWidget *tabla_especificaciones() const { return m_especificaciones; }
     QCheckBox *generar_bono() const { return m_bono; }
-    // The specification rows as the panel shows them.
+    // The article's technical specifications (ARTICULO_ESPEC) as their panel shows them.
     QList<TEditararti::Especificacion> especificaciones() const;
     QLineEdit *busqueda_rapida() const { return m_rapida; }
     class QListWidget *lista_bodegas() const { return m_bodegas; }
