@@ -1,8 +1,11 @@
 #include "einvoice/formaimprfactura.h"
 
+#include "einvoice/representacionfe.h"
 #include "platform/fbconnection.h"
 #include "shell/dm.h"
 #include "shell/principal.h"
+
+#include <QFile>
 
 namespace {
 QString facturas(const char *clave)
@@ -35,6 +38,8 @@ ResultadoFE FormaImprFactura::abra(const Entrega &e)
     }
     copias_editables = fdm && fdm->valide_acceso(QStringLiteral("FACTURACION"), 23);
     id_factura = e.id;
+    recien_grabado = e.recien_grabado;
+    aviso = EntregaDocumento::Resultado::NoAplica;
 
     const QVariant trm = m_conn.scalar(QStringLiteral("SELECT FACT_TRM FROM FACTURAS WHERE FACT_ID = ?"), {id_factura.toLongLong()});
     moneda_visible = !trm.isNull() && trm.toDouble() != 1;
@@ -76,6 +81,14 @@ ResultadoFE FormaImprFactura::abra(const Entrega &e)
         const QString orden = facturas("GENERAR ORDEN DE ENTREGA POR BODEGA AL IMPRIMIR");
         imprimir_orden_entrega = orden != QLatin1String("NO");
         orden_marcada = orden == QLatin1String("SI");
+        // An error the opening did not handle sends no notice.
+        if (r.estado != ResultadoFE::Error) aviso = EntregaFactura::aviso_registro(id_factura, recien_grabado, impresion_pdf());
+    };
+    representacion_proveedor = [this](const QString &pdf) {
+        const QString nombre = !nombre_documento.isEmpty() ? nombre_documento
+                                                           : (m_impresion ? m_impresion->nombre_documento() : QString());
+        const RepresentacionFE::Resultado r = RepresentacionFE::imprima(FamiliaFE::facturas(), id_factura, nombre, pdf);
+        return r == RepresentacionFE::Resultado::Impreso || r == RepresentacionFE::Resultado::Guardado;
     };
     const ResultadoFE r = m_envio.abra(m_contexto);
     anulada = m_contexto.anulado;
@@ -113,4 +126,27 @@ ResultadoPrensa FormaImprFactura::prensa(bool generar_pdf)
     r = m_impresion->prensa(o);
     nombre_documento = o.nombre_documento;
     return r;
+}
+
+EntregaFactura::Impresion FormaImprFactura::impresion_pdf()
+{
+    return [this](const QString &pdf) {
+        const ResultadoPrensa r = prensa(true);
+        // The press names its file by the document name; the delivery attaches the file it asked for.
+        if (r.pdf.isEmpty() || !QFile::exists(r.pdf) || r.pdf == pdf) return;
+        QFile::remove(pdf);
+        QFile::copy(r.pdf, pdf);
+    };
+}
+
+EntregaDocumento::Resultado FormaImprFactura::correo()
+{
+    if (!m_impresion) return EntregaDocumento::Resultado::NoAplica;
+    return EntregaFactura::correo(id_factura, impresion_pdf());
+}
+
+EntregaDocumento::Resultado FormaImprFactura::whatsapp()
+{
+    if (!m_impresion) return EntregaDocumento::Resultado::NoAplica;
+    return EntregaFactura::whatsapp(id_factura, impresion_pdf());
 }

@@ -4,6 +4,7 @@
 // closing steps) and its press. The window Tfimprfactura shows this state and hands keys to it.
 
 #include "einvoice/enviofe.h"
+#include "printing/entregafactura.h"
 #include "printing/imprfactura.h"
 
 #include <memory>
@@ -30,6 +31,7 @@ public:
 
     // State of the form after the opening.
     QString id_factura;
+    bool recien_grabado = false;
     bool previsualizar = false;
     bool imprimir_vale = false;
     bool formato_por_items = false;
@@ -52,11 +54,21 @@ public:
     // One press; F10 first sets the general layout for the rest of the form's life. With
     // generar_pdf the invoice PDF is made and the form stays open.
     ResultadoPrensa prensa(bool generar_pdf = false);
-    // The provider's representation of a coded invoice (e-mail, gateway, press); set by the
-    // electronic-document step that prints it.
+    // The provider's representation of a coded invoice (e-mail, gateway, press): the stored
+    // copy, the library's PDF or the state query's file; set by the opening.
     std::function<bool(const QString &pdf)> representacion_proveedor;
 
+    // "F12:Email" and "F7:Whatsapp": the invoice PDF of a PDF-only press, by e-mail to the
+    // customer, through the messaging gateway to the customer's phone.
+    EntregaDocumento::Resultado correo();
+    EntregaDocumento::Resultado whatsapp();
+    // The notice of a registered sale of the last opening (closing steps).
+    EntregaDocumento::Resultado aviso = EntregaDocumento::Resultado::NoAplica;
+
 private:
+    // The PDF-only press the deliveries render with, into the file they name.
+    EntregaFactura::Impresion impresion_pdf();
+
     FbConnection &m_conn;
     TEnvioFE m_envio;
     ContextoFE m_contexto;
