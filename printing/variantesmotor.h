@@ -65,6 +65,30 @@ inline OpcionesMotor factura(bool imprimir_ceros)
     o.pasan_con_posyvar = true;
     o.sin_longitud_nada = false;
     o.imprimir_ceros = imprimir_ceros;
+    o.memo_siempre_pagina = true;
+    return o;
+}
+
+// Delivery order by warehouse: the invoice's rules without its accounting block; the items in
+// the layout's order.
+inline OpcionesMotor orden_entrega(bool imprimir_ceros)
+{
+    OpcionesMotor o = factura(imprimir_ceros);
+    o.secciones = {Seccion::Encabezado, Seccion::Detalle, Seccion::Cierre};
+    o.datos_por_posy = false;
+    return o;
+}
+
+// The one-page documents printed with an invoice (withholding certificates, raffle tickets,
+// delivery voucher): one header pass, items cut and justified, an item without length prints
+// its whole text, zeros only by setting.
+inline OpcionesMotor anexo_factura(bool imprimir_ceros)
+{
+    OpcionesMotor o;
+    o.secciones = {Seccion::Encabezado};
+    o.sin_longitud_nada = false;
+    o.imprimir_ceros = imprimir_ceros;
+    o.memo = false;
     return o;
 }
 
