@@ -164,7 +164,35 @@ void DbGrid::filtreFilas()
 
 QModelIndex DbGrid::fuente(const QModelIndex &i) const
 {
-    return model() == m_proxy ? m_proxy->mapToSource(i) : i;
+    // Down the proxies (the order, a window's own view) to the dataset's model.
+    QModelIndex r = i;
+    while (r.isValid() && r.model() != m_model) {
+        const auto *p = qobject_cast<const QAbstractProxyModel *>(r.model());
+        if (!p) break;
+        r = p->mapToSource(r);
+    }
+    return r;
+}
+
+int DbGrid::filaDatos(const QModelIndex &i) const
+{
+    const QModelIndex r = fuente(i);
+    return r.isValid() ? r.row() : -1;
+}
+
+QModelIndex DbGrid::indiceDatos(int fila, int columna) const
+{
+    if (!m_model || fila < 0 || fila >= m_model->rowCount()) return {};
+    QList<const QAbstractProxyModel *> cadena;
+    for (const QAbstractItemModel *m = model(); m && m != m_model;) {
+        const auto *p = qobject_cast<const QAbstractProxyModel *>(m);
+        if (!p) return {};
+        cadena.prepend(p);
+        m = p->sourceModel();
+    }
+    QModelIndex r = m_model->index(fila, columna);
+    for (const QAbstractProxyModel *p : cadena) r = p->mapFromSource(r);
+    return r;
 }
 
 void DbGrid::refresque()

@@ -39,6 +39,10 @@ public:
 
     // Dataset row under the cursor (after sorting), -1 when none; the dataset follows the cursor.
     int filaActual() const;
+    // The dataset row of a shown index, through the order and any window proxy (-1 when none),
+    // and the shown index of a dataset row and column (invalid when the row is filtered out).
+    int filaDatos(const QModelIndex &i) const;
+    QModelIndex indiceDatos(int fila, int columna = 0) const;
 
     // Type-ahead: keys typed within the time-out extend the text searched in the current column.
     void setTiempoBusqueda(int ms) { m_tiempoBusqueda = ms; }
