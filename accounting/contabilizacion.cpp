@@ -1,11 +1,13 @@
 #include "accounting/contabilizacion.h"
 
 #include "accounting/contabiliza.h"
+#include "accounting/dmcnt.h"
 #include "platform/dialogservice.h"
 #include "platform/fbconnection.h"
 #include "shell/dm.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 const QString kErrores = QStringLiteral("Se presentaron los siguientes errores en la contabilización: ");
@@ -33,8 +35,9 @@ int Tcontabilizacion::abre_interfaz(const QString &tabla, const QString &columna
         return 0;
     }
     if (!elegir) return 0;
-    if (opciones.size() == 1) return opciones.first().first;
-    return preguntar_interfaz ? preguntar_interfaz(opciones) : 0;
+    const int id = opciones.size() == 1 ? opciones.first().first : preguntar_interfaz ? preguntar_interfaz(opciones) : -1;
+    if (id == 0) dialogs().info(QStringLiteral("La interfaz contable para este documento es incorrecta (ID=0)."));
+    return std::max(id, 0);
 }
 
 QString Tcontabilizacion::texto_errores(int tipo, int documento, const QString &encabezado)
@@ -90,7 +93,7 @@ int Tcontabilizacion::informe(const Pendiente &p)
     fdm->mostrar_contabilizacion = false;
     if (p.idcnt == 0 && p.errores_local == 0) return 0;
     FbConnection::guarded([&] {
-        if (p.errores_local > 0) dialogs().info(texto_errores(p.proc.tipo, p.documento, QString()));
+        if (p.errores_local > 0) dialogs().info(texto_errores(p.proc.tipo, p.documento, p.proc.encabezado_errores));
         if (p.errores_niif > 0)
             dialogs().info(texto_errores(p.proc.tipo_errores_niif ? p.proc.tipo_errores_niif : p.proc.tipo, p.documento,
                                          p.proc.encabezado_errores_niif));
@@ -168,6 +171,39 @@ int Tcontabilizacion::revise(int tipo, int documento, int idcnt)
     // The pending posting stays until its voucher is written; the user is told so.
     if (consec == 0 && pendiente_de(tipo, documento) != 0) dialogs().info(kQuedaPendiente);
     return consec;
+}
+
+Tcontabilizacion::Accion Tcontabilizacion::contabilice_o_abra(int tipo, int documento, const std::function<int()> &interfaz,
+                                                             const std::function<int(int)> &contabilice)
+{
+    if (documento <= 0) return Accion::Nada;
+    int consec = 0;
+    if (!FbConnection::guarded([&] {
+            consec = fdm->Velmora
+                         .scalar(QStringLiteral("SELECT FIRST 1 ENCO_CONSEC FROM COMPROBANTE_ENCABEZADO WHERE ENCO_TIPOREF = ? "
+                                                "AND ENCO_IDREF = ? ORDER BY ENCO_CONSEC"),
+                                 {tipo, documento})
+                         .toInt();
+        }))
+        return Accion::Nada;
+    if (consec != 0) {
+        if (!fdm->acceso_editacomproba(fdm->usuario, QStringLiteral("CONTABILIDAD"), 31)) {
+            dialogs().info(QStringLiteral("Acceso no permitido. comuníquese con el administrador del sistema."));
+            return Accion::SinAcceso;
+        }
+        if (fdmcnt) fdmcnt->comprobante_editar = QString::number(consec);
+        return Accion::Comprobante;
+    }
+    // A posting left pending (an Esc in the review, a crash) is finished as it was left.
+    if (const int pendiente = pendiente_de(tipo, documento)) {
+        fdm->mostrar_contabilizacion = true;
+        revise(tipo, documento, pendiente);
+        return Accion::Contabilizado;
+    }
+    const int idInterfaz = interfaz();
+    if (idInterfaz == 0) return Accion::Nada;
+    revise(tipo, documento, contabilice(idInterfaz));
+    return Accion::Contabilizado;
 }
 
 int Tcontabilizacion::revise_sin_ventana()

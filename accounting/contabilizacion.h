@@ -16,7 +16,8 @@ struct ProcedimientoContable
     QString local;     // CONTABIL_<document>(id, interface)
     QString niif;      // its NIIF twin (id, interface, posting id); empty when it has none
     int tipo_errores_niif = 0;                 // ERRORES type of the NIIF step (0: the same)
-    QString encabezado_errores_niif;           // opening words of the NIIF error list (empty: the same)
+    QString encabezado_errores_niif = {};      // opening words of the NIIF error list (empty: the same)
+    QString encabezado_errores = {};           // opening words of the local error list (empty: the usual)
 };
 
 class Tcontabilizacion
@@ -84,6 +85,13 @@ public:
     static inline std::function<int()> revisar;
     // The review without a window: released, confirmed by itself, or left pending (0).
     static int revise_sin_ventana();
+
+    // F11 of a document's consult: a document that has its voucher opens it in the voucher
+    // editor (with "CONTABILIDAD" option 31, else the refusal), one left pending is reviewed as
+    // it was left, any other is posted through its interface and reviewed.
+    enum class Accion { Nada, Contabilizado, Comprobante, SinAcceso };
+    static Accion contabilice_o_abra(int tipo, int documento, const std::function<int()> &interfaz,
+                                     const std::function<int(int interfaz)> &contabilice);
 
     // The list shown after a posting with errors.
     static QString texto_errores(int tipo, int documento, const QString &encabezado);

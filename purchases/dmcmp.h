@@ -1,15 +1,28 @@
 #pragma once
-// Purchases data module: the hand-over of suggested quantities from the stock window to the
-// purchase window that is open. One global instance, fdmcmp, created by the purchase windows.
+// Purchases data module: the hand-over fields between the purchase windows, the suggested
+// purchases the stock window hands over, the purchases accounting interface, the postings of
+// the purchase invoice, the purchase return and the supplier remission, and the copy name of a
+// purchase document. One global instance, fdmcmp, created at start-up.
 
+#include <QDate>
 #include <QList>
+#include <QObject>
 #include <QString>
 
-class Tfdmcmp
+struct ProcedimientoContable;
+
+class Tfdmcmp : public QObject
 {
+    Q_OBJECT
 public:
     Tfdmcmp();
-    ~Tfdmcmp();
+    ~Tfdmcmp() override;
+
+    // ---- hand-over fields (ids as text; the reader clears them) ----
+    QString id_factura;    // FACO_ID of the purchase invoice a print or label form takes
+    QString id_remision;   // REPR_ID of the supplier remission to print
+    QString id_devolucion; // DVCO_ID of the purchase return to print
+    QString id_orden;      // ORDC_ID of the purchase order to print
 
     struct Sugerido
     {
@@ -22,6 +35,29 @@ public:
     QList<Sugerido> Csugerido;
     bool sugeridos_copiados = false;
     double precio_sugerido = 0;
+
+    // ---- what the consult, print and copy forms read ----
+    // Header and line queries of a purchase document (the lines follow the header's id).
+    struct Conjunto
+    {
+        QString encabezado, detalle, columna_id, columna_item;
+    };
+    static const Conjunto &factura();
+    static const Conjunto &devolucion();
+    static const Conjunto &remision();
+    static const Conjunto &orden();
+
+    // The purchases accounting interface (INTERFAZ_COMPRAS) of a type and prefix, or 0.
+    int abre_interfaz(int tipo, const QString &prefijo, bool elegir);
+    // Postings: the posting id, or 0 (errors are listed; Tfdm.mostrar_contabilizacion is set).
+    int contabilice_facturac(int id, int interfaz, const QDate &fecha);
+    int contabilice_devolucionc(int id, int interfaz, const QDate &fecha);
+    int contabilice_remiprov(int id, int interfaz, const QDate &fecha);
+    static const ProcedimientoContable &proc_facturac();
+    static const ProcedimientoContable &proc_devolucionc();
+    static const ProcedimientoContable &proc_remiprov();
+    // The copy name printed on a document ("ORIGINAL", "COPIA n"); empty when none.
+    QString nombre_copia(int tipo, qint64 id);
 };
 
 extern Tfdmcmp *fdmcmp;

@@ -1,0 +1,659 @@
+#include "purchases/ui/consultacompra.h"
+
+#include "accounting/dmcnt.h"
+#include "accounting/lineascomprobante.h"
+#include "parties/dmter.h"
+#include "payables/dmcxp.h"
+#include "platform/dbgrid.h"
+#include "platform/dialogservice.h"
+#include "platform/fbconnection.h"
+#include "platform/windowregistry.h"
+#include "purchases/dmcmp.h"
+#include "shell/dm.h"
+#include "shell/ui/ventanas.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+VELMORA_REGISTER_WINDOW(Tfconsfactcomp);
+VELMORA_REGISTER_WINDOW(Tfconsdevolcomp);
+VELMORA_REGISTER_WINDOW(Tfnotascredito2);
+VELMORA_REGISTER_WINDOW(Tfnotasdebito2);
+
+using namespace Ventanas;
+
+namespace {
+QString dinero(double v)
+{
+    return Tlineascomprobante::moneda(v);
+}
+
+QString si(const QString &modulo, const char *categoria, const char *clave)
+{
+    return fdm->configuracion(modulo, QString::fromLatin1(categoria), QString::fromUtf8(clave)).trimmed();
+}
+
+QString fecha(const QVariant &v)
+{
+    return v.toDate().isValid() ? v.toDate().toString(QStringLiteral("yyyy/MM/dd")) : QString();
+}
+
+// Enter moves to the next box, as everywhere in the program.
+bool es_enter(QKeyEvent *e)
+{
+    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+}
+
+// The F11 answer of a consult: the voucher opens in the editor.
+void tras_contabilizar(Tcontabilizacion::Accion a, QWidget *desde)
+{
+    if (a == Tcontabilizacion::Accion::Comprobante) abra(QStringLiteral("Tfedtmovimien"), desde);
+}
+} // namespace
+
+// ---- purchase invoice and purchase return ------------------------------------------------------
+
+VentanaConsultaCompra::VentanaConsultaCompra(const TConsultaCompra::Definicion &def, QWidget *parent)
+    : QWidget(parent), m_core(def, this)
+{
+    dimensione_hija(this, 140, 150);
+    m_abierta = m_core.abra() == TConsultaCompra::Apertura::Abierta;
+    if (!m_abierta) {
+        QTimer::singleShot(0, this, [this] { cierre(this); });
+        return;
+    }
+    cree();
+}
+
+QLineEdit *VentanaConsultaCompra::caja(const QString &rotulo, const QString &texto)
+{
+    auto *e = new QLineEdit(texto);
+    e->setReadOnly(true);
+    e->setObjectName(rotulo);
+    m_cajas.insert(rotulo, e);
+    return e;
+}
+
+QString VentanaConsultaCompra::valor(const QString &rotulo) const
+{
+    const QLineEdit *e = m_cajas.value(rotulo);
+    return e ? e->text() : QString();
+}
+
+void VentanaConsultaCompra::cree()
+{
+    const bool fac = factura();
+    const QString r = m_core.definicion().raiz;
+    const TConsultaCompra &c = m_core;
+    auto t = [&](const char *campo) { return c.texto(r + QLatin1Char('_') + QLatin1String(campo)); };
+    auto d = [&](const char *campo) { return dinero(c.numero(r + QLatin1Char('_') + QLatin1String(campo))); };
+    auto p = [&](const char *campo) { return QString::number(c.numero(r + QLatin1Char('_') + QLatin1String(campo)), 'f', 2); };
+
+    auto *cab = new QGridLayout;
+    int fila = 0, col = 0;
+    auto pon = [&](const QString &rotulo, const QString &texto, int ancho = 1) {
+        cab->addWidget(new QLabel(rotulo), fila, col);
+        cab->addWidget(caja(rotulo, texto), fila, col + 1, 1, ancho);
+        col += 1 + ancho;
+        if (col >= 8) {
+            col = 0;
+            ++fila;
+        }
+    };
+    const QString nit = c.texto(QStringLiteral("TERC_NIT"));
+    pon(QStringLiteral("Número:"), c.prefijo() + QLatin1Char(' ') + c.numero_documento());
+    QString proveedor = fdmter ? fdmter->nombre_proveedor(nit) : QString();
+    if (proveedor.isEmpty() && fdmter) proveedor = fdmter->nom_tercero(nit);
+    pon(QStringLiteral("Proveedor:"), nit + QStringLiteral(" - ") + proveedor, 3);
+    pon(QStringLiteral("Fecha:"), fecha(c.encabezado.value(c.definicion().columna_fecha)));
+    pon(QStringLiteral("Bodega:"), c.texto(QStringLiteral("BODE_COD")));
+    if (fac) {
+        pon(QStringLiteral("Vence:"), fecha(c.encabezado.value(QStringLiteral("FACO_VENCE"))));
+        pon(QStringLiteral("Fecha factura:"), fecha(c.encabezado.value(QStringLiteral("FACO_FECDOC"))));
+        pon(QStringLiteral("N. proveedor:"), t("NUMPROV"));
+        pon(QStringLiteral("Cotización:"), t("COTIZACI"));
+        pon(QStringLiteral("Orden:"), t("ORDEN"));
+        pon(QStringLiteral("Remisión:"), t("REMISION"));
+    } else {
+        pon(QStringLiteral("Factura:"), t("FACTURA"));
+        pon(QStringLiteral("Remisión:"), t("REMISION"));
+        pon(QStringLiteral("Nro. proveedor:"), t("NRONCPROV"));
+    }
+    auto *checks = new QHBoxLayout;
+    QList<QPair<QString, QString>> cajas{{QStringLiteral("Imptos incluídos"), QStringLiteral("IMPTOS")},
+                                         {QStringLiteral("Simplificado"), QStringLiteral("SIMPLIFICADO")},
+                                         {fac ? QStringLiteral("Art 424-13 ET") : QStringLiteral("Dec. 1818"), QStringLiteral("DEC1818")}};
+    if (fac)
+        cajas << qMakePair(QStringLiteral("FE contado"), QStringLiteral("CONTADO")) << qMakePair(QStringLiteral("Fomento"), QStringLiteral("CKFOM"))
+              << qMakePair(QStringLiteral("Confirmada"), QStringLiteral("CONFIRMA"));
+    for (const auto &k : cajas) {
+        auto *b = new QCheckBox(k.first);
+        b->setChecked(c.texto(r + QLatin1Char('_') + k.second) == QLatin1String("S"));
+        b->setAttribute(Qt::WA_TransparentForMouseEvents);
+        b->setFocusPolicy(Qt::NoFocus);
+        if (k.second == QLatin1String("CONFIRMA"))
+            b->setEnabled(si(QStringLiteral("COMPRAS"), "FACTURAS", "PERMITIR CONFIRMAR FACTURAS DESPUES DE GRABAR") == QLatin1String("SI"));
+        checks->addWidget(b);
+    }
+    checks->addStretch();
+
+    // Lines: the stored columns with the two figures of each line.
+    const QString ld = fac ? QStringLiteral("FCDE") : QStringLiteral("DVCD");
+    m_core.lineas.close();
+    m_core.lineas.addCalculatedField(QStringLiteral("SUBTOTAL"), QMetaType::Double);
+    m_core.lineas.addCalculatedField(QStringLiteral("TOTAL_COSTONEG"), QMetaType::Double);
+    m_core.lineas.open();
+    m_core.lineas.fetchAll();
+    const bool incluidos = t("IMPTOS") == QLatin1String("S");
+    auto num = [&](const QString &campo) { return m_core.lineas.value(ld + QLatin1Char('_') + campo).toDouble(); };
+    for (int i = 0; i < m_core.lineas.recordCount(); ++i) {
+        m_core.lineas.setRecNo(i);
+        m_core.lineas.edit();
+        m_core.lineas.setValue(QStringLiteral("SUBTOTAL"), TConsultaCompra::subtotal_linea(num(QStringLiteral("TOTAL")), num(QStringLiteral("IVAMONTO")),
+                                                                                           num(QStringLiteral("CONSUMO")), num(QStringLiteral("IMPBA")),
+                                                                                           num(QStringLiteral("IMPUP"))));
+        m_core.lineas.setValue(QStringLiteral("TOTAL_COSTONEG"),
+                               TConsultaCompra::total_costoneg(num(QStringLiteral("CANT")), num(QStringLiteral("COSTONEG")),
+                                                               num(QStringLiteral("IVAPORC")), num(QStringLiteral("CONSUMO")), incluidos));
+        m_core.lineas.post();
+    }
+    if (m_core.lineas.recordCount()) m_core.lineas.setRecNo(0);
+    QStringList campos, titulos;
+    auto columna = [&](const QString &campo, const QString &titulo) {
+        campos << campo;
+        titulos << titulo;
+    };
+    if (fac) {
+        const char *cols[][2] = {{"FCDE_CODBAR", "Artículo"}, {"FCDE_DESC", "Descripcion"}, {"BODE_COD", "Bodega"},
+                                 {"FCDE_CODPROV", "Cod. Prov"}, {"FCDE_STAND", "Stand"}, {"FCDE_CANT", "Cantidad"},
+                                 {"FCDE_UNIDAD", "Unidad"}, {"FCDE_LOTE", "Lote"}, {"LOTE_VENCE", "Vence"},
+                                 {"FCDE_PRUNIT", "Costo Unit."}, {"FCDE_DTOPORC", "Dto%"}, {"FCDE_DTO1", "Dto.1"},
+                                 {"FCDE_DTO2", "Dto.2"}, {"FCDE_DTO3", "Dto.3"}, {"FCDE_COSTONEG", "Costo Neg."},
+                                 {"SUBTOTAL", "Subtotal"}, {"FCDE_TIVA", "T.Iva"}, {"FCDE_IVAPORC", "IVA%"},
+                                 {"FCDE_IVAMONTO", "IVA"}, {"FCDE_CONSUMO", "Consumo"}, {"FCDE_IMPBA", "Imp.Beb.Az."},
+                                 {"FCDE_IMPUPP", "Imp.UP%"}, {"FCDE_IMPUP", "Imp.UltraP."}, {"FCDE_TOTAL", "Total"},
+                                 {"TOTAL_COSTONEG", "Total Costoneg"}};
+        for (const auto &k : cols) columna(QString::fromLatin1(k[0]), QString::fromUtf8(k[1]));
+    } else {
+        const char *cols[][2] = {{"DVCD_CODBAR", "Artículo"}, {"DVCD_DESC", "Descripción"}, {"BODE_COD", "Bod."},
+                                 {"DVCD_CANT", "Cantidad"}, {"DVCD_UNIDAD", "Unidad"}, {"DVCD_LOTE", "Lote"},
+                                 {"DVCD_PRUNIT", "Costo Unit."}, {"DVCD_DTOPORC", "Dto%"}, {"DVCD_COSTONEG", "Costo Neg."},
+                                 {"SUBTOTAL", "Subtotal"}, {"DVCD_TIVA", "T.Iva"}, {"DVCD_IVAPORC", "%IVA"},
+                                 {"DVCD_IVAMONTO", "I.V.A."}, {"DVCD_CONSUMO", "Consumo"}, {"DVCD_IMPBA", "Imp.Beb.Az."},
+                                 {"DVCD_IMPUPP", "Imp.UP%"}, {"DVCD_IMPUP", "Imp.UltraP."}, {"DVCD_TOTAL", "Total"},
+                                 {"TOTAL_COSTONEG", "Total CostoNeg"}};
+        for (const auto &k : cols) columna(QString::fromLatin1(k[0]), QString::fromUtf8(k[1]));
+    }
+    m_grid = new DbGrid;
+    m_grid->setObjectName(QStringLiteral("grilla"));
+    m_grid->setDataSet(&m_core.lineas, campos, titulos);
+    estilo_grilla(m_grid);
+    m_grid->setSumas({ld + QStringLiteral("_CANT"), QStringLiteral("SUBTOTAL"), ld + QStringLiteral("_IVAMONTO"),
+                      ld + QStringLiteral("_CONSUMO"), ld + QStringLiteral("_IMPBA"), ld + QStringLiteral("_IMPUP"),
+                      ld + QStringLiteral("_TOTAL"), QStringLiteral("TOTAL_COSTONEG")});
+    m_grid->setProperty("nombre_archivo", (fac ? QStringLiteral("compra") : QStringLiteral("devcompra")) + c.prefijo() + c.numero_documento());
+    // Columns by setting ("SI" shows them).
+    auto oculte = [&](const QString &campo, bool ver) {
+        const int i = campos.indexOf(campo);
+        if (i >= 0) m_grid->setColumnHidden(i, !ver);
+    };
+    const QString compras = QStringLiteral("COMPRAS");
+    oculte(ld + QStringLiteral("_DESC"), si(compras, "DOCUMENTOS", "PERMITIR VER DESCRIPCION DEL ARTICULO EN LA GRILLA") == QLatin1String("SI"));
+    oculte(QStringLiteral("BODE_COD"), si(compras, "DOCUMENTOS", "PERMITIR CAMBIAR BODEGA POR ITEM") == QLatin1String("SI"));
+    if (fac) {
+        const bool lote = si(compras, "DOCUMENTOS", "MOSTRAR COLUMNA DE LOTE POR ITEM") == QLatin1String("SI");
+        oculte(QStringLiteral("FCDE_LOTE"), lote);
+        oculte(QStringLiteral("LOTE_VENCE"), lote);
+        const bool dtos = si(compras, "FACTURAS", "COLUMNAS DE DESCUENTO POR ITEM ADICIONALES") == QLatin1String("SI");
+        for (const char *k : {"FCDE_DTO1", "FCDE_DTO2", "FCDE_DTO3"}) oculte(QString::fromLatin1(k), dtos);
+        oculte(QStringLiteral("FCDE_STAND"), si(compras, "FACTURAS", "VER COLUMNA DEL STAND POR ARTICULO") == QLatin1String("SI"));
+        oculte(QStringLiteral("FCDE_CODPROV"), si(compras, "FACTURAS", "VER COLUMNA DEL CODIGO DEL PROVEEDOR DEL ARTICULO") == QLatin1String("SI"));
+    }
+
+    // Totals.
+    auto *tot = new QGridLayout;
+    int tf = 0, tc = 0;
+    auto total = [&](const QString &rotulo, const QString &texto) {
+        tot->addWidget(new QLabel(rotulo), tf, tc);
+        auto *e = caja(rotulo, texto);
+        e->setAlignment(Qt::AlignRight);
+        tot->addWidget(e, tf, tc + 1);
+        if (++tf == 6) {
+            tf = 0;
+            tc += 2;
+        }
+    };
+    total(QStringLiteral("Ret. Fuente:"), p("RTFTEPORC") + QStringLiteral("% ") + d("RTFTEMONTO"));
+    total(QStringLiteral("Ret. I.V.A.:"), p(fac ? "RTIVAPOR" : "RTIVAPORC") + QStringLiteral("% ") + d("RTIVAMONTO"));
+    total(QStringLiteral("Ret. ICA:"), p(fac ? "RTICAPOR" : "RTICAPORC") + QStringLiteral("% ") + d("RTICAMONTO"));
+    total(QStringLiteral("AutoRenta:"), p("RTCREE") + QStringLiteral("% ") + d("RTCREEM"));
+    if (fac) {
+        total(QStringLiteral("Si paga antes de:"), fecha(c.encabezado.value(QStringLiteral("FACO_DTOFFECHA"))));
+        total(QStringLiteral("descuente:"), p("DTOFPOR") + QStringLiteral("% ") + d("DTOFMONTO"));
+    }
+    total(QStringLiteral("Suma Mercancía:"), dinero(c.suma_mercancia()));
+    total(QStringLiteral("Descuento:"), p("DTOPORC") + QStringLiteral("% ") + d("DTOMONTO"));
+    total(QStringLiteral("Valor Adicional:"), d("ADICIONAL"));
+    total(QStringLiteral("I. V. A."), d("IVAMONTO"));
+    total(QStringLiteral("Imp.B.Azucaradas:"), d("IMPBA"));
+    total(QStringLiteral("Imp. Ultraprocesados:"), d("IMPUP"));
+    total(QStringLiteral("Valor Extra:"), d("EXTRA"));
+    total(QStringLiteral("Fomento:"), d("FOMENTO"));
+    total(QStringLiteral("T O T A L :"), d("TOTAL"));
+    total(QStringLiteral("Neto a pagar:"), dinero(c.neto_pagar()));
+    if (fac) {
+        total(QStringLiteral("Tasa de cambio:"), p("TRM"));
+        total(QStringLiteral("CUDS:"), t("NRONDE"));
+        total(QStringLiteral("Ult.Costo:"), QString());
+        m_ultCosto = m_cajas.value(QStringLiteral("Ult.Costo:"));
+    }
+    auto *obs = caja(QStringLiteral("Observaciones :"), t("OBS"));
+    m_articulo = caja(QStringLiteral("Artículo:"), QString());
+
+    // The line panel (F5).
+    m_panel = new QGroupBox;
+    m_panel->setObjectName(QStringLiteral("panelLinea"));
+    auto *pl = new QGridLayout(m_panel);
+    QList<QPair<QString, QString>> panel{{QStringLiteral("Bodega:"), QStringLiteral("BODE_COD")},
+                                         {QStringLiteral("Lote:"), ld + QStringLiteral("_LOTE")},
+                                         {QStringLiteral("Observaciones:"), ld + QStringLiteral("_OBS")}};
+    if (fac)
+        panel << qMakePair(QStringLiteral("Referencia:"), QStringLiteral("FCDE_REFERENCIA"))
+              << qMakePair(QStringLiteral("F. vence"), QStringLiteral("LOTE_VENCE")) << qMakePair(QStringLiteral("Cód.Prov:"), QStringLiteral("FCDE_CODPROV"));
+    for (int i = 0; i < panel.size(); ++i) {
+        auto *e = new QLineEdit;
+        e->setReadOnly(true);
+        e->setObjectName(panel[i].second);
+        m_panelCajas.insert(panel[i].second, e);
+        pl->addWidget(new QLabel(panel[i].first), i / 2, (i % 2) * 2);
+        pl->addWidget(e, i / 2, (i % 2) * 2 + 1);
+    }
+    m_panel->hide();
+
+    m_anulado = new QLabel;
+    m_anulado->setObjectName(QStringLiteral("anulado"));
+    m_anulado->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    m_anulado->setVisible(c.anulado());
+    m_anulado->setText(QStringLiteral("ANULADA: ") + c.razon());
+    m_auditoria = new QLabel(c.auditoria());
+
+    QHBoxLayout *fb = nullptr;
+    QFrame *botones = panel_botones(this, &fb);
+    connect(boton(fb, QStringLiteral("F2: Imprimir"), QStringLiteral("imprimir")), &QPushButton::clicked, this,
+            &VentanaConsultaCompra::imprimir);
+    if (fac)
+        connect(boton(fb, QStringLiteral("F9: Rótulos"), QStringLiteral("rotulos")), &QPushButton::clicked, this, [this] {
+            fdmcmp->id_factura = QString::number(m_core.id());
+            abra(QStringLiteral("Tfimprarticulo"), this);
+        });
+    m_bContabil = boton(fb, fac ? QStringLiteral("F11:Contabil.") : QStringLiteral("F11:Contabilidad"), QStringLiteral("contabilidad"));
+    m_bContabil->setEnabled(!c.anulado());
+    connect(m_bContabil, &QPushButton::clicked, this, &VentanaConsultaCompra::contabilizar);
+    QPushButton *notas = boton(fb, QStringLiteral("F12:Notas"), QStringLiteral("notas"));
+    notas->setEnabled(disponible(QStringLiteral("Tfnotasdoc")));
+    connect(notas, &QPushButton::clicked, this, [this] { abra(QStringLiteral("Tfnotasdoc"), this); });
+    // Price review, copies and the quality upload belong to windows not installed here.
+    if (fac) boton(fb, QStringLiteral("F10:Rev. Precios"), QStringLiteral("revprecios"))->setEnabled(false);
+    boton(fb, QStringLiteral("Replica Inv"), QStringLiteral("replicainv"))->setEnabled(false);
+    boton(fb, fac ? QStringLiteral("Replica Cmp") : QStringLiteral("Replica Dev"), QStringLiteral("replica"))->setEnabled(false);
+    if (fac && !si(QStringLiteral("COMPRAS"), "FACTURAS", "URL WEBSERVICE ALMERA").isEmpty() &&
+        !si(QStringLiteral("COMPRAS"), "FACTURAS", "API KEY ALMERA").isEmpty())
+        boton(fb, QStringLiteral("Almera"), QStringLiteral("almera"))->setEnabled(false);
+    fb->addStretch();
+    connect(boton(fb, QStringLiteral("Esc:Salir"), QStringLiteral("salir")), &QPushButton::clicked, this, [this] { cierre(this); });
+
+    auto *lay = new QVBoxLayout(this);
+    lay->addLayout(cab);
+    lay->addLayout(checks);
+    lay->addWidget(m_anulado);
+    lay->addWidget(m_grid, 1);
+    lay->addWidget(m_panel);
+    auto *abajo = new QHBoxLayout;
+    auto *izq = new QVBoxLayout;
+    izq->addWidget(new QLabel(QStringLiteral("Observaciones :")));
+    izq->addWidget(obs);
+    izq->addWidget(new QLabel(QStringLiteral("Artículo:")));
+    izq->addWidget(m_articulo);
+    izq->addWidget(m_auditoria);
+    izq->addStretch();
+    abajo->addLayout(izq, 1);
+    abajo->addLayout(tot, 2);
+    lay->addLayout(abajo);
+    lay->addWidget(botones);
+    for (QLineEdit *e : std::as_const(m_cajas)) e->installEventFilter(this);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { muestre_linea(); });
+    muestre_linea();
+}
+
+void VentanaConsultaCompra::muestre_linea()
+{
+    if (!m_core.lineas.active() || m_core.lineas.isEmpty()) return;
+    const int f = m_grid->filaActual();
+    if (f >= 0 && f < m_core.lineas.recordCount()) m_core.lineas.setRecNo(f);
+    const QString ld = factura() ? QStringLiteral("FCDE") : QStringLiteral("DVCD");
+    m_articulo->setText(m_core.lineas.text(ld + QStringLiteral("_DESC")));
+    for (auto it = m_panelCajas.begin(); it != m_panelCajas.end(); ++it) {
+        const QVariant v = m_core.lineas.value(it.key());
+        it.value()->setText(v.typeId() == QMetaType::QDate ? fecha(v) : v.toString().trimmed());
+    }
+    // The article's cost the day before the invoice.
+    if (m_ultCosto) {
+        const QString art = m_core.lineas.text(QStringLiteral("ARTI_COD")).trimmed();
+        const bool unidad = !m_core.lineas.text(QStringLiteral("FCDE_UNIDAD")).trimmed().isEmpty();
+        m_ultCosto->setText(art.isEmpty() || !unidad ? QString() : dinero(m_core.ultimo_costo(art)));
+    }
+}
+
+void VentanaConsultaCompra::muestre_panel()
+{
+    m_panel->show();
+    if (QLineEdit *e = m_panelCajas.value(QStringLiteral("BODE_COD"))) e->setFocus();
+}
+
+void VentanaConsultaCompra::imprimir()
+{
+    // With the line panel in use F2 only closes it.
+    if (m_panel->isVisible() && m_panel->isAncestorOf(focusWidget())) {
+        m_panel->hide();
+        m_grid->setFocus();
+        return;
+    }
+    if (factura()) {
+        fdmcmp->id_factura = QString::number(m_core.id());
+        abra(QStringLiteral("Tfimprfacturac"), this, modal());
+    } else {
+        fdmcmp->id_devolucion = QString::number(m_core.id());
+        abra(QStringLiteral("Tfimprdevolucionc"), this, modal());
+    }
+}
+
+void VentanaConsultaCompra::contabilizar()
+{
+    if (!m_bContabil->isEnabled()) return;
+    tras_contabilizar(m_core.contabilice(), this);
+}
+
+void VentanaConsultaCompra::keyPressEvent(QKeyEvent *e)
+{
+    if (e->modifiers() == Qt::ShiftModifier && e->key() == Qt::Key_F6) {
+        fdm->articulo_precios = m_core.lineas.text(QStringLiteral("ARTI_COD")).trimmed();
+        abra(QStringLiteral("Tfdatosadicart"), this);
+        return;
+    }
+    if (!sin_modificadores(e->modifiers())) return QWidget::keyPressEvent(e);
+    if (es_enter(e)) {
+        focusNextChild();
+        return;
+    }
+    switch (e->key()) {
+    case Qt::Key_F2: imprimir(); return;
+    case Qt::Key_F5: muestre_panel(); return;
+    case Qt::Key_F9:
+        if (factura()) {
+            fdmcmp->id_factura = QString::number(m_core.id());
+            abra(QStringLiteral("Tfimprarticulo"), this);
+        }
+        return;
+    case Qt::Key_F11: contabilizar(); return;
+    case Qt::Key_F12:
+        if (disponible(QStringLiteral("Tfnotasdoc"))) abra(QStringLiteral("Tfnotasdoc"), this);
+        return;
+    case Qt::Key_Escape: cierre(this); return;
+    default: QWidget::keyPressEvent(e);
+    }
+}
+
+Tfconsfactcomp::Tfconsfactcomp(QWidget *parent) : VentanaConsultaCompra(TConsultaCompra::factura(), parent)
+{
+    setObjectName(QStringLiteral("Tfconsfactcomp"));
+    setWindowTitle(QStringLiteral("Consulta factura de compra"));
+}
+
+Tfconsdevolcomp::Tfconsdevolcomp(QWidget *parent) : VentanaConsultaCompra(TConsultaCompra::devolucion(), parent)
+{
+    setObjectName(QStringLiteral("Tfconsdevolcomp"));
+    setWindowTitle(QStringLiteral("Consulta devolución en compra"));
+}
+
+// ---- supplier notes ------------------------------------------------------------------------------
+
+VentanaNotaProveedor::VentanaNotaProveedor(const TConsultaCompra::Definicion &def, QWidget *parent)
+    : QWidget(parent), m_core(def, this)
+{
+    const bool cr = def.tipo == 52;
+    const QSize tam = cr ? QSize(534, 490) : QSize(528, 610);
+    setFixedSize(tam);
+    m_abierta = m_core.abra() == TConsultaCompra::Apertura::Abierta;
+    if (!m_abierta) {
+        QTimer::singleShot(0, this, [this] { cierre(this); });
+        return;
+    }
+    const TConsultaCompra &c = m_core;
+    const QString r = def.raiz;
+    auto t = [&](const QString &campo) { return c.texto(r + QLatin1Char('_') + campo); };
+    auto d = [&](const QString &campo) { return dinero(c.numero(r + QLatin1Char('_') + campo)); };
+    auto p = [&](const QString &campo) { return QString::number(c.numero(r + QLatin1Char('_') + campo), 'f', 2); };
+    const QString nit = c.texto(QStringLiteral("TERC_NIT"));
+
+    auto *g = new QGridLayout;
+    int fila = 0;
+    auto pon = [&](const QString &rotulo, const QString &texto, int columna = 0) {
+        g->addWidget(new QLabel(rotulo), fila, columna);
+        g->addWidget(caja(rotulo, texto), fila, columna + 1);
+        if (columna) ++fila;
+    };
+    pon(QStringLiteral("Número:"), c.prefijo() + QLatin1Char(' ') + c.numero_documento());
+    pon(QStringLiteral("Fecha:"), fecha(c.encabezado.value(def.columna_fecha)), 2);
+    pon(QStringLiteral("Nit"), nit);
+    pon(QStringLiteral("Nombre:"), fdmter ? fdmter->nom_tercero(nit) : QString(), 2);
+    pon(QStringLiteral("Concepto:"), t(QStringLiteral("CONC")));
+    pon(QStringLiteral("Nro. doc.:"), t(QStringLiteral("NUMPROV")), 2);
+    if (!cr) {
+        pon(QStringLiteral("Vence:"), fecha(c.encabezado.value(QStringLiteral("NDPR_VENCE"))));
+        pon(QStringLiteral("Planilla:"), t(QStringLiteral("NUMCTR")), 2);
+    }
+    pon(QStringLiteral("Monto:"), dinero(c.monto_nota()));
+    pon(QStringLiteral("Observación:"), t(QStringLiteral("OBS")), 2);
+    if (cr) {
+        pon(QStringLiteral("Descuento:"), p(QStringLiteral("DTOPORC")) + QStringLiteral("% ") + d(QStringLiteral("DTOMONTO")));
+    } else {
+        const bool mas = si(QStringLiteral("CXPAGAR"), "DOCUMENTOS", "INCLUIR CAMPOS DE DESCUENTOS ADICIONALES EN CARGOS POR PAGAR") ==
+                         QLatin1String("SI");
+        for (int i = 1; i <= (mas ? 4 : 1); ++i)
+            pon(QStringLiteral("Descuento %1:").arg(i),
+                p(QStringLiteral("DTO%1P").arg(i)) + QStringLiteral("% ") + d(QStringLiteral("DTO%1M").arg(i)), i % 2 ? 0 : 2);
+        if (!mas) pon(QStringLiteral("Valor adicional:"), d(QStringLiteral("ADICIONAL")), 2);
+        else pon(QStringLiteral("Valor adicional:"), d(QStringLiteral("ADICIONAL")));
+    }
+    if (cr) pon(QStringLiteral("Adicional:"), d(QStringLiteral("ADICIONAL")), 2);
+    pon(cr ? QStringLiteral("Iva:") : QStringLiteral("IVA:"), p(QStringLiteral("IVAPORC")) + QStringLiteral("% ") + d(QStringLiteral("IVAMONTO")));
+    pon(cr ? QStringLiteral("Imp.Ultrap.:") : QStringLiteral("Imp.Ultrap:"), d(QStringLiteral("IMPUP")), 2);
+    pon(cr ? QStringLiteral("Imp.Beb.Azucaradas:") : QStringLiteral("Imp.Beb.Azucarados:"), d(QStringLiteral("IMPBA")));
+    pon(cr ? QStringLiteral("Extra:") : QStringLiteral("Valor Extra:"), d(QStringLiteral("EXTRA")), 2);
+    pon(QStringLiteral("Total:"), dinero(c.total_nota()));
+    pon(QStringLiteral("Retefuente:"), p(QStringLiteral("RTFTEPORC")) + QStringLiteral("% ") + d(QStringLiteral("RTFTEMONTO")), 2);
+    pon(QStringLiteral("Reteiva:"), p(QStringLiteral("RTIVAPORC")) + QStringLiteral("% ") + d(QStringLiteral("RTIVAMONTO")));
+    pon(QStringLiteral("Reteica:"), p(QStringLiteral("RTICAPORC")) + QStringLiteral("% ") + d(QStringLiteral("RTICAMONTO")), 2);
+    pon(QStringLiteral("AutoRenta:"), p(QStringLiteral("RTCREE")) + QStringLiteral("% ") + d(QStringLiteral("RTCREEM")));
+    pon(QStringLiteral("Neto:"), dinero(c.neto_nota()), 2);
+    pon(QStringLiteral("Aplicar a artículo:"), c.texto(QStringLiteral("ARTI_COD")));
+    pon(QStringLiteral("Costo"), t(QStringLiteral("TIPOCOSTO")), 2);
+    pon(QStringLiteral("Aplicar a factura:"), fdm->num_documento(21, c.numero(r + QStringLiteral("_FACID"))));
+    if (cr) {
+        const int tipoapl = int(c.numero(QStringLiteral("NCPR_TIPODOCAPL")));
+        pon(QStringLiteral("Aplicar a:"), (tipoapl == 21 ? QStringLiteral("FACTCOMP ") : tipoapl == 51 ? QStringLiteral("NOTADBPR ") : QString()) +
+                                             t(QStringLiteral("NUMDOCAPL")), 2);
+    } else {
+        const int tipoapl = int(c.numero(QStringLiteral("NDPR_TIPOAPL")));
+        pon(QStringLiteral("Débito aplicado a:"), (tipoapl == 52 ? QStringLiteral("NOTACRPR ") : tipoapl == 55 ? QStringLiteral("ANTICPRV ") : QString()) +
+                                                    t(QStringLiteral("NUMAPL")), 2);
+    }
+    pon(QStringLiteral("Cta. por pagar:"), t(QStringLiteral("CTAPAGAR")) + QStringLiteral(" / ") + t(QStringLiteral("CTAPAGARN")));
+    pon(QStringLiteral("Cuenta gasto:"), t(QStringLiteral("CTACAUSA")) + QStringLiteral(" / ") + t(QStringLiteral("CTACAUSAN")), 2);
+    QString centro = t(QStringLiteral("PROY")) + QLatin1Char(' ') + t(QStringLiteral("CENTRO"));
+    if (!cr && !t(QStringLiteral("PROY")).isEmpty())
+        FbConnection::guarded([&] {
+            const QVariantList n = fdm->Velmora.selectRow(QStringLiteral("SELECT PROY_NOM, CENT_NOM FROM PROYECTOS P, CENTROS C WHERE "
+                                                                         "P.PROY_COD = C.PROY_COD AND P.PROY_COD = ? AND CENT_COD = ?"),
+                                                          {t(QStringLiteral("PROY")), t(QStringLiteral("CENTRO"))});
+            if (n.size() == 2) centro += QStringLiteral(" - ") + n[0].toString().trimmed() + QStringLiteral(" / ") + n[1].toString().trimmed();
+        });
+    pon(QStringLiteral("Centro costos:"), centro);
+    if (cr) {
+        pon(QStringLiteral("Tipo nota:"), t(QStringLiteral("TIPONE")), 2);
+        pon(QStringLiteral("Doc. electrónico:"), t(QStringLiteral("TIPODS")) + QLatin1Char(' ') + t(QStringLiteral("DOCSOPORTE")));
+        pon(QStringLiteral("CUDE:"), t(QStringLiteral("NRONCE")), 2);
+    } else if (si(QStringLiteral("CXPAGAR"), "DOCUMENTOS", "PREGUNTAR MANDANTE EN DOCUMENTOS DE CUENTAS POR PAGAR") == QLatin1String("SI")) {
+        const QString mandante = t(QStringLiteral("MANDANTE"));
+        pon(QStringLiteral("Mandante:"), mandante + QLatin1Char(' ') + (fdmter ? fdmter->nom_tercero(mandante) : QString()), 2);
+    }
+    if (si(QStringLiteral("GENERAL"), "GENERAL", "PREGUNTAR TASA DE CAMBIO EN DOCUMENTOS DE CUENTAS POR PAGAR") == QLatin1String("SI"))
+        pon(QStringLiteral("Tasa de cambio:"), p(QStringLiteral("TRM")));
+
+    // VAT rate tiers (F5).
+    m_bases = new QGroupBox(QStringLiteral("Bases de IVA"));
+    m_bases->setObjectName(QStringLiteral("basesIva"));
+    auto *bl = new QHBoxLayout(m_bases);
+    FbConnection::guarded([&] {
+        for (int n = 1; n <= 3; ++n) {
+            const QVariant v = fdm->Velmora.scalar(QStringLiteral("SELECT FIRST 1 TAIV_PORC FROM TARIFA_IVA WHERE TAIV_ORDIMP = ?"), {n});
+            bl->addWidget(new QLabel(QStringLiteral("Tarifa %1: %2%").arg(n).arg(v.toDouble(), 0, 'f', 2)));
+        }
+    });
+    auto *continua = new QPushButton(QStringLiteral("F5:Continua"));
+    bl->addWidget(continua);
+    connect(continua, &QPushButton::clicked, m_bases, &QWidget::hide);
+    m_bases->hide();
+
+    // Article lines.
+    m_articulos = new QGroupBox(QStringLiteral("Artículos"));
+    m_articulos->setObjectName(QStringLiteral("articulos"));
+    auto *al = new QVBoxLayout(m_articulos);
+    m_grid = new DbGrid;
+    const QString ld = cr ? QStringLiteral("NCPD") : QStringLiteral("NDPD");
+    const bool porcentaje = si(QStringLiteral("CXPAGAR"), "DOCUMENTOS", "APLICAR AL COSTO DE ARTICULOS DE DETALLE POR CANTIDAD O POR PORCENTAJE/MONTO") ==
+                            QLatin1String("PORCENTAJE");
+    m_grid->setDataSet(&m_core.lineas,
+                       {cr ? QStringLiteral("ACTI_COD") : QStringLiteral("ARTI_COD"), ld + QStringLiteral("_CANT"), ld + QStringLiteral("_UNIDAD"),
+                        ld + QStringLiteral("_COSTO"), ld + QStringLiteral("_PORC"), ld + QStringLiteral("_TOTAL")},
+                       {cr ? QStringLiteral("Artículo") : QStringLiteral("Código"), QStringLiteral("Cantidad"), QStringLiteral("Unidad"),
+                        QStringLiteral("Costo"), QStringLiteral("Porc."), porcentaje ? QStringLiteral("Monto") : QStringLiteral("Total")});
+    estilo_grilla(m_grid);
+    for (int col : {1, 2, 3}) m_grid->setColumnHidden(col, porcentaje);
+    m_grid->setColumnHidden(4, !porcentaje);
+    m_grid->setSumas(cr ? QStringList{ld + QStringLiteral("_TOTAL")} : QStringList{ld + QStringLiteral("_TOTAL"), ld + QStringLiteral("_PORC")});
+    al->addWidget(m_grid);
+    auto *salirArt = new QPushButton(QStringLiteral("Esc:Salir"));
+    connect(salirArt, &QPushButton::clicked, m_articulos, &QWidget::hide);
+    al->addWidget(salirArt, 0, Qt::AlignRight);
+    m_articulos->hide();
+    auto *verArt = new QPushButton(QStringLiteral("..."));
+    verArt->setObjectName(QStringLiteral("verArticulos"));
+    verArt->setFocusPolicy(Qt::NoFocus);
+    connect(verArt, &QPushButton::clicked, this, [this] { m_articulos->setVisible(!m_articulos->isVisible()); });
+    g->addWidget(verArt, fila, 0);
+
+    auto *anulado = new QLabel((cr ? QStringLiteral("ANULADA: ") : QStringLiteral("Nota eliminación: ")) + c.razon());
+    anulado->setObjectName(QStringLiteral("anulado"));
+    anulado->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    anulado->setVisible(c.anulado());
+    if (!cr && c.anulado()) setFixedSize(528, 605);
+
+    QHBoxLayout *fb = nullptr;
+    QFrame *botones = panel_botones(this, &fb);
+    connect(boton(fb, QStringLiteral("F2: Imprimir"), QStringLiteral("imprimir")), &QPushButton::clicked, this, &VentanaNotaProveedor::imprimir);
+    m_bContabil = boton(fb, QStringLiteral("F11:Contabil"), QStringLiteral("contabilidad"));
+    m_bContabil->setEnabled(!c.anulado());
+    connect(m_bContabil, &QPushButton::clicked, this, &VentanaNotaProveedor::contabilizar);
+    boton(fb, cr ? QStringLiteral("Replica Dto") : QStringLiteral("Replica"), QStringLiteral("replica"))->setEnabled(false);
+    if (!cr && !si(QStringLiteral("COMPRAS"), "FACTURAS", "URL WEBSERVICE ALMERA").isEmpty() &&
+        !si(QStringLiteral("CXPAGAR"), "DOCUMENTOS", "API KEY ALMERA").isEmpty())
+        boton(fb, QStringLiteral("Almera"), QStringLiteral("almera"))->setEnabled(false);
+    fb->addStretch();
+    connect(boton(fb, QStringLiteral("Esc:Salir"), QStringLiteral("salir")), &QPushButton::clicked, this, [this] { cierre(this); });
+
+    auto *lay = new QVBoxLayout(this);
+    lay->addLayout(g);
+    lay->addWidget(m_bases);
+    lay->addWidget(m_articulos);
+    lay->addWidget(anulado);
+    lay->addWidget(new QLabel(c.auditoria()));
+    lay->addStretch();
+    lay->addWidget(botones);
+}
+
+QLineEdit *VentanaNotaProveedor::caja(const QString &rotulo, const QString &texto)
+{
+    auto *e = new QLineEdit(texto);
+    e->setReadOnly(true);
+    e->setObjectName(rotulo);
+    e->setCursorPosition(0);
+    m_cajas.insert(rotulo, e);
+    return e;
+}
+
+QString VentanaNotaProveedor::valor(const QString &rotulo) const
+{
+    const QLineEdit *e = m_cajas.value(rotulo);
+    return e ? e->text() : QString();
+}
+
+void VentanaNotaProveedor::imprimir()
+{
+    if (credito()) {
+        fdmcxp->id_notacredito = QString::number(m_core.id());
+        abra(QStringLiteral("Tfimprnotacrp"), this, modal());
+    } else {
+        fdmcxp->id_notadebito = QString::number(m_core.id());
+        abra(QStringLiteral("Tfimprnotadbp"), this, modal());
+    }
+}
+
+void VentanaNotaProveedor::contabilizar()
+{
+    if (!m_bContabil->isEnabled()) return;
+    tras_contabilizar(m_core.contabilice(), this);
+}
+
+void VentanaNotaProveedor::keyPressEvent(QKeyEvent *e)
+{
+    if (e->modifiers() == Qt::AltModifier) return;
+    if (!sin_modificadores(e->modifiers())) return QWidget::keyPressEvent(e);
+    if (es_enter(e)) {
+        focusNextChild();
+        return;
+    }
+    switch (e->key()) {
+    case Qt::Key_F2: imprimir(); return;
+    case Qt::Key_F5: m_bases->setVisible(!m_bases->isVisible()); return;
+    case Qt::Key_F11: contabilizar(); return;
+    case Qt::Key_Escape:
+        if (m_articulos->isVisible()) {
+            m_articulos->hide();
+            return;
+        }
+        cierre(this);
+        return;
+    default: QWidget::keyPressEvent(e);
+    }
+}
+
+Tfnotascredito2::Tfnotascredito2(QWidget *parent) : VentanaNotaProveedor(TConsultaCompra::nota_credito(), parent)
+{
+    setObjectName(QStringLiteral("Tfnotascredito2"));
+    setWindowTitle(QStringLiteral("Consulta Descuentos en Cuenta"));
+}
+
+Tfnotasdebito2::Tfnotasdebito2(QWidget *parent) : VentanaNotaProveedor(TConsultaCompra::nota_debito(), parent)
+{
+    setObjectName(QStringLiteral("Tfnotasdebito2"));
+    setWindowTitle(QStringLiteral("Consulta Cargos en Cuenta"));
+}
