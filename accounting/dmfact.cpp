@@ -30,6 +30,8 @@ QString &ranura(int tipo)
 } // namespace
 
 QString &Tfdmfact::id_factura() { return ranura(31); }
+QString &Tfdmfact::id_factura_compra() { return ranura(21); }
+QString &Tfdmfact::id_devolucion_compra() { return ranura(24); }
 QString &Tfdmfact::id_remision() { return ranura(32); }
 QString &Tfdmfact::id_devolucion() { return ranura(33); }
 QString &Tfdmfact::id_pedido() { return ranura(34); }

@@ -33,6 +33,10 @@ public:
     QString &id_proforma();    // 50
     QString &id_documento_181();
     QString &id_documento_182();
+    // Purchase invoice (21) and purchase return (24) to consult: their types' slots, which the
+    // article and cross-reference windows also fill.
+    QString &id_factura_compra();
+    QString &id_devolucion_compra();
 
     QString factura_imprimir;          // sales invoice to print, or whose marked articles get labels
     bool documento_recien_grabado = false; // the document was just saved

@@ -27,7 +27,7 @@ const TConsultaCompra::Definicion &TConsultaCompra::factura()
                               QStringLiteral("FACO"),
                               QStringLiteral("FACO_FECHA"),
                               QStringLiteral("No se encontró la factura indicada."),
-                              [] () -> QString & { return fdmfact->id_factura(); },
+                              [] () -> QString & { return fdmfact->id_factura_compra(); },
                               [](const QString &p) { return fdmcmp->abre_interfaz(21, p, true); },
                               [](int id, int i, const QDate &f) { return fdmcmp->contabilice_facturac(id, i, f); }};
     return d;
@@ -45,7 +45,7 @@ const TConsultaCompra::Definicion &TConsultaCompra::devolucion()
                               QStringLiteral("DVCO"),
                               QStringLiteral("DVCO_FECHA"),
                               QStringLiteral("No se encontró la devolución indicada."),
-                              [] () -> QString & { return fdmfact->id_devolucion(); },
+                              [] () -> QString & { return fdmfact->id_devolucion_compra(); },
                               [](const QString &p) { return fdmcmp->abre_interfaz(24, p, true); },
                               [](int id, int i, const QDate &f) { return fdmcmp->contabilice_devolucionc(id, i, f); }};
     return d;

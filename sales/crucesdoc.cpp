@@ -51,10 +51,10 @@ CrucesDoc::Consulta CrucesDoc::consulta(int tipodes)
     case 11: return {QStringLiteral("Tfedtentrada"), inv(11)};
     case 12: return {QStringLiteral("Tfedtsalidas"), inv(12)};
     case 13: return {QStringLiteral("Tfedttraslado"), inv(13)};
-    case 21: return {QStringLiteral("Tfconsfactcomp"), [](const QString &i) { if (fdmfact) fdmfact->id_factura() = i; }};
+    case 21: return {QStringLiteral("Tfconsfactcomp"), [](const QString &i) { if (fdmfact) fdmfact->id_factura_compra() = i; }};
     case 22: return {QStringLiteral("Tfconsremiprov"), [](const QString &i) { if (fdmfact) fdmfact->id_remision() = i; }};
     case 23: return {QStringLiteral("Tfconsordencomp"), [](const QString &i) { if (fdmfact) fdmfact->id_pedido() = i; }};
-    case 24: return {QStringLiteral("Tfconsdevolcomp"), [](const QString &i) { if (fdmfact) fdmfact->id_devolucion() = i; }};
+    case 24: return {QStringLiteral("Tfconsdevolcomp"), [](const QString &i) { if (fdmfact) fdmfact->id_devolucion_compra() = i; }};
     case 31: return {QStringLiteral("Tfconsfactventa"), [](const QString &i) { if (fdmfact) fdmfact->id_factura() = i; }};
     case 32: return {QStringLiteral("Tfconsremision"), [](const QString &i) { if (fdmfact) fdmfact->id_remision() = i; }};
     case 33: return {QStringLiteral("Tfconsdevolucion"), [](const QString &i) { if (fdmfact) fdmfact->id_devolucion() = i; }};

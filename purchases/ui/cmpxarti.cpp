@@ -110,7 +110,7 @@ void Tfcmpxarti::consulte()
         abra(QStringLiteral("Tfconsordencomp"), this);
         return;
     }
-    fdmfact->id_factura() = QString::number(id);
+    fdmfact->id_factura_compra() = QString::number(id);
     abra(QStringLiteral("Tfconsfactcomp"), this);
 }
 

@@ -180,10 +180,10 @@ private slots:
     void ventana_factura()
     {
         configure("COMPRAS", "DOCUMENTOS", "MOSTRAR COLUMNA DE LOTE POR ITEM", "NO");
-        fdmfact->id_factura() = QStringLiteral("3");
+        fdmfact->id_factura_compra() = QStringLiteral("3");
         Tfconsfactcomp w;
         QVERIFY(w.abierta());
-        QVERIFY(fdmfact->id_factura().isEmpty());
+        QVERIFY(fdmfact->id_factura_compra().isEmpty());
         w.resize(1200, 700);
         w.show();
         w.activateWindow();
@@ -206,11 +206,11 @@ private slots:
         QVERIFY(dialogs->texts().isEmpty()); // nothing printed
         foto(&w, QStringLiteral("consfactcomp.png"));
 
-        fdmfact->id_factura() = QStringLiteral("2");
+        fdmfact->id_factura_compra() = QStringLiteral("2");
         Tfconsfactcomp anulada;
         QVERIFY(anulada.abierta());
         QVERIFY(!anulada.boton_contabilidad()->isEnabled());
-        fdmfact->id_factura() = QStringLiteral("9999");
+        fdmfact->id_factura_compra() = QStringLiteral("9999");
         Tfconsfactcomp ninguna;
         QVERIFY(!ninguna.abierta());
         QVERIFY(dialogs->texts().contains(QStringLiteral("No se encontró la factura indicada.")));
