@@ -142,7 +142,7 @@ private slots:
         QCOMPARE(cmp->abre_interfaz(21, QStringLiteral("FC"), true), 1);
         QCOMPARE(cmp->abre_interfaz(21, QStringLiteral("FC"), false), 0);
         QVERIFY(dialogs->texts().isEmpty());
-        sql("INSERT INTO INTERFAZ_COMPRAS (INCO_ID, TIDO_COD, PREF_PRE, INCO_NOMBRE, TICO_COD, PRCO_PREF) VALUES (0, 21, 'FC', 'MAL', 'CC', '01')");
+        sql("INSERT INTO INTERFAZ_COMPRAS (INCO_ID, TIDO_COD, PREF_PRE, INCO_NOMBRE, TICO_COD, PRCO_PREF) VALUES (0, 21, 'FC', 'MAL', 'CP', '01')");
         int ofrecidas = 0;
         Tcontabilizacion::preguntar_interfaz = [&](const Tcontabilizacion::Opciones &o) {
             ofrecidas = o.size();
