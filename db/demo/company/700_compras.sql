@@ -1,8 +1,7 @@
 -- Demo purchase and payables documents: prefixes, accounts, the purchase and payables interfaces
--- (voucher type CP)
--- and, from LACTEOS DEL NORTE's neighbour FERRETERIA EL TORNILLO FELIZ (900555111), two purchase
--- invoices (1 posted into its voucher, 2 annulled), one open invoice (3), a return of invoice 3,
--- a credit note and a debit note, an advance and a purchase order.
+-- (voucher type CP) and, from the supplier FERRETERIA EL TORNILLO FELIZ (900555111), three purchase
+-- invoices (1 posted into its voucher, 2 annulled, 3 open), a return of invoice 3, a credit note
+-- and a debit note, an advance and a purchase order.
 UPDATE TERCEROS SET TERC_PROV = 'S' WHERE TERC_NIT IN ('900555111', '811044882');
 INSERT INTO PREFIJOS (TIDO_COD, PREF_PRE, PREF_NOMBRE, PREF_AUTO, PREF_ACTUAL, PREF_IVAINC, PREF_ACTIVO, SUCU_ID)
   VALUES (21, 'FC', 'FACTURA DE COMPRA', 'S', '0000004', 'N', 'S', 0);
