@@ -62,9 +62,11 @@ TrabajoImpresion::Resultado ImpresionInventario::imprima(bool prefijo_base)
     t.titulo = titulo();
     t.contar_copia = TrabajoImpresion::contador_copias(m_conn, QStringLiteral("INVENTARIO"), m_tipo, m_id);
     t.preparar = preparar;
+    ajuste(t);
     const auto r = t.imprima();
     m_paginas = t.paginas();
     m_sistema = t.sistema();
+    despues_imprimir(r);
     return r;
 }
 
@@ -164,6 +166,17 @@ void ImpresionInventario::vocabulario_tercero_bodega()
     cabecera(QStringLiteral("TOTAL MAS IVA"), [this](const QVariantMap &f) {
         return Valor::numero(TfdmArt::fijo4(numero(f, QStringLiteral("TOTALDOC")) + m_sumIva));
     });
+}
+
+void ImpresionInventario::vocabulario_ultimo_costo()
+{
+    cabecera(QStringLiteral("SUMA TOTAL ULTIMO"), [this](const QVariantMap &) {
+        double s = 0;
+        for (int i = 0; i < m_lineas; ++i) s += numero(m_filas.at(i), QStringLiteral("TOTALULT"));
+        return Valor::numero(TfdmArt::fijo4(s));
+    });
+    linea(QStringLiteral("ULTIMO COSTO"), Valor::Numero, QStringLiteral("ULTIMO"));
+    linea(QStringLiteral("TOTAL ULTIMO"), Valor::Moneda, QStringLiteral("TOTALULT"));
 }
 
 int ImpresionInventario::filas_contables(const QString &libro)
