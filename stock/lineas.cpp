@@ -240,6 +240,31 @@ void TLineasDocumento::ajuste_seriales(QList<QVariantMap> &seriales, int tipo, i
                    seriales.end());
 }
 
+bool TLineasDocumento::seriales_salida(QList<QVariantMap> &seriales, int tipo, int iddoc, int item,
+                                       const QString &articulo, const QString &bodega, double cantidad, double factor)
+{
+    const QString sItem = QStringLiteral("SEDO_ITEM");
+    seriales.erase(std::remove_if(seriales.begin(), seriales.end(),
+                                  [&](const QVariantMap &s) { return s.value(sItem).toInt() == item; }),
+                   seriales.end());
+    const int n = int(std::ceil(f4(cantidad * factor) - 1e-9));
+    const QList<QVariantList> disponibles = fdm->Velmora.select(
+        QStringLiteral("SELECT SEAR_COD FROM SERIALES_ARTICULO WHERE ARTI_COD = ? AND BODE_COD = ? AND SEAR_EXISTE = 'S' "
+                       "ORDER BY SEAR_COD"),
+        {articulo, bodega});
+    if (disponibles.size() < n) return false;
+    for (int k = 1; k <= n; ++k)
+        seriales << QVariantMap{{QStringLiteral("TIDO_COD"), tipo},
+                                {QStringLiteral("SEDO_IDDOC"), iddoc},
+                                {sItem, item},
+                                {QStringLiteral("SEDO_ARTICULO"), articulo},
+                                {QStringLiteral("SEDO_BOD"), bodega},
+                                {QStringLiteral("SEDO_CONS"), k},
+                                {QStringLiteral("SEDO_SERIAL"), disponibles.at(k - 1).value(0).toString().trimmed()},
+                                {QStringLiteral("SEDO_ENTRADA"), QStringLiteral("N")}};
+    return true;
+}
+
 TLineasDocumento::Revision TLineasDocumento::valide_linea(const QVariantMap &l, bool es_lote, bool cargando,
                                                           const std::function<bool(const QString &)> &existe_bodega) const
 {
@@ -251,7 +276,7 @@ TLineasDocumento::Revision TLineasDocumento::valide_linea(const QVariantMap &l, 
         return r;
     }
     if (es_lote && txt(l, col.lote).isEmpty()) return falla("Debe indicar un número de lote para el artículo.");
-    if (es_lote && !l.value(col.vence).toDate().isValid()) return falla("Debe indicar la fecha de vencimiento del lote.");
+    if (es_lote && opc.vence_obligatorio && !l.value(col.vence).toDate().isValid()) return falla("Debe indicar la fecha de vencimiento del lote.");
     const QString b = txt(l, col.bodega);
     if (b.isEmpty()) return falla("Debe indicar una bodega para el movimiento.");
     if (existe_bodega && !existe_bodega(b)) return falla("La bodega indicada no existe.");
@@ -271,17 +296,37 @@ void TLineasDocumento::paso_lote(QVariantMap &l, bool es_lote)
         l.insert(col.vence, QDate(9999, 12, 31));
 }
 
+void TLineasDocumento::proponga_lote(QVariantMap &l, const QString &bodega) const
+{
+    const QString articulo = txt(l, col.articulo);
+    double q = num(l, col.cantidad);
+    QString lote = txt(l, col.lote);
+    fdmart->seleccione_lote(articulo, bodega, q, txt(l, col.unidad), lote);
+    l.insert(col.cantidad, q);
+    if (lote.isEmpty()) return;
+    l.insert(col.lote, lote);
+    l.insert(col.vence, vence_lote(articulo, bodega, lote));
+}
+
+QVariant TLineasDocumento::vence_lote(const QString &articulo, const QString &bodega, const QString &lote)
+{
+    return fdm->Velmora.scalar(QStringLiteral("SELECT LOTE_VENCE FROM LOTES WHERE ARTI_COD = ? AND BODE_COD = ? AND LOTE_NRO = ?"),
+                               {articulo, bodega, lote});
+}
+
 QString TLineasDocumento::valide_serial(const QList<QVariantMap> &seriales, int fila, const QString &articulo,
-                                        const QString &bodega, const QString &serial)
+                                        const QString &bodega, const QString &serial, bool entrada)
 {
     if (serial.isEmpty()) return QString();
     const QVariant existe = fdm->Velmora.scalar(
         QStringLiteral("SELECT FIRST 1 1 FROM SERIALES_ARTICULO WHERE ARTI_COD = ? AND BODE_COD = ? AND "
                        "SEAR_EXISTE = 'S' AND SEAR_COD = ?"),
         {articulo, bodega, serial});
-    if (existe.isValid())
+    if (entrada && existe.isValid())
         return QStringLiteral("Serial previamente registrado para el artículo ") + articulo +
                QStringLiteral(" en la bodega ") + bodega;
+    if (!entrada && !existe.isValid())
+        return QStringLiteral("Serial no encontrado para el artículo ") + articulo + QStringLiteral(" en la bodega ") + bodega;
     for (int i = 0; i < seriales.size(); ++i)
         if (i != fila && seriales[i].value(QStringLiteral("SEDO_ARTICULO")).toString() == articulo &&
             seriales[i].value(QStringLiteral("SEDO_SERIAL")).toString() == serial)
@@ -524,8 +569,15 @@ bool TEdicionLineas::ajuste_seriales()
         return false;
     const double f = linea.contains(c.factor) ? num(linea, c.factor) : 1.0;
     const int item = linea.value(c.item).toInt();
-    TLineasDocumento::ajuste_seriales(m_doc.seriales, m_doc.definicion().tipo, m_doc.valor(m_doc.documento().columna_id).toInt(),
-                                      item, a, b, q, f == 0 ? 1.0 : f, m_doc.documento().seriales_entran);
+    const int tipo = m_doc.definicion().tipo, iddoc = m_doc.valor(m_doc.documento().columna_id).toInt();
+    if (m_doc.documento().seriales_entran) {
+        TLineasDocumento::ajuste_seriales(m_doc.seriales, tipo, iddoc, item, a, b, q, f == 0 ? 1.0 : f, true);
+    } else if (!TLineasDocumento::seriales_salida(m_doc.seriales, tipo, iddoc, item, a, b, q, f == 0 ? 1.0 : f)) {
+        // Serials leave from the warehouse's stock: too few there leaves the line without quantity.
+        linea.insert(c.cantidad, 0.0);
+        refuse(QStringLiteral("No hay seriales suficientes para la cantidad."));
+        return false;
+    }
     if (mostrar_seriales) mostrar_seriales(item);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "catalog/dmart.h"
 #include "platform/dialogservice.h"
+#include "platform/rounding.h"
 #include "shell/dm.h"
 #include "stock/dminv.h"
 
@@ -20,6 +21,7 @@ ColumnasLinea columnas_salida()
     c.unidad = t("SADE_UNIDAD");
     c.factor = t("SADE_FACTOR");
     c.lote = t("SADE_LOTE");
+    c.vence = t("LOTE_VENCE");
     c.costo = t("SADE_COSTO");
     c.iva_porc = t("SADE_IVAPORC");
     c.iva_monto = t("SADE_IVAMONTO");
@@ -64,7 +66,23 @@ DocumentoInventario fila_salida()
     d.opcion_vista = 21;
     d.cola = t("S");
     d.cola_anulacion = t("s");
-    d.concepto_copia = t("Sal No.");
+    d.concepto_copia = t("Salida No.");
+    // The copy in the stock company: the same exit, carrying type 12 and this exit's id.
+    TReplica::MapaDocumento m;
+    m.encabezado = d.encabezado;
+    m.detalle = d.detalle;
+    m.col_id = d.columna_id;
+    m.col_item = d.lineas.item;
+    m.procedimiento_id = d.procedimiento_id;
+    m.columnas_encabezado = {t("PREF_PRE"),     t("BODE_COD"), t("SALI_NUMERO"), t("SALI_FECHA"),  t("SALI_IMPTOS"),
+                             t("SALI_NOMTERC"), t("SALI_OBS"), t("TERC_NIT"),    t("SALI_USUARIO")};
+    m.columnas_detalle = {t("SADE_ITEM"),     t("ARTI_COD"),     t("BODE_COD"),    t("SADE_CANT"),  t("SADE_UNIDAD"),
+                          t("SADE_LOTE"),     t("SADE_FACTOR"),  t("SADE_DESC"),   t("SADE_OBS"),   t("SADE_IVAPORC"),
+                          t("SADE_IVAMONTO"), t("SADE_CONSUMO"), t("SADE_CODBAR"), t("SADE_COSTO"), t("SADE_TOTAL")};
+    m.fijos_encabezado = {{t("TIDO_COD"), 12},   {t("SALI_ANULADO"), t("N")}, {t("SALI_TRANSMIT"), t("N")},
+                          {t("SALI_TIPOREF"), 12}, {t("NUMOK"), t("N")}};
+    m.fijos_detalle = {{t("SADE_ANULADO"), t("N")}, {t("SADE_TRANSMIT"), t("N")}};
+    d.mapa_copia = m;
     return d;
 }
 
@@ -87,6 +105,8 @@ TLineasDocumento::Opciones opciones(const TSalida::Configuracion &c)
     o.consumo_fuera_del_costo = false;
     o.consumo_en_unidad = false;
     o.accion_maximo = QStringLiteral("IGNORAR");
+    // The lot's expiry is shown ("Vence Lote"), not asked for: the lot already exists.
+    o.vence_obligatorio = false;
     return o;
 }
 } // namespace
@@ -112,6 +132,8 @@ TVistaDocumento::Definicion definicion_vista_salida()
     TVistaDocumento::Definicion d;
     d.tipo = 12;
     d.no_encontrado = QStringLiteral("No se encuentra la salida solicitada");
+    // An annulled exit is neither posted nor copied again.
+    d.anulado_rechazo = QStringLiteral("La salida está anulada.");
     return d;
 }
 
@@ -154,6 +176,8 @@ TSalida::Configuracion TSalida::Configuracion::lea()
     c.consolidar_repetidos = si("INVENTARIO", "SALIDAS", "CONSOLIDE CANTIDADES DE ARTICULOS REPETIDOS EN LA UNIDAD PRINCIPAL");
     c.replicar_como_entrada = si("INVENTARIO", "SALIDAS", "REPLICAR COMO ENTRADA EN OTRA COMPANIA");
     c.verificar_reserva = si("INVENTARIO", "SALIDAS", "VERIFICAR CODIGOS DE LA RESERVA");
+    c.lote_sin_cantidad =
+        si("INVENTARIO", "EXISTENCIAS", "SUGERIR EL LOTE MAS NUEVO O MAS VIEJO SIN IMPORTAR LA CANTIDAD A SALIR");
     return c;
 }
 
@@ -163,9 +187,15 @@ TSalida::TSalida()
 {
     lineas.mensaje_ensamble = QStringLiteral("No puede hacer una salida de un producto con ensamble automático.");
     lineas.despues_articulo = [this](TEdicionLineas &l) { return despues_articulo(l); };
-    // A lot change does not move the quantity: the stock was checked when it was typed.
-    lineas.despues_campo = [this](TEdicionLineas &, const QString &campo) {
-        return campo == reglas.col.lote || revise_existencia();
+    lineas.despues_campo = [this](TEdicionLineas &l, const QString &campo) {
+        if (campo == reglas.col.lote) return revise_lote();
+        if (!revise_existencia()) return false;
+        // A lot article takes the warehouse's lot that covers the quantity (which may lower it),
+        // unless lots are proposed without regard to the quantity.
+        if ((campo == reglas.col.cantidad || campo == reglas.col.unidad) && l.es_lote && !config.lote_sin_cantidad &&
+            l.linea.value(reglas.col.cantidad).toDouble() != 0)
+            reglas.proponga_lote(l.linea, l.linea.value(reglas.col.bodega).toString());
+        return true;
     };
 }
 
@@ -227,6 +257,37 @@ bool TSalida::revise_existencia()
                                         unidades_articulo(articulo) / f, l.value(c.unidad).toString(), true))
         return true;
     l.insert(c.cantidad, 0.0);
+    return false;
+}
+
+bool TSalida::revise_lote()
+{
+    if (!lineas.abierta() || !lineas.es_lote) return true;
+    QVariantMap &l = lineas.linea;
+    const ColumnasLinea &c = reglas.col;
+    const QString articulo = l.value(c.articulo).toString(), lote = l.value(c.lote).toString().trimmed();
+    const QString bodega = l.value(c.bodega).toString();
+    const double f = l.value(c.factor).toDouble() == 0 ? 1.0 : l.value(c.factor).toDouble();
+    const double base = TfdmArt::fijo4(l.value(c.cantidad).toDouble() * f);
+    if (articulo.isEmpty() || lote.isEmpty()) return true;
+    l.insert(c.vence, TLineasDocumento::vence_lote(articulo, bodega, lote));
+    if (base <= 0) return true;
+    // An assembled article is made as it leaves: its lot has no balance to check.
+    if (fdm->Velmora.scalar(QStringLiteral("SELECT ARTI_ENSAMBLE FROM ARTICULO WHERE ARTI_COD = ?"), {articulo}).toString() ==
+        QLatin1String("S"))
+        return true;
+    const double saldo =
+        fdm->Velmora.scalar(QStringLiteral("SELECT SALDO FROM SALDO_LOTE_FECHA(?, ?, ?, ?)"), {articulo, bodega, lote, lineas.fecha()})
+            .toDouble();
+    if (saldo >= base) return true;
+    dialogs().info(QStringLiteral("El saldo del lote es insuficiente. Disponible:") + NumberMask::format(saldo, QStringLiteral("#,##0.00")));
+    if (config.lote_sin_cantidad) {
+        // The balance is in base units; the line keeps its unit.
+        l.insert(c.cantidad, TfdmArt::fijo4(std::max(saldo, 0.0) / f));
+        return true;
+    }
+    l.insert(c.lote, QString());
+    l.insert(c.vence, QVariant());
     return false;
 }
 

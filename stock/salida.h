@@ -37,6 +37,7 @@ public:
     struct Configuracion : AjustesInventario
     {
         bool solo_barras = false, consolidar_repetidos = false, replicar_como_entrada = false, verificar_reserva = false;
+        bool lote_sin_cantidad = false; // lots proposed without regard to the quantity leaving
         static Configuracion lea();
     };
 
@@ -70,6 +71,9 @@ public:
     // The open line's quantity against the stock of its warehouse, counted with the article's
     // other lines; false (quantity 0) when the stock check refuses it.
     bool revise_existencia();
+    // The open line's lot against its balance at the exit date: short, its message and the lot
+    // cleared (false), or the quantity cut to the balance when lots are proposed regardless of it.
+    bool revise_lote();
 
 private:
     bool despues_articulo(TEdicionLineas &l);

@@ -491,18 +491,7 @@ bool TTraslado::despues_campo(TEdicionLineas &l, const QString &campo)
         }
         // A lot article gets the origin's lot that covers the quantity (which may change it),
         // unless lots are proposed without regard to the quantity; the destination lot follows.
-        if (l.es_lote && !config.lote_sin_cantidad && txt(linea, c.lote).isEmpty()) {
-            double q = linea.value(c.cantidad).toDouble();
-            QString lote;
-            fdmart->seleccione_lote(articulo, origen(), q, txt(linea, c.unidad), lote);
-            linea.insert(c.cantidad, q);
-            if (!lote.isEmpty()) {
-                linea.insert(c.lote, lote);
-                linea.insert(c.vence, fdm->Velmora.scalar(QStringLiteral("select lote_vence from lotes where arti_cod = ? "
-                                                                         "and bode_cod = ? and lote_nro = ?"),
-                                                          {articulo, origen(), lote}));
-            }
-        }
+        if (l.es_lote && !config.lote_sin_cantidad && txt(linea, c.lote).isEmpty()) reglas.proponga_lote(linea, origen());
         if (l.es_lote && txt(linea, QStringLiteral("TRAS_LOTEDES")).isEmpty() && !txt(linea, c.lote).isEmpty())
             linea.insert(QStringLiteral("TRAS_LOTEDES"), txt(linea, c.lote));
         return true;
@@ -511,9 +500,7 @@ bool TTraslado::despues_campo(TEdicionLineas &l, const QString &campo)
         const QString lote = txt(linea, c.lote);
         if (lote.isEmpty()) return true;
         linea.insert(QStringLiteral("TRAS_LOTEDES"), lote);
-        const QVariant vence = fdm->Velmora.scalar(
-            QStringLiteral("select lote_vence from lotes where arti_cod = ? and bode_cod = ? and lote_nro = ?"),
-            {articulo, origen(), lote});
+        const QVariant vence = TLineasDocumento::vence_lote(articulo, origen(), lote);
         if (!vence.isValid() || vence.isNull()) {
             dialogs().info(QStringLiteral("No se encontró el lote ") + lote + QStringLiteral(" para el artículo ") +
                            articulo + QStringLiteral(" en la bodega ") + origen());

@@ -634,6 +634,8 @@ void TfcapturaDocumento::aplique_configuracion()
     };
     oculte(m_reglas->col.bodega, !c.bodega_por_item);
     oculte(m_reglas->col.consumo, !c.mostrar_consumo);
+    if (!m_textos.columnas_costo.isEmpty() && fdm && !fdm->valide_acceso(QStringLiteral("INVENTARIO"), 5))
+        for (const QString &campo : m_textos.columnas_costo) oculte(campo, true);
     m_imptos->setEnabled(!c.imptos_solo_lectura);
     m_fecha->setReadOnly(c.fecha_solo_lectura);
     m_modelo->setDecimales(m_reglas->col.cantidad, c.decimales_cantidad);
@@ -877,11 +879,10 @@ void TfcapturaDocumento::muestre_observaciones()
 void TfcapturaDocumento::muestre_seriales()
 {
     if (m_seriales->isVisible()) {
-        for (int k : m_modSeriales->filas)
-            if (m_doc->seriales[k].value(QStringLiteral("SEDO_SERIAL")).toString().trimmed().isEmpty()) {
-                dialogs().message(DialogService::Information, QStringLiteral("Debe indicar el serial para el artículo."));
-                return;
-            }
+        if (!m_doc->revise_seriales(m_modSeriales->filas)) {
+            m_modSeriales->refresque();
+            return;
+        }
         m_seriales->hide();
         m_grid->setFocus();
         return;

@@ -111,6 +111,7 @@ public:
         QList<int> anchos;
         QStringList sumas;             // columns summed in the footer
         QString busqueda;              // tooltip of the number's search button
+        QStringList columnas_costo;    // hidden without "INVENTARIO" option 5 (costs of lines)
     };
 
     explicit TfcapturaDocumento(QWidget *parent = nullptr);

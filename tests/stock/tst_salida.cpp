@@ -5,10 +5,12 @@
 #include "tests/support/entorno.h"
 #include "catalog/dmart.h"
 #include "platform/fbconnection.h"
+#include "platform/rounding.h"
 #include "shell/dm.h"
 #include "stock/grabacion.h"
 #include "stock/lineas.h"
 #include "stock/salida.h"
+#include "stock/vistadocumento.h"
 
 #include <QtTest>
 
@@ -160,6 +162,100 @@ private slots:
         QVERIFY(!dialogs->texts().isEmpty());
         l.cancele();
         configure("INVENTARIO", "EXISTENCIAS", "ACCION A TOMAR SI LA EXISTENCIA ES INSUFICIENTE", "AVISAR");
+    }
+
+    // A lot article takes the lot that covers its quantity, with its expiry; a lot short of the
+    // quantity at the exit date is cleared, or with the suggestion switch on cuts the quantity.
+    void lotsProposedAndChecked()
+    {
+        const double a = uno("SELECT SALDO FROM SALDO_LOTE_FECHA('A000007', '01', 'L7A', ?)", {dm->hoy()}).toDouble();
+        QVERIFY(a > 10);
+        TSalida s;
+        QVERIFY(s.abra());
+        TEdicionLineas &l = s.lineas;
+        QVERIFY(l.inserte());
+        QVERIFY(l.asigne("SADE_CODBAR", "A000007"));
+        QVERIFY(l.es_lote);
+        QVERIFY(l.asigne("SADE_CANT", 10.0));
+        QVERIFY(!l.linea.value("SADE_LOTE").toString().isEmpty());
+        QVERIFY(l.linea.value("LOTE_VENCE").toDate().isValid());
+        limpie_dialogos();
+        QVERIFY(l.asigne("SADE_CANT", a + 5));
+        QVERIFY(!l.asigne("SADE_LOTE", "L7A"));
+        QCOMPARE(dialogs->texts().last(), "El saldo del lote es insuficiente. Disponible:" + NumberMask::format(a, "#,##0.00"));
+        QCOMPARE(l.linea.value("SADE_LOTE").toString(), QString());
+        configure("INVENTARIO", "EXISTENCIAS", "SUGERIR EL LOTE MAS NUEVO O MAS VIEJO SIN IMPORTAR LA CANTIDAD A SALIR", "SI");
+        TSalida t;
+        QVERIFY(t.abra());
+        QVERIFY(t.lineas.inserte());
+        QVERIFY(t.lineas.asigne("SADE_CODBAR", "A000007"));
+        QVERIFY(t.lineas.asigne("SADE_CANT", a + 5));
+        QVERIFY(t.lineas.linea.value("SADE_LOTE").toString().isEmpty()); // no proposal with the switch on
+        QVERIFY(t.lineas.asigne("SADE_LOTE", "L7A"));
+        QCOMPARE(t.lineas.linea.value("SADE_CANT").toDouble(), a);
+        QVERIFY(t.lineas.poste());
+        configure("INVENTARIO", "EXISTENCIAS", "SUGERIR EL LOTE MAS NUEVO O MAS VIEJO SIN IMPORTAR LA CANTIDAD A SALIR", "NO");
+        t.lineas.elimine_todas();
+        l.cancele();
+    }
+
+    // Serials leave from the warehouse's stock: too few leave the quantity at 0; the rows take
+    // the serials in stock; a serial not in stock or used twice is refused, and "F5:Continua"
+    // stops at a repeated one.
+    void serialsFromStock()
+    {
+        env->companySql("UPDATE ARTICULO SET ARTI_EXIST = 'S' WHERE ARTI_COD = 'A000004'");
+        for (const char *sn : {"SN-4-01", "SN-4-02"})
+            env->companySql("INSERT INTO SERIALES_ARTICULO (ARTI_COD, SEAR_COD, BODE_COD, SEAR_EXISTE) VALUES ('A000004', ?, '01', 'S')",
+                            {QString::fromLatin1(sn)});
+        env->companySql("INSERT INTO SERIALES_ARTICULO (ARTI_COD, SEAR_COD, BODE_COD, SEAR_EXISTE) VALUES ('A000004', 'SN-4-00', '01', 'N')");
+        TSalida s;
+        QVERIFY(s.abra());
+        TEdicionLineas &l = s.lineas;
+        QVERIFY(l.inserte());
+        QVERIFY(l.asigne("SADE_CODBAR", "A000004"));
+        limpie_dialogos();
+        l.asigne("SADE_CANT", 3.0);
+        QVERIFY(dialogs->texts().contains("No hay seriales suficientes para la cantidad."));
+        QCOMPARE(l.linea.value("SADE_CANT").toDouble(), 0.0);
+        QVERIFY(l.asigne("SADE_CANT", 2.0));
+        QStringList sn;
+        for (const QVariantMap &r : s.doc.seriales) sn << r.value("SEDO_SERIAL").toString() + "/" + r.value("SEDO_CONS").toString();
+        QCOMPARE(sn, QStringList({"SN-4-01/1", "SN-4-02/2"}));
+        limpie_dialogos();
+        QVERIFY(!s.doc.asigne_serial(1, "SN-4-00"));
+        QCOMPARE(dialogs->texts().last(), QString("Serial no encontrado para el artículo A000004 en la bodega 01"));
+        QVERIFY(!s.doc.asigne_serial(1, "SN-4-01"));
+        QCOMPARE(dialogs->texts().last(), QString("Ya se usó el serial SN-4-01 para el artículo A000004 en este documento."));
+        s.doc.seriales[1].insert("SEDO_SERIAL", "SN-4-01"); // as pasted into the box
+        QVERIFY(!s.doc.revise_seriales({0, 1}));
+        QCOMPARE(dialogs->texts().last(), QString("Ya se usó el serial SN-4-01 para el artículo A000004 en este documento."));
+        QCOMPARE(s.doc.seriales[0].value("SEDO_SERIAL").toString(), QString());
+        QVERIFY(s.doc.asigne_serial(0, "SN-4-02"));
+        QVERIFY(s.doc.revise_seriales({0, 1}));
+        l.cancele();
+        env->companySql("UPDATE ARTICULO SET ARTI_EXIST = 'B' WHERE ARTI_COD = 'A000004'");
+    }
+
+    // The view of an annulled exit neither posts it (F11) nor copies it ("Replica Inv").
+    void annulledExitIsNotPostedNorCopied()
+    {
+        env->companySql("INSERT INTO SALIDAS (SALI_ID, PREF_PRE, SALI_NUMERO, SALI_FECHA, BODE_COD, SALI_CONC, SALI_ANULADO) "
+                        "VALUES (9801, 'SA00', '009801', ?, '01', 'ANULADA', 'S')",
+                        {dm->hoy()});
+        configure("INVENTARIO", "EXISTENCIAS", "REPLICAR MOVIMIENTOS DE INVENTARIO EN COMPANIA DE EXISTENCIAS", "SI");
+        TVistaDocumento v(definicion_vista_salida());
+        fdminv->id_salida() = "9801";
+        QCOMPARE(v.abra(), TVistaDocumento::Apertura::Abierta);
+        QVERIFY(v.anulado());
+        limpie_dialogos();
+        QCOMPARE(v.contabilidad(), TVistaDocumento::Contable::Nada);
+        QCOMPARE(dialogs->texts().value(0), QString::fromUtf8("La salida está anulada."));
+        QVERIFY(!v.replique_inventario());
+        QCOMPARE(dialogs->texts().size(), 2);
+        QCOMPARE(uno("SELECT COUNT(*) FROM CONTABILIZACION WHERE CNTB_TIPOREF = 12 AND CNTB_IDREF = 9801").toInt(), 0);
+        QCOMPARE(uno("SELECT COUNT(*) FROM REPLICA_ARTICULO_ESTADO WHERE RPAE_ID = 9801").toInt(), 0);
+        configure("INVENTARIO", "EXISTENCIAS", "REPLICAR MOVIMIENTOS DE INVENTARIO EN COMPANIA DE EXISTENCIAS", "NO");
     }
 };
 
