@@ -12,6 +12,8 @@
 #include "stock/salida.h"
 #include "stock/vistadocumento.h"
 
+#include <QDir>
+#include <QFile>
 #include <QtTest>
 
 class TstSalida : public QObject, public EntornoDemo
@@ -31,7 +33,15 @@ class TstSalida : public QObject, public EntornoDemo
     }
 
 private slots:
-    void initTestCase() { abra_entorno(10, true); }
+    void initTestCase()
+    {
+        abra_entorno(10, true);
+        // The stock company: a second company database, made from this one before any exit.
+        QVERIFY(QDir().mkpath(env->location() + "/datos/02"));
+        QVERIFY(QFile::copy(env->companyDb("01"), env->companyDb("02")));
+        configure("INVENTARIO", "ARTICULOS", "NOMBRE DE USUARIO PARA REPLICACION DE ARTICULOS", "SYSDBA");
+        configure("INVENTARIO", "ARTICULOS", "CLAVE DE USUARIO PARA REPLICACION DE ARTICULOS", "masterkey");
+    }
     void cleanupTestCase() { cierre_entorno(); }
 
     // Q = 2 boxes of F = 12 at C = 1,000 a box, P = 19 %, K = 50 a unit: the consumption tax
@@ -235,6 +245,55 @@ private slots:
         QVERIFY(s.doc.revise_seriales({0, 1}));
         l.cancele();
         env->companySql("UPDATE ARTICULO SET ARTI_EXIST = 'B' WHERE ARTI_COD = 'A000004'");
+    }
+
+    // The save copies the exit into the stock company, carrying type 12 and its id; an
+    // unreachable company leaves the exit saved and posted and one "S" row queued.
+    void stockCompanyCopy_data()
+    {
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<bool>("encolada");
+        QTest::newRow("stock company") << "02" << false;
+        QTest::newRow("unreachable company") << "09" << true;
+    }
+    void stockCompanyCopy()
+    {
+        QFETCH(QString, codigo);
+        QFETCH(bool, encolada);
+        configure("INVENTARIO", "EXISTENCIAS", "REPLICAR MOVIMIENTOS DE INVENTARIO EN COMPANIA DE EXISTENCIAS", "SI");
+        configure("INVENTARIO", "EXISTENCIAS", "CODIGO COMPANIA CONSULTA EXISTENCIAS", codigo);
+        env->companySql("DELETE FROM REPLICA_ARTICULO_ESTADO");
+        TSalida s;
+        QVERIFY(s.abra());
+        s.doc.aplique_prefijo("SA00");
+        s.doc.asigne("SALI_CONC", "MUESTRAS");
+        QVERIFY(s.lineas.inserte());
+        QVERIFY(s.lineas.asigne("SADE_CODBAR", "A000002"));
+        QVERIFY(s.lineas.asigne("SADE_CANT", 1.0));
+        QVERIFY(s.lineas.poste());
+        const QString numero = s.doc.valor("SALI_NUMERO").toString();
+        limpie_dialogos();
+        auto g = grabacion_salida(s.doc, s.reglas);
+        QVERIFY(g->grabe());
+        const int id = g->id();
+        QVERIFY(uno("SELECT COUNT(*) FROM COMPROBANTE_ENCABEZADO WHERE ENCO_TIPOREF = 12 AND ENCO_IDREF = ?", {id}).toInt() > 0);
+        const auto cola = dm->Velmora.select("SELECT RPAE_ID, ARTI_COD, RPAE_CIA, RPAE_TIPO FROM REPLICA_ARTICULO_ESTADO");
+        FbConnection otra("existencias");
+        otra.setDatabase(env->companyDb("02"));
+        otra.setUser("SYSDBA");
+        otra.connect();
+        const auto copia = otra.select("SELECT PREF_PRE, SALI_NUMERO, SALI_CONC, SALI_REFER, TIDO_COD FROM SALIDAS "
+                                       "WHERE SALI_TIPOREF = 12 AND SALI_IDREF = ?",
+                                       {id});
+        if (encolada) {
+            QCOMPARE(cola, (QList<QVariantList>{{id, "SA00" + numero, "INV", "S"}}));
+            QVERIFY(dialogs->texts().last().startsWith("No se pudo entablar la conexión con "));
+        } else {
+            QVERIFY(cola.isEmpty());
+            QCOMPARE(copia, (QList<QVariantList>{{"SA00", numero, "Salida No.SA00" + numero, "SA00" + numero, 12}}));
+        }
+        otra.disconnect();
+        configure("INVENTARIO", "EXISTENCIAS", "REPLICAR MOVIMIENTOS DE INVENTARIO EN COMPANIA DE EXISTENCIAS", "NO");
     }
 
     // The view of an annulled exit neither posts it (F11) nor copies it ("Replica Inv").
