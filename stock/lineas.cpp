@@ -715,3 +715,64 @@ void TEdicionLineas::recalcule_todas()
     if (abierta()) m_reglas.recalcule(linea, m_variante, imptos);
     reanude();
 }
+
+bool TEdicionLineas::cargue_linea(const Campos &campos)
+{
+    if (!inserte()) return false;
+    for (const auto &[campo, valor] : campos)
+        if (!asigne(campo, valor)) return false;
+    return poste();
+}
+
+bool TEdicionLineas::cargue_filas(const QList<QVariantList> &filas)
+{
+    const ColumnasLinea &c = m_reglas.col;
+    for (const QVariantList &f : filas) {
+        Campos campos{{c.codbar, f.value(0).toString().trimmed()}};
+        if (!f.value(3).toString().trimmed().isEmpty()) campos.append({c.lote, f.value(3).toString().trimmed()});
+        campos.append({c.cantidad, f.value(1).toDouble()});
+        campos.append({c.unidad, f.value(2).toString().trimmed()});
+        if (!cargue_linea(campos)) return false;
+    }
+    return true;
+}
+
+bool TEdicionLineas::cargue_seleccion()
+{
+    QString &id = fdmart->id_seleccion;
+    if (id.isEmpty()) return false;
+    const int cona = id.toInt();
+    id.clear();
+    if (abierta() && !cierre()) return false;
+    const QList<QVariantList> filas = fdm->Velmora.select(
+        QStringLiteral("SELECT ARTI_COD FROM CONSOLIDE_ARTICULOS WHERE CONA_ID = ? ORDER BY CONA_ITEM"), {cona});
+    for (const QVariantList &f : filas)
+        if (!cargue_linea({{m_reglas.col.codbar, f.value(0).toString().trimmed()}, {m_reglas.col.cantidad, 1.0}})) return false;
+    return !filas.isEmpty();
+}
+
+QList<QVariantList> TEdicionLineas::existencias_rango(const QDate &fecha, const QString &bodega, const QString &grupo_desde,
+                                                      const QString &grupo_hasta, const QString &subgrupo_desde,
+                                                      const QString &subgrupo_hasta, const QString &marca_desde,
+                                                      const QString &marca_hasta)
+{
+    // Both texts of a pair as typed when either has one, else the whole range.
+    const auto rango = [](const QString &a, const QString &b, const char *alto) {
+        return a.isEmpty() && b.isEmpty() ? std::pair{QStringLiteral("0"), QString::fromLatin1(alto)} : std::pair{a, b};
+    };
+    const auto [gd, gh] = rango(grupo_desde, grupo_hasta, "zz");
+    const auto [sd, sh] = rango(subgrupo_desde, subgrupo_hasta, "zzz");
+    const auto [md, mh] = rango(marca_desde, marca_hasta, "zzz");
+    QString sql = QStringLiteral("select CODIGO, CANT, UNIDAD, LOTE from existencias_desde_hasta(?, '', 'zz', ?, ?, ?, ?, "
+                                 "'C','G','L','N','N','N','N','N',0,0) where cant > 0");
+    QVariantList p{fecha.addDays(1), gd, gh, bodega, bodega};
+    if (sd != QLatin1String("0") || sh != QLatin1String("zzz")) {
+        sql += QStringLiteral(" and CODSUBG >= ? and CODSUBG <= ?");
+        p << sd << sh;
+    }
+    if (md != QLatin1String("0") || mh != QLatin1String("zzz")) {
+        sql += QStringLiteral(" and CODMARC >= ? and CODMARC <= ?");
+        p << md << mh;
+    }
+    return fdm->Velmora.select(sql, p);
+}

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <functional>
+#include <utility>
 
 class TCapturaDocumento;
 
@@ -175,6 +176,23 @@ public:
     bool tome_articulo_elegido(int fila);
     // Amounts of every stored line again (the taxes-included flag changed).
     void recalcule_todas();
+
+    // Lines loaded from elsewhere, written field by field so each passes a typed line's steps.
+    using Campos = QList<std::pair<QString, QVariant>>;
+    // One line: inserted, its fields in order, posted; false when its checks stopped the loading
+    // (the line stays open for correction).
+    bool cargue_linea(const Campos &campos);
+    // Rows of code, quantity, unit and lot; the lot goes first so the quantity's lot proposal keeps it.
+    bool cargue_filas(const QList<QVariantList> &filas);
+    // The article search's multi-row selection in TfdmArt.id_seleccion (cleared here): one line
+    // of quantity 1 per article; false when there was none or a line stopped it.
+    bool cargue_seleccion();
+    // Code, quantity, unit and lot of the stock with positive balance in a warehouse at the end of
+    // `fecha`, for group, subgroup and brand ranges (an empty pair takes them all).
+    static QList<QVariantList> existencias_rango(const QDate &fecha, const QString &bodega, const QString &grupo_desde,
+                                                 const QString &grupo_hasta, const QString &subgrupo_desde,
+                                                 const QString &subgrupo_hasta, const QString &marca_desde,
+                                                 const QString &marca_hasta);
 
     // Hooks of the document kind and of the window.
     std::function<void(const QString &texto)> busqueda_articulo; // "?" typed in the article

@@ -4,6 +4,7 @@
 #include "platform/dialogservice.h"
 #include "platform/rounding.h"
 #include "shell/dm.h"
+#include "stock/cargaentrada.h"
 #include "stock/dminv.h"
 
 namespace {
@@ -209,6 +210,8 @@ void TSalida::reinicie()
 {
     reserva_id = QStringLiteral("0");
     lineas.cargando = false;
+    // A new exit counts reserved goods again.
+    if (fdmart) fdmart->validar_reservas = true;
     if (lineas.abierta()) lineas.cancele();
 }
 
@@ -254,7 +257,8 @@ bool TSalida::revise_existencia()
     // The article's other lines leave from the same stock: the check counts them all, in this
     // line's unit.
     if (fdmart->existencia_insuficiente(articulo, l.value(c.bodega).toString(), lineas.fecha(),
-                                        unidades_articulo(articulo) / f, l.value(c.unidad).toString(), true))
+                                        unidades_articulo(articulo) / f, l.value(c.unidad).toString(),
+                                        fdmart->validar_reservas))
         return true;
     l.insert(c.cantidad, 0.0);
     return false;
@@ -291,12 +295,109 @@ bool TSalida::revise_lote()
     return false;
 }
 
+void TSalida::reemplace(const QString &pregunta)
+{
+    if (doc.num_lineas() > 0 && dialogs().yesNo(pregunta)) lineas.elimine_todas();
+}
+
+TSalida::Reserva TSalida::cargue_reserva(const QString &texto)
+{
+    reserva_id = QStringLiteral("0");
+    doc.asigne(QStringLiteral("SALI_RESEID"), 0);
+    if (texto.trimmed().isEmpty()) return Reserva::Ninguna;
+    QString prefijo, numero;
+    TCargaEntrada::divida_orden(texto.trimmed(), prefijo, numero);
+    const QVariantList r = fdm->Velmora.selectRow(
+        QStringLiteral("SELECT RESE_ID, RESE_ANULADO, BODE_COD, RESE_NOMTERC, TERC_NIT FROM RESERVAS WHERE PREF_PRE = ? AND "
+                       "RESE_NUMERO = ?"),
+        {prefijo, numero});
+    if (r.isEmpty()) return Reserva::Ninguna;
+    if (r.value(1).toString() == QLatin1String("S")) {
+        dialogs().info(QStringLiteral("Reserva previamente cancelada."));
+        return Reserva::Anulada;
+    }
+    reserva_id = r.value(0).toString();
+    if (config.verificar_reserva) return Reserva::Verificar;
+    if (lineas.abierta() && !lineas.cierre()) return Reserva::Detenida;
+    reemplace(QString::fromUtf8("Perderá los items actuales y se reemplazarán por los items de la reserva"));
+    // The reserved goods are the ones leaving: the exit's stock checks no longer count them.
+    fdmart->validar_reservas = false;
+    doc.asigne(QStringLiteral("SALI_RESEID"), r.value(0));
+    doc.asigne(QStringLiteral("SALI_NOMTERC"), r.value(3));
+    doc.asigne(QStringLiteral("TERC_NIT"), r.value(4));
+    doc.asigne(QStringLiteral("BODE_COD"), r.value(2));
+    const ColumnasLinea &c = reglas.col;
+    for (const QVariantList &f : fdm->Velmora.select(QStringLiteral("SELECT ARTI_COD, RDSE_CANT, RSDE_UNIDAD, BODE_COD FROM "
+                                                                    "RESERVAS_DETALLE WHERE RESE_ID = ? ORDER BY RSDE_ITEM"),
+                                                     {r.value(0)}))
+        if (!lineas.cargue_linea({{c.codbar, f.value(0).toString().trimmed()},
+                                  {c.cantidad, f.value(1).toDouble()},
+                                  {c.unidad, f.value(2).toString().trimmed()},
+                                  {c.bodega, f.value(3).toString().trimmed()}}))
+            return Reserva::Detenida;
+    return Reserva::Cargada;
+}
+
+bool TSalida::cargue_entrada(const QString &prefijo, const QString &numero)
+{
+    const QVariant id = fdm->Velmora.scalar(QStringLiteral("SELECT ENTR_ID FROM ENTRADAS WHERE PREF_PRE = ? AND ENTR_NUMERO = ?"),
+                                            {prefijo, numero});
+    if (!id.isValid() || id.isNull()) return false;
+    if (!dialogs().yesNo(QStringLiteral("Desea traer los items de la entrada ") + prefijo + numero + QLatin1Char('?'), true))
+        return false;
+    if (lineas.abierta() && !lineas.cierre()) return false;
+    reemplace(QString::fromUtf8("Perderá los items actuales y se reemplazarán por las existencias a la fecha"));
+    const QList<QVariantList> filas = fdm->Velmora.select(
+        QStringLiteral("SELECT ARTI_COD, ENDE_CANT, ENDE_UNIDAD, ENDE_LOTE FROM ENTRADAS_DETALLE WHERE ENTR_ID = ? ORDER BY ENDE_ITEM"),
+        {id});
+    if (filas.isEmpty()) {
+        dialogs().info(QString::fromUtf8("No hay artículos en la entrada."));
+        return true;
+    }
+    lineas.cargue_filas(filas);
+    return true;
+}
+
+bool TSalida::cargue_existencias(const QString &grupo_desde, const QString &grupo_hasta, const QString &subgrupo_desde,
+                                 const QString &subgrupo_hasta, const QString &marca_desde, const QString &marca_hasta)
+{
+    if (lineas.abierta() && !lineas.cierre()) return false;
+    reemplace(QStringLiteral("Desea borrar los items actuales y reemplazar por las existencias a la fecha del rango seleccionado?"));
+    const QList<QVariantList> filas =
+        TEdicionLineas::existencias_rango(lineas.fecha(), doc.valor(QStringLiteral("BODE_COD")).toString(), grupo_desde,
+                                          grupo_hasta, subgrupo_desde, subgrupo_hasta, marca_desde, marca_hasta);
+    if (filas.isEmpty()) {
+        dialogs().info(QString::fromUtf8("No hay artículos en la bodega a esa fecha."));
+        return false;
+    }
+    return lineas.cargue_filas(filas);
+}
+
 bool TSalida::despues_articulo(TEdicionLineas &l)
 {
+    QVariantMap &linea = l.linea;
+    const ColumnasLinea &c = reglas.col;
+    if (config.verificar_reserva && reserva_cargada()) {
+        // Only what the reservation holds may leave; one reserved row gives quantity and unit.
+        const QList<QVariantList> r = fdm->Velmora.select(
+            QStringLiteral("SELECT ARTI_COD, RDSE_CANT, RSDE_UNIDAD FROM RESERVAS_DETALLE WHERE RESE_ID = ? AND ARTI_COD = ?"),
+            {reserva_id.toInt(), linea.value(c.articulo)});
+        if (r.isEmpty()) {
+            dialogs().info(QStringLiteral("El artículo indicado no fue reservado."));
+            linea.insert(c.articulo, QString());
+            linea.insert(c.codbar, QString());
+            linea.insert(c.costo, 0.0);
+            return false;
+        }
+        if (r.size() == 1) {
+            linea.insert(c.cantidad, r[0].value(1).toDouble());
+            linea.insert(c.unidad, r[0].value(2).toString().trimmed());
+            reglas.paso_unidad(linea, l.fecha(), l.impuestos_incluidos(), true);
+        }
+    }
     if (!config.solo_barras) return true;
     // Scanning: every scan is one line of quantity 1, and the cursor waits on a new empty line
     // shown first.
-    QVariantMap &linea = l.linea;
     linea.insert(reglas.col.cantidad, 1.0);
     if (!revise_existencia()) return false;
     reglas.recalcule(linea, doc.documento().importes, l.impuestos_incluidos());

@@ -75,6 +75,22 @@ public:
     // cleared (false), or the quantity cut to the balance when lots are proposed regardless of it.
     bool revise_lote();
 
+    // Lines loaded from elsewhere, each written field by field so it passes a typed line's steps.
+    // "Reserva:" left with a text (prefix followed by a six-digit number): the reservation's
+    // lines, third party and warehouse; with "VERIFICAR CODIGOS DE LA RESERVA" only the
+    // reservation in force, against which each typed article is checked.
+    enum class Reserva { Ninguna, Anulada, Verificar, Cargada, Detenida };
+    Reserva cargue_reserva(const QString &texto);
+    // "F2:Copiar" of "Entrada a traer": false when nothing was loaded (no such entry, declined).
+    bool cargue_entrada(const QString &prefijo, const QString &numero);
+    // "Traer" of "Rango artículos a traer": the header warehouse's stock at the exit date.
+    bool cargue_existencias(const QString &grupo_desde, const QString &grupo_hasta, const QString &subgrupo_desde,
+                            const QString &subgrupo_hasta, const QString &marca_desde, const QString &marca_hasta);
+    // The article search's multi-row selection.
+    bool cargue_seleccion() { return lineas.cargue_seleccion(); }
+
 private:
     bool despues_articulo(TEdicionLineas &l);
+    // Asks `pregunta` when the exit has lines; Yes removes them.
+    void reemplace(const QString &pregunta);
 };

@@ -378,61 +378,22 @@ double TTraslado::cantidad_base_articulo(const QString &articulo) const
     return q;
 }
 
-bool TTraslado::cargue_linea(const Campos &campos)
-{
-    if (!lineas.inserte()) return false;
-    for (const auto &[campo, valor] : campos)
-        if (!lineas.asigne(campo, valor)) return false;
-    return lineas.poste();
-}
-
-bool TTraslado::cargue_filas(const QList<QVariantList> &filas)
-{
-    // Rows of code, quantity, unit and lot; the lot goes first so the quantity's lot proposal keeps it.
-    const ColumnasLinea &c = reglas.col;
-    for (const QVariantList &f : filas) {
-        Campos campos{{c.codbar, f.value(0).toString().trimmed()}};
-        if (!f.value(3).toString().trimmed().isEmpty()) campos.append({c.lote, f.value(3).toString().trimmed()});
-        campos.append({c.cantidad, f.value(1).toDouble()});
-        campos.append({c.unidad, f.value(2).toString().trimmed()});
-        if (!cargue_linea(campos)) return false;
-    }
-    return true;
-}
-
 bool TTraslado::cargue_existencias(const QString &grupo_desde, const QString &grupo_hasta, const QString &subgrupo_desde,
                                    const QString &subgrupo_hasta, const QString &marca_desde, const QString &marca_hasta)
 {
     if (lineas.abierta() && !lineas.cierre()) return false;
-    // Both texts of a pair as typed when either has one, else the whole range.
-    const auto rango = [](const QString &a, const QString &b, const char *alto) {
-        return a.isEmpty() && b.isEmpty() ? std::pair{QStringLiteral("0"), QString::fromLatin1(alto)} : std::pair{a, b};
-    };
-    const auto [gd, gh] = rango(grupo_desde, grupo_hasta, "zz");
-    const auto [sd, sh] = rango(subgrupo_desde, subgrupo_hasta, "zzz");
-    const auto [md, mh] = rango(marca_desde, marca_hasta, "zzz");
     if (doc.num_lineas() > 0 &&
         dialogs().yesNo(QStringLiteral("Desea borrar los items actuales y reemplazar por las existencias a la fecha del "
                                        "rango seleccionado?")))
         lineas.elimine_todas();
-    const QDate fecha = doc.valor(QStringLiteral("TRAN_FECHA")).toDate();
-    QString sql = QStringLiteral("select CODIGO, CANT, UNIDAD, LOTE from existencias_desde_hasta(?, '', 'zz', ?, ?, ?, ?, "
-                                 "'C','G','L','N','N','N','N','N',0,0) where cant > 0");
-    QVariantList p{fecha.addDays(1), gd, gh, origen(), origen()};
-    if (sd != QLatin1String("0") || sh != QLatin1String("zzz")) {
-        sql += QStringLiteral(" and CODSUBG >= ? and CODSUBG <= ?");
-        p << sd << sh;
-    }
-    if (md != QLatin1String("0") || mh != QLatin1String("zzz")) {
-        sql += QStringLiteral(" and CODMARC >= ? and CODMARC <= ?");
-        p << md << mh;
-    }
-    const QList<QVariantList> filas = fdm->Velmora.select(sql, p);
+    const QList<QVariantList> filas =
+        TEdicionLineas::existencias_rango(doc.valor(QStringLiteral("TRAN_FECHA")).toDate(), origen(), grupo_desde, grupo_hasta,
+                                          subgrupo_desde, subgrupo_hasta, marca_desde, marca_hasta);
     if (filas.isEmpty()) {
         dialogs().info(QStringLiteral("No hay artículos en la bodega a esa fecha."));
         return false;
     }
-    return cargue_filas(filas);
+    return lineas.cargue_filas(filas);
 }
 
 bool TTraslado::cargue_reversion(const QString &prefijo, const QString &numero)
@@ -448,21 +409,12 @@ bool TTraslado::cargue_reversion(const QString &prefijo, const QString &numero)
         dialogs().info(QStringLiteral("No hay artículos en la transferencia a reversar."));
         return false;
     }
-    return cargue_filas(filas);
+    return lineas.cargue_filas(filas);
 }
 
 bool TTraslado::cargue_seleccion()
 {
-    QString &id = fdmart->id_seleccion;
-    if (id.isEmpty()) return false;
-    const int cona = id.toInt();
-    id.clear();
-    if (lineas.abierta() && !lineas.cierre()) return false;
-    const QList<QVariantList> filas = fdm->Velmora.select(
-        QStringLiteral("SELECT ARTI_COD FROM CONSOLIDE_ARTICULOS WHERE CONA_ID = ? ORDER BY CONA_ITEM"), {cona});
-    for (const QVariantList &f : filas)
-        if (!cargue_linea({{reglas.col.codbar, f.value(0).toString().trimmed()}, {reglas.col.cantidad, 1.0}})) return false;
-    return !filas.isEmpty();
+    return lineas.cargue_seleccion();
 }
 
 bool TTraslado::despues_campo(TEdicionLineas &l, const QString &campo)

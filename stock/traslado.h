@@ -89,9 +89,6 @@ public:
     bool cargue_seleccion();
 
 private:
-    using Campos = QList<std::pair<QString, QVariant>>;
-    bool cargue_linea(const Campos &campos);
-    bool cargue_filas(const QList<QVariantList> &filas);
     bool despues_campo(TEdicionLineas &l, const QString &campo);
     void aplique_confirmacion(bool marcada_antes);
     bool m_loteDestino = true;

@@ -247,6 +247,86 @@ private slots:
         env->companySql("UPDATE ARTICULO SET ARTI_EXIST = 'B' WHERE ARTI_COD = 'A000004'");
     }
 
+    // A reservation typed as prefix and number ("A1000012": A1 and 000012) loads its lines,
+    // third party and warehouse and stops counting reserved goods; an annulled one loads nothing;
+    // in verification mode only the reservation is in force and typed articles are checked.
+    void loadsReservation()
+    {
+        env->companySql("INSERT INTO RESERVAS (RESE_ID, PREF_PRE, RESE_NUMERO, BODE_COD, RESE_NOMTERC, TERC_NIT, RESE_ANULADO) "
+                        "VALUES (41, 'A1', '000012', '01', 'DISTRIBUIDORA ANDINA S.A.S.', '900123456', 'N')");
+        env->companySql("INSERT INTO RESERVAS (RESE_ID, PREF_PRE, RESE_NUMERO, BODE_COD, RESE_ANULADO) "
+                        "VALUES (42, 'A1', '000013', '01', 'S')");
+        env->companySql("INSERT INTO RESERVAS_DETALLE (RESE_ID, RSDE_ITEM, ARTI_COD, RDSE_CANT, RSDE_UNIDAD, BODE_COD) VALUES "
+                        "(41, 1, 'A000002', 2, 'ROL', '01')");
+        env->companySql("INSERT INTO RESERVAS_DETALLE (RESE_ID, RSDE_ITEM, ARTI_COD, RDSE_CANT, RSDE_UNIDAD, BODE_COD) VALUES "
+                        "(41, 2, 'A000003', 1, 'GAL', '01')");
+        TSalida s;
+        QVERIFY(s.abra());
+        QVERIFY(fdmart->validar_reservas);
+        limpie_dialogos();
+        QCOMPARE(s.cargue_reserva("A1000013"), TSalida::Reserva::Anulada);
+        QCOMPARE(dialogs->texts(), QStringList{"Reserva previamente cancelada."});
+        QCOMPARE(s.cargue_reserva("A1999999"), TSalida::Reserva::Ninguna);
+        QCOMPARE(s.cargue_reserva("A1000012"), TSalida::Reserva::Cargada);
+        QCOMPARE(s.doc.num_lineas(), 2);
+        QCOMPARE(s.doc.linea(0).value("ARTI_COD").toString(), QString("A000002"));
+        QCOMPARE(s.doc.linea(0).value("SADE_CANT").toDouble(), 2.0);
+        QCOMPARE(s.doc.linea(1).value("SADE_UNIDAD").toString(), QString("GAL"));
+        QCOMPARE(s.doc.valor("SALI_RESEID").toInt(), 41);
+        QCOMPARE(s.doc.valor("TERC_NIT").toString(), QString("900123456"));
+        QCOMPARE(s.reserva_id, QString("41"));
+        QVERIFY(!fdmart->validar_reservas);
+        s.lineas.elimine_todas();
+        s.reinicie();
+        QVERIFY(fdmart->validar_reservas);
+
+        configure("INVENTARIO", "SALIDAS", "VERIFICAR CODIGOS DE LA RESERVA", "SI");
+        TSalida v;
+        QVERIFY(v.abra());
+        QCOMPARE(v.cargue_reserva("A1000012"), TSalida::Reserva::Verificar);
+        QCOMPARE(v.doc.num_lineas(), 0);
+        QCOMPARE(v.doc.valor("SALI_RESEID").toInt(), 0);
+        limpie_dialogos();
+        QVERIFY(v.lineas.inserte());
+        QVERIFY(!v.lineas.asigne("SADE_CODBAR", "A000001"));
+        QCOMPARE(dialogs->texts(), QStringList{"El artículo indicado no fue reservado."});
+        QCOMPARE(v.lineas.linea.value("ARTI_COD").toString(), QString());
+        QVERIFY(v.lineas.asigne("SADE_CODBAR", "A000003"));
+        QCOMPARE(v.lineas.linea.value("SADE_CANT").toDouble(), 1.0);
+        QCOMPARE(v.lineas.linea.value("SADE_UNIDAD").toString(), QString("GAL"));
+        v.lineas.cancele();
+        configure("INVENTARIO", "SALIDAS", "VERIFICAR CODIGOS DE LA RESERVA", "NO");
+    }
+
+    // An entry's lines and the header warehouse's stock of a range load as typed lines.
+    void loadsEntryAndStockRange()
+    {
+        env->companySql("INSERT INTO ENTRADAS (ENTR_ID, PREF_PRE, ENTR_NUMERO, ENTR_FECHA, BODE_COD) VALUES (9701, 'EN00', '009701', ?, '01')",
+                        {dm->hoy()});
+        env->companySql("INSERT INTO ENTRADAS_DETALLE (ENTR_ID, ENDE_ITEM, ARTI_COD, BODE_COD, ENDE_CANT, ENDE_UNIDAD, ENDE_FACTOR) "
+                        "VALUES (9701, 1, 'A000002', '01', 3, 'ROL', 1)");
+        TSalida s;
+        QVERIFY(s.abra());
+        QVERIFY(!s.cargue_entrada("EN00", "999999"));
+        dialogs->answers = {DialogService::No};
+        QVERIFY(!s.cargue_entrada("EN00", "009701"));
+        QCOMPARE(s.doc.num_lineas(), 0);
+        dialogs->answers.clear();
+        QVERIFY(s.cargue_entrada("EN00", "009701"));
+        QCOMPARE(s.doc.num_lineas(), 1);
+        QCOMPARE(s.doc.linea(0).value("SADE_CANT").toDouble(), 3.0);
+        // Replacing the lines by the warehouse's stock of group 02.
+        QVERIFY(s.cargue_existencias("02", "02", "", "", "", ""));
+        QVERIFY(s.doc.num_lineas() > 0);
+        for (int i = 0; i < s.doc.num_lineas(); ++i) {
+            const QString a = s.doc.linea(i).value("ARTI_COD").toString();
+            QCOMPARE(uno("SELECT GRUP_COD FROM ARTICULO WHERE ARTI_COD = ?", {a}).toString(), QString("02"));
+            QCOMPARE(s.doc.linea(i).value("BODE_COD").toString(), QString("01"));
+        }
+        limpie_dialogos();
+        s.lineas.elimine_todas();
+    }
+
     // The save copies the exit into the stock company, carrying type 12 and its id; an
     // unreachable company leaves the exit saved and posted and one "S" row queued.
     void stockCompanyCopy_data()
