@@ -338,6 +338,15 @@ TSalida::Reserva TSalida::cargue_reserva(const QString &texto)
     return Reserva::Cargada;
 }
 
+QStringList TSalida::prefijos_entrada()
+{
+    QStringList r;
+    for (const QVariantList &f :
+         fdm->Velmora.select(QStringLiteral("SELECT PREF_PRE FROM PREFIJOS WHERE TIDO_COD = 11 AND PREF_ACTIVO = 'S' ORDER BY PREF_PRE")))
+        r << f.value(0).toString().trimmed();
+    return r;
+}
+
 bool TSalida::cargue_entrada(const QString &prefijo, const QString &numero)
 {
     const QVariant id = fdm->Velmora.scalar(QStringLiteral("SELECT ENTR_ID FROM ENTRADAS WHERE PREF_PRE = ? AND ENTR_NUMERO = ?"),

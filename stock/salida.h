@@ -88,6 +88,8 @@ public:
                             const QString &subgrupo_hasta, const QString &marca_desde, const QString &marca_hasta);
     // The article search's multi-row selection.
     bool cargue_seleccion() { return lineas.cargue_seleccion(); }
+    // Active entry prefixes (the "Entrada a traer" box).
+    static QStringList prefijos_entrada();
 
 private:
     bool despues_articulo(TEdicionLineas &l);

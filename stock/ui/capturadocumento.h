@@ -169,6 +169,11 @@ protected:
     void refresque();
     void abra(const QString &clase);
     QWidget *boton_buscar(const QString &tip, std::function<void()> accion);
+    // "Rango artículos a traer" (hidden): "Grupos:", "Subgrupos:" and "Marcas:" from and to,
+    // "Traer" (hands the six texts to `traer`, then hides the box and refreshes the lines) and
+    // "Cancelar". Shown by muestre_caja with the focus on its first box.
+    QGroupBox *caja_rango(QVBoxLayout *lay, std::function<void(const QStringList &)> traer);
+    void muestre_caja(QGroupBox *caja);
     bool eventFilter(QObject *o, QEvent *e) override;
     void changeEvent(QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
