@@ -14,6 +14,9 @@
 
 // The exit's registry row.
 const DocumentoInventario &documento_salida();
+// An exit as a copy in another database writes it: its columns, carrying type `tiporef` (12 for
+// an exit, 13 for the exit half of a transfer).
+TReplica::MapaDocumento mapa_copia_salida(int tiporef);
 // The engines' own texts and keys for the exit.
 TCapturaDocumento::Definicion definicion_salida();
 TVistaDocumento::Definicion definicion_vista_salida();
