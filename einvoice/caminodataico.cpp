@@ -12,9 +12,7 @@ CaminoDataicoFE::CaminoDataicoFE(const FamiliaFE &familia) : ProveedorFE(familia
 
 void CaminoDataicoFE::enviar(DocumentoFE &doc)
 {
-    const QString cuerpo = documento_compuesto(doc);
-    if (doc.url_proveedor.isEmpty()) return;
-    envie_documento(doc, direccion(doc), cuerpo.toUtf8(), true);
+    envie_compuesto(doc, true);
 }
 
 RespuestaFE CaminoDataicoFE::lea_respuesta(const QString &respuesta) const

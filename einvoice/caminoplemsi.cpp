@@ -22,9 +22,7 @@ const QList<ReglaErrorFE> &CaminoPlemsiFE::reglas_error()
 
 void CaminoPlemsiFE::enviar(DocumentoFE &doc)
 {
-    const QString cuerpo = documento_compuesto(doc);
-    if (doc.url_proveedor.isEmpty()) return;
-    envie_documento(doc, direccion(doc), cuerpo.toUtf8(), false);
+    envie_compuesto(doc, false); // the body stays out of the log
 }
 
 RespuestaFE CaminoPlemsiFE::lea_respuesta(const QString &respuesta) const

@@ -69,10 +69,11 @@ Comprador comprador(const QString &nit)
     return c;
 }
 
-Ciudad ciudad_tercero(const QString &nit)
+namespace {
+// A row of CIUDAD_TERCERO or CIUDAD_SUCURSAL.
+Ciudad ciudad_de(const QVariantMap &r)
 {
     Ciudad c;
-    const QVariantMap r = fdm->Velmora.selectMaps(QStringLiteral("SELECT * FROM CIUDAD_TERCERO(?)"), {nit}).value(0);
     c.ciudad = texto(r.value(QStringLiteral("CIU")));
     c.departamento = texto(r.value(QStringLiteral("DPTO")));
     c.codigo = texto(r.value(QStringLiteral("CODCIU")));
@@ -81,6 +82,12 @@ Ciudad ciudad_tercero(const QString &nit)
     c.postal = texto(r.value(QStringLiteral("CODPT")));
     c.pais_pt = texto(r.value(QStringLiteral("PAISPT")));
     return c;
+}
+} // namespace
+
+Ciudad ciudad_tercero(const QString &nit)
+{
+    return ciudad_de(fdm->Velmora.selectMaps(QStringLiteral("SELECT * FROM CIUDAD_TERCERO(?)"), {nit}).value(0));
 }
 
 double numero(const QVariant &v)
@@ -171,16 +178,7 @@ SucursalFE sucursal(const QString &nit, const QString &codigo)
 
 Ciudad ciudad_sucursal(const QString &nit, const QString &codigo)
 {
-    Ciudad c;
-    const QVariantMap r = fdm->Velmora.selectMaps(QStringLiteral("SELECT * FROM CIUDAD_SUCURSAL(?, ?)"), {nit, codigo}).value(0);
-    c.ciudad = texto(r.value(QStringLiteral("CIU")));
-    c.departamento = texto(r.value(QStringLiteral("DPTO")));
-    c.codigo = texto(r.value(QStringLiteral("CODCIU")));
-    c.pais_codigo = texto(r.value(QStringLiteral("PAISCOD")));
-    c.pais_nombre = texto(r.value(QStringLiteral("PAISNOM")));
-    c.postal = texto(r.value(QStringLiteral("CODPT")));
-    c.pais_pt = texto(r.value(QStringLiteral("PAISPT")));
-    return c;
+    return ciudad_de(fdm->Velmora.selectMaps(QStringLiteral("SELECT * FROM CIUDAD_SUCURSAL(?, ?)"), {nit, codigo}).value(0));
 }
 
 QString responsabilidad(const QString &resprut, const QString &otro)

@@ -251,6 +251,13 @@ QString ProveedorFE::texto_por_reglas(const QList<ReglaErrorFE> &reglas, int est
     return respuesta;
 }
 
+void ProveedorFE::envie_compuesto(DocumentoFE &doc, bool registra_cuerpo)
+{
+    const QString cuerpo = documento_compuesto(doc);
+    if (doc.url_proveedor.isEmpty()) return; // composed, nothing sent, logged or stored
+    envie_documento(doc, direccion(doc), cuerpo.toUtf8(), registra_cuerpo);
+}
+
 bool ProveedorFE::envie_documento(DocumentoFE &doc, const QString &url, const QByteArray &cuerpo, bool registra_cuerpo)
 {
     PeticionFE p;

@@ -140,6 +140,9 @@ public:
     // (an answer without a code is shown as a failure), on any other outcome the failure text
     // and the point-of-sale block. True when a code was stored.
     bool envie_documento(DocumentoFE &doc, const QString &url, const QByteArray &cuerpo, bool registra_cuerpo);
+    // A web-service path whole: the family's document of this provider composed, then, when the
+    // authorisation gives an address, sent to it with the family's resource.
+    void envie_compuesto(DocumentoFE &doc, bool registra_cuerpo);
     // The family's document of this provider; empty when the family has none.
     QString documento_compuesto(const DocumentoFE &doc) const;
     // The provider address followed by the family's resource of this provider.

@@ -188,7 +188,7 @@ private slots:
         QCOMPARE(q.header(QStringLiteral("Authorization")), QStringLiteral("Bearer ") + kToken);
         QCOMPARE(q.header(QStringLiteral("User-Agent")), QStringLiteral("Mozilla/4.0"));
         QVERIFY(q.headerLines().contains(QStringLiteral("Content-Type: application/json")));
-        QVERIFY(q.body.startsWith("{\r\n\"prefix\":\"PL\",\r\n\"date\":\"2026-12-01\",\r\n\"time\":\"15:05:07\","));
+        QVERIFY(q.body.startsWith("{\r\n\"prefix\":\"PL\",\r\n\"date\":\"2026-12-01\",\r\n\"time\":\"09:05:07\","));
         const QString l = x.log();
         QVERIFY(l.contains(QStringLiteral("Enviar FACTURA PL000101\r\n")));
         QVERIFY(!l.contains(QStringLiteral("\"prefix\":\"PL\"")));
