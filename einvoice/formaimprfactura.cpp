@@ -27,6 +27,7 @@ ResultadoFE FormaImprFactura::abra(const Entrega &e)
     previsualizar = fdm && fdm->configuracion(fdm->modulo, QStringLiteral("GENERAL"),
                                               QStringLiteral("PREVISUALIZAR IMPRESION DE DOCUMENTOS")) == QLatin1String("SI");
     imprimir_vale = si("IMPRIMIR VALE PARA RECLAMAR FACTURA");
+    vale_marcado = imprimir_vale;
     formato_por_items = si("SELECCIONAR FORMATO DE IMPRESION SEGUN NUMERO DE ITEMS");
     formato_general = false;
     copias = 1;
@@ -69,7 +70,14 @@ ResultadoFE FormaImprFactura::abra(const Entrega &e)
         const auto num = [&](const char *col) { return c.dato(QString::fromLatin1(col)).toDouble(); };
         imprimir_certificado = si("IMPRIMIR ADICIONALMENTE CERTIFICADO DE RETENCION AL IMPRIMIR FACTURAS CON RETENCION EN LA FUENTE") &&
                                (num("RTEFTEMONTO") != 0 || num("RTEICAPORC") != 0 || num("RTEIVAPORC") != 0);
+        certificado_marcado = imprimir_certificado;
         imprimir_sorteo = si("GENERAR BOLETAS DE SORTEO POR COMPRAS");
+        // Ticked when the invoice earned tickets with a prefix.
+        sorteo_marcado = imprimir_sorteo &&
+                         !m_conn.scalar(QStringLiteral("SELECT FIRST 1 PREF FROM IMPR_SORTEO(?)"), {id_factura.toLongLong()})
+                              .toString()
+                              .trimmed()
+                              .isEmpty();
         const QString orden = facturas("GENERAR ORDEN DE ENTREGA POR BODEGA AL IMPRIMIR");
         imprimir_orden_entrega = orden != QLatin1String("NO");
         orden_marcada = orden == QLatin1String("SI");
@@ -110,6 +118,10 @@ ResultadoPrensa FormaImprFactura::prensa(bool generar_pdf)
     o.carpeta = principal ? principal->Diraplicacion_silenciosa() : QString();
     o.nombre_documento = nombre_documento;
     o.representacion = representacion_proveedor;
+    o.certificados = imprimir_certificado && certificado_marcado;
+    o.sorteo = imprimir_sorteo && sorteo_marcado;
+    o.vale = vale_marcado;
+    o.orden_entrega = imprimir_orden_entrega && orden_marcada;
     m_impresion->extranjera = moneda_visible && moneda_marcada;
     r = m_impresion->prensa(o);
     nombre_documento = o.nombre_documento;

@@ -41,7 +41,8 @@ public:
     bool copias_editables = false;
     bool moneda_visible = false, moneda_marcada = false;
     bool imprimir_certificado = false, imprimir_sorteo = false, imprimir_orden_entrega = false;
-    bool orden_marcada = false;
+    // The companion documents' boxes: ticked at opening as the settings say, then as the user leaves them.
+    bool certificado_marcado = false, sorteo_marcado = false, vale_marcado = false, orden_marcada = false;
     QString nombre_documento;
     bool cerrar = false; // the opening asks the window to close once shown
 

@@ -82,10 +82,11 @@ Tfimprfactura::Tfimprfactura(QWidget *parent) : QDialog(parent)
     ckmoneda->setVisible(f.moneda_visible);
     ckmoneda->setChecked(f.moneda_marcada);
     ckVale->setVisible(f.imprimir_vale);
-    ckVale->setChecked(f.imprimir_vale);
+    ckVale->setChecked(f.vale_marcado);
     ckcert->setVisible(f.imprimir_certificado);
-    ckcert->setChecked(f.imprimir_certificado);
+    ckcert->setChecked(f.certificado_marcado);
     ckSorteo->setVisible(f.imprimir_sorteo);
+    ckSorteo->setChecked(f.sorteo_marcado);
     ckOrden->setVisible(f.imprimir_orden_entrega);
     ckOrden->setChecked(f.orden_marcada);
     if (f.cerrar) QTimer::singleShot(0, this, &QDialog::reject);
@@ -103,6 +104,10 @@ void Tfimprfactura::imprimir()
     if (!m_forma || !m_forma->impresion()) return;
     m_forma->copias = Copias->value();
     m_forma->moneda_marcada = ckmoneda->isChecked();
+    m_forma->certificado_marcado = ckcert->isChecked();
+    m_forma->sorteo_marcado = ckSorteo->isChecked();
+    m_forma->vale_marcado = ckVale->isChecked();
+    m_forma->orden_marcada = ckOrden->isChecked();
     ResultadoPrensa r;
     FbConnection::guarded([&] { r = m_forma->prensa(); });
     // The provider's address of the representation printed.
