@@ -53,12 +53,26 @@ bool TRepSalidaEns::reparta(const QString &prefs, const QString &numero, const Q
         dialogs().warning(QStringLiteral("Debe indicar el prefijo de los ensambles y un rango de fechas válido."));
         return false;
     }
+    int ensambles = 0;
+    if (!FbConnection::guarded([&] {
+            ensambles = fdm->Velmora
+                            .scalar(QStringLiteral("SELECT COUNT(*) FROM ENSAMBLES WHERE PREF_PRE = ? AND ENSA_FECHA BETWEEN ? "
+                                                   "AND ? AND ENSA_ANULADO = 'N' AND ENSA_ID <> 0"),
+                                    {prefe, ini, fin})
+                            .toInt();
+        }))
+        return false;
+    if (ensambles == 0) {
+        dialogs().warning(QStringLiteral("No hay ensambles del prefijo ") + prefe + QStringLiteral(" en el rango de fechas indicado."));
+        return false;
+    }
     if (!dialogs().yesNo(QStringLiteral("Desea repartir la salida ") + salida + QStringLiteral(" entre los ensambles del prefijo ") +
                              prefe + QStringLiteral(" del ") + ini.toString(QStringLiteral("yyyy/MM/dd")) +
                              QStringLiteral(" al ") + fin.toString(QStringLiteral("yyyy/MM/dd")) +
                              QString::fromUtf8("? La salida quedará anulada."),
                          false))
         return false;
+    if (aviso) aviso(true);
     // The spreading and the annulment are one transaction: a refusal of the database leaves both undone.
     const bool ok = FbConnection::guarded([&] {
         FbTransaction tra(fdm->Velmora);
@@ -67,6 +81,7 @@ bool TRepSalidaEns::reparta(const QString &prefs, const QString &numero, const Q
                               .size());
         tra.commit();
     });
+    if (aviso) aviso(false);
     if (!ok) return false;
     dialogs().info(QStringLiteral("La salida ") + salida + QString::fromUtf8(" se repartió en ") + QString::number(m_ensambles) +
                    QString::fromUtf8(" ensambles y quedó anulada. Se requiere recontabilizar los costos de los ensambles."));

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QStringList>
+#include <functional>
 
 class TRepSalidaEns
 {
@@ -22,6 +23,8 @@ public:
     bool reparta(const QString &prefijo_salida, const QString &numero, const QString &prefijo_ensambles, const QDate &inicial,
                  const QDate &final_);
     int ensambles() const { return m_ensambles; }
+    // Shown (true) while the procedure runs, hidden (false) after.
+    std::function<void(bool)> aviso;
 
 private:
     int m_ensambles = 0;

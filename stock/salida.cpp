@@ -2,6 +2,7 @@
 
 #include "catalog/dmart.h"
 #include "platform/dialogservice.h"
+#include "platform/fbconnection.h"
 #include "platform/rounding.h"
 #include "shell/dm.h"
 #include "stock/cargaentrada.h"
@@ -146,14 +147,14 @@ TVistaDocumento::Definicion definicion_vista_salida()
     return d;
 }
 
-std::unique_ptr<TGrabacionDocumento> grabacion_salida(TCapturaDocumento &documento, TLineasDocumento &reglas)
+std::unique_ptr<TGrabacionSalida> grabacion_salida(TCapturaDocumento &documento, TLineasDocumento &reglas)
 {
     TGrabacionDocumento::Variante v;
     v.tipo = 12;
     v.sin_lineas = QStringLiteral("Debe incluir al menos un item en la salida.");
     v.clave_consolidar = {QStringLiteral("INVENTARIO"), QStringLiteral("SALIDAS"),
                           QStringLiteral("CONSOLIDE CANTIDADES DE ARTICULOS REPETIDOS EN LA UNIDAD PRINCIPAL")};
-    return std::make_unique<TGrabacionDocumento>(documento, reglas, v);
+    return std::make_unique<TGrabacionSalida>(documento, reglas, v);
 }
 
 TBusquedaDocumento::Definicion TBusquedaSalida::definicion_salida()
@@ -211,6 +212,7 @@ TSalida::TSalida()
 bool TSalida::abra()
 {
     reinicie();
+    if (config.replicar_como_entrada) lea_servidores();
     return doc.abra();
 }
 
@@ -344,6 +346,133 @@ TSalida::Reserva TSalida::cargue_reserva(const QString &texto)
                                   {c.bodega, f.value(3).toString().trimmed()}}))
             return Reserva::Detenida;
     return Reserva::Cargada;
+}
+
+void TSalida::lea_servidores()
+{
+    copia = CopiaEntrada();
+    FbConnection::guarded([&] {
+        for (const QVariantList &f :
+             fdm->Velmora.select(QStringLiteral("SELECT RPCO_SERVIDOR, RPCO_COD FROM REPLICA_COMPANIA ORDER BY RPCO_COD")))
+            copia.servidores << f.value(0).toString().trimmed() + QStringLiteral("/datos/") + f.value(1).toString().trimmed() +
+                                    QStringLiteral("/velmora.fdb");
+    });
+    copia.servidor = copia.servidores.value(0);
+}
+
+QString TSalida::compania_de(const QString &servidor)
+{
+    // The code ends at the next "/" (codes have three characters; a shorter one stops there).
+    const int i = servidor.indexOf(QStringLiteral("/datos/"));
+    return i < 0 ? QString() : servidor.mid(i + 7).section(QLatin1Char('/'), 0, 0).left(3);
+}
+
+bool TSalida::conecte_copia(const QString &servidor)
+{
+    copia.servidor = servidor;
+    copia.compania = compania_de(servidor);
+    copia.conectada = false;
+    copia.prefijos.clear();
+    copia.bodegas.clear();
+    if (!TReplica::conecte(servidor)) {
+        // The queue names the company of the server chosen, not of another list row.
+        TReplica::encole(doc.valor(QStringLiteral("SALI_ID")).toLongLong(),
+                         doc.valor(QStringLiteral("PREF_PRE")).toString() + doc.valor(QStringLiteral("SALI_NUMERO")).toString(),
+                         copia.compania, QStringLiteral("E"), servidor);
+        dialogs().warning(QString::fromUtf8("No se pudo entablar la conexión con ") + servidor);
+        return false;
+    }
+    const bool ok = FbConnection::guarded([&] {
+        for (const QVariantList &f : fdm->ConReplica.select(
+                 QStringLiteral("SELECT PREF_PRE FROM PREFIJOS WHERE TIDO_COD = 11 ORDER BY PREF_PRE")))
+            copia.prefijos << f.value(0).toString().trimmed();
+        for (const QVariantList &f : fdm->ConReplica.select(QStringLiteral("SELECT BODE_COD FROM BODEGA ORDER BY BODE_COD")))
+            copia.bodegas << f.value(0).toString().trimmed();
+        copia.prefijo = fdm->Velmora
+                            .scalar(QStringLiteral("SELECT RPCO_PREFENT FROM REPLICA_COMPANIA WHERE RPCO_COD = ?"), {copia.compania})
+                            .toString()
+                            .trimmed();
+    });
+    if (!ok) {
+        fdm->ConReplica.disconnect();
+        return false;
+    }
+    copia.conectada = true;
+    copia.bodega = copia.bodegas.value(0);
+    if (copia.prefijo.isEmpty() || !copia.prefijos.contains(copia.prefijo)) copia.prefijo = copia.prefijos.value(0);
+    cambie_prefijo_copia(copia.prefijo);
+    return true;
+}
+
+void TSalida::cambie_prefijo_copia(const QString &prefijo)
+{
+    copia.prefijo = prefijo;
+    if (!copia.conectada) return;
+    FbConnection::guarded([&] {
+        const QVariantList p = fdm->ConReplica.selectRow(
+            QStringLiteral("SELECT PREF_ACTUAL, PREF_AUTO FROM PREFIJOS WHERE TIDO_COD = 11 AND PREF_PRE = ?"), {prefijo});
+        copia.numero = p.value(0).toString().trimmed();
+        copia.numero_editable = p.value(1).toString() != QLatin1String("S");
+    });
+}
+
+bool TSalida::copie_como_entrada(qint64 id)
+{
+    if (!copia.generar || !copia.conectada) return false;
+    const QVariantList s = fdm->Velmora.selectRow(
+        QStringLiteral("SELECT PREF_PRE, SALI_NUMERO, SALI_CONC, SALI_FECHA FROM SALIDAS WHERE SALI_ID = ?"), {id});
+    const QString documento = s.value(0).toString().trimmed() + s.value(1).toString().trimmed();
+    TReplica::MapaDocumento m;
+    m.encabezado = t("ENTRADAS");
+    m.detalle = t("ENTRADAS_DETALLE");
+    m.col_id = t("ENTR_ID");
+    m.col_item = t("ENDE_ITEM");
+    m.procedimiento_id = t("CAMBIE_ID_ENTRADA");
+    m.columnas_encabezado = {t("ENTR_FECHA"), t("ENTR_IMPTOS"), t("ENTR_NOMTERC"), t("TERC_NIT"), t("ENTR_USUARIO"), t("ENTR_OBS")};
+    m.columnas_detalle = {t("ENDE_ITEM"),     t("ARTI_COD"),     t("ENDE_CANT"),   t("ENDE_UNIDAD"), t("ENDE_LOTE"),
+                          t("ENDE_FACTOR"),   t("ENDE_DESC"),    t("ENDE_OBS"),    t("ENDE_IVAPORC"), t("ENDE_IVAMONTO"),
+                          t("ENDE_CONSUMO"),  t("ENDE_CODBAR"),  t("ENDE_TOTAL"),  t("ENDE_COSTO"),  t("LOTE_VENCE")};
+    m.fijos_encabezado = {{t("TIDO_COD"), 11}, {t("ENTR_ANULADO"), t("N")}, {t("ENTR_TRANSMIT"), t("N")}, {t("NUMOK"), t("N")}};
+    // Every line arrives in the warehouse chosen in the group.
+    m.fijos_detalle = {{t("BODE_COD"), copia.bodega}, {t("ENDE_DTOPORC"), 0},      {t("ENDE_DTOMONTO"), 0},
+                       {t("ENDE_ANULADO"), t("N")},  {t("ENDE_TRANSMIT"), t("N")}};
+    TReplica::MapaDocumento::Origen o;
+    o.encabezado = t("SALIDAS");
+    o.detalle = t("SALIDAS_DETALLE");
+    o.col_id = t("SALI_ID");
+    o.col_item = t("SADE_ITEM");
+    o.columnas_encabezado = {t("SALI_FECHA"), t("SALI_IMPTOS"), t("SALI_NOMTERC"), t("TERC_NIT"), t("SALI_USUARIO"), t("SALI_OBS")};
+    o.columnas_detalle = {t("SADE_ITEM"),    t("ARTI_COD"),    t("SADE_CANT"),  t("SADE_UNIDAD"), t("SADE_LOTE"),
+                          t("SADE_FACTOR"),  t("SADE_DESC"),   t("SADE_OBS"),   t("SADE_IVAPORC"), t("SADE_IVAMONTO"),
+                          t("SADE_CONSUMO"), t("SADE_CODBAR"), t("SADE_TOTAL"), t("SADE_COSTO"),  t("LOTE_VENCE")};
+    m.origen = o;
+    const QVariantMap valores{{t("PREF_PRE"), copia.prefijo},
+                              {t("BODE_COD"), copia.bodega},
+                              {t("ENTR_NUMERO"), copia.numero},
+                              {t("ENTR_CONC"), (t("SL No.") + documento + t("-") + s.value(2).toString()).left(60)},
+                              {t("ENTR_REFER"), documento}};
+    const bool origen = fdm->configuracion(t("INVENTARIO"), t("SALIDAS"), t("REPLICAR ENTRADA CON COSTO DE ORIGEN O DE DESTINO"))
+                            .trimmed()
+                            .toUpper() == QLatin1String("ORIGEN");
+    bool ok = FbConnection::guarded([&] {
+        const int nuevo = TReplica::copie_documento(m, id, valores);
+        if (nuevo == 0 || origen) return;
+        // The cost there: its average cost of one base unit at the exit date, in the line's unit.
+        FbTransaction tr(fdm->ConReplica);
+        fdm->ConReplica.execute(t("UPDATE ENTRADAS_DETALLE D SET ENDE_COSTO = COALESCE((SELECT COSTOP FROM COSTO_PROMEDIO(D.ARTI_COD, ?)), 0) "
+                                  "* COALESCE(NULLIF(D.ENDE_FACTOR, 0), 1) WHERE ENTR_ID = ?"),
+                                {s.value(3), nuevo});
+        tr.commit();
+    });
+    if (!ok) {
+        // Refused after connecting: queued like an unreachable company, and said.
+        TReplica::encole(id, documento, copia.compania, t("E"), copia.servidor);
+        dialogs().warning(t("No se pudo copiar la salida ") + documento + t(" como entrada en ") + copia.servidor);
+    }
+    fdm->ConReplica.disconnect();
+    copia.conectada = false;
+    copia.generar = false;
+    return ok;
 }
 
 QStringList TSalida::prefijos_entrada()

@@ -69,17 +69,17 @@ Tfrepsalidaens::Tfrepsalidaens(QWidget *parent) : QWidget(parent)
     }
     v->addLayout(h);
     connect(recalcular, &QPushButton::clicked, this, &Tfrepsalidaens::Recalcular);
+    m_core.aviso = [this](bool si) {
+        aviso->setVisible(si);
+        repaint();
+    };
     connect(salir, &QPushButton::clicked, this, [this] { cierre(this); });
 }
 
 void Tfrepsalidaens::Recalcular()
 {
-    aviso->show();
-    aviso->repaint();
     const bool hecho = m_core.reparta(prefijo_salida->currentText(), numero->text().trimmed(), prefijo_ensambles->currentText(),
                                       inicial->date(), final_->date());
-    aviso->hide();
-    repaint();
     if (hecho) cierre(this);
 }
 

@@ -7,6 +7,7 @@
 #include "shell/dm.h"
 #include "stock/grabacion.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -48,6 +49,7 @@ TFSalidas::TFSalidas(QWidget *parent) : TfcapturaDocumento(parent)
     grabe = [this](TCapturaDocumento &d, TLineasDocumento &r) {
         auto g = grabacion_salida(d, r);
         g->estado = estado;
+        g->copia_entrada = [this](qint64 id) { salida.copie_como_entrada(id); };
         return g->grabe();
     };
     construya({&salida.doc, &salida.reglas, &salida.lineas, &salida.config}, textos_salida());
@@ -84,6 +86,50 @@ void TFSalidas::reserva_digitada()
 
 void TFSalidas::agregue_cajas(QVBoxLayout *lay)
 {
+    m_replica = new QGroupBox(QStringLiteral("Replicar como entrada "));
+    m_replica->setObjectName(QStringLiteral("replica"));
+    auto *rl = new QHBoxLayout(m_replica);
+    m_repServidor = new QComboBox;
+    m_repGenerar = new QCheckBox(QString::fromUtf8("Generar entrada en otra compañía"));
+    m_repPrefijo = new QComboBox;
+    m_repNumero = new QLineEdit;
+    m_repNumero->setMaxLength(6);
+    vigile_texto(m_repNumero, QString::fromUtf8("Número"));
+    m_repBodega = new QComboBox;
+    m_repConectar = new QPushButton(QStringLiteral("Continuar"));
+    m_repConectar->setAutoDefault(false);
+    m_repConectar->setEnabled(false);
+    rl->addWidget(new QLabel(QStringLiteral("Servidor:")));
+    rl->addWidget(m_repServidor, 1);
+    rl->addWidget(m_repGenerar);
+    rl->addWidget(new QLabel(QStringLiteral("Prefijo:")));
+    rl->addWidget(m_repPrefijo);
+    rl->addWidget(new QLabel(QString::fromUtf8("Número:")));
+    rl->addWidget(m_repNumero);
+    rl->addWidget(new QLabel(QStringLiteral("Bodega:")));
+    rl->addWidget(m_repBodega);
+    rl->addWidget(m_repConectar);
+    m_repPrefijo->setEnabled(false);
+    m_repNumero->setEnabled(false);
+    // Ticking the box enables the button; unticking leaves it as it is.
+    connect(m_repGenerar, &QCheckBox::toggled, this, [this](bool si) {
+        salida.copia.generar = si;
+        if (si) m_repConectar->setEnabled(true);
+    });
+    connect(m_repConectar, &QPushButton::clicked, this, &TFSalidas::conecte_replica);
+    connect(m_repPrefijo, &QComboBox::currentTextChanged, this, [this](const QString &p) {
+        if (m_refrescando) return;
+        salida.cambie_prefijo_copia(p);
+        m_repNumero->setText(salida.copia.numero);
+        m_repNumero->setEnabled(salida.copia.numero_editable);
+    });
+    connect(m_repNumero, &QLineEdit::textEdited, this, [this](const QString &n) { salida.copia.numero = n.trimmed(); });
+    connect(m_repBodega, &QComboBox::currentTextChanged, this, [this](const QString &b) {
+        if (!m_refrescando) salida.copia.bodega = b;
+    });
+    m_replica->setVisible(salida.config.replicar_como_entrada);
+    lay->addWidget(m_replica);
+
     m_entrada = new QGroupBox(QStringLiteral("Entrada a traer"));
     m_entrada->setObjectName(QStringLiteral("entrada"));
     m_entPrefijo = new QComboBox;
@@ -135,6 +181,7 @@ void TFSalidas::llene_listas()
     m_refrescando = true;
     m_entPrefijo->clear();
     m_entPrefijo->addItems(TSalida::prefijos_entrada());
+    if (m_repServidor->count() == 0) m_repServidor->addItems(salida.copia.servidores);
     m_refrescando = r;
     TfcapturaDocumento::llene_listas();
 }
@@ -146,6 +193,24 @@ void TFSalidas::refresque_encabezado()
     m_refrescando = true;
     m_reserva->setText(salida.doc.valor(QStringLiteral("SALI_RESERVA")).toString());
     m_refrescando = r;
+}
+
+void TFSalidas::conecte_replica()
+{
+    proteja([this] { salida.conecte_copia(m_repServidor->currentText()); });
+    const bool r = m_refrescando;
+    m_refrescando = true;
+    m_repPrefijo->clear();
+    m_repPrefijo->addItems(salida.copia.prefijos);
+    m_repPrefijo->setCurrentText(salida.copia.prefijo);
+    m_repBodega->clear();
+    m_repBodega->addItems(salida.copia.bodegas);
+    m_repBodega->setCurrentText(salida.copia.bodega);
+    m_refrescando = r;
+    m_repPrefijo->setEnabled(salida.copia.conectada);
+    m_repNumero->setText(salida.copia.numero);
+    m_repNumero->setEnabled(salida.copia.conectada && salida.copia.numero_editable);
+    salida.copia.generar = m_repGenerar->isChecked();
 }
 
 void TFSalidas::muestre_entrada()
@@ -197,6 +262,10 @@ bool TFSalidas::tome_entregas()
 void TFSalidas::despues_grabar()
 {
     salida.reinicie();
+    // The copy's connection was closed by the save: the next exit needs "Continuar" again.
+    m_repGenerar->setChecked(false);
+    m_repPrefijo->setEnabled(false);
+    m_repNumero->setEnabled(false);
     m_entrada->hide();
     m_existencias->hide();
 }

@@ -7,7 +7,9 @@
 #include "stock/salida.h"
 #include "stock/ui/capturadocumento.h"
 
+class QCheckBox;
 class QComboBox;
+class QPushButton;
 class QGroupBox;
 class QLineEdit;
 
@@ -26,6 +28,9 @@ public:
     QGroupBox *caja_entrada() const { return m_entrada; }
     QGroupBox *caja_existencias() const { return m_existencias; }
     QLineEdit *reserva() const { return m_reserva; }
+    // "Replicar como entrada " (shown when "REPLICAR COMO ENTRADA EN OTRA COMPANIA" is "SI").
+    QGroupBox *caja_replica() const { return m_replica; }
+    void conecte_replica(); // "Continuar"
 
 protected:
     bool abra_documento() override { return salida.abra(); }
@@ -41,5 +46,9 @@ private:
     void reserva_digitada();
     QLineEdit *m_reserva = nullptr, *m_entNumero = nullptr;
     QComboBox *m_entPrefijo = nullptr;
-    QGroupBox *m_entrada = nullptr, *m_existencias = nullptr;
+    QGroupBox *m_entrada = nullptr, *m_existencias = nullptr, *m_replica = nullptr;
+    QComboBox *m_repServidor = nullptr, *m_repPrefijo = nullptr, *m_repBodega = nullptr;
+    QLineEdit *m_repNumero = nullptr;
+    QCheckBox *m_repGenerar = nullptr;
+    QPushButton *m_repConectar = nullptr;
 };

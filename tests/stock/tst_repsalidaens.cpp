@@ -4,6 +4,7 @@
 
 #include "tests/support/entorno.h"
 #include "platform/campodigitado.h"
+#include "platform/fbconnection.h"
 #include "stock/repsalidaens.h"
 #include "stock/ui/repsalidaens.h"
 
@@ -55,12 +56,17 @@ private slots:
         dialogs->answers = {DialogService::No};
         QVERIFY(!r.reparta("SA00", "000801", "EM00", ini, fin));
         QCOMPARE(uno("SELECT COUNT(*) FROM ENSAMBLES_DETALLE").toInt(), 0);
-        // A range without assemblies: the database refuses and the exit stays live.
+        // A range without assemblies is refused before anything is asked; the exit stays live.
         limpie_dialogos();
-        dialogs->answers = {DialogService::Yes};
         QVERIFY(!r.reparta("SA00", "000801", "EM00", QDate(2026, 1, 1), QDate(2026, 1, 31)));
-        QVERIFY2(dialogs->texts().join("|").contains("No hay ensambles del prefijo EM00"), qPrintable(dialogs->texts().join("|")));
+        QCOMPARE(dialogs->texts(), QStringList{"No hay ensambles del prefijo EM00 en el rango de fechas indicado."});
         QCOMPARE(uno("SELECT SALI_ANULADO FROM SALIDAS WHERE SALI_ID = 801").toString(), QString("N"));
+        // The procedure refuses it too, and nothing is changed then.
+        QVERIFY(!FbConnection::guarded([&] {
+            dm->Velmora.select("SELECT IDENS FROM REPARTE_SALIDA('SA00', '000801', 'EM00', '2026-01-01', '2026-01-31')");
+        }));
+        QCOMPARE(uno("SELECT SALI_ANULADO FROM SALIDAS WHERE SALI_ID = 801").toString(), QString("N"));
+        limpie_dialogos();
 
         const double saldo = uno("SELECT EXBO_SALDO FROM EXISTENCIAS_BODEGA WHERE ARTI_COD = 'A000002' AND BODE_COD = '01'").toDouble();
         limpie_dialogos();

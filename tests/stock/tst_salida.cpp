@@ -376,6 +376,81 @@ private slots:
         configure("INVENTARIO", "EXISTENCIAS", "REPLICAR MOVIMIENTOS DE INVENTARIO EN COMPANIA DE EXISTENCIAS", "NO");
     }
 
+    // "Replicar como entrada ": the servers of the related companies, "Conectar" proposing the
+    // company's entry prefix, and at the save an entry there in the warehouse chosen, at the
+    // exit's cost or the average cost there; an unreachable server queues its own company.
+    void copyAsEntryInAnotherCompany_data()
+    {
+        QTest::addColumn<QString>("costo");
+        QTest::addColumn<QString>("numero");
+        QTest::newRow("origin cost") << "ORIGEN" << "007001";
+        QTest::newRow("destination cost") << "DESTINO" << "007002";
+    }
+    void copyAsEntryInAnotherCompany()
+    {
+        QFETCH(QString, costo);
+        QFETCH(QString, numero);
+        configure("INVENTARIO", "SALIDAS", "REPLICAR COMO ENTRADA EN OTRA COMPANIA", "SI");
+        configure("INVENTARIO", "SALIDAS", "REPLICAR ENTRADA CON COSTO DE ORIGEN O DE DESTINO", costo);
+        env->companySql("DELETE FROM REPLICA_COMPANIA");
+        env->companySql("INSERT INTO REPLICA_COMPANIA (RPCO_COD, RPCP_NOMBRE, RPCO_SERVIDOR, RPCO_PREFENT) VALUES ('02', 'OTRA', ?, 'EN00')",
+                        {env->location()});
+        TSalida s;
+        QVERIFY(s.abra());
+        QCOMPARE(s.copia.servidores, QStringList{env->location() + "/datos/02/velmora.fdb"});
+        QCOMPARE(TSalida::compania_de(s.copia.servidores[0]), QString("02"));
+        QCOMPARE(TSalida::compania_de("srv:/x/datos/002/velmora.fdb"), QString("002"));
+        QVERIFY(s.conecte_copia(s.copia.servidores[0]));
+        QCOMPARE(s.copia.prefijo, QString("EN00"));
+        QVERIFY(s.copia.bodegas.contains("02"));
+        s.copia.bodega = "02";
+        s.copia.numero = numero;
+        s.copia.generar = true;
+        s.doc.aplique_prefijo("SA00");
+        s.doc.asigne("SALI_CONC", "TRASLADO A LA OTRA");
+        QVERIFY(s.lineas.inserte());
+        QVERIFY(s.lineas.asigne("SADE_CODBAR", "A000002"));
+        QVERIFY(s.lineas.asigne("SADE_CANT", 2.0));
+        QVERIFY(s.lineas.poste());
+        const QString salida = "SA00" + s.doc.valor("SALI_NUMERO").toString();
+        auto g = grabacion_salida(s.doc, s.reglas);
+        g->copia_entrada = [&s](qint64 id) { s.copie_como_entrada(id); };
+        QVERIFY(g->grabe());
+        const double costo_aqui = uno("SELECT SADE_COSTO FROM SALIDAS_DETALLE WHERE SALI_ID = ?", {g->id()}).toDouble();
+        QVERIFY(!s.copia.conectada);
+        FbConnection otra("otra");
+        otra.setDatabase(env->companyDb("02"));
+        otra.setUser("SYSDBA");
+        otra.connect();
+        const auto e = otra.selectRow("SELECT ENTR_ID, ENTR_CONC, ENTR_REFER, BODE_COD, TIDO_COD FROM ENTRADAS WHERE PREF_PRE = 'EN00' "
+                                      "AND ENTR_NUMERO = ?",
+                                      {numero});
+        QVERIFY(!e.isEmpty());
+        QCOMPARE(e.mid(1), (QVariantList{"SL No." + salida + "-TRASLADO A LA OTRA", salida, "02", 11}));
+        const auto l = otra.selectRow("SELECT BODE_COD, ENDE_CANT, ENDE_COSTO FROM ENTRADAS_DETALLE WHERE ENTR_ID = ?", {e[0]});
+        QCOMPARE(l.value(0).toString(), QString("02"));
+        QCOMPARE(l.value(1).toDouble(), 2.0);
+        const double esperado = costo == "ORIGEN"
+                                    ? costo_aqui
+                                    : qRound64(otra.scalar("SELECT COSTOP FROM COSTO_PROMEDIO('A000002', ?)", {dm->hoy()}).toDouble() *
+                                               100) / 100.0;
+        QCOMPARE(l.value(2).toDouble(), esperado);
+        otra.disconnect();
+        configure("INVENTARIO", "SALIDAS", "REPLICAR COMO ENTRADA EN OTRA COMPANIA", "NO");
+    }
+    void unreachableServerQueuesItsCompany()
+    {
+        env->companySql("DELETE FROM REPLICA_ARTICULO_ESTADO");
+        TSalida s;
+        QVERIFY(s.abra());
+        limpie_dialogos();
+        const QString servidor = env->location() + "/datos/009/velmora.fdb";
+        QVERIFY(!s.conecte_copia(servidor));
+        QCOMPARE(dialogs->texts(), QStringList{QString::fromUtf8("No se pudo entablar la conexión con ") + servidor});
+        const auto cola = dm->Velmora.select("SELECT RPAE_CIA, RPAE_TIPO, RPAE_SERVIDOR FROM REPLICA_ARTICULO_ESTADO");
+        QCOMPARE(cola, (QList<QVariantList>{{"009", "E", servidor}}));
+    }
+
     // The view of an annulled exit neither posts it (F11) nor copies it ("Replica Inv").
     void annulledExitIsNotPostedNorCopied()
     {

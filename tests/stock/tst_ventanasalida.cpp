@@ -7,6 +7,7 @@
 #include "shell/principal.h"
 #include "stock/ui/salidas.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -83,6 +84,34 @@ private slots:
         boton(w, "Cancelar")->click();
         QVERIFY(!w.caja_existencias()->isVisible());
         w.salida.lineas.elimine_todas();
+    }
+
+    // The group shows only with its switch; "Continuar" acts once the box is ticked, and an
+    // unreachable server is reported.
+    void replicationGroup()
+    {
+        {
+            TFSalidas w;
+            QVERIFY(w.caja_replica()->isHidden());
+        }
+        configure("INVENTARIO", "SALIDAS", "REPLICAR COMO ENTRADA EN OTRA COMPANIA", "SI");
+        env->companySql("DELETE FROM REPLICA_COMPANIA");
+        env->companySql("INSERT INTO REPLICA_COMPANIA (RPCO_COD, RPCP_NOMBRE, RPCO_SERVIDOR) VALUES ('009', 'NINGUNA', ?)",
+                        {env->location()});
+        TFSalidas w;
+        w.show();
+        QVERIFY(w.caja_replica()->isVisible());
+        auto *servidor = w.caja_replica()->findChild<QComboBox *>();
+        QCOMPARE(servidor->currentText(), env->location() + "/datos/009/velmora.fdb");
+        QPushButton *continuar = boton(w, "Continuar");
+        QVERIFY(continuar && !continuar->isEnabled());
+        w.caja_replica()->findChild<QCheckBox *>()->setChecked(true);
+        QVERIFY(continuar->isEnabled());
+        limpie_dialogos();
+        continuar->click();
+        QCOMPARE(dialogs->texts(), QStringList{QString::fromUtf8("No se pudo entablar la conexión con ") + servidor->currentText()});
+        QVERIFY(!w.salida.copia.conectada);
+        configure("INVENTARIO", "SALIDAS", "REPLICAR COMO ENTRADA EN OTRA COMPANIA", "NO");
     }
 
     void reservationTyped()
