@@ -68,16 +68,7 @@ TCargaEntrada::Orden TCargaEntrada::cargue_orden(const QString &t)
     if (m_e.config.verificar_orden) return Orden::Verificar;
 
     // The order's pending quantities, consolidated at once in their own transaction.
-    int id = 0;
-    {
-        FbTransaction tra(fdm->Velmora);
-        id = fdm->Velmora.scalar(QStringLiteral("SELECT ID FROM CAMBIE_ID_CONS")).toInt();
-        fdm->Velmora.execute(QStringLiteral("INSERT INTO CONSOLIDE_FALTANTES (CEFA_ID, CEFA_IDORI, CEFA_ITEM, "
-                                            "CEFA_TIPODES, CEFA_TIPOORI) VALUES (?, ?, 0, 11, 18)"),
-                             {id, orden});
-        fdm->Velmora.execute(QStringLiteral("EXECUTE PROCEDURE CONSOLIDE_PENDIENTES(?)"), {id});
-        tra.commit();
-    }
+    const int id = fdm->consolide_ordenes({orden}, 11);
     doc.asigne(QStringLiteral("ENTR_CONSOLIDA"), id);
     reemplace(QStringLiteral("Perderá los items actuales y se reemplazarán por los items de la orden"));
     doc.asigne(QStringLiteral("ENTR_ORDENID"), orden);
