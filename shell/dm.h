@@ -142,7 +142,7 @@ public:
     bool modo_consulta = false;  // the next search opens for browsing
     bool modo_seleccion = false; // the next chart or search opens as a modal picker
     bool modo_busqueda_articulos = false;
-    bool seleccion_reserva = false, seleccion_orden = false; // the searches' picker flags
+    bool seleccion_reserva = false; // the reservation search opens as a picker
     QString articulo_seleccionado, articulo_consulta; // the chosen article; the article a stock window opens on
     QString fecha_inicial_consulta, fecha_final_consulta;
     QString articulo_precios;          // the article the windows of one article open on

@@ -187,6 +187,11 @@ void TOrdenMcia::cambie_destino(const QString &bodega)
 void TOrdenMcia::cambie_fecha(QDate fecha)
 {
     doc.cambie_fecha(fecha);
+    fecha_cambiada();
+}
+
+void TOrdenMcia::fecha_cambiada()
+{
     const QDate f = doc.valor(QStringLiteral("ORIN_FECHA")).toDate();
     if (f.isValid()) doc.asigne(kFecLlega, f.addDays(30));
 }

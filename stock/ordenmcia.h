@@ -50,6 +50,8 @@ public:
     void cambie_destino(const QString &bodega);
     // The order date (lock dates apply); the arrival moves to 30 days later.
     void cambie_fecha(QDate fecha);
+    // The order date was changed by the capture window: the arrival follows it.
+    void fecha_cambiada();
     // The taxes-included mark: every line's amounts again.
     void marque_impuestos(bool incluidos);
 
