@@ -82,7 +82,9 @@ TCargaOrden::Orden TCargaOrden::cargue_orden(const QString &t)
     m_lineas.cargando = true;
     bool completa = true;
     for (const QVariantList &r : filas) {
-        completa = cargue_linea({{c.codbar, r.value(0)}, {c.cantidad, r.value(1)}, {c.unidad, r.value(2)}, {c.costo, r.value(3)}}, true);
+        Campos campos{{c.codbar, r.value(0)}, {c.cantidad, r.value(1)}, {c.unidad, r.value(2)}};
+        if (m_dest.precio) campos.append({c.costo, r.value(3)});
+        completa = cargue_linea(campos, true);
         if (!completa) break;
     }
     m_lineas.cargando = false;

@@ -22,6 +22,7 @@ public:
         QString columna_orden_id;   // header column of the order's id (ENTR_ORDENID ...)
         QString columna_consolida;  // header column of the consolidation id (ENTR_CONSOLIDA ...)
         bool verificar = false;     // "VERIFICAR CODIGOS DE LA ORDEN": the order's lines are typed
+        bool precio = true;         // a single order's lines take its unit price as their cost
         // The found order's header (ORIN_* columns of ORDENES_INVENTARIO) into the document.
         std::function<void(const QVariantMap &orden)> encabezado;
         // Before the lines of a consolidation: the largest source and destination of its orders.
