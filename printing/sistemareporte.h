@@ -64,6 +64,7 @@ public:
     std::optional<QSizeF> papel; // custom paper in inches
     bool horizontal = false;
     bool vista_modal = true;
+    bool vista_maximizada = false; // the preview opens maximised
     // Output renderers registered for this report (PDF, text, RTF, HTML by default).
     QList<Renderizador> renderizadores{{QStringLiteral("Adobe Acrobat (PDF)"), QStringLiteral("*.pdf")},
                                        {QStringLiteral("Plain Text (TXT)"), QStringLiteral("*.txt")},

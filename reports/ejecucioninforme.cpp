@@ -226,6 +226,7 @@ TEjecucionInforme::Fin TEjecucionInforme::imprima(FbQuery &q, QVariantList prime
 
     SistemaReporte sistema;
     sistema.titulo_trabajo = QStringLiteral("Reportes de inventario");
+    sistema.vista_maximizada = true;
     sistema.renderizadores = {{QStringLiteral("Texto plano (TXT)"), QStringLiteral("*.txt")},
                               {QStringLiteral("Adobe Acrobat (PDF)"), QStringLiteral("*.pdf")},
                               {QStringLiteral("Web Page (HTML)"), QStringLiteral("*.htm")},

@@ -277,5 +277,6 @@ void TFormMyPreview::muestre(SistemaReporte &s, RecordingCanvas &paginas, QWidge
     f.sistema = &s;
     f.reporte = paginas;
     f.muestre_reporte();
+    if (s.vista_maximizada) f.setWindowState(f.windowState() | Qt::WindowMaximized);
     f.exec();
 }

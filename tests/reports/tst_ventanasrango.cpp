@@ -145,6 +145,25 @@ private slots:
         const QString texto = QString::fromUtf8(p.readAllStandardOutput());
         QVERIFY2(texto.contains(QStringLiteral("Mi título")), qPrintable(texto.left(1000))); // a typed title is used unchanged
         QVERIFY(texto.contains(QStringLiteral("Usuario:")));
+
+        // The preview of the report opens maximised.
+        bool maximizada = false;
+        int vistas = 0;
+        auto vistaPrevia = SistemaReporte::vista_previa;
+        SistemaReporte::dialogo_configuracion = [](SistemaReporte &s) {
+            s.destino_predeterminado = SistemaReporte::Vista;
+            return true;
+        };
+        SistemaReporte::vista_previa = [&](SistemaReporte &s, RecordingCanvas &) {
+            ++vistas;
+            maximizada = s.vista_maximizada;
+        };
+        w = abra("Tfrngexistencias");
+        QTest::keyClick(w, Qt::Key_F2);
+        SistemaReporte::dialogo_configuracion = previo;
+        SistemaReporte::vista_previa = vistaPrevia;
+        QVERIFY2(vistas == 1, qPrintable(demo.dialogs->texts().join('|')));
+        QVERIFY(maximizada);
     }
 
     // An article picked in the article search goes to the edit that opened it.
