@@ -5,7 +5,7 @@
 #include "platform/fbconnection.h"
 #include "platform/rounding.h"
 #include "shell/dm.h"
-#include "stock/cargaentrada.h"
+#include "stock/cargaorden.h"
 #include "stock/dminv.h"
 
 namespace {
@@ -316,7 +316,7 @@ TSalida::Reserva TSalida::cargue_reserva(const QString &texto)
     doc.asigne(QStringLiteral("SALI_RESEID"), 0);
     if (texto.trimmed().isEmpty()) return Reserva::Ninguna;
     QString prefijo, numero;
-    TCargaEntrada::divida_orden(texto.trimmed(), prefijo, numero);
+    TCargaOrden::divida_orden(texto.trimmed(), prefijo, numero);
     const QVariantList r = fdm->Velmora.selectRow(
         QStringLiteral("SELECT RESE_ID, RESE_ANULADO, BODE_COD, RESE_NOMTERC, TERC_NIT FROM RESERVAS WHERE PREF_PRE = ? AND "
                        "RESE_NUMERO = ?"),

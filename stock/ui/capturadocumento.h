@@ -168,6 +168,10 @@ protected:
 
     void refresque();
     void abra(const QString &clase);
+    // The inventory-order search as this document's picker (type `tipo`, shown modally): the
+    // consolidation id chosen with "F4:Consolidar" (0 when none), or else in `orden` the prefix
+    // and number chosen with "Selecciona" (empty when nothing was chosen).
+    int elija_ordenes(int tipo, QString &orden);
     QWidget *boton_buscar(const QString &tip, std::function<void()> accion);
     // "Rango artículos a traer" (hidden): "Grupos:", "Subgrupos:" and "Marcas:" from and to,
     // "Traer" (hands the six texts to `traer`, then hides the box and refreshes the lines) and
