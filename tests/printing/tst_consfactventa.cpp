@@ -12,6 +12,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QtTest>
 
 class TstConsFactVenta : public QObject, public EntornoDemo
@@ -145,6 +146,72 @@ private slots:
         QCOMPARE(c.grilla()->model()->rowCount(), 1);
         QCOMPARE(CrucesDoc::consulta(34).clase, QStringLiteral("Tfconspedido"));
         QCOMPARE(c.consulte(), QString()); // the order's consult window is not in the program yet
+    }
+
+    // The panels on their keys: weight and volume, profit, pending delivery (F2 hides it without
+    // printing), line detail; Esc hides a panel before it closes the form.
+    void panelesYTeclas()
+    {
+        fact->id_factura() = QStringLiteral("104");
+        Tfconsfactventa w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::keyClick(&w, Qt::Key_F8, Qt::ShiftModifier);
+        QVERIFY(w.panel(QStringLiteral("peso"))->isVisible());
+        QVERIFY(w.etiqueta(QStringLiteral("p_peso"))->text().endsWith(QStringLiteral(" Kg")));
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QVERIFY(!w.panel(QStringLiteral("peso"))->isVisible());
+        QVERIFY(w.isVisible());
+        QTest::keyClick(&w, Qt::Key_F11, Qt::ShiftModifier);
+        QVERIFY(w.panel(QStringLiteral("utilidad"))->isVisible());
+        QCOMPARE(w.panel(QStringLiteral("utilidad"))->findChild<QTableWidget *>()->rowCount(), 3);
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QTest::keyClick(&w, Qt::Key_F12, Qt::ShiftModifier);
+        QVERIFY(w.panel(QStringLiteral("pendiente"))->isVisible());
+        QCOMPARE(w.etiqueta(QStringLiteral("e_pendiente"))->text(), QString());
+        QTest::keyClick(&w, Qt::Key_F2);
+        QVERIFY(!w.panel(QStringLiteral("pendiente"))->isVisible());
+        QVERIFY(fact->factura_imprimir.isEmpty()); // F2 only hid the panel
+        QTest::keyClick(&w, Qt::Key_F5);
+        QVERIFY(w.panel(QStringLiteral("linea"))->isVisible());
+        QCOMPARE(w.etiqueta(QStringLiteral("l_bodega"))->text(), QStringLiteral("BODEGA PRINCIPAL"));
+        QTest::keyClick(&w, Qt::Key_F5);
+        QVERIFY(!w.panel(QStringLiteral("linea"))->isVisible());
+        w.muestre_panel(QStringLiteral("bases"));
+        QCOMPARE(w.etiqueta(QStringLiteral("b_exentos"))->text(), QStringLiteral("132,000.00"));
+        // Shift+F6 hands the line's article to its additional data.
+        QTest::keyClick(&w, Qt::Key_F6, Qt::ShiftModifier);
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QVERIFY(!w.isVisible());
+    }
+
+    // Settings and the prefix's authorisation decide the optional columns and fields; the
+    // health-sector codes by name; labels only for marked articles.
+    void opcionesYNombres()
+    {
+        ConsFactVenta c(dm->Velmora);
+        QVERIFY(c.abra(QStringLiteral("104")));
+        ConsFactVenta::Visibles v = c.visibles();
+        QVERIFY(!v.columnas[8] && !v.columnas[9] && !v.columnas[28] && v.columnas[12] && !v.columnas[15]);
+        configure(QStringLiteral("FACTURACION"), QStringLiteral("DOCUMENTOS"), QStringLiteral("MOSTRAR COLUMNA DE LOTE POR ITEM"),
+                  QStringLiteral("SI"));
+        configure(QStringLiteral("FACTURACION"), QStringLiteral("FACTURAS"),
+                  QStringLiteral("PREFIJO DE FACTURA QUE PREGUNTA BASE Y PORCENTAJE PARA EL CALCULO DEL TOTAL POR ITEM"), QStringLiteral("FV"));
+        sql(QStringLiteral("UPDATE AUTORIZACIONES SET AUTO_PEDIDO = 'S' WHERE PREF_PRE = 'FV'"));
+        v = c.visibles();
+        QVERIFY(v.columnas[8] && v.columnas[9] && !v.columnas[12] && v.columnas[15] && v.columnas[16]);
+        QVERIFY(v.campo(QStringLiteral("pedido")) && !v.campo(QStringLiteral("cotizacion")));
+        sql(QStringLiteral("DELETE FROM AUTORIZACIONES WHERE PREF_PRE = 'FV'"));
+        QVERIFY(!c.visibles().campo(QStringLiteral("pedido")));
+        QCOMPARE(ConsFactVenta::nombre_salud(QStringLiteral("FASS_MODPAGO"), QStringLiteral("04")), QStringLiteral("Pago por evento"));
+        QCOMPARE(ConsFactVenta::nombre_salud(QStringLiteral("FASS_MODPAGO"), QStringLiteral("05")), QString());
+        QCOMPARE(ConsFactVenta::nombre_salud(QStringLiteral("FASS_COPLAN"), QStringLiteral("15")), QStringLiteral("Particular"));
+        QCOMPARE(ConsFactVenta::nombre_salud(QStringLiteral("FASS_TIPOOPER"), QStringLiteral("SS-SinAporte")), QStringLiteral("SS-SIN APORTE"));
+        QVERIFY(!c.entregue_rotulos());
+        sql(QStringLiteral("UPDATE ARTICULO SET ARTI_IMPLABF = 'S' WHERE ARTI_COD = 'A000008'"));
+        QVERIFY(c.entregue_rotulos());
+        QCOMPARE(fact->factura_imprimir, QStringLiteral("104"));
+        QCOMPARE(art->texto_rotulo, QStringLiteral("FV0000001 CONSTRUCCIONES BOGOTÁ LTDA"));
     }
 
     // "Replica Fac" into two companies once each, also under another destination prefix, and
