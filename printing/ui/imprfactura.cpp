@@ -24,7 +24,8 @@ VELMORA_REGISTER_WINDOW(Tfimprfactura);
 Tfimprfactura::Tfimprfactura(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral(" Impresión de facturas"));
-    setFixedSize(365, 225);
+    // The form's own size; it grows so the boxes the opening shows keep their whole captions.
+    setMinimumSize(365, 225);
     auto *v = new QVBoxLayout(this);
     lTexto = new QLabel(QStringLiteral("Prepare la impresora y presione Imprimir para generar la factura"));
     lTexto->setWordWrap(true);
@@ -89,6 +90,7 @@ Tfimprfactura::Tfimprfactura(QWidget *parent) : QDialog(parent)
     ckSorteo->setChecked(f.sorteo_marcado);
     ckOrden->setVisible(f.imprimir_orden_entrega);
     ckOrden->setChecked(f.orden_marcada);
+    adjustSize();
     if (f.cerrar) QTimer::singleShot(0, this, &QDialog::reject);
 }
 

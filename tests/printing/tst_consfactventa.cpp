@@ -10,6 +10,8 @@
 #include "printing/ui/consfactventa.h"
 #include "sales/ui/crucesdoc.h"
 
+#include <QComboBox>
+
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -212,6 +214,46 @@ private slots:
         QVERIFY(c.entregue_rotulos());
         QCOMPARE(fact->factura_imprimir, QStringLiteral("104"));
         QCOMPARE(art->texto_rotulo, QStringLiteral("FV0000001 CONSTRUCCIONES BOGOTÁ LTDA"));
+    }
+
+    // The crossings form's destinations and pending items, and the e-mail of what is pending.
+    void crucesPendientes()
+    {
+        // A remission offers only invoices; a purchase order shows first the last type by name.
+        CrucesDoc r(QStringLiteral("32"), QStringLiteral("1"));
+        QCOMPARE(r.tipos_destino().size(), 1);
+        QCOMPARE(CrucesDoc::destino_inicial(r.tipos_destino()), 31);
+        CrucesDoc oc(QStringLiteral("23"), QStringLiteral("1"));
+        const auto t = oc.tipos_destino();
+        QCOMPARE(t.size(), 2);
+        QCOMPARE(t.last().second, QStringLiteral("Remisión de proveedor"));
+        QCOMPARE(CrucesDoc::destino_inicial(t), 22);
+        // A quote with nothing pending: the message, no e-mail.
+        CrucesDoc q(QStringLiteral("35"), QStringLiteral("1"));
+        q.cargue_pendientes(31);
+        CrucesDoc::Correo c;
+        QVERIFY(!q.correo(-1, c));
+        QCOMPARE(dialogs->texts(), QStringList{CrucesDoc::sin_pendientes()});
+        // An order with its customer's purchase order and one line pending toward invoices.
+        sql(QStringLiteral("INSERT INTO PEDIDOS (PEDI_ID, PREF_PRE, PEDI_NUMERO, PEDI_ORDENC, PEDI_TOTAL) VALUES (600, 'PD', '000900', 'OC-77', 1000)"));
+        sql(QStringLiteral("INSERT INTO PEDIDOS_DETALLE (PEDI_ID, PEDE_ITEM, ARTI_COD, PEDE_DESC, PEDE_CANT, PEDE_UNIDAD) "
+                           "VALUES (600, 1, 'A000003', 'TORNILLO', 5, 'UND')"));
+        fdm->tipo_doc_consulta = QStringLiteral("34");
+        fdm->id_doc_consulta = QStringLiteral("600");
+        Tfcrucesdoc w;
+        QCOMPARE(w.documento()->count(), 2);
+        QCOMPARE(w.documento()->currentData().toInt(), 31);
+        QCOMPARE(w.pendientes()->model()->rowCount(), 1);
+        CrucesDoc p(QStringLiteral("34"), QStringLiteral("600"));
+        p.cargue_pendientes(31);
+        QVERIFY(p.correo(-1, c));
+        QVERIFY2(c.asunto.startsWith(QStringLiteral("PENDIENTES POR ENTREGAR ")) && c.asunto.endsWith(QStringLiteral(" ORDEN: OC-77")),
+                 qPrintable(c.asunto));
+        const QStringList l = c.cuerpo.split(QStringLiteral("\r\n"));
+        QVERIFY(l[0].startsWith(QStringLiteral("A continuacion relacionamos los pendientes por entregar del documento ")));
+        QCOMPARE(l[2], QStringLiteral("ARTICULO       \t\t") + QStringLiteral("DESCRIPCION").leftJustified(100) +
+                           QStringLiteral("\t\tPENDIENTE\tUNIDAD"));
+        QCOMPARE(l[3], QStringLiteral("A000003        \t\t") + QStringLiteral("TORNILLO").leftJustified(100) + QStringLiteral("\t\t5/\t\tUND"));
     }
 
     // "Replica Fac" into two companies once each, also under another destination prefix, and
