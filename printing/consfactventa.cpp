@@ -4,6 +4,7 @@
 #include "accounting/dmfact.h"
 #include "catalog/dmart.h"
 #include "parties/dmter.h"
+#include "printing/imprfactura.h"
 #include "platform/dialogservice.h"
 #include "platform/fbconnection.h"
 #include "platform/rounding.h"
@@ -289,16 +290,7 @@ QString ConsFactVenta::nombre_salud(const QString &campo, const QString &codigo)
 
 bool ConsFactVenta::entregue_rotulos()
 {
-    if (m_conn.scalar(QStringLiteral("SELECT COUNT(*) FROM FACTURAS_DETALLE D, ARTICULO A WHERE D.ARTI_COD = A.ARTI_COD AND "
-                                     "A.ARTI_IMPLABF = 'S' AND D.FACT_ID = ?"),
-                      {id.toLongLong()}).toInt() == 0)
-        return false;
-    if (fdmfact) fdmfact->factura_imprimir = id;
-    if (fdmart)
-        fdmart->texto_rotulo = factura.value(QStringLiteral("PREF_PRE")).toString().trimmed() +
-                               factura.value(QStringLiteral("FACT_NUMERO")).toString().trimmed() + QLatin1Char(' ') +
-                               factura.value(QStringLiteral("FACT_NOMCLIENTE")).toString().trimmed();
-    return true;
+    return ImprFactura::entregue_rotulos(m_conn, id.toLongLong());
 }
 
 void ConsFactVenta::entregue_cliente()

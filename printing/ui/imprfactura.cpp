@@ -7,6 +7,7 @@
 #include "platform/windowregistry.h"
 #include "printing/imprfactura.h"
 #include "shell/dm.h"
+#include "shell/ui/ventanas.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -78,6 +79,9 @@ Tfimprfactura::Tfimprfactura(QWidget *parent) : QDialog(parent)
     fdmfact->factura_imprimir.clear();
     fdmfact->enviar_documento = false;
     FormaImprFactura &f = *m_forma;
+    // The labels of the invoice's marked articles, owned by this form.
+    if (Ventanas::disponible(QStringLiteral("Tfimprarticulo")))
+        f.rotulos = [this] { Ventanas::abra(QStringLiteral("Tfimprarticulo"), this, Ventanas::modal()); };
     Copias->setValue(f.copias);
     Copias->setReadOnly(!f.copias_editables);
     ckmoneda->setVisible(f.moneda_visible);

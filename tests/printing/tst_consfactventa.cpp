@@ -214,6 +214,7 @@ private slots:
         QVERIFY(c.entregue_rotulos());
         QCOMPARE(fact->factura_imprimir, QStringLiteral("104"));
         QCOMPARE(art->texto_rotulo, QStringLiteral("FV0000001 CONSTRUCCIONES BOGOTÁ LTDA"));
+        QCOMPARE(art->id_rotulos.value(31), QStringLiteral("104"));
     }
 
     // The crossings form's destinations and pending items, and the e-mail of what is pending.
