@@ -314,6 +314,7 @@ void Tfconsfactventa::muestre()
                           QStringLiteral("Total"), QStringLiteral("Dto1"), QStringLiteral("Dto2"), QStringLiteral("Dto3"),
                           QStringLiteral("Mandante")});
     aplique_opciones();
+    m_grilla->setProperty("nombre_archivo", QStringLiteral("factura") + s("PREF_PRE") + s("FACT_NUMERO"));
     m_grilla->setSumas({QStringLiteral("FADE_CANT"), QStringLiteral("FADE_IVAMONTO"), QStringLiteral("FADE_CONSUMO"),
                         QStringLiteral("FADE_TOTAL")});
     m_grilla->setFocus();

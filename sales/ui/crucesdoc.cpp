@@ -47,6 +47,8 @@ Tfcrucesdoc::Tfcrucesdoc(QWidget *parent)
     m_pendientes->setTituloImpresion(windowTitle());
     Ventanas::estilo_grilla(m_pendientes);
     v->addWidget(m_pendientes, 1);
+    m_grilla->setProperty("nombre_archivo", QStringLiteral("Cruces"));
+    m_pendientes->setProperty("nombre_archivo", QStringLiteral("pendientes"));
     auto *h = new QHBoxLayout;
     m_consultar = new QPushButton(QStringLiteral("F4:Consultar"));
     m_correo = new QPushButton(QStringLiteral("F12:E-mail"));
