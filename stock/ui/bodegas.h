@@ -5,6 +5,9 @@
 
 #include "parties/ui/catalogos.h"
 
+#include <QHash>
+#include <QPair>
+
 class CatalogoBodegas;
 class DataSetModel;
 class QGroupBox;
@@ -17,6 +20,9 @@ public:
     CatalogoBodegas &bodegas() { return *m_bodegas; }
     QTableView *grilla_grupos() const { return m_tabla_grupos; }
     QGroupBox *panel_grupos() const { return m_panel; }
+
+    // The choices of a picked column: code and name.
+    using Codigos = QList<QPair<QVariant, QString>>;
 
     void Grabar() override;
     // "F5:Grupos": the groups of the selected warehouse (one with a code).
@@ -34,4 +40,6 @@ private:
     QTableView *m_tabla_grupos;
     QGroupBox *m_panel;
     QString m_bodega;
+    Codigos m_proyectos, m_sucursales, m_usuarios, m_grupos;
+    QHash<QString, Codigos> m_centros, m_subgrupos;
 };
