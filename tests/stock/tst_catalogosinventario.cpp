@@ -153,6 +153,57 @@ private slots:
         QCOMPARE(conceptos(16), (QList<QVariantList>{{7, "SIETE"}, {8, "OCHO"}, {10, "DIEZ"}}));
     }
 
+    // The picked columns show names where the warehouse stores codes: the branch, the user to
+    // notify (a user of the company, from the general database), the groups and subgroups; the
+    // sub-centres offered are those of the row's cost centre.
+    void pickedColumnsByName()
+    {
+        env->companySql("UPDATE BODEGA SET SUCU_ID = 1, BODE_USUARIO = 'VENDEDOR', BODE_PROY = '02' WHERE BODE_COD = '02'");
+        env->companySql("DELETE FROM BODEGA_GRUPOS WHERE BODE_COD = '02'");
+        env->companySql("INSERT INTO BODEGA_GRUPOS (BODE_COD, BODG_ITEM, BODG_GRUPO, BODG_SUBG) "
+                        "SELECT FIRST 1 '02', 1, GRUP_COD, SUBG_COD FROM SUBGRUPO ORDER BY GRUP_COD, SUBG_COD");
+        QPointer<TFBodega> vivo;
+        TFBodega *w = abierta(vivo);
+        ClientDataSet &ds = w->core().ds();
+        QVERIFY(ds.locate("BODE_COD", "02"));
+        QAbstractItemModel *m = w->grilla()->model();
+        const auto delegado = [](QTableView *t, int col) { return dynamic_cast<DelegadoCodigos *>(t->itemDelegateForColumn(col)); };
+        const auto mostrado = [&](QTableView *t, int fila, int col) {
+            return delegado(t, col) ? delegado(t, col)->texto(t->model()->index(fila, col)) : QString();
+        };
+        QCOMPARE(mostrado(w->grilla(), ds.recNo(), 4), dm->Velmora.scalar("SELECT SUCU_NOMBRE FROM SUCURSALES WHERE SUCU_ID = 1").toString());
+        QCOMPARE(mostrado(w->grilla(), ds.recNo(), 5), QStringLiteral("CAROLINA RESTREPO"));
+        QCOMPARE(m->index(ds.recNo(), 4).data(Qt::EditRole).toInt(), 1); // the number is what is kept
+        QCOMPARE(delegado(w->grilla(), 3)->opciones(m->index(ds.recNo(), 3)).size(),
+                 dm->Velmora.scalar("SELECT COUNT(*) FROM CENTROS WHERE PROY_COD = '02'").toInt());
+        w->grilla()->setCurrentIndex(m->index(ds.recNo(), 1));
+        w->Grupos();
+        const ClientDataSet &g = w->bodegas().grupos();
+        int fila = -1;
+        for (int r = 0; r < g.recordCount(); ++r)
+            if (g.rowValue(r, g.fieldIndex("BODE_COD")).toString() == QLatin1String("02")) fila = r;
+        QVERIFY(fila >= 0);
+        const QVariantList nombres = dm->Velmora.selectRow(
+            "SELECT G.GRUP_NOM, S.SUBG_NOM FROM SUBGRUPO S JOIN GRUPO G ON G.GRUP_COD = S.GRUP_COD "
+            "ORDER BY S.GRUP_COD, S.SUBG_COD ROWS 1");
+        QCOMPARE(mostrado(w->grilla_grupos(), fila, 0), nombres.value(0).toString().trimmed());
+        QCOMPARE(mostrado(w->grilla_grupos(), fila, 1), nombres.value(1).toString().trimmed());
+        QTest::keyClick(w, Qt::Key_Escape);
+        QTRY_VERIFY(vivo.isNull() || !vivo->isVisible());
+    }
+
+    void enterMovesOnInTheConcepts()
+    {
+        QPointer<TFConcfrec> vivo;
+        TFConcfrec *w = abierta(vivo);
+        w->activateWindow();
+        w->documento()->setFocus();
+        QTest::keyClick(w->documento(), Qt::Key_Return);
+        QVERIFY(!w->documento()->hasFocus());
+        QVERIFY(w->isVisible());
+        QTest::keyClick(w, Qt::Key_Escape);
+    }
+
     // Rows another user wrote meanwhile make the database refuse the save: the error is said and
     // the window stays open with the edits, which a second F2 writes once the clash is gone.
     void refusedSaveKeepsTheEdits()
