@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QStyledItemDelegate>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTableView>
@@ -192,8 +193,32 @@ TFBodega::TFBodega(QWidget *parent)
     m_panel->setGeometry(90, 60, 320, 260);
     m_panel->hide();
 
+    // A title click orders this list (the "Agencia" column by its number), descending on a second
+    // click; the order is this window's only. With changes not yet written the list stays as it
+    // is, so nothing typed is lost.
+    m_grilla->horizontalHeader()->setSectionsClickable(true);
+    connect(m_grilla->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFBodega::ordene);
+
     setFixedSize(534, 436);
     setProperty("tamano_fijo", true);
+}
+
+void TFBodega::ordene(int columna)
+{
+    ClientDataSet &ds = m_core->ds();
+    if (!ds.post() || m_core->pendiente() || m_bodegas->grupos().changeCount() > 0) return;
+    const int f = m_modelo->fieldOfColumn(columna);
+    if (f < 0) return;
+    const QString campo = ds.field(f).name;
+    m_descendente = campo == m_orden ? !m_descendente : false;
+    m_orden = campo;
+    ds.close();
+    ds.setCommandText(QStringLiteral("SELECT * FROM BODEGA ORDER BY ") + campo +
+                      (m_descendente ? QStringLiteral(" DESC") : QString()));
+    m_core->lea();
+    m_modelo->reset();
+    m_grilla->horizontalHeader()->setSortIndicatorShown(true);
+    m_grilla->horizontalHeader()->setSortIndicator(columna, m_descendente ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 void TFBodega::filtre_grupos()

@@ -54,6 +54,8 @@ public:
     // "F5:Grupos": the groups of the selected warehouse (one with a code).
     void Grupos();
     void nuevo_grupo();
+    // A title click: the list read again in that column's order (this window's only).
+    void ordene(int columna);
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
@@ -68,4 +70,6 @@ private:
     QString m_bodega;
     Codigos m_proyectos, m_sucursales, m_usuarios, m_grupos;
     QHash<QString, Codigos> m_centros, m_subgrupos;
+    QString m_orden;
+    bool m_descendente = false;
 };

@@ -192,6 +192,34 @@ private slots:
         QTRY_VERIFY(vivo.isNull() || !vivo->isVisible());
     }
 
+    // A title click orders this window's list, descending on a second click; with an unwritten
+    // edit the list keeps its order and the edit.
+    void titleClickOrdersThisList()
+    {
+        QPointer<TFBodega> vivo;
+        TFBodega *w = abierta(vivo);
+        ClientDataSet &ds = w->core().ds();
+        const auto codigos = [&] {
+            QStringList r;
+            for (int i = 0; i < ds.recordCount(); ++i) r << ds.rowValue(i, ds.fieldIndex("BODE_COD")).toString();
+            return r;
+        };
+        QStringList asc = codigos();
+        std::sort(asc.begin(), asc.end());
+        w->ordene(0);
+        QCOMPARE(codigos(), asc);
+        w->ordene(0);
+        QStringList desc = asc;
+        std::reverse(desc.begin(), desc.end());
+        QCOMPARE(codigos(), desc);
+        escriba(ds, {{"BODE_NOM", "EDITADA"}});
+        w->ordene(1);
+        QCOMPARE(codigos(), desc);
+        QVERIFY(w->core().pendiente());
+        QTest::keyClick(w, Qt::Key_Escape);
+        QTRY_VERIFY(vivo.isNull() || !vivo->isVisible());
+    }
+
     void enterMovesOnInTheConcepts()
     {
         QPointer<TFConcfrec> vivo;
