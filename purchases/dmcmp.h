@@ -1,8 +1,9 @@
 #pragma once
 // Purchases data module: the hand-over fields between the purchase windows, the suggested
-// purchases the stock window hands over, the purchases accounting interface, the postings of
-// the purchase invoice, the purchase return and the supplier remission, and the copy name of a
-// purchase document. One global instance, fdmcmp, created at start-up.
+// purchases the stock window and the suggested inventory order hand over, the purchases
+// accounting interface, the postings of the purchase invoice, the purchase return and the
+// supplier remission, and the copy name of a purchase document. One global instance, fdmcmp,
+// created at start-up.
 
 #include <QDate>
 #include <QList>
@@ -29,12 +30,15 @@ public:
         QString Articulo, Bodega;
         double Sugerido = 0;
         QString Unidad;
+        double Costo = 0;
     };
     // Suggested purchases; open while a purchase window that takes suggestions is open.
     bool csugerido_abierto = false;
     QList<Sugerido> Csugerido;
     bool sugeridos_copiados = false;
     double precio_sugerido = 0;
+    // Csugerido holds the suggested inventory order's lines for the order capture, which clears it.
+    bool sugerido_listo = false;
 
     // ---- what the consult, print and copy forms read ----
     // Header and line queries of a purchase document (the lines follow the header's id).
