@@ -120,6 +120,9 @@ private slots:
     {
         auto *w = abra<Tfnvocliente>("Tfnvocliente");
         QVERIFY(w->width() >= 662 && w->height() >= 597);
+        // Every list of the window is read without a word, the payment forms among them.
+        QCOMPARE(dialogs->texts(), QStringList());
+        QVERIFY(qobject_cast<QComboBox *>(w->editor("C.CLIE_FORMAP"))->count() >= 3);
         escriba(w->linea("TERC_NIT"), QStringLiteral("901999888"));
         escriba(w->linea("TERC_NOM"), QStringLiteral("ALMACÉN EL PROGRESO S.A.S."));
         escriba(w->linea("TERC_DIR"), QStringLiteral("CARRERA 70 # 1-10"));
@@ -166,6 +169,7 @@ private slots:
         fdmter->nit_consulta = QStringLiteral("900555111");
         auto *w = abra<Tfmodcliente>("Tfmodcliente");
         QVERIFY(!w->cerrada());
+        QCOMPARE(dialogs->texts(), QStringList());
         QVERIFY(w->width() >= 674 && w->height() >= 553);
         QCOMPARE(w->linea("TERC_NIT")->text(), QStringLiteral("900555111"));
         QCOMPARE(w->grilla_contactos()->model()->rowCount(), 2);
