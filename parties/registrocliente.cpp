@@ -590,6 +590,21 @@ bool RegistroCliente::poste_sucursal()
     return true;
 }
 
+bool RegistroCliente::deje_sucursal(int fila)
+{
+    ClientDataSet &s = *m_sucursales;
+    if (s.state() == ClientDataSet::Edit || s.state() == ClientDataSet::Insert) {
+        if (s.text(QStringLiteral("CLCU_COD")).trimmed().isEmpty()) s.cancel();
+        else s.post();
+    }
+    if (fila < 0 || fila >= s.recordCount() || s.rowStatus(fila) != ClientDataSet::Inserted ||
+        !vacio(s.rowValue(fila, s.fieldIndex(QStringLiteral("CLCU_COD")))))
+        return false;
+    s.setRecNo(fila);
+    s.remove();
+    return true;
+}
+
 void RegistroCliente::nuevo_contacto()
 {
     if (m_contactos->state() == ClientDataSet::Edit || m_contactos->state() == ClientDataSet::Insert) {

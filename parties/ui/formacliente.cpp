@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Ventanas;
@@ -242,14 +243,19 @@ FormaCliente::FormaCliente(int modo, QWidget *parent) : QWidget(parent)
         m_gSucursales->setFocus();
     });
     vs->addWidget(nuevaSucursal, 0, Qt::AlignLeft);
-    // Leaving a branch: a row without code disappears, empty values take the record's.
+    // Leaving a new branch without code drops it (the record's values fill the empty ones on
+    // the save); the cursor stays on the row it went to.
     connect(m_gSucursales->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &actual, const QModelIndex &antes) {
                 if (!antes.isValid() || actual.row() == antes.row()) return;
-                const int n = m_core->sucursales().recordCount();
-                m_core->poste_sucursal();
-                if (m_core->sucursales().recordCount() != n) m_gSucursales->dataSetModel()->reset();
                 m_memo->hide();
+                if (!m_core->deje_sucursal(antes.row())) return;
+                const int fila = actual.row() > antes.row() ? actual.row() - 1 : actual.row();
+                const int col = actual.column();
+                QTimer::singleShot(0, this, [this, fila, col] {
+                    m_gSucursales->dataSetModel()->reset();
+                    m_gSucursales->setCurrentIndex(m_gSucursales->model()->index(fila, col));
+                });
             });
     connect(m_gSucursales, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &ix) {
         const int f = m_gSucursales->dataSetModel()->fieldOfColumn(ix.column());
