@@ -311,6 +311,16 @@ private slots:
         QCOMPARE(r.ds().state(), ClientDataSet::Edit);
         QCOMPARE(r.texto_cliente(QStringLiteral("CLIE_CONVENIOS")), QStringLiteral("1,2"));
 
+        // The e-mail form's hand-over: the template of the settings and the customer's seller in a
+        // field of its own; the user's seller code stays as it was.
+        principal->codigo_vendedor = QStringLiteral("2");
+        r.prepare_correo(true);
+        QCOMPARE(QStringList({fdm->nit_correo, fdm->mensaje_correo, fdm->vendedor_correo, fdm->correo_cartera}),
+                 (QStringList{"900555111", "1", "1", "S"}));
+        QCOMPARE(principal->codigo_vendedor, QStringLiteral("2"));
+        r.prepare_correo(false);
+        QCOMPARE(fdm->correo_cartera, QStringLiteral("N"));
+
         QCOMPARE(RegistroCliente::mascara({false, true, false, false, true, false, false}), 18);
         QCOMPARE(RegistroCliente::dias(5), (QList<bool>{true, false, true, false, false, false, false}));
 
