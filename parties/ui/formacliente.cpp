@@ -532,24 +532,10 @@ void FormaCliente::refresque()
     for (auto it = m_editores.constBegin(); it != m_editores.constEnd(); ++it) {
         const bool cl = es_cliente(it.key());
         ClientDataSet &ds = cl ? m_core->cliente() : m_core->ds();
-        const QString campo = cl ? it.key().mid(2) : it.key();
-        const int f = ds.fieldIndex(campo);
+        const int f = ds.fieldIndex(cl ? it.key().mid(2) : it.key());
         if (f < 0) continue;
         const bool hay = !cl || !ds.isEmpty() || ds.state() == ClientDataSet::Insert;
-        const QVariant v = hay ? ds.value(f) : QVariant();
-        QString t = v.toString();
-        if (v.typeId() == QMetaType::QDate) t = v.toDate().toString(QStringLiteral("yyyy/MM/dd"));
-        else if (v.typeId() == QMetaType::Double) t = Digitado::texto_numero(v.toDouble());
-        if (auto *e = qobject_cast<QLineEdit *>(it.value())) {
-            if (e->text() != t) e->setText(t);
-        } else if (auto *c = qobject_cast<QComboBox *>(it.value())) {
-            int i = -1;
-            for (int k = 0; k < c->count(); ++k)
-                if (c->itemData(k).toString() == t) { i = k; break; }
-            c->setCurrentIndex(i);
-        } else if (auto *b = qobject_cast<QCheckBox *>(it.value())) {
-            b->setChecked(t == QLatin1String("S"));
-        }
+        EditorCampo::muestre(it.value(), hay ? ds.value(f) : QVariant());
     }
     m_registro->setText(m_core->linea_modificado());
     m_registro->setVisible(!m_core->linea_modificado().isEmpty());
@@ -565,30 +551,13 @@ void FormaCliente::confirme_editores()
         ClientDataSet &ds = cl ? m_core->cliente() : m_core->ds();
         const int f = ds.fieldIndex(cl ? it.key().mid(2) : it.key());
         if (f < 0) continue;
-        const QString t = e->text();
-        const int tipo = ds.field(f).metaType;
         const bool hay = !cl || !ds.isEmpty() || ds.state() == ClientDataSet::Insert;
         const QVariant actual = hay ? ds.value(f) : QVariant();
-        QVariant v = t.trimmed().isEmpty() ? QVariant() : QVariant(t);
-        if (!t.trimmed().isEmpty() && (tipo == QMetaType::Double || tipo == QMetaType::Int || tipo == QMetaType::LongLong ||
-                                       tipo == QMetaType::QDate)) {
-            // Numbers and dates through the input layer: a text that is neither is refused.
-            const QLabel *l = m_etiquetas.value(it.key());
-            const QString nombre = l ? l->text().remove(QLatin1Char(':')).trimmed() : it.key();
-            const ValorDigitado d = tipo == QMetaType::QDate ? Digitado::fecha(nombre, t) : Digitado::numero(nombre, t);
-            if (!Digitado::acepte(d)) {
-                e->setText(!actual.isValid() || actual.isNull() ? QString()
-                           : tipo == QMetaType::QDate           ? actual.toDate().toString(QStringLiteral("yyyy/MM/dd"))
-                                                                : Digitado::texto_numero(actual.toDouble()));
-                continue;
-            }
-            v = d.valor;
-        }
-        const bool igual = tipo == QMetaType::QDate ? actual.toDate() == v.toDate()
-                           : (tipo == QMetaType::Double || tipo == QMetaType::Int || tipo == QMetaType::LongLong)
-                               ? (actual.isNull() == v.isNull() && actual.toDouble() == v.toDouble())
-                               : actual.toString() == t;
-        if (igual) continue;
+        const QLabel *l = m_etiquetas.value(it.key());
+        const QString nombre = l ? l->text().remove(QLatin1Char(':')).trimmed() : it.key();
+        QVariant v;
+        if (!EditorCampo::lea(e, ds.field(f).metaType, nombre, actual, v)) continue;
+        if (!EditorCampo::cambio(ds.field(f).metaType, actual, v)) continue;
         // A customer field left empty on a record without customer row creates nothing.
         if (cl && !hay && v.isNull()) continue;
         if (cl) m_core->ponga_cliente(it.key().mid(2), v);
