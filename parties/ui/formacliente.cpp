@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -498,8 +499,19 @@ void FormaCliente::activada()
 
 void FormaCliente::changeEvent(QEvent *e)
 {
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) activada();
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && isWindow()) activada();
     QWidget::changeEvent(e);
+}
+
+void FormaCliente::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    // Inside the main window: each activation of the frame (coming back from a catalog ...).
+    auto *marco = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (marco && !m_enMarco) {
+        m_enMarco = true;
+        connect(marco, &QMdiSubWindow::aboutToActivate, this, [this] { activada(); });
+    }
 }
 
 QVariant FormaCliente::valor(const QString &campo) const

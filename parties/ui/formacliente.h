@@ -44,6 +44,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *e) override;
     void changeEvent(QEvent *e) override;
+    void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
     QHBoxLayout *fila_botones() const { return m_fila; }
     QGridLayout *rejilla_tercero() const { return m_gTercero; }
@@ -84,4 +85,5 @@ private:
     QListWidget *m_responsabilidades = nullptr;
     QHBoxLayout *m_fila = nullptr;
     bool m_refrescando = false;
+    bool m_enMarco = false;
 };

@@ -26,6 +26,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QtTest>
 
 class TstVentanasCliente : public QObject
@@ -222,6 +223,20 @@ private slots:
         QTest::keyClick(m, Qt::Key_F2);
         QTRY_VERIFY(!abierta<Tfubicacli>());
         QCOMPARE(fdm->Velmora.scalar("SELECT CLIE_LATI FROM CLIENTES WHERE TERC_NIT = '900555111'").toDouble(), 6.25);
+
+        // A collection group added in its catalog is offered when the window is back.
+        w->findChild<QPushButton *>("elegir_TfGrupsCart")->click();
+        QWidget *grupos = nullptr;
+        QTRY_VERIFY((grupos = ventana->area()->activeSubWindow() ? ventana->area()->activeSubWindow()->widget() : nullptr) &&
+                    grupos->objectName() == QLatin1String("TfGrupsCart"));
+        grupos->findChild<QPushButton *>("insertar")->click();
+        auto *gg = grupos->findChild<QTableView *>();
+        const int r = gg->currentIndex().row();
+        QVERIFY(gg->model()->setData(gg->model()->index(r, 0), 9));
+        QVERIFY(gg->model()->setData(gg->model()->index(r, 1), QStringLiteral("PREJURIDICO")));
+        grupos->setFocus();
+        QTest::keyClick(grupos, Qt::Key_F2);
+        QTRY_VERIFY(qobject_cast<QComboBox *>(w->editor("C.GRCA_COD"))->findData(QStringLiteral("9")) >= 0);
 
         // F2 saves the change; the window stays in edit on the same customer.
         w->setFocus();
