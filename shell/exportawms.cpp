@@ -186,7 +186,7 @@ QString Texportawms::mensaje(const ArticuloWms &a, const QString &espacio)
     return Soap::envelope(x.text(), QStringLiteral(" "));
 }
 
-Texportawms::Resultado Texportawms::envie_articulo(const QString &codigo)
+Texportawms::Resultado Texportawms::envie_articulo(const QString &codigo, const QByteArray &tipo)
 {
     try {
         const ArticuloWms a = lea_articulo(codigo);
@@ -203,7 +203,7 @@ Texportawms::Resultado Texportawms::envie_articulo(const QString &codigo)
         c.request.body = mensaje(a, espacio).toUtf8();
         c.request.userAgent = "Mozilla/4.0";
         c.request.accept = "*.*";
-        c.request.contentType = "application/x-www-form-urlencoded";
+        c.request.contentType = tipo;
         c.request.acceptCompressed = true;
         c.request.extraHeaders << HttpClient::basicAuthorization(d.usuario, d.clave);
         const ExchangeResult resp = OutsideExchange::send(c);

@@ -4,6 +4,7 @@
 // ("URL|user|password"), the answer's state and message, the log "\Inventario\LOGRESTWMS.TXT",
 // and the selection of a range or a list for the export window.
 
+#include <QByteArray>
 #include <QDate>
 #include <QList>
 #include <QPair>
@@ -46,7 +47,9 @@ public:
     enum class Resultado { Aceptado, Rechazado, Omitido };
     // Reads the article and the configuration, sends, logs the exchange and, when the service
     // does not answer "<estado>OK</estado>", shows its message.
-    static Resultado envie_articulo(const QString &codigo);
+    // The new-article window sends it as "application/json".
+    static Resultado envie_articulo(const QString &codigo,
+                                    const QByteArray &tipo = QByteArrayLiteral("application/x-www-form-urlencoded"));
 
     // Codes to export, by article code: list 0 = "Ninguna" (articles not inactive), else the
     // members of that list. An empty final code takes the initial; both empty: "0" to "zz".

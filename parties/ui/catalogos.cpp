@@ -187,6 +187,11 @@ private:
 
 } // namespace
 
+QStyledItemDelegate *delegado_numero(const QString &campo, QObject *parent)
+{
+    return new DelegadoNumero(campo, parent);
+}
+
 void VentanaCatalogo::numeros()
 {
     ClientDataSet &ds = m_core->ds();
