@@ -246,6 +246,7 @@ void TFNuevoarti::construya()
     });
     g->setColumnStretch(1, 3);
     g->setColumnStretch(3, 2);
+    g->setColumnMinimumWidth(3, 110);
     auto *cuerpo = new QHBoxLayout;
     cuerpo->addLayout(g, 1);
     auto *derecha = new QVBoxLayout;
@@ -312,11 +313,15 @@ void TFNuevoarti::construya()
     static_cast<QVBoxLayout *>(m_panelUrl->layout())->addWidget(url);
     m_panelUrl->setGeometry(40, 150, 450, 70);
 
-    QHBoxLayout *fila = nullptr;
-    QFrame *botones = panel_botones(this, &fila);
-    auto *segunda = new QHBoxLayout;
-    static_cast<QBoxLayout *>(botones->layout())->setDirection(QBoxLayout::TopToBottom);
-    static_cast<QBoxLayout *>(botones->layout())->addLayout(segunda);
+    // Two rows of buttons in the panel.
+    QHBoxLayout *base = nullptr;
+    QFrame *botones = panel_botones(this, &base);
+    auto *dos = new QVBoxLayout;
+    dos->setSpacing(2);
+    auto *fila = new QHBoxLayout, *segunda = new QHBoxLayout;
+    dos->addLayout(fila);
+    dos->addLayout(segunda);
+    base->addLayout(dos);
     auto pon = [this](QHBoxLayout *f, const QString &t, const QString &nombre, const std::function<void()> &hacer) {
         QPushButton *b = boton(f, t, nombre);
         connect(b, &QPushButton::clicked, this, hacer);
@@ -335,7 +340,8 @@ void TFNuevoarti::construya()
     pon(segunda, QStringLiteral("Esc:Salir"), QStringLiteral("Salir"), [this] { Salir(); });
     v->addWidget(botones);
 
-    setFixedSize(530, 425);
+    // Wider than the original form: its fields need the room with the program's fonts.
+    setFixedSize(780, 470);
     setProperty("tamano_fijo", true);
 }
 
@@ -414,6 +420,8 @@ bool TFNuevoarti::tome(const QString &columna)
     const QString tipo = m_tipos.value(columna);
     const QString titulo = m_etiquetas.contains(columna) ? static_cast<QLabel *>(m_etiquetas.value(columna))->text()
                                                          : (qobject_cast<QCheckBox *>(w) ? static_cast<QCheckBox *>(w)->text() : columna);
+    QString campo = titulo.trimmed();
+    if (campo.endsWith(QLatin1Char(':'))) campo.chop(1);
     QVariant nuevo;
     if (auto *k = qobject_cast<QCheckBox *>(w)) {
         nuevo = dias(columna) ? QVariant(k->isChecked() ? 1 : 0) : QVariant(k->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
@@ -425,9 +433,9 @@ bool TFNuevoarti::tome(const QString &columna)
     } else if (auto *e = qobject_cast<QLineEdit *>(w)) {
         const QString t = e->text().trimmed();
         if (tipo == QLatin1String("N") || tipo == QLatin1String("E")) {
-            ValorDigitado d = Digitado::numero(titulo, t);
+            ValorDigitado d = Digitado::numero(campo, t);
             if (d.ok() && tipo == QLatin1String("E") && std::floor(d.valor.toDouble()) != d.valor.toDouble())
-                d.mensaje = QStringLiteral("El valor de ") + titulo + QStringLiteral(" debe ser un número entero");
+                d.mensaje = campo + QStringLiteral(": \"") + t + QStringLiteral("\" no es un número entero.");
             if (!Digitado::acepte(d)) {
                 // The field shows the stored value again; the other typed values stay.
                 e->setText(ds.value(columna).isNull() ? QString() : Digitado::texto_numero(ds.value(columna).toDouble()));

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Ventanas;
@@ -117,6 +118,7 @@ Tfpreciosart::Tfpreciosart(QWidget *parent) : QWidget(parent)
         return e;
     };
     caja(QStringLiteral("Descripción:"), QStringLiteral("descripcion"), 0, 0, false)->setAlignment(Qt::AlignLeft);
+    g->removeWidget(m_cajas.value("descripcion"));
     g->addWidget(m_cajas.value("descripcion"), 0, 1, 1, 5);
     caja(QStringLiteral("Unidad:"), QStringLiteral("unidad"), 0, 6, false)->setAlignment(Qt::AlignLeft);
     caja(QStringLiteral("C. promedio:"), QStringLiteral("promedio"), 1, 0, false);
@@ -192,9 +194,13 @@ Tfpreciosart::Tfpreciosart(QWidget *parent) : QWidget(parent)
                                  m_grilla->refresque();
                              }}}));
     connect(m_grilla->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { fila_actual(); });
+    connect(m_grilla->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &i) {
+        if (i.isValid()) m_columna = i.column();
+    });
+    // Each stored cell rebuilds the model: the cursor stays on the dataset's row and its column.
     connect(m_grilla->dataSetModel(), &QAbstractItemModel::modelReset, this, [this] {
-        connect(m_grilla->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { fila_actual(); },
-                Qt::UniqueConnection);
+        const QModelIndex i = m_grilla->indiceDatos(m_core->precios().recNo(), m_columna);
+        if (i.isValid()) m_grilla->selectionModel()->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
     });
 
     // The review of every price against its suggestion.
@@ -269,7 +275,9 @@ void Tfpreciosart::muestre_cabecera()
 void Tfpreciosart::tome_cabecera(const QString &nombre)
 {
     QLineEdit *e = m_cajas.value(nombre);
-    const ValorDigitado d = Digitado::numero(qobject_cast<QLabel *>(e->property("etiqueta").value<QObject *>())->text(), e->text());
+    QString campo = qobject_cast<QLabel *>(e->property("etiqueta").value<QObject *>())->text();
+    if (campo.endsWith(QLatin1Char(':'))) campo.chop(1);
+    const ValorDigitado d = Digitado::numero(campo, e->text());
     if (!Digitado::acepte(d)) {
         muestre_cabecera();
         return;
@@ -380,9 +388,12 @@ bool Tfpreciosart::eventFilter(QObject *o, QEvent *e)
         auto *k = static_cast<QKeyEvent *>(e);
         if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && sin_modificadores(k->modifiers())) {
             if (o == m_grilla) {
-                const QModelIndex i = m_grilla->currentIndex();
-                if (i.isValid() && i.column() + 1 < m_grilla->model()->columnCount())
-                    m_grilla->setCurrentIndex(i.siblingAtColumn(i.column() + 1));
+                // After the cell's editor has given its value, on the next turn of the loop.
+                QTimer::singleShot(0, this, [this] {
+                    const QModelIndex i = m_grilla->currentIndex();
+                    if (i.isValid() && i.column() + 1 < m_grilla->model()->columnCount())
+                        m_grilla->setCurrentIndex(m_grilla->model()->index(i.row(), i.column() + 1));
+                });
                 return true;
             }
             focusNextChild();

@@ -55,4 +55,5 @@ private:
     QCheckBox *m_negociacion;
     QPushButton *m_grabar;
     QLabel *m_iva;
+    int m_columna = 0;
 };

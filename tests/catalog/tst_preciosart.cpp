@@ -17,6 +17,8 @@
 #include "shell/dm.h"
 #include "shell/principal.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
@@ -253,6 +255,43 @@ private slots:
         QTest::keyClick(&w, Qt::Key_Escape);
         QVERIFY(!w.panel_revision()->isVisibleTo(&w));
         QVERIFY(dm->articulo_precios.isEmpty());
+    }
+
+    // Typing in the grid: the list chosen by name, then a price typed into its cell.
+    void windowTyping()
+    {
+        env->companySql("INSERT INTO ARTICULO (ARTI_COD, ARTI_DES, ARTI_UNIDAD, GRUP_COD, TAIV_COD, ARTI_PRECIO) "
+                        "VALUES ('P2', 'SIN PRECIOS', 'UND', '01', 0, 0)");
+        dm->articulo_precios = "P2";
+        Tfpreciosart w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        DbGrid *g = w.grilla();
+        g->setFocus();
+        g->setCurrentIndex(g->model()->index(0, 1));
+        g->edit(g->currentIndex());
+        auto *lista = g->findChild<QComboBox *>();
+        QVERIFY(lista);
+        lista->setCurrentIndex(1);
+        g->itemDelegateForColumn(1)->setModelData(lista, g->model(), g->model()->index(0, 1));
+        g->setFocus();
+        QVERIFY(w.core().precios().value("LIPR_COD").toInt() > 0);
+        g->setCurrentIndex(g->model()->index(0, 2));
+        auto foco = [&]() -> QWidget * { return QApplication::focusWidget() ? QApplication::focusWidget() : g; };
+        auto teclee = [&](const QString &t) {
+            QTest::keyClick(g, t.at(0).toLatin1());
+            for (int k = 1; k < t.size(); ++k) QTest::keyClick(foco(), t.at(k).toLatin1());
+            QTest::keyClick(foco(), Qt::Key_Return);
+            QTest::qWait(50);
+        };
+        teclee("15a");
+        QTRY_VERIFY(!dialogs->texts().isEmpty());
+        QCOMPARE(w.core().precios().value("PRAR_FIJO").toDouble(), 0.0);
+        g->setFocus();
+        g->setCurrentIndex(g->model()->index(0, 2));
+        teclee("1500");
+        QCOMPARE(w.core().precios().value("PRAR_FIJO").toDouble(), 1500.0);
     }
 
     // The history from a date on, as a table or a chart; an earlier date shows the older rows.
