@@ -12,6 +12,7 @@
 #include "shell/dm.h"
 #include "shell/ui/ventanas.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -244,6 +246,17 @@ Tfpreciosart::Tfpreciosart(QWidget *parent) : QWidget(parent)
     fila->addStretch();
     connect(boton(fila, QStringLiteral("Esc:Salir"), QStringLiteral("Salir")), &QPushButton::clicked, this, &Tfpreciosart::Salir);
 
+    // The window's keys also while a cell is being typed (its editor would keep them).
+    for (const auto &[tecla, hacer] : {std::pair<int, std::function<void()>>{Qt::Key_F2, [this] {
+                                           if (!m_panelRevision->isHidden()) Aceptar();
+                                           else if (m_grabar->isEnabled()) Grabar();
+                                       }},
+                                       {Qt::Key_F5, [this] { Revisar(); }},
+                                       {Qt::Key_F6, [this] { CopiarTodas(); }}}) {
+        auto *a = new QShortcut(QKeySequence(tecla), this);
+        a->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(a, &QShortcut::activated, this, hacer);
+    }
     setFixedSize(1090, 349);
     setProperty("tamano_fijo", true);
     m_panelRevision->setGeometry(60, 40, 970, 250);
@@ -302,6 +315,8 @@ void Tfpreciosart::fila_actual()
 bool Tfpreciosart::Grabar()
 {
     if (!m_core->puede_grabar()) return false;
+    // A cell being typed gives its value first.
+    if (QWidget *f = QApplication::focusWidget(); f && m_grilla->viewport()->isAncestorOf(f)) m_grilla->setFocus();
     for (QLineEdit *e : m_cajas)
         if (e->hasFocus() && !e->isReadOnly()) tome_cabecera(m_cajas.key(e));
     if (!m_core->grabe()) {

@@ -12,6 +12,7 @@
 #include "platform/clientdataset.h"
 #include "platform/dbgrid.h"
 #include "platform/dialogservice.h"
+#include "platform/fbconnection.h"
 #include "platform/httpclient.h"
 #include "platform/tablagrafico.h"
 #include "shell/dm.h"
@@ -292,6 +293,14 @@ private slots:
         g->setCurrentIndex(g->model()->index(0, 2));
         teclee("1500");
         QCOMPARE(w.core().precios().value("PRAR_FIJO").toDouble(), 1500.0);
+        // F2 from the grid saves and closes.
+        QTest::keyClick(g, Qt::Key_F2);
+        QTRY_VERIFY(!w.isVisible());
+        FbConnection otra("otra");
+        otra.setDatabase(env->companyDb("01"));
+        otra.setUser("SYSDBA");
+        otra.connect();
+        QCOMPARE(otra.scalar("SELECT PRAR_FIJO FROM PRECIOS_ARTICULO WHERE ARTI_COD = 'P2'").toDouble(), 1500.0);
     }
 
     // The history from a date on, as a table or a chart; an earlier date shows the older rows.
