@@ -56,6 +56,17 @@ public:
             fijo = d.rowValue(i.row(), d.fieldIndex(QStringLiteral("PRAR_AUTO"))).toString().trimmed() == QLatin1String("S");
         return fijo ? (f & ~Qt::ItemIsEditable) : f;
     }
+    // "Lista" shows the name of the row's list.
+    QVariant data(const QModelIndex &i, int role) const override
+    {
+        if (role == Qt::DisplayRole && i.column() == 1) {
+            const int lista = i.siblingAtColumn(0).data(Qt::EditRole).toInt();
+            for (const auto &l : m_core->listas())
+                if (l.first == lista) return l.second;
+            return QString();
+        }
+        return QIdentityProxyModel::data(i, role);
+    }
 
 private:
     TPreciosart *m_core;
@@ -203,6 +214,11 @@ Tfpreciosart::Tfpreciosart(QWidget *parent) : QWidget(parent)
     connect(m_grilla->dataSetModel(), &QAbstractItemModel::modelReset, this, [this] {
         const QModelIndex i = m_grilla->indiceDatos(m_core->precios().recNo(), m_columna);
         if (i.isValid()) m_grilla->selectionModel()->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
+        // The rebuilt model took the cell's editor, and the focus with it: back to the grid.
+        QTimer::singleShot(0, this, [this] {
+            QWidget *f = QApplication::focusWidget();
+            if (isVisible() && (!f || f == window() || !f->isVisible())) m_grilla->setFocus();
+        });
     });
 
     // The review of every price against its suggestion.
