@@ -294,8 +294,7 @@ bool TNuevoarti::grabe_y_publique()
     if (!grabe_articulo()) return false;
     const QString codigo = m_ultimo;
     if (!art("URL WEBSERVICE WMS").trimmed().isEmpty()) {
-        if (Texportawms::envie_articulo(codigo, "application/json") == Texportawms::Resultado::Aceptado)
-            dialogs().info(QStringLiteral("Articulo correctamente actualizado en WMS"));
+        Texportawms::envie_articulo(codigo, "application/json", QStringLiteral("Articulo correctamente actualizado en WMS"));
     } else if (TTienda::configurada()) {
         TTienda::cree_producto(codigo);
     }

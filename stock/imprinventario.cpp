@@ -21,7 +21,7 @@ ImpresionInventario::ImpresionInventario(FbConnection &conn, int tipo, qint64 id
 
 QString ImpresionInventario::prefijo() const
 {
-    return m_filas.isEmpty() ? QString() : m_filas.first().value(QStringLiteral("PREF")).toString().trimmed();
+    return m_filas.isEmpty() ? QString() : m_filas.first().value(columna_prefijo()).toString().trimmed();
 }
 
 OpcionesMotor ImpresionInventario::opciones() const
@@ -31,13 +31,14 @@ OpcionesMotor ImpresionInventario::opciones() const
 
 void ImpresionInventario::cargue()
 {
-    lea_filas(consulta_filas(), {m_id});
+    lea_filas(consulta_filas(), parametros_filas());
     m_sumIva = m_sumCant = 0;
     for (int i = 0; i < m_lineas; ++i) {
         m_sumIva += numero(m_filas.at(i), QStringLiteral("IVAMONTO"));
         m_sumCant += numero(m_filas.at(i), QStringLiteral("CANT"));
     }
-    m_anulado = m_conn.scalar(consulta_anulado(), {m_id}).toString() == QLatin1String("S");
+    const QString anulado = consulta_anulado();
+    m_anulado = !anulado.isEmpty() && m_conn.scalar(anulado, {m_id}).toString() == QLatin1String("S");
     m_sucursal.clear();
     if (m_variante.compania_sucursal && fdm && fdm->sucursal != 0)
         m_sucursal = m_conn.selectRow(

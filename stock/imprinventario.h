@@ -59,7 +59,10 @@ public:
 protected:
     // The kind's print rows ("SELECT * FROM IMPR_...(?)" with the id) and annulled flag.
     virtual QString consulta_filas() const = 0;
-    virtual QString consulta_anulado() const = 0;
+    virtual QString consulta_anulado() const = 0; // empty: the kind is never annulled
+    // The values of the rows query (the id) and the rows' column that names the layout prefix.
+    virtual QVariantList parametros_filas() const { return {m_id}; }
+    virtual QString columna_prefijo() const { return QStringLiteral("PREF"); }
     // Job title of the run.
     virtual QString titulo() const = 0;
     // The engine's options for the kind (stamps are added by imprima).

@@ -9,6 +9,7 @@
 #include "platform/dbgrid.h"
 #include "platform/digitado.h"
 #include "platform/windowregistry.h"
+#include "platform/fbconnection.h"
 
 #include <QEvent>
 #include <QComboBox>
@@ -26,6 +27,10 @@ using namespace Ventanas;
 
 VELMORA_REGISTER_WINDOW(Tfciudades);
 VELMORA_REGISTER_WINDOW(Tfpaises);
+VELMORA_REGISTER_WINDOW(TfGrupsCart);
+VELMORA_REGISTER_WINDOW(TfSegmentos);
+VELMORA_REGISTER_WINDOW(Tfcanalcli);
+VELMORA_REGISTER_WINDOW(TfConvcart);
 
 VentanaCatalogo::VentanaCatalogo(CatalogoGrilla *core, const QStringList &campos, const QStringList &titulos, QWidget *parent)
     : QWidget(parent), m_core(core)
@@ -338,4 +343,69 @@ Tfpaises::Tfpaises(QWidget *parent)
     m_grilla->setColumnWidth(0, 50);
     m_grilla->setColumnWidth(1, 220);
     resize(430, 265);
+}
+
+VentanaClasificacion::VentanaClasificacion(CatalogoGrilla *core, const Forma &forma, const QStringList &campos,
+                                           const QStringList &titulos, QWidget *parent)
+    : VentanaCatalogo(core, campos, titulos, parent)
+{
+    setObjectName(QLatin1String(forma.clase));
+    setWindowTitle(QString::fromUtf8(forma.titulo));
+    m_grilla->setProperty("nombre_archivo", QString::fromUtf8(forma.archivo));
+    if (!forma.casillas.isEmpty()) m_vista->columnas_casilla(forma.casillas, true);
+    connect(boton(fila(), QStringLiteral("F2: Grabar"), QStringLiteral("Grabar")), &QPushButton::clicked, this,
+            &VentanaCatalogo::Grabar);
+    fila()->addStretch();
+    connect(boton(fila(), QStringLiteral("Esc:Salir"), QStringLiteral("Salir")), &QPushButton::clicked, this,
+            &VentanaCatalogo::Salir);
+    for (int i = 0; i < forma.anchos.size(); ++i) m_grilla->setColumnWidth(i, forma.anchos[i]);
+    setFixedSize(forma.tamano);
+    setProperty("margen_alto", forma.margen_alto);
+    setProperty("margen_ancho", forma.margen_ancho);
+}
+
+TfGrupsCart::TfGrupsCart(QWidget *parent)
+    : VentanaClasificacion(CatalogoGrilla::grupos_cartera(),
+                           {"TfGrupsCart", "Grupos cartera", "grupos cartera", {312, 265}, 140, 125, {}, {60, 200}},
+                           {"GRCA_COD", "GRCA_NOMBRE"}, {"Código", "Nombre"}, parent)
+{
+}
+
+TfSegmentos::TfSegmentos(QWidget *parent)
+    : VentanaClasificacion(CatalogoGrilla::segmentos(),
+                           {"TfSegmentos", "Segmentos", "Segmentos", {312, 265}, 140, 135, {}, {60, 200}},
+                           {"SEGM_COD", "SEGM_NOMBRE"}, {"Codigo", "Nombre"}, parent)
+{
+}
+
+Tfcanalcli::Tfcanalcli(QWidget *parent)
+    : VentanaClasificacion(CatalogoGrilla::canales(),
+                           {"Tfcanalcli", "Canal", "Canal", {292, 350}, 120, 125, {"CANA_ACTIVO"}, {44, 170, 44}},
+                           {"CANA_COD", "CANA_NOM", "CANA_ACTIVO"}, {"Cód.", "Nombre", "Activo"}, parent)
+{
+    m_grilla->horizontalHeader()->setSectionsClickable(true);
+    connect(m_grilla->horizontalHeader(), &QHeaderView::sectionClicked, this, &Tfcanalcli::ordene);
+}
+
+void Tfcanalcli::ordene(int columna)
+{
+    const int f = m_modelo->fieldOfColumn(columna);
+    if (f < 0 || m_core->pendiente()) return;
+    ClientDataSet &ds = m_core->ds();
+    const QString campo = ds.field(f).name;
+    FbConnection::guarded([&] {
+        ds.close();
+        ds.setCommandText(QStringLiteral("SELECT * FROM CANAL_CLI ORDER BY %1").arg(campo));
+        m_core->lea();
+    });
+    m_modelo->reset();
+}
+
+TfConvcart::TfConvcart(QWidget *parent)
+    : VentanaClasificacion(CatalogoGrilla::convenios(),
+                           {"TfConvcart", "Convenios cartera", "Convenios cartera", {490, 265}, 140, 125, {"CNVC_CONTADO"},
+                            {44, 170, 50, 50, 56, 90}},
+                           {"CNVC_ID", "CNCV_NOMBRE", "CNVC_CONTADO", "CNVC_COMIS", "CNVC_PREFNC", "CNVC_NIT"},
+                           {"Cód.", "Nombre", "Contado", "%Com", "Pref.NC", "NIT"}, parent)
+{
 }

@@ -5,6 +5,7 @@
 #include "platform/campodigitado.h"
 #include "platform/dberror.h"
 #include "platform/dbgrid.h"
+#include "platform/navegador.h"
 #include "platform/dialogservice.h"
 #include "platform/digitado.h"
 #include "shell/dm.h"
@@ -268,6 +269,24 @@ QString TfcapturaDocumento::col_encabezado(const char *sufijo) const
     return m_doc->documento().raiz + QLatin1Char('_') + QLatin1String(sufijo);
 }
 
+int TfcapturaDocumento::elija_ordenes(int tipo, QString &orden)
+{
+    fdm->busqueda_documento = true;
+    fdm->tipo_destino = QString::number(tipo);
+    Ventanas::Apertura a;
+    a.modo = Ventanas::Modo::Modal;
+    a.prepare = [tipo](QWidget *w) { w->setProperty("tipo_destino", tipo); };
+    if (!Ventanas::disponible(QStringLiteral("Tfbuscordeninv"))) fdm->busqueda_documento = false;
+    Ventanas::abra(QStringLiteral("Tfbuscordeninv"), this, a);
+    fdm->busqueda_documento = false;
+    // A consolidation comes with OK; a single order chosen with "Selecciona" closes with Cancel.
+    const int id = fdm->consolidacion_elegida.toInt();
+    fdm->consolidacion_elegida.clear();
+    orden = id > 0 || !fdminv ? QString() : fdminv->orden_elegida();
+    if (fdminv) fdminv->orden_elegida().clear();
+    return id;
+}
+
 QWidget *TfcapturaDocumento::boton_buscar(const QString &tip, std::function<void()> accion)
 {
     auto *b = new QToolButton;
@@ -382,40 +401,13 @@ void TfcapturaDocumento::construya(Nucleo nucleo, Textos textos)
     connect(m_modelo, &QAbstractItemModel::modelReset, this, [this] { ajuste_anchos(0, m_modelo->rowCount() - 1); });
 
     // Navigator: first, prior, next, last, insert, delete, cancel.
-    auto *nav = new QHBoxLayout;
-    nav->setSpacing(1);
-    const auto navega = [this](int fila) {
-        if (m_modelo->rowCount() == 0) return;
-        const int c = std::max(m_grid->currentIndex().column(), 0);
-        m_grid->setCurrentIndex(m_modelo->index(std::clamp(fila, 0, m_modelo->rowCount() - 1), c));
-        m_grid->setFocus();
-    };
-    const struct
-    {
-        const char *texto, *tip;
-        std::function<void()> accion;
-    } botones[] = {
-        {"|<", "Primero", [=] { navega(0); }},
-        {"<", "Anterior", [=, this] { navega(m_grid->currentIndex().row() - 1); }},
-        {">", "Siguiente", [=, this] { navega(m_grid->currentIndex().row() + 1); }},
-        {">|", "Último", [=, this] { navega(m_modelo->rowCount() - 1); }},
-        {"+", "Insertar", [this] { nueva_linea(); }},
-        {"-", "Eliminar", [this] {
-             const int f = m_grid->currentIndex().row();
-             if (f >= 0) m_lineas->elimine(m_lineas->arriba() && f == 0 ? m_doc->num_lineas() : indice(f));
-         }},
-        {"x", "Cancelar", [this] { m_lineas->cancele(); }},
-    };
-    for (const auto &b : botones) {
-        auto *t = new QToolButton;
-        t->setText(QString::fromUtf8(b.texto));
-        t->setToolTip(QString::fromUtf8(b.tip));
-        t->setFocusPolicy(Qt::NoFocus);
-        t->setAutoRaise(true);
-        connect(t, &QToolButton::clicked, this, b.accion);
-        nav->addWidget(t);
-    }
-    nav->addStretch();
+    auto *nav = new Navegador(m_grid, {[this] { nueva_linea(); },
+                                       [this] {
+                                           const int f = m_grid->currentIndex().row();
+                                           if (f >= 0) m_lineas->elimine(m_lineas->arriba() && f == 0 ? m_doc->num_lineas() : indice(f));
+                                       },
+                                       {},
+                                       [this] { m_lineas->cancele(); }});
 
     m_obs = new QPlainTextEdit;
     m_obs->setMaximumHeight(44);
@@ -489,7 +481,7 @@ void TfcapturaDocumento::construya(Nucleo nucleo, Textos textos)
     auto *gridCol = new QVBoxLayout;
     gridCol->setSpacing(0);
     gridCol->addWidget(m_grid, 1);
-    gridCol->addLayout(nav);
+    gridCol->addWidget(nav);
     centro->addLayout(gridCol, 1);
     centro->addWidget(m_seriales);
     centro->addWidget(m_observaciones);

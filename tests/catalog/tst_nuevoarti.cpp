@@ -298,6 +298,31 @@ private slots:
         QCOMPARE(dm->Velmora.selectRow("SELECT ARTI_DES, ARTI_IDTIENDA FROM ARTICULO WHERE ARTI_COD = 'S2'"),
                  (QVariantList{"RECHAZADO", QVariant()}));
 
+        // Garbage and a server whose certificate is not trusted: said, saved, no id, and the
+        // next article is sent again.
+        server->answer(200, "<html>no</html>", "text/html");
+        dialogs->clear();
+        n.ds().setValue("ARTI_COD", "S3");
+        llene(n, "BASURA", "01");
+        QVERIFY(n.grabe_y_publique());
+        QCOMPARE(dialogs->texts().value(0), QStringLiteral("Error:<html>no</html>"));
+        QVERIFY(dm->Velmora.scalar("SELECT ARTI_IDTIENDA FROM ARTICULO WHERE ARTI_COD = 'S3'").isNull());
+        {
+            TestCa otra;
+            TestHttpsServer falso(otra);
+            config("URL WEBSERVICE SHOPIFY", QStringLiteral("1:%1/api/").arg(falso.port()));
+            dialogs->clear();
+            n.ds().setValue("ARTI_COD", "S4");
+            llene(n, "SIN CONFIANZA", "01");
+            QVERIFY(n.grabe_y_publique());
+            QVERIFY(dialogs->texts().value(0).startsWith(QStringLiteral("Error:")));
+            QVERIFY(falso.requests().isEmpty());
+            QCOMPARE(dm->Velmora.selectRow("SELECT ARTI_DES, ARTI_IDTIENDA FROM ARTICULO WHERE ARTI_COD = 'S4'"),
+                     (QVariantList{"SIN CONFIANZA", QVariant()}));
+        }
+        QCOMPARE(dm->Velmora.scalar("SELECT COUNT(*) FROM REPLICA_ARTICULO_ESTADO").toInt(), 0);
+        config("URL WEBSERVICE SHOPIFY", QStringLiteral("1:%1/api/").arg(server->port()));
+
         // The price of the store's list to the variant, with the override header.
         config("CODIGO DE LISTA DE PRECIOS PARA SHOPIFY", "1");
         server->clearRequests();
