@@ -65,6 +65,14 @@ QString TRangoInforme::tituloGrupos(const EstadoRango &e) const
     return t + QStringLiteral(";Agrup:") + agrupacion(e);
 }
 
+int TRangoInforme::mascara(const EstadoRango &e) const
+{
+    int m = 0;
+    for (const auto &[nombre, caption, peso] : controles().comprobantes)
+        if (e.marcado(nombre)) m += peso;
+    return m;
+}
+
 QStringList TRangoInforme::bandasAgrupacion(const QString &agrupacion)
 {
     if (agrupacion == QLatin1String("Grupo")) return {QStringLiteral("SubGrupo"), QStringLiteral("Marca")};

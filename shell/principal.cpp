@@ -260,7 +260,9 @@ std::optional<Tprincipal::PlanLote> Tprincipal::plan_lote(int codigo, const QStr
         p.campos.insert(QStringLiteral("fecha"), hoy);
         break;
     case 119:
+        // The movement and kardex reports are granted by their own report options (120 and 121).
         informe("Tfrngcomprarti", "Movimiento por artículo");
+        p.opcion = 120;
         si_dado(10, "bodega_inicial");
         si_dado(11, "bodega_final");
         p.campos.insert(QStringLiteral("fecha_inicial"), a.value(12).isEmpty() ? primero : fecha_argumento(a.value(12)));
@@ -268,6 +270,7 @@ std::optional<Tprincipal::PlanLote> Tprincipal::plan_lote(int codigo, const QStr
         break;
     case 120:
         informe("Tfrngkardexarti", "Kardex por artículo");
+        p.opcion = 121;
         si_dado(10, "bodega");
         p.campos.insert(QStringLiteral("fecha_inicial"), a.value(12).isEmpty() ? primero : fecha_argumento(a.value(12)));
         p.campos.insert(QStringLiteral("detalle_movimiento"), true);

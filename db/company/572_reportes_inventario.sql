@@ -255,7 +255,8 @@ SET TERM ^ ;
 -- The lines of the inventory vouchers whose kind is in the mask (1 entries, 2 exits, 4 transfers,
 -- 8 adjustments, 16 assemblies, 32 dismantlings, 64 reservations, 128 inventory orders, 256
 -- production plans, 512 production orders, 1024 production entries, 2048 production exits and
--- returns), with their headers. Kinds without capture tables come from their ledger rows.
+-- returns; 0 every kind), with their headers. Kinds without capture tables come from their
+-- ledger rows, numbered by their document id.
 -- AGENCIA 0: every branch; else the vouchers of that branch's warehouses and of branch 0.
 CREATE PROCEDURE LINEAS_COMPROBANTES_INV (MASCARA INTEGER, ANULADOS CHAR(1), AGENCIA INTEGER)
 RETURNS (
@@ -271,6 +272,8 @@ RETURNS (
 AS
 DECLARE SUCU INTEGER;
 BEGIN
+  -- No kind ticked lists every kind.
+  IF (COALESCE(MASCARA, 0) = 0) THEN MASCARA = 4095;
   FOR SELECT * FROM (
         SELECT 11 T, E.ENTR_ID, E.PREF_PRE, E.ENTR_NUMERO, E.ENTR_FECHA, E.ENTR_CONC, E.ENTR_REFER, E.BODE_COD, CAST(NULL AS VARCHAR(10)) BD,
                E.ENTR_NOMTERC, D.ENDE_ITEM, D.ARTI_COD, D.ENDE_CODBAR, D.ENDE_DESC, D.ENDE_CANT, D.ENDE_UNIDAD, D.BODE_COD BI,
