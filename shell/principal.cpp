@@ -255,7 +255,14 @@ std::optional<Tprincipal::PlanLote> Tprincipal::plan_lote(int codigo, const QStr
         break;
     case 118:
         informe("Tfrngabcinventa", "ABC del inventario");
-        if (!a.value(10).isEmpty()) p.campos.insert(QStringLiteral("dias_analisis"), texto_a_entero(a.value(10)));
+        if (!a.value(10).isEmpty()) {
+            // The days reach the report as a whole number from 1 to 999, never as pasted text.
+            bool ok = false;
+            const int dias = a.value(10).trimmed().toInt(&ok);
+            if (!ok || dias < 1 || dias > 999)
+                throw AppError(QStringLiteral("El número de días \"%1\" no es un número entero de 1 a 999.").arg(a.value(10)));
+            p.campos.insert(QStringLiteral("dias_analisis"), dias);
+        }
         p.campos.insert(QStringLiteral("clasificar_automatico"), a.value(11) == QLatin1String("S"));
         p.campos.insert(QStringLiteral("fecha"), hoy);
         break;
