@@ -55,10 +55,14 @@ void Tfgraficorep::muestre(const QList<QVariantMap> &filas, const QString &titul
 {
     m_vista->chart()->setTitle(QStringLiteral("ABC del inventario:") + titulo);
     m_serie->clear();
-    for (const RangoAbc::Porcion &p : RangoAbc::porciones(filas)) {
+    const QList<RangoAbc::Porcion> porciones = RangoAbc::porciones(filas);
+    for (int i = 0; i < porciones.size(); ++i) {
+        const RangoAbc::Porcion &p = porciones[i];
         QPieSlice *s = m_serie->append(p.nombre, p.valor);
         s->setLabel(QStringLiteral("%1 %2%").arg(p.nombre, QLocale(QLocale::Spanish, QLocale::Colombia).toString(p.porcentaje, 'f', 1)));
-        s->setLabelVisible(true);
+        // Each slice its own colour; the marks of slices under 1 % would only cover one another.
+        s->setBrush(QColor::fromHsv((i * 47) % 360, 150, 230));
+        s->setLabelVisible(p.porcentaje >= 1);
     }
 }
 
