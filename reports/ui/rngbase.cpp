@@ -245,7 +245,7 @@ void TfrngBase::construya()
         c->setChecked(marcado);
         opciones->addWidget(c);
         m_switches.append({nombre, c});
-        if (nombre == QLatin1String("Ckdetallel")) {
+        if (nombre == QLatin1String("Ckdetallel") && m_controles.vencimiento) {
             auto *v = new QCheckBox(QStringLiteral("Validar rango"), this);
             v->setObjectName(QStringLiteral("ckVence"));
             opciones->addWidget(v);
