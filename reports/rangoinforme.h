@@ -184,6 +184,11 @@ public:
     static QString ordenCaption(const EstadoRango &e) { return e.orden == 1 ? QStringLiteral("Descripción") : QStringLiteral("Código"); }
     static QString ordenLetra(const EstadoRango &e) { return e.orden == 1 ? QStringLiteral("D") : QStringLiteral("C"); }
     static QString sn(bool si) { return si ? QStringLiteral("S") : QStringLiteral("N"); }
+    // The keys the grouping puts before the order word in an ORDER BY ("codgrupo, " ...).
+    static QString ordenGrupos(const EstadoRango &e);
+    // Export columns: the fields in order, each titled from the table or by its own name.
+    static QList<QPair<QString, QString>> columnasTituladas(const QStringList &campos,
+                                                            const QList<QPair<const char *, const char *>> &titulos);
 
     // Article range: an empty "to" takes the "from"; both empty give vacio .. "zz".
     static Rango articulos(const EstadoRango &e, const QString &vacio);

@@ -66,9 +66,7 @@ Sentencia RangoAbc::sentencia(const EstadoRango &e) const
         s.agregue(QStringLiteral(" and CLASE <> "));
         s.valor(QStringLiteral("D"));
     }
-    static const QStringList grupos = {QString(), QStringLiteral("codgrupo, "), QStringLiteral("codgrupo, codsubg, "),
-                                       QStringLiteral("codmarc, ")};
-    s.agregue(QStringLiteral(" order by ") + grupos.value(e.agrupa) + QStringLiteral("VPROMEDIO DESC, ") + ordenPalabra(e));
+    s.agregue(QStringLiteral(" order by ") + ordenGrupos(e) + QStringLiteral("VPROMEDIO DESC, ") + ordenPalabra(e));
     return s;
 }
 

@@ -93,14 +93,7 @@ QList<QPair<QString, QString>> RangoComprobantes::columnas() const
                                        "PRODLOTE", "ARTICULO", "CODBAR", "ARTIDES", "CANT", "EXANT", "UNIDAD", "BODITEM",
                                        "COSTO", "DTOPORC", "DTOMONTO", "IVAPORC", "IVAMONTO", "CONSUMO", "TOTAL", "LOTE",
                                        "ANULADO", "SUBTOTAL", "NOMTIPO", "OPERARIO", "MAQUINA", "TURNO", "OBS"};
-    QList<QPair<QString, QString>> c;
-    for (const QString &f : m_consecutivo ? consec : crono) {
-        QString t = f;
-        for (const auto &p : titulos)
-            if (f == QLatin1String(p.first)) t = QString::fromUtf8(p.second);
-        c.append({f, t});
-    }
-    return c;
+    return columnasTituladas(m_consecutivo ? consec : crono, titulos);
 }
 
 ControlesRango RangoComprobantes::controles() const

@@ -67,10 +67,8 @@ Sentencia RangoCompromisos::sentencia(const EstadoRango &e) const
         filtro(s, QStringLiteral("codfabr"), fab);
     }
     if (m_clase == Reservas && e.marcado(QStringLiteral("ckFalt"))) s.agregue(QStringLiteral(" and faltante <> 0"));
-    static const QStringList grupos = {QString(), QStringLiteral("codgrupo, "), QStringLiteral("codgrupo, codsubg, "),
-                                       QStringLiteral("codmarc, ")};
     s.agregue(QStringLiteral(" order by ") + (m_clase == Transito ? QStringLiteral("CODBOD, ") : QString()) +
-              grupos.value(e.agrupa) + ord);
+              ordenGrupos(e) + ord);
     return s;
 }
 
@@ -118,14 +116,7 @@ QList<QPair<QString, QString>> RangoCompromisos::columnas() const
     static const QStringList ordenes = {"CODIGO", "NOMBRE", "CODGRUPO", "NOMGRUPO", "CODSUBG", "NOMSUBG", "CODMARC", "NOMMARC",
                                         "ORDEN", "EXIST", "COSTO", "UNIDAD", "COSTOTOT", "SUMA", "CLIENTE", "PREFIJO", "NUMERO",
                                         "FECHADOC"};
-    QList<QPair<QString, QString>> c;
-    for (const QString &f : m_clase == Reservas ? reservas : m_clase == Transito ? transito : ordenes) {
-        QString t = f;
-        for (const auto &p : titulos)
-            if (f == QLatin1String(p.first)) t = QString::fromUtf8(p.second);
-        c.append({f, t});
-    }
-    return c;
+    return columnasTituladas(m_clase == Reservas ? reservas : m_clase == Transito ? transito : ordenes, titulos);
 }
 
 ControlesRango RangoCompromisos::controles() const

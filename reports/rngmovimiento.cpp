@@ -57,9 +57,7 @@ Sentencia RangoMovimiento::sentencia(const EstadoRango &e) const
     filtro(s, QStringLiteral("codmarc"), mar);
     s.agregue(QStringLiteral(" and "));
     filtro(s, QStringLiteral("codfabr"), fab);
-    static const QStringList grupos = {QString(), QStringLiteral("codgrupo, "), QStringLiteral("codgrupo, codsubg, "),
-                                       QStringLiteral("codmarc, ")};
-    const QString g = grupos.value(e.agrupa), ord = ordenPalabra(e);
+    const QString g = ordenGrupos(e), ord = ordenPalabra(e);
     if (m_kardex) {
         // With movement detail every article stays, whatever "sin movimiento" says.
         if (!detalle && !e.marcado(kSinMov))

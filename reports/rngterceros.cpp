@@ -20,9 +20,7 @@ Sentencia RangoTerceros::sentencia(const EstadoRango &e) const
     const Rango sub = lookup(e.subIni, e.subFin, false, kCero, kZZZ), mar = lookup(e.marIni, e.marFin, true, kCero, kZZZ);
     const Rango &g = agrupaMarca(e) ? mar : grp;
     const QString ma = agrupaMarca(e) ? QStringLiteral("M") : QStringLiteral("G");
-    static const QStringList grupos = {QString(), QStringLiteral("codgrupo, "), QStringLiteral("codgrupo, codsubg, "),
-                                       QStringLiteral("codmarc, ")};
-    const QString gr = grupos.value(e.agrupa), ord = ordenPalabra(e);
+    const QString gr = ordenGrupos(e), ord = ordenPalabra(e);
     if (!m_articulo) {
         const Rango ter = terceros(e);
         s.agregue(QStringLiteral("select * from existencias_terceros("));
@@ -120,14 +118,7 @@ QList<QPair<QString, QString>> RangoTerceros::columnas() const
         {"CODSUBG", "Cód.Subgrupo"}, {"NOMSUBG", "Subgrupo"}, {"CODMARC", "Cód. Marca"}, {"NOMMARC", "Marca"},
         {"CODBOD", "Cód.Bodega"}, {"NOMBOD", "Bodega"}, {"CANT", "Cantidad"}, {"UNIDAD", "Unidad"}, {"LOTE", "Tercero"},
         {"NITTERC", "Nit"}, {"NOMTERC", "Tercero"}};
-    QList<QPair<QString, QString>> c;
-    for (const QString &f : m_articulo ? articulo : tercero) {
-        QString t = f;
-        for (const auto &p : titulos)
-            if (f == QLatin1String(p.first)) t = QString::fromUtf8(p.second);
-        c.append({f, t});
-    }
-    return c;
+    return columnasTituladas(m_articulo ? articulo : tercero, titulos);
 }
 
 ControlesRango RangoTerceros::controles() const
