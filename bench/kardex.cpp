@@ -37,9 +37,9 @@ void movimientos(const QString &base, const QDate &desde)
     c.executeImmediate(QStringLiteral(
         "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 100000) DO BEGIN "
         "INSERT INTO MOVIMIENTO_ARTICULO (ARTI_COD, BODE_COD, MVAR_FECHA, MVAR_TIPODOC, MVAR_IDREF, MVAR_ITEM, MVAR_CANT, MVAR_COSTO) "
-        "VALUES ('KARDEX1', IIF(MOD(I, 7) = 0, '02', '01'), DATEADD(DAY, I / 300, DATE '") +
+        "VALUES ('KARDEX1', IIF(MOD(:I, 7) = 0, '02', '01'), DATEADD(DAY, :I / 300, DATE '") +
         desde.toString(QStringLiteral("yyyy-MM-dd")) +
-        QStringLiteral("'), IIF(MOD(I, 3) = 0, 12, 11), I, 1, IIF(MOD(I, 3) = 0, -2, 3), IIF(MOD(I, 3) = 0, NULL, 100 + MOD(I, 50))); "
+        QStringLiteral("'), IIF(MOD(:I, 3) = 0, 12, 11), :I, 1, IIF(MOD(:I, 3) = 0, -2, 3), IIF(MOD(:I, 3) = 0, NULL, 100 + MOD(:I, 50))); "
                        "I = I + 1; END END"));
     std::printf("100,000 ledger movements of %s written in %.1f s\n", qPrintable(kArticulo), t.elapsed() / 1000.0);
 }
