@@ -39,6 +39,12 @@ Tmovimien::Tmovimien(QObject *parent)
         for (const QVariantList &r :
              fdm->Velmora.select(QStringLiteral("SELECT TICO_COD, TICO_NOM FROM TIPO_COMPROBANTE ORDER BY TICO_NOM")))
             tipos << qMakePair(r[0].toString().trimmed(), r[1].toString());
+        for (const QVariantList &r :
+             fdm->Velmora.select(QStringLiteral("SELECT CONC_COD FROM CONCEPTO_CONTABLE ORDER BY CONC_COD")))
+            categorias << r[0].toString().trimmed();
+        for (const QVariantList &r : fdm->Velmora.select(QStringLiteral(
+                 "SELECT TIDO_COD, TIDO_NOMLARGO FROM TIPO_DOCUMENTO WHERE TIDO_CART = 'S' OR TIDO_CXP = 'S' ORDER BY TIDO_NOMLARGO")))
+            tipos_cartera << qMakePair(r[0].toInt(), r[1].toString().trimmed());
     });
     fdmcnt->inicie_periodo();
     ano = fdmcnt->ano_contable;

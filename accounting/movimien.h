@@ -46,6 +46,9 @@ public:
     int ultimo_dia() const;
 
     QList<QPair<QString, QString>> tipos; // TICO_COD, TICO_NOM
+    QStringList categorias;               // every CONC_COD, the category column's pick list
+    // Document types a receivables or payables line may record: TIDO_COD, long name.
+    QList<QPair<int, QString>> tipos_cartera;
     struct Prefijo
     {
         QString prefijo, numero;

@@ -1,11 +1,16 @@
 #pragma once
 // Pieces every provider document is composed of, whatever its family or format: the value
-// forms of the print data, the buyer and its city (CIUDAD_TERCERO), the VAT bases and amounts by
-// rate of the print data, and the payment means.
+// forms of the print data, the buyer and its city (CIUDAD_TERCERO, CIUDAD_SUCURSAL), the
+// customer branch, the responsibility tables, the e-mail split, the VAT bases and amounts by
+// rate of the print data, the combined line discount and the payment means; and the sales
+// invoice's document of each web-service provider.
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+
+struct DocumentoFE;
 
 namespace ComposicionFE {
 
@@ -18,6 +23,20 @@ QString fecha_guiones(const QVariant &fecha);
 QString sin_ceros(const QString &numero);
 // A value written into a delimited record: "|" and line breaks become blanks.
 QString sin_separadores(const QString &valor);
+
+// The value forms of the JSON documents. texto4: rounded to four decimals, written like texto;
+// monto: two decimals ("0.50", "1900.00"); monto4: four; hora: hh:mm:ss on the 24-hour clock.
+double numero(const QVariant &valor);
+QString texto(double valor);
+QString texto4(double valor);
+QString monto(double valor);
+QString monto4(double valor);
+QString hora(const QVariant &hora);
+// a / b, 0 when b is 0.
+double division(double a, double b);
+// A code the providers take as a number: bare when it is one, quoted otherwise, so that the
+// document stays JSON.
+QString numero_o_texto(const QString &codigo);
 
 // False for an empty code and for the hand-off file's name that the text path stores in place of
 // a code ("FE12.txt"): it marks the document handed off, and QR and code items skip it.
@@ -35,9 +54,57 @@ Comprador comprador(const QString &nit);
 // The city data of a third party (selectable procedure CIUDAD_TERCERO).
 struct Ciudad
 {
-    QString ciudad, departamento, codigo, pais_codigo, pais_nombre, postal;
+    QString ciudad, departamento, codigo, pais_codigo, pais_nombre, postal, pais_pt;
 };
 Ciudad ciudad_tercero(const QString &nit);
+
+// The third party as the JSON documents name it (TERCEROS joined to TIPO_ID).
+struct TerceroFE
+{
+    bool existe = false;
+    QString naturaleza;  // TIID_NATUR ('N' natural person)
+    QString tipo;        // TIID_COD
+    QString tipo_shd;    // TIID_CODSHD, trimmed
+    QString tipo_nomfe;  // TIID_NOMFE, trimmed
+    QString nombre, correo, direccion, apellido1, apellido2, nombre1, nombre2, responsabilidad, regimen;
+};
+// correo: TERC_EMAILFE, or TERC_EMAIL when that is null.
+TerceroFE tercero(const QString &nit);
+
+// A customer branch (CLIENTE_SUCURSALES) and its city (CIUDAD_SUCURSAL).
+struct SucursalFE
+{
+    QString correo, matricula, direccion, telefono, ciudad;
+};
+SucursalFE sucursal(const QString &nit, const QString &codigo);
+Ciudad ciudad_sucursal(const QString &nit, const QString &codigo);
+
+// The buyer's fiscal responsibility as the providers number it ("O-23" gives "14"); any other
+// value gives `otro`, or itself when `otro` is null.
+QString responsabilidad(const QString &resprut, const QString &otro = QString());
+
+// An e-mail text that holds ";" split at every ";" and every run of blanks (blanks next to a ";"
+// separate nothing more); without ";" the text itself.
+QStringList correos(const QString &texto);
+
+// FOPA_CODDIAN and FOPA_NOMBREFE of the payment form named; empty when none.
+QString medio_pago_dian(const QString &forma);
+QString medio_pago_nombre(const QString &forma);
+
+// The VAT codes of a rate (TARIFA_IVA), and the sums of the print data's SUMA<code> and
+// IVA<code> over them (four decimals).
+QStringList codigos_tarifa(double porcentaje);
+struct SumaIva
+{
+    double base = 0, iva = 0;
+};
+SumaIva suma_iva(const QVariantMap &fila, const QStringList &codigos);
+
+// The remaining share of a line after the invoice discount DTOPORC and the line discounts
+// DTOITPORC, DTOIT1..3 (all of them when DTOPORC is not zero, else the four), rounded to four
+// decimals; 1 when none applies.
+double parte_restante(const QVariantMap &fila);
+bool con_descuento_combinado(const QVariantMap &fila);
 
 // The taxable base and VAT of the print data for a VAT rate (SUMAk, IVAk with k the code of
 // the rate in TARIFA_IVA, 1 to 8); empty when the rate has no code in that range.
@@ -47,5 +114,11 @@ struct BaseIva
     QVariant base, iva;
 };
 BaseIva base_iva(const QVariantMap &fila, double porcentaje);
+
+// The sales invoice's documents of the web-service providers, from the print data and the
+// document's opening values.
+QString factura_dataico(const DocumentoFE &doc);
+QString factura_dianvelmora(const DocumentoFE &doc);
+QString factura_plemsi(const DocumentoFE &doc);
 
 } // namespace ComposicionFE

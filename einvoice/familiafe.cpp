@@ -1,4 +1,5 @@
 #include "einvoice/familiafe.h"
+#include "einvoice/compositoresfe.h"
 
 QString FamiliaFE::texto_sin_respuesta(const QString &documento) const
 {
@@ -16,6 +17,12 @@ QString FamiliaFE::texto_no_aprobada() const
                           "intermitencia en la comunicación, reintente en un momento.");
 }
 
+QString FamiliaFE::texto_sin_codigo(const QString &documento, const QString &respuesta) const
+{
+    return QStringLiteral("El proveedor no devolvió el código único de ") + documento_electronico + QLatin1Char(' ') + documento +
+           QStringLiteral(": ") + respuesta;
+}
+
 const FamiliaFE &FamiliaFE::facturas()
 {
     static const FamiliaFE f = [] {
@@ -30,6 +37,7 @@ const FamiliaFE &FamiliaFE::facturas()
         x.columna_estado = QStringLiteral("FACT_ESTADO");
         x.columna_repgra = QStringLiteral("FACT_REPGRA");
         x.columna_tipofe = QStringLiteral("FACT_TIPOFE");
+        x.columna_uuid = QStringLiteral("FACT_UUID");
         x.carpeta = QStringLiteral("\\Facturacion\\");
         x.prefijo_pdf = QStringLiteral("FV");
         x.titulo_envio = QStringLiteral("Enviar FACTURA ");
@@ -52,6 +60,12 @@ const FamiliaFE &FamiliaFE::facturas()
                       {QStringLiteral("DISPAPELES"), false, true, false},
                       {QStringLiteral("YABI")},
                       {QStringLiteral("FACTURA1"), false, true, false}};
+        x.recursos = {{QStringLiteral("DATAICO"), QStringLiteral("invoices")},
+                      {QStringLiteral("DIANVELMORA"), QString()},
+                      {QStringLiteral("PLEMSI"), QStringLiteral("billing/invoice")}};
+        x.compositores = {{QStringLiteral("DATAICO"), &ComposicionFE::factura_dataico},
+                          {QStringLiteral("DIANVELMORA"), &ComposicionFE::factura_dianvelmora},
+                          {QStringLiteral("PLEMSI"), &ComposicionFE::factura_plemsi}};
         return x;
     }();
     return f;

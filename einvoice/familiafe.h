@@ -4,8 +4,12 @@
 // its outcome is stored in, its area folder and log, and the words of its titles and messages.
 // A family is data: the paths never test which family they are running for.
 
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <functional>
+
+struct DocumentoFE;
 
 struct FamiliaFE
 {
@@ -19,6 +23,7 @@ struct FamiliaFE
     QString columna_estado;        // 99 when the provider answers 201
     QString columna_repgra;        // stored graphic representation (PDF)
     QString columna_tipofe;        // electronic document kind (2 health sector, 10 when empty)
+    QString columna_uuid;          // the provider's own identifier of the document, when it gives one
     QString carpeta;               // area folder under the application folder: "\\Facturacion\\"
     QString prefijo_pdf;           // base name of the document PDF: "FV" + prefix + number
     QString titulo_envio;          // log title of the document request: "Enviar FACTURA "
@@ -48,6 +53,14 @@ struct FamiliaFE
     QList<Camino> despacho;
     QString titulo;                      // caption of the family's print form
 
+    // The web-service paths: the resource each provider's address is followed by
+    // ("DATAICO" "invoices", "PLEMSI" "billing/invoice"), the family's document of each provider,
+    // and the member a provider answer names the code with when it names it by document kind.
+    QHash<QString, QString> recursos;
+    using Compositor = std::function<QString(const DocumentoFE &)>;
+    QHash<QString, Compositor> compositores;
+    QString miembro_codigo = QStringLiteral("cufe");
+
     // "\\Facturacion\\LOGREST.TXT": the exchange log of the provider paths.
     QString archivo_log() const { return carpeta + QStringLiteral("LOGREST.TXT"); }
 
@@ -55,6 +68,9 @@ struct FamiliaFE
     QString texto_sin_respuesta(const QString &documento) const; // "Error de comunicación enviando la Factura electrónica FE1"
     QString texto_error_envio(const QString &linea) const;       // "Error enviando la Factura electrónica: " + line
     QString texto_no_aprobada() const;
+    // A provider that accepted the request without giving the code: "... no devolvió el código
+    // único de la Factura electrónica FE123: " + its answer.
+    QString texto_sin_codigo(const QString &documento, const QString &respuesta) const;
 
     static const FamiliaFE &facturas();
 };

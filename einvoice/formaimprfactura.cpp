@@ -1,8 +1,11 @@
 #include "einvoice/formaimprfactura.h"
 
+#include "einvoice/representacionfe.h"
 #include "platform/fbconnection.h"
 #include "shell/dm.h"
 #include "shell/principal.h"
+
+#include <QFile>
 
 namespace {
 QString facturas(const char *clave)
@@ -24,6 +27,7 @@ ResultadoFE FormaImprFactura::abra(const Entrega &e)
     previsualizar = fdm && fdm->configuracion(fdm->modulo, QStringLiteral("GENERAL"),
                                               QStringLiteral("PREVISUALIZAR IMPRESION DE DOCUMENTOS")) == QLatin1String("SI");
     imprimir_vale = si("IMPRIMIR VALE PARA RECLAMAR FACTURA");
+    vale_marcado = imprimir_vale;
     formato_por_items = si("SELECCIONAR FORMATO DE IMPRESION SEGUN NUMERO DE ITEMS");
     formato_general = false;
     copias = 1;
@@ -34,6 +38,8 @@ ResultadoFE FormaImprFactura::abra(const Entrega &e)
     }
     copias_editables = fdm && fdm->valide_acceso(QStringLiteral("FACTURACION"), 23);
     id_factura = e.id;
+    recien_grabado = e.recien_grabado;
+    aviso = EntregaDocumento::Resultado::NoAplica;
 
     const QVariant trm = m_conn.scalar(QStringLiteral("SELECT FACT_TRM FROM FACTURAS WHERE FACT_ID = ?"), {id_factura.toLongLong()});
     moneda_visible = !trm.isNull() && trm.toDouble() != 1;
@@ -64,10 +70,25 @@ ResultadoFE FormaImprFactura::abra(const Entrega &e)
         const auto num = [&](const char *col) { return c.dato(QString::fromLatin1(col)).toDouble(); };
         imprimir_certificado = si("IMPRIMIR ADICIONALMENTE CERTIFICADO DE RETENCION AL IMPRIMIR FACTURAS CON RETENCION EN LA FUENTE") &&
                                (num("RTEFTEMONTO") != 0 || num("RTEICAPORC") != 0 || num("RTEIVAPORC") != 0);
+        certificado_marcado = imprimir_certificado;
         imprimir_sorteo = si("GENERAR BOLETAS DE SORTEO POR COMPRAS");
+        // Ticked when the invoice earned tickets with a prefix.
+        sorteo_marcado = imprimir_sorteo &&
+                         !m_conn.scalar(QStringLiteral("SELECT FIRST 1 PREF FROM IMPR_SORTEO(?)"), {id_factura.toLongLong()})
+                              .toString()
+                              .trimmed()
+                              .isEmpty();
         const QString orden = facturas("GENERAR ORDEN DE ENTREGA POR BODEGA AL IMPRIMIR");
         imprimir_orden_entrega = orden != QLatin1String("NO");
         orden_marcada = orden == QLatin1String("SI");
+        // An error the opening did not handle sends no notice.
+        if (r.estado != ResultadoFE::Error) aviso = EntregaFactura::aviso_registro(id_factura, recien_grabado, impresion_pdf());
+    };
+    representacion_proveedor = [this](const QString &pdf) {
+        const QString nombre = !nombre_documento.isEmpty() ? nombre_documento
+                                                           : (m_impresion ? m_impresion->nombre_documento() : QString());
+        const RepresentacionFE::Resultado r = RepresentacionFE::imprima(FamiliaFE::facturas(), id_factura, nombre, pdf);
+        return r == RepresentacionFE::Resultado::Impreso || r == RepresentacionFE::Resultado::Guardado;
     };
     const ResultadoFE r = m_envio.abra(m_contexto);
     anulada = m_contexto.anulado;
@@ -97,8 +118,35 @@ ResultadoPrensa FormaImprFactura::prensa(bool generar_pdf)
     o.carpeta = principal ? principal->Diraplicacion_silenciosa() : QString();
     o.nombre_documento = nombre_documento;
     o.representacion = representacion_proveedor;
+    o.certificados = imprimir_certificado && certificado_marcado;
+    o.sorteo = imprimir_sorteo && sorteo_marcado;
+    o.vale = vale_marcado;
+    o.orden_entrega = imprimir_orden_entrega && orden_marcada;
     m_impresion->extranjera = moneda_visible && moneda_marcada;
     r = m_impresion->prensa(o);
     nombre_documento = o.nombre_documento;
     return r;
+}
+
+EntregaFactura::Impresion FormaImprFactura::impresion_pdf()
+{
+    return [this](const QString &pdf) {
+        const ResultadoPrensa r = prensa(true);
+        // The press names its file by the document name; the delivery attaches the file it asked for.
+        if (r.pdf.isEmpty() || !QFile::exists(r.pdf) || r.pdf == pdf) return;
+        QFile::remove(pdf);
+        QFile::copy(r.pdf, pdf);
+    };
+}
+
+EntregaDocumento::Resultado FormaImprFactura::correo()
+{
+    if (!m_impresion) return EntregaDocumento::Resultado::NoAplica;
+    return EntregaFactura::correo(id_factura, impresion_pdf());
+}
+
+EntregaDocumento::Resultado FormaImprFactura::whatsapp()
+{
+    if (!m_impresion) return EntregaDocumento::Resultado::NoAplica;
+    return EntregaFactura::whatsapp(id_factura, impresion_pdf());
 }

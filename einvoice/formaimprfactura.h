@@ -4,6 +4,7 @@
 // closing steps) and its press. The window Tfimprfactura shows this state and hands keys to it.
 
 #include "einvoice/enviofe.h"
+#include "printing/entregafactura.h"
 #include "printing/imprfactura.h"
 
 #include <memory>
@@ -30,6 +31,7 @@ public:
 
     // State of the form after the opening.
     QString id_factura;
+    bool recien_grabado = false;
     bool previsualizar = false;
     bool imprimir_vale = false;
     bool formato_por_items = false;
@@ -39,7 +41,8 @@ public:
     bool copias_editables = false;
     bool moneda_visible = false, moneda_marcada = false;
     bool imprimir_certificado = false, imprimir_sorteo = false, imprimir_orden_entrega = false;
-    bool orden_marcada = false;
+    // The companion documents' boxes: ticked at opening as the settings say, then as the user leaves them.
+    bool certificado_marcado = false, sorteo_marcado = false, vale_marcado = false, orden_marcada = false;
     QString nombre_documento;
     bool cerrar = false; // the opening asks the window to close once shown
 
@@ -51,11 +54,21 @@ public:
     // One press; F10 first sets the general layout for the rest of the form's life. With
     // generar_pdf the invoice PDF is made and the form stays open.
     ResultadoPrensa prensa(bool generar_pdf = false);
-    // The provider's representation of a coded invoice (e-mail, gateway, press); set by the
-    // electronic-document step that prints it.
+    // The provider's representation of a coded invoice (e-mail, gateway, press): the stored
+    // copy, the library's PDF or the state query's file; set by the opening.
     std::function<bool(const QString &pdf)> representacion_proveedor;
 
+    // "F12:Email" and "F7:Whatsapp": the invoice PDF of a PDF-only press, by e-mail to the
+    // customer, through the messaging gateway to the customer's phone.
+    EntregaDocumento::Resultado correo();
+    EntregaDocumento::Resultado whatsapp();
+    // The notice of a registered sale of the last opening (closing steps).
+    EntregaDocumento::Resultado aviso = EntregaDocumento::Resultado::NoAplica;
+
 private:
+    // The PDF-only press the deliveries render with, into the file they name.
+    EntregaFactura::Impresion impresion_pdf();
+
     FbConnection &m_conn;
     TEnvioFE m_envio;
     ContextoFE m_contexto;

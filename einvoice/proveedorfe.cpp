@@ -64,8 +64,9 @@ const QList<GanchoFE> &ProveedorFE::tabla_ganchos()
         g << GanchoFE{QStringLiteral("FACTURA1"), QStringLiteral("Envio"), false, true, QStringLiteral("POST /v2/factura HTTP/1.1"), {}, f1};
         g << GanchoFE{QStringLiteral("FACTURA1"), QStringLiteral("Adjunto"), false, true, QStringLiteral("POST /v2/archFACT HTTP/1.1"), {}, f1};
         g << GanchoFE{QStringLiteral("FACTURA1"), QStringLiteral("RepGrafica"), false, true, QStringLiteral("POST /v2/facPDF HTTP/1.1"), {}, f1};
+        // DATAICO's body is JSON: it goes as "application/json".
         g << GanchoFE{QStringLiteral("DATAICO"), {}, false, true, QStringLiteral("POST /direct/dataico_api/v2/invoices HTTP/1.1"), {},
-                      {host, QStringLiteral("auth-token: {token}"), QStringLiteral("Content-Type: text/xml"), kAgente, largo, vivo, cache}};
+                      {host, QStringLiteral("auth-token: {token}"), QStringLiteral("Content-Type: application/json"), kAgente, largo, vivo, cache}};
         g << GanchoFE{QStringLiteral("YABI"), {}, false, true, QStringLiteral("POST /co/einvoices/v2/ HTTP/1.1"), {},
                       {host, QStringLiteral("Authorization: Bearer {token}"), QStringLiteral("Content-Type: application/graphql"),
                        QStringLiteral("Accept: */*"), QStringLiteral("Accept-Encoding: gzip, deflate, br"), kAgente, largo, vivo, cache}};
@@ -187,11 +188,16 @@ void ProveedorFE::bloqueo_punto_venta(const DocumentoFE &doc) const
                          {doc.punto_venta.trimmed().toLongLong()});
 }
 
-void ProveedorFE::guarde_codigo(const DocumentoFE &doc, const QString &codigo, const QString &fecha, bool estado99) const
+void ProveedorFE::guarde_codigo(const DocumentoFE &doc, const QString &codigo, const QString &fecha, bool estado99,
+                                const std::optional<QString> &identificador) const
 {
     const FamiliaFE &f = m_familia;
     QString sql = QStringLiteral("UPDATE ") + f.tabla + QStringLiteral(" SET ") + f.columna_cufe + QStringLiteral(" = ?");
     QVariantList params{codigo};
+    if (identificador && !f.columna_uuid.isEmpty()) {
+        sql += QStringLiteral(", ") + f.columna_uuid + QStringLiteral(" = ?");
+        params << *identificador;
+    }
     if (!fecha.isNull() && !f.columna_fechadian.isEmpty()) {
         // The provider writes "yyyy-mm-dd hh:mm:ss" (its blank may have become "_"); a text that
         // is no date and time stores none rather than failing the update that keeps the code.
@@ -205,6 +211,74 @@ void ProveedorFE::guarde_codigo(const DocumentoFE &doc, const QString &codigo, c
     sql += QStringLiteral(" WHERE ") + f.columna_id + QStringLiteral(" = ?");
     params << doc.id.toLongLong();
     fdm->Velmora.execute(sql, params);
+}
+
+QString ProveedorFE::documento_compuesto(const DocumentoFE &doc) const
+{
+    const FamiliaFE::Compositor c = m_familia.compositores.value(m_clave);
+    return c ? c(doc) : QString();
+}
+
+QString ProveedorFE::direccion(const DocumentoFE &doc) const
+{
+    return doc.url_proveedor + m_familia.recursos.value(m_clave);
+}
+
+RespuestaFE ProveedorFE::lea_respuesta(const QString &) const
+{
+    return {};
+}
+
+QString ProveedorFE::texto_falla(const ExchangeResult &r) const
+{
+    return Tfdm::Htmldecode(r.ok() ? r.answer() : r.report());
+}
+
+QString ProveedorFE::texto_por_reglas(const QList<ReglaErrorFE> &reglas, int estado, const QString &respuesta)
+{
+    for (const ReglaErrorFE &r : reglas) {
+        if (r.estado != 0) {
+            if (r.estado == estado) return r.texto;
+            continue;
+        }
+        const int i = respuesta.indexOf(r.inicio);
+        if (i < 0) continue;
+        const int desde = i + r.inicio.size();
+        const int j = respuesta.indexOf(r.fin, desde);
+        // A text whose end mark is missing runs to the end of the answer.
+        return j < 0 ? respuesta.mid(desde) : respuesta.mid(desde, j - desde);
+    }
+    return respuesta;
+}
+
+void ProveedorFE::envie_compuesto(DocumentoFE &doc, bool registra_cuerpo)
+{
+    const QString cuerpo = documento_compuesto(doc);
+    if (doc.url_proveedor.isEmpty()) return; // composed, nothing sent, logged or stored
+    envie_documento(doc, direccion(doc), cuerpo.toUtf8(), registra_cuerpo);
+}
+
+bool ProveedorFE::envie_documento(DocumentoFE &doc, const QString &url, const QByteArray &cuerpo, bool registra_cuerpo)
+{
+    PeticionFE p;
+    p.titulo = m_familia.titulo_envio + doc.prefijo + doc.numero;
+    p.url = url;
+    p.cuerpo = cuerpo;
+    p.registra_cuerpo = registra_cuerpo;
+    const ExchangeResult r = intercambio(doc, p);
+    if (r.ok()) {
+        const RespuestaFE a = lea_respuesta(QString::fromUtf8(r.response.body));
+        if (!a.codigo.trimmed().isEmpty()) {
+            guarde_codigo(doc, a.codigo.trimmed(), {}, false, a.identificador);
+            return true;
+        }
+        // Accepted without a code: the user sees the answer; nothing is stored, it goes again.
+        doc.avise(m_familia.texto_sin_codigo(doc.documento(), texto_falla(r)));
+        return false;
+    }
+    doc.avise(texto_falla(r));
+    bloqueo_punto_venta(doc);
+    return false;
 }
 
 void ProveedorFE::guarde_representacion(const DocumentoFE &doc, const QString &pdf) const

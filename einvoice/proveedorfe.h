@@ -16,6 +16,7 @@
 #include <QVariantMap>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // The opening values a path reads, set by the transmission frame of the document's print form.
 struct DocumentoFE
@@ -77,6 +78,22 @@ struct PeticionFE
     QStringList secretos;        // more secrets than the document's credentials
 };
 
+// One rule of an error text read from a failure answer: the text after `inicio` up to the next
+// `fin`, or, for the status `estado`, the fixed `texto`.
+struct ReglaErrorFE
+{
+    QString inicio, fin;
+    int estado = 0;
+    QString texto;
+};
+
+// What a provider's accepting answer gives: its code and, for some, its own identifier.
+struct RespuestaFE
+{
+    QString codigo;
+    std::optional<QString> identificador;
+};
+
 class ProveedorFE
 {
 public:
@@ -116,7 +133,26 @@ public:
     // Stores the unique code (and the validation date and state 99 when given) in the family's
     // columns of the document.
     void guarde_codigo(const DocumentoFE &doc, const QString &codigo, const QString &fecha = {},
-                       bool estado99 = false) const;
+                       bool estado99 = false, const std::optional<QString> &identificador = std::nullopt) const;
+
+    // The document request of a web-service path: the family's title with the prefix and number
+    // as stored, the exchange, then on 200 or 201 the code of the answer stored in one update
+    // (an answer without a code is shown as a failure), on any other outcome the failure text
+    // and the point-of-sale block. True when a code was stored.
+    bool envie_documento(DocumentoFE &doc, const QString &url, const QByteArray &cuerpo, bool registra_cuerpo);
+    // A web-service path whole: the family's document of this provider composed, then, when the
+    // authorisation gives an address, sent to it with the family's resource.
+    void envie_compuesto(DocumentoFE &doc, bool registra_cuerpo);
+    // The family's document of this provider; empty when the family has none.
+    QString documento_compuesto(const DocumentoFE &doc) const;
+    // The provider address followed by the family's resource of this provider.
+    QString direccion(const DocumentoFE &doc) const;
+    // How this provider's accepting answer gives the code (default: none).
+    virtual RespuestaFE lea_respuesta(const QString &respuesta) const;
+    // The text shown for a failure: the answer HTML-decoded, or the transport's reason.
+    virtual QString texto_falla(const ExchangeResult &r) const;
+    // An error text by rules tried in order; the whole answer when none applies.
+    static QString texto_por_reglas(const QList<ReglaErrorFE> &reglas, int estado, const QString &respuesta);
 
     // Stores a PDF file as the document's graphic representation.
     void guarde_representacion(const DocumentoFE &doc, const QString &pdf) const;

@@ -18,14 +18,6 @@ namespace {
 
 QString s_direccion;
 
-// The state query of the providers whose answer names the PDF.
-class ConsultaEstado : public ProveedorFE
-{
-public:
-    using ProveedorFE::ProveedorFE;
-    void enviar(DocumentoFE &) override {}
-};
-
 bool si(const FamiliaFE &f, const QString &propiedad)
 {
     return fdm->configuracion(f.modulo, f.categoria, propiedad) == QLatin1String("SI");
@@ -149,7 +141,9 @@ RepresentacionFE::Resultado RepresentacionFE::imprima(const FamiliaFE &f, const 
     // 4. The providers that name their PDF in a state answer.
     if (clave != QLatin1String("DATAICO") && clave != QLatin1String("DIANVELMORA")) return Resultado::NadaQueImprimir;
     if (d.url_proveedor.trimmed().isEmpty()) return Resultado::NadaQueImprimir;
-    ConsultaEstado consulta(f, clave);
+    // The state query is the provider path's own side request.
+    const std::unique_ptr<ProveedorFE> consulta = ProveedorFE::crear(f, clave);
+    if (!consulta) return Resultado::NadaQueImprimir;
     PeticionFE p;
     p.clase = QStringLiteral("Estado");
     p.lateral = true;
@@ -158,7 +152,7 @@ RepresentacionFE::Resultado RepresentacionFE::imprima(const FamiliaFE &f, const 
     QUrl u(d.url_proveedor.trimmed());
     u.setQuery(QStringLiteral("number=") + QString::fromLatin1(QUrl::toPercentEncoding(d.documento())));
     p.url = u.toString();
-    const ExchangeResult r = consulta.intercambio(d, p);
+    const ExchangeResult r = consulta->intercambio(d, p);
     if (!r.ok()) {
         d.avise(Tfdm::Htmldecode(r.report()));
         return Resultado::Error;

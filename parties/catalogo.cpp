@@ -29,12 +29,45 @@ CatalogoGrilla *CatalogoGrilla::paises(QObject *parent)
                               QStringLiteral("PAIS_ID"), {}, parent);
 }
 
+CatalogoGrilla *CatalogoGrilla::grupos_cartera(QObject *parent)
+{
+    auto *c = new CatalogoGrilla(QStringLiteral("TGrupos"), QStringLiteral("SELECT * FROM GRUPO_CARTERA ORDER BY GRCA_COD"),
+                              QStringLiteral("GRUPO_CARTERA"), QStringLiteral("GRCA_COD"), {}, parent);
+    c->libres({QStringLiteral("GRCA_NOMBRE")});
+    return c;
+}
+
+CatalogoGrilla *CatalogoGrilla::segmentos(QObject *parent)
+{
+    return new CatalogoGrilla(QStringLiteral("TSegmentos"), QStringLiteral("SELECT * FROM SEGMENTOS ORDER BY SEGM_COD"),
+                              QStringLiteral("SEGMENTOS"), QStringLiteral("SEGM_COD"), {}, parent);
+}
+
+CatalogoGrilla *CatalogoGrilla::canales(QObject *parent)
+{
+    auto *c = new CatalogoGrilla(QStringLiteral("TCanal"), QStringLiteral("SELECT * FROM CANAL_CLI ORDER BY CANA_COD"),
+                                 QStringLiteral("CANAL_CLI"), QStringLiteral("CANA_COD"),
+                                 {{QStringLiteral("CANA_ACTIVO"), QStringLiteral("S")}}, parent);
+    c->intente_todas = true;
+    c->libres({QStringLiteral("CANA_NOM")});
+    return c;
+}
+
+CatalogoGrilla *CatalogoGrilla::convenios(QObject *parent)
+{
+    return new CatalogoGrilla(QStringLiteral("TConvenios"), QStringLiteral("SELECT * FROM CONVENIOS_CARTERA ORDER BY CNVC_ID"),
+                              QStringLiteral("CONVENIOS_CARTERA"), QStringLiteral("CNVC_ID"),
+                              {{QStringLiteral("CNVC_CONTADO"), QStringLiteral("N")}, {QStringLiteral("CNVC_COMIS"), 0}},
+                              parent);
+}
+
 void CatalogoGrilla::lea()
 {
     FbConnection::guarded([&] {
         m_ds->open();
         // A row without its key is dropped, never refused: the key is not checked on post.
         m_ds->field(m_clave).required = false;
+        for (const QString &c : m_libres) m_ds->field(c).required = false;
     });
 }
 
@@ -97,7 +130,7 @@ bool CatalogoGrilla::grabe()
 {
     if (!revise()) return false;
     const QString actual = m_ds->isEmpty() ? QString() : m_ds->text(m_clave);
-    if (m_ds->applyUpdates(0) != 0) return false;
+    if ((intente_todas ? m_ds->applyEach() : m_ds->applyUpdates(0)) != 0) return false;
     if (despues_grabar) {
         try {
             m_ds->refresh();

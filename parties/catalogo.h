@@ -1,6 +1,7 @@
 #pragma once
-// Catalog grids held in memory until saved (cities, countries): new rows with their defaults, a
-// row left without its key dropped, F2 writes every change in one apply, Esc discards.
+// Catalog grids held in memory until saved (cities, countries, the customer classifications): new
+// rows with their defaults, a row left without its key dropped, F2 writes every change in one
+// apply (or each row on its own, keeping the refused ones), Esc discards.
 
 #include <QObject>
 #include <QString>
@@ -18,6 +19,11 @@ public:
                    QVariantMap defectos = {}, QObject *parent = nullptr);
     static CatalogoGrilla *ciudades(QObject *parent = nullptr);
     static CatalogoGrilla *paises(QObject *parent = nullptr);
+    // Customer classifications: collection groups, segments, sales channels, agreements.
+    static CatalogoGrilla *grupos_cartera(QObject *parent = nullptr);
+    static CatalogoGrilla *segmentos(QObject *parent = nullptr);
+    static CatalogoGrilla *canales(QObject *parent = nullptr);
+    static CatalogoGrilla *convenios(QObject *parent = nullptr);
 
     ClientDataSet &ds() { return *m_ds; }
     QString clave() const { return m_clave; }
@@ -32,6 +38,10 @@ public:
     void cancele();
     bool pendiente() const;
 
+    // F2 writes every row it can and leaves the refused ones pending (each one reported).
+    bool intente_todas = false;
+    // Columns the database requires that a row may lack until F2 (its refusal then says so).
+    void libres(const QStringList &campos) { m_libres = campos; }
     // Columns a written row must hold (checked by F2; a new row is posted before it is typed).
     void requeridos(const QStringList &campos) { m_requeridos = campos; }
     // Columns that identify a row in memory when the key alone does not (a subgroup's group).
@@ -50,5 +60,6 @@ private:
     QString m_clave;
     QVariantMap m_defectos;
     QStringList m_requeridos;
+    QStringList m_libres;
     QStringList m_indice;
 };

@@ -46,24 +46,25 @@ public:
     QString texto(const QString &campo) const;
 
     // F2. True when saved; false keeps the row and the window as they were.
-    bool grabe();
+    virtual bool grabe();
     // The NIT just saved in return mode (already left in nit_seleccionado).
     bool cerrar_tras_grabar() const { return m_cerrar; }
-    void cancele();
+    virtual void cancele();
 
 signals:
     void foco(const QString &campo);
     void nombres_habilitados(bool on);
     void cambiado(); // reload the editors
 
-private:
-    void reaccione(const QString &campo);
-    void nit_cambiado();
+protected:
+    // The reaction to a changed field of the row (the customer record adds its own).
+    virtual void reaccione(const QString &campo);
+    virtual void nit_cambiado();
     void tipo_cambiado();
     void componga_nombre();
-    bool verifique();
+    virtual bool verifique();
     void agregue_roles(bool soloSiFalta);
-    void nueva_fila();
+    virtual void nueva_fila();
 
     Modo m_modo;
     ClientDataSet *m_ds;

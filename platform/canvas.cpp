@@ -194,12 +194,14 @@ QList<RecordingCanvas::Text> RecordingCanvas::textsOnPage(int page) const
     if (page < 1 || page > m_pages.size()) return out;
     QString font = QStringLiteral("Arial");
     double size = 10;
+    bool italic = false;
     for (const CanvasOp &op : m_pages.at(page - 1).ops) {
         if (op.kind == CanvasOp::Font) {
             font = op.text;
             size = op.x1;
+            italic = op.y1 != 0;
         } else if (op.kind == CanvasOp::TextLeft || op.kind == CanvasOp::TextRight) {
-            out.append(Text{page, op.x1, op.y1, op.kind == CanvasOp::TextRight, op.text, font, size});
+            out.append(Text{page, op.x1, op.y1, op.kind == CanvasOp::TextRight, op.text, font, size, italic});
         }
     }
     return out;

@@ -110,6 +110,7 @@ public:
         bool right = false;
         QString text, font;
         double size = 0;
+        bool italic = false;
     };
     QList<Text> texts() const;
     QList<Text> textsOnPage(int page) const;

@@ -631,6 +631,51 @@ int ClientDataSet::applyUpdates(int maxErrors)
     return 0;
 }
 
+int ClientDataSet::applyEach()
+{
+    if (m_state == Edit || m_state == Insert) {
+        if (!post()) return 1;
+    }
+    if (!m_conn) throw DbError(DbError::driverPrefix() + QStringLiteral("No connection for dataset ") + objectName());
+    const QVector<Row> filas = m_rows;
+    const QVector<Row> borradas = m_deleted;
+    QVector<Row> quedan;
+    QVector<bool> escrita(filas.size(), false);
+    int errores = 0;
+    auto una = [&](const QVector<Row> &rows, const QVector<Row> &del) {
+        m_rows = rows;
+        m_deleted = del;
+        try {
+            FbTransaction tra(*m_conn);
+            applyOne(tra);
+            tra.commit();
+            return true;
+        } catch (const DbError &e) {
+            ++errores;
+            QString text = e.message();
+            if (text.startsWith(DbError::driverPrefix())) text = text.mid(DbError::driverPrefix().size());
+            const DbError err(DbError::applyPrefix() + text, e.gdsCode());
+            m_rows = filas;
+            m_deleted = borradas;
+            if (onUpdateError) onUpdateError(*this, err);
+            return false;
+        }
+    };
+    for (const Row &r : borradas)
+        if (!una({}, {r})) quedan.append(r);
+    for (int i = 0; i < filas.size(); ++i)
+        if (filas[i].status != Unmodified) escrita[i] = una({filas[i]}, {});
+    m_rows = filas;
+    m_deleted = quedan;
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (!escrita[i]) continue;
+        m_rows[i].status = Unmodified;
+        m_rows[i].orig.clear();
+    }
+    emit dataChanged();
+    return errores;
+}
+
 void ClientDataSet::mergeChangeLog()
 {
     for (Row &r : m_rows) {

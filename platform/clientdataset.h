@@ -132,6 +132,10 @@ public:
     // Returns the number of errors: on the first error the apply stops, the transaction is
     // rolled back (when it is the dataset's own) and onUpdateError receives the error.
     int applyUpdates(int maxErrors = 0);
+    // Writes each change in a transaction of its own (no details): a refused row goes to
+    // onUpdateError and stays in the change log, the written ones are merged. Returns the
+    // number refused.
+    int applyEach();
     // Writes the change log (with the details', in applyUpdates' order) inside the transaction
     // the caller holds open, and keeps it: the caller merges it once that transaction has
     // committed, so a rollback after the write loses nothing. Throws the database's error.

@@ -23,6 +23,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QTextDocument>
 
 // The footer row with the sums, drawn under the columns it sums.
@@ -71,6 +72,7 @@ DbGrid::DbGrid(QWidget *parent) : QTableView(parent)
     // A filter can hide every fetched row; further packets are fetched until the rows fill the
     // grid or the dataset has no more, so the filter reaches rows beyond the first packet.
     connect(m_proxy, &DbGridOrden::filtroCambiado, this, &DbGrid::completeFiltradas);
+    connect(m_proxy, &DbGridOrden::filtroCambiado, this, &DbGrid::filtreFilas);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setAlternatingRowColors(true);
@@ -142,12 +144,55 @@ void DbGrid::setModelo(DataSetModel *modelo)
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &DbGrid::actualiceSumas);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &DbGrid::actualiceSumas);
     connect(m_model, &QAbstractItemModel::dataChanged, this, &DbGrid::actualiceSumas);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &DbGrid::filtreFilas);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &DbGrid::filtreFilas);
     actualiceSumas();
+}
+
+void DbGrid::filtreFilas()
+{
+    if (!m_model || model() != m_model) return;
+    for (int r = 0; r < m_model->rowCount(); ++r) {
+        bool ve = true;
+        for (int c = 0; c < m_model->columnCount() && ve; ++c) {
+            const QString f = m_proxy->filtro(c);
+            if (!f.isEmpty() && !m_model->index(r, c).data(Qt::DisplayRole).toString().contains(f, Qt::CaseInsensitive)) ve = false;
+        }
+        setRowHidden(r, !ve);
+    }
 }
 
 QModelIndex DbGrid::fuente(const QModelIndex &i) const
 {
-    return model() == m_proxy ? m_proxy->mapToSource(i) : i;
+    // Down the proxies (the order, a window's own view) to the dataset's model.
+    QModelIndex r = i;
+    while (r.isValid() && r.model() != m_model) {
+        const auto *p = qobject_cast<const QAbstractProxyModel *>(r.model());
+        if (!p) break;
+        r = p->mapToSource(r);
+    }
+    return r;
+}
+
+int DbGrid::filaDatos(const QModelIndex &i) const
+{
+    const QModelIndex r = fuente(i);
+    return r.isValid() ? r.row() : -1;
+}
+
+QModelIndex DbGrid::indiceDatos(int fila, int columna) const
+{
+    if (!m_model || fila < 0 || fila >= m_model->rowCount()) return {};
+    QList<const QAbstractProxyModel *> cadena;
+    for (const QAbstractItemModel *m = model(); m && m != m_model;) {
+        const auto *p = qobject_cast<const QAbstractProxyModel *>(m);
+        if (!p) return {};
+        cadena.prepend(p);
+        m = p->sourceModel();
+    }
+    QModelIndex r = m_model->index(fila, columna);
+    for (const QAbstractProxyModel *p : cadena) r = p->mapFromSource(r);
+    return r;
 }
 
 void DbGrid::refresque()
@@ -298,6 +343,10 @@ void DbGrid::keyPressEvent(QKeyEvent *e)
         return;
     }
     if (m_pegar && state() != QAbstractItemView::EditingState) {
+        if (m_corte && e->matches(QKeySequence::Cut)) {
+            cortar();
+            return;
+        }
         if (e->matches(QKeySequence::Paste)) {
             pegar();
             return;
@@ -429,6 +478,30 @@ GridData DbGrid::datos(bool soloSeleccion) const
 
 QString DbGrid::textoCopia() const
 {
+    // A grid that selects cells copies the selected cells only, row by row and tab-separated,
+    // so they paste back as they were.
+    if (selectionBehavior() == QAbstractItemView::SelectItems && selectionModel()) {
+        QModelIndexList celdas = selectionModel()->selectedIndexes();
+        if (celdas.isEmpty() && currentIndex().isValid()) celdas << currentIndex();
+        if (!celdas.isEmpty()) {
+            QMap<int, QMap<int, QString>> filas;
+            QSet<int> columnas;
+            for (const QModelIndex &i : std::as_const(celdas)) {
+                if (isColumnHidden(i.column())) continue;
+                filas[i.row()][i.column()] = i.data(Qt::DisplayRole).toString();
+                columnas.insert(i.column());
+            }
+            QList<int> cols(columnas.begin(), columnas.end());
+            std::sort(cols.begin(), cols.end());
+            QStringList lineas;
+            for (auto f = filas.constBegin(); f != filas.constEnd(); ++f) {
+                QStringList l;
+                for (int c : std::as_const(cols)) l << f->value(c);
+                lineas << l.join(QLatin1Char('\t'));
+            }
+            return lineas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+        }
+    }
     GridData d = datos(true);
     return GridExport::texto(d);
 }
@@ -463,6 +536,22 @@ void DbGrid::habiliteEdicion(std::function<void(const QString &)> pegar, std::fu
         m_popup->removeAction(impresa);
         m_popup->removeAction(guardada);
     }
+}
+
+void DbGrid::habiliteCorte()
+{
+    if (m_corte || !m_pegar) return;
+    m_corte = true;
+    auto *corta = new QAction(QStringLiteral("Cor&tar"), m_popup);
+    corta->setObjectName(QStringLiteral("cortar"));
+    connect(corta, &QAction::triggered, this, &DbGrid::cortar);
+    m_popup->insertAction(m_popup->findChild<QAction *>(QStringLiteral("copiar")), corta);
+}
+
+void DbGrid::cortar()
+{
+    copiar();
+    borrar();
 }
 
 void DbGrid::pegar()

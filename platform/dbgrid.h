@@ -39,6 +39,10 @@ public:
 
     // Dataset row under the cursor (after sorting), -1 when none; the dataset follows the cursor.
     int filaActual() const;
+    // The dataset row of a shown index, through the order and any window proxy (-1 when none),
+    // and the shown index of a dataset row and column (invalid when the row is filtered out).
+    int filaDatos(const QModelIndex &i) const;
+    QModelIndex indiceDatos(int fila, int columna = 0) const;
 
     // Type-ahead: keys typed within the time-out extend the text searched in the current column.
     void setTiempoBusqueda(int ms) { m_tiempoBusqueda = ms; }
@@ -84,11 +88,15 @@ public:
     // "&Imprimir" and "&Guardar selección". Off unless called.
     void habiliteEdicion(std::function<void(const QString &)> pegar, std::function<void()> borrar, bool impresion = true);
     bool edicionHabilitada() const { return bool(m_pegar); }
+    // Adds "Cor&tar" before "&Copiar" (also Ctrl+X): the selection is copied, then cleared by the
+    // `borrar` handler. Needs habiliteEdicion first.
+    void habiliteCorte();
     // Editable shown cells of the selection (the current cell when none is selected), in order.
     QModelIndexList celdasEditablesSeleccionadas() const;
 
 public slots:
     void copiar();
+    void cortar();
     void pegar();
     void borrar();
     void seleccionarTodo();
@@ -108,6 +116,9 @@ protected:
 
 private:
     void actualiceSumas();
+    // Over a model of editable lines (no proxy between) the filter row hides the rows that do
+    // not hold its texts, so every row keeps its position.
+    void filtreFilas();
     // The footer text of sum i, and the width a column needs to show its whole sum (0: no sum).
     QString textoSuma(int i) const;
     int anchoSuma(int columna) const;
@@ -130,5 +141,6 @@ private:
     int m_tiempoBusqueda = 2000;
     std::function<void(const QString &)> m_pegar;
     std::function<void()> m_borrar;
+    bool m_corte = false;
     friend class DbGridPie;
 };

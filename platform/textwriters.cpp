@@ -1,5 +1,8 @@
 #include "platform/textwriters.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -33,18 +36,28 @@ QString JsonWriter::quote(const QString &value)
     return QLatin1Char('"') + escape(value) + QLatin1Char('"');
 }
 
-void JsonWriter::member(const QString &key)
+void JsonWriter::member(const QString &key, bool blankBeforeColon)
 {
     if (!m_first.isEmpty()) {
         if (!m_first.last()) m_text += QLatin1Char(',');
         m_first.last() = false;
+        m_text += m_lineEnd;
     }
-    if (!key.isNull()) m_text += quote(key) + QLatin1Char(':');
+    if (!key.isNull()) m_text += quote(key) + (blankBeforeColon ? QLatin1String(" :") : QLatin1String(":"));
 }
 
-JsonWriter &JsonWriter::beginObject(const QString &key)
+void JsonWriter::close(QChar bracket)
 {
-    member(key);
+    if (!m_first.isEmpty()) {
+        if (!m_first.last()) m_text += m_lineEnd;
+        m_first.removeLast();
+    }
+    m_text += bracket;
+}
+
+JsonWriter &JsonWriter::beginObject(const QString &key, bool blankBeforeColon)
+{
+    member(key, blankBeforeColon);
     m_text += QLatin1Char('{');
     m_first << true;
     return *this;
@@ -52,14 +65,13 @@ JsonWriter &JsonWriter::beginObject(const QString &key)
 
 JsonWriter &JsonWriter::endObject()
 {
-    m_text += QLatin1Char('}');
-    if (!m_first.isEmpty()) m_first.removeLast();
+    close(QLatin1Char('}'));
     return *this;
 }
 
-JsonWriter &JsonWriter::beginArray(const QString &key)
+JsonWriter &JsonWriter::beginArray(const QString &key, bool blankBeforeColon)
 {
-    member(key);
+    member(key, blankBeforeColon);
     m_text += QLatin1Char('[');
     m_first << true;
     return *this;
@@ -67,8 +79,7 @@ JsonWriter &JsonWriter::beginArray(const QString &key)
 
 JsonWriter &JsonWriter::endArray()
 {
-    m_text += QLatin1Char(']');
-    if (!m_first.isEmpty()) m_first.removeLast();
+    close(QLatin1Char(']'));
     return *this;
 }
 
@@ -261,4 +272,32 @@ QString AnswerReader::xmlElement(const QString &text, const QString &element)
     t.replace(QLatin1String("&apos;"), QLatin1String("'"));
     t.replace(QLatin1String("&amp;"), QLatin1String("&"));
     return t;
+}
+
+namespace {
+QJsonValue findMember(const QJsonValue &v, const QString &key)
+{
+    if (v.isObject()) {
+        const QJsonObject o = v.toObject();
+        if (o.contains(key)) return o.value(key);
+        for (auto it = o.constBegin(); it != o.constEnd(); ++it) {
+            const QJsonValue f = findMember(it.value(), key);
+            if (!f.isUndefined()) return f;
+        }
+    } else if (v.isArray()) {
+        for (const QJsonValue &e : v.toArray()) {
+            const QJsonValue f = findMember(e, key);
+            if (!f.isUndefined()) return f;
+        }
+    }
+    return QJsonValue(QJsonValue::Undefined);
+}
+} // namespace
+
+QJsonValue AnswerReader::jsonMember(const QString &text, const QString &key)
+{
+    QJsonParseError e;
+    const QJsonDocument d = QJsonDocument::fromJson(text.toUtf8(), &e);
+    if (e.error != QJsonParseError::NoError) return QJsonValue(QJsonValue::Undefined);
+    return findMember(d.isObject() ? QJsonValue(d.object()) : QJsonValue(d.array()), key);
 }

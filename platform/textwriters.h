@@ -4,32 +4,38 @@
 
 #include "platform/rounding.h"
 
+#include <QJsonValue>
 #include <QString>
 #include <QStringList>
 
 
-// An ordered JSON object or array written as text.
+// An ordered JSON object or array written as text: compact, or with every member and every
+// closing bracket of a non-empty container on a line of its own (the line end given).
 class JsonWriter
 {
 public:
+    explicit JsonWriter(QString lineEnd = {}) : m_lineEnd(std::move(lineEnd)) {}
     static QString quote(const QString &value); // "..." with JSON escapes
     static QString escape(const QString &value);  // the escapes without the quotes
 
-    JsonWriter &beginObject(const QString &key = {});
+    // blankBeforeColon: the key is followed by a blank before its colon ("name" :[).
+    JsonWriter &beginObject(const QString &key = {}, bool blankBeforeColon = false);
     JsonWriter &endObject();
-    JsonWriter &beginArray(const QString &key = {});
+    JsonWriter &beginArray(const QString &key = {}, bool blankBeforeColon = false);
     JsonWriter &endArray();
     JsonWriter &value(const QString &key, const QString &text);
     JsonWriter &number(const QString &key, double value, const QString &mask = QStringLiteral("0.00"));
     JsonWriter &integer(const QString &key, qint64 value);
     JsonWriter &boolean(const QString &key, bool value);
     JsonWriter &null(const QString &key);
-    // Already-composed JSON (a nested document).
+    // Already-composed JSON (a nested document, a bare number or word).
     JsonWriter &raw(const QString &key, const QString &json);
     QString text() const { return m_text; }
 
 private:
-    void member(const QString &key);
+    void member(const QString &key, bool blankBeforeColon = false);
+    void close(QChar bracket);
+    QString m_lineEnd;
     QString m_text;
     QList<bool> m_first; // per open container: no member written yet
 };
@@ -72,6 +78,10 @@ namespace AnswerReader {
 QString between(const QString &text, const QString &start, const QString &end);
 // The JSON string value right after "key": (no blank allowed), unescaped.
 QString jsonString(const QString &text, const QString &key);
+// The member named `key` of a JSON answer, with or without blanks, in any member order: an
+// object's own member first, else the first found in its values; undefined when the text is no
+// JSON or has no such member.
+QJsonValue jsonMember(const QString &text, const QString &key);
 // The content of the first <element>…</element> (any namespace prefix), XML-unescaped.
 QString xmlElement(const QString &text, const QString &element);
 } // namespace AnswerReader

@@ -20,6 +20,8 @@ public:
     ImpresionDocumento(FbConnection &conn, int tipo, qint64 id);
 
     const QList<QVariantMap> &filas_impresion() const { return m_filas; }
+    FbConnection &conexion() const { return m_conn; }
+    qint64 id() const { return m_id; }
 
     // The engine's questions: shared names first, then the registered ones.
     Valor encabezado(const QString &nombre, const ContextoImpresion &c) override;

@@ -5,8 +5,12 @@
 #include "platform/dialogservice.h"
 #include "platform/fbconnection.h"
 #include "platform/rounding.h"
+#include "printing/boletasorteo.h"
+#include "printing/certificadoretencion.h"
 #include "printing/codigos.h"
 #include "printing/itemscomunes.h"
+#include "printing/ordenentrega.h"
+#include "printing/valeentrega.h"
 #include "printing/variantesmotor.h"
 #include "shell/dm.h"
 #include "shell/principal.h"
@@ -43,12 +47,6 @@ QString txt(const Fila &f, const QString &c)
     return v.toString().trimmed();
 }
 
-QString fecha_letras(const QVariant &v)
-{
-    const QDate d = v.toDate();
-    if (!d.isValid()) return {};
-    return QLocale(QLocale::Spanish, QLocale::Colombia).toString(d, QStringLiteral("dddd, MMMM d, yyyy"));
-}
 
 // Settings of the sales module.
 QString facturas(const char *clave)
@@ -106,6 +104,13 @@ Valor barras(const QString &t, double ancho, double alto)
     return v;
 }
 } // namespace
+
+QString ImprFactura::fecha_letras(const QVariant &v)
+{
+    const QDate d = v.toDate();
+    if (!d.isValid()) return {};
+    return QLocale(QLocale::Spanish, QLocale::Colombia).toString(d, QStringLiteral("dddd, MMMM d, yyyy"));
+}
 
 ImprFactura::ImprFactura(FbConnection &conn, qint64 id) : ImpresionDocumento(conn, 31, id)
 {
@@ -179,7 +184,13 @@ QString ImprFactura::clausula_orden(const QString &valor, bool con_bodega_grupo)
 
 void ImprFactura::cargue(const QString &orden)
 {
-    lea_filas(QStringLiteral("SELECT * FROM IMPR_FACTURA(?, ?)") + orden, {m_id, extranjera ? "S" : "N"});
+    QString sql = QStringLiteral("SELECT * FROM IMPR_FACTURA(?, ?)");
+    QVariantList parametros{m_id, extranjera ? "S" : "N"};
+    if (!bodega.isEmpty()) {
+        sql += QStringLiteral(" WHERE BODITEM = ?");
+        parametros << bodega;
+    }
+    lea_filas(sql + orden, parametros);
     if (m_lineas == 0 && !m_filas.isEmpty() && m_filas.first().value(QStringLiteral("PREF")).isNull()) m_filas.clear();
     m_totales = calcule(m_filas, descuentos_adicionales);
     m_renglon.clear();
@@ -716,11 +727,37 @@ Valor ImprFactura::encabezado(const QString &nombre, const ContextoImpresion &c)
                                                                         : QStringLiteral("SUCU_TELEFONOS");
         return busque(QStringLiteral("SELECT %1 FROM SUCURSALES WHERE SUCU_ID = ?").arg(col), {fdm->sucursal});
     }
+    if (nombre == QLatin1String("CUOTA VENCE") || nombre == QLatin1String("CUOTA MONTO")) return cuotas(nombre);
     const auto &t = items_encabezado();
     const auto it = t.constFind(nombre);
-    if (it != t.constEnd()) return valor_item(*it, fila);
-    if (auto v = ItemsComunes::valor(nombre, m_conn, 31, m_id, c.pagina)) return *v;
-    return Valor::nada();
+    if (it == t.constEnd()) {
+        if (auto v = ItemsComunes::valor(nombre, m_conn, 31, m_id, c.pagina)) return *v;
+        return Valor::nada();
+    }
+    Valor v = valor_item(*it, fila);
+    // A highlighted customer's name prints in italics.
+    if (nombre == QLatin1String("TERCERO NOMBRE") && v.tipo == Valor::Texto)
+        v.cursiva = texto(m_conn.scalar(QStringLiteral("SELECT CLIE_RESALTAR FROM CLIENTES WHERE TERC_NIT = ?"),
+                                        {txt(fila, QStringLiteral("NIT"))})) == QLatin1String("S");
+    return v;
+}
+
+Valor ImprFactura::cuotas(const QString &nombre)
+{
+    // The credit instalments of the invoice, one per line.
+    if (facturas("PREGUNTAR CUOTAS DE CREDITO AL GRABAR FACTURAS CON FORMA DE PAGO CARTERA") != QLatin1String("SI"))
+        return Valor::nada();
+    const QList<QVariantList> filas =
+        m_conn.select(QStringLiteral("SELECT CC.CRCC_VENCE, CC.CRCC_MONTO FROM CREDITO_CARTERA_CUOTAS CC, CREDITO_CARTERA C "
+                                     "WHERE C.CRCA_ID = CC.CRCA_ID AND C.CRCA_ANULADO = 'N' AND C.CRCA_TIPODOC = 31 AND "
+                                     "C.CRCA_IDDOC = ? ORDER BY CC.CRCC_ITEM, CC.CRCC_IDCUOTA"),
+                      {m_id});
+    if (filas.isEmpty()) return Valor::nada();
+    const bool monto = nombre == QLatin1String("CUOTA MONTO");
+    Valor v = Valor::de(monto ? Valor::Numero : Valor::Texto, QString());
+    for (const QVariantList &r : filas)
+        v.serie << (monto ? QString::number(r.value(1).toDouble(), 'f', 4) : texto(r.value(0)));
+    return v;
 }
 
 Valor ImprFactura::detalle(const QString &nombre, const ContextoImpresion &c)
@@ -807,17 +844,33 @@ OpcionesMotor ImprFactura::opciones() const
     // and the assembly changes fill the page to its foot.
     o.memo_reserva = 1;
     o.memos_hasta_pie = {QStringLiteral("ARTICULO DESC. ADICIONAL"), QStringLiteral("CAMBIOS ENSAMBLE")};
-    if (anulada) {
-        // "anulado.bmp" of the application folder under every page, down to the lowest item of the
-        // invoice prefix's layout; a stamp of its own when the picture cannot be read.
-        const QImage marca(AppPath::join(principal ? principal->Diraplicacion_silenciosa() : QString(), QStringLiteral("\\anulado.bmp")));
-        o.marcas_imagen << (marca.isNull() ? marca_anulado() : marca);
-        const QVariant m = m_conn.scalar(QStringLiteral("SELECT MAX(DAFO_POSY) FROM FORMATO_DATOS WHERE TIDO_COD = 31 AND "
-                                                        "DAFO_IMPRIME = 'S' AND PREF_PRE = ?"),
-                                         {prefijo()});
-        if (!m.isNull()) o.alcance_marcas = m.toInt();
-    }
+    marca_anulada(o, 31, prefijo());
     return o;
+}
+
+void ImprFactura::marca_anulada(OpcionesMotor &o, int tipo, const QString &prefijo) const
+{
+    if (!anulada) return;
+    // "anulado.bmp" of the application folder under every page, down to the lowest printed item
+    // of the layout; a stamp of its own when the picture cannot be read.
+    const QImage marca(AppPath::join(principal ? principal->Diraplicacion_silenciosa() : QString(), QStringLiteral("\\anulado.bmp")));
+    o.marcas_imagen << (marca.isNull() ? marca_anulado() : marca);
+    const QVariant m = m_conn.scalar(QStringLiteral("SELECT MAX(DAFO_POSY) FROM FORMATO_DATOS WHERE TIDO_COD = ? AND "
+                                                    "DAFO_IMPRIME = 'S' AND PREF_PRE = ?"),
+                                     {tipo, prefijo});
+    if (!m.isNull()) o.alcance_marcas = m.toInt();
+}
+
+Valor ImprFactura::item_compartido(const QString &nombre, const ContextoImpresion &c)
+{
+    static const QStringList compartidos{
+        QStringLiteral("NOMBRE COMPANIA"), QStringLiteral("DIR COMPANIA"),     QStringLiteral("TELS COMPANIA"),
+        QStringLiteral("NIT COMPANIA"),    QStringLiteral("ENCABEZA COMPANIA"), QStringLiteral("FECHA REGISTRO"),
+        QStringLiteral("HORA REGISTRO"),   QStringLiteral("USUARIO REGISTRO"), QStringLiteral("LOGO COMPANIA")};
+    if (!compartidos.contains(nombre)) return Valor::nada();
+    ContextoImpresion e = c;
+    e.seccion = Seccion::Encabezado;
+    return encabezado(nombre, e);
 }
 
 bool ImprFactura::dibuje(ReportCanvas &canvas, const QString &prefijo_formato)
@@ -939,6 +992,7 @@ ResultadoPrensa ImprFactura::prensa(OpcionesPrensa &o)
     if (o.generar_pdf) {
         r.pdf = archivo(o.carpeta, QString());
         if (una(r.prefijo_formato, r.pdf, false) != TrabajoImpresion::Impreso) r.pdf.clear();
+        anexos(o, r); // only the certificates, to their PDF files
         return r; // no count, no audit, no further copies; the form stays open
     }
     const auto primera = imprima_original(r.prefijo_formato, o.previsualizar, o.preparar);
@@ -971,7 +1025,104 @@ ResultadoPrensa ImprFactura::prensa(OpcionesPrensa &o)
             segunda_impresora = antes;
         }
     }
-    if (o.acompanantes) o.acompanantes();
+    anexos(o, r);
     r.cerrar = documentos("ESPERAR PARA IMPRIMIR VARIAS COPIAS DE LOS DOCUMENTOS") != QLatin1String("SI");
     return r;
+}
+
+// ---- the documents printed with the invoice ---------------------------------------------------
+
+void ImprFactura::anexos(const OpcionesPrensa &o, ResultadoPrensa &r)
+{
+    const QString pref_numero = prefijo() + numero();
+    const auto impreso = [&r](TrabajoImpresion::Resultado res, const QString &que) {
+        if (res == TrabajoImpresion::Impreso) r.anexos << que;
+    };
+    // Withholding certificates: source, ReteICA, ReteIVA; with generar_pdf to their PDF files.
+    if (o.certificados) {
+        const QList<QVariantMap> cert = lea(m_conn, QStringLiteral("SELECT * FROM IMPR_CERTRETE(?)"), {m_id});
+        const QVariantMap f = m_filas.value(0);
+        const double fuente = m_conn.scalar(QStringLiteral("SELECT FACT_RTFTEMONTO FROM FACTURAS WHERE FACT_ID = ?"), {m_id}).toDouble();
+        const bool clases[] = {
+            fuente != 0,
+            facturas("IMPRIMIR ADICIONALMENTE CERTIFICADO DE RETEICA AL IMPRIMIR FACTURAS CON RETEICA") == QLatin1String("SI") &&
+                num(f, QStringLiteral("RTEICAMONTO")) != 0,
+            facturas("IMPRIMIR ADICIONALMENTE CERTIFICADO DE RETEIVA AL IMPRIMIR FACTURAS CON RETEIVA") == QLatin1String("SI") &&
+                num(f, QStringLiteral("RTEIVAMONTO")) != 0};
+        for (int k = 0; k < 3; ++k) {
+            if (!clases[k]) continue;
+            const auto clase = CertificadoRetencion::Clase(k);
+            // The first layout of the certificate's type, whatever its prefix.
+            const QVariant formato = m_conn.scalar(QStringLiteral("SELECT FIRST 1 PREF_PRE FROM FORMATOS WHERE TIDO_COD = ?"),
+                                                   {CertificadoRetencion::tipo(clase)});
+            if (formato.isNull()) {
+                dialogs().warning(CertificadoRetencion::sin_formato(clase));
+                continue;
+            }
+            CertificadoRetencion c(*this, clase, cert.value(0));
+            AnexoFactura::Trabajo t;
+            t.prefijo = formato.toString();
+            t.titulo = CertificadoRetencion::titulo(clase, pref_numero);
+            t.previsualizar = o.previsualizar;
+            if (o.generar_pdf)
+                t.pdf = AppPath::join(o.carpeta, CertificadoRetencion::archivo(clase) + o.nombre_documento + QStringLiteral(".PDF"));
+            // The ReteIVA certificate goes to the preview, without the layout's printer or paper.
+            t.vista = t.sin_preparacion = clase == CertificadoRetencion::Iva;
+            t.preparar = o.preparar;
+            const auto res = c.imprima(t);
+            impreso(res, t.pdf.isEmpty() ? QStringLiteral("Certificado %1").arg(CertificadoRetencion::tipo(clase)) : t.pdf);
+        }
+    }
+    // The rest waits for a press on paper.
+    if (o.generar_pdf) return;
+    // Raffle tickets: one job per ticket, each press from the first ticket.
+    if (o.sorteo) {
+        for (const QVariantMap &b : lea(m_conn, QStringLiteral("SELECT * FROM IMPR_SORTEO(?)"), {m_id})) {
+            const QString pref = texto(b.value(QStringLiteral("PREF")));
+            if (!Formato::cargue(m_conn, 84, pref)) {
+                dialogs().warning(BoletaSorteo::sin_formato(pref));
+                continue;
+            }
+            BoletaSorteo boleta(*this, b);
+            AnexoFactura::Trabajo t;
+            t.prefijo = pref;
+            t.titulo = QStringLiteral("Sorteo factura de venta No. ") + pref_numero;
+            t.previsualizar = o.previsualizar;
+            t.preparar = o.preparar;
+            impreso(boleta.imprima(t), QStringLiteral("Sorteo ") + pref + texto(b.value(QStringLiteral("NUMERO"))));
+        }
+    }
+    // Delivery voucher: none for an invoice that hangs from another.
+    if (o.vale && m_conn.scalar(QStringLiteral("SELECT FACT_IDFMAR FROM FACTURAS WHERE FACT_ID = ?"), {m_id}).isNull()) {
+        if (!Formato::cargue(m_conn, 30, prefijo())) {
+            dialogs().warning(ValeEntrega::sin_formato());
+        } else {
+            ValeEntrega vale(*this);
+            AnexoFactura::Trabajo t;
+            t.prefijo = prefijo();
+            t.titulo = QStringLiteral("Vale entrega factura No. ") + pref_numero;
+            t.previsualizar = o.previsualizar;
+            t.preparar = o.preparar;
+            impreso(vale.imprima(t), t.titulo);
+        }
+    }
+    // Article labels of the marked articles.
+    if (o.rotulos && facturas("IMPRIMIR AUTOMATICAMENTE ROTULOS DE ARTICULOS FACTURADOS MARCADOS") == QLatin1String("SI") &&
+        m_conn.scalar(QStringLiteral("SELECT COUNT(*) FROM FACTURAS_DETALLE D, ARTICULO A WHERE D.ARTI_COD = A.ARTI_COD AND "
+                                     "A.ARTI_IMPLABF = 'S' AND D.FACT_ID = ?"),
+                      {m_id}).toInt() > 0)
+        o.rotulos();
+    // Delivery orders: one per warehouse of the lines that has a layout; each counts its pages from 1.
+    if (o.orden_entrega) {
+        const QString orden = clausula_orden(facturas("ORDENAR ITEMS POR CODIGO DE ARTICULO"), false);
+        for (const QVariantList &b : m_conn.select(QStringLiteral("SELECT DISTINCT BODE_COD FROM FACTURAS_DETALLE WHERE FACT_ID = ?"), {m_id})) {
+            const QString bodega = texto(b.value(0));
+            if (bodega.isEmpty() || !Formato::cargue(m_conn, 331, bodega)) continue;
+            OrdenEntrega oe(m_conn, m_id, bodega);
+            oe.extranjera = extranjera;
+            oe.cargue(orden);
+            const auto res = oe.imprima_orden(o.previsualizar, pref_numero, o.preparar);
+            impreso(res, QStringLiteral("Oerden entrega Bodega ") + bodega);
+        }
+    }
 }

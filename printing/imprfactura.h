@@ -30,9 +30,12 @@ struct OpcionesPrensa
     // The provider's graphic representation of a coded invoice, to the PDF file given, or to the
     // printer when the name is empty; false when there is none to print.
     std::function<bool(const QString &pdf)> representacion;
-    // The documents printed with the invoice (certificates, raffle tickets, voucher, labels,
-    // delivery orders): later steps of the print form.
-    std::function<void()> acompanantes;
+    // The documents printed with the invoice, each when enabled at opening and ticked: the
+    // withholding certificates, raffle tickets, delivery voucher and delivery orders by warehouse.
+    // A PDF-only press writes only the certificates, to their own PDF files.
+    bool certificados = false, sorteo = false, vale = false, orden_entrega = false;
+    // The article-label form for the invoice's marked articles (a real press only).
+    std::function<void()> rotulos;
     std::function<void(SistemaReporte &)> preparar;
 };
 struct ResultadoPrensa
@@ -43,6 +46,7 @@ struct ResultadoPrensa
     int impresiones = 0;         // renderings that printed
     int contadas = 0;            // copies counted
     bool copia_pdf = false;      // the PDF copy was written
+    QStringList anexos;          // the companion documents printed (job titles), in order
     QString pdf;                 // the PDF made with generar_pdf
     QString prefijo_formato;
     bool cerrar = false;         // the form closes after the press
@@ -87,6 +91,7 @@ public:
     bool imprimir_ceros = false;
     bool modo_pruebas = false;       // the QR's lookup site is the authority's test site
     bool anulada = false;            // read by cargue: the stamp goes under every page
+    QString bodega;                  // the rows of one warehouse only (a delivery order)
 
     // Reads the print rows (with the order clause), the totals and the invoice's posting lines.
     void cargue(const QString &orden = QString());
@@ -144,17 +149,31 @@ public:
     int filas_contables(const QString &libro) override;
     Valor contable(const QString &nombre, const ContextoImpresion &c) override;
 
-    OpcionesMotor opciones() const;
+    virtual OpcionesMotor opciones() const;
+
+    // "dddd, mmmm d, yyyy" in Spanish; empty for no date.
+    static QString fecha_letras(const QVariant &fecha);
+    // The items the invoice's companion documents print as the invoice does: the company or the
+    // user's branch, the registration's date, time and user, the logo. Nothing for other names.
+    Valor item_compartido(const QString &nombre, const ContextoImpresion &c);
+    QVariantMap fila_encabezado() const { return m_filas.value(0); }
+
+protected:
+    // The void stamp under every page, down to the lowest item of layout (tipo, prefijo).
+    void marca_anulada(OpcionesMotor &o, int tipo, const QString &prefijo) const;
+    QString m_copia; // "NOMBRE COPIA" of the rendering
 
 private:
     Valor valor_item(const ItemFactura &item, const QVariantMap &fila);
+    Valor cuotas(const QString &nombre);
+    // Steps after the invoice's copies: certificates, raffle tickets, voucher, labels, orders.
+    void anexos(const OpcionesPrensa &o, ResultadoPrensa &r);
     Valor consulta(const ItemFactura &item, const QVariantMap &fila);
     QString parametro(const QString &nombre, const QVariantMap &fila) const;
 
     QList<QVariantMap> m_contables;
     QList<int> m_renglon; // line number of each row that carries an article (0: none)
     Totales m_totales;
-    QString m_copia;
     int m_paginas = 0;
     int m_entrelinea = 0;
 };

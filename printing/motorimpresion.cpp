@@ -101,7 +101,9 @@ void MotorImpresion::fuente(const QString &font, const std::optional<int> &size)
     QString nombre = font.isEmpty() ? m_f.font : font;
     if (nombre.isEmpty()) nombre = QStringLiteral("Arial");
     const int tam = size && *size > 0 ? *size : m_f.fsize.value_or(10);
-    m_c->setFont(nombre, tam > 0 ? tam : 10, false);
+    m_fuente = nombre;
+    m_tamano = tam > 0 ? tam : 10;
+    m_c->setFont(m_fuente, m_tamano, false);
 }
 
 void MotorImpresion::imprima(ReportCanvas &canvas)
@@ -278,6 +280,17 @@ void MotorImpresion::pasan(int lineas)
     }
 }
 
+void MotorImpresion::pasan_memo()
+{
+    // A memo's carry word goes at the first anchor only, without the line shift.
+    OpcionesMotor sinY = m_o;
+    sinY.pasan_con_posyvar = false;
+    if (!m_o.anclas_pasan.isEmpty()) sinY.anclas_pasan = {m_o.anclas_pasan.first()};
+    std::swap(m_o, sinY);
+    pasan(m_linea);
+    std::swap(m_o, sinY);
+}
+
 void MotorImpresion::detalle()
 {
     m_linea = 0;
@@ -368,6 +381,25 @@ void MotorImpresion::contable(const QString &libro)
 
 void MotorImpresion::imprima_dato(const DatoFormato &d, double x, double y, const Valor &v)
 {
+    if (!v.serie.isEmpty()) {
+        // One value per line, FORM_ENTRELINEA apart.
+        const double paso = m_f.entrelinea.value_or(0) * m_ey;
+        Valor uno = v;
+        uno.serie.clear();
+        for (int k = 0; k < v.serie.size(); ++k) {
+            uno.texto = v.serie.at(k);
+            imprima_dato(d, x, y + paso * k, uno);
+        }
+        return;
+    }
+    if (v.cursiva) {
+        m_c->setFont(m_fuente, m_tamano, true);
+        Valor recto = v;
+        recto.cursiva = false;
+        imprima_dato(d, x, y, recto);
+        m_c->setFont(m_fuente, m_tamano, false);
+        return;
+    }
     switch (v.tipo) {
     case Valor::Nada: return;
     case Valor::Texto: {
@@ -439,13 +471,13 @@ void MotorImpresion::imprima_memo(const DatoFormato &d, double x, double y, cons
         const double paso = m_f.entrelinea.value_or(0) * m_ey;
         const bool hasta_pie = m_o.memos_hasta_pie.contains(d.dato);
         const double alto_linea = paso > 0 && !hasta_pie ? paso : alto;
-        while (m_f.paginas == QLatin1String("S") && !lineas.isEmpty()) {
+        while ((m_o.memo_siempre_pagina || m_f.paginas == QLatin1String("S")) && !lineas.isEmpty()) {
             const int caben = hasta_pie ? m_c->linesLeft(y) : items - m_linea;
             if (caben <= 0 || lineas.size() <= caben - (hasta_pie ? 0 : m_o.memo_reserva)) break;
             for (int i = 0; i < caben && i < lineas.size(); ++i) m_c->textLeft(x, y + i * alto_linea, lineas.at(i));
             lineas = lineas.mid(caben);
             m_linea = items;
-            pasan(m_linea);
+            pasan_memo();
             nueva_pagina();
             y = d.posy.value_or(0) * m_ey;
             fuente(d.font, d.fsize);
@@ -460,13 +492,7 @@ void MotorImpresion::imprima_memo(const DatoFormato &d, double x, double y, cons
         if (encabezado && lineas.size() > quedan && m_f.paginas == QLatin1String("S") && quedan >= 0) {
             for (int i = 0; i < quedan; ++i) m_c->textLeft(x, y + i * alto, lineas.at(i));
             lineas = lineas.mid(quedan);
-            // The carry word comes from the first anchor only, without the line shift.
-            OpcionesMotor sinY = m_o;
-            sinY.pasan_con_posyvar = false;
-            if (!m_o.anclas_pasan.isEmpty()) sinY.anclas_pasan = {m_o.anclas_pasan.first()};
-            std::swap(m_o, sinY);
-            pasan(m_linea);
-            std::swap(m_o, sinY);
+            pasan_memo();
             const ContextoImpresion guardado = m_ctx;
             m_enMemo = true;
             nueva_pagina();

@@ -27,6 +27,11 @@ struct Valor
     // code centred on the item's x.
     double modulo_pulgadas = 0;
     bool centrar = false;
+    // Texto: printed in italics (the next item prints upright again).
+    bool cursiva = false;
+    // Texto, Numero, Moneda: one value per line, FORM_ENTRELINEA apart from the item's y down
+    // (the credit instalments of an invoice); texto is not printed then.
+    QStringList serie;
 
     static Valor de(Tipo t, const QString &texto)
     {
@@ -112,6 +117,8 @@ struct OpcionesMotor
     double pluma_lineas = 0;
     // Memo items: wrap width is DAFO_LONG x 10 units; the header memo breaks pages.
     bool memo = true;
+    // Line memos break pages whatever FORM_PAGINAS says (the sales invoice and its orders).
+    bool memo_siempre_pagina = false;
     // Line memos: lines of the page a memo leaves free before it breaks (a memo that needs
     // exactly the lines left still breaks with 1), and the items whose memo fills the page to its
     // foot instead of to the layout's line count.
@@ -156,6 +163,7 @@ private:
     void imprima_memo(const DatoFormato &d, double x, double y, const QString &texto);
     void nueva_pagina();
     void pasan(int lineas);
+    void pasan_memo();
     void fuente(const QString &font, const std::optional<int> &size);
     bool pasa(const QString &liquida, int pasada) const;
     QList<const DatoFormato *> datos_ordenados() const;
@@ -169,5 +177,7 @@ private:
     int m_linea = 0;
     bool m_enMemo = false;
     int m_filasImpresas = 0;
+    QString m_fuente;
+    double m_tamano = 10;
     ContextoImpresion m_ctx;
 };

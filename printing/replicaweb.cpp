@@ -103,9 +103,14 @@ QString ReplicaWebFactura::cuerpo(const QString &id)
     return t;
 }
 
+QString ReplicaWebFactura::direccion()
+{
+    return conf("URL REPLICA DE FACTURAS WEB");
+}
+
 ReplicaWebFactura::Resultado ReplicaWebFactura::envie(const QString &id)
 {
-    const QString url = conf("URL REPLICA DE FACTURAS WEB");
+    const QString url = direccion();
     if (url.isEmpty()) return Resultado::SinDireccion;
     const QString token = conf("TOKEN API DE FACTURAS WEB");
     const QVariantList n = fdm->Velmora.selectRow(QStringLiteral("SELECT PREF_PRE, FACT_NUMERO FROM FACTURAS WHERE FACT_ID = ?"),

@@ -14,6 +14,8 @@ public:
 
     // The request body of the invoice, in its fixed layout (CR LF line ends).
     static QString cuerpo(const QString &id);
+    // The address of "URL REPLICA DE FACTURAS WEB"; empty: the feature is off ("F7:Reg.WEB" hidden).
+    static QString direccion();
     // Builds, sends and tells the user the outcome; nothing happens without an address.
     static Resultado envie(const QString &id);
 };

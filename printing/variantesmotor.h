@@ -16,6 +16,35 @@ inline OpcionesMotor inventario()
     return o;
 }
 
+// What the stock, inventory and production prints differ by besides their rows and item names.
+struct VarianteInventario
+{
+    bool contabilidad = true;            // the voucher's lines of both books are printed
+    bool cuenta_copias = true;           // a completed print counts a copy (INCREMENTE_NROCOPIA)
+    bool prefijo_base = true;            // F10 prints with the layout of prefix "0000"
+    bool compania_sucursal = true;       // company name, address and phones of the user's branch
+    bool dibujos_solo_encabezado = false; // drawings in the header passes only, never per line
+    bool logo_tamano_propio = false;     // the logo at its own size, not in a DAFO_LONG square
+    bool vista_propia = false;           // the program's preview titled with the report, else the engine's
+};
+
+// The engine's part of a stock print's variant: sections and per-line drawings.
+inline void aplique(OpcionesMotor &o, const VarianteInventario &v)
+{
+    if (!v.contabilidad) {
+        o.secciones.removeAll(Seccion::ContableC);
+        o.secciones.removeAll(Seccion::ContableN);
+    }
+    if (v.dibujos_solo_encabezado) o.repetir_elementos = false;
+}
+
+inline OpcionesMotor inventario(const VarianteInventario &v)
+{
+    OpcionesMotor o = inventario();
+    aplique(o, v);
+    return o;
+}
+
 // The stock entry draws its lines black, one pixel wide.
 inline OpcionesMotor entrada()
 {
@@ -36,6 +65,30 @@ inline OpcionesMotor factura(bool imprimir_ceros)
     o.pasan_con_posyvar = true;
     o.sin_longitud_nada = false;
     o.imprimir_ceros = imprimir_ceros;
+    o.memo_siempre_pagina = true;
+    return o;
+}
+
+// Delivery order by warehouse: the invoice's rules without its accounting block; the items in
+// the layout's order.
+inline OpcionesMotor orden_entrega(bool imprimir_ceros)
+{
+    OpcionesMotor o = factura(imprimir_ceros);
+    o.secciones = {Seccion::Encabezado, Seccion::Detalle, Seccion::Cierre};
+    o.datos_por_posy = false;
+    return o;
+}
+
+// The one-page documents printed with an invoice (withholding certificates, raffle tickets,
+// delivery voucher): one header pass, items cut and justified, an item without length prints
+// its whole text, zeros only by setting.
+inline OpcionesMotor anexo_factura(bool imprimir_ceros)
+{
+    OpcionesMotor o;
+    o.secciones = {Seccion::Encabezado};
+    o.sin_longitud_nada = false;
+    o.imprimir_ceros = imprimir_ceros;
+    o.memo = false;
     return o;
 }
 

@@ -21,10 +21,22 @@ TBusquedaDocumento::TBusquedaDocumento(Definicion definicion, QObject *parent)
                          .toInt();
     hasta = fdm->hoy();
     desde = hasta.addDays(-dias);
+    m_seleccion = m_def.siempre_seleccion;
+    if (m_def.bandera_seleccion) {
+        m_seleccion = m_seleccion || fdm->*m_def.bandera_seleccion;
+        fdm->*m_def.bandera_seleccion = false;
+    }
+}
+
+QString TBusquedaDocumento::razon_de(const QString &texto) const
+{
+    const QString t = m_def.razon == Definicion::Razon::PrimeraLinea ? texto.section(QLatin1Char('\n'), 0, 0) : texto;
+    return t.trimmed();
 }
 
 QString TBusquedaDocumento::columnas() const
 {
+    if (!m_def.columnas.isEmpty()) return QStringLiteral("e.") + m_def.columnas.join(QStringLiteral(", e."));
     const QString &p = m_documento->raiz;
     return QStringLiteral("e.%1_ID, e.PREF_PRE, e.%1_NUMERO, e.%1_FECHA, e.%1_CONC, e.%1_NOMTERC, e.%1_REFER, "
                           "e.%1_ANULADO")
@@ -37,26 +49,43 @@ TBusquedaDocumento::Sentencia TBusquedaDocumento::sentencia() const
     // a bound parameter.
     Sentencia s;
     const QString &p = m_documento->raiz;
-    if (fdm->sucursal != 0) {
-        s.sql = QStringLiteral("select %1 from %2 e, PREFIJOS p where e.PREF_PRE = p.PREF_PRE and p.TIDO_COD = ? "
-                               "and p.SUCU_ID = ?")
-                    .arg(columnas(), m_documento->encabezado);
+    const QString select = QStringLiteral("select %1%2 from %3 e")
+                               .arg(m_def.tope > 0 ? QStringLiteral("first %1 ").arg(m_def.tope) : QString(), columnas(),
+                                    m_documento->encabezado);
+    bool donde = true; // the joining word of the next condition: " and " after a where
+    if (fdm->sucursal != 0 && m_def.sucursal != Definicion::Sucursal::Todas) {
+        // A branch user also sees the documents of the company-wide prefixes its capture offers.
+        s.sql = select + QStringLiteral(", PREFIJOS p where e.PREF_PRE = p.PREF_PRE and p.TIDO_COD = ? and ") +
+                (m_def.sucursal == Definicion::Sucursal::PrefijosYCero ? QStringLiteral("p.SUCU_ID in (?, 0)")
+                                                                         : QStringLiteral("p.SUCU_ID = ?"));
         s.parametros << m_def.tipo << fdm->sucursal;
+    } else if (m_def.con_bodega) {
+        s.sql = select + QStringLiteral(", BODEGA b where e.BODE_COD = b.BODE_COD");
     } else {
-        s.sql = QStringLiteral("select %1 from %2 e, BODEGA b where e.BODE_COD = b.BODE_COD").arg(columnas(), m_documento->encabezado);
+        s.sql = select;
+        donde = false;
     }
-    s.sql += QStringLiteral(" and e.%1_FECHA between ? and ?").arg(p);
-    s.parametros << desde << hasta;
+    const auto une = [&] {
+        s.sql += donde ? QStringLiteral(" and ") : QStringLiteral(" where ");
+        donde = true;
+    };
+    if (m_def.periodo) {
+        une();
+        s.sql += QStringLiteral("e.%1_FECHA between ? and ?").arg(p);
+        s.parametros << desde << hasta;
+    }
     if (!texto.isEmpty() && buscar_por >= 0 && buscar_por < m_def.buscar_por.size()) {
         const QString &col = m_def.buscar_por.at(buscar_por);
+        une();
         // CONTAINING ignores case and takes the text literally (no wildcards).
         if (cualquier_posicion)
-            s.sql += QStringLiteral(" and e.%1 containing ?").arg(col);
+            s.sql += QStringLiteral("e.%1 containing ?").arg(col);
         else
-            s.sql += QStringLiteral(" and upper(e.%1) >= upper(?)").arg(col);
+            s.sql += QStringLiteral("upper(e.%1) >= upper(?)").arg(col);
         s.parametros << texto;
     }
-    s.sql += QStringLiteral(" order by e.%1_FECHA desc, e.%1_ID desc").arg(p);
+    s.sql += m_def.orden.isEmpty() ? QStringLiteral(" order by e.%1_FECHA desc, e.%1_ID desc").arg(p)
+                                   : QStringLiteral(" order by ") + m_def.orden;
     return s;
 }
 
@@ -141,18 +170,18 @@ TBusquedaDocumento::Paso TBusquedaDocumento::anule(const QString &razon)
             fdm->Velmora.execute(QStringLiteral("update %1 set %2_ANULADO = 'S', %2_USUARIO = ? where %2_ID = ?")
                                      .arg(m_documento->encabezado, p),
                                  {fdm->usuario, id});
-            if (!m_documento->detalle.isEmpty())
+            if (m_def.anula_lineas && !m_documento->detalle.isEmpty())
                 fdm->Velmora.execute(QStringLiteral("update %1 set %2_ANULADO = 'S' where %3_ID = ?")
                                          .arg(m_documento->detalle, m_documento->raiz_detalle, p),
                                      {id});
         }
         // The books follow: the voucher is annulled with the document, or removed with it.
         Tcontabilizacion::anule_comprobante(m_def.tipo, int(id), paso == Paso::Eliminado);
-        if (!razon.isEmpty())
+        if (const QString r = razon_de(razon); !r.isEmpty())
             fdm->Velmora.execute(
                 QStringLiteral("update AUDITORIA set AUDI_RAZON = ? where AUDI_ID = (select max(AUDI_ID) from "
                                "AUDITORIA where TIDO_COD = ? and AUDI_IDDOC = ? and AUDI_OPER = ?)"),
-                {razon.left(250), m_def.tipo, id, paso == Paso::Eliminado ? QStringLiteral("D") : QStringLiteral("A")});
+                {r.left(250), m_def.tipo, id, paso == Paso::Eliminado ? QStringLiteral("D") : QStringLiteral("A")});
         tra.commit();
     }))
         return Paso::Nada;

@@ -14,6 +14,7 @@
 #include <QVariantList>
 
 struct DocumentoInventario;
+class Tfdm;
 
 class TBusquedaDocumento : public QObject
 {
@@ -28,6 +29,25 @@ public:
         int opcion_anular = 0;    // "INVENTARIO" option of the annulment
         QString nombre;           // "la entrada": ends the confirmations
         QString nombre_eliminar;  // "la entrada" in the delete confirmation
+
+        // What the members differ by. The defaults are the stock documents' search.
+        // A branch user's list: the branch's prefixes, also the branch-0 prefixes its capture
+        // offers, or not limited by branch.
+        enum class Sucursal { Prefijos, PrefijosYCero, Todas };
+        Sucursal sucursal = Sucursal::Prefijos;
+        bool con_bodega = true;   // without a branch: the documents joined with their warehouse
+        bool periodo = true;      // the "Desde:" / "Hasta:" range limits the list
+        QStringList columnas;     // header columns of the list (empty: the kind's own stems)
+        QString orden;            // ordering clause (empty: newest date first, then highest id)
+        int tope = 0;             // at most this many rows (0: all)
+        bool anula_lineas = true; // the annulment flags the lines too (else the database does)
+        // The reason written: the whole text of the box, or its first line.
+        enum class Razon { Todo, PrimeraLinea };
+        Razon razon = Razon::Todo;
+        // Pick mode: the opener's flag in Tfdm (taken on creation and cleared) or always on.
+        bool Tfdm::*bandera_seleccion = nullptr;
+        bool siempre_seleccion = false;
+        bool enter_selecciona = false; // Enter runs "Selecciona"
     };
 
     // One statement and its bound values.
@@ -64,6 +84,11 @@ public:
     QString numero_actual() const;
     bool anulado_actual() const;
 
+    // Pick mode (a double-click selects instead of consulting).
+    bool seleccion() const { return m_seleccion; }
+    // The reason as the member writes it.
+    QString razon_de(const QString &texto) const;
+
     // Settings read on creation.
     bool replica_existencias() const { return m_replica; }
     bool pide_razon() const;
@@ -89,4 +114,5 @@ protected:
     Definicion m_def;
     const DocumentoInventario *m_documento;
     bool m_replica = false;
+    bool m_seleccion = false;
 };

@@ -4,6 +4,7 @@
 #include "platform/fbconnection.h"
 #include "printing/variantesmotor.h"
 #include "shell/dm.h"
+#include "shell/principal.h"
 #include "catalog/dmart.h"
 #include "stock/dminv.h"
 
@@ -37,6 +38,10 @@ void ImpresionInventario::cargue()
         m_sumCant += numero(m_filas.at(i), QStringLiteral("CANT"));
     }
     m_anulado = m_conn.scalar(consulta_anulado(), {m_id}).toString() == QLatin1String("S");
+    m_sucursal.clear();
+    if (m_variante.compania_sucursal && fdm && fdm->sucursal != 0)
+        m_sucursal = m_conn.selectRow(
+            QStringLiteral("SELECT SUCU_NOMBRE, SUCU_DIRECCION, SUCU_TELEFONOS FROM SUCURSALES WHERE SUCU_ID = ?"), {fdm->sucursal});
     m_contables.clear();
     if (con_contabilidad())
         for (const QString libro : {QStringLiteral("C"), QStringLiteral("N")})
@@ -51,6 +56,7 @@ TrabajoImpresion::Resultado ImpresionInventario::imprima(bool prefijo_base)
     m_copia = fdminv ? fdminv->nombre_copia(m_tipo, m_id) : TrabajoImpresion::nombre_copia(m_conn, m_tipo, m_id);
     TrabajoImpresion t(m_conn, m_tipo, m_prefijoFormato, *this);
     t.opciones = opciones();
+    VariantesMotor::aplique(t.opciones, m_variante);
     if (m_anulado) {
         QImage marca(AppPath::join(carpeta, QStringLiteral("\\anulado.bmp")));
         // Without the picture the document still must not print as a valid one.
@@ -60,8 +66,14 @@ TrabajoImpresion::Resultado ImpresionInventario::imprima(bool prefijo_base)
                                                 QStringLiteral("PREVISUALIZAR IMPRESION DE DOCUMENTOS")) == QLatin1String("SI");
     t.archivo_pdf = archivo_pdf;
     t.titulo = titulo();
-    t.contar_copia = TrabajoImpresion::contador_copias(m_conn, QStringLiteral("INVENTARIO"), m_tipo, m_id);
-    t.preparar = preparar;
+    if (m_variante.cuenta_copias)
+        t.contar_copia = TrabajoImpresion::contador_copias(m_conn, QStringLiteral("INVENTARIO"), m_tipo, m_id);
+    const QString titulo_vista = m_variante.vista_propia ? t.titulo : QString();
+    t.preparar = [this, titulo_vista](SistemaReporte &s) {
+        // The program's preview is headed with the report; the engine's keeps its own caption.
+        if (!titulo_vista.isEmpty()) s.titulo_vista = titulo_vista;
+        if (preparar) preparar(s);
+    };
     const auto r = t.imprima();
     m_paginas = t.paginas();
     m_sistema = t.sistema();
@@ -71,6 +83,30 @@ TrabajoImpresion::Resultado ImpresionInventario::imprima(bool prefijo_base)
 QImage ImpresionInventario::marca_anulado()
 {
     return ImpresionDocumento::marca_anulado();
+}
+
+Valor ImpresionInventario::encabezado(const QString &nombre, const ContextoImpresion &c)
+{
+    static const QStringList compania = {QStringLiteral("NOMBRE COMPANIA"), QStringLiteral("DIR COMPANIA"),
+                                         QStringLiteral("TELS COMPANIA")};
+    const int i = int(compania.indexOf(nombre));
+    if (i >= 0) {
+        QString t;
+        if (!m_sucursal.isEmpty()) t = m_sucursal.value(i).toString().trimmed();
+        else if (principal)
+            t = i == 0 ? principal->nombre_compania : i == 1 ? principal->direccion_compania : principal->telefonos_compania;
+        return t.isEmpty() ? Valor::nada() : Valor::txt(t);
+    }
+    if (m_variante.logo_tamano_propio && nombre == QLatin1String("LOGO COMPANIA")) {
+        Valor v = ImpresionDocumento::encabezado(nombre, c);
+        if (v.tipo != Valor::Imagen || v.imagen.isNull()) return v;
+        // Its own size: the picture's pixels at its resolution (96 dpi when it names none).
+        const auto ppp = [](int puntos_metro) { return puntos_metro > 0 ? puntos_metro * 0.0254 : 96.0; };
+        v.ancho_pulgadas = v.imagen.width() / ppp(v.imagen.dotsPerMeterX());
+        v.alto_pulgadas = v.imagen.height() / ppp(v.imagen.dotsPerMeterY());
+        return v;
+    }
+    return ImpresionDocumento::encabezado(nombre, c);
 }
 
 // ---- vocabulary ------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include "printing/impresiondocumento.h"
 #include "printing/trabajoimpresion.h"
+#include "printing/variantesmotor.h"
 
 #include <QHash>
 #include <QImage>
@@ -44,6 +45,13 @@ public:
     // The stamp drawn over an annulled document when "anulado.bmp" cannot be read.
     static QImage marca_anulado();
 
+    // What the member differs by (posting sections, copies, F10, branch data, drawings, logo,
+    // preview); a member sets it in its constructor.
+    const VariantesMotor::VarianteInventario &variante() const { return m_variante; }
+
+    // Company items from the user's branch or the company, the logo at its own size.
+    Valor encabezado(const QString &nombre, const ContextoImpresion &c) override;
+
     // The engine's accounting block.
     int filas_contables(const QString &libro) override;
     Valor contable(const QString &nombre, const ContextoImpresion &c) override;
@@ -57,12 +65,13 @@ protected:
     // The engine's options for the kind (stamps are added by imprima).
     virtual OpcionesMotor opciones() const;
     // The voucher's lines are printed (entries and exits).
-    virtual bool con_contabilidad() const { return true; }
+    virtual bool con_contabilidad() const { return m_variante.contabilidad; }
 
     // Third party, warehouse and VAT totals of the entry and exit prints.
     void vocabulario_tercero_bodega();
 
     double m_sumIva = 0, m_sumCant = 0;
+    VariantesMotor::VarianteInventario m_variante;
 
 private:
     void vocabulario_comun();
@@ -71,6 +80,7 @@ private:
     bool m_anulado = false;
     QString m_prefijoFormato;
     QString m_copia;
+    QVariantList m_sucursal; // name, address and phones of the user's branch; empty without one
     int m_paginas = 0;
     SistemaReporte m_sistema;
 };

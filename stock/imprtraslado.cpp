@@ -5,6 +5,8 @@
 
 ImprTraslado::ImprTraslado(FbConnection &conn, qint64 id) : ImpresionInventario(conn, 13, id)
 {
+    // Header, lines and the closing pass; a transfer has no accounting section.
+    m_variante.contabilidad = false;
     const auto T = Valor::Texto, N = Valor::Numero, M = Valor::Moneda;
     cabecera(QStringLiteral("TERCERO NIT"), T, QStringLiteral("NIT"));
     cabecera(QStringLiteral("TERCERO NOMBRE"), T, QStringLiteral("NOMTERC"));
@@ -48,10 +50,3 @@ QString ImprTraslado::titulo() const
            f.value(QStringLiteral("NUMERO")).toString().trimmed();
 }
 
-OpcionesMotor ImprTraslado::opciones() const
-{
-    // Header, lines and the closing pass; a transfer has no accounting section.
-    OpcionesMotor o = VariantesMotor::inventario();
-    o.secciones = {Seccion::Encabezado, Seccion::Detalle, Seccion::Cierre};
-    return o;
-}

@@ -17,5 +17,4 @@ protected:
         return QStringLiteral("SELECT TRAN_ANULADO FROM TRASFERENCIAS WHERE TRAN_ID = ?");
     }
     QString titulo() const override;
-    OpcionesMotor opciones() const override;
 };

@@ -254,6 +254,12 @@ QTableView *Tfcontabiliza::cree_grilla(ModeloLineas *modelo)
     connect(modelo, &QAbstractItemModel::dataChanged, this, [this] { refresque(); });
     connect(g, &QTableView::doubleClicked, this, [this, g, modelo](const QModelIndex &ix) {
         ClientDataSet &ds = core.lineas();
+        // A line still in edit is another one than the clicked one only when leaving it was
+        // refused: the edited line stays as it is and nothing is picked.
+        if (ds.state() != ClientDataSet::Browse) {
+            const int editada = ds.state() == ClientDataSet::Insert ? modelo->fila_nueva() : ds.recNo();
+            if (ix.row() != editada) return;
+        }
         if (ds.isEmpty() && ds.state() != ClientDataSet::Insert) {
             core.nueva_linea();
             modelo->reset();
@@ -285,7 +291,9 @@ void Tfcontabiliza::fila_cambiada(QTableView *g, const QModelIndex &actual, cons
             QTimer::singleShot(0, g, [g, m, fila, anterior] { g->setCurrentIndex(m->index(fila, anterior.column())); });
             return;
         }
-        m->reset();
+        // The view keeps its indexes, so a double click that began this move still reaches the
+        // clicked line.
+        m->refresque();
         g->setCurrentIndex(m->index(std::min(actual.row(), m->rowCount() - 1), actual.column()));
     }
     if (actual.isValid() && actual.row() < ds.recordCount() && ds.state() == ClientDataSet::Browse) {

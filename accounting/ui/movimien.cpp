@@ -3,6 +3,7 @@
 #include "accounting/comprobante.h"
 #include "accounting/dmcnt.h"
 #include "platform/modelolineas.h"
+#include "platform/navegador.h"
 #include "parties/dmter.h"
 #include "platform/campodigitado.h"
 #include "platform/digitado.h"
@@ -11,8 +12,14 @@
 #include "shell/dm.h"
 #include "shell/ui/ventanas.h"
 
+#include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
+#include <QDate>
+#include <QDateEdit>
+#include <QGroupBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -22,6 +29,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -41,19 +49,65 @@ const QStringList kCampos{QStringLiteral("CUEN_COD"),     QStringLiteral("TERC_N
                           QStringLiteral("CODE_REFER"),   QStringLiteral("CODE_BASE"),   QStringLiteral("CODE_PORC"),
                           QStringLiteral("CODE_DEBITO"),  QStringLiteral("CODE_CREDITO"), QStringLiteral("CODE_DESCONTABLE")};
 
-// Cells the line rules close (third party, centre, rate) open no editor.
+// Cells the line rules close (third party, centre, rate) open no editor. The third party, project,
+// centre and concept cells offer the values last typed in this grid (7, 3, 3 and 10 of them);
+// the category cell is a list of every category.
 class Celdas : public QStyledItemDelegate
 {
 public:
-    Celdas(std::function<bool(int)> cerrada, QObject *parent) : QStyledItemDelegate(parent), m_cerrada(std::move(cerrada)) {}
+    Celdas(std::function<bool(int)> cerrada, QStringList categorias, QObject *parent)
+        : QStyledItemDelegate(parent), m_cerrada(std::move(cerrada)), m_categorias(std::move(categorias))
+    {
+    }
     QWidget *createEditor(QWidget *p, const QStyleOptionViewItem &o, const QModelIndex &i) const override
     {
         if (m_cerrada(i.column())) return nullptr;
-        return QStyledItemDelegate::createEditor(p, o, i);
+        if (i.column() == 5 && !m_categorias.isEmpty()) {
+            auto *c = new QComboBox(p);
+            c->setEditable(true);
+            c->addItems(m_categorias);
+            c->lineEdit()->setMaxLength(4);
+            c->setInsertPolicy(QComboBox::NoInsert);
+            return c;
+        }
+        QWidget *w = QStyledItemDelegate::createEditor(p, o, i);
+        auto *e = qobject_cast<QLineEdit *>(w);
+        const auto it = m_recientes.find(i.column());
+        if (e && it != m_recientes.end() && !it->isEmpty()) {
+            auto *c = new QCompleter(*it, e);
+            c->setCaseSensitivity(Qt::CaseInsensitive);
+            c->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+            e->setCompleter(c);
+        }
+        return w;
+    }
+    void setEditorData(QWidget *w, const QModelIndex &i) const override
+    {
+        if (auto *c = qobject_cast<QComboBox *>(w)) return c->setEditText(i.data(Qt::EditRole).toString());
+        QStyledItemDelegate::setEditorData(w, i);
+    }
+    void setModelData(QWidget *w, QAbstractItemModel *m, const QModelIndex &i) const override
+    {
+        QString texto;
+        if (auto *c = qobject_cast<QComboBox *>(w)) {
+            texto = c->currentText().trimmed();
+            m->setData(i, texto, Qt::EditRole);
+        } else {
+            QStyledItemDelegate::setModelData(w, m, i);
+            if (auto *e = qobject_cast<QLineEdit *>(w)) texto = e->text().trimmed();
+        }
+        static const QMap<int, int> cuantos{{1, 7}, {2, 3}, {3, 3}, {4, 10}};
+        if (texto.isEmpty() || !cuantos.contains(i.column())) return;
+        QStringList &l = m_recientes[i.column()];
+        l.removeAll(texto);
+        l.prepend(texto);
+        while (l.size() > cuantos.value(i.column())) l.removeLast();
     }
 
 private:
     std::function<bool(int)> m_cerrada;
+    QStringList m_categorias;
+    mutable QMap<int, QStringList> m_recientes;
 };
 
 QLineEdit *caja(int largo, bool soloLectura = false)
@@ -136,12 +190,16 @@ void VentanaMovimien::monte(Tmovimien *core)
     cab->addWidget(m_concepto, 1, 1, 1, 4);
     cab->addWidget(new QLabel(QStringLiteral("Referencia:")), 1, 5);
     cab->addWidget(m_referencia, 1, 6, 1, 2);
-    cab->addWidget(new QLabel(QStringLiteral("Tercero:")), 2, 0);
+    m_lTercero = new QLabel(QStringLiteral("Tercero:"));
+    m_lTercero->setObjectName(QStringLiteral("etiquetaTercero"));
+    m_lTercero->installEventFilter(this);
+    cab->addWidget(m_lTercero, 2, 0);
     cab->addWidget(m_tercero, 2, 1);
     cab->addWidget(m_nomTercero, 2, 2, 1, 3);
     cab->addWidget(new QLabel(QStringLiteral("Monto:")), 2, 5);
     cab->addWidget(m_monto, 2, 6, 1, 2);
-    auto *lMandante = new QLabel(QStringLiteral("Mandante:"));
+    auto *lMandante = m_lMandante = new QLabel(QStringLiteral("Mandante:"));
+    lMandante->installEventFilter(this);
     cab->addWidget(lMandante, 3, 0);
     cab->addWidget(m_mandante, 3, 1);
     cab->addWidget(m_nomMandante, 3, 2, 1, 3);
@@ -150,6 +208,9 @@ void VentanaMovimien::monte(Tmovimien *core)
     cab->addWidget(new QLabel(QStringLiteral("Observac:")), 4, 0);
     cab->addWidget(m_obs, 4, 1, 1, 4);
     cab->addWidget(m_descontable, 4, 5);
+    m_filtro = new QCheckBox(QStringLiteral("Filtro"));
+    m_filtro->setObjectName(QStringLiteral("filtro"));
+    cab->addWidget(m_filtro, 3, 5);
     auto *bPlantilla = new QPushButton(QStringLiteral("Plantilla"));
     bPlantilla->setFocusPolicy(Qt::NoFocus);
     cab->addWidget(bPlantilla, 4, 6);
@@ -168,7 +229,19 @@ void VentanaMovimien::monte(Tmovimien *core)
         auto *w = new QWidget;
         auto *l = new QVBoxLayout(w);
         l->setContentsMargins(2, 2, 2, 2);
-        l->addWidget(n ? m_gridNiif : m_gridLocal, 1);
+        DbGrid *g = n ? m_gridNiif : m_gridLocal;
+        l->addWidget(g, 1);
+        const bool enNiif = n == 1;
+        l->addWidget(new Navegador(g, {[this] { nueva_linea(); }, [this, enNiif] { elimine_linea(enNiif); },
+                                       [this, enNiif] {
+                                           if (m_core->reglas(enNiif).poste_pendiente()) static_cast<ModeloLineas *>(grilla(enNiif)->model())->reset();
+                                           refresque();
+                                       },
+                                       [this, enNiif] {
+                                           m_core->lineas(enNiif).cancel();
+                                           static_cast<ModeloLineas *>(grilla(enNiif)->model())->reset();
+                                           refresque();
+                                       }}));
         m_pie[n] = new QLabel;
         m_pie[n]->setObjectName(n ? QStringLiteral("pieNiif") : QStringLiteral("pieLocal"));
         l->addWidget(m_pie[n]);
@@ -195,6 +268,9 @@ void VentanaMovimien::monte(Tmovimien *core)
     lay->addLayout(cab);
     lay->addWidget(m_info);
     lay->addWidget(m_tabs, 1);
+    cree_paneles();
+    lay->addWidget(m_panelArt);
+    lay->addWidget(m_panelCart);
     lay->addWidget(m_repniif);
     lay->addWidget(panel);
 
@@ -255,6 +331,7 @@ void VentanaMovimien::monte(Tmovimien *core)
     connect(m_descontable, &QCheckBox::toggled, this, [this](bool on) {
         if (!m_mostrando) m_core->ponga_encabezado(QStringLiteral("ENCO_DESCONTABLE"), on ? QStringLiteral("S") : QStringLiteral("N"));
     });
+    connect(m_filtro, &QCheckBox::toggled, m_gridLocal, &DbGrid::setFiltrosVisibles);
     connect(m_repniif, &QCheckBox::toggled, this, [this](bool on) {
         if (!m_mostrando) m_core->ponga_encabezado(QStringLiteral("ENCO_REPNIIF"), on ? QStringLiteral("S") : QStringLiteral("N"));
     });
@@ -284,19 +361,18 @@ void VentanaMovimien::monte(Tmovimien *core)
         w->installEventFilter(this);
 }
 
-QTableView *VentanaMovimien::cree_grilla(ModeloLineas *m, bool niif)
+DbGrid *VentanaMovimien::cree_grilla(ModeloLineas *m, bool niif)
 {
-    auto *g = new QTableView;
-    g->setModel(m);
+    auto *g = new DbGrid;
+    g->setModelo(m);
+    estilo_grilla(g);
     g->setSelectionBehavior(QAbstractItemView::SelectItems);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setSelectionMode(QAbstractItemView::ExtendedSelection);
     g->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
     g->verticalHeader()->hide();
-    g->verticalHeader()->setDefaultSectionSize(20);
-    estilo_grilla(g);
     g->installEventFilter(this);
     g->setItemDelegate(new Celdas(
-        [this, niif](int c) { return libro_cerrado(niif) || m_core->reglas(niif).columna_solo_lectura(c); }, g));
+        [this, niif](int c) { return libro_cerrado(niif) || m_core->reglas(niif).columna_solo_lectura(c); }, m_core->categorias, g));
     m->poste = [this, niif] { return m_core->reglas(niif).poste_pendiente(); };
     m->setColumns(kCampos, niif ? QStringList{QStringLiteral("Cuenta"), QStringLiteral("NIT"), QStringLiteral("Proy"),
                                               QStringLiteral("Centro"), QStringLiteral("Concepto"), QStringLiteral("Categoria"),
@@ -314,12 +390,29 @@ QTableView *VentanaMovimien::cree_grilla(ModeloLineas *m, bool niif)
     connect(g->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this, niif](const QModelIndex &a, const QModelIndex &b) { fila_cambiada(niif, a, b); });
     connect(m, &QAbstractItemModel::dataChanged, this, [this] { refresque(); });
-    g->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(g, &QWidget::customContextMenuRequested, this, [this, g](const QPoint &p) {
-        QMenu menu;
-        if (m_editor) menu.addAction(QStringLiteral("Replicar a NIIF"), this, [this] { static_cast<Tfedtmovimien *>(this)->replicar(); });
-        if (!menu.isEmpty()) menu.exec(g->viewport()->mapToGlobal(p));
-    });
+    // The shared grid popup with "Cor&tar", "&Pegar" and "&Borrar"; its files are proposed as
+    // "CompConta" (entry) or "EdCompCont" (editor).
+    g->setProperty("nombre_archivo", m_editor ? QStringLiteral("EdCompCont") : QStringLiteral("CompConta"));
+    g->setTituloImpresion(QStringLiteral("Comprobantes contables"));
+    g->habiliteEdicion([this, niif](const QString &t) { pegue(niif, t); }, [this, niif] { borre_celdas(niif); });
+    g->habiliteCorte();
+    if (m_editor) {
+        g->popup()->addSeparator();
+        g->popup()->addAction(QStringLiteral("Replicar a NIIF"), this, [this] { static_cast<Tfedtmovimien *>(this)->replicar(); });
+    }
+    // Entry form: selecting several rows drops a local line that is being inserted.
+    if (!m_editor)
+        connect(g->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, g] {
+            QSet<int> filas;
+            for (const QModelIndex &i : g->selectionModel()->selectedIndexes()) filas.insert(i.row());
+            if (filas.size() > 1 && m_core->local.state() == ClientDataSet::Insert) {
+                m_core->local.cancel();
+                QTimer::singleShot(0, this, [this] {
+                    m_modLocal->reset();
+                    refresque();
+                });
+            }
+        });
     connect(g, &QTableView::doubleClicked, this, [this, niif](const QModelIndex &ix) {
         switch (ix.column()) {
         case 0: abra(niif ? QStringLiteral("Tfcuentasniif") : QStringLiteral("Tfcuentas"), this); break;
@@ -346,7 +439,10 @@ void VentanaMovimien::fila_cambiada(bool niif, const QModelIndex &actual, const 
     ClientDataSet &ds = m_core->lineas(niif);
     QTableView *g = grilla(niif);
     auto *m = static_cast<ModeloLineas *>(g->model());
-    if (anterior.isValid() && anterior.column() != actual.column()) r.salga_columna(anterior.column());
+    if (anterior.isValid() && anterior.column() != actual.column()) {
+        r.salga_columna(anterior.column());
+        if (anterior.column() == 0) muestre_panel(niif);
+    }
     if (anterior.isValid() && actual.row() != anterior.row() && ds.state() != ClientDataSet::Browse) {
         const int fila = ds.state() == ClientDataSet::Insert ? ds.recordCount() : ds.recNo();
         if (!r.poste_pendiente()) {
@@ -455,17 +551,7 @@ void VentanaMovimien::tome_entregas()
 {
     const bool n = pagina_niif();
     ClientDataSet &ds = m_core->lineas(n);
-    auto linea = [&] {
-        if (libro_cerrado(n)) return false;
-        if (ds.state() == ClientDataSet::Browse) {
-            if (ds.isEmpty() || ds.text(QStringLiteral("CUEN_COD")).isEmpty()) {
-                if (m_core->encabezado.state() != ClientDataSet::Browse) m_core->poste_encabezado();
-                return m_core->reglas(n).nueva_linea();
-            }
-            return ds.edit();
-        }
-        return true;
-    };
+    auto linea = [&] { return edite_linea(n); };
     // Only a value handed back changes the grids (a reset would close a cell being typed).
     bool hubo = false;
     if (!fdmter->nit_seleccionado.isEmpty()) {
@@ -498,6 +584,19 @@ void VentanaMovimien::tome_entregas()
             fdmcnt->concepto_elegido.clear();
         }
     }
+    // The article or asset list's choice goes to the panel and the line while the panel shows.
+    if (m_panelArt->isVisible()) {
+        QString &elegido = m_core->reglas(m_panelNiif).panel == Tlineascomprobante::Panel::Articulo ? fdm->articulo_lista
+                                                                                                 : fdmcnt->activo_actual;
+        if (!elegido.isEmpty()) {
+            hubo = true;
+            const QString codigo = elegido;
+            elegido.clear();
+            if (edite_linea(m_panelNiif)) m_core->lineas(m_panelNiif).setValue(QStringLiteral("ARTI_COD"), codigo);
+            m_artCodigo->setText(codigo);
+            m_artDesc->setText(m_core->reglas(m_panelNiif).descripcion_articulo);
+        }
+    }
     if (!fdmcnt->plantilla_elegida.isEmpty()) {
         hubo = true;
         const QString id = fdmcnt->plantilla_elegida;
@@ -506,6 +605,211 @@ void VentanaMovimien::tome_entregas()
     }
     if (hubo) muestre();
     else refresque();
+}
+
+bool VentanaMovimien::edite_linea(bool n)
+{
+    ClientDataSet &ds = m_core->lineas(n);
+    if (libro_cerrado(n)) return false;
+    if (ds.state() == ClientDataSet::Browse) {
+        if (ds.isEmpty() || ds.text(QStringLiteral("CUEN_COD")).isEmpty()) {
+            if (m_core->encabezado.state() != ClientDataSet::Browse) m_core->poste_encabezado();
+            return m_core->reglas(n).nueva_linea();
+        }
+        return ds.edit();
+    }
+    return true;
+}
+
+void VentanaMovimien::cree_paneles()
+{
+    m_panelArt = new QGroupBox;
+    m_panelArt->setObjectName(QStringLiteral("panelArticulo"));
+    m_artCodigo = caja(15, true);
+    m_artCodigo->setObjectName(QStringLiteral("codigoArticulo"));
+    m_artCodigo->installEventFilter(this);
+    m_artDesc = caja(0, true);
+    auto *buscaArt = new QToolButton;
+    buscaArt->setText(QStringLiteral("..."));
+    auto *sigueArt = new QPushButton(QStringLiteral("Continuar"));
+    sigueArt->setObjectName(QStringLiteral("continuarArticulo"));
+    auto *la = new QHBoxLayout(m_panelArt);
+    la->addWidget(new QLabel(QStringLiteral("Código:")));
+    la->addWidget(m_artCodigo);
+    la->addWidget(buscaArt);
+    la->addWidget(m_artDesc, 1);
+    la->addWidget(sigueArt);
+    connect(buscaArt, &QToolButton::clicked, this, &VentanaMovimien::abra_lista_articulos);
+    connect(sigueArt, &QPushButton::clicked, this, [this] {
+        if (edite_linea(m_panelNiif)) m_core->lineas(m_panelNiif).setValue(QStringLiteral("ARTI_COD"), m_artCodigo->text());
+        m_panelArt->hide();
+        grilla(m_panelNiif)->setFocus();
+        refresque();
+    });
+
+    m_panelCart = new QGroupBox(QStringLiteral("Documento cartera "));
+    m_panelCart->setObjectName(QStringLiteral("panelCartera"));
+    m_cartTipo = new QComboBox;
+    m_cartTipo->setObjectName(QStringLiteral("tipoCartera"));
+    m_cartTipoApl = new QComboBox;
+    m_cartTipoApl->setObjectName(QStringLiteral("tipoAplica"));
+    for (QComboBox *c : {m_cartTipo, m_cartTipoApl}) {
+        c->addItem(QString(), QVariant());
+        for (const auto &t : m_core->tipos_cartera) c->addItem(t.second, t.first);
+    }
+    m_cartNumero = caja(10);
+    m_cartNumero->setObjectName(QStringLiteral("numeroCartera"));
+    m_cartAplica = caja(10);
+    m_cartAplica->setObjectName(QStringLiteral("numeroAplica"));
+    m_cartVence = new QDateEdit;
+    m_cartVence->setObjectName(QStringLiteral("vence"));
+    m_cartVence->setCalendarPopup(true);
+    m_cartVence->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    auto *sigueCart = new QPushButton(QStringLiteral("Continuar"));
+    sigueCart->setObjectName(QStringLiteral("continuarCartera"));
+    auto *lc = new QGridLayout(m_panelCart);
+    lc->addWidget(new QLabel(QStringLiteral("Tipo:")), 0, 0);
+    lc->addWidget(m_cartTipo, 0, 1);
+    lc->addWidget(new QLabel(QStringLiteral("Número:")), 0, 2);
+    lc->addWidget(m_cartNumero, 0, 3);
+    lc->addWidget(new QLabel(QStringLiteral("Vence:")), 0, 4);
+    lc->addWidget(m_cartVence, 0, 5);
+    lc->addWidget(new QLabel(QStringLiteral("Aplica a:")), 1, 0);
+    lc->addWidget(m_cartTipoApl, 1, 1);
+    lc->addWidget(m_cartAplica, 1, 3);
+    lc->addWidget(sigueCart, 1, 5);
+    lc->setColumnStretch(1, 1);
+    connect(m_cartTipo, &QComboBox::activated, this, [this] { ponga_cartera(QStringLiteral("CODE_TIPONUE"), m_cartTipo->currentData()); });
+    connect(m_cartTipoApl, &QComboBox::activated, this,
+            [this] { ponga_cartera(QStringLiteral("CODE_TIPOAPL"), m_cartTipoApl->currentData()); });
+    connect(m_cartNumero, &QLineEdit::editingFinished, this,
+            [this] { ponga_cartera(QStringLiteral("CNDE_DOCNUMERO"), m_cartNumero->text().trimmed()); });
+    connect(m_cartAplica, &QLineEdit::editingFinished, this,
+            [this] { ponga_cartera(QStringLiteral("CNDE_DOCAPLICA"), m_cartAplica->text().trimmed()); });
+    connect(m_cartVence, &QDateEdit::dateChanged, this, [this](const QDate &d) {
+        if (m_cartVence->hasFocus() || m_cartVence->calendarWidget()->isVisible())
+            ponga_cartera(QStringLiteral("DOCO_VENCE"), d.toString(QStringLiteral("yyyyMMdd")));
+    });
+    connect(sigueCart, &QPushButton::clicked, this, [this] {
+        m_panelCart->hide();
+        m_gridLocal->setFocus();
+    });
+    for (QWidget *w : std::initializer_list<QWidget *>{m_cartTipo, m_cartNumero, m_cartVence, m_cartTipoApl, m_cartAplica, sigueCart})
+        w->installEventFilter(this);
+    m_panelArt->hide();
+    m_panelCart->hide();
+    // Leaving a panel for another box of this window hides it (a picker window keeps it showing).
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *nuevo) {
+        if (!nuevo || !isAncestorOf(nuevo)) return;
+        for (QGroupBox *p : {m_panelArt, m_panelCart})
+            if (p->isVisible() && !p->isAncestorOf(nuevo)) p->hide();
+    });
+}
+
+void VentanaMovimien::muestre_panel(bool niif)
+{
+    const Tlineascomprobante &r = m_core->reglas(niif);
+    const ClientDataSet &ds = m_core->lineas(niif);
+    m_panelNiif = niif;
+    const bool art = r.panel == Tlineascomprobante::Panel::Articulo || r.panel == Tlineascomprobante::Panel::Activo;
+    if (art) {
+        m_panelArt->setTitle(r.panel == Tlineascomprobante::Panel::Articulo ? QStringLiteral("Artículo del inventario ")
+                                                                            : QStringLiteral("Activo fijo"));
+        m_artCodigo->setText(ds.text(QStringLiteral("ARTI_COD")));
+        m_artDesc->setText(r.descripcion_articulo);
+    }
+    m_panelArt->setVisible(art);
+    const bool cart = r.panel == Tlineascomprobante::Panel::Cartera;
+    if (cart) {
+        m_cartTipo->setCurrentIndex(std::max(0, m_cartTipo->findData(ds.value(QStringLiteral("CODE_TIPONUE")))));
+        m_cartTipoApl->setCurrentIndex(std::max(0, m_cartTipoApl->findData(ds.value(QStringLiteral("CODE_TIPOAPL")))));
+        m_cartNumero->setText(ds.text(QStringLiteral("CNDE_DOCNUMERO")));
+        m_cartAplica->setText(ds.text(QStringLiteral("CNDE_DOCAPLICA")));
+    }
+    m_panelCart->setVisible(cart);
+    // The focus moves to the panel once the grid has finished moving its cursor.
+    if (art || cart)
+        QTimer::singleShot(0, this, [this, art] {
+            if (art) m_artCodigo->setFocus();
+            else {
+                // Entering the panel dates the document today.
+                m_cartVence->setDate(QDate::currentDate());
+                ponga_cartera(QStringLiteral("DOCO_VENCE"), QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
+                m_cartTipo->setFocus();
+            }
+        });
+}
+
+void VentanaMovimien::abra_lista_articulos()
+{
+    // An inventory account opens the article list; any other the fixed-asset list.
+    if (m_core->reglas(m_panelNiif).panel == Tlineascomprobante::Panel::Articulo) {
+        fdm->modo_mantenimiento = false;
+        abra(QStringLiteral("Tfarticulos"), this);
+    } else {
+        abra(QStringLiteral("Tfactivos"), this);
+    }
+}
+
+void VentanaMovimien::ponga_cartera(const QString &campo, const QVariant &valor)
+{
+    if (!m_panelCart->isVisible() || !edite_linea(m_panelNiif)) return;
+    const bool vacio = !valor.isValid() || valor.isNull() || valor.toString().isEmpty();
+    m_core->lineas(m_panelNiif).setValue(campo, vacio ? QVariant() : valor);
+}
+
+void VentanaMovimien::pegue(bool niif, const QString &texto)
+{
+    if (libro_cerrado(niif)) return;
+    DbGrid *g = static_cast<DbGrid *>(grilla(niif));
+    auto *m = static_cast<ModeloLineas *>(g->model());
+    // The pending local line is posted (or dropped without an account) before the rows arrive.
+    if (!m_core->reglas_local.poste_pendiente()) return;
+    if (niif && !m_core->reglas_niif.poste_pendiente()) return;
+    const int desde = std::max(g->currentIndex().column(), 0);
+    QStringList filas = texto.split(QLatin1Char('\n'));
+    for (QString &f : filas)
+        if (f.endsWith(QLatin1Char('\r'))) f.chop(1);
+    while (!filas.isEmpty() && filas.last().isEmpty()) filas.removeLast();
+    Tlineascomprobante &r = m_core->reglas(niif);
+    for (const QString &f : std::as_const(filas)) {
+        if (m_core->encabezado.state() != ClientDataSet::Browse) m_core->poste_encabezado();
+        if (!r.nueva_linea()) break;
+        m->reset();
+        const int fila = m->fila_nueva();
+        const QStringList celdas = f.split(QLatin1Char('\t'));
+        // Pasted values go in whatever the account closes (third party, project, centre).
+        for (int j = 0; j < celdas.size() && desde + j < kCampos.size(); ++j)
+            m->setData(m->index(fila, desde + j), celdas[j], Qt::EditRole);
+        if (!r.poste_pendiente()) break;
+    }
+    m->reset();
+    refresque();
+    m_tabs->setCurrentIndex(0);
+    if (m_modLocal->rowCount() > 0) m_gridLocal->setCurrentIndex(m_modLocal->index(0, 0));
+}
+
+void VentanaMovimien::borre_celdas(bool niif)
+{
+    if (libro_cerrado(niif)) return;
+    DbGrid *g = static_cast<DbGrid *>(grilla(niif));
+    for (const QModelIndex &i : g->celdasEditablesSeleccionadas())
+        if (!m_core->reglas(niif).columna_solo_lectura(i.column())) g->model()->setData(i, QString(), Qt::EditRole);
+    refresque();
+}
+
+void VentanaMovimien::elimine_linea(bool niif)
+{
+    ClientDataSet &ds = m_core->lineas(niif);
+    if (libro_cerrado(niif)) return;
+    auto *m = static_cast<ModeloLineas *>(grilla(niif)->model());
+    if (ds.state() == ClientDataSet::Insert) ds.cancel();
+    else if (!ds.isEmpty() && dialogs().yesNo(QStringLiteral("¿Borrar el registro?"))) {
+        if (ds.state() != ClientDataSet::Browse) ds.cancel();
+        ds.remove();
+    }
+    m->reset();
+    refresque();
 }
 
 void VentanaMovimien::changeEvent(QEvent *e)
@@ -543,6 +847,17 @@ void VentanaMovimien::pase_encabezado()
 
 bool VentanaMovimien::eventFilter(QObject *o, QEvent *e)
 {
+    if (e->type() == QEvent::MouseButtonDblClick) {
+        if (o == m_lTercero || o == m_lMandante) {
+            fdmter->mandante_elegido = o == m_lMandante;
+            abra(QStringLiteral("Tfterceros"), this);
+            return true;
+        }
+        if (o == m_artCodigo) {
+            abra_lista_articulos();
+            return true;
+        }
+    }
     if (e->type() == QEvent::FocusIn) m_focoGrilla = o == m_gridLocal || o == m_gridNiif;
     if (e->type() == QEvent::FocusIn && (o == m_gridLocal || o == m_gridNiif) && !m_editor &&
         m_core->encabezado.state() != ClientDataSet::Browse)

@@ -5,12 +5,15 @@
 // totals and difference under it.
 
 #include "accounting/edtmovimien.h"
+#include "platform/dbgrid.h"
 
 #include <QWidget>
 
 class ModeloLineas;
 class QCheckBox;
 class QComboBox;
+class QDateEdit;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -42,6 +45,13 @@ public:
     void plantilla();
     void nueva_linea();
     void cancelar();
+    // Grid commands: clipboard rows become lines of the grid (the pending local line is posted or
+    // dropped first); the selected cells are cleared; the current line is deleted after asking.
+    void pegue(bool niif, const QString &texto);
+    void borre_celdas(bool niif);
+    void elimine_linea(bool niif);
+    QGroupBox *panel_articulo() const { return m_panelArt; }
+    QGroupBox *panel_cartera() const { return m_panelCart; }
     // Re-reads the header boxes and both grids from the voucher record.
     void muestre();
 
@@ -59,8 +69,15 @@ protected:
     void tome_entregas();
     void refresque();
     void pase_encabezado();
-    QTableView *cree_grilla(ModeloLineas *m, bool niif);
+    DbGrid *cree_grilla(ModeloLineas *m, bool niif);
     void fila_cambiada(bool niif, const QModelIndex &actual, const QModelIndex &anterior);
+    // The article/asset or receivables panel the account just left asks for (none: both hidden).
+    void muestre_panel(bool niif);
+    void cree_paneles();
+    // The current line of the page showing in edit (a new line when it has no account).
+    bool edite_linea(bool niif);
+    void abra_lista_articulos();
+    void ponga_cartera(const QString &campo, const QVariant &valor);
 
     Tmovimien *m_core = nullptr;
     const bool m_editor;
@@ -70,9 +87,15 @@ protected:
     QSpinBox *m_dia;
     QPlainTextEdit *m_obs;
     QCheckBox *m_descontable, *m_repniif;
-    QLabel *m_info, *m_audLocal, *m_audNiif;
+    QLabel *m_info, *m_audLocal, *m_audNiif, *m_lTercero, *m_lMandante;
+    QCheckBox *m_filtro;
     QTabWidget *m_tabs;
-    QTableView *m_gridLocal, *m_gridNiif;
+    DbGrid *m_gridLocal, *m_gridNiif;
+    QGroupBox *m_panelArt = nullptr, *m_panelCart = nullptr;
+    QLineEdit *m_artCodigo, *m_artDesc, *m_cartNumero, *m_cartAplica;
+    QComboBox *m_cartTipo, *m_cartTipoApl;
+    QDateEdit *m_cartVence;
+    bool m_panelNiif = false;
     ModeloLineas *m_modLocal, *m_modNiif;
     QLabel *m_pie[2];
     QPushButton *m_grabar;

@@ -109,7 +109,8 @@ void Tfarticulos::Buscar()
     m_grilla->setColumnWidth(1, 280);
     int fila = 0;
     if (!antes.isEmpty() && m_ds->locate(QStringLiteral("ARTI_COD"), antes)) fila = m_ds->recNo();
-    if (m_ds->recordCount() > 0) m_grilla->selectRow(fila);
+    const QModelIndex i = m_grilla->indiceDatos(fila, 0);
+    if (i.isValid()) m_grilla->selectRow(i.row());
 }
 
 QString Tfarticulos::actual() const

@@ -159,7 +159,7 @@ void Tferrreplica::TransmitirMarcados()
 {
     QList<int> filas;
     for (const QModelIndex &i : m_grilla->selectionModel()->selectedRows())
-        if (!m_grilla->isRowHidden(i.row())) filas << i.row();
+        if (!m_grilla->isRowHidden(i.row())) filas << m_grilla->filaDatos(i);
     if (filas.isEmpty()) return;
     std::sort(filas.begin(), filas.end());
     for (int f : filas) transmita(f);

@@ -78,20 +78,24 @@ TFGrupinve::TFGrupinve(TGrupinve *gi, QWidget *parent)
     auto *v = static_cast<QVBoxLayout *>(layout());
 
     // The subgroups of the current group.
-    m_modeloSub = new DataSetModel(&m_gi->subgrupos().ds(), this);
-    m_modeloSub->setColumns({"SUBG_COD", "SUBG_NOM", "COFU_ID", "SUBG_IMAGEN", "SUBG_ACUMPTOS", "SUBG_VALEX", "SUBG_DIAIVA",
-                             "SUBG_DIAIVAUNI", "SUBG_DIAIVAMAX", "GRUP_COD"},
-                            {t("Código"), t("Nombre"), t("Func. Cocina"), t("Imagen"), t("A.Ptos"), t("Val.Ex."),
-                             t("Dia sin IVA Aplica"), t("Dia sin IVA Max uni"), t("Dia sin IVA Max Valor"), t("Grupo")});
+    // On the shared grid, the current group's rows through a filter, ordered by a title click.
+    m_sub = new DbGrid(this);
+    m_sub->setObjectName(QStringLiteral("subgrupos"));
+    m_sub->setDataSet(&m_gi->subgrupos().ds(),
+                      {"SUBG_COD", "SUBG_NOM", "COFU_ID", "SUBG_IMAGEN", "SUBG_ACUMPTOS", "SUBG_VALEX", "SUBG_DIAIVA",
+                       "SUBG_DIAIVAUNI", "SUBG_DIAIVAMAX", "GRUP_COD"},
+                      {t("Código"), t("Nombre"), t("Func. Cocina"), t("Imagen"), t("A.Ptos"), t("Val.Ex."),
+                       t("Dia sin IVA Aplica"), t("Dia sin IVA Max uni"), t("Dia sin IVA Max Valor"), t("Grupo")});
+    m_modeloSub = m_sub->dataSetModel();
     m_modeloSub->setEditable(true);
     m_vistaSub = new ModeloGrilla(m_modeloSub, this);
     m_vistaSub->columnas_casilla({"SUBG_ACUMPTOS", "SUBG_VALEX", "SUBG_DIAIVA"}, true);
     m_filtro = new QSortFilterProxyModel(this);
     m_filtro->setSourceModel(m_vistaSub);
     m_filtro->setFilterKeyColumn(9);
-    m_sub = new QTableView(this);
-    m_sub->setObjectName(QStringLiteral("subgrupos"));
-    m_sub->setModel(m_filtro);
+    m_sub->setVista(m_filtro);
+    m_sub->setProperty("nombre_archivo", t("SubGrInv"));
+    if (fdm && fdm->duracion_busqueda > 0) m_sub->setTiempoBusqueda(fdm->duracion_busqueda);
     estilo_grilla(m_sub);
     m_sub->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_sub->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed);
@@ -110,15 +114,16 @@ TFGrupinve::TFGrupinve(TGrupinve *gi, QWidget *parent)
     connect(herramienta(navSub, t("+"), t("insertarSub")), &QToolButton::clicked, this, [this] {
         if (m_gi->grupo_actual().isEmpty()) return;
         m_gi->nuevo_subgrupo();
+        const int nuevo = m_gi->subgrupos().ds().recNo();
         m_modeloSub->reset();
         filtre_subgrupos();
-        m_sub->setCurrentIndex(m_filtro->index(m_filtro->rowCount() - 1, 0));
+        m_sub->setCurrentIndex(m_sub->indiceDatos(nuevo, 0));
         m_sub->setFocus();
     });
     connect(herramienta(navSub, t("-"), t("borrarSub")), &QToolButton::clicked, this, [this] {
-        const QModelIndex i = m_filtro->mapToSource(m_sub->currentIndex());
-        if (!i.isValid()) return;
-        m_gi->subgrupos().ds().setRecNo(i.row());
+        const int f = m_sub->filaActual();
+        if (f < 0) return;
+        m_gi->subgrupos().ds().setRecNo(f);
         m_gi->subgrupos().borre();
         m_modeloSub->reset();
         filtre_subgrupos();
@@ -138,9 +143,12 @@ TFGrupinve::TFGrupinve(TGrupinve *gi, QWidget *parent)
     static_cast<QFrame *>(m_panelListas)->setFrameShape(QFrame::StyledPanel);
     auto *pl = new QVBoxLayout(m_panelListas);
     pl->addWidget(new QLabel(t("Listas de precios"), m_panelListas));
-    m_gridListas = new QTableView(m_panelListas);
+    m_gridListas = new DbGrid(m_panelListas);
     m_gridListas->setObjectName(QStringLiteral("listas"));
+    m_gridListas->setProperty("nombre_archivo", t("ListasGrupo"));
     estilo_grilla(m_gridListas);
+    m_gridListas->setSelectionBehavior(QAbstractItemView::SelectItems);
+    m_gridListas->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed);
     pl->addWidget(m_gridListas);
     auto *bl = new QHBoxLayout;
     connect(herramienta(bl, t("+"), t("insertarLista")), &QToolButton::clicked, this, [this] {
@@ -198,7 +206,8 @@ TFGrupinve::TFGrupinve(TGrupinve *gi, QWidget *parent)
 
     connect(m_grilla->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { filtre_subgrupos(); });
     connect(m_modelo, &QAbstractItemModel::modelReset, this, [this] { filtre_subgrupos(); });
-    connect(m_grilla, &QTableView::doubleClicked, this, [this](const QModelIndex &i) { doble_clic(i.row(), i.column()); });
+    connect(m_grilla, &QTableView::doubleClicked, this,
+            [this](const QModelIndex &i) { doble_clic(m_grilla->filaDatos(i), i.column()); });
     connect(m_sub, &QTableView::doubleClicked, this, [this](const QModelIndex &i) {
         if (m_modeloSub->fieldOfColumn(i.column()) == m_gi->subgrupos().ds().fieldIndex(t("SUBG_IMAGEN"))) muestre_imagen(true);
     });
@@ -209,8 +218,8 @@ TFGrupinve::TFGrupinve(TGrupinve *gi, QWidget *parent)
 
 void TFGrupinve::filtre_subgrupos()
 {
-    const QModelIndex i = m_grilla->currentIndex();
-    if (i.isValid()) m_core->ds().setRecNo(i.row());
+    const int f = m_grilla->filaActual();
+    if (f >= 0) m_core->ds().setRecNo(f);
     const QString g = m_gi->grupo_actual();
     m_filtro->setFilterRegularExpression(
         QRegularExpression(QStringLiteral("^%1$").arg(QRegularExpression::escape(g.isEmpty() ? t("\x01") : g))));
@@ -220,7 +229,7 @@ bool TFGrupinve::doble_clic(int fila, int columna)
 {
     ClientDataSet &ds = m_core->ds();
     const int f = m_modelo->fieldOfColumn(columna);
-    if (f < 0) return false;
+    if (f < 0 || fila < 0) return false;
     const QString campo = ds.field(f).name;
     const bool local = TGrupinve::cuentas_locales().contains(campo), niif = TGrupinve::cuentas_niif().contains(campo);
     if (!local && !niif) return false;
@@ -238,15 +247,9 @@ void TFGrupinve::muestre_imagen(bool subgrupo)
 {
     m_imagenSubgrupo = subgrupo;
     ClientDataSet &ds = subgrupo ? m_gi->subgrupos().ds() : m_core->ds();
-    if (subgrupo) {
-        const QModelIndex i = m_filtro->mapToSource(m_sub->currentIndex());
-        if (!i.isValid()) return;
-        ds.setRecNo(i.row());
-    } else {
-        const QModelIndex i = m_grilla->currentIndex();
-        if (!i.isValid()) return;
-        ds.setRecNo(i.row());
-    }
+    const int fila = subgrupo ? m_sub->filaActual() : m_grilla->filaActual();
+    if (fila < 0) return;
+    ds.setRecNo(fila);
     m_tituloImagen->setText(subgrupo ? t("Imagen Subgrupo") : t("Imagen Grupo"));
     QPixmap p;
     p.loadFromData(ds.value(subgrupo ? t("SUBG_IMAGEN") : t("GRUP_IMAGEN")).toByteArray());
@@ -283,10 +286,10 @@ void TFGrupinve::Grabar()
 
 void TFGrupinve::Selecciona()
 {
-    const QModelIndex i = m_filtro->mapToSource(m_sub->currentIndex());
-    if (!i.isValid()) return;
+    const int f = m_sub->filaActual();
+    if (f < 0) return;
     ClientDataSet &s = m_gi->subgrupos().ds();
-    s.setRecNo(i.row());
+    s.setRecNo(f);
     fdmart->grupo_seleccionado = s.text(t("GRUP_COD")).trimmed();
     fdmart->subgrupo_seleccionado = s.text(t("SUBG_COD")).trimmed();
     m_gi->cancele();
@@ -297,10 +300,10 @@ void TFGrupinve::Listas()
 {
     if (!m_gi->abra_listas()) return;
     if (!m_modeloListas) {
-        m_modeloListas = new DataSetModel(&m_gi->listas(), this);
-        m_modeloListas->setColumns({"GRUP_COD", "LIPR_COD", "LIPR_NOM"}, {t("Grupo"), t("Lista"), t("Nombre Lista")});
+        m_gridListas->setDataSet(&m_gi->listas(), {"GRUP_COD", "LIPR_COD", "LIPR_NOM"},
+                                 {t("Grupo"), t("Lista"), t("Nombre Lista")});
+        m_modeloListas = m_gridListas->dataSetModel();
         m_modeloListas->setEditable(true);
-        m_gridListas->setModel(m_modeloListas);
     }
     m_modeloListas->reset();
     m_panelListas->show();

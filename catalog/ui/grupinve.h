@@ -5,6 +5,7 @@
 #include "parties/ui/catalogos.h"
 
 class DataSetModel;
+class DbGrid;
 class ModeloGrilla;
 class QLabel;
 class QSortFilterProxyModel;
@@ -39,7 +40,7 @@ private:
     DataSetModel *m_modeloSub, *m_modeloListas = nullptr;
     ModeloGrilla *m_vistaSub;
     QSortFilterProxyModel *m_filtro;
-    QTableView *m_sub, *m_gridListas;
+    DbGrid *m_sub, *m_gridListas;
     QWidget *m_panelListas, *m_panelImagen;
     QLabel *m_imagen, *m_tituloImagen;
     bool m_imagenSubgrupo = false;

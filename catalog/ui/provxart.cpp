@@ -440,7 +440,7 @@ void TFartxprov::recargue_escalas(int escala)
     int fila = m_escalas->recordCount() - 1;
     for (int r = 0; escala > 0 && r < m_escalas->recordCount(); ++r)
         if (m_escalas->rowValue(r, 0).toInt() == escala) fila = r;
-    if (fila >= 0) m_grillaEscalas->setCurrentIndex(m_grillaEscalas->model()->index(fila, 0));
+    if (fila >= 0) m_grillaEscalas->setCurrentIndex(m_grillaEscalas->indiceDatos(fila, 0));
     muestre_lineas();
     // The lines follow the chosen header (the grid has a new selection model after each read).
     disconnect(m_conexionLineas);

@@ -9,6 +9,7 @@
 #include "platform/dbgrid.h"
 #include "platform/digitado.h"
 #include "platform/windowregistry.h"
+#include "platform/fbconnection.h"
 
 #include <QEvent>
 #include <QComboBox>
@@ -25,6 +26,10 @@ using namespace Ventanas;
 
 VELMORA_REGISTER_WINDOW(Tfciudades);
 VELMORA_REGISTER_WINDOW(Tfpaises);
+VELMORA_REGISTER_WINDOW(TfGrupsCart);
+VELMORA_REGISTER_WINDOW(TfSegmentos);
+VELMORA_REGISTER_WINDOW(Tfcanalcli);
+VELMORA_REGISTER_WINDOW(TfConvcart);
 
 VentanaCatalogo::VentanaCatalogo(CatalogoGrilla *core, const QStringList &campos, const QStringList &titulos, QWidget *parent)
     : QWidget(parent), m_core(core)
@@ -34,8 +39,8 @@ VentanaCatalogo::VentanaCatalogo(CatalogoGrilla *core, const QStringList &campos
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
     m_core->lea();
-    // The shared grid (popup, type-ahead) in the dataset's own order, so its rows are the
-    // dataset's rows.
+    // The shared grid (popup, type-ahead, order by a title click); rows are addressed by their
+    // dataset row, whatever order the grid shows.
     m_grilla = new DbGrid(this);
     m_grilla->setObjectName(QStringLiteral("grilla"));
     m_grilla->setDataSet(&m_core->ds(), campos, titulos);
@@ -43,7 +48,6 @@ VentanaCatalogo::VentanaCatalogo(CatalogoGrilla *core, const QStringList &campos
     m_modelo->setEditable(true);
     m_vista = new ModeloGrilla(m_modelo, this);
     m_grilla->setVista(m_vista);
-    m_grilla->setSortingEnabled(false);
     numeros();
     if (fdm && fdm->duracion_busqueda > 0) m_grilla->setTiempoBusqueda(fdm->duracion_busqueda);
     m_grilla->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -62,6 +66,11 @@ VentanaCatalogo::VentanaCatalogo(CatalogoGrilla *core, const QStringList &campos
         fila = std::clamp(fila, 0, n - 1);
         m_grilla->setCurrentIndex(m_grilla->model()->index(fila, std::max(0, m_grilla->currentIndex().column())));
     };
+    // A dataset row, wherever the order shows it.
+    auto ir_datos = [this](int fila) {
+        const QModelIndex i = m_grilla->indiceDatos(fila, std::max(0, m_grilla->currentIndex().column()));
+        if (i.isValid()) m_grilla->setCurrentIndex(i);
+    };
     const char *const flechas[][2] = {{"|<", "primero"}, {"<", "anterior"}, {">", "siguiente"}, {">|", "ultimo"},
                                       {"+", "insertar"}, {"-", "borrar"}};
     for (const auto &fl : flechas) {
@@ -71,7 +80,7 @@ VentanaCatalogo::VentanaCatalogo(CatalogoGrilla *core, const QStringList &campos
         b->setFocusPolicy(Qt::NoFocus);
         nav->addWidget(b);
         const QString n = QLatin1String(fl[1]);
-        connect(b, &QPushButton::clicked, this, [this, n, ir] {
+        connect(b, &QPushButton::clicked, this, [this, n, ir, ir_datos] {
             const int r = m_grilla->currentIndex().row();
             if (n == QLatin1String("primero")) ir(0);
             else if (n == QLatin1String("anterior")) ir(r - 1);
@@ -82,11 +91,12 @@ VentanaCatalogo::VentanaCatalogo(CatalogoGrilla *core, const QStringList &campos
                 m_core->nuevo();
                 m_modelo->reset();
                 m_fila_actual = m_core->ds().recNo();
-                ir(m_fila_actual);
+                ir_datos(m_fila_actual);
                 m_insertando = false;
                 m_grilla->setFocus();
             } else {
-                if (r >= 0) m_core->ds().setRecNo(r);
+                const int d = m_grilla->filaDatos(m_grilla->currentIndex());
+                if (d >= 0) m_core->ds().setRecNo(d);
                 m_core->borre();
                 m_modelo->reset();
                 ir(r);
@@ -100,24 +110,25 @@ VentanaCatalogo::VentanaCatalogo(CatalogoGrilla *core, const QStringList &campos
     // Moving off a new row that still has no key drops it.
     connect(m_grilla->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &actual, const QModelIndex &) {
-                if (m_insertando || !actual.isValid() || actual.row() == m_fila_actual) return;
+                const int fila = m_grilla->filaDatos(actual);
+                if (m_insertando || fila < 0 || fila == m_fila_actual) return;
                 const int antes = m_core->ds().recordCount();
-                const QString clave = actual.isValid()
-                                          ? m_core->ds().rowValue(actual.row(), m_core->ds().fieldIndex(m_core->clave())).toString()
-                                          : QString();
-                m_core->descarte_sin_clave(actual.row());
-                m_fila_actual = actual.row();
+                const QString clave = m_core->ds().rowValue(fila, m_core->ds().fieldIndex(m_core->clave())).toString();
+                m_core->descarte_sin_clave(fila);
+                m_fila_actual = fila;
                 if (m_core->ds().recordCount() != antes) {
                     m_modelo->reset();
-                    if (!clave.isEmpty() && m_core->ds().locate(m_core->clave(), clave))
-                        m_grilla->setCurrentIndex(m_grilla->model()->index(m_core->ds().recNo(), actual.column()));
+                    if (!clave.isEmpty() && m_core->ds().locate(m_core->clave(), clave)) {
+                        m_fila_actual = m_core->ds().recNo();
+                        m_grilla->setCurrentIndex(m_grilla->indiceDatos(m_core->ds().recNo(), actual.column()));
+                    }
                 }
             });
-    // The model is rebuilt after each posted cell: keep the cursor where it was.
+    // The model is rebuilt after each posted cell (and the order may move the row): keep the
+    // cursor on the dataset's row.
     connect(m_modelo, &QAbstractItemModel::modelReset, this, [this] {
-        const int r = m_core->ds().recNo();
-        if (r >= 0 && r < m_grilla->model()->rowCount())
-            m_grilla->selectionModel()->setCurrentIndex(m_grilla->model()->index(r, 0), QItemSelectionModel::NoUpdate);
+        const QModelIndex i = m_grilla->indiceDatos(m_core->ds().recNo(), std::max(0, m_grilla->currentIndex().column()));
+        if (i.isValid()) m_grilla->selectionModel()->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
     });
 }
 
@@ -229,26 +240,27 @@ void VentanaCatalogo::pegue(const QString &texto)
         if (ds.text(m_core->clave()).trimmed().isEmpty()) ds.cancel();
         else if (!ds.post()) return;
     }
+    // The rows pasted into are fixed first, in the shown order from the current one down (new
+    // rows after the last), as dataset rows, so the order moving a row does not scatter them.
     QModelIndex inicio = m_grilla->currentIndex();
-    if (!inicio.isValid()) {
-        m_core->nuevo();
-        m_modelo->reset();
-        inicio = m_grilla->model()->index(m_grilla->model()->rowCount() - 1, 0);
-    }
+    const int columna = inicio.isValid() ? inicio.column() : 0;
     QStringList filas = texto.split(QLatin1Char('\n'));
     while (!filas.isEmpty() && filas.last().trimmed().isEmpty()) filas.removeLast();
+    QList<int> destino;
+    for (int v = inicio.isValid() ? inicio.row() : m_grilla->model()->rowCount();
+         v < m_grilla->model()->rowCount() && destino.size() < filas.size(); ++v)
+        destino << m_grilla->filaDatos(m_grilla->model()->index(v, 0));
     for (int i = 0; i < filas.size(); ++i) {
-        int fila = inicio.row() + i;
-        if (fila >= m_grilla->model()->rowCount()) {
+        if (i >= destino.size()) {
             m_insertando = true;
             m_core->nuevo();
+            destino << m_core->ds().recNo();
             m_modelo->reset();
             m_insertando = false;
-            fila = m_grilla->model()->rowCount() - 1;
         }
         const QStringList celdas = filas[i].split(QLatin1Char('\t'));
         for (int j = 0; j < celdas.size(); ++j) {
-            const QModelIndex c = m_grilla->model()->index(fila, inicio.column() + j);
+            const QModelIndex c = m_grilla->indiceDatos(destino[i], columna + j);
             if (!c.isValid() || !(c.flags() & Qt::ItemIsEditable)) continue;
             QString v = celdas[j];
             v.remove(QLatin1Char('\r'));
@@ -300,8 +312,8 @@ Tfciudades::Tfciudades(QWidget *parent)
 
 void Tfciudades::Selecciona()
 {
-    const QModelIndex i = m_grilla->currentIndex();
-    if (i.isValid()) m_core->ds().setRecNo(i.row());
+    const int f = m_grilla->filaActual();
+    if (f >= 0) m_core->ds().setRecNo(f);
     if (m_core->ds().isEmpty()) return;
     fdmter->ciudad_seleccionada = m_core->ds().text(QStringLiteral("CIUD_COD"));
     cierre(this);
@@ -320,4 +332,69 @@ Tfpaises::Tfpaises(QWidget *parent)
     m_grilla->setColumnWidth(0, 50);
     m_grilla->setColumnWidth(1, 220);
     resize(430, 265);
+}
+
+VentanaClasificacion::VentanaClasificacion(CatalogoGrilla *core, const Forma &forma, const QStringList &campos,
+                                           const QStringList &titulos, QWidget *parent)
+    : VentanaCatalogo(core, campos, titulos, parent)
+{
+    setObjectName(QLatin1String(forma.clase));
+    setWindowTitle(QString::fromUtf8(forma.titulo));
+    m_grilla->setProperty("nombre_archivo", QString::fromUtf8(forma.archivo));
+    if (!forma.casillas.isEmpty()) m_vista->columnas_casilla(forma.casillas, true);
+    connect(boton(fila(), QStringLiteral("F2: Grabar"), QStringLiteral("Grabar")), &QPushButton::clicked, this,
+            &VentanaCatalogo::Grabar);
+    fila()->addStretch();
+    connect(boton(fila(), QStringLiteral("Esc:Salir"), QStringLiteral("Salir")), &QPushButton::clicked, this,
+            &VentanaCatalogo::Salir);
+    for (int i = 0; i < forma.anchos.size(); ++i) m_grilla->setColumnWidth(i, forma.anchos[i]);
+    setFixedSize(forma.tamano);
+    setProperty("margen_alto", forma.margen_alto);
+    setProperty("margen_ancho", forma.margen_ancho);
+}
+
+TfGrupsCart::TfGrupsCart(QWidget *parent)
+    : VentanaClasificacion(CatalogoGrilla::grupos_cartera(),
+                           {"TfGrupsCart", "Grupos cartera", "grupos cartera", {312, 265}, 140, 125, {}, {60, 200}},
+                           {"GRCA_COD", "GRCA_NOMBRE"}, {"Código", "Nombre"}, parent)
+{
+}
+
+TfSegmentos::TfSegmentos(QWidget *parent)
+    : VentanaClasificacion(CatalogoGrilla::segmentos(),
+                           {"TfSegmentos", "Segmentos", "Segmentos", {312, 265}, 140, 135, {}, {60, 200}},
+                           {"SEGM_COD", "SEGM_NOMBRE"}, {"Codigo", "Nombre"}, parent)
+{
+}
+
+Tfcanalcli::Tfcanalcli(QWidget *parent)
+    : VentanaClasificacion(CatalogoGrilla::canales(),
+                           {"Tfcanalcli", "Canal", "Canal", {292, 350}, 120, 125, {"CANA_ACTIVO"}, {44, 170, 44}},
+                           {"CANA_COD", "CANA_NOM", "CANA_ACTIVO"}, {"Cód.", "Nombre", "Activo"}, parent)
+{
+    m_grilla->horizontalHeader()->setSectionsClickable(true);
+    connect(m_grilla->horizontalHeader(), &QHeaderView::sectionClicked, this, &Tfcanalcli::ordene);
+}
+
+void Tfcanalcli::ordene(int columna)
+{
+    const int f = m_modelo->fieldOfColumn(columna);
+    if (f < 0 || m_core->pendiente()) return;
+    ClientDataSet &ds = m_core->ds();
+    const QString campo = ds.field(f).name;
+    FbConnection::guarded([&] {
+        ds.close();
+        ds.setCommandText(QStringLiteral("SELECT * FROM CANAL_CLI ORDER BY %1").arg(campo));
+        m_core->lea();
+    });
+    m_modelo->reset();
+}
+
+TfConvcart::TfConvcart(QWidget *parent)
+    : VentanaClasificacion(CatalogoGrilla::convenios(),
+                           {"TfConvcart", "Convenios cartera", "Convenios cartera", {490, 265}, 140, 125, {"CNVC_CONTADO"},
+                            {44, 170, 50, 50, 56, 90}},
+                           {"CNVC_ID", "CNCV_NOMBRE", "CNVC_CONTADO", "CNVC_COMIS", "CNVC_PREFNC", "CNVC_NIT"},
+                           {"Cód.", "Nombre", "Contado", "%Com", "Pref.NC", "NIT"}, parent)
+{
 }

@@ -8,6 +8,7 @@
 #include "platform/fbconnection.h"
 #include "platform/rounding.h"
 #include "platform/windowregistry.h"
+#include "printing/replicaweb.h"
 #include "shell/dm.h"
 #include "shell/ui/ventanas.h"
 
@@ -101,8 +102,9 @@ Tfconsfactventa::Tfconsfactventa(QWidget *parent)
     bCruces = new QPushButton(QStringLiteral("F7:Cruces"));
     bReplicaInv = new QPushButton(QStringLiteral("Replica Inv"));
     bReplicaFac = new QPushButton(QStringLiteral("Replica Fac"));
+    bReplicaWeb = new QPushButton(QStringLiteral("F7:Reg.WEB"));
     bSalir = new QPushButton(QStringLiteral("Esc:Salir"));
-    for (auto *b : {bImprimir, bContabilidad, bNotas, bRotulos, bCruces, bReplicaInv, bReplicaFac, bSalir}) {
+    for (auto *b : {bImprimir, bContabilidad, bNotas, bRotulos, bCruces, bReplicaInv, bReplicaFac, bReplicaWeb, bSalir}) {
         b->setFocusPolicy(Qt::NoFocus);
         h->addWidget(b);
     }
@@ -119,6 +121,11 @@ Tfconsfactventa::Tfconsfactventa(QWidget *parent)
     });
     connect(bReplicaFac, &QPushButton::clicked, this, [this] {
         if (m_abierta) FbConnection::guarded([&] { m_consulta.replique_factura(); });
+    });
+    // The web replica: shown only with its address configured; it has no key of its own.
+    bReplicaWeb->setVisible(!ReplicaWebFactura::direccion().isEmpty());
+    connect(bReplicaWeb, &QPushButton::clicked, this, [this] {
+        if (m_abierta) FbConnection::guarded([&] { ReplicaWebFactura::envie(m_consulta.id); });
     });
     connect(bSalir, &QPushButton::clicked, this, &QWidget::close);
 

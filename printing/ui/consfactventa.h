@@ -1,7 +1,8 @@
 #pragma once
 // "Consulta de factura de venta": a thin view over ConsFactVenta. F2 prints (Tfimprfactura),
 // F7 the crossings, F11 the posting, F12 the notes, F8 the labels, "Replica Inv" and "Replica Fac"
-// the copies into related companies; Esc closes. Buttons of forms the program does not have yet
+// the copies into related companies, "F7:Reg.WEB" (shown with its address set) the web replica;
+// Esc closes. Buttons of forms the program does not have yet
 // are disabled.
 
 #include "printing/consfactventa.h"
@@ -26,7 +27,7 @@ public:
     ConsFactVenta &consulta() { return m_consulta; }
     DbGrid *grilla() const { return m_grilla; }
     QLabel *etiqueta(const QString &nombre) const;
-    QPushButton *bImprimir, *bContabilidad, *bNotas, *bRotulos, *bCruces, *bReplicaInv, *bReplicaFac, *bSalir;
+    QPushButton *bImprimir, *bContabilidad, *bNotas, *bRotulos, *bCruces, *bReplicaInv, *bReplicaFac, *bReplicaWeb, *bSalir;
 
     void imprimir();
     void cruces();

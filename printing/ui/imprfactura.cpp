@@ -2,6 +2,7 @@
 
 #include "accounting/dmfact.h"
 #include "einvoice/formaimprfactura.h"
+#include "einvoice/representacionfe.h"
 #include "platform/fbconnection.h"
 #include "platform/windowregistry.h"
 #include "printing/imprfactura.h"
@@ -51,15 +52,14 @@ Tfimprfactura::Tfimprfactura(QWidget *parent) : QDialog(parent)
     bEmail = new QPushButton(QStringLiteral("F12:Email"));
     bWhatsapp = new QPushButton(QStringLiteral("F7:Whatsapp"));
     bSalir = new QPushButton(QStringLiteral("Esc:Salir"));
-    // E-mail and messaging come with the delivery step.
-    bEmail->setEnabled(false);
-    bWhatsapp->setEnabled(false);
     for (auto *b : {bImprimir, bEmail, bWhatsapp, bSalir}) {
         b->setAutoDefault(false);
         h->addWidget(b);
     }
     v->addLayout(h);
     connect(bImprimir, &QPushButton::clicked, this, [this] { imprimir(); });
+    connect(bEmail, &QPushButton::clicked, this, [this] { correo(); });
+    connect(bWhatsapp, &QPushButton::clicked, this, [this] { whatsapp(); });
     connect(bSalir, &QPushButton::clicked, this, &QDialog::reject);
     // Centred in the main window's client area.
     if (QWidget *w = parent ? parent->window() : nullptr) {
@@ -82,10 +82,11 @@ Tfimprfactura::Tfimprfactura(QWidget *parent) : QDialog(parent)
     ckmoneda->setVisible(f.moneda_visible);
     ckmoneda->setChecked(f.moneda_marcada);
     ckVale->setVisible(f.imprimir_vale);
-    ckVale->setChecked(f.imprimir_vale);
+    ckVale->setChecked(f.vale_marcado);
     ckcert->setVisible(f.imprimir_certificado);
-    ckcert->setChecked(f.imprimir_certificado);
+    ckcert->setChecked(f.certificado_marcado);
     ckSorteo->setVisible(f.imprimir_sorteo);
+    ckSorteo->setChecked(f.sorteo_marcado);
     ckOrden->setVisible(f.imprimir_orden_entrega);
     ckOrden->setChecked(f.orden_marcada);
     if (f.cerrar) QTimer::singleShot(0, this, &QDialog::reject);
@@ -103,9 +104,30 @@ void Tfimprfactura::imprimir()
     if (!m_forma || !m_forma->impresion()) return;
     m_forma->copias = Copias->value();
     m_forma->moneda_marcada = ckmoneda->isChecked();
+    m_forma->certificado_marcado = ckcert->isChecked();
+    m_forma->sorteo_marcado = ckSorteo->isChecked();
+    m_forma->vale_marcado = ckVale->isChecked();
+    m_forma->orden_marcada = ckOrden->isChecked();
     ResultadoPrensa r;
     FbConnection::guarded([&] { r = m_forma->prensa(); });
+    // The provider's address of the representation printed.
+    if (r.representacion && !RepresentacionFE::ultima_direccion().isEmpty()) lTexto->setText(RepresentacionFE::ultima_direccion());
     if (r.cerrar) accept();
+}
+
+void Tfimprfactura::correo()
+{
+    if (!m_forma) return;
+    m_forma->copias = Copias->value();
+    m_forma->moneda_marcada = ckmoneda->isChecked();
+    FbConnection::guarded([&] { m_forma->correo(); });
+}
+
+void Tfimprfactura::whatsapp()
+{
+    if (!m_forma) return;
+    m_forma->moneda_marcada = ckmoneda->isChecked();
+    FbConnection::guarded([&] { m_forma->whatsapp(); });
 }
 
 void Tfimprfactura::keyPressEvent(QKeyEvent *e)
@@ -126,6 +148,8 @@ void Tfimprfactura::keyPressEvent(QKeyEvent *e)
             if (m_forma) m_forma->formato_general = true;
             imprimir();
             return;
+        case Qt::Key_F12: correo(); return;
+        case Qt::Key_F7: whatsapp(); return;
         case Qt::Key_Escape: reject(); return;
         default: break;
         }

@@ -2,7 +2,8 @@
 // " Impresión de facturas": a thin view over FormaImprFactura. Its creation runs the form's
 // opening (the electronic-invoice frame included) for the invoice the opener left in
 // Tfdmfact.factura_imprimir; F2 or Enter presses (F2 beeps while a transmission is under way),
-// F10 presses with the general layout "0000", Esc closes.
+// F10 presses with the general layout "0000", F12 mails the PDF, F7 sends it through the
+// messaging gateway, Esc closes.
 
 #include <QDialog>
 #include <memory>
@@ -30,6 +31,9 @@ public:
     ImprFactura *impresion() const;
     // One press from the window's state.
     void imprimir();
+    // F12 and F7: the invoice PDF by e-mail, through the messaging gateway.
+    void correo();
+    void whatsapp();
     int pitidos = 0;
 
 protected:

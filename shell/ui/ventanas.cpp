@@ -132,11 +132,11 @@ QRect geometria_redimensionable(const QSize &cliente, int hijas, int margenAlto,
     return QRect(6 * hijas, 8 * hijas, std::max(ancho, 200), std::max(alto, 120));
 }
 
-QRect geometria_fija(const QSize &cliente, const QSize &v)
+QRect geometria_fija(const QSize &cliente, const QSize &v, int margenAlto, int margenAncho)
 {
     const auto arriba = [](int n) { return n >= 0 ? (n + 1) / 2 : -((-n) / 2); };
-    const int top = arriba(cliente.height() - v.height() - 140);
-    const int left = arriba(cliente.width() - v.width() - 125);
+    const int top = arriba(cliente.height() - v.height() - margenAlto);
+    const int left = arriba(cliente.width() - v.width() - margenAncho);
     return QRect(std::max(left, 0), std::max(top, 0), v.width(), v.height());
 }
 
@@ -165,7 +165,8 @@ QMdiSubWindow *muestre_hija(QMdiArea *area, QWidget *w, QWidget *dueno)
         // The frame adds to the window's own size.
         const QSize marco = sub->size() - sub->contentsRect().size();
         const QSize total = w->size().expandedTo(w->minimumSizeHint()) + marco;
-        sub->setGeometry(geometria_fija(cliente, total));
+        const QVariant ma = w->property("margen_alto"), mw = w->property("margen_ancho");
+        sub->setGeometry(geometria_fija(cliente, total, ma.isValid() ? ma.toInt() : 140, mw.isValid() ? mw.toInt() : 125));
     } else {
         const int m = w->property("margen_alto").isValid() ? w->property("margen_alto").toInt() : 140;
         const int m2 = w->property("margen_ancho").isValid() ? w->property("margen_ancho").toInt() : 150;

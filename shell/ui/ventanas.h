@@ -70,7 +70,9 @@ void registre_traspaso(const QString &clase, std::function<void()> limpie);
 QMdiArea *area_de(QWidget *w);
 
 QRect geometria_redimensionable(const QSize &cliente, int hijas, int margenAlto, int margenAncho);
-QRect geometria_fija(const QSize &cliente, const QSize &ventana);
+// Centred with the height and width allowances (140 and 125 unless the window's properties
+// "margen_alto" and "margen_ancho" say otherwise).
+QRect geometria_fija(const QSize &cliente, const QSize &ventana, int margenAlto = 140, int margenAncho = 125);
 
 // Shows w as a child of the area with the rule above; when dueno is given, closing dueno closes it.
 QMdiSubWindow *muestre_hija(QMdiArea *area, QWidget *w, QWidget *dueno = nullptr);

@@ -104,10 +104,10 @@ void TFBodega::filtre_grupos()
 
 void TFBodega::Grupos()
 {
-    const QModelIndex i = m_grilla->currentIndex();
+    const int f = m_grilla->filaActual();
     ClientDataSet &ds = m_core->ds();
     if (!ds.post()) return;
-    if (i.isValid()) ds.setRecNo(i.row());
+    if (f >= 0) ds.setRecNo(f);
     if (ds.isEmpty() || ds.text(QStringLiteral("BODE_COD")).trimmed().isEmpty()) return;
     m_bodega = ds.text(QStringLiteral("BODE_COD"));
     m_bodegas->abra_grupos(m_bodega);

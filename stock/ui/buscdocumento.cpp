@@ -57,7 +57,7 @@ TfbuscDocumento::TfbuscDocumento(std::unique_ptr<TBusquedaDocumento> core, Texto
 {
     setObjectName(m_textos.clase);
     setWindowTitle(m_textos.titulo);
-    dimensione_hija(this, 150, 150);
+    dimensione_hija(this, m_textos.margen_alto, m_textos.margen_ancho);
 
     // Search values.
     m_texto = new QLineEdit(this);
@@ -79,7 +79,7 @@ TfbuscDocumento::TfbuscDocumento(std::unique_ptr<TBusquedaDocumento> core, Texto
         lg->addWidget(r);
         m_opciones << r;
     }
-    if (!m_opciones.isEmpty()) m_opciones.first()->setChecked(true);
+    if (!m_opciones.isEmpty()) m_opciones.value(m_textos.buscar_inicial, m_opciones.first())->setChecked(true);
     m_cualquier = new QCheckBox(QStringLiteral("Buscar e&n cualquier posición"), this);
     m_cualquier->setObjectName(QStringLiteral("cualquier_posicion"));
     m_habFiltros = new QCheckBox(QStringLiteral("Habilitar filtros"), this);
@@ -92,10 +92,14 @@ TfbuscDocumento::TfbuscDocumento(std::unique_ptr<TBusquedaDocumento> core, Texto
     auto *arriba = new QGridLayout;
     arriba->addWidget(new QLabel(QStringLiteral("Texto a buscar:")), 0, 0);
     arriba->addWidget(m_texto, 0, 1, 1, 3);
-    arriba->addWidget(new QLabel(QStringLiteral("Desde:")), 1, 0);
+    auto *lDesde = new QLabel(QStringLiteral("Desde:")), *lHasta = new QLabel(QStringLiteral("Hasta:"));
+    arriba->addWidget(lDesde, 1, 0);
     arriba->addWidget(m_desde, 1, 1);
-    arriba->addWidget(new QLabel(QStringLiteral("Hasta:")), 1, 2);
+    arriba->addWidget(lHasta, 1, 2);
     arriba->addWidget(m_hasta, 1, 3);
+    // Members without a period list every date.
+    if (!m_core->definicion().periodo)
+        for (QWidget *w : std::initializer_list<QWidget *>{lDesde, m_desde, lHasta, m_hasta}) w->hide();
     arriba->addWidget(grupo, 0, 4, 2, 1);
     auto *casillas = new QVBoxLayout;
     casillas->addWidget(m_cualquier);
@@ -120,7 +124,7 @@ TfbuscDocumento::TfbuscDocumento(std::unique_ptr<TBusquedaDocumento> core, Texto
         connect(g, &QAction::triggered, this, [this] { m_grilla->guardarComo(m_textos.archivo); });
     }
     m_grilla->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder); // the statement's order
-    connect(m_grilla, &QAbstractItemView::doubleClicked, this, &TfbuscDocumento::Consultar);
+    connect(m_grilla, &QAbstractItemView::doubleClicked, this, &TfbuscDocumento::DobleClic);
     m_filaFiltros = new QWidget(this);
     m_filaFiltros->setObjectName(QStringLiteral("filtros"));
     for (int i = 0; i < m_textos.campos.size(); ++i) {
@@ -165,10 +169,14 @@ TfbuscDocumento::TfbuscDocumento(std::unique_ptr<TBusquedaDocumento> core, Texto
             &TfbuscDocumento::Consultar);
     connect(boton(f, QStringLiteral("F3:Anular"), QStringLiteral("Anular")), &QPushButton::clicked, this,
             &TfbuscDocumento::Anular);
-    connect(boton(f, QStringLiteral("F8:Cruces"), QStringLiteral("Cruces")), &QPushButton::clicked, this,
-            &TfbuscDocumento::Cruces);
-    connect(boton(f, QStringLiteral("Selecciona"), QStringLiteral("Selecciona")), &QPushButton::clicked, this,
-            &TfbuscDocumento::Selecciona);
+    if (m_textos.cruces)
+        connect(boton(f, QStringLiteral("F8:Cruces"), QStringLiteral("Cruces")), &QPushButton::clicked, this,
+                &TfbuscDocumento::Cruces);
+    if (m_textos.selecciona)
+        connect(boton(f, QStringLiteral("Selecciona"), QStringLiteral("Selecciona")), &QPushButton::clicked, this,
+                &TfbuscDocumento::Selecciona);
+    for (const Textos::Boton &b : std::as_const(m_textos.botones))
+        if (b.accion) connect(boton(f, b.texto, b.nombre), &QPushButton::clicked, this, [this, a = b.accion] { a(*this); });
     f->addStretch(1);
     connect(boton(f, QStringLiteral("Esc:Salir"), QStringLiteral("Salir")), &QPushButton::clicked, this,
             &TfbuscDocumento::cierre_ventana);
@@ -305,6 +313,12 @@ void TfbuscDocumento::Selecciona()
     cierre_ventana();
 }
 
+void TfbuscDocumento::DobleClic()
+{
+    if (m_core->seleccion()) Selecciona();
+    else Consultar();
+}
+
 void TfbuscDocumento::cierre_ventana()
 {
     m_cerrando = true;
@@ -330,8 +344,13 @@ bool TfbuscDocumento::eventFilter(QObject *o, QEvent *e)
 {
     if (e->type() == QEvent::KeyPress && o != this) {
         auto *k = static_cast<QKeyEvent *>(e);
-        const bool propia = k->key() == Qt::Key_F3 || k->key() == Qt::Key_F4 || k->key() == Qt::Key_F5 ||
-                            k->key() == Qt::Key_Escape || (k->key() == Qt::Key_F12 && k->modifiers() == Qt::ShiftModifier);
+        bool propia = k->key() == Qt::Key_F3 || k->key() == Qt::Key_F4 || k->key() == Qt::Key_F5 ||
+                      k->key() == Qt::Key_Escape || (k->key() == Qt::Key_F12 && k->modifiers() == Qt::ShiftModifier);
+        for (const Textos::Boton &b : std::as_const(m_textos.botones)) propia = propia || (b.tecla && k->key() == b.tecla);
+        // Enter selects in the members that hand a document back (not while typing the reason).
+        if (m_core->definicion().enter_selecciona && o != m_razon &&
+            (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter))
+            propia = true;
         if (propia) {
             keyPressEvent(k);
             return true;
@@ -349,6 +368,15 @@ void TfbuscDocumento::keyPressEvent(QKeyEvent *e)
     }
     if (!sin_modificadores(e->modifiers())) {
         QWidget::keyPressEvent(e);
+        return;
+    }
+    for (const Textos::Boton &b : std::as_const(m_textos.botones))
+        if (b.tecla && e->key() == b.tecla && b.accion) {
+            b.accion(*this);
+            return;
+        }
+    if (m_core->definicion().enter_selecciona && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+        Selecciona();
         return;
     }
     switch (e->key()) {

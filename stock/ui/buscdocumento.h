@@ -7,6 +7,7 @@
 
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class DbGrid;
@@ -29,6 +30,20 @@ public:
         QStringList buscar_por; // captions of "Buscar por ", in the core's order
         QString archivo;        // proposed file name of the saved selection
         QStringList casillas;   // S/N columns shown as check boxes
+
+        // What the members' windows differ by. The defaults are the stock documents' search.
+        int margen_alto = 150, margen_ancho = 150; // sizing margins in the main window
+        int buscar_inicial = 0;                    // "Buscar por " item selected at opening
+        bool cruces = true;                        // "F8:Cruces"
+        bool selecciona = true;                    // "Selecciona"
+        // Further buttons of the bottom bar, each with its key (0: none) and action.
+        struct Boton
+        {
+            QString texto, nombre;
+            int tecla = 0;
+            std::function<void(TfbuscDocumento &)> accion;
+        };
+        QList<Boton> botones;
     };
 
     TfbuscDocumento(std::unique_ptr<TBusquedaDocumento> core, Textos textos, QWidget *parent);
@@ -54,6 +69,8 @@ public slots:
     void Continua();
     void Cruces();
     void Selecciona();
+    // A double-click: selects in pick mode, consults otherwise.
+    void DobleClic();
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;

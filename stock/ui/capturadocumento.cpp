@@ -5,6 +5,7 @@
 #include "platform/campodigitado.h"
 #include "platform/dberror.h"
 #include "platform/dbgrid.h"
+#include "platform/navegador.h"
 #include "platform/dialogservice.h"
 #include "platform/digitado.h"
 #include "shell/dm.h"
@@ -382,40 +383,13 @@ void TfcapturaDocumento::construya(Nucleo nucleo, Textos textos)
     connect(m_modelo, &QAbstractItemModel::modelReset, this, [this] { ajuste_anchos(0, m_modelo->rowCount() - 1); });
 
     // Navigator: first, prior, next, last, insert, delete, cancel.
-    auto *nav = new QHBoxLayout;
-    nav->setSpacing(1);
-    const auto navega = [this](int fila) {
-        if (m_modelo->rowCount() == 0) return;
-        const int c = std::max(m_grid->currentIndex().column(), 0);
-        m_grid->setCurrentIndex(m_modelo->index(std::clamp(fila, 0, m_modelo->rowCount() - 1), c));
-        m_grid->setFocus();
-    };
-    const struct
-    {
-        const char *texto, *tip;
-        std::function<void()> accion;
-    } botones[] = {
-        {"|<", "Primero", [=] { navega(0); }},
-        {"<", "Anterior", [=, this] { navega(m_grid->currentIndex().row() - 1); }},
-        {">", "Siguiente", [=, this] { navega(m_grid->currentIndex().row() + 1); }},
-        {">|", "Último", [=, this] { navega(m_modelo->rowCount() - 1); }},
-        {"+", "Insertar", [this] { nueva_linea(); }},
-        {"-", "Eliminar", [this] {
-             const int f = m_grid->currentIndex().row();
-             if (f >= 0) m_lineas->elimine(m_lineas->arriba() && f == 0 ? m_doc->num_lineas() : indice(f));
-         }},
-        {"x", "Cancelar", [this] { m_lineas->cancele(); }},
-    };
-    for (const auto &b : botones) {
-        auto *t = new QToolButton;
-        t->setText(QString::fromUtf8(b.texto));
-        t->setToolTip(QString::fromUtf8(b.tip));
-        t->setFocusPolicy(Qt::NoFocus);
-        t->setAutoRaise(true);
-        connect(t, &QToolButton::clicked, this, b.accion);
-        nav->addWidget(t);
-    }
-    nav->addStretch();
+    auto *nav = new Navegador(m_grid, {[this] { nueva_linea(); },
+                                       [this] {
+                                           const int f = m_grid->currentIndex().row();
+                                           if (f >= 0) m_lineas->elimine(m_lineas->arriba() && f == 0 ? m_doc->num_lineas() : indice(f));
+                                       },
+                                       {},
+                                       [this] { m_lineas->cancele(); }});
 
     m_obs = new QPlainTextEdit;
     m_obs->setMaximumHeight(44);
@@ -489,7 +463,7 @@ void TfcapturaDocumento::construya(Nucleo nucleo, Textos textos)
     auto *gridCol = new QVBoxLayout;
     gridCol->setSpacing(0);
     gridCol->addWidget(m_grid, 1);
-    gridCol->addLayout(nav);
+    gridCol->addWidget(nav);
     centro->addLayout(gridCol, 1);
     centro->addWidget(m_seriales);
     centro->addWidget(m_observaciones);

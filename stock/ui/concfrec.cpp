@@ -46,6 +46,7 @@ TFConcfrec::TFConcfrec(QWidget *parent)
     });
     connect(m_documento, &QComboBox::currentIndexChanged, this, &TFConcfrec::elija_tipo);
     connect(m_modelo, &QAbstractItemModel::modelReset, this, &TFConcfrec::filtre);
+    connect(m_grilla->model(), &QAbstractItemModel::layoutChanged, this, &TFConcfrec::filtre);
     elija_tipo(m_documento->currentIndex());
 
     connect(boton(fila(), QStringLiteral("F2: Grabar"), QStringLiteral("Grabar")), &QPushButton::clicked, this,
@@ -73,13 +74,15 @@ void TFConcfrec::filtre()
     const int c = ds.fieldIndex(QStringLiteral("TIDO_COD"));
     const int tipo = m_conceptos->tipo();
     int visible = -1;
-    for (int r = 0; r < m_modelo->rowCount(); ++r) {
+    // Shown rows in the grid's order, each judged by its dataset row.
+    for (int v = 0; v < m_grilla->model()->rowCount(); ++v) {
+        const int r = m_grilla->filaDatos(m_grilla->model()->index(v, 0));
         const bool oculta = ds.rowValue(r, c).toInt() != tipo;
-        m_grilla->setRowHidden(r, oculta);
-        if (!oculta && (visible < 0 || r == ds.recNo())) visible = r;
+        m_grilla->setRowHidden(v, oculta);
+        if (!oculta && (visible < 0 || r == ds.recNo())) visible = v;
     }
     if (visible >= 0 && m_grilla->isRowHidden(std::max(0, m_grilla->currentIndex().row())))
-        m_grilla->selectionModel()->setCurrentIndex(m_vista->index(visible, 0), QItemSelectionModel::NoUpdate);
+        m_grilla->selectionModel()->setCurrentIndex(m_grilla->model()->index(visible, 0), QItemSelectionModel::NoUpdate);
 }
 
 void TFConcfrec::keyPressEvent(QKeyEvent *e)

@@ -6,6 +6,7 @@
 #include "stock/imprinventario.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -68,5 +69,7 @@ void TfimprInventario::imprimir(bool prefijo_base)
 
 void TfimprInventario::keyPressEvent(QKeyEvent *e)
 {
+    // Members without a print on the base layout leave F10 unbound.
+    if (e->key() == Qt::Key_F10 && m_impresion && !m_impresion->variante().prefijo_base) return;
     if (!TeclasImpresion::atienda(e, [this](bool base) { imprimir(base); }, [this] { reject(); })) QDialog::keyPressEvent(e);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The small modal print dialog every stock document print shows: a prompt and "F2: Imprimir",
-// "F12:Email", "Esc:Salir". F2 or Enter prints, F10 prints with the layout of prefix "0000",
-// Esc closes; every print ends by closing the window. A document kind gives its core print.
+// "F12:Email", "Esc:Salir". F2 or Enter prints, F10 prints with the layout of prefix "0000" (in
+// the members that offer it), Esc closes; every print ends by closing the window. A document kind gives its core print.
 
 #include <QDialog>
 #include <memory>

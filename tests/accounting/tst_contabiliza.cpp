@@ -171,6 +171,63 @@ private slots:
                  1190000.0);
     }
 
+    void doble_clic_en_otra_linea_mientras_se_edita()
+    {
+        fdm->Velmora.execute(QStringLiteral("UPDATE INTERFAZ_INVENTARIO SET ININ_CONFIRMAR = 'S' WHERE ININ_ID = 1"));
+        bool visto = false;
+        cuando_abra<Tfcontabiliza>([&](Tfcontabiliza *w) {
+            QTableView *g = w->grilla(false);
+            ClientDataSet &ds = w->core.local;
+            g->setFocus();
+            QStringList pedidas;
+            w->core.elegir_cuenta = [&pedidas](bool, const QString &buscar) {
+                pedidas << buscar;
+                return QString();
+            };
+            // A person's double click: a press and release, then the double-click press.
+            auto doble_clic = [g](int fila) {
+                const QRect celda = g->visualRect(g->model()->index(fila, 0));
+                QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, celda.center());
+                QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, celda.center());
+                QApplication::processEvents();
+            };
+            auto cuenta = [&ds](int fila) {
+                return ds.storedValue(fila, ds.fieldIndex(QStringLiteral("CNDE_CUENTA"))).toString();
+            };
+            const QString cuenta0 = cuenta(0), cuenta1 = cuenta(1);
+
+            // Leaving line 0 is refused (no account): it stays in edit, nothing is picked for it.
+            g->setCurrentIndex(g->model()->index(0, 0));
+            ds.setRecNo(0);
+            ds.edit();
+            ds.setValue(QStringLiteral("CNDE_CUENTA"), QString());
+            doble_clic(1);
+            QVERIFY(!dialogs->texts().isEmpty());
+            for (const QString &t : dialogs->texts()) QCOMPARE(t, QStringLiteral("Debe indicar una cuenta para el movimiento."));
+            QVERIFY(pedidas.isEmpty());
+            QCOMPARE(ds.state(), ClientDataSet::Edit);
+            QCOMPARE(ds.recNo(), 0);
+            QCOMPARE(ds.text(QStringLiteral("CNDE_CUENTA")), QString());
+
+            // Line 0 mended and typed: the double click stores it and picks for line 1.
+            ds.setValue(QStringLiteral("CNDE_CUENTA"), cuenta0);
+            escriba(g, 9, QStringLiteral("5"));
+            QVERIFY(ds.state() != ClientDataSet::Browse);
+            doble_clic(1);
+            QCOMPARE(pedidas, QStringList{cuenta1});
+            QCOMPARE(cuenta(0), cuenta0);
+            QCOMPARE(ds.storedValue(0, ds.fieldIndex(QStringLiteral("CNDE_DEBITOS"))).toDouble(), 5.0);
+            QCOMPARE(ds.recNo(), 1);
+            QCOMPARE(ds.text(QStringLiteral("CNDE_CUENTA")), cuenta1);
+            visto = true;
+            dialogs->answers = {DialogService::Yes};
+            w->setFocus();
+            tecla(w, Qt::Key_Escape);
+        });
+        Tcontabilizacion::contabilice_documento(kDemo, 1, 1, QDate(2026, 3, 10));
+        QVERIFY(visto);
+    }
+
     void plantilla_en_la_revision()
     {
         fdm->Velmora.execute(QStringLiteral("UPDATE INTERFAZ_INVENTARIO SET ININ_CONFIRMAR = 'S' WHERE ININ_ID = 1"));

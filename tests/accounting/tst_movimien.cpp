@@ -5,6 +5,9 @@
 #include "accounting/ui/movimien.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -262,6 +265,84 @@ private slots:
         QVERIFY(w.core.id() > 0);
         QCOMPARE(w.paginas()->currentIndex(), 1);
         QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM COMPROBANTE_DETALLE WHERE ENCO_CONSEC = ?"), {w.core.id()}).toInt(), 2);
+        w.core.descarte();
+    }
+
+    void comandos_de_grilla_y_paneles()
+    {
+        // Pasted rows become lines through the line rules; the inventory account shows the
+        // article panel, whose list choice reaches the line; a receivables account shows the
+        // document panel dated today; the filter hides rows without moving them; cut clears cells.
+        env->companySql("UPDATE CUENTAS SET CUEN_TIPO = 'I' WHERE CUEN_COD = '143505'");
+        env->companySql("UPDATE CUENTAS SET CUEN_TIPO = 'C' WHERE CUEN_COD = '130505'");
+        const QString articulo = one(QStringLiteral("SELECT FIRST 1 ARTI_COD FROM ARTICULO ORDER BY ARTI_COD")).toString().trimmed();
+        Tfmovimien w;
+        w.resize(1100, 700);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.paginas()->setCurrentIndex(0);
+        auto *g = static_cast<DbGrid *>(w.grilla(false));
+        g->setFocus();
+        const QString nit = one(QStringLiteral("SELECT FIRST 1 TERC_NIT FROM TERCEROS ORDER BY TERC_NIT")).toString().trimmed();
+        w.pegue(false, QStringLiteral("143505\t%1\t\t\tCompra\t\t\t\t\t1000\t0\r\n130505\t%1\t\t\t\t\t\t\t\t0\t1000\r\n").arg(nit));
+        QVERIFY2(w.core.local.recordCount() == 2, qPrintable(dialogs->texts().join(QLatin1Char('|'))));
+        w.core.local.first();
+        QCOMPARE(w.core.local.text(QStringLiteral("CODE_CONCEPTO")), QStringLiteral("Compra"));
+        QCOMPARE(w.core.local.value(QStringLiteral("CODE_DEBITO")).toDouble(), 1000.0);
+        w.core.local.next();
+        // An empty concept takes the header's; the line was posted with its own item.
+        QCOMPARE(w.core.local.value(QStringLiteral("CODE_CREDITO")).toDouble(), 1000.0);
+        QCOMPARE(w.core.local.value(QStringLiteral("CODE_ITEM")).toInt(), 2);
+
+        // Leaving the account column of the inventory line shows the article panel.
+        g->setCurrentIndex(g->model()->index(0, 0));
+        g->setCurrentIndex(g->model()->index(0, 1));
+        QApplication::processEvents();
+        QVERIFY(w.panel_articulo()->isVisible());
+        QCOMPARE(w.panel_articulo()->title(), QStringLiteral("Artículo del inventario "));
+        QVERIFY(w.panel_articulo()->isAncestorOf(QApplication::focusWidget()));
+        // The list's choice is taken at activation while the panel shows.
+        fdm->articulo_lista = articulo;
+        QEvent activa(QEvent::ActivationChange);
+        QApplication::sendEvent(&w, &activa);
+        QVERIFY(fdm->articulo_lista.isEmpty());
+        QCOMPARE(w.core.local.text(QStringLiteral("ARTI_COD")), articulo);
+        w.panel_articulo()->findChild<QPushButton *>(QStringLiteral("continuarArticulo"))->click();
+        QVERIFY(!w.panel_articulo()->isVisible());
+        QVERIFY(w.core.reglas_local.poste_pendiente());
+
+        // The receivables line: its panel writes the document and dates it today.
+        g->setCurrentIndex(g->model()->index(1, 0));
+        g->setCurrentIndex(g->model()->index(1, 1));
+        QApplication::processEvents();
+        QVERIFY(w.panel_cartera()->isVisible());
+        QVERIFY(!w.panel_articulo()->isVisible());
+        QApplication::processEvents();
+        auto *numero = w.panel_cartera()->findChild<QLineEdit *>(QStringLiteral("numeroCartera"));
+        numero->setText(QStringLiteral("FV-77"));
+        emit numero->editingFinished();
+        QCOMPARE(w.core.local.text(QStringLiteral("CNDE_DOCNUMERO")), QStringLiteral("FV-77"));
+        QCOMPARE(w.core.local.text(QStringLiteral("DOCO_VENCE")), QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
+        w.panel_cartera()->findChild<QPushButton *>(QStringLiteral("continuarCartera"))->click();
+        QVERIFY(!w.panel_cartera()->isVisible());
+        QVERIFY(w.core.reglas_local.poste_pendiente());
+
+        // The filter row hides the rows that do not hold its text; both keep their positions.
+        g->setFiltrosVisibles(true);
+        g->setFiltro(0, QStringLiteral("1305"));
+        QVERIFY(g->isRowHidden(0));
+        QVERIFY(!g->isRowHidden(1));
+        g->setFiltrosVisibles(false);
+        QVERIFY(!g->isRowHidden(0));
+
+        // Cut copies the cell and clears it.
+        g->setCurrentIndex(g->model()->index(0, 4));
+        g->cortar();
+        QCOMPARE(QApplication::clipboard()->text().trimmed(), QStringLiteral("Compra"));
+        QVERIFY(w.core.local.text(QStringLiteral("CODE_CONCEPTO")).isEmpty() ||
+                w.core.local.text(QStringLiteral("CODE_CONCEPTO")) == w.core.texto(QStringLiteral("ENCO_CONCEPTO")));
+        foto(&w, QStringLiteral("movimien_paneles.png"));
         w.core.descarte();
     }
 

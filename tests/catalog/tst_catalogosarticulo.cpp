@@ -14,7 +14,9 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QHeaderView>
 #include <QMenu>
+#include <QPushButton>
 #include <QTableView>
 #include <QtTest>
 
@@ -159,6 +161,45 @@ private slots:
                                     "ORDER BY 1"),
                  (QList<QVariantList>{{"Z1", "FABRICA Z1", "S"}, {"Z2", "FABRICA Z2", "S"}}));
         QCOMPARE(g->tituloImpresion(), QStringLiteral("Fabricantes"));
+    }
+
+    // Sorted by a title click the grid still acts on the row the cursor shows: delete, insert,
+    // typing and paste reach that row of the dataset.
+    void sortedByTitle()
+    {
+        TFMarcas w;
+        auto *g = qobject_cast<DbGrid *>(w.grilla());
+        QVERIFY(g);
+        ClientDataSet &ds = w.core().ds();
+        QVERIFY(ds.recordCount() >= 2);
+        g->horizontalHeader()->setSortIndicatorShown(true);
+        g->sortByColumn(0, Qt::DescendingOrder);
+        QString mayor;
+        for (int r = 0; r < ds.recordCount(); ++r)
+            if (ds.rowValue(r, ds.fieldIndex("MARC_COD")).toString().trimmed() > mayor)
+                mayor = ds.rowValue(r, ds.fieldIndex("MARC_COD")).toString().trimmed();
+        g->setCurrentIndex(g->model()->index(0, 1));
+        QCOMPARE(ds.rowValue(g->filaActual(), ds.fieldIndex("MARC_COD")).toString().trimmed(), mayor);
+        const int antes = ds.recordCount();
+        w.findChild<QPushButton *>("borrar")->click();
+        QCOMPARE(ds.recordCount(), antes - 1);
+        QVERIFY(!ds.locate("MARC_COD", mayor));
+
+        w.findChild<QPushButton *>("insertar")->click();
+        const int nueva = g->filaActual();
+        QVERIFY(nueva >= 0);
+        QVERIFY(ds.rowValue(nueva, ds.fieldIndex("MARC_COD")).toString().isEmpty());
+        QVERIFY(g->model()->setData(g->indiceDatos(nueva, 1), "ORDENADA", Qt::EditRole));
+        QVERIFY(g->model()->setData(g->indiceDatos(nueva, 0), "0A", Qt::EditRole));
+        QCOMPARE(ds.rowValue(nueva, ds.fieldIndex("MARC_NOM")).toString(), QStringLiteral("ORDENADA"));
+        // The paste fills the rows shown from the current one down, wherever the order put them.
+        g->setCurrentIndex(g->model()->index(0, 1));
+        const int primera = g->filaActual(), segunda = g->filaDatos(g->model()->index(1, 0));
+        w.pegue("PEGADA 1\nPEGADA 2\n");
+        QCOMPARE(ds.rowValue(primera, ds.fieldIndex("MARC_NOM")).toString(), QStringLiteral("PEGADA 1"));
+        QCOMPARE(ds.rowValue(segunda, ds.fieldIndex("MARC_NOM")).toString(), QStringLiteral("PEGADA 2"));
+        QCOMPARE(ds.recordCount(), antes);
+        w.core().cancele();
     }
 
     // F2 pressed in the grid saves and closes the window (it does not open a cell editor).

@@ -90,7 +90,7 @@ private slots:
         QCOMPARE(q.requestLine, QStringLiteral("POST /direct/dataico_api/v2/invoices HTTP/1.1"));
         QCOMPARE(q.headerLines(),
                  (QStringList{QStringLiteral("Host: ") + hostPuerto(), QStringLiteral("auth-token: ") + kToken,
-                              QStringLiteral("Content-Type: text/xml"),
+                              QStringLiteral("Content-Type: application/json"),
                               QStringLiteral("User-Agent: Apache-HttpClient/4.5.5 (Java/16.0.1)"),
                               QStringLiteral("Content-Length: %1").arg(p.cuerpo.size()),
                               QStringLiteral("Connection: Keep-Alive"), QStringLiteral("Cache-Control: no-cache")}));

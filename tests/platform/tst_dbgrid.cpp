@@ -387,6 +387,29 @@ private slots:
         QCOMPARE(g.textoPie("CODIGO"), QStringLiteral("4"));
         QVERIFY(ds->post());
         QCOMPARE(g.suma("CANT"), 117.25);
+
+        // A grid of cells copies the selected cells only; cut copies and then clears them.
+        g.setSelectionBehavior(QAbstractItemView::SelectItems);
+        g.setSelectionMode(QAbstractItemView::ExtendedSelection);
+        int borrados = 0;
+        g.habiliteEdicion([](const QString &) {}, [&] { ++borrados; });
+        g.habiliteCorte();
+        QVERIFY(g.popup()->findChild<QAction *>(QStringLiteral("cortar")));
+        g.selectionModel()->select(m.index(0, 0), QItemSelectionModel::Select);
+        g.selectionModel()->select(m.index(0, 1), QItemSelectionModel::Select);
+        g.cortar();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("A1\t11.000\r\n"));
+        QCOMPARE(borrados, 1);
+
+        // The filter row over the lines hides rows rather than moving them.
+        g.setFiltrosVisibles(true);
+        g.setFiltro(0, QStringLiteral("b"));
+        QCOMPARE(m.rowCount(), 4);
+        QVERIFY(g.isRowHidden(0));
+        QVERIFY(!g.isRowHidden(1));
+        QVERIFY(g.isRowHidden(2));
+        g.setFiltrosVisibles(false);
+        QVERIFY(!g.isRowHidden(0));
     }
 
     void sortBySeveralColumns()

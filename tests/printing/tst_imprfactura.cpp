@@ -247,6 +247,62 @@ private slots:
         QCOMPARE(c.find(QStringLiteral("ARTICULO DEMO 7")).page, 2);
     }
 
+    // Credit instalments one per line; a highlighted customer's name in italics, the next item
+    // upright.
+    void cuotasYClienteResaltado()
+    {
+        formato(QStringLiteral("CU"), 10);
+        item(QStringLiteral("CU"), QStringLiteral("CUOTA VENCE"), 100, 1500, 10, QStringLiteral("N"));
+        item(QStringLiteral("CU"), QStringLiteral("CUOTA MONTO"), 500, 1500, 14, QStringLiteral("N"));
+        sql(QStringLiteral("INSERT INTO CREDITO_CARTERA (CRCA_ID, CRCA_PREF, CRCA_NUMERO, CRCA_TIPODOC, CRCA_IDDOC, CRCA_ANULADO) "
+                           "VALUES (900, 'CR', '900', 31, 104, 'N')"));
+        for (int k = 1; k <= 3; ++k)
+            sql(QStringLiteral("INSERT INTO CREDITO_CARTERA_CUOTAS (CRCC_IDCUOTA, CRCA_ID, CRCC_ITEM, CRCC_VENCE, CRCC_MONTO) "
+                               "VALUES (?, 900, ?, ?, ?)"),
+                {9000 + k, k, QDate(2027, k, 20), 100000.0 * k});
+        sql(QStringLiteral("UPDATE CLIENTES SET CLIE_RESALTAR = 'S' WHERE TERC_NIT = '830037946'"));
+        const auto dibuje = [&] {
+            ImprFactura p(dm->Velmora, 104);
+            p.cargue();
+            RecordingCanvas c;
+            [&] { QVERIFY(p.dibuje(c, QStringLiteral("CU"))); }();
+            return c;
+        };
+        RecordingCanvas sin = dibuje();
+        QCOMPARE(sin.find(QStringLiteral("2027/01/20")).page, 0); // only when the sale asks for instalments
+        configure(QStringLiteral("FACTURACION"), QStringLiteral("FACTURAS"),
+                  QStringLiteral("PREGUNTAR CUOTAS DE CREDITO AL GRABAR FACTURAS CON FORMA DE PAGO CARTERA"), QStringLiteral("SI"));
+        RecordingCanvas c = dibuje();
+        const double paso = 40 * MotorImpresion::escala(11, 2000);
+        QList<double> ys;
+        for (const char *v : {"2027/01/20", "2027/02/20", "2027/03/20"}) ys << c.find(QString::fromLatin1(v)).y;
+        QVERIFY(std::fabs(ys[1] - ys[0] - paso) < 1e-6 && std::fabs(ys[2] - ys[1] - paso) < 1e-6);
+        QCOMPARE(c.find(QStringLiteral("300,000.00")).y, ys[2]);
+        QVERIFY(c.find(QStringLiteral("CONSTRUCCIONES BOGOTÁ LTDA")).italic);
+        const auto todos = c.texts();
+        for (int i = 0; i + 1 < todos.size(); ++i)
+            if (todos[i].text == QLatin1String("CONSTRUCCIONES BOGOTÁ LTDA")) QVERIFY(!todos[i + 1].italic);
+        sql(QStringLiteral("UPDATE CLIENTES SET CLIE_RESALTAR = 'N' WHERE TERC_NIT = '830037946'"));
+        QVERIFY(!dibuje().find(QStringLiteral("CONSTRUCCIONES BOGOTÁ LTDA")).italic);
+    }
+
+    // An additional description longer than a page breaks pages with the carry word also on a
+    // single-page layout.
+    void memoAdicionalSiemprePagina()
+    {
+        configure(QStringLiteral("FACTURACION"), QStringLiteral("DOCUMENTOS"),
+                  QStringLiteral("IMPRIMIR DESCRIPCION ADICIONAL DE ARTICULO COMO MEMO O TEXTO"), QStringLiteral("MEMO"));
+        formato(QStringLiteral("UN"), 10, QStringLiteral("N"));
+        item(QStringLiteral("UN"), QStringLiteral("ARTICULO DESC. ADICIONAL"), 760, 450, 4, QStringLiteral("S"));
+        sql(QStringLiteral("UPDATE ARTICULO SET ARTI_OBS = ? WHERE ARTI_COD = 'A000006'"), {QStringLiteral("AB ").repeated(160)});
+        ImprFactura p(dm->Velmora, 104);
+        p.cargue();
+        RecordingCanvas c;
+        QVERIFY(p.dibuje(c, QStringLiteral("UN")));
+        QVERIFY(c.pageCount() >= 2);
+        QVERIFY(textos(c, 1).contains(QStringLiteral("PASAN")));
+    }
+
     // The accounting block on a layout of five lines: four posting lines a page.
     void bloqueContable_data()
     {

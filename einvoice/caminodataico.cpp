@@ -1,0 +1,24 @@
+#include "einvoice/caminodataico.h"
+#include "platform/textwriters.h"
+
+namespace {
+const bool registrado = [] {
+    ProveedorFE::registrar(QStringLiteral("DATAICO"), [](const FamiliaFE &f) { return std::make_unique<CaminoDataicoFE>(f); });
+    return true;
+}();
+} // namespace
+
+CaminoDataicoFE::CaminoDataicoFE(const FamiliaFE &familia) : ProveedorFE(familia, QStringLiteral("DATAICO")) {}
+
+void CaminoDataicoFE::enviar(DocumentoFE &doc)
+{
+    envie_compuesto(doc, true);
+}
+
+RespuestaFE CaminoDataicoFE::lea_respuesta(const QString &respuesta) const
+{
+    RespuestaFE r;
+    r.codigo = AnswerReader::jsonMember(respuesta, QStringLiteral("cufe")).toString();
+    r.identificador = AnswerReader::jsonMember(respuesta, QStringLiteral("uuid")).toString();
+    return r;
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The DATAICO path: the family's JSON document posted with the account's "auth-token" to the
+// provider address followed by the family's resource; an accepting answer gives the unique code
+// (`cufe`) and the provider's identifier (`uuid`), stored together.
+
+#include "einvoice/proveedorfe.h"
+
+class CaminoDataicoFE : public ProveedorFE
+{
+public:
+    explicit CaminoDataicoFE(const FamiliaFE &familia);
+    void enviar(DocumentoFE &doc) override;
+    RespuestaFE lea_respuesta(const QString &respuesta) const override;
+};

@@ -1,0 +1,41 @@
+#include "einvoice/caminoplemsi.h"
+#include "platform/textwriters.h"
+
+namespace {
+const bool registrado = [] {
+    ProveedorFE::registrar(QStringLiteral("PLEMSI"), [](const FamiliaFE &f) { return std::make_unique<CaminoPlemsiFE>(f); });
+    return true;
+}();
+} // namespace
+
+CaminoPlemsiFE::CaminoPlemsiFE(const FamiliaFE &familia) : ProveedorFE(familia, QStringLiteral("PLEMSI")) {}
+
+const QList<ReglaErrorFE> &CaminoPlemsiFE::reglas_error()
+{
+    static const QList<ReglaErrorFE> r{
+        {QStringLiteral("\"ErrorMessage\":{\"string\":[\""), QStringLiteral("]"), 0, {}},
+        {{}, {}, 502, QStringLiteral("Error code 502, bad gateway error. Reintente en unos minutos.")},
+        {QStringLiteral("\"message\":\""), QStringLiteral("\""), 0, {}},
+        {QStringLiteral("\"errors\":{\""), QStringLiteral("\""), 0, {}}};
+    return r;
+}
+
+void CaminoPlemsiFE::enviar(DocumentoFE &doc)
+{
+    envie_compuesto(doc, false); // the body stays out of the log
+}
+
+RespuestaFE CaminoPlemsiFE::lea_respuesta(const QString &respuesta) const
+{
+    RespuestaFE r;
+    if (AnswerReader::jsonMember(respuesta, QStringLiteral("success")).toBool())
+        r.codigo = AnswerReader::jsonMember(respuesta, QStringLiteral("cude")).toString();
+    return r;
+}
+
+QString CaminoPlemsiFE::texto_falla(const ExchangeResult &r) const
+{
+    // Without an answer the transport's reason is the text.
+    if (r.response.body.trimmed().isEmpty()) return r.report();
+    return texto_por_reglas(reglas_error(), r.status(), r.answer());
+}

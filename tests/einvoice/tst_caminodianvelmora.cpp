@@ -1,0 +1,166 @@
+// The DIANVELMORA path against an HTTPS stand-in on 127.0.0.1: the composed document against a
+// hand-made one, the cases of its members (the test-mode number, dv for legal persons only, the
+// responsibility table, exempt-only and empty tax totals), the client's own request line with
+// the bearer added, the code read from the answer's member, and the failures.
+
+#include "tests/einvoice/proveedoresweb.h"
+#include "einvoice/caminodianvelmora.h"
+
+using namespace proveedoresweb;
+
+namespace {
+const QString kToken = QStringLiteral("Tok-Dianvelmora-6060");
+}
+
+class TstCaminoDianvelmora : public QObject
+{
+    Q_OBJECT
+    Fixtura x;
+
+    DocumentoFE doc() const
+    {
+        DocumentoFE d = x.documento(QStringLiteral("DV"), QStringLiteral("DIANVELMORA"), QStringLiteral("18764000000004"));
+        d.token_clave = kToken;
+        return d;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        x.abra(QStringLiteral("DV"), QStringLiteral("DIANVELMORA"));
+        x.e.env->companySql("UPDATE AUTORIZACIONES SET AUTO_TOKENPSW = ?, AUTO_URL = ? WHERE TIDO_COD = 31 AND PREF_PRE = 'DV'",
+                            {kToken, x.server->url(QStringLiteral("/api/ubl2.1/invoice"))});
+        x.e.configure("FACTURACION", "FACTURAS", "BLOQUEAR EL PUNTO DE VENTA AUTOMATICAMENTE SI ERROR ENVIANDO FACTURA ELECTRONICA", "SI");
+    }
+    void cleanupTestCase() { x.cierre(); }
+    void init()
+    {
+        x.e.limpie_dialogos();
+        x.server->clearRequests();
+        x.e.env->companySql("UPDATE FACTURAS SET FACT_CUFE = NULL WHERE FACT_ID = ?", {x.id.toLongLong()});
+        x.e.env->companySql("UPDATE PUNTO_VENTA SET PTVT_BLOQFE = 'N'");
+    }
+
+    void documento()
+    {
+        QCOMPARE(ComposicionFE::factura_dianvelmora(doc()), Fixtura::esperado(QStringLiteral("DV101.json")));
+    }
+
+    // The number in test mode, the buyer's kind, the responsibility table.
+    void casos_data()
+    {
+        QTest::addColumn<bool>("prueba");
+        QTest::addColumn<QString>("numero");
+        QTest::addColumn<QString>("tipo_id");
+        QTest::addColumn<QString>("responsabilidad");
+        QTest::addColumn<QString>("numero_esperado");
+        QTest::addColumn<bool>("con_dv");
+        QTest::addColumn<QString>("organizacion");
+        QTest::addColumn<QString>("liability");
+        QTest::newRow("prueba") << true << "000123" << "J" << "O-23" << "9123" << true << "1" << "14";
+        QTest::newRow("produccion") << false << "000123" << "J" << "O-47" << "123" << true << "1" << "112";
+        QTest::newRow("persona natural") << false << "000101" << "N" << "R-99-PN" << "101" << false << "2" << "117";
+        QTest::newRow("fuera de la tabla") << false << "000101" << "J" << "O-99" << "101" << true << "1" << "O-99";
+        QTest::newRow("vacia") << false << "000101" << "J" << "" << "101" << true << "1" << "";
+    }
+    void casos()
+    {
+        QFETCH(bool, prueba);
+        QFETCH(QString, numero);
+        QFETCH(QString, tipo_id);
+        QFETCH(QString, responsabilidad);
+        QFETCH(QString, numero_esperado);
+        QFETCH(bool, con_dv);
+        QFETCH(QString, organizacion);
+        QFETCH(QString, liability);
+        x.e.env->companySql("UPDATE TERCEROS SET TERC_TIPOID = ?, TERC_RESPRUT = ? WHERE TERC_NIT = '900555111'", {tipo_id, responsabilidad});
+        DocumentoFE d = doc();
+        d.modo_debug = prueba;
+        d.numero = numero;
+        const QString texto = ComposicionFE::factura_dianvelmora(d);
+        x.e.env->companySql("UPDATE TERCEROS SET TERC_TIPOID = 'J', TERC_RESPRUT = 'O-23' WHERE TERC_NIT = '900555111'");
+        QVERIFY(texto.startsWith(QStringLiteral("\r\n{\r\n\"number\":") + numero_esperado + QStringLiteral(",\r\n")));
+        const QJsonObject j = Fixtura::json(texto);
+        const QJsonObject c = j[QStringLiteral("customer")].toObject();
+        QCOMPARE(c.contains(QStringLiteral("dv")), con_dv);
+        QCOMPARE(c[QStringLiteral("type_organization_id")].toString(), organizacion);
+        QCOMPARE(c[QStringLiteral("type_liability_id")].toString(), liability);
+    }
+
+    // Exempt lines only: the exempt object alone; no base at all: an empty array.
+    void totalesDeImpuestos()
+    {
+        DocumentoFE d = doc();
+        for (QVariantMap &f : d.datos) {
+            f["SUMA1"] = 0.0;
+            f["SUMA2"] = 0.0;
+            f["SUMAEX"] = 1200.5;
+        }
+        QString t = ComposicionFE::factura_dianvelmora(d);
+        QVERIFY2(t.contains(QStringLiteral("\"tax_totals\":[\r\n{\r\n\"tax_id\":1,\r\n\"tax_amount\":0.00,\r\n\"percent\":0,\r\n"
+                                           "\"taxable_amount\":1200.5\r\n}\r\n],\r\n\"with_holding")),
+                 qPrintable(t));
+        for (QVariantMap &f : d.datos) f["SUMAEX"] = 0.0;
+        t = ComposicionFE::factura_dianvelmora(d);
+        QVERIFY(t.contains(QStringLiteral("\"tax_totals\":[],\r\n\"with_holding")));
+    }
+
+    // A line of quantity zero divides nothing by zero.
+    void cantidadCero()
+    {
+        DocumentoFE d = doc();
+        d.datos[1]["CANT"] = 0.0;
+        const QJsonArray l = Fixtura::json(ComposicionFE::factura_dianvelmora(d))[QStringLiteral("invoice_lines")].toArray();
+        QCOMPARE(l.at(1)[QStringLiteral("tax_totals")].toArray().at(1)[QStringLiteral("per_unit_amount")].toDouble(), 0.0);
+    }
+
+    // The client's own request line, user agent and Accept with the bearer and the JSON type;
+    // the code from its member, with blanks, before the QR text.
+    void aceptada()
+    {
+        x.server->answer(200, "{\"is_valid\": true, \"cufe\" : \"cufe-dv-101\",\n \"QRStr\": \"https://qr\"}");
+        QCOMPARE(x.abra_factura().estado, ResultadoFE::Aceptado);
+        QCOMPARE(x.codigo(), QStringLiteral("cufe-dv-101"));
+        const testservers::RecordedRequest q = x.server->requests().value(0);
+        QCOMPARE(q.requestLine, QStringLiteral("POST /api/ubl2.1/invoice HTTP/1.1"));
+        QCOMPARE(q.header(QStringLiteral("Authorization")), QStringLiteral("Bearer ") + kToken);
+        QCOMPARE(q.header(QStringLiteral("User-Agent")), QStringLiteral("Mozilla/4.0"));
+        QCOMPARE(q.header(QStringLiteral("Accept")), QStringLiteral("*.*"));
+        QVERIFY(q.headerLines().contains(QStringLiteral("Content-Type: application/json")));
+        QCOMPARE(q.header(QStringLiteral("Content-Length")), QString::number(q.body.size()));
+        QVERIFY(q.body.startsWith("\r\n{\r\n\"number\":101,\r\n\"prefix\":\"DV\","));
+        const QString l = x.log();
+        QVERIFY(l.contains(QStringLiteral("Enviar FACTURA DV000101\r\n")));
+        QVERIFY(l.contains(QStringLiteral("\"invoice_lines\":[")));
+        QVERIFY(!l.contains(kToken));
+        QCOMPARE(x.e.dialogs->texts(), QStringList());
+    }
+
+    // A refusal shows the decoded answer and blocks the point of sale; the next opening sends.
+    void rechazada()
+    {
+        x.server->answer(422, "{\"message\":\"El NIT &lt;900555111&gt; no es v\\u00e1lido\"}");
+        QCOMPARE(x.abra_factura().estado, ResultadoFE::Rechazado);
+        QCOMPARE(x.e.dialogs->texts(), QStringList{QStringLiteral("{\"message\":\"El NIT <900555111> no es v\\u00e1lido\"}")});
+        QCOMPARE(x.codigo(), QString());
+        QCOMPARE(x.bloqueo(), QStringLiteral("S"));
+        x.server->answer(201, "{\"cufe\":\"cufe-dv-2\"}");
+        QCOMPARE(x.abra_factura().estado, ResultadoFE::Aceptado);
+        QCOMPARE(x.server->requests().size(), 2);
+    }
+
+    // A broken exchange: no service listening.
+    void sinServicio()
+    {
+        x.e.env->companySql("UPDATE AUTORIZACIONES SET AUTO_URL = 'https://127.0.0.1:1/api' WHERE TIDO_COD = 31 AND PREF_PRE = 'DV'");
+        QCOMPARE(x.abra_factura().estado, ResultadoFE::Rechazado);
+        QCOMPARE(x.e.dialogs->texts().size(), 1);
+        QVERIFY(!x.e.dialogs->texts().at(0).isEmpty());
+        QCOMPARE(x.codigo(), QString());
+        x.e.env->companySql("UPDATE AUTORIZACIONES SET AUTO_URL = ? WHERE TIDO_COD = 31 AND PREF_PRE = 'DV'",
+                            {x.server->url(QStringLiteral("/api/ubl2.1/invoice"))});
+    }
+};
+
+QTEST_GUILESS_MAIN(TstCaminoDianvelmora)
+#include "tst_caminodianvelmora.moc"

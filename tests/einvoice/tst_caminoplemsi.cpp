@@ -1,0 +1,259 @@
+// The PLEMSI path against an HTTPS stand-in on 127.0.0.1: the composed document against a
+// hand-made one, the cases of its members (contingency, the first-letter rule, several e-mails,
+// the responsibility default, a country outside Colombia, the combined line discount, the extra
+// value as allowance or charge), the bearer on the wire with no body in the log, the success
+// flag and code read from the answer, and the error texts by their precedence.
+
+#include "tests/einvoice/proveedoresweb.h"
+#include "einvoice/caminoplemsi.h"
+
+using namespace proveedoresweb;
+Q_DECLARE_METATYPE(Answer)
+
+namespace {
+const QString kToken = QStringLiteral("Tok-Plemsi-7171");
+}
+
+class TstCaminoPlemsi : public QObject
+{
+    Q_OBJECT
+    Fixtura x;
+
+    DocumentoFE doc() const
+    {
+        DocumentoFE d = x.documento(QStringLiteral("PL"), QStringLiteral("PLEMSI"), QStringLiteral("18764000000005"));
+        d.token_clave = kToken;
+        return d;
+    }
+    QJsonObject compuesto(const DocumentoFE &d) const { return Fixtura::json(ComposicionFE::factura_plemsi(d)); }
+    void sql(const char *s, const QVariantList &p = {}) { x.e.env->companySql(QString::fromUtf8(s), p); }
+
+private slots:
+    void initTestCase()
+    {
+        x.abra(QStringLiteral("PL"), QStringLiteral("PLEMSI"));
+        sql("UPDATE AUTORIZACIONES SET AUTO_TOKENPSW = ? WHERE TIDO_COD = 31 AND PREF_PRE = 'PL'", {kToken});
+        sql("UPDATE OBSERVACIONES_FEL SET OBFE_TEXTOP = 'Gracias por su compra' WHERE OBFE_ID = 2");
+        sql("UPDATE OBSERVACIONES_FEL SET OBFE_TEXTOP = 'Régimen común' WHERE OBFE_ID = 1");
+        x.e.configure("FACTURACION", "FACTURAS", "BLOQUEAR EL PUNTO DE VENTA AUTOMATICAMENTE SI ERROR ENVIANDO FACTURA ELECTRONICA", "SI");
+    }
+    void cleanupTestCase() { x.cierre(); }
+    void init()
+    {
+        x.e.limpie_dialogos();
+        x.server->clearRequests();
+        sql("UPDATE FACTURAS SET FACT_CUFE = NULL WHERE FACT_ID = ?", {x.id.toLongLong()});
+        sql("UPDATE PUNTO_VENTA SET PTVT_BLOQFE = 'N'");
+    }
+
+    void documento()
+    {
+        QCOMPARE(ComposicionFE::factura_plemsi(doc()), Fixtura::esperado(QStringLiteral("PL101.json")));
+        QCOMPARE(x.e.dialogs->texts(), QStringList());
+    }
+
+    // Contingency members right after the number, only in contingency.
+    void contingencia()
+    {
+        DocumentoFE d = doc();
+        d.contingencia = QStringLiteral("S");
+        QVERIFY(ComposicionFE::factura_plemsi(d).contains(
+            QStringLiteral("\"number\":101,\r\n\"isContingency03\":true,\r\n\"additionalDocumentReference\":{\r\n"
+                           "\"consecutive\":\"PL000101\",\r\n\"issue_date\":\"2026-12-01\"\r\n},\r\n\"orderReference\"")));
+    }
+
+    // The buyer's members by the keys and the third party's data.
+    void comprador()
+    {
+        // First letter dropped only with the key and a letter in front.
+        x.e.configure("FACTURACION", "FACTURAS", "ENVIAR IDENTIFICACION DEL CLIENTE SIN PRIMERA LETRA EN FACTURA ELECTRONICA", "SI");
+        DocumentoFE d = doc();
+        for (QVariantMap &f : d.datos) f["NIT"] = QStringLiteral("E900555111");
+        QCOMPARE(compuesto(d)[QStringLiteral("customer")][QStringLiteral("identification_number")].toString(), QStringLiteral("900555111"));
+        QCOMPARE(compuesto(doc())[QStringLiteral("customer")][QStringLiteral("identification_number")].toString(), QStringLiteral("900555111"));
+        x.e.configure("FACTURACION", "FACTURAS", "ENVIAR IDENTIFICACION DEL CLIENTE SIN PRIMERA LETRA EN FACTURA ELECTRONICA", "NO");
+        x.e.limpie_dialogos();
+
+        // Three addresses: the first, then the others in order; the verdict is shown and the
+        // document still composed.
+        sql("UPDATE TERCEROS SET TERC_EMAILFE = 'fe@tornillofeliz.example; compras@tornillofeliz.example  gerencia@tornillofeliz.example', "
+            "TERC_RESPRUT = NULL, PAIS_ID = '249' WHERE TERC_NIT = '900555111'");
+        const QJsonObject c = compuesto(doc())[QStringLiteral("customer")].toObject();
+        sql("UPDATE TERCEROS SET TERC_EMAILFE = 'fe@tornillofeliz.example', TERC_RESPRUT = 'O-23', PAIS_ID = '169' "
+            "WHERE TERC_NIT = '900555111'");
+        QCOMPARE(c[QStringLiteral("email")].toString(), QStringLiteral("fe@tornillofeliz.example"));
+        QCOMPARE(c[QStringLiteral("additional_email")].toArray(),
+                 (QJsonArray{QStringLiteral("compras@tornillofeliz.example"), QStringLiteral("gerencia@tornillofeliz.example")}));
+        QCOMPARE(x.e.dialogs->texts().size(), 1);
+        QVERIFY(x.e.dialogs->texts().at(0).startsWith(QStringLiteral("Error email: ")));
+        // An empty responsibility is 118; a country outside Colombia sends its country.
+        QCOMPARE(c[QStringLiteral("type_liability_id")].toInt(), 118);
+        QVERIFY(!c.contains(QStringLiteral("municipality_id")));
+        QCOMPARE(c[QStringLiteral("country_id")].toInt(), 249);
+        QCOMPARE(ComposicionFE::correos(QStringLiteral("a@x.co;;b@x.co;")), (QStringList{"a@x.co", "", "b@x.co", ""}));
+    }
+
+    // Invoice discount 10 % and line discount 20 %: 72 % remains, 28.00 given.
+    void descuentoCombinado()
+    {
+        DocumentoFE d = doc();
+        d.datos[0]["DTOPORC"] = 10.0;
+        d.datos[0]["DTOITPORC"] = 20.0;
+        const QJsonObject a =
+            compuesto(d)[QStringLiteral("items")].toArray().at(0)[QStringLiteral("allowance_charges")].toArray().at(0).toObject();
+        QCOMPARE(a[QStringLiteral("multiplier_factor_numeric")].toDouble(), 28.0);
+        QCOMPARE(a[QStringLiteral("amount")].toDouble(), 42000.0);
+        QVERIFY(ComposicionFE::factura_plemsi(d).contains(QStringLiteral("\"multiplier_factor_numeric\":28.00,")));
+    }
+
+    // A negative extra value: an allowance with the POS key, the total alone without it; a
+    // positive one: a charge on the invoice total without it (a tip with the tip key).
+    void valorExtra()
+    {
+        DocumentoFE d = doc();
+        for (QVariantMap &f : d.datos) f["EXTRA"] = -1000.0;
+        QJsonObject j = compuesto(d);
+        QVERIFY(!j.contains(QStringLiteral("generalAllowances")));
+        QCOMPARE(j[QStringLiteral("allowanceTotal")].toDouble(), 1000.0);
+        x.e.configure("FACTURACION", "POS", "DESCUENTO DE PIE DE FACTURA COMO VALOR EXTRA DESPUES DE IVA", "SI");
+        QVERIFY(ComposicionFE::factura_plemsi(d).contains(
+            QStringLiteral("\"generalAllowances\":[\r\n{\r\n\"allowance_charge_reason\":\"Valor Extra\",\r\n"
+                           "\"multiplier_factor_numeric\":0.4153,\r\n\"allowance_percent\":0.4153,\r\n\"amount\":1000.00,\r\n"
+                           "\"base_amount\":240784.00\r\n}\r\n],")));
+        x.e.configure("FACTURACION", "POS", "DESCUENTO DE PIE DE FACTURA COMO VALOR EXTRA DESPUES DE IVA", "NO");
+        for (QVariantMap &f : d.datos) f["EXTRA"] = 2400.0;
+        x.e.configure("FACTURACION", "FACTURAS", "PORCENTAJE DE PROPINA A SUGERIR COMO VALOR EXTRA EN LA FACTURA DE VENTA", "10");
+        const QString t = ComposicionFE::factura_plemsi(d);
+        x.e.configure("FACTURACION", "FACTURAS", "PORCENTAJE DE PROPINA A SUGERIR COMO VALOR EXTRA EN LA FACTURA DE VENTA", "0");
+        QVERIFY2(t.contains(QStringLiteral("\"generalCharges\":[\r\n{\r\n\"allowance_charge_reason\":\"Propina\",\r\n"
+                                           "\"multiplier_factor_numeric\":1.01,\r\n\"amount\":2400.00,\r\n\"base_amount\":237384,\r\n"
+                                           "\"charge_percent\":1.01\r\n}\r\n],")),
+                 qPrintable(t));
+        QVERIFY(t.contains(QStringLiteral("\"chargeTotal\":2400,")));
+        // A zero base divides nothing.
+        for (QVariantMap &f : d.datos) f["TOTALFAC"] = 2400.0;
+        QCOMPARE(compuesto(d)[QStringLiteral("generalCharges")].toArray().at(0)[QStringLiteral("charge_percent")].toDouble(), 0.0);
+    }
+
+    // An article of an excluded rate with only the bag tax: that object alone in its line.
+    void articuloExcluido()
+    {
+        const QString art = fdm->Velmora.scalar(QStringLiteral("SELECT FIRST 1 ARTI_COD FROM ARTICULO ORDER BY ARTI_COD")).toString();
+        sql("UPDATE ARTICULO SET TAIV_COD = '0' WHERE ARTI_COD = ?", {art});
+        DocumentoFE d = doc();
+        d.datos[2]["ARTICULO"] = art;
+        const QString t = ComposicionFE::factura_plemsi(d);
+        QVERIFY(t.contains(QStringLiteral("\"tax_totals\":[\r\n{\r\n\"tax_id\":10,")));
+        // No withholdings: the document ends with the tax totals.
+        for (QVariantMap &f : d.datos) {
+            f["RTEFTEMONTO"] = 0.0;
+            f["RTEICAMONTO"] = 0.0;
+        }
+        QVERIFY(ComposicionFE::factura_plemsi(d).endsWith(QStringLiteral("\"base_unit_measure\":1\r\n}\r\n]\r\n}")));
+    }
+
+    // The error precedence: the error list, a bad gateway, the message, the first field in
+    // error, the whole answer.
+    void textosDeError_data()
+    {
+        QTest::addColumn<int>("estado");
+        QTest::addColumn<QString>("respuesta");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("lista") << 502 << "{\"message\":\"m\",\"ErrorMessage\":{\"string\":[\"Regla FAD06\",\"Regla FAJ43\"]}}"
+                               << "Regla FAD06\",\"Regla FAJ43\"";
+        QTest::newRow("502") << 502 << "{\"message\":\"Bad Gateway\"}"
+                             << "Error code 502, bad gateway error. Reintente en unos minutos.";
+        QTest::newRow("mensaje") << 422 << "{\"message\":\"The given data was invalid.\",\"errors\":{\"customer.email\":[\"x\"]}}"
+                                 << "The given data was invalid.";
+        QTest::newRow("campo") << 422 << "{\"errors\":{\"customer.email\":[\"requerido\"]}}" << "customer.email";
+        QTest::newRow("todo") << 500 << "Server Error" << "Server Error";
+    }
+    void textosDeError()
+    {
+        QFETCH(int, estado);
+        QFETCH(QString, respuesta);
+        QFETCH(QString, texto);
+        QCOMPARE(ProveedorFE::texto_por_reglas(CaminoPlemsiFE::reglas_error(), estado, respuesta), texto);
+    }
+
+    // Opening the uncoded demo invoice: the bearer on the client's own request line at the
+    // resource, no body in the log, the code of an answer with blanks.
+    void aceptada()
+    {
+        x.server->answer(201, "{\"success\" : true, \"data\": {\"cude\" : \"cude-pl-101\", \"qr\": \"x\"}}");
+        QCOMPARE(x.abra_factura().estado, ResultadoFE::Aceptado);
+        QCOMPARE(x.codigo(), QStringLiteral("cude-pl-101"));
+        const testservers::RecordedRequest q = x.server->requests().value(0);
+        QCOMPARE(q.requestLine, QStringLiteral("POST /billing/invoice HTTP/1.1"));
+        QCOMPARE(q.header(QStringLiteral("Authorization")), QStringLiteral("Bearer ") + kToken);
+        QCOMPARE(q.header(QStringLiteral("User-Agent")), QStringLiteral("Mozilla/4.0"));
+        QVERIFY(q.headerLines().contains(QStringLiteral("Content-Type: application/json")));
+        QVERIFY(q.body.startsWith("{\r\n\"prefix\":\"PL\",\r\n\"date\":\"2026-12-01\",\r\n\"time\":\"09:05:07\","));
+        const QString l = x.log();
+        QVERIFY(l.contains(QStringLiteral("Enviar FACTURA PL000101\r\n")));
+        QVERIFY(!l.contains(QStringLiteral("\"prefix\":\"PL\"")));
+        QVERIFY(!l.contains(kToken));
+    }
+
+    // Failures: the rule's text, nothing stored, the point of sale blocked on a failure status,
+    // the next opening sends again.
+    void fallas_data()
+    {
+        QTest::addColumn<Answer>("respuesta");
+        QTest::addColumn<QString>("mensaje");
+        QTest::addColumn<QString>("bloqueo");
+        Answer lista;
+        lista.status = 400;
+        lista.body = "{\"success\":false,\"ErrorMessage\":{\"string\":[\"Regla FAD06: NIT no coincide\"]}}";
+        QTest::newRow("rechazo") << lista << QStringLiteral("Regla FAD06: NIT no coincide\"") << QStringLiteral("S");
+        Answer e502;
+        e502.status = 502;
+        e502.body = "<html>Bad Gateway</html>";
+        e502.contentType = QStringLiteral("text/html");
+        QTest::newRow("502") << e502 << QStringLiteral("Error code 502, bad gateway error. Reintente en unos minutos.") << QStringLiteral("S");
+        Answer falso;
+        falso.body = "{\"success\":false,\"message\":\"Resolución vencida\"}";
+        QTest::newRow("200 sin exito")
+            << falso << FamiliaFE::facturas().texto_sin_codigo(QStringLiteral("PL101"), QStringLiteral("Resolución vencida"))
+            << QStringLiteral("N");
+        Answer basura;
+        basura.body = "\x01\x02 garbage";
+        basura.contentType = QStringLiteral("application/octet-stream");
+        QTest::newRow("basura") << basura
+                                << FamiliaFE::facturas().texto_sin_codigo(QStringLiteral("PL101"), QStringLiteral("\x01\x02 garbage"))
+                                << QStringLiteral("N");
+        Answer lenta;
+        lenta.delay = 4;
+        QTest::newRow("sin respuesta a tiempo") << lenta << QStringLiteral("El servicio no respondió en 2 segundos.") << QStringLiteral("S");
+    }
+    void fallas()
+    {
+        QFETCH(Answer, respuesta);
+        QFETCH(QString, mensaje);
+        QFETCH(QString, bloqueo);
+        x.server->setAnswers({respuesta});
+        QCOMPARE(x.abra_factura().estado, ResultadoFE::Rechazado);
+        // The transport's reason may carry the client's own detail after it.
+        QCOMPARE(x.e.dialogs->texts().size(), 1);
+        QVERIFY2(x.e.dialogs->texts().at(0).startsWith(mensaje), qPrintable(x.e.dialogs->texts().at(0)));
+        QCOMPARE(x.codigo(), QString());
+        QCOMPARE(x.bloqueo(), bloqueo);
+        Answer ok;
+        ok.body = "{\"success\":true,\"cude\":\"cude-pl-otra\"}";
+        x.server->setAnswers({ok});
+        QCOMPARE(x.abra_factura().estado, ResultadoFE::Aceptado);
+        QCOMPARE(x.codigo(), QStringLiteral("cude-pl-otra"));
+    }
+
+    // In contingency without the caller's permission the path does not run.
+    void contingenciaSinPermiso()
+    {
+        sql("UPDATE AUTORIZACIONES SET AUTO_CONTINGENCIA = 'S' WHERE TIDO_COD = 31 AND PREF_PRE = 'PL'");
+        QCOMPARE(x.abra_factura().estado, ResultadoFE::SinCamino);
+        QCOMPARE(x.server->requests().size(), 0);
+        sql("UPDATE AUTORIZACIONES SET AUTO_CONTINGENCIA = 'N' WHERE TIDO_COD = 31 AND PREF_PRE = 'PL'");
+    }
+};
+
+QTEST_GUILESS_MAIN(TstCaminoPlemsi)
+#include "tst_caminoplemsi.moc"

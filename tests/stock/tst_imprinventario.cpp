@@ -1,0 +1,240 @@
+// The stock print family's variants, on a member over the demo entry's print rows and layout:
+// the posting sections, the copy count (a cancelled print counts none), the company items from
+// the user's branch or the company, the logo at its own size, the preview's title and F10.
+
+#include "tests/support/entorno.h"
+#include "platform/canvas.h"
+#include "printing/sistemareporte.h"
+#include "stock/imprinventario.h"
+#include "stock/ui/imprinventario.h"
+
+#include <QBuffer>
+#include <QKeyEvent>
+#include <QtTest>
+
+namespace {
+const qint64 ENTRADA = 701;
+
+// A member that is only its definition: the entry's rows, its annulled flag and a variant.
+class ImprPrueba : public ImpresionInventario
+{
+public:
+    ImprPrueba(FbConnection &conn, const VariantesMotor::VarianteInventario &v) : ImpresionInventario(conn, 11, ENTRADA)
+    {
+        m_variante = v;
+        vocabulario_tercero_bodega();
+    }
+
+protected:
+    QString consulta_filas() const override { return QStringLiteral("SELECT * FROM IMPR_ENTRADA(?)"); }
+    QString consulta_anulado() const override { return QStringLiteral("SELECT ENTR_ANULADO FROM ENTRADAS WHERE ENTR_ID = ?"); }
+    QString titulo() const override { return QStringLiteral("Prueba No. EN00000701"); }
+};
+
+class VentanaPrueba : public TfimprInventario
+{
+public:
+    VentanaPrueba(const VariantesMotor::VarianteInventario &v) : TfimprInventario(nullptr, QStringLiteral("Imprimir"), QStringLiteral("Prepare"))
+    {
+        abra(std::make_unique<ImprPrueba>(fdm->Velmora, v));
+    }
+    using TfimprInventario::keyPressEvent;
+};
+
+struct Captura
+{
+    RecordingCanvas paginas;
+    QString titulo_vista;
+    int vistas = 0;
+    Captura()
+    {
+        SistemaReporte::vista_previa = [this](SistemaReporte &s, RecordingCanvas &r) {
+            paginas = r;
+            titulo_vista = s.titulo_vista;
+            ++vistas;
+        };
+    }
+    ~Captura() { SistemaReporte::vista_previa = nullptr; }
+};
+
+int cuente(const RecordingCanvas &c, const QString &texto)
+{
+    int n = 0;
+    for (const auto &x : c.texts()) n += x.text == texto;
+    return n;
+}
+} // namespace
+
+class TstImprInventario : public QObject, public EntornoDemo
+{
+    Q_OBJECT
+
+    void sql(const QString &s, const QVariantList &p = {}) { env->companySql(s, p); }
+    int copias() { return dm->Velmora.scalar(QStringLiteral("SELECT COPIAS FROM NRO_COPIA(11, ?)"), {ENTRADA}).toInt(); }
+
+    RecordingCanvas imprima(const VariantesMotor::VarianteInventario &v, QString *titulo = nullptr)
+    {
+        Captura cap;
+        ImprPrueba p(dm->Velmora, v);
+        p.cargue();
+        p.preparar = [](SistemaReporte &s) { s.destino_predeterminado = SistemaReporte::Vista; };
+        if (p.imprima() != TrabajoImpresion::Impreso) return {};
+        if (titulo) *titulo = cap.titulo_vista;
+        return cap.paginas;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        abra_entorno(10);
+        sql(QStringLiteral("INSERT INTO ENTRADAS (ENTR_ID, PREF_PRE, ENTR_NUMERO, ENTR_FECHA, BODE_COD, ENTR_CONC, "
+                           "ENTR_NOMTERC, TERC_NIT, ENTR_ANULADO) VALUES (?, 'EN00', '000701', '2026-03-10', '01', "
+                           "'COMPRA', 'DISTRIBUIDORA ANDINA S.A.S.', '900123456', 'N')"),
+            {ENTRADA});
+        sql(QStringLiteral("INSERT INTO ENTRADAS_DETALLE (ENTR_ID, ENDE_ITEM, ENDE_CODBAR, ARTI_COD, ENDE_DESC, BODE_COD, "
+                           "ENDE_CANT, ENDE_UNIDAD, ENDE_FACTOR, ENDE_COSTO, ENDE_IVAPORC, ENDE_IVAMONTO, ENDE_TOTAL) "
+                           "SELECT ?, 1, ARTI_COD, ARTI_COD, 'TORNILLO', '01', 2, ARTI_UNIDAD, 1, 1000, 0, 0, 2000 "
+                           "FROM ARTICULO WHERE ARTI_COD = 'A000001'"),
+            {ENTRADA});
+        sql(QStringLiteral("INSERT INTO COMPROBANTE_ENCABEZADO (ENCO_CONSEC, TICO_COD, PRCO_PREF, ENCO_NUMERO, ENCO_FECHA, "
+                           "ENCO_CONCEPTO, ENCO_TIPOREF, ENCO_IDREF, TERC_NIT, ENCO_MONTO) VALUES (9701, 'CI', '01', "
+                           "'000701', '20260310', 'ENTRADA', 11, ?, '900123456', 2000)"),
+            {ENTRADA});
+        for (const char *tabla : {"COMPROBANTE_DETALLE", "COMPROBANTE_DETALLE_NIIF"})
+            sql(QStringLiteral("INSERT INTO %1 (ENCO_CONSEC, CODE_ITEM, CUEN_COD, TERC_NIT, CODE_CONCEPTO, CODE_DEBITO, "
+                               "CODE_CREDITO) VALUES (9701, 1, '143505', '900123456', 'ENTRADA', 2000, 0)")
+                    .arg(QLatin1String(tabla)));
+        sql(QStringLiteral("UPDATE SUCURSALES SET SUCU_DIRECCION = 'CRA 50 # 10-20', SUCU_TELEFONOS = '6045550101' "
+                           "WHERE SUCU_ID = 1"));
+        core->nombre_compania = QStringLiteral("COMERCIALIZADORA DEMO");
+        core->direccion_compania = QStringLiteral("CALLE 1 # 2-3");
+        core->telefonos_compania = QStringLiteral("6015550000");
+        configure(QStringLiteral("INVENTARIO"), QStringLiteral("DOCUMENTOS"),
+                  QStringLiteral("LLEVAR CONTROL DEL NUMERO DE VECES QUE SE IMPRIME UN DOCUMENTO."), QStringLiteral("SI"));
+    }
+    void init()
+    {
+        limpie_dialogos();
+        dm->sucursal = 0;
+        SistemaReporte::dialogo_configuracion = nullptr;
+    }
+    void cleanupTestCase() { cierre_entorno(); }
+
+    void postingSections()
+    {
+        VariantesMotor::VarianteInventario v;
+        QCOMPARE(cuente(imprima(v), QStringLiteral("143505")), 2); // local and NIIF books
+        v.contabilidad = false;
+        const RecordingCanvas sin = imprima(v);
+        QVERIFY(sin.pageCount() > 0);
+        QCOMPARE(cuente(sin, QStringLiteral("143505")), 0);
+        QVERIFY(sin.find(QStringLiteral("TORNILLO")).page == 1); // the lines still print
+    }
+
+    void copiesCountedOnlyWhenPrinted()
+    {
+        VariantesMotor::VarianteInventario v;
+        const int antes = copias();
+        imprima(v);
+        QCOMPARE(copias(), antes + 1);
+        v.cuenta_copias = false;
+        imprima(v);
+        QCOMPARE(copias(), antes + 1);
+        // A cancelled print-options dialog prints nothing and counts nothing.
+        v.cuenta_copias = true;
+        configure(QStringLiteral("INVENTARIO"), QStringLiteral("GENERAL"), QStringLiteral("PREVISUALIZAR IMPRESION DE DOCUMENTOS"),
+                  QStringLiteral("SI"));
+        dm->modulo = QStringLiteral("INVENTARIO");
+        SistemaReporte::dialogo_configuracion = [](SistemaReporte &) { return false; };
+        ImprPrueba p(dm->Velmora, v);
+        p.cargue();
+        QCOMPARE(p.imprima(), TrabajoImpresion::Cancelado);
+        QCOMPARE(copias(), antes + 1);
+        configure(QStringLiteral("INVENTARIO"), QStringLiteral("GENERAL"), QStringLiteral("PREVISUALIZAR IMPRESION DE DOCUMENTOS"),
+                  QStringLiteral("NO"));
+    }
+
+    void companyItems_data()
+    {
+        QTest::addColumn<int>("sucursal");
+        QTest::addColumn<bool>("de_sucursal");
+        QTest::addColumn<QStringList>("esperado"); // name, address, phones, tax id
+        const QString nit = QStringLiteral("*");
+        QTest::newRow("no branch") << 0 << true
+                                   << QStringList{"COMERCIALIZADORA DEMO", "CALLE 1 # 2-3", "6015550000"};
+        QTest::newRow("branch user") << 1 << true << QStringList{"MEDELLIN CENTRO", "CRA 50 # 10-20", "6045550101"};
+        QTest::newRow("branch user, company-only member")
+            << 1 << false << QStringList{"COMERCIALIZADORA DEMO", "CALLE 1 # 2-3", "6015550000"};
+    }
+    void companyItems()
+    {
+        QFETCH(int, sucursal);
+        QFETCH(bool, de_sucursal);
+        QFETCH(QStringList, esperado);
+        dm->sucursal = sucursal;
+        VariantesMotor::VarianteInventario v;
+        v.compania_sucursal = de_sucursal;
+        ImprPrueba p(dm->Velmora, v);
+        p.cargue();
+        const ContextoImpresion c;
+        QCOMPARE(p.encabezado(QStringLiteral("NOMBRE COMPANIA"), c).texto, esperado.at(0));
+        QCOMPARE(p.encabezado(QStringLiteral("DIR COMPANIA"), c).texto, esperado.at(1));
+        QCOMPARE(p.encabezado(QStringLiteral("TELS COMPANIA"), c).texto, esperado.at(2));
+        // The tax id is always the company's.
+        QCOMPARE(p.encabezado(QStringLiteral("NIT COMPANIA"), c).texto, core->nit_compania);
+    }
+
+    void logoAtItsOwnSize()
+    {
+        QImage logo(192, 96, QImage::Format_RGB32);
+        logo.fill(Qt::darkBlue);
+        logo.setDotsPerMeterX(int(std::lround(96 / 0.0254)));
+        logo.setDotsPerMeterY(int(std::lround(96 / 0.0254)));
+        QByteArray png;
+        QBuffer b(&png);
+        b.open(QIODevice::WriteOnly);
+        logo.save(&b, "PNG");
+        const QByteArray antes = core->logo_compania;
+        core->logo_compania = png;
+        VariantesMotor::VarianteInventario v;
+        ImprPrueba cuadro(dm->Velmora, v);
+        const Valor a = cuadro.encabezado(QStringLiteral("LOGO COMPANIA"), {});
+        QCOMPARE(a.tipo, Valor::Imagen);
+        QCOMPARE(a.ancho_pulgadas, 0.0); // the item's square
+        v.logo_tamano_propio = true;
+        ImprPrueba propio(dm->Velmora, v);
+        const Valor b2 = propio.encabezado(QStringLiteral("LOGO COMPANIA"), {});
+        QVERIFY(std::fabs(b2.ancho_pulgadas - 2.0) < 0.01);
+        QVERIFY(std::fabs(b2.alto_pulgadas - 1.0) < 0.01);
+        core->logo_compania = antes;
+    }
+
+    void previewTitle()
+    {
+        VariantesMotor::VarianteInventario v;
+        QString titulo;
+        imprima(v, &titulo);
+        QCOMPARE(titulo, QStringLiteral("Vista preliminar"));
+        v.vista_propia = true;
+        imprima(v, &titulo);
+        QCOMPARE(titulo, QStringLiteral("Prueba No. EN00000701"));
+    }
+
+    void f10OnlyInMembersThatOfferIt()
+    {
+        Captura cap;
+        for (const bool base : {true, false}) {
+            VariantesMotor::VarianteInventario v;
+            v.prefijo_base = base;
+            VentanaPrueba w(v);
+            QKeyEvent f10(QEvent::KeyPress, Qt::Key_F10, Qt::NoModifier);
+            w.keyPressEvent(&f10);
+            // With F10 the "0000" layout is tried (the demo has none for entries or has one);
+            // without, nothing happens and the window stays open.
+            QCOMPARE(w.result() == QDialog::Accepted, base);
+        }
+    }
+};
+
+QTEST_MAIN(TstImprInventario)
+#include "tst_imprinventario.moc"
