@@ -76,6 +76,24 @@ ImportesLinea ImportesLinea::calcule(VarianteImportes variante, const Datos &d)
         r.total_niif = r.total;
         break;
     }
+    case VarianteImportes::Orden: {
+        // The gross amount after the discount and every result at four decimals; the consumption
+        // tax (per base unit) leaves the taxable value when the cost includes it.
+        const double g = f4(d.costo * d.cantidad * (1 - d.descuento / 100));
+        const double consumo = f4(d.cantidad * d.factor * d.consumo);
+        if (!d.impuestos_incluidos) {
+            r.iva = f4((g - consumo) * d.iva / 100);
+            r.total = f4(g + r.iva + consumo);
+        } else if (d.consumo_en_costo) {
+            r.total = g;
+            r.iva = f4((g - consumo) * d.iva / (100 + d.iva));
+        } else {
+            r.iva = f4(g * d.iva / (100 + d.iva));
+            r.total = f4(g + consumo);
+        }
+        r.total_niif = r.total;
+        break;
+    }
     }
     return r;
 }
@@ -520,6 +538,7 @@ bool TEdicionLineas::ajuste_seriales()
     const ColumnasLinea &c = m_reglas.col;
     const QString a = txt(linea, c.articulo), b = txt(linea, c.bodega), u = txt(linea, c.unidad);
     const double q = num(linea, c.cantidad);
+    if (!m_doc.documento().lotes_seriales) return false;
     if (a.isEmpty() || b.isEmpty() || u.isEmpty() || q == 0 || fdmart->control_existe_articulo(a) != QLatin1String("S"))
         return false;
     const double f = linea.contains(c.factor) ? num(linea, c.factor) : 1.0;
@@ -554,6 +573,7 @@ bool TEdicionLineas::asigne(const QString &campo, const QVariant &valor)
             }
             linea.remove(c.articulo);
             const TLineasDocumento::Paso p = m_reglas.paso_articulo(linea, f, imptos, es_lote);
+            if (!m_doc.documento().lotes_seriales) es_lote = false;
             if (p == TLineasDocumento::Paso::EnsambleAutomatico) refuse(mensaje_ensamble);
             ok = p == TLineasDocumento::Paso::Aceptado;
             if (ok) ok = m_reglas.paso_codigo(linea, f, referencia, ultima_compra);
@@ -620,6 +640,7 @@ void TEdicionLineas::revalide(int fila)
     fdm->consulta_silenciosa = true;
     QString cod = codigo, desc, und;
     es_lote = fdmart->valide_articulo(txt(l, c.codbar).isEmpty() ? codigo : txt(l, c.codbar), cod, desc, und);
+    if (!m_doc.documento().lotes_seriales) es_lote = false;
     double iva = 0, consumo = 0;
     fdmart->imptos_articulo(codigo, iva, consumo);
     const double factor = fdmart->factor_unidad(codigo, txt(l, c.unidad));

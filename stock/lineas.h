@@ -13,7 +13,7 @@
 class TCapturaDocumento;
 
 // Which document kind the amounts are worked out for.
-enum class VarianteImportes { Entrada, Salida, Traslado };
+enum class VarianteImportes { Entrada, Salida, Traslado, Orden };
 
 struct ImportesLinea
 {

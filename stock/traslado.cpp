@@ -274,9 +274,46 @@ TTraslado::Configuracion TTraslado::Configuracion::lea()
 
 TTraslado::TTraslado()
     : config(Configuracion::lea()), doc(definicion_traslado()), reglas(doc.documento().lineas, opciones(config)),
-      lineas(doc, reglas)
+      lineas(doc, reglas), ordenes(doc, reglas, lineas, [this] {
+          TCargaOrden::Destino d;
+          d.tipo = 13;
+          d.columna_orden_id = QStringLiteral("TRAN_ORDENID");
+          d.columna_consolida = QStringLiteral("TRAN_CONSOLIDA");
+          d.verificar = config.verificar_orden;
+          d.encabezado = [this](const QVariantMap &o) {
+              doc.asigne(QStringLiteral("TRAN_CONC"), txt(o, QStringLiteral("ORIN_CONC")));
+              if (!txt(o, QStringLiteral("TERC_NIT")).isEmpty()) doc.asigne(QStringLiteral("TERC_NIT"), txt(o, QStringLiteral("TERC_NIT")));
+              bodegas_de_orden(txt(o, QStringLiteral("BODE_COD")), txt(o, QStringLiteral("ORIN_BODDES")));
+          };
+          d.bodegas = [this](const QString &origen, const QString &destino) { bodegas_de_orden(origen, destino); };
+          return d;
+      }())
 {
     lineas.despues_campo = [this](TEdicionLineas &l, const QString &campo) { return despues_campo(l, campo); };
+    // With "VERIFICAR CODIGOS DE LA ORDEN" every typed article must be on the order in use.
+    lineas.despues_articulo = [this](TEdicionLineas &l) { return ordenes.verifique_articulo(l); };
+}
+
+void TTraslado::bodegas_de_orden(const QString &origen, const QString &destino)
+{
+    doc.asigne(QStringLiteral("BODE_COD"), QString());
+    doc.asigne(QStringLiteral("TRAN_BODDES"), QString());
+    if (!origen.isEmpty() && doc.existe_bodega(origen)) cambie_origen(origen);
+    bool ofrecido = false;
+    for (const QVariantMap &b : destinos) ofrecido = ofrecido || txt(b, QStringLiteral("BODE_COD")) == destino;
+    if (!destino.isEmpty() && ofrecido) cambie_destino(destino);
+}
+
+TCargaOrden::Orden TTraslado::cargue_orden(const QString &texto)
+{
+    if (lineas.abierta() && !lineas.cierre()) return TCargaOrden::Orden::Detenida;
+    return ordenes.cargue_orden(texto);
+}
+
+bool TTraslado::cargue_consolidacion(int id)
+{
+    if (lineas.abierta() && !lineas.cierre()) return false;
+    return ordenes.cargue_consolidacion(id);
 }
 
 bool TTraslado::abra()
@@ -289,6 +326,7 @@ bool TTraslado::abra()
 
 void TTraslado::reinicie()
 {
+    ordenes.ponga_orden(QStringLiteral("0"));
     lineas.cargando = false;
     if (lineas.abierta()) lineas.cancele();
     destinos = fdm->Velmora.selectMaps(

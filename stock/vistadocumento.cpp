@@ -22,7 +22,8 @@ TVistaDocumento::Apertura TVistaDocumento::abra()
     QString &campo = d.id();
     const QString texto = campo;
     campo.clear();
-    if (!fdm->valide_acceso(QStringLiteral("INVENTARIO"), d.opcion_vista)) {
+    // A kind without a view option (an inventory order) opens for every user.
+    if (d.opcion_vista != 0 && !fdm->valide_acceso(QStringLiteral("INVENTARIO"), d.opcion_vista)) {
         dialogs().message(DialogService::Information, Tmenus::rechazo());
         return Apertura::SinAcceso;
     }

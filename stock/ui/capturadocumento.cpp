@@ -269,6 +269,24 @@ QString TfcapturaDocumento::col_encabezado(const char *sufijo) const
     return m_doc->documento().raiz + QLatin1Char('_') + QLatin1String(sufijo);
 }
 
+int TfcapturaDocumento::elija_ordenes(int tipo, QString &orden)
+{
+    fdm->busqueda_documento = true;
+    fdm->tipo_destino = QString::number(tipo);
+    Ventanas::Apertura a;
+    a.modo = Ventanas::Modo::Modal;
+    a.prepare = [tipo](QWidget *w) { w->setProperty("tipo_destino", tipo); };
+    if (!Ventanas::disponible(QStringLiteral("Tfbuscordeninv"))) fdm->busqueda_documento = false;
+    Ventanas::abra(QStringLiteral("Tfbuscordeninv"), this, a);
+    fdm->busqueda_documento = false;
+    // A consolidation comes with OK; a single order chosen with "Selecciona" closes with Cancel.
+    const int id = fdm->consolidacion_elegida.toInt();
+    fdm->consolidacion_elegida.clear();
+    orden = id > 0 || !fdminv ? QString() : fdminv->orden_elegida();
+    if (fdminv) fdminv->orden_elegida().clear();
+    return id;
+}
+
 QWidget *TfcapturaDocumento::boton_buscar(const QString &tip, std::function<void()> accion)
 {
     auto *b = new QToolButton;

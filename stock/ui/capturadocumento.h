@@ -167,6 +167,10 @@ protected:
 
     void refresque();
     void abra(const QString &clase);
+    // The inventory-order search as this document's picker (type `tipo`, shown modally): the
+    // consolidation id chosen with "F4:Consolidar" (0 when none), or else in `orden` the prefix
+    // and number chosen with "Selecciona" (empty when nothing was chosen).
+    int elija_ordenes(int tipo, QString &orden);
     QWidget *boton_buscar(const QString &tip, std::function<void()> accion);
     bool eventFilter(QObject *o, QEvent *e) override;
     void changeEvent(QEvent *e) override;

@@ -89,6 +89,46 @@ void Tftraslado::agregue_encabezado(QGridLayout *enc)
         if (m_refrescando) return;
         traslado.marque_confirmacion(si);
     });
+    m_orden = new QLineEdit;
+    m_orden->setObjectName(QStringLiteral("orden"));
+    m_orden->setMaxLength(20);
+    vigile_texto(m_orden, QStringLiteral("Orden"));
+    auto *ord = new QHBoxLayout;
+    ord->addWidget(m_orden, 1);
+    ord->addWidget(boton_buscar(QStringLiteral("Búsqueda de ordenes de inventario"), [this] { busque_ordenes(); }));
+    enc->addWidget(new QLabel(QStringLiteral("Orden:")), 4, 0);
+    enc->addLayout(ord, 4, 1);
+    connect(m_orden, &QLineEdit::editingFinished, this, [this] {
+        const QString c = QStringLiteral("TRAN_ORDEN");
+        if (m_refrescando || m_orden->text().trimmed() == traslado.doc.valor(c).toString().trimmed()) return;
+        traslado.doc.asigne(c, m_orden->text().trimmed());
+        orden_digitada();
+    });
+}
+
+void Tftraslado::orden_digitada()
+{
+    const QString texto = traslado.doc.valor(QStringLiteral("TRAN_ORDEN")).toString();
+    if (texto.trimmed().isEmpty()) return;
+    proteja([this, &texto] { traslado.cargue_orden(texto); });
+    refresque_encabezado();
+    refresque();
+}
+
+void Tftraslado::busque_ordenes()
+{
+    QString orden;
+    const int id = elija_ordenes(13, orden);
+    if (id > 0) {
+        proteja([this, id] { traslado.cargue_consolidacion(id); });
+        refresque_encabezado();
+        refresque();
+        return;
+    }
+    if (!orden.isEmpty()) {
+        traslado.doc.asigne(QStringLiteral("TRAN_ORDEN"), orden);
+        orden_digitada();
+    }
 }
 
 void Tftraslado::agregue_cajas(QVBoxLayout *lay)
@@ -187,6 +227,7 @@ void Tftraslado::refresque_encabezado()
     m_refrescando = true;
     m_destino->setCurrentIndex(std::max(0, m_destino->findData(traslado.destino())));
     m_confirma->setChecked(traslado.confirmacion.marcada);
+    m_orden->setText(traslado.doc.valor(QStringLiteral("TRAN_ORDEN")).toString());
     m_confirma->setEnabled(traslado.confirmacion.editable);
     const int c = m_modelo->columna(QStringLiteral("TRAS_LOTEDES"));
     if (c >= 0) m_grid->setColumnHidden(c, !traslado.lote_destino_editable());

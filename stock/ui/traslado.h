@@ -26,6 +26,11 @@ public:
     QComboBox *destino() const { return m_destino; }
     QCheckBox *confirmacion() const { return m_confirma; }
     QGroupBox *caja_reversion() const { return m_reversion; }
+    QLineEdit *orden() const { return m_orden; }
+    // The inventory-order search: one order, or a consolidation of several.
+    void busque_ordenes();
+    // Leaving "Orden:".
+    void orden_digitada();
 
 protected:
     bool abra_documento() override { return traslado.abra(); }
@@ -41,7 +46,7 @@ protected:
 private:
     QComboBox *m_destino = nullptr, *m_revPrefijo = nullptr;
     QCheckBox *m_confirma = nullptr;
-    QLineEdit *m_revNumero = nullptr;
+    QLineEdit *m_revNumero = nullptr, *m_orden = nullptr;
     QGroupBox *m_reversion = nullptr, *m_existencias = nullptr;
     QList<QLineEdit *> m_rango; // group, subgroup and brand, from and to
 };
