@@ -39,7 +39,7 @@ void informes_demo(FbConnection &conn, const DemoData::Options &o)
             "'FERRETERIA EL TORNILLO FELIZ S.A.S.', 'ADMIN')",
             {orden, dia, cliente});
     const char *linea = "INSERT INTO ORDENINVENTARIO_DETALLE (ORIN_ID, ORID_ITEM, ARTI_COD, ORID_DESC, ORID_CANT, ORID_UNIDAD, ORID_FACTOR, "
-                        "ORID_COSTO) SELECT ?, ?, ARTI_COD, ARTI_DES, ?, ARTI_UNIDAD, 1, ARTI_COSTO FROM ARTICULO WHERE ARTI_COD = ?";
+                        "ORIN_COSTO) SELECT ?, ?, ARTI_COD, ARTI_DES, ?, ARTI_UNIDAD, 1, ARTI_COSTO FROM ARTICULO WHERE ARTI_COD = ?";
     ejecute(linea, {orden, 1, 12.0, QStringLiteral("A000002")});
     ejecute(linea, {orden, 2, 4.0, QStringLiteral("A000006")});
 

@@ -143,8 +143,8 @@ BEGIN
   END
 END^
 
--- Quantities in open inventory orders at the cut-off date (orders not annulled, dated on or
--- before it), the stock and their sum. DETALLE 'S': one row per order and article.
+-- Quantities in open inventory orders at the cut-off date (orders neither annulled nor processed,
+-- dated on or before it), the stock and their sum. DETALLE 'S': one row per order and article.
 CREATE PROCEDURE ORDENES_ARTICULO (FECHA DATE, DETALLE CHAR(1))
 RETURNS (
   CODIGO VARCHAR(20), NOMBRE VARCHAR(300), ORDEN NUMERIC(18,4), EXIST NUMERIC(18,2), SUMA NUMERIC(18,2),
@@ -157,7 +157,8 @@ BEGIN
   FOR SELECT D.ARTI_COD, IIF(:DETALLE = 'S', O.ORIN_ID, 0), SUM(D.ORID_CANT * COALESCE(NULLIF(D.ORID_FACTOR, 0), 1))
         FROM ORDENES_INVENTARIO O
         JOIN ORDENINVENTARIO_DETALLE D ON D.ORIN_ID = O.ORIN_ID
-       WHERE O.ORIN_ID <> 0 AND O.ORIN_ANULADO <> 'S' AND D.ORID_ANULADO <> 'S' AND O.ORIN_FECHA <= :FECHA
+       WHERE O.ORIN_ID <> 0 AND O.ORIN_ANULADO <> 'S' AND O.ORIN_PROCESADO <> 'S' AND D.ORID_ANULADO <> 'S'
+         AND O.ORIN_FECHA <= :FECHA
        GROUP BY 1, 2
        ORDER BY 1, 2
         INTO :CODIGO, :ID, :ORDEN
@@ -298,7 +299,8 @@ BEGIN
         UNION ALL
         SELECT 18, O.ORIN_ID, O.PREF_PRE, O.ORIN_NUMERO, O.ORIN_FECHA, O.ORIN_CONC, NULL, O.BODE_COD, O.ORIN_BODDES,
                O.ORIN_NOMTERC, D.ORID_ITEM, D.ARTI_COD, D.ORID_CODBAR, D.ORID_DESC, D.ORID_CANT, D.ORID_UNIDAD, O.BODE_COD,
-               D.ORID_COSTO, D.ORID_COSTONEG, D.ORID_DTO, 0, 0, 0, 0, D.ORID_CANT * D.ORID_COSTO, NULL, O.ORIN_ANULADO,
+               D.ORIN_COSTO, D.ORID_COSTONEG, D.ORID_DTOPORC, D.ORID_DTOMONTO, D.ORID_IVAPORC, D.ORID_IVAMONTO, D.ORID_CONSUMO,
+               D.ORID_TOTAL, D.ORID_LOTE, O.ORIN_ANULADO,
                O.ORIN_USUARIO
           FROM ORDENES_INVENTARIO O JOIN ORDENINVENTARIO_DETALLE D ON D.ORIN_ID = O.ORIN_ID
          WHERE O.ORIN_ID <> 0 AND BIN_AND(:MASCARA, 128) <> 0
