@@ -1,6 +1,10 @@
 #include "purchases/dmcmp.h"
 
+#include "shell/modulos.h"
+
 Tfdmcmp *fdmcmp = nullptr;
+
+VELMORA_REGISTER_DATAMODULE(13, Tfdmcmp, fdmcmp);
 
 Tfdmcmp::Tfdmcmp()
 {

@@ -142,7 +142,7 @@ public:
     bool modo_consulta = false;  // the next search opens for browsing
     bool modo_seleccion = false; // the next chart or search opens as a modal picker
     bool modo_busqueda_articulos = false;
-    bool seleccion_reserva = false, seleccion_orden = false; // the searches' picker flags
+    bool seleccion_reserva = false; // the reservation search opens as a picker
     QString articulo_seleccionado, articulo_consulta; // the chosen article; the article a stock window opens on
     QString fecha_inicial_consulta, fecha_final_consulta;
     QString articulo_precios;          // the article the windows of one article open on
@@ -157,6 +157,10 @@ public:
     QString bodega_articulo;           // warehouse handed to the reservations and orders of an article
     bool busqueda_documento = false;   // the inventory-order search opens as a document's picker
     QString consolidacion_elegida;     // consolidation id left by the inventory-order search
+    // Consolidates inventory orders for a document of type `tipo_destino`: a new id from
+    // CAMBIE_ID_CONS, one CONSOLIDE_FALTANTES row per order in the given order (items 0, 1 ...),
+    // then CONSOLIDE_PENDIENTES, in one transaction. The id; 0 when nothing was consolidated.
+    int consolide_ordenes(const QList<qint64> &ordenes, int tipo_destino);
     QString tipo_documento, tipo_destino, id_documento;
     QString tipo_doc_consulta, id_doc_consulta; // the document the notes and cross-references forms show
     // The receivable picked in the customer statement, the sets it and the orders window leave,
@@ -164,6 +168,7 @@ public:
     QString tipo_elegido, prefijo_elegido, numero_elegido, nombre_tipo_elegido;
     QString consolidado_recibo, consolidado_pedidos, documento_elegido;
     QString fecha_corte, fecha_historia;
+    QString lote_elegido; // the batch picked in the batch list (empty when left with Esc)
     // The e-mail form: recipient NIT, subject, first attachment, REPORTES_MENSAJE id of the
     // proposed body, "S" for receivables addresses.
     QString asunto_correo, adjunto_correo, nit_correo, mensaje_correo, correo_cartera;

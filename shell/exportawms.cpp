@@ -186,36 +186,63 @@ QString Texportawms::mensaje(const ArticuloWms &a, const QString &espacio)
     return Soap::envelope(x.text(), QStringLiteral(" "));
 }
 
-Texportawms::Resultado Texportawms::envie_articulo(const QString &codigo)
+QString Texportawms::wmsencode(QString texto)
+{
+    texto.replace(QLatin1Char('&'), QLatin1Char('y'));
+    texto.replace(QLatin1Char('+'), QLatin1Char(' '));
+    texto.replace(QLatin1Char('#'), QLatin1Char(' '));
+    return texto;
+}
+
+Texportawms::Resultado Texportawms::envie(const Envio &e, const std::function<QString()> &cuerpo)
 {
     try {
-        const ArticuloWms a = lea_articulo(codigo);
-        const Destino d = destino(fdm->configuracion(QStringLiteral("INVENTARIO"), QStringLiteral("ARTICULOS"),
-                                                     QStringLiteral("URL WEBSERVICE WMS")));
-        if (!d.valido || a.cod.isEmpty()) return Resultado::Omitido;
-        const QString espacio = fdm->configuracion(QStringLiteral("INVENTARIO"), QStringLiteral("ARTICULOS"),
-                                                   QStringLiteral("NAMESPACE WEBSERVICE WMS"));
+        const Destino d = destino(fdm->configuracion(e.modulo, e.categoria, QStringLiteral("URL WEBSERVICE WMS")));
+        if (!d.valido) return Resultado::Omitido;
         ExchangeCall c;
         c.log = archivo_log();
-        c.title = QStringLiteral("Enviar articulo ") + a.cod + QStringLiteral(" Usr:") + d.usuario;
+        c.title = e.encabezado + QStringLiteral("\r\n Usr:") + d.usuario;
         c.secrets << d.clave;
         c.request.url = d.url;
-        c.request.body = mensaje(a, espacio).toUtf8();
+        c.request.body = (cuerpo ? cuerpo() : e.cuerpo).toUtf8();
         c.request.userAgent = "Mozilla/4.0";
         c.request.accept = "*.*";
         c.request.contentType = "application/x-www-form-urlencoded";
         c.request.acceptCompressed = true;
         c.request.extraHeaders << HttpClient::basicAuthorization(d.usuario, d.clave);
         const ExchangeResult resp = OutsideExchange::send(c);
-        const QString respuesta = QString::fromUtf8(resp.response.body);
-        if (resp.ok() && respuesta.contains(QLatin1String("<estado>OK</estado>"))) return Resultado::Aceptado;
-        // The service's own message; without one, the transport's reason.
-        const QString texto = Tfdm::Htmldecode(AnswerReader::between(resp.answer(), QStringLiteral("<mensaje>"),
-                                                                     QStringLiteral("</mensaje>")));
+        const QString respuesta = resp.answer();
+        const bool correcto = resp.status() == 200 || resp.status() == 201;
+        if (correcto && respuesta.contains(QLatin1String("<estado>OK</estado>"))) {
+            if (!e.exito.isEmpty()) dialogs().info(e.exito);
+            return Resultado::Aceptado;
+        }
+        // The service's own message; without one, the answer or the transport's reason.
+        QString texto = Tfdm::Htmldecode(AnswerReader::between(respuesta, QStringLiteral("<mensaje>"), QStringLiteral("</mensaje>")));
+        if (correcto) texto = e.prefijo + texto;
+        else if (e.respuesta_completa && !respuesta.contains(QLatin1String("</mensaje>"))) texto = Tfdm::Htmldecode(respuesta);
         dialogs().warning(texto.isEmpty() ? resp.reason : texto);
         return Resultado::Rechazado;
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
+    } catch (const DbError &x) {
+        fdm->ManejarError(x.message());
+        return Resultado::Rechazado;
+    }
+}
+
+Texportawms::Resultado Texportawms::envie_articulo(const QString &codigo)
+{
+    try {
+        const ArticuloWms a = lea_articulo(codigo);
+        if (a.cod.isEmpty()) return Resultado::Omitido;
+        Envio e;
+        e.modulo = QStringLiteral("INVENTARIO");
+        e.categoria = QStringLiteral("ARTICULOS");
+        e.encabezado = QStringLiteral("Enviar articulo ") + a.cod;
+        const QString espacio = fdm->configuracion(QStringLiteral("INVENTARIO"), QStringLiteral("ARTICULOS"),
+                                                   QStringLiteral("NAMESPACE WEBSERVICE WMS"));
+        return envie(e, [&] { return mensaje(a, espacio); });
+    } catch (const DbError &x) {
+        fdm->ManejarError(x.message());
         return Resultado::Rechazado;
     }
 }

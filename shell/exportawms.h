@@ -44,6 +44,25 @@ public:
     static QString mensaje(const ArticuloWms &a, const QString &espacio);
 
     enum class Resultado { Aceptado, Rechazado, Omitido };
+
+    // One send to the warehouse-management service, as its callers (the article export, the
+    // inventory order view, the assembly view) give it.
+    struct Envio
+    {
+        QString modulo, categoria; // where "URL WEBSERVICE WMS" is read
+        QString encabezado;        // first line of the log record ("Enviar ORDEN INVENTARIO OI00000001")
+        QString cuerpo;            // the SOAP envelope, sent unchanged
+        QString exito;             // shown after "<estado>OK</estado>" (empty: nothing)
+        QString prefijo;           // before the service's message of a 200 or 201 refusal ("WMS:")
+        // Another status without "</mensaje>" shows the whole answer (else the empty message).
+        bool respuesta_completa = false;
+    };
+    // Reads the setting ("URL|user|password"; nothing happens without two "|" and a URL), posts
+    // the body with basic authentication, appends the log record (no password) and shows the
+    // outcome. The body is built by the caller only when the setting is usable.
+    static Resultado envie(const Envio &envio, const std::function<QString()> &cuerpo = {});
+    // Text values of the messages: "&" becomes "y", "+" and "#" a blank; the XML escaping follows.
+    static QString wmsencode(QString texto);
     // Reads the article and the configuration, sends, logs the exchange and, when the service
     // does not answer "<estado>OK</estado>", shows its message.
     static Resultado envie_articulo(const QString &codigo);

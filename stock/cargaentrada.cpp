@@ -11,13 +11,35 @@ namespace {
 QString texto(const QVariant &v) { return v.isValid() && !v.isNull() ? v.toString() : QString(); }
 } // namespace
 
-TCargaEntrada::TCargaEntrada(TEntrada &entrada) : m_e(entrada) {}
+TCargaEntrada::TCargaEntrada(TEntrada &entrada)
+    : m_e(entrada), m_orden(entrada.doc, entrada.reglas, entrada.lineas, [&entrada] {
+          TCargaOrden::Destino d;
+          d.tipo = 11;
+          d.columna_orden_id = QStringLiteral("ENTR_ORDENID");
+          d.columna_consolida = QStringLiteral("ENTR_CONSOLIDA");
+          d.verificar = entrada.config.verificar_orden;
+          // The order's third party, and its destination as the entry's warehouse.
+          d.encabezado = [&entrada](const QVariantMap &o) {
+              TCapturaDocumento &doc = entrada.doc;
+              doc.asigne(QStringLiteral("ENTR_NOMTERC"), texto(o.value(QStringLiteral("ORIN_NOMTERC"))));
+              const QString nit = texto(o.value(QStringLiteral("TERC_NIT")));
+              if (!nit.isEmpty()) doc.asigne(QStringLiteral("TERC_NIT"), nit);
+              const QString b = texto(o.value(QStringLiteral("ORIN_BODDES"))).trimmed();
+              if (!b.isEmpty()) doc.asigne(QStringLiteral("BODE_COD"), b);
+          };
+          // A lot article into a warehouse without lots takes lot "1".
+          d.antes_de_postear = [&entrada](TEdicionLineas &l) {
+              const ColumnasLinea &c = entrada.reglas.col;
+              if (!fdmart->bodega_lote(l.linea.value(c.bodega).toString())) l.linea.insert(c.lote, QStringLiteral("1"));
+          };
+          return d;
+      }())
+{
+}
 
 void TCargaEntrada::divida_orden(const QString &t, QString &prefijo, QString &numero)
 {
-    const QString s = t.trimmed();
-    prefijo = s.size() > 6 ? s.left(s.size() - 6) : QString();
-    numero = s.size() > 6 ? s.right(6) : s;
+    TCargaOrden::divida_orden(t, prefijo, numero);
 }
 
 bool TCargaEntrada::reemplace(const QString &pregunta)
@@ -47,86 +69,16 @@ bool TCargaEntrada::cargue_linea(const Campos &campos, const std::function<void(
 
 TCargaEntrada::Orden TCargaEntrada::cargue_orden(const QString &t)
 {
-    TCapturaDocumento &doc = m_e.doc;
-    const ColumnasLinea &c = m_e.reglas.col;
+    // The entry keeps the order in use for its own steps (the typed articles' check).
     m_e.ponga_orden(QStringLiteral("0"));
-    doc.asigne(QStringLiteral("ENTR_ORDENID"), 0);
-    if (t.trimmed().isEmpty()) return Orden::Ninguna;
-    QString prefijo, numero;
-    divida_orden(t, prefijo, numero);
-    const QVariantList o = fdm->Velmora.selectRow(
-        QStringLiteral("select orin_id, orin_anulado, ORIN_BODDES, Orin_NOMTERC, TERC_NIT from ordenes_inventario "
-                       "where pref_pre = ? and orin_numero = ?"),
-        {prefijo, numero});
-    if (o.isEmpty()) return Orden::Ninguna;
-    if (texto(o.value(1)) == QLatin1String("S")) {
-        dialogs().message(DialogService::Information, QStringLiteral("Orden de mercancía previamente cancelada."));
-        return Orden::Anulada;
-    }
-    const int orden = o.value(0).toInt();
-    m_e.ponga_orden(QString::number(orden));
-    if (m_e.config.verificar_orden) return Orden::Verificar;
-
-    // The order's pending quantities, consolidated at once in their own transaction.
-    int id = 0;
-    {
-        FbTransaction tra(fdm->Velmora);
-        id = fdm->Velmora.scalar(QStringLiteral("SELECT ID FROM CAMBIE_ID_CONS")).toInt();
-        fdm->Velmora.execute(QStringLiteral("INSERT INTO CONSOLIDE_FALTANTES (CEFA_ID, CEFA_IDORI, CEFA_ITEM, "
-                                            "CEFA_TIPODES, CEFA_TIPOORI) VALUES (?, ?, 0, 11, 18)"),
-                             {id, orden});
-        fdm->Velmora.execute(QStringLiteral("EXECUTE PROCEDURE CONSOLIDE_PENDIENTES(?)"), {id});
-        tra.commit();
-    }
-    doc.asigne(QStringLiteral("ENTR_CONSOLIDA"), id);
-    reemplace(QStringLiteral("Perderá los items actuales y se reemplazarán por los items de la orden"));
-    doc.asigne(QStringLiteral("ENTR_ORDENID"), orden);
-    doc.asigne(QStringLiteral("ENTR_NOMTERC"), texto(o.value(3)));
-    if (!texto(o.value(4)).isEmpty()) doc.asigne(QStringLiteral("TERC_NIT"), texto(o.value(4)));
-    if (!texto(o.value(2)).isEmpty()) doc.asigne(QStringLiteral("BODE_COD"), texto(o.value(2)));
-    if (!dialogs().yesNo(QStringLiteral("Desea traer todos los items del documento?"), true)) return Orden::SinItems;
-
-    const QList<QVariantList> filas = fdm->Velmora.select(
-        QStringLiteral("select arti_cod, cofa_cant, cofa_unidad, cofa_dtoite, cofa_prunit, cofa_codbar, cofa_descite, "
-                       "0 lote, 0 vence, cofa_bodega, cofa_item, cofa_costoneg from consolidado_faltantes where cofa_id = ? "
-                       "order by cofa_item"),
-        {id});
-    m_e.lineas.cargando = true;
-    bool completa = true;
-    for (const QVariantList &r : filas) {
-        completa = cargue_linea({{c.codbar, r.value(0)}, {c.cantidad, r.value(1)}, {c.unidad, r.value(2)}, {c.costo, r.value(4)}},
-                                [this, &c] {
-                                    QVariantMap &l = m_e.lineas.linea;
-                                    if (!fdmart->bodega_lote(l.value(c.bodega).toString())) l.insert(c.lote, QStringLiteral("1"));
-                                });
-        if (!completa) break;
-    }
-    m_e.lineas.cargando = false;
-    return completa ? Orden::Cargada : Orden::Detenida;
+    const Orden r = m_orden.cargue_orden(t);
+    m_e.ponga_orden(m_orden.orden_id());
+    return r;
 }
 
 bool TCargaEntrada::cargue_consolidacion(int id)
 {
-    const ColumnasLinea &c = m_e.reglas.col;
-    if (!m_e.doc.num_lineas() == 0) {
-        if (!dialogs().yesNo(QStringLiteral("Perderá los items previamente digitados, Continuar?"), true)) return false;
-        m_e.lineas.elimine_todas();
-        m_e.doc.contador_lineas = 0;
-    }
-    m_e.doc.asigne(QStringLiteral("ENTR_CONSOLIDA"), id);
-    const QList<QVariantList> filas = fdm->Velmora.select(
-        QStringLiteral("select arti_cod, cofa_codbar, cofa_bodega, cofa_cant, cofa_unidad, cofa_prunit,cofa_descite, "
-                       "cofa_dtoite, COFA_LOTE,LOTE_VENCE, cofa_lista, code_obsit, code_ref, cofa_idori from "
-                       "consolidado_faltantes where cofa_id = ? order by cofa_item"),
-        {id});
-    for (const QVariantList &r : filas) {
-        Campos campos{{c.codbar, r.value(1)}, {c.cantidad, r.value(3)}, {c.unidad, r.value(4)}};
-        // An order line without its own description keeps the article's.
-        if (!texto(r.value(6)).isEmpty()) campos.append({c.descripcion, r.value(6)});
-        if (!texto(r.value(11)).isEmpty()) campos.append({c.obs, r.value(11)});
-        if (!cargue_linea(campos)) return false;
-    }
-    return true;
+    return m_orden.cargue_consolidacion(id);
 }
 
 bool TCargaEntrada::cargue_salida(const QString &prefijo, const QString &numero)

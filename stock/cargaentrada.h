@@ -5,6 +5,8 @@
 // article selection. Every line is written field by field through the open line, so each passes
 // the steps and checks of a typed line.
 
+#include "stock/cargaorden.h"
+
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -20,7 +22,7 @@ public:
     // "Orden:" text: the last six characters are the number, the rest the prefix.
     static void divida_orden(const QString &texto, QString &prefijo, QString &numero);
 
-    enum class Orden { Ninguna, Anulada, Verificar, SinItems, Cargada, Detenida };
+    using Orden = TCargaOrden::Orden;
     // Leaving "Orden:" with a text.
     Orden cargue_orden(const QString &texto);
     // A consolidation made in the order search ("F4:Consolidar"); false when nothing was loaded.
@@ -46,4 +48,5 @@ private:
         if (estado) estado(t);
     }
     TEntrada &m_e;
+    TCargaOrden m_orden;
 };

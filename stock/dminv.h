@@ -32,6 +32,7 @@ struct DocumentoInventario
     ColumnasLinea lineas;              // line columns (item, article, quantity, cost ...)
     VarianteImportes importes = VarianteImportes::Entrada;
     bool seriales_entran = true;       // its serials come into stock ("S") or go out
+    bool lotes_seriales = true;        // its lines carry lots and serials (an order does not)
     QVariantMap valores_nuevos;        // fixed values of a new header (annulled flag ...)
 
     // Window classes of its capture, view, search and print.

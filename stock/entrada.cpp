@@ -3,6 +3,7 @@
 #include "catalog/dmart.h"
 #include "platform/dialogservice.h"
 #include "shell/dm.h"
+#include "stock/cargaorden.h"
 #include "stock/dminv.h"
 
 namespace {
@@ -285,25 +286,7 @@ bool TEntrada::despues_articulo(TEdicionLineas &l)
     const ColumnasLinea &c = reglas.col;
     const QString codigo = linea.value(c.articulo).toString();
     // Each typed article must be on the loaded order; a single order line gives quantity and unit.
-    if (config.verificar_orden && orden_cargada()) {
-        const QList<QVariantList> r = fdm->Velmora.select(
-            QStringLiteral("select arti_cod, orid_cant, orid_unidad from ordeninventario_detalle where orin_id = ? and "
-                           "ARTI_COD = ? order by orid_item"),
-            {orden_id.toInt(), codigo});
-        if (r.isEmpty()) {
-            dialogs().message(DialogService::Information, QStringLiteral("El artículo indicado no fue ordenado."));
-            linea.insert(c.articulo, QString());
-            linea.insert(c.codbar, QString());
-            linea.insert(c.costo, 0.0);
-            return false;
-        }
-        if (r.size() == 1) {
-            linea.insert(c.articulo, r[0].value(0).toString());
-            linea.insert(c.cantidad, r[0].value(1).toDouble());
-            linea.insert(c.unidad, r[0].value(2).toString());
-            linea.insert(c.factor, fdmart->factor_unidad(codigo, r[0].value(2).toString()));
-        }
-    }
+    if (config.verificar_orden && orden_cargada() && !TCargaOrden::verifique_articulo(l, orden_id.toInt())) return false;
     // Scanning: every scan is one line of quantity 1, and the cursor waits on a new empty line
     // shown first.
     if (config.solo_barras) {

@@ -6,6 +6,7 @@
 // lots out of the origin with their expiry there, and the confirmation in the view.
 #include "stock/busqueda.h"
 #include "stock/captura.h"
+#include "stock/cargaorden.h"
 #include "stock/dminv.h"
 #include "stock/grabacion.h"
 #include "stock/lineas.h"
@@ -59,6 +60,8 @@ public:
     TLineasDocumento reglas;
     TEdicionLineas lineas;
     QList<QVariantMap> destinos; // active warehouses of every branch
+    // Inventory orders: one by number ("Orden:") or a consolidation made in the order search.
+    TCargaOrden ordenes;
 
     bool abra();
     void reinicie();
@@ -87,11 +90,14 @@ public:
     bool cargue_reversion(const QString &prefijo, const QString &numero);
     // The article search's multi-row selection in TfdmArt.id_seleccion (cleared here).
     bool cargue_seleccion();
+    // Leaving "Orden:" with a text; origin and destination follow the order when offered.
+    TCargaOrden::Orden cargue_orden(const QString &texto);
+    // "F4:Consolidar" of the order search: warehouses from the orders, then their pending lines.
+    bool cargue_consolidacion(int id);
 
 private:
-    using Campos = QList<std::pair<QString, QVariant>>;
-    bool cargue_linea(const Campos &campos);
-    bool cargue_filas(const QList<QVariantList> &filas);
+    // Origin and destination taken from orders, each only when it is among those offered.
+    void bodegas_de_orden(const QString &origen, const QString &destino);
     bool despues_campo(TEdicionLineas &l, const QString &campo);
     void aplique_confirmacion(bool marcada_antes);
     bool m_loteDestino = true;

@@ -611,7 +611,7 @@ void Tfprincipal::ejecute_entrada(const EntradaMenu &e, QWidget *dueno)
     if (d.modo_consulta) fdm->modo_consulta = true;
     if (d.limpia_seleccion) {
         fdm->seleccion_reserva = false;
-        fdm->seleccion_orden = false;
+        fdm->busqueda_documento = false;
     }
     abra_ventana(d.clase, e.modal, dueno);
 }

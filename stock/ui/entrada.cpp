@@ -235,26 +235,16 @@ void Tfentrada::orden_digitada()
 
 void Tfentrada::busque_ordenes()
 {
-    fdm->busqueda_documento = true;
-    fdm->tipo_destino = QStringLiteral("11");
-    Ventanas::Apertura a;
-    a.modo = Ventanas::Modo::Modal;
-    a.prepare = [](QWidget *w) { w->setProperty("tipo_destino", 11); };
-    if (!Ventanas::disponible(QStringLiteral("Tfbuscordeninv"))) fdm->busqueda_documento = false;
-    Ventanas::abra(QStringLiteral("Tfbuscordeninv"), this, a);
-    // A consolidation comes only with OK; a single order chosen with "Selecciona" closes with Cancel.
-    const QString id = fdm->consolidacion_elegida;
-    fdm->consolidacion_elegida.clear();
-    if (!id.isEmpty() && id != QLatin1String("0")) {
+    QString orden;
+    const int id = elija_ordenes(11, orden);
+    if (id > 0) {
         if (entrada.lineas.abierta() && !entrada.lineas.cierre()) return;
-        proteja([this, &id] { carga.cargue_consolidacion(id.toInt()); });
+        proteja([this, id] { carga.cargue_consolidacion(id); });
         refresque();
         return;
     }
-    QString &orden = fdminv->orden_elegida();
     if (!orden.isEmpty()) {
         entrada.doc.asigne(entrada.doc.documento().columna_orden, orden);
-        orden.clear();
         orden_digitada();
     }
 }

@@ -89,6 +89,46 @@ void Tftraslado::agregue_encabezado(QGridLayout *enc)
         if (m_refrescando) return;
         traslado.marque_confirmacion(si);
     });
+    m_orden = new QLineEdit;
+    m_orden->setObjectName(QStringLiteral("orden"));
+    m_orden->setMaxLength(20);
+    vigile_texto(m_orden, QStringLiteral("Orden"));
+    auto *ord = new QHBoxLayout;
+    ord->addWidget(m_orden, 1);
+    ord->addWidget(boton_buscar(QStringLiteral("Búsqueda de ordenes de inventario"), [this] { busque_ordenes(); }));
+    enc->addWidget(new QLabel(QStringLiteral("Orden:")), 4, 0);
+    enc->addLayout(ord, 4, 1);
+    connect(m_orden, &QLineEdit::editingFinished, this, [this] {
+        const QString c = QStringLiteral("TRAN_ORDEN");
+        if (m_refrescando || m_orden->text().trimmed() == traslado.doc.valor(c).toString().trimmed()) return;
+        traslado.doc.asigne(c, m_orden->text().trimmed());
+        orden_digitada();
+    });
+}
+
+void Tftraslado::orden_digitada()
+{
+    const QString texto = traslado.doc.valor(QStringLiteral("TRAN_ORDEN")).toString();
+    if (texto.trimmed().isEmpty()) return;
+    proteja([this, &texto] { traslado.cargue_orden(texto); });
+    refresque_encabezado();
+    refresque();
+}
+
+void Tftraslado::busque_ordenes()
+{
+    QString orden;
+    const int id = elija_ordenes(13, orden);
+    if (id > 0) {
+        proteja([this, id] { traslado.cargue_consolidacion(id); });
+        refresque_encabezado();
+        refresque();
+        return;
+    }
+    if (!orden.isEmpty()) {
+        traslado.doc.asigne(QStringLiteral("TRAN_ORDEN"), orden);
+        orden_digitada();
+    }
 }
 
 void Tftraslado::agregue_cajas(QVBoxLayout *lay)
@@ -121,36 +161,9 @@ void Tftraslado::agregue_cajas(QVBoxLayout *lay)
     m_reversion->hide();
     lay->addWidget(m_reversion);
 
-    m_existencias = new QGroupBox(QStringLiteral("Rango artículos a traer"));
-    m_existencias->setObjectName(QStringLiteral("existencias"));
-    auto *el = new QHBoxLayout(m_existencias);
-    const char *rotulos[] = {"Grupos:", "Subgrupos:", "Marcas:"};
-    for (int i = 0; i < 3; ++i) {
-        el->addWidget(new QLabel(QString::fromUtf8(rotulos[i])));
-        for (int j = 0; j < 2; ++j) {
-            auto *e = new QLineEdit;
-            e->setMaxLength(5);
-            e->setMaximumWidth(70);
-            vigile_texto(e, QString::fromUtf8(rotulos[i]).chopped(1));
-            el->addWidget(e);
-            m_rango << e;
-        }
-    }
-    auto *traer = new QPushButton(QStringLiteral("Traer"));
-    auto *cancelar2 = new QPushButton(QStringLiteral("Cancelar"));
-    for (QPushButton *b : {traer, cancelar2}) {
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-        el->addWidget(b);
-    }
-    el->addStretch();
-    connect(traer, &QPushButton::clicked, this, &Tftraslado::traiga_existencias);
-    connect(cancelar2, &QPushButton::clicked, this, [this] {
-        m_existencias->hide();
-        m_grid->setFocus();
+    m_existencias = caja_rango(lay, [this](const QStringList &v) {
+        proteja([&] { traslado.cargue_existencias(v[0], v[1], v[2], v[3], v[4], v[5]); });
     });
-    m_existencias->hide();
-    lay->addWidget(m_existencias);
 }
 
 void Tftraslado::agregue_botones(QHBoxLayout *barra)
@@ -187,6 +200,7 @@ void Tftraslado::refresque_encabezado()
     m_refrescando = true;
     m_destino->setCurrentIndex(std::max(0, m_destino->findData(traslado.destino())));
     m_confirma->setChecked(traslado.confirmacion.marcada);
+    m_orden->setText(traslado.doc.valor(QStringLiteral("TRAN_ORDEN")).toString());
     m_confirma->setEnabled(traslado.confirmacion.editable);
     const int c = m_modelo->columna(QStringLiteral("TRAS_LOTEDES"));
     if (c >= 0) m_grid->setColumnHidden(c, !traslado.lote_destino_editable());
@@ -265,17 +279,5 @@ void Tftraslado::reverse()
 
 void Tftraslado::muestre_existencias()
 {
-    m_existencias->show();
-    m_rango.first()->setFocus();
-}
-
-void Tftraslado::traiga_existencias()
-{
-    if (!m_existencias->isVisible()) return;
-    QStringList v;
-    for (QLineEdit *e : std::as_const(m_rango)) v << e->text().trimmed();
-    proteja([&] { traslado.cargue_existencias(v[0], v[1], v[2], v[3], v[4], v[5]); });
-    m_existencias->hide();
-    refresque();
-    m_grid->setFocus();
+    muestre_caja(m_existencias);
 }

@@ -21,11 +21,15 @@ public:
     void reverse();
     // "S+F7:Trae Exist.": the origin's stock for a range of groups, subgroups and brands.
     void muestre_existencias();
-    void traiga_existencias();
     QGroupBox *caja_existencias() const { return m_existencias; }
     QComboBox *destino() const { return m_destino; }
     QCheckBox *confirmacion() const { return m_confirma; }
     QGroupBox *caja_reversion() const { return m_reversion; }
+    QLineEdit *orden() const { return m_orden; }
+    // The inventory-order search: one order, or a consolidation of several.
+    void busque_ordenes();
+    // Leaving "Orden:".
+    void orden_digitada();
 
 protected:
     bool abra_documento() override { return traslado.abra(); }
@@ -41,7 +45,6 @@ protected:
 private:
     QComboBox *m_destino = nullptr, *m_revPrefijo = nullptr;
     QCheckBox *m_confirma = nullptr;
-    QLineEdit *m_revNumero = nullptr;
+    QLineEdit *m_revNumero = nullptr, *m_orden = nullptr;
     QGroupBox *m_reversion = nullptr, *m_existencias = nullptr;
-    QList<QLineEdit *> m_rango; // group, subgroup and brand, from and to
 };

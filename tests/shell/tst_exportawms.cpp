@@ -249,10 +249,10 @@ private slots:
         QVERIFY(QString::fromUtf8(reqs[1].body).contains(QStringLiteral("<articulo>WMS02</articulo>")));
 
         const QString l = log();
-        QVERIFY(QRegularExpression(QStringLiteral("^\\d{4}/\\d\\d/\\d\\d,\\d\\d:\\d\\d:\\d\\d,Enviar articulo WMS01 Usr:wmsuser\r\n"))
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d{4}/\\d\\d/\\d\\d,\\d\\d:\\d\\d:\\d\\d,Enviar articulo WMS01\r\n Usr:wmsuser\r\n"))
                     .match(l).hasMatch());
         QVERIFY(l.contains(QStringLiteral("\r\nRequest done, StatusCode 200\r\n<respuesta><estado>OK</estado>")));
-        QVERIFY(l.contains(QStringLiteral(",Enviar articulo WMS02 Usr:wmsuser\r\n")));
+        QVERIFY(l.contains(QStringLiteral(",Enviar articulo WMS02\r\n Usr:wmsuser\r\n")));
         QVERIFY(!l.contains(QStringLiteral("Pa|ss-Wms9")));
         QVERIFY(!l.contains(QString::fromLatin1(QByteArray("wmsuser:Pa|ss-Wms9").toBase64())));
         QVERIFY(!l.contains(QStringLiteral("<nombre>"))); // the request body is not written

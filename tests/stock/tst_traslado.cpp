@@ -187,6 +187,83 @@ private slots:
         QVERIFY(art->id_seleccion.isEmpty());
     }
 
+    void ordersFillTheTransfer()
+    {
+        const auto orden = [this](int id, const char *numero, const char *anulado, const char *articulo, double cant) {
+            env->companySql("INSERT INTO ORDENES_INVENTARIO (ORIN_ID, PREF_PRE, ORIN_NUMERO, ORIN_FECHA, BODE_COD, ORIN_BODDES, "
+                            "ORIN_CONC, TERC_NIT, ORIN_ANULADO) VALUES (?, 'OI00', ?, CURRENT_DATE, '01', '02', 'REPOSICION', "
+                            "'', ?)",
+                            {id, QString::fromLatin1(numero), QString::fromLatin1(anulado)});
+            env->companySql("INSERT INTO ORDENINVENTARIO_DETALLE (ORIN_ID, ORID_ITEM, ARTI_COD, ORID_CODBAR, ORID_CANT, "
+                            "ORID_UNIDAD, ORID_FACTOR, ORIN_COSTO) SELECT ?, 1, ARTI_COD, ARTI_COD, ?, ARTI_UNIDAD, 1, 1234 "
+                            "FROM ARTICULO WHERE ARTI_COD = ?",
+                            {id, cant, QString::fromLatin1(articulo)});
+        };
+        orden(950, "000950", "N", "A000006", 1);
+        orden(951, "000951", "S", "A000006", 1);
+        orden(952, "000952", "N", "A000004", 2);
+        const auto filas_cons = [this] { return uno("SELECT COUNT(*) FROM CONSOLIDE_FALTANTES").toInt(); };
+
+        // One order by its ten characters: prefix and number, its concept and warehouses, its lines at its price.
+        auto t = traslado();
+        t->cambie_destino(QString());
+        dialogs->answers << DialogService::Yes;
+        QCOMPARE(t->cargue_orden("OI00000950"), TCargaOrden::Orden::Cargada);
+        QCOMPARE(t->doc.valor("TRAN_ORDENID").toInt(), 950);
+        QCOMPARE(t->doc.valor("TRAN_CONC").toString(), QString("REPOSICION"));
+        QCOMPARE(t->origen(), QString("01"));
+        QCOMPARE(t->destino(), QString("02"));
+        QCOMPARE(t->doc.num_lineas(), 1);
+        QCOMPARE(t->doc.linea(0).value("TRAS_COSTO").toDouble(), 1234.0);
+        const int cons = t->doc.valor("TRAN_CONSOLIDA").toInt();
+        QCOMPARE(uno("SELECT CEFA_TIPODES FROM CONSOLIDE_FALTANTES WHERE CEFA_ID = ?", {cons}).toInt(), 13);
+        // Saved, the order's quantity is no longer pending for transfers.
+        dialogs->answers << DialogService::Yes << DialogService::Yes;
+        QVERIFY2(grabe(*t) > 0, qPrintable(dialogs->texts().join('|')));
+        const int otra = dm->consolide_ordenes({950}, 13);
+        QCOMPARE(uno("SELECT COUNT(*) FROM CONSOLIDADO_FALTANTES WHERE COFA_ID = ?", {otra}).toInt(), 0);
+
+        // An annulled order only says so.
+        auto a = traslado();
+        QVERIFY(linea(*a, "A000006", 1));
+        a->doc.asigne("TRAN_CONC", QString("PROPIO"));
+        dialogs->clear();
+        QCOMPARE(a->cargue_orden("OI00000951"), TCargaOrden::Orden::Anulada);
+        QCOMPARE(dialogs->texts(), QStringList{QString::fromUtf8("Orden de mercancía previamente cancelada.")});
+        QCOMPARE(a->doc.num_lineas(), 1);
+        QCOMPARE(a->doc.valor("TRAN_CONC").toString(), QString("PROPIO"));
+        QCOMPARE(a->destino(), QString("02"));
+        a->lineas.elimine_todas();
+
+        // Several orders: warehouses from the orders, then every pending line.
+        auto c = traslado();
+        c->cambie_origen("02");
+        const int id = dm->consolide_ordenes({952, 950}, 13);
+        QVERIFY(c->cargue_consolidacion(id));
+        QCOMPARE(c->origen(), QString("01"));
+        QCOMPARE(c->destino(), QString("02"));
+        QCOMPARE(columna(c->doc.lineas(), "ARTI_COD"), QStringList{"A000004"});
+        QCOMPARE(c->doc.valor("TRAN_CONSOLIDA").toInt(), id);
+        c->lineas.elimine_todas();
+
+        // With the order's codes verified nothing is loaded and typed articles must be on it.
+        configure("INVENTARIO", "TRASLADOS", "VERIFICAR CODIGOS DE LA ORDEN", "SI");
+        auto v = traslado();
+        const int antes = filas_cons();
+        QCOMPARE(v->cargue_orden("OI00000952"), TCargaOrden::Orden::Verificar);
+        QCOMPARE(v->doc.num_lineas(), 0);
+        QCOMPARE(filas_cons(), antes);
+        dialogs->clear();
+        QVERIFY(!linea(*v, "A000006", 1));
+        QVERIFY(dialogs->texts().contains(QString::fromUtf8("El artículo indicado no fue ordenado.")));
+        // The article's only order line gives its quantity.
+        QVERIFY(v->lineas.inserte());
+        QVERIFY(v->lineas.asigne("TRAS_CODBAR", QString("A000004")));
+        QCOMPARE(v->lineas.linea.value("TRAS_CANT").toDouble(), 2.0);
+        v->lineas.cancele();
+        configure("INVENTARIO", "TRASLADOS", "VERIFICAR CODIGOS DE LA ORDEN", "NO");
+    }
+
     void saveMovesStockPostsAndAnnuls()
     {
         const double o0 = saldo("A000006", "01"), d0 = saldo("A000006", "02"), p0 = promedio("A000006");

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QToolButton>
+#include <QTimer>
 #include <QtTest>
 
 class TstVentanaEntrada : public QObject, public EntornoDemo
@@ -395,7 +396,14 @@ private slots:
             t->click();
             QApplication::processEvents();
         }
-        w.busque_ordenes(); // the order button, shown when the configuration uses orders
+        // The order button, shown when the configuration uses orders: the modal search is closed.
+        QTimer cierre;
+        QObject::connect(&cierre, &QTimer::timeout, [] {
+            if (QWidget *m = QApplication::activeModalWidget()) m->close();
+        });
+        cierre.start(100);
+        w.busque_ordenes();
+        cierre.stop();
         for (const char *c : {"TFConcfrec", "TFBodega", "Tfbuscordeninv"})
             if (!WindowRegistry::instance().contains(QLatin1String(c)))
                 esperados << QStringLiteral("La ventana %1 no está disponible en esta versión.").arg(QLatin1String(c));

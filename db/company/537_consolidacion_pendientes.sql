@@ -1,6 +1,7 @@
 -- Consolidation of pending order quantities: a consolidation id, and the procedure that writes
--- the pending lines of the chosen inventory orders (ordered less what the destination documents
--- already took from each order) into CONSOLIDADO_FALTANTES.
+-- the pending lines of the chosen inventory orders (ordered less what the destination entries,
+-- exits or transfers already took from each order) into CONSOLIDADO_FALTANTES. After the
+-- transfers, whose lines it reads.
 
 CREATE SEQUENCE GEN_CONSOLIDACION;
 
@@ -42,7 +43,7 @@ BEGIN
         INTO :ORDEN, :TIPODES, :BODDES
   DO
     FOR SELECT ORID_ITEM, ARTI_COD, ORID_CODBAR, ORID_DESC, ORID_CANT, ORID_UNIDAD,
-               COALESCE(NULLIF(ORID_FACTOR, 0), 1), ORID_COSTO, ORID_DTO, ORID_COSTONEG, ORID_OBS
+               COALESCE(NULLIF(ORID_FACTOR, 0), 1), ORIN_COSTO, ORID_DTOPORC, ORID_COSTONEG, ORID_OBS
           FROM ORDENINVENTARIO_DETALLE
          WHERE ORIN_ID = :ORDEN AND ORID_ANULADO = 'N'
          ORDER BY ORID_ITEM
@@ -63,6 +64,12 @@ BEGIN
           FROM SALIDAS S JOIN SALIDAS_DETALLE D ON D.SALI_ID = S.SALI_ID
          WHERE S.SALI_ORDENID = :ORDEN AND S.SALI_ID <> 0 AND S.SALI_ANULADO = 'N'
            AND D.SADE_ANULADO = 'N' AND D.ARTI_COD = :ARTI
+          INTO :ENTREGADO;
+      ELSE IF (TIPODES = 13) THEN
+        SELECT COALESCE(SUM(D.TRAS_CANT * COALESCE(NULLIF(D.TRAS_FACTOR, 0), 1)), 0)
+          FROM TRASFERENCIAS T JOIN TRASFERENCIAS_DETALLE D ON D.TRAN_ID = T.TRAN_ID
+         WHERE T.TRAN_ORDENID = :ORDEN AND T.TRAN_ID <> 0 AND T.TRAN_ANULADO = 'N'
+           AND D.TRAS_ANULADO = 'N' AND D.ARTI_COD = :ARTI
           INTO :ENTREGADO;
       SELECT COALESCE(SUM(ORID_CANT * COALESCE(NULLIF(ORID_FACTOR, 0), 1)), 0) FROM ORDENINVENTARIO_DETALLE
        WHERE ORIN_ID = :ORDEN AND ARTI_COD = :ARTI AND ORID_ITEM < :OITEM AND ORID_ANULADO = 'N'
