@@ -122,6 +122,7 @@ ResultadoPrensa FormaImprFactura::prensa(bool generar_pdf)
     o.sorteo = imprimir_sorteo && sorteo_marcado;
     o.vale = vale_marcado;
     o.orden_entrega = imprimir_orden_entrega && orden_marcada;
+    o.rotulos = rotulos;
     m_impresion->extranjera = moneda_visible && moneda_marcada;
     r = m_impresion->prensa(o);
     nombre_documento = o.nombre_documento;

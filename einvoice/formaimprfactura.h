@@ -57,6 +57,8 @@ public:
     // The provider's representation of a coded invoice (e-mail, gateway, press): the stored
     // copy, the library's PDF or the state query's file; set by the opening.
     std::function<bool(const QString &pdf)> representacion_proveedor;
+    // Opens the article-label form (set by the window).
+    std::function<void()> rotulos;
 
     // "F12:Email" and "F7:Whatsapp": the invoice PDF of a PDF-only press, by e-mail to the
     // customer, through the messaging gateway to the customer's phone.

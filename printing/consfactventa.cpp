@@ -3,6 +3,8 @@
 #include "accounting/contabilizacion.h"
 #include "accounting/dmfact.h"
 #include "catalog/dmart.h"
+#include "parties/dmter.h"
+#include "printing/imprfactura.h"
 #include "platform/dialogservice.h"
 #include "platform/fbconnection.h"
 #include "platform/rounding.h"
@@ -156,6 +158,151 @@ bool ConsFactVenta::entregue_impresion()
         fdmfact->documento_recien_grabado = false;
         fdmfact->enviar_en_contingencia = false;
     }
+    return true;
+}
+
+ConsFactVenta::Visibles ConsFactVenta::visibles() const
+{
+    Visibles v;
+    const auto si = [](const char *m, const char *c, const char *k) { return conf(m, c, k) == QLatin1String("SI"); };
+    QList<bool> &c = v.columnas;
+    c[1] = si("FACTURACION", "DOCUMENTOS", "PERMITIR RENGLONES DE DESCRIPCION ADICIONALES");
+    c[15] = c[16] = false;
+    c[28] = si("FACTURACION", "FACTURAS", "MOSTRAR MANDANTE EN DETALLE DE LA FACTURA");
+    c[11] = si("FACTURACION", "FACTURAS", "MOSTRAR PRECIO DE REFERENCIA EN FACTURAS");
+    v.campos[QStringLiteral("flete")] = si("FACTURACION", "FACTURAS", "PREGUNTAR VALOR E IDENTIFICACION RESPONSABLE DE FLETE");
+    v.campos[QStringLiteral("pronto_pago")] = si("FACTURACION", "FACTURAS", "DESCUENTOS POR PRONTO PAGO ADICIONALES");
+    v.campos[QStringLiteral("ingresos_terceros")] = !conf("FACTURACION", "FACTURAS", "GRUPO DE MERCANCIA PARA INGRESOS DE TERCEROS").isEmpty();
+    v.campos[QStringLiteral("anticipo")] = si("FACTURACION", "FACTURAS", "CRUZAR ANTICIPOS DE CLIENTES EN LA LIQUIDACION DE LA FACTURA");
+    v.campos[QStringLiteral("registro_web")] = !conf("FACTURACION", "FACTURAS", "URL REPLICA DE FACTURAS WEB").isEmpty();
+    v.campos[QStringLiteral("decreto")] = si("FACTURACION", "FACTURAS", "DESCONTAR IVA DE PRODUCTOS DECRETO 2799");
+    v.campos[QStringLiteral("consumo")] = si("FACTURACION", "ARTICULOS", "RESPONSABLE DEL IMPUESTO NACIONAL AL CONSUMO");
+    v.campos[QStringLiteral("garantia")] = si("FACTURACION", "FACTURAS", "DESCONTAR GARANTIA DE LA LIQUIDACION DE LA FACTURA");
+    c[2] = si("FACTURACION", "DOCUMENTOS", "PERMITIR CAMBIAR BODEGA POR ITEM");
+    c[5] = si("FACTURACION", "DOCUMENTOS", "PREGUNTAR NUMERO DE CAJAS POR ITEM");
+    c[6] = si("FACTURACION", "DOCUMENTOS", "MOSTRAR COLUMNA FACTOR CANTIDAD EN DOCUMENTOS");
+    c[7] = si("INVENTARIO", "ARTICULOS", "CONTROLAR INVENTARIO DE ENVASES ASOCIADOS A ARTICULOS DEL INVENTARIO");
+    c[8] = c[9] = si("FACTURACION", "DOCUMENTOS", "MOSTRAR COLUMNA DE LOTE POR ITEM");
+    c[13] = si("FACTURACION", "DOCUMENTOS", "PERMITIR DESCUENTOS POR ITEM");
+    c[20] = !si("FACTURACION", "FACTURAS", "OCULTAR IMPUESTO AL CONSUMO EN ARTICULOS");
+    c[21] = si("FACTURACION", "DOCUMENTOS", "RESPONSABLE DE IMPUESTO A ULTRAPROCESADOS");
+    c[22] = c[20];
+    v.campos[QStringLiteral("ultraprocesados")] = c[21];
+    c[23] = si("FACTURACION", "DOCUMENTOS", "RESPONSABLE DE IMPUESTO A BEBIDAS AZUCARADAS");
+    v.campos[QStringLiteral("bebidas")] = c[23];
+    v.campos[QStringLiteral("convenio")] = si("FACTURACION", "FACTURAS", "PREGUNTAR CONVENIO DE CARTERA EN FACTURAS");
+    const bool adicionales = si("FACTURACION", "FACTURAS", "COLUMNAS DE DESCUENTO POR ITEM ADICIONALES");
+    c[25] = c[26] = c[27] = adicionales;
+    v.campos[QStringLiteral("descuentos_adicionales")] = adicionales;
+    if (!adicionales && conf("FACTURACION", "DOCUMENTOS", "MAXIMO DESCUENTO POR ITEM ADICIONAL UNO").toDouble() != 0) c[25] = true;
+    v.campos[QStringLiteral("orden_compra")] = si("FACTURACION", "FACTURAS", "PREGUNTAR ORDEN DEL CLIENTE EN FACTURA");
+    v.campos[QStringLiteral("autorizacion_servicio")] = si("FACTURACION", "FACTURAS", "PREGUNTAR NUMERO DE AUTORIZACION EN FACTURAS");
+    v.campos[QStringLiteral("vale")] = si("FACTURACION", "FACTURAS", "IMPRIMIR VALE PARA RECLAMAR FACTURA");
+    v.campos[QStringLiteral("tasa")] = si("GENERAL", "GENERAL", "PREGUNTAR TASA DE CAMBIO EN DOCUMENTOS DE CARTERA");
+    // The prefix that asks base and rate per line shows those columns in place of price and discount.
+    const bool base = factura.value(QStringLiteral("PREF_PRE")).toString().trimmed() ==
+                      conf("FACTURACION", "FACTURAS", "PREFIJO DE FACTURA QUE PREGUNTA BASE Y PORCENTAJE PARA EL CALCULO DEL TOTAL POR ITEM");
+    c[12] = c[13] = c[14] = !base;
+    c[15] = c[16] = base;
+    // The related documents and dates the prefix's authorisation asks for.
+    const QVariantList a = m_conn.selectRow(QStringLiteral("SELECT FIRST 1 AUTO_COTIZA, AUTO_PEDIDO, AUTO_REMISION, AUTO_FECHAS, AUTO_ENTREGA "
+                                                           "FROM AUTORIZACIONES WHERE PREF_PRE = ?"),
+                                            {factura.value(QStringLiteral("PREF_PRE")).toString().trimmed()});
+    const char *pares[] = {"cotizacion", "pedido", "remision", "fechas", "entrega"};
+    for (int i = 0; i < 5; ++i) v.campos[QString::fromLatin1(pares[i])] = a.value(i).toString().trimmed() == QLatin1String("S");
+    return v;
+}
+
+ConsFactVenta::PesoVolumen ConsFactVenta::peso_volumen() const
+{
+    PesoVolumen p;
+    if (!fdmart) return p;
+    for (const QVariantMap &l : lineas) {
+        double peso = 0, volumen = 0;
+        fdmart->peso_y_volumen(l.value(QStringLiteral("ARTI_COD")).toString(), l.value(QStringLiteral("FADE_UNIDAD")).toString(),
+                               n(l, "FADE_CANT"), peso, volumen);
+        p.peso += r4(peso);
+        p.volumen += r4(volumen);
+    }
+    return p;
+}
+
+QList<ConsFactVenta::Utilidad> ConsFactVenta::utilidades() const
+{
+    QList<Utilidad> u;
+    if (!fdmart) return u;
+    const QDate fecha_factura = factura.value(QStringLiteral("FACT_FECHA")).toDate();
+    const QString incluido = factura.value(QStringLiteral("FACT_IVAINC")).toString();
+    for (const QVariantMap &l : lineas) {
+        Utilidad x;
+        x.articulo = l.value(QStringLiteral("ARTI_COD")).toString();
+        x.unidad = l.value(QStringLiteral("FADE_UNIDAD")).toString();
+        x.cantidad = n(l, "FADE_CANT");
+        x.precio_neto = l.value(QStringLiteral("PRNETO")).toDouble();
+        fdmart->utilidad_doc(x.articulo, x.unidad, fecha_factura, x.cantidad, x.precio_neto, x.costo, x.utilidad, incluido);
+        u << x;
+    }
+    return u;
+}
+
+QVariantMap ConsFactVenta::bases_iva() const
+{
+    return m_conn.selectMaps(QStringLiteral("SELECT * FROM BASES_DOCUMENTO(31, ?)"), {id.toLongLong()}).value(0);
+}
+
+QPair<QString, QString> ConsFactVenta::pendiente(int linea) const
+{
+    const QVariantMap l = lineas.value(linea);
+    const QString p = l.value(QStringLiteral("FADE_IDPEND")).toString().trimmed();
+    if (p.isEmpty() || p == QLatin1String("0") || !fdm) return {};
+    return {fdm->num_documento(40, p.toLongLong()), l.value(QStringLiteral("FADE_ITEMPEND")).toString()};
+}
+
+QString ConsFactVenta::nombre_salud(const QString &campo, const QString &codigo)
+{
+    static const QHash<QString, QStringList> nombres{
+        {QStringLiteral("FASS_MODPAGO"),
+         {"Pago individual por caso/Conjunto integral de atenciones/Paquete/Canasta", "Pago global prospectivo",
+          "Pago por capitación", "Pago por evento"}},
+        {QStringLiteral("FASS_COPLAN"),
+         {"Plan de beneficios en salud financiado con UPC", "Presupuesto máximo", "Prima EPS, no asegurados SOAT",
+          "Cobertura Póliza SOAT", "Cobertura ARL", "Cobertura ADRES", "Cobertura Salud Pública",
+          "Cobertura entidad territorial, recursos de oferta", "Urgencias población migrante", "Plan complementario en salud",
+          "Plan medicina prepagada", "Pólizas en salud", "Cobertura Régimen Especial o Excepción",
+          "Cobertura Fondo Nacional de Salud de las Personas Privadas de la Libertad", "Particular",
+          "Plan de beneficios en salud financiado con UPC Regimen Contributivo",
+          "Plan de beneficios en salud financiado con UPC Regimen Subsidiado"}},
+        {QStringLiteral("FASS_CAUSANOCONT"),
+         {"Atención de urgencias", "Atención ADRES, SOAT, Panes voluntarios salud", "Atencion por fallos de tutela",
+          "Atención por portabilidad masiva afiliados", "Atención casos excepcionales sin contrato",
+          "Recuperación órganos para transplante"}}};
+    if (campo == QLatin1String("FASS_TIPOOPER")) {
+        static const QHash<QString, QString> operaciones{
+            {"SS-Recaudo", "SS-RECAUDO"}, {"SS-CUFE", "SS-CUFE"}, {"SS-CUDE", "SS-CUDE"}, {"SS-POS", "SS-POS"},
+            {"SS-NUM", "SS-NUM"}, {"SS-Reporte", "SS-REPORTE"}, {"SS-SinAporte", "SS-SIN APORTE"}};
+        return operaciones.value(codigo.trimmed());
+    }
+    bool ok = false;
+    const int k = codigo.trimmed().toInt(&ok);
+    if (!ok || k < 1) return {};
+    return nombres.value(campo).value(k - 1);
+}
+
+bool ConsFactVenta::entregue_rotulos()
+{
+    return ImprFactura::entregue_rotulos(m_conn, id.toLongLong());
+}
+
+void ConsFactVenta::entregue_cliente()
+{
+    if (fdmter) fdmter->nit_consulta = factura.value(QStringLiteral("TERC_NIT")).toString().trimmed();
+}
+
+bool ConsFactVenta::entregue_articulo(int linea)
+{
+    const QString a = lineas.value(linea).value(QStringLiteral("ARTI_COD")).toString().trimmed();
+    if (a.isEmpty() || !fdm) return false;
+    fdm->articulo_precios = a;
     return true;
 }
 

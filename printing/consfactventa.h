@@ -6,6 +6,8 @@
 #include "catalog/replica.h"
 
 #include <QDate>
+#include <QHash>
+#include <QPair>
 #include <QList>
 #include <QString>
 #include <QVariantMap>
@@ -56,6 +58,45 @@ public:
     Reglas reglas() const;
     // Net unit price of a line: empty with a quantity of 0.
     static QVariant precio_neto(const QVariantMap &linea);
+
+    // Which optional columns and fields the settings show (the lines grid's column numbers
+    // 0-28, and names of fields: "flete", "pronto_pago", "ingresos_terceros", "anticipo",
+    // "registro_web", "decreto", "consumo", "garantia", "ultraprocesados", "bebidas", "convenio",
+    // "descuentos_adicionales", "orden_compra", "autorizacion_servicio", "vale", "tasa", "cotizacion",
+    // "pedido", "remision", "fechas", "entrega").
+    struct Visibles
+    {
+        QList<bool> columnas = QList<bool>(29, true);
+        QHash<QString, bool> campos;
+        bool campo(const QString &n) const { return campos.value(n, false); }
+    };
+    Visibles visibles() const;
+
+    // The panels shown on request.
+    struct PesoVolumen
+    {
+        double peso = 0, volumen = 0; // "Kg", "dm3"
+    };
+    PesoVolumen peso_volumen() const;
+    struct Utilidad
+    {
+        QString articulo, unidad;
+        double cantidad = 0, precio_neto = 0, costo = 0, utilidad = 0;
+    };
+    QList<Utilidad> utilidades() const;
+    QVariantMap bases_iva() const; // BASES_DOCUMENTO(31, id)
+    // Shift+F12: the pending delivery of a line (document number and item), both empty when none.
+    QPair<QString, QString> pendiente(int linea) const;
+    // The health-sector codes by name ("FASS_MODPAGO", "FASS_COPLAN", "FASS_TIPOOPER", "FASS_CAUSANOCONT").
+    static QString nombre_salud(const QString &campo, const QString &codigo);
+
+    // F12: the notes form's hand-over (as the crossings'). F8: the label form's, false when the
+    // invoice has no marked article. The customer button: the customer edit form's. Shift+F6:
+    // the article of line `linea` for its additional data.
+    void entregue_notas() { entregue_cruces(); }
+    bool entregue_rotulos();
+    void entregue_cliente();
+    bool entregue_articulo(int linea);
 
     // F2: the print form's hand-over (the send-now flag is left as the caller set it); false
     // after the access message.

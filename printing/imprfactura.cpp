@@ -5,6 +5,8 @@
 #include "platform/dialogservice.h"
 #include "platform/fbconnection.h"
 #include "platform/rounding.h"
+#include "accounting/dmfact.h"
+#include "catalog/dmart.h"
 #include "printing/boletasorteo.h"
 #include "printing/certificadoretencion.h"
 #include "printing/codigos.h"
@@ -954,6 +956,22 @@ bool ImprFactura::impresion_permitida(const QString &cufe, const QString &prefij
     return facturas("VALIDAR FIRMA DIAN ANTES DE GRABAR CUFE EN FACTURA") == QLatin1String("NO");
 }
 
+bool ImprFactura::entregue_rotulos(FbConnection &conn, qint64 id)
+{
+    if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM FACTURAS_DETALLE D, ARTICULO A WHERE D.ARTI_COD = A.ARTI_COD AND "
+                                   "A.ARTI_IMPLABF = 'S' AND D.FACT_ID = ?"),
+                    {id}).toInt() == 0)
+        return false;
+    const QVariantList f = conn.selectRow(QStringLiteral("SELECT PREF_PRE, FACT_NUMERO, FACT_NOMCLIENTE FROM FACTURAS WHERE FACT_ID = ?"), {id});
+    if (fdmfact) fdmfact->factura_imprimir = QString::number(id);
+    if (fdmart) {
+        // The label form reads the invoice from the article module's slot of type 31.
+        fdmart->id_rotulos[31] = QString::number(id);
+        fdmart->texto_rotulo = texto(f.value(0)) + texto(f.value(1)) + QLatin1Char(' ') + texto(f.value(2));
+    }
+    return true;
+}
+
 ResultadoPrensa ImprFactura::prensa(OpcionesPrensa &o)
 {
     ResultadoPrensa r;
@@ -1108,9 +1126,7 @@ void ImprFactura::anexos(const OpcionesPrensa &o, ResultadoPrensa &r)
     }
     // Article labels of the marked articles.
     if (o.rotulos && facturas("IMPRIMIR AUTOMATICAMENTE ROTULOS DE ARTICULOS FACTURADOS MARCADOS") == QLatin1String("SI") &&
-        m_conn.scalar(QStringLiteral("SELECT COUNT(*) FROM FACTURAS_DETALLE D, ARTICULO A WHERE D.ARTI_COD = A.ARTI_COD AND "
-                                     "A.ARTI_IMPLABF = 'S' AND D.FACT_ID = ?"),
-                      {m_id}).toInt() > 0)
+        entregue_rotulos(m_conn, m_id))
         o.rotulos();
     // Delivery orders: one per warehouse of the lines that has a layout; each counts its pages from 1.
     if (o.orden_entrega) {

@@ -34,7 +34,7 @@ struct OpcionesPrensa
     // withholding certificates, raffle tickets, delivery voucher and delivery orders by warehouse.
     // A PDF-only press writes only the certificates, to their own PDF files.
     bool certificados = false, sorteo = false, vale = false, orden_entrega = false;
-    // The article-label form for the invoice's marked articles (a real press only).
+    // Opens the article-label form once its hand-over is written (a real press only).
     std::function<void()> rotulos;
     std::function<void(SistemaReporte &)> preparar;
 };
@@ -132,6 +132,9 @@ public:
     // extra copies (counted), the PDF copy made once, the accompanying documents.
     ResultadoPrensa prensa(OpcionesPrensa &o);
     bool impresion_permitida(const QString &cufe, const QString &prefijo, const QString &numero) const;
+    // The article-label form's hand-over for the invoice's articles marked for labels; false when
+    // it has none.
+    static bool entregue_rotulos(FbConnection &conn, qint64 id);
     static QString no_permitida(const QString &prefijo, const QString &numero);
 
     static QString sin_lineas()

@@ -168,6 +168,7 @@ public:
     QString tipo_elegido, prefijo_elegido, numero_elegido, nombre_tipo_elegido;
     QString consolidado_recibo, consolidado_pedidos, documento_elegido;
     QString fecha_corte, fecha_historia;
+    QString lote_elegido; // the batch picked in the batch list (empty when left with Esc)
     // The e-mail form: recipient NIT, subject, first attachment, REPORTES_MENSAJE id of the
     // proposed body, "S" for receivables addresses.
     QString asunto_correo, adjunto_correo, nit_correo, mensaje_correo, correo_cartera;

@@ -95,3 +95,17 @@ void CatalogoConceptos::tipo(int tido)
     // Concepts typed for the type earlier in this window are not in the database yet.
     m_ultimo = std::max(m_ultimo, mayor_en_memoria(ds(), t("TIDO_COD"), tido, t("COFR_ITEM")));
 }
+
+const QList<MaestroProduccion> &MaestroProduccion::todos()
+{
+    static const QList<MaestroProduccion> m = {
+        {t("Tfoperarios"), t("Operarios"), t("ENSAMBLE_OPERARIO"), t("ENOP_ID"), t("ENOP_NOMBRE"), t("Cód"), t("Nombre"),
+         t("Operarios")},
+        {t("Tfmaquinas"), t("Máquinas"), t("ENSAMBLE_MAQUINA"), t("ENMA_ID"), t("ENMA_NOMBRE"), t("Cód."), t("Máquina"),
+         t("Maquinas")},
+        {t("Tfsupervisor"), t("Supervisores"), t("SUPERVISOR"), t("SUPE_ID"), t("SUPE_NOM"), t("Cód."), t("Nombre"),
+         t("Supervisores")},
+        {t("Tfturnos"), t("Turnos"), t("ENSAMBLE_TURNO"), t("ENSA_TURNO"), t("ENSA_NOMBRE"), t("Cód"), t("Nombre"), t("Turnos")},
+    };
+    return m;
+}

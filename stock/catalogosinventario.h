@@ -1,9 +1,11 @@
 #pragma once
-// The warehouse and frequent-concept catalogues on the catalog grid. The warehouses carry their
+// The warehouse and frequent-concept catalogues on the catalog grid, and the production masters. The warehouses carry their
 // valid groups as a detail written in the same transaction; the concepts are numbered per
 // document type.
 
 #include "parties/catalogo.h"
+
+#include <QList>
 
 class ClientDataSet;
 
@@ -39,4 +41,12 @@ public:
 private:
     int m_tipo = 0;
     int m_ultimo = 0;
+};
+
+// A production master: a code the user types and a name, over a table of its own.
+struct MaestroProduccion
+{
+    QString clase, titulo, tabla, codigo, nombre, titulo_codigo, titulo_nombre, archivo;
+    // Operators, machines, supervisors and shifts.
+    static const QList<MaestroProduccion> &todos();
 };

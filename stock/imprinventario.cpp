@@ -21,7 +21,7 @@ ImpresionInventario::ImpresionInventario(FbConnection &conn, int tipo, qint64 id
 
 QString ImpresionInventario::prefijo() const
 {
-    return m_filas.isEmpty() ? QString() : m_filas.first().value(QStringLiteral("PREF")).toString().trimmed();
+    return m_filas.isEmpty() ? QString() : m_filas.first().value(columna_prefijo()).toString().trimmed();
 }
 
 OpcionesMotor ImpresionInventario::opciones() const
@@ -31,13 +31,14 @@ OpcionesMotor ImpresionInventario::opciones() const
 
 void ImpresionInventario::cargue()
 {
-    lea_filas(consulta_filas(), {m_id});
+    lea_filas(consulta_filas(), parametros_filas());
     m_sumIva = m_sumCant = 0;
     for (int i = 0; i < m_lineas; ++i) {
         m_sumIva += numero(m_filas.at(i), QStringLiteral("IVAMONTO"));
         m_sumCant += numero(m_filas.at(i), QStringLiteral("CANT"));
     }
-    m_anulado = m_conn.scalar(consulta_anulado(), {m_id}).toString() == QLatin1String("S");
+    const QString anulado = consulta_anulado();
+    m_anulado = !anulado.isEmpty() && m_conn.scalar(anulado, {m_id}).toString() == QLatin1String("S");
     m_sucursal.clear();
     if (m_variante.compania_sucursal && fdm && fdm->sucursal != 0)
         m_sucursal = m_conn.selectRow(
@@ -74,9 +75,11 @@ TrabajoImpresion::Resultado ImpresionInventario::imprima(bool prefijo_base)
         if (!titulo_vista.isEmpty()) s.titulo_vista = titulo_vista;
         if (preparar) preparar(s);
     };
+    ajuste(t);
     const auto r = t.imprima();
     m_paginas = t.paginas();
     m_sistema = t.sistema();
+    despues_imprimir(r);
     return r;
 }
 
@@ -200,6 +203,17 @@ void ImpresionInventario::vocabulario_tercero_bodega()
     cabecera(QStringLiteral("TOTAL MAS IVA"), [this](const QVariantMap &f) {
         return Valor::numero(TfdmArt::fijo4(numero(f, QStringLiteral("TOTALDOC")) + m_sumIva));
     });
+}
+
+void ImpresionInventario::vocabulario_ultimo_costo()
+{
+    cabecera(QStringLiteral("SUMA TOTAL ULTIMO"), [this](const QVariantMap &) {
+        double s = 0;
+        for (int i = 0; i < m_lineas; ++i) s += numero(m_filas.at(i), QStringLiteral("TOTALULT"));
+        return Valor::numero(TfdmArt::fijo4(s));
+    });
+    linea(QStringLiteral("ULTIMO COSTO"), Valor::Numero, QStringLiteral("ULTIMO"));
+    linea(QStringLiteral("TOTAL ULTIMO"), Valor::Moneda, QStringLiteral("TOTALULT"));
 }
 
 int ImpresionInventario::filas_contables(const QString &libro)

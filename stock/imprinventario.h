@@ -59,16 +59,25 @@ public:
 protected:
     // The kind's print rows ("SELECT * FROM IMPR_...(?)" with the id) and annulled flag.
     virtual QString consulta_filas() const = 0;
-    virtual QString consulta_anulado() const = 0;
+    virtual QString consulta_anulado() const = 0; // empty: the kind is never annulled
+    // The values of the rows query (the id) and the rows' column that names the layout prefix.
+    virtual QVariantList parametros_filas() const { return {m_id}; }
+    virtual QString columna_prefijo() const { return QStringLiteral("PREF"); }
     // Job title of the run.
     virtual QString titulo() const = 0;
     // The engine's options for the kind (stamps are added by imprima).
     virtual OpcionesMotor opciones() const;
     // The voucher's lines are printed (entries and exits).
     virtual bool con_contabilidad() const { return m_variante.contabilidad; }
+    // The kind's last settings of the print step (its printer rule) before the run.
+    virtual void ajuste(TrabajoImpresion &) const {}
+    // What the kind does after each run (the exit's labels).
+    virtual void despues_imprimir(TrabajoImpresion::Resultado) {}
 
     // Third party, warehouse and VAT totals of the entry and exit prints.
     void vocabulario_tercero_bodega();
+    // The last cost of the lines and its total (exit and transfer prints).
+    void vocabulario_ultimo_costo();
 
     double m_sumIva = 0, m_sumCant = 0;
     VariantesMotor::VarianteInventario m_variante;

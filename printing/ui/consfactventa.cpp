@@ -13,6 +13,8 @@
 #include "shell/ui/ventanas.h"
 
 #include <QGridLayout>
+#include <QGroupBox>
+#include <QTableWidget>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -65,6 +67,32 @@ Tfconsfactventa::Tfconsfactventa(QWidget *parent)
         g->addWidget(new QLabel(QString::fromUtf8(c.titulo)), c.fila, c.col);
         g->addWidget(campo(QString::fromLatin1(c.nombre)), c.fila, c.col + 1);
     }
+    // Fields the settings or the prefix's authorisation show.
+    const struct
+    {
+        const char *titulo, *nombre;
+    } opcionales[] = {{"Cotización:", "cotizacion"}, {"Pedido:", "pedido"}, {"Remisión:", "remision"},
+                      {"Fecha Ini:", "fechaini"},    {"Fecha fin:", "fechafin"}, {"Entrega:", "entrega"},
+                      {"Orden compra:", "ordencompra"}, {"Marca:", "vale"}, {"Convenio:", "convenio"},
+                      {"A.Servicio:", "autoserv"}};
+    int k = 0;
+    for (const auto &c : opcionales) {
+        auto *t = new QLabel(QString::fromUtf8(c.titulo), this);
+        t->setObjectName(QStringLiteral("t_") + QLatin1String(c.nombre));
+        g->addWidget(t, 4 + k / 3, (k % 3) * 2);
+        g->addWidget(campo(QString::fromLatin1(c.nombre)), 4 + k / 3, (k % 3) * 2 + 1);
+        ++k;
+    }
+    bCliente = new QPushButton(QStringLiteral("..."), this);
+    bCliente->setObjectName(QStringLiteral("bCliente"));
+    bCliente->setFocusPolicy(Qt::NoFocus);
+    bCliente->setMaximumWidth(28);
+    bCliente->setEnabled(Ventanas::disponible(QStringLiteral("Tfmodcliente")));
+    g->addWidget(bCliente, 1, 6);
+    bSalud = new QPushButton(QStringLiteral("Sector salud"), this);
+    bSalud->setFocusPolicy(Qt::NoFocus);
+    g->addWidget(bSalud, 0, 6);
+    etiqueta(QStringLiteral("cliente"))->installEventFilter(this);
     v->addLayout(g);
     m_grilla = new DbGrid(this);
     m_grilla->setObjectName(QStringLiteral("grilla"));
@@ -88,7 +116,42 @@ Tfconsfactventa::Tfconsfactventa(QWidget *parent)
         if (QByteArray(c.nombre) != "obs") l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         t->addWidget(l, c.fila, c.col + 1);
     }
+    bBases = new QPushButton(QStringLiteral("..."), this);
+    bBases->setObjectName(QStringLiteral("bBases"));
+    bBases->setFocusPolicy(Qt::NoFocus);
+    bBases->setMaximumWidth(28);
+    t->addWidget(bBases, 0, 6);
     v->addLayout(t);
+    // Panels shown on request, each hidden again by its button.
+    auto *paneles = new QHBoxLayout;
+    v->addLayout(paneles);
+    const auto P = [](const char *a, const char *b) { return QPair<QString, QString>(QString::fromUtf8(a), QString::fromLatin1(b)); };
+    paneles->addWidget(nuevo_panel(QStringLiteral("linea"), QStringLiteral("Detalle del ítem"), QStringLiteral("F5:Continuar"),
+                                   {P("Bodega:", "l_bodega"), P("Referencia:", "l_referencia"), P("Observaciones:", "l_obs"),
+                                    P("Lote:", "l_lote")}));
+    paneles->addWidget(nuevo_panel(QStringLiteral("peso"), QStringLiteral("Peso y Volumen"), QStringLiteral("F5:Continua"),
+                                   {P("Peso Total:", "p_peso"), P("Volumen:", "p_volumen")}));
+    paneles->addWidget(nuevo_panel(QStringLiteral("utilidad"), QStringLiteral("Utilidad por documento"), QStringLiteral("F5:Continua"),
+                                   {P("Utilidad:", "u_total")}));
+    paneles->addWidget(nuevo_panel(QStringLiteral("referencia"), QStringLiteral("Referencia factura"), QStringLiteral("F5:Continua"),
+                                   {P("Identificación cliente:", "r_detcli"), P("Nombre:", "r_nombre"), P("Transacción:", "r_tr"),
+                                    P("Teléfonos:", "r_tel"), P("Dirección:", "r_dir"), P("Ciudad:", "r_ciu"), P("E-mail:", "r_email"),
+                                    P("Cod. MIPRES:", "r_mipres"), P("Régimen:", "r_regimen"), P("Categoría:", "r_categoria")}));
+    paneles->addWidget(nuevo_panel(QStringLiteral("pendiente"), QStringLiteral("Pendiente entregar"), QStringLiteral("F2:Continua"),
+                                   {P("Pendiente:", "e_pendiente"), P("Item:", "e_item")}));
+    paneles->addWidget(nuevo_panel(QStringLiteral("bases"), QStringLiteral("Bases de IVA"), QStringLiteral("F5:Continuar"),
+                                   {P("Exentos:", "b_exentos"), P("Gravados 1:", "b_1"), P("Gravados 2:", "b_2"), P("Gravados 3:", "b_3"),
+                                    P("Gravados 4:", "b_4"), P("Gravados 5:", "b_5"), P("Gravados 6:", "b_6"),
+                                    P("Imp. Nal Consumo:", "b_inalcm"), P("ICO:", "b_consumo"), P("Imp.B.Azucaradas:", "b_impba"),
+                                    P("Imp. Ultraproc.:", "b_impup")}));
+    paneles->addWidget(nuevo_panel(QStringLiteral("salud"), QStringLiteral("Datos adicionales sector salud"), QStringLiteral("F5:Continuar"),
+                                   {P("Código prestador servicio:", "s_prestador"), P("Modalidad de pago", "s_modpago"),
+                                    P("Cobertura - plan servicios:", "s_coplan"), P("Número de contrato:", "s_nrocont"),
+                                    P("Número de póliza:", "s_nropoli"), P("Copago:", "s_copago"), P("Cuota moderadora:", "s_cuotam"),
+                                    P("Pagos compartidos:", "s_pagocom"), P("Anticipos:", "s_anticipo"),
+                                    P("Fecha inicio periodo:", "s_fecini"), P("Fecha final:", "s_fecfin"),
+                                    P("Número Prescripción:", "s_mipres"), P("ID de entrega", "s_identrega"),
+                                    P("Tipo operación:", "s_tipooper"), P("Causa NO contrato:", "s_causa")}));
     QLabel *anulada = campo(QStringLiteral("anulada"));
     anulada->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold"));
     anulada->setVisible(false);
@@ -116,6 +179,11 @@ Tfconsfactventa::Tfconsfactventa(QWidget *parent)
     connect(bImprimir, &QPushButton::clicked, this, &Tfconsfactventa::imprimir);
     connect(bContabilidad, &QPushButton::clicked, this, &Tfconsfactventa::contabilizar);
     connect(bCruces, &QPushButton::clicked, this, &Tfconsfactventa::cruces);
+    connect(bNotas, &QPushButton::clicked, this, &Tfconsfactventa::notas);
+    connect(bRotulos, &QPushButton::clicked, this, &Tfconsfactventa::rotulos);
+    connect(bCliente, &QPushButton::clicked, this, &Tfconsfactventa::cliente);
+    connect(bBases, &QPushButton::clicked, this, [this] { muestre_panel(QStringLiteral("bases")); });
+    connect(bSalud, &QPushButton::clicked, this, [this] { muestre_panel(QStringLiteral("salud")); });
     connect(bReplicaInv, &QPushButton::clicked, this, [this] {
         if (m_abierta) FbConnection::guarded([&] { m_consulta.replique_existencias(); });
     });
@@ -210,24 +278,208 @@ void Tfconsfactventa::muestre()
                              QStringLiteral(" ORDER BY FADE_ITEM"));
     m_lineas->setParams({m_consulta.id.toLongLong()});
     m_lineas->addCalculatedField(QStringLiteral("PRNETO"), QMetaType::Double);
+    m_lineas->addCalculatedField(QStringLiteral("VLOTE"), QMetaType::QDate);
+    m_lineas->addCalculatedField(QStringLiteral("LISTA"), QMetaType::QString);
     m_lineas->open();
     m_lineas->fetchAll();
     for (int i = 0; i < m_lineas->recordCount() && i < m_consulta.lineas.size(); ++i) {
+        const QVariantMap &l = m_consulta.lineas.at(i);
         m_lineas->setRecNo(i);
         m_lineas->edit();
-        m_lineas->setValue(QStringLiteral("PRNETO"), m_consulta.lineas.at(i).value(QStringLiteral("PRNETO")));
+        m_lineas->setValue(QStringLiteral("PRNETO"), l.value(QStringLiteral("PRNETO")));
+        // The batch's expiry and the price list's name.
+        if (!l.value(QStringLiteral("FADE_LOTE")).toString().trimmed().isEmpty())
+            m_lineas->setValue(QStringLiteral("VLOTE"),
+                               fdm->Velmora.scalar(QStringLiteral("SELECT FIRST 1 LOTE_VENCE FROM LOTES WHERE ARTI_COD = ? AND LOTE_NRO = ? "
+                                                                  "AND BODE_COD = ?"),
+                                                   {l.value(QStringLiteral("ARTI_COD")), l.value(QStringLiteral("FADE_LOTE")),
+                                                    l.value(QStringLiteral("BODE_COD"))}));
+        if (!l.value(QStringLiteral("LIPR_COD")).isNull())
+            m_lineas->setValue(QStringLiteral("LISTA"), fdm->Velmora.scalar(QStringLiteral("SELECT LIPR_NOM FROM LISTA_PRECIOS WHERE LIPR_COD = ?"),
+                                                                            {l.value(QStringLiteral("LIPR_COD"))}));
         m_lineas->post();
     }
+    m_lineas->first();
     m_grilla->setDataSet(m_lineas.get(),
-                         {"FADE_CODBAR", "FADE_DESC", "BODE_COD", "FADE_CANT", "FADE_UNIDAD", "FADE_LOTE", "FADE_PRUNIT",
-                          "FADE_DTOPORC", "PRNETO", "FADE_TIVA", "FADE_IVAPORC", "FADE_IVAMONTO", "FADE_CONSUMO", "FADE_TOTAL"},
+                         {"FADE_CODBAR", "FADE_DESC", "BODE_COD", "FADE_CANT", "FADE_UNIDAD", "FADE_CAJAS", "FADE_FACTOR",
+                          "FADE_ENTENVASE", "FADE_LOTE", "VLOTE", "LISTA", "FADE_PRECIOREF", "FADE_PRUNIT", "FADE_DTOPORC", "PRNETO",
+                          "FADE_BASE", "FADE_PORCBASE", "FADE_TIVA", "FADE_IVAPORC", "FADE_IVAMONTO", "FADE_CONSUMO", "FADE_IMPUPP",
+                          "FADE_IMPUPM", "FADE_IMPBA", "FADE_TOTAL", "FADE_DTO1", "FADE_DTO2", "FADE_DTO3", "FADE_MANDANTE"},
                          {QStringLiteral("Artículo"), QStringLiteral("Descripción"), QStringLiteral("Bod."), QStringLiteral("Cantidad"),
-                          QStringLiteral("Unidad"), QStringLiteral("Lote"), QStringLiteral("Pr.Unitario"), QStringLiteral("Dto%"),
-                          QStringLiteral("Pr. Neto"), QStringLiteral("T.Iva"), QStringLiteral("%IVA"), QStringLiteral("I.V.A."),
-                          QStringLiteral("Consumo"), QStringLiteral("Total")});
+                          QStringLiteral("Unidad"), QStringLiteral("Cajas"), QStringLiteral("Factor"), QStringLiteral("Ent.Envase"),
+                          QStringLiteral("Lote"), QStringLiteral("Vence"), QStringLiteral("Lista"), QStringLiteral("Pr.Referencia"),
+                          QStringLiteral("Pr.Unitario"), QStringLiteral("Dto%"), QStringLiteral("Pr. Neto"), QStringLiteral("Vr.Facturado"),
+                          QStringLiteral("%Pago"), QStringLiteral("T.Iva"), QStringLiteral("%IVA"), QStringLiteral("I.V.A."),
+                          QStringLiteral("Consumo"), QStringLiteral("Imp.UP%"), QStringLiteral("Imp.UltraP."), QStringLiteral("Imp.Beb.Az."),
+                          QStringLiteral("Total"), QStringLiteral("Dto1"), QStringLiteral("Dto2"), QStringLiteral("Dto3"),
+                          QStringLiteral("Mandante")});
+    aplique_opciones();
+    m_grilla->setProperty("nombre_archivo", QStringLiteral("factura") + s("PREF_PRE") + s("FACT_NUMERO"));
     m_grilla->setSumas({QStringLiteral("FADE_CANT"), QStringLiteral("FADE_IVAMONTO"), QStringLiteral("FADE_CONSUMO"),
                         QStringLiteral("FADE_TOTAL")});
     m_grilla->setFocus();
+}
+
+QWidget *Tfconsfactventa::nuevo_panel(const QString &nombre, const QString &titulo, const QString &boton,
+                                      const QList<QPair<QString, QString>> &campos)
+{
+    auto *p = new QGroupBox(titulo, this);
+    p->setObjectName(QStringLiteral("panel_") + nombre);
+    auto *g = new QGridLayout(p);
+    int fila = 0;
+    for (const auto &[titulo_campo, nombre_campo] : campos) {
+        g->addWidget(new QLabel(titulo_campo, p), fila, 0);
+        QLabel *l = campo(nombre_campo);
+        l->setParent(p);
+        g->addWidget(l, fila++, 1);
+    }
+    if (nombre == QLatin1String("utilidad")) {
+        auto *tabla = new QTableWidget(0, 6, p);
+        tabla->setObjectName(QStringLiteral("tabla_utilidad"));
+        tabla->setHorizontalHeaderLabels({QStringLiteral("Artículo"), QStringLiteral("Cantidad"), QStringLiteral("Unidad"),
+                                          QStringLiteral("Pr. Neto"), QStringLiteral("Costo"), QStringLiteral("Utilidad")});
+        tabla->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        g->addWidget(tabla, fila++, 0, 1, 2);
+    }
+    auto *b = new QPushButton(boton, p);
+    b->setFocusPolicy(Qt::NoFocus);
+    connect(b, &QPushButton::clicked, this, [this, p] {
+        p->hide();
+        m_grilla->setFocus();
+    });
+    g->addWidget(b, fila, 0, 1, 2);
+    p->hide();
+    m_paneles.insert(nombre, p);
+    return p;
+}
+
+int Tfconsfactventa::linea_actual() const
+{
+    const QModelIndex i = m_grilla->currentIndex();
+    return i.isValid() ? i.row() : 0;
+}
+
+void Tfconsfactventa::aplique_opciones()
+{
+    const ConsFactVenta::Visibles v = m_consulta.visibles();
+    for (int c = 0; c < v.columnas.size(); ++c) m_grilla->setColumnHidden(c, !v.columnas.at(c));
+    const struct
+    {
+        const char *campo, *opcion;
+    } pares[] = {{"cotizacion", "cotizacion"}, {"pedido", "pedido"}, {"remision", "remision"}, {"fechaini", "fechas"},
+                 {"fechafin", "fechas"}, {"entrega", "entrega"}, {"ordencompra", "orden_compra"}, {"vale", "vale"},
+                 {"convenio", "convenio"}, {"autoserv", "autorizacion_servicio"}};
+    for (const auto &p : pares) {
+        const bool ver = v.campo(QString::fromLatin1(p.opcion));
+        etiqueta(QString::fromLatin1(p.campo))->setVisible(ver);
+        if (auto *t = findChild<QLabel *>(QStringLiteral("t_") + QLatin1String(p.campo))) t->setVisible(ver);
+    }
+    etiqueta(QStringLiteral("tasa"))->setVisible(v.campo(QStringLiteral("tasa")));
+}
+
+void Tfconsfactventa::muestre_panel(const QString &nombre)
+{
+    QWidget *p = panel(nombre);
+    if (!p || !m_abierta) return;
+    const QVariantMap &f = m_consulta.factura;
+    const auto s = [](const QVariantMap &m, const char *c) { return m.value(QString::fromLatin1(c)).toString().trimmed(); };
+    const int fila = linea_actual();
+    const QVariantMap l = m_consulta.lineas.value(fila);
+    if (nombre == QLatin1String("linea")) {
+        etiqueta(QStringLiteral("l_bodega"))->setText(
+            fdm->Velmora.scalar(QStringLiteral("SELECT BODE_NOM FROM BODEGA WHERE BODE_COD = ?"), {l.value(QStringLiteral("BODE_COD"))}).toString());
+        etiqueta(QStringLiteral("l_referencia"))->setText(s(l, "FADE_REFERENCIA"));
+        etiqueta(QStringLiteral("l_obs"))->setText(s(l, "FADE_OBS"));
+        etiqueta(QStringLiteral("l_lote"))->setText(s(l, "FADE_LOTE"));
+    } else if (nombre == QLatin1String("peso")) {
+        const ConsFactVenta::PesoVolumen pv = m_consulta.peso_volumen();
+        etiqueta(QStringLiteral("p_peso"))->setText(NumberMask::format(pv.peso, QStringLiteral("#,##0.000")) + QStringLiteral(" Kg"));
+        etiqueta(QStringLiteral("p_volumen"))->setText(NumberMask::format(pv.volumen, QStringLiteral("#,##0.000")) + QStringLiteral(" dm3"));
+    } else if (nombre == QLatin1String("utilidad")) {
+        auto *tabla = p->findChild<QTableWidget *>(QStringLiteral("tabla_utilidad"));
+        const QList<ConsFactVenta::Utilidad> u = m_consulta.utilidades();
+        tabla->setRowCount(int(u.size()));
+        double total = 0;
+        for (int i = 0; i < u.size(); ++i) {
+            const auto &x = u.at(i);
+            const QStringList celdas{x.articulo, monto(x.cantidad), x.unidad, monto(x.precio_neto), monto(x.costo), monto(x.utilidad)};
+            for (int c = 0; c < celdas.size(); ++c) tabla->setItem(i, c, new QTableWidgetItem(celdas.at(c)));
+            total += x.utilidad;
+        }
+        etiqueta(QStringLiteral("u_total"))->setText(monto(total));
+    } else if (nombre == QLatin1String("referencia")) {
+        const char *cols[][2] = {{"r_detcli", "FACT_DETCLI"}, {"r_nombre", "FACT_DETCLINOM"}, {"r_tr", "FACT_DETCLITR"},
+                                 {"r_tel", "FACT_DETCLITEL"}, {"r_dir", "FACT_DETCLIDIR"}, {"r_ciu", "FACT_DETCLICIU"},
+                                 {"r_email", "FACT_DETEMAIL"}, {"r_mipres", "FACT_DETCLIMIPRES"}};
+        for (const auto &c : cols) etiqueta(QString::fromLatin1(c[0]))->setText(s(f, c[1]));
+        const QString reg = s(f, "FACT_DETCLIREGIMEN");
+        etiqueta(QStringLiteral("r_regimen"))->setText(reg == QLatin1String("C") ? QStringLiteral("Contributivo")
+                                                       : reg == QLatin1String("S") ? QStringLiteral("Subsidiado")
+                                                                                   : QString());
+        etiqueta(QStringLiteral("r_categoria"))->setText(s(f, "FACT_DETCLICATEGORIA"));
+    } else if (nombre == QLatin1String("pendiente")) {
+        const auto pe = m_consulta.pendiente(fila);
+        etiqueta(QStringLiteral("e_pendiente"))->setText(pe.first);
+        etiqueta(QStringLiteral("e_item"))->setText(pe.second);
+    } else if (nombre == QLatin1String("bases")) {
+        const QVariantMap b = m_consulta.bases_iva();
+        const auto m = [&](const QString &c) { return monto(b.value(c).toDouble()); };
+        etiqueta(QStringLiteral("b_exentos"))->setText(m(QStringLiteral("EXENTOS")));
+        for (int i = 1; i <= 6; ++i)
+            etiqueta(QStringLiteral("b_%1").arg(i))->setText(m(QStringLiteral("BASEIVA%1").arg(i)) + QStringLiteral("   ") +
+                                                              m(QStringLiteral("IVA%1").arg(i)));
+        etiqueta(QStringLiteral("b_inalcm"))->setText(m(QStringLiteral("INALCM")));
+        etiqueta(QStringLiteral("b_consumo"))->setText(m(QStringLiteral("CONSUMO")));
+        etiqueta(QStringLiteral("b_impba"))->setText(m(QStringLiteral("IMPBA")));
+        etiqueta(QStringLiteral("b_impup"))->setText(m(QStringLiteral("IMPUPM")));
+    } else if (nombre == QLatin1String("salud")) {
+        const QVariantMap &h = m_consulta.salud;
+        const char *cols[][2] = {{"s_prestador", "FASS_PRESTADOR"}, {"s_nrocont", "FASS_NROCONT"}, {"s_nropoli", "FASS_NROPOLI"},
+                                 {"s_copago", "FASS_COPAGO"},       {"s_cuotam", "FASS_CUOTAM"},   {"s_pagocom", "FASS_PAGOCOM"},
+                                 {"s_anticipo", "FASS_ANTICIPO"},   {"s_mipres", "FASS_NROMIPRES"}, {"s_identrega", "FASS_IDENTREGA"}};
+        for (const auto &c : cols) etiqueta(QString::fromLatin1(c[0]))->setText(s(h, c[1]));
+        const auto dia = [&](const char *c) { return h.value(QString::fromLatin1(c)).toDate().toString(QStringLiteral("yyyy/MM/dd")); };
+        etiqueta(QStringLiteral("s_fecini"))->setText(dia("FASS_FECINI"));
+        etiqueta(QStringLiteral("s_fecfin"))->setText(dia("FASS_FECFIN"));
+        const char *nombres[][2] = {{"s_modpago", "FASS_MODPAGO"}, {"s_coplan", "FASS_COPLAN"}, {"s_tipooper", "FASS_TIPOOPER"},
+                                    {"s_causa", "FASS_CAUSANOCONT"}};
+        for (const auto &c : nombres)
+            etiqueta(QString::fromLatin1(c[0]))->setText(ConsFactVenta::nombre_salud(QString::fromLatin1(c[1]), s(h, c[1])));
+    }
+    p->show();
+    p->setFocus();
+}
+
+void Tfconsfactventa::notas()
+{
+    if (!m_abierta || !Ventanas::disponible(QStringLiteral("Tfnotasdoc"))) return;
+    m_consulta.entregue_notas();
+    Ventanas::abra(QStringLiteral("Tfnotasdoc"), this);
+}
+
+void Tfconsfactventa::rotulos()
+{
+    if (!m_abierta || !Ventanas::disponible(QStringLiteral("Tfimprarticulo"))) return;
+    bool hay = false;
+    FbConnection::guarded([&] { hay = m_consulta.entregue_rotulos(); });
+    if (hay) Ventanas::abra(QStringLiteral("Tfimprarticulo"), this, Ventanas::modal());
+}
+
+void Tfconsfactventa::cliente()
+{
+    if (!m_abierta || !Ventanas::disponible(QStringLiteral("Tfmodcliente"))) return;
+    m_consulta.entregue_cliente();
+    Ventanas::abra(QStringLiteral("Tfmodcliente"), this);
+}
+
+bool Tfconsfactventa::eventFilter(QObject *o, QEvent *e)
+{
+    // A double click on the customer shows the invoice's full reference.
+    if (o == etiqueta(QStringLiteral("cliente")) && e->type() == QEvent::MouseButtonDblClick) {
+        muestre_panel(QStringLiteral("referencia"));
+        return true;
+    }
+    return QWidget::eventFilter(o, e);
 }
 
 void Tfconsfactventa::imprimir()
@@ -251,12 +503,43 @@ void Tfconsfactventa::contabilizar()
 
 void Tfconsfactventa::keyPressEvent(QKeyEvent *e)
 {
+    const auto visible = [this](const char *n) { return panel(QString::fromLatin1(n))->isVisible(); };
+    const auto oculte = [this](const char *n) {
+        panel(QString::fromLatin1(n))->hide();
+        m_grilla->setFocus();
+    };
     if (e->modifiers() == Qt::NoModifier) {
         switch (e->key()) {
-        case Qt::Key_F2: imprimir(); return;
+        case Qt::Key_F2:
+            if (visible("pendiente")) return oculte("pendiente");
+            imprimir();
+            return;
+        case Qt::Key_F5:
+            for (const char *n : {"peso", "utilidad", "linea", "referencia", "bases", "salud"})
+                if (visible(n)) return oculte(n);
+            muestre_panel(QStringLiteral("linea"));
+            return;
         case Qt::Key_F7: cruces(); return;
+        case Qt::Key_F8: rotulos(); return;
         case Qt::Key_F11: contabilizar(); return;
-        case Qt::Key_Escape: close(); return;
+        case Qt::Key_F12: notas(); return;
+        case Qt::Key_Escape:
+            if (visible("peso")) return oculte("peso");
+            if (visible("utilidad")) return oculte("utilidad");
+            close();
+            return;
+        default: break;
+        }
+    } else if (e->modifiers() == Qt::ShiftModifier) {
+        switch (e->key()) {
+        case Qt::Key_F6:
+            if (m_abierta && Ventanas::disponible(QStringLiteral("Tfdatosadicart")) && m_consulta.entregue_articulo(linea_actual()))
+                Ventanas::abra(QStringLiteral("Tfdatosadicart"), this);
+            return;
+        case Qt::Key_F8: FbConnection::guarded([&] { muestre_panel(QStringLiteral("peso")); }); return;
+        case Qt::Key_F10: m_grilla->setColumnHidden(28, !m_grilla->isColumnHidden(28)); return;
+        case Qt::Key_F11: FbConnection::guarded([&] { muestre_panel(QStringLiteral("utilidad")); }); return;
+        case Qt::Key_F12: FbConnection::guarded([&] { muestre_panel(QStringLiteral("pendiente")); }); return;
         default: break;
         }
     }

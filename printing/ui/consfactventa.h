@@ -32,17 +32,31 @@ public:
     void imprimir();
     void cruces();
     void contabilizar();
+    void notas();
+    void rotulos();
+    void cliente();
+    // The panels shown on request, by name: "linea", "peso", "utilidad", "referencia",
+    // "pendiente", "bases", "salud".
+    QWidget *panel(const QString &nombre) const { return m_paneles.value(nombre); }
+    void muestre_panel(const QString &nombre);
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
     void muestre();
     QLabel *campo(const QString &nombre, const QString &texto = QString());
+    QWidget *nuevo_panel(const QString &nombre, const QString &titulo, const QString &boton,
+                         const QList<QPair<QString, QString>> &campos);
+    void aplique_opciones();
+    int linea_actual() const;
 
     ConsFactVenta m_consulta;
     std::unique_ptr<ClientDataSet> m_lineas;
     DbGrid *m_grilla = nullptr;
     QHash<QString, QLabel *> m_campos;
+    QHash<QString, QWidget *> m_paneles;
+    QPushButton *bCliente = nullptr, *bBases = nullptr, *bSalud = nullptr;
     bool m_abierta = false;
 };

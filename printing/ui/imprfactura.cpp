@@ -7,6 +7,7 @@
 #include "platform/windowregistry.h"
 #include "printing/imprfactura.h"
 #include "shell/dm.h"
+#include "shell/ui/ventanas.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,7 +25,8 @@ VELMORA_REGISTER_WINDOW(Tfimprfactura);
 Tfimprfactura::Tfimprfactura(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral(" Impresión de facturas"));
-    setFixedSize(365, 225);
+    // The form's own size; it grows so the boxes the opening shows keep their whole captions.
+    setMinimumSize(365, 225);
     auto *v = new QVBoxLayout(this);
     lTexto = new QLabel(QStringLiteral("Prepare la impresora y presione Imprimir para generar la factura"));
     lTexto->setWordWrap(true);
@@ -77,6 +79,9 @@ Tfimprfactura::Tfimprfactura(QWidget *parent) : QDialog(parent)
     fdmfact->factura_imprimir.clear();
     fdmfact->enviar_documento = false;
     FormaImprFactura &f = *m_forma;
+    // The labels of the invoice's marked articles, owned by this form.
+    if (Ventanas::disponible(QStringLiteral("Tfimprarticulo")))
+        f.rotulos = [this] { Ventanas::abra(QStringLiteral("Tfimprarticulo"), this, Ventanas::modal()); };
     Copias->setValue(f.copias);
     Copias->setReadOnly(!f.copias_editables);
     ckmoneda->setVisible(f.moneda_visible);
@@ -89,6 +94,7 @@ Tfimprfactura::Tfimprfactura(QWidget *parent) : QDialog(parent)
     ckSorteo->setChecked(f.sorteo_marcado);
     ckOrden->setVisible(f.imprimir_orden_entrega);
     ckOrden->setChecked(f.orden_marcada);
+    adjustSize();
     if (f.cerrar) QTimer::singleShot(0, this, &QDialog::reject);
 }
 

@@ -1,14 +1,20 @@
 #include "stock/ui/bodegas.h"
 
 #include "parties/ui/comunes.h"
+#include "platform/fbconnection.h"
+#include "shell/dm.h"
+#include "shell/principal.h"
 #include "platform/clientdataset.h"
 #include "platform/datasetmodel.h"
 #include "platform/windowregistry.h"
 #include "shell/ui/ventanas.h"
 #include "stock/catalogosinventario.h"
 
+#include <QComboBox>
 #include <QGroupBox>
+#include <QStyledItemDelegate>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTableView>
@@ -17,6 +23,63 @@
 using namespace Ventanas;
 
 VELMORA_REGISTER_WINDOW(TFBodega);
+
+DelegadoCodigos::DelegadoCodigos(Lista lista, bool nombre, QObject *parent)
+    : QStyledItemDelegate(parent), m_lista(std::move(lista)), m_nombre(nombre)
+{
+}
+
+QString DelegadoCodigos::texto(const QModelIndex &i) const
+{
+    const QString v = i.data(Qt::EditRole).toString().trimmed();
+    if (!m_nombre || v.isEmpty()) return v;
+    for (const auto &[codigo, nombre] : m_lista(i))
+        if (codigo.toString().trimmed() == v) return nombre;
+    return v;
+}
+
+QWidget *DelegadoCodigos::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &i) const
+{
+    auto *c = new QComboBox(parent);
+    c->addItem(QString(), QVariant());
+    for (const auto &[codigo, nombre] : m_lista(i)) c->addItem(m_nombre ? nombre : codigo.toString(), codigo);
+    return c;
+}
+
+void DelegadoCodigos::setEditorData(QWidget *ed, const QModelIndex &i) const
+{
+    auto *c = qobject_cast<QComboBox *>(ed);
+    if (!c) return;
+    const QString v = i.data(Qt::EditRole).toString().trimmed();
+    int k = 0;
+    for (int j = 1; j < c->count(); ++j)
+        if (c->itemData(j).toString().trimmed() == v) k = j;
+    c->setCurrentIndex(k);
+}
+
+void DelegadoCodigos::setModelData(QWidget *ed, QAbstractItemModel *m, const QModelIndex &i) const
+{
+    if (auto *c = qobject_cast<QComboBox *>(ed)) m->setData(i, c->currentData(), Qt::EditRole);
+}
+
+void DelegadoCodigos::initStyleOption(QStyleOptionViewItem *o, const QModelIndex &i) const
+{
+    QStyledItemDelegate::initStyleOption(o, i);
+    if (!m_nombre) return;
+    o->text = texto(i);
+    o->displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+namespace {
+TFBodega::Codigos lea_codigos(FbConnection &conn, const QString &sql, const QVariantList &p = {})
+{
+    TFBodega::Codigos r;
+    FbConnection::guarded([&] {
+        for (const QVariantList &f : conn.select(sql, p)) r.append({f.value(0), f.value(1).toString().trimmed()});
+    });
+    return r;
+}
+} // namespace
 
 TFBodega::TFBodega(QWidget *parent)
     : VentanaCatalogo(new CatalogoBodegas,
@@ -35,6 +98,34 @@ TFBodega::TFBodega(QWidget *parent)
     m_grilla->setColumnWidth(0, 50);
     m_grilla->setColumnWidth(1, 160);
     for (int c = 6; c <= 11; ++c) m_grilla->setColumnWidth(c, 40);
+
+    // The picked columns: cost centres, the sub-centres of the row's centre, branches and the
+    // company's users by name.
+    m_proyectos = lea_codigos(fdm->Velmora, QStringLiteral("SELECT PROY_COD, PROY_NOM FROM PROYECTOS ORDER BY PROY_COD"));
+    FbConnection::guarded([&] {
+        for (const QVariantList &f : fdm->Velmora.select(QStringLiteral("SELECT PROY_COD, CENT_COD, CENT_NOM FROM CENTROS "
+                                                                        "ORDER BY PROY_COD, CENT_COD")))
+            m_centros[f.value(0).toString().trimmed()].append({f.value(1), f.value(2).toString().trimmed()});
+    });
+    m_sucursales = lea_codigos(fdm->Velmora, QStringLiteral("SELECT SUCU_ID, SUCU_NOMBRE FROM SUCURSALES ORDER BY SUCU_ID"));
+    if (fdm->ConGeneral.connected())
+        m_usuarios = lea_codigos(fdm->ConGeneral,
+                                 QStringLiteral("SELECT C.USUA_COD, USUA_NOMBRE FROM USUARIO U, COMPANIA_USUARIO C WHERE "
+                                                "U.USUA_COD = C.USUA_COD AND C.COMP_COD = ?"),
+                                 {principal ? principal->codigo_compania : QString()});
+    const auto columna = [this](QTableView *t, DataSetModel *m, const QString &campo, DelegadoCodigos::Lista l, bool nombre) {
+        const int f = m->dataset()->fieldIndex(campo);
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->fieldOfColumn(c) == f) t->setItemDelegateForColumn(c, new DelegadoCodigos(std::move(l), nombre, this));
+    };
+    const auto fijo = [](const Codigos &c) { return [&c](const QModelIndex &) { return c; }; };
+    columna(m_grilla, m_modelo, QStringLiteral("BODE_PROY"), fijo(m_proyectos), false);
+    columna(m_grilla, m_modelo, QStringLiteral("BODE_CENTRO"), [this](const QModelIndex &i) {
+        const ClientDataSet &ds = m_core->ds();
+        return m_centros.value(ds.rowValue(i.row(), ds.fieldIndex(QStringLiteral("BODE_PROY"))).toString().trimmed());
+    }, false);
+    columna(m_grilla, m_modelo, QStringLiteral("SUCU_ID"), fijo(m_sucursales), true);
+    columna(m_grilla, m_modelo, QStringLiteral("BODE_USUARIO"), fijo(m_usuarios), true);
 
     connect(boton(fila(), QStringLiteral("F2: Grabar"), QStringLiteral("Grabar")), &QPushButton::clicked, this,
             &TFBodega::Grabar);
@@ -58,6 +149,18 @@ TFBodega::TFBodega(QWidget *parent)
     estilo_grilla(m_tabla_grupos);
     m_tabla_grupos->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_tabla_grupos->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed);
+    // Groups and the subgroups of the row's group, shown by name.
+    m_grupos = lea_codigos(fdm->Velmora, QStringLiteral("SELECT GRUP_COD, GRUP_NOM FROM GRUPO ORDER BY GRUP_NOM"));
+    FbConnection::guarded([&] {
+        for (const QVariantList &f : fdm->Velmora.select(QStringLiteral("SELECT GRUP_COD, SUBG_COD, SUBG_NOM FROM SUBGRUPO "
+                                                                        "ORDER BY GRUP_COD, SUBG_NOM")))
+            m_subgrupos[f.value(0).toString().trimmed()].append({f.value(1), f.value(2).toString().trimmed()});
+    });
+    columna(m_tabla_grupos, m_modelo_grupos, QStringLiteral("BODG_GRUPO"), fijo(m_grupos), true);
+    columna(m_tabla_grupos, m_modelo_grupos, QStringLiteral("BODG_SUBG"), [this](const QModelIndex &i) {
+        const ClientDataSet &g = m_bodegas->grupos();
+        return m_subgrupos.value(g.rowValue(i.row(), g.fieldIndex(QStringLiteral("BODG_GRUPO"))).toString().trimmed());
+    }, true);
     pl->addWidget(m_tabla_grupos, 1);
     auto *bl = new QHBoxLayout;
     for (const auto &[texto, nombre] : {std::pair{"+", "insertar_grupo"}, std::pair{"-", "borrar_grupo"}}) {
@@ -90,8 +193,32 @@ TFBodega::TFBodega(QWidget *parent)
     m_panel->setGeometry(90, 60, 320, 260);
     m_panel->hide();
 
+    // A title click orders this list (the "Agencia" column by its number), descending on a second
+    // click; the order is this window's only. With changes not yet written the list stays as it
+    // is, so nothing typed is lost.
+    m_grilla->horizontalHeader()->setSectionsClickable(true);
+    connect(m_grilla->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFBodega::ordene);
+
     setFixedSize(534, 436);
     setProperty("tamano_fijo", true);
+}
+
+void TFBodega::ordene(int columna)
+{
+    ClientDataSet &ds = m_core->ds();
+    if (!ds.post() || m_core->pendiente() || m_bodegas->grupos().changeCount() > 0) return;
+    const int f = m_modelo->fieldOfColumn(columna);
+    if (f < 0) return;
+    const QString campo = ds.field(f).name;
+    m_descendente = campo == m_orden ? !m_descendente : false;
+    m_orden = campo;
+    ds.close();
+    ds.setCommandText(QStringLiteral("SELECT * FROM BODEGA ORDER BY ") + campo +
+                      (m_descendente ? QStringLiteral(" DESC") : QString()));
+    m_core->lea();
+    m_modelo->reset();
+    m_grilla->horizontalHeader()->setSortIndicatorShown(true);
+    m_grilla->horizontalHeader()->setSortIndicator(columna, m_descendente ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 void TFBodega::filtre_grupos()

@@ -5,7 +5,36 @@
 
 #include "parties/ui/catalogos.h"
 
+#include <QHash>
+#include <QPair>
+#include <QStyledItemDelegate>
+#include <functional>
+
 class CatalogoBodegas;
+
+// A column that stores a code chosen from a list of codes (shown by name when asked); the list
+// may depend on the row (the sub-centres of the row's cost centre).
+class DelegadoCodigos : public QStyledItemDelegate
+{
+public:
+    using Codigos = QList<QPair<QVariant, QString>>;
+    using Lista = std::function<Codigos(const QModelIndex &)>;
+    DelegadoCodigos(Lista lista, bool nombre, QObject *parent);
+    Codigos opciones(const QModelIndex &i) const { return m_lista(i); }
+    // What the cell shows: the name of its code, or the code.
+    QString texto(const QModelIndex &i) const;
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &i) const override;
+    void setEditorData(QWidget *ed, const QModelIndex &i) const override;
+    void setModelData(QWidget *ed, QAbstractItemModel *m, const QModelIndex &i) const override;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *o, const QModelIndex &i) const override;
+
+private:
+    Lista m_lista;
+    bool m_nombre;
+};
 class DataSetModel;
 class QGroupBox;
 
@@ -18,10 +47,15 @@ public:
     QTableView *grilla_grupos() const { return m_tabla_grupos; }
     QGroupBox *panel_grupos() const { return m_panel; }
 
+    // The choices of a picked column: code and name.
+    using Codigos = DelegadoCodigos::Codigos;
+
     void Grabar() override;
     // "F5:Grupos": the groups of the selected warehouse (one with a code).
     void Grupos();
     void nuevo_grupo();
+    // A title click: the list read again in that column's order (this window's only).
+    void ordene(int columna);
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
@@ -34,4 +68,8 @@ private:
     QTableView *m_tabla_grupos;
     QGroupBox *m_panel;
     QString m_bodega;
+    Codigos m_proyectos, m_sucursales, m_usuarios, m_grupos;
+    QHash<QString, Codigos> m_centros, m_subgrupos;
+    QString m_orden;
+    bool m_descendente = false;
 };

@@ -87,6 +87,11 @@ void TFConcfrec::filtre()
 
 void TFConcfrec::keyPressEvent(QKeyEvent *e)
 {
+    // Enter moves on to the next control (the grid keeps its own Enter for its cells).
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && sin_modificadores(e->modifiers())) {
+        focusNextChild();
+        return;
+    }
     if (e->key() == Qt::Key_F12 && e->modifiers() == Qt::ShiftModifier) {
         m_documento->setFocus();
         return;

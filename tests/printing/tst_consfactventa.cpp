@@ -10,8 +10,11 @@
 #include "printing/ui/consfactventa.h"
 #include "sales/ui/crucesdoc.h"
 
+#include <QComboBox>
+
 #include <QLabel>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QtTest>
 
 class TstConsFactVenta : public QObject, public EntornoDemo
@@ -145,6 +148,113 @@ private slots:
         QCOMPARE(c.grilla()->model()->rowCount(), 1);
         QCOMPARE(CrucesDoc::consulta(34).clase, QStringLiteral("Tfconspedido"));
         QCOMPARE(c.consulte(), QString()); // the order's consult window is not in the program yet
+    }
+
+    // The panels on their keys: weight and volume, profit, pending delivery (F2 hides it without
+    // printing), line detail; Esc hides a panel before it closes the form.
+    void panelesYTeclas()
+    {
+        fact->id_factura() = QStringLiteral("104");
+        Tfconsfactventa w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::keyClick(&w, Qt::Key_F8, Qt::ShiftModifier);
+        QVERIFY(w.panel(QStringLiteral("peso"))->isVisible());
+        QVERIFY(w.etiqueta(QStringLiteral("p_peso"))->text().endsWith(QStringLiteral(" Kg")));
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QVERIFY(!w.panel(QStringLiteral("peso"))->isVisible());
+        QVERIFY(w.isVisible());
+        QTest::keyClick(&w, Qt::Key_F11, Qt::ShiftModifier);
+        QVERIFY(w.panel(QStringLiteral("utilidad"))->isVisible());
+        QCOMPARE(w.panel(QStringLiteral("utilidad"))->findChild<QTableWidget *>()->rowCount(), 3);
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QTest::keyClick(&w, Qt::Key_F12, Qt::ShiftModifier);
+        QVERIFY(w.panel(QStringLiteral("pendiente"))->isVisible());
+        QCOMPARE(w.etiqueta(QStringLiteral("e_pendiente"))->text(), QString());
+        QTest::keyClick(&w, Qt::Key_F2);
+        QVERIFY(!w.panel(QStringLiteral("pendiente"))->isVisible());
+        QVERIFY(fact->factura_imprimir.isEmpty()); // F2 only hid the panel
+        QTest::keyClick(&w, Qt::Key_F5);
+        QVERIFY(w.panel(QStringLiteral("linea"))->isVisible());
+        QCOMPARE(w.etiqueta(QStringLiteral("l_bodega"))->text(), QStringLiteral("BODEGA PRINCIPAL"));
+        QTest::keyClick(&w, Qt::Key_F5);
+        QVERIFY(!w.panel(QStringLiteral("linea"))->isVisible());
+        w.muestre_panel(QStringLiteral("bases"));
+        QCOMPARE(w.etiqueta(QStringLiteral("b_exentos"))->text(), QStringLiteral("132,000.00"));
+        // Shift+F6 hands the line's article to its additional data.
+        QTest::keyClick(&w, Qt::Key_F6, Qt::ShiftModifier);
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QVERIFY(!w.isVisible());
+    }
+
+    // Settings and the prefix's authorisation decide the optional columns and fields; the
+    // health-sector codes by name; labels only for marked articles.
+    void opcionesYNombres()
+    {
+        ConsFactVenta c(dm->Velmora);
+        QVERIFY(c.abra(QStringLiteral("104")));
+        ConsFactVenta::Visibles v = c.visibles();
+        QVERIFY(!v.columnas[8] && !v.columnas[9] && !v.columnas[28] && v.columnas[12] && !v.columnas[15]);
+        configure(QStringLiteral("FACTURACION"), QStringLiteral("DOCUMENTOS"), QStringLiteral("MOSTRAR COLUMNA DE LOTE POR ITEM"),
+                  QStringLiteral("SI"));
+        configure(QStringLiteral("FACTURACION"), QStringLiteral("FACTURAS"),
+                  QStringLiteral("PREFIJO DE FACTURA QUE PREGUNTA BASE Y PORCENTAJE PARA EL CALCULO DEL TOTAL POR ITEM"), QStringLiteral("FV"));
+        sql(QStringLiteral("UPDATE AUTORIZACIONES SET AUTO_PEDIDO = 'S' WHERE PREF_PRE = 'FV'"));
+        v = c.visibles();
+        QVERIFY(v.columnas[8] && v.columnas[9] && !v.columnas[12] && v.columnas[15] && v.columnas[16]);
+        QVERIFY(v.campo(QStringLiteral("pedido")) && !v.campo(QStringLiteral("cotizacion")));
+        sql(QStringLiteral("DELETE FROM AUTORIZACIONES WHERE PREF_PRE = 'FV'"));
+        QVERIFY(!c.visibles().campo(QStringLiteral("pedido")));
+        QCOMPARE(ConsFactVenta::nombre_salud(QStringLiteral("FASS_MODPAGO"), QStringLiteral("04")), QStringLiteral("Pago por evento"));
+        QCOMPARE(ConsFactVenta::nombre_salud(QStringLiteral("FASS_MODPAGO"), QStringLiteral("05")), QString());
+        QCOMPARE(ConsFactVenta::nombre_salud(QStringLiteral("FASS_COPLAN"), QStringLiteral("15")), QStringLiteral("Particular"));
+        QCOMPARE(ConsFactVenta::nombre_salud(QStringLiteral("FASS_TIPOOPER"), QStringLiteral("SS-SinAporte")), QStringLiteral("SS-SIN APORTE"));
+        QVERIFY(!c.entregue_rotulos());
+        sql(QStringLiteral("UPDATE ARTICULO SET ARTI_IMPLABF = 'S' WHERE ARTI_COD = 'A000008'"));
+        QVERIFY(c.entregue_rotulos());
+        QCOMPARE(fact->factura_imprimir, QStringLiteral("104"));
+        QCOMPARE(art->texto_rotulo, QStringLiteral("FV0000001 CONSTRUCCIONES BOGOTÁ LTDA"));
+        QCOMPARE(art->id_rotulos.value(31), QStringLiteral("104"));
+    }
+
+    // The crossings form's destinations and pending items, and the e-mail of what is pending.
+    void crucesPendientes()
+    {
+        // A remission offers only invoices; a purchase order shows first the last type by name.
+        CrucesDoc r(QStringLiteral("32"), QStringLiteral("1"));
+        QCOMPARE(r.tipos_destino().size(), 1);
+        QCOMPARE(CrucesDoc::destino_inicial(r.tipos_destino()), 31);
+        CrucesDoc oc(QStringLiteral("23"), QStringLiteral("1"));
+        const auto t = oc.tipos_destino();
+        QCOMPARE(t.size(), 2);
+        QCOMPARE(t.last().second, QStringLiteral("Remisión de proveedor"));
+        QCOMPARE(CrucesDoc::destino_inicial(t), 22);
+        // A quote with nothing pending: the message, no e-mail.
+        CrucesDoc q(QStringLiteral("35"), QStringLiteral("1"));
+        q.cargue_pendientes(31);
+        CrucesDoc::Correo c;
+        QVERIFY(!q.correo(-1, c));
+        QCOMPARE(dialogs->texts(), QStringList{CrucesDoc::sin_pendientes()});
+        // An order with its customer's purchase order and one line pending toward invoices.
+        sql(QStringLiteral("INSERT INTO PEDIDOS (PEDI_ID, PREF_PRE, PEDI_NUMERO, PEDI_ORDENC, PEDI_TOTAL) VALUES (600, 'PD', '000900', 'OC-77', 1000)"));
+        sql(QStringLiteral("INSERT INTO PEDIDOS_DETALLE (PEDI_ID, PEDE_ITEM, ARTI_COD, PEDE_DESC, PEDE_CANT, PEDE_UNIDAD) "
+                           "VALUES (600, 1, 'A000003', 'TORNILLO', 5, 'UND')"));
+        fdm->tipo_doc_consulta = QStringLiteral("34");
+        fdm->id_doc_consulta = QStringLiteral("600");
+        Tfcrucesdoc w;
+        QCOMPARE(w.documento()->count(), 2);
+        QCOMPARE(w.documento()->currentData().toInt(), 31);
+        QCOMPARE(w.pendientes()->model()->rowCount(), 1);
+        CrucesDoc p(QStringLiteral("34"), QStringLiteral("600"));
+        p.cargue_pendientes(31);
+        QVERIFY(p.correo(-1, c));
+        QVERIFY2(c.asunto.startsWith(QStringLiteral("PENDIENTES POR ENTREGAR ")) && c.asunto.endsWith(QStringLiteral(" ORDEN: OC-77")),
+                 qPrintable(c.asunto));
+        const QStringList l = c.cuerpo.split(QStringLiteral("\r\n"));
+        QVERIFY(l[0].startsWith(QStringLiteral("A continuacion relacionamos los pendientes por entregar del documento ")));
+        QCOMPARE(l[2], QStringLiteral("ARTICULO       \t\t") + QStringLiteral("DESCRIPCION").leftJustified(100) +
+                           QStringLiteral("\t\tPENDIENTE\tUNIDAD"));
+        QCOMPARE(l[3], QStringLiteral("A000003        \t\t") + QStringLiteral("TORNILLO").leftJustified(100) + QStringLiteral("\t\t5/\t\tUND"));
     }
 
     // "Replica Fac" into two companies once each, also under another destination prefix, and

@@ -31,6 +31,17 @@ protected:
     QString titulo() const override { return QStringLiteral("Prueba No. EN00000701"); }
 };
 
+// A kind without annulment whose layout prefix is another column of its rows.
+class ImprSinAnular : public ImprPrueba
+{
+public:
+    using ImprPrueba::ImprPrueba;
+
+protected:
+    QString consulta_anulado() const override { return {}; }
+    QString columna_prefijo() const override { return QStringLiteral("CODBODEGA"); }
+};
+
 class VentanaPrueba : public TfimprInventario
 {
 public:
@@ -207,6 +218,19 @@ private slots:
         QVERIFY(std::fabs(b2.ancho_pulgadas - 2.0) < 0.01);
         QVERIFY(std::fabs(b2.alto_pulgadas - 1.0) < 0.01);
         core->logo_compania = antes;
+    }
+
+    void kindWithoutAnnulmentAndItsOwnPrefixColumn()
+    {
+        sql(QStringLiteral("UPDATE ENTRADAS SET ENTR_ANULADO = 'S' WHERE ENTR_ID = ?"), {ENTRADA});
+        ImprPrueba anulada(dm->Velmora, {});
+        anulada.cargue();
+        QVERIFY(anulada.anulado());
+        ImprSinAnular p(dm->Velmora, {});
+        p.cargue();
+        QVERIFY(!p.anulado());
+        QCOMPARE(p.prefijo(), QStringLiteral("01"));
+        sql(QStringLiteral("UPDATE ENTRADAS SET ENTR_ANULADO = 'N' WHERE ENTR_ID = ?"), {ENTRADA});
     }
 
     void previewTitle()
