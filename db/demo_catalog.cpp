@@ -138,20 +138,23 @@ void DemoCatalogo::llenar(FbConnection &conn, int articulos)
         if (servicio) continue;
 
         // Stock: a purchase entry in the main warehouse, a second one at another cost, some
-        // sales; a third of the articles are also in a branch warehouse.
+        // sales; a third of the articles are also in a branch warehouse. These ledger rows stand
+        // for no saved document: their ids lie far above the documents' generators, so that no
+        // real entry or exit shares (and on annulment removes) them.
+        const int ref = 1000000000 + i;
         const double q1 = double(40 + (i * 31) % 400);
         if (lotes) {
-            run(mov, {cod, QStringLiteral("01"), QStringLiteral("L%1A").arg(i), entrada.addDays(180 + i % 200), entrada, 11, i,
+            run(mov, {cod, QStringLiteral("01"), QStringLiteral("L%1A").arg(i), entrada.addDays(180 + i % 200), entrada, 11, ref,
                       1, q1 / 2, costo});
-            run(mov, {cod, QStringLiteral("01"), QStringLiteral("L%1B").arg(i), entrada.addDays(400 + i % 200), entrada, 11, i,
+            run(mov, {cod, QStringLiteral("01"), QStringLiteral("L%1B").arg(i), entrada.addDays(400 + i % 200), entrada, 11, ref,
                       2, q1 / 2, costo});
-            run(mov, {cod, QStringLiteral("01"), QStringLiteral("L%1A").arg(i), QVariant(), salida, 12, i, 1, -(q1 / 4), QVariant()});
+            run(mov, {cod, QStringLiteral("01"), QStringLiteral("L%1A").arg(i), QVariant(), salida, 12, ref, 1, -(q1 / 4), QVariant()});
         } else {
-            run(mov, {cod, QStringLiteral("01"), QString(), QVariant(), entrada, 11, i, 1, q1, costo});
-            if (i % 2 == 0) run(mov, {cod, QStringLiteral("01"), QString(), QVariant(), segunda, 11, i + 500000, 1, q1 / 2, costo * 1.1});
-            run(mov, {cod, QStringLiteral("01"), QString(), QVariant(), salida, 12, i, 1, -(q1 / 5), QVariant()});
+            run(mov, {cod, QStringLiteral("01"), QString(), QVariant(), entrada, 11, ref, 1, q1, costo});
+            if (i % 2 == 0) run(mov, {cod, QStringLiteral("01"), QString(), QVariant(), segunda, 11, ref + 500000, 1, q1 / 2, costo * 1.1});
+            run(mov, {cod, QStringLiteral("01"), QString(), QVariant(), salida, 12, ref, 1, -(q1 / 5), QVariant()});
             if (i % 3 == 0) run(mov, {cod, i % 2 ? QStringLiteral("03") : QStringLiteral("02"), QString(), QVariant(), entrada,
-                                      11, i + 900000, 1, double(10 + i % 50), costo});
+                                      11, ref + 900000, 1, double(10 + i % 50), costo});
         }
     }
     tra.commit();

@@ -33,7 +33,7 @@ EntregaDocumento::Resultado EntregaDocumento::por_correo(const DocumentoEntrega 
         return Resultado::SinCuenta;
     }
     if (d.para.isEmpty()) {
-        dialogs().warning(Tenviocorreo::texto_sin_cuenta());
+        dialogs().warning(d.sin_destinatario.isEmpty() ? Tenviocorreo::texto_sin_cuenta() : d.sin_destinatario);
         return Resultado::SinDestinatario;
     }
     if (!genere_pdf(d)) return Resultado::SinPdf;
@@ -44,6 +44,7 @@ EntregaDocumento::Resultado EntregaDocumento::por_correo(const DocumentoEntrega 
     m.body = con_pie(d.texto);
     m.date = QDateTime::currentDateTime();
     m.attachments << d.pdf;
+    if (d.adjuntos) m.attachments << d.adjuntos();
     QString error;
     if (!MailSender::send(cuenta, m, {}, &error)) {
         dialogs().error(QStringLiteral("ERROR: ") + error);

@@ -14,6 +14,10 @@ struct DocumentoEntrega
     // E-mail.
     QStringList para, copias;
     QString asunto, texto;                            // the footer is added to the text
+    // Further files attached after the PDF, asked once the press has run (it may write them).
+    std::function<QStringList()> adjuntos;
+    // The message when the document's recipient has no address; the account's message when empty.
+    QString sin_destinatario;
     // Messaging gateway.
     QString telefono, numero, monto;
 };

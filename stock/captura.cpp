@@ -235,13 +235,32 @@ bool TCapturaDocumento::asigne_serial(int fila, const QString &texto)
     QVariantMap &s = seriales[fila];
     const QString serial = texto.trimmed();
     const QString msg = TLineasDocumento::valide_serial(seriales, fila, s.value(QStringLiteral("SEDO_ARTICULO")).toString(),
-                                                        s.value(QStringLiteral("SEDO_BOD")).toString(), serial);
+                                                        s.value(QStringLiteral("SEDO_BOD")).toString(), serial,
+                                                        documento().seriales_entran);
     if (!msg.isEmpty()) {
         dialogs().message(DialogService::Information, msg);
         s.insert(QStringLiteral("SEDO_SERIAL"), QString());
         return false;
     }
     s.insert(QStringLiteral("SEDO_SERIAL"), serial);
+    return true;
+}
+
+bool TCapturaDocumento::revise_seriales(const QList<int> &filas)
+{
+    for (int k : filas) {
+        if (k < 0 || k >= seriales.size()) continue;
+        QVariantMap &s = seriales[k];
+        const QString serial = s.value(QStringLiteral("SEDO_SERIAL")).toString().trimmed();
+        QString msg = serial.isEmpty() ? QStringLiteral("Debe indicar el serial para el artículo.")
+                                       : TLineasDocumento::valide_serial(seriales, k, s.value(QStringLiteral("SEDO_ARTICULO")).toString(),
+                                                                         s.value(QStringLiteral("SEDO_BOD")).toString(), serial,
+                                                                         documento().seriales_entran);
+        if (msg.isEmpty()) continue;
+        dialogs().message(DialogService::Information, msg);
+        if (!serial.isEmpty()) s.insert(QStringLiteral("SEDO_SERIAL"), QString());
+        return false;
+    }
     return true;
 }
 

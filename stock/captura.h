@@ -78,6 +78,9 @@ public:
     // A serial typed on row `fila` of `seriales`: kept when the check accepts it, emptied after
     // the refusal message otherwise.
     bool asigne_serial(int fila, const QString &serial);
+    // "F5:Continua" of the serials box: rows `filas` walked in turn; an empty serial, or one the
+    // rules refuse again (cleared), stops the walk with its message (false).
+    bool revise_seriales(const QList<int> &filas);
 
     // Field changes, each with its rule.
     void aplique_prefijo(const QString &prefijo);

@@ -75,9 +75,11 @@ TrabajoImpresion::Resultado ImpresionInventario::imprima(bool prefijo_base)
         if (!titulo_vista.isEmpty()) s.titulo_vista = titulo_vista;
         if (preparar) preparar(s);
     };
+    ajuste(t);
     const auto r = t.imprima();
     m_paginas = t.paginas();
     m_sistema = t.sistema();
+    despues_imprimir(r);
     return r;
 }
 
@@ -201,6 +203,17 @@ void ImpresionInventario::vocabulario_tercero_bodega()
     cabecera(QStringLiteral("TOTAL MAS IVA"), [this](const QVariantMap &f) {
         return Valor::numero(TfdmArt::fijo4(numero(f, QStringLiteral("TOTALDOC")) + m_sumIva));
     });
+}
+
+void ImpresionInventario::vocabulario_ultimo_costo()
+{
+    cabecera(QStringLiteral("SUMA TOTAL ULTIMO"), [this](const QVariantMap &) {
+        double s = 0;
+        for (int i = 0; i < m_lineas; ++i) s += numero(m_filas.at(i), QStringLiteral("TOTALULT"));
+        return Valor::numero(TfdmArt::fijo4(s));
+    });
+    linea(QStringLiteral("ULTIMO COSTO"), Valor::Numero, QStringLiteral("ULTIMO"));
+    linea(QStringLiteral("TOTAL ULTIMO"), Valor::Moneda, QStringLiteral("TOTALULT"));
 }
 
 int ImpresionInventario::filas_contables(const QString &libro)

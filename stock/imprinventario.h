@@ -69,9 +69,15 @@ protected:
     virtual OpcionesMotor opciones() const;
     // The voucher's lines are printed (entries and exits).
     virtual bool con_contabilidad() const { return m_variante.contabilidad; }
+    // The kind's last settings of the print step (its printer rule) before the run.
+    virtual void ajuste(TrabajoImpresion &) const {}
+    // What the kind does after each run (the exit's labels).
+    virtual void despues_imprimir(TrabajoImpresion::Resultado) {}
 
     // Third party, warehouse and VAT totals of the entry and exit prints.
     void vocabulario_tercero_bodega();
+    // The last cost of the lines and its total (exit and transfer prints).
+    void vocabulario_ultimo_costo();
 
     double m_sumIva = 0, m_sumCant = 0;
     VariantesMotor::VarianteInventario m_variante;

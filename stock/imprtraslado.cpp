@@ -7,7 +7,7 @@ ImprTraslado::ImprTraslado(FbConnection &conn, qint64 id) : ImpresionInventario(
 {
     // Header, lines and the closing pass; a transfer has no accounting section.
     m_variante.contabilidad = false;
-    const auto T = Valor::Texto, N = Valor::Numero, M = Valor::Moneda;
+    const auto T = Valor::Texto, M = Valor::Moneda;
     cabecera(QStringLiteral("TERCERO NIT"), T, QStringLiteral("NIT"));
     cabecera(QStringLiteral("TERCERO NOMBRE"), T, QStringLiteral("NOMTERC"));
     cabecera(QStringLiteral("BOD ORIGEN"), T, QStringLiteral("NOMBODORI"));
@@ -15,15 +15,9 @@ ImprTraslado::ImprTraslado(FbConnection &conn, qint64 id) : ImpresionInventario(
     cabecera(QStringLiteral("COD BODEGA ORIGEN"), T, QStringLiteral("CODBODORI"));
     cabecera(QStringLiteral("COD BODEGA DESTINO"), T, QStringLiteral("CODBODDES"));
     cabecera(QStringLiteral("TOTAL IVA"), [this](const QVariantMap &) { return Valor::numero(m_sumIva); });
-    cabecera(QStringLiteral("SUMA TOTAL ULTIMO"), [this](const QVariantMap &) {
-        double s = 0;
-        for (const QVariantMap &f : m_filas) s += numero(f, QStringLiteral("TOTALULT"));
-        return Valor::numero(TfdmArt::fijo4(s));
-    });
+    vocabulario_ultimo_costo();
     linea(QStringLiteral("COSTO"), M, QStringLiteral("COSTO"));
     linea(QStringLiteral("CONSUMO"), M, QStringLiteral("CONSUMO"));
-    linea(QStringLiteral("ULTIMO COSTO"), N, QStringLiteral("ULTIMO"));
-    linea(QStringLiteral("TOTAL ULTIMO"), M, QStringLiteral("TOTALULT"));
     linea(QStringLiteral("LOTE DESTINO"), T, QStringLiteral("LOTEDES"));
     linea(QStringLiteral("LOTE DESTINO VENCE"), T, QStringLiteral("LOTEVENCEDES"));
     linea(QStringLiteral("STAND DESTINO"), T, QStringLiteral("STANDDES"));

@@ -258,6 +258,31 @@ void TLineasDocumento::ajuste_seriales(QList<QVariantMap> &seriales, int tipo, i
                    seriales.end());
 }
 
+bool TLineasDocumento::seriales_salida(QList<QVariantMap> &seriales, int tipo, int iddoc, int item,
+                                       const QString &articulo, const QString &bodega, double cantidad, double factor)
+{
+    const QString sItem = QStringLiteral("SEDO_ITEM");
+    seriales.erase(std::remove_if(seriales.begin(), seriales.end(),
+                                  [&](const QVariantMap &s) { return s.value(sItem).toInt() == item; }),
+                   seriales.end());
+    const int n = int(std::ceil(f4(cantidad * factor) - 1e-9));
+    const QList<QVariantList> disponibles = fdm->Velmora.select(
+        QStringLiteral("SELECT SEAR_COD FROM SERIALES_ARTICULO WHERE ARTI_COD = ? AND BODE_COD = ? AND SEAR_EXISTE = 'S' "
+                       "ORDER BY SEAR_COD"),
+        {articulo, bodega});
+    if (disponibles.size() < n) return false;
+    for (int k = 1; k <= n; ++k)
+        seriales << QVariantMap{{QStringLiteral("TIDO_COD"), tipo},
+                                {QStringLiteral("SEDO_IDDOC"), iddoc},
+                                {sItem, item},
+                                {QStringLiteral("SEDO_ARTICULO"), articulo},
+                                {QStringLiteral("SEDO_BOD"), bodega},
+                                {QStringLiteral("SEDO_CONS"), k},
+                                {QStringLiteral("SEDO_SERIAL"), disponibles.at(k - 1).value(0).toString().trimmed()},
+                                {QStringLiteral("SEDO_ENTRADA"), QStringLiteral("N")}};
+    return true;
+}
+
 TLineasDocumento::Revision TLineasDocumento::valide_linea(const QVariantMap &l, bool es_lote, bool cargando,
                                                           const std::function<bool(const QString &)> &existe_bodega) const
 {
@@ -269,7 +294,7 @@ TLineasDocumento::Revision TLineasDocumento::valide_linea(const QVariantMap &l, 
         return r;
     }
     if (es_lote && txt(l, col.lote).isEmpty()) return falla("Debe indicar un número de lote para el artículo.");
-    if (es_lote && !l.value(col.vence).toDate().isValid()) return falla("Debe indicar la fecha de vencimiento del lote.");
+    if (es_lote && opc.vence_obligatorio && !l.value(col.vence).toDate().isValid()) return falla("Debe indicar la fecha de vencimiento del lote.");
     const QString b = txt(l, col.bodega);
     if (b.isEmpty()) return falla("Debe indicar una bodega para el movimiento.");
     if (existe_bodega && !existe_bodega(b)) return falla("La bodega indicada no existe.");
@@ -289,17 +314,37 @@ void TLineasDocumento::paso_lote(QVariantMap &l, bool es_lote)
         l.insert(col.vence, QDate(9999, 12, 31));
 }
 
+void TLineasDocumento::proponga_lote(QVariantMap &l, const QString &bodega) const
+{
+    const QString articulo = txt(l, col.articulo);
+    double q = num(l, col.cantidad);
+    QString lote = txt(l, col.lote);
+    fdmart->seleccione_lote(articulo, bodega, q, txt(l, col.unidad), lote);
+    l.insert(col.cantidad, q);
+    if (lote.isEmpty()) return;
+    l.insert(col.lote, lote);
+    l.insert(col.vence, vence_lote(articulo, bodega, lote));
+}
+
+QVariant TLineasDocumento::vence_lote(const QString &articulo, const QString &bodega, const QString &lote)
+{
+    return fdm->Velmora.scalar(QStringLiteral("SELECT LOTE_VENCE FROM LOTES WHERE ARTI_COD = ? AND BODE_COD = ? AND LOTE_NRO = ?"),
+                               {articulo, bodega, lote});
+}
+
 QString TLineasDocumento::valide_serial(const QList<QVariantMap> &seriales, int fila, const QString &articulo,
-                                        const QString &bodega, const QString &serial)
+                                        const QString &bodega, const QString &serial, bool entrada)
 {
     if (serial.isEmpty()) return QString();
     const QVariant existe = fdm->Velmora.scalar(
         QStringLiteral("SELECT FIRST 1 1 FROM SERIALES_ARTICULO WHERE ARTI_COD = ? AND BODE_COD = ? AND "
                        "SEAR_EXISTE = 'S' AND SEAR_COD = ?"),
         {articulo, bodega, serial});
-    if (existe.isValid())
+    if (entrada && existe.isValid())
         return QStringLiteral("Serial previamente registrado para el artículo ") + articulo +
                QStringLiteral(" en la bodega ") + bodega;
+    if (!entrada && !existe.isValid())
+        return QStringLiteral("Serial no encontrado para el artículo ") + articulo + QStringLiteral(" en la bodega ") + bodega;
     for (int i = 0; i < seriales.size(); ++i)
         if (i != fila && seriales[i].value(QStringLiteral("SEDO_ARTICULO")).toString() == articulo &&
             seriales[i].value(QStringLiteral("SEDO_SERIAL")).toString() == serial)
@@ -543,8 +588,15 @@ bool TEdicionLineas::ajuste_seriales()
         return false;
     const double f = linea.contains(c.factor) ? num(linea, c.factor) : 1.0;
     const int item = linea.value(c.item).toInt();
-    TLineasDocumento::ajuste_seriales(m_doc.seriales, m_doc.definicion().tipo, m_doc.valor(m_doc.documento().columna_id).toInt(),
-                                      item, a, b, q, f == 0 ? 1.0 : f, m_doc.documento().seriales_entran);
+    const int tipo = m_doc.definicion().tipo, iddoc = m_doc.valor(m_doc.documento().columna_id).toInt();
+    if (m_doc.documento().seriales_entran) {
+        TLineasDocumento::ajuste_seriales(m_doc.seriales, tipo, iddoc, item, a, b, q, f == 0 ? 1.0 : f, true);
+    } else if (!TLineasDocumento::seriales_salida(m_doc.seriales, tipo, iddoc, item, a, b, q, f == 0 ? 1.0 : f)) {
+        // Serials leave from the warehouse's stock: too few there leaves the line without quantity.
+        linea.insert(c.cantidad, 0.0);
+        refuse(QStringLiteral("No hay seriales suficientes para la cantidad."));
+        return false;
+    }
     if (mostrar_seriales) mostrar_seriales(item);
     return true;
 }
@@ -683,4 +735,65 @@ void TEdicionLineas::recalcule_todas()
     }
     if (abierta()) m_reglas.recalcule(linea, m_variante, imptos);
     reanude();
+}
+
+bool TEdicionLineas::cargue_linea(const Campos &campos)
+{
+    if (!inserte()) return false;
+    for (const auto &[campo, valor] : campos)
+        if (!asigne(campo, valor)) return false;
+    return poste();
+}
+
+bool TEdicionLineas::cargue_filas(const QList<QVariantList> &filas)
+{
+    const ColumnasLinea &c = m_reglas.col;
+    for (const QVariantList &f : filas) {
+        Campos campos{{c.codbar, f.value(0).toString().trimmed()}};
+        if (!f.value(3).toString().trimmed().isEmpty()) campos.append({c.lote, f.value(3).toString().trimmed()});
+        campos.append({c.cantidad, f.value(1).toDouble()});
+        campos.append({c.unidad, f.value(2).toString().trimmed()});
+        if (!cargue_linea(campos)) return false;
+    }
+    return true;
+}
+
+bool TEdicionLineas::cargue_seleccion()
+{
+    QString &id = fdmart->id_seleccion;
+    if (id.isEmpty()) return false;
+    const int cona = id.toInt();
+    id.clear();
+    if (abierta() && !cierre()) return false;
+    const QList<QVariantList> filas = fdm->Velmora.select(
+        QStringLiteral("SELECT ARTI_COD FROM CONSOLIDE_ARTICULOS WHERE CONA_ID = ? ORDER BY CONA_ITEM"), {cona});
+    for (const QVariantList &f : filas)
+        if (!cargue_linea({{m_reglas.col.codbar, f.value(0).toString().trimmed()}, {m_reglas.col.cantidad, 1.0}})) return false;
+    return !filas.isEmpty();
+}
+
+QList<QVariantList> TEdicionLineas::existencias_rango(const QDate &fecha, const QString &bodega, const QString &grupo_desde,
+                                                      const QString &grupo_hasta, const QString &subgrupo_desde,
+                                                      const QString &subgrupo_hasta, const QString &marca_desde,
+                                                      const QString &marca_hasta)
+{
+    // Both texts of a pair as typed when either has one, else the whole range.
+    const auto rango = [](const QString &a, const QString &b, const char *alto) {
+        return a.isEmpty() && b.isEmpty() ? std::pair{QStringLiteral("0"), QString::fromLatin1(alto)} : std::pair{a, b};
+    };
+    const auto [gd, gh] = rango(grupo_desde, grupo_hasta, "zz");
+    const auto [sd, sh] = rango(subgrupo_desde, subgrupo_hasta, "zzz");
+    const auto [md, mh] = rango(marca_desde, marca_hasta, "zzz");
+    QString sql = QStringLiteral("select CODIGO, CANT, UNIDAD, LOTE from existencias_desde_hasta(?, '', 'zz', ?, ?, ?, ?, "
+                                 "'C','G','L','N','N','N','N','N',0,0) where cant > 0");
+    QVariantList p{fecha.addDays(1), gd, gh, bodega, bodega};
+    if (sd != QLatin1String("0") || sh != QLatin1String("zzz")) {
+        sql += QStringLiteral(" and CODSUBG >= ? and CODSUBG <= ?");
+        p << sd << sh;
+    }
+    if (md != QLatin1String("0") || mh != QLatin1String("zzz")) {
+        sql += QStringLiteral(" and CODMARC >= ? and CODMARC <= ?");
+        p << md << mh;
+    }
+    return fdm->Velmora.select(sql, p);
 }

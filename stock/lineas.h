@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <functional>
+#include <utility>
 
 class TCapturaDocumento;
 
@@ -49,6 +50,7 @@ public:
         // The consumption tax is kept per line unit (the base unit's tax × factor), or per base unit.
         bool consumo_en_unidad = true;
         bool filtrar_bodega_grupo = false;
+        bool vence_obligatorio = true;   // a lot line needs its lot's expiry (entries and transfers)
         QString accion_maximo = QStringLiteral("IGNORAR");
     };
 
@@ -72,10 +74,16 @@ public:
     bool paso_cantidad(QVariantMap &linea, const QDate &fecha, bool admite_decimales);
     // Lot changed: the expiry of a known lot; an unknown one in a warehouse without lots never expires.
     void paso_lote(QVariantMap &linea, bool es_lote);
+    // The lot of `bodega` that covers the line's quantity, and its expiry; the quantity may fall to
+    // the balance of the fullest lot (documents whose goods leave a warehouse).
+    void proponga_lote(QVariantMap &linea, const QString &bodega) const;
+    // Expiry of a lot of an article in a warehouse; null when the lot is not there.
+    static QVariant vence_lote(const QString &articulo, const QString &bodega, const QString &lote);
     // A serial typed on row `fila` of `seriales`: the refusal message (empty: accepted). A serial
     // in stock in the warehouse, or used on another row of this document, is refused.
+    // Where serials leave (`entrada` false), the serial must be in stock there instead.
     static QString valide_serial(const QList<QVariantMap> &seriales, int fila, const QString &articulo,
-                                 const QString &bodega, const QString &serial);
+                                 const QString &bodega, const QString &serial, bool entrada = true);
 
     // The amounts of a line per the document's tax mode.
     void recalcule(QVariantMap &linea, VarianteImportes variante, bool imptos) const;
@@ -84,6 +92,10 @@ public:
     // warehouse; rows past n are removed.
     static void ajuste_seriales(QList<QVariantMap> &seriales, int tipo, int iddoc, int item, const QString &articulo,
                                 const QString &bodega, double cantidad, double factor, bool entrada);
+    // Serials of a line where they leave: the line's rows again, 1..n, with the serials in stock
+    // of the article in the warehouse in the order read; false (no rows) when fewer are in stock.
+    static bool seriales_salida(QList<QVariantMap> &seriales, int tipo, int iddoc, int item, const QString &articulo,
+                                const QString &bodega, double cantidad, double factor);
 
     // Checks before a line is accepted, in order; the first failing message stops the post.
     // `cargando`: lines loaded from another document are accepted with a zero quantity after
@@ -164,6 +176,23 @@ public:
     bool tome_articulo_elegido(int fila);
     // Amounts of every stored line again (the taxes-included flag changed).
     void recalcule_todas();
+
+    // Lines loaded from elsewhere, written field by field so each passes a typed line's steps.
+    using Campos = QList<std::pair<QString, QVariant>>;
+    // One line: inserted, its fields in order, posted; false when its checks stopped the loading
+    // (the line stays open for correction).
+    bool cargue_linea(const Campos &campos);
+    // Rows of code, quantity, unit and lot; the lot goes first so the quantity's lot proposal keeps it.
+    bool cargue_filas(const QList<QVariantList> &filas);
+    // The article search's multi-row selection in TfdmArt.id_seleccion (cleared here): one line
+    // of quantity 1 per article; false when there was none or a line stopped it.
+    bool cargue_seleccion();
+    // Code, quantity, unit and lot of the stock with positive balance in a warehouse at the end of
+    // `fecha`, for group, subgroup and brand ranges (an empty pair takes them all).
+    static QList<QVariantList> existencias_rango(const QDate &fecha, const QString &bodega, const QString &grupo_desde,
+                                                 const QString &grupo_hasta, const QString &subgrupo_desde,
+                                                 const QString &subgrupo_hasta, const QString &marca_desde,
+                                                 const QString &marca_hasta);
 
     // Hooks of the document kind and of the window.
     std::function<void(const QString &texto)> busqueda_articulo; // "?" typed in the article

@@ -14,10 +14,27 @@
 
 // The exit's registry row.
 const DocumentoInventario &documento_salida();
+// An exit as a copy in another database writes it: its columns, carrying type `tiporef` (12 for
+// an exit, 13 for the exit half of a transfer).
+TReplica::MapaDocumento mapa_copia_salida(int tiporef);
 // The engines' own texts and keys for the exit.
 TCapturaDocumento::Definicion definicion_salida();
 TVistaDocumento::Definicion definicion_vista_salida();
-std::unique_ptr<TGrabacionDocumento> grabacion_salida(TCapturaDocumento &documento, TLineasDocumento &reglas);
+// The save of an exit: the shared steps, and after the posting the entry it makes in a related
+// company ("Replicar como entrada ").
+class TGrabacionSalida : public TGrabacionDocumento
+{
+public:
+    using TGrabacionDocumento::TGrabacionDocumento;
+    std::function<void(qint64 id)> copia_entrada;
+
+protected:
+    void despues_contabilizar() override
+    {
+        if (copia_entrada) copia_entrada(id());
+    }
+};
+std::unique_ptr<TGrabacionSalida> grabacion_salida(TCapturaDocumento &documento, TLineasDocumento &reglas);
 
 // The stock exit search: "Selecciona" hands the exit over to the entry that copies it.
 class TBusquedaSalida : public TBusquedaDocumento
@@ -37,6 +54,7 @@ public:
     struct Configuracion : AjustesInventario
     {
         bool solo_barras = false, consolidar_repetidos = false, replicar_como_entrada = false, verificar_reserva = false;
+        bool lote_sin_cantidad = false; // lots proposed without regard to the quantity leaving
         static Configuracion lea();
     };
 
@@ -70,7 +88,54 @@ public:
     // The open line's quantity against the stock of its warehouse, counted with the article's
     // other lines; false (quantity 0) when the stock check refuses it.
     bool revise_existencia();
+    // The open line's lot against its balance at the exit date: short, its message and the lot
+    // cleared (false), or the quantity cut to the balance when lots are proposed regardless of it.
+    bool revise_lote();
+
+    // Lines loaded from elsewhere, each written field by field so it passes a typed line's steps.
+    // "Reserva:" left with a text (prefix followed by a six-digit number): the reservation's
+    // lines, third party and warehouse; with "VERIFICAR CODIGOS DE LA RESERVA" only the
+    // reservation in force, against which each typed article is checked.
+    enum class Reserva { Ninguna, Anulada, Verificar, Cargada, Detenida };
+    Reserva cargue_reserva(const QString &texto);
+    // "F2:Copiar" of "Entrada a traer": false when nothing was loaded (no such entry, declined).
+    bool cargue_entrada(const QString &prefijo, const QString &numero);
+    // "Traer" of "Rango artículos a traer": the header warehouse's stock at the exit date.
+    bool cargue_existencias(const QString &grupo_desde, const QString &grupo_hasta, const QString &subgrupo_desde,
+                            const QString &subgrupo_hasta, const QString &marca_desde, const QString &marca_hasta);
+    // The article search's multi-row selection.
+    bool cargue_seleccion() { return lineas.cargue_seleccion(); }
+    // Active entry prefixes (the "Entrada a traer" box).
+    static QStringList prefijos_entrada();
+
+    // "Replicar como entrada ": the entry this exit makes in a related company at the save.
+    struct CopiaEntrada
+    {
+        QStringList servidores;            // "Servidor:", one database text per related company
+        bool generar = false;              // "Generar entrada en otra compañía"
+        bool conectada = false;            // "Conectar" opened the replication connection
+        bool numero_editable = true;       // the prefix there does not number by itself
+        QString servidor, compania, prefijo, numero, bodega;
+        QStringList prefijos, bodegas;     // that company's entry prefixes and warehouses
+    };
+    CopiaEntrada copia;
+    void lea_servidores();
+    // The company code of a database text: the (three) characters after "/datos/".
+    static QString compania_de(const QString &servidor);
+    // "Conectar" ("Continuar"): the replication connection to the server chosen, its prefixes and
+    // warehouses and the company's proposed prefix; unreachable, a queued row naming that
+    // server's company and "No se pudo entablar la conexión con " + the server.
+    bool conecte_copia(const QString &servidor);
+    // The prefix of the entry there: its proposed number, and whether the number may be typed.
+    void cambie_prefijo_copia(const QString &prefijo);
+    // After the posting of the save: the entry in the other company when the switch is on and the
+    // connection open, at the exit's cost or the average cost there ("REPLICAR ENTRADA CON COSTO
+    // DE ORIGEN O DE DESTINO"). A copy refused there is queued and reported. The connection is
+    // closed in every case: the next exit needs "Conectar" again.
+    bool copie_como_entrada(qint64 id);
 
 private:
     bool despues_articulo(TEdicionLineas &l);
+    // Asks `pregunta` when the exit has lines; Yes removes them.
+    void reemplace(const QString &pregunta);
 };

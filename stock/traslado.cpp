@@ -4,6 +4,7 @@
 #include "platform/dialogservice.h"
 #include "shell/dm.h"
 #include "stock/dminv.h"
+#include "stock/salida.h"
 
 #include <QMap>
 
@@ -40,20 +41,7 @@ ColumnasLinea columnas_traslado()
 // the destination, each carrying type 13 and the transfer's id.
 TReplica::MapaDocumento mapa_salida()
 {
-    TReplica::MapaDocumento m;
-    m.encabezado = t("SALIDAS");
-    m.detalle = t("SALIDAS_DETALLE");
-    m.col_id = t("SALI_ID");
-    m.col_item = t("SADE_ITEM");
-    m.procedimiento_id = t("CAMBIE_ID_SALIDA");
-    m.columnas_encabezado = {t("PREF_PRE"),     t("BODE_COD"), t("SALI_NUMERO"), t("SALI_FECHA"),  t("SALI_IMPTOS"),
-                             t("SALI_NOMTERC"), t("SALI_OBS"), t("TERC_NIT"),    t("SALI_USUARIO")};
-    m.columnas_detalle = {t("SADE_ITEM"),    t("ARTI_COD"),     t("BODE_COD"),     t("SADE_CANT"),   t("SADE_UNIDAD"),
-                          t("SADE_LOTE"),    t("SADE_FACTOR"),  t("SADE_DESC"),    t("SADE_OBS"),    t("SADE_IVAPORC"),
-                          t("SADE_IVAMONTO"), t("SADE_CONSUMO"), t("SADE_CODBAR"), t("SADE_COSTO"), t("SADE_TOTAL")};
-    m.fijos_encabezado = {{t("TIDO_COD"), 12},   {t("SALI_ANULADO"), t("N")}, {t("SALI_TRANSMIT"), t("N")},
-                          {t("SALI_TIPOREF"), 13}, {t("NUMOK"), t("N")}};
-    m.fijos_detalle = {{t("SADE_ANULADO"), t("N")}, {t("SADE_TRANSMIT"), t("N")}};
+    TReplica::MapaDocumento m = mapa_copia_salida(13);
     TReplica::MapaDocumento::Origen o;
     o.encabezado = t("TRASFERENCIAS");
     o.detalle = t("TRASFERENCIAS_DETALLE");
@@ -416,61 +404,22 @@ double TTraslado::cantidad_base_articulo(const QString &articulo) const
     return q;
 }
 
-bool TTraslado::cargue_linea(const Campos &campos)
-{
-    if (!lineas.inserte()) return false;
-    for (const auto &[campo, valor] : campos)
-        if (!lineas.asigne(campo, valor)) return false;
-    return lineas.poste();
-}
-
-bool TTraslado::cargue_filas(const QList<QVariantList> &filas)
-{
-    // Rows of code, quantity, unit and lot; the lot goes first so the quantity's lot proposal keeps it.
-    const ColumnasLinea &c = reglas.col;
-    for (const QVariantList &f : filas) {
-        Campos campos{{c.codbar, f.value(0).toString().trimmed()}};
-        if (!f.value(3).toString().trimmed().isEmpty()) campos.append({c.lote, f.value(3).toString().trimmed()});
-        campos.append({c.cantidad, f.value(1).toDouble()});
-        campos.append({c.unidad, f.value(2).toString().trimmed()});
-        if (!cargue_linea(campos)) return false;
-    }
-    return true;
-}
-
 bool TTraslado::cargue_existencias(const QString &grupo_desde, const QString &grupo_hasta, const QString &subgrupo_desde,
                                    const QString &subgrupo_hasta, const QString &marca_desde, const QString &marca_hasta)
 {
     if (lineas.abierta() && !lineas.cierre()) return false;
-    // Both texts of a pair as typed when either has one, else the whole range.
-    const auto rango = [](const QString &a, const QString &b, const char *alto) {
-        return a.isEmpty() && b.isEmpty() ? std::pair{QStringLiteral("0"), QString::fromLatin1(alto)} : std::pair{a, b};
-    };
-    const auto [gd, gh] = rango(grupo_desde, grupo_hasta, "zz");
-    const auto [sd, sh] = rango(subgrupo_desde, subgrupo_hasta, "zzz");
-    const auto [md, mh] = rango(marca_desde, marca_hasta, "zzz");
     if (doc.num_lineas() > 0 &&
         dialogs().yesNo(QStringLiteral("Desea borrar los items actuales y reemplazar por las existencias a la fecha del "
                                        "rango seleccionado?")))
         lineas.elimine_todas();
-    const QDate fecha = doc.valor(QStringLiteral("TRAN_FECHA")).toDate();
-    QString sql = QStringLiteral("select CODIGO, CANT, UNIDAD, LOTE from existencias_desde_hasta(?, '', 'zz', ?, ?, ?, ?, "
-                                 "'C','G','L','N','N','N','N','N',0,0) where cant > 0");
-    QVariantList p{fecha.addDays(1), gd, gh, origen(), origen()};
-    if (sd != QLatin1String("0") || sh != QLatin1String("zzz")) {
-        sql += QStringLiteral(" and CODSUBG >= ? and CODSUBG <= ?");
-        p << sd << sh;
-    }
-    if (md != QLatin1String("0") || mh != QLatin1String("zzz")) {
-        sql += QStringLiteral(" and CODMARC >= ? and CODMARC <= ?");
-        p << md << mh;
-    }
-    const QList<QVariantList> filas = fdm->Velmora.select(sql, p);
+    const QList<QVariantList> filas =
+        TEdicionLineas::existencias_rango(doc.valor(QStringLiteral("TRAN_FECHA")).toDate(), origen(), grupo_desde, grupo_hasta,
+                                          subgrupo_desde, subgrupo_hasta, marca_desde, marca_hasta);
     if (filas.isEmpty()) {
         dialogs().info(QStringLiteral("No hay artículos en la bodega a esa fecha."));
         return false;
     }
-    return cargue_filas(filas);
+    return lineas.cargue_filas(filas);
 }
 
 bool TTraslado::cargue_reversion(const QString &prefijo, const QString &numero)
@@ -486,21 +435,12 @@ bool TTraslado::cargue_reversion(const QString &prefijo, const QString &numero)
         dialogs().info(QStringLiteral("No hay artículos en la transferencia a reversar."));
         return false;
     }
-    return cargue_filas(filas);
+    return lineas.cargue_filas(filas);
 }
 
 bool TTraslado::cargue_seleccion()
 {
-    QString &id = fdmart->id_seleccion;
-    if (id.isEmpty()) return false;
-    const int cona = id.toInt();
-    id.clear();
-    if (lineas.abierta() && !lineas.cierre()) return false;
-    const QList<QVariantList> filas = fdm->Velmora.select(
-        QStringLiteral("SELECT ARTI_COD FROM CONSOLIDE_ARTICULOS WHERE CONA_ID = ? ORDER BY CONA_ITEM"), {cona});
-    for (const QVariantList &f : filas)
-        if (!cargue_linea({{reglas.col.codbar, f.value(0).toString().trimmed()}, {reglas.col.cantidad, 1.0}})) return false;
-    return !filas.isEmpty();
+    return lineas.cargue_seleccion();
 }
 
 bool TTraslado::despues_campo(TEdicionLineas &l, const QString &campo)
@@ -529,18 +469,7 @@ bool TTraslado::despues_campo(TEdicionLineas &l, const QString &campo)
         }
         // A lot article gets the origin's lot that covers the quantity (which may change it),
         // unless lots are proposed without regard to the quantity; the destination lot follows.
-        if (l.es_lote && !config.lote_sin_cantidad && txt(linea, c.lote).isEmpty()) {
-            double q = linea.value(c.cantidad).toDouble();
-            QString lote;
-            fdmart->seleccione_lote(articulo, origen(), q, txt(linea, c.unidad), lote);
-            linea.insert(c.cantidad, q);
-            if (!lote.isEmpty()) {
-                linea.insert(c.lote, lote);
-                linea.insert(c.vence, fdm->Velmora.scalar(QStringLiteral("select lote_vence from lotes where arti_cod = ? "
-                                                                         "and bode_cod = ? and lote_nro = ?"),
-                                                          {articulo, origen(), lote}));
-            }
-        }
+        if (l.es_lote && !config.lote_sin_cantidad && txt(linea, c.lote).isEmpty()) reglas.proponga_lote(linea, origen());
         if (l.es_lote && txt(linea, QStringLiteral("TRAS_LOTEDES")).isEmpty() && !txt(linea, c.lote).isEmpty())
             linea.insert(QStringLiteral("TRAS_LOTEDES"), txt(linea, c.lote));
         return true;
@@ -549,9 +478,7 @@ bool TTraslado::despues_campo(TEdicionLineas &l, const QString &campo)
         const QString lote = txt(linea, c.lote);
         if (lote.isEmpty()) return true;
         linea.insert(QStringLiteral("TRAS_LOTEDES"), lote);
-        const QVariant vence = fdm->Velmora.scalar(
-            QStringLiteral("select lote_vence from lotes where arti_cod = ? and bode_cod = ? and lote_nro = ?"),
-            {articulo, origen(), lote});
+        const QVariant vence = TLineasDocumento::vence_lote(articulo, origen(), lote);
         if (!vence.isValid() || vence.isNull()) {
             dialogs().info(QStringLiteral("No se encontró el lote ") + lote + QStringLiteral(" para el artículo ") +
                            articulo + QStringLiteral(" en la bodega ") + origen());

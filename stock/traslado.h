@@ -98,9 +98,6 @@ public:
 private:
     // Origin and destination taken from orders, each only when it is among those offered.
     void bodegas_de_orden(const QString &origen, const QString &destino);
-    using Campos = QList<std::pair<QString, QVariant>>;
-    bool cargue_linea(const Campos &campos);
-    bool cargue_filas(const QList<QVariantList> &filas);
     bool despues_campo(TEdicionLineas &l, const QString &campo);
     void aplique_confirmacion(bool marcada_antes);
     bool m_loteDestino = true;

@@ -130,7 +130,7 @@ int TVistaDocumento::comprobante() const
 
 TVistaDocumento::Contable TVistaDocumento::contabilidad()
 {
-    if (m_id <= 0 || documento().contabil_local.isEmpty()) return Contable::Nada;
+    if (m_id <= 0 || documento().contabil_local.isEmpty() || rechace_anulado()) return Contable::Nada;
     const int consec = comprobante();
     if (consec == 0) {
         // A posting left pending (an Esc in the review, a crash) is finished as it was left.
@@ -152,10 +152,17 @@ TVistaDocumento::Contable TVistaDocumento::contabilidad()
     return Contable::Comprobante;
 }
 
+bool TVistaDocumento::rechace_anulado() const
+{
+    if (m_def.anulado_rechazo.isEmpty() || !anulado()) return false;
+    dialogs().warning(m_def.anulado_rechazo);
+    return true;
+}
+
 bool TVistaDocumento::replique_inventario()
 {
     const DocumentoInventario &d = documento();
-    if (!m_ajustes.replicar || !d.mapa_copia || m_id == 0) return false;
+    if (!m_ajustes.replicar || !d.mapa_copia || m_id == 0 || rechace_anulado()) return false;
     return TReplica::replique_existencias(d.copias(), m_def.tipo, m_id, prefijo(), numero(), d.cola, d.concepto_copia,
                                           false, true);
 }

@@ -20,6 +20,8 @@ public:
     {
         int tipo = 0;
         QString no_encontrado; // message of an unknown id
+        // When set, F11 and "Replica Inv" refuse an annulled document with this message.
+        QString anulado_rechazo;
     };
 
     enum class Apertura { Abierta, SinAcceso, NoEncontrada };
@@ -71,6 +73,9 @@ public:
     int comprobante() const;
 
 protected:
+    // An annulled document of a kind that refuses it: its message, true.
+    bool rechace_anulado() const;
+
     Definicion m_def;
     const DocumentoInventario *m_documento;
     AjustesInventario m_ajustes;

@@ -626,6 +626,8 @@ void TfcapturaDocumento::aplique_configuracion()
     };
     oculte(m_reglas->col.bodega, !c.bodega_por_item);
     oculte(m_reglas->col.consumo, !c.mostrar_consumo);
+    if (!m_textos.columnas_costo.isEmpty() && fdm && !fdm->valide_acceso(QStringLiteral("INVENTARIO"), 5))
+        for (const QString &campo : m_textos.columnas_costo) oculte(campo, true);
     m_imptos->setEnabled(!c.imptos_solo_lectura);
     m_fecha->setReadOnly(c.fecha_solo_lectura);
     m_modelo->setDecimales(m_reglas->col.cantidad, c.decimales_cantidad);
@@ -869,11 +871,10 @@ void TfcapturaDocumento::muestre_observaciones()
 void TfcapturaDocumento::muestre_seriales()
 {
     if (m_seriales->isVisible()) {
-        for (int k : m_modSeriales->filas)
-            if (m_doc->seriales[k].value(QStringLiteral("SEDO_SERIAL")).toString().trimmed().isEmpty()) {
-                dialogs().message(DialogService::Information, QStringLiteral("Debe indicar el serial para el artículo."));
-                return;
-            }
+        if (!m_doc->revise_seriales(m_modSeriales->filas)) {
+            m_modSeriales->refresque();
+            return;
+        }
         m_seriales->hide();
         m_grid->setFocus();
         return;
@@ -1079,4 +1080,54 @@ bool TfcapturaDocumento::eventFilter(QObject *o, QEvent *e)
         }
     }
     return false;
+}
+
+QGroupBox *TfcapturaDocumento::caja_rango(QVBoxLayout *lay, std::function<void(const QStringList &)> traer)
+{
+    auto *caja = new QGroupBox(QStringLiteral("Rango artículos a traer"));
+    caja->setObjectName(QStringLiteral("existencias"));
+    auto *el = new QHBoxLayout(caja);
+    QList<QLineEdit *> rango;
+    const char *rotulos[] = {"Grupos:", "Subgrupos:", "Marcas:"};
+    for (int i = 0; i < 3; ++i) {
+        el->addWidget(new QLabel(QString::fromUtf8(rotulos[i])));
+        for (int j = 0; j < 2; ++j) {
+            auto *e = new QLineEdit;
+            e->setMaxLength(5);
+            e->setMaximumWidth(70);
+            vigile_texto(e, QString::fromUtf8(rotulos[i]).chopped(1));
+            el->addWidget(e);
+            rango << e;
+        }
+    }
+    auto *bTraer = new QPushButton(QStringLiteral("Traer"));
+    auto *bCancelar = new QPushButton(QStringLiteral("Cancelar"));
+    for (QPushButton *b : {bTraer, bCancelar}) {
+        b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::NoFocus);
+        el->addWidget(b);
+    }
+    el->addStretch();
+    connect(bTraer, &QPushButton::clicked, this, [this, caja, rango, traer] {
+        if (!caja->isVisible()) return;
+        QStringList v;
+        for (QLineEdit *e : rango) v << e->text().trimmed();
+        traer(v);
+        caja->hide();
+        refresque();
+        m_grid->setFocus();
+    });
+    connect(bCancelar, &QPushButton::clicked, this, [this, caja] {
+        caja->hide();
+        m_grid->setFocus();
+    });
+    caja->hide();
+    lay->addWidget(caja);
+    return caja;
+}
+
+void TfcapturaDocumento::muestre_caja(QGroupBox *caja)
+{
+    caja->show();
+    if (auto *e = caja->findChild<QLineEdit *>()) e->setFocus();
 }

@@ -111,6 +111,7 @@ public:
         QList<int> anchos;
         QStringList sumas;             // columns summed in the footer
         QString busqueda;              // tooltip of the number's search button
+        QStringList columnas_costo;    // hidden without "INVENTARIO" option 5 (costs of lines)
     };
 
     explicit TfcapturaDocumento(QWidget *parent = nullptr);
@@ -172,6 +173,11 @@ protected:
     // and number chosen with "Selecciona" (empty when nothing was chosen).
     int elija_ordenes(int tipo, QString &orden);
     QWidget *boton_buscar(const QString &tip, std::function<void()> accion);
+    // "Rango artículos a traer" (hidden): "Grupos:", "Subgrupos:" and "Marcas:" from and to,
+    // "Traer" (hands the six texts to `traer`, then hides the box and refreshes the lines) and
+    // "Cancelar". Shown by muestre_caja with the focus on its first box.
+    QGroupBox *caja_rango(QVBoxLayout *lay, std::function<void(const QStringList &)> traer);
+    void muestre_caja(QGroupBox *caja);
     bool eventFilter(QObject *o, QEvent *e) override;
     void changeEvent(QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;

@@ -161,36 +161,9 @@ void Tftraslado::agregue_cajas(QVBoxLayout *lay)
     m_reversion->hide();
     lay->addWidget(m_reversion);
 
-    m_existencias = new QGroupBox(QStringLiteral("Rango artículos a traer"));
-    m_existencias->setObjectName(QStringLiteral("existencias"));
-    auto *el = new QHBoxLayout(m_existencias);
-    const char *rotulos[] = {"Grupos:", "Subgrupos:", "Marcas:"};
-    for (int i = 0; i < 3; ++i) {
-        el->addWidget(new QLabel(QString::fromUtf8(rotulos[i])));
-        for (int j = 0; j < 2; ++j) {
-            auto *e = new QLineEdit;
-            e->setMaxLength(5);
-            e->setMaximumWidth(70);
-            vigile_texto(e, QString::fromUtf8(rotulos[i]).chopped(1));
-            el->addWidget(e);
-            m_rango << e;
-        }
-    }
-    auto *traer = new QPushButton(QStringLiteral("Traer"));
-    auto *cancelar2 = new QPushButton(QStringLiteral("Cancelar"));
-    for (QPushButton *b : {traer, cancelar2}) {
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-        el->addWidget(b);
-    }
-    el->addStretch();
-    connect(traer, &QPushButton::clicked, this, &Tftraslado::traiga_existencias);
-    connect(cancelar2, &QPushButton::clicked, this, [this] {
-        m_existencias->hide();
-        m_grid->setFocus();
+    m_existencias = caja_rango(lay, [this](const QStringList &v) {
+        proteja([&] { traslado.cargue_existencias(v[0], v[1], v[2], v[3], v[4], v[5]); });
     });
-    m_existencias->hide();
-    lay->addWidget(m_existencias);
 }
 
 void Tftraslado::agregue_botones(QHBoxLayout *barra)
@@ -306,17 +279,5 @@ void Tftraslado::reverse()
 
 void Tftraslado::muestre_existencias()
 {
-    m_existencias->show();
-    m_rango.first()->setFocus();
-}
-
-void Tftraslado::traiga_existencias()
-{
-    if (!m_existencias->isVisible()) return;
-    QStringList v;
-    for (QLineEdit *e : std::as_const(m_rango)) v << e->text().trimmed();
-    proteja([&] { traslado.cargue_existencias(v[0], v[1], v[2], v[3], v[4], v[5]); });
-    m_existencias->hide();
-    refresque();
-    m_grid->setFocus();
+    muestre_caja(m_existencias);
 }

@@ -21,7 +21,6 @@ public:
     void reverse();
     // "S+F7:Trae Exist.": the origin's stock for a range of groups, subgroups and brands.
     void muestre_existencias();
-    void traiga_existencias();
     QGroupBox *caja_existencias() const { return m_existencias; }
     QComboBox *destino() const { return m_destino; }
     QCheckBox *confirmacion() const { return m_confirma; }
@@ -48,5 +47,4 @@ private:
     QCheckBox *m_confirma = nullptr;
     QLineEdit *m_revNumero = nullptr, *m_orden = nullptr;
     QGroupBox *m_reversion = nullptr, *m_existencias = nullptr;
-    QList<QLineEdit *> m_rango; // group, subgroup and brand, from and to
 };

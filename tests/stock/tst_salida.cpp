@@ -5,11 +5,15 @@
 #include "tests/support/entorno.h"
 #include "catalog/dmart.h"
 #include "platform/fbconnection.h"
+#include "platform/rounding.h"
 #include "shell/dm.h"
 #include "stock/grabacion.h"
 #include "stock/lineas.h"
 #include "stock/salida.h"
+#include "stock/vistadocumento.h"
 
+#include <QDir>
+#include <QFile>
 #include <QtTest>
 
 class TstSalida : public QObject, public EntornoDemo
@@ -29,7 +33,15 @@ class TstSalida : public QObject, public EntornoDemo
     }
 
 private slots:
-    void initTestCase() { abra_entorno(10, true); }
+    void initTestCase()
+    {
+        abra_entorno(10, true);
+        // The stock company: a second company database, made from this one before any exit.
+        QVERIFY(QDir().mkpath(env->location() + "/datos/02"));
+        QVERIFY(QFile::copy(env->companyDb("01"), env->companyDb("02")));
+        configure("INVENTARIO", "ARTICULOS", "NOMBRE DE USUARIO PARA REPLICACION DE ARTICULOS", "SYSDBA");
+        configure("INVENTARIO", "ARTICULOS", "CLAVE DE USUARIO PARA REPLICACION DE ARTICULOS", "masterkey");
+    }
     void cleanupTestCase() { cierre_entorno(); }
 
     // Q = 2 boxes of F = 12 at C = 1,000 a box, P = 19 %, K = 50 a unit: the consumption tax
@@ -160,6 +172,304 @@ private slots:
         QVERIFY(!dialogs->texts().isEmpty());
         l.cancele();
         configure("INVENTARIO", "EXISTENCIAS", "ACCION A TOMAR SI LA EXISTENCIA ES INSUFICIENTE", "AVISAR");
+    }
+
+    // A lot article takes the lot that covers its quantity, with its expiry; a lot short of the
+    // quantity at the exit date is cleared, or with the suggestion switch on cuts the quantity.
+    void lotsProposedAndChecked()
+    {
+        const double a = uno("SELECT SALDO FROM SALDO_LOTE_FECHA('A000007', '01', 'L7A', ?)", {dm->hoy()}).toDouble();
+        QVERIFY(a > 10);
+        TSalida s;
+        QVERIFY(s.abra());
+        TEdicionLineas &l = s.lineas;
+        QVERIFY(l.inserte());
+        QVERIFY(l.asigne("SADE_CODBAR", "A000007"));
+        QVERIFY(l.es_lote);
+        QVERIFY(l.asigne("SADE_CANT", 10.0));
+        QVERIFY(!l.linea.value("SADE_LOTE").toString().isEmpty());
+        QVERIFY(l.linea.value("LOTE_VENCE").toDate().isValid());
+        limpie_dialogos();
+        QVERIFY(l.asigne("SADE_CANT", a + 5));
+        QVERIFY(!l.asigne("SADE_LOTE", "L7A"));
+        QCOMPARE(dialogs->texts().last(), "El saldo del lote es insuficiente. Disponible:" + NumberMask::format(a, "#,##0.00"));
+        QCOMPARE(l.linea.value("SADE_LOTE").toString(), QString());
+        configure("INVENTARIO", "EXISTENCIAS", "SUGERIR EL LOTE MAS NUEVO O MAS VIEJO SIN IMPORTAR LA CANTIDAD A SALIR", "SI");
+        TSalida t;
+        QVERIFY(t.abra());
+        QVERIFY(t.lineas.inserte());
+        QVERIFY(t.lineas.asigne("SADE_CODBAR", "A000007"));
+        QVERIFY(t.lineas.asigne("SADE_CANT", a + 5));
+        QVERIFY(t.lineas.linea.value("SADE_LOTE").toString().isEmpty()); // no proposal with the switch on
+        QVERIFY(t.lineas.asigne("SADE_LOTE", "L7A"));
+        QCOMPARE(t.lineas.linea.value("SADE_CANT").toDouble(), a);
+        QVERIFY(t.lineas.poste());
+        configure("INVENTARIO", "EXISTENCIAS", "SUGERIR EL LOTE MAS NUEVO O MAS VIEJO SIN IMPORTAR LA CANTIDAD A SALIR", "NO");
+        t.lineas.elimine_todas();
+        l.cancele();
+    }
+
+    // Serials leave from the warehouse's stock: too few leave the quantity at 0; the rows take
+    // the serials in stock; a serial not in stock or used twice is refused, and "F5:Continua"
+    // stops at a repeated one.
+    void serialsFromStock()
+    {
+        env->companySql("UPDATE ARTICULO SET ARTI_EXIST = 'S' WHERE ARTI_COD = 'A000004'");
+        for (const char *sn : {"SN-4-01", "SN-4-02"})
+            env->companySql("INSERT INTO SERIALES_ARTICULO (ARTI_COD, SEAR_COD, BODE_COD, SEAR_EXISTE) VALUES ('A000004', ?, '01', 'S')",
+                            {QString::fromLatin1(sn)});
+        env->companySql("INSERT INTO SERIALES_ARTICULO (ARTI_COD, SEAR_COD, BODE_COD, SEAR_EXISTE) VALUES ('A000004', 'SN-4-00', '01', 'N')");
+        TSalida s;
+        QVERIFY(s.abra());
+        TEdicionLineas &l = s.lineas;
+        QVERIFY(l.inserte());
+        QVERIFY(l.asigne("SADE_CODBAR", "A000004"));
+        limpie_dialogos();
+        l.asigne("SADE_CANT", 3.0);
+        QVERIFY(dialogs->texts().contains("No hay seriales suficientes para la cantidad."));
+        QCOMPARE(l.linea.value("SADE_CANT").toDouble(), 0.0);
+        QVERIFY(l.asigne("SADE_CANT", 2.0));
+        QStringList sn;
+        for (const QVariantMap &r : s.doc.seriales) sn << r.value("SEDO_SERIAL").toString() + "/" + r.value("SEDO_CONS").toString();
+        QCOMPARE(sn, QStringList({"SN-4-01/1", "SN-4-02/2"}));
+        limpie_dialogos();
+        QVERIFY(!s.doc.asigne_serial(1, "SN-4-00"));
+        QCOMPARE(dialogs->texts().last(), QString("Serial no encontrado para el artículo A000004 en la bodega 01"));
+        QVERIFY(!s.doc.asigne_serial(1, "SN-4-01"));
+        QCOMPARE(dialogs->texts().last(), QString("Ya se usó el serial SN-4-01 para el artículo A000004 en este documento."));
+        s.doc.seriales[1].insert("SEDO_SERIAL", "SN-4-01"); // as pasted into the box
+        QVERIFY(!s.doc.revise_seriales({0, 1}));
+        QCOMPARE(dialogs->texts().last(), QString("Ya se usó el serial SN-4-01 para el artículo A000004 en este documento."));
+        QCOMPARE(s.doc.seriales[0].value("SEDO_SERIAL").toString(), QString());
+        QVERIFY(s.doc.asigne_serial(0, "SN-4-02"));
+        QVERIFY(s.doc.revise_seriales({0, 1}));
+        l.cancele();
+        env->companySql("UPDATE ARTICULO SET ARTI_EXIST = 'B' WHERE ARTI_COD = 'A000004'");
+    }
+
+    // A reservation typed as prefix and number ("A1000012": A1 and 000012) loads its lines,
+    // third party and warehouse and stops counting reserved goods; an annulled one loads nothing;
+    // in verification mode only the reservation is in force and typed articles are checked.
+    void loadsReservation()
+    {
+        env->companySql("INSERT INTO RESERVAS (RESE_ID, PREF_PRE, RESE_NUMERO, BODE_COD, RESE_NOMTERC, TERC_NIT, RESE_ANULADO) "
+                        "VALUES (41, 'A1', '000012', '01', 'DISTRIBUIDORA ANDINA S.A.S.', '900123456', 'N')");
+        env->companySql("INSERT INTO RESERVAS (RESE_ID, PREF_PRE, RESE_NUMERO, BODE_COD, RESE_ANULADO) "
+                        "VALUES (42, 'A1', '000013', '01', 'S')");
+        env->companySql("INSERT INTO RESERVAS_DETALLE (RESE_ID, RSDE_ITEM, ARTI_COD, RDSE_CANT, RSDE_UNIDAD, BODE_COD) VALUES "
+                        "(41, 1, 'A000002', 2, 'ROL', '01')");
+        env->companySql("INSERT INTO RESERVAS_DETALLE (RESE_ID, RSDE_ITEM, ARTI_COD, RDSE_CANT, RSDE_UNIDAD, BODE_COD) VALUES "
+                        "(41, 2, 'A000003', 1, 'GAL', '01')");
+        TSalida s;
+        QVERIFY(s.abra());
+        QVERIFY(fdmart->validar_reservas);
+        limpie_dialogos();
+        QCOMPARE(s.cargue_reserva("A1000013"), TSalida::Reserva::Anulada);
+        QCOMPARE(dialogs->texts(), QStringList{"Reserva previamente cancelada."});
+        QCOMPARE(s.cargue_reserva("A1999999"), TSalida::Reserva::Ninguna);
+        QCOMPARE(s.cargue_reserva("A1000012"), TSalida::Reserva::Cargada);
+        QCOMPARE(s.doc.num_lineas(), 2);
+        QCOMPARE(s.doc.linea(0).value("ARTI_COD").toString(), QString("A000002"));
+        QCOMPARE(s.doc.linea(0).value("SADE_CANT").toDouble(), 2.0);
+        QCOMPARE(s.doc.linea(1).value("SADE_UNIDAD").toString(), QString("GAL"));
+        QCOMPARE(s.doc.valor("SALI_RESEID").toInt(), 41);
+        QCOMPARE(s.doc.valor("TERC_NIT").toString(), QString("900123456"));
+        QCOMPARE(s.reserva_id, QString("41"));
+        QVERIFY(!fdmart->validar_reservas);
+        s.lineas.elimine_todas();
+        s.reinicie();
+        QVERIFY(fdmart->validar_reservas);
+
+        configure("INVENTARIO", "SALIDAS", "VERIFICAR CODIGOS DE LA RESERVA", "SI");
+        TSalida v;
+        QVERIFY(v.abra());
+        QCOMPARE(v.cargue_reserva("A1000012"), TSalida::Reserva::Verificar);
+        QCOMPARE(v.doc.num_lineas(), 0);
+        QCOMPARE(v.doc.valor("SALI_RESEID").toInt(), 0);
+        limpie_dialogos();
+        QVERIFY(v.lineas.inserte());
+        QVERIFY(!v.lineas.asigne("SADE_CODBAR", "A000001"));
+        QCOMPARE(dialogs->texts(), QStringList{"El artículo indicado no fue reservado."});
+        QCOMPARE(v.lineas.linea.value("ARTI_COD").toString(), QString());
+        QVERIFY(v.lineas.asigne("SADE_CODBAR", "A000003"));
+        QCOMPARE(v.lineas.linea.value("SADE_CANT").toDouble(), 1.0);
+        QCOMPARE(v.lineas.linea.value("SADE_UNIDAD").toString(), QString("GAL"));
+        v.lineas.cancele();
+        configure("INVENTARIO", "SALIDAS", "VERIFICAR CODIGOS DE LA RESERVA", "NO");
+    }
+
+    // An entry's lines and the header warehouse's stock of a range load as typed lines.
+    void loadsEntryAndStockRange()
+    {
+        env->companySql("INSERT INTO ENTRADAS (ENTR_ID, PREF_PRE, ENTR_NUMERO, ENTR_FECHA, BODE_COD) VALUES (9701, 'EN00', '009701', ?, '01')",
+                        {dm->hoy()});
+        env->companySql("INSERT INTO ENTRADAS_DETALLE (ENTR_ID, ENDE_ITEM, ARTI_COD, BODE_COD, ENDE_CANT, ENDE_UNIDAD, ENDE_FACTOR) "
+                        "VALUES (9701, 1, 'A000002', '01', 3, 'ROL', 1)");
+        TSalida s;
+        QVERIFY(s.abra());
+        QVERIFY(!s.cargue_entrada("EN00", "999999"));
+        dialogs->answers = {DialogService::No};
+        QVERIFY(!s.cargue_entrada("EN00", "009701"));
+        QCOMPARE(s.doc.num_lineas(), 0);
+        dialogs->answers.clear();
+        QVERIFY(s.cargue_entrada("EN00", "009701"));
+        QCOMPARE(s.doc.num_lineas(), 1);
+        QCOMPARE(s.doc.linea(0).value("SADE_CANT").toDouble(), 3.0);
+        // Replacing the lines by the warehouse's stock of group 02.
+        QVERIFY(s.cargue_existencias("02", "02", "", "", "", ""));
+        QVERIFY(s.doc.num_lineas() > 0);
+        for (int i = 0; i < s.doc.num_lineas(); ++i) {
+            const QString a = s.doc.linea(i).value("ARTI_COD").toString();
+            QCOMPARE(uno("SELECT GRUP_COD FROM ARTICULO WHERE ARTI_COD = ?", {a}).toString(), QString("02"));
+            QCOMPARE(s.doc.linea(i).value("BODE_COD").toString(), QString("01"));
+        }
+        limpie_dialogos();
+        s.lineas.elimine_todas();
+    }
+
+    // The save copies the exit into the stock company, carrying type 12 and its id; an
+    // unreachable company leaves the exit saved and posted and one "S" row queued.
+    void stockCompanyCopy_data()
+    {
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<bool>("encolada");
+        QTest::newRow("stock company") << "02" << false;
+        QTest::newRow("unreachable company") << "09" << true;
+    }
+    void stockCompanyCopy()
+    {
+        QFETCH(QString, codigo);
+        QFETCH(bool, encolada);
+        configure("INVENTARIO", "EXISTENCIAS", "REPLICAR MOVIMIENTOS DE INVENTARIO EN COMPANIA DE EXISTENCIAS", "SI");
+        configure("INVENTARIO", "EXISTENCIAS", "CODIGO COMPANIA CONSULTA EXISTENCIAS", codigo);
+        env->companySql("DELETE FROM REPLICA_ARTICULO_ESTADO");
+        TSalida s;
+        QVERIFY(s.abra());
+        s.doc.aplique_prefijo("SA00");
+        s.doc.asigne("SALI_CONC", "MUESTRAS");
+        QVERIFY(s.lineas.inserte());
+        QVERIFY(s.lineas.asigne("SADE_CODBAR", "A000002"));
+        QVERIFY(s.lineas.asigne("SADE_CANT", 1.0));
+        QVERIFY(s.lineas.poste());
+        const QString numero = s.doc.valor("SALI_NUMERO").toString();
+        limpie_dialogos();
+        auto g = grabacion_salida(s.doc, s.reglas);
+        QVERIFY(g->grabe());
+        const int id = g->id();
+        QVERIFY(uno("SELECT COUNT(*) FROM COMPROBANTE_ENCABEZADO WHERE ENCO_TIPOREF = 12 AND ENCO_IDREF = ?", {id}).toInt() > 0);
+        const auto cola = dm->Velmora.select("SELECT RPAE_ID, ARTI_COD, RPAE_CIA, RPAE_TIPO FROM REPLICA_ARTICULO_ESTADO");
+        FbConnection otra("existencias");
+        otra.setDatabase(env->companyDb("02"));
+        otra.setUser("SYSDBA");
+        otra.connect();
+        const auto copia = otra.select("SELECT PREF_PRE, SALI_NUMERO, SALI_CONC, SALI_REFER, TIDO_COD FROM SALIDAS "
+                                       "WHERE SALI_TIPOREF = 12 AND SALI_IDREF = ?",
+                                       {id});
+        if (encolada) {
+            QCOMPARE(cola, (QList<QVariantList>{{id, "SA00" + numero, "INV", "S"}}));
+            QVERIFY(dialogs->texts().last().startsWith("No se pudo entablar la conexión con "));
+        } else {
+            QVERIFY(cola.isEmpty());
+            QCOMPARE(copia, (QList<QVariantList>{{"SA00", numero, "Salida No.SA00" + numero, "SA00" + numero, 12}}));
+        }
+        otra.disconnect();
+        configure("INVENTARIO", "EXISTENCIAS", "REPLICAR MOVIMIENTOS DE INVENTARIO EN COMPANIA DE EXISTENCIAS", "NO");
+    }
+
+    // "Replicar como entrada ": the servers of the related companies, "Conectar" proposing the
+    // company's entry prefix, and at the save an entry there in the warehouse chosen, at the
+    // exit's cost or the average cost there; an unreachable server queues its own company.
+    void copyAsEntryInAnotherCompany_data()
+    {
+        QTest::addColumn<QString>("costo");
+        QTest::addColumn<QString>("numero");
+        QTest::newRow("origin cost") << "ORIGEN" << "007001";
+        QTest::newRow("destination cost") << "DESTINO" << "007002";
+    }
+    void copyAsEntryInAnotherCompany()
+    {
+        QFETCH(QString, costo);
+        QFETCH(QString, numero);
+        configure("INVENTARIO", "SALIDAS", "REPLICAR COMO ENTRADA EN OTRA COMPANIA", "SI");
+        configure("INVENTARIO", "SALIDAS", "REPLICAR ENTRADA CON COSTO DE ORIGEN O DE DESTINO", costo);
+        env->companySql("DELETE FROM REPLICA_COMPANIA");
+        env->companySql("INSERT INTO REPLICA_COMPANIA (RPCO_COD, RPCP_NOMBRE, RPCO_SERVIDOR, RPCO_PREFENT) VALUES ('02', 'OTRA', ?, 'EN00')",
+                        {env->location()});
+        TSalida s;
+        QVERIFY(s.abra());
+        QCOMPARE(s.copia.servidores, QStringList{env->location() + "/datos/02/velmora.fdb"});
+        QCOMPARE(TSalida::compania_de(s.copia.servidores[0]), QString("02"));
+        QCOMPARE(TSalida::compania_de("srv:/x/datos/002/velmora.fdb"), QString("002"));
+        QVERIFY(s.conecte_copia(s.copia.servidores[0]));
+        QCOMPARE(s.copia.prefijo, QString("EN00"));
+        QVERIFY(s.copia.bodegas.contains("02"));
+        s.copia.bodega = "02";
+        s.copia.numero = numero;
+        s.copia.generar = true;
+        s.doc.aplique_prefijo("SA00");
+        s.doc.asigne("SALI_CONC", "TRASLADO A LA OTRA");
+        QVERIFY(s.lineas.inserte());
+        QVERIFY(s.lineas.asigne("SADE_CODBAR", "A000002"));
+        QVERIFY(s.lineas.asigne("SADE_CANT", 2.0));
+        QVERIFY(s.lineas.poste());
+        const QString salida = "SA00" + s.doc.valor("SALI_NUMERO").toString();
+        auto g = grabacion_salida(s.doc, s.reglas);
+        g->copia_entrada = [&s](qint64 id) { s.copie_como_entrada(id); };
+        QVERIFY(g->grabe());
+        const double costo_aqui = uno("SELECT SADE_COSTO FROM SALIDAS_DETALLE WHERE SALI_ID = ?", {g->id()}).toDouble();
+        QVERIFY(!s.copia.conectada);
+        FbConnection otra("otra");
+        otra.setDatabase(env->companyDb("02"));
+        otra.setUser("SYSDBA");
+        otra.connect();
+        const auto e = otra.selectRow("SELECT ENTR_ID, ENTR_CONC, ENTR_REFER, BODE_COD, TIDO_COD FROM ENTRADAS WHERE PREF_PRE = 'EN00' "
+                                      "AND ENTR_NUMERO = ?",
+                                      {numero});
+        QVERIFY(!e.isEmpty());
+        QCOMPARE(e.mid(1), (QVariantList{"SL No." + salida + "-TRASLADO A LA OTRA", salida, "02", 11}));
+        const auto l = otra.selectRow("SELECT BODE_COD, ENDE_CANT, ENDE_COSTO FROM ENTRADAS_DETALLE WHERE ENTR_ID = ?", {e[0]});
+        QCOMPARE(l.value(0).toString(), QString("02"));
+        QCOMPARE(l.value(1).toDouble(), 2.0);
+        const double esperado = costo == "ORIGEN"
+                                    ? costo_aqui
+                                    : qRound64(otra.scalar("SELECT COSTOP FROM COSTO_PROMEDIO('A000002', ?)", {dm->hoy()}).toDouble() *
+                                               100) / 100.0;
+        QCOMPARE(l.value(2).toDouble(), esperado);
+        otra.disconnect();
+        configure("INVENTARIO", "SALIDAS", "REPLICAR COMO ENTRADA EN OTRA COMPANIA", "NO");
+    }
+    void unreachableServerQueuesItsCompany()
+    {
+        env->companySql("DELETE FROM REPLICA_ARTICULO_ESTADO");
+        TSalida s;
+        QVERIFY(s.abra());
+        limpie_dialogos();
+        const QString servidor = env->location() + "/datos/009/velmora.fdb";
+        QVERIFY(!s.conecte_copia(servidor));
+        QCOMPARE(dialogs->texts(), QStringList{QString::fromUtf8("No se pudo entablar la conexión con ") + servidor});
+        const auto cola = dm->Velmora.select("SELECT RPAE_CIA, RPAE_TIPO, RPAE_SERVIDOR FROM REPLICA_ARTICULO_ESTADO");
+        QCOMPARE(cola, (QList<QVariantList>{{"009", "E", servidor}}));
+    }
+
+    // The view of an annulled exit neither posts it (F11) nor copies it ("Replica Inv").
+    void annulledExitIsNotPostedNorCopied()
+    {
+        env->companySql("INSERT INTO SALIDAS (SALI_ID, PREF_PRE, SALI_NUMERO, SALI_FECHA, BODE_COD, SALI_CONC, SALI_ANULADO) "
+                        "VALUES (9801, 'SA00', '009801', ?, '01', 'ANULADA', 'S')",
+                        {dm->hoy()});
+        configure("INVENTARIO", "EXISTENCIAS", "REPLICAR MOVIMIENTOS DE INVENTARIO EN COMPANIA DE EXISTENCIAS", "SI");
+        TVistaDocumento v(definicion_vista_salida());
+        fdminv->id_salida() = "9801";
+        QCOMPARE(v.abra(), TVistaDocumento::Apertura::Abierta);
+        QVERIFY(v.anulado());
+        limpie_dialogos();
+        QCOMPARE(v.contabilidad(), TVistaDocumento::Contable::Nada);
+        QCOMPARE(dialogs->texts().value(0), QString::fromUtf8("La salida está anulada."));
+        QVERIFY(!v.replique_inventario());
+        QCOMPARE(dialogs->texts().size(), 2);
+        QCOMPARE(uno("SELECT COUNT(*) FROM CONTABILIZACION WHERE CNTB_TIPOREF = 12 AND CNTB_IDREF = 9801").toInt(), 0);
+        QCOMPARE(uno("SELECT COUNT(*) FROM REPLICA_ARTICULO_ESTADO WHERE RPAE_ID = 9801").toInt(), 0);
+        configure("INVENTARIO", "EXISTENCIAS", "REPLICAR MOVIMIENTOS DE INVENTARIO EN COMPANIA DE EXISTENCIAS", "NO");
     }
 };
 

@@ -1,0 +1,120 @@
+#include "stock/imprsalida.h"
+
+#include "catalog/dmart.h"
+#include "catalog/imprarticulo.h"
+#include "platform/apppath.h"
+#include "platform/fbconnection.h"
+#include "platform/mailsender.h"
+#include "printing/entregafactura.h"
+#include "shell/dm.h"
+#include "shell/principal.h"
+#include "stock/dminv.h"
+
+#include <QFile>
+
+namespace {
+QString conf(const char *propiedad)
+{
+    return fdm ? fdm->configuracion(QStringLiteral("INVENTARIO"), QStringLiteral("SALIDAS"), QString::fromUtf8(propiedad)) : QString();
+}
+} // namespace
+
+ImprSalida::ImprSalida(FbConnection &conn, qint64 id) : ImpresionInventario(conn, 12, id)
+{
+    const auto N = Valor::Numero, M = Valor::Moneda;
+    vocabulario_tercero_bodega();
+    vocabulario_ultimo_costo();
+    // The exit prints its cost and consumption tax as plain numbers, and its line total as stored.
+    linea(QStringLiteral("COSTO"), N, QStringLiteral("COSTO"));
+    linea(QStringLiteral("CONSUMO"), N, QStringLiteral("CONSUMO"));
+    linea(QStringLiteral("TOTAL ITEM"), M, QStringLiteral("TOTALITEM"));
+    linea(QStringLiteral("OBS ITEM"), [this](const QVariantMap &f) {
+        return busque(QStringLiteral("SELECT SADE_OBS FROM SALIDAS_DETALLE WHERE SALI_ID = ? AND SADE_ITEM = ?"),
+                      {m_id, f.value(QStringLiteral("ITEM"))});
+    });
+}
+
+QString ImprSalida::documento() const
+{
+    const QVariantMap f = m_filas.value(0);
+    return f.value(QStringLiteral("PREF")).toString().trimmed() + f.value(QStringLiteral("NUMERO")).toString().trimmed();
+}
+
+QString ImprSalida::titulo() const
+{
+    return QString::fromUtf8("Salida de mercancía No. ") + documento();
+}
+
+void ImprSalida::ajuste(TrabajoImpresion &t) const
+{
+    // The layout's printer is the printer's own name, whether previews are configured or not.
+    const std::optional<Formato> f = Formato::cargue(m_conn, m_tipo, prefijo_formato());
+    if (f && !f->impresora.trimmed().isEmpty()) t.nombre_impresora = f->impresora.trimmed();
+}
+
+QString ImprSalida::archivo_salida() const
+{
+    return AppPath::joinCreating(carpeta, QStringLiteral("\\inventario\\Sal") + documento() + QStringLiteral(".PDF"));
+}
+
+QString ImprSalida::archivo_rotulos() const
+{
+    return AppPath::joinCreating(carpeta, QStringLiteral("\\inventario\\artsa") + documento() + QStringLiteral(".PDF"));
+}
+
+void ImprSalida::despues_imprimir(TrabajoImpresion::Resultado r)
+{
+    if (r != TrabajoImpresion::Impreso && r != TrabajoImpresion::Cancelado) return;
+    if (conf("IMPRIMIR ROTULOS DE ARTICULOS MARCADOS PARA IMPRIMIR AL FACTURAR") != QLatin1String("SI") || !fdm) return;
+    if (m_conn.select(QStringLiteral("SELECT FIRST 1 D.ARTI_COD FROM SALIDAS_DETALLE D JOIN ARTICULO A ON A.ARTI_COD = D.ARTI_COD "
+                                     "WHERE A.ARTI_IMPLABF = 'S' AND D.SALI_ID = ?"),
+                      {m_id})
+            .isEmpty())
+        return;
+    // The label engine takes the exit from its hand-overs, as its window does, and writes its
+    // PDF without any dialog.
+    fdm->id_documento_slot(12) = QString::number(m_id);
+    if (fdmart) fdmart->texto_rotulo = documento();
+    TImprArticulo rotulos;
+    rotulos.cargue_traspasos();
+    rotulos.prefijo = TImprArticulo::prefijos().value(0);
+    rotulos.lista1 = TImprArticulo::lista_predeterminada();
+    rotulos.pdf_automatico = true;
+    rotulos.imprima();
+}
+
+EntregaDocumento::Resultado ImprSalida::correo()
+{
+    DocumentoEntrega d;
+    d.pdf = archivo_salida();
+    d.imprima = [this](const QString &pdf) {
+        // A labels PDF of an earlier print is not sent again: this press writes it anew.
+        QFile::remove(archivo_rotulos());
+        archivo_pdf = pdf;
+        imprima(false);
+        archivo_pdf.clear();
+    };
+    const QVariantList s = m_conn.selectRow(
+        QStringLiteral("SELECT S.TERC_NIT, COALESCE(NULLIF(TRIM(S.SALI_NOMTERC), ''), T.TERC_NOM), T.TERC_EMAIL "
+                       "FROM SALIDAS S LEFT JOIN TERCEROS T ON T.TERC_NIT = S.TERC_NIT WHERE S.SALI_ID = ?"),
+        {m_id});
+    const QString nit = s.value(0).toString().trimmed(), nombre = s.value(1).toString().trimmed();
+    const QString para = s.value(2).toString().trimmed();
+    d.para = MailSender::splitAddresses(para);
+    d.sin_destinatario = QString::fromUtf8("Debe configurar una cuenta de correo para el tercero ") +
+                         (nombre.isEmpty() ? nit : nombre) + (nit.isEmpty() ? QString() : QStringLiteral(" (") + nit + QLatin1Char(')')) +
+                         QLatin1Char('.');
+    const QString copia = EntregaFactura::direccion_copia();
+    if (!copia.isEmpty() && copia.compare(para, Qt::CaseInsensitive) != 0) d.copias = MailSender::splitAddresses(copia);
+    d.asunto = (principal ? principal->nombre_compania : QString()) + QString::fromUtf8("-Salida Mercancía No ") + documento();
+    d.texto = QString::fromUtf8("Adjunto salida de mercancía expedida a su nombre.");
+    d.adjuntos = [this] {
+        QStringList r;
+        if (!QFile::exists(archivo_rotulos())) return r;
+        r << archivo_rotulos();
+        const QString extra = conf("ARCHIVO PDF A ADJUNTAR A LAS SALIDAS CON ROTULOS DE ARTICULOS").trimmed();
+        if (!extra.isEmpty() && QFile::exists(extra)) r << extra;
+        return r;
+    };
+    return EntregaDocumento::por_correo(d);
+}
