@@ -2,6 +2,7 @@
 
 #include "platform/dialogservice.h"
 #include "platform/outsideexchange.h"
+#include "platform/textwriters.h"
 #include "shell/dm.h"
 
 #include <QJsonDocument>
@@ -102,13 +103,92 @@ QByteArray TTienda::cuerpo(const Producto &p, bool grupo_como_tipo)
 
 QString TTienda::id_en(const QByteArray &r, int desde)
 {
-    const int i = r.indexOf("\"id\":", desde);
-    if (i < 0) return {};
-    const int ini = i + 5;
-    int fin = r.indexOf(',', ini);
-    if (fin < 0) fin = r.indexOf('}', ini);
-    if (fin < 0) fin = r.size();
-    return QString::fromUtf8(r.mid(ini, fin - ini)).trimmed().remove(QLatin1Char('"'));
+    // The answer reader's text after "id": up to the next ","; the last member ends at "}".
+    const QString t = QString::fromUtf8(r.mid(desde));
+    if (!t.contains(QLatin1String("\"id\":"))) return {};
+    QString v = AnswerReader::between(t, QStringLiteral("\"id\":"), QStringLiteral(","));
+    const QString hasta_llave = AnswerReader::between(t, QStringLiteral("\"id\":"), QStringLiteral("}"));
+    if (v.isEmpty() || (!hasta_llave.isEmpty() && hasta_llave.size() < v.size())) v = hasta_llave;
+    if (v.isEmpty()) v = t.mid(t.indexOf(QLatin1String("\"id\":")) + 5);
+    return v.trimmed().remove(QLatin1Char('"'));
+}
+
+QByteArray TTienda::cuerpo_producto(const Producto &p)
+{
+    const QString fin = QStringLiteral("\r\n");
+    auto q = [](const QString &t) { return JsonWriter::quote(t); };
+    QString b = QStringLiteral("{ \"product\": {") + fin;
+    b += QStringLiteral("    \"title\": ") + q(p.descripcion) + QLatin1Char(',') + fin;
+    b += QStringLiteral("    \"body_html\": \"<strong>") + JsonWriter::escape(p.descripcion) + QStringLiteral("<\\/strong>\",") + fin;
+    b += QStringLiteral("    \"product_type\": ") + q(p.grupo) + QLatin1Char(',') + fin;
+    b += QStringLiteral("    \"vendor\": ") + q(p.marca) + QLatin1Char(',') + fin;
+    b += QStringLiteral("    \"variants\": [{") + fin;
+    b += QStringLiteral("        \"option1\": \"Default Title\",") + fin;
+    b += QStringLiteral("        \"sku\": ") + q(p.codigo) + QLatin1Char(',') + fin;
+    b += QStringLiteral("        \"inventory_management\": ") +
+         (p.exist == QLatin1String("N") ? QStringLiteral("null") : QStringLiteral("\"shopify\"")) + fin;
+    b += QStringLiteral("     }]") + fin;
+    b += QStringLiteral("   }") + fin;
+    b += QLatin1Char('}');
+    return b.toUtf8();
+}
+
+QByteArray TTienda::cuerpo_precio(const QString &variante, double precio)
+{
+    const QString fin = QStringLiteral("\r\n");
+    QString b = QStringLiteral("{ \"variant\": {") + fin;
+    b += QStringLiteral("    \"id\": ") + variante + QLatin1Char(',') + fin;
+    b += QStringLiteral("    \"price\": ") + QString::number(precio, 'f', 2) + fin;
+    b += QStringLiteral("   }") + fin;
+    b += QLatin1Char('}');
+    return b.toUtf8();
+}
+
+TTienda::Resultado TTienda::cree_producto(const QString &codigo)
+{
+    if (!configurada()) return Resultado::Omitido;
+    Producto p = lea(codigo);
+    if (p.codigo.isEmpty()) return Resultado::Omitido;
+    const ExchangeResult r = envie(QStringLiteral("Crear articulo ") + p.codigo, "POST", url_base() + QStringLiteral("products.json"),
+                                   cuerpo_producto(p));
+    const QByteArray body = r.response.body;
+    const QString id = r.ok() ? id_en(body) : QString();
+    if (id.isEmpty()) {
+        dialogs().info(QStringLiteral("Error:") + r.answer());
+        return Resultado::Error;
+    }
+    const int v = body.indexOf("\"variants\"");
+    const QString variante = v >= 0 ? id_en(body, v) : QString();
+    if (!FbConnection::guarded([&] {
+            fdm->Velmora.execute(QStringLiteral("UPDATE ARTICULO SET ARTI_IDTIENDA = ?, ARTI_IDVARIANT = ? WHERE ARTI_COD = ?"),
+                                 {id.left(40), variante.isEmpty() ? QVariant() : QVariant(variante.left(40)), codigo});
+        }))
+        return Resultado::Error;
+    return Resultado::Creado;
+}
+
+TTienda::Resultado TTienda::actualice_precio(const QString &codigo, const QMap<int, double> &precios)
+{
+    bool ok = false;
+    const int lista = conf("CODIGO DE LISTA DE PRECIOS PARA SHOPIFY").trimmed().toInt(&ok);
+    if (!ok || !precios.contains(lista) || !configurada()) return Resultado::Omitido;
+    QString variante;
+    FbConnection::guarded([&] {
+        variante = fdm->Velmora.scalar(QStringLiteral("SELECT ARTI_IDVARIANT FROM ARTICULO WHERE ARTI_COD = ?"), {codigo})
+                       .toString()
+                       .trimmed();
+    });
+    if (variante.isEmpty()) return Resultado::Omitido;
+    const ExchangeResult r = envie(QStringLiteral("Actualizar precio ") + codigo, "POST",
+                                   url_base() + QStringLiteral("variants/") + variante + QStringLiteral(".json"),
+                                   cuerpo_precio(variante, precios.value(lista)), {"X-HTTP-Method-Override: PUT"});
+    const QString id = r.ok() ? id_en(r.response.body) : QString();
+    if (id.isEmpty()) {
+        dialogs().info(QStringLiteral("Error:") + r.answer());
+        return Resultado::Error;
+    }
+    dialogs().info(QStringLiteral("Precio correctamente actualizado en Shopify con ID ") + id);
+    return Resultado::Actualizado;
 }
 
 TTienda::Resultado TTienda::publique(const QString &codigo, bool cambio)

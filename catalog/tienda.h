@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +32,19 @@ public:
     // Sends the article when it is new to the store or `cambio` says its description, group or
     // brand changed; a created product's ids are stored on the article. Shows the outcome.
     static Resultado publique(const QString &codigo, bool cambio);
+
+    // The new article's product as the store is sent it on creation: one member a line (CR LF),
+    // four blanks before the product's members and eight before its variant's; an article
+    // without stock control leaves `inventory_management` null.
+    static QByteArray cuerpo_producto(const Producto &p);
+    // Creates the saved article as a product with one variant and stores both ids; nothing is
+    // said on success, "Error:" and the answer otherwise.
+    static Resultado cree_producto(const QString &codigo);
+    // The variant price update's body.
+    static QByteArray cuerpo_precio(const QString &variante, double precio);
+    // After the article's prices were saved: the price of the store's list (`precios` by list
+    // code) to its variant. Nothing is sent without that list's row or a variant id.
+    static Resultado actualice_precio(const QString &codigo, const QMap<int, double> &precios);
 
     // Pushes the stock of each article (of the warehouse setting, today) whose store variant is
     // known: one message per article and step. Returns the articles updated.

@@ -115,25 +115,20 @@ PedidosPorFacturar::PedidosPorFacturar(QObject *parent) : QObject(parent)
     FbConnection::guarded([&] {
         m_nombre = fdmter->nombre_cliente(m_nit);
         for (const QVariantList &r : fdm->Velmora.select(
-                 QStringLiteral("SELECT CLCU_COD, CLSU_NOMBRE FROM CLIENTE_SUCURSALES WHERE TERC_NIT = ? ORDER BY CLCU_COD"), {m_nit})) {
+                 QStringLiteral("SELECT CLCU_COD FROM CLIENTE_SUCURSALES WHERE TERC_NIT = ? ORDER BY CLCU_COD"), {m_nit}))
             m_sucursales << r.value(0).toString();
-            m_nombres << qMakePair(r.value(0).toString(), r.value(1).toString());
-        }
     });
     abra(sucursal);
 }
 
 void PedidosPorFacturar::abra(const QString &sucursal)
 {
-    ::abra(*m_ds, QStringLiteral("SELECT * FROM DOCVENTAS_X_CLIENTE(?, ?, ?, ?, ?) ORDER BY ID DESC"),
-           {m_nit, m_origen, m_destino, m_fecha, sucursal});
-}
-
-QString PedidosPorFacturar::nombre_sucursal(const QString &codigo) const
-{
-    for (const auto &s : m_nombres)
-        if (s.first == codigo) return s.first + QStringLiteral(" - ") + s.second;
-    return codigo;
+    // The branch shown as its code and the customer's name of it.
+    ::abra(*m_ds,
+           QStringLiteral("SELECT D.*, CAST(TRIM(D.SUCUR) || COALESCE(' - ' || S.CLSU_NOMBRE, '') AS VARCHAR(80)) NOMSUCURSAL "
+                          "FROM DOCVENTAS_X_CLIENTE(?, ?, ?, ?, ?) D LEFT JOIN CLIENTE_SUCURSALES S ON S.TERC_NIT = ? AND "
+                          "S.CLCU_COD = D.SUCUR ORDER BY D.ID DESC"),
+           {m_nit, m_origen, m_destino, m_fecha, sucursal, m_nit});
 }
 
 VisorCartera PedidosPorFacturar::consulte()

@@ -59,8 +59,6 @@ public:
     QStringList sucursales() const { return m_sucursales; }
     // "Todas" or a branch code; re-reads with the same date.
     void abra(const QString &sucursal);
-    // "CLCU_COD - CLSU_NOMBRE" of a row's branch.
-    QString nombre_sucursal(const QString &codigo) const;
     bool puede_consolidar() const { return m_consolidar; }
 
     VisorCartera consulte();
@@ -78,7 +76,6 @@ private:
     int m_origen = 34, m_destino = 31;
     QString m_nit, m_nombre, m_fecha;
     QStringList m_sucursales;
-    QList<QPair<QString, QString>> m_nombres;
     bool m_consolidar = true;
 };
 

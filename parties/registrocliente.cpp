@@ -548,22 +548,61 @@ void RegistroCliente::reaccione_sucursal(const QString &campo)
 bool RegistroCliente::poste_sucursal()
 {
     ClientDataSet &s = *m_sucursales;
-    if (s.state() != ClientDataSet::Edit && s.state() != ClientDataSet::Insert) return true;
-    if (s.text(QStringLiteral("CLCU_COD")).trimmed().isEmpty()) {
-        if (s.state() == ClientDataSet::Insert) s.cancel();
-        else s.cancel();
-        return true;
+    if (s.state() == ClientDataSet::Edit || s.state() == ClientDataSet::Insert) {
+        if (s.text(QStringLiteral("CLCU_COD")).trimmed().isEmpty()) s.cancel();
+        else if (!s.post()) return false;
     }
     m_enSucursal = true;
+    struct Fin
+    {
+        bool &b;
+        ~Fin() { b = false; }
+    } fin{m_enSucursal};
+    const int actual = s.recNo();
     const char *const delTercero[][2] = {
         {"CLSU_NOMBRE", "TERC_NOM"}, {"CLSU_DIR", "TERC_DIR"}, {"CLSU_CIUDAD", "TERC_CIU"}, {"CLSU_TEL", "TERC_TEL"}};
-    for (const auto &p : delTercero)
-        if (vacio(s.value(QLatin1String(p[0])))) s.setValue(QLatin1String(p[0]), texto(QLatin1String(p[1])).left(s.field(QLatin1String(p[0])).size > 0 ? s.field(QLatin1String(p[0])).size : 60));
-    for (const char *c : {"VEND_COD", "COBR_COD", "ZONA_COD"})
-        if (vacio(s.value(QLatin1String(c)))) s.setValue(QLatin1String(c), m_cliente->value(QLatin1String(c)));
-    s.setValue(QStringLiteral("TERC_NIT"), texto(QStringLiteral("TERC_NIT")));
-    m_enSucursal = false;
-    return s.post();
+    const char *const delCliente[] = {"VEND_COD", "COBR_COD", "ZONA_COD"};
+    for (int r = s.recordCount() - 1; r >= 0; --r) {
+        auto celda = [&](const char *c) { return s.rowValue(r, s.fieldIndex(QLatin1String(c))); };
+        if (vacio(celda("CLCU_COD"))) {
+            // A branch typed without code disappears without a word.
+            if (s.rowStatus(r) == ClientDataSet::Inserted) {
+                s.setRecNo(r);
+                s.remove();
+            }
+            continue;
+        }
+        QList<QPair<QString, QVariant>> faltan;
+        for (const auto &p : delTercero)
+            if (vacio(celda(p[0])) && !texto(QLatin1String(p[1])).isEmpty()) {
+                const int largo = s.field(QLatin1String(p[0])).size;
+                faltan.append({QLatin1String(p[0]), largo > 0 ? texto(QLatin1String(p[1])).left(largo) : texto(QLatin1String(p[1]))});
+            }
+        for (const char *c : delCliente)
+            if (vacio(celda(c)) && !vacio(m_cliente->value(QLatin1String(c)))) faltan.append({QLatin1String(c), m_cliente->value(QLatin1String(c))});
+        if (faltan.isEmpty()) continue;
+        s.setRecNo(r);
+        s.edit();
+        for (const auto &f : faltan) s.setValue(f.first, f.second);
+        if (!s.post()) return false;
+    }
+    if (actual >= 0 && actual < s.recordCount()) s.setRecNo(actual);
+    return true;
+}
+
+bool RegistroCliente::deje_sucursal(int fila)
+{
+    ClientDataSet &s = *m_sucursales;
+    if (s.state() == ClientDataSet::Edit || s.state() == ClientDataSet::Insert) {
+        if (s.text(QStringLiteral("CLCU_COD")).trimmed().isEmpty()) s.cancel();
+        else s.post();
+    }
+    if (fila < 0 || fila >= s.recordCount() || s.rowStatus(fila) != ClientDataSet::Inserted ||
+        !vacio(s.rowValue(fila, s.fieldIndex(QStringLiteral("CLCU_COD")))))
+        return false;
+    s.setRecNo(fila);
+    s.remove();
+    return true;
 }
 
 void RegistroCliente::nuevo_contacto()

@@ -69,6 +69,8 @@ public:
     // Leaving the branch row: a row without code is dropped silently, empty values take the
     // third party's and the customer's. False when the dataset refused it.
     bool poste_sucursal();
+    // The cursor left grid row `fila`: a new branch there without code is dropped. True when it was.
+    bool deje_sucursal(int fila);
     void nuevo_contacto();
 
     // Agreements and responsibilities chosen in their lists.

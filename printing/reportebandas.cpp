@@ -44,12 +44,23 @@ ReporteBandas ReporteBandas::desde_objeto(const QJsonObject &o)
         col.memo = c.value(QLatin1String("memo")).toBool();
         r.columnas << col;
     }
+    const QJsonObject textos = o.value(QLatin1String("textos")).toObject();
+    for (auto it = textos.begin(); it != textos.end(); ++it) r.textos.insert(it.key(), it.value().toString());
     for (const auto &bv : o.value(QLatin1String("bandas")).toArray()) {
         const QJsonObject b = bv.toObject();
         r.bandas << BandaGrupo{b.value(QLatin1String("nombre")).toString(), b.value(QLatin1String("clave")).toString(),
                                b.value(QLatin1String("encabezado")).toString(), b.value(QLatin1String("pie")).toString()};
     }
     return r;
+}
+
+// A group key names a field, or several joined by "+" ("CODIGO+LOTE"): the band breaks when any changes.
+static QString valor_clave(const QVariantMap &fila, const QString &clave)
+{
+    if (!clave.contains(QLatin1Char('+'))) return fila.value(clave).toString();
+    QStringList partes;
+    for (const QString &c : clave.split(QLatin1Char('+'))) partes << fila.value(c.trimmed()).toString();
+    return partes.join(QChar(0x1f));
 }
 
 bool ReporteBandas::fije_clave(const QString &banda, const QString &clave)
@@ -67,6 +78,16 @@ bool ReporteBandas::fije_campo(const QString &texto, const QString &campo)
     for (ColumnaBanda &c : columnas)
         if (c.nombre.compare(texto, Qt::CaseInsensitive) == 0) {
             c.campo = campo;
+            return true;
+        }
+    return false;
+}
+
+bool ReporteBandas::fije_texto(const QString &nombre, const QString &valor)
+{
+    for (auto it = textos.begin(); it != textos.end(); ++it)
+        if (it.key().compare(nombre, Qt::CaseInsensitive) == 0) {
+            it.value() = valor;
             return true;
         }
     return false;
@@ -155,6 +176,8 @@ ReporteBandas *ProyectoReporte::pagina(const QString &informe, const QString &pa
 QString ReporteBandas::texto(const QString &plantilla) const
 {
     QString t = plantilla;
+    for (auto it = textos.begin(); it != textos.end(); ++it)
+        t.replace(QLatin1Char('{') + it.key() + QLatin1Char('}'), it.value());
     for (auto it = parametros.begin(); it != parametros.end(); ++it)
         t.replace(QLatin1Char('{') + it.key() + QLatin1Char('}'), it.value());
     return t;
@@ -183,8 +206,8 @@ void ReporteBandas::dibuje(ReportCanvas &c, const QList<QVariantMap> &filas) con
         c.setFont(fuente, tamano, false);
         double x = izq;
         for (const ColumnaBanda &col : columnas) {
-            if (col.derecha) c.textRight(x + col.ancho - 0.05, y, col.titulo);
-            else c.textLeft(x, y, col.titulo);
+            if (col.derecha) c.textRight(x + col.ancho - 0.05, y, texto(col.titulo));
+            else c.textLeft(x, y, texto(col.titulo));
             x += col.ancho;
         }
         y += lh();
@@ -251,12 +274,12 @@ void ReporteBandas::dibuje(ReportCanvas &c, const QList<QVariantMap> &filas) con
     for (const QVariantMap &f : filas) {
         int rompe = abierto ? -1 : 0;
         for (int k = 0; k < niveles.size() && rompe < 0; ++k)
-            if (f.value(niveles[k].banda.clave).toString() != niveles[k].actual) rompe = k;
+            if (valor_clave(f, niveles[k].banda.clave) != niveles[k].actual) rompe = k;
         if (rompe >= 0 && !niveles.isEmpty()) {
             if (abierto) cierre_desde(rompe);
             for (int k = rompe; k < niveles.size(); ++k) {
                 Nivel &n = niveles[k];
-                n.actual = f.value(n.banda.clave).toString();
+                n.actual = valor_clave(f, n.banda.clave);
                 n.sumas.clear();
                 if (n.banda.encabezado.isEmpty()) continue;
                 c.setFont(fuente, tamano + 1);

@@ -10,9 +10,11 @@
 // texts {FIELD} also takes the value of the row's field.
 // Group bands ("bandas", outermost first): {"nombre": "Grupo", "clave": "CODGRUPO",
 //   "encabezado": "Grupo: {CODGRUPO} {NOMGRUPO}", "pie": "Total grupo {CODGRUPO}"}; a band breaks
-//   when its key's value changes or an outer band breaks; a band whose key is empty never breaks
+//   when its key's value changes (a key "A+B" joins fields) or an outer band breaks; a band whose key is empty never breaks
 //   and prints nothing. A footer prints the sums of the summed columns.
 // Columns may carry a name ("nombre": "DataText3") by which a run rebinds their field.
+// Named texts ("textos": {"TitleText": "Kardex detallado"}) appear as {TitleText} in the titles,
+// subtitles and column headers; a run may set them.
 //
 // A report project (our own format, one JSON file) holds named reports, each with its pages:
 //   {"reportes": [{"nombre": "Existencias", "paginas": [{"nombre": "Existencias.Page1", ...page}]}]}
@@ -58,6 +60,7 @@ public:
     QString pie;
     QList<BandaGrupo> bandas;
     QHash<QString, QString> parametros;
+    QHash<QString, QString> textos;
     double margen = 0.5; // inches on every side
 
     static ReporteBandas desde_json(const QByteArray &json, QString *error = nullptr);
@@ -67,6 +70,8 @@ public:
     bool fije_clave(const QString &banda, const QString &clave);
     // Binds a named column (data text) to another field (empty: it shows nothing).
     bool fije_campo(const QString &texto, const QString &campo);
+    // Sets a named text; false when the page has no text of that name.
+    bool fije_texto(const QString &nombre, const QString &valor);
     const BandaGrupo *banda(const QString &nombre) const;
     const ColumnaBanda *columna(const QString &nombre) const;
 

@@ -11,7 +11,6 @@
 #include <QFile>
 
 namespace {
-const QString kSinDatos = QStringLiteral("No hay datos que cumplan con los rangos indicados.");
 
 // The rows of the cursor with the calculated columns filled, the first one already fetched.
 class Lector
@@ -53,14 +52,14 @@ private:
 };
 } // namespace
 
-QString TEjecucionInforme::archivoProyecto(const QString &carpeta)
+QString TEjecucionInforme::archivoProyecto(const QString &carpeta, const QString &proyecto)
 {
-    return AppPath::join(carpeta, QStringLiteral("\\inventario\\reportes\\existencias.rav"));
+    return AppPath::join(carpeta, QStringLiteral("\\inventario\\reportes\\") + proyecto);
 }
 
-QByteArray TEjecucionInforme::proyectoIncluido()
+QByteArray TEjecucionInforme::proyectoIncluido(const QString &proyecto)
 {
-    QFile f(QStringLiteral(":/reportes/existencias.rav"));
+    QFile f(QStringLiteral(":/reportes/") + proyecto);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
@@ -99,6 +98,12 @@ TEjecucionInforme::Fin TEjecucionInforme::ejecute(EstadoRango &e, bool exportar)
 {
     m_escrito.clear();
     m_filas = 0;
+    const QString invalido = m_def.invalido(e);
+    if (!invalido.isEmpty()) {
+        if (al_abrir) al_abrir();
+        dialogs().message(DialogService::Error, invalido);
+        return Fin::Fallo;
+    }
     const Sentencia s = m_def.sentencia(e);
     FbQuery q(m_conn);
     q.prepare(s.sql);
@@ -107,7 +112,7 @@ TEjecucionInforme::Fin TEjecucionInforme::ejecute(EstadoRango &e, bool exportar)
     const bool hay = q.next();
     if (al_abrir) al_abrir();
     if (!hay) {
-        aviso(kSinDatos);
+        aviso(m_def.controles().sinDatos);
         return Fin::SinDatos;
     }
     QHash<QString, int> indice;
@@ -115,7 +120,42 @@ TEjecucionInforme::Fin TEjecucionInforme::ejecute(EstadoRango &e, bool exportar)
     int k = q.columnCount();
     for (const QString &c : m_def.calculadas()) indice.insert(c.toUpper(), k++);
     if (e.titulo.isEmpty()) e.titulo = m_def.titulo(e);
-    return exportar ? exporte(q, q.takeRow(), indice, e) : imprima(q, q.takeRow(), indice, e);
+    const Fin fin = exportar ? exporte(q, q.takeRow(), indice, e)
+                    : grafico ? grafique(q, q.takeRow(), indice, e)
+                              : imprima(q, q.takeRow(), indice, e);
+    if (fin == Fin::Hecho || fin == Fin::Cancelado) {
+        const QString texto = m_def.textoPosterior(e);
+        if (!texto.isEmpty()) {
+            if (al_posterior) al_posterior(texto);
+            m_def.posterior(e, m_conn);
+        }
+    }
+    return fin;
+}
+
+QList<QVariantMap> TEjecucionInforme::filas(FbQuery &q, QVariantList primera, const QHash<QString, int> &indice,
+                                            const EstadoRango &e)
+{
+    QStringList nombres;
+    for (int i = 0; i < q.columnCount(); ++i) nombres << q.column(i).name;
+    nombres << m_def.calculadas();
+    QList<QVariantMap> r;
+    Lector lector(q, std::move(primera), indice, m_def, e, m_conn);
+    QVariantList fila;
+    while (lector.siguiente(fila)) {
+        QVariantMap m;
+        for (int i = 0; i < nombres.size(); ++i) m.insert(nombres[i], fila.value(i));
+        r << m;
+    }
+    m_filas = int(r.size());
+    return r;
+}
+
+TEjecucionInforme::Fin TEjecucionInforme::grafique(FbQuery &q, QVariantList primera, const QHash<QString, int> &indice,
+                                                   const EstadoRango &e)
+{
+    grafico(filas(q, std::move(primera), indice, e), e.titulo);
+    return Fin::Hecho;
 }
 
 TEjecucionInforme::Fin TEjecucionInforme::exporte(FbQuery &q, QVariantList primera, const QHash<QString, int> &indice,
@@ -187,7 +227,8 @@ TEjecucionInforme::Fin TEjecucionInforme::imprima(FbQuery &q, QVariantList prime
                                                   const EstadoRango &e)
 {
     ProyectoReporte proyecto;
-    const QString ruta = archivoProyecto(carpeta);
+    const QString nombreProyecto = m_def.controles().proyecto;
+    const QString ruta = archivoProyecto(carpeta, nombreProyecto);
     QString error;
     if (QFile::exists(ruta)) {
         if (!ProyectoReporte::cargue(ruta, proyecto, &error)) {
@@ -195,7 +236,7 @@ TEjecucionInforme::Fin TEjecucionInforme::imprima(FbQuery &q, QVariantList prime
             return Fin::Fallo;
         }
     } else {
-        proyecto = ProyectoReporte::desde_json(proyectoIncluido(), &error);
+        proyecto = ProyectoReporte::desde_json(proyectoIncluido(nombreProyecto), &error);
     }
     const EleccionInforme eleccion = m_def.informe(e);
     ReporteBandas *pagina = proyecto.pagina(eleccion.informe, eleccion.pagina());
@@ -207,22 +248,12 @@ TEjecucionInforme::Fin TEjecucionInforme::imprima(FbQuery &q, QVariantList prime
     for (const QString &b : eleccion.bandasVacias) pagina->fije_clave(b, QString());
     for (const auto &b : eleccion.bandasClave) pagina->fije_clave(b.first, b.second);
     for (const auto &t : eleccion.textos) pagina->fije_campo(t.first, t.second);
+    for (const auto &t : eleccion.rotulos) pagina->fije_texto(t.first, t.second);
     pagina->parametros.insert(QStringLiteral("Compania"), compania);
     pagina->parametros.insert(QStringLiteral("Titulo"), e.titulo);
     pagina->parametros.insert(QStringLiteral("Usuario"), usuario);
 
-    QStringList nombres;
-    for (int i = 0; i < q.columnCount(); ++i) nombres << q.column(i).name;
-    nombres << m_def.calculadas();
-    QList<QVariantMap> filas;
-    Lector lector(q, std::move(primera), indice, m_def, e, m_conn);
-    QVariantList fila;
-    while (lector.siguiente(fila)) {
-        QVariantMap m;
-        for (int i = 0; i < nombres.size(); ++i) m.insert(nombres[i], fila.value(i));
-        filas << m;
-    }
-    m_filas = int(filas.size());
+    const QList<QVariantMap> filas = this->filas(q, std::move(primera), indice, e);
 
     SistemaReporte sistema;
     sistema.titulo_trabajo = QStringLiteral("Reportes de inventario");

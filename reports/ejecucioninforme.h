@@ -24,6 +24,10 @@ public:
     QString formato = QStringLiteral("CSV");
     // Called once the rows are there, before the print options, the save dialog or a message.
     std::function<void()> al_abrir;
+    // The chart in place of the print: it gets the rows and the title.
+    std::function<void(const QList<QVariantMap> &filas, const QString &titulo)> grafico;
+    // Shows the busy text of the work after the output.
+    std::function<void(const QString &texto)> al_posterior;
 
     enum class Fin { Hecho, SinDatos, Cancelado, Fallo };
     // Prints (preview, printer, file; a batch "PDF" writes the file with no window) or exports.
@@ -33,8 +37,8 @@ public:
 
     // The report project file under the application folder, and the built-in copy used when the
     // folder has none.
-    static QString archivoProyecto(const QString &carpeta);
-    static QByteArray proyectoIncluido();
+    static QString archivoProyecto(const QString &carpeta, const QString &proyecto = QStringLiteral("existencias.rav"));
+    static QByteArray proyectoIncluido(const QString &proyecto = QStringLiteral("existencias.rav"));
     // The save filter of the interactive export and the kind of each entry (GridExport::Format).
     static QString filtroExportacion(const ControlesRango &c);
     static QList<int> tiposExportacion(const ControlesRango &c);
@@ -56,4 +60,6 @@ private:
     void aviso(const QString &texto) const;
     Fin exporte(class FbQuery &q, QVariantList primera, const QHash<QString, int> &indice, const EstadoRango &e);
     Fin imprima(class FbQuery &q, QVariantList primera, const QHash<QString, int> &indice, const EstadoRango &e);
+    Fin grafique(class FbQuery &q, QVariantList primera, const QHash<QString, int> &indice, const EstadoRango &e);
+    QList<QVariantMap> filas(class FbQuery &q, QVariantList primera, const QHash<QString, int> &indice, const EstadoRango &e);
 };

@@ -65,6 +65,34 @@ QString TRangoInforme::tituloGrupos(const EstadoRango &e) const
     return t + QStringLiteral(";Agrup:") + agrupacion(e);
 }
 
+QString TRangoInforme::ordenGrupos(const EstadoRango &e)
+{
+    static const QStringList grupos = {QString(), QStringLiteral("codgrupo, "), QStringLiteral("codgrupo, codsubg, "),
+                                       QStringLiteral("codmarc, "), QStringLiteral("tiva, ")};
+    return grupos.value(e.agrupa);
+}
+
+QList<QPair<QString, QString>> TRangoInforme::columnasTituladas(const QStringList &campos,
+                                                                const QList<QPair<const char *, const char *>> &titulos)
+{
+    QList<QPair<QString, QString>> c;
+    for (const QString &f : campos) {
+        QString t = f;
+        for (const auto &p : titulos)
+            if (f == QLatin1String(p.first)) t = QString::fromUtf8(p.second);
+        c.append({f, t});
+    }
+    return c;
+}
+
+int TRangoInforme::mascara(const EstadoRango &e) const
+{
+    int m = 0;
+    for (const auto &[nombre, caption, peso] : controles().comprobantes)
+        if (e.marcado(nombre)) m += peso;
+    return m;
+}
+
 QStringList TRangoInforme::bandasAgrupacion(const QString &agrupacion)
 {
     if (agrupacion == QLatin1String("Grupo")) return {QStringLiteral("SubGrupo"), QStringLiteral("Marca")};

@@ -29,6 +29,12 @@ struct EstadoRango
     QDate venIni = QDate(QDate::currentDate().year(), 1, 1);   // lot expiry range
     QDate venFin = QDate(QDate::currentDate().year(), 12, 31);
     QDate fecha = QDate::currentDate();   // EFecIni, "Corte:"
+    // A date range "Desde:" / "Hasta:" (the current month by default).
+    QDate fechaIni = QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+    QDate fechaFin = fechaIni.addMonths(1).addDays(-1);
+    QString tercIni, tercFin;             // third parties "Terceros:"
+    QString prefIni, prefFin, numIni, numFin; // prefixes and numbers of vouchers
+    QString dias = QStringLiteral("  1"); // days edit of the ABC
     QString titulo;                       // ETit
     QString agenciaTexto = QStringLiteral("Todas");
     int agencia = 0;                      // branch id, 0 for every branch
@@ -74,6 +80,7 @@ struct EleccionInforme
     QStringList bandasVacias;              // bands whose group key is emptied
     QList<QPair<QString, QString>> bandasClave; // band, new group key
     QList<QPair<QString, QString>> textos;      // data text, new data field ("" shows nothing)
+    QList<QPair<QString, QString>> rotulos;     // named text, new text
     QString pagina() const { return informe + QStringLiteral(".Page1"); }
 };
 
@@ -105,6 +112,16 @@ struct ControlesRango
     bool fabricantes = true;
     QList<std::tuple<QString, QString, bool>> switches;
     int alto = 559, ancho = 381, margenAlto = 140, margenAncho = 135;
+    // Which range controls the window has beyond the articles.
+    bool articulos = true, grupos = true, subgrupos = true, marcas = true, bodegas = true, corte = true;
+    bool bodegaUnica = false;       // one warehouse lookup "Bodega:" (bodIni) in place of the range
+    bool fechas = false, terceros = false, prefijos = false, numeros = false, dias = false;
+    bool grafico = false;           // the "F5:Gráfico" button
+    // Voucher kinds of the group box "Comprobantes": control name, caption, weight in the mask.
+    QList<std::tuple<QString, QString, int>> comprobantes;
+    int opcionExportar = 119;       // the export right of "F4:Exportar"
+    QString proyecto = QStringLiteral("existencias.rav"); // report project under "\inventario\reportes\"
+    QString sinDatos = QStringLiteral("No hay datos que cumplan con los rangos indicados.");
     bool xlsx = true;               // the save dialog offers the .xlsx kind
     QString nombreXls = QStringLiteral("Libro de Microsoft Excel (*.xls)");
     QString hojaXlsx;               // sheet of an interactive .xlsx export ("Sheet1" when empty)
@@ -149,6 +166,15 @@ public:
     virtual QStringList ocultasLote(const QString &formato) const { return {}; }
     // A batch run may print to PDF.
     virtual bool pdfLote() const { return false; }
+    // A message that stops the run before the statement (empty: the run goes on).
+    virtual QString invalido(const EstadoRango &e) const { return {}; }
+    // Work done after the output when there were rows (also after an export and in batch), and the
+    // busy text shown meanwhile (empty: nothing to do).
+    virtual QString textoPosterior(const EstadoRango &e) const { return {}; }
+    virtual void posterior(const EstadoRango &e, FbConnection &conn) const {}
+
+    // The sum of the weights of the checked voucher kinds.
+    int mascara(const EstadoRango &e) const;
 
     // The title the run uses: the typed one unchanged, else the default one.
     QString tituloInforme(const EstadoRango &e) const { return e.titulo.isEmpty() ? titulo(e) : e.titulo; }
@@ -158,6 +184,11 @@ public:
     static QString ordenCaption(const EstadoRango &e) { return e.orden == 1 ? QStringLiteral("Descripción") : QStringLiteral("Código"); }
     static QString ordenLetra(const EstadoRango &e) { return e.orden == 1 ? QStringLiteral("D") : QStringLiteral("C"); }
     static QString sn(bool si) { return si ? QStringLiteral("S") : QStringLiteral("N"); }
+    // The keys the grouping puts before the order word in an ORDER BY ("codgrupo, " ...).
+    static QString ordenGrupos(const EstadoRango &e);
+    // Export columns: the fields in order, each titled from the table or by its own name.
+    static QList<QPair<QString, QString>> columnasTituladas(const QStringList &campos,
+                                                            const QList<QPair<const char *, const char *>> &titulos);
 
     // Article range: an empty "to" takes the "from"; both empty give vacio .. "zz".
     static Rango articulos(const EstadoRango &e, const QString &vacio);

@@ -35,9 +35,7 @@ Sentencia RangoDisponibilidad::sentencia(const EstadoRango &e) const
     s.agregue(QStringLiteral(", "));
     s.valor(m_rotacion ? 0 : e.agencia);
     s.agregue(QStringLiteral(") where "));
-    static const QStringList grupos = {QString(), QStringLiteral("codgrupo, "), QStringLiteral("codgrupo, codsubg, "),
-                                       QStringLiteral("codmarc, ")};
-    const QString ord = ordenPalabra(e), gr = grupos.value(e.agrupa);
+    const QString ord = ordenPalabra(e), gr = ordenGrupos(e);
     if (m_rotacion) {
         if (detalle != QLatin1String("N")) {
             s.agregue(QStringLiteral("codbod >= "));
@@ -105,14 +103,7 @@ QList<QPair<QString, QString>> RangoDisponibilidad::columnas() const
                              "CODBOD", "NOMBOD", "LOTE", "LOTEV", "EXIST", "PROMEDIO", "DISPONIBILIDAD", "DIAS", "SUGERIDO", "COSTO",
                              "FECCOMPRA", "SALIDAS", "Vrinven", "COSTOPRO", "PROMEDIADO", "FECULTV", "DIASUV", "CLASE", "PRECIO",
                              "UNIDADAL", "FACTORUN"};
-    QList<QPair<QString, QString>> c;
-    for (const QString &f : m_rotacion ? rot : disp) {
-        QString t = f;
-        for (const auto &p : titulos)
-            if (f == QLatin1String(p.first)) t = QString::fromUtf8(p.second);
-        c.append({f, t});
-    }
-    return c;
+    return columnasTituladas(m_rotacion ? rot : disp, titulos);
 }
 
 QStringList RangoDisponibilidad::sinCostos()

@@ -75,9 +75,7 @@ Sentencia RangoExistencias::sentencia(const EstadoRango &e) const
     const bool lote = e.marcado(QStringLiteral("Ckdetallel"));
     const bool vence = lote && e.marcado(QStringLiteral("ckVence"));
     const QString ord = ordenPalabra(e);
-    static const QStringList grupos = {QString(), QStringLiteral("codgrupo, "), QStringLiteral("codgrupo, codsubg, "),
-                                       QStringLiteral("codmarc, ")};
-    const QString g = grupos.value(e.agrupa);
+    const QString g = ordenGrupos(e);
     if (vence)
         s.agregue(QStringLiteral(" order by CODBOD, lotev,") + ord);
     else if (lote)
@@ -153,9 +151,7 @@ Sentencia RangoCostos::sentencia(const EstadoRango &e) const
     if (!e.marcado(QStringLiteral("ckcero"))) s.agregue(QStringLiteral(" and cant <> 0"));
     const bool stand = filtrosStandLote(s, e);
     const bool lote = e.marcado(QStringLiteral("Ckdetallel"));
-    static const QStringList grupos = {QString(), QStringLiteral("codgrupo, "), QStringLiteral("codgrupo, codsubg, "),
-                                       QStringLiteral("codmarc, "), QStringLiteral("tiva, ")};
-    const QString g = grupos.value(e.agrupa), ord = ordenPalabra(e);
+    const QString g = ordenGrupos(e), ord = ordenPalabra(e);
     if (lote)
         s.agregue(QStringLiteral(" order by ") + g + ord);
     else if (stand)

@@ -27,9 +27,7 @@ Sentencia RangoLimites::sentencia(const EstadoRango &e) const
     filtro(s, QStringLiteral("codsubg"), lookup(e.subIni, e.subFin, false, kCero, kZZZ));
     s.agregue(QStringLiteral(" and "));
     filtro(s, QStringLiteral("codfabr"), lookup(e.fabIni, e.fabFin, true, kCero, kZZZ));
-    static const QStringList grupos = {QString(), QStringLiteral("codgrupo, "), QStringLiteral("codgrupo, codsubg, "),
-                                       QStringLiteral("codmarc, ")};
-    s.agregue(QStringLiteral(" order by CODBOD, ") + grupos.value(e.agrupa) + ordenPalabra(e));
+    s.agregue(QStringLiteral(" order by CODBOD, ") + ordenGrupos(e) + ordenPalabra(e));
     return s;
 }
 

@@ -145,6 +145,7 @@ public:
     bool seleccion_reserva = false; // the reservation search opens as a picker
     QString articulo_seleccionado, articulo_consulta; // the chosen article; the article a stock window opens on
     QString fecha_inicial_consulta, fecha_final_consulta;
+    QString articulo_historia;         // the article whose price history opens
     QString articulo_precios;          // the article the windows of one article open on
     QString grupo_articulo, tarifa_articulo; // that article's group and VAT rate, for its accounting classes
     QString articulo_lista;            // the article the light article list hands over (change window, "Selecciona")

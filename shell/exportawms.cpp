@@ -207,7 +207,7 @@ Texportawms::Resultado Texportawms::envie(const Envio &e, const std::function<QS
         c.request.body = (cuerpo ? cuerpo() : e.cuerpo).toUtf8();
         c.request.userAgent = "Mozilla/4.0";
         c.request.accept = "*.*";
-        c.request.contentType = "application/x-www-form-urlencoded";
+        c.request.contentType = e.tipo;
         c.request.acceptCompressed = true;
         c.request.extraHeaders << HttpClient::basicAuthorization(d.usuario, d.clave);
         const ExchangeResult resp = OutsideExchange::send(c);
@@ -229,7 +229,7 @@ Texportawms::Resultado Texportawms::envie(const Envio &e, const std::function<QS
     }
 }
 
-Texportawms::Resultado Texportawms::envie_articulo(const QString &codigo)
+Texportawms::Resultado Texportawms::envie_articulo(const QString &codigo, const QByteArray &tipo, const QString &exito)
 {
     try {
         const ArticuloWms a = lea_articulo(codigo);
@@ -238,6 +238,8 @@ Texportawms::Resultado Texportawms::envie_articulo(const QString &codigo)
         e.modulo = QStringLiteral("INVENTARIO");
         e.categoria = QStringLiteral("ARTICULOS");
         e.encabezado = QStringLiteral("Enviar articulo ") + a.cod;
+        e.tipo = tipo;
+        e.exito = exito;
         const QString espacio = fdm->configuracion(QStringLiteral("INVENTARIO"), QStringLiteral("ARTICULOS"),
                                                    QStringLiteral("NAMESPACE WEBSERVICE WMS"));
         return envie(e, [&] { return mensaje(a, espacio); });

@@ -4,6 +4,7 @@
 // ("URL|user|password"), the answer's state and message, the log "\Inventario\LOGRESTWMS.TXT",
 // and the selection of a range or a list for the export window.
 
+#include <QByteArray>
 #include <QDate>
 #include <QList>
 #include <QPair>
@@ -56,6 +57,7 @@ public:
         QString prefijo;           // before the service's message of a 200 or 201 refusal ("WMS:")
         // Another status without "</mensaje>" shows the whole answer (else the empty message).
         bool respuesta_completa = false;
+        QByteArray tipo = QByteArrayLiteral("application/x-www-form-urlencoded"); // the body's content type
     };
     // Reads the setting ("URL|user|password"; nothing happens without two "|" and a URL), posts
     // the body with basic authentication, appends the log record (no password) and shows the
@@ -65,7 +67,10 @@ public:
     static QString wmsencode(QString texto);
     // Reads the article and the configuration, sends, logs the exchange and, when the service
     // does not answer "<estado>OK</estado>", shows its message.
-    static Resultado envie_articulo(const QString &codigo);
+    // The new-article window sends it as "application/json" and says `exito` when accepted.
+    static Resultado envie_articulo(const QString &codigo,
+                                    const QByteArray &tipo = QByteArrayLiteral("application/x-www-form-urlencoded"),
+                                    const QString &exito = {});
 
     // Codes to export, by article code: list 0 = "Ninguna" (articles not inactive), else the
     // members of that list. An empty final code takes the initial; both empty: "0" to "zz".

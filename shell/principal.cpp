@@ -255,12 +255,21 @@ std::optional<Tprincipal::PlanLote> Tprincipal::plan_lote(int codigo, const QStr
         break;
     case 118:
         informe("Tfrngabcinventa", "ABC del inventario");
-        if (!a.value(10).isEmpty()) p.campos.insert(QStringLiteral("dias_analisis"), texto_a_entero(a.value(10)));
+        if (!a.value(10).isEmpty()) {
+            // The days reach the report as a whole number from 1 to 999, never as pasted text.
+            bool ok = false;
+            const int dias = a.value(10).trimmed().toInt(&ok);
+            if (!ok || dias < 1 || dias > 999)
+                throw AppError(QStringLiteral("El número de días \"%1\" no es un número entero de 1 a 999.").arg(a.value(10)));
+            p.campos.insert(QStringLiteral("dias_analisis"), dias);
+        }
         p.campos.insert(QStringLiteral("clasificar_automatico"), a.value(11) == QLatin1String("S"));
         p.campos.insert(QStringLiteral("fecha"), hoy);
         break;
     case 119:
+        // The movement and kardex reports are granted by their own report options (120 and 121).
         informe("Tfrngcomprarti", "Movimiento por artículo");
+        p.opcion = 120;
         si_dado(10, "bodega_inicial");
         si_dado(11, "bodega_final");
         p.campos.insert(QStringLiteral("fecha_inicial"), a.value(12).isEmpty() ? primero : fecha_argumento(a.value(12)));
@@ -268,6 +277,7 @@ std::optional<Tprincipal::PlanLote> Tprincipal::plan_lote(int codigo, const QStr
         break;
     case 120:
         informe("Tfrngkardexarti", "Kardex por artículo");
+        p.opcion = 121;
         si_dado(10, "bodega");
         p.campos.insert(QStringLiteral("fecha_inicial"), a.value(12).isEmpty() ? primero : fecha_argumento(a.value(12)));
         p.campos.insert(QStringLiteral("detalle_movimiento"), true);

@@ -309,14 +309,14 @@ TBusquedaDocumento::Definicion TBusquedaOrden::definicion_orden()
     d.opcion_anular = 82;
     d.nombre = QStringLiteral("la orden");
     d.nombre_eliminar = QStringLiteral("la orden");
+    // The stock documents' picker flag, read once and cleared; only a picker takes Enter.
+    d.bandera_seleccion = &Tfdm::busqueda_documento;
+    d.enter_selecciona = fdm && fdm->busqueda_documento;
     return d;
 }
 
 TBusquedaOrden::TBusquedaOrden(QObject *parent) : TBusquedaDocumento(definicion_orden(), parent)
 {
-    // The picker flag of the stock documents is read once and cleared.
-    seleccion = fdm->busqueda_documento;
-    fdm->busqueda_documento = false;
     todas_las_agencias = si("INVENTARIO", "TRASLADOS", "VER ORDENES DE INVENTARIO DE TODAS LAS AGENCIAS");
     if (desde == hasta) desde = hasta.addDays(-365);
 }
@@ -330,7 +330,7 @@ QString TBusquedaOrden::columnas() const
 TBusquedaDocumento::Sentencia TBusquedaOrden::sentencia() const
 {
     Sentencia s;
-    if (fdm->sucursal == 0 || (seleccion && todas_las_agencias)) {
+    if (fdm->sucursal == 0 || (seleccion() && todas_las_agencias)) {
         s.sql = QStringLiteral("select %1 from ORDENES_INVENTARIO e, BODEGA b where e.BODE_COD = b.BODE_COD").arg(columnas());
     } else {
         // An order of the user's branch: its prefix or its source warehouse belongs to it or to branch 0.
@@ -342,7 +342,7 @@ TBusquedaDocumento::Sentencia TBusquedaOrden::sentencia() const
     }
     s.sql += QStringLiteral(" and e.ORIN_ID <> 0 and e.ORIN_FECHA >= ? and e.ORIN_FECHA <= ?");
     s.parametros << desde << hasta;
-    if (seleccion) s.sql += QStringLiteral(" and e.ORIN_PROCESADO = 'N'");
+    if (seleccion()) s.sql += QStringLiteral(" and e.ORIN_PROCESADO = 'N'");
     if (!texto.isEmpty() && buscar_por >= 0 && buscar_por < m_def.buscar_por.size()) {
         const QString &col = m_def.buscar_por.at(buscar_por);
         // The date column is compared as its yyyy/mm/dd text.
@@ -361,7 +361,7 @@ TBusquedaDocumento::Sentencia TBusquedaOrden::sentencia() const
 
 void TBusquedaOrden::seleccione()
 {
-    if (!seleccion || id_actual() <= 0 || !fdminv) return;
+    if (!seleccion() || id_actual() <= 0 || !fdminv) return;
     fdminv->orden_elegida() = prefijo_actual() + numero_actual();
 }
 
@@ -389,7 +389,7 @@ bool TBusquedaOrden::marque_procesado()
 
 int TBusquedaOrden::consolide(const QList<qint64> &ordenes)
 {
-    if (!seleccion || ordenes.isEmpty()) return 0;
+    if (!seleccion() || ordenes.isEmpty()) return 0;
     int id = 0;
     if (!FbConnection::guarded([&] { id = fdm->consolide_ordenes(ordenes, tipo_destino); })) return 0;
     fdm->consolidacion_elegida = QString::number(id);

@@ -93,9 +93,8 @@ public:
     explicit TBusquedaOrden(QObject *parent = nullptr);
     static Definicion definicion_orden();
 
-    // Selection mode: opened by an entry, exit or transfer (Tfdm.busqueda_documento, cleared on
-    // creation) with the asking document's type.
-    bool seleccion = false;
+    // Selection mode (seleccion()): opened by an entry, exit or transfer through
+    // Tfdm.busqueda_documento, with the asking document's type.
     int tipo_destino = 0;
     // "VER ORDENES DE INVENTARIO DE TODAS LAS AGENCIAS"
     bool todas_las_agencias = false;

@@ -13,7 +13,7 @@
 #include <QLabel>
 
 Tfartxcli::Tfartxcli(QWidget *parent)
-    : TfConsultaArticulo(QStringLiteral("Tfartxcli"), QStringLiteral("Ventas por cliente"), parent),
+    : VentanaConsulta(QStringLiteral("Tfartxcli"), QStringLiteral("Ventas por cliente"), parent),
       m_ds(std::make_unique<ClientDataSet>())
 {
     tamano(711, 306);

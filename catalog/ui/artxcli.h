@@ -2,13 +2,17 @@
 // "Ventas por cliente": the customers who bought one article in a date range; a row opens the
 // detail of that customer's sales.
 
-#include "catalog/ui/ventanaconsulta.h"
+#include "shell/ui/ventanaconsulta.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
 
 #include <memory>
 
 class QDateEdit;
 
-class Tfartxcli : public TfConsultaArticulo
+class Tfartxcli : public VentanaConsulta
 {
     Q_OBJECT
 public:

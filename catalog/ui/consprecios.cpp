@@ -47,7 +47,7 @@ double Tfconsprecios::total_mostrado(double total, int digito)
 }
 
 Tfconsprecios::Tfconsprecios(QWidget *parent)
-    : TfConsultaArticulo(QStringLiteral("Tfconsprecios"), QStringLiteral("Consulta de Precios"), parent),
+    : VentanaConsulta(QStringLiteral("Tfconsprecios"), QStringLiteral("Consulta de Precios"), parent),
       m_ds(std::make_unique<ClientDataSet>())
 {
     tamano(605, 242);

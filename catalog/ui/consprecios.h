@@ -1,13 +1,17 @@
 #pragma once
 // "Consulta de Precios": the prices of one article in every price list for a unit, read-only.
 
-#include "catalog/ui/ventanaconsulta.h"
+#include "shell/ui/ventanaconsulta.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
 
 #include <memory>
 
 class QComboBox;
 
-class Tfconsprecios : public TfConsultaArticulo
+class Tfconsprecios : public VentanaConsulta
 {
     Q_OBJECT
 public:

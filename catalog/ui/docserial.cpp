@@ -40,7 +40,7 @@ void DocumentosSerial::columnas(DbGrid *grilla, ClientDataSet *ds)
 }
 
 Tfdocserial::Tfdocserial(QWidget *parent)
-    : TfConsultaArticulo(QStringLiteral("Tfdocserial"), QStringLiteral("Documentos serial"), parent),
+    : VentanaConsulta(QStringLiteral("Tfdocserial"), QStringLiteral("Documentos serial"), parent),
       m_ds(std::make_unique<ClientDataSet>())
 {
     tamano(426, 280);
@@ -72,7 +72,7 @@ void Tfdocserial::Actualizar()
 }
 
 Tfbuscdocserial::Tfbuscdocserial(QWidget *parent)
-    : TfConsultaArticulo(QStringLiteral("Tfbuscdocserial"), QStringLiteral("Busqueda documentos lote/serial"), parent),
+    : VentanaConsulta(QStringLiteral("Tfbuscdocserial"), QStringLiteral("Busqueda documentos lote/serial"), parent),
       m_ds(std::make_unique<ClientDataSet>())
 {
     tamano(426, 280);

@@ -3,13 +3,17 @@
 // chosen in the stock window, "Busqueda documentos lote/serial" for a typed serial or batch of
 // an article chosen in the article search (a row opens its document).
 
-#include "catalog/ui/ventanaconsulta.h"
+#include "shell/ui/ventanaconsulta.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
 
 #include <memory>
 
 class QLineEdit;
 
-class Tfdocserial : public TfConsultaArticulo
+class Tfdocserial : public VentanaConsulta
 {
     Q_OBJECT
 public:
@@ -29,7 +33,7 @@ private:
     DbGrid *m_grilla;
 };
 
-class Tfbuscdocserial : public TfConsultaArticulo
+class Tfbuscdocserial : public VentanaConsulta
 {
     Q_OBJECT
 public:

@@ -78,7 +78,7 @@ QFrame *panel(QWidget *padre, const QString &nombre, const QString &titulo)
 } // namespace
 
 TFExistencias::TFExistencias(QWidget *parent)
-    : TfConsultaArticulo(QStringLiteral("TFExistencias"), QStringLiteral("Existencias"), parent),
+    : VentanaConsulta(QStringLiteral("TFExistencias"), QStringLiteral("Existencias"), parent),
       m_ds(std::make_unique<ClientDataSet>()), m_lotes(std::make_unique<ClientDataSet>()),
       m_seriales(std::make_unique<ClientDataSet>())
 {

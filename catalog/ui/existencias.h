@@ -3,7 +3,11 @@
 // company's stock, the costs with taxes, batches and serials of a warehouse, stands, and the
 // quantities to buy handed to the open purchase window.
 
-#include "catalog/ui/ventanaconsulta.h"
+#include "shell/ui/ventanaconsulta.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -15,7 +19,7 @@ class QFrame;
 class QLineEdit;
 class QTabWidget;
 
-class TFExistencias : public TfConsultaArticulo
+class TFExistencias : public VentanaConsulta
 {
     Q_OBJECT
 public:

@@ -18,7 +18,7 @@
 #include <QTimer>
 
 TFExistercero::TFExistercero(QWidget *parent)
-    : TfConsultaArticulo(QStringLiteral("TFExistercero"), QStringLiteral("Existencias por tercero"), parent),
+    : VentanaConsulta(QStringLiteral("TFExistercero"), QStringLiteral("Existencias por tercero"), parent),
       m_ds(std::make_unique<ClientDataSet>())
 {
     tamano(714, 392);

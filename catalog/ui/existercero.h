@@ -2,7 +2,11 @@
 // "Existencias por tercero": the stock of an article held by third parties (sent by remission,
 // returned, balance at the cut date) with the article's costs.
 
-#include "catalog/ui/ventanaconsulta.h"
+#include "shell/ui/ventanaconsulta.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -11,7 +15,7 @@ class QDateEdit;
 class QLineEdit;
 class QTabWidget;
 
-class TFExistercero : public TfConsultaArticulo
+class TFExistercero : public VentanaConsulta
 {
     Q_OBJECT
 public:

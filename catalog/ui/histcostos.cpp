@@ -18,7 +18,7 @@
 #include <QPushButton>
 
 Tfhistcostos::Tfhistcostos(QWidget *parent)
-    : TfConsultaArticulo(QStringLiteral("Tfhistcostos"), QStringLiteral("Histórico costos"), parent),
+    : VentanaConsulta(QStringLiteral("Tfhistcostos"), QStringLiteral("Histórico costos"), parent),
       m_ds(std::make_unique<ClientDataSet>())
 {
     tamano(784, 296);

@@ -2,7 +2,11 @@
 // "Histórico costos": the changes of an article's last cost with the document of each, as a
 // table or a line chart; a row opens its document.
 
-#include "catalog/ui/ventanaconsulta.h"
+#include "shell/ui/ventanaconsulta.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -10,7 +14,7 @@ class QCheckBox;
 class QDateEdit;
 class TablaGrafico;
 
-class Tfhistcostos : public TfConsultaArticulo
+class Tfhistcostos : public VentanaConsulta
 {
     Q_OBJECT
 public:

@@ -23,7 +23,7 @@ const QStringList kTitulos = {"Tipo doc.", "Prefijo", "Número",  "Fecha",     "
 } // namespace
 
 Tfmovarti::Tfmovarti(QWidget *parent)
-    : TfConsultaArticulo(QStringLiteral("Tfmovarti"), QStringLiteral("Movimiento por artículo"), parent),
+    : VentanaConsulta(QStringLiteral("Tfmovarti"), QStringLiteral("Movimiento por artículo"), parent),
       m_ds(std::make_unique<ClientDataSet>())
 {
     Ventanas::dimensione_hija(this, 145, 150);

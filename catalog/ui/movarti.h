@@ -2,14 +2,18 @@
 // "Movimiento por artículo": every ledger row of one article between two dates with the running
 // stock and, on request, the kardex costs; a row opens its document's consult window.
 
-#include "catalog/ui/ventanaconsulta.h"
+#include "shell/ui/ventanaconsulta.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
 
 #include <memory>
 
 class QCheckBox;
 class QDateEdit;
 
-class Tfmovarti : public TfConsultaArticulo
+class Tfmovarti : public VentanaConsulta
 {
     Q_OBJECT
 public:

@@ -59,7 +59,7 @@ QString conf(const char *m, const char *c, const char *p)
 } // namespace
 
 Tfprovxart::Tfprovxart(QWidget *parent)
-    : TfConsultaArticulo(QStringLiteral("Tfprovxart"), QStringLiteral("Proveedores por artículo"), parent),
+    : VentanaConsulta(QStringLiteral("Tfprovxart"), QStringLiteral("Proveedores por artículo"), parent),
       m_ds(std::make_unique<ClientDataSet>())
 {
     Ventanas::dimensione_hija(this, 140, 130);
@@ -107,7 +107,7 @@ Tfprovxart::Tfprovxart(QWidget *parent)
 Tfprovxart::~Tfprovxart() = default;
 
 TFartxprov::TFartxprov(QWidget *parent)
-    : TfConsultaArticulo(QStringLiteral("TFartxprov"), QStringLiteral("Artículos por proveedor"), parent),
+    : VentanaConsulta(QStringLiteral("TFartxprov"), QStringLiteral("Artículos por proveedor"), parent),
       m_core(fdmter ? fdmter->nit_consulta : QString()), m_ds(std::make_unique<ClientDataSet>()),
       m_escalas(std::make_unique<ClientDataSet>()), m_lineas(std::make_unique<ClientDataSet>()),
       m_historia(std::make_unique<ClientDataSet>())
@@ -137,7 +137,7 @@ TFartxprov::TFartxprov(QWidget *parent)
     m_ref->setMaxLength(40);
     m_costo = new QLineEdit(m_panelCambio);
     m_costo->setObjectName(QStringLiteral("costo"));
-    m_fechaCambio = fecha(m_panelCambio, fdm->hoy(), QStringLiteral("fecha_cambio"));
+    m_fechaCambio = ::fecha(m_panelCambio, fdm->hoy(), QStringLiteral("fecha_cambio"));
     m_descripcion = new QLineEdit(m_panelCambio);
     m_descripcion->setObjectName(QStringLiteral("descripcion"));
     m_descripcion->setMaxLength(300);
@@ -160,7 +160,7 @@ TFartxprov::TFartxprov(QWidget *parent)
     m_panelImporta = panel(this, QStringLiteral("panel_importacion"), QStringLiteral("Importación de artículos y costos por proveedor"), &g);
     m_archivo = new QLineEdit(m_panelImporta);
     m_archivo->setObjectName(QStringLiteral("archivo"));
-    m_fechaImporta = fecha(m_panelImporta, fdm->hoy(), QStringLiteral("fecha_importacion"));
+    m_fechaImporta = ::fecha(m_panelImporta, fdm->hoy(), QStringLiteral("fecha_importacion"));
     m_progreso = new QProgressBar(m_panelImporta);
     m_progreso->setRange(0, 100);
     g->addWidget(new QLabel(QStringLiteral("Archivo:"), m_panelImporta), 1, 0);
@@ -251,8 +251,8 @@ TFartxprov::TFartxprov(QWidget *parent)
 
     m_panelHistoria = panel(this, QStringLiteral("panel_historia"), QStringLiteral("Histórico costos"), &g);
     const QDate hoy = fdm->hoy();
-    m_hDesde = fecha(m_panelHistoria, QDate(hoy.year(), 1, 1), QStringLiteral("historia_desde"));
-    m_hHasta = fecha(m_panelHistoria, QDate(hoy.year(), hoy.month(), 1).addMonths(1).addDays(-1), QStringLiteral("historia_hasta"));
+    m_hDesde = ::fecha(m_panelHistoria, QDate(hoy.year(), 1, 1), QStringLiteral("historia_desde"));
+    m_hHasta = ::fecha(m_panelHistoria, QDate(hoy.year(), hoy.month(), 1).addMonths(1).addDays(-1), QStringLiteral("historia_hasta"));
     m_hMoneda = new QLineEdit(QStringLiteral("0"), m_panelHistoria);
     m_hMoneda->setObjectName(QStringLiteral("historia_moneda"));
     m_hCantidad = new QDoubleSpinBox(m_panelHistoria);

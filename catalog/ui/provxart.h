@@ -4,7 +4,11 @@
 // scales with their history, e-mail of the stock report).
 
 #include "catalog/artxprov.h"
-#include "catalog/ui/ventanaconsulta.h"
+#include "shell/ui/ventanaconsulta.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -15,7 +19,7 @@ class QLineEdit;
 class QProgressBar;
 class TablaGrafico;
 
-class Tfprovxart : public TfConsultaArticulo
+class Tfprovxart : public VentanaConsulta
 {
     Q_OBJECT
 public:
@@ -29,7 +33,7 @@ private:
     QLabel *m_proveedor;
 };
 
-class TFartxprov : public TfConsultaArticulo
+class TFartxprov : public VentanaConsulta
 {
     Q_OBJECT
 public:

@@ -10,7 +10,7 @@
 #include <QLabel>
 
 Tfvtasanualesa::Tfvtasanualesa(QWidget *parent)
-    : TfConsultaArticulo(QStringLiteral("Tfvtasanualesa"), QStringLiteral("Ventas anuales por artículo"), parent),
+    : VentanaConsulta(QStringLiteral("Tfvtasanualesa"), QStringLiteral("Ventas anuales por artículo"), parent),
       m_ds(std::make_unique<ClientDataSet>())
 {
     tamano(640, 360);

@@ -1,13 +1,17 @@
 #pragma once
 // "Ventas anuales por artículo": the sales of one article per month of the last year as a line chart.
 
-#include "catalog/ui/ventanaconsulta.h"
+#include "shell/ui/ventanaconsulta.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
 
 #include <memory>
 
 class TablaGrafico;
 
-class Tfvtasanualesa : public TfConsultaArticulo
+class Tfvtasanualesa : public VentanaConsulta
 {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 -- Stock of a range of articles and warehouses before a date, from the ledger: one row per
 -- article, per article and warehouse, or per article, warehouse and lot (argument DETALLE 'N',
--- 'B' or 'L'), valued at the average (or NIIF, or negotiated) cost of the day before.
+-- 'B' or 'L'), or the stock held by third parties per warehouse and third party ('T': what went
+-- out on remissions less the returns, the third party in LOTE), valued at the average (or NIIF, or negotiated) cost of the day before.
 --   AGRUPA 'M': GRUDESDE/GRUHASTA are a brand range, else a group range.
 --   RESERVAS 'S': the quantities reserved and ordered (current) come with the row.
 --   PESOS 'S': unit and total weights; COSTONIIF 'N' local, 'S' NIIF, 'G' supplier's negotiated cost.
@@ -89,13 +90,14 @@ DECLARE NEG NUMERIC(15,4);
 DECLARE NEGF NUMERIC(15,4);
 BEGIN
   FOR SELECT M.ARTI_COD,
-             CASE WHEN :DETALLE IN ('B', 'L') THEN M.BODE_COD ELSE '' END,
-             CASE WHEN :DETALLE = 'L' THEN M.LOTE_NRO ELSE '' END,
-             SUM(M.MVAR_CANT)
+             CASE WHEN :DETALLE IN ('B', 'L', 'T') THEN M.BODE_COD ELSE '' END,
+             CASE WHEN :DETALLE = 'L' THEN M.LOTE_NRO WHEN :DETALLE = 'T' THEN COALESCE(M.MVAR_TERCERO, '') ELSE '' END,
+             SUM(IIF(:DETALLE = 'T', -M.MVAR_CANT, M.MVAR_CANT))
         FROM MOVIMIENTO_ARTICULO M
         JOIN ARTICULO A ON A.ARTI_COD = M.ARTI_COD
         JOIN BODEGA B ON B.BODE_COD = M.BODE_COD
        WHERE M.MVAR_FECHA < :FECHA
+         AND (:DETALLE <> 'T' OR M.MVAR_TIPODOC IN (32, 33))
          AND M.ARTI_COD >= COALESCE(:ARTDESDE, '') AND M.ARTI_COD <= COALESCE(NULLIF(:ARTHASTA, ''), 'zz')
          AND M.BODE_COD >= COALESCE(:BODDESDE, '') AND M.BODE_COD <= COALESCE(NULLIF(:BODHASTA, ''), 'zz')
          AND ((:AGRUPA = 'M' AND COALESCE(A.MARC_COD, '') >= COALESCE(:GRUDESDE, '')
@@ -155,7 +157,7 @@ BEGIN
     TRANSITO = 0;
     LOTEV = NULL;
     LOTEID = NULL;
-    IF (LOTE <> '') THEN
+    IF (LOTE <> '' AND DETALLE = 'L') THEN
       SELECT FIRST 1 LOTE_VENCE, LOTE_ID FROM LOTES WHERE ARTI_COD = :CODIGO AND BODE_COD = :CODBOD AND LOTE_NRO = :LOTE
         INTO :LOTEV, :LOTEID;
     CODBAR = NULL;

@@ -1,3 +1,6 @@
+-- Payment forms offered for electronic invoices are the active ones.
+EXECUTE PROCEDURE VELMORA_ADD_COLUMN ('FORMAS_PAGO', 'FOPA_ACTIVO', 'CHAR(1) DEFAULT ''S''');
+
 -- Monthly billing of a customer: one row per month of the year with the invoices of that month
 -- (prefix and number, joined by ", "), empty when the month has none. Annulled invoices left out.
 SET TERM ^ ;

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Ventanas;
@@ -182,7 +183,12 @@ public:
         if (!e) return;
         const QString texto = e->text().trimmed();
         const ValorDigitado v = Digitado::numero(m_campo, texto);
-        if (!Digitado::acepte(v)) return;
+        if (!v.ok()) {
+            // Said once the editor has closed: a message box inside the commit would let the
+            // view close the same editor twice.
+            QTimer::singleShot(0, [v] { Digitado::acepte(v); });
+            return;
+        }
         m->setData(i, texto.isEmpty() ? QVariant() : v.valor, Qt::EditRole);
     }
 
@@ -191,6 +197,11 @@ private:
 };
 
 } // namespace
+
+QStyledItemDelegate *delegado_numero(const QString &campo, QObject *parent)
+{
+    return new DelegadoNumero(campo, parent);
+}
 
 void VentanaCatalogo::numeros()
 {

@@ -14,6 +14,12 @@ class ModeloGrilla;
 class QHBoxLayout;
 class QTableView;
 
+class QStyledItemDelegate;
+
+// A number column typed as text in the workstation's decimal separator; a text that is not a
+// number is said and the cell keeps its value. `campo` names the column in the message.
+QStyledItemDelegate *delegado_numero(const QString &campo, QObject *parent);
+
 class VentanaCatalogo : public QWidget
 {
     Q_OBJECT

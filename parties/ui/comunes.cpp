@@ -2,7 +2,72 @@
 #include "platform/clientdataset.h"
 #include "platform/datasetmodel.h"
 
+#include "platform/digitado.h"
+
 #include <QBrush>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace {
+QString texto_de(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull()) return {};
+    if (v.typeId() == QMetaType::QDate) return v.toDate().toString(QStringLiteral("yyyy/MM/dd"));
+    if (v.typeId() == QMetaType::Double) return Digitado::texto_numero(v.toDouble());
+    return v.toString();
+}
+bool numerico(int tipo)
+{
+    return tipo == QMetaType::Double || tipo == QMetaType::Int || tipo == QMetaType::LongLong;
+}
+} // namespace
+
+void EditorCampo::muestre(QWidget *editor, const QVariant &valor)
+{
+    const QString t = texto_de(valor);
+    if (auto *e = qobject_cast<QLineEdit *>(editor)) {
+        if (e->text() != t) e->setText(t);
+    } else if (auto *c = qobject_cast<QComboBox *>(editor)) {
+        int i = -1;
+        for (int k = 0; k < c->count(); ++k)
+            if (c->itemData(k).toString() == t) {
+                i = k;
+                break;
+            }
+        c->setCurrentIndex(i);
+    } else if (auto *b = qobject_cast<QCheckBox *>(editor)) {
+        b->setChecked(t == QLatin1String("S"));
+    } else if (auto *p = qobject_cast<QPlainTextEdit *>(editor)) {
+        if (p->toPlainText() != t) p->setPlainText(t);
+    }
+}
+
+bool EditorCampo::lea(QLineEdit *linea, int tipo, const QString &nombre, const QVariant &actual, QVariant &valor)
+{
+    const QString t = linea->text();
+    valor = t.trimmed().isEmpty() ? QVariant() : QVariant(t);
+    if (t.trimmed().isEmpty() || !(numerico(tipo) || tipo == QMetaType::QDate)) return true;
+    const ValorDigitado d = tipo == QMetaType::QDate ? Digitado::fecha(nombre, t) : Digitado::numero(nombre, t);
+    if (!Digitado::acepte(d)) {
+        // The field shows the stored value again, so the refusal is told once.
+        linea->setText(!actual.isValid() || actual.isNull() ? QString()
+                       : tipo == QMetaType::QDate           ? actual.toDate().toString(QStringLiteral("yyyy/MM/dd"))
+                                                            : Digitado::texto_numero(actual.toDouble()));
+        return false;
+    }
+    valor = d.valor;
+    return true;
+}
+
+bool EditorCampo::cambio(int tipo, const QVariant &actual, const QVariant &valor)
+{
+    if (tipo == QMetaType::QDate) return actual.toDate() != valor.toDate();
+    if (numerico(tipo)) return actual.isNull() != valor.isNull() || actual.toDouble() != valor.toDouble();
+    return actual.toString() != valor.toString();
+}
 
 
 ModeloGrilla::ModeloGrilla(DataSetModel *fuente, QObject *parent) : QIdentityProxyModel(parent), m_fuente(fuente)

@@ -7,6 +7,21 @@
 #include <QString>
 
 class DataSetModel;
+class QLineEdit;
+class QWidget;
+class QVariant;
+
+// The editors of a record's fields (lines, lists, check boxes, memos) shown from the row and read
+// back: dates as yyyy/MM/dd, numbers in the workstation's separator, "S"/"N" as a check box.
+namespace EditorCampo {
+// Shows the value in the editor.
+void muestre(QWidget *editor, const QVariant &valor);
+// The value typed in the line for a field of that type. A text that is no number or date is
+// refused (said) and the line shows `actual` again: false.
+bool lea(QLineEdit *linea, int tipo, const QString &nombre, const QVariant &actual, QVariant &valor);
+// The typed value differs from the stored one.
+bool cambio(int tipo, const QVariant &actual, const QVariant &valor);
+} // namespace EditorCampo
 
 class ModeloGrilla : public QIdentityProxyModel
 {

@@ -103,7 +103,7 @@ Tfdocxcliente::Tfdocxcliente(QWidget *parent) : VentanaCartera(QStringLiteral("T
     m_sucursal->addItems(m_core->sucursales());
     campo(QStringLiteral("Sucursal:"), m_sucursal, 1, 0);
     m_grilla = grilla(&m_core->ds(),
-                      {"PREFIJO", "NUMERO", "FECDOC", "ORDENCLI", "VEND", "VALIDEZ", "SUBTOTAL", "IVA", "TOTAL", "ANTICIPOS", "SALDO", "SUCUR", "OBS"},
+                      {"PREFIJO", "NUMERO", "FECDOC", "ORDENCLI", "VEND", "VALIDEZ", "SUBTOTAL", "IVA", "TOTAL", "ANTICIPOS", "SALDO", "NOMSUCURSAL", "OBS"},
                       {"Prefijo", "Número", "Fecha", "Orden Cliente", "Vend.", "Validez", "Subtotal", "IVA", "Total", "Anticipos", "Saldo",
                        "Sucursal", "Observaciones"},
                       QStringLiteral("Pedidos"));

@@ -244,23 +244,7 @@ void FormaTercero::refresque()
     m_refrescando = true;
     for (auto it = m_editores.constBegin(); it != m_editores.constEnd(); ++it) {
         const int f = ds.fieldIndex(it.key());
-        if (f < 0) continue;
-        const QVariant v = ds.value(f);
-        QString t = v.toString();
-        if (v.typeId() == QMetaType::QDate) t = v.toDate().toString(QStringLiteral("yyyy/MM/dd"));
-        else if (v.typeId() == QMetaType::Double) t = Digitado::texto_numero(v.toDouble());
-        if (auto *e = qobject_cast<QLineEdit *>(it.value())) {
-            if (e->text() != t) e->setText(t);
-        } else if (auto *c = qobject_cast<QComboBox *>(it.value())) {
-            int i = -1;
-            for (int k = 0; k < c->count(); ++k)
-                if (c->itemData(k).toString() == t) { i = k; break; }
-            c->setCurrentIndex(i);
-        } else if (auto *b = qobject_cast<QCheckBox *>(it.value())) {
-            b->setChecked(t == QLatin1String("S"));
-        } else if (auto *p = qobject_cast<QPlainTextEdit *>(it.value())) {
-            if (p->toPlainText() != t) p->setPlainText(t);
-        }
+        if (f >= 0) EditorCampo::muestre(it.value(), ds.value(f));
     }
     m_refrescando = false;
 }
@@ -271,35 +255,18 @@ void FormaTercero::confirme_editores()
     for (auto it = m_editores.constBegin(); it != m_editores.constEnd(); ++it) {
         const int f = ds.fieldIndex(it.key());
         if (f < 0) continue;
-        QString t;
-        if (auto *e = qobject_cast<QLineEdit *>(it.value())) t = e->text();
-        else if (auto *p = qobject_cast<QPlainTextEdit *>(it.value())) t = p->toPlainText();
-        else continue;
+        QVariant v;
         const int tipo = ds.field(f).metaType;
-        QVariant v = t;
-        if (t.trimmed().isEmpty()) v = QVariant();
-        else if (tipo == QMetaType::Double || tipo == QMetaType::QDate) {
-            // Numbers and dates through the input layer: a text that is neither is refused, not
-            // stored as another value.
+        if (auto *e = qobject_cast<QLineEdit *>(it.value())) {
             const QLabel *l = m_etiquetas.value(it.key());
             const QString nombre = l ? l->text().remove(QLatin1Char(':')).trimmed() : it.key();
-            const ValorDigitado d = tipo == QMetaType::Double ? Digitado::numero(nombre, t) : Digitado::fecha(nombre, t);
-            if (!Digitado::acepte(d)) {
-                // The field shows the stored value again, so the refusal is told once.
-                const QVariant guardado = ds.value(f);
-                const QString previo = !guardado.isValid() ? QString()
-                                       : tipo == QMetaType::Double ? Digitado::texto_numero(guardado.toDouble())
-                                                                   : guardado.toDate().toString(QStringLiteral("yyyy/MM/dd"));
-                if (auto *e = qobject_cast<QLineEdit *>(it.value())) e->setText(previo);
-                continue;
-            }
-            v = d.valor;
+            if (!EditorCampo::lea(e, tipo, nombre, ds.value(f), v)) continue;
+        } else if (auto *p = qobject_cast<QPlainTextEdit *>(it.value())) {
+            v = p->toPlainText().trimmed().isEmpty() ? QVariant() : QVariant(p->toPlainText());
+        } else {
+            continue;
         }
-        const QVariant actual = ds.value(f);
-        const bool igual = tipo == QMetaType::Double ? (actual.isValid() == v.isValid() && actual.toDouble() == v.toDouble())
-                           : tipo == QMetaType::QDate ? actual.toDate() == v.toDate()
-                                                      : actual.toString() == t;
-        if (!igual) m_core->ponga(it.key(), v);
+        if (EditorCampo::cambio(tipo, ds.value(f), v)) m_core->ponga(it.key(), v);
     }
 }
 

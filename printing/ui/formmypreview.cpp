@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QScreen>
 #include <QPrinter>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
@@ -277,6 +278,10 @@ void TFormMyPreview::muestre(SistemaReporte &s, RecordingCanvas &paginas, QWidge
     f.sistema = &s;
     f.reporte = paginas;
     f.muestre_reporte();
-    if (s.vista_maximizada) f.setWindowState(f.windowState() | Qt::WindowMaximized);
+    if (s.vista_maximizada) {
+        // Also the whole screen's size, for displays whose window manager does not maximise.
+        if (QScreen *p = f.screen()) f.setGeometry(p->availableGeometry());
+        f.setWindowState(f.windowState() | Qt::WindowMaximized);
+    }
     f.exec();
 }

@@ -4,6 +4,7 @@
 #include "platform/dberror.h"
 #include "platform/dialogservice.h"
 #include "platform/fbconnection.h"
+#include "parties/dmter.h"
 #include "reports/ejecucioninforme.h"
 #include "shell/dm.h"
 #include "shell/principal.h"
@@ -22,6 +23,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace {
@@ -76,18 +78,58 @@ void TfrngBase::construya()
         m_agenciaBox = combo("CboAgencia");
         rangos->addWidget(m_agenciaBox, fila++, 1, 1, 2);
     }
-    etiqueta(QStringLiteral("Artículos:"));
+    auto edits = [&](const QString &t, const char *na, const char *nb, int largo) {
+        etiqueta(t);
+        auto *a = new QLineEdit(this);
+        a->setObjectName(QLatin1String(na));
+        auto *b = new QLineEdit(this);
+        b->setObjectName(QLatin1String(nb));
+        for (QLineEdit *l : {a, b}) {
+            l->setMaxLength(largo);
+            vigile_texto(l, t.chopped(1));
+        }
+        rangos->addWidget(a, fila, 1);
+        rangos->addWidget(b, fila++, 2);
+        return std::pair{a, b};
+    };
+    auto fechas = [&](const QString &t, CampoFecha *&a, CampoFecha *&b, const char *na, const char *nb) {
+        etiqueta(t);
+        a = new CampoFecha(t.chopped(1), this);
+        a->setObjectName(QLatin1String(na));
+        b = new CampoFecha(t.chopped(1), this);
+        b->setObjectName(QLatin1String(nb));
+        rangos->addWidget(a, fila, 1);
+        rangos->addWidget(b, fila++, 2);
+    };
     m_desde = new QLineEdit(this);
     m_desde->setObjectName(QStringLiteral("EDesde"));
     m_hasta = new QLineEdit(this);
     m_hasta->setObjectName(QStringLiteral("EHasta"));
-    for (QLineEdit *l : {m_desde, m_hasta}) {
-        l->setMaxLength(15);
-        vigile_texto(l, QStringLiteral("Artículos"));
-        l->setToolTip(QStringLiteral("Doble clic: buscar artículo"));
+    if (m_controles.articulos) {
+        etiqueta(QStringLiteral("Artículos:"));
+        for (QLineEdit *l : {m_desde, m_hasta}) {
+            l->setMaxLength(20);
+            vigile_texto(l, QStringLiteral("Artículos"));
+            l->setToolTip(QStringLiteral("Doble clic: buscar artículo"));
+        }
+        rangos->addWidget(m_desde, fila, 1);
+        rangos->addWidget(m_hasta, fila++, 2);
+    } else {
+        m_desde->hide();
+        m_hasta->hide();
     }
-    rangos->addWidget(m_desde, fila, 1);
-    rangos->addWidget(m_hasta, fila++, 2);
+    if (m_controles.terceros) {
+        std::tie(m_tercIni, m_tercFin) = edits(QStringLiteral("Terceros:"), "TerIni", "TerFin", 20);
+        for (QLineEdit *l : {m_tercIni, m_tercFin}) l->setToolTip(QStringLiteral("Doble clic: buscar tercero"));
+    }
+    if (m_controles.prefijos) std::tie(m_prefIni, m_prefFin) = edits(QStringLiteral("Prefijos:"), "PrefIni", "PrefFin", 4);
+    if (m_controles.numeros) std::tie(m_numIni, m_numFin) = edits(QStringLiteral("Números:"), "NumIni", "NumFin", 6);
+    if (m_controles.fechas) {
+        const QDate hoy = QDate::currentDate(), primero(hoy.year(), hoy.month(), 1);
+        fechas(QStringLiteral("Fechas:"), m_fechaIni, m_fechaFin, "FechaIni", "FechaFin");
+        m_fechaIni->setDate(primero);
+        m_fechaFin->setDate(primero.addMonths(1).addDays(-1));
+    }
     if (m_controles.vencimiento) {
         auto *l = new QLabel(QStringLiteral("Vencimientos:"), this);
         l->setObjectName(QStringLiteral("lblVence"));
@@ -102,9 +144,19 @@ void TfrngBase::construya()
         rangos->addWidget(m_venIni, fila, 1);
         rangos->addWidget(m_venFin, fila++, 2);
     }
-    par(QStringLiteral("Grupos:"), m_grpIni, m_grpFin, "GrpIni", "GrpFin");
-    par(QStringLiteral("Subgrupos:"), m_subIni, m_subFin, "SubIni", "SubFin");
-    par(QStringLiteral("Marcas:"), m_marIni, m_marFin, "MarIni", "MarFin");
+    // A range the dialog lacks still has its (hidden) lookups, so its defaults travel.
+    auto oculto = [&](QComboBox *&a, QComboBox *&b, const char *na, const char *nb) {
+        a = combo(na);
+        b = combo(nb);
+        a->hide();
+        b->hide();
+    };
+    if (m_controles.grupos) par(QStringLiteral("Grupos:"), m_grpIni, m_grpFin, "GrpIni", "GrpFin");
+    else oculto(m_grpIni, m_grpFin, "GrpIni", "GrpFin");
+    if (m_controles.subgrupos) par(QStringLiteral("Subgrupos:"), m_subIni, m_subFin, "SubIni", "SubFin");
+    else oculto(m_subIni, m_subFin, "SubIni", "SubFin");
+    if (m_controles.marcas) par(QStringLiteral("Marcas:"), m_marIni, m_marFin, "MarIni", "MarFin");
+    else oculto(m_marIni, m_marFin, "MarIni", "MarFin");
     if (m_controles.fabricantes) par(QStringLiteral("Fabricantes:"), m_fabIni, m_fabFin, "FabIni", "FabFin");
     if (m_controles.stands) {
         etiqueta(QStringLiteral("Stands:"));
@@ -119,7 +171,17 @@ void TfrngBase::construya()
         rangos->addWidget(m_standIni, fila, 1);
         rangos->addWidget(m_standFin, fila++, 2);
     }
-    par(QStringLiteral("Bodegas:"), m_bodIni, m_bodFin, "bodini", "Bodfin");
+    if (m_controles.bodegaUnica) {
+        etiqueta(QStringLiteral("Bodega:"));
+        m_bodIni = combo("bodini");
+        m_bodFin = combo("Bodfin");
+        m_bodFin->hide();
+        rangos->addWidget(m_bodIni, fila++, 1, 1, 2);
+    } else if (m_controles.bodegas) {
+        par(QStringLiteral("Bodegas:"), m_bodIni, m_bodFin, "bodini", "Bodfin");
+    } else {
+        oculto(m_bodIni, m_bodFin, "bodini", "Bodfin");
+    }
     if (m_controles.lista) {
         etiqueta(QStringLiteral("Lista Articulos:"));
         m_lista = combo("Lista");
@@ -131,11 +193,27 @@ void TfrngBase::construya()
         m_tipoCosto->addItems({QStringLiteral("Norma local"), QStringLiteral("NIIF"), QStringLiteral("Negociación")});
         rangos->addWidget(m_tipoCosto, fila++, 1, 1, 2);
     }
-    etiqueta(QStringLiteral("Corte:"));
     m_fecha = new CampoFecha(QStringLiteral("Corte"), this);
     m_fecha->setDate(QDate::currentDate());
     m_fecha->setObjectName(QStringLiteral("EFecIni"));
-    rangos->addWidget(m_fecha, fila++, 1);
+    if (m_controles.corte) {
+        etiqueta(QStringLiteral("Corte:"));
+        rangos->addWidget(m_fecha, fila++, 1);
+    } else {
+        m_fecha->hide();
+    }
+    if (m_controles.dias) {
+        etiqueta(QStringLiteral("Periodo de tiempo en dias para análizar"));
+        m_dias = new QSpinBox(this);
+        m_dias->setObjectName(QStringLiteral("dia"));
+        m_dias->setRange(1, 999);
+        const QString conf = fdm->configuracion(QStringLiteral("INVENTARIO"), QStringLiteral("EXISTENCIAS"),
+                                                QStringLiteral("NUMERO DE DIAS PARA PROMEDIO DE SALIDAS POR ARTICULO"));
+        bool ok = false;
+        const int d = conf.trimmed().toInt(&ok);
+        m_dias->setValue(ok && d >= 1 && d <= 999 ? d : 1);
+        rangos->addWidget(m_dias, fila++, 1);
+    }
     etiqueta(QStringLiteral("Título:"));
     m_titulo = new QLineEdit(this);
     m_titulo->setObjectName(QStringLiteral("ETit"));
@@ -143,6 +221,20 @@ void TfrngBase::construya()
     vigile_texto(m_titulo, QStringLiteral("Título"));
     rangos->addWidget(m_titulo, fila++, 1, 1, 2);
 
+    if (!m_controles.comprobantes.isEmpty()) {
+        auto *caja = new QGroupBox(QStringLiteral("Comprobantes"), this);
+        caja->setObjectName(QStringLiteral("GBComprobantes"));
+        auto *g = new QGridLayout(caja);
+        int k = 0;
+        for (const auto &[nombre, caption, peso] : m_controles.comprobantes) {
+            auto *c = new QCheckBox(caption, caja);
+            c->setObjectName(nombre);
+            g->addWidget(c, k / 3, k % 3);
+            ++k;
+            m_switches.append({nombre, c});
+        }
+        raiz->addWidget(caja);
+    }
     auto *medio = new QHBoxLayout;
     raiz->addLayout(medio);
     auto *opciones = new QVBoxLayout;
@@ -153,7 +245,7 @@ void TfrngBase::construya()
         c->setChecked(marcado);
         opciones->addWidget(c);
         m_switches.append({nombre, c});
-        if (nombre == QLatin1String("Ckdetallel")) {
+        if (nombre == QLatin1String("Ckdetallel") && m_controles.vencimiento) {
             auto *v = new QCheckBox(QStringLiteral("Validar rango"), this);
             v->setObjectName(QStringLiteral("ckVence"));
             opciones->addWidget(v);
@@ -178,8 +270,13 @@ void TfrngBase::construya()
     };
     auto *derecha = new QVBoxLayout;
     medio->addLayout(derecha);
-    derecha->addWidget(radios(QStringLiteral(" Ordenamiento "), {QStringLiteral("Código"), QStringLiteral("Descripción")}, m_orden, "RGOrd"));
-    derecha->addWidget(radios(QStringLiteral(" Agrupación "), m_def->agrupaciones(), m_agrupa, "RGagrupa"));
+    QWidget *ordenes = radios(QStringLiteral(" Ordenamiento "), {QStringLiteral("Código"), QStringLiteral("Descripción")}, m_orden, "RGOrd");
+    QWidget *agrupa = radios(QStringLiteral(" Agrupación "), m_def->agrupaciones(), m_agrupa, "RGagrupa");
+    derecha->addWidget(ordenes);
+    derecha->addWidget(agrupa);
+    // The voucher lists have neither order nor grouping.
+    ordenes->setVisible(!m_def->agrupaciones().isEmpty());
+    agrupa->setVisible(!m_def->agrupaciones().isEmpty());
     derecha->addStretch(1);
 
     m_ocupado = new QLabel(kOcupado, this);
@@ -196,6 +293,9 @@ void TfrngBase::construya()
             &TfrngBase::imprimir);
     connect(Ventanas::boton(botones, QStringLiteral("F4:Exportar"), QStringLiteral("BotonExportar")), &QPushButton::clicked, this,
             &TfrngBase::exportar);
+    if (m_controles.grafico)
+        connect(Ventanas::boton(botones, QStringLiteral("F5:Gráfico"), QStringLiteral("SpeedButton1")), &QPushButton::clicked, this,
+                &TfrngBase::graficar);
     botones->addStretch(1);
     connect(Ventanas::boton(botones, QStringLiteral("Esc:Salir"), QStringLiteral("SpeedButton2")), &QPushButton::clicked, this,
             [this] { Ventanas::cierre(this); });
@@ -212,7 +312,7 @@ void TfrngBase::construya()
             cargue_lookup(m_fabIni, QStringLiteral("SELECT FABR_COD, COALESCE(FABR_NOM, FABR_COD) FROM FABRICANTES ORDER BY FABR_NOM"));
             for (int i = 0; i < m_fabIni->count(); ++i) m_fabFin->addItem(m_fabIni->itemText(i), m_fabIni->itemData(i));
         }
-        cargue_bodegas();
+        if (m_controles.bodegas || m_controles.bodegaUnica) cargue_bodegas();
         if (m_agenciaBox) {
             if (fdm->sucursal != 0) {
                 m_agencia = fdm->sucursal;
@@ -352,6 +452,23 @@ EstadoRango TfrngBase::estado() const
         e.venFin = m_venFin->date();
     }
     e.fecha = m_fecha->date();
+    if (m_fechaIni) {
+        e.fechaIni = m_fechaIni->date();
+        e.fechaFin = m_fechaFin->date();
+    }
+    if (m_tercIni) {
+        e.tercIni = m_tercIni->text();
+        e.tercFin = m_tercFin->text();
+    }
+    if (m_prefIni) {
+        e.prefIni = m_prefIni->text();
+        e.prefFin = m_prefFin->text();
+    }
+    if (m_numIni) {
+        e.numIni = m_numIni->text();
+        e.numFin = m_numFin->text();
+    }
+    if (m_dias) e.dias = m_dias->text();
     e.titulo = m_titulo->text();
     e.agencia = m_agencia;
     e.agenciaTexto = m_agenciaBox ? m_agenciaBox->currentText() : QString();
@@ -391,11 +508,52 @@ void TfrngBase::busque_articulo(bool desde)
                    }));
 }
 
+void TfrngBase::busque_tercero(bool desde)
+{
+    m_buscarDesde = desde;
+    fdmter->nit_seleccionado.clear();
+    fdm->modo_seleccion = true;
+    QPointer<TfrngBase> yo(this);
+    Ventanas::abra(QStringLiteral("Tfterceros"), this, Ventanas::modal([yo] {
+                       if (!yo || fdmter->nit_seleccionado.isEmpty()) return;
+                       (yo->m_buscarDesde ? yo->m_tercIni : yo->m_tercFin)->setText(fdmter->nit_seleccionado);
+                       fdmter->nit_seleccionado.clear();
+                   }));
+    fdm->modo_seleccion = false;
+}
+
+QDate TfrngBase::fecha_inicial() const { return m_fechaIni ? m_fechaIni->date() : QDate(); }
+void TfrngBase::ponga_fecha_inicial(const QDate &d)
+{
+    if (m_fechaIni) m_fechaIni->setDate(d);
+}
+QDate TfrngBase::fecha_final() const { return m_fechaFin ? m_fechaFin->date() : QDate(); }
+void TfrngBase::ponga_fecha_final(const QDate &d)
+{
+    if (m_fechaFin) m_fechaFin->setDate(d);
+}
+int TfrngBase::dias_analisis() const { return m_dias ? m_dias->value() : 0; }
+void TfrngBase::ponga_dias_analisis(int d)
+{
+    if (m_dias) m_dias->setValue(d);
+}
+bool TfrngBase::marcado(const QString &control) const
+{
+    const QCheckBox *c = interruptor(control);
+    return c && c->isChecked();
+}
+
 void TfrngBase::imprimir() { ejecute(false); }
+
+void TfrngBase::graficar()
+{
+    m_grafico = true;
+    ejecute(false);
+}
 
 void TfrngBase::exportar()
 {
-    if (!fdm->valide_acceso(QStringLiteral("INVENTARIO"), kOpcionExportar)) {
+    if (!fdm->valide_acceso(QStringLiteral("INVENTARIO"), m_controles.opcionExportar)) {
         dialogs().message(m_archivo.isEmpty() ? DialogService::Information : DialogService::Error, kSinAcceso);
         return;
     }
@@ -425,6 +583,16 @@ void TfrngBase::ejecute(bool exportar)
         m_ocupado->hide();
     };
     run.al_abrir = libre;
+    run.al_posterior = [&](const QString &texto) {
+        m_ocupado->setText(texto);
+        m_ocupado->show();
+        repaint();
+        ocupado = true;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    };
+    if (m_grafico && muestre_grafico)
+        run.grafico = [this](const QList<QVariantMap> &filas, const QString &titulo) { muestre_grafico(this, filas, titulo); };
+    m_grafico = false;
     try {
         run.ejecute(e, exportar);
     } catch (const DbError &err) {
@@ -461,6 +629,10 @@ bool TfrngBase::eventFilter(QObject *o, QEvent *e)
         }
     }
     if (e->type() == QEvent::MouseButtonDblClick) {
+        if (m_tercIni && (o == m_tercIni || o == m_tercFin)) {
+            busque_tercero(o == m_tercIni);
+            return true;
+        }
         if (o == m_desde || o == m_standIni) {
             busque_articulo(true);
             return true;

@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -18,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QButtonGroup;
+class QSpinBox;
 
 class TfrngBase : public QWidget
 {
@@ -30,6 +32,13 @@ class TfrngBase : public QWidget
     Q_PROPERTY(bool descontar_reservada READ descontar_reservada WRITE ponga_descontar_reservada)
     Q_PROPERTY(QString bodega_inicial READ bodega_inicial WRITE ponga_bodega_inicial)
     Q_PROPERTY(QString bodega_final READ bodega_final WRITE ponga_bodega_final)
+    Q_PROPERTY(QString bodega READ bodega_inicial WRITE ponga_bodega_inicial)
+    Q_PROPERTY(QDate fecha_inicial READ fecha_inicial WRITE ponga_fecha_inicial)
+    Q_PROPERTY(QDate fecha_final READ fecha_final WRITE ponga_fecha_final)
+    Q_PROPERTY(bool detalle_comprobantes READ detalle_comprobantes WRITE ponga_detalle_comprobantes)
+    Q_PROPERTY(bool detalle_movimiento READ detalle_bodega WRITE ponga_detalle_bodega)
+    Q_PROPERTY(int dias_analisis READ dias_analisis WRITE ponga_dias_analisis)
+    Q_PROPERTY(bool clasificar_automatico READ clasificar_automatico WRITE ponga_clasificar_automatico)
 public:
     TfrngBase(std::unique_ptr<TRangoInforme> definicion, QWidget *parent);
     ~TfrngBase() override;
@@ -37,8 +46,9 @@ public:
     // The controls as the user left them (lookups as text and key).
     EstadoRango estado() const;
     const TRangoInforme &definicion() const { return *m_def; }
-    // The export right of these dialogs.
-    static constexpr int kOpcionExportar = 119;
+    // The chart window of "F5:Gráfico", installed by the window that draws it: the dialog, the rows
+    // and the report title.
+    static inline std::function<void(QWidget *, const QList<QVariantMap> &, const QString &)> muestre_grafico;
 
     QDate fecha() const;
     void ponga_fecha(const QDate &d);
@@ -52,6 +62,17 @@ public:
     void ponga_bodega_inicial(const QString &b);
     QString bodega_final() const;
     void ponga_bodega_final(const QString &b);
+    QDate fecha_inicial() const;
+    void ponga_fecha_inicial(const QDate &d);
+    QDate fecha_final() const;
+    void ponga_fecha_final(const QDate &d);
+    bool detalle_comprobantes() const { return marcado(QStringLiteral("CkDetalle")); }
+    void ponga_detalle_comprobantes(bool si) { marque(QStringLiteral("CkDetalle"), si); }
+    int dias_analisis() const;
+    void ponga_dias_analisis(int d);
+    bool clasificar_automatico() const { return marcado(QStringLiteral("Ckclasifica")); }
+    void ponga_clasificar_automatico(bool si) { marque(QStringLiteral("Ckclasifica"), si); }
+    bool marcado(const QString &control) const;
     // Checks or unchecks a switch as a click does (with the interplay).
     void marque(const QString &control, bool si);
 
@@ -60,6 +81,8 @@ public slots:
     void imprimir();
     // "F4:Exportar": the export right, then the run in export mode.
     void exportar();
+    // "F5:Gráfico": the run to the chart window.
+    void graficar();
 
 protected:
     // Runs before every report: a member hands the definition what only it has.
@@ -78,6 +101,11 @@ private:
     QString m_bodIniLote, m_bodFinLote;
 
     QLineEdit *m_desde = nullptr, *m_hasta = nullptr, *m_standIni = nullptr, *m_standFin = nullptr, *m_titulo = nullptr;
+    QLineEdit *m_tercIni = nullptr, *m_tercFin = nullptr, *m_prefIni = nullptr, *m_prefFin = nullptr, *m_numIni = nullptr,
+              *m_numFin = nullptr;
+    CampoFecha *m_fechaIni = nullptr, *m_fechaFin = nullptr;
+    QSpinBox *m_dias = nullptr;
+    bool m_grafico = false;
     QComboBox *m_grpIni = nullptr, *m_grpFin = nullptr, *m_subIni = nullptr, *m_subFin = nullptr, *m_marIni = nullptr,
               *m_marFin = nullptr, *m_fabIni = nullptr, *m_fabFin = nullptr, *m_bodIni = nullptr, *m_bodFin = nullptr;
     QComboBox *m_agenciaBox = nullptr, *m_lista = nullptr, *m_tipoCosto = nullptr;
@@ -96,6 +124,7 @@ private:
     void cambio_agencia();
     void al_marcar(const QString &control);
     void busque_articulo(bool desde);
+    void busque_tercero(bool desde);
     void ejecute(bool exportar);
     static ValorLookup valor(const QComboBox *c);
     void ponga_lookup(QComboBox *c, const QString &texto);

@@ -190,6 +190,27 @@ QString VentanaConsulta::dinero(const QVariant &v)
     return NumberMask::format(v.toDouble(), QStringLiteral("#,##0.00"));
 }
 
+void VentanaConsulta::archivo_exportacion(DbGrid *grilla, const QString &nombre)
+{
+    grilla->setProperty("nombre_archivo", nombre);
+}
+
+bool VentanaConsulta::abra(ClientDataSet &ds, const QString &sql, const QVariantList &params)
+{
+    ds.close();
+    ds.setConnection(&fdm->Velmora);
+    ds.setCommandText(sql);
+    ds.setParams(params);
+    ds.setPacketRecords(-1);
+    try {
+        ds.open();
+        return true;
+    } catch (const DbError &e) {
+        fdm->ManejarError(e.message());
+        return false;
+    }
+}
+
 void VentanaConsulta::termine()
 {
     for (QWidget *w : findChildren<QWidget *>()) w->installEventFilter(this);

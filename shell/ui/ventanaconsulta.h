@@ -50,6 +50,10 @@ public:
     // Dataset rows of the grid's selected rows in the order they were selected.
     static QList<int> filas_seleccionadas(DbGrid *g);
     static QString dinero(const QVariant &v);
+    // The grid's "Guardar como..." proposes this name.
+    static void archivo_exportacion(DbGrid *grilla, const QString &nombre);
+    // Runs a select into a dataset on the company connection; database errors go to the translator.
+    static bool abra(ClientDataSet &ds, const QString &sql, const QVariantList &params);
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;

@@ -7,8 +7,6 @@
 #include "stock/ordenmcia.h"
 #include "stock/ui/buscdocumento.h"
 
-class QPushButton;
-
 class Tfbuscordeninv : public TfbuscDocumento
 {
     Q_OBJECT
@@ -24,8 +22,4 @@ public:
 public slots:
     void Procesado();
     void Consolidar();
-
-protected:
-    void keyPressEvent(QKeyEvent *e) override;
-    bool eventFilter(QObject *o, QEvent *e) override;
 };

@@ -136,7 +136,7 @@ private slots:
         dialogs->clear();
         e->setText("12x");
         d->setModelData(e, g->model(), i);
-        QCOMPARE(dialogs->texts().size(), 1);
+        QTRY_COMPARE(dialogs->texts().size(), 1);
         QCOMPARE(w.core().ds().rowValue(fila, w.core().ds().fieldIndex("MARC_DSCTO")).toDouble(), 0.0);
         e->setText(QLocale().toString(12.5));
         d->setModelData(e, g->model(), i);

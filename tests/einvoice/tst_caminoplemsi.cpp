@@ -93,6 +93,33 @@ private slots:
         QCOMPARE(ComposicionFE::correos(QStringLiteral("a@x.co;;b@x.co;")), (QStringList{"a@x.co", "", "b@x.co", ""}));
     }
 
+    // Branch mode: the branch's e-mail, address, phone and city; the detail customer as buyer
+    // with its key, without dv.
+    void sucursalYDetalle()
+    {
+        sql("INSERT INTO CLIENTE_SUCURSALES (TERC_NIT, CLCU_COD, CLSU_NOMBRE, CLSU_DIR, CIUD_COD, CLSU_TEL, CLSU_EMAIL, CLSU_ZONAP) "
+            "VALUES ('900555111', '07', 'SEDE NORTE', 'CALLE 80 <N> # 4', '05088', '604 1112233', 'norte@tornillofeliz.example', '1050')");
+        x.e.configure("FACTURACION", "FACTURAS", "ENVIAR FACTURA ELECTRONICA AL EMAIL DE LA SUCURSAL DEL CLIENTE", "SI");
+        DocumentoFE d = doc();
+        for (QVariantMap &f : d.datos) f["SUCUR"] = QStringLiteral("07");
+        QJsonObject c = compuesto(d)[QStringLiteral("customer")].toObject();
+        QCOMPARE(c[QStringLiteral("email")].toString(), QStringLiteral("norte@tornillofeliz.example"));
+        QCOMPARE(c[QStringLiteral("address")].toString(), QStringLiteral("CALLE 80 &lt;N&gt; # 4"));
+        QCOMPARE(c[QStringLiteral("phone")].toString(), QStringLiteral("604 1112233"));
+        QCOMPARE(c[QStringLiteral("municipality_id")].toInt(), 1050);
+        x.e.configure("FACTURACION", "FACTURAS", "ENVIAR FACTURA ELECTRONICA AL EMAIL DE LA SUCURSAL DEL CLIENTE", "NO");
+        sql("DELETE FROM CLIENTE_SUCURSALES WHERE TERC_NIT = '900555111' AND CLCU_COD = '07'");
+
+        x.e.configure("FACTURACION", "FACTURAS", "ENVIAR NOTIFICACION FACTURA ELECTRONICA AL CORREO DE DETALLE DEL CLIENTE", "SI");
+        d = doc();
+        for (QVariantMap &f : d.datos) f["PACIENTE"] = QStringLiteral("830037946");
+        c = compuesto(d)[QStringLiteral("customer")].toObject();
+        x.e.configure("FACTURACION", "FACTURAS", "ENVIAR NOTIFICACION FACTURA ELECTRONICA AL CORREO DE DETALLE DEL CLIENTE", "NO");
+        QCOMPARE(c[QStringLiteral("identification_number")].toString(), QStringLiteral("830037946"));
+        QVERIFY(!c.contains(QStringLiteral("dv")));
+        QCOMPARE(c[QStringLiteral("name")].toString(), QStringLiteral("CONSTRUCCIONES BOGOTÁ LTDA"));
+    }
+
     // Invoice discount 10 % and line discount 20 %: 72 % remains, 28.00 given.
     void descuentoCombinado()
     {

@@ -396,6 +396,8 @@ private slots:
         QCOMPARE(columna(p.ds(), "ID"), QStringList{"79102"});
         p.abra(QStringLiteral("Todas"));
         QCOMPARE(p.ds().recordCount(), 2);
+        // The branch as its code and name.
+        QVERIFY(columna(p.ds(), "NOMSUCURSAL").contains(QStringLiteral("02 - BODEGA ITAGUI")));
         QVERIFY(p.consolide({1, 0}) > 0);
 
         fdmter->nit_consulta = kNit;

@@ -1,6 +1,6 @@
-// The batch codes 110, 111 and 113 run by the real program (offscreen, unattended): each writes
-// its file and ends with status 0; the stock file agrees with the ledger. Refusals and empty
-// results write nothing and end non-zero.
+// The batch codes 100, 110, 111, 113, 118, 119 and 120 run by the real program (offscreen,
+// unattended): each writes its file and ends with status 0, the files agree with the ledger and
+// the document tables. Refusals and empty results write nothing and end non-zero.
 
 #include "tests/support/testenv.h"
 #include "platform/fbconnection.h"
@@ -158,6 +158,128 @@ private slots:
             QVERIFY2(!x[0].contains(QLatin1String(c)), c);
         const int bod = int(x[0].indexOf(QStringLiteral("CODBOD")));
         for (int i = 1; i < x.size(); ++i) QCOMPARE(x[i].value(bod), QStringLiteral("01"));
+    }
+
+    // 118 with 30 days and "S": the export's units sold agree with the ledger, then the catalogue is
+    // classified; days that are not a number stop the run.
+    void abcExportsThenClassifies()
+    {
+        FbConnection db;
+        db.setDatabase(env->companyDb());
+        db.setUser(QStringLiteral("SYSDBA"));
+        db.connect();
+        db.execute(QStringLiteral("UPDATE ARTICULO SET ARTI_CLASE = NULL"));
+        const QString archivo = env->root() + QStringLiteral("/abc.csv");
+        ProgramRun r = corra(QStringLiteral("ADMIN"), {QStringLiteral("118"), archivo, QStringLiteral("CSV"), QStringLiteral("30"), QStringLiteral("S")});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const QList<QStringList> t = csv(archivo);
+        QCOMPARE(t.value(0).mid(12, 3), (QStringList{"Total Ventas", "Porcentaje de ventas", "Clasificación"}));
+        QMap<QString, double> vendido;
+        const QDate hoy = QDate::currentDate();
+        for (const QVariantList &v : db.select(QStringLiteral(
+                 "SELECT M.ARTI_COD, -SUM(M.MVAR_CANT) FROM MOVIMIENTO_ARTICULO M JOIN ARTICULO A ON A.ARTI_COD = M.ARTI_COD "
+                 "WHERE M.MVAR_TIPODOC = 31 AND M.MVAR_CANT < 0 AND M.MVAR_FECHA <= ? AND M.MVAR_FECHA > ? "
+                 "AND COALESCE(A.ESAR_COD, 'A') <> 'I' GROUP BY 1"),
+                                                {hoy, hoy.addDays(-30)}))
+            vendido.insert(v[0].toString(), v[1].toDouble());
+        QVERIFY(!vendido.isEmpty());
+        QMap<QString, double> archivoVendido;
+        for (int i = 1; i < t.size(); ++i)
+            if (t[i].value(12).toDouble() != 0) archivoVendido.insert(t[i].value(0), t[i].value(12).toDouble());
+        QCOMPARE(archivoVendido, vendido);
+        // Classified: every article sold has a class above D.
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM ARTICULO WHERE ARTI_CLASE IN ('A', 'B', 'C')")).toInt(), int(vendido.size()));
+
+        r = corra(QStringLiteral("ADMIN"), {QStringLiteral("118"), archivo + "2", QStringLiteral("CSV"), QStringLiteral("3x")});
+        QVERIFY(r.exitCode != 0);
+        QVERIFY2(r.err.contains(QStringLiteral("El número de días \"3x\"")), qPrintable(r.err));
+        QVERIFY(!QFile::exists(archivo + "2"));
+    }
+
+    // 119 with warehouses 01 and 05 and no date: the month's movement lines add up to the ledger's
+    // movement of each article and warehouse; 120 from a given date: each article's last balance is
+    // the ledger's at the end of the month.
+    void movementAndKardex()
+    {
+        FbConnection db;
+        db.setDatabase(env->companyDb());
+        db.setUser(QStringLiteral("SYSDBA"));
+        db.connect();
+        const QDate hoy = QDate::currentDate(), primero(hoy.year(), hoy.month(), 1), ultimo = primero.addMonths(1).addDays(-1);
+        const QString mov = env->root() + QStringLiteral("/mov.csv");
+        ProgramRun r = corra(QStringLiteral("ADMIN"), {QStringLiteral("119"), mov, QString(), QStringLiteral("01"), QStringLiteral("05")});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const QList<QStringList> t = csv(mov);
+        const int cod = int(t.value(0).indexOf("Código")), bod = int(t.value(0).indexOf("Cód Bodega")),
+                  ent = int(t.value(0).indexOf("Entradas")), sal = int(t.value(0).indexOf("Salidas"));
+        QMap<QString, double> archivo, libro;
+        for (int i = 1; i < t.size(); ++i) {
+            const double q = t[i].value(ent).toDouble() - t[i].value(sal).toDouble();
+            if (q != 0) archivo[t[i].value(cod) + "/" + t[i].value(bod)] += q;
+        }
+        for (const QVariantList &v : db.select(QStringLiteral(
+                 "SELECT ARTI_COD || '/' || BODE_COD, SUM(MVAR_CANT) FROM MOVIMIENTO_ARTICULO WHERE MVAR_FECHA >= ? AND MVAR_FECHA <= ? "
+                 "AND BODE_COD >= '01' AND BODE_COD <= '05' GROUP BY 1 HAVING SUM(MVAR_CANT) <> 0"),
+                                               {primero, ultimo}))
+            libro.insert(v[0].toString(), v[1].toDouble());
+        QVERIFY(!libro.isEmpty());
+        for (auto it = libro.begin(); it != libro.end(); ++it) QVERIFY2(qAbs(archivo.value(it.key()) - it.value()) < 1e-6, qPrintable(it.key()));
+        QCOMPARE(archivo.size(), libro.size());
+
+        const QString kar = env->root() + QStringLiteral("/kardex.csv");
+        r = corra(QStringLiteral("ADMIN"), {QStringLiteral("120"), kar, QStringLiteral("CSV"), QString(), QString(), QStringLiteral("2026/01/01")});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const QList<QStringList> k = csv(kar);
+        const int kc = int(k.value(0).indexOf("Código")), kf = int(k.value(0).indexOf("Saldo Final")),
+                  kfecha = int(k.value(0).indexOf("Fecha"));
+        QMap<QString, double> ultimoSaldo;
+        for (int i = 1; i < k.size(); ++i) ultimoSaldo[k[i].value(kc)] = k[i].value(kf).toDouble();
+        QVERIFY(k.size() > 10);
+        QVERIFY(!k[1].value(kfecha).isEmpty()); // movement detail
+        for (const QVariantList &v : db.select(QStringLiteral(
+                 "SELECT M.ARTI_COD, SUM(M.MVAR_CANT) FROM MOVIMIENTO_ARTICULO M JOIN ARTICULO A ON A.ARTI_COD = M.ARTI_COD "
+                 "WHERE M.MVAR_FECHA <= ? AND COALESCE(A.ESAR_COD, 'A') <> 'I' GROUP BY 1 "
+                 "HAVING SUM(M.MVAR_CANT) <> 0 OR SUM(IIF(M.MVAR_FECHA >= '2026-01-01', 1, 0)) > 0"),
+                                               {ultimo}))
+            QVERIFY2(qAbs(ultimoSaldo.value(v[0].toString(), -1e9) - v[1].toDouble()) < 1e-6, qPrintable(v[0].toString()));
+    }
+
+    // 100 as CSV lists the month's vouchers (every kind, no kind ticked); with "PDF" it writes the
+    // PDF file into the application folder with no window.
+    void vouchersAsCsvAndPdf()
+    {
+        FbConnection db;
+        db.setDatabase(env->companyDb());
+        db.setUser(QStringLiteral("SYSDBA"));
+        db.connect();
+        const QDate hoy = QDate::currentDate(), primero(hoy.year(), hoy.month(), 1);
+        const QString archivo = env->root() + QStringLiteral("/crono.csv");
+        ProgramRun r = corra(QStringLiteral("ADMIN"), {QStringLiteral("100"), archivo});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const QList<QStringList> t = csv(archivo);
+        const int pref = int(t.value(0).indexOf("Prefijo")), num = int(t.value(0).indexOf("Número"));
+        QSet<QString> enArchivo;
+        for (int i = 1; i < t.size(); ++i) enArchivo << t[i].value(pref) + t[i].value(num);
+        const auto docs = db.select(QStringLiteral(
+            "SELECT PREF_PRE || ENTR_NUMERO FROM ENTRADAS WHERE ENTR_ID <> 0 AND ENTR_ANULADO = 'N' AND ENTR_FECHA BETWEEN ? AND ? "
+            "AND EXISTS (SELECT 1 FROM ENTRADAS_DETALLE D WHERE D.ENTR_ID = ENTRADAS.ENTR_ID) "
+            "UNION SELECT PREF_PRE || SALI_NUMERO FROM SALIDAS WHERE SALI_ID <> 0 AND SALI_ANULADO = 'N' AND SALI_FECHA BETWEEN ? AND ? "
+            "AND EXISTS (SELECT 1 FROM SALIDAS_DETALLE D WHERE D.SALI_ID = SALIDAS.SALI_ID) "
+            "UNION SELECT PREF_PRE || TRAN_NUMERO FROM TRASFERENCIAS WHERE TRAN_ID <> 0 AND TRAN_ANULADO = 'N' AND TRAN_FECHA BETWEEN ? AND ?"),
+            {primero, hoy, primero, hoy, primero, hoy});
+        QVERIFY(!docs.isEmpty());
+        for (const QVariantList &d : docs) QVERIFY2(enArchivo.contains(d[0].toString()), qPrintable(d[0].toString()));
+
+        r = corra(QStringLiteral("ADMIN"), {QStringLiteral("100"), QStringLiteral("cronologico"), QStringLiteral("PDF")});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const QString pdf = env->appDir() + QStringLiteral("/cronologico.pdf");
+        QVERIFY2(QFile::exists(pdf), qPrintable(r.err));
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(p.waitForFinished(30000));
+        const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(texto.contains(QStringLiteral("Comprobantes: Fechas:") + primero.toString("yyyy/MM/dd")), qPrintable(texto.left(1500)));
+        QVERIFY(texto.contains(docs.first().value(0).toString().right(6)));
     }
 
     void refusalsWriteNothing_data()

@@ -5,6 +5,7 @@
 #include "tests/support/entorno.h"
 #include "platform/windowregistry.h"
 #include "printing/sistemareporte.h"
+#include "reports/ui/graficorep.h"
 #include "reports/ui/rngbase.h"
 
 #include <QCheckBox>
@@ -14,6 +15,12 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QChart>
+#include <QChartView>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QPrinter>
+#include <QSpinBox>
 #include <QtTest>
 
 class TstVentanasRango : public QObject
@@ -46,6 +53,16 @@ private slots:
         QTest::newRow("maximos") << "Tfrngmaximos" << "Existencias sobre máximo" << false;
         QTest::newRow("disponibilidad") << "Tfrngdisponibilidad" << "Disponibilidad del inventario" << true;
         QTest::newRow("rotacion") << "Tfrngrotacion" << "Rotación de inventario" << false;
+        QTest::newRow("reservas") << "Tfrngreservas" << "Reservas por artículo" << false;
+        QTest::newRow("transito") << "Tfrngtransito" << "Mercancía en tránsito" << false;
+        QTest::newRow("ordenes") << "Tfrngordenes" << "Ordenes por artículo" << false;
+        QTest::newRow("abc") << "Tfrngabcinventa" << "ABC del inventario" << false;
+        QTest::newRow("cronologico") << "Tfrngcronologico" << "Comprobantes cronológicos" << true;
+        QTest::newRow("consecutivo") << "Tfrngconsecutivo" << "Consecutivo de Comprobantes" << true;
+        QTest::newRow("movimiento") << "Tfrngcomprarti" << "Movimiento por artículo" << true;
+        QTest::newRow("kardex") << "Tfrngkardexarti" << "Kardex por artículo" << false;
+        QTest::newRow("existercero") << "Tfrngexistercero" << "Existencias por tercero" << false;
+        QTest::newRow("existenciast") << "Tfrngexistenciast" << "Existencias tercero artículo" << true;
     }
     void everyWindowOpens()
     {
@@ -57,7 +74,7 @@ private slots:
         QCOMPARE(w->windowTitle(), titulo);
         QCOMPARE(w->findChild<QComboBox *>("CboAgencia") != nullptr, agencia);
         QVERIFY(w->findChild<QComboBox *>("GrpIni")->count() > 1);
-        QVERIFY(w->findChild<QComboBox *>("bodini")->count() > 1);
+        if (w->findChild<QComboBox *>("bodini")->isVisibleTo(w)) QVERIFY(w->findChild<QComboBox *>("bodini")->count() > 1);
         QCOMPARE(w->findChild<QPushButton *>("Imprimir")->text(), QStringLiteral("F2: Imprimir"));
         QVERIFY(demo.dialogs->texts().isEmpty());
         const QString shot = qEnvironmentVariable("VELMORA_SHOTS");
@@ -219,6 +236,8 @@ private slots:
 
     // A user without a report's option is told so and the "Existencias" menu stays open; with the
     // option but without the export right, F4 says so, writes nothing and the dialog stays open.
+    void chartAndClassification();
+    void movementChecksAndVoucherMask();
     void rightsOfMenusAndExport()
     {
         demo.core->es_administrador = false;
@@ -229,7 +248,7 @@ private slots:
         menu->findChild<QPushButton *>("Tfrngcostos")->click();
         QCOMPARE(demo.dialogs->texts(), QStringList{QStringLiteral("Acceso no permitido. comuníquese con el administrador del sistema.")});
         QVERIFY(menu && menu->isVisible());
-        QVERIFY(!menu->findChild<QPushButton *>("Tfrngreservas")->isEnabled()); // not built yet
+        QVERIFY(menu->findChild<QPushButton *>("Tfrngreservas")->isEnabled());
         demo.limpie_dialogos();
         QPointer<TfrngBase> w = abra("Tfrngexistencias");
         demo.dialogs->fileAnswers = {demo.env->root() + QStringLiteral("/sin_derecho.csv")};
@@ -243,6 +262,84 @@ private slots:
         demo.core->es_administrador = true;
     }
 };
+
+void TstVentanasRango::chartAndClassification()
+{
+    // "F5:Gráfico" hands the rows to the chart; with "Clasificar" the catalogue is classified after it.
+    demo.dm->Velmora.execute(QStringLiteral("UPDATE ARTICULO SET ARTI_CLASE = NULL"));
+    int porciones = 0;
+    QString titulo;
+    auto previo = TfrngBase::muestre_grafico;
+    TfrngBase::muestre_grafico = [&](QWidget *d, const QList<QVariantMap> &filas, const QString &t) {
+        Tfgraficorep g(d);
+        g.muestre(filas, t);
+        porciones = int(g.serie()->count());
+        titulo = g.vista()->chart()->title();
+        // Before the window closes nothing is classified.
+        QCOMPARE(demo.dm->Velmora.scalar(QStringLiteral("SELECT COUNT(*) FROM ARTICULO WHERE ARTI_CLASE IS NOT NULL")).toInt(), 0);
+    };
+    QPointer<TfrngBase> w = abra("Tfrngabcinventa");
+    QVERIFY(caja(w, "Ckmenorc")->isChecked());
+    w->findChild<QSpinBox *>("dia")->setValue(400);
+    QTest::mouseClick(caja(w, "Ckclasifica"), Qt::LeftButton);
+    QTest::mouseClick(w->findChild<QPushButton *>("SpeedButton1"), Qt::LeftButton);
+    TfrngBase::muestre_grafico = previo;
+    QVERIFY2(porciones > 5, qPrintable(demo.dialogs->texts().join('|')));
+    QVERIFY(titulo.startsWith(QStringLiteral("ABC del inventario:Código:0...zz Corte:")));
+    QTRY_VERIFY(!w);
+    QVERIFY(demo.dm->Velmora.scalar(QStringLiteral("SELECT COUNT(*) FROM ARTICULO WHERE ARTI_CLASE = 'A'")).toInt() > 0);
+
+    // The chart: slices largest first with their percentage; its SVG.
+    Tfgraficorep g;
+    g.muestre({{{"NOMBRE", "TUERCA"}, {"valor", 25.0}}, {{"NOMBRE", "TORNILLO"}, {"valor", 75.0}}}, QStringLiteral("x"));
+    QCOMPARE(g.serie()->slices().value(0)->label(), QStringLiteral("TORNILLO 75,0%"));
+    QCOMPARE(g.serie()->slices().value(1)->label(), QStringLiteral("TUERCA 25,0%"));
+    QCOMPARE(g.serie()->name(), QStringLiteral("Utilidad"));
+    const QString svg = demo.env->root() + QStringLiteral("/ABCinventario.svg");
+    demo.dialogs->fileAnswers = {svg};
+    QVERIFY(g.exporte());
+    QFile f(svg);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray texto = f.readAll();
+    QVERIFY(texto.contains("<svg"));
+    QVERIFY(texto.contains("</svg>") && texto.size() > 2000);
+    QVERIFY(texto.contains("<title>ABC del inventario:x</title>"));
+    // Printing in landscape leaves the printer's orientation as it was.
+    QPrinter p;
+    p.setOutputFormat(QPrinter::PdfFormat);
+    p.setOutputFileName(demo.env->root() + QStringLiteral("/abc.pdf"));
+    p.setPageOrientation(QPageLayout::Portrait);
+    QVERIFY(g.imprima_en(p));
+    QCOMPARE(p.pageLayout().orientation(), QPageLayout::Portrait);
+    QVERIFY(QFileInfo(demo.env->root() + QStringLiteral("/abc.pdf")).size() > 0);
+    g.show();
+    QTest::keyClick(&g, Qt::Key_Escape);
+    QVERIFY(!g.isVisible());
+}
+
+// The movement dialog's check boxes on the window; the voucher list's kinds reach its mask.
+void TstVentanasRango::movementChecksAndVoucherMask()
+{
+    TfrngBase *w = abra("Tfrngcomprarti");
+    QTest::mouseClick(caja(w, "Ckdetalle"), Qt::LeftButton);
+    QVERIFY(!caja(w, "CkAgotados")->isEnabled());
+    QTest::mouseClick(caja(w, "Ckdetalle"), Qt::LeftButton);
+    QVERIFY(caja(w, "Ckdetallel")->isChecked());
+    QVERIFY(!caja(w, "Ckdetalle")->isEnabled());
+    QTest::mouseClick(caja(w, "Ckdetallel"), Qt::LeftButton);
+    QVERIFY(caja(w, "Ckdetalle")->isEnabled());
+    w->close();
+
+    w = abra("Tfrngcronologico");
+    QVERIFY(!w->findChild<QWidget *>("RGOrd")->isVisibleTo(w));
+    QTest::mouseClick(caja(w, "CkPlan"), Qt::LeftButton);
+    QTest::mouseClick(caja(w, "CkOrdProd"), Qt::LeftButton);
+    QCOMPARE(std::as_const(*w).definicion().mascara(w->estado()), 768);
+    w->close();
+    w = abra("Tfrngconsecutivo");
+    QVERIFY(!caja(w, "CkOrdProd")); // the consecutive list stops at the production plans
+    w->close();
+}
 
 QTEST_MAIN(TstVentanasRango)
 #include "tst_ventanasrango.moc"

@@ -222,7 +222,8 @@ private slots:
         auto p120 = plan(120, {"f", "", "B01", "ignored", ""});
         QCOMPARE(p120->campos.value("bodega").toString(), QStringLiteral("B01"));
         QCOMPARE(p120->campos.value("fecha_inicial").toDate(), QDate(2026, 12, 1));
-        QCOMPARE(p120->opcion, 120);
+        QCOMPARE(p120->opcion, 121);
+        QCOMPARE(plan(119, {"f"})->opcion, 120);
         QCOMPARE(plan(119, {"f", "", "", "", "2026/03/05"})->campos.value("fecha_inicial").toDate(), QDate(2026, 3, 5));
         QVERIFY_THROWS_EXCEPTION(AppError, plan(119, {"f", "", "", "", "05-03-2026"}));
 

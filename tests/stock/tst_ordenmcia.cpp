@@ -302,7 +302,7 @@ private slots:
         };
         {
             TBusquedaOrden c;
-            QVERIFY(!c.seleccion);
+            QVERIFY(!c.seleccion());
             c.busque();
             QVERIFY(ids(c).contains(902));
             QVERIFY(ids(c).contains(905));
@@ -316,7 +316,7 @@ private slots:
             QVERIFY(!ids(c).contains(905)); // consultation keeps to the branch
             dm->busqueda_documento = true;
             TBusquedaOrden s;
-            QVERIFY(s.seleccion);
+            QVERIFY(s.seleccion());
             QVERIFY(!dm->busqueda_documento);
             s.busque();
             QVERIFY(!ids(s).contains(902)); // processed orders are not offered

@@ -119,7 +119,7 @@ private slots:
     {
         {
             Tfbuscordeninv c;
-            QVERIFY(!c.orden().seleccion);
+            QVERIFY(!c.orden().seleccion());
             QVERIFY(!c.findChild<QPushButton *>(QStringLiteral("Consolidar"))->isVisibleTo(&c));
             QVERIFY(!c.findChild<QPushButton *>(QStringLiteral("Selecciona"))->isVisibleTo(&c));
         }
@@ -136,7 +136,7 @@ private slots:
             if (!b) return;
             elige.stop();
             QCOMPARE(b->tipo_destino(), 11);
-            QVERIFY(b->orden().seleccion);
+            QVERIFY(b->orden().seleccion());
             DbGrid *g = b->grilla();
             g->selectionModel()->clearSelection();
             for (int r = 0; r < g->model()->rowCount(); ++r) {

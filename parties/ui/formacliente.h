@@ -1,0 +1,89 @@
+#pragma once
+// The editors of the customer record, shared by "Nuevo cliente" and "Modificar cliente": the
+// third party on top, then the tabs "Cartera", "Contactos", "Sucursales", "Impuestos",
+// "Contabilización", "Clasificacion" and "Instrucciones". Each editor writes its field through
+// RegistroCliente (so the rules run) and shows what the record holds.
+
+#include <QHash>
+#include <QWidget>
+
+class DbGrid;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class RegistroCliente;
+
+class FormaCliente : public QWidget
+{
+    Q_OBJECT
+public:
+    FormaCliente(int modo, QWidget *parent);
+    ~FormaCliente() override;
+
+    RegistroCliente &core() { return *m_core; }
+    // The editor of a field: "TERC_..." of the third party, "C." + column of the customer row.
+    QWidget *editor(const QString &campo) const { return m_editores.value(campo); }
+    QLineEdit *linea(const QString &campo) const;
+    QTabWidget *pestanas() const { return m_tabs; }
+    DbGrid *grilla_sucursales() const { return m_gSucursales; }
+    DbGrid *grilla_contactos() const { return m_gContactos; }
+    QListWidget *lista_responsabilidades() const { return m_responsabilidades; }
+
+    virtual void Grabar();
+    void Salir();
+    void Responsabilidades();
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    void changeEvent(QEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+    QHBoxLayout *fila_botones() const { return m_fila; }
+    QGridLayout *rejilla_tercero() const { return m_gTercero; }
+    QGridLayout *rejilla_cartera() const { return m_gCartera; }
+    // A tab of the window's own, after the shared ones.
+    QWidget *pestana(const QString &titulo);
+    virtual void tras_grabar() {}
+    // On activation: the catalogs re-read, a city waiting for the current branch.
+    virtual void activada();
+    void refresque();
+    void confirme_editores();
+    void llene_listas();
+    void abra_catalogo(const QString &clase);
+
+    QLineEdit *texto(QGridLayout *g, int fila, int col, const QString &etiqueta, const QString &campo, int largo,
+                     int span = 1);
+    QComboBox *lista(QGridLayout *g, int fila, int col, const QString &etiqueta, const QString &campo, int span = 1);
+    QCheckBox *casilla(QWidget *padre, const QString &texto, const QString &campo);
+    QPushButton *elegir(QGridLayout *g, int fila, int col, const QString &clase);
+
+    RegistroCliente *m_core;
+    QLabel *m_registro = nullptr;
+    DbGrid *m_gSucursales = nullptr;
+    DbGrid *m_gContactos = nullptr;
+    QPlainTextEdit *m_memo = nullptr;
+
+private:
+    void ponga(const QString &campo, const QVariant &valor);
+    QVariant valor(const QString &campo) const;
+    void enfoque(const QString &campo);
+    void llene(QComboBox *c, const QList<QPair<QString, QString>> &l);
+
+    QHash<QString, QWidget *> m_editores;
+    QHash<QString, QLabel *> m_etiquetas;
+    QTabWidget *m_tabs;
+    QGridLayout *m_gTercero = nullptr;
+    QGridLayout *m_gCartera = nullptr;
+    QListWidget *m_responsabilidades = nullptr;
+    QHBoxLayout *m_fila = nullptr;
+    bool m_refrescando = false;
+    bool m_enMarco = false;
+};

@@ -1,0 +1,255 @@
+// The customer windows offscreen inside the main window: a new customer typed with the keys,
+// with two branches and a contact; the change window's visit days, commission import that keeps
+// the window, the map window, and the keys F5, F8 and Esc.
+
+#include "tests/support/testenv.h"
+#include "parties/dmter.h"
+#include "parties/registrocliente.h"
+#include "parties/ui/modcliente.h"
+#include "parties/ui/nvocliente.h"
+#include "parties/ui/ubicacli.h"
+#include "shell/dm.h"
+#include "shell/principal.h"
+#include "shell/ui/principal.h"
+#include "shell/ui/ventanas.h"
+#include "platform/clientdataset.h"
+#include "platform/datasetmodel.h"
+#include "platform/dbgrid.h"
+#include "platform/dialogservice.h"
+#include "platform/windowregistry.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QtTest>
+
+class TstVentanasCliente : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestEnv> env;
+    std::unique_ptr<Tfdm> dm;
+    std::unique_ptr<Tprincipal> core;
+    std::unique_ptr<Tfdmter> ter;
+    std::unique_ptr<Tfprincipal> ventana;
+    ScriptedDialogService *dialogs = nullptr;
+
+    template <class T> T *abra(const char *clase)
+    {
+        QWidget *w = WindowRegistry::instance().create(QLatin1String(clase), ventana->area());
+        auto *t = qobject_cast<T *>(w);
+        [&] { QVERIFY(t); }();
+        Ventanas::muestre_hija(ventana->area(), w);
+        return t;
+    }
+    template <class T> T *abierta()
+    {
+        for (QMdiSubWindow *s : ventana->area()->subWindowList())
+            if (auto *t = qobject_cast<T *>(s->widget())) return t;
+        return nullptr;
+    }
+    void foto(const QString &nombre)
+    {
+        const QByteArray dir = qgetenv("VELMORA_CAPTURAS");
+        if (!dir.isEmpty()) ventana->grab().save(QString::fromLocal8Bit(dir) + "/" + nombre + ".png");
+    }
+    void escriba(QLineEdit *e, const QString &t)
+    {
+        QVERIFY(e);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, t);
+        QTest::keyClick(e, Qt::Key_Return);
+    }
+    void elija(QComboBox *c, const QString &dato)
+    {
+        QVERIFY(c);
+        const int i = c->findData(dato);
+        QVERIFY2(i >= 0, qPrintable(dato));
+        c->setCurrentIndex(i);
+        emit c->activated(i);
+    }
+    // A grid cell written as its editor writes it.
+    void celda(DbGrid *g, int fila, int col, const QString &t)
+    {
+        g->setFocus();
+        g->setCurrentIndex(g->model()->index(fila, col));
+        QVERIFY(g->model()->setData(g->model()->index(fila, col), t));
+    }
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<TestEnv>(5);
+        dm = std::make_unique<Tfdm>();
+        dialogs = &TestEnv::scriptDialogs();
+        core = std::make_unique<Tprincipal>(QStringList{"velmora", "ENTRADA", "ADMIN", "01", "masterkey", env->location()});
+        QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
+        fdm->usuario = QStringLiteral("ADMIN");
+        ter = std::make_unique<Tfdmter>();
+        ventana = std::make_unique<Tfprincipal>(*core);
+        ventana->resize(1400, 900);
+        ventana->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ventana.get()));
+        dialogs->clear();
+    }
+    void cleanup()
+    {
+        ventana.reset();
+        ter.reset();
+        core.reset();
+        dm.reset();
+        env.reset();
+    }
+
+    void registered()
+    {
+        for (const char *c : {"Tfnvocliente", "Tfmodcliente", "Tfubicacli", "TfGrupsCart", "TfSegmentos", "Tfcanalcli", "TfConvcart"})
+            QVERIFY2(WindowRegistry::instance().contains(QLatin1String(c)), c);
+        // The catalogs of the sales force are not installed: their pick buttons stay disabled.
+        auto *w = abra<Tfnvocliente>("Tfnvocliente");
+        QVERIFY(!w->findChild<QPushButton *>("elegir_Tfzonas")->isEnabled());
+        QVERIFY(w->findChild<QPushButton *>("elegir_TfGrupsCart")->isEnabled());
+    }
+
+    void new_customer_by_the_keys()
+    {
+        auto *w = abra<Tfnvocliente>("Tfnvocliente");
+        QVERIFY(w->width() >= 662 && w->height() >= 597);
+        // Every list of the window is read without a word, the payment forms among them.
+        QCOMPARE(dialogs->texts(), QStringList());
+        QVERIFY(qobject_cast<QComboBox *>(w->editor("C.CLIE_FORMAP"))->count() >= 3);
+        escriba(w->linea("TERC_NIT"), QStringLiteral("901999888"));
+        escriba(w->linea("TERC_NOM"), QStringLiteral("ALMACÉN EL PROGRESO S.A.S."));
+        escriba(w->linea("TERC_DIR"), QStringLiteral("CARRERA 70 # 1-10"));
+        escriba(w->linea("TERC_TEL"), QStringLiteral("6043334455"));
+        elija(qobject_cast<QComboBox *>(w->editor("CIUD_COD")), QStringLiteral("05001"));
+        elija(qobject_cast<QComboBox *>(w->editor("C.ZONA_COD")), QStringLiteral("01"));
+        elija(qobject_cast<QComboBox *>(w->editor("C.VEND_COD")), QStringLiteral("1"));
+        elija(qobject_cast<QComboBox *>(w->editor("C.COBR_COD")), QStringLiteral("1"));
+        // A credit limit typed with letters is refused and the field keeps its value.
+        escriba(w->linea("C.CLIE_CUPO"), QStringLiteral("12a"));
+        QVERIFY(!dialogs->texts().isEmpty());
+        QCOMPARE(w->core().cliente().value("CLIE_CUPO").isNull(), true);
+        escriba(w->linea("C.CLIE_CUPO"), QStringLiteral("5000000"));
+        dialogs->clear();
+        w->pestanas()->setCurrentIndex(2);
+        w->findChild<QPushButton *>("NuevaSucursal")->click();
+        celda(w->grilla_sucursales(), 0, 0, QStringLiteral("01"));
+        w->findChild<QPushButton *>("NuevaSucursal")->click();
+        celda(w->grilla_sucursales(), 1, 0, QStringLiteral("02"));
+        celda(w->grilla_sucursales(), 1, 1, QStringLiteral("PUNTO DE VENTA SUR"));
+        w->pestanas()->setCurrentIndex(1);
+        w->findChild<QPushButton *>("NuevoContacto")->click();
+        celda(w->grilla_contactos(), 0, 0, QStringLiteral("LUCÍA ARANGO"));
+        w->pestanas()->setCurrentIndex(0);
+        foto(QStringLiteral("nvocliente"));
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_F2);
+        QCOMPARE(dialogs->texts(), QStringList());
+        QCOMPARE(fdm->Velmora.scalar("SELECT CLIE_CUPO FROM CLIENTES WHERE TERC_NIT = '901999888'").toDouble(), 5000000.0);
+        QCOMPARE(fdm->Velmora.scalar("SELECT COUNT(*) FROM CLIENTE_SUCURSALES WHERE TERC_NIT = '901999888'").toInt(), 2);
+        QCOMPARE(fdm->Velmora.scalar("SELECT CLSU_NOMBRE FROM CLIENTE_SUCURSALES WHERE TERC_NIT = '901999888' AND CLCU_COD = '01'")
+                     .toString(),
+                 QStringLiteral("ALMACÉN EL PROGRESO S.A.S."));
+        QCOMPARE(fdm->Velmora.scalar("SELECT TECC_NOMBRE FROM TERCEROS_CONTACTOS WHERE TERC_NIT = '901999888'").toString(),
+                 QStringLiteral("LUCÍA ARANGO"));
+        // The window stays on a fresh row; Esc closes it.
+        QCOMPARE(w->linea("TERC_NIT")->text(), QString());
+        QTest::keyClick(w, Qt::Key_Escape);
+        QTRY_VERIFY(!abierta<Tfnvocliente>());
+    }
+
+    void change_window_panels_and_keys()
+    {
+        fdmter->nit_consulta = QStringLiteral("900555111");
+        auto *w = abra<Tfmodcliente>("Tfmodcliente");
+        QVERIFY(!w->cerrada());
+        QCOMPARE(dialogs->texts(), QStringList());
+        QVERIFY(w->width() >= 674 && w->height() >= 553);
+        QCOMPARE(w->linea("TERC_NIT")->text(), QStringLiteral("900555111"));
+        QCOMPARE(w->grilla_contactos()->model()->rowCount(), 2);
+        // The visit and delivery days of the first branch: Tuesday and Friday give 18.
+        w->pestanas()->setCurrentIndex(2);
+        w->core().sucursales().first();
+        w->Visitas();
+        QVERIFY(w->panel_visitas()->isVisible());
+        QVERIFY(w->findChild<QCheckBox *>("visita0")->isChecked()); // mask 5: Monday and Wednesday
+        QVERIFY(w->findChild<QCheckBox *>("visita2")->isChecked());
+        for (int i = 0; i < 7; ++i) w->findChild<QCheckBox *>(QStringLiteral("visita%1").arg(i))->setChecked(i == 1 || i == 4);
+        foto(QStringLiteral("modcliente_visitas"));
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_F2); // "F2:Continuar" while the panel shows
+        QVERIFY(!w->panel_visitas()->isVisible());
+        QCOMPARE(w->core().sucursales().value("CLSU_DIASV").toInt(), 18);
+
+        // A commission import keeps the window and what was typed.
+        escriba(w->linea("TERC_TEL"), QStringLiteral("6047778899"));
+        const QString arti = fdm->Velmora.scalar("SELECT FIRST 1 ARTI_COD FROM ARTICULO ORDER BY ARTI_COD").toString();
+        const QString archivo = env->root() + QStringLiteral("/comisiones.csv");
+        QFile f(archivo);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(("900555111,01," + arti + ",2,1\r\n").toLatin1());
+        f.close();
+        w->pestanas()->setCurrentWidget(w->findChild<QWidget *>("Comisiones"));
+        w->Importar();
+        escriba(w->archivo_importar(), archivo);
+        w->findChild<QPushButton *>("Importe")->click();
+        QCOMPARE(dialogs->texts().last(), QStringLiteral("Importación finalizada."));
+        QVERIFY(abierta<Tfmodcliente>());
+        QCOMPARE(w->linea("TERC_TEL")->text(), QStringLiteral("6047778899"));
+        QCOMPARE(w->grilla_comisiones()->model()->rowCount(), 1);
+
+        // F5: the map window on this customer; Esc closes it and stores nothing.
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_F5);
+        auto *m = abierta<Tfubicacli>();
+        QVERIFY(m);
+        QCOMPARE(m->latitud()->text(), QStringLiteral("4.598"));
+        QVERIFY(QFile::exists(m->pagina()));
+        foto(QStringLiteral("ubicacli"));
+        // Letters in the latitude are refused; a typed point is stored by F2.
+        escriba(m->latitud(), QStringLiteral("6,2a"));
+        m->setFocus();
+        QTest::keyClick(m, Qt::Key_F2);
+        QVERIFY(abierta<Tfubicacli>());
+        escriba(m->latitud(), QStringLiteral("6.25"));
+        escriba(m->longitud(), QStringLiteral("-75.56"));
+        QTest::keyClick(m, Qt::Key_F2);
+        QTRY_VERIFY(!abierta<Tfubicacli>());
+        QCOMPARE(fdm->Velmora.scalar("SELECT CLIE_LATI FROM CLIENTES WHERE TERC_NIT = '900555111'").toDouble(), 6.25);
+
+        // A collection group added in its catalog is offered when the window is back.
+        w->findChild<QPushButton *>("elegir_TfGrupsCart")->click();
+        QWidget *grupos = nullptr;
+        QTRY_VERIFY((grupos = ventana->area()->activeSubWindow() ? ventana->area()->activeSubWindow()->widget() : nullptr) &&
+                    grupos->objectName() == QLatin1String("TfGrupsCart"));
+        grupos->findChild<QPushButton *>("insertar")->click();
+        auto *gg = grupos->findChild<QTableView *>();
+        const int r = gg->currentIndex().row();
+        QVERIFY(gg->model()->setData(gg->model()->index(r, 0), 9));
+        QVERIFY(gg->model()->setData(gg->model()->index(r, 1), QStringLiteral("PREJURIDICO")));
+        grupos->setFocus();
+        QTest::keyClick(grupos, Qt::Key_F2);
+        QTRY_VERIFY(qobject_cast<QComboBox *>(w->editor("C.GRCA_COD"))->findData(QStringLiteral("9")) >= 0);
+
+        // F2 saves the change; the window stays in edit on the same customer.
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_F2);
+        QCOMPARE(fdm->Velmora.scalar("SELECT TERC_TEL FROM TERCEROS WHERE TERC_NIT = '900555111'").toString(),
+                 QStringLiteral("6047778899"));
+        QCOMPARE(fdm->Velmora.scalar("SELECT CLSU_DIASV FROM CLIENTE_SUCURSALES WHERE TERC_NIT = '900555111' AND CLCU_COD = '01'")
+                     .toInt(),
+                 18);
+        QTest::keyClick(w, Qt::Key_Escape);
+        QTRY_VERIFY(!abierta<Tfmodcliente>());
+    }
+};
+
+QTEST_MAIN(TstVentanasCliente)
+#include "tst_ventanascliente.moc"
