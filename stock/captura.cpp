@@ -68,6 +68,7 @@ void TCapturaDocumento::abra_datos(int id)
         for (const QString &n : textos)
             if (!cl.contains(n, Qt::CaseInsensitive)) detalle.addCalculatedField(n, QMetaType::QString);
         if (!cl.contains(c.vence, Qt::CaseInsensitive)) detalle.addCalculatedField(c.vence, QMetaType::QDate);
+        for (const QString &n : d.calculados_detalle) detalle.addCalculatedField(n, QMetaType::Double);
         if (!cl.contains(c.item, Qt::CaseInsensitive)) detalle.addCalculatedField(c.item, QMetaType::Int);
         m_preparado = true;
     }

@@ -205,6 +205,7 @@ void TGrabacionDocumento::escriba_documento()
     for (const QVariantMap &s : m_doc.seriales) inserte(c, QStringLiteral("SERIALES_DOCUMENTO"), cs, s);
     // The header and its lines: their change log, in this transaction.
     m_doc.cabecera.writeUpdates();
+    despues_escribir();
     escriba_contabilizacion();
     avance_numero();
 }
@@ -338,12 +339,13 @@ bool TGrabacionDocumento::grabe()
     const auto hecho = [this](const char *paso) {
         if (paso_terminado) paso_terminado(QString::fromLatin1(paso));
     };
-    if (m_doc.num_lineas() == 0) {
+    if (m_doc.num_lineas() == 0 && !admite_sin_lineas()) {
         dialogs().info(m_var.sin_lineas);
         return false;
     }
     const QStringList &k = m_var.clave_consolidar;
-    if (k.size() == 3 && fdm->configuracion(k[0], k[1], k[2]) == QLatin1String("SI")) consolide();
+    if (m_var.consolidar_siempre || (k.size() == 3 && fdm->configuracion(k[0], k[1], k[2]) == QLatin1String("SI")))
+        consolide();
     if (!revise_documento()) return false;
 
     m_prefijo = m_doc.valor(QStringLiteral("PREF_PRE")).toString();

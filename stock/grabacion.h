@@ -25,6 +25,7 @@ public:
         int tipo = 0;                 // the kind (0: the capture's)
         QString sin_lineas;           // message when there is no line
         QStringList clave_consolidar; // configuration key (module, category, property) of the merge
+        bool consolidar_siempre = false; // the kind merges repeated lines whatever the configuration
     };
 
     TGrabacionDocumento(TCapturaDocumento &documento, TLineasDocumento &reglas, Variante variante);
@@ -49,6 +50,11 @@ public:
 protected:
     // Steps a document kind may extend.
     virtual bool revise_documento() { return true; }
+    // A document the kind may save without lines.
+    virtual bool admite_sin_lineas() const { return false; }
+    // Inside the transaction, after the header and lines and before the pending posting: the
+    // kind's own rows that complete the document.
+    virtual void despues_escribir() {}
     virtual void consolide();
     virtual bool escriba(); // the document in one transaction, retried on a conflict
     virtual void escriba_documento(); // one attempt, inside the transaction

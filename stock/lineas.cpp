@@ -288,7 +288,7 @@ TLineasDocumento::Revision TLineasDocumento::valide_linea(const QVariantMap &l, 
 {
     const auto falla = [](const char *m) { return Revision{false, QString::fromUtf8(m)}; };
     if (txt(l, col.articulo).isEmpty()) return Revision{false, {}}; // cancelled silently
-    if (num(l, col.cantidad) == 0) {
+    if (num(l, col.cantidad) == 0 && !opc.admite_cero) {
         Revision r = falla("No puede dejar la cantidad en cero.");
         r.aceptada = cargando;
         return r;
@@ -482,6 +482,7 @@ bool TEdicionLineas::inserte(bool arriba)
     m_arriba = arriba;
     m_doc.detalle.append();
     avise();
+    if (despues_insertar) despues_insertar(*this);
     return true;
 }
 

@@ -51,6 +51,7 @@ public:
         bool consumo_en_unidad = true;
         bool filtrar_bodega_grupo = false;
         bool vence_obligatorio = true;   // a lot line needs its lot's expiry (entries and transfers)
+        bool admite_cero = false;        // a zero quantity is a line's value (a count of nothing)
         QString accion_maximo = QStringLiteral("IGNORAR");
     };
 
@@ -202,6 +203,8 @@ public:
     // the value (the kind leaves the line as it must stay).
     std::function<bool(TEdicionLineas &, const QString &campo)> despues_campo;
     std::function<void(int item)> mostrar_seriales; // the line's serials box
+    // A new line was opened with its defaults (the kind may propose its article).
+    std::function<void(TEdicionLineas &)> despues_insertar;
     std::function<void()> cambio;                    // the open line or the lines changed
 
     TCapturaDocumento &doc() { return m_doc; }

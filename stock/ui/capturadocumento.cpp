@@ -369,6 +369,18 @@ void TfcapturaDocumento::construya(Nucleo nucleo, Textos textos)
     enc->setColumnStretch(1, 2);
     enc->setColumnStretch(3, 1);
     enc->setColumnStretch(6, 2);
+    // Header fields of columns the kind does not keep are not shown (an adjustment has no third
+    // party, taxes or reference).
+    {
+        const DocumentoInventario &kind = m_doc->documento();
+        const auto oculte = [enc](int fila, int desde, int hasta) {
+            for (int c = desde; c <= hasta; ++c)
+                if (QLayoutItem *i = enc->itemAtPosition(fila, c); i && i->widget()) i->widget()->hide();
+        };
+        if (kind.columna_nit.isEmpty() && kind.columna_nomterc.isEmpty()) oculte(3, 0, 6);
+        if (kind.columna_imptos.isEmpty()) m_imptos->hide();
+        if (!fdm->Velmora.columns(kind.encabezado).contains(col_encabezado("REFER"), Qt::CaseInsensitive)) oculte(1, 5, 6);
+    }
     agregue_encabezado(enc);
 
     m_grid = new DbGrid;
