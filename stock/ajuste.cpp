@@ -48,7 +48,8 @@ DocumentoInventario fila_ajuste()
     d.columna_usuario = t("AJUS_USUARIO");
     d.lineas = columnas_ajuste();
     d.importes = VarianteImportes::Traslado;
-    d.calculados_detalle = {t("AJUSTE")};
+    d.calculados_detalle = {t("AJUSTE"), t("EXNUEVA")};
+    d.textos_detalle = {t("UPRINCIPAL")};
     d.seriales_entran = true;
     d.valores_nuevos = {{t("AJUS_ANULADO"), t("N")},
                         {t("AJUS_TRANSMIT"), t("N")},
@@ -99,6 +100,14 @@ TVistaDocumento::Definicion definicion_vista_ajuste()
 double ajuste_linea(double contado, double factor, double anterior)
 {
     return TfdmArt::fijo4(contado * factor - anterior);
+}
+
+void calcule_linea_ajuste(QVariantMap &l)
+{
+    const double f = l.contains(t("AJUS_FACTOR")) ? l.value(t("AJUS_FACTOR")).toDouble() : 1.0;
+    const double q = l.value(t("AJUS_EXNUE")).toDouble();
+    l.insert(t("AJUSTE"), ajuste_linea(q, f, l.value(t("AJUS_EXANT")).toDouble()));
+    l.insert(t("EXNUEVA"), TfdmArt::fijo4(q * f));
 }
 
 // ---- merge ------------------------------------------------------------------------------------
@@ -480,6 +489,154 @@ void TGrabacionAjuste::contabilice()
     if (confirmado()) TGrabacionDocumento::contabilice();
 }
 
+// ---- the view ---------------------------------------------------------------------------------
+
+namespace {
+TVistaDocumento::Definicion definicion_vista_edicion()
+{
+    TVistaDocumento::Definicion d = definicion_vista_ajuste();
+    d.anulado_rechazo = t("El ajuste está anulado.");
+    return d;
+}
+} // namespace
+
+QString TVistaAjuste::sin_confirmar_rechazo()
+{
+    return t("El ajuste no está confirmado: confírmelo antes de contabilizarlo.");
+}
+
+TVistaAjuste::TVistaAjuste(QObject *parent) : TVistaDocumento(definicion_vista_edicion(), parent)
+{
+    TLineasDocumento::Opciones o;
+    o.filtrar_bodega_grupo = m_ajustes.filtrar_bodegas_grupo;
+    o.admite_cero = true;
+    o.vence_obligatorio = false;
+    prepare_edicion(o);
+    edicion()->mensaje_ensamble = t("No puede hacer un ajuste de un producto con ensamble automático.");
+    edicion()->despues_articulo = [this](TEdicionLineas &l) { return despues_articulo(l); };
+    edicion()->despues_campo = [this](TEdicionLineas &l, const QString &c) { return despues_campo(l, c); };
+}
+
+TVistaDocumento::Apertura TVistaAjuste::abra_ajuste()
+{
+    const Apertura a = abra();
+    if (a != Apertura::Abierta) return a;
+    abra_edicion();
+    m_editable = !anulado() && encabezado.text(t("AJUS_NOAJUSTAR")) == QLatin1String("S");
+    m_conteo = fdm->valide_acceso(t("INVENTARIO"), 43);
+    calcule_todas();
+    return a;
+}
+
+bool TVistaAjuste::confirmado() const
+{
+    return captura()->valor(t("AJUS_NOAJUSTAR")).toString() == QLatin1String("N");
+}
+
+void TVistaAjuste::confirme(bool sin_confirmar)
+{
+    if (!m_editable || !m_conteo) return;
+    captura()->asigne(t("AJUS_NOAJUSTAR"), sin_confirmar ? t("S") : t("N"));
+}
+
+void TVistaAjuste::calcule_todas()
+{
+    TCapturaDocumento &c = *captura();
+    for (int i = 0; i < c.num_lineas(); ++i) {
+        QVariantMap l = c.linea(i);
+        calcule_linea_ajuste(l);
+        l.insert(t("UPRINCIPAL"),
+                 fdm->Velmora.scalar(t("select arti_unidad from articulo where arti_cod = ?"), {l.value(t("ARTI_COD"))})
+                     .toString()
+                     .trimmed());
+        c.escriba_linea(i, l);
+    }
+    c.cabecera.mergeChangeLog();
+}
+
+void TVistaAjuste::existencia(QVariantMap &l, bool es_lote, bool ambas)
+{
+    const QString a = l.value(t("ARTI_COD")).toString(), b = l.value(t("BODE_COD")).toString();
+    const QDate f = captura()->valor(t("AJUS_FECHA")).toDate();
+    double saldo = 0;
+    if (es_lote) {
+        QString lote = l.value(t("AJUS_LOTE")).toString();
+        if (lote.isEmpty()) {
+            double q = 0;
+            fdmart->seleccione_lote(a, b, q, l.value(t("AJUS_UNIDAD")).toString(), lote);
+            if (!lote.isEmpty()) l.insert(t("AJUS_LOTE"), lote);
+        }
+        if (!lote.isEmpty())
+            saldo = fdm->Velmora.scalar(t("SELECT SALDO FROM SALDO_LOTE_FECHA(?, ?, ?, ?)"), {a, b, lote, f}).toDouble();
+    } else {
+        saldo = fdm->Velmora.scalar(t("SELECT SALDO FROM SALDO_INVENTARIO(?, ?, ?)"), {a, b, f}).toDouble();
+    }
+    l.insert(t("AJUS_EXANT"), TfdmArt::fijo4(saldo));
+    if (ambas) l.insert(t("AJUS_EXNUE"), TfdmArt::fijo4(saldo));
+    l.insert(t("UPRINCIPAL"),
+             fdm->Velmora.scalar(t("select arti_unidad from articulo where arti_cod = ?"), {a}).toString().trimmed());
+    calcule_linea_ajuste(l);
+}
+
+bool TVistaAjuste::despues_articulo(TEdicionLineas &l)
+{
+    // A new line starts at its stock: counted and previous stock alike, an adjustment of 0.
+    existencia(l.linea, l.es_lote, true);
+    return true;
+}
+
+bool TVistaAjuste::despues_campo(TEdicionLineas &l, const QString &campo)
+{
+    if (campo == t("BODE_COD")) existencia(l.linea, l.es_lote, true);
+    else if (campo == t("AJUS_LOTE")) existencia(l.linea, l.es_lote, false);
+    else calcule_linea_ajuste(l.linea);
+    return true;
+}
+
+bool TVistaAjuste::grabe()
+{
+    TEdicionLineas &l = *edicion();
+    if (l.abierta() && !l.cierre()) return false;
+    TCapturaDocumento &c = *captura();
+    if (anulado()) return false;
+    if (c.num_lineas() == 0) {
+        dialogs().message(DialogService::Information, t("Debe indicar los artículos a ajustar."));
+        return false;
+    }
+    const int interfaz = fdminv->abre_interfaz(14, prefijo(), true);
+    if (interfaz == 0) return false;
+    if (!m_editable) {
+        prepare_impresion();
+        if (imprimir) imprimir();
+        return true;
+    }
+    const bool confirmar = confirmado();
+    Tcontabilizacion::Pendiente pendiente;
+    const bool ok = grabe_cambios([&] {
+        if (confirmar)
+            pendiente = Tcontabilizacion::escriba_pendiente(TfdmInv::procedimiento(14), int(m_id), interfaz,
+                                                            c.valor(t("AJUS_FECHA")).toDate());
+    });
+    if (!ok) return false;
+    if (confirmar) {
+        const int idcnt = Tcontabilizacion::informe(pendiente);
+        Tcontabilizacion::revise(14, int(m_id), idcnt);
+        m_editable = false;
+    }
+    prepare_impresion();
+    if (imprimir) imprimir();
+    return true;
+}
+
+TVistaDocumento::Contable TVistaAjuste::contabilice()
+{
+    if (!anulado() && encabezado.text(t("AJUS_NOAJUSTAR")) != QLatin1String("N") && !confirmado()) {
+        dialogs().message(DialogService::Information, sin_confirmar_rechazo());
+        return Contable::Nada;
+    }
+    return contabilidad();
+}
+
 // ---- the capture ------------------------------------------------------------------------------
 
 namespace {
@@ -684,9 +841,7 @@ bool TAjuste::despues_campo(TEdicionLineas &l, const QString &campo)
 
 void TAjuste::calcule(QVariantMap &l) const
 {
-    l.insert(t("AJUSTE"), ajuste_linea(l.value(reglas.col.cantidad).toDouble(),
-                                       l.contains(reglas.col.factor) ? l.value(reglas.col.factor).toDouble() : 1.0,
-                                       l.value(t("AJUS_EXANT")).toDouble()));
+    calcule_linea_ajuste(l);
 }
 
 void TAjuste::calcule_todas()

@@ -38,6 +38,9 @@ struct FusionConteo
 
 // The adjustment made by a line, in base units: count × factor − previous stock.
 double ajuste_linea(double contado, double factor, double anterior);
+// The working values of an adjustment line: "AJUSTE" (the adjustment) and "EXNUEVA" (the count
+// in base units).
+void calcule_linea_ajuste(QVariantMap &linea);
 
 // The articles of "Rango artículos a traer": group range "0"–"zz", subgroup and brand "0"–"zzz"
 // when both boxes are empty; subgroup and brand conditions only when not the whole range.
@@ -123,6 +126,39 @@ private:
 };
 std::unique_ptr<TGrabacionAjuste> grabacion_ajuste(TCapturaDocumento &documento, TLineasDocumento &reglas,
                                                    bool completar_zona, bool puede_confirmar);
+
+// "Ajuste de existencias" of a saved adjustment: an unconfirmed one may change its lines and be
+// confirmed (which posts it); a confirmed one only prints and posts; an annulled one neither.
+class TVistaAjuste : public TVistaDocumento
+{
+    Q_OBJECT
+public:
+    explicit TVistaAjuste(QObject *parent = nullptr);
+
+    // Opens the handed-over adjustment and its lines for editing.
+    Apertura abra_ajuste();
+    bool editable() const { return m_editable; }  // unconfirmed when opened
+    bool ver_conteo() const { return m_conteo; }  // option 43: the count columns and the check box
+    bool confirmado() const;
+    // "Sólo imprimir sin ajustar" (only with option 43, on an editable adjustment).
+    void confirme(bool sin_confirmar);
+    // F2: the interface, then the print of a confirmed adjustment, or the changes written (and
+    // posted when now confirmed) before the print. False when nothing was done.
+    bool grabe();
+    // F11: an unconfirmed or annulled adjustment is not posted.
+    Contable contabilice();
+    // The print form, shown for the id (the window opens it; tests record it).
+    std::function<void()> imprimir;
+    // A stock document's message of the last refusal (tests).
+    static QString sin_confirmar_rechazo();
+
+private:
+    bool despues_articulo(TEdicionLineas &l);
+    bool despues_campo(TEdicionLineas &l, const QString &campo);
+    void existencia(QVariantMap &l, bool es_lote, bool ambas);
+    void calcule_todas();
+    bool m_editable = false, m_conteo = false;
+};
 
 class TAjuste
 {

@@ -69,6 +69,7 @@ void TCapturaDocumento::abra_datos(int id)
             if (!cl.contains(n, Qt::CaseInsensitive)) detalle.addCalculatedField(n, QMetaType::QString);
         if (!cl.contains(c.vence, Qt::CaseInsensitive)) detalle.addCalculatedField(c.vence, QMetaType::QDate);
         for (const QString &n : d.calculados_detalle) detalle.addCalculatedField(n, QMetaType::Double);
+        for (const QString &n : d.textos_detalle) detalle.addCalculatedField(n, QMetaType::QString);
         if (!cl.contains(c.item, Qt::CaseInsensitive)) detalle.addCalculatedField(c.item, QMetaType::Int);
         m_preparado = true;
     }
@@ -322,6 +323,16 @@ bool TCapturaDocumento::abra()
     if (nueva || !prefijo(actual)) aplique_prefijo(prefijos.first().value(QStringLiteral("PREF_PRE")).toString());
     lea_conceptos();
     return true;
+}
+
+bool TCapturaDocumento::abra_guardado(qint64 id)
+{
+    refresque_listas();
+    abra_datos(int(id));
+    m_recuperado = false;
+    contador_lineas = 0;
+    for (const QVariantMap &l : lineas()) contador_lineas = std::max(contador_lineas, l.value(m_documento->lineas.item).toInt());
+    return id != 0 && !cabecera.isEmpty();
 }
 
 void TCapturaDocumento::nuevo()

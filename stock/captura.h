@@ -61,6 +61,10 @@ public:
 
     // New header with its defaults; clears lines and counters.
     void nuevo();
+    // A saved document under its id, for a view that changes it: its header and lines, the lists
+    // its lines are checked against, and the line counter after its largest item. False when
+    // there is no such document.
+    bool abra_guardado(qint64 id);
 
     // The lists the header chooses from (rows of PREFIJOS, BODEGA, CONCEPTOS_FRECUENTES).
     QList<QVariantMap> prefijos, bodegas;

@@ -35,6 +35,7 @@ struct DocumentoInventario
     bool lotes_seriales = true;        // its lines carry lots and serials (an order does not)
     QVariantMap valores_nuevos;        // fixed values of a new header (annulled flag ...)
     QStringList calculados_detalle;    // numbers the kind works out per line (shown, never written)
+    QStringList textos_detalle;        // texts the kind works out per line (shown, never written)
 
     // Window classes of its capture, view, search and print.
     QString ventana_captura, ventana_vista, ventana_busqueda, ventana_impresion;

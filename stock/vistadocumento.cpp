@@ -3,9 +3,12 @@
 #include "catalog/replica.h"
 #include "accounting/dmcnt.h"
 #include "platform/dialogservice.h"
+#include "platform/fbquery.h"
 #include "shell/dm.h"
 #include "shell/menus.h"
+#include "stock/captura.h"
 #include "stock/dminv.h"
+#include "stock/lineas.h"
 
 TVistaDocumento::TVistaDocumento(Definicion definicion, QObject *parent)
     : QObject(parent), encabezado(this, &fdm->Velmora), lineas(this, &fdm->Velmora), m_def(std::move(definicion)),
@@ -14,6 +17,41 @@ TVistaDocumento::TVistaDocumento(Definicion definicion, QObject *parent)
     encabezado.setObjectName(QStringLiteral("encabezado"));
     lineas.setObjectName(QStringLiteral("lineas"));
     fdm->ConfigurarProviders(this);
+}
+
+TVistaDocumento::~TVistaDocumento() = default;
+
+void TVistaDocumento::prepare_edicion(const TLineasDocumento::Opciones &opciones)
+{
+    TCapturaDocumento::Definicion d;
+    d.tipo = m_def.tipo;
+    m_edicion.reset();
+    m_captura = std::make_unique<TCapturaDocumento>(d);
+    m_reglas = std::make_unique<TLineasDocumento>(documento().lineas, opciones);
+    m_edicion = std::make_unique<TEdicionLineas>(*m_captura, *m_reglas);
+}
+
+bool TVistaDocumento::abra_edicion()
+{
+    return m_captura && m_id > 0 && m_captura->abra_guardado(m_id);
+}
+
+bool TVistaDocumento::grabe_cambios(const std::function<void()> &dentro)
+{
+    if (!m_captura) return false;
+    try {
+        FbTransaction t(fdm->Velmora);
+        m_captura->cabecera.writeUpdates();
+        if (dentro) dentro();
+        t.commit();
+        m_captura->cabecera.mergeChangeLog();
+        return true;
+    } catch (const DbError &e) {
+        fdm->ManejarError(e.message());
+    } catch (const AppError &e) {
+        fdm->ManejarError(e.message());
+    }
+    return false;
 }
 
 TVistaDocumento::Apertura TVistaDocumento::abra()

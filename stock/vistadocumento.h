@@ -10,6 +10,10 @@
 #include <QDate>
 #include <QObject>
 #include <QString>
+#include <functional>
+#include <memory>
+
+class TCapturaDocumento;
 
 class TVistaDocumento : public QObject
 {
@@ -29,6 +33,7 @@ public:
     enum class Contable { Nada, Contabilizado, Comprobante, SinAcceso };
 
     explicit TVistaDocumento(Definicion definicion, QObject *parent = nullptr);
+    ~TVistaDocumento() override;
     const Definicion &definicion() const { return m_def; }
     const DocumentoInventario &documento() const { return *m_documento; }
 
@@ -72,6 +77,17 @@ public:
     // The document's voucher (0 when none).
     int comprobante() const;
 
+    // Changing a saved document through the capture engine's line rules (kinds whose view edits
+    // lines): prepare_edicion makes the capture, its line rules and the open line; abra_edicion
+    // loads the document opened by abra() into them; grabe_cambios writes what changed, and what
+    // `dentro` writes, in one transaction (false after the shared error message, edits kept).
+    void prepare_edicion(const TLineasDocumento::Opciones &opciones);
+    TCapturaDocumento *captura() const { return m_captura.get(); }
+    TLineasDocumento *reglas() const { return m_reglas.get(); }
+    TEdicionLineas *edicion() const { return m_edicion.get(); }
+    bool abra_edicion();
+    bool grabe_cambios(const std::function<void()> &dentro = {});
+
 protected:
     // An annulled document of a kind that refuses it: its message, true.
     bool rechace_anulado() const;
@@ -81,4 +97,7 @@ protected:
     AjustesInventario m_ajustes;
     qint64 m_id = 0;
     QString m_auditoria, m_razon;
+    std::unique_ptr<TCapturaDocumento> m_captura;
+    std::unique_ptr<TLineasDocumento> m_reglas;
+    std::unique_ptr<TEdicionLineas> m_edicion;
 };
