@@ -4,6 +4,7 @@
 #include "platform/dberror.h"
 #include "platform/dialogservice.h"
 #include "platform/fbconnection.h"
+#include "platform/fbquery.h"
 #include "shell/dm.h"
 
 #include <QHash>
@@ -487,6 +488,69 @@ void TGrabacionAjuste::escriba_contabilizacion()
 void TGrabacionAjuste::contabilice()
 {
     if (confirmado()) TGrabacionDocumento::contabilice();
+}
+
+// ---- search ----------------------------------------------------------------------------------
+
+TBusquedaDocumento::Definicion TBusquedaAjuste::definicion_ajuste()
+{
+    Definicion d;
+    d.tipo = 14;
+    d.buscar_por = {t("AJUS_NUMERO"), t("AJUS_FECHA"), t("AJUS_CONC"), t("AJUS_STAND")};
+    d.opcion_anular = 42;
+    d.nombre = t("el ajuste");
+    d.nombre_eliminar = t("el ajuste");
+    d.razon = Definicion::Razon::PrimeraLinea;
+    return d;
+}
+
+TBusquedaAjuste::TBusquedaAjuste(QObject *parent) : TBusquedaDocumento(definicion_ajuste(), parent) {}
+
+QString TBusquedaAjuste::columnas() const
+{
+    // "Ajustado" is ticked for a confirmed adjustment.
+    return t("e.AJUS_ID, e.PREF_PRE, e.AJUS_NUMERO, e.AJUS_FECHA, e.AJUS_CONC, e.BODE_COD, e.AJUS_STAND, e.AJUS_PASADA, "
+             "e.AJUS_ANULADO, e.AJUS_NOAJUSTAR, IIF(e.AJUS_NOAJUSTAR = 'N', 'S', 'N') AJUSTADO");
+}
+
+TBusquedaAjuste::Comparacion TBusquedaAjuste::compare()
+{
+    if (!lista.active() || lista.isEmpty()) return Comparacion::Nada;
+    const QDate fecha = lista.value(t("AJUS_FECHA")).toDate();
+    const QString bodega = lista.text(t("BODE_COD")), zona = lista.text(t("AJUS_STAND"));
+    const QVariant par = fdm->Velmora.scalar(
+        t("select first 1 a1.ajus_id from ajustes a1, ajustes a2 where a1.bode_cod = a2.bode_cod and a1.ajus_stand = "
+          "a2.ajus_stand and a1.ajus_fecha = ? and a2.ajus_fecha = ? and a1.ajus_pasada = 1 and a2.ajus_pasada = 0 and "
+          "a1.bode_cod = ? and a1.ajus_stand = ?"),
+        {fecha, fecha, bodega, zona});
+    if (!par.isValid()) {
+        dialogs().message(DialogService::Information, t("No se encontraron las pasadas 1 y 2 para esta bodega zona/stand. "
+                                                        "Registre antes los dos ajustes."));
+        return Comparacion::SinPasadas;
+    }
+    if (fdm->Velmora.select(t("select * FROM DIFERENCIAS_CONTEO(?, ?, ?)"), {fecha, bodega, zona}).isEmpty()) {
+        dialogs().message(DialogService::Information, t("No hay diferencias entre las pasadas 1 y 2 de los ajustes."));
+        return Comparacion::SinDiferencias;
+    }
+    fdminv->fecha_conteo = fecha;
+    fdminv->bodega_conteo = bodega;
+    fdminv->stand_conteo = zona;
+    return Comparacion::Imprimir;
+}
+
+int consolide_ajustes(const QDate &fecha, const QString &prefijo, const QString &bodega, bool ceros)
+{
+    int id = 0;
+    {
+        FbTransaction tra(fdm->Velmora);
+        id = fdm->Velmora
+                 .scalar(t("SELECT ID FROM CONSOLIDE_AJUSTES(?, ?, ?, ?)"),
+                         {fecha, prefijo.trimmed(), bodega, ceros ? t("S") : t("N")})
+                 .toInt();
+        tra.commit();
+    }
+    if (id == 0) dialogs().message(DialogService::Information, t("No se encontraron ajustes con artículos por consolidar."));
+    return id;
 }
 
 // ---- the view ---------------------------------------------------------------------------------

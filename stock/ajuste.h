@@ -3,6 +3,7 @@
 // view definitions, the count rules of a physical count (mode, zone, passes, recount) and the
 // adjustment's capture: the previous stock of each line, the article checks of the zone, the
 // next-article proposal, the range and stand loads and the merge of repeated counts.
+#include "stock/busqueda.h"
 #include "stock/captura.h"
 #include "stock/dminv.h"
 #include "stock/grabacion.h"
@@ -126,6 +127,28 @@ private:
 };
 std::unique_ptr<TGrabacionAjuste> grabacion_ajuste(TCapturaDocumento &documento, TLineasDocumento &reglas,
                                                    bool completar_zona, bool puede_confirmar);
+
+// "Búsqueda de ajustes al inventario": the search family's member for adjustments, with the
+// comparison of the first two passes of the current row's count ("F5:Comparar").
+class TBusquedaAjuste : public TBusquedaDocumento
+{
+    Q_OBJECT
+public:
+    explicit TBusquedaAjuste(QObject *parent = nullptr);
+    static Definicion definicion_ajuste();
+    enum class Comparacion { Nada, SinPasadas, SinDiferencias, Imprimir };
+    // Both passes must exist and differ (else their message); then the count's date, warehouse
+    // and zone are handed to the comparison print.
+    Comparacion compare();
+
+protected:
+    QString columnas() const override;
+};
+
+// "F2: Consolidar" of "Consolidar ajustes": the day's adjustments of a warehouse and prefix
+// gathered by the database into one; `ceros` adds the uncounted articles with stock at zero.
+// The new adjustment's id, 0 after "No se encontraron ajustes con artículos por consolidar.".
+int consolide_ajustes(const QDate &fecha, const QString &prefijo, const QString &bodega, bool ceros);
 
 // "Ajuste de existencias" of a saved adjustment: an unconfirmed one may change its lines and be
 // confirmed (which posts it); a confirmed one only prints and posts; an annulled one neither.
