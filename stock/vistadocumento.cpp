@@ -39,6 +39,16 @@ bool TVistaDocumento::abra_edicion()
 bool TVistaDocumento::grabe_cambios(const std::function<void()> &dentro)
 {
     if (!m_captura) return false;
+    // Lines added here hang from the document by its id.
+    ClientDataSet &d = m_captura->detalle;
+    const int cid = d.fieldIndex(documento().columna_id);
+    for (int i = 0; cid >= 0 && i < m_captura->num_lineas(); ++i)
+        if (d.storedValue(i, cid).toLongLong() != m_id) {
+            d.setRecNo(i);
+            d.edit();
+            d.setValue(cid, m_id);
+            d.post();
+        }
     try {
         FbTransaction t(fdm->Velmora);
         m_captura->cabecera.writeUpdates();

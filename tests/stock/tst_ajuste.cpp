@@ -5,7 +5,12 @@
 
 #include "tests/support/entorno.h"
 #include "platform/fbconnection.h"
+#include "platform/canvas.h"
+#include "platform/clientdataset.h"
+#include "printing/sistemareporte.h"
 #include "stock/ajuste.h"
+#include "stock/buscarticulos.h"
+#include "stock/imprcompajuste.h"
 
 #include <QtTest>
 
@@ -19,13 +24,14 @@ class TstAjuste : public QObject, public EntornoDemo
         return uno("SELECT SALDO FROM SALDO_INVENTARIO(?, ?, ?)", {a, b, QDate::currentDate()}).toDouble();
     }
     // A count document of the demo already saved: pass, zone and its lines (article, count).
-    int conteo(int pasada, const QString &zona, const QList<std::pair<QString, double>> &lineas, bool anulado = false)
+    int conteo(int pasada, const QString &zona, const QList<std::pair<QString, double>> &lineas, bool anulado = false,
+               const QString &prefijo = "0000")
     {
         static int numero = 900000;
         const int id = uno("SELECT ID FROM CAMBIE_ID_AJUSTEINV").toInt();
         env->companySql("INSERT INTO AJUSTES (AJUS_ID, PREF_PRE, AJUS_NUMERO, BODE_COD, AJUS_FECHA, AJUS_NOAJUSTAR, "
-                        "AJUS_PASADA, AJUS_STAND, AJUS_ANULADO) VALUES (?, '0000', ?, '01', ?, 'S', ?, ?, ?)",
-                        {id, QString::number(++numero), QDate::currentDate(), pasada, zona, anulado ? "S" : "N"});
+                        "AJUS_PASADA, AJUS_STAND, AJUS_ANULADO) VALUES (?, ?, ?, '01', ?, 'S', ?, ?, ?)",
+                        {id, prefijo, QString::number(++numero), QDate::currentDate(), pasada, zona, anulado ? "S" : "N"});
         int item = 0;
         for (const auto &[a, q] : lineas)
             env->companySql("INSERT INTO AJUSTES_DETALLE (AJUS_ID, AJUS_ITEM, BODE_COD, AJUS_EXANT, AJUS_EXNUE, AJUS_UNIDAD, "
@@ -317,6 +323,127 @@ private slots:
         QCOMPARE(uno("SELECT STAND_COD FROM STANDS WHERE ARTI_COD = 'A000006' AND STAND_BODEGA = '01'").toString(),
                  QString("ST2"));
         configure("INVENTARIO", "AJUSTES", "HACER AJUSTES POR CONTEO FISICO POR STAND", "NO");
+    }
+
+    // The view of a saved unconfirmed adjustment: a new line follows the largest item and starts
+    // at its stock; confirming it there moves the stock and posts it. F11 refuses an
+    // unconfirmed and an annulled adjustment.
+    void vista()
+    {
+        auto a = captura();
+        for (int i = 0; i < 7; ++i) QVERIFY(linea(*a, QStringLiteral("A%1").arg(11 + i, 6, 10, QLatin1Char('0')), 1));
+        auto g = grabacion_ajuste(a->doc, a->reglas, false, true);
+        QVERIFY(g->grabe());
+        const int id = g->id();
+
+        fdminv->id_ajuste() = QString::number(id);
+        TVistaAjuste v;
+        int impresiones = 0;
+        v.imprimir = [&] { ++impresiones; };
+        QCOMPARE(v.abra_ajuste(), TVistaDocumento::Apertura::Abierta);
+        QVERIFY(v.editable());
+        QVERIFY(v.ver_conteo());
+        dialogs->clear();
+        QCOMPARE(v.contabilice(), TVistaDocumento::Contable::Nada);
+        QCOMPARE(dialogs->texts(), QStringList{TVistaAjuste::sin_confirmar_rechazo()});
+
+        const double stock = saldo("A000003");
+        QVERIFY(v.edicion()->inserte());
+        QCOMPARE(v.edicion()->linea.value("AJUS_ITEM").toInt(), 8);
+        QVERIFY(v.edicion()->asigne("AJUS_CODBAR", "A000003"));
+        QCOMPARE(v.edicion()->linea.value("AJUS_EXNUE").toDouble(), stock);
+        QCOMPARE(v.edicion()->linea.value("AJUS_EXANT").toDouble(), stock);
+        QCOMPARE(v.edicion()->linea.value("AJUSTE").toDouble(), 0.0);
+        QVERIFY(v.edicion()->asigne("AJUS_EXNUE", stock + 2));
+        v.confirme(false);
+        QVERIFY(v.grabe());
+        QCOMPARE(impresiones, 1);
+        QCOMPARE(saldo("A000003"), stock + 2);
+        QCOMPARE(uno("SELECT COUNT(*) FROM AJUSTES_DETALLE WHERE AJUS_ID = ?", {id}).toInt(), 8);
+        QVERIFY(uno("SELECT COUNT(*) FROM COMPROBANTE_ENCABEZADO WHERE ENCO_TIPOREF = 14 AND ENCO_IDREF = ?", {id}).toInt() > 0);
+
+        env->companySql("UPDATE AJUSTES SET AJUS_ANULADO = 'S' WHERE AJUS_ID = ?", {id});
+        QCOMPARE(saldo("A000003"), stock);
+        fdminv->id_ajuste() = QString::number(id);
+        TVistaAjuste anulado;
+        QCOMPARE(anulado.abra_ajuste(), TVistaDocumento::Apertura::Abierta);
+        QVERIFY(!anulado.editable());
+        dialogs->clear();
+        QCOMPARE(anulado.contabilice(), TVistaDocumento::Contable::Nada);
+        QCOMPARE(dialogs->texts(), QStringList{"El ajuste está anulado."});
+    }
+
+    // "F5:Comparar" of the search: no passes, passes that agree, and twelve differing articles
+    // on a layout of ten lines a page, which prints on two pages.
+    void comparacion()
+    {
+        TBusquedaAjuste b;
+        b.desde = QDate::currentDate().addDays(-1);
+        b.hasta = QDate::currentDate();
+        b.buscar_por = 3;
+        const auto busque = [&](const QString &zona) {
+            b.texto = zona;
+            b.busque();
+        };
+        conteo(3, "K1", {{"A000002", 1}});
+        busque("K1");
+        dialogs->clear();
+        QCOMPARE(b.compare(), TBusquedaAjuste::Comparacion::SinPasadas);
+        QCOMPARE(dialogs->texts(), QStringList{"No se encontraron las pasadas 1 y 2 para esta bodega zona/stand. Registre "
+                                               "antes los dos ajustes."});
+        conteo(0, "K2", {{"A000002", 1}});
+        conteo(1, "K2", {{"A000002", 1}});
+        busque("K2");
+        dialogs->clear();
+        QCOMPARE(b.compare(), TBusquedaAjuste::Comparacion::SinDiferencias);
+        QCOMPARE(dialogs->texts(), QStringList{"No hay diferencias entre las pasadas 1 y 2 de los ajustes."});
+
+        QList<std::pair<QString, double>> uno_, dos;
+        for (int i = 0; i < 12; ++i) {
+            const QString art = QStringLiteral("A%1").arg(20 + i, 6, 10, QLatin1Char('0'));
+            uno_ << std::pair{art, 1.0};
+            dos << std::pair{art, 2.0};
+        }
+        conteo(0, "K3", uno_, false, "CO01");
+        conteo(1, "K3", dos, false, "CO01");
+        busque("K3");
+        QCOMPARE(b.compare(), TBusquedaAjuste::Comparacion::Imprimir);
+        QCOMPARE(fdminv->stand_conteo, QString("K3"));
+        env->companySql("UPDATE FORMATOS SET FORM_NROITEMS = 10, FORM_PAGINAS = 'S' WHERE TIDO_COD = 10 AND PREF_PRE = 'CO01'");
+        RecordingCanvas paginas;
+        SistemaReporte::vista_previa = [&](SistemaReporte &, RecordingCanvas &r) { paginas = r; };
+        ImprCompAjuste p(dm->Velmora, fdminv->fecha_conteo, fdminv->bodega_conteo, fdminv->stand_conteo);
+        p.cargue();
+        p.preparar = [](SistemaReporte &s) { s.destino_predeterminado = SistemaReporte::Vista; };
+        QCOMPARE(p.imprima(), TrabajoImpresion::Impreso);
+        SistemaReporte::vista_previa = nullptr;
+        QCOMPARE(p.paginas(), 2);
+        QStringList textos;
+        for (const auto &x : paginas.texts()) textos << x.text;
+        QVERIFY(textos.contains("COMPARATIVO DE CONTEOS"));
+        QVERIFY(textos.contains("A000031"));
+        QVERIFY(p.sistema().titulo_trabajo.startsWith("comparativo Ajustes "));
+    }
+
+    // The adjustment's article search: five words at most, a double blank is an empty piece
+    // (matching anything), two typed characters never search; the ten arguments run.
+    void busquedaArticulos()
+    {
+        QCOMPARE(TBuscarticulos::palabras("a b c d e f", true), (QStringList{"%a%", "%b%", "%c%", "%d%", "%e%"}));
+        QCOMPARE(TBuscarticulos::palabras("ref  12", true), (QStringList{"%ref%", "%%", "%12%", "", ""}));
+        QVERIFY(!TBuscarticulos::busca_al_digitar("ab"));
+        QVERIFY(TBuscarticulos::busca_al_digitar("abc"));
+        TBuscarticulos c;
+        c.texto = "REF  12";
+        c.por_palabras = true;
+        QCOMPARE(c.argumentos().size(), 10);
+        QCOMPARE(c.argumentos().value(1).toString(), QString("N"));
+        ClientDataSet ds;
+        c.prepare(ds);
+        ds.open();
+        ds.fetchAll();
+        QVERIFY(ds.recordCount() > 0);
+        for (int i = 0; i < ds.recordCount(); ++i) QVERIFY(ds.rowValue(i, ds.fieldIndex("DES")).toString().contains("12"));
     }
 };
 
