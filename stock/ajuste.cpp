@@ -597,9 +597,16 @@ bool TVistaAjuste::confirmado() const
     return captura()->valor(t("AJUS_NOAJUSTAR")).toString() == QLatin1String("N");
 }
 
+bool TVistaAjuste::puede_confirmar() const
+{
+    // A first or second count never adjusts stock.
+    const int p = captura()->valor(t("AJUS_PASADA")).toInt();
+    return m_editable && m_conteo && p != 0 && p != 1;
+}
+
 void TVistaAjuste::confirme(bool sin_confirmar)
 {
-    if (!m_editable || !m_conteo) return;
+    if (!puede_confirmar()) return;
     captura()->asigne(t("AJUS_NOAJUSTAR"), sin_confirmar ? t("S") : t("N"));
 }
 

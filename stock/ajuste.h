@@ -163,7 +163,9 @@ public:
     bool editable() const { return m_editable; }  // unconfirmed when opened
     bool ver_conteo() const { return m_conteo; }  // option 43: the count columns and the check box
     bool confirmado() const;
-    // "Sólo imprimir sin ajustar" (only with option 43, on an editable adjustment).
+    // "Sólo imprimir sin ajustar" (only with option 43, on an editable adjustment that is not a
+    // first or second count).
+    bool puede_confirmar() const;
     void confirme(bool sin_confirmar);
     // F2: the interface, then the print of a confirmed adjustment, or the changes written (and
     // posted when now confirmed) before the print. False when nothing was done.

@@ -131,7 +131,7 @@ void Tfedtajuste::refresque_encabezado()
     m_obs->setReadOnly(true);
     TCapturaDocumento &c = *vista.captura();
     m_sinConfirmar->setChecked(c.valor(t("AJUS_NOAJUSTAR")).toString() != QLatin1String("N"));
-    m_sinConfirmar->setEnabled(vista.editable() && vista.ver_conteo());
+    m_sinConfirmar->setEnabled(vista.puede_confirmar());
     m_zona->setText(c.valor(t("AJUS_STAND")).toString());
     m_pasada->setText(TConteo::nombre_pasada(c.valor(t("AJUS_PASADA")).toInt()));
     m_auditoria->setText(vista.auditoria());
