@@ -287,7 +287,8 @@ private slots:
         ventana->accion("m_Documentos_Registrar entradas")->trigger();
         const auto subs = ventana->area()->subWindowList();
         QCOMPARE(subs.size(), 3);
-        QCOMPARE(subs[0]->geometry(), QRect(0, 0, c.width() - 150, c.height() - 140));
+        // The adjustment capture keeps margins of its own: 150 high and 130 wide.
+        QCOMPARE(subs[0]->geometry(), QRect(0, 0, c.width() - 130, c.height() - 150));
         QCOMPARE(subs[1]->geometry(), QRect(6, 8, c.width() - 6 - 150, c.height() - 8 - 140));
         // A window with margins of its own: the entry capture, 150 high and 135 wide.
         QCOMPARE(subs[2]->geometry(), QRect(12, 16, c.width() - 12 - 135, c.height() - 16 - 150));
