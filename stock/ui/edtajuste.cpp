@@ -100,8 +100,6 @@ void Tfedtajuste::agregue_botones(QHBoxLayout *barra)
     m_anulado->setObjectName(t("anulado"));
     m_anulado->setStyleSheet(t("QLabel { color: red; font-weight: bold; }"));
     barra->addWidget(m_anulado);
-    for (QPushButton *b : findChildren<QPushButton *>())
-        if (b->text() == QLatin1String("F2: Grabar")) m_f2 = b;
 }
 
 void Tfedtajuste::aplique_configuracion()
@@ -136,6 +134,10 @@ void Tfedtajuste::refresque_encabezado()
     m_pasada->setText(TConteo::nombre_pasada(c.valor(t("AJUS_PASADA")).toInt()));
     m_auditoria->setText(vista.auditoria());
     m_anulado->setText(vista.anulado() ? t("ANULADO ") + vista.razon() : QString());
+    // The shared bar's save button, found once the bar belongs to the window.
+    if (!m_f2)
+        for (QPushButton *b : findChildren<QPushButton *>())
+            if (b->text() == QLatin1String("F2: Grabar")) m_f2 = b;
     if (m_f2) {
         m_f2->setText(vista.editable() ? t("F2: Grabar") : t("F2: Imprime"));
         m_f2->setEnabled(!vista.anulado());
