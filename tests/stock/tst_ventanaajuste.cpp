@@ -1,12 +1,13 @@
 // The adjustment windows offscreen on the demo company: the capture's zone label per count mode,
 // a blind count without previous stock or adjustment, the header fields an adjustment has not,
 // and the view of a saved adjustment: a confirmed one read-only and printing with F2, the count
-// columns hidden from a user without option 43.
+// columns hidden from a user without option 43; the automatic search of the article search.
 
 #include "tests/support/entorno.h"
 #include "platform/dbgrid.h"
 #include "shell/principal.h"
 #include "stock/ui/ajustes.h"
+#include "stock/ui/buscarticulos.h"
 #include "stock/ui/edtajuste.h"
 
 #include <QCheckBox>
@@ -103,6 +104,24 @@ private slots:
         QVERIFY(!w.sin_confirmar()->isEnabled());
         QCOMPARE(w.boton_grabar()->text(), QString("F2: Grabar"));
         principal->es_administrador = true;
+    }
+
+    // The automatic search of the adjustment's article search: two characters never search; a
+    // third searches once, a second after the last keystroke.
+    void busquedaAutomatica()
+    {
+        configure("INVENTARIO", "ARTICULOS", "BUSCAR AUTOMATICAMENTE AL DIGITAR TEXTO A BUSCAR", "SI");
+        TFBuscarticulos w;
+        w.show();
+        QTest::keyClicks(w.texto(), "re");
+        QTest::qWait(1300);
+        QCOMPARE(w.busquedas(), 0);
+        QTest::keyClicks(w.texto(), "f");
+        QTest::qWait(500);
+        QCOMPARE(w.busquedas(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(w.busquedas(), 1, 3000);
+        QVERIFY(w.grilla()->model()->rowCount() > 0);
+        configure("INVENTARIO", "ARTICULOS", "BUSCAR AUTOMATICAMENTE AL DIGITAR TEXTO A BUSCAR", "NO");
     }
 };
 
