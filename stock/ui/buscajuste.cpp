@@ -5,6 +5,7 @@
 #include "stock/ajuste.h"
 
 #include <QFrame>
+#include <QRadioButton>
 
 VELMORA_REGISTER_WINDOW(Tfbuscajuste);
 
@@ -37,7 +38,15 @@ TfbuscDocumento::Textos textos_ajuste()
 }
 } // namespace
 
-Tfbuscajuste::Tfbuscajuste(QWidget *parent) : TfbuscDocumento(std::make_unique<TBusquedaAjuste>(), textos_ajuste(), parent) {}
+Tfbuscajuste::Tfbuscajuste(QWidget *parent) : TfbuscDocumento(std::make_unique<TBusquedaAjuste>(), textos_ajuste(), parent)
+{
+    // No "Buscar por " item is chosen at opening (a text then searches the number).
+    for (int i = 0; QRadioButton *r = opcion_buscar(i); ++i) {
+        r->setAutoExclusive(false);
+        r->setChecked(false);
+        r->setAutoExclusive(true);
+    }
+}
 
 void Tfbuscajuste::Comparar()
 {
