@@ -327,6 +327,29 @@ private slots:
         configure("INVENTARIO", "AJUSTES", "HACER AJUSTES POR CONTEO FISICO POR STAND", "NO");
     }
 
+    // With the next-article proposal on, a new line after the first takes the next article of the
+    // zone (group 02: A000001, then A000007).
+    void siguienteArticulo()
+    {
+        configure("INVENTARIO", "AJUSTES", "HACER AJUSTES POR CONTEO FISICO POR STAND", "GRUPO");
+        configure("INVENTARIO", "AJUSTES", "SUGERIR CODIGO DE ARTICULO SIGUIENTE EN AJUSTES DE EXISTENCIAS", "SI");
+        auto a = captura("02");
+        QVERIFY(a->lineas.inserte());
+        QVERIFY(a->lineas.linea.value("ARTI_COD").toString().isEmpty()); // the first line is typed
+        QVERIFY(a->lineas.asigne("AJUS_CODBAR", "A000001"));
+        QVERIFY(a->lineas.poste());
+        QCOMPARE(a->siguiente, QString("A000007"));
+        QVERIFY(a->lineas.inserte());
+        QCOMPARE(a->lineas.linea.value("ARTI_COD").toString(), QString("A000007"));
+        // An article of another group is refused in this zone.
+        a->lineas.cancele();
+        QVERIFY(!linea(*a, "A000002", 1));
+        QVERIFY(dialogs->texts().contains("El artículo indicado no pertenece al grupo."));
+        a->lineas.cancele();
+        configure("INVENTARIO", "AJUSTES", "SUGERIR CODIGO DE ARTICULO SIGUIENTE EN AJUSTES DE EXISTENCIAS", "NO");
+        configure("INVENTARIO", "AJUSTES", "HACER AJUSTES POR CONTEO FISICO POR STAND", "NO");
+    }
+
     // The view of a saved unconfirmed adjustment: a new line follows the largest item and starts
     // at its stock; confirming it there moves the stock and posts it. F11 refuses an
     // unconfirmed and an annulled adjustment.
