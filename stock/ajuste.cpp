@@ -429,6 +429,8 @@ void TGrabacionAjuste::consolide()
         return a.value(col.item).toInt() < b.value(col.item).toInt();
     });
     QList<ConteoLinea> conteos;
+    // The articles' reads share one transaction: a commit per line would cost a disk write each.
+    FbTransaction lectura(fdm->Velmora, FbTransaction::ReadScope);
     for (const QVariantMap &l : std::as_const(lineas))
         conteos << ConteoLinea{clave_linea(l), l.value(col.cantidad).toDouble(), txt(l, col.unidad),
                                l.contains(col.factor) ? l.value(col.factor).toDouble() : 1.0};
@@ -437,6 +439,7 @@ void TGrabacionAjuste::consolide()
             .toString()
             .trimmed();
     });
+    lectura.commit();
     bool cambia = f.quedan.size() != lineas.size();
     for (int k = 0; k < f.quedan.size() && !cambia; ++k)
         cambia = f.valores[k].cantidad != conteos[f.quedan[k]].cantidad;
