@@ -108,6 +108,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         const int filas = w.grilla()->model()->rowCount();
         QCOMPARE(filas, fdm->Velmora.scalar(QStringLiteral("SELECT COUNT(*) FROM INTERFAZ_INVENTARIO")).toInt());
+        // The demonstration document's interface (the list comes by document name, others may come first).
+        QAbstractItemModel *mod = w.grilla()->model();
+        for (int r = mod->rowCount() - 1; r >= 0; --r)
+            for (int c = 0; c < mod->columnCount(); ++c)
+                if (mod->index(r, c).data().toString() == QStringLiteral("COMPRA DE MERCANCIA"))
+                    w.grilla()->setCurrentIndex(mod->index(r, 0));
         QTest::keyClick(w.grilla(), Qt::Key_F8);
         QVERIFY(w.panel_copia()->isVisible());
         QCOMPARE(w.prefijo_copia()->count(), 2);

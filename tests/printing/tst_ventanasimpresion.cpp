@@ -328,10 +328,14 @@ private slots:
         lista.refresque();
         QVERIFY(lista.grid->rowCount() >= 1);
         const int layouts = lista.grid->rowCount();
-        QCOMPARE(lista.grid->item(0, 0)->text(), QString::fromUtf8("Entrada de mercancía"));
+        // The layouts come by document name: the entry's first row (other kinds may come before it).
+        int entrada = -1;
+        for (int r = lista.grid->rowCount() - 1; r >= 0; --r)
+            if (lista.grid->item(r, 0)->text() == QString::fromUtf8("Entrada de mercancía")) entrada = r;
+        QVERIFY(entrada >= 0);
         lista.grab().save(QDir::tempPath() + QStringLiteral("/velmora_formatos.png"));
         // Copy to the type's other prefix through the copy panel.
-        lista.grid->selectRow(0);
+        lista.grid->selectRow(entrada);
         lista.copiar();
         QVERIFY(lista.panelCopia->isVisible());
         lista.cNuevoPrefijo->setCurrentText(QStringLiteral("EN09"));
