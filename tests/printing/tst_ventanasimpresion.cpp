@@ -382,7 +382,7 @@ private slots:
 
         // Delete asks first.
         d.answers << DialogService::Yes;
-        lista.grid->selectRow(1);
+        lista.grid->selectRow(entrada + 1);
         lista.eliminar();
         QVERIFY(d.texts().last().startsWith(QString::fromUtf8("Esta seguro de borrar el formato de Entrada de mercancía")));
         QCOMPARE(lista.grid->rowCount(), layouts);
