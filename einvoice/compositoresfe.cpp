@@ -1,6 +1,7 @@
 #include "einvoice/compositoresfe.h"
 #include "einvoice/proveedorfe.h"
 #include "platform/dialogservice.h"
+#include "printing/imprfactura.h"
 #include "platform/rounding.h"
 #include "platform/textwriters.h"
 #include "shell/dm.h"
@@ -139,7 +140,8 @@ TerceroFE tercero(const QString &nit)
                               .selectMaps(QStringLiteral("SELECT TI.TIID_NATUR, TI.TIID_COD, TI.TIID_CODSHD, TI.TIID_NOMFE, T.TERC_NOM, "
                                                          "IIF(T.TERC_EMAILFE IS NULL, T.TERC_EMAIL, T.TERC_EMAILFE) AS CORREO, T.TERC_DIR, "
                                                          "T.TERC_APELLIDO1, T.TERC_APELLIDO2, T.TERC_NOMBRE1, T.TERC_NOMBRE2, T.TERC_RESPRUT, "
-                                                         "T.TERC_REGIMEN FROM TIPO_ID TI, TERCEROS T WHERE T.TERC_NIT = ? AND "
+                                                         "T.TERC_REGIMEN, TI.TIID_CODIGO, T.TERC_DV, T.CIUD_COD, T.TERC_ZONAPOSTAL, "
+                                                         "T.TERC_MATRICULA FROM TIPO_ID TI, TERCEROS T WHERE T.TERC_NIT = ? AND "
                                                          "T.TERC_TIPOID = TI.TIID_COD"),
                                           {nit})
                               .value(0);
@@ -158,6 +160,11 @@ TerceroFE tercero(const QString &nit)
     t.nombre2 = c("TERC_NOMBRE2");
     t.responsabilidad = c("TERC_RESPRUT");
     t.regimen = c("TERC_REGIMEN").trimmed();
+    t.codigo_id = c("TIID_CODIGO").trimmed();
+    t.dv = c("TERC_DV").trimmed();
+    t.ciudad = c("CIUD_COD").trimmed();
+    t.postal = c("TERC_ZONAPOSTAL");
+    t.matricula = c("TERC_MATRICULA").trimmed();
     return t;
 }
 
@@ -226,15 +233,35 @@ QStringList codigos_tarifa(double porcentaje)
     return c;
 }
 
-SumaIva suma_iva(const QVariantMap &fila, const QStringList &codigos)
+SumaIva suma_iva(const QVariantMap &fila, const QStringList &codigos, bool exige)
 {
     SumaIva s;
     for (const QString &k : codigos) {
+        if (exige)
+            for (const QString &c : {QStringLiteral("SUMA") + k, QStringLiteral("IVA") + k})
+                if (!fila.contains(c))
+                    throw std::runtime_error(QStringLiteral("La tarifa de IVA %1 no tiene la columna %2 en los datos de impresión de "
+                                                            "la factura; el documento no se envió.")
+                                                 .arg(k, c)
+                                                 .toStdString());
         s.base += numero(fila.value(QStringLiteral("SUMA") + k));
         s.iva += numero(fila.value(QStringLiteral("IVA") + k));
     }
     s.base = Rounding::round(s.base, 4, Rounding::Half::AwayFromZero);
     s.iva = Rounding::round(s.iva, 4, Rounding::Half::AwayFromZero);
+    return s;
+}
+
+SumaIva suma_iva_cero(const QVariantMap &fila, bool exige)
+{
+    QStringList cero;
+    for (const QVariantList &r : fdm->Velmora.select(QStringLiteral("SELECT TAIV_COD FROM TARIFA_IVA WHERE TAIV_PORC = 0 AND "
+                                                                    "TAIV_COD <> '0' AND TAIV_EXCLUIDO = 'N'")))
+        if (!texto(r.value(0)).trimmed().isEmpty()) cero << texto(r.value(0)).trimmed();
+    SumaIva s = suma_iva(fila, cero, exige);
+    if (texto(fdm->Velmora.scalar(QStringLiteral("SELECT TAIV_EXCLUIDO FROM TARIFA_IVA WHERE TAIV_COD = '0'"))).trimmed() !=
+        QLatin1String("S"))
+        s.base += numero(fila.value(QStringLiteral("SUMAEX")));
     return s;
 }
 
@@ -326,6 +353,33 @@ QString fecha_dmy(const QVariant &f)
 QString unido(const QString &a, const QString &b)
 {
     return b.trimmed().isEmpty() ? a : a + QLatin1Char(' ') + b;
+}
+
+// The head (2) and foot (1) texts of the electronic invoice.
+QString observacion_fel(int n)
+{
+    return texto(fdm->Velmora.scalar(QStringLiteral("SELECT OBFE_TEXTOP FROM OBSERVACIONES_FEL WHERE OBFE_ID = ?"), {n}));
+}
+
+// TAIV_EXCLUIDO of a VAT rate code is "S".
+bool tarifa_excluida(const QString &codigo)
+{
+    return texto(fdm->Velmora.scalar(QStringLiteral("SELECT TAIV_EXCLUIDO FROM TARIFA_IVA WHERE TAIV_COD = ?"), {codigo.trimmed()}))
+               .trimmed() == QLatin1String("S");
+}
+
+// The print data's exchange rate; 1 when the column is absent or empty.
+double trm_de(const QVariantMap &fila)
+{
+    const QVariant v = fila.value(QStringLiteral("TRM"));
+    return v.isNull() ? 1.0 : v.toDouble();
+}
+
+// The invoice's currency factor; 1 when empty.
+double factor_de(const DocumentoFE &doc)
+{
+    const QVariant v = fdm->Velmora.scalar(QStringLiteral("SELECT FACT_FACTOR FROM FACTURAS WHERE FACT_ID = ?"), {doc.id.toLongLong()});
+    return v.isNull() ? 1.0 : v.toDouble();
 }
 
 } // namespace
@@ -699,8 +753,7 @@ QString factura_plemsi(const DocumentoFE &doc)
     }
 
     // The lines, in the invoice's currency factor.
-    const QVariant vf = fdm->Velmora.scalar(QStringLiteral("SELECT FACT_FACTOR FROM FACTURAS WHERE FACT_ID = ?"), {id});
-    const double f = vf.isNull() ? 1.0 : vf.toDouble();
+    const double f = factor_de(doc);
     double base_gratis = 0;
     j.beginArray(QStringLiteral("items"));
     for (const QVariantMap &m : doc.datos) {
@@ -783,10 +836,7 @@ QString factura_plemsi(const DocumentoFE &doc)
                        "AND AUTO_NUMERO = ?"),
         {h.t("PREF"), h.t("AUTORIZACION")}));
     j.value(QStringLiteral("resolutionText"), resolucion);
-    const auto observacion = [](int n) {
-        return texto(fdm->Velmora.scalar(QStringLiteral("SELECT OBFE_TEXTOP FROM OBSERVACIONES_FEL WHERE OBFE_ID = ?"), {n}));
-    };
-    const QString cabeza = observacion(2), pie = observacion(1), obs = h.t("OBS");
+    const QString cabeza = observacion_fel(2), pie = observacion_fel(1), obs = h.t("OBS");
     const bool cabeza_aparte = conf_facturas("ENVIAR NOTAS DE ENCABEZADO COMO NOTAS GENERALES DE LA FACTURA") == QLatin1String("NO");
     if (!cabeza.isEmpty() && cabeza_aparte) j.value(QStringLiteral("head_note"), cabeza);
     QString notas;
@@ -827,15 +877,7 @@ QString factura_plemsi(const DocumentoFE &doc)
             .raw(QStringLiteral("taxable_amount"), monto(s.base))
             .endObject();
     };
-    QStringList cero;
-    for (const QVariantList &r : fdm->Velmora.select(QStringLiteral("SELECT TAIV_COD FROM TARIFA_IVA WHERE TAIV_PORC = 0 AND "
-                                                                    "TAIV_COD <> '0' AND TAIV_EXCLUIDO = 'N'")))
-        if (!texto(r.value(0)).trimmed().isEmpty()) cero << texto(r.value(0)).trimmed();
-    SumaIva s0 = suma_iva(h.m, cero);
-    if (texto(fdm->Velmora.scalar(QStringLiteral("SELECT TAIV_EXCLUIDO FROM TARIFA_IVA WHERE TAIV_COD = '0'"))).trimmed() !=
-        QLatin1String("S"))
-        s0.base += h.n("SUMAEX");
-    grupo(s0, QStringLiteral("0"));
+    grupo(suma_iva_cero(h.m), QStringLiteral("0"));
     for (const double porc : {19.0, 5.0}) {
         SumaIva s = suma_iva(h.m, codigos_tarifa(porc));
         const QVariantList no = gratis(porc, "N"), si = gratis(porc, "S");
@@ -881,6 +923,599 @@ QString factura_plemsi(const DocumentoFE &doc)
     }
     j.endObject();
     return j.text();
+}
+
+} // namespace ComposicionFE
+
+namespace ComposicionFE {
+
+QString factura_dispapeles(const DocumentoFE &doc)
+{
+    const Fila h{doc.datos.value(0)};
+    const qlonglong id = doc.id.toLongLong();
+    const bool contingencia = doc.contingencia.trimmed() == QLatin1String("S");
+    const auto enc = [](const QString &t) { return Tfdm::Htmlencode(t); };
+    const QString nit = h.t("NIT");
+    const QString consecutivo = numero_o_texto(numero_documento(doc));
+    JsonWriter j(kCrLf);
+    j.beginObject();
+    j.value(QStringLiteral("idEmpresa"), conf_facturas("ID EMPRESA DISPAPELES"));
+    j.value(QStringLiteral("usuario"), conf_facturas("USUARIO DISPAPELES"));
+    j.value(QStringLiteral("contrasenia"), doc.token_clave);
+    j.value(QStringLiteral("token"), doc.token_empresa);
+    j.value(QStringLiteral("version"), QStringLiteral("21"));
+    j.value(QStringLiteral("prefijo"), h.t("PREF"));
+    j.raw(QStringLiteral("consecutivo"), consecutivo);
+    j.value(QStringLiteral("fechafacturacion"), fecha_guiones(h.v("FECHA")) + QLatin1Char('T') + hora(h.v("HORA")));
+    j.value(QStringLiteral("idErp"), QString());
+    j.raw(QStringLiteral("CantidadLineas"), h.x("NUMITEMS"));
+    // The point of sale's own customer and a contingency numbering are not sent to the authority.
+    const QString nit_pv =
+        texto(fdm->Velmora.scalar(QStringLiteral("SELECT TERC_NIT FROM PUNTO_VENTA WHERE PTVT_ID = ?"), {h.v("PUNTOVTA")})).trimmed();
+    j.value(QStringLiteral("aplicafel"),
+            (!nit_pv.isEmpty() && nit_pv == nit.trimmed()) || contingencia ? QStringLiteral("NO") : QStringLiteral("SI"));
+    j.value(QStringLiteral("codigovendedor"), h.t("VENDEDOR"));
+    j.value(QStringLiteral("nombrevendedor"), h.t("NOMVENDEDOR"));
+    if (fdm->sucursal != 0) j.value(QStringLiteral("sucursal"), QString::number(fdm->sucursal));
+    const QString orden = factura(doc, "FACT_ORDENCLI");
+    if (!orden.isEmpty())
+        j.beginArray(QStringLiteral("listaOrdenesCompras")).beginObject().value(QStringLiteral("ordencompra"), orden).endObject().endArray();
+
+    // The buyer: the detail customer with its key, else the invoice's.
+    const QString paciente = h.t("PACIENTE").trimmed();
+    const bool detalle =
+        conf_facturas("ENVIAR NOTIFICACION FACTURA ELECTRONICA AL CORREO DE DETALLE DEL CLIENTE") == QLatin1String("SI") && !paciente.isEmpty();
+    const QString comprador = detalle ? paciente : nit;
+    const TerceroFE t = tercero(comprador);
+    const Ciudad c = ciudad_tercero(comprador);
+    const QString persona = t.naturaleza == QLatin1String("N") ? QStringLiteral("2") : QStringLiteral("1");
+    j.beginArray(QStringLiteral("listaAdquirentes")).beginObject();
+    j.raw(QStringLiteral("tipoPersona"), persona);
+    j.value(QStringLiteral("nombreCompleto"), enc(t.nombre));
+    j.raw(QStringLiteral("tipoIdentificacion"), numero_o_texto(t.codigo_id));
+    j.value(QStringLiteral("numeroIdentificacion"), comprador);
+    if (persona == QLatin1String("1")) j.value(QStringLiteral("digitoverificacion"), h.t("DV"));
+    j.raw(QStringLiteral("regimen"), QStringLiteral("48"));
+    j.value(QStringLiteral("email"), t.correo);
+    j.value(QStringLiteral("telefono"), h.t("TELEFONO"));
+    j.value(QStringLiteral("direccion"), enc(t.direccion));
+    j.value(QStringLiteral("pais"), c.pais_codigo);
+    j.value(QStringLiteral("paisnombre"), c.pais_nombre);
+    j.value(QStringLiteral("departamento"), c.codigo.left(2));
+    j.value(QStringLiteral("nombreDepartamento"), c.departamento);
+    j.value(QStringLiteral("ciudad"), c.codigo);
+    j.value(QStringLiteral("descripcionCiudad"), c.ciudad);
+    j.value(QStringLiteral("codigoPostal"), t.postal);
+    j.value(QStringLiteral("envioPorEmailPlataforma"), QStringLiteral("email"));
+    j.value(QStringLiteral("Tipoobligacion"), t.responsabilidad);
+    if (!t.matricula.isEmpty()) j.value(QStringLiteral("matriculaMercantil"), t.matricula);
+    j.endObject().endArray();
+
+    const QString tipo = contingencia ? QStringLiteral("5") : c.pais_codigo == QLatin1String("CO") ? QStringLiteral("1") : QStringLiteral("4");
+    j.value(QStringLiteral("tipodocumento"), tipo);
+    j.raw(QStringLiteral("codigoPlantillaPdf"), tipo == QLatin1String("4") ? QStringLiteral("19") : numero_o_texto(doc.rg_plan));
+    const QString tipofe = factura(doc, "FACT_TIPOFE").trimmed();
+    j.value(QStringLiteral("tipoOperacion"), tipofe == QLatin1String("9") ? QStringLiteral("09") : tipofe);
+    if (contingencia)
+        j.beginArray(QStringLiteral("listaFacturasModificadas"))
+            .beginObject()
+            .value(QStringLiteral("tipoDocumentoFacturaModificada"), QStringLiteral("5"))
+            .value(QStringLiteral("prefijoFacturaModificada"), h.t("PREF"))
+            .raw(QStringLiteral("consecutivoFacturaModificada"), consecutivo)
+            .endObject()
+            .endArray();
+
+    const double trm = trm_de(h.m), extra = h.n("EXTRA"), total = h.n("TOTALFAC");
+    const bool divisa = trm != 1;
+    const double bruto = h.n("SUBTOTAL") - h.n("TOTCONSUMO") - h.n("TOTIMPBOLSA") - h.n("DTOMONTO") + h.n("ADICIONAL");
+    j.beginObject(QStringLiteral("pago"));
+    j.value(QStringLiteral("moneda"), QStringLiteral("COP"));
+    j.raw(QStringLiteral("totalimportebruto"), monto(bruto));
+    j.raw(QStringLiteral("totalbaseimponible"), monto(bruto));
+    j.raw(QStringLiteral("totalbaseconimpuestos"), monto(total + h.n("ADICIONAL") - extra));
+    j.raw(QStringLiteral("totalfactura"), h.x("TOTALFAC"));
+    j.raw(QStringLiteral("tipocompra"), contado(doc) ? QStringLiteral("1") : QStringLiteral("2"));
+    j.raw(QStringLiteral("periododepagoa"), h.x("DIASVENCE"));
+    j.value(QStringLiteral("fechavencimiento"), fecha_guiones(h.v("VENCE")));
+    if (divisa) {
+        j.value(QStringLiteral("trm"), monto(trm));
+        j.value(QStringLiteral("fechaTasaCambio"), fecha_guiones(h.v("FECHA")));
+        j.value(QStringLiteral("codigoMonedaCambio"), h.t("MONEDA"));
+    }
+    if (extra < 0) j.raw(QStringLiteral("totalDescuento"), monto(-extra));
+    if (extra > 0) j.raw(QStringLiteral("totalCargos"), monto(extra));
+    j.endObject();
+
+    const QString obs = h.t("OBS"), pie = observacion_fel(1), cabeza = observacion_fel(2);
+    const auto campo = [&](const QString &nombre, const QString &valor, int orden_campo) {
+        j.beginObject()
+            .value(QStringLiteral("nombreCampo"), nombre)
+            .value(QStringLiteral("valorCampo"), valor)
+            .raw(QStringLiteral("seccion"), QStringLiteral("0"))
+            .raw(QStringLiteral("orden"), QString::number(orden_campo))
+            .endObject();
+    };
+    if (divisa || !obs.isEmpty() || !pie.isEmpty() || !cabeza.isEmpty()) {
+        j.beginArray(QStringLiteral("listaCamposAdicionales"));
+        if (!obs.isEmpty()) campo(QStringLiteral("observacion"), obs, 0);
+        if (!cabeza.isEmpty()) campo(QStringLiteral("empresa"), cabeza, 0);
+        if (!pie.isEmpty()) campo(QStringLiteral("pago"), pie, 0);
+        if (divisa) {
+            const auto cop = [&](const char *col) { return monto(division(h.n(col), trm)); };
+            campo(QStringLiteral("TotalesCop.FctConvCop"), monto(trm), 0);
+            campo(QStringLiteral("TotalesCop.MonedaCop"), h.t("MONEDA"), 0);
+            campo(QStringLiteral("TotalesCop.SubTotalCop"), cop("SUBTOTAL"), 0);
+            campo(QStringLiteral("TotalesCop.MntDctoCop"), cop("DTOMONTO"), 0);
+            campo(QStringLiteral("TotalesCop.MntRcgoCop"), cop("EXTRA"), 0);
+            campo(QStringLiteral("TotalesCop.TotalBrutoFacturaCop"), cop("SUBTOTAL"), 0);
+            campo(QStringLiteral("TotalesCop.TotIvaCop"), cop("IVAMONTO"), 0);
+            campo(QStringLiteral("TotalesCop.TotalNetoFacturaCop"), cop("TOTALFAC"), 0);
+            campo(QStringLiteral("TotalesCop.VlrPagarCop"), cop("TOTALFAC"), 0);
+        }
+        j.endArray();
+    }
+    const QString medio = medio_pago_dian(h.t("FORMAP"));
+    j.beginArray(QStringLiteral("listaMediosPagos"))
+        .beginObject()
+        .raw(QStringLiteral("medioPago"), medio.isEmpty() ? QStringLiteral("1") : numero_o_texto(medio))
+        .endObject()
+        .endArray();
+    // The extra value as a final discount or a charge, as a share of the invoice total without it.
+    const double base_extra = total - extra;
+    if (extra < 0 && fdm->configuracion(QStringLiteral("FACTURACION"), QStringLiteral("POS"),
+                                        QStringLiteral("DESCUENTO DE PIE DE FACTURA COMO VALOR EXTRA DESPUES DE IVA")) == QLatin1String("SI"))
+        j.beginArray(QStringLiteral("listaDescuentos"))
+            .beginObject()
+            .value(QStringLiteral("codigoDescuento"), QStringLiteral("00"))
+            .raw(QStringLiteral("porcentajeDescuento"), monto(division(-extra * 100, base_extra)))
+            .raw(QStringLiteral("descuento"), monto(-extra))
+            .value(QStringLiteral("descripcion"), QStringLiteral("Descuento final"))
+            .endObject()
+            .endArray();
+    if (extra > 0) {
+        const double propina = conf_facturas("PORCENTAJE DE PROPINA A SUGERIR COMO VALOR EXTRA EN LA FACTURA DE VENTA").trimmed().toDouble();
+        j.beginArray(QStringLiteral("listaCargos"))
+            .beginObject()
+            .value(QStringLiteral("codigoCargo"), QStringLiteral("01"))
+            .value(QStringLiteral("descripcion"), propina != 0 ? QStringLiteral("Propina") : QStringLiteral("Valor Extra"))
+            .raw(QStringLiteral("porcentajeCargo"), monto(division(extra, base_extra) * 100))
+            .raw(QStringLiteral("valorCargo"), monto(extra))
+            .endObject()
+            .endArray();
+    }
+
+    const double f = factor_de(doc);
+    j.beginArray(QStringLiteral("listaDetalle"));
+    for (const QVariantMap &m : doc.datos) {
+        const Fila l{m};
+        const double cant = l.n("CANT");
+        QString nombre = enc(l.t("ARTIDES"));
+        if (!l.t("LOTE").isEmpty()) nombre += QStringLiteral("\tlote:") + l.t("LOTE") + QStringLiteral(" F.V.:") + l.t("VLOTE");
+        j.beginObject();
+        j.value(QStringLiteral("codigoproducto"), l.t("ARTICULO"));
+        j.raw(QStringLiteral("tipocodigoproducto"), QStringLiteral("999"));
+        j.value(QStringLiteral("nombreProducto"), nombre);
+        if (!l.t("REFITEM").isEmpty()) j.value(QStringLiteral("referencia"), enc(l.t("REFITEM")));
+        j.raw(QStringLiteral("cantidad"), l.x("CANT"));
+        j.raw(QStringLiteral("unidadmedida"), QStringLiteral("94"));
+        const double base = (l.n("SUBTOTIT") - l.n("ITIMPBA") - l.n("ITIMPUPM")) * f;
+        j.raw(QStringLiteral("preciosinimpuestos"), monto(base));
+        j.raw(QStringLiteral("preciototal"), monto(l.n("TOTAL") * f));
+        // A commercial sample: no price, or given away whole; without a price it is valued at the
+        // article's smallest fixed price.
+        const bool regalo = l.n("DTOITPORC") == 100;
+        const bool muestra = l.n("PRUNIT") == 0 || regalo;
+        QString unitario = l.x("PRUNIT");
+        if (muestra && !regalo) {
+            const QVariant fijo = fdm->Velmora.scalar(
+                QStringLiteral("SELECT MIN(PRAR_FIJO) FROM PRECIOS_ARTICULO WHERE ARTI_COD = ? AND PRAR_FIJO <> 0"), {l.t("ARTICULO")});
+            unitario = fijo.isNull() || numero(fijo) == 0 ? QStringLiteral("1.00") : texto(numero(fijo));
+        }
+        j.raw(QStringLiteral("valorunitario"), unitario);
+        if (muestra) j.raw(QStringLiteral("muestracomercial"), QStringLiteral("2")).raw(QStringLiteral("muestracomercialcodigo"), QStringLiteral("1"));
+        j.raw(QStringLiteral("tipoImpuesto"), tarifa_excluida(l.t("TARIFA"))  ? QStringLiteral("2")
+                                              : l.n("IVAPORC") == 0 ? QStringLiteral("3")
+                                                                    : QStringLiteral("1"));
+        if (divisa) {
+            j.beginArray(QStringLiteral("listaCamposAdicionales"));
+            campo(QStringLiteral("Vlrunitariootradivisa"), monto(division(l.n("PRUNIT"), trm)), 20);
+            campo(QStringLiteral("Vlrsubtotalotradivisa"), monto(division(l.n("SUBTOTIT"), trm)), 20);
+            j.endArray();
+        }
+        if (l.n("DTOITPORC") != 0 || l.n("DTOPORC") != 0) {
+            const double p = l.n("DTOITPORC") != 0 ? l.n("DTOITPORC") + l.n("DTOPORC") : l.n("DTOPORC");
+            j.beginArray(QStringLiteral("listaDescuentos"))
+                .beginObject()
+                .value(QStringLiteral("codigoDescuento"), QStringLiteral("00"))
+                .raw(QStringLiteral("porcentajeDescuento"), monto(p))
+                .raw(QStringLiteral("descuento"), monto(cant * l.n("PRUNIT") * p / 100))
+                .value(QStringLiteral("descripcion"), QStringLiteral("Descuento item"))
+                .endObject()
+                .endArray();
+        }
+        j.beginArray(QStringLiteral("listaImpuestos"));
+        const bool inalc = l.n("INALC") != 0;
+        j.beginObject()
+            .value(QStringLiteral("codigoImpuestoRetencion"), inalc ? QStringLiteral("04") : QStringLiteral("01"))
+            .raw(QStringLiteral("porcentaje"), inalc ? l.x("INALCP") : l.x("IVAPORC"))
+            .raw(QStringLiteral("valorImpuestoRetencion"), monto((inalc ? l.n("INALC") : l.n("IVAITMONTO")) * f))
+            .raw(QStringLiteral("baseimponible"), monto(base))
+            .boolean(QStringLiteral("isAutoRetenido"), false)
+            .endObject();
+        const auto por_unidad = [&](const char *codigo, const char *col) {
+            if (l.n(col) == 0) return;
+            j.beginObject()
+                .value(QStringLiteral("codigoImpuestoRetencion"), QLatin1String(codigo))
+                .raw(QStringLiteral("porcentaje"), QStringLiteral("0"))
+                .raw(QStringLiteral("baseimponible"), monto(division(l.n(col), cant)))
+                .raw(QStringLiteral("valorImpuestoRetencion"), l.x(col))
+                .boolean(QStringLiteral("isAutoRetenido"), false)
+                .endObject();
+        };
+        por_unidad("02", "CONSUMO");
+        por_unidad("10", "IMPBOLSA");
+        if (l.n("ITIMPBA") != 0)
+            j.beginObject()
+                .value(QStringLiteral("codigoImpuestoRetencion"), QStringLiteral("34"))
+                .raw(QStringLiteral("porcentaje"), l.x("ITIMPBAU"))
+                .raw(QStringLiteral("baseimponible"), monto(l.n("ITIMPBAC")))
+                .raw(QStringLiteral("valorImpuestoRetencion"), l.x("ITIMPBA"))
+                .boolean(QStringLiteral("isAutoRetenido"), false)
+                .endObject();
+        if (l.n("ITIMPUPM") != 0)
+            j.beginObject()
+                .value(QStringLiteral("codigoImpuestoRetencion"), QStringLiteral("35"))
+                .raw(QStringLiteral("porcentaje"), l.x("ITIMPUPP"))
+                .raw(QStringLiteral("valorImpuestoRetencion"), monto(l.n("ITIMPUPM") * f))
+                .raw(QStringLiteral("baseimponible"), monto(base))
+                .boolean(QStringLiteral("isAutoRetenido"), false)
+                .endObject();
+        j.endArray();
+        j.endObject();
+    }
+    j.endArray();
+
+    // The document's taxes and withholdings.
+    j.beginArray(QStringLiteral("listaImpuestos"));
+    const auto entrada = [&](const QString &codigo, const QList<QPair<QString, QString>> &miembros, bool autoretenido) {
+        j.beginObject().value(QStringLiteral("codigoImpuestoRetencion"), codigo);
+        for (const auto &m : miembros) j.raw(m.first, m.second);
+        j.boolean(QStringLiteral("isAutoRetenido"), autoretenido).endObject();
+    };
+    const auto iva = [&](const SumaIva &s, const QString &porc) {
+        if (s.base == 0) return;
+        entrada(QStringLiteral("01"),
+                {{QStringLiteral("valorImpuestoRetencion"), monto(s.iva)},
+                 {QStringLiteral("porcentaje"), porc},
+                 {QStringLiteral("baseimponible"), monto(s.base)}},
+                false);
+    };
+    iva(suma_iva_cero(h.m, true), QStringLiteral("0"));
+    iva(suma_iva(h.m, codigos_tarifa(19), true), QStringLiteral("19"));
+    iva(suma_iva(h.m, codigos_tarifa(5), true), QStringLiteral("5"));
+    if (h.n("SUMAINALC") != 0)
+        entrada(QStringLiteral("04"),
+                {{QStringLiteral("valorImpuestoRetencion"), monto(h.n("TOTINALC"))},
+                 {QStringLiteral("porcentaje"), QStringLiteral("8")},
+                 {QStringLiteral("baseimponible"), monto(h.n("SUMAINALC"))}},
+                false);
+    const QString bolsa = fdm->configuracion(QStringLiteral("FACTURACION"), QStringLiteral("POS"),
+                                             QStringLiteral("CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR"));
+    const auto cantidad = [&](const char *comparacion) {
+        return numero(fdm->Velmora
+                          .selectRow(QStringLiteral("SELECT SUM(FADE_CANT) FROM FACTURAS_DETALLE WHERE FACT_ID = ? AND FADE_CONSUMO <> 0 "
+                                                    "AND ARTI_COD %1 ? GROUP BY ARTI_COD")
+                                         .arg(QLatin1String(comparacion)),
+                                     {id, bolsa})
+                          .value(0));
+    };
+    if (h.n("TOTCONSUMO") != 0)
+        entrada(QStringLiteral("02"),
+                {{QStringLiteral("porcentaje"), QStringLiteral("0")},
+                 {QStringLiteral("baseimponible"), monto(division(h.n("TOTCONSUMO"), cantidad("<>")))},
+                 {QStringLiteral("valorImpuestoRetencion"), h.x("TOTCONSUMO")}},
+                false);
+    if (h.n("TOTIMPBOLSA") != 0)
+        entrada(QStringLiteral("10"),
+                {{QStringLiteral("porcentaje"), QStringLiteral("0")},
+                 {QStringLiteral("baseimponible"), monto(division(h.n("TOTIMPBOLSA"), cantidad("=")))},
+                 {QStringLiteral("valorImpuestoRetencion"), h.x("TOTIMPBOLSA")}},
+                false);
+    if (h.n("TOTIMPBA") != 0) {
+        const QVariantList r =
+            fdm->Velmora.selectRow(QStringLiteral("SELECT MAX(ITIMPBAU), SUM(ITIMPBAC) FROM IMPR_FACTURA(?, 'N')"), {id});
+        entrada(QStringLiteral("34"),
+                {{QStringLiteral("porcentaje"), texto(numero(r.value(0)))},
+                 {QStringLiteral("baseimponible"), monto(numero(r.value(1)))},
+                 {QStringLiteral("valorImpuestoRetencion"), h.x("TOTIMPBA")}},
+                false);
+    }
+    if (h.n("TOTIMPUP") != 0) {
+        const QVariantList r = fdm->Velmora.selectRow(
+            QStringLiteral("SELECT SUM(FADE_TOTAL - FADE_IMPUPM - FADE_IVAMONTO), MAX(FADE_IMPUPP) FROM FACTURAS_DETALLE WHERE FACT_ID = ?"), {id});
+        entrada(QStringLiteral("35"),
+                {{QStringLiteral("valorImpuestoRetencion"), monto(h.n("TOTIMPUP"))},
+                 {QStringLiteral("baseimponible"), monto(numero(r.value(0)))},
+                 {QStringLiteral("porcentaje"), monto(numero(r.value(1)))}},
+                false);
+    }
+    const QString base_rete = monto(h.n("SUBTOTAL") - h.n("TOTCONSUMO"));
+    const auto retencion = [&](const char *codigo, const char *valor, const char *porc, const QString &base) {
+        if (h.n(valor) == 0) return;
+        entrada(QLatin1String(codigo),
+                {{QStringLiteral("valorImpuestoRetencion"), h.x(valor)},
+                 {QStringLiteral("porcentaje"), h.x(porc)},
+                 {QStringLiteral("baseimponible"), base}},
+                true);
+    };
+    retencion("06", "RTEFTEMONTO", "RTEFTEPORC", base_rete);
+    retencion("05", "RTEIVAMONTO", "RTEIVAPORC", h.x("IVAMONTO"));
+    retencion("07", "RTEICAMONTO", "RTEICAPORC", base_rete);
+    j.endArray();
+    j.endObject();
+    return j.text();
+}
+
+QString factura_yabi(const DocumentoFE &doc)
+{
+    // The lines with the print's calculated columns (the line subtotal before its discount).
+    QList<QVariantMap> filas = doc.datos;
+    if (!filas.isEmpty() && !filas.first().contains(QStringLiteral("SUBTOTITLSINDTO"))) ImprFactura::calcule(filas, false);
+    const Fila h{doc.datos.value(0)};
+    const QString nit = h.t("NIT");
+    const TerceroFE t = tercero(nit);
+    const Ciudad c = ciudad_tercero(nit);
+    const bool natural = t.naturaleza == QLatin1String("N");
+    const auto locale = [](GraphQlWriter &g, const QString &clave, const QString &texto_local) {
+        g.beginObject(clave).enumValue(QStringLiteral("locale"), QStringLiteral("ES_CO")).string(QStringLiteral("text"), texto_local).endObject();
+    };
+    const auto nombres = [](GraphQlWriter &g, const TerceroFE &p) {
+        g.string(QStringLiteral("firstName"), p.nombre1)
+            .string(QStringLiteral("secondName"), p.nombre2)
+            .string(QStringLiteral("firstSurname"), p.apellido1)
+            .string(QStringLiteral("secondSurname"), p.apellido2);
+    };
+    GraphQlWriter g;
+    g.open(QStringLiteral("mutation {")).arguments(QStringLiteral("createInvoice"));
+    g.beginObject(QStringLiteral("document"));
+    g.string(QStringLiteral("organizationalUnitId"), doc.token_empresa);
+    g.beginObject(QStringLiteral("id"))
+        .number(QStringLiteral("number"), numero_documento(doc))
+        .string(QStringLiteral("prefix"), h.t("PREF"))
+        .endObject();
+    g.beginObject(QStringLiteral("documentParties")).beginObject(QStringLiteral("accountingCustomerParty"));
+    g.enumValue(QStringLiteral("additionalAccountId"), natural ? QStringLiteral("NATURAL_PERSON") : QStringLiteral("LEGAL_ENTITY"));
+    g.beginObject(QStringLiteral("personId"))
+        .enumValue(QStringLiteral("idType"), t.tipo_nomfe)
+        .string(QStringLiteral("identifier"), nit)
+        .endObject();
+    g.beginObject(QStringLiteral("personName"));
+    if (natural)
+        nombres(g, t);
+    else
+        g.string(QStringLiteral("corporateName"), t.nombre);
+    g.endObject();
+    g.beginObject(QStringLiteral("physicalLocation"))
+        .string(QStringLiteral("address"), t.direccion)
+        .enumValue(QStringLiteral("country"), c.pais_codigo)
+        .string(QStringLiteral("city"), c.codigo)
+        .endObject();
+    g.endObject().endObject();
+    g.beginObject(QStringLiteral("generalInformation"))
+        .enumValue(QStringLiteral("currency"), QStringLiteral("COP"))
+        .string(QStringLiteral("acquirerEmail"), t.correo)
+        .enumValue(QStringLiteral("operationCode"), QStringLiteral("STD"))
+        .enumValue(QStringLiteral("subtypeCode"), QStringLiteral("SALES_INVOICE"))
+        .endObject();
+    const QString orden = factura(doc, "FACT_ORDENCLI");
+    if (!orden.isEmpty()) {
+        g.beginList(QStringLiteral("referencedDocuments")).beginObject();
+        g.enumValue(QStringLiteral("referenceType"), QStringLiteral("ORDER_REFERENCE")).string(QStringLiteral("referenceId"), orden);
+        locale(g, QStringLiteral("description"), QStringLiteral("Orden del cliente"));
+        g.endObject().endList();
+    }
+
+    g.beginList(QStringLiteral("documentLines"));
+    int numero_linea = 0;
+    for (const QVariantMap &m : filas) {
+        const Fila l{m};
+        g.beginObject();
+        g.number(QStringLiteral("lineId"), QString::number(++numero_linea));
+        locale(g, QStringLiteral("description"), l.t("ARTIDES"));
+        g.beginObject(QStringLiteral("itemDescription"));
+        if (!l.t("NOMMARCA").isEmpty()) g.string(QStringLiteral("brandName"), l.t("NOMMARCA"));
+        g.beginObject(QStringLiteral("standardItemId"))
+            .string(QStringLiteral("id"), l.t("ARTICULO"))
+            .enumValue(QStringLiteral("standardId"), QStringLiteral("TAXPAYER_STANDARD"))
+            .endObject();
+        const QString mandante = l.t("MANDANTE").trimmed();
+        if (mandante.isEmpty()) {
+            g.enumValue(QStringLiteral("incomeType"), QStringLiteral("SELF_OWNED"));
+        } else {
+            // Sold on behalf of a principal: the principal's own party.
+            const TerceroFE p = tercero(mandante);
+            g.enumValue(QStringLiteral("incomeType"), QStringLiteral("THIRD_PARTY"));
+            g.beginObject(QStringLiteral("informationContentProviderParty"));
+            g.beginObject(QStringLiteral("partyName"));
+            if (p.tipo_nomfe == QLatin1String("NIT"))
+                g.string(QStringLiteral("corporateName"), p.nombre);
+            else
+                nombres(g, p);
+            g.endObject();
+            g.beginObject(QStringLiteral("partyIdentification"))
+                .enumValue(QStringLiteral("idType"), p.tipo_nomfe)
+                .string(QStringLiteral("identifier"), mandante)
+                .endObject();
+            g.beginObject(QStringLiteral("partyTaxScheme"));
+            g.beginList(QStringLiteral("taxLevelCode")).enumValue(QString(), QStringLiteral("R_99_PN")).endList();
+            g.enumValue(QStringLiteral("taxScheme"), QStringLiteral("CO_01"));
+            g.string(QStringLiteral("registrationName"), p.nombre);
+            g.beginObject(QStringLiteral("compStringId"))
+                .enumValue(QStringLiteral("idType"), p.tipo_nomfe)
+                .string(QStringLiteral("identifier"), p.dv.isEmpty() ? mandante : mandante + QLatin1Char('-') + p.dv)
+                .endObject();
+            g.beginObject(QStringLiteral("registrationAddress"))
+                .string(QStringLiteral("address"), p.direccion)
+                .enumValue(QStringLiteral("country"), QStringLiteral("CO"))
+                .string(QStringLiteral("city"), p.ciudad)
+                .string(QStringLiteral("postalCode"), p.postal)
+                .endObject();
+            g.endObject().endObject();
+        }
+        g.endObject();
+        g.string(QStringLiteral("lineExtensionAmount"), l.x("SUBTOTIT"));
+        locale(g, QStringLiteral("note"), l.t("OBSITEM"));
+        g.beginObject(QStringLiteral("price"))
+            .string(QStringLiteral("priceAmount"), l.x("PRSINIVA"))
+            .number(QStringLiteral("baseQuantity"), QStringLiteral("1"))
+            .enumValue(QStringLiteral("unitCode"), QStringLiteral("CO_ZZ"))
+            .enumValue(QStringLiteral("priceType"), QStringLiteral("COMMERCIAL_VALUE"))
+            .endObject();
+        if (l.n("PRSINIVA") == 0)
+            g.beginObject(QStringLiteral("pricingReference"))
+                .string(QStringLiteral("amount"), l.x("PRECIOREF"))
+                .enumValue(QStringLiteral("priceType"), QStringLiteral("COMMERCIAL_VALUE"))
+                .endObject();
+        g.string(QStringLiteral("quantity"), l.x("CANT"));
+        if (l.n("DTOITPORC") != 0)
+            g.beginList(QStringLiteral("priceModifier"))
+                .beginObject()
+                .string(QStringLiteral("amount"), l.x("DTOITMONTO"))
+                .string(QStringLiteral("baseAmount"), l.x("SUBTOTITLSINDTO"))
+                .string(QStringLiteral("percentage"), l.x("DTOITPORC"))
+                .boolean(QStringLiteral("chargeIndicator"), false)
+                .string(QStringLiteral("reason"), QStringLiteral("Descuento por item"))
+                .endObject()
+                .endList();
+        const bool excluida = tarifa_excluida(l.t("TARIFA"));
+        if (!excluida || l.n("CONSUMO") != 0 || l.n("IMPBOLSA") != 0 || l.n("ITIMPBA") != 0 || l.n("ITIMPUPM") != 0) {
+            g.beginList(QStringLiteral("taxDescription"));
+            const auto tarifa = [&](const char *nombre, const char *valor, const char *porc) {
+                g.beginObject()
+                    .enumValue(QStringLiteral("taxName"), QLatin1String(nombre))
+                    .string(QStringLiteral("taxAmount"), l.x(valor))
+                    .string(QStringLiteral("roundingAmount"), QStringLiteral("0"))
+                    .beginList(QStringLiteral("taxSubtotal"))
+                    .beginObject()
+                    .string(QStringLiteral("taxAmount"), l.x(valor))
+                    .number(QStringLiteral("percent"), l.x(porc))
+                    .string(QStringLiteral("taxableAmount"), l.x("SUBTOTIT"))
+                    .endObject()
+                    .endList()
+                    .endObject();
+            };
+            const auto por_unidad = [&](const char *nombre, const char *col, const char *unidad) {
+                if (l.n(col) == 0) return;
+                g.beginObject()
+                    .enumValue(QStringLiteral("taxName"), QLatin1String(nombre))
+                    .string(QStringLiteral("taxAmount"), l.x(col))
+                    .beginList(QStringLiteral("taxSubtotal"))
+                    .beginObject()
+                    .enumValue(QStringLiteral("baseUnitMeasureCode"), QLatin1String(unidad))
+                    .string(QStringLiteral("baseUnitMeasureQuantity"), l.x("CANT"))
+                    .string(QStringLiteral("perUnitAmount"), monto(division(l.n(col), l.n("CANT"))))
+                    .string(QStringLiteral("taxAmount"), l.x(col))
+                    .endObject()
+                    .endList()
+                    .endObject();
+            };
+            if (!excluida) tarifa("CO_01", "IVAITMONTO", "IVAPORC");
+            por_unidad("CO_02", "CONSUMO", "CO_94");
+            por_unidad("CO_22", "IMPBOLSA", "CO_94");
+            por_unidad("CO_34", "ITIMPBA", "CO_GRM");
+            if (l.n("ITIMPUPM") != 0) tarifa("CO_35", "ITIMPUPM", "ITIMPUPP");
+            g.endList();
+        }
+        g.enumValue(QStringLiteral("unitCode"), QStringLiteral("CO_94"));
+        g.endObject();
+    }
+    g.endList();
+
+    if (h.n("DTOMONTO") != 0 || h.n("ADICIONAL") != 0 || h.n("EXTRA") != 0) {
+        g.beginList(QStringLiteral("documentModifiers"));
+        const auto modificador = [&](const char *valor, const char *indicador, const QString &razon) {
+            g.beginObject()
+                .string(QStringLiteral("amount"), h.x(valor))
+                .string(QStringLiteral("baseAmount"), h.x("SUBTOTAL"))
+                .enumValue(QStringLiteral("chargeIndicator"), QLatin1String(indicador))
+                .number(QStringLiteral("percentage"), h.x("DTOPORC"));
+            locale(g, QStringLiteral("reason"), razon);
+            g.enumValue(QStringLiteral("reasonCode"), QStringLiteral("M11")).endObject();
+        };
+        if (h.n("DTOMONTO") != 0) modificador("DTOMONTO", "DISCOUNT", QStringLiteral("Descuento general"));
+        if (h.n("EXTRA") > 0) modificador("EXTRA", "CHARGE", QStringLiteral("Valor extra"));
+        g.endList();
+    }
+    g.beginList(QStringLiteral("taxDescription")).beginObject();
+    g.enumValue(QStringLiteral("taxName"), QStringLiteral("CO_01"))
+        .string(QStringLiteral("taxAmount"), h.x("IVAMONTO"))
+        .string(QStringLiteral("roundingAmount"), QStringLiteral("0"));
+    g.beginList(QStringLiteral("taxSubtotal"));
+    for (const double porc : {19.0, 5.0, 0.0}) {
+        const SumaIva s = suma_iva(h.m, codigos_tarifa(porc), true);
+        if (s.base == 0) continue;
+        g.beginObject()
+            .string(QStringLiteral("taxAmount"), monto(s.iva))
+            .number(QStringLiteral("percent"), texto(porc))
+            .string(QStringLiteral("taxableAmount"), monto(s.base))
+            .endObject();
+    }
+    g.endList().endObject().endList();
+    g.beginObject(QStringLiteral("documentTotals"))
+        .string(QStringLiteral("lineExtensionAmount"), h.x("SUBTOTAL"))
+        .string(QStringLiteral("taxExclusiveAmount"), h.x("SUBTOTAL"))
+        .string(QStringLiteral("taxInclusiveAmount"), h.x("TOTALFAC"))
+        .string(QStringLiteral("allowanceTotalAmount"), h.x("DTOMONTO"))
+        .string(QStringLiteral("chargeTotalAmount"), h.x("EXTRA"))
+        .string(QStringLiteral("prePaidAmount"), h.x("ANTICIPO"))
+        .string(QStringLiteral("payableAmount"), h.x("TOTALFAC"))
+        .endObject();
+    g.beginObject(QStringLiteral("paymentDescription")).beginObject(QStringLiteral("paymentMeans"));
+    g.string(QStringLiteral("paymentDueDate"), fecha_guiones(h.v("VENCE")) + QLatin1Char('T') + hora(h.v("HORA")))
+        .enumValue(QStringLiteral("paymentMeanCode"), QStringLiteral("CO_ZZZ"))
+        .enumValue(QStringLiteral("paymentMeanId"), medio_pago_nombre(h.t("FORMAP")));
+    locale(g, QStringLiteral("paymentTerms"), QStringLiteral("Credito"));
+    g.endObject().endObject();
+    g.endObject(); // document
+
+    if (!h.t("OBS").isEmpty())
+        g.beginList(QStringLiteral("notes"))
+            .beginObject()
+            .string(QStringLiteral("key"), QStringLiteral("Observaciones: "))
+            .string(QStringLiteral("value"), h.t("OBS"))
+            .endObject()
+            .endList();
+    g.beginObject(QStringLiteral("softwareDescription"))
+        .string(QStringLiteral("softwareName"), QStringLiteral("Velmora"))
+        .string(QStringLiteral("softwareVersion"), QStringLiteral("v.2026"))
+        .endObject();
+    g.beginObject(QStringLiteral("issuingSoftwareParty"))
+        .string(QStringLiteral("uri"), conf_facturas("URL DEL FABRICANTE DEL SOFTWARE"))
+        .enumValue(QStringLiteral("additionalAccountId"), QStringLiteral("LEGAL_ENTITY"))
+        .beginObject(QStringLiteral("personId"))
+        .enumValue(QStringLiteral("idType"), QStringLiteral("NIT"))
+        .string(QStringLiteral("identifier"), conf_facturas("NIT DEL FABRICANTE DEL SOFTWARE"))
+        .endObject()
+        .beginObject(QStringLiteral("personName"))
+        .string(QStringLiteral("corporateName"), conf_facturas("RAZON SOCIAL DEL FABRICANTE DEL SOFTWARE"))
+        .endObject()
+        .endObject();
+
+    // What the provider answers with.
+    g.selection();
+    g.subselection(QStringLiteral("document")).field(QStringLiteral("uid")).field(QStringLiteral("documentUid")).field(QStringLiteral("id"));
+    g.subselection(QStringLiteral("documentStatus")).field(QStringLiteral("code")).field(QStringLiteral("description")).endSelection();
+    g.subselection(QStringLiteral("files")).subselection(QStringLiteral("graphicalRepresentationPdf"));
+    g.field(QStringLiteral("data")).field(QStringLiteral("fileType")).field(QStringLiteral("filename"));
+    g.endSelection().endSelection().endSelection();
+    for (const char *lista : {"errors", "warnings", "notifications"}) {
+        g.subselection(QLatin1String(lista));
+        for (const char *campo : {"helpText", "id", "language", "message", "subType", "title", "type"}) g.field(QLatin1String(campo));
+        g.endSelection();
+    }
+    g.endSelection();
+    g.close(QStringLiteral("}"));
+    return g.text();
 }
 
 } // namespace ComposicionFE

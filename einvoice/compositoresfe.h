@@ -67,6 +67,8 @@ struct TerceroFE
     QString tipo_shd;    // TIID_CODSHD, trimmed
     QString tipo_nomfe;  // TIID_NOMFE, trimmed
     QString nombre, correo, direccion, apellido1, apellido2, nombre1, nombre2, responsabilidad, regimen;
+    QString codigo_id;   // TIID_CODIGO, trimmed
+    QString dv, ciudad, postal, matricula; // TERC_DV, CIUD_COD, TERC_ZONAPOSTAL, TERC_MATRICULA
 };
 // correo: TERC_EMAILFE, or TERC_EMAIL when that is null.
 TerceroFE tercero(const QString &nit);
@@ -98,7 +100,11 @@ struct SumaIva
 {
     double base = 0, iva = 0;
 };
-SumaIva suma_iva(const QVariantMap &fila, const QStringList &codigos);
+// exige: a code whose SUMA or IVA column the print data lacks is an error (std::runtime_error).
+SumaIva suma_iva(const QVariantMap &fila, const QStringList &codigos, bool exige = false);
+// The VAT at rate 0: the codes of rate 0 other than "0" that are not excluded, and SUMAEX in the
+// base unless code "0" is excluded.
+SumaIva suma_iva_cero(const QVariantMap &fila, bool exige = false);
 
 // The remaining share of a line after the invoice discount DTOPORC and the line discounts
 // DTOITPORC, DTOIT1..3 (all of them when DTOPORC is not zero, else the four), rounded to four
@@ -120,5 +126,8 @@ BaseIva base_iva(const QVariantMap &fila, double porcentaje);
 QString factura_dataico(const DocumentoFE &doc);
 QString factura_dianvelmora(const DocumentoFE &doc);
 QString factura_plemsi(const DocumentoFE &doc);
+QString factura_dispapeles(const DocumentoFE &doc);
+// YABI's GraphQL mutation (createInvoice with its selection set).
+QString factura_yabi(const DocumentoFE &doc);
 
 } // namespace ComposicionFE

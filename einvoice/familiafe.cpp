@@ -62,10 +62,14 @@ const FamiliaFE &FamiliaFE::facturas()
                       {QStringLiteral("FACTURA1"), false, true, false}};
         x.recursos = {{QStringLiteral("DATAICO"), QStringLiteral("invoices")},
                       {QStringLiteral("DIANVELMORA"), QString()},
-                      {QStringLiteral("PLEMSI"), QStringLiteral("billing/invoice")}};
+                      {QStringLiteral("PLEMSI"), QStringLiteral("billing/invoice")},
+                      {QStringLiteral("DISPAPELES"), QString()},
+                      {QStringLiteral("YABI"), QString()}};
         x.compositores = {{QStringLiteral("DATAICO"), &ComposicionFE::factura_dataico},
                           {QStringLiteral("DIANVELMORA"), &ComposicionFE::factura_dianvelmora},
-                          {QStringLiteral("PLEMSI"), &ComposicionFE::factura_plemsi}};
+                          {QStringLiteral("PLEMSI"), &ComposicionFE::factura_plemsi},
+                          {QStringLiteral("DISPAPELES"), &ComposicionFE::factura_dispapeles},
+                          {QStringLiteral("YABI"), &ComposicionFE::factura_yabi}};
         return x;
     }();
     return f;

@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include <QHash>
+#include <QUrl>
 
 namespace {
 
@@ -67,8 +68,9 @@ const QList<GanchoFE> &ProveedorFE::tabla_ganchos()
         // DATAICO's body is JSON: it goes as "application/json".
         g << GanchoFE{QStringLiteral("DATAICO"), {}, false, true, QStringLiteral("POST /direct/dataico_api/v2/invoices HTTP/1.1"), {},
                       {host, QStringLiteral("auth-token: {token}"), QStringLiteral("Content-Type: application/json"), kAgente, largo, vivo, cache}};
+        // YABI's mutation goes as the "query" member of a JSON body.
         g << GanchoFE{QStringLiteral("YABI"), {}, false, true, QStringLiteral("POST /co/einvoices/v2/ HTTP/1.1"), {},
-                      {host, QStringLiteral("Authorization: Bearer {token}"), QStringLiteral("Content-Type: application/graphql"),
+                      {host, QStringLiteral("Authorization: Bearer {token}"), QStringLiteral("Content-Type: application/json"),
                        QStringLiteral("Accept: */*"), QStringLiteral("Accept-Encoding: gzip, deflate, br"), kAgente, largo, vivo, cache}};
         g << GanchoFE{QStringLiteral("DISPAPELES"), {}, false, true,
                       QStringLiteral("POST /DFFacturaElectronicaEnviarDocumentos/enviarDocumentoRest.json HTTP/1.1"), {},
@@ -126,8 +128,14 @@ QList<QByteArray> ProveedorFE::lineas(const DocumentoFE &doc, const PeticionFE &
             fila = &g;
             break;
         }
+    // Without a host setting the request names the host of its address.
+    QString h = host(doc.modo_debug);
+    if (h.isEmpty() && !p.url.isEmpty()) {
+        const QUrl u(p.url);
+        h = u.port() > 0 ? u.host() + QLatin1Char(':') + QString::number(u.port()) : u.host();
+    }
     auto llene = [&](QString s) {
-        s.replace(QLatin1String("{host}"), host(doc.modo_debug));
+        s.replace(QLatin1String("{host}"), h);
         s.replace(QLatin1String("{token}"), doc.token_clave);
         s.replace(QLatin1String("{sesion}"), doc.token_sesion);
         s.replace(QLatin1String("{longitud}"), QString::number(p.cuerpo.size()));
@@ -251,11 +259,23 @@ QString ProveedorFE::texto_por_reglas(const QList<ReglaErrorFE> &reglas, int est
     return respuesta;
 }
 
+QString ProveedorFE::texto_falla_por_reglas(const QList<ReglaErrorFE> &reglas, const ExchangeResult &r)
+{
+    // Without an answer the transport's reason is the text.
+    if (r.response.body.trimmed().isEmpty()) return r.report();
+    return texto_por_reglas(reglas, r.status(), r.answer());
+}
+
+QByteArray ProveedorFE::cuerpo(const QString &documento) const
+{
+    return documento.toUtf8();
+}
+
 void ProveedorFE::envie_compuesto(DocumentoFE &doc, bool registra_cuerpo)
 {
     const QString cuerpo = documento_compuesto(doc);
     if (doc.url_proveedor.isEmpty()) return; // composed, nothing sent, logged or stored
-    envie_documento(doc, direccion(doc), cuerpo.toUtf8(), registra_cuerpo);
+    envie_documento(doc, direccion(doc), this->cuerpo(cuerpo), registra_cuerpo);
 }
 
 bool ProveedorFE::envie_documento(DocumentoFE &doc, const QString &url, const QByteArray &cuerpo, bool registra_cuerpo)
@@ -268,8 +288,12 @@ bool ProveedorFE::envie_documento(DocumentoFE &doc, const QString &url, const QB
     const ExchangeResult r = intercambio(doc, p);
     if (r.ok()) {
         const RespuestaFE a = lea_respuesta(QString::fromUtf8(r.response.body));
+        if (a.rechazo) {
+            doc.avise(*a.rechazo);
+            return false;
+        }
         if (!a.codigo.trimmed().isEmpty()) {
-            guarde_codigo(doc, a.codigo.trimmed(), {}, false, a.identificador);
+            guarde_codigo(doc, a.codigo.trimmed(), a.fecha.value_or(QString()), false, a.identificador);
             return true;
         }
         // Accepted without a code: the user sees the answer; nothing is stored, it goes again.

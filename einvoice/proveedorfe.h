@@ -92,6 +92,11 @@ struct RespuestaFE
 {
     QString codigo;
     std::optional<QString> identificador;
+    // The authority's validation date and time ("yyyy-mm-dd hh:mm:ss"), stored with the code.
+    std::optional<QString> fecha;
+    // An accepting status whose answer refuses the document: the provider's text, shown without
+    // the point-of-sale block; nothing is stored.
+    std::optional<QString> rechazo;
 };
 
 class ProveedorFE
@@ -153,6 +158,11 @@ public:
     virtual QString texto_falla(const ExchangeResult &r) const;
     // An error text by rules tried in order; the whole answer when none applies.
     static QString texto_por_reglas(const QList<ReglaErrorFE> &reglas, int estado, const QString &respuesta);
+    // The failure text of a rules chain: the transport's reason when no answer came, else the
+    // first rule that applies to the answer.
+    static QString texto_falla_por_reglas(const QList<ReglaErrorFE> &reglas, const ExchangeResult &r);
+    // The request body of the composed document (by default the document itself, in UTF-8).
+    virtual QByteArray cuerpo(const QString &documento) const;
 
     // Stores a PDF file as the document's graphic representation.
     void guarde_representacion(const DocumentoFE &doc, const QString &pdf) const;
