@@ -39,12 +39,13 @@ class TstCaminoYabi : public QObject
         return d;
     }
     static QString compuesto(const DocumentoFE &d) { return ComposicionFE::factura_yabi(d); }
-    // The text of line n of the mutation (1 first) up to the next line's start.
+    // The text of line n of the mutation (1 first), up to its closing unit code.
     static QString linea(const QString &t, int n)
     {
         const int i = t.indexOf(QStringLiteral("lineId: %1\r\n").arg(n));
-        const int j = t.indexOf(QStringLiteral("lineId: %1\r\n").arg(n + 1));
-        return i < 0 ? QString() : t.mid(i, j < 0 ? -1 : j - i);
+        const QString fin = QStringLiteral("\r\n\t\t\t\t\tunitCode: CO_94\r\n");
+        const int j = i < 0 ? -1 : t.indexOf(fin, i);
+        return i < 0 || j < 0 ? QString() : t.mid(i, j + fin.size() - i);
     }
     void sql(const char *s, const QVariantList &p = {}) { x.e.env->companySql(QString::fromUtf8(s), p); }
 
