@@ -5,6 +5,7 @@
 #include "platform/rounding.h"
 #include "platform/textwriters.h"
 #include "shell/dm.h"
+#include "shell/principal.h"
 
 #include <QRegularExpression>
 
@@ -141,7 +142,8 @@ TerceroFE tercero(const QString &nit)
                                                          "IIF(T.TERC_EMAILFE IS NULL, T.TERC_EMAIL, T.TERC_EMAILFE) AS CORREO, T.TERC_DIR, "
                                                          "T.TERC_APELLIDO1, T.TERC_APELLIDO2, T.TERC_NOMBRE1, T.TERC_NOMBRE2, T.TERC_RESPRUT, "
                                                          "T.TERC_REGIMEN, TI.TIID_CODIGO, T.TERC_DV, T.CIUD_COD, T.TERC_ZONAPOSTAL, "
-                                                         "T.TERC_MATRICULA FROM TIPO_ID TI, TERCEROS T WHERE T.TERC_NIT = ? AND "
+                                                         "T.TERC_MATRICULA, T.TERC_EMAIL, T.TERC_CONTACTO, T.TERC_NITCONTA, T.TERC_DVDIAN "
+                                                         "FROM TIPO_ID TI, TERCEROS T WHERE T.TERC_NIT = ? AND "
                                                          "T.TERC_TIPOID = TI.TIID_COD"),
                                           {nit})
                               .value(0);
@@ -165,6 +167,10 @@ TerceroFE tercero(const QString &nit)
     t.ciudad = c("CIUD_COD").trimmed();
     t.postal = c("TERC_ZONAPOSTAL");
     t.matricula = c("TERC_MATRICULA").trimmed();
+    t.email = c("TERC_EMAIL").trimmed();
+    t.contacto = c("TERC_CONTACTO");
+    t.nit_contable = c("TERC_NITCONTA").trimmed();
+    t.dv_dian = c("TERC_DVDIAN").trimmed();
     return t;
 }
 
@@ -262,6 +268,21 @@ SumaIva suma_iva_cero(const QVariantMap &fila, bool exige)
     if (texto(fdm->Velmora.scalar(QStringLiteral("SELECT TAIV_EXCLUIDO FROM TARIFA_IVA WHERE TAIV_COD = '0'"))).trimmed() !=
         QLatin1String("S"))
         s.base += numero(fila.value(QStringLiteral("SUMAEX")));
+    return s;
+}
+
+SumaIva suma_iva_con_gratis(const DocumentoFE &doc, const QVariantMap &fila, double porcentaje, bool exige)
+{
+    const auto gratis = [&](const char *incluido) {
+        return fdm->Velmora.selectRow(
+            QStringLiteral("SELECT CAST(SUM((FADE_CANT*FADE_PRUNIT)*FACT_FACTOR) AS NUMERIC(18,2)), CAST(SUM(FADE_IVAMONTO*FACT_FACTOR) "
+                           "AS NUMERIC(18,2)) FROM FACTURAS_DETALLE FD, FACTURAS F WHERE FD.FACT_ID = F.FACT_ID AND F.FACT_ID = ? "
+                           "AND (FADE_CANT <> 0) AND (FADE_DTOPORC = 100) AND (FADE_IVAPORC = ?) AND FACT_IVAINC = ?"),
+            {doc.id.toLongLong(), porcentaje, QLatin1String(incluido)});
+    };
+    SumaIva s = suma_iva(fila, codigos_tarifa(porcentaje), exige);
+    const QVariantList no = gratis("N"), si = gratis("S");
+    s.base += numero(no.value(0)) + numero(si.value(0)) - numero(si.value(1));
     return s;
 }
 
@@ -860,13 +881,6 @@ QString factura_plemsi(const DocumentoFE &doc)
     j.raw(QStringLiteral("totalToPay"), h.x("TOTALFAC"));
 
     // Tax totals by rate; the lines given away at 100 % join the bases of their rate.
-    const auto gratis = [&](double porc, const char *incluido) {
-        return fdm->Velmora.selectRow(
-            QStringLiteral("SELECT CAST(SUM((FADE_CANT*FADE_PRUNIT)*FACT_FACTOR) AS NUMERIC(18,2)), CAST(SUM(FADE_IVAMONTO*FACT_FACTOR) "
-                           "AS NUMERIC(18,2)) FROM FACTURAS_DETALLE FD, FACTURAS F WHERE FD.FACT_ID = F.FACT_ID AND F.FACT_ID = ? "
-                           "AND (FADE_CANT <> 0) AND (FADE_DTOPORC = 100) AND (FADE_IVAPORC = ?) AND FACT_IVAINC = ?"),
-            {id, porc, QLatin1String(incluido)});
-    };
     j.beginArray(QStringLiteral("allTaxTotals"));
     const auto grupo = [&](const SumaIva &s, const QString &porc) {
         if (s.base == 0) return;
@@ -878,12 +892,7 @@ QString factura_plemsi(const DocumentoFE &doc)
             .endObject();
     };
     grupo(suma_iva_cero(h.m), QStringLiteral("0"));
-    for (const double porc : {19.0, 5.0}) {
-        SumaIva s = suma_iva(h.m, codigos_tarifa(porc));
-        const QVariantList no = gratis(porc, "N"), si = gratis(porc, "S");
-        s.base += numero(no.value(0)) + numero(si.value(0)) - numero(si.value(1));
-        grupo(s, texto(porc));
-    }
+    for (const double porc : {19.0, 5.0}) grupo(suma_iva_con_gratis(doc, h.m, porc, false), texto(porc));
     if (h.n("SUMAINALC") != 0)
         j.beginObject()
             .raw(QStringLiteral("tax_id"), QStringLiteral("4"))
@@ -1516,6 +1525,841 @@ QString factura_yabi(const DocumentoFE &doc)
     g.endSelection();
     g.close(QStringLiteral("}"));
     return g.text();
+}
+
+} // namespace ComposicionFE
+
+// ---- the XML documents of FACTURATECH and FACTURA1 ----------------------------------------------
+
+namespace {
+
+QString conf_general(const char *propiedad)
+{
+    return fdm->configuracion(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"), QLatin1String(propiedad));
+}
+
+QString conf_pos(const char *propiedad)
+{
+    return fdm->configuracion(QStringLiteral("FACTURACION"), QStringLiteral("POS"), QLatin1String(propiedad));
+}
+
+QString monto3(double v)
+{
+    return NumberMask::format(v, QStringLiteral("0.000"));
+}
+
+// The invoice's exchange rate by its currency: FACT_TRM when the currency has an ISO code, else 1.
+struct MonedaFE
+{
+    QString iso;
+    double trm = 1;
+};
+MonedaFE moneda_factura(const DocumentoFE &doc)
+{
+    MonedaFE m;
+    const QVariantList r = fdm->Velmora.selectRow(QStringLiteral("SELECT M.TIMO_CODISO, F.FACT_TRM FROM FACTURAS F, TIPOS_MONEDA M "
+                                                                 "WHERE F.FACT_ID = ? AND F.FACT_MONEDA = M.TIMO_COD"),
+                                                  {doc.id.toLongLong()});
+    m.iso = texto(r.value(0)).trimmed();
+    if (!m.iso.isEmpty()) m.trm = numero(r.value(1));
+    return m;
+}
+
+// The summed quantity and consumption tax of the invoice's lines with consumption tax, by article
+// (the bag article left out), and the summed quantity of the bag article's lines.
+QList<QPair<double, double>> consumo_por_articulo(const DocumentoFE &doc, const QString &bolsa)
+{
+    QList<QPair<double, double>> out;
+    for (const QVariantList &r : fdm->Velmora.select(
+             QStringLiteral("SELECT CAST(SUM(FADE_CANT) AS NUMERIC(18,4)), CAST(SUM(FADE_CONSUMO) AS NUMERIC(18,2)) FROM FACTURAS_DETALLE "
+                            "WHERE FACT_ID = ? AND FADE_CONSUMO <> 0 AND ARTI_COD <> ? GROUP BY ARTI_COD"),
+             {doc.id.toLongLong(), bolsa}))
+        out << qMakePair(numero(r.value(0)), numero(r.value(1)));
+    return out;
+}
+double cantidad_bolsas(const DocumentoFE &doc, const QString &bolsa)
+{
+    return numero(fdm->Velmora.scalar(QStringLiteral("SELECT CAST(SUM(FADE_CANT) AS NUMERIC(18,4)) FROM FACTURAS_DETALLE "
+                                                     "WHERE FACT_ID = ? AND FADE_CONSUMO <> 0 AND ARTI_COD = ?"),
+                                      {doc.id.toLongLong(), bolsa}));
+}
+
+// The principal a line is sold for: FADE_MANDANTE, the id type (code and kind letter), its check digit.
+struct MandanteFE
+{
+    QString nit, tipo_cod, tipo_codigo, dv;
+};
+MandanteFE mandante_linea(const DocumentoFE &doc, const QVariant &item)
+{
+    MandanteFE m;
+    const QVariantList r = fdm->Velmora.selectRow(
+        QStringLiteral("SELECT FD.FADE_MANDANTE, TI.TIID_COD, TI.TIID_CODIGO, T.TERC_DV FROM FACTURAS_DETALLE FD, TERCEROS T, TIPO_ID TI "
+                       "WHERE TI.TIID_COD = T.TERC_TIPOID AND T.TERC_NIT = FD.FADE_MANDANTE AND FD.FACT_ID = ? AND FD.FADE_ITEM = ?"),
+        {doc.id.toLongLong(), item});
+    m.nit = texto(r.value(0)).trimmed();
+    m.tipo_cod = texto(r.value(1)).trimmed();
+    m.tipo_codigo = texto(r.value(2)).trimmed();
+    m.dv = texto(r.value(3)).trimmed();
+    return m;
+}
+
+// A text line of the print data (its article begins with four blanks or ".t"), not an item.
+bool linea_de_texto(const QString &articulo)
+{
+    return articulo.startsWith(QLatin1String("    ")) || articulo.startsWith(QLatin1String(".t"));
+}
+
+} // namespace
+
+namespace ComposicionFE {
+
+QString factura_facturatech(const DocumentoFE &doc)
+{
+    const Fila h{doc.datos.value(0)};
+    const QString nit = h.t("NIT");
+    const QString n = numero_documento(doc);
+    XmlWriter x;
+    const auto e = [&](const char *nombre, const QString &valor) { x.element(QLatin1String(nombre), valor); };
+    const auto grupo = [&](const char *nombre) { x.open(QLatin1String(nombre)); };
+    const auto fin = [&](const char *nombre) { x.close(QLatin1String(nombre)); };
+    const QString cop = QStringLiteral("COP");
+    const QString empresa_nit = principal ? principal->nit_compania : QString();
+    const QString empresa = principal ? principal->nombre_compania : QString();
+    const QString empresa_dir = principal ? principal->direccion_compania : QString();
+    const QString ciudad_emp = fdm->configuracion(QStringLiteral("CONTABILIDAD"), QStringLiteral("TERCEROS"),
+                                                  QStringLiteral("CODIGO DE CIUDAD A SUGERIR")).trimmed();
+    const QVariantList ciu = fdm->Velmora.selectRow(QStringLiteral("SELECT CIUD_DPTO, CIUD_NOM FROM CIUDADES WHERE CIUD_COD = ?"), {ciudad_emp});
+
+    x.open(QStringLiteral("FACTURA"));
+    grupo("ENC");
+    e("ENC_1", QStringLiteral("INVOIC"));
+    e("ENC_2", empresa_nit);
+    e("ENC_3", nit);
+    e("ENC_4", QStringLiteral("UBL 2.1"));
+    e("ENC_5", QStringLiteral("DIAN 2.1"));
+    e("ENC_6", h.t("PREF") + n);
+    e("ENC_7", fecha_guiones(h.v("FECHA")));
+    e("ENC_8", hora(h.v("HORA")) + QStringLiteral("-05:00"));
+    // Export, contingency numbering or a normal invoice.
+    const QString pais = texto(fdm->Velmora.scalar(QStringLiteral("SELECT PAIS_ID FROM TERCEROS WHERE TERC_NIT = ?"), {nit})).trimmed();
+    QString tipo = QStringLiteral("01");
+    if (pais != QLatin1String("169")) {
+        tipo = QStringLiteral("02");
+    } else {
+        const QString c = texto(fdm->Velmora.scalar(
+            QStringLiteral("SELECT FIRST 1 AUTO_CONTINGENCIA FROM AUTORIZACIONES WHERE PREF_PRE = ? AND CAST(AUTO_INICIAL AS INTEGER) <= ? "
+                           "AND CAST(AUTO_FINAL AS INTEGER) >= ?"),
+            {h.t("PREF"), n.toLongLong(), n.toLongLong()}));
+        if (c.trimmed() == QLatin1String("S")) tipo = QStringLiteral("03");
+    }
+    e("ENC_9", tipo);
+    e("ENC_10", cop);
+    e("ENC_15", h.x("NUMITEMS"));
+    e("ENC_20", doc.modo_debug ? QStringLiteral("2") : QStringLiteral("1"));
+    e("ENC_21", QStringLiteral("10"));
+    fin("ENC");
+
+    grupo("EMI");
+    e("EMI_1", conf_general("TIPO DE IDENTIFICACION DE LA COMPANIA"));
+    e("EMI_2", empresa_nit);
+    e("EMI_3", QStringLiteral("31"));
+    e("EMI_6", empresa);
+    e("EMI_7", empresa);
+    e("EMI_10", empresa_dir);
+    e("EMI_11", ciudad_emp.left(2));
+    e("EMI_13", conf_general("CIUDAD COMPANIA"));
+    e("EMI_15", QStringLiteral("CO"));
+    e("EMI_19", texto(ciu.value(0)));
+    e("EMI_21", QStringLiteral("Colombia"));
+    e("EMI_22", conf_general("DV NIT DE LA COMPANIA"));
+    e("EMI_23", ciudad_emp);
+    e("EMI_24", empresa);
+    grupo("TAC");
+    e("TAC_1", conf_general("RESPONSABILIDADES RUT DE LA COMPANIA"));
+    fin("TAC");
+    grupo("DFE");
+    e("DFE_1", ciudad_emp);
+    e("DFE_2", ciudad_emp.left(2));
+    e("DFE_3", QStringLiteral("CO"));
+    e("DFE_4", conf_general("CODIGO ZONA POSTAL COMPANIA"));
+    e("DFE_5", QStringLiteral("Colombia"));
+    e("DFE_6", texto(ciu.value(0)));
+    e("DFE_7", texto(ciu.value(1)));
+    e("DFE_8", empresa_dir);
+    fin("DFE");
+    grupo("ICC");
+    e("ICC_1", conf_general("NUMERO MATRICULA MERCANTIL DE LA COMPANIA"));
+    e("ICC_9", h.t("PREF"));
+    fin("ICC");
+    grupo("CDE");
+    e("CDE_1", QStringLiteral("1"));
+    e("CDE_2", conf_facturas("NOMBRE Y CARGO ENCARGADO FACTURACION"));
+    e("CDE_3", conf_facturas("TELEFONO ENCARGADO FACTURACION"));
+    e("CDE_4", conf_facturas("CORREO ELECTRONICO ENCARGADO FACTURACION"));
+    fin("CDE");
+    const QString regimen = conf_general("TIPO DE REGIMEN IVA/INC DE LA COMPANIA");
+    grupo("GTE");
+    e("GTE_1", regimen);
+    e("GTE_2", regimen == QLatin1String("01") ? QStringLiteral("IVA") : QStringLiteral("INC"));
+    fin("GTE");
+    fin("EMI");
+
+    // The buyer; its name may come from the observations ("NOMBRE:" name ":").
+    const TerceroFE t = tercero(nit);
+    const Ciudad c = ciudad_tercero(nit);
+    const bool juridica = t.naturaleza == QLatin1String("J");
+    QString nombre = t.nombre;
+    const QString obs = h.t("OBS");
+    if (conf_facturas("ENVIAR NOMBRE DEL CLIENTE EN OBSERVACIONES EN FACTURA ELECTRONICA") == QLatin1String("SI")) {
+        const int p = obs.indexOf(QLatin1String("NOMBRE:"));
+        const int q = p < 0 ? -1 : obs.indexOf(QLatin1Char(':'), p + 7);
+        if (q >= 0) nombre = obs.mid(p + 7, q - p - 7);
+    }
+    const QString nombre_xml = Tfdm::Htmlencode(nombre);
+    const auto escapado = [&](const char *tag) { x.raw(QStringLiteral("<%1>%2</%1>").arg(QLatin1String(tag), nombre_xml)); };
+    grupo("ADQ");
+    e("ADQ_1", juridica ? QStringLiteral("1") : QStringLiteral("2"));
+    e("ADQ_2", nit);
+    e("ADQ_3", t.codigo_id);
+    escapado("ADQ_6");
+    escapado("ADQ_7");
+    if (!juridica) {
+        e("ADQ_8", unido(t.nombre1, t.nombre2));
+        e("ADQ_9", unido(t.apellido1, t.apellido2));
+        e("ADQ_24", nit);
+    }
+    e("ADQ_10", h.t("DIRECCION"));
+    e("ADQ_11", c.codigo.left(2));
+    e("ADQ_13", c.ciudad);
+    e("ADQ_14", t.postal);
+    e("ADQ_15", c.pais_codigo);
+    e("ADQ_19", c.departamento);
+    e("ADQ_21", c.pais_nombre);
+    e("ADQ_22", h.t("DV"));
+    e("ADQ_23", c.codigo);
+    grupo("TCR");
+    e("TCR_1", t.responsabilidad);
+    fin("TCR");
+    grupo("ILA");
+    escapado("ILA_1");
+    e("ILA_2", nit);
+    e("ILA_3", t.codigo_id);
+    e("ILA_4", h.t("DV"));
+    fin("ILA");
+    grupo("DFA");
+    e("DFA_1", c.pais_codigo);
+    e("DFA_2", c.codigo.left(2));
+    e("DFA_3", t.postal);
+    e("DFA_4", c.codigo);
+    e("DFA_5", c.pais_nombre);
+    e("DFA_6", c.departamento);
+    e("DFA_7", c.ciudad);
+    e("DFA_8", h.t("DIRECCION"));
+    fin("DFA");
+    grupo("ICR");
+    e("ICR_1", t.matricula);
+    fin("ICR");
+    grupo("CDA");
+    e("CDA_1", QStringLiteral("1"));
+    e("CDA_2", h.t("CONTACTO"));
+    e("CDA_3", h.t("TELEFONO"));
+    e("CDA_4", t.email);
+    fin("CDA");
+    grupo("GTA");
+    e("GTA_1", QStringLiteral("01"));
+    e("GTA_2", QStringLiteral("IVA"));
+    fin("GTA");
+    fin("ADQ");
+
+    if (h.n("DTOMONTO") > 0) {
+        grupo("DSC");
+        e("DSC_1", QStringLiteral("1"));
+        e("DSC_2", h.x("DTOPORC"));
+        e("DSC_3", h.x("DTOMONTO"));
+        e("DSC_4", cop);
+        e("DSC_5", QStringLiteral("01"));
+        e("DSC_6", QStringLiteral("Descuento general"));
+        e("DSC_7", h.x("SUBTOTAL"));
+        e("DSC_8", cop);
+        fin("DSC");
+    }
+    const double neto = h.n("SUBTOTAL") - h.n("DTOMONTO") - h.n("TOTCONSUMO") - h.n("TOTIMPBOLSA");
+    grupo("TOT");
+    e("TOT_1", monto(neto));
+    e("TOT_2", cop);
+    e("TOT_3", monto(neto));
+    e("TOT_4", cop);
+    e("TOT_5", monto(h.n("TOTALFAC")));
+    e("TOT_6", cop);
+    e("TOT_7", monto(h.n("TOTALFAC") + h.n("DTOMONTO")));
+    e("TOT_8", cop);
+    fin("TOT");
+
+    const QVariantList res = fdm->Velmora.selectRow(
+        QStringLiteral("SELECT AUTO_FECHA, AUTO_VENCE, AUTO_INICIAL, AUTO_FINAL FROM AUTORIZACIONES WHERE TIDO_COD = 31 AND PREF_PRE = ? "
+                       "AND AUTO_NUMERO = ?"),
+        {h.t("PREF"), h.t("AUTORIZACION")});
+    grupo("DRF");
+    e("DRF_1", h.t("AUTORIZACION"));
+    e("DRF_2", fecha_guiones(res.value(0)));
+    e("DRF_3", fecha_guiones(res.value(1)));
+    e("DRF_4", h.t("PREF"));
+    e("DRF_5", sin_ceros(texto(res.value(2))));
+    e("DRF_6", sin_ceros(texto(res.value(3))));
+    fin("DRF");
+
+    // Taxes: the VAT group always, the other taxes and the withholdings when they have an amount.
+    const auto tim = [&](bool retencion, double valor) {
+        grupo("TIM");
+        e("TIM_1", retencion ? QStringLiteral("true") : QStringLiteral("false"));
+        e("TIM_2", monto(valor));
+        e("TIM_3", cop);
+    };
+    const auto imp = [&](const QStringList &valores) {
+        // IMP_1 .. in order; an empty value leaves its element out (IMP_6 of the per-unit taxes).
+        grupo("IMP");
+        static const char *const nombres[] = {"IMP_1", "IMP_2", "IMP_3", "IMP_4", "IMP_5", "IMP_6", "IMP_7", "IMP_8", "IMP_9"};
+        for (int i = 0; i < valores.size() && i < 9; ++i)
+            if (!valores.at(i).isNull()) e(nombres[i], valores.at(i));
+        fin("IMP");
+    };
+    tim(false, h.n("IVAMONTO"));
+    if (h.n("SUMAEX") != 0)
+        imp({QStringLiteral("01"), monto(h.n("SUMAEX")), cop, QStringLiteral("0.00"), cop, QStringLiteral("0.00")});
+    const auto iva = [&](const SumaIva &s, const char *tasa) {
+        if (s.base != 0) imp({QStringLiteral("01"), monto(s.base), cop, monto(s.iva), cop, QLatin1String(tasa)});
+    };
+    iva(suma_iva(h.m, codigos_tarifa(19), true), "19.00");
+    iva(suma_iva(h.m, codigos_tarifa(5), true), "5.00");
+    const QStringList dieciseis = codigos_tarifa(16);
+    iva(suma_iva(h.m, dieciseis.mid(0, 1), true), "16.00");
+    fin("TIM");
+    const QString bolsa = conf_pos("CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR");
+    if (h.n("TOTCONSUMO") != 0) {
+        tim(false, h.n("TOTCONSUMO"));
+        for (const auto &a : consumo_por_articulo(doc, bolsa))
+            imp({QStringLiteral("02"), texto(a.first), cop, texto(a.second), cop, QString(), texto(a.first), QStringLiteral("94"),
+                 monto(division(a.second, a.first))});
+        fin("TIM");
+    }
+    if (h.n("TOTIMPBOLSA") != 0) {
+        const double b = cantidad_bolsas(doc, bolsa);
+        tim(false, h.n("TOTIMPBOLSA"));
+        imp({QStringLiteral("22"), texto(b), cop, monto(h.n("TOTIMPBOLSA")), cop, QString(), texto(b), QStringLiteral("94"),
+             monto(division(h.n("TOTIMPBOLSA"), b))});
+        fin("TIM");
+    }
+    if (h.n("RTEFTEMONTO") != 0) {
+        const bool con_consumo = conf_facturas("INCLUIR IMPOCONSUMO EN BASE DE LA RETENCION EN LA FUENTE") == QLatin1String("SI");
+        tim(true, h.n("RTEFTEMONTO"));
+        imp({QStringLiteral("06"), monto(con_consumo ? h.n("SUBTOTAL") : h.n("SUBTOTAL") - h.n("TOTCONSUMO")), cop, monto(h.n("RTEFTEMONTO")),
+             cop, monto4(h.n("RTEFTEPORC"))});
+        fin("TIM");
+    }
+    if (h.n("RTEIVAMONTO") != 0) {
+        tim(true, h.n("RTEIVAMONTO"));
+        imp({QStringLiteral("05"), monto(h.n("IVAMONTO")), cop, monto(h.n("RTEIVAMONTO")), cop, monto(h.n("RTEIVAPORC"))});
+        fin("TIM");
+    }
+    if (h.n("RTEICAMONTO") != 0) {
+        tim(true, h.n("RTEICAMONTO"));
+        imp({QStringLiteral("07"), monto(h.n("SUBTOTAL")), cop, monto(h.n("RTEICAMONTO")), cop, monto4(h.n("RTEICAPORC") / 10)});
+        fin("TIM");
+    }
+
+    const MonedaFE moneda = moneda_factura(doc);
+    const double trm = moneda.trm;
+    if (trm != 0 && trm != 1) {
+        double sum_dtoit = 0;
+        for (const QVariantMap &m : doc.datos) sum_dtoit += numero(m.value(QStringLiteral("DTOITMONTO"))) * numero(m.value(QStringLiteral("CANT")));
+        const auto d = [&](double v) { return monto(division(v, trm)); };
+        grupo("TDC");
+        e("TDC_1", moneda.iso);
+        e("TDC_3", texto4(trm));
+        grupo("TDCE");
+        e("TDCE_1", d(h.n("SUBTOTAL") + sum_dtoit));
+        e("TDCE_2", d(sum_dtoit));
+        e("TDCE_3", QStringLiteral("0.00"));
+        e("TDCE_4", d(h.n("SUBTOTAL")));
+        e("TDCE_5", d(h.n("IVAMONTO")));
+        e("TDCE_6", d(h.n("TOTCONSUMO")));
+        e("TDCE_7", d(h.n("TOTIMPBOLSA")));
+        e("TDCE_8", QStringLiteral("0.00"));
+        e("TDCE_9", d(h.n("IVAMONTO") + h.n("TOTCONSUMO") + h.n("TOTIMPBOLSA")));
+        e("TDCE_10", d(h.n("TOTALFAC") + h.n("EXTRA") + h.n("ADICIONAL") - h.n("DTOMONTO")));
+        e("TDCE_11", d(h.n("DTOMONTO")));
+        e("TDCE_12", d(h.n("EXTRA") + h.n("ADICIONAL")));
+        e("TDCE_13", d(h.n("TOTALFAC")));
+        e("TDCE_14", d(h.n("RTEFTEMONTO")));
+        e("TDCE_15", d(h.n("RTEIVAMONTO")));
+        e("TDCE_16", d(h.n("RTEICAMONTO")));
+        e("TDCE_17", d(h.n("ANTICIPO")));
+        fin("TDCE");
+        fin("TDC");
+    }
+
+    const QString medio = texto(fdm->Velmora.scalar(QStringLiteral("SELECT M.MEPA_ID FROM MEDIOS_PAGO_DIAN M, FORMAS_PAGO F "
+                                                                   "WHERE F.FOPA_CODDIAN = M.MEPA_ID AND F.FOPA_NOM = ?"),
+                                                    {h.t("FORMAP")}))
+                            .trimmed();
+    grupo("MEP");
+    e("MEP_1", medio.isEmpty() ? QStringLiteral("1") : medio);
+    e("MEP_2", contado(doc) ? QStringLiteral("1") : QStringLiteral("2"));
+    e("MEP_3", fecha_guiones(h.v("VENCE")));
+    fin("MEP");
+
+    int item = 0;
+    for (const QVariantMap &m : doc.datos) {
+        const Fila l{m};
+        if (linea_de_texto(l.t("ARTICULO"))) continue;
+        grupo("ITE");
+        e("ITE_1", QString::number(++item));
+        e("ITE_3", monto(l.n("CANT")));
+        e("ITE_4", QStringLiteral("94"));
+        e("ITE_5", monto(l.n("SUBTOTIT")));
+        e("ITE_6", cop);
+        e("ITE_7", monto3(l.n("PRSINIVA")));
+        e("ITE_8", cop);
+        e("ITE_11", l.t("ARTIDES"));
+        e("ITE_18", l.t("ARTICULO"));
+        e("ITE_19", monto(l.n("TOTAL")));
+        e("ITE_20", cop);
+        e("ITE_21", monto(l.n("TOTAL")));
+        e("ITE_22", cop);
+        e("ITE_27", l.x("CANT"));
+        e("ITE_28", QStringLiteral("94"));
+        if (l.n("PRSINIVA") == 0) {
+            grupo("IPA");
+            e("IPA_1", QStringLiteral("01"));
+            e("IPA_2", l.n("PRUNIT") == 0 ? QStringLiteral("1.00") : monto(l.n("PRUNIT")));
+            e("IPA_3", cop);
+            fin("IPA");
+        }
+        grupo("IAE");
+        e("IAE_1", l.t("ARTICULO"));
+        e("IAE_2", QStringLiteral("999"));
+        fin("IAE");
+        if (!l.t("LOTE").isEmpty()) {
+            grupo("IEI");
+            e("IEI_1", QStringLiteral("Lote"));
+            e("IEI_2", l.t("LOTE"));
+            fin("IEI");
+        }
+        if (l.n("DTOITMONTO") != 0) {
+            grupo("IDE");
+            e("IDE_1", QStringLiteral("false"));
+            e("IDE_2", monto(l.n("CANT") * l.n("DTOITMONTO")));
+            e("IDE_3", cop);
+            e("IDE_6", monto(l.n("DTOITPORC")));
+            e("IDE_7", monto(l.n("CANT") * l.n("PRSINIVA")));
+            fin("IDE");
+        }
+        const MandanteFE md = mandante_linea(doc, l.v("ITEM"));
+        if (!md.nit.isEmpty()) {
+            grupo("CMI");
+            e("CMI_1", md.nit);
+            e("CMI_2", md.tipo_cod);
+            e("CMI_3", md.dv);
+            fin("CMI");
+        }
+        const auto tii = [&](double valor, const QStringList &iim) {
+            static const char *const nombres[] = {"IIM_1", "IIM_2", "IIM_3", "IIM_4", "IIM_5", "IIM_6", "IIM_7", "IIM_8", "IIM_9", "IIM_10"};
+            grupo("TII");
+            e("TII_1", monto(valor));
+            e("TII_2", cop);
+            e("TII_3", QStringLiteral("false"));
+            grupo("IIM");
+            for (int i = 0; i < iim.size() && i < 10; ++i)
+                if (!iim.at(i).isNull()) e(nombres[i], iim.at(i));
+            fin("IIM");
+            fin("TII");
+        };
+        if (l.n("SUBTOTIT") != 0 || (l.n("CONSUMO") == 0 && l.n("IMPBOLSA") == 0))
+            tii(l.n("IVAITMONTO"), {QStringLiteral("01"), monto(l.n("IVAITMONTO")), cop, monto(l.n("SUBTOTIT")), cop, monto(l.n("IVAPORC"))});
+        const auto unitario = [&](const char *codigo, double valor) {
+            tii(valor, {QLatin1String(codigo), monto(valor), cop, QStringLiteral("0.00"), cop, QString(), l.x("CANT"), QStringLiteral("94"),
+                        monto(division(valor, l.n("CANT"))), cop});
+        };
+        if (l.n("CONSUMO") != 0) unitario("02", l.n("CONSUMO"));
+        if (l.n("IMPBOLSA") != 0) unitario("22", l.n("IMPBOLSA"));
+        if (l.n("INALC") != 0)
+            tii(l.n("INALC"), {QStringLiteral("04"), monto(l.n("INALC")), cop, monto(l.n("SUBTOTIT")), cop, QStringLiteral("8.00")});
+        fin("ITE");
+    }
+
+    const QString orden = factura(doc, "FACT_ORDENCLI");
+    if (!orden.isEmpty()) {
+        grupo("ORC");
+        e("ORC_1", orden);
+        e("ORC_2", h.t("FECHA"));
+        e("ORC_3", orden);
+        fin("ORC");
+    }
+    grupo("NOT");
+    e("NOT_1", QStringLiteral("Codigo:") + h.t("VENDEDOR") + QLatin1Char('|') + h.t("NOMVENDEDOR"));
+    fin("NOT");
+    if (!obs.isEmpty()) {
+        grupo("NOT");
+        e("NOT_1", obs);
+        fin("NOT");
+    }
+    x.close(QStringLiteral("FACTURA"));
+    return x.text() + kCrLf;
+}
+
+} // namespace ComposicionFE
+
+namespace {
+
+// The leading characters of a FACTURA1 line: "T" a tab, "s" a blank ("TsTTs").
+QString sangria(const char *codigo)
+{
+    QString s;
+    for (const char *c = codigo; *c; ++c) s += *c == 'T' ? QLatin1Char('\t') : QLatin1Char(' ');
+    return s;
+}
+
+// The FACTURA1 document: one element per line (CR LF), its indentation by code.
+struct LineasF1
+{
+    QString texto;
+    void linea(const QString &l) { texto += l + QStringLiteral("\r\n"); }
+    // An element with XML-escaped content.
+    void e(const char *sangria_, const char *nombre, const QString &valor)
+    {
+        linea(sangria(sangria_) + QStringLiteral("<%1>%2</%1>").arg(QLatin1String(nombre), XmlWriter::escape(valor)));
+    }
+    // An element whose content is already escaped (Htmlencode).
+    void r(const char *sangria_, const char *nombre, const QString &valor)
+    {
+        linea(sangria(sangria_) + QStringLiteral("<%1>%2</%1>").arg(QLatin1String(nombre), valor));
+    }
+    void abre(const char *sangria_, const char *nombre) { linea(sangria(sangria_) + QStringLiteral("<%1>").arg(QLatin1String(nombre))); }
+    void cierra(const char *sangria_, const char *nombre) { linea(sangria(sangria_) + QStringLiteral("</%1>").arg(QLatin1String(nombre))); }
+};
+
+QString miles(double v)
+{
+    return NumberMask::format(v, QStringLiteral("#,##0.00"));
+}
+
+} // namespace
+
+namespace ComposicionFE {
+
+QString factura_factura1(const DocumentoFE &doc)
+{
+    const Fila h{doc.datos.value(0)};
+    const qlonglong id = doc.id.toLongLong();
+    const bool contingencia = doc.contingencia.trimmed() == QLatin1String("S");
+    const QString nit = h.t("NIT");
+    const QString n = numero_documento(doc);
+    const auto enc = [](const QString &t) { return Tfdm::Htmlencode(t); };
+    const TerceroFE t = tercero(nit);
+    const Ciudad c = ciudad_tercero(nit);
+    LineasF1 f;
+
+    f.linea(QStringLiteral("<Factura xmlns=\"http://www.w3.org/2001/XMLSchema-instance\">"));
+    f.linea(QStringLiteral("<Encabezado>"));
+    f.e("", "llaveComprobante", QStringLiteral("1"));
+    f.e("T", "nitemisor", principal ? principal->nit_compania : QString());
+    if (fdm->sucursal == 0)
+        f.e("T", "codSucursal", QStringLiteral("1"));
+    else
+        f.e("s", "codSucursal", QString::number(fdm->sucursal));
+    f.e("T", "ciiuemisor", conf_general("CODIGO ACTIVIDAD ECONOMICA PRINCIPAL"));
+    f.e("T", "tiporeceptor", t.naturaleza == QLatin1String("N") ? QStringLiteral("2") : QStringLiteral("1"));
+    f.e("T", "tipoDocRec", t.codigo_id);
+    // The receiver's id: its accounting NIT when it has another one, else the invoice's NIT
+    // (without a first letter with the key).
+    QString receptor = nit;
+    if (!t.nit_contable.isEmpty() && t.nit_contable != nit) {
+        receptor = t.nit_contable;
+    } else if (conf_facturas("ENVIAR IDENTIFICACION DEL CLIENTE SIN PRIMERA LETRA EN FACTURA ELECTRONICA") == QLatin1String("SI") &&
+               !nit.isEmpty() && nit.at(0) >= QLatin1Char('A') && nit.at(0) <= QLatin1Char('z')) {
+        receptor = nit.mid(1);
+    }
+    f.e("T", "nitreceptor", receptor);
+    const QString dv = !t.dv_dian.isEmpty() ? t.dv_dian : h.t("DV");
+    if (!dv.isEmpty()) f.e("T", "digitoverificacion", dv);
+    f.e("T", "obligacionesfiscalesreceptor", t.responsabilidad);
+    f.e("T", "tributoreceptor", QStringLiteral("01"));
+    f.r("T", "regimenreceptor", enc(t.regimen == QLatin1String("05") ? QStringLiteral("48") : QStringLiteral("49")));
+    f.r("T", "nombrereceptor", enc(t.nombre));
+    f.r("T", "segnombrereceptor", enc(t.nombre2));
+    f.r("T", "apellidosreceptor", enc(t.apellido1) + QLatin1Char(' ') + enc(t.apellido2));
+    f.r("T", "nombrecomercialreceptor", enc(t.naturaleza == QLatin1String("N") ? QString() : t.contacto));
+    f.e("T", "paisreceptor", contingencia && c.pais_codigo == QLatin1String("CO") ? QStringLiteral("COL") : c.pais_codigo);
+    f.e("T", "codigodepartamento", c.codigo.left(2));
+    f.e("T", "departamentoreceptor", c.departamento);
+    f.e("T", "codigociudadreceptor", c.codigo);
+    f.e("T", "ciudadreceptor", c.ciudad);
+    f.e("T", "codigopostal", t.postal);
+    f.r("T", "direccionreceptor", enc(t.direccion));
+    f.e("T", "telefonoreceptor", h.t("TELEFONO"));
+    f.e("T", "telefonomovilreceptor", h.t("CEL"));
+    f.e("T", "mailreceptor", t.correo);
+    if (!t.email.isEmpty()) f.e("T", "mailreceptorcontacto", t.email);
+    if (contingencia) {
+        f.e("T", "tipocomprobante", conf_facturas("TIPO DE CONTINGENCIA FACTURA ELECTRONICA A APLICAR"));
+        f.e("T", "ncidfact", h.t("PREF") + n);
+        f.e("T", "nccod", QStringLiteral("R1"));
+        f.e("T", "nciddoc", h.t("PREF") + n);
+        f.e("T", "ncfecha", fecha_guiones(h.v("FECHA")));
+    } else {
+        f.e("T", "tipocomprobante", c.pais_codigo != QLatin1String("CO") ? QStringLiteral("02") : QStringLiteral("01"));
+    }
+    f.e("T", "noresolucion", h.t("AUTORIZACION"));
+    f.e("T", "prefijo", h.t("PREF"));
+    f.e("T", "folio", n);
+    const QDateTime ahora = QDateTime::currentDateTime();
+    f.e("T", "fecha", contingencia ? ahora.date().toString(QStringLiteral("yyyy-MM-dd")) : fecha_guiones(h.v("FECHA")));
+    f.e("T", "hora", contingencia ? ahora.time().toString(QStringLiteral("HH:mm:ss")) : hora(h.v("HORA")));
+    f.e("T", "xslt", QStringLiteral("2"));
+    const QString iso = texto(fdm->Velmora.scalar(QStringLiteral("SELECT M.TIMO_CODISO FROM FACTURAS F, TIPOS_MONEDA M WHERE F.FACT_ID = ? "
+                                                                 "AND F.FACT_MONEDA = M.TIMO_COD"),
+                                                  {id}))
+                            .trimmed();
+    f.e("T", "moneda", iso.isEmpty() ? QStringLiteral("COP") : iso);
+    f.e("T", "subtotal", monto(h.n("SUBTOTAL") - h.n("TOTCONSUMO") - h.n("TOTIMPBOLSA") - h.n("TOTIMPBA")));
+    f.e("T", "metodopago", contado(doc) ? QStringLiteral("1") : QStringLiteral("2"));
+    f.e("T", "mediopago", medio_pago_dian(h.t("FORMAP")));
+    f.e("T", "fechavencimiento", fecha_guiones(h.v("VENCE")));
+    f.e("T", "terminospago", h.x("DIASVENCE"));
+    const auto suma = [&](const QString &sql) { return numero(fdm->Velmora.scalar(sql, {id})); };
+    const double base_a = suma(QStringLiteral("SELECT CAST(SUM(FADE_TOTAL - FADE_IVAMONTO - FADE_IMPBA - FADE_IMPUPM - FADE_CONSUMO - FADE_INALCM) "
+                                              "AS NUMERIC(18,2)) FROM FACTURAS_DETALLE F, TARIFA_IVA WHERE FADE_TIVA = TAIV_COD AND "
+                                              "TAIV_EXCLUIDO = 'N' AND FACT_ID = ?"));
+    const double base_b = suma(QStringLiteral("SELECT CAST(SUM(FADE_TOTAL - FADE_IVAMONTO - FADE_IMPBA - FADE_IMPUPM - FADE_CONSUMO - FADE_INALCM) "
+                                              "AS NUMERIC(18,2)) FROM FACTURAS_DETALLE FD, FACTURAS F WHERE FD.FACT_ID = F.FACT_ID AND "
+                                              "F.FACT_ID = ? AND (FADE_CANT <> 0) AND (FADE_INALCM <> 0)"));
+    const double gratis = suma(QStringLiteral("SELECT CAST(SUM((FADE_CANT*FADE_PRUNIT)*FACT_FACTOR) AS NUMERIC(18,2)) FROM FACTURAS_DETALLE FD, "
+                                              "FACTURAS F WHERE FD.FACT_ID = F.FACT_ID AND F.FACT_ID = ? AND (FADE_CANT <> 0) AND "
+                                              "(FADE_DTOPORC = 100)"));
+    f.e("T", "baseimpuesto", monto(base_a + base_b + gratis));
+    const double extra = h.n("EXTRA");
+    const double descuentos = h.n("DTOMONTO") - (extra < 0 ? extra : 0.0);
+    f.e("T", "totalsindescuento", monto(h.n("TOTALFAC") + descuentos));
+    f.e("T", "totaldescuentos", monto(descuentos));
+    f.e("T", "extra1", monto(descuentos));
+    f.e("T", "totalimpuestos", monto(h.n("IVAMONTO") + h.n("TOTCONSUMO") + h.n("TOTINALC") + h.n("TOTIMPBOLSA") + h.n("TOTIMPBA") +
+                                     h.n("TOTIMPUP")));
+    f.e("T", "totalimpuestosretenidos", monto(h.n("RTEFTEMONTO") + h.n("RTEIVAMONTO") + h.n("RTEICAMONTO")));
+    f.e("T", "total", monto(h.n("TOTALFAC")));
+    f.e("T", "montoletra", fdm->numero_a_letras(h.n("TOTALPAGAR")));
+    f.e("TTss", "extra4", QStringLiteral("0.00"));
+    f.e("T", "extra3", miles(h.n("TOTALPAGAR")));
+    // The address and telephones of the prefix's branch, else the company's.
+    QString direccion = principal ? principal->direccion_compania : QString();
+    QString telefonos = principal ? principal->telefonos_compania : QString();
+    const QString sucursal = texto(fdm->Velmora.scalar(QStringLiteral("SELECT SUCU_ID FROM PREFIJOS WHERE TIDO_COD = 31 AND PREF_PRE = ?"),
+                                                       {h.t("PREF")}))
+                                 .trimmed();
+    if (!sucursal.isEmpty() && sucursal != QLatin1String("0")) {
+        const QVariantList s = fdm->Velmora.selectRow(QStringLiteral("SELECT SUCU_DIRECCION, SUCU_TELEFONOS FROM SUCURSALES WHERE SUCU_ID = ?"),
+                                                      {sucursal.toLongLong()});
+        if (!texto(s.value(0)).trimmed().isEmpty()) direccion = texto(s.value(0));
+        if (!texto(s.value(1)).trimmed().isEmpty()) telefonos = texto(s.value(1));
+    }
+    f.e("T", "extra5", direccion);
+    f.e("T", "extra6", telefonos);
+    const SumaIva cero = suma_iva_cero(h.m, true);
+    const SumaIva s19 = suma_iva_con_gratis(doc, h.m, 19);
+    const SumaIva s5 = suma_iva_con_gratis(doc, h.m, 5);
+    f.e("T", "extra9", miles(cero.base));
+    f.e("T", "extra7", miles(s19.base));
+    f.e("T", "extra12", miles(s19.iva));
+    f.e("T", "extra8", miles(s5.base));
+    f.e("T", "extra13", miles(s5.iva));
+    f.e("T", "extra15", miles(h.n("TOTCONSUMO")));
+    f.e("T", "extra16", miles(h.n("TOTIMPBOLSA")));
+    const QString obs = h.t("OBS"), pie = observacion_fel(1), cabeza = observacion_fel(2);
+    if (!obs.isEmpty() || !pie.isEmpty()) {
+        const QString libre = obs.isEmpty() ? pie : pie.isEmpty() ? obs : obs + QStringLiteral(" - ") + pie;
+        f.e("TTss", "textolibre", libre);
+    }
+    if (!cabeza.isEmpty()) f.e("TTss", "extra2", cabeza);
+    const double trm = trm_de(h.m);
+    if (trm != 1) {
+        f.e("T", "tasacambio", monto(trm));
+        f.e("T", "fechatasacambio", fecha_guiones(h.v("FECHA")));
+    }
+    if (extra > 0) f.e("T", "totalcargos", monto(extra));
+    f.e("T", "tipoOpera", QStringLiteral("10"));
+    if (h.n("ANTICIPO") != 0) f.e("T", "totalAnticipo", monto(h.n("ANTICIPO")));
+    if (!h.t("FECINI").isEmpty()) f.e("T", "Fechainicial", h.t("FECINI"));
+    if (!h.t("FECFIN").isEmpty()) f.e("T", "FechaFin", h.t("FECFIN"));
+    const QString orden = factura(doc, "FACT_ORDENCLI");
+    if (!orden.isEmpty()) f.e("T", "ordenCompra", orden);
+    f.linea(QStringLiteral("</Encabezado>"));
+
+    // The lines.
+    const bool tres = conf_pos("NUMERO MAXIMO DE DECIMALES EN FACTURAS POS") == QLatin1String("3");
+    f.linea(QStringLiteral("<Detalle>"));
+    int k = 0;
+    for (const QVariantMap &m : doc.datos) {
+        const Fila l{m};
+        ++k;
+        const double cant = l.n("CANT");
+        f.abre("TT", "Det");
+        f.e("TsTTs", "llaveComprobante", QStringLiteral("1"));
+        f.e("TsTTs", "idConcepto", QString::number(k));
+        f.e("TsTTs", "cantidad", tres ? monto3(cant) : monto(cant));
+        f.e("TTTs", "unidadmedida", QStringLiteral("94"));
+        f.e("TTTs", "precioUnitario", monto(l.n("PRSINIVA")));
+        if (l.n("PRSINIVA") == 0) {
+            f.e("TsTTss", "importemuestra", monto(l.n("PRUNIT")));
+            f.e("TTssss", "tipomuestra", QStringLiteral("01"));
+        }
+        if (l.t("LOTE").isEmpty()) {
+            f.r("TTTs", "descripcion", enc(l.t("ARTIDES")));
+        } else {
+            f.linea(sangria("TTTs") + QStringLiteral("<descripcion>") + enc(l.t("ARTIDES")) + QStringLiteral("\tlote:") +
+                    XmlWriter::escape(l.t("LOTE")));
+            f.linea(QStringLiteral("</descripcion>"));
+        }
+        f.e("TTTs", "identificacionproductos", l.t("ARTICULO"));
+        f.e("TTTs", "importe", monto(l.n("SUBTOTIT")));
+        const double base = tarifa_excluida(l.t("TARIFA")) ? 0.0 : l.n("DTOITPORC") == 100 ? cant * l.n("PRSINIVA") : l.n("SUBTOTIT");
+        f.e("TTTs", "baseimpuestos", monto(base));
+        f.e("TTTs", "impuestolinea", monto(l.n("IVAITMONTO")));
+        f.e("TTTs", "tasa", monto(l.n("IVAPORC")));
+        f.e("TTTs", "tipo", QStringLiteral("01"));
+        if (l.n("INALC") != 0) {
+            f.e("TTTs", "baseimpuestos2", monto(l.n("SUBTOTIT")));
+            f.e("TTTs", "impuestolinea2", monto(l.n("INALC")));
+            f.e("TTTs", "tasa2", monto(l.n("INALCP")));
+            f.e("TTTs", "tipo2", QStringLiteral("04"));
+        }
+        const auto por_unidad = [&](double unidades, double por_unidad_, double valor, const char *tipo) {
+            f.e("TTTs", "UnidadMedidaBase", monto(unidades));
+            f.e("TTTs", "ValorporUnidad", monto(por_unidad_));
+            f.e("TTTs", "impuestolinea2", monto(valor));
+            f.e("TTTs", "tasa2", QStringLiteral("0.00"));
+            f.e("TTTs", "tipo2", QLatin1String(tipo));
+            f.e("TTTs", "baseimpuestos2", QStringLiteral("0.00"));
+        };
+        if (l.n("CONSUMO") != 0) por_unidad(cant, division(l.n("CONSUMO"), cant), l.n("CONSUMO"), "02");
+        if (l.n("IMPBOLSA") != 0) por_unidad(cant, division(l.n("IMPBOLSA"), cant), l.n("IMPBOLSA"), "22");
+        if (l.n("ITIMPBA") != 0) por_unidad(l.n("ITIMPBAC"), l.n("ITIMPBAU"), l.n("ITIMPBA"), "34");
+        if (l.n("ITIMPUPM") != 0) {
+            f.e("TTTs", "baseimpuestos2", monto(l.n("SUBTOTIT")));
+            f.e("TTTs", "impuestolinea2", monto(l.n("ITIMPUPM")));
+            f.e("TTTs", "tasa2", monto(l.n("ITIMPUPP")));
+            f.e("TTTs", "tipo2", QStringLiteral("35"));
+        }
+        if (l.n("DTOITMONTO") != 0) {
+            f.abre("TTsss", "DescuentosLinea");
+            f.abre("TTssssss", "detDesc");
+            f.e("TTssssss", "idlineaDescuento", QString::number(k));
+            f.e("sssssssss", "importedescuentodet", monto(l.n("DTOITMONTO") * cant));
+            f.e("TTssssss", "basedescuentodet", monto(l.n("PRSINIVA") * cant));
+            f.e("TsTTssss", "porcentajedescdet", monto(l.n("DTOITPORC")));
+            f.cierra("TTssssss", "detDesc");
+            f.cierra("TTsss", "DescuentosLinea");
+        }
+        const MandanteFE md = mandante_linea(doc, l.v("ITEM"));
+        if (!md.nit.isEmpty()) {
+            f.e("TTsss", "TipoDocTercero", md.tipo_codigo);
+            f.e("TTsss", "DocTercero", md.nit);
+            f.e("TsssTs", "DVTercero", md.dv);
+        }
+        f.e("TTssss", "extra1", miles(l.n("TOTAL")));
+        f.cierra("TT", "Det");
+    }
+    f.cierra("Ts", "Detalle");
+
+    // The tax summary, its blocks numbered without gaps.
+    f.abre("Ts", "Impuestos");
+    int j = 0;
+    const auto bloque = [&](const QList<QPair<const char *, QString>> &propios) {
+        f.abre("Tssss", "Imp");
+        f.e("TTss", "llaveComprobante", QStringLiteral("1"));
+        f.e("TTss", "idImpuesto", QString::number(++j));
+        for (const auto &p : propios) {
+            // "name" or "indent|name" for an element with its own indentation.
+            const QString clave = QLatin1String(p.first);
+            const int barra = clave.indexOf(QLatin1Char('|'));
+            const QByteArray s = barra < 0 ? QByteArray("TTss") : clave.left(barra).toLatin1();
+            const QByteArray nombre = (barra < 0 ? clave : clave.mid(barra + 1)).toLatin1();
+            f.e(s.constData(), nombre.constData(), p.second);
+        }
+        f.cierra("Tssss", "Imp");
+    };
+    const QString z = QStringLiteral("0.00");
+    if (cero.base != 0 || h.n("IVAMONTO") == 0)
+        bloque({{"baseimpuestos", monto(cero.base)}, {"tasa", z}, {"tipoImpuesto", QStringLiteral("01")}, {"importe", z}});
+    if (s19.base != 0)
+        bloque({{"baseimpuestos", monto(s19.base)}, {"tasa", QStringLiteral("19.00")}, {"tipoImpuesto", QStringLiteral("01")},
+                {"importe", monto(s19.iva)}});
+    if (s5.base != 0)
+        bloque({{"baseimpuestos", monto(s5.base)}, {"tasa", QStringLiteral("5.00")}, {"tipoImpuesto", QStringLiteral("01")},
+                {"importe", monto(s5.iva)}});
+    const QStringList dieciseis = codigos_tarifa(16);
+    if (!dieciseis.isEmpty()) {
+        const SumaIva s16 = suma_iva(h.m, dieciseis.mid(0, 1), true);
+        if (s16.base != 0)
+            bloque({{"baseimpuestos", monto(s16.base)}, {"tasa", QStringLiteral("16.00")}, {"tipoImpuesto", QStringLiteral("01")},
+                    {"importe", monto(s16.iva)}});
+    }
+    if (h.n("TOTINALC") != 0)
+        bloque({{"baseimpuestos", monto(h.n("SUMAINALC"))}, {"tasa", QStringLiteral("8.00")}, {"tipoImpuesto", QStringLiteral("04")},
+                {"importe", monto(h.n("TOTINALC"))}});
+    const QString bolsa = conf_pos("CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR");
+    if (h.n("TOTCONSUMO") != 0)
+        for (const auto &a : consumo_por_articulo(doc, bolsa))
+            bloque({{"baseimpuestos", z}, {"tasa", z}, {"ValorporUnidad", monto(division(a.second, a.first))},
+                    {"tipoImpuesto", QStringLiteral("02")}, {"UnidadMedidaBase", monto(a.first)}, {"importe", monto(a.second)}});
+    if (h.n("TOTIMPBOLSA") != 0) {
+        const double b = cantidad_bolsas(doc, bolsa);
+        bloque({{"baseimpuestos", z}, {"tasa", z}, {"ValorporUnidad", monto(division(h.n("TOTIMPBOLSA"), b))},
+                {"tipoImpuesto", QStringLiteral("22")}, {"UnidadMedidaBase", monto(b)}, {"importe", monto(h.n("TOTIMPBOLSA"))}});
+    }
+    // The withholdings: outside contingency always, with zeros where there is none.
+    if (h.n("RTEFTEMONTO") != 0 || !contingencia)
+        bloque({{"tipoImpuesto", QStringLiteral("06")},
+                {"sssssssss|baseimpuestos", monto(h.n("SUBTOTAL") - h.n("TOTCONSUMO"))},
+                {"tasa", h.n("RTEFTEMONTO") != 0 ? monto4(h.n("RTEFTEPORC")) : z},
+                {"importe", monto(h.n("RTEFTEMONTO"))}});
+    if (h.n("RTEIVAMONTO") != 0 || !contingencia)
+        bloque({{"tipoImpuesto", QStringLiteral("05")},
+                {"sssss|baseimpuestos", monto(h.n("IVAMONTO"))},
+                {"tasa", h.n("RTEIVAMONTO") != 0 ? monto(h.n("RTEIVAPORC")) : z},
+                {"importe", monto(h.n("RTEIVAMONTO"))}});
+    if (h.n("RTEICAMONTO") != 0 || !contingencia)
+        bloque({{"tipoImpuesto", QStringLiteral("07")},
+                {"sssss|baseimpuestos", monto(h.n("SUBTOTAL"))},
+                {"tasa", h.n("RTEICAMONTO") != 0 ? monto4(h.n("RTEICAPORC") / 10) : QStringLiteral("0.0000")},
+                {"importe", monto(h.n("RTEICAMONTO"))}});
+    f.cierra("Ts", "Impuestos");
+
+    const double subtotal = h.n("SUBTOTAL");
+    if (h.n("DTOMONTO") != 0 || extra < 0) {
+        f.abre("Tssss", "Descuentos");
+        f.abre("Tssssss", "Des");
+        f.e("TTssss", "llaveComprobante", QStringLiteral("1"));
+        f.e("TTssss", "razon", QStringLiteral("Descuento pie de factura"));
+        f.e("TTssss", "coddescuento", QStringLiteral("01"));
+        f.e("TTTss", "porcentaje", extra < 0 ? monto(division(h.n("DTOMONTO") - extra, subtotal) * 100) : h.x("DTOPORC"));
+        f.e("TTTss", "basedescuento", h.x("SUBTOTAL"));
+        f.e("TTTss", "importe", monto(extra < 0 ? h.n("DTOMONTO") - extra : h.n("DTOMONTO")));
+        f.cierra("Tssssss", "Des");
+        f.cierra("Tssss", "Descuentos");
+    }
+    if (extra > 0) {
+        f.abre("Tssss", "Cargos");
+        f.abre("Tssssss", "Car");
+        f.e("TTssss", "llaveComprobante", QStringLiteral("1"));
+        f.e("TTssss", "razon", QStringLiteral("Valor Adicional Factura"));
+        f.e("TTssss", "coddescuento", QStringLiteral("02"));
+        f.e("TTTss", "porcentaje", monto(division(extra * 100, subtotal)));
+        f.e("TTTss", "baserecargo", h.x("SUBTOTAL"));
+        f.e("TTTss", "importe", monto(extra));
+        f.cierra("Tssssss", "Car");
+        f.cierra("Tssss", "Cargos");
+    }
+    f.linea(QStringLiteral("</Factura>"));
+    return f.texto;
 }
 
 } // namespace ComposicionFE

@@ -159,9 +159,11 @@ ExchangeResult ProveedorFE::intercambio(const DocumentoFE &doc, const PeticionFE
     for (const QString &s : {doc.token_clave, doc.token_empresa, doc.token_sesion})
         if (!s.isEmpty()) c.secrets << s;
     for (const QString &s : c.secrets) ExchangeLog::registerSecret(s);
-    c.log = m_familia.archivo_log();
+    c.log = p.log.isEmpty() ? m_familia.archivo_log() : p.log;
     c.title = p.titulo;
     c.logBody = p.registra_cuerpo;
+    c.logBodyText = p.cuerpo_registro;
+    c.answerSecrets = p.secretos_respuesta;
     HttpRequest &r = c.request;
     r.method = p.metodo;
     r.body = p.cuerpo;

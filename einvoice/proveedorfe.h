@@ -75,7 +75,11 @@ struct PeticionFE
     QByteArray metodo = "POST";
     QByteArray cuerpo;
     bool registra_cuerpo = true; // the body follows the log record
+    QByteArray cuerpo_registro;  // the body as logged, when it differs (a password left empty)
     QStringList secretos;        // more secrets than the document's credentials
+    QString log;                 // the exchange log (empty: the family's)
+    // Secrets the answer brings (a login token): masked in the record already.
+    std::function<QStringList(const HttpResponse &)> secretos_respuesta;
 };
 
 // One rule of an error text read from a failure answer: the text after `inicio` up to the next
