@@ -89,14 +89,8 @@ void CaminoFactura1FE::enviar(DocumentoFE &doc)
 {
     const FamiliaFE &f = familia();
     const QString xml = documento_compuesto(doc);
-    const QString ruta = AppPath::join(carpeta_aplicacion(), f.carpeta + doc.documento() + QStringLiteral(".XML"));
-    QFile file(ruta);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(xml.toUtf8()) < 0 || !file.flush()) {
-        doc.avise(QStringLiteral("No se pudo escribir el archivo %1 de %2 %3: %4. No se envió.")
-                      .arg(ruta, f.documento_electronico, doc.documento(), file.errorString()));
-        return;
-    }
-    file.close();
+    const QString ruta = archivo_documento(doc);
+    if (!escriba_documento(doc, ruta, xml)) return;
     if (doc.url_proveedor.isEmpty()) return;
 
     // Login.

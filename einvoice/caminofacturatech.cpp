@@ -28,24 +28,13 @@ QString CaminoFacturatechFE::sobre(const QString &operacion, const QString &dire
     return Soap::envelope(c, QStringLiteral(" "));
 }
 
-QString CaminoFacturatechFE::archivo(const DocumentoFE &doc) const
-{
-    return AppPath::join(carpeta_aplicacion(), familia().carpeta + doc.documento() + QStringLiteral(".XML"));
-}
-
 void CaminoFacturatechFE::enviar(DocumentoFE &doc)
 {
     const FamiliaFE &f = familia();
     const FamiliaFE::OperacionesSoap &op = f.soap_facturatech;
     const QString xml = documento_compuesto(doc);
-    const QString ruta = archivo(doc);
-    QFile file(ruta);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(xml.toUtf8()) < 0 || !file.flush()) {
-        doc.avise(QStringLiteral("No se pudo escribir el archivo %1 de %2 %3: %4. No se envió.")
-                      .arg(ruta, f.documento_electronico, doc.documento(), file.errorString()));
-        return;
-    }
-    file.close();
+    const QString ruta = archivo_documento(doc);
+    if (!escriba_documento(doc, ruta, xml)) return;
     if (doc.url_proveedor.isEmpty()) return; // written, nothing sent, logged or shown
 
     const auto peticion = [&](const QString &titulo, const QString &operacion, const QList<QPair<QString, QString>> &elementos,

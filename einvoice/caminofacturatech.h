@@ -17,6 +17,4 @@ public:
     // the operation's own elements </operation> </Body> </Envelope>, on one line.
     static QString sobre(const QString &operacion, const QString &direccion, const QString &usuario, const QString &clave,
                          const QList<QPair<QString, QString>> &elementos);
-    // The document file: application folder + family folder + prefix + number without zeros + ".XML".
-    QString archivo(const DocumentoFE &doc) const;
 };

@@ -1,4 +1,5 @@
 #include "einvoice/proveedorfe.h"
+#include "platform/apppath.h"
 #include "platform/appsettings.h"
 #include "platform/exchangelog.h"
 #include "shell/dm.h"
@@ -304,6 +305,20 @@ bool ProveedorFE::envie_documento(DocumentoFE &doc, const QString &url, const QB
     }
     doc.avise(texto_falla(r));
     bloqueo_punto_venta(doc);
+    return false;
+}
+
+QString ProveedorFE::archivo_documento(const DocumentoFE &doc) const
+{
+    return AppPath::join(carpeta_aplicacion(), m_familia.carpeta + doc.documento() + QStringLiteral(".XML"));
+}
+
+bool ProveedorFE::escriba_documento(const DocumentoFE &doc, const QString &ruta, const QString &texto) const
+{
+    QFile file(ruta);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(texto.toUtf8()) >= 0 && file.flush()) return true;
+    doc.avise(QStringLiteral("No se pudo escribir el archivo %1 de %2 %3: %4. No se envió.")
+                  .arg(ruta, m_familia.documento_electronico, doc.documento(), file.errorString()));
     return false;
 }
 

@@ -168,6 +168,13 @@ public:
     // The request body of the composed document (by default the document itself, in UTF-8).
     virtual QByteArray cuerpo(const QString &documento) const;
 
+    // The document file of the paths that send a file: application folder + family folder +
+    // prefix + number without zeros + ".XML".
+    QString archivo_documento(const DocumentoFE &doc) const;
+    // Writes the document to its file in UTF-8; a file that cannot be written is told to the user
+    // (nothing is sent then).
+    bool escriba_documento(const DocumentoFE &doc, const QString &ruta, const QString &texto) const;
+
     // Stores a PDF file as the document's graphic representation.
     void guarde_representacion(const DocumentoFE &doc, const QString &pdf) const;
 
