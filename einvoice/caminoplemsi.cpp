@@ -35,7 +35,5 @@ RespuestaFE CaminoPlemsiFE::lea_respuesta(const QString &respuesta) const
 
 QString CaminoPlemsiFE::texto_falla(const ExchangeResult &r) const
 {
-    // Without an answer the transport's reason is the text.
-    if (r.response.body.trimmed().isEmpty()) return r.report();
-    return texto_por_reglas(reglas_error(), r.status(), r.answer());
+    return texto_falla_por_reglas(reglas_error(), r);
 }

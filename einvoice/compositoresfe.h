@@ -67,6 +67,9 @@ struct TerceroFE
     QString tipo_shd;    // TIID_CODSHD, trimmed
     QString tipo_nomfe;  // TIID_NOMFE, trimmed
     QString nombre, correo, direccion, apellido1, apellido2, nombre1, nombre2, responsabilidad, regimen;
+    QString codigo_id;   // TIID_CODIGO, trimmed
+    QString email, contacto, nit_contable, dv_dian; // TERC_EMAIL, TERC_CONTACTO, TERC_NITCONTA, TERC_DVDIAN
+    QString dv, ciudad, postal, matricula; // TERC_DV, CIUD_COD, TERC_ZONAPOSTAL, TERC_MATRICULA
 };
 // correo: TERC_EMAILFE, or TERC_EMAIL when that is null.
 TerceroFE tercero(const QString &nit);
@@ -98,7 +101,14 @@ struct SumaIva
 {
     double base = 0, iva = 0;
 };
-SumaIva suma_iva(const QVariantMap &fila, const QStringList &codigos);
+// exige: a code whose SUMA or IVA column the print data lacks is an error (std::runtime_error).
+SumaIva suma_iva(const QVariantMap &fila, const QStringList &codigos, bool exige = false);
+// The VAT at rate 0: the codes of rate 0 other than "0" that are not excluded, and SUMAEX in the
+// base unless code "0" is excluded.
+SumaIva suma_iva_cero(const QVariantMap &fila, bool exige = false);
+// The base and VAT of a rate with the invoice's lines given away whole (at their list price in the
+// invoice's factor; their VAT left out when the prices include it).
+SumaIva suma_iva_con_gratis(const DocumentoFE &doc, const QVariantMap &fila, double porcentaje, bool exige = true);
 
 // The remaining share of a line after the invoice discount DTOPORC and the line discounts
 // DTOITPORC, DTOIT1..3 (all of them when DTOPORC is not zero, else the four), rounded to four
@@ -120,5 +130,11 @@ BaseIva base_iva(const QVariantMap &fila, double porcentaje);
 QString factura_dataico(const DocumentoFE &doc);
 QString factura_dianvelmora(const DocumentoFE &doc);
 QString factura_plemsi(const DocumentoFE &doc);
+QString factura_dispapeles(const DocumentoFE &doc);
+// YABI's GraphQL mutation (createInvoice with its selection set).
+QString factura_yabi(const DocumentoFE &doc);
+// The XML documents of FACTURATECH (numbered groups) and FACTURA1 (its own elements, indented).
+QString factura_facturatech(const DocumentoFE &doc);
+QString factura_factura1(const DocumentoFE &doc);
 
 } // namespace ComposicionFE

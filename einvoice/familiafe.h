@@ -61,6 +61,26 @@ struct FamiliaFE
     QHash<QString, Compositor> compositores;
     QString miembro_codigo = QStringLiteral("cufe");
 
+    // FACTURATECH's SOAP conversation: the operations of the upload, the state and the code, and
+    // the log titles of the last two.
+    struct OperacionesSoap
+    {
+        QString subida = QStringLiteral("FtechAction.uploadInvoiceFile");
+        QString estado = QStringLiteral("FtechAction.documentStatusFile");
+        QString codigo = QStringLiteral("FtechAction.getCUFEFile");
+        QString titulo_estado, titulo_codigo;
+    };
+    OperacionesSoap soap_facturatech;
+    // FACTURA1: the log titles of the login, the send, the attachment and the representation; a
+    // log of its own per prefix; the attachment and representation steps after a code.
+    struct TitulosFactura1
+    {
+        QString login, envio, adjunto, representacion;
+    };
+    TitulosFactura1 titulos_factura1;
+    bool log_por_prefijo = false;
+    bool anexos_factura1 = false;
+
     // "\\Facturacion\\LOGREST.TXT": the exchange log of the provider paths.
     QString archivo_log() const { return carpeta + QStringLiteral("LOGREST.TXT"); }
 

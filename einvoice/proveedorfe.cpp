@@ -1,4 +1,5 @@
 #include "einvoice/proveedorfe.h"
+#include "platform/apppath.h"
 #include "platform/appsettings.h"
 #include "platform/exchangelog.h"
 #include "shell/dm.h"
@@ -8,6 +9,7 @@
 #include <QFile>
 
 #include <QHash>
+#include <QUrl>
 
 namespace {
 
@@ -67,8 +69,9 @@ const QList<GanchoFE> &ProveedorFE::tabla_ganchos()
         // DATAICO's body is JSON: it goes as "application/json".
         g << GanchoFE{QStringLiteral("DATAICO"), {}, false, true, QStringLiteral("POST /direct/dataico_api/v2/invoices HTTP/1.1"), {},
                       {host, QStringLiteral("auth-token: {token}"), QStringLiteral("Content-Type: application/json"), kAgente, largo, vivo, cache}};
+        // YABI's mutation goes as the "query" member of a JSON body.
         g << GanchoFE{QStringLiteral("YABI"), {}, false, true, QStringLiteral("POST /co/einvoices/v2/ HTTP/1.1"), {},
-                      {host, QStringLiteral("Authorization: Bearer {token}"), QStringLiteral("Content-Type: application/graphql"),
+                      {host, QStringLiteral("Authorization: Bearer {token}"), QStringLiteral("Content-Type: application/json"),
                        QStringLiteral("Accept: */*"), QStringLiteral("Accept-Encoding: gzip, deflate, br"), kAgente, largo, vivo, cache}};
         g << GanchoFE{QStringLiteral("DISPAPELES"), {}, false, true,
                       QStringLiteral("POST /DFFacturaElectronicaEnviarDocumentos/enviarDocumentoRest.json HTTP/1.1"), {},
@@ -126,8 +129,14 @@ QList<QByteArray> ProveedorFE::lineas(const DocumentoFE &doc, const PeticionFE &
             fila = &g;
             break;
         }
+    // Without a host setting the request names the host of its address.
+    QString h = host(doc.modo_debug);
+    if (h.isEmpty() && !p.url.isEmpty()) {
+        const QUrl u(p.url);
+        h = u.port() > 0 ? u.host() + QLatin1Char(':') + QString::number(u.port()) : u.host();
+    }
     auto llene = [&](QString s) {
-        s.replace(QLatin1String("{host}"), host(doc.modo_debug));
+        s.replace(QLatin1String("{host}"), h);
         s.replace(QLatin1String("{token}"), doc.token_clave);
         s.replace(QLatin1String("{sesion}"), doc.token_sesion);
         s.replace(QLatin1String("{longitud}"), QString::number(p.cuerpo.size()));
@@ -151,9 +160,11 @@ ExchangeResult ProveedorFE::intercambio(const DocumentoFE &doc, const PeticionFE
     for (const QString &s : {doc.token_clave, doc.token_empresa, doc.token_sesion})
         if (!s.isEmpty()) c.secrets << s;
     for (const QString &s : c.secrets) ExchangeLog::registerSecret(s);
-    c.log = m_familia.archivo_log();
+    c.log = p.log.isEmpty() ? m_familia.archivo_log() : p.log;
     c.title = p.titulo;
     c.logBody = p.registra_cuerpo;
+    c.logBodyText = p.cuerpo_registro;
+    c.answerSecrets = p.secretos_respuesta;
     HttpRequest &r = c.request;
     r.method = p.metodo;
     r.body = p.cuerpo;
@@ -251,11 +262,23 @@ QString ProveedorFE::texto_por_reglas(const QList<ReglaErrorFE> &reglas, int est
     return respuesta;
 }
 
+QString ProveedorFE::texto_falla_por_reglas(const QList<ReglaErrorFE> &reglas, const ExchangeResult &r)
+{
+    // Without an answer the transport's reason is the text.
+    if (r.response.body.trimmed().isEmpty()) return r.report();
+    return texto_por_reglas(reglas, r.status(), r.answer());
+}
+
+QByteArray ProveedorFE::cuerpo(const QString &documento) const
+{
+    return documento.toUtf8();
+}
+
 void ProveedorFE::envie_compuesto(DocumentoFE &doc, bool registra_cuerpo)
 {
     const QString cuerpo = documento_compuesto(doc);
     if (doc.url_proveedor.isEmpty()) return; // composed, nothing sent, logged or stored
-    envie_documento(doc, direccion(doc), cuerpo.toUtf8(), registra_cuerpo);
+    envie_documento(doc, direccion(doc), this->cuerpo(cuerpo), registra_cuerpo);
 }
 
 bool ProveedorFE::envie_documento(DocumentoFE &doc, const QString &url, const QByteArray &cuerpo, bool registra_cuerpo)
@@ -268,8 +291,12 @@ bool ProveedorFE::envie_documento(DocumentoFE &doc, const QString &url, const QB
     const ExchangeResult r = intercambio(doc, p);
     if (r.ok()) {
         const RespuestaFE a = lea_respuesta(QString::fromUtf8(r.response.body));
+        if (a.rechazo) {
+            doc.avise(*a.rechazo);
+            return false;
+        }
         if (!a.codigo.trimmed().isEmpty()) {
-            guarde_codigo(doc, a.codigo.trimmed(), {}, false, a.identificador);
+            guarde_codigo(doc, a.codigo.trimmed(), a.fecha.value_or(QString()), false, a.identificador);
             return true;
         }
         // Accepted without a code: the user sees the answer; nothing is stored, it goes again.
@@ -278,6 +305,20 @@ bool ProveedorFE::envie_documento(DocumentoFE &doc, const QString &url, const QB
     }
     doc.avise(texto_falla(r));
     bloqueo_punto_venta(doc);
+    return false;
+}
+
+QString ProveedorFE::archivo_documento(const DocumentoFE &doc) const
+{
+    return AppPath::join(carpeta_aplicacion(), m_familia.carpeta + doc.documento() + QStringLiteral(".XML"));
+}
+
+bool ProveedorFE::escriba_documento(const DocumentoFE &doc, const QString &ruta, const QString &texto) const
+{
+    QFile file(ruta);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(texto.toUtf8()) >= 0 && file.flush()) return true;
+    doc.avise(QStringLiteral("No se pudo escribir el archivo %1 de %2 %3: %4. No se envió.")
+                  .arg(ruta, m_familia.documento_electronico, doc.documento(), file.errorString()));
     return false;
 }
 

@@ -75,7 +75,11 @@ struct PeticionFE
     QByteArray metodo = "POST";
     QByteArray cuerpo;
     bool registra_cuerpo = true; // the body follows the log record
+    QByteArray cuerpo_registro;  // the body as logged, when it differs (a password left empty)
     QStringList secretos;        // more secrets than the document's credentials
+    QString log;                 // the exchange log (empty: the family's)
+    // Secrets the answer brings (a login token): masked in the record already.
+    std::function<QStringList(const HttpResponse &)> secretos_respuesta;
 };
 
 // One rule of an error text read from a failure answer: the text after `inicio` up to the next
@@ -92,6 +96,11 @@ struct RespuestaFE
 {
     QString codigo;
     std::optional<QString> identificador;
+    // The authority's validation date and time ("yyyy-mm-dd hh:mm:ss"), stored with the code.
+    std::optional<QString> fecha;
+    // An accepting status whose answer refuses the document: the provider's text, shown without
+    // the point-of-sale block; nothing is stored.
+    std::optional<QString> rechazo;
 };
 
 class ProveedorFE
@@ -153,6 +162,18 @@ public:
     virtual QString texto_falla(const ExchangeResult &r) const;
     // An error text by rules tried in order; the whole answer when none applies.
     static QString texto_por_reglas(const QList<ReglaErrorFE> &reglas, int estado, const QString &respuesta);
+    // The failure text of a rules chain: the transport's reason when no answer came, else the
+    // first rule that applies to the answer.
+    static QString texto_falla_por_reglas(const QList<ReglaErrorFE> &reglas, const ExchangeResult &r);
+    // The request body of the composed document (by default the document itself, in UTF-8).
+    virtual QByteArray cuerpo(const QString &documento) const;
+
+    // The document file of the paths that send a file: application folder + family folder +
+    // prefix + number without zeros + ".XML".
+    QString archivo_documento(const DocumentoFE &doc) const;
+    // Writes the document to its file in UTF-8; a file that cannot be written is told to the user
+    // (nothing is sent then).
+    bool escriba_documento(const DocumentoFE &doc, const QString &ruta, const QString &texto) const;
 
     // Stores a PDF file as the document's graphic representation.
     void guarde_representacion(const DocumentoFE &doc, const QString &pdf) const;

@@ -49,6 +49,7 @@ ExchangeResult OutsideExchange::send(const ExchangeCall &call)
         }
     }
     ExchangeLog::append(call.log, exchangeText(call.title, x.response),
-                        call.logBody ? QString::fromUtf8(call.request.body) : QString(), secrets);
+                        call.logBody ? QString::fromUtf8(call.logBodyText.isEmpty() ? call.request.body : call.logBodyText) : QString(),
+                        secrets);
     return x;
 }

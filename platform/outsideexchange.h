@@ -17,6 +17,7 @@ struct ExchangeCall
     HttpRequest request;
     QStringList secrets;  // passwords, tokens, keys: registered for the run and never shown
     bool logBody = false; // the request body follows the record
+    QByteArray logBodyText; // with logBody: logged in place of the request body (a password left empty)
     // Secrets the answer brings (a new token): read before the record is written, masked too.
     std::function<QStringList(const HttpResponse &)> answerSecrets;
 };

@@ -127,6 +127,117 @@ JsonWriter &JsonWriter::raw(const QString &key, const QString &json)
     return *this;
 }
 
+// ---- GraphQL ---------------------------------------------------------------------------------
+
+QString GraphQlWriter::quote(const QString &value)
+{
+    return JsonWriter::quote(value);
+}
+
+bool GraphQlWriter::isName(const QString &word)
+{
+    static const QRegularExpression n(QStringLiteral("^[_A-Za-z][_0-9A-Za-z]*$"));
+    return n.match(word).hasMatch();
+}
+
+bool GraphQlWriter::isNumber(const QString &text)
+{
+    static const QRegularExpression n(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
+    return n.match(text).hasMatch();
+}
+
+QString GraphQlWriter::enumeration(const QString &word)
+{
+    return isName(word) ? word : quote(word);
+}
+
+QString GraphQlWriter::numeric(const QString &text)
+{
+    return isNumber(text) ? text : quote(text);
+}
+
+QString GraphQlWriter::prefix(const QString &key)
+{
+    return key.isEmpty() ? QString() : key + QStringLiteral(": ");
+}
+
+GraphQlWriter &GraphQlWriter::line(const QString &text)
+{
+    if (!m_text.isEmpty()) m_text += m_lineEnd;
+    m_text += m_indent.repeated(m_depth) + text;
+    return *this;
+}
+
+GraphQlWriter &GraphQlWriter::open(const QString &text)
+{
+    line(text);
+    ++m_depth;
+    return *this;
+}
+
+GraphQlWriter &GraphQlWriter::close(const QString &text)
+{
+    if (m_depth > 0) --m_depth;
+    return line(text);
+}
+
+GraphQlWriter &GraphQlWriter::beginObject(const QString &key)
+{
+    return open(prefix(key) + QLatin1Char('{'));
+}
+
+GraphQlWriter &GraphQlWriter::endObject()
+{
+    return close(QStringLiteral("}"));
+}
+
+GraphQlWriter &GraphQlWriter::beginList(const QString &key)
+{
+    return open(prefix(key) + QLatin1Char('['));
+}
+
+GraphQlWriter &GraphQlWriter::endList()
+{
+    return close(QStringLiteral("]"));
+}
+
+GraphQlWriter &GraphQlWriter::string(const QString &key, const QString &value)
+{
+    return line(prefix(key) + quote(value));
+}
+
+GraphQlWriter &GraphQlWriter::enumValue(const QString &key, const QString &word)
+{
+    return line(prefix(key) + enumeration(word));
+}
+
+GraphQlWriter &GraphQlWriter::number(const QString &key, const QString &text)
+{
+    return line(prefix(key) + numeric(text));
+}
+
+GraphQlWriter &GraphQlWriter::boolean(const QString &key, bool value)
+{
+    return line(prefix(key) + (value ? QStringLiteral("true") : QStringLiteral("false")));
+}
+
+GraphQlWriter &GraphQlWriter::arguments(const QString &field)
+{
+    return open(field + QLatin1Char('('));
+}
+
+GraphQlWriter &GraphQlWriter::selection()
+{
+    close(QStringLiteral(") {"));
+    ++m_depth;
+    return *this;
+}
+
+GraphQlWriter &GraphQlWriter::subselection(const QString &field)
+{
+    return open(field + QStringLiteral(" {"));
+}
+
 // ---- XML -------------------------------------------------------------------------------------
 
 namespace {

@@ -40,6 +40,52 @@ private:
     QList<bool> m_first; // per open container: no member written yet
 };
 
+// A GraphQL document written as text: one item per line, nested items indented (tabs by
+// default). Strings are escaped by the JSON rules; enumeration values, numbers and booleans go
+// bare. A value that is no name or no number is quoted, so no value changes the document's shape.
+class GraphQlWriter
+{
+public:
+    explicit GraphQlWriter(QString lineEnd = QStringLiteral("\r\n"), QString indent = QStringLiteral("\t"))
+        : m_lineEnd(std::move(lineEnd)), m_indent(std::move(indent))
+    {
+    }
+    static QString quote(const QString &value);
+    static bool isName(const QString &word);     // [_A-Za-z][_0-9A-Za-z]*
+    static bool isNumber(const QString &text);   // -?digits[.digits]
+    static QString enumeration(const QString &word); // bare when a name, else quoted
+    static QString numeric(const QString &text);     // bare when a number, else quoted
+
+    // A line, then one level deeper / one level up, then a line / a line at this level.
+    GraphQlWriter &open(const QString &text);
+    GraphQlWriter &close(const QString &text);
+    GraphQlWriter &line(const QString &text);
+
+    // Input values; an empty key writes a list element.
+    GraphQlWriter &beginObject(const QString &key = {});
+    GraphQlWriter &endObject();
+    GraphQlWriter &beginList(const QString &key = {});
+    GraphQlWriter &endList();
+    GraphQlWriter &string(const QString &key, const QString &value);
+    GraphQlWriter &enumValue(const QString &key, const QString &word);
+    GraphQlWriter &number(const QString &key, const QString &text);
+    GraphQlWriter &boolean(const QString &key, bool value);
+
+    // A field with arguments ("name(") and its selection set: selection() closes the arguments
+    // with ") {"; subselection(name) opens "name {"; field(name) selects a leaf; endSelection "}".
+    GraphQlWriter &arguments(const QString &field);
+    GraphQlWriter &selection();
+    GraphQlWriter &subselection(const QString &field);
+    GraphQlWriter &field(const QString &name) { return line(name); }
+    GraphQlWriter &endSelection() { return close(QStringLiteral("}")); }
+    QString text() const { return m_text; }
+
+private:
+    static QString prefix(const QString &key);
+    QString m_lineEnd, m_indent, m_text;
+    int m_depth = 0;
+};
+
 // XML written element by element; each element goes on its own line (or after the separator).
 class XmlWriter
 {

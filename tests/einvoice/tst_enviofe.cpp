@@ -148,6 +148,8 @@ private slots:
         QCOMPARE(uno(QStringLiteral("SELECT FACT_CUFE FROM FACTURAS WHERE FACT_ID = 101")).toString(), QStringLiteral("CUFE-DE-PRUEBA"));
         QVERIFY(!g.envio_en_curso());
 
+        // Every key has its path now: one taken out stands for a key whose path is not in the program.
+        ProveedorFE::registrar(QStringLiteral("DISPAPELES"), [](const FamiliaFE &) { return std::unique_ptr<ProveedorFE>(); });
         autorizacion(QStringLiteral("DISPAPELES"), QString(), QStringLiteral("N"));
         sql(QStringLiteral("UPDATE FACTURAS SET FACT_CUFE = NULL WHERE FACT_ID = 101"));
         limpie_dialogos();

@@ -1,0 +1,218 @@
+#include "einvoice/caminofactura1.h"
+#include "einvoice/compositoresfe.h"
+#include "platform/apppath.h"
+#include "platform/dialogservice.h"
+#include "platform/textwriters.h"
+#include "shell/dm.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+const bool registrado = [] {
+    ProveedorFE::registrar(QStringLiteral("FACTURA1"), [](const FamiliaFE &f) { return std::make_unique<CaminoFactura1FE>(f); });
+    return true;
+}();
+
+// A member of the answer as text (strings as they are, numbers in plain digits).
+QString miembro(const QString &respuesta, const QString &clave)
+{
+    const QJsonValue v = AnswerReader::jsonMember(respuesta, clave);
+    if (v.isString()) return v.toString();
+    if (v.isDouble()) return QString::number(v.toDouble(), 'g', 15);
+    return {};
+}
+
+QString conf(const FamiliaFE &f, const char *clave)
+{
+    return fdm ? fdm->configuracion(f.modulo, f.categoria, QLatin1String(clave)) : QString();
+}
+} // namespace
+
+CaminoFactura1FE::CaminoFactura1FE(const FamiliaFE &familia) : ProveedorFE(familia, QStringLiteral("FACTURA1")) {}
+
+QString CaminoFactura1FE::cuerpo_json(const QList<QPair<QString, QString>> &miembros, bool blanco_final)
+{
+    QStringList m;
+    for (const auto &x : miembros) m << JsonWriter::quote(x.first) + QStringLiteral(": ") + JsonWriter::quote(x.second);
+    return QStringLiteral("{ ") + m.join(QStringLiteral(", ")) + (blanco_final ? QStringLiteral(" }") : QStringLiteral("}"));
+}
+
+QString CaminoFactura1FE::texto_respuesta(const QString &respuesta)
+{
+    const QJsonValue v = AnswerReader::jsonMember(respuesta, QStringLiteral("Respuesta"));
+    if (!v.isArray()) return {};
+    const QByteArray t = QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(t.mid(1, t.size() - 2));
+}
+
+QString CaminoFactura1FE::log(const DocumentoFE &doc) const
+{
+    return familia().log_por_prefijo ? familia().carpeta + QStringLiteral("LOGREST") + doc.prefijo + QStringLiteral(".TXT") : QString();
+}
+
+QString CaminoFactura1FE::archivo_respuesta(const DocumentoFE &doc, const QString &clase) const
+{
+    return AppPath::join(carpeta_aplicacion(), familia().carpeta + clase + doc.documento() + QStringLiteral(".TXT"));
+}
+
+void CaminoFactura1FE::guarde_respuesta(const QString &archivo, const QString &respuesta) const
+{
+    QFile::remove(archivo);
+    QFile f(archivo);
+    if (!f.open(QIODevice::WriteOnly)) return;
+    f.write((QString(respuesta).replace(QStringLiteral(" : "), QStringLiteral(":")) + QStringLiteral("\r\n")).toUtf8());
+}
+
+ExchangeResult CaminoFactura1FE::pida(DocumentoFE &doc, const QString &clase, const QString &titulo, const QByteArray &cuerpo, bool lateral)
+{
+    PeticionFE p;
+    p.clase = clase;
+    p.lateral = lateral;
+    p.titulo = titulo + doc.prefijo + doc.numero;
+    p.url = doc.url_proveedor;
+    p.cuerpo = cuerpo;
+    p.registra_cuerpo = false; // the lines carry no body
+    p.log = log(doc);
+    // The login's token never reaches the log.
+    p.secretos_respuesta = [](const HttpResponse &r) {
+        const QString t = miembro(QString::fromUtf8(r.body), QStringLiteral("token"));
+        return t.isEmpty() ? QStringList() : QStringList{t};
+    };
+    return intercambio(doc, p);
+}
+
+void CaminoFactura1FE::enviar(DocumentoFE &doc)
+{
+    const FamiliaFE &f = familia();
+    const QString xml = documento_compuesto(doc);
+    const QString ruta = archivo_documento(doc);
+    if (!escriba_documento(doc, ruta, xml)) return;
+    if (doc.url_proveedor.isEmpty()) return;
+
+    // Login.
+    const ExchangeResult login =
+        pida(doc, QString(), f.titulos_factura1.login,
+             cuerpo_json({{QStringLiteral("username"), doc.token_empresa}, {QStringLiteral("password"), doc.token_clave}}, false).toUtf8(), true);
+    const QString token = login.ok() ? miembro(QString::fromUtf8(login.response.body), QStringLiteral("token")) : QString();
+    if (token.isEmpty()) {
+        // Refused, unanswered, or an answer without a token.
+        doc.avise(QStringLiteral("Error, respuesta:%1-").arg(login.status()) + Tfdm::Htmldecode(login.ok() ? login.answer() : login.report()));
+        return;
+    }
+    doc.token_sesion = token;
+
+    // Send.
+    const ExchangeResult envio =
+        pida(doc, QStringLiteral("Envio"), f.titulos_factura1.envio,
+             cuerpo_json({{QStringLiteral("usuario"), doc.token_empresa}, {QStringLiteral("contrasena"), doc.token_clave},
+                          {QStringLiteral("sucursal"), QString()}, {QStringLiteral("base64doc"), QString::fromLatin1(xml.toUtf8().toBase64())}})
+                 .toUtf8(),
+             false);
+    if (!envio.ok()) {
+        doc.avise(texto_falla(envio));
+        return;
+    }
+    const QString respuesta = envio.answer();
+    const QString archivo_envio = archivo_respuesta(doc, f.prefijo_pdf);
+    guarde_respuesta(archivo_envio, respuesta);
+    const QString error = miembro(respuesta, QStringLiteral("error"));
+    const QString estado = miembro(respuesta, QStringLiteral("StatusCode")).trimmed();
+    const QString cufe = miembro(respuesta, QStringLiteral("cufe")).trimmed();
+    const QString intermitencia =
+        QStringLiteral("Se presentó una intermitencia en la comunicación con la DIAN, reintente enviar la factura.");
+    const auto guarde = [&] {
+        guarde_codigo(doc, cufe);
+        QFile::remove(archivo_envio);
+    };
+    if (!error.isEmpty()) {
+        if (error.left(17) == QLatin1String("Factura existente") && estado == QLatin1String("01")) {
+            if (cufe.isEmpty()) {
+                doc.avise(error);
+                return;
+            }
+            guarde();
+            doc.avise(QStringLiteral("Factura previamente enviada con CUFE: ") + cufe);
+            if (adjunto(doc, cufe, true)) representacion(doc, cufe);
+            return;
+        }
+        doc.avise(estado == QLatin1String("666") ? intermitencia : error);
+        return;
+    }
+    if (estado == QLatin1String("00")) {
+        if (cufe.isEmpty()) {
+            doc.avise(respuesta);
+            return;
+        }
+        guarde();
+        if (adjunto(doc, cufe, false)) representacion(doc, cufe);
+        return;
+    }
+    const QString lista = texto_respuesta(respuesta);
+    doc.avise(!lista.isEmpty() ? lista : f.texto_sin_codigo(doc.documento(), respuesta));
+}
+
+bool CaminoFactura1FE::adjunto(DocumentoFE &doc, const QString &codigo, bool ya_existente)
+{
+    const FamiliaFE &f = familia();
+    if (!f.anexos_factura1 || conf(f, "ANEXAR DOCUMENTO PDF A LA FACTURA ELECTRONICA") != QLatin1String("SI")) return true;
+    const QString nombre = dialogs().openFileName(QStringLiteral("Documento PDF para anexar a ") + f.documento_electronico, QString(),
+                                                  QStringLiteral("Archivos pdf (*.pdf)"));
+    // No file chosen: a new code still gets its representation, an invoice already at the
+    // provider does not.
+    if (nombre.isEmpty()) return !ya_existente;
+    QFile pdf(nombre);
+    if (!QFileInfo(nombre).isFile() || !pdf.open(QIODevice::ReadOnly)) return false;
+    const ExchangeResult r = pida(doc, QStringLiteral("Adjunto"), f.titulos_factura1.adjunto,
+                                  cuerpo_json({{QStringLiteral("base64"), QString::fromLatin1(pdf.readAll().toBase64())},
+                                               {QStringLiteral("nombre"), nombre},
+                                               {QStringLiteral("cufe"), codigo}})
+                                      .toUtf8(),
+                                  false);
+    if (!r.ok()) {
+        doc.avise(texto_falla(r));
+        return false;
+    }
+    guarde_respuesta(archivo_respuesta(doc, QStringLiteral("Adj")), r.answer());
+    const QString error = miembro(r.answer(), QStringLiteral("Error"));
+    if (!error.isEmpty()) {
+        doc.avise(QStringLiteral("Error enviando adjunto: ") + error);
+        return false;
+    }
+    return true;
+}
+
+void CaminoFactura1FE::representacion(DocumentoFE &doc, const QString &codigo)
+{
+    const FamiliaFE &f = familia();
+    if (!f.anexos_factura1 || doc.rep_grafica != QLatin1String("S") || !doc.representacion) return;
+    const QString pdf = AppPath::join(carpeta_aplicacion(), QStringLiteral("\\") + f.prefijo_pdf + doc.prefijo + doc.numero + QStringLiteral(".PDF"));
+    if (!doc.representacion(pdf) || !QFileInfo::exists(pdf)) return;
+    guarde_representacion(doc, pdf);
+    QFile file(pdf);
+    if (!file.open(QIODevice::ReadOnly)) return;
+    const QByteArray datos = file.readAll();
+    file.close();
+    const ExchangeResult r = pida(doc, QStringLiteral("RepGrafica"), f.titulos_factura1.representacion,
+                                  cuerpo_json({{QStringLiteral("usuario"), doc.token_empresa},
+                                               {QStringLiteral("contrasena"), doc.token_clave},
+                                               {QStringLiteral("pdf64"), QString::fromLatin1(datos.toBase64())},
+                                               {QStringLiteral("cufe"), codigo}})
+                                      .toUtf8(),
+                                  false);
+    const QString archivo = archivo_respuesta(doc, QStringLiteral("PDF"));
+    if (!r.ok()) {
+        doc.avise(QStringLiteral("Error RepGrafica:") + texto_falla(r));
+        guarde_respuesta(archivo, r.ok() ? r.answer() : r.report());
+        return; // the PDF stays
+    }
+    const QString resultado = miembro(r.answer(), QStringLiteral("Resultado"));
+    if (!resultado.isEmpty() && resultado != QLatin1String("PDF cargado correctamente")) {
+        doc.avise(QStringLiteral("Error RepGrafica: ") + resultado);
+        guarde_respuesta(archivo, r.answer());
+    }
+    QFile::remove(pdf);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The FACTURA1 path: the family's XML document written to its file (UTF-8), a login that gives
+// the session token, the document sent in Base64 and its answer read (a new code, an invoice the
+// provider already has, the provider's refusal); with a code stored, the PDF the user attaches
+// and the document's graphic representation follow. Every request goes to the prefix's own log;
+// the last answer of each kind is kept in a file named by the number without leading zeros.
+
+#include "einvoice/proveedorfe.h"
+
+class CaminoFactura1FE : public ProveedorFE
+{
+public:
+    explicit CaminoFactura1FE(const FamiliaFE &familia);
+    void enviar(DocumentoFE &doc) override;
+
+    // A one-line JSON body: "{ " + "name": "value" pairs joined by ", " + " }" (the login's
+    // without the blank before its brace).
+    static QString cuerpo_json(const QList<QPair<QString, QString>> &miembros, bool blanco_final = true);
+    // The text between the brackets of the answer's "Respuesta" list; empty without it.
+    static QString texto_respuesta(const QString &respuesta);
+
+    QString log(const DocumentoFE &doc) const;
+    // An answer file of the family's folder: kind ("FV", "Adj", "PDF") + prefix + number
+    // without zeros + ".TXT".
+    QString archivo_respuesta(const DocumentoFE &doc, const QString &clase) const;
+
+private:
+    ExchangeResult pida(DocumentoFE &doc, const QString &clase, const QString &titulo, const QByteArray &cuerpo, bool lateral);
+    void guarde_respuesta(const QString &archivo, const QString &respuesta) const;
+    // The attachment (variant A: the invoice was already at the provider); true when the graphic
+    // representation may follow.
+    bool adjunto(DocumentoFE &doc, const QString &codigo, bool ya_existente);
+    void representacion(DocumentoFE &doc, const QString &codigo);
+};

@@ -1,0 +1,90 @@
+#include "einvoice/caminofacturatech.h"
+#include "einvoice/compositoresfe.h"
+#include "platform/apppath.h"
+#include "platform/textwriters.h"
+#include "shell/dm.h"
+
+#include <QFile>
+
+namespace {
+const bool registrado = [] {
+    ProveedorFE::registrar(QStringLiteral("FACTURATECH"), [](const FamiliaFE &f) { return std::make_unique<CaminoFacturatechFE>(f); });
+    return true;
+}();
+} // namespace
+
+CaminoFacturatechFE::CaminoFacturatechFE(const FamiliaFE &familia) : ProveedorFE(familia, QStringLiteral("FACTURATECH")) {}
+
+QString CaminoFacturatechFE::sobre(const QString &operacion, const QString &direccion, const QString &usuario, const QString &clave,
+                                   const QList<QPair<QString, QString>> &elementos)
+{
+    const auto e = [](const QString &n, const QString &v) {
+        return QStringLiteral(" <%1>%2</%1>").arg(n, XmlWriter::escape(v));
+    };
+    QString c = QStringLiteral("<%1 xmlns=\"urn:%2\">").arg(operacion, XmlWriter::escapeAttribute(direccion));
+    c += e(QStringLiteral("username"), usuario) + e(QStringLiteral("password"), clave);
+    for (const auto &x : elementos) c += e(x.first, x.second);
+    c += QStringLiteral(" </%1>").arg(operacion);
+    return Soap::envelope(c, QStringLiteral(" "));
+}
+
+void CaminoFacturatechFE::enviar(DocumentoFE &doc)
+{
+    const FamiliaFE &f = familia();
+    const FamiliaFE::OperacionesSoap &op = f.soap_facturatech;
+    const QString xml = documento_compuesto(doc);
+    const QString ruta = archivo_documento(doc);
+    if (!escriba_documento(doc, ruta, xml)) return;
+    if (doc.url_proveedor.isEmpty()) return; // written, nothing sent, logged or shown
+
+    const auto peticion = [&](const QString &titulo, const QString &operacion, const QList<QPair<QString, QString>> &elementos,
+                              bool lateral, bool registra) {
+        PeticionFE p;
+        p.titulo = titulo + doc.prefijo + doc.numero;
+        p.url = doc.url_proveedor;
+        p.lateral = lateral;
+        p.cuerpo = sobre(operacion, doc.url_proveedor, doc.token_empresa, doc.token_clave, elementos).toUtf8();
+        p.registra_cuerpo = registra;
+        // The log keeps the body with an empty password.
+        p.cuerpo_registro = sobre(operacion, doc.url_proveedor, doc.token_empresa, QString(), elementos).toUtf8();
+        return intercambio(doc, p);
+    };
+
+    // Upload.
+    const ExchangeResult subida = peticion(f.titulo_envio, op.subida, {{QStringLiteral("xmlBase64"), QString::fromLatin1(xml.toUtf8().toBase64())}},
+                                           false, true);
+    if (!subida.ok()) {
+        doc.avise(texto_falla(subida));
+        bloqueo_punto_venta(doc);
+        return;
+    }
+    const QString error = AnswerReader::xmlElement(subida.answer(), QStringLiteral("error"));
+    if (!error.isEmpty()) {
+        doc.avise(Tfdm::Htmldecode(error));
+        return;
+    }
+    const QString transaccion = AnswerReader::xmlElement(subida.answer(), QStringLiteral("transaccionID"));
+
+    // State.
+    const ExchangeResult estado = peticion(op.titulo_estado, op.estado, {{QStringLiteral("transaccionID"), transaccion}}, false, true);
+    const QString e = AnswerReader::xmlElement(estado.answer(), QStringLiteral("status"));
+    if (e != QLatin1String("SIGNED_XML")) {
+        // An answer without a state (a failure, garbage) is told by its text or the transport's reason.
+        doc.avise(e.isEmpty() ? f.texto_sin_codigo(doc.documento(), texto_falla(estado)) : Tfdm::Htmldecode(e));
+        return;
+    }
+
+    // Code.
+    const ExchangeResult codigo = peticion(op.titulo_codigo, op.codigo,
+                                           {{QStringLiteral("prefijo"), doc.prefijo}, {QStringLiteral("folio"), ComposicionFE::sin_ceros(doc.numero)}},
+                                           true, false);
+    const QString cufe = AnswerReader::xmlElement(codigo.answer(), QStringLiteral("resourceData")).trimmed();
+    if (!cufe.isEmpty()) {
+        guarde_codigo(doc, cufe);
+        QFile::remove(ruta);
+        return;
+    }
+    const QString error_codigo = AnswerReader::xmlElement(codigo.answer(), QStringLiteral("error"));
+    doc.avise(!error_codigo.isEmpty() ? QStringLiteral("Error consultando CUFE:") + Tfdm::Htmldecode(error_codigo)
+                                      : f.texto_sin_codigo(doc.documento(), texto_falla(codigo)));
+}
