@@ -140,7 +140,7 @@ END^
 -- Documents crossed with a document. MODO 'S': the documents its lines came from ("ORIGEN");
 -- 'A': also those that took it over ("USO": invoices of an invoice's origin, the invoices,
 -- remissions and pro-forma invoices that took over an order).
-CREATE OR ALTER PROCEDURE CRUCES_DOCUMENTOS (TIPO INTEGER, IDDOC INTEGER, MODO CHAR(1))
+CREATE PROCEDURE CRUCES_DOCUMENTOS (TIPO INTEGER, IDDOC INTEGER, MODO CHAR(1))
 RETURNS (USOORI VARCHAR(10), NOMTIPO VARCHAR(60), TIPODES INTEGER, ID INTEGER, PREFIJO VARCHAR(10),
          NUMERO VARCHAR(20), FECHA DATE)
 AS
