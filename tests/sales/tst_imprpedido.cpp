@@ -349,7 +349,7 @@ private slots:
         QVERIFY(pt.waitForFinished(20000));
         const QString t = QString::fromUtf8(pt.readAllStandardOutput());
         QVERIFY2(t.contains(QStringLiteral("ARTICULO DEMO 2")), qPrintable(t));
-        QVERIFY(t.contains(QStringLiteral("FERRETERIA EL TORNILLO FELIZ")));
+        QVERIFY(t.contains(QStringLiteral("FERRETERIA DEMO PEDIDOS")));
     }
 
     // "F12:Email" and the notice: subject, copy rules, text and PDF at the SMTP server.
@@ -361,7 +361,7 @@ private slots:
         QCOMPARE(p->correo(), EntregaDocumento::Resultado::Enviado);
         const QJsonObject m = smtp->parsed(antes);
         QCOMPARE(m[QStringLiteral("subject")].toString(), principal->nombre_compania + QStringLiteral("-PEDIDO No PD0000001"));
-        QCOMPARE(m[QStringLiteral("to")].toString(), QStringLiteral("compras@tornillofeliz.example"));
+        QCOMPARE(m[QStringLiteral("to")].toString(), QStringLiteral("compras@pedidos-demo.example"));
         QCOMPARE(m[QStringLiteral("cc")].toString(), QStringLiteral("copias@velmora-demo.example"));
         QVERIFY(m[QStringLiteral("body")].toString().startsWith(QStringLiteral("Adjunto pedido expedido a su nombre.\r\n\r\n\r\n____")));
         const QJsonArray a = m[QStringLiteral("attachments")].toArray();
@@ -369,7 +369,7 @@ private slots:
         QCOMPARE(a[0].toObject()[QStringLiteral("name")].toString(), QStringLiteral("Pedido No PD0000001.PDF"));
         QVERIFY(QByteArray::fromBase64(a[0].toObject()[QStringLiteral("data")].toString().toLatin1()).startsWith("%PDF"));
         // A copy equal to the recipient, or without "@", is not added.
-        configure("FACTURACION", "GENERAL", "DIRECCION DE CORREO ELECTRONICO PARA COPIAS DE ENVIO DE DOCUMENTOS", "compras@tornillofeliz.example");
+        configure("FACTURACION", "GENERAL", "DIRECCION DE CORREO ELECTRONICO PARA COPIAS DE ENVIO DE DOCUMENTOS", "compras@pedidos-demo.example");
         QCOMPARE(p->correo(), EntregaDocumento::Resultado::Enviado);
         QCOMPARE(smtp->parsed(antes + 1)[QStringLiteral("cc")].toString(), QString());
         // The notice: its own subject, the total with one decimal, its address, its copy.
@@ -380,11 +380,11 @@ private slots:
         QCOMPARE(n->aviso(), EntregaDocumento::Resultado::Enviado);
         const QJsonObject av = smtp->parsed(antes + 2);
         QCOMPARE(av[QStringLiteral("subject")].toString(), principal->nombre_compania + QStringLiteral(" - PEDIDO No PD0000001"));
-        QCOMPARE(av[QStringLiteral("to")].toString(), QStringLiteral("notificaciones@tornillofeliz.example"));
+        QCOMPARE(av[QStringLiteral("to")].toString(), QStringLiteral("avisos@pedidos-demo.example"));
         QVERIFY(av[QStringLiteral("body")].toString().startsWith(
             QStringLiteral("Adjunto pedido expedido a su nombre, por valor de 1,234,567.5\r\n")));
         // None for a point of sale's customer.
-        sql(QStringLiteral("INSERT INTO PUNTO_VENTA (PTVT_ID, PTVT_NOMBRE, TERC_NIT) VALUES (88, 'CAJA', '900555111')"));
+        sql(QStringLiteral("INSERT INTO PUNTO_VENTA (PTVT_ID, PTVT_NOMBRE, TERC_NIT) VALUES (88, 'CAJA', '901555222')"));
         QCOMPARE(n->aviso(), EntregaDocumento::Resultado::NoAplica);
         QCOMPARE(smtp->messageCount(), antes + 3);
         sql(QStringLiteral("DELETE FROM PUNTO_VENTA WHERE PTVT_ID = 88"));
@@ -421,7 +421,7 @@ private slots:
         QCOMPARE(r[2].requestLine, QStringLiteral("POST /send-message/order-notification HTTP/1.1"));
         const QString body = QString::fromUtf8(r[1].body);
         QVERIFY2(body.startsWith(QStringLiteral("{ \"clientId\": \"") + principal->nit_compania +
-                                 QStringLiteral("\", \"phone\": \"573001112233\", \"orderNumber\": \"PD0000001\", \"amount\": 901500, "
+                                 QStringLiteral("\", \"phone\": \"573005556677\", \"orderNumber\": \"PD0000001\", \"amount\": 901500, "
                                                 "\"fileName\": \"Pedido No PD0000001.PDF\", \"pdfBase64\": \"")),
                  qPrintable(body.left(200)));
     }
