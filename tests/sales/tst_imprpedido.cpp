@@ -349,7 +349,7 @@ private slots:
         QVERIFY(pt.waitForFinished(20000));
         const QString t = QString::fromUtf8(pt.readAllStandardOutput());
         QVERIFY2(t.contains(QStringLiteral("ARTICULO DEMO 2")), qPrintable(t));
-        QVERIFY(t.contains(QStringLiteral("FERRETERIA DEMO PEDIDOS")));
+        QVERIFY(t.contains(QStringLiteral("DEPOSITO DEMO PEDIDOS")));
     }
 
     // "F12:Email" and the notice: subject, copy rules, text and PDF at the SMTP server.
