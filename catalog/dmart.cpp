@@ -134,6 +134,49 @@ DecisionExistencia DecisionExistencia::decida(const Entradas &e)
     return r;
 }
 
+DecisionExistencia DecisionExistencia::decida_pedido(const Entradas &e)
+{
+    DecisionExistencia r;
+    auto aviso = [&](bool modal, const QString &t) { r.mensajes.append({modal, t}); };
+    if (e.codigo.isEmpty() || e.bodega.isEmpty()) return r;
+    if (!e.articulo_existe || e.arti_exist == QLatin1String("N") || e.arti_ensamble != QLatin1String("N")) return r;
+    r.consulta_existencia = true;
+    if (!e.tiene_existencia) {
+        aviso(false, QStringLiteral("El artículo nunca ha tenido existencia en este punto de venta."));
+        return r;
+    }
+    if (e.existencia < e.cantidad) {
+        if (e.accion == QLatin1String("AVISAR")) {
+            aviso(false, e.acceso ? QStringLiteral("Existencia insuficiente en el punto de venta. Disponible: ") + miles2(e.existencia)
+                                  : QStringLiteral("Existencia insuficiente en el punto de venta."));
+            return r;
+        }
+        if (e.accion == QLatin1String("PROHIBIR")) {
+            aviso(true, QStringLiteral("Existencia insuficiente en la bodega bodega ") + e.bodega +
+                            (e.acceso ? QStringLiteral("\rDisponible: ") + miles2(e.existencia) : QString()));
+            r.permitir = false;
+            return r;
+        }
+    }
+    const double disponible = e.existencia - e.reservado;
+    if (disponible < e.cantidad) {
+        if (e.accion_reservada == QLatin1String("PROHIBIR")) {
+            aviso(true, QStringLiteral("La existencia en la bodega especificada esta reservada.\rDisponible: ") + miles2(disponible));
+            r.permitir = false;
+            return r;
+        }
+        if (e.accion_reservada == QLatin1String("AVISAR"))
+            aviso(false, e.acceso ? QStringLiteral("La existencia se encuentra actualmente reservada. Disponible: ") + miles2(disponible)
+                                  : QStringLiteral("La existencia se encuentra actualmente reservada."));
+    }
+    if (e.avisar_minimo) {
+        r.consulta_minimo = true;
+        if (e.minimo != 0.0 && e.minimo > e.existencia - e.cantidad)
+            aviso(false, QStringLiteral("La existencia se encuentra quedará bajo el mínimo."));
+    }
+    return r;
+}
+
 // ---- module ----------------------------------------------------------------------------------
 
 TfdmArt::TfdmArt()
@@ -556,6 +599,38 @@ void TfdmArt::peso_y_volumen(const QString &codigo, const QString &unidad, doubl
 }
 
 // ---- stock -----------------------------------------------------------------------------------
+
+DecisionExistencia TfdmArt::existencia_pedido(const QString &codigo, const QString &bodega, const QString &unidad,
+                                             double cantidad, const QDate &fecha)
+{
+    Lectura lectura;
+    DecisionExistencia::Entradas e;
+    e.codigo = codigo;
+    e.bodega = bodega;
+    e.cantidad = cantidad;
+    if (codigo.isEmpty() || bodega.isEmpty()) return {};
+    const QVariantList art = fila(QStringLiteral("SELECT ARTI_EXIST, ARTI_ENSAMBLE FROM ARTICULO WHERE ARTI_COD = ?"), {codigo});
+    e.articulo_existe = !art.isEmpty();
+    if (e.articulo_existe) {
+        e.arti_exist = texto(art[0]);
+        e.arti_ensamble = texto(art[1]);
+    }
+    if (!DecisionExistencia::decida_pedido(e).consulta_existencia) return {};
+    const QVariantList ex = fila(QStringLiteral("SELECT EXISTENCIA, RESERVADO FROM EXISTENCIAS_UNIDAD(?, ?, ?) WHERE BODEGA = ?"),
+                                 {codigo, fecha, unidad, bodega});
+    e.tiene_existencia = !ex.isEmpty();
+    if (e.tiene_existencia) {
+        e.existencia = numero(ex[0]);
+        e.reservado = numero(ex[1]);
+    }
+    e.accion = config("INVENTARIO", "EXISTENCIAS", "ACCION A TOMAR SI LA EXISTENCIA ES INSUFICIENTE");
+    e.accion_reservada = config("INVENTARIO", "EXISTENCIAS", "ACCION A TOMAR SI LA EXISTENCIA ESTA RESERVADA");
+    e.avisar_minimo = config("INVENTARIO", "EXISTENCIAS", "AVISAR SI EXISTENCIA BAJO MINIMO") == QLatin1String("SI");
+    if (e.avisar_minimo)
+        e.minimo = numero(fila(QStringLiteral("SELECT MINIMO FROM MINIMO_ARTICULO(?, ?, ?)"), {codigo, fecha, bodega}).value(0));
+    e.acceso = fdm->valide_acceso(QStringLiteral("FACTURACION"), 4);
+    return DecisionExistencia::decida_pedido(e);
+}
 
 bool TfdmArt::existencia_insuficiente(const QString &codigo, const QString &bodega, const QDate &fecha,
                                       double cantidad, const QString &unidad, bool reservas)

@@ -51,6 +51,9 @@ struct DecisionExistencia
     bool consulta_minimo = false;     // the decision reached the minimum check
 
     static DecisionExistencia decida(const Entradas &e);
+    // The sales order's check of a line quantity (existencia_pedido): stock, reservation and
+    // minimum by the two policies; permitir false means the quantity goes back to 0.
+    static DecisionExistencia decida_pedido(const Entradas &e);
 };
 
 // The checks of one document line in one read-only, read-committed transaction of the company
@@ -173,6 +176,11 @@ public:
     // ---- stock sufficiency, minimum and maximum -----------------------------------------------
     bool existencia_insuficiente(const QString &codigo, const QString &bodega, const QDate &fecha, double cantidad,
                                  const QString &unidad, bool reservas);
+    // The sales order's check of a line (the caller decides whether orders check stock at all):
+    // the figures of EXISTENCIAS_UNIDAD in the line's unit, the minimum, the policies and the
+    // user's option 4 of "FACTURACION".
+    DecisionExistencia existencia_pedido(const QString &codigo, const QString &bodega, const QString &unidad,
+                                         double cantidad, const QDate &fecha);
     double existencia_disponible(const QString &codigo, const QString &bodega, const QDate &fecha,
                                  const QString &unidad);
     double maximo_articulo(const QString &codigo, const QString &bodega, const QDate &fecha, double cantidad);

@@ -75,12 +75,14 @@ QString Tmensajeriawa::token_de_respuesta(const QString &respuesta)
 }
 
 QString Tmensajeriawa::cuerpo_documento(const QString &nit, const QString &telefono, const QString &numero,
-                                        const QString &monto, const QString &nombre, const QByteArray &pdf)
+                                        const QString &monto, const QString &nombre, const QByteArray &pdf,
+                                        const QString &miembro_numero)
 {
     bool ok = false;
     monto.trimmed().toDouble(&ok);
     return QStringLiteral("{ \"clientId\": ") + JsonWriter::quote(nit) + QStringLiteral(", \"phone\": ") +
-           JsonWriter::quote(telefono) + QStringLiteral(", \"invoiceNumber\": ") + JsonWriter::quote(numero) +
+           JsonWriter::quote(telefono) + QStringLiteral(", ") + JsonWriter::quote(miembro_numero) + QStringLiteral(": ") +
+           JsonWriter::quote(numero) +
            QStringLiteral(", \"amount\": ") + (ok ? monto.trimmed() : QStringLiteral("0")) + QStringLiteral(", \"fileName\": ") +
            JsonWriter::quote(nombre) + QStringLiteral(", \"pdfBase64\": \"") + QString::fromLatin1(pdf.toBase64()) +
            QStringLiteral("\" }");
@@ -108,13 +110,15 @@ Tmensajeriawa::Resultado Tmensajeriawa::enviar_mensaje(const QString &telefono, 
 }
 
 Tmensajeriawa::Resultado Tmensajeriawa::enviar_documento(const QString &telefono, const QString &numero, const QString &monto,
-                                                         const QString &archivo)
+                                                         const QString &archivo, const QString &ruta,
+                                                         const QString &miembro_numero)
 {
     QFile f(archivo);
     const QByteArray pdf = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     const QString nombre = QFileInfo(archivo).fileName();
-    return envie(QStringLiteral("/send-message/invoice-notification"), telefono,
-                 [&](const QString &nit) { return cuerpo_documento(nit, telefono, numero, monto, nombre, pdf).toUtf8(); });
+    return envie(ruta, telefono, [&](const QString &nit) {
+        return cuerpo_documento(nit, telefono, numero, monto, nombre, pdf, miembro_numero).toUtf8();
+    });
 }
 
 Tmensajeriawa::Resultado Tmensajeriawa::envie(const QString &ruta, const QString &telefono,

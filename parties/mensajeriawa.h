@@ -17,13 +17,17 @@ public:
 
     // Sends the text and shows the outcome in a message box.
     static Resultado enviar_mensaje(const QString &telefono, const QString &texto);
-    // Sends a document's PDF (number, amount and file) to the phone: "/send-message/invoice-notification".
+    // Sends a document's PDF (number, amount and file) to the phone at the document's path
+    // ("/send-message/invoice-notification", "/send-message/order-notification").
     static Resultado enviar_documento(const QString &telefono, const QString &numero, const QString &monto,
-                                      const QString &archivo);
-    // The document body, one line: clientId, phone, invoiceNumber, amount (a number, unquoted),
-    // fileName and pdfBase64.
+                                      const QString &archivo,
+                                      const QString &ruta = QStringLiteral("/send-message/invoice-notification"),
+                                      const QString &miembro_numero = QStringLiteral("invoiceNumber"));
+    // The document body, one line: clientId, phone, the number's member (invoiceNumber,
+    // orderNumber), amount (a number, unquoted), fileName and pdfBase64.
     static QString cuerpo_documento(const QString &nit, const QString &telefono, const QString &numero,
-                                    const QString &monto, const QString &nombre, const QByteArray &pdf);
+                                    const QString &monto, const QString &nombre, const QByteArray &pdf,
+                                    const QString &miembro_numero = QStringLiteral("invoiceNumber"));
     // The phone with the configured country prefix in front unless it begins with "+".
     static QString telefono_con_prefijo(const QString &telefono);
 

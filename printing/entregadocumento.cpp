@@ -4,6 +4,8 @@
 #include "platform/mailsender.h"
 #include "shell/dm.h"
 #include "shell/enviocorreo.h"
+#include "shell/principal.h"
+#include "platform/rounding.h"
 
 #include <QFile>
 
@@ -61,6 +63,92 @@ EntregaDocumento::Resultado EntregaDocumento::por_mensajeria(const DocumentoEntr
         return Resultado::SinDestinatario;
     }
     const Tmensajeriawa::Resultado r =
-        Tmensajeriawa::enviar_documento(Tmensajeriawa::telefono_con_prefijo(d.telefono), d.numero, d.monto, d.pdf);
+        Tmensajeriawa::enviar_documento(Tmensajeriawa::telefono_con_prefijo(d.telefono), d.numero, d.monto, d.pdf,
+                                        d.ruta_mensajeria, d.miembro_numero);
     return r == Tmensajeriawa::Resultado::Enviado ? Resultado::Enviado : Resultado::Error;
+}
+
+namespace {
+QString facturacion(const char *categoria, const char *propiedad)
+{
+    return fdm->configuracion(QStringLiteral("FACTURACION"), QLatin1String(categoria), QLatin1String(propiedad));
+}
+
+DocumentoEntrega base(const ReglasEntrega &r, const EntregaDocumento::Prensa &imprima)
+{
+    DocumentoEntrega d;
+    d.pdf = r.pdf;
+    d.imprima = imprima;
+    d.numero = r.prefijo + r.numero;
+    d.monto = NumberMask::plain(r.total, 4);
+    d.ruta_mensajeria = r.ruta_mensajeria;
+    d.miembro_numero = r.miembro_numero;
+    return d;
+}
+
+QString compania()
+{
+    return principal ? principal->nombre_compania : QString();
+}
+} // namespace
+
+QString EntregaDocumento::direccion_copia()
+{
+    const QString c = facturacion("GENERAL", "DIRECCION DE CORREO ELECTRONICO PARA COPIAS DE ENVIO DE DOCUMENTOS").trimmed();
+    return c.contains(QLatin1Char('@')) ? c : QString();
+}
+
+QStringList EntregaDocumento::copia_para(const QString &copia, const QStringList &para)
+{
+    const QString c = copia.trimmed();
+    if (!c.contains(QLatin1Char('@'))) return {};
+    if (para.join(QLatin1Char(',')).compare(MailSender::splitAddresses(c).join(QLatin1Char(',')), Qt::CaseInsensitive) == 0)
+        return {};
+    return MailSender::splitAddresses(c);
+}
+
+EntregaDocumento::Resultado EntregaDocumento::correo(const ReglasEntrega &r, const Prensa &imprima)
+{
+    DocumentoEntrega d = base(r, imprima);
+    d.para = MailSender::splitAddresses(
+        fdm->Velmora.scalar(QStringLiteral("SELECT TERC_EMAIL FROM TERCEROS WHERE TERC_NIT = ?"), {r.nit}).toString());
+    QString copia;
+    if (facturacion("GENERAL", "ENVIAR COPIA DEL DOCUMENTO AL CORREO ELECTRONICO DEL VENDEDOR") == QLatin1String("SI")) {
+        bool ok = false;
+        const qlonglong vendedor = r.vendedor.trimmed().toLongLong(&ok);
+        if (ok)
+            copia = fdm->Velmora.scalar(QStringLiteral("SELECT VEND_EMAIL FROM VENDEDORES WHERE VEND_COD = ?"), {vendedor})
+                        .toString()
+                        .trimmed();
+    }
+    if (copia.isEmpty()) copia = direccion_copia();
+    d.copias = copia_para(copia, d.para);
+    d.asunto = compania() + r.asunto + r.prefijo + r.numero;
+    d.texto = r.texto;
+    d.sin_destinatario = r.sin_correo;
+    return por_correo(d);
+}
+
+EntregaDocumento::Resultado EntregaDocumento::aviso(const ReglasEntrega &r, const Prensa &imprima)
+{
+    if (facturacion("DOCUMENTOS", "NOTIFICAR REGISTRO DE DOCUMENTOS DE VENTA VIA CORREO ELECTRONICO") != QLatin1String("SI"))
+        return Resultado::NoAplica;
+    // The generic customer of a point of sale gets no notice.
+    if (!fdm->Velmora.select(QStringLiteral("SELECT PTVT_ID FROM PUNTO_VENTA WHERE TERC_NIT = ?"), {r.nit}).isEmpty())
+        return Resultado::NoAplica;
+    DocumentoEntrega d = base(r, imprima);
+    d.para = MailSender::splitAddresses(
+        fdm->Velmora.scalar(QStringLiteral("SELECT CLIE_NOTIFICA FROM CLIENTES WHERE TERC_NIT = ?"), {r.nit}).toString());
+    d.copias = copia_para(direccion_copia(), d.para);
+    d.asunto = compania() + (r.asunto_aviso.isEmpty() ? r.asunto : r.asunto_aviso) + r.prefijo + r.numero;
+    d.texto = r.texto_aviso + NumberMask::format(r.total, QStringLiteral("#,##0.0"));
+    d.sin_destinatario = r.sin_aviso;
+    return por_correo(d);
+}
+
+EntregaDocumento::Resultado EntregaDocumento::mensajeria(const ReglasEntrega &r, const Prensa &imprima)
+{
+    DocumentoEntrega d = base(r, imprima);
+    d.telefono = fdm->Velmora.scalar(QStringLiteral("SELECT TERC_FAX FROM TERCEROS WHERE TERC_NIT = ?"), {r.nit}).toString().trimmed();
+    return por_mensajeria(d);
 }

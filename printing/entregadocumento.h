@@ -20,6 +20,28 @@ struct DocumentoEntrega
     QString sin_destinatario;
     // Messaging gateway.
     QString telefono, numero, monto;
+    // The gateway's document send: its path and the member that carries the number.
+    QString ruta_mensajeria = QStringLiteral("/send-message/invoice-notification");
+    QString miembro_numero = QStringLiteral("invoiceNumber");
+};
+
+// A sales document's deliveries as data: the document (read by its print), its PDF and the
+// texts of its mails. The recipients follow one rule for all: the customer's address (button),
+// its notice address (notice), its phone (gateway); the copy to the seller when configured
+// (button), else the configured copy address, never equal to the recipient.
+struct ReglasEntrega
+{
+    QString prefijo, numero, nit, vendedor;
+    double total = 0;
+    QString pdf;             // the PDF file a press writes
+    QString asunto;          // the button's subject after the company's name: "-PEDIDO No "
+    QString asunto_aviso;    // the notice's: " - PEDIDO No "
+    QString texto;           // the button's text
+    QString texto_aviso;     // the notice's text, followed by the total as 1,234,567.5
+    QString sin_correo;      // customer without address: empty gives the account's message
+    QString sin_aviso;       // customer without notice address: likewise
+    QString ruta_mensajeria = QStringLiteral("/send-message/invoice-notification");
+    QString miembro_numero = QStringLiteral("invoiceNumber");
 };
 
 class EntregaDocumento
@@ -31,6 +53,18 @@ public:
     static Resultado por_correo(const DocumentoEntrega &d);
     // The press, the phone, the gateway's document send.
     static Resultado por_mensajeria(const DocumentoEntrega &d);
+
+    // A document's deliveries by its rules: "F12:Email", the notice at opening (its setting on and
+    // the customer no point of sale's) and "F7:Whatsapp".
+    using Prensa = std::function<void(const QString &pdf)>;
+    static Resultado correo(const ReglasEntrega &r, const Prensa &imprima);
+    static Resultado aviso(const ReglasEntrega &r, const Prensa &imprima);
+    static Resultado mensajeria(const ReglasEntrega &r, const Prensa &imprima);
+
+    // The configured copy address when it holds "@", else empty.
+    static QString direccion_copia();
+    // The copy for recipient `para`: empty when it equals the recipient or holds no "@".
+    static QStringList copia_para(const QString &copia, const QStringList &para);
 
     // The text followed by two empty lines, a rule and the program's line with its web address.
     static QString con_pie(const QString &texto);

@@ -1,5 +1,6 @@
 #include "purchases/consultacompra.h"
 
+#include "accounting/consultadocumento.h"
 #include "accounting/dmfact.h"
 #include "payables/dmcxp.h"
 #include "platform/dberror.h"
@@ -7,13 +8,6 @@
 #include "platform/fbconnection.h"
 #include "purchases/dmcmp.h"
 #include "shell/dm.h"
-
-namespace {
-QString acceso_negado()
-{
-    return QStringLiteral("Acceso no permitido. comuníquese con el administrador del sistema.");
-}
-} // namespace
 
 const TConsultaCompra::Definicion &TConsultaCompra::factura()
 {
@@ -98,14 +92,9 @@ TConsultaCompra::TConsultaCompra(const Definicion &definicion, QObject *parent)
 
 TConsultaCompra::Apertura TConsultaCompra::abra()
 {
-    QString &campo = m_def.entrega();
-    const QString texto = campo;
-    campo.clear();
-    if (!m_def.modulo.isEmpty() && !fdm->valide_acceso(m_def.modulo, m_def.opcion)) {
-        dialogs().info(acceso_negado());
-        return Apertura::SinAcceso;
-    }
-    return abra(texto.trimmed().toLongLong());
+    const qint64 id = ConsultaDocumento::tome_entrega(m_def.entrega());
+    if (!ConsultaDocumento::acceso(m_def.modulo, m_def.opcion)) return Apertura::SinAcceso;
+    return abra(id);
 }
 
 TConsultaCompra::Apertura TConsultaCompra::abra(qint64 id)
@@ -130,17 +119,13 @@ TConsultaCompra::Apertura TConsultaCompra::abra(qint64 id)
         lineas.setParams({m_id});
         lineas.open();
         lineas.fetchAll();
-        const QVariant a = fdm->Velmora.scalar(
-            QStringLiteral("select first 1 audi_fecha || '-' || substring(audi_hora from 1 for 8) || '-' || audi_usuario "
-                           "AUDIT from auditoria where tido_cod = ? and audi_oper = 'I' and audi_iddoc = ? "
-                           "order by audi_fecha desc, audi_hora desc"),
-            {m_def.tipo, m_id});
-        m_auditoria = QStringLiteral("ID:") + QString::number(m_id) + QStringLiteral(" Registro: ") + a.toString();
+        m_auditoria = QStringLiteral("ID:") + QString::number(m_id) + QStringLiteral(" Registro: ") +
+                      ConsultaDocumento::registro(m_def.tipo, m_id);
     } catch (const DbError &e) {
         fdm->ManejarError(e.message());
         return Apertura::NoEncontrada;
     }
-    if (anulado()) m_razon = fdm->razon_anulacion(m_def.tipo, m_id);
+    if (anulado()) m_razon = ConsultaDocumento::razon_anulacion(m_def.tipo, m_id);
     return Apertura::Abierta;
 }
 

@@ -200,7 +200,7 @@ Texportawms::Resultado Texportawms::envie(const Envio &e, const std::function<QS
         const Destino d = destino(fdm->configuracion(e.modulo, e.categoria, QStringLiteral("URL WEBSERVICE WMS")));
         if (!d.valido) return Resultado::Omitido;
         ExchangeCall c;
-        c.log = archivo_log();
+        c.log = e.log.isEmpty() ? archivo_log() : e.log;
         c.title = e.encabezado + QStringLiteral("\r\n Usr:") + d.usuario;
         c.secrets << d.clave;
         c.request.url = d.url;

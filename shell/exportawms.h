@@ -58,6 +58,7 @@ public:
         // Another status without "</mensaje>" shows the whole answer (else the empty message).
         bool respuesta_completa = false;
         QByteArray tipo = QByteArrayLiteral("application/x-www-form-urlencoded"); // the body's content type
+        QString log;               // the exchange log (empty: the inventory one)
     };
     // Reads the setting ("URL|user|password"; nothing happens without two "|" and a URL), posts
     // the body with basic authentication, appends the log record (no password) and shows the

@@ -5,7 +5,6 @@
 #include "platform/apppath.h"
 #include "platform/fbconnection.h"
 #include "platform/mailsender.h"
-#include "printing/entregafactura.h"
 #include "shell/dm.h"
 #include "shell/principal.h"
 #include "stock/dminv.h"
@@ -104,8 +103,7 @@ EntregaDocumento::Resultado ImprSalida::correo()
     d.sin_destinatario = QString::fromUtf8("Debe configurar una cuenta de correo para el tercero ") +
                          (nombre.isEmpty() ? nit : nombre) + (nit.isEmpty() ? QString() : QStringLiteral(" (") + nit + QLatin1Char(')')) +
                          QLatin1Char('.');
-    const QString copia = EntregaFactura::direccion_copia();
-    if (!copia.isEmpty() && copia.compare(para, Qt::CaseInsensitive) != 0) d.copias = MailSender::splitAddresses(copia);
+    d.copias = EntregaDocumento::copia_para(EntregaDocumento::direccion_copia(), d.para);
     d.asunto = (principal ? principal->nombre_compania : QString()) + QString::fromUtf8("-Salida Mercancía No ") + documento();
     d.texto = QString::fromUtf8("Adjunto salida de mercancía expedida a su nombre.");
     d.adjuntos = [this] {

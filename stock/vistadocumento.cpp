@@ -1,6 +1,7 @@
 #include "stock/vistadocumento.h"
 
 #include "catalog/replica.h"
+#include "accounting/consultadocumento.h"
 #include "accounting/dmcnt.h"
 #include "platform/dialogservice.h"
 #include "platform/fbquery.h"
@@ -67,17 +68,9 @@ bool TVistaDocumento::grabe_cambios(const std::function<void()> &dentro)
 TVistaDocumento::Apertura TVistaDocumento::abra()
 {
     const DocumentoInventario &d = documento();
-    QString &campo = d.id();
-    const QString texto = campo;
-    campo.clear();
+    m_id = ConsultaDocumento::tome_entrega(d.id());
     // A kind without a view option (an inventory order) opens for every user.
-    if (d.opcion_vista != 0 && !fdm->valide_acceso(QStringLiteral("INVENTARIO"), d.opcion_vista)) {
-        dialogs().message(DialogService::Information, Tmenus::rechazo());
-        return Apertura::SinAcceso;
-    }
-    bool ok = false;
-    m_id = texto.trimmed().toLongLong(&ok);
-    if (!ok) m_id = 0;
+    if (!ConsultaDocumento::acceso(QStringLiteral("INVENTARIO"), d.opcion_vista)) return Apertura::SinAcceso;
     try {
         encabezado.close();
         encabezado.setCommandText(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(d.encabezado, d.columna_id));
@@ -94,17 +87,13 @@ TVistaDocumento::Apertura TVistaDocumento::abra()
         lineas.open();
         lineas.fetchAll();
         if (lineas.fieldIndex(d.lineas.cantidad) >= 0) lineas.field(d.lineas.cantidad).scale = -m_ajustes.decimales_cantidad;
-        const QVariant a = fdm->Velmora.scalar(
-            QStringLiteral("select first 1 audi_fecha || '-' || substring(audi_hora from 1 for 8) || '-' || audi_usuario "
-                           "AUDIT from auditoria where tido_cod = ? and audi_oper = 'I' and audi_iddoc = ? "
-                           "order by audi_fecha desc, audi_hora desc"),
-            {m_def.tipo, m_id});
-        m_auditoria = a.isValid() ? QStringLiteral("Registro: ") + a.toString() : QString();
+        const QString a = ConsultaDocumento::registro(m_def.tipo, m_id);
+        m_auditoria = a.isEmpty() ? QString() : QStringLiteral("Registro: ") + a;
     } catch (const DbError &e) {
         fdm->ManejarError(e.message());
         return Apertura::NoEncontrada;
     }
-    m_razon = anulado() ? fdm->razon_anulacion(m_def.tipo, m_id) : QString();
+    m_razon = anulado() ? ConsultaDocumento::razon_anulacion(m_def.tipo, m_id) : QString();
     return Apertura::Abierta;
 }
 

@@ -329,16 +329,19 @@ BEGIN
   SUSPEND;
 END^
 
--- Price lists of an article for a branch: with VIGENTES 'S' every list valid at the date, hour
--- and weekday; otherwise the lists that hold a price of the article.
+-- The price lists of an article: VIGENTES 'S' the lists in force at the date, hour, weekday
+-- and branch; any other value the lists that hold a price of the article. IVAINC: the list's
+-- prices include taxes; FIJO: the article's fixed price in the list.
 CREATE PROCEDURE LISTAS_ARTICULO (ARTI VARCHAR(20), FECHA DATE, CERO INTEGER, VIGENTES CHAR(1), HORA TIME,
                                   SUCURSAL INTEGER)
-RETURNS (CODLISTA INTEGER, NOMLISTA VARCHAR(60))
+RETURNS (CODLISTA INTEGER, NOMLISTA VARCHAR(60), IVAINC CHAR(1), FIJO NUMERIC(15,2))
 AS
 DECLARE M INTEGER;
 BEGIN
   M = BIN_SHL(1, IIF(EXTRACT(WEEKDAY FROM :FECHA) = 0, 7, EXTRACT(WEEKDAY FROM :FECHA)));
-  FOR SELECT L.LIPR_COD, L.LIPR_NOM FROM LISTA_PRECIOS L
+  FOR SELECT L.LIPR_COD, L.LIPR_NOM, COALESCE(L.LIPR_IVAINC, 'N'),
+             (SELECT FIRST 1 P.PRAR_FIJO FROM PRECIOS_ARTICULO P WHERE P.LIPR_COD = L.LIPR_COD AND P.ARTI_COD = :ARTI)
+        FROM LISTA_PRECIOS L
        WHERE (COALESCE(L.SUCU_ID, 0) = 0 OR L.SUCU_ID = :SUCURSAL)
          AND ((:VIGENTES = 'S' AND COALESCE(L.LIPR_FECINI, :FECHA) <= :FECHA AND COALESCE(L.LIPR_FECFIN, :FECHA) >= :FECHA
                AND COALESCE(L.LIPR_HORAINI, :HORA) <= :HORA AND COALESCE(L.LIPR_HORAFIN, :HORA) >= :HORA
@@ -346,7 +349,7 @@ BEGIN
            OR (:VIGENTES IS DISTINCT FROM 'S' AND EXISTS (SELECT 1 FROM PRECIOS_ARTICULO P
                                                 WHERE P.LIPR_COD = L.LIPR_COD AND P.ARTI_COD = :ARTI)))
        ORDER BY L.LIPR_COD
-        INTO :CODLISTA, :NOMLISTA
+        INTO :CODLISTA, :NOMLISTA, :IVAINC, :FIJO
   DO SUSPEND;
 END^
 

@@ -92,6 +92,8 @@ private slots:
 
     void withoutRegistrationNothingIsSent()
     {
+        // The demo company comes registered at the gateway: that registration goes first.
+        fdm->Velmora.execute(QStringLiteral("DELETE FROM AUDITORIA WHERE TIDO_COD = 500"));
         QCOMPARE(Tmensajeriawa::enviar_mensaje(kTel, QStringLiteral("hola")), Tmensajeriawa::Resultado::SinRegistro);
         QCOMPARE(dlg->texts(),
                  QStringList{QStringLiteral("no ha hecho el registro del usuario para la compañía ") + principal->nit_compania});

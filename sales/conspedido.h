@@ -1,0 +1,111 @@
+#pragma once
+// One saved customer order (type 34) as its consult form shows it: the id of Tfdmfact.id_pedido
+// (read once and cleared), option 61, the header and its lines, the registration line, the
+// annulment text, the first document that took it over, each line's cost, profit, weight and
+// volume, the line checks and the totals recomputed through the shared sales-line rules, the
+// stock check of a quantity, the print hand-over (option 63) and the order's send to the
+// warehouse-management service. It stores nothing.
+
+#include "catalog/lineaventa.h"
+#include "platform/clientdataset.h"
+#include "shell/exportawms.h"
+
+#include <QDate>
+#include <QObject>
+#include <memory>
+
+class TConsPedido : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TConsPedido(QObject *parent = nullptr);
+    ~TConsPedido() override;
+
+    enum class Apertura { Abierta, SinAcceso, NoEncontrada, Error };
+    // Hand-over, option 61, the order; the field is empty afterwards whatever happened.
+    Apertura abra();
+    Apertura abra(qint64 id);
+
+    // The settings the form obeys (columns shown and the line rules' keys).
+    struct Ajustes
+    {
+        bool descuentos_adicionales = false, evento = false, numero_interno = false, descripcion = false,
+             bodega = false, factor = false, descuento = false, consumo = true;
+        bool validar_existencias = false;
+        double maximo_dto1 = 0;
+    };
+    const Ajustes &ajustes() const { return m_ajustes; }
+
+    ClientDataSet encabezado, lineas;
+    qint64 id() const { return m_id; }
+    QString prefijo() const;
+    QString numero() const;
+    QDate fecha() const;
+    bool anulado() const;
+    QString auditoria() const { return m_auditoria; } // "ID:" + id + " Registro: " + ...
+    QString razon() const { return m_razon; }
+    QString estado() const { return m_estado; }       // "FACTURADO: FE1" ...; empty: hidden
+
+    // The line figures the form keeps beside the stored line.
+    struct Figuras
+    {
+        double prneto = 0, costo = 0, utilidad = 0, peso = 0, volumen = 0;
+        bool rechazada = false; // the line checks refused it: its stored values are shown
+    };
+    const QList<Figuras> &figuras() const { return m_figuras; }
+    double suma_mercancia() const { return m_sumaMercancia; }
+    double neto_pagar() const { return m_netoPagar; }
+    double peso_total() const;
+    double volumen_total() const;
+    double utilidad_total() const;
+    // The header as the totals left it.
+    const TotalesVenta::Encabezado &totales() const { return m_h; }
+    ReglasLineaVenta *reglas() const { return m_reglas.get(); }
+
+    // "Ref:" of a line: the article code when it was entered by another code, else its first bar code.
+    QString referencia(int fila) const;
+    // The grid's file name: "pedido" + prefix + number.
+    QString archivo_grilla() const { return QStringLiteral("pedido") + prefijo() + numero(); }
+
+    // The stock check of a line's quantity (the quantity may become 0).
+    void existencia(LineaVenta &l);
+
+    // F2: option 63, then the order into the print form's hand-over; false after the refusal.
+    bool prepare_impresion();
+    // F7 and F12: the document into Tfdm's consult hand-over.
+    void prepare_consulta();
+
+    // "F11:WMS".
+    struct DatosWms
+    {
+        QString prefijo, numero, nit, nombre, orden_cliente, email, contacto, direccion;
+        QString pais, nombre_pais, ciudad_cod, departamento, nombre_ciudad;
+        QDate fecha, entrega;
+        QList<QPair<QString, double>> lineas; // article, quantity
+    };
+    DatosWms datos_wms() const;
+    // The validarSalidas envelope, every value XML-escaped after WMSencode.
+    static QString sobre_wms(const DatosWms &d, const QString &espacio);
+    Texportawms::Resultado envie_wms();
+    static QString archivo_log_wms() { return QStringLiteral("\\Facturacion\\LOGRESTWMS.TXT"); }
+
+private:
+    void lea_ajustes();
+    void recalcule();
+    LineaVenta linea(int fila) const;
+    void totales(double referencia_inicial);
+    QString busque_estado() const;
+
+    Ajustes m_ajustes;
+    qint64 m_id = 0;
+    QString m_auditoria, m_razon, m_estado;
+    QList<Figuras> m_figuras;
+    double m_sumaMercancia = 0, m_netoPagar = 0, m_referencia = 0;
+    TotalesVenta::Encabezado m_h;
+    TotalesVenta::Claves m_claves;
+    bool m_exento = false;
+    int m_listaCliente = 0;
+    double m_dtoMaxCliente = 0;
+    std::unique_ptr<ServiciosVentaArt> m_servicios;
+    std::unique_ptr<ReglasLineaVenta> m_reglas;
+};

@@ -1,0 +1,104 @@
+#pragma once
+// The sales-order print (type 34) on the layout print engine: the rows of impr_pedido in the
+// configured line order with their calculated columns and sums, the header and line items as
+// tables (name -> style and column, or a lookup bound to the row), the copies of a press with
+// their audit row (238) and copy count, one page per warehouse, the second printer, and the
+// order's PDF for its deliveries by e-mail, notice and messaging gateway.
+
+#include "printing/entregadocumento.h"
+#include "printing/formato.h"
+#include "printing/impresiondocumento.h"
+#include "printing/trabajoimpresion.h"
+#include "printing/variantesmotor.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class FbConnection;
+
+class ImprPedido : public ImpresionDocumento
+{
+public:
+    ImprPedido(FbConnection &conn, qint64 id);
+
+    // Settings read at opening.
+    bool imprimir_ceros = false;
+    bool observaciones_memo = false;
+    bool previsualizar = false;
+    bool notificar = false;
+    int copias_predeterminadas = 1;
+    QString orden_lineas;            // "ORDENAR ITEMS POR CODIGO DE ARTICULO"
+    QString carpeta;                 // application folder (stamps, PDF)
+
+    // The form's state of a press.
+    bool formato_base = false;       // F10: the layout of prefix "0000" from then on
+    QString bodega_desde, bodega_hasta;
+    bool pagina_por_bodega = false;
+    // A hook on the report system before each paper rendering (destination, tests).
+    std::function<void(SistemaReporte &)> preparar;
+
+    // Settings, annulled flag and the print rows in the line order. False after the error's
+    // message when the order does not exist or the line order is not valid.
+    bool abra();
+    bool anulado() const { return m_anulado; }
+    QString prefijo() const;
+    QString numero() const;
+    double total() const;
+
+    // The ORDER BY of a line-order setting: the five words, or a list of the print rows' own
+    // columns; nullopt for anything else.
+    static std::optional<QString> clausula_orden(const QString &valor, const QStringList &columnas);
+    // The print rows' columns (the procedure's outputs).
+    QStringList columnas_impresion() const;
+
+    struct Resultado
+    {
+        int renderizaciones = 0; // renderings that printed
+        int auditadas = 0;       // copies with their audit row
+        bool cerrar = false;     // the form closes after the press
+    };
+    // A press of the print button with that many copies.
+    Resultado imprima(int copias);
+    // The deliveries' PDF: one rendering of the whole order into the file, no audit row, no copy
+    // count, no second printer. False when nothing was written.
+    bool imprima_pdf(const QString &archivo);
+    // Application folder + "\Pedido No " + prefix + number + ".PDF".
+    QString archivo_pdf() const;
+
+    ReglasEntrega reglas() const;
+    EntregaDocumento::Resultado correo();
+    EntregaDocumento::Resultado aviso();
+    EntregaDocumento::Resultado whatsapp();
+
+    // The engine's questions.
+    Valor encabezado(const QString &nombre, const ContextoImpresion &c) override;
+    Valor detalle(const QString &nombre, const ContextoImpresion &c) override;
+    OpcionesMotor opciones() const;
+
+    // Names of the two vocabularies (a header name is no line item and the reverse).
+    static QStringList nombres_encabezado();
+    static QStringList nombres_detalle();
+
+    // Sums over all rows.
+    struct Sumas
+    {
+        double cant = 0, princ = 0, alter = 0, consumo = 0, dtoit = 0, volumen = 0, peso = 0;
+    };
+    const Sumas &sumas() const { return m_sumas; }
+
+private:
+    void lea(const QString &bodega, const QString &orden);
+    void calcule();
+    TrabajoImpresion::Resultado rendere(bool segunda, const QString &pdf);
+    QString prefijo_formato() const;
+    Valor consulta(const QString &nombre, const QVariantMap &fila, bool &hallado);
+    Valor imagen(const QString &nombre, const QImage &img) const;
+    QString texto_qr(const QVariantMap &f) const;
+
+    bool m_anulado = false;
+    QString m_clausula;
+    std::optional<Formato> m_formato; // the layout of the rendering under way
+    Sumas m_sumas;
+};

@@ -1,0 +1,344 @@
+#include "sales/ui/conspedido.h"
+
+#include "accounting/dmfact.h"
+#include "catalog/dmart.h"
+#include "parties/dmter.h"
+#include "platform/dbgrid.h"
+#include "platform/fbconnection.h"
+#include "platform/rounding.h"
+#include "platform/windowregistry.h"
+#include "sales/conspedido.h"
+#include "shell/dm.h"
+#include "shell/ui/ventanas.h"
+
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+VELMORA_REGISTER_WINDOW(Tfconspedido);
+
+namespace {
+QString dinero(double v)
+{
+    return NumberMask::format(v, QStringLiteral("#,##0.00"));
+}
+
+QLineEdit *campo(QGridLayout *g, int fila, int col, const QString &titulo, const QString &valor)
+{
+    g->addWidget(new QLabel(titulo), fila, col);
+    auto *e = new QLineEdit(valor);
+    e->setReadOnly(true);
+    g->addWidget(e, fila, col + 1);
+    return e;
+}
+
+QFrame *caja(QWidget *padre, const QString &titulo, QVBoxLayout **v)
+{
+    auto *f = new QFrame(padre);
+    f->setFrameShape(QFrame::StyledPanel);
+    *v = new QVBoxLayout(f);
+    auto *t = new QLabel(titulo);
+    t->setStyleSheet(QStringLiteral("font-weight: bold"));
+    (*v)->addWidget(t);
+    f->hide();
+    return f;
+}
+} // namespace
+
+Tfconspedido::Tfconspedido(QWidget *parent) : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral("Consulta de pedidos de clientes"));
+    setObjectName(QStringLiteral("Tfconspedido"));
+    m_c = std::make_unique<TConsPedido>();
+    TConsPedido::Apertura a = TConsPedido::Apertura::Error;
+    FbConnection::guarded([&] { a = m_c->abra(); });
+    // The hand-over is consumed whatever the opening did.
+    if (fdmfact) fdmfact->id_pedido().clear();
+    m_abierta = a == TConsPedido::Apertura::Abierta;
+
+    auto *v = new QVBoxLayout(this);
+    lEstado = new QLabel;
+    lEstado->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
+    lEstado->hide();
+    v->addWidget(lEstado);
+    auto *g = new QGridLayout;
+    v->addLayout(g);
+    grilla = new DbGrid(this);
+    v->addWidget(grilla, 1);
+    lRef = new QLabel;
+    v->addWidget(lRef);
+
+    auto *tot = new QHBoxLayout;
+    lSuma = new QLabel;
+    lDescuento = new QLabel;
+    lIva = new QLabel;
+    lTotal = new QLabel;
+    lNeto = new QLabel;
+    for (QLabel *l : {lSuma, lDescuento, lIva, lTotal, lNeto}) tot->addWidget(l);
+    v->addLayout(tot);
+
+    pAnulado = new QFrame(this);
+    pAnulado->setStyleSheet(QStringLiteral("background: #ffe0e0"));
+    auto *pa = new QHBoxLayout(pAnulado);
+    lRazon = new QLabel;
+    lRazon->setWordWrap(true);
+    pa->addWidget(new QLabel(QStringLiteral("ANULADO")));
+    pa->addWidget(lRazon, 1);
+    pAnulado->hide();
+    v->addWidget(pAnulado);
+
+    QVBoxLayout *bl = nullptr;
+    pLinea = caja(this, QStringLiteral("Item"), &bl);
+    eReferencia = new QLineEdit;
+    eReferencia->setReadOnly(true);
+    eObs = new QPlainTextEdit;
+    eObs->setReadOnly(true);
+    bl->addWidget(new QLabel(QStringLiteral("Referencia:")));
+    bl->addWidget(eReferencia);
+    bl->addWidget(new QLabel(QStringLiteral("Observaciones:")));
+    bl->addWidget(eObs);
+    v->addWidget(pLinea);
+    pPeso = caja(this, QStringLiteral("Peso y Volumen"), &bl);
+    lPeso = new QLabel;
+    lVolumen = new QLabel;
+    bl->addWidget(lPeso);
+    bl->addWidget(lVolumen);
+    auto *c1 = new QPushButton(QStringLiteral("F5:Continuar"));
+    bl->addWidget(c1);
+    connect(c1, &QPushButton::clicked, pPeso, &QWidget::hide);
+    v->addWidget(pPeso);
+    pUtilidad = caja(this, QStringLiteral("Utilidad por documento"), &bl);
+    tUtilidad = new QTableWidget(0, 6);
+    tUtilidad->setHorizontalHeaderLabels({QStringLiteral("Artículo"), QStringLiteral("Cantidad"), QStringLiteral("Unidad"),
+                                          QStringLiteral("Pr. Neto"), QStringLiteral("Costo unit."), QStringLiteral("Utilidad")});
+    tUtilidad->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    bl->addWidget(tUtilidad);
+    lUtilidad = new QLabel;
+    bl->addWidget(lUtilidad);
+    auto *c2 = new QPushButton(QStringLiteral("F5:Continuar"));
+    bl->addWidget(c2);
+    connect(c2, &QPushButton::clicked, pUtilidad, &QWidget::hide);
+    v->addWidget(pUtilidad);
+
+    lAuditoria = new QLabel;
+    v->addWidget(lAuditoria);
+    QHBoxLayout *fila = nullptr;
+    v->addWidget(Ventanas::panel_botones(this, &fila));
+    bImprimir = Ventanas::boton(fila, QStringLiteral("F2: Imprimir"), QStringLiteral("SpeedButton1"));
+    bCruces = Ventanas::boton(fila, QStringLiteral("F7:Cruces"), QStringLiteral("bCruces"));
+    bCartera = Ventanas::boton(fila, QStringLiteral("F8:Cartera"), QStringLiteral("bCartera"));
+    bWms = Ventanas::boton(fila, QStringLiteral("F11:WMS"), QStringLiteral("AdvGlowButton2"));
+    bNotas = Ventanas::boton(fila, QStringLiteral("F12:Notas"), QStringLiteral("bNotas"));
+    bSalir = Ventanas::boton(fila, QStringLiteral("Esc:Salir"), QStringLiteral("SBSalir"));
+    connect(bImprimir, &QPushButton::clicked, this, &Tfconspedido::imprimir);
+    connect(bCruces, &QPushButton::clicked, this, &Tfconspedido::cruces);
+    connect(bCartera, &QPushButton::clicked, this, &Tfconspedido::cartera);
+    connect(bWms, &QPushButton::clicked, this, &Tfconspedido::wms);
+    connect(bNotas, &QPushButton::clicked, this, &Tfconspedido::notas);
+    connect(bSalir, &QPushButton::clicked, this, [this] { Ventanas::cierre(this); });
+    grilla->installEventFilter(this);
+    Ventanas::dimensione_hija(this, 140, 140);
+
+    if (!m_abierta) {
+        QTimer::singleShot(0, this, [this] { Ventanas::cierre(this); });
+        return;
+    }
+    TConsPedido &c = *m_c;
+    auto t = [&](const char *col) { return c.encabezado.value(QLatin1String(col)).toString().trimmed(); };
+    campo(g, 0, 0, QStringLiteral("Pedido:"), c.prefijo() + QLatin1Char(' ') + c.numero());
+    campo(g, 0, 2, QStringLiteral("Fecha:"), c.fecha().toString(QStringLiteral("yyyy/MM/dd")));
+    campo(g, 0, 4, QStringLiteral("Validez:"), t("PEDI_VALIDEZ"));
+    campo(g, 1, 0, QStringLiteral("Cliente:"), t("TERC_NIT"));
+    campo(g, 1, 2, QStringLiteral("Nombre:"), t("PEDI_NOMTERC"));
+    campo(g, 1, 4, QStringLiteral("Sucursal:"), t("PEDI_SUCURSAL"));
+    campo(g, 2, 0, QStringLiteral("Vendedor:"), t("VEND_COD"));
+    campo(g, 2, 2, QStringLiteral("Orden C.:"), t("PEDI_ORDENC"));
+    campo(g, 2, 4, QStringLiteral("Entrega:"), c.encabezado.value(QStringLiteral("PEDI_ENTREGA")).toDate().toString(QStringLiteral("yyyy/MM/dd")));
+    campo(g, 3, 0, QStringLiteral("Despachar a:"), t("PEDI_ENTREGARA"));
+    campo(g, 3, 2, QStringLiteral("Cotización:"), t("PEDI_COTIZACI"));
+    if (c.ajustes().numero_interno) campo(g, 3, 4, QStringLiteral("N.Interno"), t("PEDI_NROORI"));
+    if (c.ajustes().evento) campo(g, 4, 0, QStringLiteral("Evento:"), t("PEDI_EVENTO"));
+    campo(g, 4, 2, QStringLiteral("Observaciones:"), t("PEDI_OBS"));
+
+    QStringList campos{QStringLiteral("PEDE_CODBAR")}, titulos{QStringLiteral("Artículo")};
+    auto agregue = [&](bool si, const char *f, const char *ti) {
+        if (!si) return;
+        campos << QLatin1String(f);
+        titulos << QString::fromUtf8(ti);
+    };
+    const TConsPedido::Ajustes &aj = c.ajustes();
+    agregue(true, "PEDE_DESC", "Descripción");
+    agregue(true, "PEDE_CANT", "Cantidad");
+    agregue(true, "PEDE_UNIDAD", "Unidad");
+    agregue(aj.factor, "PEDE_FACTOR", "Factor");
+    agregue(true, "LIPR_COD", "Lista");
+    agregue(true, "PEDE_PRUNIT", "Pr. Unitario");
+    agregue(aj.descuento, "PEDE_DTOPORC", "Dto.%");
+    agregue(aj.descuentos_adicionales || aj.maximo_dto1 != 0, "PEDE_DTO1", "Dto1");
+    agregue(aj.descuentos_adicionales, "PEDE_DTO2", "Dto2");
+    agregue(aj.descuentos_adicionales, "PEDE_DTO3", "Dto3");
+    agregue(true, "PEDE_TIVA", "T.Iva");
+    agregue(true, "PEDE_IVAPORC", "%IVA");
+    agregue(true, "PEDE_IVAMONTO", "I.V.A.");
+    agregue(aj.consumo, "PEDE_CONSUMO", "Consumo");
+    agregue(true, "PEDE_TOTAL", "Total");
+    agregue(aj.bodega, "BODE_COD", "Bod.");
+    grilla->setDataSet(&c.lineas, campos, titulos);
+    grilla->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grilla->setProperty("nombre_archivo", c.archivo_grilla());
+    Ventanas::estilo_grilla(grilla);
+    connect(grilla->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { linea_actual(); });
+    muestre();
+}
+
+Tfconspedido::~Tfconspedido() = default;
+
+void Tfconspedido::muestre()
+{
+    TConsPedido &c = *m_c;
+    const TotalesVenta::Encabezado &h = c.totales();
+    lSuma->setText(QStringLiteral("Suma Mercancía: ") + dinero(c.suma_mercancia()));
+    lDescuento->setText(QStringLiteral("Descuento: ") + dinero(h.dtomonto));
+    lIva->setText(QStringLiteral("I.V.A.: ") + dinero(h.ivamonto));
+    lTotal->setText(QStringLiteral("Total: ") + dinero(h.total));
+    lNeto->setText(QStringLiteral("Neto a pagar: ") + dinero(c.neto_pagar()));
+    lAuditoria->setText(c.auditoria());
+    if (c.anulado()) {
+        lRazon->setText(c.razon());
+        pAnulado->show();
+    }
+    lEstado->setText(c.estado());
+    lEstado->setVisible(!c.estado().isEmpty());
+    linea_actual();
+}
+
+void Tfconspedido::linea_actual()
+{
+    if (!m_c || !m_abierta) return;
+    const int fila = grilla->currentIndex().isValid() ? grilla->currentIndex().row() : 0;
+    lRef->setText(QStringLiteral("Ref: ") + m_c->referencia(fila));
+    if (fila >= 0 && fila < m_c->lineas.recordCount()) {
+        eReferencia->setText(m_c->lineas.rowValue(fila, m_c->lineas.fieldIndex(QStringLiteral("PEDE_REFERENCIA"))).toString());
+        eObs->setPlainText(m_c->lineas.rowValue(fila, m_c->lineas.fieldIndex(QStringLiteral("PEDE_OBS"))).toString());
+    }
+}
+
+void Tfconspedido::imprimir()
+{
+    if (!m_abierta) return;
+    bool ok = false;
+    FbConnection::guarded([&] { ok = m_c->prepare_impresion(); });
+    if (ok) Ventanas::abra(QStringLiteral("Tfimprpedido"), this, Ventanas::modal());
+}
+
+void Tfconspedido::cruces()
+{
+    if (!m_abierta) return;
+    m_c->prepare_consulta();
+    Ventanas::abra(QStringLiteral("Tfcrucesdoc"), this);
+}
+
+void Tfconspedido::notas()
+{
+    if (!m_abierta) return;
+    m_c->prepare_consulta();
+    Ventanas::abra(QStringLiteral("Tfnotasdoc"), this);
+}
+
+void Tfconspedido::cartera()
+{
+    if (!m_abierta || !fdmter) return;
+    fdmter->nit_consulta = m_c->encabezado.value(QStringLiteral("TERC_NIT")).toString().trimmed();
+    fdm->modo_consulta = true;
+    Ventanas::abra(QStringLiteral("Tfcartcliente"), this);
+    fdm->modo_consulta = false;
+}
+
+void Tfconspedido::wms()
+{
+    if (m_abierta) FbConnection::guarded([&] { m_c->envie_wms(); });
+}
+
+bool Tfconspedido::tecla(QKeyEvent *e)
+{
+    const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
+    if (m == Qt::ShiftModifier) {
+        switch (e->key()) {
+        case Qt::Key_F6:
+            if (!m_abierta) return true;
+            {
+                const int fila = grilla->currentIndex().isValid() ? grilla->currentIndex().row() : 0;
+                fdm->articulo_consulta =
+                    m_c->lineas.rowValue(fila, m_c->lineas.fieldIndex(QStringLiteral("ARTI_COD"))).toString().trimmed();
+                Ventanas::abra(QStringLiteral("Tfdatosadicart"), this);
+            }
+            return true;
+        case Qt::Key_F8:
+            if (!m_abierta) return true;
+            lPeso->setText(QStringLiteral("Peso Total: ") + NumberMask::format(m_c->peso_total(), QStringLiteral("#,###.000")) +
+                           QStringLiteral(" Kg"));
+            lVolumen->setText(QStringLiteral("Volumen: ") + NumberMask::format(m_c->volumen_total(), QStringLiteral("#,###.000")) +
+                              QStringLiteral(" dm3"));
+            pPeso->show();
+            return true;
+        case Qt::Key_F11:
+            if (!m_abierta) return true;
+            {
+                const auto &f = m_c->figuras();
+                tUtilidad->setRowCount(f.size());
+                for (int i = 0; i < f.size(); ++i) {
+                    auto val = [&](const char *c) { return m_c->lineas.rowValue(i, m_c->lineas.fieldIndex(QLatin1String(c))).toString(); };
+                    const QStringList celdas{val("ARTI_COD"), NumberMask::format(m_c->lineas.rowValue(i, m_c->lineas.fieldIndex(QStringLiteral("PEDE_CANT"))).toDouble(), QStringLiteral("#,##0.00")),
+                                             val("PEDE_UNIDAD"), dinero(f[i].prneto), dinero(f[i].costo), dinero(f[i].utilidad)};
+                    for (int c = 0; c < celdas.size(); ++c) tUtilidad->setItem(i, c, new QTableWidgetItem(celdas[c]));
+                }
+                lUtilidad->setText(QStringLiteral("Utilidad: ") + dinero(m_c->utilidad_total()));
+                pUtilidad->show();
+            }
+            return true;
+        default: return false;
+        }
+    }
+    if (m != Qt::NoModifier) return false;
+    switch (e->key()) {
+    case Qt::Key_F2: imprimir(); return true;
+    case Qt::Key_F7: cruces(); return true;
+    case Qt::Key_F12: notas(); return true;
+    case Qt::Key_F5:
+        if (pPeso->isVisible()) pPeso->hide();
+        else if (pUtilidad->isVisible()) pUtilidad->hide();
+        else {
+            linea_actual();
+            pLinea->show();
+            eObs->setFocus();
+        }
+        return true;
+    case Qt::Key_Escape:
+        if (pPeso->isVisible()) pPeso->hide();
+        else if (pUtilidad->isVisible()) pUtilidad->hide();
+        else Ventanas::cierre(this);
+        return true;
+    default: return false;
+    }
+}
+
+bool Tfconspedido::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::KeyPress && tecla(static_cast<QKeyEvent *>(e))) return true;
+    return QWidget::eventFilter(o, e);
+}
+
+void Tfconspedido::keyPressEvent(QKeyEvent *e)
+{
+    if (tecla(e)) return;
+    QWidget::keyPressEvent(e);
+}

@@ -1,0 +1,55 @@
+#pragma once
+// "Consulta de pedidos de clientes": a thin view over TConsPedido for the order the opener left
+// in Tfdmfact.id_pedido: the header, the lines read-only, the totals, the registration line, the
+// annulment panel and the status line of what took the order over. F2 prints (Tfimprpedido),
+// F7 crossings, F12 notes, "F8:Cartera", "F11:WMS"; F5 the line box, Shift+F8 weight and volume,
+// Shift+F11 the profit per line, Shift+F6 the article's extra data; Esc closes a box or the form.
+
+#include <QWidget>
+#include <memory>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+class DbGrid;
+class TConsPedido;
+
+class Tfconspedido : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Tfconspedido(QWidget *parent = nullptr);
+    ~Tfconspedido() override;
+
+    TConsPedido *consulta() const { return m_c.get(); }
+    bool abierta() const { return m_abierta; }
+
+    DbGrid *grilla;
+    QLabel *lAuditoria, *lEstado, *lSuma, *lNeto, *lIva, *lTotal, *lDescuento, *lPeso, *lVolumen, *lUtilidad, *lRef;
+    QFrame *pAnulado, *pLinea, *pPeso, *pUtilidad;
+    QLabel *lRazon;
+    QLineEdit *eReferencia;
+    QPlainTextEdit *eObs;
+    QTableWidget *tUtilidad;
+    QPushButton *bImprimir, *bCruces, *bCartera, *bWms, *bNotas, *bSalir;
+
+    void imprimir();
+    void cruces();
+    void notas();
+    void cartera();
+    void wms();
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    bool tecla(QKeyEvent *e);
+    void muestre();
+    void linea_actual();
+    std::unique_ptr<TConsPedido> m_c;
+    bool m_abierta = false;
+};

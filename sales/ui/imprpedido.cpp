@@ -1,0 +1,149 @@
+#include "sales/ui/imprpedido.h"
+
+#include "accounting/dmfact.h"
+#include "platform/fbconnection.h"
+#include "platform/windowregistry.h"
+#include "sales/imprpedido.h"
+#include "shell/dm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+
+VELMORA_REGISTER_WINDOW(Tfimprpedido);
+
+Tfimprpedido::Tfimprpedido(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Imprimir pedido"));
+    setMinimumSize(365, 204);
+    auto *v = new QVBoxLayout(this);
+    lTexto = new QLabel(QStringLiteral("Prepare la impresora y presione Imprimir para generar la pedido"));
+    lTexto->setWordWrap(true);
+    lTexto->setAlignment(Qt::AlignCenter);
+    v->addWidget(lTexto);
+    auto *c = new QHBoxLayout;
+    c->addWidget(new QLabel(QStringLiteral("Copias:")));
+    Copias = new QSpinBox;
+    Copias->setRange(0, 99);
+    c->addWidget(Copias);
+    c->addStretch();
+    v->addLayout(c);
+    auto *g = new QGroupBox(QStringLiteral("Bodegas"));
+    auto *gb = new QHBoxLayout(g);
+    gb->addWidget(new QLabel(QStringLiteral("Desde:")));
+    bodini = new QComboBox;
+    gb->addWidget(bodini, 1);
+    gb->addWidget(new QLabel(QStringLiteral("Hasta:")));
+    Bodfin = new QComboBox;
+    gb->addWidget(Bodfin, 1);
+    v->addWidget(g);
+    ckpagina = new QCheckBox(QStringLiteral("Imprimir una página por cada bodega"));
+    v->addWidget(ckpagina);
+    auto *h = new QHBoxLayout;
+    SpeedButton1 = new QPushButton(QStringLiteral("F2: Imprimir"));
+    AdvGlowButton1 = new QPushButton(QStringLiteral("F12:Email"));
+    AdvGlowButton2 = new QPushButton(QStringLiteral("F7:Whatsapp"));
+    SBSalir = new QPushButton(QStringLiteral("Esc:Salir"));
+    for (auto *b : {SpeedButton1, AdvGlowButton1, AdvGlowButton2, SBSalir}) {
+        b->setAutoDefault(false);
+        h->addWidget(b);
+    }
+    v->addLayout(h);
+    connect(SpeedButton1, &QPushButton::clicked, this, [this] { imprimir(); });
+    connect(AdvGlowButton1, &QPushButton::clicked, this, [this] { correo(); });
+    connect(AdvGlowButton2, &QPushButton::clicked, this, [this] { whatsapp(); });
+    connect(SBSalir, &QPushButton::clicked, this, &QDialog::reject);
+    // The form sees the keys before its controls.
+    for (QWidget *w : {static_cast<QWidget *>(Copias), static_cast<QWidget *>(bodini), static_cast<QWidget *>(Bodfin),
+                       static_cast<QWidget *>(ckpagina)})
+        w->installEventFilter(this);
+    if (QWidget *w = parent ? parent->window() : nullptr) {
+        const int top = int(std::ceil((w->height() - 204 - 140) / 2.0));
+        const int left = int(std::ceil((w->width() - 365 - 150) / 2.0));
+        move(w->mapToGlobal(QPoint(std::max(0, left), std::max(0, top))));
+    }
+
+    if (!fdm || !fdmfact) return;
+    const qint64 id = fdmfact->pedido_imprimir.trimmed().toLongLong();
+    fdmfact->pedido_imprimir.clear();
+    m_impresion = std::make_unique<ImprPedido>(fdm->Velmora, id);
+    bool abierto = false;
+    FbConnection::guarded([&] {
+        abierto = m_impresion->abra();
+        for (QComboBox *b : {bodini, Bodfin}) {
+            b->addItem(QString(), QString());
+            for (const QVariantList &r : fdm->Velmora.select(QStringLiteral("SELECT BODE_COD, BODE_NOM FROM BODEGA ORDER BY BODE_NOM")))
+                b->addItem(r.value(0).toString().trimmed() + QStringLiteral("  ") + r.value(1).toString().trimmed(),
+                           r.value(0).toString().trimmed());
+        }
+    });
+    if (!abierto) {
+        m_impresion.reset();
+        QTimer::singleShot(0, this, &QDialog::reject);
+        return;
+    }
+    Copias->setValue(m_impresion->copias_predeterminadas);
+    if (m_impresion->notificar) FbConnection::guarded([&] { m_impresion->aviso(); });
+}
+
+Tfimprpedido::~Tfimprpedido() = default;
+
+void Tfimprpedido::imprimir()
+{
+    if (!m_impresion) return;
+    m_impresion->bodega_desde = bodini->currentData().toString();
+    m_impresion->bodega_hasta = Bodfin->currentData().toString();
+    m_impresion->pagina_por_bodega = ckpagina->isChecked();
+    ImprPedido::Resultado r;
+    FbConnection::guarded([&] { r = m_impresion->imprima(Copias->value()); });
+    if (r.cerrar) accept();
+}
+
+void Tfimprpedido::correo()
+{
+    if (m_impresion) FbConnection::guarded([&] { m_impresion->correo(); });
+}
+
+void Tfimprpedido::whatsapp()
+{
+    if (m_impresion) FbConnection::guarded([&] { m_impresion->whatsapp(); });
+}
+
+bool Tfimprpedido::tecla(int key, Qt::KeyboardModifiers m)
+{
+    if (m != Qt::NoModifier && m != Qt::KeypadModifier) return false;
+    switch (key) {
+    case Qt::Key_F2:
+    case Qt::Key_Return:
+    case Qt::Key_Enter: imprimir(); return true;
+    case Qt::Key_F10:
+        if (m_impresion) m_impresion->formato_base = true;
+        imprimir();
+        return true;
+    case Qt::Key_Escape: reject(); return true;
+    default: return false;
+    }
+}
+
+bool Tfimprpedido::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(e);
+        if (tecla(k->key(), k->modifiers())) return true;
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void Tfimprpedido::keyPressEvent(QKeyEvent *e)
+{
+    if (tecla(e->key(), e->modifiers())) return;
+    QDialog::keyPressEvent(e);
+}
