@@ -41,7 +41,7 @@ QString ImprConsignaBco::consulta_anulado() const
 
 QString ImprConsignaBco::titulo() const
 {
-    return QStringLiteral("Consignación  No. ") + prefijo() + numero();
+    return QStringLiteral("Consignación  No. ") + prefijo() + numero_documento();
 }
 
 OpcionesMotor ImprConsignaBco::opciones() const
@@ -68,7 +68,7 @@ void ImprConsignaBco::cargue()
     m_sumMonto = 0;
     for (int i = 0; i < m_lineas; ++i) m_sumMonto += numero(m_filas.at(i), QStringLiteral("DET_MONTO"));
     m_contables.clear();
-    for (const QString libro : {QStringLiteral("C"), QStringLiteral("N")})
+    for (const QString &libro : {QStringLiteral("C"), QStringLiteral("N")})
         m_contables.insert(libro, lea(m_conn, QStringLiteral("SELECT * FROM IMPR_CONTABILIZACION(71, ?, ?)"), {m_id, libro}));
 }
 

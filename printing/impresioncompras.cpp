@@ -33,7 +33,7 @@ QString ImpresionCompras::prefijo() const
     return m_filas.isEmpty() ? QString() : texto(m_filas.first().value(QStringLiteral("PREF")));
 }
 
-QString ImpresionCompras::numero() const
+QString ImpresionCompras::numero_documento() const
 {
     return m_filas.isEmpty() ? QString() : texto(m_filas.first().value(QStringLiteral("NUMERO")));
 }

@@ -30,7 +30,7 @@ public:
     int tipo() const { return m_tipo; }
     bool anulado() const { return m_anulado; }
     QString prefijo() const;
-    QString numero() const;
+    QString numero_documento() const;
     int paginas() const { return m_paginas; }       // pages of the last run
     int corridas() const { return m_corridas; }     // runs of the last command that printed
     const SistemaReporte &sistema() const { return m_sistema; }

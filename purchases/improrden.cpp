@@ -35,7 +35,7 @@ QString ImprOrden::consulta_anulado() const
 
 QString ImprOrden::titulo() const
 {
-    return QStringLiteral("Orden de compra No. ") + prefijo_formato() + (numero().isEmpty() ? m_numeroOrden : numero());
+    return QStringLiteral("Orden de compra No. ") + prefijo_formato() + (numero_documento().isEmpty() ? m_numeroOrden : numero_documento());
 }
 
 QString ImprOrden::nombre_copia()

@@ -76,7 +76,7 @@ QString ImprRemisionc::consulta_anulado() const
 
 QString ImprRemisionc::titulo() const
 {
-    return QStringLiteral("Remision proveedor No. ") + prefijo() + numero();
+    return QStringLiteral("Remision proveedor No. ") + prefijo() + numero_documento();
 }
 
 QString ImprRemisionc::nombre_copia()

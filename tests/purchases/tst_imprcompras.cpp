@@ -179,7 +179,7 @@ private slots:
                  QStringLiteral("0")),
             dato(QStringLiteral("CONDICIONES DE ENTREGA"), 100, 380, 0),
         };
-        for (const QString horiz : {QStringLiteral("N"), QStringLiteral("S")}) {
+        for (const QString &horiz : {QStringLiteral("N"), QStringLiteral("S")}) {
             formato(23, QStringLiteral("OC"), datos, 10, horiz);
             const RecordingCanvas c = imprima_orden(40);
             QCOMPARE(c.pageCount(), 1);
