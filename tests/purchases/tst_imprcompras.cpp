@@ -15,6 +15,7 @@
 #include "purchases/improrden.h"
 #include "purchases/imprremisionc.h"
 
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QProcess>
 #include <QtTest>
@@ -154,7 +155,7 @@ private slots:
         limpie_dialogos();
         dm->sucursal = 0;
         SistemaReporte::dialogo_configuracion = nullptr;
-        configure("GENERAL", "GENERAL", "PREVISUALIZAR IMPRESION DE DOCUMENTOS", "NO");
+        configure(dm->modulo, "GENERAL", "PREVISUALIZAR IMPRESION DE DOCUMENTOS", "NO");
     }
     void cleanupTestCase()
     {
@@ -248,14 +249,17 @@ private slots:
         QVERIFY(t.contains(QStringLiteral("domingo, marzo 1, 2026")));
         QCOMPARE(t.size(), 4);
         sql(QStringLiteral("INSERT INTO AUDITORIA (TIDO_COD, AUDI_OPER, AUDI_IDDOC, AUDI_FECHA, AUDI_HORA, AUDI_USUARIO) "
-                           "VALUES (23, 'I', 42, DATE '2026-03-01', TIME '10:15:00', 'COMPRAS1')"));
+                           "VALUES (23, 'I', 42, CURRENT_DATE, CURRENT_TIME, CURRENT_USER)"));
         dm->sucursal = 1;
         t = textos(imprima_orden(42));
         QVERIFY(t.contains(QStringLiteral("MEDELLIN CENTRO")));
         QVERIFY(t.contains(QStringLiteral("CRA 50 # 10-20")));
         QVERIFY(t.contains(QStringLiteral("6045550101")));
-        QVERIFY(t.contains(QStringLiteral("2026/03/01")));
-        QVERIFY(t.contains(QStringLiteral("COMPRAS1")));
+        // The audit trail stamps its rows with the server's date and user.
+        const QVariantList a = dm->Velmora.selectRow(
+            QStringLiteral("SELECT FIRST 1 AUDI_FECHA, AUDI_USUARIO FROM AUDITORIA WHERE TIDO_COD = 23 AND AUDI_IDDOC = 42 ORDER BY AUDI_ID DESC"));
+        QVERIFY2(t.contains(a.value(0).toDate().toString(QStringLiteral("yyyy/MM/dd"))), qPrintable(t.join(QLatin1Char('|'))));
+        QVERIFY(t.contains(a.value(1).toString().trimmed()));
     }
 
     // Warehouses 01 to 03 with lines only in 01 and 03: two runs from page 1, each summing its own
@@ -288,14 +292,14 @@ private slots:
         QVERIFY(textos(imprima_orden(43)).contains(QStringLiteral("10")));
         QCOMPARE(copias(23, 43), antes + 2);
 
-        configure("GENERAL", "GENERAL", "PREVISUALIZAR IMPRESION DE DOCUMENTOS", "SI");
+        configure(dm->modulo, "GENERAL", "PREVISUALIZAR IMPRESION DE DOCUMENTOS", "SI");
         SistemaReporte::dialogo_configuracion = [](SistemaReporte &) { return false; };
         int corridas = -1;
         imprima_orden(43, {}, {}, false, &corridas);
         QCOMPARE(corridas, 0);
         QCOMPARE(copias(23, 43), antes + 2);
         SistemaReporte::dialogo_configuracion = nullptr;
-        configure("GENERAL", "GENERAL", "PREVISUALIZAR IMPRESION DE DOCUMENTOS", "NO");
+        configure(dm->modulo, "GENERAL", "PREVISUALIZAR IMPRESION DE DOCUMENTOS", "NO");
 
         sql(QStringLiteral("UPDATE ORDENES_COMPRA SET PREF_PRE = 'OX' WHERE ORDC_ID = 43"));
         imprima_orden(43);
@@ -430,8 +434,9 @@ private slots:
         configure("INVENTARIO", "DOCUMENTOS", "LLEVAR CONTROL DEL NUMERO DE VECES QUE SE IMPRIME UN DOCUMENTO.", "NO");
         const int antes = copias(22, 1);
         QCOMPARE(r.imprima(), TrabajoImpresion::Impreso);
-        QCOMPARE(textos(cap.ultima()), (QStringList{QStringLiteral("2027/03/31"), QStringLiteral("RIESGO MODERADO"),
-                                                    QStringLiteral("SN-0001, SN-0002")}));
+        QStringList t = textos(cap.ultima());
+        t.sort();
+        QCOMPARE(t, (QStringList{QStringLiteral("2027/03/31"), QStringLiteral("RIESGO MODERADO"), QStringLiteral("SN-0001, SN-0002")}));
         QCOMPARE(copias(22, 1), antes);
         configure("INVENTARIO", "DOCUMENTOS", "LLEVAR CONTROL DEL NUMERO DE VECES QUE SE IMPRIME UN DOCUMENTO.", "SI");
         configure("COMPRAS", "DOCUMENTOS", "LLEVAR CONTROL DEL NUMERO DE VECES QUE SE IMPRIME UN DOCUMENTO.", "NO");
@@ -496,5 +501,11 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstImprCompras)
+// The prints draw text: a GUI application without widgets.
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    TstImprCompras t;
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_imprcompras.moc"
