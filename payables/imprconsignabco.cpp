@@ -6,32 +6,22 @@
 ImprConsignaBco::ImprConsignaBco(FbConnection &conn, qint64 id) : ImpresionCompras(conn, 71, id)
 {
     const auto T = Valor::Texto, N = Valor::Numero;
-    const struct
-    {
-        const char *nombre, *columna;
-        Valor::Tipo tipo;
-    } cab[] = {
+    cabeceras({
         {"FECHA LETRAS", "FECHA", T}, {"CONCEPTO", "CONCEPTO", T}, {"TITULAR", "TITULAR", T},
         {"NUMERO CTA", "NROCUENTA", T}, {"CODIGO BANCO", "CODBANCO", T}, {"BANCO", "NOMBANCO", T},
         {"CODIGO CTA", "CODCUENTA", T}, {"TOTAL FORMA PAGO 1", "TOTALFORMA1", N}, {"TOTAL FORMA PAGO 2", "TOTALFORMA2", N},
         {"TOTAL FORMA PAGO 3", "TOTALFORMA3", N}, {"TOTAL FORMA PAGO 4", "TOTALFORMA4", N},
-    };
-    for (const auto &c : cab) cabecera(QString::fromLatin1(c.nombre), c.tipo, QString::fromLatin1(c.columna));
+    });
     cabecera(QStringLiteral("NUMERO BARRAS"), [](const QVariantMap &f) {
         return Valor::txt(QLatin1Char('*') + texto(f.value(QStringLiteral("NUMERO"))) + QLatin1Char('*'));
     });
     // The deposit's total; the engine moves it down with the item lines of the last page.
     cabecera(QStringLiteral("TOTAL"), [this](const QVariantMap &) { return Valor::numero(m_sumMonto); });
-    const struct
-    {
-        const char *nombre, *columna;
-        Valor::Tipo tipo;
-    } lin[] = {
+    lineas({
         {"FORMA PAGO", "FORPAGO", T},     {"CODIGO BANCO CHEQUE", "DET_CODBCO", T}, {"CUENTA CHEQUE", "DET_CUENTA", T},
         {"NUMERO CHEQUE", "DET_NUMERO", T}, {"FECHA PAGO", "DET_FECHA", T},        {"NUMERO RECIBO", "DET_RDC", T},
         {"MONTO PAGO", "DET_MONTO", N},
-    };
-    for (const auto &l : lin) linea(QString::fromLatin1(l.nombre), l.tipo, QString::fromLatin1(l.columna));
+    });
 }
 
 QString ImprConsignaBco::consulta_anulado() const

@@ -139,3 +139,29 @@ void ImpresionCompras::vocabulario_articulo(const QString &riesgo)
         linea(nombre, [this, sql](const QVariantMap &f) { return busque(sql, {f.value(QStringLiteral("ARTICULO"))}); });
     }
 }
+
+void ImpresionCompras::cabeceras(std::initializer_list<Columna> tabla)
+{
+    for (const Columna &c : tabla) cabecera(QString::fromUtf8(c.nombre), c.tipo, QString::fromLatin1(c.columna));
+}
+
+void ImpresionCompras::lineas(std::initializer_list<Columna> tabla)
+{
+    for (const Columna &c : tabla) linea(QString::fromUtf8(c.nombre), c.tipo, QString::fromLatin1(c.columna));
+}
+
+ImpresionDocumento::Calculo ImpresionCompras::en_letras(const QString &columna)
+{
+    return [columna](const QVariantMap &f) {
+        if (f.value(columna).isNull() || !fdm) return Valor::nada();
+        return Valor::txt(fdm->numero_a_letras(numero(f, columna)));
+    };
+}
+
+void ImpresionCompras::vocabulario_tercero()
+{
+    for (const auto &[nombre, columna] : {std::pair{"TERCERO EMAIL", "TERC_EMAIL"}, std::pair{"TERCERO CELULAR", "TERC_CEL"}}) {
+        const QString sql = QStringLiteral("SELECT %1 FROM TERCEROS WHERE TERC_NIT = ?").arg(QLatin1String(columna));
+        cabecera(QLatin1String(nombre), [this, sql](const QVariantMap &f) { return busque(sql, {f.value(QStringLiteral("NIT"))}); });
+    }
+}

@@ -9,6 +9,7 @@
 #include "printing/trabajoimpresion.h"
 
 #include <functional>
+#include <initializer_list>
 
 class FbConnection;
 
@@ -56,6 +57,19 @@ protected:
     virtual void corra_comando();
     // The last settings of a run's print step.
     virtual void ajuste(TrabajoImpresion &) const {}
+
+    // A member's code table: item name, print-row column, kind.
+    struct Columna
+    {
+        const char *nombre, *columna;
+        Valor::Tipo tipo;
+    };
+    void cabeceras(std::initializer_list<Columna> tabla);
+    void lineas(std::initializer_list<Columna> tabla);
+    // A print-row amount in words (Tfdm.numero_a_letras); nothing when the column is empty.
+    static Calculo en_letras(const QString &columna);
+    // "TERCERO EMAIL" and "TERCERO CELULAR" of the rows' NIT.
+    void vocabulario_tercero();
 
     // The article lookups of the line items ("ARTICULO BARRAS", "ARTICULO INVIMA" ...) on the
     // rows' ARTICULO and UNIDAD; riesgo is the expression that names the article's risk class.

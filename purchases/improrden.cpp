@@ -224,11 +224,7 @@ bool ImprOrden::exporte(const QString &nombre, int tipo, QString *error)
 void ImprOrden::vocabulario()
 {
     const auto T = Valor::Texto, N = Valor::Numero, M = Valor::Moneda;
-    const struct
-    {
-        const char *nombre, *columna;
-        Valor::Tipo tipo;
-    } cab[] = {
+    cabeceras({
         {"DIAS VENCE", "DIASVENCE", T}, {"FECHA LLEGADA", "FECVENCE", T}, {"DIAS PAGO", "DIASPAGO", T}, {"NIT", "NIT", T},
         {"DV", "DV", T}, {"TERCERO NOMBRE", "NOMTERCERO", T}, {"TERCERO DIRECCION", "DIRECCION", T},
         {"TERCERO CIUDAD", "CIUDAD", T}, {"TERCERO TELEFONO", "TELEFONO", T}, {"TERCERO CONTACTO", "CONTACTO", T},
@@ -249,8 +245,7 @@ void ImprOrden::vocabulario()
         {"DESCUENTO PIE PORCENTAJE", "DTOPORC", N}, {"RETEFUENTE PORCENTAJE", "RTEFTEPORC", N},
         {"RETENCION IVA PORCENTAJE", "RTEIVAPORC", N}, {"RETENCION ICA PORCENTAJE", "RTEICAPORC", N},
         {"RETENCION CREE PORCENTAJE", "RTECREE", N}, {"NUMERO DE ITEMS", "NUMITEMS", N},
-    };
-    for (const auto &c : cab) cabecera(QString::fromUtf8(c.nombre), c.tipo, QString::fromLatin1(c.columna));
+    });
     for (int k = 0; k < 10; ++k) {
         const QString n = QString::number((k + 1) % 10);
         cabecera(QStringLiteral("BODEGA") + n, T, QStringLiteral("BOD") + n);
@@ -264,26 +259,11 @@ void ImprOrden::vocabulario()
                              numero(f, QStringLiteral("ADICIONAL")));
     });
     cabecera(QStringLiteral("SUMA CANTIDADES"), [this](const QVariantMap &) { return Valor::numero(m_sumCant); });
-    const auto letras = [](const char *columna) {
-        return [c = QString::fromLatin1(columna)](const QVariantMap &f) {
-            if (f.value(c).isNull() || !fdm) return Valor::nada();
-            return Valor::txt(fdm->numero_a_letras(numero(f, c)));
-        };
-    };
-    cabecera(QStringLiteral("TOTAL A PAGAR LETRAS"), letras("TOTALPAGAR"));
-    cabecera(QStringLiteral("TOTAL FACTURA LETRAS"), letras("TOTALFAC"));
-    const auto tercero = [this](const char *columna) {
-        const QString sql = QStringLiteral("SELECT %1 FROM TERCEROS WHERE TERC_NIT = ?").arg(QString::fromLatin1(columna));
-        return [this, sql](const QVariantMap &f) { return busque(sql, {f.value(QStringLiteral("NIT"))}); };
-    };
-    cabecera(QStringLiteral("TERCERO EMAIL"), tercero("TERC_EMAIL"));
-    cabecera(QStringLiteral("TERCERO CELULAR"), tercero("TERC_CEL"));
+    cabecera(QStringLiteral("TOTAL A PAGAR LETRAS"), en_letras(QStringLiteral("TOTALPAGAR")));
+    cabecera(QStringLiteral("TOTAL FACTURA LETRAS"), en_letras(QStringLiteral("TOTALFAC")));
+    vocabulario_tercero();
 
-    const struct
-    {
-        const char *nombre, *columna;
-        Valor::Tipo tipo;
-    } lin[] = {
+    lineas({
         {"ARTICULO CODIGO", "ARTICULO", T}, {"ARTICULO DESCRIPCION", "ARTIDES", T}, {"ARTICULO COD PROVEEDOR", "ARTIPROV", T},
         {"NUMERO ITEM", "ITEM", T}, {"ARTICULO CODIGO BARRAS", "CODBAR", T}, {"UNIDAD", "UNIDAD", T},
         {"UNIDAD RESALTAR", "UNDRESALTAR", T}, {"BODEGA ITEM", "BODITEM", T}, {"OBSERVACIONES ITEM", "OBSITEM", T},
@@ -298,8 +278,7 @@ void ImprOrden::vocabulario()
         {"PRECIO UNITARIO", "PRUNIT", M}, {"DESCUENTO ITEM MONTO", "DTOITMONTO", M}, {"PRECIO NETO", "PRNETO", M},
         {"COSTO NEGOCIACION", "COSTONEG", M}, {"IVA ITEM MONTO", "IVAITMONTO", M}, {"IMPOCONSUMO ITEM", "CONSUMO", M},
         {"TOTAL ITEM", "TOTAL", M},
-    };
-    for (const auto &l : lin) linea(QString::fromUtf8(l.nombre), l.tipo, QString::fromLatin1(l.columna));
+    });
     linea(QStringLiteral("ARTICULO STAND"), [this](const QVariantMap &f) {
         return busque(QStringLiteral("SELECT STAND_COD FROM STANDS WHERE ARTI_COD = ? AND STAND_BODEGA = ?"),
                       {f.value(QStringLiteral("ARTICULO")), f.value(QStringLiteral("CODBODEGA"))});

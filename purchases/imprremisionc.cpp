@@ -7,11 +7,7 @@
 ImprRemisionc::ImprRemisionc(FbConnection &conn, qint64 id) : ImpresionCompras(conn, 22, id)
 {
     const auto T = Valor::Texto, N = Valor::Numero, M = Valor::Moneda;
-    const struct
-    {
-        const char *nombre, *columna;
-        Valor::Tipo tipo;
-    } cab[] = {
+    cabeceras({
         {"NUMERO PROVEEDOR", "NUMPROV", T}, {"NIT", "NIT", T}, {"TERCERO NOMBRE", "NOMTERCERO", T}, {"DV", "DV", T},
         {"TERCERO DIRECCION", "DIRECCION", T}, {"TERCERO CIUDAD", "CIUDAD", T}, {"TERCERO TELEFONO", "TELEFONO", T},
         {"TERCERO CONTACTO", "CONTACTO", T}, {"TERCERO FAX", "FAX", T}, {"PROVEEDOR CODIGO", "CODIGOPR", T},
@@ -24,25 +20,12 @@ ImprRemisionc::ImprRemisionc(FbConnection &conn, qint64 id) : ImpresionCompras(c
         {"TOTAL COSTO NEGOCIACION", "TOTCOSTONEG", M}, {"SUMA EXENTOS", "SUMAEX", M}, {"SUMA TARIFA 1", "SUMA1", M},
         {"SUMA TARIFA 2", "SUMA2", M}, {"SUMA TARIFA 3", "SUMA3", M}, {"SUMA GRAVADOS", "SUMAGR", M},
         {"DESCUENTO PIE PORCENTAJE", "DTOPORC", N}, {"NUMERO DE ITEMS", "NUMITEMS", N},
-    };
-    for (const auto &c : cab) cabecera(QString::fromUtf8(c.nombre), c.tipo, QString::fromLatin1(c.columna));
-    cabecera(QStringLiteral("SUMA CANTIDADES"), [this](const QVariantMap &) { return Valor::numero(m_sumCant); });
-    cabecera(QStringLiteral("TOTAL FACTURA LETRAS"), [](const QVariantMap &f) {
-        if (f.value(QStringLiteral("TOTALFAC")).isNull() || !fdm) return Valor::nada();
-        return Valor::txt(fdm->numero_a_letras(numero(f, QStringLiteral("TOTALFAC"))));
     });
-    const auto tercero = [this](const char *columna) {
-        const QString sql = QStringLiteral("SELECT %1 FROM TERCEROS WHERE TERC_NIT = ?").arg(QString::fromLatin1(columna));
-        return [this, sql](const QVariantMap &f) { return busque(sql, {f.value(QStringLiteral("NIT"))}); };
-    };
-    cabecera(QStringLiteral("TERCERO EMAIL"), tercero("TERC_EMAIL"));
-    cabecera(QStringLiteral("TERCERO CELULAR"), tercero("TERC_CEL"));
+    cabecera(QStringLiteral("SUMA CANTIDADES"), [this](const QVariantMap &) { return Valor::numero(m_sumCant); });
+    cabecera(QStringLiteral("TOTAL FACTURA LETRAS"), en_letras(QStringLiteral("TOTALFAC")));
+    vocabulario_tercero();
 
-    const struct
-    {
-        const char *nombre, *columna;
-        Valor::Tipo tipo;
-    } lin[] = {
+    lineas({
         {"ARTICULO CODIGO", "ARTICULO", T}, {"ARTICULO DESCRIPCION", "ARTIDES", T}, {"ARTICULO COD PROVEEDOR", "ARTIPROV", T},
         {"NUMERO ITEM", "ITEM", T}, {"ARTICULO CODIGO BARRAS", "CODBAR", T}, {"LOTE", "LOTE", T},
         {"NIVEL INSPECCION", "NIVINS", T}, {"SERIALES", "SERIALES", T}, {"UNIDAD", "UNIDAD", T},
@@ -56,8 +39,7 @@ ImprRemisionc::ImprRemisionc(FbConnection &conn, qint64 id) : ImpresionCompras(c
         {"PRECIO UNITARIO", "PRUNIT", M}, {"DESCUENTO ITEM MONTO", "DTOITMONTO", M}, {"PRECIO NETO", "PRNETO", M},
         {"COSTO NEGOCIACION", "COSTONEG", M}, {"IVA ITEM MONTO", "IVAITMONTO", M}, {"IMPOCONSUMO ITEM", "CONSUMO", M},
         {"IMP BEBIDAS ITEM", "ITIMPBA", M}, {"IMP ULTRAPROCESADOS ITEM", "ITIMPUPM", M}, {"TOTAL ITEM", "TOTAL", M},
-    };
-    for (const auto &l : lin) linea(QString::fromUtf8(l.nombre), l.tipo, QString::fromLatin1(l.columna));
+    });
     // A lot without expiry is stored with a date in the year 9999: it prints none.
     linea(QStringLiteral("LOTE VENCE"), [this](const QVariantMap &f) {
         const Valor v = busque(QStringLiteral("SELECT LOTE_VENCE FROM LOTES WHERE ARTI_COD = ? AND BODE_COD = ? AND LOTE_NRO = ?"),
