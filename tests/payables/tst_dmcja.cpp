@@ -126,12 +126,12 @@ private slots:
     // the check warns and stops nothing.
     void efectivoCaja()
     {
-        QCOMPARE(cja->efectivo_caja(1, 0, QDate(2026, 3, 10)), 797620.0);
-        QCOMPARE(cja->efectivo_caja(1, 0, QDate(2026, 3, 9)), 800000.0);
+        QCOMPARE(cja->efectivo_caja(3, 0, QDate(2026, 3, 10)), 797620.0);
+        QCOMPARE(cja->efectivo_caja(3, 0, QDate(2026, 3, 9)), 800000.0);
         QCOMPARE(cja->efectivo_caja(7, 1500, QDate(2026, 3, 9)), 1500.0);
         QVERIFY(dialogs->texts().isEmpty());
         configure("CAJA", "EGRESOS", "VALIDAR EFECTIVO EN CAJA", "SI");
-        QCOMPARE(cja->efectivo_caja(1, 900000, QDate(2026, 3, 10)), 797620.0);
+        QCOMPARE(cja->efectivo_caja(3, 900000, QDate(2026, 3, 10)), 797620.0);
         QCOMPARE(cja->efectivo_caja(7, 1500, QDate(2026, 3, 9)), 1500.0);
         QCOMPARE(dialogs->texts(), (QStringList{QStringLiteral("El saldo de efectivo es insuficiente."),
                                                 QStringLiteral("El saldo de efectivo es insuficiente.")}));
@@ -143,11 +143,11 @@ private slots:
     void documentosEnCaja()
     {
         sql("INSERT INTO DOCUMENTOS_PAGO_CAJA (FOPA_ID, CAJA_ID, DPCA_BANCO, DPCA_CUENTA, DPCA_NUMERO, DPCA_FECHA, DPCA_MONTO) "
-            "VALUES (4, 1, '13', '220-11', '0045871', DATE '2026-03-02', 150000)");
+            "VALUES (4, 3, '13', '220-11', '0045871', DATE '2026-03-02', 150000)");
         sql("INSERT INTO DOCUMENTOS_PAGO_CAJA (FOPA_ID, CAJA_ID, DPCA_BANCO, DPCA_CUENTA, DPCA_NUMERO, DPCA_MONTO) "
-            "VALUES (1, 1, '13', '220-11', '1', 10)");
+            "VALUES (1, 3, '13', '220-11', '1', 10)");
         sql("INSERT INTO DOCUMENTOS_PAGO_CAJA (FOPA_ID, CAJA_ID, DPCA_BANCO, DPCA_CUENTA, DPCA_NUMERO, DPCA_MONTO, DPCA_TIPOSAL, DPCA_IDSAL) "
-            "VALUES (4, 1, '13', '220-11', '0045872', 99, 71, 1)");
+            "VALUES (4, 3, '13', '220-11', '0045872', 99, 71, 1)");
         const struct
         {
             int fopa;
@@ -157,14 +157,14 @@ private slots:
                      {4, "13", "", "0045871", false},      {4, "13", "220-11", "", false},   {4, "13", "220-11", "0045872", false},
                      {4, "13", "220-11", "0045871' OR '1'='1", false}};
         for (const auto &c : casos)
-            QCOMPARE(cja->valide_doc_en_caja(1, c.fopa, QString::fromLatin1(c.banco), QString::fromLatin1(c.cuenta),
+            QCOMPARE(cja->valide_doc_en_caja(3, c.fopa, QString::fromLatin1(c.banco), QString::fromLatin1(c.cuenta),
                                              QString::fromLatin1(c.numero)),
                      c.esta);
         QDate fecha;
-        QCOMPARE(cja->monto_doc_en_caja(1, 4, QStringLiteral("13"), QStringLiteral("220-11"), QStringLiteral("0045871"), &fecha), 150000.0);
+        QCOMPARE(cja->monto_doc_en_caja(3, 4, QStringLiteral("13"), QStringLiteral("220-11"), QStringLiteral("0045871"), &fecha), 150000.0);
         QCOMPARE(fecha, QDate(2026, 3, 2));
-        QCOMPARE(cja->monto_doc_en_caja(1, 4, QStringLiteral("13"), QStringLiteral("220-11"), QStringLiteral("9")), 0.0);
-        QCOMPARE(cja->iva_doc_en_caja(1, 4, QStringLiteral("13"), QStringLiteral("220-11"), QStringLiteral("0045871")), 0.0);
+        QCOMPARE(cja->monto_doc_en_caja(3, 4, QStringLiteral("13"), QStringLiteral("220-11"), QStringLiteral("9")), 0.0);
+        QCOMPARE(cja->iva_doc_en_caja(3, 4, QStringLiteral("13"), QStringLiteral("220-11"), QStringLiteral("0045871")), 0.0);
     }
 
     // A gift voucher of the amount, unused and in force on the date, fills the fields; none
@@ -186,18 +186,18 @@ private slots:
     // itself and a box without one are accepted.
     void fechaCaja()
     {
-        sql("UPDATE CAJAS SET CAJA_FECBLO = DATE '2026-03-05' WHERE CAJA_ID = 1");
+        sql("UPDATE CAJAS SET CAJA_FECBLO = DATE '2026-03-05' WHERE CAJA_ID = 3");
         QDate f(2026, 3, 1);
-        cja->valide_fecha_caja(1, f);
+        cja->valide_fecha_caja(3, f);
         QCOMPARE(f, QDate(2026, 3, 5));
-        QCOMPARE(dialogs->texts(), QStringList{QStringLiteral("La fecha indicada 2026/03/01 es anterior a la fecha de bloqueo de la caja 1: 2026/03/05")});
+        QCOMPARE(dialogs->texts(), QStringList{QStringLiteral("La fecha indicada 2026/03/01 es anterior a la fecha de bloqueo de la caja 3: 2026/03/05")});
         limpie_dialogos();
         f = QDate(2026, 3, 5);
-        cja->valide_fecha_caja(1, f);
+        cja->valide_fecha_caja(3, f);
         QCOMPARE(f, QDate(2026, 3, 5));
-        sql("UPDATE CAJAS SET CAJA_FECBLO = NULL WHERE CAJA_ID = 1");
+        sql("UPDATE CAJAS SET CAJA_FECBLO = NULL WHERE CAJA_ID = 3");
         f = QDate(2026, 3, 1);
-        cja->valide_fecha_caja(1, f);
+        cja->valide_fecha_caja(3, f);
         QCOMPARE(f, QDate(2026, 3, 1));
         QVERIFY(dialogs->texts().isEmpty());
     }
