@@ -62,7 +62,7 @@ Valor ImpresionCompras::encabezado(const QString &nombre, const ContextoImpresio
 
 TrabajoImpresion::Resultado ImpresionCompras::corra(const QString &pdf)
 {
-    TrabajoImpresion t(m_conn, m_tipo, prefijo_formato(), *this);
+    TrabajoImpresion t(m_conn, tipo_formato(), prefijo_formato(), *this);
     t.opciones = opciones();
     if (m_anulado) {
         const QImage marca(AppPath::join(carpeta, QStringLiteral("\\anulado.bmp")));
@@ -100,7 +100,7 @@ TrabajoImpresion::Resultado ImpresionCompras::imprima()
     m_corridas = 0;
     m_impreso = false;
     m_archivos.clear();
-    if (!Formato::cargue(m_conn, m_tipo, prefijo_formato())) {
+    if (!Formato::cargue(m_conn, tipo_formato(), prefijo_formato())) {
         dialogs().warning(TrabajoImpresion::sin_formato());
         return TrabajoImpresion::SinFormato;
     }

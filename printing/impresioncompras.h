@@ -50,7 +50,8 @@ protected:
     // copies; empty: the member counts none.
     virtual QString modulo_copias() const { return {}; }
     virtual QString nombre_copia();
-    // The prefix of the layout (the rows' PREF).
+    // The layout's type and prefix (the document's type and the rows' PREF).
+    virtual int tipo_formato() const { return m_tipo; }
     virtual QString prefijo_formato() const { return prefijo(); }
     // The runs of a command: one run over the loaded rows into archivo_pdf; the order prints one
     // per warehouse.
