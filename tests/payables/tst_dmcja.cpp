@@ -1,10 +1,12 @@
-// The cash data module on real databases: the disbursements posted into vouchers balanced in
+// The cash data module on real databases and the disbursement consult over it: the disbursements posted into vouchers balanced in
 // both books, the receipt posting without an interface, the cash balance of a box, the cheques
 // held in a box, the gift-voucher lookup, the interface choice and the box's lock date.
 
 #include "tests/support/entorno.h"
 #include "accounting/contabilizacion.h"
+#include "payables/consegresos.h"
 #include "payables/dmcja.h"
+#include "accounting/dmcnt.h"
 
 #include <QtTest>
 
@@ -180,6 +182,62 @@ private slots:
         QVERIFY(cja->valide_bono(banco, cuenta, QDate(2026, 3, 1), 50000, numero, fecha));
         QCOMPARE((QStringList{banco, cuenta, numero}), (QStringList{QStringLiteral("07"), QStringLiteral("BONOS"), QStringLiteral("B-100")}));
         QCOMPARE(fecha, QDate(2026, 1, 15));
+    }
+
+    // The disbursement consult: the hand-over read once, the payments' totals, F11 only for "N",
+    // VrOrigen at a rate and without one, "Detalle Pago" only for an active supplier, and a second
+    // F11 that opens the voucher the first made.
+    void consultaEgreso()
+    {
+        fdmcja->id_egreso = QStringLiteral("2");
+        TConsEgresos c;
+        QCOMPARE(c.abra(), TConsultaCompra::Apertura::Abierta);
+        QVERIFY(fdmcja->id_egreso.isEmpty());
+        QCOMPARE(c.total_banco(), 500000.0);
+        QCOMPARE(c.tipo_banco(), QStringLiteral("CHEQUE"));
+        QCOMPARE(c.total_caja(), 0.0);
+        QVERIFY(c.panel_banco() && c.panel_caja());
+        QCOMPARE(c.vr_origen(), 500000.0);
+        sql("UPDATE EGRESOS SET EGRE_TRM = 3900 WHERE EGRE_ID = 2");
+        c.abra(2);
+        QCOMPARE(c.vr_origen(), 128.2051);
+        QVERIFY(!c.detalle_pago_activo()); // a third party that is no supplier of the payables
+        sql("UPDATE OR INSERT INTO PROVEEDORES (TERC_NIT) VALUES ('900555111') MATCHING (TERC_NIT)");
+        QVERIFY(c.detalle_pago_activo());
+        const struct
+        {
+            const char *anulado;
+            bool activa;
+        } casos[] = {{"N", true}, {"S", false}, {"X", false}};
+        for (const auto &k : casos) {
+            sql("UPDATE EGRESOS SET EGRE_ANULADO = ? WHERE EGRE_ID = 2", {QString::fromLatin1(k.anulado)});
+            c.abra(2);
+            QCOMPARE(c.contabilidad_activa(), k.activa);
+        }
+        sql("UPDATE EGRESOS SET EGRE_ANULADO = 'N', EGRE_TRM = 0 WHERE EGRE_ID = 2");
+        sql("INSERT INTO TERCEROS (TERC_NIT, TERC_NOM, TERC_CLIE, TERC_PROV) VALUES ('70111222', 'CLIENTE DE MOSTRADOR', 'S', 'N')");
+        sql("UPDATE EGRESOS SET TERC_NIT = '70111222' WHERE EGRE_ID = 1");
+        QCOMPARE(c.abra(1), TConsultaCompra::Apertura::Abierta);
+        QCOMPARE(c.total_caja(), 2380.0);
+        QVERIFY(!c.detalle_pago_activo());
+        sql("UPDATE EGRESOS SET TERC_NIT = '900555111' WHERE EGRE_ID = 1");
+        fdmcja->id_egreso = QStringLiteral("999");
+        QCOMPARE(c.abra(), TConsultaCompra::Apertura::NoEncontrada);
+        QCOMPARE(dialogs->texts().last(), QStringLiteral("No se encontró el comprobante de egreso solicitado."));
+    }
+    void consultaF11()
+    {
+        sql("DELETE FROM COMPROBANTE_DETALLE WHERE ENCO_CONSEC IN (SELECT ENCO_CONSEC FROM COMPROBANTE_ENCABEZADO WHERE ENCO_TIPOREF = 62)");
+        sql("DELETE FROM COMPROBANTE_DETALLE_NIIF WHERE ENCO_CONSEC IN (SELECT ENCO_CONSEC FROM COMPROBANTE_ENCABEZADO WHERE ENCO_TIPOREF = 62)");
+        sql("DELETE FROM COMPROBANTE_ENCABEZADO WHERE ENCO_TIPOREF = 62");
+        sql("DELETE FROM CONTABILIZACION WHERE CNTB_TIPOREF = 62");
+        TConsEgresos c;
+        QCOMPARE(c.abra(1), TConsultaCompra::Apertura::Abierta);
+        QCOMPARE(c.contabilice(), Tcontabilizacion::Accion::Contabilizado);
+        QCOMPARE(libro(1, false), (QPair<double, double>{2380.0, 2380.0}));
+        QCOMPARE(c.contabilice(), Tcontabilizacion::Accion::Comprobante);
+        QVERIFY(!fdmcnt->comprobante_editar.isEmpty());
+        fdmcnt->comprobante_editar.clear();
     }
 
     // A date before the box's lock date becomes the lock date with the message; the lock date
