@@ -3,6 +3,7 @@
 #include "payables/dmcja.h"
 #include "payables/impregreso.h"
 #include "platform/windowregistry.h"
+#include "printing/ui/dialogoimpresion.h"
 #include "printing/ui/teclasimpresion.h"
 #include "shell/dm.h"
 #include "shell/principal.h"
@@ -18,30 +19,16 @@ VELMORA_REGISTER_WINDOW(Tfimpregreso);
 
 Tfimpregreso::Tfimpregreso(QWidget *parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Imprimir egreso"));
-    setFixedSize(324, 140);
-    auto *v = new QVBoxLayout(this);
-    lTexto = new QLabel(QStringLiteral("Prepare la impresora y presione Imprimir para generar el egreso"));
-    lTexto->setWordWrap(true);
-    lTexto->setAlignment(Qt::AlignCenter);
-    v->addWidget(lTexto, 1);
-    auto *h = new QHBoxLayout;
-    bImprimir = new QPushButton(QStringLiteral("F2: Imprimir"));
-    bEmail = new QPushButton(QStringLiteral("F12:Email"));
-    bSalir = new QPushButton(QStringLiteral("Esc:Salir"));
-    for (auto *b : {bImprimir, bEmail, bSalir}) {
-        b->setAutoDefault(false);
-        h->addWidget(b);
-    }
-    v->addLayout(h);
+    const auto p = DialogoImpresion::arme(this, QStringLiteral("Imprimir egreso"), QSize(324, 140),
+                                          QStringLiteral("Prepare la impresora y presione Imprimir para generar el egreso"),
+                                          {QStringLiteral("F2: Imprimir"), QStringLiteral("F12:Email"), QStringLiteral("Esc:Salir")});
+    lTexto = p.texto;
+    bImprimir = p.botones.at(0);
+    bEmail = p.botones.at(1);
+    bSalir = p.botones.at(2);
     connect(bImprimir, &QPushButton::clicked, this, [this] { imprimir(false); });
     connect(bEmail, &QPushButton::clicked, this, &Tfimpregreso::email);
     connect(bSalir, &QPushButton::clicked, this, &QDialog::reject);
-    if (QWidget *w = parent ? parent->window() : nullptr) {
-        const int top = int(std::ceil((w->height() - 140 - 140) / 2.0));
-        const int left = int(std::ceil((w->width() - 324 - 125) / 2.0));
-        move(w->mapToGlobal(QPoint(std::max(0, left), std::max(0, top))));
-    }
     const qint64 id = fdmcja ? fdmcja->id_impr_egreso.toLongLong() : 0;
     if (fdmcja) fdmcja->id_impr_egreso.clear();
     if (!fdm) return;

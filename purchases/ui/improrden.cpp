@@ -2,6 +2,7 @@
 
 #include "platform/dialogservice.h"
 #include "platform/windowregistry.h"
+#include "printing/ui/dialogoimpresion.h"
 #include "printing/ui/teclasimpresion.h"
 #include "purchases/dmcmp.h"
 #include "purchases/improrden.h"
@@ -23,9 +24,15 @@ VELMORA_REGISTER_WINDOW(Tfimprorden);
 
 Tfimprorden::Tfimprorden(QWidget *parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Imprimir orden compra"));
-    setFixedSize(359, 178);
-    auto *v = new QVBoxLayout(this);
+    const auto p = DialogoImpresion::arme(this, QStringLiteral("Imprimir orden compra"), QSize(359, 178),
+                                          QStringLiteral("Prepare la impresora y presione Imprimir para generar la orden"),
+                                          {QStringLiteral("Esc:Salir"), QStringLiteral("F12:Email"), QStringLiteral("F2: Imprimir"),
+                                           QStringLiteral("F5: Exportar")});
+    lTexto = p.texto;
+    bSalir = p.botones.at(0);
+    bEmail = p.botones.at(1);
+    bImprimir = p.botones.at(2);
+    bExportar = p.botones.at(3);
     auto *g = new QGroupBox(QStringLiteral("Rango de Bodegas"));
     auto *f = new QFormLayout(g);
     cbDesde = new QComboBox;
@@ -38,29 +45,11 @@ Tfimprorden::Tfimprorden(QWidget *parent) : QDialog(parent)
     f->addRow(QStringLiteral("Hasta:"), cbHasta);
     chPorBodega = new QCheckBox(QString::fromUtf8("Imprimir una página por cada bodega"));
     f->addRow(chPorBodega);
-    v->addWidget(g);
-    lTexto = new QLabel(QStringLiteral("Prepare la impresora y presione Imprimir para generar la orden"));
-    lTexto->setAlignment(Qt::AlignCenter);
-    v->addWidget(lTexto);
-    auto *h = new QHBoxLayout;
-    bSalir = new QPushButton(QStringLiteral("Esc:Salir"));
-    bEmail = new QPushButton(QStringLiteral("F12:Email"));
-    bImprimir = new QPushButton(QStringLiteral("F2: Imprimir"));
-    bExportar = new QPushButton(QStringLiteral("F5: Exportar"));
-    for (auto *b : {bSalir, bEmail, bImprimir, bExportar}) {
-        b->setAutoDefault(false);
-        h->addWidget(b);
-    }
-    v->addLayout(h);
+    p.layout->insertWidget(0, g);
     connect(bImprimir, &QPushButton::clicked, this, &Tfimprorden::imprimir);
     connect(bEmail, &QPushButton::clicked, this, &Tfimprorden::email);
     connect(bExportar, &QPushButton::clicked, this, &Tfimprorden::exportar);
     connect(bSalir, &QPushButton::clicked, this, &QDialog::reject);
-    if (QWidget *w = parent ? parent->window() : nullptr) {
-        const int top = int(std::ceil((w->height() - 178 - 140) / 2.0));
-        const int left = int(std::ceil((w->width() - 359 - 125) / 2.0));
-        move(w->mapToGlobal(QPoint(std::max(0, left), std::max(0, top))));
-    }
     // The order's id is taken once and the field cleared.
     const qint64 id = fdmcmp ? fdmcmp->id_orden.toLongLong() : 0;
     if (fdmcmp) fdmcmp->id_orden.clear();

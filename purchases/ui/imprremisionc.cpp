@@ -1,6 +1,7 @@
 #include "purchases/ui/imprremisionc.h"
 
 #include "platform/windowregistry.h"
+#include "printing/ui/dialogoimpresion.h"
 #include "printing/ui/teclasimpresion.h"
 #include "purchases/dmcmp.h"
 #include "purchases/imprremisionc.h"
@@ -18,29 +19,15 @@ VELMORA_REGISTER_WINDOW(Tfimprremisionc);
 
 Tfimprremisionc::Tfimprremisionc(QWidget *parent) : QDialog(parent)
 {
-    setWindowTitle(QString::fromUtf8("Imprimir remisión"));
-    setFixedSize(344, 160);
-    auto *v = new QVBoxLayout(this);
-    lTexto = new QLabel(QString::fromUtf8("Prepare la impresora y presione Imprimir para generar la remisión"));
-    lTexto->setWordWrap(true);
-    lTexto->setAlignment(Qt::AlignCenter);
-    v->addWidget(lTexto, 1);
-    auto *h = new QHBoxLayout;
-    bSalir = new QPushButton(QStringLiteral("Esc:Salir"));
-    bEmail = new QPushButton(QStringLiteral("F12:Email"));
-    bImprimir = new QPushButton(QStringLiteral("F2: Imprimir"));
-    for (auto *b : {bSalir, bEmail, bImprimir}) {
-        b->setAutoDefault(false);
-        h->addWidget(b);
-    }
-    v->addLayout(h);
+    const auto p = DialogoImpresion::arme(this, QString::fromUtf8("Imprimir remisión"), QSize(344, 160),
+                                          QString::fromUtf8("Prepare la impresora y presione Imprimir para generar la remisión"),
+                                          {QStringLiteral("Esc:Salir"), QStringLiteral("F12:Email"), QStringLiteral("F2: Imprimir")});
+    lTexto = p.texto;
+    bSalir = p.botones.at(0);
+    bEmail = p.botones.at(1);
+    bImprimir = p.botones.at(2);
     connect(bImprimir, &QPushButton::clicked, this, &Tfimprremisionc::imprimir);
     connect(bSalir, &QPushButton::clicked, this, &QDialog::reject);
-    if (QWidget *w = parent ? parent->window() : nullptr) {
-        const int top = int(std::ceil((w->height() - 160 - 140) / 2.0));
-        const int left = int(std::ceil((w->width() - 344 - 125) / 2.0));
-        move(w->mapToGlobal(QPoint(std::max(0, left), std::max(0, top))));
-    }
     const qint64 id = fdmcmp ? fdmcmp->id_remision.toLongLong() : 0;
     if (fdmcmp) fdmcmp->id_remision.clear();
     if (!fdm) return;
