@@ -5,6 +5,7 @@
 #include "shell/principal.h"
 
 #include <QDate>
+#include <QLocale>
 #include <QTime>
 
 namespace {
@@ -57,4 +58,26 @@ std::optional<Valor> ItemsComunes::valor(const QString &nombre, FbConnection &co
         return img.isNull() ? Valor::nada() : Valor::imagenDe(img);
     }
     return std::nullopt;
+}
+
+std::optional<Valor> ItemsComunes::compania_sucursal(const QString &nombre, FbConnection &conn)
+{
+    static const QStringList nombres = {QStringLiteral("NOMBRE COMPANIA"), QStringLiteral("DIR COMPANIA"),
+                                        QStringLiteral("TELS COMPANIA")};
+    const int i = int(nombres.indexOf(nombre));
+    if (i < 0) return std::nullopt;
+    if (fdm && fdm->sucursal != 0) {
+        const QVariantList s = conn.selectRow(
+            QStringLiteral("SELECT SUCU_NOMBRE, SUCU_DIRECCION, SUCU_TELEFONOS FROM SUCURSALES WHERE SUCU_ID = ?"), {fdm->sucursal});
+        const QString t = s.value(i).toString().trimmed();
+        if (!t.isEmpty()) return Valor::txt(t);
+    }
+    if (!principal) return Valor::nada();
+    return texto(i == 0 ? principal->nombre_compania : i == 1 ? principal->direccion_compania : principal->telefonos_compania);
+}
+
+Valor ItemsComunes::fecha_letras(const QDate &fecha)
+{
+    if (!fecha.isValid()) return Valor::nada();
+    return Valor::txt(QLocale(QLocale::Spanish, QLocale::Colombia).toString(fecha, QStringLiteral("dddd, MMMM d, yyyy")));
 }

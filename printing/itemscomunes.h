@@ -5,6 +5,7 @@
 
 #include "printing/motorimpresion.h"
 
+#include <QDate>
 #include <optional>
 
 class FbConnection;
@@ -12,4 +13,9 @@ class FbConnection;
 namespace ItemsComunes {
 // The value of a shared name for document (tipo, id) on page pagina; nullopt for other names.
 std::optional<Valor> valor(const QString &nombre, FbConnection &conn, int tipo, qint64 id, int pagina);
+// "NOMBRE COMPANIA", "DIR COMPANIA" and "TELS COMPANIA" of the user's branch when the user has
+// one (and it has the value), else of the company; nullopt for other names.
+std::optional<Valor> compania_sucursal(const QString &nombre, FbConnection &conn);
+// A date in letters, "dddd, mmmm d, yyyy" in Spanish; nothing for an empty date.
+Valor fecha_letras(const QDate &fecha);
 } // namespace ItemsComunes

@@ -134,7 +134,9 @@ void MotorImpresion::imprima(ReportCanvas &canvas)
 void MotorImpresion::dibuje_elemento(const LineaFormato &l, double off, bool textos, double offX)
 {
     const double x = l.posx.value_or(0) * m_ex + offX, y = l.posy.value_or(0) * m_ey + off;
-    const double w = l.x.value_or(0) * m_ex, h = l.y.value_or(0) * m_ey;
+    const double w = l.x.value_or(0) * m_ex;
+    double h = l.y.value_or(0) * m_ey;
+    if (m_o.extension_con_desplazamiento && (m_ctx.seccion == Seccion::Encabezado || m_ctx.seccion == Seccion::Cierre)) h += off;
     if (textos) {
         if (l.tipo != QLatin1String("T")) return;
         fuente(l.font, l.fsize);
@@ -180,6 +182,7 @@ void MotorImpresion::encabezado(int pasada)
         const double x = d->posx.value_or(0) * m_ex;
         double y = d->posy.value_or(0) * m_ey;
         if (d->posyvar == QLatin1String("S")) y += off;
+        if (m_o.siguen_lineas.contains(d->dato)) y += off;
         fuente(d->font, d->fsize);
         const Valor v = m_v.encabezado(d->dato, m_ctx);
         if (m_enMemo && v.tipo == Valor::Memo) continue; // the memo being continued
@@ -293,7 +296,7 @@ void MotorImpresion::pasan_memo()
 
 void MotorImpresion::detalle()
 {
-    m_linea = 0;
+    m_linea = std::max(0, m_o.detalle_desde);
     const int items = m_f.nroitems.value_or(0);
     if (items < 1) return; // a page that holds no line would break pages without end
     const bool varias = m_f.paginas == QLatin1String("S");

@@ -129,6 +129,15 @@ struct OpcionesMotor
     // Label sheets (section Rotulos): the row and column of labels the first label takes on the
     // first sheet, from 1.
     int fila_inicio = 1, col_inicio = 1;
+    // Line count of the detail's first page (the bank deposit starts at 1: its first item one
+    // step below the items' position); a page break starts at 0.
+    int detalle_desde = 0;
+    // Header and closing passes: the extent down of lines, boxes and pictures grows with the line
+    // offset of the pass as their start point does (the bank deposit).
+    bool extension_con_desplazamiento = false;
+    // Header and closing items moved down by the pass's line offset besides any DAFO_POSYVAR
+    // shift (the deposit's "TOTAL").
+    QStringList siguen_lineas;
 };
 
 class MotorImpresion

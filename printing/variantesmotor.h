@@ -104,12 +104,28 @@ inline OpcionesMotor ventas(bool imprimir_ceros)
     return o;
 }
 
-// Receivables, quotes and payables documents: header, detail (the vocabulary may give several
-// row sources walked in step), closing.
+// Receivables, quotes, purchase orders, supplier remissions and payables documents: header,
+// detail with the per-line drawings and DAFO_LIQUIDA honoured (the vocabulary may give several
+// row sources walked in step), closing; exact cuts.
 inline OpcionesMotor documentos()
 {
     OpcionesMotor o;
     o.cortar_y_justificar = false;
+    return o;
+}
+
+// Bank deposit, a member of the purchases and payables prints: its items counted from 1 with no
+// repeated drawings and whatever their DAFO_LIQUIDA, the deposit's voucher in both books with its
+// own count, closing drawings whose extent grows with the line offset, "TOTAL" moved with it.
+inline OpcionesMotor consignacion()
+{
+    OpcionesMotor o = documentos();
+    o.secciones = {Seccion::Encabezado, Seccion::Detalle, Seccion::ContableC, Seccion::ContableN, Seccion::Cierre};
+    o.detalle_desde = 1;
+    o.repetir_elementos = false;
+    o.detalle_ignora_liquida = true;
+    o.extension_con_desplazamiento = true;
+    o.siguen_lineas = {QStringLiteral("TOTAL")};
     return o;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/dialogservice.h"
 #include "platform/fbconnection.h"
 #include "platform/windowregistry.h"
+#include "purchases/cargacalidad.h"
 #include "purchases/dmcmp.h"
 #include "shell/dm.h"
 #include "shell/ui/ventanas.h"
@@ -304,9 +305,14 @@ void VentanaConsultaCompra::cree()
     if (fac) boton(fb, QStringLiteral("F10:Rev. Precios"), QStringLiteral("revprecios"))->setEnabled(false);
     boton(fb, QStringLiteral("Replica Inv"), QStringLiteral("replicainv"))->setEnabled(false);
     boton(fb, fac ? QStringLiteral("Replica Cmp") : QStringLiteral("Replica Dev"), QStringLiteral("replica"))->setEnabled(false);
-    if (fac && !si(QStringLiteral("COMPRAS"), "FACTURAS", "URL WEBSERVICE ALMERA").isEmpty() &&
-        !si(QStringLiteral("COMPRAS"), "FACTURAS", "API KEY ALMERA").isEmpty())
-        boton(fb, QStringLiteral("Almera"), QStringLiteral("almera"))->setEnabled(false);
+    if (fac && CargaCalidad::configurado(CargaCalidad::factura()))
+        connect(boton(fb, QStringLiteral("Almera"), QStringLiteral("almera")), &QPushButton::clicked, this, [this] {
+            // The upload to the quality-management service, with the window's own figures.
+            FbConnection::guarded([this] {
+                CargaCalidad c(fdm->Velmora);
+                c.cargue(CargaCalidad::factura(), m_core.id(), c.factura(m_core.id(), m_core.neto_pagar(), m_core.suma_mercancia()));
+            });
+        });
     fb->addStretch();
     connect(boton(fb, QStringLiteral("Esc:Salir"), QStringLiteral("salir")), &QPushButton::clicked, this, [this] { cierre(this); });
 
@@ -574,9 +580,13 @@ VentanaNotaProveedor::VentanaNotaProveedor(const TConsultaCompra::Definicion &de
     m_bContabil->setEnabled(!c.anulado());
     connect(m_bContabil, &QPushButton::clicked, this, &VentanaNotaProveedor::contabilizar);
     boton(fb, cr ? QStringLiteral("Replica Dto") : QStringLiteral("Replica"), QStringLiteral("replica"))->setEnabled(false);
-    if (!cr && !si(QStringLiteral("COMPRAS"), "FACTURAS", "URL WEBSERVICE ALMERA").isEmpty() &&
-        !si(QStringLiteral("CXPAGAR"), "DOCUMENTOS", "API KEY ALMERA").isEmpty())
-        boton(fb, QStringLiteral("Almera"), QStringLiteral("almera"))->setEnabled(false);
+    if (!cr && CargaCalidad::configurado(CargaCalidad::nota_debito()))
+        connect(boton(fb, QStringLiteral("Almera"), QStringLiteral("almera")), &QPushButton::clicked, this, [this] {
+            FbConnection::guarded([this] {
+                CargaCalidad c(fdm->Velmora);
+                c.cargue(CargaCalidad::nota_debito(), m_core.id(), c.nota_debito(m_core.id()));
+            });
+        });
     fb->addStretch();
     connect(boton(fb, QStringLiteral("Esc:Salir"), QStringLiteral("salir")), &QPushButton::clicked, this, [this] { cierre(this); });
 

@@ -1,0 +1,83 @@
+#include "payables/imprconsignabco.h"
+
+#include "platform/fbconnection.h"
+#include "printing/variantesmotor.h"
+
+ImprConsignaBco::ImprConsignaBco(FbConnection &conn, qint64 id) : ImpresionCompras(conn, 71, id)
+{
+    const auto T = Valor::Texto, N = Valor::Numero;
+    cabeceras({
+        {"FECHA LETRAS", "FECHA", T}, {"CONCEPTO", "CONCEPTO", T}, {"TITULAR", "TITULAR", T},
+        {"NUMERO CTA", "NROCUENTA", T}, {"CODIGO BANCO", "CODBANCO", T}, {"BANCO", "NOMBANCO", T},
+        {"CODIGO CTA", "CODCUENTA", T}, {"TOTAL FORMA PAGO 1", "TOTALFORMA1", N}, {"TOTAL FORMA PAGO 2", "TOTALFORMA2", N},
+        {"TOTAL FORMA PAGO 3", "TOTALFORMA3", N}, {"TOTAL FORMA PAGO 4", "TOTALFORMA4", N},
+    });
+    cabecera(QStringLiteral("NUMERO BARRAS"), [](const QVariantMap &f) {
+        return Valor::txt(QLatin1Char('*') + texto(f.value(QStringLiteral("NUMERO"))) + QLatin1Char('*'));
+    });
+    // The deposit's total; the engine moves it down with the item lines of the last page.
+    cabecera(QStringLiteral("TOTAL"), [this](const QVariantMap &) { return Valor::numero(m_sumMonto); });
+    lineas({
+        {"FORMA PAGO", "FORPAGO", T},     {"CODIGO BANCO CHEQUE", "DET_CODBCO", T}, {"CUENTA CHEQUE", "DET_CUENTA", T},
+        {"NUMERO CHEQUE", "DET_NUMERO", T}, {"FECHA PAGO", "DET_FECHA", T},        {"NUMERO RECIBO", "DET_RDC", T},
+        {"MONTO PAGO", "DET_MONTO", N},
+    });
+}
+
+QString ImprConsignaBco::consulta_anulado() const
+{
+    return QStringLiteral("SELECT CONS_ANULADO FROM CONSIGNA WHERE CONS_ID = ?");
+}
+
+QString ImprConsignaBco::titulo() const
+{
+    return QStringLiteral("Consignación  No. ") + prefijo() + numero_documento();
+}
+
+OpcionesMotor ImprConsignaBco::opciones() const
+{
+    return VariantesMotor::consignacion();
+}
+
+void ImprConsignaBco::ajuste(TrabajoImpresion &t) const
+{
+    // The deposit prints upright whatever the layout says, and its setup dialog keeps the report
+    // system's own caption.
+    auto previo = t.preparar;
+    t.preparar = [previo](SistemaReporte &s) {
+        s.horizontal = false;
+        s.titulo_configuracion = QStringLiteral("Output Options");
+        if (previo) previo(s);
+    };
+}
+
+void ImprConsignaBco::cargue()
+{
+    lea_anulado();
+    lea_filas(QStringLiteral("SELECT * FROM IMPR_CONSIGNA(?)"), {m_id});
+    m_sumMonto = 0;
+    for (int i = 0; i < m_lineas; ++i) m_sumMonto += numero(m_filas.at(i), QStringLiteral("DET_MONTO"));
+    m_contables.clear();
+    for (const QString &libro : {QStringLiteral("C"), QStringLiteral("N")})
+        m_contables.insert(libro, lea(m_conn, QStringLiteral("SELECT * FROM IMPR_CONTABILIZACION(71, ?, ?)"), {m_id, libro}));
+}
+
+Valor ImprConsignaBco::encabezado(const QString &nombre, const ContextoImpresion &c)
+{
+    // The deposit prints no logo and no copy name.
+    if (nombre == QLatin1String("LOGO COMPANIA") || nombre == QLatin1String("NOMBRE COPIA") ||
+        nombre == QLatin1String("NUMERO COMPLETO BARRAS") || nombre == QLatin1String("PAGINAS TOTALES") ||
+        nombre == QLatin1String("NUMERO PAGINA"))
+        return Valor::nada();
+    return ImpresionCompras::encabezado(nombre, c);
+}
+
+int ImprConsignaBco::filas_contables(const QString &libro)
+{
+    return int(m_contables.value(libro).size());
+}
+
+Valor ImprConsignaBco::contable(const QString &nombre, const ContextoImpresion &c)
+{
+    return item_contable(nombre, c.libro, m_contables.value(c.libro).value(c.fila));
+}

@@ -1,0 +1,91 @@
+#pragma once
+// The print family of the purchase and payables documents (purchase order, supplier remission,
+// disbursement, bank deposit ...): a document's print rows on its layout, the items every member
+// shares (prefix, number, dates, copy name, the company or the user's branch, user, page, audit),
+// the annulled stamp, the preview setting, PDF mode and one copy count per print command under
+// the member's module. A member gives its rows, its item table and what its command runs.
+
+#include "printing/impresiondocumento.h"
+#include "printing/trabajoimpresion.h"
+
+#include <functional>
+#include <initializer_list>
+
+class FbConnection;
+
+class ImpresionCompras : public ImpresionDocumento
+{
+public:
+    ImpresionCompras(FbConnection &conn, int tipo, qint64 id);
+
+    // The application folder ("anulado.bmp", the PDF files), the file of a PDF-mode command, and a
+    // hook on the report system before each run (destination, tests).
+    QString carpeta;
+    QString archivo_pdf;
+    std::function<void(SistemaReporte &)> preparar;
+
+    // The print command: the layout of the type and the rows' prefix ("No se encontró el formato
+    // de impresión." without one), the member's runs, then one copy count when a run printed.
+    TrabajoImpresion::Resultado imprima();
+
+    int tipo() const { return m_tipo; }
+    bool anulado() const { return m_anulado; }
+    QString prefijo() const;
+    QString numero_documento() const;
+    int paginas() const { return m_paginas; }       // pages of the last run
+    int corridas() const { return m_corridas; }     // runs of the last command that printed
+    const SistemaReporte &sistema() const { return m_sistema; }
+    // The PDF files the last command wrote.
+    const QStringList &archivos() const { return m_archivos; }
+
+    Valor encabezado(const QString &nombre, const ContextoImpresion &c) override;
+
+protected:
+    // The annulled flag: the first column of this query with the id is 'S'; empty: never annulled.
+    virtual QString consulta_anulado() const = 0;
+    // The job title ("Orden de compra No. " + prefix + number ...).
+    virtual QString titulo() const = 0;
+    virtual OpcionesMotor opciones() const;
+    // The module whose "LLEVAR CONTROL DEL NUMERO DE VECES QUE SE IMPRIME UN DOCUMENTO." counts
+    // copies; empty: the member counts none.
+    virtual QString modulo_copias() const { return {}; }
+    virtual QString nombre_copia();
+    // The layout's type and prefix (the document's type and the rows' PREF).
+    virtual int tipo_formato() const { return m_tipo; }
+    virtual QString prefijo_formato() const { return prefijo(); }
+    // The runs of a command: one run over the loaded rows into archivo_pdf; the order prints one
+    // per warehouse.
+    virtual void corra_comando();
+    // The last settings of a run's print step.
+    virtual void ajuste(TrabajoImpresion &) const {}
+
+    // A member's code table: item name, print-row column, kind.
+    struct Columna
+    {
+        const char *nombre, *columna;
+        Valor::Tipo tipo;
+    };
+    void cabeceras(std::initializer_list<Columna> tabla);
+    void lineas(std::initializer_list<Columna> tabla);
+    // A print-row amount in words (Tfdm.numero_a_letras); nothing when the column is empty.
+    static Calculo en_letras(const QString &columna);
+    // "TERCERO EMAIL" and "TERCERO CELULAR" of the rows' NIT.
+    void vocabulario_tercero();
+
+    // The article lookups of the line items ("ARTICULO BARRAS", "ARTICULO INVIMA" ...) on the
+    // rows' ARTICULO and UNIDAD; riesgo is the expression that names the article's risk class.
+    void vocabulario_articulo(const QString &riesgo);
+
+    // Reads the annulled flag (called by the members when they load their rows).
+    void lea_anulado();
+    // One run over the rows loaded now; pdf empty: to the printer (or the setup dialog).
+    TrabajoImpresion::Resultado corra(const QString &pdf);
+
+private:
+    bool m_anulado = false;
+    QString m_copia;
+    int m_paginas = 0, m_corridas = 0;
+    bool m_impreso = false;
+    QStringList m_archivos;
+    SistemaReporte m_sistema;
+};
