@@ -11,7 +11,8 @@ TReservasArticulo::TReservasArticulo(QObject *parent) : QObject(parent), lista(t
     lista.setObjectName(QStringLiteral("lista"));
     fdm->ConfigurarProviders(this);
     articulo = fdm->articulo_consulta;
-    fecha = fdm->fecha_existencia.isEmpty() ? fdm->fecha_corte : fdm->fecha_existencia;
+    // The inquiry windows hand the date in fecha_corte, the stock query in fecha_existencia.
+    fecha = fdm->fecha_corte.isEmpty() ? fdm->fecha_existencia : fdm->fecha_corte;
     bodega = fdm->bodega_articulo.trimmed();
     fdm->articulo_consulta.clear();
     fdm->fecha_existencia.clear();

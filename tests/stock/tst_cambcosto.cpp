@@ -40,6 +40,8 @@ class TstCambCosto : public QObject, public EntornoDemo
         l.asigne("CACD_CODIGO", QString::fromLatin1(articulo));
         l.asigne("CACD_COSTONVO", nuevo);
         l.asigne("CACD_COSTONNVO", nuevo_niif);
+        // The demo's articles have no negotiation cost: its zero is confirmed.
+        if (l.linea.value("CACD_COSTONEGN").toDouble() == 0) dialogs->answers << DialogService::Yes;
         return l.poste();
     }
     int grabe(TCambCosto &c)
@@ -94,7 +96,8 @@ private slots:
         QCOMPARE(l.mensaje, QStringLiteral("Al menos uno de los costos nuevos debe ser diferente al anterior"));
         // Only the negotiation cost changed is enough.
         l.asigne("CACD_COSTONEGN", l.linea.value("CACD_COSTONEGA").toDouble() + 10);
-        QVERIFY(l.poste());
+        dialogs->clear();
+        QVERIFY2(l.poste(), qPrintable(dialogs->texts().join('|')));
         QCOMPARE(c->doc.num_lineas(), 1);
 
         // A zero new cost is asked about: No keeps the line open silently, Yes accepts it.
@@ -106,9 +109,12 @@ private slots:
         QVERIFY(!l.poste());
         QVERIFY(l.abierta());
         QCOMPARE(dialogs->texts(), QStringList{QStringLiteral("Está seguro de dejar el nuevo costo en cero?")});
+        // Yes to the local cost, and to the negotiation cost the demo's articles do not have.
         dialogs->clear();
-        dialogs->answers << DialogService::Yes;
+        dialogs->answers << DialogService::Yes << DialogService::Yes;
         QVERIFY(l.poste());
+        QCOMPARE(dialogs->texts(), (QStringList{QStringLiteral("Está seguro de dejar el nuevo costo en cero?"),
+                                                QStringLiteral("Está seguro de dejar el nuevo costo de negocación en cero?")}));
         QCOMPARE(c->doc.num_lineas(), 2);
         QCOMPARE(c->doc.linea(1).value("CACO_ITEM").toInt(), 2);
 

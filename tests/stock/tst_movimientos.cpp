@@ -120,39 +120,35 @@ private slots:
         env->companySql("UPDATE ARTICULO SET ESAR_COD = 'A' WHERE ARTI_COD = 'A000004'");
     }
 
-    void recalculationErrorStopsAtItsArticle()
+    void batchCode139RunsUnattendedAndStopsAtAnError()
     {
-        for (const char *a : {"A000001", "A000002", "A000003"}) rompa(a);
-        env->companyScriptText("SET TERM ^ ;\nCREATE EXCEPTION PRUEBA_RECALCULO 'articulo bloqueado'^\n"
-                               "CREATE TRIGGER PRUEBA_RECALCULO FOR EXISTENCIAS_ARTICULO BEFORE UPDATE AS BEGIN "
-                               "IF (NEW.ARTI_COD = 'A000002') THEN EXCEPTION PRUEBA_RECALCULO; END^\nSET TERM ; ^\n");
-        TChequeoSaldos c;
-        c.articulo_inicial = QStringLiteral("A000001");
-        c.articulo_final = QStringLiteral("A000003");
-        int hechos = 0;
-        QVERIFY(!c.recalcule(&hechos));
-        QCOMPARE(hechos, 1);
-        QVERIFY(!roto("A000001"));
-        QVERIFY(roto("A000002"));
-        QVERIFY(roto("A000003"));
-        QVERIFY(env->errorLog().contains(QStringLiteral("articulo bloqueado")));
-        env->companySql("DROP TRIGGER PRUEBA_RECALCULO");
-        QVERIFY(c.recalcule());
-        QCOMPARE(descuadres(), 0);
-    }
-
-    void batchCode139RunsUnattended()
-    {
+        const QStringList lote{"ENTRADA", "ADMIN", "01", "masterkey", env->location(), "", "139", "A000001", "A000003",
+                               "1900/01/01"};
         rompa("A000001");
         rompa("A000005");
-        const ProgramRun r = runProgram(*env, {"ENTRADA", "ADMIN", "01", "masterkey", env->location(), "", "139", "A000001",
-                                               "A000003", "1900/01/01"});
+        ProgramRun r = runProgram(*env, lote);
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QVERIFY(!roto("A000001"));
         QVERIFY(roto("A000005")); // outside the range
+        // The database refuses A000002: the run stops there, A000001 keeps its recalculation.
+        for (const char *a : {"A000001", "A000002", "A000003"}) rompa(a);
+        env->companyScriptText("SET TERM ^ ;\nCREATE EXCEPTION PRUEBA_RECALCULO 'articulo bloqueado'^\n"
+                               "CREATE TRIGGER PRUEBA_RECALCULO FOR EXISTENCIAS_ARTICULO BEFORE UPDATE AS BEGIN "
+                               "IF (NEW.ARTI_COD = 'A000002') THEN EXCEPTION PRUEBA_RECALCULO; END^\nSET TERM ; ^\n"
+                               "GRANT USAGE ON EXCEPTION PRUEBA_RECALCULO TO PUBLIC;\n");
+        r = runProgram(*env, lote);
+        env->companySql("DROP TRIGGER PRUEBA_RECALCULO");
+        env->companySql("DROP EXCEPTION PRUEBA_RECALCULO");
+        QVERIFY(r.exitCode != 0);
+        QVERIFY2(r.err.contains(QStringLiteral("articulo bloqueado")), qPrintable(r.err));
+        QVERIFY(!roto("A000001"));
+        QVERIFY(roto("A000002"));
+        QVERIFY(roto("A000003"));
         TChequeoSaldos c;
-        c.articulo_inicial = QStringLiteral("A000005");
+        c.articulo_inicial = QStringLiteral("A000001");
+        c.articulo_final = QStringLiteral("A000005");
         QVERIFY(c.recalcule());
+        QCOMPARE(descuadres(), 0);
     }
 
     void analysisRowsAndTemplates()
