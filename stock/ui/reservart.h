@@ -4,25 +4,12 @@
 // when none); F4 or a double click opens the row's document.
 
 #include "stock/reservart.h"
+#include "stock/ui/documentosarticulo.h"
 
-#include <QWidget>
-
-class DbGrid;
-
-class Tfreservart : public QWidget
+class Tfreservart : public TfdocumentosArticulo
 {
     Q_OBJECT
 public:
     explicit Tfreservart(QWidget *parent = nullptr);
     TReservasArticulo core;
-    DbGrid *grilla() const { return m_grilla; }
-
-public slots:
-    void Consultar();
-
-protected:
-    void keyPressEvent(QKeyEvent *e) override;
-
-private:
-    DbGrid *m_grilla;
 };
