@@ -11,28 +11,9 @@
 #include "platform/fbenvironment.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <algorithm>
 #include <cstdio>
-
-namespace {
-double corra(const QString &programa, const QStringList &args)
-{
-    QProcess p;
-    p.setStandardOutputFile(QStringLiteral("/dev/null"));
-    p.setStandardErrorFile(QStringLiteral("/dev/null"));
-    QElapsedTimer t;
-    t.start();
-    p.start(programa, args);
-    p.waitForFinished(-1);
-    const double ms = t.nsecsElapsed() / 1e6;
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        std::fprintf(stderr, "%s ended with status %d\n", qPrintable(programa), p.exitCode());
-    return ms;
-}
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -60,8 +41,8 @@ int main(int argc, char **argv)
     double programa = 0, baseline = 0;
     const int rondas = argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 1;
     for (int r = 0; r < rondas; ++r) {
-        baseline += corra(QStringLiteral("isql-fb"), isql);
-        programa += corra(velmora, lote);
+        baseline += tiempo_proceso(QStringLiteral("isql-fb"), isql);
+        programa += tiempo_proceso(velmora, lote);
     }
     programa /= rondas;
     baseline /= rondas;
