@@ -13,12 +13,25 @@
 #include "stock/ui/edtreservas.h"
 #include "stock/ui/reservas.h"
 
+#include "platform/windowregistry.h"
+
 #include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
+
+namespace {
+// The print the save opens by name closes at once.
+class Sustituta : public QDialog
+{
+public:
+    explicit Sustituta(QWidget *parent) : QDialog(parent) { QTimer::singleShot(0, this, &QDialog::accept); }
+};
+} // namespace
 
 class TstVentanasCambCosto : public QObject, public EntornoDemo
 {
@@ -45,6 +58,7 @@ private slots:
         abra_entorno(10, true);
         // The posting review without its window: a posting that asks for nobody is confirmed.
         Tcontabilizacion::revisar = nullptr;
+        WindowRegistry::instance().add(QStringLiteral("Tfimprcambcosto"), [](QWidget *p) -> QWidget * { return new Sustituta(p); });
     }
     void init() { limpie_dialogos(); }
     void cleanupTestCase() { cierre_entorno(); }
