@@ -161,13 +161,13 @@ int Tcontabilizacion::contabiliza_pendiente(int idcnt)
     }
 }
 
-int Tcontabilizacion::revise(int tipo, int documento, int idcnt)
+int Tcontabilizacion::revise(int tipo, int documento, int idcnt, bool confirmar_siempre)
 {
     if (idcnt == 0) return 0;
     fdm->tipo_contabiliza = tipo;
     fdm->id_contabiliza = documento;
     const int resultado = revisar ? revisar() : revise_sin_ventana();
-    const int consec = resultado == 0 ? 0 : contabiliza_pendiente(idcnt);
+    const int consec = resultado == 0 && !confirmar_siempre ? 0 : contabiliza_pendiente(idcnt);
     // The pending posting stays until its voucher is written; the user is told so.
     if (consec == 0 && pendiente_de(tipo, documento) != 0) dialogs().info(kQuedaPendiente);
     return consec;
@@ -218,5 +218,5 @@ int Tcontabilizacion::contabilice_documento(const ProcedimientoContable &proc, i
                                             const QDate &fecha)
 {
     const int idcnt = contabilice(proc, documento, interfaz, fecha);
-    return revise(proc.tipo, documento, idcnt);
+    return revise(proc.tipo, documento, idcnt, proc.confirmar_siempre);
 }

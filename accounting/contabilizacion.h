@@ -18,6 +18,7 @@ struct ProcedimientoContable
     int tipo_errores_niif = 0;                 // ERRORES type of the NIIF step (0: the same)
     QString encabezado_errores_niif = {};      // opening words of the NIIF error list (empty: the same)
     QString encabezado_errores = {};           // opening words of the local error list (empty: the usual)
+    bool confirmar_siempre = false;            // CONTABILIZA_PENDIENTE also when the review ends without OK
 };
 
 class Tcontabilizacion
@@ -70,7 +71,8 @@ public:
     // The caller's protocol after a posting: the review (a window when one is installed, the
     // unattended confirmation otherwise) and CONTABILIZA_PENDIENTE. Returns the voucher's
     // ENCO_CONSEC, 0 when no voucher was made; the user is then told the document stays pending.
-    static int revise(int tipo, int documento, int idcnt);
+    // `confirmar_siempre`: the voucher is written however the review ended.
+    static int revise(int tipo, int documento, int idcnt, bool confirmar_siempre = false);
 
     // Both steps: the whole road of one document.
     static int contabilice_documento(const ProcedimientoContable &proc, int documento, int interfaz,

@@ -28,6 +28,26 @@ struct VarianteInventario
     bool vista_propia = false;           // the program's preview titled with the report, else the engine's
 };
 
+// Cost change: both books' posting, no copy count, the company's own data, F10 with "0000".
+inline VarianteInventario cambio_costo()
+{
+    VarianteInventario v;
+    v.cuenta_copias = false;
+    v.compania_sucursal = false;
+    return v;
+}
+
+// Reservation: no posting, F10 not offered, the copy counted, the branch's data, the program's
+// preview titled with the report.
+inline VarianteInventario reserva()
+{
+    VarianteInventario v;
+    v.contabilidad = false;
+    v.prefijo_base = false;
+    v.vista_propia = true;
+    return v;
+}
+
 // The engine's part of a stock print's variant: sections and per-line drawings.
 inline void aplique(OpcionesMotor &o, const VarianteInventario &v)
 {

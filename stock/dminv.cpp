@@ -177,6 +177,7 @@ ProcedimientoContable TfdmInv::procedimiento(int tipo)
     if (const DocumentoInventario *d = documento(tipo)) {
         p.local = d->contabil_local;
         p.niif = d->contabil_niif;
+        p.confirmar_siempre = d->contabiliza_siempre;
     }
     return p;
 }

@@ -41,6 +41,8 @@ struct DocumentoInventario
     QString ventana_captura, ventana_vista, ventana_busqueda, ventana_impresion;
     QString aviso_prueba;              // the designer's test print when the prefix has no document
     int opcion_vista = 0;              // "INVENTARIO" option that opens the view
+    QString columna_concepto;          // header concept (empty: <raiz>_CONC)
+    bool contabiliza_siempre = false;  // its voucher is written also after a review closed without OK
 
     // Copies: the price copy to related companies, and the copy into the stock company with its
     // queue letter, concept words and columns (no map: not copied).

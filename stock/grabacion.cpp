@@ -305,7 +305,7 @@ void TGrabacionDocumento::contabilice()
     if (m_interfaz == 0) return;
     // The pending posting was written with the document; here it is reported and reviewed.
     const int idcnt = Tcontabilizacion::informe(m_pendiente);
-    Tcontabilizacion::revise(m_var.tipo, m_id, idcnt);
+    Tcontabilizacion::revise(m_var.tipo, m_id, idcnt, m_pendiente.proc.confirmar_siempre);
 }
 
 void TGrabacionDocumento::replique_existencias()

@@ -94,6 +94,17 @@ ImportesLinea ImportesLinea::calcule(VarianteImportes variante, const Datos &d)
         r.total_niif = r.total;
         break;
     }
+    case VarianteImportes::CambioCosto: {
+        // With taxes included: the consumption tax leaves the cost when the cost carries it, the
+        // VAT is added and the consumption tax again.
+        double c = d.costo;
+        if (d.impuestos_incluidos) {
+            if (d.consumo_en_costo) c -= d.consumo;
+            c = c * (1 + d.iva / 100) + d.consumo;
+        }
+        r.total = r.total_niif = f4(c);
+        break;
+    }
     }
     return r;
 }
@@ -153,13 +164,13 @@ TLineasDocumento::Paso TLineasDocumento::paso_articulo(QVariantMap &l, const QDa
     l.insert(col.articulo, codigo);
     l.insert(col.descripcion, desc);
     l.insert(col.unidad, unidad);
-    if (fdmart->estado_articulo(codigo) == QLatin1String("I")) {
+    if (!opc.admite_inactivos && fdmart->estado_articulo(codigo) == QLatin1String("I")) {
         fdm->mostrar_advertencia(QStringLiteral("El artículo ") + codigo + QStringLiteral(" está inactivo."));
         l.insert(col.codbar, QString());
         l.insert(col.articulo, QString());
         return Paso::Inactivo;
     }
-    if (fdmart->entrada_ensamble_automatico(codigo)) {
+    if (opc.ensamble_automatico && fdmart->entrada_ensamble_automatico(codigo)) {
         for (const QString &c : {col.codbar, col.articulo, col.descripcion, col.unidad}) l.insert(c, QString());
         return Paso::EnsambleAutomatico;
     }
@@ -538,7 +549,7 @@ bool TEdicionLineas::poste()
     const TLineasDocumento::Revision r =
         m_reglas.valide_linea(linea, es_lote, cargando, [this](const QString &b) { return m_doc.existe_bodega(b); });
     if (!r.aceptada) {
-        if (r.mensaje.isEmpty()) cancele();
+        if (r.mensaje.isEmpty() && !r.abierta) cancele();
         else refuse(r.mensaje);
         return false;
     }

@@ -14,7 +14,8 @@
 class TCapturaDocumento;
 
 // Which document kind the amounts are worked out for.
-enum class VarianteImportes { Entrada, Salida, Traslado, Orden };
+// CambioCosto: the cost a cost change shows, with the taxes when its costs include them.
+enum class VarianteImportes { Entrada, Salida, Traslado, Orden, CambioCosto };
 
 struct ImportesLinea
 {
@@ -53,9 +54,12 @@ public:
         bool vence_obligatorio = true;   // a lot line needs its lot's expiry (entries and transfers)
         bool admite_cero = false;        // a zero quantity is a line's value (a count of nothing)
         QString accion_maximo = QStringLiteral("IGNORAR");
+        bool admite_inactivos = false;   // an inactive article is accepted (a cost change revalues it)
+        bool ensamble_automatico = true; // goods entering refuse articles assembled automatically
     };
 
     TLineasDocumento(ColumnasLinea columnas, Opciones opciones);
+    virtual ~TLineasDocumento() = default;
     ColumnasLinea col;
     Opciones opc;
 
@@ -105,8 +109,9 @@ public:
     {
         bool aceptada = true;
         QString mensaje;
+        bool abierta = false; // refused without a message: the line stays open (a question answered No)
     };
-    Revision valide_linea(const QVariantMap &linea, bool es_lote, bool cargando,
+    virtual Revision valide_linea(const QVariantMap &linea, bool es_lote, bool cargando,
                          const std::function<bool(const QString &)> &existe_bodega) const;
 
     // Article code set: the warehouse-group filter (false: refused, code emptied), the reference

@@ -81,8 +81,9 @@ TVistaDocumento::Apertura TVistaDocumento::abra()
             return Apertura::NoEncontrada;
         }
         lineas.close();
-        lineas.setCommandText(
-            QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY %3").arg(d.detalle, d.columna_id, d.lineas.item));
+        lineas.setCommandText(m_def.consulta_lineas.isEmpty()
+                                  ? QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY %3").arg(d.detalle, d.columna_id, d.lineas.item)
+                                  : m_def.consulta_lineas);
         lineas.setParams({m_id});
         lineas.open();
         lineas.fetchAll();
@@ -173,7 +174,7 @@ TVistaDocumento::Contable TVistaDocumento::contabilidad()
         // A posting left pending (an Esc in the review, a crash) is finished as it was left.
         if (const int pendiente = anulado() ? 0 : Tcontabilizacion::pendiente_de(m_def.tipo, int(m_id))) {
             fdm->mostrar_contabilizacion = true;
-            Tcontabilizacion::revise(m_def.tipo, int(m_id), pendiente);
+            Tcontabilizacion::revise(m_def.tipo, int(m_id), pendiente, TfdmInv::procedimiento(m_def.tipo).confirmar_siempre);
             return Contable::Contabilizado;
         }
         const int interfaz = fdminv->abre_interfaz(m_def.tipo, prefijo(), true);

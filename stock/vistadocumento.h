@@ -26,6 +26,8 @@ public:
         QString no_encontrado; // message of an unknown id
         // When set, F11 and "Replica Inv" refuse an annulled document with this message.
         QString anulado_rechazo;
+        // The lines' statement with the id as its parameter (empty: the kind's line table).
+        QString consulta_lineas;
     };
 
     enum class Apertura { Abierta, SinAcceso, NoEncontrada };

@@ -266,6 +266,8 @@ TfcapturaDocumento::~TfcapturaDocumento()
 
 QString TfcapturaDocumento::col_encabezado(const char *sufijo) const
 {
+    const QString &concepto = m_doc->documento().columna_concepto;
+    if (!concepto.isEmpty() && qstrcmp(sufijo, "CONC") == 0) return concepto;
     return m_doc->documento().raiz + QLatin1Char('_') + QLatin1String(sufijo);
 }
 

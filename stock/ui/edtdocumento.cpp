@@ -247,9 +247,12 @@ void TfedtDocumento::muestre_linea()
     if (!l.active() || l.isEmpty()) return;
     const ColumnasLinea &c = core.documento().lineas;
     m_articulo->setText(l.fieldIndex(c.descripcion) >= 0 ? l.text(c.descripcion) : QString());
-    // Lines without a warehouse of their own (a transfer's) move from the header's.
+    // Lines without a warehouse of their own (a transfer's) move from the header's; a kind
+    // without warehouse (a cost change) shows none.
+    const QString &bodega = core.documento().columna_bodega;
     m_bodegaLinea->setText(core.nombre_bodega(l.fieldIndex(c.bodega) >= 0 ? l.text(c.bodega)
-                                                                          : core.encabezado.text(core.documento().columna_bodega)));
+                                              : bodega.isEmpty()          ? QString()
+                                                                          : core.encabezado.text(bodega)));
     m_ref->setText(core.referencia_linea());
     m_obsLinea->setPlainText(l.fieldIndex(c.obs) >= 0 ? l.text(c.obs) : QString());
 }

@@ -3,25 +3,12 @@
 // date of Tfdm.fecha_corte; F4 or a double click opens the row's document.
 
 #include "stock/ordeninvart.h"
+#include "stock/ui/documentosarticulo.h"
 
-#include <QWidget>
-
-class DbGrid;
-
-class Tfordeninvart : public QWidget
+class Tfordeninvart : public TfdocumentosArticulo
 {
     Q_OBJECT
 public:
     explicit Tfordeninvart(QWidget *parent = nullptr);
     TOrdenesArticulo core;
-    DbGrid *grilla() const { return m_grilla; }
-
-public slots:
-    void Consultar();
-
-protected:
-    void keyPressEvent(QKeyEvent *e) override;
-
-private:
-    DbGrid *m_grilla;
 };

@@ -1,0 +1,66 @@
+#include "stock/chequeosaldos.h"
+
+#include "platform/fbconnection.h"
+#include "shell/dm.h"
+
+TChequeoSaldos::TChequeoSaldos()
+{
+    fecha = fecha_bloqueo();
+    FbConnection::guarded([&] {
+        for (const QVariantList &f : fdm->Velmora.select(
+                 QStringLiteral("SELECT LIAR_ID, LIAR_NOMBRE FROM LISTA_ARTICULOS ORDER BY LIAR_NOMBRE")))
+            listas.append({f.value(0).toInt(), f.value(1).toString()});
+    });
+}
+
+QDate TChequeoSaldos::fecha_bloqueo()
+{
+    const QString b = fdm->configuracion(QStringLiteral("CONTABILIDAD"), QStringLiteral("GENERAL"), QStringLiteral("FECHA DE BLOQUEO"))
+                          .trimmed();
+    if (b.size() < 8) return {};
+    return QDate(b.left(4).toInt(), b.mid(4, 2).toInt(), b.mid(6, 2).toInt());
+}
+
+QList<QPair<QString, QString>> TChequeoSaldos::articulos() const
+{
+    QString desde = articulo_inicial.trimmed(), hasta = articulo_final.trimmed();
+    if (hasta.isEmpty()) hasta = desde;
+    if (desde.isEmpty() && hasta.isEmpty()) {
+        desde = QStringLiteral("0");
+        hasta = QStringLiteral("zz");
+    }
+    QList<QPair<QString, QString>> r;
+    const QList<QVariantList> filas =
+        lista == 0 ? fdm->Velmora.select(QStringLiteral("select arti_cod, arti_des from articulo where esar_cod <> 'I' and "
+                                                        "arti_cod >= ? and arti_cod <= ? order by arti_cod"),
+                                         {desde, hasta})
+                   : fdm->Velmora.select(QStringLiteral("select a.arti_cod, arti_des from articulo a, lista_articulos_det l "
+                                                        "where a.arti_cod = l.arti_cod and liar_id = ? and a.arti_cod >= ? "
+                                                        "and a.arti_cod <= ? order by a.arti_cod"),
+                                         {lista, desde, hasta});
+    for (const QVariantList &f : filas) r.append({f.value(0).toString().trimmed(), f.value(1).toString()});
+    return r;
+}
+
+bool TChequeoSaldos::recalcule(int *hechos)
+{
+    if (hechos) *hechos = 0;
+    QList<QPair<QString, QString>> lista_articulos;
+    if (!FbConnection::guarded([&] { lista_articulos = articulos(); })) return false;
+    const QDate desde = fecha.isValid() ? fecha : QDate(1900, 1, 1);
+    for (const auto &[codigo, descripcion] : lista_articulos) {
+        if (avance) avance(codigo, descripcion);
+        // One article per transaction: an error stops the run there and keeps what was done.
+        const bool ok = FbConnection::guarded([&] {
+            FbTransaction t(fdm->Velmora);
+            // This connection's rows of the work table only: other workstations keep theirs.
+            fdm->Velmora.execute(QStringLiteral("DELETE FROM DOCUMENTOS_ARREGLAR_COSTO WHERE DOAC_CONEXION = CURRENT_CONNECTION"));
+            fdm->Velmora.execute(QStringLiteral("EXECUTE PROCEDURE CHEQUEO_INVENTARIO_FECHA(?, ?, ?, ?)"),
+                                 {codigo, codigo, desde, norma});
+            t.commit();
+        });
+        if (!ok) return false;
+        if (hechos) ++*hechos;
+    }
+    return true;
+}

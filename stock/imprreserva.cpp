@@ -1,0 +1,21 @@
+#include "stock/imprreserva.h"
+
+#include "printing/variantesmotor.h"
+
+ImprReserva::ImprReserva(FbConnection &conn, qint64 id) : ImpresionInventario(conn, 17, id)
+{
+    m_variante = VariantesMotor::reserva();
+    const auto T = Valor::Texto;
+    vocabulario_tercero_bodega();
+    cabecera(QStringLiteral("VENCE"), T, QStringLiteral("VENCE"));
+    linea(QStringLiteral("REFERENCIA"), T, QStringLiteral("REFER"));
+    linea(QStringLiteral("BODEGA"), T, QStringLiteral("NOMBODEGA"));
+    linea(QStringLiteral("OBS ITEM"), T, QStringLiteral("OBSITEM"));
+}
+
+QString ImprReserva::titulo() const
+{
+    const QVariantMap f = m_filas.value(0);
+    return QString::fromUtf8("Reserva de mercancía No. ") + f.value(QStringLiteral("PREF")).toString().trimmed() +
+           f.value(QStringLiteral("NUMERO")).toString().trimmed();
+}
