@@ -15,6 +15,10 @@ public:
 
     // The opened viewer reads and clears them.
     QString id_recibo, id_recibo_provisional, id_egreso;
+    // The cash receipt the receipt print opens (it reads and clears it).
+    QString id_impr_recibo;
+    // An amount the receipt print adds to the received total; nothing gives it another value.
+    double valor_adicional_recibo = 0;
 };
 
 extern Tfdmcja *fdmcja;
