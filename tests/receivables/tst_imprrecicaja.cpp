@@ -59,6 +59,13 @@ struct Captura
             }
         return nullptr;
     }
+    // The text drawn at (x, y) of a page.
+    QString en(double x, double y, int pagina) const
+    {
+        for (const auto &t : paginas.texts())
+            if (t.page == pagina && qAbs(t.x - x) < 1e-9 && qAbs(t.y - y) < 1e-9) return t.text;
+        return {};
+    }
     int imagenes(int pagina) const
     {
         int n = 0;
@@ -142,9 +149,8 @@ private slots:
         QCOMPARE(cap.paginas.pageCount(), 2);
         for (int pag : {1, 2}) {
             QVERIFY(cap.textos(pag).contains(QStringLiteral("FERRETERIA EL TORNILLO FELIZ S.A.S.")));
-            const auto *total = cap.texto(QStringLiteral("2"), pag);
-            QVERIFY(total);
-            QCOMPARE(total->x, 1300 * 0.0057);
+            QCOMPARE(cap.en(1300 * 0.0057, 1900 * 0.0055, pag), QStringLiteral("2"));
+            QCOMPARE(cap.en(1200 * 0.0057, 1900 * 0.0055, pag), QString::number(pag));
         }
         for (const char *banco : {"BANCO 1", "BANCO 2", "BANCO 3"}) {
             QVERIFY(cap.texto(QLatin1String(banco), 1));
@@ -319,6 +325,7 @@ private slots:
         configure("GENERAL", "GENERAL", "PUERTO TCP PARA ENVIO DE CORREO ELECTRONICO", QString::number(smtp.port()));
         configure("CAJA", "DOCUMENTOS", "LLEVAR CONTROL DEL NUMERO DE VECES QUE SE IMPRIME UN DOCUMENTO.", "SI");
         auto p = impresion(79601);
+        p->preparar = nullptr; // the e-mail's PDF goes to its file
         int depositos = 0;
         p->imprima_consignacion = [&](int) { ++depositos; };
         const QString pdf = p->archivo_correo();
@@ -348,9 +355,11 @@ private slots:
         QCOMPARE(copias(), 0);
         // The next print goes to the printer (here the preview) again.
         Captura cap;
+        p->preparar = Captura::a_vista;
         QCOMPARE(p->imprima(), TrabajoImpresion::Impreso);
         QCOMPARE(cap.vistas, 1);
         QCOMPARE(depositos, 2);
+        p->preparar = nullptr;
 
         QTcpServer mudo;
         QVERIFY(mudo.listen(QHostAddress::LocalHost));
