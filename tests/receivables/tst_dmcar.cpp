@@ -162,7 +162,7 @@ private slots:
 
         // Bank interfaces: one of account 1 and one of account 2, both for prefix CD.
         sql("INSERT INTO INTERFAZ_BANCOS (INBA_ID, TIDO_COD, CUBA_COD, PREF_PRE, INBA_NOMBRE, TICO_COD, PRCO_PREF) "
-            "VALUES (2, 77, 2, 'CD', 'CUENTA DOS', 'CB', '01')");
+            "VALUES (2, 77, 2, 'CD', 'CUENTA DOS', 'CR', '01')");
         preguntas = 0;
         respuesta = -1;
         configure("BANCOS", "DEVOLUCIONES", "CONSECUTIVOS POR CUENTA", "SI");

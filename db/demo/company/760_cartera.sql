@@ -1,7 +1,7 @@
 -- Demo receivables and bank postings: the customer's debit and credit notes, returned cheque,
 -- an application of the advance to an invoice and a deterioration at their full width, the bank
--- account, the note kinds, the accounts and the receivables (voucher type CR) and bank (CB)
--- interfaces, so that F11 of each viewer posts them into balanced vouchers of both books.
+-- account, the note kinds, the accounts and the receivables and bank interfaces (voucher
+-- type CR), so that F11 of each viewer posts them into balanced vouchers of both books.
 UPDATE OR INSERT INTO CUENTAS (CUEN_COD, CUEN_NOM) VALUES ('4210', 'FINANCIEROS') MATCHING (CUEN_COD);
 UPDATE OR INSERT INTO CUENTAS (CUEN_COD, CUEN_NOM, CUEN_EQNIIF) VALUES ('421005', 'INTERESES', '421005') MATCHING (CUEN_COD);
 UPDATE OR INSERT INTO CUENTAS (CUEN_COD, CUEN_NOM) VALUES ('2805', 'ANTICIPOS Y AVANCES RECIBIDOS') MATCHING (CUEN_COD);
@@ -32,9 +32,7 @@ UPDATE OR INSERT INTO CUENTAS_NIIF (CUEN_COD, CUEN_NOM) VALUES ('5199', 'PROVISI
 UPDATE OR INSERT INTO CUENTAS_NIIF (CUEN_COD, CUEN_NOM) VALUES ('519910', 'DEUDORES') MATCHING (CUEN_COD);
 
 INSERT INTO TIPO_COMPROBANTE VALUES ('CR', 'COMPROBANTE DE CARTERA');
-INSERT INTO TIPO_COMPROBANTE VALUES ('CB', 'COMPROBANTE DE BANCOS');
 INSERT INTO PREFIJOS_CONTA (TICO_COD, PRCO_PREF, PREF_NUMERO) VALUES ('CR', '01', '000001');
-INSERT INTO PREFIJOS_CONTA (TICO_COD, PRCO_PREF, PREF_NUMERO) VALUES ('CB', '01', '000001');
 
 INSERT INTO PREFIJOS (TIDO_COD, PREF_PRE, PREF_NOMBRE, PREF_AUTO, PREF_ACTUAL, PREF_ACTIVO, SUCU_ID)
   VALUES (41, 'ND', 'NOTAS DEBITO CLIENTES', 'S', '090002', 'S', 0);
@@ -67,7 +65,7 @@ INSERT INTO INTERFAZ_CARTERA (INCA_ID, TIDO_COD, PREF_PRE, INCA_NOMBRE, TICO_COD
   VALUES (4, 47, 'DT', 'DETERIORO DE CARTERA', 'CR', '01', '130505', '519910', '280505', '139905', 'N');
 SET GENERATOR GEN_INTCARTERA TO 4;
 INSERT INTO INTERFAZ_BANCOS (INBA_ID, TIDO_COD, CUBA_COD, PREF_PRE, INBA_NOMBRE, TICO_COD, PRCO_PREF, INBA_CTACOBRAR, INBA_CONFIRMAR)
-  VALUES (1, 77, 1, 'CD', 'CHEQUES DEVUELTOS', 'CB', '01', '130505', 'N');
+  VALUES (1, 77, 1, 'CD', 'CHEQUES DEVUELTOS', 'CR', '01', '130505', 'N');
 SET GENERATOR GEN_INTBANCOS TO 1;
 
 -- The documents of the customer hub's demo at their full width.
