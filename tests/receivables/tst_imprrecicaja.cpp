@@ -258,6 +258,17 @@ private slots:
                               "FACTVENT", "00090001", "965,340.00", "25,000.00", "CONTADO", "BANCOLOMBIA", "500,000.00", "$965,340.00"})
             QVERIFY2(t.contains(QString::fromUtf8(s)), s);
         QCOMPARE(copias(), 1);
+        // For a person to look at: the receipt as a PDF file, when VELMORA_SHOTS names a folder.
+        if (const QString dir = qEnvironmentVariable("VELMORA_SHOTS"); !dir.isEmpty()) {
+            p->preparar = [dir](SistemaReporte &s) {
+                s.destino_predeterminado = SistemaReporte::Archivo;
+                s.archivo_salida = dir + QStringLiteral("/recibo.pdf");
+                s.renderizador = 0;
+            };
+            QCOMPARE(p->imprima(), TrabajoImpresion::Impreso);
+            p->preparar = Captura::a_vista;
+            sql("UPDATE COPIAS_DOCUMENTO SET CODO_COPIAS = 1 WHERE TIDO_COD = 61 AND CODO_IDDOC = 79601");
+        }
         QCOMPARE(p->imprima(true), TrabajoImpresion::Impreso);
         QCOMPARE(p->prefijo_formato(), QStringLiteral("0000"));
         QCOMPARE(p->imprima(), TrabajoImpresion::Impreso);
@@ -297,6 +308,7 @@ private slots:
             w->impresion()->preparar = Captura::a_vista;
             w->cConsignaciones->setChecked(marcada);
             w->show();
+            if (marcada) foto(w, QStringLiteral("imprrecicaja.png"));
             QTest::keyClick(w, Qt::Key_F2);
             QCOMPARE(cap.vistas, marcada ? 1 : 2);
             QCOMPARE(consignaciones_abiertas, marcada ? (QStringList{"79901", "79902"}) : QStringList());
