@@ -175,6 +175,49 @@ END^
 SET TERM ; ^
 
 SET TERM ^ ;
+-- Start of a posting step of a document posted through its own interface: the local step
+-- (NIIF 'N') drops the document's errors and pending posting; the NIIF step (NIIF 'S') the NIIF
+-- lines of the pending posting IDCNT_NIIF, and gives no row when that is not the document's. A
+-- missing interface (TICO empty) or an annulled document records its error and stops (SIGUE 0).
+CREATE PROCEDURE CONTABILIZACION_PREPARE (TIPODOC INTEGER, ID INTEGER, INTERFAZ INTEGER, IDCNT_NIIF INTEGER,
+  NIIF CHAR(1), TICO VARCHAR(3), ANULADO CHAR(1), PREF VARCHAR(10), NUMERO VARCHAR(20))
+RETURNS (SIGUE SMALLINT, ERRORES INTEGER, IDCNT INTEGER)
+AS
+BEGIN
+  IF (NIIF = 'S') THEN
+  BEGIN
+    IF (NOT EXISTS (SELECT 1 FROM CONTABILIZACION WHERE CNTB_ID = :IDCNT_NIIF AND CNTB_TIPOREF = :TIPODOC
+                     AND CNTB_IDREF = :ID)) THEN
+      EXIT;
+    DELETE FROM CONTABILIZACION_DET WHERE CNTB_ID = :IDCNT_NIIF AND CNDE_ITEM >= 100000;
+    IDCNT = IDCNT_NIIF;
+  END
+  ELSE
+  BEGIN
+    DELETE FROM ERRORES WHERE ERRO_TIPODOC = :TIPODOC AND ERRO_IDDOC = :ID;
+    DELETE FROM CONTABILIZACION WHERE CNTB_TIPOREF = :TIPODOC AND CNTB_IDREF = :ID;
+    IDCNT = 0;
+  END
+  DELETE FROM CONTABILIZACION_CTAS;
+  ERRORES = 0;
+  SIGUE = 1;
+  IF (TICO IS NULL) THEN
+  BEGIN
+    INSERT INTO ERRORES (ERRO_TIPODOC, ERRO_IDDOC, ERRO_CODIGO, ERRO_CADENA)
+      VALUES (:TIPODOC, :ID, 'INT', 'La interfaz ' || COALESCE(:INTERFAZ, 0) || ' no existe');
+    ERRORES = 1;
+    SIGUE = 0;
+  END
+  ELSE IF (COALESCE(ANULADO, 'N') = 'S') THEN
+  BEGIN
+    INSERT INTO ERRORES (ERRO_TIPODOC, ERRO_IDDOC, ERRO_CODIGO, ERRO_CADENA)
+      VALUES (:TIPODOC, :ID, 'ANU', 'El documento ' || :PREF || COALESCE(:NUMERO, '') || ' está anulado');
+    ERRORES = 1;
+    SIGUE = 0;
+  END
+  SUSPEND;
+END^
+
 -- Header of a new pending posting of a document whose voucher type and prefix its own interface
 -- gives: the voucher keeps the number it already had, a new one shows the prefix's next number.
 CREATE PROCEDURE CONTABILIZACION_CABECERA (TIPODOC INTEGER, ID INTEGER, PREF VARCHAR(10), NUMERO VARCHAR(20),

@@ -228,6 +228,7 @@ DECLARE e INTEGER;
 DECLARE tdoc INTEGER;
 DECLARE valor NUMERIC(15,2);
 DECLARE db CHAR(1);
+DECLARE sigue SMALLINT;
 BEGIN
   monto = 0; iva = 0; rtefte = 0; rteiva = 0; rteica = 0;
   IF (TIPO = 41) THEN
@@ -274,35 +275,13 @@ BEGIN
       INTO :tico, :prco, :MOSTRAR, :c_cobrar, :c_causa, :c_anticipo, :c_deterioro, :c_iva, :c_rtefte, :c_rteiva,
            :c_rteica, :proy, :centro;
 
-  IF (NIIF = 'S') THEN
-  BEGIN
-    IF (NOT EXISTS (SELECT 1 FROM CONTABILIZACION WHERE CNTB_ID = :IDCNT_NIIF AND CNTB_TIPOREF = :TIPO AND CNTB_IDREF = :ID)) THEN
-      EXIT;
-    DELETE FROM CONTABILIZACION_DET WHERE CNTB_ID = :IDCNT_NIIF AND CNDE_ITEM >= 100000;
-    IDCNT = IDCNT_NIIF;
-  END
-  ELSE
-  BEGIN
-    DELETE FROM ERRORES WHERE ERRO_TIPODOC = :TIPO AND ERRO_IDDOC = :ID;
-    DELETE FROM CONTABILIZACION WHERE CNTB_TIPOREF = :TIPO AND CNTB_IDREF = :ID;
-    IDCNT = 0;
-  END
-  DELETE FROM CONTABILIZACION_CTAS;
-  ERRORES = 0;
+  sigue = NULL;
+  SELECT SIGUE, ERRORES, IDCNT FROM CONTABILIZACION_PREPARE(:TIPO, :ID, :INTERFAZ, :IDCNT_NIIF, :NIIF, :tico, :anulado,
+         :pref, :numero) INTO :sigue, :ERRORES, :IDCNT;
+  IF (sigue IS NULL) THEN EXIT;
   MOSTRAR = COALESCE(MOSTRAR, 'N');
-  IF (tico IS NULL) THEN
+  IF (sigue = 0) THEN
   BEGIN
-    INSERT INTO ERRORES (ERRO_TIPODOC, ERRO_IDDOC, ERRO_CODIGO, ERRO_CADENA)
-      VALUES (:TIPO, :ID, 'INT', 'La interfaz ' || COALESCE(:INTERFAZ, 0) || ' no existe');
-    ERRORES = 1;
-    SUSPEND;
-    EXIT;
-  END
-  IF (COALESCE(anulado, 'N') = 'S') THEN
-  BEGIN
-    INSERT INTO ERRORES (ERRO_TIPODOC, ERRO_IDDOC, ERRO_CODIGO, ERRO_CADENA)
-      VALUES (:TIPO, :ID, 'ANU', 'El documento ' || :pref || COALESCE(:numero, '') || ' está anulado');
-    ERRORES = 1;
     SUSPEND;
     EXIT;
   END
