@@ -15,9 +15,9 @@ public:
 
     // The opened viewer reads and clears them.
     QString id_recibo, id_recibo_provisional, id_egreso;
-    // The cash receipt the receipt print opens (it reads and clears it).
-    QString id_impr_recibo;
-    // An amount the receipt print adds to the received total; nothing gives it another value.
+    // The opened print reads and clears them.
+    QString id_impr_recibo, id_impr_egreso, id_impr_reciprov;
+    // What the cash-receipt print adds to the received total; 0 at start-up.
     double valor_adicional_recibo = 0;
 };
 
