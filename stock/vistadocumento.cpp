@@ -1,7 +1,6 @@
 #include "stock/vistadocumento.h"
 
 #include "catalog/replica.h"
-#include "accounting/contabilizacion.h"
 #include "accounting/dmcnt.h"
 #include "platform/dialogservice.h"
 #include "shell/dm.h"
