@@ -69,6 +69,8 @@ public:
     Contable contabilidad();
     // "Replica Inv": the document into the stock company, once; true when a copy was written.
     bool replique_inventario();
+    // The document's voucher (0 when none).
+    int comprobante() const;
 
 protected:
     // An annulled document of a kind that refuses it: its message, true.
