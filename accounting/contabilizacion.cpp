@@ -29,9 +29,15 @@ int Tcontabilizacion::abre_interfaz(const QString &tabla, const QString &columna
         for (const auto &f : filas) opciones.append({f[0].toInt(), f[1].toString()});
     }))
         return 0;
+    return elija_interfaz(opciones, elegir,
+                          QStringLiteral("No se han definido interfaces para el tipo ") + fdm->nombre_tipo(tipo) +
+                              QStringLiteral(" con prefijo ") + prefijo + QStringLiteral(". No podrá grabar hasta no definirla."));
+}
+
+int Tcontabilizacion::elija_interfaz(const Opciones &opciones, bool elegir, const QString &sin_interfaz)
+{
     if (opciones.isEmpty()) {
-        dialogs().info(QStringLiteral("No se han definido interfaces para el tipo ") + fdm->nombre_tipo(tipo) +
-                       QStringLiteral(" con prefijo ") + prefijo + QStringLiteral(". No podrá grabar hasta no definirla."));
+        dialogs().info(sin_interfaz);
         return 0;
     }
     if (!elegir) return 0;
@@ -174,10 +180,12 @@ int Tcontabilizacion::revise(int tipo, int documento, int idcnt, bool confirmar_
 }
 
 Tcontabilizacion::Accion Tcontabilizacion::contabilice_o_abra(int tipo, int documento, const std::function<int()> &interfaz,
-                                                             const std::function<int(int)> &contabilice)
+                                                             const std::function<int(int)> &contabilice, int *comprobante)
 {
+    int nada = 0;
+    int &consec = comprobante ? *comprobante : nada;
+    consec = 0;
     if (documento <= 0) return Accion::Nada;
-    int consec = 0;
     if (!FbConnection::guarded([&] {
             consec = fdm->Velmora
                          .scalar(QStringLiteral("SELECT FIRST 1 ENCO_CONSEC FROM COMPROBANTE_ENCABEZADO WHERE ENCO_TIPOREF = ? "
@@ -197,12 +205,12 @@ Tcontabilizacion::Accion Tcontabilizacion::contabilice_o_abra(int tipo, int docu
     // A posting left pending (an Esc in the review, a crash) is finished as it was left.
     if (const int pendiente = pendiente_de(tipo, documento)) {
         fdm->mostrar_contabilizacion = true;
-        revise(tipo, documento, pendiente);
+        consec = revise(tipo, documento, pendiente);
         return Accion::Contabilizado;
     }
     const int idInterfaz = interfaz();
     if (idInterfaz == 0) return Accion::Nada;
-    revise(tipo, documento, contabilice(idInterfaz));
+    consec = revise(tipo, documento, contabilice(idInterfaz));
     return Accion::Contabilizado;
 }
 

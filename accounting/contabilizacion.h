@@ -35,8 +35,11 @@ public:
         return abre_interfaz(QStringLiteral("INTERFAZ_INVENTARIO"), QStringLiteral("ININ_ID"),
                              QStringLiteral("ININ_NOMBRE"), tipo, prefijo, elegir);
     }
+    // The choice over a list already read: none, the message `sin_interfaz` and 0; `elegir`
+    // false: 0; one: its id; several: the chooser's choice (cancelled: 0 without a message).
+    static int elija_interfaz(const Opciones &opciones, bool elegir, const QString &sin_interfaz);
     // The chooser Tfpreginterfaz, installed by the accounting windows: the id of the chosen
-    // option, 0 when cancelled.
+    // option, -1 when cancelled.
     static inline std::function<int(const Opciones &)> preguntar_interfaz;
 
     // Runs the posting procedures and lists their errors; sets Tfdm.mostrar_contabilizacion and
@@ -91,9 +94,11 @@ public:
     // F11 of a document's consult: a document that has its voucher opens it in the voucher
     // editor (with "CONTABILIDAD" option 31, else the refusal), one left pending is reviewed as
     // it was left, any other is posted through its interface and reviewed.
+    // `comprobante` receives the voucher's ENCO_CONSEC: the one found, or the one the posting
+    // made (0 when none).
     enum class Accion { Nada, Contabilizado, Comprobante, SinAcceso };
     static Accion contabilice_o_abra(int tipo, int documento, const std::function<int()> &interfaz,
-                                     const std::function<int(int interfaz)> &contabilice);
+                                     const std::function<int(int interfaz)> &contabilice, int *comprobante = nullptr);
 
     // The list shown after a posting with errors.
     static QString texto_errores(int tipo, int documento, const QString &encabezado);

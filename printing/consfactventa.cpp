@@ -330,25 +330,20 @@ int ConsFactVenta::contabilice()
                                       "mediante el cierre Zeta"));
         return 0;
     }
-    // An invoice already posted opens its voucher.
-    const QVariant consec = m_conn.scalar(QStringLiteral("SELECT FIRST 1 ENCO_CONSEC FROM COMPROBANTE_ENCABEZADO WHERE ENCO_TIPOREF = 31 "
-                                                         "AND ENCO_IDREF = ? ORDER BY ENCO_CONSEC"),
-                                          {id.toLongLong()});
-    if (!consec.isNull() && consec.isValid()) {
-        voucher_existente = consec.toString();
-        if (!fdm->acceso_editacomproba(fdm->usuario, QStringLiteral("CONTABILIDAD"), 31)) {
-            dialogs().warning(sin_acceso());
-            voucher_existente.clear();
-        } else if (abrir_comprobante) {
-            abrir_comprobante(voucher_existente);
-        }
+    // An invoice already posted opens its voucher; one left pending is reviewed as it was left.
+    const int documento = id.toInt();
+    const QDate fecha = factura.value(QStringLiteral("FACT_FECHA")).toDate();
+    int consec = 0;
+    const auto accion = Tcontabilizacion::contabilice_o_abra(
+        31, documento, [&] { return fdmfact->abre_interfaz(31, prefijo, true); },
+        [&](int interfaz) { return fdmfact->contabilice_factura(documento, interfaz, fecha); }, &consec);
+    if (accion == Tcontabilizacion::Accion::Comprobante) {
+        voucher_existente = QString::number(consec);
+        if (abrir_comprobante) abrir_comprobante(voucher_existente);
         return 0;
     }
-    const int interfaz = fdmfact->abre_interfaz(31, prefijo, true);
-    if (interfaz == 0) return 0;
-    const int idcnt = fdmfact->contabilice_factura(id.toInt(), interfaz, factura.value(QStringLiteral("FACT_FECHA")).toDate());
-    if (idcnt == 0) return 0;
-    return Tcontabilizacion::revise(31, id.toInt(), idcnt);
+    if (accion == Tcontabilizacion::Accion::SinAcceso) voucher_existente.clear();
+    return accion == Tcontabilizacion::Accion::Contabilizado ? consec : 0;
 }
 
 // ---- copies into related companies ---------------------------------------------------------

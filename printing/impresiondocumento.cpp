@@ -45,6 +45,35 @@ void ImpresionDocumento::linea(const QString &nombre, Calculo calculo)
     m_linea.insert(nombre, std::move(calculo));
 }
 
+int ImpresionDocumento::agregue_fuente()
+{
+    m_otras.append(QList<QVariantMap>());
+    return int(m_otras.size());
+}
+
+void ImpresionDocumento::filas_fuente(int fuente, QList<QVariantMap> filas)
+{
+    if (fuente >= 1 && fuente <= m_otras.size()) m_otras[fuente - 1] = std::move(filas);
+}
+
+void ImpresionDocumento::linea(int fuente, const QString &nombre, Valor::Tipo tipo, const QString &columna)
+{
+    linea(nombre, tipo, columna);
+    m_fuenteDe.insert(nombre, fuente);
+}
+
+void ImpresionDocumento::linea(int fuente, const QString &nombre, Calculo calculo)
+{
+    linea(nombre, std::move(calculo));
+    m_fuenteDe.insert(nombre, fuente);
+}
+
+int ImpresionDocumento::filas(int fuente) const
+{
+    if (fuente <= 0) return m_lineas;
+    return fuente <= m_otras.size() ? int(m_otras.at(fuente - 1).size()) : 0;
+}
+
 Valor ImpresionDocumento::busque(const QString &sql, const QVariantList &parametros)
 {
     const QVariantList r = m_conn.selectRow(sql, parametros);
@@ -96,8 +125,9 @@ Valor ImpresionDocumento::encabezado(const QString &nombre, const ContextoImpres
 
 Valor ImpresionDocumento::detalle(const QString &nombre, const ContextoImpresion &c)
 {
-    if (c.fila < 0 || c.fila >= m_lineas) return Valor::nada();
-    return de(m_linea, nombre, m_filas.at(c.fila));
+    const int f = fuente_de(nombre);
+    if (c.fila < 0 || c.fila >= filas(f)) return Valor::nada();
+    return de(m_linea, nombre, f == 0 ? m_filas.at(c.fila) : m_otras.at(f - 1).at(c.fila));
 }
 
 namespace {
@@ -128,6 +158,13 @@ Valor ImpresionDocumento::item_contable(const QString &nombre, const QString &li
     for (const ItemContable &i : itemsContables)
         if (nombre == QLatin1String(local ? i.local : i.niif)) return valor(i.tipo, linea.value(QString::fromLatin1(i.columna)));
     return Valor::nada();
+}
+
+QStringList ImpresionDocumento::nombres_contables(const QString &libro)
+{
+    QStringList r;
+    for (const ItemContable &i : itemsContables) r << QLatin1String(libro == QLatin1String("C") ? i.local : i.niif);
+    return r;
 }
 
 QImage ImpresionDocumento::marca_anulado()

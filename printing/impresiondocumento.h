@@ -25,7 +25,10 @@ public:
 
     // The engine's questions: shared names first, then the registered ones.
     Valor encabezado(const QString &nombre, const ContextoImpresion &c) override;
-    int filas(int) const override { return m_lineas; }
+    // Detail row sources: the print rows (0) and the further ones a kind adds, walked in step.
+    int fuentes() const override { return 1 + int(m_otras.size()); }
+    int filas(int fuente) const override;
+    int fuente_de(const QString &nombre) const override { return m_fuenteDe.value(nombre, 0); }
     Valor detalle(const QString &nombre, const ContextoImpresion &c) override;
 
     // An accounting item of a posting line (IMPR_CONTABILIZACION's columns): book "C" takes the
@@ -50,6 +53,13 @@ protected:
     void cabecera(const QString &nombre, Calculo calculo);
     void linea(const QString &nombre, Valor::Tipo tipo, const QString &columna);
     void linea(const QString &nombre, Calculo calculo);
+    // A further detail source (its index, rows given later with filas_fuente) and its items.
+    int agregue_fuente();
+    void filas_fuente(int fuente, QList<QVariantMap> filas);
+    void linea(int fuente, const QString &nombre, Valor::Tipo tipo, const QString &columna);
+    void linea(int fuente, const QString &nombre, Calculo calculo);
+    // The accounting item names of a book ("C": the local names, else the NIIF ones).
+    static QStringList nombres_contables(const QString &libro);
     // The first column of the first row of a lookup, as text; nothing when empty or no row.
     Valor busque(const QString &sql, const QVariantList &parametros);
 
@@ -67,4 +77,6 @@ protected:
 private:
     static Valor de(const QHash<QString, Calculo> &tabla, const QString &nombre, const QVariantMap &fila);
     QHash<QString, Calculo> m_cabecera, m_linea;
+    QList<QList<QVariantMap>> m_otras;
+    QHash<QString, int> m_fuenteDe;
 };

@@ -65,6 +65,18 @@ inline OpcionesMotor inventario(const VarianteInventario &v)
     return o;
 }
 
+// What the receivables prints differ by besides their rows and item names: the module of their
+// copy-count and waiting keys ("CAJA" for receipts and returned cheques, "CARTERA" for notes,
+// applications and advances) and whether the form waits for further copies.
+struct VarianteDocumento
+{
+    QString modulo = QStringLiteral("CAJA");
+    bool cuenta_copias = true;
+    // The form stays open after a print when (modulo, "DOCUMENTOS", this key) is "SI"; empty:
+    // it always closes.
+    QString clave_espera = QStringLiteral("ESPERAR PARA IMPRIMIR VARIAS COPIAS DEL DOCUMENTO");
+};
+
 // The stock entry draws its lines black, one pixel wide.
 inline OpcionesMotor entrada()
 {

@@ -34,10 +34,10 @@ struct Registro
             return r == QDialog::Accepted ? 1 : 0;
         };
         Tcontabilizacion::preguntar_interfaz = [](const Tcontabilizacion::Opciones &o) {
-            if (!con_ventanas()) return 0;
+            if (!con_ventanas()) return -1;
             Tfpreginterfaz d(dueno());
             d.asigne(o);
-            return d.exec() == QDialog::Accepted ? d.elegido() : 0;
+            return d.exec() == QDialog::Accepted ? d.elegido() : -1;
         };
         Tfdmcnt::pitido = [] {
             if (con_ventanas()) QApplication::beep();
