@@ -76,6 +76,10 @@ ImportesLinea ImportesLinea::calcule(VarianteImportes variante, const Datos &d)
         r.total_niif = r.total;
         break;
     }
+    case VarianteImportes::Produccion:
+        r.total = f4(d.costo * d.cantidad);
+        r.total_niif = r.total;
+        break;
     case VarianteImportes::Orden: {
         // The gross amount after the discount and every result at four decimals; the consumption
         // tax (per base unit) leaves the taxable value when the cost includes it.
@@ -288,6 +292,12 @@ TLineasDocumento::Revision TLineasDocumento::valide_linea(const QVariantMap &l, 
 {
     const auto falla = [](const char *m) { return Revision{false, QString::fromUtf8(m)}; };
     if (txt(l, col.articulo).isEmpty()) return Revision{false, {}}; // cancelled silently
+    if (opc.revision_minima) {
+        const QString b = txt(l, col.bodega);
+        if (b.isEmpty()) return falla("Debe indicar una bodega para el movimiento.");
+        if (existe_bodega && !existe_bodega(b)) return falla("La bodega indicada no existe.");
+        return Revision{};
+    }
     if (num(l, col.cantidad) == 0) {
         Revision r = falla("No puede dejar la cantidad en cero.");
         r.aceptada = cargando;
@@ -471,6 +481,7 @@ bool TEdicionLineas::inserte(bool arriba)
     linea.insert(c.bodega, m_doc.valor(m_doc.documento().columna_bodega).toString());
     for (const QString &n : {c.cantidad, c.costo, c.iva_porc, c.consumo}) linea.insert(n, 0.0);
     linea.insert(c.factor, 1.0);
+    if (valores_linea) valores_linea(linea);
     referencia.clear();
     ultima_compra.clear();
     unidades.clear();

@@ -14,7 +14,9 @@
 class TCapturaDocumento;
 
 // Which document kind the amounts are worked out for.
-enum class VarianteImportes { Entrada, Salida, Traslado, Orden };
+// Produccion: the line is worth its cost times its quantity, without taxes (assemblies,
+// dismantlings).
+enum class VarianteImportes { Entrada, Salida, Traslado, Orden, Produccion };
 
 struct ImportesLinea
 {
@@ -52,6 +54,8 @@ public:
         bool filtrar_bodega_grupo = false;
         bool vence_obligatorio = true;   // a lot line needs its lot's expiry (entries and transfers)
         QString accion_maximo = QStringLiteral("IGNORAR");
+        // The post checks only the article and the warehouse; quantity and lot are the save's.
+        bool revision_minima = false;
     };
 
     TLineasDocumento(ColumnasLinea columnas, Opciones opciones);
@@ -202,6 +206,7 @@ public:
     // the value (the kind leaves the line as it must stay).
     std::function<bool(TEdicionLineas &, const QString &campo)> despues_campo;
     std::function<void(int item)> mostrar_seriales; // the line's serials box
+    std::function<void(QVariantMap &linea)> valores_linea; // the kind's defaults of a new line
     std::function<void()> cambio;                    // the open line or the lines changed
 
     TCapturaDocumento &doc() { return m_doc; }
