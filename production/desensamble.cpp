@@ -116,7 +116,7 @@ TDesensamble::Configuracion TDesensamble::Configuracion::lea()
 
 TDesensamble::TDesensamble()
     : config(Configuracion::lea()), doc(definicion_desensamble()), reglas(doc.documento().lineas, opciones(config)),
-      lineas(doc, reglas)
+      lineas(doc, reglas), producto(doc, t("DESE"), config.filtrar_bodegas_grupo)
 {
     lineas.despues_campo = [this](TEdicionLineas &l, const QString &campo) { return despues_campo(l, campo); };
     doc.revise_encabezado = [this] {
@@ -133,11 +133,8 @@ bool TDesensamble::abra()
     if (fdmart) fdmart->validar_reservas = true;
     if (!doc.abra()) return false;
     if (!doc.recuperado()) reinicie();
-    else {
-        const QString p = doc.valor(t("ARTI_COD")).toString();
-        producto_lote = !p.isEmpty() && fdmart->control_existe_articulo(p) == QLatin1String("L");
-        if (!p.isEmpty()) fdmart->lista_unidades(p, unidades_producto);
-    }
+    else
+        producto.recupere();
     return true;
 }
 
@@ -146,8 +143,8 @@ void TDesensamble::reinicie()
     if (lineas.abierta()) lineas.cancele();
     cantidad_propuesta = 0;
     unidad_propuesta.clear();
-    unidades_producto.clear();
-    producto_lote = false;
+    producto.unidades.clear();
+    producto.lote = false;
     doc.seriales.clear();
     if (doc.valor(t("BODE_COD")).toString().isEmpty()) doc.asigne(t("BODE_COD"), doc.bodega_predeterminada());
     if (fdmart) fdmart->validar_reservas = true;
@@ -177,38 +174,9 @@ bool TDesensamble::revise_existencia_producto()
     return false;
 }
 
-bool TDesensamble::cambie_producto(const QString &texto_in)
+bool TDesensamble::cambie_producto(const QString &texto)
 {
-    const QString texto = texto_in.trimmed();
-    if (texto.isEmpty()) return false;
-    if (texto.startsWith(QLatin1Char('?'))) {
-        fdmart->texto_busqueda = texto.mid(1);
-        return false;
-    }
-    doc.asigne(t("DESE_CODBAR"), texto);
-    doc.asigne(t("DESE_DESC"), QString());
-    doc.asigne(t("DESE_UNIDAD"), QString());
-    QString codigo, desc, unidad;
-    producto_lote = fdmart->valide_articulo(texto, codigo, desc, unidad);
-    if (desc.isEmpty()) {
-        doc.asigne(t("DESE_CODBAR"), QString());
-        doc.asigne(t("ARTI_COD"), QString());
-        producto_lote = false;
-        return false;
-    }
-    if (config.filtrar_bodegas_grupo && !fdmart->grupo_bodega(codigo, doc.valor(t("BODE_COD")).toString())) {
-        dialogs().info(t("Artículo no válido en la bodega ") + doc.valor(t("BODE_COD")).toString());
-        for (const char *c : {"DESE_CODBAR", "ARTI_COD", "DESE_DESC", "DESE_UNIDAD"}) doc.asigne(t(c), QString());
-        producto_lote = false;
-        return false;
-    }
-    fdmart->mostrar_alerta_articulo(codigo, doc.valor(t("DESE_FECHA")).toDate());
-    doc.asigne(t("ARTI_COD"), codigo);
-    doc.asigne(t("DESE_DESC"), desc);
-    doc.asigne(t("DESE_UNIDAD"), unidad);
-    doc.asigne(t("DESE_FACTOR"), fdmart->factor_unidad(codigo, unidad));
-    if (!producto_lote) doc.asigne(t("DESE_LOTE"), QString());
-    fdmart->lista_unidades(codigo, unidades_producto);
+    if (!producto.valide(texto)) return false;
     if (config.traer_componentes) {
         lineas.elimine_todas();
         doc.contador_lineas = 0;
@@ -219,15 +187,12 @@ bool TDesensamble::cambie_producto(const QString &texto_in)
 
 bool TDesensamble::cambie_cantidad(double cantidad)
 {
-    const QString p = doc.valor(t("ARTI_COD")).toString();
+    const QString p = producto.articulo();
     if (cantidad == 0) {
         doc.asigne(t("DESE_CANT"), cantidad);
         return true;
     }
-    // Whole units for a product that takes no decimals (its own setting).
-    if (!p.isEmpty() &&
-        fdm->Velmora.scalar(t("SELECT ARTI_DECIMALES FROM ARTICULO WHERE ARTI_COD = ?"), {p}).toString() == QLatin1String("N"))
-        cantidad = TLineasDocumento::redondee_cantidad(cantidad, false);
+    cantidad = producto.cantidad(cantidad);
     doc.asigne(t("DESE_CANT"), cantidad);
     if (!revise_existencia_producto()) return false;
     if (modo() == ModoFormacion::Totales && cantidad != cantidad_propuesta) {
@@ -239,11 +204,8 @@ bool TDesensamble::cambie_cantidad(double cantidad)
 
 bool TDesensamble::cambie_unidad(const QString &u)
 {
-    const QString p = doc.valor(t("ARTI_COD")).toString();
-    QString unidad = u;
-    if (!p.isEmpty()) fdmart->valide_unidad(p, unidad);
-    doc.asigne(t("DESE_UNIDAD"), unidad);
-    doc.asigne(t("DESE_FACTOR"), p.isEmpty() ? 1.0 : fdmart->factor_unidad(p, unidad));
+    const QString p = producto.articulo();
+    const QString unidad = producto.cambie_unidad(u);
     if (!revise_existencia_producto()) return false;
     const double q = doc.valor(t("DESE_CANT")).toDouble();
     if (modo() == ModoFormacion::Totales && q != 0 && unidad != unidad_propuesta) {

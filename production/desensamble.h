@@ -5,6 +5,7 @@
 // materials by the assembly's explosion, each entering its own warehouse at the average cost (or
 // a typed one), with the product's batch and its own provisional serials.
 #include "production/explosion.h"
+#include "production/productodocumento.h"
 #include "stock/busqueda.h"
 #include "stock/captura.h"
 #include "stock/dminv.h"
@@ -37,8 +38,7 @@ public:
     TEdicionLineas lineas;
     ModoFormacion modo() const { return config.totales ? ModoFormacion::Totales : ModoFormacion::PorUnidad; }
 
-    QStringList unidades_producto;
-    bool producto_lote = false;
+    TProductoDocumento producto;
     // The product quantity and unit the components were last proposed for (0 and empty on a new
     // document).
     double cantidad_propuesta = 0;

@@ -139,7 +139,7 @@ TEnsamble::Configuracion TEnsamble::Configuracion::lea()
 
 TEnsamble::TEnsamble()
     : config(Configuracion::lea()), doc(definicion_ensamble()), reglas(doc.documento().lineas, opciones(config)),
-      lineas(doc, reglas)
+      lineas(doc, reglas), producto(doc, t("ENSA"), config.filtrar_bodegas_grupo)
 {
     lineas.despues_articulo = [this](TEdicionLineas &l) { return despues_articulo(l); };
     lineas.despues_campo = [this](TEdicionLineas &l, const QString &campo) { return despues_campo(l, campo); };
@@ -178,11 +178,10 @@ bool TEnsamble::abra()
     if (!doc.recuperado()) reinicie();
     else {
         bodega_componentes = doc.valor(t("BODE_COD")).toString();
-        const QString p = doc.valor(t("ARTI_COD")).toString();
-        producto_lote = !p.isEmpty() && fdmart->control_existe_articulo(p) == QLatin1String("L");
+        const QString p = producto.articulo();
+        producto.recupere();
         producto_pesado = !p.isEmpty() && fdm->Velmora.scalar(t("SELECT ARTI_PRODCANT FROM ARTICULO WHERE ARTI_COD = ?"), {p})
                                                   .toString() == QLatin1String("S");
-        if (!p.isEmpty()) fdmart->lista_unidades(p, unidades_producto);
     }
     return true;
 }
@@ -201,8 +200,8 @@ void TEnsamble::reinicie()
     doc.asigne(t("NUMOK"), t("N"));
     bodega_componentes = b;
     doc.seriales.clear();
-    unidades_producto.clear();
-    producto_lote = producto_pesado = false;
+    producto.unidades.clear();
+    producto.lote = producto_pesado = false;
     busqueda_sobrante = false;
     if (fdmart) fdmart->validar_reservas = true;
 }
@@ -293,50 +292,19 @@ bool TEnsamble::despues_campo(TEdicionLineas &l, const QString &campo)
     return true;
 }
 
-bool TEnsamble::cambie_producto(const QString &texto_in)
+bool TEnsamble::cambie_producto(const QString &texto)
 {
-    const QString texto = texto_in.trimmed();
-    if (texto.isEmpty()) return false;
-    if (texto.startsWith(QLatin1Char('?'))) {
-        fdmart->texto_busqueda = texto.mid(1);
-        busqueda_sobrante = false;
-        return false;
-    }
-    doc.asigne(t("ENSA_CODBAR"), texto);
-    doc.asigne(t("ENSA_DESC"), QString());
-    doc.asigne(t("ENSA_UNIDAD"), QString());
-    QString codigo, desc, unidad;
-    producto_lote = fdmart->valide_articulo(texto, codigo, desc, unidad);
-    if (desc.isEmpty()) {
-        for (const char *c : {"ENSA_CODBAR", "ARTI_COD"}) doc.asigne(t(c), QString());
-        producto_lote = false;
-        return false;
-    }
-    if (config.filtrar_bodegas_grupo && !fdmart->grupo_bodega(codigo, doc.valor(t("BODE_COD")).toString())) {
-        dialogs().info(t("Artículo no válido en la bodega ") + doc.valor(t("BODE_COD")).toString());
-        for (const char *c : {"ENSA_CODBAR", "ARTI_COD", "ENSA_DESC", "ENSA_UNIDAD"}) doc.asigne(t(c), QString());
-        producto_lote = false;
-        return false;
-    }
-    const QList<FilaComposicion> filas = lea_composicion(fdm->Velmora, codigo);
-    if (filas.isEmpty() && !config.modificar_composicion) {
+    if (texto.trimmed().startsWith(QLatin1Char('?'))) busqueda_sobrante = false;
+    if (!producto.valide(texto)) return false;
+    const QString codigo = producto.articulo();
+    if (!config.modificar_composicion && lea_composicion(fdm->Velmora, codigo).isEmpty()) {
         dialogs().info(t("El producto indicado no tiene una composición."));
-        for (const char *c : {"ENSA_CODBAR", "ARTI_COD", "ENSA_DESC", "ENSA_UNIDAD"}) doc.asigne(t(c), QString());
-        producto_lote = false;
+        producto.limpie();
         return false;
     }
-    fdmart->mostrar_alerta_articulo(codigo, doc.valor(t("ENSA_FECHA")).toDate());
-    doc.asigne(t("ARTI_COD"), codigo);
-    doc.asigne(t("ENSA_DESC"), desc);
-    doc.asigne(t("ENSA_UNIDAD"), unidad);
-    doc.asigne(t("ENSA_FACTOR"), fdmart->factor_unidad(codigo, unidad));
-    if (!producto_lote) {
-        doc.asigne(t("ENSA_LOTE"), QString());
-        doc.asigne(t("LOTE_VENCE"), QVariant());
-    }
+    if (!producto.lote) doc.asigne(t("LOTE_VENCE"), QVariant());
     producto_pesado =
         fdm->Velmora.scalar(t("SELECT ARTI_PRODCANT FROM ARTICULO WHERE ARTI_COD = ?"), {codigo}).toString() == QLatin1String("S");
-    fdmart->lista_unidades(codigo, unidades_producto);
     if (doc.valor(t("BODE_COD")).toString().isEmpty()) doc.asigne(t("BODE_COD"), doc.bodega_predeterminada());
     peso_producto();
     // At the product's entry a product without weight weighs 0: its percentage rows give nothing.
@@ -347,11 +315,8 @@ bool TEnsamble::cambie_producto(const QString &texto_in)
 
 void TEnsamble::cambie_cantidad(double cantidad)
 {
-    const QString p = doc.valor(t("ARTI_COD")).toString();
-    // Whole units for a product that takes no decimals (its own setting, not the last line's).
-    if (!p.isEmpty() &&
-        fdm->Velmora.scalar(t("SELECT ARTI_DECIMALES FROM ARTICULO WHERE ARTI_COD = ?"), {p}).toString() == QLatin1String("N"))
-        cantidad = TLineasDocumento::redondee_cantidad(cantidad, false);
+    const QString p = producto.articulo();
+    cantidad = producto.cantidad(cantidad);
     doc.asigne(t("ENSA_CANT"), cantidad);
     peso_producto();
     if (doc.valor(t("BODE_COD")).toString().isEmpty()) doc.asigne(t("BODE_COD"), doc.bodega_predeterminada());
@@ -364,11 +329,8 @@ void TEnsamble::cambie_cantidad(double cantidad)
 
 void TEnsamble::cambie_unidad(const QString &u)
 {
-    const QString p = doc.valor(t("ARTI_COD")).toString();
-    QString unidad = u;
-    if (!p.isEmpty()) fdmart->valide_unidad(p, unidad);
-    doc.asigne(t("ENSA_UNIDAD"), unidad);
-    doc.asigne(t("ENSA_FACTOR"), p.isEmpty() ? 1.0 : fdmart->factor_unidad(p, unidad));
+    const QString p = producto.articulo();
+    producto.cambie_unidad(u);
     peso_producto();
     if (modo() == ModoFormacion::Totales && doc.valor(t("ENSA_CANT")).toDouble() != 0 && !p.isEmpty()) {
         if (doc.valor(t("BODE_COD")).toString().isEmpty()) doc.asigne(t("BODE_COD"), doc.bodega_predeterminada());

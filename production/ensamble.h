@@ -6,6 +6,7 @@
 // product's serials, and the checks of the save (quantities, batches, stock per article and
 // warehouse, the weight balance of a product made by weight) and the product's cost.
 #include "production/explosion.h"
+#include "production/productodocumento.h"
 #include "stock/busqueda.h"
 #include "stock/captura.h"
 #include "stock/dminv.h"
@@ -52,8 +53,7 @@ public:
     };
     QList<Opcion> operarios, maquinas, turnos;
     QString bodega_componentes; // "Bod. articulos": the warehouse of new component lines
-    QStringList unidades_producto;
-    bool producto_lote = false;  // the product is managed by batches
+    TProductoDocumento producto;
     bool producto_pesado = false; // ARTI_PRODCANT "S": its weight must balance at the save
     // The quantity handed over by the production plan (0 when opened from the menu); after the
     // save the id goes back in TfdmInv.id_ensamble and the window closes.

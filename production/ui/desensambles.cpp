@@ -127,11 +127,11 @@ void Tfdesensambles::refresque_encabezado()
     m_producto->setText(d.valor(t("DESE_CODBAR")).toString());
     m_descProducto->setText(d.valor(t("DESE_DESC")).toString());
     m_unidad->clear();
-    m_unidad->addItems(desensamble.unidades_producto);
+    m_unidad->addItems(desensamble.producto.unidades);
     m_unidad->setCurrentText(d.valor(t("DESE_UNIDAD")).toString());
     m_cantidad->setText(Digitado::texto_numero(d.valor(t("DESE_CANT")).toDouble()));
     m_lote->setText(d.valor(t("DESE_LOTE")).toString());
-    m_lote->setEnabled(desensamble.producto_lote);
+    m_lote->setEnabled(desensamble.producto.lote);
     m_refrescando = r;
 }
 

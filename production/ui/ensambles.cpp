@@ -165,7 +165,7 @@ void Tfensambles::agregue_encabezado(QGridLayout *enc)
     connect(m_lote, &QLineEdit::textEdited, this, [this](const QString &l) { ensamble.doc.asigne(t("ENSA_LOTE"), l); });
     connect(m_vence, &CampoFecha::fechaDigitada, this, [this](const QDate &d) {
         if (m_refrescando) return;
-        if (!d.isValid() && ensamble.producto_lote) {
+        if (!d.isValid() && ensamble.producto.lote) {
             dialogs().info(t("Debe indicar la fecha de vencimiento del lote."));
             QTimer::singleShot(0, m_vence, qOverload<>(&QWidget::setFocus));
         }
@@ -255,13 +255,13 @@ void Tfensambles::refresque_encabezado()
     m_producto->setText(d.valor(t("ENSA_CODBAR")).toString());
     m_descProducto->setText(d.valor(t("ENSA_DESC")).toString());
     m_unidad->clear();
-    m_unidad->addItems(ensamble.unidades_producto);
+    m_unidad->addItems(ensamble.producto.unidades);
     m_unidad->setCurrentText(d.valor(t("ENSA_UNIDAD")).toString());
     m_cantidad->setText(Digitado::texto_numero(d.valor(t("ENSA_CANT")).toDouble()));
     m_lote->setText(d.valor(t("ENSA_LOTE")).toString());
-    m_lote->setEnabled(ensamble.producto_lote);
+    m_lote->setEnabled(ensamble.producto.lote);
     m_vence->setDate(d.valor(t("LOTE_VENCE")).toDate());
-    m_vence->setEnabled(ensamble.producto_lote);
+    m_vence->setEnabled(ensamble.producto.lote);
     m_peso->setText(dinero(d.valor(t("ENSA_PESO")).toDouble(), 4));
     m_retal->setText(d.valor(t("ENSA_CODRETAL")).toString());
     m_cantRetal->setText(Digitado::texto_numero(d.valor(t("ENSA_CANTRETAL")).toDouble()));
