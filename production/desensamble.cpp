@@ -22,9 +22,6 @@ ColumnasLinea columnas_desensamble()
     c.lote = t("DEDE_LOTE");
     c.vence = t("DEDE_LVENCE");
     c.costo = t("DEDE_COSTO");
-    c.iva_porc = t("DEDE_IVAPORC");
-    c.iva_monto = t("DEDE_IVAMONTO");
-    c.consumo = t("DEDE_CONSUMO");
     c.total = t("DEDE_TOTAL");
     c.obs = t("DEDE_OBS");
     c.anulado = t("DEDE_ANULADO");
@@ -50,7 +47,9 @@ DocumentoInventario fila_desensamble()
     d.columna_nit = t("TERC_NIT");
     d.columna_usuario = t("DESE_USUARIO");
     d.lineas = columnas_desensamble();
-    d.importes = VarianteImportes::Produccion;
+        // The line is worth its cost times its quantity: the article's taxes stand in their own
+    // columns (imptos_componente), out of the amounts, so the order's arithmetic gives just that.
+    d.importes = VarianteImportes::Orden;
     d.seriales_entran = true;
     d.valores_nuevos = {{t("DESE_ANULADO"), t("N")}, {t("DESE_TRANSMIT"), t("N")}, {t("DESE_CANT"), 1.0},
                         {t("DESE_FACTOR"), 1.0}};
@@ -119,6 +118,10 @@ TDesensamble::TDesensamble()
       lineas(doc, reglas), producto(doc, t("DESE"), config.filtrar_bodegas_grupo)
 {
     lineas.despues_campo = [this](TEdicionLineas &l, const QString &campo) { return despues_campo(l, campo); };
+    lineas.despues_articulo = [](TEdicionLineas &l) {
+        imptos_componente(l.linea, t("DEDE"));
+        return true;
+    };
     doc.revise_encabezado = [this] {
         if (doc.valor(t("ARTI_COD")).toString().trimmed().isEmpty() || doc.valor(t("DESE_CANT")).toDouble() == 0) {
             dialogs().info(t("Debe especificar el código de producto y la cantidad a desensamblar."));

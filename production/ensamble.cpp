@@ -31,9 +31,6 @@ ColumnasLinea columnas_ensamble()
     c.factor = t("ESDE_FACTOR");
     c.lote = t("ESDE_LOTE");
     c.costo = t("ESDE_COSTO");
-    c.iva_porc = t("ESDE_IVAPORC");
-    c.iva_monto = t("ESDE_IVAMONTO");
-    c.consumo = t("ESDE_CONSUMO");
     c.total = t("ESDE_TOTAL");
     c.obs = t("ESDE_OBS");
     c.anulado = t("ESDE_ANULADO");
@@ -59,7 +56,9 @@ DocumentoInventario fila_ensamble()
     d.columna_nit = t("TERC_NIT");
     d.columna_usuario = t("ENSA_USUARIO");
     d.lineas = columnas_ensamble();
-    d.importes = VarianteImportes::Produccion;
+        // The line is worth its cost times its quantity: the article's taxes stand in their own
+    // columns (imptos_componente), out of the amounts, so the order's arithmetic gives just that.
+    d.importes = VarianteImportes::Orden;
     // The components leave stock; the product's serials (item 0) enter, each row says so.
     d.seriales_entran = false;
     d.valores_nuevos = {{t("ENSA_ANULADO"), t("N")}, {t("ENSA_TRANSMIT"), t("N")}, {t("ENSA_CANT"), 1.0},
@@ -240,6 +239,7 @@ void TEnsamble::peso_linea(QVariantMap &l) const
 bool TEnsamble::despues_articulo(TEdicionLineas &l)
 {
     const ColumnasLinea &c = reglas.col;
+    imptos_componente(l.linea, t("ESDE"));
     if (l.es_lote) {
         QString lote;
         double q = l.linea.value(c.cantidad).toDouble();

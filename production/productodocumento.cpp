@@ -8,6 +8,15 @@
 #include "stock/dminv.h"
 #include "stock/lineas.h"
 
+void imptos_componente(QVariantMap &linea, const QString &raiz)
+{
+    double iva = 0, consumo = 0;
+    const QString a = linea.value(QStringLiteral("ARTI_COD")).toString();
+    if (!a.isEmpty()) fdmart->imptos_articulo(a, iva, consumo);
+    linea.insert(raiz + QStringLiteral("_IVAPORC"), iva);
+    linea.insert(raiz + QStringLiteral("_CONSUMO"), consumo);
+}
+
 TProductoDocumento::TProductoDocumento(TCapturaDocumento &doc, const QString &raiz, bool filtrar_bodega_grupo)
     : m_doc(doc), m_raiz(raiz), m_filtrar(filtrar_bodega_grupo)
 {

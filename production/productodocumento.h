@@ -6,7 +6,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <QVariantMap>
+
 class TCapturaDocumento;
+
+// The article's VAT percentage and consumption tax into a component line's <stem>_IVAPORC and
+// <stem>_CONSUMO (shown and printed; the line's amount is its cost times its quantity).
+void imptos_componente(QVariantMap &linea, const QString &raiz);
 
 class TProductoDocumento
 {

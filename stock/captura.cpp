@@ -297,11 +297,12 @@ bool TCapturaDocumento::abra()
         if (r == DialogService::Abort) {
             // Lines first, then the header they hang from.
             FbTransaction t(fdm->Velmora);
+            fdm->Velmora.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = 0").arg(m_documento->detalle, m_documento->columna_id));
+            fdm->Velmora.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = 0").arg(m_documento->encabezado, m_documento->columna_id));
+
             // Serial rows left by the abandoned document go with it.
             fdm->Velmora.execute(QStringLiteral("DELETE FROM SERIALES_DOCUMENTO WHERE TIDO_COD = ? AND SEDO_IDDOC = 0"),
                                  {m_def.tipo});
-            fdm->Velmora.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = 0").arg(m_documento->detalle, m_documento->columna_id));
-            fdm->Velmora.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = 0").arg(m_documento->encabezado, m_documento->columna_id));
             t.commit();
         } else {
             // The provisional rows are taken as a new document: the save writes it under its id

@@ -76,10 +76,6 @@ ImportesLinea ImportesLinea::calcule(VarianteImportes variante, const Datos &d)
         r.total_niif = r.total;
         break;
     }
-    case VarianteImportes::Produccion:
-        r.total = f4(d.costo * d.cantidad);
-        r.total_niif = r.total;
-        break;
     case VarianteImportes::Orden: {
         // The gross amount after the discount and every result at four decimals; the consumption
         // tax (per base unit) leaves the taxable value when the cost includes it.
@@ -290,14 +286,17 @@ bool TLineasDocumento::seriales_salida(QList<QVariantMap> &seriales, int tipo, i
 TLineasDocumento::Revision TLineasDocumento::valide_linea(const QVariantMap &l, bool es_lote, bool cargando,
                                                           const std::function<bool(const QString &)> &existe_bodega) const
 {
-    const auto falla = [](const char *m) { return Revision{false, QString::fromUtf8(m)}; };
-    if (txt(l, col.articulo).isEmpty()) return Revision{false, {}}; // cancelled silently
     if (opc.revision_minima) {
+        // Article and warehouse only: the document's save checks quantities and lots.
         const QString b = txt(l, col.bodega);
-        if (b.isEmpty()) return falla("Debe indicar una bodega para el movimiento.");
-        if (existe_bodega && !existe_bodega(b)) return falla("La bodega indicada no existe.");
+        if (txt(l, col.articulo).isEmpty()) return Revision{false, {}};
+        if (b.isEmpty()) return Revision{false, QStringLiteral("Debe indicar una bodega para el movimiento.")};
+        if (existe_bodega && !existe_bodega(b)) return Revision{false, QStringLiteral("La bodega indicada no existe.")};
         return Revision{};
     }
+
+    const auto falla = [](const char *m) { return Revision{false, QString::fromUtf8(m)}; };
+    if (txt(l, col.articulo).isEmpty()) return Revision{false, {}}; // cancelled silently
     if (num(l, col.cantidad) == 0) {
         Revision r = falla("No puede dejar la cantidad en cero.");
         r.aceptada = cargando;

@@ -14,9 +14,7 @@
 class TCapturaDocumento;
 
 // Which document kind the amounts are worked out for.
-// Produccion: the line is worth its cost times its quantity, without taxes (assemblies,
-// dismantlings).
-enum class VarianteImportes { Entrada, Salida, Traslado, Orden, Produccion };
+enum class VarianteImportes { Entrada, Salida, Traslado, Orden };
 
 struct ImportesLinea
 {
@@ -46,6 +44,8 @@ public:
     {
         bool lote_desde_codigo = false;  // a code longer than 15 characters becomes the lot
         bool consumo_en_costo = false;
+        // The post checks only the article and the warehouse; quantity and lot are the save's.
+        bool revision_minima = false;
         bool sugerir_promedio = false;
         // Without taxes included, the consumption tax carried in the cost leaves the suggested cost.
         bool consumo_fuera_del_costo = true;
@@ -54,8 +54,6 @@ public:
         bool filtrar_bodega_grupo = false;
         bool vence_obligatorio = true;   // a lot line needs its lot's expiry (entries and transfers)
         QString accion_maximo = QStringLiteral("IGNORAR");
-        // The post checks only the article and the warehouse; quantity and lot are the save's.
-        bool revision_minima = false;
     };
 
     TLineasDocumento(ColumnasLinea columnas, Opciones opciones);
@@ -200,13 +198,14 @@ public:
 
     // Hooks of the document kind and of the window.
     std::function<void(const QString &texto)> busqueda_articulo; // "?" typed in the article
+    std::function<void(QVariantMap &linea)> valores_linea; // the kind's defaults of a new line
+
     // Checks of the document kind after an accepted article; false stops the step.
     std::function<bool(TEdicionLineas &)> despues_articulo;
     // Checks of the document kind after a quantity, unit, warehouse or lot step; false refuses
     // the value (the kind leaves the line as it must stay).
     std::function<bool(TEdicionLineas &, const QString &campo)> despues_campo;
     std::function<void(int item)> mostrar_seriales; // the line's serials box
-    std::function<void(QVariantMap &linea)> valores_linea; // the kind's defaults of a new line
     std::function<void()> cambio;                    // the open line or the lines changed
 
     TCapturaDocumento &doc() { return m_doc; }
