@@ -118,8 +118,8 @@ TDesensamble::TDesensamble()
       lineas(doc, reglas), producto(doc, t("DESE"), config.filtrar_bodegas_grupo)
 {
     lineas.despues_campo = [this](TEdicionLineas &l, const QString &campo) { return despues_campo(l, campo); };
-    lineas.despues_articulo = [](TEdicionLineas &l) {
-        imptos_componente(l.linea, t("DEDE"));
+    lineas.despues_articulo = [this](TEdicionLineas &l) {
+        imptos_componente(l.linea, t("DEDE"), reglas.col.iva_porc, reglas.col.consumo);
         return true;
     };
     doc.revise_encabezado = [this] {
@@ -157,6 +157,7 @@ bool TDesensamble::despues_campo(TEdicionLineas &l, const QString &campo)
 {
     const ColumnasLinea &c = reglas.col;
     if (campo != c.cantidad && campo != c.unidad) return true;
+    if (campo == c.unidad) imptos_componente(l.linea, t("DEDE"), c.iva_porc, c.consumo);
     const QString a = l.linea.value(c.articulo).toString(), u = l.linea.value(c.unidad).toString();
     if (a.isEmpty()) return true;
     // The average cost of one unit at the document's date replaces a typed one.

@@ -239,7 +239,7 @@ void TEnsamble::peso_linea(QVariantMap &l) const
 bool TEnsamble::despues_articulo(TEdicionLineas &l)
 {
     const ColumnasLinea &c = reglas.col;
-    imptos_componente(l.linea, t("ESDE"));
+    imptos_componente(l.linea, t("ESDE"), c.iva_porc, c.consumo);
     if (l.es_lote) {
         QString lote;
         double q = l.linea.value(c.cantidad).toDouble();
@@ -256,6 +256,7 @@ bool TEnsamble::despues_campo(TEdicionLineas &l, const QString &campo)
 {
     const ColumnasLinea &c = reglas.col;
     QVariantMap &ln = l.linea;
+    if (campo == c.unidad) imptos_componente(ln, t("ESDE"), c.iva_porc, c.consumo);
     const QString a = ln.value(c.articulo).toString(), b = ln.value(c.bodega).toString();
     const double f = ln.value(c.factor).toDouble() == 0 ? 1.0 : ln.value(c.factor).toDouble();
     if (campo == c.lote) {

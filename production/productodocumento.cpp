@@ -8,8 +8,10 @@
 #include "stock/dminv.h"
 #include "stock/lineas.h"
 
-void imptos_componente(QVariantMap &linea, const QString &raiz)
+void imptos_componente(QVariantMap &linea, const QString &raiz, const QString &iva_reglas, const QString &consumo_reglas)
 {
+    linea.insert(iva_reglas, 0.0);
+    linea.insert(consumo_reglas, 0.0);
     double iva = 0, consumo = 0;
     const QString a = linea.value(QStringLiteral("ARTI_COD")).toString();
     if (!a.isEmpty()) fdmart->imptos_articulo(a, iva, consumo);

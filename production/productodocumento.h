@@ -12,7 +12,8 @@ class TCapturaDocumento;
 
 // The article's VAT percentage and consumption tax into a component line's <stem>_IVAPORC and
 // <stem>_CONSUMO (shown and printed; the line's amount is its cost times its quantity).
-void imptos_componente(QVariantMap &linea, const QString &raiz);
+// The line rules' own tax values (`iva`, `consumo`, working fields here) go to 0.
+void imptos_componente(QVariantMap &linea, const QString &raiz, const QString &iva, const QString &consumo);
 
 class TProductoDocumento
 {

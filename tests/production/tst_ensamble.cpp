@@ -91,6 +91,11 @@ private slots:
         const double costo = fdmart->costo_promedio("A000003", l[1].value("ESDE_UNIDAD").toString(), dm->hoy());
         QCOMPARE(l[1].value("ESDE_COSTO").toDouble(), TfdmArt::fijo4(costo));
         QCOMPARE(l[1].value("ESDE_TOTAL").toDouble(), Tfdm::Redondear(-2, TfdmArt::fijo4(TfdmArt::fijo4(costo) * l[1].value("ESDE_CANT").toDouble())));
+        // The article's taxes are kept beside the line, out of its amount.
+        double iva = 0, consumo = 0;
+        fdmart->imptos_articulo("A000003", iva, consumo);
+        QCOMPARE(l[1].value("ESDE_IVAPORC").toDouble(), iva);
+        QVERIFY(iva > 0);
         // Items number from 1 in the order of the bill; line weights are quantity x weight / 1000.
         QCOMPARE(l[0].value("ESDE_ITEM").toInt(), 1);
         QCOMPARE(l[2].value("ESDE_ITEM").toInt(), 3);
