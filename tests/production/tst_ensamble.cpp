@@ -45,6 +45,7 @@ private slots:
         abra_entorno(8, true);
         sin_comprobantes_demo(*env);
         configure("INVENTARIO", "ENSAMBLES", "VERIFICAR EXISTENCIAS AL DIGITAR CANTIDADES Y UNIDADES", "NO");
+        configure("INVENTARIO", "ENSAMBLES", "PERMITIR MODIFICAR LA COMPOSICION DE LOS PRODUCTOS", "SI");
     }
     void cleanupTestCase() { cierre_entorno(); }
     void init()
