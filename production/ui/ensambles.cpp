@@ -37,7 +37,7 @@ TfcapturaDocumento::Textos textos_ensamble()
     x.columnas = {{t("ESDE_CODBAR"), t("Componente"), C::Texto, false}, {t("BODE_COD"), t("Bodega"), C::Texto, false},
                   {t("ESDE_CANT"), t("Cantidad"), C::Numero, false},    {t("ESDE_UNIDAD"), t("Unidad"), C::Texto, false},
                   {t("ESDE_LOTE"), t("Lote"), C::Texto, false},         {t("ESDE_COSTO"), t("Costo"), C::Numero, true},
-                  {t("ESDE_TOTAL"), t("Total"), C::Numero, true},       {t("ESDE_PESO"), t("Peso"), C::Numero, true}};
+                  {t("ESDE_TOTAL"), t("Total"), C::Numero, true},       {t("ESDE_PESO"), t("Peso"), C::Numero, true, 4}};
     x.anchos = {120, 55, 85, 60, 100, 95, 105, 85};
     x.sumas = {t("ESDE_TOTAL"), t("ESDE_PESO")};
     return x;
