@@ -231,6 +231,13 @@ void TCapturaDocumento::active()
     }
 }
 
+bool TCapturaDocumento::entra(const QVariantMap &serial) const
+{
+    // A document whose serials go both ways (a product in, its components out) marks each row.
+    const QVariant e = serial.value(QStringLiteral("SEDO_ENTRADA"));
+    return e.isValid() ? e.toString() == QLatin1String("S") : documento().seriales_entran;
+}
+
 bool TCapturaDocumento::asigne_serial(int fila, const QString &texto)
 {
     if (fila < 0 || fila >= seriales.size()) return false;
@@ -238,7 +245,7 @@ bool TCapturaDocumento::asigne_serial(int fila, const QString &texto)
     const QString serial = texto.trimmed();
     const QString msg = TLineasDocumento::valide_serial(seriales, fila, s.value(QStringLiteral("SEDO_ARTICULO")).toString(),
                                                         s.value(QStringLiteral("SEDO_BOD")).toString(), serial,
-                                                        documento().seriales_entran);
+                                                        entra(s));
     if (!msg.isEmpty()) {
         dialogs().message(DialogService::Information, msg);
         s.insert(QStringLiteral("SEDO_SERIAL"), QString());
@@ -257,7 +264,7 @@ bool TCapturaDocumento::revise_seriales(const QList<int> &filas)
         QString msg = serial.isEmpty() ? QStringLiteral("Debe indicar el serial para el artículo.")
                                        : TLineasDocumento::valide_serial(seriales, k, s.value(QStringLiteral("SEDO_ARTICULO")).toString(),
                                                                          s.value(QStringLiteral("SEDO_BOD")).toString(), serial,
-                                                                         documento().seriales_entran);
+                                                                         entra(s));
         if (msg.isEmpty()) continue;
         dialogs().message(DialogService::Information, msg);
         if (!serial.isEmpty()) s.insert(QStringLiteral("SEDO_SERIAL"), QString());
@@ -294,6 +301,10 @@ bool TCapturaDocumento::abra()
             FbTransaction t(fdm->Velmora);
             fdm->Velmora.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = 0").arg(m_documento->detalle, m_documento->columna_id));
             fdm->Velmora.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = 0").arg(m_documento->encabezado, m_documento->columna_id));
+
+            // Serial rows left by the abandoned document go with it.
+            fdm->Velmora.execute(QStringLiteral("DELETE FROM SERIALES_DOCUMENTO WHERE TIDO_COD = ? AND SEDO_IDDOC = 0"),
+                                 {m_def.tipo});
             t.commit();
         } else {
             // The provisional rows are taken as a new document: the save writes it under its id
@@ -409,6 +420,7 @@ void TCapturaDocumento::cambie_nit(const QString &nit)
 
 bool TCapturaDocumento::valide_encabezado()
 {
+    if (revise_encabezado && !revise_encabezado()) return false;
     const QStringList &k = m_def.clave_tercero_obligatorio;
     if (k.size() == 3 && fdm->configuracion(k[0], k[1], k[2]) == QLatin1String("SI") &&
         valor(m_documento->columna_nit).toString().trimmed().isEmpty()) {

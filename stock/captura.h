@@ -85,6 +85,8 @@ public:
     // "F5:Continua" of the serials box: rows `filas` walked in turn; an empty serial, or one the
     // rules refuse again (cleared), stops the walk with its message (false).
     bool revise_seriales(const QList<int> &filas);
+    // Whether serial row `serial` enters stock (its SEDO_ENTRADA, else the kind's direction).
+    bool entra(const QVariantMap &serial) const;
 
     // Field changes, each with its rule.
     void aplique_prefijo(const QString &prefijo);
@@ -93,8 +95,9 @@ public:
     void cambie_fecha(QDate fecha);
     // An unknown NIT is reported and stays.
     void cambie_nit(const QString &nit);
-    // Checks before the header is posted (mandatory third party).
+    // Checks before the header is posted (the kind's own, then the mandatory third party).
     bool valide_encabezado();
+    std::function<bool()> revise_encabezado;
 
     // Called with the id of a saved document the user chose to consult from the number check.
     std::function<void(const QString &id)> consultar;

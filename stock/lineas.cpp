@@ -297,6 +297,15 @@ bool TLineasDocumento::seriales_salida(QList<QVariantMap> &seriales, int tipo, i
 TLineasDocumento::Revision TLineasDocumento::valide_linea(const QVariantMap &l, bool es_lote, bool cargando,
                                                           const std::function<bool(const QString &)> &existe_bodega) const
 {
+    if (opc.revision_minima) {
+        // Article and warehouse only: the document's save checks quantities and lots.
+        const QString b = txt(l, col.bodega);
+        if (txt(l, col.articulo).isEmpty()) return Revision{false, {}};
+        if (b.isEmpty()) return Revision{false, QStringLiteral("Debe indicar una bodega para el movimiento.")};
+        if (existe_bodega && !existe_bodega(b)) return Revision{false, QStringLiteral("La bodega indicada no existe.")};
+        return Revision{};
+    }
+
     const auto falla = [](const char *m) { return Revision{false, QString::fromUtf8(m)}; };
     if (txt(l, col.articulo).isEmpty()) return Revision{false, {}}; // cancelled silently
     if (num(l, col.cantidad) == 0 && !opc.admite_cero) {
@@ -482,6 +491,7 @@ bool TEdicionLineas::inserte(bool arriba)
     linea.insert(c.bodega, m_doc.valor(m_doc.documento().columna_bodega).toString());
     for (const QString &n : {c.cantidad, c.costo, c.iva_porc, c.consumo}) linea.insert(n, 0.0);
     linea.insert(c.factor, 1.0);
+    if (valores_linea) valores_linea(linea);
     referencia.clear();
     ultima_compra.clear();
     unidades.clear();

@@ -45,6 +45,8 @@ public:
     {
         bool lote_desde_codigo = false;  // a code longer than 15 characters becomes the lot
         bool consumo_en_costo = false;
+        // The post checks only the article and the warehouse; quantity and lot are the save's.
+        bool revision_minima = false;
         bool sugerir_promedio = false;
         // Without taxes included, the consumption tax carried in the cost leaves the suggested cost.
         bool consumo_fuera_del_costo = true;
@@ -202,6 +204,8 @@ public:
 
     // Hooks of the document kind and of the window.
     std::function<void(const QString &texto)> busqueda_articulo; // "?" typed in the article
+    std::function<void(QVariantMap &linea)> valores_linea; // the kind's defaults of a new line
+
     // Checks of the document kind after an accepted article; false stops the step.
     std::function<bool(TEdicionLineas &)> despues_articulo;
     // Checks of the document kind after a quantity, unit, warehouse or lot step; false refuses
