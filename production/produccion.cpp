@@ -9,7 +9,6 @@
 #include "production/dmpro.h"
 #include "shell/dm.h"
 
-#include <QHash>
 #include <algorithm>
 
 namespace {
@@ -258,62 +257,49 @@ void TProduccion::cambie_cliente(const QString &nit)
     if (!nit.isEmpty()) asigne(t("PROR_NOMCLIENTE"), fdmter->nombre_cliente(nit));
 }
 
-LineaExplotada TProduccion::explote_fila(const RenglonComposicion &f, double cantidad, double factor, double w, double s,
-                                         double wc, const QString &unidad_base)
+PoliticaExplosion TProduccion::politica()
 {
-    LineaExplotada r;
-    r.codbar = f.codbar;
-    if (f.cant != 0) {
-        r.cant = TfdmArt::fijo4(f.cant * cantidad * factor);
-        r.unidad = f.unidad;
-    } else if (f.porc != 0) {
-        double k = s == 0 ? 0 : TfdmArt::fijo4(cantidad * w * f.porc / s);
-        if (!f.merma_vacia) k = TfdmArt::fijo4(k * (100 + f.merma) / 100);
-        r.cant = wc != 0 ? TfdmArt::fijo4(k / wc) : k;
-        r.unidad = unidad_base;
-    }
-    return r;
+    PoliticaExplosion p;
+    p.porcentaje_con_factor = false;
+    p.merma_solo_porcentaje = true;
+    p.componente = [](const FilaComposicion &f) {
+        const QVariantList a = fdm->Velmora.selectRow(
+            QStringLiteral("SELECT FIRST 1 ARTI_PESO, ARTI_UNIDAD FROM ARTICULO WHERE ARTI_COD = ? OR ARTI_COD = "
+                           "(SELECT FIRST 1 ARTI_COD FROM BARRAS_ARTICULO WHERE COBA_COD = ?)"),
+            {f.codbar, f.codbar});
+        return std::make_pair(TfdmArt::fijo4(a.value(0).toDouble() / 1000.0), a.value(1).toString());
+    };
+    return p;
 }
 
 bool TProduccion::explote_composicion(double w)
 {
     const QString articulo = valor(t("ARTI_COD")).toString();
     lineas.elimine_todas();
-    const double s = fdm->Velmora
-                         .scalar(QStringLiteral("SELECT SUM(ARPR_PORC) FROM ARTICULOS_PRODUCTO WHERE ARTI_COD = ?"), {articulo})
-                         .toDouble();
-    const auto filas = fdm->Velmora.select(QStringLiteral("SELECT ARPR_CODBAR, ARPR_CANT, ARPR_UNIDAD, ARPR_PORC, ARPR_MERMA "
-                                                          "FROM ARTICULOS_PRODUCTO WHERE ARTI_COD = ? ORDER BY ARPR_ITEM"),
-                                           {articulo});
+    const QList<FilaComposicion> filas = lea_composicion(fdm->Velmora, articulo);
     if (filas.isEmpty()) {
         if (config.modificar_composicion) return true;
         dialogs().info(t("El producto indicado no tiene una composición."));
         asigne(t("PROR_PRODUCTO"), QString());
         return false;
     }
-    const double cantidad = valor(t("PROR_CANT")).toDouble(), factor = valor(t("PROR_FACTOR")).toDouble();
+    const double factor = valor(t("PROR_FACTOR")).toDouble();
+    const QList<ComponenteExplotado> partes = ::explote_composicion(
+        filas, valor(t("PROR_CANT")).toDouble(), factor == 0 ? 1 : factor, ModoFormacion::Totales, w, politica());
     const ColumnasLinea &c = reglas.col;
-    for (const QVariantList &f : filas) {
-        RenglonComposicion fila{f.value(0).toString(), f.value(2).toString(), f.value(1).toDouble(), f.value(3).toDouble(),
-                             f.value(4).toDouble(), f.value(4).isNull()};
+    for (const ComponenteExplotado &e : partes) {
         lineas.inserte();
-        lineas.asigne(c.codbar, fila.codbar);
-        const QString componente = txt(lineas.linea, c.articulo);
-        if (componente.isEmpty()) {
+        lineas.asigne(c.codbar, e.fila.codbar);
+        if (txt(lineas.linea, c.articulo).isEmpty()) {
             // An unknown component: its line is dropped and the explosion stops there.
             lineas.cancele();
             return false;
         }
-        const QVariantList a = fdm->Velmora.selectRow(QStringLiteral("SELECT ARTI_PESO, ARTI_UNIDAD FROM ARTICULO WHERE "
-                                                                     "ARTI_COD = ?"),
-                                                      {componente});
-        const LineaExplotada e = explote_fila(fila, cantidad, factor == 0 ? 1 : factor, w, s,
-                                              TfdmArt::fijo4(a.value(0).toDouble() / 1000.0), a.value(1).toString());
-        if (e.cant == 0) {
+        if (e.cantidad == 0) {
             lineas.cancele();
             continue;
         }
-        lineas.asigne(c.cantidad, e.cant);
+        lineas.asigne(c.cantidad, e.cantidad);
         if (!e.unidad.isEmpty()) lineas.asigne(c.unidad, e.unidad);
         if (!lineas.poste()) return false; // the refused line stays open for the user
     }
@@ -386,40 +372,24 @@ bool TProduccion::revise_existencias()
     fila_rechazada = -1;
     const ColumnasLinea &c = reglas.col;
     const QList<QVariantMap> ls = doc.lineas();
+    // In article-code order, per article and warehouse (the assembly's grouping).
     QList<int> orden;
     for (int i = 0; i < ls.size(); ++i) orden << i;
     std::stable_sort(orden.begin(), orden.end(),
                      [&](int a, int b) { return txt(ls[a], c.articulo) < txt(ls[b], c.articulo); });
-    // Base units per article and warehouse, at full precision.
-    struct Total
-    {
-        QString articulo, bodega;
-        double cant = 0;
-        int fila = 0;
-    };
-    QList<Total> totales;
-    QHash<QString, int> indice;
-    for (int i : orden) {
-        const QString clave = txt(ls[i], c.articulo) + QChar(0x1f) + txt(ls[i], c.bodega);
-        auto it = indice.find(clave);
-        if (it == indice.end()) {
-            it = indice.insert(clave, int(totales.size()));
-            totales << Total{txt(ls[i], c.articulo), txt(ls[i], c.bodega), 0, i};
-        }
-        const double f = ls[i].contains(c.factor) ? num(ls[i], c.factor) : 1.0;
-        totales[*it].cant += num(ls[i], c.cantidad) * f;
-    }
+    QList<LineaExistencia> grupo;
+    for (int i : std::as_const(orden))
+        grupo << LineaExistencia{txt(ls[i], c.articulo), txt(ls[i], c.bodega), num(ls[i], c.cantidad),
+                                 ls[i].contains(c.factor) ? num(ls[i], c.factor) : 1.0};
     const QDate fecha = valor(t("PROR_FECHA")).toDate();
-    const double veces = config.cantidades_totales
-                             ? 1.0
-                             : valor(t("PROR_CANT")).toDouble() * (valor(t("PROR_FACTOR")).isNull()
-                                                                       ? 1.0
-                                                                       : valor(t("PROR_FACTOR")).toDouble());
-    for (const Total &x : std::as_const(totales)) {
+    const double factor = valor(t("PROR_FACTOR")).isNull() ? 1.0 : valor(t("PROR_FACTOR")).toDouble();
+    const ModoFormacion modo = config.cantidades_totales ? ModoFormacion::Totales : ModoFormacion::PorUnidad;
+    for (const ExistenciaRequerida &x : agrupe_existencias(grupo)) {
         const QString unidad =
             fdm->Velmora.scalar(QStringLiteral("SELECT ARTI_UNIDAD FROM ARTICULO WHERE ARTI_COD = ?"), {x.articulo}).toString();
-        if (!fdmart->existencia_insuficiente(x.articulo, x.bodega, fecha, x.cant * veces, unidad, true)) {
-            fila_rechazada = x.fila;
+        const double requerida = cantidad_existencia(x.base, valor(t("PROR_CANT")).toDouble(), factor, modo);
+        if (!fdmart->existencia_insuficiente(x.articulo, x.bodega, fecha, requerida, unidad, true)) {
+            fila_rechazada = orden.value(x.primera);
             return false;
         }
     }

@@ -5,6 +5,7 @@
 // article and warehouse, its save, the editing of a saved order and the search with annulment
 // and closing.
 
+#include "production/explosion.h"
 #include "stock/busqueda.h"
 #include "stock/captura.h"
 #include "stock/dminv.h"
@@ -20,21 +21,6 @@
 
 const DocumentoInventario &documento_produccion();
 TCapturaDocumento::Definicion definicion_produccion();
-
-// One row of a product's bill of materials as the production order explodes it.
-struct RenglonComposicion
-{
-    QString codbar, unidad;
-    double cant = 0, porc = 0, merma = 0;
-    bool merma_vacia = true;
-};
-
-// What the explosion of one row gives: the component's code, quantity and unit (0: dropped).
-struct LineaExplotada
-{
-    QString codbar, unidad;
-    double cant = 0;
-};
 
 class TProduccion
 {
@@ -87,12 +73,11 @@ public:
     bool revise_vence(const QDate &vence);
     void cambie_cliente(const QString &nit);
 
-    // The explosion policy of one row: fixed rows are quantity × order quantity × factor;
-    // percentage rows take their share of the product's mass (w kilograms per unit), their
-    // waste, and are divided by the component's weight (wc, kilograms per base unit) when it
-    // has one; every step rounded to four places.
-    static LineaExplotada explote_fila(const RenglonComposicion &f, double cantidad, double factor, double w, double s,
-                                       double wc, const QString &unidad_base);
+    // The production order's policy over the shared explosion (production/explosion.h): fixed
+    // rows are quantity x order quantity x factor; percentage rows take their share of the
+    // product's mass (w kilograms per unit) without the factor, their waste, and are divided by
+    // the component's weight per base unit when it has one.
+    static PoliticaExplosion politica();
     // Replaces the lines with the product's exploded bill of materials; false when a line was
     // refused (it stays open) or the product has none and may not be composed by hand.
     bool explote_composicion(double w);

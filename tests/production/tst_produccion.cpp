@@ -174,10 +174,22 @@ private slots:
         QFETCH(double, wc);
         QFETCH(double, esperado);
         QFETCH(QString, unidad);
-        RenglonComposicion f{QStringLiteral("X"), QStringLiteral("UND"), cant, porc, merma.toDouble(), !merma.isValid()};
-        const LineaExplotada e = TProduccion::explote_fila(f, cantidad, factor, w, 100, wc, QStringLiteral("KG"));
-        QCOMPARE(e.cant, esperado);
-        if (esperado != 0) QCOMPARE(e.unidad, unidad);
+        // The row and, for a percentage row, the rest of the product's mass (S = 100).
+        FilaComposicion f, resto;
+        f.codbar = QStringLiteral("X");
+        f.unidad = QStringLiteral("UND");
+        f.cantidad = cant;
+        f.porcentaje = porc;
+        f.merma = merma.toDouble();
+        resto.codbar = QStringLiteral("Y");
+        resto.porcentaje = 100 - porc;
+        PoliticaExplosion politica = TProduccion::politica();
+        politica.componente = [wc](const FilaComposicion &) { return std::make_pair(wc, QStringLiteral("KG")); };
+        const QList<ComponenteExplotado> r = explote_composicion(porc != 0 ? QList<FilaComposicion>{f, resto}
+                                                                            : QList<FilaComposicion>{f},
+                                                                 cantidad, factor, ModoFormacion::Totales, w, politica);
+        QCOMPARE(r.first().cantidad, esperado);
+        if (esperado != 0) QCOMPARE(r.first().unidad, unidad);
     }
 
     void captureExplodesAndCopiesRouting()
