@@ -12,38 +12,15 @@
 namespace {
 QString t(const char *s) { return QString::fromUtf8(s); }
 
-// The built-in project: the order's components, its routing and, in "ProduccionE", its receipts.
+// The built-in project: the order's components, its routing and its receipts; "ProduccionE"
+// takes the pages of "Produccion" where a project has no pages of its own for it.
 const char *const kProyecto = R"({
  "reportes": [
   {"nombre": "Produccion", "paginas": [
    {"nombre": "Componentes", "titulo": "{Titulo}",
     "subtitulos": ["{Compania}", "Producto: {Producto}   Cantidad: {Cantidad} {Unidad}   Lote: {Lote}",
                    "Fecha: {Fecha}   Bodega: {Bodega}   Máquina: {Maquina}   Prioridad: {Prioridad}   Estado: {Estado}",
-                   "Cliente: {Cliente}   Peso total: {Peso}   {Obs}"],
-    "tamano": 8,
-    "columnas": [
-     {"titulo": "Item", "campo": "ITEM", "ancho": 0.4},
-     {"titulo": "Artículo", "campo": "CODBAR", "ancho": 1.0},
-     {"titulo": "Descripción", "campo": "ARTIDES", "ancho": 2.2, "memo": true},
-     {"titulo": "Cantidad", "campo": "CANT", "ancho": 0.8, "decimales": 2, "alineacion": "derecha"},
-     {"titulo": "Unidad", "campo": "UNIDAD", "ancho": 0.5},
-     {"titulo": "Bodega", "campo": "BODITEM", "ancho": 0.5},
-     {"titulo": "Lote", "campo": "LOTE", "ancho": 0.7},
-     {"titulo": "Costo", "campo": "COSTO", "ancho": 0.8, "decimales": 2, "alineacion": "derecha"},
-     {"titulo": "Total", "campo": "TOTAL", "ancho": 0.9, "decimales": 2, "alineacion": "derecha", "suma": true},
-     {"titulo": "Peso", "campo": "PESO", "ancho": 0.7, "decimales": 2, "alineacion": "derecha", "suma": true}]},
-   {"nombre": "Montaje", "titulo": "Montaje", "tamano": 8,
-    "columnas": [
-     {"titulo": "Item", "campo": "ITEM", "ancho": 0.4},
-     {"titulo": "Proceso", "campo": "PROCESO", "ancho": 3.5},
-     {"titulo": "Minutos", "campo": "MINUTOS", "ancho": 0.9, "decimales": 0, "alineacion": "derecha", "suma": true},
-     {"titulo": "Reales", "campo": "REALES", "ancho": 0.9, "decimales": 0, "alineacion": "derecha", "suma": true}],
-    "pie": "Usuario: {Usuario}"}]},
-  {"nombre": "ProduccionE", "paginas": [
-   {"nombre": "Componentes", "titulo": "{Titulo}",
-    "subtitulos": ["{Compania}", "Producto: {Producto}   Cantidad: {Cantidad} {Unidad}   Lote: {Lote}",
-                   "Fecha: {Fecha}   Bodega: {Bodega}   Máquina: {Maquina}   Prioridad: {Prioridad}   Estado: {Estado}",
-                   "Cliente: {Cliente}   Peso total: {Peso}   {Obs}"],
+                   "Cliente: {Cliente}   Peso total: {Peso}   Usuario: {Usuario}", "{Obs}"],
     "tamano": 8,
     "columnas": [
      {"titulo": "Item", "campo": "ITEM", "ancho": 0.4},
@@ -72,8 +49,7 @@ const char *const kProyecto = R"({
      {"titulo": "Unidad", "campo": "UNIDAD", "ancho": 0.5},
      {"titulo": "Bodega", "campo": "BODITEM", "ancho": 0.5},
      {"titulo": "Operario", "campo": "OPERARIO", "ancho": 1.4},
-     {"titulo": "Peso", "campo": "PESO", "ancho": 0.7, "decimales": 2, "alineacion": "derecha", "suma": true}],
-    "pie": "Usuario: {Usuario}"}]}
+     {"titulo": "Peso", "campo": "PESO", "ancho": 0.7, "decimales": 2, "alineacion": "derecha", "suma": true}]}]}
  ]
 })";
 
@@ -165,11 +141,14 @@ SistemaReporte::Resultado TImpresionProduccion::imprima()
         {t("Cliente"), c.value(t("CLIENTE")).toString() + QLatin1Char(' ') + c.value(t("NOMCLIENTE")).toString()},
         {t("Peso"), ReporteBandas::valor(c.value(t("PESOTOTAL")), 2)},
         {t("Obs"), c.value(t("OBS")).toString()}};
+    // The order's header always prints, also without components.
+    if (componentes.isEmpty()) componentes << QVariantMap();
     const QList<QPair<QString, const QList<QVariantMap> *>> fuentes{
         {t("Componentes"), &componentes}, {t("Montaje"), &montaje}, {t("Entradas"), &entradas}};
     for (const auto &[pagina, datos] : fuentes) {
         ReporteBandas *p = proyecto.pagina(nombre, pagina);
-        if (!p) continue;
+        if (!p) p = proyecto.pagina(t("Produccion"), pagina);
+        if (!p || datos->isEmpty()) continue;
         for (auto it = parametros.cbegin(); it != parametros.cend(); ++it) p->parametros.insert(it.key(), it.value());
         partes << ReporteBandas::Parte{p, *datos};
     }
@@ -178,8 +157,6 @@ SistemaReporte::Resultado TImpresionProduccion::imprima()
         dialogs().message(DialogService::Error, m_error);
         return SistemaReporte::Fallo;
     }
-    // The order's header always prints, also without components.
-    if (componentes.isEmpty()) partes.first().filas = {QVariantMap()};
     SistemaReporte sistema;
     sistema.titulo_trabajo = t("Orden producción No. ") + c.value(t("PREF")).toString() + c.value(t("NUMERO")).toString();
     sistema.destino_predeterminado = SistemaReporte::Impresora;

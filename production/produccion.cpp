@@ -3,6 +3,7 @@
 #include "accounting/contabilizacion.h"
 #include "catalog/dmart.h"
 #include "parties/dmter.h"
+#include "platform/dberror.h"
 #include "platform/dialogservice.h"
 #include "platform/fbconnection.h"
 #include "platform/windowregistry.h"

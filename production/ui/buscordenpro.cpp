@@ -8,6 +8,8 @@
 #include "shell/menus.h"
 #include "shell/ui/ventanas.h"
 
+#include <QCheckBox>
+
 
 VELMORA_REGISTER_WINDOW(Tfbuscordenpro);
 

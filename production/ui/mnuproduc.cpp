@@ -5,6 +5,7 @@
 #include "shell/ui/ventanas.h"
 
 #include <QKeyEvent>
+#include <algorithm>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>

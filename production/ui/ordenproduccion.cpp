@@ -12,6 +12,8 @@
 #include "shell/ui/ventanas.h"
 #include "stock/vistadocumento.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -91,7 +93,12 @@ TfordenProduccion::TfordenProduccion(Modo modo, QWidget *parent)
         if (b->toolTip() == t("Conceptos frecuentes")) b->hide();
 }
 
-TfordenProduccion::~TfordenProduccion() = default;
+TfordenProduccion::~TfordenProduccion()
+{
+    // The fields lose the focus while the window goes: the order is gone by then.
+    qApp->removeEventFilter(this);
+    for (QWidget *w : findChildren<QWidget *>()) QObject::disconnect(w, nullptr, this, nullptr);
+}
 
 bool TfordenProduccion::abra_documento()
 {
@@ -441,6 +448,30 @@ void TfordenProduccion::despues_grabar()
         return;
     }
     m_numero->setFocus();
+}
+
+bool TfordenProduccion::doble_clic(QWidget *w)
+{
+    if (w == m_producto && m_modo == Modo::Captura) {
+        // The article search; the chosen code comes back into the product on activation.
+        fdm->articulo_seleccionado = m_prod->valor(t("ARTI_COD")).toString();
+        m_buscaProducto = true;
+        m_grillaEnfocada = false;
+        abra(t("TFBuscarti"));
+        return true;
+    }
+    if ((w == m_cantidad || w == m_peso) && !m_prod->valor(t("ARTI_COD")).toString().isEmpty()) {
+        fdm->articulo_consulta = m_prod->valor(t("ARTI_COD")).toString();
+        fdmart->bodega_existencia = m_prod->valor(t("PROR_BODEGA")).toString();
+        abra(t("TFExistencias"));
+        return true;
+    }
+    if (w == m_nit && m_modo == Modo::Captura) {
+        fdmter->nit_seleccionado.clear();
+        abra(t("Tfbuscclie"));
+        return true;
+    }
+    return false;
 }
 
 void TfordenProduccion::contabilidad()

@@ -51,6 +51,7 @@ protected:
     bool tome_entregas() override;
     bool tecla_propia(QKeyEvent *k) override;
     void despues_grabar() override;
+    bool doble_clic(QWidget *w) override;
 
 private:
     void producto_digitado();

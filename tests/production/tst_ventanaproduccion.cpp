@@ -3,10 +3,14 @@
 // search lists it and refuses to close it without receipts.
 
 #include "tests/support/entorno.h"
+#include "accounting/contabilizacion.h"
 #include "platform/dbgrid.h"
+#include "platform/windowregistry.h"
 #include "production/dmpro.h"
 #include "production/ui/buscordenpro.h"
 #include "production/ui/edtproduccion.h"
+#include "production/ui/imprproduccion.h"
+#include "printing/sistemareporte.h"
 #include "production/ui/mnuproduc.h"
 #include "production/ui/produccion.h"
 #include "shell/principal.h"
@@ -17,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QtTest>
 
@@ -89,11 +94,22 @@ private slots:
             if (b->text() == QStringLiteral("Montaje")) b->click();
         QVERIFY(w.caja_montaje()->isVisible());
         QCOMPARE(w.produccion().doc.filas_anexo().size(), 1);
-        QTest::keyClick(&w, Qt::Key_F5);
+        for (QPushButton *b : w.caja_montaje()->findChildren<QPushButton *>())
+            if (b->text() == QStringLiteral("F5:Continua")) b->click();
         QVERIFY(!w.caja_montaje()->isVisible());
         const QString numero = w.numero()->text();
         limpie_dialogos();
-        QTest::keyClick(&w, Qt::Key_F2);
+        // The print dialog and the posting review are not shown here: what opens is recorded.
+        QStringList abiertas;
+        const auto opener = WindowRegistry::opener;
+        const auto revisar = Tcontabilizacion::revisar;
+        WindowRegistry::opener = [&](const QString &c, WindowRegistry::Mode) { return abiertas << c, true; };
+        Tcontabilizacion::revisar = nullptr;
+        const bool grabada = w.grabar();
+        WindowRegistry::opener = opener;
+        Tcontabilizacion::revisar = revisar;
+        QVERIFY(grabada);
+        QCOMPARE(abiertas, QStringList{QStringLiteral("Tfimprproduccion")});
         const int id = uno("SELECT MAX(PROR_ID) FROM PRODUCCION_ORDEN").toInt();
         QVERIFY2(id > 0, qPrintable(dialogs->texts().join('|')));
         QCOMPARE(uno("SELECT PROR_NUMERO FROM PRODUCCION_ORDEN WHERE PROR_ID = ?", {id}).toString(), numero);
@@ -137,6 +153,41 @@ private slots:
         QTest::keyClick(b.grilla(), Qt::Key_F9);
         QCOMPARE(dialogs->texts(), QStringList{QStringLiteral("Debe ingresar antes al menos una entrada de producto.")});
         foto(&b, "buscordenpro.png");
+    }
+
+    // F2 of the print dialog through the print options: a PDF with the header, the components,
+    // the routing and the receipts, in sequence, and no printer.
+    void printToPdf()
+    {
+        const int id = uno("SELECT MAX(PROR_ID) FROM PRODUCCION_ORDEN").toInt();
+        QVERIFY(id > 0);
+        env->companySql("INSERT INTO PRODUCCION_ENTRADA_ENC (PRDE_ID, PRDE_PREF, PRDE_NUMERO, PROR_ID, PRDE_FECHA) "
+                        "VALUES (1, 'EP00', '000001', ?, ?)",
+                        {id, dm->hoy()});
+        env->companySql("INSERT INTO PRODUCCION_ENTRADA_DET (PRDE_ID, PREN_ITEM, ARTI_COD, PREN_CANTOK, PREN_UNIDAD) "
+                        "VALUES (1, 1, 'A000001', 2, 'UND')");
+        const QString pdf = env->root() + QStringLiteral("/orden.pdf");
+        auto previo = SistemaReporte::dialogo_configuracion;
+        SistemaReporte::dialogo_configuracion = [pdf](SistemaReporte &s) {
+            s.destino_predeterminado = SistemaReporte::Archivo;
+            s.aplique_archivo(pdf, s.formato_pdf());
+            return true;
+        };
+        pro->id_orden_impr = QString::number(id);
+        Tfimprordproduccion d;
+        QCOMPARE(d.impresion().informe(), QStringLiteral("ProduccionE"));
+        QVERIFY(pro->id_orden_impr.isEmpty());
+        d.show();
+        QTest::keyClick(&d, Qt::Key_F2);
+        SistemaReporte::dialogo_configuracion = previo;
+        QVERIFY2(QFile::exists(pdf), qPrintable(dialogs->texts().join('|')));
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(p.waitForFinished(30000));
+        const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+        for (const char *s : {"Orden de producción", "No. OP00", "A000003", "CORTE", "Entradas de producto", "EP00000001"})
+            QVERIFY2(texto.contains(QString::fromUtf8(s)), qPrintable(texto.left(1500)));
+        QVERIFY(texto.indexOf(QStringLiteral("CORTE")) < texto.indexOf(QStringLiteral("Entradas de producto")));
     }
 };
 
