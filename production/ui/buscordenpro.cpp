@@ -9,6 +9,7 @@
 #include "shell/ui/ventanas.h"
 
 #include <QCheckBox>
+#include <QStyledItemDelegate>
 
 
 VELMORA_REGISTER_WINDOW(Tfbuscordenpro);
@@ -40,6 +41,21 @@ TfbuscDocumento::Textos textos_orden()
     return x;
 }
 
+// The order's state by its name.
+class Estado : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant &v, const QLocale &l) const override
+    {
+        const QString e = v.toString();
+        return e == QLatin1String("A")   ? t("Activa")
+               : e == QLatin1String("C") ? t("Cerrada")
+               : e == QLatin1String("O") ? t("Concluida")
+                                         : QStyledItemDelegate::displayText(v, l);
+    }
+};
+
 bool acceso(int opcion)
 {
     if (fdm->valide_acceso(t("INVENTARIO"), opcion)) return true;
@@ -52,6 +68,7 @@ Tfbuscordenpro::Tfbuscordenpro(QWidget *parent)
     : TfbuscDocumento(std::make_unique<TBusquedaProduccion>(), textos_orden(), parent)
 {
     cualquier_posicion()->setChecked(true);
+    grilla()->setItemDelegateForColumn(textos_orden().campos.indexOf(t("PROR_ESTADO")), new Estado(grilla()));
 }
 
 TBusquedaProduccion &Tfbuscordenpro::produccion() const

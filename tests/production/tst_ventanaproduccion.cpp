@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QtTest>
 
 class TstVentanaProduccion : public QObject, public EntornoDemo
@@ -149,6 +150,10 @@ private slots:
         b.show();
         QVERIFY(b.produccion().lista.recordCount() >= 1);
         QCOMPARE(b.produccion().lista.text("PROR_ESTADO"), QStringLiteral("A"));
+        const int estado = 9; // "Estado"
+        auto *d = qobject_cast<QStyledItemDelegate *>(b.grilla()->itemDelegateForColumn(estado));
+        QVERIFY(d);
+        QCOMPARE(d->displayText("A", QLocale()), QStringLiteral("Activa"));
         limpie_dialogos();
         QTest::keyClick(b.grilla(), Qt::Key_F9);
         QCOMPARE(dialogs->texts(), QStringList{QStringLiteral("Debe ingresar antes al menos una entrada de producto.")});
