@@ -194,9 +194,27 @@ QString ReporteBandas::valor(const QVariant &v, int decimales)
 
 void ReporteBandas::dibuje(ReportCanvas &c, const QList<QVariantMap> &filas) const
 {
+    dibuje(c, filas, nullptr);
+}
+
+int ReporteBandas::dibuje_partes(ReportCanvas &c, const QList<Parte> &partes)
+{
+    QList<const Parte *> con_filas;
+    for (const Parte &p : partes)
+        if (p.pagina && !p.filas.isEmpty()) con_filas << &p;
+    Continuacion cont;
+    for (int i = 0; i < con_filas.size(); ++i) {
+        cont.ultima = i == con_filas.size() - 1;
+        con_filas[i]->pagina->dibuje(c, con_filas[i]->filas, &cont);
+    }
+    return cont.pagina;
+}
+
+void ReporteBandas::dibuje(ReportCanvas &c, const QList<QVariantMap> &filas, Continuacion *cont) const
+{
     const double izq = margen, abajo = c.pageHeight() - margen;
-    double y = margen;
-    int pagina = 1;
+    double y = cont && cont->y > 0 ? cont->y : margen;
+    int pagina = cont ? cont->pagina : 1;
     auto lh = [&] { return c.lineHeight(); };
     auto pie_pagina = [&] {
         c.setFont(fuente, tamano - 1);
@@ -234,6 +252,13 @@ void ReporteBandas::dibuje(ReportCanvas &c, const QList<QVariantMap> &filas) con
         y = margen;
         cabeceras();
     };
+    // A part that follows another starts on a new page when its title and headers do not fit.
+    if (y > margen && y + lh() * (3 + subtitulos.size()) > abajo) {
+        pie_pagina();
+        c.newPage();
+        ++pagina;
+        y = margen;
+    }
     titulo_banda();
     cabeceras();
     QHash<QString, double> totales;
@@ -328,7 +353,14 @@ void ReporteBandas::dibuje(ReportCanvas &c, const QList<QVariantMap> &filas) con
         c.textLeft(izq, y, texto(pie));
         y += lh();
     }
+    if (cont && !cont->ultima) {
+        cont->y = y + lh();
+        cont->pagina = pagina;
+        m_paginas = pagina;
+        return;
+    }
     c.textLeft(izq, y, QStringLiteral("Impreso: ") + QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
     pie_pagina();
+    if (cont) cont->pagina = pagina;
     m_paginas = pagina;
 }

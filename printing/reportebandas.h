@@ -77,12 +77,28 @@ public:
 
     // Draws the rows (column name -> value) on the canvas.
     void dibuje(ReportCanvas &c, const QList<QVariantMap> &filas) const;
+    // Several row sources in sequence on one canvas: each part is drawn below the previous one,
+    // on the same page while it fits; the last part closes the report ("Impreso:" and the page
+    // number). A part with no rows draws nothing.
+    struct Parte
+    {
+        const ReporteBandas *pagina = nullptr;
+        QList<QVariantMap> filas;
+    };
+    static int dibuje_partes(ReportCanvas &c, const QList<Parte> &partes);
     int paginas() const { return m_paginas; }
 
     QString texto(const QString &plantilla) const;
     static QString valor(const QVariant &v, int decimales);
 
 private:
+    struct Continuacion
+    {
+        double y = 0;    // where the next part starts on the current page (0: at the top)
+        int pagina = 1;
+        bool ultima = true;
+    };
+    void dibuje(ReportCanvas &c, const QList<QVariantMap> &filas, Continuacion *cont) const;
     mutable int m_paginas = 0;
     QString texto_fila(const QString &plantilla, const QVariantMap &fila) const;
 };

@@ -23,6 +23,12 @@ double suma_porcentajes(const QList<FilaComposicion> &filas)
 QList<ComponenteExplotado> explote_composicion(const QList<FilaComposicion> &filas, double cantidad, double factor,
                                               ModoFormacion modo, double peso)
 {
+    return explote_composicion(filas, cantidad, factor, modo, peso, PoliticaExplosion());
+}
+
+QList<ComponenteExplotado> explote_composicion(const QList<FilaComposicion> &filas, double cantidad, double factor,
+                                              ModoFormacion modo, double peso, const PoliticaExplosion &politica)
+{
     const double s = suma_porcentajes(filas);
     QList<ComponenteExplotado> r;
     r.reserve(filas.size());
@@ -30,13 +36,21 @@ QList<ComponenteExplotado> explote_composicion(const QList<FilaComposicion> &fil
         ComponenteExplotado c;
         c.fila = f;
         c.unidad = f.unidad;
-        if (f.porcentaje != 0.0)
-            c.cantidad = s == 0.0 ? 0.0 : f4(factor * cantidad * peso * f.porcentaje / s);
+        const bool porcentaje = f.porcentaje != 0.0;
+        if (porcentaje)
+            c.cantidad = s == 0.0 ? 0.0
+                                  : f4((politica.porcentaje_con_factor ? factor : 1.0) * cantidad * peso * f.porcentaje / s);
         else if (modo == ModoFormacion::Totales)
             c.cantidad = f4(f.cantidad * cantidad * factor);
         else
             c.cantidad = f4(f.cantidad);
-        if (f.merma != 0.0) c.cantidad = f4(c.cantidad * (100.0 + f.merma) / 100.0);
+        if (f.merma != 0.0 && (porcentaje || !politica.merma_solo_porcentaje))
+            c.cantidad = f4(c.cantidad * (100.0 + f.merma) / 100.0);
+        if (porcentaje && politica.componente) {
+            const auto [kilos, unidad] = politica.componente(f);
+            if (kilos != 0.0) c.cantidad = f4(c.cantidad / kilos);
+            c.unidad = unidad;
+        }
         r.append(c);
     }
     return r;

@@ -5,6 +5,8 @@
 // the database.
 #include <QList>
 #include <QString>
+#include <functional>
+#include <utility>
 
 // One row of a product's bill of materials (ARTICULOS_PRODUCTO), in the order read.
 struct FilaComposicion
@@ -41,6 +43,21 @@ double suma_porcentajes(const QList<FilaComposicion> &filas);
 // Every value is rounded to four decimals (half to even) as it is written.
 QList<ComponenteExplotado> explote_composicion(const QList<FilaComposicion> &filas, double cantidad, double factor,
                                               ModoFormacion modo, double peso);
+
+// What a document kind changes in the explosion. The defaults are the assembly's. A production
+// order's percentage rows take cantidad x peso x porcentaje / S (without the unit's factor), its
+// waste counts on percentage rows only, and the kilograms of a percentage row are divided by the
+// component's weight per base unit when it has one, in the component's base unit.
+struct PoliticaExplosion
+{
+    bool porcentaje_con_factor = true;
+    bool merma_solo_porcentaje = false;
+    // The component's weight in kilograms per base unit (0: none) and its base unit; when set,
+    // percentage rows are converted with it.
+    std::function<std::pair<double, QString>(const FilaComposicion &)> componente;
+};
+QList<ComponenteExplotado> explote_composicion(const QList<FilaComposicion> &filas, double cantidad, double factor,
+                                              ModoFormacion modo, double peso, const PoliticaExplosion &politica);
 
 // The weight balance of a product made by weight. `pesos` is the sum of the component lines'
 // weights, `peso_producto` the document's weight, `cant_sobrante` the remnant quantity and

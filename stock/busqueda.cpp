@@ -144,6 +144,7 @@ TBusquedaDocumento::Paso TBusquedaDocumento::anule(const QString &razon)
 {
     const qint64 id = id_actual();
     if (id <= 0) return Paso::Nada;
+    if (!admite_anulacion(id)) return Paso::Nada;
     const QString documento = prefijo_actual() + numero_actual();
     const QString &p = m_documento->raiz;
     Paso paso = Paso::Nada;

@@ -105,6 +105,9 @@ public:
     virtual void seleccione();
 
 protected:
+    // A member's own refusal of the annulment or deletion of a document, shown before anything
+    // is asked (false: nothing is done).
+    virtual bool admite_anulacion(qint64 /*id*/) { return true; }
     // The copies of an annulled document in the stock company.
     virtual void anule_copias(qint64 id, const QString &documento);
     // Header columns of the list, in order.

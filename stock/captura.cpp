@@ -45,6 +45,14 @@ void TCapturaDocumento::abra_datos(int id)
         detalle.setCommandText(
             QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY %3").arg(d.detalle, d.columna_id, d.lineas.item));
         cabecera.addDetail(&detalle, {d.columna_id}, {d.columna_id});
+        if (!d.anexo.isEmpty()) {
+            anexo.setConnection(&fdm->Velmora);
+            anexo.setObjectName(QStringLiteral("T") + d.anexo);
+            anexo.setUpdateTable(d.anexo);
+            anexo.setCommandText(
+                QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY %3").arg(d.anexo, d.columna_id, d.columna_item_anexo));
+            cabecera.addDetail(&anexo, {d.columna_id}, {d.columna_id});
+        }
         // Values the engines keep that the kind's tables do not hold get working fields.
         const QStringList cc = fdm->Velmora.columns(d.encabezado);
         QStringList propios{QStringLiteral("TIDO_COD"), QStringLiteral("PREF_PRE"), QStringLiteral("NUMOK"), d.columna_id,
@@ -75,15 +83,58 @@ void TCapturaDocumento::abra_datos(int id)
     }
     cabecera.close();
     detalle.close();
+    anexo.close();
     cabecera.setParams({id});
     detalle.setParams({id});
     cabecera.open();
     cabecera.fetchAll();
     detalle.open();
     detalle.fetchAll();
+    if (!d.anexo.isEmpty()) {
+        anexo.setParams({id});
+        anexo.open();
+        anexo.fetchAll();
+    }
     // The line and header checks are the engines'; the database refuses what they let through.
-    for (ClientDataSet *ds : {&cabecera, &detalle})
+    for (ClientDataSet *ds : {&cabecera, &detalle, &anexo})
         for (int i = 0; i < ds->fieldCount(); ++i) ds->field(i).required = false;
+}
+
+QList<QVariantMap> TCapturaDocumento::filas_anexo() const
+{
+    QList<QVariantMap> r;
+    if (!anexo.active()) return r;
+    for (int f = 0; f < anexo.recordCount(); ++f) {
+        QVariantMap m;
+        for (int i = 0; i < anexo.fieldCount(); ++i) {
+            const QVariant v = anexo.storedValue(f, i);
+            if (v.isValid() && !v.isNull()) m.insert(anexo.field(i).name, v);
+        }
+        r << m;
+    }
+    return r;
+}
+
+void TCapturaDocumento::agregue_anexo(const QVariantMap &fila)
+{
+    if (!anexo.active()) return;
+    anexo.append();
+    copie(anexo, fila);
+    anexo.post();
+}
+
+bool TCapturaDocumento::abra_guardado(int id)
+{
+    refresque_listas();
+    abra_datos(id);
+    m_recuperado = false;
+    if (cabecera.isEmpty()) return false;
+    contador_lineas = 0;
+    for (const QVariantMap &l : lineas()) contador_lineas = std::max(contador_lineas, l.value(m_documento->lineas.item).toInt());
+    contador_anexo = 0;
+    for (const QVariantMap &a : filas_anexo())
+        contador_anexo = std::max(contador_anexo, a.value(m_documento->columna_item_anexo).toInt());
+    return true;
 }
 
 QVariantMap TCapturaDocumento::encabezado() const
@@ -299,6 +350,8 @@ bool TCapturaDocumento::abra()
         if (r == DialogService::Abort) {
             // Lines first, then the header they hang from.
             FbTransaction t(fdm->Velmora);
+            if (!m_documento->anexo.isEmpty())
+                fdm->Velmora.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = 0").arg(m_documento->anexo, m_documento->columna_id));
             fdm->Velmora.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = 0").arg(m_documento->detalle, m_documento->columna_id));
             fdm->Velmora.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = 0").arg(m_documento->encabezado, m_documento->columna_id));
 
@@ -311,6 +364,7 @@ bool TCapturaDocumento::abra()
             // and removes them in the same transaction.
             const QVariantMap previa = encabezado();
             const QList<QVariantMap> previas = lineas();
+            const QList<QVariantMap> anexas = filas_anexo();
             abra_datos(-1);
             cabecera.append();
             copie(cabecera, previa);
@@ -319,6 +373,11 @@ bool TCapturaDocumento::abra()
             for (const QVariantMap &l : previas) {
                 agregue_linea(l);
                 contador_lineas = std::max(contador_lineas, l.value(m_documento->lineas.item).toInt());
+            }
+            contador_anexo = 0;
+            for (const QVariantMap &a : anexas) {
+                agregue_anexo(a);
+                contador_anexo = std::max(contador_anexo, a.value(m_documento->columna_item_anexo).toInt());
             }
             m_recuperado = true;
             nueva = false;
@@ -361,6 +420,7 @@ void TCapturaDocumento::nuevo()
     copie(cabecera, v);
     cabecera.post();
     contador_lineas = 0;
+    contador_anexo = 0;
     m_recuperado = false;
 }
 

@@ -40,6 +40,13 @@ public:
     // The header row and its lines, in memory until the save applies them. Values the kind's
     // tables do not hold are kept in working fields of their own, which are never written.
     ClientDataSet cabecera, detalle;
+    // The kind's second nested set (DocumentoInventario::anexo), open only when it has one.
+    ClientDataSet anexo;
+    QList<QVariantMap> filas_anexo() const;
+    void agregue_anexo(const QVariantMap &fila); // stored after the others
+    int contador_anexo = 0;
+    // Opens a saved document for editing (its lists too); false when the id does not exist.
+    bool abra_guardado(int id);
     QVariantMap encabezado() const; // the header's values that are set
     QVariant valor(const QString &campo) const;
     // Writes a header field (a name the header does not have is a program error).

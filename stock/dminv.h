@@ -30,6 +30,9 @@ struct DocumentoInventario
     QString columna_fecha, columna_bodega, columna_imptos, columna_nit, columna_nomterc, columna_usuario;
     QString columna_orden;             // inventory order the document fulfils (empty: none)
     ColumnasLinea lineas;              // line columns (item, article, quantity, cost ...)
+    // A second set of rows nested in the header (a production order's routing) and its item
+    // column; empty: the kind has none. It is held, recovered and written with the lines.
+    QString anexo, columna_item_anexo;
     VarianteImportes importes = VarianteImportes::Entrada;
     bool seriales_entran = true;       // its serials come into stock ("S") or go out
     bool lotes_seriales = true;        // its lines carry lots and serials (an order does not)

@@ -197,6 +197,7 @@ void TGrabacionDocumento::escriba_documento()
     FbConnection &c = fdm->Velmora;
     // The provisional rows (id 0) give way to the document under its id.
     c.execute(QStringLiteral("DELETE FROM SERIALES_DOCUMENTO WHERE TIDO_COD = ? AND SEDO_IDDOC = 0"), {m_var.tipo});
+    if (!d.anexo.isEmpty()) c.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = 0").arg(d.anexo, d.columna_id));
     c.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = 0").arg(d.detalle, d.columna_id));
     c.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = 0").arg(d.encabezado, d.columna_id));
     asegure_numero();
@@ -364,15 +365,18 @@ bool TGrabacionDocumento::grabe()
         if (m_id == 0) return false;
         m_doc.asigne(d.columna_id, m_id);
     }
-    // The lines hang from the header by its id.
-    const int cid = m_doc.detalle.fieldIndex(d.columna_id);
-    for (int i = 0; i < m_doc.num_lineas(); ++i)
-        if (m_doc.detalle.storedValue(i, cid).toInt() != m_id) {
-            m_doc.detalle.setRecNo(i);
-            m_doc.detalle.edit();
-            m_doc.detalle.setValue(cid, m_id);
-            m_doc.detalle.post();
-        }
+    // The lines (and the kind's second set) hang from the header by its id.
+    for (ClientDataSet *ds : {&m_doc.detalle, &m_doc.anexo}) {
+        if (!ds->active()) continue;
+        const int cid = ds->fieldIndex(d.columna_id);
+        for (int i = 0; i < ds->recordCount(); ++i)
+            if (ds->storedValue(i, cid).toInt() != m_id) {
+                ds->setRecNo(i);
+                ds->edit();
+                ds->setValue(cid, m_id);
+                ds->post();
+            }
+    }
     for (QVariantMap &s : m_doc.seriales) s.insert(kSedoIdDoc, m_id);
     if (!escriba()) return false;
     hecho("grabacion");
