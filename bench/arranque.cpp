@@ -1,6 +1,7 @@
 // Start-up speed: the program started to its main window (data modules, both databases, the
 // configuration, the main window shown and activated) against a program that links only the
-// Firebird client and attaches with the configuration select. Each start is a new process, so
+// Firebird client and attaches with the configuration select, and against the same program with
+// an empty Qt main window shown (the floor Qt itself sets). Each start is a new process, so
 // loading the libraries and the engine's first attach count.
 // Usage: bench/arranque [LOCATION] (default: a fresh temporary demo with --articles 100000).
 
@@ -110,30 +111,39 @@ int main(int argc, char **argv)
                                 .absoluteFilePath()
                                 .toLocal8Bit();
     const QByteArray db = (inst.location + QStringLiteral("/datos/01/velmora.fdb")).toLocal8Bit();
+    const QByteArray qt = QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/arranque_qt"))
+                              .absoluteFilePath()
+                              .toLocal8Bit();
     const std::vector<QByteArray> de_base{base, db, "ADMIN", "masterkey"};
+    const std::vector<QByteArray> de_qt{qt, db, "ADMIN", "masterkey"};
     const std::vector<QByteArray> del_programa{yo, "--programa", inst.location.toLocal8Bit()};
-    corra(de_base); // the first start warms the file cache for both
+    corra(de_base); // the first start warms the file cache for all three
+    corra(de_qt);
     corra(del_programa);
-    std::vector<double> bases, programas;
+    std::vector<double> bases, ventanas, programas;
     const int rondas = 7;
     for (int r = 0; r < rondas; ++r) {
         const Corrida b = corra(de_base);
+        const Corrida v = corra(de_qt);
         const Corrida p = corra(del_programa);
-        if (b.estado != 0 || p.estado != 0) {
-            std::fprintf(stderr, "start failed (baseline %d, program %d)\n", b.estado, p.estado);
+        if (b.estado != 0 || v.estado != 0 || p.estado != 0) {
+            std::fprintf(stderr, "start failed (baseline %d, Qt window %d, program %d)\n", b.estado, v.estado, p.estado);
             return 1;
         }
         bases.push_back(b.ms);
+        ventanas.push_back(v.ms);
         programas.push_back(p.ms);
-        std::printf("round %d: bare attach and configuration select %.0f ms (peak %.0f MB) | program to its main "
-                    "window %.0f ms (peak %.0f MB) | ratio %.2f\n",
-                    r + 1, b.ms, b.pico_mb, p.ms, p.pico_mb, razon(p.ms, b.ms));
+        std::printf("round %d: bare attach and configuration select %.0f ms (peak %.0f MB) | the same with an empty Qt "
+                    "window %.0f ms (peak %.0f MB) | program to its main window %.0f ms (peak %.0f MB) | ratio %.2f to "
+                    "the bare client, %.2f to the Qt window\n",
+                    r + 1, b.ms, b.pico_mb, v.ms, v.pico_mb, p.ms, p.pico_mb, razon(p.ms, b.ms), razon(p.ms, v.ms));
     }
     const double mb = *std::min_element(bases.begin(), bases.end());
+    const double mv = *std::min_element(ventanas.begin(), ventanas.end());
     const double mp = *std::min_element(programas.begin(), programas.end());
-    std::printf("median of %d rounds: bare %.0f ms, program %.0f ms, ratio %.2f | best: bare %.0f ms, program %.0f ms, "
-                "ratio %.2f\n",
-                rondas, mediana(bases), mediana(programas), razon(mediana(programas), mediana(bases)), mb, mp,
-                razon(mp, mb));
+    std::printf("median of %d rounds: bare %.0f ms, Qt window %.0f ms, program %.0f ms, ratio %.2f (to the Qt window "
+                "%.2f) | best: bare %.0f ms, Qt window %.0f ms, program %.0f ms, ratio %.2f (to the Qt window %.2f)\n",
+                rondas, mediana(bases), mediana(ventanas), mediana(programas), razon(mediana(programas), mediana(bases)),
+                razon(mediana(programas), mediana(ventanas)), mb, mv, mp, razon(mp, mb), razon(mp, mv));
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "einvoice/caminobiblioteca.h"
 #include "einvoice/bibliotecafe.h"
+#include "catalog/dmart.h"
+#include "catalog/imprarticulo.h"
 #include "platform/apppath.h"
 #include "platform/dialogservice.h"
 #include "platform/exchangelog.h"
@@ -40,6 +42,28 @@ QString sin_extension(const QString &ruta)
 {
     const QString n = QFileInfo(ruta).fileName();
     return n.left(qMax(0, n.size() - 4));
+}
+
+// The labels of the invoice's articles marked for labels, as the label form prints them when
+// it is handed the invoice: unattended, to facturacion/artfv<prefix><number>.PDF. Nothing when
+// no line is marked.
+void escriba_rotulos(const DocumentoFE &doc)
+{
+    if (!fdm || !fdmart) return;
+    if (fdm->Velmora
+            .select(QStringLiteral("SELECT FIRST 1 D.ARTI_COD FROM FACTURAS_DETALLE D JOIN ARTICULO A ON A.ARTI_COD = D.ARTI_COD "
+                                   "WHERE A.ARTI_IMPLABF = 'S' AND D.FACT_ID = ?"),
+                    {doc.id})
+            .isEmpty())
+        return;
+    fdmart->id_rotulos[31] = doc.id;
+    fdmart->texto_rotulo = doc.prefijo + doc.numero;
+    TImprArticulo rotulos;
+    rotulos.cargue_traspasos();
+    rotulos.prefijo = TImprArticulo::prefijos().value(0);
+    rotulos.lista1 = TImprArticulo::lista_predeterminada();
+    rotulos.pdf_automatico = true;
+    rotulos.imprima();
 }
 
 } // namespace
@@ -229,6 +253,8 @@ void CaminoBibliotecaFE::enviar(DocumentoFE &doc)
             const QString fijo = conf(QStringLiteral("ARCHIVO PDF A ADJUNTAR A LAS FACTURAS ELECTRONICAS CON ROTULOS DE ARTICULOS"));
             const QString nombreRotulos = QStringLiteral("artfv") + doc.prefijo + doc.numero;
             const QString pdfRotulos = AppPath::join(carpeta_aplicacion(), QStringLiteral("\\facturacion\\") + nombreRotulos + QStringLiteral(".PDF"));
+            // The labels PDF of the invoice's marked articles, written unattended by the label engine.
+            if (doc.familia == &FamiliaFE::facturas()) escriba_rotulos(doc);
             actual.cambie(adjuntos);
             const bool eligioSinRep = !rep && !elegido.isEmpty();
             if (QFile::exists(pdfRotulos))

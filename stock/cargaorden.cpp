@@ -25,7 +25,8 @@ void TCargaOrden::divida_orden(const QString &t, QString &prefijo, QString &nume
 void TCargaOrden::ponga_orden(const QString &id)
 {
     m_orden = id.isEmpty() ? QStringLiteral("0") : id;
-    m_lineas.sugerir_costo = !orden_cargada();
+    // A document whose lines keep their own cost rule (exits) still has it suggested.
+    m_lineas.sugerir_costo = !orden_cargada() || !m_dest.precio;
 }
 
 bool TCargaOrden::cargue_linea(const Campos &campos, bool de_orden)

@@ -193,7 +193,20 @@ TSalida::Configuracion TSalida::Configuracion::lea()
 
 TSalida::TSalida()
     : config(Configuracion::lea()), doc(definicion_salida()), reglas(doc.documento().lineas, opciones(config)),
-      lineas(doc, reglas)
+      lineas(doc, reglas), ordenes(doc, reglas, lineas, [this] {
+          TCargaOrden::Destino d;
+          d.tipo = 12;
+          d.columna_orden_id = QStringLiteral("SALI_ORDENID");
+          d.columna_consolida = QStringLiteral("SALI_CONSOLIDA");
+          d.precio = false; // the exit leaves at the average cost, not at the order's price
+          d.encabezado = [this](const QVariantMap &o) {
+              const auto v = [&o](const char *c) { return o.value(QLatin1String(c)).toString().trimmed(); };
+              doc.asigne(QStringLiteral("SALI_NOMTERC"), v("ORIN_NOMTERC"));
+              if (!v("TERC_NIT").isEmpty()) doc.asigne(QStringLiteral("TERC_NIT"), v("TERC_NIT"));
+              doc.asigne(QStringLiteral("BODE_COD"), v("BODE_COD"));
+          };
+          return d;
+      }())
 {
     lineas.mensaje_ensamble = QStringLiteral("No puede hacer una salida de un producto con ensamble automático.");
     lineas.despues_articulo = [this](TEdicionLineas &l) { return despues_articulo(l); };
@@ -219,6 +232,7 @@ bool TSalida::abra()
 void TSalida::reinicie()
 {
     reserva_id = QStringLiteral("0");
+    ordenes.ponga_orden(QStringLiteral("0"));
     lineas.cargando = false;
     // A new exit counts reserved goods again.
     if (fdmart) fdmart->validar_reservas = true;
@@ -346,6 +360,18 @@ TSalida::Reserva TSalida::cargue_reserva(const QString &texto)
                                   {c.bodega, f.value(3).toString().trimmed()}}))
             return Reserva::Detenida;
     return Reserva::Cargada;
+}
+
+TCargaOrden::Orden TSalida::cargue_orden(const QString &texto)
+{
+    if (lineas.abierta() && !lineas.cierre()) return TCargaOrden::Orden::Detenida;
+    return ordenes.cargue_orden(texto);
+}
+
+bool TSalida::cargue_consolidacion(int id)
+{
+    if (lineas.abierta() && !lineas.cierre()) return false;
+    return ordenes.cargue_consolidacion(id);
 }
 
 void TSalida::lea_servidores()

@@ -438,6 +438,24 @@ bool TTraslado::cargue_reversion(const QString &prefijo, const QString &numero)
     return lineas.cargue_filas(filas);
 }
 
+bool TTraslado::escanee(const QString &codigo)
+{
+    const QString texto = codigo.trimmed();
+    if (texto.isEmpty()) return false;
+    if (lineas.abierta() && !lineas.cierre()) return false;
+    const ColumnasLinea &c = reglas.col;
+    // An unknown code or a refused quantity leaves no line behind.
+    const auto descarte = [&] {
+        if (lineas.abierta() && txt(lineas.linea, c.articulo).isEmpty()) lineas.cancele();
+        return false;
+    };
+    if (!lineas.inserte()) return false;
+    if (!lineas.asigne(c.codbar, texto)) return descarte();
+    if (!lineas.abierta()) return true;
+    if (!lineas.asigne(c.cantidad, 1.0)) return descarte();
+    return lineas.poste();
+}
+
 bool TTraslado::cargue_seleccion()
 {
     return lineas.cargue_seleccion();
@@ -456,6 +474,12 @@ bool TTraslado::despues_campo(TEdicionLineas &l, const QString &campo)
         // The origin's stock for the article's whole quantity in the document, in this line's unit.
         if (!fdmart->existencia_insuficiente(articulo, origen(), fecha, cantidad_base_articulo(articulo) / factor,
                                             txt(linea, c.unidad), fdmart->validar_reservas)) {
+            if (config.solo_barras) {
+                // Scanning: the refused line goes, and a new one waits for the next code.
+                l.cancele();
+                l.inserte();
+                return false;
+            }
             linea.insert(c.cantidad, 0.0);
             return false;
         }

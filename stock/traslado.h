@@ -90,6 +90,9 @@ public:
     bool cargue_reversion(const QString &prefijo, const QString &numero);
     // The article search's multi-row selection in TfdmArt.id_seleccion (cleared here).
     bool cargue_seleccion();
+    // The bar-code box: a line of the code read with quantity 1, posted at once; an unknown code
+    // or a quantity the origin's stock refuses leaves no line. False when no line was added.
+    bool escanee(const QString &codigo);
     // Leaving "Orden:" with a text; origin and destination follow the order when offered.
     TCargaOrden::Orden cargue_orden(const QString &texto);
     // "F4:Consolidar" of the order search: warehouses from the orders, then their pending lines.

@@ -1,4 +1,5 @@
 #include "accounting/ui/buscomproba.h"
+#include "accounting/notasdoc.h"
 
 #include "accounting/comprobante.h"
 #include "accounting/dmcnt.h"
@@ -221,6 +222,7 @@ void Tfbuscomproba::doctos()
     sincronice();
     const int id = core.id_actual();
     if (id == 0 || !disponible(QStringLiteral("Tfnotasdoc"))) return;
+    NotasDocumento::entregue(1, id);
     abra(QStringLiteral("Tfnotasdoc"), this);
 }
 

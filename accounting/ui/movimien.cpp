@@ -1,4 +1,5 @@
 #include "accounting/ui/movimien.h"
+#include "accounting/notasdoc.h"
 
 #include "accounting/comprobante.h"
 #include "accounting/dmcnt.h"
@@ -258,7 +259,12 @@ void VentanaMovimien::monte(Tmovimien *core)
                 [this] { static_cast<Tfedtmovimien *>(this)->borrar(); });
         QPushButton *doctos = boton(fila, QStringLiteral("F8:Doctos"), QStringLiteral("doctos"));
         doctos->setEnabled(disponible(QStringLiteral("Tfnotasdoc")));
-        connect(doctos, &QPushButton::clicked, this, [this] { abra(QStringLiteral("Tfnotasdoc"), this); });
+        connect(doctos, &QPushButton::clicked, this, [this] {
+            // The notes of the voucher (type 1), once it has its id.
+            if (m_core->id() == 0) return;
+            NotasDocumento::entregue(1, m_core->id());
+            abra(QStringLiteral("Tfnotasdoc"), this);
+        });
     }
     fila->addStretch();
     connect(boton(fila, QStringLiteral("Esc:Cancelar"), QStringLiteral("cancelar")), &QPushButton::clicked, this,

@@ -1,17 +1,32 @@
-// Baseline of the start-up benchmark: a program that links only the Firebird client, attaches
+// Baselines of the start-up benchmark: a program that links only the Firebird client, attaches
 // to the company database and reads the configuration rows, as the program's start-up does
-// first. Usage: arranque_base DATABASE USER PASSWORD
+// first. Built a second time with VENTANA_QT, it then also starts Qt Widgets and shows an empty
+// maximised main window until the window system shows it: the floor of any Qt program that
+// opens a window. Usage: arranque_base DATABASE USER PASSWORD
 
 #include <firebird/Interface.h>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#ifdef VENTANA_QT
+#include <QApplication>
+#include <QMainWindow>
+#include <QTimer>
+#include <QWindow>
+#endif
+
 using namespace Firebird;
 
 int main(int argc, char **argv)
 {
     if (argc < 4) return 2;
+#ifdef VENTANA_QT
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int n = 1;
+    QApplication app(n, argv);
+#endif
     IMaster *master = fb_get_master_interface();
     ThrowStatusWrapper st(master->getStatus());
     try {
@@ -48,5 +63,16 @@ int main(int argc, char **argv)
         return 1;
     }
     st.dispose();
+#ifdef VENTANA_QT
+    QMainWindow ventana;
+    ventana.showMaximized();
+    QTimer listo;
+    QObject::connect(&listo, &QTimer::timeout, [&] {
+        if (ventana.windowHandle() && ventana.windowHandle()->isExposed()) app.quit();
+    });
+    listo.start(1);
+    return app.exec();
+#else
     return 0;
+#endif
 }

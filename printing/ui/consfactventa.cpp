@@ -469,7 +469,7 @@ void Tfconsfactventa::cliente()
 {
     if (!m_abierta || !Ventanas::disponible(QStringLiteral("Tfmodcliente"))) return;
     m_consulta.entregue_cliente();
-    Ventanas::abra(QStringLiteral("Tfmodcliente"), this);
+    Ventanas::abra(QStringLiteral("Tfmodcliente"), this, Ventanas::modal());
 }
 
 bool Tfconsfactventa::eventFilter(QObject *o, QEvent *e)

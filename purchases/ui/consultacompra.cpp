@@ -2,6 +2,7 @@
 
 #include "accounting/dmcnt.h"
 #include "accounting/lineascomprobante.h"
+#include "accounting/notasdoc.h"
 #include "parties/dmter.h"
 #include "payables/dmcxp.h"
 #include "platform/dbgrid.h"
@@ -300,7 +301,7 @@ void VentanaConsultaCompra::cree()
     connect(m_bContabil, &QPushButton::clicked, this, &VentanaConsultaCompra::contabilizar);
     QPushButton *notas = boton(fb, QStringLiteral("F12:Notas"), QStringLiteral("notas"));
     notas->setEnabled(disponible(QStringLiteral("Tfnotasdoc")));
-    connect(notas, &QPushButton::clicked, this, [this] { abra(QStringLiteral("Tfnotasdoc"), this); });
+    connect(notas, &QPushButton::clicked, this, [this] { abra_notas(); });
     // Price review, copies and the quality upload belong to windows not installed here.
     if (fac) boton(fb, QStringLiteral("F10:Rev. Precios"), QStringLiteral("revprecios"))->setEnabled(false);
     boton(fb, QStringLiteral("Replica Inv"), QStringLiteral("replicainv"))->setEnabled(false);
@@ -364,6 +365,13 @@ void VentanaConsultaCompra::muestre_panel()
     if (QLineEdit *e = m_panelCajas.value(QStringLiteral("BODE_COD"))) e->setFocus();
 }
 
+void VentanaConsultaCompra::abra_notas()
+{
+    if (!m_abierta || !disponible(QStringLiteral("Tfnotasdoc"))) return;
+    NotasDocumento::entregue(m_core.definicion().tipo, m_core.id());
+    abra(QStringLiteral("Tfnotasdoc"), this);
+}
+
 void VentanaConsultaCompra::imprimir()
 {
     // With the line panel in use F2 only closes it.
@@ -410,7 +418,7 @@ void VentanaConsultaCompra::keyPressEvent(QKeyEvent *e)
         return;
     case Qt::Key_F11: contabilizar(); return;
     case Qt::Key_F12:
-        if (disponible(QStringLiteral("Tfnotasdoc"))) abra(QStringLiteral("Tfnotasdoc"), this);
+        abra_notas();
         return;
     case Qt::Key_Escape: cierre(this); return;
     default: QWidget::keyPressEvent(e);

@@ -31,6 +31,8 @@ public:
     void imprimir();
     void contabilizar();
     void muestre_panel();
+    // "F12:Notas": the notes of this document.
+    void abra_notas();
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;

@@ -61,6 +61,7 @@ TFSalidas::~TFSalidas()
 {
     // The box loses the focus while the window goes: the exit is gone by then.
     if (m_reserva) m_reserva->disconnect(this);
+    if (m_orden) m_orden->disconnect(this);
 }
 
 void TFSalidas::agregue_encabezado(QGridLayout *enc)
@@ -75,6 +76,45 @@ void TFSalidas::agregue_encabezado(QGridLayout *enc)
         if (m_refrescando || m_reserva->text().trimmed().isEmpty()) return;
         reserva_digitada();
     });
+
+    m_orden = new QLineEdit;
+    m_orden->setObjectName(QStringLiteral("orden"));
+    m_orden->setMaxLength(20);
+    vigile_texto(m_orden, QStringLiteral("Orden"));
+    auto *ord = new QHBoxLayout;
+    ord->addWidget(m_orden, 1);
+    ord->addWidget(boton_buscar(QStringLiteral("Búsqueda de ordenes de inventario"), [this] { busque_ordenes(); }));
+    enc->addWidget(new QLabel(QStringLiteral("Orden:")), 4, 5);
+    enc->addLayout(ord, 4, 6);
+    // Leaving the box with a value loads the order again, every time, as the reservation does.
+    connect(m_orden, &QLineEdit::editingFinished, this, [this] {
+        if (m_refrescando || m_orden->text().trimmed().isEmpty()) return;
+        orden_digitada();
+    });
+}
+
+void TFSalidas::orden_digitada()
+{
+    salida.doc.asigne(QStringLiteral("SALI_ORDEN"), m_orden->text().trimmed());
+    proteja([this] { salida.cargue_orden(m_orden->text().trimmed()); });
+    refresque_encabezado();
+    refresque();
+}
+
+void TFSalidas::busque_ordenes()
+{
+    QString orden;
+    const int id = elija_ordenes(12, orden);
+    if (id > 0) {
+        proteja([this, id] { salida.cargue_consolidacion(id); });
+        refresque_encabezado();
+        refresque();
+        return;
+    }
+    if (!orden.isEmpty()) {
+        m_orden->setText(orden);
+        orden_digitada();
+    }
 }
 
 void TFSalidas::reserva_digitada()
@@ -192,6 +232,7 @@ void TFSalidas::refresque_encabezado()
     const bool r = m_refrescando;
     m_refrescando = true;
     m_reserva->setText(salida.doc.valor(QStringLiteral("SALI_RESERVA")).toString());
+    m_orden->setText(salida.doc.valor(QStringLiteral("SALI_ORDEN")).toString());
     m_refrescando = r;
 }
 

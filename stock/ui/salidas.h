@@ -1,6 +1,6 @@
 #pragma once
 // "Salidas de mercancía": the capture of a stock exit on the capture window base, over the exit's
-// core (TSalida). The exit adds its reservation ("Reserva:"), the lines of an entry
+// core (TSalida). The exit adds its reservation ("Reserva:"), its inventory orders ("Orden:"), the lines of an entry
 // ("S+F8:Trae Entrada"), the header warehouse's stock of a range ("S+F7:Trae Exist.") and the
 // article search's multi-row selection. Shift+F7 and Shift+F8 are not bound: only the buttons act.
 
@@ -28,6 +28,7 @@ public:
     QGroupBox *caja_entrada() const { return m_entrada; }
     QGroupBox *caja_existencias() const { return m_existencias; }
     QLineEdit *reserva() const { return m_reserva; }
+    QLineEdit *orden() const { return m_orden; }
     // "Replicar como entrada " (shown when "REPLICAR COMO ENTRADA EN OTRA COMPANIA" is "SI").
     QGroupBox *caja_replica() const { return m_replica; }
     void conecte_replica(); // "Continuar"
@@ -44,7 +45,9 @@ protected:
 
 private:
     void reserva_digitada();
-    QLineEdit *m_reserva = nullptr, *m_entNumero = nullptr;
+    void orden_digitada();
+    void busque_ordenes();
+    QLineEdit *m_reserva = nullptr, *m_orden = nullptr, *m_entNumero = nullptr;
     QComboBox *m_entPrefijo = nullptr;
     QGroupBox *m_entrada = nullptr, *m_existencias = nullptr, *m_replica = nullptr;
     QComboBox *m_repServidor = nullptr, *m_repPrefijo = nullptr, *m_repBodega = nullptr;

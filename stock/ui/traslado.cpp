@@ -80,6 +80,17 @@ void Tftraslado::agregue_encabezado(QGridLayout *enc)
     enc->addWidget(new QLabel(QStringLiteral("Bodega destino:")), 2, 5);
     enc->addWidget(m_destino, 2, 6);
     enc->addWidget(m_confirma, 1, 7);
+    // "CAPTURAR SOLO CÓDIGOS DE BARRAS": a box a scanner reads code after code into.
+    m_barras = new QLineEdit;
+    m_barras->setObjectName(QStringLiteral("barras"));
+    m_barras->setMaxLength(50);
+    auto *lbBarras = new QLabel(QString::fromUtf8("Código barras:"));
+    enc->addWidget(lbBarras, 4, 5);
+    enc->addWidget(m_barras, 4, 6);
+    lbBarras->setVisible(traslado.config.solo_barras);
+    m_barras->setVisible(traslado.config.solo_barras);
+    m_barras->installEventFilter(this);
+    connect(m_barras, &QLineEdit::editingFinished, this, &Tftraslado::lea_barras);
     connect(m_destino, &QComboBox::currentIndexChanged, this, [this] {
         if (m_refrescando) return;
         traslado.cambie_destino(m_destino->currentData().toString());
@@ -229,8 +240,35 @@ bool Tftraslado::tome_entregas()
     return false;
 }
 
+void Tftraslado::lea_barras()
+{
+    const QString codigo = m_barras->text().trimmed();
+    if (m_refrescando || codigo.isEmpty()) return;
+    m_barras->clear();
+    proteja([this, &codigo] { traslado.escanee(codigo); });
+    refresque();
+    if (m_modelo->rowCount() > 0) m_grid->setCurrentIndex(m_modelo->index(m_modelo->rowCount() - 1, 0));
+    m_barras->setFocus();
+}
+
+bool Tftraslado::eventFilter(QObject *o, QEvent *e)
+{
+    // While the scanner's box has the focus the lines grid takes no typing.
+    if (o == m_barras && e->type() == QEvent::FocusIn) m_grid->setEnabled(false);
+    return TfcapturaDocumento::eventFilter(o, e);
+}
+
 bool Tftraslado::tecla_propia(QKeyEvent *k)
 {
+    if (k->key() == Qt::Key_F11 && k->modifiers() == Qt::NoModifier && m_barras->isVisible()) {
+        if (m_barras->hasFocus()) {
+            m_grid->setEnabled(true);
+            m_grid->setFocus();
+        } else {
+            m_barras->setFocus();
+        }
+        return true;
+    }
     if (k->key() == Qt::Key_F9 && k->modifiers() == Qt::ShiftModifier) {
         muestre_reversion();
         return true;

@@ -2,7 +2,8 @@
 // "Traslados de mercancía": the capture of a warehouse transfer on the capture window base, over
 // the transfer's core (TTraslado). The transfer adds the destination warehouse, the delivery
 // confirmation, the origin's stock of a range ("S+F7:Trae Exist."), the reversal of a former
-// transfer ("S+F9:Reversar") and the article search's multi-row selection.
+// transfer ("S+F9:Reversar"), the article search's multi-row selection and, when only bar codes
+// are captured, the scanner's "Código barras:" box (F11 moves between it and the grid).
 
 #include "stock/traslado.h"
 #include "stock/ui/capturadocumento.h"
@@ -26,6 +27,9 @@ public:
     QCheckBox *confirmacion() const { return m_confirma; }
     QGroupBox *caja_reversion() const { return m_reversion; }
     QLineEdit *orden() const { return m_orden; }
+    QLineEdit *barras() const { return m_barras; }
+    // The scanner's box left with a code: its line, the box emptied and focused again.
+    void lea_barras();
     // The inventory-order search: one order, or a consolidation of several.
     void busque_ordenes();
     // Leaving "Orden:".
@@ -40,11 +44,12 @@ protected:
     void refresque_encabezado() override;
     bool tome_entregas() override;
     bool tecla_propia(QKeyEvent *k) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
     void despues_grabar() override;
 
 private:
     QComboBox *m_destino = nullptr, *m_revPrefijo = nullptr;
     QCheckBox *m_confirma = nullptr;
-    QLineEdit *m_revNumero = nullptr, *m_orden = nullptr;
+    QLineEdit *m_revNumero = nullptr, *m_orden = nullptr, *m_barras = nullptr;
     QGroupBox *m_reversion = nullptr, *m_existencias = nullptr;
 };

@@ -273,6 +273,42 @@ private slots:
         fdm->Velmora.execute(QStringLiteral("DELETE FROM FACTURAS_SALUD WHERE FACT_ID = ?"), {id.toLongLong()});
         fdm->Velmora.execute(QStringLiteral("UPDATE FACTURAS SET FACT_TIPOFE = 10 WHERE FACT_ID = ?"), {id.toLongLong()});
     }
+
+    // With both label settings on, the labels of the invoice's marked articles are printed
+    // unattended to facturacion/artfv<prefix><number>.PDF and go as the first attachment.
+    void rotulosAdjuntos()
+    {
+        const qint64 fact = id.toLongLong();
+        e.configure("FACTURACION", "FACTURAS", "URL WEBSERVICE ARCHIVOS ADJUNTOS FACTURA ELECTRONICA", "https://127.0.0.1/adjuntos");
+        e.configure("FACTURACION", "FACTURAS", "IMPRIMIR AUTOMATICAMENTE ROTULOS DE ARTICULOS FACTURADOS MARCADOS", "SI");
+        e.configure("FACTURACION", "FACTURAS", "ENVIAR PDF CON ROTULOS DE ARTICULOS ADJUNTO A FACTURA ELECTRONICA", "SI");
+        fdm->Velmora.execute(QStringLiteral("INSERT INTO FACTURAS_DETALLE (FACT_ID, FADE_ITEM, ARTI_COD, FADE_DESC, FADE_UNIDAD, "
+                                            "FADE_CANT, FADE_PRUNIT, FADE_IVAPORC, FADE_IVAMONTO, FADE_TOTAL) VALUES (?, 3, 'A000001', "
+                                            "'ROTULADO', 'UND', 2, 100, 19, 38, 200)"),
+                             {fact});
+        fdm->Velmora.execute(QStringLiteral("UPDATE ARTICULO SET ARTI_IMPLABF = 'S' WHERE ARTI_COD = 'A000001'"));
+        envie();
+        QVERIFY2(e.dialogs->texts().isEmpty(), qPrintable(e.dialogs->texts().join('\n')));
+        const QList<QJsonObject> l = llamadas();
+        QCOMPARE(l.size(), 2);
+        QCOMPARE(l[0][QStringLiteral("argumentos")].toArray()[13].toString(), QStringLiteral("1"));
+        QCOMPARE(l[1][QStringLiteral("funcion")].toString(), QStringLiteral("EnviarArchivo"));
+        const QJsonArray a = l[1][QStringLiteral("argumentos")].toArray();
+        QCOMPARE(a[4].toString(), QStringLiteral("1"));
+        QCOMPARE(a[6].toString(), QStringLiteral("artfvFE000101"));
+        QCOMPARE(a[7].toString(), QStringLiteral("2"));
+        const QString pdf = QDir::fromNativeSeparators(a[9].toString());
+        QVERIFY2(pdf.endsWith(QStringLiteral("/facturacion/artfvFE000101.PDF")), qPrintable(pdf));
+        QFile f(pdf);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.read(5).startsWith("%PDF"));
+        f.close();
+        QFile::remove(pdf);
+        fdm->Velmora.execute(QStringLiteral("DELETE FROM FACTURAS_DETALLE WHERE FACT_ID = ? AND FADE_ITEM = 3"), {fact});
+        fdm->Velmora.execute(QStringLiteral("UPDATE ARTICULO SET ARTI_IMPLABF = 'N' WHERE ARTI_COD = 'A000001'"));
+        e.configure("FACTURACION", "FACTURAS", "IMPRIMIR AUTOMATICAMENTE ROTULOS DE ARTICULOS FACTURADOS MARCADOS", "NO");
+        e.configure("FACTURACION", "FACTURAS", "ENVIAR PDF CON ROTULOS DE ARTICULOS ADJUNTO A FACTURA ELECTRONICA", "NO");
+    }
 };
 
 QTEST_MAIN(TstCaminoBiblioteca)

@@ -11,6 +11,7 @@
 #include "stock/lineas.h"
 #include "stock/salida.h"
 #include "stock/vistadocumento.h"
+#include "platform/dialogservice.h"
 
 #include <QDir>
 #include <QFile>
@@ -296,6 +297,54 @@ private slots:
         QCOMPARE(v.lineas.linea.value("SADE_UNIDAD").toString(), QString("GAL"));
         v.lineas.cancele();
         configure("INVENTARIO", "SALIDAS", "VERIFICAR CODIGOS DE LA RESERVA", "NO");
+    }
+
+    // An order typed as prefix and number loads its pending lines at the exit's average cost,
+    // not at the order's price, with its third party and warehouse; leaving the box again runs
+    // the whole load again; an annulled order only says so.
+    void loadsOrder()
+    {
+        const auto orden = [this](int id, const char *numero, const char *anulado) {
+            env->companySql("INSERT INTO ORDENES_INVENTARIO (ORIN_ID, PREF_PRE, ORIN_NUMERO, ORIN_FECHA, BODE_COD, ORIN_BODDES, "
+                            "ORIN_CONC, TERC_NIT, ORIN_NOMTERC, ORIN_ANULADO) VALUES (?, 'OI00', ?, CURRENT_DATE, '01', '02', "
+                            "'DESPACHO', '900123456', 'DISTRIBUIDORA ANDINA S.A.S.', ?)",
+                            {id, QString::fromLatin1(numero), QString::fromLatin1(anulado)});
+            env->companySql("INSERT INTO ORDENINVENTARIO_DETALLE (ORIN_ID, ORID_ITEM, ARTI_COD, ORID_CODBAR, ORID_CANT, "
+                            "ORID_UNIDAD, ORID_FACTOR, ORIN_COSTO) SELECT ?, 1, ARTI_COD, ARTI_COD, 1, ARTI_UNIDAD, 1, 1234 "
+                            "FROM ARTICULO WHERE ARTI_COD = 'A000003'",
+                            {id});
+        };
+        orden(960, "000960", "N");
+        orden(961, "000961", "S");
+        TSalida s;
+        QVERIFY(s.abra());
+        limpie_dialogos();
+        QCOMPARE(s.cargue_orden("OI00000961"), TCargaOrden::Orden::Anulada);
+        QCOMPARE(dialogs->texts(), QStringList{QString::fromUtf8("Orden de mercancía previamente cancelada.")});
+        QCOMPARE(s.cargue_orden("OI00999999"), TCargaOrden::Orden::Ninguna);
+        QCOMPARE(s.doc.num_lineas(), 0);
+
+        dialogs->answers = {DialogService::Yes};
+        QCOMPARE(s.cargue_orden("OI00000960"), TCargaOrden::Orden::Cargada);
+        QCOMPARE(s.doc.num_lineas(), 1);
+        QCOMPARE(s.doc.linea(0).value("ARTI_COD").toString(), QString("A000003"));
+        const double costo = s.doc.linea(0).value("SADE_COSTO").toDouble();
+        QVERIFY2(costo > 0 && costo != 1234, qPrintable(QString::number(costo)));
+        QCOMPARE(s.doc.valor("SALI_ORDENID").toInt(), 960);
+        QCOMPARE(s.doc.valor("SALI_NOMTERC").toString(), QString("DISTRIBUIDORA ANDINA S.A.S."));
+        QCOMPARE(s.doc.valor("TERC_NIT").toString(), QString("900123456"));
+        const int cons = s.doc.valor("SALI_CONSOLIDA").toInt();
+        QCOMPARE(uno("SELECT CEFA_TIPODES FROM CONSOLIDE_FALTANTES WHERE CEFA_ID = ?", {cons}).toInt(), 12);
+
+        // Again: a new consolidation, the replacement asked, the same line.
+        dialogs->answers = {DialogService::Yes, DialogService::Yes};
+        QCOMPARE(s.cargue_orden("OI00000960"), TCargaOrden::Orden::Cargada);
+        QVERIFY(s.doc.valor("SALI_CONSOLIDA").toInt() != cons);
+        QCOMPARE(s.doc.num_lineas(), 1);
+        dialogs->answers.clear();
+        s.lineas.elimine_todas();
+        s.reinicie();
+        limpie_dialogos();
     }
 
     // An entry's lines and the header warehouse's stock of a range load as typed lines.

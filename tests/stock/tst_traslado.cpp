@@ -144,6 +144,37 @@ private slots:
         configure("INVENTARIO", "EXISTENCIAS", "ACCION A TOMAR SI LA EXISTENCIA ES INSUFICIENTE", "AVISAR");
     }
 
+    // Scanning into the bar-code box: each code read is a posted line of quantity 1; an unknown
+    // code or a quantity the origin's stock refuses leaves no line, open or stored.
+    void barCodeBoxScansLines()
+    {
+        configure("INVENTARIO", "EXISTENCIAS", "ACCION A TOMAR SI LA EXISTENCIA ES INSUFICIENTE", "PROHIBIR");
+        configure("INVENTARIO", "TRASLADOS", "CAPTURAR SOLO CÓDIGOS DE BARRAS", "SI");
+        auto t = traslado();
+        QVERIFY(t->config.solo_barras);
+        const double hay = saldo("A000006", "01");
+        QVERIFY(hay >= 2);
+        QVERIFY(t->escanee("A000006"));
+        QVERIFY(t->escanee(" A000006 "));
+        QCOMPARE(t->doc.num_lineas(), 2);
+        QCOMPARE(t->doc.linea(1).value("TRAS_CANT").toDouble(), 1.0);
+        QVERIFY(!t->lineas.abierta());
+        QVERIFY(!t->escanee("NOEXISTE99"));
+        QVERIFY(!t->lineas.abierta());
+        QVERIFY(!t->escanee(""));
+        // The typed path with the switch: a refused quantity drops the line and opens a new one.
+        QVERIFY(t->lineas.inserte());
+        QVERIFY(t->lineas.asigne("TRAS_CODBAR", "A000006"));
+        QVERIFY(!t->lineas.asigne("TRAS_CANT", hay + 1));
+        QVERIFY(t->lineas.abierta());
+        QVERIFY(t->lineas.linea.value("ARTI_COD").toString().isEmpty());
+        t->lineas.cancele();
+        QCOMPARE(t->doc.num_lineas(), 2);
+        t->lineas.elimine_todas();
+        configure("INVENTARIO", "TRASLADOS", "CAPTURAR SOLO CÓDIGOS DE BARRAS", "NO");
+        configure("INVENTARIO", "EXISTENCIAS", "ACCION A TOMAR SI LA EXISTENCIA ES INSUFICIENTE", "AVISAR");
+    }
+
     void unknownLotInTheOrigin()
     {
         auto t = traslado();
