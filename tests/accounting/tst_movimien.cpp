@@ -31,7 +31,7 @@ class TstMovimien : public QObject, public EntornoDemo
         ds.setValue(QStringLiteral("CODE_CREDITO"), cr);
         QVERIFY(m.reglas(niif).poste_pendiente());
     }
-    int demo_id() { return one(QStringLiteral("SELECT MIN(ENCO_CONSEC) FROM COMPROBANTE_ENCABEZADO WHERE TICO_COD = 'CD'")).toInt(); }
+    int demo_id() { return one(QStringLiteral("SELECT MIN(ENCO_CONSEC) FROM COMPROBANTE_ENCABEZADO WHERE TICO_COD = 'CD' AND COALESCE(ENCO_TIPOREF, 0) = 0")).toInt(); }
     void permita(int opcion)
     {
         env->companySql("INSERT INTO ACCESO_USUARIO (USER_COD, ACUS_MODULO, ACUS_OPCION, ACUS_SI) VALUES ('ADMIN', "

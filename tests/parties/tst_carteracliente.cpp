@@ -378,6 +378,9 @@ private slots:
     void ordersHistoryAndReminders()
     {
         start();
+        // Only this test's orders of the customer: the demo's own orders of it go first.
+        env->companySql("DELETE FROM PEDIDOS_DETALLE WHERE PEDI_ID IN (SELECT PEDI_ID FROM PEDIDOS WHERE TERC_NIT = ? AND PEDI_ID < 79000)", {kNit});
+        env->companySql("DELETE FROM PEDIDOS WHERE TERC_NIT = ? AND PEDI_ID < 79000", {kNit});
         fdm->tipo_destino = QStringLiteral("34");
         fdmter->nit_consulta = kNit;
         DocumentosVentaCliente d;
