@@ -207,7 +207,7 @@ private slots:
         DefinicionFormato def(*conn);
         def.nuevo();
         QVERIFY(!def.nuevo_dato()); // no type yet: discarded
-        QVERIFY(def.elija_tipo(19).isEmpty()); // no prefix yet
+        QVERIFY(def.elija_tipo(97).isEmpty()); // a type without prefixes
         QCOMPARE(d.texts().last(), DefinicionFormato::aviso_sin_prefijos());
         QCOMPARE(def.elija_tipo(11), (QStringList{"0000", "EN00", "EN01", "EN02", "EN09"}));
         QVERIFY(!def.elija_prefijo(QStringLiteral("0000")));

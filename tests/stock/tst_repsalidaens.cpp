@@ -37,8 +37,8 @@ private slots:
             double cant;
         } e[] = {{901, "000001", "2026-11-05", 1}, {902, "000002", "2026-11-20", 3}, {903, "000003", "2026-12-02", 5}};
         for (const auto &x : e)
-            env->companySql("INSERT INTO ENSAMBLES (ENSA_ID, PREF_PRE, ENSA_NUMERO, ENSA_FECHA, ENSA_CANT, ENSA_FACTOR, ARTI_COD) "
-                            "VALUES (?, 'EM00', ?, ?, ?, 1, 'A000005')",
+            env->companySql("INSERT INTO ENSAMBLES (ENSA_ID, PREF_PRE, ENSA_NUMERO, ENSA_FECHA, ENSA_CANT, ENSA_FACTOR, ARTI_COD, "
+                            "BODE_COD) VALUES (?, 'EM00', ?, ?, ?, 1, 'A000005', '01')",
                             {x.id, QLatin1String(x.numero), QDate::fromString(QLatin1String(x.fecha), Qt::ISODate), x.cant});
     }
     void init() { limpie_dialogos(); }
