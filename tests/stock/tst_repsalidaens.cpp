@@ -22,6 +22,8 @@ private slots:
     void initTestCase()
     {
         abra_entorno(10, true);
+        // The spreading writes each assembly's whole quantities of the exit's articles.
+        configure("INVENTARIO", "ENSAMBLES", "FORMACIONES CON CANTIDADES TOTALES", "SI");
         env->companySql("INSERT INTO PREFIJOS (TIDO_COD, PREF_PRE, PREF_NOMBRE, PREF_AUTO, PREF_ACTUAL, PREF_IVAINC, PREF_ACTIVO, "
                         "SUCU_ID) VALUES (15, 'EM00', 'ENSAMBLES', 'N', '000001', 'N', 'S', 0)");
         env->companySql("INSERT INTO SALIDAS (SALI_ID, PREF_PRE, SALI_NUMERO, SALI_FECHA, BODE_COD, SALI_CONC, SALI_ANULADO) "
@@ -82,8 +84,10 @@ private slots:
                                               {902, "A000002", 7.5, 1000.0, 7500.0},
                                               {902, "A000003", 0.75, 600.0, 450.0}}));
         QCOMPARE(uno("SELECT SALI_ANULADO FROM SALIDAS WHERE SALI_ID = 801").toString(), QString("S"));
+        // The exit's goods now leave through the assemblies: the annulled exit gives them back and
+        // the assemblies' lines take them again.
         QCOMPARE(uno("SELECT EXBO_SALDO FROM EXISTENCIAS_BODEGA WHERE ARTI_COD = 'A000002' AND BODE_COD = '01'").toDouble(),
-                 saldo + 10);
+                 saldo);
         // Annulled now: refused.
         limpie_dialogos();
         QVERIFY(!r.reparta("SA00", "000801", "EM00", ini, fin));
