@@ -507,3 +507,13 @@ Valor VocabularioRotulos::detalle(const QString &n, const ContextoImpresion &c)
     if (auto v = ItemsComunes::valor(n, fdm->Velmora, 0, 0, c.pagina)) return *v;
     return documento(n, f);
 }
+
+TImprArticulo::Resultado TImprArticulo::imprima_pdf_traspasos()
+{
+    TImprArticulo rotulos;
+    rotulos.cargue_traspasos();
+    rotulos.prefijo = prefijos().value(0);
+    rotulos.lista1 = lista_predeterminada();
+    rotulos.pdf_automatico = true;
+    return rotulos.imprima();
+}

@@ -63,6 +63,9 @@ public:
     // writes archivo_pdf() without any dialog. True when something was printed.
     enum class Resultado { Impreso, Cancelado, SinPrefijo, SinFormato, Fallo };
     Resultado imprima();
+    // The labels of the documents in the hand-overs, written unattended to archivo_pdf() with the
+    // first label prefix and the default price list (the document prints' labels PDF).
+    static Resultado imprima_pdf_traspasos();
     // Writes ARTICULOS_REPORTE from the rows (a row's count down to 1).
     void llene_reporte();
     // The label rows impr_articulo returns for the current choices, with BARRAS and TotPrecio1-4.

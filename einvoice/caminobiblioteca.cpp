@@ -58,12 +58,7 @@ void escriba_rotulos(const DocumentoFE &doc)
         return;
     fdmart->id_rotulos[31] = doc.id;
     fdmart->texto_rotulo = doc.prefijo + doc.numero;
-    TImprArticulo rotulos;
-    rotulos.cargue_traspasos();
-    rotulos.prefijo = TImprArticulo::prefijos().value(0);
-    rotulos.lista1 = TImprArticulo::lista_predeterminada();
-    rotulos.pdf_automatico = true;
-    rotulos.imprima();
+    TImprArticulo::imprima_pdf_traspasos();
 }
 
 } // namespace

@@ -74,12 +74,7 @@ void ImprSalida::despues_imprimir(TrabajoImpresion::Resultado r)
     // PDF without any dialog.
     fdm->id_documento_slot(12) = QString::number(m_id);
     if (fdmart) fdmart->texto_rotulo = documento();
-    TImprArticulo rotulos;
-    rotulos.cargue_traspasos();
-    rotulos.prefijo = TImprArticulo::prefijos().value(0);
-    rotulos.lista1 = TImprArticulo::lista_predeterminada();
-    rotulos.pdf_automatico = true;
-    rotulos.imprima();
+    TImprArticulo::imprima_pdf_traspasos();
 }
 
 EntregaDocumento::Resultado ImprSalida::correo()
