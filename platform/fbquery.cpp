@@ -1,6 +1,7 @@
 #include "platform/fbquery.h"
 #include "platform/digitado.h"
 #include "platform/fbconnection.h"
+#include "platform/fbobservador.h"
 #include "platform/fbstatementcache_p.h"
 #include "platform/fbstatus_p.h"
 
@@ -10,6 +11,19 @@
 #include <cstring>
 
 using namespace Firebird;
+
+namespace {
+FbObservadorCursor &observador()
+{
+    static FbObservadorCursor o;
+    return o;
+}
+} // namespace
+
+void fbObserveCursores(FbObservadorCursor o)
+{
+    observador() = std::move(o);
+}
 
 QString fbRewriteNamedParams(const QString &sql, QStringList *names)
 {
@@ -576,6 +590,7 @@ void FbQuery::open()
             std::vector<unsigned char> inBuf;
             d->buildInput(st, meta, inBuf, m_paramNames);
             struct R { IMessageMetadata *m; ~R() { if (m) m->release(); } } rm{meta};
+            if (observador()) observador()(fbRewriteNamedParams(m_sql, nullptr).toLatin1(), meta, inBuf);
             d->rs = d->stmt->openCursor(&st, d->traHandle, meta, meta ? inBuf.data() : nullptr, d->outMeta, 0);
         });
     } catch (const DbError &) {

@@ -4,12 +4,17 @@
 QList<Tmensajeria::Mensaje> Tmensajeria::pendientes(const QString &usuario, const QDateTime &ahora)
 {
     QList<Mensaje> r;
+    // Runs at every start: the destination is matched without the engine's UPPER, whose first use
+    // loads the character-set module's own copy of ICU (a second library search as long as the
+    // attach's). The case- and accent-blind collation finds the candidates; the case rule is ours.
     const auto rows = fdm->Velmora.select(
-        QStringLiteral("SELECT MENS_ID, MENS_AUTOR, MENS_MENSAJE, MENS_NIVEL FROM MENSAJERIA "
+        QStringLiteral("SELECT MENS_ID, MENS_AUTOR, MENS_MENSAJE, MENS_NIVEL, MENS_DESTINO FROM MENSAJERIA "
                        "WHERE (MENS_FECHA < ? OR (MENS_FECHA = ? AND MENS_HORA <= ?)) "
-                       "AND UPPER(MENS_DESTINO) = UPPER(?) AND MENS_LEIDO = 'N' ORDER BY MENS_ID"),
+                       "AND MENS_DESTINO COLLATE ES_ES_CI_AI = ? AND MENS_LEIDO = 'N' ORDER BY MENS_ID"),
         {ahora.date(), ahora.date(), ahora.time(), usuario});
+    const QString destino = usuario.trimmed().toUpper();
     for (const auto &row : rows) {
+        if (row[4].toString().trimmed().toUpper() != destino) continue;
         Mensaje m;
         m.id = row[0].toLongLong();
         m.autor = row[1].toString();

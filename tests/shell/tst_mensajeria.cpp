@@ -82,6 +82,7 @@ private slots:
         mensaje("VENDEDOR", "ADMIN", "mañana", QDate(2026, 8, 21), QTime(8, 0));      // due tomorrow
         mensaje("VENDEDOR", "ADMIN", "leído", QDate(2026, 8, 1), QTime(8, 0), 3, "S"); // already read
         mensaje("VENDEDOR", "BODEGA", "otro", QDate(2026, 8, 1), QTime(8, 0));        // another user
+        mensaje("VENDEDOR", QStringLiteral("ÁDMIN"), "acento", QDate(2026, 8, 1), QTime(8, 0)); // an accent is another code
         mensaje("VENDEDOR", "Todos", "original", QDate(2026, 8, 1), QTime(8, 0));    // the destination "Todos" itself
         env->companySql("UPDATE MENSAJERIA SET MENS_DESTINO = 'Todos' WHERE MENS_MENSAJE = 'original'");
         env->companySql("DELETE FROM MENSAJERIA WHERE MENS_ORIGEN IS NOT NULL");
