@@ -1,8 +1,9 @@
 // Speed of the article services on a document line: validate 10,000 lines (code or bar code
 // lookup, unit factor, stock sufficiency, price) against a 100,000-article demo company.
 // The baseline is the bare client running the very statements of each line (recorded from the
-// data-access layer, same text and input values), each prepared once, one read transaction per
-// line: what the engine itself takes for the checks.
+// data-access layer, same text and input values), each prepared once, in one read transaction
+// kept over the lines as the program's lines do: what the engine itself takes for the checks. It
+// is also run with a transaction started per line, which shows what each start costs.
 // Usage: bench/articulos [LOCATION] (default: a fresh temporary demo with --articles 100000).
 
 #include "catalog/dmart.h"
@@ -105,11 +106,13 @@ int main(int argc, char **argv)
     QHash<QByteArray, IStatement *> preparadas;
     QHash<QByteArray, std::vector<unsigned char>> salidas;
     const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait};
-    // The bare client: the same statements and values, each prepared once, one transaction a line.
-    auto desnudo = [&]() {
+    // The bare client: the same statements and values, each prepared once, in one transaction or
+    // in one a line.
+    auto desnudo = [&](bool por_linea) {
         long filas = 0;
+        ITransaction *una = por_linea ? nullptr : att->startTransaction(&st, sizeof tpb, tpb);
         for (const auto &g : grabadas) {
-            ITransaction *tra = att->startTransaction(&st, sizeof tpb, tpb);
+            ITransaction *tra = una ? una : att->startTransaction(&st, sizeof tpb, tpb);
             for (const Sentencia &s : g) {
                 IStatement *stmt = preparadas.value(s.sql);
                 if (!stmt) {
@@ -125,13 +128,15 @@ int main(int argc, char **argv)
                 while (rs->fetchNext(&st, buf.data()) == IStatus::RESULT_OK) ++filas;
                 rs->close(&st);
             }
-            tra->commit(&st);
+            if (!una) tra->commit(&st);
         }
+        if (una) una->commit(&st);
         return filas;
     };
 
-    // The machine may be busy: three rounds, each the program twice (the checks of a line in one
-    // read-only transaction, as the lines do, and each check in its own) and the bare client.
+    // The machine may be busy: three rounds, each the program twice (the checks of a line in the
+    // kept read-only transaction, as the lines do, and each check in a transaction of its own)
+    // and the bare client twice.
     double mejor_prog = 1e18, mejor_base = 1e18;
     for (int ronda = 0; ronda < 3; ++ronda) {
         double ms[2] = {0, 0};
@@ -153,20 +158,24 @@ int main(int argc, char **argv)
             }
             ms[modo] = t.nsecsElapsed() / 1e6;
             std::sort(tiempos.begin(), tiempos.end());
-            std::printf("round %d, %s: %d lines in %.2f s = %.0f lines/s, %.3f ms per line (median %.3f ms, p99 %.3f ms); "
+            std::printf("round %d, program, %s: %d lines in %.2f s = %.0f lines/s, %.3f ms per line (median %.3f ms, p99 %.3f ms); "
                         "%d valid, %d allowed, %d warnings (check %.0f) | peak %.0f MB\n",
-                        ronda + 1, una_lectura ? "one read per line" : "one transaction per check", n, ms[modo] / 1000,
+                        ronda + 1, una_lectura ? "lines in the kept read transaction" : "a transaction per check", n, ms[modo] / 1000,
                         n / (ms[modo] / 1000), ms[modo] / n, tiempos[tiempos.size() / 2] / 1e6,
                         tiempos[tiempos.size() * 99 / 100] / 1e6, validas, permitidas, avisos, suma, pico_memoria_mb());
         }
         QElapsedTimer t;
         t.start();
-        const long filas = desnudo();
+        const long filas = desnudo(false);
         const double base = t.nsecsElapsed() / 1e6;
-        std::printf("round %d, bare client: the same %zu statements (%.1f a line, %ld rows) in %.2f s = %.0f lines/s | "
-                    "ratio %.2f (one read per line to the bare client) | peak %.0f MB\n",
+        t.restart();
+        desnudo(true);
+        const double base_lineas = t.nsecsElapsed() / 1e6;
+        std::printf("round %d, bare client: the same %zu statements (%.1f a line, %ld rows) in one transaction %.2f s = "
+                    "%.0f lines/s, with a transaction a line %.2f s = %.0f lines/s | ratio %.2f (the program's lines to "
+                    "the bare client in one transaction) | peak %.0f MB\n",
                     ronda + 1, sentencias, double(sentencias) / n, filas, base / 1000, n / (base / 1000),
-                    razon(ms[0], base), pico_memoria_mb());
+                    base_lineas / 1000, n / (base_lineas / 1000), razon(ms[0], base), pico_memoria_mb());
         mejor_prog = std::min(mejor_prog, ms[0]);
         mejor_base = std::min(mejor_base, base);
     }

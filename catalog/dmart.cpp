@@ -66,7 +66,7 @@ bool trm_extranjera(double trm)
 
 } // namespace
 
-LecturaLinea::LecturaLinea() : m_t(std::make_unique<FbTransaction>(fdm->Velmora, FbTransaction::ReadScope)) {}
+LecturaLinea::LecturaLinea() : m_t(std::make_unique<FbTransaction>(fdm->Velmora, FbTransaction::KeptReadScope)) {}
 
 LecturaLinea::~LecturaLinea()
 {

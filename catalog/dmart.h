@@ -57,7 +57,8 @@ struct DecisionExistencia
 };
 
 // The checks of one document line in one read-only, read-committed transaction of the company
-// connection: every article check called while it lives joins it instead of starting its own.
+// connection (the one it keeps for such reads): every article check called while it lives joins
+// it instead of starting its own.
 class LecturaLinea
 {
 public:

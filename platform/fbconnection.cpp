@@ -97,6 +97,15 @@ void FbConnection::disconnect()
     if (!m_att)
         return;
     clearStatementCache();
+    if (m_keptRead) {
+        ITransaction *t = m_keptRead;
+        m_keptRead = nullptr;
+        try {
+            fbCall([&](FbThrow &st) { t->commit(&st); });
+        } catch (const DbError &) {
+            t->release();
+        }
+    }
     IAttachment *att = m_att;
     m_att = nullptr;
     m_active = nullptr;
@@ -213,12 +222,30 @@ int FbConnection::cachedStatements() const
 
 // ---------------------------------------------------------------------------------------------
 
+ITransaction *FbConnection::keptRead()
+{
+    if (!m_keptRead) {
+        const QByteArray t = tpb(true, m_lockTimeout);
+        m_keptRead = fbCall([&](FbThrow &st) {
+            return m_att->startTransaction(&st, unsigned(t.size()), reinterpret_cast<const unsigned char *>(t.constData()));
+        });
+    }
+    return m_keptRead;
+}
+
 FbTransaction::FbTransaction(FbConnection &conn, Mode mode) : m_conn(conn)
 {
     if (!conn.m_att)
         throw DbError(DbError::driverPrefix() + QStringLiteral("Database not connected"));
-    if ((mode == Scope || mode == ReadScope) && conn.m_active) {
+    if (mode != Independent && conn.m_active) {
         m_outer = conn.m_active;
+        return;
+    }
+    if (mode == KeptReadScope) {
+        m_tra = conn.keptRead();
+        m_kept = true;
+        m_scope = true;
+        conn.m_active = this;
         return;
     }
     const QByteArray t = tpb(mode == ReadScope, conn.m_lockTimeout);
@@ -259,6 +286,7 @@ void FbTransaction::commit()
     m_tra = nullptr;
     if (m_scope && m_conn.m_active == this)
         m_conn.m_active = nullptr;
+    if (m_kept) return;
     try {
         fbCall([&](FbThrow &st) { t->commit(&st); });
     } catch (const DbError &) {
@@ -282,6 +310,7 @@ void FbTransaction::rollback()
     m_tra = nullptr;
     if (m_scope && m_conn.m_active == this)
         m_conn.m_active = nullptr;
+    if (m_kept) return;
     fbCall([&](FbThrow &st) { t->rollback(&st); });
 }
 

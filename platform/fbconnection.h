@@ -94,6 +94,7 @@ public:
 
 private:
     friend class FbTransaction;
+    Firebird::ITransaction *keptRead();
     std::unique_ptr<FbStatementCache> m_statements;
     QString m_name;
     QString m_database;
@@ -102,6 +103,7 @@ private:
     QString m_role;
     Firebird::IAttachment *m_att = nullptr;
     FbTransaction *m_active = nullptr;
+    Firebird::ITransaction *m_keptRead = nullptr; // of KeptReadScope, ended when disconnecting
     int m_lockTimeout = -1; // -1: the setting, read on connecting
 };
 
@@ -113,7 +115,11 @@ class FbTransaction
 public:
     // ReadScope: a scope that only reads (read-only, read committed), the cheapest transaction
     // the engine has; a write inside it fails. It joins an open scope like Scope does.
-    enum Mode { Scope, Independent, ReadScope };
+    // KeptReadScope: a ReadScope on one read transaction the connection starts once and keeps,
+    // for paths that read per row (the checks of each document line): every transaction start
+    // and end writes pages, synchronously with forced writes, and a read-only read-committed
+    // transaction sees each commit as it happens and holds back no garbage collection.
+    enum Mode { Scope, Independent, ReadScope, KeptReadScope };
     explicit FbTransaction(FbConnection &conn, Mode mode = Scope);
     ~FbTransaction();
     FbTransaction(const FbTransaction &) = delete;
@@ -130,4 +136,5 @@ private:
     Firebird::ITransaction *m_tra = nullptr;
     FbTransaction *m_outer = nullptr; // joined scope
     bool m_scope = false;
+    bool m_kept = false; // m_tra is the connection's kept read transaction: never ended here
 };

@@ -147,6 +147,7 @@ double TLineasDocumento::costo_sugerido(const QVariantMap &l, const QDate &fecha
 
 TLineasDocumento::Paso TLineasDocumento::paso_articulo(QVariantMap &l, const QDate &fecha, bool imptos, bool &es_lote)
 {
+    LecturaLinea lectura; // the article's checks read in the connection's kept read transaction
     const QString texto = txt(l, col.codbar);
     es_lote = false;
     if (texto.startsWith(QLatin1Char('?'))) {
@@ -199,6 +200,7 @@ TLineasDocumento::Paso TLineasDocumento::paso_articulo(QVariantMap &l, const QDa
 
 void TLineasDocumento::paso_unidad(QVariantMap &l, const QDate &fecha, bool imptos, bool sugerir_costo)
 {
+    LecturaLinea lectura;
     const QString codigo = txt(l, col.articulo);
     QString unidad = txt(l, col.unidad);
     fdmart->valide_unidad(codigo, unidad);
@@ -706,6 +708,7 @@ bool TEdicionLineas::asigne(const QString &campo, const QVariant &valor)
 void TEdicionLineas::revalide(int fila)
 {
     if (fila < 0 || fila >= m_doc.num_lineas()) return;
+    LecturaLinea lectura;
     QVariantMap l = m_doc.linea(fila);
     const ColumnasLinea &c = m_reglas.col;
     const QString codigo = txt(l, c.articulo);

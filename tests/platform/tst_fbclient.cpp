@@ -100,6 +100,42 @@ private slots:
         QCOMPARE(conn->scalar(QStringLiteral("SELECT COUNT(*) FROM T_TIPOS")).toInt(), 0);
     }
 
+
+    // Line checks share one read transaction kept by the connection: later scopes reuse it, see
+    // what others committed in between, and leave writes outside them to their own transactions.
+    void keptReadScopeIsReusedAndSeesCommits()
+    {
+        FbConnection otra;
+        otra.setDatabase(env->companyDb());
+        otra.setUser(QStringLiteral("SYSDBA"));
+        otra.connect();
+        Firebird::ITransaction *primera = nullptr;
+        {
+            FbTransaction t(*conn, FbTransaction::KeptReadScope);
+            primera = t.handle();
+            QCOMPARE(conn->scalar(QStringLiteral("SELECT COUNT(*) FROM T_TIPOS")).toInt(), 0);
+            QVERIFY_THROWS_EXCEPTION(DbError, conn->execute(QStringLiteral("INSERT INTO T_TIPOS (ID) VALUES (9)")));
+            t.commit();
+        }
+        otra.execute(QStringLiteral("INSERT INTO T_TIPOS (ID) VALUES (1)"));
+        {
+            FbTransaction t(*conn, FbTransaction::KeptReadScope);
+            QCOMPARE(t.handle(), primera);
+            QCOMPARE(conn->scalar(QStringLiteral("SELECT COUNT(*) FROM T_TIPOS")).toInt(), 1);
+        }
+        // Outside the scope a write runs in its own transaction, and a scope already open is joined.
+        conn->execute(QStringLiteral("INSERT INTO T_TIPOS (ID) VALUES (2)"));
+        {
+            FbTransaction w(*conn);
+            FbTransaction r(*conn, FbTransaction::KeptReadScope);
+            QCOMPARE(r.handle(), w.handle());
+            conn->execute(QStringLiteral("INSERT INTO T_TIPOS (ID) VALUES (3)"));
+            w.commit();
+        }
+        QCOMPARE(otra.scalar(QStringLiteral("SELECT COUNT(*) FROM T_TIPOS")).toInt(), 3);
+        conn->disconnect(); // ends the kept transaction before detaching
+        QVERIFY(!conn->connected());
+    }
     void errorsKeepDriverShapes()
     {
         try {
