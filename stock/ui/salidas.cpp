@@ -96,7 +96,7 @@ void TFSalidas::agregue_encabezado(QGridLayout *enc)
 void TFSalidas::orden_digitada()
 {
     salida.doc.asigne(QStringLiteral("SALI_ORDEN"), m_orden->text().trimmed());
-    proteja([this] { salida.cargue_orden(m_orden->text().trimmed()); });
+    proteja([this] { salida.ordenes.cargue_orden(m_orden->text().trimmed()); });
     refresque_encabezado();
     refresque();
 }
@@ -106,7 +106,7 @@ void TFSalidas::busque_ordenes()
     QString orden;
     const int id = elija_ordenes(12, orden);
     if (id > 0) {
-        proteja([this, id] { salida.cargue_consolidacion(id); });
+        proteja([this, id] { salida.ordenes.cargue_consolidacion(id); });
         refresque_encabezado();
         refresque();
         return;
