@@ -380,6 +380,26 @@ private slots:
         QVERIFY(!s.lineas.poste());
         QCOMPARE(s.lineas.mensaje, QString::fromUtf8("Debe indicar un número de lote para el artículo."));
         s.lineas.cancele();
+        // From warehouse 04, where A000001 never had stock: the stock check zeroes the line, the
+        // zero quantity refuses it and the load stops there, the line open for correction.
+        s.lineas.elimine_todas();
+        env->companySql("INSERT INTO ORDENES_INVENTARIO (ORIN_ID, PREF_PRE, ORIN_NUMERO, ORIN_FECHA, BODE_COD, ORIN_BODDES, "
+                        "ORIN_CONC, ORIN_ANULADO) VALUES (963, 'OI00', '000963', CURRENT_DATE, '04', '01', 'DESPACHO', 'N')");
+        for (const auto &[item, arti] : {std::pair{1, "A000001"}, std::pair{2, "A000003"}})
+            env->companySql("INSERT INTO ORDENINVENTARIO_DETALLE (ORIN_ID, ORID_ITEM, ARTI_COD, ORID_CODBAR, ORID_CANT, "
+                            "ORID_UNIDAD, ORID_FACTOR, ORIN_COSTO) SELECT 963, ?, ARTI_COD, ARTI_COD, 2, ARTI_UNIDAD, 1, 0 "
+                            "FROM ARTICULO WHERE ARTI_COD = ?",
+                            {item, QLatin1String(arti)});
+        limpie_dialogos();
+        dialogs->answers = {DialogService::Yes};
+        QCOMPARE(s.ordenes.cargue_orden("OI00000963"), TCargaOrden::Orden::Detenida);
+        QCOMPARE(s.doc.num_lineas(), 0);
+        QVERIFY(s.lineas.abierta());
+        QCOMPARE(s.lineas.linea.value("ARTI_COD").toString(), QString("A000001"));
+        QCOMPARE(dialogs->texts().last(), QString::fromUtf8("No puede dejar la cantidad en cero."));
+        s.lineas.cancele();
+        limpie_dialogos();
+
         s.lineas.elimine_todas();
         s.reinicie();
         limpie_dialogos();
