@@ -54,17 +54,7 @@ bool TCargaEntrada::reemplace(const QString &pregunta)
 
 bool TCargaEntrada::cargue_linea(const Campos &campos, const std::function<void()> &antes_de_postear)
 {
-    TEdicionLineas &l = m_e.lineas;
-    if (l.abierta() && !l.cierre()) return false;
-    if (!l.inserte()) return false;
-    for (const auto &[campo, valor] : campos) {
-        l.asigne(campo, valor);
-        if (!l.abierta()) return true; // the line was posted by its own step
-    }
-    if (antes_de_postear) antes_de_postear();
-    if (l.poste()) return true;
-    // A line without article is dropped silently; any other check stops the loading here.
-    return l.mensaje.isEmpty();
+    return TCargaOrden::cargue_linea(m_e.lineas, campos, antes_de_postear);
 }
 
 TCargaEntrada::Orden TCargaEntrada::cargue_orden(const QString &t)

@@ -38,9 +38,8 @@ public:
     std::function<void(const QString &)> estado;
 
 private:
-    using Campos = QList<std::pair<QString, QVariant>>;
-    // Inserts a line and writes the fields in order; `antes_de_postear` may add the last ones.
-    // False when the line's checks stopped the loading (the line stays open for correction).
+    using Campos = TCargaOrden::Campos;
+    // The shared loaded line on the entry's open line; `antes_de_postear` may add the last fields.
     bool cargue_linea(const Campos &campos, const std::function<void()> &antes_de_postear = {});
     bool reemplace(const QString &pregunta);
     void avise(const QString &t)

@@ -29,16 +29,15 @@ void TCargaOrden::ponga_orden(const QString &id)
     m_lineas.sugerir_costo = !orden_cargada() || !m_dest.precio;
 }
 
-bool TCargaOrden::cargue_linea(const Campos &campos, bool de_orden)
+bool TCargaOrden::cargue_linea(TEdicionLineas &l, const Campos &campos, const std::function<void()> &antes_de_postear)
 {
-    TEdicionLineas &l = m_lineas;
     if (l.abierta() && !l.cierre()) return false;
     if (!l.inserte()) return false;
     for (const auto &[campo, valor] : campos) {
         l.asigne(campo, valor);
         if (!l.abierta()) return true; // the line was posted by its own step
     }
-    if (de_orden && m_dest.antes_de_postear) m_dest.antes_de_postear(l);
+    if (antes_de_postear) antes_de_postear();
     if (l.poste()) return true;
     // A line without article is dropped silently; any other check stops the loading here.
     return l.mensaje.isEmpty();
@@ -47,6 +46,7 @@ bool TCargaOrden::cargue_linea(const Campos &campos, bool de_orden)
 TCargaOrden::Orden TCargaOrden::cargue_orden(const QString &t)
 {
     const ColumnasLinea &c = m_reglas.col;
+    if (m_lineas.abierta() && !m_lineas.cierre()) return Orden::Detenida;
     ponga_orden(QStringLiteral("0"));
     m_doc.asigne(m_dest.columna_orden_id, 0);
     if (t.trimmed().isEmpty()) return Orden::Ninguna;
@@ -80,21 +80,30 @@ TCargaOrden::Orden TCargaOrden::cargue_orden(const QString &t)
         QStringLiteral("select arti_cod, cofa_cant, cofa_unidad, cofa_prunit from consolidado_faltantes where cofa_id = ? "
                        "order by cofa_item"),
         {cons});
-    m_lineas.cargando = true;
+    m_lineas.cargando = !m_dest.quitar_sin_lote;
+    m_lineas.quitar_sin_lote = m_dest.quitar_sin_lote;
+    m_lineas.quitadas.clear();
     bool completa = true;
     for (const QVariantList &r : filas) {
         Campos campos{{c.codbar, r.value(0)}, {c.cantidad, r.value(1)}, {c.unidad, r.value(2)}};
         if (m_dest.precio) campos.append({c.costo, r.value(3)});
-        completa = cargue_linea(campos, true);
+        completa = cargue_linea(m_lineas, campos, [this] {
+            if (m_dest.antes_de_postear) m_dest.antes_de_postear(m_lineas);
+        });
         if (!completa) break;
     }
     m_lineas.cargando = false;
+    m_lineas.quitar_sin_lote = false;
+    if (!m_lineas.quitadas.isEmpty())
+        dialogs().message(DialogService::Information,
+                          QString::fromUtf8("No se cargaron los artículos sin lote: ") + m_lineas.quitadas.join(QStringLiteral(", ")));
     return completa ? Orden::Cargada : Orden::Detenida;
 }
 
 bool TCargaOrden::cargue_consolidacion(int id)
 {
     const ColumnasLinea &c = m_reglas.col;
+    if (m_lineas.abierta() && !m_lineas.cierre()) return false;
     if (m_dest.bodegas) {
         const QVariantList b = fdm->Velmora.selectRow(
             QStringLiteral("SELECT max(BODE_COD), max(ORIN_BODDES) FROM ORDENES_INVENTARIO O, CONSOLIDE_FALTANTES C WHERE "
@@ -118,7 +127,7 @@ bool TCargaOrden::cargue_consolidacion(int id)
         // An order line without its own description keeps the article's.
         if (!texto(r.value(6)).isEmpty()) campos.append({c.descripcion, r.value(6)});
         if (!texto(r.value(11)).isEmpty()) campos.append({c.obs, r.value(11)});
-        if (!cargue_linea(campos, false)) return false;
+        if (!cargue_linea(m_lineas, campos)) return false;
     }
     return true;
 }

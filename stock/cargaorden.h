@@ -23,6 +23,9 @@ public:
         QString columna_consolida;  // header column of the consolidation id (ENTR_CONSOLIDA ...)
         bool verificar = false;     // "VERIFICAR CODIGOS DE LA ORDEN": the order's lines are typed
         bool precio = true;         // a single order's lines take its unit price as their cost
+        // A single order's lines: a zero quantity is kept (entries, transfers), or refused as a
+        // typed one and a lot line left without lot dropped instead, the load going on (exits).
+        bool quitar_sin_lote = false;
         // The found order's header (ORIN_* columns of ORDENES_INVENTARIO) into the document.
         std::function<void(const QVariantMap &orden)> encabezado;
         // Before the lines of a consolidation: the largest source and destination of its orders.
@@ -42,9 +45,11 @@ public:
     void ponga_orden(const QString &id);
 
     enum class Orden { Ninguna, Anulada, Verificar, SinItems, Cargada, Detenida };
-    // Leaving "Orden:" with a text.
+    // Leaving "Orden:" with a text. The open line is closed first: when its checks refuse it,
+    // nothing is loaded (Detenida).
     Orden cargue_orden(const QString &texto);
-    // A consolidation made in the order search ("F4:Consolidar"); false when nothing was loaded.
+    // A consolidation made in the order search ("F4:Consolidar"); false when nothing was loaded
+    // (the open line refused, declined).
     bool cargue_consolidacion(int id);
     // The typed article of the open line against order `orden`: refused with "El artículo
     // indicado no fue ordenado.", or given the quantity and unit of its only order line. True
@@ -56,9 +61,14 @@ public:
         return !m_dest.verificar || !orden_cargada() || verifique_articulo(l, m_orden.toInt());
     }
 
-private:
+    // One loaded line: the open line closed, a new one inserted, the fields written in order (a
+    // refused field leaves its value as the step left it), `antes_de_postear` and the post.
+    // False when the line's checks stopped the loading (the line stays open for correction); a
+    // line without article, or dropped by its post, lets the loading go on.
     using Campos = QList<std::pair<QString, QVariant>>;
-    bool cargue_linea(const Campos &campos, bool de_orden);
+    static bool cargue_linea(TEdicionLineas &l, const Campos &campos, const std::function<void()> &antes_de_postear = {});
+
+private:
     TCapturaDocumento &m_doc;
     TLineasDocumento &m_reglas;
     TEdicionLineas &m_lineas;

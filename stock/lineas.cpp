@@ -558,6 +558,12 @@ bool TEdicionLineas::poste()
 {
     if (!abierta()) return true;
     mensaje.clear();
+    const QString articulo = linea.value(m_reglas.col.articulo).toString();
+    if (quitar_sin_lote && es_lote && !articulo.isEmpty() && linea.value(m_reglas.col.lote).toString().trimmed().isEmpty()) {
+        quitadas << articulo;
+        cancele();
+        return false;
+    }
     const TLineasDocumento::Revision r =
         m_reglas.valide_linea(linea, es_lote, cargando, [this](const QString &b) { return m_doc.existe_bodega(b); });
     if (!r.aceptada) {

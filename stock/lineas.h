@@ -148,6 +148,10 @@ public:
     QVariantMap linea;          // the open line
     bool es_lote = false;       // its article is managed by lots
     bool cargando = false;      // loading from another document: a zero quantity is accepted
+    // Loading an order into an exit: a lot line left without lot (no lot had stock, so its
+    // quantity fell to 0) is dropped at its post, its article kept in `quitadas`.
+    bool quitar_sin_lote = false;
+    QStringList quitadas;
     bool sugerir_costo = true;  // the unit step suggests the cost again (no order loaded)
     QStringList unidades;       // the article's units (pick list of the unit column)
     QString referencia, ultima_compra; // "Ref:" and "Ult.Compra:"

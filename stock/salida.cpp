@@ -199,6 +199,7 @@ TSalida::TSalida()
           d.columna_orden_id = QStringLiteral("SALI_ORDENID");
           d.columna_consolida = QStringLiteral("SALI_CONSOLIDA");
           d.precio = false; // the exit leaves at the average cost, not at the order's price
+          d.quitar_sin_lote = true;
           d.encabezado = [this](const QVariantMap &o) {
               const auto v = [&o](const char *c) { return o.value(QLatin1String(c)).toString().trimmed(); };
               doc.asigne(QStringLiteral("SALI_NOMTERC"), v("ORIN_NOMTERC"));
@@ -360,18 +361,6 @@ TSalida::Reserva TSalida::cargue_reserva(const QString &texto)
                                   {c.bodega, f.value(3).toString().trimmed()}}))
             return Reserva::Detenida;
     return Reserva::Cargada;
-}
-
-TCargaOrden::Orden TSalida::cargue_orden(const QString &texto)
-{
-    if (lineas.abierta() && !lineas.cierre()) return TCargaOrden::Orden::Detenida;
-    return ordenes.cargue_orden(texto);
-}
-
-bool TSalida::cargue_consolidacion(int id)
-{
-    if (lineas.abierta() && !lineas.cierre()) return false;
-    return ordenes.cargue_consolidacion(id);
 }
 
 void TSalida::lea_servidores()

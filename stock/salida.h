@@ -67,8 +67,9 @@ public:
     TCapturaDocumento doc;
     TLineasDocumento reglas;
     TEdicionLineas lineas;
-    // Inventory orders: one by number ("Orden:") or a consolidation made in the order search; the
-    // lines leave at the average cost.
+    // Inventory orders: one by number ("Orden:", its pending lines, third party and warehouse,
+    // every time the box is left) or a consolidation made in the order search; the lines leave
+    // at the average cost, and an order's lot line that gets no lot is dropped.
     TCargaOrden ordenes;
     // Id of the reservation loaded into the exit, as text; "0" when none. While one is in force
     // the lines' stock is not checked (the reserved goods are the ones that leave).
@@ -102,10 +103,6 @@ public:
     // reservation in force, against which each typed article is checked.
     enum class Reserva { Ninguna, Anulada, Verificar, Cargada, Detenida };
     Reserva cargue_reserva(const QString &texto);
-    // "Orden:" left with a text: the order's pending lines, third party and warehouse, every time.
-    TCargaOrden::Orden cargue_orden(const QString &texto);
-    // Several orders consolidated in the order search.
-    bool cargue_consolidacion(int id);
     // "F2:Copiar" of "Entrada a traer": false when nothing was loaded (no such entry, declined).
     bool cargue_entrada(const QString &prefijo, const QString &numero);
     // "Traer" of "Rango artículos a traer": the header warehouse's stock at the exit date.

@@ -292,18 +292,6 @@ void TTraslado::bodegas_de_orden(const QString &origen, const QString &destino)
     if (!destino.isEmpty() && ofrecido) cambie_destino(destino);
 }
 
-TCargaOrden::Orden TTraslado::cargue_orden(const QString &texto)
-{
-    if (lineas.abierta() && !lineas.cierre()) return TCargaOrden::Orden::Detenida;
-    return ordenes.cargue_orden(texto);
-}
-
-bool TTraslado::cargue_consolidacion(int id)
-{
-    if (lineas.abierta() && !lineas.cierre()) return false;
-    return ordenes.cargue_consolidacion(id);
-}
-
 bool TTraslado::abra()
 {
     reinicie();

@@ -60,7 +60,8 @@ public:
     TLineasDocumento reglas;
     TEdicionLineas lineas;
     QList<QVariantMap> destinos; // active warehouses of every branch
-    // Inventory orders: one by number ("Orden:") or a consolidation made in the order search.
+    // Inventory orders: one by number ("Orden:") or a consolidation made in the order search
+    // ("F4:Consolidar"); origin and destination follow the orders when offered.
     TCargaOrden ordenes;
 
     bool abra();
@@ -93,10 +94,6 @@ public:
     // The bar-code box: a line of the code read with quantity 1, posted at once; an unknown code
     // or a quantity the origin's stock refuses leaves no line. False when no line was added.
     bool escanee(const QString &codigo);
-    // Leaving "Orden:" with a text; origin and destination follow the order when offered.
-    TCargaOrden::Orden cargue_orden(const QString &texto);
-    // "F4:Consolidar" of the order search: warehouses from the orders, then their pending lines.
-    bool cargue_consolidacion(int id);
 
 private:
     // Origin and destination taken from orders, each only when it is among those offered.

@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
+#include <QFocusEvent>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -1059,11 +1060,18 @@ bool TfcapturaDocumento::eventFilter(QObject *o, QEvent *e)
     }
     if (e->type() == QEvent::FocusIn && w != m_grid && !m_grid->isAncestorOf(w) && isAncestorOf(w) &&
         !m_seriales->isAncestorOf(w) && !m_observaciones->isAncestorOf(w) && w != m_descripcion) {
-        // Leaving the grid posts the open line when it has an article, cancels it otherwise.
-        m_grillaEnfocada = false;
-        if (m_lineas->abierta()) {
-            m_lineas->cierre();
-            refresque();
+        // Leaving the grid posts the open line when it has an article, cancels it otherwise; a
+        // refused line takes the focus back. Focus coming back with the window (a message
+        // closed) is not the user leaving the grid.
+        const Qt::FocusReason razon = static_cast<QFocusEvent *>(e)->reason();
+        if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason) {
+            m_grillaEnfocada = false;
+            if (m_lineas->abierta()) {
+                const bool cerrada = m_lineas->cierre();
+                refresque();
+                // Its message has closed by now; the window gives the focus back to the grid.
+                if (!cerrada && m_lineas->abierta()) m_grid->setFocus(Qt::OtherFocusReason);
+            }
         }
     }
     if (e->type() == QEvent::MouseButtonDblClick) {

@@ -71,5 +71,10 @@ void TfimprInventario::keyPressEvent(QKeyEvent *e)
 {
     // Members without a print on the base layout leave F10 unbound.
     if (e->key() == Qt::Key_F10 && m_impresion && !m_impresion->variante().prefijo_base) return;
+    // F12 is the e-mail button's key, where the print has one.
+    if (e->key() == Qt::Key_F12 && e->modifiers() == Qt::NoModifier) {
+        if (bEmail->isVisible() && bEmail->isEnabled()) email();
+        return;
+    }
     if (!TeclasImpresion::atienda(e, [this](bool base) { imprimir(base); }, [this] { reject(); })) QDialog::keyPressEvent(e);
 }

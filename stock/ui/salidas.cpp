@@ -37,7 +37,7 @@ TfcapturaDocumento::Textos textos_salida()
                   {t("SADE_UNIDAD"), t("Unidad"), C::Texto, false},   {t("SADE_LOTE"), t("Lote"), C::Texto, false},
                   {t("LOTE_VENCE"), t("Vence Lote"), C::Fecha, true}, {t("SADE_COSTO"), t("Costo"), C::Numero, true},     {t("SADE_IVAMONTO"), t("IVA"), C::Numero, true},
                   {t("SADE_CONSUMO"), t("Consumo"), C::Numero, true}, {t("SADE_TOTAL"), t("Total"), C::Numero, true}};
-    x.anchos = {100, 260, 50, 75, 55, 90, 75, 90, 80, 70, 95};
+    x.anchos = {100, 260, 50, 75, 55, 90, 85, 90, 80, 70, 95};
     x.sumas = {t("SADE_IVAMONTO"), t("SADE_TOTAL")};
     x.columnas_costo = {t("SADE_COSTO"), t("SADE_IVAMONTO"), t("SADE_CONSUMO"), t("SADE_TOTAL")};
     return x;
@@ -96,7 +96,7 @@ void TFSalidas::agregue_encabezado(QGridLayout *enc)
 void TFSalidas::orden_digitada()
 {
     salida.doc.asigne(QStringLiteral("SALI_ORDEN"), m_orden->text().trimmed());
-    proteja([this] { salida.cargue_orden(m_orden->text().trimmed()); });
+    proteja([this] { salida.ordenes.cargue_orden(m_orden->text().trimmed()); });
     refresque_encabezado();
     refresque();
 }
@@ -106,7 +106,7 @@ void TFSalidas::busque_ordenes()
     QString orden;
     const int id = elija_ordenes(12, orden);
     if (id > 0) {
-        proteja([this, id] { salida.cargue_consolidacion(id); });
+        proteja([this, id] { salida.ordenes.cargue_consolidacion(id); });
         refresque_encabezado();
         refresque();
         return;

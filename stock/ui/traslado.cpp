@@ -121,7 +121,7 @@ void Tftraslado::orden_digitada()
 {
     const QString texto = traslado.doc.valor(QStringLiteral("TRAN_ORDEN")).toString();
     if (texto.trimmed().isEmpty()) return;
-    proteja([this, &texto] { traslado.cargue_orden(texto); });
+    proteja([this, &texto] { traslado.ordenes.cargue_orden(texto); });
     refresque_encabezado();
     refresque();
 }
@@ -131,7 +131,7 @@ void Tftraslado::busque_ordenes()
     QString orden;
     const int id = elija_ordenes(13, orden);
     if (id > 0) {
-        proteja([this, id] { traslado.cargue_consolidacion(id); });
+        proteja([this, id] { traslado.ordenes.cargue_consolidacion(id); });
         refresque_encabezado();
         refresque();
         return;

@@ -307,13 +307,14 @@ private slots:
         QVERIFY(!f->isVisible());
         QCOMPARE(f->result(), int(QDialog::Accepted));
         QCOMPARE(cap.vistas, 1);
-        // With an account the e-mail's own print closes the window.
+        // With an account F12 mails, and the e-mail's own print closes the window.
         cuenta(kClave);
         inv->id_salida() = QString::number(SALIDA);
         Tfimprsalida g;
         g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
         const int antes = smtp->messageCount();
-        g.bEmail->click();
+        QTest::keyClick(&g, Qt::Key_F12);
         QCOMPARE(smtp->messageCount(), antes + 1);
         QVERIFY(!g.isVisible());
         configure("INVENTARIO", "GENERAL", "PREVISUALIZAR IMPRESION DE DOCUMENTOS", "NO");

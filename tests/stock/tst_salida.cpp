@@ -301,7 +301,8 @@ private slots:
 
     // An order typed as prefix and number loads its pending lines at the exit's average cost,
     // not at the order's price, with its third party and warehouse; leaving the box again runs
-    // the whole load again; an annulled order only says so.
+    // the whole load again; an annulled order only says so; a lot line that finds no lot in the
+    // order's warehouse is dropped and the load goes on.
     void loadsOrder()
     {
         const auto orden = [this](int id, const char *numero, const char *anulado) {
@@ -319,13 +320,13 @@ private slots:
         TSalida s;
         QVERIFY(s.abra());
         limpie_dialogos();
-        QCOMPARE(s.cargue_orden("OI00000961"), TCargaOrden::Orden::Anulada);
+        QCOMPARE(s.ordenes.cargue_orden("OI00000961"), TCargaOrden::Orden::Anulada);
         QCOMPARE(dialogs->texts(), QStringList{QString::fromUtf8("Orden de mercancía previamente cancelada.")});
-        QCOMPARE(s.cargue_orden("OI00999999"), TCargaOrden::Orden::Ninguna);
+        QCOMPARE(s.ordenes.cargue_orden("OI00999999"), TCargaOrden::Orden::Ninguna);
         QCOMPARE(s.doc.num_lineas(), 0);
 
         dialogs->answers = {DialogService::Yes};
-        QCOMPARE(s.cargue_orden("OI00000960"), TCargaOrden::Orden::Cargada);
+        QCOMPARE(s.ordenes.cargue_orden("OI00000960"), TCargaOrden::Orden::Cargada);
         QCOMPARE(s.doc.num_lineas(), 1);
         QCOMPARE(s.doc.linea(0).value("ARTI_COD").toString(), QString("A000003"));
         const double costo = s.doc.linea(0).value("SADE_COSTO").toDouble();
@@ -338,10 +339,67 @@ private slots:
 
         // Again: a new consolidation, the replacement asked, the same line.
         dialogs->answers = {DialogService::Yes, DialogService::Yes};
-        QCOMPARE(s.cargue_orden("OI00000960"), TCargaOrden::Orden::Cargada);
+        QCOMPARE(s.ordenes.cargue_orden("OI00000960"), TCargaOrden::Orden::Cargada);
         QVERIFY(s.doc.valor("SALI_CONSOLIDA").toInt() != cons);
         QCOMPARE(s.doc.num_lineas(), 1);
         dialogs->answers.clear();
+        s.lineas.elimine_todas();
+        s.reinicie();
+        limpie_dialogos();
+
+        // From warehouse 02, where the lot article A000007 has no lot: its line goes, A000006's
+        // stays, and the user is told which article was left out.
+        env->companySql("INSERT INTO ORDENES_INVENTARIO (ORIN_ID, PREF_PRE, ORIN_NUMERO, ORIN_FECHA, BODE_COD, ORIN_BODDES, "
+                        "ORIN_CONC, ORIN_ANULADO) VALUES (962, 'OI00', '000962', CURRENT_DATE, '02', '01', 'DESPACHO', 'N')");
+        for (const auto &[item, arti] : {std::pair{1, "A000007"}, std::pair{2, "A000006"}})
+            env->companySql("INSERT INTO ORDENINVENTARIO_DETALLE (ORIN_ID, ORID_ITEM, ARTI_COD, ORID_CODBAR, ORID_CANT, "
+                            "ORID_UNIDAD, ORID_FACTOR, ORIN_COSTO) SELECT 962, ?, ARTI_COD, ARTI_COD, 2, ARTI_UNIDAD, 1, 0 "
+                            "FROM ARTICULO WHERE ARTI_COD = ?",
+                            {item, QLatin1String(arti)});
+        QVERIFY(s.lineas.inserte());
+        QVERIFY(s.lineas.asigne("SADE_CODBAR", "A000003"));
+        limpie_dialogos();
+        dialogs->answers = {DialogService::Yes, DialogService::Yes};
+        // The open line is closed first; its quantity 0 refuses it and nothing is loaded.
+        QCOMPARE(s.ordenes.cargue_orden("OI00000962"), TCargaOrden::Orden::Detenida);
+        QCOMPARE(s.doc.num_lineas(), 0);
+        s.lineas.cancele();
+        limpie_dialogos();
+        dialogs->answers = {DialogService::Yes};
+        QCOMPARE(s.ordenes.cargue_orden("OI00000962"), TCargaOrden::Orden::Cargada);
+        QCOMPARE(s.doc.num_lineas(), 1);
+        QCOMPARE(s.doc.linea(0).value("ARTI_COD").toString(), QString("A000006"));
+        QCOMPARE(s.doc.linea(0).value("BODE_COD").toString(), QString("02"));
+        QCOMPARE(s.doc.linea(0).value("SADE_CANT").toDouble(), 2.0);
+        QCOMPARE(dialogs->texts().last(), QString::fromUtf8("No se cargaron los artículos sin lote: A000007"));
+        QVERIFY(!s.lineas.quitar_sin_lote);
+        // A lot line typed without lot is still refused, not dropped.
+        QVERIFY(s.lineas.inserte());
+        QVERIFY(s.lineas.asigne("SADE_CODBAR", "A000007"));
+        s.lineas.linea.insert("SADE_CANT", 1.0);
+        QVERIFY(!s.lineas.poste());
+        QCOMPARE(s.lineas.mensaje, QString::fromUtf8("Debe indicar un número de lote para el artículo."));
+        s.lineas.cancele();
+        // From warehouse 04, where A000001 never had stock: the stock check zeroes the line, the
+        // zero quantity refuses it and the load stops there, the line open for correction.
+        s.lineas.elimine_todas();
+        env->companySql("INSERT INTO ORDENES_INVENTARIO (ORIN_ID, PREF_PRE, ORIN_NUMERO, ORIN_FECHA, BODE_COD, ORIN_BODDES, "
+                        "ORIN_CONC, ORIN_ANULADO) VALUES (963, 'OI00', '000963', CURRENT_DATE, '04', '01', 'DESPACHO', 'N')");
+        for (const auto &[item, arti] : {std::pair{1, "A000001"}, std::pair{2, "A000003"}})
+            env->companySql("INSERT INTO ORDENINVENTARIO_DETALLE (ORIN_ID, ORID_ITEM, ARTI_COD, ORID_CODBAR, ORID_CANT, "
+                            "ORID_UNIDAD, ORID_FACTOR, ORIN_COSTO) SELECT 963, ?, ARTI_COD, ARTI_COD, 2, ARTI_UNIDAD, 1, 0 "
+                            "FROM ARTICULO WHERE ARTI_COD = ?",
+                            {item, QLatin1String(arti)});
+        limpie_dialogos();
+        dialogs->answers = {DialogService::Yes};
+        QCOMPARE(s.ordenes.cargue_orden("OI00000963"), TCargaOrden::Orden::Detenida);
+        QCOMPARE(s.doc.num_lineas(), 0);
+        QVERIFY(s.lineas.abierta());
+        QCOMPARE(s.lineas.linea.value("ARTI_COD").toString(), QString("A000001"));
+        QCOMPARE(dialogs->texts().last(), QString::fromUtf8("No puede dejar la cantidad en cero."));
+        s.lineas.cancele();
+        limpie_dialogos();
+
         s.lineas.elimine_todas();
         s.reinicie();
         limpie_dialogos();

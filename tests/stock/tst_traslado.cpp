@@ -239,7 +239,7 @@ private slots:
         auto t = traslado();
         t->cambie_destino(QString());
         dialogs->answers << DialogService::Yes;
-        QCOMPARE(t->cargue_orden("OI00000950"), TCargaOrden::Orden::Cargada);
+        QCOMPARE(t->ordenes.cargue_orden("OI00000950"), TCargaOrden::Orden::Cargada);
         QCOMPARE(t->doc.valor("TRAN_ORDENID").toInt(), 950);
         QCOMPARE(t->doc.valor("TRAN_CONC").toString(), QString("REPOSICION"));
         QCOMPARE(t->origen(), QString("01"));
@@ -259,7 +259,7 @@ private slots:
         QVERIFY(linea(*a, "A000006", 1));
         a->doc.asigne("TRAN_CONC", QString("PROPIO"));
         dialogs->clear();
-        QCOMPARE(a->cargue_orden("OI00000951"), TCargaOrden::Orden::Anulada);
+        QCOMPARE(a->ordenes.cargue_orden("OI00000951"), TCargaOrden::Orden::Anulada);
         QCOMPARE(dialogs->texts(), QStringList{QString::fromUtf8("Orden de mercancía previamente cancelada.")});
         QCOMPARE(a->doc.num_lineas(), 1);
         QCOMPARE(a->doc.valor("TRAN_CONC").toString(), QString("PROPIO"));
@@ -270,7 +270,7 @@ private slots:
         auto c = traslado();
         c->cambie_origen("02");
         const int id = dm->consolide_ordenes({952, 950}, 13);
-        QVERIFY(c->cargue_consolidacion(id));
+        QVERIFY(c->ordenes.cargue_consolidacion(id));
         QCOMPARE(c->origen(), QString("01"));
         QCOMPARE(c->destino(), QString("02"));
         QCOMPARE(columna(c->doc.lineas(), "ARTI_COD"), QStringList{"A000004"});
@@ -281,7 +281,7 @@ private slots:
         configure("INVENTARIO", "TRASLADOS", "VERIFICAR CODIGOS DE LA ORDEN", "SI");
         auto v = traslado();
         const int antes = filas_cons();
-        QCOMPARE(v->cargue_orden("OI00000952"), TCargaOrden::Orden::Verificar);
+        QCOMPARE(v->ordenes.cargue_orden("OI00000952"), TCargaOrden::Orden::Verificar);
         QCOMPARE(v->doc.num_lineas(), 0);
         QCOMPARE(filas_cons(), antes);
         dialogs->clear();
