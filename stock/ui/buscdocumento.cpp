@@ -82,6 +82,7 @@ TfbuscDocumento::TfbuscDocumento(std::unique_ptr<TBusquedaDocumento> core, Texto
     if (!m_opciones.isEmpty()) m_opciones.value(m_textos.buscar_inicial, m_opciones.first())->setChecked(true);
     m_cualquier = new QCheckBox(QStringLiteral("Buscar e&n cualquier posición"), this);
     m_cualquier->setObjectName(QStringLiteral("cualquier_posicion"));
+    m_cualquier->setChecked(m_textos.cualquier_inicial);
     m_habFiltros = new QCheckBox(QStringLiteral("Habilitar filtros"), this);
     m_habFiltros->setObjectName(QStringLiteral("habilitar_filtros"));
     auto *bBuscar = new QPushButton(QStringLiteral("Buscar"), this);
