@@ -28,6 +28,8 @@ void informes_demo(FbConnection &conn, const DemoData::Options &o)
     ejecute("INSERT INTO RESERVAS (RESE_ID, PREF_PRE, RESE_NUMERO, RESE_FECHA, RESE_VENCE, TERC_NIT, VEND_COD, BODE_COD, "
             "RESE_CONC, RESE_ANULADO) VALUES (?, '0000', ?, ?, ?, ?, 2, '01', 'RESERVA PARA OBRA', 'N')",
             {9502, QStringLiteral("000002"), dia, dia.addDays(30), otro});
+    ejecute("UPDATE RESERVAS R SET RESE_NOMTERC = (SELECT LEFT(T.TERC_NOM, 60) FROM TERCEROS T WHERE T.TERC_NIT = R.TERC_NIT) "
+            "WHERE RESE_ID IN (9501, 9502)", {});
     ejecute("UPDATE PREFIJOS SET PREF_ACTUAL = '000003' WHERE TIDO_COD = 17 AND PREF_PRE = '0000'", {});
     const double saldo = conn.scalar(QStringLiteral("SELECT COALESCE(SUM(MVAR_CANT), 0) FROM MOVIMIENTO_ARTICULO WHERE ARTI_COD = 'A000004'")).toDouble();
     const char *reservada = "INSERT INTO RESERVAS_DETALLE (RESE_ID, RSDE_ITEM, ARTI_COD, RSDE_CODBAR, RSDE_DESC, RDSE_CANT, RSDE_UNIDAD, "

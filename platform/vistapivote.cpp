@@ -210,7 +210,8 @@ void VistaPivote::muestre_estado(const QModelIndex &i)
         return;
     }
     const QString titulo = m_grilla->model()->headerData(i.column(), Qt::Horizontal, Qt::DisplayRole).toString();
-    m_estado->setText(titulo.simplified() + QStringLiteral(": ") + ModeloPivote::texto_estado(v.toDouble()));
+    m_estado->setText(QString(titulo).replace(QLatin1Char('\n'), QStringLiteral(" - ")) + QStringLiteral(": ") +
+                      ModeloPivote::texto_estado(v.toDouble()));
 }
 
 void VistaPivote::suelte(QListWidget *origen, int fila, QListWidget *destino)
@@ -346,4 +347,5 @@ void VistaPivote::refresque()
     llene_diseno();
     m_resultado = m_p.calcule(diseno);
     m_modelo->muestre(m_p, diseno, m_resultado);
+    m_estado->clear();
 }
