@@ -20,17 +20,24 @@ void informes_demo(FbConnection &conn, const DemoData::Options &o)
     FbTransaction tra(conn);
     auto ejecute = [&](const char *sql, const QVariantList &p) { conn.execute(QString::fromUtf8(sql), p); };
 
-    // Reservations (type 17): their lines are the reservation rows of the commitments.
-    ejecute("INSERT INTO RESERVAS (RESE_ID, PREF_PRE, RESE_NUMERO, RESE_FECHA, TERC_NIT, VEND_COD) VALUES (?, '0000', ?, ?, ?, 1)",
-            {9501, QStringLiteral("000001"), dia, cliente});
-    ejecute("INSERT INTO RESERVAS (RESE_ID, PREF_PRE, RESE_NUMERO, RESE_FECHA, TERC_NIT, VEND_COD) VALUES (?, '0000', ?, ?, ?, 2)",
-            {9502, QStringLiteral("000002"), dia, otro});
+    // Reservations (type 17) with their lines in warehouse 01; the lines write the reservation
+    // rows of the commitments, and the prefix's number follows them.
+    ejecute("INSERT INTO RESERVAS (RESE_ID, PREF_PRE, RESE_NUMERO, RESE_FECHA, RESE_VENCE, TERC_NIT, VEND_COD, BODE_COD, "
+            "RESE_CONC, RESE_ANULADO) VALUES (?, '0000', ?, ?, ?, ?, 1, '01', 'SEPARADO PARA CLIENTE', 'N')",
+            {9501, QStringLiteral("000001"), dia, dia.addDays(30), cliente});
+    ejecute("INSERT INTO RESERVAS (RESE_ID, PREF_PRE, RESE_NUMERO, RESE_FECHA, RESE_VENCE, TERC_NIT, VEND_COD, BODE_COD, "
+            "RESE_CONC, RESE_ANULADO) VALUES (?, '0000', ?, ?, ?, ?, 2, '01', 'RESERVA PARA OBRA', 'N')",
+            {9502, QStringLiteral("000002"), dia, dia.addDays(30), otro});
+    ejecute("UPDATE RESERVAS R SET RESE_NOMTERC = (SELECT LEFT(T.TERC_NOM, 60) FROM TERCEROS T WHERE T.TERC_NIT = R.TERC_NIT) "
+            "WHERE RESE_ID IN (9501, 9502)", {});
+    ejecute("UPDATE PREFIJOS SET PREF_ACTUAL = '000003' WHERE TIDO_COD = 17 AND PREF_PRE = '0000'", {});
     const double saldo = conn.scalar(QStringLiteral("SELECT COALESCE(SUM(MVAR_CANT), 0) FROM MOVIMIENTO_ARTICULO WHERE ARTI_COD = 'A000004'")).toDouble();
-    const char *compromiso = "INSERT INTO MOVIMIENTO_COMPROMISO (ARTI_COD, BODE_COD, MVCO_CLASE, MVCO_FECHA, MVCO_TIPODOC, MVCO_IDREF, "
-                             "MVCO_ITEM, MVCO_CANT) VALUES (?, '01', 'R', ?, 17, ?, ?, ?)";
-    ejecute(compromiso, {QStringLiteral("A000002"), dia, 9501, 1, 5.0});
-    ejecute(compromiso, {QStringLiteral("A000004"), dia, 9501, 2, 3.0});
-    ejecute(compromiso, {QStringLiteral("A000004"), dia, 9502, 1, saldo + 7.0}); // more than the stock
+    const char *reservada = "INSERT INTO RESERVAS_DETALLE (RESE_ID, RSDE_ITEM, ARTI_COD, RSDE_CODBAR, RSDE_DESC, RDSE_CANT, RSDE_UNIDAD, "
+                        "RSDE_FACTOR, BODE_COD) SELECT ?, ?, ARTI_COD, ARTI_COD, ARTI_DES, ?, ARTI_UNIDAD, 1, '01' FROM ARTICULO "
+                        "WHERE ARTI_COD = ?";
+    ejecute(reservada, {9501, 1, 5.0, QStringLiteral("A000002")});
+    ejecute(reservada, {9501, 2, 3.0, QStringLiteral("A000004")});
+    ejecute(reservada, {9502, 1, saldo + 7.0, QStringLiteral("A000004")}); // more than the stock
 
     // An open inventory order (type 18).
     const int orden = conn.scalar(QStringLiteral("SELECT NEXT VALUE FOR GEN_ORDENES_INVENTARIO FROM RDB$DATABASE")).toInt() + 9000;

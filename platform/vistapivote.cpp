@@ -3,6 +3,8 @@
 #include "platform/dbgrid.h"
 
 #include <QDialog>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -10,10 +12,51 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <cmath>
+#include <functional>
 
 namespace {
 const int kEje = Qt::UserRole, kParte = Qt::UserRole + 1;
+
+// A list of the pivot's panel whose entries are dragged onto the other lists, which take them.
+class ListaPivote : public QListWidget
+{
+public:
+    using QListWidget::QListWidget;
+    std::function<void(QListWidget *origen, int fila)> soltado;
+
+protected:
+    static QListWidget *de_otra(QDropEvent *e, const QListWidget *yo)
+    {
+        auto *o = qobject_cast<QListWidget *>(e->source());
+        return o && o != yo ? o : nullptr;
+    }
+    void dragEnterEvent(QDragEnterEvent *e) override
+    {
+        if (de_otra(e, this)) e->acceptProposedAction();
+        else e->ignore();
+    }
+    void dragMoveEvent(QDragMoveEvent *e) override
+    {
+        if (de_otra(e, this)) e->acceptProposedAction();
+        else e->ignore();
+    }
+    void dropEvent(QDropEvent *e) override
+    {
+        QListWidget *o = de_otra(e, this);
+        if (!o || !soltado) {
+            e->ignore();
+            return;
+        }
+        // A copy: the source list keeps its entries; the panel is rebuilt after the drag ends.
+        e->setDropAction(Qt::CopyAction);
+        e->accept();
+        const int fila = o->currentRow();
+        QTimer::singleShot(0, this, [this, o, fila] { soltado(o, fila); });
+    }
+};
 
 QString cifra(double v) { return QLocale(QLocale::English).toString(v, 'f', 2); }
 
@@ -57,12 +100,15 @@ QVariant ModeloPivote::data(const QModelIndex &i, int role) const
     const int nf = int(m_d.filas.size()), m = std::max(m_r.medidas, 1);
     const bool total = i.row() == m_r.filas.size();
     if (role == Qt::TextAlignmentRole) return int((i.column() < nf ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
-    if (role != Qt::DisplayRole) return {};
+    if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
     if (i.column() < nf) return total ? (i.column() == 0 ? QStringLiteral("Total") : QString()) : m_r.filas[i.row()].value(i.column());
     if (m_r.medidas == 0) return {};
     const int c = (i.column() - nf) / m, k = (i.column() - nf) % m;
-    if (c == m_r.columnas.size()) return cifra(total ? m_r.total.value(k) : m_r.total_filas[i.row()].value(k));
-    return cifra(total ? m_r.total_columnas[c].value(k) : m_r.celda(i.row(), c, k));
+    double v = 0;
+    if (c == m_r.columnas.size()) v = total ? m_r.total.value(k) : m_r.total_filas[i.row()].value(k);
+    else v = total ? m_r.total_columnas[c].value(k) : m_r.celda(i.row(), c, k);
+    // The edit role carries the number itself (the status zone formats it).
+    return role == Qt::EditRole ? QVariant(v) : QVariant(cifra(v));
 }
 
 QVariant ModeloPivote::headerData(int s, Qt::Orientation o, int role) const
@@ -77,6 +123,14 @@ QVariant ModeloPivote::headerData(int s, Qt::Orientation o, int role) const
     return clave.isEmpty() ? medida : clave + QLatin1Char('\n') + medida;
 }
 
+QString ModeloPivote::texto_estado(double v)
+{
+    QString t = QString::number(std::round(v * 100) / 100, 'f', 2);
+    while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+    if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+    return t == QLatin1String("-0") ? QStringLiteral("0") : t;
+}
+
 VistaPivote::VistaPivote(Pivote &pivote, QWidget *parent) : QWidget(parent), m_p(pivote)
 {
     m_modelo = new ModeloPivote(this);
@@ -85,9 +139,14 @@ VistaPivote::VistaPivote(Pivote &pivote, QWidget *parent) : QWidget(parent), m_p
     m_grilla->setSortingEnabled(false);
     m_grilla->setModel(m_modelo);
     const auto lista = [this](const char *nombre) {
-        auto *l = new QListWidget(this);
+        auto *l = new ListaPivote(this);
         l->setObjectName(QLatin1String(nombre));
         l->setMaximumWidth(190);
+        l->setDragEnabled(true);
+        l->setAcceptDrops(true);
+        l->setDragDropMode(QAbstractItemView::DragDrop);
+        l->setDefaultDropAction(Qt::CopyAction);
+        l->soltado = [this, l](QListWidget *origen, int fila) { suelte(origen, fila, l); };
         return l;
     };
     m_campos = lista("campos");
@@ -125,11 +184,61 @@ VistaPivote::VistaPivote(Pivote &pivote, QWidget *parent) : QWidget(parent), m_p
     panel->addWidget(m_medidas, 9, 0, 1, 2);
     panel->addWidget(new QLabel(QStringLiteral("Filtros:")), 10, 0);
     panel->addWidget(m_filtros, 11, 0, 1, 2);
+    panel->addWidget(new QLabel(QStringLiteral("Arrastre los campos a las listas, o use los botones.")), 12, 0, 1, 4);
+    // The status zone: the current cell's number.
+    m_estado = new QLabel(this);
+    m_estado->setObjectName(QStringLiteral("estado"));
+    m_estado->setFrameShape(QFrame::StyledPanel);
+    m_estado->setMinimumHeight(m_estado->fontMetrics().height() + 6);
+    connect(m_grilla->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &i) { muestre_estado(i); });
+    auto *derecha = new QVBoxLayout;
+    derecha->addWidget(m_grilla, 1);
+    derecha->addWidget(m_estado);
     auto *lay = new QHBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->addLayout(panel);
-    lay->addWidget(m_grilla, 1);
+    lay->addLayout(derecha, 1);
     llene_campos();
+}
+
+void VistaPivote::muestre_estado(const QModelIndex &i)
+{
+    const QVariant v = i.isValid() ? m_grilla->model()->data(i, Qt::EditRole) : QVariant();
+    if (v.typeId() != QMetaType::Double) {
+        m_estado->setText(v.toString());
+        return;
+    }
+    const QString titulo = m_grilla->model()->headerData(i.column(), Qt::Horizontal, Qt::DisplayRole).toString();
+    m_estado->setText(QString(titulo).replace(QLatin1Char('\n'), QStringLiteral(" - ")) + QStringLiteral(": ") +
+                      ModeloPivote::texto_estado(v.toDouble()));
+}
+
+void VistaPivote::suelte(QListWidget *origen, int fila, QListWidget *destino)
+{
+    if (!origen || !destino || origen == destino) return;
+    if (origen == m_campos) {
+        if (fila >= 0) m_campos->setCurrentRow(fila);
+        if (destino == m_filas) agregue(0);
+        else if (destino == m_columnas) agregue(1);
+        else if (destino == m_medidas) agregue(2);
+        else if (destino == m_filtros) filtre();
+        return;
+    }
+    if (fila < 0) return;
+    QList<Pivote::Eje> *de = origen == m_filas ? &diseno.filas : origen == m_columnas ? &diseno.columnas : nullptr;
+    if (destino == m_campos) {
+        if (de && fila < de->size()) de->removeAt(fila);
+        else if (origen == m_medidas && fila < diseno.medidas.size()) diseno.medidas.removeAt(fila);
+        else if (origen == m_filtros && origen->item(fila)) diseno.filtros.remove(origen->item(fila)->data(kEje).toString());
+        refresque();
+        return;
+    }
+    QList<Pivote::Eje> *a = destino == m_filas ? &diseno.filas : destino == m_columnas ? &diseno.columnas : nullptr;
+    if (!de || !a || fila >= de->size()) return;
+    const Pivote::Eje e = de->takeAt(fila);
+    if (!a->contains(e)) a->append(e);
+    refresque();
 }
 
 void VistaPivote::llene_campos()
@@ -238,4 +347,5 @@ void VistaPivote::refresque()
     llene_diseno();
     m_resultado = m_p.calcule(diseno);
     m_modelo->muestre(m_p, diseno, m_resultado);
+    m_estado->clear();
 }

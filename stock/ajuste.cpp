@@ -563,6 +563,7 @@ TVistaDocumento::Definicion definicion_vista_edicion()
 {
     TVistaDocumento::Definicion d = definicion_vista_ajuste();
     d.anulado_rechazo = t("El ajuste está anulado.");
+    d.solo_lineas_vigentes = true;
     return d;
 }
 } // namespace

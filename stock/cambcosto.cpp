@@ -220,3 +220,21 @@ TGrabacionCambioCosto::TGrabacionCambioCosto(TCambCosto &cambio)
                           Variante{10, QStringLiteral("Debe incluir al menos un item en el documento."), {}})
 {
 }
+
+TBusquedaDocumento::Definicion TBusquedaCambioCosto::definicion_cambcosto()
+{
+    Definicion d;
+    d.tipo = 10;
+    d.buscar_por = {t("CACO_NUMERO"), t("CACO_FECHA"), t("CACO_CONCEPTO")};
+    d.opcion_anular = 46;
+    d.nombre = t("el cambio de costo");
+    d.nombre_eliminar = t("el Cambio de costo");
+    d.sucursal = Definicion::Sucursal::Todas;
+    d.con_bodega = false;
+    d.periodo = false;
+    d.columnas = {t("CACO_ID"), t("PREF_PRE"), t("CACO_NUMERO"), t("CACO_FECHA"), t("CACO_CONCEPTO"), t("CACO_ANULADO")};
+    d.razon = Definicion::Razon::PrimeraLinea;
+    return d;
+}
+
+TBusquedaCambioCosto::TBusquedaCambioCosto(QObject *parent) : TBusquedaDocumento(definicion_cambcosto(), parent) {}

@@ -3,6 +3,7 @@
 // document's date. Its row of the document-kind registry (no warehouse, no third party, posted,
 // its voucher written whatever the review does), its capture, line rules, save and view
 // definitions. The database turns the saved lines into revaluations of the articles' averages.
+#include "stock/busqueda.h"
 #include "stock/captura.h"
 #include "stock/dminv.h"
 #include "stock/grabacion.h"
@@ -66,4 +67,13 @@ class TGrabacionCambioCosto : public TGrabacionDocumento
 {
 public:
     explicit TGrabacionCambioCosto(TCambCosto &cambio);
+};
+
+// The cost change search: no period, no warehouse; the reason is the first line typed.
+class TBusquedaCambioCosto : public TBusquedaDocumento
+{
+    Q_OBJECT
+public:
+    explicit TBusquedaCambioCosto(QObject *parent = nullptr);
+    static Definicion definicion_cambcosto();
 };

@@ -42,8 +42,12 @@ void TCapturaDocumento::abra_datos(int id)
         cabecera.setUpdateTable(d.encabezado);
         detalle.setUpdateTable(d.detalle);
         cabecera.setCommandText(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(d.encabezado, d.columna_id));
-        detalle.setCommandText(
-            QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY %3").arg(d.detalle, d.columna_id, d.lineas.item));
+        const bool vigentes = m_def.solo_lineas_vigentes && !d.lineas.anulado.isEmpty() &&
+                              fdm->Velmora.columns(d.detalle).contains(d.lineas.anulado, Qt::CaseInsensitive);
+        detalle.setCommandText(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?%4 ORDER BY %3")
+                                   .arg(d.detalle, d.columna_id, d.lineas.item,
+                                        vigentes ? QStringLiteral(" AND COALESCE(%1, 'N') = 'N'").arg(d.lineas.anulado)
+                                                 : QString()));
         cabecera.addDetail(&detalle, {d.columna_id}, {d.columna_id});
         if (!d.anexo.isEmpty()) {
             anexo.setConnection(&fdm->Velmora);
@@ -131,6 +135,7 @@ bool TCapturaDocumento::abra_guardado(int id)
     if (cabecera.isEmpty()) return false;
     contador_lineas = 0;
     for (const QVariantMap &l : lineas()) contador_lineas = std::max(contador_lineas, l.value(m_documento->lineas.item).toInt());
+    cuente_lineas_guardadas(id);
     contador_anexo = 0;
     for (const QVariantMap &a : filas_anexo())
         contador_anexo = std::max(contador_anexo, a.value(m_documento->columna_item_anexo).toInt());
@@ -402,7 +407,18 @@ bool TCapturaDocumento::abra_guardado(qint64 id)
     m_recuperado = false;
     contador_lineas = 0;
     for (const QVariantMap &l : lineas()) contador_lineas = std::max(contador_lineas, l.value(m_documento->lineas.item).toInt());
+    cuente_lineas_guardadas(id);
     return id != 0 && !cabecera.isEmpty();
+}
+
+void TCapturaDocumento::cuente_lineas_guardadas(qint64 id)
+{
+    // Lines left unread still hold their numbers.
+    if (!m_def.solo_lineas_vigentes || id == 0) return;
+    const QVariant max = fdm->Velmora.scalar(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ?")
+                                                 .arg(m_documento->lineas.item, m_documento->detalle, m_documento->columna_id),
+                                             {id});
+    contador_lineas = std::max(contador_lineas, max.toInt());
 }
 
 void TCapturaDocumento::nuevo()

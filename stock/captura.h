@@ -26,6 +26,9 @@ public:
         QString pregunta_recuperacion; // asked when a provisional row (id 0) exists
         // Configuration key (module, category, property) that makes the third party mandatory.
         QStringList clave_tercero_obligatorio;
+        // A saved document's lines flagged annulled (the kind's annulled column 'S') are not read;
+        // new lines still number after the highest stored one.
+        bool solo_lineas_vigentes = false;
     };
 
     explicit TCapturaDocumento(Definicion definicion);
@@ -117,6 +120,7 @@ public:
     int siguiente_item() { return ++contador_lineas; }
 
 private:
+    void cuente_lineas_guardadas(qint64 id);
     Definicion m_def;
     const DocumentoInventario *m_documento;
     bool m_recuperado = false;

@@ -155,3 +155,29 @@ void TGrabacionReserva::siguiente()
     TGrabacionDocumento::siguiente();
     m_r.fecha_cambiada();
 }
+
+TBusquedaDocumento::Definicion TBusquedaReserva::definicion_reserva()
+{
+    Definicion d;
+    d.tipo = 17;
+    d.buscar_por = {QStringLiteral("RESE_NUMERO"), QStringLiteral("RESE_FECHA"), QStringLiteral("RESE_CONC"),
+                    QStringLiteral("RESE_NOMTERC")};
+    d.opcion_anular = 72;
+    d.nombre = d.nombre_eliminar = QStringLiteral("la reserva");
+    d.sucursal = Definicion::Sucursal::PrefijosYCero;
+    d.columnas = {QStringLiteral("RESE_ID"),   QStringLiteral("PREF_PRE"),     QStringLiteral("RESE_NUMERO"),
+                  QStringLiteral("RESE_FECHA"), QStringLiteral("RESE_CONC"),   QStringLiteral("RESE_NOMTERC"),
+                  QStringLiteral("RESE_ANULADO")};
+    d.bandera_seleccion = &Tfdm::seleccion_reserva;
+    d.enter_selecciona = true;
+    return d;
+}
+
+TBusquedaReserva::TBusquedaReserva(QObject *parent) : TBusquedaDocumento(definicion_reserva(), parent) {}
+
+void TBusquedaReserva::seleccione()
+{
+    if (!fdminv || id_actual() <= 0) return;
+    // The exit reads the prefix followed by the six-digit number on its next activation.
+    fdminv->reserva_elegida() = prefijo_actual() + numero_actual().trimmed().rightJustified(6, QLatin1Char('0'));
+}

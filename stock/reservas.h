@@ -4,6 +4,7 @@
 // capture, save and view definitions, and the reservation's own rules: the expiry 30 days after
 // the date, the stock check that counts reservations, the article search's several articles.
 // The database keeps the reserved quantities while the reservation is live.
+#include "stock/busqueda.h"
 #include "stock/captura.h"
 #include "stock/dminv.h"
 #include "stock/grabacion.h"
@@ -51,4 +52,15 @@ protected:
 
 private:
     TReservas &m_r;
+};
+
+// The reservation search: a branch user also sees the branch-0 prefixes the capture offers;
+// "Selecciona" (and Enter) hands prefix + six-digit number to the stock exit.
+class TBusquedaReserva : public TBusquedaDocumento
+{
+    Q_OBJECT
+public:
+    explicit TBusquedaReserva(QObject *parent = nullptr);
+    static Definicion definicion_reserva();
+    void seleccione() override;
 };

@@ -26,6 +26,7 @@ void TVistaDocumento::prepare_edicion(const TLineasDocumento::Opciones &opciones
 {
     TCapturaDocumento::Definicion d;
     d.tipo = m_def.tipo;
+    d.solo_lineas_vigentes = m_def.solo_lineas_vigentes;
     m_edicion.reset();
     m_captura = std::make_unique<TCapturaDocumento>(d);
     m_reglas = std::make_unique<TLineasDocumento>(documento().lineas, opciones);
@@ -81,8 +82,12 @@ TVistaDocumento::Apertura TVistaDocumento::abra()
             return Apertura::NoEncontrada;
         }
         lineas.close();
+        const QString vigentes = m_def.solo_lineas_vigentes && !d.lineas.anulado.isEmpty()
+                                     ? QStringLiteral(" AND COALESCE(%1, 'N') = 'N'").arg(d.lineas.anulado)
+                                     : QString();
         lineas.setCommandText(m_def.consulta_lineas.isEmpty()
-                                  ? QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY %3").arg(d.detalle, d.columna_id, d.lineas.item)
+                                  ? QStringLiteral("SELECT * FROM %1 WHERE %2 = ?%4 ORDER BY %3")
+                                        .arg(d.detalle, d.columna_id, d.lineas.item, vigentes)
                                   : m_def.consulta_lineas);
         lineas.setParams({m_id});
         lineas.open();

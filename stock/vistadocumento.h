@@ -28,6 +28,8 @@ public:
         QString anulado_rechazo;
         // The lines' statement with the id as its parameter (empty: the kind's line table).
         QString consulta_lineas;
+        // Lines flagged annulled are neither shown nor edited.
+        bool solo_lineas_vigentes = false;
     };
 
     enum class Apertura { Abierta, SinAcceso, NoEncontrada };

@@ -41,6 +41,8 @@ TfcapturaDocumento::Textos textos_ajuste()
                   {t("AJUSTE"), t("Ajuste"), C::Numero, true}};
     x.anchos = {110, 280, 50, 90, 75, 95, 95, 60, 95};
     x.sumas = {t("AJUSTE")};
+    x.lista_lotes = true;
+    x.columna_lotes = t("AJUS_EXANT");
     return x;
 }
 } // namespace

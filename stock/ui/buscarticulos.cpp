@@ -135,8 +135,10 @@ TFBuscarticulos::TFBuscarticulos(QWidget *parent) : QWidget(parent), m_ds(std::m
     }
     if (!fdm->valide_acceso(core.modulo_acceso.isEmpty() ? fdm->modulo : core.modulo_acceso, 4))
         m_grilla->setColumnHidden(int(kCampos.indexOf(t("IVA"))), true);
-    if (si("FACTURACION", "POS", "TRAER TODOS LOS ARTICULOS INICIALMENTE AL BUSCAR ARTICULOS")) Buscar();
-    Q_UNUSED(incoming);
+    if (si("FACTURACION", "POS", "TRAER TODOS LOS ARTICULOS INICIALMENTE AL BUSCAR ARTICULOS")) {
+        Buscar();
+        ubique(incoming);
+    }
     if (fdm->configuracion(t("INVENTARIO"), t("ARTICULOS"),
                            t("UBICAR CURSOR INCIALMENTE EN LA CASILLA DE BUSQUEDA O EN LA GRILLA DE DATOS")) ==
         QLatin1String("BUSQUEDA"))
@@ -164,6 +166,26 @@ void TFBuscarticulos::Buscar()
     m_grilla->setColumnWidth(1, 300);
     if (m_grilla->model()->rowCount() > 0)
         m_grilla->selectionModel()->setCurrentIndex(m_grilla->model()->index(0, 0), QItemSelectionModel::NoUpdate);
+}
+
+void TFBuscarticulos::ubique(const QString &codigo)
+{
+    if (codigo.trimmed().isEmpty() || !m_ds->active()) return;
+    m_ds->fetchAll();
+    const int col = m_ds->fieldIndex(t("CODIGO"));
+    for (int r = 0; col >= 0 && r < m_ds->recordCount(); ++r) {
+        if (m_ds->rowValue(r, col).toString().trimmed() != codigo.trimmed()) continue;
+        const QModelIndex i = m_grilla->indiceDatos(r, 1);
+        if (i.isValid()) m_grilla->setCurrentIndex(i);
+        return;
+    }
+}
+
+void TFBuscarticulos::changeEvent(QEvent *e)
+{
+    QWidget::changeEvent(e);
+    // Only a selection fills the mailbox: what another window left there is dropped.
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) fdm->articulo_seleccionado.clear();
 }
 
 QString TFBuscarticulos::codigo_actual() const
@@ -221,14 +243,15 @@ bool TFBuscarticulos::eventFilter(QObject *o, QEvent *e)
     case Qt::Key_F2: {
         const QString c = codigo_actual();
         Buscar();
-        Q_UNUSED(c);
+        ubique(c);
         return true;
     }
     case Qt::Key_F5:
         SelVarios();
         return true;
     case Qt::Key_F7:
-        fdm->articulo_seleccionado = codigo_actual();
+        // The bar codes window reads the article of the one-article windows, not the pick.
+        fdm->articulo_precios = codigo_actual();
         Ventanas::abra(t("Tfcodigosbarrart"), this);
         return true;
     case Qt::Key_F8:

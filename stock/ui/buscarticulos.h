@@ -32,12 +32,16 @@ public:
     void Selecciona();
     void SelVarios();
 
+    // The current row moves to the article's row when it is listed.
+    void ubique(const QString &codigo);
+    QString codigo_actual() const;
+
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
+    void changeEvent(QEvent *e) override;
 
 private:
     void cierre();
-    QString codigo_actual() const;
     std::unique_ptr<ClientDataSet> m_ds;
     QLineEdit *m_texto;
     QRadioButton *m_codigo, *m_descripcion;

@@ -82,6 +82,7 @@ TfbuscDocumento::TfbuscDocumento(std::unique_ptr<TBusquedaDocumento> core, Texto
     if (!m_opciones.isEmpty()) m_opciones.value(m_textos.buscar_inicial, m_opciones.first())->setChecked(true);
     m_cualquier = new QCheckBox(QStringLiteral("Buscar e&n cualquier posición"), this);
     m_cualquier->setObjectName(QStringLiteral("cualquier_posicion"));
+    m_cualquier->setChecked(m_textos.cualquier_inicial);
     m_habFiltros = new QCheckBox(QStringLiteral("Habilitar filtros"), this);
     m_habFiltros->setObjectName(QStringLiteral("habilitar_filtros"));
     auto *bBuscar = new QPushButton(QStringLiteral("Buscar"), this);
@@ -215,7 +216,8 @@ void TfbuscDocumento::reabra(bool conservar)
     const int fila = m_core->lista.recNo();
     m_grilla->refresque();
     for (int c = 0; c < m_textos.campos.size(); ++c) m_grilla->resizeColumnToContents(c);
-    const int concepto = m_textos.campos.indexOf(m_core->documento().raiz + QStringLiteral("_CONC"));
+    int concepto = m_textos.campos.indexOf(m_core->documento().raiz + QStringLiteral("_CONC"));
+    if (concepto < 0) concepto = m_textos.campos.indexOf(m_core->documento().raiz + QStringLiteral("_CONCEPTO"));
     if (concepto >= 0) m_grilla->setColumnWidth(concepto, std::max(m_grilla->columnWidth(concepto), 260));
     if (id > 0 && fila >= 0) {
         // The list may be sorted by a header: the dataset's row through the grid's sort.

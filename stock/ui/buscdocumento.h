@@ -34,6 +34,7 @@ public:
         // What the members' windows differ by. The defaults are the stock documents' search.
         int margen_alto = 150, margen_ancho = 150; // sizing margins in the main window
         int buscar_inicial = 0;                    // "Buscar por " item selected at opening
+        bool cualquier_inicial = false;            // "Buscar en cualquier posición" ticked at opening
         bool cruces = true;                        // "F8:Cruces"
         bool selecciona = true;                    // "Selecciona"
         // Further buttons of the bottom bar, each with its key (0: none) and action.

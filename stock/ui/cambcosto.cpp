@@ -33,7 +33,7 @@ TfcapturaDocumento::Textos textos_cambcosto()
                   {t("CACD_COSTONNVO"), t("Costo NIIF Nvo."), C::Numero, false},
                   {t("CACD_COSTONEGA"), t("Costo Neg. Ant."), C::Numero, true},
                   {t("CACD_COSTONEGN"), t("Costo Neg. Nvo."), C::Numero, false}};
-    x.anchos = {110, 260, 55, 95, 95, 95, 95, 95, 95};
+    x.anchos = {110, 260, 55, 112, 112, 112, 112, 112, 112};
     return x;
 }
 } // namespace

@@ -101,6 +101,16 @@ std::optional<QVariantMap> TfcapturaDocumento::linea_en(int fila) const
     return std::nullopt;
 }
 
+bool TfcapturaDocumento::linea_de_lotes(int fila) const
+{
+    if (m_lineas->abierta() && m_lineas->fila() == fila) return m_lineas->es_lote;
+    const std::optional<QVariantMap> l = linea_en(fila);
+    const QString articulo = l ? l->value(m_reglas->col.articulo).toString() : QString();
+    if (articulo.isEmpty()) return false;
+    return fdm->Velmora.scalar(QStringLiteral("SELECT ARTI_EXIST FROM ARTICULO WHERE ARTI_COD = ?"), {articulo}).toString() ==
+           QLatin1String("L");
+}
+
 bool TfcapturaDocumento::asigne_celda(int fila, const QString &c, const QVariant &valor)
 {
     const ColumnasLinea &col = m_reglas->col;
@@ -223,6 +233,21 @@ QWidget *DelegadoLineas::createEditor(QWidget *parent, const QStyleOptionViewIte
         c->addItems(u);
         return c;
     }
+    if (m_lotes && m_modelo->campo(i.column()) == col.lote) {
+        // The line's lots with stock in its warehouse; a lot may still be typed.
+        const int fila = m_l.arriba() ? i.row() - 1 : i.row();
+        QVariantMap l;
+        if (m_l.abierta() && m_l.fila() == i.row()) l = m_l.linea;
+        else if (fila >= 0 && fila < m_l.doc().num_lineas()) l = m_l.doc().linea(fila);
+        QStringList lotes;
+        const QString articulo = l.value(col.articulo).toString();
+        if (!articulo.isEmpty()) fdmart->lista_lotes(articulo, l.value(col.bodega).toString(), 0, lotes);
+        auto *c = new QComboBox(parent);
+        c->setEditable(true);
+        c->setObjectName(QStringLiteral("lista_lotes"));
+        c->addItems(lotes);
+        return c;
+    }
     auto *ed = new QLineEdit(parent);
     ed->setFrame(false);
     return ed;
@@ -240,7 +265,9 @@ void DelegadoLineas::setEditorData(QWidget *ed, const QModelIndex &i) const
 
 void DelegadoLineas::setModelData(QWidget *ed, QAbstractItemModel *m, const QModelIndex &i) const
 {
-    if (auto *c = qobject_cast<QComboBox *>(ed)) m->setData(i, c->currentText().toUpper(), Qt::EditRole);
+    if (auto *c = qobject_cast<QComboBox *>(ed))
+        m->setData(i, c->objectName() == QLatin1String("lista_lotes") ? c->currentText().trimmed() : c->currentText().toUpper(),
+                   Qt::EditRole);
     else if (auto *l = qobject_cast<QLineEdit *>(ed)) {
         auto *modelo = dynamic_cast<ModeloLineas *>(m);
         if (m->setData(i, l->text(), Qt::EditRole) || !modelo || !modelo->rechazo) return;
@@ -402,7 +429,7 @@ void TfcapturaDocumento::construya(Nucleo nucleo, Textos textos)
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
                             QAbstractItemView::SelectedClicked);
-    m_grid->setItemDelegate(new DelegadoLineas(*m_lineas, m_modelo, this));
+    m_grid->setItemDelegate(new DelegadoLineas(*m_lineas, m_modelo, this, m_textos.lista_lotes));
     m_grid->setTituloImpresion(m_textos.titulo);
     m_grid->habiliteEdicion([this](const QString &t) { pegue_lineas(t); }, [this] { borre_lineas(); });
     for (int c = 0; c < m_modelo->columnCount() && c < m_textos.anchos.size(); ++c) m_grid->setColumnWidth(c, m_textos.anchos[c]);
@@ -911,6 +938,13 @@ void TfcapturaDocumento::activacion()
         refresque();
         m_grid->setCurrentIndex(m_modelo->index(l.abierta() ? l.fila() : m_modelo->rowCount() - 1, 0));
     }
+    if (m_textos.toma_lote && m_grillaEnfocada && !fdm->lote_elegido.isEmpty()) {
+        // The lot chosen in the lot list goes into the current line (a new one when none).
+        const QString lote = fdm->lote_elegido;
+        fdm->lote_elegido.clear();
+        const int fila = std::max(m_grid->currentIndex().row(), 0);
+        if (asigne_celda(fila, m_reglas->col.lote, lote)) refresque();
+    }
     const bool despues = tome_entregas();
     refresque_encabezado();
     if (despues) despues_entregas();
@@ -1091,6 +1125,16 @@ bool TfcapturaDocumento::eventFilter(QObject *o, QEvent *e)
                 if (!codigo.isEmpty()) fdm->articulo_seleccionado = codigo;
                 m_grillaEnfocada = true;
                 abra(QStringLiteral("TFBuscarti"));
+                return true;
+            }
+            if (!m_textos.columna_lotes.isEmpty() && campo == m_textos.columna_lotes && !codigo.isEmpty() &&
+                linea_de_lotes(i.row())) {
+                fdm->articulo_consulta = codigo;
+                QString bodega = l->value(col.bodega).toString();
+                if (bodega.isEmpty()) bodega = m_doc->valor(m_doc->documento().columna_bodega).toString();
+                fdmart->bodega_consulta = bodega;
+                m_grillaEnfocada = true;
+                abra(QStringLiteral("Tflistalotes"));
                 return true;
             }
             if ((campo == col.bodega || campo == col.cantidad || campo == col.unidad) && !codigo.isEmpty()) {

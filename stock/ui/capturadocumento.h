@@ -62,8 +62,8 @@ private:
 class DelegadoLineas : public QStyledItemDelegate
 {
 public:
-    DelegadoLineas(TEdicionLineas &lineas, ModeloLineas *modelo, QObject *parent)
-        : QStyledItemDelegate(parent), m_l(lineas), m_modelo(modelo)
+    DelegadoLineas(TEdicionLineas &lineas, ModeloLineas *modelo, QObject *parent, bool lotes = false)
+        : QStyledItemDelegate(parent), m_l(lineas), m_modelo(modelo), m_lotes(lotes)
     {
     }
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &o, const QModelIndex &i) const override;
@@ -73,6 +73,7 @@ public:
 private:
     TEdicionLineas &m_l;
     ModeloLineas *m_modelo;
+    bool m_lotes; // the lot column picks from the article's lots in the line's warehouse
 };
 
 class CampoFecha;
@@ -112,6 +113,11 @@ public:
         QStringList sumas;             // columns summed in the footer
         QString busqueda;              // tooltip of the number's search button
         QStringList columnas_costo;    // hidden without "INVENTARIO" option 5 (costs of lines)
+        bool lista_lotes = false;      // the lot column offers the lots of the line's warehouse
+        // A double-click on this column of a lot article's line opens its lots ("Tflistalotes");
+        // with toma_lote the lot chosen there is written into the current line on activation.
+        QString columna_lotes;
+        bool toma_lote = false;
     };
 
     explicit TfcapturaDocumento(QWidget *parent = nullptr);
@@ -207,6 +213,8 @@ protected:
 
     // The line shown on a grid row: the open one or a stored one (none past the last).
     std::optional<QVariantMap> linea_en(int fila) const;
+    // The line of a grid row is of an article managed by lots.
+    bool linea_de_lotes(int fila) const;
     // Stored line shown on a grid row (rows move down one while a new line is shown first).
     int indice(int fila) const { return m_lineas->arriba() ? fila - 1 : fila; }
 

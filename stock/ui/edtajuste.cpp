@@ -41,6 +41,8 @@ TfcapturaDocumento::Textos textos_vista()
                   {t("AJUSTE"), t("Ajuste"), C::Numero, true}};
     x.anchos = {100, 250, 40, 80, 75, 85, 55, 90, 90, 70, 90};
     x.sumas = {t("AJUSTE")};
+    x.lista_lotes = true;
+    x.columna_lotes = t("AJUS_EXANT");
     return x;
 }
 } // namespace

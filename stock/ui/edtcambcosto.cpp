@@ -28,7 +28,7 @@ TfedtDocumento::Textos textos_cambcosto()
                   t("CACD_COSTONANT"), t("CACD_COSTONNVO"), t("CACD_COSTONEGA"), t("CACD_COSTONEGN")};
     x.titulos = {t("Artículo"),        t("Descripción"),     t("Unidad"),          t("Costo Anterior"), t("Nuevo costo"),
                  t("Costo NIIF Ant."), t("Costo NIIF Nvo."), t("Costo Neg. Ant."), t("Costo Neg. Nvo.")};
-    x.anchos = {110, 260, 55, 95, 95, 95, 95, 95, 95};
+    x.anchos = {110, 260, 55, 112, 112, 112, 112, 112, 112};
     x.columna_obs = t("CACO_OBS");
     x.columna_elastica = 5;
     return x;

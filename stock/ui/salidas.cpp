@@ -39,6 +39,8 @@ TfcapturaDocumento::Textos textos_salida()
                   {t("SADE_CONSUMO"), t("Consumo"), C::Numero, true}, {t("SADE_TOTAL"), t("Total"), C::Numero, true}};
     x.anchos = {100, 260, 50, 75, 55, 90, 85, 90, 80, 70, 95};
     x.sumas = {t("SADE_IVAMONTO"), t("SADE_TOTAL")};
+    x.columna_lotes = t("SADE_LOTE");
+    x.toma_lote = true;
     x.columnas_costo = {t("SADE_COSTO"), t("SADE_IVAMONTO"), t("SADE_CONSUMO"), t("SADE_TOTAL")};
     return x;
 }
@@ -70,7 +72,14 @@ void TFSalidas::agregue_encabezado(QGridLayout *enc)
     m_reserva->setMaxLength(10);
     vigile_texto(m_reserva, QStringLiteral("Reserva"));
     enc->addWidget(new QLabel(QStringLiteral("Reserva:")), 2, 5);
-    enc->addWidget(m_reserva, 2, 6);
+    // The reservation search opens as a picker; its choice arrives on the next activation.
+    auto *res = new QHBoxLayout;
+    res->addWidget(m_reserva, 1);
+    res->addWidget(boton_buscar(QStringLiteral("Búsqueda de reservas"), [this] {
+        fdm->seleccion_reserva = true;
+        abra(QStringLiteral("Tfbuscreserva"));
+    }));
+    enc->addLayout(res, 2, 6);
     // Leaving the box with a value loads the reservation, every time.
     connect(m_reserva, &QLineEdit::editingFinished, this, [this] {
         if (m_refrescando || m_reserva->text().trimmed().isEmpty()) return;

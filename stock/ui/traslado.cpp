@@ -43,6 +43,7 @@ TfcapturaDocumento::Textos textos_traslado()
                   {t("TRAS_TOTAL"), t("Total"), C::Numero, true}};
     x.anchos = {100, 230, 75, 55, 90, 90, 90, 90, 80, 70, 95};
     x.sumas = {t("TRAS_CANT"), t("TRAS_IVAMONTO"), t("TRAS_TOTAL")};
+    x.columna_lotes = t("TRAS_LOTE");
     return x;
 }
 } // namespace

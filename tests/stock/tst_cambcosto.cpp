@@ -259,6 +259,46 @@ private slots:
         QVERIFY(!p.variante().compania_sucursal);
     }
 
+    // A new negotiation cost is what the next document reads as the negotiated average, from the
+    // change's date until a later supplier price; annulled, the suppliers' average returns.
+    void negotiationCostReadByTheNextDocument()
+    {
+        const QString unidad = uno("SELECT ARTI_UNIDAD FROM ARTICULO WHERE ARTI_COD = 'A000003'").toString();
+        const QDate hoy = dm->hoy();
+        const double antes = art->costo_promedio_neg("A000003", unidad, hoy);
+        const double nuevo = Tfdm::Redondear(-2, antes + 250);
+        auto c = cambio();
+        QVERIFY(c);
+        TEdicionLineas &l = c->lineas;
+        QVERIFY(l.inserte());
+        l.asigne("CACD_CODIGO", QStringLiteral("A000003"));
+        const double local = l.linea.value("CACD_COSTOANT").toDouble(), niif = l.linea.value("CACD_COSTONANT").toDouble();
+        l.asigne("CACD_COSTONVO", local);
+        l.asigne("CACD_COSTONNVO", niif);
+        l.asigne("CACD_COSTONEGN", nuevo);
+        if (local == 0) dialogs->answers << DialogService::Yes;
+        if (niif == 0) dialogs->answers << DialogService::Yes;
+        QVERIFY2(l.poste(), qPrintable(dialogs->texts().join('|')));
+        const int id = grabe(*c);
+        QVERIFY2(id > 0, qPrintable(dialogs->texts().join('|')));
+        QCOMPARE(art->costo_promedio_neg("A000003", unidad, hoy), nuevo);
+        QCOMPARE(art->costo_promedio_neg("A000003", unidad, hoy.addDays(-1)), antes);
+        // A supplier's price dated after the change is the newer negotiation.
+        env->companySql("INSERT INTO PROVEEDOR_ARTICULO (TERC_NIT, ARTI_COD, PVAR_COSTO, PVAR_FACTOR, PVAR_FECHA) "
+                        "VALUES ('800999001', 'A000003', 777, 1, ?)",
+                        {hoy.addDays(1)});
+        QCOMPARE(art->costo_promedio_neg("A000003", unidad, hoy), nuevo);
+        const double proveedores =
+            uno("SELECT AVG(PVAR_COSTO / COALESCE(NULLIF(PVAR_FACTOR, 0), 1)) FROM PROVEEDOR_ARTICULO WHERE ARTI_COD = "
+                "'A000003' AND PVAR_COSTO > 0 AND (PVAR_FECHA IS NULL OR PVAR_FECHA <= ?)",
+                {hoy.addDays(1)})
+                .toDouble();
+        QCOMPARE(art->costo_promedio_neg("A000003", unidad, hoy.addDays(1)), TfdmArt::fijo4(proveedores));
+        env->companySql("DELETE FROM PROVEEDOR_ARTICULO WHERE ARTI_COD = 'A000003' AND TERC_NIT = '800999001'");
+        env->companySql("UPDATE CAMBIO_COSTO SET CACO_ANULADO = 'S' WHERE CACO_ID = ?", {id});
+        QCOMPARE(art->costo_promedio_neg("A000003", unidad, hoy), antes);
+    }
+
     void negotiationColumnsByDate()
     {
         const QDate hoy(2026, 12, 17);

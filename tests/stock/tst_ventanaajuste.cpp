@@ -10,12 +10,15 @@
 #include "stock/ui/buscarticulos.h"
 #include "stock/ui/edtajuste.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QtTest>
+#include <memory>
 
 class TstVentanaAjuste : public QObject, public EntornoDemo
 {
@@ -104,6 +107,83 @@ private slots:
         QVERIFY(!w.sin_confirmar()->isEnabled());
         QCOMPARE(w.boton_grabar()->text(), QString("F2: Grabar"));
         principal->es_administrador = true;
+    }
+
+    // The view leaves out annulled lines, and a new line numbers after the highest stored one.
+    // On a lot line the lot cell picks from the warehouse's lots and a double-click on the
+    // previous stock lists them.
+    void vistaSinLineasAnuladasYLotes()
+    {
+        const int id = ajuste("S");
+        env->companySql("INSERT INTO AJUSTES_DETALLE (AJUS_ID, AJUS_ITEM, BODE_COD, AJUS_EXANT, AJUS_EXNUE, AJUS_UNIDAD, "
+                        "AJUS_FACTOR, ARTI_COD, AJUS_CODBAR, AJDE_ANULADO) VALUES (?, 9, '01', 1, 1, 'ROL', 1, 'A000002', "
+                        "'A000002', 'S')",
+                        {id});
+        env->companySql("UPDATE OR INSERT INTO BODEGA (BODE_COD, BODE_NOM, BODE_ACTIVA, BODE_LOTES) VALUES ('L1', 'LOTES', "
+                        "'S', 'S') MATCHING (BODE_COD)");
+        env->companySql("UPDATE ARTICULO SET ARTI_EXIST = 'L' WHERE ARTI_COD = 'A000001'");
+        for (const auto &[lote, q] : {std::pair{"LT-A", 5}, std::pair{"LT-B", 2}})
+            env->companySql("INSERT INTO MOVIMIENTO_ARTICULO (ARTI_COD, BODE_COD, LOTE_NRO, LOTE_VENCE, MVAR_FECHA, MVAR_TIPODOC, "
+                            "MVAR_IDREF, MVAR_ITEM, MVAR_CANT, MVAR_COSTO) VALUES ('A000001', 'L1', ?, '2027-06-30', ?, 11, "
+                            "9701, ?, ?, 100)",
+                            {QString::fromLatin1(lote), dm->hoy().addDays(-3), q, q});
+        env->companySql("INSERT INTO AJUSTES_DETALLE (AJUS_ID, AJUS_ITEM, BODE_COD, AJUS_EXANT, AJUS_EXNUE, AJUS_UNIDAD, "
+                        "AJUS_FACTOR, ARTI_COD, AJUS_CODBAR, AJUS_LOTE) VALUES (?, 8, 'L1', 5, 4, 'ROL', 1, 'A000001', "
+                        "'A000001', 'LT-A')",
+                        {id});
+        fdminv->id_ajuste() = QString::number(id);
+        Tfedtajuste w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(!w.cerrando());
+        QCOMPARE(w.vista.captura()->num_lineas(), 2);
+        QCOMPARE(w.grilla()->model()->rowCount() >= 2, true);
+        for (int i = 0; i < w.vista.captura()->num_lineas(); ++i)
+            QVERIFY(w.vista.captura()->linea(i).value("AJUS_ITEM").toInt() != 9);
+        QCOMPARE(w.vista.captura()->siguiente_item(), 10);
+
+        // The lot line is the second (items 7 and 8).
+        const int fila = w.vista.captura()->linea(1).value("AJUS_ITEM").toInt() == 8 ? 1 : 0;
+        QAbstractItemModel *m = w.grilla()->model();
+        const QModelIndex lote = m->index(fila, w.columna("AJUS_LOTE"));
+        QStyleOptionViewItem o;
+        std::unique_ptr<QWidget> ed(w.grilla()->itemDelegate()->createEditor(w.grilla()->viewport(), o, lote));
+        auto *lista = qobject_cast<QComboBox *>(ed.get());
+        QVERIFY(lista);
+        QCOMPARE(lista->count(), 2);
+        QCOMPARE(lista->itemText(0), QString("LT-A"));
+
+        const QRect celda = w.grilla()->visualRect(m->index(fila, w.columna("AJUS_EXANT")));
+        QTest::mouseDClick(w.grilla()->viewport(), Qt::LeftButton, {}, celda.center());
+        QWidget *lotes = nullptr;
+        QTRY_VERIFY((lotes = [] {
+            for (QWidget *x : QApplication::allWidgets())
+                if (x->objectName() == "Tflistalotes" && x->isVisible()) return x;
+            return static_cast<QWidget *>(nullptr);
+        }()));
+        QCOMPARE(dm->articulo_consulta, QString("A000001"));
+        QCOMPARE(art->bodega_consulta, QString("L1"));
+        QCOMPARE(lotes->findChild<DbGrid *>("grilla")->model()->rowCount(), 2);
+        lotes->close();
+        w.close(); // as its frame does, before the window goes
+    }
+
+    // F2 re-reads the article search and stays on the article; the incoming code is located.
+    void busquedaArticulosUbica()
+    {
+        configure("FACTURACION", "POS", "TRAER TODOS LOS ARTICULOS INICIALMENTE AL BUSCAR ARTICULOS", "SI");
+        dm->articulo_seleccionado = "A000004";
+        TFBuscarticulos w;
+        w.show();
+        QVERIFY(dm->articulo_seleccionado.isEmpty());
+        QCOMPARE(w.codigo_actual(), QString("A000004"));
+        w.ubique("A000007");
+        QCOMPARE(w.codigo_actual(), QString("A000007"));
+        const int antes = w.busquedas();
+        QTest::keyClick(w.grilla(), Qt::Key_F2);
+        QCOMPARE(w.busquedas(), antes + 1);
+        QCOMPARE(w.codigo_actual(), QString("A000007"));
+        configure("FACTURACION", "POS", "TRAER TODOS LOS ARTICULOS INICIALMENTE AL BUSCAR ARTICULOS", "NO");
     }
 
     // The automatic search of the adjustment's article search: two characters never search; a
