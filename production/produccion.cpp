@@ -351,6 +351,8 @@ bool TProduccion::explote_composicion(double w)
 {
     const QString articulo = valor(t("ARTI_COD")).toString();
     lineas.elimine_todas();
+    // A new order numbers its exploded lines from 1 again; a saved one continues after its stored items.
+    if (!m_guardada) doc.contador_lineas = 0;
     const QList<FilaComposicion> filas = lea_composicion(fdm->Velmora, articulo);
     if (filas.isEmpty()) {
         if (config.modificar_composicion) return true;

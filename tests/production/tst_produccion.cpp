@@ -208,6 +208,7 @@ private slots:
         QCOMPARE(columna(l, "ARTI_COD"), (QStringList{"MP01", "MP02", "MP03"}));
         QCOMPARE(columna(l, "PODE_CANT"), (QStringList{"12", "2", "20"}));
         QCOMPARE(columna(l, "PODE_UNIDAD"), (QStringList{"UND", "KG", "UND"}));
+        QCOMPARE(columna(l, "PODE_ITEM"), (QStringList{"1", "2", "3"})); // exploded again: numbered from 1
         QCOMPARE(l.value(0).value("PODE_PESO").toDouble(), 3.0); // 12 × 250 g
         QCOMPARE(l.value(0).value("PODE_TOTAL").toDouble(), 12 * l.value(0).value("PODE_COSTO").toDouble());
         // Changing the product appends the new routing after the earlier one.
