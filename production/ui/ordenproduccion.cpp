@@ -181,6 +181,8 @@ void TfordenProduccion::agregue_encabezado(QGridLayout *enc)
     connect(m_lote, &QLineEdit::textEdited, this, [this](const QString &s) { m_prod->asigne(t("PROR_LOTE"), s); });
     connect(m_vence, &CampoFecha::editingFinished, this, [this] {
         if (m_refrescando || !m_vence->isEnabled()) return;
+        // Focus taken by another window (the print after the save) is not the user leaving the field.
+        if (QApplication::activeWindow() != window()) return;
         if (!m_prod->revise_vence(m_vence->date())) QTimer::singleShot(0, m_vence, [this] { m_vence->setFocus(); });
     });
     connect(m_nit, &QLineEdit::editingFinished, this, [this] {
