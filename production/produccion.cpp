@@ -227,7 +227,81 @@ void TProduccion::cambie_unidad(const QString &unidad)
     if (!articulo.isEmpty()) fdmart->valide_unidad(articulo, u);
     asigne(t("PROR_UNIDAD"), u);
     asigne(t("PROR_FACTOR"), fdmart->factor_unidad(articulo, u));
-    cambie_cantidad(valor(t("PROR_CANT")).toDouble());
+    if (!m_guardada) {
+        cambie_cantidad(valor(t("PROR_CANT")).toDouble());
+        return;
+    }
+    // A saved order's unit changes only after a new product: its rows by quantity, no weight share.
+    const double cantidad = valor(t("PROR_CANT")).toDouble();
+    asigne(t("PROR_PESO"), TfdmArt::fijo4(cantidad * peso_producto(1)));
+    if (config.cantidades_totales && cantidad != 0) componentes_directos();
+}
+
+bool TProduccion::cambie_producto_guardada(const QString &codigo)
+{
+    if (codigo.isEmpty()) return false;
+    const QString rechazo = rechazo_producto();
+    if (!rechazo.isEmpty()) {
+        dialogs().info(rechazo);
+        return false;
+    }
+    QString articulo = valor(t("ARTI_COD")).toString(), desc, unidad;
+    fdmart->valide_articulo(codigo, articulo, desc, unidad);
+    if (desc.isEmpty()) return false;
+    asigne(t("PROR_PRODUCTO"), codigo);
+    producto_lote = fdmart->control_existe_articulo(articulo) == QLatin1String("L");
+    if (!producto_lote) {
+        asigne(t("PROR_LOTE"), QString());
+        asigne(t("PROR_LOTEVENCE"), QVariant());
+    }
+    asigne(t("ARTI_COD"), articulo);
+    asigne(t("PROR_DESC"), desc);
+    asigne(t("PROR_UNIDAD"), unidad);
+    asigne(t("PROR_FACTOR"), fdmart->factor_unidad(articulo, unidad));
+    m_articulo = articulo;
+    fdmart->lista_unidades(articulo, unidades);
+    if (valor(t("PROR_BODEGA")).toString().isEmpty() && !doc.bodegas.isEmpty())
+        asigne(t("PROR_BODEGA"), doc.bodegas.first().value(t("BODE_COD")));
+    asigne(t("PROR_PESO"), TfdmArt::fijo4(valor(t("PROR_CANT")).toDouble() * peso_producto(1)));
+    return componentes_directos();
+}
+
+QString TProduccion::rechazo_producto() const
+{
+    if (contabilizada()) return t("La orden ya está contabilizada: no puede cambiar su cantidad ni sus componentes.");
+    // The stock its components took, or the documents made against it, came from the product it has.
+    if (!cantidad_editable())
+        return t("La orden ya descargó su materia prima o tiene documentos de producción: no puede cambiar su producto.");
+    return {};
+}
+
+bool TProduccion::componentes_directos()
+{
+    lineas.elimine_todas();
+    const QList<FilaComposicion> filas = lea_composicion(fdm->Velmora, valor(t("ARTI_COD")).toString());
+    if (filas.isEmpty()) {
+        if (config.modificar_composicion) return true;
+        dialogs().info(t("El producto indicado no tiene una composición."));
+        asigne(t("PROR_PRODUCTO"), QString());
+        return false;
+    }
+    if (valor(t("PROR_BODEGA")).toString().isEmpty() && !doc.bodegas.isEmpty())
+        asigne(t("PROR_BODEGA"), doc.bodegas.first().value(t("BODE_COD")));
+    const double factor = valor(t("PROR_FACTOR")).toDouble(), cantidad = valor(t("PROR_CANT")).toDouble();
+    const ColumnasLinea &c = reglas.col;
+    for (const FilaComposicion &f : filas) {
+        lineas.inserte();
+        lineas.asigne(c.codbar, f.codbar);
+        if (txt(lineas.linea, c.articulo).isEmpty()) {
+            lineas.cancele();
+            return false;
+        }
+        lineas.asigne(c.cantidad, TfdmArt::fijo4(f.cantidad * cantidad * (factor == 0 ? 1 : factor)));
+        if (!f.unidad.isEmpty()) lineas.asigne(c.unidad, f.unidad);
+        // A percentage row comes with no quantity: the line check refuses it and the rows stop.
+        if (!lineas.poste()) return false;
+    }
+    return true;
 }
 
 void TProduccion::cambie_bodega(const QString &bodega)
@@ -277,6 +351,8 @@ bool TProduccion::explote_composicion(double w)
 {
     const QString articulo = valor(t("ARTI_COD")).toString();
     lineas.elimine_todas();
+    // A new order numbers its exploded lines from 1 again; a saved one continues after its stored items.
+    if (!m_guardada) doc.contador_lineas = 0;
     const QList<FilaComposicion> filas = lea_composicion(fdm->Velmora, articulo);
     if (filas.isEmpty()) {
         if (config.modificar_composicion) return true;

@@ -67,6 +67,13 @@ public:
     // Quantity or unit of the order changed: weight and a new explosion (weight 1 when none).
     void cambie_cantidad(double cantidad);
     void cambie_unidad(const QString &unidad);
+    // A saved order takes a new product: its article, units and lot mode, the warehouse default,
+    // and every bill-of-materials row as a line of its quantity x order quantity x factor in its
+    // unit (no routing copy, no weight share); false when refused or a line stopped it. Only while
+    // the quantity may change (not posted, stock not taken, no production document).
+    bool cambie_producto_guardada(const QString &codigo);
+    // Why a saved order may not take a new product (empty: it may).
+    QString rechazo_producto() const;
     // The header's warehouse: every line takes it when the composition may not be changed.
     void cambie_bodega(const QString &bodega);
     // The product's expiry left: an empty one is refused with its message.
@@ -108,6 +115,8 @@ private:
     bool m_guardada = false;
     bool despues_articulo(TEdicionLineas &l);
     bool despues_campo(TEdicionLineas &l, const QString &campo);
+    // The bill-of-materials rows as lines of ARPR_CANT x quantity x factor in ARPR_UNIDAD.
+    bool componentes_directos();
     void peso_linea(QVariantMap &l) const;
     double peso_producto(double sin_peso) const;
     QString m_articulo; // article whose routing was last copied

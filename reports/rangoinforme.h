@@ -42,6 +42,7 @@ struct EstadoRango
     int orden = 0;                        // RGOrd: 0 "Código", 1 "Descripción"
     int agrupa = 0;                       // RGagrupa index
     QSet<QString> marcados;               // the checked switches, by control name
+    QHash<QString, ValorLookup> listas;   // the name lists, by control name: the name and its id ("0" for the first entry)
     bool marcado(const QString &control) const { return marcados.contains(control); }
     void marque(const QString &control, bool si = true)
     {
@@ -104,6 +105,13 @@ private:
     QVariantList &m_valores;
 };
 
+// A list of the names of a table headed by an entry for all of them ("Todos"): its control, the
+// label, the first entry and the query of its ids and names.
+struct ListaRango
+{
+    QString control, rotulo, primero, sql;
+};
+
 // What a dialog shows: which ranges, the switches (control name, caption, checked at creation),
 // the size and the allowances of its placement, the save filter's kinds.
 struct ControlesRango
@@ -125,6 +133,8 @@ struct ControlesRango
     bool xlsx = true;               // the save dialog offers the .xlsx kind
     QString nombreXls = QStringLiteral("Libro de Microsoft Excel (*.xls)");
     QString hojaXlsx;               // sheet of an interactive .xlsx export ("Sheet1" when empty)
+    QList<ListaRango> listas;       // name lists after the warehouses
+    bool tituloAlEntrar = false;    // an empty title takes the default one when the user enters it
 };
 
 // Enabled, hidden and checked switches after a click (the option interplay).

@@ -127,21 +127,6 @@ void TCapturaDocumento::agregue_anexo(const QVariantMap &fila)
     anexo.post();
 }
 
-bool TCapturaDocumento::abra_guardado(int id)
-{
-    refresque_listas();
-    abra_datos(id);
-    m_recuperado = false;
-    if (cabecera.isEmpty()) return false;
-    contador_lineas = 0;
-    for (const QVariantMap &l : lineas()) contador_lineas = std::max(contador_lineas, l.value(m_documento->lineas.item).toInt());
-    cuente_lineas_guardadas(id);
-    contador_anexo = 0;
-    for (const QVariantMap &a : filas_anexo())
-        contador_anexo = std::max(contador_anexo, a.value(m_documento->columna_item_anexo).toInt());
-    return true;
-}
-
 QVariantMap TCapturaDocumento::encabezado() const
 {
     QVariantMap m;
@@ -408,6 +393,9 @@ bool TCapturaDocumento::abra_guardado(qint64 id)
     contador_lineas = 0;
     for (const QVariantMap &l : lineas()) contador_lineas = std::max(contador_lineas, l.value(m_documento->lineas.item).toInt());
     cuente_lineas_guardadas(id);
+    contador_anexo = 0;
+    for (const QVariantMap &a : filas_anexo())
+        contador_anexo = std::max(contador_anexo, a.value(m_documento->columna_item_anexo).toInt());
     return id != 0 && !cabecera.isEmpty();
 }
 

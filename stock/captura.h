@@ -48,8 +48,6 @@ public:
     QList<QVariantMap> filas_anexo() const;
     void agregue_anexo(const QVariantMap &fila); // stored after the others
     int contador_anexo = 0;
-    // Opens a saved document for editing (its lists too); false when the id does not exist.
-    bool abra_guardado(int id);
     QVariantMap encabezado() const; // the header's values that are set
     QVariant valor(const QString &campo) const;
     // Writes a header field (a name the header does not have is a program error).
@@ -72,8 +70,8 @@ public:
     // New header with its defaults; clears lines and counters.
     void nuevo();
     // A saved document under its id, for a view that changes it: its header and lines, the lists
-    // its lines are checked against, and the line counter after its largest item. False when
-    // there is no such document.
+    // its lines are checked against, and the line and second-set counters after their largest
+    // items. False when there is no such document.
     bool abra_guardado(qint64 id);
 
     // The lists the header chooses from (rows of PREFIJOS, BODEGA, CONCEPTOS_FRECUENTES).

@@ -85,8 +85,10 @@ Tfedtensambles::Tfedtensambles(QWidget *parent) : TfedtDocumento(definicion_vist
                    {"desc_sobrante", "SELECT ARTI_DES FROM ARTICULO WHERE ARTI_COD = ?", "ENSA_CODRETAL"}};
     FbConnection::guarded([&] {
         for (const auto &n : nombres)
-            if (auto *w = findChild<QLineEdit *>(t(n.campo)))
+            if (auto *w = findChild<QLineEdit *>(t(n.campo))) {
                 w->setText(fdm->Velmora.scalar(t(n.sql), {e.value(t(n.columna))}).toString());
+                w->setCursorPosition(0); // a name longer than its box shows its beginning
+            }
     });
 }
 

@@ -181,6 +181,8 @@ void TfordenProduccion::agregue_encabezado(QGridLayout *enc)
     connect(m_lote, &QLineEdit::textEdited, this, [this](const QString &s) { m_prod->asigne(t("PROR_LOTE"), s); });
     connect(m_vence, &CampoFecha::editingFinished, this, [this] {
         if (m_refrescando || !m_vence->isEnabled()) return;
+        // Focus taken by another window (the print after the save) is not the user leaving the field.
+        if (QApplication::activeWindow() != window()) return;
         if (!m_prod->revise_vence(m_vence->date())) QTimer::singleShot(0, m_vence, [this] { m_vence->setFocus(); });
     });
     connect(m_nit, &QLineEdit::editingFinished, this, [this] {
@@ -315,8 +317,10 @@ void TfordenProduccion::refresque_encabezado()
     m_maquina->setCurrentIndex(m_maquina->findData(p.valor(t("PROR_MAQUINA"))));
     m_lote->setText(p.valor(t("PROR_LOTE")).toString());
     m_vence->setDate(p.valor(t("PROR_LOTEVENCE")).toDate());
-    m_lote->setEnabled(p.producto_lote && m_modo == Modo::Captura);
-    m_vence->setEnabled(p.producto_lote && m_modo == Modo::Captura);
+    const bool tipeable = m_modo == Modo::Captura || m_productoNuevo;
+    m_lote->setEnabled(p.producto_lote && tipeable);
+    m_vence->setEnabled(p.producto_lote && tipeable);
+    if (m_modo == Modo::Vista) m_unidad->setEnabled(m_productoNuevo);
     m_peso->setText(dinero(p.valor(t("PROR_PESO")).toDouble(), 4));
     m_prioridad->setCurrentIndex(std::max(0, m_prioridad->findData(p.valor(t("PROR_PRIORIDAD")).toInt())));
     if (m_modo == Modo::Vista) m_cantidad->setReadOnly(!p.cantidad_editable());
@@ -376,7 +380,13 @@ bool TfordenProduccion::tome_entregas()
         m_buscaProducto = false;
         const QString elegido = fdm->articulo_seleccionado;
         fdm->articulo_seleccionado.clear();
-        if (!elegido.isEmpty()) {
+        if (!elegido.isEmpty() && m_modo == Modo::Vista) {
+            const QVariant antes = m_prod->valor(t("ARTI_COD"));
+            proteja([&] { m_prod->cambie_producto_guardada(elegido); });
+            m_productoNuevo = m_productoNuevo || m_prod->valor(t("ARTI_COD")) != antes;
+            refresque_encabezado();
+            refresque();
+        } else if (!elegido.isEmpty()) {
             m_prod->asigne(t("PROR_PRODUCTO"), QString());
             proteja([&] { m_prod->cambie_producto(elegido); });
             refresque();
@@ -452,7 +462,11 @@ void TfordenProduccion::despues_grabar()
 
 bool TfordenProduccion::doble_clic(QWidget *w)
 {
-    if (w == m_producto && m_modo == Modo::Captura) {
+    if (w == m_producto && m_modo == Modo::Vista && !m_prod->rechazo_producto().isEmpty()) {
+        dialogs().info(m_prod->rechazo_producto());
+        return true;
+    }
+    if (w == m_producto) {
         // The article search; the chosen code comes back into the product on activation.
         fdm->articulo_seleccionado = m_prod->valor(t("ARTI_COD")).toString();
         m_buscaProducto = true;

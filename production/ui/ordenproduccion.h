@@ -69,4 +69,5 @@ private:
     DataSetModel *m_modMontaje = nullptr;
     QLabel *m_auditoria = nullptr, *m_anulado = nullptr;
     bool m_buscaProducto = false;
+    bool m_productoNuevo = false; // the view brought a new product in: its unit and lot may be typed
 };

@@ -182,6 +182,13 @@ void TfrngBase::construya()
     } else {
         oculto(m_bodIni, m_bodFin, "bodini", "Bodfin");
     }
+    for (const ListaRango &l : m_controles.listas) {
+        etiqueta(l.rotulo);
+        QComboBox *c = combo("");
+        c->setObjectName(l.control);
+        rangos->addWidget(c, fila++, 1, 1, 2);
+        m_nombres.append({l.control, c});
+    }
     if (m_controles.lista) {
         etiqueta(QStringLiteral("Lista Articulos:"));
         m_lista = combo("Lista");
@@ -326,6 +333,12 @@ void TfrngBase::construya()
                 m_agenciaBox->setCurrentIndex(0);
                 connect(m_agenciaBox, &QComboBox::currentIndexChanged, this, [this] { cambio_agencia(); });
             }
+        }
+        for (int i = 0; i < m_nombres.size(); ++i) {
+            QComboBox *c = m_nombres[i].second;
+            c->addItem(m_controles.listas[i].primero, QStringLiteral("0"));
+            for (const QVariantList &r : fdm->Velmora.select(m_controles.listas[i].sql)) c->addItem(r.value(1).toString(), r.value(0).toString());
+            c->setCurrentIndex(0);
         }
         if (m_lista) {
             m_lista->addItem(QStringLiteral("Ninguna"));
@@ -473,6 +486,7 @@ EstadoRango TfrngBase::estado() const
     e.agencia = m_agencia;
     e.agenciaTexto = m_agenciaBox ? m_agenciaBox->currentText() : QString();
     e.lista = m_lista ? m_listas.value(m_lista->currentIndex()) : 0;
+    for (const auto &[n, c] : m_nombres) e.listas.insert(n, {c->currentText(), c->currentData().toString()});
     e.orden = m_orden->checkedId();
     e.agrupa = m_agrupa->checkedId();
     for (const auto &[n, c] : m_switches)
@@ -621,6 +635,8 @@ void TfrngBase::keyPressEvent(QKeyEvent *e)
 
 bool TfrngBase::eventFilter(QObject *o, QEvent *e)
 {
+    if (e->type() == QEvent::FocusIn && o == m_titulo && m_controles.tituloAlEntrar && m_titulo->text().isEmpty())
+        m_titulo->setText(m_def->titulo(estado()));
     if (e->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(e);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {

@@ -115,6 +115,7 @@ private:
     QList<QPair<QString, QCheckBox *>> m_switches;
     QList<QPair<int, QString>> m_sucursales;
     QList<int> m_listas;
+    QList<QPair<QString, QComboBox *>> m_nombres; // the definition's name lists
 
     QCheckBox *interruptor(const QString &nombre) const;
     void construya();

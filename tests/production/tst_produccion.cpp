@@ -208,6 +208,7 @@ private slots:
         QCOMPARE(columna(l, "ARTI_COD"), (QStringList{"MP01", "MP02", "MP03"}));
         QCOMPARE(columna(l, "PODE_CANT"), (QStringList{"12", "2", "20"}));
         QCOMPARE(columna(l, "PODE_UNIDAD"), (QStringList{"UND", "KG", "UND"}));
+        QCOMPARE(columna(l, "PODE_ITEM"), (QStringList{"1", "2", "3"})); // exploded again: numbered from 1
         QCOMPARE(l.value(0).value("PODE_PESO").toDouble(), 3.0); // 12 × 250 g
         QCOMPARE(l.value(0).value("PODE_TOTAL").toDouble(), 12 * l.value(0).value("PODE_COSTO").toDouble());
         // Changing the product appends the new routing after the earlier one.
@@ -599,6 +600,63 @@ private slots:
         TProduccion v(true);
         QVERIFY(v.abra_guardada(id));
         QVERIFY(!v.cantidad_editable());
+    }
+
+    // A saved, unposted order takes a new product: its bill of materials by quantity (no routing
+    // copy), saved with the order; a percentage row stops at the zero-quantity check; the unit
+    // change rebuilds the lines only in totals mode; a posted order refuses the product.
+    void savedOrderTakesANewProduct()
+    {
+        const int id = orden("PT01", 2);
+        QVERIFY(id > 0);
+        {
+            TProduccion v(true);
+            QVERIFY(v.abra_guardada(id));
+            limpie_dialogos();
+            QVERIFY(!v.cambie_producto_guardada("PT05"));
+            QCOMPARE(textos(), QStringList{QStringLiteral("La orden ya está contabilizada: no puede cambiar su cantidad ni sus componentes.")});
+            QCOMPARE(v.valor("ARTI_COD").toString(), QStringLiteral("PT01"));
+        }
+        for (const char *t : {"COMPROBANTE_DETALLE", "COMPROBANTE_DETALLE_NIIF"})
+            env->companySql(QStringLiteral("DELETE FROM %1 WHERE ENCO_CONSEC IN (SELECT ENCO_CONSEC FROM "
+                                           "COMPROBANTE_ENCABEZADO WHERE ENCO_TIPOREF = 19 AND ENCO_IDREF = ?)")
+                                .arg(QLatin1String(t)),
+                            {id});
+        env->companySql("DELETE FROM COMPROBANTE_ENCABEZADO WHERE ENCO_TIPOREF = 19 AND ENCO_IDREF = ?", {id});
+        {
+            TProduccion v(true);
+            QVERIFY(v.abra_guardada(id));
+            limpie_dialogos();
+            QVERIFY(v.cambie_producto_guardada("PT05"));
+            QCOMPARE(v.valor("ARTI_COD").toString(), QStringLiteral("PT05"));
+            QCOMPARE(columna(v.doc.lineas(), "ARTI_COD"), QStringList{"MP02"});
+            QCOMPARE(columna(v.doc.lineas(), "PODE_CANT"), QStringList{"4"}); // 2 KG x 2 units
+            QCOMPARE(columna(v.doc.filas_anexo(), "PRMO_PROCESO"), (QStringList{"MEZCLA", "EMPAQUE"}));
+            // The unit rebuilds the lines from the bill only in totals mode.
+            v.doc.elimine_lineas();
+            v.cambie_unidad("UND");
+            QCOMPARE(v.doc.num_lineas(), 0);
+            v.config.cantidades_totales = true;
+            v.cambie_unidad("UND");
+            QCOMPARE(columna(v.doc.lineas(), "PODE_CANT"), QStringList{"4"});
+            QVERIFY(v.grabe_guardada());
+            QCOMPARE(uno("SELECT ARTI_COD FROM PRODUCCION_ORDEN WHERE PROR_ID = ?", {id}).toString(), QStringLiteral("PT05"));
+            QCOMPARE(uno("SELECT LIST(ARTI_COD || ':' || CAST(PODE_CANT AS NUMERIC(15,2))) FROM PRODUCCION_ORDEN_DETALLE "
+                         "WHERE PROR_ID = ?",
+                         {id})
+                         .toString(),
+                     QStringLiteral("MP02:4.00"));
+            QCOMPARE(uno("SELECT COUNT(*) FROM PRODUCCION_MONTAJE WHERE PROR_ID = ?", {id}).toInt(), 2);
+        }
+        {
+            // Back to the product of percentage rows: its first row comes with no quantity.
+            TProduccion v(true);
+            QVERIFY(v.abra_guardada(id));
+            limpie_dialogos();
+            QVERIFY(!v.cambie_producto_guardada("PT01"));
+            QCOMPARE(textos(), QStringList{QStringLiteral("No puede dejar la cantidad en cero.")});
+            QCOMPARE(v.doc.num_lineas(), 0);
+        }
     }
 
     void printChoosesTheReport()
