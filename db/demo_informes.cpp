@@ -1,6 +1,6 @@
-// Demo rows of the inventory reports: reservations for customers (one of them beyond the stock),
-// an open inventory order, goods in transit (a transfer whose delivery is not confirmed), and
-// remissions to customers with a return, all dated in the current month.
+// Demo rows of the inventory reports: reservations for customers (one of them beyond the stock,
+// lines with remarks), an open inventory order, goods in transit (a transfer whose delivery is not
+// confirmed), and remissions to customers' branches with a return, all dated in the current month.
 
 #include "db/schema.h"
 #include "platform/fbconnection.h"
@@ -20,17 +20,19 @@ void informes_demo(FbConnection &conn, const DemoData::Options &o)
     FbTransaction tra(conn);
     auto ejecute = [&](const char *sql, const QVariantList &p) { conn.execute(QString::fromUtf8(sql), p); };
 
-    // Reservations (type 17): their lines are the reservation rows of the commitments.
-    ejecute("INSERT INTO RESERVAS (RESE_ID, PREF_PRE, RESE_NUMERO, RESE_FECHA, TERC_NIT, VEND_COD) VALUES (?, '0000', ?, ?, ?, 1)",
+    // Reservations (type 17): their lines write the reservation rows of the commitments.
+    ejecute("INSERT INTO RESERVAS (RESE_ID, PREF_PRE, RESE_NUMERO, RESE_FECHA, BODE_COD, TERC_NIT, VEND_COD) "
+            "VALUES (?, '0000', ?, ?, '01', ?, 1)",
             {9501, QStringLiteral("000001"), dia, cliente});
-    ejecute("INSERT INTO RESERVAS (RESE_ID, PREF_PRE, RESE_NUMERO, RESE_FECHA, TERC_NIT, VEND_COD) VALUES (?, '0000', ?, ?, ?, 2)",
+    ejecute("INSERT INTO RESERVAS (RESE_ID, PREF_PRE, RESE_NUMERO, RESE_FECHA, BODE_COD, TERC_NIT, VEND_COD) "
+            "VALUES (?, '0000', ?, ?, '01', ?, 2)",
             {9502, QStringLiteral("000002"), dia, otro});
     const double saldo = conn.scalar(QStringLiteral("SELECT COALESCE(SUM(MVAR_CANT), 0) FROM MOVIMIENTO_ARTICULO WHERE ARTI_COD = 'A000004'")).toDouble();
-    const char *compromiso = "INSERT INTO MOVIMIENTO_COMPROMISO (ARTI_COD, BODE_COD, MVCO_CLASE, MVCO_FECHA, MVCO_TIPODOC, MVCO_IDREF, "
-                             "MVCO_ITEM, MVCO_CANT) VALUES (?, '01', 'R', ?, 17, ?, ?, ?)";
-    ejecute(compromiso, {QStringLiteral("A000002"), dia, 9501, 1, 5.0});
-    ejecute(compromiso, {QStringLiteral("A000004"), dia, 9501, 2, 3.0});
-    ejecute(compromiso, {QStringLiteral("A000004"), dia, 9502, 1, saldo + 7.0}); // more than the stock
+    const char *reservada = "INSERT INTO RESERVAS_DETALLE (RESE_ID, RSDE_ITEM, ARTI_COD, RSDE_DESC, RDSE_CANT, RSDE_UNIDAD, RSDE_FACTOR, "
+                            "BODE_COD, RSDE_OBS) SELECT ?, ?, ARTI_COD, ARTI_DES, ?, ARTI_UNIDAD, 1, '01', ? FROM ARTICULO WHERE ARTI_COD = ?";
+    ejecute(reservada, {9501, 1, 5.0, QStringLiteral("ENTREGAR EN OBRA"), QStringLiteral("A000002")});
+    ejecute(reservada, {9501, 2, 3.0, QVariant(), QStringLiteral("A000004")});
+    ejecute(reservada, {9502, 1, saldo + 7.0, QStringLiteral("SEPARAR HASTA EL VIERNES"), QStringLiteral("A000004")}); // more than the stock
 
     // An open inventory order (type 18).
     const int orden = conn.scalar(QStringLiteral("SELECT NEXT VALUE FOR GEN_ORDENES_INVENTARIO FROM RDB$DATABASE")).toInt() + 9000;
@@ -55,9 +57,10 @@ void informes_demo(FbConnection &conn, const DemoData::Options &o)
     // Remissions to customers (type 32) and a return (type 33), through the stock ledger.
     const char *mov = "INSERT INTO MOVIMIENTO_ARTICULO (ARTI_COD, BODE_COD, MVAR_FECHA, MVAR_TIPODOC, MVAR_IDREF, MVAR_ITEM, "
                       "MVAR_TERCERO, MVAR_CANT) VALUES (?, '01', ?, ?, ?, ?, ?, ?)";
-    ejecute("INSERT INTO REMISIONES_VENTA (REVT_ID, PREF_PRE, REVT_NUMERO) VALUES (9601, '0000', '000101')", {});
-    ejecute("INSERT INTO REMISIONES_VENTA (REVT_ID, PREF_PRE, REVT_NUMERO) VALUES (9602, '0000', '000102')", {});
-    ejecute("INSERT INTO DEVOLUCIONES_VENTAS (DEVT_ID, PREF_PRE, DEVT_NUMERO) VALUES (9701, '0000', '000201')", {});
+    // Each names the customer's branch it went to.
+    ejecute("INSERT INTO REMISIONES_VENTA (REVT_ID, PREF_PRE, REVT_NUMERO, REVT_SUCURSAL) VALUES (9601, '0000', '000101', '01')", {});
+    ejecute("INSERT INTO REMISIONES_VENTA (REVT_ID, PREF_PRE, REVT_NUMERO, REVT_SUCURSAL) VALUES (9602, '0000', '000102', '02')", {});
+    ejecute("INSERT INTO DEVOLUCIONES_VENTAS (DEVT_ID, PREF_PRE, DEVT_NUMERO, DEVT_SUCURSAL) VALUES (9701, '0000', '000201', '01')", {});
     ejecute(mov, {QStringLiteral("A000002"), dia, 32, 9601, 1, cliente, -4.0});
     ejecute(mov, {QStringLiteral("A000006"), dia, 32, 9601, 2, cliente, -2.0});
     ejecute(mov, {QStringLiteral("A000002"), dia, 32, 9602, 1, otro, -3.0});

@@ -125,6 +125,8 @@ struct ControlesRango
     bool xlsx = true;               // the save dialog offers the .xlsx kind
     QString nombreXls = QStringLiteral("Libro de Microsoft Excel (*.xls)");
     QString hojaXlsx;               // sheet of an interactive .xlsx export ("Sheet1" when empty)
+    bool agenciaOculta = false;     // the branch box is hidden (not only disabled) for a user with a branch
+    QString enfoque;                // the control that has the focus when the dialog opens (empty: the first)
 };
 
 // Enabled, hidden and checked switches after a click (the option interplay).
