@@ -32,13 +32,13 @@ struct Documento
     int tipo;
     const char *clase;
 };
-// Consult windows of the documents an article's movements and serials reach; the id goes to the
-// type's hand-over slot (Tfdm::id_documento_slot), which the window reads and clears.
+// Consult windows of the documents an article's movements, serials and orders reach; the id goes
+// to the type's hand-over slot (Tfdm::id_documento_slot), which the window reads and clears.
 const Documento kDocumentos[] = {
     {11, "Tfedtentrada"},     {12, "Tfedtsalidas"},    {13, "Tfedttraslado"},   {14, "Tfedtajuste"},
     {15, "Tfedtensambles"},   {16, "Tfedtdesensamble"}, {21, "Tfconsfactcomp"},  {22, "Tfconsremiprov"},
     {24, "Tfconsdevolcomp"},  {27, "Tfedtplanproduc"}, {31, "Tfconsfactventa"}, {32, "Tfconsremision"},
-    {33, "Tfconsdevolucion"}, {137, "TFconsfactpro"},
+    {33, "Tfconsdevolucion"}, {137, "TFconsfactpro"},  {18, "Tfedtordenmcia"},  {23, "Tfconsordencomp"},
 };
 } // namespace
 

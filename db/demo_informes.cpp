@@ -1,6 +1,6 @@
-// Demo rows of the inventory reports: reservations for customers (one of them beyond the stock),
-// an open inventory order, goods in transit (a transfer whose delivery is not confirmed), and
-// remissions to customers with a return, all dated in the current month.
+// Demo rows of the inventory reports: reservations for customers (one of them beyond the stock,
+// lines with remarks), an open inventory order, goods in transit (a transfer whose delivery is not
+// confirmed), and remissions to customers' branches with a return, all dated in the current month.
 
 #include "db/schema.h"
 #include "platform/fbconnection.h"
@@ -33,11 +33,11 @@ void informes_demo(FbConnection &conn, const DemoData::Options &o)
     ejecute("UPDATE PREFIJOS SET PREF_ACTUAL = '000003' WHERE TIDO_COD = 17 AND PREF_PRE = '0000'", {});
     const double saldo = conn.scalar(QStringLiteral("SELECT COALESCE(SUM(MVAR_CANT), 0) FROM MOVIMIENTO_ARTICULO WHERE ARTI_COD = 'A000004'")).toDouble();
     const char *reservada = "INSERT INTO RESERVAS_DETALLE (RESE_ID, RSDE_ITEM, ARTI_COD, RSDE_CODBAR, RSDE_DESC, RDSE_CANT, RSDE_UNIDAD, "
-                        "RSDE_FACTOR, BODE_COD) SELECT ?, ?, ARTI_COD, ARTI_COD, ARTI_DES, ?, ARTI_UNIDAD, 1, '01' FROM ARTICULO "
-                        "WHERE ARTI_COD = ?";
-    ejecute(reservada, {9501, 1, 5.0, QStringLiteral("A000002")});
-    ejecute(reservada, {9501, 2, 3.0, QStringLiteral("A000004")});
-    ejecute(reservada, {9502, 1, saldo + 7.0, QStringLiteral("A000004")}); // more than the stock
+                            "RSDE_FACTOR, BODE_COD, RSDE_OBS) SELECT ?, ?, ARTI_COD, ARTI_COD, ARTI_DES, ?, ARTI_UNIDAD, 1, '01', ? "
+                            "FROM ARTICULO WHERE ARTI_COD = ?";
+    ejecute(reservada, {9501, 1, 5.0, QStringLiteral("ENTREGAR EN OBRA"), QStringLiteral("A000002")});
+    ejecute(reservada, {9501, 2, 3.0, QVariant(), QStringLiteral("A000004")});
+    ejecute(reservada, {9502, 1, saldo + 7.0, QStringLiteral("SEPARAR HASTA EL VIERNES"), QStringLiteral("A000004")}); // more than the stock
 
     // An open inventory order (type 18).
     const int orden = conn.scalar(QStringLiteral("SELECT NEXT VALUE FOR GEN_ORDENES_INVENTARIO FROM RDB$DATABASE")).toInt() + 9000;
@@ -62,9 +62,10 @@ void informes_demo(FbConnection &conn, const DemoData::Options &o)
     // Remissions to customers (type 32) and a return (type 33), through the stock ledger.
     const char *mov = "INSERT INTO MOVIMIENTO_ARTICULO (ARTI_COD, BODE_COD, MVAR_FECHA, MVAR_TIPODOC, MVAR_IDREF, MVAR_ITEM, "
                       "MVAR_TERCERO, MVAR_CANT) VALUES (?, '01', ?, ?, ?, ?, ?, ?)";
-    ejecute("INSERT INTO REMISIONES_VENTA (REVT_ID, PREF_PRE, REVT_NUMERO) VALUES (9601, '0000', '000101')", {});
-    ejecute("INSERT INTO REMISIONES_VENTA (REVT_ID, PREF_PRE, REVT_NUMERO) VALUES (9602, '0000', '000102')", {});
-    ejecute("INSERT INTO DEVOLUCIONES_VENTAS (DEVT_ID, PREF_PRE, DEVT_NUMERO) VALUES (9701, '0000', '000201')", {});
+    // Each names the customer's branch it went to.
+    ejecute("INSERT INTO REMISIONES_VENTA (REVT_ID, PREF_PRE, REVT_NUMERO, REVT_SUCURSAL) VALUES (9601, '0000', '000101', '01')", {});
+    ejecute("INSERT INTO REMISIONES_VENTA (REVT_ID, PREF_PRE, REVT_NUMERO, REVT_SUCURSAL) VALUES (9602, '0000', '000102', '02')", {});
+    ejecute("INSERT INTO DEVOLUCIONES_VENTAS (DEVT_ID, PREF_PRE, DEVT_NUMERO, DEVT_SUCURSAL) VALUES (9701, '0000', '000201', '01')", {});
     ejecute(mov, {QStringLiteral("A000002"), dia, 32, 9601, 1, cliente, -4.0});
     ejecute(mov, {QStringLiteral("A000006"), dia, 32, 9601, 2, cliente, -2.0});
     ejecute(mov, {QStringLiteral("A000002"), dia, 32, 9602, 1, otro, -3.0});

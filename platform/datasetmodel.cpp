@@ -9,7 +9,11 @@
 DataSetModel::DataSetModel(ClientDataSet *ds, QObject *parent) : QAbstractTableModel(parent), m_ds(ds)
 {
     m_rows = ds->recordCount();
-    connect(ds, &ClientDataSet::dataChanged, this, &DataSetModel::reset);
+    // A change the grid itself writes keeps the model: a reset there would destroy the open cell
+    // editor, so the keyboard focus and the scroll position would be lost.
+    connect(ds, &ClientDataSet::dataChanged, this, [this] {
+        if (!m_escribiendo) reset();
+    });
 }
 
 void DataSetModel::setColumns(const QStringList &fields, const QStringList &captions)
@@ -101,10 +105,25 @@ bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int 
     const int f = fieldOfColumn(index.column());
     if (f < 0) return false;
     m_ds->setRecNo(index.row());
-    if (!m_ds->edit()) return false;
-    m_ds->setValue(f, value);
-    const bool ok = m_ds->post();
-    emit dataChanged(index, index);
+    bool ok = false;
+    {
+        // Cleared also when a validation refuses the value by throwing.
+        struct Escritura
+        {
+            bool &b;
+            ~Escritura() { b = false; }
+        } escritura{m_escribiendo};
+        m_escribiendo = true;
+        ok = m_ds->edit();
+        if (ok) {
+            m_ds->setValue(f, value);
+            ok = m_ds->post();
+        }
+    }
+    // Rows added or taken meanwhile need the whole model again; otherwise every cell is repainted
+    // (the row's worked-out columns may have changed with it).
+    if (m_rows != m_ds->recordCount()) reset();
+    else if (m_rows > 0) emit dataChanged(this->index(0, 0), this->index(m_rows - 1, columnCount() - 1));
     return ok;
 }
 

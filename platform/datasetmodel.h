@@ -42,6 +42,7 @@ private:
     QStringList m_fields;
     QStringList m_captions;
     bool m_editable = false;
+    bool m_escribiendo = false; // a cell of the grid is being written (setData)
     int m_rows = 0;
     QHash<QString, QString> m_mascaras;
 };

@@ -135,6 +135,8 @@ struct ControlesRango
     QString hojaXlsx;               // sheet of an interactive .xlsx export ("Sheet1" when empty)
     QList<ListaRango> listas;       // name lists after the warehouses
     bool tituloAlEntrar = false;    // an empty title takes the default one when the user enters it
+    bool agenciaOculta = false;     // the branch box is hidden (not only disabled) for a user with a branch
+    QString enfoque;                // the control that has the focus when the dialog opens (empty: the first)
 };
 
 // Enabled, hidden and checked switches after a click (the option interplay).

@@ -109,6 +109,9 @@ ControlesRango RangoComprobantes::controles() const
     c.opcionExportar = 102;
     c.proyecto = QStringLiteral("comprobantes.rav");
     c.sinDatos = QStringLiteral("No hay datos para el reporte.");
+    // A user bound to a branch never sees the branch box; the chronological list opens on its kinds.
+    c.agenciaOculta = true;
+    if (!m_consecutivo) c.enfoque = QStringLiteral("CkEntradas");
     const QList<std::tuple<const char *, const char *, int>> tipos = {
         {"CkEntradas", "Entradas", 1}, {"CkSalidas", "Salidas", 2}, {"CkTransferencias", "Transferencias", 4},
         {"CkAjustes", "Ajustes saldos", 8}, {"CkEnsambles", "Ensambles", 16}, {"CkDesensambles", "Desensambles", 32},

@@ -1,7 +1,7 @@
 #include "stock/ordeninvart.h"
 
+#include "catalog/consultasarticulo.h"
 #include "shell/dm.h"
-#include "stock/dminv.h"
 
 #include <QDate>
 
@@ -39,15 +39,11 @@ void TOrdenesArticulo::lea(const QString &orden)
 QString TOrdenesArticulo::prepare_documento()
 {
     if (!lista.active() || lista.isEmpty()) return {};
+    // Transfers, inventory orders and purchase orders open through the one type → view table.
     const int tipo = lista.value(QStringLiteral("TIPO")).toInt();
-    const QString id = lista.value(QStringLiteral("ID")).toString();
-    if (tipo == 13) {
-        fdminv->id_traslado() = id;
-        return QStringLiteral("Tfedttraslado");
-    }
-    if (tipo == 18) {
-        fdminv->orden_elegida() = id;
-        return QStringLiteral("Tfedtordenmcia");
-    }
-    return {};
+    if (tipo != 13 && tipo != 18 && tipo != 23) return {};
+    QString clase;
+    ConsultasArticulo::abra_documento(tipo, lista.value(QStringLiteral("ID")).toLongLong(), false,
+                                      [&](const QString &c) { clase = c; });
+    return clase;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The orders that involve one article at a date (inventory orders, transfers on their way, as
-// ordenes_articulo_fecha returns them), with the short name of each row's document type, and the
-// hand-over that opens a row's document.
+// The orders that involve one article at a date (inventory orders, transfers on their way and
+// purchase orders, as ordenes_articulo_fecha returns them), with the short name of each row's
+// document type, and the hand-over that opens a row's document.
 
 #include "platform/clientdataset.h"
 

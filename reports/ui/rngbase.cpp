@@ -74,8 +74,15 @@ void TfrngBase::construya()
         });
     };
     if (m_controles.agencia) {
-        etiqueta(QStringLiteral("Agencia:"));
+        auto *l = new QLabel(QStringLiteral("Agencia:"), this);
+        l->setObjectName(QStringLiteral("lblAgencia"));
         m_agenciaBox = combo("CboAgencia");
+        l->setBuddy(m_agenciaBox);
+        // Some lists show the box only to a user free to choose the branch.
+        const bool oculta = m_controles.agenciaOculta && fdm->sucursal != 0;
+        l->setVisible(!oculta);
+        m_agenciaBox->setVisible(!oculta);
+        rangos->addWidget(l, fila, 0);
         rangos->addWidget(m_agenciaBox, fila++, 1, 1, 2);
     }
     auto edits = [&](const QString &t, const char *na, const char *nb, int largo) {
@@ -352,6 +359,7 @@ void TfrngBase::construya()
         fdm->ManejarError(e.message());
     }
     al_marcar(QString());
+    if (QWidget *f = m_controles.enfoque.isEmpty() ? nullptr : findChild<QWidget *>(m_controles.enfoque)) f->setFocus();
 }
 
 void TfrngBase::cargue_lookup(QComboBox *c, const QString &sql, const QVariantList &p)

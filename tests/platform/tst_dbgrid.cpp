@@ -22,6 +22,9 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QAbstractSpinBox>
+#include <QDoubleSpinBox>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
@@ -326,6 +329,45 @@ private slots:
         QCOMPARE(g.model()->index(0, 0).data().toString(), QStringLiteral("C3"));
         g.setCurrentIndex(g.model()->index(2, 0));
         QCOMPARE(g.filaActual(), 0); // A1 is dataset row 0
+    }
+
+    // A cell typed in an editable grid and closed with Enter is written to the dataset while the
+    // grid keeps the keyboard focus, its current cell and its scroll position (the model is not
+    // reset under the editor), and the footer follows.
+    void typedCellKeepsFocusAndPlace()
+    {
+        QWidget w;
+        auto *g = new DbGrid(&w);
+        g->setDataSet(ds.get(), {"CODIGO", "NOMBRE", "CANT", "FECHA"});
+        g->dataSetModel()->setEditable(true);
+        g->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked);
+        g->setSumas({"CANT"});
+        g->setColumnWidth(1, 900);
+        w.resize(300, 200);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        g->setFocus();
+        const QModelIndex celda = g->model()->index(1, 2);
+        g->setCurrentIndex(celda);
+        g->scrollTo(celda);
+        const int desplazado = g->horizontalScrollBar()->value();
+        QVERIFY(desplazado > 0);
+        QSignalSpy reinicios(g->dataSetModel(), &QAbstractItemModel::modelReset);
+        g->edit(celda);
+        auto *editor = qobject_cast<QAbstractSpinBox *>(QApplication::focusWidget());
+        QVERIFY(editor && g->isAncestorOf(editor));
+        // What Enter in the cell does: the delegate hands the value over and closes the editor.
+        qobject_cast<QDoubleSpinBox *>(editor)->setValue(7);
+        emit g->itemDelegate()->commitData(editor);
+        emit g->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+        QCOMPARE(reinicios.count(), 0);
+        QVERIFY(g->hasFocus());
+        QCOMPARE(g->currentIndex(), celda);
+        QCOMPARE(g->horizontalScrollBar()->value(), desplazado);
+        ds->setRecNo(1);
+        QCOMPARE(ds->value("CANT").toDouble(), 7.0);
+        QCOMPARE(g->suma("CANT"), 117.75);
     }
 
     // The one lines model: the pending new row after the stored ones (or first), a typed cell

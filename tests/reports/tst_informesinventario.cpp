@@ -441,6 +441,17 @@ private slots:
         e.marque("CkDetalle");
         auto reservas = filas(RangoCompromisos(RangoCompromisos::Reservas), e);
         QCOMPARE(reservas.size(), 3);
+        // With detail each row carries its reservation's customer, zone and line remark (none
+        // when the line has none); without detail there is no document to name.
+        QMap<QString, QVariantMap> porLinea;
+        for (const auto &r : reservas) porLinea[r.value("NUMERO").toString() + "/" + r.value("CODIGO").toString()] = r;
+        QCOMPARE(porLinea.value("000001/A000002").value("OBSIT").toString(), QStringLiteral("ENTREGAR EN OBRA"));
+        QCOMPARE(porLinea.value("000001/A000002").value("ZONA").toString(), QStringLiteral("01"));
+        QCOMPARE(porLinea.value("000001/A000002").value("NIT").toString(), QStringLiteral("900555111"));
+        QVERIFY(porLinea.value("000001/A000004").value("OBSIT").isNull());
+        QCOMPARE(porLinea.value("000002/A000004").value("OBSIT").toString(), QStringLiteral("SEPARAR HASTA EL VIERNES"));
+        for (const auto &r : filas(RangoCompromisos(RangoCompromisos::Reservas), EstadoRango()))
+            QVERIFY(r.value("OBSIT").isNull() && r.value("NUMERO").isNull());
         e.marque("ckFalt");
         for (const auto &r : filas(RangoCompromisos(RangoCompromisos::Reservas), e)) QVERIFY(r.value("FALTANTE").toDouble() != 0);
         QCOMPARE(filas(RangoCompromisos(RangoCompromisos::Reservas), e).size(), 2); // A000004's two reservations
@@ -476,6 +487,24 @@ private slots:
         QCOMPARE(tercero.value("A000002/900555111"), 3.0);
         QCOMPARE(tercero.value("A000002/900123456"), 3.0);
         QCOMPARE(tercero.value("A000006/900555111"), 2.0);
+        // Per third party and the customer branch its remissions and returns name.
+        EstadoRango ts;
+        ts.fechaIni = hoy.addDays(-400);
+        ts.fechaFin = hoy;
+        ts.desde = ts.hasta = QStringLiteral("A000002");
+        QMap<QString, QVariantMap> sucursal;
+        for (const auto &r : filas(RangoTerceros(false), ts))
+            sucursal[r.value("NITTERC").toString() + "/" + r.value("SUCURSAL").toString()] = r;
+        QCOMPARE(sucursal.value("900555111/01").value("NOMSUC").toString(), QStringLiteral("PRINCIPAL GUAYABAL"));
+        QCOMPARE(sucursal.value("900555111/01").value("REMISIONES").toDouble(), 4.0);
+        QCOMPARE(sucursal.value("900555111/01").value("DEVOLUCIONES").toDouble(), 1.0);
+        QCOMPARE(sucursal.value("900555111/01").value("CANTFIN").toDouble(), 3.0);
+        QCOMPARE(sucursal.value("900123456/02").value("NOMSUC").toString(), QStringLiteral("SEDE NORTE"));
+        QCOMPARE(sucursal.value("900123456/02").value("CANTFIN").toDouble(), 3.0);
+        // With detail each document row stays under its branch.
+        ts.marque("CkDetalle");
+        for (const auto &r : filas(RangoTerceros(false), ts))
+            if (r.value("NITTERC") == "900555111") QCOMPARE(r.value("SUCURSAL").toString(), QStringLiteral("01"));
         // The vouchers of no ticked kind are those of every kind.
         EstadoRango v;
         v.fechaIni = hoy.addDays(-400);

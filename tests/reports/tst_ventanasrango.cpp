@@ -232,6 +232,24 @@ private slots:
         QVERIFY(!codigos(w).contains("03"));
         QCOMPARE(w->estado().agencia, 1);
         w->close();
+
+        // The voucher lists hide the box from a user bound to a branch and report that branch;
+        // a user without one sees "Todas" and sends 0. The chronological list opens on its kinds.
+        for (const char *clase : {"Tfrngcronologico", "Tfrngconsecutivo"}) {
+            fdm->sucursal = 1;
+            w = abra(clase);
+            fdm->sucursal = 0;
+            QVERIFY(!w->findChild<QComboBox *>("CboAgencia")->isVisibleTo(w));
+            QVERIFY(!w->findChild<QLabel *>("lblAgencia")->isVisibleTo(w));
+            QCOMPARE(w->estado().agencia, 1);
+            w->close();
+            w = abra(clase);
+            QVERIFY(w->findChild<QComboBox *>("CboAgencia")->isVisibleTo(w));
+            QCOMPARE(w->findChild<QComboBox *>("CboAgencia")->currentText(), QStringLiteral("Todas"));
+            QCOMPARE(w->estado().agencia, 0);
+            if (QByteArray(clase) == "Tfrngcronologico") QCOMPARE(w->focusWidget(), caja(w, "CkEntradas"));
+            w->close();
+        }
     }
 
     // A user without a report's option is told so and the "Existencias" menu stays open; with the

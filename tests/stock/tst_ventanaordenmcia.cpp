@@ -214,6 +214,32 @@ private slots:
         QCOMPARE(inv->orden_elegida(), QStringLiteral("960"));
         inv->orden_elegida().clear();
     }
+
+    void purchaseOrdersAmongAnArticlesOrders()
+    {
+        // The demo's purchase order OC0000001 asks 12 of A000001 on 2026/02/01, to no warehouse.
+        dm->articulo_consulta = QStringLiteral("A000001");
+        dm->fecha_corte = QStringLiteral("2026/02/01");
+        Tfordeninvart o;
+        QVERIFY(o.core.lista.locate("TIPO", 23));
+        QCOMPARE(o.core.lista.text("PREFIJO").trimmed(), QStringLiteral("OC"));
+        QCOMPARE(o.core.lista.text("NUMERO").trimmed(), QStringLiteral("0000001"));
+        QCOMPARE(o.core.lista.value("CANTIDAD").toDouble(), 12.0);
+        QVERIFY(!o.core.lista.text("PROVEEDOR").trimmed().isEmpty());
+        QVERIFY(!o.core.lista.text("NOMTIPO").trimmed().isEmpty());
+        // Its row opens the purchase-order consult with the order's id in the purchases' slot.
+        QCOMPARE(o.core.prepare_documento(), QStringLiteral("Tfconsordencomp"));
+        QCOMPARE(dm->id_documento_encontrado(23), QStringLiteral("1"));
+        dm->id_documento_slot(23).clear();
+        // An annulled order, or one dated after the date, is not listed.
+        dm->Velmora.execute(QStringLiteral("UPDATE ORDENES_COMPRA SET ORDC_ANULADO = 'S' WHERE ORDC_ID = 1"));
+        o.core.lea();
+        QVERIFY(!o.core.lista.locate("TIPO", 23));
+        dm->Velmora.execute(QStringLiteral("UPDATE ORDENES_COMPRA SET ORDC_ANULADO = 'N' WHERE ORDC_ID = 1"));
+        o.core.fecha = QStringLiteral("2026/01/31");
+        o.core.lea();
+        QVERIFY(!o.core.lista.locate("TIPO", 23));
+    }
 };
 
 QTEST_MAIN(TstVentanaOrdenMcia)
