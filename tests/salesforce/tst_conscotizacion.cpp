@@ -10,6 +10,7 @@
 #include "salesforce/ui/conscotizacion.h"
 
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
 
