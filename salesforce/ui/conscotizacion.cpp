@@ -267,6 +267,10 @@ Tfconscotizacion::Tfconscotizacion(QWidget *parent) : QWidget(parent)
     modelo->asigne = [this](int f, const QString &campo, const QVariant &val) { return asigne_celda(f, campo, val); };
     grilla->setModelo(modelo);
     grilla->setSelectionBehavior(QAbstractItemView::SelectItems);
+    // Typing in a cell edits it; F2 stays the form's save.
+    grilla->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    grilla->resizeColumnsToContents();
+    if (const int d = modelo->columna(QStringLiteral("CTDE_DESC")); d >= 0) grilla->setColumnWidth(d, 260);
     grilla->setProperty("nombre_archivo", c.archivo_grilla());
     Ventanas::estilo_grilla(grilla);
     connect(grilla->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { linea_actual(); });
@@ -345,6 +349,10 @@ Tfconscotizacion::Tfconscotizacion(QWidget *parent) : QWidget(parent)
         if (!m_mostrando && !eObsLinea->isReadOnly()) m_c->asigne(fila(), QStringLiteral("CTDE_OBS"), eObsLinea->toPlainText());
     });
     muestre();
+    QTimer::singleShot(0, this, [this] {
+        grilla->setFocus();
+        if (modelo->rowCount() > 0) grilla->setCurrentIndex(modelo->index(0, modelo->columna(QStringLiteral("CTDE_CANT"))));
+    });
 }
 
 Tfconscotizacion::~Tfconscotizacion() = default;
