@@ -177,6 +177,23 @@ DecisionExistencia DecisionExistencia::decida_pedido(const Entradas &e)
     return r;
 }
 
+DecisionExistencia DecisionExistencia::decida_cotizacion(const Entradas &e)
+{
+    DecisionExistencia r;
+    auto aviso = [&](const QString &t) { r.mensajes.append({false, t}); };
+    if (e.codigo.isEmpty() || e.bodega.isEmpty()) return r;
+    r.consulta_existencia = true;
+    if (!e.tiene_existencia) aviso(QStringLiteral("El artículo nunca ha tenido existencia en este punto de venta."));
+    else if (e.existencia < e.cantidad) aviso(QStringLiteral("Existencia insuficiente en el punto de venta."));
+    else if (e.cantidad > e.existencia - e.reservado) aviso(QStringLiteral("La existencia se encuentra actualmente reservada."));
+    else if (e.avisar_minimo) {
+        r.consulta_minimo = true;
+        if (e.minimo != 0.0 && e.minimo > e.existencia - e.cantidad)
+            aviso(QStringLiteral("La existencia se encuentra quedará bajo el mínimo."));
+    }
+    return r;
+}
+
 // ---- module ----------------------------------------------------------------------------------
 
 TfdmArt::TfdmArt()
@@ -630,6 +647,28 @@ DecisionExistencia TfdmArt::existencia_pedido(const QString &codigo, const QStri
         e.minimo = numero(fila(QStringLiteral("SELECT MINIMO FROM MINIMO_ARTICULO(?, ?, ?)"), {codigo, fecha, bodega}).value(0));
     e.acceso = fdm->valide_acceso(QStringLiteral("FACTURACION"), 4);
     return DecisionExistencia::decida_pedido(e);
+}
+
+DecisionExistencia TfdmArt::existencia_cotizacion(const QString &codigo, const QString &bodega, const QString &unidad,
+                                                 double cantidad, const QDate &fecha)
+{
+    Lectura lectura;
+    DecisionExistencia::Entradas e;
+    e.codigo = codigo;
+    e.bodega = bodega;
+    e.cantidad = cantidad;
+    if (codigo.isEmpty() || bodega.isEmpty()) return {};
+    const QVariantList ex = fila(QStringLiteral("SELECT EXISTENCIA, RESERVADO FROM EXISTENCIAS_UNIDAD(?, ?, ?) WHERE BODEGA = ?"),
+                                 {codigo, fecha, unidad, bodega});
+    e.tiene_existencia = !ex.isEmpty();
+    if (e.tiene_existencia) {
+        e.existencia = numero(ex[0]);
+        e.reservado = numero(ex[1]);
+    }
+    e.avisar_minimo = config("INVENTARIO", "EXISTENCIAS", "AVISAR SI EXISTENCIA BAJO MINIMO") == QLatin1String("SI");
+    if (e.avisar_minimo && DecisionExistencia::decida_cotizacion(e).consulta_minimo)
+        e.minimo = numero(fila(QStringLiteral("SELECT MINIMO FROM MINIMO_ARTICULO(?, ?, ?)"), {codigo, fecha, bodega}).value(0));
+    return DecisionExistencia::decida_cotizacion(e);
 }
 
 bool TfdmArt::existencia_insuficiente(const QString &codigo, const QString &bodega, const QDate &fecha,

@@ -54,6 +54,8 @@ struct DecisionExistencia
     // The sales order's check of a line quantity (existencia_pedido): stock, reservation and
     // minimum by the two policies; permitir false means the quantity goes back to 0.
     static DecisionExistencia decida_pedido(const Entradas &e);
+    // The quote's check (existencia_cotizacion): warnings only, the first that applies.
+    static DecisionExistencia decida_cotizacion(const Entradas &e);
 };
 
 // The checks of one document line in one read-only, read-committed transaction of the company
@@ -182,6 +184,8 @@ public:
     // user's option 4 of "FACTURACION".
     DecisionExistencia existencia_pedido(const QString &codigo, const QString &bodega, const QString &unidad,
                                          double cantidad, const QDate &fecha);
+    DecisionExistencia existencia_cotizacion(const QString &codigo, const QString &bodega, const QString &unidad,
+                                             double cantidad, const QDate &fecha);
     double existencia_disponible(const QString &codigo, const QString &bodega, const QDate &fecha,
                                  const QString &unidad);
     double maximo_articulo(const QString &codigo, const QString &bodega, const QDate &fecha, double cantidad);

@@ -51,6 +51,15 @@ public:
     virtual std::pair<std::optional<double>, std::optional<double>> descuentos_precio(const QString &articulo, int lista) = 0;
     // COAR_RTFTE (rate) and COAR_RTBASE (minimum base) of the article.
     virtual std::pair<double, double> retencion(const QString &articulo) = 0;
+
+    // What only some documents ask (quotes): whether a code is an article, whether the article
+    // takes fractions, its national consumption tax rate, its group and brand, and the taxes
+    // under the limits' document type.
+    virtual bool existe(const QString &codigo) { return !codigo.isEmpty(); }
+    virtual bool admite_decimales(const QString &) { return true; }
+    virtual double impuesto_nacional(const QString &) { return 0; }
+    virtual std::pair<QString, QString> grupo_marca(const QString &) { return {}; }
+    virtual void impuestos_limites(const QString &articulo, double &iva, double &consumo) { impuestos(articulo, iva, consumo); }
 };
 
 // The article services of TfdmArt for one sales document.
@@ -86,11 +95,26 @@ public:
     double descuento_lista(int lista) override;
     std::pair<std::optional<double>, std::optional<double>> descuentos_precio(const QString &articulo, int lista) override;
     std::pair<double, double> retencion(const QString &articulo) override;
+    bool existe(const QString &codigo) override;
+    bool admite_decimales(const QString &articulo) override;
+    double impuesto_nacional(const QString &articulo) override;
+    std::pair<QString, QString> grupo_marca(const QString &articulo) override;
+    void impuestos_limites(const QString &articulo, double &iva, double &consumo) override;
 
 private:
     double trm() const { return m_d.trm == 0 ? 1.0 : m_d.trm; }
     Documento m_d;
 };
+
+// Settings of the sales documents: a text, "SI" under FACTURACION, an integer, an amount or a
+// date; an empty one is 0 or no date, one that does not convert throws with the setting named.
+namespace ClaveVenta {
+QString texto(const char *modulo, const char *categoria, const char *propiedad);
+bool si(const char *categoria, const char *propiedad);
+int entero(const char *modulo, const char *categoria, const char *propiedad);
+double monto(const char *modulo, const char *categoria, const char *propiedad);
+QDate fecha(const char *modulo, const char *categoria, const char *propiedad);
+} // namespace ClaveVenta
 
 // One line of a sales document, with the figures the rules keep beside it.
 struct LineaVenta
@@ -103,6 +127,7 @@ struct LineaVenta
     double dtoporc = 0, dtomonto = 0;
     double dto1 = 0, dto2 = 0, dto3 = 0, dtom1 = 0, dtom2 = 0, dtom3 = 0;
     double ivaporc = 0, ivamonto = 0, consumo = 0, total = 0;
+    double inalc = 0, inalcm = 0, impba = 0; // national consumption tax rate and amount, further tax
     double prneto = 0;               // net unit price
     std::optional<double> rtfte;     // source withholding of the line
     bool descripcion_editable = false;
@@ -135,9 +160,31 @@ public:
         int lista_cliente = 0;
         int maximo_items = 0;                // 0: no maximum
         QString bodega;                      // warehouse of new lines
+
+        // Options of the quote's rules (off for orders).
+        bool limites_en_calculo = true;      // the line arithmetic checks the minimum and maximum
+        QStringList tope_cliente = {QStringLiteral("ITEM")}; // values of validar_descuento_cliente that cap lines
+        QString tope_descuento;              // "GRUPO", "MARCA" or "LISTA": line discount capped by that discount
+        bool relleno_solo_articulo = false;  // fill-down capped by the article's maximum only
+        double maximo_dto1 = 0;              // "MAXIMO DESCUENTO POR ITEM ADICIONAL UNO"
+        bool impuesto_nacional = false;      // "RESPONSABLE DEL IMPUESTO NACIONAL AL CONSUMO"
+        bool enteros_sin_fraccion = false;   // a fraction of an article without fractions rounds
+        bool exento_con_consumo = false;     // the exempt customer's VAT removal keeps the consumption
+        bool lista_lee_impuestos = false;    // a list change reads the taxes first and sets the line's consumption
+        bool limpie_descuento = false;       // code entry clears "%Dto" too
+        bool bodega_fija = false;            // every line takes the warehouse of the options
+        bool impuestos_lista_limites = false; // the list-price check reads the taxes under the limits' type
+        // Weight bar codes: prefix, article code length (0: none), separation, quantity factor.
+        QString prefijo_barras;
+        int largo_barras = 0, separacion_barras = 0;
+        double factor_barras = 1;
     };
 
     ReglasLineaVenta(ServiciosVenta &servicios, Opciones opciones);
+    // The options every sales document reads alike from the settings (digits, price policy with
+    // option 25 for "USUARIO", list floor, repeated articles, discounts, taxes, zero and negative
+    // values, withholdings by article).
+    static Opciones opciones_configuradas();
 
     // What the rules tell: a message box, a status-bar warning, a yes/no question (default No).
     std::function<void(const QString &)> mensaje;
@@ -165,6 +212,9 @@ public:
     // Fill-down of a discount or list over every line of the document.
     void rellene_descuento(double d);
     void rellene_lista(int lista);
+    // Quantity pricing by group and brand: every line priced at the summed quantity of its group
+    // and brand; the lines whose price changed are recomputed.
+    void precios_por_grupo();
     // The line arithmetic; false when the minimum price abandoned the operation.
     bool calcule_item(LineaVenta &l);
     // The checks before a line is kept; false when it is refused (or cancelled, without article).
@@ -173,6 +223,8 @@ public:
 
     const Opciones &opciones() const { return m_o; }
     int digito_precio() const { return m_digitoPrecio; }
+    // The price digit of the line's article and list (before the arithmetic of a loaded line).
+    void lea_digito(const LineaVenta &l) { m_digitoPrecio = m_s.redondeo(l.articulo, l.lista); }
 
     // R_p and R_t: to a multiple of 10^digit (5: of 50), an exact half to the even multiple.
     static double redondee_precio(double x, int digito);
@@ -184,7 +236,7 @@ private:
     double trm() const { return m_o.trm == 0 ? 1.0 : m_o.trm; }
     void regla_precio(LineaVenta &l);
     void regla_lista(LineaVenta &l);
-    void regla_descuento(LineaVenta &l);
+    void regla_descuento(LineaVenta &l, bool relleno = false);
     void fije_precio(LineaVenta &l, double p);
     void mensaje_(const QString &t) const;
     void aviso_(const QString &t) const;
@@ -202,14 +254,23 @@ private:
     bool m_sinRecalculo = false;
 };
 
-// The document totals of the line sums (orders now, quotes later).
+// The document totals of the line sums, with the order's rules or the quote's.
 struct TotalesVenta
 {
+    // A line's base and its article's withholding data (the quote's withholdings by article).
+    struct BaseLinea
+    {
+        double base = 0;                 // line total less VAT (less consumption unless kept in the base)
+        double rtfte = 0, rtbase = 0;    // COAR_RTFTE, COAR_RTBASE
+        double rtica = 0, rticab = 0;    // COAR_RTICA (per thousand), COAR_RTICAB
+    };
     struct Sumas
     {
         double total = 0, iva = 0, consumo = 0, dtos = 0;
         std::optional<double> dto1, dto2, dto3;
         bool hay_dtos = true; // the discount sum is not empty (there are lines)
+        std::optional<double> inalc;     // national consumption tax of the lines
+        QList<BaseLinea> bases;          // one per line, in line order
     };
     struct Encabezado
     {
@@ -219,6 +280,7 @@ struct TotalesVenta
                rtcreem = 0;
         double trm = 1;
         QDate fecha;
+        double dtofpor = 0, dtofmonto = 0; // prompt-payment discount
     };
     struct Claves
     {
@@ -231,13 +293,31 @@ struct TotalesVenta
         double base_rtica_cliente = 0;           // CLIE_RTICABASE
         QString cree_desde_base_rtfte;           // "CALCULAR RETENCION DEL CREE A PARTIR DE LA BASE ..."
         QDate fecha_autoretenedor_cree;
+
+        // The quote's rules: amounts to the even multiple and withholdings half up, the national
+        // consumption tax, the ratio of the foot, withholdings reset when the subtotal moves,
+        // kept when typed, by customer or grouped by each article's rates, prompt payment.
+        bool cotizacion = false;
+        bool impuesto_nacional = false;          // "RESPONSABLE DEL IMPUESTO NACIONAL AL CONSUMO"
+        bool retenciones_manuales = false;       // "PERMITIR MODIFICAR MANUALMENTE EL MONTO DE LAS RETENCIONES"
+        bool consumo_en_base_retencion = false;  // "INCLUIR IMPOCONSUMO EN BASE DE LA RETENCION EN LA FUENTE"
+        bool descuento_pie_fijo = false;         // the foot discount amount box is read-only
+        double rtefte_cliente = 0;               // CLIE_RTEFTE
     };
     // Results beside the header.
     double suma_mercancia = 0;
     std::optional<double> neto_pagar; // nullopt: keeps what was shown
     bool descuento_solo_lectura = false;
     QStringList mensajes;
+    double impuesto_nacional = 0;            // "Imp.Nal. al Consumo:"
+    double razon = 1;                        // (subtotal - discount + additional) / subtotal
+    QList<double> rtfte_lineas, rtica_lineas; // the quote's withholdings by article, per line
 
-    // The header recomputed; `referencia` is the reference total (0 while the document opens).
-    static TotalesVenta calcule(const Sumas &s, Encabezado &h, const Claves &k, double &referencia);
+    // The header recomputed; `referencia` is the reference total (0 while the document opens),
+    // `subtotal_visto` the quote's last subtotal.
+    static TotalesVenta calcule(const Sumas &s, Encabezado &h, const Claves &k, double &referencia,
+                                double *subtotal_visto = nullptr);
+
+private:
+    static TotalesVenta cotizacion(const Sumas &s, Encabezado &h, const Claves &k, double &referencia, double *subtotal_visto);
 };

@@ -2,6 +2,8 @@
 #include "platform/fbconnection.h"
 #include "platform/fbquery.h"
 
+#include <ibase.h>
+
 ClientDataSet::ClientDataSet(QObject *parent, FbConnection *conn) : QObject(parent), m_conn(conn) {}
 
 ClientDataSet::~ClientDataSet()
@@ -528,6 +530,32 @@ void whereKeys(const QStringList &keys, const QVector<DsField> &fields, const QV
 }
 } // namespace
 
+namespace {
+// Every written-back column but blobs, as the located row's condition.
+void whereAll(const QVector<DsField> &fields, const QVector<FbColumn> &columns, const QVector<QVariant> &vals,
+              QString &sql, QVariantList &params)
+{
+    QStringList parts;
+    for (int i = 0; i < fields.size() && i < columns.size(); ++i) {
+        if (fields[i].origin.isEmpty() || columns[i].type == SQL_BLOB) continue;
+        const QVariant &v = vals[i];
+        if (!v.isValid() || v.isNull()) {
+            parts.append(QStringLiteral("%1 IS NULL").arg(fields[i].origin));
+        } else {
+            parts.append(QStringLiteral("%1 = ?").arg(fields[i].origin));
+            params.append(v);
+        }
+    }
+    sql += QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
+}
+
+const QString &cambiado()
+{
+    static const QString t = QStringLiteral("Record not found or changed by another user");
+    return t;
+}
+} // namespace
+
 void ClientDataSet::applyOne(FbTransaction &tra)
 {
     (void)tra;
@@ -540,6 +568,11 @@ void ClientDataSet::applyOne(FbTransaction &tra)
     for (const Row &r : m_deleted) {
         QString sql = QStringLiteral("DELETE FROM %1").arg(m_updateTable);
         QVariantList params;
+        if (m_whereAll) {
+            whereAll(m_fields, m_columns, r.orig.isEmpty() ? r.cur : r.orig, sql, params);
+            if (m_conn->execute(sql, params) == 0) throw DbError(DbError::driverPrefix() + cambiado());
+            continue;
+        }
         whereKeys(m_keys, m_fields, r.cur, sql, params);
         m_conn->execute(sql, params);
     }
@@ -555,6 +588,11 @@ void ClientDataSet::applyOne(FbTransaction &tra)
             }
             if (sets.isEmpty()) continue;
             QString sql = QStringLiteral("UPDATE %1 SET %2").arg(m_updateTable, sets.join(QStringLiteral(", ")));
+            if (m_whereAll) {
+                whereAll(m_fields, m_columns, r.orig, sql, params);
+                if (m_conn->execute(sql, params) == 0) throw DbError(DbError::driverPrefix() + cambiado());
+                continue;
+            }
             whereKeys(m_keys, m_fields, r.orig, sql, params);
             m_conn->execute(sql, params);
         } else if (r.status == Inserted) {

@@ -69,6 +69,11 @@ public:
     void setKeyFields(const QStringList &keys) { m_keys = keys; }
     QStringList keyFields() const { return m_keys; }
     void setProviderName(const QString &n) { m_providerName = n; }
+    // Changed and deleted rows located by every column's value as read (text blobs aside), not by
+    // the key alone: a row someone else changed meanwhile is not found and the apply fails with
+    // "Record not found or changed by another user".
+    void setUpdateWhereAll(bool on) { m_whereAll = on; }
+    bool updateWhereAll() const { return m_whereAll; }
     QString providerName() const;
 
     // In-memory unique index checked on post ("key violation.").
@@ -209,6 +214,7 @@ private:
     std::unique_ptr<FbTransaction> m_readTra;
     std::unique_ptr<FbQuery> m_query;
     QVector<FbColumn> m_columns; // layout of the fetched messages
+    bool m_whereAll = false;
     std::vector<std::unique_ptr<unsigned char[]>> m_packets; // kept until close: rows point into them
     size_t m_slotSize = 0;
     int m_slotsLeft = 0;

@@ -21,45 +21,12 @@ constexpr int kTipo = 34;
 
 QString conf(const char *modulo, const char *categoria, const char *propiedad)
 {
-    return fdm->configuracion(QLatin1String(modulo), QLatin1String(categoria), QLatin1String(propiedad)).trimmed();
+    return ClaveVenta::texto(modulo, categoria, propiedad);
 }
 
-bool si(const char *categoria, const char *propiedad)
-{
-    return conf("FACTURACION", categoria, propiedad) == QLatin1String("SI");
-}
-
-// A setting that must hold an integer (an empty one is 0).
-int entero(const char *modulo, const char *categoria, const char *propiedad)
-{
-    const QString v = conf(modulo, categoria, propiedad);
-    if (v.isEmpty()) return 0;
-    bool ok = false;
-    const int n = v.toInt(&ok);
-    if (!ok) throw std::runtime_error(("'" + v + "' no es un valor entero válido (" + QLatin1String(propiedad) + ")").toStdString());
-    return n;
-}
-
-double monto(const char *modulo, const char *categoria, const char *propiedad)
-{
-    const QString v = conf(modulo, categoria, propiedad);
-    if (v.isEmpty()) return 0;
-    bool ok = false;
-    const double n = v.toDouble(&ok);
-    if (!ok) throw std::runtime_error(("'" + v + "' no es un valor numérico válido (" + QLatin1String(propiedad) + ")").toStdString());
-    return n;
-}
-
-QDate fecha_conf(const char *modulo, const char *categoria, const char *propiedad)
-{
-    const QString v = conf(modulo, categoria, propiedad);
-    if (v.isEmpty()) return {};
-    for (const char *f : {"yyyy/MM/dd", "yyyy-MM-dd", "dd/MM/yyyy"}) {
-        const QDate d = QDate::fromString(v, QLatin1String(f));
-        if (d.isValid()) return d;
-    }
-    throw std::runtime_error(("'" + v + "' no es una fecha válida (" + QLatin1String(propiedad) + ")").toStdString());
-}
+using ClaveVenta::entero;
+using ClaveVenta::monto;
+using ClaveVenta::si;
 
 double num(const QVariant &v)
 {
@@ -156,30 +123,14 @@ TConsPedido::Apertura TConsPedido::abra(qint64 id)
         d.fecha = fecha();
         d.solo_vigentes = si("DOCUMENTOS", "SUGERIR SOLAMENTE LAS LISTAS DE PRECIOS VIGENTES");
         m_servicios = std::make_unique<ServiciosVentaArt>(d);
-        ReglasLineaVenta::Opciones o;
+        ReglasLineaVenta::Opciones o = ReglasLineaVenta::opciones_configuradas();
         o.tipo_documento = kTipo;
-        o.digito_precio = entero("FACTURACION", "ARTICULOS", "REDONDEO AL MULTIPLO DE DIEZ EN PRECIOS");
-        o.digito_totales = entero("FACTURACION", "DOCUMENTOS", "REDONDEO AL MULTIPLO DE DIEZ EN TOTALES");
         o.iva_incluido = d.iva_incluido;
         o.exento = m_exento;
         o.recargo = fdmfact->recargo_cliente(nit, d.sucursal_cliente);
         o.trm = d.trm;
-        QString politica = conf("FACTURACION", "ARTICULOS", "PERMITIR PRECIOS DE VENTA MENORES QUE EL COSTO");
-        if (politica == QLatin1String("USUARIO"))
-            politica = fdm->valide_acceso(QStringLiteral("FACTURACION"), 25) ? QStringLiteral("SI") : QStringLiteral("NO");
-        o.politica_costo = politica;
-        o.precio_menor_lista = conf("FACTURACION", "FACTURAS", "PERMITIR PRECIO MENOR AL PRECIO DE LA LISTA");
-        o.ocurrencias = conf("FACTURACION", "DOCUMENTOS", "PERMITIR VARIAS OCURRENCIAS DEL MISMO ARTICULO EN UN DOCUMENTO");
-        o.validar_descuento_cliente = conf("FACTURACION", "DOCUMENTOS", "VALIDAR DESCUENTO MAXIMO POR CLIENTE");
         o.descuento_maximo_cliente = m_dtoMaxCliente;
-        o.sugerir_descuento = conf("FACTURACION", "DOCUMENTOS", "SUGERIR DESCUENTO POR ITEM CON BASE EN GRUPO DE MERCANCIA Y LISTA DE PRECIOS");
-        o.descuentos_adicionales = m_ajustes.descuentos_adicionales;
-        o.impoconsumo_en_base = conf("FACTURACION", "ARTICULOS", "IMPOCONSUMO INCLUIDO EN EL PRECIO BASE DE VENTA ANTES DE IVA") == QLatin1String("SI");
-        o.redondear_item = si("DOCUMENTOS", "REDONDEAR SUBTOTAL E IVA POR ITEM");
-        o.negativos = si("DOCUMENTOS", "PERMITIR CANTIDADES NEGATIVAS EN DOCUMENTOS");
         o.cantidad_cero = si("DOCUMENTOS", "PERMITIR CANTIDADES EN CERO");
-        o.precio_cero = si("DOCUMENTOS", "PERMITIR PRECIOS EN CERO");
-        o.retenciones_por_articulo = si("DOCUMENTOS", "CALCULAR RETENCIONES POR ARTICULO");
         o.lista_cliente = m_listaCliente;
         o.maximo_items = entero("FACTURACION", "PEDIDOS", "NUMERO DE ITEMS EN PEDIDO");
         o.bodega = fdm->Velmora.scalar(QStringLiteral("SELECT BODE_COD FROM PUNTO_VENTA WHERE PTVT_ID = ?"), {d.punto_venta}).toString().trimmed();
@@ -194,7 +145,7 @@ TConsPedido::Apertura TConsPedido::abra(qint64 id)
         m_claves.base_rtfte_cliente = fdmter ? fdmter->base_rtfte_cli(nit) : 0.0;
         m_claves.base_rtica_cliente = num(c.value(2));
         m_claves.cree_desde_base_rtfte = conf("CARTERA", "SALDOS", "CALCULAR RETENCION DEL CREE A PARTIR DE LA BASE DE RETENCION EN LA FUENTE");
-        m_claves.fecha_autoretenedor_cree = fecha_conf("CARTERA", "SALDOS", "FECHA AUTORETENEDOR DE RETENCION CREE");
+        m_claves.fecha_autoretenedor_cree = ClaveVenta::fecha("CARTERA", "SALDOS", "FECHA AUTORETENEDOR DE RETENCION CREE");
 
         recalcule();
         if (anulado()) m_razon = ConsultaDocumento::razon_anulacion(kTipo, m_id);
@@ -371,6 +322,31 @@ QString TConsPedido::busque_estado() const
         if (!v.isEmpty()) return QLatin1String(t.texto) + v;
     }
     return {};
+}
+
+bool TConsPedido::agregue_articulo(const QString &codigo)
+{
+    if (!m_reglas || codigo.isEmpty()) return false;
+    LineaVenta l;
+    if (!m_reglas->nueva(l)) return false;
+    if (m_reglas->articulo(l, codigo) != ReglasLineaVenta::Resultado::Hecho || l.articulo.isEmpty()) return false;
+    if (!lineas.append()) return false;
+    const QList<QPair<const char *, QVariant>> valores = {
+        {"PEDI_ID", m_id},           {"PEDE_ITEM", l.item},         {"PEDE_CODBAR", l.codbar},
+        {"ARTI_COD", l.articulo},    {"PEDE_DESC", l.descripcion},  {"PEDE_UNIDAD", l.unidad},
+        {"PEDE_FACTOR", l.factor},   {"LIPR_COD", QString::number(l.lista)}, {"PEDE_CANT", l.cantidad},
+        {"PEDE_PRUNIT", l.precio},   {"PEDE_PRLISTA", l.precio_lista}, {"PEDE_DTOPORC", l.dtoporc},
+        {"PEDE_IVAPORC", l.ivaporc}, {"PEDE_IVAMONTO", l.ivamonto}, {"PEDE_CONSUMO", l.consumo},
+        {"PEDE_TOTAL", l.total},     {"BODE_COD", l.bodega},        {"PEDE_ANULADO", QStringLiteral("N")}};
+    for (const auto &v : valores)
+        if (lineas.fieldIndex(QLatin1String(v.first)) >= 0) lineas.setValue(QLatin1String(v.first), v.second);
+    if (!lineas.post()) return false;
+    m_reglas->lineas << l;
+    Figuras f;
+    f.prneto = l.prneto;
+    m_figuras << f;
+    totales(0);
+    return true;
 }
 
 double TConsPedido::peso_total() const

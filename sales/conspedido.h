@@ -67,6 +67,10 @@ public:
     // The grid's file name: "pedido" + prefix + number.
     QString archivo_grilla() const { return QStringLiteral("pedido") + prefijo() + numero(); }
 
+    // The code left by the article search as a new line, priced by the line rules and counted in
+    // the totals; never stored. False when it is no article or the order holds its maximum.
+    bool agregue_articulo(const QString &codigo);
+
     // The stock check of a line's quantity (the quantity may become 0).
     void existencia(LineaVenta &l);
 

@@ -156,7 +156,8 @@ QString Tfdm::traduzca_error(const QString &M, ClientDataSet *ds, bool proveedor
     // Another workstation holds or changed the same rows: said in the system's words, whatever
     // path the error came by.
     for (const char *frase : {"update conflicts with concurrent update", "lock time-out on wait transaction",
-                              "lock conflict on no wait transaction", "deadlock"})
+                              "lock conflict on no wait transaction", "deadlock",
+                              "Record not found or changed by another user"})
         if (M.contains(QLatin1String(frase)))
             return QStringLiteral("Otro usuario está modificando la misma información y no se pudo grabar. Intente de "
                                   "nuevo en unos momentos; los datos de la ventana se conservan.");

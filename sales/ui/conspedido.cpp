@@ -17,6 +17,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -96,7 +98,7 @@ Tfconspedido::Tfconspedido(QWidget *parent) : QWidget(parent)
     pAnulado->hide();
     v->addWidget(pAnulado);
 
-    QVBoxLayout *bl = nullptr;
+    QVBoxLayout *bl = nullptr, *pReferenciaLayout = nullptr;
     pLinea = caja(this, QStringLiteral("Item"), &bl);
     eReferencia = new QLineEdit;
     eReferencia->setReadOnly(true);
@@ -116,6 +118,11 @@ Tfconspedido::Tfconspedido(QWidget *parent) : QWidget(parent)
     bl->addWidget(c1);
     connect(c1, &QPushButton::clicked, pPeso, &QWidget::hide);
     v->addWidget(pPeso);
+    pReferencia = caja(this, QStringLiteral("Referencia factura"), &pReferenciaLayout);
+    auto *c3 = new QPushButton(QStringLiteral("F5:Continua"), pReferencia);
+    c3->setObjectName(QStringLiteral("continua_referencia"));
+    connect(c3, &QPushButton::clicked, pReferencia, &QWidget::hide);
+    v->addWidget(pReferencia);
     pUtilidad = caja(this, QStringLiteral("Utilidad por documento"), &bl);
     tUtilidad = new QTableWidget(0, 6);
     tUtilidad->setHorizontalHeaderLabels({QStringLiteral("Artículo"), QStringLiteral("Cantidad"), QStringLiteral("Unidad"),
@@ -138,7 +145,9 @@ Tfconspedido::Tfconspedido(QWidget *parent) : QWidget(parent)
     bCartera = Ventanas::boton(fila, QStringLiteral("F8:Cartera"), QStringLiteral("bCartera"));
     bWms = Ventanas::boton(fila, QStringLiteral("F11:WMS"), QStringLiteral("AdvGlowButton2"));
     bNotas = Ventanas::boton(fila, QStringLiteral("F12:Notas"), QStringLiteral("bNotas"));
+    bCliente = Ventanas::boton(fila, QStringLiteral("Editar cliente"), QStringLiteral("bCliente"));
     bSalir = Ventanas::boton(fila, QStringLiteral("Esc:Salir"), QStringLiteral("SBSalir"));
+    connect(bCliente, &QPushButton::clicked, this, &Tfconspedido::editar_cliente);
     connect(bImprimir, &QPushButton::clicked, this, &Tfconspedido::imprimir);
     connect(bCruces, &QPushButton::clicked, this, &Tfconspedido::cruces);
     connect(bCartera, &QPushButton::clicked, this, &Tfconspedido::cartera);
@@ -157,7 +166,26 @@ Tfconspedido::Tfconspedido(QWidget *parent) : QWidget(parent)
     campo(g, 0, 0, QStringLiteral("Pedido:"), c.prefijo() + QLatin1Char(' ') + c.numero());
     campo(g, 0, 2, QStringLiteral("Fecha:"), c.fecha().toString(QStringLiteral("yyyy/MM/dd")));
     campo(g, 0, 4, QStringLiteral("Validez:"), t("PEDI_VALIDEZ"));
-    campo(g, 1, 0, QStringLiteral("Cliente:"), t("TERC_NIT"));
+    eNit = campo(g, 1, 0, QStringLiteral("Cliente:"), t("TERC_NIT"));
+    eNit->installEventFilter(this);
+    {
+        // The invoice reference of the order's customer, shown on a double click of the tax id.
+        auto *rg = new QGridLayout;
+        pReferenciaLayout->addLayout(rg);
+        const struct
+        {
+            const char *col, *titulo;
+        } ref[] = {{"PEDI_DETCLI", "Nit:"}, {"PEDI_DETCLINOM", "Nombre:"}, {"PEDI_DETCLITR", "Tipo:"},
+                   {"PEDI_DETCLITEL", "Teléfono:"}, {"PEDI_DETCLIDIR", "Dirección:"}, {"PEDI_DETCLICIU", "Ciudad:"},
+                   {"PEDI_DETCLIMIPRES", "Mat. mercantil:"}, {"PEDI_DETEMAIL", "Email:"},
+                   {"PEDI_DETCLIREGIMEN", "Régimen:"}, {"PEDI_DETCLICATEGORIA", "Categoría:"}};
+        int i = 0;
+        for (const auto &r : ref) {
+            campo(rg, i / 2, (i % 2) * 2, QString::fromUtf8(r.titulo), t(r.col));
+            ++i;
+        }
+        pReferenciaLayout->addWidget(pReferencia->findChild<QPushButton *>(QStringLiteral("continua_referencia")));
+    }
     campo(g, 1, 2, QStringLiteral("Nombre:"), t("PEDI_NOMTERC"));
     campo(g, 1, 4, QStringLiteral("Sucursal:"), t("PEDI_SUCURSAL"));
     campo(g, 2, 0, QStringLiteral("Vendedor:"), t("VEND_COD"));
@@ -314,7 +342,8 @@ bool Tfconspedido::tecla(QKeyEvent *e)
     case Qt::Key_F7: cruces(); return true;
     case Qt::Key_F12: notas(); return true;
     case Qt::Key_F5:
-        if (pPeso->isVisible()) pPeso->hide();
+        if (pReferencia->isVisible()) pReferencia->hide();
+        else if (pPeso->isVisible()) pPeso->hide();
         else if (pUtilidad->isVisible()) pUtilidad->hide();
         else {
             linea_actual();
@@ -323,7 +352,8 @@ bool Tfconspedido::tecla(QKeyEvent *e)
         }
         return true;
     case Qt::Key_Escape:
-        if (pPeso->isVisible()) pPeso->hide();
+        if (pReferencia->isVisible()) pReferencia->hide();
+        else if (pPeso->isVisible()) pPeso->hide();
         else if (pUtilidad->isVisible()) pUtilidad->hide();
         else Ventanas::cierre(this);
         return true;
@@ -331,8 +361,49 @@ bool Tfconspedido::tecla(QKeyEvent *e)
     }
 }
 
+void Tfconspedido::editar_cliente()
+{
+    if (!m_abierta || !fdmter) return;
+    fdmter->nit_consulta = m_c->encabezado.value(QStringLiteral("TERC_NIT")).toString().trimmed();
+    Ventanas::abra(QStringLiteral("Tfmodcliente"), this);
+}
+
+void Tfconspedido::activacion()
+{
+    if (!m_abierta || !fdm || fdm->articulo_seleccionado.trimmed().isEmpty()) return;
+    const QString codigo = fdm->articulo_seleccionado.trimmed();
+    fdm->articulo_seleccionado.clear();
+    bool ok = false;
+    FbConnection::guarded([&] { ok = m_c->agregue_articulo(codigo); });
+    if (!ok) return;
+    grilla->refresque();
+    muestre();
+}
+
+void Tfconspedido::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    // In the main window the activation is the sub-window's.
+    if (QMdiArea *area = Ventanas::area_de(this); area && !property("activacion_conectada").toBool()) {
+        setProperty("activacion_conectada", true);
+        connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *w) {
+            if (w && w->widget() == this) activacion();
+        });
+    }
+}
+
+bool Tfconspedido::event(QEvent *e)
+{
+    if (e->type() == QEvent::WindowActivate) activacion();
+    return QWidget::event(e);
+}
+
 bool Tfconspedido::eventFilter(QObject *o, QEvent *e)
 {
+    if (o == eNit && e->type() == QEvent::MouseButtonDblClick) {
+        pReferencia->show();
+        return true;
+    }
     if (e->type() == QEvent::KeyPress && tecla(static_cast<QKeyEvent *>(e))) return true;
     return QWidget::eventFilter(o, e);
 }

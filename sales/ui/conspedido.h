@@ -2,7 +2,8 @@
 // "Consulta de pedidos de clientes": a thin view over TConsPedido for the order the opener left
 // in Tfdmfact.id_pedido: the header, the lines read-only, the totals, the registration line, the
 // annulment panel and the status line of what took the order over. F2 prints (Tfimprpedido),
-// F7 crossings, F12 notes, "F8:Cartera", "F11:WMS"; F5 the line box, Shift+F8 weight and volume,
+// F7 crossings, F12 notes, "F8:Cartera", "F11:WMS", "Editar cliente"; a double click on the
+// customer's tax id the invoice-reference box; F5 the line box, Shift+F8 weight and volume,
 // Shift+F11 the profit per line, Shift+F6 the article's extra data; Esc closes a box or the form.
 
 #include <QWidget>
@@ -29,21 +30,27 @@ public:
 
     DbGrid *grilla;
     QLabel *lAuditoria, *lEstado, *lSuma, *lNeto, *lIva, *lTotal, *lDescuento, *lPeso, *lVolumen, *lUtilidad, *lRef;
-    QFrame *pAnulado, *pLinea, *pPeso, *pUtilidad;
+    QFrame *pAnulado, *pLinea, *pPeso, *pUtilidad, *pReferencia;
+    QLineEdit *eNit = nullptr;
     QLabel *lRazon;
     QLineEdit *eReferencia;
     QPlainTextEdit *eObs;
     QTableWidget *tUtilidad;
-    QPushButton *bImprimir, *bCruces, *bCartera, *bWms, *bNotas, *bSalir;
+    QPushButton *bImprimir, *bCruces, *bCartera, *bWms, *bNotas, *bSalir, *bCliente;
 
     void imprimir();
     void cruces();
     void notas();
     void cartera();
     void wms();
+    void editar_cliente();
+    // The code the article search left in Tfdm.articulo_seleccionado becomes a new line.
+    void activacion();
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+    bool event(QEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:

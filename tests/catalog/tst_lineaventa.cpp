@@ -53,6 +53,74 @@ struct Servicios : ServiciosVenta
     double descuento_lista(int) override { return dlista; }
     std::pair<std::optional<double>, std::optional<double>> descuentos_precio(const QString &, int) override { return {}; }
     std::pair<double, double> retencion(const QString &) override { return rete; }
+
+    // What the quote's options ask: "12345" a second article, "F1" one without fractions, the
+    // group of every article, a price that falls from `escala` units up, and a maximum discount
+    // per article.
+    bool fracciones = true;
+    double inalc = 0, escala = 0, precio_escala = 0;
+    QHash<QString, double> dtomax_articulo;
+    bool existe(const QString &c) override { return c == QLatin1String("A1") || c == QLatin1String("12345") || c == QLatin1String("F1"); }
+    bool admite_decimales(const QString &) override { return fracciones; }
+    double impuesto_nacional(const QString &) override { return inalc; }
+    std::pair<QString, QString> grupo_marca(const QString &) override { return {QStringLiteral("01"), QStringLiteral("M1")}; }
+};
+
+// A fake that knows the codes of the quote's tests as well.
+struct ServiciosCotizacion : Servicios
+{
+    Articulo valide(const QString &t) override
+    {
+        if (t != QLatin1String("12345") && t != QLatin1String("F1")) return Servicios::valide(t);
+        Articulo a;
+        a.codigo = t;
+        a.unidad = QStringLiteral("UND");
+        a.descripcion = QStringLiteral("ARTICULO ") + t;
+        return a;
+    }
+    double precio(const QString &a, const QString &u, int &l, double &c, double q) override
+    {
+        const double p = Servicios::precio(a, u, l, c, q);
+        return escala > 0 && q >= escala ? precio_escala : p;
+    }
+    double descuento_maximo(const QString &a) override { return dtomax_articulo.value(a, dtomax); }
+};
+
+// The options of a quote over the quote's fake.
+struct BancoCotizacion
+{
+    ServiciosCotizacion s;
+    ReglasLineaVenta::Opciones o;
+    QStringList mensajes;
+    std::unique_ptr<ReglasLineaVenta> r;
+    BancoCotizacion()
+    {
+        o.tipo_documento = 35;
+        o.limites_en_calculo = false;
+        o.tope_cliente = {QStringLiteral("ITEM"), QStringLiteral("AMBOS")};
+        o.relleno_solo_articulo = true;
+        o.enteros_sin_fraccion = true;
+        o.exento_con_consumo = true;
+        o.lista_lee_impuestos = true;
+        o.limpie_descuento = true;
+        o.bodega_fija = true;
+        o.bodega = QStringLiteral("01");
+    }
+    ReglasLineaVenta &reglas()
+    {
+        r = std::make_unique<ReglasLineaVenta>(s, o);
+        r->mensaje = [this](const QString &t) { mensajes << t; };
+        return *r;
+    }
+    LineaVenta linea(const QString &articulo, double q)
+    {
+        LineaVenta l;
+        r->nueva(l);
+        r->articulo(l, articulo);
+        r->cantidad(l, q);
+        r->post(l);
+        return l;
+    }
 };
 
 struct Banco
@@ -451,6 +519,370 @@ private slots:
         e.arti_exist = QStringLiteral("S");
         e.arti_ensamble = QStringLiteral("S");
         QVERIFY(DecisionExistencia::decida_pedido(e).mensajes.isEmpty());
+    }
+
+    // ---- the quote's options ----
+
+    // A weight bar code: prefix 20, article 12345, quantity digits 01500 and a check digit.
+    void codigoDePeso()
+    {
+        BancoCotizacion b;
+        b.o.prefijo_barras = QStringLiteral("20");
+        b.o.largo_barras = 5;
+        b.o.factor_barras = 0.001;
+        b.reglas();
+        LineaVenta l;
+        b.r->nueva(l);
+        b.r->articulo(l, QStringLiteral("2012345015009"));
+        QCOMPARE(l.articulo, QStringLiteral("12345"));
+        QCOMPARE(l.cantidad, 1.5);
+        QCOMPARE(l.bodega, QStringLiteral("01"));
+        // The same code read as an ordinary code when no bar-code length is set.
+        b.o.largo_barras = 0;
+        b.reglas();
+        LineaVenta m;
+        b.r->nueva(m);
+        b.r->articulo(m, QStringLiteral("2012345015009"));
+        QCOMPARE(m.articulo, QString());
+    }
+
+    // An article without fractions takes whole quantities, a half to the even one; one with
+    // fractions keeps them.
+    void cantidadesEnteras_data()
+    {
+        QTest::addColumn<bool>("fracciones");
+        QTest::addColumn<double>("tecleada");
+        QTest::addColumn<double>("queda");
+        QTest::newRow("2.5") << false << 2.5 << 2.0;
+        QTest::newRow("3.5") << false << 3.5 << 4.0;
+        QTest::newRow("2.4") << false << 2.4 << 2.0;
+        QTest::newRow("con fracciones") << true << 2.5 << 2.5;
+    }
+    void cantidadesEnteras()
+    {
+        QFETCH(bool, fracciones);
+        QFETCH(double, tecleada);
+        QFETCH(double, queda);
+        BancoCotizacion b;
+        b.s.fracciones = fracciones;
+        b.reglas();
+        QCOMPARE(b.linea(QStringLiteral("F1"), tecleada).cantidad, queda);
+    }
+
+    // Caps of a typed discount: the article's, the customer's ("ITEM" and "AMBOS"), the group's,
+    // brand's or list's; each replaces the value silently.
+    void topesCotizacion_data()
+    {
+        QTest::addColumn<QString>("cliente");
+        QTest::addColumn<QString>("tope");
+        QTest::addColumn<double>("tecleado");
+        QTest::addColumn<double>("queda");
+        QTest::newRow("30/20/10 ITEM") << "ITEM" << "NO" << 30.0 << 10.0;
+        QTest::newRow("AMBOS") << "AMBOS" << "NO" << 30.0 << 10.0;
+        QTest::newRow("PIE no toca la linea") << "PIE" << "NO" << 30.0 << 20.0;
+        QTest::newRow("grupo") << "PIE" << "GRUPO" << 30.0 << 7.0;
+        QTest::newRow("marca") << "PIE" << "MARCA" << 30.0 << 6.0;
+        QTest::newRow("lista") << "PIE" << "LISTA" << 30.0 << 4.0;
+        QTest::newRow("bajo los topes") << "ITEM" << "GRUPO" << 3.0 << 3.0;
+    }
+    void topesCotizacion()
+    {
+        QFETCH(QString, cliente);
+        QFETCH(QString, tope);
+        QFETCH(double, tecleado);
+        QFETCH(double, queda);
+        BancoCotizacion b;
+        b.s.dtomax = 20;
+        b.s.grupo = 7;
+        b.s.marca = 6;
+        b.s.dlista = 4;
+        b.o.validar_descuento_cliente = cliente;
+        b.o.descuento_maximo_cliente = 10;
+        b.o.tope_descuento = tope;
+        b.reglas();
+        LineaVenta l = b.linea(QStringLiteral("A1"), 1);
+        b.r->descuento(l, tecleado);
+        QCOMPARE(l.dtoporc, queda);
+        QCOMPARE(b.mensajes, QStringList());
+    }
+
+    // "%Dto" given to every line is capped by each article's maximum only; the order's fill-down
+    // keeps the customer's cap.
+    void rellenoCotizacion()
+    {
+        BancoCotizacion b;
+        b.s.dtomax_articulo = {{QStringLiteral("A1"), 20}, {QStringLiteral("12345"), 3}};
+        b.o.validar_descuento_cliente = QStringLiteral("ITEM");
+        b.o.descuento_maximo_cliente = 2;
+        b.reglas();
+        b.linea(QStringLiteral("A1"), 1);
+        b.linea(QStringLiteral("12345"), 1);
+        b.r->rellene_descuento(5);
+        QCOMPARE(b.r->lineas[0].dtoporc, 5.0);
+        QCOMPARE(b.r->lineas[1].dtoporc, 3.0);
+        b.o.relleno_solo_articulo = false;
+        b.reglas();
+        b.linea(QStringLiteral("A1"), 1);
+        b.r->rellene_descuento(5);
+        QCOMPARE(b.r->lineas[0].dtoporc, 2.0);
+    }
+
+    // "MAXIMO DESCUENTO POR ITEM ADICIONAL UNO" caps "Dto.1" with its message; 0 caps nothing.
+    void maximoAdicionalUno()
+    {
+        BancoCotizacion b;
+        b.o.maximo_dto1 = 8;
+        b.reglas();
+        LineaVenta l = b.linea(QStringLiteral("A1"), 1);
+        b.r->descuentos_adicionales(l, 12, 0, 0);
+        QCOMPARE(l.dto1, 8.0);
+        QCOMPARE(b.mensajes, QStringList{QStringLiteral("El descuento indicado es mayor al máximo permitido")});
+        b.o.maximo_dto1 = 0;
+        b.reglas();
+        LineaVenta m = b.linea(QStringLiteral("A1"), 1);
+        b.r->descuentos_adicionales(m, 12, 0, 0);
+        QCOMPARE(m.dto1, 12.0);
+    }
+
+    // The quote's line arithmetic: taxes included and not, the national consumption tax, the
+    // consumption tax inside the base, the rounding key, price and totals digits.
+    void calculeItemCotizacion_data()
+    {
+        QTest::addColumn<bool>("incluido");
+        QTest::addColumn<bool>("nacional");
+        QTest::addColumn<bool>("enBase");
+        QTest::addColumn<bool>("redondear");
+        QTest::addColumn<int>("rp");
+        QTest::addColumn<int>("rt");
+        QTest::addColumn<double>("precio");
+        QTest::addColumn<double>("iva");
+        QTest::addColumn<double>("consumo");
+        QTest::addColumn<double>("inalc");
+        QTest::addColumn<double>("total");
+        QTest::addColumn<double>("ivamonto");
+        QTest::addColumn<double>("inalcm");
+        QTest::newRow("incluido digito 2") << true << false << false << true << 0 << 2 << 12345.0 << 19.0 << 0.0 << 0.0
+                                           << 12300.0 << 2000.0 << 0.0;
+        QTest::newRow("incluido sin redondeo") << true << false << false << false << 0 << 2 << 11900.0 << 19.0 << 0.0 << 0.0
+                                               << 11900.0 << 1900.0 << 0.0;
+        QTest::newRow("incluido nacional") << true << true << false << false << 0 << 0 << 12700.0 << 19.0 << 0.0 << 8.0
+                                           << 12700.0 << 2027.7311 << 800.0;
+        QTest::newRow("excluido") << false << false << false << false << 0 << 0 << 1000.0 << 19.0 << 50.0 << 0.0
+                                  << 1240.0 << 190.0 << 0.0;
+        QTest::newRow("excluido consumo en base") << false << false << true << false << 0 << 0 << 1000.0 << 19.0 << 50.0 << 0.0
+                                                  << 1180.5 << 180.5 << 0.0;
+        QTest::newRow("excluido nacional") << false << true << false << false << 0 << 0 << 1000.0 << 19.0 << 0.0 << 8.0
+                                           << 1270.0 << 190.0 << 80.0;
+        QTest::newRow("precio a 50") << false << false << false << false << 5 << 0 << 1274.0 << 0.0 << 0.0 << 0.0
+                                     << 1250.0 << 0.0 << 0.0;
+        QTest::newRow("precio a 50 arriba") << false << false << false << false << 5 << 0 << 1276.0 << 0.0 << 0.0 << 0.0
+                                            << 1300.0 << 0.0 << 0.0;
+    }
+    void calculeItemCotizacion()
+    {
+        QFETCH(bool, incluido);
+        QFETCH(bool, nacional);
+        QFETCH(bool, enBase);
+        QFETCH(bool, redondear);
+        QFETCH(int, rp);
+        QFETCH(int, rt);
+        QFETCH(double, precio);
+        QFETCH(double, iva);
+        QFETCH(double, consumo);
+        QFETCH(double, inalc);
+        QFETCH(double, total);
+        QFETCH(double, ivamonto);
+        QFETCH(double, inalcm);
+        BancoCotizacion b;
+        b.s.digito = rp;
+        b.o.iva_incluido = incluido;
+        b.o.impuesto_nacional = nacional;
+        b.o.impoconsumo_en_base = enBase;
+        b.o.redondear_item = redondear;
+        b.o.digito_totales = rt;
+        b.reglas();
+        LineaVenta l;
+        l.articulo = QStringLiteral("A1");
+        l.cantidad = 1;
+        l.precio = precio;
+        l.ivaporc = iva;
+        l.consumo = consumo;
+        l.inalc = inalc;
+        b.r->lea_digito(l);
+        QVERIFY(b.r->calcule_item(l));
+        QCOMPARE(l.total, total);
+        QCOMPARE(l.ivamonto, ivamonto);
+        QCOMPARE(l.inalcm, inalcm);
+        QCOMPARE(l.bodega, QStringLiteral("01"));
+    }
+
+    // "Descuentos": the lines of a group and brand priced at their summed quantity.
+    void preciosPorGrupo()
+    {
+        BancoCotizacion b;
+        b.s.escala = 12;
+        b.s.precio_escala = 900;
+        b.reglas();
+        b.linea(QStringLiteral("A1"), 6);
+        b.linea(QStringLiteral("12345"), 6);
+        QCOMPARE(b.r->lineas[0].precio, 1000.0);
+        b.r->precios_por_grupo();
+        QCOMPARE(b.r->lineas[0].precio, 900.0);
+        QCOMPARE(b.r->lineas[1].precio, 900.0);
+        QCOMPARE(b.r->lineas[1].total, 6 * 900 * 1.19);
+    }
+
+    // The quote's stock warnings: only the first that applies, never a refusal.
+    void existenciaCotizacion_data()
+    {
+        QTest::addColumn<bool>("fila");
+        QTest::addColumn<double>("existencia");
+        QTest::addColumn<double>("reservado");
+        QTest::addColumn<double>("minimo");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("nunca") << false << 0.0 << 0.0 << 0.0 << "El artículo nunca ha tenido existencia en este punto de venta.";
+        QTest::newRow("insuficiente") << true << 2.0 << 1.0 << 9.0 << "Existencia insuficiente en el punto de venta.";
+        QTest::newRow("reservada") << true << 5.0 << 3.0 << 9.0 << "La existencia se encuentra actualmente reservada.";
+        QTest::newRow("minimo") << true << 10.0 << 0.0 << 8.0 << "La existencia se encuentra quedará bajo el mínimo.";
+        QTest::newRow("bien") << true << 10.0 << 0.0 << 0.0 << "";
+    }
+    void existenciaCotizacion()
+    {
+        QFETCH(bool, fila);
+        QFETCH(double, existencia);
+        QFETCH(double, reservado);
+        QFETCH(double, minimo);
+        QFETCH(QString, mensaje);
+        DecisionExistencia::Entradas e;
+        e.codigo = QStringLiteral("A1");
+        e.bodega = QStringLiteral("01");
+        e.tiene_existencia = fila;
+        e.existencia = existencia;
+        e.reservado = reservado;
+        e.minimo = minimo;
+        e.cantidad = 4;
+        e.avisar_minimo = true;
+        const DecisionExistencia d = DecisionExistencia::decida_cotizacion(e);
+        QVERIFY(d.permitir);
+        QCOMPARE(d.mensajes.size(), mensaje.isEmpty() ? 0 : 1);
+        if (!mensaje.isEmpty()) {
+            QCOMPARE(d.mensajes.first().texto, mensaje);
+            QVERIFY(!d.mensajes.first().modal);
+        }
+    }
+
+    // The quote's totals: ratio and VAT of an empty quote, the foot discount equal to the line
+    // discounts, the withholding bases, RoundTo for amounts and Redondear for withholdings.
+    void totalesCotizacion()
+    {
+        TotalesVenta::Claves k;
+        k.cotizacion = true;
+        double ref = 0, visto = 0;
+        {
+            TotalesVenta::Sumas s;
+            TotalesVenta::Encabezado h;
+            h.rtfteporc = 2.5;
+            const TotalesVenta t = TotalesVenta::calcule(s, h, k, ref, &visto);
+            QCOMPARE(t.razon, 1.0);
+            QCOMPARE(h.ivamonto, 0.0);
+            QCOMPARE(h.rtftemonto, 0.0);
+            QCOMPARE(*t.neto_pagar, 0.0);
+        }
+        {
+            // "SI": two lines of quantity 1 with unit discounts of 100.
+            TotalesVenta::Claves p = k;
+            p.descuento_pie_igual_suma = true;
+            TotalesVenta::Sumas s;
+            s.total = 2 * 900 * 1.19;
+            s.iva = 2 * 900 * 0.19;
+            s.dtos = 200;
+            TotalesVenta::Encabezado h;
+            ref = 0;
+            const TotalesVenta t = TotalesVenta::calcule(s, h, p, ref, &visto);
+            QCOMPARE(h.dtomonto, 200.0);
+            QCOMPARE(h.ivamonto, 342.0);
+            QVERIFY(t.descuento_solo_lectura);
+        }
+        {
+            // A source-withholding base equal to the taxable base: no withholding.
+            TotalesVenta::Claves b = k;
+            b.base_rtfte_cliente = 1000;
+            TotalesVenta::Sumas s;
+            s.total = 1190;
+            s.iva = 190;
+            TotalesVenta::Encabezado h;
+            h.rtfteporc = 2.5;
+            h.rtivaporc = 15;
+            ref = 0;
+            TotalesVenta::calcule(s, h, b, ref, &visto);
+            QCOMPARE(h.rtftemonto, 0.0);
+            QCOMPARE(h.rtivamonto, 0.0);
+            b.base_rtfte_cliente = 999;
+            TotalesVenta::calcule(s, h, b, ref, &visto);
+            QCOMPARE(h.rtftemonto, 25.0);
+            QCOMPARE(h.rtivamonto, 29.0); // 28.5 half up
+        }
+        // Digit 0: the total to the even unit, the withholding half up.
+        for (const auto &[total, esperado] : {std::pair{10000.5, 10000.0}, std::pair{10001.5, 10002.0}}) {
+            TotalesVenta::Sumas s;
+            s.total = total;
+            TotalesVenta::Encabezado h;
+            h.rticaporc = 1000.0 * 150.5 / total;
+            ref = 0;
+            TotalesVenta::calcule(s, h, k, ref, &visto);
+            QCOMPARE(h.total, esperado);
+            QCOMPARE(h.rticamonto, 151.0);
+        }
+    }
+
+    // A changed subtotal resets typed withholdings; a typed foot discount stays while the line
+    // totals do not move; the additional-discount totals each from its own sum.
+    void estadoTotalesCotizacion()
+    {
+        TotalesVenta::Claves k;
+        k.cotizacion = true;
+        k.retenciones_manuales = true;
+        k.descuentos_adicionales = true;
+        TotalesVenta::Sumas s;
+        s.total = 1000;
+        s.dto1 = 30;
+        s.dto2 = 0;
+        s.dto3 = 0;
+        TotalesVenta::Encabezado h;
+        h.rtftemonto = 77;
+        h.dtomonto = 50;
+        h.dtoit2 = 9;
+        double ref = 1000, visto = 1000;
+        TotalesVenta::calcule(s, h, k, ref, &visto);
+        QCOMPARE(h.rtftemonto, 77.0);
+        QCOMPARE(h.dtomonto, 50.0);
+        QCOMPARE(h.dtoit1, 30.0);
+        QCOMPARE(h.dtoit2, 0.0);
+        s.total = 2000;
+        TotalesVenta::calcule(s, h, k, ref, &visto);
+        QCOMPARE(h.rtftemonto, 0.0);
+        QCOMPARE(h.dtomonto, 0.0);
+    }
+
+    // Withholdings by article: every line by its own article's rate and base, not the rates of
+    // the line under the cursor.
+    void retencionPorArticuloCotizacion()
+    {
+        TotalesVenta::Claves k;
+        k.cotizacion = true;
+        k.retenciones_por_articulo = true;
+        k.rtefte_cliente = 1;
+        TotalesVenta::Sumas s;
+        s.total = 3000;
+        s.bases = {{1000, 2.5, 0, 10, 0}, {1500, 4, 2000, 0, 0}, {500, 2.5, 0, 0, 0}};
+        TotalesVenta::Encabezado h;
+        double ref = 0, visto = 0;
+        const TotalesVenta t = TotalesVenta::calcule(s, h, k, ref, &visto);
+        // Rate 2.5 on 1500 (its base 0 is passed); rate 4 on 1500 stays under its base of 2000.
+        QCOMPARE(t.rtfte_lineas, (QList<double>{25, 0, 12.5}));
+        QCOMPARE(h.rtftemonto, 38.0);
+        QCOMPARE(t.rtica_lineas, (QList<double>{10, 0, 0}));
+        QCOMPARE(h.rticamonto, 10.0);
     }
 };
 

@@ -15,6 +15,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QtTest>
 
 using namespace testservers;
@@ -278,6 +279,35 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&a));
         QVERIFY(a.pAnulado->isVisible());
         QVERIFY(a.lEstado->isVisible());
+    }
+
+    // A double click on the tax id shows the invoice reference, F5 hides it; the article the
+    // search left becomes a line priced by the rules and counted in the totals, never stored.
+    void referenciaYArticulo()
+    {
+        env->companySql("UPDATE PEDIDOS SET PEDI_DETCLINOM = 'FACTURAR A OTRA RAZON SOCIAL' WHERE PEDI_ID = 34001");
+        fact->id_pedido() = QStringLiteral("34001");
+        Tfconspedido w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(!w.pReferencia->isVisible());
+        QTest::mouseDClick(w.eNit, Qt::LeftButton);
+        QVERIFY(w.pReferencia->isVisible());
+        bool hay = false;
+        for (QLineEdit *e : w.pReferencia->findChildren<QLineEdit *>())
+            hay = hay || e->text() == QLatin1String("FACTURAR A OTRA RAZON SOCIAL");
+        QVERIFY(hay);
+        QTest::keyClick(&w, Qt::Key_F5);
+        QVERIFY(!w.pReferencia->isVisible());
+        const double total = w.consulta()->totales().total;
+        dm->articulo_seleccionado = QStringLiteral("A000004");
+        w.activacion();
+        QCOMPARE(dm->articulo_seleccionado, QString());
+        QCOMPARE(w.consulta()->lineas.recordCount(), 4);
+        QCOMPARE(w.consulta()->lineas.value(QStringLiteral("ARTI_COD")).toString().trimmed(), QStringLiteral("A000004"));
+        QCOMPARE(w.consulta()->totales().total, total); // quantity 0 until it is typed
+        QCOMPARE(uno(QStringLiteral("SELECT COUNT(*) FROM PEDIDOS_DETALLE WHERE PEDI_ID = 34001")).toInt(), 3);
+        env->companySql("UPDATE PEDIDOS SET PEDI_DETCLINOM = NULL WHERE PEDI_ID = 34001");
     }
 };
 

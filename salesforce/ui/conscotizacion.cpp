@@ -1,0 +1,670 @@
+#include "salesforce/ui/conscotizacion.h"
+
+#include "accounting/dmfact.h"
+#include "catalog/dmart.h"
+#include "parties/dmter.h"
+#include "platform/dbgrid.h"
+#include "platform/dialogservice.h"
+#include "platform/digitado.h"
+#include "platform/fbconnection.h"
+#include "platform/modelolineas.h"
+#include "platform/rounding.h"
+#include "platform/windowregistry.h"
+#include "salesforce/conscotizacion.h"
+#include "shell/dm.h"
+#include "shell/ui/ventanas.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+VELMORA_REGISTER_WINDOW(Tfconscotizacion);
+
+namespace {
+QString dinero(double v)
+{
+    return NumberMask::format(v, QStringLiteral("#,##0.00"));
+}
+
+QFrame *caja(QWidget *padre, const QString &titulo, QVBoxLayout **v)
+{
+    auto *f = new QFrame(padre);
+    f->setFrameShape(QFrame::StyledPanel);
+    *v = new QVBoxLayout(f);
+    auto *t = new QLabel(titulo);
+    t->setStyleSheet(QStringLiteral("font-weight: bold"));
+    (*v)->addWidget(t);
+    f->hide();
+    return f;
+}
+
+QLineEdit *caja_texto(QGridLayout *g, int fila, int col, const QString &titulo, bool editable = false)
+{
+    g->addWidget(new QLabel(titulo), fila, col);
+    auto *e = new QLineEdit;
+    e->setReadOnly(!editable);
+    QString nombre = titulo;
+    e->setProperty("titulo", nombre.remove(QLatin1Char(':')));
+    g->addWidget(e, fila, col + 1);
+    return e;
+}
+} // namespace
+
+Tfconscotizacion::Tfconscotizacion(QWidget *parent) : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral("Consulta de cotizaciones"));
+    setObjectName(QStringLiteral("Tfconscotizacion"));
+    m_c = std::make_unique<TConsCotizacion>();
+    TConsCotizacion::Apertura a = TConsCotizacion::Apertura::Error;
+    FbConnection::guarded([&] { a = m_c->abra(); });
+    if (fdmfact) fdmfact->id_cotizacion().clear();
+    m_abierta = a == TConsCotizacion::Apertura::Abierta;
+    TConsCotizacion &c = *m_c;
+
+    auto *v = new QVBoxLayout(this);
+    lDestino = new QLabel;
+    lDestino->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
+    lDestino->hide();
+    v->addWidget(lDestino);
+    auto *g = new QGridLayout;
+    v->addLayout(g);
+    QLineEdit *eCotizacion = caja_texto(g, 0, 0, QStringLiteral("Cotización:"));
+    eFecha = caja_texto(g, 0, 2, QStringLiteral("Fecha:"));
+    eValidez = caja_texto(g, 0, 4, QStringLiteral("Validez:"));
+    QLineEdit *eNit = caja_texto(g, 1, 0, QStringLiteral("Cliente:"));
+    QLineEdit *eNombre = caja_texto(g, 1, 2, QStringLiteral("Nombre:"));
+    QLineEdit *eSucursal = caja_texto(g, 1, 4, QStringLiteral("Sucursal:"));
+    g->addWidget(new QLabel(QStringLiteral("Vendedor:")), 2, 0);
+    cVendedor = new QComboBox;
+    g->addWidget(cVendedor, 2, 1);
+    g->addWidget(new QLabel(QStringLiteral("Punto de venta:")), 2, 2);
+    cPuntoVenta = new QComboBox;
+    g->addWidget(cPuntoVenta, 2, 3);
+    QLineEdit *eOrden = caja_texto(g, 2, 4, QStringLiteral("Orden C.:"));
+    kImptos = new QCheckBox(QStringLiteral("Imptos incluídos"));
+    kImptos->setEnabled(false);
+    g->addWidget(kImptos, 3, 0, 1, 2);
+    eTrm = caja_texto(g, 3, 2, QStringLiteral("Tasa cambio:"));
+    g->addWidget(new QLabel(QStringLiteral("Observaciones:")), 4, 0);
+    eObs = new QPlainTextEdit;
+    eObs->setMaximumHeight(50);
+    g->addWidget(eObs, 4, 1, 1, 5);
+
+    grilla = new DbGrid(this);
+    grilla->setObjectName(QStringLiteral("DBGrid1"));
+    v->addWidget(grilla, 1);
+    lRef = new QLabel;
+    v->addWidget(lRef);
+
+    // The foot.
+    auto *p = new QGridLayout;
+    v->addLayout(p);
+    lSuma = new QLabel;
+    p->addWidget(lSuma, 0, 0, 1, 2);
+    eDtoPorc = caja_texto(p, 0, 2, QStringLiteral("%Dto:"));
+    eDtoMonto = caja_texto(p, 0, 4, QStringLiteral("Descuento:"));
+    eAdicional = caja_texto(p, 0, 6, QStringLiteral("Valor Adicional:"));
+    lIva = new QLabel;
+    p->addWidget(lIva, 1, 0, 1, 2);
+    eExtra = caja_texto(p, 1, 2, QStringLiteral("Valor Extra:"));
+    lInalc = new QLabel;
+    p->addWidget(lInalc, 1, 4, 1, 2);
+    lTotal = new QLabel;
+    lTotal->setStyleSheet(QStringLiteral("font-weight: bold"));
+    p->addWidget(lTotal, 1, 6, 1, 2);
+    eRtFtePorc = caja_texto(p, 2, 0, QStringLiteral("%Rte.Fte:"));
+    eRtFte = caja_texto(p, 2, 2, QStringLiteral("Rte.Fuente:"));
+    eRtIvaPorc = caja_texto(p, 2, 4, QStringLiteral("%Rte.IVA:"));
+    eRtIva = caja_texto(p, 2, 6, QStringLiteral("Rte.IVA:"));
+    eRtIcaPorc = caja_texto(p, 3, 0, QStringLiteral("Rte.ICA x mil:"));
+    eRtIca = caja_texto(p, 3, 2, QStringLiteral("Rte.ICA:"));
+    lNeto = new QLabel;
+    lNeto->setStyleSheet(QStringLiteral("font-weight: bold"));
+    p->addWidget(lNeto, 3, 6, 1, 2);
+    eProntoPorc = caja_texto(p, 4, 0, QStringLiteral("%Pronto pago:"));
+    eProntoMonto = caja_texto(p, 4, 2, QStringLiteral("Pronto pago:"));
+    eProntoFecha = caja_texto(p, 4, 4, QStringLiteral("Hasta:"));
+
+    pAnulado = new QFrame(this);
+    pAnulado->setStyleSheet(QStringLiteral("background: #ffe0e0"));
+    auto *pa = new QHBoxLayout(pAnulado);
+    lRazon = new QLabel;
+    lRazon->setWordWrap(true);
+    pa->addWidget(new QLabel(QStringLiteral("ANULADA")));
+    pa->addWidget(lRazon, 1);
+    pAnulado->hide();
+    v->addWidget(pAnulado);
+
+    QVBoxLayout *bl = nullptr;
+    pLinea = caja(this, QStringLiteral("Item"), &bl);
+    eReferencia = new QLineEdit;
+    eObsLinea = new QPlainTextEdit;
+    eObsLinea->setMaximumHeight(60);
+    bl->addWidget(new QLabel(QStringLiteral("Referencia:")));
+    bl->addWidget(eReferencia);
+    bl->addWidget(new QLabel(QStringLiteral("Observaciones:")));
+    bl->addWidget(eObsLinea);
+    v->addWidget(pLinea);
+    pPeso = caja(this, QStringLiteral("Peso y Volumen"), &bl);
+    lPeso = new QLabel;
+    lVolumen = new QLabel;
+    bl->addWidget(lPeso);
+    bl->addWidget(lVolumen);
+    auto *c1 = new QPushButton(QStringLiteral("F5:Continua"));
+    bl->addWidget(c1);
+    connect(c1, &QPushButton::clicked, pPeso, &QWidget::hide);
+    v->addWidget(pPeso);
+    pUtilidad = caja(this, QStringLiteral("Utilidad por documento"), &bl);
+    tUtilidad = new QTableWidget(0, 6);
+    tUtilidad->setHorizontalHeaderLabels({QStringLiteral("Artículo"), QStringLiteral("Cantidad"), QStringLiteral("Unidad"),
+                                          QStringLiteral("Pr. Neto"), QStringLiteral("Costo unit."), QStringLiteral("Utilidad")});
+    tUtilidad->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    bl->addWidget(tUtilidad);
+    lUtilidad = new QLabel;
+    bl->addWidget(lUtilidad);
+    auto *c2 = new QPushButton(QStringLiteral("F5:Continuar"));
+    bl->addWidget(c2);
+    connect(c2, &QPushButton::clicked, pUtilidad, &QWidget::hide);
+    v->addWidget(pUtilidad);
+
+    auto *ult = new QHBoxLayout;
+    ult->addWidget(new QLabel(QStringLiteral("Ult.modificación:")));
+    lAuditoria = new QLabel;
+    ult->addWidget(lAuditoria, 1);
+    v->addLayout(ult);
+    QHBoxLayout *botones = nullptr;
+    v->addWidget(Ventanas::panel_botones(this, &botones));
+    bGrabar = Ventanas::boton(botones, QStringLiteral("F2: Grabar"), QStringLiteral("SBGrabar"));
+    bImprimir = Ventanas::boton(botones, QStringLiteral("F2: Imprimir"), QStringLiteral("SpeedButton1"));
+    bCruces = Ventanas::boton(botones, QStringLiteral("F7:Cruces"), QStringLiteral("bCruces"));
+    bNotas = Ventanas::boton(botones, QStringLiteral("F12:Notas"), QStringLiteral("bNotas"));
+    bDescuentos = Ventanas::boton(botones, QStringLiteral("Descuentos"), QStringLiteral("bDescuentos"));
+    bCliente = Ventanas::boton(botones, QStringLiteral("Editar cliente"), QStringLiteral("bCliente"));
+    bCompras = Ventanas::boton(botones, QStringLiteral("F11:Ult.Compras"), QStringLiteral("bCompras"));
+    bSalir = Ventanas::boton(botones, QStringLiteral("Esc:Salir"), QStringLiteral("SBSalir"));
+    // The purchases of the article stay disabled: nothing enables them.
+    bCompras->setEnabled(false);
+    connect(bGrabar, &QPushButton::clicked, this, &Tfconscotizacion::grabar);
+    connect(bImprimir, &QPushButton::clicked, this, &Tfconscotizacion::imprimir);
+    connect(bCruces, &QPushButton::clicked, this, &Tfconscotizacion::cruces);
+    connect(bNotas, &QPushButton::clicked, this, &Tfconscotizacion::notas);
+    connect(bDescuentos, &QPushButton::clicked, this, &Tfconscotizacion::descuentos);
+    connect(bCliente, &QPushButton::clicked, this, &Tfconscotizacion::editar_cliente);
+    connect(bSalir, &QPushButton::clicked, this, &Tfconscotizacion::salir);
+    grilla->installEventFilter(this);
+    grilla->viewport()->installEventFilter(this);
+    Ventanas::dimensione_hija(this, 140, 140);
+
+    if (!m_abierta) {
+        QTimer::singleShot(0, this, [this] { Ventanas::cierre(this); });
+        return;
+    }
+
+    auto t = [&](const char *col) { return c.encabezado.value(QLatin1String(col)).toString().trimmed(); };
+    eCotizacion->setText(c.prefijo() + QLatin1Char(' ') + c.numero());
+    eNit->setText(t("TERC_NIT"));
+    eNombre->setText(t("COTI_NOMTERC"));
+    eSucursal->setText(t("COTI_SUCURSAL"));
+    eOrden->setText(t("COTI_ORDENC"));
+    kImptos->setChecked(t("COTI_IMPTOS") != QLatin1String("N"));
+    const TConsCotizacion::Ajustes &aj = c.ajustes();
+    eTrm->setVisible(aj.tasa_cambio);
+    g->itemAtPosition(3, 2)->widget()->setVisible(aj.tasa_cambio);
+    FbConnection::guarded([&] {
+        for (const QVariantList &r : fdm->Velmora.select(QStringLiteral("SELECT VEND_COD, VEND_NOMBRE FROM VENDEDORES ORDER BY VEND_NOMBRE")))
+            cVendedor->addItem(r.value(1).toString().trimmed(), r.value(0).toInt());
+        for (const QVariantList &r : fdm->Velmora.select(QStringLiteral("SELECT PTVT_ID, PTVT_NOMBRE FROM PUNTO_VENTA ORDER BY PTVT_ID")))
+            cPuntoVenta->addItem(r.value(1).toString().trimmed(), r.value(0).toInt());
+    });
+    cVendedor->setCurrentIndex(cVendedor->findData(c.encabezado.value(QStringLiteral("VEND_COD")).toInt()));
+    cPuntoVenta->setCurrentIndex(cPuntoVenta->findData(c.encabezado.value(QStringLiteral("PTVT_ID")).toInt()));
+
+    // The lines: editable with option 53, as the settings say.
+    using Col = ModeloLineas::Columna;
+    QList<Col> cols;
+    const bool ed = c.editable();
+    auto col = [&](bool si, const char *f, const char *ti, Col::Tipo tipo, bool editable) {
+        if (!si) return;
+        Col x;
+        x.campo = QLatin1String(f);
+        x.titulo = QString::fromUtf8(ti);
+        x.tipo = tipo;
+        x.solo_lectura = !(ed && editable);
+        if (tipo == Col::Numero) x.decimales = 2;
+        cols << x;
+    };
+    col(true, "CTDE_CODBAR", "Artículo", Col::Texto, true);
+    col(true, "CTDE_DESC", "Descripción", Col::Texto, true);
+    col(true, "CTDE_CANT", "Cantidad", Col::Numero, true);
+    col(true, "CTDE_UNIDAD", "Unidad", Col::Texto, false);
+    col(aj.factor, "CTDE_FACTOR", "Factor", Col::Numero, false);
+    col(true, "LIPR_COD", "Lista", Col::Numero, aj.lista_editable);
+    col(true, "CTDE_PRUNIT", "Precio Unit.", Col::Numero, aj.precio_editable);
+    col(aj.descuento, "CTDE_DTOPORC", "%Dto", Col::Numero, true);
+    col(aj.descuentos_adicionales || aj.maximo_dto1 != 0, "CTDE_DTO1", "Dto.1",
+        Col::Numero, aj.maximo_dto1 != 0 || aj.modificar_adicionales);
+    col(aj.descuentos_adicionales, "CTDE_DTO2", "Dto.2", Col::Numero, aj.modificar_adicionales);
+    col(aj.descuentos_adicionales, "CTDE_DTO3", "Dto.3", Col::Numero, aj.modificar_adicionales);
+    col(true, "CTDE_TIVA", "T.Iva", Col::Campo, false);
+    col(true, "CTDE_IVAPORC", "%IVA", Col::Numero, false);
+    col(true, "CTDE_IVAMONTO", "I.V.A.", Col::Numero, false);
+    col(aj.consumo, "CTDE_CONSUMO", "Consumo", Col::Numero, false);
+    col(true, "CTDE_TOTAL", "Total", Col::Numero, false);
+    for (Col &x : cols)
+        if (x.campo == QLatin1String("LIPR_COD")) x.decimales = 0;
+    modelo = new ModeloLineas(&c.lineas, this);
+    modelo->setColumnas(cols);
+    modelo->asigne = [this](int f, const QString &campo, const QVariant &val) { return asigne_celda(f, campo, val); };
+    grilla->setModelo(modelo);
+    grilla->setSelectionBehavior(QAbstractItemView::SelectItems);
+    // Typing in a cell edits it; F2 stays the form's save.
+    grilla->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    grilla->resizeColumnsToContents();
+    if (const int d = modelo->columna(QStringLiteral("CTDE_DESC")); d >= 0) grilla->setColumnWidth(d, 260);
+    grilla->setProperty("nombre_archivo", c.archivo_grilla());
+    Ventanas::estilo_grilla(grilla);
+    connect(grilla->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { linea_actual(); });
+
+    // Header and foot boxes: editable as the right and the settings say.
+    const bool gr = c.grabable();
+    eFecha->setReadOnly(!(ed && aj.fecha_editable));
+    eValidez->setReadOnly(!gr);
+    eObs->setReadOnly(!gr);
+    cVendedor->setEnabled(ed);
+    cPuntoVenta->setEnabled(ed);
+    eDtoPorc->setReadOnly(!(ed && aj.pie_descuento));
+    eDtoMonto->setReadOnly(!(ed && aj.pie_descuento_monto));
+    eAdicional->setEnabled(aj.adicional);
+    eExtra->setEnabled(aj.extra);
+    eRtFtePorc->setReadOnly(!ed);
+    eRtIvaPorc->setReadOnly(!ed);
+    eRtIcaPorc->setReadOnly(!ed);
+    for (QLineEdit *e : {eRtFte, eRtIva, eRtIca}) e->setReadOnly(!ed);
+    for (QLineEdit *e : {eProntoPorc, eProntoMonto, eProntoFecha}) {
+        e->setReadOnly(!ed);
+        e->setEnabled(aj.maximo_pronto_pago != 0);
+    }
+    eReferencia->setReadOnly(!ed);
+    eObsLinea->setReadOnly(!ed);
+    eReferencia->installEventFilter(this);
+    eObsLinea->installEventFilter(this);
+    lInalc->setVisible(aj.impuesto_nacional);
+    bGrabar->setVisible(gr);
+    bImprimir->setVisible(!gr);
+    bDescuentos->setVisible(aj.boton_descuentos && ed);
+
+    pie(eDtoPorc, QStringLiteral("COTI_DTOPORC"));
+    pie(eDtoMonto, QStringLiteral("COTI_DTOMONTO"));
+    pie(eRtFtePorc, QStringLiteral("COTI_RTFTEPORC"));
+    pie(eRtFte, QStringLiteral("COTI_RTFTEMONTO"));
+    pie(eRtIvaPorc, QStringLiteral("COTI_RTIVAPORC"));
+    pie(eRtIva, QStringLiteral("COTI_RTIVAMONTO"));
+    pie(eRtIcaPorc, QStringLiteral("COTI_RTICAPORC"));
+    pie(eRtIca, QStringLiteral("COTI_RTICAMONTO"));
+    pie(eProntoPorc, QStringLiteral("COTI_DTOFPOR"));
+    pie(eProntoMonto, QStringLiteral("COTI_DTOFMONTO"));
+    connect(eValidez, &QLineEdit::editingFinished, this, [this] {
+        if (m_mostrando || eValidez->isReadOnly()) return;
+        bool ok = false;
+        const int d = eValidez->text().trimmed().toInt(&ok);
+        if (!ok && !eValidez->text().trimmed().isEmpty()) {
+            dialogs().info(QStringLiteral("'") + eValidez->text() + QStringLiteral("' no es un valor entero válido"));
+        } else {
+            m_c->asigne_encabezado(QStringLiteral("COTI_VALIDEZ"), d);
+        }
+        muestre();
+    });
+    auto fecha = [this](QLineEdit *e, const QString &campo) {
+        connect(e, &QLineEdit::editingFinished, this, [this, e, campo] {
+            if (m_mostrando || e->isReadOnly()) return;
+            const ValorDigitado d = Digitado::fecha(campo == QLatin1String("COTI_FECHA") ? QStringLiteral("Fecha") : QStringLiteral("Hasta"),
+                                                    e->text().trimmed());
+            if (Digitado::acepte(d)) FbConnection::guarded([&] { m_c->asigne_encabezado(campo, d.valor.toDate()); });
+            muestre();
+        });
+    };
+    fecha(eFecha, QStringLiteral("COTI_FECHA"));
+    fecha(eProntoFecha, QStringLiteral("COTI_DTOFFECHA"));
+    connect(eObs, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_mostrando && !eObs->isReadOnly()) m_c->asigne_encabezado(QStringLiteral("COTI_OBS"), eObs->toPlainText());
+    });
+    connect(cVendedor, &QComboBox::activated, this,
+            [this] { m_c->asigne_encabezado(QStringLiteral("VEND_COD"), cVendedor->currentData()); });
+    connect(cPuntoVenta, &QComboBox::activated, this,
+            [this] { m_c->asigne_encabezado(QStringLiteral("PTVT_ID"), cPuntoVenta->currentData()); });
+    connect(eReferencia, &QLineEdit::editingFinished, this, [this] {
+        if (!m_mostrando && !eReferencia->isReadOnly()) m_c->asigne(fila(), QStringLiteral("CTDE_REFERENCIA"), eReferencia->text());
+    });
+    connect(eObsLinea, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_mostrando && !eObsLinea->isReadOnly()) m_c->asigne(fila(), QStringLiteral("CTDE_OBS"), eObsLinea->toPlainText());
+    });
+    muestre();
+    QTimer::singleShot(0, this, [this] {
+        grilla->setFocus();
+        if (modelo->rowCount() > 0) grilla->setCurrentIndex(modelo->index(0, modelo->columna(QStringLiteral("CTDE_CANT"))));
+    });
+}
+
+Tfconscotizacion::~Tfconscotizacion() = default;
+
+// A foot box: a typed number runs its rule; a text that is no number is refused with a word.
+void Tfconscotizacion::pie(QLineEdit *e, const QString &campo)
+{
+    connect(e, &QLineEdit::editingFinished, this, [this, e, campo] {
+        if (m_mostrando || e->isReadOnly() || !e->isModified()) return;
+        e->setModified(false);
+        const ValorDigitado d = Digitado::numero(e->property("titulo").toString(), e->text());
+        if (Digitado::acepte(d)) FbConnection::guarded([&] { m_c->asigne_encabezado(campo, d.valor); });
+        muestre();
+    });
+}
+
+int Tfconscotizacion::fila() const
+{
+    return grilla && grilla->currentIndex().isValid() ? grilla->currentIndex().row() : 0;
+}
+
+void Tfconscotizacion::muestre()
+{
+    if (!m_abierta) return;
+    m_mostrando = true;
+    TConsCotizacion &c = *m_c;
+    auto n = [&](const char *col) { return c.encabezado.value(QLatin1String(col)).toDouble(); };
+    auto ponga = [](QLineEdit *e, const QString &t) {
+        if (!e->hasFocus()) e->setText(t);
+    };
+    ponga(eFecha, c.fecha().toString(QStringLiteral("yyyy/MM/dd")));
+    ponga(eValidez, c.encabezado.value(QStringLiteral("COTI_VALIDEZ")).toString());
+    ponga(eTrm, NumberMask::plain(n("COTI_TRM"), 2));
+    if (!eObs->hasFocus()) eObs->setPlainText(c.encabezado.value(QStringLiteral("COTI_OBS")).toString());
+    lSuma->setText(QStringLiteral("Suma Mercancía: ") + dinero(c.suma_mercancia()));
+    ponga(eDtoPorc, NumberMask::plain(n("COTI_DTOPORC"), 2));
+    ponga(eDtoMonto, dinero(n("COTI_DTOMONTO")));
+    ponga(eAdicional, dinero(n("COTI_ADICIONAL")));
+    lIva->setText(QStringLiteral("I.V.A.: ") + dinero(n("COTI_IVAMONTO")));
+    ponga(eExtra, dinero(n("COTI_EXTRA")));
+    lInalc->setText(QStringLiteral("Imp.Nal. al Consumo: ") + dinero(c.impuesto_nacional()));
+    lTotal->setText(QStringLiteral("Total: ") + dinero(n("COTI_TOTAL")));
+    ponga(eRtFtePorc, NumberMask::plain(n("COTI_RTFTEPORC"), 4));
+    ponga(eRtFte, dinero(n("COTI_RTFTEMONTO")));
+    ponga(eRtIvaPorc, NumberMask::plain(n("COTI_RTIVAPORC"), 4));
+    ponga(eRtIva, dinero(n("COTI_RTIVAMONTO")));
+    ponga(eRtIcaPorc, NumberMask::plain(n("COTI_RTICAPORC"), 4));
+    ponga(eRtIca, dinero(n("COTI_RTICAMONTO")));
+    ponga(eProntoPorc, NumberMask::plain(n("COTI_DTOFPOR"), 4));
+    ponga(eProntoMonto, dinero(n("COTI_DTOFMONTO")));
+    ponga(eProntoFecha, c.encabezado.value(QStringLiteral("COTI_DTOFFECHA")).toDate().toString(QStringLiteral("yyyy/MM/dd")));
+    lNeto->setText(QStringLiteral("Neto a pagar: ") + dinero(c.neto_pagar()));
+    if (c.descuento_solo_lectura()) {
+        eDtoPorc->setReadOnly(true);
+        eDtoMonto->setReadOnly(true);
+    }
+    lAuditoria->setText(c.auditoria());
+    pAnulado->setVisible(c.anulado());
+    lRazon->setText(c.razon());
+    lDestino->setText(c.destino().isEmpty() ? QString() : QStringLiteral("Cotización pasada a ") + c.destino());
+    lDestino->setVisible(!c.destino().isEmpty());
+    modelo->refresque();
+    m_mostrando = false;
+    linea_actual();
+}
+
+void Tfconscotizacion::linea_actual()
+{
+    if (!m_abierta || m_mostrando) return;
+    m_mostrando = true;
+    const int f = fila();
+    lRef->setText(QStringLiteral("Ref: ") + m_c->referencia(f));
+    if (f >= 0 && f < m_c->lineas.recordCount()) {
+        eReferencia->setText(m_c->lineas.rowValue(f, m_c->lineas.fieldIndex(QStringLiteral("CTDE_REFERENCIA"))).toString());
+        eObsLinea->setPlainText(m_c->lineas.rowValue(f, m_c->lineas.fieldIndex(QStringLiteral("CTDE_OBS"))).toString());
+    }
+    m_mostrando = false;
+}
+
+bool Tfconscotizacion::asigne_celda(int f, const QString &campo, const QVariant &valor)
+{
+    bool ok = false;
+    FbConnection::guarded([&] {
+        // A whole column selected: the value goes to every line (the discount capped by each article only).
+        const QModelIndexList columnas = grilla->selectionModel()->selectedColumns();
+        const int col = modelo->columna(campo);
+        if ((campo == QLatin1String("CTDE_DTOPORC") || campo == QLatin1String("LIPR_COD")) && !columnas.isEmpty() &&
+            columnas.first().column() == col) {
+            m_c->rellene(campo, valor);
+            ok = true;
+            return;
+        }
+        if (campo == QLatin1String("CTDE_CODBAR") && valor.toString().startsWith(QLatin1Char('?'))) {
+            fdmart->texto_busqueda = valor.toString().mid(1);
+            buscar_articulo();
+            return;
+        }
+        ok = m_c->asigne(f, campo, valor);
+    });
+    muestre();
+    return ok;
+}
+
+void Tfconscotizacion::grabar()
+{
+    if (!m_abierta) return;
+    if (!m_c->grabable()) {
+        imprimir();
+        return;
+    }
+    TConsCotizacion::Grabacion g = TConsCotizacion::Grabacion::Error;
+    FbConnection::guarded([&] { g = m_c->grabe(); });
+    if (g == TConsCotizacion::Grabacion::Grabada) {
+        // The quote goes to its print when there is one; the form closes either way.
+        if (Ventanas::disponible(QStringLiteral("Tfimprcotizacion")))
+            Ventanas::abra(QStringLiteral("Tfimprcotizacion"), this, Ventanas::modal());
+        Ventanas::cierre(this);
+        return;
+    }
+    muestre();
+    const QString falta = m_c->campo_faltante();
+    if (falta == QLatin1String("VEND_COD")) cVendedor->setFocus();
+    else if (falta == QLatin1String("COTI_FECHA")) eFecha->setFocus();
+    else if (falta == QLatin1String("PTVT_ID")) cPuntoVenta->setFocus();
+}
+
+void Tfconscotizacion::imprimir()
+{
+    if (!m_abierta) return;
+    m_c->prepare_impresion();
+    Ventanas::abra(QStringLiteral("Tfimprcotizacion"), this, Ventanas::modal());
+    Ventanas::cierre(this);
+}
+
+void Tfconscotizacion::cruces()
+{
+    if (!m_abierta) return;
+    m_c->prepare_consulta();
+    Ventanas::abra(QStringLiteral("Tfcrucesdoc"), this);
+}
+
+void Tfconscotizacion::notas()
+{
+    if (!m_abierta) return;
+    m_c->prepare_consulta();
+    Ventanas::abra(QStringLiteral("Tfnotasdoc"), this);
+}
+
+void Tfconscotizacion::descuentos()
+{
+    if (!m_abierta) return;
+    FbConnection::guarded([&] { m_c->precios_por_grupo(); });
+    muestre();
+}
+
+void Tfconscotizacion::editar_cliente()
+{
+    if (!m_abierta || !fdmter) return;
+    fdmter->nit_consulta = m_c->encabezado.value(QStringLiteral("TERC_NIT")).toString().trimmed();
+    Ventanas::abra(QStringLiteral("Tfmodcliente"), this);
+}
+
+void Tfconscotizacion::buscar_articulo()
+{
+    if (!m_abierta || !m_c->editable()) return;
+    fdm->busqueda_ventas = true;
+    m_grillaEnfocada = true;
+    QPointer<Tfconscotizacion> yo(this);
+    if (!Ventanas::abra(QStringLiteral("TFBuscarti"), this, Ventanas::hija([yo] {
+            if (yo) yo->activacion();
+        }))) {
+        fdm->articulo_seleccionado.clear();
+    }
+}
+
+void Tfconscotizacion::activacion()
+{
+    if (!m_abierta || !m_grillaEnfocada) return;
+    m_grillaEnfocada = false;
+    const QString codigo = fdm->articulo_seleccionado.trimmed();
+    fdm->articulo_seleccionado.clear();
+    if (codigo.isEmpty() || !m_c->editable()) return;
+    FbConnection::guarded([&] {
+        // The line under the cursor when it holds no article yet, else a new one.
+        int f = fila();
+        if (f < 0 || f >= m_c->lineas.recordCount() ||
+            !m_c->lineas.rowValue(f, m_c->lineas.fieldIndex(QStringLiteral("ARTI_COD"))).toString().trimmed().isEmpty())
+            f = m_c->nueva_linea();
+        if (f >= 0) m_c->asigne(f, QStringLiteral("CTDE_CODBAR"), codigo);
+        muestre();
+        if (f >= 0) grilla->setCurrentIndex(modelo->index(f, modelo->columna(QStringLiteral("CTDE_CANT"))));
+    });
+    grilla->setFocus();
+}
+
+void Tfconscotizacion::salir()
+{
+    if (m_abierta && m_c->modificada() &&
+        !dialogs().yesNo(QStringLiteral("Si cancela ahora perderá los datos no grabados, continuar?"), false))
+        return;
+    Ventanas::cierre(this);
+}
+
+bool Tfconscotizacion::tecla(QKeyEvent *e)
+{
+    const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
+    if (m == Qt::ShiftModifier) {
+        if (!m_abierta) return false;
+        switch (e->key()) {
+        case Qt::Key_F6:
+            fdm->articulo_consulta = m_c->lineas.rowValue(fila(), m_c->lineas.fieldIndex(QStringLiteral("ARTI_COD"))).toString().trimmed();
+            Ventanas::abra(QStringLiteral("Tfdatosadicart"), this);
+            return true;
+        case Qt::Key_F8:
+            lPeso->setText(QStringLiteral("Peso Total: ") + NumberMask::format(m_c->peso_total(), QStringLiteral("#,###.000")) +
+                           QStringLiteral(" Kg"));
+            lVolumen->setText(QStringLiteral("Volumen: ") + NumberMask::format(m_c->volumen_total(), QStringLiteral("#,###.000")) +
+                              QStringLiteral(" dm3"));
+            pPeso->show();
+            return true;
+        case Qt::Key_F11: {
+            const int n = m_c->lineas.recordCount();
+            tUtilidad->setRowCount(n);
+            for (int i = 0; i < n; ++i) {
+                auto val = [&](const char *c) { return m_c->lineas.rowValue(i, m_c->lineas.fieldIndex(QLatin1String(c))); };
+                const TConsCotizacion::Figuras f = m_c->figuras(i);
+                const QStringList celdas{val("ARTI_COD").toString(), NumberMask::format(val("CTDE_CANT").toDouble(), QStringLiteral("#,##0.00")),
+                                         val("CTDE_UNIDAD").toString(), dinero(m_c->prneto(i)), dinero(f.costo), dinero(f.utilidad)};
+                for (int c = 0; c < celdas.size(); ++c) tUtilidad->setItem(i, c, new QTableWidgetItem(celdas[c]));
+            }
+            lUtilidad->setText(QStringLiteral("Utilidad: ") + dinero(m_c->utilidad_total()));
+            pUtilidad->show();
+            return true;
+        }
+        default: return false;
+        }
+    }
+    if (m == Qt::ControlModifier && e->key() == Qt::Key_Delete && grilla->hasFocus() && m_abierta && m_c->editable()) {
+        if (dialogs().yesNo(QStringLiteral("¿Borrar el ítem?"), false)) FbConnection::guarded([&] { m_c->borre_linea(fila()); });
+        muestre();
+        return true;
+    }
+    if (m != Qt::NoModifier) return false;
+    switch (e->key()) {
+    case Qt::Key_F2: grabar(); return true;
+    case Qt::Key_F7: cruces(); return true;
+    case Qt::Key_F9: buscar_articulo(); return true;
+    case Qt::Key_F12: notas(); return true;
+    case Qt::Key_F5:
+        if (pPeso->isVisible()) pPeso->hide();
+        else if (pUtilidad->isVisible()) pUtilidad->hide();
+        else if (m_abierta) {
+            linea_actual();
+            pLinea->show();
+            eReferencia->setFocus();
+        }
+        return true;
+    case Qt::Key_Escape:
+        if (pPeso->isVisible()) pPeso->hide();
+        else if (pUtilidad->isVisible()) pUtilidad->hide();
+        else if (pLinea->isVisible()) {
+            pLinea->hide();
+            grilla->setFocus();
+        } else salir();
+        return true;
+    case Qt::Key_Insert:
+        if (!grilla->hasFocus() || !m_abierta || !m_c->editable()) return false;
+        FbConnection::guarded([&] {
+            const int f = m_c->nueva_linea();
+            muestre();
+            if (f >= 0) grilla->setCurrentIndex(modelo->index(f, 0));
+        });
+        return true;
+    default: return false;
+    }
+}
+
+bool Tfconscotizacion::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::KeyPress && tecla(static_cast<QKeyEvent *>(e))) return true;
+    if (m_abierta && e->type() == QEvent::MouseButtonDblClick && o == grilla->viewport()) {
+        // On the article column: the article search; on quantity or unit of a line with article: its stock.
+        const QModelIndex i = grilla->indexAt(static_cast<QMouseEvent *>(e)->position().toPoint());
+        if (i.isValid()) {
+            const QString articulo = m_c->lineas.rowValue(i.row(), m_c->lineas.fieldIndex(QStringLiteral("ARTI_COD"))).toString().trimmed();
+            if (i.column() == 0) {
+                grilla->setCurrentIndex(i);
+                buscar_articulo();
+                return true;
+            }
+            if ((i.column() == 2 || i.column() == 3) && !articulo.isEmpty()) {
+                fdm->articulo_consulta = articulo;
+                fdm->fecha_existencia = m_c->fecha().toString(QStringLiteral("yyyy/MM/dd"));
+                Ventanas::abra(QStringLiteral("TFExistencias"), this);
+                return true;
+            }
+        }
+    }
+    // Leaving the line box hides it and returns to the grid.
+    if (e->type() == QEvent::FocusOut && (o == eReferencia || o == eObsLinea)) {
+        QTimer::singleShot(0, this, [this] {
+            if (pLinea->isVisible() && !eReferencia->hasFocus() && !eObsLinea->hasFocus()) {
+                pLinea->hide();
+                grilla->setFocus();
+            }
+        });
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void Tfconscotizacion::keyPressEvent(QKeyEvent *e)
+{
+    if (tecla(e)) return;
+    QWidget::keyPressEvent(e);
+}
