@@ -209,6 +209,11 @@ CREATE TABLE EGRESOS_CRUCEC (
 -- The code the quality-management service gave an uploaded invoice or debit note (a paid
 -- document of a disbursement keeps its own on its line, EGDE_CODEALM).
 EXECUTE PROCEDURE VELMORA_ADD_COLUMN ('MOVIMIENTO_PROVEEDOR', 'MOPR_CODEALM', 'VARCHAR(40)');
+-- The supplier's bank account, printed on its disbursements (bank code of BANCOS, account number,
+-- "A" savings or "C" current).
+EXECUTE PROCEDURE VELMORA_ADD_COLUMN ('PROVEEDORES', 'PROV_BANCO', 'INTEGER');
+EXECUTE PROCEDURE VELMORA_ADD_COLUMN ('PROVEEDORES', 'PROV_CUENTA', 'VARCHAR(30)');
+EXECUTE PROCEDURE VELMORA_ADD_COLUMN ('PROVEEDORES', 'PROV_TIPOCTA', 'CHAR(1)');
 
 SET TERM ^ ;
 -- Cash of a cash box before a date: the box's cash movements dated before it. No row for a box
