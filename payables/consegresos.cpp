@@ -63,8 +63,9 @@ void TConsEgresos::cargue_detalles()
     lea(caja, QStringLiteral("SELECT E.*, J.CAJA_NOMBRE, F.FOPA_NOM FROM EGRESOS_CAJA E LEFT JOIN CAJAS J ON J.CAJA_ID = E.CAJA_ID "
                              "LEFT JOIN FORMAS_PAGO F ON F.FOPA_ID = E.FOPA_ID WHERE E.EGRE_ID = ? ORDER BY E.EGCA_ITEM"));
     lea(contabilidad, QStringLiteral("SELECT * FROM EGRESOS_CONTABILIDAD WHERE EGRE_ID = ? ORDER BY EGCO_ITEM"));
+    // The customer documents crossed are invoices too, not only the receivables types.
     lea(cruces, QStringLiteral("SELECT C.*, T.TIDO_NOMCORTO FROM EGRESOS_CRUCEC C LEFT JOIN TIPO_DOCUMENTO T ON "
-                               "T.TIDO_COD = C.EGCC_TIPODOC AND T.TIDO_CART = 'S' WHERE C.EGRE_ID = ? ORDER BY C.EGCC_ITEM"));
+                               "T.TIDO_COD = C.EGCC_TIPODOC WHERE C.EGRE_ID = ? ORDER BY C.EGCC_ITEM"));
     banco = fdm->Velmora.selectMaps(QStringLiteral("SELECT * FROM EGRESOS_BANCO WHERE EGRE_ID = ? ORDER BY EGBC_ITEM"), id);
 }
 

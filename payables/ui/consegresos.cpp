@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -217,8 +218,14 @@ void Tfconsegresos::cree()
     m_gridCont->setModelo(m_modCont);
     estilo_grilla(m_gridCont);
     m_gridCont->setSelectionBehavior(QAbstractItemView::SelectItems);
-    m_gridCont->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked |
-                                QAbstractItemView::EditKeyPressed);
+    // F2 prints here, so it does not open a cell; typing over a cell does.
+    m_gridCont->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    {
+        const int caracteres[] = {12, 14, 6, 6, 32, 6, 13, 8, 15, 15};
+        const int digito = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+        m_gridCont->horizontalHeader()->setStretchLastSection(false);
+        for (int i = 0; i < 10; ++i) m_gridCont->setColumnWidth(i, caracteres[i] * digito + 12);
+    }
     m_gridCont->setSumas({QStringLiteral("EGCO_DEBITOS"), QStringLiteral("EGCO_CREDITOS")});
     m_gridCont->setProperty("nombre_archivo", QStringLiteral("egreso") + c.prefijo() + c.numero_documento());
     connect(m_gridCont->selectionModel(), &QItemSelectionModel::currentChanged, this,

@@ -61,6 +61,7 @@ private slots:
     // hands the id to the print. The exchange boxes show only with their setting.
     void egresoCheque()
     {
+        sql("INSERT INTO EGRESOS_CONTABILIDAD (EGRE_ID, EGCO_ITEM, CUEN_COD, EGCO_DEBITOS) VALUES (2, 1, '220505', 500000)");
         auto w = abra(2);
         QVERIFY(w && w->abierta());
         QVERIFY(fdmcja->id_egreso.isEmpty());
@@ -81,7 +82,9 @@ private slots:
         QVERIFY(w->panel_caja()->isVisible());
         QTest::keyClick(w.get(), Qt::Key_F2);
         QVERIFY(!w->panel_caja()->isVisible());
-        QTest::keyClick(w.get(), Qt::Key_F2);
+        // F2 on a line of the accounting grid prints; it opens no cell.
+        w->grilla_contable()->setCurrentIndex(w->grilla_contable()->model()->index(0, 0));
+        QTest::keyClick(w->grilla_contable(), Qt::Key_F2);
         QCOMPARE(abiertas, QStringList{QStringLiteral("Tfimpregreso 2")});
 
         configure("GENERAL", "GENERAL", "PREGUNTAR TASA DE CAMBIO EN DOCUMENTOS DE CUENTAS POR PAGAR", "SI");
