@@ -221,7 +221,7 @@ void Tfconsegresos::cree()
     // F2 prints here, so it does not open a cell; typing over a cell does.
     m_gridCont->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     {
-        const int caracteres[] = {12, 14, 6, 6, 32, 6, 13, 8, 15, 15};
+        const int caracteres[] = {12, 14, 7, 9, 32, 9, 13, 8, 15, 15};
         const int digito = fontMetrics().horizontalAdvance(QLatin1Char('0'));
         m_gridCont->horizontalHeader()->setStretchLastSection(false);
         for (int i = 0; i < 10; ++i) m_gridCont->setColumnWidth(i, caracteres[i] * digito + 12);
