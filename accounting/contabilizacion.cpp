@@ -180,7 +180,8 @@ int Tcontabilizacion::revise(int tipo, int documento, int idcnt, bool confirmar_
 }
 
 Tcontabilizacion::Accion Tcontabilizacion::contabilice_o_abra(int tipo, int documento, const std::function<int()> &interfaz,
-                                                             const std::function<int(int)> &contabilice, int *comprobante)
+                                                             const std::function<int(int)> &contabilice, int *comprobante,
+                                                             bool confirmar_siempre)
 {
     int nada = 0;
     int &consec = comprobante ? *comprobante : nada;
@@ -205,12 +206,12 @@ Tcontabilizacion::Accion Tcontabilizacion::contabilice_o_abra(int tipo, int docu
     // A posting left pending (an Esc in the review, a crash) is finished as it was left.
     if (const int pendiente = pendiente_de(tipo, documento)) {
         fdm->mostrar_contabilizacion = true;
-        consec = revise(tipo, documento, pendiente);
+        consec = revise(tipo, documento, pendiente, confirmar_siempre);
         return Accion::Contabilizado;
     }
     const int idInterfaz = interfaz();
     if (idInterfaz == 0) return Accion::Nada;
-    consec = revise(tipo, documento, contabilice(idInterfaz));
+    consec = revise(tipo, documento, contabilice(idInterfaz), confirmar_siempre);
     return Accion::Contabilizado;
 }
 

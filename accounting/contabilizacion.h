@@ -95,10 +95,11 @@ public:
     // editor (with "CONTABILIDAD" option 31, else the refusal), one left pending is reviewed as
     // it was left, any other is posted through its interface and reviewed.
     // `comprobante` receives the voucher's ENCO_CONSEC: the one found, or the one the posting
-    // made (0 when none).
+    // made (0 when none). `confirmar_siempre` is the posting's own option (see revise).
     enum class Accion { Nada, Contabilizado, Comprobante, SinAcceso };
     static Accion contabilice_o_abra(int tipo, int documento, const std::function<int()> &interfaz,
-                                     const std::function<int(int interfaz)> &contabilice, int *comprobante = nullptr);
+                                     const std::function<int(int interfaz)> &contabilice, int *comprobante = nullptr,
+                                     bool confirmar_siempre = false);
 
     // The list shown after a posting with errors.
     static QString texto_errores(int tipo, int documento, const QString &encabezado);

@@ -70,6 +70,22 @@ ImprEgreso::ImprEgreso(FbConnection &conn, qint64 id) : ImpresionCompras(conn, 6
     cabecera(QStringLiteral("TERCERO CORREO"), [this](const QVariantMap &f) {
         return busque(QStringLiteral("SELECT TERC_EMAIL FROM TERCEROS WHERE TERC_NIT = ?"), {f.value(QStringLiteral("NIT"))});
     });
+    // The beneficiary's bank account, as the supplier's record keeps it.
+    cabecera(QStringLiteral("TERCERO BANCO"), [this](const QVariantMap &f) {
+        return busque(QStringLiteral("SELECT B.BANC_NOM FROM PROVEEDORES P JOIN BANCOS B ON B.BANC_COD = P.PROV_BANCO WHERE P.TERC_NIT = ?"),
+                      {f.value(QStringLiteral("NIT"))});
+    });
+    cabecera(QStringLiteral("TERCERO CUENTA"), [this](const QVariantMap &f) {
+        return busque(QStringLiteral("SELECT PROV_CUENTA FROM PROVEEDORES WHERE TERC_NIT = ?"), {f.value(QStringLiteral("NIT"))});
+    });
+    cabecera(QStringLiteral("TERCERO TIPO CUENTA"), [this](const QVariantMap &f) {
+        const QString t = m_conn.scalar(QStringLiteral("SELECT PROV_TIPOCTA FROM PROVEEDORES WHERE TERC_NIT = ?"), {f.value(QStringLiteral("NIT"))})
+                              .toString()
+                              .trimmed();
+        return t == QLatin1String("A") ? Valor::txt(QStringLiteral("Ahorros"))
+               : t == QLatin1String("C") ? Valor::txt(QStringLiteral("Corriente"))
+                                         : Valor::nada();
+    });
     // The pages the type-62 layout needs for the larger of the documents and the payments.
     cabecera(QStringLiteral("PAGINAS TOTALES"), [this](const QVariantMap &f) {
         const int n = m_conn.scalar(QStringLiteral("SELECT FORM_NROITEMS FROM FORMATOS WHERE TIDO_COD = 62 AND PREF_PRE = ?"),
@@ -133,7 +149,7 @@ void ImprEgreso::cargue()
     m_contables.clear();
     for (const QString &libro : {QStringLiteral("C"), QStringLiteral("N")})
         m_contables.insert(libro, lea(m_conn, QStringLiteral("SELECT * FROM IMPR_CONTABILIZACION(62, ?, ?)"), {m_id, libro}));
-    m_cruces.clear(); // no cross-off against receivables is printed from this program's tables yet
+    m_cruces = lea(m_conn, QStringLiteral("SELECT * FROM IMPR_CRUCES(62, ?)"), {m_id});
 }
 
 QPair<int, QString> ImprEgreso::formato_elegido() const
@@ -224,7 +240,26 @@ Valor ImprEgreso::detalle_de(const QString &nombre, const ContextoImpresion &c)
             if (nombre == QLatin1String(x.nombre)) return valor(x.tipo, p.value(QString::fromLatin1(x.columna)));
         return Valor::nada();
     }
-    if (fuente == Cruces) return Valor::nada();
+    if (fuente == Cruces) {
+        const QVariantMap x = m_cruces.value(c.fila);
+        const auto T = Valor::Texto, N = Valor::Numero;
+        const struct
+        {
+            const char *nombre, *columna;
+            Valor::Tipo tipo;
+        } cruces[] = {{"CRUCE ITEM", "ITEMDOC", T},       {"CRUCE TIPO", "TIPODOC", T},         {"CRUCE PREFIJO", "PREFDOC", T},
+                      {"CRUCE NUMERO", "NUMDOC", T},      {"CRUCE REFERENCIA", "NUMPRV", T},    {"CRUCE ABONO", "ABONODOC", N},
+                      {"CRUCE RETEFUENTE", "RTFTEDOC", N}, {"CRUCE RETEIVA", "RTIVADOC", N},    {"CRUCE RETEICA", "RTICADOC", N},
+                      {"CRUCE DESCUENTO", "DSCTODOC", N}, {"CRUCE SALDO", "SALDODOC", N},       {"CRUCE ANTERIOR", "ANTERDOC", N}};
+        for (const auto &k : cruces)
+            if (nombre == QLatin1String(k.nombre)) return valor(k.tipo, x.value(QString::fromLatin1(k.columna)));
+        if (nombre == QLatin1String("CRUCE TOTAL ABONO")) {
+            double t = 0;
+            for (const char *k : {"ABONODOC", "RTFTEDOC", "RTIVADOC", "RTICADOC", "DSCTODOC"}) t += numero(x, QString::fromLatin1(k));
+            return Valor::numero(t);
+        }
+        return Valor::nada();
+    }
     const QVariantMap l = m_contables.value(fuente == Local ? QStringLiteral("C") : QStringLiteral("N")).value(c.fila);
     if (nombre.startsWith(QLatin1String("NETO CONTABLE")))
         return Valor::numero(numero(l, QStringLiteral("DEBITO")) - numero(l, QStringLiteral("CREDITO")));

@@ -157,42 +157,22 @@ void TVistaDocumento::prepare_impresion()
     documento().id() = QString::number(m_id);
 }
 
-int TVistaDocumento::comprobante() const
-{
-    try {
-        return fdm->Velmora
-            .scalar(QStringLiteral("select first 1 enco_consec from comprobante_encabezado where enco_tiporef = ? and "
-                                   "enco_idref = ? order by enco_consec"),
-                    {m_def.tipo, m_id})
-            .toInt();
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-        return 0;
-    }
-}
-
 TVistaDocumento::Contable TVistaDocumento::contabilidad()
 {
     if (m_id <= 0 || documento().contabil_local.isEmpty() || rechace_anulado()) return Contable::Nada;
-    const int consec = comprobante();
-    if (consec == 0) {
-        // A posting left pending (an Esc in the review, a crash) is finished as it was left.
-        if (const int pendiente = anulado() ? 0 : Tcontabilizacion::pendiente_de(m_def.tipo, int(m_id))) {
-            fdm->mostrar_contabilizacion = true;
-            Tcontabilizacion::revise(m_def.tipo, int(m_id), pendiente, TfdmInv::procedimiento(m_def.tipo).confirmar_siempre);
-            return Contable::Contabilizado;
-        }
-        const int interfaz = fdminv->abre_interfaz(m_def.tipo, prefijo(), true);
-        if (interfaz == 0) return Contable::Nada;
-        fdminv->contabilice_documento(m_def.tipo, int(m_id), interfaz, fecha());
-        return Contable::Contabilizado;
+    const ProcedimientoContable proc = TfdmInv::procedimiento(m_def.tipo);
+    const QString pref = prefijo();
+    const QDate f = fecha();
+    switch (Tcontabilizacion::contabilice_o_abra(
+        m_def.tipo, int(m_id), [&] { return fdminv->abre_interfaz(m_def.tipo, pref, true); },
+        [&](int interfaz) { return Tcontabilizacion::contabilice(proc, int(m_id), interfaz, f); }, nullptr,
+        proc.confirmar_siempre)) {
+    case Tcontabilizacion::Accion::Contabilizado: return Contable::Contabilizado;
+    case Tcontabilizacion::Accion::Comprobante: return Contable::Comprobante;
+    case Tcontabilizacion::Accion::SinAcceso: return Contable::SinAcceso;
+    case Tcontabilizacion::Accion::Nada: break;
     }
-    if (!fdm->acceso_editacomproba(fdm->usuario, QStringLiteral("CONTABILIDAD"), 31)) {
-        dialogs().message(DialogService::Information, Tmenus::rechazo());
-        return Contable::SinAcceso;
-    }
-    if (fdmcnt) fdmcnt->comprobante_editar = QString::number(consec);
-    return Contable::Comprobante;
+    return Contable::Nada;
 }
 
 bool TVistaDocumento::rechace_anulado() const

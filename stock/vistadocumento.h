@@ -78,8 +78,6 @@ public:
     Contable contabilidad();
     // "Replica Inv": the document into the stock company, once; true when a copy was written.
     bool replique_inventario();
-    // The document's voucher (0 when none).
-    int comprobante() const;
 
     // Changing a saved document through the capture engine's line rules (kinds whose view edits
     // lines): prepare_edicion makes the capture, its line rules and the open line; abra_edicion

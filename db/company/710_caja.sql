@@ -209,6 +209,11 @@ CREATE TABLE EGRESOS_CRUCEC (
 -- The code the quality-management service gave an uploaded invoice or debit note (a paid
 -- document of a disbursement keeps its own on its line, EGDE_CODEALM).
 EXECUTE PROCEDURE VELMORA_ADD_COLUMN ('MOVIMIENTO_PROVEEDOR', 'MOPR_CODEALM', 'VARCHAR(40)');
+-- The supplier's bank account, printed on its disbursements (bank code of BANCOS, account number,
+-- "A" savings or "C" current).
+EXECUTE PROCEDURE VELMORA_ADD_COLUMN ('PROVEEDORES', 'PROV_BANCO', 'INTEGER');
+EXECUTE PROCEDURE VELMORA_ADD_COLUMN ('PROVEEDORES', 'PROV_CUENTA', 'VARCHAR(30)');
+EXECUTE PROCEDURE VELMORA_ADD_COLUMN ('PROVEEDORES', 'PROV_TIPOCTA', 'CHAR(1)');
 
 SET TERM ^ ;
 -- Cash of a cash box before a date: the box's cash movements dated before it. No row for a box
@@ -497,3 +502,9 @@ BEGIN
     SUSPEND;
 END^
 SET TERM ; ^
+
+-- The disbursement print's and upload's keys, present from the start so the print finds them.
+UPDATE OR INSERT INTO CONFIGURACION VALUES ('CAJA', 'EGRESOS', 'IMPRIMIR CON FORMATO DEL CHEQUE SI EL PAGO ES DEL BANCO', 'NO') MATCHING (CONF_MODULO, CONF_CATEGORIA, CONF_PROPIEDAD);
+UPDATE OR INSERT INTO CONFIGURACION VALUES ('CAJA', 'EGRESOS', 'CODIGO DE LA CUENTA DEL BANCO PARA IMPRESION ADICIONAL DE CHEQUE', '') MATCHING (CONF_MODULO, CONF_CATEGORIA, CONF_PROPIEDAD);
+UPDATE OR INSERT INTO CONFIGURACION VALUES ('CAJA', 'EGRESOS', 'API KEY ALMERA', '') MATCHING (CONF_MODULO, CONF_CATEGORIA, CONF_PROPIEDAD);
+COMMIT;

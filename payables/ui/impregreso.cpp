@@ -31,7 +31,7 @@ Tfimpregreso::Tfimpregreso(QWidget *parent) : QDialog(parent)
     connect(bSalir, &QPushButton::clicked, this, &QDialog::reject);
     const qint64 id = fdmcja ? fdmcja->id_impr_egreso.toLongLong() : 0;
     if (fdmcja) fdmcja->id_impr_egreso.clear();
-    if (!fdm) return;
+    if (!fdm || DialogoImpresion::sin_impresoras(this)) return;
     try {
         m_impresion = std::make_unique<ImprEgreso>(fdm->Velmora, id);
         m_impresion->carpeta = principal ? principal->Diraplicacion_silenciosa() : QString();

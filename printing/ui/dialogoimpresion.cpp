@@ -1,9 +1,13 @@
 #include "printing/ui/dialogoimpresion.h"
 
+#include "platform/dialogservice.h"
+#include "printing/sistemareporte.h"
+
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -33,4 +37,12 @@ DialogoImpresion::Partes DialogoImpresion::arme(QDialog *d, const QString &titul
         d->move(w->mapToGlobal(QPoint(std::max(0, left), std::max(0, top))));
     }
     return p;
+}
+
+bool DialogoImpresion::sin_impresoras(QDialog *d)
+{
+    if (!Impresoras::lista().isEmpty() || SistemaReporte::dialogo_configuracion) return false;
+    dialogs().warning(QStringLiteral("No hay impresoras instaladas."));
+    QTimer::singleShot(0, d, &QDialog::reject);
+    return true;
 }

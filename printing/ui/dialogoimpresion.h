@@ -21,4 +21,8 @@ struct Partes
 };
 // `margen` is what the centring takes off the client width besides the dialog's own.
 Partes arme(QDialog *d, const QString &titulo, QSize tamano, const QString &texto, const QStringList &botones, int margen = 125);
+// No printer installed: a document can still go to a PDF file through the print options, so the
+// dialog stays unless those options cannot be offered; then "No hay impresoras instaladas." and
+// the dialog closes. True when it closes.
+bool sin_impresoras(QDialog *d);
 } // namespace DialogoImpresion

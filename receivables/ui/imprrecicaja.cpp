@@ -1,4 +1,5 @@
 #include "receivables/ui/imprrecicaja.h"
+#include "printing/ui/dialogoimpresion.h"
 
 #include "payables/dmcja.h"
 #include "platform/dialogservice.h"
@@ -54,12 +55,7 @@ Tfimprrecicaja::Tfimprrecicaja(QWidget *parent) : QDialog(parent)
 
     QString id;
     if (fdmcja) std::swap(id, fdmcja->id_impr_recibo);
-    // No printer: the receipt can still go to a PDF file through the print options, so the window
-    // stays unless those options cannot be offered.
-    if (Impresoras::lista().isEmpty() && !SistemaReporte::dialogo_configuracion) {
-        dialogs().warning(QStringLiteral("No hay impresoras instaladas."));
-        QTimer::singleShot(0, this, &QDialog::reject);
-    }
+    DialogoImpresion::sin_impresoras(this);
     try {
         auto p = std::make_unique<ImprReciCaja>(fdm->Velmora, id.toLongLong());
         p->carpeta = principal ? principal->Diraplicacion_silenciosa() : QString();

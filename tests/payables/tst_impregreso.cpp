@@ -213,6 +213,32 @@ private slots:
         QCOMPARE(letras.size(), 255);
         QVERIFY(letras.startsWith(fdm->numero_a_letras(1000)));
     }
+
+    // The cross-offs against receivables print as the fifth source (a "CRUCE" item with its
+    // balance before and after); the beneficiary's bank account comes from the supplier's record.
+    void crucesYCuentaDelTercero()
+    {
+        sql("INSERT INTO EGRESOS_CRUCEC (EGRE_ID, EGCC_ITEM, EGCC_TIPODOC, EGCC_IDDOC, EGCC_PREFIJO, EGCC_NUMERO, EGCC_ABONO, EGCC_RTFTE) "
+            "VALUES (1, 1, 31, 1, 'FV', 'X0000777', 300, 20)");
+        sql("UPDATE OR INSERT INTO BANCOS (BANC_COD, BANC_NOM) VALUES (7, 'BANCO DEL VALLE') MATCHING (BANC_COD)");
+        sql("UPDATE OR INSERT INTO PROVEEDORES (TERC_NIT) VALUES ('900555111') MATCHING (TERC_NIT)");
+        sql("UPDATE PROVEEDORES SET PROV_BANCO = 7, PROV_CUENTA = '0077-1234', PROV_TIPOCTA = 'A' WHERE TERC_NIT = '900555111'");
+        formato(62, QStringLiteral("CE"),
+                {dato(QStringLiteral("CRUCE NUMERO"), 100, 500, 10, QStringLiteral("S")),
+                 dato(QStringLiteral("CRUCE TIPO"), 300, 500, 10, QStringLiteral("S")),
+                 dato(QStringLiteral("CRUCE TOTAL ABONO"), 500, 500, std::nullopt, QStringLiteral("S"), QStringLiteral("0")),
+                 dato(QStringLiteral("TERCERO BANCO"), 100, 100), dato(QStringLiteral("TERCERO CUENTA"), 500, 100),
+                 dato(QStringLiteral("TERCERO TIPO CUENTA"), 900, 100)});
+        ImprEgreso e(dm->Velmora, 1);
+        e.cargue();
+        e.preparar = [](SistemaReporte &s) { s.destino_predeterminado = SistemaReporte::Vista; };
+        QCOMPARE(e.imprima(), TrabajoImpresion::Impreso);
+        const QStringList t = textos(corridas.last(), 1);
+        for (const char *k : {"X0000777", "FACTVENT", "320", "BANCO DEL VALLE", "0077-1234", "Ahorros"})
+            QVERIFY2(t.contains(QString::fromLatin1(k)), k);
+        sql("DELETE FROM EGRESOS_CRUCEC WHERE EGRE_ID = 1");
+        sql("UPDATE PROVEEDORES SET PROV_BANCO = NULL, PROV_CUENTA = NULL, PROV_TIPOCTA = NULL WHERE TERC_NIT = '900555111'");
+    }
 };
 
 // The prints draw text: a GUI application without widgets.

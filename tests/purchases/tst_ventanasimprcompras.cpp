@@ -1,9 +1,11 @@
 // The purchase print windows opened through the window registry with their hand-over set, as the
 // consults open them: the order's warehouse lookups, one page set per warehouse with F2, the
 // e-mail stopped for a missing account keeps the window, the export's save dialog and kinds; the
-// remission's F2 and Esc.
+// remission's F2 and Esc; the bank deposit's keys.
 
 #include "tests/support/entorno.h"
+#include "payables/imprconsignabco.h"
+#include "payables/ui/imprconsignabco.h"
 #include "platform/canvas.h"
 #include "platform/windowregistry.h"
 #include "printing/sistemareporte.h"
@@ -12,6 +14,7 @@
 #include "purchases/imprremisionc.h"
 #include "purchases/ui/improrden.h"
 #include "purchases/ui/imprremisionc.h"
+#include "receivables/dmbnc.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,6 +26,7 @@ class TstVentanasImprCompras : public QObject, public EntornoDemo
 {
     Q_OBJECT
     std::unique_ptr<Tfdmcmp> cmp;
+    std::unique_ptr<Tfdmbnc> bnc;
     QList<RecordingCanvas> corridas;
 
     template <class T> std::unique_ptr<T> abra(const QString &clase)
@@ -35,6 +39,7 @@ private slots:
     {
         abra_entorno(10);
         cmp = std::make_unique<Tfdmcmp>();
+        bnc = std::make_unique<Tfdmbnc>();
         SistemaReporte::vista_previa = [this](SistemaReporte &, RecordingCanvas &r) { corridas << r; };
     }
     void init()
@@ -45,6 +50,7 @@ private slots:
     void cleanupTestCase()
     {
         SistemaReporte::vista_previa = nullptr;
+        bnc.reset();
         cmp.reset();
         cierre_entorno();
     }
@@ -109,6 +115,38 @@ private slots:
         QTest::keyClick(w2.get(), Qt::Key_F2);
         QCOMPARE(corridas.size(), 1);
         QVERIFY(corridas.first().texts().size() > 5);
+    }
+
+    // The deposit: the hand-over is taken and cleared; Enter, Alt+F2 and F10 print nothing and
+    // keep the window; F2 prints once and closes; Esc closes without printing.
+    void consignacion()
+    {
+        fdmbnc->id_consignacion = QStringLiteral("1");
+        auto w = abra<Tfimprconsignabco>(QStringLiteral("Tfimprconsignabco"));
+        QVERIFY(w);
+        QVERIFY(fdmbnc->id_consignacion.isEmpty());
+        QCOMPARE(w->windowTitle(), QStringLiteral("Imprimir consignaciones"));
+        QCOMPARE(w->size(), QSize(344, 146));
+        QCOMPARE(w->bImprimir->text(), QStringLiteral("F2:Imprimir"));
+        QCOMPARE(w->bSalir->text(), QStringLiteral("ESC: Salir"));
+        QVERIFY(w->impresion()->filas_contables(QStringLiteral("C")) > 0);
+        w->impresion()->preparar = [](SistemaReporte &s) { s.destino_predeterminado = SistemaReporte::Vista; };
+        w->show();
+        QTest::keyClick(w.get(), Qt::Key_Return);
+        QTest::keyClick(w.get(), Qt::Key_F2, Qt::AltModifier);
+        QTest::keyClick(w.get(), Qt::Key_F10);
+        QVERIFY(w->isVisible());
+        QVERIFY(corridas.isEmpty());
+        QTest::keyClick(w.get(), Qt::Key_F2);
+        QCOMPARE(corridas.size(), 1);
+        QVERIFY(corridas.first().texts().size() > 5);
+        QVERIFY(!w->isVisible());
+        fdmbnc->id_consignacion = QStringLiteral("1");
+        auto w2 = abra<Tfimprconsignabco>(QStringLiteral("Tfimprconsignabco"));
+        w2->show();
+        QTest::keyClick(w2.get(), Qt::Key_Escape);
+        QVERIFY(!w2->isVisible());
+        QCOMPARE(corridas.size(), 1);
     }
 };
 

@@ -1,0 +1,490 @@
+#include "payables/ui/consegresos.h"
+
+#include "accounting/lineascomprobante.h"
+#include "accounting/notasdoc.h"
+#include "payables/dmcja.h"
+#include "platform/dbgrid.h"
+#include "platform/dialogservice.h"
+#include "platform/fbconnection.h"
+#include "platform/modelolineas.h"
+#include "platform/windowregistry.h"
+#include "shell/dm.h"
+#include "shell/ui/ventanas.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+VELMORA_REGISTER_WINDOW(Tfconsegresos);
+
+using namespace Ventanas;
+
+namespace {
+QString dinero(double v)
+{
+    return Tlineascomprobante::moneda(v);
+}
+
+QString fecha(const QVariant &v)
+{
+    return v.toDate().isValid() ? v.toDate().toString(QStringLiteral("yyyy/MM/dd")) : v.toString().trimmed();
+}
+
+// The accounting grid's columns; leaving one checks its value.
+const char *const kCamposCont[] = {"CUEN_COD", "EGCO_NIT", "EGCO_PROY", "EGCO_CENTRO", "EGCO_CONC",
+                                   "EGCO_CATEG", "EGCO_BASEM", "EGCO_PORC", "EGCO_DEBITOS", "EGCO_CREDITOS"};
+const char *const kTitulosCont[] = {"Cuenta", "Tercero", "Centro", "Subcentro", "Concepto",
+                                    "Categoría", "Base", "Porc.", "Débitos", "Créditos"};
+} // namespace
+
+Tfconsegresos::Tfconsegresos(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Tfconsegresos"));
+    setWindowTitle(QStringLiteral("Consulta de egresos"));
+    dimensione_hija(this, 140, 150);
+    try {
+        m_abierta = m_core.abra() == TConsultaCompra::Apertura::Abierta;
+    } catch (const DbError &e) {
+        fdm->ManejarError(e.message());
+        m_abierta = false;
+    }
+    if (!m_abierta) {
+        QTimer::singleShot(0, this, [this] { cierre(this); });
+        return;
+    }
+    cree();
+}
+
+Tfconsegresos::~Tfconsegresos()
+{
+    m_core.descarte_contables();
+}
+
+QLineEdit *Tfconsegresos::nueva_caja(const QString &rotulo, const QString &texto)
+{
+    auto *e = new QLineEdit(texto);
+    e->setReadOnly(true);
+    e->setObjectName(rotulo);
+    m_cajas.insert(rotulo, e);
+    return e;
+}
+
+QString Tfconsegresos::valor(const QString &rotulo) const
+{
+    const QLineEdit *e = m_cajas.value(rotulo);
+    return e ? e->text() : QString();
+}
+
+DbGrid *Tfconsegresos::grilla(ClientDataSet *ds, const QStringList &campos, const QStringList &titulos, const QStringList &sumas,
+                              const QString &nombre)
+{
+    auto *g = new DbGrid;
+    g->setObjectName(nombre);
+    g->setDataSet(ds, campos, titulos);
+    estilo_grilla(g);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    if (!sumas.isEmpty()) g->setSumas(sumas);
+    g->setProperty("nombre_archivo", nombre + m_core.consulta.prefijo() + m_core.consulta.numero_documento());
+    return g;
+}
+
+QGroupBox *Tfconsegresos::panel(const QString &titulo, QWidget *contenido, const QString &nombre)
+{
+    auto *p = new QGroupBox(titulo);
+    p->setObjectName(nombre);
+    auto *l = new QVBoxLayout(p);
+    l->addWidget(contenido, 1);
+    auto *fila = new QHBoxLayout;
+    fila->addStretch();
+    auto *continuar = new QPushButton(QStringLiteral("F2:Continuar"));
+    continuar->setAutoDefault(false);
+    continuar->setFocusPolicy(Qt::NoFocus);
+    connect(continuar, &QPushButton::clicked, this, [this, p] {
+        p->hide();
+        m_gridCont->setFocus();
+    });
+    fila->addWidget(continuar);
+    l->addLayout(fila);
+    p->hide();
+    return p;
+}
+
+void Tfconsegresos::cree()
+{
+    TConsultaCompra &c = m_core.consulta;
+    auto d = [&](const char *campo) { return dinero(c.numero(QString::fromLatin1(campo))); };
+    const bool tasa = fdm->configuracion(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"),
+                                         QStringLiteral("PREGUNTAR TASA DE CAMBIO EN DOCUMENTOS DE CUENTAS POR PAGAR"))
+                          .trimmed() == QLatin1String("SI");
+
+    // Header.
+    auto *cab = new QGridLayout;
+    int fila = 0, col = 0;
+    auto pon = [&](const QString &rotulo, QWidget *w, int ancho = 1) {
+        cab->addWidget(new QLabel(rotulo), fila, col);
+        cab->addWidget(w, fila, col + 1, 1, ancho);
+        col += 1 + ancho;
+        if (col >= 8) {
+            col = 0;
+            ++fila;
+        }
+    };
+    auto texto = [&](const QString &rotulo, const QString &t, int ancho = 1) { pon(rotulo, nueva_caja(rotulo, t), ancho); };
+    QString nombreCaja, nombreClase;
+    FbConnection::guarded([&] {
+        if (!c.texto(QStringLiteral("CAJA_ID")).isEmpty())
+            nombreCaja = fdm->Velmora.scalar(QStringLiteral("SELECT CAJA_NOMBRE FROM CAJAS WHERE CAJA_ID = ?"),
+                                             {c.encabezado.value(QStringLiteral("CAJA_ID"))})
+                             .toString()
+                             .trimmed();
+        if (!c.texto(QStringLiteral("CLEG_ID")).isEmpty())
+            nombreClase = fdm->Velmora.scalar(QStringLiteral("SELECT CLEG_NOMBRE FROM CLASE_EGRESO WHERE CLEG_ID = ?"),
+                                              {c.encabezado.value(QStringLiteral("CLEG_ID"))})
+                              .toString()
+                              .trimmed();
+    });
+    texto(QStringLiteral("Número:"), c.prefijo() + QLatin1Char(' ') + c.numero_documento());
+    texto(QStringLiteral("Fecha:"), fecha(c.encabezado.value(QStringLiteral("EGRE_FECHA"))));
+    texto(QStringLiteral("Beneficiario:"), c.texto(QStringLiteral("TERC_NIT")) + QStringLiteral(" - ") + c.texto(QStringLiteral("EGRE_NOMTERC")), 3);
+    texto(QStringLiteral("Concepto:"), c.texto(QStringLiteral("EGRE_CONC")), 3);
+    auto *tipo = new QComboBox;
+    tipo->setObjectName(QStringLiteral("tipo"));
+    tipo->addItem(QStringLiteral("CUENTA POR PAGAR"), QStringLiteral("1"));
+    tipo->addItem(QStringLiteral("TRASLADO A CAJA"), QStringLiteral("2"));
+    tipo->addItem(QStringLiteral("OTROS EGRESOS"), QStringLiteral("3"));
+    tipo->setCurrentIndex(tipo->findData(c.texto(QStringLiteral("EGRE_TIPO"))));
+    tipo->setEnabled(false);
+    pon(QStringLiteral("Tipo:"), tipo);
+    texto(QStringLiteral("Caja:"), nombreCaja);
+    texto(QStringLiteral("Clase:"), nombreClase, 3);
+
+    // Totals.
+    auto *tot = new QGridLayout;
+    int tf = 0, tc = 0;
+    auto total = [&](const QString &rotulo, const QString &t, bool visible = true) {
+        auto *l = new QLabel(rotulo);
+        auto *e = nueva_caja(rotulo, t);
+        e->setAlignment(Qt::AlignRight);
+        l->setVisible(visible);
+        e->setVisible(visible);
+        tot->addWidget(l, tf, tc);
+        tot->addWidget(e, tf, tc + 1);
+        if (++tf == 5) {
+            tf = 0;
+            tc += 2;
+        }
+    };
+    total(QStringLiteral("Valor:"), d("EGRE_MONTO"));
+    total(QStringLiteral("Ret. Fuente:"), d("EGRE_RTFTEMONTO"));
+    total(QStringLiteral("Ret. I.V.A.:"), d("EGRE_RTIVAMONTO"));
+    total(QStringLiteral("Ret. ICA:"), d("EGRE_RTICAMONTO"));
+    total(QStringLiteral("AutoRenta:"), d("EGRE_RTCREE"));
+    total(QStringLiteral("Descuento:"), d("EGRE_DTOF"));
+    total(QStringLiteral("Excedente:"), d("EGRE_EXCEDENTE"));
+    total(QStringLiteral("De caja:"), dinero(m_core.total_caja()));
+    total(QStringLiteral("Del Banco:"), dinero(m_core.total_banco()));
+    total(QStringLiteral("Cruce cuentas:"), dinero(m_core.total_cruces()));
+    total(QStringLiteral("Tasa cambio:"), QString::number(c.numero(QStringLiteral("EGRE_TRM")), 'f', 2), tasa);
+    total(QStringLiteral("Vr.Origen:"), QString::number(m_core.vr_origen(), 'f', 4), tasa);
+    total(QStringLiteral("Dif. cambio:"), dinero(c.suma(QStringLiteral("EGDE_DIFCAMBIO"))), tasa);
+    auto *obs = nueva_caja(QStringLiteral("Observaciones:"), c.texto(QStringLiteral("EGRE_OBS")));
+
+    // Accounting lines: typed over in memory, checked when a column is left.
+    QStringList camposCont, titulosCont;
+    for (int i = 0; i < 10; ++i) {
+        camposCont << QString::fromLatin1(kCamposCont[i]);
+        titulosCont << QString::fromUtf8(kTitulosCont[i]);
+    }
+    m_modCont = new ModeloLineas(&m_core.contabilidad, this);
+    m_modCont->setColumns(camposCont, titulosCont);
+    m_modCont->poste = [this] {
+        ClientDataSet &ds = m_core.contabilidad;
+        return ds.state() == ClientDataSet::Browse || ds.post();
+    };
+    m_gridCont = new DbGrid;
+    m_gridCont->setObjectName(QStringLiteral("grillaContable"));
+    m_gridCont->setModelo(m_modCont);
+    estilo_grilla(m_gridCont);
+    m_gridCont->setSelectionBehavior(QAbstractItemView::SelectItems);
+    // F2 prints here, so it does not open a cell; typing over a cell does.
+    m_gridCont->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    {
+        const int caracteres[] = {12, 14, 7, 9, 32, 9, 13, 8, 15, 15};
+        const int digito = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+        m_gridCont->horizontalHeader()->setStretchLastSection(false);
+        for (int i = 0; i < 10; ++i) m_gridCont->setColumnWidth(i, caracteres[i] * digito + 12);
+    }
+    m_gridCont->setSumas({QStringLiteral("EGCO_DEBITOS"), QStringLiteral("EGCO_CREDITOS")});
+    m_gridCont->setProperty("nombre_archivo", QStringLiteral("egreso") + c.prefijo() + c.numero_documento());
+    connect(m_gridCont->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &actual, const QModelIndex &anterior) {
+                ClientDataSet &ds = m_core.contabilidad;
+                // A typed line is checked on leaving the column, and kept in memory on leaving the row.
+                if (anterior.isValid() && ds.state() != ClientDataSet::Browse && !m_core.valide_contable(m_modCont->campo(anterior.column())))
+                    m_modCont->refresque();
+                if (anterior.isValid() && anterior.row() != actual.row() && ds.state() != ClientDataSet::Browse) {
+                    ds.post();
+                    const int fila = std::min(actual.row(), m_modCont->rowCount() - 1);
+                    QTimer::singleShot(0, m_gridCont, [this, fila, c = actual.column()] {
+                        m_modCont->reset();
+                        m_gridCont->setCurrentIndex(m_modCont->index(fila, c));
+                    });
+                    return;
+                }
+                if (actual.isValid() && actual.row() < ds.recordCount() && ds.state() == ClientDataSet::Browse) ds.setRecNo(actual.row());
+            });
+    connect(m_gridCont, &QTableView::doubleClicked, this, [this](const QModelIndex &ix) { abra_elector(ix.column()); });
+
+    // Documents paid.
+    ClientDataSet &docs = c.lineas;
+    docs.close();
+    docs.addCalculatedField(QStringLiteral("TIPO"));
+    docs.open();
+    docs.fetchAll();
+    QHash<int, QString> nombres;
+    for (int i = 0; i < docs.recordCount(); ++i) {
+        docs.setRecNo(i);
+        const int t = docs.value(QStringLiteral("EGDE_TIPODOC")).toInt();
+        if (!nombres.contains(t)) nombres.insert(t, m_core.nombre_tipo(t));
+        docs.edit();
+        docs.setValue(QStringLiteral("TIPO"), nombres.value(t));
+        docs.post();
+    }
+    docs.mergeChangeLog();
+    if (docs.recordCount()) docs.setRecNo(0);
+    m_gridDocs = grilla(&docs,
+                        {QStringLiteral("TIPO"), QStringLiteral("EGDE_PREFIJO"), QStringLiteral("EGDE_NUMERO"),
+                         QStringLiteral("EGDE_NUMPROV"), QStringLiteral("EGDE_ABONO"), QStringLiteral("EGDE_RTFTE"),
+                         QStringLiteral("EGDE_RTIVA"), QStringLiteral("EGDE_RTICA"), QStringLiteral("EGDE_RCREE"),
+                         QStringLiteral("EGDE_DTOF"), QStringLiteral("EGDE_DIFCAMBIO")},
+                        {QStringLiteral("Tipo"), QStringLiteral("Prefijo"), QStringLiteral("Número"), QStringLiteral("Nro. Prov."),
+                         QStringLiteral("Abono"), QStringLiteral("Ret.Fuente"), QStringLiteral("Ret.IVA"), QStringLiteral("Ret.ICA"),
+                         QStringLiteral("AutoRenta"), QStringLiteral("Descuento"), QStringLiteral("Dif.Cambio")},
+                        {QStringLiteral("EGDE_ABONO"), QStringLiteral("EGDE_RTFTE"), QStringLiteral("EGDE_RTIVA"),
+                         QStringLiteral("EGDE_RTICA"), QStringLiteral("EGDE_RCREE"), QStringLiteral("EGDE_DTOF"),
+                         QStringLiteral("EGDE_DIFCAMBIO")},
+                        QStringLiteral("pagocxp"));
+    m_gridDocs->setColumnHidden(10, !tasa);
+    m_panelDocs = panel(QStringLiteral("Pago cuenta por pagar "), m_gridDocs, QStringLiteral("panelDocumentos"));
+
+    // Cash payments.
+    m_gridCaja = grilla(&m_core.caja,
+                        {QStringLiteral("CAJA_NOMBRE"), QStringLiteral("FOPA_NOM"), QStringLiteral("EGCA_BANCO"),
+                         QStringLiteral("EGCA_CUENTA"), QStringLiteral("EGCA_NUMERO"), QStringLiteral("EGCA_FECHA"),
+                         QStringLiteral("EGCA_MONTO")},
+                        {QStringLiteral("Caja"), QStringLiteral("Forma de pago"), QStringLiteral("Banco"), QStringLiteral("Cuenta"),
+                         QStringLiteral("Número"), QStringLiteral("Fecha"), QStringLiteral("Monto")},
+                        {QStringLiteral("EGCA_MONTO")}, QStringLiteral("pagocaja"));
+    m_panelCaja = panel(QStringLiteral("Pago de caja "), m_gridCaja, QStringLiteral("panelCaja"));
+
+    // Bank payment: its first row.
+    auto *banco = new QWidget;
+    auto *bl = new QGridLayout(banco);
+    const QVariantMap b = m_core.banco.value(0);
+    const QList<QPair<QString, QString>> filasBanco{
+        {QStringLiteral("Tipo:"), m_core.tipo_banco()},
+        {QStringLiteral("Cuenta:"), b.value(QStringLiteral("CUBA_COD")).toString().trimmed() + QStringLiteral(" ") + m_core.numero_cuenta_banco()},
+        {QStringLiteral("Número:"), b.value(QStringLiteral("EGBC_NUMERO")).toString().trimmed()},
+        {QStringLiteral("Fecha pago:"), fecha(b.value(QStringLiteral("EGBC_FECHA")))},
+        {QStringLiteral("Prefijo:"), b.value(QStringLiteral("PRBA_PREF")).toString().trimmed()},
+        {QStringLiteral("Beneficiario:"), b.value(QStringLiteral("EGBC_BENEF")).toString().trimmed()},
+        {QStringLiteral("Monto:"), dinero(b.value(QStringLiteral("EGBC_MONTO")).toDouble())},
+        {QStringLiteral("Concepto pago:"), b.value(QStringLiteral("EGBC_CONCEPTO")).toString().trimmed()}};
+    for (int i = 0; i < filasBanco.size(); ++i) {
+        auto *e = new QLineEdit(filasBanco[i].second);
+        e->setReadOnly(true);
+        e->setObjectName(QStringLiteral("banco ") + filasBanco[i].first);
+        m_cajas.insert(QStringLiteral("Banco ") + filasBanco[i].first, e);
+        bl->addWidget(new QLabel(filasBanco[i].first), i / 2, (i % 2) * 2);
+        bl->addWidget(e, i / 2, (i % 2) * 2 + 1);
+    }
+    auto *gmf = new QCheckBox(QStringLiteral("Causar GMF"));
+    gmf->setChecked(b.value(QStringLiteral("EGBC_GMF")).toString().trimmed() == QLatin1String("S"));
+    gmf->setAttribute(Qt::WA_TransparentForMouseEvents);
+    gmf->setFocusPolicy(Qt::NoFocus);
+    bl->addWidget(gmf, int(filasBanco.size() + 1) / 2, 0, 1, 2);
+    m_panelBanco = panel(QStringLiteral("Pago del Banco "), banco, QStringLiteral("panelBanco"));
+
+    // Cross-offs against receivables.
+    m_gridCruces = grilla(&m_core.cruces,
+                          {QStringLiteral("TIDO_NOMCORTO"), QStringLiteral("EGCC_PREFIJO"), QStringLiteral("EGCC_NUMERO"),
+                           QStringLiteral("EGCC_SUCURSAL"), QStringLiteral("EGCC_ABONO"), QStringLiteral("EGCC_RTFTE"),
+                           QStringLiteral("EGCC_RTIVA"), QStringLiteral("EGCC_RTICA"), QStringLiteral("EGCC_RCREE"),
+                           QStringLiteral("EGCC_DTOF"), QStringLiteral("EGCC_DIFCAMBIO")},
+                          {QStringLiteral("Tipo"), QStringLiteral("Prefijo"), QStringLiteral("Número"), QStringLiteral("Sucursal"),
+                           QStringLiteral("Abono"), QStringLiteral("Ret.Fuente"), QStringLiteral("Ret.IVA"), QStringLiteral("Ret.ICA"),
+                           QStringLiteral("AutoRenta"), QStringLiteral("Descuento"), QStringLiteral("Dif.Cambio")},
+                          {QStringLiteral("EGCC_ABONO")}, QStringLiteral("cruceegreso"));
+    m_panelCruces = panel(QStringLiteral("Pago de Cliente"), m_gridCruces, QStringLiteral("panelCruces"));
+    // The documents and cash panels hide when the focus leaves them.
+    m_gridDocs->installEventFilter(this);
+    m_gridCaja->installEventFilter(this);
+
+    m_anulado = new QLabel;
+    m_anulado->setObjectName(QStringLiteral("anulado"));
+    m_anulado->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    m_anulado->setVisible(c.anulado());
+    m_anulado->setText(QStringLiteral("ANULADO: ") + c.razon());
+    m_auditoria = new QLabel(c.auditoria());
+    m_auditoria->setObjectName(QStringLiteral("auditoria"));
+
+    QHBoxLayout *fb = nullptr;
+    QFrame *botones = panel_botones(this, &fb);
+    connect(boton(fb, QStringLiteral("F2: Imprimir"), QStringLiteral("imprimir")), &QPushButton::clicked, this, &Tfconsegresos::imprimir);
+    m_bContabil = boton(fb, QStringLiteral("F11:Contabilidad"), QStringLiteral("contabilidad"));
+    m_bContabil->setEnabled(m_core.contabilidad_activa());
+    connect(m_bContabil, &QPushButton::clicked, this, &Tfconsegresos::contabilizar);
+    QPushButton *notas = boton(fb, QStringLiteral("F12:Notas"), QStringLiteral("notas"));
+    notas->setEnabled(disponible(QStringLiteral("Tfnotasdoc")));
+    connect(notas, &QPushButton::clicked, this, &Tfconsegresos::abra_notas);
+    m_bDetalle = boton(fb, QStringLiteral("Detalle Pago"), QStringLiteral("detalle"));
+    m_bDetalle->setEnabled(m_core.detalle_pago_activo());
+    connect(m_bDetalle, &QPushButton::clicked, this, &Tfconsegresos::muestre_documentos);
+    connect(boton(fb, QStringLiteral("F4:Pago Caja"), QStringLiteral("pagocaja")), &QPushButton::clicked, this, &Tfconsegresos::muestre_caja);
+    connect(boton(fb, QStringLiteral("F5:Pago Banco"), QStringLiteral("pagobanco")), &QPushButton::clicked, this, &Tfconsegresos::muestre_banco);
+    connect(boton(fb, QStringLiteral("F6:Cruce cuentas"), QStringLiteral("cruces")), &QPushButton::clicked, this, &Tfconsegresos::muestre_cruces);
+    m_bAlmera = boton(fb, QStringLiteral("Almera"), QStringLiteral("almera"));
+    m_bAlmera->setVisible(CargaCalidad::configurado(CargaCalidad::egreso()));
+    connect(m_bAlmera, &QPushButton::clicked, this, &Tfconsegresos::almera);
+    fb->addStretch();
+    connect(boton(fb, QStringLiteral("Esc:Salir"), QStringLiteral("salir")), &QPushButton::clicked, this, [this] { cierre(this); });
+
+    auto *lay = new QVBoxLayout(this);
+    lay->addLayout(cab);
+    lay->addWidget(m_anulado);
+    lay->addWidget(m_gridCont, 1);
+    for (QGroupBox *p : {m_panelDocs, m_panelCaja, m_panelBanco, m_panelCruces}) lay->addWidget(p, 1);
+    auto *abajo = new QHBoxLayout;
+    auto *izq = new QVBoxLayout;
+    izq->addWidget(new QLabel(QStringLiteral("Observaciones:")));
+    izq->addWidget(obs);
+    izq->addWidget(m_auditoria);
+    izq->addStretch();
+    abajo->addLayout(izq, 1);
+    abajo->addLayout(tot, 2);
+    lay->addLayout(abajo);
+    lay->addWidget(botones);
+    m_gridCont->setFocus();
+}
+
+bool Tfconsegresos::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::FocusOut && (o == m_gridDocs || o == m_gridCaja)) {
+        QGroupBox *p = o == m_gridDocs ? m_panelDocs : m_panelCaja;
+        QTimer::singleShot(0, p, [p] {
+            QWidget *f = QApplication::focusWidget();
+            if (f && !p->isAncestorOf(f) && f->window() == p->window()) p->hide();
+        });
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void Tfconsegresos::abra_elector(int columna)
+{
+    switch (columna) {
+    case 0: abra(QStringLiteral("Tfcuentas"), this); break;
+    case 1: abra(QStringLiteral("Tfterceros"), this); break;
+    case 2:
+    case 3: abra(QStringLiteral("Tfcentros"), this); break;
+    default: break;
+    }
+}
+
+void Tfconsegresos::changeEvent(QEvent *e)
+{
+    QWidget::changeEvent(e);
+    // Back from a picker: its choice goes into the line being edited, or a new one.
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && m_abierta && m_core.tome_elecciones()) {
+        m_modCont->refresque();
+    }
+}
+
+bool Tfconsegresos::cierre_panel()
+{
+    // F2 inside a panel only closes it.
+    for (QGroupBox *p : {m_panelDocs, m_panelCaja, m_panelBanco, m_panelCruces})
+        if (p->isVisible() && (p->isAncestorOf(focusWidget()) || p == m_panelBanco)) {
+            p->hide();
+            m_gridCont->setFocus();
+            return true;
+        }
+    return false;
+}
+
+void Tfconsegresos::imprimir()
+{
+    if (cierre_panel()) return;
+    if (fdmcja) fdmcja->id_impr_egreso = QString::number(m_core.consulta.id());
+    abra(QStringLiteral("Tfimpregreso"), this, modal());
+}
+
+void Tfconsegresos::contabilizar()
+{
+    if (!m_bContabil->isEnabled()) return;
+    if (m_core.contabilice() == Tcontabilizacion::Accion::Comprobante) abra(QStringLiteral("Tfedtmovimien"), this);
+}
+
+void Tfconsegresos::abra_notas()
+{
+    if (!disponible(QStringLiteral("Tfnotasdoc"))) return;
+    NotasDocumento::entregue(62, m_core.consulta.id());
+    abra(QStringLiteral("Tfnotasdoc"), this);
+}
+
+void Tfconsegresos::muestre_documentos()
+{
+    if (!m_bDetalle->isEnabled()) return;
+    m_panelDocs->show();
+    m_gridDocs->setFocus();
+}
+
+void Tfconsegresos::muestre_caja()
+{
+    if (!m_core.panel_caja()) return;
+    m_panelCaja->show();
+    m_gridCaja->setFocus();
+}
+
+void Tfconsegresos::muestre_banco()
+{
+    if (!m_core.panel_banco()) return;
+    m_panelBanco->show();
+}
+
+void Tfconsegresos::muestre_cruces()
+{
+    m_panelCruces->show();
+    m_gridCruces->setFocus();
+}
+
+void Tfconsegresos::almera()
+{
+    if (!CargaCalidad::configurado(CargaCalidad::egreso())) return;
+    FbConnection::guarded([this] { m_core.almera(); });
+}
+
+void Tfconsegresos::keyPressEvent(QKeyEvent *e)
+{
+    if (!sin_modificadores(e->modifiers())) return QWidget::keyPressEvent(e);
+    switch (e->key()) {
+    case Qt::Key_F2: imprimir(); return;
+    case Qt::Key_F4: muestre_caja(); return;
+    case Qt::Key_F5: muestre_banco(); return;
+    case Qt::Key_F11: contabilizar(); return;
+    case Qt::Key_F12: abra_notas(); return;
+    case Qt::Key_Escape: cierre(this); return;
+    default: QWidget::keyPressEvent(e);
+    }
+}
