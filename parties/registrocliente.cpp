@@ -327,6 +327,34 @@ bool RegistroCliente::abra()
     return true;
 }
 
+bool RegistroCliente::pestana_usable(const QString &pestana, const QString &modulo, const QString &llave_impuestos,
+                                     const QString &llave_crear, const std::function<bool(int)> &acceso)
+{
+    const bool fact = modulo == QLatin1String("FACTURACION");
+    if (!fact && modulo != QLatin1String("CARTERA")) return true;
+    const int datos = fact ? 13 : 3, comisiones = fact ? 210 : 200;
+    if (llave_impuestos == QLatin1String("NO")) return acceso(datos);
+    if (pestana == QLatin1String("Cartera") || pestana == QLatin1String("Otros datos")) return acceso(datos);
+    if (pestana == QLatin1String("Comisiones")) return acceso(comisiones);
+    static const QStringList crear = {QStringLiteral("Sucursales"), QStringLiteral("Impuestos"),
+                                      QStringLiteral("Contabilización"), QStringLiteral("Contactos"),
+                                      QStringLiteral("Mensualidades")};
+    if (fact && crear.contains(pestana)) return llave_crear == QLatin1String("SI");
+    return true;
+}
+
+bool RegistroCliente::pestana_usable(const QString &pestana) const
+{
+    if (!fdm) return true;
+    const QString modulo = fdm->modulo;
+    return pestana_usable(
+        pestana, modulo,
+        cfg("CARTERA", "CLIENTES", "DAR ACCESO A PESTANA DE IMPUESTOS INDEPENDIENTE DE ACCESO A DATOS DE CARTERA"),
+        cfg("CARTERA", "CLIENTES",
+            "PERMITIR MODIFICAR SUCURSALES, IMPUESTOS, CONTABILIZACION Y CONTACTOS A USUARIO CON ACCESO DE CREAR"),
+        [modulo](int opcion) { return fdm->valide_acceso(modulo, opcion); });
+}
+
 // ---- the customer row ----
 
 QString RegistroCliente::texto_cliente(const QString &campo) const

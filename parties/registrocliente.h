@@ -31,7 +31,7 @@ public:
     bool filtrar_zonas = false;        // zones limited to the user's branch too
     bool revalid = false;              // the "Clasificacion" tab / "REVALID" box
     bool contado_defecto = false;
-    bool pestanas_habilitadas = true;
+    bool pestanas_habilitadas = true;  // the new-customer window's tabs
     bool mensualidades = false;        // the "Mensualidades" tab
     bool replica_compras = false;      // purchase-replication columns of the branches
     bool observaciones_solo_lectura = false;
@@ -56,6 +56,14 @@ public:
     void inicie();
     // Change: the record of nit_consulta; false (said) when there is no customer.
     bool abra();
+
+    // Which tabs of the change window the user may use, by the running module: "Cartera" and
+    // "Otros datos" need the module's customer-data option, "Comisiones" its commissions option,
+    // the rest the creating users' permission; with the tax-tab key "NO" every tab needs the
+    // customer-data option. Any other module uses every tab. `acceso` asks the user's options.
+    static bool pestana_usable(const QString &pestana, const QString &modulo, const QString &llave_impuestos,
+                               const QString &llave_crear, const std::function<bool(int)> &acceso);
+    bool pestana_usable(const QString &pestana) const;
 
     // A field of the customer row as its editor writes it; the row is created first with its
     // defaults when there is none.

@@ -41,9 +41,9 @@ void CampoFecha::setDate(const QDate &d)
     setText(d.isValid() ? d.toString(m_formato) : QString());
 }
 
-void CampoFecha::lea()
+bool CampoFecha::lea()
 {
-    if (isReadOnly()) return;
+    if (isReadOnly()) return true;
     ValorDigitado v = Digitado::fecha(m_campo, text(), m_formato);
     if (v.ok() && !v.valor.isValid() && m_fecha.isValid())
         v.mensaje = QStringLiteral("%1: debe indicar una fecha.").arg(m_campo);
@@ -57,14 +57,15 @@ void CampoFecha::lea()
             yo->setFocus();
             yo->selectAll();
         });
-        return;
+        return false;
     }
     const QDate d = v.valor.toDate();
     if (d == m_fecha) {
         setDate(m_fecha);
-        return;
+        return true;
     }
     m_fecha = d;
     setText(d.toString(m_formato));
     emit fechaDigitada(d);
+    return true;
 }

@@ -35,12 +35,15 @@ public:
     QDate date() const { return m_fecha; }
     void setDate(const QDate &d);
     QString formato() const { return m_formato; }
+    // Reads the typed text now (a key acting on the window before the field was left); false
+    // when it was refused with its message.
+    bool confirme() { return lea(); }
 
 signals:
     void fechaDigitada(const QDate &d);
 
 private:
-    void lea();
+    bool lea();
     QString m_campo;
     QString m_formato;
     QDate m_fecha;

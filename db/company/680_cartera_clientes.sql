@@ -465,36 +465,15 @@ BEGIN
     END
 END^
 
--- What remains of an origin document's lines towards a destination type, in the line's unit: an
--- order's quantities less what the not annulled invoices of that order took from the stock ledger.
+-- What remains of an origin document's lines towards a destination type. Declared here for the
+-- customer's pending orders below; its body comes with the purchase documents it also reads
+-- (770_faltante_documento.sql).
 CREATE PROCEDURE FALTANTE_DOCUMENTO (ORIGEN INTEGER, DESTINO INTEGER, ID INTEGER)
-RETURNS (ARTI VARCHAR(20), DES VARCHAR(300), CANT NUMERIC(18,4), UNIDAD VARCHAR(10))
+RETURNS (ARTI VARCHAR(20), DES VARCHAR(300), CANTORI NUMERIC(18,4), CANT NUMERIC(18,4), UNIDAD VARCHAR(10),
+         EXIST NUMERIC(18,4), BOD VARCHAR(10), PRUNIT NUMERIC(15,4), DTO NUMERIC(15,4), TOTAL NUMERIC(15,2))
 AS
-DECLARE FACTOR NUMERIC(15,4);
-DECLARE TOMADO NUMERIC(18,4);
-DECLARE PREVIO NUMERIC(18,4);
-DECLARE ITEM INTEGER;
 BEGIN
-  IF (ORIGEN <> 34) THEN EXIT;
-  FOR SELECT PEDE_ITEM, ARTI_COD, PEDE_DESC, PEDE_CANT, PEDE_UNIDAD, COALESCE(NULLIF(PEDE_FACTOR, 0), 1)
-        FROM PEDIDOS_DETALLE WHERE PEDI_ID = :ID AND COALESCE(PEDE_ANULADO, 'N') = 'N' ORDER BY PEDE_ITEM
-        INTO :ITEM, :ARTI, :DES, :CANT, :UNIDAD, :FACTOR
-  DO
-  BEGIN
-    TOMADO = 0;
-    IF (DESTINO = 31) THEN
-      SELECT COALESCE(-SUM(M.MVAR_CANT), 0) FROM MOVIMIENTO_ARTICULO M JOIN FACTURAS F ON F.FACT_ID = M.MVAR_IDREF
-       WHERE M.MVAR_TIPODOC = 31 AND F.FACT_PEDIDO = CAST(:ID AS VARCHAR(20)) AND COALESCE(F.FACT_ANULADO, 'N') = 'N' AND M.ARTI_COD = :ARTI
-        INTO :TOMADO;
-    -- Earlier lines of the same article are served first.
-    PREVIO = 0;
-    SELECT COALESCE(SUM(PEDE_CANT * COALESCE(NULLIF(PEDE_FACTOR, 0), 1)), 0) FROM PEDIDOS_DETALLE
-     WHERE PEDI_ID = :ID AND ARTI_COD = :ARTI AND PEDE_ITEM < :ITEM AND COALESCE(PEDE_ANULADO, 'N') = 'N'
-      INTO :PREVIO;
-    TOMADO = MAXVALUE(0, TOMADO - PREVIO);
-    CANT = MAXVALUE(0, CANT - TOMADO / FACTOR);
-    IF (CANT > 0) THEN SUSPEND;
-  END
+  IF (1 = 0) THEN SUSPEND;
 END^
 
 -- Advances a customer paid for an order.

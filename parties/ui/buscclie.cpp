@@ -113,6 +113,10 @@ Tfbuscclie::Tfbuscclie(QWidget *parent) : VentanaCartera(QStringLiteral("Tfbuscc
                                                        {"VentasArticulo", "Tfvtasxarticli"}, {"Puntos", "Tfptoscliente"}};
         boton(QLatin1String(n))->setEnabled(Ventanas::disponible(clases.value(QLatin1String(n))));
     }
+    // New customers are made from the hub only in the billing and receivables modules; elsewhere
+    // "F5:Nuevo" shows that it does nothing here.
+    if (fdm && fdm->modulo != QLatin1String("FACTURACION") && fdm->modulo != QLatin1String("CARTERA"))
+        boton(QStringLiteral("Nuevo"))->setEnabled(false);
     agregue_boton(QStringLiteral("Esc:Salir"), QStringLiteral("Salir"), [this] { cierre_ventana(); });
     tecla(Qt::Key_F12, [this] {
         if (m_buscar->hasFocus()) Buscar();

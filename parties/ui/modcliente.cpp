@@ -253,6 +253,12 @@ Tfmodcliente::Tfmodcliente(QWidget *parent) : FormaCliente(EdicionTercero::Cambi
 
     m_cerrada = !m_core->abra();
     m_grabar->setEnabled(m_core->puede_grabar());
+    // Tabs by the running module's options; the segment and "REVALID" tab is the customer's other data.
+    for (int i = 0; i < pestanas()->count(); ++i) {
+        QString t = pestanas()->tabText(i).remove(QLatin1Char('&'));
+        if (t == QLatin1String("Clasificacion")) t = QStringLiteral("Otros datos");
+        if (QWidget *w = pestanas()->widget(i)) w->setEnabled(m_core->pestana_usable(t));
+    }
     const int tMes = pestanas()->indexOf(mes);
     pestanas()->setTabVisible(tMes, m_core->mensualidades);
     if (m_core->mensualidades) {

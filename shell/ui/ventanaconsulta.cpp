@@ -88,7 +88,11 @@ QPushButton *VentanaConsulta::agregue_boton(const QString &texto, const QString 
     b->setObjectName(nombre);
     b->setFocusPolicy(Qt::NoFocus);
     m_botones->insertWidget(m_botones->count() - 1, b);
-    connect(b, &QPushButton::clicked, this, std::move(accion));
+    // The buttons take no focus, so a date being typed is read first here too.
+    connect(b, &QPushButton::clicked, this, [this, accion = std::move(accion)] {
+        if (auto *f = qobject_cast<CampoFecha *>(focusWidget()); f && !f->confirme()) return;
+        accion();
+    });
     return b;
 }
 
@@ -221,6 +225,8 @@ void VentanaConsulta::keyPressEvent(QKeyEvent *e)
     const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
     auto it = m_teclas.constFind(e->key() | int(m));
     if (it != m_teclas.constEnd()) {
+        // A date typed but not yet left is read first: the action uses it, or a refused one stops it.
+        if (auto *f = qobject_cast<CampoFecha *>(focusWidget()); f && !f->confirme()) return;
         const auto accion = it.value();
         accion();
         return;

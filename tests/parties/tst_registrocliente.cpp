@@ -369,6 +369,45 @@ private slots:
         QVERIFY(dialogs->texts().last().startsWith(QLatin1String("Error al abrir el archivo")));
     }
 
+    // The change window's tabs by module: rights as a set of option numbers the user holds.
+    void change_window_tabs_by_module_data()
+    {
+        QTest::addColumn<QString>("modulo");
+        QTest::addColumn<QString>("impuestos");
+        QTest::addColumn<QString>("crear");
+        QTest::addColumn<QList<int>>("opciones");
+        QTest::addColumn<QString>("pestana");
+        QTest::addColumn<bool>("usable");
+        const QList<int> nada, datos{13}, com{210}, cart{3}, ccom{200};
+        QTest::newRow("inventario, no rights") << "INVENTARIO" << "NO" << "NO" << nada << "Cartera" << true;
+        QTest::newRow("fact cartera without 13") << "FACTURACION" << "SI" << "SI" << com << "Cartera" << false;
+        QTest::newRow("fact otros datos with 13") << "FACTURACION" << "SI" << "NO" << datos << "Otros datos" << true;
+        QTest::newRow("fact commissions need 210") << "FACTURACION" << "SI" << "SI" << datos << "Comisiones" << false;
+        QTest::newRow("fact commissions with 210") << "FACTURACION" << "SI" << "NO" << com << "Comisiones" << true;
+        QTest::newRow("fact branches by creating key SI") << "FACTURACION" << "SI" << "SI" << nada << "Sucursales" << true;
+        QTest::newRow("fact contacts by creating key NO") << "FACTURACION" << "SI" << "NO" << datos << "Contactos" << false;
+        QTest::newRow("fact instructions stay") << "FACTURACION" << "SI" << "NO" << nada << "Instrucciones" << true;
+        QTest::newRow("fact key NO: all need 13") << "FACTURACION" << "NO" << "SI" << com << "Sucursales" << false;
+        QTest::newRow("fact key NO with 13") << "FACTURACION" << "NO" << "NO" << datos << "Comisiones" << true;
+        QTest::newRow("cartera needs 3") << "CARTERA" << "SI" << "NO" << ccom << "Otros datos" << false;
+        QTest::newRow("cartera commissions 200") << "CARTERA" << "SI" << "NO" << ccom << "Comisiones" << true;
+        QTest::newRow("cartera the five stay") << "CARTERA" << "SI" << "NO" << nada << "Mensualidades" << true;
+        QTest::newRow("cartera key NO: all need 3") << "CARTERA" << "NO" << "SI" << datos << "Impuestos" << false;
+        QTest::newRow("cartera key NO with 3") << "CARTERA" << "NO" << "SI" << cart << "Contabilización" << true;
+    }
+    void change_window_tabs_by_module()
+    {
+        QFETCH(QString, modulo);
+        QFETCH(QString, impuestos);
+        QFETCH(QString, crear);
+        QFETCH(QList<int>, opciones);
+        QFETCH(QString, pestana);
+        QFETCH(bool, usable);
+        QCOMPARE(RegistroCliente::pestana_usable(pestana, modulo, impuestos, crear,
+                                                 [&](int o) { return opciones.contains(o); }),
+                 usable);
+    }
+
     void name_parts()
     {
         using T = Tconsultaadquiriente;

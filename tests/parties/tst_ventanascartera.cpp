@@ -20,6 +20,7 @@
 #include "shell/principal.h"
 #include "shell/ui/principal.h"
 #include "shell/ui/ventanas.h"
+#include "platform/campodigitado.h"
 #include "platform/clientdataset.h"
 #include "platform/dbgrid.h"
 #include "platform/dialogservice.h"
@@ -172,6 +173,27 @@ private slots:
         auto *m = abierta<Tfmovcliente>();
         QVERIFY(m);
         QVERIFY(m->findChild<QLabel *>("final")->text() == QStringLiteral("4,265,000.00"));
+        // "F5:Actualizar" (a button taking no focus) while a date is still being typed: an
+        // impossible date is refused with its message and the period stays; a good one is the
+        // period it queries.
+        auto *desde = m->findChild<CampoFecha *>(QStringLiteral("desde"));
+        const QDate antes = desde->date();
+        const QString inicial = m->findChild<QLabel *>("inicial")->text();
+        desde->setFocus();
+        desde->selectAll();
+        QTest::keyClicks(desde, "2026/02/31");
+        const int avisos = dialogs->texts().size();
+        m->findChild<QPushButton *>("Actualizar")->click();
+        QCOMPARE(dialogs->texts().size(), avisos + 1);
+        QCOMPARE(desde->date(), antes);
+        QCOMPARE(desde->text(), antes.toString(QStringLiteral("yyyy/MM/dd")));
+        const QDate enero(antes.year(), 1, 1);
+        desde->setFocus();
+        desde->selectAll();
+        QTest::keyClicks(desde, enero.toString(QStringLiteral("yyyy/MM/dd")));
+        m->findChild<QPushButton *>("Actualizar")->click();
+        QCOMPARE(desde->date(), enero);
+        QVERIFY(m->findChild<QLabel *>("inicial")->text() != inicial);
     }
 
     void causationAnnulledWithReason()

@@ -254,7 +254,53 @@ private slots:
         QVERIFY(l[0].startsWith(QStringLiteral("A continuacion relacionamos los pendientes por entregar del documento ")));
         QCOMPARE(l[2], QStringLiteral("ARTICULO       \t\t") + QStringLiteral("DESCRIPCION").leftJustified(100) +
                            QStringLiteral("\t\tPENDIENTE\tUNIDAD"));
-        QCOMPARE(l[3], QStringLiteral("A000003        \t\t") + QStringLiteral("TORNILLO").leftJustified(100) + QStringLiteral("\t\t5/\t\tUND"));
+        QCOMPARE(l[3], QStringLiteral("A000003        \t\t") + QStringLiteral("TORNILLO").leftJustified(100) + QStringLiteral("\t\t5/5\t\tUND"));
+    }
+
+    // What each kind of document still has pending toward a destination kind, on the demo's
+    // purchase order, supplier remission, sales order and inventory order: the destination's own
+    // link and the carried quantities count, annulled documents take nothing.
+    void faltantePorTipo()
+    {
+        const auto faltante = [this](int origen, int destino, int id) {
+            QStringList l;
+            for (const QVariantList &r :
+                 dm->Velmora.select(QStringLiteral("SELECT ARTI, CANTORI, CANT, BOD, PRUNIT, DTO, TOTAL FROM FALTANTE_DOCUMENTO(?, ?, ?)"),
+                                    {origen, destino, id}))
+                l << QStringLiteral("%1 %2/%3").arg(r[0].toString().trimmed()).arg(r[2].toDouble()).arg(r[1].toDouble());
+            return l.join(QStringLiteral(", "));
+        };
+        // Purchase order OC0000001: invoice FC0000001 took 10 + 4, remission RP0000001 2 + 1.
+        QCOMPARE(faltante(23, 21, 1), QStringLiteral("A000001 2/12, A000002 2/6, A000003 3/3, A000004 5/5"));
+        QCOMPARE(faltante(23, 22, 1), QStringLiteral("A000001 10/12, A000002 5/6, A000003 3/3, A000004 5/5"));
+        // The value of a pending line: quantity x price less the line's discount, in its warehouse.
+        const QVariantList l1 = dm->Velmora.selectRow(
+            QStringLiteral("SELECT BOD, TOTAL FROM FALTANTE_DOCUMENTO(23, 21, 1) WHERE ARTI = 'A000001'"));
+        QCOMPARE(l1.value(0).toString().trimmed(), QStringLiteral("01"));
+        QCOMPARE(l1.value(1).toDouble(), 2 * 61000 * 0.95);
+        // An annulled invoice of the order gives its quantities back.
+        sql(QStringLiteral("UPDATE FACTURAS_COMPRA SET FACO_ANULADO = 'S' WHERE FACO_ID = 1"));
+        QCOMPARE(faltante(23, 21, 1), QStringLiteral("A000001 12/12, A000002 6/6, A000003 3/3, A000004 5/5"));
+        // The remission toward invoices: an invoice naming it in its remission field.
+        QCOMPARE(faltante(22, 21, 1), QStringLiteral("A000001 2/2, A000002 1/1"));
+        sql(QStringLiteral("UPDATE FACTURAS_COMPRA SET FACO_ANULADO = 'N', FACO_REMISION = 'RP0000001' WHERE FACO_ID = 1"));
+        QCOMPARE(faltante(22, 21, 1), QString());
+        // Sales order 34003: 4 carried into a remission, 6 into invoice 101 (which does not name it).
+        QCOMPARE(faltante(34, 32, 34003), QStringLiteral("A000004 6/10"));
+        QCOMPARE(faltante(34, 31, 34003), QStringLiteral("A000004 4/10"));
+        sql(QStringLiteral("UPDATE REMISIONES_VENTA SET REVT_ANULADO = 'S' WHERE REVT_ID = 34201"));
+        QCOMPARE(faltante(34, 32, 34003), QStringLiteral("A000004 10/10"));
+        // Inventory order 1 toward exits, and an exit of that order showing what its order lacks.
+        sql(QStringLiteral("INSERT INTO SALIDAS (SALI_ID, PREF_PRE, SALI_NUMERO, SALI_FECHA, BODE_COD, SALI_ANULADO, SALI_ORDENID) "
+                           "VALUES (900, 'SA00', '000900', CURRENT_DATE, '04', 'N', 1)"));
+        sql(QStringLiteral("INSERT INTO SALIDAS_DETALLE (SALI_ID, SADE_ITEM, SADE_CODBAR, ARTI_COD, BODE_COD, SADE_CANT, SADE_UNIDAD, "
+                           "SADE_FACTOR) VALUES (900, 1, 'A000005', 'A000005', '04', 12, 'UND', 1)"));
+        QCOMPARE(faltante(18, 12, 1), QStringLiteral("A000001 24/24, A000003 5/5, A000005 1/2"));
+        QCOMPARE(faltante(12, 18, 900), faltante(18, 12, 1));
+        QCOMPARE(faltante(18, 11, 1), QStringLiteral("A000001 24/24, A000003 5/5, A000005 2/2"));
+        // Kinds without lines in this database have nothing pending.
+        QCOMPARE(faltante(35, 31, 1), QString());
+        QCOMPARE(faltante(32, 31, 34201), QString());
     }
 
     // "Replica Fac" into two companies once each, also under another destination prefix, and
