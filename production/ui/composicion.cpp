@@ -230,13 +230,13 @@ Tfarticulosprod::Tfarticulosprod(QWidget *parent) : QWidget(parent)
 
     const bool costos = m_core->ver_costos();
     QList<Columna> cc;
-    if (costos) cc << Columna{"ARPR_NOMCOMP", "Parte", 90} << Columna{"ARPR_CANCOMP", "# Partes", 50};
-    cc << Columna{"ARPR_CODBAR", "Componente", 90} << Columna{"DESCRIPCION", "Desc", 160}
-       << Columna{"ARPR_CANT", "Cantidad", 70} << Columna{"ARPR_UNIDAD", "Unidad", 60} << Columna{"ARPR_PORC", "Porc.", 50}
-       << Columna{"ARPR_MERMA", "Merma", 50} << Columna{"ARPR_BASE", "Base", 40};
+    if (costos) cc << Columna{"ARPR_NOMCOMP", "Parte", 70} << Columna{"ARPR_CANCOMP", "# Partes", 58};
+    cc << Columna{"ARPR_CODBAR", "Componente", 80} << Columna{"DESCRIPCION", "Desc", 130}
+       << Columna{"ARPR_CANT", "Cantidad", 65} << Columna{"ARPR_UNIDAD", "Unidad", 50} << Columna{"ARPR_PORC", "Porc.", 45}
+       << Columna{"ARPR_MERMA", "Merma", 50} << Columna{"ARPR_BASE", "Base", 36};
     if (m_core->ver_precio()) cc << Columna{"ARPR_PRECIO", "Precio", 70};
-    cc << Columna{"ARPR_NOMULT", "No Mult.", 50} << Columna{"ARPR_PREGUNTAR", "Cambiar", 50} << Columna{"ARPR_QUITAR", "Quitar", 45}
-       << Columna{"ARPR_LLEVAR", "Solo LLevar", 60};
+    cc << Columna{"ARPR_NOMULT", "No Mult.", 58} << Columna{"ARPR_PREGUNTAR", "Cambiar", 55} << Columna{"ARPR_QUITAR", "Quitar", 45}
+       << Columna{"ARPR_LLEVAR", "Solo LLevar", 70};
     m_comp = grilla(this, "componentes", m_core->componentes(), cc,
                     {"ARPR_BASE", "ARPR_NOMULT", "ARPR_PREGUNTAR", "ARPR_QUITAR", "ARPR_LLEVAR"},
                     {"ARPR_CANCOMP", "ARPR_CANT", "ARPR_PORC", "ARPR_MERMA", "ARPR_PRECIO"}, {"DESCRIPCION"});
@@ -264,7 +264,7 @@ Tfarticulosprod::Tfarticulosprod(QWidget *parent) : QWidget(parent)
                             });
     m_comp->installEventFilter(this);
     m_comp->viewport()->installEventFilter(this);
-    v->addWidget(m_comp, 3);
+    v->addWidget(m_comp, 2);
     auto navegue = [this](DbGrid *g, std::function<void()> nuevo, std::function<void()> borre) {
         return navegador(this, g,
                          {{"+", "insertar",
@@ -298,14 +298,14 @@ Tfarticulosprod::Tfarticulosprod(QWidget *parent) : QWidget(parent)
     auto *costosFila = new QHBoxLayout;
     auto *izq = new QVBoxLayout;
     m_mano = grilla(this, "manoobra", m_core->mano_obra(),
-                    {{"ARMO_ITEM", "Item", 35},
-                     {"ARMO_NOMCOMP", "Parte", 70},
-                     {"ARMO_CANCOMP", "#Parte", 45},
-                     {"ARMO_SERVICIO", "Servicio", 90},
-                     {"NOMBRE", "Nombre", 90},
-                     {"ARMO_CANT", "Cantidad", 60},
-                     {"ARMO_PRUNIT", "Pr.Unitario", 65},
-                     {"ARMO_TOTAL", "Total", 70}},
+                    {{"ARMO_ITEM", "Item", 30},
+                     {"ARMO_NOMCOMP", "Parte", 50},
+                     {"ARMO_CANCOMP", "#Parte", 42},
+                     {"ARMO_SERVICIO", "Servicio", 70},
+                     {"NOMBRE", "Nombre", 70},
+                     {"ARMO_CANT", "Cantidad", 55},
+                     {"ARMO_PRUNIT", "Pr.Unitario", 62},
+                     {"ARMO_TOTAL", "Total", 62}},
                     {}, {"ARMO_CANCOMP", "ARMO_CANT", "ARMO_PRUNIT"}, {"ARMO_ITEM", "ARMO_TOTAL"});
     m_mano->setSumas({t("ARMO_CANT"), t("ARMO_TOTAL")});
     for (const char *c : {"ARMO_CANT", "ARMO_PRUNIT", "ARMO_TOTAL"}) m_mano->dataSetModel()->setMascara(t(c), t("#,##0.00"));
@@ -323,6 +323,7 @@ Tfarticulosprod::Tfarticulosprod(QWidget *parent) : QWidget(parent)
                                          },
                                          this));
     m_mano->viewport()->installEventFilter(this);
+    m_mano->installEventFilter(this);
     izq->addWidget(m_mano, 1);
     izq->addLayout(navegue(m_mano, [this] { m_core->nuevo_mano_obra(); }, [this] { m_core->mano_obra().remove(); }));
     auto *mo = new QGridLayout;
@@ -330,25 +331,26 @@ Tfarticulosprod::Tfarticulosprod(QWidget *parent) : QWidget(parent)
     caja(mo, "Porc.G.Fabricación:", "porgfab", 0, 2);
     mo->setColumnStretch(4, 1);
     izq->addLayout(mo);
-    costosFila->addLayout(izq, 3);
+    costosFila->addLayout(izq, 11);
     auto *der = new QVBoxLayout;
     m_procesos = grilla(this, "procesos", m_core->procesos(),
-                        {{"AROP_ITEM", "Item", 35},
-                         {"AROP_PROCESO", "Proceso", 90},
-                         {"AROP_CANT", "Minutos", 55},
-                         {"AROP_PRUNIT", "P.Unitario", 65},
-                         {"AROP_TOTAL", "Total", 70}},
+                        {{"AROP_ITEM", "Item", 30},
+                         {"AROP_PROCESO", "Proceso", 65},
+                         {"AROP_CANT", "Minutos", 48},
+                         {"AROP_PRUNIT", "P.Unitario", 58},
+                         {"AROP_TOTAL", "Total", 50}},
                         {}, {"AROP_CANT", "AROP_PRUNIT"}, {"AROP_ITEM", "AROP_TOTAL"});
     m_procesos->setSumas({t("AROP_TOTAL")});
     for (const char *c : {"AROP_CANT", "AROP_PRUNIT", "AROP_TOTAL"}) m_procesos->dataSetModel()->setMascara(t(c), t("#,##0.00"));
     m_procesos->viewport()->installEventFilter(this);
+    m_procesos->installEventFilter(this);
     der->addWidget(m_procesos, 1);
     der->addLayout(navegue(m_procesos, [this] { m_core->nuevo_proceso(); }, [this] { m_core->procesos().remove(); }));
     auto *og = new QGridLayout;
     caja(og, "Porcentaje seguridad:", "porsegog", 0, 0);
     og->setColumnStretch(2, 1);
     der->addLayout(og);
-    costosFila->addLayout(der, 2);
+    costosFila->addLayout(der, 7);
     auto *costosCaja = new QWidget(this);
     costosCaja->setObjectName(t("costos"));
     costosCaja->setLayout(costosFila);
@@ -375,6 +377,7 @@ Tfarticulosprod::Tfarticulosprod(QWidget *parent) : QWidget(parent)
                        {{"PRMO_ITEM", "Item", 40}, {"PRMO_PROCESO", "Proceso", 250}, {"PRMO_MINUTOS", "Minutos", 70}}, {},
                        {"PRMO_MINUTOS"}, {"PRMO_ITEM"});
     m_montaje->setSumas({t("PRMO_MINUTOS")});
+    m_montaje->installEventFilter(this);
     m_montaje->dataSetModel()->setMascara(t("PRMO_MINUTOS"), t("#,##0"));
     pm->addWidget(m_montaje, 1);
     pm->addLayout(navegue(m_montaje, [this] { m_core->nuevo_montaje(); }, [this] { m_core->montaje().remove(); }));
@@ -401,6 +404,7 @@ Tfarticulosprod::Tfarticulosprod(QWidget *parent) : QWidget(parent)
                      {{"PREQ_EQUIVALE", "Equivalencia", 100}, {"DESCEQ", "Descripción", 220}, {"PREQ_PRECIO", "Dif.Precio", 80}},
                      {}, {"PREQ_PRECIO"}, {"DESCEQ"});
     m_equiv->dataSetModel()->setMascara(t("PREQ_PRECIO"), t("#,##0.00"));
+    m_equiv->installEventFilter(this);
     m_equiv->setItemDelegateForColumn(0, new DelegadoOpciones(
                                              m_equiv,
                                              [this] {
@@ -754,15 +758,57 @@ bool Tfarticulosprod::eventFilter(QObject *o, QEvent *e)
             return true;
         }
     }
+    if (e->type() == QEvent::FocusOut && o == m_cajas.value(t("merma"))) {
+        // Asked once the focus has landed, which the question then gives back.
+        QTimer::singleShot(0, this, [this] {
+            QPointer<QWidget> foco = QApplication::focusWidget();
+            m_core->cambie_merma(m_cajas.value(t("merma"))->text());
+            refresque();
+            if (foco && isAncestorOf(foco)) foco->setFocus();
+            else m_comp->setFocus();
+        });
+    }
+    if (e->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(e);
+        auto *g = qobject_cast<DbGrid *>(o);
+        if (g && sin_modificadores(k->modifiers())) {
+            const QModelIndex i = g->currentIndex();
+            // Enter moves to the next cell that is typed in, after the editor has given its value.
+            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+                QTimer::singleShot(0, this, [g] {
+                    const QModelIndex a = g->currentIndex();
+                    if (!a.isValid()) return;
+                    for (int c = a.column() + 1; c < g->model()->columnCount(); ++c)
+                        if (g->model()->index(a.row(), c).flags() & Qt::ItemIsEditable) {
+                            g->setCurrentIndex(g->model()->index(a.row(), c));
+                            return;
+                        }
+                });
+                return true;
+            }
+            // Insert, or Down on the last line, starts a new line.
+            const bool ultima = !i.isValid() || i.row() == g->model()->rowCount() - 1;
+            if (k->key() == Qt::Key_Insert || (k->key() == Qt::Key_Down && ultima && g != m_equiv)) {
+                if (g == m_comp && k->key() == Qt::Key_Down && !revise_fila(g, g->filaActual())) return true;
+                if (g == m_comp) m_core->nuevo_componente();
+                else if (g == m_mano) m_core->nuevo_mano_obra();
+                else if (g == m_procesos) m_core->nuevo_proceso();
+                else if (g == m_montaje) m_core->nuevo_montaje();
+                else if (g == m_equiv) m_core->nueva_equivalencia();
+                refresque();
+                const int primera = g == m_comp ? columna_de(m_comp, m_core->ver_costos() ? "ARPR_NOMCOMP" : "ARPR_CODBAR") : 1;
+                g->setCurrentIndex(g->indiceDatos(g->dataSet()->recNo(), g == m_equiv ? 0 : primera));
+                return true;
+            }
+        }
+    }
     if (e->type() == QEvent::FocusOut) {
-        if (o == m_cajas.value(t("merma"))) m_core->cambie_merma(m_cajas.value(t("merma"))->text());
         if (o == sobrante && !m_busqueda) {
             QString codigo = sobrante->text();
             const TComposicion::Tecleo r = m_core->tome_sobrante(codigo);
             sobrante->setText(codigo);
             if (r == TComposicion::Tecleo::Busqueda) QTimer::singleShot(0, this, [this] { busque_articulo(true); });
         }
-        if (o == m_cajas.value(t("merma"))) refresque();
     }
     if (e->type() == QEvent::KeyPress && qobject_cast<QLineEdit *>(o)) {
         auto *k = static_cast<QKeyEvent *>(e);
