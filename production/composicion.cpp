@@ -192,6 +192,7 @@ TComposicion::Tecleo TComposicion::tome_componente(const QString &texto)
     FbConnection::guarded([&] { fdmart->valide_articulo(codigo, comp, des, unidad); });
     if (comp.isEmpty()) {
         // The message was given; the line keeps no code that names no article.
+        d.setValue(t("ARPR_CODBAR"), QVariant());
         d.setValue(t("ARPR_COMP"), QVariant());
         d.setValue(t("ARPR_UNIDAD"), QVariant());
         d.setValue(t("DESCRIPCION"), QVariant());

@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QSet>
 #include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -140,6 +141,43 @@ DbGrid *grilla(QWidget *padre, const char *nombre, ClientDataSet &ds, const QLis
     g->setTituloImpresion(t("Composición producto"));
     estilo_grilla(g);
     return g;
+}
+
+// The next cell typed in on the row, after the current one.
+void siguiente_celda(DbGrid *g)
+{
+    const QModelIndex a = g->currentIndex();
+    if (!a.isValid()) return;
+    for (int c = a.column() + 1; c < g->model()->columnCount(); ++c)
+        if (g->model()->index(a.row(), c).flags() & Qt::ItemIsEditable) {
+            g->setCurrentIndex(g->model()->index(a.row(), c));
+            return;
+        }
+}
+
+// A cell's editor closed by Enter gives the grid its focus back and moves on to the next cell.
+void siga_con_enter(DbGrid *g)
+{
+    QSet<QAbstractItemDelegate *> vistos;
+    QList<QAbstractItemDelegate *> delegados{g->itemDelegate()};
+    for (int c = 0; c < g->model()->columnCount(); ++c) delegados << g->itemDelegateForColumn(c);
+    for (QAbstractItemDelegate *d : delegados) {
+        if (!d || vistos.contains(d)) continue;
+        vistos.insert(d);
+        QObject::connect(d, &QAbstractItemDelegate::closeEditor, g,
+                         [g](QWidget *editor, QAbstractItemDelegate::EndEditHint pista) {
+                             // The cell of the editor, by its place: the grid's own cursor may be
+                             // gone once the line has been written.
+                             const QModelIndex i = editor ? g->indexAt(editor->geometry().center()) : QModelIndex();
+                             const int fila = i.isValid() ? g->filaDatos(i) : -1;
+                             const int columna = i.column();
+                             QTimer::singleShot(0, g, [g, pista, fila, columna] {
+                                 g->setFocus();
+                                 if (fila >= 0) g->setCurrentIndex(g->indiceDatos(fila, columna));
+                                 if (pista == QAbstractItemDelegate::SubmitModelCache) siguiente_celda(g);
+                             });
+                         });
+    }
 }
 
 int columna_de(DbGrid *g, const char *campo)
@@ -465,6 +503,11 @@ Tfarticulosprod::Tfarticulosprod(QWidget *parent) : QWidget(parent)
         a->setContext(Qt::WidgetWithChildrenShortcut);
         connect(a, &QShortcut::activated, this, hacer);
     }
+    for (DbGrid *g : {m_comp, m_mano, m_procesos, m_montaje, m_equiv}) {
+        siga_con_enter(g);
+        // A typed cell changes others of its line (description, unit, total): the whole grid is drawn again.
+        connect(g->dataSetModel(), &QAbstractItemModel::dataChanged, g->viewport(), [g] { g->viewport()->update(); });
+    }
     m_core->pida_busqueda = [this] { QTimer::singleShot(0, this, [this] { busque_articulo(false); }); };
     // Leaving a line runs its check; a refused line keeps the cursor.
     auto vigile = [this](DbGrid *g) {
@@ -682,10 +725,18 @@ void Tfarticulosprod::activada()
             m_cajas.value(t("sobrante"))->setFocus();
         } else {
             ClientDataSet &c = m_core->componentes();
-            // The line being typed takes it when it has no component yet; otherwise a new one.
-            const int f = m_comp->filaActual();
+            // The line being typed takes it when it has no component yet (the current one, or
+            // else a line still empty); otherwise a new one.
+            int f = m_comp->filaActual();
+            if (f < 0) f = c.recNo();
+            const int cc = c.fieldIndex(t("ARPR_CODBAR"));
+            if (f >= 0 && !c.rowValue(f, cc).toString().trimmed().isEmpty()) {
+                f = -1;
+                for (int r = 0; r < c.recordCount() && f < 0; ++r)
+                    if (c.rowValue(r, cc).toString().trimmed().isEmpty()) f = r;
+            }
             if (f >= 0) c.setRecNo(f);
-            if (f < 0 || !c.text(t("ARPR_CODBAR")).trimmed().isEmpty()) m_core->nuevo_componente();
+            else m_core->nuevo_componente();
             const int fila = c.recNo();
             ponga_valor(c, fila, "ARPR_CODBAR", codigo);
             refresque();
@@ -775,15 +826,9 @@ bool Tfarticulosprod::eventFilter(QObject *o, QEvent *e)
             const QModelIndex i = g->currentIndex();
             // Enter moves to the next cell that is typed in, after the editor has given its value.
             if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-                QTimer::singleShot(0, this, [g] {
-                    const QModelIndex a = g->currentIndex();
-                    if (!a.isValid()) return;
-                    for (int c = a.column() + 1; c < g->model()->columnCount(); ++c)
-                        if (g->model()->index(a.row(), c).flags() & Qt::ItemIsEditable) {
-                            g->setCurrentIndex(g->model()->index(a.row(), c));
-                            return;
-                        }
-                });
+                // From a cell's editor the closing editor moves on; here only a cell not typed in.
+                QWidget *foco = QApplication::focusWidget();
+                if (!foco || !g->viewport()->isAncestorOf(foco)) QTimer::singleShot(0, this, [g] { siguiente_celda(g); });
                 return true;
             }
             // Insert, or Down on the last line, starts a new line.
