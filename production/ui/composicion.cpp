@@ -166,6 +166,9 @@ void siga_con_enter(DbGrid *g)
         vistos.insert(d);
         QObject::connect(d, &QAbstractItemDelegate::closeEditor, g,
                          [g](QWidget *editor, QAbstractItemDelegate::EndEditHint pista) {
+                             // Only Enter and Esc: an editor closed by leaving the grid leaves the focus where it went.
+                             if (pista != QAbstractItemDelegate::SubmitModelCache && pista != QAbstractItemDelegate::RevertModelCache)
+                                 return;
                              // The cell of the editor, by its place: the grid's own cursor may be
                              // gone once the line has been written.
                              const QModelIndex i = editor ? g->indexAt(editor->geometry().center()) : QModelIndex();
@@ -841,7 +844,7 @@ bool Tfarticulosprod::eventFilter(QObject *o, QEvent *e)
                 else if (g == m_montaje) m_core->nuevo_montaje();
                 else if (g == m_equiv) m_core->nueva_equivalencia();
                 refresque();
-                const int primera = g == m_comp ? columna_de(m_comp, m_core->ver_costos() ? "ARPR_NOMCOMP" : "ARPR_CODBAR") : 1;
+                const int primera = g == m_comp ? columna_de(m_comp, "ARPR_CODBAR") : 1;
                 g->setCurrentIndex(g->indiceDatos(g->dataSet()->recNo(), g == m_equiv ? 0 : primera));
                 return true;
             }
