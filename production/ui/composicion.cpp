@@ -6,6 +6,7 @@
 #include "platform/clientdataset.h"
 #include "platform/datasetmodel.h"
 #include "platform/dbgrid.h"
+#include "platform/dbgridenter.h"
 #include "platform/dialogservice.h"
 #include "platform/digitado.h"
 #include "platform/windowregistry.h"
@@ -28,7 +29,6 @@
 #include <QPushButton>
 #include <QMouseEvent>
 #include <QRadioButton>
-#include <QSet>
 #include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -141,46 +141,6 @@ DbGrid *grilla(QWidget *padre, const char *nombre, ClientDataSet &ds, const QLis
     g->setTituloImpresion(t("Composición producto"));
     estilo_grilla(g);
     return g;
-}
-
-// The next cell typed in on the row, after the current one.
-void siguiente_celda(DbGrid *g)
-{
-    const QModelIndex a = g->currentIndex();
-    if (!a.isValid()) return;
-    for (int c = a.column() + 1; c < g->model()->columnCount(); ++c)
-        if (g->model()->index(a.row(), c).flags() & Qt::ItemIsEditable) {
-            g->setCurrentIndex(g->model()->index(a.row(), c));
-            return;
-        }
-}
-
-// A cell's editor closed by Enter gives the grid its focus back and moves on to the next cell.
-void siga_con_enter(DbGrid *g)
-{
-    QSet<QAbstractItemDelegate *> vistos;
-    QList<QAbstractItemDelegate *> delegados{g->itemDelegate()};
-    for (int c = 0; c < g->model()->columnCount(); ++c) delegados << g->itemDelegateForColumn(c);
-    for (QAbstractItemDelegate *d : delegados) {
-        if (!d || vistos.contains(d)) continue;
-        vistos.insert(d);
-        QObject::connect(d, &QAbstractItemDelegate::closeEditor, g,
-                         [g](QWidget *editor, QAbstractItemDelegate::EndEditHint pista) {
-                             // Only Enter and Esc: an editor closed by leaving the grid leaves the focus where it went.
-                             if (pista != QAbstractItemDelegate::SubmitModelCache && pista != QAbstractItemDelegate::RevertModelCache)
-                                 return;
-                             // The cell of the editor, by its place: the grid's own cursor may be
-                             // gone once the line has been written.
-                             const QModelIndex i = editor ? g->indexAt(editor->geometry().center()) : QModelIndex();
-                             const int fila = i.isValid() ? g->filaDatos(i) : -1;
-                             const int columna = i.column();
-                             QTimer::singleShot(0, g, [g, pista, fila, columna] {
-                                 g->setFocus();
-                                 if (fila >= 0) g->setCurrentIndex(g->indiceDatos(fila, columna));
-                                 if (pista == QAbstractItemDelegate::SubmitModelCache) siguiente_celda(g);
-                             });
-                         });
-    }
 }
 
 int columna_de(DbGrid *g, const char *campo)
@@ -507,7 +467,7 @@ Tfarticulosprod::Tfarticulosprod(QWidget *parent) : QWidget(parent)
         connect(a, &QShortcut::activated, this, hacer);
     }
     for (DbGrid *g : {m_comp, m_mano, m_procesos, m_montaje, m_equiv}) {
-        siga_con_enter(g);
+        vuelva_tras_editar(g, true);
         // A typed cell changes others of its line (description, unit, total): the whole grid is drawn again.
         connect(g->dataSetModel(), &QAbstractItemModel::dataChanged, g->viewport(), [g] { g->viewport()->update(); });
     }
