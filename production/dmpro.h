@@ -18,6 +18,9 @@ public:
 
     QString id_orden_impr;     // order the production-order prints read
     QString id_recurso_humano; // profile chosen in the human-resource profile search
+    // Labour profile (PRRH_ID) picked in the profiles search or opened for change there; the
+    // composition window takes it on its next activation.
+    QString perfil_seleccionado;
     QString consecutivo_disponibilidad, consecutivo_disponibilidad_grilla; // working sets
 
     // Interface (INTERFAZ_PRODUCCION) to post a document of the type and prefix with. None

@@ -7,6 +7,7 @@
 #include "platform/clientdataset.h"
 #include "platform/datasetmodel.h"
 #include "platform/dbgrid.h"
+#include "platform/dbgridenter.h"
 #include "platform/digitado.h"
 #include "platform/windowregistry.h"
 #include "platform/fbconnection.h"
@@ -57,6 +58,9 @@ VentanaCatalogo::VentanaCatalogo(CatalogoGrilla *core, const QStringList &campos
     // F2 is the window's save key, so it never opens a cell editor.
     m_grilla->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed);
     lay->addWidget(m_grilla, 1);
+    // Enter or Esc in a cell leaves the focus in the grid (so F2 saves); once the window's own
+    // column editors are set.
+    QTimer::singleShot(0, this, [this] { vuelva_tras_editar(m_grilla, false); });
 
     // Navigator: first, prior, next, last, insert, delete.
     auto *nav = new QHBoxLayout;

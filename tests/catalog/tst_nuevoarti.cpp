@@ -74,6 +74,8 @@ private slots:
         core = std::make_unique<Tprincipal>(QStringList{"velmora", "ENTRADA", "ADMIN", "01", "masterkey", env->location()});
         QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
         config("PERMITIR CREAR ARTICULOS SIN CUENTAS CONTABLES", "SI");
+        // The demo numbers by group; these tests type their codes unless a case says otherwise.
+        config("CODIFICAR CON NUMERACION CONSECUTIVA", "NO");
     }
     void init() { dialogs->clear(); }
     void cleanupTestCase()
@@ -320,8 +322,33 @@ private slots:
             QCOMPARE(dm->Velmora.selectRow("SELECT ARTI_DES, ARTI_IDTIENDA FROM ARTICULO WHERE ARTI_COD = 'S4'"),
                      (QVariantList{"SIN CONFIANZA", QVariant()}));
         }
-        QCOMPARE(dm->Velmora.scalar("SELECT COUNT(*) FROM REPLICA_ARTICULO_ESTADO").toInt(), 0);
         config("URL WEBSERVICE SHOPIFY", QStringLiteral("1:%1/api/").arg(server->port()));
+        // A store that answers after the time-out: said, saved, no id; the next article is
+        // created there again.
+        env->setSetting(HttpClient::timeoutKey(), QStringLiteral("1"));
+        TestHttpsServer::Answer lento;
+        lento.status = 201;
+        lento.body = "{\"product\":{\"id\":5,\"variants\":[{\"id\":6,\"sku\":\"S5\"}]}}";
+        lento.delay = 3;
+        server->setAnswers({lento});
+        dialogs->clear();
+        n.ds().setValue("ARTI_COD", "S5");
+        llene(n, "LENTO", "01");
+        QVERIFY(n.grabe_y_publique());
+        QVERIFY(dialogs->texts().value(0).startsWith(QStringLiteral("Error:")));
+        QCOMPARE(dm->Velmora.selectRow("SELECT ARTI_DES, ARTI_IDTIENDA FROM ARTICULO WHERE ARTI_COD = 'S5'"),
+                 (QVariantList{"LENTO", QVariant()}));
+        env->removeSetting(HttpClient::timeoutKey());
+        server->clearRequests();
+        server->answer(201, "{\"product\":{\"id\":7,\"variants\":[{\"id\":8,\"sku\":\"S6\"}]}}");
+        dialogs->clear();
+        n.ds().setValue("ARTI_COD", "S6");
+        llene(n, "SIGUIENTE", "01");
+        QVERIFY(n.grabe_y_publique());
+        QCOMPARE(server->requests().size(), 1);
+        QCOMPARE(dm->Velmora.selectRow("SELECT ARTI_IDTIENDA, ARTI_IDVARIANT FROM ARTICULO WHERE ARTI_COD = 'S6'"),
+                 (QVariantList{"7", "8"}));
+        QCOMPARE(dm->Velmora.scalar("SELECT COUNT(*) FROM REPLICA_ARTICULO_ESTADO").toInt(), 0);
 
         // The price of the store's list to the variant, with the override header.
         config("CODIGO DE LISTA DE PRECIOS PARA SHOPIFY", "1");

@@ -240,6 +240,31 @@ private slots:
         QVERIFY(reqs[1].requestLine.contains("/movil"));
         QCOMPARE(reqs[1].body, QByteArray("{\"id\":\"P1\",\"sku\":\"P1\",\"price\":\"2500\"}"));
         QCOMPARE(dialogs->texts().size(), 1); // the store's confirmation; the mobile answer said it was updated
+
+        // The store refuses or does not answer: said with "Error:", the prices stay saved and
+        // nothing is queued.
+        env->setSetting(HttpClient::timeoutKey(), QStringLiteral("1"));
+        TestHttpsServer::Answer lento{200, "application/json", "{\"variant\":{\"id\":808950810}}"};
+        lento.delay = 3;
+        const QList<QPair<double, TestHttpsServer::Answer>> fallas{
+            {2600.0, TestHttpsServer::Answer{500, "application/json", "{\"errors\":\"boom\"}"}},
+            {2700.0, TestHttpsServer::Answer{200, "text/html", "<html>no</html>"}},
+            {2800.0, lento}};
+        for (const auto &f : fallas) {
+            server->setAnswers({f.second});
+            dialogs->clear();
+            TPreciosart p("P1");
+            ClientDataSet &d = p.precios();
+            d.setRecNo(fila(p, 71));
+            QVERIFY(d.edit());
+            d.setValue("PRAR_FIJO", f.first);
+            QVERIFY(p.grabe());
+            QVERIFY(dialogs->texts().value(0).startsWith(QStringLiteral("Error:")));
+            QCOMPARE(dm->Velmora.scalar("SELECT PRAR_FIJO FROM PRECIOS_ARTICULO WHERE ARTI_COD = 'P1' AND LIPR_COD = 71").toDouble(),
+                     f.first);
+        }
+        QCOMPARE(dm->Velmora.scalar("SELECT COUNT(*) FROM REPLICA_ARTICULO_ESTADO").toInt(), 0);
+        env->removeSetting(HttpClient::timeoutKey());
         config("INVENTARIO", "ARTICULOS", "API KEY SHOPIFY", "");
         config("FACTURACION", "ARTICULOS", "CODIGO LISTA PRECIOS A REPLICAR A APLICACION MOVIL", "0");
     }
