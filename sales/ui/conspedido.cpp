@@ -224,6 +224,9 @@ Tfconspedido::Tfconspedido(QWidget *parent) : QWidget(parent)
     grilla->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grilla->setProperty("nombre_archivo", c.archivo_grilla());
     Ventanas::estilo_grilla(grilla);
+    // The description is the one long text of a line: never narrower than what it needs to be read.
+    if (const int d = campos.indexOf(QStringLiteral("PEDE_DESC")); d >= 0 && grilla->columnWidth(d) < 260)
+        grilla->setColumnWidth(d, 260);
     connect(grilla->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { linea_actual(); });
     muestre();
 }

@@ -257,12 +257,12 @@ private slots:
         QCOMPARE(p->encabezado(QStringLiteral("NUMERO COMPLETO BARRAS"), c).texto, QStringLiteral("*0000000123*"));
         QCOMPARE(p->encabezado(QStringLiteral("CONSECUTIVO CLIENTE"), c).texto, QStringLiteral("3/5"));
         QCOMPARE(p->encabezado(QStringLiteral("COTIZACION"), c).texto, QStringLiteral("SIN CRUCE"));
-        sql(QStringLiteral("INSERT INTO COTIZACIONES (COTI_ID, PREF_PRE, COTI_NUMERO) VALUES (35001, 'CO', '11')"));
-        sql(QStringLiteral("INSERT INTO COTIZACIONES (COTI_ID, PREF_PRE, COTI_NUMERO) VALUES (35002, 'CO', '12')"));
+        sql(QStringLiteral("INSERT INTO COTIZACIONES (COTI_ID, PREF_PRE, COTI_NUMERO) VALUES (35901, 'CO', '11')"));
+        sql(QStringLiteral("INSERT INTO COTIZACIONES (COTI_ID, PREF_PRE, COTI_NUMERO) VALUES (35902, 'CO', '12')"));
         sql(QStringLiteral("INSERT INTO PEDIDOS_DETALLE (PEDI_ID, PEDE_ITEM, ARTI_COD, PEDE_CANT, PEDE_TIPOORI, PEDE_IDORI) "
-                           "VALUES (34020, 2, 'A000002', 1, 35, 35001)"));
+                           "VALUES (34020, 2, 'A000002', 1, 35, 35901)"));
         sql(QStringLiteral("INSERT INTO PEDIDOS_DETALLE (PEDI_ID, PEDE_ITEM, ARTI_COD, PEDE_CANT, PEDE_TIPOORI, PEDE_IDORI) "
-                           "VALUES (34020, 3, 'A000003', 1, 35, 35002)"));
+                           "VALUES (34020, 3, 'A000003', 1, 35, 35902)"));
         const QStringList cot = p->encabezado(QStringLiteral("COTIZACION"), c).texto.split(QLatin1Char(','));
         QCOMPARE(QSet<QString>(cot.begin(), cot.end()), (QSet<QString>{QStringLiteral("CO11"), QStringLiteral("CO12")}));
         // Styles: the engine formats money with the currency symbol, quantities without.
