@@ -334,6 +334,15 @@ private slots:
         QCOMPARE(filas.size(), 2);
         QCOMPARE(filas[1].mid(0, 4), (QVariantList{"01", "02", "L7B", "L7B"}));
         QVERIFY(filas[1][4].toInt() < 9999);
+        // Without taxes included the consumption tax is not in a line's total: the amount printed
+        // before VAT is the cost times the quantity, as the voucher takes it.
+        env->companySql("UPDATE TRASFERENCIAS_DETALLE SET TRAS_CONSUMO = 50 WHERE TRAN_ID = ?", {id});
+        QCOMPARE(uno("SELECT SUM(TOTAL) FROM IMPR_TRASFERENCIA(?)", {id}).toDouble(),
+                 uno("SELECT CAST(SUM(ROUND(TRAS_COSTO * TRAS_CANT, 2)) AS DOUBLE PRECISION) FROM TRASFERENCIAS_DETALLE "
+                     "WHERE TRAN_ID = ?", {id})
+                     .toDouble());
+        QCOMPARE(uno("SELECT FIRST 1 TOTALDOC FROM IMPR_TRASFERENCIA(?)", {id}).toDouble(),
+                 uno("SELECT SUM(TOTAL) FROM IMPR_TRASFERENCIA(?)", {id}).toDouble());
 
         env->companySql("UPDATE TRASFERENCIAS SET TRAN_ANULADO = 'S' WHERE TRAN_ID = ?", {id});
         QCOMPARE(saldo("A000006", "01"), o0);
