@@ -41,7 +41,7 @@ TfcapturaDocumento::Textos textos_traslado()
                   {t("LOTE_VENCE"), t("Vence"), C::Fecha, true},          {t("TRAS_COSTO"), t("Costo Unit."), C::Numero, true},
                   {t("TRAS_IVAMONTO"), t("IVA"), C::Numero, true},        {t("TRAS_CONSUMO"), t("Consumo"), C::Numero, true},
                   {t("TRAS_TOTAL"), t("Total"), C::Numero, true}};
-    x.anchos = {100, 230, 75, 55, 90, 90, 90, 90, 80, 70, 95};
+    x.anchos = {115, 230, 75, 55, 90, 90, 90, 90, 80, 70, 95};
     x.sumas = {t("TRAS_CANT"), t("TRAS_IVAMONTO"), t("TRAS_TOTAL")};
     return x;
 }
