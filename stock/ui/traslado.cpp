@@ -245,7 +245,8 @@ void Tftraslado::lea_barras()
     const QString codigo = m_barras->text().trimmed();
     if (m_refrescando || codigo.isEmpty()) return;
     m_barras->clear();
-    proteja([this, &codigo] { traslado.escanee(codigo); });
+    // A refused code's message took the window's activation; the next scan must reach the box.
+    if (!proteja([this, &codigo] { traslado.escanee(codigo); })) activateWindow();
     refresque();
     if (m_modelo->rowCount() > 0) m_grid->setCurrentIndex(m_modelo->index(m_modelo->rowCount() - 1, 0));
     m_barras->setFocus();
