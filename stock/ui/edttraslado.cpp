@@ -4,11 +4,13 @@
 #include "stock/traslado.h"
 #include "stock/ui/capturadocumento.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 
 VELMORA_REGISTER_WINDOW(Tfedttraslado);
 
@@ -80,6 +82,10 @@ void Tfedttraslado::Grabar()
     if (!m_confirma || !m_confirma->isChecked()) return;
     CapturaVentana::proteja([this] { VistaTraslado::confirme(core); });
     muestre_confirmacion();
+    // The box that had the focus is read-only now: the keys go on to the lines.
+    QWidget *f = QApplication::focusWidget();
+    if (!f || !f->isEnabled() || !isAncestorOf(f))
+        if (auto *g = findChild<QTableView *>()) g->setFocus(Qt::OtherFocusReason);
 }
 
 void Tfedttraslado::keyPressEvent(QKeyEvent *e)

@@ -37,7 +37,7 @@ TfcapturaDocumento::Textos textos_salida()
                   {t("SADE_UNIDAD"), t("Unidad"), C::Texto, false},   {t("SADE_LOTE"), t("Lote"), C::Texto, false},
                   {t("LOTE_VENCE"), t("Vence Lote"), C::Fecha, true}, {t("SADE_COSTO"), t("Costo"), C::Numero, true},     {t("SADE_IVAMONTO"), t("IVA"), C::Numero, true},
                   {t("SADE_CONSUMO"), t("Consumo"), C::Numero, true}, {t("SADE_TOTAL"), t("Total"), C::Numero, true}};
-    x.anchos = {100, 260, 50, 75, 55, 90, 85, 90, 80, 70, 95};
+    x.anchos = {115, 260, 50, 75, 55, 90, 85, 90, 80, 70, 95};
     x.sumas = {t("SADE_IVAMONTO"), t("SADE_TOTAL")};
     x.columna_lotes = t("SADE_LOTE");
     x.toma_lote = true;

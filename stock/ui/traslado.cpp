@@ -41,7 +41,7 @@ TfcapturaDocumento::Textos textos_traslado()
                   {t("LOTE_VENCE"), t("Vence"), C::Fecha, true},          {t("TRAS_COSTO"), t("Costo Unit."), C::Numero, true},
                   {t("TRAS_IVAMONTO"), t("IVA"), C::Numero, true},        {t("TRAS_CONSUMO"), t("Consumo"), C::Numero, true},
                   {t("TRAS_TOTAL"), t("Total"), C::Numero, true}};
-    x.anchos = {100, 230, 75, 55, 90, 90, 90, 90, 80, 70, 95};
+    x.anchos = {115, 230, 75, 55, 90, 90, 90, 90, 80, 70, 95};
     x.sumas = {t("TRAS_CANT"), t("TRAS_IVAMONTO"), t("TRAS_TOTAL")};
     x.columna_lotes = t("TRAS_LOTE");
     return x;
@@ -246,7 +246,8 @@ void Tftraslado::lea_barras()
     const QString codigo = m_barras->text().trimmed();
     if (m_refrescando || codigo.isEmpty()) return;
     m_barras->clear();
-    proteja([this, &codigo] { traslado.escanee(codigo); });
+    // A refused code's message took the window's activation; the next scan must reach the box.
+    if (!proteja([this, &codigo] { traslado.escanee(codigo); })) activateWindow();
     refresque();
     if (m_modelo->rowCount() > 0) m_grid->setCurrentIndex(m_modelo->index(m_modelo->rowCount() - 1, 0));
     m_barras->setFocus();

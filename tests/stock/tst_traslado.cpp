@@ -77,6 +77,47 @@ private slots:
     void init() { limpie_dialogos(); }
     void cleanupTestCase() { cierre_entorno(); }
 
+    // A serial moved by a transfer's pair of ledger rows ends in the destination, and back in the
+    // origin when they are taken back, whichever row is applied or removed first.
+    void serialFollowsTheTransfer_data()
+    {
+        QTest::addColumn<bool>("entrada_primero");
+        QTest::addColumn<bool>("quita_entrada_primero");
+        QTest::newRow("exit row first, taken back first") << false << false;
+        QTest::newRow("exit row first, entry taken back first") << false << true;
+        QTest::newRow("entry row first, taken back first") << true << true;
+        QTest::newRow("entry row first, exit taken back first") << true << false;
+    }
+    void serialFollowsTheTransfer()
+    {
+        QFETCH(bool, entrada_primero);
+        QFETCH(bool, quita_entrada_primero);
+        const QString serial = QStringLiteral("SX-%1%2").arg(int(entrada_primero)).arg(int(quita_entrada_primero));
+        const auto fila = [&](const char *bodega, int tipo, int id, int cant) {
+            env->companySql("INSERT INTO MOVIMIENTO_ARTICULO (ARTI_COD, BODE_COD, LOTE_NRO, MVAR_SERIAL, MVAR_FECHA, MVAR_TIPODOC, "
+                            "MVAR_IDREF, MVAR_ITEM, MVAR_CANT, MVAR_AFECTACOSTO) VALUES ('A000009', ?, '', ?, CURRENT_DATE, ?, ?, 1, ?, 'N')",
+                            {QLatin1String(bodega), serial, tipo, id, cant});
+        };
+        const auto quite = [&](const char *bodega) {
+            env->companySql("DELETE FROM MOVIMIENTO_ARTICULO WHERE MVAR_TIPODOC = 13 AND MVAR_SERIAL = ? AND BODE_COD = ?",
+                            {serial, QLatin1String(bodega)});
+        };
+        const auto donde = [&] {
+            return dm->Velmora.selectRow("SELECT TRIM(BODE_COD), SEAR_EXISTE FROM SERIALES_ARTICULO WHERE ARTI_COD = 'A000009' "
+                                         "AND SEAR_COD = ?",
+                                         {serial});
+        };
+        fila("01", 11, 1900000200, 1);
+        QCOMPARE(donde(), (QVariantList{"01", "S"}));
+        if (entrada_primero) fila("02", 13, 1900000201, 1);
+        fila("01", 13, 1900000201, -1);
+        if (!entrada_primero) fila("02", 13, 1900000201, 1);
+        QCOMPARE(donde(), (QVariantList{"02", "S"}));
+        quite(quita_entrada_primero ? "02" : "01");
+        quite(quita_entrada_primero ? "01" : "02");
+        QCOMPARE(donde(), (QVariantList{"01", "S"}));
+    }
+
     void confirmationPolicy_data()
     {
         QTest::addColumn<QString>("politica");
@@ -334,6 +375,15 @@ private slots:
         QCOMPARE(filas.size(), 2);
         QCOMPARE(filas[1].mid(0, 4), (QVariantList{"01", "02", "L7B", "L7B"}));
         QVERIFY(filas[1][4].toInt() < 9999);
+        // Without taxes included the consumption tax is not in a line's total: the amount printed
+        // before VAT is the cost times the quantity, as the voucher takes it.
+        env->companySql("UPDATE TRASFERENCIAS_DETALLE SET TRAS_CONSUMO = 50 WHERE TRAN_ID = ?", {id});
+        QCOMPARE(uno("SELECT SUM(TOTAL) FROM IMPR_TRASFERENCIA(?)", {id}).toDouble(),
+                 uno("SELECT CAST(SUM(ROUND(TRAS_COSTO * TRAS_CANT, 2)) AS DOUBLE PRECISION) FROM TRASFERENCIAS_DETALLE "
+                     "WHERE TRAN_ID = ?", {id})
+                     .toDouble());
+        QCOMPARE(uno("SELECT FIRST 1 TOTALDOC FROM IMPR_TRASFERENCIA(?)", {id}).toDouble(),
+                 uno("SELECT SUM(TOTAL) FROM IMPR_TRASFERENCIA(?)", {id}).toDouble());
 
         env->companySql("UPDATE TRASFERENCIAS SET TRAN_ANULADO = 'S' WHERE TRAN_ID = ?", {id});
         QCOMPARE(saldo("A000006", "01"), o0);

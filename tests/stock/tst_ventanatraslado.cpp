@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <QApplication>
 #include <QtTest>
 
 namespace {
@@ -103,12 +104,18 @@ private slots:
         QVERIFY(!v.cerrada());
         QVERIFY(v.boton_grabar()->isVisible());
         QVERIFY(v.casilla_confirmacion()->isEnabled());
+        QVERIFY(QTest::qWaitForWindowActive(&v));
+        v.casilla_confirmacion()->setFocus();
         v.casilla_confirmacion()->setChecked(true);
         v.Grabar();
+        // The box is read-only now; the keys still reach the window.
+        QVERIFY(QApplication::focusWidget() && v.isAncestorOf(QApplication::focusWidget()));
         QCOMPARE(dm->Velmora.scalar("SELECT TRAN_CONFIRMA FROM TRASFERENCIAS WHERE TRAN_ID = ?", {id}).toString(), QString("S"));
         QVERIFY(!v.boton_grabar()->isVisible());
         QVERIFY(!v.casilla_confirmacion()->isEnabled());
         QVERIFY(v.texto_auditoria().contains("Confirmacion: "));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!v.isVisible());
     }
 };
 
