@@ -8,6 +8,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMenu>
@@ -19,6 +20,9 @@
 #include <QPrinterInfo>
 #include <QSvgGenerator>
 #include <QVBoxLayout>
+#include <QtMath>
+
+#include <cmath>
 
 Tfgraficorep::Tfgraficorep(QWidget *parent) : QDialog(parent)
 {
@@ -39,6 +43,8 @@ Tfgraficorep::Tfgraficorep(QWidget *parent) : QDialog(parent)
     m_vista = new QChartView(chart, this);
     m_vista->setObjectName(QStringLiteral("Chart1"));
     m_vista->setRenderHint(QPainter::Antialiasing);
+    // The labels that fit depend on the size of the pie.
+    connect(chart, &QChart::plotAreaChanged, this, &Tfgraficorep::ajuste_etiquetas);
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(m_vista);
@@ -55,15 +61,60 @@ void Tfgraficorep::muestre(const QList<QVariantMap> &filas, const QString &titul
 {
     m_vista->chart()->setTitle(QStringLiteral("ABC del inventario:") + titulo);
     m_serie->clear();
+    m_porcentajes.clear();
     const QList<RangoAbc::Porcion> porciones = RangoAbc::porciones(filas);
     for (int i = 0; i < porciones.size(); ++i) {
         const RangoAbc::Porcion &p = porciones[i];
         QPieSlice *s = m_serie->append(p.nombre, p.valor);
         s->setLabel(QStringLiteral("%1 %2%").arg(p.nombre, QLocale(QLocale::Spanish, QLocale::Colombia).toString(p.porcentaje, 'f', 1)));
-        // Each slice its own colour; the marks of slices under 1 % would only cover one another.
         s->setBrush(QColor::fromHsv((i * 47) % 360, 150, 230));
-        s->setLabelVisible(p.porcentaje >= 1);
+        m_porcentajes.append(p.porcentaje);
     }
+    ajuste_etiquetas();
+}
+
+QList<bool> Tfgraficorep::etiquetas_visibles(const QList<QPair<qreal, qreal>> &angulos, const QList<QSizeF> &tamanos,
+                                             const QList<qreal> &porcentajes, const QPointF &centro, qreal radio)
+{
+    // The arm leaves the pie radially and turns level under the text, as Qt Charts draws it.
+    const qreal brazo = radio * 0.15;
+    QList<QRectF> ocupados;
+    QList<bool> r;
+    for (int i = 0; i < angulos.size(); ++i) {
+        if (porcentajes.value(i) < 1 || i >= tamanos.size()) {
+            r.append(false);
+            continue;
+        }
+        const qreal medio = qDegreesToRadians(angulos[i].first + angulos[i].second / 2);
+        const QPointF punta(centro.x() + (radio + brazo) * std::sin(medio), centro.y() - (radio + brazo) * std::cos(medio));
+        const QSizeF t = tamanos[i];
+        const qreal x = punta.x() >= centro.x() ? punta.x() : punta.x() - t.width();
+        const QRectF caja(x, punta.y() - t.height(), t.width(), t.height());
+        bool libre = true;
+        for (const QRectF &o : std::as_const(ocupados))
+            if (o.intersects(caja)) {
+                libre = false;
+                break;
+            }
+        if (libre) ocupados.append(caja);
+        r.append(libre);
+    }
+    return r;
+}
+
+void Tfgraficorep::ajuste_etiquetas()
+{
+    const QList<QPieSlice *> porciones = m_serie->slices();
+    const QRectF area = m_vista->chart()->plotArea();
+    const qreal radio = std::min(area.width(), area.height()) / 2 * m_serie->pieSize();
+    QList<QPair<qreal, qreal>> angulos;
+    QList<QSizeF> tamanos;
+    for (QPieSlice *s : porciones) {
+        angulos.append({s->startAngle(), s->angleSpan()});
+        tamanos.append(QFontMetricsF(s->labelFont()).size(0, s->label()));
+    }
+    const QList<bool> visibles = etiquetas_visibles(angulos, tamanos, m_porcentajes, area.center(), radio);
+    for (int i = 0; i < porciones.size(); ++i) porciones[i]->setLabelVisible(visibles.value(i));
 }
 
 void Tfgraficorep::copie()

@@ -35,10 +35,22 @@ public:
     bool imprima();
     bool imprima_en(QPrinter &printer) const;
 
+    // The label of each slice that can be shown without covering the label of a larger slice.
+    // A slice i spans `angulos[i]` (start, span in degrees, clockwise from twelve o'clock) of a
+    // pie of `radio` around `centro`; its label of size `tamanos[i]` stands outside the pie at the
+    // end of its arm, to the right of the arm on the right half and to the left on the left half.
+    // Slices come largest first; a slice under 1 % shows no label.
+    static QList<bool> etiquetas_visibles(const QList<QPair<qreal, qreal>> &angulos, const QList<QSizeF> &tamanos,
+                                          const QList<qreal> &porcentajes, const QPointF &centro, qreal radio);
+
 protected:
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
+    // Shows the labels etiquetas_visibles keeps for the chart's present geometry.
+    void ajuste_etiquetas();
+
+    QList<qreal> m_porcentajes;
     QChartView *m_vista;
     QPieSeries *m_serie;
     QMenu *m_popup;

@@ -255,6 +255,7 @@ private slots:
     // A user without a report's option is told so and the "Existencias" menu stays open; with the
     // option but without the export right, F4 says so, writes nothing and the dialog stays open.
     void chartAndClassification();
+    void chartLabelsDoNotCoverOneAnother();
     void movementChecksAndVoucherMask();
     void rightsOfMenusAndExport()
     {
@@ -333,6 +334,44 @@ void TstVentanasRango::chartAndClassification()
     g.show();
     QTest::keyClick(&g, Qt::Key_Escape);
     QVERIFY(!g.isVisible());
+}
+
+// A slice's label is left out when it would cover the label of a larger slice.
+void TstVentanasRango::chartLabelsDoNotCoverOneAnother()
+{
+    struct Caso
+    {
+        const char *nombre;
+        QList<QPair<qreal, qreal>> angulos;
+        QList<qreal> porcentajes;
+        qreal ancho;
+        QList<bool> visibles;
+    };
+    const QList<Caso> casos = {
+        {"neighbours at twelve o'clock", {{0, 3}, {3, 3}}, {2, 2}, 120, {true, false}},
+        {"right and left halves", {{80, 20}, {260, 20}}, {5, 5}, 120, {true, true}},
+        {"far enough apart on one side", {{80, 10}, {100, 10}}, {3, 3}, 120, {true, true}},
+        {"either side of twelve o'clock, the left one's label to the left", {{0, 3}, {357, 3}}, {2, 2}, 120, {true, true}},
+        {"under one per cent", {{0, 180}, {180, 2}}, {90, 0.5}, 60, {true, false}},
+        {"the third clears the hidden second", {{0, 3}, {3, 3}, {90, 3}}, {2, 2, 2}, 120, {true, false, true}},
+    };
+    for (const Caso &c : casos) {
+        const QList<QSizeF> tamanos(c.angulos.size(), QSizeF(c.ancho, 14));
+        QVERIFY2(Tfgraficorep::etiquetas_visibles(c.angulos, tamanos, c.porcentajes, QPointF(0, 0), 100) == c.visibles, c.nombre);
+    }
+
+    // On the window: forty slices of about the same size cannot all carry their label.
+    QList<QVariantMap> filas;
+    for (int i = 0; i < 40; ++i) filas.append({{"NOMBRE", QStringLiteral("ARTICULO DE PRUEBA %1").arg(i)}, {"valor", 100.0 - i}});
+    Tfgraficorep g;
+    g.resize(870, 500);
+    g.muestre(filas, QStringLiteral("x"));
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    int visibles = 0;
+    for (QPieSlice *s : g.serie()->slices()) visibles += s->isLabelVisible();
+    QVERIFY(g.serie()->slices().first()->isLabelVisible());
+    QVERIFY2(visibles > 5 && visibles < 40, qPrintable(QString::number(visibles)));
 }
 
 // The movement dialog's check boxes on the window; the voucher list's kinds reach its mask.
