@@ -744,14 +744,23 @@ int RegistroCliente::importe_comisiones(const QByteArray &datos, const std::func
         bool valido = false;
         FbConnection::guarded([&] { valido = !fdmter->nombre_cliente(nit).isEmpty(); });
         if (!valido || descripcion_articulo(art).isEmpty()) continue;
-        auto comision = [](const QString &t) {
+        // An empty commission is 0; a decimal comma is read as the point; a line whose
+        // commission is not a number is skipped rather than stored as 0.
+        bool numeros = true;
+        auto comision = [&numeros](const QString &t) {
             const QString v = t.trimmed();
-            return v.isEmpty() ? 0.0 : v.toDouble();
+            if (v.isEmpty()) return 0.0;
+            bool ok = false;
+            const double d = QString(v).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+            if (!ok) numeros = false;
+            return d;
         };
+        const double venta = comision(c.value(3)), cobro = comision(c.value(4));
+        if (!numeros) continue;
         const bool ok = FbConnection::guarded([&] {
             fdm->Velmora.execute(QStringLiteral("INSERT INTO COMISIONES_CLIENTE_ARTICULO (TERC_NIT, CLSU_COD, ARTI_COD, "
                                                 "CCAR_COMVTA, CCAR_COMCOB) VALUES (?, ?, ?, ?, ?)"),
-                                 {nit, suc, art, comision(c.value(3)), comision(c.value(4))});
+                                 {nit, suc, art, venta, cobro});
         });
         if (ok) ++n;
     }

@@ -10,6 +10,7 @@
 #include "platform/dbgrid.h"
 #include "platform/digitado.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -46,6 +47,60 @@ const char *const kCuentas[][3] = {{"Cta. cliente", "TERC_CTACLIENTE", "TERC_CTA
                                    {"Cta. ret. IVA", "TERC_CTARTIVA", "TERC_CTARIVANIIF"},
                                    {"Cta. ret. ICA", "TERC_CTARTICA", "TERC_CTARICANIIF"},
                                    {"Cta. ret. CREE", "TERC_CTARCREE", "TERC_CTARCREENIIF"}};
+
+// Each edited cell is posted at once and the dataset's change re-reads the grid's rows, closing
+// the editor before the grid can move on; the cell being worked on and the focus are kept, and a
+// Tab or Shift+Tab that ended the editing still goes on to the next or previous cell of the row.
+class CeldaConservada : public QObject
+{
+public:
+    explicit CeldaConservada(DbGrid *g) : QObject(g), m_g(g)
+    {
+        qApp->installEventFilter(this);
+        QAbstractItemModel *m = g->dataSetModel();
+        connect(m, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+            const QModelIndex ix = m_g->currentIndex();
+            m_fila = ix.isValid() ? ix.row() : -1;
+            m_columna = ix.column();
+            QWidget *f = QApplication::focusWidget();
+            m_foco = f && (f == m_g || m_g->isAncestorOf(f));
+            m_editando = m_foco && f != m_g && f != m_g->viewport();
+        });
+        connect(m, &QAbstractItemModel::modelReset, this, [this] {
+            if (m_fila < 0) return;
+            int col = m_columna;
+            if (m_editando && (m_tecla == Qt::Key_Tab || m_tecla == Qt::Key_Backtab)) {
+                const int paso = m_tecla == Qt::Key_Tab ? 1 : -1;
+                int c = col + paso;
+                while (c >= 0 && c < m_g->model()->columnCount() && m_g->isColumnHidden(c)) c += paso;
+                if (c >= 0 && c < m_g->model()->columnCount()) col = c;
+            }
+            const QModelIndex ix = m_g->model()->index(qMin(m_fila, m_g->model()->rowCount() - 1), col);
+            if (ix.isValid()) m_g->setCurrentIndex(ix);
+            if (m_foco) m_g->setFocus();
+            m_fila = -1;
+            m_tecla = 0;
+        });
+    }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::KeyPress && o->isWidgetType() && m_g->isAncestorOf(static_cast<QWidget *>(o)))
+            m_tecla = static_cast<QKeyEvent *>(e)->key();
+        return false;
+    }
+
+private:
+    DbGrid *m_g;
+    int m_fila = -1, m_columna = -1, m_tecla = 0;
+    bool m_foco = false, m_editando = false;
+};
+
+void conserve_celda(DbGrid *g)
+{
+    new CeldaConservada(g);
+}
 } // namespace
 
 FormaCliente::FormaCliente(int modo, QWidget *parent) : QWidget(parent)
@@ -186,6 +241,7 @@ FormaCliente::FormaCliente(int modo, QWidget *parent) : QWidget(parent)
     m_gContactos->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_gContactos->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed);
     estilo_grilla(m_gContactos);
+    conserve_celda(m_gContactos);
     vc->addWidget(m_gContactos);
     auto *nuevoContacto = new QPushButton(QStringLiteral("+ Contacto"), contactos);
     nuevoContacto->setObjectName(QStringLiteral("NuevoContacto"));
@@ -228,6 +284,7 @@ FormaCliente::FormaCliente(int modo, QWidget *parent) : QWidget(parent)
     m_gSucursales->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
     if (!nuevo) m_gSucursales->setColumnHidden(20, true);
     estilo_grilla(m_gSucursales);
+    conserve_celda(m_gSucursales);
     vs->addWidget(m_gSucursales, 1);
     m_memo = new QPlainTextEdit(sucursales);
     m_memo->setObjectName(QStringLiteral("memo"));

@@ -342,16 +342,19 @@ private slots:
         // A quoted comma, an empty commission, an unknown NIT and article, CR alone as line end
         // and a last line without its end.
         const QByteArray datos = "900555111,\"0,1\"," + a1 + ",2.5,1\r\n" + "900555111,01," + a1 + ",3,\n" +
-                                 "999999999,01," + a1 + ",1,1\r" + "900555111,01,NOEXISTE,1,1\r" + "830037946,01," + a2 +
-                                 ",4,4";
-        QCOMPARE(r.importe_comisiones(datos), 3);
+                                 "999999999,01," + a1 + ",1,1\r" + "900555111,01,NOEXISTE,1,1\r" +
+                                 // A decimal comma is read; a commission that is not a number skips the line.
+                                 "830037946,02," + a1 + ",\"1,5\",0.25\r\n" + "830037946,03," + a1 + ",1x,1\r\n" +
+                                 "830037946,01," + a2 + ",4,4";
+        QCOMPARE(r.importe_comisiones(datos), 4);
         QCOMPARE(dialogs->texts(), QStringList{QStringLiteral("Importación finalizada.")});
         const auto filas = fdm->Velmora.select(QStringLiteral("SELECT TERC_NIT, CLSU_COD, ARTI_COD, CCAR_COMVTA, CCAR_COMCOB FROM "
                                                               "COMISIONES_CLIENTE_ARTICULO ORDER BY TERC_NIT, CLSU_COD"));
-        QCOMPARE(filas.size(), 3);
+        QCOMPARE(filas.size(), 4);
         QCOMPARE(filas[0], (QVariantList{QStringLiteral("830037946"), QStringLiteral("01"), QString::fromLatin1(a2), 4.0, 4.0}));
-        QCOMPARE(filas[1], (QVariantList{QStringLiteral("900555111"), QStringLiteral("0,1"), QString::fromLatin1(a1), 2.5, 1.0}));
-        QCOMPARE(filas[2], (QVariantList{QStringLiteral("900555111"), QStringLiteral("01"), QString::fromLatin1(a1), 3.0, 0.0}));
+        QCOMPARE(filas[1], (QVariantList{QStringLiteral("830037946"), QStringLiteral("02"), QString::fromLatin1(a1), 1.5, 0.25}));
+        QCOMPARE(filas[2], (QVariantList{QStringLiteral("900555111"), QStringLiteral("0,1"), QString::fromLatin1(a1), 2.5, 1.0}));
+        QCOMPARE(filas[3], (QVariantList{QStringLiteral("900555111"), QStringLiteral("01"), QString::fromLatin1(a1), 3.0, 0.0}));
         // The window's grid shows them, and the history has their insertions.
         QCOMPARE(r.comisiones().recordCount(), 2);
         QVERIFY(!r.comisiones().text(QStringLiteral("DESCRIPCION")).isEmpty());

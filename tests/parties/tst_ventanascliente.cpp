@@ -18,6 +18,7 @@
 #include "platform/dialogservice.h"
 #include "platform/windowregistry.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -80,6 +81,12 @@ class TstVentanasCliente : public QObject
         g->setFocus();
         g->setCurrentIndex(g->model()->index(fila, col));
         QVERIFY(g->model()->setData(g->model()->index(fila, col), t));
+    }
+
+    // Types into whatever has the focus, key by key, as a user would.
+    static void teclee(const QString &t)
+    {
+        for (const QChar c : t) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
     }
 
 private slots:
@@ -188,6 +195,23 @@ private slots:
         QVERIFY(!w->panel_visitas()->isVisible());
         QCOMPARE(w->core().sucursales().value("CLSU_DIASV").toInt(), 18);
 
+        // A branch typed from the keyboard: each cell is posted on Tab, and the cursor goes on to
+        // the next cell of the same row (it used to leave the grid, the rest of the typing going
+        // to other windows).
+        w->findChild<QPushButton *>("NuevaSucursal")->click();
+        DbGrid *gs = w->grilla_sucursales();
+        const int nueva = gs->model()->rowCount() - 1;
+        QCOMPARE(gs->currentIndex().row(), nueva);
+        teclee(QStringLiteral("03"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() == gs || gs->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(gs->currentIndex().row(), nueva);
+        QCOMPARE(gs->currentIndex().column(), 1);
+        teclee(QStringLiteral("BODEGA NORTE"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(gs->model()->index(nueva, 0).data().toString(), QStringLiteral("03"));
+        QTRY_COMPARE(gs->model()->index(nueva, 1).data().toString(), QStringLiteral("BODEGA NORTE")); // Return commits later
+
         // A commission import keeps the window and what was typed.
         escriba(w->linea("TERC_TEL"), QStringLiteral("6047778899"));
         const QString arti = fdm->Velmora.scalar("SELECT FIRST 1 ARTI_COD FROM ARTICULO ORDER BY ARTI_COD").toString();
@@ -246,6 +270,9 @@ private slots:
         QCOMPARE(fdm->Velmora.scalar("SELECT CLSU_DIASV FROM CLIENTE_SUCURSALES WHERE TERC_NIT = '900555111' AND CLCU_COD = '01'")
                      .toInt(),
                  18);
+        QCOMPARE(fdm->Velmora.scalar("SELECT CLSU_NOMBRE FROM CLIENTE_SUCURSALES WHERE TERC_NIT = '900555111' AND CLCU_COD = '03'")
+                     .toString(),
+                 QStringLiteral("BODEGA NORTE"));
         QTest::keyClick(w, Qt::Key_Escape);
         QTRY_VERIFY(!abierta<Tfmodcliente>());
     }
