@@ -193,35 +193,26 @@ CargaCalidad::Resultado CargaCalidad::cargue(const Clase &c, qint64 id, const Do
     return Resultado::Cargado;
 }
 
-CargaCalidad::Resultado CargaCalidad::cargue_egreso(qint64 id)
+CargaCalidad::Resultado CargaCalidad::cargue_egreso(qint64 id, int desde)
 {
     const Clase &c = egreso();
     if (!configurado(c)) return Resultado::NoConfigurado;
-    const auto documentos = egreso(id);
-    QList<QPair<int, DocumentoCalidad>> pendientes;
-    for (const auto &p : documentos) {
-        const QString previo = m_conn.scalar(QStringLiteral("SELECT EGDE_CODEALM FROM EGRESOS_DETALLE WHERE EGRE_ID = ? AND EGDE_ITEM = ?"),
-                                             {id, p.first})
-                                   .toString()
-                                   .trimmed();
-        if (previo.isEmpty()) pendientes << p;
-    }
-    if (pendientes.isEmpty()) {
-        dialogs().warning(QString::fromUtf8("Documento previamente cargado."));
-        return Resultado::YaCargado;
-    }
+    // Sent again on every press: each success overwrites the code on the disbursement's ledger rows.
+    const auto documentos = egreso(id).mid(std::max(desde, 0));
+    if (documentos.isEmpty()) return Resultado::SinFila;
     QString token;
     if (!ingrese(c, token)) return Resultado::ErrorLogin;
     Resultado final = Resultado::Cargado;
-    for (const auto &[item, d] : pendientes) {
+    for (const auto &p : documentos) {
         Resultado r = Resultado::Rechazado;
-        const QString codigo = suba(c, d, token, r);
+        const QString codigo = suba(c, p.second, token, r);
         if (codigo.isEmpty()) {
             final = r;
             continue; // the next paid document goes all the same
         }
         FbTransaction t(m_conn);
-        m_conn.execute(QStringLiteral("UPDATE EGRESOS_DETALLE SET EGDE_CODEALM = ? WHERE EGRE_ID = ? AND EGDE_ITEM = ?"), {codigo, id, item});
+        m_conn.execute(QStringLiteral("UPDATE MOVIMIENTO_PROVEEDOR SET MOPR_CODEALM = ? WHERE MOPR_TIPODOC = 62 AND MOPR_IDDOC = ?"),
+                       {codigo, id});
         t.commit();
     }
     return final;

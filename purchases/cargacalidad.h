@@ -50,9 +50,9 @@ public:
     // Invoice and debit note: refused when a code is kept; login, upload, the code stored on the
     // document's payables movement. Messages through the dialog service.
     Resultado cargue(const Clase &c, qint64 id, const DocumentoCalidad &d);
-    // The disbursement: one login, then each paid document from the first that has no code yet;
-    // each one's code on its own line.
-    Resultado cargue_egreso(qint64 id);
+    // The disbursement: one login, then each paid document from line `desde` (the current one of
+    // the documents grid) to the last; every code got is stored on the disbursement's ledger rows.
+    Resultado cargue_egreso(qint64 id, int desde = 0);
 
     // The exact bodies.
     static QByteArray cuerpo_login(const QString &usuario, const QString &clave);

@@ -131,7 +131,6 @@ CREATE TABLE EGRESOS_DETALLE (
   EGDE_DIFCAMBIO NUMERIC(15,2) DEFAULT 0,
   EGDE_ANULADO   CHAR(1) DEFAULT 'N',
   EGDE_TRANSMIT  CHAR(1) DEFAULT 'N',
-  EGDE_CODEALM   VARCHAR(40),
   CONSTRAINT PK_EGRESOS_DETALLE PRIMARY KEY (EGRE_ID, EGDE_ITEM),
   CONSTRAINT FK_EGRESOS_DETALLE FOREIGN KEY (EGRE_ID) REFERENCES EGRESOS (EGRE_ID) ON DELETE CASCADE
 );
@@ -206,8 +205,7 @@ CREATE TABLE EGRESOS_CRUCEC (
   CONSTRAINT FK_EGRESOS_CRUCEC FOREIGN KEY (EGRE_ID) REFERENCES EGRESOS (EGRE_ID) ON DELETE CASCADE
 );
 
--- The code the quality-management service gave an uploaded invoice or debit note (a paid
--- document of a disbursement keeps its own on its line, EGDE_CODEALM).
+-- The code the quality-management service gave an uploaded invoice, debit note or disbursement.
 EXECUTE PROCEDURE VELMORA_ADD_COLUMN ('MOVIMIENTO_PROVEEDOR', 'MOPR_CODEALM', 'VARCHAR(40)');
 -- The supplier's bank account, printed on its disbursements (bank code of BANCOS, account number,
 -- "A" savings or "C" current).

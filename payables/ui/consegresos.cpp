@@ -393,11 +393,16 @@ bool Tfconsegresos::eventFilter(QObject *o, QEvent *e)
 
 void Tfconsegresos::abra_elector(int columna)
 {
+    // The picker is a child window beside this one: its choice is read when it closes, before
+    // the opener clears what it left.
+    const auto al_volver = hija([this] {
+        if (m_core.tome_elecciones()) m_modCont->refresque();
+    });
     switch (columna) {
-    case 0: abra(QStringLiteral("Tfcuentas"), this); break;
-    case 1: abra(QStringLiteral("Tfterceros"), this); break;
+    case 0: abra(QStringLiteral("Tfcuentas"), this, al_volver); break;
+    case 1: abra(QStringLiteral("Tfterceros"), this, al_volver); break;
     case 2:
-    case 3: abra(QStringLiteral("Tfcentros"), this); break;
+    case 3: abra(QStringLiteral("Tfcentros"), this, al_volver); break;
     default: break;
     }
 }

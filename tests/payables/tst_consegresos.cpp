@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QtTest>
 
@@ -193,6 +194,34 @@ private slots:
         QCOMPARE(ds.value("EGCO_ITEM").toInt(), 1);
         w.reset();
         QCOMPARE(dm->Velmora.scalar("SELECT COUNT(*) FROM EGRESOS_CONTABILIDAD WHERE EGRE_ID = 2").toInt(), 0);
+    }
+    // The third-party picker opened by a double click is a child window: what it leaves on
+    // closing reaches a new line (none was being edited), though the opener clears the pick
+    // right after.
+    void eleccionDelSelector()
+    {
+        sql("DELETE FROM EGRESOS_CONTABILIDAD WHERE EGRE_ID = 2");
+        sql("INSERT INTO EGRESOS_CONTABILIDAD (EGRE_ID, EGCO_ITEM, CUEN_COD, EGCO_PROY, EGCO_DEBITOS) VALUES (2, 1, '220505', '01', 500000)");
+        QPointer<QWidget> selector;
+        WindowRegistry::instance().add(QStringLiteral("Tfterceros"), [&selector](QWidget *) -> QWidget * {
+            selector = new QWidget;
+            return selector;
+        });
+        auto w = abra(2);
+        DbGrid *g = w->grilla_contable();
+        emit g->doubleClicked(g->model()->index(0, 1));
+        QVERIFY(selector);
+        fdmter->nit_seleccionado = QStringLiteral("900555111");
+        delete selector.data();
+        QVERIFY(fdmter->nit_seleccionado.isEmpty());
+        QCOMPARE(w->consulta().contabilidad.text("EGCO_NIT"), QStringLiteral("900555111"));
+        QCOMPARE(g->model()->rowCount(), 2);
+        QCOMPARE(g->model()->index(1, 1).data().toString(), QStringLiteral("900555111"));
+        w.reset();
+        WindowRegistry::instance().add(QStringLiteral("Tfterceros"), [this](QWidget *) -> QWidget * {
+            abiertas << QStringLiteral("Tfterceros ");
+            return nullptr;
+        });
     }
 
     // F11 posts the disbursement; a second F11 opens its voucher in the editor.

@@ -192,34 +192,41 @@ private slots:
         QVERIFY(codigo_factura(1).isEmpty());
     }
 
-    // A disbursement of three paid documents: one login, three uploads, three codes each on its
-    // line; a second press sends nothing.
+    // A disbursement of three paid documents: one login, three uploads, every code written over
+    // the disbursement's ledger row; a second press, from the second line, sends those again.
     void egresoTresDocumentos()
     {
         sql("INSERT INTO EGRESOS_DETALLE (EGRE_ID, EGDE_ITEM, EGDE_TIPODOC, EGDE_IDDOC, EGDE_PREFIJO, EGDE_NUMERO, EGDE_NUMPROV, EGDE_ABONO) "
             "VALUES (2, 2, 21, 3, 'FC', '0000003', 'FE-88311', 10)");
         sql("INSERT INTO EGRESOS_DETALLE (EGRE_ID, EGDE_ITEM, EGDE_TIPODOC, EGDE_IDDOC, EGDE_PREFIJO, EGDE_NUMERO, EGDE_NUMPROV, EGDE_ABONO) "
             "VALUES (2, 3, 51, 1, 'ND', '0000001', 'CF-901', 10)");
+        sql("INSERT INTO MOVIMIENTO_PROVEEDOR (TERC_NIT, MOPR_FECHA, MOPR_TIPODOC, MOPR_IDDOC, PREF_PRE, MOPR_NUMERO, MOPR_ABONO) "
+            "VALUES ('900555111', '2026-03-12', 62, 2, 'CE', '0000002', 520)");
+        const auto codigo = [this] {
+            return dm->Velmora.scalar(QStringLiteral("SELECT MOPR_CODEALM FROM MOVIMIENTO_PROVEEDOR WHERE MOPR_TIPODOC = 62 AND MOPR_IDDOC = 2"))
+                .toString();
+        };
         server->setAnswers({login_ok(), json(200, "{\"status\":true,\"code\":\"E-1\"}"), json(200, "{\"status\":true,\"code\":\"E-2\"}"),
                             json(200, "{\"status\":true,\"code\":\"E-3\"}")});
         CargaCalidad c(dm->Velmora);
         QCOMPARE(c.cargue_egreso(2), CargaCalidad::Resultado::Cargado);
-        const auto r = server->requests();
+        auto r = server->requests();
         QCOMPARE(r.size(), 4);
         QVERIFY(r[1].body.contains("\"code\": \"900555111-FE-88120\""));
         QVERIFY(r[3].body.contains("\"code\": \"900555111-CF-901\""));
         QVERIFY(r[2].body.contains("\"value\": \"CE-0000002\"") && r[2].body.contains("\"value\": \"0045001\"") &&
                 r[2].body.contains("\"value\": \"BANCO DEL VALLE\""));
-        QStringList codigos;
-        for (const QVariantList &l :
-             dm->Velmora.select(QStringLiteral("SELECT EGDE_CODEALM FROM EGRESOS_DETALLE WHERE EGRE_ID = 2 ORDER BY EGDE_ITEM")))
-            codigos << l.value(0).toString();
-        QCOMPARE(codigos, (QStringList{QStringLiteral("E-1"), QStringLiteral("E-2"), QStringLiteral("E-3")}));
+        QCOMPARE(codigo(), QStringLiteral("E-3"));
         const QString log = leer(QStringLiteral("/Tesoreria/LOGRESTALM.TXT"));
         for (const QString &s : {kClave, kApi, kToken}) QVERIFY2(!log.contains(s), qPrintable(s));
         server->clearRequests();
-        QCOMPARE(c.cargue_egreso(2), CargaCalidad::Resultado::YaCargado);
-        QCOMPARE(server->requests().size(), 0);
+        server->setAnswers({login_ok(), json(200, "{\"status\":true,\"code\":\"E-5\"}"), json(200, "{\"status\":false}")});
+        QCOMPARE(c.cargue_egreso(2, 1), CargaCalidad::Resultado::Rechazado);
+        r = server->requests();
+        QCOMPARE(r.size(), 3);
+        QVERIFY(r[1].body.contains("\"code\": \"900555111-FE-88311\""));
+        QCOMPARE(codigo(), QStringLiteral("E-5"));
+        sql("DELETE FROM MOVIMIENTO_PROVEEDOR WHERE MOPR_TIPODOC = 62");
     }
 };
 
