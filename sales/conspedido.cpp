@@ -48,10 +48,8 @@ QString txt(const QVariant &v)
 
 } // namespace
 
-TConsPedido::TConsPedido(QObject *parent) : QObject(parent), encabezado(this, &fdm->Velmora), lineas(this, &fdm->Velmora)
+TConsPedido::TConsPedido(QObject *parent) : TConsVenta(parent, kTipo, QStringLiteral("PEDI"), QStringLiteral("PEDE"))
 {
-    encabezado.setObjectName(QStringLiteral("CFactura"));
-    lineas.setObjectName(QStringLiteral("CDetalle"));
     fdm->ConfigurarProviders(this);
 }
 
@@ -81,28 +79,14 @@ void TConsPedido::lea_ajustes()
 
 TConsPedido::Apertura TConsPedido::abra(qint64 id)
 {
-    m_id = id;
-    m_auditoria.clear();
-    m_razon.clear();
     m_estado.clear();
-    m_figuras.clear();
-    try {
+    return protegida([&] {
         lea_ajustes();
-        encabezado.close();
-        encabezado.setCommandText(QStringLiteral("SELECT * FROM PEDIDOS WHERE PEDI_ID = ?"));
-        encabezado.setParams({m_id});
-        encabezado.open();
-        if (m_id <= 0 || encabezado.isEmpty()) {
-            dialogs().info(QStringLiteral("No se encontró el pedido a consultar"));
-            return Apertura::NoEncontrada;
-        }
-        lineas.close();
-        lineas.setCommandText(QStringLiteral("SELECT * FROM PEDIDOS_DETALLE WHERE PEDI_ID = ? ORDER BY PEDE_ITEM"));
-        lineas.setParams({m_id});
-        lineas.open();
-        lineas.fetchAll();
-        const QString r = ConsultaDocumento::registro(kTipo, m_id, {QStringLiteral("I"), QStringLiteral("U")}, true);
-        m_auditoria = QStringLiteral("ID:") + QString::number(m_id) + QStringLiteral(" Registro: ") + r;
+        if (const Apertura a = lea(id, QStringLiteral("PEDIDOS"), QStringLiteral("PEDIDOS_DETALLE"),
+                                   QStringLiteral("No se encontró el pedido a consultar"));
+            a != Apertura::Abierta)
+            return a;
+        lea_auditoria(true);
 
         // The customer: exemption, default list and maximum discount (0 without a CLIENTES row).
         const QString nit = txt(encabezado.value(QStringLiteral("TERC_NIT")));
@@ -150,34 +134,8 @@ TConsPedido::Apertura TConsPedido::abra(qint64 id)
         recalcule();
         if (anulado()) m_razon = ConsultaDocumento::razon_anulacion(kTipo, m_id);
         m_estado = busque_estado();
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-        return Apertura::Error;
-    } catch (const std::exception &e) {
-        fdm->ManejarError(QString::fromStdString(e.what()));
-        return Apertura::Error;
-    }
-    return Apertura::Abierta;
-}
-
-QString TConsPedido::prefijo() const
-{
-    return encabezado.active() ? txt(encabezado.value(QStringLiteral("PREF_PRE"))) : QString();
-}
-
-QString TConsPedido::numero() const
-{
-    return encabezado.active() ? txt(encabezado.value(QStringLiteral("PEDI_NUMERO"))) : QString();
-}
-
-QDate TConsPedido::fecha() const
-{
-    return encabezado.active() ? encabezado.value(QStringLiteral("PEDI_FECHA")).toDate() : QDate();
-}
-
-bool TConsPedido::anulado() const
-{
-    return encabezado.active() && !encabezado.isEmpty() && txt(encabezado.value(QStringLiteral("PEDI_ANULADO"))) == QLatin1String("S");
+        return Apertura::Abierta;
+    });
 }
 
 LineaVenta TConsPedido::linea(int fila) const
@@ -259,11 +217,8 @@ void TConsPedido::recalcule()
     for (int i = 0; i < n; ++i) {
         LineaVenta &l = ls[i];
         Figuras f;
+        if (l.cantidad != 0) f = figure(l, iva);
         f.prneto = l.prneto;
-        if (!l.articulo.isEmpty() && l.cantidad != 0 && !l.unidad.isEmpty()) {
-            fdmart->utilidad_doc(l.articulo, l.unidad, fecha(), l.cantidad, l.prneto, f.costo, f.utilidad, iva);
-            fdmart->peso_y_volumen(l.articulo, l.unidad, l.cantidad, f.peso, f.volumen);
-        }
         LineaVenta prueba = l;
         f.rechazada = !m_reglas->post(prueba);
         if (!f.rechazada) l = prueba;
@@ -276,25 +231,7 @@ void TConsPedido::recalcule()
 
 void TConsPedido::totales(double)
 {
-    TotalesVenta::Sumas s;
-    bool hay = false;
-    double d1 = 0, d2 = 0, d3 = 0;
-    for (const LineaVenta &l : m_reglas->lineas) {
-        s.total += l.total;
-        s.iva += l.ivamonto;
-        s.consumo += l.consumo;
-        s.dtos += l.dtomonto * l.cantidad;
-        d1 += l.dtom1;
-        d2 += l.dtom2;
-        d3 += l.dtom3;
-        hay = true;
-    }
-    if (hay) {
-        s.dto1 = d1;
-        s.dto2 = d2;
-        s.dto3 = d3;
-    }
-    s.hay_dtos = hay;
+    const TotalesVenta::Sumas s = sumas(false);
     m_claves.retencion_acumulada = m_reglas->retencion_acumulada;
     const TotalesVenta t = TotalesVenta::calcule(s, m_h, m_claves, m_referencia);
     m_sumaMercancia = t.suma_mercancia;
@@ -349,27 +286,6 @@ bool TConsPedido::agregue_articulo(const QString &codigo)
     return true;
 }
 
-double TConsPedido::peso_total() const
-{
-    double s = 0;
-    for (const Figuras &f : m_figuras) s += f.peso;
-    return s;
-}
-
-double TConsPedido::volumen_total() const
-{
-    double s = 0;
-    for (const Figuras &f : m_figuras) s += f.volumen;
-    return s;
-}
-
-double TConsPedido::utilidad_total() const
-{
-    double s = 0;
-    for (const Figuras &f : m_figuras) s += f.utilidad;
-    return s;
-}
-
 QString TConsPedido::referencia(int fila) const
 {
     if (fila < 0 || fila >= lineas.recordCount()) return {};
@@ -403,12 +319,6 @@ bool TConsPedido::prepare_impresion()
     }
     fdmfact->pedido_imprimir = QString::number(m_id);
     return true;
-}
-
-void TConsPedido::prepare_consulta()
-{
-    fdm->tipo_doc_consulta = QString::number(kTipo);
-    fdm->id_doc_consulta = QString::number(m_id);
 }
 
 TConsPedido::DatosWms TConsPedido::datos_wms() const

@@ -6,22 +6,17 @@
 // stock check of a quantity, the print hand-over (option 63) and the order's send to the
 // warehouse-management service. It stores nothing.
 
-#include "catalog/lineaventa.h"
-#include "platform/clientdataset.h"
+#include "accounting/consventa.h"
 #include "shell/exportawms.h"
 
-#include <QDate>
-#include <QObject>
-#include <memory>
 
-class TConsPedido : public QObject
+class TConsPedido : public TConsVenta
 {
     Q_OBJECT
 public:
     explicit TConsPedido(QObject *parent = nullptr);
     ~TConsPedido() override;
 
-    enum class Apertura { Abierta, SinAcceso, NoEncontrada, Error };
     // Hand-over, option 61, the order; the field is empty afterwards whatever happened.
     Apertura abra();
     Apertura abra(qint64 id);
@@ -36,34 +31,12 @@ public:
     };
     const Ajustes &ajustes() const { return m_ajustes; }
 
-    ClientDataSet encabezado, lineas;
-    qint64 id() const { return m_id; }
-    QString prefijo() const;
-    QString numero() const;
-    QDate fecha() const;
-    bool anulado() const;
-    QString auditoria() const { return m_auditoria; } // "ID:" + id + " Registro: " + ...
-    QString razon() const { return m_razon; }
     QString estado() const { return m_estado; }       // "FACTURADO: FE1" ...; empty: hidden
 
-    // The line figures the form keeps beside the stored line.
-    struct Figuras
-    {
-        double prneto = 0, costo = 0, utilidad = 0, peso = 0, volumen = 0;
-        bool rechazada = false; // the line checks refused it: its stored values are shown
-    };
-    const QList<Figuras> &figuras() const { return m_figuras; }
-    double suma_mercancia() const { return m_sumaMercancia; }
-    double neto_pagar() const { return m_netoPagar; }
-    double peso_total() const;
-    double volumen_total() const;
-    double utilidad_total() const;
     // The header as the totals left it.
     const TotalesVenta::Encabezado &totales() const { return m_h; }
-    ReglasLineaVenta *reglas() const { return m_reglas.get(); }
 
-    // "Ref:" of a line: the article code when it was entered by another code, else its first bar code.
-    QString referencia(int fila) const;
+    QString referencia(int fila) const override;
     // The grid's file name: "pedido" + prefix + number.
     QString archivo_grilla() const { return QStringLiteral("pedido") + prefijo() + numero(); }
 
@@ -76,8 +49,6 @@ public:
 
     // F2: option 63, then the order into the print form's hand-over; false after the refusal.
     bool prepare_impresion();
-    // F7 and F12: the document into Tfdm's consult hand-over.
-    void prepare_consulta();
 
     // "F11:WMS".
     struct DatosWms
@@ -101,15 +72,9 @@ private:
     QString busque_estado() const;
 
     Ajustes m_ajustes;
-    qint64 m_id = 0;
-    QString m_auditoria, m_razon, m_estado;
-    QList<Figuras> m_figuras;
-    double m_sumaMercancia = 0, m_netoPagar = 0, m_referencia = 0;
+    QString m_estado;
+    double m_referencia = 0;
     TotalesVenta::Encabezado m_h;
-    TotalesVenta::Claves m_claves;
     bool m_exento = false;
     int m_listaCliente = 0;
-    double m_dtoMaxCliente = 0;
-    std::unique_ptr<ServiciosVentaArt> m_servicios;
-    std::unique_ptr<ReglasLineaVenta> m_reglas;
 };

@@ -69,10 +69,8 @@ const ColumnaPie kPie[] = {
 
 } // namespace
 
-TConsCotizacion::TConsCotizacion(QObject *parent) : QObject(parent), encabezado(this, &fdm->Velmora), lineas(this, &fdm->Velmora)
+TConsCotizacion::TConsCotizacion(QObject *parent) : TConsVenta(parent, kTipo, QStringLiteral("COTI"), QStringLiteral("CTDE"))
 {
-    encabezado.setObjectName(QStringLiteral("CFactura"));
-    lineas.setObjectName(QStringLiteral("CDetalle"));
     encabezado.setUpdateTable(QStringLiteral("COTIZACIONES"));
     lineas.setUpdateTable(QStringLiteral("COTIZACIONES_DETALLE"));
     encabezado.setUpdateWhereAll(true);
@@ -121,28 +119,15 @@ void TConsCotizacion::lea_ajustes()
 
 TConsCotizacion::Apertura TConsCotizacion::abra(qint64 id)
 {
-    m_id = id;
     m_cargada = false;
-    m_auditoria.clear();
-    m_razon.clear();
     m_destino.clear();
-    m_figuras.clear();
     m_tasas.clear();
-    try {
+    return protegida([&] {
         lea_ajustes();
-        encabezado.close();
-        lineas.close();
-        encabezado.setCommandText(QStringLiteral("SELECT * FROM COTIZACIONES WHERE COTI_ID = ?"));
-        encabezado.setParams({m_id});
-        encabezado.open();
-        if (m_id <= 0 || encabezado.isEmpty()) {
-            dialogs().info(QStringLiteral("No se encontró la cotización a consultar"));
-            return Apertura::NoEncontrada;
-        }
-        lineas.setCommandText(QStringLiteral("SELECT * FROM COTIZACIONES_DETALLE WHERE COTI_ID = ? ORDER BY CTDE_ITEM"));
-        lineas.setParams({m_id});
-        lineas.open();
-        lineas.fetchAll();
+        if (const Apertura a = lea(id, QStringLiteral("COTIZACIONES"), QStringLiteral("COTIZACIONES_DETALLE"),
+                                   QStringLiteral("No se encontró la cotización a consultar"));
+            a != Apertura::Abierta)
+            return a;
 
         // Option 53, unless another document took the quote over.
         m_derecho = fdm->valide_acceso(QStringLiteral("FACTURACION"), 53);
@@ -154,8 +139,7 @@ TConsCotizacion::Apertura TConsCotizacion::abra(qint64 id)
                 {m_id});
             if (!d.isEmpty()) m_destino = txt(d.value(0)).isEmpty() ? QStringLiteral("?") : txt(d.value(0));
         }
-        m_auditoria = QStringLiteral("ID:") + QString::number(m_id) + QStringLiteral(" Registro: ") +
-                      ConsultaDocumento::registro(kTipo, m_id, {QStringLiteral("I"), QStringLiteral("U")});
+        lea_auditoria(false);
 
         // The customer: exemption, default list, maximum discount and withholding data.
         const QString nit = txt(encabezado.value(QStringLiteral("TERC_NIT")));
@@ -231,34 +215,8 @@ TConsCotizacion::Apertura TConsCotizacion::abra(qint64 id)
 
         recalcule();
         if (anulado()) m_razon = ConsultaDocumento::razon_anulacion(kTipo, m_id);
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-        return Apertura::Error;
-    } catch (const std::exception &e) {
-        fdm->ManejarError(QString::fromStdString(e.what()));
-        return Apertura::Error;
-    }
-    return Apertura::Abierta;
-}
-
-QString TConsCotizacion::prefijo() const
-{
-    return encabezado.active() ? txt(encabezado.value(QStringLiteral("PREF_PRE"))) : QString();
-}
-
-QString TConsCotizacion::numero() const
-{
-    return encabezado.active() ? txt(encabezado.value(QStringLiteral("COTI_NUMERO"))) : QString();
-}
-
-QDate TConsCotizacion::fecha() const
-{
-    return encabezado.active() ? encabezado.value(QStringLiteral("COTI_FECHA")).toDate() : QDate();
-}
-
-bool TConsCotizacion::anulado() const
-{
-    return encabezado.active() && !encabezado.isEmpty() && txt(encabezado.value(QStringLiteral("COTI_ANULADO"))) == QLatin1String("S");
+        return Apertura::Abierta;
+    });
 }
 
 bool TConsCotizacion::modificada() const
@@ -326,14 +284,7 @@ void TConsCotizacion::escriba(int fila, const LineaVenta &l)
 void TConsCotizacion::figure(int fila)
 {
     while (m_figuras.size() <= fila) m_figuras << Figuras();
-    const LineaVenta &l = m_reglas->lineas[fila];
-    Figuras f;
-    if (!l.articulo.isEmpty() && !l.unidad.isEmpty()) {
-        const QString iva = txt(encabezado.value(QStringLiteral("COTI_IMPTOS")));
-        fdmart->utilidad_doc(l.articulo, l.unidad, fecha(), l.cantidad, l.prneto, f.costo, f.utilidad, iva);
-        fdmart->peso_y_volumen(l.articulo, l.unidad, l.cantidad, f.peso, f.volumen);
-    }
-    m_figuras[fila] = f;
+    m_figuras[fila] = TConsVenta::figure(m_reglas->lineas[fila], txt(encabezado.value(QStringLiteral("COTI_IMPTOS"))));
 }
 
 void TConsCotizacion::recalcule()
@@ -400,26 +351,8 @@ void TConsCotizacion::totales()
 {
     if (m_bloqueo) return;
     m_bloqueo = true;
-    TotalesVenta::Sumas s;
-    double d1 = 0, d2 = 0, d3 = 0, inalc = 0;
-    for (const LineaVenta &l : m_reglas->lineas) {
-        s.total += l.total;
-        s.iva += l.ivamonto;
-        s.consumo += l.consumo;
-        s.dtos += l.dtomonto * l.cantidad;
-        d1 += l.dtom1;
-        d2 += l.dtom2;
-        d3 += l.dtom3;
-        inalc += l.inalcm;
-        s.bases << base(l);
-    }
-    s.hay_dtos = !m_reglas->lineas.isEmpty();
-    if (s.hay_dtos) {
-        s.dto1 = d1;
-        s.dto2 = d2;
-        s.dto3 = d3;
-        s.inalc = inalc;
-    }
+    TotalesVenta::Sumas s = sumas(true);
+    for (const LineaVenta &l : m_reglas->lineas) s.bases << base(l);
     TotalesVenta::Encabezado h;
     for (const ColumnaPie &c : kPie) h.*c.valor = num(encabezado.value(QLatin1String(c.campo)));
     h.trm = num(encabezado.value(QStringLiteral("COTI_TRM")));
@@ -640,35 +573,9 @@ TConsCotizacion::Grabacion TConsCotizacion::grabe()
     return Grabacion::Grabada;
 }
 
-TConsCotizacion::Figuras TConsCotizacion::figuras(int fila) const
-{
-    return fila >= 0 && fila < m_figuras.size() ? m_figuras[fila] : Figuras();
-}
-
 double TConsCotizacion::prneto(int fila) const
 {
     return m_reglas && fila >= 0 && fila < m_reglas->lineas.size() ? m_reglas->lineas[fila].prneto : 0.0;
-}
-
-double TConsCotizacion::peso_total() const
-{
-    double s = 0;
-    for (const Figuras &f : m_figuras) s += f.peso;
-    return s;
-}
-
-double TConsCotizacion::volumen_total() const
-{
-    double s = 0;
-    for (const Figuras &f : m_figuras) s += f.volumen;
-    return s;
-}
-
-double TConsCotizacion::utilidad_total() const
-{
-    double s = 0;
-    for (const Figuras &f : m_figuras) s += f.utilidad;
-    return s;
 }
 
 QList<QPair<int, QString>> TConsCotizacion::listas(int fila) const
@@ -688,12 +595,6 @@ QString TConsCotizacion::referencia(int fila) const
     const LineaVenta &l = m_reglas->lineas[fila];
     if (!l.codbar.isEmpty() && l.codbar != l.articulo) return l.articulo;
     return l.articulo.isEmpty() ? QString() : fdmart->barras_articulo(l.articulo);
-}
-
-void TConsCotizacion::prepare_consulta()
-{
-    fdm->tipo_doc_consulta = QString::number(kTipo);
-    fdm->id_doc_consulta = QString::number(m_id);
 }
 
 void TConsCotizacion::prepare_impresion()

@@ -5,22 +5,17 @@
 // with the quote's options, the totals, the edits of lines and foot, and the save of header and
 // lines in one transaction, each changed row located by its values as read.
 
-#include "catalog/lineaventa.h"
-#include "platform/clientdataset.h"
+#include "accounting/consventa.h"
 
-#include <QDate>
 #include <QHash>
-#include <QObject>
-#include <memory>
 
-class TConsCotizacion : public QObject
+class TConsCotizacion : public TConsVenta
 {
     Q_OBJECT
 public:
     explicit TConsCotizacion(QObject *parent = nullptr);
     ~TConsCotizacion() override;
 
-    enum class Apertura { Abierta, SinAcceso, NoEncontrada, Error };
     // Hand-over and option 51, then the quote; the field is empty afterwards whatever happened.
     Apertura abra();
     Apertura abra(qint64 id);
@@ -35,15 +30,6 @@ public:
         double maximo_dto1 = 0, maximo_pronto_pago = 0;
     };
     const Ajustes &ajustes() const { return m_ajustes; }
-
-    ClientDataSet encabezado, lineas;
-    qint64 id() const { return m_id; }
-    QString prefijo() const;
-    QString numero() const;
-    QDate fecha() const;
-    bool anulado() const;
-    QString auditoria() const { return m_auditoria; }
-    QString razon() const { return m_razon; }
 
     // Option 53 and no document took the quote over: "F2: Grabar" (else "F2: Imprimir").
     bool grabable() const { return m_derecho && m_destino.isEmpty(); }
@@ -72,31 +58,18 @@ public:
     // The field of the header the last refused save points at ("VEND_COD", "COTI_FECHA", "PTVT_ID").
     QString campo_faltante() const { return m_faltante; }
 
-    // The line figures the form keeps beside the stored line.
-    struct Figuras
-    {
-        double costo = 0, utilidad = 0, peso = 0, volumen = 0;
-    };
-    Figuras figuras(int fila) const;
-    double prneto(int fila) const;
-    double suma_mercancia() const { return m_sumaMercancia; }
-    double neto_pagar() const { return m_netoPagar; }
+    // The net price of the line as the rules left it.
+    double prneto(int fila) const override;
     double impuesto_nacional() const { return m_impuestoNacional; }
     bool descuento_solo_lectura() const { return m_dtoSoloLectura; }
-    double peso_total() const;
-    double volumen_total() const;
-    double utilidad_total() const;
     // Price lists offered for the line's article (code, name).
     QList<QPair<int, QString>> listas(int fila) const;
 
-    QString referencia(int fila) const;
+    QString referencia(int fila) const override;
     QString archivo_grilla() const { return QStringLiteral("cotizacion") + prefijo() + numero(); }
-    // F7 and F12: the document into Tfdm's consult hand-over.
-    void prepare_consulta();
     // F2 without "F2: Grabar" and after a save: the quote into the print form's hand-over.
     void prepare_impresion();
 
-    ReglasLineaVenta *reglas() const { return m_reglas.get(); }
     static constexpr int kTipo = 35;
 
 private:
@@ -112,15 +85,9 @@ private:
     TotalesVenta::BaseLinea base(const LineaVenta &l);
 
     Ajustes m_ajustes;
-    qint64 m_id = 0;
     bool m_derecho = false, m_cargada = false, m_bloqueo = false;
-    QString m_auditoria, m_razon, m_destino, m_faltante;
-    QList<Figuras> m_figuras;
-    double m_sumaMercancia = 0, m_netoPagar = 0, m_impuestoNacional = 0, m_ultimoTotal = 0, m_ultimoSubtotal = 0;
+    QString m_destino, m_faltante;
+    double m_impuestoNacional = 0, m_ultimoTotal = 0, m_ultimoSubtotal = 0;
     bool m_dtoSoloLectura = false;
-    double m_dtoMaxCliente = 0;
-    TotalesVenta::Claves m_claves;
     QHash<QString, TotalesVenta::BaseLinea> m_tasas; // withholding data per article
-    std::unique_ptr<ServiciosVentaArt> m_servicios;
-    std::unique_ptr<ReglasLineaVenta> m_reglas;
 };

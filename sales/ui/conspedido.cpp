@@ -8,6 +8,7 @@
 #include "platform/rounding.h"
 #include "platform/windowregistry.h"
 #include "sales/conspedido.h"
+#include "sales/ui/vistaventa.h"
 #include "shell/dm.h"
 #include "shell/ui/ventanas.h"
 
@@ -29,10 +30,7 @@
 VELMORA_REGISTER_WINDOW(Tfconspedido);
 
 namespace {
-QString dinero(double v)
-{
-    return NumberMask::format(v, QStringLiteral("#,##0.00"));
-}
+using VistaVenta::dinero;
 
 QLineEdit *campo(QGridLayout *g, int fila, int col, const QString &titulo, const QString &valor)
 {
@@ -43,17 +41,6 @@ QLineEdit *campo(QGridLayout *g, int fila, int col, const QString &titulo, const
     return e;
 }
 
-QFrame *caja(QWidget *padre, const QString &titulo, QVBoxLayout **v)
-{
-    auto *f = new QFrame(padre);
-    f->setFrameShape(QFrame::StyledPanel);
-    *v = new QVBoxLayout(f);
-    auto *t = new QLabel(titulo);
-    t->setStyleSheet(QStringLiteral("font-weight: bold"));
-    (*v)->addWidget(t);
-    f->hide();
-    return f;
-}
 } // namespace
 
 Tfconspedido::Tfconspedido(QWidget *parent) : QWidget(parent)
@@ -88,53 +75,28 @@ Tfconspedido::Tfconspedido(QWidget *parent) : QWidget(parent)
     for (QLabel *l : {lSuma, lDescuento, lIva, lTotal, lNeto}) tot->addWidget(l);
     v->addLayout(tot);
 
-    pAnulado = new QFrame(this);
-    pAnulado->setStyleSheet(QStringLiteral("background: #ffe0e0"));
-    auto *pa = new QHBoxLayout(pAnulado);
-    lRazon = new QLabel;
-    lRazon->setWordWrap(true);
-    pa->addWidget(new QLabel(QStringLiteral("ANULADO")));
-    pa->addWidget(lRazon, 1);
-    pAnulado->hide();
-    v->addWidget(pAnulado);
-
-    QVBoxLayout *bl = nullptr, *pReferenciaLayout = nullptr;
-    pLinea = caja(this, QStringLiteral("Item"), &bl);
-    eReferencia = new QLineEdit;
-    eReferencia->setReadOnly(true);
-    eObs = new QPlainTextEdit;
-    eObs->setReadOnly(true);
-    bl->addWidget(new QLabel(QStringLiteral("Referencia:")));
-    bl->addWidget(eReferencia);
-    bl->addWidget(new QLabel(QStringLiteral("Observaciones:")));
-    bl->addWidget(eObs);
-    v->addWidget(pLinea);
-    pPeso = caja(this, QStringLiteral("Peso y Volumen"), &bl);
-    lPeso = new QLabel;
-    lVolumen = new QLabel;
-    bl->addWidget(lPeso);
-    bl->addWidget(lVolumen);
-    auto *c1 = new QPushButton(QStringLiteral("F5:Continuar"));
-    bl->addWidget(c1);
-    connect(c1, &QPushButton::clicked, pPeso, &QWidget::hide);
-    v->addWidget(pPeso);
-    pReferencia = caja(this, QStringLiteral("Referencia factura"), &pReferenciaLayout);
+    VistaVenta::Forma forma;
+    forma.anulado = QStringLiteral("ANULADO");
+    forma.continua_peso = QStringLiteral("F5:Continuar");
+    const VistaVenta::Paneles pn = VistaVenta::construya(this, v, forma);
+    m_paneles = pn;
+    pAnulado = pn.pAnulado;
+    lRazon = pn.lRazon;
+    pLinea = pn.pLinea;
+    eReferencia = pn.eReferencia;
+    eObs = pn.eObs;
+    pPeso = pn.pPeso;
+    lPeso = pn.lPeso;
+    lVolumen = pn.lVolumen;
+    pUtilidad = pn.pUtilidad;
+    tUtilidad = pn.tUtilidad;
+    lUtilidad = pn.lUtilidad;
+    QVBoxLayout *pReferenciaLayout = nullptr;
+    pReferencia = VistaVenta::caja(this, QStringLiteral("Referencia factura"), &pReferenciaLayout);
     auto *c3 = new QPushButton(QStringLiteral("F5:Continua"), pReferencia);
     c3->setObjectName(QStringLiteral("continua_referencia"));
     connect(c3, &QPushButton::clicked, pReferencia, &QWidget::hide);
-    v->addWidget(pReferencia);
-    pUtilidad = caja(this, QStringLiteral("Utilidad por documento"), &bl);
-    tUtilidad = new QTableWidget(0, 6);
-    tUtilidad->setHorizontalHeaderLabels({QStringLiteral("Artículo"), QStringLiteral("Cantidad"), QStringLiteral("Unidad"),
-                                          QStringLiteral("Pr. Neto"), QStringLiteral("Costo unit."), QStringLiteral("Utilidad")});
-    tUtilidad->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    bl->addWidget(tUtilidad);
-    lUtilidad = new QLabel;
-    bl->addWidget(lUtilidad);
-    auto *c2 = new QPushButton(QStringLiteral("F5:Continuar"));
-    bl->addWidget(c2);
-    connect(c2, &QPushButton::clicked, pUtilidad, &QWidget::hide);
-    v->addWidget(pUtilidad);
+    v->insertWidget(v->indexOf(pUtilidad), pReferencia);
 
     lAuditoria = new QLabel;
     v->addWidget(lAuditoria);
@@ -255,12 +217,7 @@ void Tfconspedido::muestre()
 void Tfconspedido::linea_actual()
 {
     if (!m_c || !m_abierta) return;
-    const int fila = grilla->currentIndex().isValid() ? grilla->currentIndex().row() : 0;
-    lRef->setText(QStringLiteral("Ref: ") + m_c->referencia(fila));
-    if (fila >= 0 && fila < m_c->lineas.recordCount()) {
-        eReferencia->setText(m_c->lineas.rowValue(fila, m_c->lineas.fieldIndex(QStringLiteral("PEDE_REFERENCIA"))).toString());
-        eObs->setPlainText(m_c->lineas.rowValue(fila, m_c->lineas.fieldIndex(QStringLiteral("PEDE_OBS"))).toString());
-    }
+    VistaVenta::muestre_linea(m_paneles, lRef, *m_c, grilla->currentIndex().isValid() ? grilla->currentIndex().row() : 0);
 }
 
 void Tfconspedido::imprimir()
@@ -273,16 +230,12 @@ void Tfconspedido::imprimir()
 
 void Tfconspedido::cruces()
 {
-    if (!m_abierta) return;
-    m_c->prepare_consulta();
-    Ventanas::abra(QStringLiteral("Tfcrucesdoc"), this);
+    if (m_abierta) VistaVenta::cruces(this, *m_c);
 }
 
 void Tfconspedido::notas()
 {
-    if (!m_abierta) return;
-    m_c->prepare_consulta();
-    Ventanas::abra(QStringLiteral("Tfnotasdoc"), this);
+    if (m_abierta) VistaVenta::notas(this, *m_c);
 }
 
 void Tfconspedido::cartera()
@@ -305,36 +258,13 @@ bool Tfconspedido::tecla(QKeyEvent *e)
     if (m == Qt::ShiftModifier) {
         switch (e->key()) {
         case Qt::Key_F6:
-            if (!m_abierta) return true;
-            {
-                const int fila = grilla->currentIndex().isValid() ? grilla->currentIndex().row() : 0;
-                fdm->articulo_consulta =
-                    m_c->lineas.rowValue(fila, m_c->lineas.fieldIndex(QStringLiteral("ARTI_COD"))).toString().trimmed();
-                Ventanas::abra(QStringLiteral("Tfdatosadicart"), this);
-            }
+            if (m_abierta) VistaVenta::datos_adicionales(this, *m_c, grilla->currentIndex().isValid() ? grilla->currentIndex().row() : 0);
             return true;
         case Qt::Key_F8:
-            if (!m_abierta) return true;
-            lPeso->setText(QStringLiteral("Peso Total: ") + NumberMask::format(m_c->peso_total(), QStringLiteral("#,###.000")) +
-                           QStringLiteral(" Kg"));
-            lVolumen->setText(QStringLiteral("Volumen: ") + NumberMask::format(m_c->volumen_total(), QStringLiteral("#,###.000")) +
-                              QStringLiteral(" dm3"));
-            pPeso->show();
+            if (m_abierta) VistaVenta::muestre_peso(m_paneles, *m_c);
             return true;
         case Qt::Key_F11:
-            if (!m_abierta) return true;
-            {
-                const auto &f = m_c->figuras();
-                tUtilidad->setRowCount(f.size());
-                for (int i = 0; i < f.size(); ++i) {
-                    auto val = [&](const char *c) { return m_c->lineas.rowValue(i, m_c->lineas.fieldIndex(QLatin1String(c))).toString(); };
-                    const QStringList celdas{val("ARTI_COD"), NumberMask::format(m_c->lineas.rowValue(i, m_c->lineas.fieldIndex(QStringLiteral("PEDE_CANT"))).toDouble(), QStringLiteral("#,##0.00")),
-                                             val("PEDE_UNIDAD"), dinero(f[i].prneto), dinero(f[i].costo), dinero(f[i].utilidad)};
-                    for (int c = 0; c < celdas.size(); ++c) tUtilidad->setItem(i, c, new QTableWidgetItem(celdas[c]));
-                }
-                lUtilidad->setText(QStringLiteral("Utilidad: ") + dinero(m_c->utilidad_total()));
-                pUtilidad->show();
-            }
+            if (m_abierta) VistaVenta::muestre_utilidad(m_paneles, *m_c);
             return true;
         default: return false;
         }
@@ -366,9 +296,7 @@ bool Tfconspedido::tecla(QKeyEvent *e)
 
 void Tfconspedido::editar_cliente()
 {
-    if (!m_abierta || !fdmter) return;
-    fdmter->nit_consulta = m_c->encabezado.value(QStringLiteral("TERC_NIT")).toString().trimmed();
-    Ventanas::abra(QStringLiteral("Tfmodcliente"), this);
+    if (m_abierta) VistaVenta::editar_cliente(this, *m_c);
 }
 
 void Tfconspedido::activacion()

@@ -6,6 +6,8 @@
 // customer's tax id the invoice-reference box; F5 the line box, Shift+F8 weight and volume,
 // Shift+F11 the profit per line, Shift+F6 the article's extra data; Esc closes a box or the form.
 
+#include "sales/ui/vistaventa.h"
+
 #include <QWidget>
 #include <memory>
 
@@ -58,5 +60,6 @@ private:
     void muestre();
     void linea_actual();
     std::unique_ptr<TConsPedido> m_c;
+    VistaVenta::Paneles m_paneles;
     bool m_abierta = false;
 };

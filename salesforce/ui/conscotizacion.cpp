@@ -10,6 +10,7 @@
 #include "platform/modelolineas.h"
 #include "platform/rounding.h"
 #include "platform/windowregistry.h"
+#include "sales/ui/vistaventa.h"
 #include "salesforce/conscotizacion.h"
 #include "shell/dm.h"
 #include "shell/ui/ventanas.h"
@@ -31,22 +32,7 @@
 VELMORA_REGISTER_WINDOW(Tfconscotizacion);
 
 namespace {
-QString dinero(double v)
-{
-    return NumberMask::format(v, QStringLiteral("#,##0.00"));
-}
-
-QFrame *caja(QWidget *padre, const QString &titulo, QVBoxLayout **v)
-{
-    auto *f = new QFrame(padre);
-    f->setFrameShape(QFrame::StyledPanel);
-    *v = new QVBoxLayout(f);
-    auto *t = new QLabel(titulo);
-    t->setStyleSheet(QStringLiteral("font-weight: bold"));
-    (*v)->addWidget(t);
-    f->hide();
-    return f;
-}
+using VistaVenta::dinero;
 
 QLineEdit *caja_texto(QGridLayout *g, int fila, int col, const QString &titulo, bool editable = false)
 {
@@ -135,47 +121,23 @@ Tfconscotizacion::Tfconscotizacion(QWidget *parent) : QWidget(parent)
     eProntoMonto = caja_texto(p, 4, 2, QStringLiteral("Pronto pago:"));
     eProntoFecha = caja_texto(p, 4, 4, QStringLiteral("Hasta:"));
 
-    pAnulado = new QFrame(this);
-    pAnulado->setStyleSheet(QStringLiteral("background: #ffe0e0"));
-    auto *pa = new QHBoxLayout(pAnulado);
-    lRazon = new QLabel;
-    lRazon->setWordWrap(true);
-    pa->addWidget(new QLabel(QStringLiteral("ANULADA")));
-    pa->addWidget(lRazon, 1);
-    pAnulado->hide();
-    v->addWidget(pAnulado);
-
-    QVBoxLayout *bl = nullptr;
-    pLinea = caja(this, QStringLiteral("Item"), &bl);
-    eReferencia = new QLineEdit;
-    eObsLinea = new QPlainTextEdit;
-    eObsLinea->setMaximumHeight(60);
-    bl->addWidget(new QLabel(QStringLiteral("Referencia:")));
-    bl->addWidget(eReferencia);
-    bl->addWidget(new QLabel(QStringLiteral("Observaciones:")));
-    bl->addWidget(eObsLinea);
-    v->addWidget(pLinea);
-    pPeso = caja(this, QStringLiteral("Peso y Volumen"), &bl);
-    lPeso = new QLabel;
-    lVolumen = new QLabel;
-    bl->addWidget(lPeso);
-    bl->addWidget(lVolumen);
-    auto *c1 = new QPushButton(QStringLiteral("F5:Continua"));
-    bl->addWidget(c1);
-    connect(c1, &QPushButton::clicked, pPeso, &QWidget::hide);
-    v->addWidget(pPeso);
-    pUtilidad = caja(this, QStringLiteral("Utilidad por documento"), &bl);
-    tUtilidad = new QTableWidget(0, 6);
-    tUtilidad->setHorizontalHeaderLabels({QStringLiteral("Artículo"), QStringLiteral("Cantidad"), QStringLiteral("Unidad"),
-                                          QStringLiteral("Pr. Neto"), QStringLiteral("Costo unit."), QStringLiteral("Utilidad")});
-    tUtilidad->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    bl->addWidget(tUtilidad);
-    lUtilidad = new QLabel;
-    bl->addWidget(lUtilidad);
-    auto *c2 = new QPushButton(QStringLiteral("F5:Continuar"));
-    bl->addWidget(c2);
-    connect(c2, &QPushButton::clicked, pUtilidad, &QWidget::hide);
-    v->addWidget(pUtilidad);
+    VistaVenta::Forma forma;
+    forma.anulado = QStringLiteral("ANULADA");
+    forma.continua_peso = QStringLiteral("F5:Continua");
+    forma.solo_lectura = false;
+    forma.alto_notas = 60;
+    m_paneles = VistaVenta::construya(this, v, forma);
+    pAnulado = m_paneles.pAnulado;
+    lRazon = m_paneles.lRazon;
+    pLinea = m_paneles.pLinea;
+    eReferencia = m_paneles.eReferencia;
+    eObsLinea = m_paneles.eObs;
+    pPeso = m_paneles.pPeso;
+    lPeso = m_paneles.lPeso;
+    lVolumen = m_paneles.lVolumen;
+    pUtilidad = m_paneles.pUtilidad;
+    tUtilidad = m_paneles.tUtilidad;
+    lUtilidad = m_paneles.lUtilidad;
 
     auto *ult = new QHBoxLayout;
     ult->addWidget(new QLabel(QStringLiteral("Ult.modificación:")));
@@ -423,12 +385,7 @@ void Tfconscotizacion::linea_actual()
 {
     if (!m_abierta || m_mostrando) return;
     m_mostrando = true;
-    const int f = fila();
-    lRef->setText(QStringLiteral("Ref: ") + m_c->referencia(f));
-    if (f >= 0 && f < m_c->lineas.recordCount()) {
-        eReferencia->setText(m_c->lineas.rowValue(f, m_c->lineas.fieldIndex(QStringLiteral("CTDE_REFERENCIA"))).toString());
-        eObsLinea->setPlainText(m_c->lineas.rowValue(f, m_c->lineas.fieldIndex(QStringLiteral("CTDE_OBS"))).toString());
-    }
+    VistaVenta::muestre_linea(m_paneles, lRef, *m_c, fila());
     m_mostrando = false;
 }
 
@@ -489,16 +446,12 @@ void Tfconscotizacion::imprimir()
 
 void Tfconscotizacion::cruces()
 {
-    if (!m_abierta) return;
-    m_c->prepare_consulta();
-    Ventanas::abra(QStringLiteral("Tfcrucesdoc"), this);
+    if (m_abierta) VistaVenta::cruces(this, *m_c);
 }
 
 void Tfconscotizacion::notas()
 {
-    if (!m_abierta) return;
-    m_c->prepare_consulta();
-    Ventanas::abra(QStringLiteral("Tfnotasdoc"), this);
+    if (m_abierta) VistaVenta::notas(this, *m_c);
 }
 
 void Tfconscotizacion::descuentos()
@@ -510,9 +463,7 @@ void Tfconscotizacion::descuentos()
 
 void Tfconscotizacion::editar_cliente()
 {
-    if (!m_abierta || !fdmter) return;
-    fdmter->nit_consulta = m_c->encabezado.value(QStringLiteral("TERC_NIT")).toString().trimmed();
-    Ventanas::abra(QStringLiteral("Tfmodcliente"), this);
+    if (m_abierta) VistaVenta::editar_cliente(this, *m_c);
 }
 
 void Tfconscotizacion::buscar_articulo()
@@ -563,30 +514,14 @@ bool Tfconscotizacion::tecla(QKeyEvent *e)
         if (!m_abierta) return false;
         switch (e->key()) {
         case Qt::Key_F6:
-            fdm->articulo_consulta = m_c->lineas.rowValue(fila(), m_c->lineas.fieldIndex(QStringLiteral("ARTI_COD"))).toString().trimmed();
-            Ventanas::abra(QStringLiteral("Tfdatosadicart"), this);
+            VistaVenta::datos_adicionales(this, *m_c, fila());
             return true;
         case Qt::Key_F8:
-            lPeso->setText(QStringLiteral("Peso Total: ") + NumberMask::format(m_c->peso_total(), QStringLiteral("#,###.000")) +
-                           QStringLiteral(" Kg"));
-            lVolumen->setText(QStringLiteral("Volumen: ") + NumberMask::format(m_c->volumen_total(), QStringLiteral("#,###.000")) +
-                              QStringLiteral(" dm3"));
-            pPeso->show();
+            VistaVenta::muestre_peso(m_paneles, *m_c);
             return true;
-        case Qt::Key_F11: {
-            const int n = m_c->lineas.recordCount();
-            tUtilidad->setRowCount(n);
-            for (int i = 0; i < n; ++i) {
-                auto val = [&](const char *c) { return m_c->lineas.rowValue(i, m_c->lineas.fieldIndex(QLatin1String(c))); };
-                const TConsCotizacion::Figuras f = m_c->figuras(i);
-                const QStringList celdas{val("ARTI_COD").toString(), NumberMask::format(val("CTDE_CANT").toDouble(), QStringLiteral("#,##0.00")),
-                                         val("CTDE_UNIDAD").toString(), dinero(m_c->prneto(i)), dinero(f.costo), dinero(f.utilidad)};
-                for (int c = 0; c < celdas.size(); ++c) tUtilidad->setItem(i, c, new QTableWidgetItem(celdas[c]));
-            }
-            lUtilidad->setText(QStringLiteral("Utilidad: ") + dinero(m_c->utilidad_total()));
-            pUtilidad->show();
+        case Qt::Key_F11:
+            VistaVenta::muestre_utilidad(m_paneles, *m_c);
             return true;
-        }
         default: return false;
         }
     }

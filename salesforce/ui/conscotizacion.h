@@ -6,6 +6,8 @@
 // article's extra data, Shift+F8 weight and volume, Shift+F11 the profit; Esc closes a box or,
 // asking when there are unsaved changes, the form.
 
+#include "sales/ui/vistaventa.h"
+
 #include <QWidget>
 #include <memory>
 
@@ -66,5 +68,6 @@ private:
     void salir();
     int fila() const;
     std::unique_ptr<TConsCotizacion> m_c;
+    VistaVenta::Paneles m_paneles;
     bool m_abierta = false, m_mostrando = false, m_grillaEnfocada = false;
 };

@@ -1,0 +1,84 @@
+#pragma once
+// What the consult forms of a saved sales document (order, quote) hold the same way: the header
+// and its lines, the id, number, date and annulment of the header, the registration line and the
+// annulment text, the line rules with their services and the totals' keys, each line's cost,
+// profit, weight and volume, and the sums of the lines the totals start from. Each document
+// names its tables by the prefixes of its header and line columns.
+
+#include "catalog/lineaventa.h"
+#include "platform/clientdataset.h"
+
+#include <QDate>
+#include <QObject>
+#include <functional>
+#include <memory>
+
+class TConsVenta : public QObject
+{
+    Q_OBJECT
+public:
+    ~TConsVenta() override;
+
+    enum class Apertura { Abierta, SinAcceso, NoEncontrada, Error };
+
+    ClientDataSet encabezado, lineas;
+    qint64 id() const { return m_id; }
+    QString prefijo() const;
+    QString numero() const;
+    QDate fecha() const;
+    bool anulado() const;
+    QString auditoria() const { return m_auditoria; } // "ID:" + id + " Registro: " + ...
+    QString razon() const { return m_razon; }
+
+    // The line figures the form keeps beside the stored line.
+    struct Figuras
+    {
+        double prneto = 0, costo = 0, utilidad = 0, peso = 0, volumen = 0;
+        bool rechazada = false; // the line checks refused it: its stored values are shown
+    };
+    const QList<Figuras> &figuras() const { return m_figuras; }
+    Figuras figuras(int fila) const;
+    // The net price of a line as the form shows it.
+    virtual double prneto(int fila) const;
+    // "Ref:" of a line: the article code when it was entered by another code, else its first bar code.
+    virtual QString referencia(int fila) const = 0;
+    double suma_mercancia() const { return m_sumaMercancia; }
+    double neto_pagar() const { return m_netoPagar; }
+    double peso_total() const;
+    double volumen_total() const;
+    double utilidad_total() const;
+    ReglasLineaVenta *reglas() const { return m_reglas.get(); }
+
+    // A line column by the name after the lines' prefix ("CANT" is "PEDE_CANT" in an order).
+    QString columna_linea(const char *sufijo) const { return m_lin + QLatin1Char('_') + QLatin1String(sufijo); }
+
+    // F7 and F12: the document into Tfdm's consult hand-over.
+    void prepare_consulta();
+
+protected:
+    // encabezado_: the header's column prefix ("PEDI"); linea_: the lines' ("PEDE").
+    TConsVenta(QObject *parent, int tipo, const QString &encabezado_, const QString &linea_);
+
+    // The header and its lines of the document id, read from the tables given; the message
+    // when there is no such document.
+    Apertura lea(qint64 id, const QString &tabla, const QString &tabla_lineas, const QString &no_encontrado);
+    // The registration line of the header ("ID:" + id + " Registro: " + ...).
+    void lea_auditoria(bool con_razon);
+    // A step of the opening whose database and other failures go to the error handler.
+    static Apertura protegida(const std::function<Apertura()> &paso);
+    // Cost, profit, weight and volume of a line with article and unit; iva: the header's taxes flag.
+    Figuras figure(const LineaVenta &l, const QString &iva) const;
+    // The sums of the rule lines the totals start from (the bases per line are the caller's).
+    TotalesVenta::Sumas sumas(bool con_consumo_nacional) const;
+    QString columna(const char *sufijo) const { return m_enc + QLatin1Char('_') + QLatin1String(sufijo); }
+
+    const int m_tipo;
+    const QString m_enc, m_lin;
+    qint64 m_id = 0;
+    QString m_auditoria, m_razon;
+    QList<Figuras> m_figuras;
+    double m_sumaMercancia = 0, m_netoPagar = 0, m_dtoMaxCliente = 0;
+    TotalesVenta::Claves m_claves;
+    std::unique_ptr<ServiciosVentaArt> m_servicios;
+    std::unique_ptr<ReglasLineaVenta> m_reglas;
+};
