@@ -59,11 +59,7 @@ ImprEgreso::ImprEgreso(FbConnection &conn, qint64 id) : ImpresionCompras(conn, 6
     });
     cabecera(QStringLiteral("TOTAL LETRAS"), en_letras(QStringLiteral("MONTO")));
     const auto suma = [this](const char *columna) {
-        return [this, c = QString::fromLatin1(columna)](const QVariantMap &) {
-            double s = 0;
-            for (int i = 0; i < m_lineas; ++i) s += numero(m_filas.at(i), c);
-            return Valor::moneda(s);
-        };
+        return [this, c = QString::fromLatin1(columna)](const QVariantMap &) { return Valor::moneda(suma_lineas(c)); };
     };
     cabecera(QStringLiteral("TOTAL SALDO ANTERIOR"), suma("ANTERDOC"));
     cabecera(QStringLiteral("TOTAL NUEVO SALDO"), suma("SALDODOC"));

@@ -104,6 +104,13 @@ Valor ImpresionDocumento::valor(Valor::Tipo tipo, const QVariant &v)
     return Valor::de(tipo, texto(v));
 }
 
+double ImpresionDocumento::suma_lineas(const QString &columna) const
+{
+    double s = 0;
+    for (int i = 0; i < m_lineas; ++i) s += numero(m_filas.at(i), columna);
+    return s;
+}
+
 double ImpresionDocumento::numero(const QVariantMap &fila, const QString &columna)
 {
     bool ok = false;

@@ -67,6 +67,8 @@ protected:
     static Valor valor(Valor::Tipo tipo, const QVariant &v);
     static QString texto(const QVariant &v);
     static double numero(const QVariantMap &fila, const QString &columna);
+    // The sum of a column over the document's lines (not rounded).
+    double suma_lineas(const QString &columna) const;
 
     FbConnection &m_conn;
     const int m_tipo;

@@ -37,9 +37,7 @@ ImprDesensamble::ImprDesensamble(FbConnection &conn, qint64 id) : ImpresionInven
 
 double ImprDesensamble::suma(const QString &columna) const
 {
-    double s = 0;
-    for (int i = 0; i < m_lineas; ++i) s += numero(m_filas.at(i), columna);
-    return TfdmArt::fijo4(s);
+    return TfdmArt::fijo4(suma_lineas(columna));
 }
 
 QString ImprDesensamble::titulo() const

@@ -45,9 +45,7 @@ ImprEnsamble::ImprEnsamble(FbConnection &conn, qint64 id) : ImpresionInventario(
 
 double ImprEnsamble::suma(const QString &columna) const
 {
-    double s = 0;
-    for (int i = 0; i < m_lineas; ++i) s += numero(m_filas.at(i), columna);
-    return TfdmArt::fijo4(s);
+    return TfdmArt::fijo4(suma_lineas(columna));
 }
 
 QString ImprEnsamble::titulo() const

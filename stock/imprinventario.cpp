@@ -208,9 +208,7 @@ void ImpresionInventario::vocabulario_tercero_bodega()
 void ImpresionInventario::vocabulario_ultimo_costo()
 {
     cabecera(QStringLiteral("SUMA TOTAL ULTIMO"), [this](const QVariantMap &) {
-        double s = 0;
-        for (int i = 0; i < m_lineas; ++i) s += numero(m_filas.at(i), QStringLiteral("TOTALULT"));
-        return Valor::numero(TfdmArt::fijo4(s));
+        return Valor::numero(TfdmArt::fijo4(suma_lineas(QStringLiteral("TOTALULT"))));
     });
     linea(QStringLiteral("ULTIMO COSTO"), Valor::Numero, QStringLiteral("ULTIMO"));
     linea(QStringLiteral("TOTAL ULTIMO"), Valor::Moneda, QStringLiteral("TOTALULT"));
