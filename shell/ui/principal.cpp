@@ -643,12 +643,40 @@ bool Tfprincipal::eventFilter(QObject *o, QEvent *e)
             }
         }
     }
+    // A form's own function keys come before the main menu's: inside a child window a menu's
+    // function-key shortcut is only a key press, which reaches keyPressEvent below when the form
+    // leaves it unhandled.
+    if (e->type() == QEvent::ShortcutOverride && o->isWidgetType()) {
+        auto *w = static_cast<QWidget *>(o);
+        if (w->window() == this && m_area && m_area->isAncestorOf(w) && accion_de_tecla(static_cast<QKeyEvent *>(e))) {
+            e->accept();
+            return true;
+        }
+    }
     if ((o == m_web || o == m_logo) && e->type() == QEvent::MouseButtonRelease) {
         const QString web = AppSettings::value(QStringLiteral("DireccionWeb")).toString();
         if (!web.isEmpty()) QDesktopServices::openUrl(QUrl::fromUserInput(web));
         return true;
     }
     return QMainWindow::eventFilter(o, e);
+}
+
+QAction *Tfprincipal::accion_de_tecla(const QKeyEvent *k) const
+{
+    if (k->key() < Qt::Key_F1 || k->key() > Qt::Key_F12) return nullptr;
+    const QKeySequence tecla(k->keyCombination());
+    for (QAction *a : m_acciones)
+        if (a->isEnabled() && a->shortcut() == tecla) return a;
+    return nullptr;
+}
+
+void Tfprincipal::keyPressEvent(QKeyEvent *e)
+{
+    if (QAction *a = accion_de_tecla(e)) {
+        a->trigger();
+        return;
+    }
+    QMainWindow::keyPressEvent(e);
 }
 
 // ---- instant messages ---------------------------------------------------------------------------

@@ -74,6 +74,7 @@ protected:
     void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     void construya_menus();
@@ -99,6 +100,8 @@ private:
     QLabel *m_web;
     QMenu *m_menuVentana = nullptr;
     QList<QAction *> m_acciones;
+    // The menu entry whose function-key shortcut the key is (a form's own key comes first).
+    QAction *accion_de_tecla(const QKeyEvent *k) const;
     QList<QAbstractButton *> m_botones;
     QTimer *m_timerMensajes;
     QPointer<Tfalerta> m_alerta;

@@ -16,6 +16,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QCheckBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QtTest>
 
 namespace {
@@ -222,6 +224,41 @@ private slots:
                                                                         {Qt::Key_R, "Tfreservas"}, {Qt::Key_M, "TFMenumant"}}) {
             QTest::keyClick(ventana.get(), tecla, Qt::AltModifier);
             QTRY_VERIFY2(abiertas(*ventana).contains(clase), qPrintable(clase));
+            cierreHijas();
+            QApplication::setActiveWindow(ventana.get());
+        }
+    }
+
+    void formKeysComeBeforeTheMenuShortcuts()
+    {
+        // A child window that uses Shift+F8 itself gets it; one that ignores it lets the menu open
+        // its window, as from the main window.
+        registreSuplentes();
+        arranque("ADMIN");
+        QApplication::setActiveWindow(ventana.get());
+        struct Forma : QWidget
+        {
+            bool usa = false;
+            int recibidas = 0;
+            void keyPressEvent(QKeyEvent *e) override
+            {
+                if (usa && e->key() == Qt::Key_F8 && e->modifiers() == Qt::ShiftModifier) {
+                    ++recibidas;
+                    return;
+                }
+                QWidget::keyPressEvent(e);
+            }
+        };
+        for (const bool usa : {true, false}) {
+            auto *f = new Forma;
+            f->usa = usa;
+            auto *campo = new QLineEdit(f);
+            ventana->area()->addSubWindow(f)->show();
+            ventana->area()->setActiveSubWindow(ventana->area()->subWindowList().constLast());
+            campo->setFocus();
+            QTest::keySequence(campo, QKeySequence(QStringLiteral("Shift+F8")));
+            QCOMPARE(f->recibidas, usa ? 1 : 0);
+            QCOMPARE(abiertas(*ventana).contains(QStringLiteral("Tfbuscordeninv")), !usa);
             cierreHijas();
             QApplication::setActiveWindow(ventana.get());
         }
