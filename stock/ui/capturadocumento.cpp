@@ -1148,6 +1148,31 @@ bool TfcapturaDocumento::eventFilter(QObject *o, QEvent *e)
     return false;
 }
 
+TfcapturaDocumento::CajaDocumento TfcapturaDocumento::caja_documento(QVBoxLayout *lay, const QString &titulo, const QString &tip,
+                                                                     const QString &busqueda, const QString &aceptar,
+                                                                     const QString &cancelar, std::function<void()> accion)
+{
+    CajaDocumento d{new QGroupBox(titulo), new QComboBox, new QLineEdit};
+    d.numero->setMaxLength(6);
+    vigile_texto(d.numero, QStringLiteral("Número"));
+    auto *fila = new QHBoxLayout(d.caja);
+    fila->addWidget(new QLabel(QStringLiteral("Prefijo:")));
+    fila->addWidget(d.prefijo);
+    fila->addWidget(new QLabel(QStringLiteral("Número:")));
+    fila->addWidget(d.numero);
+    fila->addWidget(boton_buscar(tip, [this, busqueda] { abra(busqueda); }));
+    connect(Ventanas::boton(fila, aceptar, QString()), &QPushButton::clicked, this, std::move(accion));
+    QGroupBox *caja = d.caja;
+    connect(Ventanas::boton(fila, cancelar, QString()), &QPushButton::clicked, this, [this, caja] {
+        caja->hide();
+        m_grid->setFocus();
+    });
+    fila->addStretch();
+    d.caja->hide();
+    lay->addWidget(d.caja);
+    return d;
+}
+
 QGroupBox *TfcapturaDocumento::caja_rango(QVBoxLayout *lay, std::function<void(const QStringList &)> traer)
 {
     auto *caja = new QGroupBox(QStringLiteral("Rango artículos a traer"));

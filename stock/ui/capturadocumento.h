@@ -183,6 +183,17 @@ protected:
     // "Traer" (hands the six texts to `traer`, then hides the box and refreshes the lines) and
     // "Cancelar". Shown by muestre_caja with the focus on its first box.
     QGroupBox *caja_rango(QVBoxLayout *lay, std::function<void(const QStringList &)> traer);
+    // A hidden box (added to `lay`) that names one saved document: "Prefijo:", "Número:" (six
+    // characters), "..." opening the document search `busqueda`, then `aceptar` and `cancelar`;
+    // the first runs `accion`, the second hides the box and goes back to the lines.
+    struct CajaDocumento
+    {
+        QGroupBox *caja;
+        QComboBox *prefijo;
+        QLineEdit *numero;
+    };
+    CajaDocumento caja_documento(QVBoxLayout *lay, const QString &titulo, const QString &tip, const QString &busqueda,
+                                 const QString &aceptar, const QString &cancelar, std::function<void()> accion);
     void muestre_caja(QGroupBox *caja);
     bool eventFilter(QObject *o, QEvent *e) override;
     void changeEvent(QEvent *e) override;

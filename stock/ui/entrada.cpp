@@ -88,32 +88,12 @@ void Tfentrada::agregue_encabezado(QGridLayout *enc)
 
 void Tfentrada::agregue_cajas(QVBoxLayout *lay)
 {
-    m_salida = new QGroupBox(QStringLiteral("Salida a traer"));
-    m_salPrefijo = new QComboBox;
-    m_salNumero = new QLineEdit;
-    m_salNumero->setMaxLength(6);
-    vigile_texto(m_salNumero, QStringLiteral("Número"));
-    auto *sl = new QHBoxLayout(m_salida);
-    sl->addWidget(new QLabel(QStringLiteral("Prefijo:")));
-    sl->addWidget(m_salPrefijo);
-    sl->addWidget(new QLabel(QStringLiteral("Número:")));
-    sl->addWidget(m_salNumero);
-    sl->addWidget(boton_buscar(QStringLiteral("Búsqueda de salidas"), [this] { abra(QStringLiteral("Tfbuscsalida")); }));
-    auto *copiar = new QPushButton(QStringLiteral("F2:Copiar"));
-    auto *salirSal = new QPushButton(QStringLiteral("Esc:Salir"));
-    for (QPushButton *b : {copiar, salirSal}) {
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-        sl->addWidget(b);
-    }
-    sl->addStretch();
-    connect(copiar, &QPushButton::clicked, this, &Tfentrada::copie_salida);
-    connect(salirSal, &QPushButton::clicked, this, [this] {
-        m_salida->hide();
-        m_grid->setFocus();
-    });
-    m_salida->hide();
-    lay->addWidget(m_salida);
+    const CajaDocumento d = caja_documento(lay, QStringLiteral("Salida a traer"), QStringLiteral("Búsqueda de salidas"),
+                                           QStringLiteral("Tfbuscsalida"), QStringLiteral("F2:Copiar"),
+                                           QStringLiteral("Esc:Salir"), [this] { copie_salida(); });
+    m_salida = d.caja;
+    m_salPrefijo = d.prefijo;
+    m_salNumero = d.numero;
 }
 
 void Tfentrada::agregue_botones(QHBoxLayout *barra)

@@ -1,4 +1,5 @@
 #include "stock/ui/salidas.h"
+#include "shell/ui/ventanas.h"
 
 #include "catalog/dmart.h"
 #include "platform/campodigitado.h"
@@ -179,33 +180,13 @@ void TFSalidas::agregue_cajas(QVBoxLayout *lay)
     m_replica->setVisible(salida.config.replicar_como_entrada);
     lay->addWidget(m_replica);
 
-    m_entrada = new QGroupBox(QStringLiteral("Entrada a traer"));
+    const CajaDocumento d = caja_documento(lay, QStringLiteral("Entrada a traer"), QStringLiteral("Búsqueda de entradas"),
+                                           QStringLiteral("Tfbuscentrada"), QStringLiteral("F2:Copiar"),
+                                           QStringLiteral("Esc:Salir"), [this] { copie_entrada(); });
+    m_entrada = d.caja;
     m_entrada->setObjectName(QStringLiteral("entrada"));
-    m_entPrefijo = new QComboBox;
-    m_entNumero = new QLineEdit;
-    m_entNumero->setMaxLength(6);
-    vigile_texto(m_entNumero, QStringLiteral("Número"));
-    auto *el = new QHBoxLayout(m_entrada);
-    el->addWidget(new QLabel(QStringLiteral("Prefijo:")));
-    el->addWidget(m_entPrefijo);
-    el->addWidget(new QLabel(QStringLiteral("Número:")));
-    el->addWidget(m_entNumero);
-    el->addWidget(boton_buscar(QStringLiteral("Búsqueda de entradas"), [this] { abra(QStringLiteral("Tfbuscentrada")); }));
-    auto *copiar = new QPushButton(QStringLiteral("F2:Copiar"));
-    auto *salirEnt = new QPushButton(QStringLiteral("Esc:Salir"));
-    for (QPushButton *b : {copiar, salirEnt}) {
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-        el->addWidget(b);
-    }
-    el->addStretch();
-    connect(copiar, &QPushButton::clicked, this, &TFSalidas::copie_entrada);
-    connect(salirEnt, &QPushButton::clicked, this, [this] {
-        m_entrada->hide();
-        m_grid->setFocus();
-    });
-    m_entrada->hide();
-    lay->addWidget(m_entrada);
+    m_entPrefijo = d.prefijo;
+    m_entNumero = d.numero;
     m_existencias = caja_rango(lay, [this](const QStringList &v) {
         proteja([&] { salida.cargue_existencias(v[0], v[1], v[2], v[3], v[4], v[5]); });
     });
@@ -213,15 +194,10 @@ void TFSalidas::agregue_cajas(QVBoxLayout *lay)
 
 void TFSalidas::agregue_botones(QHBoxLayout *barra)
 {
-    auto *e = new QPushButton(QStringLiteral("S+F7:Trae Exist."));
-    auto *t = new QPushButton(QStringLiteral("S+F8:Trae Entrada"));
-    for (QPushButton *x : {e, t}) {
-        x->setAutoDefault(false);
-        x->setFocusPolicy(Qt::NoFocus);
-        barra->addWidget(x);
-    }
-    connect(e, &QPushButton::clicked, this, &TFSalidas::muestre_existencias);
-    connect(t, &QPushButton::clicked, this, &TFSalidas::muestre_entrada);
+    connect(Ventanas::boton(barra, QStringLiteral("S+F7:Trae Exist."), QString()), &QPushButton::clicked, this,
+            &TFSalidas::muestre_existencias);
+    connect(Ventanas::boton(barra, QStringLiteral("S+F8:Trae Entrada"), QString()), &QPushButton::clicked, this,
+            &TFSalidas::muestre_entrada);
 }
 
 void TFSalidas::llene_listas()

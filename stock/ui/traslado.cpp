@@ -1,4 +1,5 @@
 #include "stock/ui/traslado.h"
+#include "shell/ui/ventanas.h"
 
 #include "platform/campodigitado.h"
 #include "platform/dbgrid.h"
@@ -145,33 +146,13 @@ void Tftraslado::busque_ordenes()
 
 void Tftraslado::agregue_cajas(QVBoxLayout *lay)
 {
-    m_reversion = new QGroupBox(QStringLiteral("Reversar traslado"));
+    const CajaDocumento d = caja_documento(lay, QStringLiteral("Reversar traslado"), QStringLiteral("Buscar eventos"),
+                                           QStringLiteral("Tfbusctraslado"), QStringLiteral("F2:Aceptar"),
+                                           QStringLiteral("Esc:Cancelar"), [this] { reverse(); });
+    m_reversion = d.caja;
     m_reversion->setObjectName(QStringLiteral("reversion"));
-    m_revPrefijo = new QComboBox;
-    m_revNumero = new QLineEdit;
-    m_revNumero->setMaxLength(6);
-    vigile_texto(m_revNumero, QStringLiteral("Número"));
-    auto *rl = new QHBoxLayout(m_reversion);
-    rl->addWidget(new QLabel(QStringLiteral("Prefijo:")));
-    rl->addWidget(m_revPrefijo);
-    rl->addWidget(new QLabel(QStringLiteral("Número:")));
-    rl->addWidget(m_revNumero);
-    rl->addWidget(boton_buscar(QStringLiteral("Buscar eventos"), [this] { abra(QStringLiteral("Tfbusctraslado")); }));
-    auto *aceptar = new QPushButton(QStringLiteral("F2:Aceptar"));
-    auto *cancelar = new QPushButton(QStringLiteral("Esc:Cancelar"));
-    for (QPushButton *b : {aceptar, cancelar}) {
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-        rl->addWidget(b);
-    }
-    rl->addStretch();
-    connect(aceptar, &QPushButton::clicked, this, &Tftraslado::reverse);
-    connect(cancelar, &QPushButton::clicked, this, [this] {
-        m_reversion->hide();
-        m_grid->setFocus();
-    });
-    m_reversion->hide();
-    lay->addWidget(m_reversion);
+    m_revPrefijo = d.prefijo;
+    m_revNumero = d.numero;
 
     m_existencias = caja_rango(lay, [this](const QStringList &v) {
         proteja([&] { traslado.cargue_existencias(v[0], v[1], v[2], v[3], v[4], v[5]); });
@@ -180,15 +161,10 @@ void Tftraslado::agregue_cajas(QVBoxLayout *lay)
 
 void Tftraslado::agregue_botones(QHBoxLayout *barra)
 {
-    auto *e = new QPushButton(QStringLiteral("S+F7:Trae Exist."));
-    auto *b = new QPushButton(QStringLiteral("S+F9:Reversar"));
-    for (QPushButton *x : {e, b}) {
-        x->setAutoDefault(false);
-        x->setFocusPolicy(Qt::NoFocus);
-        barra->addWidget(x);
-    }
-    connect(e, &QPushButton::clicked, this, &Tftraslado::muestre_existencias);
-    connect(b, &QPushButton::clicked, this, &Tftraslado::muestre_reversion);
+    connect(Ventanas::boton(barra, QStringLiteral("S+F7:Trae Exist."), QString()), &QPushButton::clicked, this,
+            &Tftraslado::muestre_existencias);
+    connect(Ventanas::boton(barra, QStringLiteral("S+F9:Reversar"), QString()), &QPushButton::clicked, this,
+            &Tftraslado::muestre_reversion);
 }
 
 void Tftraslado::llene_listas()
