@@ -2,6 +2,8 @@
 // "Artículos del inventario": the light article list with its search, delete, change and new;
 // "Nuevo artículo" and "Modificar artículo" over code, description and unit.
 
+#include "catalog/ui/listabusqueda.h"
+
 #include <QWidget>
 
 class ClientDataSet;
@@ -11,29 +13,11 @@ class QLineEdit;
 class QRadioButton;
 class TArticuloSimple;
 
-class Tfarticulos : public QWidget
+class Tfarticulos : public VentanaListaBusqueda
 {
     Q_OBJECT
 public:
     explicit Tfarticulos(QWidget *parent = nullptr);
-    DbGrid *grilla() const { return m_grilla; }
-    void Buscar();
-    void Eliminar();  // F3
-    void Modificar(); // F4
-    void Nuevo();     // F5
-    void Selecciona(); // Enter
-
-protected:
-    void keyPressEvent(QKeyEvent *e) override;
-    bool event(QEvent *e) override;
-
-private:
-    QString actual() const;
-    ClientDataSet *m_ds;
-    DbGrid *m_grilla;
-    QRadioButton *m_porCodigo, *m_porDescripcion;
-    QLineEdit *m_texto;
-    QCheckBox *m_cualquier;
 };
 
 // The new and change windows: the three fields of one article row.

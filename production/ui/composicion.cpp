@@ -843,161 +843,41 @@ void Tfarticulosprod::keyPressEvent(QKeyEvent *e)
 
 // ---- labour profiles ----------------------------------------------------------------------------
 
-Tfbuscprefiles::Tfbuscprefiles(QWidget *parent) : QWidget(parent), m_ds(new ClientDataSet(this, &fdm->Velmora))
+namespace {
+VentanaListaBusqueda::Definicion lista_perfiles()
 {
-    setObjectName(t("Tfbuscprefiles"));
-    setWindowTitle(t("Busqueda Perfiles de Producción"));
-    setFixedSize(600, 304);
-    setProperty("tamano_fijo", true);
-    setProperty("margen_alto", 120);
-    m_ds->setObjectName(t("QPerfiles"));
-    fdm->ConfigurarProviders(this);
-
-    auto *v = new QVBoxLayout(this);
-    v->setContentsMargins(4, 4, 4, 0);
-    auto *busca = new QHBoxLayout;
-    busca->addWidget(new QLabel(t("Buscar por: "), this));
-    m_porCodigo = new QRadioButton(t("Códig&o"), this);
-    m_porCodigo->setObjectName(t("porCodigo"));
-    m_porNombre = new QRadioButton(t("Descri&pción"), this);
-    m_porNombre->setObjectName(t("porDescripcion"));
-    m_porCodigo->setChecked(true);
-    busca->addWidget(m_porCodigo);
-    busca->addWidget(m_porNombre);
-    m_texto = new QLineEdit(this);
-    m_texto->setObjectName(t("texto"));
-    m_texto->setMaxLength(60);
-    busca->addWidget(m_texto, 1);
-    auto *buscar = new QPushButton(t("&Buscar"), this);
-    buscar->setObjectName(t("Buscar"));
-    busca->addWidget(buscar);
-    v->addLayout(busca);
-    auto *opciones = new QHBoxLayout;
-    m_cualquier = new QCheckBox(t("Buscar e&n cualquier orden"), this);
-    m_cualquier->setObjectName(t("cualquierOrden"));
-    opciones->addWidget(m_cualquier);
-    opciones->addStretch();
-    auto *filtros = new QCheckBox(t("Habilitar filtros"), this);
-    filtros->setObjectName(t("filtros"));
-    opciones->addWidget(filtros);
-    v->addLayout(opciones);
-    connect(buscar, &QPushButton::clicked, this, &Tfbuscprefiles::Buscar);
-    connect(m_texto, &QLineEdit::returnPressed, this, &Tfbuscprefiles::Buscar);
-
-    m_grilla = new DbGrid(this);
-    m_grilla->setObjectName(t("grilla"));
-    m_grilla->setTituloImpresion(windowTitle());
-    m_grilla->setProperty("nombre_archivo", t("Perfiles"));
-    m_grilla->setTiempoBusqueda(fdm->duracion_busqueda > 0 ? fdm->duracion_busqueda : 2000);
-    m_grilla->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grilla->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grilla->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    estilo_grilla(m_grilla);
-    connect(m_grilla, &QAbstractItemView::doubleClicked, this, &Tfbuscprefiles::Selecciona);
-    connect(filtros, &QCheckBox::toggled, this, [this](bool si) { m_grilla->setFiltrosVisibles(si); });
-    v->addWidget(m_grilla, 1);
-    v->addLayout(navegador(this, m_grilla, {{"\u21bb", "refrescar", [this] { Buscar(); }}}));
-
-    QHBoxLayout *fila = nullptr;
-    v->addWidget(panel_botones(this, &fila));
-    connect(boton(fila, t("F5:&Nuevo"), t("Nuevo")), &QPushButton::clicked, this, &Tfbuscprefiles::Nuevo);
-    connect(boton(fila, t("F4:&Modificar"), t("Modificar")), &QPushButton::clicked, this, &Tfbuscprefiles::Modificar);
-    connect(boton(fila, t("F3:&Eliminar"), t("Eliminar")), &QPushButton::clicked, this, &Tfbuscprefiles::Eliminar);
-    connect(boton(fila, t("Enter:Selecciona"), t("Selecciona")), &QPushButton::clicked, this, &Tfbuscprefiles::Selecciona);
-    fila->addStretch();
-    connect(boton(fila, t("Esc:Salir"), t("Salir")), &QPushButton::clicked, this, [this] { cierre(this); });
-    Buscar();
+    using A = VentanaListaBusqueda::Accion;
+    VentanaListaBusqueda::Definicion d;
+    d.clase = t("Tfbuscprefiles");
+    d.titulo = t("Busqueda Perfiles de Producción");
+    d.consulta = t("QPerfiles");
+    d.archivo = t("Perfiles");
+    d.tamano = QSize(600, 304);
+    d.margen_alto = 120;
+    d.largo_texto = 60;
+    d.texto_buscar = t("&Buscar");
+    d.sql = &Perfiles::sql_busqueda;
+    d.campos = {t("PRRH_ID"), t("PRRH_NOMBRE"), t("PRRH_VRMINUTO")};
+    d.titulos = {t("Código"), t("Nombre"), t("Vr. Minuto")};
+    d.anchos = {80, 320};
+    d.mascaras = {{t("PRRH_VRMINUTO"), t("#,##0.00")}};
+    d.clave_entera = true;
+    d.fila_completa = true;
+    d.botones = {{A::Nuevo, t("F5:&Nuevo"), t("Nuevo")},
+                 {A::Modificar, t("F4:&Modificar"), t("Modificar")},
+                 {A::Eliminar, t("F3:&Eliminar"), t("Eliminar")},
+                 {A::Selecciona, t("Enter:Selecciona"), t("Selecciona")}};
+    d.pregunta_borrar = t("Desea borrar definitivamente el activo ");
+    d.borrar = [](const QString &c) { return Perfiles::borre(c.toInt()); };
+    d.ventana_nuevo = t("Tfnvoperfil");
+    d.ventana_modificar = t("Tfedtperfil");
+    d.a_modificar = [](const QString &c) { fdmpro->perfil_seleccionado = c; };
+    d.elegido = [](const QString &c) { fdmpro->perfil_seleccionado = c; };
+    return d;
 }
+} // namespace
 
-void Tfbuscprefiles::Buscar()
-{
-    const QString antes = actual();
-    QVariantList params;
-    m_ds->setCommandText(Perfiles::sql_busqueda(m_porNombre->isChecked(), m_texto->text(), m_cualquier->isChecked(), params));
-    m_ds->setParams(params);
-    FbConnection::guarded([&] {
-        if (m_ds->active()) m_ds->close();
-        m_ds->open();
-    });
-    m_grilla->setDataSet(m_ds, {t("PRRH_ID"), t("PRRH_NOMBRE"), t("PRRH_VRMINUTO")},
-                         {t("Código"), t("Nombre"), t("Vr. Minuto")});
-    m_grilla->dataSetModel()->setMascara(t("PRRH_VRMINUTO"), t("#,##0.00"));
-    m_grilla->setColumnWidth(0, 80);
-    m_grilla->setColumnWidth(1, 320);
-    int fila = 0;
-    if (!antes.isEmpty() && m_ds->locate(t("PRRH_ID"), antes.toInt())) fila = m_ds->recNo();
-    const QModelIndex i = m_grilla->indiceDatos(fila, 0);
-    if (i.isValid()) m_grilla->selectRow(i.row());
-}
-
-QString Tfbuscprefiles::actual() const
-{
-    if (!m_ds->active() || m_ds->isEmpty()) return {};
-    const int f = m_grilla->filaActual();
-    if (f < 0) return {};
-    return m_ds->rowValue(f, m_ds->fieldIndex(t("PRRH_ID"))).toString();
-}
-
-void Tfbuscprefiles::Nuevo()
-{
-    abra(t("Tfnvoperfil"), this, hija([self = QPointer<Tfbuscprefiles>(this)] {
-             if (self) self->Buscar();
-         }));
-}
-
-void Tfbuscprefiles::Modificar()
-{
-    const QString c = actual();
-    if (c.isEmpty()) return;
-    fdmpro->perfil_seleccionado = c;
-    abra(t("Tfedtperfil"), this, hija([self = QPointer<Tfbuscprefiles>(this)] {
-             if (self) self->Buscar();
-         }));
-}
-
-void Tfbuscprefiles::Eliminar()
-{
-    const QString c = actual();
-    if (c.isEmpty()) return;
-    if (!dialogs().yesNo(t("Desea borrar definitivamente el activo ") + c + t(" ?"))) return;
-    if (Perfiles::borre(c.toInt())) Buscar();
-}
-
-void Tfbuscprefiles::Selecciona()
-{
-    const QString c = actual();
-    if (c.isEmpty()) return;
-    fdmpro->perfil_seleccionado = c;
-    cierre(this);
-}
-
-bool Tfbuscprefiles::event(QEvent *e)
-{
-    // Every activation reads the list again.
-    if (e->type() == QEvent::WindowActivate && m_ds->active()) Buscar();
-    return QWidget::event(e);
-}
-
-void Tfbuscprefiles::keyPressEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_F12 && e->modifiers() == Qt::ShiftModifier) {
-        m_texto->setFocus();
-        return;
-    }
-    if (!sin_modificadores(e->modifiers())) return QWidget::keyPressEvent(e);
-    switch (e->key()) {
-    case Qt::Key_F3: Eliminar(); return;
-    case Qt::Key_F4: Modificar(); return;
-    case Qt::Key_F5: Nuevo(); return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (m_texto->hasFocus()) Buscar();
-        else Selecciona();
-        return;
-    case Qt::Key_Escape: cierre(this); return;
-    default: QWidget::keyPressEvent(e);
-    }
-}
+Tfbuscprefiles::Tfbuscprefiles(QWidget *parent) : VentanaListaBusqueda(lista_perfiles(), parent) {}
 
 VentanaPerfil::VentanaPerfil(const QString &codigo, const QString &etiquetaValor, QWidget *parent)
     : QWidget(parent), m_core(new TPerfil(codigo, this))

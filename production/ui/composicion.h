@@ -3,6 +3,8 @@
 // product with its production fields) and the labour-profile windows: the search "Busqueda
 // Perfiles de Producción", "Nuevo Recurso Humano" and "Editar Recurso Humano".
 
+#include "catalog/ui/listabusqueda.h"
+
 #include <QHash>
 #include <QPointer>
 #include <QString>
@@ -61,28 +63,11 @@ private:
     bool m_moviendo = false;
 };
 
-class Tfbuscprefiles : public QWidget
+class Tfbuscprefiles : public VentanaListaBusqueda
 {
     Q_OBJECT
 public:
     explicit Tfbuscprefiles(QWidget *parent = nullptr);
-    void Buscar();
-    void Nuevo();
-    void Modificar();
-    void Eliminar();
-    void Selecciona();
-    QString actual() const;
-
-protected:
-    bool event(QEvent *e) override;
-    void keyPressEvent(QKeyEvent *e) override;
-
-private:
-    ClientDataSet *m_ds;
-    DbGrid *m_grilla;
-    QRadioButton *m_porCodigo, *m_porNombre;
-    QLineEdit *m_texto;
-    QCheckBox *m_cualquier;
 };
 
 // The new and change windows of a profile: code, name and cost per minute.

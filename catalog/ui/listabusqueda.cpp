@@ -1,0 +1,192 @@
+#include "catalog/ui/listabusqueda.h"
+
+#include "catalog/ui/navegador.h"
+#include "platform/campodigitado.h"
+#include "platform/clientdataset.h"
+#include "platform/datasetmodel.h"
+#include "platform/dbgrid.h"
+#include "platform/dialogservice.h"
+#include "shell/dm.h"
+#include "shell/ui/ventanas.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using namespace Ventanas;
+
+VentanaListaBusqueda::VentanaListaBusqueda(Definicion d, QWidget *parent)
+    : QWidget(parent), m_def(std::move(d)), m_ds(new ClientDataSet(this, &fdm->Velmora))
+{
+    setObjectName(m_def.clase);
+    setWindowTitle(m_def.titulo);
+    setFixedSize(m_def.tamano);
+    setProperty("tamano_fijo", true);
+    if (m_def.margen_alto > 0) setProperty("margen_alto", m_def.margen_alto);
+    m_ds->setObjectName(m_def.consulta);
+    fdm->ConfigurarProviders(this);
+
+    auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(4, 4, 4, 0);
+    auto *busca = new QHBoxLayout;
+    busca->addWidget(new QLabel(QStringLiteral("Buscar por: "), this));
+    auto *porCodigo = new QRadioButton(QStringLiteral("Códig&o"), this);
+    porCodigo->setObjectName(QStringLiteral("porCodigo"));
+    m_porNombre = new QRadioButton(QStringLiteral("Descri&pción"), this);
+    m_porNombre->setObjectName(QStringLiteral("porDescripcion"));
+    porCodigo->setChecked(true);
+    busca->addWidget(porCodigo);
+    busca->addWidget(m_porNombre);
+    m_texto = new QLineEdit(this);
+    m_texto->setObjectName(QStringLiteral("texto"));
+    vigile_texto(m_texto, QStringLiteral("Buscar"), m_def.largo_texto);
+    busca->addWidget(m_texto, 1);
+    auto *buscar = new QPushButton(m_def.texto_buscar, this);
+    buscar->setObjectName(QStringLiteral("Buscar"));
+    busca->addWidget(buscar);
+    v->addLayout(busca);
+    auto *opciones = new QHBoxLayout;
+    m_cualquier = new QCheckBox(QStringLiteral("Buscar e&n cualquier orden"), this);
+    m_cualquier->setObjectName(QStringLiteral("cualquierOrden"));
+    opciones->addWidget(m_cualquier);
+    opciones->addStretch();
+    auto *filtros = new QCheckBox(QStringLiteral("Habilitar filtros"), this);
+    filtros->setObjectName(QStringLiteral("filtros"));
+    opciones->addWidget(filtros);
+    v->addLayout(opciones);
+    connect(buscar, &QPushButton::clicked, this, &VentanaListaBusqueda::Buscar);
+    connect(m_texto, &QLineEdit::returnPressed, this, &VentanaListaBusqueda::Buscar);
+
+    m_grilla = new DbGrid(this);
+    m_grilla->setObjectName(QStringLiteral("grilla"));
+    m_grilla->setTituloImpresion(windowTitle());
+    m_grilla->setProperty("nombre_archivo", m_def.archivo);
+    m_grilla->setTiempoBusqueda(fdm->duracion_busqueda > 0 ? fdm->duracion_busqueda : 2000);
+    m_grilla->setSelectionMode(QAbstractItemView::SingleSelection);
+    if (m_def.fila_completa) {
+        m_grilla->setSelectionBehavior(QAbstractItemView::SelectRows);
+        m_grilla->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        connect(m_grilla, &QAbstractItemView::doubleClicked, this, &VentanaListaBusqueda::Selecciona);
+    }
+    estilo_grilla(m_grilla);
+    connect(filtros, &QCheckBox::toggled, this, [this](bool si) { m_grilla->setFiltrosVisibles(si); });
+    v->addWidget(m_grilla, 1);
+    v->addLayout(navegador(this, m_grilla, {{"\u21bb", "refrescar", [this] { Buscar(); }}}));
+
+    QHBoxLayout *fila = nullptr;
+    v->addWidget(panel_botones(this, &fila));
+    for (const Boton &b : std::as_const(m_def.botones)) {
+        void (VentanaListaBusqueda::*accion)() = &VentanaListaBusqueda::Selecciona;
+        switch (b.accion) {
+        case Accion::Eliminar: accion = &VentanaListaBusqueda::Eliminar; break;
+        case Accion::Modificar: accion = &VentanaListaBusqueda::Modificar; break;
+        case Accion::Nuevo: accion = &VentanaListaBusqueda::Nuevo; break;
+        case Accion::Selecciona: break;
+        }
+        connect(boton(fila, b.texto, b.nombre), &QPushButton::clicked, this, accion);
+    }
+    fila->addStretch();
+    connect(boton(fila, QStringLiteral("Esc:Salir"), QStringLiteral("Salir")), &QPushButton::clicked, this,
+            [this] { cierre(this); });
+    Buscar();
+}
+
+void VentanaListaBusqueda::Buscar()
+{
+    const QString antes = actual();
+    QVariantList params;
+    m_ds->setCommandText(m_def.sql(m_porNombre->isChecked(), m_texto->text(), m_cualquier->isChecked(), params));
+    m_ds->setParams(params);
+    FbConnection::guarded([&] {
+        if (m_ds->active()) m_ds->close();
+        m_ds->open();
+    });
+    m_grilla->setDataSet(m_ds, m_def.campos, m_def.titulos);
+    for (const auto &[campo, mascara] : std::as_const(m_def.mascaras)) m_grilla->dataSetModel()->setMascara(campo, mascara);
+    for (int i = 0; i < m_def.anchos.size(); ++i) m_grilla->setColumnWidth(i, m_def.anchos.at(i));
+    int fila = 0;
+    const QVariant clave = m_def.clave_entera ? QVariant(antes.toInt()) : QVariant(antes);
+    if (!antes.isEmpty() && m_ds->locate(m_def.campos.value(0), clave)) fila = m_ds->recNo();
+    const QModelIndex i = m_grilla->indiceDatos(fila, 0);
+    if (i.isValid()) m_grilla->selectRow(i.row());
+}
+
+QString VentanaListaBusqueda::actual() const
+{
+    if (!m_ds->active() || m_ds->isEmpty()) return {};
+    const int f = m_grilla->filaActual();
+    if (f < 0) return {};
+    return m_ds->rowValue(f, m_ds->fieldIndex(m_def.campos.value(0))).toString();
+}
+
+void VentanaListaBusqueda::vuelva_a_buscar()
+{
+    Buscar();
+}
+
+void VentanaListaBusqueda::Eliminar()
+{
+    const QString c = actual();
+    if (c.isEmpty()) return;
+    if (!dialogs().yesNo(m_def.pregunta_borrar + c + QStringLiteral(" ?"))) return;
+    if (m_def.borrar(c)) Buscar();
+}
+
+void VentanaListaBusqueda::Modificar()
+{
+    const QString c = actual();
+    if (c.isEmpty()) return;
+    m_def.a_modificar(c);
+    abra(m_def.ventana_modificar, this, hija([self = QPointer<VentanaListaBusqueda>(this)] {
+             if (self) self->vuelva_a_buscar();
+         }));
+}
+
+void VentanaListaBusqueda::Nuevo()
+{
+    abra(m_def.ventana_nuevo, this, hija([self = QPointer<VentanaListaBusqueda>(this)] {
+             if (self) self->vuelva_a_buscar();
+         }));
+}
+
+void VentanaListaBusqueda::Selecciona()
+{
+    const QString c = actual();
+    if (c.isEmpty() && !m_def.elige_vacio) return;
+    m_def.elegido(c);
+    cierre(this);
+}
+
+bool VentanaListaBusqueda::event(QEvent *e)
+{
+    // Every activation reads the list again.
+    if (e->type() == QEvent::WindowActivate && m_ds->active()) Buscar();
+    return QWidget::event(e);
+}
+
+void VentanaListaBusqueda::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_F12 && e->modifiers() == Qt::ShiftModifier) {
+        m_texto->setFocus();
+        return;
+    }
+    if (!sin_modificadores(e->modifiers())) return QWidget::keyPressEvent(e);
+    switch (e->key()) {
+    case Qt::Key_F3: Eliminar(); return;
+    case Qt::Key_F4: Modificar(); return;
+    case Qt::Key_F5: Nuevo(); return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_texto->hasFocus()) Buscar();
+        else Selecciona();
+        return;
+    case Qt::Key_Escape: cierre(this); return;
+    default: QWidget::keyPressEvent(e);
+    }
+}

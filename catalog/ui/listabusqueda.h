@@ -1,0 +1,74 @@
+#pragma once
+// A light list of one table's rows with its search ("Buscar por:" code or name, any word order,
+// grid filters), its delete, change, new and pick: the article list and the production profile
+// search are two definitions of it.
+
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QWidget>
+#include <functional>
+
+class ClientDataSet;
+class DbGrid;
+class QCheckBox;
+class QLineEdit;
+class QRadioButton;
+
+class VentanaListaBusqueda : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class Accion { Eliminar, Modificar, Nuevo, Selecciona };
+    struct Boton
+    {
+        Accion accion;
+        QString texto, nombre;
+    };
+    struct Definicion
+    {
+        QString clase, titulo, consulta, archivo; // object name, caption, dataset name, export file name
+        QSize tamano;
+        int margen_alto = 0;  // 0: the usual allowance
+        int largo_texto = 100;
+        QString texto_buscar = QStringLiteral("Buscar");
+        // The statement for (by name, text, any word order), with its parameters.
+        std::function<QString(bool, const QString &, bool, QVariantList &)> sql;
+        QStringList campos, titulos;
+        QList<int> anchos;
+        QList<QPair<QString, QString>> mascaras; // field, display mask
+        bool clave_entera = false;  // the key (first field) is located as a number
+        bool fila_completa = false; // whole-row selection, read-only, double click picks
+        QList<Boton> botones;       // in their order; "Esc:Salir" closes after them
+        QString pregunta_borrar;    // followed by the code and " ?"
+        std::function<bool(const QString &)> borrar;
+        QString ventana_nuevo, ventana_modificar;
+        std::function<void(const QString &)> a_modificar; // hands the code to the change window
+        std::function<void(const QString &)> elegido;     // hands the pick to the opener
+        bool elige_vacio = false;                         // the pick closes the window on an empty list too
+    };
+
+    VentanaListaBusqueda(Definicion d, QWidget *parent);
+    DbGrid *grilla() const { return m_grilla; }
+    QString actual() const;
+    void Buscar();
+    void Eliminar();   // F3
+    void Modificar();  // F4
+    void Nuevo();      // F5
+    void Selecciona(); // Enter
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    bool event(QEvent *e) override;
+
+private:
+    void vuelva_a_buscar();
+    Definicion m_def;
+    ClientDataSet *m_ds;
+    DbGrid *m_grilla;
+    QRadioButton *m_porNombre;
+    QLineEdit *m_texto;
+    QCheckBox *m_cualquier;
+};
