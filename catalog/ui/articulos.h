@@ -6,11 +6,7 @@
 
 #include <QWidget>
 
-class ClientDataSet;
-class DbGrid;
-class QCheckBox;
 class QLineEdit;
-class QRadioButton;
 class TArticuloSimple;
 
 class Tfarticulos : public VentanaListaBusqueda
