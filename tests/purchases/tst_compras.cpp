@@ -170,7 +170,9 @@ private slots:
         QCOMPARE(cxp->id_doc(21, QStringLiteral("FC"), QStringLiteral("0000001"), QStringLiteral("900555111"), QDate(2026, 3, 1)), 1);
         QCOMPARE(cxp->saldo_doc, 1190000.0 - 25000.0 - 1190.0);
         QCOMPARE(cxp->rtfte_doc, 25000.0);
-        QCOMPARE(cxp->saldo_doc_cxpagar(21, 3, QDate(2026, 3, 10)), 2380.0 - 1190.0);
+        QCOMPARE(cxp->saldo_doc_cxpagar(21, 3, QDate(2026, 3, 9)), 2380.0 - 1190.0);
+        // The next day's cash disbursement CE0000001 paid the whole invoice after its return.
+        QCOMPARE(cxp->saldo_doc_cxpagar(21, 3, QDate(2026, 3, 10)), 2380.0 - 1190.0 - 2380.0);
         QCOMPARE(cxp->id_doc(21, QStringLiteral("FC"), QStringLiteral("0000002"), QStringLiteral("900555111"), QDate(2026, 3, 1)), 0);
         QCOMPARE(cxp->nombre_copia(52, 1), QStringLiteral("ORIGINAL"));
     }
