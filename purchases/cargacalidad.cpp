@@ -49,7 +49,9 @@ const CargaCalidad::Clase &CargaCalidad::nota_debito()
 
 const CargaCalidad::Clase &CargaCalidad::egreso()
 {
-    static const Clase c{62, QStringLiteral("CAJA"), QStringLiteral("EGRESOS"), QStringLiteral("\\Tesoreria\\LOGRESTALM.TXT")};
+    // The disbursement's login is logged with the payables', its uploads with the treasury's.
+    static const Clase c{62, QStringLiteral("CAJA"), QStringLiteral("EGRESOS"), QStringLiteral("\\Tesoreria\\LOGRESTALM.TXT"),
+                         QStringLiteral("\\Cxpagar\\LOGRESTALM.TXT")};
     return c;
 }
 
@@ -108,7 +110,7 @@ bool CargaCalidad::ingrese(const Clase &c, QString &token)
 {
     const QString usuario = compras("USUARIO WEBSERVICE ALMERA"), clave = compras("CLAVE WEBSERVICE ALMERA");
     ExchangeCall call;
-    call.log = c.log;
+    call.log = c.log_login.isEmpty() ? c.log : c.log_login;
     call.title = QStringLiteral("Login Almera ");
     call.request.url = compras("URL WEBSERVICE ALMERA") + QStringLiteral("login");
     call.request.accept = "*/*";

@@ -31,6 +31,7 @@ public:
         int tipo = 0;
         QString modulo_clave, categoria_clave; // "API KEY ALMERA" of the kind
         QString log;                           // "\\Compras\\LOGRESTALM.TXT" ...
+        QString log_login;                     // the login's own log when not `log`
     };
     static const Clase &factura();
     static const Clase &nota_debito();

@@ -224,8 +224,10 @@ private slots:
         QVERIFY(r[2].body.contains("\"value\": \"CE-0000002\"") && r[2].body.contains("\"value\": \"0045001\"") &&
                 r[2].body.contains("\"value\": \"BANCO DEL VALLE\""));
         QCOMPARE((QStringList{codigo(21, 1), codigo(21, 3), codigo(51, 1)}), (QStringList{"E-1", "E-2", "E-3"}));
-        const QString log = leer(QStringLiteral("/Tesoreria/LOGRESTALM.TXT"));
-        for (const QString &s : {kClave, kApi, kToken}) QVERIFY2(!log.contains(s), qPrintable(s));
+        const QString log = leer(QStringLiteral("/Tesoreria/LOGRESTALM.TXT")), login = leer(QStringLiteral("/Cxpagar/LOGRESTALM.TXT"));
+        QVERIFY(login.contains(QStringLiteral("Login Almera")) && !log.contains(QStringLiteral("Login Almera")));
+        QVERIFY(log.contains(QStringLiteral("Cargo Almera")));
+        for (const QString &s : {kClave, kApi, kToken}) QVERIFY2(!log.contains(s) && !login.contains(s), qPrintable(s));
 
         server->clearRequests();
         QCOMPARE(c.cargue_egreso(2), CargaCalidad::Resultado::YaCargado);

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -246,6 +247,16 @@ private slots:
         QCOMPARE(db.valor(QStringLiteral("Monto:")), QStringLiteral("1,000.00"));
         QCOMPARE(db.valor(QStringLiteral("Total:")), QStringLiteral("1,071.00"));
         QVERIFY(db.valor(QStringLiteral("Centro costos:")).contains(QStringLiteral("ADMINISTRACION")));
+        QCOMPARE(db.valor(QStringLiteral("Cta. por pagar:")), QString()); // the note names no account
+        // The article-lines button sits below the centre's half-filled row, not over its label.
+        db.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&db));
+        QLabel *centro = nullptr;
+        for (QLabel *l : db.findChildren<QLabel *>())
+            if (l->text() == QLatin1String("Centro costos:")) centro = l;
+        auto *ver = db.findChild<QPushButton *>(QStringLiteral("verArticulos"));
+        QVERIFY(centro && ver && centro->isVisible());
+        QVERIFY(!centro->geometry().intersects(ver->geometry()));
     }
 
     // Purchases of one article: the default dates, invoice and order rows, the re-read on
