@@ -128,7 +128,7 @@ bool TConsEgresos::imprima()
 CargaCalidad::Resultado TConsEgresos::almera()
 {
     CargaCalidad c(fdm->Velmora);
-    return c.cargue_egreso(consulta.id(), consulta.lineas.active() ? consulta.lineas.recNo() : 0);
+    return c.cargue_egreso(consulta.id());
 }
 
 QString TConsEgresos::nombre_tipo(int tipo) const

@@ -49,7 +49,9 @@ const CargaCalidad::Clase &CargaCalidad::nota_debito()
 
 const CargaCalidad::Clase &CargaCalidad::egreso()
 {
-    static const Clase c{62, QStringLiteral("CAJA"), QStringLiteral("EGRESOS"), QStringLiteral("\\Tesoreria\\LOGRESTALM.TXT")};
+    // The disbursement's login is logged with the payables', its uploads with the treasury's.
+    static const Clase c{62, QStringLiteral("CAJA"), QStringLiteral("EGRESOS"), QStringLiteral("\\Tesoreria\\LOGRESTALM.TXT"),
+                         QStringLiteral("\\Cxpagar\\LOGRESTALM.TXT")};
     return c;
 }
 
@@ -108,7 +110,7 @@ bool CargaCalidad::ingrese(const Clase &c, QString &token)
 {
     const QString usuario = compras("USUARIO WEBSERVICE ALMERA"), clave = compras("CLAVE WEBSERVICE ALMERA");
     ExchangeCall call;
-    call.log = c.log;
+    call.log = c.log_login.isEmpty() ? c.log : c.log_login;
     call.title = QStringLiteral("Login Almera ");
     call.request.url = compras("URL WEBSERVICE ALMERA") + QStringLiteral("login");
     call.request.accept = "*/*";
@@ -193,27 +195,49 @@ CargaCalidad::Resultado CargaCalidad::cargue(const Clase &c, qint64 id, const Do
     return Resultado::Cargado;
 }
 
-CargaCalidad::Resultado CargaCalidad::cargue_egreso(qint64 id, int desde)
+CargaCalidad::Resultado CargaCalidad::cargue_egreso(qint64 id)
 {
     const Clase &c = egreso();
     if (!configurado(c)) return Resultado::NoConfigurado;
-    // Sent again on every press: each success overwrites the code on the disbursement's ledger rows.
-    const auto documentos = egreso(id).mid(std::max(desde, 0));
+    const auto documentos = egreso(id);
     if (documentos.isEmpty()) return Resultado::SinFila;
+    // Each paid document has its own ledger row of the disbursement: one kept code per document.
+    QList<PagadoCalidad> pendientes;
+    QStringList previos;
+    for (const PagadoCalidad &p : documentos) {
+        const QString previo = m_conn.scalar(QStringLiteral("SELECT FIRST 1 MOPR_CODEALM FROM MOVIMIENTO_PROVEEDOR WHERE MOPR_TIPODOC = 62 "
+                                                            "AND MOPR_IDDOC = ? AND MOPR_TIPOAPL = ? AND MOPR_IDAPL = ? "
+                                                            "AND COALESCE(MOPR_CODEALM, '') <> ''"),
+                                             {id, p.tipo, p.id})
+                                   .toString()
+                                   .trimmed();
+        if (previo.isEmpty()) pendientes << p;
+        else previos << previo;
+    }
+    if (pendientes.isEmpty()) {
+        dialogs().warning(QString::fromUtf8("Documento previamente cargado con el código: ") + previos.join(QStringLiteral(", ")));
+        return Resultado::YaCargado;
+    }
     QString token;
     if (!ingrese(c, token)) return Resultado::ErrorLogin;
     Resultado final = Resultado::Cargado;
-    for (const auto &p : documentos) {
+    for (const PagadoCalidad &p : pendientes) {
         Resultado r = Resultado::Rechazado;
-        const QString codigo = suba(c, p.second, token, r);
+        const QString codigo = suba(c, p.documento, token, r);
         if (codigo.isEmpty()) {
             final = r;
             continue; // the next paid document goes all the same
         }
         FbTransaction t(m_conn);
-        m_conn.execute(QStringLiteral("UPDATE MOVIMIENTO_PROVEEDOR SET MOPR_CODEALM = ? WHERE MOPR_TIPODOC = 62 AND MOPR_IDDOC = ?"),
-                       {codigo, id});
+        const int filas = m_conn.execute(QStringLiteral("UPDATE MOVIMIENTO_PROVEEDOR SET MOPR_CODEALM = ? WHERE MOPR_TIPODOC = 62 "
+                                                        "AND MOPR_IDDOC = ? AND MOPR_TIPOAPL = ? AND MOPR_IDAPL = ?"),
+                                         {codigo, id, p.tipo, p.id});
         t.commit();
+        if (filas == 0) {
+            dialogs().warning(QString::fromUtf8("El documento ") + p.documento.codigo + QString::fromUtf8(" se cargó con el código ") + codigo +
+                              QString::fromUtf8(", pero no tiene movimiento de cuentas por pagar donde guardarlo."));
+            if (final == Resultado::Cargado) final = Resultado::SinFila;
+        }
     }
     return final;
 }
@@ -302,7 +326,7 @@ DocumentoCalidad CargaCalidad::nota_debito(qint64 id)
     return d;
 }
 
-QList<QPair<int, DocumentoCalidad>> CargaCalidad::egreso(qint64 id)
+QList<CargaCalidad::PagadoCalidad> CargaCalidad::egreso(qint64 id)
 {
     const QVariantList e = m_conn.selectRow(
         QStringLiteral("SELECT PREF_PRE, EGRE_NUMERO, TERC_NIT, EGRE_OBS FROM EGRESOS WHERE EGRE_ID = ?"), {id});
@@ -324,13 +348,16 @@ QList<QPair<int, DocumentoCalidad>> CargaCalidad::egreso(qint64 id)
     if (!caja.isEmpty()) campos << CampoCalidad{QStringLiteral("cajamenor"), txt(caja.value(0))};
     const QString obs = e.value(3).toString();
     if (!obs.trimmed().isEmpty()) campos << CampoCalidad{QStringLiteral("observaciones2"), obs};
-    QList<QPair<int, DocumentoCalidad>> r;
-    for (const QVariantList &l :
-         m_conn.select(QStringLiteral("SELECT EGDE_ITEM, EGDE_NUMPROV FROM EGRESOS_DETALLE WHERE EGRE_ID = ? ORDER BY EGDE_ITEM"), {id})) {
-        DocumentoCalidad d;
-        d.codigo = txt(e.value(2)) + QLatin1Char('-') + txt(l.value(1));
-        d.campos = campos;
-        r.append({l.value(0).toInt(), d});
+    QList<PagadoCalidad> r;
+    for (const QVariantList &l : m_conn.select(QStringLiteral("SELECT EGDE_TIPODOC, EGDE_IDDOC, EGDE_NUMPROV FROM EGRESOS_DETALLE "
+                                                              "WHERE EGRE_ID = ? ORDER BY EGDE_ITEM"),
+                                               {id})) {
+        PagadoCalidad p;
+        p.tipo = l.value(0).toInt();
+        p.id = l.value(1).toLongLong();
+        p.documento.codigo = txt(e.value(2)) + QLatin1Char('-') + txt(l.value(2));
+        p.documento.campos = campos;
+        r.append(p);
     }
     return r;
 }

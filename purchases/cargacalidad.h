@@ -31,6 +31,7 @@ public:
         int tipo = 0;
         QString modulo_clave, categoria_clave; // "API KEY ALMERA" of the kind
         QString log;                           // "\\Compras\\LOGRESTALM.TXT" ...
+        QString log_login;                     // the login's own log when not `log`
     };
     static const Clase &factura();
     static const Clase &nota_debito();
@@ -44,15 +45,23 @@ public:
     // The documents of each kind as the service takes them.
     DocumentoCalidad factura(qint64 id, double neto, double subtotal);
     DocumentoCalidad nota_debito(qint64 id);
-    // One per paid document of the disbursement, in the lines' order, with the item of its line.
-    QList<QPair<int, DocumentoCalidad>> egreso(qint64 id);
+    // One per paid document of the disbursement, in the lines' order: the paid document's type
+    // and id (its ledger row of the disbursement keeps the code) and what goes up.
+    struct PagadoCalidad
+    {
+        int tipo = 0;
+        qint64 id = 0;
+        DocumentoCalidad documento;
+    };
+    QList<PagadoCalidad> egreso(qint64 id);
 
     // Invoice and debit note: refused when a code is kept; login, upload, the code stored on the
     // document's payables movement. Messages through the dialog service.
     Resultado cargue(const Clase &c, qint64 id, const DocumentoCalidad &d);
-    // The disbursement: one login, then each paid document from line `desde` (the current one of
-    // the documents grid) to the last; every code got is stored on the disbursement's ledger rows.
-    Resultado cargue_egreso(qint64 id, int desde = 0);
+    // The disbursement: one login, then each paid document from the first whose ledger row of the
+    // disbursement holds no code yet; each code got goes on that document's row. With every one
+    // already sent, their codes are shown and nothing is sent.
+    Resultado cargue_egreso(qint64 id);
 
     // The exact bodies.
     static QByteArray cuerpo_login(const QString &usuario, const QString &clave);

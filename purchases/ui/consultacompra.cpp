@@ -459,9 +459,11 @@ VentanaNotaProveedor::VentanaNotaProveedor(const TConsultaCompra::Definicion &de
 
     auto *g = new QGridLayout;
     int fila = 0;
+    bool media = false; // the current row holds only its left pair
     auto pon = [&](const QString &rotulo, const QString &texto, int columna = 0) {
         g->addWidget(new QLabel(rotulo), fila, columna);
         g->addWidget(caja(rotulo, texto), fila, columna + 1);
+        media = !columna;
         if (columna) ++fila;
     };
     pon(QStringLiteral("Número:"), c.prefijo() + QLatin1Char(' ') + c.numero_documento());
@@ -510,8 +512,12 @@ VentanaNotaProveedor::VentanaNotaProveedor(const TConsultaCompra::Definicion &de
         pon(QStringLiteral("Débito aplicado a:"), (tipoapl == 52 ? QStringLiteral("NOTACRPR ") : tipoapl == 55 ? QStringLiteral("ANTICPRV ") : QString()) +
                                                     t(QStringLiteral("NUMAPL")), 2);
     }
-    pon(QStringLiteral("Cta. por pagar:"), t(QStringLiteral("CTAPAGAR")) + QStringLiteral(" / ") + t(QStringLiteral("CTAPAGARN")));
-    pon(QStringLiteral("Cuenta gasto:"), t(QStringLiteral("CTACAUSA")) + QStringLiteral(" / ") + t(QStringLiteral("CTACAUSAN")), 2);
+    // The 2649 account, then the NIIF one; blank when the note names neither.
+    const auto cuentas = [&t](const QString &local, const QString &niif) {
+        return t(local).isEmpty() && t(niif).isEmpty() ? QString() : t(local) + QStringLiteral(" / ") + t(niif);
+    };
+    pon(QStringLiteral("Cta. por pagar:"), cuentas(QStringLiteral("CTAPAGAR"), QStringLiteral("CTAPAGARN")));
+    pon(QStringLiteral("Cuenta gasto:"), cuentas(QStringLiteral("CTACAUSA"), QStringLiteral("CTACAUSAN")), 2);
     QString centro = t(QStringLiteral("PROY")) + QLatin1Char(' ') + t(QStringLiteral("CENTRO"));
     if (!cr && !t(QStringLiteral("PROY")).isEmpty())
         FbConnection::guarded([&] {
@@ -573,6 +579,7 @@ VentanaNotaProveedor::VentanaNotaProveedor(const TConsultaCompra::Definicion &de
     verArt->setObjectName(QStringLiteral("verArticulos"));
     verArt->setFocusPolicy(Qt::NoFocus);
     connect(verArt, &QPushButton::clicked, this, [this] { m_articulos->setVisible(!m_articulos->isVisible()); });
+    if (media) ++fila; // below a half-filled row, not over its label
     g->addWidget(verArt, fila, 0);
 
     auto *anulado = new QLabel((cr ? QStringLiteral("ANULADA: ") : QStringLiteral("Nota eliminación: ")) + c.razon());

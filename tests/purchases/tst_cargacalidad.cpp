@@ -192,18 +192,25 @@ private slots:
         QVERIFY(codigo_factura(1).isEmpty());
     }
 
-    // A disbursement of three paid documents: one login, three uploads, every code written over
-    // the disbursement's ledger row; a second press, from the second line, sends those again.
+    // A disbursement of three paid documents: one login, three uploads, each code on the paid
+    // document's own ledger row of the disbursement; a second press sends nothing and shows the
+    // codes; a document whose code was cleared goes again alone; one without a row is reported.
     void egresoTresDocumentos()
     {
         sql("INSERT INTO EGRESOS_DETALLE (EGRE_ID, EGDE_ITEM, EGDE_TIPODOC, EGDE_IDDOC, EGDE_PREFIJO, EGDE_NUMERO, EGDE_NUMPROV, EGDE_ABONO) "
             "VALUES (2, 2, 21, 3, 'FC', '0000003', 'FE-88311', 10)");
         sql("INSERT INTO EGRESOS_DETALLE (EGRE_ID, EGDE_ITEM, EGDE_TIPODOC, EGDE_IDDOC, EGDE_PREFIJO, EGDE_NUMERO, EGDE_NUMPROV, EGDE_ABONO) "
             "VALUES (2, 3, 51, 1, 'ND', '0000001', 'CF-901', 10)");
-        sql("INSERT INTO MOVIMIENTO_PROVEEDOR (TERC_NIT, MOPR_FECHA, MOPR_TIPODOC, MOPR_IDDOC, PREF_PRE, MOPR_NUMERO, MOPR_ABONO) "
-            "VALUES ('900555111', '2026-03-12', 62, 2, 'CE', '0000002', 520)");
-        const auto codigo = [this] {
-            return dm->Velmora.scalar(QStringLiteral("SELECT MOPR_CODEALM FROM MOVIMIENTO_PROVEEDOR WHERE MOPR_TIPODOC = 62 AND MOPR_IDDOC = 2"))
+        // The demo holds the row of the first paid document (FC0000001); these are the others'.
+        for (const char *apl : {"21, 3", "51, 1"})
+            sql(QStringLiteral("INSERT INTO MOVIMIENTO_PROVEEDOR (TERC_NIT, MOPR_FECHA, MOPR_TIPODOC, MOPR_IDDOC, PREF_PRE, MOPR_NUMERO, "
+                               "MOPR_TIPOAPL, MOPR_IDAPL, MOPR_ABONO) VALUES ('900555111', '2026-03-12', 62, 2, 'CE', '0000002', %1, 10)")
+                    .arg(QLatin1String(apl)));
+        const auto codigo = [this](int tipo, int id) {
+            return dm->Velmora
+                .scalar(QStringLiteral("SELECT MOPR_CODEALM FROM MOVIMIENTO_PROVEEDOR WHERE MOPR_TIPODOC = 62 AND MOPR_IDDOC = 2 "
+                                       "AND MOPR_TIPOAPL = ? AND MOPR_IDAPL = ?"),
+                        {tipo, id})
                 .toString();
         };
         server->setAnswers({login_ok(), json(200, "{\"status\":true,\"code\":\"E-1\"}"), json(200, "{\"status\":true,\"code\":\"E-2\"}"),
@@ -216,17 +223,33 @@ private slots:
         QVERIFY(r[3].body.contains("\"code\": \"900555111-CF-901\""));
         QVERIFY(r[2].body.contains("\"value\": \"CE-0000002\"") && r[2].body.contains("\"value\": \"0045001\"") &&
                 r[2].body.contains("\"value\": \"BANCO DEL VALLE\""));
-        QCOMPARE(codigo(), QStringLiteral("E-3"));
-        const QString log = leer(QStringLiteral("/Tesoreria/LOGRESTALM.TXT"));
-        for (const QString &s : {kClave, kApi, kToken}) QVERIFY2(!log.contains(s), qPrintable(s));
+        QCOMPARE((QStringList{codigo(21, 1), codigo(21, 3), codigo(51, 1)}), (QStringList{"E-1", "E-2", "E-3"}));
+        const QString log = leer(QStringLiteral("/Tesoreria/LOGRESTALM.TXT")), login = leer(QStringLiteral("/Cxpagar/LOGRESTALM.TXT"));
+        QVERIFY(login.contains(QStringLiteral("Login Almera")) && !log.contains(QStringLiteral("Login Almera")));
+        QVERIFY(log.contains(QStringLiteral("Cargo Almera")));
+        for (const QString &s : {kClave, kApi, kToken}) QVERIFY2(!log.contains(s) && !login.contains(s), qPrintable(s));
+
         server->clearRequests();
-        server->setAnswers({login_ok(), json(200, "{\"status\":true,\"code\":\"E-5\"}"), json(200, "{\"status\":false}")});
-        QCOMPARE(c.cargue_egreso(2, 1), CargaCalidad::Resultado::Rechazado);
+        QCOMPARE(c.cargue_egreso(2), CargaCalidad::Resultado::YaCargado);
+        QCOMPARE(server->requests().size(), 0);
+        QCOMPARE(dialogs->texts().value(0), QString::fromUtf8("Documento previamente cargado con el código: E-1, E-2, E-3"));
+
+        limpie_dialogos();
+        sql("UPDATE MOVIMIENTO_PROVEEDOR SET MOPR_CODEALM = NULL WHERE MOPR_TIPODOC = 62 AND MOPR_IDDOC = 2 AND MOPR_TIPOAPL = 21 "
+            "AND MOPR_IDAPL = 3");
+        sql("DELETE FROM MOVIMIENTO_PROVEEDOR WHERE MOPR_TIPODOC = 62 AND MOPR_IDDOC = 2 AND MOPR_TIPOAPL = 51");
+        server->setAnswers({login_ok(), json(200, "{\"status\":true,\"code\":\"E-5\"}"), json(200, "{\"status\":true,\"code\":\"E-6\"}")});
+        QCOMPARE(c.cargue_egreso(2), CargaCalidad::Resultado::SinFila);
         r = server->requests();
         QCOMPARE(r.size(), 3);
         QVERIFY(r[1].body.contains("\"code\": \"900555111-FE-88311\""));
-        QCOMPARE(codigo(), QStringLiteral("E-5"));
-        sql("DELETE FROM MOVIMIENTO_PROVEEDOR WHERE MOPR_TIPODOC = 62");
+        QVERIFY(r[2].body.contains("\"code\": \"900555111-CF-901\""));
+        QCOMPARE((QStringList{codigo(21, 1), codigo(21, 3)}), (QStringList{"E-1", "E-5"}));
+        QVERIFY2(dialogs->texts().value(0).contains(QStringLiteral("900555111-CF-901 se cargó con el código E-6")),
+                 qPrintable(dialogs->texts().value(0)));
+        sql("DELETE FROM MOVIMIENTO_PROVEEDOR WHERE MOPR_TIPODOC = 62 AND MOPR_IDDOC = 2 AND MOPR_TIPOAPL = 21 AND MOPR_IDAPL = 3");
+        sql("UPDATE MOVIMIENTO_PROVEEDOR SET MOPR_CODEALM = NULL WHERE MOPR_TIPODOC = 62");
+        sql("DELETE FROM EGRESOS_DETALLE WHERE EGRE_ID = 2 AND EGDE_ITEM > 1");
     }
 };
 

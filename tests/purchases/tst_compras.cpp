@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -170,7 +171,9 @@ private slots:
         QCOMPARE(cxp->id_doc(21, QStringLiteral("FC"), QStringLiteral("0000001"), QStringLiteral("900555111"), QDate(2026, 3, 1)), 1);
         QCOMPARE(cxp->saldo_doc, 1190000.0 - 25000.0 - 1190.0);
         QCOMPARE(cxp->rtfte_doc, 25000.0);
-        QCOMPARE(cxp->saldo_doc_cxpagar(21, 3, QDate(2026, 3, 10)), 2380.0 - 1190.0);
+        QCOMPARE(cxp->saldo_doc_cxpagar(21, 3, QDate(2026, 3, 9)), 2380.0 - 1190.0);
+        // The next day's cash disbursement CE0000001 paid the whole invoice after its return.
+        QCOMPARE(cxp->saldo_doc_cxpagar(21, 3, QDate(2026, 3, 10)), 2380.0 - 1190.0 - 2380.0);
         QCOMPARE(cxp->id_doc(21, QStringLiteral("FC"), QStringLiteral("0000002"), QStringLiteral("900555111"), QDate(2026, 3, 1)), 0);
         QCOMPARE(cxp->nombre_copia(52, 1), QStringLiteral("ORIGINAL"));
     }
@@ -244,6 +247,16 @@ private slots:
         QCOMPARE(db.valor(QStringLiteral("Monto:")), QStringLiteral("1,000.00"));
         QCOMPARE(db.valor(QStringLiteral("Total:")), QStringLiteral("1,071.00"));
         QVERIFY(db.valor(QStringLiteral("Centro costos:")).contains(QStringLiteral("ADMINISTRACION")));
+        QCOMPARE(db.valor(QStringLiteral("Cta. por pagar:")), QString()); // the note names no account
+        // The article-lines button sits below the centre's half-filled row, not over its label.
+        db.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&db));
+        QLabel *centro = nullptr;
+        for (QLabel *l : db.findChildren<QLabel *>())
+            if (l->text() == QLatin1String("Centro costos:")) centro = l;
+        auto *ver = db.findChild<QPushButton *>(QStringLiteral("verArticulos"));
+        QVERIFY(centro && ver && centro->isVisible());
+        QVERIFY(!centro->geometry().intersects(ver->geometry()));
     }
 
     // Purchases of one article: the default dates, invoice and order rows, the re-read on

@@ -43,6 +43,7 @@ const Campo kCampos[] = {
     {"fdmcja.id_impr_egreso", [] { return &fdmcja->id_impr_egreso; }},
     {"fdmbnc.id_consignacion", [] { return &fdmbnc->id_consignacion; }},
     {"fdmter.nit_consulta", [] { return &fdmter->nit_consulta; }},
+    {"fdm.articulo_consulta", [] { return &fdm->articulo_consulta; }},
 };
 
 QString *campo(const QString &nombre)
