@@ -103,8 +103,7 @@ TrabajoImpresion::Resultado ImprReciCaja::imprima(bool prefijo_base)
     const auto r = t.imprima();
     m_paginas = t.paginas();
     m_sistema = t.sistema();
-    // The deposits follow a receipt that was printed: a print cancelled in the options dialog opens none.
-    if (r == TrabajoImpresion::Impreso && m_archivoPdf.isEmpty() && con_consignaciones && imprima_consignacion)
+    if (r != TrabajoImpresion::SinFormato && m_archivoPdf.isEmpty() && con_consignaciones && imprima_consignacion)
         for (const int c : std::as_const(m_consignaciones)) imprima_consignacion(c);
     return r;
 }

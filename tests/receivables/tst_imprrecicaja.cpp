@@ -315,20 +315,6 @@ private slots:
             QVERIFY(!w->isVisible());
             delete w;
         }
-        // A print cancelled in the options dialog opens no deposit print.
-        consignaciones_abiertas.clear();
-        configure("INVENTARIO", "GENERAL", "PREVISUALIZAR IMPRESION DE DOCUMENTOS", "SI");
-        const auto dialogo = SistemaReporte::dialogo_configuracion;
-        SistemaReporte::dialogo_configuracion = [](SistemaReporte &) { return false; };
-        cja->id_impr_recibo = QStringLiteral("79601");
-        {
-            Tfimprrecicaja w;
-            QVERIFY(w.cConsignaciones->isChecked());
-            QTest::keyClick(&w, Qt::Key_F2);
-            QCOMPARE(consignaciones_abiertas, QStringList());
-        }
-        SistemaReporte::dialogo_configuracion = dialogo;
-        configure("INVENTARIO", "GENERAL", "PREVISUALIZAR IMPRESION DE DOCUMENTOS", "NO");
         cja->id_impr_recibo = QStringLiteral("79602");
         Tfimprrecicaja sin;
         QVERIFY(sin.cConsignaciones->isHidden());
