@@ -286,6 +286,15 @@ private slots:
         QCOMPARE(textos(cap.corridas[0]), (QStringList{QStringLiteral("1"), QStringLiteral("01"), QStringLiteral("01"), QStringLiteral("4")}));
         QCOMPARE(textos(cap.corridas[1]), (QStringList{QStringLiteral("1"), QStringLiteral("03"), QStringLiteral("03"), QStringLiteral("6")}));
         QCOMPARE(copias(23, 43), antes + 1);
+        // A warehouse's rows carry the order's sums, as they carry its totals; only the item and
+        // page counts are the warehouse's.
+        const auto fila = [&](const char *bodega) {
+            return dm->Velmora.selectRow(QStringLiteral("SELECT FIRST 1 SUBTOTAL, SUMAEX, NUMITEMS FROM IMPR_ORDENCMP(43, ?, ?)"),
+                                         {QString::fromLatin1(bodega), QString::fromLatin1(bodega)});
+        };
+        QCOMPARE(fila("01").value(0).toDouble(), 400.0);
+        QCOMPARE(fila("03").value(1).toDouble(), 400.0);
+        QCOMPARE(fila("03").value(2).toInt(), 2);
 
         ImprOrden todo(dm->Velmora, 43);
         QCOMPARE(todo.rango(), (QPair<QString, QString>{QStringLiteral("0"), QStringLiteral("zz")}));

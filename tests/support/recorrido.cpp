@@ -4,7 +4,8 @@
 //   modulo FACTURACION                  the running module
 //   pon fdmcja.id_egreso 2              a hand-over field (see kCampos), or "pon slot.21 3"
 //   abra Tfconsegresos                  a child window; "abra-modal" waits for a modal one
-//   contabilidad 42 1                   a receivables viewer's F11 on that document
+//   contabilidad 42 1                   a receivables viewer's F11 on that document (its voucher,
+//                                       when it has one, opens in the voucher editor)
 #include "app/programa.h"
 #include "accounting/dmfact.h"
 #include "parties/dmter.h"
@@ -70,7 +71,9 @@ void ejecute(const QString &linea, QMainWindow &ventana)
     } else if (orden == QLatin1String("abra-modal")) {
         Ventanas::abra(arg1, &ventana, Ventanas::modal());
     } else if (orden == QLatin1String("contabilidad")) {
-        fdmcar->contabilidad(arg1.toInt(), resto.toInt());
+        // An existing voucher opens the voucher editor, as the viewers' F11 does.
+        if (fdmcar->contabilidad(arg1.toInt(), resto.toInt()) == Tcontabilizacion::Accion::Comprobante)
+            Ventanas::abra(QStringLiteral("Tfedtmovimien"), &ventana);
     } else {
         std::fprintf(stderr, "recorrido: orden desconocida %s\n", qPrintable(linea));
     }
