@@ -93,9 +93,9 @@ private slots:
         QCOMPARE(ter->nom_tercero("900777888"), QString());
         QCOMPARE(ter->nom_tercero("900555111"), QStringLiteral("FERRETERIA EL TORNILLO FELIZ S.A.S."));
         QCOMPARE(ter->nombre_proveedor("900321654"), QStringLiteral("ACEROS DEL CARIBE S.A.S."));
-        QCOMPARE(ter->nombre_proveedor("900555111"), QString()); // not a supplier
+        QCOMPARE(ter->nombre_proveedor("830037946"), QString()); // not a supplier
         QCOMPARE(ter->valide_proveedor("900321654"), QStringLiteral("S"));
-        QCOMPARE(ter->valide_proveedor("900555111"), QString());
+        QCOMPARE(ter->valide_proveedor("830037946"), QString());
         QCOMPARE(ter->nombre_cliente("800197268"), QStringLiteral("CLIENTE BLOQUEADO DE PRUEBA S.A.S.")); // any state
         QCOMPARE(ter->nombre_cliente("900321654"), QString());
         QCOMPARE(ter->valide_solocliente("900321654"), QStringLiteral("N"));
@@ -185,7 +185,7 @@ private slots:
         QCOMPARE(fte.toDouble(), 6.0);
         QCOMPARE(iva.toDouble(), 15.0);
         QVariant x = 5;
-        QCOMPARE(ter->valide_retenciones("900555111", CampoSalida(x), CampoSalida(x), CampoSalida(x), CampoSalida(x)), QString());
+        QCOMPARE(ter->valide_retenciones("830037946", CampoSalida(x), CampoSalida(x), CampoSalida(x), CampoSalida(x)), QString());
         QCOMPARE(x.toInt(), 5);
         QCOMPARE(ter->valide_retenciones("860034313", CampoSalida(fte), CampoSalida(cree), CampoSalida(iva), CampoSalida(ica)),
                  QStringLiteral("IMPORTADORA NACIONAL DE TUBERIA S.A."));
@@ -201,7 +201,7 @@ private slots:
         QCOMPARE(ter->base_rtiva("900321654"), 4000000.0);
         QCOMPARE(ter->base_rtica("900321654"), 600000.0);
         fdm->Velmora.execute(QStringLiteral("UPDATE TERCEROS SET TERC_ESTADO = 'S' WHERE TERC_NIT = '900321654'"));
-        QCOMPARE(ter->base_rtfte("900555111"), 0.0);
+        QCOMPARE(ter->base_rtfte("830037946"), 0.0); // no supplier
         QCOMPARE(ter->base_rtfte_cli("830037946"), 1000000.0);
         QCOMPARE(ter->base_rtiva_cli("830037946"), 4000000.0);
         QCOMPARE(ter->descuento_max("900555111"), 10.0);

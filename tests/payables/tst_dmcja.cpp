@@ -201,9 +201,10 @@ private slots:
         sql("UPDATE EGRESOS SET EGRE_TRM = 3900 WHERE EGRE_ID = 2");
         c.abra(2);
         QCOMPARE(c.vr_origen(), 128.2051);
-        QVERIFY(!c.detalle_pago_activo()); // a third party that is no supplier of the payables
-        sql("UPDATE OR INSERT INTO PROVEEDORES (TERC_NIT) VALUES ('900555111') MATCHING (TERC_NIT)");
-        QVERIFY(c.detalle_pago_activo());
+        QVERIFY(c.detalle_pago_activo()); // an active supplier of the payables
+        sql("UPDATE TERCEROS SET TERC_ESTADO = 'N' WHERE TERC_NIT = '900555111'");
+        QVERIFY(!c.detalle_pago_activo());
+        sql("UPDATE TERCEROS SET TERC_ESTADO = 'S' WHERE TERC_NIT = '900555111'");
         const struct
         {
             const char *anulado;
