@@ -68,6 +68,9 @@ public:
         });
         connect(m, &QAbstractItemModel::modelReset, this, [this] {
             if (m_fila < 0) return;
+            // The row is the dataset's cursor: the post of an appended row has already moved it there.
+            const ClientDataSet *ds = m_g->dataSet();
+            if (ds && ds->recNo() >= 0 && ds->recNo() < m_g->model()->rowCount()) m_fila = ds->recNo();
             int col = m_columna;
             if (m_editando && (m_tecla == Qt::Key_Tab || m_tecla == Qt::Key_Backtab)) {
                 const int paso = m_tecla == Qt::Key_Tab ? 1 : -1;

@@ -172,6 +172,31 @@ private slots:
         QTRY_VERIFY(!abierta<Tfnvocliente>());
     }
 
+    // Two branches typed from the keyboard, "+ Sucursal" between them: the second goes into the
+    // new row (it used to overwrite the first branch's cells).
+    void new_customer_two_branches_typed()
+    {
+        auto *w = abra<Tfnvocliente>("Tfnvocliente");
+        escriba(w->linea("TERC_NIT"), QStringLiteral("901999777"));
+        escriba(w->linea("TERC_NOM"), QStringLiteral("DEPÓSITO LA PLAZA S.A.S."));
+        w->pestanas()->setCurrentIndex(2);
+        DbGrid *gs = w->grilla_sucursales();
+        auto *mas = w->findChild<QPushButton *>("NuevaSucursal");
+        const QStringList codigos = {"01", "02"}, nombres = {"PRINCIPAL CENTRO", "BODEGA ITAGUI"};
+        for (int i = 0; i < 2; ++i) {
+            mas->click();
+            QCOMPARE(gs->model()->rowCount(), i + 1);
+            QCOMPARE(gs->currentIndex().row(), i);
+            teclee(codigos[i]);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            teclee(nombres[i]);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTRY_COMPARE(gs->model()->index(i, 1).data().toString(), nombres[i]);
+        }
+        QCOMPARE(gs->model()->index(0, 0).data().toString(), QStringLiteral("01"));
+        QCOMPARE(gs->model()->index(1, 0).data().toString(), QStringLiteral("02"));
+    }
+
     void change_window_panels_and_keys()
     {
         fdmter->nit_consulta = QStringLiteral("900555111");
