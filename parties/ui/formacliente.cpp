@@ -648,6 +648,18 @@ void FormaCliente::enfoque(const QString &campo)
     w->setFocus();
 }
 
+void FormaCliente::despliegue(QListWidget *lista, QWidget *campo)
+{
+    const int filas = qBound(1, int(lista->count()), 6);
+    const int alto = filas * qMax(lista->sizeHintForRow(0), 18) + 2 * lista->frameWidth() + 2;
+    QPoint p = campo->mapTo(this, QPoint(0, campo->height()));
+    if (p.y() + alto > height()) p.setY(campo->mapTo(this, QPoint(0, 0)).y() - alto);
+    lista->setGeometry(p.x(), p.y(), qMax(campo->width(), 280), alto);
+    lista->raise();
+    lista->show();
+    lista->setFocus();
+}
+
 void FormaCliente::Responsabilidades()
 {
     m_responsabilidades->clearSelection();

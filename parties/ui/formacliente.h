@@ -64,6 +64,8 @@ protected:
     QComboBox *lista(QGridLayout *g, int fila, int col, const QString &etiqueta, const QString &campo, int span = 1);
     QCheckBox *casilla(QWidget *padre, const QString &texto, const QString &campo);
     QPushButton *elegir(QGridLayout *g, int fila, int col, const QString &clase);
+    // A choice list shown over the window under its field (over it when there is no room below).
+    void despliegue(QListWidget *lista, QWidget *campo);
 
     RegistroCliente *m_core;
     QLabel *m_registro = nullptr;

@@ -117,7 +117,6 @@ Tfmodcliente::Tfmodcliente(QWidget *parent) : FormaCliente(EdicionTercero::Cambi
     m_convenios->setSelectionMode(QAbstractItemView::MultiSelection);
     m_convenios->hide();
     m_convenios->installEventFilter(this);
-    gc->addWidget(m_convenios, 15, 1, 1, 4);
 
     // "Comisiones".
     auto *com = pestana(QStringLiteral("Comisiones"));
@@ -373,8 +372,7 @@ void Tfmodcliente::Convenios()
     const QStringList elegidos = m_core->convenios_elegidos();
     for (int i = 0; i < m_convenios->count(); ++i)
         m_convenios->item(i)->setSelected(elegidos.contains(m_convenios->item(i)->text()));
-    m_convenios->show();
-    m_convenios->setFocus();
+    despliegue(m_convenios, editor(QStringLiteral("C.CLIE_CONVENIOS")));
 }
 
 void Tfmodcliente::Variacion()
