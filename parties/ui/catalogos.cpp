@@ -207,17 +207,42 @@ QStyledItemDelegate *delegado_numero(const QString &campo, QObject *parent)
     return new DelegadoNumero(campo, parent);
 }
 
+namespace {
+// A text column whose editor stops at the field's length, as the window's own text boxes do.
+class DelegadoTexto : public QStyledItemDelegate
+{
+public:
+    DelegadoTexto(int largo, QObject *parent) : QStyledItemDelegate(parent), m_largo(largo) {}
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &o, const QModelIndex &i) const override
+    {
+        QWidget *w = QStyledItemDelegate::createEditor(parent, o, i);
+        if (auto *e = qobject_cast<QLineEdit *>(w)) e->setMaxLength(m_largo);
+        return w;
+    }
+
+private:
+    int m_largo;
+};
+} // namespace
+
+void editores_por_campo(QTableView *grilla, const DataSetModel &modelo, const ClientDataSet &ds)
+{
+    for (int c = 0; c < modelo.columnCount(); ++c) {
+        const int f = modelo.fieldOfColumn(c);
+        if (f < 0 || grilla->itemDelegateForColumn(c)) continue;
+        const DsField &campo = ds.field(f);
+        const int t = campo.metaType;
+        if (t == QMetaType::Double || t == QMetaType::Int || t == QMetaType::LongLong)
+            grilla->setItemDelegateForColumn(
+                c, new DelegadoNumero(modelo.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), grilla));
+        else if (t == QMetaType::QString && campo.size > 0)
+            grilla->setItemDelegateForColumn(c, new DelegadoTexto(campo.size, grilla));
+    }
+}
+
 void VentanaCatalogo::numeros()
 {
-    ClientDataSet &ds = m_core->ds();
-    for (int c = 0; c < m_modelo->columnCount(); ++c) {
-        const int f = m_modelo->fieldOfColumn(c);
-        if (f < 0 || m_grilla->itemDelegateForColumn(c)) continue;
-        const int t = ds.field(f).metaType;
-        if (t == QMetaType::Double || t == QMetaType::Int || t == QMetaType::LongLong)
-            m_grilla->setItemDelegateForColumn(
-                c, new DelegadoNumero(m_modelo->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), this));
-    }
+    editores_por_campo(m_grilla, *m_modelo, m_core->ds());
 }
 
 void VentanaCatalogo::lista(const QString &campo, const QStringList &valores)

@@ -2,6 +2,7 @@
 #include "accounting/ui/campocuenta.h"
 #include "parties/dmter.h"
 #include "parties/registrocliente.h"
+#include "parties/ui/catalogos.h"
 #include "parties/ui/comunes.h"
 #include "shell/dm.h"
 #include "shell/ui/ventanas.h"
@@ -600,6 +601,9 @@ void FormaCliente::ponga(const QString &campo, const QVariant &valor)
 void FormaCliente::refresque()
 {
     if (!m_core->ds().active()) return;
+    // The grids' editors follow their fields, known once the record is open.
+    editores_por_campo(m_gSucursales, *m_gSucursales->dataSetModel(), m_core->sucursales());
+    editores_por_campo(m_gContactos, *m_gContactos->dataSetModel(), m_core->contactos());
     m_refrescando = true;
     for (auto it = m_editores.constBegin(); it != m_editores.constEnd(); ++it) {
         const bool cl = es_cliente(it.key());

@@ -1,6 +1,7 @@
 #include "parties/ui/modcliente.h"
 #include "parties/dmter.h"
 #include "parties/registrocliente.h"
+#include "parties/ui/catalogos.h"
 #include "shell/dm.h"
 #include "shell/ui/ventanas.h"
 #include "platform/clientdataset.h"
@@ -251,6 +252,7 @@ Tfmodcliente::Tfmodcliente(QWidget *parent) : FormaCliente(EdicionTercero::Cambi
     });
 
     m_cerrada = !m_core->abra();
+    editores_por_campo(m_gComisiones, *m_gComisiones->dataSetModel(), m_core->comisiones());
     m_grabar->setEnabled(m_core->puede_grabar());
     // Tabs by the running module's options; the segment and "REVALID" tab is the customer's other data.
     for (int i = 0; i < pestanas()->count(); ++i) {

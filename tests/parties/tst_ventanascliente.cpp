@@ -195,6 +195,30 @@ private slots:
         }
         QCOMPARE(gs->model()->index(0, 0).data().toString(), QStringLiteral("01"));
         QCOMPARE(gs->model()->index(1, 0).data().toString(), QStringLiteral("02"));
+
+        // Letters in a number column are said and not taken; the workstation's decimal separator is.
+        const int grupo = 16, latitud = 14;
+        QCOMPARE(gs->model()->headerData(grupo, Qt::Horizontal).toString(), QStringLiteral("Grupo"));
+        dialogs->clear();
+        gs->setCurrentIndex(gs->model()->index(0, grupo));
+        teclee(QStringLiteral("abc"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(dialogs->texts().size(), 1);
+        QVERIFY(w->core().sucursales().rowValue(0, w->core().sucursales().fieldIndex("GRCA_COD")).isNull());
+        gs->setCurrentIndex(gs->model()->index(0, latitud));
+        teclee(QStringLiteral("6") + QLocale().decimalPoint() + QStringLiteral("2518"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(w->core().sucursales().rowValue(0, w->core().sucursales().fieldIndex("CLSU_LATI")).toDouble(), 6.2518);
+        QCOMPARE(dialogs->texts().size(), 1);
+
+        // A contact's text stops at its column's length (it used to fail only on saving).
+        w->pestanas()->setCurrentIndex(1);
+        w->findChild<QPushButton *>("NuevoContacto")->click();
+        teclee(QStringLiteral("CAROLINA MESA"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        teclee(QString(70, QLatin1Char('X')));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(w->grilla_contactos()->model()->index(0, 1).data().toString(), QString(60, QLatin1Char('X')));
     }
 
     void change_window_panels_and_keys()
