@@ -13,6 +13,7 @@
 #include "platform/fbconnection.h"
 
 #include <QEvent>
+#include <cmath>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QStyledItemDelegate>
@@ -167,7 +168,10 @@ private:
 class DelegadoNumero : public QStyledItemDelegate
 {
 public:
-    DelegadoNumero(QString campo, QObject *parent) : QStyledItemDelegate(parent), m_campo(std::move(campo)) {}
+    DelegadoNumero(QString campo, QObject *parent, bool entero = false)
+        : QStyledItemDelegate(parent), m_campo(std::move(campo)), m_entero(entero)
+    {
+    }
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
     {
         auto *e = new QLineEdit(parent);
@@ -186,7 +190,13 @@ public:
         auto *e = qobject_cast<QLineEdit *>(ed);
         if (!e) return;
         const QString texto = e->text().trimmed();
-        const ValorDigitado v = Digitado::numero(m_campo, texto);
+        ValorDigitado v = Digitado::numero(m_campo, texto);
+        // An integer column takes a whole number only, stored as one.
+        if (v.ok() && m_entero) {
+            const double d = v.valor.toDouble();
+            if (d != std::floor(d) || std::fabs(d) > 9e15) v.mensaje = QStringLiteral("%1: \"%2\" no es un número entero.").arg(m_campo, texto);
+            else v.valor = qlonglong(d);
+        }
         if (!v.ok()) {
             // Said once the editor has closed: a message box inside the commit would let the
             // view close the same editor twice.
@@ -198,6 +208,7 @@ public:
 
 private:
     QString m_campo;
+    bool m_entero;
 };
 
 } // namespace
@@ -234,7 +245,8 @@ void editores_por_campo(QTableView *grilla, const DataSetModel &modelo, const Cl
         const int t = campo.metaType;
         if (t == QMetaType::Double || t == QMetaType::Int || t == QMetaType::LongLong)
             grilla->setItemDelegateForColumn(
-                c, new DelegadoNumero(modelo.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), grilla));
+                c, new DelegadoNumero(modelo.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().replace(QLatin1Char('\n'), QLatin1Char(' ')),
+                                      grilla, t != QMetaType::Double));
         else if (t == QMetaType::QString && campo.size > 0)
             grilla->setItemDelegateForColumn(c, new DelegadoTexto(campo.size, grilla));
     }

@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -104,6 +105,23 @@ private:
 void conserve_celda(DbGrid *g)
 {
     new CeldaConservada(g);
+}
+
+// Column widths by the field's length (a short code narrow, a name or address wide), set once.
+void anchos_por_campo(DbGrid *g, const ClientDataSet &ds)
+{
+    if (g->property("anchos").toBool() || !ds.active()) return;
+    g->setProperty("anchos", true);
+    const DataSetModel *m = g->dataSetModel();
+    const QFontMetrics fm(g->font());
+    for (int c = 0; c < m->columnCount(); ++c) {
+        const int f = m->fieldOfColumn(c);
+        if (f < 0) continue;
+        const DsField &campo = ds.field(f);
+        const int letras = campo.metaType == QMetaType::QString && campo.size > 0 ? qBound(4, campo.size, 30) : 8;
+        const int titulo = fm.horizontalAdvance(m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().section(QLatin1Char('\n'), -1));
+        g->setColumnWidth(c, qMax(titulo + 16, fm.averageCharWidth() * letras + 12));
+    }
 }
 } // namespace
 
@@ -280,6 +298,8 @@ FormaCliente::FormaCliente(int modo, QWidget *parent) : QWidget(parent)
             titulos << "Replica Compras|Servidor" << "Replica Compras|Bod" << "Replica Compras|Pref";
         }
         titulos[20] = QStringLiteral("Art.424-13");
+        // "Visitas|Ruta": the group over the column's own title, on two lines of the header.
+        for (QString &t : titulos) t.replace(QLatin1Char('|'), QLatin1Char('\n'));
     }
     m_gSucursales->setDataSet(&m_core->sucursales(), campos, titulos);
     m_gSucursales->dataSetModel()->setEditable(true);
@@ -601,9 +621,11 @@ void FormaCliente::ponga(const QString &campo, const QVariant &valor)
 void FormaCliente::refresque()
 {
     if (!m_core->ds().active()) return;
-    // The grids' editors follow their fields, known once the record is open.
+    // The grids' editors and widths follow their fields, known once the record is open.
     editores_por_campo(m_gSucursales, *m_gSucursales->dataSetModel(), m_core->sucursales());
     editores_por_campo(m_gContactos, *m_gContactos->dataSetModel(), m_core->contactos());
+    anchos_por_campo(m_gSucursales, m_core->sucursales());
+    anchos_por_campo(m_gContactos, m_core->contactos());
     m_refrescando = true;
     for (auto it = m_editores.constBegin(); it != m_editores.constEnd(); ++it) {
         const bool cl = es_cliente(it.key());

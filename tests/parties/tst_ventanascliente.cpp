@@ -205,6 +205,10 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTRY_COMPARE(dialogs->texts().size(), 1);
         QVERIFY(w->core().sucursales().rowValue(0, w->core().sucursales().fieldIndex("GRCA_COD")).isNull());
+        // A whole number in an integer column is shown as one (it used to show "1.00").
+        teclee(QStringLiteral("1"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(gs->model()->index(0, grupo).data().toString(), QStringLiteral("1"));
         gs->setCurrentIndex(gs->model()->index(0, latitud));
         teclee(QStringLiteral("6") + QLocale().decimalPoint() + QStringLiteral("2518"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
