@@ -305,7 +305,7 @@ FormaCliente::FormaCliente(int modo, QWidget *parent) : QWidget(parent)
     m_gSucursales->dataSetModel()->setEditable(true);
     m_gSucursales->setSortingEnabled(false);
     m_gSucursales->setSelectionBehavior(QAbstractItemView::SelectItems);
-    m_gSucursales->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+    m_gSucursales->setEditTriggers(QAbstractItemView::AnyKeyPressed); // F2 is the window's save
     if (!nuevo) m_gSucursales->setColumnHidden(20, true);
     estilo_grilla(m_gSucursales);
     conserve_celda(m_gSucursales);

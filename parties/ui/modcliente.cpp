@@ -17,6 +17,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -129,7 +130,7 @@ Tfmodcliente::Tfmodcliente(QWidget *parent) : FormaCliente(EdicionTercero::Cambi
     m_gComisiones->dataSetModel()->setEditable(true);
     m_gComisiones->setSortingEnabled(false);
     m_gComisiones->setSelectionBehavior(QAbstractItemView::SelectItems);
-    m_gComisiones->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+    m_gComisiones->setEditTriggers(QAbstractItemView::AnyKeyPressed); // F2 is the window's save
     estilo_grilla(m_gComisiones);
     vc->addWidget(m_gComisiones, 1);
     auto *fc = new QHBoxLayout;
@@ -199,6 +200,8 @@ Tfmodcliente::Tfmodcliente(QWidget *parent) : FormaCliente(EdicionTercero::Cambi
     m_secE = new QLineEdit(m_pVisitas);
     m_secE->setObjectName(QStringLiteral("sec_entrega"));
     gv->addWidget(m_secE, 9, 1, 1, 2);
+    // The sequences are small whole numbers: other keys are not taken.
+    for (QLineEdit *sec : {m_secV, m_secE}) sec->setValidator(new QIntValidator(0, 32767, sec));
     m_secE->installEventFilter(this);
     static_cast<QVBoxLayout *>(m_pVisitas->layout())->addLayout(gv);
     auto *seguir = new QPushButton(QStringLiteral("F2:Continuar"), m_pVisitas);
@@ -452,6 +455,7 @@ void Tfmodcliente::Continuar()
     s.setValue(QStringLiteral("CLSU_SECE"), ok ? QVariant(se) : QVariant());
     s.post();
     m_gSucursales->dataSetModel()->reset();
+    m_gSucursales->setFocus();
 }
 
 bool Tfmodcliente::eventFilter(QObject *o, QEvent *e)

@@ -264,6 +264,12 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(gs->model()->index(nueva, 0).data().toString(), QStringLiteral("03"));
         QTRY_COMPARE(gs->model()->index(nueva, 1).data().toString(), QStringLiteral("BODEGA NORTE")); // Return commits later
+        // F2 in the grid saves the window (it used to open the cell's editor).
+        gs->setFocus();
+        QTest::keyClick(gs, Qt::Key_F2);
+        QCOMPARE(fdm->Velmora.scalar("SELECT CLSU_NOMBRE FROM CLIENTE_SUCURSALES WHERE TERC_NIT = '900555111' AND CLCU_COD = '03'")
+                     .toString(),
+                 QStringLiteral("BODEGA NORTE"));
 
         // A commission import keeps the window and what was typed.
         escriba(w->linea("TERC_TEL"), QStringLiteral("6047778899"));
