@@ -107,22 +107,6 @@ void conserve_celda(DbGrid *g)
     new CeldaConservada(g);
 }
 
-// Column widths by the field's length (a short code narrow, a name or address wide), set once.
-void anchos_por_campo(DbGrid *g, const ClientDataSet &ds)
-{
-    if (g->property("anchos").toBool() || !ds.active()) return;
-    g->setProperty("anchos", true);
-    const DataSetModel *m = g->dataSetModel();
-    const QFontMetrics fm(g->font());
-    for (int c = 0; c < m->columnCount(); ++c) {
-        const int f = m->fieldOfColumn(c);
-        if (f < 0) continue;
-        const DsField &campo = ds.field(f);
-        const int letras = campo.metaType == QMetaType::QString && campo.size > 0 ? qBound(4, campo.size, 30) : 8;
-        const int titulo = fm.horizontalAdvance(m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().section(QLatin1Char('\n'), -1));
-        g->setColumnWidth(c, qMax(titulo + 16, fm.averageCharWidth() * letras + 12));
-    }
-}
 } // namespace
 
 FormaCliente::FormaCliente(int modo, QWidget *parent) : QWidget(parent)
@@ -672,6 +656,23 @@ void FormaCliente::enfoque(const QString &campo)
     for (QWidget *p = w->parentWidget(); p && p != this; p = p->parentWidget())
         if (m_tabs->indexOf(p) >= 0) m_tabs->setCurrentWidget(p);
     w->setFocus();
+}
+
+// Column widths by the field's length (a short code narrow, a name or address wide), set once.
+void FormaCliente::anchos_por_campo(DbGrid *g, const ClientDataSet &ds)
+{
+    if (g->property("anchos").toBool() || !ds.active()) return;
+    g->setProperty("anchos", true);
+    const DataSetModel *m = g->dataSetModel();
+    const QFontMetrics fm(g->font());
+    for (int c = 0; c < m->columnCount(); ++c) {
+        const int f = m->fieldOfColumn(c);
+        if (f < 0) continue;
+        const DsField &campo = ds.field(f);
+        const int letras = campo.metaType == QMetaType::QString && campo.size > 0 ? qBound(4, campo.size, 30) : campo.metaType == QMetaType::Double ? 12 : 8;
+        const int titulo = fm.horizontalAdvance(m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().section(QLatin1Char('\n'), -1));
+        g->setColumnWidth(c, qMax(titulo + 16, fm.averageCharWidth() * letras + 12));
+    }
 }
 
 void FormaCliente::despliegue(QListWidget *lista, QWidget *campo)

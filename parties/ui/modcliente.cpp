@@ -17,6 +17,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
@@ -256,6 +257,7 @@ Tfmodcliente::Tfmodcliente(QWidget *parent) : FormaCliente(EdicionTercero::Cambi
 
     m_cerrada = !m_core->abra();
     editores_por_campo(m_gComisiones, *m_gComisiones->dataSetModel(), m_core->comisiones());
+    anchos_por_campo(m_gComisiones, m_core->comisiones());
     m_grabar->setEnabled(m_core->puede_grabar());
     // Tabs by the running module's options; the segment and "REVALID" tab is the customer's other data.
     for (int i = 0; i < pestanas()->count(); ++i) {
@@ -303,6 +305,7 @@ void Tfmodcliente::lea_mensualidades()
         ds->open();
     });
     m_gMeses->setDataSet(ds, {"MES", "FACTURA"}, {"Mes", "Factura"});
+    m_gMeses->horizontalHeader()->setStretchLastSection(true); // a month's invoices in one line
 }
 
 void Tfmodcliente::activada()
@@ -401,6 +404,7 @@ void Tfmodcliente::Variacion()
     });
     m_gVariacion->setDataSet(ds, {"FECHA", "USUARIO", "OPER", "ARTICULO", "CAMBIO"},
                              {"Fecha", "Usuario", "Oper", "Artículo", "Comisiones"});
+    m_gVariacion->resizeColumnsToContents();
     centre(m_pVariacion, this);
 }
 
