@@ -197,7 +197,8 @@ FormaCliente::FormaCliente(int modo, QWidget *parent) : QWidget(parent)
     lista(gc, 1, 0, QStringLiteral("Vendedor"), kCliente + "VEND_COD");
     elegir(gc, 1, 2, QStringLiteral("Tfvendedores"));
     lista(gc, 1, 3, QStringLiteral("Cobrador"), kCliente + "COBR_COD")->setEnabled(!m_core->unificar_cobrador);
-    elegir(gc, 1, 5, QStringLiteral("Tfcobrador"))->setEnabled(!m_core->unificar_cobrador);
+    if (m_core->unificar_cobrador) elegir(gc, 1, 5, QStringLiteral("Tfcobrador"))->setEnabled(false);
+    else elegir(gc, 1, 5, QStringLiteral("Tfcobrador"));
     lista(gc, 2, 0, QStringLiteral("Zona"), kCliente + "ZONA_COD");
     elegir(gc, 2, 2, QStringLiteral("Tfzonas"));
     lista(gc, 2, 3, QStringLiteral("SubZona"), kCliente + "SUBZ_COD");

@@ -121,6 +121,7 @@ private slots:
         // The catalogs of the sales force are not installed: their pick buttons stay disabled.
         auto *w = abra<Tfnvocliente>("Tfnvocliente");
         QVERIFY(!w->findChild<QPushButton *>("elegir_Tfzonas")->isEnabled());
+        QVERIFY(!w->findChild<QPushButton *>("elegir_Tfcobrador")->isEnabled());
         QVERIFY(w->findChild<QPushButton *>("elegir_TfGrupsCart")->isEnabled());
     }
 
