@@ -173,6 +173,17 @@ private slots:
         QTRY_VERIFY(!abierta<Tfnvocliente>());
     }
 
+    // A customer's NIT typed as the window opens, then Tab: the window says it exists.
+    void new_customer_known_nit_typed()
+    {
+        auto *w = abra<Tfnvocliente>("Tfnvocliente");
+        QTRY_VERIFY(QApplication::focusWidget() == w->linea("TERC_NIT"));
+        teclee(QStringLiteral("900555111"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(dialogs->texts(), QStringList{QStringLiteral("Cliente previamente registrado, use la opción modificar para "
+                                                             "consultar o modificar los datos.")});
+    }
+
     // Two branches typed from the keyboard, "+ Sucursal" between them: the second goes into the
     // new row (it used to overwrite the first branch's cells).
     void new_customer_two_branches_typed()
