@@ -13,6 +13,7 @@
 #include "platform/fbconnection.h"
 
 #include <QEvent>
+#include <cmath>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QStyledItemDelegate>
@@ -167,7 +168,10 @@ private:
 class DelegadoNumero : public QStyledItemDelegate
 {
 public:
-    DelegadoNumero(QString campo, QObject *parent) : QStyledItemDelegate(parent), m_campo(std::move(campo)) {}
+    DelegadoNumero(QString campo, QObject *parent, bool entero = false)
+        : QStyledItemDelegate(parent), m_campo(std::move(campo)), m_entero(entero)
+    {
+    }
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
     {
         auto *e = new QLineEdit(parent);
@@ -186,7 +190,13 @@ public:
         auto *e = qobject_cast<QLineEdit *>(ed);
         if (!e) return;
         const QString texto = e->text().trimmed();
-        const ValorDigitado v = Digitado::numero(m_campo, texto);
+        ValorDigitado v = Digitado::numero(m_campo, texto);
+        // An integer column takes a whole number only, stored as one.
+        if (v.ok() && m_entero) {
+            const double d = v.valor.toDouble();
+            if (d != std::floor(d) || std::fabs(d) > 9e15) v.mensaje = QStringLiteral("%1: \"%2\" no es un número entero.").arg(m_campo, texto);
+            else v.valor = qlonglong(d);
+        }
         if (!v.ok()) {
             // Said once the editor has closed: a message box inside the commit would let the
             // view close the same editor twice.
@@ -198,6 +208,7 @@ public:
 
 private:
     QString m_campo;
+    bool m_entero;
 };
 
 } // namespace
@@ -207,17 +218,43 @@ QStyledItemDelegate *delegado_numero(const QString &campo, QObject *parent)
     return new DelegadoNumero(campo, parent);
 }
 
+namespace {
+// A text column whose editor stops at the field's length, as the window's own text boxes do.
+class DelegadoTexto : public QStyledItemDelegate
+{
+public:
+    DelegadoTexto(int largo, QObject *parent) : QStyledItemDelegate(parent), m_largo(largo) {}
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &o, const QModelIndex &i) const override
+    {
+        QWidget *w = QStyledItemDelegate::createEditor(parent, o, i);
+        if (auto *e = qobject_cast<QLineEdit *>(w)) e->setMaxLength(m_largo);
+        return w;
+    }
+
+private:
+    int m_largo;
+};
+} // namespace
+
+void editores_por_campo(QTableView *grilla, const DataSetModel &modelo, const ClientDataSet &ds)
+{
+    for (int c = 0; c < modelo.columnCount(); ++c) {
+        const int f = modelo.fieldOfColumn(c);
+        if (f < 0 || grilla->itemDelegateForColumn(c)) continue;
+        const DsField &campo = ds.field(f);
+        const int t = campo.metaType;
+        if (t == QMetaType::Double || t == QMetaType::Int || t == QMetaType::LongLong)
+            grilla->setItemDelegateForColumn(
+                c, new DelegadoNumero(modelo.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().replace(QLatin1Char('\n'), QLatin1Char(' ')),
+                                      grilla, t != QMetaType::Double));
+        else if (t == QMetaType::QString && campo.size > 0)
+            grilla->setItemDelegateForColumn(c, new DelegadoTexto(campo.size, grilla));
+    }
+}
+
 void VentanaCatalogo::numeros()
 {
-    ClientDataSet &ds = m_core->ds();
-    for (int c = 0; c < m_modelo->columnCount(); ++c) {
-        const int f = m_modelo->fieldOfColumn(c);
-        if (f < 0 || m_grilla->itemDelegateForColumn(c)) continue;
-        const int t = ds.field(f).metaType;
-        if (t == QMetaType::Double || t == QMetaType::Int || t == QMetaType::LongLong)
-            m_grilla->setItemDelegateForColumn(
-                c, new DelegadoNumero(m_modelo->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), this));
-    }
+    editores_por_campo(m_grilla, *m_modelo, m_core->ds());
 }
 
 void VentanaCatalogo::lista(const QString &campo, const QStringList &valores)

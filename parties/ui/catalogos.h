@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class CatalogoGrilla;
+class ClientDataSet;
 class DataSetModel;
 class ModeloGrilla;
 class QHBoxLayout;
@@ -19,6 +20,9 @@ class QStyledItemDelegate;
 // A number column typed as text in the workstation's decimal separator; a text that is not a
 // number is said and the cell keeps its value. `campo` names the column in the message.
 QStyledItemDelegate *delegado_numero(const QString &campo, QObject *parent);
+// The editors of a grid's columns by their fields: numbers as `delegado_numero`, texts limited to
+// the field's length. Columns that already have an editor keep it.
+void editores_por_campo(QTableView *grilla, const DataSetModel &modelo, const ClientDataSet &ds);
 
 class VentanaCatalogo : public QWidget
 {

@@ -2,6 +2,7 @@
 #include "accounting/ui/campocuenta.h"
 #include "parties/dmter.h"
 #include "parties/registrocliente.h"
+#include "parties/ui/catalogos.h"
 #include "parties/ui/comunes.h"
 #include "shell/dm.h"
 #include "shell/ui/ventanas.h"
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -68,6 +70,9 @@ public:
         });
         connect(m, &QAbstractItemModel::modelReset, this, [this] {
             if (m_fila < 0) return;
+            // The row is the dataset's cursor: the post of an appended row has already moved it there.
+            const ClientDataSet *ds = m_g->dataSet();
+            if (ds && ds->recNo() >= 0 && ds->recNo() < m_g->model()->rowCount()) m_fila = ds->recNo();
             int col = m_columna;
             if (m_editando && (m_tecla == Qt::Key_Tab || m_tecla == Qt::Key_Backtab)) {
                 const int paso = m_tecla == Qt::Key_Tab ? 1 : -1;
@@ -101,6 +106,7 @@ void conserve_celda(DbGrid *g)
 {
     new CeldaConservada(g);
 }
+
 } // namespace
 
 FormaCliente::FormaCliente(int modo, QWidget *parent) : QWidget(parent)
@@ -191,7 +197,8 @@ FormaCliente::FormaCliente(int modo, QWidget *parent) : QWidget(parent)
     lista(gc, 1, 0, QStringLiteral("Vendedor"), kCliente + "VEND_COD");
     elegir(gc, 1, 2, QStringLiteral("Tfvendedores"));
     lista(gc, 1, 3, QStringLiteral("Cobrador"), kCliente + "COBR_COD")->setEnabled(!m_core->unificar_cobrador);
-    elegir(gc, 1, 5, QStringLiteral("Tfcobrador"))->setEnabled(!m_core->unificar_cobrador);
+    if (m_core->unificar_cobrador) elegir(gc, 1, 5, QStringLiteral("Tfcobrador"))->setEnabled(false);
+    else elegir(gc, 1, 5, QStringLiteral("Tfcobrador"));
     lista(gc, 2, 0, QStringLiteral("Zona"), kCliente + "ZONA_COD");
     elegir(gc, 2, 2, QStringLiteral("Tfzonas"));
     lista(gc, 2, 3, QStringLiteral("SubZona"), kCliente + "SUBZ_COD");
@@ -276,12 +283,14 @@ FormaCliente::FormaCliente(int modo, QWidget *parent) : QWidget(parent)
             titulos << "Replica Compras|Servidor" << "Replica Compras|Bod" << "Replica Compras|Pref";
         }
         titulos[20] = QStringLiteral("Art.424-13");
+        // "Visitas|Ruta": the group over the column's own title, on two lines of the header.
+        for (QString &t : titulos) t.replace(QLatin1Char('|'), QLatin1Char('\n'));
     }
     m_gSucursales->setDataSet(&m_core->sucursales(), campos, titulos);
     m_gSucursales->dataSetModel()->setEditable(true);
     m_gSucursales->setSortingEnabled(false);
     m_gSucursales->setSelectionBehavior(QAbstractItemView::SelectItems);
-    m_gSucursales->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+    m_gSucursales->setEditTriggers(QAbstractItemView::AnyKeyPressed); // F2 is the window's save
     if (!nuevo) m_gSucursales->setColumnHidden(20, true);
     estilo_grilla(m_gSucursales);
     conserve_celda(m_gSucursales);
@@ -597,6 +606,11 @@ void FormaCliente::ponga(const QString &campo, const QVariant &valor)
 void FormaCliente::refresque()
 {
     if (!m_core->ds().active()) return;
+    // The grids' editors and widths follow their fields, known once the record is open.
+    editores_por_campo(m_gSucursales, *m_gSucursales->dataSetModel(), m_core->sucursales());
+    editores_por_campo(m_gContactos, *m_gContactos->dataSetModel(), m_core->contactos());
+    anchos_por_campo(m_gSucursales, m_core->sucursales());
+    anchos_por_campo(m_gContactos, m_core->contactos());
     m_refrescando = true;
     for (auto it = m_editores.constBegin(); it != m_editores.constEnd(); ++it) {
         const bool cl = es_cliente(it.key());
@@ -643,6 +657,35 @@ void FormaCliente::enfoque(const QString &campo)
     for (QWidget *p = w->parentWidget(); p && p != this; p = p->parentWidget())
         if (m_tabs->indexOf(p) >= 0) m_tabs->setCurrentWidget(p);
     w->setFocus();
+}
+
+// Column widths by the field's length (a short code narrow, a name or address wide), set once.
+void FormaCliente::anchos_por_campo(DbGrid *g, const ClientDataSet &ds)
+{
+    if (g->property("anchos").toBool() || !ds.active()) return;
+    g->setProperty("anchos", true);
+    const DataSetModel *m = g->dataSetModel();
+    const QFontMetrics fm(g->font());
+    for (int c = 0; c < m->columnCount(); ++c) {
+        const int f = m->fieldOfColumn(c);
+        if (f < 0) continue;
+        const DsField &campo = ds.field(f);
+        const int letras = campo.metaType == QMetaType::QString && campo.size > 0 ? qBound(4, campo.size, 30) : campo.metaType == QMetaType::Double ? 12 : 8;
+        const int titulo = fm.horizontalAdvance(m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().section(QLatin1Char('\n'), -1));
+        g->setColumnWidth(c, qMax(titulo + 16, fm.averageCharWidth() * letras + 12));
+    }
+}
+
+void FormaCliente::despliegue(QListWidget *lista, QWidget *campo)
+{
+    const int filas = qBound(1, int(lista->count()), 6);
+    const int alto = filas * qMax(lista->sizeHintForRow(0), 18) + 2 * lista->frameWidth() + 2;
+    QPoint p = campo->mapTo(this, QPoint(0, campo->height()));
+    if (p.y() + alto > height()) p.setY(campo->mapTo(this, QPoint(0, 0)).y() - alto);
+    lista->setGeometry(p.x(), p.y(), qMax(campo->width(), 280), alto);
+    lista->raise();
+    lista->show();
+    lista->setFocus();
 }
 
 void FormaCliente::Responsabilidades()

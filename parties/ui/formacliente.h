@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QWidget>
 
+class ClientDataSet;
 class DbGrid;
 class QCheckBox;
 class QComboBox;
@@ -64,6 +65,10 @@ protected:
     QComboBox *lista(QGridLayout *g, int fila, int col, const QString &etiqueta, const QString &campo, int span = 1);
     QCheckBox *casilla(QWidget *padre, const QString &texto, const QString &campo);
     QPushButton *elegir(QGridLayout *g, int fila, int col, const QString &clase);
+    // A choice list shown over the window under its field (over it when there is no room below).
+    void despliegue(QListWidget *lista, QWidget *campo);
+    // Column widths by the field's length (a short code narrow, a name or address wide), set once.
+    static void anchos_por_campo(DbGrid *g, const ClientDataSet &ds);
 
     RegistroCliente *m_core;
     QLabel *m_registro = nullptr;

@@ -1,6 +1,7 @@
 #include "parties/ui/modcliente.h"
 #include "parties/dmter.h"
 #include "parties/registrocliente.h"
+#include "parties/ui/catalogos.h"
 #include "shell/dm.h"
 #include "shell/ui/ventanas.h"
 #include "platform/clientdataset.h"
@@ -16,6 +17,8 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -117,7 +120,6 @@ Tfmodcliente::Tfmodcliente(QWidget *parent) : FormaCliente(EdicionTercero::Cambi
     m_convenios->setSelectionMode(QAbstractItemView::MultiSelection);
     m_convenios->hide();
     m_convenios->installEventFilter(this);
-    gc->addWidget(m_convenios, 15, 1, 1, 4);
 
     // "Comisiones".
     auto *com = pestana(QStringLiteral("Comisiones"));
@@ -129,7 +131,7 @@ Tfmodcliente::Tfmodcliente(QWidget *parent) : FormaCliente(EdicionTercero::Cambi
     m_gComisiones->dataSetModel()->setEditable(true);
     m_gComisiones->setSortingEnabled(false);
     m_gComisiones->setSelectionBehavior(QAbstractItemView::SelectItems);
-    m_gComisiones->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+    m_gComisiones->setEditTriggers(QAbstractItemView::AnyKeyPressed); // F2 is the window's save
     estilo_grilla(m_gComisiones);
     vc->addWidget(m_gComisiones, 1);
     auto *fc = new QHBoxLayout;
@@ -199,6 +201,8 @@ Tfmodcliente::Tfmodcliente(QWidget *parent) : FormaCliente(EdicionTercero::Cambi
     m_secE = new QLineEdit(m_pVisitas);
     m_secE->setObjectName(QStringLiteral("sec_entrega"));
     gv->addWidget(m_secE, 9, 1, 1, 2);
+    // The sequences are small whole numbers: other keys are not taken.
+    for (QLineEdit *sec : {m_secV, m_secE}) sec->setValidator(new QIntValidator(0, 32767, sec));
     m_secE->installEventFilter(this);
     static_cast<QVBoxLayout *>(m_pVisitas->layout())->addLayout(gv);
     auto *seguir = new QPushButton(QStringLiteral("F2:Continuar"), m_pVisitas);
@@ -252,6 +256,8 @@ Tfmodcliente::Tfmodcliente(QWidget *parent) : FormaCliente(EdicionTercero::Cambi
     });
 
     m_cerrada = !m_core->abra();
+    editores_por_campo(m_gComisiones, *m_gComisiones->dataSetModel(), m_core->comisiones());
+    anchos_por_campo(m_gComisiones, m_core->comisiones());
     m_grabar->setEnabled(m_core->puede_grabar());
     // Tabs by the running module's options; the segment and "REVALID" tab is the customer's other data.
     for (int i = 0; i < pestanas()->count(); ++i) {
@@ -299,6 +305,7 @@ void Tfmodcliente::lea_mensualidades()
         ds->open();
     });
     m_gMeses->setDataSet(ds, {"MES", "FACTURA"}, {"Mes", "Factura"});
+    m_gMeses->horizontalHeader()->setStretchLastSection(true); // a month's invoices in one line
 }
 
 void Tfmodcliente::activada()
@@ -373,8 +380,7 @@ void Tfmodcliente::Convenios()
     const QStringList elegidos = m_core->convenios_elegidos();
     for (int i = 0; i < m_convenios->count(); ++i)
         m_convenios->item(i)->setSelected(elegidos.contains(m_convenios->item(i)->text()));
-    m_convenios->show();
-    m_convenios->setFocus();
+    despliegue(m_convenios, editor(QStringLiteral("C.CLIE_CONVENIOS")));
 }
 
 void Tfmodcliente::Variacion()
@@ -398,6 +404,7 @@ void Tfmodcliente::Variacion()
     });
     m_gVariacion->setDataSet(ds, {"FECHA", "USUARIO", "OPER", "ARTICULO", "CAMBIO"},
                              {"Fecha", "Usuario", "Oper", "Artículo", "Comisiones"});
+    m_gVariacion->resizeColumnsToContents();
     centre(m_pVariacion, this);
 }
 
@@ -452,6 +459,7 @@ void Tfmodcliente::Continuar()
     s.setValue(QStringLiteral("CLSU_SECE"), ok ? QVariant(se) : QVariant());
     s.post();
     m_gSucursales->dataSetModel()->reset();
+    m_gSucursales->setFocus();
 }
 
 bool Tfmodcliente::eventFilter(QObject *o, QEvent *e)

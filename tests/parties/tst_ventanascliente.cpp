@@ -121,6 +121,7 @@ private slots:
         // The catalogs of the sales force are not installed: their pick buttons stay disabled.
         auto *w = abra<Tfnvocliente>("Tfnvocliente");
         QVERIFY(!w->findChild<QPushButton *>("elegir_Tfzonas")->isEnabled());
+        QVERIFY(!w->findChild<QPushButton *>("elegir_Tfcobrador")->isEnabled());
         QVERIFY(w->findChild<QPushButton *>("elegir_TfGrupsCart")->isEnabled());
     }
 
@@ -172,6 +173,70 @@ private slots:
         QTRY_VERIFY(!abierta<Tfnvocliente>());
     }
 
+    // A customer's NIT typed as the window opens, then Tab: the window says it exists.
+    void new_customer_known_nit_typed()
+    {
+        auto *w = abra<Tfnvocliente>("Tfnvocliente");
+        QTRY_VERIFY(QApplication::focusWidget() == w->linea("TERC_NIT"));
+        teclee(QStringLiteral("900555111"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(dialogs->texts(), QStringList{QStringLiteral("Cliente previamente registrado, use la opción modificar para "
+                                                             "consultar o modificar los datos.")});
+    }
+
+    // Two branches typed from the keyboard, "+ Sucursal" between them: the second goes into the
+    // new row (it used to overwrite the first branch's cells).
+    void new_customer_two_branches_typed()
+    {
+        auto *w = abra<Tfnvocliente>("Tfnvocliente");
+        escriba(w->linea("TERC_NIT"), QStringLiteral("901999777"));
+        escriba(w->linea("TERC_NOM"), QStringLiteral("DEPÓSITO LA PLAZA S.A.S."));
+        w->pestanas()->setCurrentIndex(2);
+        DbGrid *gs = w->grilla_sucursales();
+        auto *mas = w->findChild<QPushButton *>("NuevaSucursal");
+        const QStringList codigos = {"01", "02"}, nombres = {"PRINCIPAL CENTRO", "BODEGA ITAGUI"};
+        for (int i = 0; i < 2; ++i) {
+            mas->click();
+            QCOMPARE(gs->model()->rowCount(), i + 1);
+            QCOMPARE(gs->currentIndex().row(), i);
+            teclee(codigos[i]);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            teclee(nombres[i]);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTRY_COMPARE(gs->model()->index(i, 1).data().toString(), nombres[i]);
+        }
+        QCOMPARE(gs->model()->index(0, 0).data().toString(), QStringLiteral("01"));
+        QCOMPARE(gs->model()->index(1, 0).data().toString(), QStringLiteral("02"));
+
+        // Letters in a number column are said and not taken; the workstation's decimal separator is.
+        const int grupo = 16, latitud = 14;
+        QCOMPARE(gs->model()->headerData(grupo, Qt::Horizontal).toString(), QStringLiteral("Grupo"));
+        dialogs->clear();
+        gs->setCurrentIndex(gs->model()->index(0, grupo));
+        teclee(QStringLiteral("abc"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(dialogs->texts().size(), 1);
+        QVERIFY(w->core().sucursales().rowValue(0, w->core().sucursales().fieldIndex("GRCA_COD")).isNull());
+        // A whole number in an integer column is shown as one (it used to show "1.00").
+        teclee(QStringLiteral("1"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(gs->model()->index(0, grupo).data().toString(), QStringLiteral("1"));
+        gs->setCurrentIndex(gs->model()->index(0, latitud));
+        teclee(QStringLiteral("6") + QLocale().decimalPoint() + QStringLiteral("2518"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(w->core().sucursales().rowValue(0, w->core().sucursales().fieldIndex("CLSU_LATI")).toDouble(), 6.2518);
+        QCOMPARE(dialogs->texts().size(), 1);
+
+        // A contact's text stops at its column's length (it used to fail only on saving).
+        w->pestanas()->setCurrentIndex(1);
+        w->findChild<QPushButton *>("NuevoContacto")->click();
+        teclee(QStringLiteral("CAROLINA MESA"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        teclee(QString(70, QLatin1Char('X')));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(w->grilla_contactos()->model()->index(0, 1).data().toString(), QString(60, QLatin1Char('X')));
+    }
+
     void change_window_panels_and_keys()
     {
         fdmter->nit_consulta = QStringLiteral("900555111");
@@ -211,6 +276,12 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(gs->model()->index(nueva, 0).data().toString(), QStringLiteral("03"));
         QTRY_COMPARE(gs->model()->index(nueva, 1).data().toString(), QStringLiteral("BODEGA NORTE")); // Return commits later
+        // F2 in the grid saves the window (it used to open the cell's editor).
+        gs->setFocus();
+        QTest::keyClick(gs, Qt::Key_F2);
+        QCOMPARE(fdm->Velmora.scalar("SELECT CLSU_NOMBRE FROM CLIENTE_SUCURSALES WHERE TERC_NIT = '900555111' AND CLCU_COD = '03'")
+                     .toString(),
+                 QStringLiteral("BODEGA NORTE"));
 
         // A commission import keeps the window and what was typed.
         escriba(w->linea("TERC_TEL"), QStringLiteral("6047778899"));
