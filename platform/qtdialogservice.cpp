@@ -6,6 +6,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -83,22 +86,55 @@ int QtDialogService::ask(Icon icon, const QString &text, int buttons, int defaul
     return fromQt(box.exec());
 }
 
+namespace {
+// Qt's own file list dates its files in the desktop's locale and has no Spanish for the kinds of
+// entries; the list shows both in the program's language.
+class ListaArchivos : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex &i, int role) const override
+    {
+        if (role == Qt::DisplayRole && i.column() == 3)
+            if (auto *m = qobject_cast<QFileSystemModel *>(sourceModel()))
+                return QLocale().toString(m->lastModified(mapToSource(i)), QLocale::ShortFormat);
+        if (role == Qt::DisplayRole && i.column() == 2) {
+            const QString t = QIdentityProxyModel::data(i, role).toString();
+            if (t == QLatin1String("Folder")) return QStringLiteral("Carpeta");
+            if (t == QLatin1String("Drive")) return QStringLiteral("Unidad");
+            if (t == QLatin1String("File")) return QStringLiteral("Archivo");
+            if (t.endsWith(QLatin1String(" File"))) return QStringLiteral("Archivo ") + t.chopped(5);
+            return t;
+        }
+        return QIdentityProxyModel::data(i, role);
+    }
+};
+
+QString archivo(bool guardar, const QString &caption, const QString &dir, const QString &filter, QString *chosenFilter)
+{
+    QFileDialog d(QApplication::activeWindow(), caption, dir, filter);
+    d.setAcceptMode(guardar ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    d.setFileMode(guardar ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    d.setProxyModel(new ListaArchivos(&d));
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
+    if (chosenFilter) *chosenFilter = d.selectedNameFilter();
+    return d.selectedFiles().constFirst();
+}
+} // namespace
+
 QString QtDialogService::openFileName(const QString &caption, const QString &dir, const QString &filter)
 {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, dir, filter);
+    return archivo(false, caption, dir, filter, nullptr);
 }
 
 QString QtDialogService::saveFileName(const QString &caption, const QString &dir, const QString &filter)
 {
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, dir, filter);
+    return archivo(true, caption, dir, filter, nullptr);
 }
 
 QString QtDialogService::saveFileName(const QString &caption, const QString &dir, const QString &filter, QString *chosenFilter)
 {
-    QString elegido;
-    const QString r = QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, dir, filter, &elegido);
-    if (chosenFilter) *chosenFilter = elegido;
-    return r;
+    return archivo(true, caption, dir, filter, chosenFilter);
 }
 
 bool QtDialogService::inputText(const QString &caption, const QString &prompt, QString &value)
