@@ -6,6 +6,7 @@
 #include "printing/itemscomunes.h"
 #include "printing/variantesmotor.h"
 #include "shell/dm.h"
+#include "shell/principal.h"
 
 #include <QFile>
 
@@ -163,5 +164,26 @@ void ImpresionCompras::vocabulario_tercero()
     for (const auto &[nombre, columna] : {std::pair{"TERCERO EMAIL", "TERC_EMAIL"}, std::pair{"TERCERO CELULAR", "TERC_CEL"}}) {
         const QString sql = QStringLiteral("SELECT %1 FROM TERCEROS WHERE TERC_NIT = ?").arg(QLatin1String(columna));
         cabecera(QLatin1String(nombre), [this, sql](const QVariantMap &f) { return busque(sql, {f.value(QStringLiteral("NIT"))}); });
+    }
+}
+
+bool ImpresionCompras::construya(const std::function<void(FbConnection &, const QString &carpeta)> &crear)
+{
+    if (!fdm) return false;
+    try {
+        crear(fdm->Velmora, principal ? principal->Diraplicacion_silenciosa() : QString());
+        return true;
+    } catch (const std::exception &e) {
+        fdm->ManejarError(QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+void ImpresionCompras::imprima_informando()
+{
+    try {
+        imprima();
+    } catch (const std::exception &e) {
+        if (fdm) fdm->ManejarError(QString::fromUtf8(e.what()));
     }
 }

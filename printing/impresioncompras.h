@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 
 class FbConnection;
 
@@ -40,7 +41,29 @@ public:
 
     Valor encabezado(const QString &nombre, const ContextoImpresion &c) override;
 
+    // The print of the document whose id a hand-over field holds, as a print window opens it: the
+    // field is read and cleared, the print gets the application folder and its rows. A failure is
+    // reported and gives no print.
+    template <class T>
+    static std::unique_ptr<T> abra(QString &entrega)
+    {
+        const qint64 id = entrega.toLongLong();
+        entrega.clear();
+        std::unique_ptr<T> p;
+        if (!construya([&](FbConnection &c, const QString &carpeta) {
+                p = std::make_unique<T>(c, id);
+                p->carpeta = carpeta;
+                p->cargue();
+            }))
+            p.reset();
+        return p;
+    }
+    // The print command, a failure reported.
+    void imprima_informando();
+
 protected:
+    // Runs `crear` on the company database with the application folder; false when it failed.
+    static bool construya(const std::function<void(FbConnection &, const QString &carpeta)> &crear);
     // The annulled flag: the first column of this query with the id is 'S'; empty: never annulled.
     virtual QString consulta_anulado() const = 0;
     // The job title ("Orden de compra No. " + prefix + number ...).

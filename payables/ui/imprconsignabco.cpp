@@ -5,7 +5,6 @@
 #include "printing/ui/dialogoimpresion.h"
 #include "receivables/dmbnc.h"
 #include "shell/dm.h"
-#include "shell/principal.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,17 +22,8 @@ Tfimprconsignabco::Tfimprconsignabco(QWidget *parent) : QDialog(parent)
     bSalir = p.botones.at(1);
     connect(bImprimir, &QPushButton::clicked, this, &Tfimprconsignabco::imprimir);
     connect(bSalir, &QPushButton::clicked, this, &QDialog::reject);
-    const qint64 id = fdmbnc ? fdmbnc->id_consignacion.toLongLong() : 0;
-    if (fdmbnc) fdmbnc->id_consignacion.clear();
-    if (!fdm) return;
-    try {
-        m_impresion = std::make_unique<ImprConsignaBco>(fdm->Velmora, id);
-        m_impresion->carpeta = principal ? principal->Diraplicacion_silenciosa() : QString();
-        m_impresion->cargue();
-    } catch (const std::exception &e) {
-        m_impresion.reset();
-        fdm->ManejarError(QString::fromUtf8(e.what()));
-    }
+    QString sin_entrega;
+    m_impresion = ImpresionCompras::abra<ImprConsignaBco>(fdmbnc ? fdmbnc->id_consignacion : sin_entrega);
 }
 
 Tfimprconsignabco::~Tfimprconsignabco() = default;
@@ -41,13 +31,7 @@ Tfimprconsignabco::~Tfimprconsignabco() = default;
 void Tfimprconsignabco::imprimir()
 {
     // One print command per window, after which it closes (also when no layout was found).
-    if (m_impresion) {
-        try {
-            m_impresion->imprima();
-        } catch (const std::exception &e) {
-            if (fdm) fdm->ManejarError(QString::fromUtf8(e.what()));
-        }
-    }
+    if (m_impresion) m_impresion->imprima_informando();
     accept();
 }
 

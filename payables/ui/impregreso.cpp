@@ -6,7 +6,6 @@
 #include "printing/ui/dialogoimpresion.h"
 #include "printing/ui/teclasimpresion.h"
 #include "shell/dm.h"
-#include "shell/principal.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -29,17 +28,13 @@ Tfimpregreso::Tfimpregreso(QWidget *parent) : QDialog(parent)
     connect(bImprimir, &QPushButton::clicked, this, [this] { imprimir(false); });
     connect(bEmail, &QPushButton::clicked, this, &Tfimpregreso::email);
     connect(bSalir, &QPushButton::clicked, this, &QDialog::reject);
-    const qint64 id = fdmcja ? fdmcja->id_impr_egreso.toLongLong() : 0;
-    if (fdmcja) fdmcja->id_impr_egreso.clear();
-    if (!fdm || DialogoImpresion::sin_impresoras(this)) return;
-    try {
-        m_impresion = std::make_unique<ImprEgreso>(fdm->Velmora, id);
-        m_impresion->carpeta = principal ? principal->Diraplicacion_silenciosa() : QString();
-        m_impresion->cargue();
-    } catch (const std::exception &e) {
-        m_impresion.reset();
-        fdm->ManejarError(QString::fromUtf8(e.what()));
+    QString sin_entrega;
+    QString &entrega = fdmcja ? fdmcja->id_impr_egreso : sin_entrega;
+    if (!fdm || DialogoImpresion::sin_impresoras(this)) {
+        entrega.clear();
+        return;
     }
+    m_impresion = ImpresionCompras::abra<ImprEgreso>(entrega);
 }
 
 Tfimpregreso::~Tfimpregreso() = default;
@@ -56,13 +51,9 @@ void Tfimpregreso::termine()
 void Tfimpregreso::imprimir(bool prefijo_base)
 {
     if (m_impresion) {
-        try {
-            // F10 once set stays set for the further copies.
-            if (prefijo_base) m_impresion->prefijo_base = true;
-            m_impresion->imprima();
-        } catch (const std::exception &e) {
-            if (fdm) fdm->ManejarError(QString::fromUtf8(e.what()));
-        }
+        // F10 once set stays set for the further copies.
+        if (prefijo_base) m_impresion->prefijo_base = true;
+        m_impresion->imprima_informando();
     }
     termine();
 }

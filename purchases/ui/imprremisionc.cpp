@@ -6,7 +6,6 @@
 #include "purchases/dmcmp.h"
 #include "purchases/imprremisionc.h"
 #include "shell/dm.h"
-#include "shell/principal.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -28,30 +27,15 @@ Tfimprremisionc::Tfimprremisionc(QWidget *parent) : QDialog(parent)
     bImprimir = p.botones.at(2);
     connect(bImprimir, &QPushButton::clicked, this, &Tfimprremisionc::imprimir);
     connect(bSalir, &QPushButton::clicked, this, &QDialog::reject);
-    const qint64 id = fdmcmp ? fdmcmp->id_remision.toLongLong() : 0;
-    if (fdmcmp) fdmcmp->id_remision.clear();
-    if (!fdm) return;
-    try {
-        m_impresion = std::make_unique<ImprRemisionc>(fdm->Velmora, id);
-        m_impresion->carpeta = principal ? principal->Diraplicacion_silenciosa() : QString();
-        m_impresion->cargue();
-    } catch (const std::exception &e) {
-        m_impresion.reset();
-        fdm->ManejarError(QString::fromUtf8(e.what()));
-    }
+    QString sin_entrega;
+    m_impresion = ImpresionCompras::abra<ImprRemisionc>(fdmcmp ? fdmcmp->id_remision : sin_entrega);
 }
 
 Tfimprremisionc::~Tfimprremisionc() = default;
 
 void Tfimprremisionc::imprimir()
 {
-    if (m_impresion) {
-        try {
-            m_impresion->imprima();
-        } catch (const std::exception &e) {
-            if (fdm) fdm->ManejarError(QString::fromUtf8(e.what()));
-        }
-    }
+    if (m_impresion) m_impresion->imprima_informando();
     accept();
 }
 
