@@ -59,11 +59,6 @@ private:
 
 using ConsultasArticulo::modulo_acceso;
 
-QString dinero(double v)
-{
-    return QLocale(QLocale::English).toString(v, 'f', 2);
-}
-
 QFrame *panel(QWidget *padre, const QString &nombre, const QString &titulo)
 {
     auto *p = new QFrame(padre);

@@ -74,17 +74,12 @@ Tfconsegresos::~Tfconsegresos()
 
 QLineEdit *Tfconsegresos::nueva_caja(const QString &rotulo, const QString &texto)
 {
-    auto *e = new QLineEdit(texto);
-    e->setReadOnly(true);
-    e->setObjectName(rotulo);
-    m_cajas.insert(rotulo, e);
-    return e;
+    return m_cajas.nueva(rotulo, texto);
 }
 
 QString Tfconsegresos::valor(const QString &rotulo) const
 {
-    const QLineEdit *e = m_cajas.value(rotulo);
-    return e ? e->text() : QString();
+    return m_cajas.valor(rotulo);
 }
 
 DbGrid *Tfconsegresos::grilla(ClientDataSet *ds, const QStringList &campos, const QStringList &titulos, const QStringList &sumas,
@@ -306,7 +301,7 @@ void Tfconsegresos::cree()
         auto *e = new QLineEdit(filasBanco[i].second);
         e->setReadOnly(true);
         e->setObjectName(QStringLiteral("banco ") + filasBanco[i].first);
-        m_cajas.insert(QStringLiteral("Banco ") + filasBanco[i].first, e);
+        m_cajas.agregue(QStringLiteral("Banco ") + filasBanco[i].first, e);
         bl->addWidget(new QLabel(filasBanco[i].first), i / 2, (i % 2) * 2);
         bl->addWidget(e, i / 2, (i % 2) * 2 + 1);
     }

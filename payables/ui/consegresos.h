@@ -5,6 +5,7 @@
 // Pago", "F6:Cruce cuentas" and "Almera" are buttons only.
 
 #include "payables/consegresos.h"
+#include "shell/ui/ventanas.h"
 
 #include <QHash>
 #include <QWidget>
@@ -29,7 +30,7 @@ public:
     bool abierta() const { return m_abierta; }
     // The shown text of a box by its caption ("De caja:", "Vr.Origen:" ...).
     QString valor(const QString &rotulo) const;
-    QLineEdit *caja(const QString &rotulo) const { return m_cajas.value(rotulo); }
+    QLineEdit *caja(const QString &rotulo) const { return m_cajas.caja(rotulo); }
     DbGrid *grilla_contable() const { return m_gridCont; }
     QGroupBox *panel_documentos() const { return m_panelDocs; }
     QGroupBox *panel_caja() const { return m_panelCaja; }
@@ -65,7 +66,7 @@ private:
 
     TConsEgresos m_core;
     bool m_abierta = false;
-    QHash<QString, QLineEdit *> m_cajas;
+    Ventanas::CajasLectura m_cajas;
     DbGrid *m_gridCont = nullptr, *m_gridDocs = nullptr, *m_gridCaja = nullptr, *m_gridCruces = nullptr;
     ModeloLineas *m_modCont = nullptr;
     QGroupBox *m_panelDocs = nullptr, *m_panelCaja = nullptr, *m_panelBanco = nullptr, *m_panelCruces = nullptr;

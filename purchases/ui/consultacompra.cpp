@@ -77,17 +77,12 @@ VentanaConsultaCompra::VentanaConsultaCompra(const TConsultaCompra::Definicion &
 
 QLineEdit *VentanaConsultaCompra::caja(const QString &rotulo, const QString &texto)
 {
-    auto *e = new QLineEdit(texto);
-    e->setReadOnly(true);
-    e->setObjectName(rotulo);
-    m_cajas.insert(rotulo, e);
-    return e;
+    return m_cajas.nueva(rotulo, texto);
 }
 
 QString VentanaConsultaCompra::valor(const QString &rotulo) const
 {
-    const QLineEdit *e = m_cajas.value(rotulo);
-    return e ? e->text() : QString();
+    return m_cajas.valor(rotulo);
 }
 
 void VentanaConsultaCompra::cree()
@@ -255,7 +250,7 @@ void VentanaConsultaCompra::cree()
         total(QStringLiteral("Tasa de cambio:"), p("TRM"));
         total(QStringLiteral("CUDS:"), t("NRONDE"));
         total(QStringLiteral("Ult.Costo:"), QString());
-        m_ultCosto = m_cajas.value(QStringLiteral("Ult.Costo:"));
+        m_ultCosto = m_cajas.caja(QStringLiteral("Ult.Costo:"));
     }
     auto *obs = caja(QStringLiteral("Observaciones :"), t("OBS"));
     m_articulo = caja(QStringLiteral("Artículo:"), QString());
@@ -335,7 +330,7 @@ void VentanaConsultaCompra::cree()
     abajo->addLayout(tot, 2);
     lay->addLayout(abajo);
     lay->addWidget(botones);
-    for (QLineEdit *e : std::as_const(m_cajas)) e->installEventFilter(this);
+    for (QLineEdit *e : m_cajas.todas()) e->installEventFilter(this);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { muestre_linea(); });
     muestre_linea();
 }
@@ -617,18 +612,12 @@ VentanaNotaProveedor::VentanaNotaProveedor(const TConsultaCompra::Definicion &de
 
 QLineEdit *VentanaNotaProveedor::caja(const QString &rotulo, const QString &texto)
 {
-    auto *e = new QLineEdit(texto);
-    e->setReadOnly(true);
-    e->setObjectName(rotulo);
-    e->setCursorPosition(0);
-    m_cajas.insert(rotulo, e);
-    return e;
+    return m_cajas.nueva(rotulo, texto);
 }
 
 QString VentanaNotaProveedor::valor(const QString &rotulo) const
 {
-    const QLineEdit *e = m_cajas.value(rotulo);
-    return e ? e->text() : QString();
+    return m_cajas.valor(rotulo);
 }
 
 void VentanaNotaProveedor::imprimir()

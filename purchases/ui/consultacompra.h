@@ -5,6 +5,7 @@
 // Cargos en Cuenta"), one window for both notes. Everything shown is read-only.
 
 #include "purchases/consultacompra.h"
+#include "shell/ui/ventanas.h"
 
 #include <QHash>
 #include <QWidget>
@@ -49,7 +50,7 @@ private:
     QGroupBox *m_panel = nullptr;
     QLabel *m_anulado = nullptr, *m_auditoria = nullptr;
     QLineEdit *m_ultCosto = nullptr, *m_articulo = nullptr;
-    QHash<QString, QLineEdit *> m_cajas;
+    Ventanas::CajasLectura m_cajas;
     QHash<QString, QLineEdit *> m_panelCajas;
     QPushButton *m_bContabil = nullptr;
 };
@@ -95,7 +96,7 @@ private:
     bool m_abierta = false;
     DbGrid *m_grid = nullptr;
     QGroupBox *m_bases = nullptr, *m_articulos = nullptr;
-    QHash<QString, QLineEdit *> m_cajas;
+    Ventanas::CajasLectura m_cajas;
     QPushButton *m_bContabil = nullptr;
 };
 

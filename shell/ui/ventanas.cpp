@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QHash>
 #include <QHeaderView>
 #include <QMainWindow>
@@ -271,6 +272,22 @@ void estilo_grilla(QTableView *g)
 bool sin_modificadores(Qt::KeyboardModifiers m)
 {
     return !(m & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+}
+
+QLineEdit *CajasLectura::nueva(const QString &rotulo, const QString &texto)
+{
+    auto *e = new QLineEdit(texto);
+    e->setReadOnly(true);
+    e->setObjectName(rotulo);
+    e->setCursorPosition(0);
+    m_cajas.insert(rotulo, e);
+    return e;
+}
+
+QString CajasLectura::valor(const QString &rotulo) const
+{
+    const QLineEdit *e = m_cajas.value(rotulo);
+    return e ? e->text() : QString();
 }
 
 } // namespace Ventanas

@@ -9,6 +9,8 @@
 //              top = (client height - height - 140) / 2, left = (client width - width - 125) / 2,
 //              rounded up.
 
+#include <QHash>
+#include <QList>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -16,6 +18,7 @@
 
 class QFrame;
 class QHBoxLayout;
+class QLineEdit;
 class QMdiArea;
 class QMdiSubWindow;
 class QPushButton;
@@ -93,4 +96,19 @@ QPushButton *boton(QHBoxLayout *fila, const QString &texto, const QString &nombr
 // Odd rows silver; selection yellow on blue with the focus, white on grey without.
 void estilo_grilla(QTableView *grilla);
 bool sin_modificadores(Qt::KeyboardModifiers m);
+// The read-only boxes of a consult window by their caption: made once, found again by the
+// window's own steps and by tests.
+class CajasLectura
+{
+public:
+    QLineEdit *nueva(const QString &rotulo, const QString &texto);
+    void agregue(const QString &rotulo, QLineEdit *e) { m_cajas.insert(rotulo, e); }
+    QLineEdit *caja(const QString &rotulo) const { return m_cajas.value(rotulo); }
+    QString valor(const QString &rotulo) const;
+    QList<QLineEdit *> todas() const { return m_cajas.values(); }
+
+private:
+    QHash<QString, QLineEdit *> m_cajas;
+};
+
 } // namespace Ventanas
