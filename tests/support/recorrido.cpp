@@ -20,6 +20,8 @@
 
 #include <QFile>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTimer>
 #include <cstdio>
 
@@ -67,7 +69,12 @@ void ejecute(const QString &linea, QMainWindow &ventana)
         if (QString *c = campo(arg1)) *c = resto;
         else std::fprintf(stderr, "recorrido: campo desconocido %s\n", qPrintable(arg1));
     } else if (orden == QLatin1String("abra")) {
-        Ventanas::abra(arg1, &ventana);
+        // Opened from a timer, not from a key: the window is made the active one, as a click would.
+        if (QWidget *w = Ventanas::abra(arg1, &ventana)) {
+            ventana.activateWindow();
+            if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget())) sub->mdiArea()->setActiveSubWindow(sub);
+            w->setFocus();
+        }
     } else if (orden == QLatin1String("abra-modal")) {
         Ventanas::abra(arg1, &ventana, Ventanas::modal());
     } else if (orden == QLatin1String("contabilidad")) {
