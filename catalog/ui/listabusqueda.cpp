@@ -125,11 +125,6 @@ QString VentanaListaBusqueda::actual() const
     return m_ds->rowValue(f, m_ds->fieldIndex(m_def.campos.value(0))).toString();
 }
 
-void VentanaListaBusqueda::vuelva_a_buscar()
-{
-    Buscar();
-}
-
 void VentanaListaBusqueda::Eliminar()
 {
     const QString c = actual();
@@ -144,14 +139,14 @@ void VentanaListaBusqueda::Modificar()
     if (c.isEmpty()) return;
     m_def.a_modificar(c);
     abra(m_def.ventana_modificar, this, hija([self = QPointer<VentanaListaBusqueda>(this)] {
-             if (self) self->vuelva_a_buscar();
+             if (self) self->Buscar();
          }));
 }
 
 void VentanaListaBusqueda::Nuevo()
 {
     abra(m_def.ventana_nuevo, this, hija([self = QPointer<VentanaListaBusqueda>(this)] {
-             if (self) self->vuelva_a_buscar();
+             if (self) self->Buscar();
          }));
 }
 

@@ -64,7 +64,6 @@ protected:
     bool event(QEvent *e) override;
 
 private:
-    void vuelva_a_buscar();
     Definicion m_def;
     ClientDataSet *m_ds;
     DbGrid *m_grilla;
