@@ -5,6 +5,7 @@
 #include "platform/sqlscript.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QList>
 #include <QPair>
@@ -45,29 +46,63 @@ void Schema::grantAll(FbConnection &conn)
         conn.executeImmediate(QStringLiteral("GRANT USAGE ON SEQUENCE \"%1\" TO PUBLIC").arg(r.value(0).toString()));
 }
 
-static void createFrom(const QString &database, const QString &user, const QString &password, const QString &sub)
+namespace {
+bool isLocal(const QString &database)
 {
-    if (!database.contains(QLatin1Char(':')) || QFileInfo(database).isAbsolute())
-        QDir().mkpath(QFileInfo(database).absolutePath());
-    FbConnection::createDatabase(database, user, password);
-    FbConnection conn(QStringLiteral("schema"));
-    conn.setDatabase(database);
-    conn.setUser(user);
-    conn.setPassword(password);
-    conn.connect();
-    Schema::runFolder(conn, Schema::sqlDir() + QLatin1Char('/') + sub);
-    Schema::grantAll(conn);
-    conn.disconnect();
+    return !database.contains(QLatin1Char(':')) || QFileInfo(database).isAbsolute();
 }
+
+// Removes a database this run created and could not finish, so none is left that looks complete.
+void discard(const QString &database, const QString &user, const QString &password)
+{
+    try {
+        FbConnection::dropDatabase(database, user, password);
+    } catch (const DbError &) {
+    }
+    if (isLocal(database) && QFileInfo::exists(database)) QFile::remove(database);
+}
+
+// Creates the file with forced writes off (each of the schema's thousands of commits would
+// otherwise wait for the disk) and runs the folder; a failure drops the new database.
+void createFrom(const QString &database, const QString &user, const QString &password, const QString &sub)
+{
+    if (isLocal(database)) QDir().mkpath(QFileInfo(database).absolutePath());
+    FbConnection::createDatabase(database, user, password, false);
+    try {
+        FbConnection conn(QStringLiteral("schema"));
+        conn.setDatabase(database);
+        conn.setUser(user);
+        conn.setPassword(password);
+        conn.connect();
+        Schema::runFolder(conn, Schema::sqlDir() + QLatin1Char('/') + sub);
+        Schema::grantAll(conn);
+        conn.disconnect();
+    } catch (...) {
+        discard(database, user, password);
+        throw;
+    }
+}
+
+void createDurable(const QString &database, const QString &user, const QString &password, const QString &sub)
+{
+    createFrom(database, user, password, sub);
+    try {
+        FbConnection::setForcedWrites(database, user, password, true);
+    } catch (...) {
+        discard(database, user, password);
+        throw;
+    }
+}
+} // namespace
 
 void Schema::createGeneral(const QString &database, const QString &user, const QString &password)
 {
-    createFrom(database, user, password, QStringLiteral("general"));
+    createDurable(database, user, password, QStringLiteral("general"));
 }
 
 void Schema::createCompany(const QString &database, const QString &user, const QString &password)
 {
-    createFrom(database, user, password, QStringLiteral("company"));
+    createDurable(database, user, password, QStringLiteral("company"));
 }
 
 namespace {
@@ -88,26 +123,40 @@ void DemoData::create(const QString &location, const Options &o)
 {
     const QString general = location + QStringLiteral("/datos/general.fdb");
     const QString company = location + QStringLiteral("/datos/") + o.company + QStringLiteral("/velmora.fdb");
-    Schema::createGeneral(general, o.user, o.password);
-    Schema::createCompany(company, o.user, o.password);
+    createFrom(general, o.user, o.password, QStringLiteral("general"));
+    bool companyMade = false;
+    try {
+        createFrom(company, o.user, o.password, QStringLiteral("company"));
+        companyMade = true;
 
-    FbConnection g(QStringLiteral("demo-general"));
-    g.setDatabase(general);
-    g.setUser(o.user);
-    g.setPassword(o.password);
-    g.connect();
-    Schema::runFolder(g, Schema::sqlDir() + QStringLiteral("/demo/general"));
-    g.disconnect();
+        FbConnection g(QStringLiteral("demo-general"));
+        g.setDatabase(general);
+        g.setUser(o.user);
+        g.setPassword(o.password);
+        g.connect();
+        Schema::runFolder(g, Schema::sqlDir() + QStringLiteral("/demo/general"));
+        g.disconnect();
 
-    FbConnection c(QStringLiteral("demo-company"));
-    c.setDatabase(company);
-    c.setUser(o.user);
-    c.setPassword(o.password);
-    c.connect();
-    Schema::runFolder(c, Schema::sqlDir() + QStringLiteral("/demo/company"));
-    fillCompany(c, o);
-    for (const auto &p : pasos()) p.second(c, o);
-    c.disconnect();
+        FbConnection c(QStringLiteral("demo-company"));
+        c.setDatabase(company);
+        c.setUser(o.user);
+        c.setPassword(o.password);
+        c.connect();
+        Schema::runFolder(c, Schema::sqlDir() + QStringLiteral("/demo/company"));
+        fillCompany(c, o);
+        for (const auto &p : pasos()) p.second(c, o);
+        c.disconnect();
+
+        // Filled without flushes; from here on every commit is on disk.
+        if (o.forcedWrites) {
+            FbConnection::setForcedWrites(general, o.user, o.password, true);
+            FbConnection::setForcedWrites(company, o.user, o.password, true);
+        }
+    } catch (...) {
+        if (companyMade) discard(company, o.user, o.password);
+        discard(general, o.user, o.password);
+        throw;
+    }
 }
 
 void DemoData::fillCompany(FbConnection &conn, const Options &o)

@@ -12,7 +12,8 @@ public:
     // Folder that holds general/, company/ and demo/ (VELMORA_DB_DIR overrides it).
     static QString sqlDir();
     // Creates the file and runs db/general/*.sql (or db/company/*.sql) in name order, then
-    // grants every object to PUBLIC.
+    // grants every object to PUBLIC. The database ends with forced writes on; one whose
+    // creation fails is dropped, and the error names the SQL file and statement.
     static void createGeneral(const QString &database, const QString &user = QStringLiteral("SYSDBA"),
                               const QString &password = {});
     static void createCompany(const QString &database, const QString &user = QStringLiteral("SYSDBA"),
@@ -22,7 +23,8 @@ public:
 };
 
 // The demo installation: LOCATION/datos/general.fdb and LOCATION/datos/01/velmora.fdb with the
-// demo company, its users and a catalogue of the given size.
+// demo company, its users and a catalogue of the given size. Filled with forced writes off,
+// then switched on; a creation that fails leaves neither file behind.
 class DemoData
 {
 public:
@@ -32,6 +34,9 @@ public:
         QString company = QStringLiteral("01");
         QString user = QStringLiteral("SYSDBA");
         QString password;
+        // Forced writes on at the end (every installation); off only for databases that need
+        // no durability, as the tests' templates.
+        bool forcedWrites = true;
     };
     static void create(const QString &location, const Options &options);
     static void create(const QString &location) { create(location, Options()); }

@@ -27,8 +27,10 @@ QByteArray tpb(bool lectura, int espera)
     return t;
 }
 
+// create: the creation's page size and character set. forcedWrites: -1 leaves the attribute as
+// it is, 0 or 1 sets it (on creation, or on an attach by the owner).
 IXpbBuilder *buildDpb(FbThrow &st, const QString &user, const QString &password, const QString &role,
-                      bool create)
+                      bool create, int forcedWrites = -1)
 {
     IXpbBuilder *dpb = FbConnection::util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
     if (!user.isEmpty())
@@ -42,8 +44,8 @@ IXpbBuilder *buildDpb(FbThrow &st, const QString &user, const QString &password,
     if (create) {
         dpb->insertInt(&st, isc_dpb_page_size, 8192);
         dpb->insertString(&st, isc_dpb_set_db_charset, "ISO8859_1");
-        dpb->insertInt(&st, isc_dpb_force_write, 1); // forced writes: a commit is on disk
     }
+    if (forcedWrites >= 0) dpb->insertInt(&st, isc_dpb_force_write, forcedWrites); // on: a commit is on disk
     return dpb;
 }
 } // namespace
@@ -117,17 +119,59 @@ void FbConnection::disconnect()
     }
 }
 
-void FbConnection::createDatabase(const QString &database, const QString &user, const QString &password)
+void FbConnection::createDatabase(const QString &database, const QString &user, const QString &password,
+                                  bool forcedWrites)
 {
     QByteArray db = database.toLocal8Bit();
     fbCall([&](FbThrow &st) {
-        IXpbBuilder *dpb = buildDpb(st, user, password, {}, true);
+        IXpbBuilder *dpb = buildDpb(st, user, password, {}, true, forcedWrites ? 1 : 0);
         struct D { IXpbBuilder *b; ~D() { b->dispose(); } } d{dpb};
         IProvider *prov = master()->getDispatcher();
         struct P { IProvider *p; ~P() { p->release(); } } p{prov};
         IAttachment *att = prov->createDatabase(&st, db.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
         att->detach(&st);
     });
+}
+
+void FbConnection::setForcedWrites(const QString &database, const QString &user, const QString &password, bool on)
+{
+    QByteArray db = database.toLocal8Bit();
+    fbCall([&](FbThrow &st) {
+        IXpbBuilder *dpb = buildDpb(st, user, password, {}, false, on ? 1 : 0);
+        struct D { IXpbBuilder *b; ~D() { b->dispose(); } } d{dpb};
+        IProvider *prov = master()->getDispatcher();
+        struct P { IProvider *p; ~P() { p->release(); } } p{prov};
+        IAttachment *att = prov->attachDatabase(&st, db.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+        att->detach(&st);
+    });
+}
+
+void FbConnection::dropDatabase(const QString &database, const QString &user, const QString &password)
+{
+    QByteArray db = database.toLocal8Bit();
+    fbCall([&](FbThrow &st) {
+        IXpbBuilder *dpb = buildDpb(st, user, password, {}, false);
+        struct D { IXpbBuilder *b; ~D() { b->dispose(); } } d{dpb};
+        IProvider *prov = master()->getDispatcher();
+        struct P { IProvider *p; ~P() { p->release(); } } p{prov};
+        IAttachment *att = prov->attachDatabase(&st, db.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+        att->dropDatabase(&st);
+    });
+}
+
+bool FbConnection::forcedWrites()
+{
+    if (!m_att)
+        throw DbError(DbError::driverPrefix() + QStringLiteral("Database not connected"));
+    const unsigned char items[] = {isc_info_forced_writes, isc_info_end};
+    unsigned char buf[32] = {};
+    fbCall([&](FbThrow &st) { m_att->getInfo(&st, sizeof items, items, sizeof buf, buf); });
+    // Answer: item, 2-byte little-endian length, value.
+    if (buf[0] != isc_info_forced_writes) return false;
+    const int len = buf[1] | (buf[2] << 8);
+    int v = 0;
+    for (int i = 0; i < len && i < 4; ++i) v |= buf[3 + i] << (8 * i);
+    return v != 0;
 }
 
 void FbConnection::executeImmediate(const QString &sql)

@@ -48,8 +48,18 @@ public:
     void disconnect();
     bool connected() const { return m_att != nullptr; }
 
-    // Creates an empty database file (page size 8192, ISO8859_1) and leaves it detached.
-    static void createDatabase(const QString &database, const QString &user, const QString &password);
+    // Creates an empty database file (page size 8192, ISO8859_1) and leaves it detached. With
+    // forcedWrites off the engine skips the disk flush of every commit: for a database that is
+    // filled first and made durable with setForcedWrites afterwards, or that needs no durability.
+    static void createDatabase(const QString &database, const QString &user, const QString &password,
+                               bool forcedWrites = true);
+    // Sets the database's forced-writes attribute (as "gfix -write sync|async"); the user must
+    // be its owner or SYSDBA.
+    static void setForcedWrites(const QString &database, const QString &user, const QString &password, bool on);
+    // Drops the database (its file too, on a server as embedded).
+    static void dropDatabase(const QString &database, const QString &user, const QString &password);
+    // The attached database's forced-writes attribute, as the engine reports it.
+    bool forcedWrites();
 
     // Runs a statement without parameters (DDL and scripts), in the active transaction or its own.
     void executeImmediate(const QString &sql);

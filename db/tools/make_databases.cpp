@@ -7,6 +7,7 @@
 #include "platform/fbenvironment.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <cstdio>
 
@@ -19,7 +20,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: make-databases LOCATION [--articles N] [--user U] [--password P]\n");
         return 2;
     }
-    const QString location = QFileInfo(args.takeFirst()).absoluteFilePath();
+    // A local folder is made absolute; a server's "host/port:path" is taken as written.
+    QString location = args.takeFirst();
+    if (!location.contains(QLatin1Char(':'))) location = QFileInfo(location).absoluteFilePath();
     DemoData::Options o;
     while (!args.isEmpty()) {
         const QString a = args.takeFirst();
@@ -40,14 +43,20 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s/datos/general.fdb already exists\n", qPrintable(location));
         return 1;
     }
-    FbEnvironment::prepare();
+    QElapsedTimer reloj;
+    reloj.start();
     try {
+        FbEnvironment::prepare();
         DemoData::create(location, o);
     } catch (const DbError &e) {
         std::fprintf(stderr, "%s\n", e.message().toLocal8Bit().constData());
         return 1;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
     }
-    std::printf("created %s/datos/general.fdb and %s/datos/%s/velmora.fdb (%d articles)\n", qPrintable(location),
-                qPrintable(location), qPrintable(o.company), o.articles);
+    std::printf("created %s/datos/general.fdb and %s/datos/%s/velmora.fdb (%d articles) in %.1f s\n",
+                qPrintable(location), qPrintable(location), qPrintable(o.company), o.articles,
+                reloj.elapsed() / 1000.0);
     return 0;
 }

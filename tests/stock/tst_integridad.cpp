@@ -103,7 +103,12 @@ class TstIntegridad : public QObject, public EntornoDemo
     }
 
 private slots:
-    void initTestCase() { abra_entorno(10, true); }
+    // Durability is what this test checks: its copies keep forced writes on.
+    void initTestCase()
+    {
+        escrituras_forzadas = true;
+        abra_entorno(10, true);
+    }
     void init()
     {
         limpie_dialogos();
@@ -115,7 +120,7 @@ private slots:
         cierre_entorno();
     }
 
-    // A database made from db/ has forced writes on, as the engine's own statistics say.
+    // The copies this test asked for have forced writes on, as the engine's own statistics say.
     void forcedWrites()
     {
         for (const QString &db : {env->companyDb(), env->generalDb()}) {

@@ -25,12 +25,13 @@ struct EntornoDemo
     std::unique_ptr<TfdmInv> inv;
     std::unique_ptr<Tfdmcnt> cnt; // only with `contabilidad`
     ScriptedDialogService *dialogs = nullptr;
+    bool escrituras_forzadas = false; // the copies flush every commit (tests of durability)
 
     // A demo of `articulos` articles, started as user ADMIN of company 01; with `contabilidad`
     // also the accounting data module; with `documento_demo` the demonstration document (990).
     void abra_entorno(int articulos, bool contabilidad = false, bool documento_demo = false)
     {
-        env = std::make_unique<TestEnv>(articulos);
+        env = std::make_unique<TestEnv>(articulos, escrituras_forzadas);
         if (documento_demo) env->installDemoDocument();
         dm = std::make_unique<Tfdm>();
         dialogs = &TestEnv::scriptDialogs();

@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QSettings>
 #include <QTextStream>
@@ -19,21 +21,57 @@
 #endif
 
 namespace {
+DemoData::Options templateOptions(int articles)
+{
+    DemoData::Options o;
+    o.articles = articles;
+    o.forcedWrites = false; // a test's own data needs no durability
+    return o;
+}
+
+// The template of one size in the folder that the test programs of one ctest run share
+// (VELMORA_TEST_TEMPLATES, emptied by the run's set-up test): made there once, under a lock, in
+// a side folder renamed when complete, then only copied.
+QString sharedTemplate(const QString &root, int articles)
+{
+    const QString dir = root + QLatin1Char('/') + QString::number(articles);
+    if (QFileInfo::exists(dir + QStringLiteral("/hecho"))) return dir + QStringLiteral("/loc");
+    QDir().mkpath(root);
+    QLockFile lock(dir + QStringLiteral(".lock"));
+    lock.setStaleLockTime(0); // stale only when its process is gone: a creation takes its time
+    if (!lock.lock()) qFatal("cannot lock the test template %s", qPrintable(dir));
+    if (!QFileInfo::exists(dir + QStringLiteral("/hecho"))) {
+        const QString side = dir + QStringLiteral(".nuevo");
+        QDir(side).removeRecursively();
+        QDir(dir).removeRecursively();
+        try {
+            DemoData::create(side + QStringLiteral("/loc"), templateOptions(articles));
+        } catch (const DbError &e) {
+            qFatal("cannot create the test databases: %s", qPrintable(e.message()));
+        }
+        QFile hecho(side + QStringLiteral("/hecho"));
+        if (!hecho.open(QIODevice::WriteOnly) || !QDir().rename(side, dir))
+            qFatal("cannot finish the test template %s", qPrintable(dir));
+    }
+    return dir + QStringLiteral("/loc");
+}
+
 QString templateLocation(int articles)
 {
-    // Removed when the application object goes: the engine's own exit handlers end the process
-    // before static destructors would run, which left one template folder per test run behind.
+    FbEnvironment::prepare();
+    const QString shared = qEnvironmentVariable("VELMORA_TEST_TEMPLATES");
+    if (!shared.isEmpty()) return sharedTemplate(shared, articles);
+    // A test program started by hand makes its own, removed when the application object goes:
+    // the engine's own exit handlers end the process before static destructors would run, which
+    // left one template folder per test run behind.
     static std::unique_ptr<QTemporaryDir> dir;
     static int made = -1;
     if (!dir || made != articles) {
-        FbEnvironment::prepare();
         if (!dir && QCoreApplication::instance())
             qAddPostRoutine([] { dir.reset(); });
         dir = std::make_unique<QTemporaryDir>();
-        DemoData::Options o;
-        o.articles = articles;
         try {
-            DemoData::create(dir->path() + QStringLiteral("/loc"), o);
+            DemoData::create(dir->path() + QStringLiteral("/loc"), templateOptions(articles));
         } catch (const DbError &e) {
             qFatal("cannot create the test databases: %s", qPrintable(e.message()));
         }
@@ -66,11 +104,20 @@ void runSql(const QString &db, const QString &sql, const QVariantList &params)
 }
 } // namespace
 
-TestEnv::TestEnv(int articles)
+QString TestEnv::templateFor(int articles)
+{
+    return templateLocation(articles);
+}
+
+TestEnv::TestEnv(int articles, bool forcedWrites)
 {
     FbEnvironment::prepare();
     const QString tpl = templateLocation(articles);
     copyTree(tpl, location());
+    if (forcedWrites) {
+        FbConnection::setForcedWrites(generalDb(), QStringLiteral("SYSDBA"), {}, true);
+        FbConnection::setForcedWrites(companyDb(), QStringLiteral("SYSDBA"), {}, true);
+    }
     QDir().mkpath(appDir());
     QDir().mkpath(root() + QStringLiteral("/xdg/Corvane"));
     qputenv("XDG_CONFIG_DIRS", (root() + QStringLiteral("/xdg")).toLocal8Bit());

@@ -1,6 +1,8 @@
 #pragma once
 // A test installation in a temporary folder: settings file, application folder and fresh demo
-// databases built from db/ (built once per test program, then copied for each test).
+// databases built from db/. The databases are copies of a template made once per ctest run (by
+// its set-up test, in VELMORA_TEST_TEMPLATES) or, for a test program started alone, once per
+// program. Copies have forced writes off unless the test asks for them.
 
 #include <QString>
 #include <QStringList>
@@ -12,9 +14,13 @@ class ScriptedDialogService;
 class TestEnv
 {
 public:
-    // articles: size of the demo catalogue of the template databases.
-    explicit TestEnv(int articles = 50);
+    // articles: size of the demo catalogue of the template databases; forcedWrites: the copies
+    // flush each commit to disk, for tests of durability and of the attribute itself.
+    explicit TestEnv(int articles = 50, bool forcedWrites = false);
     ~TestEnv();
+
+    // The template location of that size: made now unless this run or program made it already.
+    static QString templateFor(int articles);
 
     QString root() const { return m_dir.path(); }
     QString appDir() const { return root() + QStringLiteral("/app"); }
