@@ -5,6 +5,12 @@ set(VELMORA_PCH
   <vector> <string> <memory> <functional> <optional>)
 set(VELMORA_PCH_WIDGETS ${VELMORA_PCH} <QtWidgets/QWidget> <QtWidgets/QDialog> <QtWidgets/QMainWindow>)
 
+# Unity builds (several sources compiled as one) by default; -DVELMORA_UNITY=OFF compiles each
+# file alone, as when checking that every file includes what it uses.
+option(VELMORA_UNITY "Compile each library's sources in batches" ON)
+set(VELMORA_UNITY_BATCH 16 CACHE STRING "Sources per unity batch")
+include(${CMAKE_CURRENT_LIST_DIR}/unity-alone.cmake OPTIONAL)
+
 set_property(GLOBAL PROPERTY VELMORA_PLATFORM_LIBRARIES "")
 set_property(GLOBAL PROPERTY VELMORA_CORE_LIBRARIES "")
 set_property(GLOBAL PROPERTY VELMORA_UI_LIBRARIES "")
@@ -42,13 +48,27 @@ function(velmora_widget_guard out)
 endfunction()
 velmora_widget_guard(VELMORA_WIDGET_GUARD)
 
-# velmora_library(NAME [WIDGETS] [DIR dir] [EXCLUDE files...] [FILES files...] DEPS libs...)
+# The precompiled headers: one for the core libraries and one for the window libraries, made by
+# the first library of each kind and reused by the others (one compilation each, not one per
+# library; the definitions that differ between libraries do not reach these headers).
+function(velmora_pch name kind)
+  get_property(donor GLOBAL PROPERTY VELMORA_PCH_${kind})
+  if(donor)
+    target_precompile_headers(${name} REUSE_FROM ${donor})
+  else()
+    target_precompile_headers(${name} PRIVATE ${ARGN})
+    set_property(GLOBAL PROPERTY VELMORA_PCH_${kind} ${name})
+  endif()
+endfunction()
+
+# velmora_library(NAME [WIDGETS] [DIR dir] [EXCLUDE files...] [FILES files...] [ALONE files...] DEPS libs...)
+# ALONE: sources kept out of the unity batches (their file-local names clash with a neighbour's).
 # An object library of every .cpp and .h of the folder less EXCLUDE, or of FILES alone; the
 # repository root is the include root. Without WIDGETS it is a core library: no widget header
 # builds in it. Object libraries keep every object, so the window and data-module registrations
 # reach the programs.
 function(velmora_library name)
-  cmake_parse_arguments(ARG "WIDGETS" "DIR" "DEPS;EXCLUDE;FILES" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS" "DIR" "DEPS;EXCLUDE;FILES;ALONE" ${ARGN})
   if(NOT ARG_DIR)
     set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
@@ -61,15 +81,23 @@ function(velmora_library name)
     endforeach()
   endif()
   add_library(${name} OBJECT ${srcs})
+  foreach(x ${ARG_ALONE} ${VELMORA_ALONE_${name}})
+    if(NOT IS_ABSOLUTE ${x})
+      set(x ${ARG_DIR}/${x})
+    endif()
+    set_source_files_properties(${x} TARGET_DIRECTORY ${name} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
+  # Several sources a compilation: the Qt headers are read once a batch, not once a file.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${VELMORA_UNITY} UNITY_BUILD_BATCH_SIZE ${VELMORA_UNITY_BATCH})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   velmora_warnings(${name})
   if(ARG_WIDGETS)
-    target_precompile_headers(${name} PRIVATE ${VELMORA_PCH_WIDGETS})
+    velmora_pch(${name} ui ${VELMORA_PCH_WIDGETS})
     set_property(GLOBAL APPEND PROPERTY VELMORA_UI_LIBRARIES ${name})
   else()
     target_include_directories(${name} BEFORE PRIVATE ${VELMORA_WIDGET_GUARD})
-    target_precompile_headers(${name} PRIVATE ${VELMORA_PCH})
+    velmora_pch(${name} core ${VELMORA_PCH})
     if(name STREQUAL "platform_core")
       set_property(GLOBAL APPEND PROPERTY VELMORA_PLATFORM_LIBRARIES ${name})
     else()

@@ -9,7 +9,9 @@
 #include "platform/fbconnection.h"
 #include "platform/fbenvironment.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -64,6 +66,37 @@ private slots:
     {
         server.terminate();
         if (!server.waitForFinished(5000)) server.kill();
+    }
+
+    // make-databases on the server: both databases are made there with forced writes on.
+    void durableOnServer()
+    {
+        TestEnv env(0);
+        {
+            FbConnection c;
+            c.setDatabase(env.companyDb());
+            c.setUser(QStringLiteral("SYSDBA"));
+            c.connect();
+            c.executeImmediate(QStringLiteral("CREATE OR ALTER USER SYSDBA PASSWORD 'Maestra1' USING PLUGIN Srp"));
+        }
+        const QString folder = env.root() + QStringLiteral("/servidor");
+        QDir().mkpath(folder + QStringLiteral("/datos/01"));
+        const QString remote = QStringLiteral("127.0.0.1/%1:%2").arg(port).arg(folder);
+        QProcess p;
+        p.start(QStringLiteral(VELMORA_MAKE_DATABASES), {remote, QStringLiteral("--articles"), QStringLiteral("3"),
+                                                         QStringLiteral("--user"), QStringLiteral("SYSDBA"),
+                                                         QStringLiteral("--password"), QStringLiteral("Maestra1")});
+        QVERIFY(p.waitForFinished(300000));
+        QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+        for (const QString &db : {QStringLiteral("/datos/general.fdb"), QStringLiteral("/datos/01/velmora.fdb")}) {
+            FbConnection c;
+            c.setDatabase(remote + db);
+            c.setUser(QStringLiteral("SYSDBA"));
+            c.setPassword(QStringLiteral("Maestra1"));
+            c.connect();
+            QVERIFY2(c.forcedWrites(), qPrintable(db));
+            QVERIFY(QFileInfo::exists(folder + db));
+        }
     }
 
     void passwordsAndServers()
