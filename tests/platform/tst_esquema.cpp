@@ -1,0 +1,134 @@
+// The schema the SQL files of db/ make, read back from the engine's system tables (tables and
+// views with their columns, types, defaults and constraints, indices, triggers, procedures with
+// their parameters and text, generators), against the listing kept in esquema.txt: a change in
+// how the files are written must leave the databases as they were. A deliberate change of the
+// schema updates the listing: VELMORA_ESQUEMA_NUEVO=1 writes it.
+
+#include "tests/support/testenv.h"
+#include "platform/fbconnection.h"
+
+#include <QFile>
+#include <QtTest>
+
+namespace {
+const QString kListado = QStringLiteral(VELMORA_TEST_SUPPORT_DIR "/../platform/esquema.txt");
+
+QString texto(const QVariant &v)
+{
+    return v.isNull() ? QStringLiteral("-") : v.toString().trimmed();
+}
+
+QStringList listado(const QString &db, const QString &nombre)
+{
+    FbConnection c;
+    c.setDatabase(db);
+    c.setUser(QStringLiteral("SYSDBA"));
+    c.connect();
+    QStringList out{QStringLiteral("== ") + nombre};
+    const auto filas = [&](const char *sql, const QVariantList &p = {}) { return c.select(QString::fromLatin1(sql), p); };
+    for (const auto &r : filas("SELECT TRIM(RDB$RELATION_NAME), RDB$VIEW_SOURCE FROM RDB$RELATIONS "
+                               "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1")) {
+        const QString rel = r[0].toString();
+        out << (r[1].isNull() ? QStringLiteral("TABLE ") : QStringLiteral("VIEW ")) + rel;
+        if (!r[1].isNull()) out << QStringLiteral("  AS ") + texto(r[1]).simplified();
+        for (const auto &f : filas("SELECT RF.RDB$FIELD_POSITION, TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, "
+                                   "F.RDB$FIELD_SUB_TYPE, F.RDB$FIELD_LENGTH, F.RDB$FIELD_SCALE, F.RDB$FIELD_PRECISION, "
+                                   "F.RDB$CHARACTER_LENGTH, COALESCE(RF.RDB$NULL_FLAG, F.RDB$NULL_FLAG), "
+                                   "COALESCE(RF.RDB$DEFAULT_SOURCE, F.RDB$DEFAULT_SOURCE), F.RDB$COMPUTED_SOURCE "
+                                   "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+                                   "WHERE RF.RDB$RELATION_NAME = ? ORDER BY RF.RDB$FIELD_POSITION",
+                                   {rel}))
+            out << QStringLiteral("  %1 %2 type=%3/%4 len=%5 scale=%6 prec=%7 chars=%8 notnull=%9 default=%10 computed=%11")
+                       .arg(texto(f[0]), texto(f[1]), texto(f[2]), texto(f[3]), texto(f[4]), texto(f[5]), texto(f[6]),
+                            texto(f[7]), texto(f[8]))
+                       .arg(texto(f[9]).simplified(), texto(f[10]).simplified());
+        for (const auto &k : filas("SELECT TRIM(RC.RDB$CONSTRAINT_NAME), TRIM(RC.RDB$CONSTRAINT_TYPE), "
+                                   "TRIM(RC.RDB$INDEX_NAME), TRIM(REF.RDB$CONST_NAME_UQ), TRIM(REF.RDB$DELETE_RULE) "
+                                   "FROM RDB$RELATION_CONSTRAINTS RC LEFT JOIN RDB$REF_CONSTRAINTS REF "
+                                   "ON REF.RDB$CONSTRAINT_NAME = RC.RDB$CONSTRAINT_NAME "
+                                   "WHERE RC.RDB$RELATION_NAME = ? AND RC.RDB$CONSTRAINT_TYPE <> 'NOT NULL' ORDER BY 1",
+                                   {rel})) {
+            // Constraint names the engine makes up (INTEG_n) depend on creation order: not kept.
+            QString n = k[0].toString();
+            if (n.startsWith(QLatin1String("INTEG_"))) n = QStringLiteral("(auto)");
+            QStringList seg;
+            for (const auto &s : filas("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$INDEX_SEGMENTS WHERE RDB$INDEX_NAME = ? "
+                                       "ORDER BY RDB$FIELD_POSITION",
+                                       {k[2]}))
+                seg << s[0].toString();
+            out << QStringLiteral("  CONSTRAINT %1 %2 (%3) ref=%4 delete=%5")
+                       .arg(n, texto(k[1]), seg.join(QLatin1Char(',')), texto(k[3]).startsWith(QLatin1String("RDB$")) ||
+                                                                                 texto(k[3]).startsWith(QLatin1String("INTEG_"))
+                                                                             ? QStringLiteral("(auto)")
+                                                                             : texto(k[3]),
+                            texto(k[4]));
+        }
+        for (const auto &i : filas("SELECT TRIM(I.RDB$INDEX_NAME), I.RDB$UNIQUE_FLAG, I.RDB$INDEX_TYPE FROM RDB$INDICES I "
+                                   "WHERE I.RDB$RELATION_NAME = ? AND COALESCE(I.RDB$SYSTEM_FLAG, 0) = 0 AND NOT EXISTS ("
+                                   "SELECT 1 FROM RDB$RELATION_CONSTRAINTS RC WHERE RC.RDB$INDEX_NAME = I.RDB$INDEX_NAME) "
+                                   "ORDER BY 1",
+                                   {rel})) {
+            QStringList seg;
+            for (const auto &s : filas("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$INDEX_SEGMENTS WHERE RDB$INDEX_NAME = ? "
+                                       "ORDER BY RDB$FIELD_POSITION",
+                                       {i[0]}))
+                seg << s[0].toString();
+            out << QStringLiteral("  INDEX %1 unique=%2 desc=%3 (%4)").arg(texto(i[0]), texto(i[1]), texto(i[2]), seg.join(QLatin1Char(',')));
+        }
+        for (const auto &t : filas("SELECT TRIM(RDB$TRIGGER_NAME), RDB$TRIGGER_TYPE, RDB$TRIGGER_SEQUENCE, "
+                                   "RDB$TRIGGER_INACTIVE, RDB$TRIGGER_SOURCE FROM RDB$TRIGGERS WHERE RDB$RELATION_NAME = ? "
+                                   "AND COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1",
+                                   {rel}))
+            out << QStringLiteral("  TRIGGER %1 type=%2 seq=%3 inactive=%4 %5")
+                       .arg(texto(t[0]), texto(t[1]), texto(t[2]), texto(t[3]), texto(t[4]).simplified());
+    }
+    for (const auto &p : filas("SELECT TRIM(RDB$PROCEDURE_NAME), RDB$PROCEDURE_SOURCE FROM RDB$PROCEDURES "
+                               "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1")) {
+        QStringList params;
+        for (const auto &a : filas("SELECT RDB$PARAMETER_TYPE, TRIM(RDB$PARAMETER_NAME), F.RDB$FIELD_TYPE, F.RDB$FIELD_LENGTH, "
+                                   "F.RDB$FIELD_SCALE, F.RDB$FIELD_PRECISION FROM RDB$PROCEDURE_PARAMETERS P "
+                                   "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = P.RDB$FIELD_SOURCE WHERE P.RDB$PROCEDURE_NAME = ? "
+                                   "ORDER BY RDB$PARAMETER_TYPE, RDB$PARAMETER_NUMBER",
+                                   {p[0]}))
+            params << QStringLiteral("%1:%2 %3/%4/%5/%6").arg(texto(a[0]), texto(a[1]), texto(a[2]), texto(a[3]), texto(a[4]), texto(a[5]));
+        out << QStringLiteral("PROCEDURE %1 (%2) %3").arg(p[0].toString(), params.join(QStringLiteral(", ")), texto(p[1]).simplified());
+    }
+    for (const auto &t : filas("SELECT TRIM(RDB$TRIGGER_NAME), RDB$TRIGGER_TYPE, RDB$TRIGGER_SOURCE FROM RDB$TRIGGERS "
+                               "WHERE RDB$RELATION_NAME IS NULL AND COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1"))
+        out << QStringLiteral("DBTRIGGER %1 type=%2 %3").arg(texto(t[0]), texto(t[1]), texto(t[2]).simplified());
+    for (const auto &g : filas("SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+                               "ORDER BY 1"))
+        out << QStringLiteral("GENERATOR ") + g[0].toString();
+    return out;
+}
+} // namespace
+
+class TstEsquema : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sameAsListed()
+    {
+        TestEnv env(0);
+        QStringList actual = listado(env.generalDb(), QStringLiteral("general"));
+        actual += listado(env.companyDb(), QStringLiteral("company"));
+        const QByteArray texto = actual.join(QLatin1Char('\n')).toUtf8() + '\n';
+        if (qEnvironmentVariableIsSet("VELMORA_ESQUEMA_NUEVO")) {
+            QFile f(kListado);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(texto);
+            return;
+        }
+        QFile f(kListado);
+        QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(kListado));
+        const QStringList esperado = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+        const QStringList leido = QString::fromUtf8(texto).split(QLatin1Char('\n'));
+        for (int i = 0; i < std::max(esperado.size(), leido.size()); ++i)
+            QVERIFY2(esperado.value(i) == leido.value(i),
+                     qPrintable(QStringLiteral("line %1\n  listed: %2\n  made:   %3").arg(i + 1).arg(esperado.value(i), leido.value(i))));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstEsquema)
+#include "tst_esquema.moc"
