@@ -3,7 +3,8 @@
 // forms of the print data, the buyer and its city (CIUDAD_TERCERO, CIUDAD_SUCURSAL), the
 // customer branch, the responsibility tables, the e-mail split, the VAT bases and amounts by
 // rate of the print data, the combined line discount and the payment means; and the sales
-// invoice's document of each web-service provider.
+// invoice's document of each web-service provider, each in its provider's file (dataico.cpp,
+// dianvelmora.cpp, plemsi.cpp, dispapeles.cpp, yabi.cpp, facturatech.cpp, factura1.cpp).
 
 #include <QList>
 #include <QString>
