@@ -4,8 +4,10 @@
 // and a buyer whose name holds a quote, "<", "&" and a line break. The body is what the path
 // hands the exchange (the XML paths: the document they upload). Run with
 // VELMORA_GRABE_PETICIONES=1 to write the files again after a deliberate change of a format.
+// The neutral invoice the composers read holds the print's totals for both invoices.
 
 #include "tests/einvoice/proveedoresweb.h"
+#include "einvoice/facturafe.h"
 #include "einvoice/proveedorfe.h"
 
 using namespace proveedoresweb;
@@ -100,6 +102,59 @@ private slots:
                                  .arg(QString::fromUtf8(cuerpo.mid(qMax<qsizetype>(0, i - 40), 80)),
                                       QString::fromUtf8(grabado.mid(qMax<qsizetype>(0, i - 40), 80)))));
         }
+    }
+
+    // Every total of the neutral invoice against the print: the header's totals as printed, the
+    // bases and VAT by rate against the sums of the printed lines of that rate, and the payable
+    // amount against the total less the withholdings.
+    void totales_data()
+    {
+        QTest::addColumn<double>("neutro");
+        QTest::addColumn<double>("impreso");
+        for (const bool segunda : {false, true}) {
+            DocumentoFE d = x.documento(QStringLiteral("DA"), QStringLiteral("DATAICO"), QStringLiteral("18764000000003"));
+            if (segunda) d.datos = Fixtura::filas_tres_tarifas(QStringLiteral("DA"), QStringLiteral("18764000000003"));
+            const ComposicionFE::FacturaFE f = ComposicionFE::lea_factura(d);
+            const ComposicionFE::TotalesFE &t = f.totales;
+            const QVariantMap &h = d.datos.first();
+            const auto n = [&](const char *c) { return h.value(QLatin1String(c)).toDouble(); };
+            const auto lineas = [&](const char *c, double porc) {
+                double s = 0;
+                for (const QVariantMap &l : d.datos)
+                    if (l.value("IVAPORC").toDouble() == porc) s += l.value(QLatin1String(c)).toDouble();
+                return s;
+            };
+            double sub = 0, iva_lineas = 0;
+            for (const ComposicionFE::LineaFE &l : f.lineas) {
+                sub += l.subtotal;
+                for (const ComposicionFE::ImpuestoFE &i : l.impuestos())
+                    if (i.tipo == ComposicionFE::ImpuestoFE::Iva) iva_lineas += i.monto;
+            }
+            const char *k = segunda ? "102" : "101";
+            QTest::addRow("%s subtotal", k) << t.subtotal << n("SUBTOTAL");
+            QTest::addRow("%s subtotal de las lineas", k) << sub << n("SUBTOTAL");
+            QTest::addRow("%s iva", k) << t.iva << n("IVAMONTO");
+            QTest::addRow("%s iva de las lineas", k) << iva_lineas << n("IVAMONTO");
+            QTest::addRow("%s total", k) << t.total << n("TOTALFAC");
+            QTest::addRow("%s total compuesto", k)
+                << t.subtotal + t.iva + t.consumo + t.bolsa - t.descuento + t.adicional << n("TOTALFAC");
+            QTest::addRow("%s descuento", k) << t.descuento << n("DTOMONTO");
+            QTest::addRow("%s cargo", k) << t.adicional << n("ADICIONAL");
+            QTest::addRow("%s base 19", k) << t.tarifa(19).base << lineas("SUBTOTIT", 19);
+            QTest::addRow("%s iva 19", k) << t.tarifa(19).iva << lineas("IVAITMONTO", 19);
+            QTest::addRow("%s base 5", k) << t.tarifa(5).base << lineas("SUBTOTIT", 5);
+            QTest::addRow("%s iva 5", k) << t.tarifa(5).iva << lineas("IVAITMONTO", 5);
+            QTest::addRow("%s excluido", k) << t.excluido << lineas("SUBTOTIT", 0);
+            QTest::addRow("%s a pagar", k) << t.pagar << n("TOTALPAGAR");
+            QTest::addRow("%s a pagar compuesto", k)
+                << t.total - t.fuente.monto - t.iva_retenido.monto - t.ica.monto << n("TOTALPAGAR");
+        }
+    }
+    void totales()
+    {
+        QFETCH(double, neutro);
+        QFETCH(double, impreso);
+        QCOMPARE(qRound64(neutro * 100), qRound64(impreso * 100));
     }
 };
 

@@ -1,0 +1,102 @@
+#pragma once
+// The sales invoice as every provider sees it, read once from its print rows and the invoice's
+// own row: header, buyer, lines with their taxes, totals by rate and the notes. The provider
+// composers map it to their formats and read no print row by column name. The credit note, the
+// customer note and the support document reuse its parts and add what they have of their own.
+
+#include "einvoice/compositoresfe.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QTime>
+
+struct DocumentoFE;
+
+namespace ComposicionFE {
+
+// The header: numbering, dates, payment, order and currency.
+struct CabeceraFE
+{
+    QString prefijo;        // PREF
+    QString numero;         // the document's number without leading zeros
+    QString autorizacion;   // AUTORIZACION: the numbering resolution
+    QDate fecha, vence;     // FECHA, VENCE
+    QTime hora;             // HORA
+    double dias_vence = 0;  // DIASVENCE
+    QString forma_pago;     // FORMAP
+    QString medio_pago_dian, medio_pago_nombre; // of the payment form (FORMAS_PAGO)
+    bool contado = false;   // FACT_CONTADO 'S'
+    QString orden;          // FACT_ORDENCLI: the customer's order
+};
+
+// The buyer: its id as printed, its third party and its city.
+struct ParteFE
+{
+    QString nit, dv, telefono; // NIT, DV, TELEFONO
+    TerceroFE tercero;
+    Ciudad ciudad;             // CIUDAD_TERCERO
+};
+
+// One tax of a line: its base, rate (percent; 0 for the per-unit taxes) and amount.
+struct ImpuestoFE
+{
+    enum Tipo { Iva, Consumo, Bolsa };
+    Tipo tipo = Iva;
+    double base = 0, tarifa = 0, monto = 0;
+};
+
+struct LineaFE
+{
+    QString articulo, descripcion;           // ARTICULO, ARTIDES
+    double cantidad = 0;                     // CANT
+    double precio = 0, precio_sin_iva = 0;   // PRUNIT, PRSINIVA
+    double subtotal = 0;                     // SUBTOTIT: after the line discount, before taxes
+    double descuento_porc = 0, descuento = 0; // DTOITPORC, DTOITMONTO
+    double iva_porc = 0, iva = 0;            // IVAPORC, IVAITMONTO
+    double consumo = 0, bolsa = 0;           // CONSUMO, IMPBOLSA: the consumption and bag taxes
+    // VAT on the subtotal, then the consumption and bag taxes that are not zero.
+    QList<ImpuestoFE> impuestos() const;
+};
+
+// The taxable base and VAT of one VAT rate (the print's SUMA<code> and IVA<code> of its codes).
+struct TarifaFE
+{
+    double porcentaje = 0, base = 0, iva = 0;
+};
+
+struct RetencionFE
+{
+    double porcentaje = 0, monto = 0;
+};
+
+struct TotalesFE
+{
+    double subtotal = 0;   // SUBTOTAL: the lines before taxes
+    double iva = 0;        // IVAMONTO
+    double total = 0;      // TOTALFAC
+    double pagar = 0;      // TOTALPAGAR: the total less the withholdings
+    double descuento = 0;  // DTOMONTO: the invoice discount
+    double adicional = 0;  // ADICIONAL: the additional charge
+    double excluido = 0;   // SUMAEX: the base of the excluded lines
+    double consumo = 0, bolsa = 0; // TOTCONSUMO, TOTIMPBOLSA
+    RetencionFE fuente, iva_retenido, ica; // RTEFTE, RTEIVA, RTEICA: percent and amount
+    // Every rate of TARIFA_IVA, highest first.
+    QList<TarifaFE> tarifas;
+    // The rate's base and VAT; zero for a rate the table does not hold.
+    TarifaFE tarifa(double porcentaje) const;
+};
+
+struct FacturaFE
+{
+    CabeceraFE cabecera;
+    ParteFE comprador;
+    QList<LineaFE> lineas;
+    TotalesFE totales;
+    QString notas; // OBS
+};
+
+// The invoice of the document's print rows (doc.datos) and its FACTURAS row.
+FacturaFE lea_factura(const DocumentoFE &doc);
+
+} // namespace ComposicionFE
