@@ -236,39 +236,49 @@ QStringList codigos_tarifa(double porcentaje)
     return c;
 }
 
-SumaIva suma_iva(const QVariantMap &fila, const QStringList &codigos, bool exige)
+BasesIva bases_iva(const QVariantMap &fila)
+{
+    BasesIva b;
+    for (auto i = fila.cbegin(); i != fila.cend(); ++i) {
+        if (i.key().startsWith(QLatin1String("SUMA"))) b.suma.insert(i.key().mid(4), numero(i.value()));
+        if (i.key().startsWith(QLatin1String("IVA"))) b.iva.insert(i.key().mid(3), numero(i.value()));
+    }
+    return b;
+}
+
+SumaIva suma_iva(const BasesIva &bases, const QStringList &codigos, bool exige)
 {
     SumaIva s;
     for (const QString &k : codigos) {
         if (exige)
             for (const QString &c : {QStringLiteral("SUMA") + k, QStringLiteral("IVA") + k})
-                if (!fila.contains(c))
+                if (!(c.startsWith(QLatin1Char('S')) ? bases.suma.contains(k) : bases.iva.contains(k)))
                     throw std::runtime_error(QStringLiteral("La tarifa de IVA %1 no tiene la columna %2 en los datos de impresión de "
                                                             "la factura; el documento no se envió.")
                                                  .arg(k, c)
                                                  .toStdString());
-        s.base += numero(fila.value(QStringLiteral("SUMA") + k));
-        s.iva += numero(fila.value(QStringLiteral("IVA") + k));
+        s.base += bases.suma.value(k);
+        s.iva += bases.iva.value(k);
     }
     s.base = Rounding::round(s.base, 4, Rounding::Half::AwayFromZero);
     s.iva = Rounding::round(s.iva, 4, Rounding::Half::AwayFromZero);
     return s;
 }
 
-SumaIva suma_iva_cero(const QVariantMap &fila, bool exige)
+SumaIva suma_iva_cero(const BasesIva &bases, bool exige)
 {
     QStringList cero;
     for (const QVariantList &r : fdm->Velmora.select(QStringLiteral("SELECT TAIV_COD FROM TARIFA_IVA WHERE TAIV_PORC = 0 AND "
                                                                     "TAIV_COD <> '0' AND TAIV_EXCLUIDO = 'N'")))
         if (!texto(r.value(0)).trimmed().isEmpty()) cero << texto(r.value(0)).trimmed();
-    SumaIva s = suma_iva(fila, cero, exige);
+    SumaIva s = suma_iva(bases, cero, exige);
     if (texto(fdm->Velmora.scalar(QStringLiteral("SELECT TAIV_EXCLUIDO FROM TARIFA_IVA WHERE TAIV_COD = '0'"))).trimmed() !=
         QLatin1String("S"))
-        s.base += numero(fila.value(QStringLiteral("SUMAEX")));
+        s.base += bases.suma.value(QStringLiteral("EX"));
     return s;
 }
 
-SumaIva suma_iva_con_gratis(const DocumentoFE &doc, const QVariantMap &fila, double porcentaje, bool exige)
+SumaIva suma_iva_con_gratis(const DocumentoFE &doc, const BasesIva &bases, double porcentaje, bool exige)
 {
     const auto gratis = [&](const char *incluido) {
         return fdm->Velmora.selectRow(
@@ -277,7 +287,7 @@ SumaIva suma_iva_con_gratis(const DocumentoFE &doc, const QVariantMap &fila, dou
                            "AND (FADE_CANT <> 0) AND (FADE_DTOPORC = 100) AND (FADE_IVAPORC = ?) AND FACT_IVAINC = ?"),
             {doc.id.toLongLong(), porcentaje, QLatin1String(incluido)});
     };
-    SumaIva s = suma_iva(fila, codigos_tarifa(porcentaje), exige);
+    SumaIva s = suma_iva(bases, codigos_tarifa(porcentaje), exige);
     const QVariantList no = gratis("N"), si = gratis("S");
     s.base += numero(no.value(0)) + numero(si.value(0)) - numero(si.value(1));
     return s;

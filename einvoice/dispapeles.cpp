@@ -1,5 +1,6 @@
 // DISPAPELES's sales invoice: its JSON document.
 
+#include "einvoice/facturafe.h"
 #include "einvoice/piezasfe.h"
 #include "platform/textwriters.h"
 #include "shell/dm.h"
@@ -8,11 +9,11 @@ namespace ComposicionFE {
 
 QString factura_dispapeles(const DocumentoFE &doc)
 {
-    const Fila h{doc.datos.value(0)};
+    const FacturaFE fe = lea_factura(doc);
     const qlonglong id = doc.id.toLongLong();
     const bool contingencia = doc.contingencia.trimmed() == QLatin1String("S");
     const auto enc = [](const QString &t) { return Tfdm::Htmlencode(t); };
-    const QString nit = h.t("NIT");
+    const QString nit = fe.comprador.nit;
     const QString consecutivo = numero_o_texto(numero_documento(doc));
     JsonWriter j(kCrLf);
     j.beginObject();
@@ -21,25 +22,25 @@ QString factura_dispapeles(const DocumentoFE &doc)
     j.value(QStringLiteral("contrasenia"), doc.token_clave);
     j.value(QStringLiteral("token"), doc.token_empresa);
     j.value(QStringLiteral("version"), QStringLiteral("21"));
-    j.value(QStringLiteral("prefijo"), h.t("PREF"));
+    j.value(QStringLiteral("prefijo"), fe.cabecera.prefijo);
     j.raw(QStringLiteral("consecutivo"), consecutivo);
-    j.value(QStringLiteral("fechafacturacion"), fecha_guiones(h.v("FECHA")) + QLatin1Char('T') + hora(h.v("HORA")));
+    j.value(QStringLiteral("fechafacturacion"), fecha_guiones(fe.cabecera.fecha) + QLatin1Char('T') + hora(fe.cabecera.hora));
     j.value(QStringLiteral("idErp"), QString());
-    j.raw(QStringLiteral("CantidadLineas"), h.x("NUMITEMS"));
+    j.raw(QStringLiteral("CantidadLineas"), texto(fe.cabecera.items));
     // The point of sale's own customer and a contingency numbering are not sent to the authority.
     const QString nit_pv =
-        texto(fdm->Velmora.scalar(QStringLiteral("SELECT TERC_NIT FROM PUNTO_VENTA WHERE PTVT_ID = ?"), {h.v("PUNTOVTA")})).trimmed();
+        texto(fdm->Velmora.scalar(QStringLiteral("SELECT TERC_NIT FROM PUNTO_VENTA WHERE PTVT_ID = ?"), {fe.cabecera.punto_venta})).trimmed();
     j.value(QStringLiteral("aplicafel"),
             (!nit_pv.isEmpty() && nit_pv == nit.trimmed()) || contingencia ? QStringLiteral("NO") : QStringLiteral("SI"));
-    j.value(QStringLiteral("codigovendedor"), h.t("VENDEDOR"));
-    j.value(QStringLiteral("nombrevendedor"), h.t("NOMVENDEDOR"));
+    j.value(QStringLiteral("codigovendedor"), fe.cabecera.vendedor);
+    j.value(QStringLiteral("nombrevendedor"), fe.cabecera.nombre_vendedor);
     if (fdm->sucursal != 0) j.value(QStringLiteral("sucursal"), QString::number(fdm->sucursal));
-    const QString orden = factura(doc, "FACT_ORDENCLI");
+    const QString &orden = fe.cabecera.orden;
     if (!orden.isEmpty())
         j.beginArray(QStringLiteral("listaOrdenesCompras")).beginObject().value(QStringLiteral("ordencompra"), orden).endObject().endArray();
 
     // The buyer: the detail customer with its key, else the invoice's.
-    const QString paciente = h.t("PACIENTE").trimmed();
+    const QString paciente = fe.cabecera.paciente.trimmed();
     const bool detalle =
         conf_facturas("ENVIAR NOTIFICACION FACTURA ELECTRONICA AL CORREO DE DETALLE DEL CLIENTE") == QLatin1String("SI") && !paciente.isEmpty();
     const QString comprador = detalle ? paciente : nit;
@@ -51,10 +52,10 @@ QString factura_dispapeles(const DocumentoFE &doc)
     j.value(QStringLiteral("nombreCompleto"), enc(t.nombre));
     j.raw(QStringLiteral("tipoIdentificacion"), numero_o_texto(t.codigo_id));
     j.value(QStringLiteral("numeroIdentificacion"), comprador);
-    if (persona == QLatin1String("1")) j.value(QStringLiteral("digitoverificacion"), h.t("DV"));
+    if (persona == QLatin1String("1")) j.value(QStringLiteral("digitoverificacion"), fe.comprador.dv);
     j.raw(QStringLiteral("regimen"), QStringLiteral("48"));
     j.value(QStringLiteral("email"), t.correo);
-    j.value(QStringLiteral("telefono"), h.t("TELEFONO"));
+    j.value(QStringLiteral("telefono"), fe.comprador.telefono);
     j.value(QStringLiteral("direccion"), enc(t.direccion));
     j.value(QStringLiteral("pais"), c.pais_codigo);
     j.value(QStringLiteral("paisnombre"), c.pais_nombre);
@@ -77,33 +78,33 @@ QString factura_dispapeles(const DocumentoFE &doc)
         j.beginArray(QStringLiteral("listaFacturasModificadas"))
             .beginObject()
             .value(QStringLiteral("tipoDocumentoFacturaModificada"), QStringLiteral("5"))
-            .value(QStringLiteral("prefijoFacturaModificada"), h.t("PREF"))
+            .value(QStringLiteral("prefijoFacturaModificada"), fe.cabecera.prefijo)
             .raw(QStringLiteral("consecutivoFacturaModificada"), consecutivo)
             .endObject()
             .endArray();
 
-    const double trm = trm_de(h.m), extra = h.n("EXTRA"), total = h.n("TOTALFAC");
+    const double trm = fe.cabecera.trm, extra = fe.totales.extra, total = fe.totales.total;
     const bool divisa = trm != 1;
-    const double bruto = h.n("SUBTOTAL") - h.n("TOTCONSUMO") - h.n("TOTIMPBOLSA") - h.n("DTOMONTO") + h.n("ADICIONAL");
+    const double bruto = fe.totales.subtotal - fe.totales.consumo - fe.totales.bolsa - fe.totales.descuento + fe.totales.adicional;
     j.beginObject(QStringLiteral("pago"));
     j.value(QStringLiteral("moneda"), QStringLiteral("COP"));
     j.raw(QStringLiteral("totalimportebruto"), monto(bruto));
     j.raw(QStringLiteral("totalbaseimponible"), monto(bruto));
-    j.raw(QStringLiteral("totalbaseconimpuestos"), monto(total + h.n("ADICIONAL") - extra));
-    j.raw(QStringLiteral("totalfactura"), h.x("TOTALFAC"));
+    j.raw(QStringLiteral("totalbaseconimpuestos"), monto(total + fe.totales.adicional - extra));
+    j.raw(QStringLiteral("totalfactura"), texto(fe.totales.total));
     j.raw(QStringLiteral("tipocompra"), contado(doc) ? QStringLiteral("1") : QStringLiteral("2"));
-    j.raw(QStringLiteral("periododepagoa"), h.x("DIASVENCE"));
-    j.value(QStringLiteral("fechavencimiento"), fecha_guiones(h.v("VENCE")));
+    j.raw(QStringLiteral("periododepagoa"), texto(fe.cabecera.dias_vence));
+    j.value(QStringLiteral("fechavencimiento"), fecha_guiones(fe.cabecera.vence));
     if (divisa) {
         j.value(QStringLiteral("trm"), monto(trm));
-        j.value(QStringLiteral("fechaTasaCambio"), fecha_guiones(h.v("FECHA")));
-        j.value(QStringLiteral("codigoMonedaCambio"), h.t("MONEDA"));
+        j.value(QStringLiteral("fechaTasaCambio"), fecha_guiones(fe.cabecera.fecha));
+        j.value(QStringLiteral("codigoMonedaCambio"), fe.cabecera.moneda);
     }
     if (extra < 0) j.raw(QStringLiteral("totalDescuento"), monto(-extra));
     if (extra > 0) j.raw(QStringLiteral("totalCargos"), monto(extra));
     j.endObject();
 
-    const QString obs = h.t("OBS"), pie = observacion_fel(1), cabeza = observacion_fel(2);
+    const QString obs = fe.notas, pie = observacion_fel(1), cabeza = observacion_fel(2);
     const auto campo = [&](const QString &nombre, const QString &valor, int orden_campo) {
         j.beginObject()
             .value(QStringLiteral("nombreCampo"), nombre)
@@ -118,20 +119,20 @@ QString factura_dispapeles(const DocumentoFE &doc)
         if (!cabeza.isEmpty()) campo(QStringLiteral("empresa"), cabeza, 0);
         if (!pie.isEmpty()) campo(QStringLiteral("pago"), pie, 0);
         if (divisa) {
-            const auto cop = [&](const char *col) { return monto(division(h.n(col), trm)); };
+            const auto cop = [&](double valor) { return monto(division(valor, trm)); };
             campo(QStringLiteral("TotalesCop.FctConvCop"), monto(trm), 0);
-            campo(QStringLiteral("TotalesCop.MonedaCop"), h.t("MONEDA"), 0);
-            campo(QStringLiteral("TotalesCop.SubTotalCop"), cop("SUBTOTAL"), 0);
-            campo(QStringLiteral("TotalesCop.MntDctoCop"), cop("DTOMONTO"), 0);
-            campo(QStringLiteral("TotalesCop.MntRcgoCop"), cop("EXTRA"), 0);
-            campo(QStringLiteral("TotalesCop.TotalBrutoFacturaCop"), cop("SUBTOTAL"), 0);
-            campo(QStringLiteral("TotalesCop.TotIvaCop"), cop("IVAMONTO"), 0);
-            campo(QStringLiteral("TotalesCop.TotalNetoFacturaCop"), cop("TOTALFAC"), 0);
-            campo(QStringLiteral("TotalesCop.VlrPagarCop"), cop("TOTALFAC"), 0);
+            campo(QStringLiteral("TotalesCop.MonedaCop"), fe.cabecera.moneda, 0);
+            campo(QStringLiteral("TotalesCop.SubTotalCop"), cop(fe.totales.subtotal), 0);
+            campo(QStringLiteral("TotalesCop.MntDctoCop"), cop(fe.totales.descuento), 0);
+            campo(QStringLiteral("TotalesCop.MntRcgoCop"), cop(fe.totales.extra), 0);
+            campo(QStringLiteral("TotalesCop.TotalBrutoFacturaCop"), cop(fe.totales.subtotal), 0);
+            campo(QStringLiteral("TotalesCop.TotIvaCop"), cop(fe.totales.iva), 0);
+            campo(QStringLiteral("TotalesCop.TotalNetoFacturaCop"), cop(fe.totales.total), 0);
+            campo(QStringLiteral("TotalesCop.VlrPagarCop"), cop(fe.totales.total), 0);
         }
         j.endArray();
     }
-    const QString medio = medio_pago_dian(h.t("FORMAP"));
+    const QString medio = medio_pago_dian(fe.cabecera.forma_pago);
     j.beginArray(QStringLiteral("listaMediosPagos"))
         .beginObject()
         .raw(QStringLiteral("medioPago"), medio.isEmpty() ? QStringLiteral("1") : numero_o_texto(medio))
@@ -163,87 +164,86 @@ QString factura_dispapeles(const DocumentoFE &doc)
 
     const double f = factor_de(doc);
     j.beginArray(QStringLiteral("listaDetalle"));
-    for (const QVariantMap &m : doc.datos) {
-        const Fila l{m};
-        const double cant = l.n("CANT");
-        QString nombre = enc(l.t("ARTIDES"));
-        if (!l.t("LOTE").isEmpty()) nombre += QStringLiteral("\tlote:") + l.t("LOTE") + QStringLiteral(" F.V.:") + l.t("VLOTE");
+    for (const LineaFE &l : fe.lineas) {
+        const double cant = l.cantidad;
+        QString nombre = enc(l.descripcion);
+        if (!l.lote.isEmpty()) nombre += QStringLiteral("\tlote:") + l.lote + QStringLiteral(" F.V.:") + l.vence_lote;
         j.beginObject();
-        j.value(QStringLiteral("codigoproducto"), l.t("ARTICULO"));
+        j.value(QStringLiteral("codigoproducto"), l.articulo);
         j.raw(QStringLiteral("tipocodigoproducto"), QStringLiteral("999"));
         j.value(QStringLiteral("nombreProducto"), nombre);
-        if (!l.t("REFITEM").isEmpty()) j.value(QStringLiteral("referencia"), enc(l.t("REFITEM")));
-        j.raw(QStringLiteral("cantidad"), l.x("CANT"));
+        if (!l.referencia.isEmpty()) j.value(QStringLiteral("referencia"), enc(l.referencia));
+        j.raw(QStringLiteral("cantidad"), texto(l.cantidad));
         j.raw(QStringLiteral("unidadmedida"), QStringLiteral("94"));
-        const double base = (l.n("SUBTOTIT") - l.n("ITIMPBA") - l.n("ITIMPUPM")) * f;
+        const double base = (l.subtotal - l.azucarada - l.ultraprocesado) * f;
         j.raw(QStringLiteral("preciosinimpuestos"), monto(base));
-        j.raw(QStringLiteral("preciototal"), monto(l.n("TOTAL") * f));
+        j.raw(QStringLiteral("preciototal"), monto(l.total * f));
         // A commercial sample: no price, or given away whole; without a price it is valued at the
         // article's smallest fixed price.
-        const bool regalo = l.n("DTOITPORC") == 100;
-        const bool muestra = l.n("PRUNIT") == 0 || regalo;
-        QString unitario = l.x("PRUNIT");
+        const bool regalo = l.descuento_porc == 100;
+        const bool muestra = l.precio == 0 || regalo;
+        QString unitario = texto(l.precio);
         if (muestra && !regalo) {
             const QVariant fijo = fdm->Velmora.scalar(
-                QStringLiteral("SELECT MIN(PRAR_FIJO) FROM PRECIOS_ARTICULO WHERE ARTI_COD = ? AND PRAR_FIJO <> 0"), {l.t("ARTICULO")});
+                QStringLiteral("SELECT MIN(PRAR_FIJO) FROM PRECIOS_ARTICULO WHERE ARTI_COD = ? AND PRAR_FIJO <> 0"), {l.articulo});
             unitario = fijo.isNull() || numero(fijo) == 0 ? QStringLiteral("1.00") : texto(numero(fijo));
         }
         j.raw(QStringLiteral("valorunitario"), unitario);
         if (muestra) j.raw(QStringLiteral("muestracomercial"), QStringLiteral("2")).raw(QStringLiteral("muestracomercialcodigo"), QStringLiteral("1"));
-        j.raw(QStringLiteral("tipoImpuesto"), tarifa_excluida(l.t("TARIFA"))  ? QStringLiteral("2")
-                                              : l.n("IVAPORC") == 0 ? QStringLiteral("3")
+        j.raw(QStringLiteral("tipoImpuesto"), tarifa_excluida(l.tarifa)  ? QStringLiteral("2")
+                                              : l.iva_porc == 0 ? QStringLiteral("3")
                                                                     : QStringLiteral("1"));
         if (divisa) {
             j.beginArray(QStringLiteral("listaCamposAdicionales"));
-            campo(QStringLiteral("Vlrunitariootradivisa"), monto(division(l.n("PRUNIT"), trm)), 20);
-            campo(QStringLiteral("Vlrsubtotalotradivisa"), monto(division(l.n("SUBTOTIT"), trm)), 20);
+            campo(QStringLiteral("Vlrunitariootradivisa"), monto(division(l.precio, trm)), 20);
+            campo(QStringLiteral("Vlrsubtotalotradivisa"), monto(division(l.subtotal, trm)), 20);
             j.endArray();
         }
-        if (l.n("DTOITPORC") != 0 || l.n("DTOPORC") != 0) {
-            const double p = l.n("DTOITPORC") != 0 ? l.n("DTOITPORC") + l.n("DTOPORC") : l.n("DTOPORC");
+        if (l.descuento_porc != 0 || l.descuento_factura_porc != 0) {
+            const double p = l.descuento_porc != 0 ? l.descuento_porc + l.descuento_factura_porc : l.descuento_factura_porc;
             j.beginArray(QStringLiteral("listaDescuentos"))
                 .beginObject()
                 .value(QStringLiteral("codigoDescuento"), QStringLiteral("00"))
                 .raw(QStringLiteral("porcentajeDescuento"), monto(p))
-                .raw(QStringLiteral("descuento"), monto(cant * l.n("PRUNIT") * p / 100))
+                .raw(QStringLiteral("descuento"), monto(cant * l.precio * p / 100))
                 .value(QStringLiteral("descripcion"), QStringLiteral("Descuento item"))
                 .endObject()
                 .endArray();
         }
         j.beginArray(QStringLiteral("listaImpuestos"));
-        const bool inalc = l.n("INALC") != 0;
+        const bool inalc = l.inalc != 0;
         j.beginObject()
             .value(QStringLiteral("codigoImpuestoRetencion"), inalc ? QStringLiteral("04") : QStringLiteral("01"))
-            .raw(QStringLiteral("porcentaje"), inalc ? l.x("INALCP") : l.x("IVAPORC"))
-            .raw(QStringLiteral("valorImpuestoRetencion"), monto((inalc ? l.n("INALC") : l.n("IVAITMONTO")) * f))
+            .raw(QStringLiteral("porcentaje"), inalc ? texto(l.inalc_porc) : texto(l.iva_porc))
+            .raw(QStringLiteral("valorImpuestoRetencion"), monto((inalc ? l.inalc : l.iva) * f))
             .raw(QStringLiteral("baseimponible"), monto(base))
             .boolean(QStringLiteral("isAutoRetenido"), false)
             .endObject();
-        const auto por_unidad = [&](const char *codigo, const char *col) {
-            if (l.n(col) == 0) return;
+        const auto por_unidad = [&](const char *codigo, double valor) {
+            if (valor == 0) return;
             j.beginObject()
                 .value(QStringLiteral("codigoImpuestoRetencion"), QLatin1String(codigo))
                 .raw(QStringLiteral("porcentaje"), QStringLiteral("0"))
-                .raw(QStringLiteral("baseimponible"), monto(division(l.n(col), cant)))
-                .raw(QStringLiteral("valorImpuestoRetencion"), l.x(col))
+                .raw(QStringLiteral("baseimponible"), monto(division(valor, cant)))
+                .raw(QStringLiteral("valorImpuestoRetencion"), texto(valor))
                 .boolean(QStringLiteral("isAutoRetenido"), false)
                 .endObject();
         };
-        por_unidad("02", "CONSUMO");
-        por_unidad("10", "IMPBOLSA");
-        if (l.n("ITIMPBA") != 0)
+        por_unidad("02", l.consumo);
+        por_unidad("10", l.bolsa);
+        if (l.azucarada != 0)
             j.beginObject()
                 .value(QStringLiteral("codigoImpuestoRetencion"), QStringLiteral("34"))
-                .raw(QStringLiteral("porcentaje"), l.x("ITIMPBAU"))
-                .raw(QStringLiteral("baseimponible"), monto(l.n("ITIMPBAC")))
-                .raw(QStringLiteral("valorImpuestoRetencion"), l.x("ITIMPBA"))
+                .raw(QStringLiteral("porcentaje"), texto(l.azucarada_unit))
+                .raw(QStringLiteral("baseimponible"), monto(l.azucarada_cant))
+                .raw(QStringLiteral("valorImpuestoRetencion"), texto(l.azucarada))
                 .boolean(QStringLiteral("isAutoRetenido"), false)
                 .endObject();
-        if (l.n("ITIMPUPM") != 0)
+        if (l.ultraprocesado != 0)
             j.beginObject()
                 .value(QStringLiteral("codigoImpuestoRetencion"), QStringLiteral("35"))
-                .raw(QStringLiteral("porcentaje"), l.x("ITIMPUPP"))
-                .raw(QStringLiteral("valorImpuestoRetencion"), monto(l.n("ITIMPUPM") * f))
+                .raw(QStringLiteral("porcentaje"), texto(l.ultraprocesado_porc))
+                .raw(QStringLiteral("valorImpuestoRetencion"), monto(l.ultraprocesado * f))
                 .raw(QStringLiteral("baseimponible"), monto(base))
                 .boolean(QStringLiteral("isAutoRetenido"), false)
                 .endObject();
@@ -267,14 +267,14 @@ QString factura_dispapeles(const DocumentoFE &doc)
                  {QStringLiteral("baseimponible"), monto(s.base)}},
                 false);
     };
-    iva(suma_iva_cero(h.m, true), QStringLiteral("0"));
-    iva(suma_iva(h.m, codigos_tarifa(19), true), QStringLiteral("19"));
-    iva(suma_iva(h.m, codigos_tarifa(5), true), QStringLiteral("5"));
-    if (h.n("SUMAINALC") != 0)
+    iva(suma_iva_cero(fe.totales.bases, true), QStringLiteral("0"));
+    iva(suma_iva(fe.totales.bases, codigos_tarifa(19), true), QStringLiteral("19"));
+    iva(suma_iva(fe.totales.bases, codigos_tarifa(5), true), QStringLiteral("5"));
+    if (fe.totales.base_inalc != 0)
         entrada(QStringLiteral("04"),
-                {{QStringLiteral("valorImpuestoRetencion"), monto(h.n("TOTINALC"))},
+                {{QStringLiteral("valorImpuestoRetencion"), monto(fe.totales.inalc)},
                  {QStringLiteral("porcentaje"), QStringLiteral("8")},
-                 {QStringLiteral("baseimponible"), monto(h.n("SUMAINALC"))}},
+                 {QStringLiteral("baseimponible"), monto(fe.totales.base_inalc)}},
                 false);
     const QString bolsa = fdm->configuracion(QStringLiteral("FACTURACION"), QStringLiteral("POS"),
                                              QStringLiteral("CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR"));
@@ -286,48 +286,48 @@ QString factura_dispapeles(const DocumentoFE &doc)
                                      {id, bolsa})
                           .value(0));
     };
-    if (h.n("TOTCONSUMO") != 0)
+    if (fe.totales.consumo != 0)
         entrada(QStringLiteral("02"),
                 {{QStringLiteral("porcentaje"), QStringLiteral("0")},
-                 {QStringLiteral("baseimponible"), monto(division(h.n("TOTCONSUMO"), cantidad("<>")))},
-                 {QStringLiteral("valorImpuestoRetencion"), h.x("TOTCONSUMO")}},
+                 {QStringLiteral("baseimponible"), monto(division(fe.totales.consumo, cantidad("<>")))},
+                 {QStringLiteral("valorImpuestoRetencion"), texto(fe.totales.consumo)}},
                 false);
-    if (h.n("TOTIMPBOLSA") != 0)
+    if (fe.totales.bolsa != 0)
         entrada(QStringLiteral("10"),
                 {{QStringLiteral("porcentaje"), QStringLiteral("0")},
-                 {QStringLiteral("baseimponible"), monto(division(h.n("TOTIMPBOLSA"), cantidad("=")))},
-                 {QStringLiteral("valorImpuestoRetencion"), h.x("TOTIMPBOLSA")}},
+                 {QStringLiteral("baseimponible"), monto(division(fe.totales.bolsa, cantidad("=")))},
+                 {QStringLiteral("valorImpuestoRetencion"), texto(fe.totales.bolsa)}},
                 false);
-    if (h.n("TOTIMPBA") != 0) {
+    if (fe.totales.azucarada != 0) {
         const QVariantList r =
             fdm->Velmora.selectRow(QStringLiteral("SELECT MAX(ITIMPBAU), SUM(ITIMPBAC) FROM IMPR_FACTURA(?, 'N')"), {id});
         entrada(QStringLiteral("34"),
                 {{QStringLiteral("porcentaje"), texto(numero(r.value(0)))},
                  {QStringLiteral("baseimponible"), monto(numero(r.value(1)))},
-                 {QStringLiteral("valorImpuestoRetencion"), h.x("TOTIMPBA")}},
+                 {QStringLiteral("valorImpuestoRetencion"), texto(fe.totales.azucarada)}},
                 false);
     }
-    if (h.n("TOTIMPUP") != 0) {
+    if (fe.totales.ultraprocesado != 0) {
         const QVariantList r = fdm->Velmora.selectRow(
             QStringLiteral("SELECT SUM(FADE_TOTAL - FADE_IMPUPM - FADE_IVAMONTO), MAX(FADE_IMPUPP) FROM FACTURAS_DETALLE WHERE FACT_ID = ?"), {id});
         entrada(QStringLiteral("35"),
-                {{QStringLiteral("valorImpuestoRetencion"), monto(h.n("TOTIMPUP"))},
+                {{QStringLiteral("valorImpuestoRetencion"), monto(fe.totales.ultraprocesado)},
                  {QStringLiteral("baseimponible"), monto(numero(r.value(0)))},
                  {QStringLiteral("porcentaje"), monto(numero(r.value(1)))}},
                 false);
     }
-    const QString base_rete = monto(h.n("SUBTOTAL") - h.n("TOTCONSUMO"));
-    const auto retencion = [&](const char *codigo, const char *valor, const char *porc, const QString &base) {
-        if (h.n(valor) == 0) return;
+    const QString base_rete = monto(fe.totales.subtotal - fe.totales.consumo);
+    const auto retencion = [&](const char *codigo, const RetencionFE &r, const QString &base) {
+        if (r.monto == 0) return;
         entrada(QLatin1String(codigo),
-                {{QStringLiteral("valorImpuestoRetencion"), h.x(valor)},
-                 {QStringLiteral("porcentaje"), h.x(porc)},
+                {{QStringLiteral("valorImpuestoRetencion"), texto(r.monto)},
+                 {QStringLiteral("porcentaje"), texto(r.porcentaje)},
                  {QStringLiteral("baseimponible"), base}},
                 true);
     };
-    retencion("06", "RTEFTEMONTO", "RTEFTEPORC", base_rete);
-    retencion("05", "RTEIVAMONTO", "RTEIVAPORC", h.x("IVAMONTO"));
-    retencion("07", "RTEICAMONTO", "RTEICAPORC", base_rete);
+    retencion("06", fe.totales.fuente, base_rete);
+    retencion("05", fe.totales.iva_retenido, texto(fe.totales.iva));
+    retencion("07", fe.totales.ica, base_rete);
     j.endArray();
     j.endObject();
     return j.text();

@@ -1,5 +1,6 @@
 // FACTURA1's sales invoice: its XML document of its own elements, indented by code.
 
+#include "einvoice/facturafe.h"
 #include "einvoice/piezasfe.h"
 #include "platform/rounding.h"
 #include "platform/textwriters.h"
@@ -48,10 +49,10 @@ namespace ComposicionFE {
 
 QString factura_factura1(const DocumentoFE &doc)
 {
-    const Fila h{doc.datos.value(0)};
+    const FacturaFE fe = lea_factura(doc);
     const qlonglong id = doc.id.toLongLong();
     const bool contingencia = doc.contingencia.trimmed() == QLatin1String("S");
-    const QString nit = h.t("NIT");
+    const QString nit = fe.comprador.nit;
     const QString n = numero_documento(doc);
     const auto enc = [](const QString &t) { return Tfdm::Htmlencode(t); };
     const TerceroFE t = tercero(nit);
@@ -79,7 +80,7 @@ QString factura_factura1(const DocumentoFE &doc)
         receptor = nit.mid(1);
     }
     f.e("T", "nitreceptor", receptor);
-    const QString dv = !t.dv_dian.isEmpty() ? t.dv_dian : h.t("DV");
+    const QString dv = !t.dv_dian.isEmpty() ? t.dv_dian : fe.comprador.dv;
     if (!dv.isEmpty()) f.e("T", "digitoverificacion", dv);
     f.e("T", "obligacionesfiscalesreceptor", t.responsabilidad);
     f.e("T", "tributoreceptor", QStringLiteral("01"));
@@ -95,36 +96,36 @@ QString factura_factura1(const DocumentoFE &doc)
     f.e("T", "ciudadreceptor", c.ciudad);
     f.e("T", "codigopostal", t.postal);
     f.r("T", "direccionreceptor", enc(t.direccion));
-    f.e("T", "telefonoreceptor", h.t("TELEFONO"));
-    f.e("T", "telefonomovilreceptor", h.t("CEL"));
+    f.e("T", "telefonoreceptor", fe.comprador.telefono);
+    f.e("T", "telefonomovilreceptor", fe.comprador.celular);
     f.e("T", "mailreceptor", t.correo);
     if (!t.email.isEmpty()) f.e("T", "mailreceptorcontacto", t.email);
     if (contingencia) {
         f.e("T", "tipocomprobante", conf_facturas("TIPO DE CONTINGENCIA FACTURA ELECTRONICA A APLICAR"));
-        f.e("T", "ncidfact", h.t("PREF") + n);
+        f.e("T", "ncidfact", fe.cabecera.prefijo + n);
         f.e("T", "nccod", QStringLiteral("R1"));
-        f.e("T", "nciddoc", h.t("PREF") + n);
-        f.e("T", "ncfecha", fecha_guiones(h.v("FECHA")));
+        f.e("T", "nciddoc", fe.cabecera.prefijo + n);
+        f.e("T", "ncfecha", fecha_guiones(fe.cabecera.fecha));
     } else {
         f.e("T", "tipocomprobante", c.pais_codigo != QLatin1String("CO") ? QStringLiteral("02") : QStringLiteral("01"));
     }
-    f.e("T", "noresolucion", h.t("AUTORIZACION"));
-    f.e("T", "prefijo", h.t("PREF"));
+    f.e("T", "noresolucion", fe.cabecera.autorizacion);
+    f.e("T", "prefijo", fe.cabecera.prefijo);
     f.e("T", "folio", n);
     const QDateTime ahora = QDateTime::currentDateTime();
-    f.e("T", "fecha", contingencia ? ahora.date().toString(QStringLiteral("yyyy-MM-dd")) : fecha_guiones(h.v("FECHA")));
-    f.e("T", "hora", contingencia ? ahora.time().toString(QStringLiteral("HH:mm:ss")) : hora(h.v("HORA")));
+    f.e("T", "fecha", contingencia ? ahora.date().toString(QStringLiteral("yyyy-MM-dd")) : fecha_guiones(fe.cabecera.fecha));
+    f.e("T", "hora", contingencia ? ahora.time().toString(QStringLiteral("HH:mm:ss")) : hora(fe.cabecera.hora));
     f.e("T", "xslt", QStringLiteral("2"));
     const QString iso = texto(fdm->Velmora.scalar(QStringLiteral("SELECT M.TIMO_CODISO FROM FACTURAS F, TIPOS_MONEDA M WHERE F.FACT_ID = ? "
                                                                  "AND F.FACT_MONEDA = M.TIMO_COD"),
                                                   {id}))
                             .trimmed();
     f.e("T", "moneda", iso.isEmpty() ? QStringLiteral("COP") : iso);
-    f.e("T", "subtotal", monto(h.n("SUBTOTAL") - h.n("TOTCONSUMO") - h.n("TOTIMPBOLSA") - h.n("TOTIMPBA")));
+    f.e("T", "subtotal", monto(fe.totales.subtotal - fe.totales.consumo - fe.totales.bolsa - fe.totales.azucarada));
     f.e("T", "metodopago", contado(doc) ? QStringLiteral("1") : QStringLiteral("2"));
-    f.e("T", "mediopago", medio_pago_dian(h.t("FORMAP")));
-    f.e("T", "fechavencimiento", fecha_guiones(h.v("VENCE")));
-    f.e("T", "terminospago", h.x("DIASVENCE"));
+    f.e("T", "mediopago", medio_pago_dian(fe.cabecera.forma_pago));
+    f.e("T", "fechavencimiento", fecha_guiones(fe.cabecera.vence));
+    f.e("T", "terminospago", texto(fe.cabecera.dias_vence));
     const auto suma = [&](const QString &sql) { return numero(fdm->Velmora.scalar(sql, {id})); };
     const double base_a = suma(QStringLiteral("SELECT CAST(SUM(FADE_TOTAL - FADE_IVAMONTO - FADE_IMPBA - FADE_IMPUPM - FADE_CONSUMO - FADE_INALCM) "
                                               "AS NUMERIC(18,2)) FROM FACTURAS_DETALLE F, TARIFA_IVA WHERE FADE_TIVA = TAIV_COD AND "
@@ -136,23 +137,23 @@ QString factura_factura1(const DocumentoFE &doc)
                                               "FACTURAS F WHERE FD.FACT_ID = F.FACT_ID AND F.FACT_ID = ? AND (FADE_CANT <> 0) AND "
                                               "(FADE_DTOPORC = 100)"));
     f.e("T", "baseimpuesto", monto(base_a + base_b + gratis));
-    const double extra = h.n("EXTRA");
-    const double descuentos = h.n("DTOMONTO") - (extra < 0 ? extra : 0.0);
-    f.e("T", "totalsindescuento", monto(h.n("TOTALFAC") + descuentos));
+    const double extra = fe.totales.extra;
+    const double descuentos = fe.totales.descuento - (extra < 0 ? extra : 0.0);
+    f.e("T", "totalsindescuento", monto(fe.totales.total + descuentos));
     f.e("T", "totaldescuentos", monto(descuentos));
     f.e("T", "extra1", monto(descuentos));
-    f.e("T", "totalimpuestos", monto(h.n("IVAMONTO") + h.n("TOTCONSUMO") + h.n("TOTINALC") + h.n("TOTIMPBOLSA") + h.n("TOTIMPBA") +
-                                     h.n("TOTIMPUP")));
-    f.e("T", "totalimpuestosretenidos", monto(h.n("RTEFTEMONTO") + h.n("RTEIVAMONTO") + h.n("RTEICAMONTO")));
-    f.e("T", "total", monto(h.n("TOTALFAC")));
-    f.e("T", "montoletra", fdm->numero_a_letras(h.n("TOTALPAGAR")));
+    f.e("T", "totalimpuestos", monto(fe.totales.iva + fe.totales.consumo + fe.totales.inalc + fe.totales.bolsa + fe.totales.azucarada +
+                                     fe.totales.ultraprocesado));
+    f.e("T", "totalimpuestosretenidos", monto(fe.totales.fuente.monto + fe.totales.iva_retenido.monto + fe.totales.ica.monto));
+    f.e("T", "total", monto(fe.totales.total));
+    f.e("T", "montoletra", fdm->numero_a_letras(fe.totales.pagar));
     f.e("TTss", "extra4", QStringLiteral("0.00"));
-    f.e("T", "extra3", miles(h.n("TOTALPAGAR")));
+    f.e("T", "extra3", miles(fe.totales.pagar));
     // The address and telephones of the prefix's branch, else the company's.
     QString direccion = principal ? principal->direccion_compania : QString();
     QString telefonos = principal ? principal->telefonos_compania : QString();
     const QString sucursal = texto(fdm->Velmora.scalar(QStringLiteral("SELECT SUCU_ID FROM PREFIJOS WHERE TIDO_COD = 31 AND PREF_PRE = ?"),
-                                                       {h.t("PREF")}))
+                                                       {fe.cabecera.prefijo}))
                                  .trimmed();
     if (!sucursal.isEmpty() && sucursal != QLatin1String("0")) {
         const QVariantList s = fdm->Velmora.selectRow(QStringLiteral("SELECT SUCU_DIRECCION, SUCU_TELEFONOS FROM SUCURSALES WHERE SUCU_ID = ?"),
@@ -162,33 +163,33 @@ QString factura_factura1(const DocumentoFE &doc)
     }
     f.e("T", "extra5", direccion);
     f.e("T", "extra6", telefonos);
-    const SumaIva cero = suma_iva_cero(h.m, true);
-    const SumaIva s19 = suma_iva_con_gratis(doc, h.m, 19);
-    const SumaIva s5 = suma_iva_con_gratis(doc, h.m, 5);
+    const SumaIva cero = suma_iva_cero(fe.totales.bases, true);
+    const SumaIva s19 = suma_iva_con_gratis(doc, fe.totales.bases, 19);
+    const SumaIva s5 = suma_iva_con_gratis(doc, fe.totales.bases, 5);
     f.e("T", "extra9", miles(cero.base));
     f.e("T", "extra7", miles(s19.base));
     f.e("T", "extra12", miles(s19.iva));
     f.e("T", "extra8", miles(s5.base));
     f.e("T", "extra13", miles(s5.iva));
-    f.e("T", "extra15", miles(h.n("TOTCONSUMO")));
-    f.e("T", "extra16", miles(h.n("TOTIMPBOLSA")));
-    const QString obs = h.t("OBS"), pie = observacion_fel(1), cabeza = observacion_fel(2);
+    f.e("T", "extra15", miles(fe.totales.consumo));
+    f.e("T", "extra16", miles(fe.totales.bolsa));
+    const QString obs = fe.notas, pie = observacion_fel(1), cabeza = observacion_fel(2);
     if (!obs.isEmpty() || !pie.isEmpty()) {
         const QString libre = obs.isEmpty() ? pie : pie.isEmpty() ? obs : obs + QStringLiteral(" - ") + pie;
         f.e("TTss", "textolibre", libre);
     }
     if (!cabeza.isEmpty()) f.e("TTss", "extra2", cabeza);
-    const double trm = trm_de(h.m);
+    const double trm = fe.cabecera.trm;
     if (trm != 1) {
         f.e("T", "tasacambio", monto(trm));
-        f.e("T", "fechatasacambio", fecha_guiones(h.v("FECHA")));
+        f.e("T", "fechatasacambio", fecha_guiones(fe.cabecera.fecha));
     }
     if (extra > 0) f.e("T", "totalcargos", monto(extra));
     f.e("T", "tipoOpera", QStringLiteral("10"));
-    if (h.n("ANTICIPO") != 0) f.e("T", "totalAnticipo", monto(h.n("ANTICIPO")));
-    if (!h.t("FECINI").isEmpty()) f.e("T", "Fechainicial", h.t("FECINI"));
-    if (!h.t("FECFIN").isEmpty()) f.e("T", "FechaFin", h.t("FECFIN"));
-    const QString orden = factura(doc, "FACT_ORDENCLI");
+    if (fe.totales.anticipo != 0) f.e("T", "totalAnticipo", monto(fe.totales.anticipo));
+    if (!fe.cabecera.periodo_inicio.isEmpty()) f.e("T", "Fechainicial", fe.cabecera.periodo_inicio);
+    if (!fe.cabecera.periodo_fin.isEmpty()) f.e("T", "FechaFin", fe.cabecera.periodo_fin);
+    const QString &orden = fe.cabecera.orden;
     if (!orden.isEmpty()) f.e("T", "ordenCompra", orden);
     f.linea(QStringLiteral("</Encabezado>"));
 
@@ -196,38 +197,37 @@ QString factura_factura1(const DocumentoFE &doc)
     const bool tres = conf_pos("NUMERO MAXIMO DE DECIMALES EN FACTURAS POS") == QLatin1String("3");
     f.linea(QStringLiteral("<Detalle>"));
     int k = 0;
-    for (const QVariantMap &m : doc.datos) {
-        const Fila l{m};
+    for (const LineaFE &l : fe.lineas) {
         ++k;
-        const double cant = l.n("CANT");
+        const double cant = l.cantidad;
         f.abre("TT", "Det");
         f.e("TsTTs", "llaveComprobante", QStringLiteral("1"));
         f.e("TsTTs", "idConcepto", QString::number(k));
         f.e("TsTTs", "cantidad", tres ? monto3(cant) : monto(cant));
         f.e("TTTs", "unidadmedida", QStringLiteral("94"));
-        f.e("TTTs", "precioUnitario", monto(l.n("PRSINIVA")));
-        if (l.n("PRSINIVA") == 0) {
-            f.e("TsTTss", "importemuestra", monto(l.n("PRUNIT")));
+        f.e("TTTs", "precioUnitario", monto(l.precio_sin_iva));
+        if (l.precio_sin_iva == 0) {
+            f.e("TsTTss", "importemuestra", monto(l.precio));
             f.e("TTssss", "tipomuestra", QStringLiteral("01"));
         }
-        if (l.t("LOTE").isEmpty()) {
-            f.r("TTTs", "descripcion", enc(l.t("ARTIDES")));
+        if (l.lote.isEmpty()) {
+            f.r("TTTs", "descripcion", enc(l.descripcion));
         } else {
-            f.linea(sangria("TTTs") + QStringLiteral("<descripcion>") + enc(l.t("ARTIDES")) + QStringLiteral("\tlote:") +
-                    XmlWriter::escape(l.t("LOTE")));
+            f.linea(sangria("TTTs") + QStringLiteral("<descripcion>") + enc(l.descripcion) + QStringLiteral("\tlote:") +
+                    XmlWriter::escape(l.lote));
             f.linea(QStringLiteral("</descripcion>"));
         }
-        f.e("TTTs", "identificacionproductos", l.t("ARTICULO"));
-        f.e("TTTs", "importe", monto(l.n("SUBTOTIT")));
-        const double base = tarifa_excluida(l.t("TARIFA")) ? 0.0 : l.n("DTOITPORC") == 100 ? cant * l.n("PRSINIVA") : l.n("SUBTOTIT");
+        f.e("TTTs", "identificacionproductos", l.articulo);
+        f.e("TTTs", "importe", monto(l.subtotal));
+        const double base = tarifa_excluida(l.tarifa) ? 0.0 : l.descuento_porc == 100 ? cant * l.precio_sin_iva : l.subtotal;
         f.e("TTTs", "baseimpuestos", monto(base));
-        f.e("TTTs", "impuestolinea", monto(l.n("IVAITMONTO")));
-        f.e("TTTs", "tasa", monto(l.n("IVAPORC")));
+        f.e("TTTs", "impuestolinea", monto(l.iva));
+        f.e("TTTs", "tasa", monto(l.iva_porc));
         f.e("TTTs", "tipo", QStringLiteral("01"));
-        if (l.n("INALC") != 0) {
-            f.e("TTTs", "baseimpuestos2", monto(l.n("SUBTOTIT")));
-            f.e("TTTs", "impuestolinea2", monto(l.n("INALC")));
-            f.e("TTTs", "tasa2", monto(l.n("INALCP")));
+        if (l.inalc != 0) {
+            f.e("TTTs", "baseimpuestos2", monto(l.subtotal));
+            f.e("TTTs", "impuestolinea2", monto(l.inalc));
+            f.e("TTTs", "tasa2", monto(l.inalc_porc));
             f.e("TTTs", "tipo2", QStringLiteral("04"));
         }
         const auto por_unidad = [&](double unidades, double por_unidad_, double valor, const char *tipo) {
@@ -238,32 +238,32 @@ QString factura_factura1(const DocumentoFE &doc)
             f.e("TTTs", "tipo2", QLatin1String(tipo));
             f.e("TTTs", "baseimpuestos2", QStringLiteral("0.00"));
         };
-        if (l.n("CONSUMO") != 0) por_unidad(cant, division(l.n("CONSUMO"), cant), l.n("CONSUMO"), "02");
-        if (l.n("IMPBOLSA") != 0) por_unidad(cant, division(l.n("IMPBOLSA"), cant), l.n("IMPBOLSA"), "22");
-        if (l.n("ITIMPBA") != 0) por_unidad(l.n("ITIMPBAC"), l.n("ITIMPBAU"), l.n("ITIMPBA"), "34");
-        if (l.n("ITIMPUPM") != 0) {
-            f.e("TTTs", "baseimpuestos2", monto(l.n("SUBTOTIT")));
-            f.e("TTTs", "impuestolinea2", monto(l.n("ITIMPUPM")));
-            f.e("TTTs", "tasa2", monto(l.n("ITIMPUPP")));
+        if (l.consumo != 0) por_unidad(cant, division(l.consumo, cant), l.consumo, "02");
+        if (l.bolsa != 0) por_unidad(cant, division(l.bolsa, cant), l.bolsa, "22");
+        if (l.azucarada != 0) por_unidad(l.azucarada_cant, l.azucarada_unit, l.azucarada, "34");
+        if (l.ultraprocesado != 0) {
+            f.e("TTTs", "baseimpuestos2", monto(l.subtotal));
+            f.e("TTTs", "impuestolinea2", monto(l.ultraprocesado));
+            f.e("TTTs", "tasa2", monto(l.ultraprocesado_porc));
             f.e("TTTs", "tipo2", QStringLiteral("35"));
         }
-        if (l.n("DTOITMONTO") != 0) {
+        if (l.descuento != 0) {
             f.abre("TTsss", "DescuentosLinea");
             f.abre("TTssssss", "detDesc");
             f.e("TTssssss", "idlineaDescuento", QString::number(k));
-            f.e("sssssssss", "importedescuentodet", monto(l.n("DTOITMONTO") * cant));
-            f.e("TTssssss", "basedescuentodet", monto(l.n("PRSINIVA") * cant));
-            f.e("TsTTssss", "porcentajedescdet", monto(l.n("DTOITPORC")));
+            f.e("sssssssss", "importedescuentodet", monto(l.descuento * cant));
+            f.e("TTssssss", "basedescuentodet", monto(l.precio_sin_iva * cant));
+            f.e("TsTTssss", "porcentajedescdet", monto(l.descuento_porc));
             f.cierra("TTssssss", "detDesc");
             f.cierra("TTsss", "DescuentosLinea");
         }
-        const MandanteFE md = mandante_linea(doc, l.v("ITEM"));
+        const MandanteFE md = mandante_linea(doc, l.item);
         if (!md.nit.isEmpty()) {
             f.e("TTsss", "TipoDocTercero", md.tipo_codigo);
             f.e("TTsss", "DocTercero", md.nit);
             f.e("TsssTs", "DVTercero", md.dv);
         }
-        f.e("TTssss", "extra1", miles(l.n("TOTAL")));
+        f.e("TTssss", "extra1", miles(l.total));
         f.cierra("TT", "Det");
     }
     f.cierra("Ts", "Detalle");
@@ -286,7 +286,7 @@ QString factura_factura1(const DocumentoFE &doc)
         f.cierra("Tssss", "Imp");
     };
     const QString z = QStringLiteral("0.00");
-    if (cero.base != 0 || h.n("IVAMONTO") == 0)
+    if (cero.base != 0 || fe.totales.iva == 0)
         bloque({{"baseimpuestos", monto(cero.base)}, {"tasa", z}, {"tipoImpuesto", QStringLiteral("01")}, {"importe", z}});
     if (s19.base != 0)
         bloque({{"baseimpuestos", monto(s19.base)}, {"tasa", QStringLiteral("19.00")}, {"tipoImpuesto", QStringLiteral("01")},
@@ -296,52 +296,52 @@ QString factura_factura1(const DocumentoFE &doc)
                 {"importe", monto(s5.iva)}});
     const QStringList dieciseis = codigos_tarifa(16);
     if (!dieciseis.isEmpty()) {
-        const SumaIva s16 = suma_iva(h.m, dieciseis.mid(0, 1), true);
+        const SumaIva s16 = suma_iva(fe.totales.bases, dieciseis.mid(0, 1), true);
         if (s16.base != 0)
             bloque({{"baseimpuestos", monto(s16.base)}, {"tasa", QStringLiteral("16.00")}, {"tipoImpuesto", QStringLiteral("01")},
                     {"importe", monto(s16.iva)}});
     }
-    if (h.n("TOTINALC") != 0)
-        bloque({{"baseimpuestos", monto(h.n("SUMAINALC"))}, {"tasa", QStringLiteral("8.00")}, {"tipoImpuesto", QStringLiteral("04")},
-                {"importe", monto(h.n("TOTINALC"))}});
+    if (fe.totales.inalc != 0)
+        bloque({{"baseimpuestos", monto(fe.totales.base_inalc)}, {"tasa", QStringLiteral("8.00")}, {"tipoImpuesto", QStringLiteral("04")},
+                {"importe", monto(fe.totales.inalc)}});
     const QString bolsa = conf_pos("CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR");
-    if (h.n("TOTCONSUMO") != 0)
+    if (fe.totales.consumo != 0)
         for (const auto &a : consumo_por_articulo(doc, bolsa))
             bloque({{"baseimpuestos", z}, {"tasa", z}, {"ValorporUnidad", monto(division(a.second, a.first))},
                     {"tipoImpuesto", QStringLiteral("02")}, {"UnidadMedidaBase", monto(a.first)}, {"importe", monto(a.second)}});
-    if (h.n("TOTIMPBOLSA") != 0) {
+    if (fe.totales.bolsa != 0) {
         const double b = cantidad_bolsas(doc, bolsa);
-        bloque({{"baseimpuestos", z}, {"tasa", z}, {"ValorporUnidad", monto(division(h.n("TOTIMPBOLSA"), b))},
-                {"tipoImpuesto", QStringLiteral("22")}, {"UnidadMedidaBase", monto(b)}, {"importe", monto(h.n("TOTIMPBOLSA"))}});
+        bloque({{"baseimpuestos", z}, {"tasa", z}, {"ValorporUnidad", monto(division(fe.totales.bolsa, b))},
+                {"tipoImpuesto", QStringLiteral("22")}, {"UnidadMedidaBase", monto(b)}, {"importe", monto(fe.totales.bolsa)}});
     }
     // The withholdings: outside contingency always, with zeros where there is none.
-    if (h.n("RTEFTEMONTO") != 0 || !contingencia)
+    if (fe.totales.fuente.monto != 0 || !contingencia)
         bloque({{"tipoImpuesto", QStringLiteral("06")},
-                {"sssssssss|baseimpuestos", monto(h.n("SUBTOTAL") - h.n("TOTCONSUMO"))},
-                {"tasa", h.n("RTEFTEMONTO") != 0 ? monto4(h.n("RTEFTEPORC")) : z},
-                {"importe", monto(h.n("RTEFTEMONTO"))}});
-    if (h.n("RTEIVAMONTO") != 0 || !contingencia)
+                {"sssssssss|baseimpuestos", monto(fe.totales.subtotal - fe.totales.consumo)},
+                {"tasa", fe.totales.fuente.monto != 0 ? monto4(fe.totales.fuente.porcentaje) : z},
+                {"importe", monto(fe.totales.fuente.monto)}});
+    if (fe.totales.iva_retenido.monto != 0 || !contingencia)
         bloque({{"tipoImpuesto", QStringLiteral("05")},
-                {"sssss|baseimpuestos", monto(h.n("IVAMONTO"))},
-                {"tasa", h.n("RTEIVAMONTO") != 0 ? monto(h.n("RTEIVAPORC")) : z},
-                {"importe", monto(h.n("RTEIVAMONTO"))}});
-    if (h.n("RTEICAMONTO") != 0 || !contingencia)
+                {"sssss|baseimpuestos", monto(fe.totales.iva)},
+                {"tasa", fe.totales.iva_retenido.monto != 0 ? monto(fe.totales.iva_retenido.porcentaje) : z},
+                {"importe", monto(fe.totales.iva_retenido.monto)}});
+    if (fe.totales.ica.monto != 0 || !contingencia)
         bloque({{"tipoImpuesto", QStringLiteral("07")},
-                {"sssss|baseimpuestos", monto(h.n("SUBTOTAL"))},
-                {"tasa", h.n("RTEICAMONTO") != 0 ? monto4(h.n("RTEICAPORC") / 10) : QStringLiteral("0.0000")},
-                {"importe", monto(h.n("RTEICAMONTO"))}});
+                {"sssss|baseimpuestos", monto(fe.totales.subtotal)},
+                {"tasa", fe.totales.ica.monto != 0 ? monto4(fe.totales.ica.porcentaje / 10) : QStringLiteral("0.0000")},
+                {"importe", monto(fe.totales.ica.monto)}});
     f.cierra("Ts", "Impuestos");
 
-    const double subtotal = h.n("SUBTOTAL");
-    if (h.n("DTOMONTO") != 0 || extra < 0) {
+    const double subtotal = fe.totales.subtotal;
+    if (fe.totales.descuento != 0 || extra < 0) {
         f.abre("Tssss", "Descuentos");
         f.abre("Tssssss", "Des");
         f.e("TTssss", "llaveComprobante", QStringLiteral("1"));
         f.e("TTssss", "razon", QStringLiteral("Descuento pie de factura"));
         f.e("TTssss", "coddescuento", QStringLiteral("01"));
-        f.e("TTTss", "porcentaje", extra < 0 ? monto(division(h.n("DTOMONTO") - extra, subtotal) * 100) : h.x("DTOPORC"));
-        f.e("TTTss", "basedescuento", h.x("SUBTOTAL"));
-        f.e("TTTss", "importe", monto(extra < 0 ? h.n("DTOMONTO") - extra : h.n("DTOMONTO")));
+        f.e("TTTss", "porcentaje", extra < 0 ? monto(division(fe.totales.descuento - extra, subtotal) * 100) : texto(fe.totales.descuento_porc));
+        f.e("TTTss", "basedescuento", texto(fe.totales.subtotal));
+        f.e("TTTss", "importe", monto(extra < 0 ? fe.totales.descuento - extra : fe.totales.descuento));
         f.cierra("Tssssss", "Des");
         f.cierra("Tssss", "Descuentos");
     }
@@ -352,7 +352,7 @@ QString factura_factura1(const DocumentoFE &doc)
         f.e("TTssss", "razon", QStringLiteral("Valor Adicional Factura"));
         f.e("TTssss", "coddescuento", QStringLiteral("02"));
         f.e("TTTss", "porcentaje", monto(division(extra * 100, subtotal)));
-        f.e("TTTss", "baserecargo", h.x("SUBTOTAL"));
+        f.e("TTTss", "baserecargo", texto(fe.totales.subtotal));
         f.e("TTTss", "importe", monto(extra));
         f.cierra("Tssssss", "Car");
         f.cierra("Tssss", "Cargos");

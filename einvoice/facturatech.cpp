@@ -1,5 +1,6 @@
 // FACTURATECH's sales invoice: its XML document of numbered groups.
 
+#include "einvoice/facturafe.h"
 #include "einvoice/piezasfe.h"
 #include "platform/textwriters.h"
 #include "shell/dm.h"
@@ -9,8 +10,8 @@ namespace ComposicionFE {
 
 QString factura_facturatech(const DocumentoFE &doc)
 {
-    const Fila h{doc.datos.value(0)};
-    const QString nit = h.t("NIT");
+    const FacturaFE fe = lea_factura(doc);
+    const QString nit = fe.comprador.nit;
     const QString n = numero_documento(doc);
     XmlWriter x;
     const auto e = [&](const char *nombre, const QString &valor) { x.element(QLatin1String(nombre), valor); };
@@ -31,9 +32,9 @@ QString factura_facturatech(const DocumentoFE &doc)
     e("ENC_3", nit);
     e("ENC_4", QStringLiteral("UBL 2.1"));
     e("ENC_5", QStringLiteral("DIAN 2.1"));
-    e("ENC_6", h.t("PREF") + n);
-    e("ENC_7", fecha_guiones(h.v("FECHA")));
-    e("ENC_8", hora(h.v("HORA")) + QStringLiteral("-05:00"));
+    e("ENC_6", fe.cabecera.prefijo + n);
+    e("ENC_7", fecha_guiones(fe.cabecera.fecha));
+    e("ENC_8", hora(fe.cabecera.hora) + QStringLiteral("-05:00"));
     // Export, contingency numbering or a normal invoice.
     const QString pais = texto(fdm->Velmora.scalar(QStringLiteral("SELECT PAIS_ID FROM TERCEROS WHERE TERC_NIT = ?"), {nit})).trimmed();
     QString tipo = QStringLiteral("01");
@@ -43,12 +44,12 @@ QString factura_facturatech(const DocumentoFE &doc)
         const QString c = texto(fdm->Velmora.scalar(
             QStringLiteral("SELECT FIRST 1 AUTO_CONTINGENCIA FROM AUTORIZACIONES WHERE PREF_PRE = ? AND CAST(AUTO_INICIAL AS INTEGER) <= ? "
                            "AND CAST(AUTO_FINAL AS INTEGER) >= ?"),
-            {h.t("PREF"), n.toLongLong(), n.toLongLong()}));
+            {fe.cabecera.prefijo, n.toLongLong(), n.toLongLong()}));
         if (c.trimmed() == QLatin1String("S")) tipo = QStringLiteral("03");
     }
     e("ENC_9", tipo);
     e("ENC_10", cop);
-    e("ENC_15", h.x("NUMITEMS"));
+    e("ENC_15", texto(fe.cabecera.items));
     e("ENC_20", doc.modo_debug ? QStringLiteral("2") : QStringLiteral("1"));
     e("ENC_21", QStringLiteral("10"));
     fin("ENC");
@@ -83,7 +84,7 @@ QString factura_facturatech(const DocumentoFE &doc)
     fin("DFE");
     grupo("ICC");
     e("ICC_1", conf_general("NUMERO MATRICULA MERCANTIL DE LA COMPANIA"));
-    e("ICC_9", h.t("PREF"));
+    e("ICC_9", fe.cabecera.prefijo);
     fin("ICC");
     grupo("CDE");
     e("CDE_1", QStringLiteral("1"));
@@ -103,7 +104,7 @@ QString factura_facturatech(const DocumentoFE &doc)
     const Ciudad c = ciudad_tercero(nit);
     const bool juridica = t.naturaleza == QLatin1String("J");
     QString nombre = t.nombre;
-    const QString obs = h.t("OBS");
+    const QString obs = fe.notas;
     if (conf_facturas("ENVIAR NOMBRE DEL CLIENTE EN OBSERVACIONES EN FACTURA ELECTRONICA") == QLatin1String("SI")) {
         const int p = obs.indexOf(QLatin1String("NOMBRE:"));
         const int q = p < 0 ? -1 : obs.indexOf(QLatin1Char(':'), p + 7);
@@ -122,14 +123,14 @@ QString factura_facturatech(const DocumentoFE &doc)
         e("ADQ_9", unido(t.apellido1, t.apellido2));
         e("ADQ_24", nit);
     }
-    e("ADQ_10", h.t("DIRECCION"));
+    e("ADQ_10", fe.comprador.direccion);
     e("ADQ_11", c.codigo.left(2));
     e("ADQ_13", c.ciudad);
     e("ADQ_14", t.postal);
     e("ADQ_15", c.pais_codigo);
     e("ADQ_19", c.departamento);
     e("ADQ_21", c.pais_nombre);
-    e("ADQ_22", h.t("DV"));
+    e("ADQ_22", fe.comprador.dv);
     e("ADQ_23", c.codigo);
     grupo("TCR");
     e("TCR_1", t.responsabilidad);
@@ -138,7 +139,7 @@ QString factura_facturatech(const DocumentoFE &doc)
     escapado("ILA_1");
     e("ILA_2", nit);
     e("ILA_3", t.codigo_id);
-    e("ILA_4", h.t("DV"));
+    e("ILA_4", fe.comprador.dv);
     fin("ILA");
     grupo("DFA");
     e("DFA_1", c.pais_codigo);
@@ -148,15 +149,15 @@ QString factura_facturatech(const DocumentoFE &doc)
     e("DFA_5", c.pais_nombre);
     e("DFA_6", c.departamento);
     e("DFA_7", c.ciudad);
-    e("DFA_8", h.t("DIRECCION"));
+    e("DFA_8", fe.comprador.direccion);
     fin("DFA");
     grupo("ICR");
     e("ICR_1", t.matricula);
     fin("ICR");
     grupo("CDA");
     e("CDA_1", QStringLiteral("1"));
-    e("CDA_2", h.t("CONTACTO"));
-    e("CDA_3", h.t("TELEFONO"));
+    e("CDA_2", fe.comprador.contacto);
+    e("CDA_3", fe.comprador.telefono);
     e("CDA_4", t.email);
     fin("CDA");
     grupo("GTA");
@@ -165,39 +166,39 @@ QString factura_facturatech(const DocumentoFE &doc)
     fin("GTA");
     fin("ADQ");
 
-    if (h.n("DTOMONTO") > 0) {
+    if (fe.totales.descuento > 0) {
         grupo("DSC");
         e("DSC_1", QStringLiteral("1"));
-        e("DSC_2", h.x("DTOPORC"));
-        e("DSC_3", h.x("DTOMONTO"));
+        e("DSC_2", texto(fe.totales.descuento_porc));
+        e("DSC_3", texto(fe.totales.descuento));
         e("DSC_4", cop);
         e("DSC_5", QStringLiteral("01"));
         e("DSC_6", QStringLiteral("Descuento general"));
-        e("DSC_7", h.x("SUBTOTAL"));
+        e("DSC_7", texto(fe.totales.subtotal));
         e("DSC_8", cop);
         fin("DSC");
     }
-    const double neto = h.n("SUBTOTAL") - h.n("DTOMONTO") - h.n("TOTCONSUMO") - h.n("TOTIMPBOLSA");
+    const double neto = fe.totales.subtotal - fe.totales.descuento - fe.totales.consumo - fe.totales.bolsa;
     grupo("TOT");
     e("TOT_1", monto(neto));
     e("TOT_2", cop);
     e("TOT_3", monto(neto));
     e("TOT_4", cop);
-    e("TOT_5", monto(h.n("TOTALFAC")));
+    e("TOT_5", monto(fe.totales.total));
     e("TOT_6", cop);
-    e("TOT_7", monto(h.n("TOTALFAC") + h.n("DTOMONTO")));
+    e("TOT_7", monto(fe.totales.total + fe.totales.descuento));
     e("TOT_8", cop);
     fin("TOT");
 
     const QVariantList res = fdm->Velmora.selectRow(
         QStringLiteral("SELECT AUTO_FECHA, AUTO_VENCE, AUTO_INICIAL, AUTO_FINAL FROM AUTORIZACIONES WHERE TIDO_COD = 31 AND PREF_PRE = ? "
                        "AND AUTO_NUMERO = ?"),
-        {h.t("PREF"), h.t("AUTORIZACION")});
+        {fe.cabecera.prefijo, fe.cabecera.autorizacion});
     grupo("DRF");
-    e("DRF_1", h.t("AUTORIZACION"));
+    e("DRF_1", fe.cabecera.autorizacion);
     e("DRF_2", fecha_guiones(res.value(0)));
     e("DRF_3", fecha_guiones(res.value(1)));
-    e("DRF_4", h.t("PREF"));
+    e("DRF_4", fe.cabecera.prefijo);
     e("DRF_5", sin_ceros(texto(res.value(2))));
     e("DRF_6", sin_ceros(texto(res.value(3))));
     fin("DRF");
@@ -217,47 +218,47 @@ QString factura_facturatech(const DocumentoFE &doc)
             if (!valores.at(i).isNull()) e(nombres[i], valores.at(i));
         fin("IMP");
     };
-    tim(false, h.n("IVAMONTO"));
-    if (h.n("SUMAEX") != 0)
-        imp({QStringLiteral("01"), monto(h.n("SUMAEX")), cop, QStringLiteral("0.00"), cop, QStringLiteral("0.00")});
+    tim(false, fe.totales.iva);
+    if (fe.totales.excluido != 0)
+        imp({QStringLiteral("01"), monto(fe.totales.excluido), cop, QStringLiteral("0.00"), cop, QStringLiteral("0.00")});
     const auto iva = [&](const SumaIva &s, const char *tasa) {
         if (s.base != 0) imp({QStringLiteral("01"), monto(s.base), cop, monto(s.iva), cop, QLatin1String(tasa)});
     };
-    iva(suma_iva(h.m, codigos_tarifa(19), true), "19.00");
-    iva(suma_iva(h.m, codigos_tarifa(5), true), "5.00");
+    iva(suma_iva(fe.totales.bases, codigos_tarifa(19), true), "19.00");
+    iva(suma_iva(fe.totales.bases, codigos_tarifa(5), true), "5.00");
     const QStringList dieciseis = codigos_tarifa(16);
-    iva(suma_iva(h.m, dieciseis.mid(0, 1), true), "16.00");
+    iva(suma_iva(fe.totales.bases, dieciseis.mid(0, 1), true), "16.00");
     fin("TIM");
     const QString bolsa = conf_pos("CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR");
-    if (h.n("TOTCONSUMO") != 0) {
-        tim(false, h.n("TOTCONSUMO"));
+    if (fe.totales.consumo != 0) {
+        tim(false, fe.totales.consumo);
         for (const auto &a : consumo_por_articulo(doc, bolsa))
             imp({QStringLiteral("02"), texto(a.first), cop, texto(a.second), cop, QString(), texto(a.first), QStringLiteral("94"),
                  monto(division(a.second, a.first))});
         fin("TIM");
     }
-    if (h.n("TOTIMPBOLSA") != 0) {
+    if (fe.totales.bolsa != 0) {
         const double b = cantidad_bolsas(doc, bolsa);
-        tim(false, h.n("TOTIMPBOLSA"));
-        imp({QStringLiteral("22"), texto(b), cop, monto(h.n("TOTIMPBOLSA")), cop, QString(), texto(b), QStringLiteral("94"),
-             monto(division(h.n("TOTIMPBOLSA"), b))});
+        tim(false, fe.totales.bolsa);
+        imp({QStringLiteral("22"), texto(b), cop, monto(fe.totales.bolsa), cop, QString(), texto(b), QStringLiteral("94"),
+             monto(division(fe.totales.bolsa, b))});
         fin("TIM");
     }
-    if (h.n("RTEFTEMONTO") != 0) {
+    if (fe.totales.fuente.monto != 0) {
         const bool con_consumo = conf_facturas("INCLUIR IMPOCONSUMO EN BASE DE LA RETENCION EN LA FUENTE") == QLatin1String("SI");
-        tim(true, h.n("RTEFTEMONTO"));
-        imp({QStringLiteral("06"), monto(con_consumo ? h.n("SUBTOTAL") : h.n("SUBTOTAL") - h.n("TOTCONSUMO")), cop, monto(h.n("RTEFTEMONTO")),
-             cop, monto4(h.n("RTEFTEPORC"))});
+        tim(true, fe.totales.fuente.monto);
+        imp({QStringLiteral("06"), monto(con_consumo ? fe.totales.subtotal : fe.totales.subtotal - fe.totales.consumo), cop, monto(fe.totales.fuente.monto),
+             cop, monto4(fe.totales.fuente.porcentaje)});
         fin("TIM");
     }
-    if (h.n("RTEIVAMONTO") != 0) {
-        tim(true, h.n("RTEIVAMONTO"));
-        imp({QStringLiteral("05"), monto(h.n("IVAMONTO")), cop, monto(h.n("RTEIVAMONTO")), cop, monto(h.n("RTEIVAPORC"))});
+    if (fe.totales.iva_retenido.monto != 0) {
+        tim(true, fe.totales.iva_retenido.monto);
+        imp({QStringLiteral("05"), monto(fe.totales.iva), cop, monto(fe.totales.iva_retenido.monto), cop, monto(fe.totales.iva_retenido.porcentaje)});
         fin("TIM");
     }
-    if (h.n("RTEICAMONTO") != 0) {
-        tim(true, h.n("RTEICAMONTO"));
-        imp({QStringLiteral("07"), monto(h.n("SUBTOTAL")), cop, monto(h.n("RTEICAMONTO")), cop, monto4(h.n("RTEICAPORC") / 10)});
+    if (fe.totales.ica.monto != 0) {
+        tim(true, fe.totales.ica.monto);
+        imp({QStringLiteral("07"), monto(fe.totales.subtotal), cop, monto(fe.totales.ica.monto), cop, monto4(fe.totales.ica.porcentaje / 10)});
         fin("TIM");
     }
 
@@ -265,90 +266,89 @@ QString factura_facturatech(const DocumentoFE &doc)
     const double trm = moneda.trm;
     if (trm != 0 && trm != 1) {
         double sum_dtoit = 0;
-        for (const QVariantMap &m : doc.datos) sum_dtoit += numero(m.value(QStringLiteral("DTOITMONTO"))) * numero(m.value(QStringLiteral("CANT")));
+        for (const LineaFE &l : fe.lineas) sum_dtoit += l.descuento * l.cantidad;
         const auto d = [&](double v) { return monto(division(v, trm)); };
         grupo("TDC");
         e("TDC_1", moneda.iso);
         e("TDC_3", texto4(trm));
         grupo("TDCE");
-        e("TDCE_1", d(h.n("SUBTOTAL") + sum_dtoit));
+        e("TDCE_1", d(fe.totales.subtotal + sum_dtoit));
         e("TDCE_2", d(sum_dtoit));
         e("TDCE_3", QStringLiteral("0.00"));
-        e("TDCE_4", d(h.n("SUBTOTAL")));
-        e("TDCE_5", d(h.n("IVAMONTO")));
-        e("TDCE_6", d(h.n("TOTCONSUMO")));
-        e("TDCE_7", d(h.n("TOTIMPBOLSA")));
+        e("TDCE_4", d(fe.totales.subtotal));
+        e("TDCE_5", d(fe.totales.iva));
+        e("TDCE_6", d(fe.totales.consumo));
+        e("TDCE_7", d(fe.totales.bolsa));
         e("TDCE_8", QStringLiteral("0.00"));
-        e("TDCE_9", d(h.n("IVAMONTO") + h.n("TOTCONSUMO") + h.n("TOTIMPBOLSA")));
-        e("TDCE_10", d(h.n("TOTALFAC") + h.n("EXTRA") + h.n("ADICIONAL") - h.n("DTOMONTO")));
-        e("TDCE_11", d(h.n("DTOMONTO")));
-        e("TDCE_12", d(h.n("EXTRA") + h.n("ADICIONAL")));
-        e("TDCE_13", d(h.n("TOTALFAC")));
-        e("TDCE_14", d(h.n("RTEFTEMONTO")));
-        e("TDCE_15", d(h.n("RTEIVAMONTO")));
-        e("TDCE_16", d(h.n("RTEICAMONTO")));
-        e("TDCE_17", d(h.n("ANTICIPO")));
+        e("TDCE_9", d(fe.totales.iva + fe.totales.consumo + fe.totales.bolsa));
+        e("TDCE_10", d(fe.totales.total + fe.totales.extra + fe.totales.adicional - fe.totales.descuento));
+        e("TDCE_11", d(fe.totales.descuento));
+        e("TDCE_12", d(fe.totales.extra + fe.totales.adicional));
+        e("TDCE_13", d(fe.totales.total));
+        e("TDCE_14", d(fe.totales.fuente.monto));
+        e("TDCE_15", d(fe.totales.iva_retenido.monto));
+        e("TDCE_16", d(fe.totales.ica.monto));
+        e("TDCE_17", d(fe.totales.anticipo));
         fin("TDCE");
         fin("TDC");
     }
 
     const QString medio = texto(fdm->Velmora.scalar(QStringLiteral("SELECT M.MEPA_ID FROM MEDIOS_PAGO_DIAN M, FORMAS_PAGO F "
                                                                    "WHERE F.FOPA_CODDIAN = M.MEPA_ID AND F.FOPA_NOM = ?"),
-                                                    {h.t("FORMAP")}))
+                                                    {fe.cabecera.forma_pago}))
                             .trimmed();
     grupo("MEP");
     e("MEP_1", medio.isEmpty() ? QStringLiteral("1") : medio);
     e("MEP_2", contado(doc) ? QStringLiteral("1") : QStringLiteral("2"));
-    e("MEP_3", fecha_guiones(h.v("VENCE")));
+    e("MEP_3", fecha_guiones(fe.cabecera.vence));
     fin("MEP");
 
     int item = 0;
-    for (const QVariantMap &m : doc.datos) {
-        const Fila l{m};
-        if (linea_de_texto(l.t("ARTICULO"))) continue;
+    for (const LineaFE &l : fe.lineas) {
+        if (linea_de_texto(l.articulo)) continue;
         grupo("ITE");
         e("ITE_1", QString::number(++item));
-        e("ITE_3", monto(l.n("CANT")));
+        e("ITE_3", monto(l.cantidad));
         e("ITE_4", QStringLiteral("94"));
-        e("ITE_5", monto(l.n("SUBTOTIT")));
+        e("ITE_5", monto(l.subtotal));
         e("ITE_6", cop);
-        e("ITE_7", monto3(l.n("PRSINIVA")));
+        e("ITE_7", monto3(l.precio_sin_iva));
         e("ITE_8", cop);
-        e("ITE_11", l.t("ARTIDES"));
-        e("ITE_18", l.t("ARTICULO"));
-        e("ITE_19", monto(l.n("TOTAL")));
+        e("ITE_11", l.descripcion);
+        e("ITE_18", l.articulo);
+        e("ITE_19", monto(l.total));
         e("ITE_20", cop);
-        e("ITE_21", monto(l.n("TOTAL")));
+        e("ITE_21", monto(l.total));
         e("ITE_22", cop);
-        e("ITE_27", l.x("CANT"));
+        e("ITE_27", texto(l.cantidad));
         e("ITE_28", QStringLiteral("94"));
-        if (l.n("PRSINIVA") == 0) {
+        if (l.precio_sin_iva == 0) {
             grupo("IPA");
             e("IPA_1", QStringLiteral("01"));
-            e("IPA_2", l.n("PRUNIT") == 0 ? QStringLiteral("1.00") : monto(l.n("PRUNIT")));
+            e("IPA_2", l.precio == 0 ? QStringLiteral("1.00") : monto(l.precio));
             e("IPA_3", cop);
             fin("IPA");
         }
         grupo("IAE");
-        e("IAE_1", l.t("ARTICULO"));
+        e("IAE_1", l.articulo);
         e("IAE_2", QStringLiteral("999"));
         fin("IAE");
-        if (!l.t("LOTE").isEmpty()) {
+        if (!l.lote.isEmpty()) {
             grupo("IEI");
             e("IEI_1", QStringLiteral("Lote"));
-            e("IEI_2", l.t("LOTE"));
+            e("IEI_2", l.lote);
             fin("IEI");
         }
-        if (l.n("DTOITMONTO") != 0) {
+        if (l.descuento != 0) {
             grupo("IDE");
             e("IDE_1", QStringLiteral("false"));
-            e("IDE_2", monto(l.n("CANT") * l.n("DTOITMONTO")));
+            e("IDE_2", monto(l.cantidad * l.descuento));
             e("IDE_3", cop);
-            e("IDE_6", monto(l.n("DTOITPORC")));
-            e("IDE_7", monto(l.n("CANT") * l.n("PRSINIVA")));
+            e("IDE_6", monto(l.descuento_porc));
+            e("IDE_7", monto(l.cantidad * l.precio_sin_iva));
             fin("IDE");
         }
-        const MandanteFE md = mandante_linea(doc, l.v("ITEM"));
+        const MandanteFE md = mandante_linea(doc, l.item);
         if (!md.nit.isEmpty()) {
             grupo("CMI");
             e("CMI_1", md.nit);
@@ -368,29 +368,29 @@ QString factura_facturatech(const DocumentoFE &doc)
             fin("IIM");
             fin("TII");
         };
-        if (l.n("SUBTOTIT") != 0 || (l.n("CONSUMO") == 0 && l.n("IMPBOLSA") == 0))
-            tii(l.n("IVAITMONTO"), {QStringLiteral("01"), monto(l.n("IVAITMONTO")), cop, monto(l.n("SUBTOTIT")), cop, monto(l.n("IVAPORC"))});
+        if (l.subtotal != 0 || (l.consumo == 0 && l.bolsa == 0))
+            tii(l.iva, {QStringLiteral("01"), monto(l.iva), cop, monto(l.subtotal), cop, monto(l.iva_porc)});
         const auto unitario = [&](const char *codigo, double valor) {
-            tii(valor, {QLatin1String(codigo), monto(valor), cop, QStringLiteral("0.00"), cop, QString(), l.x("CANT"), QStringLiteral("94"),
-                        monto(division(valor, l.n("CANT"))), cop});
+            tii(valor, {QLatin1String(codigo), monto(valor), cop, QStringLiteral("0.00"), cop, QString(), texto(l.cantidad), QStringLiteral("94"),
+                        monto(division(valor, l.cantidad)), cop});
         };
-        if (l.n("CONSUMO") != 0) unitario("02", l.n("CONSUMO"));
-        if (l.n("IMPBOLSA") != 0) unitario("22", l.n("IMPBOLSA"));
-        if (l.n("INALC") != 0)
-            tii(l.n("INALC"), {QStringLiteral("04"), monto(l.n("INALC")), cop, monto(l.n("SUBTOTIT")), cop, QStringLiteral("8.00")});
+        if (l.consumo != 0) unitario("02", l.consumo);
+        if (l.bolsa != 0) unitario("22", l.bolsa);
+        if (l.inalc != 0)
+            tii(l.inalc, {QStringLiteral("04"), monto(l.inalc), cop, monto(l.subtotal), cop, QStringLiteral("8.00")});
         fin("ITE");
     }
 
-    const QString orden = factura(doc, "FACT_ORDENCLI");
+    const QString &orden = fe.cabecera.orden;
     if (!orden.isEmpty()) {
         grupo("ORC");
         e("ORC_1", orden);
-        e("ORC_2", h.t("FECHA"));
+        e("ORC_2", texto(QVariant(fe.cabecera.fecha)));
         e("ORC_3", orden);
         fin("ORC");
     }
     grupo("NOT");
-    e("NOT_1", QStringLiteral("Codigo:") + h.t("VENDEDOR") + QLatin1Char('|') + h.t("NOMVENDEDOR"));
+    e("NOT_1", QStringLiteral("Codigo:") + fe.cabecera.vendedor + QLatin1Char('|') + fe.cabecera.nombre_vendedor);
     fin("NOT");
     if (!obs.isEmpty()) {
         grupo("NOT");

@@ -8,22 +8,12 @@
 #include "einvoice/proveedorfe.h"
 
 #include <QPair>
+#include <QVariant>
 #include <QVariantMap>
 
 namespace ComposicionFE {
 
 inline const QString kCrLf = QStringLiteral("\r\n");
-
-// One print-data row read by column.
-struct Fila
-{
-    const QVariantMap &m;
-    QVariant v(const char *c) const { return m.value(QLatin1String(c)); }
-    double n(const char *c) const { return numero(v(c)); }
-    QString t(const char *c) const { return texto(v(c)); }
-    // "text": the stored value in plain notation.
-    QString x(const char *c) const { return texto(n(c)); }
-};
 
 // A column of the document's FACTURAS row as text.
 QString factura(const DocumentoFE &doc, const char *columna);

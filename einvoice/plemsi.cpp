@@ -1,5 +1,6 @@
 // PLEMSI's sales invoice: its JSON document.
 
+#include "einvoice/facturafe.h"
 #include "einvoice/piezasfe.h"
 #include "platform/dialogservice.h"
 #include "platform/rounding.h"
@@ -10,45 +11,45 @@ namespace ComposicionFE {
 
 QString factura_plemsi(const DocumentoFE &doc)
 {
-    const Fila h{doc.datos.value(0)};
+    const FacturaFE fe = lea_factura(doc);
     const qlonglong id = doc.id.toLongLong();
     const bool licores = conf_facturas("ENVIAR IMPUESTO AL CONSUMO LICORES Y CIGARRILLOS EN FACTURA ELECTRONICA") == QLatin1String("SI");
     const auto enc = [](const QString &t) { return Tfdm::Htmlencode(t); };
     JsonWriter j(kCrLf);
     j.beginObject();
-    j.value(QStringLiteral("prefix"), h.t("PREF"));
-    j.value(QStringLiteral("date"), fecha_guiones(h.v("FECHA")));
-    j.value(QStringLiteral("time"), hora(h.v("HORA")));
+    j.value(QStringLiteral("prefix"), fe.cabecera.prefijo);
+    j.value(QStringLiteral("date"), fecha_guiones(fe.cabecera.fecha));
+    j.value(QStringLiteral("time"), hora(fe.cabecera.hora));
     j.raw(QStringLiteral("number"), numero_documento(doc));
     if (doc.contingencia.trimmed() == QLatin1String("S")) {
         j.boolean(QStringLiteral("isContingency03"), true);
         j.beginObject(QStringLiteral("additionalDocumentReference"))
             .value(QStringLiteral("consecutive"), doc.prefijo + doc.numero)
-            .value(QStringLiteral("issue_date"), fecha_guiones(h.v("FECHA")))
+            .value(QStringLiteral("issue_date"), fecha_guiones(fe.cabecera.fecha))
             .endObject();
     }
-    const QString orden = factura(doc, "FACT_ORDENCLI");
+    const QString &orden = fe.cabecera.orden;
     if (!orden.isEmpty()) j.beginObject(QStringLiteral("orderReference")).value(QStringLiteral("id_order"), orden).endObject();
     // The provider's member is the boolean.
     j.boolean(QStringLiteral("send_email"), true);
 
     // The buyer: the detail customer, or the invoice's; in branch mode the branch's contact data.
-    const QString nit = h.t("NIT");
-    const QString paciente = h.t("PACIENTE").trimmed();
+    const QString nit = fe.comprador.nit;
+    const QString paciente = fe.cabecera.paciente.trimmed();
     const bool detalle = conf_facturas("ENVIAR NOTIFICACION FACTURA ELECTRONICA AL CORREO DE DETALLE DEL CLIENTE") == QLatin1String("SI") &&
                          !paciente.isEmpty();
     const QString comprador = detalle ? paciente : nit;
     const bool modo_sucursal = conf_facturas("ENVIAR FACTURA ELECTRONICA AL EMAIL DE LA SUCURSAL DEL CLIENTE") == QLatin1String("SI");
     const TerceroFE t = tercero(comprador);
     const QString organizacion = (t.tipo != QLatin1String("N") && t.tipo != QLatin1String("J")) ? QStringLiteral("2") : QStringLiteral("1");
-    QString correo = t.correo, direccion = enc(t.direccion), telefono = h.t("TELEFONO");
+    QString correo = t.correo, direccion = enc(t.direccion), telefono = fe.comprador.telefono;
     Ciudad ciudad;
     if (modo_sucursal) {
-        const SucursalFE s = sucursal(nit, h.t("SUCUR"));
+        const SucursalFE s = sucursal(nit, fe.cabecera.sucursal);
         correo = s.correo;
         direccion = enc(s.direccion);
         telefono = enc(s.telefono);
-        ciudad = s.ciudad.isEmpty() ? ciudad_tercero(nit) : ciudad_sucursal(nit, h.t("SUCUR"));
+        ciudad = s.ciudad.isEmpty() ? ciudad_tercero(nit) : ciudad_sucursal(nit, fe.cabecera.sucursal);
     }
     QString veredicto;
     if (!Tfdm::ValidarEmail(correo, &veredicto)) dialogs().warning(QStringLiteral("Error email: ") + veredicto);
@@ -60,7 +61,7 @@ QString factura_plemsi(const DocumentoFE &doc)
     const QStringList direcciones = correos(correo);
     j.beginObject(QStringLiteral("customer"));
     j.value(QStringLiteral("identification_number"), identificacion);
-    if (organizacion == QLatin1String("1") && !detalle) j.value(QStringLiteral("dv"), h.t("DV"));
+    if (organizacion == QLatin1String("1") && !detalle) j.value(QStringLiteral("dv"), fe.comprador.dv);
     j.value(QStringLiteral("name"), enc(t.nombre));
     j.value(QStringLiteral("phone"), telefono);
     j.value(QStringLiteral("address"), direccion);
@@ -82,15 +83,15 @@ QString factura_plemsi(const DocumentoFE &doc)
         j.raw(QStringLiteral("country_id"), numero_o_texto(ciudad.pais_pt));
     j.endObject();
 
-    const QString medio = medio_pago_dian(h.t("FORMAP"));
+    const QString medio = medio_pago_dian(fe.cabecera.forma_pago);
     j.beginObject(QStringLiteral("payment"), true)
         .raw(QStringLiteral("payment_method_id"), medio.isEmpty() ? QStringLiteral("1") : numero_o_texto(medio))
         .raw(QStringLiteral("payment_form_id"), contado(doc) ? QStringLiteral("1") : QStringLiteral("2"))
-        .value(QStringLiteral("payment_due_date"), fecha_guiones(h.v("VENCE")))
-        .raw(QStringLiteral("duration_measure"), h.x("DIASVENCE"))
+        .value(QStringLiteral("payment_due_date"), fecha_guiones(fe.cabecera.vence))
+        .raw(QStringLiteral("duration_measure"), texto(fe.cabecera.dias_vence))
         .endObject();
 
-    const double extra = h.n("EXTRA"), total = h.n("TOTALFAC");
+    const double extra = fe.totales.extra, total = fe.totales.total;
     // Both the allowance and the charge of the extra value stand on the invoice total without it.
     const double base_extra = total - extra;
     if (extra < 0 && fdm->configuracion(QStringLiteral("FACTURACION"), QStringLiteral("POS"),
@@ -125,24 +126,23 @@ QString factura_plemsi(const DocumentoFE &doc)
     const double f = factor_de(doc);
     double base_gratis = 0;
     j.beginArray(QStringLiteral("items"));
-    for (const QVariantMap &m : doc.datos) {
-        const Fila l{m};
-        const double cant = l.n("CANT"), consumo = l.n("CONSUMO");
-        QString descripcion = enc(l.t("ARTIDES"));
-        if (!l.t("LOTE").isEmpty()) descripcion += QStringLiteral(" lote:") + l.t("LOTE") + QStringLiteral(" F.V.:") + l.t("VLOTE");
+    for (const LineaFE &l : fe.lineas) {
+        const double cant = l.cantidad, consumo = l.consumo;
+        QString descripcion = enc(l.descripcion);
+        if (!l.lote.isEmpty()) descripcion += QStringLiteral(" lote:") + l.lote + QStringLiteral(" F.V.:") + l.vence_lote;
         j.beginObject();
-        j.value(QStringLiteral("code"), l.t("ARTICULO"));
+        j.value(QStringLiteral("code"), l.articulo);
         j.value(QStringLiteral("description"), descripcion);
-        j.raw(QStringLiteral("base_quantity"), l.x("CANT"));
-        j.raw(QStringLiteral("invoiced_quantity"), l.x("CANT"));
+        j.raw(QStringLiteral("base_quantity"), texto(l.cantidad));
+        j.raw(QStringLiteral("invoiced_quantity"), texto(l.cantidad));
         j.raw(QStringLiteral("unit_measure_id"), QStringLiteral("70"));
-        j.raw(QStringLiteral("line_extension_amount"), monto(l.n("SUBTOTIT") * f + (licores ? 0.0 : consumo)));
-        j.raw(QStringLiteral("price_amount"), monto(l.n("PRSINIVA") + (licores ? 0.0 : division(consumo, cant))));
-        j.boolean(QStringLiteral("free_of_charge_indicator"), l.n("PRSINIVA") == 0 || l.n("DTOITPORC") == 100);
+        j.raw(QStringLiteral("line_extension_amount"), monto(l.subtotal * f + (licores ? 0.0 : consumo)));
+        j.raw(QStringLiteral("price_amount"), monto(l.precio_sin_iva + (licores ? 0.0 : division(consumo, cant))));
+        j.boolean(QStringLiteral("free_of_charge_indicator"), l.precio_sin_iva == 0 || l.descuento_porc == 100);
         j.raw(QStringLiteral("type_item_identification_id"), QStringLiteral("4"));
-        if (con_descuento_combinado(m)) {
-            const double p = parte_restante(m);
-            const double bruto = cant * l.n("PRUNIT");
+        if (l.descuento_combinado) {
+            const double p = l.parte_restante;
+            const double bruto = cant * l.precio;
             j.beginArray(QStringLiteral("allowance_charges"))
                 .beginObject()
                 .boolean(QStringLiteral("charge_indicator"), false)
@@ -156,56 +156,56 @@ QString factura_plemsi(const DocumentoFE &doc)
         j.beginArray(QStringLiteral("tax_totals"));
         const bool excluido = texto(fdm->Velmora.scalar(QStringLiteral("SELECT TAIV_EXCLUIDO FROM ARTICULO A, TARIFA_IVA T "
                                                                        "WHERE A.TAIV_COD = T.TAIV_COD AND ARTI_COD = ?"),
-                                                        {l.t("ARTICULO")}))
+                                                        {l.articulo}))
                                   .trimmed() == QLatin1String("S");
-        if (l.n("INALC") == 0 && !excluido) {
+        if (l.inalc == 0 && !excluido) {
             QString base;
-            if (l.n("DTOITPORC") == 100) {
-                const double g = Rounding::round(cant * l.n("PRSINIVA"), 4, Rounding::Half::AwayFromZero);
+            if (l.descuento_porc == 100) {
+                const double g = Rounding::round(cant * l.precio_sin_iva, 4, Rounding::Half::AwayFromZero);
                 base_gratis += g;
                 base = monto(g);
             } else {
-                base = monto(l.n("SUBTOTIT") * f);
+                base = monto(l.subtotal * f);
             }
             j.beginObject()
                 .raw(QStringLiteral("tax_id"), QStringLiteral("1"))
-                .raw(QStringLiteral("percent"), l.x("IVAPORC"))
-                .raw(QStringLiteral("tax_amount"), monto(l.n("IVAITMONTO") * f))
+                .raw(QStringLiteral("percent"), texto(l.iva_porc))
+                .raw(QStringLiteral("tax_amount"), monto(l.iva * f))
                 .raw(QStringLiteral("taxable_amount"), base)
                 .endObject();
         }
-        if (l.n("INALC") != 0)
+        if (l.inalc != 0)
             j.beginObject()
                 .raw(QStringLiteral("tax_id"), QStringLiteral("4"))
-                .raw(QStringLiteral("percent"), l.x("INALCP"))
-                .raw(QStringLiteral("tax_amount"), monto(l.n("INALC") * f))
-                .raw(QStringLiteral("taxable_amount"), monto(l.n("SUBTOTIT") * f))
+                .raw(QStringLiteral("percent"), texto(l.inalc_porc))
+                .raw(QStringLiteral("tax_amount"), monto(l.inalc * f))
+                .raw(QStringLiteral("taxable_amount"), monto(l.subtotal * f))
                 .endObject();
-        const auto unitario = [&](const char *tid, const char *col) {
+        const auto unitario = [&](const char *tid, double valor) {
             j.beginObject()
                 .raw(QStringLiteral("tax_id"), QLatin1String(tid))
                 .raw(QStringLiteral("unit_measure_id"), QStringLiteral("70"))
-                .raw(QStringLiteral("tax_amount"), l.x(col))
-                .raw(QStringLiteral("per_unit_amount"), monto(division(l.n(col), cant)))
-                .raw(QStringLiteral("base_unit_measure"), l.x("CANT"))
+                .raw(QStringLiteral("tax_amount"), texto(valor))
+                .raw(QStringLiteral("per_unit_amount"), monto(division(valor, cant)))
+                .raw(QStringLiteral("base_unit_measure"), texto(l.cantidad))
                 .endObject();
         };
-        if (licores && consumo != 0) unitario("2", "CONSUMO");
-        if (l.n("IMPBOLSA") != 0) unitario("10", "IMPBOLSA");
+        if (licores && consumo != 0) unitario("2", l.consumo);
+        if (l.bolsa != 0) unitario("10", l.bolsa);
         j.endArray();
         j.endObject();
     }
     j.endArray();
 
-    j.value(QStringLiteral("resolution"), h.t("AUTORIZACION"));
+    j.value(QStringLiteral("resolution"), fe.cabecera.autorizacion);
     const QString resolucion = texto(fdm->Velmora.scalar(
         QStringLiteral("SELECT 'Res. DIAN ' || AUTO_NUMERO || ' de ' || AUTO_FECHA || ' a ' || AUTO_VENCE || ' Rango del ' || PREF_PRE || "
                        "' ' || CAST(CAST(AUTO_INICIAL AS INTEGER) AS VARCHAR(8)) || ' al ' || PREF_PRE || ' ' || "
                        "CAST(CAST(AUTO_FINAL AS INTEGER) AS VARCHAR(8)) FROM AUTORIZACIONES WHERE TIDO_COD = 31 AND PREF_PRE = ? "
                        "AND AUTO_NUMERO = ?"),
-        {h.t("PREF"), h.t("AUTORIZACION")}));
+        {fe.cabecera.prefijo, fe.cabecera.autorizacion}));
     j.value(QStringLiteral("resolutionText"), resolucion);
-    const QString cabeza = observacion_fel(2), pie = observacion_fel(1), obs = h.t("OBS");
+    const QString cabeza = observacion_fel(2), pie = observacion_fel(1), obs = fe.notas;
     const bool cabeza_aparte = conf_facturas("ENVIAR NOTAS DE ENCABEZADO COMO NOTAS GENERALES DE LA FACTURA") == QLatin1String("NO");
     if (!cabeza.isEmpty() && cabeza_aparte) j.value(QStringLiteral("head_note"), cabeza);
     QString notas;
@@ -222,11 +222,11 @@ QString factura_plemsi(const DocumentoFE &doc)
                                                   "WHERE FD.FACT_ID = ? AND FD.FADE_TIVA = T.TAIV_COD AND FADE_INALCM = 0 "
                                                   "AND TAIV_EXCLUIDO = 'S'"),
                                    {id}));
-    const double base = h.n("SUBTOTAL") - h.n("TOTIMPBOLSA") - h.n("DTOMONTO") + h.n("ADICIONAL");
-    j.raw(QStringLiteral("invoiceBaseTotal"), monto(base - (licores ? h.n("TOTCONSUMO") : 0.0)));
-    j.raw(QStringLiteral("invoiceTaxExclusiveTotal"), monto(base - h.n("TOTCONSUMO") + base_gratis - excluido_total));
-    j.raw(QStringLiteral("invoiceTaxInclusiveTotal"), monto(total + h.n("ADICIONAL") - extra));
-    j.raw(QStringLiteral("totalToPay"), h.x("TOTALFAC"));
+    const double base = fe.totales.subtotal - fe.totales.bolsa - fe.totales.descuento + fe.totales.adicional;
+    j.raw(QStringLiteral("invoiceBaseTotal"), monto(base - (licores ? fe.totales.consumo : 0.0)));
+    j.raw(QStringLiteral("invoiceTaxExclusiveTotal"), monto(base - fe.totales.consumo + base_gratis - excluido_total));
+    j.raw(QStringLiteral("invoiceTaxInclusiveTotal"), monto(total + fe.totales.adicional - extra));
+    j.raw(QStringLiteral("totalToPay"), texto(fe.totales.total));
 
     // Tax totals by rate; the lines given away at 100 % join the bases of their rate.
     j.beginArray(QStringLiteral("allTaxTotals"));
@@ -239,44 +239,44 @@ QString factura_plemsi(const DocumentoFE &doc)
             .raw(QStringLiteral("taxable_amount"), monto(s.base))
             .endObject();
     };
-    grupo(suma_iva_cero(h.m), QStringLiteral("0"));
-    for (const double porc : {19.0, 5.0}) grupo(suma_iva_con_gratis(doc, h.m, porc, false), texto(porc));
-    if (h.n("SUMAINALC") != 0)
+    grupo(suma_iva_cero(fe.totales.bases), QStringLiteral("0"));
+    for (const double porc : {19.0, 5.0}) grupo(suma_iva_con_gratis(doc, fe.totales.bases, porc, false), texto(porc));
+    if (fe.totales.base_inalc != 0)
         j.beginObject()
             .raw(QStringLiteral("tax_id"), QStringLiteral("4"))
-            .raw(QStringLiteral("tax_amount"), monto(h.n("TOTINALC")))
+            .raw(QStringLiteral("tax_amount"), monto(fe.totales.inalc))
             .raw(QStringLiteral("percent"), QStringLiteral("8"))
-            .raw(QStringLiteral("taxable_amount"), monto(h.n("SUMAINALC")))
+            .raw(QStringLiteral("taxable_amount"), monto(fe.totales.base_inalc))
             .endObject();
-    const auto total_unitario = [&](const char *tid, const char *col) {
+    const auto total_unitario = [&](const char *tid, double valor) {
         j.beginObject()
             .raw(QStringLiteral("tax_id"), QLatin1String(tid))
             .raw(QStringLiteral("unit_measure_id"), QStringLiteral("70"))
-            .raw(QStringLiteral("tax_amount"), h.x(col))
+            .raw(QStringLiteral("tax_amount"), texto(valor))
             .raw(QStringLiteral("base_unit_measure"), QStringLiteral("1"))
             .endObject();
     };
-    if (licores && h.n("TOTCONSUMO") != 0) total_unitario("2", "TOTCONSUMO");
-    if (h.n("TOTIMPBOLSA") != 0) total_unitario("10", "TOTIMPBOLSA");
+    if (licores && fe.totales.consumo != 0) total_unitario("2", fe.totales.consumo);
+    if (fe.totales.bolsa != 0) total_unitario("10", fe.totales.bolsa);
     j.endArray();
 
-    if (h.n("RTEFTEMONTO") != 0 || h.n("RTEIVAMONTO") != 0 || h.n("RTEICAMONTO") != 0) {
-        const QString base_rete = monto(h.n("SUBTOTAL") - h.n("TOTCONSUMO"));
+    if (fe.totales.fuente.monto != 0 || fe.totales.iva_retenido.monto != 0 || fe.totales.ica.monto != 0) {
+        const QString base_rete = monto(fe.totales.subtotal - fe.totales.consumo);
         j.beginArray(QStringLiteral("allHoldingsTaxTotals"));
-        const auto retencion = [&](const char *tid, const char *valor, const char *porc, const QString &base) {
-            if (h.n(valor) == 0) return;
+        const auto retencion = [&](const char *tid, const RetencionFE &r, const QString &base) {
+            if (r.monto == 0) return;
             j.beginObject()
                 .raw(QStringLiteral("tax_id"), QLatin1String(tid))
-                .raw(QStringLiteral("tax_amount"), h.x(valor))
-                .raw(QStringLiteral("percent"), h.x(porc))
+                .raw(QStringLiteral("tax_amount"), texto(r.monto))
+                .raw(QStringLiteral("percent"), texto(r.porcentaje))
                 .raw(QStringLiteral("taxable_amount"), base)
                 .endObject();
         };
-        retencion("6", "RTEFTEMONTO", "RTEFTEPORC", base_rete);
-        retencion("5", "RTEIVAMONTO", "RTEIVAPORC", h.x("IVAMONTO"));
-        retencion("7", "RTEICAMONTO", "RTEICAPORC", base_rete);
+        retencion("6", fe.totales.fuente, base_rete);
+        retencion("5", fe.totales.iva_retenido, texto(fe.totales.iva));
+        retencion("7", fe.totales.ica, base_rete);
         j.endArray();
-        j.raw(QStringLiteral("finalTotalToPay"), h.x("TOTALPAGAR"));
+        j.raw(QStringLiteral("finalTotalToPay"), texto(fe.totales.pagar));
     }
     j.endObject();
     return j.text();

@@ -1,20 +1,17 @@
 // YABI's sales invoice: its GraphQL mutation (createInvoice with its selection set).
 
+#include "einvoice/facturafe.h"
 #include "einvoice/piezasfe.h"
-#include "printing/imprfactura.h"
 #include "platform/textwriters.h"
 
 namespace ComposicionFE {
 
 QString factura_yabi(const DocumentoFE &doc)
 {
-    // The lines with the print's calculated columns (the line subtotal before its discount).
-    QList<QVariantMap> filas = doc.datos;
-    if (!filas.isEmpty() && !filas.first().contains(QStringLiteral("SUBTOTITLSINDTO"))) ImprFactura::calcule(filas, false);
-    const Fila h{doc.datos.value(0)};
-    const QString nit = h.t("NIT");
-    const TerceroFE t = tercero(nit);
-    const Ciudad c = ciudad_tercero(nit);
+    const FacturaFE fe = lea_factura(doc);
+    const QString &nit = fe.comprador.nit;
+    const TerceroFE &t = fe.comprador.tercero;
+    const Ciudad &c = fe.comprador.ciudad;
     const bool natural = t.naturaleza == QLatin1String("N");
     const auto locale = [](GraphQlWriter &g, const QString &clave, const QString &texto_local) {
         g.beginObject(clave).enumValue(QStringLiteral("locale"), QStringLiteral("ES_CO")).string(QStringLiteral("text"), texto_local).endObject();
@@ -31,7 +28,7 @@ QString factura_yabi(const DocumentoFE &doc)
     g.string(QStringLiteral("organizationalUnitId"), doc.token_empresa);
     g.beginObject(QStringLiteral("id"))
         .number(QStringLiteral("number"), numero_documento(doc))
-        .string(QStringLiteral("prefix"), h.t("PREF"))
+        .string(QStringLiteral("prefix"), fe.cabecera.prefijo)
         .endObject();
     g.beginObject(QStringLiteral("documentParties")).beginObject(QStringLiteral("accountingCustomerParty"));
     g.enumValue(QStringLiteral("additionalAccountId"), natural ? QStringLiteral("NATURAL_PERSON") : QStringLiteral("LEGAL_ENTITY"));
@@ -57,7 +54,7 @@ QString factura_yabi(const DocumentoFE &doc)
         .enumValue(QStringLiteral("operationCode"), QStringLiteral("STD"))
         .enumValue(QStringLiteral("subtypeCode"), QStringLiteral("SALES_INVOICE"))
         .endObject();
-    const QString orden = factura(doc, "FACT_ORDENCLI");
+    const QString &orden = fe.cabecera.orden;
     if (!orden.isEmpty()) {
         g.beginList(QStringLiteral("referencedDocuments")).beginObject();
         g.enumValue(QStringLiteral("referenceType"), QStringLiteral("ORDER_REFERENCE")).string(QStringLiteral("referenceId"), orden);
@@ -67,18 +64,17 @@ QString factura_yabi(const DocumentoFE &doc)
 
     g.beginList(QStringLiteral("documentLines"));
     int numero_linea = 0;
-    for (const QVariantMap &m : filas) {
-        const Fila l{m};
+    for (const LineaFE &l : fe.lineas) {
         g.beginObject();
         g.number(QStringLiteral("lineId"), QString::number(++numero_linea));
-        locale(g, QStringLiteral("description"), l.t("ARTIDES"));
+        locale(g, QStringLiteral("description"), l.descripcion);
         g.beginObject(QStringLiteral("itemDescription"));
-        if (!l.t("NOMMARCA").isEmpty()) g.string(QStringLiteral("brandName"), l.t("NOMMARCA"));
+        if (!l.marca.isEmpty()) g.string(QStringLiteral("brandName"), l.marca);
         g.beginObject(QStringLiteral("standardItemId"))
-            .string(QStringLiteral("id"), l.t("ARTICULO"))
+            .string(QStringLiteral("id"), l.articulo)
             .enumValue(QStringLiteral("standardId"), QStringLiteral("TAXPAYER_STANDARD"))
             .endObject();
-        const QString mandante = l.t("MANDANTE").trimmed();
+        const QString mandante = l.mandante.trimmed();
         if (mandante.isEmpty()) {
             g.enumValue(QStringLiteral("incomeType"), QStringLiteral("SELF_OWNED"));
         } else {
@@ -113,67 +109,67 @@ QString factura_yabi(const DocumentoFE &doc)
             g.endObject().endObject();
         }
         g.endObject();
-        g.string(QStringLiteral("lineExtensionAmount"), l.x("SUBTOTIT"));
-        locale(g, QStringLiteral("note"), l.t("OBSITEM"));
+        g.string(QStringLiteral("lineExtensionAmount"), texto(l.subtotal));
+        locale(g, QStringLiteral("note"), l.observacion);
         g.beginObject(QStringLiteral("price"))
-            .string(QStringLiteral("priceAmount"), l.x("PRSINIVA"))
+            .string(QStringLiteral("priceAmount"), texto(l.precio_sin_iva))
             .number(QStringLiteral("baseQuantity"), QStringLiteral("1"))
             .enumValue(QStringLiteral("unitCode"), QStringLiteral("CO_ZZ"))
             .enumValue(QStringLiteral("priceType"), QStringLiteral("COMMERCIAL_VALUE"))
             .endObject();
-        if (l.n("PRSINIVA") == 0)
+        if (l.precio_sin_iva == 0)
             g.beginObject(QStringLiteral("pricingReference"))
-                .string(QStringLiteral("amount"), l.x("PRECIOREF"))
+                .string(QStringLiteral("amount"), texto(l.precio_referencia))
                 .enumValue(QStringLiteral("priceType"), QStringLiteral("COMMERCIAL_VALUE"))
                 .endObject();
-        g.string(QStringLiteral("quantity"), l.x("CANT"));
-        if (l.n("DTOITPORC") != 0)
+        g.string(QStringLiteral("quantity"), texto(l.cantidad));
+        if (l.descuento_porc != 0)
             g.beginList(QStringLiteral("priceModifier"))
                 .beginObject()
-                .string(QStringLiteral("amount"), l.x("DTOITMONTO"))
-                .string(QStringLiteral("baseAmount"), l.x("SUBTOTITLSINDTO"))
-                .string(QStringLiteral("percentage"), l.x("DTOITPORC"))
+                .string(QStringLiteral("amount"), texto(l.descuento))
+                .string(QStringLiteral("baseAmount"), texto(l.subtotal_sin_descuento))
+                .string(QStringLiteral("percentage"), texto(l.descuento_porc))
                 .boolean(QStringLiteral("chargeIndicator"), false)
                 .string(QStringLiteral("reason"), QStringLiteral("Descuento por item"))
                 .endObject()
                 .endList();
-        const bool excluida = tarifa_excluida(l.t("TARIFA"));
-        if (!excluida || l.n("CONSUMO") != 0 || l.n("IMPBOLSA") != 0 || l.n("ITIMPBA") != 0 || l.n("ITIMPUPM") != 0) {
+        const bool excluida = tarifa_excluida(l.tarifa);
+        if (!excluida || l.consumo != 0 || l.bolsa != 0 || l.azucarada != 0 || l.ultraprocesado != 0) {
             g.beginList(QStringLiteral("taxDescription"));
-            const auto tarifa = [&](const char *nombre, const char *valor, const char *porc) {
+            const auto tarifa = [&](const char *nombre, double valor, double porc) {
                 g.beginObject()
                     .enumValue(QStringLiteral("taxName"), QLatin1String(nombre))
-                    .string(QStringLiteral("taxAmount"), l.x(valor))
+                    .string(QStringLiteral("taxAmount"), texto(valor))
                     .string(QStringLiteral("roundingAmount"), QStringLiteral("0"))
                     .beginList(QStringLiteral("taxSubtotal"))
                     .beginObject()
-                    .string(QStringLiteral("taxAmount"), l.x(valor))
-                    .number(QStringLiteral("percent"), l.x(porc))
-                    .string(QStringLiteral("taxableAmount"), l.x("SUBTOTIT"))
+                    .string(QStringLiteral("taxAmount"), texto(valor))
+                    .number(QStringLiteral("percent"), texto(porc))
+                    .string(QStringLiteral("taxableAmount"), texto(l.subtotal))
                     .endObject()
                     .endList()
                     .endObject();
             };
-            const auto por_unidad = [&](const char *nombre, const char *col, const char *unidad) {
-                if (l.n(col) == 0) return;
+            const auto por_unidad = [&](const char *nombre, double valor, const char *unidad) {
+                if (valor == 0) return;
                 g.beginObject()
                     .enumValue(QStringLiteral("taxName"), QLatin1String(nombre))
-                    .string(QStringLiteral("taxAmount"), l.x(col))
+                    .string(QStringLiteral("taxAmount"), texto(valor))
                     .beginList(QStringLiteral("taxSubtotal"))
                     .beginObject()
                     .enumValue(QStringLiteral("baseUnitMeasureCode"), QLatin1String(unidad))
-                    .string(QStringLiteral("baseUnitMeasureQuantity"), l.x("CANT"))
-                    .string(QStringLiteral("perUnitAmount"), monto(division(l.n(col), l.n("CANT"))))
-                    .string(QStringLiteral("taxAmount"), l.x(col))
+                    .string(QStringLiteral("baseUnitMeasureQuantity"), texto(l.cantidad))
+                    .string(QStringLiteral("perUnitAmount"), monto(division(valor, l.cantidad)))
+                    .string(QStringLiteral("taxAmount"), texto(valor))
                     .endObject()
                     .endList()
                     .endObject();
             };
-            if (!excluida) tarifa("CO_01", "IVAITMONTO", "IVAPORC");
-            por_unidad("CO_02", "CONSUMO", "CO_94");
-            por_unidad("CO_22", "IMPBOLSA", "CO_94");
-            por_unidad("CO_34", "ITIMPBA", "CO_GRM");
-            if (l.n("ITIMPUPM") != 0) tarifa("CO_35", "ITIMPUPM", "ITIMPUPP");
+            if (!excluida) tarifa("CO_01", l.iva, l.iva_porc);
+            por_unidad("CO_02", l.consumo, "CO_94");
+            por_unidad("CO_22", l.bolsa, "CO_94");
+            por_unidad("CO_34", l.azucarada, "CO_GRM");
+            if (l.ultraprocesado != 0) tarifa("CO_35", l.ultraprocesado, l.ultraprocesado_porc);
             g.endList();
         }
         g.enumValue(QStringLiteral("unitCode"), QStringLiteral("CO_94"));
@@ -181,28 +177,28 @@ QString factura_yabi(const DocumentoFE &doc)
     }
     g.endList();
 
-    if (h.n("DTOMONTO") != 0 || h.n("ADICIONAL") != 0 || h.n("EXTRA") != 0) {
+    if (fe.totales.descuento != 0 || fe.totales.adicional != 0 || fe.totales.extra != 0) {
         g.beginList(QStringLiteral("documentModifiers"));
-        const auto modificador = [&](const char *valor, const char *indicador, const QString &razon) {
+        const auto modificador = [&](double valor, const char *indicador, const QString &razon) {
             g.beginObject()
-                .string(QStringLiteral("amount"), h.x(valor))
-                .string(QStringLiteral("baseAmount"), h.x("SUBTOTAL"))
+                .string(QStringLiteral("amount"), texto(valor))
+                .string(QStringLiteral("baseAmount"), texto(fe.totales.subtotal))
                 .enumValue(QStringLiteral("chargeIndicator"), QLatin1String(indicador))
-                .number(QStringLiteral("percentage"), h.x("DTOPORC"));
+                .number(QStringLiteral("percentage"), texto(fe.totales.descuento_porc));
             locale(g, QStringLiteral("reason"), razon);
             g.enumValue(QStringLiteral("reasonCode"), QStringLiteral("M11")).endObject();
         };
-        if (h.n("DTOMONTO") != 0) modificador("DTOMONTO", "DISCOUNT", QStringLiteral("Descuento general"));
-        if (h.n("EXTRA") > 0) modificador("EXTRA", "CHARGE", QStringLiteral("Valor extra"));
+        if (fe.totales.descuento != 0) modificador(fe.totales.descuento, "DISCOUNT", QStringLiteral("Descuento general"));
+        if (fe.totales.extra > 0) modificador(fe.totales.extra, "CHARGE", QStringLiteral("Valor extra"));
         g.endList();
     }
     g.beginList(QStringLiteral("taxDescription")).beginObject();
     g.enumValue(QStringLiteral("taxName"), QStringLiteral("CO_01"))
-        .string(QStringLiteral("taxAmount"), h.x("IVAMONTO"))
+        .string(QStringLiteral("taxAmount"), texto(fe.totales.iva))
         .string(QStringLiteral("roundingAmount"), QStringLiteral("0"));
     g.beginList(QStringLiteral("taxSubtotal"));
     for (const double porc : {19.0, 5.0, 0.0}) {
-        const SumaIva s = suma_iva(h.m, codigos_tarifa(porc), true);
+        const SumaIva s = suma_iva(fe.totales.bases, codigos_tarifa(porc), true);
         if (s.base == 0) continue;
         g.beginObject()
             .string(QStringLiteral("taxAmount"), monto(s.iva))
@@ -212,27 +208,27 @@ QString factura_yabi(const DocumentoFE &doc)
     }
     g.endList().endObject().endList();
     g.beginObject(QStringLiteral("documentTotals"))
-        .string(QStringLiteral("lineExtensionAmount"), h.x("SUBTOTAL"))
-        .string(QStringLiteral("taxExclusiveAmount"), h.x("SUBTOTAL"))
-        .string(QStringLiteral("taxInclusiveAmount"), h.x("TOTALFAC"))
-        .string(QStringLiteral("allowanceTotalAmount"), h.x("DTOMONTO"))
-        .string(QStringLiteral("chargeTotalAmount"), h.x("EXTRA"))
-        .string(QStringLiteral("prePaidAmount"), h.x("ANTICIPO"))
-        .string(QStringLiteral("payableAmount"), h.x("TOTALFAC"))
+        .string(QStringLiteral("lineExtensionAmount"), texto(fe.totales.subtotal))
+        .string(QStringLiteral("taxExclusiveAmount"), texto(fe.totales.subtotal))
+        .string(QStringLiteral("taxInclusiveAmount"), texto(fe.totales.total))
+        .string(QStringLiteral("allowanceTotalAmount"), texto(fe.totales.descuento))
+        .string(QStringLiteral("chargeTotalAmount"), texto(fe.totales.extra))
+        .string(QStringLiteral("prePaidAmount"), texto(fe.totales.anticipo))
+        .string(QStringLiteral("payableAmount"), texto(fe.totales.total))
         .endObject();
     g.beginObject(QStringLiteral("paymentDescription")).beginObject(QStringLiteral("paymentMeans"));
-    g.string(QStringLiteral("paymentDueDate"), fecha_guiones(h.v("VENCE")) + QLatin1Char('T') + hora(h.v("HORA")))
+    g.string(QStringLiteral("paymentDueDate"), fecha_guiones(fe.cabecera.vence) + QLatin1Char('T') + hora(fe.cabecera.hora))
         .enumValue(QStringLiteral("paymentMeanCode"), QStringLiteral("CO_ZZZ"))
-        .enumValue(QStringLiteral("paymentMeanId"), medio_pago_nombre(h.t("FORMAP")));
+        .enumValue(QStringLiteral("paymentMeanId"), medio_pago_nombre(fe.cabecera.forma_pago));
     locale(g, QStringLiteral("paymentTerms"), QStringLiteral("Credito"));
     g.endObject().endObject();
     g.endObject(); // document
 
-    if (!h.t("OBS").isEmpty())
+    if (!fe.notas.isEmpty())
         g.beginList(QStringLiteral("notes"))
             .beginObject()
             .string(QStringLiteral("key"), QStringLiteral("Observaciones: "))
-            .string(QStringLiteral("value"), h.t("OBS"))
+            .string(QStringLiteral("value"), fe.notas)
             .endObject()
             .endList();
     g.beginObject(QStringLiteral("softwareDescription"))
