@@ -5,7 +5,6 @@
 #include "platform/rounding.h"
 #include "platform/textwriters.h"
 #include "shell/dm.h"
-#include "shell/principal.h"
 
 #include <QDateTime>
 
@@ -62,12 +61,12 @@ QString factura_factura1(const DocumentoFE &doc)
     f.linea(QStringLiteral("<Factura xmlns=\"http://www.w3.org/2001/XMLSchema-instance\">"));
     f.linea(QStringLiteral("<Encabezado>"));
     f.e("", "llaveComprobante", QStringLiteral("1"));
-    f.e("T", "nitemisor", principal ? principal->nit_compania : QString());
+    f.e("T", "nitemisor", fe.emisor.nit);
     if (fdm->sucursal == 0)
         f.e("T", "codSucursal", QStringLiteral("1"));
     else
         f.e("s", "codSucursal", QString::number(fdm->sucursal));
-    f.e("T", "ciiuemisor", conf_general("CODIGO ACTIVIDAD ECONOMICA PRINCIPAL"));
+    f.e("T", "ciiuemisor", fe.emisor.actividad);
     f.e("T", "tiporeceptor", t.naturaleza == QLatin1String("N") ? QStringLiteral("2") : QStringLiteral("1"));
     f.e("T", "tipoDocRec", t.codigo_id);
     // The receiver's id: its accounting NIT when it has another one, else the invoice's NIT
@@ -150,8 +149,8 @@ QString factura_factura1(const DocumentoFE &doc)
     f.e("TTss", "extra4", QStringLiteral("0.00"));
     f.e("T", "extra3", miles(fe.totales.pagar));
     // The address and telephones of the prefix's branch, else the company's.
-    QString direccion = principal ? principal->direccion_compania : QString();
-    QString telefonos = principal ? principal->telefonos_compania : QString();
+    QString direccion = fe.emisor.direccion;
+    QString telefonos = fe.emisor.telefonos;
     const QString sucursal = texto(fdm->Velmora.scalar(QStringLiteral("SELECT SUCU_ID FROM PREFIJOS WHERE TIDO_COD = 31 AND PREF_PRE = ?"),
                                                        {fe.cabecera.prefijo}))
                                  .trimmed();

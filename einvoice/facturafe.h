@@ -40,6 +40,22 @@ struct CabeceraFE
     QString periodo_inicio, periodo_fin; // FECINI, FECFIN
 };
 
+// The issuer: the company of the main window and its configuration keys.
+struct EmisorFE
+{
+    QString nit, nombre, direccion, telefonos; // of the company
+    QString dv;                // "DV NIT DE LA COMPANIA"
+    QString tipo_id;           // "TIPO DE IDENTIFICACION DE LA COMPANIA"
+    QString responsabilidades; // "RESPONSABILIDADES RUT DE LA COMPANIA"
+    QString regimen;           // "TIPO DE REGIMEN IVA/INC DE LA COMPANIA"
+    QString matricula;         // "NUMERO MATRICULA MERCANTIL DE LA COMPANIA"
+    QString postal;            // "CODIGO ZONA POSTAL COMPANIA"
+    QString actividad;         // "CODIGO ACTIVIDAD ECONOMICA PRINCIPAL"
+    QString nombre_ciudad;     // "CIUDAD COMPANIA"
+    // "CODIGO DE CIUDAD A SUGERIR" with its department and name (CIUDADES).
+    Ciudad ciudad;
+};
+
 // The buyer: its id as printed, its contact data, its third party and its city.
 struct ParteFE
 {
@@ -122,6 +138,7 @@ struct TotalesFE
 struct FacturaFE
 {
     CabeceraFE cabecera;
+    EmisorFE emisor;
     ParteFE comprador;
     QList<LineaFE> lineas;
     TotalesFE totales;

@@ -4,7 +4,6 @@
 #include "einvoice/piezasfe.h"
 #include "platform/textwriters.h"
 #include "shell/dm.h"
-#include "shell/principal.h"
 
 namespace ComposicionFE {
 
@@ -18,12 +17,11 @@ QString factura_facturatech(const DocumentoFE &doc)
     const auto grupo = [&](const char *nombre) { x.open(QLatin1String(nombre)); };
     const auto fin = [&](const char *nombre) { x.close(QLatin1String(nombre)); };
     const QString cop = QStringLiteral("COP");
-    const QString empresa_nit = principal ? principal->nit_compania : QString();
-    const QString empresa = principal ? principal->nombre_compania : QString();
-    const QString empresa_dir = principal ? principal->direccion_compania : QString();
-    const QString ciudad_emp = fdm->configuracion(QStringLiteral("CONTABILIDAD"), QStringLiteral("TERCEROS"),
-                                                  QStringLiteral("CODIGO DE CIUDAD A SUGERIR")).trimmed();
-    const QVariantList ciu = fdm->Velmora.selectRow(QStringLiteral("SELECT CIUD_DPTO, CIUD_NOM FROM CIUDADES WHERE CIUD_COD = ?"), {ciudad_emp});
+    const EmisorFE &emisor = fe.emisor;
+    const QString &empresa_nit = emisor.nit;
+    const QString &empresa = emisor.nombre;
+    const QString &empresa_dir = emisor.direccion;
+    const QString &ciudad_emp = emisor.ciudad.codigo;
 
     x.open(QStringLiteral("FACTURA"));
     grupo("ENC");
@@ -55,35 +53,35 @@ QString factura_facturatech(const DocumentoFE &doc)
     fin("ENC");
 
     grupo("EMI");
-    e("EMI_1", conf_general("TIPO DE IDENTIFICACION DE LA COMPANIA"));
+    e("EMI_1", emisor.tipo_id);
     e("EMI_2", empresa_nit);
     e("EMI_3", QStringLiteral("31"));
     e("EMI_6", empresa);
     e("EMI_7", empresa);
     e("EMI_10", empresa_dir);
     e("EMI_11", ciudad_emp.left(2));
-    e("EMI_13", conf_general("CIUDAD COMPANIA"));
+    e("EMI_13", emisor.nombre_ciudad);
     e("EMI_15", QStringLiteral("CO"));
-    e("EMI_19", texto(ciu.value(0)));
+    e("EMI_19", emisor.ciudad.departamento);
     e("EMI_21", QStringLiteral("Colombia"));
-    e("EMI_22", conf_general("DV NIT DE LA COMPANIA"));
+    e("EMI_22", emisor.dv);
     e("EMI_23", ciudad_emp);
     e("EMI_24", empresa);
     grupo("TAC");
-    e("TAC_1", conf_general("RESPONSABILIDADES RUT DE LA COMPANIA"));
+    e("TAC_1", emisor.responsabilidades);
     fin("TAC");
     grupo("DFE");
     e("DFE_1", ciudad_emp);
     e("DFE_2", ciudad_emp.left(2));
     e("DFE_3", QStringLiteral("CO"));
-    e("DFE_4", conf_general("CODIGO ZONA POSTAL COMPANIA"));
+    e("DFE_4", emisor.postal);
     e("DFE_5", QStringLiteral("Colombia"));
-    e("DFE_6", texto(ciu.value(0)));
-    e("DFE_7", texto(ciu.value(1)));
+    e("DFE_6", emisor.ciudad.departamento);
+    e("DFE_7", emisor.ciudad.ciudad);
     e("DFE_8", empresa_dir);
     fin("DFE");
     grupo("ICC");
-    e("ICC_1", conf_general("NUMERO MATRICULA MERCANTIL DE LA COMPANIA"));
+    e("ICC_1", emisor.matricula);
     e("ICC_9", fe.cabecera.prefijo);
     fin("ICC");
     grupo("CDE");
@@ -92,7 +90,7 @@ QString factura_facturatech(const DocumentoFE &doc)
     e("CDE_3", conf_facturas("TELEFONO ENCARGADO FACTURACION"));
     e("CDE_4", conf_facturas("CORREO ELECTRONICO ENCARGADO FACTURACION"));
     fin("CDE");
-    const QString regimen = conf_general("TIPO DE REGIMEN IVA/INC DE LA COMPANIA");
+    const QString &regimen = emisor.regimen;
     grupo("GTE");
     e("GTE_1", regimen);
     e("GTE_2", regimen == QLatin1String("01") ? QStringLiteral("IVA") : QStringLiteral("INC"));
