@@ -1,5 +1,6 @@
-// DATAICO's sales invoice: its JSON document (actions, invoice with numbering, customer, charges
-// and items with their taxes).
+// DATAICO's documents, one function per family it serves. The sales invoice: the neutral invoice
+// as its JSON document (actions, invoice with numbering, customer, charges and items with their
+// taxes).
 
 #include "einvoice/facturafe.h"
 #include "einvoice/piezasfe.h"

@@ -1,4 +1,5 @@
-// DIANVELMORA's sales invoice: its UBL-like JSON document.
+// DIANVELMORA's documents, one function per family it serves. The sales invoice: the neutral
+// invoice as its UBL-like JSON document.
 
 #include "einvoice/facturafe.h"
 #include "einvoice/piezasfe.h"

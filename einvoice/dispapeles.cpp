@@ -1,4 +1,5 @@
-// DISPAPELES's sales invoice: its JSON document.
+// DISPAPELES's documents, one function per family it serves. The sales invoice: the neutral
+// invoice as its JSON document.
 
 #include "einvoice/facturafe.h"
 #include "einvoice/piezasfe.h"

@@ -1,4 +1,5 @@
-// FACTURA1's sales invoice: its XML document of its own elements, indented by code.
+// FACTURA1's documents, one function per family it serves. The sales invoice: the neutral invoice
+// as its XML document of its own elements, indented by code.
 
 #include "einvoice/facturafe.h"
 #include "einvoice/piezasfe.h"

@@ -1,4 +1,5 @@
-// FACTURATECH's sales invoice: its XML document of numbered groups.
+// FACTURATECH's documents, one function per family it serves. The sales invoice: the neutral
+// invoice as its XML document of numbered groups.
 
 #include "einvoice/facturafe.h"
 #include "einvoice/piezasfe.h"

@@ -1,8 +1,8 @@
 #pragma once
-// What the provider composers of the sales invoice share beyond the value forms of
-// compositoresfe.h: a print row read by column, the invoice's own columns, the configuration
-// keys they read, the currency, the consumption-tax and bag sums and a line's principal.
-// Only the composer files include it.
+// What the provider composers of the sales invoice and the reader of its neutral document share
+// beyond the value forms of compositoresfe.h: the invoice's own columns, the configuration keys
+// they read, the currency, the consumption-tax and bag sums and a line's principal. Only the
+// einvoice files that compose include it.
 
 #include "einvoice/compositoresfe.h"
 #include "einvoice/proveedorfe.h"

@@ -1,4 +1,5 @@
-// YABI's sales invoice: its GraphQL mutation (createInvoice with its selection set).
+// YABI's documents, one function per family it serves. The sales invoice: the neutral invoice as
+// its GraphQL mutation (createInvoice with its selection set).
 
 #include "einvoice/facturafe.h"
 #include "einvoice/piezasfe.h"
