@@ -1,4 +1,5 @@
 #include "einvoice/caminodataico.h"
+#include "einvoice/compositoresfe.h"
 #include "platform/textwriters.h"
 
 namespace {
@@ -9,6 +10,11 @@ const bool registrado = [] {
 } // namespace
 
 CaminoDataicoFE::CaminoDataicoFE(const FamiliaFE &familia) : ProveedorFE(familia, QStringLiteral("DATAICO")) {}
+
+QList<DocumentoProveedorFE> CaminoDataicoFE::documentos() const
+{
+    return {{31, &ComposicionFE::factura_dataico, QStringLiteral("invoices")}};
+}
 
 void CaminoDataicoFE::enviar(DocumentoFE &doc)
 {

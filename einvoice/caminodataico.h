@@ -10,5 +10,6 @@ class CaminoDataicoFE : public ProveedorFE
 public:
     explicit CaminoDataicoFE(const FamiliaFE &familia);
     void enviar(DocumentoFE &doc) override;
+    QList<DocumentoProveedorFE> documentos() const override;
     RespuestaFE lea_respuesta(const QString &respuesta) const override;
 };

@@ -1,4 +1,5 @@
 #include "einvoice/caminodianvelmora.h"
+#include "einvoice/compositoresfe.h"
 #include "platform/textwriters.h"
 
 namespace {
@@ -10,6 +11,11 @@ const bool registrado = [] {
 
 CaminoDianvelmoraFE::CaminoDianvelmoraFE(const FamiliaFE &familia) : ProveedorFE(familia, QStringLiteral("DIANVELMORA")) {}
 
+QList<DocumentoProveedorFE> CaminoDianvelmoraFE::documentos() const
+{
+    return {{31, &ComposicionFE::factura_dianvelmora, QString(), QStringLiteral("cufe")}};
+}
+
 void CaminoDianvelmoraFE::enviar(DocumentoFE &doc)
 {
     envie_compuesto(doc, true);
@@ -18,6 +24,6 @@ void CaminoDianvelmoraFE::enviar(DocumentoFE &doc)
 RespuestaFE CaminoDianvelmoraFE::lea_respuesta(const QString &respuesta) const
 {
     RespuestaFE r;
-    r.codigo = AnswerReader::jsonMember(respuesta, familia().miembro_codigo).toString();
+    r.codigo = AnswerReader::jsonMember(respuesta, documento_familia().miembro_codigo).toString();
     return r;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The DIANVELMORA path: the family's JSON document posted with the bearer token to the
-// authorisation's address; an accepting answer gives the unique code in the member the family
-// names it with (`cufe` for invoices).
+// authorisation's address; an accepting answer gives the unique code in the member the path's
+// row of the family names it with (`cufe` for invoices).
 
 #include "einvoice/proveedorfe.h"
 
@@ -10,5 +10,6 @@ class CaminoDianvelmoraFE : public ProveedorFE
 public:
     explicit CaminoDianvelmoraFE(const FamiliaFE &familia);
     void enviar(DocumentoFE &doc) override;
+    QList<DocumentoProveedorFE> documentos() const override;
     RespuestaFE lea_respuesta(const QString &respuesta) const override;
 };

@@ -1,5 +1,6 @@
 #include "einvoice/caminodispapeles.h"
 #include "einvoice/caminoplemsi.h"
+#include "einvoice/compositoresfe.h"
 #include "platform/textwriters.h"
 
 #include <QJsonArray>
@@ -67,6 +68,11 @@ QString linea_tras(const QString &texto, const QString &marca)
 } // namespace
 
 CaminoDispapelesFE::CaminoDispapelesFE(const FamiliaFE &familia) : ProveedorFE(familia, QStringLiteral("DISPAPELES")) {}
+
+QList<DocumentoProveedorFE> CaminoDispapelesFE::documentos() const
+{
+    return {{31, &ComposicionFE::factura_dispapeles}};
+}
 
 void CaminoDispapelesFE::enviar(DocumentoFE &doc)
 {

@@ -12,6 +12,7 @@ class CaminoDispapelesFE : public ProveedorFE
 public:
     explicit CaminoDispapelesFE(const FamiliaFE &familia);
     void enviar(DocumentoFE &doc) override;
+    QList<DocumentoProveedorFE> documentos() const override;
     RespuestaFE lea_respuesta(const QString &respuesta) const override;
     QString texto_falla(const ExchangeResult &r) const override;
 

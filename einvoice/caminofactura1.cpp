@@ -51,7 +51,7 @@ QString CaminoFactura1FE::texto_respuesta(const QString &respuesta)
 
 QString CaminoFactura1FE::log(const DocumentoFE &doc) const
 {
-    return familia().log_por_prefijo ? familia().carpeta + QStringLiteral("LOGREST") + doc.prefijo + QStringLiteral(".TXT") : QString();
+    return pasos(familia()).log_por_prefijo ? familia().carpeta + QStringLiteral("LOGREST") + doc.prefijo + QStringLiteral(".TXT") : QString();
 }
 
 QString CaminoFactura1FE::archivo_respuesta(const DocumentoFE &doc, const QString &clase) const
@@ -85,6 +85,20 @@ ExchangeResult CaminoFactura1FE::pida(DocumentoFE &doc, const QString &clase, co
     return intercambio(doc, p);
 }
 
+QList<DocumentoProveedorFE> CaminoFactura1FE::documentos() const
+{
+    return {{31, &ComposicionFE::factura_factura1}};
+}
+
+CaminoFactura1FE::PasosFactura1 CaminoFactura1FE::pasos(const FamiliaFE &familia)
+{
+    static const QList<PasosFactura1> tabla{{31, QStringLiteral("Autenticacion envio de FACTURA "), QStringLiteral("Envio de FACTURA "),
+                                             QStringLiteral("Envio Adjunto "), QStringLiteral("Envio Representacion grafica "), true, true}};
+    for (const PasosFactura1 &p : tabla)
+        if (p.tipo_documento == familia.tipo_documento) return p;
+    return {};
+}
+
 void CaminoFactura1FE::enviar(DocumentoFE &doc)
 {
     const FamiliaFE &f = familia();
@@ -95,7 +109,7 @@ void CaminoFactura1FE::enviar(DocumentoFE &doc)
 
     // Login.
     const ExchangeResult login =
-        pida(doc, QString(), f.titulos_factura1.login,
+        pida(doc, QString(), pasos(f).login,
              cuerpo_json({{QStringLiteral("username"), doc.token_empresa}, {QStringLiteral("password"), doc.token_clave}}, false).toUtf8(), true);
     const QString token = login.ok() ? miembro(QString::fromUtf8(login.response.body), QStringLiteral("token")) : QString();
     if (token.isEmpty()) {
@@ -107,7 +121,7 @@ void CaminoFactura1FE::enviar(DocumentoFE &doc)
 
     // Send.
     const ExchangeResult envio =
-        pida(doc, QStringLiteral("Envio"), f.titulos_factura1.envio,
+        pida(doc, QStringLiteral("Envio"), pasos(f).envio,
              cuerpo_json({{QStringLiteral("usuario"), doc.token_empresa}, {QStringLiteral("contrasena"), doc.token_clave},
                           {QStringLiteral("sucursal"), QString()}, {QStringLiteral("base64doc"), QString::fromLatin1(xml.toUtf8().toBase64())}})
                  .toUtf8(),
@@ -158,7 +172,7 @@ void CaminoFactura1FE::enviar(DocumentoFE &doc)
 bool CaminoFactura1FE::adjunto(DocumentoFE &doc, const QString &codigo, bool ya_existente)
 {
     const FamiliaFE &f = familia();
-    if (!f.anexos_factura1 || conf(f, "ANEXAR DOCUMENTO PDF A LA FACTURA ELECTRONICA") != QLatin1String("SI")) return true;
+    if (!pasos(f).anexos || conf(f, "ANEXAR DOCUMENTO PDF A LA FACTURA ELECTRONICA") != QLatin1String("SI")) return true;
     const QString nombre = dialogs().openFileName(QStringLiteral("Documento PDF para anexar a ") + f.documento_electronico, QString(),
                                                   QStringLiteral("Archivos pdf (*.pdf)"));
     // No file chosen: a new code still gets its representation, an invoice already at the
@@ -166,7 +180,7 @@ bool CaminoFactura1FE::adjunto(DocumentoFE &doc, const QString &codigo, bool ya_
     if (nombre.isEmpty()) return !ya_existente;
     QFile pdf(nombre);
     if (!QFileInfo(nombre).isFile() || !pdf.open(QIODevice::ReadOnly)) return false;
-    const ExchangeResult r = pida(doc, QStringLiteral("Adjunto"), f.titulos_factura1.adjunto,
+    const ExchangeResult r = pida(doc, QStringLiteral("Adjunto"), pasos(f).adjunto,
                                   cuerpo_json({{QStringLiteral("base64"), QString::fromLatin1(pdf.readAll().toBase64())},
                                                {QStringLiteral("nombre"), nombre},
                                                {QStringLiteral("cufe"), codigo}})
@@ -188,7 +202,7 @@ bool CaminoFactura1FE::adjunto(DocumentoFE &doc, const QString &codigo, bool ya_
 void CaminoFactura1FE::representacion(DocumentoFE &doc, const QString &codigo)
 {
     const FamiliaFE &f = familia();
-    if (!f.anexos_factura1 || doc.rep_grafica != QLatin1String("S") || !doc.representacion) return;
+    if (!pasos(f).anexos || doc.rep_grafica != QLatin1String("S") || !doc.representacion) return;
     const QString pdf = AppPath::join(carpeta_aplicacion(), QStringLiteral("\\") + f.prefijo_pdf + doc.prefijo + doc.numero + QStringLiteral(".PDF"));
     if (!doc.representacion(pdf) || !QFileInfo::exists(pdf)) return;
     guarde_representacion(doc, pdf);
@@ -196,7 +210,7 @@ void CaminoFactura1FE::representacion(DocumentoFE &doc, const QString &codigo)
     if (!file.open(QIODevice::ReadOnly)) return;
     const QByteArray datos = file.readAll();
     file.close();
-    const ExchangeResult r = pida(doc, QStringLiteral("RepGrafica"), f.titulos_factura1.representacion,
+    const ExchangeResult r = pida(doc, QStringLiteral("RepGrafica"), pasos(f).representacion,
                                   cuerpo_json({{QStringLiteral("usuario"), doc.token_empresa},
                                                {QStringLiteral("contrasena"), doc.token_clave},
                                                {QStringLiteral("pdf64"), QString::fromLatin1(datos.toBase64())},

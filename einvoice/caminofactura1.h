@@ -12,6 +12,20 @@ class CaminoFactura1FE : public ProveedorFE
 public:
     explicit CaminoFactura1FE(const FamiliaFE &familia);
     void enviar(DocumentoFE &doc) override;
+    QList<DocumentoProveedorFE> documentos() const override;
+
+    // What the path does for a family: the log titles of the login, the send, the attachment and
+    // the representation; a log of its own per prefix; the attachment and representation steps
+    // after a code.
+    struct PasosFactura1
+    {
+        int tipo_documento = 0;
+        QString login, envio, adjunto, representacion;
+        bool log_por_prefijo = false;
+        bool anexos = false;
+    };
+    // The row of the family's document type; no titles, log or attachments otherwise.
+    static PasosFactura1 pasos(const FamiliaFE &familia);
 
     // A one-line JSON body: "{ " + "name": "value" pairs joined by ", " + " }" (the login's
     // without the blank before its brace).

@@ -28,10 +28,29 @@ QString CaminoFacturatechFE::sobre(const QString &operacion, const QString &dire
     return Soap::envelope(c, QStringLiteral(" "));
 }
 
+QList<DocumentoProveedorFE> CaminoFacturatechFE::documentos() const
+{
+    return {{31, &ComposicionFE::factura_facturatech}};
+}
+
+CaminoFacturatechFE::OperacionesSoap CaminoFacturatechFE::operaciones(const FamiliaFE &familia)
+{
+    static const QList<OperacionesSoap> tabla = [] {
+        OperacionesSoap facturas;
+        facturas.tipo_documento = 31;
+        facturas.titulo_estado = QStringLiteral("TokenID FACTURA ");
+        facturas.titulo_codigo = QStringLiteral("Descarga CUFE FACTURA ");
+        return QList<OperacionesSoap>{facturas};
+    }();
+    for (const OperacionesSoap &o : tabla)
+        if (o.tipo_documento == familia.tipo_documento) return o;
+    return {};
+}
+
 void CaminoFacturatechFE::enviar(DocumentoFE &doc)
 {
     const FamiliaFE &f = familia();
-    const FamiliaFE::OperacionesSoap &op = f.soap_facturatech;
+    const OperacionesSoap op = operaciones(f);
     const QString xml = documento_compuesto(doc);
     const QString ruta = archivo_documento(doc);
     if (!escriba_documento(doc, ruta, xml)) return;

@@ -1,8 +1,8 @@
 #pragma once
 // The FACTURATECH path: the family's XML document written to its file in the family's folder
 // (UTF-8), uploaded in Base64 through the provider's SOAP service, its state asked and, once
-// signed, its code downloaded and stored; the file is deleted only after that. The operation
-// names come from the family (FamiliaFE::soap_facturatech); the logged bodies carry an empty
+// signed, its code downloaded and stored; the file is deleted only after that. The operations
+// and log titles of each family stand in the path's table; the logged bodies carry an empty
 // password.
 
 #include "einvoice/proveedorfe.h"
@@ -12,6 +12,20 @@ class CaminoFacturatechFE : public ProveedorFE
 public:
     explicit CaminoFacturatechFE(const FamiliaFE &familia);
     void enviar(DocumentoFE &doc) override;
+    QList<DocumentoProveedorFE> documentos() const override;
+
+    // The SOAP conversation of a family: the operations of the upload, the state and the code,
+    // and the log titles of the last two.
+    struct OperacionesSoap
+    {
+        int tipo_documento = 0;
+        QString subida = QStringLiteral("FtechAction.uploadInvoiceFile");
+        QString estado = QStringLiteral("FtechAction.documentStatusFile");
+        QString codigo = QStringLiteral("FtechAction.getCUFEFile");
+        QString titulo_estado, titulo_codigo;
+    };
+    // The row of the family's document type; the default operations without titles otherwise.
+    static OperacionesSoap operaciones(const FamiliaFE &familia);
 
     // The request body: <Envelope> <Body> <operation xmlns="urn:address"> user, password and
     // the operation's own elements </operation> </Body> </Envelope>, on one line.

@@ -1,4 +1,5 @@
 #include "einvoice/caminoplemsi.h"
+#include "einvoice/compositoresfe.h"
 #include "platform/textwriters.h"
 
 namespace {
@@ -18,6 +19,11 @@ const QList<ReglaErrorFE> &CaminoPlemsiFE::reglas_error()
         {QStringLiteral("\"message\":\""), QStringLiteral("\""), 0, {}},
         {QStringLiteral("\"errors\":{\""), QStringLiteral("\""), 0, {}}};
     return r;
+}
+
+QList<DocumentoProveedorFE> CaminoPlemsiFE::documentos() const
+{
+    return {{31, &ComposicionFE::factura_plemsi, QStringLiteral("billing/invoice")}};
 }
 
 void CaminoPlemsiFE::enviar(DocumentoFE &doc)

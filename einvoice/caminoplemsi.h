@@ -12,6 +12,7 @@ class CaminoPlemsiFE : public ProveedorFE
 public:
     explicit CaminoPlemsiFE(const FamiliaFE &familia);
     void enviar(DocumentoFE &doc) override;
+    QList<DocumentoProveedorFE> documentos() const override;
     RespuestaFE lea_respuesta(const QString &respuesta) const override;
     QString texto_falla(const ExchangeResult &r) const override;
 

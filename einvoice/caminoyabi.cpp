@@ -1,4 +1,5 @@
 #include "einvoice/caminoyabi.h"
+#include "einvoice/compositoresfe.h"
 #include "platform/textwriters.h"
 
 #include <QJsonObject>
@@ -11,6 +12,11 @@ const bool registrado = [] {
 } // namespace
 
 CaminoYabiFE::CaminoYabiFE(const FamiliaFE &familia) : ProveedorFE(familia, QStringLiteral("YABI")) {}
+
+QList<DocumentoProveedorFE> CaminoYabiFE::documentos() const
+{
+    return {{31, &ComposicionFE::factura_yabi}};
+}
 
 void CaminoYabiFE::enviar(DocumentoFE &doc)
 {

@@ -11,6 +11,7 @@ class CaminoYabiFE : public ProveedorFE
 public:
     explicit CaminoYabiFE(const FamiliaFE &familia);
     void enviar(DocumentoFE &doc) override;
+    QList<DocumentoProveedorFE> documentos() const override;
     RespuestaFE lea_respuesta(const QString &respuesta) const override;
     QByteArray cuerpo(const QString &documento) const override;
 };

@@ -3,8 +3,10 @@
 // forms of the print data, the buyer and its city (CIUDAD_TERCERO, CIUDAD_SUCURSAL), the
 // customer branch, the responsibility tables, the e-mail split, the VAT bases and amounts by
 // rate of the print data, the combined line discount and the payment means; and the sales
-// invoice's document of each web-service provider.
+// invoice's document of each web-service provider, each in its provider's file (dataico.cpp,
+// dianvelmora.cpp, plemsi.cpp, dispapeles.cpp, yabi.cpp, facturatech.cpp, factura1.cpp).
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -101,14 +103,21 @@ struct SumaIva
 {
     double base = 0, iva = 0;
 };
+// The print data's SUMA<code> and IVA<code> columns by the code that follows the prefix
+// (SUMAEX under "EX").
+struct BasesIva
+{
+    QHash<QString, double> suma, iva;
+};
+BasesIva bases_iva(const QVariantMap &fila);
 // exige: a code whose SUMA or IVA column the print data lacks is an error (std::runtime_error).
-SumaIva suma_iva(const QVariantMap &fila, const QStringList &codigos, bool exige = false);
+SumaIva suma_iva(const BasesIva &bases, const QStringList &codigos, bool exige = false);
 // The VAT at rate 0: the codes of rate 0 other than "0" that are not excluded, and SUMAEX in the
 // base unless code "0" is excluded.
-SumaIva suma_iva_cero(const QVariantMap &fila, bool exige = false);
+SumaIva suma_iva_cero(const BasesIva &bases, bool exige = false);
 // The base and VAT of a rate with the invoice's lines given away whole (at their list price in the
 // invoice's factor; their VAT left out when the prices include it).
-SumaIva suma_iva_con_gratis(const DocumentoFE &doc, const QVariantMap &fila, double porcentaje, bool exige = true);
+SumaIva suma_iva_con_gratis(const DocumentoFE &doc, const BasesIva &bases, double porcentaje, bool exige = true);
 
 // The remaining share of a line after the invoice discount DTOPORC and the line discounts
 // DTOITPORC, DTOIT1..3 (all of them when DTOPORC is not zero, else the four), rounded to four

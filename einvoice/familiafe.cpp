@@ -1,5 +1,4 @@
 #include "einvoice/familiafe.h"
-#include "einvoice/compositoresfe.h"
 
 QString FamiliaFE::texto_sin_respuesta(const QString &documento) const
 {
@@ -60,24 +59,6 @@ const FamiliaFE &FamiliaFE::facturas()
                       {QStringLiteral("DISPAPELES"), false, true, false},
                       {QStringLiteral("YABI")},
                       {QStringLiteral("FACTURA1"), false, true, false}};
-        x.soap_facturatech.titulo_estado = QStringLiteral("TokenID FACTURA ");
-        x.soap_facturatech.titulo_codigo = QStringLiteral("Descarga CUFE FACTURA ");
-        x.titulos_factura1 = {QStringLiteral("Autenticacion envio de FACTURA "), QStringLiteral("Envio de FACTURA "),
-                              QStringLiteral("Envio Adjunto "), QStringLiteral("Envio Representacion grafica ")};
-        x.log_por_prefijo = true;
-        x.anexos_factura1 = true;
-        x.recursos = {{QStringLiteral("DATAICO"), QStringLiteral("invoices")},
-                      {QStringLiteral("DIANVELMORA"), QString()},
-                      {QStringLiteral("PLEMSI"), QStringLiteral("billing/invoice")},
-                      {QStringLiteral("DISPAPELES"), QString()},
-                      {QStringLiteral("YABI"), QString()}};
-        x.compositores = {{QStringLiteral("DATAICO"), &ComposicionFE::factura_dataico},
-                          {QStringLiteral("DIANVELMORA"), &ComposicionFE::factura_dianvelmora},
-                          {QStringLiteral("PLEMSI"), &ComposicionFE::factura_plemsi},
-                          {QStringLiteral("DISPAPELES"), &ComposicionFE::factura_dispapeles},
-                          {QStringLiteral("YABI"), &ComposicionFE::factura_yabi},
-                          {QStringLiteral("FACTURATECH"), &ComposicionFE::factura_facturatech},
-                          {QStringLiteral("FACTURA1"), &ComposicionFE::factura_factura1}};
         return x;
     }();
     return f;

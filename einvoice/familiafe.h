@@ -1,13 +1,13 @@
 #pragma once
 // What one family of electronic documents (sales invoices, credit notes, customer notes,
 // purchase documents) gives the shared provider paths: its document type, the table and columns
-// its outcome is stored in, its area folder and log, and the words of its titles and messages.
-// A family is data: the paths never test which family they are running for.
+// its outcome is stored in, its area folder and log, the words of its titles and messages and its
+// dispatch table. A family is data: the paths never test which family they are running for.
+// What a provider knows of a family (its document, resource, operations, log titles) stands
+// with that provider's path, in a table by document type.
 
-#include <QHash>
 #include <QList>
 #include <QString>
-#include <functional>
 
 struct DocumentoFE;
 
@@ -52,34 +52,6 @@ struct FamiliaFE
     QString consulta_referencia;         // prefix and number of the referenced document, by id
     QList<Camino> despacho;
     QString titulo;                      // caption of the family's print form
-
-    // The web-service paths: the resource each provider's address is followed by
-    // ("DATAICO" "invoices", "PLEMSI" "billing/invoice"), the family's document of each provider,
-    // and the member a provider answer names the code with when it names it by document kind.
-    QHash<QString, QString> recursos;
-    using Compositor = std::function<QString(const DocumentoFE &)>;
-    QHash<QString, Compositor> compositores;
-    QString miembro_codigo = QStringLiteral("cufe");
-
-    // FACTURATECH's SOAP conversation: the operations of the upload, the state and the code, and
-    // the log titles of the last two.
-    struct OperacionesSoap
-    {
-        QString subida = QStringLiteral("FtechAction.uploadInvoiceFile");
-        QString estado = QStringLiteral("FtechAction.documentStatusFile");
-        QString codigo = QStringLiteral("FtechAction.getCUFEFile");
-        QString titulo_estado, titulo_codigo;
-    };
-    OperacionesSoap soap_facturatech;
-    // FACTURA1: the log titles of the login, the send, the attachment and the representation; a
-    // log of its own per prefix; the attachment and representation steps after a code.
-    struct TitulosFactura1
-    {
-        QString login, envio, adjunto, representacion;
-    };
-    TitulosFactura1 titulos_factura1;
-    bool log_por_prefijo = false;
-    bool anexos_factura1 = false;
 
     // "\\Facturacion\\LOGREST.TXT": the exchange log of the provider paths.
     QString archivo_log() const { return carpeta + QStringLiteral("LOGREST.TXT"); }

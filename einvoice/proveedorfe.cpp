@@ -224,15 +224,27 @@ void ProveedorFE::guarde_codigo(const DocumentoFE &doc, const QString &codigo, c
     fdm->Velmora.execute(sql, params);
 }
 
+QList<DocumentoProveedorFE> ProveedorFE::documentos() const
+{
+    return {};
+}
+
+DocumentoProveedorFE ProveedorFE::documento_familia() const
+{
+    for (const DocumentoProveedorFE &d : documentos())
+        if (d.tipo_documento == m_familia.tipo_documento) return d;
+    return {};
+}
+
 QString ProveedorFE::documento_compuesto(const DocumentoFE &doc) const
 {
-    const FamiliaFE::Compositor c = m_familia.compositores.value(m_clave);
-    return c ? c(doc) : QString();
+    const DocumentoProveedorFE d = documento_familia();
+    return d.compositor ? d.compositor(doc) : QString();
 }
 
 QString ProveedorFE::direccion(const DocumentoFE &doc) const
 {
-    return doc.url_proveedor + m_familia.recursos.value(m_clave);
+    return doc.url_proveedor + documento_familia().recurso;
 }
 
 RespuestaFE ProveedorFE::lea_respuesta(const QString &) const

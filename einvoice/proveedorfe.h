@@ -103,6 +103,17 @@ struct RespuestaFE
     std::optional<QString> rechazo;
 };
 
+// What a provider path knows of one family it serves: the family's document in the provider's
+// format, the resource the provider's address is followed by, and the member its answer names
+// the code with when it names it by document kind.
+struct DocumentoProveedorFE
+{
+    int tipo_documento = 0; // the family's (FamiliaFE::tipo_documento)
+    std::function<QString(const DocumentoFE &)> compositor;
+    QString recurso;
+    QString miembro_codigo = QStringLiteral("cufe");
+};
+
 class ProveedorFE
 {
 public:
@@ -152,6 +163,10 @@ public:
     // A web-service path whole: the family's document of this provider composed, then, when the
     // authorisation gives an address, sent to it with the family's resource.
     void envie_compuesto(DocumentoFE &doc, bool registra_cuerpo);
+    // The families this provider serves, one row each (by default none).
+    virtual QList<DocumentoProveedorFE> documentos() const;
+    // The row of the path's family; an empty row when the provider does not serve it.
+    DocumentoProveedorFE documento_familia() const;
     // The family's document of this provider; empty when the family has none.
     QString documento_compuesto(const DocumentoFE &doc) const;
     // The provider address followed by the family's resource of this provider.

@@ -129,6 +129,61 @@ struct Fixtura
                 linea("BOL-01", "BOLSA PLASTICA", 2, 0, 0, 0, 0, 0, 0, 0, 0, 132)};
     }
 
+    // The print rows of the second demo invoice (000102): the rows above with an excluded line
+    // added, so three rates, the invoice discount and the additional value; its totals follow.
+    // Its buyer carries the name of nombre_especial() and a note with the same characters.
+    static QList<QVariantMap> filas_tres_tarifas(const QString &prefijo, const QString &autorizacion)
+    {
+        QList<QVariantMap> r = filas(prefijo, autorizacion);
+        QVariantMap exenta = r.value(0);
+        exenta["ARTICULO"] = QStringLiteral("COR-01");
+        exenta["ARTIDES"] = QStringLiteral("CORTE A MEDIDA");
+        exenta["CANT"] = 1.0;
+        exenta["PRUNIT"] = 20000.0;
+        exenta["PRSINIVA"] = 20000.0;
+        exenta["SUBTOTIT"] = 20000.0;
+        exenta["DTOITPORC"] = 0.0;
+        exenta["DTOITMONTO"] = 0.0;
+        exenta["IVAPORC"] = 0.0;
+        exenta["IVAITMONTO"] = 0.0;
+        exenta["TOTAL"] = 20000.0;
+        r.insert(2, exenta);
+        for (QVariantMap &f : r) {
+            f["NUMERO"] = QStringLiteral("000102");
+            f["SUBTOTAL"] = 235000.0;
+            f["SUMAEX"] = 20000.0;
+            f["TOTALFAC"] = 259784.0;
+            f["RTEFTEMONTO"] = 5875.0;
+            f["RTEICAMONTO"] = 2270.1;
+            f["TOTALPAGAR"] = 251638.9;
+            f["OBS"] = nombre_especial();
+        }
+        return r;
+    }
+    // A buyer name holding the characters every format escapes its own way.
+    static QString nombre_especial() { return QStringLiteral("HERRAJES \"EL <NORTE>\" & CIA\nBODEGA 2"); }
+
+    // The columns of the real print data that only some providers read, on every row: VAT rate
+    // code by rate, item number, seller, currency, counts.
+    static void complete(QList<QVariantMap> &filas)
+    {
+        for (int i = 0; i < filas.size(); ++i) {
+            QVariantMap &f = filas[i];
+            const double iva = f.value("IVAPORC").toDouble();
+            f["TARIFA"] = iva == 19 ? 2 : iva == 5 ? 1 : 0;
+            f["ITEM"] = i + 1;
+            f["NUMITEMS"] = int(filas.size());
+            f["VENDEDOR"] = 1;
+            f["NOMVENDEDOR"] = QStringLiteral("CAROLINA RESTREPO");
+            f["TRM"] = 1.0;
+            f["MONEDA"] = QStringLiteral("COP");
+            f["CEL"] = QStringLiteral("3001112233");
+            f["ANTICIPO"] = 0.0;
+            f["DIRECCION"] = QStringLiteral("CARRERA 52 # 10-33");
+            f["CONTACTO"] = QStringLiteral("MARTHA GOMEZ");
+        }
+    }
+
     // The document values of the demo invoice with the expected rows.
     DocumentoFE documento(const QString &prefijo, const QString &proveedor, const QString &autorizacion) const
     {

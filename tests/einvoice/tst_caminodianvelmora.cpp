@@ -7,6 +7,7 @@
 #include "einvoice/caminodianvelmora.h"
 
 using namespace proveedoresweb;
+Q_DECLARE_METATYPE(Answer)
 
 namespace {
 const QString kToken = QStringLiteral("Tok-Dianvelmora-6060");
@@ -136,17 +137,59 @@ private slots:
         QCOMPARE(x.e.dialogs->texts(), QStringList());
     }
 
-    // A refusal shows the decoded answer and blocks the point of sale; the next opening sends.
-    void rechazada()
+    // Every failure: the user is told why (a refusal decoded), nothing is stored, the point of
+    // sale is blocked on a failure status, and the next opening sends again.
+    void fallas_data()
     {
-        x.server->answer(422, "{\"message\":\"El NIT &lt;900555111&gt; no es v\\u00e1lido\"}");
+        QTest::addColumn<Answer>("respuesta");
+        QTest::addColumn<QString>("mensaje");
+        QTest::addColumn<QString>("bloqueo");
+        Answer rechazo;
+        rechazo.status = 422;
+        rechazo.body = "{\"message\":\"El NIT &lt;900555111&gt; no es v\\u00e1lido\"}";
+        QTest::newRow("rechazo") << rechazo << QStringLiteral("{\"message\":\"El NIT <900555111> no es v\\u00e1lido\"}")
+                                 << QStringLiteral("S");
+        Answer e500;
+        e500.status = 500;
+        e500.body = "Internal Server Error";
+        e500.contentType = QStringLiteral("text/plain");
+        QTest::newRow("500") << e500 << QStringLiteral("Internal Server Error") << QStringLiteral("S");
+        Answer basura;
+        basura.body = "<html>no es JSON";
+        basura.contentType = QStringLiteral("text/html");
+        QTest::newRow("basura") << basura << FamiliaFE::facturas().texto_sin_codigo(QStringLiteral("DV101"), QStringLiteral("<html>no es JSON"))
+                                << QStringLiteral("N");
+        Answer sin_codigo;
+        sin_codigo.status = 201;
+        sin_codigo.body = "{\"is_valid\": true, \"cufe\":\"\"}";
+        QTest::newRow("sin codigo") << sin_codigo
+                                    << FamiliaFE::facturas().texto_sin_codigo(QStringLiteral("DV101"),
+                                                                              QStringLiteral("{\"is_valid\": true, \"cufe\":\"\"}"))
+                                    << QStringLiteral("N");
+        Answer lenta;
+        lenta.delay = 4;
+        lenta.body = "{\"cufe\":\"tarde\"}";
+        QTest::newRow("sin respuesta a tiempo") << lenta << QString() << QStringLiteral("S");
+    }
+    void fallas()
+    {
+        QFETCH(Answer, respuesta);
+        QFETCH(QString, mensaje);
+        QFETCH(QString, bloqueo);
+        x.server->setAnswers({respuesta});
         QCOMPARE(x.abra_factura().estado, ResultadoFE::Rechazado);
-        QCOMPARE(x.e.dialogs->texts(), QStringList{QStringLiteral("{\"message\":\"El NIT <900555111> no es v\\u00e1lido\"}")});
         QCOMPARE(x.codigo(), QString());
-        QCOMPARE(x.bloqueo(), QStringLiteral("S"));
+        const QStringList t = x.e.dialogs->texts();
+        QCOMPARE(t.size(), 1);
+        if (mensaje.isEmpty())
+            QVERIFY2(t.at(0).contains(QStringLiteral("segundos")), qPrintable(t.at(0)));
+        else
+            QCOMPARE(t.at(0), mensaje);
+        QCOMPARE(x.bloqueo(), bloqueo);
+        // Sent again at the next opening.
         x.server->answer(201, "{\"cufe\":\"cufe-dv-2\"}");
         QCOMPARE(x.abra_factura().estado, ResultadoFE::Aceptado);
-        QCOMPARE(x.server->requests().size(), 2);
+        QCOMPARE(x.codigo(), QStringLiteral("cufe-dv-2"));
     }
 
     // A broken exchange: no service listening.

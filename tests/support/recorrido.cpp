@@ -32,6 +32,7 @@ struct Campo
     QString *(*ref)();
 };
 const Campo kCampos[] = {
+    {"fdmfact.factura_imprimir", [] { return &fdmfact->factura_imprimir; }},
     {"fdmfact.id_factura_compra", [] { return &fdmfact->id_factura_compra(); }},
     {"fdmfact.id_devolucion_compra", [] { return &fdmfact->id_devolucion_compra(); }},
     {"fdmcmp.id_orden", [] { return &fdmcmp->id_orden; }},

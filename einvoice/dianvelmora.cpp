@@ -1,0 +1,164 @@
+// DIANVELMORA's documents, one function per family it serves. The sales invoice: the neutral
+// invoice as its UBL-like JSON document.
+
+#include "einvoice/facturafe.h"
+#include "einvoice/piezasfe.h"
+#include "platform/textwriters.h"
+
+namespace ComposicionFE {
+
+QString factura_dianvelmora(const DocumentoFE &doc)
+{
+    const FacturaFE f = lea_factura(doc);
+    const CabeceraFE &c = f.cabecera;
+    const TotalesFE &s = f.totales;
+    JsonWriter j(kCrLf);
+    j.beginObject();
+    j.raw(QStringLiteral("number"), (doc.modo_debug ? QStringLiteral("9") : QString()) + c.numero);
+    j.value(QStringLiteral("prefix"), c.prefijo);
+    j.value(QStringLiteral("type_document_id"), QStringLiteral("1"));
+    j.value(QStringLiteral("date"), fecha_guiones(c.fecha));
+    j.value(QStringLiteral("time"), hora(c.hora));
+    j.value(QStringLiteral("resolution_number"), c.autorizacion);
+    if (!c.orden.isEmpty()) j.value(QStringLiteral("order_reference"), c.orden);
+    j.value(QStringLiteral("send_email"), QStringLiteral("true"));
+    const TerceroFE &t = f.comprador.tercero;
+    const QString organizacion = t.naturaleza == QLatin1String("N") ? QStringLiteral("2") : QStringLiteral("1");
+    j.beginObject(QStringLiteral("customer"));
+    j.value(QStringLiteral("identification_number"), f.comprador.nit);
+    if (organizacion == QLatin1String("1")) j.value(QStringLiteral("dv"), f.comprador.dv);
+    j.value(QStringLiteral("name"), t.nombre)
+        .value(QStringLiteral("phone"), f.comprador.telefono)
+        .value(QStringLiteral("address"), t.direccion)
+        .value(QStringLiteral("email"), t.correo)
+        .value(QStringLiteral("type_document_identification"), t.tipo_nomfe)
+        .value(QStringLiteral("type_organization_id"), organizacion)
+        .value(QStringLiteral("type_regime_id"), QStringLiteral("1"))
+        .value(QStringLiteral("merchant_registration"), QStringLiteral("0000-00"))
+        .value(QStringLiteral("type_liability_id"), responsabilidad(t.responsabilidad))
+        .value(QStringLiteral("municipality_id"), f.comprador.ciudad.postal)
+        .endObject();
+    const QString &medio = c.medio_pago_dian;
+    j.beginArray(QStringLiteral("payment_form"), true)
+        .beginObject()
+        .value(QStringLiteral("payment_method_id"), medio.isEmpty() ? QStringLiteral("1") : medio)
+        .value(QStringLiteral("payment_form_id"), c.contado ? QStringLiteral("1") : QStringLiteral("2"))
+        .value(QStringLiteral("payment_due_date"), fecha_guiones(c.vence))
+        .raw(QStringLiteral("duration_measure"), texto(c.dias_vence))
+        .endObject()
+        .endArray();
+    j.value(QStringLiteral("previous_balance"), QStringLiteral("0"));
+    j.beginObject(QStringLiteral("legal_monetary_totals"))
+        .raw(QStringLiteral("line_extension_amount"), texto(s.subtotal))
+        .raw(QStringLiteral("tax_exclusive_amount"), texto(s.subtotal))
+        .raw(QStringLiteral("tax_inclusive_amount"), texto(s.total))
+        .raw(QStringLiteral("charge_total_amount"), texto(s.adicional))
+        .raw(QStringLiteral("payable_amount"), texto(s.total))
+        .raw(QStringLiteral("allowance_total_amount"), texto(s.descuento))
+        .endObject();
+    if (s.descuento != 0 || s.adicional != 0) {
+        j.beginArray(QStringLiteral("allowance_charges"));
+        if (s.descuento != 0)
+            j.beginObject()
+                .raw(QStringLiteral("discount_id"), QStringLiteral("1"))
+                .boolean(QStringLiteral("charge_indicator"), false)
+                .value(QStringLiteral("allowance_charge_reason"), QStringLiteral("Descuento pie de factura"))
+                .raw(QStringLiteral("amount"), texto(s.descuento))
+                .raw(QStringLiteral("base_amount"), texto(s.subtotal))
+                .endObject();
+        if (s.adicional != 0)
+            j.beginObject()
+                .raw(QStringLiteral("discount_id"), QStringLiteral("2"))
+                .boolean(QStringLiteral("charge_indicator"), true)
+                .value(QStringLiteral("allowance_charge_reason"), QStringLiteral("Valor adicional"))
+                .raw(QStringLiteral("amount"), texto(s.adicional))
+                .raw(QStringLiteral("base_amount"), texto(s.subtotal))
+                .endObject();
+        j.endArray();
+    }
+    j.beginArray(QStringLiteral("tax_totals"));
+    for (const double porc : {19.0, 5.0}) {
+        const TarifaFE r = s.tarifa(porc);
+        if (r.base == 0) continue;
+        j.beginObject()
+            .raw(QStringLiteral("tax_id"), QStringLiteral("1"))
+            .raw(QStringLiteral("tax_amount"), monto(r.iva))
+            .raw(QStringLiteral("percent"), texto(porc))
+            .raw(QStringLiteral("taxable_amount"), monto(r.base))
+            .endObject();
+    }
+    if (s.excluido != 0)
+        j.beginObject()
+            .raw(QStringLiteral("tax_id"), QStringLiteral("1"))
+            .raw(QStringLiteral("tax_amount"), QStringLiteral("0.00"))
+            .raw(QStringLiteral("percent"), QStringLiteral("0"))
+            .raw(QStringLiteral("taxable_amount"), texto(s.excluido))
+            .endObject();
+    j.endArray();
+    if (s.fuente.monto != 0 || s.iva_retenido.monto != 0 || s.ica.monto != 0) {
+        j.beginArray(QStringLiteral("with_holding_tax_total"));
+        const auto retencion = [&](const char *id, const RetencionFE &r, double base) {
+            if (r.monto == 0) return;
+            j.beginObject()
+                .raw(QStringLiteral("tax_id"), QLatin1String(id))
+                .raw(QStringLiteral("tax_amount"), texto(r.monto))
+                .raw(QStringLiteral("percent"), texto(r.porcentaje))
+                .raw(QStringLiteral("taxable_amount"), texto(base))
+                .endObject();
+        };
+        retencion("6", s.fuente, s.subtotal);
+        retencion("5", s.iva_retenido, s.iva);
+        retencion("7", s.ica, s.subtotal);
+        j.endArray();
+    }
+    if (!f.notas.isEmpty()) j.value(QStringLiteral("notes"), f.notas);
+    j.beginArray(QStringLiteral("invoice_lines"));
+    for (const LineaFE &l : f.lineas) {
+        j.beginObject();
+        j.raw(QStringLiteral("type_item_identification_id"), QStringLiteral("4"));
+        j.value(QStringLiteral("code"), l.articulo);
+        j.value(QStringLiteral("description"), l.descripcion);
+        j.raw(QStringLiteral("base_quantity"), texto(l.cantidad));
+        j.raw(QStringLiteral("invoiced_quantity"), texto(l.cantidad));
+        j.value(QStringLiteral("unit_measure_id"), QStringLiteral("70"));
+        j.boolean(QStringLiteral("free_of_charge_indicator"), l.precio == 0);
+        j.raw(QStringLiteral("price_amount"), texto(l.precio));
+        j.raw(QStringLiteral("line_extension_amount"), texto(l.subtotal));
+        if (l.descuento_porc != 0)
+            j.beginArray(QStringLiteral("allowance_charges"))
+                .beginObject()
+                .boolean(QStringLiteral("charge_indicator"), false)
+                .value(QStringLiteral("allowance_charge_reason"), QStringLiteral("Descuento por item"))
+                .raw(QStringLiteral("multiplier_factor_numeric"), texto(l.descuento_porc))
+                .raw(QStringLiteral("amount"), texto(l.descuento))
+                .raw(QStringLiteral("base_amount"), texto4(l.cantidad * l.precio))
+                .endObject()
+                .endArray();
+        j.beginArray(QStringLiteral("tax_totals"));
+        j.beginObject()
+            .raw(QStringLiteral("tax_id"), QStringLiteral("1"))
+            .raw(QStringLiteral("percent"), texto(l.iva_porc))
+            .raw(QStringLiteral("tax_amount"), texto(l.iva))
+            .raw(QStringLiteral("taxable_amount"), texto4(l.subtotal))
+            .endObject();
+        const auto unitario = [&](const char *id, double valor) {
+            if (valor == 0) return;
+            j.beginObject()
+                .raw(QStringLiteral("tax_id"), QLatin1String(id))
+                .raw(QStringLiteral("unit_measure_id"), QStringLiteral("70"))
+                .raw(QStringLiteral("tax_amount"), texto(valor))
+                .raw(QStringLiteral("per_unit_amount"), monto(division(valor, l.cantidad)))
+                .raw(QStringLiteral("base_unit_measure"), QStringLiteral("1"))
+                .endObject();
+        };
+        unitario("2", l.consumo);
+        unitario("10", l.bolsa);
+        j.endArray();
+        j.endObject();
+    }
+    j.endArray();
+    j.endObject();
+    return kCrLf + j.text();
+}
+
+} // namespace ComposicionFE

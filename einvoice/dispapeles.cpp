@@ -1,0 +1,337 @@
+// DISPAPELES's documents, one function per family it serves. The sales invoice: the neutral
+// invoice as its JSON document.
+
+#include "einvoice/facturafe.h"
+#include "einvoice/piezasfe.h"
+#include "platform/textwriters.h"
+#include "shell/dm.h"
+
+namespace ComposicionFE {
+
+QString factura_dispapeles(const DocumentoFE &doc)
+{
+    const FacturaFE fe = lea_factura(doc);
+    const qlonglong id = doc.id.toLongLong();
+    const bool contingencia = doc.contingencia.trimmed() == QLatin1String("S");
+    const auto enc = [](const QString &t) { return Tfdm::Htmlencode(t); };
+    const QString nit = fe.comprador.nit;
+    const QString consecutivo = numero_o_texto(numero_documento(doc));
+    JsonWriter j(kCrLf);
+    j.beginObject();
+    j.value(QStringLiteral("idEmpresa"), conf_facturas("ID EMPRESA DISPAPELES"));
+    j.value(QStringLiteral("usuario"), conf_facturas("USUARIO DISPAPELES"));
+    j.value(QStringLiteral("contrasenia"), doc.token_clave);
+    j.value(QStringLiteral("token"), doc.token_empresa);
+    j.value(QStringLiteral("version"), QStringLiteral("21"));
+    j.value(QStringLiteral("prefijo"), fe.cabecera.prefijo);
+    j.raw(QStringLiteral("consecutivo"), consecutivo);
+    j.value(QStringLiteral("fechafacturacion"), fecha_guiones(fe.cabecera.fecha) + QLatin1Char('T') + hora(fe.cabecera.hora));
+    j.value(QStringLiteral("idErp"), QString());
+    j.raw(QStringLiteral("CantidadLineas"), texto(fe.cabecera.items));
+    // The point of sale's own customer and a contingency numbering are not sent to the authority.
+    const QString nit_pv =
+        texto(fdm->Velmora.scalar(QStringLiteral("SELECT TERC_NIT FROM PUNTO_VENTA WHERE PTVT_ID = ?"), {fe.cabecera.punto_venta})).trimmed();
+    j.value(QStringLiteral("aplicafel"),
+            (!nit_pv.isEmpty() && nit_pv == nit.trimmed()) || contingencia ? QStringLiteral("NO") : QStringLiteral("SI"));
+    j.value(QStringLiteral("codigovendedor"), fe.cabecera.vendedor);
+    j.value(QStringLiteral("nombrevendedor"), fe.cabecera.nombre_vendedor);
+    if (fdm->sucursal != 0) j.value(QStringLiteral("sucursal"), QString::number(fdm->sucursal));
+    const QString &orden = fe.cabecera.orden;
+    if (!orden.isEmpty())
+        j.beginArray(QStringLiteral("listaOrdenesCompras")).beginObject().value(QStringLiteral("ordencompra"), orden).endObject().endArray();
+
+    // The buyer: the detail customer with its key, else the invoice's.
+    const QString paciente = fe.cabecera.paciente.trimmed();
+    const bool detalle =
+        conf_facturas("ENVIAR NOTIFICACION FACTURA ELECTRONICA AL CORREO DE DETALLE DEL CLIENTE") == QLatin1String("SI") && !paciente.isEmpty();
+    const QString comprador = detalle ? paciente : nit;
+    const TerceroFE t = tercero(comprador);
+    const Ciudad c = ciudad_tercero(comprador);
+    const QString persona = t.naturaleza == QLatin1String("N") ? QStringLiteral("2") : QStringLiteral("1");
+    j.beginArray(QStringLiteral("listaAdquirentes")).beginObject();
+    j.raw(QStringLiteral("tipoPersona"), persona);
+    j.value(QStringLiteral("nombreCompleto"), enc(t.nombre));
+    j.raw(QStringLiteral("tipoIdentificacion"), numero_o_texto(t.codigo_id));
+    j.value(QStringLiteral("numeroIdentificacion"), comprador);
+    if (persona == QLatin1String("1")) j.value(QStringLiteral("digitoverificacion"), fe.comprador.dv);
+    j.raw(QStringLiteral("regimen"), QStringLiteral("48"));
+    j.value(QStringLiteral("email"), t.correo);
+    j.value(QStringLiteral("telefono"), fe.comprador.telefono);
+    j.value(QStringLiteral("direccion"), enc(t.direccion));
+    j.value(QStringLiteral("pais"), c.pais_codigo);
+    j.value(QStringLiteral("paisnombre"), c.pais_nombre);
+    j.value(QStringLiteral("departamento"), c.codigo.left(2));
+    j.value(QStringLiteral("nombreDepartamento"), c.departamento);
+    j.value(QStringLiteral("ciudad"), c.codigo);
+    j.value(QStringLiteral("descripcionCiudad"), c.ciudad);
+    j.value(QStringLiteral("codigoPostal"), t.postal);
+    j.value(QStringLiteral("envioPorEmailPlataforma"), QStringLiteral("email"));
+    j.value(QStringLiteral("Tipoobligacion"), t.responsabilidad);
+    if (!t.matricula.isEmpty()) j.value(QStringLiteral("matriculaMercantil"), t.matricula);
+    j.endObject().endArray();
+
+    const QString tipo = contingencia ? QStringLiteral("5") : c.pais_codigo == QLatin1String("CO") ? QStringLiteral("1") : QStringLiteral("4");
+    j.value(QStringLiteral("tipodocumento"), tipo);
+    j.raw(QStringLiteral("codigoPlantillaPdf"), tipo == QLatin1String("4") ? QStringLiteral("19") : numero_o_texto(doc.rg_plan));
+    const QString tipofe = factura(doc, "FACT_TIPOFE").trimmed();
+    j.value(QStringLiteral("tipoOperacion"), tipofe == QLatin1String("9") ? QStringLiteral("09") : tipofe);
+    if (contingencia)
+        j.beginArray(QStringLiteral("listaFacturasModificadas"))
+            .beginObject()
+            .value(QStringLiteral("tipoDocumentoFacturaModificada"), QStringLiteral("5"))
+            .value(QStringLiteral("prefijoFacturaModificada"), fe.cabecera.prefijo)
+            .raw(QStringLiteral("consecutivoFacturaModificada"), consecutivo)
+            .endObject()
+            .endArray();
+
+    const double trm = fe.cabecera.trm, extra = fe.totales.extra, total = fe.totales.total;
+    const bool divisa = trm != 1;
+    const double bruto = fe.totales.subtotal - fe.totales.consumo - fe.totales.bolsa - fe.totales.descuento + fe.totales.adicional;
+    j.beginObject(QStringLiteral("pago"));
+    j.value(QStringLiteral("moneda"), QStringLiteral("COP"));
+    j.raw(QStringLiteral("totalimportebruto"), monto(bruto));
+    j.raw(QStringLiteral("totalbaseimponible"), monto(bruto));
+    j.raw(QStringLiteral("totalbaseconimpuestos"), monto(total + fe.totales.adicional - extra));
+    j.raw(QStringLiteral("totalfactura"), texto(fe.totales.total));
+    j.raw(QStringLiteral("tipocompra"), contado(doc) ? QStringLiteral("1") : QStringLiteral("2"));
+    j.raw(QStringLiteral("periododepagoa"), texto(fe.cabecera.dias_vence));
+    j.value(QStringLiteral("fechavencimiento"), fecha_guiones(fe.cabecera.vence));
+    if (divisa) {
+        j.value(QStringLiteral("trm"), monto(trm));
+        j.value(QStringLiteral("fechaTasaCambio"), fecha_guiones(fe.cabecera.fecha));
+        j.value(QStringLiteral("codigoMonedaCambio"), fe.cabecera.moneda);
+    }
+    if (extra < 0) j.raw(QStringLiteral("totalDescuento"), monto(-extra));
+    if (extra > 0) j.raw(QStringLiteral("totalCargos"), monto(extra));
+    j.endObject();
+
+    const QString obs = fe.notas, pie = observacion_fel(1), cabeza = observacion_fel(2);
+    const auto campo = [&](const QString &nombre, const QString &valor, int orden_campo) {
+        j.beginObject()
+            .value(QStringLiteral("nombreCampo"), nombre)
+            .value(QStringLiteral("valorCampo"), valor)
+            .raw(QStringLiteral("seccion"), QStringLiteral("0"))
+            .raw(QStringLiteral("orden"), QString::number(orden_campo))
+            .endObject();
+    };
+    if (divisa || !obs.isEmpty() || !pie.isEmpty() || !cabeza.isEmpty()) {
+        j.beginArray(QStringLiteral("listaCamposAdicionales"));
+        if (!obs.isEmpty()) campo(QStringLiteral("observacion"), obs, 0);
+        if (!cabeza.isEmpty()) campo(QStringLiteral("empresa"), cabeza, 0);
+        if (!pie.isEmpty()) campo(QStringLiteral("pago"), pie, 0);
+        if (divisa) {
+            const auto cop = [&](double valor) { return monto(division(valor, trm)); };
+            campo(QStringLiteral("TotalesCop.FctConvCop"), monto(trm), 0);
+            campo(QStringLiteral("TotalesCop.MonedaCop"), fe.cabecera.moneda, 0);
+            campo(QStringLiteral("TotalesCop.SubTotalCop"), cop(fe.totales.subtotal), 0);
+            campo(QStringLiteral("TotalesCop.MntDctoCop"), cop(fe.totales.descuento), 0);
+            campo(QStringLiteral("TotalesCop.MntRcgoCop"), cop(fe.totales.extra), 0);
+            campo(QStringLiteral("TotalesCop.TotalBrutoFacturaCop"), cop(fe.totales.subtotal), 0);
+            campo(QStringLiteral("TotalesCop.TotIvaCop"), cop(fe.totales.iva), 0);
+            campo(QStringLiteral("TotalesCop.TotalNetoFacturaCop"), cop(fe.totales.total), 0);
+            campo(QStringLiteral("TotalesCop.VlrPagarCop"), cop(fe.totales.total), 0);
+        }
+        j.endArray();
+    }
+    const QString medio = medio_pago_dian(fe.cabecera.forma_pago);
+    j.beginArray(QStringLiteral("listaMediosPagos"))
+        .beginObject()
+        .raw(QStringLiteral("medioPago"), medio.isEmpty() ? QStringLiteral("1") : numero_o_texto(medio))
+        .endObject()
+        .endArray();
+    // The extra value as a final discount or a charge, as a share of the invoice total without it.
+    const double base_extra = total - extra;
+    if (extra < 0 && fdm->configuracion(QStringLiteral("FACTURACION"), QStringLiteral("POS"),
+                                        QStringLiteral("DESCUENTO DE PIE DE FACTURA COMO VALOR EXTRA DESPUES DE IVA")) == QLatin1String("SI"))
+        j.beginArray(QStringLiteral("listaDescuentos"))
+            .beginObject()
+            .value(QStringLiteral("codigoDescuento"), QStringLiteral("00"))
+            .raw(QStringLiteral("porcentajeDescuento"), monto(division(-extra * 100, base_extra)))
+            .raw(QStringLiteral("descuento"), monto(-extra))
+            .value(QStringLiteral("descripcion"), QStringLiteral("Descuento final"))
+            .endObject()
+            .endArray();
+    if (extra > 0) {
+        const double propina = conf_facturas("PORCENTAJE DE PROPINA A SUGERIR COMO VALOR EXTRA EN LA FACTURA DE VENTA").trimmed().toDouble();
+        j.beginArray(QStringLiteral("listaCargos"))
+            .beginObject()
+            .value(QStringLiteral("codigoCargo"), QStringLiteral("01"))
+            .value(QStringLiteral("descripcion"), propina != 0 ? QStringLiteral("Propina") : QStringLiteral("Valor Extra"))
+            .raw(QStringLiteral("porcentajeCargo"), monto(division(extra, base_extra) * 100))
+            .raw(QStringLiteral("valorCargo"), monto(extra))
+            .endObject()
+            .endArray();
+    }
+
+    const double f = factor_de(doc);
+    j.beginArray(QStringLiteral("listaDetalle"));
+    for (const LineaFE &l : fe.lineas) {
+        const double cant = l.cantidad;
+        QString nombre = enc(l.descripcion);
+        if (!l.lote.isEmpty()) nombre += QStringLiteral("\tlote:") + l.lote + QStringLiteral(" F.V.:") + l.vence_lote;
+        j.beginObject();
+        j.value(QStringLiteral("codigoproducto"), l.articulo);
+        j.raw(QStringLiteral("tipocodigoproducto"), QStringLiteral("999"));
+        j.value(QStringLiteral("nombreProducto"), nombre);
+        if (!l.referencia.isEmpty()) j.value(QStringLiteral("referencia"), enc(l.referencia));
+        j.raw(QStringLiteral("cantidad"), texto(l.cantidad));
+        j.raw(QStringLiteral("unidadmedida"), QStringLiteral("94"));
+        const double base = (l.subtotal - l.azucarada - l.ultraprocesado) * f;
+        j.raw(QStringLiteral("preciosinimpuestos"), monto(base));
+        j.raw(QStringLiteral("preciototal"), monto(l.total * f));
+        // A commercial sample: no price, or given away whole; without a price it is valued at the
+        // article's smallest fixed price.
+        const bool regalo = l.descuento_porc == 100;
+        const bool muestra = l.precio == 0 || regalo;
+        QString unitario = texto(l.precio);
+        if (muestra && !regalo) {
+            const QVariant fijo = fdm->Velmora.scalar(
+                QStringLiteral("SELECT MIN(PRAR_FIJO) FROM PRECIOS_ARTICULO WHERE ARTI_COD = ? AND PRAR_FIJO <> 0"), {l.articulo});
+            unitario = fijo.isNull() || numero(fijo) == 0 ? QStringLiteral("1.00") : texto(numero(fijo));
+        }
+        j.raw(QStringLiteral("valorunitario"), unitario);
+        if (muestra) j.raw(QStringLiteral("muestracomercial"), QStringLiteral("2")).raw(QStringLiteral("muestracomercialcodigo"), QStringLiteral("1"));
+        j.raw(QStringLiteral("tipoImpuesto"), tarifa_excluida(l.tarifa)  ? QStringLiteral("2")
+                                              : l.iva_porc == 0 ? QStringLiteral("3")
+                                                                    : QStringLiteral("1"));
+        if (divisa) {
+            j.beginArray(QStringLiteral("listaCamposAdicionales"));
+            campo(QStringLiteral("Vlrunitariootradivisa"), monto(division(l.precio, trm)), 20);
+            campo(QStringLiteral("Vlrsubtotalotradivisa"), monto(division(l.subtotal, trm)), 20);
+            j.endArray();
+        }
+        if (l.descuento_porc != 0 || l.descuento_factura_porc != 0) {
+            const double p = l.descuento_porc != 0 ? l.descuento_porc + l.descuento_factura_porc : l.descuento_factura_porc;
+            j.beginArray(QStringLiteral("listaDescuentos"))
+                .beginObject()
+                .value(QStringLiteral("codigoDescuento"), QStringLiteral("00"))
+                .raw(QStringLiteral("porcentajeDescuento"), monto(p))
+                .raw(QStringLiteral("descuento"), monto(cant * l.precio * p / 100))
+                .value(QStringLiteral("descripcion"), QStringLiteral("Descuento item"))
+                .endObject()
+                .endArray();
+        }
+        j.beginArray(QStringLiteral("listaImpuestos"));
+        const bool inalc = l.inalc != 0;
+        j.beginObject()
+            .value(QStringLiteral("codigoImpuestoRetencion"), inalc ? QStringLiteral("04") : QStringLiteral("01"))
+            .raw(QStringLiteral("porcentaje"), inalc ? texto(l.inalc_porc) : texto(l.iva_porc))
+            .raw(QStringLiteral("valorImpuestoRetencion"), monto((inalc ? l.inalc : l.iva) * f))
+            .raw(QStringLiteral("baseimponible"), monto(base))
+            .boolean(QStringLiteral("isAutoRetenido"), false)
+            .endObject();
+        const auto por_unidad = [&](const char *codigo, double valor) {
+            if (valor == 0) return;
+            j.beginObject()
+                .value(QStringLiteral("codigoImpuestoRetencion"), QLatin1String(codigo))
+                .raw(QStringLiteral("porcentaje"), QStringLiteral("0"))
+                .raw(QStringLiteral("baseimponible"), monto(division(valor, cant)))
+                .raw(QStringLiteral("valorImpuestoRetencion"), texto(valor))
+                .boolean(QStringLiteral("isAutoRetenido"), false)
+                .endObject();
+        };
+        por_unidad("02", l.consumo);
+        por_unidad("10", l.bolsa);
+        if (l.azucarada != 0)
+            j.beginObject()
+                .value(QStringLiteral("codigoImpuestoRetencion"), QStringLiteral("34"))
+                .raw(QStringLiteral("porcentaje"), texto(l.azucarada_unit))
+                .raw(QStringLiteral("baseimponible"), monto(l.azucarada_cant))
+                .raw(QStringLiteral("valorImpuestoRetencion"), texto(l.azucarada))
+                .boolean(QStringLiteral("isAutoRetenido"), false)
+                .endObject();
+        if (l.ultraprocesado != 0)
+            j.beginObject()
+                .value(QStringLiteral("codigoImpuestoRetencion"), QStringLiteral("35"))
+                .raw(QStringLiteral("porcentaje"), texto(l.ultraprocesado_porc))
+                .raw(QStringLiteral("valorImpuestoRetencion"), monto(l.ultraprocesado * f))
+                .raw(QStringLiteral("baseimponible"), monto(base))
+                .boolean(QStringLiteral("isAutoRetenido"), false)
+                .endObject();
+        j.endArray();
+        j.endObject();
+    }
+    j.endArray();
+
+    // The document's taxes and withholdings.
+    j.beginArray(QStringLiteral("listaImpuestos"));
+    const auto entrada = [&](const QString &codigo, const QList<QPair<QString, QString>> &miembros, bool autoretenido) {
+        j.beginObject().value(QStringLiteral("codigoImpuestoRetencion"), codigo);
+        for (const auto &m : miembros) j.raw(m.first, m.second);
+        j.boolean(QStringLiteral("isAutoRetenido"), autoretenido).endObject();
+    };
+    const auto iva = [&](const SumaIva &s, const QString &porc) {
+        if (s.base == 0) return;
+        entrada(QStringLiteral("01"),
+                {{QStringLiteral("valorImpuestoRetencion"), monto(s.iva)},
+                 {QStringLiteral("porcentaje"), porc},
+                 {QStringLiteral("baseimponible"), monto(s.base)}},
+                false);
+    };
+    iva(suma_iva_cero(fe.totales.bases, true), QStringLiteral("0"));
+    iva(suma_iva(fe.totales.bases, codigos_tarifa(19), true), QStringLiteral("19"));
+    iva(suma_iva(fe.totales.bases, codigos_tarifa(5), true), QStringLiteral("5"));
+    if (fe.totales.base_inalc != 0)
+        entrada(QStringLiteral("04"),
+                {{QStringLiteral("valorImpuestoRetencion"), monto(fe.totales.inalc)},
+                 {QStringLiteral("porcentaje"), QStringLiteral("8")},
+                 {QStringLiteral("baseimponible"), monto(fe.totales.base_inalc)}},
+                false);
+    const QString bolsa = fdm->configuracion(QStringLiteral("FACTURACION"), QStringLiteral("POS"),
+                                             QStringLiteral("CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR"));
+    const auto cantidad = [&](const char *comparacion) {
+        return numero(fdm->Velmora
+                          .selectRow(QStringLiteral("SELECT SUM(FADE_CANT) FROM FACTURAS_DETALLE WHERE FACT_ID = ? AND FADE_CONSUMO <> 0 "
+                                                    "AND ARTI_COD %1 ? GROUP BY ARTI_COD")
+                                         .arg(QLatin1String(comparacion)),
+                                     {id, bolsa})
+                          .value(0));
+    };
+    if (fe.totales.consumo != 0)
+        entrada(QStringLiteral("02"),
+                {{QStringLiteral("porcentaje"), QStringLiteral("0")},
+                 {QStringLiteral("baseimponible"), monto(division(fe.totales.consumo, cantidad("<>")))},
+                 {QStringLiteral("valorImpuestoRetencion"), texto(fe.totales.consumo)}},
+                false);
+    if (fe.totales.bolsa != 0)
+        entrada(QStringLiteral("10"),
+                {{QStringLiteral("porcentaje"), QStringLiteral("0")},
+                 {QStringLiteral("baseimponible"), monto(division(fe.totales.bolsa, cantidad("=")))},
+                 {QStringLiteral("valorImpuestoRetencion"), texto(fe.totales.bolsa)}},
+                false);
+    if (fe.totales.azucarada != 0) {
+        const QVariantList r =
+            fdm->Velmora.selectRow(QStringLiteral("SELECT MAX(ITIMPBAU), SUM(ITIMPBAC) FROM IMPR_FACTURA(?, 'N')"), {id});
+        entrada(QStringLiteral("34"),
+                {{QStringLiteral("porcentaje"), texto(numero(r.value(0)))},
+                 {QStringLiteral("baseimponible"), monto(numero(r.value(1)))},
+                 {QStringLiteral("valorImpuestoRetencion"), texto(fe.totales.azucarada)}},
+                false);
+    }
+    if (fe.totales.ultraprocesado != 0) {
+        const QVariantList r = fdm->Velmora.selectRow(
+            QStringLiteral("SELECT SUM(FADE_TOTAL - FADE_IMPUPM - FADE_IVAMONTO), MAX(FADE_IMPUPP) FROM FACTURAS_DETALLE WHERE FACT_ID = ?"), {id});
+        entrada(QStringLiteral("35"),
+                {{QStringLiteral("valorImpuestoRetencion"), monto(fe.totales.ultraprocesado)},
+                 {QStringLiteral("baseimponible"), monto(numero(r.value(0)))},
+                 {QStringLiteral("porcentaje"), monto(numero(r.value(1)))}},
+                false);
+    }
+    const QString base_rete = monto(fe.totales.subtotal - fe.totales.consumo);
+    const auto retencion = [&](const char *codigo, const RetencionFE &r, const QString &base) {
+        if (r.monto == 0) return;
+        entrada(QLatin1String(codigo),
+                {{QStringLiteral("valorImpuestoRetencion"), texto(r.monto)},
+                 {QStringLiteral("porcentaje"), texto(r.porcentaje)},
+                 {QStringLiteral("baseimponible"), base}},
+                true);
+    };
+    retencion("06", fe.totales.fuente, base_rete);
+    retencion("05", fe.totales.iva_retenido, texto(fe.totales.iva));
+    retencion("07", fe.totales.ica, base_rete);
+    j.endArray();
+    j.endObject();
+    return j.text();
+}
+
+} // namespace ComposicionFE

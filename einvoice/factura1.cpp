@@ -1,0 +1,364 @@
+// FACTURA1's documents, one function per family it serves. The sales invoice: the neutral invoice
+// as its XML document of its own elements, indented by code.
+
+#include "einvoice/facturafe.h"
+#include "einvoice/piezasfe.h"
+#include "platform/rounding.h"
+#include "platform/textwriters.h"
+#include "shell/dm.h"
+
+#include <QDateTime>
+
+namespace {
+
+// The leading characters of a FACTURA1 line: "T" a tab, "s" a blank ("TsTTs").
+QString sangria(const char *codigo)
+{
+    QString s;
+    for (const char *c = codigo; *c; ++c) s += *c == 'T' ? QLatin1Char('\t') : QLatin1Char(' ');
+    return s;
+}
+
+// The FACTURA1 document: one element per line (CR LF), its indentation by code.
+struct LineasF1
+{
+    QString texto;
+    void linea(const QString &l) { texto += l + QStringLiteral("\r\n"); }
+    // An element with XML-escaped content.
+    void e(const char *sangria_, const char *nombre, const QString &valor)
+    {
+        linea(sangria(sangria_) + QStringLiteral("<%1>%2</%1>").arg(QLatin1String(nombre), XmlWriter::escape(valor)));
+    }
+    // An element whose content is already escaped (Htmlencode).
+    void r(const char *sangria_, const char *nombre, const QString &valor)
+    {
+        linea(sangria(sangria_) + QStringLiteral("<%1>%2</%1>").arg(QLatin1String(nombre), valor));
+    }
+    void abre(const char *sangria_, const char *nombre) { linea(sangria(sangria_) + QStringLiteral("<%1>").arg(QLatin1String(nombre))); }
+    void cierra(const char *sangria_, const char *nombre) { linea(sangria(sangria_) + QStringLiteral("</%1>").arg(QLatin1String(nombre))); }
+};
+
+QString miles(double v)
+{
+    return NumberMask::format(v, QStringLiteral("#,##0.00"));
+}
+
+} // namespace
+
+namespace ComposicionFE {
+
+QString factura_factura1(const DocumentoFE &doc)
+{
+    const FacturaFE fe = lea_factura(doc);
+    const qlonglong id = doc.id.toLongLong();
+    const bool contingencia = doc.contingencia.trimmed() == QLatin1String("S");
+    const QString nit = fe.comprador.nit;
+    const QString n = numero_documento(doc);
+    const auto enc = [](const QString &t) { return Tfdm::Htmlencode(t); };
+    const TerceroFE t = tercero(nit);
+    const Ciudad c = ciudad_tercero(nit);
+    LineasF1 f;
+
+    f.linea(QStringLiteral("<Factura xmlns=\"http://www.w3.org/2001/XMLSchema-instance\">"));
+    f.linea(QStringLiteral("<Encabezado>"));
+    f.e("", "llaveComprobante", QStringLiteral("1"));
+    f.e("T", "nitemisor", fe.emisor.nit);
+    if (fdm->sucursal == 0)
+        f.e("T", "codSucursal", QStringLiteral("1"));
+    else
+        f.e("s", "codSucursal", QString::number(fdm->sucursal));
+    f.e("T", "ciiuemisor", fe.emisor.actividad);
+    f.e("T", "tiporeceptor", t.naturaleza == QLatin1String("N") ? QStringLiteral("2") : QStringLiteral("1"));
+    f.e("T", "tipoDocRec", t.codigo_id);
+    // The receiver's id: its accounting NIT when it has another one, else the invoice's NIT
+    // (without a first letter with the key).
+    QString receptor = nit;
+    if (!t.nit_contable.isEmpty() && t.nit_contable != nit) {
+        receptor = t.nit_contable;
+    } else if (conf_facturas("ENVIAR IDENTIFICACION DEL CLIENTE SIN PRIMERA LETRA EN FACTURA ELECTRONICA") == QLatin1String("SI") &&
+               !nit.isEmpty() && nit.at(0) >= QLatin1Char('A') && nit.at(0) <= QLatin1Char('z')) {
+        receptor = nit.mid(1);
+    }
+    f.e("T", "nitreceptor", receptor);
+    const QString dv = !t.dv_dian.isEmpty() ? t.dv_dian : fe.comprador.dv;
+    if (!dv.isEmpty()) f.e("T", "digitoverificacion", dv);
+    f.e("T", "obligacionesfiscalesreceptor", t.responsabilidad);
+    f.e("T", "tributoreceptor", QStringLiteral("01"));
+    f.r("T", "regimenreceptor", enc(t.regimen == QLatin1String("05") ? QStringLiteral("48") : QStringLiteral("49")));
+    f.r("T", "nombrereceptor", enc(t.nombre));
+    f.r("T", "segnombrereceptor", enc(t.nombre2));
+    f.r("T", "apellidosreceptor", enc(t.apellido1) + QLatin1Char(' ') + enc(t.apellido2));
+    f.r("T", "nombrecomercialreceptor", enc(t.naturaleza == QLatin1String("N") ? QString() : t.contacto));
+    f.e("T", "paisreceptor", contingencia && c.pais_codigo == QLatin1String("CO") ? QStringLiteral("COL") : c.pais_codigo);
+    f.e("T", "codigodepartamento", c.codigo.left(2));
+    f.e("T", "departamentoreceptor", c.departamento);
+    f.e("T", "codigociudadreceptor", c.codigo);
+    f.e("T", "ciudadreceptor", c.ciudad);
+    f.e("T", "codigopostal", t.postal);
+    f.r("T", "direccionreceptor", enc(t.direccion));
+    f.e("T", "telefonoreceptor", fe.comprador.telefono);
+    f.e("T", "telefonomovilreceptor", fe.comprador.celular);
+    f.e("T", "mailreceptor", t.correo);
+    if (!t.email.isEmpty()) f.e("T", "mailreceptorcontacto", t.email);
+    if (contingencia) {
+        f.e("T", "tipocomprobante", conf_facturas("TIPO DE CONTINGENCIA FACTURA ELECTRONICA A APLICAR"));
+        f.e("T", "ncidfact", fe.cabecera.prefijo + n);
+        f.e("T", "nccod", QStringLiteral("R1"));
+        f.e("T", "nciddoc", fe.cabecera.prefijo + n);
+        f.e("T", "ncfecha", fecha_guiones(fe.cabecera.fecha));
+    } else {
+        f.e("T", "tipocomprobante", c.pais_codigo != QLatin1String("CO") ? QStringLiteral("02") : QStringLiteral("01"));
+    }
+    f.e("T", "noresolucion", fe.cabecera.autorizacion);
+    f.e("T", "prefijo", fe.cabecera.prefijo);
+    f.e("T", "folio", n);
+    const QDateTime ahora = QDateTime::currentDateTime();
+    f.e("T", "fecha", contingencia ? ahora.date().toString(QStringLiteral("yyyy-MM-dd")) : fecha_guiones(fe.cabecera.fecha));
+    f.e("T", "hora", contingencia ? ahora.time().toString(QStringLiteral("HH:mm:ss")) : hora(fe.cabecera.hora));
+    f.e("T", "xslt", QStringLiteral("2"));
+    const QString iso = texto(fdm->Velmora.scalar(QStringLiteral("SELECT M.TIMO_CODISO FROM FACTURAS F, TIPOS_MONEDA M WHERE F.FACT_ID = ? "
+                                                                 "AND F.FACT_MONEDA = M.TIMO_COD"),
+                                                  {id}))
+                            .trimmed();
+    f.e("T", "moneda", iso.isEmpty() ? QStringLiteral("COP") : iso);
+    f.e("T", "subtotal", monto(fe.totales.subtotal - fe.totales.consumo - fe.totales.bolsa - fe.totales.azucarada));
+    f.e("T", "metodopago", contado(doc) ? QStringLiteral("1") : QStringLiteral("2"));
+    f.e("T", "mediopago", medio_pago_dian(fe.cabecera.forma_pago));
+    f.e("T", "fechavencimiento", fecha_guiones(fe.cabecera.vence));
+    f.e("T", "terminospago", texto(fe.cabecera.dias_vence));
+    const auto suma = [&](const QString &sql) { return numero(fdm->Velmora.scalar(sql, {id})); };
+    const double base_a = suma(QStringLiteral("SELECT CAST(SUM(FADE_TOTAL - FADE_IVAMONTO - FADE_IMPBA - FADE_IMPUPM - FADE_CONSUMO - FADE_INALCM) "
+                                              "AS NUMERIC(18,2)) FROM FACTURAS_DETALLE F, TARIFA_IVA WHERE FADE_TIVA = TAIV_COD AND "
+                                              "TAIV_EXCLUIDO = 'N' AND FACT_ID = ?"));
+    const double base_b = suma(QStringLiteral("SELECT CAST(SUM(FADE_TOTAL - FADE_IVAMONTO - FADE_IMPBA - FADE_IMPUPM - FADE_CONSUMO - FADE_INALCM) "
+                                              "AS NUMERIC(18,2)) FROM FACTURAS_DETALLE FD, FACTURAS F WHERE FD.FACT_ID = F.FACT_ID AND "
+                                              "F.FACT_ID = ? AND (FADE_CANT <> 0) AND (FADE_INALCM <> 0)"));
+    const double gratis = suma(QStringLiteral("SELECT CAST(SUM((FADE_CANT*FADE_PRUNIT)*FACT_FACTOR) AS NUMERIC(18,2)) FROM FACTURAS_DETALLE FD, "
+                                              "FACTURAS F WHERE FD.FACT_ID = F.FACT_ID AND F.FACT_ID = ? AND (FADE_CANT <> 0) AND "
+                                              "(FADE_DTOPORC = 100)"));
+    f.e("T", "baseimpuesto", monto(base_a + base_b + gratis));
+    const double extra = fe.totales.extra;
+    const double descuentos = fe.totales.descuento - (extra < 0 ? extra : 0.0);
+    f.e("T", "totalsindescuento", monto(fe.totales.total + descuentos));
+    f.e("T", "totaldescuentos", monto(descuentos));
+    f.e("T", "extra1", monto(descuentos));
+    f.e("T", "totalimpuestos", monto(fe.totales.iva + fe.totales.consumo + fe.totales.inalc + fe.totales.bolsa + fe.totales.azucarada +
+                                     fe.totales.ultraprocesado));
+    f.e("T", "totalimpuestosretenidos", monto(fe.totales.fuente.monto + fe.totales.iva_retenido.monto + fe.totales.ica.monto));
+    f.e("T", "total", monto(fe.totales.total));
+    f.e("T", "montoletra", fdm->numero_a_letras(fe.totales.pagar));
+    f.e("TTss", "extra4", QStringLiteral("0.00"));
+    f.e("T", "extra3", miles(fe.totales.pagar));
+    // The address and telephones of the prefix's branch, else the company's.
+    QString direccion = fe.emisor.direccion;
+    QString telefonos = fe.emisor.telefonos;
+    const QString sucursal = texto(fdm->Velmora.scalar(QStringLiteral("SELECT SUCU_ID FROM PREFIJOS WHERE TIDO_COD = 31 AND PREF_PRE = ?"),
+                                                       {fe.cabecera.prefijo}))
+                                 .trimmed();
+    if (!sucursal.isEmpty() && sucursal != QLatin1String("0")) {
+        const QVariantList s = fdm->Velmora.selectRow(QStringLiteral("SELECT SUCU_DIRECCION, SUCU_TELEFONOS FROM SUCURSALES WHERE SUCU_ID = ?"),
+                                                      {sucursal.toLongLong()});
+        if (!texto(s.value(0)).trimmed().isEmpty()) direccion = texto(s.value(0));
+        if (!texto(s.value(1)).trimmed().isEmpty()) telefonos = texto(s.value(1));
+    }
+    f.e("T", "extra5", direccion);
+    f.e("T", "extra6", telefonos);
+    const SumaIva cero = suma_iva_cero(fe.totales.bases, true);
+    const SumaIva s19 = suma_iva_con_gratis(doc, fe.totales.bases, 19);
+    const SumaIva s5 = suma_iva_con_gratis(doc, fe.totales.bases, 5);
+    f.e("T", "extra9", miles(cero.base));
+    f.e("T", "extra7", miles(s19.base));
+    f.e("T", "extra12", miles(s19.iva));
+    f.e("T", "extra8", miles(s5.base));
+    f.e("T", "extra13", miles(s5.iva));
+    f.e("T", "extra15", miles(fe.totales.consumo));
+    f.e("T", "extra16", miles(fe.totales.bolsa));
+    const QString obs = fe.notas, pie = observacion_fel(1), cabeza = observacion_fel(2);
+    if (!obs.isEmpty() || !pie.isEmpty()) {
+        const QString libre = obs.isEmpty() ? pie : pie.isEmpty() ? obs : obs + QStringLiteral(" - ") + pie;
+        f.e("TTss", "textolibre", libre);
+    }
+    if (!cabeza.isEmpty()) f.e("TTss", "extra2", cabeza);
+    const double trm = fe.cabecera.trm;
+    if (trm != 1) {
+        f.e("T", "tasacambio", monto(trm));
+        f.e("T", "fechatasacambio", fecha_guiones(fe.cabecera.fecha));
+    }
+    if (extra > 0) f.e("T", "totalcargos", monto(extra));
+    f.e("T", "tipoOpera", QStringLiteral("10"));
+    if (fe.totales.anticipo != 0) f.e("T", "totalAnticipo", monto(fe.totales.anticipo));
+    if (!fe.cabecera.periodo_inicio.isEmpty()) f.e("T", "Fechainicial", fe.cabecera.periodo_inicio);
+    if (!fe.cabecera.periodo_fin.isEmpty()) f.e("T", "FechaFin", fe.cabecera.periodo_fin);
+    const QString &orden = fe.cabecera.orden;
+    if (!orden.isEmpty()) f.e("T", "ordenCompra", orden);
+    f.linea(QStringLiteral("</Encabezado>"));
+
+    // The lines.
+    const bool tres = conf_pos("NUMERO MAXIMO DE DECIMALES EN FACTURAS POS") == QLatin1String("3");
+    f.linea(QStringLiteral("<Detalle>"));
+    int k = 0;
+    for (const LineaFE &l : fe.lineas) {
+        ++k;
+        const double cant = l.cantidad;
+        f.abre("TT", "Det");
+        f.e("TsTTs", "llaveComprobante", QStringLiteral("1"));
+        f.e("TsTTs", "idConcepto", QString::number(k));
+        f.e("TsTTs", "cantidad", tres ? monto3(cant) : monto(cant));
+        f.e("TTTs", "unidadmedida", QStringLiteral("94"));
+        f.e("TTTs", "precioUnitario", monto(l.precio_sin_iva));
+        if (l.precio_sin_iva == 0) {
+            f.e("TsTTss", "importemuestra", monto(l.precio));
+            f.e("TTssss", "tipomuestra", QStringLiteral("01"));
+        }
+        if (l.lote.isEmpty()) {
+            f.r("TTTs", "descripcion", enc(l.descripcion));
+        } else {
+            f.linea(sangria("TTTs") + QStringLiteral("<descripcion>") + enc(l.descripcion) + QStringLiteral("\tlote:") +
+                    XmlWriter::escape(l.lote));
+            f.linea(QStringLiteral("</descripcion>"));
+        }
+        f.e("TTTs", "identificacionproductos", l.articulo);
+        f.e("TTTs", "importe", monto(l.subtotal));
+        const double base = tarifa_excluida(l.tarifa) ? 0.0 : l.descuento_porc == 100 ? cant * l.precio_sin_iva : l.subtotal;
+        f.e("TTTs", "baseimpuestos", monto(base));
+        f.e("TTTs", "impuestolinea", monto(l.iva));
+        f.e("TTTs", "tasa", monto(l.iva_porc));
+        f.e("TTTs", "tipo", QStringLiteral("01"));
+        if (l.inalc != 0) {
+            f.e("TTTs", "baseimpuestos2", monto(l.subtotal));
+            f.e("TTTs", "impuestolinea2", monto(l.inalc));
+            f.e("TTTs", "tasa2", monto(l.inalc_porc));
+            f.e("TTTs", "tipo2", QStringLiteral("04"));
+        }
+        const auto por_unidad = [&](double unidades, double por_unidad_, double valor, const char *tipo) {
+            f.e("TTTs", "UnidadMedidaBase", monto(unidades));
+            f.e("TTTs", "ValorporUnidad", monto(por_unidad_));
+            f.e("TTTs", "impuestolinea2", monto(valor));
+            f.e("TTTs", "tasa2", QStringLiteral("0.00"));
+            f.e("TTTs", "tipo2", QLatin1String(tipo));
+            f.e("TTTs", "baseimpuestos2", QStringLiteral("0.00"));
+        };
+        if (l.consumo != 0) por_unidad(cant, division(l.consumo, cant), l.consumo, "02");
+        if (l.bolsa != 0) por_unidad(cant, division(l.bolsa, cant), l.bolsa, "22");
+        if (l.azucarada != 0) por_unidad(l.azucarada_cant, l.azucarada_unit, l.azucarada, "34");
+        if (l.ultraprocesado != 0) {
+            f.e("TTTs", "baseimpuestos2", monto(l.subtotal));
+            f.e("TTTs", "impuestolinea2", monto(l.ultraprocesado));
+            f.e("TTTs", "tasa2", monto(l.ultraprocesado_porc));
+            f.e("TTTs", "tipo2", QStringLiteral("35"));
+        }
+        if (l.descuento != 0) {
+            f.abre("TTsss", "DescuentosLinea");
+            f.abre("TTssssss", "detDesc");
+            f.e("TTssssss", "idlineaDescuento", QString::number(k));
+            f.e("sssssssss", "importedescuentodet", monto(l.descuento * cant));
+            f.e("TTssssss", "basedescuentodet", monto(l.precio_sin_iva * cant));
+            f.e("TsTTssss", "porcentajedescdet", monto(l.descuento_porc));
+            f.cierra("TTssssss", "detDesc");
+            f.cierra("TTsss", "DescuentosLinea");
+        }
+        const MandanteFE md = mandante_linea(doc, l.item);
+        if (!md.nit.isEmpty()) {
+            f.e("TTsss", "TipoDocTercero", md.tipo_codigo);
+            f.e("TTsss", "DocTercero", md.nit);
+            f.e("TsssTs", "DVTercero", md.dv);
+        }
+        f.e("TTssss", "extra1", miles(l.total));
+        f.cierra("TT", "Det");
+    }
+    f.cierra("Ts", "Detalle");
+
+    // The tax summary, its blocks numbered without gaps.
+    f.abre("Ts", "Impuestos");
+    int j = 0;
+    const auto bloque = [&](const QList<QPair<const char *, QString>> &propios) {
+        f.abre("Tssss", "Imp");
+        f.e("TTss", "llaveComprobante", QStringLiteral("1"));
+        f.e("TTss", "idImpuesto", QString::number(++j));
+        for (const auto &p : propios) {
+            // "name" or "indent|name" for an element with its own indentation.
+            const QString clave = QLatin1String(p.first);
+            const int barra = clave.indexOf(QLatin1Char('|'));
+            const QByteArray s = barra < 0 ? QByteArray("TTss") : clave.left(barra).toLatin1();
+            const QByteArray nombre = (barra < 0 ? clave : clave.mid(barra + 1)).toLatin1();
+            f.e(s.constData(), nombre.constData(), p.second);
+        }
+        f.cierra("Tssss", "Imp");
+    };
+    const QString z = QStringLiteral("0.00");
+    if (cero.base != 0 || fe.totales.iva == 0)
+        bloque({{"baseimpuestos", monto(cero.base)}, {"tasa", z}, {"tipoImpuesto", QStringLiteral("01")}, {"importe", z}});
+    if (s19.base != 0)
+        bloque({{"baseimpuestos", monto(s19.base)}, {"tasa", QStringLiteral("19.00")}, {"tipoImpuesto", QStringLiteral("01")},
+                {"importe", monto(s19.iva)}});
+    if (s5.base != 0)
+        bloque({{"baseimpuestos", monto(s5.base)}, {"tasa", QStringLiteral("5.00")}, {"tipoImpuesto", QStringLiteral("01")},
+                {"importe", monto(s5.iva)}});
+    const QStringList dieciseis = codigos_tarifa(16);
+    if (!dieciseis.isEmpty()) {
+        const SumaIva s16 = suma_iva(fe.totales.bases, dieciseis.mid(0, 1), true);
+        if (s16.base != 0)
+            bloque({{"baseimpuestos", monto(s16.base)}, {"tasa", QStringLiteral("16.00")}, {"tipoImpuesto", QStringLiteral("01")},
+                    {"importe", monto(s16.iva)}});
+    }
+    if (fe.totales.inalc != 0)
+        bloque({{"baseimpuestos", monto(fe.totales.base_inalc)}, {"tasa", QStringLiteral("8.00")}, {"tipoImpuesto", QStringLiteral("04")},
+                {"importe", monto(fe.totales.inalc)}});
+    const QString bolsa = conf_pos("CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR");
+    if (fe.totales.consumo != 0)
+        for (const auto &a : consumo_por_articulo(doc, bolsa))
+            bloque({{"baseimpuestos", z}, {"tasa", z}, {"ValorporUnidad", monto(division(a.second, a.first))},
+                    {"tipoImpuesto", QStringLiteral("02")}, {"UnidadMedidaBase", monto(a.first)}, {"importe", monto(a.second)}});
+    if (fe.totales.bolsa != 0) {
+        const double b = cantidad_bolsas(doc, bolsa);
+        bloque({{"baseimpuestos", z}, {"tasa", z}, {"ValorporUnidad", monto(division(fe.totales.bolsa, b))},
+                {"tipoImpuesto", QStringLiteral("22")}, {"UnidadMedidaBase", monto(b)}, {"importe", monto(fe.totales.bolsa)}});
+    }
+    // The withholdings: outside contingency always, with zeros where there is none.
+    if (fe.totales.fuente.monto != 0 || !contingencia)
+        bloque({{"tipoImpuesto", QStringLiteral("06")},
+                {"sssssssss|baseimpuestos", monto(fe.totales.subtotal - fe.totales.consumo)},
+                {"tasa", fe.totales.fuente.monto != 0 ? monto4(fe.totales.fuente.porcentaje) : z},
+                {"importe", monto(fe.totales.fuente.monto)}});
+    if (fe.totales.iva_retenido.monto != 0 || !contingencia)
+        bloque({{"tipoImpuesto", QStringLiteral("05")},
+                {"sssss|baseimpuestos", monto(fe.totales.iva)},
+                {"tasa", fe.totales.iva_retenido.monto != 0 ? monto(fe.totales.iva_retenido.porcentaje) : z},
+                {"importe", monto(fe.totales.iva_retenido.monto)}});
+    if (fe.totales.ica.monto != 0 || !contingencia)
+        bloque({{"tipoImpuesto", QStringLiteral("07")},
+                {"sssss|baseimpuestos", monto(fe.totales.subtotal)},
+                {"tasa", fe.totales.ica.monto != 0 ? monto4(fe.totales.ica.porcentaje / 10) : QStringLiteral("0.0000")},
+                {"importe", monto(fe.totales.ica.monto)}});
+    f.cierra("Ts", "Impuestos");
+
+    const double subtotal = fe.totales.subtotal;
+    if (fe.totales.descuento != 0 || extra < 0) {
+        f.abre("Tssss", "Descuentos");
+        f.abre("Tssssss", "Des");
+        f.e("TTssss", "llaveComprobante", QStringLiteral("1"));
+        f.e("TTssss", "razon", QStringLiteral("Descuento pie de factura"));
+        f.e("TTssss", "coddescuento", QStringLiteral("01"));
+        f.e("TTTss", "porcentaje", extra < 0 ? monto(division(fe.totales.descuento - extra, subtotal) * 100) : texto(fe.totales.descuento_porc));
+        f.e("TTTss", "basedescuento", texto(fe.totales.subtotal));
+        f.e("TTTss", "importe", monto(extra < 0 ? fe.totales.descuento - extra : fe.totales.descuento));
+        f.cierra("Tssssss", "Des");
+        f.cierra("Tssss", "Descuentos");
+    }
+    if (extra > 0) {
+        f.abre("Tssss", "Cargos");
+        f.abre("Tssssss", "Car");
+        f.e("TTssss", "llaveComprobante", QStringLiteral("1"));
+        f.e("TTssss", "razon", QStringLiteral("Valor Adicional Factura"));
+        f.e("TTssss", "coddescuento", QStringLiteral("02"));
+        f.e("TTTss", "porcentaje", monto(division(extra * 100, subtotal)));
+        f.e("TTTss", "baserecargo", texto(fe.totales.subtotal));
+        f.e("TTTss", "importe", monto(extra));
+        f.cierra("Tssssss", "Car");
+        f.cierra("Tssss", "Cargos");
+    }
+    f.linea(QStringLiteral("</Factura>"));
+    return f.texto;
+}
+
+} // namespace ComposicionFE

@@ -1,0 +1,184 @@
+#include "einvoice/facturafe.h"
+#include "einvoice/piezasfe.h"
+#include "printing/imprfactura.h"
+#include "shell/dm.h"
+#include "shell/principal.h"
+
+namespace ComposicionFE {
+
+namespace {
+// One print-data row read by column: the reader is the only place that names the columns.
+struct Fila
+{
+    const QVariantMap &m;
+    QVariant v(const char *c) const { return m.value(QLatin1String(c)); }
+    double n(const char *c) const { return numero(v(c)); }
+    QString t(const char *c) const { return texto(v(c)); }
+    // "text": the stored value in plain notation.
+    QString x(const char *c) const { return texto(n(c)); }
+};
+
+QDate fecha_de(const QVariant &v)
+{
+    return v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
+}
+QTime hora_de(const QVariant &v)
+{
+    return v.typeId() == QMetaType::QDateTime ? v.toDateTime().time() : v.toTime();
+}
+} // namespace
+
+QList<ImpuestoFE> LineaFE::impuestos() const
+{
+    QList<ImpuestoFE> r{{ImpuestoFE::Iva, subtotal, iva_porc, iva}};
+    if (consumo != 0) r.append({ImpuestoFE::Consumo, cantidad, 0, consumo});
+    if (bolsa != 0) r.append({ImpuestoFE::Bolsa, cantidad, 0, bolsa});
+    if (ultraprocesado != 0) r.append({ImpuestoFE::Ultraprocesado, subtotal, ultraprocesado_porc, ultraprocesado});
+    if (azucarada != 0) r.append({ImpuestoFE::Azucarada, azucarada_cant, 0, azucarada});
+    return r;
+}
+
+TarifaFE TotalesFE::tarifa(double porcentaje) const
+{
+    for (const TarifaFE &t : tarifas)
+        if (t.porcentaje == porcentaje) return t;
+    TarifaFE t;
+    t.porcentaje = porcentaje;
+    return t;
+}
+
+FacturaFE lea_factura(const DocumentoFE &doc)
+{
+    FacturaFE f;
+    const Fila h{doc.datos.value(0)};
+    CabeceraFE &c = f.cabecera;
+    c.prefijo = h.t("PREF");
+    c.numero = numero_documento(doc);
+    c.autorizacion = h.t("AUTORIZACION");
+    c.fecha = fecha_de(h.v("FECHA"));
+    c.vence = fecha_de(h.v("VENCE"));
+    c.hora = hora_de(h.v("HORA"));
+    c.dias_vence = h.n("DIASVENCE");
+    c.forma_pago = h.t("FORMAP");
+    c.medio_pago_dian = medio_pago_dian(c.forma_pago);
+    c.medio_pago_nombre = medio_pago_nombre(c.forma_pago);
+    c.contado = contado(doc);
+    c.orden = factura(doc, "FACT_ORDENCLI");
+    c.moneda = h.t("MONEDA");
+    c.trm = trm_de(h.m);
+    c.factor = factor_de(doc);
+    c.vendedor = h.t("VENDEDOR");
+    c.nombre_vendedor = h.t("NOMVENDEDOR");
+    c.items = h.n("NUMITEMS");
+    c.punto_venta = h.v("PUNTOVTA");
+    c.sucursal = h.t("SUCUR");
+    c.paciente = h.t("PACIENTE");
+    c.periodo_inicio = h.t("FECINI");
+    c.periodo_fin = h.t("FECFIN");
+
+    EmisorFE &e = f.emisor;
+    if (principal) {
+        e.nit = principal->nit_compania;
+        e.nombre = principal->nombre_compania;
+        e.direccion = principal->direccion_compania;
+        e.telefonos = principal->telefonos_compania;
+    }
+    e.dv = conf_general("DV NIT DE LA COMPANIA");
+    e.tipo_id = conf_general("TIPO DE IDENTIFICACION DE LA COMPANIA");
+    e.responsabilidades = conf_general("RESPONSABILIDADES RUT DE LA COMPANIA");
+    e.regimen = conf_general("TIPO DE REGIMEN IVA/INC DE LA COMPANIA");
+    e.matricula = conf_general("NUMERO MATRICULA MERCANTIL DE LA COMPANIA");
+    e.postal = conf_general("CODIGO ZONA POSTAL COMPANIA");
+    e.actividad = conf_general("CODIGO ACTIVIDAD ECONOMICA PRINCIPAL");
+    e.nombre_ciudad = conf_general("CIUDAD COMPANIA");
+    e.ciudad.codigo = fdm->configuracion(QStringLiteral("CONTABILIDAD"), QStringLiteral("TERCEROS"), QStringLiteral("CODIGO DE CIUDAD A SUGERIR")).trimmed();
+    const QVariantList ciu = fdm->Velmora.selectRow(QStringLiteral("SELECT CIUD_DPTO, CIUD_NOM FROM CIUDADES WHERE CIUD_COD = ?"), {e.ciudad.codigo});
+    e.ciudad.departamento = texto(ciu.value(0));
+    e.ciudad.ciudad = texto(ciu.value(1));
+
+    ParteFE &p = f.comprador;
+    p.nit = h.t("NIT");
+    p.dv = h.t("DV");
+    p.telefono = h.t("TELEFONO");
+    p.direccion = h.t("DIRECCION");
+    p.contacto = h.t("CONTACTO");
+    p.celular = h.t("CEL");
+    p.tercero = tercero(p.nit);
+    p.ciudad = ciudad_tercero(p.nit);
+
+    // The line subtotals before discount as the print computes them.
+    QList<QVariantMap> calculadas = doc.datos;
+    if (!calculadas.isEmpty() && !calculadas.first().contains(QStringLiteral("SUBTOTITLSINDTO"))) ImprFactura::calcule(calculadas, false);
+    for (int i = 0; i < doc.datos.size(); ++i) {
+        const QVariantMap &m = doc.datos.at(i);
+        const Fila l{m};
+        LineaFE x;
+        x.item = l.v("ITEM");
+        x.articulo = l.t("ARTICULO");
+        x.descripcion = l.t("ARTIDES");
+        x.referencia = l.t("REFITEM");
+        x.marca = l.t("NOMMARCA");
+        x.observacion = l.t("OBSITEM");
+        x.lote = l.t("LOTE");
+        x.vence_lote = l.t("VLOTE");
+        x.mandante = l.t("MANDANTE");
+        x.tarifa = l.t("TARIFA");
+        x.cantidad = l.n("CANT");
+        x.precio = l.n("PRUNIT");
+        x.precio_sin_iva = l.n("PRSINIVA");
+        x.precio_referencia = l.n("PRECIOREF");
+        x.subtotal = l.n("SUBTOTIT");
+        x.subtotal_sin_descuento = numero(calculadas.value(i).value(QStringLiteral("SUBTOTITLSINDTO")));
+        x.total = l.n("TOTAL");
+        x.descuento_porc = l.n("DTOITPORC");
+        x.descuento = l.n("DTOITMONTO");
+        x.descuento_factura_porc = l.n("DTOPORC");
+        x.descuento_combinado = con_descuento_combinado(m);
+        x.parte_restante = parte_restante(m);
+        x.iva_porc = l.n("IVAPORC");
+        x.iva = l.n("IVAITMONTO");
+        x.consumo = l.n("CONSUMO");
+        x.bolsa = l.n("IMPBOLSA");
+        x.inalc = l.n("INALC");
+        x.inalc_porc = l.n("INALCP");
+        x.ultraprocesado = l.n("ITIMPUPM");
+        x.ultraprocesado_porc = l.n("ITIMPUPP");
+        x.azucarada = l.n("ITIMPBA");
+        x.azucarada_cant = l.n("ITIMPBAC");
+        x.azucarada_unit = l.n("ITIMPBAU");
+        f.lineas.append(x);
+    }
+
+    TotalesFE &t = f.totales;
+    t.subtotal = h.n("SUBTOTAL");
+    t.iva = h.n("IVAMONTO");
+    t.total = h.n("TOTALFAC");
+    t.pagar = h.n("TOTALPAGAR");
+    t.descuento = h.n("DTOMONTO");
+    t.descuento_porc = h.n("DTOPORC");
+    t.adicional = h.n("ADICIONAL");
+    t.extra = h.n("EXTRA");
+    t.anticipo = h.n("ANTICIPO");
+    t.excluido = h.n("SUMAEX");
+    t.consumo = h.n("TOTCONSUMO");
+    t.bolsa = h.n("TOTIMPBOLSA");
+    t.inalc = h.n("TOTINALC");
+    t.base_inalc = h.n("SUMAINALC");
+    t.azucarada = h.n("TOTIMPBA");
+    t.ultraprocesado = h.n("TOTIMPUP");
+    t.fuente = {h.n("RTEFTEPORC"), h.n("RTEFTEMONTO")};
+    t.iva_retenido = {h.n("RTEIVAPORC"), h.n("RTEIVAMONTO")};
+    t.ica = {h.n("RTEICAPORC"), h.n("RTEICAMONTO")};
+    t.bases = bases_iva(h.m);
+    for (const QVariantList &r :
+         fdm->Velmora.select(QStringLiteral("SELECT DISTINCT TAIV_PORC FROM TARIFA_IVA ORDER BY TAIV_PORC DESC")))
+    {
+        const double porc = numero(r.value(0));
+        const SumaIva s = suma_iva(t.bases, codigos_tarifa(porc));
+        t.tarifas.append({porc, s.base, s.iva});
+    }
+    f.notas = h.t("OBS");
+    return f;
+}
+
+} // namespace ComposicionFE

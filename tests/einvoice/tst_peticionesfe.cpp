@@ -1,0 +1,162 @@
+// The invoice request of every web-service provider path for the two demo invoices, byte for
+// byte against the recorded files of tests/einvoice/peticiones/: the first invoice with two VAT
+// rates and the bag tax, the second with three rates, the invoice discount, the additional value
+// and a buyer whose name holds a quote, "<", "&" and a line break. The body is what the path
+// hands the exchange (the XML paths: the document they upload). Run with
+// VELMORA_GRABE_PETICIONES=1 to write the files again after a deliberate change of a format.
+// The neutral invoice the composers read holds the print's totals for both invoices.
+
+#include "tests/einvoice/proveedoresweb.h"
+#include "einvoice/facturafe.h"
+#include "einvoice/proveedorfe.h"
+
+using namespace proveedoresweb;
+
+namespace {
+QString carpeta()
+{
+    return QStringLiteral(VELMORA_TEST_SUPPORT_DIR) + QStringLiteral("/../einvoice/peticiones/");
+}
+} // namespace
+
+class TstPeticionesFE : public QObject
+{
+    Q_OBJECT
+    Fixtura x;
+
+    void sql(const char *s, const QVariantList &p = {}) { x.e.env->companySql(QString::fromUtf8(s), p); }
+
+private slots:
+    void initTestCase()
+    {
+        x.abra(QStringLiteral("DA"), QStringLiteral("DATAICO"));
+        x.e.configure("FACTURACION", "FACTURAS", "ID EMPRESA DISPAPELES", "1043");
+        x.e.configure("FACTURACION", "FACTURAS", "USUARIO DISPAPELES", "velmora.demo");
+        x.e.configure("FACTURACION", "FACTURAS", "URL DEL FABRICANTE DEL SOFTWARE", "https://velmora.example");
+        x.e.configure("FACTURACION", "FACTURAS", "NIT DEL FABRICANTE DEL SOFTWARE", "901234567-1");
+        x.e.configure("FACTURACION", "FACTURAS", "RAZON SOCIAL DEL FABRICANTE DEL SOFTWARE", "VELMORA SOFTWARE S.A.S.");
+        x.e.configure("FACTURACION", "POS", "CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR", "BOL-01");
+        x.e.configure("GENERAL", "GENERAL", "CODIGO ACTIVIDAD ECONOMICA PRINCIPAL", "4663");
+        sql("UPDATE FORMAS_PAGO SET FOPA_NOMBREFE = 'CO_48' WHERE FOPA_NOM = 'TARJETA'");
+    }
+    void cleanupTestCase() { x.cierre(); }
+
+    void peticion_data()
+    {
+        QTest::addColumn<QString>("clave");
+        QTest::addColumn<QString>("prefijo");
+        QTest::addColumn<QString>("autorizacion");
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<bool>("segunda");
+        const struct
+        {
+            const char *clave, *prefijo, *autorizacion, *extension;
+        } caminos[] = {{"DATAICO", "DA", "18764000000003", "json"},      {"DIANVELMORA", "DV", "18764000000004", "json"},
+                       {"PLEMSI", "PL", "18764000000005", "json"},       {"DISPAPELES", "DP", "18764000000006", "json"},
+                       {"YABI", "YB", "18764000000007", "json"},         {"FACTURATECH", "TC", "18764000000008", "xml"},
+                       {"FACTURA1", "F1", "18764000000009", "xml"}};
+        for (const auto &c : caminos)
+            for (const bool segunda : {false, true})
+                QTest::addRow("%s %s", c.clave, segunda ? "102" : "101")
+                    << QString::fromLatin1(c.clave) << QString::fromLatin1(c.prefijo) << QString::fromLatin1(c.autorizacion)
+                    << QString::fromLatin1(c.extension) << segunda;
+    }
+    void peticion()
+    {
+        QFETCH(QString, clave);
+        QFETCH(QString, prefijo);
+        QFETCH(QString, autorizacion);
+        QFETCH(QString, extension);
+        QFETCH(bool, segunda);
+        sql("UPDATE TERCEROS SET TERC_NOM = ? WHERE TERC_NIT = '900555111'",
+            {segunda ? Fixtura::nombre_especial() : QStringLiteral("FERRETERIA EL TORNILLO FELIZ S.A.S.")});
+        DocumentoFE d = x.documento(prefijo, clave, autorizacion);
+        d.familia = &FamiliaFE::facturas();
+        d.token_empresa = QStringLiteral("demo-empresa");
+        d.token_clave = QStringLiteral("demo-clave");
+        if (segunda) {
+            d.numero = QStringLiteral("000102");
+            d.datos = Fixtura::filas_tres_tarifas(prefijo, autorizacion);
+        }
+        Fixtura::complete(d.datos);
+        const std::unique_ptr<ProveedorFE> camino = ProveedorFE::crear(FamiliaFE::facturas(), clave);
+        QVERIFY(camino);
+        const QByteArray cuerpo = camino->cuerpo(camino->documento_compuesto(d));
+        QVERIFY(!cuerpo.isEmpty());
+        const QString nombre = carpeta() + clave + QLatin1Char('-') + (segunda ? QStringLiteral("102.") : QStringLiteral("101.")) + extension;
+        if (qEnvironmentVariableIsSet("VELMORA_GRABE_PETICIONES")) {
+            QDir().mkpath(carpeta());
+            QFile f(nombre);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(cuerpo);
+        }
+        QFile f(nombre);
+        QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(nombre));
+        const QByteArray grabado = f.readAll();
+        if (cuerpo != grabado) {
+            // The first differing byte and its surroundings, to see the change at once.
+            qsizetype i = 0;
+            while (i < cuerpo.size() && i < grabado.size() && cuerpo[i] == grabado[i]) ++i;
+            QFAIL(qPrintable(QStringLiteral("byte %1 differs: got \"%2\", recorded \"%3\"")
+                                 .arg(i)
+                                 .arg(QString::fromUtf8(cuerpo.mid(qMax<qsizetype>(0, i - 40), 80)),
+                                      QString::fromUtf8(grabado.mid(qMax<qsizetype>(0, i - 40), 80)))));
+        }
+    }
+
+    // Every total of the neutral invoice against the print: the header's totals as printed, the
+    // bases and VAT by rate against the sums of the printed lines of that rate, and the payable
+    // amount against the total less the withholdings.
+    void totales_data()
+    {
+        QTest::addColumn<double>("neutro");
+        QTest::addColumn<double>("impreso");
+        for (const bool segunda : {false, true}) {
+            DocumentoFE d = x.documento(QStringLiteral("DA"), QStringLiteral("DATAICO"), QStringLiteral("18764000000003"));
+            if (segunda) d.datos = Fixtura::filas_tres_tarifas(QStringLiteral("DA"), QStringLiteral("18764000000003"));
+            const ComposicionFE::FacturaFE f = ComposicionFE::lea_factura(d);
+            const ComposicionFE::TotalesFE &t = f.totales;
+            const QVariantMap &h = d.datos.first();
+            const auto n = [&](const char *c) { return h.value(QLatin1String(c)).toDouble(); };
+            const auto lineas = [&](const char *c, double porc) {
+                double s = 0;
+                for (const QVariantMap &l : d.datos)
+                    if (l.value("IVAPORC").toDouble() == porc) s += l.value(QLatin1String(c)).toDouble();
+                return s;
+            };
+            double sub = 0, iva_lineas = 0;
+            for (const ComposicionFE::LineaFE &l : f.lineas) {
+                sub += l.subtotal;
+                for (const ComposicionFE::ImpuestoFE &i : l.impuestos())
+                    if (i.tipo == ComposicionFE::ImpuestoFE::Iva) iva_lineas += i.monto;
+            }
+            const char *k = segunda ? "102" : "101";
+            QTest::addRow("%s subtotal", k) << t.subtotal << n("SUBTOTAL");
+            QTest::addRow("%s subtotal de las lineas", k) << sub << n("SUBTOTAL");
+            QTest::addRow("%s iva", k) << t.iva << n("IVAMONTO");
+            QTest::addRow("%s iva de las lineas", k) << iva_lineas << n("IVAMONTO");
+            QTest::addRow("%s total", k) << t.total << n("TOTALFAC");
+            QTest::addRow("%s total compuesto", k)
+                << t.subtotal + t.iva + t.consumo + t.bolsa - t.descuento + t.adicional << n("TOTALFAC");
+            QTest::addRow("%s descuento", k) << t.descuento << n("DTOMONTO");
+            QTest::addRow("%s cargo", k) << t.adicional << n("ADICIONAL");
+            QTest::addRow("%s base 19", k) << t.tarifa(19).base << lineas("SUBTOTIT", 19);
+            QTest::addRow("%s iva 19", k) << t.tarifa(19).iva << lineas("IVAITMONTO", 19);
+            QTest::addRow("%s base 5", k) << t.tarifa(5).base << lineas("SUBTOTIT", 5);
+            QTest::addRow("%s iva 5", k) << t.tarifa(5).iva << lineas("IVAITMONTO", 5);
+            QTest::addRow("%s excluido", k) << t.excluido << lineas("SUBTOTIT", 0);
+            QTest::addRow("%s a pagar", k) << t.pagar << n("TOTALPAGAR");
+            QTest::addRow("%s a pagar compuesto", k)
+                << t.total - t.fuente.monto - t.iva_retenido.monto - t.ica.monto << n("TOTALPAGAR");
+        }
+    }
+    void totales()
+    {
+        QFETCH(double, neutro);
+        QFETCH(double, impreso);
+        QCOMPARE(qRound64(neutro * 100), qRound64(impreso * 100));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstPeticionesFE)
+#include "tst_peticionesfe.moc"
