@@ -16,6 +16,9 @@ CREATE TABLE USUARIO (
   USER_MAILSERVER VARCHAR(100),
   USER_MAILUSER   VARCHAR(100),
   USER_MAILPASS   VARCHAR(100),
+  -- The user's own salesperson code (the customer search lists only that salesperson's customers
+  -- when configured so).
+  VEND_COD INTEGER,
   CONSTRAINT PK_USUARIO PRIMARY KEY (USER_COD),
   CONSTRAINT FK_USUARIO_SUCURSAL FOREIGN KEY (SUCU_ID) REFERENCES SUCURSALES (SUCU_ID)
 );

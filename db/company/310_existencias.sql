@@ -14,6 +14,9 @@ CREATE TABLE BODEGA (
   BODE_PROY    VARCHAR(20),
   BODE_TERCERO VARCHAR(20),
   BODE_USUARIO VARCHAR(20),
+  -- Warehouse catalogue: the location code and the municipality of each warehouse.
+  BODE_CODEAN VARCHAR(20),
+  BODE_CIUDANE VARCHAR(10),
   CONSTRAINT PK_BODEGA PRIMARY KEY (BODE_COD)
 );
 

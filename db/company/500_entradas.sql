@@ -2,25 +2,6 @@
 -- document, the frequent concepts of every stock document and the consolidation tables of
 -- pending order quantities that the line loaders read.
 
-ALTER TABLE ENTRADAS
-  ADD TIDO_COD       INTEGER DEFAULT 11 NOT NULL,
-  ADD ENTR_FECHA     DATE,
-  ADD BODE_COD       VARCHAR(10),
-  ADD ENTR_CONC      VARCHAR(60),
-  ADD ENTR_REFER     VARCHAR(40),
-  ADD ENTR_TIPOREF   INTEGER,
-  ADD ENTR_IDREF     INTEGER,
-  ADD ENTR_IMPTOS    CHAR(1) DEFAULT 'N',
-  ADD ENTR_NOMTERC   VARCHAR(60),
-  ADD TERC_NIT       VARCHAR(20),
-  ADD ENTR_ANULADO   CHAR(1) DEFAULT 'N' NOT NULL,
-  ADD ENTR_TRANSMIT  CHAR(1) DEFAULT 'N',
-  ADD ENTR_OBS       BLOB SUB_TYPE TEXT,
-  ADD NUMOK          CHAR(1) DEFAULT 'N',
-  ADD ENTR_USUARIO   VARCHAR(20),
-  ADD ENTR_ORDEN     VARCHAR(20),
-  ADD ENTR_ORDENID   INTEGER DEFAULT 0,
-  ADD ENTR_CONSOLIDA INTEGER;
 -- One entry per prefix and number. A copy written here by another company (type 11 as its
 -- reference) keeps that company's number, so it is told apart by the id it copies.
 CREATE UNIQUE INDEX UQ_ENTRADAS_NUM ON ENTRADAS

@@ -3,8 +3,6 @@
 -- ERRORES. Inventory is debited per article account, the taxes per tax account, the total is
 -- credited to the supplier; taxes the interface does not post stay in the inventory value.
 
--- The supplier's accounts on each book, which the total of a purchase document is credited to.
-ALTER TABLE TERCEROS ADD TERC_CTAPROVEEDOR VARCHAR(20), ADD TERC_CTAPROVNIIF VARCHAR(20);
 
 SET TERM ^ ;
 -- The entry's amounts on one book, gathered by account through the shared writer. Accounts of

@@ -18,6 +18,3 @@ BEGIN
 END^
 SET TERM ; ^
 
--- The expiry of a line's lot ("Vence Lote"), kept with the line for its print and for the entry
--- copy of the exit in another company.
-ALTER TABLE SALIDAS_DETALLE ADD LOTE_VENCE DATE;

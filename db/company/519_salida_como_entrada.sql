@@ -1,7 +1,6 @@
 -- The entry an exit makes in a related company: the entry prefix each company proposes, the
 -- key of the copy's cost, and the average cost there at a date.
 
-ALTER TABLE REPLICA_COMPANIA ADD RPCO_PREFENT VARCHAR(10);
 
 SET TERM ^ ;
 -- Average cost of one base unit of ARTI at the end of FECHA.

@@ -2,16 +2,6 @@
 -- the accounting lines of a document's voucher in either book, and the print rows of an entry
 -- (one row per line, the header columns repeated on every row).
 
-ALTER TABLE ARTICULO
-  ADD ARTI_INVIMA   VARCHAR(40),
-  ADD ARTI_CUM      VARCHAR(40),
-  ADD ARTI_IUM      VARCHAR(40),
-  ADD ARTI_NIVRIES  SMALLINT,
-  ADD ARTI_INVRIES  VARCHAR(40),
-  ADD ARTI_CODATC   VARCHAR(20),
-  ADD ARTI_MEDCONTR CHAR(1) DEFAULT 'N',
-  ADD ARTI_MEDREGUL CHAR(1) DEFAULT 'N',
-  ADD ARTI_VRREGUL  NUMERIC(15,2);
 
 SET TERM ^ ;
 -- Lines of the voucher a document produced (ENCO_TIPOREF = type, ENCO_IDREF = id): book 'C'

@@ -3,19 +3,6 @@
 -- warehouse, zone and date, the zone completed with zero counts, the comparison of two passes,
 -- the print rows, the consolidation of a day's counts, the posting in both books and the audit.
 
-ALTER TABLE AJUSTES
-  ADD TIDO_COD       INTEGER DEFAULT 14 NOT NULL,
-  ADD BODE_COD       VARCHAR(10),
-  ADD AJUS_FECHA     DATE,
-  ADD AJUS_CONC      VARCHAR(60),
-  ADD AJUS_ANULADO   CHAR(1) DEFAULT 'N' NOT NULL,
-  ADD AJUS_TRANSMIT  CHAR(1) DEFAULT 'N',
-  ADD AJUS_OBS       BLOB SUB_TYPE TEXT,
-  ADD NUMOK          CHAR(1) DEFAULT 'N',
-  ADD AJUS_USUARIO   VARCHAR(20),
-  ADD AJUS_NOAJUSTAR CHAR(1) DEFAULT 'S' NOT NULL,
-  ADD AJUS_STAND     VARCHAR(20),
-  ADD AJUS_PASADA    SMALLINT DEFAULT 3;
 CREATE INDEX IX_AJUSTES_CONTEO ON AJUSTES (BODE_COD, AJUS_FECHA, AJUS_STAND);
 
 -- Counts keep the decimals typed (four, like every stock quantity).

@@ -43,8 +43,6 @@ END^
 SET TERM ; ^
 COMMIT;
 
--- An annulment's reason is typed up to 255 characters.
-ALTER TABLE AUDITORIA ALTER AUDI_RAZON TYPE VARCHAR(255);
 
 -- Receivables documents of this area at the width the inquiries read (the sales prints add some
 -- of these columns first).

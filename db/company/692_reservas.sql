@@ -3,26 +3,7 @@
 -- its lines' warehouses ('R' rows of MOVIMIENTO_COMPROMISO, in base units, less what was
 -- released), its print rows and the reservations and sales orders that hold an article.
 
-ALTER TABLE RESERVAS
-  ADD TIDO_COD      INTEGER DEFAULT 17,
-  ADD RESE_VENCE    DATE,
-  ADD RESE_CONC     VARCHAR(60),
-  ADD RESE_REFER    VARCHAR(40),
-  ADD RESE_OBS      BLOB SUB_TYPE TEXT,
-  ADD RESE_TIPOREF  INTEGER,
-  ADD RESE_IDREF    INTEGER,
-  ADD RESE_TRANSMIT CHAR(1) DEFAULT 'N',
-  ADD NUMOK         CHAR(1) DEFAULT 'N',
-  ADD RESE_USUARIO  VARCHAR(10);
 
-ALTER TABLE RESERVAS_DETALLE
-  ADD RSDE_CODBAR   VARCHAR(50),
-  ADD RSDE_DESC     VARCHAR(300),
-  ADD RSDE_FACTOR   NUMERIC(15,8) DEFAULT 1,
-  ADD RSDE_LIBERAR  NUMERIC(18,8) DEFAULT 0,
-  ADD RSDE_OBS      BLOB SUB_TYPE TEXT,
-  ADD RSDE_ANULADO  CHAR(1) DEFAULT 'N',
-  ADD RSDE_TRANSMIT CHAR(1) DEFAULT 'N';
 CREATE INDEX IX_RESERVAS_DETALLE_ARTI ON RESERVAS_DETALLE (ARTI_COD);
 
 -- The warehouse a sales order line holds its goods in (the reservations of an article list it).
