@@ -579,6 +579,13 @@ bool FbQuery::isSelect() const
     return d->stmtType == isc_info_sql_stmt_select || d->stmtType == isc_info_sql_stmt_select_for_upd;
 }
 
+QString FbQuery::plan() const
+{
+    if (!d->stmt) throw DbError(DbError::driverPrefix() + QStringLiteral("Statement not prepared"));
+    const char *text = fbCall([&](FbThrow &st) { return d->stmt->getPlan(&st, false); });
+    return QString::fromLatin1(text ? text : "").trimmed();
+}
+
 void FbQuery::open()
 {
     if (!d->stmt) throw DbError(DbError::driverPrefix() + QStringLiteral("Statement not prepared"));

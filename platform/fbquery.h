@@ -69,6 +69,8 @@ public:
     QVariantList takeRow() { return std::move(m_row); }
 
     bool isSelect() const;
+    // The engine's access plan of the prepared statement ("PLAN (T INDEX (IX))").
+    QString plan() const;
 
     // Raw fetch for buffered readers: the next row's message goes into buf (messageLength()
     // bytes) and nothing is converted; read its values with fbMessageValue.

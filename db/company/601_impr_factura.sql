@@ -438,8 +438,10 @@ BEGIN
   nroitems = (SELECT FORM_NROITEMS FROM FORMATOS WHERE TIDO_COD = 31 AND PREF_PRE = :PREF);
   PAGTOTAL = IIF(COALESCE(nroitems, 0) > 0, IIF(lineas = 0, 1, (lineas + nroitems - 1) / nroitems), 1);
 
+  -- A line stored without a bar code shows the article's first one, sorted over its few codes
+  -- (an order on the bare column walks the bar codes' key from its start).
   FOR SELECT D.FADE_ITEM, D.ARTI_COD, COALESCE(NULLIF(D.FADE_CODBAR, ''),
-               (SELECT FIRST 1 COBA_COD FROM BARRAS_ARTICULO BA WHERE BA.ARTI_COD = D.ARTI_COD ORDER BY COBA_COD)),
+               (SELECT FIRST 1 COBA_COD FROM BARRAS_ARTICULO BA WHERE BA.ARTI_COD = D.ARTI_COD ORDER BY COBA_COD || '')),
              COALESCE(NULLIF(D.FADE_DESC, ''), A.ARTI_DES), A.ARTI_DESCORTA, D.FADE_LOTE,
              (SELECT FIRST 1 L.LOTE_VENCE FROM LOTES L WHERE L.ARTI_COD = D.ARTI_COD AND L.BODE_COD = D.BODE_COD
                 AND L.LOTE_NRO = D.FADE_LOTE),

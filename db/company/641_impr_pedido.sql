@@ -210,8 +210,10 @@ BEGIN
   PAGTOTAL = IIF(COALESCE(nroitems, 0) > 0, IIF(lineas = 0, 1, (lineas + nroitems - 1) / nroitems), 1);
 
   lineas = 0;
+  -- A line stored without a bar code shows the article's first one, sorted over its few codes
+  -- (an order on the bare column walks the bar codes' key from its start).
   FOR SELECT D.PEDE_ITEM, D.ARTI_COD, COALESCE(NULLIF(D.PEDE_CODBAR, ''),
-               (SELECT FIRST 1 COBA_COD FROM BARRAS_ARTICULO BA WHERE BA.ARTI_COD = D.ARTI_COD ORDER BY COBA_COD)),
+               (SELECT FIRST 1 COBA_COD FROM BARRAS_ARTICULO BA WHERE BA.ARTI_COD = D.ARTI_COD ORDER BY COBA_COD || '')),
              COALESCE(NULLIF(D.PEDE_DESC, ''), A.ARTI_DES), A.ARTI_OBS, D.PEDE_UNIDAD, D.PEDE_REFERENCIA, D.BODE_COD,
              (SELECT FIRST 1 S.STAND_COD FROM STANDS S WHERE S.ARTI_COD = D.ARTI_COD AND S.STAND_BODEGA = D.BODE_COD),
              A.GRUP_COD, G.GRUP_NOM, A.SUBG_COD, SG.SUBG_NOM, A.MARC_COD, M.MARC_NOM, A.FABR_COD, FB.FABR_NOM,

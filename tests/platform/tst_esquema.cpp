@@ -6,6 +6,7 @@
 
 #include "tests/support/testenv.h"
 #include "platform/fbconnection.h"
+#include "platform/fbquery.h"
 
 #include <QFile>
 #include <QtTest>
@@ -127,6 +128,34 @@ private slots:
         for (int i = 0; i < std::max(esperado.size(), leido.size()); ++i)
             QVERIFY2(esperado.value(i) == leido.value(i),
                      qPrintable(QStringLiteral("line %1\n  listed: %2\n  made:   %3").arg(i + 1).arg(esperado.value(i), leido.value(i))));
+    }
+
+    // The per-row "first bar code of the article" lookups (stock report, invoice and order prints)
+    // read that article's codes through its index, never a walk of the primary key.
+    void firstBarCodePlans_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("stock report") << QStringLiteral(
+            "SELECT FIRST 1 COBA_COD FROM BARRAS_ARTICULO WHERE ARTI_COD = ? ORDER BY COBA_COD || ''");
+        QTest::newRow("print lines") << QStringLiteral(
+            "SELECT D.ARTI_COD, (SELECT FIRST 1 COBA_COD FROM BARRAS_ARTICULO BA WHERE BA.ARTI_COD = D.ARTI_COD "
+            "ORDER BY COBA_COD || '') FROM FACTURAS_DETALLE D");
+    }
+    void firstBarCodePlans()
+    {
+        QFETCH(QString, sql);
+        TestEnv env(0);
+        FbConnection c;
+        c.setDatabase(env.companyDb());
+        c.setUser(QStringLiteral("SYSDBA"));
+        c.connect();
+        FbTransaction t(c, FbTransaction::ReadScope);
+        FbQuery q(c);
+        q.prepare(sql);
+        const QString plan = q.plan();
+        QVERIFY2(plan.contains(QLatin1String("SORT (BA")) || plan.contains(QLatin1String("SORT (BARRAS_ARTICULO")),
+                 qPrintable(plan));
+        QVERIFY2(!plan.contains(QLatin1String("PK_BARRAS_ARTICULO")), qPrintable(plan));
     }
 };
 
