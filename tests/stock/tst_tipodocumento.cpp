@@ -12,6 +12,8 @@
 #include "stock/lineas.h"
 #include "stock/vistadocumento.h"
 #include "stock/ui/edtdocumento.h"
+#include "catalog/consultasarticulo.h"
+#include "sales/crucesdoc.h"
 #include "platform/dbgrid.h"
 
 #include <QLineEdit>
@@ -111,6 +113,7 @@ DocumentoInventario nota_bodega()
     c.anulado = "NOBD_ANULADO";
     d.valores_nuevos = {{"NOBO_ANULADO", "N"}};
     d.opcion_vista = 11;
+    d.ventana_vista = "Tfedtnota";
     return d;
 }
 } // namespace
@@ -127,6 +130,34 @@ private slots:
         TfdmInv::registre(nota_bodega());
     }
     void cleanupTestCase() { cierre_entorno(); }
+
+    // The shared services find the kind through its one row: the number check (which leaves the
+    // id in the kind's slot), the number of an id, the crossings and the article's documents.
+    void foundByNumberingCrossingsAndArticleDocuments()
+    {
+        fdm->Velmora.execute("INSERT INTO NOTAS_BODEGA (NOBO_ID, TIDO_COD, PREF_PRE, NOBO_NUMERO) VALUES (9001, 991, 'NB01', '000100')");
+        fdm->id_documento_slot(kTipo).clear();
+        QVERIFY(fdm->existe_numero(kTipo, "NB01", "100"));
+        QCOMPARE(fdm->id_documento_slot(kTipo), QStringLiteral("9001"));
+        QVERIFY(!fdm->existe_numero(kTipo, "NB02", "100"));
+        QVERIFY(fdm->id_documento_slot(kTipo).isEmpty());
+        QCOMPARE(fdm->num_documento(kTipo, 9001), QStringLiteral("NB01000100"));
+        QString numero, prefijo;
+        fdm->numero_documento(kTipo, 9001, numero, prefijo);
+        QCOMPARE(prefijo + numero, QStringLiteral("NB01000100"));
+
+        const CrucesDoc::Consulta c = CrucesDoc::consulta(kTipo);
+        QCOMPARE(c.clase, QStringLiteral("Tfedtnota"));
+        c.entrega("9001");
+        QCOMPARE(TipoDocumento::tome_id(kTipo), QStringLiteral("9001"));
+        QVERIFY(fdm->id_documento_slot(kTipo).isEmpty());
+
+        QString abierta;
+        QVERIFY(ConsultasArticulo::abra_documento(kTipo, 9001, false, [&](const QString &k) { abierta = k; }));
+        QCOMPARE(abierta, QStringLiteral("Tfedtnota"));
+        QCOMPARE(TipoDocumento::tome_id(kTipo), QStringLiteral("9001"));
+        fdm->Velmora.execute("DELETE FROM NOTAS_BODEGA WHERE NOBO_ID = 9001");
+    }
 
     void captureSaveViewSearch()
     {
