@@ -5,6 +5,7 @@
 #include "platform/dialogservice.h"
 #include "platform/fbconnection.h"
 #include "shell/dm.h"
+#include "shell/tipodocumento.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -228,4 +229,14 @@ int Tcontabilizacion::contabilice_documento(const ProcedimientoContable &proc, i
 {
     const int idcnt = contabilice(proc, documento, interfaz, fecha);
     return revise(proc.tipo, documento, idcnt, proc.confirmar_siempre);
+}
+
+ProcedimientoContable Tcontabilizacion::procedimiento(int tipo)
+{
+    ProcedimientoContable p;
+    p.tipo = tipo;
+    const TipoDocumento &k = TipoDocumento::de(tipo);
+    p.local = k.contabil_local;
+    p.niif = k.contabil_niif;
+    return p;
 }

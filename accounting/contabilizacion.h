@@ -42,6 +42,10 @@ public:
     // option, -1 when cancelled.
     static inline std::function<int(const Opciones &)> preguntar_interfaz;
 
+    // The posting procedures of a document type, from its row of the kind table (no local
+    // procedure: the type is not posted).
+    static ProcedimientoContable procedimiento(int tipo);
+
     // Runs the posting procedures and lists their errors; sets Tfdm.mostrar_contabilizacion and
     // returns the posting id (0: nothing to review).
     static int contabilice(const ProcedimientoContable &proc, int documento, int interfaz, const QDate &fecha);

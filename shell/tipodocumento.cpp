@@ -116,23 +116,49 @@ const QSet<int> &ranuras_llenadas()
     return r;
 }
 
-// Lines tables of the types whose own file does not describe them yet, with their id procedure
-// and postings (local, NIIF).
+// Lines tables and id procedures of the types whose own file does not describe them yet.
 struct SemillaLineas
 {
     int tipo;
-    const char *detalle, *raiz_detalle, *procedimiento, *local, *niif;
+    const char *detalle, *raiz_detalle, *procedimiento;
 };
 const SemillaLineas kLineas[] = {
-    {11, "ENTRADAS_DETALLE", "ENDE", "", "", ""},
-    {12, "SALIDAS_DETALLE", "SADE", "", "", ""},
-    {20, "PRODUCCION_ENTRADA_DET", "", "CAMBIE_ID_PRODENT", "CONTABIL_PRODUCCION_ENT", "CONTABIL_PRODENT_NIIF"},
-    {21, "FACTURAS_COMPRAS_DETALLE", "FCDE", "", "", ""},
-    {27, "PLAN_PRODUCCION_DET", "", "CAMBIE_ID_PLANPROD", "", ""},
-    {28, "PRODUCCION_SALIDA_DET", "", "CAMBIE_ID_PRODSAL", "CONTABIL_PRODUCCION_SAL", "CONTABIL_PRODSAL_NIIF"},
-    {29, "PRODUCCION_DEVOLUCION_DET", "", "CAMBIE_ID_PRODDEV", "CONTABIL_PRODUCCION_DEV", "CONTABIL_PRODDEV_NIIF"},
-    {31, "FACTURAS_DETALLE", "FADE", "", "", ""},
-    {32, "REMISIONES_VENTA_DETALLE", "RVDE", "", "", ""},
+    {11, "ENTRADAS_DETALLE", "ENDE", ""},
+    {12, "SALIDAS_DETALLE", "SADE", ""},
+    {20, "PRODUCCION_ENTRADA_DET", "", "CAMBIE_ID_PRODENT"},
+    {21, "FACTURAS_COMPRAS_DETALLE", "FCDE", ""},
+    {27, "PLAN_PRODUCCION_DET", "", "CAMBIE_ID_PLANPROD"},
+    {28, "PRODUCCION_SALIDA_DET", "", "CAMBIE_ID_PRODSAL"},
+    {29, "PRODUCCION_DEVOLUCION_DET", "", "CAMBIE_ID_PRODDEV"},
+    {31, "FACTURAS_DETALLE", "FADE", ""},
+    {32, "REMISIONES_VENTA_DETALLE", "RVDE", ""},
+};
+
+// Posting procedures (local, NIIF) of the types whose own file does not describe them yet.
+struct SemillaContable
+{
+    int tipo;
+    const char *local, *niif;
+};
+const SemillaContable kContables[] = {
+    {20, "CONTABIL_PRODUCCION_ENT", "CONTABIL_PRODENT_NIIF"},
+    {21, "CONTABIL_FACTCOMP", "CONTABIL_FACTCOMP_NIIF"},
+    {22, "CONTABIL_REMIPROV", "CONTABIL_REMIPROV_NIIF"},
+    {24, "CONTABIL_DEVOLCOMP", "CONTABIL_DEVOLCOMP_NIIF"},
+    {28, "CONTABIL_PRODUCCION_SAL", "CONTABIL_PRODSAL_NIIF"},
+    {29, "CONTABIL_PRODUCCION_DEV", "CONTABIL_PRODDEV_NIIF"},
+    {31, "CONTABIL_FACTURA", ""},
+    {32, "CONTABIL_REMICLIE", "CONTABIL_REMICLIE_NIIF"},
+    {33, "CONTABIL_DEVOLCLI", ""},
+    {37, "CONTABIL_RUTERO", "CONTABIL_RUTERO_NIIF"},
+    {41, "CONTABIL_NOTADBCL", "CONTABIL_NOTADBCL_NIIF"},
+    {42, "CONTABIL_NOTACRCL", "CONTABIL_NOTACRCL_NIIF"},
+    {43, "CONTABIL_APLICACL", "CONTABIL_APLICACL_NIIF"},
+    {47, "CONTABIL_DETERIORO", ""},
+    {50, "CONTABIL_FACTPROFV", ""},
+    {51, "CONTABIL_NOTADBPR", "CONTABIL_NOTADBPR_NIIF"},
+    {52, "CONTABIL_NOTACRPR", "CONTABIL_NOTACRPR_NIIF"},
+    {53, "CONTABIL_APLICAPR", "CONTABIL_APLICAPR_NIIF"},
 };
 
 // The window that shows one document of a type: a stock view or a consult.
@@ -188,8 +214,11 @@ struct Registro
                 f->detalle = txt(l.detalle);
                 f->raiz_detalle = txt(l.raiz_detalle);
                 f->procedimiento_id = txt(l.procedimiento);
-                f->contabil_local = txt(l.local);
-                f->contabil_niif = txt(l.niif);
+            }
+        for (const SemillaContable &c : kContables)
+            if (TipoDocumento *f = busque(c.tipo)) {
+                f->contabil_local = txt(c.local);
+                f->contabil_niif = txt(c.niif);
             }
         for (const SemillaVentana &v : kVentanas)
             if (TipoDocumento *f = busque(v.tipo)) (v.vista ? f->ventana_vista : f->ventana_consulta) = txt(v.clase);

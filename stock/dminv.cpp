@@ -121,13 +121,8 @@ int TfdmInv::abre_interfaz(int tipo, const QString &prefijo, bool elegir)
 
 ProcedimientoContable TfdmInv::procedimiento(int tipo)
 {
-    ProcedimientoContable p;
-    p.tipo = tipo;
-    if (const TipoDocumento *t = TipoDocumento::busque(tipo)) {
-        p.local = t->contabil_local;
-        p.niif = t->contabil_niif;
-        if (auto d = dynamic_cast<const DocumentoInventario *>(t)) p.confirmar_siempre = d->contabiliza_siempre;
-    }
+    ProcedimientoContable p = Tcontabilizacion::procedimiento(tipo);
+    if (const DocumentoInventario *d = documento(tipo)) p.confirmar_siempre = d->contabiliza_siempre;
     return p;
 }
 
