@@ -265,6 +265,13 @@ QString TipoDocumento::tome_id(int tipo)
     return id;
 }
 
+qint64 TipoDocumento::tome_documento(int tipo)
+{
+    bool ok = false;
+    const qint64 id = tome_id(tipo).trimmed().toLongLong(&ok);
+    return ok ? id : 0;
+}
+
 QString TipoDocumento::tome_id() const
 {
     return tome_id(tipo);

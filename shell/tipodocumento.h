@@ -61,8 +61,9 @@ struct TipoDocumento
     // the program ends, so a reference handed out stays valid.
     static const TipoDocumento &registre(std::unique_ptr<TipoDocumento> fila);
     static const TipoDocumento &registre(TipoDocumento fila) { return registre(std::make_unique<TipoDocumento>(std::move(fila))); }
-    // The hand-over of a type: the id in its slot, taken and cleared.
+    // The hand-over of a type: the id in its slot, taken and cleared; as a number (0: none).
     static QString tome_id(int tipo);
+    static qint64 tome_documento(int tipo);
 
 private:
     void complete_desde(const TipoDocumento &semilla);
