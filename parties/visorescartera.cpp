@@ -16,7 +16,7 @@ const Clase kClases[] = {{31, "FACTVENT"}, {32, "REMISION"}, {33, "DEVOLCLI"}, {
                          {42, "NOTACRCL"}, {43, "APLICACL"}, {45, "ANTICLIE"}, {48, "CREDCART"}, {49, "CUOTACRE"},
                          {61, "RECICAJA"}, {62, "EGRESOS"},  {77, "DEVOCHEQ"}};
 
-// A sales document: its window and hand-over slot from its kind's row.
+// A document with a row in the kind table: its window and hand-over slot from there.
 VisorCartera venta(int tipo, int id)
 {
     const TipoDocumento &k = TipoDocumento::de(tipo);
@@ -91,7 +91,7 @@ VisorCartera VisoresCartera::por_tipo(int tipo, int id)
     case 48: return causacion(id);
     case 49: return cuota(id);
     case 61: return de_campo(fdmcja->id_recibo, id, "Tfconsrecicaja");
-    case 62: return de_campo(fdmcja->id_egreso, id, "Tfconsegresos");
+    case 62: return venta(62, id);
     case 77: return de_campo(fdmcar->id_devolucion_cheque, id, "Tfconsdevolucioncheque");
     default: return {};
     }

@@ -10,6 +10,16 @@
 Tfdmcxp *fdmcxp = nullptr;
 VELMORA_REGISTER_DATAMODULE(11, Tfdmcxp, fdmcxp);
 
+QString &Tfdmcxp::id_notacredito()
+{
+    return fdm->id_documento_slot(52);
+}
+
+QString &Tfdmcxp::id_notadebito()
+{
+    return fdm->id_documento_slot(51);
+}
+
 Tfdmcxp::Tfdmcxp()
 {
     fdmcxp = this;

@@ -14,14 +14,7 @@ const TConsultaCompra::Definicion &TConsultaCompra::factura()
     static const Definicion d{21,
                               QStringLiteral("COMPRAS"),
                               21,
-                              QStringLiteral("FACTURAS_COMPRA"),
-                              QStringLiteral("FACTURAS_COMPRAS_DETALLE"),
-                              QStringLiteral("FACO_ID"),
-                              QStringLiteral("FCDE_ITEM"),
-                              QStringLiteral("FACO"),
-                              QStringLiteral("FACO_FECHA"),
                               QStringLiteral("No se encontró la factura indicada."),
-                              [] () -> QString & { return fdmfact->id_factura_compra(); },
                               [](const QString &p) { return fdmcmp->abre_interfaz(21, p, true); },
                               [](int id, int i, const QDate &f) { return fdmcmp->contabilice_facturac(id, i, f); }};
     return d;
@@ -32,14 +25,7 @@ const TConsultaCompra::Definicion &TConsultaCompra::devolucion()
     static const Definicion d{24,
                               QStringLiteral("COMPRAS"),
                               41,
-                              QStringLiteral("DEVOLUCIONES_COMPRAS"),
-                              QStringLiteral("DEVOLUCIONES_COMPRAS_DET"),
-                              QStringLiteral("DVCO_ID"),
-                              QStringLiteral("DVCD_ITEM"),
-                              QStringLiteral("DVCO"),
-                              QStringLiteral("DVCO_FECHA"),
                               QStringLiteral("No se encontró la devolución indicada."),
-                              [] () -> QString & { return fdmfact->id_devolucion_compra(); },
                               [](const QString &p) { return fdmcmp->abre_interfaz(24, p, true); },
                               [](int id, int i, const QDate &f) { return fdmcmp->contabilice_devolucionc(id, i, f); }};
     return d;
@@ -51,14 +37,7 @@ const TConsultaCompra::Definicion &TConsultaCompra::nota_credito()
     static const Definicion d{52,
                               QString(),
                               0,
-                              QStringLiteral("NOTAS_CREDITO_PROVEEDOR"),
-                              QStringLiteral("NOTA_CREDITO_PROV_DET"),
-                              QStringLiteral("NCPR_ID"),
-                              QStringLiteral("NCPD_ITEM"),
-                              QStringLiteral("NCPR"),
-                              QStringLiteral("NCPR_FECHA"),
                               QStringLiteral("No se encontró la nota indicada."),
-                              [] () -> QString & { return fdmcxp->id_notacredito; },
                               [](const QString &p) { return fdmcxp->abre_interfaz(52, p, true); },
                               [](int id, int i, const QDate &f) { return fdmcxp->contabilice_notacr(id, i, f); }};
     return d;
@@ -69,21 +48,15 @@ const TConsultaCompra::Definicion &TConsultaCompra::nota_debito()
     static const Definicion d{51,
                               QString(),
                               0,
-                              QStringLiteral("NOTAS_DEBITO_PROVEEDOR"),
-                              QStringLiteral("NOTA_DEBITO_PROV_DET"),
-                              QStringLiteral("NDPR_ID"),
-                              QStringLiteral("NDPD_ITEM"),
-                              QStringLiteral("NDPR"),
-                              QStringLiteral("NDPR_FECHA"),
                               QStringLiteral("No se encontró la nota indicada."),
-                              [] () -> QString & { return fdmcxp->id_notadebito; },
                               [](const QString &p) { return fdmcxp->abre_interfaz(51, p, true); },
                               [](int id, int i, const QDate &f) { return fdmcxp->contabilice_notadb(id, i, f); }};
     return d;
 }
 
 TConsultaCompra::TConsultaCompra(const Definicion &definicion, QObject *parent)
-    : QObject(parent), encabezado(this, &fdm->Velmora), lineas(this, &fdm->Velmora), m_def(definicion)
+    : QObject(parent), encabezado(this, &fdm->Velmora), lineas(this, &fdm->Velmora), m_def(definicion),
+      m_k(&TipoDocumento::de(definicion.tipo))
 {
     encabezado.setObjectName(QStringLiteral("encabezado"));
     lineas.setObjectName(QStringLiteral("lineas"));
@@ -92,7 +65,7 @@ TConsultaCompra::TConsultaCompra(const Definicion &definicion, QObject *parent)
 
 TConsultaCompra::Apertura TConsultaCompra::abra()
 {
-    const qint64 id = ConsultaDocumento::tome_entrega(m_def.entrega());
+    const qint64 id = TipoDocumento::tome_documento(m_def.tipo);
     if (!ConsultaDocumento::acceso(m_def.modulo, m_def.opcion)) return Apertura::SinAcceso;
     return abra(id);
 }
@@ -105,7 +78,7 @@ TConsultaCompra::Apertura TConsultaCompra::abra(qint64 id)
     try {
         encabezado.close();
         encabezado.setCommandText(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
-                                      .arg(FbConnection::identifier(m_def.encabezado), FbConnection::identifier(m_def.columna_id)));
+                                      .arg(FbConnection::identifier(m_k->encabezado), FbConnection::identifier(m_k->columna_id)));
         encabezado.setParams({m_id});
         encabezado.open();
         if (m_id <= 0 || encabezado.isEmpty()) {
@@ -114,8 +87,8 @@ TConsultaCompra::Apertura TConsultaCompra::abra(qint64 id)
         }
         lineas.close();
         lineas.setCommandText(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY %3")
-                                  .arg(FbConnection::identifier(m_def.detalle), FbConnection::identifier(m_def.columna_id),
-                                       FbConnection::identifier(m_def.columna_item)));
+                                  .arg(FbConnection::identifier(m_k->detalle), FbConnection::identifier(m_k->columna_id),
+                                       FbConnection::identifier(m_k->raiz_detalle + QStringLiteral("_ITEM"))));
         lineas.setParams({m_id});
         lineas.open();
         lineas.fetchAll();
@@ -131,7 +104,7 @@ TConsultaCompra::Apertura TConsultaCompra::abra(qint64 id)
 
 bool TConsultaCompra::anulado() const
 {
-    return encabezado.active() && !encabezado.isEmpty() && texto(m_def.raiz + QStringLiteral("_ANULADO")) == QLatin1String("S");
+    return encabezado.active() && !encabezado.isEmpty() && texto(m_k->raiz + QStringLiteral("_ANULADO")) == QLatin1String("S");
 }
 
 double TConsultaCompra::suma(const QString &campo) const
@@ -156,7 +129,7 @@ double TConsultaCompra::total_costoneg(double cant, double costoneg, double ivap
 
 double TConsultaCompra::suma_mercancia() const
 {
-    const QString &r = m_def.raiz;
+    const QString &r = m_k->raiz;
     if (m_def.tipo == 21)
         return suma(QStringLiteral("FCDE_TOTAL")) - suma(QStringLiteral("FCDE_IVAMONTO")) - suma(QStringLiteral("FCDE_IMPUP")) -
                numero(QStringLiteral("FACO_IMPBA"));
@@ -166,7 +139,7 @@ double TConsultaCompra::suma_mercancia() const
 
 double TConsultaCompra::neto_pagar() const
 {
-    const QString &r = m_def.raiz;
+    const QString &r = m_k->raiz;
     return numero(r + QStringLiteral("_TOTAL")) - numero(r + QStringLiteral("_RTFTEMONTO")) - numero(r + QStringLiteral("_RTIVAMONTO")) -
            numero(r + QStringLiteral("_RTICAMONTO")) - numero(r + QStringLiteral("_RTCREEM"));
 }
@@ -194,14 +167,14 @@ double TConsultaCompra::monto_nota() const
 
 double TConsultaCompra::total_nota() const
 {
-    const QString &r = m_def.raiz;
+    const QString &r = m_k->raiz;
     return numero(r + QStringLiteral("_MONTO")) + numero(r + QStringLiteral("_IVAMONTO")) + numero(r + QStringLiteral("_IMPUP")) +
            numero(r + QStringLiteral("_IMPBA")) + numero(r + QStringLiteral("_EXTRA"));
 }
 
 double TConsultaCompra::neto_nota() const
 {
-    const QString &r = m_def.raiz;
+    const QString &r = m_k->raiz;
     double n = total_nota() - numero(r + QStringLiteral("_RTFTEMONTO")) - numero(r + QStringLiteral("_RTIVAMONTO")) -
                numero(r + QStringLiteral("_RTICAMONTO"));
     const QDate cree = QDate::fromString(

@@ -6,6 +6,7 @@
 
 #include "accounting/contabilizacion.h"
 #include "platform/clientdataset.h"
+#include "shell/tipodocumento.h"
 
 #include <QDate>
 #include <QObject>
@@ -15,16 +16,13 @@ class TConsultaCompra : public QObject
 {
     Q_OBJECT
 public:
+    // The consult's own access and text; tables, columns and hand-over come from the kind's row.
     struct Definicion
     {
         int tipo = 0;
         QString modulo;        // access module and option
         int opcion = 0;
-        QString encabezado, detalle, columna_id, columna_item;
-        QString raiz;          // stem of the header columns (FACO: FACO_ANULADO, FACO_NUMERO ...)
-        QString columna_fecha;
         QString no_encontrado;
-        std::function<QString &()> entrega;                     // the hand-over field
         std::function<int(const QString &prefijo)> interfaz;    // the interface choice
         std::function<int(int id, int interfaz, const QDate &fecha)> contabilice;
     };
@@ -35,6 +33,8 @@ public:
 
     explicit TConsultaCompra(const Definicion &definicion, QObject *parent = nullptr);
     const Definicion &definicion() const { return m_def; }
+    // The kind's row: tables and column stems (FACO: FACO_ANULADO, FACO_NUMERO ...).
+    const TipoDocumento &tipo_documento() const { return *m_k; }
 
     enum class Apertura { Abierta, SinAcceso, NoEncontrada };
     Apertura abra();
@@ -46,8 +46,9 @@ public:
     QString texto(const QString &campo) const { return encabezado.text(campo).trimmed(); }
     double numero(const QString &campo) const { return encabezado.value(campo).toDouble(); }
     QString prefijo() const { return texto(QStringLiteral("PREF_PRE")); }
-    QString numero_documento() const { return texto(m_def.raiz + QStringLiteral("_NUMERO")); }
-    QDate fecha() const { return encabezado.value(m_def.columna_fecha).toDate(); }
+    QString numero_documento() const { return texto(m_k->raiz + QStringLiteral("_NUMERO")); }
+    QString columna_fecha() const { return m_k->raiz + QStringLiteral("_FECHA"); }
+    QDate fecha() const { return encabezado.value(columna_fecha()).toDate(); }
     bool anulado() const;
     QString auditoria() const { return m_auditoria; } // "ID:" + id + " Registro: " + date-hour-user
     QString razon() const { return m_razon; }
@@ -74,6 +75,7 @@ public:
 
 private:
     Definicion m_def;
+    const TipoDocumento *m_k;
     qint64 m_id = 0;
     QString m_auditoria, m_razon;
 };

@@ -10,6 +10,7 @@
 #include "platform/rounding.h"
 #include "platform/textwriters.h"
 #include "shell/dm.h"
+#include "shell/tipodocumento.h"
 #include "shell/menus.h"
 
 #include <cmath>
@@ -57,7 +58,7 @@ TConsPedido::~TConsPedido() = default;
 
 TConsPedido::Apertura TConsPedido::abra()
 {
-    const qint64 id = ConsultaDocumento::tome_entrega(fdmfact->id_pedido());
+    const qint64 id = TipoDocumento::tome_documento(34);
     if (!ConsultaDocumento::acceso(QStringLiteral("FACTURACION"), 61)) return Apertura::SinAcceso;
     return abra(id);
 }

@@ -9,6 +9,7 @@
 #include "platform/fbconnection.h"
 #include "platform/rounding.h"
 #include "shell/dm.h"
+#include "shell/tipodocumento.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -83,7 +84,7 @@ TConsCotizacion::~TConsCotizacion() = default;
 
 TConsCotizacion::Apertura TConsCotizacion::abra()
 {
-    const qint64 id = ConsultaDocumento::tome_entrega(fdmfact->id_cotizacion());
+    const qint64 id = TipoDocumento::tome_documento(35);
     if (!ConsultaDocumento::acceso(QStringLiteral("FACTURACION"), 51)) return Apertura::SinAcceso;
     return abra(id);
 }

@@ -127,11 +127,15 @@ const SemillaLineas kLineas[] = {
     {12, "SALIDAS_DETALLE", "SADE", ""},
     {20, "PRODUCCION_ENTRADA_DET", "", "CAMBIE_ID_PRODENT"},
     {21, "FACTURAS_COMPRAS_DETALLE", "FCDE", ""},
+    {24, "DEVOLUCIONES_COMPRAS_DET", "DVCD", ""},
     {27, "PLAN_PRODUCCION_DET", "", "CAMBIE_ID_PLANPROD"},
     {28, "PRODUCCION_SALIDA_DET", "", "CAMBIE_ID_PRODSAL"},
     {29, "PRODUCCION_DEVOLUCION_DET", "", "CAMBIE_ID_PRODDEV"},
     {31, "FACTURAS_DETALLE", "FADE", ""},
     {32, "REMISIONES_VENTA_DETALLE", "RVDE", ""},
+    {62, "EGRESOS_DETALLE", "EGDE", ""},
+    {51, "NOTA_DEBITO_PROV_DET", "NDPD", ""},
+    {52, "NOTA_CREDITO_PROV_DET", "NCPD", ""},
 };
 
 // Posting procedures (local, NIIF) of the types whose own file does not describe them yet.
@@ -175,10 +179,10 @@ const SemillaVentana kVentanas[] = {
     {22, "Tfconsremiprov", false},   {23, "Tfconsordencomp", false},  {24, "Tfconsdevolcomp", false},
     {31, "Tfconsfactventa", false},  {32, "Tfconsremision", false},   {33, "Tfconsdevolucion", false},
     {34, "Tfconspedido", false},     {35, "Tfconscotizacion", false}, {48, "Tfconscausacredito", false},
-    {137, "TFconsfactpro", false},
+    {62, "Tfconsegresos", false},    {137, "TFconsfactpro", false},
 };
 // Types whose documents an article's movements never reach.
-const int kFueraDeArticulo[] = {34, 35, 48};
+const int kFueraDeArticulo[] = {34, 35, 48, 62};
 
 QString txt(const char *s)
 {

@@ -88,7 +88,7 @@ QString VentanaConsultaCompra::valor(const QString &rotulo) const
 void VentanaConsultaCompra::cree()
 {
     const bool fac = factura();
-    const QString r = m_core.definicion().raiz;
+    const QString r = m_core.tipo_documento().raiz;
     const TConsultaCompra &c = m_core;
     auto t = [&](const char *campo) { return c.texto(r + QLatin1Char('_') + QLatin1String(campo)); };
     auto d = [&](const char *campo) { return dinero(c.numero(r + QLatin1Char('_') + QLatin1String(campo))); };
@@ -110,7 +110,7 @@ void VentanaConsultaCompra::cree()
     QString proveedor = fdmter ? fdmter->nombre_proveedor(nit) : QString();
     if (proveedor.isEmpty() && fdmter) proveedor = fdmter->nom_tercero(nit);
     pon(QStringLiteral("Proveedor:"), nit + QStringLiteral(" - ") + proveedor, 3);
-    pon(QStringLiteral("Fecha:"), fecha(c.encabezado.value(c.definicion().columna_fecha)));
+    pon(QStringLiteral("Fecha:"), fecha(c.encabezado.value(c.columna_fecha())));
     pon(QStringLiteral("Bodega:"), c.texto(QStringLiteral("BODE_COD")));
     if (fac) {
         pon(QStringLiteral("Vence:"), fecha(c.encabezado.value(QStringLiteral("FACO_VENCE"))));
@@ -446,7 +446,7 @@ VentanaNotaProveedor::VentanaNotaProveedor(const TConsultaCompra::Definicion &de
         return;
     }
     const TConsultaCompra &c = m_core;
-    const QString r = def.raiz;
+    const QString r = m_core.tipo_documento().raiz;
     auto t = [&](const QString &campo) { return c.texto(r + QLatin1Char('_') + campo); };
     auto d = [&](const QString &campo) { return dinero(c.numero(r + QLatin1Char('_') + campo)); };
     auto p = [&](const QString &campo) { return QString::number(c.numero(r + QLatin1Char('_') + campo), 'f', 2); };
@@ -462,7 +462,7 @@ VentanaNotaProveedor::VentanaNotaProveedor(const TConsultaCompra::Definicion &de
         if (columna) ++fila;
     };
     pon(QStringLiteral("Número:"), c.prefijo() + QLatin1Char(' ') + c.numero_documento());
-    pon(QStringLiteral("Fecha:"), fecha(c.encabezado.value(def.columna_fecha)), 2);
+    pon(QStringLiteral("Fecha:"), fecha(c.encabezado.value(c.columna_fecha())), 2);
     pon(QStringLiteral("Nit"), nit);
     pon(QStringLiteral("Nombre:"), fdmter ? fdmter->nom_tercero(nit) : QString(), 2);
     pon(QStringLiteral("Concepto:"), t(QStringLiteral("CONC")));
@@ -623,10 +623,10 @@ QString VentanaNotaProveedor::valor(const QString &rotulo) const
 void VentanaNotaProveedor::imprimir()
 {
     if (credito()) {
-        fdmcxp->id_notacredito = QString::number(m_core.id());
+        fdmcxp->id_notacredito() = QString::number(m_core.id());
         abra(QStringLiteral("Tfimprnotacrp"), this, modal());
     } else {
-        fdmcxp->id_notadebito = QString::number(m_core.id());
+        fdmcxp->id_notadebito() = QString::number(m_core.id());
         abra(QStringLiteral("Tfimprnotadbp"), this, modal());
     }
 }

@@ -50,8 +50,6 @@ Tfconspedido::Tfconspedido(QWidget *parent) : QWidget(parent)
     m_c = std::make_unique<TConsPedido>();
     TConsPedido::Apertura a = TConsPedido::Apertura::Error;
     FbConnection::guarded([&] { a = m_c->abra(); });
-    // The hand-over is consumed whatever the opening did.
-    if (fdmfact) fdmfact->id_pedido().clear();
     m_abierta = a == TConsPedido::Apertura::Abierta;
 
     auto *v = new QVBoxLayout(this);

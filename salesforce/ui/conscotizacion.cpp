@@ -53,7 +53,6 @@ Tfconscotizacion::Tfconscotizacion(QWidget *parent) : QWidget(parent)
     m_c = std::make_unique<TConsCotizacion>();
     TConsCotizacion::Apertura a = TConsCotizacion::Apertura::Error;
     FbConnection::guarded([&] { a = m_c->abra(); });
-    if (fdmfact) fdmfact->id_cotizacion().clear();
     m_abierta = a == TConsCotizacion::Apertura::Abierta;
     TConsCotizacion &c = *m_c;
 
