@@ -48,12 +48,6 @@ QString fecha(const QVariant &v)
     return v.toDate().isValid() ? v.toDate().toString(QStringLiteral("yyyy/MM/dd")) : QString();
 }
 
-// Enter moves to the next box, as everywhere in the program.
-bool es_enter(QKeyEvent *e)
-{
-    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-}
-
 // The F11 answer of a consult: the voucher opens in the editor.
 void tras_contabilizar(Tcontabilizacion::Accion a, QWidget *desde)
 {
@@ -64,8 +58,29 @@ void tras_contabilizar(Tcontabilizacion::Accion a, QWidget *desde)
 // ---- purchase invoice and purchase return ------------------------------------------------------
 
 VentanaConsultaCompra::VentanaConsultaCompra(const TConsultaCompra::Definicion &def, QWidget *parent)
-    : QWidget(parent), m_core(def, this)
+    : TfconsultaDocumento(parent), m_core(def, this)
 {
+    // Enter moves to the next box, as everywhere in the program.
+    const auto siguiente = [this] { focusNextChild(); };
+    m_teclas = {{Qt::Key_F6,
+                 [this] {
+                     fdm->articulo_precios = m_core.lineas.text(QStringLiteral("ARTI_COD")).trimmed();
+                     abra(QStringLiteral("Tfdatosadicart"), this);
+                 },
+                 Qt::ShiftModifier},
+                {Qt::Key_Return, siguiente},
+                {Qt::Key_Enter, siguiente},
+                {Qt::Key_F2, [this] { imprimir(); }},
+                {Qt::Key_F5, [this] { muestre_panel(); }},
+                {Qt::Key_F9,
+                 [this] {
+                     if (!factura()) return;
+                     fdmcmp->id_factura = QString::number(m_core.id());
+                     abra(QStringLiteral("Tfimprarticulo"), this);
+                 }},
+                {Qt::Key_F11, [this] { contabilizar(); }},
+                {Qt::Key_F12, [this] { abra_notas(); }},
+                {Qt::Key_Escape, [this] { cierre(this); }}};
     dimensione_hija(this, 140, 150);
     m_abierta = m_core.abra() == TConsultaCompra::Apertura::Abierta;
     if (!m_abierta) {
@@ -390,36 +405,6 @@ void VentanaConsultaCompra::contabilizar()
     tras_contabilizar(m_core.contabilice(), this);
 }
 
-void VentanaConsultaCompra::keyPressEvent(QKeyEvent *e)
-{
-    if (e->modifiers() == Qt::ShiftModifier && e->key() == Qt::Key_F6) {
-        fdm->articulo_precios = m_core.lineas.text(QStringLiteral("ARTI_COD")).trimmed();
-        abra(QStringLiteral("Tfdatosadicart"), this);
-        return;
-    }
-    if (!sin_modificadores(e->modifiers())) return QWidget::keyPressEvent(e);
-    if (es_enter(e)) {
-        focusNextChild();
-        return;
-    }
-    switch (e->key()) {
-    case Qt::Key_F2: imprimir(); return;
-    case Qt::Key_F5: muestre_panel(); return;
-    case Qt::Key_F9:
-        if (factura()) {
-            fdmcmp->id_factura = QString::number(m_core.id());
-            abra(QStringLiteral("Tfimprarticulo"), this);
-        }
-        return;
-    case Qt::Key_F11: contabilizar(); return;
-    case Qt::Key_F12:
-        abra_notas();
-        return;
-    case Qt::Key_Escape: cierre(this); return;
-    default: QWidget::keyPressEvent(e);
-    }
-}
-
 Tfconsfactcomp::Tfconsfactcomp(QWidget *parent) : VentanaConsultaCompra(TConsultaCompra::factura(), parent)
 {
     setObjectName(QStringLiteral("Tfconsfactcomp"));
@@ -435,8 +420,19 @@ Tfconsdevolcomp::Tfconsdevolcomp(QWidget *parent) : VentanaConsultaCompra(TConsu
 // ---- supplier notes ------------------------------------------------------------------------------
 
 VentanaNotaProveedor::VentanaNotaProveedor(const TConsultaCompra::Definicion &def, QWidget *parent)
-    : QWidget(parent), m_core(def, this)
+    : TfconsultaDocumento(parent), m_core(def, this)
 {
+    const auto siguiente = [this] { focusNextChild(); };
+    m_teclas = {{0, {}, Qt::AltModifier},
+                {Qt::Key_Return, siguiente},
+                {Qt::Key_Enter, siguiente},
+                {Qt::Key_F2, [this] { imprimir(); }},
+                {Qt::Key_F5, [this] { m_bases->setVisible(!m_bases->isVisible()); }},
+                {Qt::Key_F11, [this] { contabilizar(); }},
+                {Qt::Key_Escape, [this] {
+                     if (m_articulos->isVisible()) m_articulos->hide();
+                     else cierre(this);
+                 }}};
     const bool cr = def.tipo == 52;
     const QSize tam = cr ? QSize(534, 490) : QSize(528, 610);
     setFixedSize(tam);
@@ -635,29 +631,6 @@ void VentanaNotaProveedor::contabilizar()
 {
     if (!m_bContabil->isEnabled()) return;
     tras_contabilizar(m_core.contabilice(), this);
-}
-
-void VentanaNotaProveedor::keyPressEvent(QKeyEvent *e)
-{
-    if (e->modifiers() == Qt::AltModifier) return;
-    if (!sin_modificadores(e->modifiers())) return QWidget::keyPressEvent(e);
-    if (es_enter(e)) {
-        focusNextChild();
-        return;
-    }
-    switch (e->key()) {
-    case Qt::Key_F2: imprimir(); return;
-    case Qt::Key_F5: m_bases->setVisible(!m_bases->isVisible()); return;
-    case Qt::Key_F11: contabilizar(); return;
-    case Qt::Key_Escape:
-        if (m_articulos->isVisible()) {
-            m_articulos->hide();
-            return;
-        }
-        cierre(this);
-        return;
-    default: QWidget::keyPressEvent(e);
-    }
 }
 
 Tfnotascredito2::Tfnotascredito2(QWidget *parent) : VentanaNotaProveedor(TConsultaCompra::nota_credito(), parent)
