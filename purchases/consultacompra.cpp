@@ -1,10 +1,7 @@
 #include "purchases/consultacompra.h"
 
-#include "accounting/consultadocumento.h"
 #include "accounting/dmfact.h"
 #include "payables/dmcxp.h"
-#include "platform/dberror.h"
-#include "platform/dialogservice.h"
 #include "platform/fbconnection.h"
 #include "purchases/dmcmp.h"
 #include "shell/dm.h"
@@ -54,67 +51,7 @@ const TConsultaCompra::Definicion &TConsultaCompra::nota_debito()
     return d;
 }
 
-TConsultaCompra::TConsultaCompra(const Definicion &definicion, QObject *parent)
-    : QObject(parent), encabezado(this, &fdm->Velmora), lineas(this, &fdm->Velmora), m_def(definicion),
-      m_k(&TipoDocumento::de(definicion.tipo))
-{
-    encabezado.setObjectName(QStringLiteral("encabezado"));
-    lineas.setObjectName(QStringLiteral("lineas"));
-    fdm->ConfigurarProviders(this);
-}
-
-TConsultaCompra::Apertura TConsultaCompra::abra()
-{
-    const qint64 id = TipoDocumento::tome_documento(m_def.tipo);
-    if (!ConsultaDocumento::acceso(m_def.modulo, m_def.opcion)) return Apertura::SinAcceso;
-    return abra(id);
-}
-
-TConsultaCompra::Apertura TConsultaCompra::abra(qint64 id)
-{
-    m_id = id;
-    m_auditoria.clear();
-    m_razon.clear();
-    try {
-        encabezado.close();
-        encabezado.setCommandText(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
-                                      .arg(FbConnection::identifier(m_k->encabezado), FbConnection::identifier(m_k->columna_id)));
-        encabezado.setParams({m_id});
-        encabezado.open();
-        if (m_id <= 0 || encabezado.isEmpty()) {
-            dialogs().info(m_def.no_encontrado);
-            return Apertura::NoEncontrada;
-        }
-        lineas.close();
-        lineas.setCommandText(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY %3")
-                                  .arg(FbConnection::identifier(m_k->detalle), FbConnection::identifier(m_k->columna_id),
-                                       FbConnection::identifier(m_k->raiz_detalle + QStringLiteral("_ITEM"))));
-        lineas.setParams({m_id});
-        lineas.open();
-        lineas.fetchAll();
-        m_auditoria = QStringLiteral("ID:") + QString::number(m_id) + QStringLiteral(" Registro: ") +
-                      ConsultaDocumento::registro(m_def.tipo, m_id);
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-        return Apertura::NoEncontrada;
-    }
-    if (anulado()) m_razon = ConsultaDocumento::razon_anulacion(m_def.tipo, m_id);
-    return Apertura::Abierta;
-}
-
-bool TConsultaCompra::anulado() const
-{
-    return encabezado.active() && !encabezado.isEmpty() && texto(m_k->raiz + QStringLiteral("_ANULADO")) == QLatin1String("S");
-}
-
-double TConsultaCompra::suma(const QString &campo) const
-{
-    const int c = lineas.fieldIndex(campo);
-    if (c < 0) return 0;
-    double s = 0;
-    for (int r = 0; r < lineas.recordCount(); ++r) s += lineas.rowValue(r, c).toDouble();
-    return s;
-}
+TConsultaCompra::TConsultaCompra(const Definicion &definicion, QObject *parent) : TConsultaTipo(definicion, parent) {}
 
 double TConsultaCompra::subtotal_linea(double total, double iva, double consumo, double impba, double impup)
 {
@@ -185,14 +122,4 @@ double TConsultaCompra::neto_nota() const
         Qt::ISODate);
     if (cree.isValid() && fecha().isValid() && fecha() < cree) n -= numero(r + QStringLiteral("_RTCREEM"));
     return n;
-}
-
-Tcontabilizacion::Accion TConsultaCompra::contabilice()
-{
-    if (anulado()) return Tcontabilizacion::Accion::Nada;
-    const QString pref = prefijo();
-    const QDate f = fecha();
-    return Tcontabilizacion::contabilice_o_abra(
-        m_def.tipo, int(m_id), [&] { return m_def.interfaz(pref); },
-        [&](int interfaz) { return m_def.contabilice(int(m_id), interfaz, f); });
 }
