@@ -49,7 +49,7 @@ QString txt(const QVariant &v)
 
 } // namespace
 
-TConsPedido::TConsPedido(QObject *parent) : TConsVenta(parent, kTipo, QStringLiteral("PEDI"), QStringLiteral("PEDE"))
+TConsPedido::TConsPedido(QObject *parent) : TConsVenta(parent, kTipo)
 {
     fdm->ConfigurarProviders(this);
 }
@@ -83,8 +83,7 @@ TConsPedido::Apertura TConsPedido::abra(qint64 id)
     m_estado.clear();
     return protegida([&] {
         lea_ajustes();
-        if (const Apertura a = lea(id, QStringLiteral("PEDIDOS"), QStringLiteral("PEDIDOS_DETALLE"),
-                                   QStringLiteral("No se encontró el pedido a consultar"));
+        if (const Apertura a = lea(id, QStringLiteral("No se encontró el pedido a consultar"));
             a != Apertura::Abierta)
             return a;
         lea_auditoria(true);

@@ -70,7 +70,7 @@ const ColumnaPie kPie[] = {
 
 } // namespace
 
-TConsCotizacion::TConsCotizacion(QObject *parent) : TConsVenta(parent, kTipo, QStringLiteral("COTI"), QStringLiteral("CTDE"))
+TConsCotizacion::TConsCotizacion(QObject *parent) : TConsVenta(parent, kTipo)
 {
     encabezado.setUpdateTable(QStringLiteral("COTIZACIONES"));
     lineas.setUpdateTable(QStringLiteral("COTIZACIONES_DETALLE"));
@@ -125,8 +125,7 @@ TConsCotizacion::Apertura TConsCotizacion::abra(qint64 id)
     m_tasas.clear();
     return protegida([&] {
         lea_ajustes();
-        if (const Apertura a = lea(id, QStringLiteral("COTIZACIONES"), QStringLiteral("COTIZACIONES_DETALLE"),
-                                   QStringLiteral("No se encontró la cotización a consultar"));
+        if (const Apertura a = lea(id, QStringLiteral("No se encontró la cotización a consultar"));
             a != Apertura::Abierta)
             return a;
 

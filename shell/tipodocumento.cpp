@@ -133,6 +133,8 @@ const SemillaLineas kLineas[] = {
     {29, "PRODUCCION_DEVOLUCION_DET", "", "CAMBIE_ID_PRODDEV"},
     {31, "FACTURAS_DETALLE", "FADE", ""},
     {32, "REMISIONES_VENTA_DETALLE", "RVDE", ""},
+    {34, "PEDIDOS_DETALLE", "PEDE", ""},
+    {35, "COTIZACIONES_DETALLE", "CTDE", ""},
     {62, "EGRESOS_DETALLE", "EGDE", ""},
     {51, "NOTA_DEBITO_PROV_DET", "NDPD", ""},
     {52, "NOTA_CREDITO_PROV_DET", "NCPD", ""},
