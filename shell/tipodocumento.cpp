@@ -318,8 +318,9 @@ void TipoDocumento::complete_desde(const TipoDocumento &s)
                                   {&ventana_captura, &s.ventana_captura}, {&ventana_vista, &s.ventana_vista},
                                   {&ventana_busqueda, &s.ventana_busqueda}, {&ventana_impresion, &s.ventana_impresion},
                                   {&ventana_consulta, &s.ventana_consulta}, {&contabil_local, &s.contabil_local},
-                                  {&contabil_niif, &s.contabil_niif}, {&familia_electronica, &s.familia_electronica}})
+                                  {&contabil_niif, &s.contabil_niif}})
         complete(*campo, *semilla);
+    // How the type is numbered, where it hands over and whether articles reach it stay the seed's.
     sin_prefijo = sin_prefijo || s.sin_prefijo;
     filtra_tipo = filtra_tipo || s.filtra_tipo;
     if (!ranura) ranura = s.ranura;

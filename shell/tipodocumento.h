@@ -39,7 +39,6 @@ struct TipoDocumento
     // never reach them).
     bool desde_articulo = true;
     QString contabil_local, contabil_niif; // posting procedures (empty: not posted)
-    QString familia_electronica;           // electronic document family (empty: none)
 
     QString prefijo() const { return sin_prefijo ? QString() : columna_prefijo.isEmpty() ? QStringLiteral("PREF_PRE") : columna_prefijo; }
     bool cubre(char servicio) const;
