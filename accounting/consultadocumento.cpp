@@ -5,15 +5,6 @@
 #include "shell/dm.h"
 #include "shell/menus.h"
 
-qint64 ConsultaDocumento::tome_entrega(QString &campo)
-{
-    const QString texto = campo;
-    campo.clear();
-    bool ok = false;
-    const qint64 id = texto.trimmed().toLongLong(&ok);
-    return ok ? id : 0;
-}
-
 bool ConsultaDocumento::acceso(const QString &modulo, int opcion)
 {
     if (modulo.isEmpty() || opcion == 0 || fdm->valide_acceso(modulo, opcion)) return true;

@@ -1,15 +1,13 @@
 #pragma once
-// What every consult form of a saved document does the same way, whatever the document: the id
-// of its hand-over field (read once and cleared), the user's right to open it, the registration
-// line of the audit trail and the annulment text. Stock, purchase, payables and sales views
-// stand on it and add their own tables and figures.
+// What every consult form of a saved document does the same way, whatever the document: the
+// user's right to open it, the registration line of the audit trail and the annulment text (the
+// id comes from the kind's slot, TipoDocumento::tome_documento). Stock, purchase, payables and
+// sales views stand on it and add their own tables and figures.
 
 #include <QString>
 #include <QStringList>
 
 namespace ConsultaDocumento {
-// The id the hand-over field holds (0 when it holds none); the field is empty afterwards.
-qint64 tome_entrega(QString &campo);
 // The right of module and option; false after the refusal message. Option 0: every user.
 bool acceso(const QString &modulo, int opcion);
 // The newest registration row of the document among the operations given: date, "-", the

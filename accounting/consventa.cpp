@@ -5,6 +5,7 @@
 #include "platform/dberror.h"
 #include "platform/dialogservice.h"
 #include "shell/dm.h"
+#include "shell/tipodocumento.h"
 
 #include <stdexcept>
 
@@ -15,8 +16,9 @@ QString txt(const QVariant &v)
 }
 } // namespace
 
-TConsVenta::TConsVenta(QObject *parent, int tipo, const QString &encabezado_, const QString &linea_)
-    : QObject(parent), encabezado(this, &fdm->Velmora), lineas(this, &fdm->Velmora), m_tipo(tipo), m_enc(encabezado_), m_lin(linea_)
+TConsVenta::TConsVenta(QObject *parent, int tipo)
+    : QObject(parent), encabezado(this, &fdm->Velmora), lineas(this, &fdm->Velmora), m_tipo(tipo),
+      m_enc(TipoDocumento::de(tipo).raiz), m_lin(TipoDocumento::de(tipo).raiz_detalle)
 {
     encabezado.setObjectName(QStringLiteral("CFactura"));
     lineas.setObjectName(QStringLiteral("CDetalle"));
@@ -44,8 +46,10 @@ bool TConsVenta::anulado() const
     return encabezado.active() && !encabezado.isEmpty() && txt(encabezado.value(columna("ANULADO"))) == QLatin1String("S");
 }
 
-TConsVenta::Apertura TConsVenta::lea(qint64 id, const QString &tabla, const QString &tabla_lineas, const QString &no_encontrado)
+TConsVenta::Apertura TConsVenta::lea(qint64 id, const QString &no_encontrado)
 {
+    const TipoDocumento &k = TipoDocumento::de(m_tipo);
+    const QString &tabla = k.encabezado, &tabla_lineas = k.detalle;
     m_id = id;
     m_auditoria.clear();
     m_razon.clear();

@@ -2,8 +2,8 @@
 // What the consult forms of a saved sales document (order, quote) hold the same way: the header
 // and its lines, the id, number, date and annulment of the header, the registration line and the
 // annulment text, the line rules with their services and the totals' keys, each line's cost,
-// profit, weight and volume, and the sums of the lines the totals start from. Each document
-// names its tables by the prefixes of its header and line columns.
+// profit, weight and volume, and the sums of the lines the totals start from. Tables and column
+// stems come from the kind's row.
 
 #include "catalog/lineaventa.h"
 #include "platform/clientdataset.h"
@@ -56,12 +56,11 @@ public:
     void prepare_consulta();
 
 protected:
-    // encabezado_: the header's column prefix ("PEDI"); linea_: the lines' ("PEDE").
-    TConsVenta(QObject *parent, int tipo, const QString &encabezado_, const QString &linea_);
+    // The kind's row gives the tables and the column stems ("PEDI", "PEDE").
+    TConsVenta(QObject *parent, int tipo);
 
-    // The header and its lines of the document id, read from the tables given; the message
-    // when there is no such document.
-    Apertura lea(qint64 id, const QString &tabla, const QString &tabla_lineas, const QString &no_encontrado);
+    // The header and its lines of the document id; the message when there is no such document.
+    Apertura lea(qint64 id, const QString &no_encontrado);
     // The registration line of the header ("ID:" + id + " Registro: " + ...).
     void lea_auditoria(bool con_razon);
     // A step of the opening whose database and other failures go to the error handler.

@@ -87,12 +87,10 @@ void Tcontabiliza::prepare(ClientDataSet &ds, bool enNiif)
     ds.open();
 }
 
-bool Tcontabiliza::abra()
+bool Tcontabiliza::abra(int tipo_documento, int id_documento)
 {
-    tipo = fdm->tipo_contabiliza;
-    id = fdm->id_contabiliza;
-    fdm->tipo_contabiliza = 0;
-    fdm->id_contabiliza = 0;
+    tipo = tipo_documento;
+    id = id_documento;
     abierta = false;
 
     encabezado.setCommandText(QStringLiteral("SELECT * FROM CONTABILIZACION WHERE CNTB_TIPOREF = :TIPO AND "

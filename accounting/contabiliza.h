@@ -17,9 +17,9 @@ class Tcontabiliza : public QObject
 public:
     explicit Tcontabiliza(QObject *parent = nullptr);
 
-    // Opens the pending posting of the document in Tfdm.tipo_contabiliza / id_contabiliza (and
-    // clears both). False when there is nothing to review: no local line and no review asked.
-    bool abra();
+    // Opens the pending posting of the document (type, id). False when there is nothing to
+    // review: no local line and no review asked.
+    bool abra(int tipo_documento, int id_documento);
     bool abierta = false;
 
     int tipo = 0;

@@ -5,6 +5,7 @@
 #include "platform/dialogservice.h"
 #include "platform/fbconnection.h"
 #include "shell/dm.h"
+#include "shell/tipodocumento.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -170,9 +171,7 @@ int Tcontabilizacion::contabiliza_pendiente(int idcnt)
 int Tcontabilizacion::revise(int tipo, int documento, int idcnt, bool confirmar_siempre)
 {
     if (idcnt == 0) return 0;
-    fdm->tipo_contabiliza = tipo;
-    fdm->id_contabiliza = documento;
-    const int resultado = revisar ? revisar() : revise_sin_ventana();
+    const int resultado = revisar ? revisar(tipo, documento) : revise_sin_ventana(tipo, documento);
     const int consec = resultado == 0 && !confirmar_siempre ? 0 : contabiliza_pendiente(idcnt);
     // The pending posting stays until its voucher is written; the user is told so.
     if (consec == 0 && pendiente_de(tipo, documento) != 0) dialogs().info(kQuedaPendiente);
@@ -215,11 +214,11 @@ Tcontabilizacion::Accion Tcontabilizacion::contabilice_o_abra(int tipo, int docu
     return Accion::Contabilizado;
 }
 
-int Tcontabilizacion::revise_sin_ventana()
+int Tcontabilizacion::revise_sin_ventana(int tipo, int documento)
 {
     // A posting that needs a person stays pending.
     Tcontabiliza revision;
-    if (!revision.abra()) return -1;
+    if (!revision.abra(tipo, documento)) return -1;
     return revision.confirmacion_automatica && revision.grabar() ? 1 : 0;
 }
 
@@ -228,4 +227,14 @@ int Tcontabilizacion::contabilice_documento(const ProcedimientoContable &proc, i
 {
     const int idcnt = contabilice(proc, documento, interfaz, fecha);
     return revise(proc.tipo, documento, idcnt, proc.confirmar_siempre);
+}
+
+ProcedimientoContable Tcontabilizacion::procedimiento(int tipo)
+{
+    ProcedimientoContable p;
+    p.tipo = tipo;
+    const TipoDocumento &k = TipoDocumento::de(tipo);
+    p.local = k.contabil_local;
+    p.niif = k.contabil_niif;
+    return p;
 }

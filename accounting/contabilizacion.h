@@ -42,6 +42,10 @@ public:
     // option, -1 when cancelled.
     static inline std::function<int(const Opciones &)> preguntar_interfaz;
 
+    // The posting procedures of a document type, from its row of the kind table (no local
+    // procedure: the type is not posted).
+    static ProcedimientoContable procedimiento(int tipo);
+
     // Runs the posting procedures and lists their errors; sets Tfdm.mostrar_contabilizacion and
     // returns the posting id (0: nothing to review).
     static int contabilice(const ProcedimientoContable &proc, int documento, int interfaz, const QDate &fecha);
@@ -84,12 +88,12 @@ public:
     // Turns the pending posting into its voucher in one transaction; the voucher's ENCO_CONSEC.
     static int contabiliza_pendiente(int idcnt);
 
-    // The review window Tfcontabiliza, installed by the accounting windows: creates it for the
-    // document in the hand-over fields; returns -1 when it released itself (nothing to show),
-    // 1 when it ended with OK, 0 otherwise.
-    static inline std::function<int()> revisar;
+    // The review window Tfcontabiliza, installed by the accounting windows: opens it for the
+    // document (type, id); returns -1 when it released itself (nothing to show), 1 when it
+    // ended with OK, 0 otherwise.
+    static inline std::function<int(int tipo, int documento)> revisar;
     // The review without a window: released, confirmed by itself, or left pending (0).
-    static int revise_sin_ventana();
+    static int revise_sin_ventana(int tipo, int documento);
 
     // F11 of a document's consult: a document that has its voucher opens it in the voucher
     // editor (with "CONTABILIDAD" option 31, else the refusal), one left pending is reviewed as

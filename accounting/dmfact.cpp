@@ -112,29 +112,33 @@ QString Tfdmfact::consulta_detalle(const Conjunto &c, const QString &detalle)
 
 const ProcedimientoContable &Tfdmfact::proc_factura()
 {
-    static const ProcedimientoContable p{31, QStringLiteral("CONTABIL_FACTURA"), QString(), 0, QString()};
+    static const ProcedimientoContable p = Tcontabilizacion::procedimiento(31);
     return p;
 }
 const ProcedimientoContable &Tfdmfact::proc_factprofv()
 {
-    static const ProcedimientoContable p{50, QStringLiteral("CONTABIL_FACTPROFV"), QString(), 0, QString()};
+    static const ProcedimientoContable p = Tcontabilizacion::procedimiento(50);
     return p;
 }
 const ProcedimientoContable &Tfdmfact::proc_devolucion()
 {
-    static const ProcedimientoContable p{33, QStringLiteral("CONTABIL_DEVOLCLI"), QString(), 0, QString()};
+    static const ProcedimientoContable p = Tcontabilizacion::procedimiento(33);
     return p;
 }
 const ProcedimientoContable &Tfdmfact::proc_remiclie()
 {
-    static const ProcedimientoContable p{32, QStringLiteral("CONTABIL_REMICLIE"), QStringLiteral("CONTABIL_REMICLIE_NIIF"), 0, QString()};
+    static const ProcedimientoContable p = Tcontabilizacion::procedimiento(32);
     return p;
 }
 const ProcedimientoContable &Tfdmfact::proc_rutero()
 {
-    static const ProcedimientoContable p{
-        37, QStringLiteral("CONTABIL_RUTERO"), QStringLiteral("CONTABIL_RUTERO_NIIF"), 1037,
-        QStringLiteral("Se presentaron los siguientes errores en la contabilización niif: ")};
+    // Its NIIF errors are recorded under their own type, with their own heading.
+    static const ProcedimientoContable p = [] {
+        ProcedimientoContable r = Tcontabilizacion::procedimiento(37);
+        r.tipo_errores_niif = 1037;
+        r.encabezado_errores_niif = QStringLiteral("Se presentaron los siguientes errores en la contabilización niif: ");
+        return r;
+    }();
     return p;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/delimitado.h"
 #include "shell/dm.h"
+#include "shell/tipodocumento.h"
 
 #include <cmath>
 
@@ -26,35 +27,20 @@ ImpuestosArticulo impuestos_articulo(const QString &articulo)
     return r;
 }
 
-namespace {
-struct Documento
-{
-    int tipo;
-    const char *clase;
-};
-// Consult windows of the documents an article's movements, serials and orders reach; the id goes
-// to the type's hand-over slot (Tfdm::id_documento_slot), which the window reads and clears.
-const Documento kDocumentos[] = {
-    {11, "Tfedtentrada"},     {12, "Tfedtsalidas"},    {13, "Tfedttraslado"},   {14, "Tfedtajuste"},
-    {15, "Tfedtensambles"},   {16, "Tfedtdesensamble"}, {21, "Tfconsfactcomp"},  {22, "Tfconsremiprov"},
-    {24, "Tfconsdevolcomp"},  {27, "Tfedtplanproduc"}, {31, "Tfconsfactventa"}, {32, "Tfconsremision"},
-    {33, "Tfconsdevolucion"}, {137, "TFconsfactpro"},  {18, "Tfedtordenmcia"},  {23, "Tfconsordencomp"},
-};
-} // namespace
-
+// The window of a document an article's movements, serials and orders reach, from its kind's
+// row; the id goes to the kind's hand-over slot, which the window reads and clears.
 QString ventana_documento(int tipo, bool con_importacion)
 {
-    if (tipo == 137 && !con_importacion) return {};
-    for (const Documento &d : kDocumentos)
-        if (d.tipo == tipo) return QString::fromLatin1(d.clase);
-    return {};
+    const TipoDocumento &k = TipoDocumento::de(tipo);
+    if (!k.desde_articulo || (tipo == 137 && !con_importacion)) return {};
+    return k.ventana_documento();
 }
 
 bool abra_documento(int tipo, qint64 id, bool con_importacion, const std::function<void(const QString &)> &abrir)
 {
     const QString clase = ventana_documento(tipo, con_importacion);
     if (clase.isEmpty() || id <= 0) return false;
-    fdm->id_documento_slot(tipo) = QString::number(id);
+    TipoDocumento::de(tipo).entregue(QString::number(id));
     if (abrir) abrir(clase);
     return true;
 }

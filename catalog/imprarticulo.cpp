@@ -10,6 +10,7 @@
 #include "printing/trabajoimpresion.h"
 #include "printing/variantesmotor.h"
 #include "shell/dm.h"
+#include "shell/tipodocumento.h"
 #include "shell/principal.h"
 
 #include <QDate>
@@ -44,26 +45,6 @@ Valor num(const QVariant &v, bool moneda)
 {
     if (vacio(v)) return Valor::nada();
     return moneda ? Valor::moneda(v.toDouble()) : Valor::numero(v.toDouble());
-}
-
-// The document queries of the label items: table, id column and line column per type.
-struct Lineas
-{
-    int tipo;
-    const char *tabla, *id, *item, *lote;
-};
-const Lineas kLineas[] = {
-    {32, "REMISIONES_VENTA_DETALLE", "REVT_ID", "RVDE_ITEM", "RVDE_LOTE"},
-    {31, "FACTURAS_DETALLE", "FACT_ID", "FADE_ITEM", "FADE_LOTE"},
-    {21, "FACTURAS_COMPRAS_DETALLE", "FACO_ID", "FCDE_ITEM", "FCDE_LOTE"},
-    {11, "ENTRADAS_DETALLE", "ENTR_ID", "ENDE_ITEM", "ENDE_LOTE"},
-    {12, "SALIDAS_DETALLE", "SALI_ID", "SADE_ITEM", "SADE_LOTE"},
-};
-const Lineas *lineas(int tipo)
-{
-    for (const Lineas &l : kLineas)
-        if (l.tipo == tipo) return &l;
-    return nullptr;
 }
 } // namespace
 
@@ -363,10 +344,11 @@ Valor VocabularioRotulos::documento(const QString &nombre, const QVariantMap &fi
         return v;
     };
     if (nombre == QLatin1String("NUMERO LOTE")) {
-        const Lineas *l = lineas(tipo);
-        if (!l) return Valor::nada();
-        return txt(uno(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
-                           .arg(QLatin1String(l->lote), QLatin1String(l->tabla), QLatin1String(l->id), QLatin1String(l->item)),
+        // The lot of the line, in the lines table of the document's kind (names from the kind table).
+        const TipoDocumento &k = TipoDocumento::de(tipo);
+        if (k.detalle.isEmpty() || k.raiz_detalle.isEmpty()) return Valor::nada();
+        return txt(uno(QStringLiteral("SELECT %1_LOTE FROM %2 WHERE %3 = ? AND %1_ITEM = ?")
+                           .arg(k.raiz_detalle, k.detalle, k.columna_id),
                        {doc, item}));
     }
     if (nombre == QLatin1String("NUMERO SERIAL")) {

@@ -2,6 +2,7 @@
 #include "payables/dmcja.h"
 #include "receivables/dmcar.h"
 #include "shell/dm.h"
+#include "shell/tipodocumento.h"
 
 #include <QHash>
 
@@ -15,11 +16,12 @@ const Clase kClases[] = {{31, "FACTVENT"}, {32, "REMISION"}, {33, "DEVOLCLI"}, {
                          {42, "NOTACRCL"}, {43, "APLICACL"}, {45, "ANTICLIE"}, {48, "CREDCART"}, {49, "CUOTACRE"},
                          {61, "RECICAJA"}, {62, "EGRESOS"},  {77, "DEVOCHEQ"}};
 
-// A sales document: its id in the sales slot of its type.
-VisorCartera venta(int tipo, int id, const char *clase)
+// A document with a row in the kind table: its window and hand-over slot from there.
+VisorCartera venta(int tipo, int id)
 {
-    fdm->id_documento_slot(tipo) = QString::number(id);
-    return {QLatin1String(clase), {}, false};
+    const TipoDocumento &k = TipoDocumento::de(tipo);
+    k.entregue(QString::number(id));
+    return {k.ventana_documento(), {}, false};
 }
 
 VisorCartera de_campo(QString &campo, int id, const char *clase)
@@ -30,7 +32,7 @@ VisorCartera de_campo(QString &campo, int id, const char *clase)
 
 VisorCartera causacion(int id)
 {
-    return venta(48, id, "Tfconscausacredito");
+    return venta(48, id);
 }
 
 VisorCartera cuota(int idCuota)
@@ -78,10 +80,10 @@ int VisoresCartera::credito_de_cuota(int idCuota)
 VisorCartera VisoresCartera::por_tipo(int tipo, int id)
 {
     switch (tipo) {
-    case 31: return venta(31, id, "Tfconsfactventa");
-    case 32: return venta(32, id, "Tfconsremision");
-    case 33: return venta(33, id, "Tfconsdevolucion");
-    case 34: return venta(34, id, "Tfconspedido");
+    case 31: return venta(31, id);
+    case 32: return venta(32, id);
+    case 33: return venta(33, id);
+    case 34: return venta(34, id);
     case 41: return de_campo(fdmcar->id_nota_debito, id, "Tfconsnotadebicar");
     case 42: return de_campo(fdmcar->id_nota_credito, id, "Tfconsnotacredcar");
     case 43: return de_campo(fdmcar->id_aplicacion, id, "TfaplicacionCaR");
@@ -89,7 +91,7 @@ VisorCartera VisoresCartera::por_tipo(int tipo, int id)
     case 48: return causacion(id);
     case 49: return cuota(id);
     case 61: return de_campo(fdmcja->id_recibo, id, "Tfconsrecicaja");
-    case 62: return de_campo(fdmcja->id_egreso, id, "Tfconsegresos");
+    case 62: return venta(62, id);
     case 77: return de_campo(fdmcar->id_devolucion_cheque, id, "Tfconsdevolucioncheque");
     default: return {};
     }

@@ -17,14 +17,7 @@ const TConsultaCompra::Definicion &TConsEgresos::definicion()
     static const TConsultaCompra::Definicion d{62,
                                                 QStringLiteral("INVENTARIO"),
                                                 41,
-                                                QStringLiteral("EGRESOS"),
-                                                QStringLiteral("EGRESOS_DETALLE"),
-                                                QStringLiteral("EGRE_ID"),
-                                                QStringLiteral("EGDE_ITEM"),
-                                                QStringLiteral("EGRE"),
-                                                QStringLiteral("EGRE_FECHA"),
                                                 QString::fromUtf8("No se encontró el comprobante de egreso solicitado."),
-                                                []() -> QString & { return fdmcja->id_egreso; },
                                                 [](const QString &p) { return fdmcja->abre_interfaz(62, p, true); },
                                                 [](int id, int i, const QDate &f) { return fdmcja->contabilice_egreso(id, i, f); }};
     return d;

@@ -22,7 +22,7 @@ public:
     ClientDataSet caja, contabilidad, cruces;
     QList<QVariantMap> banco;
 
-    // From Tfdmcja.id_egreso (read once and cleared), or a given id.
+    // From the disbursement's slot (read once and cleared), or a given id.
     TConsultaCompra::Apertura abra();
     TConsultaCompra::Apertura abra(qint64 id);
 

@@ -10,6 +10,11 @@
 Tfdmcja *fdmcja = nullptr;
 VELMORA_REGISTER_DATAMODULE(8, Tfdmcja, fdmcja);
 
+QString &Tfdmcja::id_egreso()
+{
+    return fdm->id_documento_slot(62);
+}
+
 Tfdmcja::Tfdmcja()
 {
     fdmcja = this;

@@ -19,7 +19,9 @@ public:
     ~Tfdmcja() override;
 
     // The opened viewer reads and clears them.
-    QString id_recibo, id_recibo_provisional, id_egreso;
+    QString id_recibo, id_recibo_provisional;
+    // The disbursement hands over in its type's slot (62), where the number check leaves it.
+    QString &id_egreso();
     // The opened print reads and clears them.
     QString id_impr_recibo, id_impr_egreso, id_impr_reciprov;
     // What the cash-receipt print adds to the received total; 0 at start-up.

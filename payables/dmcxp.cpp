@@ -10,6 +10,16 @@
 Tfdmcxp *fdmcxp = nullptr;
 VELMORA_REGISTER_DATAMODULE(11, Tfdmcxp, fdmcxp);
 
+QString &Tfdmcxp::id_notacredito()
+{
+    return fdm->id_documento_slot(52);
+}
+
+QString &Tfdmcxp::id_notadebito()
+{
+    return fdm->id_documento_slot(51);
+}
+
 Tfdmcxp::Tfdmcxp()
 {
     fdmcxp = this;
@@ -124,19 +134,19 @@ int Tfdmcxp::abre_interfaz(int tipo, const QString &prefijo, bool elegir)
 // NIIF errors are read under the document's own type, like the local ones.
 const ProcedimientoContable &Tfdmcxp::proc_notadb()
 {
-    static const ProcedimientoContable p{51, QStringLiteral("CONTABIL_NOTADBPR"), QStringLiteral("CONTABIL_NOTADBPR_NIIF")};
+    static const ProcedimientoContable p = Tcontabilizacion::procedimiento(51);
     return p;
 }
 
 const ProcedimientoContable &Tfdmcxp::proc_notacr()
 {
-    static const ProcedimientoContable p{52, QStringLiteral("CONTABIL_NOTACRPR"), QStringLiteral("CONTABIL_NOTACRPR_NIIF")};
+    static const ProcedimientoContable p = Tcontabilizacion::procedimiento(52);
     return p;
 }
 
 const ProcedimientoContable &Tfdmcxp::proc_aplicapr()
 {
-    static const ProcedimientoContable p{53, QStringLiteral("CONTABIL_APLICAPR"), QStringLiteral("CONTABIL_APLICAPR_NIIF")};
+    static const ProcedimientoContable p = Tcontabilizacion::procedimiento(53);
     return p;
 }
 

@@ -22,7 +22,11 @@ public:
     double saldo_doc = 0, rtfte_doc = 0, rtiva_doc = 0, rtica_doc = 0, rcree_doc = 0;
 
     // ---- hand-over fields (ids as text; the opened form reads and clears them) ----
-    QString id_notacredito, id_notadebito, id_aplicacion, id_anticipo, id_ordenserv, id_credito, id_cuota;
+    QString id_aplicacion, id_anticipo, id_ordenserv, id_credito, id_cuota;
+    // The supplier notes hand over in their types' slots (52, 51), where the number check leaves
+    // the note it found.
+    QString &id_notacredito();
+    QString &id_notadebito();
 
     // The document's id by type, prefix, number and supplier at a date (0: none or not payable),
     // filling the five fields above; no message.

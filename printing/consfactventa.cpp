@@ -9,6 +9,7 @@
 #include "platform/fbconnection.h"
 #include "platform/rounding.h"
 #include "shell/dm.h"
+#include "shell/tipodocumento.h"
 
 namespace {
 double n(const QVariantMap &m, const char *c)
@@ -37,12 +38,7 @@ ConsFactVenta::ConsFactVenta(FbConnection &conn) : m_conn(conn) {}
 
 bool ConsFactVenta::abra()
 {
-    QString i;
-    if (fdmfact) {
-        i = fdmfact->id_factura();
-        fdmfact->id_factura().clear();
-    }
-    return abra(i);
+    return abra(TipoDocumento::tome_id(31));
 }
 
 bool ConsFactVenta::abra(const QString &i)

@@ -1,10 +1,7 @@
 #include "purchases/consultacompra.h"
 
-#include "accounting/consultadocumento.h"
 #include "accounting/dmfact.h"
 #include "payables/dmcxp.h"
-#include "platform/dberror.h"
-#include "platform/dialogservice.h"
 #include "platform/fbconnection.h"
 #include "purchases/dmcmp.h"
 #include "shell/dm.h"
@@ -14,14 +11,7 @@ const TConsultaCompra::Definicion &TConsultaCompra::factura()
     static const Definicion d{21,
                               QStringLiteral("COMPRAS"),
                               21,
-                              QStringLiteral("FACTURAS_COMPRA"),
-                              QStringLiteral("FACTURAS_COMPRAS_DETALLE"),
-                              QStringLiteral("FACO_ID"),
-                              QStringLiteral("FCDE_ITEM"),
-                              QStringLiteral("FACO"),
-                              QStringLiteral("FACO_FECHA"),
                               QStringLiteral("No se encontró la factura indicada."),
-                              [] () -> QString & { return fdmfact->id_factura_compra(); },
                               [](const QString &p) { return fdmcmp->abre_interfaz(21, p, true); },
                               [](int id, int i, const QDate &f) { return fdmcmp->contabilice_facturac(id, i, f); }};
     return d;
@@ -32,14 +22,7 @@ const TConsultaCompra::Definicion &TConsultaCompra::devolucion()
     static const Definicion d{24,
                               QStringLiteral("COMPRAS"),
                               41,
-                              QStringLiteral("DEVOLUCIONES_COMPRAS"),
-                              QStringLiteral("DEVOLUCIONES_COMPRAS_DET"),
-                              QStringLiteral("DVCO_ID"),
-                              QStringLiteral("DVCD_ITEM"),
-                              QStringLiteral("DVCO"),
-                              QStringLiteral("DVCO_FECHA"),
                               QStringLiteral("No se encontró la devolución indicada."),
-                              [] () -> QString & { return fdmfact->id_devolucion_compra(); },
                               [](const QString &p) { return fdmcmp->abre_interfaz(24, p, true); },
                               [](int id, int i, const QDate &f) { return fdmcmp->contabilice_devolucionc(id, i, f); }};
     return d;
@@ -51,14 +34,7 @@ const TConsultaCompra::Definicion &TConsultaCompra::nota_credito()
     static const Definicion d{52,
                               QString(),
                               0,
-                              QStringLiteral("NOTAS_CREDITO_PROVEEDOR"),
-                              QStringLiteral("NOTA_CREDITO_PROV_DET"),
-                              QStringLiteral("NCPR_ID"),
-                              QStringLiteral("NCPD_ITEM"),
-                              QStringLiteral("NCPR"),
-                              QStringLiteral("NCPR_FECHA"),
                               QStringLiteral("No se encontró la nota indicada."),
-                              [] () -> QString & { return fdmcxp->id_notacredito; },
                               [](const QString &p) { return fdmcxp->abre_interfaz(52, p, true); },
                               [](int id, int i, const QDate &f) { return fdmcxp->contabilice_notacr(id, i, f); }};
     return d;
@@ -69,79 +45,13 @@ const TConsultaCompra::Definicion &TConsultaCompra::nota_debito()
     static const Definicion d{51,
                               QString(),
                               0,
-                              QStringLiteral("NOTAS_DEBITO_PROVEEDOR"),
-                              QStringLiteral("NOTA_DEBITO_PROV_DET"),
-                              QStringLiteral("NDPR_ID"),
-                              QStringLiteral("NDPD_ITEM"),
-                              QStringLiteral("NDPR"),
-                              QStringLiteral("NDPR_FECHA"),
                               QStringLiteral("No se encontró la nota indicada."),
-                              [] () -> QString & { return fdmcxp->id_notadebito; },
                               [](const QString &p) { return fdmcxp->abre_interfaz(51, p, true); },
                               [](int id, int i, const QDate &f) { return fdmcxp->contabilice_notadb(id, i, f); }};
     return d;
 }
 
-TConsultaCompra::TConsultaCompra(const Definicion &definicion, QObject *parent)
-    : QObject(parent), encabezado(this, &fdm->Velmora), lineas(this, &fdm->Velmora), m_def(definicion)
-{
-    encabezado.setObjectName(QStringLiteral("encabezado"));
-    lineas.setObjectName(QStringLiteral("lineas"));
-    fdm->ConfigurarProviders(this);
-}
-
-TConsultaCompra::Apertura TConsultaCompra::abra()
-{
-    const qint64 id = ConsultaDocumento::tome_entrega(m_def.entrega());
-    if (!ConsultaDocumento::acceso(m_def.modulo, m_def.opcion)) return Apertura::SinAcceso;
-    return abra(id);
-}
-
-TConsultaCompra::Apertura TConsultaCompra::abra(qint64 id)
-{
-    m_id = id;
-    m_auditoria.clear();
-    m_razon.clear();
-    try {
-        encabezado.close();
-        encabezado.setCommandText(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
-                                      .arg(FbConnection::identifier(m_def.encabezado), FbConnection::identifier(m_def.columna_id)));
-        encabezado.setParams({m_id});
-        encabezado.open();
-        if (m_id <= 0 || encabezado.isEmpty()) {
-            dialogs().info(m_def.no_encontrado);
-            return Apertura::NoEncontrada;
-        }
-        lineas.close();
-        lineas.setCommandText(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY %3")
-                                  .arg(FbConnection::identifier(m_def.detalle), FbConnection::identifier(m_def.columna_id),
-                                       FbConnection::identifier(m_def.columna_item)));
-        lineas.setParams({m_id});
-        lineas.open();
-        lineas.fetchAll();
-        m_auditoria = QStringLiteral("ID:") + QString::number(m_id) + QStringLiteral(" Registro: ") +
-                      ConsultaDocumento::registro(m_def.tipo, m_id);
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-        return Apertura::NoEncontrada;
-    }
-    if (anulado()) m_razon = ConsultaDocumento::razon_anulacion(m_def.tipo, m_id);
-    return Apertura::Abierta;
-}
-
-bool TConsultaCompra::anulado() const
-{
-    return encabezado.active() && !encabezado.isEmpty() && texto(m_def.raiz + QStringLiteral("_ANULADO")) == QLatin1String("S");
-}
-
-double TConsultaCompra::suma(const QString &campo) const
-{
-    const int c = lineas.fieldIndex(campo);
-    if (c < 0) return 0;
-    double s = 0;
-    for (int r = 0; r < lineas.recordCount(); ++r) s += lineas.rowValue(r, c).toDouble();
-    return s;
-}
+TConsultaCompra::TConsultaCompra(const Definicion &definicion, QObject *parent) : TConsultaTipo(definicion, parent) {}
 
 double TConsultaCompra::subtotal_linea(double total, double iva, double consumo, double impba, double impup)
 {
@@ -156,7 +66,7 @@ double TConsultaCompra::total_costoneg(double cant, double costoneg, double ivap
 
 double TConsultaCompra::suma_mercancia() const
 {
-    const QString &r = m_def.raiz;
+    const QString &r = m_k->raiz;
     if (m_def.tipo == 21)
         return suma(QStringLiteral("FCDE_TOTAL")) - suma(QStringLiteral("FCDE_IVAMONTO")) - suma(QStringLiteral("FCDE_IMPUP")) -
                numero(QStringLiteral("FACO_IMPBA"));
@@ -166,7 +76,7 @@ double TConsultaCompra::suma_mercancia() const
 
 double TConsultaCompra::neto_pagar() const
 {
-    const QString &r = m_def.raiz;
+    const QString &r = m_k->raiz;
     return numero(r + QStringLiteral("_TOTAL")) - numero(r + QStringLiteral("_RTFTEMONTO")) - numero(r + QStringLiteral("_RTIVAMONTO")) -
            numero(r + QStringLiteral("_RTICAMONTO")) - numero(r + QStringLiteral("_RTCREEM"));
 }
@@ -194,14 +104,14 @@ double TConsultaCompra::monto_nota() const
 
 double TConsultaCompra::total_nota() const
 {
-    const QString &r = m_def.raiz;
+    const QString &r = m_k->raiz;
     return numero(r + QStringLiteral("_MONTO")) + numero(r + QStringLiteral("_IVAMONTO")) + numero(r + QStringLiteral("_IMPUP")) +
            numero(r + QStringLiteral("_IMPBA")) + numero(r + QStringLiteral("_EXTRA"));
 }
 
 double TConsultaCompra::neto_nota() const
 {
-    const QString &r = m_def.raiz;
+    const QString &r = m_k->raiz;
     double n = total_nota() - numero(r + QStringLiteral("_RTFTEMONTO")) - numero(r + QStringLiteral("_RTIVAMONTO")) -
                numero(r + QStringLiteral("_RTICAMONTO"));
     const QDate cree = QDate::fromString(
@@ -212,14 +122,4 @@ double TConsultaCompra::neto_nota() const
         Qt::ISODate);
     if (cree.isValid() && fecha().isValid() && fecha() < cree) n -= numero(r + QStringLiteral("_RTCREEM"));
     return n;
-}
-
-Tcontabilizacion::Accion TConsultaCompra::contabilice()
-{
-    if (anulado()) return Tcontabilizacion::Accion::Nada;
-    const QString pref = prefijo();
-    const QDate f = fecha();
-    return Tcontabilizacion::contabilice_o_abra(
-        m_def.tipo, int(m_id), [&] { return m_def.interfaz(pref); },
-        [&](int interfaz) { return m_def.contabilice(int(m_id), interfaz, f); });
 }

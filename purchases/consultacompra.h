@@ -1,59 +1,20 @@
 #pragma once
-// One saved purchase or payables document as its consult form shows it: the id taken from its
-// hand-over field (read once and cleared), the access check, the header and its lines, the
-// registration line, the annulment reason, the figures the form computes, and F11 (its voucher,
-// or the posting through its interface and the review). The form stores nothing of it.
+// One saved purchase or payables document as its consult form shows it: the one consult core of
+// the kind's row and the figures the purchase and payables forms compute.
 
-#include "accounting/contabilizacion.h"
-#include "platform/clientdataset.h"
+#include "accounting/consultatipo.h"
 
-#include <QDate>
-#include <QObject>
-#include <functional>
-
-class TConsultaCompra : public QObject
+class TConsultaCompra : public TConsultaTipo
 {
     Q_OBJECT
 public:
-    struct Definicion
-    {
-        int tipo = 0;
-        QString modulo;        // access module and option
-        int opcion = 0;
-        QString encabezado, detalle, columna_id, columna_item;
-        QString raiz;          // stem of the header columns (FACO: FACO_ANULADO, FACO_NUMERO ...)
-        QString columna_fecha;
-        QString no_encontrado;
-        std::function<QString &()> entrega;                     // the hand-over field
-        std::function<int(const QString &prefijo)> interfaz;    // the interface choice
-        std::function<int(int id, int interfaz, const QDate &fecha)> contabilice;
-    };
     static const Definicion &factura();
     static const Definicion &devolucion();
     static const Definicion &nota_credito();
     static const Definicion &nota_debito();
 
     explicit TConsultaCompra(const Definicion &definicion, QObject *parent = nullptr);
-    const Definicion &definicion() const { return m_def; }
 
-    enum class Apertura { Abierta, SinAcceso, NoEncontrada };
-    Apertura abra();
-    // The document `id` (tests and the copy forms, without the hand-over field).
-    Apertura abra(qint64 id);
-
-    ClientDataSet encabezado, lineas;
-    qint64 id() const { return m_id; }
-    QString texto(const QString &campo) const { return encabezado.text(campo).trimmed(); }
-    double numero(const QString &campo) const { return encabezado.value(campo).toDouble(); }
-    QString prefijo() const { return texto(QStringLiteral("PREF_PRE")); }
-    QString numero_documento() const { return texto(m_def.raiz + QStringLiteral("_NUMERO")); }
-    QDate fecha() const { return encabezado.value(m_def.columna_fecha).toDate(); }
-    bool anulado() const;
-    QString auditoria() const { return m_auditoria; } // "ID:" + id + " Registro: " + date-hour-user
-    QString razon() const { return m_razon; }
-
-    // Sum of a line column.
-    double suma(const QString &campo) const;
     // Line figures: the subtotal without taxes and the total at the negotiated cost, with VAT
     // and consumption tax when the prices exclude taxes.
     static double subtotal_linea(double total, double iva, double consumo, double impba, double impup);
@@ -68,12 +29,4 @@ public:
     double monto_nota() const;
     double total_nota() const;
     double neto_nota() const;
-
-    // F11: the voucher in the editor, or the posting and its review.
-    Tcontabilizacion::Accion contabilice();
-
-private:
-    Definicion m_def;
-    qint64 m_id = 0;
-    QString m_auditoria, m_razon;
 };

@@ -56,22 +56,29 @@ int Tfdmcmp::abre_interfaz(int tipo, const QString &prefijo, bool elegir)
 // NIIF errors are read under the document's own type, like the local ones.
 const ProcedimientoContable &Tfdmcmp::proc_facturac()
 {
-    static const ProcedimientoContable p{21, QStringLiteral("CONTABIL_FACTCOMP"), QStringLiteral("CONTABIL_FACTCOMP_NIIF"), 0,
-                                         QStringLiteral("Se presentaron los siguientes errores en la contabilización NIIF: "),
-                                         QStringLiteral("Se presentaron los siguientes errores en la contabilización 2649: ")};
+    static const ProcedimientoContable p = [] {
+        ProcedimientoContable r = Tcontabilizacion::procedimiento(21);
+        r.encabezado_errores_niif = QStringLiteral("Se presentaron los siguientes errores en la contabilización NIIF: ");
+        r.encabezado_errores = QStringLiteral("Se presentaron los siguientes errores en la contabilización 2649: ");
+        return r;
+    }();
     return p;
 }
 
 const ProcedimientoContable &Tfdmcmp::proc_devolucionc()
 {
-    static const ProcedimientoContable p{24, QStringLiteral("CONTABIL_DEVOLCOMP"), QStringLiteral("CONTABIL_DEVOLCOMP_NIIF")};
+    static const ProcedimientoContable p = Tcontabilizacion::procedimiento(24);
     return p;
 }
 
 // The remission's errors are recorded under 24, the purchase return's type.
 const ProcedimientoContable &Tfdmcmp::proc_remiprov()
 {
-    static const ProcedimientoContable p{24, QStringLiteral("CONTABIL_REMIPROV"), QStringLiteral("CONTABIL_REMIPROV_NIIF")};
+    static const ProcedimientoContable p = [] {
+        ProcedimientoContable r = Tcontabilizacion::procedimiento(22);
+        r.tipo = 24;
+        return r;
+    }();
     return p;
 }
 

@@ -137,26 +137,26 @@ int Tfdmcar::abre_interfaz(int tipo, const QString &prefijo, bool elegir)
 // NIIF errors are read under the document's own type, like the local ones.
 const ProcedimientoContable &Tfdmcar::proc_notadb()
 {
-    static const ProcedimientoContable p{41, QStringLiteral("CONTABIL_NOTADBCL"), QStringLiteral("CONTABIL_NOTADBCL_NIIF")};
+    static const ProcedimientoContable p = Tcontabilizacion::procedimiento(41);
     return p;
 }
 
 const ProcedimientoContable &Tfdmcar::proc_notacr()
 {
-    static const ProcedimientoContable p{42, QStringLiteral("CONTABIL_NOTACRCL"), QStringLiteral("CONTABIL_NOTACRCL_NIIF")};
+    static const ProcedimientoContable p = Tcontabilizacion::procedimiento(42);
     return p;
 }
 
 const ProcedimientoContable &Tfdmcar::proc_aplica()
 {
-    static const ProcedimientoContable p{43, QStringLiteral("CONTABIL_APLICACL"), QStringLiteral("CONTABIL_APLICACL_NIIF")};
+    static const ProcedimientoContable p = Tcontabilizacion::procedimiento(43);
     return p;
 }
 
 // The deterioration has no NIIF twin.
 const ProcedimientoContable &Tfdmcar::proc_deterioro()
 {
-    static const ProcedimientoContable p{47, QStringLiteral("CONTABIL_DETERIORO"), QString()};
+    static const ProcedimientoContable p = Tcontabilizacion::procedimiento(47);
     return p;
 }
 

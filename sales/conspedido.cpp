@@ -10,6 +10,7 @@
 #include "platform/rounding.h"
 #include "platform/textwriters.h"
 #include "shell/dm.h"
+#include "shell/tipodocumento.h"
 #include "shell/menus.h"
 
 #include <cmath>
@@ -48,7 +49,7 @@ QString txt(const QVariant &v)
 
 } // namespace
 
-TConsPedido::TConsPedido(QObject *parent) : TConsVenta(parent, kTipo, QStringLiteral("PEDI"), QStringLiteral("PEDE"))
+TConsPedido::TConsPedido(QObject *parent) : TConsVenta(parent, kTipo)
 {
     fdm->ConfigurarProviders(this);
 }
@@ -57,7 +58,7 @@ TConsPedido::~TConsPedido() = default;
 
 TConsPedido::Apertura TConsPedido::abra()
 {
-    const qint64 id = ConsultaDocumento::tome_entrega(fdmfact->id_pedido());
+    const qint64 id = TipoDocumento::tome_documento(34);
     if (!ConsultaDocumento::acceso(QStringLiteral("FACTURACION"), 61)) return Apertura::SinAcceso;
     return abra(id);
 }
@@ -82,8 +83,7 @@ TConsPedido::Apertura TConsPedido::abra(qint64 id)
     m_estado.clear();
     return protegida([&] {
         lea_ajustes();
-        if (const Apertura a = lea(id, QStringLiteral("PEDIDOS"), QStringLiteral("PEDIDOS_DETALLE"),
-                                   QStringLiteral("No se encontró el pedido a consultar"));
+        if (const Apertura a = lea(id, QStringLiteral("No se encontró el pedido a consultar"));
             a != Apertura::Abierta)
             return a;
         lea_auditoria(true);

@@ -1,11 +1,10 @@
 #include "sales/crucesdoc.h"
 
-#include "accounting/dmfact.h"
 #include "platform/dialogservice.h"
 #include "platform/fbconnection.h"
 #include "platform/rounding.h"
 #include "shell/dm.h"
-#include "stock/dminv.h"
+#include "shell/tipodocumento.h"
 
 CrucesDoc::CrucesDoc()
 {
@@ -124,26 +123,9 @@ bool CrucesDoc::correo(int cruce, Correo &c) const
 
 CrucesDoc::Consulta CrucesDoc::consulta(int tipodes)
 {
-    const auto inv = [](int t) {
-        return [t](const QString &i) {
-            if (fdm) fdm->id_documento_slot(t) = i;
-        };
-    };
-    switch (tipodes) {
-    case 11: return {QStringLiteral("Tfedtentrada"), inv(11)};
-    case 12: return {QStringLiteral("Tfedtsalidas"), inv(12)};
-    case 13: return {QStringLiteral("Tfedttraslado"), inv(13)};
-    case 21: return {QStringLiteral("Tfconsfactcomp"), [](const QString &i) { if (fdmfact) fdmfact->id_factura_compra() = i; }};
-    case 22: return {QStringLiteral("Tfconsremiprov"), [](const QString &i) { if (fdmfact) fdmfact->id_remision() = i; }};
-    case 23: return {QStringLiteral("Tfconsordencomp"), [](const QString &i) { if (fdmfact) fdmfact->id_pedido() = i; }};
-    case 24: return {QStringLiteral("Tfconsdevolcomp"), [](const QString &i) { if (fdmfact) fdmfact->id_devolucion_compra() = i; }};
-    case 31: return {QStringLiteral("Tfconsfactventa"), [](const QString &i) { if (fdmfact) fdmfact->id_factura() = i; }};
-    case 32: return {QStringLiteral("Tfconsremision"), [](const QString &i) { if (fdmfact) fdmfact->id_remision() = i; }};
-    case 33: return {QStringLiteral("Tfconsdevolucion"), [](const QString &i) { if (fdmfact) fdmfact->id_devolucion() = i; }};
-    case 34: return {QStringLiteral("Tfconspedido"), [](const QString &i) { if (fdmfact) fdmfact->id_pedido() = i; }};
-    case 35: return {QStringLiteral("Tfconscotizacion"), [](const QString &i) { if (fdmfact) fdmfact->id_cotizacion() = i; }};
-    default: return {};
-    }
+    const TipoDocumento &k = TipoDocumento::de(tipodes);
+    if (k.ventana_documento().isEmpty()) return {};
+    return {k.ventana_documento(), [&k](const QString &i) { k.entregue(i); }};
 }
 
 QString CrucesDoc::consulte(int fila) const

@@ -9,6 +9,7 @@
 #include "platform/fbconnection.h"
 #include "platform/rounding.h"
 #include "shell/dm.h"
+#include "shell/tipodocumento.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -69,7 +70,7 @@ const ColumnaPie kPie[] = {
 
 } // namespace
 
-TConsCotizacion::TConsCotizacion(QObject *parent) : TConsVenta(parent, kTipo, QStringLiteral("COTI"), QStringLiteral("CTDE"))
+TConsCotizacion::TConsCotizacion(QObject *parent) : TConsVenta(parent, kTipo)
 {
     encabezado.setUpdateTable(QStringLiteral("COTIZACIONES"));
     lineas.setUpdateTable(QStringLiteral("COTIZACIONES_DETALLE"));
@@ -83,7 +84,7 @@ TConsCotizacion::~TConsCotizacion() = default;
 
 TConsCotizacion::Apertura TConsCotizacion::abra()
 {
-    const qint64 id = ConsultaDocumento::tome_entrega(fdmfact->id_cotizacion());
+    const qint64 id = TipoDocumento::tome_documento(35);
     if (!ConsultaDocumento::acceso(QStringLiteral("FACTURACION"), 51)) return Apertura::SinAcceso;
     return abra(id);
 }
@@ -124,8 +125,7 @@ TConsCotizacion::Apertura TConsCotizacion::abra(qint64 id)
     m_tasas.clear();
     return protegida([&] {
         lea_ajustes();
-        if (const Apertura a = lea(id, QStringLiteral("COTIZACIONES"), QStringLiteral("COTIZACIONES_DETALLE"),
-                                   QStringLiteral("No se encontró la cotización a consultar"));
+        if (const Apertura a = lea(id, QStringLiteral("No se encontró la cotización a consultar"));
             a != Apertura::Abierta)
             return a;
 

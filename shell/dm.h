@@ -42,8 +42,6 @@ public:
     bool consulta_silenciosa = false;
 
     // Hand-over fields of the posting review and the pickers.
-    int tipo_contabiliza = 0;             // document type to review
-    int id_contabiliza = 0;               // document id to review
     bool mostrar_contabilizacion = false; // the posting asked for a review
     bool seleccion_modal = false;         // the next picker is opened modally
     bool modo_mantenimiento = false;      // the next list opens for maintenance

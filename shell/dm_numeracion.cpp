@@ -3,121 +3,17 @@
 // and the date check against the lock dates.
 
 #include "shell/dm.h"
+#include "shell/tipodocumento.h"
 #include "platform/dialogservice.h"
 #include "platform/fbquery.h"
 
-#include <QSet>
-#include <cstring>
-
 namespace {
-// Header table of each document type: id, prefix and number columns, and the services that read
-// it (E existe_numero, N num_documento, P numero_documento). Names come from this table only,
-// never from input.
-struct TablaTipo
+// A type's row when it has one and the service reads its header. Table and column names come
+// from the kind table only, never from input.
+const TipoDocumento *tabla_de(int tipo, char servicio)
 {
-    int tipo;
-    const char *tabla;
-    const char *id;
-    const char *prefijo; // empty: the type has no prefix column
-    const char *numero;
-    const char *servicios;
-};
-
-const TablaTipo kTablas[] = {
-    {10, "CAMBIO_COSTO", "CACO_ID", "PREF_PRE", "CACO_NUMERO", "E"},
-    {11, "ENTRADAS", "ENTR_ID", "PREF_PRE", "ENTR_NUMERO", "ENP"},
-    {12, "SALIDAS", "SALI_ID", "PREF_PRE", "SALI_NUMERO", "ENP"},
-    {13, "TRASFERENCIAS", "TRAN_ID", "PREF_PRE", "TRAN_NUMERO", "ENP"},
-    {14, "AJUSTES", "AJUS_ID", "PREF_PRE", "AJUS_NUMERO", "ENP"},
-    {15, "ENSAMBLES", "ENSA_ID", "PREF_PRE", "ENSA_NUMERO", "EP"},
-    {16, "DESENSAMBLES", "DESE_ID", "PREF_PRE", "DESE_NUMERO", "EP"},
-    {17, "RESERVAS", "RESE_ID", "PREF_PRE", "RESE_NUMERO", "E"},
-    {18, "ORDENES_INVENTARIO", "ORIN_ID", "PREF_PRE", "ORIN_NUMERO", "E"},
-    {19, "PRODUCCION_ORDEN", "PROR_ID", "PREF_PRE", "PROR_NUMERO", "EP"},
-    {20, "PRODUCCION_ENTRADA_ENC", "PRDE_ID", "PRDE_PREF", "PRDE_NUMERO", "EP"},
-    {21, "FACTURAS_COMPRA", "FACO_ID", "PREF_PRE", "FACO_NUMERO", "ENP"},
-    {22, "REMISION_PROVEEDOR", "REPR_ID", "PREF_PRE", "REPR_NUMERO", "ENP"},
-    {23, "ORDENES_COMPRA", "ORDC_ID", "PREF_PRE", "ORDC_NUMERO", "ENP"},
-    {24, "DEVOLUCIONES_COMPRAS", "DVCO_ID", "PREF_PRE", "DVCO_NUMERO", "ENP"},
-    {25, "COTIZACION_PROVEEDOR", "COPR_ID", "PREF_PRE", "COPR_NUMERO", "ENP"},
-    {27, "PLAN_PRODUCCION", "PLPR_ID", "PLPR_PREF", "PLPR_NUMERO", "E"},
-    {28, "PRODUCCION_SALIDA_ENC", "PRSA_ID", "PRSA_PREF", "PRSA_NUMERO", "EP"},
-    {29, "PRODUCCION_DEVOLUCION", "PRDD_ID", "PRDD_PREF", "PRDD_NUMERO", "EP"},
-    {30, "FACTURAS", "FACT_ID", "PREF_PRE", "FACT_NUMERO", "P"},
-    {31, "FACTURAS", "FACT_ID", "PREF_PRE", "FACT_NUMERO", "ENP"},
-    {32, "REMISIONES_VENTA", "REVT_ID", "PREF_PRE", "REVT_NUMERO", "ENP"},
-    {33, "DEVOLUCIONES_VENTAS", "DEVT_ID", "PREF_PRE", "DEVT_NUMERO", "ENP"},
-    {34, "PEDIDOS", "PEDI_ID", "PREF_PRE", "PEDI_NUMERO", "ENP"},
-    {35, "COTIZACIONES", "COTI_ID", "PREF_PRE", "COTI_NUMERO", "ENP"},
-    {37, "RUTERO", "RUTE_ID", "PREF_PRE", "RUTE_NUMERO", "N"},
-    {38, "RUTERO", "RUTE_ID", "PREF_PRE", "RUTE_NUMERO", "N"},
-    {39, "REVISION_PRECIOS", "RVPR_ID", "RVPR_PREF", "RVPR_NUMERO", "N"},
-    {40, "PENDIENTE_VENTAS", "PEND_ID", "PREF_PRE", "PEND_NUMERO", "ENP"},
-    {41, "NOTAS_DEBITO_CLIENTES", "NDCL_ID", "PREF_PRE", "NDCL_NUMERO", "ENP"},
-    {42, "NOTAS_CREDITO_CLIENTES", "NCCL_ID", "PREF_PRE", "NCCL_NUMERO", "ENP"},
-    {43, "APLICACION_CLIENTE", "APCL_ID", "PREF_PRE", "APCL_NUMERO", "EP"},
-    {44, "PAGOS_CLIENTES", "PACL_ID", "PREF_PRE", "PACL_NUMERO", "E"},
-    {45, "ANTICIPOS_CLIENTE", "ANCL_ID", "PREF_PRE", "ANCL_NUMERO", "ENP"},
-    {46, "CAUSA_INTERES", "CAIN_ID", "PREF_PRE", "CAIN_NUMERO", "E"},
-    {47, "DETERIORO_CARTERA_ENC", "DECA_ID", "PREF_PRE", "DECA_NUMERO", "ENP"},
-    {48, "CREDITO_CARTERA", "CRCA_ID", "CRCA_PREF", "CRCA_NUMERO", "ENP"},
-    {49, "CREDITO_CARTERA_CUOTAS", "CRCC_IDCUOTA", "CRCC_PREF", "CRCC_NUMERO", "ENP"},
-    {50, "FACTURA_PROFV", "FACP_ID", "PREF_PRE", "FACP_NUMERO", "ENP"},
-    {51, "NOTAS_DEBITO_PROVEEDOR", "NDPR_ID", "PREF_PRE", "NDPR_NUMERO", "ENP"},
-    {52, "NOTAS_CREDITO_PROVEEDOR", "NCPR_ID", "PREF_PRE", "NCPR_NUMERO", "ENP"},
-    {53, "APLICACION_PROVEDOR", "APPR_ID", "PREF_PRE", "APPR_NUMERO", "EP"},
-    {54, "PAGOS_PROVEEDOR", "PAPR_ID", "PREF_PRE", "PAPR_NUMERO", "E"},
-    {55, "ANTICIPOS_PROVEEDOR", "ANPR_ID", "PREF_PRE", "ANPR_NUMERO", "ENP"},
-    {56, "ORDEN_SERVICIO", "ORSE_ID", "PREF_PRE", "ORSE_NUMERO", "ENP"},
-    {61, "RECIBOS_CAJA", "RECA_ID", "PREF_PRE", "RECA_NUMERO", "ENP"},
-    {62, "EGRESOS", "EGRE_ID", "PREF_PRE", "EGRE_NUMERO", "ENP"},
-    {63, "CAMBIO_DOCUMENTOS", "CADO_ID", "PREF_PRE", "CADO_NUMERO", "E"},
-    {64, "CONSIGNA_TARJETAS", "COTJ_ID", "PREF_PRE", "COTJ_NUMERO", "EP"},
-    {65, "RECIBO_PROVISIONAL", "RCPR_ID", "PREF_PRE", "RCPR_NUMERO", "EP"},
-    {66, "TRASLADOS_CAJA", "TRCJ_ID", "PREF_PRE", "TRCJ_NUMERO", "EP"},
-    {67, "ARQUEO_CAJA", "ARQC_ID", "PREF_PRE", "ARQC_NUMERO", "E"},
-    {68, "REEMBOLSO_CAJA", "REMC_ID", "PREF_PRE", "REMC_NUMERO", "EP"},
-    {71, "CONSIGNA", "CONS_ID", "PRBA_PREF", "CONS_NUMERO", "P"},
-    {74, "NOTAS_DEBITO", "NDBC_ID", "PRBA_PREF", "NDBC_NUMERO", "P"},
-    {75, "NOTAS_CREDITO", "NCBC_ID", "PRBA_PREF", "NCBC_NUMERO", "P"},
-    {76, "TRASLADOS", "TRAS_ID", "PRBA_PREF", "TRAS_NUMERO", "P"},
-    {77, "DEVOLUCION_CHEQUES", "DVCH_ID", "PRBA_PREF", "DVCH_NUMDOC", "NP"},
-    {81, "PUNTOS_REDENCION", "PTRE_ID", "", "PTRE_NUMERO", "NP"},
-    {85, "CARGA_REMESA", "CGRM_ID", "CGRM_PREF", "CGRM_NUMERO", "ENP"},
-    {86, "TIQUETE_PASAJERO", "TIQP_ID", "TIQP_PREF", "TIQP_NUMERO", "ENP"},
-    {87, "CARGA_REMESA", "CGRM_ID", "CGRM_PREF", "CGRM_NUMERO", "ENP"},
-    {88, "PLANILLA_PASAJEROS", "PLPA_ID", "PLPA_PREF", "PLPA_NUMERO", "ENP"},
-    {89, "MANIFIESTO_CARGA", "MANC_ID", "MANC_PREF", "MANC_NUMERO", "ENP"},
-    {92, "NOMINA", "NOMI_ID", "NOMI_ANO", "NOMI_PERIODO", "P"},
-    {99, "LIQUIDACION", "LIQD_ID", "", "TERC_NIT", "P"},
-    {132, "FACTURA_PROFORMA", "FAPO_ID", "PREF_PRE", "FAPO_NUMERO", "ENP"},
-    {133, "IMPORTACION", "IMPO_ID", "IMPO_PREF", "IMPO_NUMERO", "ENP"},
-    {137, "FACTURA_PROFORMA", "FAPO_ID", "PREF_PRE", "FAPO_NUMERO", "ENP"},
-    {138, "GASTOS_IMPORTACION", "GAIN_ID", "GAIN_PREF", "GAIN_NUMERO", "E"},
-    {139, "SOLICITUD_IMPORTACION", "SLIM_ID", "PREF_PRE", "SLIM_NUMERO", "ENP"},
-    {147, "REEMPLAZO_FACTURA", "REEF_ID", "REEF_PREFN", "REEF_NUMN", "NP"},
-    {158, "CREDITO_CXPAGAR", "CRCP_ID", "CRCP_PREF", "CRCP_NUMERO", "ENP"},
-    {159, "CREDITO_CXPAGAR_CUOTAS", "CRPC_IDCUOTA", "CRPC_PREF", "CRPC_NUMERO", "ENP"},
-    {181, "CONTRATOS_COLEGIOS", "CNCL_ID", "", "CNCL_NUMERO", "ENP"},
-    {182, "LIQUIDACION_RUTA_COLEGIO", "LIQR_ID", "", "LIQR_NUMERO", "ENP"},
-    {301, "CRM_EVENTOS", "EVEN_ID", "EVEN_PREF", "EVEN_NUMERO", "ENP"},
-};
-
-const TablaTipo *tabla_de(int tipo)
-{
-    for (const TablaTipo &t : kTablas)
-        if (t.tipo == tipo) return &t;
-    return nullptr;
-}
-
-bool cubre(const TablaTipo *t, char servicio)
-{
-    return t && std::strchr(t->servicios, servicio) != nullptr;
-}
-
-QString ident(const char *s)
-{
-    return QString::fromLatin1(s);
+    const TipoDocumento *t = TipoDocumento::busque(tipo);
+    return t && !t->encabezado.isEmpty() && t->cubre(servicio) ? t : nullptr;
 }
 } // namespace
 
@@ -137,31 +33,14 @@ QString Tfdm::complete_numero_n(const QString &numero, int ancho)
 
 int Tfdm::ranura_de(int tipo)
 {
-    switch (tipo) {
-    case 31: return 21;
-    case 32: return 22;
-    case 34: return 23;
-    case 33: return 24;
-    case 35: return 25;
-    case 62: return 54;
-    case 87: return 85;
-    case 137: return 132;
-    case 138: return 133;
-    default: return tipo;
-    }
+    const TipoDocumento *t = TipoDocumento::busque(tipo);
+    return t ? t->ranura_efectiva() : tipo;
 }
 
 bool Tfdm::tiene_ranura(int tipo)
 {
-    static const QSet<int> ranuras = {10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 27, 28, 29,           // TfdmInv
-                                      21, 22, 23, 24, 25, 40, 48, 49, 50, 181, 182,                       // Tfdmfact
-                                      41, 42, 43, 44, 46, 47,                                             // Tfdmcar
-                                      45, 54, 55, 61, 63, 64, 65, 66, 67, 68,                             // Tfdmcja
-                                      51, 52, 53, 56, 158, 159,                                           // Tfdmcxp
-                                      85, 86, 88, 89,                                                     // Tfdmter
-                                      132, 133, 139,                                                      // Tfdmimport
-                                      301};                                                               // Tfdmcrm
-    return ranuras.contains(ranura_de(tipo));
+    const TipoDocumento *t = TipoDocumento::busque(tipo);
+    return t && t->con_ranura;
 }
 
 QString &Tfdm::id_documento_slot(int tipo)
@@ -185,16 +64,16 @@ void Tfdm::limpie_ranuras(const QList<int> &excepto)
 bool Tfdm::existe_numero(int tipo, const QString &prefijo, const QString &numero)
 {
     if (numero.isEmpty()) return true;
-    const TablaTipo *t = tabla_de(tipo);
-    if (!cubre(t, 'E')) return false;
+    const TipoDocumento *t = tabla_de(tipo, 'E');
+    if (!t) return false;
     const QString n = complete_numero(numero);
-    QString sql = QStringLiteral("SELECT FIRST 1 %1 FROM %2 WHERE %3 = ?").arg(ident(t->id), ident(t->tabla), ident(t->numero));
+    QString sql = QStringLiteral("SELECT FIRST 1 %1 FROM %2 WHERE %3 = ?").arg(t->columna_id, t->encabezado, t->columna_numero);
     QVariantList params{n};
-    if (*t->prefijo) {
-        sql += QStringLiteral(" AND %1 = ?").arg(ident(t->prefijo));
+    if (!t->sin_prefijo) {
+        sql += QStringLiteral(" AND %1 = ?").arg(t->prefijo());
         params << prefijo;
     }
-    if (tipo == 85 || tipo == 87) {
+    if (t->filtra_tipo) {
         sql += QStringLiteral(" AND TIDO_COD = ?");
         params << tipo;
     }
@@ -237,20 +116,20 @@ namespace {
 // Prefix and number of a document; false when no row or the type is not covered.
 bool lea_documento(Tfdm &dm, int tipo, qint64 id, char servicio, QString &prefijo, QString &numero)
 {
-    const TablaTipo *t = tabla_de(tipo);
-    if (!cubre(t, servicio)) return false;
+    const TipoDocumento *t = tabla_de(tipo, servicio);
+    if (!t) return false;
     QString sql;
     if (tipo == 30) {
         sql = QStringLiteral("SELECT FIRST 1 F.PREF_PRE, F.FACT_NUMERO FROM FACTURAS F JOIN ENTREGA_DOCUMENTOS E "
                              "ON E.ENDO_IDDOC = F.FACT_ID AND E.TIDO_COD = 31 WHERE F.FACT_ID = ?");
     } else {
-        const QString pref = *t->prefijo ? ident(t->prefijo) : QStringLiteral("CAST('0000' AS VARCHAR(10))");
+        const QString pref = !t->sin_prefijo ? t->prefijo() : QStringLiteral("CAST('0000' AS VARCHAR(10))");
         sql = QStringLiteral("SELECT FIRST 1 %1, %2 FROM %3 WHERE %4 = ?")
-                  .arg(tipo == 99 ? QStringLiteral("CAST(' ' AS VARCHAR(1))") : pref, ident(t->numero), ident(t->tabla),
-                       ident(t->id));
+                  .arg(tipo == 99 ? QStringLiteral("CAST(' ' AS VARCHAR(1))") : pref, t->columna_numero, t->encabezado,
+                       t->columna_id);
     }
     QVariantList params{id};
-    if (tipo == 85 || tipo == 87) {
+    if (t->filtra_tipo) {
         sql += QStringLiteral(" AND TIDO_COD = ?");
         params << tipo;
     }

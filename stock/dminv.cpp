@@ -5,8 +5,6 @@
 #include "shell/dm.h"
 #include "shell/modulos.h"
 
-#include <deque>
-
 TfdmInv *fdminv = nullptr;
 VELMORA_REGISTER_DATAMODULE(6, TfdmInv, fdminv);
 
@@ -25,65 +23,11 @@ QString &TfdmInv::slot(int tipo)
     return fdm->id_documento_slot(tipo);
 }
 
-namespace {
-// A kind not built yet: its tables, id procedure and postings.
-DocumentoInventario fila(int tipo, const char *enc, const char *det, const char *id, const char *num, const char *proc,
-                         const char *local = nullptr, const char *niif = nullptr)
-{
-    DocumentoInventario d;
-    d.tipo = tipo;
-    d.encabezado = QLatin1String(enc);
-    d.detalle = QLatin1String(det);
-    d.columna_id = QLatin1String(id);
-    d.columna_numero = QLatin1String(num);
-    d.procedimiento_id = QLatin1String(proc);
-    d.contabil_local = local ? QLatin1String(local) : QString();
-    d.contabil_niif = niif ? QLatin1String(niif) : QString();
-    d.raiz = d.columna_id.left(4);
-    return d;
-}
-
-// Rows are never removed, so a pointer handed out stays valid.
-std::deque<DocumentoInventario> &registro()
-{
-    static std::deque<DocumentoInventario> r = {
-        fila(12, "SALIDAS", "SALIDAS_DETALLE", "SALI_ID", "SALI_NUMERO", "CAMBIE_ID_SALIDA", "CONTABIL_SALIDA",
-             "CONTABIL_SALIDA_NIIF"),
-        fila(13, "TRASFERENCIAS", "TRASFERENCIAS_DETALLE", "TRAN_ID", "TRAN_NUMERO", "CAMBIE_ID_TRANSFER",
-             "CONTABIL_TRASLAMERCANCIA", "CONTABIL_TRASMERC_NIIF"),
-        fila(14, "AJUSTES", "AJUSTES_DETALLE", "AJUS_ID", "AJUS_NUMERO", "CAMBIE_ID_AJUSTEINV", "CONTABIL_AJUSTE",
-             "CONTABIL_AJUSTE_NIIF"),
-        fila(15, "ENSAMBLES", "ENSAMBLES_DETALLE", "ENSA_ID", "ENSA_NUMERO", "CAMBIE_ID_ENSAMBLE", "CONTABIL_ENSAMBLE",
-             "CONTABIL_ENSAMBLE_NIIF"),
-        fila(16, "DESENSAMBLES", "DESENSAMBLES_DETALLE", "DESE_ID", "DESE_NUMERO", "CAMBIE_ID_DESENSAMBLE",
-             "CONTABIL_DESENSAMBLE", "CONTABIL_DESENSAMBLE_NIIF"),
-        fila(17, "RESERVAS", "RESERVAS_DETALLE", "RESE_ID", "RESE_NUMERO", "CAMBIE_ID_RESERVA"),
-        fila(18, "ORDENES_INVENTARIO", "ORDENINVENTARIO_DETALLE", "ORIN_ID", "ORIN_NUMERO", "CAMBIE_ID_ORDENMCIA"),
-        fila(10, "CAMBIO_COSTO", "CAMBIO_COSTOS_DET", "CACO_ID", "CACO_NUMERO", "CAMBIE_ID_CAMBCOSTO", "CONTABIL_CAMBCOSTO",
-             "CONTABIL_CAMBCOSTO_NIIF"),
-        fila(19, "PRODUCCION_ORDEN", "PRODUCCION_ORDEN_DETALLE", "PROR_ID", "PROR_NUMERO", "CAMBIE_ID_ORDENPROD",
-             "CONTABIL_PRODUCCION", "CONTABIL_PRODUCCION_NIIF"),
-        fila(20, "PRODUCCION_ENTRADA_ENC", "PRODUCCION_ENTRADA_DET", "PRDE_ID", "PRDE_NUMERO", "CAMBIE_ID_PRODENT",
-             "CONTABIL_PRODUCCION_ENT", "CONTABIL_PRODENT_NIIF"),
-        fila(28, "PRODUCCION_SALIDA_ENC", "PRODUCCION_SALIDA_DET", "PRSA_ID", "PRSA_NUMERO", "CAMBIE_ID_PRODSAL",
-             "CONTABIL_PRODUCCION_SAL", "CONTABIL_PRODSAL_NIIF"),
-        fila(29, "PRODUCCION_DEVOLUCION", "PRODUCCION_DEVOLUCION_DET", "PRDD_ID", "PRDD_NUMERO", "CAMBIE_ID_PRODDEV",
-             "CONTABIL_PRODUCCION_DEV", "CONTABIL_PRODDEV_NIIF"),
-        fila(27, "PLAN_PRODUCCION", "PLAN_PRODUCCION_DET", "PLPR_ID", "PLPR_NUMERO", "CAMBIE_ID_PLANPROD"),
-    };
-    return r;
-}
-} // namespace
-
-QString &DocumentoInventario::id() const
-{
-    return fdm->id_documento_slot(tipo);
-}
-
 QList<const DocumentoInventario *> TfdmInv::documentos()
 {
     QList<const DocumentoInventario *> l;
-    for (const DocumentoInventario &d : registro()) l << &d;
+    for (const TipoDocumento *t : TipoDocumento::todos())
+        if (auto d = dynamic_cast<const DocumentoInventario *>(t)) l << d;
     return l;
 }
 
@@ -105,18 +49,23 @@ void registre_prueba(const DocumentoInventario &d)
 
 const DocumentoInventario &TfdmInv::registre(DocumentoInventario documento)
 {
-    if (documento.raiz.isEmpty()) documento.raiz = documento.columna_id.left(4);
-    registre_prueba(documento);
-    for (DocumentoInventario &d : registro())
-        if (d.tipo == documento.tipo) return d = std::move(documento);
-    return registro().emplace_back(std::move(documento));
+    const auto &d = static_cast<const DocumentoInventario &>(
+        TipoDocumento::registre(std::make_unique<DocumentoInventario>(std::move(documento))));
+    registre_prueba(d);
+    return d;
 }
 
 const DocumentoInventario *TfdmInv::documento(int tipo)
 {
-    for (const DocumentoInventario &d : registro())
-        if (d.tipo == tipo) return &d;
-    return nullptr;
+    const TipoDocumento *t = TipoDocumento::busque(tipo);
+    if (!t) return nullptr;
+    if (auto d = dynamic_cast<const DocumentoInventario *>(t)) return d;
+    // A stock kind without a file of its own yet: its extension starts from the shared row.
+    if (t->detalle.isEmpty() || t->procedimiento_id.isEmpty()) return nullptr;
+    DocumentoInventario d;
+    static_cast<TipoDocumento &>(d) = *t;
+    return &static_cast<const DocumentoInventario &>(
+        TipoDocumento::registre(std::make_unique<DocumentoInventario>(std::move(d))));
 }
 
 const DocumentoInventario &TfdmInv::descripcion(int tipo)
@@ -159,9 +108,9 @@ AjustesInventario AjustesInventario::lea()
 
 int TfdmInv::nuevo_id(int tipo)
 {
-    const DocumentoInventario *d = documento(tipo);
-    if (!d) return 0;
-    // The procedure name comes from the fixed table above, never from input.
+    const TipoDocumento *d = TipoDocumento::busque(tipo);
+    if (!d || d->procedimiento_id.isEmpty()) return 0;
+    // The procedure name comes from the kind table, never from input.
     return fdm->Velmora.scalar(QStringLiteral("SELECT ID FROM %1").arg(d->procedimiento_id)).toInt();
 }
 
@@ -172,13 +121,8 @@ int TfdmInv::abre_interfaz(int tipo, const QString &prefijo, bool elegir)
 
 ProcedimientoContable TfdmInv::procedimiento(int tipo)
 {
-    ProcedimientoContable p;
-    p.tipo = tipo;
-    if (const DocumentoInventario *d = documento(tipo)) {
-        p.local = d->contabil_local;
-        p.niif = d->contabil_niif;
-        p.confirmar_siempre = d->contabiliza_siempre;
-    }
+    ProcedimientoContable p = Tcontabilizacion::procedimiento(tipo);
+    if (const DocumentoInventario *d = documento(tipo)) p.confirmar_siempre = d->contabiliza_siempre;
     return p;
 }
 

@@ -14,19 +14,16 @@
 
 #include "catalog/replica.h"
 #include "stock/lineas.h"
+#include "shell/tipodocumento.h"
 
-// One document kind, as data: where it lives, its columns, windows, copy and posting. The
-// capture engine, the save, the search, the view and the replication read it; each engine's own
-// definition keeps only its texts and configuration keys. A kind registers its row once
-// (TfdmInv::registre); the kinds not built yet keep their tables in the data module's list.
-struct DocumentoInventario
+// The stock extension of a kind's row in the program's kind table: line columns, amounts,
+// serials and copies. The capture engine, the save, the search, the view and the replication
+// read it; each engine's own definition keeps only its texts and configuration keys. A kind
+// registers its row once (TfdmInv::registre); a stock kind without a file of its own gets an
+// extension built from its shared row.
+struct DocumentoInventario : TipoDocumento
 {
-    int tipo = 0;
-    QString encabezado, detalle, columna_id, columna_numero, procedimiento_id;
-    QString contabil_local, contabil_niif; // posting procedures (empty: not posted)
-
-    // Column stems of header and lines ("ENTR", "ENDE") and the header columns the engines use.
-    QString raiz, raiz_detalle;
+    // Header columns the engines use.
     QString columna_fecha, columna_bodega, columna_imptos, columna_nit, columna_nomterc, columna_usuario;
     QString columna_orden;             // inventory order the document fulfils (empty: none)
     ColumnasLinea lineas;              // line columns (item, article, quantity, cost ...)
@@ -40,8 +37,6 @@ struct DocumentoInventario
     QStringList calculados_detalle;    // numbers the kind works out per line (shown, never written)
     QStringList textos_detalle;        // texts the kind works out per line (shown, never written)
 
-    // Window classes of its capture, view, search and print.
-    QString ventana_captura, ventana_vista, ventana_busqueda, ventana_impresion;
     QString aviso_prueba;              // the designer's test print when the prefix has no document
     int opcion_vista = 0;              // "INVENTARIO" option that opens the view
     QString columna_concepto;          // header concept (empty: <raiz>_CONC)
@@ -60,9 +55,6 @@ struct DocumentoInventario
         if (mapa_copia) r << *mapa_copia << otras_copias;
         return r;
     }
-
-    // Found-document slot of the numbering service that hands its id between windows.
-    QString &id() const;
 };
 
 // Settings every stock document obeys, read once when its engine is created.

@@ -1,8 +1,7 @@
 #include "stock/reservart.h"
 
-#include "accounting/dmfact.h"
 #include "shell/dm.h"
-#include "stock/dminv.h"
+#include "shell/tipodocumento.h"
 
 #include <QDate>
 
@@ -46,14 +45,7 @@ QString TReservasArticulo::prepare_documento()
     if (!lista.active() || lista.isEmpty()) return {};
     const int tipo = lista.value(QStringLiteral("TIPO")).toInt();
     const QString id = lista.value(QStringLiteral("ID")).toString();
-    if (tipo == 34) {
-        if (!fdmfact) return {};
-        fdmfact->id_pedido() = id;
-        return QStringLiteral("Tfconspedido");
-    }
-    // A stock document opens its view through its row of the registry.
-    const DocumentoInventario *d = TfdmInv::documento(tipo);
-    if (!d || d->ventana_vista.isEmpty()) return {};
-    d->id() = id;
-    return d->ventana_vista;
+    // The document opens its view or consult through its row of the kind table.
+    const TipoDocumento &d = TipoDocumento::de(tipo);
+    return d.entregue(id) ? d.ventana_documento() : QString();
 }

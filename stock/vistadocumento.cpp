@@ -6,6 +6,7 @@
 #include "platform/dialogservice.h"
 #include "platform/fbquery.h"
 #include "shell/dm.h"
+#include "shell/tipodocumento.h"
 #include "shell/menus.h"
 #include "stock/captura.h"
 #include "stock/dminv.h"
@@ -69,7 +70,7 @@ bool TVistaDocumento::grabe_cambios(const std::function<void()> &dentro)
 TVistaDocumento::Apertura TVistaDocumento::abra()
 {
     const DocumentoInventario &d = documento();
-    m_id = ConsultaDocumento::tome_entrega(d.id());
+    m_id = TipoDocumento::tome_documento(d.tipo);
     // A kind without a view option (an inventory order) opens for every user.
     if (!ConsultaDocumento::acceso(QStringLiteral("INVENTARIO"), d.opcion_vista)) return Apertura::SinAcceso;
     try {

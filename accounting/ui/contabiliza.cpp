@@ -175,12 +175,16 @@ Tfcontabiliza::Tfcontabiliza(QWidget *parent) : QDialog(parent)
         return nit;
     };
 
-    abierta = core.abra();
+}
+
+bool Tfcontabiliza::abra(int tipo, int id)
+{
+    abierta = core.abra(tipo, id);
     if (!abierta) {
         // Nothing to review: the window releases itself without being shown.
         setAttribute(Qt::WA_DeleteOnClose);
         QTimer::singleShot(0, this, &QObject::deleteLater);
-        return;
+        return false;
     }
     m_modLocal->setColumns(kCampos, kTitulos);
     m_modNiif->setColumns(kCampos, kTitulos);
@@ -231,6 +235,7 @@ Tfcontabiliza::Tfcontabiliza(QWidget *parent) : QDialog(parent)
     m_tabs->setCurrentIndex(core.pagina_niif ? 1 : 0);
     connect(m_tabs, &QTabWidget::currentChanged, this, &Tfcontabiliza::pagina_cambiada);
     refresque();
+    return true;
 }
 
 QTableView *Tfcontabiliza::cree_grilla(ModeloLineas *modelo)

@@ -23,7 +23,9 @@ public:
     ~Tfcontabiliza() override;
 
     Tcontabiliza core;
-    // False when the window released itself on creation (nothing to review).
+    // Opens the pending posting of the document (type, id); false when there is nothing to
+    // review, and the window releases itself.
+    bool abra(int tipo, int id);
     bool abierta = false;
 
     void sugiera_db_cr();

@@ -5,6 +5,7 @@
 #include "accounting/dmcnt.h"
 #include "accounting/ui/contabiliza.h"
 #include "accounting/ui/preginterfaz.h"
+#include "shell/ui/ventanas.h"
 
 #include <QApplication>
 
@@ -25,13 +26,23 @@ struct Registro
 {
     Registro()
     {
-        Tcontabilizacion::revisar = [] {
-            if (!con_ventanas()) return Tcontabilizacion::revise_sin_ventana();
-            auto *f = new Tfcontabiliza(dueno());
-            if (!f->abierta) return -1;
-            const int r = f->exec();
-            delete f;
-            return r == QDialog::Accepted ? 1 : 0;
+        Tcontabilizacion::revisar = [](int tipo, int documento) {
+            if (!con_ventanas()) return Tcontabilizacion::revise_sin_ventana(tipo, documento);
+            // The document reaches the review before it shows; nothing to review: no window.
+            int r = -1;
+            Ventanas::Apertura a;
+            a.modo = Ventanas::Modo::Modal;
+            a.prepare = [&r, tipo, documento](QWidget *w) {
+                auto *f = qobject_cast<Tfcontabiliza *>(w);
+                if (!f || !f->abra(tipo, documento)) {
+                    delete w;
+                    return;
+                }
+                r = 0;
+                QObject::connect(f, &QDialog::finished, f, [&r](int x) { r = x == QDialog::Accepted ? 1 : 0; });
+            };
+            Ventanas::abra(QStringLiteral("Tfcontabiliza"), dueno(), a);
+            return r;
         };
         Tcontabilizacion::preguntar_interfaz = [](const Tcontabilizacion::Opciones &o) {
             if (!con_ventanas()) return -1;

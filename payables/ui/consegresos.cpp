@@ -49,8 +49,11 @@ const char *const kTitulosCont[] = {"Cuenta", "Tercero", "Centro", "Subcentro", 
                                     "Categoría", "Base", "Porc.", "Débitos", "Créditos"};
 } // namespace
 
-Tfconsegresos::Tfconsegresos(QWidget *parent) : QWidget(parent)
+Tfconsegresos::Tfconsegresos(QWidget *parent) : TfconsultaDocumento(parent)
 {
+    m_teclas = {{Qt::Key_F2, [this] { imprimir(); }},   {Qt::Key_F4, [this] { muestre_caja(); }},
+                {Qt::Key_F5, [this] { muestre_banco(); }}, {Qt::Key_F11, [this] { contabilizar(); }},
+                {Qt::Key_F12, [this] { abra_notas(); }},  {Qt::Key_Escape, [this] { cierre(this); }}};
     setObjectName(QStringLiteral("Tfconsegresos"));
     setWindowTitle(QStringLiteral("Consulta de egresos"));
     dimensione_hija(this, 140, 150);
@@ -473,18 +476,4 @@ void Tfconsegresos::almera()
 {
     if (!CargaCalidad::configurado(CargaCalidad::egreso())) return;
     FbConnection::guarded([this] { m_core.almera(); });
-}
-
-void Tfconsegresos::keyPressEvent(QKeyEvent *e)
-{
-    if (!sin_modificadores(e->modifiers())) return QWidget::keyPressEvent(e);
-    switch (e->key()) {
-    case Qt::Key_F2: imprimir(); return;
-    case Qt::Key_F4: muestre_caja(); return;
-    case Qt::Key_F5: muestre_banco(); return;
-    case Qt::Key_F11: contabilizar(); return;
-    case Qt::Key_F12: abra_notas(); return;
-    case Qt::Key_Escape: cierre(this); return;
-    default: QWidget::keyPressEvent(e);
-    }
 }

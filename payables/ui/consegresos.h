@@ -5,6 +5,7 @@
 // Pago", "F6:Cruce cuentas" and "Almera" are buttons only.
 
 #include "payables/consegresos.h"
+#include "shell/ui/consultadocumento.h"
 #include "shell/ui/ventanas.h"
 
 #include <QHash>
@@ -19,7 +20,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class Tfconsegresos : public QWidget
+class Tfconsegresos : public TfconsultaDocumento
 {
     Q_OBJECT
 public:
@@ -51,7 +52,6 @@ public:
     void almera();
 
 protected:
-    void keyPressEvent(QKeyEvent *e) override;
     void changeEvent(QEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 

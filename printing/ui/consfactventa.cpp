@@ -10,6 +10,7 @@
 #include "platform/windowregistry.h"
 #include "printing/replicaweb.h"
 #include "shell/dm.h"
+#include "shell/tipodocumento.h"
 #include "shell/ui/ventanas.h"
 
 #include <QGridLayout>
@@ -199,7 +200,7 @@ Tfconsfactventa::Tfconsfactventa(QWidget *parent)
 
     // Access, then the invoice; the hand-over is cleared whatever the outcome.
     if (!fdm->valide_acceso(QStringLiteral("FACTURACION"), 21)) {
-        if (fdmfact) fdmfact->id_factura().clear();
+        TipoDocumento::tome_id(31);
         dialogs().warning(ConsFactVenta::sin_acceso());
         QTimer::singleShot(0, this, &QWidget::close);
         return;

@@ -48,12 +48,6 @@ QString fecha(const QVariant &v)
     return v.toDate().isValid() ? v.toDate().toString(QStringLiteral("yyyy/MM/dd")) : QString();
 }
 
-// Enter moves to the next box, as everywhere in the program.
-bool es_enter(QKeyEvent *e)
-{
-    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-}
-
 // The F11 answer of a consult: the voucher opens in the editor.
 void tras_contabilizar(Tcontabilizacion::Accion a, QWidget *desde)
 {
@@ -64,8 +58,29 @@ void tras_contabilizar(Tcontabilizacion::Accion a, QWidget *desde)
 // ---- purchase invoice and purchase return ------------------------------------------------------
 
 VentanaConsultaCompra::VentanaConsultaCompra(const TConsultaCompra::Definicion &def, QWidget *parent)
-    : QWidget(parent), m_core(def, this)
+    : TfconsultaDocumento(parent), m_core(def, this)
 {
+    // Enter moves to the next box, as everywhere in the program.
+    const auto siguiente = [this] { focusNextChild(); };
+    m_teclas = {{Qt::Key_F6,
+                 [this] {
+                     fdm->articulo_precios = m_core.lineas.text(QStringLiteral("ARTI_COD")).trimmed();
+                     abra(QStringLiteral("Tfdatosadicart"), this);
+                 },
+                 Qt::ShiftModifier},
+                {Qt::Key_Return, siguiente},
+                {Qt::Key_Enter, siguiente},
+                {Qt::Key_F2, [this] { imprimir(); }},
+                {Qt::Key_F5, [this] { muestre_panel(); }},
+                {Qt::Key_F9,
+                 [this] {
+                     if (!factura()) return;
+                     fdmcmp->id_factura = QString::number(m_core.id());
+                     abra(QStringLiteral("Tfimprarticulo"), this);
+                 }},
+                {Qt::Key_F11, [this] { contabilizar(); }},
+                {Qt::Key_F12, [this] { abra_notas(); }},
+                {Qt::Key_Escape, [this] { cierre(this); }}};
     dimensione_hija(this, 140, 150);
     m_abierta = m_core.abra() == TConsultaCompra::Apertura::Abierta;
     if (!m_abierta) {
@@ -88,7 +103,7 @@ QString VentanaConsultaCompra::valor(const QString &rotulo) const
 void VentanaConsultaCompra::cree()
 {
     const bool fac = factura();
-    const QString r = m_core.definicion().raiz;
+    const QString r = m_core.tipo_documento().raiz;
     const TConsultaCompra &c = m_core;
     auto t = [&](const char *campo) { return c.texto(r + QLatin1Char('_') + QLatin1String(campo)); };
     auto d = [&](const char *campo) { return dinero(c.numero(r + QLatin1Char('_') + QLatin1String(campo))); };
@@ -110,7 +125,7 @@ void VentanaConsultaCompra::cree()
     QString proveedor = fdmter ? fdmter->nombre_proveedor(nit) : QString();
     if (proveedor.isEmpty() && fdmter) proveedor = fdmter->nom_tercero(nit);
     pon(QStringLiteral("Proveedor:"), nit + QStringLiteral(" - ") + proveedor, 3);
-    pon(QStringLiteral("Fecha:"), fecha(c.encabezado.value(c.definicion().columna_fecha)));
+    pon(QStringLiteral("Fecha:"), fecha(c.encabezado.value(c.columna_fecha())));
     pon(QStringLiteral("Bodega:"), c.texto(QStringLiteral("BODE_COD")));
     if (fac) {
         pon(QStringLiteral("Vence:"), fecha(c.encabezado.value(QStringLiteral("FACO_VENCE"))));
@@ -390,36 +405,6 @@ void VentanaConsultaCompra::contabilizar()
     tras_contabilizar(m_core.contabilice(), this);
 }
 
-void VentanaConsultaCompra::keyPressEvent(QKeyEvent *e)
-{
-    if (e->modifiers() == Qt::ShiftModifier && e->key() == Qt::Key_F6) {
-        fdm->articulo_precios = m_core.lineas.text(QStringLiteral("ARTI_COD")).trimmed();
-        abra(QStringLiteral("Tfdatosadicart"), this);
-        return;
-    }
-    if (!sin_modificadores(e->modifiers())) return QWidget::keyPressEvent(e);
-    if (es_enter(e)) {
-        focusNextChild();
-        return;
-    }
-    switch (e->key()) {
-    case Qt::Key_F2: imprimir(); return;
-    case Qt::Key_F5: muestre_panel(); return;
-    case Qt::Key_F9:
-        if (factura()) {
-            fdmcmp->id_factura = QString::number(m_core.id());
-            abra(QStringLiteral("Tfimprarticulo"), this);
-        }
-        return;
-    case Qt::Key_F11: contabilizar(); return;
-    case Qt::Key_F12:
-        abra_notas();
-        return;
-    case Qt::Key_Escape: cierre(this); return;
-    default: QWidget::keyPressEvent(e);
-    }
-}
-
 Tfconsfactcomp::Tfconsfactcomp(QWidget *parent) : VentanaConsultaCompra(TConsultaCompra::factura(), parent)
 {
     setObjectName(QStringLiteral("Tfconsfactcomp"));
@@ -435,8 +420,19 @@ Tfconsdevolcomp::Tfconsdevolcomp(QWidget *parent) : VentanaConsultaCompra(TConsu
 // ---- supplier notes ------------------------------------------------------------------------------
 
 VentanaNotaProveedor::VentanaNotaProveedor(const TConsultaCompra::Definicion &def, QWidget *parent)
-    : QWidget(parent), m_core(def, this)
+    : TfconsultaDocumento(parent), m_core(def, this)
 {
+    const auto siguiente = [this] { focusNextChild(); };
+    m_teclas = {{0, {}, Qt::AltModifier},
+                {Qt::Key_Return, siguiente},
+                {Qt::Key_Enter, siguiente},
+                {Qt::Key_F2, [this] { imprimir(); }},
+                {Qt::Key_F5, [this] { m_bases->setVisible(!m_bases->isVisible()); }},
+                {Qt::Key_F11, [this] { contabilizar(); }},
+                {Qt::Key_Escape, [this] {
+                     if (m_articulos->isVisible()) m_articulos->hide();
+                     else cierre(this);
+                 }}};
     const bool cr = def.tipo == 52;
     const QSize tam = cr ? QSize(534, 490) : QSize(528, 610);
     setFixedSize(tam);
@@ -446,7 +442,7 @@ VentanaNotaProveedor::VentanaNotaProveedor(const TConsultaCompra::Definicion &de
         return;
     }
     const TConsultaCompra &c = m_core;
-    const QString r = def.raiz;
+    const QString r = m_core.tipo_documento().raiz;
     auto t = [&](const QString &campo) { return c.texto(r + QLatin1Char('_') + campo); };
     auto d = [&](const QString &campo) { return dinero(c.numero(r + QLatin1Char('_') + campo)); };
     auto p = [&](const QString &campo) { return QString::number(c.numero(r + QLatin1Char('_') + campo), 'f', 2); };
@@ -462,7 +458,7 @@ VentanaNotaProveedor::VentanaNotaProveedor(const TConsultaCompra::Definicion &de
         if (columna) ++fila;
     };
     pon(QStringLiteral("Número:"), c.prefijo() + QLatin1Char(' ') + c.numero_documento());
-    pon(QStringLiteral("Fecha:"), fecha(c.encabezado.value(def.columna_fecha)), 2);
+    pon(QStringLiteral("Fecha:"), fecha(c.encabezado.value(c.columna_fecha())), 2);
     pon(QStringLiteral("Nit"), nit);
     pon(QStringLiteral("Nombre:"), fdmter ? fdmter->nom_tercero(nit) : QString(), 2);
     pon(QStringLiteral("Concepto:"), t(QStringLiteral("CONC")));
@@ -623,10 +619,10 @@ QString VentanaNotaProveedor::valor(const QString &rotulo) const
 void VentanaNotaProveedor::imprimir()
 {
     if (credito()) {
-        fdmcxp->id_notacredito = QString::number(m_core.id());
+        fdmcxp->id_notacredito() = QString::number(m_core.id());
         abra(QStringLiteral("Tfimprnotacrp"), this, modal());
     } else {
-        fdmcxp->id_notadebito = QString::number(m_core.id());
+        fdmcxp->id_notadebito() = QString::number(m_core.id());
         abra(QStringLiteral("Tfimprnotadbp"), this, modal());
     }
 }
@@ -635,29 +631,6 @@ void VentanaNotaProveedor::contabilizar()
 {
     if (!m_bContabil->isEnabled()) return;
     tras_contabilizar(m_core.contabilice(), this);
-}
-
-void VentanaNotaProveedor::keyPressEvent(QKeyEvent *e)
-{
-    if (e->modifiers() == Qt::AltModifier) return;
-    if (!sin_modificadores(e->modifiers())) return QWidget::keyPressEvent(e);
-    if (es_enter(e)) {
-        focusNextChild();
-        return;
-    }
-    switch (e->key()) {
-    case Qt::Key_F2: imprimir(); return;
-    case Qt::Key_F5: m_bases->setVisible(!m_bases->isVisible()); return;
-    case Qt::Key_F11: contabilizar(); return;
-    case Qt::Key_Escape:
-        if (m_articulos->isVisible()) {
-            m_articulos->hide();
-            return;
-        }
-        cierre(this);
-        return;
-    default: QWidget::keyPressEvent(e);
-    }
 }
 
 Tfnotascredito2::Tfnotascredito2(QWidget *parent) : VentanaNotaProveedor(TConsultaCompra::nota_credito(), parent)

@@ -5,6 +5,7 @@
 // Cargos en Cuenta"), one window for both notes. Everything shown is read-only.
 
 #include "purchases/consultacompra.h"
+#include "shell/ui/consultadocumento.h"
 #include "shell/ui/ventanas.h"
 
 #include <QHash>
@@ -16,7 +17,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class VentanaConsultaCompra : public QWidget
+class VentanaConsultaCompra : public TfconsultaDocumento
 {
     Q_OBJECT
 public:
@@ -34,9 +35,6 @@ public:
     void muestre_panel();
     // "F12:Notas": the notes of this document.
     void abra_notas();
-
-protected:
-    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     QLineEdit *caja(const QString &rotulo, const QString &texto);
@@ -69,7 +67,7 @@ public:
     explicit Tfconsdevolcomp(QWidget *parent = nullptr);
 };
 
-class VentanaNotaProveedor : public QWidget
+class VentanaNotaProveedor : public TfconsultaDocumento
 {
     Q_OBJECT
 public:
@@ -84,9 +82,6 @@ public:
 
     void imprimir();
     void contabilizar();
-
-protected:
-    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     QLineEdit *caja(const QString &rotulo, const QString &texto);

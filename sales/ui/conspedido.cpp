@@ -43,15 +43,42 @@ QLineEdit *campo(QGridLayout *g, int fila, int col, const QString &titulo, const
 
 } // namespace
 
-Tfconspedido::Tfconspedido(QWidget *parent) : QWidget(parent)
+Tfconspedido::Tfconspedido(QWidget *parent) : TfconsultaDocumento(parent)
 {
+    // F5 and Esc close the open box first; F5 with none open shows the line box.
+    const auto cierre_caja = [this] {
+        if (pReferencia->isVisible()) pReferencia->hide();
+        else if (pPeso->isVisible()) pPeso->hide();
+        else if (pUtilidad->isVisible()) pUtilidad->hide();
+        else return false;
+        return true;
+    };
+    m_teclas = {{Qt::Key_F6,
+                 [this] {
+                     if (m_abierta)
+                         VistaVenta::datos_adicionales(this, *m_c, grilla->currentIndex().isValid() ? grilla->currentIndex().row() : 0);
+                 },
+                 Qt::ShiftModifier},
+                {Qt::Key_F8, [this] { if (m_abierta) VistaVenta::muestre_peso(m_paneles, *m_c); }, Qt::ShiftModifier},
+                {Qt::Key_F11, [this] { if (m_abierta) VistaVenta::muestre_utilidad(m_paneles, *m_c); }, Qt::ShiftModifier},
+                {Qt::Key_F2, [this] { imprimir(); }},
+                {Qt::Key_F7, [this] { cruces(); }},
+                {Qt::Key_F12, [this] { notas(); }},
+                {Qt::Key_F5,
+                 [this, cierre_caja] {
+                     if (cierre_caja()) return;
+                     linea_actual();
+                     pLinea->show();
+                     eObs->setFocus();
+                 }},
+                {Qt::Key_Escape, [this, cierre_caja] {
+                     if (!cierre_caja()) Ventanas::cierre(this);
+                 }}};
     setWindowTitle(QStringLiteral("Consulta de pedidos de clientes"));
     setObjectName(QStringLiteral("Tfconspedido"));
     m_c = std::make_unique<TConsPedido>();
     TConsPedido::Apertura a = TConsPedido::Apertura::Error;
     FbConnection::guarded([&] { a = m_c->abra(); });
-    // The hand-over is consumed whatever the opening did.
-    if (fdmfact) fdmfact->id_pedido().clear();
     m_abierta = a == TConsPedido::Apertura::Abierta;
 
     auto *v = new QVBoxLayout(this);
@@ -252,48 +279,6 @@ void Tfconspedido::wms()
     if (m_abierta) FbConnection::guarded([&] { m_c->envie_wms(); });
 }
 
-bool Tfconspedido::tecla(QKeyEvent *e)
-{
-    const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
-    if (m == Qt::ShiftModifier) {
-        switch (e->key()) {
-        case Qt::Key_F6:
-            if (m_abierta) VistaVenta::datos_adicionales(this, *m_c, grilla->currentIndex().isValid() ? grilla->currentIndex().row() : 0);
-            return true;
-        case Qt::Key_F8:
-            if (m_abierta) VistaVenta::muestre_peso(m_paneles, *m_c);
-            return true;
-        case Qt::Key_F11:
-            if (m_abierta) VistaVenta::muestre_utilidad(m_paneles, *m_c);
-            return true;
-        default: return false;
-        }
-    }
-    if (m != Qt::NoModifier) return false;
-    switch (e->key()) {
-    case Qt::Key_F2: imprimir(); return true;
-    case Qt::Key_F7: cruces(); return true;
-    case Qt::Key_F12: notas(); return true;
-    case Qt::Key_F5:
-        if (pReferencia->isVisible()) pReferencia->hide();
-        else if (pPeso->isVisible()) pPeso->hide();
-        else if (pUtilidad->isVisible()) pUtilidad->hide();
-        else {
-            linea_actual();
-            pLinea->show();
-            eObs->setFocus();
-        }
-        return true;
-    case Qt::Key_Escape:
-        if (pReferencia->isVisible()) pReferencia->hide();
-        else if (pPeso->isVisible()) pPeso->hide();
-        else if (pUtilidad->isVisible()) pUtilidad->hide();
-        else Ventanas::cierre(this);
-        return true;
-    default: return false;
-    }
-}
-
 void Tfconspedido::editar_cliente()
 {
     if (m_abierta) VistaVenta::editar_cliente(this, *m_c);
@@ -335,12 +320,6 @@ bool Tfconspedido::eventFilter(QObject *o, QEvent *e)
         pReferencia->show();
         return true;
     }
-    if (e->type() == QEvent::KeyPress && tecla(static_cast<QKeyEvent *>(e))) return true;
+    if (e->type() == QEvent::KeyPress && m_teclas.atienda(static_cast<QKeyEvent *>(e))) return true;
     return QWidget::eventFilter(o, e);
-}
-
-void Tfconspedido::keyPressEvent(QKeyEvent *e)
-{
-    if (tecla(e)) return;
-    QWidget::keyPressEvent(e);
 }

@@ -7,6 +7,7 @@
 // Shift+F11 the profit per line, Shift+F6 the article's extra data; Esc closes a box or the form.
 
 #include "sales/ui/vistaventa.h"
+#include "shell/ui/consultadocumento.h"
 
 #include <QWidget>
 #include <memory>
@@ -20,7 +21,7 @@ class QTableWidget;
 class DbGrid;
 class TConsPedido;
 
-class Tfconspedido : public QWidget
+class Tfconspedido : public TfconsultaDocumento
 {
     Q_OBJECT
 public:
@@ -50,13 +51,11 @@ public:
     void activacion();
 
 protected:
-    void keyPressEvent(QKeyEvent *e) override;
     void showEvent(QShowEvent *e) override;
     bool event(QEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
-    bool tecla(QKeyEvent *e);
     void muestre();
     void linea_actual();
     std::unique_ptr<TConsPedido> m_c;

@@ -46,14 +46,58 @@ QLineEdit *caja_texto(QGridLayout *g, int fila, int col, const QString &titulo, 
 }
 } // namespace
 
-Tfconscotizacion::Tfconscotizacion(QWidget *parent) : QWidget(parent)
+Tfconscotizacion::Tfconscotizacion(QWidget *parent) : TfconsultaDocumento(parent)
 {
+    const auto abierta = [this] { return m_abierta; };
+    // Deleting and adding lines: in the grid of a quote that may still change.
+    const auto en_grilla = [this] { return grilla->hasFocus() && m_abierta && m_c->editable(); };
+    m_teclas = {{Qt::Key_F6, [this] { VistaVenta::datos_adicionales(this, *m_c, fila()); }, Qt::ShiftModifier, abierta},
+                {Qt::Key_F8, [this] { VistaVenta::muestre_peso(m_paneles, *m_c); }, Qt::ShiftModifier, abierta},
+                {Qt::Key_F11, [this] { VistaVenta::muestre_utilidad(m_paneles, *m_c); }, Qt::ShiftModifier, abierta},
+                {Qt::Key_Delete,
+                 [this] {
+                     if (dialogs().yesNo(QStringLiteral("¿Borrar el ítem?"), false))
+                         FbConnection::guarded([&] { m_c->borre_linea(fila()); });
+                     muestre();
+                 },
+                 Qt::ControlModifier, en_grilla},
+                {Qt::Key_F2, [this] { grabar(); }},
+                {Qt::Key_F7, [this] { cruces(); }},
+                {Qt::Key_F9, [this] { buscar_articulo(); }},
+                {Qt::Key_F12, [this] { notas(); }},
+                {Qt::Key_F5,
+                 [this] {
+                     if (pPeso->isVisible()) pPeso->hide();
+                     else if (pUtilidad->isVisible()) pUtilidad->hide();
+                     else if (m_abierta) {
+                         linea_actual();
+                         pLinea->show();
+                         eReferencia->setFocus();
+                     }
+                 }},
+                {Qt::Key_Escape,
+                 [this] {
+                     if (pPeso->isVisible()) pPeso->hide();
+                     else if (pUtilidad->isVisible()) pUtilidad->hide();
+                     else if (pLinea->isVisible()) {
+                         pLinea->hide();
+                         grilla->setFocus();
+                     } else salir();
+                 }},
+                {Qt::Key_Insert,
+                 [this] {
+                     FbConnection::guarded([&] {
+                         const int f = m_c->nueva_linea();
+                         muestre();
+                         if (f >= 0) grilla->setCurrentIndex(modelo->index(f, 0));
+                     });
+                 },
+                 Qt::NoModifier, en_grilla}};
     setWindowTitle(QStringLiteral("Consulta de cotizaciones"));
     setObjectName(QStringLiteral("Tfconscotizacion"));
     m_c = std::make_unique<TConsCotizacion>();
     TConsCotizacion::Apertura a = TConsCotizacion::Apertura::Error;
     FbConnection::guarded([&] { a = m_c->abra(); });
-    if (fdmfact) fdmfact->id_cotizacion().clear();
     m_abierta = a == TConsCotizacion::Apertura::Abierta;
     TConsCotizacion &c = *m_c;
 
@@ -507,67 +551,9 @@ void Tfconscotizacion::salir()
     Ventanas::cierre(this);
 }
 
-bool Tfconscotizacion::tecla(QKeyEvent *e)
-{
-    const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
-    if (m == Qt::ShiftModifier) {
-        if (!m_abierta) return false;
-        switch (e->key()) {
-        case Qt::Key_F6:
-            VistaVenta::datos_adicionales(this, *m_c, fila());
-            return true;
-        case Qt::Key_F8:
-            VistaVenta::muestre_peso(m_paneles, *m_c);
-            return true;
-        case Qt::Key_F11:
-            VistaVenta::muestre_utilidad(m_paneles, *m_c);
-            return true;
-        default: return false;
-        }
-    }
-    if (m == Qt::ControlModifier && e->key() == Qt::Key_Delete && grilla->hasFocus() && m_abierta && m_c->editable()) {
-        if (dialogs().yesNo(QStringLiteral("¿Borrar el ítem?"), false)) FbConnection::guarded([&] { m_c->borre_linea(fila()); });
-        muestre();
-        return true;
-    }
-    if (m != Qt::NoModifier) return false;
-    switch (e->key()) {
-    case Qt::Key_F2: grabar(); return true;
-    case Qt::Key_F7: cruces(); return true;
-    case Qt::Key_F9: buscar_articulo(); return true;
-    case Qt::Key_F12: notas(); return true;
-    case Qt::Key_F5:
-        if (pPeso->isVisible()) pPeso->hide();
-        else if (pUtilidad->isVisible()) pUtilidad->hide();
-        else if (m_abierta) {
-            linea_actual();
-            pLinea->show();
-            eReferencia->setFocus();
-        }
-        return true;
-    case Qt::Key_Escape:
-        if (pPeso->isVisible()) pPeso->hide();
-        else if (pUtilidad->isVisible()) pUtilidad->hide();
-        else if (pLinea->isVisible()) {
-            pLinea->hide();
-            grilla->setFocus();
-        } else salir();
-        return true;
-    case Qt::Key_Insert:
-        if (!grilla->hasFocus() || !m_abierta || !m_c->editable()) return false;
-        FbConnection::guarded([&] {
-            const int f = m_c->nueva_linea();
-            muestre();
-            if (f >= 0) grilla->setCurrentIndex(modelo->index(f, 0));
-        });
-        return true;
-    default: return false;
-    }
-}
-
 bool Tfconscotizacion::eventFilter(QObject *o, QEvent *e)
 {
-    if (e->type() == QEvent::KeyPress && tecla(static_cast<QKeyEvent *>(e))) return true;
+    if (e->type() == QEvent::KeyPress && m_teclas.atienda(static_cast<QKeyEvent *>(e))) return true;
     if (m_abierta && e->type() == QEvent::MouseButtonDblClick && o == grilla->viewport()) {
         // On the article column: the article search; on quantity or unit of a line with article: its stock.
         const QModelIndex i = grilla->indexAt(static_cast<QMouseEvent *>(e)->position().toPoint());
@@ -596,10 +582,4 @@ bool Tfconscotizacion::eventFilter(QObject *o, QEvent *e)
         });
     }
     return QWidget::eventFilter(o, e);
-}
-
-void Tfconscotizacion::keyPressEvent(QKeyEvent *e)
-{
-    if (tecla(e)) return;
-    QWidget::keyPressEvent(e);
 }

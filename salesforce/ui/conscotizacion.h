@@ -7,6 +7,7 @@
 // asking when there are unsaved changes, the form.
 
 #include "sales/ui/vistaventa.h"
+#include "shell/ui/consultadocumento.h"
 
 #include <QWidget>
 #include <memory>
@@ -23,7 +24,7 @@ class DbGrid;
 class ModeloLineas;
 class TConsCotizacion;
 
-class Tfconscotizacion : public QWidget
+class Tfconscotizacion : public TfconsultaDocumento
 {
     Q_OBJECT
 public:
@@ -56,11 +57,9 @@ public:
     void activacion();
 
 protected:
-    void keyPressEvent(QKeyEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
-    bool tecla(QKeyEvent *e);
     bool asigne_celda(int fila, const QString &campo, const QVariant &valor);
     void pie(QLineEdit *e, const QString &campo);
     void muestre();

@@ -12,6 +12,11 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+FbConnection *TfimprInventario::conexion()
+{
+    return fdm ? &fdm->Velmora : nullptr;
+}
+
 TfimprInventario::TfimprInventario(QWidget *parent, const QString &titulo, const QString &texto) : QDialog(parent)
 {
     setWindowTitle(titulo);

@@ -3,9 +3,12 @@
 // "F12:Email", "Esc:Salir". F2 or Enter prints, F10 prints with the layout of prefix "0000" (in
 // the members that offer it), Esc closes; every print ends by closing the window. A document kind gives its core print.
 
+#include "shell/tipodocumento.h"
+
 #include <QDialog>
 #include <memory>
 
+class FbConnection;
 class QLabel;
 class QPushButton;
 class ImpresionInventario;
@@ -29,6 +32,14 @@ protected:
     TfimprInventario(QWidget *parent, const QString &titulo, const QString &texto);
     // Reads the document: called by the member's constructor with its core print.
     void abra(std::unique_ptr<ImpresionInventario> impresion);
+    // Reads the document handed over in the kind's slot (taken once: the opener hands it again
+    // for another print).
+    template <class Impresion> void abra_entregado(int tipo)
+    {
+        const qint64 id = TipoDocumento::tome_documento(tipo);
+        if (FbConnection *c = conexion()) abra(std::make_unique<Impresion>(*c, id));
+    }
+    static FbConnection *conexion();
     void keyPressEvent(QKeyEvent *e) override;
 
 private:

@@ -2,7 +2,6 @@
 
 #include "platform/windowregistry.h"
 #include "shell/dm.h"
-#include "stock/dminv.h"
 #include "stock/imprsalida.h"
 
 #include <QLabel>
@@ -18,10 +17,7 @@ Tfimprsalida::Tfimprsalida(QWidget *parent)
     lEnviando->setAlignment(Qt::AlignCenter);
     lEnviando->hide();
     if (auto *v = qobject_cast<QVBoxLayout *>(layout())) v->insertWidget(1, lEnviando);
-    // The id is read once and the field cleared.
-    const qint64 id = fdminv ? fdminv->id_salida().toLongLong() : 0;
-    if (fdminv) fdminv->id_salida().clear();
-    if (fdm) abra(std::make_unique<ImprSalida>(fdm->Velmora, id));
+    abra_entregado<ImprSalida>(12);
 }
 
 void Tfimprsalida::email()

@@ -308,10 +308,8 @@ private slots:
 
         // In the review, the line with an amount and no account is refused.
         dialogs->clear();
-        fdm->tipo_contabiliza = 990;
-        fdm->id_contabiliza = 1;
         Tcontabiliza rev;
-        QVERIFY(rev.abra());
+        QVERIFY(rev.abra(990, 1));
         QVERIFY(!rev.confirmacion_automatica);
         QVERIFY(!rev.grabar()); // the untouched line without account is refused too
         QCOMPARE(dialogs->texts(), QStringList{QStringLiteral("Debe indicar una cuenta para el movimiento.")});
@@ -342,11 +340,8 @@ private slots:
                                             "CNTB_NUMREF, CNTB_FECHA, CNTB_TIPOCOMP, CNTB_PREFCNT) VALUES "
                                             "(50, 990, 7, 'DM', '000007', '20260101', 'CD', '01')"));
         fdm->mostrar_contabilizacion = false;
-        fdm->tipo_contabiliza = 990;
-        fdm->id_contabiliza = 7;
         Tcontabiliza rev;
-        QVERIFY(!rev.abra());
-        QCOMPARE(fdm->tipo_contabiliza, 0);
+        QVERIFY(!rev.abra(990, 7));
         QVERIFY(Tcontabilizacion::revise(990, 7, 50) > 0);
         QVERIFY(dialogs->texts().isEmpty());
     }
@@ -356,10 +351,8 @@ private slots:
         fdm->mostrar_contabilizacion = true;
         const int idcnt = Tcontabilizacion::contabilice(kDemo, 1, 1, QDate(2026, 3, 10));
         fdm->mostrar_contabilizacion = true;
-        fdm->tipo_contabiliza = 990;
-        fdm->id_contabiliza = 1;
         Tcontabiliza rev;
-        QVERIFY(rev.abra());
+        QVERIFY(rev.abra(990, 1));
         QCOMPARE(rev.idcnt, idcnt);
         QCOMPARE(rev.contador_local, 3);
         QCOMPARE(rev.contador_niif, 100003);

@@ -25,7 +25,7 @@ class TstConsEgresos : public QObject, public EntornoDemo
     void sql(const QString &s, const QVariantList &p = {}) { env->companySql(s, p); }
     std::unique_ptr<Tfconsegresos> abra(int id)
     {
-        fdmcja->id_egreso = QString::number(id);
+        fdmcja->id_egreso() = QString::number(id);
         auto w = std::unique_ptr<Tfconsegresos>(
             qobject_cast<Tfconsegresos *>(WindowRegistry::instance().create(QStringLiteral("Tfconsegresos"))));
         if (w) w->show();
@@ -65,7 +65,7 @@ private slots:
         sql("INSERT INTO EGRESOS_CONTABILIDAD (EGRE_ID, EGCO_ITEM, CUEN_COD, EGCO_DEBITOS) VALUES (2, 1, '220505', 500000)");
         auto w = abra(2);
         QVERIFY(w && w->abierta());
-        QVERIFY(fdmcja->id_egreso.isEmpty());
+        QVERIFY(fdmcja->id_egreso().isEmpty());
         QCOMPARE(w->windowTitle(), QStringLiteral("Consulta de egresos"));
         QCOMPARE(w->valor(QStringLiteral("Del Banco:")), QStringLiteral("500,000.00"));
         QCOMPARE(w->valor(QStringLiteral("De caja:")), QStringLiteral("0.00"));
@@ -123,7 +123,7 @@ private slots:
         sql("UPDATE EGRESOS SET EGRE_ANULADO = 'N', EGRE_MONTO = 2380 WHERE EGRE_ID = 1");
         auto n = abra(999);
         QVERIFY(n && !n->abierta());
-        QVERIFY(fdmcja->id_egreso.isEmpty());
+        QVERIFY(fdmcja->id_egreso().isEmpty());
         QCOMPARE(dialogs->texts().last(), QStringLiteral("No se encontró el comprobante de egreso solicitado."));
     }
 

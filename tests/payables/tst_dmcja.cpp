@@ -189,10 +189,10 @@ private slots:
     // F11 that opens the voucher the first made.
     void consultaEgreso()
     {
-        fdmcja->id_egreso = QStringLiteral("2");
+        fdmcja->id_egreso() = QStringLiteral("2");
         TConsEgresos c;
         QCOMPARE(c.abra(), TConsultaCompra::Apertura::Abierta);
-        QVERIFY(fdmcja->id_egreso.isEmpty());
+        QVERIFY(fdmcja->id_egreso().isEmpty());
         QCOMPARE(c.total_banco(), 500000.0);
         QCOMPARE(c.tipo_banco(), QStringLiteral("CHEQUE"));
         QCOMPARE(c.total_caja(), 0.0);
@@ -222,7 +222,7 @@ private slots:
         QCOMPARE(c.total_caja(), 2380.0);
         QVERIFY(!c.detalle_pago_activo());
         sql("UPDATE EGRESOS SET TERC_NIT = '900555111' WHERE EGRE_ID = 1");
-        fdmcja->id_egreso = QStringLiteral("999");
+        fdmcja->id_egreso() = QStringLiteral("999");
         QCOMPARE(c.abra(), TConsultaCompra::Apertura::NoEncontrada);
         QCOMPARE(dialogs->texts().last(), QStringLiteral("No se encontró el comprobante de egreso solicitado."));
     }

@@ -225,7 +225,7 @@ private slots:
     {
         sql("UPDATE NOTAS_CREDITO_PROVEEDOR SET NCPR_RTCREEM = 10 WHERE NCPR_ID = 1");
         configure("CARTERA", "SALDOS", "FECHA AUTORETENEDOR DE RETENCION CREE", "2026/02/20");
-        fdmcxp->id_notacredito = QStringLiteral("1");
+        fdmcxp->id_notacredito() = QStringLiteral("1");
         Tfnotascredito2 cr;
         QVERIFY(cr.abierta());
         QCOMPARE(cr.valor(QStringLiteral("Monto:")), QStringLiteral("950.00"));
@@ -233,7 +233,7 @@ private slots:
         QCOMPARE(cr.valor(QStringLiteral("Neto:")), QStringLiteral("1,190.00"));
         QCOMPARE(cr.valor(QStringLiteral("Aplicar a factura:")).remove(QLatin1Char(' ')), QStringLiteral("FC0000001"));
         configure("CARTERA", "SALDOS", "FECHA AUTORETENEDOR DE RETENCION CREE", "2026/02/21");
-        fdmcxp->id_notacredito = QStringLiteral("1");
+        fdmcxp->id_notacredito() = QStringLiteral("1");
         Tfnotascredito2 antes;
         QCOMPARE(antes.valor(QStringLiteral("Neto:")), QStringLiteral("1,180.00"));
         cr.show();
@@ -241,7 +241,7 @@ private slots:
         QVERIFY(cr.bases_iva()->isVisible());
         foto(&cr, QStringLiteral("notascredito2.png"));
 
-        fdmcxp->id_notadebito = QStringLiteral("1");
+        fdmcxp->id_notadebito() = QStringLiteral("1");
         Tfnotasdebito2 db;
         QVERIFY(db.abierta());
         QCOMPARE(db.valor(QStringLiteral("Monto:")), QStringLiteral("1,000.00"));

@@ -226,9 +226,9 @@ private slots:
         QCOMPARE(uno("SELECT COUNT(*) FROM CONTABILIZACION_DET WHERE CNTB_ID = ? AND CNDE_ITEM < 100000", {idcnt}).toInt(), 3);
 
         int lineas = 0;
-        Tcontabilizacion::revisar = [&lineas] {
+        Tcontabilizacion::revisar = [&lineas](int tipo, int documento) {
             Tcontabiliza r;
-            if (!r.abra()) return -1;
+            if (!r.abra(tipo, documento)) return -1;
             lineas = r.local.recordCount();
             return r.grabar() ? 1 : 0;
         };
@@ -246,7 +246,7 @@ private slots:
     // finishes it, NIIF lines included.
     void escInReview()
     {
-        Tcontabilizacion::revisar = [] { return 0; };
+        Tcontabilizacion::revisar = [](int, int) { return 0; };
         auto c = nueva_entrada();
         QVERIFY(c);
         const int id = grabe(*c);
@@ -259,9 +259,9 @@ private slots:
         QVERIFY(niif > 0);
 
         // Corrected in the review: a local line's concept; the NIIF lines go to the voucher too.
-        Tcontabilizacion::revisar = [] {
+        Tcontabilizacion::revisar = [](int tipo, int documento) {
             Tcontabiliza r;
-            if (!r.abra()) return -1;
+            if (!r.abra(tipo, documento)) return -1;
             r.muestre_pagina(false);
             r.local.first();
             r.local.edit();

@@ -1,7 +1,8 @@
-// A document kind defined only here, with no shared file changed: its tables, one registry row,
-// its definitions and its print rows. It goes through the shared capture, line rules, save,
-// search, view (core and window base), print and annulment as the entry does, which shows that
-// the next kind needs no copy of the entry.
+// Document kinds defined only here, with no shared file changed. A stock kind: its tables, one
+// registry row, its definitions and its print rows; it goes through the shared capture, line
+// rules, save, search, view (core and window base), print and annulment as the entry does. A
+// kind outside stock: one row of the kind table over the demonstration document with lines of
+// its own; the one consult core opens, posts and refuses it as it does the purchase documents.
 
 #include "tests/support/entorno.h"
 #include "stock/busqueda.h"
@@ -12,6 +13,10 @@
 #include "stock/lineas.h"
 #include "stock/vistadocumento.h"
 #include "stock/ui/edtdocumento.h"
+#include "accounting/consultatipo.h"
+#include "accounting/dmcnt.h"
+#include "catalog/consultasarticulo.h"
+#include "sales/crucesdoc.h"
 #include "platform/dbgrid.h"
 
 #include <QLineEdit>
@@ -76,6 +81,32 @@ protected:
     bool con_contabilidad() const override { return false; }
 };
 
+// The kind outside stock: lines and an annulment flag for the demonstration document (990),
+// whose posting procedures come with the fixture.
+const char *kEsquemaDemo = R"(
+ALTER TABLE DEMO_DOCUMENTO ADD DEDO_ANULADO CHAR(1) DEFAULT 'N';
+CREATE TABLE DEMO_DOCUMENTO_DET (
+  DEDO_ID INTEGER NOT NULL, DEDD_ITEM INTEGER NOT NULL, ARTI_COD VARCHAR(20), DEDD_CANT NUMERIC(15,4),
+  DEDD_TOTAL NUMERIC(15,2), PRIMARY KEY (DEDO_ID, DEDD_ITEM));
+INSERT INTO DEMO_DOCUMENTO_DET VALUES (1, 2, 'A000002', 1, 400000);
+INSERT INTO DEMO_DOCUMENTO_DET VALUES (1, 1, 'A000001', 3, 600000);
+)";
+
+TipoDocumento documento_demo()
+{
+    TipoDocumento d;
+    d.tipo = 990;
+    d.encabezado = "DEMO_DOCUMENTO";
+    d.detalle = "DEMO_DOCUMENTO_DET";
+    d.raiz_detalle = "DEDD";
+    d.columna_id = "DEDO_ID";
+    d.columna_numero = "DEDO_NUMERO";
+    d.ventana_consulta = "Tfconsdemo";
+    d.contabil_local = "CONTABIL_DEMO_DOCUMENTO";
+    d.contabil_niif = "CONTABIL_DEMO_DOCUMENTO_NIIF";
+    return d;
+}
+
 // The kind's one registry row.
 DocumentoInventario nota_bodega()
 {
@@ -111,6 +142,7 @@ DocumentoInventario nota_bodega()
     c.anulado = "NOBD_ANULADO";
     d.valores_nuevos = {{"NOBO_ANULADO", "N"}};
     d.opcion_vista = 11;
+    d.ventana_vista = "Tfedtnota";
     return d;
 }
 } // namespace
@@ -122,11 +154,80 @@ class TstTipoDocumento : public QObject, public EntornoDemo
 private slots:
     void initTestCase()
     {
-        abra_entorno(10);
+        abra_entorno(10, true, true);
+        sin_comprobantes_demo(*env);
+        Tcontabilizacion::revisar = nullptr;
+        Tcontabilizacion::preguntar_interfaz = nullptr;
         env->companyScriptText(QString::fromUtf8(kEsquema));
+        env->companyScriptText(QString::fromUtf8(kEsquemaDemo));
         TfdmInv::registre(nota_bodega());
+        TipoDocumento::registre(documento_demo());
     }
     void cleanupTestCase() { cierre_entorno(); }
+
+    // The shared services find the kind through its one row: the number check (which leaves the
+    // id in the kind's slot), the number of an id, the crossings and the article's documents.
+    void foundByNumberingCrossingsAndArticleDocuments()
+    {
+        fdm->Velmora.execute("INSERT INTO NOTAS_BODEGA (NOBO_ID, TIDO_COD, PREF_PRE, NOBO_NUMERO) VALUES (9001, 991, 'NB01', '000100')");
+        fdm->id_documento_slot(kTipo).clear();
+        QVERIFY(fdm->existe_numero(kTipo, "NB01", "100"));
+        QCOMPARE(fdm->id_documento_slot(kTipo), QStringLiteral("9001"));
+        QVERIFY(!fdm->existe_numero(kTipo, "NB02", "100"));
+        QVERIFY(fdm->id_documento_slot(kTipo).isEmpty());
+        QCOMPARE(fdm->num_documento(kTipo, 9001), QStringLiteral("NB01000100"));
+        QString numero, prefijo;
+        fdm->numero_documento(kTipo, 9001, numero, prefijo);
+        QCOMPARE(prefijo + numero, QStringLiteral("NB01000100"));
+
+        const CrucesDoc::Consulta c = CrucesDoc::consulta(kTipo);
+        QCOMPARE(c.clase, QStringLiteral("Tfedtnota"));
+        c.entrega("9001");
+        QCOMPARE(TipoDocumento::tome_id(kTipo), QStringLiteral("9001"));
+        QVERIFY(fdm->id_documento_slot(kTipo).isEmpty());
+
+        QString abierta;
+        QVERIFY(ConsultasArticulo::abra_documento(kTipo, 9001, false, [&](const QString &k) { abierta = k; }));
+        QCOMPARE(abierta, QStringLiteral("Tfedtnota"));
+        QCOMPARE(TipoDocumento::tome_id(kTipo), QStringLiteral("9001"));
+        fdm->Velmora.execute("DELETE FROM NOTAS_BODEGA WHERE NOBO_ID = 9001");
+    }
+
+    // The consult of the kind outside stock: handed over by the crossings, opened by the one
+    // core from its row with its lines in item order; F11 posts it, then opens its voucher; an
+    // annulled one is not posted.
+    void consultOfAKindOutsideStock()
+    {
+        const CrucesDoc::Consulta k = CrucesDoc::consulta(990);
+        QCOMPARE(k.clase, QStringLiteral("Tfconsdemo"));
+        k.entrega("1");
+        TConsultaTipo c({990, {}, 0, "No se encontró el documento.",
+                         [](const QString &p) { return Tcontabilizacion::abre_interfaz_inventario(990, p, true); }});
+        QCOMPARE(c.abra(), TConsultaTipo::Apertura::Abierta);
+        QVERIFY(fdm->id_documento_slot(990).isEmpty());
+        QCOMPARE(c.prefijo() + c.numero_documento(), QStringLiteral("DM000001"));
+        QCOMPARE(c.fecha(), QDate(2026, 3, 10));
+        QCOMPARE(c.lineas.recordCount(), 2);
+        QCOMPARE(c.lineas.text("ARTI_COD"), QStringLiteral("A000001"));
+        QCOMPARE(c.suma("DEDD_TOTAL"), 1000000.0);
+        QVERIFY(c.auditoria().startsWith("ID:1 Registro: "));
+        QVERIFY(!c.anulado());
+
+        limpie_dialogos();
+        QCOMPARE(c.contabilice(), Tcontabilizacion::Accion::Contabilizado);
+        const int consec = fdm->Velmora.scalar("SELECT MAX(ENCO_CONSEC) FROM COMPROBANTE_ENCABEZADO WHERE ENCO_TIPOREF = 990 "
+                                               "AND ENCO_IDREF = 1").toInt();
+        QVERIFY(consec > 0);
+        QCOMPARE(c.contabilice(), Tcontabilizacion::Accion::Comprobante);
+        QCOMPARE(fdmcnt->comprobante_editar, QString::number(consec));
+
+        fdm->Velmora.execute("UPDATE DEMO_DOCUMENTO SET DEDO_ANULADO = 'S' WHERE DEDO_ID = 1");
+        QCOMPARE(c.abra(1), TConsultaTipo::Apertura::Abierta);
+        QVERIFY(c.anulado());
+        QCOMPARE(c.contabilice(), Tcontabilizacion::Accion::Nada);
+        QCOMPARE(c.abra(2), TConsultaTipo::Apertura::NoEncontrada);
+        QCOMPARE(dialogs->texts().last(), QStringLiteral("No se encontró el documento."));
+    }
 
     void captureSaveViewSearch()
     {

@@ -1,0 +1,83 @@
+#include "accounting/consultatipo.h"
+
+#include "accounting/consultadocumento.h"
+#include "platform/dberror.h"
+#include "platform/dialogservice.h"
+#include "platform/fbconnection.h"
+#include "shell/dm.h"
+
+TConsultaTipo::TConsultaTipo(const Definicion &definicion, QObject *parent)
+    : QObject(parent), encabezado(this, &fdm->Velmora), lineas(this, &fdm->Velmora), m_def(definicion),
+      m_k(&TipoDocumento::de(definicion.tipo))
+{
+    encabezado.setObjectName(QStringLiteral("encabezado"));
+    lineas.setObjectName(QStringLiteral("lineas"));
+    fdm->ConfigurarProviders(this);
+}
+
+TConsultaTipo::Apertura TConsultaTipo::abra()
+{
+    const qint64 id = TipoDocumento::tome_documento(m_def.tipo);
+    if (!ConsultaDocumento::acceso(m_def.modulo, m_def.opcion)) return Apertura::SinAcceso;
+    return abra(id);
+}
+
+TConsultaTipo::Apertura TConsultaTipo::abra(qint64 id)
+{
+    m_id = id;
+    m_auditoria.clear();
+    m_razon.clear();
+    try {
+        encabezado.close();
+        encabezado.setCommandText(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
+                                      .arg(FbConnection::identifier(m_k->encabezado), FbConnection::identifier(m_k->columna_id)));
+        encabezado.setParams({m_id});
+        encabezado.open();
+        if (m_id <= 0 || encabezado.isEmpty()) {
+            dialogs().info(m_def.no_encontrado);
+            return Apertura::NoEncontrada;
+        }
+        lineas.close();
+        lineas.setCommandText(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY %3")
+                                  .arg(FbConnection::identifier(m_k->detalle), FbConnection::identifier(m_k->columna_id),
+                                       FbConnection::identifier(m_k->raiz_detalle + QStringLiteral("_ITEM"))));
+        lineas.setParams({m_id});
+        lineas.open();
+        lineas.fetchAll();
+        m_auditoria = QStringLiteral("ID:") + QString::number(m_id) + QStringLiteral(" Registro: ") +
+                      ConsultaDocumento::registro(m_def.tipo, m_id);
+    } catch (const DbError &e) {
+        fdm->ManejarError(e.message());
+        return Apertura::NoEncontrada;
+    }
+    if (anulado()) m_razon = ConsultaDocumento::razon_anulacion(m_def.tipo, m_id);
+    return Apertura::Abierta;
+}
+
+bool TConsultaTipo::anulado() const
+{
+    return encabezado.active() && !encabezado.isEmpty() && texto(m_k->raiz + QStringLiteral("_ANULADO")) == QLatin1String("S");
+}
+
+double TConsultaTipo::suma(const QString &campo) const
+{
+    const int c = lineas.fieldIndex(campo);
+    if (c < 0) return 0;
+    double s = 0;
+    for (int r = 0; r < lineas.recordCount(); ++r) s += lineas.rowValue(r, c).toDouble();
+    return s;
+}
+
+Tcontabilizacion::Accion TConsultaTipo::contabilice()
+{
+    if (anulado()) return Tcontabilizacion::Accion::Nada;
+    const QString pref = prefijo();
+    const QDate f = fecha();
+    const int tipo = m_def.tipo;
+    return Tcontabilizacion::contabilice_o_abra(
+        tipo, int(m_id), [&] { return m_def.interfaz ? m_def.interfaz(pref) : 0; },
+        [&](int interfaz) {
+            if (m_def.contabilice) return m_def.contabilice(int(m_id), interfaz, f);
+            return Tcontabilizacion::contabilice(Tcontabilizacion::procedimiento(tipo), int(m_id), interfaz, f);
+        });
+}

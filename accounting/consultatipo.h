@@ -1,0 +1,64 @@
+#pragma once
+// One saved document as its consult shows it, driven by its kind's row: the id taken from the
+// kind's slot (read once and cleared), the access check, the header and its lines, the
+// registration line, the annulment reason and F11 (its voucher, or the posting through its
+// interface and the review). A family adds its own figures; the window stores nothing of it.
+
+#include "accounting/contabilizacion.h"
+#include "platform/clientdataset.h"
+#include "shell/tipodocumento.h"
+
+#include <QDate>
+#include <QObject>
+#include <functional>
+
+class TConsultaTipo : public QObject
+{
+    Q_OBJECT
+public:
+    // The consult's own access and text; tables, columns and hand-over come from the kind's row.
+    struct Definicion
+    {
+        int tipo = 0;
+        QString modulo;        // access module and option (none: every user)
+        int opcion = 0;
+        QString no_encontrado;
+        std::function<int(const QString &prefijo)> interfaz;    // the interface choice
+        // The posting and its review (empty: the kind's posting procedures through the one flow).
+        std::function<int(int id, int interfaz, const QDate &fecha)> contabilice = {};
+    };
+
+    explicit TConsultaTipo(const Definicion &definicion, QObject *parent = nullptr);
+    const Definicion &definicion() const { return m_def; }
+    // The kind's row: tables and column stems (FACO: FACO_ANULADO, FACO_NUMERO ...).
+    const TipoDocumento &tipo_documento() const { return *m_k; }
+
+    enum class Apertura { Abierta, SinAcceso, NoEncontrada };
+    Apertura abra();
+    // The document `id` (tests and the copy forms, without the hand-over).
+    Apertura abra(qint64 id);
+
+    ClientDataSet encabezado, lineas;
+    qint64 id() const { return m_id; }
+    QString texto(const QString &campo) const { return encabezado.text(campo).trimmed(); }
+    double numero(const QString &campo) const { return encabezado.value(campo).toDouble(); }
+    QString prefijo() const { return texto(QStringLiteral("PREF_PRE")); }
+    QString numero_documento() const { return texto(m_k->raiz + QStringLiteral("_NUMERO")); }
+    QString columna_fecha() const { return m_k->raiz + QStringLiteral("_FECHA"); }
+    QDate fecha() const { return encabezado.value(columna_fecha()).toDate(); }
+    bool anulado() const;
+    QString auditoria() const { return m_auditoria; } // "ID:" + id + " Registro: " + date-hour-user
+    QString razon() const { return m_razon; }
+    // Sum of a line column.
+    double suma(const QString &campo) const;
+
+    // F11: nothing for an annulled document; the voucher in the editor, or the posting and its
+    // review.
+    Tcontabilizacion::Accion contabilice();
+
+protected:
+    Definicion m_def;
+    const TipoDocumento *m_k;
+    qint64 m_id = 0;
+    QString m_auditoria, m_razon;
+};
