@@ -135,6 +135,7 @@ private slots:
         QVERIFY(l.contains(QStringLiteral("\"invoice_lines\":[")));
         QVERIFY(!l.contains(kToken));
         QCOMPARE(x.e.dialogs->texts(), QStringList());
+        for (const testservers::RecordedRequest &r : x.server->requests()) QCOMPARE(r.repeatedHeaders(), QStringList()); // one header of each name
     }
 
     // Every failure: the user is told why (a refusal decoded), nothing is stored, the point of

@@ -313,6 +313,7 @@ private slots:
         x.server->clearRequests();
         QCOMPARE(x.abra_factura().estado, ResultadoFE::YaCodificado);
         QCOMPARE(x.server->requests().size(), 0);
+        for (const testservers::RecordedRequest &r : x.server->requests()) QCOMPARE(r.repeatedHeaders(), QStringList()); // one header of each name
     }
 
     // A refusal: the process description and each message on its own line; nothing stored and

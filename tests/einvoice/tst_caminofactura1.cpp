@@ -205,6 +205,7 @@ private slots:
         QVERIFY(!l.contains(kClave));
         QVERIFY(!l.contains(QStringLiteral("base64doc")));
         QVERIFY(!x.log().contains(QStringLiteral("F1000101"))); // not in the invoices' common log
+        for (const testservers::RecordedRequest &r : x.server->requests()) QCOMPARE(r.repeatedHeaders(), QStringList()); // one header of each name
     }
 
     // Test mode names the test host.

@@ -220,6 +220,15 @@ private slots:
         QVERIFY(l.contains(QStringLiteral("Enviar FACTURA PL000101\r\n")));
         QVERIFY(!l.contains(QStringLiteral("\"prefix\":\"PL\"")));
         QVERIFY(!l.contains(kToken));
+        for (const testservers::RecordedRequest &r : x.server->requests()) QCOMPARE(r.repeatedHeaders(), QStringList()); // one header of each name
+    }
+
+    // An answer that names the code "cufe" only (data.cufe) is stored as well.
+    void codigoComoCufe()
+    {
+        x.server->answer(201, "{\"success\": true, \"data\": {\"cufe\": \"cufe-pl-101\"}}");
+        QCOMPARE(x.abra_factura().estado, ResultadoFE::Aceptado);
+        QCOMPARE(x.codigo(), QStringLiteral("cufe-pl-101"));
     }
 
     // Failures: the rule's text, nothing stored, the point of sale blocked on a failure status,
