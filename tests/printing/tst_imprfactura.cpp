@@ -374,7 +374,7 @@ private slots:
     {
         ImprFactura p(dm->Velmora, 101);
         p.cargue();
-        const QString cufe = QStringLiteral("c3a1f0b2d4e6f8a0b1c2d3e4f5a6b7c8d9e0f1a2b3c4d5e6f7a8b9c0d1e2f3a4b5c6d7e8f9a0b1c2d3e4f5a6b7c8d9");
+        const QString cufe = QStringLiteral("4d202804a3d56eac0f8eacc4857469c15caf8d12d1c65ce9d4bc9b66a7406ce0cf1df12194aaedc8692da0b76aef9fba");
         // The annex's layout: LF line ends, the issuer's NIT without its check digit.
         QCOMPARE(principal->nit_compania, QStringLiteral("900123456-8"));
         const QString esperado = QStringLiteral("NumFac: FE1\nFecFac: 2026-12-10\nHorFac: 10:15:30-05:00\nNitFac: 900123456\n"
