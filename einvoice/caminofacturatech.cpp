@@ -110,6 +110,10 @@ void CaminoFacturatechFE::enviar(DocumentoFE &doc)
                                            {{QStringLiteral("prefijo"), doc.prefijo}, {QStringLiteral("folio"), ComposicionFE::sin_ceros(doc.numero)}},
                                            true, false);
     const QString cufe = AnswerReader::xmlElement(codigo.answer(), QStringLiteral("resourceData")).trimmed();
+    if (!cufe.isEmpty() && !FamiliaFE::codigo_de_forma(cufe)) {
+        doc.avise(f.texto_codigo_sin_forma(doc.documento(), cufe)); // reported, not stored; the file stays
+        return;
+    }
     if (!cufe.isEmpty()) {
         guarde_codigo(doc, cufe);
         QFile::remove(ruta);

@@ -322,6 +322,11 @@ bool ProveedorFE::envie_documento(DocumentoFE &doc, const QString &url, const QB
             doc.avise(*a.rechazo);
             return false;
         }
+        if (!a.codigo.trimmed().isEmpty() && !FamiliaFE::codigo_de_forma(a.codigo.trimmed())) {
+            // A code of another form is no code of this document: reported, not stored.
+            doc.avise(m_familia.texto_codigo_sin_forma(doc.documento(), a.codigo.trimmed()));
+            return false;
+        }
         if (!a.codigo.trimmed().isEmpty()) {
             guarde_codigo(doc, a.codigo.trimmed(), a.fecha.value_or(QString()), false, a.identificador);
             return true;

@@ -31,7 +31,7 @@ Answer soap(const QByteArray &cuerpo, int status = 200)
 const Answer kSubida = soap("<return xsi:type=\"tns:Respuesta\"><transaccionID xsi:type=\"xsd:string\">T-77</transaccionID>"
                             "<error xsi:type=\"xsd:string\"></error></return>");
 const Answer kFirmado = soap("<return><status xsi:type=\"xsd:string\">SIGNED_XML</status></return>");
-const Answer kCodigo = soap("<return><resourceData>cufe-tc-101</resourceData></return>");
+const Answer kCodigo = soap("<return><resourceData>9b476b8c1d7aa85eb7005ada6ea766f88c7119a1dfa0beba111eaa556a628931e4cc38c752c390ffcb178307f4a124e5</resourceData></return>");
 } // namespace
 
 class TstCaminoFacturatech : public QObject
@@ -230,7 +230,7 @@ private slots:
     {
         x.server->setAnswers({kSubida, kFirmado, kCodigo});
         QCOMPARE(x.abra_factura().estado, ResultadoFE::Aceptado);
-        QCOMPARE(x.codigo(), QStringLiteral("cufe-tc-101"));
+        QCOMPARE(x.codigo(), QStringLiteral("9b476b8c1d7aa85eb7005ada6ea766f88c7119a1dfa0beba111eaa556a628931e4cc38c752c390ffcb178307f4a124e5"));
         QVERIFY(!QFile::exists(archivo()));
         QCOMPARE(x.e.dialogs->texts(), QStringList());
         const QList<testservers::RecordedRequest> q = x.server->requests();
@@ -334,7 +334,7 @@ private slots:
         x.server->clearRequests();
         x.server->setAnswers({kSubida, kFirmado, kCodigo});
         QCOMPARE(x.abra_factura().estado, ResultadoFE::Aceptado);
-        QCOMPARE(x.codigo(), QStringLiteral("cufe-tc-101"));
+        QCOMPARE(x.codigo(), QStringLiteral("9b476b8c1d7aa85eb7005ada6ea766f88c7119a1dfa0beba111eaa556a628931e4cc38c752c390ffcb178307f4a124e5"));
     }
 };
 
