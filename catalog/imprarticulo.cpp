@@ -470,8 +470,10 @@ Valor VocabularioRotulos::detalle(const QString &n, const ContextoImpresion &c)
     }
     if (n == QLatin1String("IMAGEN BARRAS INTERNO")) {
         if (articulo.isEmpty()) return Valor::nada();
-        Valor v = Valor::imagenDe(Codigos::barras(articulo, true));
-        v.ancho_pulgadas = 1;
+        Valor v = Valor::barras(articulo);
+        v.code39 = true;
+        // A hundredth of an inch per module: two dots or more at the printers' resolutions.
+        v.modulo_pulgadas = 0.01;
         v.alto_pulgadas = 0.5;
         return v;
     }
@@ -479,10 +481,9 @@ Valor VocabularioRotulos::detalle(const QString &n, const ContextoImpresion &c)
         const bool empresa = n == QLatin1String("CODIGO QR EMPRESA");
         const QString s = empresa ? fdm->configuracion(t("GENERAL"), t("GENERAL"), t("URL PARA QR EMPRESA")) : texto_qr(f);
         if (s.isEmpty()) return Valor::nada();
-        Valor v = Valor::imagenDe(imagen_qr(s));
+        Valor v = Valor::qr(s);
         const DatoFormato *d = m_f.dato(n);
         v.ancho = d ? d->lon.value_or(0) : 0;
-        v.alto = d ? (empresa ? d->lon.value_or(0) : d->fsize.value_or(0)) : 0;
         return v;
     }
     if (n == QLatin1String("LOGO COMPANIA")) return Valor::nada(); // drawn once, before the labels

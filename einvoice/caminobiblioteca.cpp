@@ -239,6 +239,10 @@ void CaminoBibliotecaFE::enviar(DocumentoFE &doc)
             doc.avise(familia().texto_no_aprobada());
             continue;
         }
+        if (!FamiliaFE::codigo_de_forma(c.value(3))) {
+            doc.avise(familia().texto_codigo_sin_forma(documento, c.value(3))); // reported, not stored
+            continue;
+        }
         // Accepted: the code is stored before any attachment, which never undoes it.
         QString fecha = c.value(4).left(19);
         guarde_codigo(doc, c.value(3), fecha, estado == QLatin1String("201"));

@@ -138,9 +138,15 @@ void CaminoFactura1FE::enviar(DocumentoFE &doc)
     const QString cufe = miembro(respuesta, QStringLiteral("cufe")).trimmed();
     const QString intermitencia =
         QStringLiteral("Se presentó una intermitencia en la comunicación con la DIAN, reintente enviar la factura.");
+    // A code of another form is reported and not stored.
     const auto guarde = [&] {
+        if (!FamiliaFE::codigo_de_forma(cufe)) {
+            doc.avise(f.texto_codigo_sin_forma(doc.documento(), cufe));
+            return false;
+        }
         guarde_codigo(doc, cufe);
         QFile::remove(archivo_envio);
+        return true;
     };
     if (!error.isEmpty()) {
         if (error.left(17) == QLatin1String("Factura existente") && estado == QLatin1String("01")) {
@@ -148,7 +154,7 @@ void CaminoFactura1FE::enviar(DocumentoFE &doc)
                 doc.avise(error);
                 return;
             }
-            guarde();
+            if (!guarde()) return;
             doc.avise(QStringLiteral("Factura previamente enviada con CUFE: ") + cufe);
             if (adjunto(doc, cufe, true)) representacion(doc, cufe);
             return;
@@ -161,7 +167,7 @@ void CaminoFactura1FE::enviar(DocumentoFE &doc)
             doc.avise(respuesta);
             return;
         }
-        guarde();
+        if (!guarde()) return;
         if (adjunto(doc, cufe, false)) representacion(doc, cufe);
         return;
     }

@@ -1,10 +1,13 @@
 #include "einvoice/caminofacturatech.h"
 #include "einvoice/compositoresfe.h"
 #include "platform/apppath.h"
+#include "platform/exchangelog.h"
 #include "platform/textwriters.h"
 #include "shell/dm.h"
 
+#include <QCryptographicHash>
 #include <QFile>
+#include <QRegularExpression>
 
 namespace {
 const bool registrado = [] {
@@ -12,6 +15,13 @@ const bool registrado = [] {
     return true;
 }();
 } // namespace
+
+QString CaminoFacturatechFE::clave_servicio(const QString &clave)
+{
+    static const QRegularExpression hash(QStringLiteral("^[0-9A-Fa-f]{64}$"));
+    if (clave.isEmpty() || hash.match(clave).hasMatch()) return clave;
+    return QString::fromLatin1(QCryptographicHash::hash(clave.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
 
 CaminoFacturatechFE::CaminoFacturatechFE(const FamiliaFE &familia) : ProveedorFE(familia, QStringLiteral("FACTURATECH")) {}
 
@@ -62,7 +72,9 @@ void CaminoFacturatechFE::enviar(DocumentoFE &doc)
         p.titulo = titulo + doc.prefijo + doc.numero;
         p.url = doc.url_proveedor;
         p.lateral = lateral;
-        p.cuerpo = sobre(operacion, doc.url_proveedor, doc.token_empresa, doc.token_clave, elementos).toUtf8();
+        const QString clave = clave_servicio(doc.token_clave);
+        if (!clave.isEmpty()) ExchangeLog::registerSecret(clave);
+        p.cuerpo = sobre(operacion, doc.url_proveedor, doc.token_empresa, clave, elementos).toUtf8();
         p.registra_cuerpo = registra;
         // The log keeps the body with an empty password.
         p.cuerpo_registro = sobre(operacion, doc.url_proveedor, doc.token_empresa, QString(), elementos).toUtf8();
@@ -98,6 +110,10 @@ void CaminoFacturatechFE::enviar(DocumentoFE &doc)
                                            {{QStringLiteral("prefijo"), doc.prefijo}, {QStringLiteral("folio"), ComposicionFE::sin_ceros(doc.numero)}},
                                            true, false);
     const QString cufe = AnswerReader::xmlElement(codigo.answer(), QStringLiteral("resourceData")).trimmed();
+    if (!cufe.isEmpty() && !FamiliaFE::codigo_de_forma(cufe)) {
+        doc.avise(f.texto_codigo_sin_forma(doc.documento(), cufe)); // reported, not stored; the file stays
+        return;
+    }
     if (!cufe.isEmpty()) {
         guarde_codigo(doc, cufe);
         QFile::remove(ruta);

@@ -29,6 +29,9 @@ public:
 
     // The request body: <Envelope> <Body> <operation xmlns="urn:address"> user, password and
     // the operation's own elements </operation> </Body> </Envelope>, on one line.
+    // The web-service password as the service takes it: its SHA-256 in hexadecimal; a setting
+    // that already holds a 64-hexadecimal hash goes as it is.
+    static QString clave_servicio(const QString &clave);
     static QString sobre(const QString &operacion, const QString &direccion, const QString &usuario, const QString &clave,
                          const QList<QPair<QString, QString>> &elementos);
 };

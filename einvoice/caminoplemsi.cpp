@@ -35,7 +35,11 @@ RespuestaFE CaminoPlemsiFE::lea_respuesta(const QString &respuesta) const
 {
     RespuestaFE r;
     if (AnswerReader::jsonMember(respuesta, QStringLiteral("success")).toBool())
-        r.codigo = AnswerReader::jsonMember(respuesta, QStringLiteral("cude")).toString();
+        // The code comes named "cude" or "cufe" (data.cufe), as the answer's document kind has it.
+        for (const char *n : {"cude", "cufe"}) {
+            r.codigo = AnswerReader::jsonMember(respuesta, QString::fromLatin1(n)).toString();
+            if (!r.codigo.isEmpty()) break;
+        }
     return r;
 }
 

@@ -1,5 +1,7 @@
 #include "einvoice/familiafe.h"
 
+#include <QRegularExpression>
+
 QString FamiliaFE::texto_sin_respuesta(const QString &documento) const
 {
     return QStringLiteral("Error de comunicación enviando ") + documento_electronico + QLatin1Char(' ') + documento;
@@ -20,6 +22,18 @@ QString FamiliaFE::texto_sin_codigo(const QString &documento, const QString &res
 {
     return QStringLiteral("El proveedor no devolvió el código único de ") + documento_electronico + QLatin1Char(' ') + documento +
            QStringLiteral(": ") + respuesta;
+}
+
+bool FamiliaFE::codigo_de_forma(const QString &codigo)
+{
+    static const QRegularExpression forma(QStringLiteral("^[0-9a-f]{96}$"));
+    return forma.match(codigo).hasMatch();
+}
+
+QString FamiliaFE::texto_codigo_sin_forma(const QString &documento, const QString &codigo) const
+{
+    return QStringLiteral("El código único devuelto por el proveedor para ") + documento_electronico + QLatin1Char(' ') + documento +
+           QStringLiteral(" no es válido y no se guardó: ") + codigo;
 }
 
 const FamiliaFE &FamiliaFE::facturas()

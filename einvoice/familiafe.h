@@ -62,6 +62,10 @@ struct FamiliaFE
     QString texto_no_aprobada() const;
     // A provider that accepted the request without giving the code: "... no devolvió el código
     // único de la Factura electrónica FE123: " + its answer.
+    // A provider's code has the form of the family's codes (CUFE, CUDE, CUDS: SHA-384 as 96
+    // lower-case hexadecimal characters), and the message when it has not.
+    static bool codigo_de_forma(const QString &codigo);
+    QString texto_codigo_sin_forma(const QString &documento, const QString &codigo) const;
     QString texto_sin_codigo(const QString &documento, const QString &respuesta) const;
 
     static const FamiliaFE &facturas();

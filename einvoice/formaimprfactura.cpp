@@ -57,6 +57,7 @@ ResultadoFE FormaImprFactura::abra(const Entrega &e)
     m_contexto.representacion = [this](const QString &pdf) {
         ImprFactura p(m_conn, id_factura.toLongLong());
         p.extranjera = moneda_marcada;
+        p.modo_pruebas = m_contexto.modo_debug;
         p.cargue(ImprFactura::clausula_orden(facturas("ORDENAR ITEMS POR CODIGO DE ARTICULO"), false));
         QString prefijo = m_conn.scalar(QStringLiteral("SELECT FIRST 1 PREF_PRE FROM FORMATOS WHERE TIDO_COD = 31 AND FORM_PREFFE = ?"),
                                         {p.prefijo()}).toString().trimmed();
@@ -92,6 +93,8 @@ ResultadoFE FormaImprFactura::abra(const Entrega &e)
     };
     const ResultadoFE r = m_envio.abra(m_contexto);
     anulada = m_contexto.anulado;
+    // In test mode the QR's lookup points at the authority's enablement site.
+    m_impresion->modo_pruebas = m_contexto.modo_debug;
     if (r.estado == ResultadoFE::NoCerrado) {
         cerrar = true;
         m_impresion.reset();

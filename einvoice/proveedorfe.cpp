@@ -150,7 +150,22 @@ QList<QByteArray> ProveedorFE::lineas(const DocumentoFE &doc, const PeticionFE &
     else
         out = propias;
     for (const QString &c : fila->cabeceras) out << llene(c);
-    return out;
+    // One header of each name: the provider's own line replaces the client's (a repeated
+    // Content-Type is refused by some servers).
+    QList<QByteArray> unicas;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const qsizetype dos = out.at(i).indexOf(':');
+        bool repetida = false;
+        if (dos > 0 && !out.at(i).startsWith("POST ") && !out.at(i).startsWith("GET ")) {
+            const QByteArray nombre = out.at(i).left(dos).trimmed().toLower();
+            for (qsizetype j = i + 1; j < out.size() && !repetida; ++j) {
+                const qsizetype d2 = out.at(j).indexOf(':');
+                repetida = d2 > 0 && out.at(j).left(d2).trimmed().toLower() == nombre;
+            }
+        }
+        if (!repetida) unicas << out.at(i);
+    }
+    return unicas;
 }
 
 ExchangeResult ProveedorFE::intercambio(const DocumentoFE &doc, const PeticionFE &p) const
@@ -305,6 +320,11 @@ bool ProveedorFE::envie_documento(DocumentoFE &doc, const QString &url, const QB
         const RespuestaFE a = lea_respuesta(QString::fromUtf8(r.response.body));
         if (a.rechazo) {
             doc.avise(*a.rechazo);
+            return false;
+        }
+        if (!a.codigo.trimmed().isEmpty() && !FamiliaFE::codigo_de_forma(a.codigo.trimmed())) {
+            // A code of another form is no code of this document: reported, not stored.
+            doc.avise(m_familia.texto_codigo_sin_forma(doc.documento(), a.codigo.trimmed()));
             return false;
         }
         if (!a.codigo.trimmed().isEmpty()) {

@@ -21,6 +21,11 @@ QFont pixelFont(const QString &name, double points, bool italic, double dpi)
     f.setPixelSize(std::max(1, int(std::lround(points / 72.0 * dpi))));
     return f;
 }
+// A filled black rectangle without outline; the painter's pen and brush are kept.
+void fillSharp(QPainter &p, const QRectF &r)
+{
+    p.fillRect(r, Qt::black);
+}
 } // namespace
 
 QFont ReportCanvas::fontFor(const QString &name, double points, bool italic)
@@ -131,6 +136,14 @@ void RecordingCanvas::rectangle(double x1, double y1, double x2, double y2)
 {
     CanvasOp op;
     op.kind = CanvasOp::Rect;
+    op.x1 = x1, op.y1 = y1, op.x2 = x2, op.y2 = y2;
+    current().ops.append(op);
+}
+
+void RecordingCanvas::fill(double x1, double y1, double x2, double y2)
+{
+    CanvasOp op;
+    op.kind = CanvasOp::Fill;
     op.x1 = x1, op.y1 = y1, op.x2 = x2, op.y2 = y2;
     current().ops.append(op);
 }
@@ -263,7 +276,7 @@ bool RecordingCanvas::load(const QByteArray &data)
             CanvasOp op;
             quint8 k = 0;
             s >> k >> op.x1 >> op.y1 >> op.x2 >> op.y2 >> op.text;
-            if (k > CanvasOp::TextRight) return false;
+            if (k > CanvasOp::Fill) return false;
             op.kind = CanvasOp::Kind(k);
             if (op.kind == CanvasOp::Pen) s >> op.color;
             if (op.kind == CanvasOp::Image) s >> op.picture;
@@ -314,6 +327,9 @@ void RecordingCanvas::replay(const CanvasPage &page, QPainter &p, double dx, dou
             break;
         case CanvasOp::Rect:
             p.drawRect(QRectF(pt(op.x1, op.y1), pt(op.x2, op.y2)).normalized());
+            break;
+        case CanvasOp::Fill:
+            fillSharp(p, QRectF(pt(op.x1, op.y1), pt(op.x2, op.y2)).normalized());
             break;
         case CanvasOp::Image:
             p.drawImage(QRectF(pt(op.x1, op.y1), pt(op.x2, op.y2)).normalized(), op.picture);
@@ -418,6 +434,13 @@ void PainterCanvas::rectangle(double x1, double y1, double x2, double y2)
     const double dx = m_device->logicalDpiX(), dy = m_device->logicalDpiY();
     m_painter->setBrush(Qt::NoBrush);
     m_painter->drawRect(QRectF(QPointF(x1 * dx, y1 * dy), QPointF(x2 * dx, y2 * dy)).normalized());
+}
+
+void PainterCanvas::fill(double x1, double y1, double x2, double y2)
+{
+    begin();
+    const double dx = m_device->logicalDpiX(), dy = m_device->logicalDpiY();
+    fillSharp(*m_painter, QRectF(QPointF(x1 * dx, y1 * dy), QPointF(x2 * dx, y2 * dy)).normalized());
 }
 
 void PainterCanvas::image(const QRectF &t, const QImage &picture)

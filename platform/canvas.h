@@ -37,6 +37,8 @@ public:
 
     virtual void line(double x1, double y1, double x2, double y2) = 0;
     virtual void rectangle(double x1, double y1, double x2, double y2) = 0;
+    // A solid black rectangle with no outline (the bars and modules of printed codes).
+    virtual void fill(double x1, double y1, double x2, double y2) = 0;
     virtual void image(const QRectF &target, const QImage &picture) = 0;
     virtual void textLeft(double x, double y, const QString &text) = 0;
     virtual void textRight(double x, double y, const QString &text) = 0;
@@ -67,7 +69,7 @@ protected:
 // One recorded drawing operation.
 struct CanvasOp
 {
-    enum Kind : quint8 { Font, Pen, Line, Rect, Image, TextLeft, TextRight };
+    enum Kind : quint8 { Font, Pen, Line, Rect, Image, TextLeft, TextRight, Fill };
     Kind kind = Line;
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0; // Font: x1 = size, y1 = italic; Pen: x1 = width, y1 = style
     QString text;                          // Font: name; texts: the text
@@ -93,6 +95,7 @@ public:
     void setPen(double width, Qt::PenStyle style = Qt::SolidLine, const QColor &color = Qt::black) override;
     void line(double x1, double y1, double x2, double y2) override;
     void rectangle(double x1, double y1, double x2, double y2) override;
+    void fill(double x1, double y1, double x2, double y2) override;
     void image(const QRectF &target, const QImage &picture) override;
     void textLeft(double x, double y, const QString &text) override;
     void textRight(double x, double y, const QString &text) override;
@@ -147,6 +150,7 @@ public:
     void setPen(double width, Qt::PenStyle style = Qt::SolidLine, const QColor &color = Qt::black) override;
     void line(double x1, double y1, double x2, double y2) override;
     void rectangle(double x1, double y1, double x2, double y2) override;
+    void fill(double x1, double y1, double x2, double y2) override;
     void image(const QRectF &target, const QImage &picture) override;
     void textLeft(double x, double y, const QString &text) override;
     void textRight(double x, double y, const QString &text) override;

@@ -1,41 +1,107 @@
 #include "printing/codigos.h"
 
+#include "platform/canvas.h"
+
 #include <qrencode.h>
 #include <zint.h>
 
-QImage Codigos::barras(const QString &texto, bool code39)
+namespace Codigos {
+
+Matriz modulosBarras(const QString &texto, bool code39)
 {
+    Matriz m;
+    const QByteArray data = texto.toLatin1();
+    if (data.isEmpty()) return m;
     zint_symbol *s = ZBarcode_Create();
-    if (!s) return {};
+    if (!s) return m;
     s->symbology = code39 ? BARCODE_CODE39 : BARCODE_CODE128;
     s->show_hrt = 0;
-    s->scale = 1;
-    const QByteArray data = texto.toLatin1();
-    QImage img;
-    if (ZBarcode_Encode_and_Buffer(s, reinterpret_cast<const unsigned char *>(data.constData()), int(data.size()), 0) < 5 &&
-        s->bitmap) {
-        img = QImage(s->bitmap_width, s->bitmap_height, QImage::Format_RGB32);
-        for (int y = 0; y < s->bitmap_height; ++y)
-            for (int x = 0; x < s->bitmap_width; ++x) {
-                const unsigned char *p = s->bitmap + 3 * (y * s->bitmap_width + x);
-                img.setPixel(x, y, qRgb(p[0], p[1], p[2]));
-            }
+    if (ZBarcode_Encode(s, reinterpret_cast<const unsigned char *>(data.constData()), int(data.size())) < ZINT_ERROR &&
+        s->width > 0 && s->rows > 0) {
+        m.ancho = s->width + 2 * kMargenBarras;
+        m.alto = 1;
+        m.oscuro.assign(size_t(m.ancho), 0);
+        // zint keeps each row's modules as bits, the first module in the lowest bit.
+        for (int x = 0; x < s->width; ++x)
+            m.oscuro[size_t(x + kMargenBarras)] = (s->encoded_data[0][x >> 3] >> (x & 7)) & 1;
     }
     ZBarcode_Delete(s);
-    return img;
+    return m;
 }
 
-QImage Codigos::qr(const QString &texto)
+Matriz modulosQr(const QString &texto)
 {
+    Matriz m;
     const QByteArray data = texto.toUtf8();
+    if (data.isEmpty()) return m;
     QRcode *c = QRcode_encodeString8bit(data.constData(), 0, QR_ECLEVEL_M);
-    if (!c) return {};
-    const int q = 4, n = c->width + 2 * q;
-    QImage img(n, n, QImage::Format_RGB32);
-    img.fill(Qt::white);
+    if (!c) return m;
+    m.ancho = m.alto = c->width + 2 * kMargenQr;
+    m.oscuro.assign(size_t(m.ancho) * size_t(m.alto), 0);
     for (int y = 0; y < c->width; ++y)
         for (int x = 0; x < c->width; ++x)
-            if (c->data[y * c->width + x] & 1) img.setPixel(x + q, y + q, qRgb(0, 0, 0));
+            m.oscuro[size_t(y + kMargenQr) * size_t(m.ancho) + size_t(x + kMargenQr)] = c->data[y * c->width + x] & 1;
     QRcode_free(c);
+    return m;
+}
+
+namespace {
+// One filled rectangle per horizontal run of dark modules; bars run the whole height.
+void dibuje(ReportCanvas &c, const QRectF &d, const Matriz &m)
+{
+    const double mx = d.width() / m.ancho, my = d.height() / m.alto;
+    for (int y = 0; y < m.alto; ++y) {
+        int x = 0;
+        while (x < m.ancho) {
+            if (!m.en(x, y)) {
+                ++x;
+                continue;
+            }
+            const int x0 = x;
+            while (x < m.ancho && m.en(x, y)) ++x;
+            c.fill(d.left() + x0 * mx, d.top() + y * my, d.left() + x * mx, d.top() + (y + 1) * my);
+        }
+    }
+}
+
+QImage imagen(const Matriz &m)
+{
+    if (m.vacia()) return {};
+    QImage img(m.ancho, m.alto, QImage::Format_Mono);
+    img.setColor(0, qRgb(255, 255, 255));
+    img.setColor(1, qRgb(0, 0, 0));
+    img.fill(0);
+    for (int y = 0; y < m.alto; ++y)
+        for (int x = 0; x < m.ancho; ++x)
+            if (m.en(x, y)) img.setPixel(x, y, 1);
     return img;
 }
+} // namespace
+
+bool dibujeBarras(ReportCanvas &c, const QRectF &destino, const QString &texto, bool code39)
+{
+    const Matriz m = modulosBarras(texto, code39);
+    if (m.vacia()) return false;
+    dibuje(c, destino, m);
+    return true;
+}
+
+bool dibujeQr(ReportCanvas &c, const QRectF &destino, const QString &texto)
+{
+    const Matriz m = modulosQr(texto);
+    if (m.vacia()) return false;
+    dibuje(c, destino, m);
+    return true;
+}
+
+QImage barras(const QString &texto, bool code39)
+{
+    return imagen(modulosBarras(texto, code39));
+}
+
+QImage qr(const QString &texto)
+{
+    return imagen(modulosQr(texto));
+}
+
+} // namespace Codigos

@@ -254,7 +254,7 @@ QString ImprFactura::sitio_consulta(bool pruebas)
 QString ImprFactura::texto_qr() const
 {
     const Fila f = m_filas.value(0);
-    const QString crlf = QStringLiteral("\r\n");
+    const QString fin = QStringLiteral("\n"); // the annex's layout ends its lines in LF
     const auto monto = [&](double v) { return NumberMask::format(v, QStringLiteral("0.00")); };
     QString numero = txt(f, QStringLiteral("NUMERO"));
     bool ok = false;
@@ -268,16 +268,18 @@ QString ImprFactura::texto_qr() const
                          num(f, QStringLiteral("TOTIMPUP"));
     const QString cufe = txt(f, QStringLiteral("CUFE"));
     QString t;
-    t += QStringLiteral("NumFac: ") + txt(f, QStringLiteral("PREF")) + numero + crlf;
-    t += QStringLiteral("FecFac: ") + (fecha.isValid() ? fecha.toString(QStringLiteral("yyyy-MM-dd")) : QString()) + crlf;
-    t += QStringLiteral("HorFac: ") + (hora.isValid() ? hora.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("-05:00") : QString()) + crlf;
-    t += QStringLiteral("NitFac: ") + (principal ? principal->nit_compania : QString()) + crlf;
-    t += QStringLiteral("DocAdq: ") + txt(f, QStringLiteral("NIT")) + crlf;
-    t += QStringLiteral("ValFac: ") + monto(num(f, QStringLiteral("SUBTOTAL"))) + crlf;
-    t += QStringLiteral("ValIva: ") + monto(num(f, QStringLiteral("IVAMONTO"))) + crlf;
-    t += QStringLiteral("ValOtroIm: ") + monto(otros) + crlf;
-    t += QStringLiteral("ValTolFac: ") + monto(num(f, QStringLiteral("TOTALFAC"))) + crlf;
-    t += QStringLiteral("CUFE: ") + cufe + crlf;
+    t += QStringLiteral("NumFac: ") + txt(f, QStringLiteral("PREF")) + numero + fin;
+    t += QStringLiteral("FecFac: ") + (fecha.isValid() ? fecha.toString(QStringLiteral("yyyy-MM-dd")) : QString()) + fin;
+    t += QStringLiteral("HorFac: ") + (hora.isValid() ? hora.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("-05:00") : QString()) + fin;
+    // The issuer's NIT without its check digit ("900123456-8" prints 900123456).
+    const QString nit = principal ? principal->nit_compania.section(QLatin1Char('-'), 0, 0).trimmed() : QString();
+    t += QStringLiteral("NitFac: ") + nit + fin;
+    t += QStringLiteral("DocAdq: ") + txt(f, QStringLiteral("NIT")) + fin;
+    t += QStringLiteral("ValFac: ") + monto(num(f, QStringLiteral("SUBTOTAL"))) + fin;
+    t += QStringLiteral("ValIva: ") + monto(num(f, QStringLiteral("IVAMONTO"))) + fin;
+    t += QStringLiteral("ValOtroIm: ") + monto(otros) + fin;
+    t += QStringLiteral("ValTolFac: ") + monto(num(f, QStringLiteral("TOTALFAC"))) + fin;
+    t += QStringLiteral("CUFE: ") + cufe + fin;
     t += sitio_consulta(modo_pruebas) + QStringLiteral("/document/searchqr?documentkey=") + cufe;
     return t;
 }

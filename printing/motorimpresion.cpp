@@ -430,22 +430,20 @@ void MotorImpresion::imprima_dato(const DatoFormato &d, double x, double y, cons
     }
     case Valor::Barras: {
         if (v.texto.isEmpty()) return;
-        const QImage img = Codigos::barras(v.texto);
+        const Codigos::Matriz m = Codigos::modulosBarras(v.texto, v.code39);
+        if (m.vacia()) return;
         const int w = v.ancho ? v.ancho : (d.lon.value_or(0) > 0 ? *d.lon : 300);
         const int h = v.alto ? v.alto : 60;
-        if (img.isNull()) return;
-        double ancho = v.modulo_pulgadas > 0 ? img.width() * v.modulo_pulgadas : v.ancho_pulgadas > 0 ? v.ancho_pulgadas : w * m_ex;
+        const double ancho = v.modulo_pulgadas > 0 ? m.ancho * v.modulo_pulgadas : v.ancho_pulgadas > 0 ? v.ancho_pulgadas : w * m_ex;
         const double alto = v.alto_pulgadas > 0 ? v.alto_pulgadas : h * m_ey;
-        m_c->image(QRectF(v.centrar ? x - ancho / 2 : x, y, ancho, alto), img);
+        Codigos::dibujeBarras(*m_c, QRectF(v.centrar ? x - ancho / 2 : x, y, ancho, alto), v.texto, v.code39);
         return;
     }
     case Valor::QR: {
         if (v.texto.isEmpty()) return;
-        const QImage img = Codigos::qr(v.texto);
         const int lado = v.ancho ? v.ancho : (d.lon.value_or(0) > 0 ? *d.lon : 150);
-        if (img.isNull()) return;
-        if (v.ancho_pulgadas > 0) m_c->image(QRectF(x, y, v.ancho_pulgadas, v.alto_pulgadas > 0 ? v.alto_pulgadas : v.ancho_pulgadas), img);
-        else m_c->image(QRectF(x, y, lado * m_ex, lado * m_ex), img);
+        if (v.ancho_pulgadas > 0) Codigos::dibujeQr(*m_c, QRectF(x, y, v.ancho_pulgadas, v.alto_pulgadas > 0 ? v.alto_pulgadas : v.ancho_pulgadas), v.texto);
+        else Codigos::dibujeQr(*m_c, QRectF(x, y, lado * m_ex, lado * m_ex), v.texto);
         return;
     }
     case Valor::Memo:

@@ -27,6 +27,8 @@ struct Valor
     // code centred on the item's x.
     double modulo_pulgadas = 0;
     bool centrar = false;
+    // Barras: Code 39 in place of Code 128.
+    bool code39 = false;
     // Texto: printed in italics (the next item prints upright again).
     bool cursiva = false;
     // Texto, Numero, Moneda: one value per line, FORM_ENTRELINEA apart from the item's y down

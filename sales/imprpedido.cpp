@@ -714,14 +714,10 @@ Valor ImprPedido::detalle(const QString &nombre, const ContextoImpresion &c)
         return url.isEmpty() ? Valor::nada() : Valor::txt(QLatin1Char('*') + url + QLatin1Char('*'));
     }
     if (nombre == QLatin1String("QR ARTICULO")) {
-        const QImage qr = Codigos::qr(texto_qr(f));
-        if (qr.isNull()) return {};
-        QImage lienzo(250, 270, QImage::Format_RGB32);
-        lienzo.fill(Qt::white);
-        QPainter p(&lienzo);
-        p.drawImage(QRect(0, 0, 250, 250), qr);
-        p.end();
-        return imagen(nombre, lienzo);
+        Valor v = Valor::qr(texto_qr(f));
+        if (m_formato)
+            if (const DatoFormato *d = m_formato->dato(nombre)) v.ancho = d->lon.value_or(0);
+        return v;
     }
     if (nombre == QLatin1String("ARTICULO FOTO")) {
         const QVariantList r = m_conn.selectRow(

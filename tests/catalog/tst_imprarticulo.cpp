@@ -4,6 +4,7 @@
 // prefix or layout, and the unattended PDF of an exit: its name and its text read back.
 
 #include "tests/support/testenv.h"
+#include "tests/support/lectorcodigos.h"
 #include "catalog/dmart.h"
 #include "catalog/imprarticulo.h"
 #include "catalog/ui/imprarticulo.h"
@@ -284,6 +285,15 @@ private slots:
         const QString des = dm->Velmora.scalar("SELECT ARTI_DES FROM ARTICULO WHERE ARTI_COD = 'A000002'").toString();
         QVERIFY2(txt.contains(des.left(20)), qPrintable(txt));
         QCOMPARE(txt.count("A000001"), 2);
+        // Each label's Code 39 reads back as its article code from the raw page.
+        for (const int dpi : {200, 300}) {
+            QStringList codigos;
+            for (const CodigoLeido &l : lea_codigos_pdf(esperado, dpi))
+                if (l.tipo == QLatin1String("CODE-39")) codigos << l.texto;
+            codigos.sort();
+            codigos.removeDuplicates(); // zbar reports a symbol repeated on the page once
+            QCOMPARE(codigos, QStringList({"A000001", "A000002"}));
+        }
         // An invoice's labels go to facturacion.
         TImprArticulo fv;
         fv.tipo_documento = 31;

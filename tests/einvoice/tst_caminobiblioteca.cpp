@@ -88,12 +88,12 @@ private slots:
     {
         escriba(QStringLiteral("respuesta.txt"),
                 "1|200|FE999|otro-cufe|2024-05-01 10:20:30.123|x|x|x|x|1|FE999\r\n"
-                "1|201|{DOC}|cufe-de-prueba-abc|2024-05-01 10:20:30.123|Procesado Correctamente.|0|0|0|1|{DOC}\r\n");
+                "1|201|{DOC}|5b0c9a6f56eb83a72fdf06a98ada88520faa0cc2b55a9c7acb786da788c78dadc261a783c2c5db2dcab21fd4ca7634c5|2024-05-01 10:20:30.123|Procesado Correctamente.|0|0|0|1|{DOC}\r\n");
         const QString antes = QDir::currentPath();
         envie();
         QCOMPARE(QDir::currentPath(), antes);
         const QVariantList f = factura();
-        QCOMPARE(f.value(0).toString(), QStringLiteral("cufe-de-prueba-abc"));
+        QCOMPARE(f.value(0).toString(), QStringLiteral("5b0c9a6f56eb83a72fdf06a98ada88520faa0cc2b55a9c7acb786da788c78dadc261a783c2c5db2dcab21fd4ca7634c5"));
         QCOMPARE(f.value(1).toDateTime(), QDateTime(QDate(2024, 5, 1), QTime(10, 20, 30)));
         QCOMPARE(f.value(2).toString(), QStringLiteral("99"));
         QVERIFY2(e.dialogs->texts().isEmpty(), qPrintable(e.dialogs->texts().join('\n')));

@@ -100,11 +100,11 @@ private slots:
     // identifier read from an answer with blanks and in another order, stored together.
     void aceptada()
     {
-        x.server->answer(201, "{ \"uuid\" : \"8f1c-uuid-77\", \"items\": [ {\"sku\": \"DEMO-01\"} ],\n  \"cufe\" : \"cufe-da-101\", "
+        x.server->answer(201, "{ \"uuid\" : \"8f1c-uuid-77\", \"items\": [ {\"sku\": \"DEMO-01\"} ],\n  \"cufe\" : \"b8e55694162014b2efd71fe3d5cc3d271fe7b9a26bc7d0476df517398aa6a8859f0697aff0a8328a81949b0cf6b9f1b3\", "
                               "\"number\": 101 }");
         const ResultadoFE r = x.abra_factura();
         QCOMPARE(r.estado, ResultadoFE::Aceptado);
-        QCOMPARE(x.codigo(), QStringLiteral("cufe-da-101"));
+        QCOMPARE(x.codigo(), QStringLiteral("b8e55694162014b2efd71fe3d5cc3d271fe7b9a26bc7d0476df517398aa6a8859f0697aff0a8328a81949b0cf6b9f1b3"));
         QCOMPARE(uuid(), QStringLiteral("8f1c-uuid-77"));
         QCOMPARE(x.e.dialogs->texts(), QStringList());
         const testservers::RecordedRequest q = x.server->requests().value(0);
@@ -128,6 +128,7 @@ private slots:
         x.server->clearRequests();
         QCOMPARE(x.abra_factura().estado, ResultadoFE::YaCodificado);
         QCOMPARE(x.server->requests().size(), 0);
+        for (const testservers::RecordedRequest &r : x.server->requests()) QCOMPARE(r.repeatedHeaders(), QStringList()); // one header of each name
     }
 
     // Every failure: the user is told why, nothing is stored, the point of sale is blocked on a
@@ -182,10 +183,10 @@ private slots:
         QCOMPARE(x.bloqueo(), bloqueo);
         // Sent again at the next opening.
         Answer ok;
-        ok.body = "{\"cufe\":\"cufe-da-otra-vez\",\"uuid\":\"u-2\"}";
+        ok.body = "{\"cufe\":\"97545cefb2625bcf4ce63bac3997cb0b5d147b3b85855efb3298c8c4ba0e94426026ee94eeaaaf5db9ddd60fb65a1272\",\"uuid\":\"u-2\"}";
         x.server->setAnswers({ok});
         QCOMPARE(x.abra_factura().estado, ResultadoFE::Aceptado);
-        QCOMPARE(x.codigo(), QStringLiteral("cufe-da-otra-vez"));
+        QCOMPARE(x.codigo(), QStringLiteral("97545cefb2625bcf4ce63bac3997cb0b5d147b3b85855efb3298c8c4ba0e94426026ee94eeaaaf5db9ddd60fb65a1272"));
     }
 
     // Without an address nothing is sent, logged or stored.

@@ -119,9 +119,9 @@ private slots:
     // the code from its member, with blanks, before the QR text.
     void aceptada()
     {
-        x.server->answer(200, "{\"is_valid\": true, \"cufe\" : \"cufe-dv-101\",\n \"QRStr\": \"https://qr\"}");
+        x.server->answer(200, "{\"is_valid\": true, \"cufe\" : \"c03fe316c05f0f653e6c9bd35e25e3d9bf4b604452ff2115a68a79365bf21f090f7362c07aff33374cb7928970147959\",\n \"QRStr\": \"https://qr\"}");
         QCOMPARE(x.abra_factura().estado, ResultadoFE::Aceptado);
-        QCOMPARE(x.codigo(), QStringLiteral("cufe-dv-101"));
+        QCOMPARE(x.codigo(), QStringLiteral("c03fe316c05f0f653e6c9bd35e25e3d9bf4b604452ff2115a68a79365bf21f090f7362c07aff33374cb7928970147959"));
         const testservers::RecordedRequest q = x.server->requests().value(0);
         QCOMPARE(q.requestLine, QStringLiteral("POST /api/ubl2.1/invoice HTTP/1.1"));
         QCOMPARE(q.header(QStringLiteral("Authorization")), QStringLiteral("Bearer ") + kToken);
@@ -135,6 +135,26 @@ private slots:
         QVERIFY(l.contains(QStringLiteral("\"invoice_lines\":[")));
         QVERIFY(!l.contains(kToken));
         QCOMPARE(x.e.dialogs->texts(), QStringList());
+        for (const testservers::RecordedRequest &r : x.server->requests()) QCOMPARE(r.repeatedHeaders(), QStringList()); // one header of each name
+    }
+
+    // A code not of a CUFE's form (96 lower-case hexadecimal characters) is reported, not stored.
+    void codigoSinForma_data()
+    {
+        QTest::addColumn<QString>("codigo");
+        QTest::newRow("texto") << QStringLiteral("cufe-de-prueba-0001");
+        QTest::newRow("mayusculas") << QStringLiteral("ABCDEF0123456789").repeated(6);
+        QTest::newRow("95") << QStringLiteral("abcdef0123456789").repeated(6).left(95);
+    }
+    void codigoSinForma()
+    {
+        QFETCH(QString, codigo);
+        x.server->answer(200, QStringLiteral("{\"is_valid\": true, \"cufe\": \"%1\"}").arg(codigo).toUtf8());
+        QCOMPARE(x.abra_factura().estado, ResultadoFE::Rechazado);
+        QCOMPARE(x.codigo(), QString());
+        QCOMPARE(x.e.dialogs->texts().size(), 1);
+        QVERIFY2(x.e.dialogs->texts().first().contains(QStringLiteral("no es válido y no se guardó: ") + codigo),
+                 qPrintable(x.e.dialogs->texts().first()));
     }
 
     // Every failure: the user is told why (a refusal decoded), nothing is stored, the point of
@@ -187,9 +207,9 @@ private slots:
             QCOMPARE(t.at(0), mensaje);
         QCOMPARE(x.bloqueo(), bloqueo);
         // Sent again at the next opening.
-        x.server->answer(201, "{\"cufe\":\"cufe-dv-2\"}");
+        x.server->answer(201, "{\"cufe\":\"3c40e2318c5e7c9cad43f15c926bc740233534ee66e037aa34c86307f9d6aa017f9ba56461ad67c4755ead6ba4e32fd6\"}");
         QCOMPARE(x.abra_factura().estado, ResultadoFE::Aceptado);
-        QCOMPARE(x.codigo(), QStringLiteral("cufe-dv-2"));
+        QCOMPARE(x.codigo(), QStringLiteral("3c40e2318c5e7c9cad43f15c926bc740233534ee66e037aa34c86307f9d6aa017f9ba56461ad67c4755ead6ba4e32fd6"));
     }
 
     // A broken exchange: no service listening.

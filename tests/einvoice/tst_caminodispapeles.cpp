@@ -14,7 +14,7 @@ Q_DECLARE_METATYPE(Answer)
 namespace {
 const QString kToken = QStringLiteral("Tok-Disp-2020");
 const QString kClave = QStringLiteral("Clave-Disp-3131");
-const QString kQr = QStringLiteral("NumFac: DP101\\nFecFac: 2026-12-01\\nHorFac: 15:05:07-05:00\\nNitFac: 900555111\\nCUFE: cufe-dp-101");
+const QString kQr = QStringLiteral("NumFac: DP101\\nFecFac: 2026-12-01\\nHorFac: 15:05:07-05:00\\nNitFac: 900555111\\nCUFE: aef9e67f63119c54edcda8036401e9bb794c33d52d3f11f333a81c641380190b14a8fcf038959b68c933f9c9316b55a8");
 } // namespace
 
 class TstCaminoDispapeles : public QObject
@@ -284,12 +284,12 @@ private slots:
     // in the log; state 1 in an answer of another order and spacing stores the code and the date.
     void aceptada()
     {
-        x.server->answer(201, QStringLiteral("{ \"resultado\" : { \"cufe\" : \"cufe-dp-101\", \"codigoQr\" : \"%1\" },\n"
+        x.server->answer(201, QStringLiteral("{ \"resultado\" : { \"cufe\" : \"aef9e67f63119c54edcda8036401e9bb794c33d52d3f11f333a81c641380190b14a8fcf038959b68c933f9c9316b55a8\", \"codigoQr\" : \"%1\" },\n"
                                              "  \"estadoProceso\" : 1, \"descripcionProceso\" : \"Documento aceptado\" }")
                                   .arg(kQr)
                                   .toUtf8());
         QCOMPARE(x.abra_factura().estado, ResultadoFE::Aceptado);
-        QCOMPARE(x.codigo(), QStringLiteral("cufe-dp-101"));
+        QCOMPARE(x.codigo(), QStringLiteral("aef9e67f63119c54edcda8036401e9bb794c33d52d3f11f333a81c641380190b14a8fcf038959b68c933f9c9316b55a8"));
         QCOMPARE(fechadian().toDateTime(), QDateTime(QDate(2026, 12, 1), QTime(15, 5, 7)));
         QCOMPARE(x.e.dialogs->texts(), QStringList());
         const testservers::RecordedRequest q = x.server->requests().value(0);
@@ -313,6 +313,7 @@ private slots:
         x.server->clearRequests();
         QCOMPARE(x.abra_factura().estado, ResultadoFE::YaCodificado);
         QCOMPARE(x.server->requests().size(), 0);
+        for (const testservers::RecordedRequest &r : x.server->requests()) QCOMPARE(r.repeatedHeaders(), QStringList()); // one header of each name
     }
 
     // A refusal: the process description and each message on its own line; nothing stored and
@@ -339,8 +340,8 @@ private slots:
         QTest::addColumn<QString>("bloqueo");
         const FamiliaFE &f = FamiliaFE::facturas();
         const QString doc = QStringLiteral("DP101");
-        QTest::newRow("sin estado") << respuesta(200, "{\"cufe\":\"cufe-suelto\"}")
-                                    << f.texto_sin_codigo(doc, QStringLiteral("{\"cufe\":\"cufe-suelto\"}")) << "N";
+        QTest::newRow("sin estado") << respuesta(200, "{\"cufe\":\"8b7ba8908f95359b28b5d8facebee8d190c266941ffed5ab09c0d858e16a8fd11d449beb9d6afe45638984928ad4f4fc\"}")
+                                    << f.texto_sin_codigo(doc, QStringLiteral("{\"cufe\":\"8b7ba8908f95359b28b5d8facebee8d190c266941ffed5ab09c0d858e16a8fd11d449beb9d6afe45638984928ad4f4fc\"}")) << "N";
         QTest::newRow("aceptada sin codigo") << respuesta(201, "{\"estadoProceso\":1,\"cufe\":\"\"}")
                                              << f.texto_sin_codigo(doc, QStringLiteral("{\"estadoProceso\":1,\"cufe\":\"\"}")) << "N";
         QTest::newRow("lista de errores")
@@ -370,9 +371,9 @@ private slots:
         QCOMPARE(x.codigo(), QString());
         QVERIFY(fechadian().isNull());
         QCOMPARE(x.bloqueo(), bloqueo);
-        x.server->answer(200, QStringLiteral("{\"estadoProceso\":\"1\",\"cufe\":\"cufe-dp-otra\",\"qr\":\"%1\"}").arg(kQr).toUtf8());
+        x.server->answer(200, QStringLiteral("{\"estadoProceso\":\"1\",\"cufe\":\"ed9b82e1c326b48c286a5be2c0aa82e04655fcbdf344e6c39ce899d6422ac673ea0ef835f5e529b56b75cb44f412fc99\",\"qr\":\"%1\"}").arg(kQr).toUtf8());
         QCOMPARE(x.abra_factura().estado, ResultadoFE::Aceptado);
-        QCOMPARE(x.codigo(), QStringLiteral("cufe-dp-otra"));
+        QCOMPARE(x.codigo(), QStringLiteral("ed9b82e1c326b48c286a5be2c0aa82e04655fcbdf344e6c39ce899d6422ac673ea0ef835f5e529b56b75cb44f412fc99"));
     }
 
     // With the blocking key off a failure leaves the point of sale as it was; in contingency

@@ -28,7 +28,7 @@ Answer json(const QByteArray &cuerpo, int status = 200)
     return a;
 }
 const Answer kLogin = json("{\"token\" : \"tok-f1-5a5a5a\", \"expira\" : 3600}");
-const Answer kEnviada = json("{\"StatusCode\" : \"00\", \"cufe\" : \"cufe-f1-101\", \"error\" : \"\"}");
+const Answer kEnviada = json("{\"StatusCode\" : \"00\", \"cufe\" : \"6835b6d5962d64a9e8f5d83c1435128e132800735131e6bb3414016142dd82a2b66e9ce0340323c8c6a438477ecaa1b4\", \"error\" : \"\"}");
 } // namespace
 
 class TstCaminoFactura1 : public QObject
@@ -174,7 +174,7 @@ private slots:
     {
         x.server->setAnswers({kLogin, kEnviada});
         QCOMPARE(x.abra_factura().estado, ResultadoFE::Aceptado);
-        QCOMPARE(x.codigo(), QStringLiteral("cufe-f1-101"));
+        QCOMPARE(x.codigo(), QStringLiteral("6835b6d5962d64a9e8f5d83c1435128e132800735131e6bb3414016142dd82a2b66e9ce0340323c8c6a438477ecaa1b4"));
         QCOMPARE(x.e.dialogs->texts(), QStringList());
         QVERIFY(!QFile::exists(ruta(QStringLiteral("FVF1101.TXT"))));
         const QList<testservers::RecordedRequest> q = x.server->requests();
@@ -205,6 +205,7 @@ private slots:
         QVERIFY(!l.contains(kClave));
         QVERIFY(!l.contains(QStringLiteral("base64doc")));
         QVERIFY(!x.log().contains(QStringLiteral("F1000101"))); // not in the invoices' common log
+        for (const testservers::RecordedRequest &r : x.server->requests()) QCOMPARE(r.repeatedHeaders(), QStringList()); // one header of each name
     }
 
     // Test mode names the test host.
@@ -224,8 +225,8 @@ private slots:
         QTest::addColumn<QByteArray>("respuesta");
         QTest::addColumn<QString>("mensaje");
         QTest::addColumn<QString>("codigo");
-        QTest::newRow("existente 01") << QByteArray("{\"error\":\"Factura existente en la DIAN\",\"StatusCode\":\"01\",\"cufe\":\"cufe-previo\"}")
-                                      << "Factura previamente enviada con CUFE: cufe-previo" << "cufe-previo";
+        QTest::newRow("existente 01") << QByteArray("{\"error\":\"Factura existente en la DIAN\",\"StatusCode\":\"01\",\"cufe\":\"44b2023c547e2bf7e27f800b006c1b8f8056a20117519dfe829d6230e7b153a5ec91af97937f7f98626bf7ebc7a32651\"}")
+                                      << "Factura previamente enviada con CUFE: 44b2023c547e2bf7e27f800b006c1b8f8056a20117519dfe829d6230e7b153a5ec91af97937f7f98626bf7ebc7a32651" << "44b2023c547e2bf7e27f800b006c1b8f8056a20117519dfe829d6230e7b153a5ec91af97937f7f98626bf7ebc7a32651";
         QTest::newRow("existente 01 sin codigo") << QByteArray("{\"error\":\"Factura existente\",\"StatusCode\":\"01\"}")
                                                  << "Factura existente" << "";
         QTest::newRow("otras letras") << QByteArray("{\"error\":\"factura existente\",\"StatusCode\":\"01\",\"cufe\":\"c\"}")
@@ -318,17 +319,17 @@ private slots:
         f.write("%PDF-1.4 anexo");
         f.close();
         x.e.dialogs->fileAnswers = {archivo == QLatin1String("pdf") ? anexo : archivo == QLatin1String("x") ? dir.filePath(QStringLiteral("no.pdf")) : QString()};
-        const Answer envio = existente ? json("{\"error\":\"Factura existente\",\"StatusCode\":\"01\",\"cufe\":\"cufe-f1-101\"}") : kEnviada;
+        const Answer envio = existente ? json("{\"error\":\"Factura existente\",\"StatusCode\":\"01\",\"cufe\":\"6835b6d5962d64a9e8f5d83c1435128e132800735131e6bb3414016142dd82a2b66e9ce0340323c8c6a438477ecaa1b4\"}") : kEnviada;
         x.server->setAnswers({kLogin, envio, json("{\"Error\" : \"\"}"), json("{\"Resultado\" : \"PDF cargado correctamente\"}")});
         DocumentoFE d = doc();
         d.rep_grafica = QStringLiteral("S");
         envie(d);
-        QCOMPARE(x.codigo(), QStringLiteral("cufe-f1-101"));
+        QCOMPARE(x.codigo(), QStringLiteral("6835b6d5962d64a9e8f5d83c1435128e132800735131e6bb3414016142dd82a2b66e9ce0340323c8c6a438477ecaa1b4"));
         const QList<testservers::RecordedRequest> q = x.server->requests();
         QCOMPARE(q.size(), 2 + peticiones);
         if (archivo == QLatin1String("pdf")) {
             QCOMPARE(q[2].requestLine, QStringLiteral("POST /v2/archFACT HTTP/1.1"));
-            QCOMPARE(QString::fromUtf8(q[2].body), QStringLiteral("{ \"base64\": \"%1\", \"nombre\": \"%2\", \"cufe\": \"cufe-f1-101\" }")
+            QCOMPARE(QString::fromUtf8(q[2].body), QStringLiteral("{ \"base64\": \"%1\", \"nombre\": \"%2\", \"cufe\": \"6835b6d5962d64a9e8f5d83c1435128e132800735131e6bb3414016142dd82a2b66e9ce0340323c8c6a438477ecaa1b4\" }")
                                                        .arg(QString::fromLatin1(QByteArray("%PDF-1.4 anexo").toBase64()),
                                                             QString(anexo).replace(QLatin1Char('"'), QStringLiteral("\\\""))));
             QVERIFY(QFile::exists(ruta(QStringLiteral("AdjF1101.TXT"))));
@@ -365,7 +366,7 @@ private slots:
         QCOMPARE(repgra(), QByteArray("%PDF-1.4 representacion"));
         const testservers::RecordedRequest q = x.server->requests().value(2);
         QCOMPARE(q.requestLine, QStringLiteral("POST /v2/facPDF HTTP/1.1"));
-        QCOMPARE(QString::fromUtf8(q.body), QStringLiteral("{ \"usuario\": \"%1\", \"contrasena\": \"%2\", \"pdf64\": \"%3\", \"cufe\": \"cufe-f1-101\" }")
+        QCOMPARE(QString::fromUtf8(q.body), QStringLiteral("{ \"usuario\": \"%1\", \"contrasena\": \"%2\", \"pdf64\": \"%3\", \"cufe\": \"6835b6d5962d64a9e8f5d83c1435128e132800735131e6bb3414016142dd82a2b66e9ce0340323c8c6a438477ecaa1b4\" }")
                                                 .arg(kUsuario, kClave, QString::fromLatin1(QByteArray("%PDF-1.4 representacion").toBase64())));
         QCOMPARE(QFile::exists(pdf), queda_pdf);
         QCOMPARE(QFile::exists(ruta(QStringLiteral("PDFF1101.TXT"))), archivo);

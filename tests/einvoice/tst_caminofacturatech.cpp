@@ -16,6 +16,8 @@ Q_DECLARE_METATYPE(Answer)
 namespace {
 const QString kUsuario = QStringLiteral("usuario-ft-11");
 const QString kClave = QStringLiteral("Clave-FT-9090");
+// The password as the service takes it: SHA-256 of kClave in hexadecimal.
+const QString kClaveHash = QStringLiteral("387a5282e3f59d7ef88967d8e533cb7be3e18853a749e6005cfcbfa00c45bb96");
 
 Answer soap(const QByteArray &cuerpo, int status = 200)
 {
@@ -29,7 +31,7 @@ Answer soap(const QByteArray &cuerpo, int status = 200)
 const Answer kSubida = soap("<return xsi:type=\"tns:Respuesta\"><transaccionID xsi:type=\"xsd:string\">T-77</transaccionID>"
                             "<error xsi:type=\"xsd:string\"></error></return>");
 const Answer kFirmado = soap("<return><status xsi:type=\"xsd:string\">SIGNED_XML</status></return>");
-const Answer kCodigo = soap("<return><resourceData>cufe-tc-101</resourceData></return>");
+const Answer kCodigo = soap("<return><resourceData>9b476b8c1d7aa85eb7005ada6ea766f88c7119a1dfa0beba111eaa556a628931e4cc38c752c390ffcb178307f4a124e5</resourceData></return>");
 } // namespace
 
 class TstCaminoFacturatech : public QObject
@@ -228,7 +230,7 @@ private slots:
     {
         x.server->setAnswers({kSubida, kFirmado, kCodigo});
         QCOMPARE(x.abra_factura().estado, ResultadoFE::Aceptado);
-        QCOMPARE(x.codigo(), QStringLiteral("cufe-tc-101"));
+        QCOMPARE(x.codigo(), QStringLiteral("9b476b8c1d7aa85eb7005ada6ea766f88c7119a1dfa0beba111eaa556a628931e4cc38c752c390ffcb178307f4a124e5"));
         QVERIFY(!QFile::exists(archivo()));
         QCOMPARE(x.e.dialogs->texts(), QStringList());
         const QList<testservers::RecordedRequest> q = x.server->requests();
@@ -244,14 +246,14 @@ private slots:
                                                   QStringLiteral("Content-Length: %1").arg(q[2].body.size()),
                                                   QStringLiteral("Connection: Keep-Alive"), QStringLiteral("Cache-Control: no-cache")}));
         const QString subida = QString::fromUtf8(q[0].body);
-        const QString prefijo = sobre(QStringLiteral("FtechAction.uploadInvoiceFile"), kClave, QStringLiteral("<xmlBase64>"));
+        const QString prefijo = sobre(QStringLiteral("FtechAction.uploadInvoiceFile"), kClaveHash, QStringLiteral("<xmlBase64>"));
         QVERIFY2(subida.startsWith(prefijo.left(prefijo.indexOf(QStringLiteral("<xmlBase64>")) + 11)), qPrintable(subida.left(300)));
         const QString b64 = subida.section(QStringLiteral("<xmlBase64>"), 1).section(QStringLiteral("</xmlBase64>"), 0, 0);
         QVERIFY(QByteArray::fromBase64(b64.toLatin1()).startsWith("<FACTURA>\r\n<ENC>\r\n<ENC_1>INVOIC</ENC_1>\r\n"));
         QCOMPARE(QString::fromUtf8(q[1].body),
-                 sobre(QStringLiteral("FtechAction.documentStatusFile"), kClave, QStringLiteral("<transaccionID>T-77</transaccionID>")));
+                 sobre(QStringLiteral("FtechAction.documentStatusFile"), kClaveHash, QStringLiteral("<transaccionID>T-77</transaccionID>")));
         QCOMPARE(QString::fromUtf8(q[2].body),
-                 sobre(QStringLiteral("FtechAction.getCUFEFile"), kClave, QStringLiteral("<prefijo>TC</prefijo> <folio>101</folio>")));
+                 sobre(QStringLiteral("FtechAction.getCUFEFile"), kClaveHash, QStringLiteral("<prefijo>TC</prefijo> <folio>101</folio>")));
         const QString l = x.log();
         for (const char *t : {"Enviar FACTURA TC000101\r\n", "TokenID FACTURA TC000101\r\n", "Descarga CUFE FACTURA TC000101\r\n"})
             QVERIFY2(l.contains(QLatin1String(t)), t);
@@ -260,6 +262,20 @@ private slots:
         QVERIFY(!l.contains(kUsuario));
         QVERIFY(!l.contains(QStringLiteral("<folio>101</folio>"))); // the code request's body is not logged
         QVERIFY(!l.contains(kClave));
+        QVERIFY(!l.contains(kClaveHash));
+        for (const testservers::RecordedRequest &r : x.server->requests()) QCOMPARE(r.repeatedHeaders(), QStringList()); // one header of each name
+    }
+
+    // The stored password is hashed before it goes; a stored 64-hexadecimal hash goes as it is.
+    void claveDelServicio()
+    {
+        const QString hex = QStringLiteral("0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef");
+        QCOMPARE(CaminoFacturatechFE::clave_servicio(kClave), kClaveHash);
+        QCOMPARE(CaminoFacturatechFE::clave_servicio(hex), hex);
+        QCOMPARE(CaminoFacturatechFE::clave_servicio(hex.toUpper()), hex.toUpper());
+        QCOMPARE(CaminoFacturatechFE::clave_servicio(hex.left(63)),
+                 QStringLiteral("057ee79ece0b9a849552ab8d3c335fe9a5f1c46ef5f1d9b190c295728628299c"));
+        QCOMPARE(CaminoFacturatechFE::clave_servicio(QString()), QString());
     }
 
     // Test mode: the test path of the service.
@@ -318,7 +334,7 @@ private slots:
         x.server->clearRequests();
         x.server->setAnswers({kSubida, kFirmado, kCodigo});
         QCOMPARE(x.abra_factura().estado, ResultadoFE::Aceptado);
-        QCOMPARE(x.codigo(), QStringLiteral("cufe-tc-101"));
+        QCOMPARE(x.codigo(), QStringLiteral("9b476b8c1d7aa85eb7005ada6ea766f88c7119a1dfa0beba111eaa556a628931e4cc38c752c390ffcb178307f4a124e5"));
     }
 };
 

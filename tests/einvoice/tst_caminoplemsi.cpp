@@ -207,9 +207,9 @@ private slots:
     // resource, no body in the log, the code of an answer with blanks.
     void aceptada()
     {
-        x.server->answer(201, "{\"success\" : true, \"data\": {\"cude\" : \"cude-pl-101\", \"qr\": \"x\"}}");
+        x.server->answer(201, "{\"success\" : true, \"data\": {\"cude\" : \"b11717019ddf6b9c8af301f417c94f3935bd529b0ca329c2a59af41678a5f6130c963d25096970de5ccdff72d5b9eb68\", \"qr\": \"x\"}}");
         QCOMPARE(x.abra_factura().estado, ResultadoFE::Aceptado);
-        QCOMPARE(x.codigo(), QStringLiteral("cude-pl-101"));
+        QCOMPARE(x.codigo(), QStringLiteral("b11717019ddf6b9c8af301f417c94f3935bd529b0ca329c2a59af41678a5f6130c963d25096970de5ccdff72d5b9eb68"));
         const testservers::RecordedRequest q = x.server->requests().value(0);
         QCOMPARE(q.requestLine, QStringLiteral("POST /billing/invoice HTTP/1.1"));
         QCOMPARE(q.header(QStringLiteral("Authorization")), QStringLiteral("Bearer ") + kToken);
@@ -220,6 +220,15 @@ private slots:
         QVERIFY(l.contains(QStringLiteral("Enviar FACTURA PL000101\r\n")));
         QVERIFY(!l.contains(QStringLiteral("\"prefix\":\"PL\"")));
         QVERIFY(!l.contains(kToken));
+        for (const testservers::RecordedRequest &r : x.server->requests()) QCOMPARE(r.repeatedHeaders(), QStringList()); // one header of each name
+    }
+
+    // An answer that names the code "cufe" only (data.cufe) is stored as well.
+    void codigoComoCufe()
+    {
+        x.server->answer(201, "{\"success\": true, \"data\": {\"cufe\": \"79f1ebe8dd72d07b7ded4b7951fd6976f257ae39a70e02e9839f83487b3e989fb23f4fcfa7094498620376180487572d\"}}");
+        QCOMPARE(x.abra_factura().estado, ResultadoFE::Aceptado);
+        QCOMPARE(x.codigo(), QStringLiteral("79f1ebe8dd72d07b7ded4b7951fd6976f257ae39a70e02e9839f83487b3e989fb23f4fcfa7094498620376180487572d"));
     }
 
     // Failures: the rule's text, nothing stored, the point of sale blocked on a failure status,
@@ -266,10 +275,10 @@ private slots:
         QCOMPARE(x.codigo(), QString());
         QCOMPARE(x.bloqueo(), bloqueo);
         Answer ok;
-        ok.body = "{\"success\":true,\"cude\":\"cude-pl-otra\"}";
+        ok.body = "{\"success\":true,\"cude\":\"76d95ab43cef5d32ef36f782fce2c7add3b2dd9c40a9d03609093f29c86dffcd5529607a46d7a16b16305971cf5bfa80\"}";
         x.server->setAnswers({ok});
         QCOMPARE(x.abra_factura().estado, ResultadoFE::Aceptado);
-        QCOMPARE(x.codigo(), QStringLiteral("cude-pl-otra"));
+        QCOMPARE(x.codigo(), QStringLiteral("76d95ab43cef5d32ef36f782fce2c7add3b2dd9c40a9d03609093f29c86dffcd5529607a46d7a16b16305971cf5bfa80"));
     }
 
     // In contingency without the caller's permission the path does not run.

@@ -204,9 +204,9 @@ private slots:
     void aceptada()
     {
         x.server->answer(200, "{ \"data\" : { \"createInvoice\" : { \"errors\" : [ ], \"document\" : {\n"
-                              "  \"documentStatus\" : {\"code\":\"ACCEPTED\"}, \"uid\" : \"u-77\", \"documentUid\" : \"cufe-yb-101\" } } } }");
+                              "  \"documentStatus\" : {\"code\":\"ACCEPTED\"}, \"uid\" : \"u-77\", \"documentUid\" : \"48029fc595ca47d580286160b777c6d28e28e643d75be7e94a5afec5ba13b40d0ee245ad68ea5779cb47b3e60d97d34b\" } } } }");
         QCOMPARE(x.abra_factura().estado, ResultadoFE::Aceptado);
-        QCOMPARE(x.codigo(), QStringLiteral("cufe-yb-101"));
+        QCOMPARE(x.codigo(), QStringLiteral("48029fc595ca47d580286160b777c6d28e28e643d75be7e94a5afec5ba13b40d0ee245ad68ea5779cb47b3e60d97d34b"));
         QCOMPARE(x.e.dialogs->texts(), QStringList());
         const testservers::RecordedRequest q = x.server->requests().value(0);
         QCOMPARE(q.requestLine, QStringLiteral("POST /co/einvoices/v2/ HTTP/1.1"));
@@ -232,6 +232,7 @@ private slots:
         x.server->clearRequests();
         QCOMPARE(x.abra_factura().estado, ResultadoFE::YaCodificado);
         QCOMPARE(x.server->requests().size(), 0);
+        for (const testservers::RecordedRequest &r : x.server->requests()) QCOMPARE(r.repeatedHeaders(), QStringList()); // one header of each name
     }
 
     // Every failure: the user is told why, nothing is stored, the point of sale is blocked on a
@@ -277,16 +278,16 @@ private slots:
         QVERIFY2(x.e.dialogs->texts().at(0).startsWith(mensaje), qPrintable(x.e.dialogs->texts().at(0)));
         QCOMPARE(x.codigo(), QString());
         QCOMPARE(x.bloqueo(), bloqueo);
-        x.server->answer(201, "{\"data\":{\"createInvoice\":{\"document\":{\"documentUid\":\"cufe-yb-otra\"}}}}");
+        x.server->answer(201, "{\"data\":{\"createInvoice\":{\"document\":{\"documentUid\":\"b5b2272f2f02d4547a401cf7090524852cd0f32d5f280dbb41bfdfa9b174393ced2a82d66e3cee002f5b98a36c241743\"}}}}");
         QCOMPARE(x.abra_factura().estado, ResultadoFE::Aceptado);
-        QCOMPARE(x.codigo(), QStringLiteral("cufe-yb-otra"));
+        QCOMPARE(x.codigo(), QStringLiteral("b5b2272f2f02d4547a401cf7090524852cd0f32d5f280dbb41bfdfa9b174393ced2a82d66e3cee002f5b98a36c241743"));
     }
 
     // YABI has no contingency rule of its own: a contingency numbering still sends.
     void contingencia()
     {
         sql("UPDATE AUTORIZACIONES SET AUTO_CONTINGENCIA = 'S' WHERE TIDO_COD = 31 AND PREF_PRE = 'YB'");
-        x.server->answer(201, "{\"data\":{\"createInvoice\":{\"document\":{\"documentUid\":\"cufe-yb-cont\"}}}}");
+        x.server->answer(201, "{\"data\":{\"createInvoice\":{\"document\":{\"documentUid\":\"ebb0a4dcc1cc8a403cc8a24ce8c521276beafb4ddc5af84db58e6d7aab33ec0b995daf906f613b1bc7ea0b6157ac04a0\"}}}}");
         const ResultadoFE r = x.abra_factura();
         sql("UPDATE AUTORIZACIONES SET AUTO_CONTINGENCIA = 'N' WHERE TIDO_COD = 31 AND PREF_PRE = 'YB'");
         QCOMPARE(r.estado, ResultadoFE::Aceptado);

@@ -122,6 +122,21 @@ private slots:
         QCOMPARE(e.dialogs->texts(), QStringList());
     }
 
+    // The sending frame's test mode reaches the print: the QR looks the invoice up on the
+    // authority's enablement site.
+    void modoPruebasEnLaImpresion()
+    {
+        entregue(false);
+        for (const bool pruebas : {true, false}) {
+            e.configure("FACTURACION", "FACTURAS", "HABILITAR MODO DEBUG ENVIO FACTURA ELECTRONICA", pruebas ? "SI" : "NO");
+            Tfimprfactura w;
+            QVERIFY(w.forma()->impresion());
+            QCOMPARE(w.forma()->impresion()->modo_pruebas, pruebas);
+            QCOMPARE(w.forma()->impresion()->texto_qr().contains(QStringLiteral("https://catalogo-vpfe-hab.dian.gov.co/document/searchqr")),
+                     pruebas);
+        }
+    }
+
     // F12 mails the invoice to the customer's address; F7 sends it to the customer's phone.
     void teclasDeEntrega()
     {

@@ -3,10 +3,10 @@
 // and symbol, a real PDF, and the posting of the demo invoices.
 
 #include "tests/support/entorno.h"
+#include "tests/support/lectorcodigos.h"
 #include "accounting/contabilizacion.h"
 #include "accounting/dmfact.h"
 #include "platform/canvas.h"
-#include "printing/codigos.h"
 #include "printing/imprfactura.h"
 #include "printing/definicionformato.h"
 #include "printing/sistemareporte.h"
@@ -374,26 +374,29 @@ private slots:
     {
         ImprFactura p(dm->Velmora, 101);
         p.cargue();
-        const QString cufe = QStringLiteral("c3a1f0b2d4e6f8a0b1c2d3e4f5a6b7c8d9e0f1a2b3c4d5e6f7a8b9c0d1e2f3a4b5c6d7e8f9a0b1c2d3e4f5a6b7c8d9");
-        const QString esperado = QStringLiteral("NumFac: FE1\r\nFecFac: 2026-12-10\r\nHorFac: 10:15:30-05:00\r\nNitFac: ") +
-                                 principal->nit_compania +
-                                 QStringLiteral("\r\nDocAdq: 900123456\r\nValFac: 440910.45\r\nValIva: 83772.99\r\nValOtroIm: 0.00\r\n"
-                                                "ValTolFac: 524683.44\r\nCUFE: ") +
-                                 cufe + QStringLiteral("\r\nhttps://catalogo-vpfe.dian.gov.co/document/searchqr?documentkey=") + cufe;
+        const QString cufe = QStringLiteral("4d202804a3d56eac0f8eacc4857469c15caf8d12d1c65ce9d4bc9b66a7406ce0cf1df12194aaedc8692da0b76aef9fba");
+        // The annex's layout: LF line ends, the issuer's NIT without its check digit.
+        QCOMPARE(principal->nit_compania, QStringLiteral("900123456-8"));
+        const QString esperado = QStringLiteral("NumFac: FE1\nFecFac: 2026-12-10\nHorFac: 10:15:30-05:00\nNitFac: 900123456\n"
+                                                "DocAdq: 900123456\nValFac: 440910.45\nValIva: 83772.99\nValOtroIm: 0.00\n"
+                                                "ValTolFac: 524683.44\nCUFE: ") +
+                                 cufe + QStringLiteral("\nhttps://catalogo-vpfe.dian.gov.co/document/searchqr?documentkey=") + cufe;
         QCOMPARE(p.texto_qr(), esperado);
         p.modo_pruebas = true;
         QVERIFY(p.texto_qr().contains(QStringLiteral("https://catalogo-vpfe-hab.dian.gov.co/document/searchqr")));
         p.modo_pruebas = false;
 
-        const QImage img = Codigos::qr(esperado);
-        const QString png = env->root() + QStringLiteral("/qr.png");
-        QVERIFY(img.scaled(img.width() * 6, img.height() * 6).save(png));
-        QProcess z;
-        z.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), png});
-        QVERIFY(z.waitForFinished(30000));
-        QString leido = QString::fromUtf8(z.readAllStandardOutput());
-        if (leido.endsWith(QLatin1Char('\n'))) leido.chop(1);
-        QCOMPARE(leido, esperado);
+        // The printed symbol, read back from the PDF's page as a scanner would.
+        const QString pdf = env->root() + QStringLiteral("/qr.pdf");
+        QCOMPARE(p.imprima(QStringLiteral("FE"), pdf), TrabajoImpresion::Impreso);
+        for (const int dpi : {200, 300}) {
+            const QList<CodigoLeido> leidos = lea_codigos_pdf(pdf, dpi);
+            QStringList qr;
+            for (const CodigoLeido &l : leidos)
+                if (l.tipo == QLatin1String("QR-Code")) qr << l.texto;
+            QVERIFY2(qr.size() == 1, qPrintable(QString::number(dpi)));
+            QCOMPARE(qr.first(), esperado);
+        }
     }
 
     void contabilizacionDeFacturas()

@@ -5,6 +5,10 @@
 #include "printing/motorimpresion.h"
 #include "printing/variantesmotor.h"
 #include "printing/vocabulariofilas.h"
+#include "tests/support/lectorcodigos.h"
+
+#include <QPageSize>
+#include <QPdfWriter>
 
 #include <QtTest>
 #include <cmath>
@@ -92,10 +96,57 @@ bool near(double a, double b)
 }
 } // namespace
 
+// Header items that print bar codes: "C128 <text>" as Code 128, "C39 <text>" as Code 39, each
+// at a hundredth of an inch per module.
+class Barras : public VocabularioDocumento
+{
+public:
+    Valor encabezado(const QString &n, const ContextoImpresion &) override
+    {
+        const bool c39 = n.startsWith(QLatin1String("C39 "));
+        Valor v = Valor::barras(n.section(QLatin1Char(' '), 1));
+        v.code39 = c39;
+        v.modulo_pulgadas = 0.01;
+        v.alto_pulgadas = 0.5;
+        return v;
+    }
+    int filas(int) const override { return 0; }
+    Valor detalle(const QString &, const ContextoImpresion &) override { return {}; }
+};
+
 class TstMotorImpresion : public QObject
 {
     Q_OBJECT
 private slots:
+    // Bar codes drawn by the engine on a PDF read back from the raw page at 200 and 300 dpi.
+    void barrasEnPdf()
+    {
+        Formato f;
+        f.tipo = 36;
+        f.nroitems = 1;
+        const QStringList items{"C128 A000001", "C128 FE-1234/x", "C39 A000002", "C39 REF-77"};
+        for (int i = 0; i < items.size(); ++i) f.datos << dato(items.at(i), 100, 100 + 300 * i);
+        Barras v;
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("barras.pdf"));
+        {
+            QPdfWriter w(pdf);
+            w.setResolution(600);
+            w.setPageMargins(QMarginsF(0, 0, 0, 0));
+            w.setPageSize(QPageSize(QSizeF(8.5, 11), QPageSize::Inch, QString(), QPageSize::ExactMatch));
+            PainterCanvas c(&w, QSizeF(8.5, 11));
+            MotorImpresion m(f, v);
+            m.imprima(c);
+            QVERIFY(c.end());
+        }
+        for (const int dpi : {200, 300}) {
+            QStringList leidos;
+            for (const CodigoLeido &l : lea_codigos_pdf(pdf, dpi)) leidos << l.tipo + QLatin1Char(' ') + l.texto;
+            leidos.sort();
+            QCOMPARE(leidos, QStringList({"CODE-128 A000001", "CODE-128 FE-1234/x", "CODE-39 A000002", "CODE-39 REF-77"}));
+        }
+    }
+
     void gridPositionsAndFonts()
     {
         Formato f = base();

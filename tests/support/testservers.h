@@ -117,6 +117,17 @@ struct RecordedRequest
         for (const auto &h : headers) l << h.first + QStringLiteral(": ") + h.second;
         return l;
     }
+    // The header names sent more than once (case-insensitive), each once.
+    QStringList repeatedHeaders() const
+    {
+        QStringList seen, twice;
+        for (const auto &h : headers) {
+            const QString n = h.first.toLower();
+            if (seen.contains(n) && !twice.contains(n)) twice << n;
+            seen << n;
+        }
+        return twice;
+    }
     QString header(const QString &name) const
     {
         for (const auto &h : headers)
