@@ -294,6 +294,10 @@ private slots:
                                  << QStringLiteral("No hay datos que cumplan con los rangos indicados.");
         QTest::newRow("unknown format") << "ADMIN" << QStringList{"110", "@/x.csv", "ODS"}
                                         << QStringLiteral("Formato de salida no reconocido: ODS");
+        const QString sinArchivo = QStringLiteral("No se indicó el archivo de salida del informe: no se escribió nada.");
+        QTest::newRow("no output file") << "ADMIN" << QStringList{"111", ""} << sinArchivo;
+        QTest::newRow("no output file, workbook") << "ADMIN" << QStringList{"110", "", "XLSX"} << sinArchivo;
+        QTest::newRow("no output file, PDF") << "ADMIN" << QStringList{"110", "", "PDF"} << sinArchivo;
     }
     void refusalsWriteNothing()
     {
