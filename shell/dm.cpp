@@ -250,6 +250,12 @@ void Tfdm::ManejarError(const QString &M)
     presentar(*this, traduzca_error(M, nullptr, false), M);
 }
 
+void Tfdm::ManejarError(const QString &M, const QString &mostrado)
+{
+    registrar(*this, M);
+    presentar(*this, mostrado, M);
+}
+
 void Tfdm::ManejarClientError(ClientDataSet &ds, const QString &M)
 {
     registrar(*this, M);
