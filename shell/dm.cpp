@@ -161,6 +161,10 @@ QString Tfdm::traduzca_error(const QString &M, ClientDataSet *ds, bool proveedor
         if (M.contains(QLatin1String(frase)))
             return QStringLiteral("Otro usuario está modificando la misma información y no se pudo grabar. Intente de "
                                   "nuevo en unos momentos; los datos de la ventana se conservan.");
+    // A full disk is no damage to the database: the engine wrote nothing of the operation.
+    if (M.contains(QLatin1String("No space left on device")))
+        return QStringLiteral("El disco de la base de datos está lleno: no se grabó nada y la base de datos no se dañó. "
+                              "Libere espacio en el disco e intente de nuevo.");
     if (ds && proveedor) {
         const QString part = M.mid(18, 20);
         QString table = ds->providerName().mid(1);

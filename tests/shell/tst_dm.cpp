@@ -198,6 +198,11 @@ private slots:
                                          << conflicto;
         QTest::newRow("lock time-out") << "dbExpress Error: lock time-out on wait transaction deadlock" << conflicto;
         QTest::newRow("applied dataset") << "Error al aplicar: lock conflict on no wait transaction" << conflicto;
+        // A full disk during a write is said as such, never as a damaged file.
+        QTest::newRow("disk full") << "dbExpress Error: I/O error during \"write\" operation for file \"/x/velmora.fdb\" "
+                                      "-Error while trying to write to file -No space left on device"
+                                   << QString::fromUtf8("El disco de la base de datos está lleno: no se grabó nada y la base "
+                                                        "de datos no se dañó. Libere espacio en el disco e intente de nuevo.");
         QTest::newRow("not driver") << "Unable to complete network request to host \"srv\"."
                                     << "Se presento el siguiente error: Unable to complete network request to host \"srv\".";
     }
