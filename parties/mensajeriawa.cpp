@@ -8,6 +8,7 @@
 #include "platform/textwriters.h"
 
 #include <QFile>
+#include <QJsonDocument>
 #include <QFileInfo>
 
 namespace {
@@ -159,9 +160,19 @@ Tmensajeriawa::Resultado Tmensajeriawa::envie(const QString &ruta, const QString
             if (!obtenga_token()) return registro.isEmpty() ? Resultado::SinRegistro : Resultado::ErrorLogin;
             resp = post(QStringLiteral("Enviar mensaje"), base + ruta, cuerpo, token);
         }
-        if (resp.ok()) {
+        // Only the gateway's own answer (a JSON object) confirms the send; anything else under a
+        // success status is not taken for one.
+        const bool confirmado = resp.ok() && QJsonDocument::fromJson(resp.response.body).isObject();
+        if (confirmado) {
             dialogs().info(QStringLiteral("Mensaje enviado al móvil ") + telefono);
             return Resultado::Enviado;
+        }
+        if (resp.ok()) {
+            const QString a = resp.answer().trimmed();
+            dialogs().error(QStringLiteral("Error enviando mensaje: el servicio no confirmó el envío; no se sabe si el "
+                                           "mensaje llegó. Respuesta: ") +
+                            (a.size() > 200 ? a.left(200) + QStringLiteral("…") : a));
+            return Resultado::ErrorEnvio;
         }
         dialogs().error(QStringLiteral("Error enviando mensaje: ") + resp.report());
         return Resultado::ErrorEnvio;

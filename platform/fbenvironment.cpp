@@ -29,10 +29,27 @@ QString FbEnvironment::prepare()
     const QString home = ownFolder(runtime)
                              ? QString::fromLocal8Bit(runtime) + QStringLiteral("/velmora-firebird3")
                              : QDir::tempPath() + QStringLiteral("/velmora-firebird3-%1").arg(::getuid());
-    privateFolder(home);
-    buildFolder(home, "ServerMode = SuperClassic\n");
-    qputenv("FIREBIRD", home.toLocal8Bit());
-    return home;
+    QString carpeta = home;
+    try {
+        privateFolder(home);
+    } catch (const Refused &) {
+        // Someone else's folder at the predictable name is left alone: a fresh private folder
+        // beside it serves this process, so a planted folder cannot lock the user out.
+        carpeta = freshFolder(QDir::tempPath() + QStringLiteral("/velmora-firebird3-%1-").arg(::getuid()));
+    }
+    buildFolder(carpeta, "ServerMode = SuperClassic\n");
+    qputenv("FIREBIRD", carpeta.toLocal8Bit());
+    return carpeta;
+}
+
+QString FbEnvironment::freshFolder(const QString &prefix)
+{
+    QByteArray plantilla = QFile::encodeName(prefix) + "XXXXXX";
+    if (!::mkdtemp(plantilla.data()))
+        throw Refused(QStringLiteral("No se pudo crear la carpeta del motor de base de datos %1: %2")
+                          .arg(prefix, QString::fromLocal8Bit(::strerror(errno)))
+                          .toStdString());
+    return QFile::decodeName(plantilla);
 }
 
 void FbEnvironment::privateFolder(const QString &folder)

@@ -20,12 +20,15 @@ public:
     // Sets FIREBIRD unless it is already set; returns the folder in use. The folder is
     // "velmora-firebird3" under $XDG_RUNTIME_DIR when that exists, else
     // "velmora-firebird3-<uid>" in the temporary folder, so every process of one user agrees.
-    // Throws Refused when that folder belongs to someone else or others can write it.
+    // When that folder is not this user's own (a link, another owner, writable by others) it is
+    // left alone and a fresh private folder "velmora-firebird3-<uid>-XXXXXX" is used instead.
     // Call before any database call of the process.
     static QString prepare();
     // Makes the folder private to this user (mode 0700) or checks an existing one; throws
     // Refused for a link, a non-folder, another owner or a folder that group or others can write.
     static void privateFolder(const QString &folder);
+    // A new folder of mode 0700 named prefix + six random characters (mkdtemp).
+    static QString freshFolder(const QString &prefix);
     // Builds such a folder at the given place; extra lines are appended to its firebird.conf
     // (tests run a real server from one).
     static void buildFolder(const QString &folder, const QByteArray &extraConf);

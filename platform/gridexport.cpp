@@ -3,6 +3,10 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
+#include <cstdio>
 #include <QLocale>
 #include <memory>
 #include <xlsxwriter.h>
@@ -72,24 +76,27 @@ namespace {
 class Salida
 {
 public:
-    explicit Salida(QFile *f = nullptr) : m_archivo(f) {}
+    explicit Salida(QIODevice *f = nullptr) : m_archivo(f) {}
     void operator<<(const QString &t)
     {
         m_texto += t;
         if (m_archivo && m_texto.size() > 65536) vacie();
     }
+    // False once any packet failed to go out whole; later packets are not tried.
     bool vacie()
     {
         if (!m_archivo) return true;
         const QByteArray b = m_texto.toUtf8();
         m_texto.clear();
-        return m_archivo->write(b) == b.size();
+        if (m_bien) m_bien = m_archivo->write(b) == b.size();
+        return m_bien;
     }
     QString texto() const { return m_texto; }
 
 private:
-    QFile *m_archivo;
+    QIODevice *m_archivo;
     QString m_texto;
+    bool m_bien = true;
 };
 
 class Escritor
@@ -267,11 +274,19 @@ GridExport::Siguiente filas_de(const GridData &d)
 
 QString no_escrito(const QString &archivo) { return QStringLiteral("No se pudo escribir el archivo ") + archivo; }
 
+QString motivo(const QString &archivo)
+{
+    return QFileInfo::exists(archivo) ? QStringLiteral(" (¿disco lleno?); el archivo anterior se conserva sin cambios.")
+                                      : QStringLiteral(" (¿disco lleno?).");
+}
+
 bool escriba_texto(const QString &archivo, GridExport::Format f, const QString &titulo, const QStringList &headers,
                    const GridExport::Siguiente &siguiente, QString *error)
 {
-    QFile file(archivo);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // The rows go to a temporary file beside the target, which replaces it only once all is written:
+    // a full disk or a failed write leaves the previous file as it was.
+    QSaveFile file(archivo);
+    if (!file.open(QIODevice::WriteOnly)) {
         if (error) *error = no_escrito(archivo);
         return false;
     }
@@ -282,8 +297,8 @@ bool escriba_texto(const QString &archivo, GridExport::Format f, const QString &
     QVariantList fila;
     while (siguiente(fila)) e->fila(o, fila);
     e->fin(o);
-    if (!o.vacie() || !file.flush()) {
-        if (error) *error = no_escrito(archivo);
+    if (!o.vacie() || !file.commit()) {
+        if (error) *error = no_escrito(archivo) + motivo(archivo);
         return false;
     }
     return true;
@@ -292,7 +307,16 @@ bool escriba_texto(const QString &archivo, GridExport::Format f, const QString &
 bool escriba_xlsx(const QString &archivo, const QStringList &headers, const GridExport::Siguiente &siguiente, const QString &hoja,
                   QString *error)
 {
-    const QByteArray ruta = QFile::encodeName(archivo);
+    // The workbook is written under a temporary name beside the target and renamed over it
+    // only once closed whole, so a failed export leaves the previous file as it was.
+    const QFileInfo destino(archivo);
+    QTemporaryFile temporal(destino.absolutePath() + QStringLiteral("/.") + destino.fileName() + QStringLiteral(".XXXXXX"));
+    if (!temporal.open()) {
+        if (error) *error = no_escrito(archivo);
+        return false;
+    }
+    temporal.close();
+    const QByteArray ruta = QFile::encodeName(temporal.fileName());
     // Rows go out in order, so the workbook keeps only the current one in memory.
     lxw_workbook_options opciones{};
     opciones.constant_memory = LXW_TRUE;
@@ -322,9 +346,15 @@ bool escriba_xlsx(const QString &archivo, const QStringList &headers, const Grid
     }
     const lxw_error e = workbook_close(wb);
     if (e != LXW_NO_ERROR) {
-        if (error) *error = no_escrito(archivo) + QStringLiteral(": ") + QString::fromLatin1(lxw_strerror(e));
+        if (error) *error = no_escrito(archivo) + motivo(archivo);
         return false;
     }
+    if (std::rename(ruta.constData(), QFile::encodeName(archivo).constData()) != 0) {
+        if (error) *error = no_escrito(archivo);
+        return false;
+    }
+    // The workbook's file was created private; it takes the permissions of an ordinary new file.
+    QFile::setPermissions(archivo, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     return true;
 }
 } // namespace
@@ -337,6 +367,10 @@ QString GridExport::rtf(const GridData &d) { return en_texto(d, Rtf); }
 bool GridExport::escriba(const QString &titulo, const QStringList &headers, const Siguiente &siguiente, const QString &archivo,
                          Format f, QString *error, const QString &hoja)
 {
+    if (archivo.trimmed().isEmpty()) {
+        if (error) *error = QStringLiteral("No se indicó el archivo de salida.");
+        return false;
+    }
     if (f == Xlsx || f == Xls) return escriba_xlsx(archivo, headers, siguiente, hoja, error);
     return escriba_texto(archivo, f, titulo, headers, siguiente, error);
 }

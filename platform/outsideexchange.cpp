@@ -1,9 +1,32 @@
 #include "platform/outsideexchange.h"
 #include "platform/exchangelog.h"
 
+#include <QStringDecoder>
+
+namespace {
+// A body is text when it decodes as UTF-8 (or, failing that, as Latin-1) without control
+// characters other than tabs and line ends.
+bool legible(const QString &t)
+{
+    for (QChar c : t) {
+        const char16_t u = c.unicode();
+        if ((u < 0x20 && u != '\t' && u != '\n' && u != '\r') || (u >= 0x7f && u < 0xa0) || u == 0xfffd) return false;
+    }
+    return true;
+}
+} // namespace
+
 QString ExchangeResult::answer() const
 {
-    return ExchangeLog::maskSecrets(QString::fromUtf8(response.body));
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString t = utf8(response.body);
+    if (utf8.hasError() || !legible(t)) t = QString::fromLatin1(response.body);
+    // An answer that is not text is described, never pasted into a message as bytes.
+    if (!legible(t))
+        return QStringLiteral("El servicio respondió %1 con un contenido que no es texto (%2 bytes).")
+            .arg(response.status)
+            .arg(response.body.size());
+    return ExchangeLog::maskSecrets(t);
 }
 
 QString ExchangeResult::report() const

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -133,6 +134,13 @@ QSizeF hojaDe(const QPrinter &p)
 {
     return p.pageLayout().fullRect(QPageLayout::Inch).size();
 }
+// A failed write keeps the file that was there before: the output is replaced only when whole.
+QString pdf_no_escrito(const QString &archivo)
+{
+    return QStringLiteral("No se pudo escribir ") + archivo +
+           (QFileInfo::exists(archivo) ? QStringLiteral(" (¿disco lleno?); el archivo anterior se conserva sin cambios.")
+                                       : QStringLiteral(" (¿disco lleno?)."));
+}
 } // namespace
 
 bool SistemaReporte::escriba(const RecordingCanvas &pags, const QString &archivo, int r, const QList<Renderizador> &rs,
@@ -147,19 +155,20 @@ bool SistemaReporte::escriba(const RecordingCanvas &pags, const QString &archivo
         if (!pags.saveFile(archivo)) return falla(QStringLiteral("No se pudo escribir ") + archivo);
         return true;
     }
+    // Every kind goes to a temporary file beside the target, which replaces it only when whole.
+    QSaveFile f(archivo);
+    if (!f.open(QIODevice::WriteOnly)) return falla(QStringLiteral("No se pudo escribir ") + archivo);
     if (ext == QLatin1String(".pdf")) {
-        QPdfWriter w(archivo);
+        QPdfWriter w(&f);
         w.setResolution(600);
         w.setPageMargins(QMarginsF(0, 0, 0, 0));
         const QSizeF s = pags.pages().isEmpty() ? pags.pageSize() : pags.pages().first().size;
         w.setPageSize(QPageSize(s, QPageSize::Inch, QString(), QPageSize::ExactMatch));
         PainterCanvas c(&w, s);
         c.draw(pags.pages());
-        if (!c.end()) return falla(QStringLiteral("No se pudo escribir ") + archivo);
+        if (!c.end() || !f.commit()) return falla(pdf_no_escrito(archivo));
         return true;
     }
-    QFile f(archivo);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return falla(QStringLiteral("No se pudo escribir ") + archivo);
     const QStringList lineas = pags.plainText();
     QByteArray out;
     if (ext == QLatin1String(".rtf")) {
@@ -186,7 +195,7 @@ bool SistemaReporte::escriba(const RecordingCanvas &pags, const QString &archivo
     } else {
         for (const QString &l : lineas) out += l.toLatin1() + "\r\n";
     }
-    if (f.write(out) != out.size()) return falla(QStringLiteral("No se pudo escribir ") + archivo);
+    if (f.write(out) != out.size() || !f.commit()) return falla(pdf_no_escrito(archivo));
     return true;
 }
 
@@ -254,8 +263,18 @@ SistemaReporte::Resultado SistemaReporte::ejecute(const std::function<void(Repor
         return Impreso;
     }
     if (destino == Archivo && renderizador >= 0 && renderizadores.value(renderizador).extension() == QLatin1String(".pdf")) {
-        // PDF straight from the engine (no recording in between).
-        QPdfWriter w(archivo_salida);
+        // PDF straight from the engine (no recording in between), into a temporary file beside
+        // the target that replaces it only when whole.
+        if (archivo_salida.trimmed().isEmpty()) {
+            m_error = QStringLiteral("No se indicó el archivo de salida.");
+            return Fallo;
+        }
+        QSaveFile f(archivo_salida);
+        if (!f.open(QIODevice::WriteOnly)) {
+            m_error = QStringLiteral("No se pudo escribir ") + archivo_salida;
+            return Fallo;
+        }
+        QPdfWriter w(&f);
         w.setResolution(600);
         w.setTitle(titulo_trabajo);
         w.setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -263,8 +282,8 @@ SistemaReporte::Resultado SistemaReporte::ejecute(const std::function<void(Repor
         PainterCanvas c(&w, hoja());
         dibujar(c);
         m_paginas = c.pageCount();
-        if (!c.end()) {
-            m_error = QStringLiteral("No se pudo escribir ") + archivo_salida;
+        if (!c.end() || !f.commit()) {
+            m_error = pdf_no_escrito(archivo_salida);
             return Fallo;
         }
         return Impreso;

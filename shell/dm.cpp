@@ -161,6 +161,18 @@ QString Tfdm::traduzca_error(const QString &M, ClientDataSet *ds, bool proveedor
         if (M.contains(QLatin1String(frase)))
             return QStringLiteral("Otro usuario está modificando la misma información y no se pudo grabar. Intente de "
                                   "nuevo en unos momentos; los datos de la ventana se conservan.");
+    // A full disk is no damage to the database: the engine wrote nothing of the operation.
+    if (M.contains(QLatin1String("No space left on device")))
+        return QStringLiteral("El disco de la base de datos está lleno: no se grabó nada y la base de datos no se dañó. "
+                              "Libere espacio en el disco e intente de nuevo.");
+    if (M.contains(QLatin1String("Bad international character in tag isc_dpb_password")))
+        return QStringLiteral("La clave tiene caracteres que no se pueden usar. Escríbala de nuevo.");
+    if (M.contains(QLatin1String("attempted update on read-only database")))
+        return QStringLiteral("La base de datos de la compañía es de solo lectura: no se grabó nada. Pida al administrador "
+                              "que la habilite para escritura.");
+    if (M.contains(QLatin1String("Permission denied")) && M.contains(QLatin1String("I/O error")))
+        return QStringLiteral("No hay permiso para abrir o escribir el archivo de la base de datos: no se grabó nada. Pida al "
+                              "administrador que revise los permisos del archivo.");
     if (ds && proveedor) {
         const QString part = M.mid(18, 20);
         QString table = ds->providerName().mid(1);
@@ -248,6 +260,12 @@ void Tfdm::ManejarError(const QString &M)
 {
     registrar(*this, M);
     presentar(*this, traduzca_error(M, nullptr, false), M);
+}
+
+void Tfdm::ManejarError(const QString &M, const QString &mostrado)
+{
+    registrar(*this, M);
+    presentar(*this, mostrado, M);
 }
 
 void Tfdm::ManejarClientError(ClientDataSet &ds, const QString &M)

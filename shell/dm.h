@@ -63,6 +63,8 @@ public:
     void ManejarError(ClientDataSet &dataset, const DbError &error);
     // Any other error: the sender's message.
     void ManejarError(const QString &mensaje);
+    // Logs the engine's message and shows the given words in its place.
+    void ManejarError(const QString &mensaje, const QString &mostrado);
     void ManejarClientError(ClientDataSet &dataset, const QString &mensaje);
     void ENoManejada(const std::exception &error);
     // The text shown for a raw message M: provider errors (dataset given, proveedor set),

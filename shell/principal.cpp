@@ -215,6 +215,9 @@ std::optional<Tprincipal::PlanLote> Tprincipal::plan_lote(int codigo, const QStr
     const QString tipo = a.value(9).isEmpty() ? QStringLiteral("CSV") : a.value(9);
     const QDate primero(hoy.year(), hoy.month(), 1);
     auto informe = [&](const char *clase, const char *titulo) {
+        // Without a file the window would take the run for an interactive one and write nothing.
+        if (salida.trimmed().isEmpty())
+            throw AppError(QStringLiteral("No se indicó el archivo de salida del informe: no se escribió nada."));
         p.clase = QString::fromLatin1(clase);
         p.titulo = QString::fromUtf8(titulo);
         p.campos.insert(QStringLiteral("archivo_salida"), salida);

@@ -77,9 +77,11 @@ TBusquedaDocumento::Sentencia TBusquedaDocumento::sentencia() const
     if (!texto.isEmpty() && buscar_por >= 0 && buscar_por < m_def.buscar_por.size()) {
         const QString &col = m_def.buscar_por.at(buscar_por);
         une();
-        // CONTAINING ignores case and takes the text literally (no wildcards).
+        // CONTAINING ignores case and takes the text literally (no wildcards). The column is read
+        // as Latin-1 text, so a date searched by a word with accents finds nothing instead of
+        // failing in the engine.
         if (cualquier_posicion)
-            s.sql += QStringLiteral("e.%1 containing ?").arg(col);
+            s.sql += QStringLiteral("cast(e.%1 as varchar(8191) character set ISO8859_1) containing ?").arg(col);
         else
             s.sql += QStringLiteral("upper(e.%1) >= upper(?)").arg(col);
         s.parametros << texto;

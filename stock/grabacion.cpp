@@ -10,6 +10,7 @@
 #include "stock/dminv.h"
 #include "stock/lineas.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <algorithm>
@@ -154,14 +155,24 @@ void TGrabacionDocumento::consolide()
 
 bool TGrabacionDocumento::escriba()
 {
-    // A conflict with another workstation is tried again a few times with the document held
-    // in memory; after that the user gets the translator's words and the window keeps it all.
+    // A conflict with another workstation is tried again with the document held in memory, but
+    // the whole save waits no longer than the lock time-out: each try waits only what is left.
+    // After that the user is told how long it waited and the window keeps it all.
     constexpr int kIntentos = 3;
     const QString mostrado = m_numero;
     const QString col_numero = documento().columna_numero;
+    FbConnection &c = fdm->Velmora;
+    const int espera = c.lockTimeout() > 0 ? c.lockTimeout() : FbConnection::lockTimeoutSetting();
+    struct Restaure {
+        FbConnection &c;
+        int s;
+        ~Restaure() { c.setLockTimeout(s); }
+    } restaure{c, c.lockTimeout()};
+    QElapsedTimer reloj;
+    reloj.start();
     for (int intento = 1;; ++intento) {
         try {
-            FbTransaction t(fdm->Velmora);
+            FbTransaction t(c);
             escriba_documento();
             t.commit();
             // Only a committed write forgets the change log: a failed one is written again.
@@ -171,8 +182,19 @@ bool TGrabacionDocumento::escriba()
             m_numero = mostrado;
             m_doc.asigne(col_numero, mostrado);
             m_pendiente = {};
-            if (e.conflicto() && intento < kIntentos) continue;
-            fdm->ManejarError(e.message());
+            const qint64 quedan = espera * 1000 - reloj.elapsed();
+            if (e.conflicto() && intento < kIntentos && quedan >= 1000) {
+                c.setLockTimeout(int(quedan / 1000));
+                continue;
+            }
+            if (e.conflicto() && quedan < 1000)
+                fdm->ManejarError(e.message(),
+                                  QStringLiteral("Otro usuario está modificando la misma información; se esperó %1 segundos "
+                                                 "y no se pudo grabar. Intente de nuevo en unos momentos; los datos de la "
+                                                 "ventana se conservan.")
+                                      .arg(espera));
+            else
+                fdm->ManejarError(e.message());
             return false;
         } catch (const AppError &e) {
             m_numero = mostrado;

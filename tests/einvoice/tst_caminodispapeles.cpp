@@ -354,7 +354,7 @@ private slots:
         QTest::newRow("502") << e502 << "Error code 502, bad gateway error. Reintente en unos minutos." << "S";
         Answer basura = respuesta(200, "\x01\x02 basura");
         basura.contentType = QStringLiteral("application/octet-stream");
-        QTest::newRow("basura") << basura << f.texto_sin_codigo(doc, QStringLiteral("\x01\x02 basura")) << "N";
+        QTest::newRow("basura") << basura << f.texto_sin_codigo(doc, QStringLiteral("El servicio respondió 200 con un contenido que no es texto (9 bytes).")) << "N";
         Answer lenta = respuesta(201, "{\"estadoProceso\":1,\"cufe\":\"tarde\"}");
         lenta.delay = 4;
         QTest::newRow("sin respuesta a tiempo") << lenta << "El servicio no respondió en 2 segundos." << "S";

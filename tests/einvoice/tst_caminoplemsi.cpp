@@ -256,7 +256,7 @@ private slots:
         basura.body = "\x01\x02 garbage";
         basura.contentType = QStringLiteral("application/octet-stream");
         QTest::newRow("basura") << basura
-                                << FamiliaFE::facturas().texto_sin_codigo(QStringLiteral("PL101"), QStringLiteral("\x01\x02 garbage"))
+                                << FamiliaFE::facturas().texto_sin_codigo(QStringLiteral("PL101"), QStringLiteral("El servicio respondió 200 con un contenido que no es texto (10 bytes)."))
                                 << QStringLiteral("N");
         Answer lenta;
         lenta.delay = 4;

@@ -247,6 +247,28 @@ private slots:
                  qPrintable(dlg->texts()[0]));
     }
 
+    // A 200 to the send that is not the gateway's JSON answer is no success; bytes that are not
+    // text are described, not pasted.
+    void unconfirmedSendIsNoSuccess_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("shown"); // what follows "Respuesta: "
+        QTest::newRow("bytes") << QByteArray("\x00\xff<html>\x01\x02", 10)
+                               << QStringLiteral("El servicio respondió 200 con un contenido que no es texto (10 bytes).");
+        QTest::newRow("html page") << QByteArray("<html>Portal cautivo</html>") << QStringLiteral("<html>Portal cautivo</html>");
+        QTest::newRow("empty") << QByteArray() << QString();
+    }
+    void unconfirmedSendIsNoSuccess()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, shown);
+        registrar();
+        server->setAnswers({json(200, R"({"status":"SUCCESS","token":"TK-gw","n":1})"), json(200, body)});
+        QCOMPARE(Tmensajeriawa::enviar_mensaje(kTel, QStringLiteral("x")), Tmensajeriawa::Resultado::ErrorEnvio);
+        QCOMPARE(dlg->texts(), QStringList{QStringLiteral("Error enviando mensaje: el servicio no confirmó el envío; no se sabe "
+                                                          "si el mensaje llegó. Respuesta: ") + shown});
+    }
+
     void loginWithoutUsableAnswerStoresNothing_data()
     {
         QTest::addColumn<Answer>("answer");

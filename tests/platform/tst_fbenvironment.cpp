@@ -1,5 +1,5 @@
 // The embedded engine's folder: private to the user, shared by the user's processes, and a
-// folder that someone else could have planted files in is refused and never used.
+// folder that someone else could have planted files in is never used: a fresh private one is.
 
 #include "platform/fbenvironment.h"
 
@@ -55,7 +55,7 @@ private slots:
         QCOMPARE(prepareIn(t, QByteArray("/nonexistent/run")), folder);
     }
 
-    void plantedFolderIsRefused_data()
+    void plantedFolderIsPassedOver_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::newRow("writable by all") << "0777";
@@ -64,7 +64,7 @@ private slots:
         QTest::newRow("link to a private folder") << "link";
         QTest::newRow("a file") << "file";
     }
-    void plantedFolderIsRefused()
+    void plantedFolderIsPassedOver()
     {
         QFETCH(QString, kind);
         const QString t = tmp.path() + QStringLiteral("/p-") + QString::number(qHash(kind));
@@ -87,18 +87,22 @@ private slots:
                 ::chmod(f.constData(), kind.toUInt(nullptr, 8));
             }
         }
-        QString message;
-        try {
-            prepareIn(t, QByteArray());
-        } catch (const FbEnvironment::Refused &e) {
-            message = QString::fromStdString(e.what());
-        }
-        QVERIFY2(message.contains(QStringLiteral("no es segura")), qPrintable(message));
-        QVERIFY(message.contains(folder));
-        // Never used: FIREBIRD stays unset and nothing was written there.
-        QVERIFY(qEnvironmentVariableIsEmpty("FIREBIRD"));
+        // The planted folder is passed over: a fresh folder of this user's, mode 0700, serves.
+        const QString usada = prepareIn(t, QByteArray());
+        QVERIFY2(usada.startsWith(folder + QLatin1Char('-')) && usada.size() == folder.size() + 7, qPrintable(usada));
+        QCOMPARE(qEnvironmentVariable("FIREBIRD"), usada);
+        struct stat st {};
+        QCOMPARE(::lstat(QFile::encodeName(usada).constData(), &st), 0);
+        QVERIFY(S_ISDIR(st.st_mode));
+        QCOMPARE(st.st_uid, ::getuid());
+        QCOMPARE(int(st.st_mode & 0777), 0700);
+        QVERIFY(QFileInfo::exists(usada + QStringLiteral("/firebird.conf")));
+        QVERIFY(QFileInfo::exists(usada + QStringLiteral("/intl/libfbintl.so")));
+        // Nothing was written in the planted one, and the next process gets a fresh one again.
         QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/firebird.conf")));
         QVERIFY(!QFileInfo::exists(t + QStringLiteral("/elsewhere/firebird.conf")));
+        const QString otra = prepareIn(t, QByteArray());
+        QVERIFY(otra != usada && otra.startsWith(folder + QLatin1Char('-')));
     }
 };
 

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
+#include <unistd.h>
 
 namespace {
 QString unzip(const QString &zip, const QString &miembro)
@@ -282,6 +283,35 @@ private slots:
         QVERIFY(texto.contains(docs.first().value(0).toString().right(6)));
     }
 
+    // A folder planted at the engine folder's predictable name does not keep the program from
+    // starting: the batch export runs from a fresh private folder and the planted one is untouched.
+    void startsPastAPlantedEngineFolder()
+    {
+        const QString tmp = env->root() + QStringLiteral("/tmp-plantado");
+        const QString plantada = tmp + QStringLiteral("/velmora-firebird3-") + QString::number(::getuid());
+        QVERIFY(QDir().mkpath(plantada));
+        QFile::setPermissions(plantada, QFileDevice::Permissions(0x7777));
+        QProcess p;
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.remove(QStringLiteral("FIREBIRD"));
+        e.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        e.insert(QStringLiteral("TMPDIR"), tmp);
+        e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        e.insert(QStringLiteral("XDG_CONFIG_DIRS"), env->root() + QStringLiteral("/xdg"));
+        p.setProcessEnvironment(e);
+        const QString archivo = env->root() + QStringLiteral("/plantado.csv");
+        p.start(QStringLiteral(VELMORA_BINARY), {QStringLiteral("ENTRADA"), QStringLiteral("ADMIN"), QStringLiteral("01"),
+                                                 QStringLiteral("masterkey"), env->location(), QString(), QStringLiteral("111"),
+                                                 archivo});
+        QVERIFY(p.waitForFinished(120000));
+        QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+        QVERIFY(csv(archivo).size() > 1);
+        QVERIFY(QDir(plantada).isEmpty());
+        const QStringList propias = QDir(tmp).entryList({QStringLiteral("velmora-firebird3-*-*")}, QDir::Dirs);
+        QCOMPARE(propias.size(), 1);
+        QVERIFY(QFileInfo::exists(tmp + QLatin1Char('/') + propias.first() + QStringLiteral("/firebird.conf")));
+    }
+
     void refusalsWriteNothing_data()
     {
         QTest::addColumn<QString>("usuario");
@@ -294,6 +324,10 @@ private slots:
                                  << QStringLiteral("No hay datos que cumplan con los rangos indicados.");
         QTest::newRow("unknown format") << "ADMIN" << QStringList{"110", "@/x.csv", "ODS"}
                                         << QStringLiteral("Formato de salida no reconocido: ODS");
+        const QString sinArchivo = QStringLiteral("No se indicó el archivo de salida del informe: no se escribió nada.");
+        QTest::newRow("no output file") << "ADMIN" << QStringList{"111", ""} << sinArchivo;
+        QTest::newRow("no output file, workbook") << "ADMIN" << QStringList{"110", "", "XLSX"} << sinArchivo;
+        QTest::newRow("no output file, PDF") << "ADMIN" << QStringList{"110", "", "PDF"} << sinArchivo;
     }
     void refusalsWriteNothing()
     {

@@ -217,7 +217,7 @@ private slots:
 
         QCOMPARE(plan(100, {"/tmp/x.pdf", "PDF"})->accion, QStringLiteral("imprimir"));
         QCOMPARE(plan(111, {"/tmp/x.pdf", "PDF"})->accion, QStringLiteral("exportar"));
-        QCOMPARE(plan(100, {})->campos.value("fecha_inicial").toDate(), QDate(2026, 12, 1));
+        QCOMPARE(plan(100, {"f"})->campos.value("fecha_inicial").toDate(), QDate(2026, 12, 1));
 
         auto p120 = plan(120, {"f", "", "B01", "ignored", ""});
         QCOMPARE(p120->campos.value("bodega").toString(), QStringLiteral("B01"));
@@ -226,6 +226,7 @@ private slots:
         QCOMPARE(plan(119, {"f"})->opcion, 120);
         QCOMPARE(plan(119, {"f", "", "", "", "2026/03/05"})->campos.value("fecha_inicial").toDate(), QDate(2026, 3, 5));
         QVERIFY_THROWS_EXCEPTION(AppError, plan(119, {"f", "", "", "", "05-03-2026"}));
+        for (int code : {100, 110, 111, 113, 118, 119, 120}) QVERIFY_THROWS_EXCEPTION(AppError, plan(code, {" "}));
 
         auto p139 = plan(139, {"A1", "A9", "2026/12/01"});
         QCOMPARE(p139->clase, QStringLiteral("Tfchequeosaldos"));

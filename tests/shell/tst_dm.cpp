@@ -7,7 +7,9 @@
 #include "platform/clientdataset.h"
 #include "platform/dialogservice.h"
 
+#include <QProcess>
 #include <QtTest>
+#include "platform/fbconnection.h"
 
 class TstDm : public QObject
 {
@@ -101,6 +103,41 @@ private slots:
         QCOMPARE(dm->valide_usuario("VENDEDOR"), QStringLiteral("CAROLINA RESTREPO"));
         QCOMPARE(dm->valide_usuario("X"), QString());
         QCOMPARE(dialogs->texts(), QStringList{"Nombre de usuario incorrecto"});
+    }
+
+    // The engine's own refusals of a password it cannot read and of a write to a read-only
+    // company database reach the user in the system's words.
+    void engineRefusalsInTheSystemsWords()
+    {
+        FbConnection c;
+        c.setDatabase(env->companyDb());
+        c.setUser(QStringLiteral("ADMIN"));
+        c.setPassword(QStringLiteral("\x01\x02ñ€😀"));
+        QString raw;
+        try {
+            c.connect();
+        } catch (const DbError &e) {
+            raw = e.message();
+        }
+        QCOMPARE(dm->traduzca_error(raw, nullptr, false), QStringLiteral("La clave tiene caracteres que no se pueden usar. Escríbala de nuevo."));
+
+        QProcess p;
+        p.start(QStringLiteral("gfix"), {QStringLiteral("-user"), QStringLiteral("SYSDBA"), QStringLiteral("-mode"),
+                                         QStringLiteral("read_only"), env->companyDb()});
+        QVERIFY(p.waitForFinished(30000) && p.exitCode() == 0);
+        FbConnection w;
+        w.setDatabase(env->companyDb());
+        w.setUser(QStringLiteral("SYSDBA"));
+        raw.clear();
+        try {
+            w.connect();
+            w.execute(QStringLiteral("UPDATE SUCURSALES SET SUCU_NOMBRE = SUCU_NOMBRE"));
+        } catch (const DbError &e) {
+            raw = e.message();
+        }
+        QCOMPARE(dm->traduzca_error(raw, nullptr, false),
+                 QStringLiteral("La base de datos de la compañía es de solo lectura: no se grabó nada. Pida al administrador "
+                                "que la habilite para escritura."));
     }
 
     void translatesRealErrors()
@@ -198,6 +235,16 @@ private slots:
                                          << conflicto;
         QTest::newRow("lock time-out") << "dbExpress Error: lock time-out on wait transaction deadlock" << conflicto;
         QTest::newRow("applied dataset") << "Error al aplicar: lock conflict on no wait transaction" << conflicto;
+        // A full disk during a write is said as such, never as a damaged file.
+        QTest::newRow("disk full") << "dbExpress Error: I/O error during \"write\" operation for file \"/x/velmora.fdb\" "
+                                      "-Error while trying to write to file -No space left on device"
+                                   << QString::fromUtf8("El disco de la base de datos está lleno: no se grabó nada y la base "
+                                                        "de datos no se dañó. Libere espacio en el disco e intente de nuevo.");
+        QTest::newRow("file not permitted") << "dbExpress Error: I/O error during \"open\" operation for file \"/x/velmora.fdb\" "
+                                              "-Error while trying to open file -Permission denied"
+                                           << QString::fromUtf8("No hay permiso para abrir o escribir el archivo de la base de "
+                                                                "datos: no se grabó nada. Pida al administrador que revise los "
+                                                                "permisos del archivo.");
         QTest::newRow("not driver") << "Unable to complete network request to host \"srv\"."
                                     << "Se presento el siguiente error: Unable to complete network request to host \"srv\".";
     }

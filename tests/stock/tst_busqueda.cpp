@@ -123,6 +123,32 @@ private slots:
         QCOMPARE(ids(b.lista), lista);
     }
 
+    // A search of a date column by a text with letters beyond plain ASCII finds nothing and says
+    // nothing, from a position or anywhere (the engine failed to transliterate it).
+    void dateColumnSearchedByText_data()
+    {
+        QTest::addColumn<bool>("cualquier");
+        QTest::newRow("from") << false;
+        QTest::newRow("anywhere") << true;
+    }
+    void dateColumnSearchedByText()
+    {
+        QFETCH(bool, cualquier);
+        TBusquedaDocumento::Definicion d = base();
+        d.periodo = false;
+        d.buscar_por << QStringLiteral("ENTR_FECHA");
+        fdm->sucursal = 0;
+        Miembro b(d);
+        b.texto = QStringLiteral("ñandú");
+        b.buscar_por = 2;
+        b.cualquier_posicion = cualquier;
+        dialogs->clear();
+        b.busque();
+        QCOMPARE(dialogs->texts(), QStringList());
+        QVERIFY(b.lista.active());
+        QCOMPARE(ids(b.lista), QList<qint64>());
+    }
+
     void reasonFirstLineAndOnlyWhenDone()
     {
         configure(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"),

@@ -22,8 +22,6 @@ const char *kHijo = "VELMORA_INTEGRIDAD_HIJO"; // the child run: the location to
 
 const QString kPendiente = QStringLiteral("El documento queda pendiente por contabilizar. Puede terminar la "
                                           "contabilización desde la consulta del documento.");
-const QString kConflicto = QStringLiteral("Otro usuario está modificando la misma información y no se pudo grabar. "
-                                          "Intente de nuevo en unos momentos; los datos de la ventana se conservan.");
 
 TLineasDocumento &reglas()
 {
@@ -283,8 +281,8 @@ private slots:
         QVERIFY(libros_cuadrados(id) > 0);
     }
 
-    // Another workstation holds the prefix's row: the save waits up to the lock time-out, is
-    // tried again, then says so in the system's words and the window keeps the document; once
+    // Another workstation holds the prefix's row: the whole save waits the lock time-out once
+    // (not once per try), then says how long it waited and the window keeps the document; once
     // the row is free the same capture saves.
     void rowHeldByAnotherWorkstation()
     {
@@ -296,13 +294,21 @@ private slots:
         QVERIFY(c);
         const QString numero = c->valor("ENTR_NUMERO").toString();
         const int antes = uno("SELECT COUNT(*) FROM ENTRADAS").toInt();
-        dm->Velmora.setLockTimeout(1);
+        dm->Velmora.setLockTimeout(2);
         {
             FbTransaction t(otra);
             otra.execute(QStringLiteral("UPDATE PREFIJOS SET PREF_ACTUAL = PREF_ACTUAL WHERE TIDO_COD = 11 AND PREF_PRE = 'EN00'"));
             dialogs->clear();
+            QElapsedTimer reloj;
+            reloj.start();
             QCOMPARE(grabe(*c), 0);
-            QCOMPARE(dialogs->texts(), QStringList{kConflicto});
+            // One time-out of 2 s, not three: well under twice the setting.
+            QVERIFY2(reloj.elapsed() < 4000, qPrintable(QString::number(reloj.elapsed())));
+            QCOMPARE(dialogs->texts(),
+                     QStringList{QStringLiteral("Otro usuario está modificando la misma información; se esperó 2 segundos y no "
+                                                "se pudo grabar. Intente de nuevo en unos momentos; los datos de la ventana se "
+                                                "conservan.")});
+            QCOMPARE(dm->Velmora.lockTimeout(), 2);
             QCOMPARE(c->lineas().size(), 2);
             QCOMPARE(c->valor("ENTR_NUMERO").toString(), numero);
             t.rollback();

@@ -504,7 +504,7 @@ private slots:
                                                  << "<r><mensaje>Error interno";
         QTest::newRow("401") << 401 << QByteArray("<r><mensaje>Usuario no autorizado</mensaje></r>") << 0.0
                              << "Usuario no autorizado";
-        QTest::newRow("garbage") << 502 << QByteArray("\x01\x02garbage") << 0.0 << "\x01\x02garbage";
+        QTest::newRow("garbage") << 502 << QByteArray("\x01\x02garbage") << 0.0 << "El servicio respondió 502 con un contenido que no es texto (9 bytes).";
         QTest::newRow("time-out") << 200 << QByteArray("<estado>OK</estado>") << 4.0 << "*";
     }
     void answers()
