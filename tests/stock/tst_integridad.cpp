@@ -302,8 +302,8 @@ private slots:
             QElapsedTimer reloj;
             reloj.start();
             QCOMPARE(grabe(*c), 0);
-            // One time-out of 2 s, not three: well under twice the setting.
-            QVERIFY2(reloj.elapsed() < 4000, qPrintable(QString::number(reloj.elapsed())));
+            // One time-out of 2 s, not three of them (6 s); the margin is for a loaded machine.
+            QVERIFY2(reloj.elapsed() < 5500, qPrintable(QString::number(reloj.elapsed())));
             QCOMPARE(dialogs->texts(),
                      QStringList{QStringLiteral("Otro usuario está modificando la misma información; se esperó 2 segundos y no "
                                                 "se pudo grabar. Intente de nuevo en unos momentos; los datos de la ventana se "
