@@ -133,30 +133,31 @@ void FbConnection::createDatabase(const QString &database, const QString &user, 
     });
 }
 
-void FbConnection::setForcedWrites(const QString &database, const QString &user, const QString &password, bool on)
+namespace {
+// Attaches as the owner with the attribute in the attach parameters (forcedWrites as buildDpb
+// takes it), runs the step on the attachment; the step detaches or drops it.
+void withOwnerAttachment(const QString &database, const QString &user, const QString &password, int forcedWrites,
+                         const std::function<void(FbThrow &, IAttachment *)> &step)
 {
     QByteArray db = database.toLocal8Bit();
     fbCall([&](FbThrow &st) {
-        IXpbBuilder *dpb = buildDpb(st, user, password, {}, false, on ? 1 : 0);
+        IXpbBuilder *dpb = buildDpb(st, user, password, {}, false, forcedWrites);
         struct D { IXpbBuilder *b; ~D() { b->dispose(); } } d{dpb};
-        IProvider *prov = master()->getDispatcher();
+        IProvider *prov = FbConnection::master()->getDispatcher();
         struct P { IProvider *p; ~P() { p->release(); } } p{prov};
-        IAttachment *att = prov->attachDatabase(&st, db.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
-        att->detach(&st);
+        step(st, prov->attachDatabase(&st, db.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st)));
     });
+}
+} // namespace
+
+void FbConnection::setForcedWrites(const QString &database, const QString &user, const QString &password, bool on)
+{
+    withOwnerAttachment(database, user, password, on ? 1 : 0, [](FbThrow &st, IAttachment *att) { att->detach(&st); });
 }
 
 void FbConnection::dropDatabase(const QString &database, const QString &user, const QString &password)
 {
-    QByteArray db = database.toLocal8Bit();
-    fbCall([&](FbThrow &st) {
-        IXpbBuilder *dpb = buildDpb(st, user, password, {}, false);
-        struct D { IXpbBuilder *b; ~D() { b->dispose(); } } d{dpb};
-        IProvider *prov = master()->getDispatcher();
-        struct P { IProvider *p; ~P() { p->release(); } } p{prov};
-        IAttachment *att = prov->attachDatabase(&st, db.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
-        att->dropDatabase(&st);
-    });
+    withOwnerAttachment(database, user, password, -1, [](FbThrow &st, IAttachment *att) { att->dropDatabase(&st); });
 }
 
 bool FbConnection::forcedWrites()

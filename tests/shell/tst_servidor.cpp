@@ -72,13 +72,7 @@ private slots:
     void durableOnServer()
     {
         TestEnv env(0);
-        {
-            FbConnection c;
-            c.setDatabase(env.companyDb());
-            c.setUser(QStringLiteral("SYSDBA"));
-            c.connect();
-            c.executeImmediate(QStringLiteral("CREATE OR ALTER USER SYSDBA PASSWORD 'Maestra1' USING PLUGIN Srp"));
-        }
+        env.companySql(QStringLiteral("CREATE OR ALTER USER SYSDBA PASSWORD 'Maestra1' USING PLUGIN Srp"));
         const QString folder = env.root() + QStringLiteral("/servidor");
         QDir().mkpath(folder + QStringLiteral("/datos/01"));
         const QString remote = QStringLiteral("127.0.0.1/%1:%2").arg(port).arg(folder);
