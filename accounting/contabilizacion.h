@@ -35,6 +35,12 @@ public:
         return abre_interfaz(QStringLiteral("INTERFAZ_INVENTARIO"), QStringLiteral("ININ_ID"),
                              QStringLiteral("ININ_NOMBRE"), tipo, prefijo, elegir);
     }
+    // The payables interface (supplier notes, disbursements and the other payables documents).
+    static int abre_interfaz_cxpagar(int tipo, const QString &prefijo, bool elegir)
+    {
+        return abre_interfaz(QStringLiteral("INTERFAZ_CXPAGAR"), QStringLiteral("INCP_ID"),
+                             QStringLiteral("INCP_NOMBRE"), tipo, prefijo, elegir);
+    }
     // The choice over a list already read: none, the message `sin_interfaz` and 0; `elegir`
     // false: 0; one: its id; several: the chooser's choice (cancelled: 0 without a message).
     static int elija_interfaz(const Opciones &opciones, bool elegir, const QString &sin_interfaz);

@@ -1,7 +1,7 @@
 #include "catalog/catalogos.h"
 
 #include "catalog/replicacatalogo.h"
-#include "parties/catalogo.h"
+#include "shell/catalogo.h"
 #include "platform/clientdataset.h"
 
 namespace {

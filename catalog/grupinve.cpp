@@ -1,7 +1,7 @@
 #include "catalog/grupinve.h"
 
 #include "catalog/replicacatalogo.h"
-#include "parties/catalogo.h"
+#include "shell/catalogo.h"
 #include "platform/clientdataset.h"
 #include "platform/dialogservice.h"
 #include "shell/dm.h"

@@ -2,7 +2,7 @@
 
 #include "catalog/dmart.h"
 #include "catalog/replicacatalogo.h"
-#include "parties/catalogo.h"
+#include "shell/catalogo.h"
 #include "platform/clientdataset.h"
 #include "platform/dialogservice.h"
 #include "shell/dm.h"

@@ -1,6 +1,6 @@
 #include "einvoice/facturafe.h"
 #include "einvoice/piezasfe.h"
-#include "printing/imprfactura.h"
+#include "platform/rounding.h"
 #include "shell/dm.h"
 #include "shell/principal.h"
 
@@ -45,6 +45,13 @@ TarifaFE TotalesFE::tarifa(double porcentaje) const
     TarifaFE t;
     t.porcentaje = porcentaje;
     return t;
+}
+
+double subtotal_sin_descuento(const QVariantMap &fila)
+{
+    const Fila f{fila};
+    return Rounding::round(f.n("SUBTOTIT") + f.n("CANT") * f.n("DTOITMONTO") + f.n("DTOIT1M") + f.n("DTOIT2M") + f.n("DTOIT3M"), 4,
+                           Rounding::Half::AwayFromZero);
 }
 
 FacturaFE lea_factura(const DocumentoFE &doc)
@@ -107,8 +114,7 @@ FacturaFE lea_factura(const DocumentoFE &doc)
     p.ciudad = ciudad_tercero(p.nit);
 
     // The line subtotals before discount as the print computes them.
-    QList<QVariantMap> calculadas = doc.datos;
-    if (!calculadas.isEmpty() && !calculadas.first().contains(QStringLiteral("SUBTOTITLSINDTO"))) ImprFactura::calcule(calculadas, false);
+    const bool calcular = !doc.datos.isEmpty() && !doc.datos.first().contains(QStringLiteral("SUBTOTITLSINDTO"));
     for (int i = 0; i < doc.datos.size(); ++i) {
         const QVariantMap &m = doc.datos.at(i);
         const Fila l{m};
@@ -128,7 +134,7 @@ FacturaFE lea_factura(const DocumentoFE &doc)
         x.precio_sin_iva = l.n("PRSINIVA");
         x.precio_referencia = l.n("PRECIOREF");
         x.subtotal = l.n("SUBTOTIT");
-        x.subtotal_sin_descuento = numero(calculadas.value(i).value(QStringLiteral("SUBTOTITLSINDTO")));
+        x.subtotal_sin_descuento = calcular ? subtotal_sin_descuento(m) : l.n("SUBTOTITLSINDTO");
         x.total = l.n("TOTAL");
         x.descuento_porc = l.n("DTOITPORC");
         x.descuento = l.n("DTOITMONTO");

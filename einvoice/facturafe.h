@@ -11,6 +11,7 @@
 #include <QString>
 #include <QTime>
 #include <QVariant>
+#include <QVariantMap>
 
 struct DocumentoFE;
 
@@ -144,6 +145,10 @@ struct FacturaFE
     TotalesFE totales;
     QString notas; // OBS
 };
+
+// A print row's line subtotal before its line discounts, to four decimals (the print's
+// SUBTOTITLSINDTO: the print computes its column with it).
+double subtotal_sin_descuento(const QVariantMap &fila);
 
 // The invoice of the document's print rows (doc.datos) and its FACTURAS row.
 FacturaFE lea_factura(const DocumentoFE &doc);

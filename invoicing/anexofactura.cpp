@@ -1,7 +1,7 @@
-#include "printing/anexofactura.h"
+#include "invoicing/anexofactura.h"
 
 #include "platform/fbconnection.h"
-#include "printing/imprfactura.h"
+#include "invoicing/imprfactura.h"
 #include "printing/variantesmotor.h"
 
 AnexoFactura::AnexoFactura(ImprFactura &factura, int tipo, QVariantMap fila)

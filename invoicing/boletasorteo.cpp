@@ -1,6 +1,6 @@
-#include "printing/boletasorteo.h"
+#include "invoicing/boletasorteo.h"
 
-#include "printing/imprfactura.h"
+#include "invoicing/imprfactura.h"
 
 BoletaSorteo::BoletaSorteo(ImprFactura &factura, QVariantMap boleta) : AnexoFactura(factura, 84, std::move(boleta)) {}
 

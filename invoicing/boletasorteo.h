@@ -2,7 +2,7 @@
 // A raffle ticket of a sales invoice (type 84, the ticket's prefix as the layout prefix): one row
 // of impr_sorteo, one header pass.
 
-#include "printing/anexofactura.h"
+#include "invoicing/anexofactura.h"
 
 class BoletaSorteo : public AnexoFactura
 {

@@ -1,6 +1,6 @@
-#include "printing/certificadoretencion.h"
+#include "invoicing/certificadoretencion.h"
 
-#include "printing/imprfactura.h"
+#include "invoicing/imprfactura.h"
 #include "shell/dm.h"
 
 CertificadoRetencion::CertificadoRetencion(ImprFactura &factura, Clase clase, QVariantMap fila)

@@ -3,7 +3,7 @@
 // and ReteIVA (283), one family on the row of impr_certrete. They differ in their base, rate and
 // amount items, the amount "TOTAL LETRAS" puts in words, the job title and the PDF name.
 
-#include "printing/anexofactura.h"
+#include "invoicing/anexofactura.h"
 
 class CertificadoRetencion : public AnexoFactura
 {

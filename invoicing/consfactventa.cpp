@@ -1,10 +1,10 @@
-#include "printing/consfactventa.h"
+#include "invoicing/consfactventa.h"
 
 #include "accounting/contabilizacion.h"
-#include "accounting/dmfact.h"
+#include "invoicing/dmfact.h"
 #include "catalog/dmart.h"
 #include "parties/dmter.h"
-#include "printing/imprfactura.h"
+#include "invoicing/imprfactura.h"
 #include "platform/dialogservice.h"
 #include "platform/fbconnection.h"
 #include "platform/rounding.h"

@@ -1,4 +1,4 @@
-#include "accounting/consventa.h"
+#include "invoicing/consventa.h"
 
 #include "accounting/consultadocumento.h"
 #include "catalog/dmart.h"

@@ -1,4 +1,4 @@
-#include "accounting/dmfact.h"
+#include "invoicing/dmfact.h"
 
 #include "platform/fbconnection.h"
 #include "platform/rounding.h"

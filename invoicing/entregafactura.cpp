@@ -1,4 +1,4 @@
-#include "printing/entregafactura.h"
+#include "invoicing/entregafactura.h"
 #include "platform/apppath.h"
 #include "platform/mailsender.h"
 #include "platform/rounding.h"

@@ -1,4 +1,4 @@
-#include "einvoice/formaimprfactura.h"
+#include "invoicing/formaimprfactura.h"
 
 #include "einvoice/representacionfe.h"
 #include "platform/fbconnection.h"

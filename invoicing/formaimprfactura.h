@@ -4,8 +4,8 @@
 // closing steps) and its press. The window Tfimprfactura shows this state and hands keys to it.
 
 #include "einvoice/enviofe.h"
-#include "printing/entregafactura.h"
-#include "printing/imprfactura.h"
+#include "invoicing/entregafactura.h"
+#include "invoicing/imprfactura.h"
 
 #include <memory>
 

@@ -1,18 +1,19 @@
-#include "printing/imprfactura.h"
+#include "invoicing/imprfactura.h"
 
 #include "platform/apppath.h"
 #include "platform/canvas.h"
 #include "platform/dialogservice.h"
 #include "platform/fbconnection.h"
 #include "platform/rounding.h"
-#include "accounting/dmfact.h"
+#include "invoicing/dmfact.h"
 #include "catalog/dmart.h"
-#include "printing/boletasorteo.h"
-#include "printing/certificadoretencion.h"
+#include "einvoice/facturafe.h"
+#include "invoicing/boletasorteo.h"
+#include "invoicing/certificadoretencion.h"
 #include "printing/codigos.h"
 #include "printing/itemscomunes.h"
-#include "printing/ordenentrega.h"
-#include "printing/valeentrega.h"
+#include "invoicing/ordenentrega.h"
+#include "invoicing/valeentrega.h"
 #include "printing/variantesmotor.h"
 #include "shell/dm.h"
 #include "shell/principal.h"
@@ -152,9 +153,7 @@ ImprFactura::Totales ImprFactura::calcule(QList<QVariantMap> &filas, bool descue
         f[QStringLiteral("NETOMASIVA")] = r4(hay_cant ? iva / cant + prneto : prneto);
         f[QStringLiteral("NETOMASIMPTOS")] =
             r4(hay_cant ? (num(f, QStringLiteral("INALC")) + iva + consumo) / cant + prneto : prneto);
-        f[QStringLiteral("SUBTOTITLSINDTO")] =
-            r4(num(f, QStringLiteral("SUBTOTIT")) + cant * num(f, QStringLiteral("DTOITMONTO")) +
-               num(f, QStringLiteral("DTOIT1M")) + num(f, QStringLiteral("DTOIT2M")) + num(f, QStringLiteral("DTOIT3M")));
+        f[QStringLiteral("SUBTOTITLSINDTO")] = ComposicionFE::subtotal_sin_descuento(f);
         f[QStringLiteral("TOTALSINEXTRA")] = r4(num(f, QStringLiteral("TOTALFAC")) - num(f, QStringLiteral("EXTRA")));
         const double volumen = r4(cant * num(f, QStringLiteral("ANCHO")) * num(f, QStringLiteral("ALTO")) *
                                   num(f, QStringLiteral("LARGO")) / 1000000.0);

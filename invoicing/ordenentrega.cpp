@@ -1,4 +1,4 @@
-#include "printing/ordenentrega.h"
+#include "invoicing/ordenentrega.h"
 
 #include "platform/fbconnection.h"
 #include "printing/variantesmotor.h"

@@ -5,7 +5,7 @@
 // amounts but the unit price and line subtotal as plain numbers; "OBSERVACIONES ITEM" the only
 // line memo). Every order counts its pages from 1.
 
-#include "printing/imprfactura.h"
+#include "invoicing/imprfactura.h"
 
 class OrdenEntrega : public ImprFactura
 {

@@ -1,5 +1,5 @@
-#include "einvoice/representacionfactura.h"
-#include "printing/imprfactura.h"
+#include "invoicing/representacionfactura.h"
+#include "invoicing/imprfactura.h"
 #include "shell/dm.h"
 
 namespace RepresentacionFactura {

@@ -1,7 +1,7 @@
-#include "printing/valeentrega.h"
+#include "invoicing/valeentrega.h"
 
 #include "platform/fbconnection.h"
-#include "printing/imprfactura.h"
+#include "invoicing/imprfactura.h"
 #include "shell/dm.h"
 
 ValeEntrega::ValeEntrega(ImprFactura &factura) : AnexoFactura(factura, 30, factura.fila_encabezado()) {}

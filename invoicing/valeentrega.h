@@ -2,7 +2,7 @@
 // The delivery voucher of a sales invoice (type 30, the invoice's prefix as the layout prefix):
 // one header pass over the invoice's print data with the voucher's small vocabulary.
 
-#include "printing/anexofactura.h"
+#include "invoicing/anexofactura.h"
 
 class ValeEntrega : public AnexoFactura
 {

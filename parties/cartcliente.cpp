@@ -1,8 +1,7 @@
 #include "parties/cartcliente.h"
 #include "parties/dmter.h"
 #include "parties/mensajeriawa.h"
-#include "receivables/dmcar.h"
-#include "payables/dmcja.h"
+#include "parties/hechoscartera.h"
 #include "shell/dm.h"
 #include "platform/clientdataset.h"
 #include "platform/dialogservice.h"
@@ -20,7 +19,7 @@ CarteraCliente::CarteraCliente(QObject *parent) : QObject(parent)
     m_nit = fdmter ? fdmter->nit_seleccionado : QString();
     if (fdmter) fdmter->nit_seleccionado.clear();
     m_consulta = fdm->modo_consulta;
-    m_seleccionar = fdmcar && fdmcar->seleccionar_documento;
+    m_seleccionar = HechosCartera::seleccion_pedida();
     corte = fdm->hoy();
     m_ds = new ClientDataSet(this, &fdm->Velmora);
     m_ds->setObjectName(QStringLiteral("QCartera"));
@@ -54,7 +53,7 @@ CarteraCliente::CarteraCliente(QObject *parent) : QObject(parent)
 
 CarteraCliente::~CarteraCliente()
 {
-    if (fdmcar) fdmcar->seleccionar_documento = false;
+    HechosCartera::pida_seleccion(false);
     if (fdmter) fdmter->sucursal_historia.clear();
 }
 
@@ -102,7 +101,7 @@ bool CarteraCliente::tiene_recibo_provisional() const
 VisorCartera CarteraCliente::recibo_provisional()
 {
     if (!tiene_recibo_provisional()) return {};
-    fdmcja->id_recibo_provisional = m_ds->text(QStringLiteral("RECPROV_ID"));
+    HechosCartera::entregue_recibo_provisional(m_ds->text(QStringLiteral("RECPROV_ID")));
     return {QStringLiteral("Tfconsreciprov"), {}, false};
 }
 

@@ -1,6 +1,6 @@
 #include "parties/causacredito.h"
 #include "parties/dmter.h"
-#include "receivables/dmcar.h"
+#include "parties/hechoscartera.h"
 #include "shell/dm.h"
 #include "shell/principal.h"
 #include "platform/clientdataset.h"
@@ -80,7 +80,7 @@ void CausacionCredito::active()
             m_ds->setValue(QStringLiteral("CRCA_IDDOC"), id);
             if (!m_prefijos.isEmpty()) m_ds->setValue(QStringLiteral("CRCA_PREF"), m_prefijos.first());
             m_ds->setValue(QStringLiteral("CRCA_NUMFAC"), fdm->num_documento(31, id));
-            m_ds->setValue(QStringLiteral("CRCA_SALDO"), fdmcar->saldo_doc_cartera(31, id, QDate(9999, 12, 31)));
+            m_ds->setValue(QStringLiteral("CRCA_SALDO"), HechosCartera::saldo_documento(31, id, QDate(9999, 12, 31)));
             m_ds->setValue(QStringLiteral("CRCA_NIT"),
                            fdm->Velmora.scalar(QStringLiteral("SELECT TERC_NIT FROM FACTURAS WHERE FACT_ID = ?"), {id}));
         });

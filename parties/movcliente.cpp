@@ -1,6 +1,6 @@
 #include "parties/movcliente.h"
+#include "parties/hechoscartera.h"
 #include "parties/dmter.h"
-#include "payables/dmcja.h"
 #include "shell/dm.h"
 #include "platform/clientdataset.h"
 
@@ -82,7 +82,7 @@ bool MovimientosCliente::tiene_recibo_provisional() const
 VisorCartera MovimientosCliente::recibo_provisional()
 {
     if (!tiene_recibo_provisional()) return {};
-    fdmcja->id_recibo_provisional = m_ds->text(QStringLiteral("RECPROV_ID"));
+    HechosCartera::entregue_recibo_provisional(m_ds->text(QStringLiteral("RECPROV_ID")));
     return {QStringLiteral("Tfconsreciprov"), {}, false};
 }
 

@@ -1,6 +1,6 @@
 #include "parties/notascliente.h"
 #include "parties/dmter.h"
-#include "receivables/dmcar.h"
+#include "parties/hechoscartera.h"
 #include "shell/dm.h"
 #include "platform/clientdataset.h"
 #include "platform/dialogservice.h"
@@ -119,7 +119,7 @@ bool NotaCliente::resuelva(const QString &clase, const QString &texto)
     const auto partes = divida(tipo, texto.trimmed());
     int id = 0;
     FbConnection::guarded([&] {
-        id = fdmcar->id_doc(tipo, partes.first, partes.second, nit(), m_ds->value(QStringLiteral("NOCL_FECHA")).toDate());
+        id = HechosCartera::id_documento(tipo, partes.first, partes.second, nit(), m_ds->value(QStringLiteral("NOCL_FECHA")).toDate());
     });
     if (id == 0) {
         // The box is emptied, and so is the document an earlier resolution left in the row.
@@ -144,7 +144,7 @@ bool NotaCliente::resuelva(const QString &clase, const QString &texto)
 
 void NotaCliente::prepare_busqueda()
 {
-    fdmcar->seleccionar_documento = true;
+    HechosCartera::pida_seleccion(true);
     fdm->modo_consulta = false;
     fdm->fecha_corte = m_ds->value(QStringLiteral("NOCL_FECHA")).toDate().toString(QStringLiteral("yyyy/MM/dd"));
     fdmter->nit_seleccionado = nit();

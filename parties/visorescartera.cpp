@@ -1,6 +1,5 @@
 #include "parties/visorescartera.h"
-#include "payables/dmcja.h"
-#include "receivables/dmcar.h"
+#include "parties/hechoscartera.h"
 #include "shell/dm.h"
 #include "shell/tipodocumento.h"
 
@@ -24,9 +23,9 @@ VisorCartera venta(int tipo, int id)
     return {k.ventana_documento(), {}, false};
 }
 
-VisorCartera de_campo(QString &campo, int id, const char *clase)
+VisorCartera de_campo(int tipo, int id, const char *clase)
 {
-    campo = QString::number(id);
+    if (!HechosCartera::entregue(tipo, id)) return {};
     return {QLatin1String(clase), {}, false};
 }
 
@@ -84,15 +83,15 @@ VisorCartera VisoresCartera::por_tipo(int tipo, int id)
     case 32: return venta(32, id);
     case 33: return venta(33, id);
     case 34: return venta(34, id);
-    case 41: return de_campo(fdmcar->id_nota_debito, id, "Tfconsnotadebicar");
-    case 42: return de_campo(fdmcar->id_nota_credito, id, "Tfconsnotacredcar");
-    case 43: return de_campo(fdmcar->id_aplicacion, id, "TfaplicacionCaR");
-    case 45: return de_campo(fdmcar->id_anticipo, id, "Tfconsanticipocar");
+    case 41: return de_campo(41, id, "Tfconsnotadebicar");
+    case 42: return de_campo(42, id, "Tfconsnotacredcar");
+    case 43: return de_campo(43, id, "TfaplicacionCaR");
+    case 45: return de_campo(45, id, "Tfconsanticipocar");
     case 48: return causacion(id);
     case 49: return cuota(id);
-    case 61: return de_campo(fdmcja->id_recibo, id, "Tfconsrecicaja");
+    case 61: return de_campo(61, id, "Tfconsrecicaja");
     case 62: return venta(62, id);
-    case 77: return de_campo(fdmcar->id_devolucion_cheque, id, "Tfconsdevolucioncheque");
+    case 77: return de_campo(77, id, "Tfconsdevolucioncheque");
     default: return {};
     }
 }

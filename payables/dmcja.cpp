@@ -18,11 +18,13 @@ QString &Tfdmcja::id_egreso()
 Tfdmcja::Tfdmcja()
 {
     fdmcja = this;
+    HechosCartera::instale(&m_hechos);
 }
 
 Tfdmcja::~Tfdmcja()
 {
     if (fdmcja == this) fdmcja = nullptr;
+    HechosCartera::retire(&m_hechos);
 }
 
 // NIIF errors are read under the document's own type, like the local ones.

@@ -5,6 +5,8 @@
 // cheques and vouchers held in a box, gift vouchers, the box's lock date). One global instance,
 // fdmcja. Its found-document slots (types 45, 54/62, 55, 61, 63 to 68) live in Tfdm's slots.
 
+#include "parties/hechoscartera.h"
+
 #include <QDate>
 #include <QObject>
 #include <QString>
@@ -63,6 +65,7 @@ public:
     void valide_fecha_caja(int caja, QDate &fecha);
 
 private:
+    HechosCartera::Caja m_hechos{&id_recibo, &id_recibo_provisional}; // the parties' viewers' hand-over
     QVariantList documento_en_caja(int caja, int fopa, const QString &banco, const QString &cuenta, const QString &numero);
 };
 

@@ -127,8 +127,7 @@ double Tfdmcxp::saldo_doc_cxpagar(int tipo, int id, const QDate &fecha)
 
 int Tfdmcxp::abre_interfaz(int tipo, const QString &prefijo, bool elegir)
 {
-    return Tcontabilizacion::abre_interfaz(QStringLiteral("INTERFAZ_CXPAGAR"), QStringLiteral("INCP_ID"),
-                                           QStringLiteral("INCP_NOMBRE"), tipo, prefijo, elegir);
+    return Tcontabilizacion::abre_interfaz_cxpagar(tipo, prefijo, elegir);
 }
 
 // NIIF errors are read under the document's own type, like the local ones.

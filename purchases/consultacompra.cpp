@@ -1,7 +1,7 @@
 #include "purchases/consultacompra.h"
 
-#include "accounting/dmfact.h"
-#include "payables/dmcxp.h"
+#include "invoicing/dmfact.h"
+#include "accounting/contabilizacion.h"
 #include "platform/fbconnection.h"
 #include "purchases/dmcmp.h"
 #include "shell/dm.h"
@@ -29,14 +29,18 @@ const TConsultaCompra::Definicion &TConsultaCompra::devolucion()
 }
 
 // The notes open for anyone who may open the payables windows; their access lies with the opener.
+// They are payables documents: their interface and posting are the payables ones of their kind.
 const TConsultaCompra::Definicion &TConsultaCompra::nota_credito()
 {
     static const Definicion d{52,
                               QString(),
                               0,
                               QStringLiteral("No se encontró la nota indicada."),
-                              [](const QString &p) { return fdmcxp->abre_interfaz(52, p, true); },
-                              [](int id, int i, const QDate &f) { return fdmcxp->contabilice_notacr(id, i, f); }};
+                              [](const QString &p) { return Tcontabilizacion::abre_interfaz_cxpagar(52, p, true); },
+                              [](int id, int i, const QDate &f) {
+                                  static const ProcedimientoContable proc = Tcontabilizacion::procedimiento(52);
+                                  return Tcontabilizacion::contabilice(proc, id, i, f);
+                              }};
     return d;
 }
 
@@ -46,8 +50,11 @@ const TConsultaCompra::Definicion &TConsultaCompra::nota_debito()
                               QString(),
                               0,
                               QStringLiteral("No se encontró la nota indicada."),
-                              [](const QString &p) { return fdmcxp->abre_interfaz(51, p, true); },
-                              [](int id, int i, const QDate &f) { return fdmcxp->contabilice_notadb(id, i, f); }};
+                              [](const QString &p) { return Tcontabilizacion::abre_interfaz_cxpagar(51, p, true); },
+                              [](int id, int i, const QDate &f) {
+                                  static const ProcedimientoContable proc = Tcontabilizacion::procedimiento(51);
+                                  return Tcontabilizacion::contabilice(proc, id, i, f);
+                              }};
     return d;
 }
 

@@ -12,11 +12,13 @@ VELMORA_REGISTER_DATAMODULE(13, Tfdmcmp, fdmcmp);
 Tfdmcmp::Tfdmcmp()
 {
     fdmcmp = this;
+    SugeridosCompra::instale(&destino_sugeridos);
 }
 
 Tfdmcmp::~Tfdmcmp()
 {
     if (fdmcmp == this) fdmcmp = nullptr;
+    SugeridosCompra::retire(&destino_sugeridos);
 }
 
 const Tfdmcmp::Conjunto &Tfdmcmp::factura()

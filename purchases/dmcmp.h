@@ -5,6 +5,8 @@
 // supplier remission, and the copy name of a purchase document. One global instance, fdmcmp,
 // created at start-up.
 
+#include "catalog/sugeridoscompra.h"
+
 #include <QDate>
 #include <QList>
 #include <QObject>
@@ -25,13 +27,7 @@ public:
     QString id_devolucion; // DVCO_ID of the purchase return to print
     QString id_orden;      // ORDC_ID of the purchase order to print
 
-    struct Sugerido
-    {
-        QString Articulo, Bodega;
-        double Sugerido = 0;
-        QString Unidad;
-        double Costo = 0;
-    };
+    using Sugerido = SugeridoCompra;
     // Suggested purchases; open while a purchase window that takes suggestions is open.
     bool csugerido_abierto = false;
     QList<Sugerido> Csugerido;
@@ -39,6 +35,8 @@ public:
     double precio_sugerido = 0;
     // Csugerido holds the suggested inventory order's lines for the order capture, which clears it.
     bool sugerido_listo = false;
+    // Where the stock window copies its suggestions (the fields above).
+    SugeridosCompra::Destino destino_sugeridos{&csugerido_abierto, &Csugerido, &sugeridos_copiados, &precio_sugerido};
 
     // ---- what the consult, print and copy forms read ----
     // Header and line queries of a purchase document (the lines follow the header's id).

@@ -13,11 +13,27 @@ VELMORA_REGISTER_DATAMODULE(7, Tfdmcar, fdmcar);
 Tfdmcar::Tfdmcar()
 {
     fdmcar = this;
+    m_hechos.id_documento = [this](int tipo, const QString &prefijo, const QString &numero, const QString &nit,
+                                   const QDate &fecha) { return id_doc(tipo, prefijo, numero, nit, fecha); };
+    m_hechos.saldo_documento = [this](int tipo, int id, const QDate &fecha) { return saldo_doc_cartera(tipo, id, fecha); };
+    m_hechos.entrega = [this](int tipo) -> QString * {
+        switch (tipo) {
+        case 41: return &id_nota_debito;
+        case 42: return &id_nota_credito;
+        case 43: return &id_aplicacion;
+        case 45: return &id_anticipo;
+        case 77: return &id_devolucion_cheque;
+        default: return nullptr;
+        }
+    };
+    m_hechos.seleccionar_documento = &seleccionar_documento;
+    HechosCartera::instale(&m_hechos);
 }
 
 Tfdmcar::~Tfdmcar()
 {
     if (fdmcar == this) fdmcar = nullptr;
+    HechosCartera::retire(&m_hechos);
 }
 
 int Tfdmcar::id_doc(int tipo, const QString &prefijo, const QString &numero, const QString &nit, const QDate &fecha)

@@ -7,6 +7,7 @@
 // live in Tfdm's slots.
 
 #include "accounting/contabilizacion.h"
+#include "parties/hechoscartera.h"
 
 #include <QDate>
 #include <QObject>
@@ -77,6 +78,7 @@ public:
     static QString mensaje_error(int nerror);
 
 private:
+    HechosCartera::Cartera m_hechos; // what the parties' windows read and hand over
     double saldo_con_anticipo(const QString &procedimiento, int tipo, int id, const QDate &fecha);
     // The cash receipt that took an advance: -1 when the advance does not exist, 0 when none did.
     static int recibo_anticipo(int id);

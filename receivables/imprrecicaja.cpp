@@ -3,7 +3,7 @@
 #include "platform/apppath.h"
 #include "platform/fbconnection.h"
 #include "platform/mailsender.h"
-#include "printing/entregafactura.h"
+#include "invoicing/entregafactura.h"
 #include "shell/dm.h"
 #include "shell/principal.h"
 

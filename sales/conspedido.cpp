@@ -1,7 +1,7 @@
 #include "sales/conspedido.h"
 
 #include "accounting/consultadocumento.h"
-#include "accounting/dmfact.h"
+#include "invoicing/dmfact.h"
 #include "catalog/dmart.h"
 #include "parties/dmter.h"
 #include "platform/dberror.h"

@@ -6,7 +6,7 @@
 // stock check of a quantity, the print hand-over (option 63) and the order's send to the
 // warehouse-management service. It stores nothing.
 
-#include "accounting/consventa.h"
+#include "invoicing/consventa.h"
 #include "shell/exportawms.h"
 
 

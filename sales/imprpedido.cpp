@@ -6,7 +6,7 @@
 #include "platform/fbconnection.h"
 #include "platform/rounding.h"
 #include "printing/codigos.h"
-#include "printing/imprfactura.h"
+#include "invoicing/imprfactura.h"
 #include "shell/dm.h"
 #include "shell/principal.h"
 

@@ -5,7 +5,7 @@
 // with the quote's options, the totals, the edits of lines and foot, and the save of header and
 // lines in one transaction, each changed row located by its values as read.
 
-#include "accounting/consventa.h"
+#include "invoicing/consventa.h"
 
 #include <QHash>
 

@@ -1,5 +1,4 @@
-#include "parties/catalogo.h"
-#include "parties/dmter.h"
+#include "shell/catalogo.h"
 #include "shell/dm.h"
 #include "platform/clientdataset.h"
 
@@ -14,51 +13,6 @@ CatalogoGrilla::CatalogoGrilla(const QString &nombre, const QString &sql, const 
     m_ds->setIndexFields({clave});
     fdm->ConfigurarProviders(this);
     m_ds->setPacketRecords(-1);
-}
-
-CatalogoGrilla *CatalogoGrilla::ciudades(QObject *parent)
-{
-    return new CatalogoGrilla(QStringLiteral("TCiudades"), Tfdmter::sql_ciudades(), QStringLiteral("CIUDADES"),
-                              QStringLiteral("CIUD_COD"), {{QStringLiteral("CIUD_ACTIVA"), QStringLiteral("S")}},
-                              parent);
-}
-
-CatalogoGrilla *CatalogoGrilla::paises(QObject *parent)
-{
-    return new CatalogoGrilla(QStringLiteral("TPaises"), Tfdmter::sql_paises(), QStringLiteral("PAISES"),
-                              QStringLiteral("PAIS_ID"), {}, parent);
-}
-
-CatalogoGrilla *CatalogoGrilla::grupos_cartera(QObject *parent)
-{
-    auto *c = new CatalogoGrilla(QStringLiteral("TGrupos"), QStringLiteral("SELECT * FROM GRUPO_CARTERA ORDER BY GRCA_COD"),
-                              QStringLiteral("GRUPO_CARTERA"), QStringLiteral("GRCA_COD"), {}, parent);
-    c->libres({QStringLiteral("GRCA_NOMBRE")});
-    return c;
-}
-
-CatalogoGrilla *CatalogoGrilla::segmentos(QObject *parent)
-{
-    return new CatalogoGrilla(QStringLiteral("TSegmentos"), QStringLiteral("SELECT * FROM SEGMENTOS ORDER BY SEGM_COD"),
-                              QStringLiteral("SEGMENTOS"), QStringLiteral("SEGM_COD"), {}, parent);
-}
-
-CatalogoGrilla *CatalogoGrilla::canales(QObject *parent)
-{
-    auto *c = new CatalogoGrilla(QStringLiteral("TCanal"), QStringLiteral("SELECT * FROM CANAL_CLI ORDER BY CANA_COD"),
-                                 QStringLiteral("CANAL_CLI"), QStringLiteral("CANA_COD"),
-                                 {{QStringLiteral("CANA_ACTIVO"), QStringLiteral("S")}}, parent);
-    c->intente_todas = true;
-    c->libres({QStringLiteral("CANA_NOM")});
-    return c;
-}
-
-CatalogoGrilla *CatalogoGrilla::convenios(QObject *parent)
-{
-    return new CatalogoGrilla(QStringLiteral("TConvenios"), QStringLiteral("SELECT * FROM CONVENIOS_CARTERA ORDER BY CNVC_ID"),
-                              QStringLiteral("CONVENIOS_CARTERA"), QStringLiteral("CNVC_ID"),
-                              {{QStringLiteral("CNVC_CONTADO"), QStringLiteral("N")}, {QStringLiteral("CNVC_COMIS"), 0}},
-                              parent);
 }
 
 void CatalogoGrilla::lea()

@@ -1,5 +1,5 @@
 #pragma once
-// Catalog grids held in memory until saved (cities, countries, the customer classifications): new
+// Catalog grids held in memory until saved (cities, countries, groups, brands ...): new
 // rows with their defaults, a row left without its key dropped, F2 writes every change in one
 // apply (or each row on its own, keeping the refused ones), Esc discards.
 
@@ -17,13 +17,6 @@ class CatalogoGrilla : public QObject
 public:
     CatalogoGrilla(const QString &nombre, const QString &sql, const QString &tabla, const QString &clave,
                    QVariantMap defectos = {}, QObject *parent = nullptr);
-    static CatalogoGrilla *ciudades(QObject *parent = nullptr);
-    static CatalogoGrilla *paises(QObject *parent = nullptr);
-    // Customer classifications: collection groups, segments, sales channels, agreements.
-    static CatalogoGrilla *grupos_cartera(QObject *parent = nullptr);
-    static CatalogoGrilla *segmentos(QObject *parent = nullptr);
-    static CatalogoGrilla *canales(QObject *parent = nullptr);
-    static CatalogoGrilla *convenios(QObject *parent = nullptr);
 
     ClientDataSet &ds() { return *m_ds; }
     QString clave() const { return m_clave; }

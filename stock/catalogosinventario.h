@@ -3,7 +3,7 @@
 // valid groups as a detail written in the same transaction; the concepts are numbered per
 // document type.
 
-#include "parties/catalogo.h"
+#include "shell/catalogo.h"
 
 #include <QList>
 

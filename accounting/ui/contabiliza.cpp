@@ -1,6 +1,6 @@
 #include "accounting/ui/contabiliza.h"
 
-#include "accounting/ui/campocuenta.h"
+#include "shell/ui/campocuenta.h"
 #include "accounting/contabilizacion.h"
 #include "accounting/dmcnt.h"
 #include "platform/modelolineas.h"

@@ -1,6 +1,6 @@
 #include "accounting/ui/forminterfaz.h"
 
-#include "accounting/ui/campocuenta.h"
+#include "shell/ui/campocuenta.h"
 #include "platform/datasetmodel.h"
 #include "platform/dialogservice.h"
 #include "platform/windowregistry.h"

@@ -1,6 +1,6 @@
 #include "catalog/ui/contabilart.h"
 
-#include "accounting/ui/campocuenta.h"
+#include "shell/ui/campocuenta.h"
 #include "catalog/contabilart.h"
 #include "platform/clientdataset.h"
 #include "platform/digitado.h"

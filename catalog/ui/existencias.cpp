@@ -9,7 +9,7 @@
 #include "platform/dialogservice.h"
 #include "platform/windowregistry.h"
 #include "catalog/tienda.h"
-#include "purchases/dmcmp.h"
+#include "catalog/sugeridoscompra.h"
 #include "shell/dm.h"
 #include "shell/ui/ventanas.h"
 
@@ -403,20 +403,21 @@ void TFExistencias::precio_cambiado(bool niif)
 
 void TFExistencias::Copiar()
 {
-    if (!fdmcmp || !fdmcmp->csugerido_abierto) return;
-    fdmcmp->Csugerido.clear();
+    SugeridosCompra::Destino *d = SugeridosCompra::abierto();
+    if (!d) return;
+    d->lineas->clear();
     const int cc = m_ds->fieldIndex(QStringLiteral("COMPRA")), cb = m_ds->fieldIndex(QStringLiteral("BODEGA"));
     for (int r = 0; r < m_ds->recordCount(); ++r) {
         const double q = m_ds->rowValue(r, cc).toDouble();
         if (q == 0) continue;
-        fdmcmp->Csugerido.append({m_articulo, m_ds->rowValue(r, cb).toString().trimmed(), q, m_base});
+        d->lineas->append({m_articulo, m_ds->rowValue(r, cb).toString().trimmed(), q, m_base});
     }
     if (m_ds->recordCount() == 0) {
         dialogs().info(QStringLiteral("No se pueden copiar sugeridos en cero."));
         return;
     }
-    fdmcmp->sugeridos_copiados = true;
-    fdmcmp->precio_sugerido = m_precio->text().toDouble();
+    *d->copiados = true;
+    *d->precio = m_precio->text().toDouble();
     cierre_ventana();
 }
 

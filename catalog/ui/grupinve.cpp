@@ -1,10 +1,10 @@
 #include "catalog/ui/grupinve.h"
 
-#include "accounting/ui/campocuenta.h"
+#include "shell/ui/campocuenta.h"
 #include "catalog/dmart.h"
 #include "catalog/grupinve.h"
-#include "parties/catalogo.h"
-#include "parties/ui/comunes.h"
+#include "shell/catalogo.h"
+#include "shell/ui/comunes.h"
 #include "platform/clientdataset.h"
 #include "platform/datasetmodel.h"
 #include "platform/dialogservice.h"

@@ -1,8 +1,8 @@
 #include "catalog/ui/marcas.h"
 
 #include "catalog/catalogos.h"
-#include "parties/catalogo.h"
-#include "parties/ui/comunes.h"
+#include "shell/catalogo.h"
+#include "shell/ui/comunes.h"
 #include "platform/windowregistry.h"
 #include "shell/ui/ventanas.h"
 

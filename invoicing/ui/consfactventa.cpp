@@ -1,7 +1,7 @@
-#include "printing/ui/consfactventa.h"
+#include "invoicing/ui/consfactventa.h"
 
 #include "accounting/dmcnt.h"
-#include "accounting/dmfact.h"
+#include "invoicing/dmfact.h"
 #include "platform/dialogservice.h"
 #include "platform/clientdataset.h"
 #include "platform/dbgrid.h"

@@ -5,7 +5,7 @@
 // Esc closes. Buttons of forms the program does not have yet
 // are disabled.
 
-#include "printing/consfactventa.h"
+#include "invoicing/consfactventa.h"
 
 #include <QHash>
 

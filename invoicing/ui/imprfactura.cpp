@@ -1,11 +1,11 @@
-#include "printing/ui/imprfactura.h"
+#include "invoicing/ui/imprfactura.h"
 
-#include "accounting/dmfact.h"
-#include "einvoice/formaimprfactura.h"
+#include "invoicing/dmfact.h"
+#include "invoicing/formaimprfactura.h"
 #include "einvoice/representacionfe.h"
 #include "platform/fbconnection.h"
 #include "platform/windowregistry.h"
-#include "printing/imprfactura.h"
+#include "invoicing/imprfactura.h"
 #include "shell/dm.h"
 #include "shell/ui/ventanas.h"
 

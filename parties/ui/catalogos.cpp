@@ -1,7 +1,8 @@
 #include "parties/ui/catalogos.h"
-#include "parties/catalogo.h"
+#include "parties/catalogosterceros.h"
+#include "shell/catalogo.h"
 #include "parties/dmter.h"
-#include "parties/ui/comunes.h"
+#include "shell/ui/comunes.h"
 #include "shell/dm.h"
 #include "shell/ui/ventanas.h"
 #include "platform/clientdataset.h"
@@ -344,7 +345,7 @@ void VentanaCatalogo::keyPressEvent(QKeyEvent *e)
 }
 
 Tfciudades::Tfciudades(QWidget *parent)
-    : VentanaCatalogo(CatalogoGrilla::ciudades(), {"CIUD_COD", "CIUD_NOM", "CIUD_DPTO", "CIUD_FLETE", "CIUD_ACTIVA"},
+    : VentanaCatalogo(CatalogosTerceros::ciudades(), {"CIUD_COD", "CIUD_NOM", "CIUD_DPTO", "CIUD_FLETE", "CIUD_ACTIVA"},
                       {"Código", "Nombre", "Departamento", "Flete", "Activa"}, parent)
 {
     setObjectName(QStringLiteral("Tfciudades"));
@@ -372,7 +373,7 @@ void Tfciudades::Selecciona()
 }
 
 Tfpaises::Tfpaises(QWidget *parent)
-    : VentanaCatalogo(CatalogoGrilla::paises(), {"PAIS_ID", "PAIS_NOM", "PAIS_CODISO"}, {"Cód.", "Nombre", "Cod.ISO"}, parent)
+    : VentanaCatalogo(CatalogosTerceros::paises(), {"PAIS_ID", "PAIS_NOM", "PAIS_CODISO"}, {"Cód.", "Nombre", "Cod.ISO"}, parent)
 {
     setObjectName(QStringLiteral("Tfpaises"));
     setWindowTitle(QStringLiteral("Paises"));
@@ -406,21 +407,21 @@ VentanaClasificacion::VentanaClasificacion(CatalogoGrilla *core, const Forma &fo
 }
 
 TfGrupsCart::TfGrupsCart(QWidget *parent)
-    : VentanaClasificacion(CatalogoGrilla::grupos_cartera(),
+    : VentanaClasificacion(CatalogosTerceros::grupos_cartera(),
                            {"TfGrupsCart", "Grupos cartera", "grupos cartera", {312, 265}, 140, 125, {}, {60, 200}},
                            {"GRCA_COD", "GRCA_NOMBRE"}, {"Código", "Nombre"}, parent)
 {
 }
 
 TfSegmentos::TfSegmentos(QWidget *parent)
-    : VentanaClasificacion(CatalogoGrilla::segmentos(),
+    : VentanaClasificacion(CatalogosTerceros::segmentos(),
                            {"TfSegmentos", "Segmentos", "Segmentos", {312, 265}, 140, 135, {}, {60, 200}},
                            {"SEGM_COD", "SEGM_NOMBRE"}, {"Codigo", "Nombre"}, parent)
 {
 }
 
 Tfcanalcli::Tfcanalcli(QWidget *parent)
-    : VentanaClasificacion(CatalogoGrilla::canales(),
+    : VentanaClasificacion(CatalogosTerceros::canales(),
                            {"Tfcanalcli", "Canal", "Canal", {292, 350}, 120, 125, {"CANA_ACTIVO"}, {44, 170, 44}},
                            {"CANA_COD", "CANA_NOM", "CANA_ACTIVO"}, {"Cód.", "Nombre", "Activo"}, parent)
 {
@@ -443,7 +444,7 @@ void Tfcanalcli::ordene(int columna)
 }
 
 TfConvcart::TfConvcart(QWidget *parent)
-    : VentanaClasificacion(CatalogoGrilla::convenios(),
+    : VentanaClasificacion(CatalogosTerceros::convenios(),
                            {"TfConvcart", "Convenios cartera", "Convenios cartera", {490, 265}, 140, 125, {"CNVC_CONTADO"},
                             {44, 170, 50, 50, 56, 90}},
                            {"CNVC_ID", "CNCV_NOMBRE", "CNVC_CONTADO", "CNVC_COMIS", "CNVC_PREFNC", "CNVC_NIT"},

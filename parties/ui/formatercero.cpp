@@ -1,7 +1,7 @@
 #include "parties/ui/formatercero.h"
 #include "platform/digitado.h"
 #include "parties/edtercero.h"
-#include "parties/ui/comunes.h"
+#include "shell/ui/comunes.h"
 #include "shell/ui/ventanas.h"
 #include "platform/clientdataset.h"
 

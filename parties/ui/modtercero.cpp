@@ -1,7 +1,7 @@
 #include "parties/ui/modtercero.h"
 #include "parties/dmter.h"
 #include "parties/edtercero.h"
-#include "parties/ui/comunes.h"
+#include "shell/ui/comunes.h"
 #include "shell/ui/ventanas.h"
 #include "parties/ui/docsterc.h"
 #include "platform/windowregistry.h"

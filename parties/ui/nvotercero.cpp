@@ -1,7 +1,7 @@
 #include "parties/ui/nvotercero.h"
 #include "parties/edtercero.h"
 #include "parties/leerut.h"
-#include "parties/ui/comunes.h"
+#include "shell/ui/comunes.h"
 #include "shell/ui/ventanas.h"
 #include "shell/principal.h"
 #include "platform/windowregistry.h"

@@ -1,7 +1,7 @@
 #include "parties/ui/terceros.h"
 #include "parties/busqterceros.h"
 #include "parties/dmter.h"
-#include "parties/ui/comunes.h"
+#include "shell/ui/comunes.h"
 #include "shell/ui/ventanas.h"
 #include "parties/ui/modtercero.h"
 #include "parties/ui/nvotercero.h"

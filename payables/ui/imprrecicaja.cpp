@@ -1,4 +1,4 @@
-#include "receivables/ui/imprrecicaja.h"
+#include "payables/ui/imprrecicaja.h"
 #include "printing/ui/dialogoimpresion.h"
 
 #include "payables/dmcja.h"

@@ -2,7 +2,7 @@
 
 #include "catalog/ui/navegador.h"
 #include "parties/ui/catalogos.h"
-#include "parties/ui/comunes.h"
+#include "shell/ui/comunes.h"
 #include "platform/clientdataset.h"
 #include "platform/datasetmodel.h"
 #include "platform/dbgrid.h"

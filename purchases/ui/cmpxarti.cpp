@@ -1,6 +1,6 @@
 #include "purchases/ui/cmpxarti.h"
 
-#include "accounting/dmfact.h"
+#include "invoicing/dmfact.h"
 #include "platform/datasetmodel.h"
 #include "platform/dbgrid.h"
 #include "platform/windowregistry.h"

@@ -4,7 +4,6 @@
 #include "accounting/lineascomprobante.h"
 #include "accounting/notasdoc.h"
 #include "parties/dmter.h"
-#include "payables/dmcxp.h"
 #include "platform/dbgrid.h"
 #include "platform/dialogservice.h"
 #include "platform/fbconnection.h"
@@ -619,10 +618,10 @@ QString VentanaNotaProveedor::valor(const QString &rotulo) const
 void VentanaNotaProveedor::imprimir()
 {
     if (credito()) {
-        fdmcxp->id_notacredito() = QString::number(m_core.id());
+        fdm->id_documento_slot(52) = QString::number(m_core.id());
         abra(QStringLiteral("Tfimprnotacrp"), this, modal());
     } else {
-        fdmcxp->id_notadebito() = QString::number(m_core.id());
+        fdm->id_documento_slot(51) = QString::number(m_core.id());
         abra(QStringLiteral("Tfimprnotadbp"), this, modal());
     }
 }

@@ -1,6 +1,6 @@
 #include "sales/ui/imprpedido.h"
 
-#include "accounting/dmfact.h"
+#include "invoicing/dmfact.h"
 #include "platform/fbconnection.h"
 #include "platform/windowregistry.h"
 #include "sales/imprpedido.h"

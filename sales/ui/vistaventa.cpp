@@ -1,6 +1,6 @@
 #include "sales/ui/vistaventa.h"
 
-#include "accounting/consventa.h"
+#include "invoicing/consventa.h"
 #include "parties/dmter.h"
 #include "platform/rounding.h"
 #include "shell/dm.h"

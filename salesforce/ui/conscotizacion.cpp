@@ -1,6 +1,6 @@
 #include "salesforce/ui/conscotizacion.h"
 
-#include "accounting/dmfact.h"
+#include "invoicing/dmfact.h"
 #include "catalog/dmart.h"
 #include "parties/dmter.h"
 #include "platform/dbgrid.h"

@@ -1,21 +1,21 @@
-#include "accounting/ui/campocuenta.h"
+#include "shell/ui/campocuenta.h"
 
-#include "accounting/dmcnt.h"
-#include "shell/dm.h"
-#include "shell/ui/ventanas.h"
+namespace {
+CampoCuenta::Plan &plan()
+{
+    static CampoCuenta::Plan p;
+    return p;
+}
+} // namespace
+
+void CampoCuenta::instale(Plan p)
+{
+    plan() = std::move(p);
+}
 
 QString CampoCuenta::elija(QWidget *desde, bool niif, const QString &buscar)
 {
-    if (!fdmcnt) return {};
-    fdmcnt->cuenta_buscar = buscar;
-    fdm->seleccion_modal = true;
-    fdmcnt->cuenta_elegida.clear();
-    QString elegida;
-    Ventanas::abra(niif ? QStringLiteral("Tfcuentasniif") : QStringLiteral("Tfcuentas"), desde,
-                   Ventanas::modal([&elegida] { elegida = fdmcnt->cuenta_elegida; }));
-    fdmcnt->cuenta_elegida.clear();
-    fdm->seleccion_modal = false;
-    return elegida;
+    return plan().elija ? plan().elija(desde, niif, buscar) : QString();
 }
 
 QString CampoCuenta::revise(QWidget *desde, const QString &valor, const QString &anterior, bool niif, bool validar)
@@ -25,11 +25,11 @@ QString CampoCuenta::revise(QWidget *desde, const QString &valor, const QString 
         const QString e = elija(desde, niif, v.mid(1));
         return e.isEmpty() ? anterior : e;
     }
-    if (!validar || v.isEmpty() || !fdmcnt) return v;
-    return (niif ? fdmcnt->valide_cuenta_niif(v) : fdmcnt->valide_cuenta(v)) ? v : QString();
+    if (!validar || v.isEmpty() || !plan().valida) return v;
+    return plan().valida(v, niif) ? v : QString();
 }
 
 QString CampoCuenta::nombre(const QString &cuenta)
 {
-    return fdmcnt ? fdmcnt->nom_cuenta(cuenta) : QString();
+    return plan().nombre ? plan().nombre(cuenta) : QString();
 }

@@ -1,4 +1,4 @@
-#include "parties/ui/comunes.h"
+#include "shell/ui/comunes.h"
 #include "platform/clientdataset.h"
 #include "platform/datasetmodel.h"
 

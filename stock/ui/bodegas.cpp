@@ -1,6 +1,6 @@
 #include "stock/ui/bodegas.h"
 
-#include "parties/ui/comunes.h"
+#include "shell/ui/comunes.h"
 #include "platform/fbconnection.h"
 #include "shell/dm.h"
 #include "shell/principal.h"

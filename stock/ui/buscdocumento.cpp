@@ -1,6 +1,6 @@
 #include "stock/ui/buscdocumento.h"
 
-#include "parties/ui/comunes.h"
+#include "shell/ui/comunes.h"
 #include "shell/ui/ventanas.h"
 #include "platform/clientdataset.h"
 #include "platform/datasetmodel.h"

@@ -1,6 +1,6 @@
 #include "stock/ui/concfrec.h"
 
-#include "parties/ui/comunes.h"
+#include "shell/ui/comunes.h"
 #include "platform/clientdataset.h"
 #include "platform/datasetmodel.h"
 #include "platform/fbconnection.h"

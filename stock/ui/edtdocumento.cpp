@@ -1,6 +1,6 @@
 #include "stock/ui/edtdocumento.h"
 
-#include "parties/ui/comunes.h"
+#include "shell/ui/comunes.h"
 #include "shell/ui/ventanas.h"
 #include "platform/datasetmodel.h"
 #include "platform/dbgrid.h"

@@ -1,7 +1,7 @@
 #include "stock/ui/maestrosproduccion.h"
 
 #include "catalog/ui/ventanaconsulta.h"
-#include "parties/ui/comunes.h"
+#include "shell/ui/comunes.h"
 #include "platform/windowregistry.h"
 #include "shell/ui/ventanas.h"
 #include "stock/catalogosinventario.h"

@@ -9,7 +9,7 @@
 #include "catalog/unidadarticulo.h"
 #include "catalog/ui/articulos.h"
 #include "catalog/ui/unidadarticulo.h"
-#include "parties/catalogo.h"
+#include "shell/catalogo.h"
 #include "platform/clientdataset.h"
 #include "platform/dialogservice.h"
 #include "shell/dm.h"

@@ -5,7 +5,7 @@
 #include "tests/support/testenv.h"
 #include "catalog/catalogos.h"
 #include "catalog/ui/marcas.h"
-#include "parties/catalogo.h"
+#include "shell/catalogo.h"
 #include "platform/clientdataset.h"
 #include "platform/dbgrid.h"
 #include "platform/dialogservice.h"

@@ -14,7 +14,7 @@
 #include "catalog/ui/contabilart.h"
 #include "catalog/ui/datosadicart.h"
 #include "catalog/ui/grupinve.h"
-#include "parties/catalogo.h"
+#include "shell/catalogo.h"
 #include "platform/clientdataset.h"
 #include "platform/dialogservice.h"
 #include "shell/dm.h"

@@ -5,7 +5,7 @@
 #include "tests/support/entorno.h"
 #include "einvoice/bibliotecafe.h"
 #include "einvoice/caminobiblioteca.h"
-#include "einvoice/representacionfactura.h"
+#include "invoicing/representacionfactura.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -3,9 +3,9 @@
 // cancel, layout choice and the PDF copy.
 
 #include "tests/support/entorno.h"
-#include "accounting/dmfact.h"
+#include "invoicing/dmfact.h"
 #include "einvoice/enviofe.h"
-#include "einvoice/formaimprfactura.h"
+#include "invoicing/formaimprfactura.h"
 #include "platform/canvas.h"
 #include "printing/sistemareporte.h"
 

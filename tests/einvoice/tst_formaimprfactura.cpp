@@ -5,14 +5,14 @@
 
 #include "tests/support/entorno.h"
 #include "tests/support/testservers.h"
-#include "accounting/dmfact.h"
-#include "einvoice/formaimprfactura.h"
+#include "invoicing/dmfact.h"
+#include "invoicing/formaimprfactura.h"
 #include "einvoice/representacionfe.h"
 #include "parties/mensajeriawa.h"
 #include "platform/httpclient.h"
 #include "printing/replicaweb.h"
-#include "printing/ui/consfactventa.h"
-#include "printing/ui/imprfactura.h"
+#include "invoicing/ui/consfactventa.h"
+#include "invoicing/ui/imprfactura.h"
 
 #include <QJsonArray>
 #include <QLabel>

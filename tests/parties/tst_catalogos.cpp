@@ -3,7 +3,7 @@
 // channels saving every row they can.
 
 #include "tests/support/testenv.h"
-#include "parties/catalogo.h"
+#include "shell/catalogo.h"
 #include "parties/dmter.h"
 #include "parties/ui/catalogos.h"
 #include "shell/dm.h"

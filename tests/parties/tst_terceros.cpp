@@ -3,7 +3,8 @@
 
 #include "tests/support/testenv.h"
 #include "parties/busqterceros.h"
-#include "parties/catalogo.h"
+#include "parties/catalogosterceros.h"
+#include "shell/catalogo.h"
 #include "parties/dmter.h"
 #include "parties/docsterc.h"
 #include "parties/edtercero.h"
@@ -312,7 +313,7 @@ private slots:
     void citiesAndCountries()
     {
         start();
-        std::unique_ptr<CatalogoGrilla> c(CatalogoGrilla::ciudades());
+        std::unique_ptr<CatalogoGrilla> c(CatalogosTerceros::ciudades());
         c->lea();
         const int antes = c->ds().recordCount();
         c->nuevo();
@@ -342,7 +343,7 @@ private slots:
         QCOMPARE(fila("SELECT CIUD_NOM, CIUD_ACTIVA FROM CIUDADES WHERE CIUD_COD = '05045'"), (QVariantList{"APARTADÓ", "S"}));
 
         // A country that others use cannot be deleted: the changes stay for the person.
-        std::unique_ptr<CatalogoGrilla> p(CatalogoGrilla::paises());
+        std::unique_ptr<CatalogoGrilla> p(CatalogosTerceros::paises());
         p->lea();
         QVERIFY(p->ds().locate("PAIS_ID", "169"));
         p->borre();

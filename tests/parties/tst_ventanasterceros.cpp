@@ -3,11 +3,11 @@
 
 #include "tests/support/testenv.h"
 #include "parties/busqterceros.h"
-#include "parties/catalogo.h"
+#include "shell/catalogo.h"
 #include "parties/dmter.h"
 #include "parties/edtercero.h"
 #include "parties/ui/catalogos.h"
-#include "parties/ui/comunes.h"
+#include "shell/ui/comunes.h"
 #include "shell/ui/ventanas.h"
 #include "parties/ui/docsterc.h"
 #include "parties/ui/modtercero.h"

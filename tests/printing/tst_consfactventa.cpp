@@ -3,11 +3,11 @@
 
 #include "tests/support/entorno.h"
 #include "accounting/contabilizacion.h"
-#include "accounting/dmfact.h"
+#include "invoicing/dmfact.h"
 #include "platform/fbconnection.h"
 #include "platform/dbgrid.h"
-#include "printing/consfactventa.h"
-#include "printing/ui/consfactventa.h"
+#include "invoicing/consfactventa.h"
+#include "invoicing/ui/consfactventa.h"
 #include "sales/ui/crucesdoc.h"
 
 #include <QComboBox>

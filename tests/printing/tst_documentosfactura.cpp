@@ -4,13 +4,13 @@
 // certificates' PDF files (one read back with pdftotext).
 
 #include "tests/support/entorno.h"
-#include "accounting/dmfact.h"
+#include "invoicing/dmfact.h"
 #include "platform/canvas.h"
-#include "printing/boletasorteo.h"
-#include "printing/certificadoretencion.h"
-#include "printing/imprfactura.h"
+#include "invoicing/boletasorteo.h"
+#include "invoicing/certificadoretencion.h"
+#include "invoicing/imprfactura.h"
 #include "printing/sistemareporte.h"
-#include "printing/valeentrega.h"
+#include "invoicing/valeentrega.h"
 
 #include <QProcess>
 #include <QtTest>

@@ -7,7 +7,7 @@
 #include "tests/support/testservers.h"
 #include "parties/mensajeriawa.h"
 #include "platform/httpclient.h"
-#include "printing/entregafactura.h"
+#include "invoicing/entregafactura.h"
 #include "printing/replicaweb.h"
 
 #include <QJsonArray>

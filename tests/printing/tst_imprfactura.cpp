@@ -5,12 +5,12 @@
 #include "tests/support/entorno.h"
 #include "tests/support/lectorcodigos.h"
 #include "accounting/contabilizacion.h"
-#include "accounting/dmfact.h"
+#include "invoicing/dmfact.h"
 #include "platform/canvas.h"
-#include "printing/imprfactura.h"
+#include "invoicing/imprfactura.h"
 #include "printing/definicionformato.h"
 #include "printing/sistemareporte.h"
-#include "printing/ui/imprfactura.h"
+#include "invoicing/ui/imprfactura.h"
 
 #include <QCheckBox>
 #include <QProcess>

@@ -3,7 +3,7 @@
 // figures and keys, and the purchases of one article.
 
 #include "tests/support/entorno.h"
-#include "accounting/dmfact.h"
+#include "invoicing/dmfact.h"
 #include "payables/dmcxp.h"
 #include "platform/dbgrid.h"
 #include "purchases/dmcmp.h"

@@ -13,7 +13,7 @@
 #include "printing/sistemareporte.h"
 #include "receivables/dmbnc.h"
 #include "receivables/imprrecicaja.h"
-#include "receivables/ui/imprrecicaja.h"
+#include "payables/ui/imprrecicaja.h"
 
 #include <QCheckBox>
 #include <QDialog>

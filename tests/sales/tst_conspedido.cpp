@@ -6,7 +6,7 @@
 
 #include "tests/support/entorno.h"
 #include "tests/support/testservers.h"
-#include "accounting/dmfact.h"
+#include "invoicing/dmfact.h"
 #include "platform/httpclient.h"
 #include "sales/conspedido.h"
 #include "sales/ui/conspedido.h"

@@ -5,7 +5,7 @@
 
 #include "tests/support/entorno.h"
 #include "tests/support/testservers.h"
-#include "accounting/dmfact.h"
+#include "invoicing/dmfact.h"
 #include "parties/mensajeriawa.h"
 #include "platform/canvas.h"
 #include "platform/httpclient.h"

@@ -4,7 +4,7 @@
 // changed meanwhile by another connection reported with the edits kept.
 
 #include "tests/support/entorno.h"
-#include "accounting/dmfact.h"
+#include "invoicing/dmfact.h"
 #include "platform/fbconnection.h"
 #include "salesforce/conscotizacion.h"
 #include "salesforce/ui/conscotizacion.h"

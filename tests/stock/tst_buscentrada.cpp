@@ -6,7 +6,7 @@
 #include "tests/support/entorno.h"
 #include "catalog/replica.h"
 #include "db/schema.h"
-#include "parties/ui/comunes.h"
+#include "shell/ui/comunes.h"
 #include "shell/ui/ventanas.h"
 #include "platform/dbgrid.h"
 #include "platform/windowregistry.h"

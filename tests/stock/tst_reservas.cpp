@@ -4,7 +4,7 @@
 // the print's copy name.
 
 #include "tests/support/entorno.h"
-#include "accounting/dmfact.h"
+#include "invoicing/dmfact.h"
 #include "platform/canvas.h"
 #include "printing/sistemareporte.h"
 #include "stock/imprreserva.h"

@@ -7,7 +7,7 @@
 //   contabilidad 42 1                   a receivables viewer's F11 on that document (its voucher,
 //                                       when it has one, opens in the voucher editor)
 #include "app/programa.h"
-#include "accounting/dmfact.h"
+#include "invoicing/dmfact.h"
 #include "parties/dmter.h"
 #include "payables/dmcja.h"
 #include "payables/dmcxp.h"
