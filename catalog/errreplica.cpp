@@ -1,9 +1,16 @@
 #include "catalog/errreplica.h"
+#include "shell/listas.h"
 
 #include "catalog/replicacatalogo.h"
 #include "platform/dialogservice.h"
 #include "platform/fbquery.h"
 #include "shell/dm.h"
+
+void TErrreplica::prepare_pendientes(ClientDataSet &ds)
+{
+    Listas::prepare(ds, QStringLiteral("SELECT RPAE_CONS, RPAE_ID, RPAE_FECHA, RPAE_HORA, RPAE_SERVIDOR, RPAE_CIA, RPAE_TIPO, "
+                                       "ARTI_COD FROM REPLICA_ARTICULO_ESTADO WHERE RPAE_OK = 'N' ORDER BY RPAE_CONS"));
+}
 
 QList<TReplica::FilaCola> TErrreplica::pendientes()
 {

@@ -8,6 +8,8 @@
 
 #include <QList>
 
+class ClientDataSet;
+
 class TErrreplica
 {
 public:
@@ -22,6 +24,8 @@ public:
 
     // The pending rows (RPAE_OK 'N'), oldest first.
     static QList<TReplica::FilaCola> pendientes();
+    // The same rows as the window's data set reads them (its statement, set).
+    static void prepare_pendientes(ClientDataSet &ds);
     // Retries one row; every outcome but Copiado and Apagado is said through the dialog service,
     // and `estado` shows the progress text while the copy runs.
     static Resultado reintente(const TReplica::FilaCola &fila, const std::function<void(const QString &)> &estado = {});

@@ -14,29 +14,10 @@ cmake_policy(SET CMP0057 NEW)
 # Window files that still read their data themselves, until their reads move to the cores.
 set(VELMORA_AREAS_SQL_PENDIENTES
   accounting/ui/buscomproba.cpp
-  catalog/ui/artxcli.cpp
-  catalog/ui/consprecios.cpp
-  catalog/ui/datosadicart.cpp
-  catalog/ui/docserial.cpp
-  catalog/ui/editararti.cpp
-  catalog/ui/errreplica.cpp
-  catalog/ui/existencias.cpp
-  catalog/ui/existercero.cpp
-  catalog/ui/histcostos.cpp
-  catalog/ui/histprecios.cpp
-  catalog/ui/imprarticulo.cpp
-  catalog/ui/listabusqueda.cpp
-  catalog/ui/movarti.cpp
-  catalog/ui/navegador.cpp
-  catalog/ui/nuevoarti.cpp
-  catalog/ui/provxart.cpp
-  catalog/ui/unidadarticulo.cpp
-  catalog/ui/vtasanualesa.cpp
   invoicing/ui/consfactventa.cpp
   parties/ui/catalogos.cpp
   parties/ui/modcliente.cpp
   payables/ui/consegresos.cpp
-  printing/ui/formatos.cpp
   production/ui/edtensambles.cpp
   production/ui/ordenproduccion.cpp
   purchases/ui/consultacompra.cpp
@@ -46,7 +27,6 @@ set(VELMORA_AREAS_SQL_PENDIENTES
   sales/ui/imprpedido.cpp
   salesforce/ui/conscotizacion.cpp
   shell/ui/mensaje.cpp
-  shell/ui/ventanaconsulta.cpp
   stock/ui/bodegas.cpp
   stock/ui/capturadocumento.cpp
   stock/ui/concfrec.cpp
@@ -131,7 +111,8 @@ function(velmora_check_areas root)
   # SQL text: a string that starts a statement, or names a table after FROM/JOIN.
   set(sql_regex "\"[ ]*(SELECT|INSERT INTO|UPDATE|DELETE FROM|EXECUTE PROCEDURE|EXECUTE BLOCK|MERGE INTO)[ \"]|\"[^\"]* (FROM|JOIN) [A-Z_][A-Z0-9_]*[ \"(]")
   # A connection called: its statements and queries, a transaction, a data set's command.
-  set(call_regex "(\\.|->)[ ]*(scalar|select|selectRow|selectMaps|execute|executeImmediate|setCommandText)[ ]*\\(|FbQuery|FbTransaction")
+  # (A view's selectRow takes a row number; a connection's, a statement.)
+  set(call_regex "(\\.|->)[ ]*(scalar|select|selectMaps|execute|executeImmediate|setCommandText)[ ]*\\(|(\\.|->)[ ]*selectRow[ ]*\\([ ]*($|QString|\"|t\\(|sql)|FbQuery|FbTransaction")
   foreach(a ${areas})
     file(GLOB_RECURSE files RELATIVE ${root} ${root}/${a}/*.cpp ${root}/${a}/*.h)
     foreach(f ${files})

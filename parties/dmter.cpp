@@ -54,6 +54,18 @@ QString Tfdmter::nom_tercero(const QString &nit)
     return texto(QStringLiteral("SELECT TERC_NOM FROM TERCEROS WHERE TERC_NIT = ? AND TERC_ESTADO = 'S'"), nit);
 }
 
+QString Tfdmter::nombre_tercero(const QString &nit)
+{
+    return fdm->Velmora.scalar(QStringLiteral("SELECT TERC_NOM FROM TERCEROS WHERE TERC_NIT = ?"), {nit}).toString();
+}
+
+Tfdmter::Contacto Tfdmter::contacto_tercero(const QString &nit)
+{
+    const QVariantList t =
+        fdm->Velmora.selectRow(QStringLiteral("SELECT TERC_EMAIL, TERC_CONTACTO, TERC_NOM FROM TERCEROS WHERE TERC_NIT = ?"), {nit});
+    return {t.value(0).toString(), t.value(1).toString(), t.value(2).toString()};
+}
+
 QString Tfdmter::nombre_proveedor(const QString &nit)
 {
     return texto(QStringLiteral("SELECT T.TERC_NOM FROM TERCEROS T JOIN PROVEEDORES P ON P.TERC_NIT = T.TERC_NIT "

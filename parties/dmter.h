@@ -41,6 +41,14 @@ public:
     // ---- existence and names ----
     bool existe_nit(const QString &nit);
     QString nom_tercero(const QString &nit);
+    // The name of a third party in any state; empty when there is none.
+    static QString nombre_tercero(const QString &nit);
+    // E-mail, contact and name of a third party (empty when there is none).
+    struct Contacto
+    {
+        QString correo, contacto, nombre;
+    };
+    static Contacto contacto_tercero(const QString &nit);
     QString nombre_proveedor(const QString &nit);
     QString valide_proveedor(const QString &nit);
     QString nombre_cliente(const QString &nit);

@@ -1,4 +1,5 @@
 #include "catalog/ui/artxcli.h"
+#include "catalog/lecturasarticulo.h"
 
 #include "catalog/consultasarticulo.h"
 #include "catalog/dmart.h"
@@ -56,8 +57,7 @@ Tfartxcli::~Tfartxcli() = default;
 
 void Tfartxcli::Actualizar()
 {
-    abra(*m_ds, QStringLiteral("SELECT * FROM CLIENTES_ARTICULO(?, ?, ?, ?)"),
-         {m_desde->date(), m_hasta->date(), m_articulo, fdm->sucursal});
+    LecturasArticulo::clientes(*m_ds, m_desde->date(), m_hasta->date(), m_articulo, fdm->sucursal);
     // Unit value: the base over the quantity, 0 for a zero quantity.
     for (m_ds->first(); !m_ds->eof(); m_ds->next()) {
         const double q = m_ds->value(QStringLiteral("CANTIDAD")).toDouble();

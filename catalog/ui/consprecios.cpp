@@ -1,4 +1,6 @@
 #include "catalog/ui/consprecios.h"
+#include "catalog/lecturasarticulo.h"
+#include "catalog/listascatalogo.h"
 
 #include "catalog/dmart.h"
 #include "shell/ui/ventanas.h"
@@ -69,7 +71,7 @@ Tfconsprecios::Tfconsprecios(QWidget *parent)
     m_factor = new QLabel(this);
     m_factor->setObjectName(QStringLiteral("factor"));
     m_cabecera->addWidget(m_factor, 1, 2);
-    const QVariant dto = fdm->Velmora.scalar(QStringLiteral("SELECT ARTI_DTOMAX FROM ARTICULO WHERE ARTI_COD = ?"), {m_articulo});
+    const QVariant dto = LecturasArticulo::descuento_maximo(m_articulo);
     valor(QStringLiteral("Dto.Máximo:"), QStringLiteral("dtomax"), 2, 0)->setText(QString::number(dto.toDouble(), 'f', 2));
     m_minimo = valor(QStringLiteral("Precio mínimo:"), QStringLiteral("minimo"), 2, 2);
     const bool verMinimo = fdm->configuracion(QStringLiteral("FACTURACION"), QStringLiteral("ARTICULOS"),
@@ -93,17 +95,13 @@ Tfconsprecios::~Tfconsprecios() = default;
 void Tfconsprecios::Actualizar()
 {
     const QString u = m_unidad->currentText();
-    const QVariant f = fdm->Velmora.scalar(
-        QStringLiteral("SELECT UNAR_FACPRE FROM UNIDAD_ARTICULO WHERE ARTI_COD = ? AND UNAR_UNIDAD = ?"), {m_articulo, u});
+    const QVariant f = LecturasArticulo::factor_precio(m_articulo, u);
     m_factor->setVisible(f.isValid() && !f.isNull());
     m_factor->setText(QStringLiteral("Factor: ") + QString::number(f.toDouble(), 'f', 2));
-    abra(*m_ds, QStringLiteral("SELECT * FROM PRECIOS_UNIDAD(?, ?) ORDER BY LISTA"), {m_articulo, u});
+    LecturasArticulo::precios_unidad(*m_ds, m_articulo, u);
     // List names and the rounded totals.
     for (m_ds->first(); !m_ds->eof(); m_ds->next()) {
-        const QString nombre = fdm->Velmora
-                                   .scalar(QStringLiteral("SELECT LIPR_NOM FROM LISTA_PRECIOS WHERE LIPR_COD = ?"),
-                                           {m_ds->value(QStringLiteral("LISTA"))})
-                                   .toString();
+        const QString nombre = ListasCatalogo::nombre_lista_precios(m_ds->value(QStringLiteral("LISTA")));
         m_ds->edit();
         m_ds->setValue(QStringLiteral("LISTANOM"), nombre);
         m_ds->setValue(QStringLiteral("TOTAL"), total_mostrado(m_ds->value(QStringLiteral("PRECIOT")).toDouble(), m_digito));

@@ -1,4 +1,5 @@
 #include "catalog/ui/docserial.h"
+#include "catalog/lecturasarticulo.h"
 
 #include "catalog/consultasarticulo.h"
 #include "catalog/dmart.h"
@@ -29,7 +30,6 @@ protected:
         o->text.clear();
     }
 };
-const QString kOrden = QStringLiteral(" ORDER BY FECHA DESC");
 } // namespace
 
 void DocumentosSerial::columnas(DbGrid *grilla, ClientDataSet *ds)
@@ -66,7 +66,7 @@ Tfdocserial::~Tfdocserial() = default;
 
 void Tfdocserial::Actualizar()
 {
-    abra(*m_ds, QStringLiteral("SELECT * FROM DOCUMENTOS_SERIAL(?, ?)") + kOrden, {m_articulo, m_serial});
+    LecturasArticulo::documentos_serial(*m_ds, m_articulo, m_serial);
     DocumentosSerial::columnas(m_grilla, m_ds.get());
     m_grilla->setFocus();
 }
@@ -109,9 +109,7 @@ Tfbuscdocserial::~Tfbuscdocserial() = default;
 QString Tfbuscdocserial::control() const
 {
     try {
-        return fdm->Velmora.scalar(QStringLiteral("SELECT ARTI_EXIST FROM ARTICULO WHERE ARTI_COD = ?"), {m_articulo})
-            .toString()
-            .trimmed();
+        return fdmart ? fdmart->control_existe_articulo(m_articulo) : QString();
     } catch (const DbError &e) {
         fdm->ManejarError(e.message());
         return {};
@@ -122,9 +120,9 @@ void Tfbuscdocserial::Buscar()
 {
     // A serial is looked up whatever article it belongs to; a batch within the article.
     if (control() == QLatin1String("S"))
-        abra(*m_ds, QStringLiteral("SELECT * FROM DOCUMENTOS_SERIAL('', ?)") + kOrden, {m_texto->text()});
+        LecturasArticulo::documentos_serial(*m_ds, QString(), m_texto->text());
     else
-        abra(*m_ds, QStringLiteral("SELECT * FROM DOCUMENTOS_LOTE(?, ?)") + kOrden, {m_articulo, m_texto->text()});
+        LecturasArticulo::documentos_lote(*m_ds, m_articulo, m_texto->text());
     DocumentosSerial::columnas(m_grilla, m_ds.get());
 }
 

@@ -1,4 +1,5 @@
 #include "catalog/ui/editararti.h"
+#include "catalog/listascatalogo.h"
 
 #include "catalog/dmart.h"
 #include "shell/ui/ventanas.h"
@@ -144,11 +145,15 @@ void TFEditararti::construya()
     });
 
     // Coded choices: the lookups read from the database, and the fixed ones.
-    m_sqlListas.insert("GRUP_COD", QStringLiteral("SELECT GRUP_COD, GRUP_COD || ' ' || COALESCE(GRUP_NOM, '') FROM GRUPO ORDER BY GRUP_COD"));
-    m_sqlListas.insert("MARC_COD", QStringLiteral("SELECT MARC_COD, MARC_NOM FROM MARCAS ORDER BY MARC_NOM"));
-    m_sqlListas.insert("FABR_COD", QStringLiteral("SELECT FABR_COD, FABR_NOM FROM FABRICANTES ORDER BY FABR_NOM"));
-    m_sqlListas.insert("TAIV_COD", QStringLiteral("SELECT TAIV_COD, TAIV_COD || '  ' || CAST(TAIV_PORC AS NUMERIC(6,2)) || '  ' || "
-                                                  "COALESCE(TAIV_NOMBRE, '') FROM TARIFA_IVA WHERE TAIV_ACTIVA = 'S' ORDER BY TAIV_COD"));
+    // Groups show "code name"; the others their name (the rates their code, rate and name).
+    m_listas.insert("GRUP_COD", [] {
+        ParesCodigo l = ListasCatalogo::grupos();
+        for (ParCodigo &p : l) p.nombre = Listas::rotulo(p, QStringLiteral(" "));
+        return l;
+    });
+    m_listas.insert("MARC_COD", [] { return ListasCatalogo::marcas(); });
+    m_listas.insert("FABR_COD", [] { return ListasCatalogo::fabricantes(); });
+    m_listas.insert("TAIV_COD", [] { return ListasCatalogo::tarifas_iva(); });
     auto fija = [this](const QString &campo, const QList<QPair<QString, QString>> &pares) {
         QStringList cods, textos;
         for (const auto &p : pares) {
@@ -250,7 +255,7 @@ void TFEditararti::construya()
             }
         }
     }
-    for (const auto &campo : m_sqlListas.keys()) llene_lista(campo);
+    for (const auto &campo : m_listas.keys()) llene_lista(campo);
 
     // "Generar bono de pago" beside the bonus value: ticked while the article has a bonus.
     m_bono = new QCheckBox(QStringLiteral("Generar bono de pago"), this);
@@ -490,9 +495,9 @@ void TFEditararti::llene_lista(const QString &campo)
     const QString actual = m_opciones.value(campo).value(cb->currentIndex());
     QStringList cods{QString()}, textos{QString()};
     FbConnection::guarded([&] {
-        for (const auto &f : fdm->Velmora.select(m_sqlListas.value(campo))) {
-            cods << f.value(0).toString().trimmed();
-            textos << f.value(1).toString();
+        for (const ParCodigo &p : m_listas.value(campo)()) {
+            cods << p.codigo.toString().trimmed();
+            textos << p.nombre;
         }
     });
     m_opciones.insert(campo, cods);
@@ -510,11 +515,10 @@ void TFEditararti::llene_subgrupos()
     QStringList cods{QString()}, txt{QString()};
     const QString gc = m_opciones.value("GRUP_COD").value(grupo->currentIndex());
     FbConnection::guarded([&] {
-        for (const auto &f : fdm->Velmora.select(QStringLiteral("SELECT SUBG_COD, SUBG_COD || ' ' || COALESCE(SUBG_NOM, '') FROM SUBGRUPO "
-                                                                "WHERE GRUP_COD = ? ORDER BY SUBG_COD"),
-                                                 {gc})) {
-            cods << f.value(0).toString().trimmed();
-            txt << f.value(1).toString();
+        if (gc.isEmpty()) return;
+        for (const ParCodigo &p : ListasCatalogo::subgrupos(gc)) {
+            cods << p.codigo.toString().trimmed();
+            txt << Listas::rotulo(p, QStringLiteral(" "));
         }
     });
     m_opciones.insert("SUBG_COD", cods);
@@ -588,10 +592,10 @@ void TFEditararti::construya_paneles(QVBoxLayout *lay)
     m_bodegaCompras->setObjectName(QStringLiteral("bodega_compras"));
     m_bodegaCompras->addItem(QString(), QString());
     try {
-        for (const auto &f : fdm->Velmora.select(QStringLiteral("SELECT BODE_COD, BODE_NOM FROM BODEGA ORDER BY BODE_NOM"))) {
-            const QString cod = f.value(0).toString().trimmed();
-            m_bodega->addItem(cod + QStringLiteral(" ") + f.value(1).toString(), cod);
-            m_bodegaCompras->addItem(f.value(1).toString(), cod);
+        for (const ParCodigo &p : ListasCatalogo::bodegas(Listas::Orden::Nombre)) {
+            const QString cod = p.codigo.toString().trimmed();
+            m_bodega->addItem(Listas::rotulo(p, QStringLiteral(" ")), cod);
+            m_bodegaCompras->addItem(p.nombre, cod);
         }
     } catch (const DbError &e) {
         fdm->ManejarError(e.message());
@@ -669,11 +673,12 @@ void TFEditararti::muestre_sucursales()
 {
     m_sucursales->clear();
     const QList<int> marcadas = m_core.sucursales();
-    for (const auto &f : fdm->Velmora.select(QStringLiteral("SELECT SUCU_ID, SUCU_NOMBRE FROM SUCURSALES ORDER BY SUCU_ID"))) {
-        auto *it = new QListWidgetItem(QString::number(f.value(0).toInt()) + QStringLiteral(" ") + f.value(1).toString());
-        it->setData(Qt::UserRole, f.value(0).toInt());
+    for (const ParCodigo &p : Listas::sucursales()) {
+        const int id = p.codigo.toInt();
+        auto *it = new QListWidgetItem(QString::number(id) + QStringLiteral(" ") + p.nombre);
+        it->setData(Qt::UserRole, id);
         it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
-        it->setCheckState(marcadas.contains(f.value(0).toInt()) ? Qt::Checked : Qt::Unchecked);
+        it->setCheckState(marcadas.contains(id) ? Qt::Checked : Qt::Unchecked);
         m_sucursales->addItem(it);
     }
     m_panelSucursales->show();
@@ -999,7 +1004,7 @@ void TFEditararti::activada()
     }
     // Coming back from a side window: the lookups and its changes are read again, after asking
     // about ours.
-    for (const auto &campo : m_sqlListas.keys()) llene_lista(campo);
+    for (const auto &campo : m_listas.keys()) llene_lista(campo);
     llene_subgrupos();
     if (!resuelva_cambios()) return;
     cargue(m_core.codigo());

@@ -4,6 +4,7 @@
 // the article open from here.
 
 #include "catalog/editararti.h"
+#include "shell/listas.h"
 
 #include <QHash>
 #include <QPointer>
@@ -91,7 +92,7 @@ private:
     QCheckBox *m_bono;
     int m_itemEspec = 0;
     QPointer<QWidget> m_busquedaEnvase;
-    QHash<QString, QString> m_sqlListas; // lookups read from the database
+    QHash<QString, std::function<ParesCodigo()>> m_listas; // lookups read from the database
     QSet<QString> m_soloLectura, m_fechas;
     QList<QFrame *> m_paneles; // shown over the main panel
     class QListWidget *m_bodegas, *m_sucursales;

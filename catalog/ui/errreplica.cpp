@@ -90,8 +90,7 @@ Tferrreplica::Tferrreplica(QWidget *parent) : QWidget(parent), m_ds(std::make_un
     connect(Ventanas::boton(fila, QStringLiteral("Esc:Salir"), QStringLiteral("Salir")), &QPushButton::clicked, this,
             [this] { Ventanas::cierre(this); });
 
-    m_ds->setCommandText(QStringLiteral("SELECT RPAE_CONS, RPAE_ID, RPAE_FECHA, RPAE_HORA, RPAE_SERVIDOR, RPAE_CIA, RPAE_TIPO, "
-                                        "ARTI_COD FROM REPLICA_ARTICULO_ESTADO WHERE RPAE_OK = 'N' ORDER BY RPAE_CONS"));
+    TErrreplica::prepare_pendientes(*m_ds);
     Actualizar();
 }
 

@@ -1,4 +1,5 @@
 #include "catalog/ui/existencias.h"
+#include "catalog/lecturasarticulo.h"
 
 #include "catalog/consultasarticulo.h"
 #include "catalog/dmart.h"
@@ -325,15 +326,13 @@ QString TFExistencias::bodega_actual() const
 void TFExistencias::Consulta()
 {
     const QString u = m_unidad->currentText();
-    abra(*m_ds, QStringLiteral("SELECT * FROM EXISTENCIAS_COMPRAS(?, ?, ?) ORDER BY BODEGA"), {m_articulo, m_fecha->date(), u});
+    LecturasArticulo::existencias_compras(*m_ds, m_articulo, m_fecha->date(), u);
     // The second company's stock: warehouse, stock, reserved, ordered and stand only.
     if (fdmart && fdmart->Compania2.connected() &&
         !fdm->configuracion(QStringLiteral("INVENTARIO"), QStringLiteral("EXISTENCIAS"),
                             QStringLiteral("CODIGO COMPANIA CONSULTA EXISTENCIAS")).trimmed().isEmpty()) {
         FbConnection::guarded([&] {
-            const auto filas = fdmart->Compania2.select(
-                QStringLiteral("SELECT BODEGA, EXISTENCIA, RESERVADO, ORDENADO, STAND FROM EXISTENCIAS_UNIDAD(?, ?, ?)"),
-                {m_articulo, m_fecha->date(), u});
+            const auto filas = LecturasArticulo::existencias_segunda_compania(m_articulo, m_fecha->date(), u);
             for (const auto &f : filas) {
                 m_ds->append();
                 const char *cs[] = {"BODEGA", "EXISTENCIA", "RESERVADO", "ORDENADO", "STAND"};
@@ -425,9 +424,8 @@ void TFExistencias::Stands()
 {
     const QString b = bodega_actual();
     if (b.isEmpty()) return;
-    const QVariantList s = fdm->Velmora.selectRow(
-        QStringLiteral("SELECT STAND_COD, STAND_MAX, STAND_MIN FROM STANDS WHERE ARTI_COD = ? AND STAND_BODEGA = ?"),
-        {m_articulo, b});
+    QVariantList s;
+    if (!FbConnection::guarded([&] { s = LecturasArticulo::stand(m_articulo, b); })) return;
     m_stand->setText(s.value(0).toString());
     m_max->setValue(s.value(1).toDouble());
     m_min->setValue(s.value(2).toDouble());
@@ -439,9 +437,7 @@ void TFExistencias::Stands()
 void TFExistencias::GrabeStand()
 {
     if (!FbConnection::guarded([&] {
-        fdm->Velmora.execute(QStringLiteral("UPDATE OR INSERT INTO STANDS (ARTI_COD, STAND_BODEGA, STAND_COD, STAND_MAX, "
-                                            "STAND_MIN) VALUES (?, ?, ?, ?, ?) MATCHING (ARTI_COD, STAND_BODEGA)"),
-                             {m_articulo, m_panelStand->property("bodega"), m_stand->text(), m_max->value(), m_min->value()});
+        LecturasArticulo::grabe_stand(m_articulo, m_panelStand->property("bodega"), m_stand->text(), m_max->value(), m_min->value());
     }))
         return;
     m_panelStand->hide();
@@ -458,7 +454,7 @@ void TFExistencias::LoteSerie()
 
 void TFExistencias::lotes()
 {
-    abra(*m_lotes, QStringLiteral("SELECT * FROM SALDO_LOTES_FECHA(?, ?, ?)"), {m_articulo, bodega_actual(), m_fecha->date()});
+    LecturasArticulo::saldo_lotes(*m_lotes, m_articulo, bodega_actual(), m_fecha->date());
     m_grillaLotes->setDataSet(m_lotes.get(), {"LOTE", "SALDO", "VENCE"}, {"Lote", "Saldo", "Vence"});
     m_grillaLotes->setSumas({QStringLiteral("SALDO")});
     m_panelLotes->setProperty("bodega", bodega_actual());
@@ -469,10 +465,7 @@ void TFExistencias::lotes()
 void TFExistencias::seriales()
 {
     const QString b = m_panelSeriales->isVisible() ? m_panelSeriales->property("bodega").toString() : bodega_actual();
-    abra(*m_seriales,
-         QStringLiteral("SELECT SEAR_COD, SEAR_EXISTE FROM SERIALES_ARTICULO WHERE ARTI_COD = ? AND BODE_COD = ? "
-                        "AND (SEAR_EXISTE = 'S' OR ? = 'S') ORDER BY SEAR_COD"),
-         {m_articulo, b, m_sinExistencia->isChecked() ? QStringLiteral("S") : QStringLiteral("N")});
+    LecturasArticulo::seriales(*m_seriales, m_articulo, b, m_sinExistencia->isChecked());
     m_grillaSeriales->setDataSet(m_seriales.get(), {"SEAR_COD", "SEAR_EXISTE"}, {"Serial", "Exist"});
     m_panelSeriales->setProperty("bodega", b);
     m_panelSeriales->show();
@@ -517,8 +510,7 @@ void TFExistencias::ModVence()
 void TFExistencias::GrabeVence()
 {
     try {
-        fdm->Velmora.execute(QStringLiteral("UPDATE LOTES SET LOTE_VENCE = ? WHERE ARTI_COD = ? AND LOTE_NRO = ? AND BODE_COD = ?"),
-                             {m_vence->date(), m_articulo, m_panelVence->property("lote"), m_panelLotes->property("bodega")});
+        LecturasArticulo::cambie_vence_lote(m_articulo, m_panelVence->property("lote"), m_panelLotes->property("bodega"), m_vence->date());
     } catch (const DbError &e) {
         fdm->ManejarError(e.message());
         return;

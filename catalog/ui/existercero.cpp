@@ -1,4 +1,5 @@
 #include "catalog/ui/existercero.h"
+#include "catalog/lecturasarticulo.h"
 
 #include "catalog/consultasarticulo.h"
 #include "catalog/dmart.h"
@@ -117,7 +118,7 @@ TFExistercero::~TFExistercero() = default;
 
 void TFExistercero::Consulta()
 {
-    abra(*m_ds, QStringLiteral("SELECT * FROM SALDO_TERCEROS_FECHA(?, ?, ?)"), {m_articulo, m_inicio->date(), m_corte->date()});
+    LecturasArticulo::saldo_terceros(*m_ds, m_articulo, m_inicio->date(), m_corte->date());
     m_grilla->setDataSet(m_ds.get(), {"NIT", "CODSUC", "NOMBRE", "INICIAL", "REMISIONES", "DEVOLUCIONES", "SALDO"},
                          {"NIT", "Sucursal", "Nombre", "Inicial", "Remisiones", "Devoluciones", "Saldo"});
     if (!fdmart || !m_costos->isVisibleTo(this)) return;

@@ -1,4 +1,5 @@
 #include "catalog/ui/histcostos.h"
+#include "catalog/lecturasarticulo.h"
 
 #include "catalog/consultasarticulo.h"
 #include "catalog/dmart.h"
@@ -64,8 +65,7 @@ Tfhistcostos::~Tfhistcostos() = default;
 
 void Tfhistcostos::Actualizar()
 {
-    abra(*m_ds, QStringLiteral("SELECT * FROM VARIACION_COSTOS(?, ?, ?)"),
-         {m_articulo, m_desde->date(), m_moneda->isChecked() ? 1 : 0});
+    LecturasArticulo::variacion_costos(*m_ds, m_articulo, m_desde->date(), m_moneda->isChecked());
     m_vista->setDataSet(m_ds.get(), {"FECHA", "COSTO", "TIPODOC", "NUMERODOC"},
                         {"Fecha", "Costo Ultimo", "Tipo Doc.", "Número Doc."});
 }

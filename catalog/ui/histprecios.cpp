@@ -1,4 +1,5 @@
 #include "catalog/ui/histprecios.h"
+#include "catalog/lecturasarticulo.h"
 
 #include "catalog/dmart.h"
 #include "platform/clientdataset.h"
@@ -57,11 +58,7 @@ Tfhistprecios::~Tfhistprecios() = default;
 
 void Tfhistprecios::Actualizar()
 {
-    abra(*m_ds,
-         // "Neto", the price in thousands, is what the chart plots.
-         QStringLiteral("SELECT C.*, CAST(C.CAPR_PRECIO AS DOUBLE PRECISION) / 1000 AS NETO FROM CAMBIA_PRECIOS C "
-                        "WHERE C.ARTI_COD = ? AND C.LIPR_COD = ? AND C.CAPR_FECHA >= ? ORDER BY C.CAPR_FECHA, C.CAPR_ID"),
-         {m_articulo, m_lista, m_desde->date()});
+    LecturasArticulo::cambios_precio(*m_ds, m_articulo, m_lista, m_desde->date());
     m_vista->setDataSet(m_ds.get(), {"CAPR_FECHA", "CAPR_PRECIO", "CAPR_USUARIO"}, {"Fecha", "Precio", "Usuario"});
     m_vista->grilla()->setSumas({QStringLiteral("CAPR_PRECIO")});
     if (m_vista->graficoVisible()) m_vista->muestre(true);

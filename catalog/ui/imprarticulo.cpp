@@ -1,4 +1,5 @@
 #include "catalog/ui/imprarticulo.h"
+#include "catalog/listascatalogo.h"
 
 #include "catalog/dmart.h"
 #include "catalog/ui/navegador.h"
@@ -30,15 +31,12 @@ namespace {
 QString t(const char *s) { return QString::fromUtf8(s); }
 
 // A look-up of codes with their names; the first entry is empty (no bound).
-void llene(QComboBox *c, const QString &sql, const QVariantList &p = {})
+void llene(QComboBox *c, const std::function<ParesCodigo()> &lea)
 {
     c->clear();
     c->addItem(QString(), QString());
     FbConnection::guarded([&] {
-        for (const QVariantList &r : fdm->Velmora.select(sql, p)) {
-            const QString cod = r.value(0).toString().trimmed();
-            c->addItem(cod + QStringLiteral(" ") + r.value(1).toString().trimmed(), cod);
-        }
+        for (const ParCodigo &p : lea()) c->addItem(Listas::rotulo(p, QStringLiteral(" ")), p.codigo.toString().trimmed());
     });
 }
 QString codigo(const QComboBox *c) { return c->currentData().toString(); }
@@ -172,10 +170,8 @@ Tfimprarticulo::Tfimprarticulo(QWidget *parent) : QWidget(parent)
     pg->addWidget(agregar, 5, 3);
     m_panel->hide();
     v->addWidget(m_panel);
-    llene(m_grupo1, t("SELECT GRUP_COD, GRUP_NOM FROM GRUPO ORDER BY GRUP_COD"));
-    llene(m_grupo2, t("SELECT GRUP_COD, GRUP_NOM FROM GRUPO ORDER BY GRUP_COD"));
-    llene(m_marca1, t("SELECT MARC_COD, MARC_NOM FROM MARCAS ORDER BY MARC_NOM"));
-    llene(m_marca2, t("SELECT MARC_COD, MARC_NOM FROM MARCAS ORDER BY MARC_NOM"));
+    for (QComboBox *g : {m_grupo1, m_grupo2}) llene(g, [] { return ListasCatalogo::grupos(); });
+    for (QComboBox *m : {m_marca1, m_marca2}) llene(m, [] { return ListasCatalogo::marcas(); });
     llene_subgrupos(m_grupo1, m_sub1);
     llene_subgrupos(m_grupo2, m_sub2);
     connect(m_grupo1, &QComboBox::currentIndexChanged, this, [this] { llene_subgrupos(m_grupo1, m_sub1); });
@@ -206,7 +202,8 @@ Tfimprarticulo::Tfimprarticulo(QWidget *parent) : QWidget(parent)
 
 void Tfimprarticulo::llene_subgrupos(QComboBox *grupo, QComboBox *sub)
 {
-    llene(sub, t("SELECT SUBG_COD, SUBG_NOM FROM SUBGRUPO WHERE GRUP_COD = ? ORDER BY SUBG_COD"), {codigo(grupo)});
+    const QString g = codigo(grupo);
+    llene(sub, [g] { return g.isEmpty() ? ParesCodigo() : ListasCatalogo::subgrupos(g); });
 }
 
 void Tfimprarticulo::muestre_filas()

@@ -1,4 +1,5 @@
 #include "catalog/ui/listabusqueda.h"
+#include "shell/listas.h"
 
 #include "catalog/ui/navegador.h"
 #include "platform/campodigitado.h"
@@ -101,8 +102,8 @@ void VentanaListaBusqueda::Buscar()
 {
     const QString antes = actual();
     QVariantList params;
-    m_ds->setCommandText(m_def.sql(m_porNombre->isChecked(), m_texto->text(), m_cualquier->isChecked(), params));
-    m_ds->setParams(params);
+    const QString sql = m_def.sql(m_porNombre->isChecked(), m_texto->text(), m_cualquier->isChecked(), params);
+    Listas::prepare(*m_ds, sql, params);
     FbConnection::guarded([&] {
         if (m_ds->active()) m_ds->close();
         m_ds->open();

@@ -1,4 +1,5 @@
 #include "catalog/ui/movarti.h"
+#include "catalog/lecturasarticulo.h"
 
 #include "catalog/consultasarticulo.h"
 #include "catalog/dmart.h"
@@ -102,9 +103,8 @@ void Tfmovarti::columnas_kardex()
 
 void Tfmovarti::Calcula()
 {
-    abra(*m_ds, QStringLiteral("SELECT * FROM MOVARTI_CANTIDADES(?, ?, ?, ?, ?, ?)"),
-         {m_articulo, m_desde->date(), m_hasta->date(), m_kardex->isChecked() ? QStringLiteral("S") : QStringLiteral("N"),
-          m_kardex->isChecked() && m_niif->isChecked() ? QStringLiteral("S") : QStringLiteral("N"), fdm->sucursal});
+    LecturasArticulo::movimientos(*m_ds, m_articulo, m_desde->date(), m_hasta->date(), m_kardex->isChecked(), m_niif->isChecked(),
+                                  fdm->sucursal);
     m_grilla->setDataSet(m_ds.get(), kCampos, kTitulos);
     m_grilla->setSumas({QStringLiteral("CANTENT"), QStringLiteral("CANTSAL")});
     columnas_kardex();

@@ -1,4 +1,5 @@
 #include "catalog/ui/nuevoarti.h"
+#include "catalog/listascatalogo.h"
 
 #include "platform/campodigitado.h"
 #include "platform/clientdataset.h"
@@ -90,15 +91,17 @@ const QHash<QString, QString> &catalogos()
                                            {"TAIV_COD", "Tftarifiva"},  {"ARTI_NIVINS", "Tfnivelinsp"}};
     return c;
 }
-// Lists read from the database: code and shown text, in the lists' order.
-QString sql_lista(const QString &c)
+// Lists read from the database: code and shown text ("code  name"), in the lists' order.
+std::function<ParesCodigo()> lista(const QString &c)
 {
-    if (c == QLatin1String("GRUP_COD")) return QStringLiteral("SELECT GRUP_COD, GRUP_COD || '  ' || COALESCE(GRUP_NOM, '') FROM GRUPO ORDER BY GRUP_NOM");
-    if (c == QLatin1String("MARC_COD")) return QStringLiteral("SELECT MARC_COD, MARC_COD || '  ' || COALESCE(MARC_NOM, '') FROM MARCAS ORDER BY MARC_NOM");
-    if (c == QLatin1String("FABR_COD")) return QStringLiteral("SELECT FABR_COD, COALESCE(FABR_NOM, '') FROM FABRICANTES ORDER BY FABR_NOM");
-    if (c == QLatin1String("TAIV_COD"))
-        return QStringLiteral("SELECT TAIV_COD, TAIV_COD || '  ' || CAST(TAIV_PORC AS NUMERIC(6,2)) || '  ' || COALESCE(TAIV_NOMBRE, '') "
-                              "FROM TARIFA_IVA WHERE TAIV_ACTIVA = 'S' ORDER BY TAIV_COD");
+    const auto rotulados = [](ParesCodigo l) {
+        for (ParCodigo &p : l) p.nombre = Listas::rotulo(p, QStringLiteral("  "));
+        return l;
+    };
+    if (c == QLatin1String("GRUP_COD")) return [=] { return rotulados(ListasCatalogo::grupos(Listas::Orden::Nombre)); };
+    if (c == QLatin1String("MARC_COD")) return [=] { return rotulados(ListasCatalogo::marcas(Listas::Orden::Nombre)); };
+    if (c == QLatin1String("FABR_COD")) return [] { return ListasCatalogo::fabricantes(Listas::Orden::Nombre); };
+    if (c == QLatin1String("TAIV_COD")) return [] { return ListasCatalogo::tarifas_iva(); };
     return {};
 }
 QList<QPair<QString, QString>> fijas(const QString &c)
@@ -353,11 +356,11 @@ void TFNuevoarti::llene(const QString &columna)
     const bool antes = m_mostrando;
     m_mostrando = true;
     cb->clear();
-    const QString sql = sql_lista(columna);
-    if (!sql.isEmpty()) {
+    const auto lea = lista(columna);
+    if (lea) {
         cb->addItem(QString(), QString());
         FbConnection::guarded([&] {
-            for (const QVariantList &f : fdm->Velmora.select(sql)) cb->addItem(f.value(1).toString().trimmed(), f.value(0).toString().trimmed());
+            for (const ParCodigo &p : lea()) cb->addItem(p.nombre.trimmed(), p.codigo.toString().trimmed());
         });
     } else {
         for (const auto &p : fijas(columna)) cb->addItem(p.second, p.first);
@@ -376,11 +379,8 @@ void TFNuevoarti::llene_subgrupos()
     const QString grupo = m_core->ds().text(QStringLiteral("GRUP_COD")).trimmed();
     if (!grupo.isEmpty())
         FbConnection::guarded([&] {
-            for (const QVariantList &f : fdm->Velmora.select(
-                     QStringLiteral("SELECT SUBG_COD, SUBG_COD || '  ' || COALESCE(SUBG_NOM, '') FROM SUBGRUPO WHERE GRUP_COD = ? "
-                                    "ORDER BY SUBG_NOM"),
-                     {grupo}))
-                cb->addItem(f.value(1).toString().trimmed(), f.value(0).toString().trimmed());
+            for (const ParCodigo &p : ListasCatalogo::subgrupos(grupo, Listas::Orden::Nombre))
+                cb->addItem(Listas::rotulo(p, QStringLiteral("  ")).trimmed(), p.codigo.toString().trimmed());
         });
     m_mostrando = antes;
 }
@@ -538,10 +538,10 @@ void TFNuevoarti::Sucursal()
     m_sucursales->clear();
     const QList<int> activas = m_core->sucursales();
     FbConnection::guarded([&] {
-        for (const QVariantList &f : fdm->Velmora.select(QStringLiteral("SELECT SUCU_ID, SUCU_NOMBRE FROM SUCURSALES ORDER BY SUCU_NOMBRE"))) {
-            auto *i = new QListWidgetItem(f.value(1).toString().trimmed(), m_sucursales);
-            i->setData(Qt::UserRole, f.value(0).toInt());
-            i->setCheckState(activas.contains(f.value(0).toInt()) ? Qt::Checked : Qt::Unchecked);
+        for (const ParCodigo &p : Listas::sucursales(Listas::Orden::Nombre)) {
+            auto *i = new QListWidgetItem(p.nombre, m_sucursales);
+            i->setData(Qt::UserRole, p.codigo.toInt());
+            i->setCheckState(activas.contains(p.codigo.toInt()) ? Qt::Checked : Qt::Unchecked);
         }
     });
     m_panelSucursal->show();

@@ -1,4 +1,5 @@
 #include "catalog/ui/provxart.h"
+#include "catalog/lecturasarticulo.h"
 
 #include "catalog/dmart.h"
 #include "parties/dmter.h"
@@ -65,16 +66,13 @@ Tfprovxart::Tfprovxart(QWidget *parent)
     Ventanas::dimensione_hija(this, 140, 130);
     const QString articulo = fdm->articulo_consulta;
     fdm->articulo_consulta.clear();
-    const QVariantList a = fdm->Velmora.selectRow(
-        QStringLiteral("SELECT A.ARTI_COD, A.ARTI_UNIDAD, T.TAIV_PORC FROM ARTICULO A JOIN TARIFA_IVA T ON A.TAIV_COD = T.TAIV_COD "
-                       "WHERE A.ARTI_COD = ?"),
-        {articulo});
+    const QVariantList a = LecturasArticulo::articulo_iva(articulo);
     valor(QStringLiteral("Artículo:"), QStringLiteral("articulo"), 0, 0)->setText(a.value(0).toString());
     valor(QStringLiteral("Unidad:"), QStringLiteral("unidad"), 0, 2)->setText(a.value(1).toString());
     valor(QStringLiteral("I.V.A.:"), QStringLiteral("iva"), 0, 4)->setText(QString::number(a.value(2).toDouble(), 'f', 2));
     const double iva = a.value(2).toDouble();
     m_ds->addCalculatedField(QStringLiteral("CONIMPTOS"), QMetaType::Double);
-    abra(*m_ds, QStringLiteral("SELECT * FROM PROVEEDOR_ARTICULO WHERE ARTI_COD = ? ORDER BY PVAR_FECHA DESC"), {articulo});
+    LecturasArticulo::proveedores(*m_ds, articulo);
     for (m_ds->first(); !m_ds->eof(); m_ds->next()) {
         m_ds->edit();
         m_ds->setValue(QStringLiteral("CONIMPTOS"), costo_con_impuestos(m_ds->value(QStringLiteral("PVAR_COSTO")).toDouble(), iva));
@@ -95,8 +93,7 @@ Tfprovxart::Tfprovxart(QWidget *parent)
         const int f = m_grilla->filaActual();
         const QString nit = f >= 0 ? m_ds->rowValue(f, m_ds->fieldIndex(QStringLiteral("TERC_NIT"))).toString() : QString();
         m_proveedor->setText(nit.isEmpty() ? QString()
-                                           : fdm->Velmora.scalar(QStringLiteral("SELECT TERC_NOM FROM TERCEROS WHERE TERC_NIT = ?"), {nit})
-                                                 .toString());
+                                           : Tfdmter::nombre_tercero(nit));
     };
     connect(m_grilla->selectionModel(), &QItemSelectionModel::currentChanged, this, nombre);
     nombre();
@@ -275,9 +272,8 @@ TFartxprov::TFartxprov(QWidget *parent)
             dialogs().info(QStringLiteral("Indique la cantidad para validar el costo"));
             return;
         }
-        abra(*m_historia,
-             QStringLiteral("SELECT FECHA, CAST(PRECIO AS FLOAT) COSTO FROM ESCALA_COSTOS_HISTORIA(?, ?, ?, ?, ?, ?)"),
-             {m_core.nit(), articulo_actual(), m_hDesde->date(), m_hHasta->date(), m_hMoneda->text().toInt(), m_hCantidad->value()});
+        LecturasArticulo::historia_costos_escala(*m_historia, m_core.nit(), articulo_actual(), m_hDesde->date(), m_hHasta->date(),
+                                                 m_hMoneda->text().toInt(), m_hCantidad->value());
         m_vistaHistoria->setDataSet(m_historia.get(), {"FECHA", "COSTO"}, {"Fecha", "Costo"});
     });
     QPushButton *graf = boton_panel(m_panelHistoria, g, 4, 1, QStringLiteral("F5:Gráfico"), QStringLiteral("Grafica"));
@@ -323,7 +319,7 @@ TFartxprov::~TFartxprov() = default;
 
 void TFartxprov::Recargue()
 {
-    abra(*m_ds, QStringLiteral("SELECT * FROM ORDEN_SUGERIDA_CEROS(?, '', ?)"), {m_core.nit(), fdm->hoy()});
+    LecturasArticulo::orden_sugerida_ceros(*m_ds, m_core.nit(), fdm->hoy());
     m_grilla->setDataSet(m_ds.get(),
                          {"ARTICULO", "DESCRIPCION", "REFPROV", "UNIDAD", "EXISTENCIA", "COSTO", "COSTONEG", "IVAPOR",
                           "IVAMONTO", "OTROSI", "TOTAL", "FECCOSTO", "CANT"},
@@ -344,9 +340,8 @@ void TFartxprov::Cambiar()
 {
     const QString a = articulo_actual();
     if (a.isEmpty()) return;
-    const QVariantList r = fdm->Velmora.selectRow(
-        QStringLiteral("SELECT PVAR_COD, PVAR_COSTO, PVAR_FECHA, PVAR_DES FROM PROVEEDOR_ARTICULO WHERE TERC_NIT = ? AND ARTI_COD = ?"),
-        {m_core.nit(), a});
+    QVariantList r;
+    if (!FbConnection::guarded([&] { r = LecturasArticulo::proveedor_articulo(m_core.nit(), a); })) return;
     if (r.isEmpty()) return; // the list row has no catalogue row of this supplier
     m_articuloCambio->setText(a);
     m_ref->setText(r.value(0).toString());
@@ -431,10 +426,7 @@ void TFartxprov::Escalas()
 
 void TFartxprov::recargue_escalas(int escala)
 {
-    abra(*m_escalas,
-         QStringLiteral("SELECT C.COPR_ID, C.COPR_FECHA, M.TIMO_NOMBRE FROM COSTOS_PROVEEDOR C LEFT JOIN TIPOS_MONEDA M "
-                        "ON M.TIMO_COD = C.COPR_MONEDA WHERE C.TERC_NIT = ? AND C.ARTI_COD = ? ORDER BY C.COPR_FECHA, C.COPR_ID"),
-         {m_core.nit(), articulo_actual()});
+    LecturasArticulo::escalas_costo(*m_escalas, m_core.nit(), articulo_actual());
     m_grillaEscalas->setDataSet(m_escalas.get(), {"COPR_ID", "COPR_FECHA", "TIMO_NOMBRE"}, {"ID", "Fecha", "Moneda"});
     // The header asked for (after a line was removed), else the newest.
     int fila = m_escalas->recordCount() - 1;
@@ -451,17 +443,15 @@ void TFartxprov::muestre_lineas()
 {
     const int f = m_grillaEscalas->filaActual();
     const int id = f < 0 ? 0 : m_escalas->rowValue(f, 0).toInt();
-    abra(*m_lineas,
-         QStringLiteral("SELECT CPES_ITEM, COPR_CANTMIN, COPR_COSTO FROM COSTOS_PROVEEDOR_ESCALAS WHERE COPR_ID = ? ORDER BY CPES_ITEM"),
-         {id});
+    LecturasArticulo::lineas_escala(*m_lineas, id);
     m_grillaLineas->setDataSet(m_lineas.get(), {"CPES_ITEM", "COPR_CANTMIN", "COPR_COSTO"}, {"#", "Cant. Min.", "Costo"});
 }
 
 void TFartxprov::Email()
 {
-    const QVariantList t = fdm->Velmora.selectRow(QStringLiteral("SELECT TERC_EMAIL, TERC_CONTACTO, TERC_NOM FROM TERCEROS WHERE TERC_NIT = ?"),
-                                                  {m_core.nit()});
-    if (t.value(0).toString().trimmed().isEmpty()) {
+    Tfdmter::Contacto t;
+    if (!FbConnection::guarded([&] { t = Tfdmter::contacto_tercero(m_core.nit()); })) return;
+    if (t.correo.trimmed().isEmpty()) {
         dialogs().info(QStringLiteral("Debe ingresar el correo electrónico del proveedor."));
         return;
     }
@@ -478,7 +468,7 @@ void TFartxprov::Email()
     correo.Asunto->setText(compania + QStringLiteral("-INVENTARIO A ") + fdm->hoy().toString(QStringLiteral("yyyy/MM/dd")));
     const QString copia = conf("COMPRAS", "ORDENES", "CUENTA PARA ENVIAR COPIA DEL CORREO ELECTRONICO DE ORDENES DE COMPRA");
     if (!copia.isEmpty()) correo.CC->setCurrentText(copia);
-    correo.Cuerpo->setPlainText(m_core.cuerpo_correo(t.value(2).toString(), filas, compania, principal ? principal->telefonos_compania : QString(),
+    correo.Cuerpo->setPlainText(m_core.cuerpo_correo(t.nombre, filas, compania, principal ? principal->telefonos_compania : QString(),
                                                      conf("COMPRAS", "ORDENES", "MENSAJE DE PIE DE CORREO ELECTRONICO PARA ENVIO DE ORDENES DE COMPRA"),
                                                      conf("COMPRAS", "ORDENES", "FIRMA DEL CORREO ELECTRONICO PARA ENVIO DE ORDENES DE COMPRA")));
     correo.exec();

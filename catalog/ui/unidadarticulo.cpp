@@ -1,4 +1,5 @@
 #include "catalog/ui/unidadarticulo.h"
+#include "catalog/lecturasarticulo.h"
 
 #include "catalog/dmart.h"
 #include "catalog/unidadarticulo.h"
@@ -58,9 +59,7 @@ Tfunidadarticulo::Tfunidadarticulo(const QString &articulo, QWidget *parent)
     QString actual;
     FbConnection::guarded([&] {
         fdmart->lista_unidades(m_articulo, unidades);
-        actual = fdm->Velmora.scalar(QStringLiteral("SELECT ARTI_UNDCMP FROM ARTICULO WHERE ARTI_COD = ?"), {m_articulo})
-                     .toString()
-                     .trimmed();
+        actual = LecturasArticulo::unidad_compras(m_articulo);
     });
     m_compras->addItem(QString());
     m_compras->addItems(unidades);

@@ -1,4 +1,5 @@
 #include "catalog/ui/vtasanualesa.h"
+#include "catalog/lecturasarticulo.h"
 
 #include "catalog/consultasarticulo.h"
 #include "catalog/dmart.h"
@@ -23,8 +24,7 @@ Tfvtasanualesa::Tfvtasanualesa(QWidget *parent)
     m_cuerpo->addWidget(m_vista);
     agregue_boton(QStringLiteral("Salir"), QStringLiteral("Salir"), [this] { cierre_ventana(); });
     termine();
-    abra(*m_ds, QStringLiteral("SELECT * FROM VENTAS_ANUALES_ARTICULO(?, ?) ORDER BY PERIODO"),
-         {articulo, ConsultasArticulo::mes_de(fdm->hoy()).first});
+    LecturasArticulo::ventas_anuales(*m_ds, articulo, ConsultasArticulo::mes_de(fdm->hoy()).first);
     m_vista->setDataSet(m_ds.get(), {"PERIODO", "TOTAL"}, {"Periodo", "Total"});
     m_vista->muestre(true);
 }

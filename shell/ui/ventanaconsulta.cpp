@@ -7,6 +7,7 @@
 #include "platform/dbgrid.h"
 #include "platform/rounding.h"
 #include "shell/dm.h"
+#include "shell/listas.h"
 
 #include <QAction>
 #include <QBrush>
@@ -201,18 +202,7 @@ void VentanaConsulta::archivo_exportacion(DbGrid *grilla, const QString &nombre)
 
 bool VentanaConsulta::abra(ClientDataSet &ds, const QString &sql, const QVariantList &params)
 {
-    ds.close();
-    ds.setConnection(&fdm->Velmora);
-    ds.setCommandText(sql);
-    ds.setParams(params);
-    ds.setPacketRecords(-1);
-    try {
-        ds.open();
-        return true;
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-        return false;
-    }
+    return Listas::abra(ds, sql, params);
 }
 
 void VentanaConsulta::termine()
