@@ -22,6 +22,15 @@ ParesCodigo ListasCatalogo::subgrupos(const QString &grupo, Orden o)
                        {grupo});
 }
 
+QHash<QString, ParesCodigo> ListasCatalogo::subgrupos_por_grupo(Orden o)
+{
+    QHash<QString, ParesCodigo> r;
+    for (const QVariantList &f : fdm->Velmora.select(QStringLiteral("SELECT GRUP_COD, SUBG_COD, SUBG_NOM FROM SUBGRUPO ORDER BY GRUP_COD, ") +
+                                                     QLatin1String(o == Orden::Codigo ? "SUBG_COD" : "SUBG_NOM")))
+        r[f.value(0).toString().trimmed()].append({f.value(1), f.value(2).toString().trimmed()});
+    return r;
+}
+
 ParesCodigo ListasCatalogo::marcas(Orden o)
 {
     return Listas::lea(QStringLiteral("SELECT MARC_COD, MARC_NOM FROM MARCAS") + orden(o, "MARC_COD", "MARC_NOM"));

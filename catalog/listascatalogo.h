@@ -4,12 +4,16 @@
 
 #include "shell/listas.h"
 
+#include <QHash>
+
 namespace ListasCatalogo {
 using Listas::Orden;
 
 ParesCodigo grupos(Orden orden = Orden::Codigo);
 // The subgroups of a group, or of every group when it is empty.
 ParesCodigo subgrupos(const QString &grupo, Orden orden = Orden::Codigo);
+// The subgroups of every group, by the group's code.
+QHash<QString, ParesCodigo> subgrupos_por_grupo(Orden orden = Orden::Nombre);
 ParesCodigo marcas(Orden orden = Orden::Nombre);
 ParesCodigo fabricantes(Orden orden = Orden::Nombre);
 // Warehouses (BODEGA); with solo_activas only those marked active.

@@ -26,16 +26,7 @@ set(VELMORA_AREAS_SQL_PENDIENTES
   sales/ui/crucesdoc.cpp
   sales/ui/imprpedido.cpp
   salesforce/ui/conscotizacion.cpp
-  shell/ui/mensaje.cpp
-  stock/ui/bodegas.cpp
-  stock/ui/capturadocumento.cpp
-  stock/ui/concfrec.cpp
-  stock/ui/consinven.cpp
-  stock/ui/consmovcons.cpp
-  stock/ui/consolajuste.cpp
-  stock/ui/maestrosproduccion.cpp
-  stock/ui/movlote.cpp
-  stock/ui/traslado.cpp)
+  shell/ui/mensaje.cpp)
 
 # The libraries' DEPS, read from each area's CMakeLists.txt and ui/CMakeLists.txt.
 function(velmora_areas_declared root out_areas)

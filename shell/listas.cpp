@@ -37,6 +37,18 @@ ParesCodigo Listas::usuarios_compania(const QString &compania)
                {compania});
 }
 
+ParesCodigo Listas::tipos_documento_inventario()
+{
+    return lea(QStringLiteral("SELECT TIDO_COD, TIDO_NOMLARGO FROM TIPO_DOCUMENTO WHERE TIDO_MODULO = 'INVENTARIO' "
+                              "AND TIDO_INVE = 'S' ORDER BY TIDO_NOMLARGO"));
+}
+
+void Listas::prepare_en_memoria(ClientDataSet &ds)
+{
+    ds.setConnection(&fdm->Velmora);
+    ds.setCommandText(QStringLiteral("SELECT 1 AS SIN_FILAS FROM RDB$DATABASE WHERE 1 = 0"));
+}
+
 void Listas::prepare(ClientDataSet &ds, const QString &sql, const QVariantList &params)
 {
     ds.setCommandText(sql);

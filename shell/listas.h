@@ -32,6 +32,11 @@ ParesCodigo sucursales(Orden orden = Orden::Codigo, bool sin_principal = false);
 // connection is not open.
 ParesCodigo usuarios_compania(const QString &compania);
 
+// The inventory document types (TIPO_DOCUMENTO of the inventory module that move stock), by name.
+ParesCodigo tipos_documento_inventario();
+
+// A data set with no rows of its own, for fields the window adds and fills.
+void prepare_en_memoria(ClientDataSet &ds);
 // A data set's statement and parameters, set for the window to open it when it chooses.
 void prepare(ClientDataSet &ds, const QString &sql, const QVariantList &params = {});
 // An inquiry's data set on the company connection, read whole: false when the engine refused it

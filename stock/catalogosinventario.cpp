@@ -1,6 +1,7 @@
 #include "stock/catalogosinventario.h"
 
 #include "platform/clientdataset.h"
+#include "platform/fbconnection.h"
 #include "shell/dm.h"
 
 #include <algorithm>
@@ -108,4 +109,16 @@ const QList<MaestroProduccion> &MaestroProduccion::todos()
         {t("Tfturnos"), t("Turnos"), t("ENSAMBLE_TURNO"), t("ENSA_TURNO"), t("ENSA_NOMBRE"), t("Cód"), t("Nombre"), t("Turnos")},
     };
     return m;
+}
+
+void CatalogoBodegas::ordene(const QString &campo, bool descendente)
+{
+    ds().close();
+    ds().setCommandText(QStringLiteral("SELECT * FROM BODEGA ORDER BY ") + FbConnection::identifier(campo) +
+                        (descendente ? QStringLiteral(" DESC") : QString()));
+}
+
+CatalogoGrilla *MaestroProduccion::catalogo() const
+{
+    return new CatalogoGrilla(clase, QStringLiteral("SELECT * FROM ") + tabla, tabla, codigo);
 }

@@ -21,6 +21,8 @@ public:
     void nuevo_grupo();
     // F2: group rows without a group are dropped, then warehouses and groups are written at once.
     bool grabe_todo();
+    // The warehouses in the order of a column (the next read takes it).
+    void ordene(const QString &campo, bool descendente);
 
 private:
     ClientDataSet *m_grupos;
@@ -49,4 +51,6 @@ struct MaestroProduccion
     QString clase, titulo, tabla, codigo, nombre, titulo_codigo, titulo_nombre, archivo;
     // Operators, machines, supervisors and shifts.
     static const QList<MaestroProduccion> &todos();
+    // Its catalog grid over its table.
+    CatalogoGrilla *catalogo() const;
 };

@@ -1,4 +1,6 @@
 #include "stock/ui/bodegas.h"
+#include "accounting/listascontables.h"
+#include "catalog/listascatalogo.h"
 
 #include "shell/ui/comunes.h"
 #include "platform/fbconnection.h"
@@ -71,11 +73,11 @@ void DelegadoCodigos::initStyleOption(QStyleOptionViewItem *o, const QModelIndex
 }
 
 namespace {
-TFBodega::Codigos lea_codigos(FbConnection &conn, const QString &sql, const QVariantList &p = {})
+TFBodega::Codigos lea_codigos(const std::function<ParesCodigo()> &lea)
 {
     TFBodega::Codigos r;
     FbConnection::guarded([&] {
-        for (const QVariantList &f : conn.select(sql, p)) r.append({f.value(0), f.value(1).toString().trimmed()});
+        for (const ParCodigo &p : lea()) r.append({p.codigo, p.nombre});
     });
     return r;
 }
@@ -101,18 +103,13 @@ TFBodega::TFBodega(QWidget *parent)
 
     // The picked columns: cost centres, the sub-centres of the row's centre, branches and the
     // company's users by name.
-    m_proyectos = lea_codigos(fdm->Velmora, QStringLiteral("SELECT PROY_COD, PROY_NOM FROM PROYECTOS ORDER BY PROY_COD"));
+    m_proyectos = lea_codigos([] { return ListasContables::proyectos(); });
     FbConnection::guarded([&] {
-        for (const QVariantList &f : fdm->Velmora.select(QStringLiteral("SELECT PROY_COD, CENT_COD, CENT_NOM FROM CENTROS "
-                                                                        "ORDER BY PROY_COD, CENT_COD")))
-            m_centros[f.value(0).toString().trimmed()].append({f.value(1), f.value(2).toString().trimmed()});
+        for (const auto &[proyecto, centros] : ListasContables::centros_por_proyecto().asKeyValueRange())
+            for (const ParCodigo &c : centros) m_centros[proyecto].append({c.codigo, c.nombre});
     });
-    m_sucursales = lea_codigos(fdm->Velmora, QStringLiteral("SELECT SUCU_ID, SUCU_NOMBRE FROM SUCURSALES ORDER BY SUCU_ID"));
-    if (fdm->ConGeneral.connected())
-        m_usuarios = lea_codigos(fdm->ConGeneral,
-                                 QStringLiteral("SELECT C.USUA_COD, USUA_NOMBRE FROM USUARIO U, COMPANIA_USUARIO C WHERE "
-                                                "U.USUA_COD = C.USUA_COD AND C.COMP_COD = ?"),
-                                 {principal ? principal->codigo_compania : QString()});
+    m_sucursales = lea_codigos([] { return Listas::sucursales(); });
+    m_usuarios = lea_codigos([] { return Listas::usuarios_compania(principal ? principal->codigo_compania : QString()); });
     const auto columna = [this](QTableView *t, DataSetModel *m, const QString &campo, DelegadoCodigos::Lista l, bool nombre) {
         const int f = m->dataset()->fieldIndex(campo);
         for (int c = 0; c < m->columnCount(); ++c)
@@ -150,11 +147,10 @@ TFBodega::TFBodega(QWidget *parent)
     m_tabla_grupos->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_tabla_grupos->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed);
     // Groups and the subgroups of the row's group, shown by name.
-    m_grupos = lea_codigos(fdm->Velmora, QStringLiteral("SELECT GRUP_COD, GRUP_NOM FROM GRUPO ORDER BY GRUP_NOM"));
+    m_grupos = lea_codigos([] { return ListasCatalogo::grupos(Listas::Orden::Nombre); });
     FbConnection::guarded([&] {
-        for (const QVariantList &f : fdm->Velmora.select(QStringLiteral("SELECT GRUP_COD, SUBG_COD, SUBG_NOM FROM SUBGRUPO "
-                                                                        "ORDER BY GRUP_COD, SUBG_NOM")))
-            m_subgrupos[f.value(0).toString().trimmed()].append({f.value(1), f.value(2).toString().trimmed()});
+        for (const auto &[grupo, subgrupos] : ListasCatalogo::subgrupos_por_grupo().asKeyValueRange())
+            for (const ParCodigo &s : subgrupos) m_subgrupos[grupo].append({s.codigo, s.nombre});
     });
     columna(m_tabla_grupos, m_modelo_grupos, QStringLiteral("BODG_GRUPO"), fijo(m_grupos), true);
     columna(m_tabla_grupos, m_modelo_grupos, QStringLiteral("BODG_SUBG"), [this](const QModelIndex &i) {
@@ -212,9 +208,7 @@ void TFBodega::ordene(int columna)
     const QString campo = ds.field(f).name;
     m_descendente = campo == m_orden ? !m_descendente : false;
     m_orden = campo;
-    ds.close();
-    ds.setCommandText(QStringLiteral("SELECT * FROM BODEGA ORDER BY ") + campo +
-                      (m_descendente ? QStringLiteral(" DESC") : QString()));
+    m_bodegas->ordene(campo, m_descendente);
     m_core->lea();
     m_modelo->reset();
     m_grilla->horizontalHeader()->setSortIndicatorShown(true);

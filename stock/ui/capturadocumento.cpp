@@ -107,8 +107,7 @@ bool TfcapturaDocumento::linea_de_lotes(int fila) const
     const std::optional<QVariantMap> l = linea_en(fila);
     const QString articulo = l ? l->value(m_reglas->col.articulo).toString() : QString();
     if (articulo.isEmpty()) return false;
-    return fdm->Velmora.scalar(QStringLiteral("SELECT ARTI_EXIST FROM ARTICULO WHERE ARTI_COD = ?"), {articulo}).toString() ==
-           QLatin1String("L");
+    return fdmart && fdmart->control_existe_articulo(articulo) == QLatin1String("L");
 }
 
 bool TfcapturaDocumento::asigne_celda(int fila, const QString &c, const QVariant &valor)

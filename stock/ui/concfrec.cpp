@@ -1,4 +1,5 @@
 #include "stock/ui/concfrec.h"
+#include "shell/listas.h"
 
 #include "shell/ui/comunes.h"
 #include "platform/clientdataset.h"
@@ -39,10 +40,7 @@ TFConcfrec::TFConcfrec(QWidget *parent)
     arriba->addWidget(m_documento, 1);
     static_cast<QVBoxLayout *>(layout())->insertLayout(0, arriba);
     FbConnection::guarded([&] {
-        for (const QVariantList &t : fdm->Velmora.select(
-                 QStringLiteral("SELECT TIDO_COD, TIDO_NOMLARGO FROM TIPO_DOCUMENTO WHERE TIDO_MODULO = 'INVENTARIO' "
-                                "AND TIDO_INVE = 'S' ORDER BY TIDO_NOMLARGO")))
-            m_documento->addItem(t.value(1).toString(), t.value(0));
+        for (const ParCodigo &t : Listas::tipos_documento_inventario()) m_documento->addItem(t.nombre, t.codigo);
     });
     connect(m_documento, &QComboBox::currentIndexChanged, this, &TFConcfrec::elija_tipo);
     connect(m_modelo, &QAbstractItemModel::modelReset, this, &TFConcfrec::filtre);

@@ -1,4 +1,5 @@
 #include "stock/ui/consinven.h"
+#include "shell/listas.h"
 
 #include "catalog/dmart.h"
 #include "platform/clientdataset.h"
@@ -69,9 +70,7 @@ Tfconsinven::Tfconsinven(QWidget *parent)
     } else {
         m_agencia->addItem(QStringLiteral("Todas"), 0);
         FbConnection::guarded([&] {
-            for (const QVariantList &s :
-                 fdm->Velmora.select(QStringLiteral("SELECT SUCU_ID, SUCU_NOMBRE FROM SUCURSALES ORDER BY SUCU_NOMBRE")))
-                m_agencia->addItem(s.value(1).toString().trimmed(), s.value(0));
+            for (const ParCodigo &s : Listas::sucursales(Listas::Orden::Nombre)) m_agencia->addItem(s.nombre, s.codigo);
         });
         connect(m_agencia, &QComboBox::currentIndexChanged, this, &Tfconsinven::elija_agencia);
     }
@@ -203,8 +202,7 @@ void Tfconsinven::Calcula()
     if (p) {
         // The table in memory: the descriptive fields, a field per warehouse, cost and total.
         ClientDataSet &r = *m_resultado;
-        r.setConnection(&fdm->Velmora);
-        r.setCommandText(QStringLiteral("SELECT 1 AS SIN_FILAS FROM RDB$DATABASE WHERE 1 = 0"));
+        Listas::prepare_en_memoria(r);
         QStringList campos = kDescriptivos, titulos = kTitulos;
         for (const QString &c : kDescriptivos) r.addCalculatedField(c);
         for (const BodegaConsulta &b : p->bodegas()) {

@@ -1,4 +1,5 @@
 #include "stock/ui/consmovcons.h"
+#include "catalog/listascatalogo.h"
 
 #include "platform/campodigitado.h"
 #include "platform/dbgrid.h"
@@ -33,9 +34,8 @@ Tfconsmovcons::Tfconsmovcons(QWidget *parent)
     m_bodega->setObjectName(QStringLiteral("bodega"));
     m_bodega->addItem(QString(), QString());
     FbConnection::guarded([&] {
-        for (const QVariantList &b : fdm->Velmora.select(
-                 QStringLiteral("SELECT BODE_COD, BODE_NOM FROM BODEGA WHERE BODE_ACTIVA = 'S' ORDER BY BODE_COD")))
-            m_bodega->addItem(b.value(1).toString(), b.value(0).toString().trimmed());
+        for (const ParCodigo &b : ListasCatalogo::bodegas(Listas::Orden::Codigo, true))
+            m_bodega->addItem(b.nombre, b.codigo.toString().trimmed());
     });
     campo(QStringLiteral("Bodega:"), m_bodega, 0, 4);
     m_grilla = grilla(&core.lista, kCampos, kTitulos, QStringLiteral("MoviMensu"));

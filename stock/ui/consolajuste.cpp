@@ -1,4 +1,5 @@
 #include "stock/ui/consolajuste.h"
+#include "catalog/listascatalogo.h"
 
 #include "platform/campodigitado.h"
 #include "platform/digitado.h"
@@ -64,15 +65,8 @@ Tfconsolajuste::Tfconsolajuste(QWidget *parent) : QWidget(parent)
     lay->addLayout(g);
     lay->addLayout(barra);
     CapturaVentana::proteja([this] {
-        QString sql = t("SELECT BODE_COD, BODE_NOM FROM BODEGA");
-        QVariantList p;
-        if (fdm->sucursal != 0) {
-            sql += t(" WHERE SUCU_ID = ? OR SUCU_ID = 0");
-            p << fdm->sucursal;
-        }
-        for (const QVariantList &b : fdm->Velmora.select(sql + t(" ORDER BY BODE_COD"), p))
-            m_bodega->addItem(b.value(0).toString().trimmed() + t(" - ") + b.value(1).toString().trimmed(),
-                              b.value(0).toString().trimmed());
+        for (const ParCodigo &b : ListasCatalogo::bodegas_de_sucursal(fdm->sucursal != 0 ? QVariant(fdm->sucursal) : QVariant()))
+            m_bodega->addItem(Listas::rotulo(b, t(" - ")), b.codigo.toString().trimmed());
     });
     setFixedSize(343, 186);
 }

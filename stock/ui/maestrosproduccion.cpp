@@ -13,7 +13,7 @@
 using namespace Ventanas;
 
 TfmaestroProduccion::TfmaestroProduccion(const MaestroProduccion &m, QWidget *parent)
-    : VentanaCatalogo(new CatalogoGrilla(m.clase, QStringLiteral("SELECT * FROM ") + m.tabla, m.tabla, m.codigo),
+    : VentanaCatalogo(m.catalogo(),
                       {m.codigo, m.nombre}, {m.titulo_codigo, m.titulo_nombre}, parent)
 {
     setObjectName(m.clase);

@@ -1,4 +1,5 @@
 #include "stock/ui/movlote.h"
+#include "stock/lecturasinventario.h"
 
 #include "catalog/consultasarticulo.h"
 #include "catalog/dmart.h"
@@ -86,8 +87,7 @@ Tfmovlote::~Tfmovlote() = default;
 
 void Tfmovlote::Actualizar()
 {
-    if (!abra(*m_ds, QStringLiteral("select * FROM MOVLOTES_DESDE_HASTA(?, ?, ?, ?, ?, ?)"),
-              {m_articulo, m_bodega, m_lote, m_desde->date(), m_hasta->date(), fdm->sucursal}))
+    if (!LecturasInventario::movimientos_lote(*m_ds, m_articulo, m_bodega, m_lote, m_desde->date(), m_hasta->date(), fdm->sucursal))
         return;
     m_grilla->setDataSet(m_ds.get(), kCampos, kTitulos);
     for (const char *c : {"CANTENT", "CANTSAL"}) m_grilla->dataSetModel()->setMascara(QLatin1String(c), QStringLiteral("#,###.00"));

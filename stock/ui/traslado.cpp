@@ -1,4 +1,5 @@
 #include "stock/ui/traslado.h"
+#include "stock/lecturasinventario.h"
 #include "shell/ui/ventanas.h"
 
 #include "platform/campodigitado.h"
@@ -206,11 +207,11 @@ bool Tftraslado::tome_entregas()
     // A transfer chosen in the search while the reversal box is showing fills the box.
     QString &id = fdminv->id_traslado();
     if (!id.isEmpty() && m_reversion->isVisible()) {
-        const QVariantList r = fdm->Velmora.selectRow(
-            QStringLiteral("select pref_pre, tran_numero from trasferencias where tran_id = ?"), {id.toLongLong()});
-        if (!r.isEmpty()) {
-            m_revPrefijo->setCurrentText(r[0].toString().trimmed());
-            m_revNumero->setText(r[1].toString().trimmed());
+        QStringList r;
+        FbConnection::guarded([&] { r = LecturasInventario::prefijo_numero_traslado(id.toLongLong()); });
+        if (r.size() == 2) {
+            m_revPrefijo->setCurrentText(r[0]);
+            m_revNumero->setText(r[1]);
         }
         id.clear();
     }
