@@ -13,20 +13,10 @@ cmake_policy(SET CMP0057 NEW)
 
 # Window files that still read their data themselves, until their reads move to the cores.
 set(VELMORA_AREAS_SQL_PENDIENTES
-  accounting/ui/buscomproba.cpp
   invoicing/ui/consfactventa.cpp
-  parties/ui/catalogos.cpp
-  parties/ui/modcliente.cpp
   payables/ui/consegresos.cpp
-  production/ui/edtensambles.cpp
-  production/ui/ordenproduccion.cpp
   purchases/ui/consultacompra.cpp
-  purchases/ui/improrden.cpp
-  reports/ui/rngbase.cpp
-  sales/ui/crucesdoc.cpp
-  sales/ui/imprpedido.cpp
-  salesforce/ui/conscotizacion.cpp
-  shell/ui/mensaje.cpp)
+  salesforce/ui/conscotizacion.cpp)
 
 # The libraries' DEPS, read from each area's CMakeLists.txt and ui/CMakeLists.txt.
 function(velmora_areas_declared root out_areas)

@@ -1,6 +1,8 @@
 #include "parties/catalogosterceros.h"
 #include "parties/dmter.h"
 #include "shell/catalogo.h"
+#include "platform/clientdataset.h"
+#include "platform/fbconnection.h"
 
 CatalogoGrilla *CatalogosTerceros::ciudades(QObject *parent)
 {
@@ -45,4 +47,11 @@ CatalogoGrilla *CatalogosTerceros::convenios(QObject *parent)
                               QStringLiteral("CONVENIOS_CARTERA"), QStringLiteral("CNVC_ID"),
                               {{QStringLiteral("CNVC_CONTADO"), QStringLiteral("N")}, {QStringLiteral("CNVC_COMIS"), 0}},
                               parent);
+}
+
+void CatalogosTerceros::ordene_canales(CatalogoGrilla &canales, const QString &campo)
+{
+    canales.ds().close();
+    canales.ds().setCommandText(QStringLiteral("SELECT * FROM CANAL_CLI ORDER BY %1").arg(FbConnection::identifier(campo)));
+    canales.lea();
 }

@@ -12,4 +12,6 @@ CatalogoGrilla *grupos_cartera(QObject *parent = nullptr);
 CatalogoGrilla *segmentos(QObject *parent = nullptr);
 CatalogoGrilla *canales(QObject *parent = nullptr);
 CatalogoGrilla *convenios(QObject *parent = nullptr);
+// The sales channels in the order of a column (read again).
+void ordene_canales(CatalogoGrilla &canales, const QString &campo);
 } // namespace CatalogosTerceros

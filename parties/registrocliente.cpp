@@ -963,3 +963,13 @@ void RegistroCliente::cancele()
     }
     EdicionTercero::cancele();
 }
+
+void RegistroCliente::prepare_mensualidades(ClientDataSet &ds)
+{
+    ds.setCommandText(QStringLiteral("SELECT * FROM FACTURAS_MES_NIT(:NIT, :ANO)"));
+}
+
+void RegistroCliente::prepare_variacion(ClientDataSet &ds)
+{
+    ds.setCommandText(QStringLiteral("SELECT * FROM CAMBIOS_COMISIONES_CLIART(:NIT, :SUCURSAL)"));
+}

@@ -23,6 +23,10 @@ public:
     ClientDataSet &sucursales() { return *m_sucursales; }
     ClientDataSet &contactos() { return *m_contactos; }
     ClientDataSet &comisiones() { return *m_comisiones; }
+    // The statements of the form's inquiry data sets (:NIT, :ANO / :NIT, :SUCURSAL): the monthly
+    // invoicing and the commission changes.
+    static void prepare_mensualidades(ClientDataSet &ds);
+    static void prepare_variacion(ClientDataSet &ds);
 
     // Settings read on creation (besides the third party's).
     bool codigo_solo_lectura = false;  // the customer code is a running number

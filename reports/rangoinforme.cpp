@@ -106,3 +106,8 @@ QString filtroBodegas(int sucursalUsuario, int agencia)
     const int s = agencia != 0 ? agencia : sucursalUsuario;
     return s != 0 ? QStringLiteral("SUCU_ID = %1 OR SUCU_ID = 0").arg(s) : QString();
 }
+
+ParesCodigo ListaRango::lea() const
+{
+    return Listas::lea(sql);
+}

@@ -4,6 +4,8 @@
 // it), the range defaults and the two shapes of a range filter, the default title and the
 // report and band choice. Each dialog is a small definition on this base.
 
+#include "shell/listas.h"
+
 #include <QDate>
 #include <QHash>
 #include <QSet>
@@ -110,6 +112,8 @@ private:
 struct ListaRango
 {
     QString control, rotulo, primero, sql;
+    // Its ids and names.
+    ParesCodigo lea() const;
 };
 
 // What a dialog shows: which ranges, the switches (control name, caption, checked at creation),

@@ -1,4 +1,6 @@
 #include "sales/crucesdoc.h"
+#include "platform/clientdataset.h"
+#include "shell/listas.h"
 
 #include "platform/dialogservice.h"
 #include "platform/fbconnection.h"
@@ -136,4 +138,15 @@ QString CrucesDoc::consulte(int fila) const
     if (k.clase.isEmpty()) return {};
     k.entrega(c.value(QStringLiteral("ID")).toString());
     return k.clase;
+}
+
+void CrucesDoc::prepare_cruces(ClientDataSet &ds) const
+{
+    Listas::prepare(ds, QStringLiteral("SELECT * FROM CRUCES_DOCUMENTOS(?, ?, 'A') ORDER BY FECHA DESC"), {tipo.toInt(), id.toLongLong()});
+}
+
+void CrucesDoc::prepare_pendientes(ClientDataSet &ds, int tipo_destino) const
+{
+    ds.close();
+    Listas::prepare(ds, QStringLiteral("SELECT * FROM FALTANTE_DOCUMENTO(?, ?, ?)"), {tipo.toInt(), tipo_destino, id.toLongLong()});
 }

@@ -10,6 +10,8 @@
 #include <QVariantMap>
 #include <functional>
 
+class ClientDataSet;
+
 class CrucesDoc
 {
 public:
@@ -34,6 +36,10 @@ public:
     QList<QVariantMap> pendientes;
     double valor_pendiente = 0;
     void cargue_pendientes(int tipo_destino);
+    // The window's data sets: the document's cross-references, newest first, and its pending
+    // items toward a destination type (statements set; the window opens them).
+    void prepare_cruces(ClientDataSet &ds) const;
+    void prepare_pendientes(ClientDataSet &ds, int tipo_destino) const;
 
     // "F12:E-mail": subject and body of the items pending delivery; `cruce` is the crossing under
     // the cursor (-1: none). False after "No hay pendientes para el documento." when nothing is

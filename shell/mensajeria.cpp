@@ -1,5 +1,6 @@
 #include "shell/mensajeria.h"
 #include "shell/dm.h"
+#include "platform/clientdataset.h"
 
 QList<Tmensajeria::Mensaje> Tmensajeria::pendientes(const QString &usuario, const QDateTime &ahora)
 {
@@ -65,4 +66,29 @@ void Tmensajeria::envie(const Nuevo &n)
     fdm->Velmora.execute(QStringLiteral("INSERT INTO MENSAJERIA (MENS_ID, MENS_MENSAJE, MENS_FECHA, MENS_HORA, MENS_NIVEL, "
                                         "MENS_DESTINO, MENS_LEIDO, MENS_RESPUESTA) VALUES (0, ?, ?, ?, ?, ?, 'N', ?)"),
                          {n.mensaje, n.fecha, n.hora, n.nivel, n.destino, n.respuesta});
+}
+
+void Tmensajeria::abra_historia(ClientDataSet &ds, const QString &usuario, const QString &remite)
+{
+    QString sql = QStringLiteral("SELECT * FROM HISTORIA_MENSAJES(?)");
+    QVariantList p{usuario};
+    if (!remite.isEmpty()) {
+        sql += QStringLiteral(" WHERE UPPER(REMITE) = UPPER(?)");
+        p << remite;
+    }
+    sql += QStringLiteral(" ORDER BY FECHA DESC, HORA DESC");
+    ds.close();
+    ds.setCommandText(sql);
+    ds.setParams(p);
+    ds.open();
+}
+
+void Tmensajeria::abra_usuarios(ClientDataSet &ds, const QDate &hoy)
+{
+    ds.close();
+    ds.setCommandText(QStringLiteral(
+        "SELECT USUA_COD USUARIO, USUA_NOMBRE NOMBRE, FECCON, CAST(CASE WHEN FECCON = ? THEN 'S' ELSE 'N' END AS CHAR(1)) "
+        "CONECTADO FROM USUARIO ORDER BY USUA_COD"));
+    ds.setParams({hoy});
+    ds.open();
 }

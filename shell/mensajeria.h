@@ -8,6 +8,8 @@
 #include <QTime>
 #include <QVariant>
 
+class ClientDataSet;
+
 class Tmensajeria
 {
 public:
@@ -39,4 +41,9 @@ public:
     };
     static void envie(const Nuevo &n);
     static QString todos() { return QStringLiteral("Todos"); }
+
+    // The window's data sets: the user's message history (from one sender when given), newest
+    // first, and the users with whether they connected today.
+    static void abra_historia(ClientDataSet &ds, const QString &usuario, const QString &remite);
+    static void abra_usuarios(ClientDataSet &ds, const QDate &hoy);
 };

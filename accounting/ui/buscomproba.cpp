@@ -1,4 +1,5 @@
 #include "accounting/ui/buscomproba.h"
+#include "accounting/listascontables.h"
 #include "accounting/notasdoc.h"
 
 #include "accounting/comprobante.h"
@@ -286,9 +287,7 @@ Tfokmov::Tfokmov(QWidget *parent) : QWidget(parent)
     m_tipo = new QComboBox;
     m_tipo->setObjectName(QStringLiteral("tipo"));
     FbConnection::guarded([&] {
-        for (const QVariantList &r :
-             fdm->Velmora.select(QStringLiteral("SELECT TICO_COD, TICO_NOM FROM TIPO_COMPROBANTE ORDER BY TICO_NOM")))
-            m_tipo->addItem(r[1].toString(), r[0].toString().trimmed());
+        for (const ParCodigo &r : ListasContables::tipos_comprobante()) m_tipo->addItem(r.nombre, r.codigo.toString().trimmed());
     });
     m_prefijo = new QComboBox;
     m_prefijo->setObjectName(QStringLiteral("prefijo"));

@@ -436,9 +436,7 @@ void Tfcanalcli::ordene(int columna)
     ClientDataSet &ds = m_core->ds();
     const QString campo = ds.field(f).name;
     FbConnection::guarded([&] {
-        ds.close();
-        ds.setCommandText(QStringLiteral("SELECT * FROM CANAL_CLI ORDER BY %1").arg(campo));
-        m_core->lea();
+        CatalogosTerceros::ordene_canales(*m_core, campo);
     });
     m_modelo->reset();
 }

@@ -295,7 +295,7 @@ void Tfmodcliente::lea_mensualidades()
     if (!ds) {
         ds = new ClientDataSet(this, &fdm->Velmora);
         ds->setObjectName(QStringLiteral("TMensualidades"));
-        ds->setCommandText(QStringLiteral("select * from facturas_mes_nit(:NIT, :ANO)"));
+        RegistroCliente::prepare_mensualidades(*ds);
         m_gMeses->setProperty("ds", QVariant::fromValue(ds));
     }
     FbConnection::guarded([&] {
@@ -389,7 +389,7 @@ void Tfmodcliente::Variacion()
     if (!ds) {
         ds = new ClientDataSet(this, &fdm->Velmora);
         ds->setObjectName(QStringLiteral("TVariacion"));
-        ds->setCommandText(QStringLiteral("SELECT * FROM CAMBIOS_COMISIONES_CLIART(:NIT, :SUCURSAL)"));
+        RegistroCliente::prepare_variacion(*ds);
         m_gVariacion->setProperty("ds", QVariant::fromValue(ds));
     }
     const QModelIndex i = m_gComisiones->currentIndex();

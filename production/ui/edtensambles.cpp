@@ -1,4 +1,5 @@
 #include "production/ui/edtensambles.h"
+#include "production/lecturasproduccion.h"
 
 #include "platform/dbgrid.h"
 #include "platform/dialogservice.h"
@@ -76,17 +77,13 @@ Tfedtensambles::Tfedtensambles(QWidget *parent) : TfedtDocumento(definicion_vist
     if (!fdm->valide_acceso(t("INVENTARIO"), 53)) grilla()->hide();
     // Operator, machine, shift and remnant by their names.
     const ClientDataSet &e = core.encabezado;
-    const struct
-    {
-        const char *campo, *sql, *columna;
-    } nombres[] = {{"operario", "SELECT ENOP_NOMBRE FROM ENSAMBLE_OPERARIO WHERE ENOP_ID = ?", "ENSA_OPER"},
-                   {"maquina", "SELECT ENMA_NOMBRE FROM ENSAMBLE_MAQUINA WHERE ENMA_ID = ?", "ENSA_MAQUINA"},
-                   {"turno", "SELECT ENSA_NOMBRE FROM ENSAMBLE_TURNO WHERE ENSA_TURNO = ?", "ENSA_TURNO"},
-                   {"desc_sobrante", "SELECT ARTI_DES FROM ARTICULO WHERE ARTI_COD = ?", "ENSA_CODRETAL"}};
+    const char *campos[] = {"operario", "maquina", "turno", "desc_sobrante"};
     FbConnection::guarded([&] {
-        for (const auto &n : nombres)
-            if (auto *w = findChild<QLineEdit *>(t(n.campo))) {
-                w->setText(fdm->Velmora.scalar(t(n.sql), {e.value(t(n.columna))}).toString());
+        const QStringList n = LecturasProduccion::nombres_ensamble(e.value(t("ENSA_OPER")), e.value(t("ENSA_MAQUINA")),
+                                                                   e.value(t("ENSA_TURNO")), e.value(t("ENSA_CODRETAL")));
+        for (int i = 0; i < 4; ++i)
+            if (auto *w = findChild<QLineEdit *>(t(campos[i]))) {
+                w->setText(n.value(i));
                 w->setCursorPosition(0); // a name longer than its box shows its beginning
             }
     });

@@ -1,4 +1,5 @@
 #include "production/ui/ordenproduccion.h"
+#include "production/lecturasproduccion.h"
 
 #include "catalog/dmart.h"
 #include "parties/dmter.h"
@@ -400,7 +401,7 @@ bool TfordenProduccion::tome_entregas()
         QTimer::singleShot(0, m_nomTercero, [this] { m_nomTercero->setFocus(); });
     }
     const bool r = TfcapturaDocumento::tome_entregas();
-    m_prod->maquinas = fdm->Velmora.selectMaps(t("SELECT * FROM ENSAMBLE_MAQUINA ORDER BY ENMA_ID"));
+    m_prod->maquinas = LecturasProduccion::maquinas();
     return r;
 }
 

@@ -1,4 +1,5 @@
 #include "purchases/ui/improrden.h"
+#include "catalog/listascatalogo.h"
 
 #include "platform/dialogservice.h"
 #include "platform/windowregistry.h"
@@ -55,9 +56,9 @@ Tfimprorden::Tfimprorden(QWidget *parent) : QDialog(parent)
     if (fdmcmp) fdmcmp->id_orden.clear();
     if (!fdm) return;
     try {
-        for (const QVariantList &b : fdm->Velmora.select(QStringLiteral("SELECT BODE_COD, BODE_NOM FROM BODEGA ORDER BY BODE_COD"))) {
-            const QString cod = b.value(0).toString().trimmed();
-            const QString texto = cod + QStringLiteral(" - ") + b.value(1).toString().trimmed();
+        for (const ParCodigo &b : ListasCatalogo::bodegas()) {
+            const QString cod = b.codigo.toString().trimmed();
+            const QString texto = Listas::rotulo(b, QStringLiteral(" - "));
             cbDesde->addItem(texto, cod);
             cbHasta->addItem(texto, cod);
         }

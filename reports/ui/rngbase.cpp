@@ -1,4 +1,5 @@
 #include "reports/ui/rngbase.h"
+#include "catalog/listascatalogo.h"
 
 #include "platform/campodigitado.h"
 #include "platform/dberror.h"
@@ -316,14 +317,14 @@ void TfrngBase::construya()
 
     // Lookups and defaults of the creation.
     try {
-        cargue_lookup(m_grpIni, QStringLiteral("SELECT GRUP_COD, GRUP_COD || ' - ' || COALESCE(GRUP_NOM, '') FROM GRUPO ORDER BY GRUP_COD"));
+        cargue_lookup(m_grpIni, ListasCatalogo::grupos());
         for (int i = 0; i < m_grpIni->count(); ++i) m_grpFin->addItem(m_grpIni->itemText(i), m_grpIni->itemData(i));
         cargue_subgrupos();
         connect(m_grpIni, &QComboBox::currentIndexChanged, this, [this] { cargue_subgrupos(); });
-        cargue_lookup(m_marIni, QStringLiteral("SELECT MARC_COD, MARC_COD || ' - ' || COALESCE(MARC_NOM, '') FROM MARCAS ORDER BY MARC_COD"));
+        cargue_lookup(m_marIni, ListasCatalogo::marcas(Listas::Orden::Codigo));
         for (int i = 0; i < m_marIni->count(); ++i) m_marFin->addItem(m_marIni->itemText(i), m_marIni->itemData(i));
         if (m_fabIni) {
-            cargue_lookup(m_fabIni, QStringLiteral("SELECT FABR_COD, COALESCE(FABR_NOM, FABR_COD) FROM FABRICANTES ORDER BY FABR_NOM"));
+            cargue_lookup(m_fabIni, ListasCatalogo::fabricantes(), false);
             for (int i = 0; i < m_fabIni->count(); ++i) m_fabFin->addItem(m_fabIni->itemText(i), m_fabIni->itemData(i));
         }
         if (m_controles.bodegas || m_controles.bodegaUnica) cargue_bodegas();
@@ -333,9 +334,9 @@ void TfrngBase::construya()
                 m_agenciaBox->setEnabled(false);
             } else {
                 m_agenciaBox->addItem(QStringLiteral("Todas"));
-                for (const QVariantList &r : fdm->Velmora.select(QStringLiteral("SELECT SUCU_ID, SUCU_NOMBRE FROM SUCURSALES ORDER BY SUCU_ID"))) {
-                    m_sucursales.append({r.value(0).toInt(), r.value(1).toString()});
-                    m_agenciaBox->addItem(r.value(1).toString());
+                for (const ParCodigo &r : Listas::sucursales()) {
+                    m_sucursales.append({r.codigo.toInt(), r.nombre});
+                    m_agenciaBox->addItem(r.nombre);
                 }
                 m_agenciaBox->setCurrentIndex(0);
                 connect(m_agenciaBox, &QComboBox::currentIndexChanged, this, [this] { cambio_agencia(); });
@@ -344,15 +345,15 @@ void TfrngBase::construya()
         for (int i = 0; i < m_nombres.size(); ++i) {
             QComboBox *c = m_nombres[i].second;
             c->addItem(m_controles.listas[i].primero, QStringLiteral("0"));
-            for (const QVariantList &r : fdm->Velmora.select(m_controles.listas[i].sql)) c->addItem(r.value(1).toString(), r.value(0).toString());
+            for (const ParCodigo &r : m_controles.listas[i].lea()) c->addItem(r.nombre, r.codigo.toString());
             c->setCurrentIndex(0);
         }
         if (m_lista) {
             m_lista->addItem(QStringLiteral("Ninguna"));
             m_listas << 0;
-            for (const QVariantList &r : fdm->Velmora.select(QStringLiteral("SELECT LIAR_ID, LIAR_NOMBRE FROM LISTA_ARTICULOS ORDER BY LIAR_ID"))) {
-                m_listas << r.value(0).toInt();
-                m_lista->addItem(r.value(1).toString());
+            for (const ParCodigo &r : ListasCatalogo::listas_articulos()) {
+                m_listas << r.codigo.toInt();
+                m_lista->addItem(r.nombre);
             }
         }
     } catch (const DbError &e) {
@@ -362,21 +363,24 @@ void TfrngBase::construya()
     if (QWidget *f = m_controles.enfoque.isEmpty() ? nullptr : findChild<QWidget *>(m_controles.enfoque)) f->setFocus();
 }
 
-void TfrngBase::cargue_lookup(QComboBox *c, const QString &sql, const QVariantList &p)
+void TfrngBase::cargue_lookup(QComboBox *c, const ParesCodigo &pares, bool con_codigo)
 {
     c->clear();
     c->addItem(QString(), QString());
-    for (const QVariantList &r : fdm->Velmora.select(sql, p)) c->addItem(r.value(1).toString(), r.value(0).toString());
+    for (const ParCodigo &r : pares) {
+        const QString codigo = r.codigo.toString().trimmed();
+        // A maker without a name shows its code.
+        c->addItem(con_codigo ? Listas::rotulo(r, QStringLiteral(" - ")) : (r.nombre.isEmpty() ? codigo : r.nombre), r.codigo.toString());
+    }
 }
 
 void TfrngBase::cargue_subgrupos()
 {
     const QString grupo = valor(m_grpIni).clave;
-    const QString sql = QStringLiteral("SELECT SUBG_COD, SUBG_COD || ' - ' || COALESCE(SUBG_NOM, '') FROM SUBGRUPO ") +
-                        (grupo.isEmpty() ? QString() : QStringLiteral("WHERE GRUP_COD = ? ")) + QStringLiteral("ORDER BY SUBG_COD");
     try {
-        cargue_lookup(m_subIni, sql, grupo.isEmpty() ? QVariantList() : QVariantList{grupo});
-        cargue_lookup(m_subFin, sql, grupo.isEmpty() ? QVariantList() : QVariantList{grupo});
+        const ParesCodigo subgrupos = ListasCatalogo::subgrupos(grupo);
+        cargue_lookup(m_subIni, subgrupos);
+        cargue_lookup(m_subFin, subgrupos);
     } catch (const DbError &e) {
         fdm->ManejarError(e.message());
     }
@@ -385,13 +389,10 @@ void TfrngBase::cargue_subgrupos()
 void TfrngBase::cargue_bodegas()
 {
     const QString filtro = filtroBodegas(fdm->sucursal, m_agencia);
-    const QString sql = QStringLiteral("SELECT BODE_COD, BODE_COD || ' - ' || COALESCE(BODE_NOM, '') FROM BODEGA ") +
-                        (filtro.isEmpty() ? QString() : QStringLiteral("WHERE SUCU_ID = ? OR SUCU_ID = 0 ")) +
-                        QStringLiteral("ORDER BY BODE_COD");
     const int s = m_agencia != 0 ? m_agencia : fdm->sucursal;
-    const QVariantList p = filtro.isEmpty() ? QVariantList() : QVariantList{s};
-    cargue_lookup(m_bodIni, sql, p);
-    cargue_lookup(m_bodFin, sql, p);
+    const ParesCodigo bodegas = ListasCatalogo::bodegas_de_sucursal(filtro.isEmpty() ? QVariant() : QVariant(s));
+    cargue_lookup(m_bodIni, bodegas);
+    cargue_lookup(m_bodFin, bodegas);
 }
 
 void TfrngBase::cambio_agencia()

@@ -5,6 +5,7 @@
 // after every run. The batch codes set its properties and call imprimir or exportar.
 
 #include "reports/rangoinforme.h"
+#include "shell/listas.h"
 
 #include <QDate>
 #include <QWidget>
@@ -119,7 +120,8 @@ private:
 
     QCheckBox *interruptor(const QString &nombre) const;
     void construya();
-    void cargue_lookup(QComboBox *c, const QString &sql, const QVariantList &p = {});
+    // Code and name pairs into a box headed by an empty entry, shown "code - name" (or the name).
+    void cargue_lookup(QComboBox *c, const ParesCodigo &pares, bool con_codigo = true);
     void cargue_bodegas();
     void cargue_subgrupos();
     void cambio_agencia();

@@ -65,8 +65,7 @@ Tfcrucesdoc::Tfcrucesdoc(QWidget *parent)
     resize(900, 420);
 
     if (!fdm || m_cruces.tipo.isEmpty()) return;
-    m_ds->setCommandText(QStringLiteral("SELECT * FROM CRUCES_DOCUMENTOS(?, ?, 'A') ORDER BY FECHA DESC"));
-    m_ds->setParams({m_cruces.tipo.toInt(), m_cruces.id.toLongLong()});
+    m_cruces.prepare_cruces(*m_ds);
     if (!FbConnection::guarded([&] { m_ds->open(); })) return;
     m_grilla->setDataSet(m_ds.get(), {"USOORI", "NOMTIPO", "PREFIJO", "NUMERO", "FECHA"},
                          {QStringLiteral("Uso/Origen"), QStringLiteral("Tipo doc."), QStringLiteral("Prefijo"),
@@ -85,9 +84,7 @@ Tfcrucesdoc::Tfcrucesdoc(QWidget *parent)
 void Tfcrucesdoc::cargue_pendientes(int destino)
 {
     if (!FbConnection::guarded([&] { m_cruces.cargue_pendientes(destino); })) return;
-    m_dsPendientes->close();
-    m_dsPendientes->setCommandText(QStringLiteral("SELECT * FROM FALTANTE_DOCUMENTO(?, ?, ?)"));
-    m_dsPendientes->setParams({m_cruces.tipo.toInt(), destino, m_cruces.id.toLongLong()});
+    m_cruces.prepare_pendientes(*m_dsPendientes, destino);
     if (!FbConnection::guarded([&] { m_dsPendientes->open(); })) return;
     QStringList campos, titulos;
     const struct

@@ -1,4 +1,5 @@
 #include "sales/ui/imprpedido.h"
+#include "catalog/listascatalogo.h"
 
 #include "invoicing/dmfact.h"
 #include "platform/fbconnection.h"
@@ -80,9 +81,8 @@ Tfimprpedido::Tfimprpedido(QWidget *parent) : QDialog(parent)
         abierto = m_impresion->abra();
         for (QComboBox *b : {bodini, Bodfin}) {
             b->addItem(QString(), QString());
-            for (const QVariantList &r : fdm->Velmora.select(QStringLiteral("SELECT BODE_COD, BODE_NOM FROM BODEGA ORDER BY BODE_NOM")))
-                b->addItem(r.value(0).toString().trimmed() + QStringLiteral("  ") + r.value(1).toString().trimmed(),
-                           r.value(0).toString().trimmed());
+            for (const ParCodigo &r : ListasCatalogo::bodegas(Listas::Orden::Nombre))
+                b->addItem(Listas::rotulo(r, QStringLiteral("  ")), r.codigo.toString().trimmed());
         }
     });
     if (!abierto) {

@@ -151,17 +151,7 @@ Tfmensaje::Tfmensaje(QWidget *parent) : QWidget(parent)
 void Tfmensaje::cargue_historia()
 {
     FbConnection::guarded([&] {
-        QString sql = QStringLiteral("SELECT * FROM HISTORIA_MENSAJES(?)");
-        QVariantList p{fdm->usuario};
-        if (!m_filtro.isEmpty()) {
-            sql += QStringLiteral(" WHERE UPPER(REMITE) = UPPER(?)");
-            p << m_filtro;
-        }
-        sql += QStringLiteral(" ORDER BY FECHA DESC, HORA DESC");
-        m_cHistoria->close();
-        m_cHistoria->setCommandText(sql);
-        m_cHistoria->setParams(p);
-        m_cHistoria->open();
+        Tmensajeria::abra_historia(*m_cHistoria, fdm->usuario, m_filtro);
         m_historia->refresque();
         m_historia->resizeColumnsToContents();
     });
@@ -171,12 +161,7 @@ void Tfmensaje::cargue_usuarios()
 {
     const QString actual = destino_actual();
     FbConnection::guarded([&] {
-        m_cUsuarios->close();
-        m_cUsuarios->setCommandText(QStringLiteral(
-            "SELECT USUA_COD USUARIO, USUA_NOMBRE NOMBRE, FECCON, CAST(CASE WHEN FECCON = ? THEN 'S' ELSE 'N' END AS CHAR(1)) "
-            "CONECTADO FROM USUARIO ORDER BY USUA_COD"));
-        m_cUsuarios->setParams({fdm->hoy()});
-        m_cUsuarios->open();
+        Tmensajeria::abra_usuarios(*m_cUsuarios, fdm->hoy());
         m_usuarios->refresque();
         m_usuarios->resizeColumnsToContents();
         m_usuarios->setColumnHidden(2, true);
