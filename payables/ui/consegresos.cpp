@@ -429,8 +429,7 @@ bool Tfconsegresos::cierre_panel()
 void Tfconsegresos::imprimir()
 {
     if (cierre_panel()) return;
-    if (fdmcja) fdmcja->id_impr_egreso = QString::number(m_core.consulta.id());
-    abra(QStringLiteral("Tfimpregreso"), this, modal());
+    imprima(62, m_core.consulta.id());
 }
 
 void Tfconsegresos::contabilizar()

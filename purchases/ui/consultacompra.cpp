@@ -3,6 +3,7 @@
 #include "accounting/dmcnt.h"
 #include "accounting/lineascomprobante.h"
 #include "accounting/notasdoc.h"
+#include "catalog/dmart.h"
 #include "parties/dmter.h"
 #include "payables/dmcxp.h"
 #include "platform/dbgrid.h"
@@ -74,9 +75,7 @@ VentanaConsultaCompra::VentanaConsultaCompra(const TConsultaCompra::Definicion &
                 {Qt::Key_F5, [this] { muestre_panel(); }},
                 {Qt::Key_F9,
                  [this] {
-                     if (!factura()) return;
-                     fdmcmp->id_factura = QString::number(m_core.id());
-                     abra(QStringLiteral("Tfimprarticulo"), this);
+                     if (factura()) rotulos();
                  }},
                 {Qt::Key_F11, [this] { contabilizar(); }},
                 {Qt::Key_F12, [this] { abra_notas(); }},
@@ -302,10 +301,8 @@ void VentanaConsultaCompra::cree()
     connect(boton(fb, QStringLiteral("F2: Imprimir"), QStringLiteral("imprimir")), &QPushButton::clicked, this,
             &VentanaConsultaCompra::imprimir);
     if (fac)
-        connect(boton(fb, QStringLiteral("F9: Rótulos"), QStringLiteral("rotulos")), &QPushButton::clicked, this, [this] {
-            fdmcmp->id_factura = QString::number(m_core.id());
-            abra(QStringLiteral("Tfimprarticulo"), this);
-        });
+        connect(boton(fb, QStringLiteral("F9: Rótulos"), QStringLiteral("rotulos")), &QPushButton::clicked, this,
+                &VentanaConsultaCompra::rotulos);
     m_bContabil = boton(fb, fac ? QStringLiteral("F11:Contabil.") : QStringLiteral("F11:Contabilidad"), QStringLiteral("contabilidad"));
     m_bContabil->setEnabled(!c.anulado());
     connect(m_bContabil, &QPushButton::clicked, this, &VentanaConsultaCompra::contabilizar);
@@ -382,6 +379,13 @@ void VentanaConsultaCompra::abra_notas()
     abra(QStringLiteral("Tfnotasdoc"), this);
 }
 
+void VentanaConsultaCompra::rotulos()
+{
+    // The labels form takes the invoice from the labels' hand-over.
+    if (fdmart) fdmart->id_rotulos[m_core.definicion().tipo] = QString::number(m_core.id());
+    abra(QStringLiteral("Tfimprarticulo"), this);
+}
+
 void VentanaConsultaCompra::imprimir()
 {
     // With the line panel in use F2 only closes it.
@@ -390,13 +394,7 @@ void VentanaConsultaCompra::imprimir()
         m_grid->setFocus();
         return;
     }
-    if (factura()) {
-        fdmcmp->id_factura = QString::number(m_core.id());
-        abra(QStringLiteral("Tfimprfacturac"), this, modal());
-    } else {
-        fdmcmp->id_devolucion = QString::number(m_core.id());
-        abra(QStringLiteral("Tfimprdevolucionc"), this, modal());
-    }
+    imprima(m_core.definicion().tipo, m_core.id());
 }
 
 void VentanaConsultaCompra::contabilizar()
@@ -618,13 +616,7 @@ QString VentanaNotaProveedor::valor(const QString &rotulo) const
 
 void VentanaNotaProveedor::imprimir()
 {
-    if (credito()) {
-        fdmcxp->id_notacredito() = QString::number(m_core.id());
-        abra(QStringLiteral("Tfimprnotacrp"), this, modal());
-    } else {
-        fdmcxp->id_notadebito() = QString::number(m_core.id());
-        abra(QStringLiteral("Tfimprnotadbp"), this, modal());
-    }
+    imprima(m_core.definicion().tipo, m_core.id());
 }
 
 void VentanaNotaProveedor::contabilizar()

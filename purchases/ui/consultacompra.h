@@ -31,6 +31,8 @@ public:
     QPushButton *boton_contabilidad() const { return m_bContabil; }
 
     void imprimir();
+    // F9: the invoice's article labels.
+    void rotulos();
     void contabilizar();
     void muestre_panel();
     // "F12:Notas": the notes of this document.

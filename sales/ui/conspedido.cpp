@@ -251,8 +251,8 @@ void Tfconspedido::imprimir()
 {
     if (!m_abierta) return;
     bool ok = false;
-    FbConnection::guarded([&] { ok = m_c->prepare_impresion(); });
-    if (ok) Ventanas::abra(QStringLiteral("Tfimprpedido"), this, Ventanas::modal());
+    FbConnection::guarded([&] { ok = m_c->puede_imprimir(); });
+    if (ok) imprima(TConsPedido::kTipo, m_c->id());
 }
 
 void Tfconspedido::cruces()

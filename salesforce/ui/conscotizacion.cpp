@@ -468,8 +468,8 @@ void Tfconscotizacion::grabar()
     FbConnection::guarded([&] { g = m_c->grabe(); });
     if (g == TConsCotizacion::Grabacion::Grabada) {
         // The quote goes to its print when there is one; the form closes either way.
-        if (Ventanas::disponible(QStringLiteral("Tfimprcotizacion")))
-            Ventanas::abra(QStringLiteral("Tfimprcotizacion"), this, Ventanas::modal());
+        const QString &impresion = m_c->tipo_documento().ventana_impresion;
+        if (Ventanas::disponible(impresion)) Ventanas::abra(impresion, this, Ventanas::modal());
         Ventanas::cierre(this);
         return;
     }
@@ -483,8 +483,7 @@ void Tfconscotizacion::grabar()
 void Tfconscotizacion::imprimir()
 {
     if (!m_abierta) return;
-    m_c->prepare_impresion();
-    Ventanas::abra(QStringLiteral("Tfimprcotizacion"), this, Ventanas::modal());
+    imprima(TConsCotizacion::kTipo, m_c->id());
     Ventanas::cierre(this);
 }
 

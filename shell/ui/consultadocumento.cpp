@@ -1,5 +1,8 @@
 #include "shell/ui/consultadocumento.h"
 
+#include "shell/tipodocumento.h"
+#include "shell/ui/ventanas.h"
+
 #include <QKeyEvent>
 
 bool TeclasConsulta::atienda(QKeyEvent *e) const
@@ -11,6 +14,14 @@ bool TeclasConsulta::atienda(QKeyEvent *e) const
             return true;
         }
     return false;
+}
+
+bool TfconsultaDocumento::imprima(int tipo, qint64 id)
+{
+    const TipoDocumento &k = TipoDocumento::de(tipo);
+    if (id <= 0 || !k.entregue_impresion(id)) return false;
+    Ventanas::abra(k.ventana_impresion, this, Ventanas::modal());
+    return true;
 }
 
 void TfconsultaDocumento::keyPressEvent(QKeyEvent *e)

@@ -38,6 +38,10 @@ public:
     using QWidget::QWidget;
     const TeclasConsulta &teclas() const { return m_teclas; }
 
+    // F2/F12: the document into its kind's print window, handed over once, modal; false when
+    // the kind has no print window.
+    bool imprima(int tipo, qint64 id);
+
 protected:
     // Filled by the member's constructor.
     TeclasConsulta m_teclas;
