@@ -1,0 +1,43 @@
+#include "shell/ui/formacampos.h"
+
+#include "platform/clientdataset.h"
+
+#include <QDate>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+FormaCampos::FormaCampos(QGridLayout *g, const ClientDataSet &ds, Ventanas::CajasLectura &cajas, int columnas, int fila)
+    : m_g(g), m_ds(ds), m_cajas(cajas), m_columnas(columnas), m_fila(fila)
+{
+}
+
+QString FormaCampos::valor(const Campo &c) const
+{
+    if (c.texto) return c.texto();
+    if (c.columna.isEmpty() || !m_ds.active() || m_ds.fieldIndex(c.columna) < 0) return {};
+    const QVariant v = m_ds.value(c.columna);
+    if (c.formato == Formato::Fecha) return v.toDate().isValid() ? v.toDate().toString(QStringLiteral("yyyy/MM/dd")) : QString();
+    return v.isNull() ? QString() : v.toString().trimmed();
+}
+
+QLineEdit *FormaCampos::ponga(const Campo &c)
+{
+    QLineEdit *e = nullptr;
+    if (c.visible) {
+        m_g->addWidget(new QLabel(c.titulo), m_fila, m_col);
+        e = m_cajas.nueva(c.titulo, valor(c));
+        m_g->addWidget(e, m_fila, m_col + 1, 1, c.ancho);
+    }
+    m_col += 1 + c.ancho;
+    if (m_col >= m_columnas) {
+        m_col = 0;
+        ++m_fila;
+    }
+    return e;
+}
+
+void FormaCampos::ponga(const QList<Campo> &campos)
+{
+    for (const Campo &c : campos) ponga(c);
+}
