@@ -16,9 +16,11 @@ QString FormaCampos::valor(const Campo &c) const
 {
     if (c.texto) return c.texto();
     if (c.columna.isEmpty() || !m_ds.active() || m_ds.fieldIndex(c.columna) < 0) return {};
-    const QVariant v = m_ds.value(c.columna);
-    if (c.formato == Formato::Fecha) return v.toDate().isValid() ? v.toDate().toString(QStringLiteral("yyyy/MM/dd")) : QString();
-    return v.isNull() ? QString() : v.toString().trimmed();
+    if (c.formato == Formato::Fecha) {
+        const QDate d = m_ds.value(c.columna).toDate();
+        return d.isValid() ? d.toString(QStringLiteral("yyyy/MM/dd")) : QString();
+    }
+    return m_ds.text(c.columna).trimmed();
 }
 
 QLineEdit *FormaCampos::ponga(const Campo &c)
@@ -26,11 +28,13 @@ QLineEdit *FormaCampos::ponga(const Campo &c)
     QLineEdit *e = nullptr;
     if (c.visible) {
         m_g->addWidget(new QLabel(c.titulo), m_fila, m_col);
-        e = m_cajas.nueva(c.titulo, valor(c));
-        m_g->addWidget(e, m_fila, m_col + 1, 1, c.ancho);
+        QWidget *w = c.editor;
+        if (!w) w = e = m_cajas.nueva(c.titulo, valor(c));
+        m_g->addWidget(w, m_fila, m_col + 1, 1, c.ancho);
     }
     m_col += 1 + c.ancho;
     if (m_col >= m_columnas) {
+        // The row is full: the next field starts the next one.
         m_col = 0;
         ++m_fila;
     }

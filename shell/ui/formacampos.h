@@ -14,6 +14,7 @@
 class ClientDataSet;
 class QGridLayout;
 class QLineEdit;
+class QWidget;
 
 class FormaCampos
 {
@@ -27,12 +28,14 @@ public:
         Formato formato = Formato::Texto;
         bool visible = true;             // false: its place stays empty
         std::function<QString()> texto = {};
+        QWidget *editor = nullptr;       // an editor of its own in place of the box
     };
 
     // Fields go on `g` from `fila`, a row holding `columnas` grid columns (a caption and its box
     // take 1 + ancho).
     FormaCampos(QGridLayout *g, const ClientDataSet &ds, Ventanas::CajasLectura &cajas, int columnas, int fila = 0);
 
+    // The field's box (null for a field with an editor of its own or not shown).
     QLineEdit *ponga(const Campo &c);
     void ponga(const QList<Campo> &campos);
     // The value of a field as its box shows it.
