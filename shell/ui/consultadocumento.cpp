@@ -26,7 +26,7 @@ bool TfconsultaDocumento::imprima(int tipo, qint64 id)
     return true;
 }
 
-void TfconsultaDocumento::grilla_lineas(DbGrid *g, ClientDataSet *ds, const QList<ColumnaLinea> &columnas, const QStringList &sumas)
+QStringList TfconsultaDocumento::grilla_lineas(DbGrid *g, ClientDataSet *ds, const QList<ColumnaLinea> &columnas, const QStringList &sumas)
 {
     QStringList campos, titulos;
     QList<int> ocultas;
@@ -40,6 +40,7 @@ void TfconsultaDocumento::grilla_lineas(DbGrid *g, ClientDataSet *ds, const QLis
     Ventanas::estilo_grilla(g);
     if (!sumas.isEmpty()) g->setSumas(sumas);
     for (int i : ocultas) g->setColumnHidden(i, true);
+    return campos;
 }
 
 QLabel *TfconsultaDocumento::panel_anulado(const QString &texto, bool anulado, const QString &nombre)

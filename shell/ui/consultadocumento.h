@@ -58,8 +58,8 @@ public:
         bool visible = true;
     };
     // The lines grid over `ds` by column names, with the footer sums of `sumas` and the
-    // program's grid style.
-    static void grilla_lineas(DbGrid *g, ClientDataSet *ds, const QList<ColumnaLinea> &columnas, const QStringList &sumas = {});
+    // program's grid style; the fields in the grid's order.
+    static QStringList grilla_lineas(DbGrid *g, ClientDataSet *ds, const QList<ColumnaLinea> &columnas, const QStringList &sumas = {});
     // The annulled panel: `texto` in red, shown only for an annulled document.
     static QLabel *panel_anulado(const QString &texto, bool anulado, const QString &nombre = QStringLiteral("anulado"));
 
