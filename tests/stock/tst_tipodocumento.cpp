@@ -143,13 +143,15 @@ public:
     {
         abierta = consulta.abra() == TConsultaTipo::Apertura::Abierta;
         auto *v = new QVBoxLayout(this);
-        auto *g = new QGridLayout;
-        v->addLayout(g);
+        cabecera = new QGridLayout;
+        v->addLayout(cabecera);
         using F = FormaCampos::Formato;
-        FormaCampos(g, consulta.encabezado, m_cajas, 4)
+        // A field not shown (the third party here) keeps its place.
+        FormaCampos(cabecera, consulta.encabezado, m_cajas, 4)
             .ponga({{"Número:", {}, 1, F::Texto, true, [this] { return consulta.prefijo() + ' ' + consulta.numero(); }},
                     {"Fecha:", "DEDO_FECHA", 1, F::Fecha},
-                    {"Concepto:", "DEDO_CONCEPTO", 3}});
+                    {"Tercero:", "TERC_NIT", 1, F::Texto, false},
+                    {"Concepto:", "DEDO_CONCEPTO", 1}});
         grilla = new DbGrid;
         grilla_lineas(grilla, &consulta.lineas, {{"ARTI_COD", "Artículo"}, {"DEDD_CANT", "Cantidad"}, {"DEDD_TOTAL", "Total"}},
                       {"DEDD_TOTAL"});
@@ -164,8 +166,16 @@ public:
                      [this] { return bContabil->isEnabled(); }}};
     }
     QString valor(const QString &rotulo) const { return m_cajas.valor(rotulo); }
+    // Row and column of a header box.
+    QPoint lugar(const QString &rotulo) const
+    {
+        int f = -1, c = -1, fs, cs;
+        cabecera->getItemPosition(cabecera->indexOf(m_cajas.caja(rotulo)), &f, &c, &fs, &cs);
+        return {c, f};
+    }
 
     ConsDemo consulta;
+    QGridLayout *cabecera;
     bool abierta = false;
     DbGrid *grilla;
     QLabel *anulado;
@@ -328,6 +338,9 @@ private slots:
             QCOMPARE(w.valor("Número:"), QStringLiteral("DM 000003"));
             QCOMPARE(w.valor("Fecha:"), QStringLiteral("2026/03/10"));
             QCOMPARE(w.valor("Concepto:"), QStringLiteral("VENTA DE PRUEBA"));
+            QCOMPARE(w.valor("Tercero:"), QString());
+            QCOMPARE(w.lugar("Fecha:"), QPoint(3, 0));
+            QCOMPARE(w.lugar("Concepto:"), QPoint(3, 1));
             QCOMPARE(w.grilla->model()->rowCount(), 2);
             QCOMPARE(w.grilla->suma("DEDD_TOTAL"), 1000000.0);
             QCOMPARE(w.consulta.referencia(1), QStringLiteral("A000003"));
