@@ -22,8 +22,6 @@ bool TfconsultaDocumento::imprima(int tipo, qint64 id)
 {
     const TipoDocumento &k = TipoDocumento::de(tipo);
     if (id <= 0 || !k.entregue_impresion(id)) return false;
-    // A print not installed leaves nothing behind in the slot; the user is told as usual.
-    if (!Ventanas::disponible(k.ventana_impresion)) k.tome_id();
     Ventanas::abra(k.ventana_impresion, this, Ventanas::modal());
     return true;
 }
