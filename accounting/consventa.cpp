@@ -1,11 +1,8 @@
 #include "accounting/consventa.h"
 
-#include "accounting/consultadocumento.h"
 #include "catalog/dmart.h"
 #include "platform/dberror.h"
-#include "platform/dialogservice.h"
 #include "shell/dm.h"
-#include "shell/tipodocumento.h"
 
 #include <stdexcept>
 

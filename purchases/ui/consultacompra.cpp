@@ -419,14 +419,8 @@ VentanaNotaProveedor::VentanaNotaProveedor(const TConsultaCompra::Definicion &de
     const QString nit = c.texto(QStringLiteral("TERC_NIT"));
 
     auto *g = new QGridLayout;
-    int fila = 0;
-    bool media = false; // the current row holds only its left pair
-    auto pon = [&](const QString &rotulo, const QString &texto, int columna = 0) {
-        g->addWidget(new QLabel(rotulo), fila, columna);
-        g->addWidget(caja(rotulo, texto), fila, columna + 1);
-        media = !columna;
-        if (columna) ++fila;
-    };
+    FormaCampos forma(g, c.encabezado, m_cajas, 4);
+    auto pon = [&](const QString &rotulo, const QString &texto, int columna = 0) { forma.ponga(rotulo, texto, columna); };
     pon(QStringLiteral("Número:"), c.prefijo() + QLatin1Char(' ') + c.numero_documento());
     pon(QStringLiteral("Fecha:"), fecha(c.encabezado.value(c.columna_fecha())), 2);
     pon(QStringLiteral("Nit"), nit);
@@ -539,8 +533,8 @@ VentanaNotaProveedor::VentanaNotaProveedor(const TConsultaCompra::Definicion &de
     verArt->setObjectName(QStringLiteral("verArticulos"));
     verArt->setFocusPolicy(Qt::NoFocus);
     connect(verArt, &QPushButton::clicked, this, [this] { m_articulos->setVisible(!m_articulos->isVisible()); });
-    if (media) ++fila; // below a half-filled row, not over its label
-    g->addWidget(verArt, fila, 0);
+    // Below a half-filled row, not over its label.
+    g->addWidget(verArt, forma.fila() + (forma.columna() ? 1 : 0), 0);
 
     auto *anulado = panel_anulado((cr ? QStringLiteral("ANULADA: ") : QStringLiteral("Nota eliminación: ")) + c.razon(), c.anulado());
     if (!cr && c.anulado()) setFixedSize(528, 605);

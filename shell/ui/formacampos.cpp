@@ -26,6 +26,13 @@ QString FormaCampos::valor(const Campo &c) const
 QLineEdit *FormaCampos::ponga(const Campo &c)
 {
     QLineEdit *e = nullptr;
+    if (c.lugar >= 0) {
+        if (c.lugar < m_col) {
+            m_col = 0;
+            ++m_fila;
+        }
+        m_col = c.lugar;
+    }
     if (c.visible) {
         m_g->addWidget(new QLabel(c.titulo), m_fila, m_col);
         QWidget *w = c.editor;
@@ -39,6 +46,14 @@ QLineEdit *FormaCampos::ponga(const Campo &c)
         ++m_fila;
     }
     return e;
+}
+
+QLineEdit *FormaCampos::ponga(const QString &titulo, const QString &texto, int lugar)
+{
+    Campo c{titulo};
+    c.texto = [&texto] { return texto; };
+    c.lugar = lugar;
+    return ponga(c);
 }
 
 void FormaCampos::ponga(const QList<Campo> &campos)

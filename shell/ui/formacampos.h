@@ -29,6 +29,9 @@ public:
         bool visible = true;             // false: its place stays empty
         std::function<QString()> texto = {};
         QWidget *editor = nullptr;       // an editor of its own in place of the box
+        // Its grid column (-1: the next place); a field that would land left of the current
+        // place starts a new row, so two fields never share a cell.
+        int lugar = -1;
     };
 
     // Fields go on `g` from `fila`, a row holding `columnas` grid columns (a caption and its box
@@ -38,9 +41,13 @@ public:
     // The field's box (null for a field with an editor of its own or not shown).
     QLineEdit *ponga(const Campo &c);
     void ponga(const QList<Campo> &campos);
+    // A field with a text of its own.
+    QLineEdit *ponga(const QString &titulo, const QString &texto, int lugar = -1);
     // The value of a field as its box shows it.
     QString valor(const Campo &c) const;
+    // The place of the next field.
     int fila() const { return m_fila; }
+    int columna() const { return m_col; }
 
 private:
     QGridLayout *m_g;

@@ -276,6 +276,19 @@ private slots:
         auto *ver = db.findChild<QPushButton *>(QStringLiteral("verArticulos"));
         QVERIFY(centro && ver && centro->isVisible());
         QVERIFY(!centro->geometry().intersects(ver->geometry()));
+
+        // With the four discounts the additional value ends a left half: the VAT starts the
+        // next row instead of sharing its cell.
+        configure("CXPAGAR", "DOCUMENTOS", "INCLUIR CAMPOS DE DESCUENTOS ADICIONALES EN CARGOS POR PAGAR", "SI");
+        fdmcxp->id_notadebito() = QStringLiteral("1");
+        Tfnotasdebito2 mas;
+        mas.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&mas));
+        auto *adicional = mas.findChild<QLineEdit *>(QStringLiteral("Valor adicional:"));
+        auto *iva = mas.findChild<QLineEdit *>(QStringLiteral("IVA:"));
+        QVERIFY(adicional && iva && adicional->isVisible() && iva->isVisible());
+        QVERIFY(!adicional->geometry().intersects(iva->geometry()));
+        QVERIFY(iva->geometry().top() > adicional->geometry().top());
     }
 
     // Purchases of one article: the default dates, invoice and order rows, the re-read on
