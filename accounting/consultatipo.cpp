@@ -22,30 +22,48 @@ TConsultaTipo::Apertura TConsultaTipo::abra()
     return abra(id);
 }
 
-TConsultaTipo::Apertura TConsultaTipo::abra(qint64 id)
+TConsultaTipo::~TConsultaTipo() = default;
+
+TConsultaTipo::Apertura TConsultaTipo::lea(qint64 id)
 {
     m_id = id;
     m_auditoria.clear();
     m_razon.clear();
+    encabezado.close();
+    lineas.close();
+    encabezado.setCommandText(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
+                                  .arg(FbConnection::identifier(m_k->encabezado), FbConnection::identifier(m_k->columna_id)));
+    encabezado.setParams({m_id});
+    encabezado.open();
+    if (m_id <= 0 || encabezado.isEmpty()) {
+        dialogs().info(m_def.no_encontrado);
+        return Apertura::NoEncontrada;
+    }
+    lineas.setCommandText(consulta_lineas());
+    lineas.setParams({m_id});
+    lineas.open();
+    lineas.fetchAll();
+    return Apertura::Abierta;
+}
+
+QString TConsultaTipo::consulta_lineas() const
+{
+    return QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY %3")
+        .arg(FbConnection::identifier(m_k->detalle), FbConnection::identifier(m_k->columna_id),
+             FbConnection::identifier(m_k->raiz_detalle + QStringLiteral("_ITEM")));
+}
+
+void TConsultaTipo::lea_registro()
+{
+    m_auditoria = QStringLiteral("ID:") + QString::number(m_id) + QStringLiteral(" Registro: ") +
+                  ConsultaDocumento::registro(m_def.tipo, m_id, m_def.operaciones_registro, m_def.registro_con_razon);
+}
+
+TConsultaTipo::Apertura TConsultaTipo::abra(qint64 id)
+{
     try {
-        encabezado.close();
-        encabezado.setCommandText(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
-                                      .arg(FbConnection::identifier(m_k->encabezado), FbConnection::identifier(m_k->columna_id)));
-        encabezado.setParams({m_id});
-        encabezado.open();
-        if (m_id <= 0 || encabezado.isEmpty()) {
-            dialogs().info(m_def.no_encontrado);
-            return Apertura::NoEncontrada;
-        }
-        lineas.close();
-        lineas.setCommandText(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY %3")
-                                  .arg(FbConnection::identifier(m_k->detalle), FbConnection::identifier(m_k->columna_id),
-                                       FbConnection::identifier(m_k->raiz_detalle + QStringLiteral("_ITEM"))));
-        lineas.setParams({m_id});
-        lineas.open();
-        lineas.fetchAll();
-        m_auditoria = QStringLiteral("ID:") + QString::number(m_id) + QStringLiteral(" Registro: ") +
-                      ConsultaDocumento::registro(m_def.tipo, m_id);
+        if (const Apertura a = lea(id); a != Apertura::Abierta) return a;
+        lea_registro();
     } catch (const DbError &e) {
         fdm->ManejarError(e.message());
         return Apertura::NoEncontrada;

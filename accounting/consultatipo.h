@@ -1,8 +1,9 @@
 #pragma once
 // One saved document as its consult shows it, driven by its kind's row: the id taken from the
 // kind's slot (read once and cleared), the access check, the header and its lines, the
-// registration line, the annulment reason and F11 (its voucher, or the posting through its
-// interface and the review). A family adds its own figures; the window stores nothing of it.
+// registration line, the annulment reason, F11 (its voucher, or the posting through its
+// interface and the review) and the print hand-over. A family (stock, sales, purchases) adds its
+// own figures by overriding the opening of an id; the window stores nothing of it.
 
 #include "accounting/contabilizacion.h"
 #include "platform/clientdataset.h"
@@ -26,17 +27,23 @@ public:
         std::function<int(const QString &prefijo)> interfaz;    // the interface choice
         // The posting and its review (empty: the kind's posting procedures through the one flow).
         std::function<int(int id, int interfaz, const QDate &fecha)> contabilice = {};
+        // The registration line: the logged operations it reads, with the annulment reason.
+        QStringList operaciones_registro = {QStringLiteral("I")};
+        bool registro_con_razon = false;
     };
 
     explicit TConsultaTipo(const Definicion &definicion, QObject *parent = nullptr);
+    ~TConsultaTipo() override;
     const Definicion &definicion() const { return m_def; }
     // The kind's row: tables and column stems (FACO: FACO_ANULADO, FACO_NUMERO ...).
     const TipoDocumento &tipo_documento() const { return *m_k; }
 
-    enum class Apertura { Abierta, SinAcceso, NoEncontrada };
+    enum class Apertura { Abierta, SinAcceso, NoEncontrada, Error };
+    // The id handed over in the kind's slot (taken whatever happens), the access, then abra(id).
     Apertura abra();
-    // The document `id` (tests and the copy forms, without the hand-over).
-    Apertura abra(qint64 id);
+    // The document `id` (tests and the copy forms, without the hand-over); a family adds its own
+    // reading here. Failures go to the error handler.
+    virtual Apertura abra(qint64 id);
 
     ClientDataSet encabezado, lineas;
     qint64 id() const { return m_id; }
@@ -55,8 +62,17 @@ public:
     // F11: nothing for an annulled document; the voucher in the editor, or the posting and its
     // review.
     Tcontabilizacion::Accion contabilice();
+    // F2/F12: the document into its kind's print hand-over; false when the kind has no print.
+    bool entregue_impresion() const { return m_id > 0 && m_k->entregue_impresion(m_id); }
 
 protected:
+    // Header and lines of `id` (throws on a database failure); NoEncontrada after the message.
+    Apertura lea(qint64 id);
+    // The lines' statement with the id as its parameter: the kind's lines table by item.
+    virtual QString consulta_lineas() const;
+    // The registration line "ID:" + id + " Registro: " + date-hour-user.
+    virtual void lea_registro();
+
     Definicion m_def;
     const TipoDocumento *m_k;
     qint64 m_id = 0;

@@ -72,17 +72,13 @@ void TImprArticulo::cargue_traspasos()
         FbConnection::guarded([&] { f.nombre = fdmart->desc_articulo(f.articulo); });
         filas << f;
     }
-    // Stock documents come in the stock slots, the others in the article module's hand-over.
-    auto id_de = [](int tipo) -> QString & {
-        return tipo == 11 || tipo == 12 || !fdmart ? fdm->id_documento_slot(tipo) : fdmart->id_rotulos[tipo];
-    };
-    for (int tipo : {21, 11, 12, 39, 31, 32}) {
-        const QString id = id_de(tipo).trimmed();
-        if (!id.isEmpty()) cargue_documento(tipo, id);
+    // The kinds with labels: an id in the kind's slot, or in the article module's hand-over.
+    for (const TipoDocumento *k : TipoDocumento::todos()) {
+        if (k->rotulos.consulta.isEmpty()) continue;
+        const QString id = k->rotulos.por_ranura || !fdmart ? k->tome_id().trimmed() : fdmart->id_rotulos.value(k->tipo).trimmed();
+        if (!id.isEmpty()) cargue_documento(k->tipo, id);
     }
     fdm->articulo_seleccionado.clear();
-    fdm->id_documento_slot(11).clear();
-    fdm->id_documento_slot(12).clear();
     if (fdmart) {
         fdmart->id_rotulos.clear();
         if (!fdmart->texto_rotulo.isEmpty()) texto_fijo = fdmart->texto_rotulo;
@@ -94,38 +90,15 @@ void TImprArticulo::cargue_documento(int tipo, const QString &id)
 {
     const bool uno = conf("COMPRAS", "FACTURAS", "IMPRIMIR UN SOLO ROTULO POR ARTICULO O LA CANTIDAD ENTRADA") ==
                      QLatin1String("UNO");
-    QString sql;
-    enum { Cantidad, Uno } regla = Cantidad;
-    switch (tipo) {
-    case 21: sql = t("SELECT ARTI_COD, FCDE_CANT, FCDE_ITEM FROM FACTURAS_COMPRAS_DETALLE WHERE FACO_ID = ? ORDER BY FCDE_ITEM"); break;
-    case 11: sql = t("SELECT ARTI_COD, ENDE_CANT, ENDE_ITEM FROM ENTRADAS_DETALLE WHERE ENTR_ID = ? ORDER BY ENDE_ITEM"); break;
-    case 12:
-        sql = t("SELECT D.ARTI_COD, 1, D.SADE_ITEM FROM SALIDAS_DETALLE D JOIN ARTICULO A ON A.ARTI_COD = D.ARTI_COD "
-                "WHERE D.SALI_ID = ? AND A.ARTI_IMPLABF = 'S' ORDER BY D.SADE_ITEM");
-        regla = Uno;
-        break;
-    case 39:
-        sql = t("SELECT D.ARTI_COD, 1, D.RVPD_ITEM FROM REVPRECIOS_DETALLE D WHERE D.RVPR_ID = ? "
-                "AND D.RVPR_PRNUEVO <> D.RVPD_PRVIEJO ORDER BY D.RVPD_ITEM");
-        regla = Uno;
-        break;
-    case 31:
-        sql = t("SELECT D.ARTI_COD, D.FADE_CANT, D.FADE_ITEM FROM FACTURAS_DETALLE D JOIN ARTICULO A ON A.ARTI_COD = D.ARTI_COD "
-                "WHERE D.FACT_ID = ? AND A.ARTI_IMPLABF = 'S' ORDER BY D.FADE_ITEM");
-        break;
-    case 32:
-        sql = t("SELECT D.ARTI_COD, D.RVDE_CANT, D.RVDE_ITEM FROM REMISIONES_VENTA_DETALLE D JOIN ARTICULO A ON "
-                "A.ARTI_COD = D.ARTI_COD WHERE D.REVT_ID = ? AND A.ARTI_IMPLABF = 'S' ORDER BY D.RVDE_ITEM");
-        break;
-    default: return;
-    }
-    // Purchases and entries follow the one-label setting; invoices and remissions their quantity.
-    const bool por_ajuste = tipo == 21 || tipo == 11;
+    const TipoDocumento::Rotulos &rot = TipoDocumento::de(tipo).rotulos;
+    if (rot.consulta.isEmpty()) return;
+    const QString &sql = rot.consulta;
+    using Cantidad = TipoDocumento::Rotulos::Cantidad;
     FbConnection::guarded([&] {
         for (const QVariantList &r : fdm->Velmora.select(sql, {id.toLongLong()})) {
             Fila f;
             f.articulo = r.value(0).toString().trimmed();
-            f.cantidad = regla == Uno ? 1 : rotulos_linea(r.value(1).toDouble(), por_ajuste && uno);
+            f.cantidad = rot.cantidad == Cantidad::Uno ? 1 : rotulos_linea(r.value(1).toDouble(), rot.cantidad == Cantidad::SegunAjuste && uno);
             f.item = r.value(2);
             if (!fila_valida(f)) continue;
             f.nombre = fdmart->desc_articulo(f.articulo);

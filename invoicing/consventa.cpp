@@ -1,82 +1,28 @@
 #include "invoicing/consventa.h"
 
-#include "accounting/consultadocumento.h"
 #include "catalog/dmart.h"
 #include "platform/dberror.h"
-#include "platform/dialogservice.h"
 #include "shell/dm.h"
-#include "shell/tipodocumento.h"
 
 #include <stdexcept>
 
 namespace {
-QString txt(const QVariant &v)
+TConsultaTipo::Definicion de_venta(TConsultaTipo::Definicion d)
 {
-    return v.isValid() && !v.isNull() ? v.toString().trimmed() : QString();
+    d.operaciones_registro = {QStringLiteral("I"), QStringLiteral("U")};
+    return d;
 }
 } // namespace
 
-TConsVenta::TConsVenta(QObject *parent, int tipo)
-    : QObject(parent), encabezado(this, &fdm->Velmora), lineas(this, &fdm->Velmora), m_tipo(tipo),
-      m_enc(TipoDocumento::de(tipo).raiz), m_lin(TipoDocumento::de(tipo).raiz_detalle)
+TConsVenta::TConsVenta(Definicion definicion, QObject *parent)
+    : TConsultaTipo(de_venta(std::move(definicion)), parent), m_tipo(m_def.tipo), m_enc(tipo_documento().raiz),
+      m_lin(tipo_documento().raiz_detalle)
 {
     encabezado.setObjectName(QStringLiteral("CFactura"));
     lineas.setObjectName(QStringLiteral("CDetalle"));
 }
 
 TConsVenta::~TConsVenta() = default;
-
-QString TConsVenta::prefijo() const
-{
-    return encabezado.active() ? txt(encabezado.value(QStringLiteral("PREF_PRE"))) : QString();
-}
-
-QString TConsVenta::numero() const
-{
-    return encabezado.active() ? txt(encabezado.value(columna("NUMERO"))) : QString();
-}
-
-QDate TConsVenta::fecha() const
-{
-    return encabezado.active() ? encabezado.value(columna("FECHA")).toDate() : QDate();
-}
-
-bool TConsVenta::anulado() const
-{
-    return encabezado.active() && !encabezado.isEmpty() && txt(encabezado.value(columna("ANULADO"))) == QLatin1String("S");
-}
-
-TConsVenta::Apertura TConsVenta::lea(qint64 id, const QString &no_encontrado)
-{
-    const TipoDocumento &k = TipoDocumento::de(m_tipo);
-    const QString &tabla = k.encabezado, &tabla_lineas = k.detalle;
-    m_id = id;
-    m_auditoria.clear();
-    m_razon.clear();
-    m_figuras.clear();
-    encabezado.close();
-    lineas.close();
-    const QString clave = columna("ID");
-    encabezado.setCommandText(QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" WHERE ") + clave + QStringLiteral(" = ?"));
-    encabezado.setParams({m_id});
-    encabezado.open();
-    if (m_id <= 0 || encabezado.isEmpty()) {
-        dialogs().info(no_encontrado);
-        return Apertura::NoEncontrada;
-    }
-    lineas.setCommandText(QStringLiteral("SELECT * FROM ") + tabla_lineas + QStringLiteral(" WHERE ") + clave +
-                          QStringLiteral(" = ? ORDER BY ") + columna_linea("ITEM"));
-    lineas.setParams({m_id});
-    lineas.open();
-    lineas.fetchAll();
-    return Apertura::Abierta;
-}
-
-void TConsVenta::lea_auditoria(bool con_razon)
-{
-    m_auditoria = QStringLiteral("ID:") + QString::number(m_id) + QStringLiteral(" Registro: ") +
-                  ConsultaDocumento::registro(m_tipo, m_id, {QStringLiteral("I"), QStringLiteral("U")}, con_razon);
-}
 
 TConsVenta::Apertura TConsVenta::protegida(const std::function<Apertura()> &paso)
 {

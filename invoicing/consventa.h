@@ -1,34 +1,24 @@
 #pragma once
-// What the consult forms of a saved sales document (order, quote) hold the same way: the header
-// and its lines, the id, number, date and annulment of the header, the registration line and the
-// annulment text, the line rules with their services and the totals' keys, each line's cost,
-// profit, weight and volume, and the sums of the lines the totals start from. Tables and column
-// stems come from the kind's row.
+// The sales flavour of the consult core (order, quote): on top of the header, lines, registration
+// line and annulment of TConsultaTipo, the line rules with their services and the totals' keys,
+// each line's cost, profit, weight and volume, and the sums of the lines the totals start from.
+// Tables and column stems come from the kind's row.
 
+#include "accounting/consultatipo.h"
 #include "catalog/lineaventa.h"
-#include "platform/clientdataset.h"
 
 #include <QDate>
-#include <QObject>
 #include <functional>
 #include <memory>
 
-class TConsVenta : public QObject
+class TConsVenta : public TConsultaTipo
 {
     Q_OBJECT
 public:
     ~TConsVenta() override;
 
-    enum class Apertura { Abierta, SinAcceso, NoEncontrada, Error };
-
-    ClientDataSet encabezado, lineas;
-    qint64 id() const { return m_id; }
-    QString prefijo() const;
-    QString numero() const;
-    QDate fecha() const;
-    bool anulado() const;
-    QString auditoria() const { return m_auditoria; } // "ID:" + id + " Registro: " + ...
-    QString razon() const { return m_razon; }
+    // The document's number (its kind's number column).
+    QString numero() const { return numero_documento(); }
 
     // The line figures the form keeps beside the stored line.
     struct Figuras
@@ -56,13 +46,10 @@ public:
     void prepare_consulta();
 
 protected:
-    // The kind's row gives the tables and the column stems ("PEDI", "PEDE").
-    TConsVenta(QObject *parent, int tipo);
+    // The kind's row gives the tables and the column stems ("PEDI", "PEDE"); the registration
+    // line reads inserts and updates.
+    TConsVenta(Definicion definicion, QObject *parent);
 
-    // The header and its lines of the document id; the message when there is no such document.
-    Apertura lea(qint64 id, const QString &no_encontrado);
-    // The registration line of the header ("ID:" + id + " Registro: " + ...).
-    void lea_auditoria(bool con_razon);
     // A step of the opening whose database and other failures go to the error handler.
     static Apertura protegida(const std::function<Apertura()> &paso);
     // Cost, profit, weight and volume of a line with article and unit; iva: the header's taxes flag.
@@ -73,8 +60,6 @@ protected:
 
     const int m_tipo;
     const QString m_enc, m_lin;
-    qint64 m_id = 0;
-    QString m_auditoria, m_razon;
     QList<Figuras> m_figuras;
     double m_sumaMercancia = 0, m_netoPagar = 0, m_dtoMaxCliente = 0;
     TotalesVenta::Claves m_claves;

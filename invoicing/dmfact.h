@@ -44,8 +44,9 @@ public:
     bool enviar_documento = false;         // transmit the electronic document now
     QString devolucion_imprimir;
     QString remision_imprimir;
-    QString cotizacion_imprimir;
-    QString pedido_imprimir;
+    // The quote's and the order's prints take them from their types' slots.
+    QString &cotizacion_imprimir() { return id_cotizacion(); }
+    QString &pedido_imprimir() { return id_pedido(); }
     QString pendiente_imprimir;
     QString fecha_pendiente;  // empty: today
     bool solo_pendiente = false;

@@ -114,8 +114,8 @@ bool TConsEgresos::detalle_pago_activo() const
 
 bool TConsEgresos::imprima()
 {
-    if (fdmcja) fdmcja->id_impr_egreso = QString::number(consulta.id());
-    return WindowRegistry::open(QStringLiteral("Tfimpregreso"), WindowRegistry::Mode::Modal);
+    const TipoDocumento &k = consulta.tipo_documento();
+    return k.entregue_impresion(consulta.id()) && WindowRegistry::open(k.ventana_impresion, WindowRegistry::Mode::Modal);
 }
 
 CargaCalidad::Resultado TConsEgresos::almera()

@@ -24,8 +24,9 @@ public:
     QString id_recibo, id_recibo_provisional;
     // The disbursement hands over in its type's slot (62), where the number check leaves it.
     QString &id_egreso();
-    // The opened print reads and clears them.
-    QString id_impr_recibo, id_impr_egreso, id_impr_reciprov;
+    // The opened print reads and clears them; the disbursement's print takes it from its type's slot.
+    QString id_impr_recibo, id_impr_reciprov;
+    QString &id_impr_egreso() { return id_egreso(); }
     // What the cash-receipt print adds to the received total; 0 at start-up.
     double valor_adicional_recibo = 0;
 

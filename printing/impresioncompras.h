@@ -7,6 +7,7 @@
 
 #include "printing/impresiondocumento.h"
 #include "printing/trabajoimpresion.h"
+#include "shell/tipodocumento.h"
 
 #include <functional>
 #include <initializer_list>
@@ -49,6 +50,17 @@ public:
     {
         const qint64 id = entrega.toLongLong();
         entrega.clear();
+        return abra<T>(id);
+    }
+    // The same for the id handed over in the slot of the kind `tipo`.
+    template <class T>
+    static std::unique_ptr<T> abra_entregado(int tipo)
+    {
+        return abra<T>(TipoDocumento::tome_documento(tipo));
+    }
+    template <class T>
+    static std::unique_ptr<T> abra(qint64 id)
+    {
         std::unique_ptr<T> p;
         if (!construya([&](FbConnection &c, const QString &carpeta) {
                 p = std::make_unique<T>(c, id);

@@ -9,6 +9,11 @@
 Tfdmcmp *fdmcmp = nullptr;
 VELMORA_REGISTER_DATAMODULE(13, Tfdmcmp, fdmcmp);
 
+QString &Tfdmcmp::id_factura() { return fdm->id_documento_slot(21); }
+QString &Tfdmcmp::id_remision() { return fdm->id_documento_slot(22); }
+QString &Tfdmcmp::id_devolucion() { return fdm->id_documento_slot(24); }
+QString &Tfdmcmp::id_orden() { return fdm->id_documento_slot(23); }
+
 Tfdmcmp::Tfdmcmp()
 {
     fdmcmp = this;

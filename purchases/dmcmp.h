@@ -21,11 +21,11 @@ public:
     Tfdmcmp();
     ~Tfdmcmp() override;
 
-    // ---- hand-over fields (ids as text; the reader clears them) ----
-    QString id_factura;    // FACO_ID of the purchase invoice a print or label form takes
-    QString id_remision;   // REPR_ID of the supplier remission to print
-    QString id_devolucion; // DVCO_ID of the purchase return to print
-    QString id_orden;      // ORDC_ID of the purchase order to print
+    // ---- hand-over to the prints: their types' slots (ids as text; the print clears them) ----
+    static QString &id_factura();    // FACO_ID of the purchase invoice to print
+    static QString &id_remision();   // REPR_ID of the supplier remission to print
+    static QString &id_devolucion(); // DVCO_ID of the purchase return to print
+    static QString &id_orden();      // ORDC_ID of the purchase order to print
 
     using Sugerido = SugeridoCompra;
     // Suggested purchases; open while a purchase window that takes suggestions is open.

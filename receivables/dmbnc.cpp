@@ -8,6 +8,11 @@
 Tfdmbnc *fdmbnc = nullptr;
 VELMORA_REGISTER_DATAMODULE(7, Tfdmbnc, fdmbnc);
 
+QString &Tfdmbnc::id_consignacion()
+{
+    return fdm->id_documento_slot(71);
+}
+
 Tfdmbnc::Tfdmbnc()
 {
     fdmbnc = this;

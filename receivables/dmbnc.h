@@ -18,8 +18,9 @@ public:
     Tfdmbnc();
     ~Tfdmbnc() override;
 
-    // The deposit (CONSIGNA.CONS_ID) the deposit print opens; the print reads and clears it.
-    QString id_consignacion;
+    // The deposit (CONSIGNA.CONS_ID) the deposit print opens: its type's slot, which the print
+    // reads and clears.
+    static QString &id_consignacion();
 
     // The returned cheque of that id with its bank account's prefix (empty when none).
     QVariantMap devolucion_cheque(int id);

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int kTipo = 34;
-
 QString conf(const char *modulo, const char *categoria, const char *propiedad)
 {
     return ClaveVenta::texto(modulo, categoria, propiedad);
@@ -49,19 +47,15 @@ QString txt(const QVariant &v)
 
 } // namespace
 
-TConsPedido::TConsPedido(QObject *parent) : TConsVenta(parent, kTipo)
+TConsPedido::TConsPedido(QObject *parent)
+    : TConsVenta({kTipo, QStringLiteral("FACTURACION"), 61, QStringLiteral("No se encontró el pedido a consultar"), {}, {},
+                  {}, true},
+                 parent)
 {
     fdm->ConfigurarProviders(this);
 }
 
 TConsPedido::~TConsPedido() = default;
-
-TConsPedido::Apertura TConsPedido::abra()
-{
-    const qint64 id = TipoDocumento::tome_documento(34);
-    if (!ConsultaDocumento::acceso(QStringLiteral("FACTURACION"), 61)) return Apertura::SinAcceso;
-    return abra(id);
-}
 
 void TConsPedido::lea_ajustes()
 {
@@ -81,12 +75,11 @@ void TConsPedido::lea_ajustes()
 TConsPedido::Apertura TConsPedido::abra(qint64 id)
 {
     m_estado.clear();
+    m_figuras.clear();
     return protegida([&] {
         lea_ajustes();
-        if (const Apertura a = lea(id, QStringLiteral("No se encontró el pedido a consultar"));
-            a != Apertura::Abierta)
-            return a;
-        lea_auditoria(true);
+        if (const Apertura a = lea(id); a != Apertura::Abierta) return a;
+        lea_registro();
 
         // The customer: exemption, default list and maximum discount (0 without a CLIENTES row).
         const QString nit = txt(encabezado.value(QStringLiteral("TERC_NIT")));
@@ -311,14 +304,16 @@ void TConsPedido::existencia(LineaVenta &l)
     if (!d.permitir) l.cantidad = 0;
 }
 
+bool TConsPedido::puede_imprimir() const
+{
+    if (fdm->valide_acceso(QStringLiteral("FACTURACION"), 63)) return true;
+    dialogs().info(Tmenus::rechazo());
+    return false;
+}
+
 bool TConsPedido::prepare_impresion()
 {
-    if (!fdm->valide_acceso(QStringLiteral("FACTURACION"), 63)) {
-        dialogs().info(Tmenus::rechazo());
-        return false;
-    }
-    fdmfact->pedido_imprimir = QString::number(m_id);
-    return true;
+    return puede_imprimir() && TipoDocumento::de(m_tipo).entregue_impresion(m_id);
 }
 
 TConsPedido::DatosWms TConsPedido::datos_wms() const

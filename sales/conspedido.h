@@ -1,6 +1,6 @@
 #pragma once
-// One saved customer order (type 34) as its consult form shows it: the id of Tfdmfact.id_pedido
-// (read once and cleared), option 61, the header and its lines, the registration line, the
+// One saved customer order (type 34) as its consult form shows it: the id handed over in its
+// kind's slot (read once and cleared), option 61, the header and its lines, the registration line, the
 // annulment text, the first document that took it over, each line's cost, profit, weight and
 // volume, the line checks and the totals recomputed through the shared sales-line rules, the
 // stock check of a quantity, the print hand-over (option 63) and the order's send to the
@@ -17,9 +17,11 @@ public:
     explicit TConsPedido(QObject *parent = nullptr);
     ~TConsPedido() override;
 
-    // Hand-over, option 61, the order; the field is empty afterwards whatever happened.
-    Apertura abra();
-    Apertura abra(qint64 id);
+    static constexpr int kTipo = 34;
+
+    // abra(): hand-over, option 61, the order; the slot is empty afterwards whatever happened.
+    using TConsultaTipo::abra;
+    Apertura abra(qint64 id) override;
 
     // The settings the form obeys (columns shown and the line rules' keys).
     struct Ajustes
@@ -47,7 +49,9 @@ public:
     // The stock check of a line's quantity (the quantity may become 0).
     void existencia(LineaVenta &l);
 
-    // F2: option 63, then the order into the print form's hand-over; false after the refusal.
+    // F2: option 63 (false after the refusal); prepare_impresion also hands the order over to
+    // its kind's print.
+    bool puede_imprimir() const;
     bool prepare_impresion();
 
     // "F11:WMS".

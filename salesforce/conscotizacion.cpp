@@ -70,7 +70,8 @@ const ColumnaPie kPie[] = {
 
 } // namespace
 
-TConsCotizacion::TConsCotizacion(QObject *parent) : TConsVenta(parent, kTipo)
+TConsCotizacion::TConsCotizacion(QObject *parent)
+    : TConsVenta({kTipo, QStringLiteral("FACTURACION"), 51, QStringLiteral("No se encontró la cotización a consultar")}, parent)
 {
     encabezado.setUpdateTable(QStringLiteral("COTIZACIONES"));
     lineas.setUpdateTable(QStringLiteral("COTIZACIONES_DETALLE"));
@@ -82,13 +83,6 @@ TConsCotizacion::TConsCotizacion(QObject *parent) : TConsVenta(parent, kTipo)
 
 TConsCotizacion::~TConsCotizacion() = default;
 
-TConsCotizacion::Apertura TConsCotizacion::abra()
-{
-    const qint64 id = TipoDocumento::tome_documento(35);
-    if (!ConsultaDocumento::acceso(QStringLiteral("FACTURACION"), 51)) return Apertura::SinAcceso;
-    return abra(id);
-}
-
 void TConsCotizacion::lea_ajustes()
 {
     Ajustes &a = m_ajustes;
@@ -98,7 +92,7 @@ void TConsCotizacion::lea_ajustes()
     a.factor = si("DOCUMENTOS", "MOSTRAR COLUMNA FACTOR CANTIDAD EN DOCUMENTOS");
     a.descuento = si("DOCUMENTOS", "PERMITIR DESCUENTOS POR ITEM");
     a.consumo = !si("FACTURAS", "OCULTAR IMPUESTO AL CONSUMO EN ARTICULOS");
-    QString precios = texto("FACTURACION", "COTIZACIONES", "PERMITIR MODIFICAR PRECIOS EN LA COTIZACION");
+    QString precios = ClaveVenta::texto("FACTURACION", "COTIZACIONES", "PERMITIR MODIFICAR PRECIOS EN LA COTIZACION");
     if (precios == QLatin1String("USUARIO"))
         precios = fdm->valide_acceso(QStringLiteral("FACTURACION"), 54) ? QStringLiteral("SI") : QStringLiteral("NO");
     a.precio_editable = precios != QLatin1String("NO");
@@ -108,7 +102,7 @@ void TConsCotizacion::lea_ajustes()
     a.pie_descuento_monto = a.pie_descuento && si("DOCUMENTOS", "PERMITIR DESCUENTO DE PIE DE DOCUMENTO EN PESOS");
     a.adicional = si("DOCUMENTOS", "PERMITIR VALOR ADICIONAL EN DOCUMENTOS DE VENTA");
     a.extra = si("DOCUMENTOS", "PERMITIR VALOR EXTRA EN DOCUMENTOS DE VENTA");
-    a.tasa_cambio = texto("GENERAL", "GENERAL", "PREGUNTAR TASA DE CAMBIO EN DOCUMENTOS DE CARTERA") == QLatin1String("SI");
+    a.tasa_cambio = ClaveVenta::texto("GENERAL", "GENERAL", "PREGUNTAR TASA DE CAMBIO EN DOCUMENTOS DE CARTERA") == QLatin1String("SI");
     a.boton_descuentos = si("DOCUMENTOS", "TRAER PRECIOS MINIMO SUMANDO CANTIDADES POR GRUPO Y MARCA");
     a.impuesto_nacional = si("ARTICULOS", "RESPONSABLE DEL IMPUESTO NACIONAL AL CONSUMO");
     a.validar_existencias = si("COTIZACIONES", "VALIDAR EXISTENCIAS DESDE LA COTIZACION");
@@ -123,11 +117,10 @@ TConsCotizacion::Apertura TConsCotizacion::abra(qint64 id)
     m_cargada = false;
     m_destino.clear();
     m_tasas.clear();
+    m_figuras.clear();
     return protegida([&] {
         lea_ajustes();
-        if (const Apertura a = lea(id, QStringLiteral("No se encontró la cotización a consultar"));
-            a != Apertura::Abierta)
-            return a;
+        if (const Apertura a = lea(id); a != Apertura::Abierta) return a;
 
         // Option 53, unless another document took the quote over.
         m_derecho = fdm->valide_acceso(QStringLiteral("FACTURACION"), 53);
@@ -139,7 +132,7 @@ TConsCotizacion::Apertura TConsCotizacion::abra(qint64 id)
                 {m_id});
             if (!d.isEmpty()) m_destino = txt(d.value(0)).isEmpty() ? QStringLiteral("?") : txt(d.value(0));
         }
-        lea_auditoria(false);
+        lea_registro();
 
         // The customer: exemption, default list, maximum discount and withholding data.
         const QString nit = txt(encabezado.value(QStringLiteral("TERC_NIT")));
@@ -179,7 +172,7 @@ TConsCotizacion::Apertura TConsCotizacion::abra(qint64 id)
         o.bodega_fija = true;
         o.limites_en_calculo = false;
         o.tope_cliente = {QStringLiteral("ITEM"), QStringLiteral("AMBOS")};
-        o.tope_descuento = texto("FACTURACION", "DOCUMENTOS", "CONTROLAR DESCUENTO MAXIMO POR GRUPO, MARCA O LISTA DE PRECIOS");
+        o.tope_descuento = ClaveVenta::texto("FACTURACION", "DOCUMENTOS", "CONTROLAR DESCUENTO MAXIMO POR GRUPO, MARCA O LISTA DE PRECIOS");
         o.relleno_solo_articulo = true;
         o.maximo_dto1 = m_ajustes.maximo_dto1;
         o.impuesto_nacional = m_ajustes.impuesto_nacional;
@@ -188,7 +181,7 @@ TConsCotizacion::Apertura TConsCotizacion::abra(qint64 id)
         o.lista_lee_impuestos = true;
         o.limpie_descuento = true;
         o.impuestos_lista_limites = true;
-        o.prefijo_barras = texto("FACTURACION", "ARTICULOS", "PREFIJO PARA CODIGOS DE BARRAS QUE INCLUYEN CODIGO Y CANTIDAD");
+        o.prefijo_barras = ClaveVenta::texto("FACTURACION", "ARTICULOS", "PREFIJO PARA CODIGOS DE BARRAS QUE INCLUYEN CODIGO Y CANTIDAD");
         o.largo_barras = entero("FACTURACION", "ARTICULOS", "TAMANO DEL CODIGO DE ARTICULO INCLUIDO EN EL CODIGO DE BARRAS");
         o.separacion_barras = entero("FACTURACION", "ARTICULOS",
                                      "POSICIONES DE SEPARACION ENTRE EL CODIGO Y LA CANTIDAD INCLUIDOS EN EL CODIGO DE BARRAS");
@@ -437,7 +430,7 @@ bool TConsCotizacion::asigne_encabezado(const QString &campo, const QVariant &va
     const double maximo = m_ajustes.maximo_pronto_pago;
     if (campo == QLatin1String("COTI_DTOPORC")) {
         double p = d;
-        const QString v = texto("FACTURACION", "DOCUMENTOS", "VALIDAR DESCUENTO MAXIMO POR CLIENTE");
+        const QString v = ClaveVenta::texto("FACTURACION", "DOCUMENTOS", "VALIDAR DESCUENTO MAXIMO POR CLIENTE");
         if ((v == QLatin1String("PIE") || v == QLatin1String("AMBOS")) && p > m_dtoMaxCliente) p = m_dtoMaxCliente;
         ponga_(campo, p);
         ponga_(QStringLiteral("COTI_DTOMONTO"), 0.0);
@@ -599,5 +592,5 @@ QString TConsCotizacion::referencia(int fila) const
 
 void TConsCotizacion::prepare_impresion()
 {
-    fdmfact->cotizacion_imprimir = QString::number(m_id);
+    TipoDocumento::de(kTipo).entregue_impresion(m_id);
 }

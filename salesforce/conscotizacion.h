@@ -17,8 +17,8 @@ public:
     ~TConsCotizacion() override;
 
     // Hand-over and option 51, then the quote; the field is empty afterwards whatever happened.
-    Apertura abra();
-    Apertura abra(qint64 id);
+    using TConsultaTipo::abra;
+    Apertura abra(qint64 id) override;
 
     // The settings the form obeys: columns and boxes shown or editable.
     struct Ajustes

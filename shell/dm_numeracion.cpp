@@ -90,7 +90,7 @@ bool Tfdm::existe_numero(int tipo, const QString &prefijo, const QString &numero
 bool Tfdm::valide_numero(int tipo, const QString &prefijo, const QString &propuesto, QString &campo)
 {
     if (campo.isEmpty()) return true;
-    static const QList<int> conservadas = {40, 46, 47, 49, 56, 85, 86, 87, 88, 89, 158, 159};
+    const QList<int> conservadas = TipoDocumento::ranuras_conservadas();
     limpie_ranuras(conservadas);
     if (!existe_numero(tipo, prefijo, campo)) return true;
     if (campo == propuesto) {

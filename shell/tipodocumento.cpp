@@ -116,6 +116,46 @@ const QSet<int> &ranuras_llenadas()
     return r;
 }
 
+// Slots a number check never clears: the documents their windows are working on.
+const int kConservadas[] = {40, 46, 47, 49, 56, 85, 86, 87, 88, 89, 158, 159};
+
+// Print windows of the kinds whose own file does not describe them yet; they take the id from
+// the kind's slot.
+const std::pair<int, const char *> kImpresiones[] = {
+    {21, "Tfimprfacturac"}, {22, "Tfimprremisionc"}, {23, "Tfimprorden"},      {24, "Tfimprdevolucionc"},
+    {34, "Tfimprpedido"},   {35, "Tfimprcotizacion"}, {62, "Tfimpregreso"},    {71, "Tfimprconsignabco"},
+    {51, "Tfimprnotadbp"},  {52, "Tfimprnotacrp"},
+};
+
+// Article labels of a document: the label lines, how many each gives, whether the id comes in
+// the kind's slot.
+struct SemillaRotulos
+{
+    int tipo;
+    const char *consulta;
+    TipoDocumento::Rotulos::Cantidad cantidad;
+    bool por_ranura;
+};
+using CantidadRotulos = TipoDocumento::Rotulos::Cantidad;
+const SemillaRotulos kRotulos[] = {
+    {21, "SELECT ARTI_COD, FCDE_CANT, FCDE_ITEM FROM FACTURAS_COMPRAS_DETALLE WHERE FACO_ID = ? ORDER BY FCDE_ITEM",
+     CantidadRotulos::SegunAjuste, false},
+    {11, "SELECT ARTI_COD, ENDE_CANT, ENDE_ITEM FROM ENTRADAS_DETALLE WHERE ENTR_ID = ? ORDER BY ENDE_ITEM",
+     CantidadRotulos::SegunAjuste, true},
+    {12, "SELECT D.ARTI_COD, 1, D.SADE_ITEM FROM SALIDAS_DETALLE D JOIN ARTICULO A ON A.ARTI_COD = D.ARTI_COD "
+         "WHERE D.SALI_ID = ? AND A.ARTI_IMPLABF = 'S' ORDER BY D.SADE_ITEM",
+     CantidadRotulos::Uno, true},
+    {39, "SELECT D.ARTI_COD, 1, D.RVPD_ITEM FROM REVPRECIOS_DETALLE D WHERE D.RVPR_ID = ? "
+         "AND D.RVPR_PRNUEVO <> D.RVPD_PRVIEJO ORDER BY D.RVPD_ITEM",
+     CantidadRotulos::Uno, false},
+    {31, "SELECT D.ARTI_COD, D.FADE_CANT, D.FADE_ITEM FROM FACTURAS_DETALLE D JOIN ARTICULO A ON A.ARTI_COD = D.ARTI_COD "
+         "WHERE D.FACT_ID = ? AND A.ARTI_IMPLABF = 'S' ORDER BY D.FADE_ITEM",
+     CantidadRotulos::Linea, false},
+    {32, "SELECT D.ARTI_COD, D.RVDE_CANT, D.RVDE_ITEM FROM REMISIONES_VENTA_DETALLE D JOIN ARTICULO A ON "
+         "A.ARTI_COD = D.ARTI_COD WHERE D.REVT_ID = ? AND A.ARTI_IMPLABF = 'S' ORDER BY D.RVDE_ITEM",
+     CantidadRotulos::Linea, false},
+};
+
 // Lines tables and id procedures of the types whose own file does not describe them yet.
 struct SemillaLineas
 {
@@ -215,6 +255,12 @@ struct Registro
         for (const auto &r : kRanuras)
             if (TipoDocumento *f = busque(r[0])) f->ranura = r[1];
         for (auto &f : filas) f->con_ranura = ranuras_llenadas().contains(f->ranura_efectiva());
+        for (int t : kConservadas)
+            if (TipoDocumento *f = busque(t)) f->conserva_ranura = true;
+        for (const SemillaRotulos &r : kRotulos)
+            if (TipoDocumento *f = busque(r.tipo)) f->rotulos = {txt(r.consulta), r.cantidad, r.por_ranura};
+        for (const auto &[t, clase] : kImpresiones)
+            if (TipoDocumento *f = busque(t)) f->ventana_impresion = txt(clase);
         for (const SemillaLineas &l : kLineas)
             if (TipoDocumento *f = busque(l.tipo)) {
                 f->detalle = txt(l.detalle);
@@ -290,6 +336,21 @@ bool TipoDocumento::entregue(const QString &id_documento) const
     return true;
 }
 
+bool TipoDocumento::entregue_impresion(qint64 id_documento) const
+{
+    if (ventana_impresion.isEmpty() || !fdm) return false;
+    id() = QString::number(id_documento);
+    return true;
+}
+
+QList<int> TipoDocumento::ranuras_conservadas()
+{
+    QList<int> l;
+    for (const auto &f : registro().filas)
+        if (f->conserva_ranura && !l.contains(f->ranura_efectiva())) l << f->ranura_efectiva();
+    return l;
+}
+
 const TipoDocumento *TipoDocumento::busque(int tipo)
 {
     return registro().busque(tipo);
@@ -325,6 +386,8 @@ void TipoDocumento::complete_desde(const TipoDocumento &s)
     filtra_tipo = filtra_tipo || s.filtra_tipo;
     if (!ranura) ranura = s.ranura;
     con_ranura = s.con_ranura;
+    conserva_ranura = conserva_ranura || s.conserva_ranura;
+    if (rotulos.consulta.isEmpty()) rotulos = s.rotulos;
     desde_articulo = s.desde_articulo;
 }
 

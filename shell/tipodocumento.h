@@ -32,6 +32,8 @@ struct TipoDocumento
     // number check leaves there the id it found.
     int ranura = 0;
     bool con_ranura = true;
+    // The slot keeps its id when a number check clears the others.
+    bool conserva_ranura = false;
 
     // Window classes of its capture, view (stock), search, print and consult.
     QString ventana_captura, ventana_vista, ventana_busqueda, ventana_impresion, ventana_consulta;
@@ -39,6 +41,17 @@ struct TipoDocumento
     // never reach them).
     bool desde_articulo = true;
     QString contabil_local, contabil_niif; // posting procedures (empty: not posted)
+
+    // Its article labels: the statement of the label lines (article, quantity, item; the id its
+    // parameter), how many labels a line gives (its quantity, one, or one when the purchases'
+    // one-label setting says so) and whether the id comes in the kind's slot or the labels'.
+    struct Rotulos
+    {
+        enum class Cantidad { Linea, Uno, SegunAjuste };
+        QString consulta;
+        Cantidad cantidad = Cantidad::Linea;
+        bool por_ranura = false;
+    } rotulos;
 
     QString prefijo() const { return sin_prefijo ? QString() : columna_prefijo.isEmpty() ? QStringLiteral("PREF_PRE") : columna_prefijo; }
     bool cubre(char servicio) const;
@@ -51,6 +64,9 @@ struct TipoDocumento
     QString tome_id() const;
     // Hands an id over to the kind's window; false when it has no window to show it.
     bool entregue(const QString &id) const;
+    // Hands an id over to the kind's print window, which takes it once from the same slot
+    // (tome_id); false when the kind has no print window.
+    bool entregue_impresion(qint64 id) const;
 
     // The row of a type (null: none); an empty row when the type has none.
     static const TipoDocumento *busque(int tipo);
@@ -63,6 +79,8 @@ struct TipoDocumento
     // The hand-over of a type: the id in its slot, taken and cleared; as a number (0: none).
     static QString tome_id(int tipo);
     static qint64 tome_documento(int tipo);
+    // The slots (by slot, see ranura_efectiva) a number check leaves alone.
+    static QList<int> ranuras_conservadas();
 
 private:
     void complete_desde(const TipoDocumento &semilla);

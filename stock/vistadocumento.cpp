@@ -12,13 +12,18 @@
 #include "stock/dminv.h"
 #include "stock/lineas.h"
 
-TVistaDocumento::TVistaDocumento(Definicion definicion, QObject *parent)
-    : QObject(parent), encabezado(this, &fdm->Velmora), lineas(this, &fdm->Velmora), m_def(std::move(definicion)),
-      m_documento(&TfdmInv::descripcion(m_def.tipo)), m_ajustes(AjustesInventario::lea())
+namespace {
+// The core's part of a view: a kind without a view option (an inventory order) opens for every user.
+TConsultaTipo::Definicion de_vista(const TVistaDocumento::Definicion &d)
 {
-    encabezado.setObjectName(QStringLiteral("encabezado"));
-    lineas.setObjectName(QStringLiteral("lineas"));
-    fdm->ConfigurarProviders(this);
+    return {d.tipo, QStringLiteral("INVENTARIO"), TfdmInv::descripcion(d.tipo).opcion_vista, d.no_encontrado};
+}
+} // namespace
+
+TVistaDocumento::TVistaDocumento(Definicion definicion, QObject *parent)
+    : TConsultaTipo(de_vista(definicion), parent), m_vista(std::move(definicion)),
+      m_documento(&TfdmInv::descripcion(m_vista.tipo)), m_ajustes(AjustesInventario::lea())
+{
 }
 
 TVistaDocumento::~TVistaDocumento() = default;
@@ -26,8 +31,8 @@ TVistaDocumento::~TVistaDocumento() = default;
 void TVistaDocumento::prepare_edicion(const TLineasDocumento::Opciones &opciones)
 {
     TCapturaDocumento::Definicion d;
-    d.tipo = m_def.tipo;
-    d.solo_lineas_vigentes = m_def.solo_lineas_vigentes;
+    d.tipo = m_vista.tipo;
+    d.solo_lineas_vigentes = m_vista.solo_lineas_vigentes;
     m_edicion.reset();
     m_captura = std::make_unique<TCapturaDocumento>(d);
     m_reglas = std::make_unique<TLineasDocumento>(documento().lineas, opciones);
@@ -67,40 +72,34 @@ bool TVistaDocumento::grabe_cambios(const std::function<void()> &dentro)
     return false;
 }
 
-TVistaDocumento::Apertura TVistaDocumento::abra()
+QString TVistaDocumento::consulta_lineas() const
 {
+    if (!m_vista.consulta_lineas.isEmpty()) return m_vista.consulta_lineas;
     const DocumentoInventario &d = documento();
-    m_id = TipoDocumento::tome_documento(d.tipo);
-    // A kind without a view option (an inventory order) opens for every user.
-    if (!ConsultaDocumento::acceso(QStringLiteral("INVENTARIO"), d.opcion_vista)) return Apertura::SinAcceso;
+    const QString vigentes = m_vista.solo_lineas_vigentes && !d.lineas.anulado.isEmpty()
+                                 ? QStringLiteral(" AND COALESCE(%1, 'N') = 'N'").arg(d.lineas.anulado)
+                                 : QString();
+    return QStringLiteral("SELECT * FROM %1 WHERE %2 = ?%4 ORDER BY %3").arg(d.detalle, d.columna_id, d.lineas.item, vigentes);
+}
+
+void TVistaDocumento::lea_registro()
+{
+    const QString a = ConsultaDocumento::registro(m_vista.tipo, m_id);
+    m_auditoria = a.isEmpty() ? QString() : QStringLiteral("Registro: ") + a;
+}
+
+TVistaDocumento::Apertura TVistaDocumento::abra(qint64 id)
+{
     try {
-        encabezado.close();
-        encabezado.setCommandText(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(d.encabezado, d.columna_id));
-        encabezado.setParams({m_id});
-        encabezado.open();
-        if (m_id == 0 || encabezado.isEmpty()) {
-            dialogs().message(DialogService::Information, m_def.no_encontrado);
-            return Apertura::NoEncontrada;
-        }
-        lineas.close();
-        const QString vigentes = m_def.solo_lineas_vigentes && !d.lineas.anulado.isEmpty()
-                                     ? QStringLiteral(" AND COALESCE(%1, 'N') = 'N'").arg(d.lineas.anulado)
-                                     : QString();
-        lineas.setCommandText(m_def.consulta_lineas.isEmpty()
-                                  ? QStringLiteral("SELECT * FROM %1 WHERE %2 = ?%4 ORDER BY %3")
-                                        .arg(d.detalle, d.columna_id, d.lineas.item, vigentes)
-                                  : m_def.consulta_lineas);
-        lineas.setParams({m_id});
-        lineas.open();
-        lineas.fetchAll();
-        if (lineas.fieldIndex(d.lineas.cantidad) >= 0) lineas.field(d.lineas.cantidad).scale = -m_ajustes.decimales_cantidad;
-        const QString a = ConsultaDocumento::registro(m_def.tipo, m_id);
-        m_auditoria = a.isEmpty() ? QString() : QStringLiteral("Registro: ") + a;
+        if (lea(id) != Apertura::Abierta) return Apertura::NoEncontrada;
+        const QString &cantidad = documento().lineas.cantidad;
+        if (lineas.fieldIndex(cantidad) >= 0) lineas.field(cantidad).scale = -m_ajustes.decimales_cantidad;
+        lea_registro();
     } catch (const DbError &e) {
         fdm->ManejarError(e.message());
         return Apertura::NoEncontrada;
     }
-    m_razon = anulado() ? ConsultaDocumento::razon_anulacion(m_def.tipo, m_id) : QString();
+    m_razon = anulado() ? ConsultaDocumento::razon_anulacion(m_vista.tipo, m_id) : QString();
     return Apertura::Abierta;
 }
 
@@ -117,12 +116,6 @@ QString TVistaDocumento::numero() const
 QDate TVistaDocumento::fecha() const
 {
     return encabezado.active() ? encabezado.value(documento().columna_fecha).toDate() : QDate();
-}
-
-bool TVistaDocumento::anulado() const
-{
-    return encabezado.active() && !encabezado.isEmpty() &&
-           encabezado.text(documento().raiz + QStringLiteral("_ANULADO")) == QLatin1String("S");
 }
 
 QString TVistaDocumento::nombre_bodega(const QString &codigo) const
@@ -155,17 +148,17 @@ QString TVistaDocumento::referencia_linea() const
 
 void TVistaDocumento::prepare_impresion()
 {
-    documento().id() = QString::number(m_id);
+    documento().entregue_impresion(m_id);
 }
 
 TVistaDocumento::Contable TVistaDocumento::contabilidad()
 {
     if (m_id <= 0 || documento().contabil_local.isEmpty() || rechace_anulado()) return Contable::Nada;
-    const ProcedimientoContable proc = TfdmInv::procedimiento(m_def.tipo);
+    const ProcedimientoContable proc = TfdmInv::procedimiento(m_vista.tipo);
     const QString pref = prefijo();
     const QDate f = fecha();
     switch (Tcontabilizacion::contabilice_o_abra(
-        m_def.tipo, int(m_id), [&] { return fdminv->abre_interfaz(m_def.tipo, pref, true); },
+        m_vista.tipo, int(m_id), [&] { return fdminv->abre_interfaz(m_vista.tipo, pref, true); },
         [&](int interfaz) { return Tcontabilizacion::contabilice(proc, int(m_id), interfaz, f); }, nullptr,
         proc.confirmar_siempre)) {
     case Tcontabilizacion::Accion::Contabilizado: return Contable::Contabilizado;
@@ -178,8 +171,8 @@ TVistaDocumento::Contable TVistaDocumento::contabilidad()
 
 bool TVistaDocumento::rechace_anulado() const
 {
-    if (m_def.anulado_rechazo.isEmpty() || !anulado()) return false;
-    dialogs().warning(m_def.anulado_rechazo);
+    if (m_vista.anulado_rechazo.isEmpty() || !anulado()) return false;
+    dialogs().warning(m_vista.anulado_rechazo);
     return true;
 }
 
@@ -187,6 +180,6 @@ bool TVistaDocumento::replique_inventario()
 {
     const DocumentoInventario &d = documento();
     if (!m_ajustes.replicar || !d.mapa_copia || m_id == 0 || rechace_anulado()) return false;
-    return TReplica::replique_existencias(d.copias(), m_def.tipo, m_id, prefijo(), numero(), d.cola, d.concepto_copia,
+    return TReplica::replique_existencias(d.copias(), m_vista.tipo, m_id, prefijo(), numero(), d.cola, d.concepto_copia,
                                           false, true);
 }

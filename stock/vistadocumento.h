@@ -1,21 +1,20 @@
 #pragma once
-// One saved stock document shown read-only: its header and lines read by the id of its hand-over
-// field (which is always cleared), the access right, the audit line, the annulment text, the
-// settings the view obeys, and the print and accounting steps. One mechanism; each document kind
-// is a definition.
+// The stock flavour of the consult core: one saved stock document shown read-only, its header
+// and lines read by the id of its kind's slot (which is always cleared), the access right, the
+// audit line and the annulment text of TConsultaTipo, plus the settings the view obeys, the lines
+// in force, and the print, accounting and copy steps. Each document kind is a definition.
 
-#include "platform/clientdataset.h"
+#include "accounting/consultatipo.h"
 #include "stock/dminv.h"
 
 #include <QDate>
-#include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
 
 class TCapturaDocumento;
 
-class TVistaDocumento : public QObject
+class TVistaDocumento : public TConsultaTipo
 {
     Q_OBJECT
 public:
@@ -32,31 +31,23 @@ public:
         bool solo_lineas_vigentes = false;
     };
 
-    enum class Apertura { Abierta, SinAcceso, NoEncontrada };
     // What F11 did.
     enum class Contable { Nada, Contabilizado, Comprobante, SinAcceso };
 
     explicit TVistaDocumento(Definicion definicion, QObject *parent = nullptr);
     ~TVistaDocumento() override;
-    const Definicion &definicion() const { return m_def; }
+    const Definicion &definicion() const { return m_vista; }
     const DocumentoInventario &documento() const { return *m_documento; }
 
-    ClientDataSet encabezado;
-    ClientDataSet lineas;
-
-    // Reads the id of the hand-over field, checks the right and reads the document; the field
+    // abra() reads the id of the kind's slot, checks the right and reads the document; the slot
     // is empty afterwards whatever happened. Shows the refusal or not-found message.
-    Apertura abra();
+    using TConsultaTipo::abra;
+    Apertura abra(qint64 id) override;
 
-    qint64 id() const { return m_id; }
     QString prefijo() const;
     QString numero() const;
     QDate fecha() const;
-    // "Registro: " + date-time-user of the document's registration (empty when none).
-    QString auditoria() const { return m_auditoria; }
-    bool anulado() const;
-    // The annulment text (reason, user, date); empty when the document is not annulled.
-    QString razon() const { return m_razon; }
+    // auditoria(): "Registro: " + date-time-user of the document's registration (empty when none).
 
     // Settings.
     const AjustesInventario &ajustes() const { return m_ajustes; }
@@ -93,12 +84,12 @@ public:
 protected:
     // An annulled document of a kind that refuses it: its message, true.
     bool rechace_anulado() const;
+    QString consulta_lineas() const override;
+    void lea_registro() override;
 
-    Definicion m_def;
+    Definicion m_vista;
     const DocumentoInventario *m_documento;
     AjustesInventario m_ajustes;
-    qint64 m_id = 0;
-    QString m_auditoria, m_razon;
     std::unique_ptr<TCapturaDocumento> m_captura;
     std::unique_ptr<TLineasDocumento> m_reglas;
     std::unique_ptr<TEdicionLineas> m_edicion;

@@ -46,8 +46,45 @@ QString tipo_fe(int t)
 } // namespace
 
 Tfconsfactventa::Tfconsfactventa(QWidget *parent)
-    : QWidget(parent), m_consulta(fdm->Velmora), m_lineas(std::make_unique<ClientDataSet>(nullptr, &fdm->Velmora))
+    : TfconsultaDocumento(parent), m_consulta(fdm->Velmora), m_lineas(std::make_unique<ClientDataSet>(nullptr, &fdm->Velmora))
 {
+    const auto visible = [this](const char *n) { return panel(QString::fromLatin1(n))->isVisible(); };
+    const auto oculte = [this](const char *n) {
+        panel(QString::fromLatin1(n))->hide();
+        m_grilla->setFocus();
+    };
+    // F2 and F5 close an open box first; Esc the weight and profit boxes, else the form.
+    m_teclas = {{Qt::Key_F2,
+                 [=, this] {
+                     if (visible("pendiente")) oculte("pendiente");
+                     else imprimir();
+                 }},
+                {Qt::Key_F5,
+                 [=, this] {
+                     for (const char *n : {"peso", "utilidad", "linea", "referencia", "bases", "salud"})
+                         if (visible(n)) return oculte(n);
+                     muestre_panel(QStringLiteral("linea"));
+                 }},
+                {Qt::Key_F7, [this] { cruces(); }},
+                {Qt::Key_F8, [this] { rotulos(); }},
+                {Qt::Key_F11, [this] { contabilizar(); }},
+                {Qt::Key_F12, [this] { notas(); }},
+                {Qt::Key_Escape,
+                 [=, this] {
+                     if (visible("peso")) oculte("peso");
+                     else if (visible("utilidad")) oculte("utilidad");
+                     else close();
+                 }},
+                {Qt::Key_F6,
+                 [this] {
+                     if (m_abierta && Ventanas::disponible(QStringLiteral("Tfdatosadicart")) && m_consulta.entregue_articulo(linea_actual()))
+                         Ventanas::abra(QStringLiteral("Tfdatosadicart"), this);
+                 },
+                 Qt::ShiftModifier},
+                {Qt::Key_F8, [this] { FbConnection::guarded([&] { muestre_panel(QStringLiteral("peso")); }); }, Qt::ShiftModifier},
+                {Qt::Key_F10, [this] { m_grilla->setColumnHidden(28, !m_grilla->isColumnHidden(28)); }, Qt::ShiftModifier},
+                {Qt::Key_F11, [this] { FbConnection::guarded([&] { muestre_panel(QStringLiteral("utilidad")); }); }, Qt::ShiftModifier},
+                {Qt::Key_F12, [this] { FbConnection::guarded([&] { muestre_panel(QStringLiteral("pendiente")); }); }, Qt::ShiftModifier}};
     setObjectName(QStringLiteral("fconsfactventa"));
     setWindowTitle(QStringLiteral("Consulta de factura de venta"));
     setProperty("margen_alto", 140);
@@ -153,9 +190,8 @@ Tfconsfactventa::Tfconsfactventa(QWidget *parent)
                                     P("Fecha inicio periodo:", "s_fecini"), P("Fecha final:", "s_fecfin"),
                                     P("Número Prescripción:", "s_mipres"), P("ID de entrega", "s_identrega"),
                                     P("Tipo operación:", "s_tipooper"), P("Causa NO contrato:", "s_causa")}));
-    QLabel *anulada = campo(QStringLiteral("anulada"));
-    anulada->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold"));
-    anulada->setVisible(false);
+    QLabel *anulada = panel_anulado({}, false, QStringLiteral("anulada"));
+    m_campos.insert(anulada->objectName(), anulada);
     v->addWidget(anulada);
     auto *h = new QHBoxLayout;
     h->addWidget(campo(QStringLiteral("auditoria")), 1);
@@ -502,47 +538,3 @@ void Tfconsfactventa::contabilizar()
     FbConnection::guarded([&] { m_consulta.contabilice(); });
 }
 
-void Tfconsfactventa::keyPressEvent(QKeyEvent *e)
-{
-    const auto visible = [this](const char *n) { return panel(QString::fromLatin1(n))->isVisible(); };
-    const auto oculte = [this](const char *n) {
-        panel(QString::fromLatin1(n))->hide();
-        m_grilla->setFocus();
-    };
-    if (e->modifiers() == Qt::NoModifier) {
-        switch (e->key()) {
-        case Qt::Key_F2:
-            if (visible("pendiente")) return oculte("pendiente");
-            imprimir();
-            return;
-        case Qt::Key_F5:
-            for (const char *n : {"peso", "utilidad", "linea", "referencia", "bases", "salud"})
-                if (visible(n)) return oculte(n);
-            muestre_panel(QStringLiteral("linea"));
-            return;
-        case Qt::Key_F7: cruces(); return;
-        case Qt::Key_F8: rotulos(); return;
-        case Qt::Key_F11: contabilizar(); return;
-        case Qt::Key_F12: notas(); return;
-        case Qt::Key_Escape:
-            if (visible("peso")) return oculte("peso");
-            if (visible("utilidad")) return oculte("utilidad");
-            close();
-            return;
-        default: break;
-        }
-    } else if (e->modifiers() == Qt::ShiftModifier) {
-        switch (e->key()) {
-        case Qt::Key_F6:
-            if (m_abierta && Ventanas::disponible(QStringLiteral("Tfdatosadicart")) && m_consulta.entregue_articulo(linea_actual()))
-                Ventanas::abra(QStringLiteral("Tfdatosadicart"), this);
-            return;
-        case Qt::Key_F8: FbConnection::guarded([&] { muestre_panel(QStringLiteral("peso")); }); return;
-        case Qt::Key_F10: m_grilla->setColumnHidden(28, !m_grilla->isColumnHidden(28)); return;
-        case Qt::Key_F11: FbConnection::guarded([&] { muestre_panel(QStringLiteral("utilidad")); }); return;
-        case Qt::Key_F12: FbConnection::guarded([&] { muestre_panel(QStringLiteral("pendiente")); }); return;
-        default: break;
-        }
-    }
-    QWidget::keyPressEvent(e);
-}

@@ -6,6 +6,7 @@
 // are disabled.
 
 #include "invoicing/consfactventa.h"
+#include "shell/ui/consultadocumento.h"
 
 #include <QHash>
 
@@ -17,7 +18,7 @@ class DbGrid;
 class QLabel;
 class QPushButton;
 
-class Tfconsfactventa : public QWidget
+class Tfconsfactventa : public TfconsultaDocumento
 {
     Q_OBJECT
 public:
@@ -41,7 +42,6 @@ public:
     void muestre_panel(const QString &nombre);
 
 protected:
-    void keyPressEvent(QKeyEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:

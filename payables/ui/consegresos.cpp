@@ -129,17 +129,6 @@ void Tfconsegresos::cree()
 
     // Header.
     auto *cab = new QGridLayout;
-    int fila = 0, col = 0;
-    auto pon = [&](const QString &rotulo, QWidget *w, int ancho = 1) {
-        cab->addWidget(new QLabel(rotulo), fila, col);
-        cab->addWidget(w, fila, col + 1, 1, ancho);
-        col += 1 + ancho;
-        if (col >= 8) {
-            col = 0;
-            ++fila;
-        }
-    };
-    auto texto = [&](const QString &rotulo, const QString &t, int ancho = 1) { pon(rotulo, nueva_caja(rotulo, t), ancho); };
     QString nombreCaja, nombreClase;
     FbConnection::guarded([&] {
         if (!c.texto(QStringLiteral("CAJA_ID")).isEmpty())
@@ -153,10 +142,6 @@ void Tfconsegresos::cree()
                               .toString()
                               .trimmed();
     });
-    texto(QStringLiteral("Número:"), c.prefijo() + QLatin1Char(' ') + c.numero_documento());
-    texto(QStringLiteral("Fecha:"), fecha(c.encabezado.value(QStringLiteral("EGRE_FECHA"))));
-    texto(QStringLiteral("Beneficiario:"), c.texto(QStringLiteral("TERC_NIT")) + QStringLiteral(" - ") + c.texto(QStringLiteral("EGRE_NOMTERC")), 3);
-    texto(QStringLiteral("Concepto:"), c.texto(QStringLiteral("EGRE_CONC")), 3);
     auto *tipo = new QComboBox;
     tipo->setObjectName(QStringLiteral("tipo"));
     tipo->addItem(QStringLiteral("CUENTA POR PAGAR"), QStringLiteral("1"));
@@ -164,9 +149,16 @@ void Tfconsegresos::cree()
     tipo->addItem(QStringLiteral("OTROS EGRESOS"), QStringLiteral("3"));
     tipo->setCurrentIndex(tipo->findData(c.texto(QStringLiteral("EGRE_TIPO"))));
     tipo->setEnabled(false);
-    pon(QStringLiteral("Tipo:"), tipo);
-    texto(QStringLiteral("Caja:"), nombreCaja);
-    texto(QStringLiteral("Clase:"), nombreClase, 3);
+    using F = FormaCampos::Formato;
+    FormaCampos(cab, c.encabezado, m_cajas, 8)
+        .ponga({{QStringLiteral("Número:"), {}, 1, F::Texto, true, [&] { return c.prefijo() + QLatin1Char(' ') + c.numero_documento(); }},
+                {QStringLiteral("Fecha:"), QStringLiteral("EGRE_FECHA"), 1, F::Fecha},
+                {QStringLiteral("Beneficiario:"), {}, 3, F::Texto, true,
+                 [&] { return c.texto(QStringLiteral("TERC_NIT")) + QStringLiteral(" - ") + c.texto(QStringLiteral("EGRE_NOMTERC")); }},
+                {QStringLiteral("Concepto:"), QStringLiteral("EGRE_CONC"), 3},
+                {QStringLiteral("Tipo:"), {}, 1, F::Texto, true, {}, tipo},
+                {QStringLiteral("Caja:"), {}, 1, F::Texto, true, [&] { return nombreCaja; }},
+                {QStringLiteral("Clase:"), {}, 3, F::Texto, true, [&] { return nombreClase; }}});
 
     // Totals.
     auto *tot = new QGridLayout;
@@ -330,11 +322,7 @@ void Tfconsegresos::cree()
     m_gridDocs->installEventFilter(this);
     m_gridCaja->installEventFilter(this);
 
-    m_anulado = new QLabel;
-    m_anulado->setObjectName(QStringLiteral("anulado"));
-    m_anulado->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    m_anulado->setVisible(c.anulado());
-    m_anulado->setText(QStringLiteral("ANULADO: ") + c.razon());
+    m_anulado = panel_anulado(QStringLiteral("ANULADO: ") + c.razon(), c.anulado());
     m_auditoria = new QLabel(c.auditoria());
     m_auditoria->setObjectName(QStringLiteral("auditoria"));
 
@@ -429,8 +417,7 @@ bool Tfconsegresos::cierre_panel()
 void Tfconsegresos::imprimir()
 {
     if (cierre_panel()) return;
-    if (fdmcja) fdmcja->id_impr_egreso = QString::number(m_core.consulta.id());
-    abra(QStringLiteral("Tfimpregreso"), this, modal());
+    imprima(62, m_core.consulta.id());
 }
 
 void Tfconsegresos::contabilizar()

@@ -66,7 +66,6 @@ private:
 
     TConsEgresos m_core;
     bool m_abierta = false;
-    Ventanas::CajasLectura m_cajas;
     DbGrid *m_gridCont = nullptr, *m_gridDocs = nullptr, *m_gridCaja = nullptr, *m_gridCruces = nullptr;
     ModeloLineas *m_modCont = nullptr;
     QGroupBox *m_panelDocs = nullptr, *m_panelCaja = nullptr, *m_panelBanco = nullptr, *m_panelCruces = nullptr;

@@ -22,8 +22,7 @@ Tfimprconsignabco::Tfimprconsignabco(QWidget *parent) : QDialog(parent)
     bSalir = p.botones.at(1);
     connect(bImprimir, &QPushButton::clicked, this, &Tfimprconsignabco::imprimir);
     connect(bSalir, &QPushButton::clicked, this, &QDialog::reject);
-    QString sin_entrega;
-    m_impresion = ImpresionCompras::abra<ImprConsignaBco>(fdmbnc ? fdmbnc->id_consignacion : sin_entrega);
+    m_impresion = ImpresionCompras::abra_entregado<ImprConsignaBco>(71);
 }
 
 Tfimprconsignabco::~Tfimprconsignabco() = default;

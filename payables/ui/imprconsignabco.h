@@ -1,6 +1,6 @@
 #pragma once
 // "Imprimir consignaciones": prints the bank deposit whose id the opener left in
-// Tfdmbnc.id_consignacion (read, with its rows, when the window is created). F2 prints once and
+// its type's slot (71, read, with its rows, when the window is created). F2 prints once and
 // the window closes; Esc closes; Enter and Alt keys do nothing.
 
 #include <QDialog>

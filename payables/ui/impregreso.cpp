@@ -5,6 +5,7 @@
 #include "platform/windowregistry.h"
 #include "printing/ui/dialogoimpresion.h"
 #include "printing/ui/teclasimpresion.h"
+#include "shell/tipodocumento.h"
 #include "shell/dm.h"
 
 #include <QHBoxLayout>
@@ -28,13 +29,10 @@ Tfimpregreso::Tfimpregreso(QWidget *parent) : QDialog(parent)
     connect(bImprimir, &QPushButton::clicked, this, [this] { imprimir(false); });
     connect(bEmail, &QPushButton::clicked, this, &Tfimpregreso::email);
     connect(bSalir, &QPushButton::clicked, this, &QDialog::reject);
-    QString sin_entrega;
-    QString &entrega = fdmcja ? fdmcja->id_impr_egreso : sin_entrega;
-    if (!fdm || DialogoImpresion::sin_impresoras(this)) {
-        entrega.clear();
-        return;
-    }
-    m_impresion = ImpresionCompras::abra<ImprEgreso>(entrega);
+    // The id is taken (and its slot cleared) whether or not the print goes on.
+    const qint64 id = TipoDocumento::tome_documento(62);
+    if (!fdm || DialogoImpresion::sin_impresoras(this)) return;
+    m_impresion = ImpresionCompras::abra<ImprEgreso>(id);
 }
 
 Tfimpregreso::~Tfimpregreso() = default;

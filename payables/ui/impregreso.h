@@ -1,5 +1,5 @@
 #pragma once
-// "Imprimir egreso": prints the disbursement whose id the opener left in Tfdmcja.id_impr_egreso
+// "Imprimir egreso": prints the disbursement whose id the opener left in its type's slot (62)
 // (read, with its rows, when the window is created): F2 or Enter on its layout or the cheque's,
 // F10 on the layout of prefix "0000", "F12:Email" to the beneficiary. The window closes after a
 // print unless "ESPERAR PARA IMPRIMIR VARIAS COPIAS DEL DOCUMENTO" is "SI".

@@ -62,7 +62,7 @@ Tfimprrecicaja::Tfimprrecicaja(QWidget *parent) : QDialog(parent)
         if (fdmcja) p->valor_adicional = fdmcja->valor_adicional_recibo;
         p->cargue();
         p->imprima_consignacion = [this](int consignacion) {
-            if (fdmbnc) fdmbnc->id_consignacion = QString::number(consignacion);
+            if (fdmbnc) fdmbnc->id_consignacion() = QString::number(consignacion);
             Ventanas::abra(QStringLiteral("Tfimprconsignabco"), this, Ventanas::modal());
         };
         m_impresion = std::move(p);

@@ -3,6 +3,7 @@
 #include "accounting/dmcnt.h"
 #include "accounting/lineascomprobante.h"
 #include "accounting/notasdoc.h"
+#include "catalog/dmart.h"
 #include "parties/dmter.h"
 #include "platform/dbgrid.h"
 #include "platform/dialogservice.h"
@@ -73,9 +74,7 @@ VentanaConsultaCompra::VentanaConsultaCompra(const TConsultaCompra::Definicion &
                 {Qt::Key_F5, [this] { muestre_panel(); }},
                 {Qt::Key_F9,
                  [this] {
-                     if (!factura()) return;
-                     fdmcmp->id_factura = QString::number(m_core.id());
-                     abra(QStringLiteral("Tfimprarticulo"), this);
+                     if (factura()) rotulos();
                  }},
                 {Qt::Key_F11, [this] { contabilizar(); }},
                 {Qt::Key_F12, [this] { abra_notas(); }},
@@ -109,35 +108,27 @@ void VentanaConsultaCompra::cree()
     auto p = [&](const char *campo) { return QString::number(c.numero(r + QLatin1Char('_') + QLatin1String(campo)), 'f', 2); };
 
     auto *cab = new QGridLayout;
-    int fila = 0, col = 0;
-    auto pon = [&](const QString &rotulo, const QString &texto, int ancho = 1) {
-        cab->addWidget(new QLabel(rotulo), fila, col);
-        cab->addWidget(caja(rotulo, texto), fila, col + 1, 1, ancho);
-        col += 1 + ancho;
-        if (col >= 8) {
-            col = 0;
-            ++fila;
-        }
-    };
     const QString nit = c.texto(QStringLiteral("TERC_NIT"));
-    pon(QStringLiteral("Número:"), c.prefijo() + QLatin1Char(' ') + c.numero_documento());
     QString proveedor = fdmter ? fdmter->nombre_proveedor(nit) : QString();
     if (proveedor.isEmpty() && fdmter) proveedor = fdmter->nom_tercero(nit);
-    pon(QStringLiteral("Proveedor:"), nit + QStringLiteral(" - ") + proveedor, 3);
-    pon(QStringLiteral("Fecha:"), fecha(c.encabezado.value(c.columna_fecha())));
-    pon(QStringLiteral("Bodega:"), c.texto(QStringLiteral("BODE_COD")));
-    if (fac) {
-        pon(QStringLiteral("Vence:"), fecha(c.encabezado.value(QStringLiteral("FACO_VENCE"))));
-        pon(QStringLiteral("Fecha factura:"), fecha(c.encabezado.value(QStringLiteral("FACO_FECDOC"))));
-        pon(QStringLiteral("N. proveedor:"), t("NUMPROV"));
-        pon(QStringLiteral("Cotización:"), t("COTIZACI"));
-        pon(QStringLiteral("Orden:"), t("ORDEN"));
-        pon(QStringLiteral("Remisión:"), t("REMISION"));
-    } else {
-        pon(QStringLiteral("Factura:"), t("FACTURA"));
-        pon(QStringLiteral("Remisión:"), t("REMISION"));
-        pon(QStringLiteral("Nro. proveedor:"), t("NRONCPROV"));
-    }
+    using F = FormaCampos::Formato;
+    auto col = [&](const char *campo) { return r + QLatin1Char('_') + QLatin1String(campo); };
+    FormaCampos forma(cab, c.encabezado, m_cajas, 8);
+    forma.ponga({{QStringLiteral("Número:"), {}, 1, F::Texto, true, [&] { return c.prefijo() + QLatin1Char(' ') + c.numero_documento(); }},
+                 {QStringLiteral("Proveedor:"), {}, 3, F::Texto, true, [&] { return nit + QStringLiteral(" - ") + proveedor; }},
+                 {QStringLiteral("Fecha:"), c.columna_fecha(), 1, F::Fecha},
+                 {QStringLiteral("Bodega:"), QStringLiteral("BODE_COD")}});
+    if (fac)
+        forma.ponga({{QStringLiteral("Vence:"), col("VENCE"), 1, F::Fecha},
+                     {QStringLiteral("Fecha factura:"), col("FECDOC"), 1, F::Fecha},
+                     {QStringLiteral("N. proveedor:"), col("NUMPROV")},
+                     {QStringLiteral("Cotización:"), col("COTIZACI")},
+                     {QStringLiteral("Orden:"), col("ORDEN")},
+                     {QStringLiteral("Remisión:"), col("REMISION")}});
+    else
+        forma.ponga({{QStringLiteral("Factura:"), col("FACTURA")},
+                     {QStringLiteral("Remisión:"), col("REMISION")},
+                     {QStringLiteral("Nro. proveedor:"), col("NRONCPROV")}});
     auto *checks = new QHBoxLayout;
     QList<QPair<QString, QString>> cajas{{QStringLiteral("Imptos incluídos"), QStringLiteral("IMPTOS")},
                                          {QStringLiteral("Simplificado"), QStringLiteral("SIMPLIFICADO")},
@@ -177,57 +168,41 @@ void VentanaConsultaCompra::cree()
         m_core.lineas.post();
     }
     if (m_core.lineas.recordCount()) m_core.lineas.setRecNo(0);
-    QStringList campos, titulos;
-    auto columna = [&](const QString &campo, const QString &titulo) {
-        campos << campo;
-        titulos << titulo;
-    };
+    // Columns by setting ("SI" shows them).
+    const QString compras = QStringLiteral("COMPRAS");
+    auto ver = [&](const char *categoria, const char *clave) { return si(compras, categoria, clave) == QLatin1String("SI"); };
+    const bool desc = ver("DOCUMENTOS", "PERMITIR VER DESCRIPCION DEL ARTICULO EN LA GRILLA");
+    const bool bodega = ver("DOCUMENTOS", "PERMITIR CAMBIAR BODEGA POR ITEM");
+    QList<ColumnaLinea> columnas;
     if (fac) {
-        const char *cols[][2] = {{"FCDE_CODBAR", "Artículo"}, {"FCDE_DESC", "Descripcion"}, {"BODE_COD", "Bodega"},
-                                 {"FCDE_CODPROV", "Cod. Prov"}, {"FCDE_STAND", "Stand"}, {"FCDE_CANT", "Cantidad"},
-                                 {"FCDE_UNIDAD", "Unidad"}, {"FCDE_LOTE", "Lote"}, {"LOTE_VENCE", "Vence"},
-                                 {"FCDE_PRUNIT", "Costo Unit."}, {"FCDE_DTOPORC", "Dto%"}, {"FCDE_DTO1", "Dto.1"},
-                                 {"FCDE_DTO2", "Dto.2"}, {"FCDE_DTO3", "Dto.3"}, {"FCDE_COSTONEG", "Costo Neg."},
-                                 {"SUBTOTAL", "Subtotal"}, {"FCDE_TIVA", "T.Iva"}, {"FCDE_IVAPORC", "IVA%"},
-                                 {"FCDE_IVAMONTO", "IVA"}, {"FCDE_CONSUMO", "Consumo"}, {"FCDE_IMPBA", "Imp.Beb.Az."},
-                                 {"FCDE_IMPUPP", "Imp.UP%"}, {"FCDE_IMPUP", "Imp.UltraP."}, {"FCDE_TOTAL", "Total"},
-                                 {"TOTAL_COSTONEG", "Total Costoneg"}};
-        for (const auto &k : cols) columna(QString::fromLatin1(k[0]), QString::fromUtf8(k[1]));
+        const bool lote = ver("DOCUMENTOS", "MOSTRAR COLUMNA DE LOTE POR ITEM");
+        const bool dtos = ver("FACTURAS", "COLUMNAS DE DESCUENTO POR ITEM ADICIONALES");
+        columnas = {{"FCDE_CODBAR", "Artículo"}, {"FCDE_DESC", "Descripcion", true, desc}, {"BODE_COD", "Bodega", true, bodega},
+                    {"FCDE_CODPROV", "Cod. Prov", true, ver("FACTURAS", "VER COLUMNA DEL CODIGO DEL PROVEEDOR DEL ARTICULO")},
+                    {"FCDE_STAND", "Stand", true, ver("FACTURAS", "VER COLUMNA DEL STAND POR ARTICULO")},
+                    {"FCDE_CANT", "Cantidad"}, {"FCDE_UNIDAD", "Unidad"}, {"FCDE_LOTE", "Lote", true, lote},
+                    {"LOTE_VENCE", "Vence", true, lote}, {"FCDE_PRUNIT", "Costo Unit."}, {"FCDE_DTOPORC", "Dto%"},
+                    {"FCDE_DTO1", "Dto.1", true, dtos}, {"FCDE_DTO2", "Dto.2", true, dtos}, {"FCDE_DTO3", "Dto.3", true, dtos},
+                    {"FCDE_COSTONEG", "Costo Neg."}, {"SUBTOTAL", "Subtotal"}, {"FCDE_TIVA", "T.Iva"}, {"FCDE_IVAPORC", "IVA%"},
+                    {"FCDE_IVAMONTO", "IVA"}, {"FCDE_CONSUMO", "Consumo"}, {"FCDE_IMPBA", "Imp.Beb.Az."},
+                    {"FCDE_IMPUPP", "Imp.UP%"}, {"FCDE_IMPUP", "Imp.UltraP."}, {"FCDE_TOTAL", "Total"},
+                    {"TOTAL_COSTONEG", "Total Costoneg"}};
     } else {
-        const char *cols[][2] = {{"DVCD_CODBAR", "Artículo"}, {"DVCD_DESC", "Descripción"}, {"BODE_COD", "Bod."},
-                                 {"DVCD_CANT", "Cantidad"}, {"DVCD_UNIDAD", "Unidad"}, {"DVCD_LOTE", "Lote"},
-                                 {"DVCD_PRUNIT", "Costo Unit."}, {"DVCD_DTOPORC", "Dto%"}, {"DVCD_COSTONEG", "Costo Neg."},
-                                 {"SUBTOTAL", "Subtotal"}, {"DVCD_TIVA", "T.Iva"}, {"DVCD_IVAPORC", "%IVA"},
-                                 {"DVCD_IVAMONTO", "I.V.A."}, {"DVCD_CONSUMO", "Consumo"}, {"DVCD_IMPBA", "Imp.Beb.Az."},
-                                 {"DVCD_IMPUPP", "Imp.UP%"}, {"DVCD_IMPUP", "Imp.UltraP."}, {"DVCD_TOTAL", "Total"},
-                                 {"TOTAL_COSTONEG", "Total CostoNeg"}};
-        for (const auto &k : cols) columna(QString::fromLatin1(k[0]), QString::fromUtf8(k[1]));
+        columnas = {{"DVCD_CODBAR", "Artículo"}, {"DVCD_DESC", "Descripción", true, desc}, {"BODE_COD", "Bod.", true, bodega},
+                    {"DVCD_CANT", "Cantidad"}, {"DVCD_UNIDAD", "Unidad"}, {"DVCD_LOTE", "Lote"},
+                    {"DVCD_PRUNIT", "Costo Unit."}, {"DVCD_DTOPORC", "Dto%"}, {"DVCD_COSTONEG", "Costo Neg."},
+                    {"SUBTOTAL", "Subtotal"}, {"DVCD_TIVA", "T.Iva"}, {"DVCD_IVAPORC", "%IVA"},
+                    {"DVCD_IVAMONTO", "I.V.A."}, {"DVCD_CONSUMO", "Consumo"}, {"DVCD_IMPBA", "Imp.Beb.Az."},
+                    {"DVCD_IMPUPP", "Imp.UP%"}, {"DVCD_IMPUP", "Imp.UltraP."}, {"DVCD_TOTAL", "Total"},
+                    {"TOTAL_COSTONEG", "Total CostoNeg"}};
     }
     m_grid = new DbGrid;
     m_grid->setObjectName(QStringLiteral("grilla"));
-    m_grid->setDataSet(&m_core.lineas, campos, titulos);
-    estilo_grilla(m_grid);
-    m_grid->setSumas({ld + QStringLiteral("_CANT"), QStringLiteral("SUBTOTAL"), ld + QStringLiteral("_IVAMONTO"),
-                      ld + QStringLiteral("_CONSUMO"), ld + QStringLiteral("_IMPBA"), ld + QStringLiteral("_IMPUP"),
-                      ld + QStringLiteral("_TOTAL"), QStringLiteral("TOTAL_COSTONEG")});
+    grilla_lineas(m_grid, &m_core.lineas, columnas,
+                  {ld + QStringLiteral("_CANT"), QStringLiteral("SUBTOTAL"), ld + QStringLiteral("_IVAMONTO"),
+                   ld + QStringLiteral("_CONSUMO"), ld + QStringLiteral("_IMPBA"), ld + QStringLiteral("_IMPUP"),
+                   ld + QStringLiteral("_TOTAL"), QStringLiteral("TOTAL_COSTONEG")});
     m_grid->setProperty("nombre_archivo", (fac ? QStringLiteral("compra") : QStringLiteral("devcompra")) + c.prefijo() + c.numero_documento());
-    // Columns by setting ("SI" shows them).
-    auto oculte = [&](const QString &campo, bool ver) {
-        const int i = campos.indexOf(campo);
-        if (i >= 0) m_grid->setColumnHidden(i, !ver);
-    };
-    const QString compras = QStringLiteral("COMPRAS");
-    oculte(ld + QStringLiteral("_DESC"), si(compras, "DOCUMENTOS", "PERMITIR VER DESCRIPCION DEL ARTICULO EN LA GRILLA") == QLatin1String("SI"));
-    oculte(QStringLiteral("BODE_COD"), si(compras, "DOCUMENTOS", "PERMITIR CAMBIAR BODEGA POR ITEM") == QLatin1String("SI"));
-    if (fac) {
-        const bool lote = si(compras, "DOCUMENTOS", "MOSTRAR COLUMNA DE LOTE POR ITEM") == QLatin1String("SI");
-        oculte(QStringLiteral("FCDE_LOTE"), lote);
-        oculte(QStringLiteral("LOTE_VENCE"), lote);
-        const bool dtos = si(compras, "FACTURAS", "COLUMNAS DE DESCUENTO POR ITEM ADICIONALES") == QLatin1String("SI");
-        for (const char *k : {"FCDE_DTO1", "FCDE_DTO2", "FCDE_DTO3"}) oculte(QString::fromLatin1(k), dtos);
-        oculte(QStringLiteral("FCDE_STAND"), si(compras, "FACTURAS", "VER COLUMNA DEL STAND POR ARTICULO") == QLatin1String("SI"));
-        oculte(QStringLiteral("FCDE_CODPROV"), si(compras, "FACTURAS", "VER COLUMNA DEL CODIGO DEL PROVEEDOR DEL ARTICULO") == QLatin1String("SI"));
-    }
 
     // Totals.
     auto *tot = new QGridLayout;
@@ -289,11 +264,7 @@ void VentanaConsultaCompra::cree()
     }
     m_panel->hide();
 
-    m_anulado = new QLabel;
-    m_anulado->setObjectName(QStringLiteral("anulado"));
-    m_anulado->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    m_anulado->setVisible(c.anulado());
-    m_anulado->setText(QStringLiteral("ANULADA: ") + c.razon());
+    m_anulado = panel_anulado(QStringLiteral("ANULADA: ") + c.razon(), c.anulado());
     m_auditoria = new QLabel(c.auditoria());
 
     QHBoxLayout *fb = nullptr;
@@ -301,10 +272,8 @@ void VentanaConsultaCompra::cree()
     connect(boton(fb, QStringLiteral("F2: Imprimir"), QStringLiteral("imprimir")), &QPushButton::clicked, this,
             &VentanaConsultaCompra::imprimir);
     if (fac)
-        connect(boton(fb, QStringLiteral("F9: Rótulos"), QStringLiteral("rotulos")), &QPushButton::clicked, this, [this] {
-            fdmcmp->id_factura = QString::number(m_core.id());
-            abra(QStringLiteral("Tfimprarticulo"), this);
-        });
+        connect(boton(fb, QStringLiteral("F9: Rótulos"), QStringLiteral("rotulos")), &QPushButton::clicked, this,
+                &VentanaConsultaCompra::rotulos);
     m_bContabil = boton(fb, fac ? QStringLiteral("F11:Contabil.") : QStringLiteral("F11:Contabilidad"), QStringLiteral("contabilidad"));
     m_bContabil->setEnabled(!c.anulado());
     connect(m_bContabil, &QPushButton::clicked, this, &VentanaConsultaCompra::contabilizar);
@@ -381,6 +350,13 @@ void VentanaConsultaCompra::abra_notas()
     abra(QStringLiteral("Tfnotasdoc"), this);
 }
 
+void VentanaConsultaCompra::rotulos()
+{
+    // The labels form takes the invoice from the labels' hand-over.
+    if (fdmart) fdmart->id_rotulos[m_core.definicion().tipo] = QString::number(m_core.id());
+    abra(QStringLiteral("Tfimprarticulo"), this);
+}
+
 void VentanaConsultaCompra::imprimir()
 {
     // With the line panel in use F2 only closes it.
@@ -389,13 +365,7 @@ void VentanaConsultaCompra::imprimir()
         m_grid->setFocus();
         return;
     }
-    if (factura()) {
-        fdmcmp->id_factura = QString::number(m_core.id());
-        abra(QStringLiteral("Tfimprfacturac"), this, modal());
-    } else {
-        fdmcmp->id_devolucion = QString::number(m_core.id());
-        abra(QStringLiteral("Tfimprdevolucionc"), this, modal());
-    }
+    imprima(m_core.definicion().tipo, m_core.id());
 }
 
 void VentanaConsultaCompra::contabilizar()
@@ -448,14 +418,8 @@ VentanaNotaProveedor::VentanaNotaProveedor(const TConsultaCompra::Definicion &de
     const QString nit = c.texto(QStringLiteral("TERC_NIT"));
 
     auto *g = new QGridLayout;
-    int fila = 0;
-    bool media = false; // the current row holds only its left pair
-    auto pon = [&](const QString &rotulo, const QString &texto, int columna = 0) {
-        g->addWidget(new QLabel(rotulo), fila, columna);
-        g->addWidget(caja(rotulo, texto), fila, columna + 1);
-        media = !columna;
-        if (columna) ++fila;
-    };
+    FormaCampos forma(g, c.encabezado, m_cajas, 4);
+    auto pon = [&](const QString &rotulo, const QString &texto, int columna = 0) { forma.ponga(rotulo, texto, columna); };
     pon(QStringLiteral("Número:"), c.prefijo() + QLatin1Char(' ') + c.numero_documento());
     pon(QStringLiteral("Fecha:"), fecha(c.encabezado.value(c.columna_fecha())), 2);
     pon(QStringLiteral("Nit"), nit);
@@ -551,15 +515,14 @@ VentanaNotaProveedor::VentanaNotaProveedor(const TConsultaCompra::Definicion &de
     const QString ld = cr ? QStringLiteral("NCPD") : QStringLiteral("NDPD");
     const bool porcentaje = si(QStringLiteral("CXPAGAR"), "DOCUMENTOS", "APLICAR AL COSTO DE ARTICULOS DE DETALLE POR CANTIDAD O POR PORCENTAJE/MONTO") ==
                             QLatin1String("PORCENTAJE");
-    m_grid->setDataSet(&m_core.lineas,
-                       {cr ? QStringLiteral("ACTI_COD") : QStringLiteral("ARTI_COD"), ld + QStringLiteral("_CANT"), ld + QStringLiteral("_UNIDAD"),
-                        ld + QStringLiteral("_COSTO"), ld + QStringLiteral("_PORC"), ld + QStringLiteral("_TOTAL")},
-                       {cr ? QStringLiteral("Artículo") : QStringLiteral("Código"), QStringLiteral("Cantidad"), QStringLiteral("Unidad"),
-                        QStringLiteral("Costo"), QStringLiteral("Porc."), porcentaje ? QStringLiteral("Monto") : QStringLiteral("Total")});
-    estilo_grilla(m_grid);
-    for (int col : {1, 2, 3}) m_grid->setColumnHidden(col, porcentaje);
-    m_grid->setColumnHidden(4, !porcentaje);
-    m_grid->setSumas(cr ? QStringList{ld + QStringLiteral("_TOTAL")} : QStringList{ld + QStringLiteral("_TOTAL"), ld + QStringLiteral("_PORC")});
+    grilla_lineas(m_grid, &m_core.lineas,
+                  {{cr ? QStringLiteral("ACTI_COD") : QStringLiteral("ARTI_COD"), cr ? QStringLiteral("Artículo") : QStringLiteral("Código")},
+                   {ld + QStringLiteral("_CANT"), QStringLiteral("Cantidad"), true, !porcentaje},
+                   {ld + QStringLiteral("_UNIDAD"), QStringLiteral("Unidad"), true, !porcentaje},
+                   {ld + QStringLiteral("_COSTO"), QStringLiteral("Costo"), true, !porcentaje},
+                   {ld + QStringLiteral("_PORC"), QStringLiteral("Porc."), true, porcentaje},
+                   {ld + QStringLiteral("_TOTAL"), porcentaje ? QStringLiteral("Monto") : QStringLiteral("Total")}},
+                  cr ? QStringList{ld + QStringLiteral("_TOTAL")} : QStringList{ld + QStringLiteral("_TOTAL"), ld + QStringLiteral("_PORC")});
     al->addWidget(m_grid);
     auto *salirArt = new QPushButton(QStringLiteral("Esc:Salir"));
     connect(salirArt, &QPushButton::clicked, m_articulos, &QWidget::hide);
@@ -569,13 +532,10 @@ VentanaNotaProveedor::VentanaNotaProveedor(const TConsultaCompra::Definicion &de
     verArt->setObjectName(QStringLiteral("verArticulos"));
     verArt->setFocusPolicy(Qt::NoFocus);
     connect(verArt, &QPushButton::clicked, this, [this] { m_articulos->setVisible(!m_articulos->isVisible()); });
-    if (media) ++fila; // below a half-filled row, not over its label
-    g->addWidget(verArt, fila, 0);
+    // Below a half-filled row, not over its label.
+    g->addWidget(verArt, forma.fila() + (forma.columna() ? 1 : 0), 0);
 
-    auto *anulado = new QLabel((cr ? QStringLiteral("ANULADA: ") : QStringLiteral("Nota eliminación: ")) + c.razon());
-    anulado->setObjectName(QStringLiteral("anulado"));
-    anulado->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    anulado->setVisible(c.anulado());
+    auto *anulado = panel_anulado((cr ? QStringLiteral("ANULADA: ") : QStringLiteral("Nota eliminación: ")) + c.razon(), c.anulado());
     if (!cr && c.anulado()) setFixedSize(528, 605);
 
     QHBoxLayout *fb = nullptr;
@@ -617,13 +577,7 @@ QString VentanaNotaProveedor::valor(const QString &rotulo) const
 
 void VentanaNotaProveedor::imprimir()
 {
-    if (credito()) {
-        fdm->id_documento_slot(52) = QString::number(m_core.id());
-        abra(QStringLiteral("Tfimprnotacrp"), this, modal());
-    } else {
-        fdm->id_documento_slot(51) = QString::number(m_core.id());
-        abra(QStringLiteral("Tfimprnotadbp"), this, modal());
-    }
+    imprima(m_core.definicion().tipo, m_core.id());
 }
 
 void VentanaNotaProveedor::contabilizar()

@@ -31,6 +31,8 @@ public:
     QPushButton *boton_contabilidad() const { return m_bContabil; }
 
     void imprimir();
+    // F9: the invoice's article labels.
+    void rotulos();
     void contabilizar();
     void muestre_panel();
     // "F12:Notas": the notes of this document.
@@ -48,7 +50,6 @@ private:
     QGroupBox *m_panel = nullptr;
     QLabel *m_anulado = nullptr, *m_auditoria = nullptr;
     QLineEdit *m_ultCosto = nullptr, *m_articulo = nullptr;
-    Ventanas::CajasLectura m_cajas;
     QHash<QString, QLineEdit *> m_panelCajas;
     QPushButton *m_bContabil = nullptr;
 };
@@ -91,7 +92,6 @@ private:
     bool m_abierta = false;
     DbGrid *m_grid = nullptr;
     QGroupBox *m_bases = nullptr, *m_articulos = nullptr;
-    Ventanas::CajasLectura m_cajas;
     QPushButton *m_bContabil = nullptr;
 };
 

@@ -7,6 +7,7 @@
 #include "printing/ui/teclasimpresion.h"
 #include "purchases/dmcmp.h"
 #include "purchases/improrden.h"
+#include "shell/tipodocumento.h"
 #include "shell/dm.h"
 #include "shell/principal.h"
 
@@ -52,8 +53,7 @@ Tfimprorden::Tfimprorden(QWidget *parent) : QDialog(parent)
     connect(bExportar, &QPushButton::clicked, this, &Tfimprorden::exportar);
     connect(bSalir, &QPushButton::clicked, this, &QDialog::reject);
     // The order's id is taken once and the field cleared.
-    const qint64 id = fdmcmp ? fdmcmp->id_orden.toLongLong() : 0;
-    if (fdmcmp) fdmcmp->id_orden.clear();
+    const qint64 id = TipoDocumento::tome_documento(23);
     if (!fdm) return;
     try {
         for (const ParCodigo &b : ListasCatalogo::bodegas()) {

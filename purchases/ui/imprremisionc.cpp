@@ -27,8 +27,7 @@ Tfimprremisionc::Tfimprremisionc(QWidget *parent) : QDialog(parent)
     bImprimir = p.botones.at(2);
     connect(bImprimir, &QPushButton::clicked, this, &Tfimprremisionc::imprimir);
     connect(bSalir, &QPushButton::clicked, this, &QDialog::reject);
-    QString sin_entrega;
-    m_impresion = ImpresionCompras::abra<ImprRemisionc>(fdmcmp ? fdmcmp->id_remision : sin_entrega);
+    m_impresion = ImpresionCompras::abra_entregado<ImprRemisionc>(22);
 }
 
 Tfimprremisionc::~Tfimprremisionc() = default;

@@ -31,16 +31,6 @@ VELMORA_REGISTER_WINDOW(Tfconspedido);
 
 namespace {
 using VistaVenta::dinero;
-
-QLineEdit *campo(QGridLayout *g, int fila, int col, const QString &titulo, const QString &valor)
-{
-    g->addWidget(new QLabel(titulo), fila, col);
-    auto *e = new QLineEdit(valor);
-    e->setReadOnly(true);
-    g->addWidget(e, fila, col + 1);
-    return e;
-}
-
 } // namespace
 
 Tfconspedido::Tfconspedido(QWidget *parent) : TfconsultaDocumento(parent)
@@ -151,68 +141,64 @@ Tfconspedido::Tfconspedido(QWidget *parent) : TfconsultaDocumento(parent)
         return;
     }
     TConsPedido &c = *m_c;
-    auto t = [&](const char *col) { return c.encabezado.value(QLatin1String(col)).toString().trimmed(); };
-    campo(g, 0, 0, QStringLiteral("Pedido:"), c.prefijo() + QLatin1Char(' ') + c.numero());
-    campo(g, 0, 2, QStringLiteral("Fecha:"), c.fecha().toString(QStringLiteral("yyyy/MM/dd")));
-    campo(g, 0, 4, QStringLiteral("Validez:"), t("PEDI_VALIDEZ"));
-    eNit = campo(g, 1, 0, QStringLiteral("Cliente:"), t("TERC_NIT"));
+    const TConsPedido::Ajustes &aj = c.ajustes();
+    using F = FormaCampos::Formato;
+    FormaCampos(g, c.encabezado, m_cajas, 6)
+        .ponga({{QStringLiteral("Pedido:"), {}, 1, F::Texto, true, [&] { return c.prefijo() + QLatin1Char(' ') + c.numero(); }},
+                {QStringLiteral("Fecha:"), c.columna_fecha(), 1, F::Fecha},
+                {QStringLiteral("Validez:"), QStringLiteral("PEDI_VALIDEZ")},
+                {QStringLiteral("Cliente:"), QStringLiteral("TERC_NIT")},
+                {QStringLiteral("Nombre:"), QStringLiteral("PEDI_NOMTERC")},
+                {QStringLiteral("Sucursal:"), QStringLiteral("PEDI_SUCURSAL")},
+                {QStringLiteral("Vendedor:"), QStringLiteral("VEND_COD")},
+                {QStringLiteral("Orden C.:"), QStringLiteral("PEDI_ORDENC")},
+                {QStringLiteral("Entrega:"), QStringLiteral("PEDI_ENTREGA"), 1, F::Fecha},
+                {QStringLiteral("Despachar a:"), QStringLiteral("PEDI_ENTREGARA")},
+                {QStringLiteral("Cotización:"), QStringLiteral("PEDI_COTIZACI")},
+                {QStringLiteral("N.Interno"), QStringLiteral("PEDI_NROORI"), 1, F::Texto, aj.numero_interno},
+                {QStringLiteral("Evento:"), QStringLiteral("PEDI_EVENTO"), 1, F::Texto, aj.evento},
+                {QStringLiteral("Observaciones:"), QStringLiteral("PEDI_OBS")}});
+    eNit = m_cajas.caja(QStringLiteral("Cliente:"));
     eNit->installEventFilter(this);
     {
-        // The invoice reference of the order's customer, shown on a double click of the tax id.
+        // The invoice reference of the order's customer, shown on a double click of the tax id;
+        // its boxes are not the header's.
         auto *rg = new QGridLayout;
         pReferenciaLayout->addLayout(rg);
-        const struct
-        {
-            const char *col, *titulo;
-        } ref[] = {{"PEDI_DETCLI", "Nit:"}, {"PEDI_DETCLINOM", "Nombre:"}, {"PEDI_DETCLITR", "Tipo:"},
-                   {"PEDI_DETCLITEL", "Teléfono:"}, {"PEDI_DETCLIDIR", "Dirección:"}, {"PEDI_DETCLICIU", "Ciudad:"},
-                   {"PEDI_DETCLIMIPRES", "Mat. mercantil:"}, {"PEDI_DETEMAIL", "Email:"},
-                   {"PEDI_DETCLIREGIMEN", "Régimen:"}, {"PEDI_DETCLICATEGORIA", "Categoría:"}};
-        int i = 0;
-        for (const auto &r : ref) {
-            campo(rg, i / 2, (i % 2) * 2, QString::fromUtf8(r.titulo), t(r.col));
-            ++i;
-        }
+        FormaCampos(rg, c.encabezado, m_referencia, 4)
+            .ponga({{QStringLiteral("Nit:"), QStringLiteral("PEDI_DETCLI")},
+                    {QStringLiteral("Nombre:"), QStringLiteral("PEDI_DETCLINOM")},
+                    {QStringLiteral("Tipo:"), QStringLiteral("PEDI_DETCLITR")},
+                    {QStringLiteral("Teléfono:"), QStringLiteral("PEDI_DETCLITEL")},
+                    {QStringLiteral("Dirección:"), QStringLiteral("PEDI_DETCLIDIR")},
+                    {QStringLiteral("Ciudad:"), QStringLiteral("PEDI_DETCLICIU")},
+                    {QStringLiteral("Mat. mercantil:"), QStringLiteral("PEDI_DETCLIMIPRES")},
+                    {QStringLiteral("Email:"), QStringLiteral("PEDI_DETEMAIL")},
+                    {QStringLiteral("Régimen:"), QStringLiteral("PEDI_DETCLIREGIMEN")},
+                    {QStringLiteral("Categoría:"), QStringLiteral("PEDI_DETCLICATEGORIA")}});
         pReferenciaLayout->addWidget(pReferencia->findChild<QPushButton *>(QStringLiteral("continua_referencia")));
     }
-    campo(g, 1, 2, QStringLiteral("Nombre:"), t("PEDI_NOMTERC"));
-    campo(g, 1, 4, QStringLiteral("Sucursal:"), t("PEDI_SUCURSAL"));
-    campo(g, 2, 0, QStringLiteral("Vendedor:"), t("VEND_COD"));
-    campo(g, 2, 2, QStringLiteral("Orden C.:"), t("PEDI_ORDENC"));
-    campo(g, 2, 4, QStringLiteral("Entrega:"), c.encabezado.value(QStringLiteral("PEDI_ENTREGA")).toDate().toString(QStringLiteral("yyyy/MM/dd")));
-    campo(g, 3, 0, QStringLiteral("Despachar a:"), t("PEDI_ENTREGARA"));
-    campo(g, 3, 2, QStringLiteral("Cotización:"), t("PEDI_COTIZACI"));
-    if (c.ajustes().numero_interno) campo(g, 3, 4, QStringLiteral("N.Interno"), t("PEDI_NROORI"));
-    if (c.ajustes().evento) campo(g, 4, 0, QStringLiteral("Evento:"), t("PEDI_EVENTO"));
-    campo(g, 4, 2, QStringLiteral("Observaciones:"), t("PEDI_OBS"));
 
-    QStringList campos{QStringLiteral("PEDE_CODBAR")}, titulos{QStringLiteral("Artículo")};
-    auto agregue = [&](bool si, const char *f, const char *ti) {
-        if (!si) return;
-        campos << QLatin1String(f);
-        titulos << QString::fromUtf8(ti);
-    };
-    const TConsPedido::Ajustes &aj = c.ajustes();
-    agregue(true, "PEDE_DESC", "Descripción");
-    agregue(true, "PEDE_CANT", "Cantidad");
-    agregue(true, "PEDE_UNIDAD", "Unidad");
-    agregue(aj.factor, "PEDE_FACTOR", "Factor");
-    agregue(true, "LIPR_COD", "Lista");
-    agregue(true, "PEDE_PRUNIT", "Pr. Unitario");
-    agregue(aj.descuento, "PEDE_DTOPORC", "Dto.%");
-    agregue(aj.descuentos_adicionales || aj.maximo_dto1 != 0, "PEDE_DTO1", "Dto1");
-    agregue(aj.descuentos_adicionales, "PEDE_DTO2", "Dto2");
-    agregue(aj.descuentos_adicionales, "PEDE_DTO3", "Dto3");
-    agregue(true, "PEDE_TIVA", "T.Iva");
-    agregue(true, "PEDE_IVAPORC", "%IVA");
-    agregue(true, "PEDE_IVAMONTO", "I.V.A.");
-    agregue(aj.consumo, "PEDE_CONSUMO", "Consumo");
-    agregue(true, "PEDE_TOTAL", "Total");
-    agregue(aj.bodega, "BODE_COD", "Bod.");
-    grilla->setDataSet(&c.lineas, campos, titulos);
+    const QStringList campos = grilla_lineas(grilla, &c.lineas,
+                  {{"PEDE_CODBAR", "Artículo"},
+                   {"PEDE_DESC", "Descripción"},
+                   {"PEDE_CANT", "Cantidad"},
+                   {"PEDE_UNIDAD", "Unidad"},
+                   {"PEDE_FACTOR", "Factor", aj.factor},
+                   {"LIPR_COD", "Lista"},
+                   {"PEDE_PRUNIT", "Pr. Unitario"},
+                   {"PEDE_DTOPORC", "Dto.%", aj.descuento},
+                   {"PEDE_DTO1", "Dto1", aj.descuentos_adicionales || aj.maximo_dto1 != 0},
+                   {"PEDE_DTO2", "Dto2", aj.descuentos_adicionales},
+                   {"PEDE_DTO3", "Dto3", aj.descuentos_adicionales},
+                   {"PEDE_TIVA", "T.Iva"},
+                   {"PEDE_IVAPORC", "%IVA"},
+                   {"PEDE_IVAMONTO", "I.V.A."},
+                   {"PEDE_CONSUMO", "Consumo", aj.consumo},
+                   {"PEDE_TOTAL", "Total"},
+                   {"BODE_COD", "Bod.", aj.bodega}});
     grilla->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grilla->setProperty("nombre_archivo", c.archivo_grilla());
-    Ventanas::estilo_grilla(grilla);
     // The description is the one long text of a line: never narrower than what it needs to be read.
     if (const int d = campos.indexOf(QStringLiteral("PEDE_DESC")); d >= 0 && grilla->columnWidth(d) < 260)
         grilla->setColumnWidth(d, 260);
@@ -251,8 +237,8 @@ void Tfconspedido::imprimir()
 {
     if (!m_abierta) return;
     bool ok = false;
-    FbConnection::guarded([&] { ok = m_c->prepare_impresion(); });
-    if (ok) Ventanas::abra(QStringLiteral("Tfimprpedido"), this, Ventanas::modal());
+    FbConnection::guarded([&] { ok = m_c->puede_imprimir(); });
+    if (ok) imprima(TConsPedido::kTipo, m_c->id());
 }
 
 void Tfconspedido::cruces()

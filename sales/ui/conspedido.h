@@ -58,6 +58,8 @@ protected:
 private:
     void muestre();
     void linea_actual();
+    // The boxes of the invoice-reference panel.
+    Ventanas::CajasLectura m_referencia;
     std::unique_ptr<TConsPedido> m_c;
     VistaVenta::Paneles m_paneles;
     bool m_abierta = false;

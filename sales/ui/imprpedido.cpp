@@ -5,6 +5,7 @@
 #include "platform/fbconnection.h"
 #include "platform/windowregistry.h"
 #include "sales/imprpedido.h"
+#include "shell/tipodocumento.h"
 #include "shell/dm.h"
 
 #include <QCheckBox>
@@ -73,8 +74,7 @@ Tfimprpedido::Tfimprpedido(QWidget *parent) : QDialog(parent)
     }
 
     if (!fdm || !fdmfact) return;
-    const qint64 id = fdmfact->pedido_imprimir.trimmed().toLongLong();
-    fdmfact->pedido_imprimir.clear();
+    const qint64 id = TipoDocumento::tome_documento(34);
     m_impresion = std::make_unique<ImprPedido>(fdm->Velmora, id);
     bool abierto = false;
     FbConnection::guarded([&] {

@@ -1,6 +1,6 @@
 #pragma once
 // "Imprimir pedido": a thin view over ImprPedido for the order the opener left in
-// Tfdmfact.pedido_imprimir. F2 or Enter prints, F10 prints with the layout "0000" from then on,
+// its type's slot (34). F2 or Enter prints, F10 prints with the layout "0000" from then on,
 // Esc closes; "F12:Email" and "F7:Whatsapp" deliver the order's PDF on a click. Its creation
 // sends the customer's notice when the installation asks for it.
 

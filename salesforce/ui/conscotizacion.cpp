@@ -34,13 +34,20 @@ VELMORA_REGISTER_WINDOW(Tfconscotizacion);
 namespace {
 using VistaVenta::dinero;
 
-QLineEdit *caja_texto(QGridLayout *g, int fila, int col, const QString &titulo, bool editable = false)
+// A box the form may let the user type in; its caption names the value in the typing messages.
+QLineEdit *caja(const QString &titulo)
 {
-    g->addWidget(new QLabel(titulo), fila, col);
     auto *e = new QLineEdit;
-    e->setReadOnly(!editable);
+    e->setReadOnly(true);
     QString nombre = titulo;
     e->setProperty("titulo", nombre.remove(QLatin1Char(':')));
+    return e;
+}
+
+QLineEdit *caja_texto(QGridLayout *g, int fila, int col, const QString &titulo)
+{
+    g->addWidget(new QLabel(titulo), fila, col);
+    QLineEdit *e = caja(titulo);
     g->addWidget(e, fila, col + 1);
     return e;
 }
@@ -108,19 +115,23 @@ Tfconscotizacion::Tfconscotizacion(QWidget *parent) : TfconsultaDocumento(parent
     v->addWidget(lDestino);
     auto *g = new QGridLayout;
     v->addLayout(g);
-    QLineEdit *eCotizacion = caja_texto(g, 0, 0, QStringLiteral("Cotización:"));
-    eFecha = caja_texto(g, 0, 2, QStringLiteral("Fecha:"));
-    eValidez = caja_texto(g, 0, 4, QStringLiteral("Validez:"));
-    QLineEdit *eNit = caja_texto(g, 1, 0, QStringLiteral("Cliente:"));
-    QLineEdit *eNombre = caja_texto(g, 1, 2, QStringLiteral("Nombre:"));
-    QLineEdit *eSucursal = caja_texto(g, 1, 4, QStringLiteral("Sucursal:"));
-    g->addWidget(new QLabel(QStringLiteral("Vendedor:")), 2, 0);
+    // The header: what the user may change is an editor of its own, the rest read from the quote.
+    eFecha = caja(QStringLiteral("Fecha:"));
+    eValidez = caja(QStringLiteral("Validez:"));
     cVendedor = new QComboBox;
-    g->addWidget(cVendedor, 2, 1);
-    g->addWidget(new QLabel(QStringLiteral("Punto de venta:")), 2, 2);
     cPuntoVenta = new QComboBox;
-    g->addWidget(cPuntoVenta, 2, 3);
-    QLineEdit *eOrden = caja_texto(g, 2, 4, QStringLiteral("Orden C.:"));
+    using F = FormaCampos::Formato;
+    FormaCampos(g, c.encabezado, m_cajas, 6)
+        .ponga({{QStringLiteral("Cotización:"), {}, 1, F::Texto, true,
+                 [&] { return m_abierta ? c.prefijo() + QLatin1Char(' ') + c.numero() : QString(); }},
+                {QStringLiteral("Fecha:"), {}, 1, F::Texto, true, {}, eFecha},
+                {QStringLiteral("Validez:"), {}, 1, F::Texto, true, {}, eValidez},
+                {QStringLiteral("Cliente:"), QStringLiteral("TERC_NIT")},
+                {QStringLiteral("Nombre:"), QStringLiteral("COTI_NOMTERC")},
+                {QStringLiteral("Sucursal:"), QStringLiteral("COTI_SUCURSAL")},
+                {QStringLiteral("Vendedor:"), {}, 1, F::Texto, true, {}, cVendedor},
+                {QStringLiteral("Punto de venta:"), {}, 1, F::Texto, true, {}, cPuntoVenta},
+                {QStringLiteral("Orden C.:"), QStringLiteral("COTI_ORDENC")}});
     kImptos = new QCheckBox(QStringLiteral("Imptos incluídos"));
     kImptos->setEnabled(false);
     g->addWidget(kImptos, 3, 0, 1, 2);
@@ -217,11 +228,6 @@ Tfconscotizacion::Tfconscotizacion(QWidget *parent) : TfconsultaDocumento(parent
     }
 
     auto t = [&](const char *col) { return c.encabezado.value(QLatin1String(col)).toString().trimmed(); };
-    eCotizacion->setText(c.prefijo() + QLatin1Char(' ') + c.numero());
-    eNit->setText(t("TERC_NIT"));
-    eNombre->setText(t("COTI_NOMTERC"));
-    eSucursal->setText(t("COTI_SUCURSAL"));
-    eOrden->setText(t("COTI_ORDENC"));
     kImptos->setChecked(t("COTI_IMPTOS") != QLatin1String("N"));
     const TConsCotizacion::Ajustes &aj = c.ajustes();
     eTrm->setVisible(aj.tasa_cambio);
@@ -468,8 +474,8 @@ void Tfconscotizacion::grabar()
     FbConnection::guarded([&] { g = m_c->grabe(); });
     if (g == TConsCotizacion::Grabacion::Grabada) {
         // The quote goes to its print when there is one; the form closes either way.
-        if (Ventanas::disponible(QStringLiteral("Tfimprcotizacion")))
-            Ventanas::abra(QStringLiteral("Tfimprcotizacion"), this, Ventanas::modal());
+        const QString &impresion = m_c->tipo_documento().ventana_impresion;
+        if (Ventanas::disponible(impresion)) Ventanas::abra(impresion, this, Ventanas::modal());
         Ventanas::cierre(this);
         return;
     }
@@ -483,8 +489,7 @@ void Tfconscotizacion::grabar()
 void Tfconscotizacion::imprimir()
 {
     if (!m_abierta) return;
-    m_c->prepare_impresion();
-    Ventanas::abra(QStringLiteral("Tfimprcotizacion"), this, Ventanas::modal());
+    imprima(TConsCotizacion::kTipo, m_c->id());
     Ventanas::cierre(this);
 }
 

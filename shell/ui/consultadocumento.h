@@ -1,13 +1,21 @@
 #pragma once
 // The base of the document consult windows: their keys as a table (key and modifiers → action,
 // with an optional condition), as the print dialogs do, in place of a hand-written key handler
-// per window. A key without an entry, or whose condition does not hold, goes on to Qt.
+// per window (a key without an entry, or whose condition does not hold, goes on to Qt); the
+// header boxes by caption (built with FormaCampos), the lines grid by column names with its
+// footer sums, the annulled panel and the print through the kind's print window.
+
+#include "shell/ui/formacampos.h"
+#include "shell/ui/ventanas.h"
 
 #include <QList>
 #include <QWidget>
 #include <functional>
 
+class ClientDataSet;
+class DbGrid;
 class QKeyEvent;
+class QLabel;
 
 class TeclasConsulta
 {
@@ -38,8 +46,27 @@ public:
     using QWidget::QWidget;
     const TeclasConsulta &teclas() const { return m_teclas; }
 
+    // F2/F12: the document into its kind's print window, handed over once, modal; false when
+    // the kind has no print window.
+    bool imprima(int tipo, qint64 id);
+
+    // A column of the lines grid: left out when not present (a setting), hidden when not visible.
+    struct ColumnaLinea
+    {
+        QString campo, titulo;
+        bool presente = true;
+        bool visible = true;
+    };
+    // The lines grid over `ds` by column names, with the footer sums of `sumas` and the
+    // program's grid style; the fields in the grid's order.
+    static QStringList grilla_lineas(DbGrid *g, ClientDataSet *ds, const QList<ColumnaLinea> &columnas, const QStringList &sumas = {});
+    // The annulled panel: `texto` in red, shown only for an annulled document.
+    static QLabel *panel_anulado(const QString &texto, bool anulado, const QString &nombre = QStringLiteral("anulado"));
+
 protected:
     // Filled by the member's constructor.
     TeclasConsulta m_teclas;
+    // The read-only boxes by caption.
+    Ventanas::CajasLectura m_cajas;
     void keyPressEvent(QKeyEvent *e) override;
 };

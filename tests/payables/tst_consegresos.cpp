@@ -42,7 +42,7 @@ private slots:
         for (const char *clase : {"Tfimpregreso", "Tfedtmovimien", "Tfcuentas", "Tfterceros", "Tfcentros"})
             WindowRegistry::instance().add(QString::fromLatin1(clase), [this, clase](QWidget *) -> QWidget * {
                 abiertas << QString::fromLatin1(clase) + QLatin1Char(' ') +
-                                (QByteArray(clase) == "Tfimpregreso" ? fdmcja->id_impr_egreso : QString());
+                                (QByteArray(clase) == "Tfimpregreso" ? fdmcja->id_impr_egreso() : QString());
                 return nullptr;
             });
     }

@@ -6,6 +6,8 @@
 #include "invoicing/dmfact.h"
 #include "payables/dmcxp.h"
 #include "platform/dbgrid.h"
+#include "platform/windowregistry.h"
+#include "shell/tipodocumento.h"
 #include "purchases/dmcmp.h"
 #include "purchases/ui/cmpxarti.h"
 #include "purchases/ui/consultacompra.h"
@@ -25,6 +27,7 @@ class TstCompras : public QObject, public EntornoDemo
     std::unique_ptr<Tfdmfact> fact;
     std::unique_ptr<Tfdmcmp> cmp;
     std::unique_ptr<Tfdmcxp> cxp;
+    QStringList abiertas; // windows the consults opened, with the id each took
 
     void sql(const QString &s, const QVariantList &p = {}) { env->companySql(s, p); }
     QVariant uno(const QString &s, const QVariantList &p = {}) { return dm->Velmora.scalar(s, p); }
@@ -49,6 +52,16 @@ private slots:
         Tcontabilizacion::revisar = nullptr;
         Tcontabilizacion::preguntar_interfaz = nullptr;
         limpie_dialogos();
+        abiertas.clear();
+        // The labels take the invoice from their hand-over, the print from its kind's slot.
+        WindowRegistry::instance().add("Tfimprarticulo", [this](QWidget *) -> QWidget * {
+            abiertas << "Tfimprarticulo " + fdmart->id_rotulos.take(21);
+            return nullptr;
+        });
+        WindowRegistry::instance().add("Tfimprfacturac", [this](QWidget *) -> QWidget * {
+            abiertas << "Tfimprfacturac " + TipoDocumento::tome_id(21);
+            return nullptr;
+        });
     }
     void cleanup()
     {
@@ -207,7 +220,13 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
         QVERIFY(!w.panel_linea()->isVisible());
         QVERIFY(dialogs->texts().isEmpty()); // nothing printed
+        QVERIFY(abiertas.isEmpty());
         foto(&w, QStringLiteral("consfactcomp.png"));
+        // F2 prints through the kind's print window, F9 gives the labels: each takes the id once.
+        QTest::keyClick(&w, Qt::Key_F2);
+        QTest::keyClick(&w, Qt::Key_F9);
+        QCOMPARE(abiertas, (QStringList{"Tfimprfacturac 3", "Tfimprarticulo 3"}));
+        QVERIFY(TipoDocumento::de(21).id().isEmpty() && fdmart->id_rotulos.isEmpty());
 
         fdmfact->id_factura_compra() = QStringLiteral("2");
         Tfconsfactcomp anulada;
@@ -257,6 +276,19 @@ private slots:
         auto *ver = db.findChild<QPushButton *>(QStringLiteral("verArticulos"));
         QVERIFY(centro && ver && centro->isVisible());
         QVERIFY(!centro->geometry().intersects(ver->geometry()));
+
+        // With the four discounts the additional value ends a left half: the VAT starts the
+        // next row instead of sharing its cell.
+        configure("CXPAGAR", "DOCUMENTOS", "INCLUIR CAMPOS DE DESCUENTOS ADICIONALES EN CARGOS POR PAGAR", "SI");
+        fdmcxp->id_notadebito() = QStringLiteral("1");
+        Tfnotasdebito2 mas;
+        mas.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&mas));
+        auto *adicional = mas.findChild<QLineEdit *>(QStringLiteral("Valor adicional:"));
+        auto *iva = mas.findChild<QLineEdit *>(QStringLiteral("IVA:"));
+        QVERIFY(adicional && iva && adicional->isVisible() && iva->isVisible());
+        QVERIFY(!adicional->geometry().intersects(iva->geometry()));
+        QVERIFY(iva->geometry().top() > adicional->geometry().top());
     }
 
     // Purchases of one article: the default dates, invoice and order rows, the re-read on

@@ -59,10 +59,10 @@ private slots:
     // runs; the window closes after printing.
     void ordenPorBodega()
     {
-        fdmcmp->id_orden = QStringLiteral("1");
+        fdmcmp->id_orden() = QStringLiteral("1");
         auto w = abra<Tfimprorden>(QStringLiteral("Tfimprorden"));
         QVERIFY(w);
-        QVERIFY(fdmcmp->id_orden.isEmpty());
+        QVERIFY(fdmcmp->id_orden().isEmpty());
         QCOMPARE(w->windowTitle(), QStringLiteral("Imprimir orden compra"));
         QCOMPARE(w->cbDesde->count(), 5); // empty, 01 .. 04
         w->cbDesde->setCurrentIndex(w->cbDesde->findData(QStringLiteral("01")));
@@ -80,7 +80,7 @@ private slots:
     // writes the rows in the chosen kind and closes; F12 and F5 keys do nothing by themselves.
     void correoYExportacion()
     {
-        fdmcmp->id_orden = QStringLiteral("1");
+        fdmcmp->id_orden() = QStringLiteral("1");
         auto w = abra<Tfimprorden>(QStringLiteral("Tfimprorden"));
         w->show();
         QTest::keyClick(w.get(), Qt::Key_F12);
@@ -100,15 +100,15 @@ private slots:
     // The remission reads its rows on creation; Esc closes without printing, F2 prints.
     void remision()
     {
-        fdmcmp->id_remision = QStringLiteral("1");
+        fdmcmp->id_remision() = QStringLiteral("1");
         auto w = abra<Tfimprremisionc>(QStringLiteral("Tfimprremisionc"));
         QVERIFY(w);
-        QVERIFY(fdmcmp->id_remision.isEmpty());
+        QVERIFY(fdmcmp->id_remision().isEmpty());
         w->show();
         QTest::keyClick(w.get(), Qt::Key_Escape);
         QVERIFY(!w->isVisible());
         QVERIFY(corridas.isEmpty());
-        fdmcmp->id_remision = QStringLiteral("1");
+        fdmcmp->id_remision() = QStringLiteral("1");
         auto w2 = abra<Tfimprremisionc>(QStringLiteral("Tfimprremisionc"));
         w2->impresion()->preparar = [](SistemaReporte &s) { s.destino_predeterminado = SistemaReporte::Vista; };
         w2->show();
@@ -121,10 +121,10 @@ private slots:
     // keep the window; F2 prints once and closes; Esc closes without printing.
     void consignacion()
     {
-        fdmbnc->id_consignacion = QStringLiteral("1");
+        fdmbnc->id_consignacion() = QStringLiteral("1");
         auto w = abra<Tfimprconsignabco>(QStringLiteral("Tfimprconsignabco"));
         QVERIFY(w);
-        QVERIFY(fdmbnc->id_consignacion.isEmpty());
+        QVERIFY(fdmbnc->id_consignacion().isEmpty());
         QCOMPARE(w->windowTitle(), QStringLiteral("Imprimir consignaciones"));
         QCOMPARE(w->size(), QSize(344, 146));
         QCOMPARE(w->bImprimir->text(), QStringLiteral("F2:Imprimir"));
@@ -141,7 +141,7 @@ private slots:
         QCOMPARE(corridas.size(), 1);
         QVERIFY(corridas.first().texts().size() > 5);
         QVERIFY(!w->isVisible());
-        fdmbnc->id_consignacion = QStringLiteral("1");
+        fdmbnc->id_consignacion() = QStringLiteral("1");
         auto w2 = abra<Tfimprconsignabco>(QStringLiteral("Tfimprconsignabco"));
         w2->show();
         QTest::keyClick(w2.get(), Qt::Key_Escape);

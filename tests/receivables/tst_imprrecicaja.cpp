@@ -81,8 +81,8 @@ class ConsignaFalsa : public QDialog
 public:
     explicit ConsignaFalsa(QWidget *parent) : QDialog(parent)
     {
-        consignaciones_abiertas << fdmbnc->id_consignacion;
-        fdmbnc->id_consignacion.clear();
+        consignaciones_abiertas << fdmbnc->id_consignacion();
+        fdmbnc->id_consignacion().clear();
         QTimer::singleShot(0, this, &QDialog::accept);
     }
 };

@@ -78,8 +78,8 @@ private slots:
         QCOMPARE(c->archivo_grilla(), QStringLiteral("pedidoPD0000001"));
         // F2 hands the order to the print form.
         QVERIFY(c->prepare_impresion());
-        QCOMPARE(fact->pedido_imprimir, QStringLiteral("34001"));
-        fact->pedido_imprimir.clear();
+        QCOMPARE(fact->pedido_imprimir(), QStringLiteral("34001"));
+        fact->pedido_imprimir().clear();
         // An unknown order.
         QVERIFY(!abra(QStringLiteral("999999")));
         QCOMPARE(dialogs->texts(), QStringList{QStringLiteral("No se encontró el pedido a consultar")});

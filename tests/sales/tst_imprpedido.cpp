@@ -438,10 +438,10 @@ private slots:
         };
         configure("FACTURACION", "GENERAL", "PREVISUALIZAR IMPRESION DE DOCUMENTOS", "SI");
         configure(dm->modulo, "GENERAL", "PREVISUALIZAR IMPRESION DE DOCUMENTOS", "SI");
-        fact->pedido_imprimir = QStringLiteral("34001");
+        fact->pedido_imprimir() = QStringLiteral("34001");
         {
             Tfimprpedido w;
-            QCOMPARE(fact->pedido_imprimir, QString());
+            QCOMPARE(fact->pedido_imprimir(), QString());
             QCOMPARE(w.windowTitle(), QStringLiteral("Imprimir pedido"));
             w.show();
             QVERIFY(QTest::qWaitForWindowExposed(&w));

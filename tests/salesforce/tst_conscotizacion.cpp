@@ -113,8 +113,8 @@ private slots:
             QCOMPARE(w.consulta()->grabe(), TConsCotizacion::Grabacion::SinDerecho);
             QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
             QApplication::sendEvent(&w, &f2);
-            QCOMPARE(fact->cotizacion_imprimir, id);
-            fact->cotizacion_imprimir.clear();
+            QCOMPARE(fact->cotizacion_imprimir(), id);
+            fact->cotizacion_imprimir().clear();
             QCOMPARE(uno(QStringLiteral("SELECT CTDE_CANT FROM COTIZACIONES_DETALLE WHERE COTI_ID = ? AND CTDE_ITEM = 1"), {id}).toDouble(), antes);
         }
         // A quote whose only takeover rows carry nothing is still savable.
@@ -143,8 +143,8 @@ private slots:
         QVERIFY(c->modificada());
         QCOMPARE(c->grabe(), TConsCotizacion::Grabacion::Grabada);
         QCOMPARE(dialogs->texts(), QStringList());
-        QCOMPARE(fact->cotizacion_imprimir, QStringLiteral("35001"));
-        fact->cotizacion_imprimir.clear();
+        QCOMPARE(fact->cotizacion_imprimir(), QStringLiteral("35001"));
+        fact->cotizacion_imprimir().clear();
         const QVariantList l = dm->Velmora.selectRow(
             QStringLiteral("SELECT CTDE_CANT, CTDE_DTOPORC, CTDE_TOTAL FROM COTIZACIONES_DETALLE WHERE COTI_ID = 35001 AND ARTI_COD = 'A000002'"));
         QCOMPARE(l.value(0).toDouble(), 12.0);

@@ -2,7 +2,8 @@
 // registry row, its definitions and its print rows; it goes through the shared capture, line
 // rules, save, search, view (core and window base), print and annulment as the entry does. A
 // kind outside stock: one row of the kind table over the demonstration document with lines of
-// its own; the one consult core opens, posts and refuses it as it does the purchase documents.
+// its own; the one consult core opens, posts and refuses it as it does the purchase documents,
+// and its sales flavour with a consult window on the shared base shows, posts and prints it.
 
 #include "tests/support/entorno.h"
 #include "stock/busqueda.h"
@@ -14,12 +15,19 @@
 #include "stock/vistadocumento.h"
 #include "stock/ui/edtdocumento.h"
 #include "accounting/consultatipo.h"
+#include "invoicing/consventa.h"
 #include "accounting/dmcnt.h"
+#include "platform/windowregistry.h"
+#include "shell/ui/consultadocumento.h"
 #include "catalog/consultasarticulo.h"
 #include "sales/crucesdoc.h"
 #include "platform/dbgrid.h"
 
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -102,10 +110,78 @@ TipoDocumento documento_demo()
     d.columna_id = "DEDO_ID";
     d.columna_numero = "DEDO_NUMERO";
     d.ventana_consulta = "Tfconsdemo";
+    d.ventana_impresion = "Tfimprdemo";
     d.contabil_local = "CONTABIL_DEMO_DOCUMENTO";
     d.contabil_niif = "CONTABIL_DEMO_DOCUMENTO_NIIF";
     return d;
 }
+
+// The demonstration document as a sales-side consult: the sales flavour of the core, with the
+// kind's posting; nothing of it is in a shared file.
+class ConsDemo : public TConsVenta
+{
+public:
+    ConsDemo()
+        : TConsVenta({990, {}, 0, "No se encontró el documento.",
+                      [](const QString &p) { return Tcontabilizacion::abre_interfaz_inventario(990, p, true); }},
+                     nullptr)
+    {
+    }
+    QString referencia(int fila) const override
+    {
+        return fila >= 0 && fila < lineas.recordCount() ? lineas.rowValue(fila, lineas.fieldIndex("ARTI_COD")).toString() : QString();
+    }
+};
+
+// Its consult window on the shared base: header fields by column, the lines by column names with
+// their footer sum, the annulled panel, F2 through the kind's print window and F11 off for an
+// annulled document.
+class Tfconsdemo : public TfconsultaDocumento
+{
+public:
+    Tfconsdemo()
+    {
+        abierta = consulta.abra() == TConsultaTipo::Apertura::Abierta;
+        auto *v = new QVBoxLayout(this);
+        cabecera = new QGridLayout;
+        v->addLayout(cabecera);
+        using F = FormaCampos::Formato;
+        // A field not shown (the third party here) keeps its place.
+        FormaCampos(cabecera, consulta.encabezado, m_cajas, 4)
+            .ponga({{"Número:", {}, 1, F::Texto, true, [this] { return consulta.prefijo() + ' ' + consulta.numero(); }},
+                    {"Fecha:", "DEDO_FECHA", 1, F::Fecha},
+                    {"Tercero:", "TERC_NIT", 1, F::Texto, false},
+                    {"Concepto:", "DEDO_CONCEPTO", 1}});
+        grilla = new DbGrid;
+        grilla_lineas(grilla, &consulta.lineas, {{"ARTI_COD", "Artículo"}, {"DEDD_CANT", "Cantidad"}, {"DEDD_TOTAL", "Total"}},
+                      {"DEDD_TOTAL"});
+        v->addWidget(grilla);
+        anulado = panel_anulado("ANULADO: " + consulta.razon(), consulta.anulado());
+        v->addWidget(anulado);
+        bContabil = new QPushButton("F11:Contabilidad");
+        bContabil->setEnabled(abierta && !consulta.anulado());
+        v->addWidget(bContabil);
+        m_teclas = {{Qt::Key_F2, [this] { imprima(990, consulta.id()); }},
+                    {Qt::Key_F11, [this] { accion = consulta.contabilice(); }, Qt::NoModifier,
+                     [this] { return bContabil->isEnabled(); }}};
+    }
+    QString valor(const QString &rotulo) const { return m_cajas.valor(rotulo); }
+    // Row and column of a header box.
+    QPoint lugar(const QString &rotulo) const
+    {
+        int f = -1, c = -1, fs, cs;
+        cabecera->getItemPosition(cabecera->indexOf(m_cajas.caja(rotulo)), &f, &c, &fs, &cs);
+        return {c, f};
+    }
+
+    ConsDemo consulta;
+    QGridLayout *cabecera;
+    bool abierta = false;
+    DbGrid *grilla;
+    QLabel *anulado;
+    QPushButton *bContabil;
+    Tcontabilizacion::Accion accion = Tcontabilizacion::Accion::Nada;
+};
 
 // The kind's one registry row.
 DocumentoInventario nota_bodega()
@@ -150,6 +226,7 @@ DocumentoInventario nota_bodega()
 class TstTipoDocumento : public QObject, public EntornoDemo
 {
     Q_OBJECT
+    QStringList impresiones; // the ids the kind's print window took
 
 private slots:
     void initTestCase()
@@ -162,6 +239,11 @@ private slots:
         env->companyScriptText(QString::fromUtf8(kEsquemaDemo));
         TfdmInv::registre(nota_bodega());
         TipoDocumento::registre(documento_demo());
+        // The kind's print window takes its id from the kind's slot, as every print does.
+        WindowRegistry::instance().add("Tfimprdemo", [this](QWidget *) -> QWidget * {
+            impresiones << TipoDocumento::tome_id(990);
+            return nullptr;
+        });
     }
     void cleanupTestCase() { cierre_entorno(); }
 
@@ -227,6 +309,69 @@ private slots:
         QCOMPARE(c.contabilice(), Tcontabilizacion::Accion::Nada);
         QCOMPARE(c.abra(2), TConsultaTipo::Apertura::NoEncontrada);
         QCOMPARE(dialogs->texts().last(), QStringLiteral("No se encontró el documento."));
+    }
+
+    // The sales-side kind in its window: handed over, shown from its row (header by column, lines
+    // with their sum), posted by F11; F2 opens the kind's print with the id handed over once. An
+    // annulled one shows its panel, keeps F11 off (nothing is posted) and still prints.
+    void salesSideConsultWindow()
+    {
+        fdm->Velmora.execute("INSERT INTO DEMO_DOCUMENTO (DEDO_ID, PREF_PRE, DEDO_NUMERO, DEDO_FECHA, TERC_NIT, DEDO_CONCEPTO, "
+                             "DEDO_SUBTOTAL, DEDO_IVA, DEDO_CONSUMO, DEDO_TOTAL, DEDO_CTAARTICULO, DEDO_CTAIVA, DEDO_CTACONSUMO, "
+                             "DEDO_CTATERCERO, DEDO_ANULADO) SELECT 3, PREF_PRE, '000003', DEDO_FECHA, TERC_NIT, 'VENTA DE PRUEBA', "
+                             "DEDO_SUBTOTAL, DEDO_IVA, DEDO_CONSUMO, DEDO_TOTAL, DEDO_CTAARTICULO, DEDO_CTAIVA, DEDO_CTACONSUMO, "
+                             "DEDO_CTATERCERO, 'N' FROM DEMO_DOCUMENTO WHERE DEDO_ID = 1");
+        fdm->Velmora.execute("INSERT INTO DEMO_DOCUMENTO_DET VALUES (3, 1, 'A000001', 2, 250000)");
+        fdm->Velmora.execute("INSERT INTO DEMO_DOCUMENTO_DET VALUES (3, 2, 'A000003', 5, 750000)");
+        const auto comprobantes = [] {
+            return fdm->Velmora.scalar("SELECT COUNT(*) FROM COMPROBANTE_ENCABEZADO WHERE ENCO_TIPOREF = 990 AND ENCO_IDREF = 3").toInt();
+        };
+        const TipoDocumento &k = TipoDocumento::de(990);
+        impresiones.clear();
+        limpie_dialogos();
+
+        QVERIFY(k.entregue("3"));
+        {
+            Tfconsdemo w;
+            QVERIFY(w.abierta);
+            QVERIFY(k.id().isEmpty());
+            QCOMPARE(w.valor("Número:"), QStringLiteral("DM 000003"));
+            QCOMPARE(w.valor("Fecha:"), QStringLiteral("2026/03/10"));
+            QCOMPARE(w.valor("Concepto:"), QStringLiteral("VENTA DE PRUEBA"));
+            QCOMPARE(w.valor("Tercero:"), QString());
+            QCOMPARE(w.lugar("Fecha:"), QPoint(3, 0));
+            QCOMPARE(w.lugar("Concepto:"), QPoint(3, 1));
+            QCOMPARE(w.grilla->model()->rowCount(), 2);
+            QCOMPARE(w.grilla->suma("DEDD_TOTAL"), 1000000.0);
+            QCOMPARE(w.consulta.referencia(1), QStringLiteral("A000003"));
+            QVERIFY(w.consulta.auditoria().startsWith("ID:3 Registro: "));
+            QVERIFY(w.anulado->isHidden());
+            QVERIFY(w.bContabil->isEnabled());
+            QTest::keyClick(&w, Qt::Key_F11);
+            QCOMPARE(w.accion, Tcontabilizacion::Accion::Contabilizado);
+            QCOMPARE(comprobantes(), 1);
+            QTest::keyClick(&w, Qt::Key_F2);
+            QCOMPARE(impresiones, QStringList{"3"});
+            QVERIFY(k.id().isEmpty());
+        }
+
+        fdm->Velmora.execute("UPDATE DEMO_DOCUMENTO SET DEDO_ANULADO = 'S' WHERE DEDO_ID = 3");
+        QVERIFY(k.entregue("3"));
+        {
+            Tfconsdemo w;
+            w.show();
+            QVERIFY(w.abierta && w.consulta.anulado());
+            QVERIFY(w.anulado->isVisible());
+            QVERIFY(w.anulado->text().startsWith("ANULADO: "));
+            QVERIFY(!w.bContabil->isEnabled());
+            QTest::keyClick(&w, Qt::Key_F11);
+            QCOMPARE(w.accion, Tcontabilizacion::Accion::Nada);
+            QCOMPARE(comprobantes(), 1);
+            QTest::keyClick(&w, Qt::Key_F2);
+            QCOMPARE(impresiones, (QStringList{"3", "3"}));
+            QVERIFY(k.id().isEmpty());
+        }
+        QCOMPARE(dialogs->texts(), QStringList());
     }
 
     void captureSaveViewSearch()
