@@ -6,7 +6,18 @@
 #include "shell/dm.h"
 #include "shell/principal.h"
 
+#include "platform/fbquery.h"
+#include "platform/httpclient.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSysInfo>
+#include <QTimer>
 
 namespace {
 QString texto(const QVariant &v)
@@ -17,6 +28,31 @@ QString texto(const QVariant &v)
 QString ident(const QString &n)
 {
     return FbConnection::identifier(n);
+}
+
+// Statements of the claim's own transactions.
+int ejecute(FbTransaction &t, const QString &sql, const QVariantList &params)
+{
+    FbQuery q(t.connection(), t);
+    q.prepare(sql);
+    q.bindAll(params);
+    return q.execute();
+}
+QVariantList fila(FbTransaction &t, const QString &sql, const QVariantList &params)
+{
+    FbQuery q(t.connection(), t);
+    q.prepare(sql);
+    q.bindAll(params);
+    q.open();
+    QVariantList r;
+    if (q.next())
+        for (int i = 0; i < q.columnCount(); ++i) r << q.value(i);
+    q.close();
+    return r;
+}
+QVariant valor(FbTransaction &t, const QString &sql, const QVariantList &params)
+{
+    return fila(t, sql, params).value(0);
 }
 
 QString config(const FamiliaFE &f, const QString &clave)
@@ -99,6 +135,185 @@ void TEnvioFE::guarde_representacion(ContextoFE &c)
     tra.commit();
 }
 
+QString TEnvioFE::estacion()
+{
+    return QSysInfo::machineHostName().left(90) + QStringLiteral(" (proceso ") + QString::number(QCoreApplication::applicationPid()) +
+           QLatin1Char(')');
+}
+
+int TEnvioFE::espera_ajena_ms()
+{
+    // A send takes a few requests, each bounded by the time-out.
+    return (3 * HttpClient::timeoutSeconds() + 5) * 1000;
+}
+
+TEnvioFE::Reclamo TEnvioFE::reclame(const QString &id, const QString &proveedor)
+{
+    const int tipo = m_familia.tipo_documento;
+    const qlonglong doc = id.toLongLong();
+    for (int intento = 0; intento < 3; ++intento) {
+        try {
+            FbTransaction t(fdm->Velmora, FbTransaction::Independent);
+            const QVariantList e = fila(t,
+                                        QStringLiteral("SELECT ENFE_PROVEEDOR, ENFE_ESTACION, ENFE_CONEXION, ENFE_IDENT, ENFE_FECHA "
+                                                       "FROM ENVIOS_FE WHERE ENFE_TIPO = ? AND ENFE_DOCID = ? WITH LOCK"),
+                                        {tipo, doc});
+            Reclamo r;
+            if (e.isEmpty()) {
+                ejecute(t,
+                        QStringLiteral("INSERT INTO ENVIOS_FE (ENFE_TIPO, ENFE_DOCID, ENFE_PROVEEDOR, ENFE_ESTACION, ENFE_CONEXION, "
+                                       "ENFE_FECHA) VALUES (?, ?, ?, ?, CURRENT_CONNECTION, CURRENT_TIMESTAMP)"),
+                        {tipo, doc, proveedor, estacion()});
+                t.commit();
+                return r;
+            }
+            r.proveedor = texto(e.value(0));
+            r.estacion = texto(e.value(1));
+            r.identificador = texto(e.value(3));
+            r.fecha = e.value(4).toDateTime();
+            // A claim whose connection is gone (the sender died), or that its sender left without
+            // knowing the outcome, is taken over here and settled before any new send. One of this
+            // connection's own is no send in progress (one opening at a time runs here).
+            const QVariant conexion = e.value(2);
+            const qlonglong propia = valor(t, QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"), {}).toLongLong();
+            const bool viva = !conexion.isNull() && conexion.toLongLong() != propia &&
+                              valor(t, QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?"),
+                                    {conexion.toLongLong()})
+                                      .toInt() > 0;
+            if (viva) {
+                r.clase = Reclamo::Ajeno;
+                return r;
+            }
+            ejecute(t,
+                    QStringLiteral("UPDATE ENVIOS_FE SET ENFE_PROVEEDOR = ?, ENFE_ESTACION = ?, ENFE_CONEXION = CURRENT_CONNECTION, "
+                                   "ENFE_FECHA = CURRENT_TIMESTAMP WHERE ENFE_TIPO = ? AND ENFE_DOCID = ?"),
+                    {proveedor, estacion(), tipo, doc});
+            t.commit();
+            r.clase = Reclamo::Vencido;
+            return r;
+        } catch (const DbError &) {
+            // Another workstation claimed it between the read and the write: read it again.
+            if (intento == 2) throw;
+        }
+    }
+    return {};
+}
+
+void TEnvioFE::suelte(const QString &id, bool incierto)
+{
+    FbTransaction t(fdm->Velmora, FbTransaction::Independent);
+    if (incierto)
+        ejecute(t, QStringLiteral("UPDATE ENVIOS_FE SET ENFE_CONEXION = NULL WHERE ENFE_TIPO = ? AND ENFE_DOCID = ? "
+                                            "AND ENFE_CONEXION = CURRENT_CONNECTION"),
+                             {m_familia.tipo_documento, id.toLongLong()});
+    else
+        ejecute(t, QStringLiteral("DELETE FROM ENVIOS_FE WHERE ENFE_TIPO = ? AND ENFE_DOCID = ? AND "
+                                            "ENFE_CONEXION = CURRENT_CONNECTION"),
+                             {m_familia.tipo_documento, id.toLongLong()});
+    t.commit();
+}
+
+void TEnvioFE::anote_identificador(const QString &id, const QString &identificador)
+{
+    FbTransaction t(fdm->Velmora, FbTransaction::Independent);
+    ejecute(t, QStringLiteral("UPDATE ENVIOS_FE SET ENFE_IDENT = ? WHERE ENFE_TIPO = ? AND ENFE_DOCID = ? AND "
+                                        "ENFE_CONEXION = CURRENT_CONNECTION"),
+                         {identificador.left(200), m_familia.tipo_documento, id.toLongLong()});
+    t.commit();
+}
+
+QString TEnvioFE::codigo_guardado(const QString &id) const
+{
+    FbTransaction t(fdm->Velmora, FbTransaction::Independent);
+    return texto(valor(t, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                         .arg(ident(m_familia.columna_cufe), ident(m_familia.tabla), ident(m_familia.columna_id)),
+                                     {id.toLongLong()}));
+}
+
+void TEnvioFE::muestre_paso(const QString &t)
+{
+    if (paso) paso(t);
+}
+
+QString TEnvioFE::espere_codigo(ContextoFE &c)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    while (reloj.elapsed() < espera_ajena_ms()) {
+        const QString codigo = codigo_guardado(c.id);
+        if (!codigo.isEmpty()) return codigo;
+        {
+            // The claim gone without a code: the other send ended without one.
+            FbTransaction t(fdm->Velmora, FbTransaction::Independent);
+            if (valor(t, QStringLiteral("SELECT COUNT(*) FROM ENVIOS_FE WHERE ENFE_TIPO = ? AND ENFE_DOCID = ? AND "
+                                                   "ENFE_CONEXION IS NOT NULL"),
+                                    {m_familia.tipo_documento, c.id.toLongLong()})
+                    .toInt() == 0)
+                return codigo_guardado(c.id);
+        }
+        QEventLoop espera;
+        QTimer::singleShot(250, &espera, &QEventLoop::quit);
+        espera.exec();
+    }
+    return {};
+}
+
+QString TEnvioFE::texto_legible(const QString &texto)
+{
+    const QString t = texto.trimmed();
+    if (!t.startsWith(QLatin1Char('{')) && !t.startsWith(QLatin1Char('['))) return texto;
+    QJsonParseError e;
+    const QJsonDocument d = QJsonDocument::fromJson(t.toUtf8(), &e);
+    if (e.error != QJsonParseError::NoError) return texto;
+    static const QStringList claves{QStringLiteral("message"),       QStringLiteral("messages"),   QStringLiteral("mensaje"),
+                                    QStringLiteral("mensajes"),      QStringLiteral("error"),      QStringLiteral("errors"),
+                                    QStringLiteral("errormessage"),  QStringLiteral("description"), QStringLiteral("descripcion"),
+                                    QStringLiteral("descripcionproceso"), QStringLiteral("descripcionmensaje"),
+                                    QStringLiteral("detail"),        QStringLiteral("details"),    QStringLiteral("title"),
+                                    QStringLiteral("respuesta"),     QStringLiteral("string")};
+    QStringList lineas;
+    // The strings under a message member, in their order; `dentro` once a message member was entered.
+    std::function<void(const QJsonValue &, bool)> recorra = [&](const QJsonValue &v, bool dentro) {
+        if (v.isString()) {
+            const QString s = v.toString().trimmed();
+            if (dentro && !s.isEmpty() && !lineas.contains(s)) lineas << s;
+        } else if (v.isArray()) {
+            for (const QJsonValue &x : v.toArray()) recorra(x, dentro);
+        } else if (v.isObject()) {
+            const QJsonObject o = v.toObject();
+            for (auto it = o.constBegin(); it != o.constEnd(); ++it)
+                recorra(it.value(), dentro || claves.contains(it.key().toLower()));
+        }
+    };
+    recorra(d.isObject() ? QJsonValue(d.object()) : QJsonValue(d.array()), false);
+    return lineas.isEmpty() ? texto : lineas.join(QLatin1Char('\n'));
+}
+
+ResultadoFE TEnvioFE::envie(ProveedorFE &p, ContextoFE &c, ResultadoFE r)
+{
+    const QString documento = m_familia.documento_electronico + QLatin1Char(' ') + c.documento();
+    muestre_paso(QStringLiteral("Enviando ") + documento + QStringLiteral(" al proveedor ") + r.camino + QStringLiteral("…"));
+    c.incierto = false;
+    c.anote_identificador = [this, &c](const QString &x) { anote_identificador(c.id, x); };
+    bool incierto = true; // an exception in the path leaves the outcome unknown
+    try {
+        p.enviar(c);
+        incierto = c.incierto;
+    } catch (...) {
+        c.anote_identificador = nullptr;
+        r.codigo = codigo_guardado(c.id);
+        suelte(c.id, r.codigo.isEmpty() && incierto);
+        throw;
+    }
+    c.anote_identificador = nullptr;
+    r.codigo = codigo_guardado(c.id);
+    r.estado = r.codigo.isEmpty() ? ResultadoFE::Rechazado : ResultadoFE::Aceptado;
+    // A coded document or a clean refusal ends the claim; an unknown outcome leaves it to be
+    // settled by the next opening.
+    suelte(c.id, r.codigo.isEmpty() && incierto);
+    return r;
+}
+
 ResultadoFE TEnvioFE::despache(ContextoFE &c)
 {
     ResultadoFE r;
@@ -115,12 +330,79 @@ ResultadoFE TEnvioFE::despache(ContextoFE &c)
         c.avise(r.texto);
         return r;
     }
-    p->enviar(c);
-    r.codigo = texto(fdm->Velmora.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                             .arg(ident(m_familia.columna_cufe), ident(m_familia.tabla), ident(m_familia.columna_id)),
-                                         {c.id.toLongLong()}));
-    r.estado = r.codigo.isEmpty() ? ResultadoFE::Rechazado : ResultadoFE::Aceptado;
-    return r;
+    const QString documento = m_familia.documento_electronico + QLatin1Char(' ') + c.documento();
+    const QString Documento = documento.left(1).toUpper() + documento.mid(1);
+    const Reclamo k = reclame(c.id, *clave);
+    if (k.clase == Reclamo::Ajeno) {
+        // Another workstation sends it: its code is awaited, never sent from here.
+        muestre_paso(Documento + QStringLiteral(" se está enviando desde la estación ") + k.estacion +
+                     QStringLiteral("; esperando su código único…"));
+        r.codigo = espere_codigo(c);
+        if (!r.codigo.isEmpty()) {
+            r.estado = ResultadoFE::YaCodificado;
+            c.codigo = r.codigo;
+            return r;
+        }
+        r.estado = ResultadoFE::EnCurso;
+        r.texto = Documento + QStringLiteral(" se está enviando desde la estación ") + k.estacion + QStringLiteral(" (desde las ") +
+                  k.fecha.toString(QStringLiteral("HH:mm:ss")) +
+                  QStringLiteral("). No se envió desde aquí para no registrarla dos veces; ábrala de nuevo en unos momentos para "
+                                 "ver su código único.");
+        c.avise(r.texto);
+        return r;
+    }
+    if (k.clase == Reclamo::Vencido) {
+        // An earlier send ended without its outcome: the provider is asked before any new send.
+        const QString desde = k.fecha.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        switch (p->recuperacion()) {
+        case ProveedorFE::Recuperacion::Consulta: {
+            muestre_paso(QStringLiteral("Consultando al proveedor ") + *clave + QStringLiteral(" el estado de ") + documento +
+                         QStringLiteral("…"));
+            c.incierto = false;
+            const ProveedorFE::EstadoRemoto e = p->consulte(c, k.identificador);
+            if (e == ProveedorFE::EstadoRemoto::Registrado) {
+                r.codigo = codigo_guardado(c.id);
+                suelte(c.id, r.codigo.isEmpty());
+                r.estado = r.codigo.isEmpty() ? ResultadoFE::Rechazado : ResultadoFE::Aceptado;
+                if (!r.codigo.isEmpty())
+                    c.avise(Documento + QStringLiteral(" ya estaba registrada en el proveedor ") + *clave +
+                            QStringLiteral(" por un envío anterior que no terminó (") + desde +
+                            QStringLiteral("); se guardó el código único que el proveedor tiene y no se envió de nuevo."));
+                return r;
+            }
+            if (e == ProveedorFE::EstadoRemoto::Desconocido) {
+                suelte(c.id, true);
+                r.estado = ResultadoFE::Pendiente;
+                r.texto = QStringLiteral("No se pudo consultar al proveedor ") + *clave + QStringLiteral(" el estado de ") + documento +
+                          QStringLiteral(", que quedó de un envío anterior sin respuesta (") + desde +
+                          QStringLiteral("). No se envió de nuevo para no registrarla dos veces; intente otra vez en unos momentos.");
+                c.avise(r.texto);
+                return r;
+            }
+            break; // the provider has none: sent now
+        }
+        case ProveedorFE::Recuperacion::Reenvio: break; // the provider answers a document it holds with its code
+        case ProveedorFE::Recuperacion::Ninguna: {
+            const QString pregunta =
+                Documento + QStringLiteral(" pudo quedar registrada en el proveedor ") + *clave + QStringLiteral(": un envío anterior desde la estación ") +
+                k.estacion + QStringLiteral(" (") + desde +
+                QStringLiteral(") no terminó, y este proveedor no permite consultar su estado desde el programa.\n\n"
+                               "Busque el documento en el portal del proveedor. Si aparece aceptado, no lo envíe de nuevo: "
+                               "anote el código único que el proveedor le asignó. Si no aparece, puede enviarlo ahora.\n\n"
+                               "¿Enviarlo de nuevo ahora?");
+            if (!dialogs().yesNo(pregunta, false)) {
+                suelte(c.id, true);
+                r.estado = ResultadoFE::Pendiente;
+                r.texto = Documento + QStringLiteral(" no se envió de nuevo: puede estar registrada en el proveedor ") + *clave +
+                          QStringLiteral(". Ábrala otra vez para enviarla cuando haya verificado que no lo está.");
+                c.avise(r.texto);
+                return r;
+            }
+            break;
+        }
+        }
+    }
+    return envie(*p, c, r);
 }
 
 ResultadoFE TEnvioFE::abra(ContextoFE &c)
@@ -171,7 +453,29 @@ ResultadoFE TEnvioFE::abra(ContextoFE &c)
                 m_enCurso = true;
                 c.correo_fe = texto(fdm->Velmora.scalar(QStringLiteral("SELECT TERC_EMAILFE FROM TERCEROS WHERE TERC_NIT = ?"),
                                                         {texto(c.dato(QStringLiteral("NIT")))}));
-                r = despache(c);
+                // The path's messages are shown once the outcome is known: a refusal as the
+                // provider's text under an error icon. A caller's own message hook gets them as
+                // they come.
+                QStringList mensajes;
+                const std::function<void(const QString &)> propio = c.mensaje;
+                if (!propio) c.mensaje = [&mensajes](const QString &t) { mensajes << t; };
+                const auto muestre = [&](ResultadoFE::Estado estado) {
+                    muestre_paso(QString());
+                    c.mensaje = propio;
+                    const DialogService::Icon icono = estado == ResultadoFE::Aceptado || estado == ResultadoFE::YaCodificado
+                                                          ? DialogService::Information
+                                                      : estado == ResultadoFE::EnCurso || estado == ResultadoFE::Pendiente
+                                                          ? DialogService::Warning
+                                                          : DialogService::Error;
+                    for (const QString &t : std::as_const(mensajes)) dialogs().message(icono, texto_legible(t));
+                };
+                try {
+                    r = despache(c);
+                } catch (...) {
+                    muestre(ResultadoFE::Error);
+                    throw;
+                }
+                muestre(r.estado);
             }
         }
     } catch (const std::exception &ex) {
