@@ -323,6 +323,7 @@ ResultadoFE TEnvioFE::despache(ContextoFE &c)
         return r;
     }
     r.camino = *clave;
+    r.en_envio = true;
     std::unique_ptr<ProveedorFE> p = ProveedorFE::crear(m_familia, *clave);
     if (!p) {
         r.estado = ResultadoFE::NoDisponible;
@@ -482,6 +483,7 @@ ResultadoFE TEnvioFE::abra(ContextoFE &c)
         // A path's unhandled error is shown; the sending flag and the closing steps do not stay
         // behind it.
         r.estado = ResultadoFE::Error;
+        r.en_envio = m_enCurso;
         r.texto = QString::fromUtf8(ex.what());
         if (fdm) fdm->ManejarError(r.texto);
     }

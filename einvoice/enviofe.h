@@ -39,6 +39,7 @@ struct ResultadoFE
     };
     Estado estado = SinEnvio;
     QString camino; // key of the path that ran
+    bool en_envio = false; // a path was chosen for the document (its send ran, or was settled or awaited)
     QString codigo;
     QString texto;
 };

@@ -35,6 +35,10 @@ struct Fixtura
     void abra(const QString &prefijo, const QString &proveedor)
     {
         e.abra_entorno(10);
+        // The demo company declares the providers' test environment; these tests pin the
+        // production requests.
+        e.configure(QStringLiteral("FACTURACION"), QStringLiteral("FACTURAS"), QStringLiteral("HABILITAR MODO DEBUG ENVIO FACTURA ELECTRONICA"),
+                    QStringLiteral("NO"));
         ca = std::make_unique<testservers::TestCa>();
         server = std::make_unique<testservers::TestHttpsServer>(*ca);
         e.env->setSetting(HttpClient::caBundleKey(), ca->caFile());
