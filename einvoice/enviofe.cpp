@@ -147,60 +147,99 @@ int TEnvioFE::espera_ajena_ms()
     return (3 * HttpClient::timeoutSeconds() + 5) * 1000;
 }
 
+namespace {
+// A transaction of the claims that waits at most a second for a row another one holds: a held
+// claim is a live send.
+std::unique_ptr<FbTransaction> transaccion_breve(FbConnection &conn)
+{
+    const int antes = conn.lockTimeout();
+    conn.setLockTimeout(1);
+    std::unique_ptr<FbTransaction> t;
+    try {
+        t = std::make_unique<FbTransaction>(conn, FbTransaction::Independent);
+    } catch (...) {
+        conn.setLockTimeout(antes);
+        throw;
+    }
+    conn.setLockTimeout(antes);
+    return t;
+}
+const QString kSelectReclamo = QStringLiteral("SELECT ENFE_PROVEEDOR, ENFE_ESTACION, ENFE_CONEXION, ENFE_IDENT, ENFE_FECHA FROM ENVIOS_FE "
+                                              "WHERE ENFE_TIPO = ? AND ENFE_DOCID = ?");
+} // namespace
+
+TEnvioFE::TEnvioFE(const FamiliaFE &familia) : m_familia(familia) {}
+
+TEnvioFE::~TEnvioFE() = default;
+
+void TEnvioFE::guarde_reclamo(const QString &id)
+{
+    // The sender holds its claim's row for the whole send: the engine lets it go when the sender
+    // ends, dies included, and that is how another workstation tells a live send from a dead one.
+    m_guardia = std::make_unique<FbTransaction>(fdm->Velmora, FbTransaction::Independent);
+    fila(*m_guardia, kSelectReclamo + QStringLiteral(" WITH LOCK"), {m_familia.tipo_documento, id.toLongLong()});
+}
+
 TEnvioFE::Reclamo TEnvioFE::reclame(const QString &id, const QString &proveedor)
 {
     const int tipo = m_familia.tipo_documento;
     const qlonglong doc = id.toLongLong();
-    for (int intento = 0; intento < 3; ++intento) {
+    for (int intento = 0;; ++intento) {
         try {
-            FbTransaction t(fdm->Velmora, FbTransaction::Independent);
-            const QVariantList e = fila(t,
-                                        QStringLiteral("SELECT ENFE_PROVEEDOR, ENFE_ESTACION, ENFE_CONEXION, ENFE_IDENT, ENFE_FECHA "
-                                                       "FROM ENVIOS_FE WHERE ENFE_TIPO = ? AND ENFE_DOCID = ? WITH LOCK"),
-                                        {tipo, doc});
+            const std::unique_ptr<FbTransaction> t = transaccion_breve(fdm->Velmora);
+            const QVariantList e = fila(*t, kSelectReclamo, {tipo, doc});
             Reclamo r;
             if (e.isEmpty()) {
-                ejecute(t,
+                ejecute(*t,
                         QStringLiteral("INSERT INTO ENVIOS_FE (ENFE_TIPO, ENFE_DOCID, ENFE_PROVEEDOR, ENFE_ESTACION, ENFE_CONEXION, "
                                        "ENFE_FECHA) VALUES (?, ?, ?, ?, CURRENT_CONNECTION, CURRENT_TIMESTAMP)"),
                         {tipo, doc, proveedor, estacion()});
-                t.commit();
+                t->commit();
+                guarde_reclamo(id);
                 return r;
             }
             r.proveedor = texto(e.value(0));
             r.estacion = texto(e.value(1));
             r.identificador = texto(e.value(3));
             r.fecha = e.value(4).toDateTime();
-            // A claim whose connection is gone (the sender died), or that its sender left without
-            // knowing the outcome, is taken over here and settled before any new send. One of this
-            // connection's own is no send in progress (one opening at a time runs here).
-            const QVariant conexion = e.value(2);
-            const qlonglong propia = valor(t, QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"), {}).toLongLong();
-            const bool viva = !conexion.isNull() && conexion.toLongLong() != propia &&
-                              valor(t, QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?"),
-                                    {conexion.toLongLong()})
-                                      .toInt() > 0;
-            if (viva) {
-                r.clase = Reclamo::Ajeno;
+            try {
+                fila(*t, kSelectReclamo + QStringLiteral(" WITH LOCK"), {tipo, doc});
+            } catch (const DbError &) {
+                r.clase = Reclamo::Ajeno; // its sender holds it: a send in progress
                 return r;
             }
-            ejecute(t,
+            // Nobody holds it: its sender died, or ended without knowing the outcome. It is taken
+            // over and settled before any new send.
+            ejecute(*t,
                     QStringLiteral("UPDATE ENVIOS_FE SET ENFE_PROVEEDOR = ?, ENFE_ESTACION = ?, ENFE_CONEXION = CURRENT_CONNECTION, "
                                    "ENFE_FECHA = CURRENT_TIMESTAMP WHERE ENFE_TIPO = ? AND ENFE_DOCID = ?"),
                     {proveedor, estacion(), tipo, doc});
-            t.commit();
+            t->commit();
+            guarde_reclamo(id);
             r.clase = Reclamo::Vencido;
             return r;
         } catch (const DbError &) {
             // Another workstation claimed it between the read and the write: read it again.
-            if (intento == 2) throw;
+            if (intento == 4) throw;
         }
     }
-    return {};
+}
+
+std::optional<bool> TEnvioFE::reclamo_vivo(const QString &id)
+{
+    const std::unique_ptr<FbTransaction> t = transaccion_breve(fdm->Velmora);
+    if (fila(*t, kSelectReclamo, {m_familia.tipo_documento, id.toLongLong()}).isEmpty()) return std::nullopt;
+    try {
+        fila(*t, kSelectReclamo + QStringLiteral(" WITH LOCK"), {m_familia.tipo_documento, id.toLongLong()});
+    } catch (const DbError &) {
+        return true;
+    }
+    return false;
 }
 
 void TEnvioFE::suelte(const QString &id, bool incierto)
 {
+    m_guardia.reset();
     FbTransaction t(fdm->Velmora, FbTransaction::Independent);
     if (incierto)
         ejecute(t, QStringLiteral("UPDATE ENVIOS_FE SET ENFE_CONEXION = NULL WHERE ENFE_TIPO = ? AND ENFE_DOCID = ? "
@@ -235,27 +274,20 @@ void TEnvioFE::muestre_paso(const QString &t)
     if (paso) paso(t);
 }
 
-QString TEnvioFE::espere_codigo(ContextoFE &c)
+std::optional<QString> TEnvioFE::espere_codigo(ContextoFE &c)
 {
     QElapsedTimer reloj;
     reloj.start();
     while (reloj.elapsed() < espera_ajena_ms()) {
         const QString codigo = codigo_guardado(c.id);
         if (!codigo.isEmpty()) return codigo;
-        {
-            // The claim gone without a code: the other send ended without one.
-            FbTransaction t(fdm->Velmora, FbTransaction::Independent);
-            if (valor(t, QStringLiteral("SELECT COUNT(*) FROM ENVIOS_FE WHERE ENFE_TIPO = ? AND ENFE_DOCID = ? AND "
-                                                   "ENFE_CONEXION IS NOT NULL"),
-                                    {m_familia.tipo_documento, c.id.toLongLong()})
-                    .toInt() == 0)
-                return codigo_guardado(c.id);
-        }
+        // Its sender let the claim go (or died): the code it stored, if any.
+        if (reclamo_vivo(c.id) != std::optional<bool>(true)) return codigo_guardado(c.id);
         QEventLoop espera;
         QTimer::singleShot(250, &espera, &QEventLoop::quit);
         espera.exec();
     }
-    return {};
+    return std::nullopt;
 }
 
 QString TEnvioFE::texto_legible(const QString &texto)
@@ -271,21 +303,28 @@ QString TEnvioFE::texto_legible(const QString &texto)
                                     QStringLiteral("descripcionproceso"), QStringLiteral("descripcionmensaje"),
                                     QStringLiteral("detail"),        QStringLiteral("details"),    QStringLiteral("title"),
                                     QStringLiteral("respuesta"),     QStringLiteral("string")};
-    QStringList lineas;
-    // The strings under a message member, in their order; `dentro` once a message member was entered.
-    std::function<void(const QJsonValue &, bool)> recorra = [&](const QJsonValue &v, bool dentro) {
+    // The strings named by a message member (or listed right under one); failing those, every
+    // string under a message member.
+    QStringList propias, todas;
+    const auto anote = [](QStringList &l, const QString &s) {
+        if (!s.isEmpty() && !l.contains(s)) l << s;
+    };
+    std::function<void(const QJsonValue &, bool, bool)> recorra = [&](const QJsonValue &v, bool nombrada, bool dentro) {
         if (v.isString()) {
-            const QString s = v.toString().trimmed();
-            if (dentro && !s.isEmpty() && !lineas.contains(s)) lineas << s;
+            if (nombrada) anote(propias, v.toString().trimmed());
+            if (dentro) anote(todas, v.toString().trimmed());
         } else if (v.isArray()) {
-            for (const QJsonValue &x : v.toArray()) recorra(x, dentro);
+            for (const QJsonValue &x : v.toArray()) recorra(x, nombrada, dentro);
         } else if (v.isObject()) {
             const QJsonObject o = v.toObject();
-            for (auto it = o.constBegin(); it != o.constEnd(); ++it)
-                recorra(it.value(), dentro || claves.contains(it.key().toLower()));
+            for (auto it = o.constBegin(); it != o.constEnd(); ++it) {
+                const bool mensaje = claves.contains(it.key().toLower());
+                recorra(it.value(), mensaje, dentro || mensaje);
+            }
         }
     };
-    recorra(d.isObject() ? QJsonValue(d.object()) : QJsonValue(d.array()), false);
+    recorra(d.isObject() ? QJsonValue(d.object()) : QJsonValue(d.array()), false, false);
+    const QStringList &lineas = propias.isEmpty() ? todas : propias;
     return lineas.isEmpty() ? texto : lineas.join(QLatin1Char('\n'));
 }
 
@@ -333,17 +372,22 @@ ResultadoFE TEnvioFE::despache(ContextoFE &c)
     }
     const QString documento = m_familia.documento_electronico + QLatin1Char(' ') + c.documento();
     const QString Documento = documento.left(1).toUpper() + documento.mid(1);
-    const Reclamo k = reclame(c.id, *clave);
-    if (k.clase == Reclamo::Ajeno) {
+    Reclamo k;
+    for (int vuelta = 0;; ++vuelta) {
+        k = reclame(c.id, *clave);
+        if (k.clase != Reclamo::Ajeno) break;
         // Another workstation sends it: its code is awaited, never sent from here.
         muestre_paso(Documento + QStringLiteral(" se está enviando desde la estación ") + k.estacion +
                      QStringLiteral("; esperando su código único…"));
-        r.codigo = espere_codigo(c);
-        if (!r.codigo.isEmpty()) {
+        const std::optional<QString> codigo = espere_codigo(c);
+        if (codigo && !codigo->isEmpty()) {
             r.estado = ResultadoFE::YaCodificado;
+            r.codigo = *codigo;
             c.codigo = r.codigo;
             return r;
         }
+        // The other send ended without a code: the document is claimed again here, once.
+        if (codigo && vuelta == 0) continue;
         r.estado = ResultadoFE::EnCurso;
         r.texto = Documento + QStringLiteral(" se está enviando desde la estación ") + k.estacion + QStringLiteral(" (desde las ") +
                   k.fecha.toString(QStringLiteral("HH:mm:ss")) +
@@ -482,6 +526,7 @@ ResultadoFE TEnvioFE::abra(ContextoFE &c)
     } catch (const std::exception &ex) {
         // A path's unhandled error is shown; the sending flag and the closing steps do not stay
         // behind it.
+        m_guardia.reset();
         r.estado = ResultadoFE::Error;
         r.en_envio = m_enCurso;
         r.texto = QString::fromUtf8(ex.what());

@@ -7,8 +7,11 @@
 #include "einvoice/familiafe.h"
 #include "einvoice/proveedorfe.h"
 
+class FbTransaction;
+
 #include <QDateTime>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // What a path reads: the opening values of the document (DocumentoFE) and the frame's own.
@@ -47,7 +50,8 @@ struct ResultadoFE
 class TEnvioFE
 {
 public:
-    explicit TEnvioFE(const FamiliaFE &familia) : m_familia(familia) {}
+    explicit TEnvioFE(const FamiliaFE &familia);
+    ~TEnvioFE();
 
     const FamiliaFE &familia() const { return m_familia; }
 
@@ -84,6 +88,8 @@ public:
         QDateTime fecha;
     };
     Reclamo reclame(const QString &id, const QString &proveedor);
+    // Whether the document's claim is held by a live send; nullopt: there is none.
+    std::optional<bool> reclamo_vivo(const QString &id);
     // The claim ended: removed (outcome known) or left for the next opening to settle (unknown).
     void suelte(const QString &id, bool incierto);
     void anote_identificador(const QString &id, const QString &identificador);
@@ -98,11 +104,14 @@ private:
     ResultadoFE despache(ContextoFE &c);
     // The path's send under this connection's claim.
     ResultadoFE envie(ProveedorFE &p, ContextoFE &c, ResultadoFE r);
-    // Waits for another workstation's send of the document; the code when it stored one.
-    QString espere_codigo(ContextoFE &c);
+    // Waits for another workstation's send of the document: the code stored when the send ended
+    // (empty: it ended without one); nullopt when it still runs after the wait.
+    std::optional<QString> espere_codigo(ContextoFE &c);
+    void guarde_reclamo(const QString &id);
     QString codigo_guardado(const QString &id) const;
     void muestre_paso(const QString &texto);
 
     const FamiliaFE &m_familia;
     bool m_enCurso = false;
+    std::unique_ptr<FbTransaction> m_guardia; // holds this send's claim while it runs
 };
