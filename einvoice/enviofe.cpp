@@ -254,11 +254,14 @@ void TEnvioFE::suelte(const QString &id, bool incierto)
 
 void TEnvioFE::anote_identificador(const QString &id, const QString &identificador)
 {
-    FbTransaction t(fdm->Velmora, FbTransaction::Independent);
-    ejecute(t, QStringLiteral("UPDATE ENVIOS_FE SET ENFE_IDENT = ? WHERE ENFE_TIPO = ? AND ENFE_DOCID = ? AND "
-                                        "ENFE_CONEXION = CURRENT_CONNECTION"),
-                         {identificador.left(200), m_familia.tipo_documento, id.toLongLong()});
-    t.commit();
+    // Written by the transaction that holds the claim, committed at once so that a sender that
+    // dies leaves it, and the claim held again right after.
+    if (!m_guardia) return;
+    ejecute(*m_guardia, QStringLiteral("UPDATE ENVIOS_FE SET ENFE_IDENT = ? WHERE ENFE_TIPO = ? AND ENFE_DOCID = ?"),
+            {identificador.left(200), m_familia.tipo_documento, id.toLongLong()});
+    m_guardia->commit();
+    m_guardia.reset();
+    guarde_reclamo(id);
 }
 
 QString TEnvioFE::codigo_guardado(const QString &id) const
@@ -391,8 +394,8 @@ ResultadoFE TEnvioFE::despache(ContextoFE &c)
         r.estado = ResultadoFE::EnCurso;
         r.texto = Documento + QStringLiteral(" se está enviando desde la estación ") + k.estacion + QStringLiteral(" (desde las ") +
                   k.fecha.toString(QStringLiteral("HH:mm:ss")) +
-                  QStringLiteral("). No se envió desde aquí para no registrarla dos veces; ábrala de nuevo en unos momentos para "
-                                 "ver su código único.");
+                  QStringLiteral("). No se envió desde aquí para no registrar el documento dos veces; ábralo de nuevo en unos "
+                                 "momentos para ver su código único.");
         c.avise(r.texto);
         return r;
     }
@@ -410,9 +413,9 @@ ResultadoFE TEnvioFE::despache(ContextoFE &c)
                 suelte(c.id, r.codigo.isEmpty());
                 r.estado = r.codigo.isEmpty() ? ResultadoFE::Rechazado : ResultadoFE::Aceptado;
                 if (!r.codigo.isEmpty())
-                    c.avise(Documento + QStringLiteral(" ya estaba registrada en el proveedor ") + *clave +
-                            QStringLiteral(" por un envío anterior que no terminó (") + desde +
-                            QStringLiteral("); se guardó el código único que el proveedor tiene y no se envió de nuevo."));
+                    c.avise(Documento + QStringLiteral(": el proveedor ") + *clave +
+                            QStringLiteral(" ya tenía el documento de un envío anterior que no terminó (") + desde +
+                            QStringLiteral("); se guardó el código único que el proveedor le dio y no se envió de nuevo."));
                 return r;
             }
             if (e == ProveedorFE::EstadoRemoto::Desconocido) {
@@ -420,7 +423,8 @@ ResultadoFE TEnvioFE::despache(ContextoFE &c)
                 r.estado = ResultadoFE::Pendiente;
                 r.texto = QStringLiteral("No se pudo consultar al proveedor ") + *clave + QStringLiteral(" el estado de ") + documento +
                           QStringLiteral(", que quedó de un envío anterior sin respuesta (") + desde +
-                          QStringLiteral("). No se envió de nuevo para no registrarla dos veces; intente otra vez en unos momentos.");
+                          QStringLiteral("). No se envió de nuevo para no registrar el documento dos veces; intente otra vez en unos "
+                                         "momentos.");
                 c.avise(r.texto);
                 return r;
             }
@@ -429,17 +433,17 @@ ResultadoFE TEnvioFE::despache(ContextoFE &c)
         case ProveedorFE::Recuperacion::Reenvio: break; // the provider answers a document it holds with its code
         case ProveedorFE::Recuperacion::Ninguna: {
             const QString pregunta =
-                Documento + QStringLiteral(" pudo quedar registrada en el proveedor ") + *clave + QStringLiteral(": un envío anterior desde la estación ") +
-                k.estacion + QStringLiteral(" (") + desde +
-                QStringLiteral(") no terminó, y este proveedor no permite consultar su estado desde el programa.\n\n"
-                               "Busque el documento en el portal del proveedor. Si aparece aceptado, no lo envíe de nuevo: "
-                               "anote el código único que el proveedor le asignó. Si no aparece, puede enviarlo ahora.\n\n"
-                               "¿Enviarlo de nuevo ahora?");
+                Documento + QStringLiteral(": un envío anterior desde la estación ") + k.estacion + QStringLiteral(" (") + desde +
+                QStringLiteral(") no terminó, y el documento pudo quedar registrado en el proveedor ") + *clave +
+                QStringLiteral(", que no permite consultarlo desde el programa.\n\n"
+                               "Búsquelo en el portal del proveedor. Si aparece aceptado, responda No: enviarlo otra vez lo "
+                               "registraría dos veces; su código único es el que muestra el portal. Si no aparece, responda Sí "
+                               "para enviarlo ahora.\n\n¿Enviarlo de nuevo ahora?");
             if (!dialogs().yesNo(pregunta, false)) {
                 suelte(c.id, true);
                 r.estado = ResultadoFE::Pendiente;
-                r.texto = Documento + QStringLiteral(" no se envió de nuevo: puede estar registrada en el proveedor ") + *clave +
-                          QStringLiteral(". Ábrala otra vez para enviarla cuando haya verificado que no lo está.");
+                r.texto = Documento + QStringLiteral(" no se envió de nuevo: puede estar registrado en el proveedor ") + *clave +
+                          QStringLiteral(". Ábralo otra vez para enviarlo cuando haya verificado en el portal que no lo está.");
                 c.avise(r.texto);
                 return r;
             }

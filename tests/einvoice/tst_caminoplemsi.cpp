@@ -282,7 +282,7 @@ private slots:
         ok.body = "{\"success\":true,\"cude\":\"76d95ab43cef5d32ef36f782fce2c7add3b2dd9c40a9d03609093f29c86dffcd5529607a46d7a16b16305971cf5bfa80\"}";
         x.server->setAnswers({ok});
         QCOMPARE(x.abra_factura().estado, ResultadoFE::Aceptado);
-        if (perdido) QVERIFY(x.e.dialogs->texts().value(0).contains(QStringLiteral("pudo quedar registrada")));
+        if (perdido) QVERIFY(x.e.dialogs->texts().value(0).contains(QStringLiteral("pudo quedar registrado")));
         QCOMPARE(x.codigo(), QStringLiteral("76d95ab43cef5d32ef36f782fce2c7add3b2dd9c40a9d03609093f29c86dffcd5529607a46d7a16b16305971cf5bfa80"));
     }
 

@@ -284,7 +284,7 @@ private slots:
         x.e.dialogs->answers = {DialogService::Yes};
         x.server->answer(201, "{\"data\":{\"createInvoice\":{\"document\":{\"documentUid\":\"b5b2272f2f02d4547a401cf7090524852cd0f32d5f280dbb41bfdfa9b174393ced2a82d66e3cee002f5b98a36c241743\"}}}}");
         QCOMPARE(x.abra_factura().estado, ResultadoFE::Aceptado);
-        if (perdido) QVERIFY(x.e.dialogs->texts().value(0).contains(QStringLiteral("pudo quedar registrada")));
+        if (perdido) QVERIFY(x.e.dialogs->texts().value(0).contains(QStringLiteral("pudo quedar registrado")));
         QCOMPARE(x.codigo(), QStringLiteral("b5b2272f2f02d4547a401cf7090524852cd0f32d5f280dbb41bfdfa9b174393ced2a82d66e3cee002f5b98a36c241743"));
     }
 

@@ -19,6 +19,7 @@
 
 using namespace proveedoresweb;
 using testservers::RecordedRequest;
+Q_DECLARE_METATYPE(Answer)
 
 namespace {
 const char *kHijo = "VELMORA_ENVIO_HIJO"; // the child run: "<location>|<invoice id>"
@@ -123,7 +124,7 @@ class TstEnvioUnico : public QObject
     {
         int n = 0;
         for (const RecordedRequest &r : x.server->requests())
-            if (r.requestLine.startsWith(QLatin1String("POST")) && !r.body.contains("getCUFEFile")) ++n;
+            if (r.requestLine.startsWith(QLatin1String("POST")) && !r.body.contains("getCUFEFile") && !r.body.contains("documentStatusFile")) ++n;
         return n;
     }
 
@@ -139,34 +140,51 @@ private slots:
     {
         QTest::addColumn<QString>("prefijo");
         QTest::addColumn<QString>("proveedor");
-        QTest::newRow("dataico, consulta por numero") << "DA" << "DATAICO";
-        QTest::newRow("facturatech, codigo por prefijo y folio") << "TC" << "FACTURATECH";
-        QTest::newRow("plemsi, sin consulta") << "PL" << "PLEMSI";
+        QTest::addColumn<QList<Answer>>("respuestas"); // the last request before the kill is never answered
+        QTest::addColumn<int>("antes");                // requests of the sender before it dies
+        const Answer codigo_tc = soap("<return><resourceData>" + kCodigoTC.toLatin1() + "</resourceData></return>");
+        QTest::newRow("dataico, consulta por numero")
+            << "DA" << "DATAICO"
+            << QList<Answer>{aceptacion(QStringLiteral("DATAICO"), 15),
+                             json(200, "{\"number\":\"DA101\",\"cufe\":\"" + kCodigoDA.toLatin1() + "\",\"uuid\":\"u-1\"}")}
+            << 1;
+        QTest::newRow("facturatech, codigo por prefijo y folio")
+            << "TC" << "FACTURATECH" << QList<Answer>{aceptacion(QStringLiteral("FACTURATECH"), 15), codigo_tc} << 1;
+        // The upload answered with its transaction id, which the claim keeps: the state is asked
+        // by it, then the code.
+        const Answer firmado = soap("<return><status xsi:type=\"xsd:string\">SIGNED_XML</status></return>");
+        Answer firmado_tarde = firmado;
+        firmado_tarde.delay = 15;
+        QTest::newRow("facturatech, estado por la transaccion")
+            << "TC" << "FACTURATECH" << QList<Answer>{aceptacion(QStringLiteral("FACTURATECH")), firmado_tarde, firmado, codigo_tc} << 2;
+        QTest::newRow("plemsi, sin consulta") << "PL" << "PLEMSI" << QList<Answer>{aceptacion(QStringLiteral("PLEMSI"), 15)} << 1;
     }
     void muertoTrasAceptar()
     {
         QFETCH(QString, prefijo);
         QFETCH(QString, proveedor);
+        QFETCH(QList<Answer>, respuestas);
+        QFETCH(int, antes);
         x.abra(prefijo, proveedor);
         x.e.env->setSetting(HttpClient::timeoutKey(), QStringLiteral("20"));
         QDir().mkpath(x.e.env->appDir() + QStringLiteral("/Facturacion")); // where the file-sending paths write
         // The provider takes the document and answers after the sender is gone.
-        QList<Answer> respuestas{aceptacion(proveedor, 15)};
-        if (proveedor == QLatin1String("DATAICO"))
-            respuestas << json(200, "{\"number\":\"DA101\",\"cufe\":\"" + kCodigoDA.toLatin1() + "\",\"uuid\":\"u-1\"}");
-        if (proveedor == QLatin1String("FACTURATECH")) respuestas << soap("<return><resourceData>" + kCodigoTC.toLatin1() + "</resourceData></return>");
         x.server->setAnswers(respuestas);
 
         QProcess p;
         hijo_inicie(p);
         QElapsedTimer reloj;
         reloj.start();
-        while (x.server->requests().isEmpty() && reloj.elapsed() < 30000 && p.state() == QProcess::Running) QTest::qWait(20);
-        QVERIFY2(x.server->requests().size() == 1, (p.readAllStandardOutput() + p.readAllStandardError()).constData());
+        while (x.server->requests().size() < antes && reloj.elapsed() < 30000 && p.state() == QProcess::Running) QTest::qWait(20);
+        QVERIFY2(x.server->requests().size() == antes, (p.readAllStandardOutput() + p.readAllStandardError()).constData());
         p.kill();
         QVERIFY(p.waitForFinished(10000));
         QCOMPARE(x.codigo(), QString());
         QCOMPARE(reclamos(), 1);
+        if (antes == 2)
+            QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT ENFE_IDENT FROM ENVIOS_FE WHERE ENFE_DOCID = ?"), {x.id.toLongLong()})
+                         .toString(),
+                     QStringLiteral("T-9"));
 
         x.e.dialogs->clear();
         x.e.dialogs->answers = {DialogService::No};
@@ -174,7 +192,7 @@ private slots:
         if (proveedor == QLatin1String("PLEMSI")) {
             QCOMPARE(r.estado, ResultadoFE::Pendiente);
             QCOMPARE(x.codigo(), QString());
-            QVERIFY2(x.e.dialogs->texts().value(0).contains(QStringLiteral("pudo quedar registrada en el proveedor PLEMSI")),
+            QVERIFY2(x.e.dialogs->texts().value(0).contains(QStringLiteral("pudo quedar registrado en el proveedor PLEMSI")),
                      qPrintable(x.e.dialogs->texts().join(QLatin1Char('\n'))));
             QCOMPARE(documentos(), 1);
             // The user checked the provider's portal and found nothing: it goes now.
@@ -186,9 +204,9 @@ private slots:
         } else {
             QCOMPARE(r.estado, ResultadoFE::Aceptado);
             QCOMPARE(x.codigo(), proveedor == QLatin1String("DATAICO") ? kCodigoDA : kCodigoTC);
-            QCOMPARE(x.server->requests().size(), 2);
+            QCOMPARE(x.server->requests().size(), respuestas.size());
             QCOMPARE(documentos(), 1);
-            QVERIFY(x.e.dialogs->texts().value(0).contains(QStringLiteral("ya estaba registrada en el proveedor")));
+            QVERIFY(x.e.dialogs->texts().value(0).contains(QStringLiteral("ya tenía el documento de un envío anterior")));
         }
         QCOMPARE(reclamos(), 0);
     }
