@@ -125,7 +125,9 @@ Tfimprfactura::Tfimprfactura(QWidget *parent) : QDialog(parent)
     ckOrden->setVisible(f.imprimir_orden_entrega);
     ckOrden->setChecked(f.orden_marcada);
     if (!f.codigo.isEmpty()) {
-        lCodigo->setText(QStringLiteral("CUFE: ") + f.codigo);
+        // A code of 96 characters does not wrap: it goes in two halves, one a line.
+        const qsizetype mitad = (f.codigo.size() + 1) / 2;
+        lCodigo->setText(QStringLiteral("CUFE:\n") + f.codigo.left(mitad) + QLatin1Char('\n') + f.codigo.mid(mitad));
         lCodigo->setVisible(true);
     }
     // An electronic invoice left without its code does not print: the form says why.

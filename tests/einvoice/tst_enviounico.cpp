@@ -7,12 +7,16 @@
 #include "tests/einvoice/proveedoresweb.h"
 #include "accounting/dmfact.h"
 #include "einvoice/formaimprfactura.h"
+#include "printing/ui/imprfactura.h"
 #include "platform/fbconnection.h"
 #include "platform/fbquery.h"
 #include "shell/dm.h"
 #include "shell/principal.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QLabel>
+#include <QPushButton>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTimer>
@@ -389,6 +393,42 @@ private slots:
         QCOMPARE(x.e.dialogs->texts(), QStringList());
     }
 
+    // The print window: the send shown as a step, a refusal leaves it unable to print with the
+    // reason in the window and on a press; an accepted invoice shows its code.
+    void ventanaDeImpresion()
+    {
+        x.abra(QStringLiteral("DA"), QStringLiteral("DATAICO"));
+        Tfdmfact fact;
+        const auto entregue = [&] {
+            fact.factura_imprimir = x.id;
+            fact.documento_recien_grabado = true;
+            fact.enviar_documento = true;
+        };
+        entregue();
+        x.server->setAnswers({json(422, "{\"errors\":[{\"error\":\"El NIT del cliente no es v\\u00e1lido\"}]}")});
+        {
+            Tfimprfactura w;
+            QCOMPARE(w.pasos, QStringList{QStringLiteral("Enviando la Factura electrónica DA101 al proveedor DATAICO…")});
+            QVERIFY(!w.bImprimir->isEnabled() && !w.bEmail->isEnabled() && !w.bWhatsapp->isEnabled());
+            QVERIFY2(w.lTexto->text().contains(QStringLiteral("no se puede imprimir")), qPrintable(w.lTexto->text()));
+            QVERIFY(w.lCodigo->text().isEmpty());
+            w.show();
+            foto(&w, QStringLiteral("imprfactura-rechazo.png"));
+            x.e.dialogs->clear();
+            QTest::keyClick(&w, Qt::Key_F2);
+            QCOMPARE(x.e.dialogs->texts(), QStringList{w.forma()->sin_impresion});
+        }
+        entregue();
+        x.e.dialogs->clear();
+        x.server->setAnswers({aceptacion(QStringLiteral("DATAICO"))});
+        Tfimprfactura w;
+        QVERIFY(w.bImprimir->isEnabled());
+        QCOMPARE(w.lCodigo->text().remove(QLatin1Char('\n')), QStringLiteral("CUFE:") + kCodigoDA);
+        w.show();
+        QVERIFY(w.lCodigo->isVisible());
+        foto(&w, QStringLiteral("imprfactura-aceptada.png"));
+    }
+
     // The demo company sends to the providers' test environment.
     void demoEnPruebas()
     {
@@ -408,7 +448,7 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     if (qEnvironmentVariableIsSet(kHijo)) return hijo(qEnvironmentVariable(kHijo));
     TstEnvioUnico t;
     QTEST_SET_MAIN_SOURCE_PATH
