@@ -247,7 +247,10 @@ void CaminoBibliotecaFE::enviar(DocumentoFE &doc)
         }
         // Accepted: the code is stored before any attachment, which never undoes it.
         QString fecha = c.value(4).left(19);
-        guarde_codigo(doc, c.value(3), fecha, estado == QLatin1String("201"));
+        if (!guarde_codigo(doc, c.value(3), fecha, estado == QLatin1String("201"))) {
+            completa = true; // another code is the document's: nothing is attached to this one
+            break;
+        }
 
         // The configured fixed PDF (the labels PDF goes with it when it exists).
         if (si(QStringLiteral("IMPRIMIR AUTOMATICAMENTE ROTULOS DE ARTICULOS FACTURADOS MARCADOS")) && rotulos) {

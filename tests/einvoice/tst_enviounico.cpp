@@ -240,22 +240,46 @@ private slots:
         QCOMPARE(reclamos(), 0);
     }
 
-    // A claim whose sender's connection is gone is taken over: the provider is asked first, and
-    // the document goes only because the provider has none.
+    // A claim left by a dead sender is taken over: DATAICO is asked first, and the document goes
+    // only because the provider has none; FACTURA1 answers the new send with the code it holds.
+    void reclamoVencido_data()
+    {
+        QTest::addColumn<QString>("prefijo");
+        QTest::addColumn<QString>("proveedor");
+        QTest::addColumn<QList<Answer>>("respuestas");
+        QTest::addColumn<QString>("codigo");
+        QTest::newRow("dataico") << "DA" << "DATAICO"
+                                 << QList<Answer>{json(404, "{\"error\":\"not found\"}"), aceptacion(QStringLiteral("DATAICO"))} << kCodigoDA;
+        QTest::newRow("factura1")
+            << "F1" << "FACTURA1"
+            << QList<Answer>{json(200, "{\"token\" : \"tok-f1\"}"),
+                             json(200, "{\"error\":\"Factura existente en la DIAN\",\"StatusCode\":\"01\",\"cufe\":\"" + kCodigoPL.toLatin1() +
+                                           "\"}")}
+            << kCodigoPL;
+    }
     void reclamoVencido()
     {
-        x.abra(QStringLiteral("DA"), QStringLiteral("DATAICO"));
+        QFETCH(QString, prefijo);
+        QFETCH(QString, proveedor);
+        QFETCH(QList<Answer>, respuestas);
+        QFETCH(QString, codigo);
+        x.abra(prefijo, proveedor);
+        QDir().mkpath(x.e.env->appDir() + QStringLiteral("/Facturacion"));
         sql("INSERT INTO ENVIOS_FE (ENFE_TIPO, ENFE_DOCID, ENFE_PROVEEDOR, ENFE_ESTACION, ENFE_CONEXION, ENFE_FECHA) "
-            "VALUES (31, ?, 'DATAICO', 'CAJA 2', 2000000000, '2026-12-01 10:00:00')",
-            {x.id.toLongLong()});
-        x.server->setAnswers({json(404, "{\"error\":\"not found\"}"), aceptacion(QStringLiteral("DATAICO"))});
+            "VALUES (31, ?, ?, 'CAJA 2', 2000000000, '2026-12-01 10:00:00')",
+            {x.id.toLongLong(), proveedor});
+        x.server->setAnswers(respuestas);
         QCOMPARE(x.abra_factura().estado, ResultadoFE::Aceptado);
         const QList<RecordedRequest> q = x.server->requests();
         QCOMPARE(q.size(), 2);
-        QVERIFY2(q.at(0).requestLine.startsWith(QLatin1String("GET ")) && q.at(0).requestLine.contains(QLatin1String("number=DA101")),
-                 qPrintable(q.at(0).requestLine));
-        QVERIFY(q.at(1).requestLine.startsWith(QLatin1String("POST ")));
-        QCOMPARE(x.codigo(), kCodigoDA);
+        if (proveedor == QLatin1String("DATAICO")) {
+            QVERIFY2(q.at(0).requestLine.startsWith(QLatin1String("GET ")) && q.at(0).requestLine.contains(QLatin1String("number=DA101")),
+                     qPrintable(q.at(0).requestLine));
+            QVERIFY(q.at(1).requestLine.startsWith(QLatin1String("POST ")));
+        } else {
+            QVERIFY(x.e.dialogs->texts().contains(QStringLiteral("Factura previamente enviada con CUFE: ") + codigo));
+        }
+        QCOMPARE(x.codigo(), codigo);
         QCOMPARE(reclamos(), 0);
     }
 
