@@ -1,5 +1,6 @@
 #include "einvoice/caminobiblioteca.h"
 #include "einvoice/bibliotecafe.h"
+#include "einvoice/compositoresfe.h"
 #include "catalog/dmart.h"
 #include "catalog/imprarticulo.h"
 #include "platform/apppath.h"
@@ -118,7 +119,8 @@ QString CaminoBibliotecaFE::seccion_salud(const DocumentoFE &doc) const
     const QVariantMap s = fdm->Velmora
                               .selectMaps(QStringLiteral("SELECT * FROM FACTURAS_SALUD WHERE FACT_ID = ?"), {doc.id.toLongLong()})
                               .value(0);
-    auto v = [](const QVariantMap &m, const char *n) { return m.value(QLatin1String(n)).toString(); };
+    // Values never carry the records' separators.
+    auto v = [](const QVariantMap &m, const char *n) { return ComposicionFE::sin_separadores_registro(m.value(QLatin1String(n)).toString()); };
     const QString oper = v(s, "FASS_TIPOOPER");
     QString digito;
     if (oper == QLatin1String("SS-Reporte"))
@@ -143,7 +145,7 @@ QString CaminoBibliotecaFE::seccion_salud(const DocumentoFE &doc) const
             if (x.typeId() == QMetaType::QDate)
                 valor = x.toDate().toString(QStringLiteral("yyyy-MM-dd"));
             else
-                valor = x.toString().replace(QLatin1Char('/'), QLatin1Char('-'));
+                valor = ComposicionFE::sin_separadores_registro(x.toString().replace(QLatin1Char('/'), QLatin1Char('-')));
         }
         // Record 1 is always its value; an empty record after it keeps an empty position.
         if (n > 1 && valor.isEmpty()) valor = QStringLiteral("|");
@@ -245,7 +247,10 @@ void CaminoBibliotecaFE::enviar(DocumentoFE &doc)
         }
         // Accepted: the code is stored before any attachment, which never undoes it.
         QString fecha = c.value(4).left(19);
-        guarde_codigo(doc, c.value(3), fecha, estado == QLatin1String("201"));
+        if (!guarde_codigo(doc, c.value(3), fecha, estado == QLatin1String("201"))) {
+            completa = true; // another code is the document's: nothing is attached to this one
+            break;
+        }
 
         // The configured fixed PDF (the labels PDF goes with it when it exists).
         if (si(QStringLiteral("IMPRIMIR AUTOMATICAMENTE ROTULOS DE ARTICULOS FACTURADOS MARCADOS")) && rotulos) {

@@ -10,6 +10,9 @@ class CaminoDataicoFE : public ProveedorFE
 public:
     explicit CaminoDataicoFE(const FamiliaFE &familia);
     void enviar(DocumentoFE &doc) override;
+    // A send whose outcome was lost is settled by the state query by the document's number.
+    Recuperacion recuperacion() const override { return Recuperacion::Consulta; }
+    EstadoRemoto consulte(DocumentoFE &doc, const QString &) override { return consulte_por_estado(doc); }
     QList<DocumentoProveedorFE> documentos() const override;
     RespuestaFE lea_respuesta(const QString &respuesta) const override;
 };

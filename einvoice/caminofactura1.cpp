@@ -144,7 +144,7 @@ void CaminoFactura1FE::enviar(DocumentoFE &doc)
             doc.avise(f.texto_codigo_sin_forma(doc.documento(), cufe));
             return false;
         }
-        guarde_codigo(doc, cufe);
+        if (!guarde_codigo(doc, cufe)) return false;
         QFile::remove(archivo_envio);
         return true;
     };

@@ -12,6 +12,8 @@ class CaminoFactura1FE : public ProveedorFE
 public:
     explicit CaminoFactura1FE(const FamiliaFE &familia);
     void enviar(DocumentoFE &doc) override;
+    // The provider answers a document it already holds with "Factura existente" and its code.
+    Recuperacion recuperacion() const override { return Recuperacion::Reenvio; }
     QList<DocumentoProveedorFE> documentos() const override;
 
     // What the path does for a family: the log titles of the login, the send, the attachment and

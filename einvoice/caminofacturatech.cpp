@@ -57,6 +57,54 @@ CaminoFacturatechFE::OperacionesSoap CaminoFacturatechFE::operaciones(const Fami
     return {};
 }
 
+ExchangeResult CaminoFacturatechFE::pida(const DocumentoFE &doc, const QString &titulo, const QString &operacion,
+                                         const QList<QPair<QString, QString>> &elementos, bool lateral, bool registra) const
+{
+    PeticionFE p;
+    p.titulo = titulo + doc.prefijo + doc.numero;
+    p.url = doc.url_proveedor;
+    p.lateral = lateral;
+    const QString clave = clave_servicio(doc.token_clave);
+    if (!clave.isEmpty()) ExchangeLog::registerSecret(clave);
+    p.cuerpo = sobre(operacion, doc.url_proveedor, doc.token_empresa, clave, elementos).toUtf8();
+    p.registra_cuerpo = registra;
+    // The log keeps the body with an empty password.
+    p.cuerpo_registro = sobre(operacion, doc.url_proveedor, doc.token_empresa, QString(), elementos).toUtf8();
+    return intercambio(doc, p);
+}
+
+ExchangeResult CaminoFacturatechFE::pida_codigo(const DocumentoFE &doc) const
+{
+    const OperacionesSoap op = operaciones(familia());
+    return pida(doc, op.titulo_codigo, op.codigo,
+                {{QStringLiteral("prefijo"), doc.prefijo}, {QStringLiteral("folio"), ComposicionFE::sin_ceros(doc.numero)}}, true, false);
+}
+
+ProveedorFE::EstadoRemoto CaminoFacturatechFE::consulte(DocumentoFE &doc, const QString &transaccion)
+{
+    if (doc.url_proveedor.isEmpty()) return EstadoRemoto::Desconocido;
+    const OperacionesSoap op = operaciones(familia());
+    if (!transaccion.isEmpty()) {
+        const ExchangeResult estado = pida(doc, op.titulo_estado, op.estado, {{QStringLiteral("transaccionID"), transaccion}}, false, true);
+        if (!estado.ok()) return EstadoRemoto::Desconocido;
+        const QString e = AnswerReader::xmlElement(estado.answer(), QStringLiteral("status"));
+        if (e.isEmpty()) return EstadoRemoto::Desconocido;
+        // An upload the provider did not sign was refused: the document goes again.
+        if (e != QLatin1String("SIGNED_XML")) return EstadoRemoto::NoRegistrado;
+    }
+    const ExchangeResult codigo = pida_codigo(doc);
+    if (!codigo.ok()) return EstadoRemoto::Desconocido;
+    const QString cufe = AnswerReader::xmlElement(codigo.answer(), QStringLiteral("resourceData")).trimmed();
+    if (cufe.isEmpty()) return transaccion.isEmpty() ? EstadoRemoto::NoRegistrado : EstadoRemoto::Desconocido;
+    if (!FamiliaFE::codigo_de_forma(cufe)) {
+        doc.avise(familia().texto_codigo_sin_forma(doc.documento(), cufe));
+        return EstadoRemoto::Desconocido;
+    }
+    if (!guarde_codigo(doc, cufe)) return EstadoRemoto::Desconocido;
+    QFile::remove(archivo_documento(doc));
+    return EstadoRemoto::Registrado;
+}
+
 void CaminoFacturatechFE::enviar(DocumentoFE &doc)
 {
     const FamiliaFE &f = familia();
@@ -66,23 +114,8 @@ void CaminoFacturatechFE::enviar(DocumentoFE &doc)
     if (!escriba_documento(doc, ruta, xml)) return;
     if (doc.url_proveedor.isEmpty()) return; // written, nothing sent, logged or shown
 
-    const auto peticion = [&](const QString &titulo, const QString &operacion, const QList<QPair<QString, QString>> &elementos,
-                              bool lateral, bool registra) {
-        PeticionFE p;
-        p.titulo = titulo + doc.prefijo + doc.numero;
-        p.url = doc.url_proveedor;
-        p.lateral = lateral;
-        const QString clave = clave_servicio(doc.token_clave);
-        if (!clave.isEmpty()) ExchangeLog::registerSecret(clave);
-        p.cuerpo = sobre(operacion, doc.url_proveedor, doc.token_empresa, clave, elementos).toUtf8();
-        p.registra_cuerpo = registra;
-        // The log keeps the body with an empty password.
-        p.cuerpo_registro = sobre(operacion, doc.url_proveedor, doc.token_empresa, QString(), elementos).toUtf8();
-        return intercambio(doc, p);
-    };
-
     // Upload.
-    const ExchangeResult subida = peticion(f.titulo_envio, op.subida, {{QStringLiteral("xmlBase64"), QString::fromLatin1(xml.toUtf8().toBase64())}},
+    const ExchangeResult subida = pida(doc, f.titulo_envio, op.subida, {{QStringLiteral("xmlBase64"), QString::fromLatin1(xml.toUtf8().toBase64())}},
                                            false, true);
     if (!subida.ok()) {
         doc.avise(texto_falla(subida));
@@ -95,9 +128,11 @@ void CaminoFacturatechFE::enviar(DocumentoFE &doc)
         return;
     }
     const QString transaccion = AnswerReader::xmlElement(subida.answer(), QStringLiteral("transaccionID"));
+    // The upload's own identifier goes with the claim: a lost outcome is asked for by it.
+    if (doc.anote_identificador && !transaccion.isEmpty()) doc.anote_identificador(transaccion);
 
     // State.
-    const ExchangeResult estado = peticion(op.titulo_estado, op.estado, {{QStringLiteral("transaccionID"), transaccion}}, false, true);
+    const ExchangeResult estado = pida(doc, op.titulo_estado, op.estado, {{QStringLiteral("transaccionID"), transaccion}}, false, true);
     const QString e = AnswerReader::xmlElement(estado.answer(), QStringLiteral("status"));
     if (e != QLatin1String("SIGNED_XML")) {
         // An answer without a state (a failure, garbage) is told by its text or the transport's reason.
@@ -106,17 +141,14 @@ void CaminoFacturatechFE::enviar(DocumentoFE &doc)
     }
 
     // Code.
-    const ExchangeResult codigo = peticion(op.titulo_codigo, op.codigo,
-                                           {{QStringLiteral("prefijo"), doc.prefijo}, {QStringLiteral("folio"), ComposicionFE::sin_ceros(doc.numero)}},
-                                           true, false);
+    const ExchangeResult codigo = pida_codigo(doc);
     const QString cufe = AnswerReader::xmlElement(codigo.answer(), QStringLiteral("resourceData")).trimmed();
     if (!cufe.isEmpty() && !FamiliaFE::codigo_de_forma(cufe)) {
         doc.avise(f.texto_codigo_sin_forma(doc.documento(), cufe)); // reported, not stored; the file stays
         return;
     }
     if (!cufe.isEmpty()) {
-        guarde_codigo(doc, cufe);
-        QFile::remove(ruta);
+        if (guarde_codigo(doc, cufe)) QFile::remove(ruta);
         return;
     }
     const QString error_codigo = AnswerReader::xmlElement(codigo.answer(), QStringLiteral("error"));

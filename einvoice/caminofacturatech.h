@@ -12,6 +12,10 @@ class CaminoFacturatechFE : public ProveedorFE
 public:
     explicit CaminoFacturatechFE(const FamiliaFE &familia);
     void enviar(DocumentoFE &doc) override;
+    // A send whose outcome was lost is settled by the upload's state (when its transaction id was
+    // kept) and the code download by prefix and number.
+    Recuperacion recuperacion() const override { return Recuperacion::Consulta; }
+    EstadoRemoto consulte(DocumentoFE &doc, const QString &transaccion) override;
     QList<DocumentoProveedorFE> documentos() const override;
 
     // The SOAP conversation of a family: the operations of the upload, the state and the code,
@@ -34,4 +38,9 @@ public:
     static QString clave_servicio(const QString &clave);
     static QString sobre(const QString &operacion, const QString &direccion, const QString &usuario, const QString &clave,
                          const QList<QPair<QString, QString>> &elementos);
+
+private:
+    ExchangeResult pida(const DocumentoFE &doc, const QString &titulo, const QString &operacion,
+                        const QList<QPair<QString, QString>> &elementos, bool lateral, bool registra) const;
+    ExchangeResult pida_codigo(const DocumentoFE &doc) const;
 };

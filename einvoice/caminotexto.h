@@ -11,6 +11,8 @@ class CaminoTextoFE : public ProveedorFE
 public:
     explicit CaminoTextoFE(const FamiliaFE &familia);
     void enviar(DocumentoFE &doc) override;
+    // Handing off again writes the same file under the same name.
+    Recuperacion recuperacion() const override { return Recuperacion::Reenvio; }
 
     // Prefix with "-" made blanks, trimmed, then the number without leading zeros, ".txt".
     static QString nombre_archivo(const DocumentoFE &doc);

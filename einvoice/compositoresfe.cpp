@@ -47,6 +47,13 @@ QString sin_separadores(const QString &valor)
     return v;
 }
 
+QString sin_separadores_registro(const QString &valor)
+{
+    QString v = sin_separadores(valor);
+    v.replace(QLatin1Char('%'), QLatin1Char(' '));
+    return v;
+}
+
 bool es_codigo_unico(const QString &codigo)
 {
     const QString c = codigo.trimmed();

@@ -25,6 +25,9 @@ QString fecha_guiones(const QVariant &fecha);
 QString sin_ceros(const QString &numero);
 // A value written into a delimited record: "|" and line breaks become blanks.
 QString sin_separadores(const QString &valor);
+// A value of the provider library's records: its field ("|") and record ("%") separators and
+// line ends made blanks, as FE_SIN_SEPARADORES does in the database.
+QString sin_separadores_registro(const QString &valor);
 
 // The value forms of the JSON documents. texto4: rounded to four decimals, written like texto;
 // monto: two decimals ("0.50", "1900.00"); monto4: four; hora: hh:mm:ss on the 24-hour clock.

@@ -6,7 +6,18 @@
 #include "shell/dm.h"
 #include "shell/principal.h"
 
+#include "platform/fbquery.h"
+#include "platform/httpclient.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSysInfo>
+#include <QTimer>
 
 namespace {
 QString texto(const QVariant &v)
@@ -17,6 +28,31 @@ QString texto(const QVariant &v)
 QString ident(const QString &n)
 {
     return FbConnection::identifier(n);
+}
+
+// Statements of the claim's own transactions.
+int ejecute(FbTransaction &t, const QString &sql, const QVariantList &params)
+{
+    FbQuery q(t.connection(), t);
+    q.prepare(sql);
+    q.bindAll(params);
+    return q.execute();
+}
+QVariantList fila(FbTransaction &t, const QString &sql, const QVariantList &params)
+{
+    FbQuery q(t.connection(), t);
+    q.prepare(sql);
+    q.bindAll(params);
+    q.open();
+    QVariantList r;
+    if (q.next())
+        for (int i = 0; i < q.columnCount(); ++i) r << q.value(i);
+    q.close();
+    return r;
+}
+QVariant valor(FbTransaction &t, const QString &sql, const QVariantList &params)
+{
+    return fila(t, sql, params).value(0);
 }
 
 QString config(const FamiliaFE &f, const QString &clave)
@@ -99,6 +135,227 @@ void TEnvioFE::guarde_representacion(ContextoFE &c)
     tra.commit();
 }
 
+QString TEnvioFE::estacion()
+{
+    return QSysInfo::machineHostName().left(90) + QStringLiteral(" (proceso ") + QString::number(QCoreApplication::applicationPid()) +
+           QLatin1Char(')');
+}
+
+int TEnvioFE::espera_ajena_ms()
+{
+    // A send takes a few requests, each bounded by the time-out.
+    return (3 * HttpClient::timeoutSeconds() + 5) * 1000;
+}
+
+namespace {
+// A transaction of the claims that waits at most a second for a row another one holds: a held
+// claim is a live send.
+std::unique_ptr<FbTransaction> transaccion_breve(FbConnection &conn)
+{
+    const int antes = conn.lockTimeout();
+    conn.setLockTimeout(1);
+    std::unique_ptr<FbTransaction> t;
+    try {
+        t = std::make_unique<FbTransaction>(conn, FbTransaction::Independent);
+    } catch (...) {
+        conn.setLockTimeout(antes);
+        throw;
+    }
+    conn.setLockTimeout(antes);
+    return t;
+}
+const QString kSelectReclamo = QStringLiteral("SELECT ENFE_PROVEEDOR, ENFE_ESTACION, ENFE_CONEXION, ENFE_IDENT, ENFE_FECHA FROM ENVIOS_FE "
+                                              "WHERE ENFE_TIPO = ? AND ENFE_DOCID = ?");
+} // namespace
+
+TEnvioFE::TEnvioFE(const FamiliaFE &familia) : m_familia(familia) {}
+
+TEnvioFE::~TEnvioFE() = default;
+
+void TEnvioFE::guarde_reclamo(const QString &id)
+{
+    // The sender holds its claim's row for the whole send: the engine lets it go when the sender
+    // ends, dies included, and that is how another workstation tells a live send from a dead one.
+    m_guardia = std::make_unique<FbTransaction>(fdm->Velmora, FbTransaction::Independent);
+    fila(*m_guardia, kSelectReclamo + QStringLiteral(" WITH LOCK"), {m_familia.tipo_documento, id.toLongLong()});
+}
+
+TEnvioFE::Reclamo TEnvioFE::reclame(const QString &id, const QString &proveedor)
+{
+    const int tipo = m_familia.tipo_documento;
+    const qlonglong doc = id.toLongLong();
+    for (int intento = 0;; ++intento) {
+        try {
+            const std::unique_ptr<FbTransaction> t = transaccion_breve(fdm->Velmora);
+            const QVariantList e = fila(*t, kSelectReclamo, {tipo, doc});
+            Reclamo r;
+            if (e.isEmpty()) {
+                ejecute(*t,
+                        QStringLiteral("INSERT INTO ENVIOS_FE (ENFE_TIPO, ENFE_DOCID, ENFE_PROVEEDOR, ENFE_ESTACION, ENFE_CONEXION, "
+                                       "ENFE_FECHA) VALUES (?, ?, ?, ?, CURRENT_CONNECTION, CURRENT_TIMESTAMP)"),
+                        {tipo, doc, proveedor, estacion()});
+                t->commit();
+                guarde_reclamo(id);
+                return r;
+            }
+            r.proveedor = texto(e.value(0));
+            r.estacion = texto(e.value(1));
+            r.identificador = texto(e.value(3));
+            r.fecha = e.value(4).toDateTime();
+            try {
+                fila(*t, kSelectReclamo + QStringLiteral(" WITH LOCK"), {tipo, doc});
+            } catch (const DbError &) {
+                r.clase = Reclamo::Ajeno; // its sender holds it: a send in progress
+                return r;
+            }
+            // Nobody holds it: its sender died, or ended without knowing the outcome. It is taken
+            // over and settled before any new send.
+            ejecute(*t,
+                    QStringLiteral("UPDATE ENVIOS_FE SET ENFE_PROVEEDOR = ?, ENFE_ESTACION = ?, ENFE_CONEXION = CURRENT_CONNECTION, "
+                                   "ENFE_FECHA = CURRENT_TIMESTAMP WHERE ENFE_TIPO = ? AND ENFE_DOCID = ?"),
+                    {proveedor, estacion(), tipo, doc});
+            t->commit();
+            guarde_reclamo(id);
+            r.clase = Reclamo::Vencido;
+            return r;
+        } catch (const DbError &) {
+            // Another workstation claimed it between the read and the write: read it again.
+            if (intento == 4) throw;
+        }
+    }
+}
+
+std::optional<bool> TEnvioFE::reclamo_vivo(const QString &id)
+{
+    const std::unique_ptr<FbTransaction> t = transaccion_breve(fdm->Velmora);
+    if (fila(*t, kSelectReclamo, {m_familia.tipo_documento, id.toLongLong()}).isEmpty()) return std::nullopt;
+    try {
+        fila(*t, kSelectReclamo + QStringLiteral(" WITH LOCK"), {m_familia.tipo_documento, id.toLongLong()});
+    } catch (const DbError &) {
+        return true;
+    }
+    return false;
+}
+
+void TEnvioFE::suelte(const QString &id, bool incierto)
+{
+    m_guardia.reset();
+    FbTransaction t(fdm->Velmora, FbTransaction::Independent);
+    if (incierto)
+        ejecute(t, QStringLiteral("UPDATE ENVIOS_FE SET ENFE_CONEXION = NULL WHERE ENFE_TIPO = ? AND ENFE_DOCID = ? "
+                                            "AND ENFE_CONEXION = CURRENT_CONNECTION"),
+                             {m_familia.tipo_documento, id.toLongLong()});
+    else
+        ejecute(t, QStringLiteral("DELETE FROM ENVIOS_FE WHERE ENFE_TIPO = ? AND ENFE_DOCID = ? AND "
+                                            "ENFE_CONEXION = CURRENT_CONNECTION"),
+                             {m_familia.tipo_documento, id.toLongLong()});
+    t.commit();
+}
+
+void TEnvioFE::anote_identificador(const QString &id, const QString &identificador)
+{
+    // Written by the transaction that holds the claim, committed at once so that a sender that
+    // dies leaves it, and the claim held again right after.
+    if (!m_guardia) return;
+    ejecute(*m_guardia, QStringLiteral("UPDATE ENVIOS_FE SET ENFE_IDENT = ? WHERE ENFE_TIPO = ? AND ENFE_DOCID = ?"),
+            {identificador.left(200), m_familia.tipo_documento, id.toLongLong()});
+    m_guardia->commit();
+    m_guardia.reset();
+    guarde_reclamo(id);
+}
+
+QString TEnvioFE::codigo_guardado(const QString &id) const
+{
+    FbTransaction t(fdm->Velmora, FbTransaction::Independent);
+    return texto(valor(t, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                         .arg(ident(m_familia.columna_cufe), ident(m_familia.tabla), ident(m_familia.columna_id)),
+                                     {id.toLongLong()}));
+}
+
+void TEnvioFE::muestre_paso(const QString &t)
+{
+    if (paso) paso(t);
+}
+
+std::optional<QString> TEnvioFE::espere_codigo(ContextoFE &c)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    while (reloj.elapsed() < espera_ajena_ms()) {
+        const QString codigo = codigo_guardado(c.id);
+        if (!codigo.isEmpty()) return codigo;
+        // Its sender let the claim go (or died): the code it stored, if any.
+        if (reclamo_vivo(c.id) != std::optional<bool>(true)) return codigo_guardado(c.id);
+        QEventLoop espera;
+        QTimer::singleShot(250, &espera, &QEventLoop::quit);
+        espera.exec();
+    }
+    return std::nullopt;
+}
+
+QString TEnvioFE::texto_legible(const QString &texto)
+{
+    const QString t = texto.trimmed();
+    if (!t.startsWith(QLatin1Char('{')) && !t.startsWith(QLatin1Char('['))) return texto;
+    QJsonParseError e;
+    const QJsonDocument d = QJsonDocument::fromJson(t.toUtf8(), &e);
+    if (e.error != QJsonParseError::NoError) return texto;
+    static const QStringList claves{QStringLiteral("message"),       QStringLiteral("messages"),   QStringLiteral("mensaje"),
+                                    QStringLiteral("mensajes"),      QStringLiteral("error"),      QStringLiteral("errors"),
+                                    QStringLiteral("errormessage"),  QStringLiteral("description"), QStringLiteral("descripcion"),
+                                    QStringLiteral("descripcionproceso"), QStringLiteral("descripcionmensaje"),
+                                    QStringLiteral("detail"),        QStringLiteral("details"),    QStringLiteral("title"),
+                                    QStringLiteral("respuesta"),     QStringLiteral("string")};
+    // The strings named by a message member (or listed right under one); failing those, every
+    // string under a message member.
+    QStringList propias, todas;
+    const auto anote = [](QStringList &l, const QString &s) {
+        if (!s.isEmpty() && !l.contains(s)) l << s;
+    };
+    std::function<void(const QJsonValue &, bool, bool)> recorra = [&](const QJsonValue &v, bool nombrada, bool dentro) {
+        if (v.isString()) {
+            if (nombrada) anote(propias, v.toString().trimmed());
+            if (dentro) anote(todas, v.toString().trimmed());
+        } else if (v.isArray()) {
+            for (const QJsonValue &x : v.toArray()) recorra(x, nombrada, dentro);
+        } else if (v.isObject()) {
+            const QJsonObject o = v.toObject();
+            for (auto it = o.constBegin(); it != o.constEnd(); ++it) {
+                const bool mensaje = claves.contains(it.key().toLower());
+                recorra(it.value(), mensaje, dentro || mensaje);
+            }
+        }
+    };
+    recorra(d.isObject() ? QJsonValue(d.object()) : QJsonValue(d.array()), false, false);
+    const QStringList &lineas = propias.isEmpty() ? todas : propias;
+    return lineas.isEmpty() ? texto : lineas.join(QLatin1Char('\n'));
+}
+
+ResultadoFE TEnvioFE::envie(ProveedorFE &p, ContextoFE &c, ResultadoFE r)
+{
+    const QString documento = m_familia.documento_electronico + QLatin1Char(' ') + c.documento();
+    muestre_paso(QStringLiteral("Enviando ") + documento + QStringLiteral(" al proveedor ") + r.camino + QStringLiteral("…"));
+    c.incierto = false;
+    c.anote_identificador = [this, &c](const QString &x) { anote_identificador(c.id, x); };
+    bool incierto = true; // an exception in the path leaves the outcome unknown
+    try {
+        p.enviar(c);
+        incierto = c.incierto;
+    } catch (...) {
+        c.anote_identificador = nullptr;
+        r.codigo = codigo_guardado(c.id);
+        suelte(c.id, r.codigo.isEmpty() && incierto);
+        throw;
+    }
+    c.anote_identificador = nullptr;
+    r.codigo = codigo_guardado(c.id);
+    r.estado = r.codigo.isEmpty() ? ResultadoFE::Rechazado : ResultadoFE::Aceptado;
+    // A coded document or a clean refusal ends the claim; an unknown outcome leaves it to be
+    // settled by the next opening.
+    suelte(c.id, r.codigo.isEmpty() && incierto);
+    return r;
+}
+
 ResultadoFE TEnvioFE::despache(ContextoFE &c)
 {
     ResultadoFE r;
@@ -108,6 +365,7 @@ ResultadoFE TEnvioFE::despache(ContextoFE &c)
         return r;
     }
     r.camino = *clave;
+    r.en_envio = true;
     std::unique_ptr<ProveedorFE> p = ProveedorFE::crear(m_familia, *clave);
     if (!p) {
         r.estado = ResultadoFE::NoDisponible;
@@ -115,12 +373,85 @@ ResultadoFE TEnvioFE::despache(ContextoFE &c)
         c.avise(r.texto);
         return r;
     }
-    p->enviar(c);
-    r.codigo = texto(fdm->Velmora.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                             .arg(ident(m_familia.columna_cufe), ident(m_familia.tabla), ident(m_familia.columna_id)),
-                                         {c.id.toLongLong()}));
-    r.estado = r.codigo.isEmpty() ? ResultadoFE::Rechazado : ResultadoFE::Aceptado;
-    return r;
+    const QString documento = m_familia.documento_electronico + QLatin1Char(' ') + c.documento();
+    const QString Documento = documento.left(1).toUpper() + documento.mid(1);
+    Reclamo k;
+    for (int vuelta = 0;; ++vuelta) {
+        k = reclame(c.id, *clave);
+        if (k.clase != Reclamo::Ajeno) break;
+        // Another workstation sends it: its code is awaited, never sent from here.
+        muestre_paso(Documento + QStringLiteral(" se está enviando desde la estación ") + k.estacion +
+                     QStringLiteral("; esperando su código único…"));
+        const std::optional<QString> codigo = espere_codigo(c);
+        if (codigo && !codigo->isEmpty()) {
+            r.estado = ResultadoFE::YaCodificado;
+            r.codigo = *codigo;
+            c.codigo = r.codigo;
+            return r;
+        }
+        // The other send ended without a code: the document is claimed again here, once.
+        if (codigo && vuelta == 0) continue;
+        r.estado = ResultadoFE::EnCurso;
+        r.texto = Documento + QStringLiteral(" se está enviando desde la estación ") + k.estacion + QStringLiteral(" (desde las ") +
+                  k.fecha.toString(QStringLiteral("HH:mm:ss")) +
+                  QStringLiteral("). No se envió desde aquí para no registrar el documento dos veces; ábralo de nuevo en unos "
+                                 "momentos para ver su código único.");
+        c.avise(r.texto);
+        return r;
+    }
+    if (k.clase == Reclamo::Vencido) {
+        // An earlier send ended without its outcome: the provider is asked before any new send.
+        const QString desde = k.fecha.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        switch (p->recuperacion()) {
+        case ProveedorFE::Recuperacion::Consulta: {
+            muestre_paso(QStringLiteral("Consultando al proveedor ") + *clave + QStringLiteral(" el estado de ") + documento +
+                         QStringLiteral("…"));
+            c.incierto = false;
+            const ProveedorFE::EstadoRemoto e = p->consulte(c, k.identificador);
+            if (e == ProveedorFE::EstadoRemoto::Registrado) {
+                r.codigo = codigo_guardado(c.id);
+                suelte(c.id, r.codigo.isEmpty());
+                r.estado = r.codigo.isEmpty() ? ResultadoFE::Rechazado : ResultadoFE::Aceptado;
+                if (!r.codigo.isEmpty())
+                    c.avise(Documento + QStringLiteral(": el proveedor ") + *clave +
+                            QStringLiteral(" ya tenía el documento de un envío anterior que no terminó (") + desde +
+                            QStringLiteral("); se guardó el código único que el proveedor le dio y no se envió de nuevo."));
+                return r;
+            }
+            if (e == ProveedorFE::EstadoRemoto::Desconocido) {
+                suelte(c.id, true);
+                r.estado = ResultadoFE::Pendiente;
+                r.texto = QStringLiteral("No se pudo consultar al proveedor ") + *clave + QStringLiteral(" el estado de ") + documento +
+                          QStringLiteral(", que quedó de un envío anterior sin respuesta (") + desde +
+                          QStringLiteral("). No se envió de nuevo para no registrar el documento dos veces; intente otra vez en unos "
+                                         "momentos.");
+                c.avise(r.texto);
+                return r;
+            }
+            break; // the provider has none: sent now
+        }
+        case ProveedorFE::Recuperacion::Reenvio: break; // the provider answers a document it holds with its code
+        case ProveedorFE::Recuperacion::Ninguna: {
+            const QString pregunta =
+                Documento + QStringLiteral(": un envío anterior desde la estación ") + k.estacion + QStringLiteral(" (") + desde +
+                QStringLiteral(") no terminó, y el documento pudo quedar registrado en el proveedor ") + *clave +
+                QStringLiteral(", que no permite consultarlo desde el programa.\n\n"
+                               "Búsquelo en el portal del proveedor. Si aparece aceptado, responda No: enviarlo otra vez lo "
+                               "registraría dos veces; su código único es el que muestra el portal. Si no aparece, responda Sí "
+                               "para enviarlo ahora.\n\n¿Enviarlo de nuevo ahora?");
+            if (!dialogs().yesNo(pregunta, false)) {
+                suelte(c.id, true);
+                r.estado = ResultadoFE::Pendiente;
+                r.texto = Documento + QStringLiteral(" no se envió de nuevo: puede estar registrado en el proveedor ") + *clave +
+                          QStringLiteral(". Ábralo otra vez para enviarlo cuando haya verificado en el portal que no lo está.");
+                c.avise(r.texto);
+                return r;
+            }
+            break;
+        }
+        }
+    }
+    return envie(*p, c, r);
 }
 
 ResultadoFE TEnvioFE::abra(ContextoFE &c)
@@ -171,13 +502,37 @@ ResultadoFE TEnvioFE::abra(ContextoFE &c)
                 m_enCurso = true;
                 c.correo_fe = texto(fdm->Velmora.scalar(QStringLiteral("SELECT TERC_EMAILFE FROM TERCEROS WHERE TERC_NIT = ?"),
                                                         {texto(c.dato(QStringLiteral("NIT")))}));
-                r = despache(c);
+                // The path's messages are shown once the outcome is known: a refusal as the
+                // provider's text under an error icon. A caller's own message hook gets them as
+                // they come.
+                QStringList mensajes;
+                const std::function<void(const QString &)> propio = c.mensaje;
+                if (!propio) c.mensaje = [&mensajes](const QString &t) { mensajes << t; };
+                const auto muestre = [&](ResultadoFE::Estado estado) {
+                    muestre_paso(QString());
+                    c.mensaje = propio;
+                    const DialogService::Icon icono = estado == ResultadoFE::Aceptado || estado == ResultadoFE::YaCodificado
+                                                          ? DialogService::Information
+                                                      : estado == ResultadoFE::EnCurso || estado == ResultadoFE::Pendiente
+                                                          ? DialogService::Warning
+                                                          : DialogService::Error;
+                    for (const QString &t : std::as_const(mensajes)) dialogs().message(icono, texto_legible(t));
+                };
+                try {
+                    r = despache(c);
+                } catch (...) {
+                    muestre(ResultadoFE::Error);
+                    throw;
+                }
+                muestre(r.estado);
             }
         }
     } catch (const std::exception &ex) {
         // A path's unhandled error is shown; the sending flag and the closing steps do not stay
         // behind it.
+        m_guardia.reset();
         r.estado = ResultadoFE::Error;
+        r.en_envio = m_enCurso;
         r.texto = QString::fromUtf8(ex.what());
         if (fdm) fdm->ManejarError(r.texto);
     }

@@ -7,7 +7,11 @@
 #include "einvoice/familiafe.h"
 #include "einvoice/proveedorfe.h"
 
+class FbTransaction;
+
+#include <QDateTime>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // What a path reads: the opening values of the document (DocumentoFE) and the frame's own.
@@ -32,10 +36,13 @@ struct ResultadoFE
         NoDisponible,  // the key's path is not in this program: nothing sent, the user is told
         Aceptado,      // the path stored a code
         Rechazado,     // the path ran and no code was stored (its messages are shown)
-        Error          // an error the path did not handle: shown, the closing steps still ran
+        Error,         // an error the path did not handle: shown, the closing steps still ran
+        EnCurso,       // another workstation is sending it: nothing sent here, the user is told
+        Pendiente      // an earlier send's outcome is unknown and could not be settled: nothing sent
     };
     Estado estado = SinEnvio;
     QString camino; // key of the path that ran
+    bool en_envio = false; // a path was chosen for the document (its send ran, or was settled or awaited)
     QString codigo;
     QString texto;
 };
@@ -43,7 +50,8 @@ struct ResultadoFE
 class TEnvioFE
 {
 public:
-    explicit TEnvioFE(const FamiliaFE &familia) : m_familia(familia) {}
+    explicit TEnvioFE(const FamiliaFE &familia);
+    ~TEnvioFE();
 
     const FamiliaFE &familia() const { return m_familia; }
 
@@ -58,14 +66,52 @@ public:
     bool envio_en_curso() const { return m_enCurso; }
     // The caller's closing steps (extra print options, hand-over fields, e-mail notice).
     std::function<void(ContextoFE &, const ResultadoFE &)> al_cerrar;
+    // The visible step of the send: called with its text before the provider is reached (or
+    // while another workstation's send is awaited) and with an empty text when it ends.
+    std::function<void(const QString &)> paso;
 
     static QString texto_no_disponible(const QString &clave);
+    // A provider's message for the user: a JSON answer becomes the texts of its message members
+    // (one a line); any other text is kept.
+    static QString texto_legible(const QString &texto);
+
+    // The claim of a document before its send (table ENVIOS_FE), in short committed transactions.
+    struct Reclamo
+    {
+        enum Clase {
+            Propio,  // claimed now by this connection: send
+            Ajeno,   // held by a live send of another connection: do not send
+            Vencido  // left by a send that ended without its outcome: settle it first, then send
+        };
+        Clase clase = Propio;
+        QString proveedor, estacion, identificador;
+        QDateTime fecha;
+    };
+    Reclamo reclame(const QString &id, const QString &proveedor);
+    // Whether the document's claim is held by a live send; nullopt: there is none.
+    std::optional<bool> reclamo_vivo(const QString &id);
+    // The claim ended: removed (outcome known) or left for the next opening to settle (unknown).
+    void suelte(const QString &id, bool incierto);
+    void anote_identificador(const QString &id, const QString &identificador);
+    // This workstation's name in the claims: host and process.
+    static QString estacion();
+    // How long a live claim of another workstation is awaited for its code, in milliseconds.
+    static int espera_ajena_ms();
 
 private:
     void lea_autorizacion(ContextoFE &c);
     void guarde_representacion(ContextoFE &c);
     ResultadoFE despache(ContextoFE &c);
+    // The path's send under this connection's claim.
+    ResultadoFE envie(ProveedorFE &p, ContextoFE &c, ResultadoFE r);
+    // Waits for another workstation's send of the document: the code stored when the send ended
+    // (empty: it ended without one); nullopt when it still runs after the wait.
+    std::optional<QString> espere_codigo(ContextoFE &c);
+    void guarde_reclamo(const QString &id);
+    QString codigo_guardado(const QString &id) const;
+    void muestre_paso(const QString &texto);
 
     const FamiliaFE &m_familia;
     bool m_enCurso = false;
+    std::unique_ptr<FbTransaction> m_guardia; // holds this send's claim while it runs
 };

@@ -24,6 +24,13 @@ QString FamiliaFE::texto_sin_codigo(const QString &documento, const QString &res
            QStringLiteral(": ") + respuesta;
 }
 
+QString FamiliaFE::texto_codigo_en_conflicto(const QString &documento, const QString &guardado, const QString &nuevo) const
+{
+    return QStringLiteral("%1 %2 ya tiene guardado el código único %3; el código %4 que llegó ahora no se guardó. "
+                          "Verifique en el proveedor cuál es el código del documento.")
+        .arg(documento_electronico.left(1).toUpper() + documento_electronico.mid(1), documento, guardado, nuevo);
+}
+
 bool FamiliaFE::codigo_de_forma(const QString &codigo)
 {
     static const QRegularExpression forma(QStringLiteral("^[0-9a-f]{96}$"));

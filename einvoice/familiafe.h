@@ -67,6 +67,8 @@ struct FamiliaFE
     static bool codigo_de_forma(const QString &codigo);
     QString texto_codigo_sin_forma(const QString &documento, const QString &codigo) const;
     QString texto_sin_codigo(const QString &documento, const QString &respuesta) const;
+    // A code that came for a document already holding another one.
+    QString texto_codigo_en_conflicto(const QString &documento, const QString &guardado, const QString &nuevo) const;
 
     static const FamiliaFE &facturas();
 };

@@ -200,7 +200,13 @@ ExchangeResult ProveedorFE::intercambio(const DocumentoFE &doc, const PeticionFE
         r.url = QStringLiteral("https://") + host(doc.modo_debug) + path;
     }
     r.beforeHeaderSend = [this, &doc, &p](QList<QByteArray> &ls) { ls = lineas(doc, p, ls); };
-    return OutsideExchange::send(c);
+    const ExchangeResult x = OutsideExchange::send(c);
+    // Without an answer the request may still have reached the provider, except when no
+    // connection was ever made.
+    const HttpFailure f = x.response.failure;
+    if (!x.response.transportOk && f != HttpFailure::Address && f != HttpFailure::Connection && f != HttpFailure::Certificate)
+        doc.incierto = true;
+    return x;
 }
 
 void ProveedorFE::bloqueo_punto_venta(const DocumentoFE &doc) const
@@ -214,7 +220,7 @@ void ProveedorFE::bloqueo_punto_venta(const DocumentoFE &doc) const
                          {doc.punto_venta.trimmed().toLongLong()});
 }
 
-void ProveedorFE::guarde_codigo(const DocumentoFE &doc, const QString &codigo, const QString &fecha, bool estado99,
+bool ProveedorFE::guarde_codigo(const DocumentoFE &doc, const QString &codigo, const QString &fecha, bool estado99,
                                 const std::optional<QString> &identificador) const
 {
     const FamiliaFE &f = m_familia;
@@ -234,9 +240,53 @@ void ProveedorFE::guarde_codigo(const DocumentoFE &doc, const QString &codigo, c
         params << (dt.isValid() ? QVariant(dt) : QVariant());
     }
     if (estado99 && !f.columna_estado.isEmpty()) sql += QStringLiteral(", ") + f.columna_estado + QStringLiteral(" = 99");
-    sql += QStringLiteral(" WHERE ") + f.columna_id + QStringLiteral(" = ?");
+    // Only a document without its code takes one: a code once stored is never replaced.
+    sql += QStringLiteral(" WHERE ") + f.columna_id + QStringLiteral(" = ? AND COALESCE(TRIM(") + f.columna_cufe +
+           QStringLiteral("), '') = ''");
     params << doc.id.toLongLong();
-    fdm->Velmora.execute(sql, params);
+    if (fdm->Velmora.execute(sql, params) > 0) return true;
+    const QString guardado = fdm->Velmora
+                                 .scalar(QStringLiteral("SELECT ") + f.columna_cufe + QStringLiteral(" FROM ") + f.tabla +
+                                             QStringLiteral(" WHERE ") + f.columna_id + QStringLiteral(" = ?"),
+                                         {doc.id.toLongLong()})
+                                 .toString()
+                                 .trimmed();
+    if (guardado == codigo.trimmed()) return true;
+    doc.avise(f.texto_codigo_en_conflicto(doc.documento(), guardado, codigo.trimmed()));
+    return false;
+}
+
+ProveedorFE::EstadoRemoto ProveedorFE::consulte(DocumentoFE &, const QString &)
+{
+    return EstadoRemoto::Desconocido;
+}
+
+ExchangeResult ProveedorFE::consulta_estado(const DocumentoFE &doc) const
+{
+    PeticionFE p;
+    p.clase = QStringLiteral("Estado");
+    p.lateral = true;
+    p.metodo = "GET";
+    p.titulo = QStringLiteral("Consultar estado ") + m_familia.titulo_envio.section(QLatin1Char(' '), 1) + doc.prefijo + doc.numero;
+    QUrl u(doc.url_proveedor.trimmed());
+    u.setQuery(QStringLiteral("number=") + QString::fromLatin1(QUrl::toPercentEncoding(doc.documento())));
+    p.url = u.toString();
+    return intercambio(doc, p);
+}
+
+ProveedorFE::EstadoRemoto ProveedorFE::consulte_por_estado(DocumentoFE &doc)
+{
+    if (doc.url_proveedor.trimmed().isEmpty()) return EstadoRemoto::Desconocido;
+    const ExchangeResult r = consulta_estado(doc);
+    if (r.status() == 404) return EstadoRemoto::NoRegistrado;
+    if (!r.ok()) return EstadoRemoto::Desconocido;
+    const QString codigo = lea_respuesta(QString::fromUtf8(r.response.body)).codigo.trimmed();
+    if (codigo.isEmpty()) return EstadoRemoto::NoRegistrado;
+    if (!FamiliaFE::codigo_de_forma(codigo)) {
+        doc.avise(m_familia.texto_codigo_sin_forma(doc.documento(), codigo));
+        return EstadoRemoto::Desconocido;
+    }
+    return guarde_codigo(doc, codigo) ? EstadoRemoto::Registrado : EstadoRemoto::Desconocido;
 }
 
 QList<DocumentoProveedorFE> ProveedorFE::documentos() const
@@ -327,10 +377,8 @@ bool ProveedorFE::envie_documento(DocumentoFE &doc, const QString &url, const QB
             doc.avise(m_familia.texto_codigo_sin_forma(doc.documento(), a.codigo.trimmed()));
             return false;
         }
-        if (!a.codigo.trimmed().isEmpty()) {
-            guarde_codigo(doc, a.codigo.trimmed(), a.fecha.value_or(QString()), false, a.identificador);
-            return true;
-        }
+        if (!a.codigo.trimmed().isEmpty())
+            return guarde_codigo(doc, a.codigo.trimmed(), a.fecha.value_or(QString()), false, a.identificador);
         // Accepted without a code: the user sees the answer; nothing is stored, it goes again.
         doc.avise(m_familia.texto_sin_codigo(doc.documento(), texto_falla(r)));
         return false;

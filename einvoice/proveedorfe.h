@@ -48,6 +48,12 @@ struct DocumentoFE
     // A column of a print-data row; empty when absent.
     QVariant dato(const QString &columna, int fila = 0) const;
     void avise(const QString &texto) const;
+
+    // Set by a request that may have reached the provider without its answer coming back (a
+    // time-out, a connection closed mid-way): the send's outcome is unknown.
+    mutable bool incierto = false;
+    // Records the provider's own identifier of the send (set by the frame; unset: nothing kept).
+    std::function<void(const QString &)> anote_identificador;
 };
 
 // One row of the request hooks: the lines a provider's requests of one kind carry. In the
@@ -151,9 +157,30 @@ public:
     void bloqueo_punto_venta(const DocumentoFE &doc) const;
 
     // Stores the unique code (and the validation date and state 99 when given) in the family's
-    // columns of the document.
-    void guarde_codigo(const DocumentoFE &doc, const QString &codigo, const QString &fecha = {},
+    // columns of the document, only while its code is still empty. A document that already holds
+    // another code keeps it: the clash is told and false returned (true also when the code held
+    // is this one).
+    bool guarde_codigo(const DocumentoFE &doc, const QString &codigo, const QString &fecha = {},
                        bool estado99 = false, const std::optional<QString> &identificador = std::nullopt) const;
+
+    // How a send whose outcome was lost (the sender died, or the answer never came) is settled
+    // with this provider: by asking it for the document, by sending again (the provider answers a
+    // document it already holds with its code), or not at all (the user decides).
+    enum class Recuperacion { Consulta, Reenvio, Ninguna };
+    virtual Recuperacion recuperacion() const { return Recuperacion::Ninguna; }
+    // What the provider's query says of the document.
+    enum class EstadoRemoto { Registrado, NoRegistrado, Desconocido };
+    // The query of a provider with Recuperacion::Consulta: Registrado when the provider holds the
+    // document and its code was stored; NoRegistrado when it answered that it has none;
+    // Desconocido when no usable answer came. `identificador` is the send's own identifier when
+    // the provider gave one.
+    virtual EstadoRemoto consulte(DocumentoFE &doc, const QString &identificador);
+    // The state query by the document's name: a GET to the authorisation's address with
+    // "number=" + the document (the side request of kind "Estado"), logged as "Consultar estado ".
+    ExchangeResult consulta_estado(const DocumentoFE &doc) const;
+    // The query of the providers whose state answer carries the code as their send's answer does:
+    // a code stored is Registrado, a 404 or an answer without a code NoRegistrado.
+    EstadoRemoto consulte_por_estado(DocumentoFE &doc);
 
     // The document request of a web-service path: the family's title with the prefix and number
     // as stored, the exchange, then on 200 or 201 the code of the answer stored in one update

@@ -144,15 +144,7 @@ RepresentacionFE::Resultado RepresentacionFE::imprima(const FamiliaFE &f, const 
     // The state query is the provider path's own side request.
     const std::unique_ptr<ProveedorFE> consulta = ProveedorFE::crear(f, clave);
     if (!consulta) return Resultado::NadaQueImprimir;
-    PeticionFE p;
-    p.clase = QStringLiteral("Estado");
-    p.lateral = true;
-    p.metodo = "GET";
-    p.titulo = QStringLiteral("Consultar estado FACTURA ") + d.prefijo + d.numero;
-    QUrl u(d.url_proveedor.trimmed());
-    u.setQuery(QStringLiteral("number=") + QString::fromLatin1(QUrl::toPercentEncoding(d.documento())));
-    p.url = u.toString();
-    const ExchangeResult r = consulta->intercambio(d, p);
+    const ExchangeResult r = consulta->consulta_estado(d);
     if (!r.ok()) {
         d.avise(Tfdm::Htmldecode(r.report()));
         return Resultado::Error;

@@ -91,8 +91,12 @@ ResultadoFE FormaImprFactura::abra(const Entrega &e)
         const RepresentacionFE::Resultado r = RepresentacionFE::imprima(FamiliaFE::facturas(), id_factura, nombre, pdf);
         return r == RepresentacionFE::Resultado::Impreso || r == RepresentacionFE::Resultado::Guardado;
     };
+    sin_impresion.clear();
+    codigo.clear();
     const ResultadoFE r = m_envio.abra(m_contexto);
     anulada = m_contexto.anulado;
+    codigo = !r.codigo.isEmpty() ? r.codigo : m_contexto.codigo;
+    sin_impresion = motivo_sin_impresion(r, m_contexto.documento());
     // In test mode the QR's lookup points at the authority's enablement site.
     m_impresion->modo_pruebas = m_contexto.modo_debug;
     if (r.estado == ResultadoFE::NoCerrado) {
@@ -108,10 +112,30 @@ ResultadoFE FormaImprFactura::abra(const Entrega &e)
     return r;
 }
 
+QString FormaImprFactura::motivo_sin_impresion(const ResultadoFE &r, const QString &documento)
+{
+    const QString d = QStringLiteral("La factura electrónica ") + documento;
+    const QString sin = QStringLiteral(" no se puede imprimir: todavía no tiene su código único (CUFE). ");
+    switch (r.estado) {
+    case ResultadoFE::Rechazado:
+        return d + sin + QStringLiteral("El proveedor no la aceptó; corrija lo que indica su mensaje y ábrala de nuevo para enviarla.");
+    case ResultadoFE::EnCurso:
+        return d + sin + QStringLiteral("Se está enviando desde otra estación; ábrala de nuevo en unos momentos.");
+    case ResultadoFE::Pendiente:
+        return d + sin + QStringLiteral("Un envío anterior no terminó y falta saber si el proveedor la registró; ábrala de nuevo para "
+                                        "consultarlo.");
+    case ResultadoFE::Error:
+        // Only an error of the send itself: one of the opening's other steps leaves it printable.
+        if (!r.en_envio || !r.codigo.isEmpty()) return {};
+        return d + sin + QStringLiteral("El envío no terminó por el error mostrado; ábrala de nuevo para enviarla.");
+    default: return {};
+    }
+}
+
 ResultadoPrensa FormaImprFactura::prensa(bool generar_pdf)
 {
     ResultadoPrensa r;
-    if (!m_impresion) return r;
+    if (!m_impresion || !sin_impresion.isEmpty()) return r;
     OpcionesPrensa o;
     o.copias = copias;
     o.generar_pdf = generar_pdf;
@@ -145,12 +169,12 @@ EntregaFactura::Impresion FormaImprFactura::impresion_pdf()
 
 EntregaDocumento::Resultado FormaImprFactura::correo()
 {
-    if (!m_impresion) return EntregaDocumento::Resultado::NoAplica;
+    if (!m_impresion || !sin_impresion.isEmpty()) return EntregaDocumento::Resultado::NoAplica;
     return EntregaFactura::correo(id_factura, impresion_pdf());
 }
 
 EntregaDocumento::Resultado FormaImprFactura::whatsapp()
 {
-    if (!m_impresion) return EntregaDocumento::Resultado::NoAplica;
+    if (!m_impresion || !sin_impresion.isEmpty()) return EntregaDocumento::Resultado::NoAplica;
     return EntregaFactura::whatsapp(id_factura, impresion_pdf());
 }

@@ -45,6 +45,14 @@ public:
     bool certificado_marcado = false, sorteo_marcado = false, vale_marcado = false, orden_marcada = false;
     QString nombre_documento;
     bool cerrar = false; // the opening asks the window to close once shown
+    // Why the invoice cannot be printed after its send was due and it has no code (a refusal, a
+    // send of another workstation, an outcome not settled); empty: it prints.
+    QString sin_impresion;
+    // The invoice's unique code after the opening (empty: none).
+    QString codigo;
+    // The reason for the outcome of a send that left the invoice without its code; empty when it
+    // may be printed.
+    static QString motivo_sin_impresion(const ResultadoFE &r, const QString &documento);
 
     bool envio_en_curso() const { return m_envio.envio_en_curso(); }
     ImprFactura *impresion() const { return m_impresion.get(); }

@@ -3,6 +3,7 @@
 #include "invoicing/dmfact.h"
 #include "invoicing/formaimprfactura.h"
 #include "einvoice/representacionfe.h"
+#include "platform/dialogservice.h"
 #include "platform/fbconnection.h"
 #include "platform/windowregistry.h"
 #include "invoicing/imprfactura.h"
@@ -14,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
@@ -32,6 +34,12 @@ Tfimprfactura::Tfimprfactura(QWidget *parent) : QDialog(parent)
     lTexto->setWordWrap(true);
     lTexto->setAlignment(Qt::AlignCenter);
     v->addWidget(lTexto);
+    lCodigo = new QLabel;
+    lCodigo->setWordWrap(true);
+    lCodigo->setAlignment(Qt::AlignCenter);
+    lCodigo->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lCodigo->setVisible(false);
+    v->addWidget(lCodigo);
     auto *c = new QHBoxLayout;
     c->addWidget(new QLabel(QStringLiteral("Número de copias a imprimir:")));
     Copias = new QSpinBox;
@@ -74,7 +82,29 @@ Tfimprfactura::Tfimprfactura(QWidget *parent) : QDialog(parent)
     FormaImprFactura::Entrega e{fdmfact->factura_imprimir, fdmfact->documento_recien_grabado, fdmfact->enviar_documento,
                                 fdmfact->enviar_en_contingencia};
     m_forma = std::make_unique<FormaImprFactura>(fdm->Velmora);
+    // The send is a visible step: a box names the document while the provider is reached.
+    std::unique_ptr<QProgressDialog> paso;
+    m_forma->envio().paso = [this, &paso](const QString &t) {
+        if (t.isEmpty()) {
+            paso.reset();
+            return;
+        }
+        pasos << t;
+        if (!paso) {
+            paso = std::make_unique<QProgressDialog>(parentWidget());
+            paso->setWindowTitle(windowTitle());
+            paso->setCancelButton(nullptr);
+            paso->setRange(0, 0);
+            paso->setMinimumDuration(0);
+            paso->setWindowModality(Qt::ApplicationModal);
+        }
+        paso->setLabelText(t);
+        paso->show();
+        QCoreApplication::processEvents();
+    };
     FbConnection::guarded([&] { m_forma->abra(e); });
+    paso.reset();
+    m_forma->envio().paso = nullptr;
     // The hand-over is consumed whatever the opening did.
     fdmfact->factura_imprimir.clear();
     fdmfact->enviar_documento = false;
@@ -94,6 +124,20 @@ Tfimprfactura::Tfimprfactura(QWidget *parent) : QDialog(parent)
     ckSorteo->setChecked(f.sorteo_marcado);
     ckOrden->setVisible(f.imprimir_orden_entrega);
     ckOrden->setChecked(f.orden_marcada);
+    if (!f.codigo.isEmpty()) {
+        // A code of 96 characters does not wrap: it goes in two halves, one a line.
+        const qsizetype mitad = (f.codigo.size() + 1) / 2;
+        lCodigo->setText(QStringLiteral("CUFE:\n") + f.codigo.left(mitad) + QLatin1Char('\n') + f.codigo.mid(mitad));
+        lCodigo->setVisible(true);
+    }
+    // An electronic invoice left without its code does not print: the form says why.
+    if (!f.sin_impresion.isEmpty()) {
+        lTexto->setText(f.sin_impresion);
+        lTexto->setStyleSheet(QStringLiteral("color: #b00020;"));
+        for (QWidget *w : {static_cast<QWidget *>(bImprimir), static_cast<QWidget *>(bEmail), static_cast<QWidget *>(bWhatsapp),
+                           static_cast<QWidget *>(Copias)})
+            w->setEnabled(false);
+    }
     adjustSize();
     if (f.cerrar) QTimer::singleShot(0, this, &QDialog::reject);
 }
@@ -105,9 +149,19 @@ ImprFactura *Tfimprfactura::impresion() const
     return m_forma ? m_forma->impresion() : nullptr;
 }
 
+namespace {
+// A press on an invoice that cannot print says why.
+bool sin_impresion(const FormaImprFactura *f)
+{
+    if (!f || f->sin_impresion.isEmpty()) return false;
+    dialogs().warning(f->sin_impresion);
+    return true;
+}
+} // namespace
+
 void Tfimprfactura::imprimir()
 {
-    if (!m_forma || !m_forma->impresion()) return;
+    if (!m_forma || !m_forma->impresion() || sin_impresion(m_forma.get())) return;
     m_forma->copias = Copias->value();
     m_forma->moneda_marcada = ckmoneda->isChecked();
     m_forma->certificado_marcado = ckcert->isChecked();
@@ -123,7 +177,7 @@ void Tfimprfactura::imprimir()
 
 void Tfimprfactura::correo()
 {
-    if (!m_forma) return;
+    if (!m_forma || sin_impresion(m_forma.get())) return;
     m_forma->copias = Copias->value();
     m_forma->moneda_marcada = ckmoneda->isChecked();
     FbConnection::guarded([&] { m_forma->correo(); });
@@ -131,7 +185,7 @@ void Tfimprfactura::correo()
 
 void Tfimprfactura::whatsapp()
 {
-    if (!m_forma) return;
+    if (!m_forma || sin_impresion(m_forma.get())) return;
     m_forma->moneda_marcada = ckmoneda->isChecked();
     FbConnection::guarded([&] { m_forma->whatsapp(); });
 }

@@ -23,6 +23,7 @@ public:
     ~Tfimprfactura() override;
 
     QLabel *lTexto;
+    QLabel *lCodigo; // the invoice's unique code once it has one
     QSpinBox *Copias;
     QCheckBox *ckmoneda, *ckcert, *ckSorteo, *ckVale, *ckOrden;
     QPushButton *bImprimir, *bEmail, *bWhatsapp, *bSalir;
@@ -35,6 +36,8 @@ public:
     void correo();
     void whatsapp();
     int pitidos = 0;
+    // The texts of the send's visible steps, as shown.
+    QStringList pasos;
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;

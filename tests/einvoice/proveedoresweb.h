@@ -30,11 +30,17 @@ struct Fixtura
     std::unique_ptr<testservers::TestCa> ca;
     std::unique_ptr<testservers::TestHttpsServer> server;
     QString id; // the demo invoice of the provider's prefix
+    bool produccion = true; // the production requests (the demo company declares the test environment)
 
     // Opens the demo company and the stand-in; the provider's authorisation points at it.
     void abra(const QString &prefijo, const QString &proveedor)
     {
         e.abra_entorno(10);
+        // The demo company declares the providers' test environment; these tests pin the
+        // production requests.
+        if (produccion)
+            e.configure(QStringLiteral("FACTURACION"), QStringLiteral("FACTURAS"),
+                        QStringLiteral("HABILITAR MODO DEBUG ENVIO FACTURA ELECTRONICA"), QStringLiteral("NO"));
         ca = std::make_unique<testservers::TestCa>();
         server = std::make_unique<testservers::TestHttpsServer>(*ca);
         e.env->setSetting(HttpClient::caBundleKey(), ca->caFile());

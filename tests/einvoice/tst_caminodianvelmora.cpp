@@ -167,7 +167,8 @@ private slots:
         Answer rechazo;
         rechazo.status = 422;
         rechazo.body = "{\"message\":\"El NIT &lt;900555111&gt; no es v\\u00e1lido\"}";
-        QTest::newRow("rechazo") << rechazo << QStringLiteral("{\"message\":\"El NIT <900555111> no es v\\u00e1lido\"}")
+        // A JSON refusal is shown as its message text.
+        QTest::newRow("rechazo") << rechazo << QStringLiteral("El NIT <900555111> no es válido")
                                  << QStringLiteral("S");
         Answer e500;
         e500.status = 500;

@@ -371,8 +371,13 @@ private slots:
         QCOMPARE(x.codigo(), QString());
         QVERIFY(fechadian().isNull());
         QCOMPARE(x.bloqueo(), bloqueo);
+        // After a send left without its answer the user decides whether it goes again.
+        const bool perdido = QByteArray(QTest::currentDataTag()) == "sin respuesta a tiempo";
+        x.e.dialogs->clear();
+        x.e.dialogs->answers = {DialogService::Yes};
         x.server->answer(200, QStringLiteral("{\"estadoProceso\":\"1\",\"cufe\":\"ed9b82e1c326b48c286a5be2c0aa82e04655fcbdf344e6c39ce899d6422ac673ea0ef835f5e529b56b75cb44f412fc99\",\"qr\":\"%1\"}").arg(kQr).toUtf8());
         QCOMPARE(x.abra_factura().estado, ResultadoFE::Aceptado);
+        if (perdido) QVERIFY(x.e.dialogs->texts().value(0).contains(QStringLiteral("pudo quedar registrado")));
         QCOMPARE(x.codigo(), QStringLiteral("ed9b82e1c326b48c286a5be2c0aa82e04655fcbdf344e6c39ce899d6422ac673ea0ef835f5e529b56b75cb44f412fc99"));
     }
 

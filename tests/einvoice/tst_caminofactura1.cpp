@@ -272,7 +272,7 @@ private slots:
         Answer lenta = kLogin;
         lenta.delay = 4;
         QTest::newRow("login sin respuesta") << QList<Answer>{lenta} << "Error, respuesta:0-El servicio no respondió en 2 segundos.";
-        QTest::newRow("envio 500") << QList<Answer>{kLogin, json("{\"message\" : \"caido &amp; fuera\"}", 500)} << "{\"message\" : \"caido & fuera\"}";
+        QTest::newRow("envio 500") << QList<Answer>{kLogin, json("{\"message\" : \"caido &amp; fuera\"}", 500)} << "caido & fuera";
         Answer basura = json("<<basura");
         basura.contentType = QStringLiteral("text/plain");
         QTest::newRow("envio basura") << QList<Answer>{kLogin, basura}

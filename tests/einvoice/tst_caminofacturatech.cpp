@@ -332,8 +332,18 @@ private slots:
         QCOMPARE(x.bloqueo(), bloqueo);
         QVERIFY(QFile::exists(archivo()));
         x.server->clearRequests();
-        x.server->setAnswers({kSubida, kFirmado, kCodigo});
-        QCOMPARE(x.abra_factura().estado, ResultadoFE::Aceptado);
+        if (QByteArray(QTest::currentDataTag()) == "sin respuesta a tiempo") {
+            // The upload may have arrived: the next opening asks for the code by prefix and
+            // number, and the provider that has it gives it; nothing is uploaded again.
+            x.server->setAnswers({kCodigo});
+            QCOMPARE(x.abra_factura().estado, ResultadoFE::Aceptado);
+            QCOMPARE(x.server->requests().size(), 1);
+            QVERIFY(x.server->requests().at(0).body.contains("getCUFEFile"));
+            QVERIFY(!QFile::exists(archivo()));
+        } else {
+            x.server->setAnswers({kSubida, kFirmado, kCodigo});
+            QCOMPARE(x.abra_factura().estado, ResultadoFE::Aceptado);
+        }
         QCOMPARE(x.codigo(), QStringLiteral("9b476b8c1d7aa85eb7005ada6ea766f88c7119a1dfa0beba111eaa556a628931e4cc38c752c390ffcb178307f4a124e5"));
     }
 };

@@ -274,10 +274,15 @@ private slots:
         QVERIFY2(x.e.dialogs->texts().at(0).startsWith(mensaje), qPrintable(x.e.dialogs->texts().at(0)));
         QCOMPARE(x.codigo(), QString());
         QCOMPARE(x.bloqueo(), bloqueo);
+        // After a send left without its answer the user decides whether it goes again.
+        const bool perdido = QByteArray(QTest::currentDataTag()) == "sin respuesta a tiempo";
+        x.e.dialogs->clear();
+        x.e.dialogs->answers = {DialogService::Yes};
         Answer ok;
         ok.body = "{\"success\":true,\"cude\":\"76d95ab43cef5d32ef36f782fce2c7add3b2dd9c40a9d03609093f29c86dffcd5529607a46d7a16b16305971cf5bfa80\"}";
         x.server->setAnswers({ok});
         QCOMPARE(x.abra_factura().estado, ResultadoFE::Aceptado);
+        if (perdido) QVERIFY(x.e.dialogs->texts().value(0).contains(QStringLiteral("pudo quedar registrado")));
         QCOMPARE(x.codigo(), QStringLiteral("76d95ab43cef5d32ef36f782fce2c7add3b2dd9c40a9d03609093f29c86dffcd5529607a46d7a16b16305971cf5bfa80"));
     }
 

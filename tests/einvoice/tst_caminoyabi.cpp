@@ -278,8 +278,13 @@ private slots:
         QVERIFY2(x.e.dialogs->texts().at(0).startsWith(mensaje), qPrintable(x.e.dialogs->texts().at(0)));
         QCOMPARE(x.codigo(), QString());
         QCOMPARE(x.bloqueo(), bloqueo);
+        // After a send left without its answer the user decides whether it goes again.
+        const bool perdido = QByteArray(QTest::currentDataTag()) == "sin respuesta a tiempo";
+        x.e.dialogs->clear();
+        x.e.dialogs->answers = {DialogService::Yes};
         x.server->answer(201, "{\"data\":{\"createInvoice\":{\"document\":{\"documentUid\":\"b5b2272f2f02d4547a401cf7090524852cd0f32d5f280dbb41bfdfa9b174393ced2a82d66e3cee002f5b98a36c241743\"}}}}");
         QCOMPARE(x.abra_factura().estado, ResultadoFE::Aceptado);
+        if (perdido) QVERIFY(x.e.dialogs->texts().value(0).contains(QStringLiteral("pudo quedar registrado")));
         QCOMPARE(x.codigo(), QStringLiteral("b5b2272f2f02d4547a401cf7090524852cd0f32d5f280dbb41bfdfa9b174393ced2a82d66e3cee002f5b98a36c241743"));
     }
 

@@ -42,3 +42,7 @@ BEGIN
   END
 END^
 SET TERM ; ^
+
+-- The demonstration company talks to the providers' test services: its documents declare the
+-- test environment and never count before the tax authority.
+UPDATE OR INSERT INTO CONFIGURACION VALUES ('FACTURACION', 'FACTURAS', 'HABILITAR MODO DEBUG ENVIO FACTURA ELECTRONICA', 'SI') MATCHING (CONF_MODULO, CONF_CATEGORIA, CONF_PROPIEDAD);
