@@ -80,8 +80,15 @@ private slots:
         const TConsultaCompra::Definicion &def = *defs[cual];
         TConsultaCompra c(def);
         QCOMPARE(c.abra(id), TConsultaCompra::Apertura::Abierta);
-        QCOMPARE(c.contabilice(), Tcontabilizacion::Accion::Contabilizado);
+        // The voucher just written opens in the editor at once.
+        QCOMPARE(c.contabilice(), Tcontabilizacion::Accion::Comprobante);
         QVERIFY2(dialogs->texts().isEmpty(), qPrintable(dialogs->texts().join(QLatin1Char('|'))));
+        QCOMPARE(fdmcnt->comprobante_editar,
+                 fdm->Velmora.scalar(QStringLiteral("SELECT MAX(ENCO_CONSEC) FROM COMPROBANTE_ENCABEZADO WHERE ENCO_TIPOREF = ? "
+                                                    "AND ENCO_IDREF = ?"),
+                                     {def.tipo, id})
+                     .toString());
+        fdmcnt->comprobante_editar.clear();
         for (bool niif : {false, true}) {
             const auto [db, cr] = libro(def.tipo, int(id), niif);
             QCOMPARE(db, cr);
