@@ -1,6 +1,7 @@
-// The demo's print layouts: every prefix the demo numbers documents with prints, so a prefix
-// without a layout of its own gets a copy of the layout of another numbering of its kind (the
-// fullest one), as its own: by its items it answers for itself, and for no electronic prefix.
+// The demo's invoice layouts: every invoice numbering of the demo prints, so a prefix without a
+// layout of its own gets a copy of the layout of another numbering (the fullest one), as its own:
+// by its items it answers for itself, and for no electronic prefix. Other kinds' prefixes without
+// a layout stay so, as the layout designer's demo of a copy.
 
 #include "db/schema.h"
 #include "platform/fbconnection.h"
@@ -10,7 +11,7 @@ void formatos_prefijos(FbConnection &conn, const DemoData::Options &)
 {
     // Layout data are keyed by prefixes of up to four characters.
     const auto faltan = conn.select(QStringLiteral(
-        "SELECT P.TIDO_COD, P.PREF_PRE FROM PREFIJOS P WHERE CHAR_LENGTH(P.PREF_PRE) <= 4 AND NOT EXISTS "
+        "SELECT P.TIDO_COD, P.PREF_PRE FROM PREFIJOS P WHERE P.TIDO_COD = 31 AND CHAR_LENGTH(P.PREF_PRE) <= 4 AND NOT EXISTS "
         "(SELECT 1 FROM FORMATOS F WHERE F.TIDO_COD = P.TIDO_COD AND F.PREF_PRE = P.PREF_PRE) ORDER BY 1, 2"));
     for (const auto &f : faltan) {
         const int tipo = f[0].toInt();

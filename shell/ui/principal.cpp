@@ -656,12 +656,32 @@ bool Tfprincipal::eventFilter(QObject *o, QEvent *e)
             return true;
         }
     }
+    // A dialog or other window of its own that closes gives the keyboard back to the main window
+    // and the field that had it, so Esc, the form's keys and the menu's shortcuts work at once.
+    if (e->type() == QEvent::Hide && o != this && o->isWidgetType()) {
+        auto *w = static_cast<QWidget *>(o);
+        if (w->isWindow() && w != m_alerta.data() && (w->isModal() || w->windowType() == Qt::Dialog))
+            QTimer::singleShot(0, this, [this] { devuelva_teclado(); });
+    }
     if ((o == m_web || o == m_logo) && e->type() == QEvent::MouseButtonRelease) {
         const QString web = AppSettings::value(QStringLiteral("DireccionWeb")).toString();
         if (!web.isEmpty()) QDesktopServices::openUrl(QUrl::fromUserInput(web));
         return true;
     }
     return QMainWindow::eventFilter(o, e);
+}
+
+void Tfprincipal::devuelva_teclado()
+{
+    if (QApplication::activeModalWidget() || !isVisible()) return;
+    QWidget *activa = QApplication::activeWindow();
+    if (activa && activa != this && activa != m_alerta.data()) return;
+    if (activa != this) activateWindow();
+    QMdiSubWindow *sub = m_area ? m_area->activeSubWindow() : nullptr;
+    if (!sub || !sub->widget()) return;
+    QWidget *campo = sub->widget()->focusWidget();
+    if (!campo || !campo->isVisible()) campo = sub->widget();
+    campo->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 QAction *Tfprincipal::accion_de_tecla(const QKeyEvent *k) const

@@ -1030,7 +1030,12 @@ bool TfcapturaDocumento::tecla(QKeyEvent *k)
         if (enGrilla) {
             if (f != m_grid) return false; // the cell editor closes first
             if (m_lineas->abierta()) {
+                // The first line of an empty document (the grid opens it by itself, as after a
+                // save), still without article, is no typing to undo: Esc leaves the window.
+                const bool vacia = m_doc->num_lineas() == 0 && m_lineas->estado() == TEdicionLineas::Estado::Insercion &&
+                                   m_lineas->linea.value(m_reglas->col.articulo).toString().isEmpty();
                 m_lineas->cancele();
+                if (vacia) salir();
                 return true;
             }
             salir();

@@ -87,6 +87,25 @@ private slots:
         }
         QVERIFY(credito > 5);
     }
+
+    // Every sale in the demo's stock ledger is an invoice the consult opens, and every invoice
+    // numbering of the demo has a print layout.
+    void movimientosConFactura()
+    {
+        const auto ids = dm->Velmora.select(QStringLiteral("SELECT DISTINCT MVAR_IDREF FROM MOVIMIENTO_ARTICULO WHERE MVAR_TIPODOC = 31"));
+        QVERIFY(ids.size() > 5);
+        for (const auto &i : ids) {
+            ConsFactVenta c(dm->Velmora);
+            QVERIFY2(c.abra(i[0].toString()), qPrintable(i[0].toString()));
+            QVERIFY(!c.lineas.isEmpty());
+        }
+        QCOMPARE(dm->Velmora
+                     .scalar(QStringLiteral("SELECT COUNT(*) FROM PREFIJOS P WHERE P.TIDO_COD = 31 AND NOT EXISTS (SELECT 1 FROM "
+                                            "FORMATOS F WHERE F.TIDO_COD = 31 AND F.PREF_PRE = P.PREF_PRE)"))
+                     .toInt(),
+                 0);
+        QVERIFY(dialogs->texts().isEmpty());
+    }
     void totales()
     {
         QFETCH(QVariantMap, factura);

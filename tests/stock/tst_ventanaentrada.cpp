@@ -194,6 +194,17 @@ private slots:
         QCOMPARE(w.grilla()->model()->rowCount(), 0);
         QCOMPARE(w.numero()->text(), QStringLiteral("000001"));
         QCOMPARE(w.texto_pie("ENDE_CODBAR"), QStringLiteral("0"));
+        // The grid of the empty entry opens its first line by itself; one Esc leaves the window.
+        w.numero()->setFocus();
+        QApplication::processEvents();
+        w.grilla()->setFocus();
+        QApplication::processEvents();
+        QApplication::processEvents();
+        QVERIFY(w.entrada.lineas.abierta());
+        dialogs->clear();
+        tecla(Qt::Key_Escape);
+        QVERIFY(!w.isVisible());
+        QVERIFY(dialogs->texts().isEmpty());
     }
 
     void lineRefusalsKeepTheCursor()
