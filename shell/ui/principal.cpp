@@ -656,11 +656,13 @@ bool Tfprincipal::eventFilter(QObject *o, QEvent *e)
             return true;
         }
     }
-    // A dialog or other window of its own that closes gives the keyboard back to the main window
-    // and the field that had it, so Esc, the form's keys and the menu's shortcuts work at once.
+    // A dialog, the message alert or another window of its own that closes gives the keyboard
+    // back to the main window and the field that had it, so Esc, the form's keys and the menu's
+    // shortcuts work at once.
     if (e->type() == QEvent::Hide && o != this && o->isWidgetType()) {
         auto *w = static_cast<QWidget *>(o);
-        if (w->isWindow() && w != m_alerta.data() && (w->isModal() || w->windowType() == Qt::Dialog))
+        const Qt::WindowType t = w->windowType();
+        if (w->isWindow() && (w->isModal() || t == Qt::Dialog || t == Qt::Tool || t == Qt::Window))
             QTimer::singleShot(0, this, [this] { devuelva_teclado(); });
     }
     if ((o == m_web || o == m_logo) && e->type() == QEvent::MouseButtonRelease) {

@@ -420,6 +420,7 @@ private slots:
         w.show();
         auto *codigo = qobject_cast<QLineEdit *>(w.campo("ARTI_COD"));
         QVERIFY(codigo && codigo->isReadOnly());
+        QCOMPARE(codigo->focusPolicy(), Qt::NoFocus); // typing cannot land in the given code
         auto *grupo = qobject_cast<QComboBox *>(w.campo("GRUP_COD"));
         const int i = grupo->findData("03");
         QVERIFY(i > 0);
