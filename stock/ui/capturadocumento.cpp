@@ -127,8 +127,16 @@ bool TfcapturaDocumento::asigne_celda(int fila, const QString &c, const QVariant
         const bool ok = fila >= m_doc->num_lineas() ? l.inserte() : l.edite(fila);
         if (!ok) return false;
     }
-    // Lot and expiry are written only on lines of articles managed by lots.
-    if ((c == col.lote || c == col.vence) && !l.es_lote) return false;
+    // Lot and expiry are written only on lines of articles managed by lots; a lot typed on any
+    // other line is refused aloud, not dropped.
+    if ((c == col.lote || c == col.vence) && !l.es_lote) {
+        if (c == col.lote && !v.toString().trimmed().isEmpty()) {
+            dialogs().message(DialogService::Warning, QStringLiteral("El artículo %1 no maneja lotes.")
+                                                          .arg(l.linea.value(col.articulo).toString()));
+            m_modelo->rechazo = true;
+        }
+        return false;
+    }
     if (l.linea.value(c) == v && c != col.codbar) return true;
     // An article counted in whole units refuses a fraction rather than having it rounded unseen.
     if (c == col.cantidad && !fdmart->admite_decimales && v.toDouble() != std::floor(v.toDouble())) {

@@ -236,6 +236,12 @@ private slots:
         celda(w, 1, "ENDE_CANT", "2.5");
         QCOMPARE(dialogs->texts().value(0), QStringLiteral("Cantidad: el artículo A000004 no admite decimales."));
         QCOMPARE(w.entrada.lineas.linea.value("ENDE_CANT").toDouble(), 2.0);
+        // A lot typed on a line whose article has no lots is refused aloud, not dropped.
+        dialogs->clear();
+        celda(w, 1, "ENDE_LOTE", "L9");
+        QCOMPARE(dialogs->texts().value(0), QStringLiteral("El artículo A000004 no maneja lotes."));
+        QVERIFY(w.entrada.lineas.linea.value("ENDE_LOTE").toString().isEmpty());
+        dialogs->clear();
         // The failing save keeps the lines.
         tecla(Qt::Key_F5);
         tecla(Qt::Key_F2);
