@@ -1,6 +1,7 @@
 #include "accounting/consultatipo.h"
 
 #include "accounting/consultadocumento.h"
+#include "accounting/dmcnt.h"
 #include "platform/dberror.h"
 #include "platform/dialogservice.h"
 #include "platform/fbconnection.h"
@@ -92,10 +93,19 @@ Tcontabilizacion::Accion TConsultaTipo::contabilice()
     const QString pref = prefijo();
     const QDate f = fecha();
     const int tipo = m_def.tipo;
-    return Tcontabilizacion::contabilice_o_abra(
+    int comprobante = 0;
+    const auto a = Tcontabilizacion::contabilice_o_abra(
         tipo, int(m_id), [&] { return m_def.interfaz ? m_def.interfaz(pref) : 0; },
         [&](int interfaz) {
             if (m_def.contabilice) return m_def.contabilice(int(m_id), interfaz, f);
             return Tcontabilizacion::contabilice(Tcontabilizacion::procedimiento(tipo), int(m_id), interfaz, f);
-        });
+        },
+        &comprobante);
+    // The voucher just written is shown at once, as the next F11 would show it.
+    if (a == Tcontabilizacion::Accion::Contabilizado && comprobante != 0 && fdmcnt &&
+        fdm->acceso_editacomproba(fdm->usuario, QStringLiteral("CONTABILIDAD"), 31)) {
+        fdmcnt->comprobante_editar = QString::number(comprobante);
+        return Tcontabilizacion::Accion::Comprobante;
+    }
+    return a;
 }

@@ -126,31 +126,7 @@ bool Tedtmovimien::replique_niif()
         niif.first();
         niif.remove();
     }
-    static const QStringList copiados{QStringLiteral("CODE_CONCEPTO"), QStringLiteral("TERC_NIT"), QStringLiteral("PROY_COD"),
-                                      QStringLiteral("CENT_COD"),      QStringLiteral("CODE_REFER"), QStringLiteral("CODE_BASE"),
-                                      QStringLiteral("CODE_PORC"),     QStringLiteral("CODE_DEBITO"), QStringLiteral("CODE_CREDITO"),
-                                      QStringLiteral("CODE_DESCONTABLE")};
-    for (int r = 0; r < local.recordCount(); ++r) {
-        QString equivalente;
-        const QString cuenta = local.rowValue(r, local.fieldIndex(QStringLiteral("CUEN_COD"))).toString();
-        FbConnection::guarded([&] {
-            equivalente =
-                fdm->Velmora.scalar(QStringLiteral("SELECT CUEN_EQNIIF FROM CUENTAS WHERE CUEN_COD = ?"), {cuenta}).toString();
-        });
-        if (!reglas_niif.nueva_linea()) return false;
-        // A local account without an equivalent gives a line without account, which is dropped,
-        // and the copy stops there.
-        if (equivalente.isEmpty()) {
-            reglas_niif.poste_pendiente();
-            return true;
-        }
-        m_enCambio = true;
-        niif.setValue(QStringLiteral("CUEN_COD"), equivalente);
-        for (const QString &c : copiados) niif.setValue(c, local.rowValue(r, local.fieldIndex(c)));
-        m_enCambio = false;
-        if (!reglas_niif.poste_pendiente()) return false;
-    }
-    return true;
+    return copie_equivalencias_niif() != Copia::Fallo;
 }
 
 bool Tedtmovimien::cargue_plantilla_local(const QString &planId)

@@ -437,10 +437,51 @@ bool Tmovimien::cambio_pagina(bool hacia_niif)
     return almacene();
 }
 
+Tmovimien::Copia Tmovimien::copie_equivalencias_niif()
+{
+    static const QStringList copiados{QStringLiteral("CODE_CONCEPTO"), QStringLiteral("TERC_NIT"), QStringLiteral("PROY_COD"),
+                                      QStringLiteral("CENT_COD"),      QStringLiteral("CODE_REFER"), QStringLiteral("CODE_BASE"),
+                                      QStringLiteral("CODE_PORC"),     QStringLiteral("CODE_DEBITO"), QStringLiteral("CODE_CREDITO"),
+                                      QStringLiteral("CODE_DESCONTABLE")};
+    for (int r = 0; r < local.recordCount(); ++r) {
+        QString equivalente;
+        const QString cuenta = local.rowValue(r, local.fieldIndex(QStringLiteral("CUEN_COD"))).toString();
+        FbConnection::guarded([&] {
+            equivalente =
+                fdm->Velmora.scalar(QStringLiteral("SELECT CUEN_EQNIIF FROM CUENTAS WHERE CUEN_COD = ?"), {cuenta}).toString();
+        });
+        if (!reglas_niif.nueva_linea()) return Copia::Fallo;
+        // A local account without an equivalent gives a line without account, which is dropped,
+        // and the copy stops there.
+        if (equivalente.isEmpty()) {
+            reglas_niif.poste_pendiente();
+            return Copia::Incompleta;
+        }
+        m_enCambio = true;
+        niif.setValue(QStringLiteral("CUEN_COD"), equivalente);
+        for (const QString &c : copiados) niif.setValue(c, local.rowValue(r, local.fieldIndex(c)));
+        m_enCambio = false;
+        if (!reglas_niif.poste_pendiente()) return Copia::Fallo;
+    }
+    return Copia::Completa;
+}
+
 bool Tmovimien::grabar(bool editor)
 {
     if (!reglas_local.poste_pendiente() || !reglas_niif.poste_pendiente()) return false;
     const bool okLocal = revise_cuadre(false);
+    if (okLocal) {
+        // A voucher marked to have NIIF lines and typed only in the local book gets them by the
+        // accounts' equivalences; when an account has none the NIIF book stays empty as typed.
+        if (texto(QStringLiteral("ENCO_REPNIIF")) == QLatin1String("S") && hay_lineas(false) && !hay_lineas(true) &&
+            copie_equivalencias_niif() != Copia::Completa) {
+            if (niif.state() != ClientDataSet::Browse) niif.cancel();
+            while (!niif.isEmpty()) {
+                niif.first();
+                niif.remove();
+            }
+        }
+    }
     const bool okNiif = revise_cuadre(true);
     if (!okLocal || !okNiif) return false;
     grabando = true;

@@ -97,6 +97,10 @@ public:
     // F2: both books checked, stored; true when the voucher is in the database. The editor's
     // save rewrites the header (without touching its texts) and leaves the day of new vouchers.
     bool grabar(bool editor = false);
+    // The NIIF book filled from the local lines by their accounts' equivalents (CUEN_EQNIIF);
+    // Incompleta when a local account has none (the copy stops there).
+    enum class Copia { Completa, Incompleta, Fallo };
+    Copia copie_equivalencias_niif();
     // Template lines loaded into the books; the header takes its concept and reference.
     bool cargue_plantilla(const QString &planId);
     bool hay_cambios() const;

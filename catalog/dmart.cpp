@@ -582,7 +582,8 @@ bool TfdmArt::alerta_vencimiento_lote(const QString &codigo, const QString &bode
                                {codigo, bodega, lote_}).value(0).toDate();
     const QVariantList otro = fila(QStringLiteral(
         "SELECT FIRST 1 LOTE_VENCE, LOTE_NRO FROM LOTES WHERE ARTI_COD = ? AND BODE_COD = ? AND LOTE_SALDO > 0 "
-        "AND LOTE_FECHA <= ? AND LOTE_NRO <> ? ORDER BY LOTE_VENCE, LOTE_ID"), {codigo, bodega, fecha, lote_});
+        "AND LOTE_FECHA <= ? AND LOTE_NRO <> ? AND (LOTE_VENCE IS NULL OR LOTE_VENCE >= ?) ORDER BY LOTE_VENCE, LOTE_ID"),
+        {codigo, bodega, fecha, lote_, fecha}); // a batch expired by then is no better choice
     if (otro.isEmpty()) return true;
     const QDate vence = otro[0].toDate();
     if (!vence.isValid() || !elegido.isValid()) return true;

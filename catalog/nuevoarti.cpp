@@ -188,7 +188,11 @@ void TNuevoarti::nuevo()
     m_nuevo = true;
     // Each new article is held to the accounts rule again, whatever the one before had.
     fdm->articulo_con_cuentas = art("PERMITIR CREAR ARTICULOS SIN CUENTAS CONTABLES") == QLatin1String("SI");
-    if (m_modo == Modo::Si) m_ds->setValue(QStringLiteral("ARTI_COD"), codigo_automatico(m_modo, m_digitos, {}, {}, {}));
+    m_propuesto.clear();
+    if (m_modo == Modo::Si) {
+        m_propuesto = codigo_automatico(m_modo, m_digitos, {}, {}, {});
+        m_ds->setValue(QStringLiteral("ARTI_COD"), m_propuesto);
+    }
 }
 
 void TNuevoarti::campo_cambiado(const QString &campo)
@@ -219,9 +223,12 @@ void TNuevoarti::campo_cambiado(const QString &campo)
                            (campo == QLatin1String("SUBG_COD") && m_modo == Modo::Subgrupo) ||
                            (campo == QLatin1String("MARC_COD") && (m_modo == Modo::Marca || m_modo == Modo::GrupoMarca));
     if (!recalcule) return;
-    m_ds->setValue(QStringLiteral("ARTI_COD"),
-                   codigo_automatico(m_modo, m_digitos, m_ds->text(QStringLiteral("GRUP_COD")),
-                                     m_ds->text(QStringLiteral("SUBG_COD")), m_ds->text(QStringLiteral("MARC_COD"))));
+    // A code the user typed stays: only an empty code or the window's own proposal follows.
+    const QString actual = m_ds->text(QStringLiteral("ARTI_COD")).trimmed();
+    if (!actual.isEmpty() && actual != m_propuesto) return;
+    m_propuesto = codigo_automatico(m_modo, m_digitos, m_ds->text(QStringLiteral("GRUP_COD")),
+                                    m_ds->text(QStringLiteral("SUBG_COD")), m_ds->text(QStringLiteral("MARC_COD")));
+    m_ds->setValue(QStringLiteral("ARTI_COD"), m_propuesto);
 }
 
 bool TNuevoarti::grabe_articulo()

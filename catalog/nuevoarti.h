@@ -80,4 +80,5 @@ private:
     bool m_nuevo = false;
     bool m_asignando = false;
     QString m_ultimo;
+    QString m_propuesto; // the last automatic code the window wrote; any other code was typed
 };

@@ -106,7 +106,8 @@ ConsFactVenta::Totales ConsFactVenta::totales(const QVariantMap &f, const QList<
     if (antes(reglas.fecha_ica)) neto -= n(f, "FACT_RTICAMONTO");
     if (antes(reglas.fecha_retenciones)) neto -= n(f, "FACT_RTFTEMONTO");
     t.neto = r4(neto);
-    t.cambio = r4(t.neto - n(f, "FACT_RECIBIDO"));
+    // Change exists only where the customer pays on the spot: a credit invoice gives none back.
+    t.cambio = f.value(QStringLiteral("FACT_CONTADO")).toString() == QLatin1String("S") ? r4(t.neto - n(f, "FACT_RECIBIDO")) : 0.0;
     return t;
 }
 

@@ -321,9 +321,9 @@ const QHash<QString, ItemFactura> &ImprFactura::items_encabezado()
             const QString c = QString::fromLatin1(p.second);
             h.insert(QString::fromLatin1(p.first), compuesto([c](const Fila &f) { return o_nada(fecha_letras(f.value(c))); }));
         }
-        h.insert(QStringLiteral("CONTADO/CREDITO"), compuesto([](const Fila &f) {
-                     return Valor::txt(num(f, "TOTALFAC") > num(f, "CREDITO") ? QStringLiteral("CREDITO") : QStringLiteral("CONTADO"));
-                 }));
+        // The invoice's own terms: comparing its total with its balance printed "CONTADO" on a
+        // credit invoice still unpaid and "CREDITO" on a cash one.
+        h.insert(QStringLiteral("CONTADO/CREDITO"), compuesto([](const Fila &f) { return Valor::txt(txt(f, "CONTCRED")); }));
         h.insert(QStringLiteral("MOTIVO DESCUENTO"), compuesto([](const Fila &f) {
                      QStringList m;
                      if (txt(f, "CUMPLE") == QLatin1String("S")) m << QStringLiteral("DESCUENTO CUMPLEAÑOS");

@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace {
 QMessageBox::StandardButtons toQt(int b)
@@ -54,6 +55,24 @@ void textos_botones(QMessageBox &box)
         if (QAbstractButton *b = box.button(t.boton)) b->setText(QString::fromUtf8(t.texto));
 }
 
+// A closed box gives the keyboard back to the window and field that had it, so the window's
+// keys and the main menu's shortcuts work again at once.
+class FocoDevuelto
+{
+public:
+    FocoDevuelto() : m_ventana(QApplication::activeWindow()), m_campo(QApplication::focusWidget()) {}
+    ~FocoDevuelto()
+    {
+        if (!m_ventana || !m_ventana->isVisible()) return;
+        m_ventana->activateWindow();
+        if (m_campo && m_campo->isVisible() && m_campo->window() == m_ventana) m_campo->setFocus(Qt::OtherFocusReason);
+    }
+
+private:
+    QPointer<QWidget> m_ventana;
+    QPointer<QWidget> m_campo;
+};
+
 QMessageBox::Icon qtIcon(DialogService::Icon i)
 {
     switch (i) {
@@ -71,6 +90,7 @@ QMessageBox::Icon qtIcon(DialogService::Icon i)
 void QtDialogService::message(Icon icon, const QString &text, const QString &title)
 {
     if (icon == Error) m_hadError = true;
+    const FocoDevuelto foco;
     QMessageBox box(qtIcon(icon), title.isEmpty() ? QApplication::applicationDisplayName() : title, text,
                     QMessageBox::Ok, QApplication::activeWindow());
     textos_botones(box);
@@ -79,6 +99,7 @@ void QtDialogService::message(Icon icon, const QString &text, const QString &tit
 
 int QtDialogService::ask(Icon icon, const QString &text, int buttons, int defaultButton, const QString &title)
 {
+    const FocoDevuelto foco;
     QMessageBox box(qtIcon(icon), title.isEmpty() ? QApplication::applicationDisplayName() : title, text,
                     toQt(buttons), QApplication::activeWindow());
     box.setDefaultButton(QMessageBox::StandardButton(int(toQt(defaultButton))));
@@ -112,6 +133,7 @@ public:
 
 QString archivo(bool guardar, const QString &caption, const QString &dir, const QString &filter, QString *chosenFilter)
 {
+    const FocoDevuelto foco;
     QFileDialog d(QApplication::activeWindow(), caption, dir, filter);
     d.setAcceptMode(guardar ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     d.setFileMode(guardar ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -139,6 +161,7 @@ QString QtDialogService::saveFileName(const QString &caption, const QString &dir
 
 bool QtDialogService::inputText(const QString &caption, const QString &prompt, QString &value)
 {
+    const FocoDevuelto foco;
     QInputDialog d(QApplication::activeWindow());
     d.setWindowTitle(caption);
     d.setLabelText(prompt);

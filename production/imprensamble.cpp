@@ -22,7 +22,7 @@ ImprEnsamble::ImprEnsamble(FbConnection &conn, qint64 id) : ImpresionInventario(
     c("ARTICULO RETAL", T, "CODRETAL");
     c("DESCRIPCION RETAL", T, "DESCRETAL");
     c("CANTIDAD RETAL", M, "CANTRETAL");
-    c("PESO TOTAL", M, "PESOTOTAL");
+    c("PESO TOTAL", N, "PESOTOTAL"); // weights print without the money sign
     cabecera(QStringLiteral("IVA TOTAL"), [this](const QVariantMap &) { return Valor::moneda(suma(QStringLiteral("IVAMONTO"))); });
     cabecera(QStringLiteral("CONSUMO TOTAL"), [this](const QVariantMap &) { return Valor::moneda(suma(QStringLiteral("CONSUMO"))); });
 
@@ -33,7 +33,7 @@ ImprEnsamble::ImprEnsamble(FbConnection &conn, qint64 id) : ImpresionInventario(
     l("CANTIDAD COMP", N, "CANT");
     l("UNIDAD COMP", T, "UNIDAD");
     l("COSTO COMP", M, "COSTO");
-    l("PESO ITEM", M, "PESO");
+    l("PESO ITEM", N, "PESO");
     l("TOTAL ITEM", M, "TOTAL");
     l("ITEM", T, "ITEM");
     l("CONSUMO", M, "CONSUMO");

@@ -8,6 +8,7 @@
 #include "printing/reportebandas.h"
 #include "printing/sistemareporte.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -85,7 +86,12 @@ QString TEjecucionInforme::archivoLote(const QString &archivo, const QString &fo
 
 QString TEjecucionInforme::pdfLote(const QString &carpeta, const QString &archivo)
 {
-    return AppPath::join(carpeta, QStringLiteral("\\") + archivo + QStringLiteral(".pdf"));
+    // A bare name lands in the application folder; a full path is kept as given, and a name that
+    // already ends in ".pdf" gets no second one.
+    const QString nombre = archivo.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) ? archivo
+                                                                                           : archivo + QStringLiteral(".pdf");
+    if (QDir::isAbsolutePath(nombre)) return QDir::cleanPath(nombre);
+    return AppPath::join(carpeta, QStringLiteral("\\") + nombre);
 }
 
 void TEjecucionInforme::aviso(const QString &texto) const

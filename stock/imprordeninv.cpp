@@ -9,7 +9,7 @@ ImprOrdenInv::ImprOrdenInv(FbConnection &conn, qint64 id) : ImpresionInventario(
     cabecera(QStringLiteral("IVA TOTAL"), N, QStringLiteral("IVADOC"));
     cabecera(QStringLiteral("SUBTOTAL DOCUMENTO"), N, QStringLiteral("SUBTOTALDOC"));
     cabecera(QStringLiteral("FECHA LLEGADA"), T, QStringLiteral("FECLLEGA"));
-    cabecera(QStringLiteral("PESO TOTAL"), M, QStringLiteral("PESOTOT"));
+    cabecera(QStringLiteral("PESO TOTAL"), N, QStringLiteral("PESOTOT")); // a weight: no money sign
     cabecera(QStringLiteral("VOLUMEN TOTAL"), M, QStringLiteral("VOLUMTOT"));
     cabecera(QStringLiteral("COD BODEGA DESTINO"), [this](const QVariantMap &) {
         return busque(QStringLiteral("SELECT ORIN_BODDES FROM ORDENES_INVENTARIO WHERE ORIN_ID = ?"), {m_id});

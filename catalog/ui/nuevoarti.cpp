@@ -273,6 +273,9 @@ void TFNuevoarti::construya()
     }
     auto *codigo = static_cast<QLineEdit *>(m_campos.value("ARTI_COD"));
     codigo->setReadOnly(m_core->codigo_automatico_activo());
+    // A code the program gives is not a field to type in: the cursor starts on the description,
+    // so no typing is swallowed by the read-only code.
+    if (m_core->codigo_automatico_activo()) codigo->setFocusPolicy(Qt::NoFocus);
 
     // Panels over the form: the branches and the article's address.
     auto panel = [this](const QString &nombre, const QString &titulo) {
@@ -486,7 +489,7 @@ bool TFNuevoarti::Grabar()
     if (!tome_todos()) return false;
     const bool hecho = m_core->grabe_y_publique();
     muestre();
-    if (hecho) m_campos.value("ARTI_COD")->setFocus();
+    if (hecho) m_campos.value(m_core->codigo_automatico_activo() ? "ARTI_DES" : "ARTI_COD")->setFocus();
     return hecho;
 }
 

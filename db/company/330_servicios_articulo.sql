@@ -100,7 +100,8 @@ BEGIN
   DO SUSPEND;
 END^
 
--- The earliest-expiring batch that covers the quantity on its own; '' when none does.
+-- The earliest-expiring batch that covers the quantity on its own, batches still in date before
+-- expired ones; '' when none does.
 CREATE PROCEDURE SELECCIONE_LOTE (ARTI VARCHAR(20), BODEGA VARCHAR(10), CANTIDAD NUMERIC(18,8))
 RETURNS (LOTE VARCHAR(30))
 AS
@@ -108,19 +109,19 @@ BEGIN
   LOTE = '';
   SELECT FIRST 1 LOTE_NRO FROM LOTES
    WHERE ARTI_COD = :ARTI AND BODE_COD = :BODEGA AND LOTE_SALDO > 0 AND LOTE_SALDO >= :CANTIDAD
-   ORDER BY LOTE_VENCE NULLS LAST, LOTE_ID
+   ORDER BY IIF(LOTE_VENCE < CURRENT_DATE, 1, 0), LOTE_VENCE NULLS LAST, LOTE_ID
     INTO :LOTE;
   SUSPEND;
 END^
 
--- The batch with the largest balance; no row when no batch has stock there.
+-- The batch with the largest balance, batches in date first; no row when no batch has stock there.
 CREATE PROCEDURE MAYOR_SALDO_LOTE (ARTI VARCHAR(20), BODEGA VARCHAR(10))
 RETURNS (LOTE VARCHAR(30), SALDO NUMERIC(18,8))
 AS
 BEGIN
   FOR SELECT FIRST 1 LOTE_NRO, LOTE_SALDO FROM LOTES
        WHERE ARTI_COD = :ARTI AND BODE_COD = :BODEGA AND LOTE_SALDO > 0
-       ORDER BY LOTE_SALDO DESC, LOTE_VENCE NULLS LAST, LOTE_ID
+       ORDER BY IIF(LOTE_VENCE < CURRENT_DATE, 1, 0), LOTE_SALDO DESC, LOTE_VENCE NULLS LAST, LOTE_ID
         INTO :LOTE, :SALDO
   DO SUSPEND;
 END^

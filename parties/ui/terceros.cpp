@@ -224,8 +224,14 @@ bool Tfterceros::eventFilter(QObject *o, QEvent *e)
     if (e->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(e);
         if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && sin_modificadores(k->modifiers())) {
-            if (o == m_texto) Buscar();
-            else Selecciona();
+            if (o == m_texto) {
+                // The search typed and run with Enter hands the keyboard to its rows: the next
+                // Enter picks the first of them.
+                Buscar();
+                if (m_modelo->rowCount() > 0) m_grilla->setFocus(Qt::OtherFocusReason);
+            } else {
+                Selecciona();
+            }
             return true;
         }
     }

@@ -14,6 +14,8 @@ Tfalerta::Tfalerta(QWidget *parent) : QWidget(parent, Qt::Tool)
 {
     setObjectName(QStringLiteral("Tfalerta"));
     setWindowTitle(QStringLiteral("Mensaje instantáneo"));
+    // The alert is read and clicked; it never takes the keyboard from the window being typed in.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setStyleSheet(QStringLiteral("Tfalerta { background: white; } QPushButton { background: #e8e8e8; "
                                  "border: 1px solid #a0a0a0; padding: 3px 8px; }"));
     setAutoFillBackground(true);

@@ -645,13 +645,25 @@ bool Tfprincipal::eventFilter(QObject *o, QEvent *e)
     }
     // A form's own function keys come before the main menu's: inside a child window a menu's
     // function-key shortcut is only a key press, which reaches keyPressEvent below when the form
-    // leaves it unhandled.
+    // leaves it unhandled. A window of its own (a dialog, a tool window) keeps every key: the
+    // main menu answers only where the main window has the keyboard.
     if (e->type() == QEvent::ShortcutOverride && o->isWidgetType()) {
         auto *w = static_cast<QWidget *>(o);
-        if (w->window() == this && m_area && m_area->isAncestorOf(w) && accion_de_tecla(static_cast<QKeyEvent *>(e))) {
+        const bool delFormulario = w->window() == this ? (m_area && m_area->isAncestorOf(w))
+                                                       : !qobject_cast<QMenu *>(w->window());
+        if (delFormulario && accion_de_tecla(static_cast<QKeyEvent *>(e))) {
             e->accept();
             return true;
         }
+    }
+    // A dialog, the message alert or another window of its own that closes gives the keyboard
+    // back to the main window and the field that had it, so Esc, the form's keys and the menu's
+    // shortcuts work at once.
+    if (e->type() == QEvent::Hide && o != this && o->isWidgetType()) {
+        auto *w = static_cast<QWidget *>(o);
+        const Qt::WindowType t = w->windowType();
+        if (w->isWindow() && (w->isModal() || t == Qt::Dialog || t == Qt::Tool || t == Qt::Window))
+            QTimer::singleShot(0, this, [this] { devuelva_teclado(); });
     }
     if ((o == m_web || o == m_logo) && e->type() == QEvent::MouseButtonRelease) {
         const QString web = AppSettings::value(QStringLiteral("DireccionWeb")).toString();
@@ -659,6 +671,19 @@ bool Tfprincipal::eventFilter(QObject *o, QEvent *e)
         return true;
     }
     return QMainWindow::eventFilter(o, e);
+}
+
+void Tfprincipal::devuelva_teclado()
+{
+    if (QApplication::activeModalWidget() || !isVisible()) return;
+    QWidget *activa = QApplication::activeWindow();
+    if (activa && activa != this && activa != m_alerta.data()) return;
+    if (activa != this) activateWindow();
+    QMdiSubWindow *sub = m_area ? m_area->activeSubWindow() : nullptr;
+    if (!sub || !sub->widget()) return;
+    QWidget *campo = sub->widget()->focusWidget();
+    if (!campo || !campo->isVisible()) campo = sub->widget();
+    campo->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 QAction *Tfprincipal::accion_de_tecla(const QKeyEvent *k) const
@@ -670,10 +695,33 @@ QAction *Tfprincipal::accion_de_tecla(const QKeyEvent *k) const
     return nullptr;
 }
 
+// The button of the active child window whose caption names this key ("S+F7:Trae salida"):
+// a key a form announces is the form's own, before a menu shortcut on the same key.
+QAbstractButton *Tfprincipal::boton_de_tecla(const QKeyEvent *k) const
+{
+    QMdiSubWindow *sub = m_area ? m_area->activeSubWindow() : nullptr;
+    if (!sub || !sub->widget()) return nullptr;
+    const Qt::KeyboardModifiers mods = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const QString f = QKeySequence(k->key()).toString(QKeySequence::PortableText);
+    QStringList nombres;
+    if (mods == Qt::ShiftModifier) nombres = {QStringLiteral("S+") + f, QStringLiteral("Shift+") + f};
+    else if (mods == Qt::ControlModifier) nombres = {QStringLiteral("C+") + f, QStringLiteral("Ctrl+") + f};
+    else if (mods == Qt::AltModifier) nombres = {QStringLiteral("A+") + f, QStringLiteral("Alt+") + f};
+    else return nullptr;
+    for (QAbstractButton *b : sub->widget()->findChildren<QAbstractButton *>()) {
+        if (!b->isVisible() || !b->isEnabled()) continue;
+        const QString t = b->text().remove(QLatin1Char('&'));
+        const qsizetype dos = t.indexOf(QLatin1Char(':'));
+        if (dos > 0 && nombres.contains(t.left(dos).trimmed(), Qt::CaseInsensitive)) return b;
+    }
+    return nullptr;
+}
+
 void Tfprincipal::keyPressEvent(QKeyEvent *e)
 {
     if (QAction *a = accion_de_tecla(e)) {
-        a->trigger();
+        if (QAbstractButton *b = boton_de_tecla(e)) b->click();
+        else a->trigger();
         return;
     }
     QMainWindow::keyPressEvent(e);

@@ -102,6 +102,8 @@ private:
     QList<QAction *> m_acciones;
     // The menu entry whose function-key shortcut the key is (a form's own key comes first).
     QAction *accion_de_tecla(const QKeyEvent *k) const;
+    QAbstractButton *boton_de_tecla(const QKeyEvent *k) const;
+    void devuelva_teclado();
     QList<QAbstractButton *> m_botones;
     QTimer *m_timerMensajes;
     QPointer<Tfalerta> m_alerta;

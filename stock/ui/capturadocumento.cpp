@@ -126,8 +126,16 @@ bool TfcapturaDocumento::asigne_celda(int fila, const QString &c, const QVariant
         const bool ok = fila >= m_doc->num_lineas() ? l.inserte() : l.edite(fila);
         if (!ok) return false;
     }
-    // Lot and expiry are written only on lines of articles managed by lots.
-    if ((c == col.lote || c == col.vence) && !l.es_lote) return false;
+    // Lot and expiry are written only on lines of articles managed by lots; a lot typed on any
+    // other line is refused aloud, not dropped.
+    if ((c == col.lote || c == col.vence) && !l.es_lote) {
+        if (c == col.lote && !v.toString().trimmed().isEmpty()) {
+            dialogs().message(DialogService::Warning, QStringLiteral("El artículo %1 no maneja lotes.")
+                                                          .arg(l.linea.value(col.articulo).toString()));
+            m_modelo->rechazo = true;
+        }
+        return false;
+    }
     if (l.linea.value(c) == v && c != col.codbar) return true;
     // An article counted in whole units refuses a fraction rather than having it rounded unseen.
     if (c == col.cantidad && !fdmart->admite_decimales && v.toDouble() != std::floor(v.toDouble())) {
@@ -1029,7 +1037,12 @@ bool TfcapturaDocumento::tecla(QKeyEvent *k)
         if (enGrilla) {
             if (f != m_grid) return false; // the cell editor closes first
             if (m_lineas->abierta()) {
+                // The first line of an empty document (the grid opens it by itself, as after a
+                // save), still without article, is no typing to undo: Esc leaves the window.
+                const bool vacia = m_doc->num_lineas() == 0 && m_lineas->estado() == TEdicionLineas::Estado::Insercion &&
+                                   m_lineas->linea.value(m_reglas->col.articulo).toString().isEmpty();
                 m_lineas->cancele();
+                if (vacia) salir();
                 return true;
             }
             salir();

@@ -122,6 +122,41 @@ private slots:
         QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM COMPROBANTE_DETALLE_NIIF WHERE ENCO_CONSEC = ?"), {m.id()}).toInt(), 2);
     }
 
+    // "Generar comprobante NIIF" ticked and only the local book typed: the save writes the NIIF
+    // lines by the accounts' equivalents; unticked, or with an account that has none, it writes
+    // the voucher as typed.
+    void niif_por_equivalencia_data()
+    {
+        QTest::addColumn<QString>("repniif");
+        QTest::addColumn<QString>("contrapartida");
+        QTest::addColumn<int>("lineasNiif");
+        QTest::newRow("marcado") << "S" << "111005" << 2;
+        QTest::newRow("sin marcar") << "N" << "111005" << 0;
+        QTest::newRow("cuenta sin equivalente") << "S" << "613595" << 0;
+    }
+    void niif_por_equivalencia()
+    {
+        QFETCH(QString, repniif);
+        QFETCH(QString, contrapartida);
+        QFETCH(int, lineasNiif);
+        Tmovimien m;
+        m.nuevo();
+        m.cambie_tipo(QStringLiteral("CD"));
+        m.ponga_encabezado(QStringLiteral("ENCO_REPNIIF"), repniif);
+        linea(m, false, QStringLiteral("110505"), 70, 0);
+        linea(m, false, contrapartida, 0, 70);
+        QVERIFY2(m.grabar(), qPrintable(dialogs->texts().join(QLatin1Char('|'))));
+        QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM COMPROBANTE_DETALLE WHERE ENCO_CONSEC = ?"), {m.id()}).toInt(), 2);
+        QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM COMPROBANTE_DETALLE_NIIF WHERE ENCO_CONSEC = ?"), {m.id()}).toInt(),
+                 lineasNiif);
+        if (lineasNiif)
+            QCOMPARE(one(QStringLiteral("SELECT SUM(CODE_CREDITO) FROM COMPROBANTE_DETALLE_NIIF WHERE ENCO_CONSEC = ? AND "
+                                        "CUEN_COD = ?"),
+                         {m.id(), contrapartida})
+                         .toDouble(),
+                     70.0);
+    }
+
     void plantilla_recalcula()
     {
         const QString nit = one(QStringLiteral("SELECT FIRST 1 TERC_NIT FROM TERCEROS ORDER BY TERC_NIT")).toString();

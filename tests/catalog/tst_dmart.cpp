@@ -259,6 +259,19 @@ private slots:
         QVERIFY(art->alerta_vencimiento_lote(QStringLiteral("L1"), QStringLiteral("01"), QDate(2026, 1, 31), QStringLiteral("LB")));
         QVERIFY(art->alerta_vencimiento_lote(QStringLiteral("A000001"), QStringLiteral("01"), QDate(2026, 1, 31), QStringLiteral("LA")));
 
+        // A batch already expired is proposed last, and no warning sends the user back to it.
+        const QDate hoy = QDate::currentDate();
+        articulo(QStringLiteral("L2"), QStringLiteral(", ARTI_EXIST"), QStringLiteral(", 'L'"));
+        mov(QStringLiteral("L2"), QStringLiteral("01"), hoy.addDays(-60), 50, 100, QStringLiteral("VIEJO"), hoy.addDays(-10));
+        mov(QStringLiteral("L2"), QStringLiteral("01"), hoy.addDays(-60), 20, 100, QStringLiteral("NUEVO"), hoy.addDays(100));
+        for (const auto &[cantidad, esperado] : QList<std::pair<double, const char *>>{{5, "NUEVO"}, {30, "VIEJO"}, {80, "NUEVO"}}) {
+            double q = cantidad;
+            QString lote;
+            art->seleccione_lote(QStringLiteral("L2"), QStringLiteral("01"), q, QStringLiteral("UND"), lote);
+            QCOMPARE(lote, QLatin1String(esperado)); // 30: only the expired one covers; 80: the fullest in date
+        }
+        QVERIFY(art->alerta_vencimiento_lote(QStringLiteral("L2"), QStringLiteral("01"), hoy, QStringLiteral("NUEVO")));
+
         double peso = -1, volumen = -1;
         art->peso_y_volumen(QStringLiteral("L1"), QStringLiteral("CAJ"), 2, peso, volumen);
         QCOMPARE(peso, 12.0);      // 500 g x 24 / 1000

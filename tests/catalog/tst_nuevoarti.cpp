@@ -160,6 +160,13 @@ private slots:
         TNuevoarti n;
         n.ds().setValue("GRUP_COD", grupo);
         QCOMPARE(n.ds().text("ARTI_COD"), esperado);
+        // A code given by hand stays when the group changes afterwards; the proposal follows.
+        n.ds().setValue("ARTI_COD", "MIO1");
+        n.ds().setValue("GRUP_COD", "02");
+        QCOMPARE(n.ds().text("ARTI_COD"), QStringLiteral("MIO1"));
+        n.ds().setValue("ARTI_COD", QString());
+        n.ds().setValue("GRUP_COD", grupo);
+        QCOMPARE(n.ds().text("ARTI_COD"), esperado);
         config("CODIFICAR CON NUMERACION CONSECUTIVA", "NO");
     }
 
@@ -413,6 +420,7 @@ private slots:
         w.show();
         auto *codigo = qobject_cast<QLineEdit *>(w.campo("ARTI_COD"));
         QVERIFY(codigo && codigo->isReadOnly());
+        QCOMPARE(codigo->focusPolicy(), Qt::NoFocus); // typing cannot land in the given code
         auto *grupo = qobject_cast<QComboBox *>(w.campo("GRUP_COD"));
         const int i = grupo->findData("03");
         QVERIFY(i > 0);

@@ -219,11 +219,13 @@ private slots:
         auto *b = abra<Tfterceros>("Tfterceros");
         QVERIFY(b->grilla()->isColumnHidden(8));
         QVERIFY(b->findChild<QPushButton *>("Selecciona")->isVisible());
+        b->busqueda()->setFocus();
         QTest::keyClicks(b->busqueda(), "CONSTRUCCIONES BOGOTÁ");
         QTest::keyClick(b->busqueda(), Qt::Key_Return);
         QCOMPARE(b->grilla()->model()->rowCount(), 1);
-        b->grilla()->setFocus();
-        QTest::keyClick(b->grilla(), Qt::Key_Return);
+        // Enter in the box searches and hands the keyboard to the rows: the next Enter picks.
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(b->grilla()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(fdmter->nit_seleccionado, QStringLiteral("830037946"));
         QCOMPARE(fdmter->nombre_seleccionado, QStringLiteral("CONSTRUCCIONES BOGOTÁ LTDA"));
         QTRY_VERIFY(!ventana_abierta<Tfterceros>());

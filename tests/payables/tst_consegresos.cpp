@@ -224,7 +224,7 @@ private slots:
         });
     }
 
-    // F11 posts the disbursement; a second F11 opens its voucher in the editor.
+    // F11 posts the disbursement and shows the voucher written; a second F11 opens it again.
     void contabilidad()
     {
         sql("DELETE FROM COMPROBANTE_DETALLE WHERE ENCO_CONSEC IN (SELECT ENCO_CONSEC FROM COMPROBANTE_ENCABEZADO WHERE ENCO_TIPOREF = 62)");
@@ -233,10 +233,10 @@ private slots:
         sql("DELETE FROM CONTABILIZACION WHERE CNTB_TIPOREF = 62");
         auto w = abra(1);
         QTest::keyClick(w.get(), Qt::Key_F11);
-        QVERIFY(abiertas.isEmpty());
+        QCOMPARE(abiertas, QStringList{QStringLiteral("Tfedtmovimien ")});
         QCOMPARE(dm->Velmora.scalar("SELECT COUNT(*) FROM COMPROBANTE_ENCABEZADO WHERE ENCO_TIPOREF = 62 AND ENCO_IDREF = 1").toInt(), 1);
         QTest::keyClick(w.get(), Qt::Key_F11);
-        QCOMPARE(abiertas, QStringList{QStringLiteral("Tfedtmovimien ")});
+        QCOMPARE(abiertas, (QStringList{QStringLiteral("Tfedtmovimien "), QStringLiteral("Tfedtmovimien ")}));
         fdmcnt->comprobante_editar.clear();
     }
 };

@@ -234,7 +234,9 @@ private slots:
         sql("DELETE FROM CONTABILIZACION WHERE CNTB_TIPOREF = 62");
         TConsEgresos c;
         QCOMPARE(c.abra(1), TConsultaCompra::Apertura::Abierta);
-        QCOMPARE(c.contabilice(), Tcontabilizacion::Accion::Contabilizado);
+        QCOMPARE(c.contabilice(), Tcontabilizacion::Accion::Comprobante); // written, and shown at once
+        QVERIFY(!fdmcnt->comprobante_editar.isEmpty());
+        fdmcnt->comprobante_editar.clear();
         QCOMPARE(libro(1, false), (QPair<double, double>{2380.0, 2380.0}));
         QCOMPARE(c.contabilice(), Tcontabilizacion::Accion::Comprobante);
         QVERIFY(!fdmcnt->comprobante_editar.isEmpty());

@@ -49,7 +49,7 @@ private slots:
         QTest::addColumn<double>("neto");
         QTest::addColumn<double>("cambio");
         const QVariantMap base{{"FACT_FECHA", QDate(2026, 12, 10)}, {"FACT_TOTAL", 1190.0}, {"FACT_RTICAMONTO", 10.0},
-                               {"FACT_RECIBIDO", 0.0}};
+                               {"FACT_RECIBIDO", 0.0}, {"FACT_CONTADO", "S"}};
         QVariantMap sinLineas = base;
         sinLineas["FACT_IMPBA"] = 5.0;
         sinLineas["FACT_IMPUP"] = 7.0;
@@ -60,6 +60,51 @@ private slots:
         contado["FACT_RECIBIDO"] = 1500.0;
         QTest::newRow("sin fecha de autorretencion") << base << QVariantList{1190.0} << "" << 1000.0 << 1180.0 << 1180.0;
         QTest::newRow("cambio negativo") << contado << QVariantList{1190.0} << "2026/12/10" << 1000.0 << 1190.0 << -310.0;
+        QVariantMap credito = base;
+        credito["FACT_CONTADO"] = "N";
+        QTest::newRow("credito sin cambio") << credito << QVariantList{1190.0} << "2026/12/10" << 1000.0 << 1190.0 << 0.0;
+    }
+
+    // The demo's invoices, as the consult opens them: the merchandise sum is the stored subtotal,
+    // and a credit invoice shows no change.
+    void totalesDeLaDemo()
+    {
+        const auto facturas = dm->Velmora.select(QStringLiteral(
+            "SELECT F.FACT_ID, F.FACT_SUBTOTAL, F.FACT_CONTADO FROM FACTURAS F WHERE EXISTS (SELECT 1 FROM FACTURAS_DETALLE D "
+            "WHERE D.FACT_ID = F.FACT_ID) AND COALESCE(F.FACT_TIPOFE, 0) <> 9 ORDER BY F.FACT_ID"));
+        QVERIFY(facturas.size() > 20);
+        int credito = 0;
+        for (const auto &f : facturas) {
+            ConsFactVenta c(dm->Velmora);
+            QVERIFY(c.abra(f[0].toString()));
+            const auto t = c.totales();
+            QVERIFY2(qAbs(t.subtotal - f[1].toDouble()) < 0.005, qPrintable(f[0].toString() + QStringLiteral(": ") +
+                                                                           QString::number(t.subtotal, 'f', 4)));
+            if (f[2].toString() != QLatin1String("S")) {
+                ++credito;
+                QCOMPARE(t.cambio, 0.0);
+            }
+        }
+        QVERIFY(credito > 5);
+    }
+
+    // Every sale in the demo's stock ledger is an invoice the consult opens, and every invoice
+    // numbering of the demo has a print layout.
+    void movimientosConFactura()
+    {
+        const auto ids = dm->Velmora.select(QStringLiteral("SELECT DISTINCT MVAR_IDREF FROM MOVIMIENTO_ARTICULO WHERE MVAR_TIPODOC = 31"));
+        QVERIFY(ids.size() > 5);
+        for (const auto &i : ids) {
+            ConsFactVenta c(dm->Velmora);
+            QVERIFY2(c.abra(i[0].toString()), qPrintable(i[0].toString()));
+            QVERIFY(!c.lineas.isEmpty());
+        }
+        QCOMPARE(dm->Velmora
+                     .scalar(QStringLiteral("SELECT COUNT(*) FROM PREFIJOS P WHERE P.TIDO_COD = 31 AND NOT EXISTS (SELECT 1 FROM "
+                                            "FORMATOS F WHERE F.TIDO_COD = 31 AND F.PREF_PRE = P.PREF_PRE)"))
+                     .toInt(),
+                 0);
+        QVERIFY(dialogs->texts().isEmpty());
     }
     void totales()
     {

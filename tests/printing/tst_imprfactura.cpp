@@ -181,6 +181,14 @@ private slots:
         QCOMPARE(a.encabezado(QStringLiteral("TELS COMPANIA"), c).tipo, Valor::Nada);
         dm->sucursal = 0;
         QCOMPARE(texto(b, "CONTADO/CREDITO"), QStringLiteral("CREDITO"));
+        // The invoice's own terms, whatever its balance: credit unpaid (101, 102), credit in part
+        // paid (104), cash (103).
+        for (const auto &[id, terminos] : QList<std::pair<int, const char *>>{{101, "CREDITO"}, {102, "CREDITO"}, {103, "CONTADO"}}) {
+            ImprFactura p(dm->Velmora, id);
+            p.cargue();
+            QCOMPARE(texto(p, "CONTADO/CREDITO"), QString::fromLatin1(terminos));
+            QCOMPARE(texto(p, "CONTADO CREDITO"), QString::fromLatin1(terminos));
+        }
         QCOMPARE(texto(a, "FORMA PAGO DIAN"), QStringLiteral("Otro"));
         QCOMPARE(texto(a, "METODO PAGO DIAN"), QStringLiteral("Crédito"));
         QCOMPARE(texto(a, "NUMERO AUTORIZACION"), QStringLiteral("18764000000001 de 2026-01-01 del FE 1 al FE 5000"));

@@ -73,6 +73,18 @@ private slots:
 
     // Each consult's F11 posts its document into a voucher balanced in both books, and a second
     // F11 opens that voucher in the editor; the demo's invoice 1 is posted already.
+    // Every purchase in the demo's stock ledger is a purchase invoice the consult opens.
+    void movimientosConFactura()
+    {
+        const auto ids = fdm->Velmora.select(QStringLiteral("SELECT DISTINCT MVAR_IDREF FROM MOVIMIENTO_ARTICULO WHERE MVAR_TIPODOC = 21"));
+        QVERIFY(!ids.isEmpty());
+        for (const auto &i : ids) {
+            TConsultaCompra c(TConsultaCompra::factura());
+            QCOMPARE(c.abra(i[0].toLongLong()), TConsultaCompra::Apertura::Abierta);
+            QCOMPARE(c.lineas.recordCount(), 1);
+        }
+    }
+
     void contabiliza_y_abre_comprobante_data()
     {
         QTest::addColumn<int>("cual"); // 0 invoice, 1 return, 2 credit note, 3 debit note
@@ -93,8 +105,15 @@ private slots:
         const TConsultaCompra::Definicion &def = *defs[cual];
         TConsultaCompra c(def);
         QCOMPARE(c.abra(id), TConsultaCompra::Apertura::Abierta);
-        QCOMPARE(c.contabilice(), Tcontabilizacion::Accion::Contabilizado);
+        // The voucher just written opens in the editor at once.
+        QCOMPARE(c.contabilice(), Tcontabilizacion::Accion::Comprobante);
         QVERIFY2(dialogs->texts().isEmpty(), qPrintable(dialogs->texts().join(QLatin1Char('|'))));
+        QCOMPARE(fdmcnt->comprobante_editar,
+                 fdm->Velmora.scalar(QStringLiteral("SELECT MAX(ENCO_CONSEC) FROM COMPROBANTE_ENCABEZADO WHERE ENCO_TIPOREF = ? "
+                                                    "AND ENCO_IDREF = ?"),
+                                     {def.tipo, id})
+                     .toString());
+        fdmcnt->comprobante_editar.clear();
         for (bool niif : {false, true}) {
             const auto [db, cr] = libro(def.tipo, int(id), niif);
             QCOMPARE(db, cr);

@@ -137,6 +137,15 @@ private slots:
         const QString texto = QString::fromUtf8(p.readAllStandardOutput());
         QVERIFY2(texto.contains(esperado.firstKey()), qPrintable(texto.left(2000)));
         QVERIFY(texto.contains(QStringLiteral("Agencia:Todas Bod:...;Código:0...zz Corte:")));
+
+        // A full path is written where it says, with one ".pdf" whether or not it was typed.
+        for (const QString &dado : {env->root() + QStringLiteral("/abs1.pdf"), env->root() + QStringLiteral("/abs2")}) {
+            r = corra(QStringLiteral("ADMIN"), {QStringLiteral("110"), dado, QStringLiteral("PDF"), QStringLiteral("S")});
+            QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+            const QString escrito = dado.endsWith(QStringLiteral(".pdf")) ? dado : dado + QStringLiteral(".pdf");
+            QVERIFY2(QFile::exists(escrito), qPrintable(escrito + r.err));
+            QVERIFY(!QFile::exists(escrito + QStringLiteral(".pdf")));
+        }
     }
 
     void costAndAvailability()

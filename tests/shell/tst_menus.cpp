@@ -16,6 +16,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QCheckBox>
+#include <QDialog>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QtTest>
@@ -260,6 +263,41 @@ private slots:
             QCOMPARE(f->recibidas, usa ? 1 : 0);
             QCOMPARE(abiertas(*ventana).contains(QStringLiteral("Tfbuscordeninv")), !usa);
             cierreHijas();
+            QApplication::setActiveWindow(ventana.get());
+        }
+
+        // A form that names the key on a button ("S+F7:Trae salida") gets it through that button;
+        // a hidden button names nothing.
+        for (const bool visible : {true, false}) {
+            auto *f = new QWidget;
+            auto *lay = new QVBoxLayout(f);
+            auto *campo = new QLineEdit;
+            auto *boton = new QPushButton(QStringLiteral("S+F7:Trae salida"));
+            lay->addWidget(campo);
+            lay->addWidget(boton);
+            int clics = 0;
+            QObject::connect(boton, &QPushButton::clicked, f, [&clics] { ++clics; });
+            ventana->area()->addSubWindow(f)->show();
+            boton->setVisible(visible);
+            ventana->area()->setActiveSubWindow(ventana->area()->subWindowList().constLast());
+            campo->setFocus();
+            QTest::keySequence(campo, QKeySequence(QStringLiteral("Shift+F7")));
+            QCOMPARE(clics, visible ? 1 : 0);
+            QCOMPARE(abiertas(*ventana).contains(QStringLiteral("Tfbuscreserva")), !visible);
+            cierreHijas();
+            QApplication::setActiveWindow(ventana.get());
+        }
+
+        // A window of its own keeps the key: the main menu does not open over it.
+        {
+            QDialog propia(ventana.get());
+            auto *campo = new QLineEdit(&propia);
+            propia.show();
+            QApplication::setActiveWindow(&propia);
+            campo->setFocus();
+            QTest::keySequence(campo, QKeySequence(QStringLiteral("Shift+F8")));
+            QVERIFY(!abiertas(*ventana).contains(QStringLiteral("Tfbuscordeninv")));
+            propia.close();
             QApplication::setActiveWindow(ventana.get());
         }
     }

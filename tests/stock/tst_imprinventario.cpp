@@ -6,6 +6,10 @@
 #include "platform/canvas.h"
 #include "printing/sistemareporte.h"
 #include "stock/imprinventario.h"
+#include "stock/imprordeninv.h"
+#include "production/imprensamble.h"
+#include "purchases/improrden.h"
+#include "printing/motorimpresion.h"
 #include "stock/ui/imprinventario.h"
 
 #include <QBuffer>
@@ -231,6 +235,19 @@ private slots:
         QVERIFY(!p.anulado());
         QCOMPARE(p.prefijo(), QStringLiteral("01"));
         sql(QStringLiteral("UPDATE ENTRADAS SET ENTR_ANULADO = 'N' WHERE ENTR_ID = ?"), {ENTRADA});
+    }
+
+    // Weights are numbers, never amounts: no money sign before them on any stock or purchase print.
+    void weightsPrintWithoutMoneySign()
+    {
+        const ContextoImpresion c;
+        ImprOrdenInv orden(dm->Velmora, 9002);
+        orden.cargue();
+        ImprEnsamble ensamble(dm->Velmora, 0);
+        ImprOrden compra(dm->Velmora, 0);
+        for (ImpresionDocumento *p : std::initializer_list<ImpresionDocumento *>{&orden, &ensamble, &compra})
+            QCOMPARE(p->encabezado(QStringLiteral("PESO TOTAL"), c).tipo, Valor::Numero);
+        QCOMPARE(MotorImpresion::numero(QStringLiteral("0.52"), QString(), Valor::Numero), QStringLiteral("0.52"));
     }
 
     void previewTitle()

@@ -296,10 +296,12 @@ private slots:
         QVERIFY(!c.anulado());
 
         limpie_dialogos();
-        QCOMPARE(c.contabilice(), Tcontabilizacion::Accion::Contabilizado);
+        QCOMPARE(c.contabilice(), Tcontabilizacion::Accion::Comprobante); // written, and shown at once
         const int consec = fdm->Velmora.scalar("SELECT MAX(ENCO_CONSEC) FROM COMPROBANTE_ENCABEZADO WHERE ENCO_TIPOREF = 990 "
                                                "AND ENCO_IDREF = 1").toInt();
         QVERIFY(consec > 0);
+        QCOMPARE(fdmcnt->comprobante_editar, QString::number(consec));
+        fdmcnt->comprobante_editar.clear();
         QCOMPARE(c.contabilice(), Tcontabilizacion::Accion::Comprobante);
         QCOMPARE(fdmcnt->comprobante_editar, QString::number(consec));
 

@@ -194,6 +194,17 @@ private slots:
         QCOMPARE(w.grilla()->model()->rowCount(), 0);
         QCOMPARE(w.numero()->text(), QStringLiteral("000001"));
         QCOMPARE(w.texto_pie("ENDE_CODBAR"), QStringLiteral("0"));
+        // The grid of the empty entry opens its first line by itself; one Esc leaves the window.
+        w.numero()->setFocus();
+        QApplication::processEvents();
+        w.grilla()->setFocus();
+        QApplication::processEvents();
+        QApplication::processEvents();
+        QVERIFY(w.entrada.lineas.abierta());
+        dialogs->clear();
+        tecla(Qt::Key_Escape);
+        QVERIFY(!w.isVisible());
+        QVERIFY(dialogs->texts().isEmpty());
     }
 
     void lineRefusalsKeepTheCursor()
@@ -225,6 +236,12 @@ private slots:
         celda(w, 1, "ENDE_CANT", "2.5");
         QCOMPARE(dialogs->texts().value(0), QStringLiteral("Cantidad: el artículo A000004 no admite decimales."));
         QCOMPARE(w.entrada.lineas.linea.value("ENDE_CANT").toDouble(), 2.0);
+        // A lot typed on a line whose article has no lots is refused aloud, not dropped.
+        dialogs->clear();
+        celda(w, 1, "ENDE_LOTE", "L9");
+        QCOMPARE(dialogs->texts().value(0), QStringLiteral("El artículo A000004 no maneja lotes."));
+        QVERIFY(w.entrada.lineas.linea.value("ENDE_LOTE").toString().isEmpty());
+        dialogs->clear();
         // The failing save keeps the lines.
         tecla(Qt::Key_F5);
         tecla(Qt::Key_F2);

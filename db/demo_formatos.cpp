@@ -1,0 +1,51 @@
+// The demo's invoice layouts: every invoice numbering of the demo prints, so a prefix without a
+// layout of its own gets a copy of the layout of another numbering (the fullest one), as its own:
+// by its items it answers for itself, and for no electronic prefix. Other kinds' prefixes without
+// a layout stay so, as the layout designer's demo of a copy.
+
+#include "db/schema.h"
+#include "platform/fbconnection.h"
+
+namespace {
+void formatos_prefijos(FbConnection &conn, const DemoData::Options &)
+{
+    // Layout data are keyed by prefixes of up to four characters.
+    const auto faltan = conn.select(QStringLiteral(
+        "SELECT P.TIDO_COD, P.PREF_PRE FROM PREFIJOS P WHERE P.TIDO_COD = 31 AND CHAR_LENGTH(P.PREF_PRE) <= 4 AND NOT EXISTS "
+        "(SELECT 1 FROM FORMATOS F WHERE F.TIDO_COD = P.TIDO_COD AND F.PREF_PRE = P.PREF_PRE) ORDER BY 1, 2"));
+    for (const auto &f : faltan) {
+        const int tipo = f[0].toInt();
+        const QString prefijo = f[1].toString();
+        const QString modelo = conn.scalar(QStringLiteral(
+                                               "SELECT FIRST 1 F.PREF_PRE FROM FORMATOS F WHERE F.TIDO_COD = ? AND F.PREF_PRE <> ? "
+                                               "ORDER BY IIF(F.FORM_PREFITE = F.PREF_PRE, 0, 1), (SELECT COUNT(*) FROM FORMATO_DATOS D WHERE D.TIDO_COD = F.TIDO_COD "
+                                               "AND D.PREF_PRE = F.PREF_PRE) DESC, F.PREF_PRE"),
+                                           {tipo, prefijo})
+                                   .toString();
+        if (modelo.isEmpty()) continue;
+        FbTransaction tra(conn);
+        conn.execute(QStringLiteral("INSERT INTO FORMATOS (TIDO_COD, PREF_PRE, FORM_IMPRE, FORM_NROITEMS, FORM_PAGINAS, FORM_ENTRELINEA, "
+                                    "FORM_FONT, FORM_FSIZE, FORM_PAPELAN, FORM_PAPELAL, FORM_PREFITE, FORM_PREFFE, FORM_HORIZ) "
+                                    "SELECT TIDO_COD, ?, FORM_IMPRE, FORM_NROITEMS, FORM_PAGINAS, FORM_ENTRELINEA, FORM_FONT, FORM_FSIZE, "
+                                    "FORM_PAPELAN, FORM_PAPELAL, IIF(FORM_PREFITE = PREF_PRE, ?, NULL), NULL, FORM_HORIZ FROM FORMATOS "
+                                    "WHERE TIDO_COD = ? AND PREF_PRE = ?"),
+                     {prefijo, prefijo, tipo, modelo});
+        conn.execute(QStringLiteral("INSERT INTO FORMATO_LINEAS (TIDO_COD, PREF_PRE, FOLI_ITEM, FOLI_TIPO, FOLI_POSX, FOLI_POSY, FOLI_X, "
+                                    "FOLI_Y, FOLI_CADENA, FOLI_FONT, FOLI_FSIZE, FOLI_LIQUIDA, FOLI_IMAGEN, FOLI_REPITE) "
+                                    "SELECT TIDO_COD, ?, FOLI_ITEM, FOLI_TIPO, FOLI_POSX, FOLI_POSY, FOLI_X, FOLI_Y, FOLI_CADENA, "
+                                    "FOLI_FONT, FOLI_FSIZE, FOLI_LIQUIDA, FOLI_IMAGEN, FOLI_REPITE FROM FORMATO_LINEAS "
+                                    "WHERE TIDO_COD = ? AND PREF_PRE = ?"),
+                     {prefijo, tipo, modelo});
+        conn.execute(QStringLiteral("INSERT INTO FORMATO_DATOS (TIDO_COD, PREF_PRE, DAFO_DATO, DAFO_IMPRIME, DAFO_POSX, DAFO_POSY, DAFO_INI, "
+                                    "DAFO_LONG, DAFO_FORMATO, DAFO_REPITE, DAFO_FONT, DAFO_FSIZE, DAFO_LIQUIDA, DAFO_POSYVAR, DAFO_ITEM, "
+                                    "DAFO_CORTARPALABRAS, DAFO_JUSTIFICA) "
+                                    "SELECT TIDO_COD, ?, DAFO_DATO, DAFO_IMPRIME, DAFO_POSX, DAFO_POSY, DAFO_INI, DAFO_LONG, DAFO_FORMATO, "
+                                    "DAFO_REPITE, DAFO_FONT, DAFO_FSIZE, DAFO_LIQUIDA, DAFO_POSYVAR, DAFO_ITEM, DAFO_CORTARPALABRAS, "
+                                    "DAFO_JUSTIFICA FROM FORMATO_DATOS WHERE TIDO_COD = ? AND PREF_PRE = ?"),
+                     {prefijo, tipo, modelo});
+        tra.commit();
+    }
+}
+
+static RegistroDemo registro(990, &formatos_prefijos);
+} // namespace
