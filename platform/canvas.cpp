@@ -42,6 +42,12 @@ void ReportCanvas::setFont(const QString &name, double points, bool italic)
     m_fontName = name;
     m_fontSize = points > 0 ? points : 10;
     m_italic = italic;
+    m_metrics.reset();
+}
+
+bool ReportCanvas::fontIs(const QString &name, double points, bool italic) const
+{
+    return m_fontName == name && m_fontSize == (points > 0 ? points : 10) && m_italic == italic;
 }
 
 void ReportCanvas::setPen(double width, Qt::PenStyle style, const QColor &color)
@@ -53,14 +59,14 @@ void ReportCanvas::setPen(double width, Qt::PenStyle style, const QColor &color)
 
 double ReportCanvas::lineHeight() const
 {
-    QFontMetricsF fm(pixelFont(m_fontName, m_fontSize, m_italic, kMetricDpi));
-    return fm.height() / kMetricDpi;
+    if (!m_metrics) m_metrics.emplace(pixelFont(m_fontName, m_fontSize, m_italic, kMetricDpi));
+    return m_metrics->height() / kMetricDpi;
 }
 
 double ReportCanvas::textWidth(const QString &text) const
 {
-    QFontMetricsF fm(pixelFont(m_fontName, m_fontSize, m_italic, kMetricDpi));
-    return fm.horizontalAdvance(text) / kMetricDpi;
+    if (!m_metrics) m_metrics.emplace(pixelFont(m_fontName, m_fontSize, m_italic, kMetricDpi));
+    return m_metrics->horizontalAdvance(text) / kMetricDpi;
 }
 
 int ReportCanvas::linesLeft(double y) const
@@ -313,11 +319,17 @@ void RecordingCanvas::replay(const CanvasPage &page, QPainter &p, double dx, dou
     p.setFont(pixelFont(font, size, italic, dy));
     p.setPen(QPen(Qt::black, std::max(1.0, dx / 96.0)));
     p.setBrush(Qt::NoBrush);
+    std::optional<QFontMetricsF> metrics; // of the painter's font, built once after each change
+    auto fm = [&]() -> const QFontMetricsF & {
+        if (!metrics) metrics.emplace(p.font());
+        return *metrics;
+    };
     for (const CanvasOp &op : page.ops) {
         switch (op.kind) {
         case CanvasOp::Font:
             font = op.text, size = op.x1, italic = op.y1 != 0;
             p.setFont(pixelFont(font, size, italic, dy));
+            metrics.reset();
             break;
         case CanvasOp::Pen:
             p.setPen(QPen(op.color, std::max(1.0, op.x1 * dx / 96.0), Qt::PenStyle(int(op.y1))));
@@ -335,13 +347,11 @@ void RecordingCanvas::replay(const CanvasPage &page, QPainter &p, double dx, dou
             p.drawImage(QRectF(pt(op.x1, op.y1), pt(op.x2, op.y2)).normalized(), op.picture);
             break;
         case CanvasOp::TextLeft: {
-            const QFontMetricsF fm(p.font());
-            p.drawText(QPointF(op.x1 * dx, op.y1 * dy + fm.ascent()), op.text);
+            p.drawText(QPointF(op.x1 * dx, op.y1 * dy + fm().ascent()), op.text);
             break;
         }
         case CanvasOp::TextRight: {
-            const QFontMetricsF fm(p.font());
-            p.drawText(QPointF(op.x1 * dx - fm.horizontalAdvance(op.text), op.y1 * dy + fm.ascent()), op.text);
+            p.drawText(QPointF(op.x1 * dx - fm().horizontalAdvance(op.text), op.y1 * dy + fm().ascent()), op.text);
             break;
         }
         }
@@ -390,7 +400,8 @@ void PainterCanvas::begin()
     m_painter->begin(m_device);
     m_painter->setRenderHint(QPainter::Antialiasing, false);
     m_pages = 1;
-    m_painter->setFont(pixelFont(m_fontName, m_fontSize, m_italic, m_device->logicalDpiY()));
+    m_painterFont.clear();
+    applyFont();
     m_painter->setPen(QPen(m_penColor, std::max(1.0, m_penWidth * m_device->logicalDpiX() / 96.0), m_penStyle));
 }
 
@@ -409,9 +420,27 @@ bool PainterCanvas::end()
 
 void PainterCanvas::setFont(const QString &name, double points, bool italic)
 {
+    if (m_painter && fontIs(name, points, italic)) return;
     ReportCanvas::setFont(name, points, italic);
     begin();
-    m_painter->setFont(pixelFont(m_fontName, m_fontSize, m_italic, m_device->logicalDpiY()));
+    applyFont();
+}
+
+void PainterCanvas::applyFont()
+{
+    const QString key = m_fontName + QLatin1Char('\x1f') + QString::number(m_fontSize) + (m_italic ? u'i' : u'r');
+    if (key == m_painterFont && m_current) return;
+    auto it = m_deviceFonts.find(key);
+    if (it == m_deviceFonts.end()) {
+        const QFont f = pixelFont(m_fontName, m_fontSize, m_italic, m_device->logicalDpiY());
+        m_painter->setFont(f);
+        // Metrics of the painter's font as resolved for the device, as each text measured it.
+        it = m_deviceFonts.emplace(key, DeviceFont{f, QFontMetricsF(m_painter->font())}).first;
+    } else {
+        m_painter->setFont(it->second.font);
+    }
+    m_current = &it->second;
+    m_painterFont = key;
 }
 
 void PainterCanvas::setPen(double width, Qt::PenStyle style, const QColor &color)
@@ -454,14 +483,14 @@ void PainterCanvas::image(const QRectF &t, const QImage &picture)
 void PainterCanvas::textLeft(double x, double y, const QString &text)
 {
     begin();
-    const QFontMetricsF fm(m_painter->font());
+    const QFontMetricsF &fm = m_current->metrics;
     m_painter->drawText(QPointF(x * m_device->logicalDpiX(), y * m_device->logicalDpiY() + fm.ascent()), text);
 }
 
 void PainterCanvas::textRight(double x, double y, const QString &text)
 {
     begin();
-    const QFontMetricsF fm(m_painter->font());
+    const QFontMetricsF &fm = m_current->metrics;
     m_painter->drawText(
         QPointF(x * m_device->logicalDpiX() - fm.horizontalAdvance(text), y * m_device->logicalDpiY() + fm.ascent()), text);
 }
@@ -479,5 +508,6 @@ void PainterCanvas::draw(const QList<CanvasPage> &pages)
         begin();
         if (i > 0) newPage();
         RecordingCanvas::replay(pages.at(i), *m_painter, m_device->logicalDpiX(), m_device->logicalDpiY());
+        m_painterFont.clear(); // the replay set fonts of its own
     }
 }

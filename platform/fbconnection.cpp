@@ -398,7 +398,15 @@ QString FbConnection::insertSql(const QString &table, const QStringList &columns
 
 int FbConnection::insert(const QString &table, const QVariantMap &values)
 {
-    return execute(insertSql(table, values.keys()), values.values());
+    return insert(table, values.keys(), values.values());
+}
+
+int FbConnection::insert(const QString &table, const QStringList &columns, const QVariantList &values)
+{
+    const QString clave = table + QLatin1Char('\x1f') + columns.join(QLatin1Char('\x1f'));
+    auto it = m_insertTexts.constFind(clave);
+    if (it == m_insertTexts.constEnd()) it = m_insertTexts.insert(clave, insertSql(table, columns));
+    return execute(*it, values);
 }
 
 QStringList FbConnection::columns(const QString &table)

@@ -96,14 +96,14 @@ QList<const DatoFormato *> MotorImpresion::datos_ordenados() const
     return out;
 }
 
-void MotorImpresion::fuente(const QString &font, const std::optional<int> &size)
+void MotorImpresion::fuente(const QString &font, const std::optional<int> &size, bool forzar)
 {
     QString nombre = font.isEmpty() ? m_f.font : font;
     if (nombre.isEmpty()) nombre = QStringLiteral("Arial");
     const int tam = size && *size > 0 ? *size : m_f.fsize.value_or(10);
     m_fuente = nombre;
     m_tamano = tam > 0 ? tam : 10;
-    m_c->setFont(m_fuente, m_tamano, false);
+    if (forzar || !m_c->fontIs(m_fuente, m_tamano, false)) m_c->setFont(m_fuente, m_tamano, false);
 }
 
 void MotorImpresion::imprima(ReportCanvas &canvas)
@@ -114,7 +114,7 @@ void MotorImpresion::imprima(ReportCanvas &canvas)
     m_pagina = 1;
     m_linea = 0;
     m_filasImpresas = 0;
-    fuente(QString(), std::nullopt);
+    fuente(QString(), std::nullopt, true);
     for (Seccion s : m_o.secciones) {
         m_ctx = ContextoImpresion();
         m_ctx.seccion = s;

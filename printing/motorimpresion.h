@@ -175,7 +175,8 @@ private:
     void nueva_pagina();
     void pasan(int lineas);
     void pasan_memo();
-    void fuente(const QString &font, const std::optional<int> &size);
+    // Sets the item's font on the canvas, only when it is not the one in force (forzar: always).
+    void fuente(const QString &font, const std::optional<int> &size, bool forzar = false);
     bool pasa(const QString &liquida, int pasada) const;
     QList<const DatoFormato *> datos_ordenados() const;
 
