@@ -398,11 +398,14 @@ void PainterCanvas::begin()
     if (m_painter) return;
     m_painter = std::make_unique<QPainter>();
     m_painter->begin(m_device);
+    m_dpiX = m_device->logicalDpiX();
+    m_dpiY = m_device->logicalDpiY();
     m_painter->setRenderHint(QPainter::Antialiasing, false);
     m_pages = 1;
     m_painterFont.clear();
     applyFont();
-    m_painter->setPen(QPen(m_penColor, std::max(1.0, m_penWidth * m_device->logicalDpiX() / 96.0), m_penStyle));
+    m_painter->setPen(QPen(m_penColor, std::max(1.0, m_penWidth * m_dpiX / 96.0), m_penStyle));
+    m_penSet = true;
 }
 
 bool PainterCanvas::ok() const
@@ -432,7 +435,7 @@ void PainterCanvas::applyFont()
     if (key == m_painterFont && m_current) return;
     auto it = m_deviceFonts.find(key);
     if (it == m_deviceFonts.end()) {
-        const QFont f = pixelFont(m_fontName, m_fontSize, m_italic, m_device->logicalDpiY());
+        const QFont f = pixelFont(m_fontName, m_fontSize, m_italic, m_dpiY);
         m_painter->setFont(f);
         // Metrics of the painter's font as resolved for the device, as each text measured it.
         it = m_deviceFonts.emplace(key, DeviceFont{f, QFontMetricsF(m_painter->font())}).first;
@@ -445,22 +448,24 @@ void PainterCanvas::applyFont()
 
 void PainterCanvas::setPen(double width, Qt::PenStyle style, const QColor &color)
 {
+    if (m_painter && m_penSet && width == m_penWidth && style == m_penStyle && color == m_penColor) return;
     ReportCanvas::setPen(width, style, color);
     begin();
-    m_painter->setPen(QPen(color, std::max(1.0, width * m_device->logicalDpiX() / 96.0), style));
+    m_painter->setPen(QPen(color, std::max(1.0, width * m_dpiX / 96.0), style));
+    m_penSet = true;
 }
 
 void PainterCanvas::line(double x1, double y1, double x2, double y2)
 {
     begin();
-    const double dx = m_device->logicalDpiX(), dy = m_device->logicalDpiY();
+    const double dx = m_dpiX, dy = m_dpiY;
     m_painter->drawLine(QPointF(x1 * dx, y1 * dy), QPointF(x2 * dx, y2 * dy));
 }
 
 void PainterCanvas::rectangle(double x1, double y1, double x2, double y2)
 {
     begin();
-    const double dx = m_device->logicalDpiX(), dy = m_device->logicalDpiY();
+    const double dx = m_dpiX, dy = m_dpiY;
     m_painter->setBrush(Qt::NoBrush);
     m_painter->drawRect(QRectF(QPointF(x1 * dx, y1 * dy), QPointF(x2 * dx, y2 * dy)).normalized());
 }
@@ -468,14 +473,14 @@ void PainterCanvas::rectangle(double x1, double y1, double x2, double y2)
 void PainterCanvas::fill(double x1, double y1, double x2, double y2)
 {
     begin();
-    const double dx = m_device->logicalDpiX(), dy = m_device->logicalDpiY();
+    const double dx = m_dpiX, dy = m_dpiY;
     fillSharp(*m_painter, QRectF(QPointF(x1 * dx, y1 * dy), QPointF(x2 * dx, y2 * dy)).normalized());
 }
 
 void PainterCanvas::image(const QRectF &t, const QImage &picture)
 {
     begin();
-    const double dx = m_device->logicalDpiX(), dy = m_device->logicalDpiY();
+    const double dx = m_dpiX, dy = m_dpiY;
     m_painter->drawImage(QRectF(QPointF(t.left() * dx, t.top() * dy), QPointF(t.right() * dx, t.bottom() * dy)).normalized(),
                          picture);
 }
@@ -484,7 +489,7 @@ void PainterCanvas::textLeft(double x, double y, const QString &text)
 {
     begin();
     const QFontMetricsF &fm = m_current->metrics;
-    m_painter->drawText(QPointF(x * m_device->logicalDpiX(), y * m_device->logicalDpiY() + fm.ascent()), text);
+    m_painter->drawText(QPointF(x * m_dpiX, y * m_dpiY + fm.ascent()), text);
 }
 
 void PainterCanvas::textRight(double x, double y, const QString &text)
@@ -492,7 +497,7 @@ void PainterCanvas::textRight(double x, double y, const QString &text)
     begin();
     const QFontMetricsF &fm = m_current->metrics;
     m_painter->drawText(
-        QPointF(x * m_device->logicalDpiX() - fm.horizontalAdvance(text), y * m_device->logicalDpiY() + fm.ascent()), text);
+        QPointF(x * m_dpiX - fm.horizontalAdvance(text), y * m_dpiY + fm.ascent()), text);
 }
 
 void PainterCanvas::newPage()
@@ -507,7 +512,8 @@ void PainterCanvas::draw(const QList<CanvasPage> &pages)
     for (int i = 0; i < pages.size(); ++i) {
         begin();
         if (i > 0) newPage();
-        RecordingCanvas::replay(pages.at(i), *m_painter, m_device->logicalDpiX(), m_device->logicalDpiY());
-        m_painterFont.clear(); // the replay set fonts of its own
+        RecordingCanvas::replay(pages.at(i), *m_painter, m_dpiX, m_dpiY);
+        m_painterFont.clear(); // the replay set fonts and pens of its own
+        m_penSet = false;
     }
 }

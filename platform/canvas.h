@@ -187,4 +187,6 @@ private:
     const DeviceFont *m_current = nullptr;
     QSizeF m_size;
     int m_pages = 0;
+    double m_dpiX = 96, m_dpiY = 96; // the device's, read when the painter begins
+    bool m_penSet = false;           // the painter's pen is the canvas's
 };
