@@ -1,4 +1,5 @@
 #include "platform/fbconnection.h"
+#include <vector>
 #include "platform/fbquery.h"
 #include "platform/fbstatementcache_p.h"
 #include "platform/fbstatus_p.h"
@@ -376,9 +377,21 @@ QList<QVariantMap> FbConnection::selectMaps(const QString &sql, const QVariantLi
     q.bindAll(params);
     q.open();
     QList<QVariantMap> out;
+    // Every row's map is a copy of one map of the column names (a copy compares no keys); its
+    // values are then set in key order, each from the last column of its name.
+    QVariantMap plantilla;
+    for (int i = 0; i < q.columnCount(); ++i) plantilla.insert(q.column(i).name, QVariant());
+    std::vector<int> columna;
+    columna.reserve(size_t(plantilla.size()));
+    for (auto it = plantilla.cbegin(); it != plantilla.cend(); ++it) {
+        int i = q.columnCount() - 1;
+        while (i > 0 && q.column(i).name != it.key()) --i;
+        columna.push_back(i);
+    }
     while (q.next()) {
-        QVariantMap m;
-        for (int i = 0; i < q.columnCount(); ++i) m.insert(q.column(i).name, q.value(i));
+        QVariantMap m = plantilla;
+        size_t k = 0;
+        for (auto it = m.begin(); it != m.end(); ++it, ++k) it.value() = q.value(columna[k]);
         out << m;
     }
     q.close();
