@@ -67,6 +67,8 @@ int main(int argc, char **argv)
         lineas.push_back({tecleado, double(1 + i % 7), a % 5 == 0 || a % 5 == 1});
     }
     const QDate fecha(2026, 12, 16);
+    // The lines are one document's: the rules read the clock once.
+    TfdmArt::MomentoDocumento momento(art);
     // The checks of one line, as a document line runs them.
     auto linea = [&](const Linea &l, double &suma, int &validas, int &permitidas) {
         QString codigo, desc, unidad;

@@ -3,7 +3,8 @@
 // (both books, turned into the voucher), and the entry's print to a PDF file. The baseline is
 // the bare client inserting the same header and lines again under a new id, each statement
 // prepared once, in one transaction, so the same triggers write the same stock rows.
-// Usage: bench/grabacion [LOCATION] (default: a fresh temporary demo with --articles 100000).
+// Usage: bench/grabacion [LOCATION [LINES]] (default: a fresh temporary demo with --articles 100000;
+// 1,000 lines).
 
 #include "accounting/dmcnt.h"
 #include "catalog/dmart.h"
@@ -126,7 +127,7 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     FbEnvironment::prepare();
     DialogService::install(std::make_unique<UnattendedDialogService>());
-    const int articulos = 100000, lineas = 1000;
+    const int articulos = 100000, lineas = argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 1000;
     InstalacionBench inst(argc, argv, articulos);
 
     Tfdm dm;
@@ -140,11 +141,12 @@ int main(int argc, char **argv)
     TfdmInv inv;
     Tfdmcnt cnt;
 
-    // 1,000 articles spread over the catalogue, each in its main unit (no lots, no services).
+    // LINES articles spread over the catalogue, each in its main unit (no lots, no services).
     const auto filas = dm.Velmora.select(QStringLiteral("SELECT FIRST %1 ARTI_COD, ARTI_UNIDAD, TAIV_COD FROM ARTICULO "
                                                         "WHERE ARTI_EXIST = 'B' AND MOD(CAST(SUBSTRING(ARTI_COD FROM 2) AS "
-                                                        "INTEGER), 80) = 3 ORDER BY ARTI_COD")
-                                             .arg(lineas));
+                                                        "INTEGER), %2) = 3 ORDER BY ARTI_COD")
+                                             .arg(lineas)
+                                             .arg(std::clamp(articulos / (lineas * 5 / 4), 4, 80)));
     int ultimo = 0;
     double mejor_guardado = 1e18, mejor_crudo = 1e18;
     const int rondas = 5;

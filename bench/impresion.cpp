@@ -1,14 +1,25 @@
 // Print engine speed: a 1,000-line document on a 60-line layout, rendered to a PDF file and to
-// the recording canvas. Prints pages per second for each. Run: build/bench/impresion
+// the recording canvas. Prints pages per second for each, then the engine's PDF against its
+// baseline: bare QPainter on the same PDF writer replaying the engine's own recorded operations,
+// in alternate rounds, with the ratio of the medians and whether both PDFs rasterise to the same
+// pixels (pdftoppm, when installed). Run: build/bench/impresion [ROUNDS]
 #include "platform/canvas.h"
 #include "printing/motorimpresion.h"
 #include "printing/sistemareporte.h"
 #include "printing/vocabulariofilas.h"
+#include "bench/medida.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QProcess>
+#include <algorithm>
+#include <numeric>
+#include <vector>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -112,6 +123,88 @@ int main(int argc, char **argv)
     const double p = t.nsecsElapsed() / 1e9;
     std::printf("PDF (QPdfWriter, 600 dpi): %d pages in %.3f s, %.0f pages/s, %lld bytes per document\n", paginas, p,
                 paginas / p, QFileInfo(pdf).size());
+    // The engine to PDF against bare QPainter replaying the engine's operations on the same writer.
+    RecordingCanvas ops;
+    MotorImpresion(f, v, o).imprima(ops);
+    const QString pdf_base = dir.filePath(QStringLiteral("base.pdf"));
+    auto bare = [&] {
+        QFile out(pdf_base);
+        out.open(QIODevice::WriteOnly);
+        QPdfWriter w(&out);
+        w.setResolution(600);
+        w.setPageMargins(QMarginsF(0, 0, 0, 0));
+        w.setPageSize(QPageSize(QSizeF(8.5, 11), QPageSize::Inch, QString(), QPageSize::ExactMatch));
+        QPainter painter(&w);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        for (int i = 0; i < ops.pages().size(); ++i) {
+            if (i > 0) w.newPage();
+            RecordingCanvas::replay(ops.pages().at(i), painter, w.logicalDpiX(), w.logicalDpiY());
+        }
+        painter.end();
+    };
+    auto engine = [&] {
+        SistemaReporte s;
+        s.mostrar_configuracion = false;
+        s.destino_predeterminado = SistemaReporte::Archivo;
+        s.archivo_salida = pdf;
+        s.renderizador = 0;
+        MotorImpresion m(f, v, o);
+        s.ejecute([&](ReportCanvas &c) { m.imprima(c); });
+    };
+    auto directo = [&] {
+        QFile out(pdf_base + QStringLiteral(".motor.pdf"));
+        out.open(QIODevice::WriteOnly);
+        QPdfWriter w(&out);
+        w.setResolution(600);
+        w.setPageMargins(QMarginsF(0, 0, 0, 0));
+        w.setPageSize(QPageSize(QSizeF(8.5, 11), QPageSize::Inch, QString(), QPageSize::ExactMatch));
+        PainterCanvas c(&w, QSizeF(8.5, 11));
+        MotorImpresion(f, v, o).imprima(c);
+        c.end();
+    };
+    std::vector<double> te, tb, td, razones;
+    for (int i = 0; i < vueltas; ++i) {
+        t.restart();
+        engine();
+        te.push_back(t.nsecsElapsed() / 1e6);
+        t.restart();
+        bare();
+        tb.push_back(t.nsecsElapsed() / 1e6);
+        razones.push_back(te.back() / tb.back());
+        t.restart();
+        directo();
+        td.push_back(t.nsecsElapsed() / 1e6);
+    }
+    auto mediana = [](std::vector<double> x) {
+        std::sort(x.begin(), x.end());
+        return x.empty() ? 0.0 : x[x.size() / 2];
+    };
+    // Pixels of both PDFs at 100 dpi, page by page.
+    QString pixeles = QStringLiteral("not compared (no pdftoppm)");
+    auto raster = [&](const QString &archivo, const QString &prefijo) {
+        QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"), archivo,
+                                                       dir.filePath(prefijo)});
+        QCryptographicHash h(QCryptographicHash::Sha256);
+        QDir d(dir.path());
+        for (const QString &png : d.entryList({prefijo + QStringLiteral("*.png")}, QDir::Files, QDir::Name)) {
+            QFile pf(d.filePath(png));
+            pf.open(QIODevice::ReadOnly);
+            const QImage im = QImage::fromData(pf.readAll()).convertToFormat(QImage::Format_RGB32);
+            h.addData(QByteArrayView(reinterpret_cast<const char *>(im.constBits()), im.sizeInBytes()));
+        }
+        return h.result().toHex();
+    };
+    if (QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-v")}) >= 0) {
+        const QByteArray a = raster(pdf, QStringLiteral("motor")), b = raster(pdf_base, QStringLiteral("base"));
+        pixeles = a == b ? QStringLiteral("same pixels (%1)").arg(QString::fromLatin1(a.left(16))) : QStringLiteral("PIXELS DIFFER");
+    }
+    std::printf("engine straight on a PDF canvas (no report system) %.1f ms\n", mediana(td));
+    std::printf("engine to PDF %.1f ms, bare QPainter replaying its %lld operations %.1f ms (medians of %d rounds); "
+                "ratio %.2f (median of pairs %.2f); %s; peak memory %.0f MB\n",
+                mediana(te), qlonglong(std::accumulate(ops.pages().begin(), ops.pages().end(), qsizetype(0),
+                                                        [](qsizetype n, const CanvasPage &pg) { return n + pg.ops.size(); })),
+                mediana(tb), vueltas, razon(mediana(te), mediana(tb)), mediana(razones), qPrintable(pixeles), pico_memoria_mb());
+
     // One page of the recording, replayed as the preview draws it (a look at the result).
     RecordingCanvas c;
     MotorImpresion(f, v, o).imprima(c);

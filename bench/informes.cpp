@@ -1,8 +1,9 @@
-// Speed of batch code 110 (stock with warehouse detail, CSV) on 100,000 articles in 10
-// warehouses: the program started with the batch code to its written file and exit, against
-// isql-fb running the same statement (arguments written in) with its output discarded.
-// Usage: bench/informes [LOCATION [ROUNDS]] (default: a fresh temporary demo with --articles
-// 100000, then stock of every article in every one of 10 warehouses; one round).
+// Speed of batch codes 110 (stock with warehouse detail) and 111 (stock and cost), to CSV, on the
+// demo's articles in 10 warehouses: the program started with the batch code to its written file
+// and exit, against isql-fb running the same final statement (arguments written in) with its
+// output discarded; each with its cost per thousand rows, to compare catalogue sizes.
+// Usage: bench/informes [LOCATION | --articles=N] [ROUNDS] (default: a fresh temporary demo with
+// 100,000 articles, or N, then stock of every article in every one of 10 warehouses; one round).
 
 #include "bench/instalacion.h"
 #include "bench/medida.h"
@@ -58,42 +59,59 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     FbEnvironment::prepare();
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    InstalacionBench inst(argc, argv, 100000);
+    const bool nueva = argc <= 1 || QByteArray(argv[1]).startsWith("--articles=");
+    const int articulos = argc > 1 && nueva ? std::max(1, QByteArray(argv[1]).mid(11).toInt()) : 100000;
+    InstalacionBench inst(nueva ? 1 : argc, argv, articulos);
     const QString base = inst.location + QStringLiteral("/datos/01/velmora.fdb");
-    if (argc <= 1) diez_bodegas(base);
-
-    EstadoRango e;
-    e.marque(QStringLiteral("Ckdetalle"));
-    const QString script = inst.tmp.path() + QStringLiteral("/q.sql");
-    {
-        QFile f(script);
-        f.open(QIODevice::WriteOnly);
-        f.write((RangoExistencias().sentencia(e).comoTexto() + QStringLiteral(";\n")).toUtf8());
-    }
-    const QString velmora = QCoreApplication::applicationDirPath() + QStringLiteral("/../velmora");
-    const QString csv = inst.tmp.path() + QStringLiteral("/existencias.csv");
-    const QStringList lote = {QStringLiteral("ENTRADA"), QStringLiteral("ADMIN"), QStringLiteral("01"), QStringLiteral("masterkey"),
-                              inst.location, QString(), QStringLiteral("110"), csv, QStringLiteral("CSV"), QStringLiteral("S")};
-    const QStringList isql = {QStringLiteral("-user"), QStringLiteral("SYSDBA"), QStringLiteral("-password"), QStringLiteral("masterkey"),
-                              QStringLiteral("-ch"), QStringLiteral("ISO8859_1"), QStringLiteral("-i"), script, base};
-    double programa = 0, baseline = 0;
+    if (nueva) diez_bodegas(base);
     const int rondas = argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 1;
-    // isql-fb first: its run also brings the database into the file cache for the program's.
-    for (int r = 0; r < rondas; ++r) {
-        baseline += corra(QStringLiteral("isql-fb"), isql);
-        programa += corra(velmora, lote);
+    const QString velmora = QCoreApplication::applicationDirPath() + QStringLiteral("/../velmora");
+
+    // The two reports as the batch run sets them: 110 with warehouse detail, 111 with warehouse
+    // detail, reserved stock taken off and articles without stock.
+    EstadoRango existencias;
+    existencias.marque(QStringLiteral("Ckdetalle"));
+    EstadoRango costos;
+    for (const char *c : {"Ckdetalle", "CkReserva", "ckcero"}) costos.marque(QString::fromLatin1(c));
+    const struct
+    {
+        const char *codigo, *nombre;
+        QString sql;
+    } informes[] = {{"110", "stock with warehouse detail", RangoExistencias().sentencia(existencias).comoTexto()},
+                    {"111", "stock and cost", RangoCostos().sentencia(costos).comoTexto()}};
+    for (const auto &i : informes) {
+        const QString script = inst.tmp.path() + QStringLiteral("/q%1.sql").arg(QLatin1String(i.codigo));
+        {
+            QFile f(script);
+            f.open(QIODevice::WriteOnly);
+            f.write((i.sql + QStringLiteral(";\n")).toUtf8());
+        }
+        const QString csv = inst.tmp.path() + QStringLiteral("/informe%1.csv").arg(QLatin1String(i.codigo));
+        const QStringList lote = {QStringLiteral("ENTRADA"), QStringLiteral("ADMIN"), QStringLiteral("01"), QStringLiteral("masterkey"),
+                                  inst.location, QString(), QLatin1String(i.codigo), csv, QStringLiteral("CSV"), QStringLiteral("S")};
+        const QStringList isql = {QStringLiteral("-user"), QStringLiteral("SYSDBA"), QStringLiteral("-password"),
+                                  QStringLiteral("masterkey"), QStringLiteral("-ch"), QStringLiteral("ISO8859_1"),
+                                  QStringLiteral("-i"), script, base};
+        double programa = 0, baseline = 0;
+        // isql-fb first: its run also brings the database into the file cache for the program's.
+        for (int r = 0; r < rondas; ++r) {
+            baseline += corra(QStringLiteral("isql-fb"), isql);
+            programa += corra(velmora, lote);
+        }
+        programa /= rondas;
+        baseline /= rondas;
+        QFile f(csv);
+        f.open(QIODevice::ReadOnly);
+        int filas = -1;
+        while (!f.atEnd()) {
+            f.readLine();
+            ++filas;
+        }
+        std::printf("batch %s (%s), %d rows to CSV: program %.0f ms (start-up, query, file, exit), %.2f ms per 1,000 rows; "
+                    "isql-fb to /dev/null %.0f ms, %.2f ms per 1,000 rows; ratio %.2f; peak memory of this process %.0f MB\n",
+                    i.codigo, i.nombre, filas, programa, filas > 0 ? programa * 1000 / filas : 0.0, baseline,
+                    filas > 0 ? baseline * 1000 / filas : 0.0, razon(programa, baseline), pico_memoria_mb());
+        std::fflush(stdout);
     }
-    programa /= rondas;
-    baseline /= rondas;
-    QFile f(csv);
-    f.open(QIODevice::ReadOnly);
-    int filas = -1;
-    while (!f.atEnd()) {
-        f.readLine();
-        ++filas;
-    }
-    std::printf("batch 110 with warehouse detail, %d rows to CSV: program %.0f ms (start-up, query, file, exit); "
-                "isql-fb to /dev/null %.0f ms; ratio %.2f; peak memory of this process %.0f MB\n",
-                filas, programa, baseline, razon(programa, baseline), pico_memoria_mb());
     return 0;
 }

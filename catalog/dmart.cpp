@@ -97,16 +97,20 @@ DecisionExistencia DecisionExistencia::decida(const Entradas &e)
         return r;
     }
     if (e.cantidad > e.existencia) {
-        const QString base = QStringLiteral("la existencia del artículo ") + e.codigo +
-                             QStringLiteral(" es insuficiente en la bodega ") + e.bodega;
-        const QString cifras = QStringLiteral("Disponible: ") + miles2(e.existencia) + QStringLiteral(" Mov:") +
-                               miles2(e.cantidad);
+        // The texts are made only for the actions that show them.
+        const auto base = [&] {
+            return QStringLiteral("la existencia del artículo ") + e.codigo + QStringLiteral(" es insuficiente en la bodega ") +
+                   e.bodega;
+        };
+        const auto cifras = [&] {
+            return QStringLiteral("Disponible: ") + miles2(e.existencia) + QStringLiteral(" Mov:") + miles2(e.cantidad);
+        };
         if (e.accion == QLatin1String("AVISAR")) {
-            aviso(false, e.acceso ? base + QStringLiteral(". ") + cifras : base);
+            aviso(false, e.acceso ? base() + QStringLiteral(". ") + cifras() : base());
             return r;
         }
         if (e.accion == QLatin1String("AVISARG") || e.accion == QLatin1String("PROHIBIR")) {
-            aviso(true, e.acceso ? base + QLatin1Char('\r') + cifras : base);
+            aviso(true, e.acceso ? base() + QLatin1Char('\r') + cifras() : base());
             r.permitir = e.accion == QLatin1String("AVISARG");
             return r;
         }

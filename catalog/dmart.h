@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <memory>
 
 class FbQuery;
@@ -120,8 +121,28 @@ public:
 
     // The clock of the price rules (weekday and hour of price lists, today's alerts); tests fix it.
     std::function<QDateTime()> reloj = [] { return QDateTime::currentDateTime(); };
-    QDateTime ahora() const { return reloj(); }
-    QDate hoy() const { return reloj().date(); }
+    QDateTime ahora() const { return m_momento ? *m_momento : reloj(); }
+    QDate hoy() const { return ahora().date(); }
+    // While one lives, the rules read the clock once: the moment of the document whose lines
+    // they check (its lines' prices are those of one moment).
+    class MomentoDocumento
+    {
+    public:
+        explicit MomentoDocumento(TfdmArt &a) : m_a(a), m_fijo(!a.m_momento)
+        {
+            if (m_fijo) a.m_momento = a.reloj();
+        }
+        ~MomentoDocumento()
+        {
+            if (m_fijo) m_a.m_momento.reset();
+        }
+        MomentoDocumento(const MomentoDocumento &) = delete;
+        MomentoDocumento &operator=(const MomentoDocumento &) = delete;
+
+    private:
+        TfdmArt &m_a;
+        bool m_fijo;
+    };
 
     // Status-bar alert "RECORDAR: ..." (beep and yellow line); defaults to the status bar.
     std::function<void(const QString &)> alerta;
@@ -252,6 +273,7 @@ private:
 
     QVariantList fila(const QString &sql, const QVariantList &params);
     QList<QVariantList> filas(const QString &sql, const QVariantList &params);
+    std::optional<QDateTime> m_momento; // of the document a MomentoDocumento holds
 };
 
 extern TfdmArt *fdmart;

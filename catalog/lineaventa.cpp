@@ -486,6 +486,9 @@ void ReglasLineaVenta::precios_por_grupo()
     };
     for (const LineaVenta &x : lineas)
         if (!x.articulo.isEmpty() && x.cantidad != 0 && !x.anulada) sumas[clave(x)] += x.cantidad * x.factor;
+    // Every line priced at one moment of the document.
+    std::optional<TfdmArt::MomentoDocumento> momento;
+    if (fdmart) momento.emplace(*fdmart);
     for (LineaVenta &x : lineas) {
         if (x.articulo.isEmpty() || x.cantidad == 0 || x.anulada) continue;
         int lista = x.lista;

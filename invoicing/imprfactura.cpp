@@ -203,6 +203,19 @@ void ImprFactura::cargue(const QString &orden)
         if (articulo) ++renglon;
         m_renglon << (articulo ? renglon : 0);
     }
+    // Values the items read from a row, computed once: the printed rows' count on the rows the
+    // header and closing passes read, and the origin document on the first row of each run of one.
+    if (!m_filas.isEmpty()) {
+        m_filas.first()[QStringLiteral("FILAS_IMPRESION")] = int(m_filas.size());
+        m_filas.last()[QStringLiteral("FILAS_IMPRESION")] = int(m_filas.size());
+    }
+    QString anterior = QStringLiteral("0");
+    for (Fila &f : m_filas) {
+        const QString idori = txt(f, QStringLiteral("IDORI"));
+        f[QStringLiteral("IDORI_NUEVO")] = idori != anterior ? idori : QString();
+        anterior = idori.isEmpty() ? QStringLiteral("0") : idori;
+    }
+    m_fijos.clear();
     m_contables = lea(m_conn, QStringLiteral("SELECT * FROM IMPR_CONTABILIZACION(31, ?, 'A')"), {m_id});
     anulada = m_conn.scalar(QStringLiteral("SELECT FACT_ANULADO FROM FACTURAS WHERE FACT_ID = ?"), {m_id}).toString() == QLatin1String("S");
 }
@@ -695,9 +708,21 @@ Valor ImprFactura::valor_item(const ItemFactura &item, const QVariantMap &fila)
 
 Valor ImprFactura::encabezado(const QString &nombre, const ContextoImpresion &c)
 {
+    const QPair<QString, bool> clave(nombre, c.seccion == Seccion::Cierre);
+    if (const auto it = m_fijos.constFind(clave); it != m_fijos.constEnd()) return *it;
+    bool fijo = false;
+    Valor v = encabezado_de(nombre, c, fijo);
+    if (fijo) m_fijos.insert(clave, v);
+    return v;
+}
+
+Valor ImprFactura::encabezado_de(const QString &nombre, const ContextoImpresion &c, bool &fijo)
+{
     // The closing pass reads the last row, the header pass the first.
-    QVariantMap fila = c.seccion == Seccion::Cierre ? m_filas.value(m_filas.size() - 1) : m_filas.value(0);
-    fila[QStringLiteral("FILAS_IMPRESION")] = int(m_filas.size());
+    static const QVariantMap sin_filas{{QStringLiteral("FILAS_IMPRESION"), 0}};
+    const QVariantMap &fila = m_filas.isEmpty() ? sin_filas : c.seccion == Seccion::Cierre ? m_filas.last() : m_filas.first();
+    // Every value below but the shared page-dependent names is the same on each page.
+    fijo = true;
     if (nombre == QLatin1String("NOMBRE COPIA")) return o_nada(m_copia);
     if (nombre == QLatin1String("MENSAJE SEGUNDA IMPRESORA"))
         return segunda_impresora ? o_nada(facturas("MENSAJE PARA FACTURAS IMPRESAS EN LA SEGUNDA IMPRESORA")) : Valor::nada();
@@ -734,6 +759,7 @@ Valor ImprFactura::encabezado(const QString &nombre, const ContextoImpresion &c)
     const auto &t = items_encabezado();
     const auto it = t.constFind(nombre);
     if (it == t.constEnd()) {
+        fijo = false;
         if (auto v = ItemsComunes::valor(nombre, m_conn, 31, m_id, c.pagina)) return *v;
         return Valor::nada();
     }
@@ -766,7 +792,7 @@ Valor ImprFactura::cuotas(const QString &nombre)
 Valor ImprFactura::detalle(const QString &nombre, const ContextoImpresion &c)
 {
     if (c.fila < 0 || c.fila >= m_lineas) return Valor::nada();
-    QVariantMap fila = m_filas.at(c.fila);
+    const QVariantMap &fila = m_filas.at(c.fila);
     if (nombre == QLatin1String("NUMERO RENGLON")) {
         const int r = m_renglon.value(c.fila);
         return r > 0 ? Valor::txt(QString::number(r)) : Valor::nada();
@@ -819,10 +845,7 @@ Valor ImprFactura::detalle(const QString &nombre, const ContextoImpresion &c)
         if (!b.isNull() && !img.loadFromData(b.toByteArray(), "JPG")) img.loadFromData(b.toByteArray(), "BMP");
         return img.isNull() ? Valor::nada() : Valor::imagenDe(img);
     }
-    // Origin items print on the first row of each run of one origin document.
-    const QString idori = txt(fila, QStringLiteral("IDORI"));
-    const QString anterior = c.fila > 0 ? txt(m_filas.at(c.fila - 1), QStringLiteral("IDORI")) : QStringLiteral("0");
-    fila[QStringLiteral("IDORI_NUEVO")] = idori != (anterior.isEmpty() ? QStringLiteral("0") : anterior) ? idori : QString();
+    // Origin items print on the first row of each run of one origin document (IDORI_NUEVO).
     const auto &t = items_detalle();
     const auto it = t.constFind(nombre);
     return it == t.constEnd() ? Valor::nada() : valor_item(*it, fila);
@@ -888,8 +911,9 @@ bool ImprFactura::dibuje(ReportCanvas &canvas, const QString &prefijo_formato)
         return false;
     }
     m_copia = TrabajoImpresion::nombre_copia(m_conn, 31, m_id);
+    m_fijos.clear();
     MotorImpresion motor(*f, *this, opciones());
-    motor.imprima(canvas);
+    TrabajoImpresion::lectura(m_conn, [&] { motor.imprima(canvas); });
     m_paginas = motor.paginas();
     return true;
 }

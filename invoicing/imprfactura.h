@@ -167,6 +167,8 @@ protected:
     QString m_copia; // "NOMBRE COPIA" of the rendering
 
 private:
+    // A header item; fijo tells that its value is the same on every page (read once a print).
+    Valor encabezado_de(const QString &nombre, const ContextoImpresion &c, bool &fijo);
     Valor valor_item(const ItemFactura &item, const QVariantMap &fila);
     Valor cuotas(const QString &nombre);
     // Steps after the invoice's copies: certificates, raffle tickets, voucher, labels, orders.
@@ -179,4 +181,6 @@ private:
     Totales m_totales;
     int m_paginas = 0;
     int m_entrelinea = 0;
+    // Header values that do not change from page to page, by name and pass (closing or not).
+    QHash<QPair<QString, bool>, Valor> m_fijos;
 };

@@ -42,6 +42,12 @@ void ReportCanvas::setFont(const QString &name, double points, bool italic)
     m_fontName = name;
     m_fontSize = points > 0 ? points : 10;
     m_italic = italic;
+    m_metrics.reset();
+}
+
+bool ReportCanvas::fontIs(const QString &name, double points, bool italic) const
+{
+    return m_fontName == name && m_fontSize == (points > 0 ? points : 10) && m_italic == italic;
 }
 
 void ReportCanvas::setPen(double width, Qt::PenStyle style, const QColor &color)
@@ -53,14 +59,14 @@ void ReportCanvas::setPen(double width, Qt::PenStyle style, const QColor &color)
 
 double ReportCanvas::lineHeight() const
 {
-    QFontMetricsF fm(pixelFont(m_fontName, m_fontSize, m_italic, kMetricDpi));
-    return fm.height() / kMetricDpi;
+    if (!m_metrics) m_metrics.emplace(pixelFont(m_fontName, m_fontSize, m_italic, kMetricDpi));
+    return m_metrics->height() / kMetricDpi;
 }
 
 double ReportCanvas::textWidth(const QString &text) const
 {
-    QFontMetricsF fm(pixelFont(m_fontName, m_fontSize, m_italic, kMetricDpi));
-    return fm.horizontalAdvance(text) / kMetricDpi;
+    if (!m_metrics) m_metrics.emplace(pixelFont(m_fontName, m_fontSize, m_italic, kMetricDpi));
+    return m_metrics->horizontalAdvance(text) / kMetricDpi;
 }
 
 int ReportCanvas::linesLeft(double y) const
@@ -313,11 +319,17 @@ void RecordingCanvas::replay(const CanvasPage &page, QPainter &p, double dx, dou
     p.setFont(pixelFont(font, size, italic, dy));
     p.setPen(QPen(Qt::black, std::max(1.0, dx / 96.0)));
     p.setBrush(Qt::NoBrush);
+    std::optional<QFontMetricsF> metrics; // of the painter's font, built once after each change
+    auto fm = [&]() -> const QFontMetricsF & {
+        if (!metrics) metrics.emplace(p.font());
+        return *metrics;
+    };
     for (const CanvasOp &op : page.ops) {
         switch (op.kind) {
         case CanvasOp::Font:
             font = op.text, size = op.x1, italic = op.y1 != 0;
             p.setFont(pixelFont(font, size, italic, dy));
+            metrics.reset();
             break;
         case CanvasOp::Pen:
             p.setPen(QPen(op.color, std::max(1.0, op.x1 * dx / 96.0), Qt::PenStyle(int(op.y1))));
@@ -335,13 +347,11 @@ void RecordingCanvas::replay(const CanvasPage &page, QPainter &p, double dx, dou
             p.drawImage(QRectF(pt(op.x1, op.y1), pt(op.x2, op.y2)).normalized(), op.picture);
             break;
         case CanvasOp::TextLeft: {
-            const QFontMetricsF fm(p.font());
-            p.drawText(QPointF(op.x1 * dx, op.y1 * dy + fm.ascent()), op.text);
+            p.drawText(QPointF(op.x1 * dx, op.y1 * dy + fm().ascent()), op.text);
             break;
         }
         case CanvasOp::TextRight: {
-            const QFontMetricsF fm(p.font());
-            p.drawText(QPointF(op.x1 * dx - fm.horizontalAdvance(op.text), op.y1 * dy + fm.ascent()), op.text);
+            p.drawText(QPointF(op.x1 * dx - fm().horizontalAdvance(op.text), op.y1 * dy + fm().ascent()), op.text);
             break;
         }
         }
@@ -388,10 +398,14 @@ void PainterCanvas::begin()
     if (m_painter) return;
     m_painter = std::make_unique<QPainter>();
     m_painter->begin(m_device);
+    m_dpiX = m_device->logicalDpiX();
+    m_dpiY = m_device->logicalDpiY();
     m_painter->setRenderHint(QPainter::Antialiasing, false);
     m_pages = 1;
-    m_painter->setFont(pixelFont(m_fontName, m_fontSize, m_italic, m_device->logicalDpiY()));
-    m_painter->setPen(QPen(m_penColor, std::max(1.0, m_penWidth * m_device->logicalDpiX() / 96.0), m_penStyle));
+    m_painterFont.clear();
+    applyFont();
+    m_painter->setPen(QPen(m_penColor, std::max(1.0, m_penWidth * m_dpiX / 96.0), m_penStyle));
+    m_penSet = true;
 }
 
 bool PainterCanvas::ok() const
@@ -409,29 +423,49 @@ bool PainterCanvas::end()
 
 void PainterCanvas::setFont(const QString &name, double points, bool italic)
 {
+    if (m_painter && fontIs(name, points, italic)) return;
     ReportCanvas::setFont(name, points, italic);
     begin();
-    m_painter->setFont(pixelFont(m_fontName, m_fontSize, m_italic, m_device->logicalDpiY()));
+    applyFont();
+}
+
+void PainterCanvas::applyFont()
+{
+    const QString key = m_fontName + QLatin1Char('\x1f') + QString::number(m_fontSize) + (m_italic ? u'i' : u'r');
+    if (key == m_painterFont && m_current) return;
+    auto it = m_deviceFonts.find(key);
+    if (it == m_deviceFonts.end()) {
+        const QFont f = pixelFont(m_fontName, m_fontSize, m_italic, m_dpiY);
+        m_painter->setFont(f);
+        // Metrics of the painter's font as resolved for the device, as each text measured it.
+        it = m_deviceFonts.emplace(key, DeviceFont{f, QFontMetricsF(m_painter->font())}).first;
+    } else {
+        m_painter->setFont(it->second.font);
+    }
+    m_current = &it->second;
+    m_painterFont = key;
 }
 
 void PainterCanvas::setPen(double width, Qt::PenStyle style, const QColor &color)
 {
+    if (m_painter && m_penSet && width == m_penWidth && style == m_penStyle && color == m_penColor) return;
     ReportCanvas::setPen(width, style, color);
     begin();
-    m_painter->setPen(QPen(color, std::max(1.0, width * m_device->logicalDpiX() / 96.0), style));
+    m_painter->setPen(QPen(color, std::max(1.0, width * m_dpiX / 96.0), style));
+    m_penSet = true;
 }
 
 void PainterCanvas::line(double x1, double y1, double x2, double y2)
 {
     begin();
-    const double dx = m_device->logicalDpiX(), dy = m_device->logicalDpiY();
+    const double dx = m_dpiX, dy = m_dpiY;
     m_painter->drawLine(QPointF(x1 * dx, y1 * dy), QPointF(x2 * dx, y2 * dy));
 }
 
 void PainterCanvas::rectangle(double x1, double y1, double x2, double y2)
 {
     begin();
-    const double dx = m_device->logicalDpiX(), dy = m_device->logicalDpiY();
+    const double dx = m_dpiX, dy = m_dpiY;
     m_painter->setBrush(Qt::NoBrush);
     m_painter->drawRect(QRectF(QPointF(x1 * dx, y1 * dy), QPointF(x2 * dx, y2 * dy)).normalized());
 }
@@ -439,14 +473,14 @@ void PainterCanvas::rectangle(double x1, double y1, double x2, double y2)
 void PainterCanvas::fill(double x1, double y1, double x2, double y2)
 {
     begin();
-    const double dx = m_device->logicalDpiX(), dy = m_device->logicalDpiY();
+    const double dx = m_dpiX, dy = m_dpiY;
     fillSharp(*m_painter, QRectF(QPointF(x1 * dx, y1 * dy), QPointF(x2 * dx, y2 * dy)).normalized());
 }
 
 void PainterCanvas::image(const QRectF &t, const QImage &picture)
 {
     begin();
-    const double dx = m_device->logicalDpiX(), dy = m_device->logicalDpiY();
+    const double dx = m_dpiX, dy = m_dpiY;
     m_painter->drawImage(QRectF(QPointF(t.left() * dx, t.top() * dy), QPointF(t.right() * dx, t.bottom() * dy)).normalized(),
                          picture);
 }
@@ -454,16 +488,16 @@ void PainterCanvas::image(const QRectF &t, const QImage &picture)
 void PainterCanvas::textLeft(double x, double y, const QString &text)
 {
     begin();
-    const QFontMetricsF fm(m_painter->font());
-    m_painter->drawText(QPointF(x * m_device->logicalDpiX(), y * m_device->logicalDpiY() + fm.ascent()), text);
+    const QFontMetricsF &fm = m_current->metrics;
+    m_painter->drawText(QPointF(x * m_dpiX, y * m_dpiY + fm.ascent()), text);
 }
 
 void PainterCanvas::textRight(double x, double y, const QString &text)
 {
     begin();
-    const QFontMetricsF fm(m_painter->font());
+    const QFontMetricsF &fm = m_current->metrics;
     m_painter->drawText(
-        QPointF(x * m_device->logicalDpiX() - fm.horizontalAdvance(text), y * m_device->logicalDpiY() + fm.ascent()), text);
+        QPointF(x * m_dpiX - fm.horizontalAdvance(text), y * m_dpiY + fm.ascent()), text);
 }
 
 void PainterCanvas::newPage()
@@ -478,6 +512,8 @@ void PainterCanvas::draw(const QList<CanvasPage> &pages)
     for (int i = 0; i < pages.size(); ++i) {
         begin();
         if (i > 0) newPage();
-        RecordingCanvas::replay(pages.at(i), *m_painter, m_device->logicalDpiX(), m_device->logicalDpiY());
+        RecordingCanvas::replay(pages.at(i), *m_painter, m_dpiX, m_dpiY);
+        m_painterFont.clear(); // the replay set fonts and pens of its own
+        m_penSet = false;
     }
 }

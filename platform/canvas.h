@@ -8,13 +8,16 @@
 #include <QByteArray>
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QList>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <memory>
+#include <optional>
 
 class QPainter;
 class QPagedPaintDevice;
@@ -32,6 +35,9 @@ public:
     virtual void setFont(const QString &name, double points, bool italic = false);
     QString fontName() const { return m_fontName; }
     double fontSize() const { return m_fontSize; }
+    bool fontItalic() const { return m_italic; }
+    // True when the font in force is already this one (a caller may skip setting it again).
+    bool fontIs(const QString &name, double points, bool italic) const;
     // Pen width in device pixels as the layouts give it (drawn as width / 96 inch).
     virtual void setPen(double width, Qt::PenStyle style = Qt::SolidLine, const QColor &color = Qt::black);
 
@@ -61,6 +67,8 @@ protected:
     QString m_fontName = QStringLiteral("Arial");
     double m_fontSize = 10;
     bool m_italic = false;
+    // Metrics of the font in force, built on first use after each change.
+    mutable std::optional<QFontMetricsF> m_metrics;
     double m_penWidth = 1;
     Qt::PenStyle m_penStyle = Qt::SolidLine;
     QColor m_penColor = Qt::black;
@@ -164,8 +172,21 @@ public:
 
 private:
     void begin();
+    void applyFont();
     QPagedPaintDevice *m_device;
     std::unique_ptr<QPainter> m_painter;
+    // The painter's font and its metrics at the device's resolution, kept per font the print
+    // uses; m_painterFont names the one in force ("" when unknown).
+    struct DeviceFont
+    {
+        QFont font;
+        QFontMetricsF metrics;
+    };
+    std::map<QString, DeviceFont> m_deviceFonts; // nodes stay put: m_current points into it
+    QString m_painterFont;
+    const DeviceFont *m_current = nullptr;
     QSizeF m_size;
     int m_pages = 0;
+    double m_dpiX = 96, m_dpiY = 96; // the device's, read when the painter begins
+    bool m_penSet = false;           // the painter's pen is the canvas's
 };

@@ -596,13 +596,20 @@ void ClientDataSet::applyOne(FbTransaction &tra)
             whereKeys(m_keys, m_fields, r.orig, sql, params);
             m_conn->execute(sql, params);
         } else if (r.status == Inserted) {
-            QVariantMap values;
+            QStringList columns;
+            QVariantList values;
             for (int i = 0; i < m_fields.size(); ++i) {
                 if (m_fields[i].origin.isEmpty() || !r.cur[i].isValid()) continue;
-                values.insert(m_fields[i].origin, r.cur[i]);
+                // Two fields of one column: the later one's value, as a column map keeps it.
+                if (const qsizetype k = columns.indexOf(m_fields[i].origin); k >= 0) {
+                    values[k] = r.cur[i];
+                    continue;
+                }
+                columns.append(m_fields[i].origin);
+                values.append(r.cur[i]);
             }
             if (values.isEmpty()) continue;
-            m_conn->insert(m_updateTable, values);
+            m_conn->insert(m_updateTable, columns, values);
         }
     }
 }

@@ -1,4 +1,5 @@
 #include "platform/fbconnection.h"
+#include <vector>
 #include "platform/fbquery.h"
 #include "platform/fbstatementcache_p.h"
 #include "platform/fbstatus_p.h"
@@ -376,9 +377,21 @@ QList<QVariantMap> FbConnection::selectMaps(const QString &sql, const QVariantLi
     q.bindAll(params);
     q.open();
     QList<QVariantMap> out;
+    // Every row's map is a copy of one map of the column names (a copy compares no keys); its
+    // values are then set in key order, each from the last column of its name.
+    QVariantMap plantilla;
+    for (int i = 0; i < q.columnCount(); ++i) plantilla.insert(q.column(i).name, QVariant());
+    std::vector<int> columna;
+    columna.reserve(size_t(plantilla.size()));
+    for (auto it = plantilla.cbegin(); it != plantilla.cend(); ++it) {
+        int i = q.columnCount() - 1;
+        while (i > 0 && q.column(i).name != it.key()) --i;
+        columna.push_back(i);
+    }
     while (q.next()) {
-        QVariantMap m;
-        for (int i = 0; i < q.columnCount(); ++i) m.insert(q.column(i).name, q.value(i));
+        QVariantMap m = plantilla;
+        size_t k = 0;
+        for (auto it = m.begin(); it != m.end(); ++it, ++k) it.value() = q.value(columna[k]);
         out << m;
     }
     q.close();
@@ -398,7 +411,15 @@ QString FbConnection::insertSql(const QString &table, const QStringList &columns
 
 int FbConnection::insert(const QString &table, const QVariantMap &values)
 {
-    return execute(insertSql(table, values.keys()), values.values());
+    return insert(table, values.keys(), values.values());
+}
+
+int FbConnection::insert(const QString &table, const QStringList &columns, const QVariantList &values)
+{
+    const QString clave = table + QLatin1Char('\x1f') + columns.join(QLatin1Char('\x1f'));
+    auto it = m_insertTexts.constFind(clave);
+    if (it == m_insertTexts.constEnd()) it = m_insertTexts.insert(clave, insertSql(table, columns));
+    return execute(*it, values);
 }
 
 QStringList FbConnection::columns(const QString &table)

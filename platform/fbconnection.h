@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
+#include <QHash>
 #include <QList>
 #include <functional>
 #include <memory>
@@ -77,6 +78,9 @@ public:
     QList<QVariantMap> selectMaps(const QString &sql, const QVariantList &params = {});
     // INSERT of the map's values (column -> value) into the table; returns the affected rows.
     int insert(const QString &table, const QVariantMap &values);
+    // INSERT of the values, by position, into those columns of the table; the statement's text
+    // is built and its names checked once per table and column set while the connection lives.
+    int insert(const QString &table, const QStringList &columns, const QVariantList &values);
     // The INSERT text for these columns, one bound parameter each, in their order.
     static QString insertSql(const QString &table, const QStringList &columns);
     // The table's (or view's) columns in their order; empty when it does not exist.
@@ -106,6 +110,7 @@ private:
     friend class FbTransaction;
     Firebird::ITransaction *keptRead();
     std::unique_ptr<FbStatementCache> m_statements;
+    QHash<QString, QString> m_insertTexts; // table and columns -> INSERT text
     QString m_name;
     QString m_database;
     QString m_user;

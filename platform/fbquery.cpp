@@ -7,6 +7,7 @@
 
 #include <ibase.h>
 #include <QDateTime>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -305,13 +306,13 @@ struct FbQuery::Impl
         const QString malos = Digitado::no_permitidos(s, false);
         if (!malos.isEmpty()) throw DbError(Digitado::mensaje_no_permitidos(malos));
         if (blob) return;
-        const unsigned declared = inMeta->getType(&st, i) & ~1u;
+        const unsigned declared = prep->inType[i];
         if (declared != SQL_VARYING && declared != SQL_TEXT) return;
-        const unsigned cs = inMeta->getCharSet(&st, i);
+        const unsigned cs = prep->inCharSet[i];
         if (cs == 3 || cs == 4) return; // multi-byte columns: the engine counts characters
         qsizetype n = latin1.size();
         while (n > 0 && latin1.at(n - 1) == ' ') --n; // trailing blanks may be cut
-        const unsigned largo = inMeta->getLength(&st, i);
+        const unsigned largo = prep->inLength[i];
         if (n <= qsizetype(largo)) return;
         const QString nombre = names.value(int(i));
         const QString inicio = s.left(20) + (s.size() > 20 ? QStringLiteral("…") : QString());
@@ -322,28 +323,47 @@ struct FbQuery::Impl
                           .arg(largo));
     }
 
+    // Input messages are shaped by the bound values: each parameter takes the type of its value
+    // and the server converts it to what the statement needs. The shape of a run (type, length,
+    // character set, scale per parameter) is worked out first; the message built for the last
+    // run of the statement serves again when the shape is the same, as it is for a statement run
+    // once per row. A text's room is the declared text's length (or the next power of two), so
+    // texts of other lengths keep the shape.
+    static constexpr unsigned kDeja = ~0u; // a shape field left as the statement declares it
+
+    static unsigned room(unsigned size, unsigned declared, unsigned declaredLength)
+    {
+        if (declared == SQL_VARYING || declared == SQL_TEXT) return std::max({1u, size, declaredLength});
+        unsigned r = 32;
+        while (r < size) r *= 2;
+        return r;
+    }
+
     void buildInput(FbThrow &st, IMessageMetadata *&meta, std::vector<unsigned char> &buf, const QStringList &names)
     {
-        unsigned n = inMeta->getCount(&st);
+        FbPrepared &pr = *prep;
+        const unsigned n = pr.paramCount;
         if (n == 0) { meta = nullptr; return; }
-        IMetadataBuilder *b = inMeta->getBuilder(&st);
-        struct R { IMetadataBuilder *b; ~R() { b->release(); } } rb{b};
         std::vector<QByteArray> texts(n);
+        std::vector<unsigned> shape(4 * n, kDeja);
+        auto set = [&](unsigned i, unsigned type, unsigned length = kDeja, unsigned cs = kDeja, unsigned scale = kDeja) {
+            shape[4 * i] = type, shape[4 * i + 1] = length, shape[4 * i + 2] = cs, shape[4 * i + 3] = scale;
+        };
         for (unsigned i = 0; i < n; ++i) {
             const QVariant &v = params.value(int(i));
-            unsigned declared = inMeta->getType(&st, i) & ~1u;
+            const unsigned declared = pr.inType[i];
             if (!v.isValid() || v.isNull()) {
-                b->setType(&st, i, declared | 1);
+                set(i, declared | 1);
                 continue;
             }
             if (declared == SQL_BLOB) {
                 if (v.typeId() != QMetaType::QByteArray) checkText(st, i, v.toString(), QByteArray(), true, names);
-                b->setType(&st, i, SQL_BLOB | 1);
+                set(i, SQL_BLOB | 1);
                 continue;
             }
             switch (v.typeId()) {
             case QMetaType::Bool:
-                if (declared == SQL_BOOLEAN) { b->setType(&st, i, SQL_BOOLEAN | 1); break; }
+                if (declared == SQL_BOOLEAN) { set(i, SQL_BOOLEAN | 1); break; }
                 [[fallthrough]];
             case QMetaType::Int:
             case QMetaType::UInt:
@@ -351,33 +371,24 @@ struct FbQuery::Impl
             case QMetaType::ULongLong:
             case QMetaType::Short:
             case QMetaType::UShort:
-                b->setType(&st, i, SQL_INT64 | 1);
-                b->setLength(&st, i, 8);
-                b->setScale(&st, i, 0);
+                set(i, SQL_INT64 | 1, 8, kDeja, 0);
                 break;
             case QMetaType::Double:
             case QMetaType::Float:
-                b->setType(&st, i, SQL_DOUBLE | 1);
-                b->setLength(&st, i, 8);
-                b->setScale(&st, i, 0);
+                set(i, SQL_DOUBLE | 1, 8, kDeja, 0);
                 break;
             case QMetaType::QDate:
-                b->setType(&st, i, SQL_TYPE_DATE | 1);
-                b->setLength(&st, i, 4);
+                set(i, SQL_TYPE_DATE | 1, 4);
                 break;
             case QMetaType::QTime:
-                b->setType(&st, i, SQL_TYPE_TIME | 1);
-                b->setLength(&st, i, 4);
+                set(i, SQL_TYPE_TIME | 1, 4);
                 break;
             case QMetaType::QDateTime:
-                b->setType(&st, i, SQL_TIMESTAMP | 1);
-                b->setLength(&st, i, 8);
+                set(i, SQL_TIMESTAMP | 1, 8);
                 break;
             case QMetaType::QByteArray:
                 texts[i] = v.toByteArray();
-                b->setType(&st, i, SQL_VARYING | 1);
-                b->setLength(&st, i, std::max<unsigned>(1, unsigned(texts[i].size())));
-                b->setCharSet(&st, i, 1);
+                set(i, SQL_VARYING | 1, room(unsigned(texts[i].size()), declared, pr.inLength[i]), 1);
                 break;
             default: {
                 QString s = v.toString();
@@ -386,29 +397,48 @@ struct FbQuery::Impl
                     QDate d = parseDateText(s);
                     if (d.isValid()) {
                         params[int(i)] = declared == SQL_TYPE_DATE ? QVariant(d) : QVariant(QDateTime(d, QTime(0, 0)));
-                        b->setType(&st, i, declared | 1);
-                        b->setLength(&st, i, declared == SQL_TYPE_DATE ? 4 : 8);
+                        set(i, declared | 1, declared == SQL_TYPE_DATE ? 4 : 8);
                         break;
                     }
                 }
                 texts[i] = s.toLatin1();
                 checkText(st, i, s, texts[i], false, names);
-                b->setType(&st, i, SQL_VARYING | 1);
-                b->setLength(&st, i, std::max<unsigned>(1, unsigned(texts[i].size())));
-                b->setCharSet(&st, i, 21); // ISO8859_1
+                set(i, SQL_VARYING | 1, room(unsigned(texts[i].size()), declared, pr.inLength[i]), 21); // ISO8859_1
                 break;
             }
             }
         }
-        meta = b->getMetadata(&st);
-        buf.assign(meta->getMessageLength(&st), 0);
+        if (!pr.inBuilt || shape != pr.inShape) {
+            IMetadataBuilder *b = inMeta->getBuilder(&st);
+            struct R { IMetadataBuilder *b; ~R() { b->release(); } } rb{b};
+            for (unsigned i = 0; i < n; ++i) {
+                b->setType(&st, i, shape[4 * i]);
+                if (shape[4 * i + 1] != kDeja) b->setLength(&st, i, shape[4 * i + 1]);
+                if (shape[4 * i + 2] != kDeja) b->setCharSet(&st, i, shape[4 * i + 2]);
+                if (shape[4 * i + 3] != kDeja) b->setScale(&st, i, int(shape[4 * i + 3]));
+            }
+            IMessageMetadata *built = b->getMetadata(&st);
+            if (pr.inBuilt) pr.inBuilt->release();
+            pr.inBuilt = built;
+            pr.inShape = std::move(shape);
+            pr.inOffset.resize(n);
+            pr.inNullOffset.resize(n);
+            for (unsigned i = 0; i < n; ++i) {
+                pr.inOffset[i] = built->getOffset(&st, i);
+                pr.inNullOffset[i] = built->getNullOffset(&st, i);
+            }
+            pr.inMessageLength = built->getMessageLength(&st);
+        }
+        meta = pr.inBuilt;
+        meta->addRef(); // the caller releases its reference
+        buf.assign(pr.inMessageLength, 0);
         for (unsigned i = 0; i < n; ++i) {
             const QVariant &v = params.value(int(i));
-            short *nul = reinterpret_cast<short *>(buf.data() + meta->getNullOffset(&st, i));
-            unsigned char *p = buf.data() + meta->getOffset(&st, i);
+            short *nul = reinterpret_cast<short *>(buf.data() + pr.inNullOffset[i]);
+            unsigned char *p = buf.data() + pr.inOffset[i];
             if (!v.isValid() || v.isNull()) { *nul = -1; continue; }
             *nul = 0;
-            unsigned t = meta->getType(&st, i) & ~1u;
+            const unsigned t = pr.inShape[4 * i] & ~1u;
             switch (t) {
             case SQL_BOOLEAN: *p = v.toBool() ? 1 : 0; break;
             case SQL_INT64: { ISC_INT64 x = v.toLongLong(); std::memcpy(p, &x, 8); break; }
@@ -512,6 +542,11 @@ void FbQuery::prepare(const QString &sql)
             }
             p->messageLength = p->outMeta->getMessageLength(&st);
             p->paramCount = p->inMeta->getCount(&st);
+            for (unsigned i = 0; i < p->paramCount; ++i) {
+                p->inType.push_back(p->inMeta->getType(&st, i) & ~1u);
+                p->inLength.push_back(p->inMeta->getLength(&st, i));
+                p->inCharSet.push_back(p->inMeta->getCharSet(&st, i));
+            }
         });
         if (names.size() != int(p->paramCount)) {
             names.clear();
@@ -722,6 +757,7 @@ QVariant fbMessageValue(const FbColumn &c, const unsigned char *msg, FbConnectio
 
 void FbPrepared::free()
 {
+    if (inBuilt) { inBuilt->release(); inBuilt = nullptr; }
     if (outMeta) { outMeta->release(); outMeta = nullptr; }
     if (inMeta) { inMeta->release(); inMeta = nullptr; }
     if (stmt) {

@@ -10,6 +10,7 @@
 #include <QVector>
 #include <list>
 #include <memory>
+#include <vector>
 
 namespace Firebird {
 class IStatement;
@@ -28,6 +29,16 @@ struct FbPrepared
     unsigned messageLength = 0;
     unsigned paramCount = 0;
     quint64 generation = 0;
+    // The input parameters as the statement declares them (type without the null bit, length,
+    // character set), read once at prepare.
+    std::vector<unsigned> inType, inLength, inCharSet;
+    // The input message built for the last run and the shape it was built for (type, length,
+    // character set and scale per parameter), with its offsets: a run whose values have the same
+    // shape uses it as it is.
+    Firebird::IMessageMetadata *inBuilt = nullptr;
+    std::vector<unsigned> inShape;
+    std::vector<unsigned> inOffset, inNullOffset;
+    unsigned inMessageLength = 0;
 
     void free(); // frees the statement and its metadata
 };

@@ -88,6 +88,16 @@ bool isZero(const QString &r)
 double Rounding::round(double value, int decimals, Half half)
 {
     if (!std::isfinite(value)) return value;
+    // A value already at the decimals (a column read from the database, a sum of such) of at
+    // most 15 digits: its 15 significant digits are that decimal, which comes back unchanged, as
+    // the double nearest to it (one correctly rounded division).
+    if (decimals >= 0 && decimals <= 15) {
+        static constexpr double potencias[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const double p = potencias[decimals];
+        const double s = value * p;
+        if (std::fabs(s) < 1e15 && s == std::trunc(s)) return s == 0 ? 0.0 : s / p;
+    }
     QString kept;
     int intDigits = 0;
     roundDigits(value, decimals, half, kept, intDigits);

@@ -21,20 +21,70 @@ double MotorImpresion::escala(double pulgadas, int unidades)
 
 int MotorImpresion::decimales(const QString &formato)
 {
-    static const QRegularExpression entero(QStringLiteral("^[+-]?\\d{1,9}$"));
-    if (!entero.match(formato).hasMatch()) return 2;
+    // An optional sign and one to nine digits; anything else prints two decimals.
+    qsizetype i = formato.startsWith(QLatin1Char('+')) || formato.startsWith(QLatin1Char('-')) ? 1 : 0;
+    const qsizetype cifras = formato.size() - i;
+    if (cifras < 1 || cifras > 9) return 2;
+    for (; i < formato.size(); ++i)
+        if (formato.at(i) < QLatin1Char('0') || formato.at(i) > QLatin1Char('9')) return 2;
     return std::clamp(formato.toInt(), 0, 10);
 }
+
+namespace {
+// A plain decimal text ("-1234.5", "12.5000") of at most 15 significant digits and at most d
+// decimals after its trailing zeros: the rounding leaves it as it is, and its digits print as
+// they stand. Gives the integer digits without leading zeros and the decimals padded to d.
+bool decimal_exacto(QStringView t, int d, QString &entero, QString &fraccion, bool &negativo)
+{
+    qsizetype i = 0;
+    negativo = false;
+    if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) negativo = t[i++] == u'-';
+    const qsizetype ini = i;
+    while (i < t.size() && t[i] >= u'0' && t[i] <= u'9') ++i;
+    QStringView e = t.mid(ini, i - ini), f;
+    if (i < t.size() && t[i] == u'.') {
+        const qsizetype fi = ++i;
+        while (i < t.size() && t[i] >= u'0' && t[i] <= u'9') ++i;
+        f = t.mid(fi, i - fi);
+    }
+    if (i != t.size() || (e.isEmpty() && f.isEmpty())) return false;
+    while (!f.isEmpty() && f.back() == u'0') f.chop(1);
+    if (f.size() > d) return false;
+    while (e.size() > 1 && e.front() == u'0') e = e.mid(1);
+    if (e.isEmpty()) e = u"0";
+    const qsizetype significativas = (e == u"0" ? 0 : e.size()) + f.size();
+    if (significativas > 15) return false;
+    entero = e.toString();
+    fraccion = f.toString() + QString(d - f.size(), QLatin1Char('0'));
+    return true;
+}
+} // namespace
 
 QString MotorImpresion::numero(const QString &valor, const QString &formato, Valor::Tipo tipo)
 {
     const int d = decimales(formato);
+    QString entero, fraccion;
+    bool negativo = false;
+    if (tipo != Valor::Porcentaje && decimal_exacto(QStringView(valor).trimmed(), d, entero, fraccion, negativo)) {
+        // Thousands grouped with commas and a point before the decimals, as the US locale prints.
+        QString n;
+        n.reserve(entero.size() + entero.size() / 3 + fraccion.size() + 3);
+        for (qsizetype k = 0; k < entero.size(); ++k) {
+            if (k > 0 && (entero.size() - k) % 3 == 0) n += QLatin1Char(',');
+            n += entero.at(k);
+        }
+        if (d > 0) n += QLatin1Char('.') + fraccion;
+        const bool cifra = std::any_of(n.cbegin(), n.cend(), [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); });
+        const QString signo = negativo && cifra ? QStringLiteral("-") : QString();
+        return tipo == Valor::Moneda ? signo + QLatin1Char('$') + n : signo + n;
+    }
     // Half away from zero at the printed decimals, on the decimal value.
     const double v = Rounding::round(valor.trimmed().toDouble(), d, Rounding::Half::AwayFromZero);
     if (tipo == Valor::Porcentaje) return QString::number(v, 'f', d) + QLatin1Char('%');
     static const QLocale us(QLocale::English, QLocale::UnitedStates);
     const QString n = us.toString(std::fabs(v), 'f', d);
-    const QString signo = v < 0 && n.contains(QRegularExpression(QStringLiteral("[1-9]"))) ? QStringLiteral("-") : QString();
+    const bool cifra = std::any_of(n.cbegin(), n.cend(), [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); });
+    const QString signo = v < 0 && cifra ? QStringLiteral("-") : QString();
     if (tipo == Valor::Moneda) return signo + QLatin1Char('$') + n;
     return signo + n;
 }
@@ -87,7 +137,7 @@ bool MotorImpresion::pasa(const QString &liquida, int pasada) const
     return pasada == 0 ? !cierre : cierre;
 }
 
-QList<const DatoFormato *> MotorImpresion::datos_ordenados() const
+QList<const DatoFormato *> MotorImpresion::ordene_datos() const
 {
     QList<const DatoFormato *> out;
     for (const DatoFormato &d : m_f.datos) out.append(&d);
@@ -96,14 +146,14 @@ QList<const DatoFormato *> MotorImpresion::datos_ordenados() const
     return out;
 }
 
-void MotorImpresion::fuente(const QString &font, const std::optional<int> &size)
+void MotorImpresion::fuente(const QString &font, const std::optional<int> &size, bool forzar)
 {
     QString nombre = font.isEmpty() ? m_f.font : font;
     if (nombre.isEmpty()) nombre = QStringLiteral("Arial");
     const int tam = size && *size > 0 ? *size : m_f.fsize.value_or(10);
     m_fuente = nombre;
     m_tamano = tam > 0 ? tam : 10;
-    m_c->setFont(m_fuente, m_tamano, false);
+    if (forzar || !m_c->fontIs(m_fuente, m_tamano, false)) m_c->setFont(m_fuente, m_tamano, false);
 }
 
 void MotorImpresion::imprima(ReportCanvas &canvas)
@@ -114,7 +164,8 @@ void MotorImpresion::imprima(ReportCanvas &canvas)
     m_pagina = 1;
     m_linea = 0;
     m_filasImpresas = 0;
-    fuente(QString(), std::nullopt);
+    m_ordenados = ordene_datos();
+    fuente(QString(), std::nullopt, true);
     for (Seccion s : m_o.secciones) {
         m_ctx = ContextoImpresion();
         m_ctx.seccion = s;

@@ -175,9 +175,13 @@ private:
     void nueva_pagina();
     void pasan(int lineas);
     void pasan_memo();
-    void fuente(const QString &font, const std::optional<int> &size);
+    // Sets the item's font on the canvas, only when it is not the one in force (forzar: always).
+    void fuente(const QString &font, const std::optional<int> &size, bool forzar = false);
     bool pasa(const QString &liquida, int pasada) const;
-    QList<const DatoFormato *> datos_ordenados() const;
+    // The layout's items in drawing order, worked out once a print.
+    const QList<const DatoFormato *> &datos_ordenados() const { return m_ordenados; }
+    QList<const DatoFormato *> ordene_datos() const;
+    QList<const DatoFormato *> m_ordenados;
 
     const Formato &m_f;
     VocabularioDocumento &m_v;

@@ -41,7 +41,7 @@ TrabajoImpresion::Resultado TrabajoImpresion::imprima()
     }
     if (preparar) preparar(s);
     MotorImpresion motor(f, m_vocabulario, opciones);
-    const auto r = s.ejecute([&](ReportCanvas &c) { motor.imprima(c); });
+    const auto r = s.ejecute([&](ReportCanvas &c) { lectura(m_conn, [&] { motor.imprima(c); }); });
     m_paginas = s.paginas();
     if (r == SistemaReporte::Cancelado) return Cancelado;
     if (r == SistemaReporte::Fallo) {
@@ -63,6 +63,12 @@ std::function<void()> TrabajoImpresion::contador_copias(FbConnection &conn, cons
         conn.execute(QStringLiteral("EXECUTE PROCEDURE INCREMENTE_NROCOPIA (?, ?)"), {tipo, id});
         tra.commit();
     };
+}
+
+void TrabajoImpresion::lectura(FbConnection &conn, const std::function<void()> &dibujo)
+{
+    FbTransaction t(conn, FbTransaction::ReadScope);
+    dibujo();
 }
 
 QString TrabajoImpresion::nombre_copia(FbConnection &conn, int tipo, qint64 id)

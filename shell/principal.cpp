@@ -112,6 +112,9 @@ Tprincipal::Resultado Tprincipal::arranque()
         dm.Velmora.setUser(codigo_usuario);
         dm.Velmora.setPassword(clave_bd);
         dm.Velmora.connect();
+        // The start's reads of each database in one transaction of its own: every transaction
+        // start and end writes pages, synchronously with forced writes on.
+        FbTransaction lectura(dm.Velmora, FbTransaction::ReadScope);
 
         dm.cargue_configuracion();
 
@@ -124,6 +127,8 @@ Tprincipal::Resultado Tprincipal::arranque()
         dm.ConGeneral.setUser(codigo_usuario);
         dm.ConGeneral.setPassword(clave_bd);
         dm.ConGeneral.connect();
+        // The user's last connection and the reads of the general database in one write.
+        FbTransaction general(dm.ConGeneral);
         dm.ConGeneral.execute(QStringLiteral("UPDATE USUARIO SET FECCON = ? WHERE USUA_COD = ?"),
                               {QDate::currentDate(), codigo_usuario});
 
@@ -145,6 +150,7 @@ Tprincipal::Resultado Tprincipal::arranque()
             encabezado_compania = comp[4].toString();
             logo_compania = comp[5].toByteArray();
         }
+        general.commit();
 
         dm.duracion_busqueda = texto_a_entero(dm.configuracion(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"),
                                                                QStringLiteral("DURACION DE LAS BUSQUEDAS"))) * 1000;

@@ -93,6 +93,8 @@ CREATE TABLE AUTORIZACIONES (
 
 CREATE INDEX IX_FACTURAS_NIT ON FACTURAS (TERC_NIT);
 CREATE INDEX IX_FACTURAS_FECHA ON FACTURAS (FACT_FECHA);
+-- The invoices of a sales order (the order consults and the missing-goods check).
+CREATE INDEX IX_FACTURAS_PEDIDO ON FACTURAS (FACT_PEDIDO);
 CREATE GENERATOR GEN_FACTURAS;
 
 -- Invoice lines: unit price and discount, the line's taxes and its total with them (FADE_TOTAL).

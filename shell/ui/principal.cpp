@@ -246,13 +246,18 @@ void Tfprincipal::aplique_colores()
 {
     const QColor principalColor = color_numero(fdm ? fdm->color_principal : QString(), QColor(0x2e, 0x5c, 0x8a));
     const QColor finalColor = color_numero(fdm ? fdm->color_ventana : QString(), QColor(0xd6, 0xe4, 0xf0));
+    const bool inactiva = fdm && fdm->estado_barra() == Tfdm::EstadoBarra::Inactiva;
+    // Each style sheet set makes Qt polish the panels again: set only when the colours change.
+    const QString clave = principalColor.name() + finalColor.name() + (inactiva ? u'i' : u'a');
+    if (clave == m_colores) return;
+    m_colores = clave;
     m_top->setStyleSheet(QStringLiteral("QFrame#panel_superior {") + degradado(principalColor, finalColor, false) +
                          QStringLiteral("}"));
     m_left->setStyleSheet(QStringLiteral("QFrame#panel_botones {") + degradado(finalColor, principalColor, true) +
                           QStringLiteral("}"));
     statusBar()->setStyleSheet(QStringLiteral("QStatusBar {") + degradado(principalColor, finalColor, false) +
                                QStringLiteral("} QStatusBar QLabel#revision { color: white; background: transparent; }"));
-    if (fdm && fdm->estado_barra() == Tfdm::EstadoBarra::Inactiva)
+    if (inactiva)
         m_estado->setStyleSheet(QStringLiteral("QLabel#estado { background: skyblue; padding: 2px 6px; }"));
 }
 

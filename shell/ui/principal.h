@@ -80,6 +80,7 @@ private:
     void construya_menus();
     void construya_botones(class QHBoxLayout *superior);
     void aplique_colores();
+    QString m_colores; // the colours the panels were last styled with
     void accion_nombrada(const QString &nombre);
     void ajuste_ventana_menu();
     void termine(int codigo);

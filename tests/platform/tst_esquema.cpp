@@ -157,6 +157,77 @@ private slots:
                  qPrintable(plan));
         QVERIFY2(!plan.contains(QLatin1String("PK_BARRAS_ARTICULO")), qPrintable(plan));
     }
+
+    // Other lookups run once per row or per line (line checks, receivables aging, an order's
+    // invoice, a payment's document, the negotiated cost): each reads the few rows of its key
+    // through that key's index and sorts them, never walking another index in its order.
+    void perRowLookupPlans_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("indice");
+        QTest::newRow("article alert") << QStringLiteral(
+            "SELECT FIRST 1 ARAL_MENSAJE FROM ARTICULO_ALERTAS WHERE ARTI_COD = ? AND ARAL_FECHAINI <= ? "
+            "AND ARAL_FECHAFIN >= ? ORDER BY ARAL_ID + 0") << QStringLiteral("IX_ARTICULO_ALERTAS");
+        QTest::newRow("customer document") << QStringLiteral(
+            "SELECT FIRST 1 MVCL_PREFIJO FROM MOVIMIENTO_CLIENTES WHERE MVCL_TIPODOC = ? AND MVCL_IDDOC = ? "
+            "AND MVCL_TIPOREF = ? AND MVCL_IDREF = ? ORDER BY MVCL_ID + 0") << QStringLiteral("IX_MVCL_DOC");
+        QTest::newRow("order's invoice") << QStringLiteral(
+            "SELECT FIRST 1 LEFT(F.PREF_PRE || F.FACT_NUMERO, 12) FROM FACTURAS F WHERE F.FACT_PEDIDO = CAST(? AS VARCHAR(20)) "
+            "AND COALESCE(F.FACT_ANULADO, 'N') = 'N' ORDER BY F.FACT_ID + 0") << QStringLiteral("IX_FACTURAS_PEDIDO");
+        QTest::newRow("supplier document") << QStringLiteral(
+            "SELECT FIRST 1 MOPR_IDDOC FROM MOVIMIENTO_PROVEEDOR WHERE MOPR_TIPODOC = ? AND PREF_PRE = ? "
+            "AND MOPR_NUMERO = ? ORDER BY MOPR_ID + 0") << QStringLiteral("IX_MOVPROV_NUM");
+        QTest::newRow("negotiated cost") << QStringLiteral(
+            "SELECT FIRST 1 C.CACO_FECHA FROM CAMBIO_COSTOS_DET D JOIN CAMBIO_COSTO C ON C.CACO_ID = D.CACO_ID + 0 "
+            "WHERE D.ARTI_COD = ? AND C.CACO_ID <> 0 AND C.CACO_ANULADO = 'N' AND C.CACO_FECHA <= ? "
+            "ORDER BY C.CACO_FECHA DESC, C.CACO_ID DESC, D.CACO_ITEM DESC") << QStringLiteral("IX_CAMBIO_COSTOS_DET_ARTI");
+    }
+    void perRowLookupPlans()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, indice);
+        TestEnv env(0);
+        FbConnection c;
+        c.setDatabase(env.companyDb());
+        c.setUser(QStringLiteral("SYSDBA"));
+        c.connect();
+        FbTransaction t(c, FbTransaction::ReadScope);
+        FbQuery q(c);
+        q.prepare(sql);
+        const QString plan = q.plan();
+        QVERIFY2(plan.contains(QLatin1String("PLAN SORT")), qPrintable(plan));
+        QVERIFY2(plan.contains(QLatin1String("INDEX (") + indice), qPrintable(plan));
+        QVERIFY2(!plan.contains(QLatin1String(" ORDER ")), qPrintable(plan));
+        QVERIFY2(!plan.contains(QLatin1String("NATURAL")), qPrintable(plan));
+    }
+
+    // The procedures hold those lookups as the plans above were taken of.
+    void perRowLookupsInProcedures_data()
+    {
+        QTest::addColumn<QString>("procedimiento");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("line check") << QStringLiteral("VALIDE_ARTICULO_LINEA") << QStringLiteral("ORDER BY ARAL_ID + 0");
+        QTest::newRow("aging") << QStringLiteral("CARTERA_CLIENTE_BASE") << QStringLiteral("ORDER BY MVCL_ID + 0");
+        QTest::newRow("order consult") << QStringLiteral("DOCVTA_X_CLIENTE") << QStringLiteral("ORDER BY F.FACT_ID + 0");
+        QTest::newRow("payment") << QStringLiteral("BUSCA_ID_DOC_CXPAGAR_BASE") << QStringLiteral("ORDER BY MOPR_ID + 0");
+        QTest::newRow("cost") << QStringLiteral("COSTO_NEG_PROMEDIO_Y_ULTIMO") << QStringLiteral("C.CACO_ID = D.CACO_ID + 0");
+    }
+    void perRowLookupsInProcedures()
+    {
+        QFETCH(QString, procedimiento);
+        QFETCH(QString, texto);
+        TestEnv env(0);
+        FbConnection c;
+        c.setDatabase(env.companyDb());
+        c.setUser(QStringLiteral("SYSDBA"));
+        c.connect();
+        const QString fuente = c.scalar(QStringLiteral("SELECT CAST(RDB$PROCEDURE_SOURCE AS BLOB SUB_TYPE TEXT) FROM RDB$PROCEDURES "
+                                                       "WHERE RDB$PROCEDURE_NAME = ?"),
+                                        {procedimiento})
+                                   .toString();
+        QVERIFY2(!fuente.isEmpty(), qPrintable(procedimiento));
+        QVERIFY2(fuente.contains(texto), qPrintable(procedimiento));
+    }
 };
 
 QTEST_GUILESS_MAIN(TstEsquema)

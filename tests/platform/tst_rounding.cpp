@@ -66,6 +66,32 @@ private slots:
         QVERIFY(std::isnan(Rounding::round(std::nan(""), 2, Half::Up)));
         QVERIFY(std::isinf(Rounding::round(INFINITY, 2, Half::Up)));
     }
+
+    // Values already at the decimals (stored amounts, their sums and products) round to the
+    // double of their decimal digits, as the digit rule gives them, across magnitudes.
+    void valuesAtTheirDecimals()
+    {
+        quint64 x = 88172645463325252ull; // a fixed xorshift sequence
+        auto siguiente = [&] {
+            x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+            return x;
+        };
+        for (int i = 0; i < 20000; ++i) {
+            const int d = int(siguiente() % 7);
+            const qint64 techo = qint64(1) << (siguiente() % 50 + 1);
+            const qint64 k = qint64(siguiente() % quint64(techo)) - techo / 2;
+            const double v = i % 3 == 2 ? (k / std::pow(10.0, d)) * 3 : k / std::pow(10.0, d);
+            for (const Half h : {Half::Up, Half::AwayFromZero, Half::Even}) {
+                const QString t = Rounding::digits(v, d, h);
+                double esperado = t.toDouble();
+                if (v < 0) esperado = -esperado;
+                if (esperado == 0) esperado = 0.0;
+                const double r = Rounding::round(v, d, h);
+                if (r != esperado || std::signbit(r) != std::signbit(esperado))
+                    QFAIL(qPrintable(QStringLiteral("%1 at %2: %3, digits %4").arg(v, 0, 'g', 17).arg(d).arg(r, 0, 'g', 17).arg(t)));
+            }
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TstRounding)

@@ -351,6 +351,18 @@ private slots:
         QTest::newRow("half up") << "1.005" << "2" << int(Valor::Numero) << "1.01";
         QTest::newRow("percentage") << "1234.5" << "1" << int(Valor::Porcentaje) << "1234.5%";
         QTest::newRow("2.5 means 2") << "1" << "2.5" << int(Valor::Numero) << "1.00";
+        // Texts printed from their own digits (already at the printed decimals) and the ones
+        // that go through the rounding print alike.
+        QTest::newRow("row's four decimals") << "1234567.5000" << "2" << int(Valor::Numero) << "1,234,567.50";
+        QTest::newRow("blanks, sign and leading zeros") << " +0012.5 " << "2" << int(Valor::Numero) << "12.50";
+        QTest::newRow("no integer digits") << ".5" << "1" << int(Valor::Numero) << "0.5";
+        QTest::newRow("negative zero") << "-0.0000" << "2" << int(Valor::Moneda) << "$0.00";
+        QTest::newRow("negative below the decimals") << "-0.001" << "2" << int(Valor::Numero) << "0.00";
+        QTest::newRow("three digits") << "-999" << "0" << int(Valor::Numero) << "-999";
+        QTest::newRow("four digits") << "1000" << "0" << int(Valor::Numero) << "1,000";
+        QTest::newRow("sixteen digits: fifteen kept") << "1234567890123456" << "0" << int(Valor::Numero) << "1,234,567,890,123,460";
+        QTest::newRow("exponent") << "1e3" << "2" << int(Valor::Numero) << "1,000.00";
+        QTest::newRow("not a number") << "abc" << "2" << int(Valor::Numero) << "0.00";
     }
     void numberFormats()
     {
