@@ -101,7 +101,10 @@ void CatalogoGrilla::descarte_sin_clave(int filaActual)
     const int col = m_ds->fieldIndex(m_clave);
     for (int r = m_ds->recordCount() - 1; r >= 0; --r) {
         if (r == filaActual) continue;
-        if (m_ds->rowStatus(r) == ClientDataSet::Inserted && m_ds->rowValue(r, col).toString().trimmed().isEmpty()) {
+        if (m_ds->rowStatus(r) != ClientDataSet::Inserted) continue;
+        bool vacia = m_ds->rowValue(r, col).toString().trimmed().isEmpty();
+        for (const QString &c : m_descarte) vacia = vacia || m_ds->rowValue(r, m_ds->fieldIndex(c)).toString().trimmed().isEmpty();
+        if (vacia) {
             m_ds->setRecNo(r);
             m_ds->remove();
         }

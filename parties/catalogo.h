@@ -46,6 +46,8 @@ public:
     void requeridos(const QStringList &campos) { m_requeridos = campos; }
     // Columns that identify a row in memory when the key alone does not (a subgroup's group).
     void indice(const QStringList &campos);
+    // Further columns without which a new row is dropped like one without its key.
+    void descarte_sin(const QStringList &campos) { m_descarte = campos; }
     // F2's checks without the write: the row in edit posted, keyless new rows dropped, the
     // required columns; false (said) keeps the changes.
     bool revise();
@@ -62,4 +64,5 @@ private:
     QStringList m_requeridos;
     QStringList m_libres;
     QStringList m_indice;
+    QStringList m_descarte;
 };
