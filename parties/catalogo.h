@@ -66,3 +66,29 @@ private:
     QStringList m_indice;
     QStringList m_descarte;
 };
+
+// Two catalog grids as master and detail (groups and their subgroups, lists and their
+// articles): a new detail row takes the master row's link columns, and one apply writes both,
+// the detail's own checks first.
+class CatalogoMaestroDetalle : public QObject
+{
+    Q_OBJECT
+public:
+    // `enlace` names the columns the detail shares with its master.
+    CatalogoMaestroDetalle(CatalogoGrilla *maestro, CatalogoGrilla *detalle, const QStringList &enlace,
+                           QObject *parent = nullptr);
+    CatalogoGrilla &maestro() { return *m_maestro; }
+    CatalogoGrilla &detalle() { return *m_detalle; }
+    void lea();
+    // The master row's value of the first link column (empty without a current row).
+    QString actual() const;
+    void nuevo_detalle();
+    // F2: true when every change of both was written.
+    bool grabe();
+    void cancele();
+
+private:
+    CatalogoGrilla *m_maestro, *m_detalle;
+    QStringList m_enlace;
+};
+
