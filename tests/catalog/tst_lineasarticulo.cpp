@@ -5,12 +5,17 @@
 
 #include "tests/support/entorno.h"
 #include "catalog/lineasarticulo.h"
+#include "catalog/docsarti.h"
 #include "catalog/listart.h"
 #include "catalog/ui/lineasarticulo.h"
 #include "catalog/ui/listart.h"
 #include "parties/catalogo.h"
 #include "platform/clientdataset.h"
 #include "platform/dbgrid.h"
+#include "shell/documentosadjuntos.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <QLineEdit>
 #include <QtTest>
@@ -220,6 +225,51 @@ private slots:
         QCOMPARE(fdm->Velmora.select("SELECT L.LIAR_ID, L.LIAR_NOMBRE, D.ARTI_COD FROM LISTA_ARTICULOS L JOIN LISTA_ARTICULOS_DET D "
                                      "ON D.LIAR_ID = L.LIAR_ID"),
                  (QList<QVariantList>{{7, "SIETE", "A000001"}}));
+    }
+
+    void articleDocuments()
+    {
+        const QString archivo = e.env->root() + "/ficha.pdf";
+        QFile f(archivo);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4 ficha\n%%EOF\n");
+        f.close();
+        for (const char *titulo : {"FICHA TECNICA", "CERTIFICADO", "GARANTIA"}) {
+            fdm->articulo_precios = QStringLiteral("A000002");
+            NuevoDocumentoAdjunto n(DocsArticulo::definicion());
+            QVERIFY(fdm->articulo_precios.isEmpty());
+            QVERIFY(n.cargue(archivo));
+            QVERIFY(n.grabe(QLatin1String(titulo)));
+        }
+        QCOMPARE(fdm->Velmora.select("SELECT ARDO_ITEM, ARDO_NOMBRE FROM ARTICULO_DOCUMENTOS WHERE ARTI_COD = 'A000002' ORDER BY 1"),
+                 (QList<QVariantList>{{1, "FICHA TECNICA"}, {2, "CERTIFICADO"}, {3, "GARANTIA"}}));
+        fdm->articulo_precios = QStringLiteral("A000002");
+        {
+            DocumentosAdjuntos d(DocsArticulo::definicion());
+            d.lea();
+            QCOMPARE(d.ds().recordCount(), 3);
+            // Moving through the three leaves one copy, the current row's.
+            for (int i = 0; i < 3; ++i) {
+                d.ds().setRecNo(i);
+                QVERIFY(!d.muestre().isEmpty());
+                QCOMPARE(QDir(e.env->appDir()).entryList({"pdfA000002*.pdf"}, QDir::Files), QStringList{QStringLiteral("pdfA000002%1.pdf").arg(i + 1)});
+            }
+            // Deleting needs right 1 of "FACTURACION" and asks with the title.
+            e.dialogs->answers = {DialogService::Yes};
+            QVERIFY(d.borre());
+            QCOMPARE(e.dialogs->shown.last().text, QStringLiteral("Desea borrar definitivamente el documento GARANTIA?"));
+            QCOMPARE(fdm->Velmora.scalar("SELECT COUNT(*) FROM ARTICULO_DOCUMENTOS WHERE ARTI_COD = 'A000002'").toInt(), 2);
+        }
+        QCOMPARE(QDir(e.env->appDir()).entryList({"pdfA000002*.pdf"}, QDir::Files), QStringList());
+        // A title longer than the column is refused, never cut: the row waits with its file.
+        fdm->articulo_precios = QStringLiteral("A000002");
+        NuevoDocumentoAdjunto n(DocsArticulo::definicion());
+        QVERIFY(n.cargue(archivo));
+        e.limpie_dialogos();
+        QVERIFY(!n.grabe(QString(256, QLatin1Char('X'))));
+        QCOMPARE(e.dialogs->texts().size(), 1);
+        QVERIFY(n.grabe(QStringLiteral("MANUAL")));
+        QCOMPARE(fdm->Velmora.scalar("SELECT ARDO_ITEM FROM ARTICULO_DOCUMENTOS WHERE ARDO_NOMBRE = 'MANUAL'").toInt(), 3); // after the highest left
     }
 
     void oneArticleToSeveralLists()
