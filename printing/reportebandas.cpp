@@ -406,7 +406,11 @@ void ReporteBandas::dibuje_cruce(ReportCanvas &c, const QList<QVariantMap> &fila
     const double lh = c.lineHeight();
     // Lines left for rows: the first page also holds the title band.
     const double cabecera = lh * 2 + 0.1;
-    const double primera = margen + lh * (1 + subtitulos.size()) + 0.1 + cabecera;
+    c.setFont(fuente, tamano + 5);
+    double primera = margen + c.lineHeight() + 0.1 + cabecera;
+    c.setFont(fuente, tamano + 1);
+    primera += c.lineHeight() * subtitulos.size();
+    c.setFont(fuente, tamano);
     const int por_primera = std::max(1, int((abajo - primera) / lh));
     const int por_otra = std::max(1, int((abajo - margen - cabecera) / lh));
     const int lineas = int(r.filas.size()) + 1; // and the total line
@@ -453,11 +457,11 @@ void ReporteBandas::dibuje_cruce(ReportCanvas &c, const QList<QVariantMap> &fila
     };
     c.setFont(fuente, tamano + 5);
     c.textLeft(izq, y, texto(titulo));
-    y += lh;
+    y += c.lineHeight();
     c.setFont(fuente, tamano + 1);
     for (const QString &s : subtitulos) {
         c.textLeft(izq, y, texto(s));
-        y += lh;
+        y += c.lineHeight();
     }
     y += 0.1;
     cabeceras();
