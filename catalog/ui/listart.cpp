@@ -181,7 +181,8 @@ Tflistart::Tflistart(TListart *l, QWidget *parent)
 
     connect(m_grilla->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { filtre(); });
     connect(m_modelo, &QAbstractItemModel::modelReset, this, [this] { filtre(); });
-    resize(700, 370);
+    setFixedSize(700, 370);
+    setProperty("tamano_fijo", true);
     setProperty("margen_alto", 140);
     setProperty("margen_ancho", 135);
     filtre();

@@ -8,7 +8,9 @@
 #include "stock/consecut.h"
 #include "stock/ui/consecut.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QPushButton>
 #include <QTableView>
 #include <QtTest>
 
@@ -53,6 +55,34 @@ private slots:
         QCOMPARE(prefijos(t1, "ZZ1") + prefijos(t2, "ZZ2"), 2);
         QCOMPARE(prefijos(t1, "ZZ9"), 0);
         QVERIFY(e.dialogs->texts().isEmpty());
+    }
+
+    void typedInTheGrid()
+    {
+        e.limpie_dialogos();
+        auto *w = new TFConsecut;
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QTableView *g = w->grilla();
+        const int antes = g->model()->rowCount();
+        w->findChild<QPushButton *>("insertar")->click();
+        QCOMPARE(g->model()->rowCount(), antes + 1);
+        QCOMPARE(g->currentIndex().row(), antes);
+        g->setCurrentIndex(g->model()->index(antes, 1));
+        QTest::keyClick(g, 'A');
+        QTest::keyClicks(QApplication::focusWidget(), "J02");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(g->model()->rowCount(), antes + 1);
+        g->setCurrentIndex(g->model()->index(antes, 2));
+        QTest::keyClick(g, Qt::Key_1, Qt::NoModifier);
+        QTest::keyClicks(QApplication::focusWidget(), "2ab34");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(g->model()->index(antes, 1).data().toString(), QStringLiteral("AJ02"));
+        QTRY_COMPARE(g->model()->index(antes, 2).data().toString(), QStringLiteral("1234")); // letters cannot be typed
+        QTest::keyClick(w, Qt::Key_F2);
+        QCOMPARE(prefijos(w->tipo(), "AJ02"), 1);
+        QVERIFY(e.dialogs->texts().isEmpty());
+        delete w;
     }
 
     void duplicateKeepsTheWindow()
