@@ -70,8 +70,7 @@ TGrupinve::TGrupinve(QObject *parent) : QObject(parent)
                                      {{t("SUBG_DIAIVA"), t("N")}, {t("SUBG_ACUMPTOS"), t("S")}, {t("SUBG_VALEX"), t("S")}}, this);
     m_subgrupos->indice({t("GRUP_COD"), t("SUBG_COD")});
     m_subgrupos->requeridos({t("SUBG_NOM")});
-    m_subgrupos->al_nuevo = [this](ClientDataSet &ds) { ds.setValue(t("GRUP_COD"), grupo_actual()); };
-    m_grupos->ds().addDetail(&m_subgrupos->ds(), {t("GRUP_COD")}, {t("GRUP_COD")});
+    m_md = new CatalogoMaestroDetalle(m_grupos, m_subgrupos, {t("GRUP_COD")}, this);
     m_grupos->despues_grabar = [](const QString &actual) { TReplicaCatalogo::replique(t("G"), actual); };
 
     m_listas = new ClientDataSet(this, &fdm->Velmora);
@@ -87,33 +86,27 @@ TGrupinve::TGrupinve(QObject *parent) : QObject(parent)
 
 void TGrupinve::lea()
 {
-    m_grupos->lea();
-    m_subgrupos->lea();
+    m_md->lea();
 }
 
 QString TGrupinve::grupo_actual() const
 {
-    ClientDataSet &g = m_grupos->ds();
-    if (!g.active() || g.isEmpty() || g.recNo() < 0) return {};
-    return g.text(t("GRUP_COD")).trimmed();
+    return m_md->actual();
 }
 
 void TGrupinve::nuevo_subgrupo()
 {
-    m_subgrupos->nuevo();
+    m_md->nuevo_detalle();
 }
 
 bool TGrupinve::grabe()
 {
-    // The subgroups' own checks first: their rows are written with the groups.
-    if (!m_subgrupos->revise()) return false;
-    return m_grupos->grabe();
+    return m_md->grabe();
 }
 
 void TGrupinve::cancele()
 {
-    m_subgrupos->cancele();
-    m_grupos->cancele();
+    m_md->cancele();
 }
 
 bool TGrupinve::abra_listas()

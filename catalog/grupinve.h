@@ -8,6 +8,7 @@
 #include <functional>
 
 class CatalogoGrilla;
+class CatalogoMaestroDetalle;
 class ClientDataSet;
 
 class TGrupinve : public QObject
@@ -49,6 +50,7 @@ public:
 
 private:
     CatalogoGrilla *m_grupos, *m_subgrupos;
+    CatalogoMaestroDetalle *m_md;
     ClientDataSet *m_listas;
     QString m_grupoListas;
 };

@@ -86,7 +86,7 @@ void DemoCatalogo::llenar(FbConnection &conn, int articulos)
                                 "PVAR_UNIDAD, PVAR_FACTOR) VALUES (?, ?, ?, ?, ?, ?, ?)"));
     mov.prepare(QStringLiteral("INSERT INTO MOVIMIENTO_ARTICULO (ARTI_COD, BODE_COD, LOTE_NRO, LOTE_VENCE, MVAR_FECHA, "
                                "MVAR_TIPODOC, MVAR_IDREF, MVAR_ITEM, MVAR_CANT, MVAR_COSTO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    alert.prepare(QStringLiteral("INSERT INTO ARTICULO_ALERTAS (ARTI_COD, ARAL_MENSAJE, ARAL_FECHAINI, ARAL_FECHAFIN) VALUES (?, ?, ?, ?)"));
+    alert.prepare(QStringLiteral("INSERT INTO ARTICULO_ALERTAS (ARTI_COD, ARTI_ITEM, ARAL_MENSAJE, ARAL_FECHAINI, ARAL_FECHAFIN) VALUES (?, 1, ?, ?, ?)"));
     arbo.prepare(QStringLiteral("INSERT INTO ARTICULO_BODEGA (ARTI_COD, BODE_COD, SUCU_ID, ARBO_MINIMO, ARBO_MAXIMO) VALUES (?, ?, ?, ?, ?)"));
 
     const QDate base(2025, 1, 2);

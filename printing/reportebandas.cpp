@@ -1,6 +1,7 @@
 #include "printing/reportebandas.h"
 
 #include "platform/canvas.h"
+#include "platform/pivote.h"
 #include "printing/motorimpresion.h"
 
 #include <QDate>
@@ -43,6 +44,25 @@ ReporteBandas ReporteBandas::desde_objeto(const QJsonObject &o)
         col.suma = c.value(QLatin1String("suma")).toBool();
         col.memo = c.value(QLatin1String("memo")).toBool();
         r.columnas << col;
+    }
+    r.horizontal = o.value(QLatin1String("horizontal")).toBool();
+    const QJsonObject cruce = o.value(QLatin1String("cruce")).toObject();
+    if (!cruce.isEmpty()) {
+        r.cruce.filas = cruce.value(QLatin1String("filas")).toString();
+        r.cruce.columnas = cruce.value(QLatin1String("columnas")).toString();
+        r.cruce.titulo_filas = cruce.value(QLatin1String("titulo_filas")).toString();
+        r.cruce.decimales = cruce.value(QLatin1String("decimales")).toInt(0);
+        r.cruce.ancho_filas = cruce.value(QLatin1String("ancho_filas")).toDouble(2.5);
+        r.cruce.ancho_celda = cruce.value(QLatin1String("ancho_celda")).toDouble(0.75);
+        for (const auto &cv : cruce.value(QLatin1String("celdas")).toArray()) {
+            ColumnaBanda col;
+            col.campo = cv.toObject().value(QLatin1String("campo")).toString();
+            col.titulo = cv.toObject().value(QLatin1String("titulo")).toString(col.campo);
+            col.ancho = r.cruce.ancho_celda;
+            col.derecha = true;
+            col.decimales = r.cruce.decimales;
+            r.cruce.celdas << col;
+        }
     }
     const QJsonObject textos = o.value(QLatin1String("textos")).toObject();
     for (auto it = textos.begin(); it != textos.end(); ++it) r.textos.insert(it.key(), it.value().toString());
@@ -212,6 +232,11 @@ int ReporteBandas::dibuje_partes(ReportCanvas &c, const QList<Parte> &partes)
 
 void ReporteBandas::dibuje(ReportCanvas &c, const QList<QVariantMap> &filas, Continuacion *cont) const
 {
+    if (cruce.activo()) {
+        dibuje_cruce(c, filas);
+        if (cont) cont->pagina = m_paginas;
+        return;
+    }
     const double izq = margen, abajo = c.pageHeight() - margen;
     double y = cont && cont->y > 0 ? cont->y : margen;
     int pagina = cont ? cont->pagina : 1;
@@ -362,5 +387,116 @@ void ReporteBandas::dibuje(ReportCanvas &c, const QList<QVariantMap> &filas, Con
     c.textLeft(izq, y, QStringLiteral("Impreso: ") + QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
     pie_pagina();
     if (cont) cont->pagina = pagina;
+    m_paginas = pagina;
+}
+
+void ReporteBandas::dibuje_cruce(ReportCanvas &c, const QList<QVariantMap> &filas) const
+{
+    Pivote p;
+    p.cargue(filas);
+    Pivote::Diseno d;
+    d.filas = {Pivote::Eje{cruce.filas}};
+    d.columnas = {Pivote::Eje{cruce.columnas}};
+    for (const ColumnaBanda &m : cruce.celdas) d.medidas << Pivote::Medida{m.campo};
+    const Pivote::Resultado r = p.calcule(d);
+    const int nm = int(cruce.celdas.size());
+    const double izq = margen, abajo = c.pageHeight() - margen - 0.25, ac = cruce.ancho_celda;
+    const double grupo = ac * nm;
+    c.setFont(fuente, tamano);
+    const double lh = c.lineHeight();
+    // Lines left for rows: the first page also holds the title band.
+    const double cabecera = lh * 2 + 0.1;
+    c.setFont(fuente, tamano + 5);
+    double primera = margen + c.lineHeight() + 0.1 + cabecera;
+    c.setFont(fuente, tamano + 1);
+    primera += c.lineHeight() * subtitulos.size();
+    c.setFont(fuente, tamano);
+    const int por_primera = std::max(1, int((abajo - primera) / lh));
+    const int por_otra = std::max(1, int((abajo - margen - cabecera) / lh));
+    const int lineas = int(r.filas.size()) + 1; // and the total line
+    const int total_paginas = lineas <= por_primera ? 1 : 1 + (lineas - por_primera + por_otra - 1) / por_otra;
+    int pagina = 1;
+    double y = margen;
+    const QString impreso = QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral("  ") +
+                            QTime::currentTime().toString(QStringLiteral("HH:mm"));
+    auto pie_pagina = [&] {
+        c.setFont(fuente, tamano - 1);
+        c.textLeft(izq, c.pageHeight() - margen, impreso);
+        c.textRight(c.pageWidth() - margen, c.pageHeight() - margen, QStringLiteral("Página %1 de %2").arg(pagina).arg(total_paginas));
+    };
+    // A text cut to the width it has, so neighbouring cells never overlap.
+    auto corte = [&](const QString &t, double ancho) {
+        if (c.textWidth(t) <= ancho) return t;
+        QString s = t;
+        while (!s.isEmpty() && c.textWidth(s + QStringLiteral("…")) > ancho) s.chop(1);
+        return s + QStringLiteral("…");
+    };
+    const double derecha = izq + cruce.ancho_filas + grupo * (r.columnas.size() + 1);
+    auto cabeceras = [&] {
+        c.setFont(fuente, tamano, false);
+        double x = izq + cruce.ancho_filas;
+        QStringList claves;
+        for (const QStringList &k : r.columnas) claves << k.value(0);
+        claves << QStringLiteral("Total");
+        for (const QString &k : std::as_const(claves)) {
+            c.textLeft(x + 0.03, y, corte(k, grupo - 0.06));
+            x += grupo;
+        }
+        y += lh;
+        if (!cruce.titulo_filas.isEmpty()) c.textLeft(izq, y, texto(cruce.titulo_filas));
+        x = izq + cruce.ancho_filas;
+        for (int k = 0; k < claves.size(); ++k)
+            for (const ColumnaBanda &m : cruce.celdas) {
+                c.textRight(x + ac - 0.05, y, corte(texto(m.titulo), ac - 0.08));
+                x += ac;
+            }
+        y += lh;
+        c.setPen(1);
+        c.line(izq, y, derecha, y);
+        y += 0.1;
+    };
+    c.setFont(fuente, tamano + 5);
+    c.textLeft(izq, y, texto(titulo));
+    y += c.lineHeight();
+    c.setFont(fuente, tamano + 1);
+    for (const QString &s : subtitulos) {
+        c.textLeft(izq, y, texto(s));
+        y += c.lineHeight();
+    }
+    y += 0.1;
+    cabeceras();
+    // An empty cell draws nothing.
+    auto celda = [&](double x, double v) {
+        if (v != 0) c.textRight(x + ac - 0.05, y, valor(v, cruce.decimales));
+    };
+    auto linea = [&](const QString &rotulo, const std::function<double(int, int)> &valor_celda, const QVector<double> &totales) {
+        if (y + lh > abajo) {
+            pie_pagina();
+            c.newPage();
+            ++pagina;
+            y = margen;
+            cabeceras();
+        }
+        c.setFont(fuente, tamano);
+        c.textLeft(izq, y, corte(rotulo, cruce.ancho_filas - 0.05));
+        double x = izq + cruce.ancho_filas;
+        for (int k = 0; k < r.columnas.size(); ++k)
+            for (int m = 0; m < nm; ++m) {
+                celda(x, valor_celda(k, m));
+                x += ac;
+            }
+        for (int m = 0; m < nm; ++m) {
+            celda(x, totales.value(m));
+            x += ac;
+        }
+        y += lh;
+    };
+    for (int i = 0; i < r.filas.size(); ++i)
+        linea(r.filas[i].value(0), [&](int k, int m) { return r.celda(i, k, m); }, r.total_filas.value(i));
+    c.setPen(1);
+    c.line(izq, y, derecha, y);
+    y += 0.03;
+    linea(QStringLiteral("Total"), [&](int k, int m) { return r.total_columnas.value(k).value(m); }, r.total);
+    pie_pagina();
     m_paginas = pagina;
 }

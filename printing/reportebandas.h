@@ -16,6 +16,14 @@
 // Named texts ("textos": {"TitleText": "Kardex detallado"}) appear as {TitleText} in the titles,
 // subtitles and column headers; a run may set them.
 //
+// A cross-table page ("cruce") draws, in place of the detail band, one line per value of the row
+// field and one group of cells per value of the column field, each cell the sum of a measure:
+//   "cruce": {"filas": "NOMBRE", "columnas": "NOMBOD", "titulo_filas": "Artículo",
+//             "celdas": [{"campo": "FALTANTE", "titulo": "Falt."}], "decimales": 0,
+//             "ancho_filas": 2.6, "ancho_celda": 0.75}
+// with a total column group and a total line; its page footer reads "Página n de m", the date
+// and the time. "horizontal": true asks for a landscape sheet.
+//
 // A report project (our own format, one JSON file) holds named reports, each with its pages:
 //   {"reportes": [{"nombre": "Existencias", "paginas": [{"nombre": "Existencias.Page1", ...page}]}]}
 
@@ -47,6 +55,15 @@ struct BandaGrupo
     QString pie;        // footer text before the sums, may be empty (then no footer)
 };
 
+struct CruceBandas
+{
+    QString filas, columnas, titulo_filas;
+    QList<ColumnaBanda> celdas; // measures: field and title
+    int decimales = 0;
+    double ancho_filas = 2.5, ancho_celda = 0.75;
+    bool activo() const { return !filas.isEmpty() && !columnas.isEmpty() && !celdas.isEmpty(); }
+};
+
 class ReporteBandas
 {
 public:
@@ -62,6 +79,8 @@ public:
     QHash<QString, QString> parametros;
     QHash<QString, QString> textos;
     double margen = 0.5; // inches on every side
+    CruceBandas cruce;
+    bool horizontal = false;
 
     static ReporteBandas desde_json(const QByteArray &json, QString *error = nullptr);
     static ReporteBandas desde_objeto(const class QJsonObject &o);
@@ -99,6 +118,7 @@ private:
         bool ultima = true;
     };
     void dibuje(ReportCanvas &c, const QList<QVariantMap> &filas, Continuacion *cont) const;
+    void dibuje_cruce(ReportCanvas &c, const QList<QVariantMap> &filas) const;
     mutable int m_paginas = 0;
     QString texto_fila(const QString &plantilla, const QVariantMap &fila) const;
 };

@@ -328,9 +328,9 @@ QList<QPair<QString, QString>> TComposicion::candidatos_equivalencia() const
     const QString c = m_comp->text(t("ARPR_COMP")).trimmed();
     if (c.isEmpty()) return l;
     FbConnection::guarded([&] {
-        for (const QVariantList &f : fdm->Velmora.select(t("SELECT E.AREQ_COD, A.ARTI_DES FROM ARTICULO_EQUIVALENCIA E JOIN "
-                                                           "ARTICULO A ON A.ARTI_COD = E.AREQ_COD WHERE E.ARTI_COD = ? "
-                                                           "ORDER BY E.AREQ_COD"),
+        for (const QVariantList &f : fdm->Velmora.select(t("SELECT E.AREQ_EQUIVALE, A.ARTI_DES FROM ARTICULO_EQUIVALENCIA E JOIN "
+                                                           "ARTICULO A ON A.ARTI_COD = E.AREQ_EQUIVALE WHERE E.ARTI_COD = ? "
+                                                           "ORDER BY E.AREQ_ITEM"),
                                                          {c}))
             l.append({f.value(0).toString().trimmed(), f.value(1).toString().trimmed()});
     });

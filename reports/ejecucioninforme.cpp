@@ -268,6 +268,7 @@ TEjecucionInforme::Fin TEjecucionInforme::imprima(FbQuery &q, QVariantList prime
                               {QStringLiteral("Adobe Acrobat (PDF)"), QStringLiteral("*.pdf")},
                               {QStringLiteral("Web Page (HTML)"), QStringLiteral("*.htm")},
                               {QStringLiteral("Rich Text Format (RTF)"), QStringLiteral("*.rtf")}};
+    sistema.horizontal = pagina->horizontal;
     if (lote() && formato == QLatin1String("PDF")) {
         sistema.mostrar_configuracion = false;
         sistema.destino_predeterminado = SistemaReporte::Archivo;

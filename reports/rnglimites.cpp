@@ -1,4 +1,6 @@
 #include "reports/rnglimites.h"
+#include "platform/fbconnection.h"
+#include "shell/dm.h"
 
 namespace {
 const QString kZZZ = QStringLiteral("zzz"), kCero = QStringLiteral("0");
@@ -77,4 +79,66 @@ ControlesRango RangoLimites::controles() const
     c.nombreXls = QStringLiteral("Libro de Microsoft Excel 97-2003 (*.xls)");
     c.switches = {{QStringLiteral("cktodos"), QStringLiteral("Incluir todos los artículos "), false}};
     return c;
+}
+
+Rango RangoMinymax::grupos(const EstadoRango &e)
+{
+    if (e.grpIni.vacio() && e.grpFin.vacio()) return {kCero, QStringLiteral("zz"), false};
+    return {e.grpIni.clave, e.grpFin.clave, true};
+}
+
+Sentencia RangoMinymax::sentencia(const EstadoRango &e) const
+{
+    const Rango g = grupos(e);
+    Sentencia s;
+    s.agregue(QStringLiteral("select * from existencias_minymax("));
+    s.valor(e.fecha);
+    for (const QString &v : {kCero, QStringLiteral("zz"), g.desde, g.hasta, QStringLiteral("C"), QStringLiteral("N")}) {
+        s.agregue(QStringLiteral(", "));
+        s.valor(v);
+    }
+    s.agregue(QStringLiteral(")"));
+    return s;
+}
+
+QString RangoMinymax::titulo(const EstadoRango &e) const
+{
+    const Rango g = grupos(e);
+    return QStringLiteral("Mínimos y máximos, Grupos: ") + g.desde + QStringLiteral("...") + g.hasta + QStringLiteral(" a:") +
+           fechaCorta(e.fecha);
+}
+
+EleccionInforme RangoMinymax::informe(const EstadoRango &) const
+{
+    EleccionInforme r;
+    r.informe = QStringLiteral("minymax");
+    return r;
+}
+
+QList<QPair<QString, QString>> RangoMinymax::columnas() const
+{
+    QList<QPair<QString, QString>> c;
+    for (const char *f : {"CODIGO", "NOMBRE", "UNIDAD", "CODGRUPO", "NOMGRUPO", "CODSUBG", "NOMSUBG", "CODMARC", "NOMMARC", "CODBOD",
+                          "NOMBOD", "CANT", "MINIMO", "MAXIMO", "FALTANTE", "EXCEDENTE"})
+        c.append({QLatin1String(f), QLatin1String(f)});
+    return c;
+}
+
+ControlesRango RangoMinymax::controles() const
+{
+    ControlesRango c;
+    c.articulos = c.subgrupos = c.marcas = c.bodegas = c.corte = c.agencia = c.fabricantes = false;
+    c.alto = 160;
+    c.ancho = 300;
+    return c;
+}
+
+QList<QPair<QString, QString>> RangoMinymax::lista_grupos()
+{
+    QList<QPair<QString, QString>> r;
+    FbConnection::guarded([&] {
+        for (const QVariantList &f : fdm->Velmora.select(QStringLiteral("SELECT GRUP_COD, GRUP_NOM FROM GRUPO ORDER BY GRUP_COD")))
+            r.append({f.value(0).toString().trimmed(), f.value(1).toString().trimmed()});
+    });
+    return r;
 }

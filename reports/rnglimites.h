@@ -24,3 +24,23 @@ public:
 private:
     bool m_maximos;
 };
+
+// "Min y Max": the shortages and surpluses per warehouse of the groups of the box "Rango de
+// grupos" (both empty: every group; otherwise the two codes as chosen, an empty one matching
+// none), on EXISTENCIAS_MINYMAX, drawn as the cross table "minymax".
+class RangoMinymax : public TRangoInforme
+{
+public:
+    QString clase() const override { return QStringLiteral("Tfminymax"); }
+    QString caption() const override { return QStringLiteral("Rango de grupos"); }
+    QString nombreArchivo() const override { return QStringLiteral("minymax"); }
+    Sentencia sentencia(const EstadoRango &e) const override;
+    QString titulo(const EstadoRango &e) const override;
+    EleccionInforme informe(const EstadoRango &e) const override;
+    QList<QPair<QString, QString>> columnas() const override;
+    ControlesRango controles() const override;
+    // The group range: "0" to "zz" when neither box has a group, else the two codes.
+    static Rango grupos(const EstadoRango &e);
+    // The groups the boxes offer: code and name.
+    static QList<QPair<QString, QString>> lista_grupos();
+};

@@ -55,7 +55,10 @@ void CatalogoGrilla::descarte_sin_clave(int filaActual)
     const int col = m_ds->fieldIndex(m_clave);
     for (int r = m_ds->recordCount() - 1; r >= 0; --r) {
         if (r == filaActual) continue;
-        if (m_ds->rowStatus(r) == ClientDataSet::Inserted && m_ds->rowValue(r, col).toString().trimmed().isEmpty()) {
+        if (m_ds->rowStatus(r) != ClientDataSet::Inserted) continue;
+        bool vacia = m_ds->rowValue(r, col).toString().trimmed().isEmpty();
+        for (const QString &c : m_descarte) vacia = vacia || m_ds->rowValue(r, m_ds->fieldIndex(c)).toString().trimmed().isEmpty();
+        if (vacia) {
             m_ds->setRecNo(r);
             m_ds->remove();
         }
@@ -105,3 +108,47 @@ bool CatalogoGrilla::pendiente() const
 {
     return m_ds->changeCount() > 0;
 }
+
+CatalogoMaestroDetalle::CatalogoMaestroDetalle(CatalogoGrilla *maestro, CatalogoGrilla *detalle, const QStringList &enlace,
+                                               QObject *parent)
+    : QObject(parent), m_maestro(maestro), m_detalle(detalle), m_enlace(enlace)
+{
+    auto anterior = detalle->al_nuevo;
+    detalle->al_nuevo = [this, anterior](ClientDataSet &ds) {
+        ClientDataSet &m = m_maestro->ds();
+        for (const QString &c : m_enlace) ds.setValue(c, m.active() && m.recNo() >= 0 ? m.value(c) : QVariant());
+        if (anterior) anterior(ds);
+    };
+    maestro->ds().addDetail(&detalle->ds(), enlace, enlace);
+}
+
+void CatalogoMaestroDetalle::lea()
+{
+    m_maestro->lea();
+    m_detalle->lea();
+}
+
+QString CatalogoMaestroDetalle::actual() const
+{
+    ClientDataSet &m = m_maestro->ds();
+    if (!m.active() || m.isEmpty() || m.recNo() < 0) return {};
+    return m.text(m_enlace.value(0)).trimmed();
+}
+
+void CatalogoMaestroDetalle::nuevo_detalle()
+{
+    m_detalle->nuevo();
+}
+
+bool CatalogoMaestroDetalle::grabe()
+{
+    if (!m_detalle->revise()) return false;
+    return m_maestro->grabe();
+}
+
+void CatalogoMaestroDetalle::cancele()
+{
+    m_detalle->cancele();
+    m_maestro->cancele();
+}
+

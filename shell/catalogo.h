@@ -39,6 +39,8 @@ public:
     void requeridos(const QStringList &campos) { m_requeridos = campos; }
     // Columns that identify a row in memory when the key alone does not (a subgroup's group).
     void indice(const QStringList &campos);
+    // Further columns without which a new row is dropped like one without its key.
+    void descarte_sin(const QStringList &campos) { m_descarte = campos; }
     // F2's checks without the write: the row in edit posted, keyless new rows dropped, the
     // required columns; false (said) keeps the changes.
     bool revise();
@@ -55,4 +57,31 @@ private:
     QStringList m_requeridos;
     QStringList m_libres;
     QStringList m_indice;
+    QStringList m_descarte;
 };
+
+// Two catalog grids as master and detail (groups and their subgroups, lists and their
+// articles): a new detail row takes the master row's link columns, and one apply writes both,
+// the detail's own checks first.
+class CatalogoMaestroDetalle : public QObject
+{
+    Q_OBJECT
+public:
+    // `enlace` names the columns the detail shares with its master.
+    CatalogoMaestroDetalle(CatalogoGrilla *maestro, CatalogoGrilla *detalle, const QStringList &enlace,
+                           QObject *parent = nullptr);
+    CatalogoGrilla &maestro() { return *m_maestro; }
+    CatalogoGrilla &detalle() { return *m_detalle; }
+    void lea();
+    // The master row's value of the first link column (empty without a current row).
+    QString actual() const;
+    void nuevo_detalle();
+    // F2: true when every change of both was written.
+    bool grabe();
+    void cancele();
+
+private:
+    CatalogoGrilla *m_maestro, *m_detalle;
+    QStringList m_enlace;
+};
+

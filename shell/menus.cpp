@@ -145,7 +145,7 @@ const QList<EntradaMenu> &Tmenus::superiores()
         QList<EntradaMenu> b;
         b << e({}, QStringLiteral("Mov. x artículos"), {}, -1, QStringLiteral("Tfconsmovcons"))
           << e({}, QStringLiteral("Analisis Inventario"), {}, -1, QStringLiteral("Tfanalisisinv"))
-          << con(e({}, QStringLiteral("Min y Max"), {}, 141, QString()), [](EntradaMenu &m) { m.accion = QStringLiteral("minymax"); })
+          << e({}, QStringLiteral("Min y Max"), {}, 141, QStringLiteral("Tfminymax"))
           << e({}, QStringLiteral("Existencias"), {}, 142, QStringLiteral("Tfconsinven"))
           << e({}, QStringLiteral("Hoy"), {}, 143, QStringLiteral("Tfinvhoy"));
         const char *nombres[] = {"b_movxarticulos", "b_analisis", "b_minymax", "b_existencias", "b_hoy"};

@@ -475,10 +475,6 @@ namespace {
 bool disponible(const EntradaMenu &e, QString *porque)
 {
     if (e.deshabilitada) return false;
-    if (e.accion == QLatin1String("minymax")) {
-        if (porque) *porque = QStringLiteral("Disponible cuando se instale la capa de informes.");
-        return false;
-    }
     if (e.clase.isEmpty()) return true;
     const auto &reg = WindowRegistry::instance();
     if (reg.contains(e.clase) || (!e.clase_busqueda.isEmpty() && reg.contains(e.clase_busqueda))) return true;

@@ -98,8 +98,8 @@ private slots:
         sql(QStringLiteral("INSERT INTO BARRAS_ARTICULO (COBA_COD, ARTI_COD) VALUES ('B123', 'V1')"));
         sql(QStringLiteral("INSERT INTO PROVEEDOR_ARTICULO (TERC_NIT, ARTI_COD, PVAR_COD, PVAR_UNIDAD) VALUES ('NIT9', 'V1', 'SUP-1', 'CAJ')"));
         caja(QStringLiteral("V1"));
-        sql(QStringLiteral("INSERT INTO ARTICULO_ALERTAS (ARTI_COD, ARAL_MENSAJE, ARAL_FECHAINI, ARAL_FECHAFIN) "
-                           "VALUES ('V1', 'PRODUCTO FRAGIL', '2026-12-01', '2026-12-31')"));
+        sql(QStringLiteral("INSERT INTO ARTICULO_ALERTAS (ARTI_COD, ARTI_ITEM, ARAL_MENSAJE, ARAL_FECHAINI, ARAL_FECHAFIN) "
+                           "VALUES ('V1', 1, 'PRODUCTO FRAGIL', '2026-12-01', '2026-12-31')"));
         start();
 
         struct Case

@@ -70,7 +70,7 @@ private slots:
                               std::tuple{30, "EMPACADOR 12", 40.0}})
             env->companySql("INSERT INTO PERFIL_PRODUCCION VALUES (?, ?, ?)",
                             {std::get<0>(p), QString::fromUtf8(std::get<1>(p)), std::get<2>(p)});
-        env->companySql("INSERT INTO ARTICULO_EQUIVALENCIA (ARTI_COD, AREQ_COD) VALUES ('A000002', 'A000006')");
+        env->companySql("INSERT INTO ARTICULO_EQUIVALENCIA (ARTI_COD, AREQ_ITEM, AREQ_EQUIVALE) VALUES ('A000002', 1, 'A000006')");
     }
     void cleanupTestCase()
     {

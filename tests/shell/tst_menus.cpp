@@ -119,7 +119,7 @@ private slots:
         QCOMPARE(nuevo->toolTip(), QStringLiteral("Disponible cuando se instale la ventana Tfimportarinv1."));
         QVERIFY(ventana->accion("m_Ventana_Mensaje")->isEnabled()); // built by this step
         QVERIFY(ventana->boton("b_mantenimiento")->isEnabled());
-        QVERIFY(!ventana->boton("b_minymax")->isEnabled()); // needs the report layer
+        QCOMPARE(ventana->boton("b_minymax")->isEnabled(), WindowRegistry::instance().contains("Tfminymax"));
         registreSuplentes();
         ventana->actualice_entradas();
         QVERIFY(nuevo->isEnabled());

@@ -35,8 +35,8 @@ private slots:
                                       << QStringList{"Nombre de usuario incorrecto", "Usuario no registrado.", refusal} << QByteArray();
         QTest::newRow("missing database") << QStringList{"ENTRADA", "ADMIN", "09", "masterkey", "@LOC@"} << 1
                                           << QStringList{QString::fromUtf8("No se encontró el archivo o la ruta @LOC@/datos/09/velmora.fdb")} << QByteArray();
-        QTest::newRow("batch window not built") << QStringList{"ENTRADA", "ADMIN", "01", "masterkey", "@LOC@", "", "143", "PROC", "2026/12/01", "2026/12/31"}
-                                                << 1 << QStringList{"Tfprocusr"} << QByteArray();
+        QTest::newRow("batch procedure not registered") << QStringList{"ENTRADA", "ADMIN", "01", "masterkey", "@LOC@", "", "143", "PROC", "2026/12/01", "2026/12/31"}
+                                                << 1 << QStringList{"El procedimiento PROC no está registrado"} << QByteArray();
         QTest::newRow("batch refused") << QStringList{"ENTRADA", "VENDEDOR", "01", "masterkey", "@LOC@", "", "111", "@LOC@/x.csv"}
                                        << 1 << QStringList{QString::fromUtf8("Acceso no permitido. comuníquese con el administrador del sistema.")} << QByteArray();
         QTest::newRow("batch code not a number") << QStringList{"ENTRADA", "ADMIN", "01", "masterkey", "@LOC@", "", "X"} << 1
