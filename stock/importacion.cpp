@@ -8,6 +8,7 @@
 #include "platform/exchangelog.h"
 #include "platform/fbconnection.h"
 #include "shell/dm.h"
+#include "shell/principal.h"
 #include "stock/captura.h"
 #include "stock/dminv.h"
 #include "stock/entrada.h"
@@ -75,6 +76,12 @@ QString motivo_lector(Delimitado::Linea::Estado e)
 {
     return e == Delimitado::Linea::MuchasColumnas ? QStringLiteral("la línea tiene más de 51 columnas")
                                                   : QStringLiteral("un campo de la línea supera los 1.024 caracteres");
+}
+
+// An empty text of the file leaves the column's default (null).
+QVariant nulo(const QString &t)
+{
+    return t.isEmpty() ? QVariant() : QVariant(t);
 }
 
 bool existe(const QString &sql, const QVariantList &p)
@@ -201,13 +208,13 @@ public:
         if (!m_grupo.isEmpty()) {
             actual = m_grupo + QStringLiteral(" - ") + m_subgrupo;
             if (!existe(QStringLiteral("SELECT 1 FROM GRUPO WHERE GRUP_COD = ?"), {m_grupo})) {
-                fdm->Velmora.execute(QStringLiteral("INSERT INTO GRUPO (GRUP_COD, GRUP_NOM) VALUES (?, ?)"), {m_grupo, m_nombre});
+                fdm->Velmora.execute(QStringLiteral("INSERT INTO GRUPO (GRUP_COD, GRUP_NOM) VALUES (?, ?)"), {m_grupo, nulo(m_nombre)});
                 escrito = true;
             }
             if (con_subgrupo &&
                 !existe(QStringLiteral("SELECT 1 FROM SUBGRUPO WHERE GRUP_COD = ? AND SUBG_COD = ?"), {m_grupo, m_subgrupo})) {
                 fdm->Velmora.execute(QStringLiteral("INSERT INTO SUBGRUPO (GRUP_COD, SUBG_COD, SUBG_NOM) VALUES (?, ?, ?)"),
-                                     {m_grupo, m_subgrupo, m_nombre_sub});
+                                     {m_grupo, m_subgrupo, nulo(m_nombre_sub)});
                 escrito = true;
             }
         }
@@ -232,7 +239,7 @@ public:
         }
         actual = codigo;
         if (codigo.isEmpty() || existe(QStringLiteral("SELECT 1 FROM MARCAS WHERE MARC_COD = ?"), {codigo})) return false;
-        fdm->Velmora.execute(QStringLiteral("INSERT INTO MARCAS (MARC_COD, MARC_NOM) VALUES (?, ?)"), {codigo, nombre});
+        fdm->Velmora.execute(QStringLiteral("INSERT INTO MARCAS (MARC_COD, MARC_NOM) VALUES (?, ?)"), {codigo, nulo(nombre)});
         return true;
     }
 };
@@ -273,6 +280,8 @@ public:
         const QString articulo = l.value(QStringLiteral("ARTI_COD")).toString();
         actual = articulo;
         if (articulo.isEmpty()) {
+            if (principal) ErrorLog::setFolder(principal->Diraplicacion_silenciosa());
+            ErrorLog::setUser(fdm->usuario);
             ErrorLog::append(QStringLiteral("Código de articulo no existe ") + codigo_archivo);
             throw Desconocido{codigo_archivo};
         }
@@ -505,13 +514,16 @@ TImportacionInventario::Resultado TImportacionInventario::importe(int tipo, cons
                     continue;
                 }
                 c.execute(QStringLiteral("SAVEPOINT LINEA_IMPORTADA"));
+                const qsizetype nuevos = r.articulos_nuevos.size();
                 try {
                     if (cargador->linea(v, actual)) ++r.guardadas;
                 } catch (const Conversion &e) {
                     c.execute(QStringLiteral("ROLLBACK TO SAVEPOINT LINEA_IMPORTADA"));
+                    r.articulos_nuevos.resize(nuevos);
                     r.rechazos << Rechazo{l.numero, e.motivo};
                 } catch (const DbError &e) {
                     c.execute(QStringLiteral("ROLLBACK TO SAVEPOINT LINEA_IMPORTADA"));
+                    r.articulos_nuevos.resize(nuevos);
                     r.rechazos << Rechazo{l.numero, fdm->traduzca_error(e.message(), nullptr, false)};
                 }
             }
