@@ -60,12 +60,12 @@ QVariant convierta(const QString &tabla, const QString &columna, const QString &
     case Clase::Texto: return valor;
     case Clase::Numero:
         if (!numero.match(valor).hasMatch())
-            throw Conversion{QStringLiteral("el valor \"%1\" de %2 no es un número (punto decimal, sin separador de miles)")
+            throw Conversion{QStringLiteral("el valor \"%1\" de «%2» no es un número (punto decimal, sin separador de miles)")
                                  .arg(valor, dato)};
         return valor.toDouble();
     case Clase::Fecha: {
         const QDate d = QDate::fromString(valor, QStringLiteral("yyyy/MM/dd"));
-        if (!d.isValid()) throw Conversion{QStringLiteral("el valor \"%1\" de %2 no es una fecha aaaa/mm/dd").arg(valor, dato)};
+        if (!d.isValid()) throw Conversion{QStringLiteral("el valor \"%1\" de «%2» no es una fecha aaaa/mm/dd").arg(valor, dato)};
         return d;
     }
     }
@@ -101,10 +101,48 @@ class Cargador
 public:
     virtual ~Cargador() = default;
     using Valores = QList<QPair<QString, QString>>;
+    // How the user knows each data (the layout's names), for the reasons of refused lines.
+    QHash<QString, QString> nombres;
+    QString nombre(const QString &dato) const { return nombres.value(dato, dato); }
     // False when the line was dropped without storing anything.
     virtual bool linea(const Valores &v, QString &actual) = 0;
     TImportacionInventario::Resultado *resultado = nullptr;
 };
+
+// The rows one line adds, written by one statement: a refusal of any of them leaves none
+// (the engine undoes a failed statement whole), without a savepoint per line, which makes the
+// engine keep the undo of the whole transaction and costs four times the writes themselves.
+struct Escritura
+{
+    QString tabla;
+    QVariantMap valores;
+};
+
+void escriba(const QList<Escritura> &escrituras)
+{
+    if (escrituras.isEmpty()) return;
+    if (escrituras.size() == 1) {
+        fdm->Velmora.insert(escrituras.first().tabla, escrituras.first().valores);
+        return;
+    }
+    QStringList parametros, cuerpo;
+    QVariantList valores;
+    for (const Escritura &e : escrituras) {
+        QStringList nombres;
+        for (auto it = e.valores.cbegin(); it != e.valores.cend(); ++it) {
+            const QString p = QStringLiteral("P%1").arg(valores.size());
+            parametros << QStringLiteral("%1 TYPE OF COLUMN %2.%3 = ?").arg(p, FbConnection::identifier(e.tabla),
+                                                                          FbConnection::identifier(it.key()));
+            nombres << QLatin1Char(':') + p;
+            valores << it.value();
+        }
+        cuerpo << QStringLiteral("INSERT INTO %1 (%2) VALUES (%3);")
+                      .arg(e.tabla, QStringList(e.valores.keys()).join(QStringLiteral(", ")), nombres.join(QStringLiteral(", ")));
+    }
+    fdm->Velmora.execute(QStringLiteral("EXECUTE BLOCK (") + parametros.join(QStringLiteral(", ")) + QStringLiteral(") AS BEGIN ") +
+                             cuerpo.join(QLatin1Char(' ')) + QStringLiteral(" END"),
+                         valores);
+}
 
 class CargaArticulos : public Cargador
 {
@@ -129,16 +167,16 @@ public:
         QString barra;
         QVariantMap unidad;
         for (const auto &[dato, valor] : valores) {
-            if (propios.contains(dato)) a.insert(dato, convierta(kArticulo, dato, valor, dato));
+            if (propios.contains(dato)) a.insert(dato, convierta(kArticulo, dato, valor, nombre(dato)));
             else if (dato == QLatin1String("ARTI_TIVA")) a.insert(QStringLiteral("TAIV_COD"), valor);
             else if (dato == QLatin1String("ARTI_IVA")) {
-                const QVariant porc = convierta(kArticulo, QStringLiteral("ARTI_PRECIO"), valor, dato);
+                const QVariant porc = convierta(kArticulo, QStringLiteral("ARTI_PRECIO"), valor, nombre(dato));
                 const QVariant tarifa = fdm->Velmora.scalar(
                     QStringLiteral("SELECT MIN(TAIV_COD) FROM TARIFA_IVA WHERE TAIV_PORC = CAST(? AS DOUBLE PRECISION)"), {porc});
                 a.insert(QStringLiteral("TAIV_COD"), tarifa.isNull() || !tarifa.isValid() ? QStringLiteral("0") : tarifa.toString());
             } else if (dato == QLatin1String("COBA_COD")) barra = valor;
             else if (dato.startsWith(QLatin1String("UNAR_")))
-                unidad.insert(dato, convierta(QStringLiteral("UNIDAD_ARTICULO"), dato, valor, dato));
+                unidad.insert(dato, convierta(QStringLiteral("UNIDAD_ARTICULO"), dato, valor, nombre(dato)));
         }
         actual = a.value(QStringLiteral("ARTI_DES")).toString();
         QString codigo = a.value(QStringLiteral("ARTI_COD")).toString().trimmed();
@@ -147,7 +185,7 @@ public:
         QString und = a.value(QStringLiteral("ARTI_UNIDAD")).toString();
         const QVariantList guardado = fdm->Velmora.selectRow(
             QStringLiteral("SELECT ARTI_DES, ARTI_UNIDAD FROM ARTICULO WHERE ARTI_COD = ?"), {codigo});
-        bool escrito = false;
+        QList<Escritura> escrituras;
         if (!guardado.isEmpty()) {
             descripcion = guardado.value(0).toString();
             und = guardado.value(1).toString();
@@ -163,25 +201,22 @@ public:
             QVariantMap fila;
             for (auto it = a.cbegin(); it != a.cend(); ++it)
                 if (m_columnas.contains(it.key())) fila.insert(it.key(), it.value());
-            fdm->Velmora.insert(kArticulo, fila);
+            escrituras << Escritura{kArticulo, fila};
             resultado->articulos_nuevos << codigo;
-            escrito = true;
         }
         if (!barra.isEmpty() &&
             !existe(QStringLiteral("SELECT 1 FROM BARRAS_ARTICULO WHERE ARTI_COD = ? AND COBA_COD = ?"), {codigo, barra})) {
-            fdm->Velmora.execute(QStringLiteral("INSERT INTO BARRAS_ARTICULO (ARTI_COD, COBA_COD, COBA_DES, COBA_UNIDAD) "
-                                                "VALUES (?, ?, ?, ?)"),
-                                 {codigo, barra, descripcion, und});
-            escrito = true;
+            escrituras << Escritura{QStringLiteral("BARRAS_ARTICULO"), {{"ARTI_COD", codigo}, {"COBA_COD", barra},
+                                                                         {"COBA_DES", descripcion}, {"COBA_UNIDAD", und}}};
         }
         const QString u = unidad.value(QStringLiteral("UNAR_UNIDAD")).toString();
         if (!u.isEmpty() &&
             !existe(QStringLiteral("SELECT 1 FROM UNIDAD_ARTICULO WHERE ARTI_COD = ? AND UNAR_UNIDAD = ?"), {codigo, u})) {
             unidad.insert(QStringLiteral("ARTI_COD"), codigo);
-            fdm->Velmora.insert(QStringLiteral("UNIDAD_ARTICULO"), unidad);
-            escrito = true;
+            escrituras << Escritura{QStringLiteral("UNIDAD_ARTICULO"), unidad};
         }
-        return escrito;
+        escriba(escrituras);
+        return !escrituras.isEmpty();
     }
 
 private:
@@ -204,23 +239,20 @@ public:
                 con_subgrupo = true;
             } else if (dato == QLatin1String("SUBG_NOM")) m_nombre_sub = valor;
         }
-        bool escrito = false;
+        QList<Escritura> escrituras;
         if (!m_grupo.isEmpty()) {
             actual = m_grupo + QStringLiteral(" - ") + m_subgrupo;
-            if (!existe(QStringLiteral("SELECT 1 FROM GRUPO WHERE GRUP_COD = ?"), {m_grupo})) {
-                fdm->Velmora.execute(QStringLiteral("INSERT INTO GRUPO (GRUP_COD, GRUP_NOM) VALUES (?, ?)"), {m_grupo, nulo(m_nombre)});
-                escrito = true;
-            }
+            if (!existe(QStringLiteral("SELECT 1 FROM GRUPO WHERE GRUP_COD = ?"), {m_grupo}))
+                escrituras << Escritura{QStringLiteral("GRUPO"), {{"GRUP_COD", m_grupo}, {"GRUP_NOM", nulo(m_nombre)}}};
             if (con_subgrupo &&
-                !existe(QStringLiteral("SELECT 1 FROM SUBGRUPO WHERE GRUP_COD = ? AND SUBG_COD = ?"), {m_grupo, m_subgrupo})) {
-                fdm->Velmora.execute(QStringLiteral("INSERT INTO SUBGRUPO (GRUP_COD, SUBG_COD, SUBG_NOM) VALUES (?, ?, ?)"),
-                                     {m_grupo, m_subgrupo, nulo(m_nombre_sub)});
-                escrito = true;
-            }
+                !existe(QStringLiteral("SELECT 1 FROM SUBGRUPO WHERE GRUP_COD = ? AND SUBG_COD = ?"), {m_grupo, m_subgrupo}))
+                escrituras << Escritura{QStringLiteral("SUBGRUPO"), {{"GRUP_COD", m_grupo}, {"SUBG_COD", m_subgrupo},
+                                                                     {"SUBG_NOM", nulo(m_nombre_sub)}}};
         }
         m_subgrupo.clear();
         m_nombre_sub.clear();
-        return escrito;
+        escriba(escrituras);
+        return !escrituras.isEmpty();
     }
 
 private:
@@ -275,7 +307,7 @@ public:
                 l.insert(QStringLiteral("ARTI_COD"), cod);
                 l.insert(QStringLiteral("ENDE_UNIDAD"), und);
                 l.insert(QStringLiteral("ENDE_DESC"), des);
-            } else if (propios.contains(dato)) l.insert(dato, convierta(tabla, dato, valor, dato));
+            } else if (propios.contains(dato)) l.insert(dato, convierta(tabla, dato, valor, nombre(dato)));
         }
         const QString articulo = l.value(QStringLiteral("ARTI_COD")).toString();
         actual = articulo;
@@ -464,6 +496,7 @@ TImportacionInventario::Resultado TImportacionInventario::importe(int tipo, cons
     default: return r;
     }
     cargador->resultado = &r;
+    for (const Mapeo &m : std::as_const(activos)) cargador->nombres.insert(m.dato, m.nombre);
 
     Delimitado::Lector::Opciones op;
     op.separador = archivo.separador;
@@ -476,7 +509,7 @@ TImportacionInventario::Resultado TImportacionInventario::importe(int tipo, cons
     bool malas = false; // kind 3: a bad line stores nothing
     FbConnection &c = fdm->Velmora;
     {
-        // Master data: the file in one transaction, a savepoint per line. The opening stock only
+        // Master data: the file in one transaction, one write statement per line. The opening stock only
         // reads here (one kept read transaction); its entry is written at the end.
         std::unique_ptr<FbTransaction> t = std::make_unique<FbTransaction>(
             c, saldos ? FbTransaction::KeptReadScope : FbTransaction::Scope);
@@ -513,16 +546,14 @@ TImportacionInventario::Resultado TImportacionInventario::importe(int tipo, cons
                     }
                     continue;
                 }
-                c.execute(QStringLiteral("SAVEPOINT LINEA_IMPORTADA"));
                 const qsizetype nuevos = r.articulos_nuevos.size();
                 try {
                     if (cargador->linea(v, actual)) ++r.guardadas;
                 } catch (const Conversion &e) {
-                    c.execute(QStringLiteral("ROLLBACK TO SAVEPOINT LINEA_IMPORTADA"));
                     r.articulos_nuevos.resize(nuevos);
                     r.rechazos << Rechazo{l.numero, e.motivo};
                 } catch (const DbError &e) {
-                    c.execute(QStringLiteral("ROLLBACK TO SAVEPOINT LINEA_IMPORTADA"));
+                    // The line's one write statement failed whole: nothing of it stays.
                     r.articulos_nuevos.resize(nuevos);
                     r.rechazos << Rechazo{l.numero, fdm->traduzca_error(e.message(), nullptr, false)};
                 }

@@ -2,8 +2,8 @@
 // Import of master data and of an opening stock from a delimited text file: the column layout of
 // each kind (IMPORTACION_INVENTARIO, named through NOMBRES_CAMPOS), the document data of an
 // opening stock, and the run: the file streamed line by line in one transaction, one loader per
-// kind, a savepoint per line for the master data so a refused line is listed by its number and
-// the others stay, the whole opening stock as one entry saved by the stock-document save, and the
+// kind, the rows of one master-data line written by one statement so a refused line leaves
+// nothing and is listed by its number while the others stay, the whole opening stock as one entry saved by the stock-document save, and the
 // copy of the new articles to the related companies. A cancel stores nothing.
 
 #include <QDate>

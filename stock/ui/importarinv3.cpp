@@ -94,10 +94,11 @@ Tfimportarinv3::Tfimportarinv3(QWidget *parent) : QWidget(parent)
         si->setCheckState(Qt::Checked);
         Grilla->setItem(i, 3, si);
     }
+    Grilla->horizontalHeader()->setStretchLastSection(false);
     Grilla->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    Grilla->setColumnWidth(1, 70);
-    Grilla->setColumnWidth(2, 55);
-    Grilla->setColumnWidth(3, 65);
+    Grilla->setColumnWidth(1, 62);
+    Grilla->setColumnWidth(2, 50);
+    Grilla->setColumnWidth(3, 62);
 
     Progreso = new QProgressBar(this);
     Progreso->setObjectName(QStringLiteral("Progreso"));

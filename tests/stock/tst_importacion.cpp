@@ -80,7 +80,7 @@ private slots:
         for (int t = 0; t < 4; ++t) QVERIFY(!TImportacionInventario::mapeo(t).isEmpty());
         const auto m = TImportacionInventario::mapeo(TImportacionInventario::Saldos);
         QCOMPARE(m.first().dato, QStringLiteral("ENDE_CODBAR"));
-        QCOMPARE(m.first().nombre, QStringLiteral("Código o código de barras del artículo"));
+        QCOMPARE(m.first().nombre, QStringLiteral("Artículo o código de barras"));
         QVERIFY(std::is_sorted(m.begin(), m.end(), [](auto &a, auto &b) { return a.columna < b.columna; }));
     }
 

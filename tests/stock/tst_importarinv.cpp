@@ -76,7 +76,7 @@ private slots:
         QPointer<Tfimportarinv3> w3 = abierta<Tfimportarinv3>("Tfimportarinv3");
         QVERIFY(w3);
         QCOMPARE(w3->Grilla->rowCount(), 8);
-        QCOMPARE(w3->Grilla->item(0, 0)->text(), QStringLiteral("Código o código de barras del artículo"));
+        QCOMPARE(w3->Grilla->item(0, 0)->text(), QStringLiteral("Artículo o código de barras"));
         foto(w3, "importarinv3.png");
         const int antes = dm->Velmora.scalar("SELECT COUNT(*) FROM ENTRADAS").toInt();
         const auto r = w3->Ejecute();
