@@ -325,7 +325,7 @@ int TfdmArt::SIdEsp()
 // ---- validation ------------------------------------------------------------------------------
 
 bool TfdmArt::valide_comun(bool compras, bool avisos_barra, const QString &nit, const QString &codigo,
-                           QString &campo_codigo, QString &campo_descripcion, QString &campo_unidad)
+                           QString &campo_codigo, QString &campo_descripcion, QString &campo_unidad, bool avisar)
 {
     Lectura lectura;
     if (codigo.isEmpty()) return false;
@@ -338,6 +338,7 @@ bool TfdmArt::valide_comun(bool compras, bool avisos_barra, const QString &nit, 
     if (tipo == 0) {
         campo_codigo.clear();
         if (limpiar_articulo_seleccionado) limpiar_articulo_seleccionado();
+        if (!avisar) return false;
         if (avisos_barra) {
             fdm->mostrar_advertencia(QStringLiteral("El artículo ") + codigo + QStringLiteral(" no existe."));
             return false;
@@ -355,6 +356,7 @@ bool TfdmArt::valide_comun(bool compras, bool avisos_barra, const QString &nit, 
         if (campo_unidad.isEmpty()) campo_unidad = unidad;
         return texto(r[4]) == QLatin1String("L");
     }
+    if (!avisar) return false;
     if (avisos_barra)
         fdm->mostrar_advertencia(QStringLiteral("No se encontró una unidad válida para el artículo ") + codigo);
     else
@@ -367,6 +369,13 @@ bool TfdmArt::valide_articulo(const QString &codigo, QString &campo_codigo, QStr
                               QString &campo_unidad)
 {
     return valide_comun(false, false, QString(), codigo, campo_codigo, campo_descripcion, campo_unidad);
+}
+
+bool TfdmArt::busque_articulo(const QString &codigo, QString &campo_codigo, QString &campo_descripcion,
+                              QString &campo_unidad)
+{
+    valide_comun(false, false, QString(), codigo, campo_codigo, campo_descripcion, campo_unidad, false);
+    return !campo_codigo.isEmpty();
 }
 
 bool TfdmArt::valide_articulo_cmp(const QString &nit, const QString &codigo, QString &campo_codigo,

@@ -156,6 +156,10 @@ public:
                              QString &campo_descripcion, QString &campo_unidad);
     bool valide_articulo_cotcmp(const QString &nit_proveedor, const QString &codigo, QString &campo_codigo,
                                 QString &campo_descripcion, QString &campo_unidad);
+    // valide_articulo without its messages, for a file import that reports unknown codes itself:
+    // false when the code names no article (campo_codigo then empty).
+    bool busque_articulo(const QString &codigo, QString &campo_codigo, QString &campo_descripcion,
+                         QString &campo_unidad);
     bool existe_articulo(const QString &codigo);
 
     QString desc_articulo(const QString &codigo);
@@ -264,7 +268,7 @@ private:
     double precio(Variante v, const QString &codigo, const QString &unidad, int &lista, double &campo_consumo,
                   double cantidad, int punto_venta, double trm, const QDate &fecha);
     bool valide_comun(bool compras, bool avisos_barra, const QString &nit, const QString &codigo,
-                      QString &campo_codigo, QString &campo_descripcion, QString &campo_unidad);
+                      QString &campo_codigo, QString &campo_descripcion, QString &campo_unidad, bool avisar = true);
     double costo(const char *procedimiento, const char *columna, const QString &codigo, const QString &unidad,
                  const QDate &fecha);
     double costo_neg(const char *columna, const QString &codigo, const QString &unidad, const QDate &fecha);

@@ -31,6 +31,9 @@ QString fbRewriteNamedParams(const QString &sql, QStringList *names)
     QString out;
     out.reserve(sql.size());
     const int n = sql.size();
+    // In an EXECUTE BLOCK the ":name" words are the block's own variables; its input parameters
+    // are the "?" of its header.
+    const bool bloque = sql.trimmed().startsWith(QLatin1String("EXECUTE BLOCK"), Qt::CaseInsensitive);
     for (int i = 0; i < n; ++i) {
         QChar c = sql[i];
         if (c == '\'' || c == '"') {
@@ -54,7 +57,7 @@ QString fbRewriteNamedParams(const QString &sql, QStringList *names)
             j = j < 0 ? n - 1 : j + 1;
             out += sql.mid(i, j - i + 1);
             i = j;
-        } else if (c == ':' && i + 1 < n && (sql[i + 1].isLetter() || sql[i + 1] == '_')) {
+        } else if (!bloque && c == ':' && i + 1 < n && (sql[i + 1].isLetter() || sql[i + 1] == '_')) {
             int j = i + 1;
             while (j < n && (sql[j].isLetterOrNumber() || sql[j] == '_' || sql[j] == '$')) ++j;
             if (names) names->append(sql.mid(i + 1, j - i - 1).toUpper());

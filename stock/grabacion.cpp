@@ -374,7 +374,7 @@ bool TGrabacionDocumento::grabe()
     m_prefijo = m_doc.valor(QStringLiteral("PREF_PRE")).toString();
     m_numero = m_doc.valor(d.columna_numero).toString();
     // A kind that is never posted needs no accounting interface.
-    const bool contable = !documento().contabil_local.isEmpty();
+    const bool contable = !m_var.sin_contabilizar && !documento().contabil_local.isEmpty();
     m_interfaz = contable ? fdminv->abre_interfaz(m_var.tipo, m_prefijo, true) : 0;
     if (contable && m_interfaz == 0) return false;
     if (!m_doc.valide_encabezado()) return false;

@@ -26,6 +26,7 @@ public:
         QString sin_lineas;           // message when there is no line
         QStringList clave_consolidar; // configuration key (module, category, property) of the merge
         bool consolidar_siempre = false; // the kind merges repeated lines whatever the configuration
+        bool sin_contabilizar = false; // saved without interface or pending posting (the view's F11 posts it)
     };
 
     TGrabacionDocumento(TCapturaDocumento &documento, TLineasDocumento &reglas, Variante variante);

@@ -69,7 +69,8 @@ void Tfmenserror::copie()
 
 void Tfmenserror::pregunte_chat()
 {
-    const QString pregunta = QStringLiteral("Que significa el mensaje ") + Tfdm::Htmlencode(m_original);
+    // The chat encodes the question once when it composes the request.
+    const QString pregunta = QStringLiteral("Que significa el mensaje ") + m_original;
     Ventanas::Apertura a;
     a.prepare = [pregunta](QWidget *w) { QMetaObject::invokeMethod(w, "agregue_pregunta", Q_ARG(QString, pregunta)); };
     Ventanas::abra(QStringLiteral("Tfchaterror"), parentWidget(), a);

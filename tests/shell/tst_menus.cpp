@@ -112,11 +112,12 @@ private slots:
     {
         // Before the stand-ins exist (first test): entries of later steps are disabled and say why.
         arranque("ADMIN");
-        QAction *nuevo = ventana->accion("m_Mantenimiento_Importar");
-        QVERIFY(!WindowRegistry::instance().contains("Tfimportarinv1"));
+        QAction *nuevo = ventana->accion("m_Informes/Movimientos_Comparativo");
+        QVERIFY(!WindowRegistry::instance().contains("Tfrngcompara"));
         QVERIFY(nuevo);
         QVERIFY(!nuevo->isEnabled());
-        QCOMPARE(nuevo->toolTip(), QStringLiteral("Disponible cuando se instale la ventana Tfimportarinv1."));
+        QCOMPARE(nuevo->toolTip(), QStringLiteral("Disponible cuando se instale la ventana Tfrngcompara."));
+        QVERIFY(ventana->accion("m_Mantenimiento_Importar")->isEnabled());
         QVERIFY(ventana->accion("m_Ventana_Mensaje")->isEnabled()); // built by this step
         QVERIFY(ventana->boton("b_mantenimiento")->isEnabled());
         QCOMPARE(ventana->boton("b_minymax")->isEnabled(), WindowRegistry::instance().contains("Tfminymax"));
