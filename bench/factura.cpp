@@ -13,7 +13,7 @@
 #include "platform/canvas.h"
 #include "platform/dialogservice.h"
 #include "platform/fbenvironment.h"
-#include "printing/imprfactura.h"
+#include "invoicing/imprfactura.h"
 #include "shell/dm.h"
 #include "shell/principal.h"
 

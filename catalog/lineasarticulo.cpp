@@ -1,6 +1,6 @@
 #include "catalog/lineasarticulo.h"
 
-#include "parties/catalogo.h"
+#include "shell/catalogo.h"
 #include "platform/clientdataset.h"
 #include "platform/dialogservice.h"
 #include "platform/digitado.h"

@@ -1,6 +1,6 @@
 #include "stock/consecut.h"
 
-#include "parties/catalogo.h"
+#include "shell/catalogo.h"
 #include "platform/clientdataset.h"
 #include "platform/fbconnection.h"
 #include "shell/dm.h"

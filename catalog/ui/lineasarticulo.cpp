@@ -2,8 +2,8 @@
 
 #include "catalog/dmart.h"
 #include "catalog/lineasarticulo.h"
-#include "parties/catalogo.h"
-#include "parties/ui/comunes.h"
+#include "shell/catalogo.h"
+#include "shell/ui/comunes.h"
 #include "platform/campodigitado.h"
 #include "platform/clientdataset.h"
 #include "platform/datasetmodel.h"

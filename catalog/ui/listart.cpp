@@ -2,8 +2,8 @@
 
 #include "catalog/dmart.h"
 #include "catalog/listart.h"
-#include "parties/catalogo.h"
-#include "parties/ui/comunes.h"
+#include "shell/catalogo.h"
+#include "shell/ui/comunes.h"
 #include "platform/clientdataset.h"
 #include "platform/datasetmodel.h"
 #include "platform/dbgrid.h"

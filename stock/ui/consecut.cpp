@@ -1,7 +1,7 @@
 #include "stock/ui/consecut.h"
 
-#include "parties/catalogo.h"
-#include "parties/ui/comunes.h"
+#include "shell/catalogo.h"
+#include "shell/ui/comunes.h"
 #include "platform/clientdataset.h"
 #include "platform/datasetmodel.h"
 #include "platform/dbgrid.h"

@@ -9,7 +9,7 @@
 #include "catalog/listart.h"
 #include "catalog/ui/lineasarticulo.h"
 #include "catalog/ui/listart.h"
-#include "parties/catalogo.h"
+#include "shell/catalogo.h"
 #include "platform/clientdataset.h"
 #include "platform/dbgrid.h"
 #include "shell/documentosadjuntos.h"

@@ -5,9 +5,9 @@
 // and the demo company's test environment.
 
 #include "tests/einvoice/proveedoresweb.h"
-#include "accounting/dmfact.h"
-#include "einvoice/formaimprfactura.h"
-#include "printing/ui/imprfactura.h"
+#include "invoicing/dmfact.h"
+#include "invoicing/formaimprfactura.h"
+#include "invoicing/ui/imprfactura.h"
 #include "platform/fbconnection.h"
 #include "platform/fbquery.h"
 #include "shell/dm.h"

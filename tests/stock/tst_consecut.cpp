@@ -3,7 +3,7 @@
 // stores nothing and keeps the window open with the edits.
 
 #include "tests/support/entorno.h"
-#include "parties/catalogo.h"
+#include "shell/catalogo.h"
 #include "platform/clientdataset.h"
 #include "stock/consecut.h"
 #include "stock/ui/consecut.h"
