@@ -176,8 +176,12 @@ void TEnvioFE::guarde_reclamo(const QString &id)
 {
     // The sender holds its claim's row for the whole send: the engine lets it go when the sender
     // ends, dies included, and that is how another workstation tells a live send from a dead one.
-    m_guardia = std::make_unique<FbTransaction>(fdm->Velmora, FbTransaction::Independent);
-    fila(*m_guardia, kSelectReclamo + QStringLiteral(" WITH LOCK"), {m_familia.tipo_documento, id.toLongLong()});
+    m_guardia = transaccion_breve(fdm->Velmora);
+    try {
+        fila(*m_guardia, kSelectReclamo + QStringLiteral(" WITH LOCK"), {m_familia.tipo_documento, id.toLongLong()});
+    } catch (const DbError &) {
+        m_guardia.reset(); // taken over in between by another workstation: its settling holds it now
+    }
 }
 
 TEnvioFE::Reclamo TEnvioFE::reclame(const QString &id, const QString &proveedor)

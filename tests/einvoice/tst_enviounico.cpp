@@ -7,6 +7,7 @@
 #include "tests/einvoice/proveedoresweb.h"
 #include "invoicing/dmfact.h"
 #include "invoicing/formaimprfactura.h"
+#include "invoicing/ui/consfactventa.h"
 #include "invoicing/ui/imprfactura.h"
 #include "platform/fbconnection.h"
 #include "platform/fbquery.h"
@@ -451,6 +452,33 @@ private slots:
         w.show();
         QVERIFY(w.lCodigo->isVisible());
         foto(&w, QStringLiteral("imprfactura-aceptada.png"));
+    }
+
+    // The invoice consult that opened the print window shows the code it brought back.
+    void consultaMuestraElCodigo()
+    {
+        x.abra(QStringLiteral("DA"), QStringLiteral("DATAICO"));
+        Tfdmfact fact;
+        fact.id_factura() = x.id;
+        Tfconsfactventa w;
+        QCOMPARE(w.etiqueta(QStringLiteral("cufe"))->text(), QString());
+        fact.enviar_documento = true;
+        x.server->setAnswers({aceptacion(QStringLiteral("DATAICO"))});
+        // The print window, modal, is closed once it is up.
+        QTimer cierre;
+        bool abierta = false;
+        connect(&cierre, &QTimer::timeout, [&] {
+            if (auto *m = qobject_cast<Tfimprfactura *>(QApplication::activeModalWidget())) {
+                abierta = true;
+                m->reject();
+            }
+        });
+        cierre.start(50);
+        w.imprimir();
+        cierre.stop();
+        QVERIFY(abierta);
+        QCOMPARE(x.server->requests().size(), 1);
+        QCOMPARE(w.etiqueta(QStringLiteral("cufe"))->text(), kCodigoDA);
     }
 
     // The demo company sends to the providers' test environment.
