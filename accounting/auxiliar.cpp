@@ -1,4 +1,5 @@
 #include "accounting/auxiliar.h"
+#include "parties/dmter.h"
 
 #include "accounting/dmcnt.h"
 #include "shell/dm.h"
@@ -23,8 +24,7 @@ void Tauxiliar::abra()
         if (clase == Clase::TerceroNiif) {
             nit = fdmcnt->tercero_consulta;
             fdmcnt->tercero_consulta.clear();
-            nombre_tercero =
-                fdm->Velmora.scalar(QStringLiteral("SELECT TERC_NOM FROM TERCEROS WHERE TERC_NIT = ?"), {nit}).toString();
+            nombre_tercero = Tfdmter::nombre_tercero(nit);
         }
     });
 }

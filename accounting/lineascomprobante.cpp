@@ -1,4 +1,5 @@
 #include "accounting/lineascomprobante.h"
+#include "parties/dmter.h"
 
 #include "accounting/dmcnt.h"
 #include "catalog/dmart.h"
@@ -99,7 +100,7 @@ QString Tlineascomprobante::nombre_tercero_de(const QString &nit)
 {
     if (nit.isEmpty()) return QString();
     try {
-        return fdm->Velmora.scalar(QStringLiteral("SELECT TERC_NOM FROM TERCEROS WHERE TERC_NIT = ?"), {nit}).toString();
+        return Tfdmter::nombre_tercero(nit);
     } catch (const DbError &) {
         return QString(); // third parties are not installed
     }

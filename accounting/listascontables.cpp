@@ -16,13 +16,11 @@ QHash<QString, ParesCodigo> ListasContables::centros_por_proyecto()
     return r;
 }
 
-QStringList ListasContables::nombres_centro(const QVariant &proyecto, const QVariant &centro)
+QVariantList ListasContables::nombres_centro(const QVariant &proyecto, const QVariant &centro)
 {
-    const QVariantList n = fdm->Velmora.selectRow(QStringLiteral("SELECT PROY_NOM, CENT_NOM FROM PROYECTOS P, CENTROS C WHERE "
+    return fdm->Velmora.selectRow(QStringLiteral("SELECT PROY_NOM, CENT_NOM FROM PROYECTOS P, CENTROS C WHERE "
                                                                  "P.PROY_COD = C.PROY_COD AND P.PROY_COD = ? AND C.CENT_COD = ?"),
-                                                  {proyecto, centro});
-    if (n.isEmpty()) return {};
-    return {n.value(0).toString(), n.value(1).toString()};
+                                  {proyecto, centro});
 }
 
 ParesCodigo ListasContables::tipos_comprobante()

@@ -11,6 +11,6 @@ ParesCodigo proyectos();
 // The sub-centres of every cost centre, by the centre's code.
 QHash<QString, ParesCodigo> centros_por_proyecto();
 // The names of a cost centre and of its sub-centre (empty when they do not exist).
-QStringList nombres_centro(const QVariant &proyecto, const QVariant &centro);
+QVariantList nombres_centro(const QVariant &proyecto, const QVariant &centro);
 ParesCodigo tipos_comprobante();
 } // namespace ListasContables

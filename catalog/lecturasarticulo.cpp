@@ -163,6 +163,12 @@ void grabe_stand(const QString &articulo, const QVariant &bodega, const QString 
                          {articulo, bodega, codigo, maximo, minimo});
 }
 
+QVariant vence_lote(const QVariant &articulo, const QVariant &lote, const QVariant &bodega)
+{
+    return fdm->Velmora.scalar(QStringLiteral("SELECT FIRST 1 LOTE_VENCE FROM LOTES WHERE ARTI_COD = ? AND LOTE_NRO = ? AND BODE_COD = ?"),
+                               {articulo, lote, bodega});
+}
+
 void cambie_vence_lote(const QString &articulo, const QVariant &lote, const QVariant &bodega, const QDate &vence)
 {
     fdm->Velmora.execute(QStringLiteral("UPDATE LOTES SET LOTE_VENCE = ? WHERE ARTI_COD = ? AND LOTE_NRO = ? AND BODE_COD = ?"),

@@ -49,6 +49,8 @@ QList<QVariantList> existencias_segunda_compania(const QString &articulo, const 
 // The stand of the article in a warehouse (code, maximum, minimum), and its writing.
 QVariantList stand(const QString &articulo, const QString &bodega);
 void grabe_stand(const QString &articulo, const QVariant &bodega, const QString &codigo, double maximo, double minimo);
+// The expiry of a batch of the article in a warehouse (NULL when there is none).
+QVariant vence_lote(const QVariant &articulo, const QVariant &lote, const QVariant &bodega);
 void cambie_vence_lote(const QString &articulo, const QVariant &lote, const QVariant &bodega, const QDate &vence);
 
 } // namespace LecturasArticulo

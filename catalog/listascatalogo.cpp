@@ -59,6 +59,11 @@ ParesCodigo ListasCatalogo::tarifas_iva()
                                       "COALESCE(TAIV_NOMBRE, '') FROM TARIFA_IVA WHERE TAIV_ACTIVA = 'S' ORDER BY TAIV_COD"));
 }
 
+double ListasCatalogo::porcentaje_iva_orden(int orden)
+{
+    return fdm->Velmora.scalar(QStringLiteral("SELECT FIRST 1 TAIV_PORC FROM TARIFA_IVA WHERE TAIV_ORDIMP = ?"), {orden}).toDouble();
+}
+
 ParesCodigo ListasCatalogo::listas_articulos()
 {
     return Listas::lea(QStringLiteral("SELECT LIAR_ID, LIAR_NOMBRE FROM LISTA_ARTICULOS ORDER BY LIAR_ID"));

@@ -23,6 +23,8 @@ ParesCodigo bodegas(Orden orden = Orden::Codigo, bool solo_activas = false);
 ParesCodigo bodegas_de_sucursal(const QVariant &sucursal);
 // Active VAT rates named "code  rate  name" (the rate with two decimals).
 ParesCodigo tarifas_iva();
+// The percentage of the VAT rate printed in the given place (TAIV_ORDIMP 1 to 3); 0 when none is.
+double porcentaje_iva_orden(int orden);
 ParesCodigo listas_articulos();
 // The name of a price list; empty when there is none.
 QString nombre_lista_precios(const QVariant &lista);

@@ -11,13 +11,6 @@
 
 cmake_policy(SET CMP0057 NEW)
 
-# Window files that still read their data themselves, until their reads move to the cores.
-set(VELMORA_AREAS_SQL_PENDIENTES
-  invoicing/ui/consfactventa.cpp
-  payables/ui/consegresos.cpp
-  purchases/ui/consultacompra.cpp
-  salesforce/ui/conscotizacion.cpp)
-
 # The libraries' DEPS, read from each area's CMakeLists.txt and ui/CMakeLists.txt.
 function(velmora_areas_declared root out_areas)
   file(GLOB lists RELATIVE ${root} ${root}/*/CMakeLists.txt ${root}/*/ui/CMakeLists.txt)
@@ -90,7 +83,7 @@ function(velmora_check_areas root)
   string(REPLACE ";" "|" areas_regex "${areas}")
   set(errors "")
   # SQL text: a string that starts a statement, or names a table after FROM/JOIN.
-  set(sql_regex "\"[ ]*(SELECT|INSERT INTO|UPDATE|DELETE FROM|EXECUTE PROCEDURE|EXECUTE BLOCK|MERGE INTO)[ \"]|\"[^\"]* (FROM|JOIN) [A-Z_][A-Z0-9_]*[ \"(]")
+  set(sql_regex "\"[ ]*(SELECT|INSERT INTO|UPDATE|DELETE FROM|EXECUTE PROCEDURE|EXECUTE BLOCK|MERGE INTO|select|insert into|update|delete from|execute procedure)[ \"]|\"[^\"]* (FROM|JOIN) [A-Z_][A-Z0-9_]*[ \"(]")
   # A connection called: its statements and queries, a transaction, a data set's command.
   # (A view's selectRow takes a row number; a connection's, a statement.)
   set(call_regex "(\\.|->)[ ]*(scalar|select|selectMaps|execute|executeImmediate|setCommandText)[ ]*\\(|(\\.|->)[ ]*selectRow[ ]*\\([ ]*($|QString|\"|t\\(|sql)|FbQuery|FbTransaction")
@@ -106,7 +99,7 @@ function(velmora_check_areas root)
           list(APPEND errors "${f} includes ${header}: the ${a} area does not depend on ${b} (not in its DEPS); areas depend one way")
         endif()
       endforeach()
-      if(f MATCHES "^[^/]+/ui/" AND NOT f IN_LIST VELMORA_AREAS_SQL_PENDIENTES)
+      if(f MATCHES "^[^/]+/ui/")
         file(STRINGS ${root}/${f} sql REGEX "${sql_regex}")
         file(STRINGS ${root}/${f} calls REGEX "${call_regex}")
         # Named by the first piece that matched (a line may hold list separators).

@@ -1,4 +1,5 @@
 #include "invoicing/consfactventa.h"
+#include "shell/listas.h"
 
 #include "accounting/contabilizacion.h"
 #include "invoicing/dmfact.h"
@@ -464,4 +465,12 @@ int ConsFactVenta::replique_existencias()
     });
     r.disconnect();
     return nuevo;
+}
+
+void ConsFactVenta::prepare_lineas(ClientDataSet &ds) const
+{
+    Listas::prepare(ds,
+                    Tfdmfact::consulta_detalle(*Tfdmfact::conjunto(QStringLiteral("FACTURAS")), QStringLiteral("FACTURAS_DETALLE")) +
+                        QStringLiteral(" ORDER BY FADE_ITEM"),
+                    {id.toLongLong()});
 }

@@ -13,11 +13,14 @@
 #include <QVariantMap>
 #include <functional>
 
+class ClientDataSet;
 class FbConnection;
 
 class ConsFactVenta
 {
 public:
+    // The window's lines data set: the invoice's lines as read, by item (statement and id set).
+    void prepare_lineas(ClientDataSet &ds) const;
     explicit ConsFactVenta(FbConnection &conn);
 
     // Reads and clears Tfdmfact.id_factura; false after the message when there is no invoice.

@@ -1,4 +1,5 @@
 #include "parties/movcliente.h"
+#include "shell/listas.h"
 #include "parties/hechoscartera.h"
 #include "parties/dmter.h"
 #include "shell/dm.h"
@@ -38,9 +39,7 @@ QList<QPair<QString, int>> MovimientosCliente::agencias() const
 {
     QList<QPair<QString, int>> l{{QStringLiteral("Todas"), 0}};
     FbConnection::guarded([&] {
-        for (const QVariantList &r : fdm->Velmora.select(
-                 QStringLiteral("SELECT SUCU_NOMBRE, SUCU_ID FROM SUCURSALES WHERE SUCU_ID <> 0 ORDER BY SUCU_ID")))
-            l << qMakePair(r.value(0).toString(), r.value(1).toInt());
+        for (const ParCodigo &r : Listas::sucursales(Listas::Orden::Codigo, true)) l << qMakePair(r.nombre, r.codigo.toInt());
     });
     return l;
 }

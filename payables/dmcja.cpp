@@ -178,3 +178,13 @@ void Tfdmcja::valide_fecha_caja(int caja, QDate &fecha)
                       bloqueo.toString(QStringLiteral("yyyy/MM/dd")));
     fecha = bloqueo;
 }
+
+QString Tfdmcja::nombre_caja(const QVariant &caja)
+{
+    return fdm->Velmora.scalar(QStringLiteral("SELECT CAJA_NOMBRE FROM CAJAS WHERE CAJA_ID = ?"), {caja}).toString().trimmed();
+}
+
+QString Tfdmcja::nombre_clase_egreso(const QVariant &clase)
+{
+    return fdm->Velmora.scalar(QStringLiteral("SELECT CLEG_NOMBRE FROM CLASE_EGRESO WHERE CLEG_ID = ?"), {clase}).toString().trimmed();
+}

@@ -64,6 +64,9 @@ public:
     bool valide_bono(QString &banco, QString &cuenta, const QDate &fecha, double monto, QString &numero, QDate &fechabono);
     // The program's lock dates, then the box's: a date before the box's lock date becomes it.
     void valide_fecha_caja(int caja, QDate &fecha);
+    // The names of a cash box and of a disbursement class (trimmed; empty when there is none).
+    static QString nombre_caja(const QVariant &caja);
+    static QString nombre_clase_egreso(const QVariant &clase);
 
 private:
     HechosCartera::Caja m_hechos{&id_recibo, &id_recibo_provisional}; // the parties' viewers' hand-over

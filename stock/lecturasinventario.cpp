@@ -11,6 +11,11 @@ bool LecturasInventario::movimientos_lote(ClientDataSet &ds, const QString &arti
                         {articulo, bodega, lote, desde, hasta, sucursal});
 }
 
+bool LecturasInventario::lotes(ClientDataSet &ds, const QString &articulo, const QString &bodega)
+{
+    return Listas::abra(ds, QStringLiteral("SELECT * FROM LISTA_LOTES(?, ?, 0)"), {articulo, bodega});
+}
+
 QStringList LecturasInventario::prefijo_numero_traslado(qint64 id)
 {
     const QVariantList r =

@@ -11,6 +11,8 @@ class ClientDataSet;
 namespace LecturasInventario {
 bool movimientos_lote(ClientDataSet &ds, const QString &articulo, const QString &bodega, const QString &lote, const QDate &desde,
                       const QDate &hasta, int sucursal);
+// The batches of an article in a warehouse with their balances.
+bool lotes(ClientDataSet &ds, const QString &articulo, const QString &bodega);
 // Prefix and number of a transfer (empty when there is none).
 QStringList prefijo_numero_traslado(qint64 id);
 } // namespace LecturasInventario

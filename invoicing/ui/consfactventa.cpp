@@ -1,4 +1,7 @@
 #include "invoicing/ui/consfactventa.h"
+#include "invoicing/listasventa.h"
+#include "catalog/lecturasarticulo.h"
+#include "catalog/listascatalogo.h"
 
 #include "accounting/dmcnt.h"
 #include "invoicing/dmfact.h"
@@ -283,10 +286,8 @@ void Tfconsfactventa::muestre()
     etiqueta("vence")->setText(d("FACT_VENCE"));
     etiqueta("cliente")->setText(s("TERC_NIT") + QLatin1Char(' ') + s("FACT_NOMCLIENTE"));
     etiqueta("sucursal")->setText(s("FACT_SUCURSAL"));
-    etiqueta("vendedor")->setText(fdm->Velmora.scalar(QStringLiteral("SELECT VEND_NOMBRE FROM VENDEDORES WHERE VEND_COD = ?"),
-                                                      {f.value(QStringLiteral("VEND_COD"))}).toString());
-    etiqueta("punto")->setText(fdm->Velmora.scalar(QStringLiteral("SELECT PTVT_NOMBRE FROM PUNTO_VENTA WHERE PTVT_ID = ?"),
-                                                   {f.value(QStringLiteral("PTVT_ID"))}).toString());
+    etiqueta("vendedor")->setText(ListasVenta::nombre_vendedor(f.value(QStringLiteral("VEND_COD"))));
+    etiqueta("punto")->setText(ListasVenta::nombre_punto_venta(f.value(QStringLiteral("PTVT_ID"))));
     etiqueta("forma")->setText(s("FACT_FORMAP"));
     etiqueta("tasa")->setText(s("FACT_MONEDA") + QLatin1Char(' ') + m("FACT_TRM"));
     etiqueta("tipofe")->setText(tipo_fe(f.value(QStringLiteral("FACT_TIPOFE")).isNull() ? 10 : f.value(QStringLiteral("FACT_TIPOFE")).toInt()));
@@ -311,9 +312,7 @@ void Tfconsfactventa::muestre()
         etiqueta("anulada")->setVisible(true);
     }
     // The lines as read, with their net unit price (in memory only).
-    m_lineas->setCommandText(Tfdmfact::consulta_detalle(*Tfdmfact::conjunto(QStringLiteral("FACTURAS")), QStringLiteral("FACTURAS_DETALLE")) +
-                             QStringLiteral(" ORDER BY FADE_ITEM"));
-    m_lineas->setParams({m_consulta.id.toLongLong()});
+    m_consulta.prepare_lineas(*m_lineas);
     m_lineas->addCalculatedField(QStringLiteral("PRNETO"), QMetaType::Double);
     m_lineas->addCalculatedField(QStringLiteral("VLOTE"), QMetaType::QDate);
     m_lineas->addCalculatedField(QStringLiteral("LISTA"), QMetaType::QString);
@@ -327,13 +326,10 @@ void Tfconsfactventa::muestre()
         // The batch's expiry and the price list's name.
         if (!l.value(QStringLiteral("FADE_LOTE")).toString().trimmed().isEmpty())
             m_lineas->setValue(QStringLiteral("VLOTE"),
-                               fdm->Velmora.scalar(QStringLiteral("SELECT FIRST 1 LOTE_VENCE FROM LOTES WHERE ARTI_COD = ? AND LOTE_NRO = ? "
-                                                                  "AND BODE_COD = ?"),
-                                                   {l.value(QStringLiteral("ARTI_COD")), l.value(QStringLiteral("FADE_LOTE")),
-                                                    l.value(QStringLiteral("BODE_COD"))}));
+                               LecturasArticulo::vence_lote(l.value(QStringLiteral("ARTI_COD")), l.value(QStringLiteral("FADE_LOTE")),
+                                                            l.value(QStringLiteral("BODE_COD"))));
         if (!l.value(QStringLiteral("LIPR_COD")).isNull())
-            m_lineas->setValue(QStringLiteral("LISTA"), fdm->Velmora.scalar(QStringLiteral("SELECT LIPR_NOM FROM LISTA_PRECIOS WHERE LIPR_COD = ?"),
-                                                                            {l.value(QStringLiteral("LIPR_COD"))}));
+            m_lineas->setValue(QStringLiteral("LISTA"), ListasCatalogo::nombre_lista_precios(l.value(QStringLiteral("LIPR_COD"))));
         m_lineas->post();
     }
     m_lineas->first();
@@ -424,7 +420,7 @@ void Tfconsfactventa::muestre_panel(const QString &nombre)
     const QVariantMap l = m_consulta.lineas.value(fila);
     if (nombre == QLatin1String("linea")) {
         etiqueta(QStringLiteral("l_bodega"))->setText(
-            fdm->Velmora.scalar(QStringLiteral("SELECT BODE_NOM FROM BODEGA WHERE BODE_COD = ?"), {l.value(QStringLiteral("BODE_COD"))}).toString());
+            ListasCatalogo::nombre_bodega(l.value(QStringLiteral("BODE_COD"))));
         etiqueta(QStringLiteral("l_referencia"))->setText(s(l, "FADE_REFERENCIA"));
         etiqueta(QStringLiteral("l_obs"))->setText(s(l, "FADE_OBS"));
         etiqueta(QStringLiteral("l_lote"))->setText(s(l, "FADE_LOTE"));

@@ -132,15 +132,9 @@ void Tfconsegresos::cree()
     QString nombreCaja, nombreClase;
     FbConnection::guarded([&] {
         if (!c.texto(QStringLiteral("CAJA_ID")).isEmpty())
-            nombreCaja = fdm->Velmora.scalar(QStringLiteral("SELECT CAJA_NOMBRE FROM CAJAS WHERE CAJA_ID = ?"),
-                                             {c.encabezado.value(QStringLiteral("CAJA_ID"))})
-                             .toString()
-                             .trimmed();
+            nombreCaja = Tfdmcja::nombre_caja(c.encabezado.value(QStringLiteral("CAJA_ID")));
         if (!c.texto(QStringLiteral("CLEG_ID")).isEmpty())
-            nombreClase = fdm->Velmora.scalar(QStringLiteral("SELECT CLEG_NOMBRE FROM CLASE_EGRESO WHERE CLEG_ID = ?"),
-                                              {c.encabezado.value(QStringLiteral("CLEG_ID"))})
-                              .toString()
-                              .trimmed();
+            nombreClase = Tfdmcja::nombre_clase_egreso(c.encabezado.value(QStringLiteral("CLEG_ID")));
     });
     auto *tipo = new QComboBox;
     tipo->setObjectName(QStringLiteral("tipo"));

@@ -1,4 +1,6 @@
 #include "purchases/ui/consultacompra.h"
+#include "accounting/listascontables.h"
+#include "catalog/listascatalogo.h"
 
 #include "accounting/dmcnt.h"
 #include "accounting/lineascomprobante.h"
@@ -475,9 +477,7 @@ VentanaNotaProveedor::VentanaNotaProveedor(const TConsultaCompra::Definicion &de
     QString centro = t(QStringLiteral("PROY")) + QLatin1Char(' ') + t(QStringLiteral("CENTRO"));
     if (!cr && !t(QStringLiteral("PROY")).isEmpty())
         FbConnection::guarded([&] {
-            const QVariantList n = fdm->Velmora.selectRow(QStringLiteral("SELECT PROY_NOM, CENT_NOM FROM PROYECTOS P, CENTROS C WHERE "
-                                                                         "P.PROY_COD = C.PROY_COD AND P.PROY_COD = ? AND CENT_COD = ?"),
-                                                          {t(QStringLiteral("PROY")), t(QStringLiteral("CENTRO"))});
+            const QVariantList n = ListasContables::nombres_centro(t(QStringLiteral("PROY")), t(QStringLiteral("CENTRO")));
             if (n.size() == 2) centro += QStringLiteral(" - ") + n[0].toString().trimmed() + QStringLiteral(" / ") + n[1].toString().trimmed();
         });
     pon(QStringLiteral("Centro costos:"), centro);
@@ -498,8 +498,7 @@ VentanaNotaProveedor::VentanaNotaProveedor(const TConsultaCompra::Definicion &de
     auto *bl = new QHBoxLayout(m_bases);
     FbConnection::guarded([&] {
         for (int n = 1; n <= 3; ++n) {
-            const QVariant v = fdm->Velmora.scalar(QStringLiteral("SELECT FIRST 1 TAIV_PORC FROM TARIFA_IVA WHERE TAIV_ORDIMP = ?"), {n});
-            bl->addWidget(new QLabel(QStringLiteral("Tarifa %1: %2%").arg(n).arg(v.toDouble(), 0, 'f', 2)));
+            bl->addWidget(new QLabel(QStringLiteral("Tarifa %1: %2%").arg(n).arg(ListasCatalogo::porcentaje_iva_orden(n), 0, 'f', 2)));
         }
     });
     auto *continua = new QPushButton(QStringLiteral("F5:Continua"));

@@ -1,4 +1,5 @@
 #include "salesforce/ui/conscotizacion.h"
+#include "invoicing/listasventa.h"
 
 #include "invoicing/dmfact.h"
 #include "catalog/dmart.h"
@@ -233,10 +234,8 @@ Tfconscotizacion::Tfconscotizacion(QWidget *parent) : TfconsultaDocumento(parent
     eTrm->setVisible(aj.tasa_cambio);
     g->itemAtPosition(3, 2)->widget()->setVisible(aj.tasa_cambio);
     FbConnection::guarded([&] {
-        for (const QVariantList &r : fdm->Velmora.select(QStringLiteral("SELECT VEND_COD, VEND_NOMBRE FROM VENDEDORES ORDER BY VEND_NOMBRE")))
-            cVendedor->addItem(r.value(1).toString().trimmed(), r.value(0).toInt());
-        for (const QVariantList &r : fdm->Velmora.select(QStringLiteral("SELECT PTVT_ID, PTVT_NOMBRE FROM PUNTO_VENTA ORDER BY PTVT_ID")))
-            cPuntoVenta->addItem(r.value(1).toString().trimmed(), r.value(0).toInt());
+        for (const ParCodigo &r : ListasVenta::vendedores()) cVendedor->addItem(r.nombre, r.codigo.toInt());
+        for (const ParCodigo &r : ListasVenta::puntos_venta()) cPuntoVenta->addItem(r.nombre, r.codigo.toInt());
     });
     cVendedor->setCurrentIndex(cVendedor->findData(c.encabezado.value(QStringLiteral("VEND_COD")).toInt()));
     cPuntoVenta->setCurrentIndex(cPuntoVenta->findData(c.encabezado.value(QStringLiteral("PTVT_ID")).toInt()));

@@ -1,4 +1,5 @@
 #include "stock/ui/consinven.h"
+#include "stock/lecturasinventario.h"
 #include "shell/listas.h"
 
 #include "catalog/dmart.h"
@@ -277,7 +278,7 @@ void Tfconsinven::Lotes()
         return;
     }
     m_bodegaLotes = m_resultado->field(m_grilla->dataSetModel()->fieldOfColumn(col)).name;
-    if (!abra(*m_lotes, QStringLiteral("select * from lista_lotes (?, ?, 0)"), {a, m_bodegaLotes})) return;
+    if (!LecturasInventario::lotes(*m_lotes, a, m_bodegaLotes)) return;
     m_grillaLotes->setDataSet(m_lotes.get(), {QStringLiteral("LOTE"), QStringLiteral("SALDO"), QStringLiteral("VENCE")},
                               {QStringLiteral("Lote"), QStringLiteral("Saldo"), QStringLiteral("Vence")});
     m_panelLotes->show();

@@ -1,4 +1,5 @@
 #include "stock/ui/listalotes.h"
+#include "stock/lecturasinventario.h"
 
 #include "catalog/dmart.h"
 #include "platform/clientdataset.h"
@@ -42,7 +43,7 @@ Tflistalotes::~Tflistalotes() = default;
 
 void Tflistalotes::lea()
 {
-    if (!abra(*m_ds, QStringLiteral("select * from lista_lotes(?, ?, 0)"), {m_articulo, m_bodega})) return;
+    if (!LecturasInventario::lotes(*m_ds, m_articulo, m_bodega)) return;
     m_grilla->setDataSet(m_ds.get(), {QStringLiteral("LOTE"), QStringLiteral("SALDO"), QStringLiteral("VENCE")},
                          {QStringLiteral("Lote Nro"), QStringLiteral("Saldo"), QStringLiteral("Vence")});
 }

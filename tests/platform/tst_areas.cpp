@@ -60,10 +60,15 @@ Resultado revise(const QString &arbol)
 class TestAreas : public QObject
 {
     Q_OBJECT
+    // One copy of the sources for every case; each case puts the copy back as it found it.
+    QTemporaryDir m_dir;
+
 private slots:
     void initTestCase()
     {
         if (QStandardPaths::findExecutable(QStringLiteral("cmake")).isEmpty()) QSKIP("cmake is not on the path");
+        QVERIFY(m_dir.isValid());
+        copie_fuentes(m_dir.path());
     }
 
     void orden_data()
@@ -92,6 +97,9 @@ private slots:
             << QStringLiteral("stock/ui/atras.cpp")
             << QByteArray("QString q = QStringLiteral(\"SUCU_ID, SUCU_NOMBRE\"\n    \" FROM SUCURSALES ORDER BY 1\");\n") << false
             << QStringList{QStringLiteral("stock/ui/atras.cpp holds SQL text")};
+        QTest::newRow("a statement in lower case")
+            << QStringLiteral("stock/ui/atras.cpp") << QByteArray("abra(ds, QStringLiteral(\"select * from lista_lotes(?, ?, 0)\"), {});\n")
+            << false << QStringList{QStringLiteral("stock/ui/atras.cpp holds SQL text")};
         QTest::newRow("a window calling its connection")
             << QStringLiteral("sales/ui/atras.cpp") << QByteArray("void f() { fdm->Velmora.scalar(consulta, {1}); }\n") << false
             << QStringList{QStringLiteral("sales/ui/atras.cpp calls a connection")};
@@ -106,11 +114,18 @@ private slots:
         QFETCH(QByteArray, texto);
         QFETCH(bool, agregar);
         QFETCH(QStringList, esperado);
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        copie_fuentes(dir.path());
-        if (!archivo.isEmpty()) escriba(dir.filePath(archivo), texto, agregar);
-        const Resultado r = revise(dir.path());
+        const QString ruta = m_dir.filePath(archivo);
+        QByteArray antes;
+        if (!archivo.isEmpty()) {
+            QFile f(ruta);
+            if (f.open(QIODevice::ReadOnly)) antes = f.readAll();
+            escriba(ruta, texto, agregar);
+        }
+        const Resultado r = revise(m_dir.path());
+        if (!archivo.isEmpty()) {
+            if (agregar) escriba(ruta, antes);
+            else QFile::remove(ruta);
+        }
         if (esperado.isEmpty()) {
             QVERIFY2(r.codigo == 0, qPrintable(r.salida));
             return;
