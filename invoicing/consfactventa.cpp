@@ -256,6 +256,14 @@ QPair<QString, QString> ConsFactVenta::pendiente(int linea) const
     return {fdm->num_documento(40, p.toLongLong()), l.value(QStringLiteral("FADE_ITEMPEND")).toString()};
 }
 
+QString ConsFactVenta::relea_cufe()
+{
+    const QVariant cufe = m_conn.scalar(QStringLiteral("SELECT FACT_CUFE FROM FACTURAS WHERE FACT_ID = ?"),
+                                        {factura.value(QStringLiteral("FACT_ID"))});
+    factura.insert(QStringLiteral("FACT_CUFE"), cufe);
+    return cufe.toString().trimmed();
+}
+
 QString ConsFactVenta::nombre_salud(const QString &campo, const QString &codigo)
 {
     static const QHash<QString, QStringList> nombres{

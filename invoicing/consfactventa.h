@@ -104,6 +104,8 @@ public:
     // F2: the print form's hand-over (the send-now flag is left as the caller set it); false
     // after the access message.
     bool entregue_impresion();
+    // After the print form: the invoice's stored unique code read again (the form may have sent it).
+    QString relea_cufe();
     // F7 and the related numbers: the crossings form's hand-over.
     void entregue_cruces();
     // F11: the invoice's posting through the sales interface and the posting review; the

@@ -520,12 +520,7 @@ void Tfconsfactventa::imprimir()
     if (!m_abierta || !m_consulta.entregue_impresion()) return;
     Ventanas::abra(QStringLiteral("Tfimprfactura"), this, Ventanas::modal());
     // The print form may have sent the invoice: its stored code is shown here at once.
-    FbConnection::guarded([&] {
-        const QVariant cufe = fdm->Velmora.scalar(QStringLiteral("SELECT FACT_CUFE FROM FACTURAS WHERE FACT_ID = ?"),
-                                                  {m_consulta.factura.value(QStringLiteral("FACT_ID"))});
-        m_consulta.factura.insert(QStringLiteral("FACT_CUFE"), cufe);
-        etiqueta(QStringLiteral("cufe"))->setText(cufe.toString().trimmed());
-    });
+    FbConnection::guarded([&] { etiqueta(QStringLiteral("cufe"))->setText(m_consulta.relea_cufe()); });
 }
 
 void Tfconsfactventa::cruces()
