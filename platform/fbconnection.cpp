@@ -423,17 +423,22 @@ void FbConnection::setErrorReporter(std::function<void(const QString &)> reporte
     errorReporter() = std::move(reporter);
 }
 
-bool FbConnection::guarded(const std::function<void()> &operation)
+QString FbConnection::errorText(const std::exception &error)
 {
-    QString message;
+    if (auto *db = dynamic_cast<const DbError *>(&error)) return db->message();
+    if (auto *app = dynamic_cast<const AppError *>(&error)) return app->message();
+    return QString::fromLocal8Bit(error.what());
+}
+
+void FbConnection::reportCurrent(Guard mode)
+{
     try {
-        operation();
-        return true;
+        throw;
     } catch (const DbError &e) {
-        message = e.message();
-    } catch (const AppError &e) {
-        message = e.message();
+        if (mode == Guard::Silent) return;
+        if (errorReporter()) errorReporter()(e.message());
+    } catch (const std::exception &e) {
+        if (mode == Guard::Silent) throw;
+        if (errorReporter()) errorReporter()(errorText(e));
     }
-    if (errorReporter()) errorReporter()(message);
-    return false;
 }

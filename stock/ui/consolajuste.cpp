@@ -63,7 +63,7 @@ Tfconsolajuste::Tfconsolajuste(QWidget *parent) : QWidget(parent)
     auto *lay = new QVBoxLayout(this);
     lay->addLayout(g);
     lay->addLayout(barra);
-    CapturaVentana::proteja([this] {
+    FbConnection::guarded([this] {
         QString sql = t("SELECT BODE_COD, BODE_NOM FROM BODEGA");
         QVariantList p;
         if (fdm->sucursal != 0) {
@@ -80,7 +80,7 @@ Tfconsolajuste::Tfconsolajuste(QWidget *parent) : QWidget(parent)
 void Tfconsolajuste::Consolidar()
 {
     int id = 0;
-    CapturaVentana::proteja([&] {
+    FbConnection::guarded([&] {
         id = consolide_ajustes(m_fecha->date(), m_prefijo->text(), m_bodega->currentData().toString(), m_ceros->isChecked());
     });
     if (id == 0 || !dialogs().yesNo(t("Ajustes correctamente consolidados. Desea Consultar el resultado?"))) return;
