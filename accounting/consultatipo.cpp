@@ -27,7 +27,7 @@ TConsultaTipo::Apertura TConsultaTipo::abra(qint64 id)
     m_id = id;
     m_auditoria.clear();
     m_razon.clear();
-    try {
+    const Apertura abierta = FbConnection::guarded([&] {
         encabezado.close();
         encabezado.setCommandText(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
                                       .arg(FbConnection::identifier(m_k->encabezado), FbConnection::identifier(m_k->columna_id)));
@@ -46,10 +46,9 @@ TConsultaTipo::Apertura TConsultaTipo::abra(qint64 id)
         lineas.fetchAll();
         m_auditoria = QStringLiteral("ID:") + QString::number(m_id) + QStringLiteral(" Registro: ") +
                       ConsultaDocumento::registro(m_def.tipo, m_id);
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-        return Apertura::NoEncontrada;
-    }
+        return Apertura::Abierta;
+    }).value_or(Apertura::NoEncontrada);
+    if (abierta != Apertura::Abierta) return abierta;
     if (anulado()) m_razon = ConsultaDocumento::razon_anulacion(m_def.tipo, m_id);
     return Apertura::Abierta;
 }

@@ -98,11 +98,9 @@ QString Tlineascomprobante::moneda(double v)
 QString Tlineascomprobante::nombre_tercero_de(const QString &nit)
 {
     if (nit.isEmpty()) return QString();
-    try {
+    return FbConnection::guarded([&] {
         return fdm->Velmora.scalar(QStringLiteral("SELECT TERC_NOM FROM TERCEROS WHERE TERC_NIT = ?"), {nit}).toString();
-    } catch (const DbError &) {
-        return QString(); // third parties are not installed
-    }
+    }, FbConnection::Guard::Silent).value_or(QString()); // third parties are not installed
 }
 
 bool Tlineascomprobante::abra_ventana(const QString &clase)

@@ -430,6 +430,17 @@ QString FbConnection::errorText(const std::exception &error)
     return QString::fromLocal8Bit(error.what());
 }
 
+bool FbConnection::currentNames(const QString &name)
+{
+    try {
+        throw;
+    } catch (const DbError &e) {
+        return e.message().contains(name, Qt::CaseInsensitive);
+    } catch (...) {
+        return false;
+    }
+}
+
 void FbConnection::reportCurrent(Guard mode)
 {
     try {
@@ -437,6 +448,9 @@ void FbConnection::reportCurrent(Guard mode)
     } catch (const DbError &e) {
         if (mode == Guard::Silent) return;
         if (errorReporter()) errorReporter()(e.message());
+    } catch (const AppError &e) {
+        if (mode == Guard::Silent) throw;
+        if (!e.message().isEmpty() && errorReporter()) errorReporter()(e.message());
     } catch (const std::exception &e) {
         if (mode == Guard::Silent) throw;
         if (errorReporter()) errorReporter()(errorText(e));

@@ -52,19 +52,13 @@ bool TVistaDocumento::grabe_cambios(const std::function<void()> &dentro)
             d.setValue(cid, m_id);
             d.post();
         }
-    try {
+    return FbConnection::guarded([&] {
         FbTransaction t(fdm->Velmora);
         m_captura->cabecera.writeUpdates();
         if (dentro) dentro();
         t.commit();
         m_captura->cabecera.mergeChangeLog();
-        return true;
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-    } catch (const AppError &e) {
-        fdm->ManejarError(e.message());
-    }
-    return false;
+    });
 }
 
 TVistaDocumento::Apertura TVistaDocumento::abra()
@@ -73,7 +67,7 @@ TVistaDocumento::Apertura TVistaDocumento::abra()
     m_id = TipoDocumento::tome_documento(d.tipo);
     // A kind without a view option (an inventory order) opens for every user.
     if (!ConsultaDocumento::acceso(QStringLiteral("INVENTARIO"), d.opcion_vista)) return Apertura::SinAcceso;
-    try {
+    const Apertura abierta = FbConnection::guarded([&] {
         encabezado.close();
         encabezado.setCommandText(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(d.encabezado, d.columna_id));
         encabezado.setParams({m_id});
@@ -96,10 +90,9 @@ TVistaDocumento::Apertura TVistaDocumento::abra()
         if (lineas.fieldIndex(d.lineas.cantidad) >= 0) lineas.field(d.lineas.cantidad).scale = -m_ajustes.decimales_cantidad;
         const QString a = ConsultaDocumento::registro(m_def.tipo, m_id);
         m_auditoria = a.isEmpty() ? QString() : QStringLiteral("Registro: ") + a;
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-        return Apertura::NoEncontrada;
-    }
+        return Apertura::Abierta;
+    }).value_or(Apertura::NoEncontrada);
+    if (abierta != Apertura::Abierta) return abierta;
     m_razon = anulado() ? ConsultaDocumento::razon_anulacion(m_def.tipo, m_id) : QString();
     return Apertura::Abierta;
 }
@@ -128,12 +121,9 @@ bool TVistaDocumento::anulado() const
 QString TVistaDocumento::nombre_bodega(const QString &codigo) const
 {
     if (codigo.isEmpty()) return {};
-    try {
+    return FbConnection::guarded([&] {
         return fdm->Velmora.scalar(QStringLiteral("SELECT BODE_NOM FROM BODEGA WHERE BODE_COD = ?"), {codigo}).toString();
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-        return {};
-    }
+    }).value_or(QString());
 }
 
 QString TVistaDocumento::referencia_linea() const
@@ -142,15 +132,12 @@ QString TVistaDocumento::referencia_linea() const
     const ColumnasLinea &c = documento().lineas;
     const QString articulo = lineas.text(c.articulo);
     if (!c.codbar.isEmpty() && lineas.fieldIndex(c.codbar) >= 0 && !lineas.text(c.codbar).isEmpty()) return articulo;
-    try {
+    return FbConnection::guarded([&] {
         return fdm->Velmora
             .scalar(QStringLiteral("SELECT FIRST 1 COBA_COD FROM BARRAS_ARTICULO WHERE ARTI_COD = ? ORDER BY COBA_COD"),
                     {articulo})
             .toString();
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-        return {};
-    }
+    }).value_or(QString());
 }
 
 void TVistaDocumento::prepare_impresion()

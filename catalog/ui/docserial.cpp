@@ -108,14 +108,11 @@ Tfbuscdocserial::~Tfbuscdocserial() = default;
 
 QString Tfbuscdocserial::control() const
 {
-    try {
+    return FbConnection::guarded([&] {
         return fdm->Velmora.scalar(QStringLiteral("SELECT ARTI_EXIST FROM ARTICULO WHERE ARTI_COD = ?"), {m_articulo})
             .toString()
             .trimmed();
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-        return {};
-    }
+    }).value_or(QString());
 }
 
 void Tfbuscdocserial::Buscar()

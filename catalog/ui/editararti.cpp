@@ -587,15 +587,13 @@ void TFEditararti::construya_paneles(QVBoxLayout *lay)
     m_bodegaCompras = new QComboBox(m_panelBodegas);
     m_bodegaCompras->setObjectName(QStringLiteral("bodega_compras"));
     m_bodegaCompras->addItem(QString(), QString());
-    try {
+    FbConnection::guarded([&] {
         for (const auto &f : fdm->Velmora.select(QStringLiteral("SELECT BODE_COD, BODE_NOM FROM BODEGA ORDER BY BODE_NOM"))) {
             const QString cod = f.value(0).toString().trimmed();
             m_bodega->addItem(cod + QStringLiteral(" ") + f.value(1).toString(), cod);
             m_bodegaCompras->addItem(f.value(1).toString(), cod);
         }
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-    }
+    });
     m_agencia = new QSpinBox(m_panelBodegas);
     m_agencia->setObjectName(QStringLiteral("agencia"));
     m_agencia->setRange(0, 9999);

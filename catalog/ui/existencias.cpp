@@ -515,13 +515,11 @@ void TFExistencias::ModVence()
 
 void TFExistencias::GrabeVence()
 {
-    try {
+    if (!FbConnection::guarded([&] {
         fdm->Velmora.execute(QStringLiteral("UPDATE LOTES SET LOTE_VENCE = ? WHERE ARTI_COD = ? AND LOTE_NRO = ? AND BODE_COD = ?"),
                              {m_vence->date(), m_articulo, m_panelVence->property("lote"), m_panelLotes->property("bodega")});
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
+    }))
         return;
-    }
     m_panelVence->hide();
     lotes();
 }
@@ -530,11 +528,9 @@ void TFExistencias::Sincronizar()
 {
     QStringList v;
     for (QLineEdit *e : std::as_const(m_rangos)) v << e->text().trimmed();
-    try {
+    FbConnection::guarded([&] {
         TTienda::sincronice(TTienda::seleccion(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]));
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-    }
+    });
     m_panelSinc->hide();
 }
 

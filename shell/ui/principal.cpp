@@ -687,12 +687,10 @@ void Tfprincipal::Timer3Timer()
     indice_alerta = 0;
     if (!fdm || !fdm->Velmora.connected()) return;
     QList<Tmensajeria::Mensaje> filas;
-    try {
+    if (!FbConnection::guarded([&] {
         filas = Tmensajeria::pendientes(fdm->usuario, fdm->ahora());
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
+    }))
         return; // the timer stays off
-    }
     if (filas.isEmpty()) {
         m_timerMensajes->start();
         return;

@@ -206,13 +206,10 @@ bool VentanaConsulta::abra(ClientDataSet &ds, const QString &sql, const QVariant
     ds.setCommandText(sql);
     ds.setParams(params);
     ds.setPacketRecords(-1);
-    try {
+    return FbConnection::guarded([&] {
         ds.open();
         return true;
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-        return false;
-    }
+    }).value_or(false);
 }
 
 void VentanaConsulta::termine()
