@@ -3,6 +3,7 @@
 // of document lines, the range panel with a quote in a value, the QR text, the refusals without
 // prefix or layout, and the unattended PDF of an exit: its name and its text read back.
 
+#include "tests/support/impresion.h"
 #include "tests/support/testenv.h"
 #include "tests/support/lectorcodigos.h"
 #include "catalog/dmart.h"
@@ -59,13 +60,6 @@ Formato hoja()
     return f;
 }
 
-QString pdftotext(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 } // namespace
 
 class TstImprArticulo : public QObject
@@ -280,7 +274,7 @@ private slots:
         QTRY_VERIFY(vivo.isNull());
         QVERIFY2(dialogs->texts().isEmpty(), qPrintable(dialogs->texts().join("|")));
         QVERIFY(QFile::exists(esperado));
-        const QString txt = pdftotext(esperado);
+        const QString txt = texto_pdf(esperado).value_or(QString());
         QVERIFY2(txt.contains("A000001") && txt.contains("A000002"), qPrintable(txt));
         const QString des = dm->Velmora.scalar("SELECT ARTI_DES FROM ARTICULO WHERE ARTI_COD = 'A000002'").toString();
         QVERIFY2(txt.contains(des.left(20)), qPrintable(txt));

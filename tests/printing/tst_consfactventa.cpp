@@ -22,7 +22,6 @@ class TstConsFactVenta : public QObject, public EntornoDemo
     Q_OBJECT
     std::unique_ptr<Tfdmfact> fact;
 
-    void sql(const QString &s, const QVariantList &p = {}) { env->companySql(s, p); }
     QVariant uno(const QString &s, const QVariantList &p = {}) { return dm->Velmora.scalar(s, p); }
 
 private slots:

@@ -54,6 +54,9 @@ struct EntornoDemo
         dm.reset();
         env.reset();
     }
+    // Runs SQL on the company database as SYSDBA.
+    void sql(const QString &s, const QVariantList &p = {}) const { env->companySql(s, p); }
+    void sql(const char *s, const QVariantList &p = {}) const { env->companySql(QString::fromUtf8(s), p); }
     void limpie_dialogos()
     {
         dialogs->clear();
