@@ -4,7 +4,7 @@
 
 #include "tests/support/capturaimpresion.h"
 #include "tests/support/impresion.h"
-#include "tests/support/testenv.h"
+#include "tests/support/entorno.h"
 #include "accounting/dmcnt.h"
 #include "accounting/imprcomproba.h"
 #include "accounting/ui/imprcomproba.h"
@@ -29,14 +29,9 @@ struct Captura : CapturaImpresion
 };
 } // namespace
 
-class TstImprComprobante : public QObject
+class TstImprComprobante : public QObject, public EntornoDemo
 {
     Q_OBJECT
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<Tfdm> dm;
-    std::unique_ptr<Tprincipal> core;
-    std::unique_ptr<Tfdmcnt> cnt;
-    ScriptedDialogService *dialogs = nullptr;
 
 
     void comprobante(qint64 consec, const QString &tipo, int lineas)
@@ -71,11 +66,7 @@ private slots:
     void initTestCase()
     {
         env = std::make_unique<TestEnv>(10);
-        dm = std::make_unique<Tfdm>();
-        dialogs = &TestEnv::scriptDialogs();
-        core = std::make_unique<Tprincipal>(QStringList{"velmora", "ENTRADA", "ADMIN", "01", "masterkey", env->location()});
-        QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
-        cnt = std::make_unique<Tfdmcnt>();
+        arranque(QStringLiteral("ADMIN"), ModuloContabilidad);
         comprobante(POR_FORMATO, QStringLiteral("CI"), 25);
         comprobante(POR_PLANTILLA, QStringLiteral("CD"), 3);
     }
@@ -86,10 +77,7 @@ private slots:
     }
     void cleanupTestCase()
     {
-        cnt.reset();
-        core.reset();
-        dm.reset();
-        env.reset();
+        cierre_entorno();
     }
 
     void layoutAcrossPages()

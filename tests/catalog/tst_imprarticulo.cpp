@@ -4,7 +4,7 @@
 // prefix or layout, and the unattended PDF of an exit: its name and its text read back.
 
 #include "tests/support/impresion.h"
-#include "tests/support/testenv.h"
+#include "tests/support/entorno.h"
 #include "tests/support/lectorcodigos.h"
 #include "catalog/dmart.h"
 #include "catalog/imprarticulo.h"
@@ -62,31 +62,20 @@ Formato hoja()
 
 } // namespace
 
-class TstImprArticulo : public QObject
+class TstImprArticulo : public QObject, public EntornoDemo
 {
     Q_OBJECT
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<Tfdm> dm;
-    std::unique_ptr<Tprincipal> core;
-    std::unique_ptr<TfdmArt> art;
-    ScriptedDialogService *dialogs = nullptr;
 
 private slots:
     void initTestCase()
     {
         env = std::make_unique<TestEnv>(12);
-        dm = std::make_unique<Tfdm>();
-        dialogs = &TestEnv::scriptDialogs();
-        core = std::make_unique<Tprincipal>(QStringList{"velmora", "ENTRADA", "ADMIN", "01", "masterkey", env->location()});
-        QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
+        arranque(QStringLiteral("ADMIN"), 0);
         if (!fdmart) art = std::make_unique<TfdmArt>();
     }
     void cleanupTestCase()
     {
-        art.reset();
-        core.reset();
-        dm.reset();
-        env.reset();
+        cierre_entorno();
     }
     void init() { dialogs->clear(); }
 
