@@ -65,12 +65,7 @@ struct EntornoDemo
     // another user (the modules are made anew).
     void arranque(const QString &usuario, int modulos = ModuloArticulos | ModuloTerceros | ModuloInventario, int antes = 0)
     {
-        cnt.reset();
-        inv.reset();
-        ter.reset();
-        art.reset();
-        core.reset();
-        dm.reset();
+        suelte_arranque();
         dm = std::make_unique<Tfdm>();
         dialogs = &TestEnv::scriptDialogs();
         modulos_de(antes);
@@ -85,8 +80,14 @@ struct EntornoDemo
         if (modulos & ModuloInventario) inv = std::make_unique<TfdmInv>();
         if (modulos & ModuloContabilidad) cnt = std::make_unique<Tfdmcnt>();
     }
-    // Also drops the stock company's connection when a test left it open.
     void cierre_entorno()
+    {
+        suelte_arranque();
+        env.reset();
+    }
+    // The data modules and the start-up, dropped; also the stock company's connection when a test
+    // left it open.
+    void suelte_arranque()
     {
         if (dm) dm->ConReplica.disconnect();
         cnt.reset();
@@ -95,7 +96,6 @@ struct EntornoDemo
         art.reset();
         core.reset();
         dm.reset();
-        env.reset();
     }
     // Runs SQL on the company database as SYSDBA.
     void sql(const QString &s, const QVariantList &p = {}) const { env->companySql(s, p); }
