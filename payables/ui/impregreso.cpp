@@ -1,5 +1,6 @@
 #include "payables/ui/impregreso.h"
 
+#include "platform/fbconnection.h"
 #include "payables/dmcja.h"
 #include "payables/impregreso.h"
 #include "platform/windowregistry.h"
@@ -62,11 +63,9 @@ void Tfimpregreso::email()
 {
     if (!m_impresion) return;
     EntregaDocumento::Resultado r = EntregaDocumento::Resultado::Error;
-    try {
+    FbConnection::guarded([&] {
         r = m_impresion->correo();
-    } catch (const std::exception &e) {
-        if (fdm) fdm->ManejarError(QString::fromUtf8(e.what()));
-    }
+    });
     if (r == EntregaDocumento::Resultado::SinCuenta || r == EntregaDocumento::Resultado::SinDestinatario) return;
     termine();
 }

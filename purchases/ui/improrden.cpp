@@ -1,5 +1,6 @@
 #include "purchases/ui/improrden.h"
 
+#include "platform/fbconnection.h"
 #include "platform/dialogservice.h"
 #include "platform/windowregistry.h"
 #include "printing/ui/dialogoimpresion.h"
@@ -54,7 +55,7 @@ Tfimprorden::Tfimprorden(QWidget *parent) : QDialog(parent)
     const qint64 id = fdmcmp ? fdmcmp->id_orden.toLongLong() : 0;
     if (fdmcmp) fdmcmp->id_orden.clear();
     if (!fdm) return;
-    try {
+    if (!FbConnection::guarded([&] {
         for (const QVariantList &b : fdm->Velmora.select(QStringLiteral("SELECT BODE_COD, BODE_NOM FROM BODEGA ORDER BY BODE_COD"))) {
             const QString cod = b.value(0).toString().trimmed();
             const QString texto = cod + QStringLiteral(" - ") + b.value(1).toString().trimmed();
@@ -63,10 +64,8 @@ Tfimprorden::Tfimprorden(QWidget *parent) : QDialog(parent)
         }
         m_impresion = std::make_unique<ImprOrden>(fdm->Velmora, id);
         m_impresion->carpeta = principal ? principal->Diraplicacion_silenciosa() : QString();
-    } catch (const std::exception &e) {
+    }))
         m_impresion.reset();
-        fdm->ManejarError(QString::fromUtf8(e.what()));
-    }
 }
 
 Tfimprorden::~Tfimprorden() = default;
@@ -86,13 +85,11 @@ void Tfimprorden::termine()
 void Tfimprorden::imprimir()
 {
     if (m_impresion) {
-        try {
+        FbConnection::guarded([&] {
             tome_rango();
             m_impresion->cargue();
             m_impresion->imprima();
-        } catch (const std::exception &e) {
-            if (fdm) fdm->ManejarError(QString::fromUtf8(e.what()));
-        }
+        });
     }
     termine();
 }
@@ -101,13 +98,11 @@ void Tfimprorden::email()
 {
     if (!m_impresion) return termine();
     EntregaDocumento::Resultado r = EntregaDocumento::Resultado::Error;
-    try {
+    FbConnection::guarded([&] {
         tome_rango();
         m_impresion->cargue();
         r = m_impresion->correo();
-    } catch (const std::exception &e) {
-        if (fdm) fdm->ManejarError(QString::fromUtf8(e.what()));
-    }
+    });
     if (r == EntregaDocumento::Resultado::SinCuenta || r == EntregaDocumento::Resultado::SinDestinatario) return;
     termine();
 }
@@ -123,12 +118,10 @@ void Tfimprorden::exportar()
         const QString nombre = dialogs().saveFileName(QStringLiteral("Guardar"), QStringLiteral("Ordencmp"),
                                                       filtros.join(QStringLiteral(";;")), &elegido);
         if (nombre.isEmpty()) return termine(); // a cancelled dialog writes nothing
-        try {
+        FbConnection::guarded([&] {
             QString error;
             if (!m_impresion->exporte(nombre, std::max(0, int(filtros.indexOf(elegido))), &error)) dialogs().error(error);
-        } catch (const std::exception &e) {
-            if (fdm) fdm->ManejarError(QString::fromUtf8(e.what()));
-        }
+        });
     }
     termine();
 }
