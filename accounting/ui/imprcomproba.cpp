@@ -1,8 +1,8 @@
 #include "accounting/ui/imprcomproba.h"
 
-#include "platform/fbconnection.h"
 #include "accounting/dmcnt.h"
 #include "accounting/imprcomproba.h"
+#include "platform/fbconnection.h"
 #include "platform/windowregistry.h"
 #include "printing/ui/teclasimpresion.h"
 #include "shell/dm.h"

@@ -1,8 +1,8 @@
 #include "payables/ui/impregreso.h"
 
-#include "platform/fbconnection.h"
 #include "payables/dmcja.h"
 #include "payables/impregreso.h"
+#include "platform/fbconnection.h"
 #include "platform/windowregistry.h"
 #include "printing/ui/dialogoimpresion.h"
 #include "printing/ui/teclasimpresion.h"

@@ -1,7 +1,7 @@
 #include "printing/ui/formatos.h"
 
-#include "platform/fbconnection.h"
 #include "platform/dialogservice.h"
+#include "platform/fbconnection.h"
 #include "platform/windowregistry.h"
 #include "shell/dm.h"
 #include "shell/principal.h"

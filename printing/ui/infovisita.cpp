@@ -1,7 +1,7 @@
 #include "printing/ui/infovisita.h"
 
-#include "platform/fbconnection.h"
 #include "platform/dialogservice.h"
+#include "platform/fbconnection.h"
 #include "platform/windowregistry.h"
 #include "printing/informevisita.h"
 #include "shell/dm.h"

@@ -1,7 +1,7 @@
 #include "purchases/ui/improrden.h"
 
-#include "platform/fbconnection.h"
 #include "platform/dialogservice.h"
+#include "platform/fbconnection.h"
 #include "platform/windowregistry.h"
 #include "printing/ui/dialogoimpresion.h"
 #include "printing/ui/teclasimpresion.h"

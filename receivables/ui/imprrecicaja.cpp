@@ -1,9 +1,9 @@
 #include "receivables/ui/imprrecicaja.h"
-#include "platform/fbconnection.h"
 #include "printing/ui/dialogoimpresion.h"
 
 #include "payables/dmcja.h"
 #include "platform/dialogservice.h"
+#include "platform/fbconnection.h"
 #include "platform/windowregistry.h"
 #include "printing/sistemareporte.h"
 #include "printing/ui/teclasimpresion.h"
