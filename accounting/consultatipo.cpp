@@ -62,13 +62,12 @@ void TConsultaTipo::lea_registro()
 
 TConsultaTipo::Apertura TConsultaTipo::abra(qint64 id)
 {
-    try {
+    const Apertura abierta = FbConnection::guarded([&] {
         if (const Apertura a = lea(id); a != Apertura::Abierta) return a;
         lea_registro();
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-        return Apertura::NoEncontrada;
-    }
+        return Apertura::Abierta;
+    }).value_or(Apertura::NoEncontrada);
+    if (abierta != Apertura::Abierta) return abierta;
     if (anulado()) m_razon = ConsultaDocumento::razon_anulacion(m_def.tipo, m_id);
     return Apertura::Abierta;
 }

@@ -114,29 +114,18 @@ int Tcontabilizacion::contabilice(const ProcedimientoContable &proc, int documen
 {
     fdm->mostrar_contabilizacion = false;
     Pendiente p;
-    try {
-        p = escriba_pendiente(proc, documento, interfaz, fecha);
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-        return 0;
-    } catch (const AppError &e) {
-        fdm->ManejarError(e.message());
-        return 0;
-    }
+    if (!FbConnection::guarded([&] { p = escriba_pendiente(proc, documento, interfaz, fecha); })) return 0;
     return informe(p);
 }
 
 int Tcontabilizacion::pendiente_de(int tipo, int documento)
 {
-    try {
+    return FbConnection::guarded([&] {
         return fdm->Velmora
             .scalar(QStringLiteral("SELECT MAX(CNTB_ID) FROM CONTABILIZACION WHERE CNTB_TIPOREF = ? AND CNTB_IDREF = ?"),
                     {tipo, documento})
             .toInt();
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-        return 0;
-    }
+    }).value_or(0);
 }
 
 void Tcontabilizacion::anule_comprobante(int tipo, int documento, bool eliminar)
@@ -148,8 +137,8 @@ void Tcontabilizacion::anule_comprobante(int tipo, int documento, bool eliminar)
 int Tcontabilizacion::contabiliza_pendiente(int idcnt)
 {
     // Two postings on one voucher prefix meet on its number: tried again a few times.
-    for (int intento = 1;; ++intento) {
-        try {
+    return FbConnection::guarded([&] {
+        return FbConnection::retryOnConflict([&] {
             FbTransaction tra(fdm->Velmora);
             const QVariantList ref = fdm->Velmora.selectRow(
                 QStringLiteral("SELECT CNTB_TIPOREF, CNTB_IDREF FROM CONTABILIZACION WHERE CNTB_ID = ?"), {idcnt});
@@ -160,12 +149,8 @@ int Tcontabilizacion::contabiliza_pendiente(int idcnt)
                 {ref[0], ref[1]});
             tra.commit();
             return consec.toInt();
-        } catch (const DbError &e) {
-            if (e.conflicto() && intento < 3) continue;
-            fdm->ManejarError(e.message());
-            return 0;
-        }
-    }
+        }, [](int intento, const DbError &) { return intento < 3; });
+    }).value_or(0);
 }
 
 int Tcontabilizacion::revise(int tipo, int documento, int idcnt, bool confirmar_siempre)

@@ -127,7 +127,7 @@ void Tfdmcnt::guarde_periodo()
 
 QString Tfdmcnt::nom_cuenta(const QString &codigo)
 {
-    try {
+    return FbConnection::guarded([&] {
         const auto r = fdm->Velmora.selectRow(
             QStringLiteral("SELECT CUEN_NOM, CUEN_ACTIVA FROM CUENTAS WHERE CUEN_COD = ?"), {codigo});
         if (r.isEmpty()) return QString();
@@ -136,15 +136,12 @@ QString Tfdmcnt::nom_cuenta(const QString &codigo)
             return QString();
         }
         return r[0].toString();
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-        return QString();
-    }
+    }).value_or(QString());
 }
 
 QString Tfdmcnt::nom_cuenta_niif(const QString &codigo)
 {
-    try {
+    return FbConnection::guarded([&] {
         const auto r = fdm->Velmora.selectRow(
             QStringLiteral("SELECT CUEN_NOM, CUEN_ACTIVA FROM CUENTAS_NIIF WHERE CUEN_COD = ?"), {codigo});
         if (r.isEmpty()) return QString();
@@ -153,10 +150,7 @@ QString Tfdmcnt::nom_cuenta_niif(const QString &codigo)
             return QString();
         }
         return r[0].toString();
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-        return QString();
-    }
+    }).value_or(QString());
 }
 
 bool Tfdmcnt::valide(const QString &codigo, bool niif)
@@ -228,14 +222,12 @@ QString Tfdmcnt::nom_subcentro(const QString &proyecto, const QString &centro)
 
 bool Tfdmcnt::valide_centro(const QString &proyecto, const QString &centro)
 {
-    try {
-        if (fdm->Velmora.scalar(QStringLiteral("SELECT OK FROM EXISTE_CENTRO(?, ?)"), {proyecto, centro}).toString() ==
-            QLatin1String("S"))
-            return true;
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-        return false;
-    }
+    const std::optional<bool> existe = FbConnection::guarded([&] {
+        return fdm->Velmora.scalar(QStringLiteral("SELECT OK FROM EXISTE_CENTRO(?, ?)"), {proyecto, centro}).toString() ==
+               QLatin1String("S");
+    });
+    if (!existe) return false;
+    if (*existe) return true;
     dialogs().info(QStringLiteral("Proyecto-Centro ") + proyecto + QLatin1Char('-') + centro +
                    QStringLiteral(" no encontrado."));
     return false;
@@ -259,7 +251,7 @@ bool Tfdmcnt::valide_NumComConta(const QString &tipo, const QString &prefijo, co
 {
     if (numero.isEmpty()) return true;
     comprobante_editar.clear();
-    try {
+    return FbConnection::guarded([&] {
         if (!existe_ComContable(tipo, prefijo, numero)) return true;
         if (numero != propuesto) {
             if (dialogs().yesNo(QStringLiteral("Comprobante ") + numero + QStringLiteral(" previamente registrado. Consultar?")))
@@ -277,21 +269,16 @@ bool Tfdmcnt::valide_NumComConta(const QString &tipo, const QString &prefijo, co
         } while (existe_ComContable(tipo, prefijo, libre));
         numero = libre;
         return true;
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-        return false;
-    }
+    }).value_or(false);
 }
 
 QString Tfdmcnt::desc_activo(const QString &codigo)
 {
     if (codigo.isEmpty()) return QString();
-    try {
+    return FbConnection::guarded([&] {
         return fdm->Velmora.scalar(QStringLiteral("SELECT ACFJ_DESC FROM ACTIVOS_FIJOS WHERE ACFJ_COD = ?"), {codigo})
             .toString();
-    } catch (const DbError &) {
-        return QString(); // fixed assets are not installed
-    }
+    }, FbConnection::Guard::Silent).value_or(QString()); // fixed assets are not installed
 }
 
 QString Tfdmcnt::padre(const QString &codigo)

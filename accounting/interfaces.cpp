@@ -67,7 +67,7 @@ QStringList Tinterfaces::prefijos_copia()
 
 int Tinterfaces::copie(int o, const QString &q)
 {
-    try {
+    return FbConnection::guarded([&] {
         FbTransaction tra(fdm->Velmora);
         const int n = id_nuevo();
         fdm->Velmora.execute(
@@ -92,10 +92,7 @@ int Tinterfaces::copie(int o, const QString &q)
             {n, o});
         tra.commit();
         return n;
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-        return 0;
-    }
+    }).value_or(0);
 }
 
 // ---- one interface -------------------------------------------------------------------------------

@@ -99,11 +99,8 @@ QString Tlineascomprobante::moneda(double v)
 QString Tlineascomprobante::nombre_tercero_de(const QString &nit)
 {
     if (nit.isEmpty()) return QString();
-    try {
-        return Tfdmter::nombre_tercero(nit);
-    } catch (const DbError &) {
-        return QString(); // third parties are not installed
-    }
+    return FbConnection::guarded([&] { return Tfdmter::nombre_tercero(nit); }, FbConnection::Guard::Silent)
+        .value_or(QString()); // third parties are not installed
 }
 
 bool Tlineascomprobante::abra_ventana(const QString &clase)

@@ -44,7 +44,7 @@ TArtxprov::Importacion TArtxprov::importe(const QByteArray &datos, const QDate &
             ++r.omitidas;
             continue;
         }
-        try {
+        if (!FbConnection::guarded([&] {
             FbTransaction t(fdm->Velmora);
             FbQuery q(fdm->Velmora, t);
             q.prepare(QStringLiteral("UPDATE OR INSERT INTO PROVEEDOR_ARTICULO (TERC_NIT, ARTI_COD, PVAR_DES, PVAR_FECHA, "
@@ -58,9 +58,8 @@ TArtxprov::Importacion TArtxprov::importe(const QByteArray &datos, const QDate &
             q.execute();
             t.commit();
             ++r.escritas;
-        } catch (const DbError &) {
+        }, FbConnection::Guard::Silent))
             ++r.omitidas; // a record the database refuses is discarded; the import goes on
-        }
     }
     return r;
 }

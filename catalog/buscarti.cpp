@@ -168,7 +168,7 @@ TBuscarti::Borrado TBuscarti::elimine(const QString &codigo, const QString &desc
         TReplica::replique(QStringLiteral("d"), {codigo}, [&](FbConnection &destino, const TReplica::Compania &c) {
             try {
                 destino.execute(QStringLiteral("DELETE FROM ARTICULO WHERE ARTI_COD = ?"), {codigo});
-            } catch (const DbError &) {
+            } catch (...) {
                 TReplica::encole(0, codigo, c.codigo, QStringLiteral("d"), c.servidor);
                 throw;
             }

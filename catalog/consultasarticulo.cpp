@@ -48,15 +48,12 @@ bool abra_documento(int tipo, qint64 id, bool con_importacion, const std::functi
 int tipo_de_nombre(const QString &nombre_corto)
 {
     if (nombre_corto.trimmed().isEmpty()) return 0;
-    try {
+    return FbConnection::guarded([&] {
         return fdm->Velmora
             .scalar(QStringLiteral("SELECT FIRST 1 TIDO_COD FROM TIPO_DOCUMENTO WHERE TIDO_NOMCORTO = ? ORDER BY TIDO_COD"),
                     {nombre_corto.trimmed()})
             .toInt();
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-        return 0;
-    }
+    }).value_or(0);
 }
 
 double mas_impuestos(double valor, double iva, double consumo, bool consumo_en_costo)

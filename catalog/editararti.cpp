@@ -206,7 +206,7 @@ QList<QPair<QString, int>> TEditararti::bodegas() const
 
 bool TEditararti::grabe_bodegas(const QList<QPair<QString, int>> &filas, const QString &bodega_compras)
 {
-    try {
+    if (!FbConnection::guarded([&] {
         FbTransaction t(fdm->Velmora);
         FbQuery d(fdm->Velmora, t);
         d.prepare(QStringLiteral("DELETE FROM ARTICULO_BODEGA WHERE ARTI_COD = ?"));
@@ -224,10 +224,8 @@ bool TEditararti::grabe_bodegas(const QList<QPair<QString, int>> &filas, const Q
         a.bindAll({bodega_compras.isEmpty() ? QVariant() : QVariant(bodega_compras), m_codigo});
         a.execute();
         t.commit();
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
+    }))
         return false;
-    }
     return true;
 }
 
@@ -242,7 +240,7 @@ QList<int> TEditararti::sucursales() const
 
 bool TEditararti::grabe_sucursales(const QList<int> &filas)
 {
-    try {
+    if (!FbConnection::guarded([&] {
         FbTransaction t(fdm->Velmora);
         FbQuery d(fdm->Velmora, t);
         d.prepare(QStringLiteral("DELETE FROM ARTICULOS_SUCURSAL WHERE ARTI_COD = ?"));
@@ -256,10 +254,8 @@ bool TEditararti::grabe_sucursales(const QList<int> &filas)
             i.execute();
         }
         t.commit();
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
+    }))
         return false;
-    }
     return true;
 }
 
@@ -283,7 +279,7 @@ int TEditararti::ultimo_item_especificacion() const
 
 bool TEditararti::grabe_especificaciones(const QList<Especificacion> &filas)
 {
-    try {
+    if (!FbConnection::guarded([&] {
         FbTransaction t(fdm->Velmora);
         QList<int> quedan;
         for (const Especificacion &e : filas)
@@ -327,10 +323,8 @@ bool TEditararti::grabe_especificaciones(const QList<Especificacion> &filas)
             i.execute();
         }
         t.commit();
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
+    }))
         return false;
-    }
     return true;
 }
 

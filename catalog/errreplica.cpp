@@ -47,17 +47,15 @@ TErrreplica::Resultado TErrreplica::reintente(const TReplica::FilaCola &f, const
     // The article of the row: its own code, or the article of a bar code.
     QString codigo = f.codigo;
     if (articulo) {
-        try {
+        if (!FbConnection::guarded([&] {
             if (f.tipo == QLatin1String("B"))
                 codigo = fdm->Velmora.scalar(QStringLiteral("SELECT ARTI_COD FROM BARRAS_ARTICULO WHERE COBA_COD = ?"), {f.codigo})
                              .toString();
             else
                 codigo = fdm->Velmora.scalar(QStringLiteral("SELECT ARTI_COD FROM ARTICULO WHERE ARTI_COD = ?"), {f.codigo})
                              .toString();
-        } catch (const DbError &e) {
-            fdm->ManejarError(e.message());
+        }))
             return Resultado::Rechazado;
-        }
         if (codigo.isEmpty()) {
             dialogs().info(QStringLiteral("No se encuentra el artículo ") + f.codigo);
             return Resultado::SinRegistro;
@@ -74,7 +72,7 @@ TErrreplica::Resultado TErrreplica::reintente(const TReplica::FilaCola &f, const
     if (manejador) {
         copiado = (*manejador)(f);
     } else {
-        try {
+        FbConnection::guarded([&] {
             FbTransaction t(fdm->ConReplica);
             if (articulo)
                 TReplicaCatalogo::copie(fdm->ConReplica, QStringLiteral("A"), codigo, TReplica::replicar_articulos(true));
@@ -82,17 +80,13 @@ TErrreplica::Resultado TErrreplica::reintente(const TReplica::FilaCola &f, const
                 TReplicaCatalogo::copie(fdm->ConReplica, f.tipo, {});
             t.commit();
             copiado = true;
-        } catch (const DbError &e) {
-            fdm->ManejarError(e.message());
-        }
+        });
     }
     if (estado) estado(QString());
     fdm->ConReplica.disconnect();
     if (!copiado) return Resultado::Rechazado;
-    try {
+    FbConnection::guarded([&] {
         fdm->Velmora.execute(QStringLiteral("UPDATE REPLICA_ARTICULO_ESTADO SET RPAE_OK = 'S' WHERE RPAE_CONS = ?"), {f.cons});
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-    }
+    });
     return Resultado::Copiado;
 }

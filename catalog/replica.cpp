@@ -40,12 +40,9 @@ bool TReplica::conecte(const QString &base)
     // A credential setting: it goes to the connection only, never to a log or a message.
     r.setPassword(clave("CLAVE DE USUARIO PARA REPLICACION DE ARTICULOS"));
     if (base.trimmed().isEmpty()) return false;
-    try {
+    return FbConnection::guarded([&] {
         r.connect();
-        return true;
-    } catch (const DbError &) {
-        return false;
-    }
+    }, FbConnection::Guard::Silent);
 }
 
 bool TReplica::replicar_movimientos()
@@ -100,15 +97,14 @@ int TReplica::replique(const QString &tipo, const QStringList &codigos,
             continue;
         }
         if (estado) estado(QStringLiteral("Actualizando información en la compañia ") + c.nombre + QStringLiteral(" ..."));
-        try {
+        if (!FbConnection::guarded([&] {
             FbTransaction t(fdm->ConReplica);
             copia(fdm->ConReplica, c);
             t.commit();
             ++copiadas;
-        } catch (const DbError &e) {
+        })) {
             // Nothing of this company's copy stays; the retry sends it again.
             for (const QString &codigo : codigos) encole(0, codigo, c.codigo, tipo, c.servidor);
-            fdm->ManejarError(e.message());
         }
     }
     if (estado) estado(QString());
@@ -157,7 +153,7 @@ TReplica::Copia TReplica::copie_conectado(const MapaDocumento &m, int tipo, qint
                                           bool una_vez)
 {
     const QString pre = m.col_id.left(4);
-    try {
+    return FbConnection::guarded([&] {
         const bool hay = una_vez && !fdm->ConReplica
                                          .selectRow(QStringLiteral("SELECT %1 FROM %2 WHERE %3_TIPOREF = ? AND %3_IDREF = ? "
                                                                    "AND %1 <> 0")
@@ -166,10 +162,7 @@ TReplica::Copia TReplica::copie_conectado(const MapaDocumento &m, int tipo, qint
                                          .isEmpty();
         if (hay) return Copia::Existente;
         return copie_documento(m, id, valores) != 0 ? Copia::Escrita : Copia::Fallo;
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-        return Copia::Fallo;
-    }
+    }).value_or(Copia::Fallo);
 }
 
 bool TReplica::copie_a_existencias(const MapaDocumento &m, int tipo, qint64 id, const QString &codigo,
@@ -254,19 +247,18 @@ QVariantMap TReplica::valores_existencias(const MapaDocumento &m, int tipo, qint
     QString destino = prefijo;
     if (reglas) {
         const QString compania = existencias("CODIGO COMPANIA CONSULTA EXISTENCIAS").trimmed();
-        try {
+        const std::optional<bool> copiar_regla = FbConnection::guarded([&] {
             const QVariantList regla = fdm->Velmora.selectRow(
                 QStringLiteral("SELECT REPC_REPLICA, REPC_PREFDEST FROM REPLICACION_CONFIGURA WHERE REPC_TIPO = ? AND "
                                "REPC_COMPANIA = ? AND REPC_PREF = ?"),
                 {tipo, compania, prefijo});
             if (!regla.isEmpty()) {
-                if (regla.value(0).toString() == QLatin1String("N")) return {};
+                if (regla.value(0).toString() == QLatin1String("N")) return false;
                 if (!regla.value(1).toString().trimmed().isEmpty()) destino = regla.value(1).toString().trimmed();
             }
-        } catch (const DbError &e) {
-            fdm->ManejarError(e.message());
-            return {};
-        }
+            return true;
+        });
+        if (!copiar_regla.value_or(false)) return {};
     }
     const QString pre = m.col_id.left(4);
     const QString ref = prefijo + numero;

@@ -55,10 +55,7 @@ bool isLocal(const QString &database)
 // Removes a database this run created and could not finish, so none is left that looks complete.
 void discard(const QString &database, const QString &user, const QString &password)
 {
-    try {
-        FbConnection::dropDatabase(database, user, password);
-    } catch (const DbError &) {
-    }
+    FbConnection::guarded([&] { FbConnection::dropDatabase(database, user, password); }, FbConnection::Guard::Silent);
     if (isLocal(database) && QFileInfo::exists(database)) QFile::remove(database);
 }
 

@@ -180,8 +180,8 @@ void CaminoTextoFE::enviar(DocumentoFE &doc)
     auto avise = [&doc](const QString &s) { doc.avise(s); };
     try {
         componga(doc, t);
-    } catch (const DbError &e) {
-        t.falle(e.message(), avise);
+    } catch (const std::exception &e) {
+        t.falle(FbConnection::errorText(e), avise);
         return;
     }
     const QString carpeta = fdm->configuracion(familia().modulo, familia().categoria,

@@ -26,14 +26,7 @@ TConsVenta::~TConsVenta() = default;
 
 TConsVenta::Apertura TConsVenta::protegida(const std::function<Apertura()> &paso)
 {
-    try {
-        return paso();
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-    } catch (const std::exception &e) {
-        fdm->ManejarError(QString::fromStdString(e.what()));
-    }
-    return Apertura::Error;
+    return FbConnection::guarded(paso).value_or(Apertura::Error);
 }
 
 TConsVenta::Figuras TConsVenta::figure(const LineaVenta &l, const QString &iva) const

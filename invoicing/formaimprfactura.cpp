@@ -104,11 +104,9 @@ ResultadoFE FormaImprFactura::abra(const Entrega &e)
         m_impresion.reset();
         return r;
     }
-    try {
+    FbConnection::guarded([&] {
         m_impresion->cargue(ImprFactura::clausula_orden(facturas("ORDENAR ITEMS POR CODIGO DE ARTICULO"), false));
-    } catch (const std::exception &ex) {
-        if (fdm) fdm->ManejarError(QString::fromUtf8(ex.what()));
-    }
+    });
     return r;
 }
 

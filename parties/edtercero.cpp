@@ -143,7 +143,7 @@ void EdicionTercero::ponga(const QString &campo, const QVariant &valor)
 
 void EdicionTercero::reaccione(const QString &campo)
 {
-    try {
+    FbConnection::guarded([&] {
         if (campo == QLatin1String("TERC_TIPOID"))
             tipo_cambiado();
         else if (campo == QLatin1String("TERC_NIT"))
@@ -155,11 +155,7 @@ void EdicionTercero::reaccione(const QString &campo)
                               : fdm->Velmora.scalar(QStringLiteral("SELECT CIUD_NOM FROM CIUDADES WHERE CIUD_COD = ?"), {cod});
             m_ds->setValue(QStringLiteral("TERC_CIU"), nom);
         }
-    } catch (const AppError &e) {
-        fdm->ManejarError(e.message());
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-    }
+    });
 }
 
 void EdicionTercero::tipo_cambiado()
@@ -260,7 +256,7 @@ bool EdicionTercero::grabe()
         ~Fin() { b = false; }
     } fin{m_guardando};
     const QString nitEscrito = m_ds->text(QStringLiteral("TERC_NIT"));
-    try {
+    const std::optional<bool> grabado = FbConnection::guarded([&] {
         componga_nombre();
         emit cambiado();
         if (!verifique()) return false;
@@ -281,15 +277,13 @@ bool EdicionTercero::grabe()
             return false;
         }
         agregue_roles(m_modo == Cambio);
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-        if (m_ds->state() == ClientDataSet::Browse) m_ds->edit();
-        return false;
-    } catch (const AppError &e) {
-        fdm->ManejarError(e.message());
+        return true;
+    });
+    if (!grabado) {
         if (m_ds->state() == ClientDataSet::Browse) m_ds->edit();
         return false;
     }
+    if (!*grabado) return false;
     const QString nit = m_ds->text(QStringLiteral("TERC_NIT"));
     if (m_modo == Nuevo) {
         if (m_retorno) {

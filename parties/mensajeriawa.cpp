@@ -132,7 +132,7 @@ Tmensajeriawa::Resultado Tmensajeriawa::envie(const QString &ruta, const QString
         dialogs().error(QStringLiteral("No se ha configurado la dirección del servicio de mensajería."));
         return Resultado::SinDireccion;
     }
-    try {
+    return FbConnection::guarded([&] {
         QString token = token_del_dia();
         bool recien = false;
         QString registro;
@@ -176,8 +176,5 @@ Tmensajeriawa::Resultado Tmensajeriawa::envie(const QString &ruta, const QString
         }
         dialogs().error(QStringLiteral("Error enviando mensaje: ") + resp.report());
         return Resultado::ErrorEnvio;
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-        return Resultado::ErrorBaseDatos;
-    }
+    }).value_or(Resultado::ErrorBaseDatos);
 }

@@ -461,7 +461,7 @@ void RegistroCliente::nit_cambiado()
     if (nit.isEmpty()) return;
     const QString origen = texto(QStringLiteral("TERC_IDEXTR"));
     const QString clave = (!origen.isEmpty() && origen != QLatin1String("C")) ? origen + nit : nit;
-    try {
+    if (!FbConnection::guarded([&] {
         if (!fdmter->nombre_cliente(clave).isEmpty()) {
             const bool documento = !fdm->Velmora
                                         .selectRow(QStringLiteral("SELECT 1 FROM TERCEROS WHERE TERC_NIT = ? AND "
@@ -471,16 +471,16 @@ void RegistroCliente::nit_cambiado()
             if (!documento) {
                 dialogs().info(QStringLiteral("Cliente previamente registrado, use la opción modificar para consultar o "
                                               "modificar los datos."));
-                return;
+                return false;
             }
             const QString otra = origen + clave;
-            if (otra == nit) return;
+            if (otra == nit) return false;
             ds().setValue(QStringLiteral("TERC_TIPOID"), QStringLiteral("C"));
             ds().setValue(QStringLiteral("TERC_NIT"), otra);
-            return;
+            return false;
         }
         if (fdmter->existe_nit(clave)) {
-            if (!dialogs().yesNo(QStringLiteral("NIT ya registrado, marcar como cliente?"))) return;
+            if (!dialogs().yesNo(QStringLiteral("NIT ya registrado, marcar como cliente?"))) return false;
             FbTransaction tra(fdm->Velmora);
             fdm->Velmora.execute(QStringLiteral("update terceros set terc_clie = 'S' where terc_nit = ?"), {clave});
             fdm->Velmora.execute(QStringLiteral("insert into clientes (terc_nit, clie_cod, clie_estado, clie_rtefte, "
@@ -489,12 +489,11 @@ void RegistroCliente::nit_cambiado()
             tra.commit();
             m_cerrarSinGrabar = true;
             m_cerrar = true;
-            return;
+            return false;
         }
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
+        return true;
+    }).value_or(false))
         return;
-    }
     if (!texto(QStringLiteral("TERC_NOM")).isEmpty()) asegure_cliente();
     if (solo_digitos) {
         const QString tipo = texto(QStringLiteral("TERC_TIPOID"));
@@ -894,7 +893,7 @@ bool RegistroCliente::grabe()
             return false;
         }
     }
-    try {
+    const std::optional<bool> grabado = FbConnection::guarded([&] {
         if (natural) componga_nombre();
         if (!poste_sucursal()) return false;
         for (ClientDataSet *d : {m_contactos, m_comisiones})
@@ -922,15 +921,13 @@ bool RegistroCliente::grabe()
             emit cambiado();
             return false;
         }
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-        edite(ds());
-        return false;
-    } catch (const AppError &e) {
-        if (!e.message().isEmpty()) fdm->ManejarError(e.message());
+        return true;
+    });
+    if (!grabado) {
         edite(ds());
         return false;
     }
+    if (!*grabado) return false;
     const QString nit = texto(QStringLiteral("TERC_NIT"));
     if (m_modo == Nuevo) {
         if (m_retorno) {

@@ -160,7 +160,7 @@ bool TConsEgresos::valide_contable(const QString &campo)
         return false;
     };
     const QString valor = contabilidad.text(campo).trimmed();
-    try {
+    return FbConnection::guarded([&] {
         if (campo == QLatin1String("CUEN_COD")) {
             if (valor.isEmpty()) return true;
             const QVariant n = fdm->Velmora.scalar(QStringLiteral("SELECT NERROR FROM VALIDE_CUENTA_C(?)"), {valor});
@@ -188,11 +188,8 @@ bool TConsEgresos::valide_contable(const QString &campo)
                 return limpie({QStringLiteral("EGCO_PROY"), QStringLiteral("EGCO_CENTRO")},
                               QStringLiteral("Centro-subcentro no encontrado."));
         }
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-        return false;
-    }
-    return true;
+        return true;
+    }).value_or(false);
 }
 
 bool TConsEgresos::edite_contable()

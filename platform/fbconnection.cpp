@@ -444,17 +444,36 @@ void FbConnection::setErrorReporter(std::function<void(const QString &)> reporte
     errorReporter() = std::move(reporter);
 }
 
-bool FbConnection::guarded(const std::function<void()> &operation)
+QString FbConnection::errorText(const std::exception &error)
 {
-    QString message;
+    if (auto *db = dynamic_cast<const DbError *>(&error)) return db->message();
+    if (auto *app = dynamic_cast<const AppError *>(&error)) return app->message();
+    return QString::fromLocal8Bit(error.what());
+}
+
+bool FbConnection::currentNames(const QString &name)
+{
     try {
-        operation();
-        return true;
+        throw;
     } catch (const DbError &e) {
-        message = e.message();
-    } catch (const AppError &e) {
-        message = e.message();
+        return e.message().contains(name, Qt::CaseInsensitive);
+    } catch (...) {
+        return false;
     }
-    if (errorReporter()) errorReporter()(message);
-    return false;
+}
+
+void FbConnection::reportCurrent(Guard mode)
+{
+    try {
+        throw;
+    } catch (const DbError &e) {
+        if (mode == Guard::Silent) return;
+        if (errorReporter()) errorReporter()(e.message());
+    } catch (const AppError &e) {
+        if (mode == Guard::Silent) throw;
+        if (!e.message().isEmpty() && errorReporter()) errorReporter()(e.message());
+    } catch (const std::exception &e) {
+        if (mode == Guard::Silent) throw;
+        if (errorReporter()) errorReporter()(errorText(e));
+    }
 }

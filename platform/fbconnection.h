@@ -12,6 +12,8 @@
 #include <QList>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <type_traits>
 
 namespace Firebird {
 class IMaster;
@@ -88,10 +90,28 @@ public:
     // A table, column or procedure name taken from a code table or the program, checked before it
     // reaches the text of a statement; throws AppError "Nombre no válido: ..." otherwise.
     static QString identifier(const QString &name);
-    // Runs the operation; a database or program error it throws goes to the error reporter (the
-    // shell's error translator) and false comes back.
-    static bool guarded(const std::function<void()> &operation);
+    // The one guard of a user operation: runs it; an error it throws (a database error, a program
+    // error or any other std::exception) goes through the one translator to the error reporter (the
+    // shell's error dialog) and the caller goes on; a program error without text was reported where
+    // it was raised and is not shown again. An operation that returns nothing gives true
+    // when it ran through; one that returns a value gives it, or nothing after an error.
+    // Silent: a probe whose failure has a fallback (a module not installed); a database error
+    // gives the same empty result and is shown to nobody, any other error passes on.
+    enum class Guard { Report, Silent };
+    template <class F>
+    static auto guarded(F &&operation, Guard mode = Guard::Report);
+    // Runs the operation again after a conflict with another transaction (DbError::conflicto) for
+    // as long as `again(attempt, error)` allows it; any other error, or a conflict not run again, passes on.
+    template <class F>
+    static auto retryOnConflict(F &&operation, const std::function<bool(int attempt, const DbError &error)> &again);
     static void setErrorReporter(std::function<void(const QString &)> reporter);
+    // The text an error shows: a database or program error's message, another exception's what().
+    static QString errorText(const std::exception &error);
+    // Whether the error being handled is a database error whose text names `name` (a constraint).
+    static bool currentNames(const QString &name);
+    // The error being handled, sent to the reporter (Report) or dropped when it is a database
+    // error (Silent); any other kind in Silent mode, or one that is no std::exception, is thrown on.
+    static void reportCurrent(Guard mode);
 
     // The transaction every statement joins while a scope is open (see FbTransaction).
     FbTransaction *activeTransaction() const { return m_active; }
@@ -121,6 +141,36 @@ private:
     Firebird::ITransaction *m_keptRead = nullptr; // of KeptReadScope, ended when disconnecting
     int m_lockTimeout = -1; // -1: the setting, read on connecting
 };
+
+template <class F>
+auto FbConnection::guarded(F &&operation, Guard mode)
+{
+    using R = std::invoke_result_t<F &>;
+    try {
+        if constexpr (std::is_void_v<R>) {
+            operation();
+            return true;
+        } else {
+            return std::optional<std::decay_t<R>>(operation());
+        }
+    } catch (...) {
+        reportCurrent(mode);
+    }
+    if constexpr (std::is_void_v<R>) return false;
+    else return std::optional<std::decay_t<R>>();
+}
+
+template <class F>
+auto FbConnection::retryOnConflict(F &&operation, const std::function<bool(int attempt, const DbError &error)> &again)
+{
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return operation();
+        } catch (const DbError &e) {
+            if (!e.conflicto() || !again(attempt, e)) throw;
+        }
+    }
+}
 
 // One transaction. As a scope (the default) it becomes the connection's active transaction, so
 // every statement of the operation joins it; when a scope is already open it joins that one and

@@ -170,20 +170,12 @@ void ImpresionCompras::vocabulario_tercero()
 bool ImpresionCompras::construya(const std::function<void(FbConnection &, const QString &carpeta)> &crear)
 {
     if (!fdm) return false;
-    try {
-        crear(fdm->Velmora, principal ? principal->Diraplicacion_silenciosa() : QString());
-        return true;
-    } catch (const std::exception &e) {
-        fdm->ManejarError(QString::fromUtf8(e.what()));
-        return false;
-    }
+    return FbConnection::guarded([&] { crear(fdm->Velmora, principal ? principal->Diraplicacion_silenciosa() : QString()); });
 }
 
 void ImpresionCompras::imprima_informando()
 {
-    try {
+    FbConnection::guarded([&] {
         imprima();
-    } catch (const std::exception &e) {
-        if (fdm) fdm->ManejarError(QString::fromUtf8(e.what()));
-    }
+    });
 }

@@ -16,11 +16,10 @@ Tfdmpro::Tfdmpro()
 Tfdmpro::~Tfdmpro()
 {
     // The working rows of both checks go with the module; a lost connection leaves nothing to do.
-    try {
+    FbConnection::guarded([&] {
         borre_trabajo(consecutivo_disponibilidad);
         borre_trabajo(consecutivo_disponibilidad_grilla);
-    } catch (const DbError &) {
-    }
+    }, FbConnection::Guard::Silent);
     if (fdmpro == this) fdmpro = nullptr;
 }
 

@@ -540,15 +540,13 @@ bool TProduccion::grabe_guardada()
                 ds->post();
             }
     }
-    try {
+    if (!FbConnection::guarded([&] {
         FbTransaction tra(fdm->Velmora);
         doc.cabecera.writeUpdates();
         tra.commit();
         doc.cabecera.mergeChangeLog();
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
+    }))
         return false;
-    }
     if (fdmpro) fdmpro->id_orden_impr = QString::number(id);
     m_cantidad_original = valor(t("PROR_CANT")).toDouble();
     m_lineas_originales = doc.lineas();
@@ -730,7 +728,7 @@ TBusquedaProduccion::Cierre TBusquedaProduccion::cierre()
             continue;
         }
         bool hecho = false;
-        try {
+        FbConnection::guarded([&] {
             FbTransaction tra(fdm->Velmora);
             Tcontabilizacion::anule_comprobante(20, x.id, true);
             const Tcontabilizacion::Pendiente p = Tcontabilizacion::escriba_pendiente(proc, x.id, x.interfaz, x.fecha);
@@ -738,11 +736,7 @@ TBusquedaProduccion::Cierre TBusquedaProduccion::cierre()
                 tra.commit();
                 hecho = true;
             }
-        } catch (const DbError &e) {
-            fdm->ManejarError(e.message());
-        } catch (const AppError &e) {
-            fdm->ManejarError(e.message());
-        }
+        });
         if (!hecho) r.fallidas << x.documento;
     }
     if (!r.fallidas.isEmpty())

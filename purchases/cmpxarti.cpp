@@ -41,7 +41,7 @@ void Tcmpxarti::abra()
 
 void Tcmpxarti::lea()
 {
-    try {
+    FbConnection::guarded([&] {
         filas.close();
         filas.setParams({articulo, desde, hasta});
         filas.open();
@@ -54,9 +54,7 @@ void Tcmpxarti::lea()
             filas.post();
         }
         if (filas.recordCount()) filas.setRecNo(0);
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-    }
+    });
 }
 
 int Tcmpxarti::tipo(int fila) const

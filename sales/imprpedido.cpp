@@ -351,7 +351,7 @@ bool ImprPedido::abra()
     // An empty or unreadable setting gives one copy.
     copias_predeterminadas = ok ? copias : 1;
     orden_lineas = facturacion("PEDIDOS", "ORDENAR ITEMS POR CODIGO DE ARTICULO");
-    try {
+    if (!FbConnection::guarded([&] {
         const std::optional<QString> c = clausula_orden(orden_lineas.trimmed().isEmpty() ? QStringLiteral("NO") : orden_lineas,
                                                         columnas_impresion());
         if (!c) {
@@ -362,10 +362,9 @@ bool ImprPedido::abra()
         m_anulado = m_conn.scalar(QStringLiteral("SELECT PEDI_ANULADO FROM PEDIDOS WHERE PEDI_ID = ?"), {m_id}).toString() ==
                     QLatin1String("S");
         lea(QString(), m_clausula);
-    } catch (const DbError &e) {
-        if (fdm) fdm->ManejarError(e.message());
+        return true;
+    }).value_or(false))
         return false;
-    }
     if (m_filas.isEmpty()) {
         dialogs().warning(QStringLiteral("No se encontró el pedido a imprimir."));
         return false;

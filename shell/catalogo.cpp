@@ -89,11 +89,9 @@ bool CatalogoGrilla::grabe()
     const QString actual = m_ds->isEmpty() ? QString() : m_ds->text(m_clave);
     if ((intente_todas ? m_ds->applyEach() : m_ds->applyUpdates(0)) != 0) return false;
     if (despues_grabar) {
-        try {
+        FbConnection::guarded([&] {
             m_ds->refresh();
-        } catch (const DbError &e) {
-            fdm->ManejarError(e.message());
-        }
+        });
         despues_grabar(actual);
     }
     return true;

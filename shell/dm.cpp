@@ -66,15 +66,13 @@ void Tfdm::cargue_configuracion()
 {
     m_config.clear();
     m_configCargada = false;
-    try {
+    FbConnection::guarded([&] {
         const auto rows = Velmora.select(QStringLiteral(
             "SELECT CONF_MODULO, CONF_CATEGORIA, CONF_PROPIEDAD, CONF_VALOR FROM CONFIGURACION"));
         for (const auto &r : rows)
             m_config.insert(claveConfig(r[0].toString(), r[1].toString(), r[2].toString()), r[3].toString());
         m_configCargada = true;
-    } catch (const DbError &e) {
-        ManejarError(e.message());
-    }
+    });
 }
 
 // ---- access rights ---------------------------------------------------------------------------
@@ -87,7 +85,7 @@ bool Tfdm::valide_acceso(const QString &mod, int opcion)
 bool Tfdm::acceso_editacomproba(const QString &user, const QString &mod, int opcion)
 {
     if (principal && principal->es_administrador) return true;
-    try {
+    return FbConnection::guarded([&] {
         FbQuery q(Velmora);
         q.prepare(QStringLiteral("SELECT ACUS_SI FROM ACCESO_USUARIO WHERE USER_COD = ? AND ACUS_MODULO = ? "
                                  "AND ACUS_OPCION = ? ORDER BY ACUS_ID"));
@@ -96,23 +94,18 @@ bool Tfdm::acceso_editacomproba(const QString &user, const QString &mod, int opc
         bool granted = q.next() && q.value(0).toString() == QLatin1String("S");
         q.close();
         return granted;
-    } catch (const DbError &e) {
-        ManejarError(e.message());
-        return false;
-    }
+    }).value_or(false);
 }
 
 QString Tfdm::valide_usuario(const QString &codigo)
 {
     QVariant v;
-    try {
-        const auto row = ConGeneral.selectRow(QStringLiteral("SELECT USUA_NOMBRE FROM USUARIO WHERE USUA_COD = ?"),
+    const std::optional<QVariantList> row = FbConnection::guarded([&] {
+        return ConGeneral.selectRow(QStringLiteral("SELECT USUA_NOMBRE FROM USUARIO WHERE USUA_COD = ?"),
                                               {codigo});
-        if (!row.isEmpty()) return row[0].toString();
-    } catch (const DbError &e) {
-        ManejarError(e.message());
-        return QString();
-    }
+    });
+    if (!row) return QString();
+    if (!row->isEmpty()) return row->value(0).toString();
     dialogs().message(DialogService::Error, QStringLiteral("Nombre de usuario incorrecto"));
     return QString();
 }
@@ -142,13 +135,13 @@ void Tfdm::ConfigurarProviders(QObject *owner)
 QString Tfdm::nombre_campo(const QString &nombre)
 {
     if (!Velmora.connected()) return nombre;
-    try {
+    QString visto = nombre;
+    FbConnection::guarded([&] {
         const QVariant d = Velmora.scalar(QStringLiteral("SELECT DESCRIPCION FROM NOMBRES_CAMPOS WHERE NOMBRE = ?"),
                                           {nombre});
-        if (d.isValid()) return d.toString();
-    } catch (const DbError &) {
-    }
-    return nombre;
+        if (d.isValid()) visto = d.toString();
+    }, FbConnection::Guard::Silent);
+    return visto;
 }
 
 QString Tfdm::traduzca_error(const QString &M, ClientDataSet *ds, bool proveedor)

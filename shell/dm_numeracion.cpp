@@ -77,14 +77,11 @@ bool Tfdm::existe_numero(int tipo, const QString &prefijo, const QString &numero
         sql += QStringLiteral(" AND TIDO_COD = ?");
         params << tipo;
     }
-    try {
+    return FbConnection::guarded([&] {
         const QVariant id = Velmora.scalar(sql, params);
         if (tiene_ranura(tipo)) id_documento_slot(tipo) = id.isValid() ? id.toString() : QString();
         return id.isValid();
-    } catch (const DbError &e) {
-        ManejarError(e.message());
-        return false;
-    }
+    }).value_or(false);
 }
 
 bool Tfdm::valide_numero(int tipo, const QString &prefijo, const QString &propuesto, QString &campo)
@@ -133,16 +130,13 @@ bool lea_documento(Tfdm &dm, int tipo, qint64 id, char servicio, QString &prefij
         sql += QStringLiteral(" AND TIDO_COD = ?");
         params << tipo;
     }
-    try {
+    return FbConnection::guarded([&] {
         const QVariantList r = dm.Velmora.selectRow(sql, params);
         if (r.isEmpty()) return false;
         prefijo = r.value(0).toString();
         numero = r.value(1).toString();
         return true;
-    } catch (const DbError &e) {
-        dm.ManejarError(e.message());
-        return false;
-    }
+    }).value_or(false);
 }
 } // namespace
 
@@ -168,20 +162,17 @@ void Tfdm::numero_documento(int tipo, qint64 id, QString &numero, QString &prefi
 
 QString Tfdm::nombre_tipo(int tipo)
 {
-    try {
+    return FbConnection::guarded([&] {
         return Velmora.scalar(QStringLiteral("SELECT TIDO_NOMCORTO FROM TIPO_DOCUMENTO WHERE TIDO_COD = ?"), {tipo})
             .toString();
-    } catch (const DbError &e) {
-        ManejarError(e.message());
-        return QString();
-    }
+    }).value_or(QString());
 }
 
 QString Tfdm::razon_anulacion(int tipo, qint64 id)
 {
     QString razon, nombre, fecha;
     bool hay = false;
-    try {
+    FbConnection::guarded([&] {
         const QVariantList r = Velmora.selectRow(
             QStringLiteral("SELECT FIRST 1 AUDI_RAZON, AUDI_USUARIO, AUDI_FECHA FROM AUDITORIA "
                            "WHERE TIDO_COD = ? AND AUDI_IDDOC = ? AND AUDI_OPER = 'A' ORDER BY AUDI_ID"),
@@ -195,9 +186,7 @@ QString Tfdm::razon_anulacion(int tipo, qint64 id)
                                            {r.value(1).toString()})
                              .toString();
         }
-    } catch (const DbError &e) {
-        ManejarError(e.message());
-    }
+    });
     if (hay && !razon.isEmpty())
         return razon + QStringLiteral(". Anulado por:") + nombre + QStringLiteral(", el dia: ") + fecha;
     return QStringLiteral("Sin explicación del usuario. Anulado por:") + nombre + QStringLiteral(", el dia: ") + fecha;
@@ -205,7 +194,7 @@ QString Tfdm::razon_anulacion(int tipo, qint64 id)
 
 void Tfdm::registre_prefijo(int tipo)
 {
-    try {
+    FbConnection::guarded([&] {
         FbTransaction tra(Velmora);
         const QVariant hay =
             Velmora.scalar(QStringLiteral("SELECT COUNT(*) FROM PREFIJOS WHERE TIDO_COD = ? AND PREF_PRE = '0000'"), {tipo});
@@ -217,9 +206,7 @@ void Tfdm::registre_prefijo(int tipo)
             Velmora.execute(QStringLiteral("UPDATE PREFIJOS SET PREF_ACTIVO = 'S' WHERE TIDO_COD = ? AND PREF_PRE = '0000'"),
                             {tipo});
         tra.commit();
-    } catch (const DbError &e) {
-        ManejarError(e.message());
-    }
+    });
 }
 
 // ---- document date ---------------------------------------------------------------------------

@@ -36,7 +36,7 @@ Tenviocorreo::Tenviocorreo()
     m_web = fdm->configuracion(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"),
                                QStringLiteral("DIRECCION WEB DEL PRODUCTO"));
 
-    try {
+    FbConnection::guarded([&] {
         cuenta = cuenta_usuario(&usar_ssl);
 
         nit = fdm->nit_correo;
@@ -57,9 +57,7 @@ Tenviocorreo::Tenviocorreo()
             if (!para.isEmpty()) copias << c;
             para << c;
         }
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-    }
+    });
 }
 
 Tenviocorreo::~Tenviocorreo()

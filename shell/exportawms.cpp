@@ -196,7 +196,7 @@ QString Texportawms::wmsencode(QString texto)
 
 Texportawms::Resultado Texportawms::envie(const Envio &e, const std::function<QString()> &cuerpo)
 {
-    try {
+    return FbConnection::guarded([&] {
         const Destino d = destino(fdm->configuracion(e.modulo, e.categoria, QStringLiteral("URL WEBSERVICE WMS")));
         if (!d.valido) return Resultado::Omitido;
         ExchangeCall c;
@@ -223,15 +223,12 @@ Texportawms::Resultado Texportawms::envie(const Envio &e, const std::function<QS
         else if (e.respuesta_completa && !respuesta.contains(QLatin1String("</mensaje>"))) texto = Tfdm::Htmldecode(respuesta);
         dialogs().warning(texto.isEmpty() ? resp.reason : texto);
         return Resultado::Rechazado;
-    } catch (const DbError &x) {
-        fdm->ManejarError(x.message());
-        return Resultado::Rechazado;
-    }
+    }).value_or(Resultado::Rechazado);
 }
 
 Texportawms::Resultado Texportawms::envie_articulo(const QString &codigo, const QByteArray &tipo, const QString &exito)
 {
-    try {
+    return FbConnection::guarded([&] {
         const ArticuloWms a = lea_articulo(codigo);
         if (a.cod.isEmpty()) return Resultado::Omitido;
         Envio e;
@@ -243,10 +240,7 @@ Texportawms::Resultado Texportawms::envie_articulo(const QString &codigo, const 
         const QString espacio = fdm->configuracion(QStringLiteral("INVENTARIO"), QStringLiteral("ARTICULOS"),
                                                    QStringLiteral("NAMESPACE WEBSERVICE WMS"));
         return envie(e, [&] { return mensaje(a, espacio); });
-    } catch (const DbError &x) {
-        fdm->ManejarError(x.message());
-        return Resultado::Rechazado;
-    }
+    }).value_or(Resultado::Rechazado);
 }
 
 QStringList Texportawms::seleccion(QString inicial, QString final_, int lista)
@@ -298,11 +292,9 @@ int Texportawms::exporte(const QString &inicial, const QString &final_, int list
     for (const QString &c : codigos) {
         if (aviso) {
             QString des;
-            try {
+            FbConnection::guarded([&] {
                 des = fdm->Velmora.scalar(QStringLiteral("SELECT ARTI_DES FROM ARTICULO WHERE ARTI_COD = ?"), {c}).toString();
-            } catch (const DbError &) {
-                // the send below reports a database that stopped answering
-            }
+            }, FbConnection::Guard::Silent); // the send below reports a database that stopped answering
             aviso(c + QStringLiteral(" : ") + des, QStringLiteral("Recalculando existencias y costos artículo ") + c);
         }
         if (envie_articulo(c) != Resultado::Omitido) ++enviados;

@@ -93,7 +93,7 @@ Tprincipal::Resultado Tprincipal::arranque()
     if (a4.isEmpty() || a1 != QLatin1String("ENTRADA")) return Resultado::Fallo;
 
     Tfdm &dm = *fdm;
-    try {
+    return FbConnection::guarded([&] {
         separador = QStringLiteral("/");
         codigo_usuario = argumentos.value(2);
         codigo_compania = argumentos.value(3);
@@ -189,12 +189,7 @@ Tprincipal::Resultado Tprincipal::arranque()
                                               QStringLiteral("HABILITAR EL CONTROL DE ORDENES DE PRODUCCION")) ==
                              QLatin1String("SI");
         return Resultado::Exito;
-    } catch (const DbError &e) {
-        dm.ManejarError(e.message());
-    } catch (const AppError &e) {
-        dm.ManejarError(e.message());
-    }
-    return Resultado::Error;
+    }).value_or(Resultado::Error);
 }
 
 std::optional<int> Tprincipal::codigo_lote() const

@@ -468,9 +468,9 @@ void TGrabacionAjuste::escriba_documento()
 {
     try {
         TGrabacionDocumento::escriba_documento();
-    } catch (const DbError &e) {
+    } catch (...) {
         // Another workstation saved the same pass of this count first.
-        if (!e.message().contains(QLatin1String("PK_AJUSTES_PASADAS"), Qt::CaseInsensitive)) throw;
+        if (!FbConnection::currentNames(QStringLiteral("PK_AJUSTES_PASADAS"))) throw;
         throw AppError(mensaje_pasada(m_doc.valor(t("AJUS_PASADA")).toInt(), m_doc.valor(t("BODE_COD")).toString(),
                                       m_doc.valor(t("AJUS_STAND")).toString().trimmed()));
     }

@@ -148,11 +148,8 @@ int TfdmInv::contabilice_documento(int tipo, int id, int interfaz, const QDate &
 
 QString TfdmInv::nombre_copia(int tipo, qint64 id)
 {
-    try {
+    return FbConnection::guarded([&] {
         const QVariantList r = fdm->Velmora.selectRow(QStringLiteral("SELECT * FROM NRO_COPIA(?, ?)"), {tipo, id});
         return r.isEmpty() || !r.value(0).isValid() ? QString() : r.value(0).toString();
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-        return QString();
-    }
+    }).value_or(QString());
 }

@@ -101,7 +101,7 @@ const DocumentoInventario &registro_entrada = TfdmInv::registre(fila_entrada());
 bool reenvie_entrada(const TReplica::FilaCola &f)
 {
     const DocumentoInventario &d = registro_entrada;
-    try {
+    return FbConnection::guarded([&] {
         const QVariantList r = fdm->Velmora.selectRow(
             QStringLiteral("SELECT PREF_PRE, %1 FROM %2 WHERE %3 = ?").arg(d.columna_numero, d.encabezado, d.columna_id), {f.id});
         if (r.isEmpty()) {
@@ -113,10 +113,7 @@ bool reenvie_entrada(const TReplica::FilaCola &f)
                                                             r[1].toString().trimmed(), d.concepto_copia, true, &copiar);
         if (!copiar) return true; // a copy rule keeps this prefix out of the stock company
         return TReplica::copie_conectado(*d.mapa_copia, d.tipo, f.id, v, true) != TReplica::Copia::Fallo;
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-        return false;
-    }
+    }).value_or(false);
 }
 [[maybe_unused]] const bool reintento_entrada = (TReplica::registre_reintento(QStringLiteral("E"), reenvie_entrada), true);
 } // namespace

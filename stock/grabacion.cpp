@@ -170,40 +170,44 @@ bool TGrabacionDocumento::escriba()
     } restaure{c, c.lockTimeout()};
     QElapsedTimer reloj;
     reloj.start();
-    for (int intento = 1;; ++intento) {
-        try {
+    const bool escrito = FbConnection::guarded([&] {
+        FbConnection::retryOnConflict([&] {
+            // A failed write leaves the number the user saw and no number taken.
+            struct Devuelva {
+                TGrabacionDocumento &g;
+                const QString &mostrado;
+                const QString &col;
+                bool escrito = false;
+                ~Devuelva()
+                {
+                    if (escrito) return;
+                    g.m_numero = mostrado;
+                    g.m_doc.asigne(col, mostrado);
+                    g.m_pendiente = {};
+                }
+            } devuelva{*this, mostrado, col_numero};
             FbTransaction t(c);
             escriba_documento();
             t.commit();
             // Only a committed write forgets the change log: a failed one is written again.
             m_doc.cabecera.mergeChangeLog();
-            break;
-        } catch (const DbError &e) {
-            m_numero = mostrado;
-            m_doc.asigne(col_numero, mostrado);
-            m_pendiente = {};
+            devuelva.escrito = true;
+        }, [&](int intento, const DbError &e) {
             const qint64 quedan = espera * 1000 - reloj.elapsed();
-            if (e.conflicto() && intento < kIntentos && quedan >= 1000) {
+            if (intento < kIntentos && quedan >= 1000) {
                 c.setLockTimeout(int(quedan / 1000));
-                continue;
+                return true;
             }
-            if (e.conflicto() && quedan < 1000)
-                fdm->ManejarError(e.message(),
-                                  QStringLiteral("Otro usuario está modificando la misma información; se esperó %1 segundos "
-                                                 "y no se pudo grabar. Intente de nuevo en unos momentos; los datos de la "
-                                                 "ventana se conservan.")
-                                      .arg(espera));
-            else
-                fdm->ManejarError(e.message());
-            return false;
-        } catch (const AppError &e) {
-            m_numero = mostrado;
-            m_doc.asigne(col_numero, mostrado);
-            m_pendiente = {};
-            fdm->ManejarError(e.message());
-            return false;
-        }
-    }
+            if (quedan >= 1000) return false;
+            fdm->ManejarError(e.message(),
+                              QStringLiteral("Otro usuario está modificando la misma información; se esperó %1 segundos "
+                                             "y no se pudo grabar. Intente de nuevo en unos momentos; los datos de la "
+                                             "ventana se conservan.")
+                                  .arg(espera));
+            throw AppError(QString()); // told above
+        });
+    });
+    if (!escrito) return false;
     if (m_numero != mostrado)
         dialogs().info(mostrado.trimmed().isEmpty()
                            ? QStringLiteral("El documento se grabó con el número ") + m_numero + QLatin1Char('.')
@@ -236,16 +240,14 @@ void TGrabacionDocumento::escriba_documento()
 bool TGrabacionDocumento::revise_numero()
 {
     if (!m_numero.trimmed().isEmpty()) return true;
-    try {
-        if (fdm->Velmora
-                .scalar(QStringLiteral("SELECT PREF_AUTO FROM PREFIJOS WHERE TIDO_COD = ? AND PREF_PRE = ?"),
-                        {m_var.tipo, m_prefijo})
-                .toString() == QLatin1String("S"))
-            return true; // the next free number is taken inside the save
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-        return false;
-    }
+    const std::optional<bool> automatico = FbConnection::guarded([&] {
+        return fdm->Velmora
+                   .scalar(QStringLiteral("SELECT PREF_AUTO FROM PREFIJOS WHERE TIDO_COD = ? AND PREF_PRE = ?"),
+                           {m_var.tipo, m_prefijo})
+                   .toString() == QLatin1String("S");
+    });
+    if (!automatico) return false;
+    if (*automatico) return true; // the next free number is taken inside the save
     dialogs().info(QStringLiteral("Debe indicar un número de documento."));
     return false;
 }

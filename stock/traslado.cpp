@@ -138,7 +138,7 @@ const DocumentoInventario &registro_traslado = TfdmInv::registre(fila_traslado()
 bool reenvie_traslado(const TReplica::FilaCola &f)
 {
     const DocumentoInventario &d = registro_traslado;
-    try {
+    return FbConnection::guarded([&] {
         const QVariantList r = fdm->Velmora.selectRow(
             QStringLiteral("SELECT PREF_PRE, TRAN_NUMERO FROM TRASFERENCIAS WHERE TRAN_ID = ?"), {f.id});
         if (r.isEmpty()) {
@@ -153,10 +153,7 @@ bool reenvie_traslado(const TReplica::FilaCola &f)
             if (TReplica::copie_conectado(m, d.tipo, f.id, v, true) == TReplica::Copia::Fallo) return false;
         }
         return true;
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-        return false;
-    }
+    }).value_or(false);
 }
 [[maybe_unused]] const bool reintento_traslado = (TReplica::registre_reintento(QStringLiteral("T"), reenvie_traslado), true);
 

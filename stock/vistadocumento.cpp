@@ -57,19 +57,13 @@ bool TVistaDocumento::grabe_cambios(const std::function<void()> &dentro)
             d.setValue(cid, m_id);
             d.post();
         }
-    try {
+    return FbConnection::guarded([&] {
         FbTransaction t(fdm->Velmora);
         m_captura->cabecera.writeUpdates();
         if (dentro) dentro();
         t.commit();
         m_captura->cabecera.mergeChangeLog();
-        return true;
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-    } catch (const AppError &e) {
-        fdm->ManejarError(e.message());
-    }
-    return false;
+    });
 }
 
 QString TVistaDocumento::consulta_lineas() const
@@ -90,15 +84,14 @@ void TVistaDocumento::lea_registro()
 
 TVistaDocumento::Apertura TVistaDocumento::abra(qint64 id)
 {
-    try {
+    const Apertura abierta = FbConnection::guarded([&] {
         if (lea(id) != Apertura::Abierta) return Apertura::NoEncontrada;
         const QString &cantidad = documento().lineas.cantidad;
         if (lineas.fieldIndex(cantidad) >= 0) lineas.field(cantidad).scale = -m_ajustes.decimales_cantidad;
         lea_registro();
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-        return Apertura::NoEncontrada;
-    }
+        return Apertura::Abierta;
+    }).value_or(Apertura::NoEncontrada);
+    if (abierta != Apertura::Abierta) return abierta;
     m_razon = anulado() ? ConsultaDocumento::razon_anulacion(m_vista.tipo, m_id) : QString();
     return Apertura::Abierta;
 }
@@ -121,12 +114,9 @@ QDate TVistaDocumento::fecha() const
 QString TVistaDocumento::nombre_bodega(const QString &codigo) const
 {
     if (codigo.isEmpty()) return {};
-    try {
+    return FbConnection::guarded([&] {
         return fdm->Velmora.scalar(QStringLiteral("SELECT BODE_NOM FROM BODEGA WHERE BODE_COD = ?"), {codigo}).toString();
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-        return {};
-    }
+    }).value_or(QString());
 }
 
 QString TVistaDocumento::referencia_linea() const
@@ -135,15 +125,12 @@ QString TVistaDocumento::referencia_linea() const
     const ColumnasLinea &c = documento().lineas;
     const QString articulo = lineas.text(c.articulo);
     if (!c.codbar.isEmpty() && lineas.fieldIndex(c.codbar) >= 0 && !lineas.text(c.codbar).isEmpty()) return articulo;
-    try {
+    return FbConnection::guarded([&] {
         return fdm->Velmora
             .scalar(QStringLiteral("SELECT FIRST 1 COBA_COD FROM BARRAS_ARTICULO WHERE ARTI_COD = ? ORDER BY COBA_COD"),
                     {articulo})
             .toString();
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-        return {};
-    }
+    }).value_or(QString());
 }
 
 void TVistaDocumento::prepare_impresion()

@@ -2,6 +2,7 @@
 
 #include "accounting/dmcnt.h"
 #include "accounting/imprcomproba.h"
+#include "platform/fbconnection.h"
 #include "platform/windowregistry.h"
 #include "printing/ui/teclasimpresion.h"
 #include "shell/dm.h"
@@ -43,14 +44,12 @@ void Tfimprcomproba::imprimir(bool prefijo_base)
     // The id is read when printing and left set for the opener.
     const qint64 id = fdmcnt ? fdmcnt->comprobante_editar.toLongLong() : 0;
     if (fdm) {
-        try {
+        FbConnection::guarded([&] {
             ImpresionComprobante p(fdm->Velmora, id, cNiif->isChecked());
             p.carpeta = principal ? principal->Diraplicacion_silenciosa() : QString();
             p.cargue();
             p.imprima(prefijo_base);
-        } catch (const std::exception &e) {
-            fdm->ManejarError(QString::fromUtf8(e.what()));
-        }
+        });
     }
     accept();
 }

@@ -108,12 +108,8 @@ Tfbuscdocserial::~Tfbuscdocserial() = default;
 
 QString Tfbuscdocserial::control() const
 {
-    try {
-        return fdmart ? fdmart->control_existe_articulo(m_articulo) : QString();
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-        return {};
-    }
+    return FbConnection::guarded([&] { return fdmart ? fdmart->control_existe_articulo(m_articulo) : QString(); })
+        .value_or(QString());
 }
 
 void Tfbuscdocserial::Buscar()

@@ -591,15 +591,13 @@ void TFEditararti::construya_paneles(QVBoxLayout *lay)
     m_bodegaCompras = new QComboBox(m_panelBodegas);
     m_bodegaCompras->setObjectName(QStringLiteral("bodega_compras"));
     m_bodegaCompras->addItem(QString(), QString());
-    try {
+    FbConnection::guarded([&] {
         for (const ParCodigo &p : ListasCatalogo::bodegas(Listas::Orden::Nombre)) {
             const QString cod = p.codigo.toString().trimmed();
             m_bodega->addItem(Listas::rotulo(p, QStringLiteral(" ")), cod);
             m_bodegaCompras->addItem(p.nombre, cod);
         }
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-    }
+    });
     m_agencia = new QSpinBox(m_panelBodegas);
     m_agencia->setObjectName(QStringLiteral("agencia"));
     m_agencia->setRange(0, 9999);

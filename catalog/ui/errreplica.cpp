@@ -98,13 +98,11 @@ Tferrreplica::~Tferrreplica() = default;
 
 void Tferrreplica::Actualizar()
 {
-    try {
+    FbConnection::guarded([&] {
         if (m_ds->active()) m_ds->close();
         m_ds->open();
         m_ds->fetchAll();
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-    }
+    });
     m_grilla->setDataSet(m_ds.get(), kCampos,
                          {QStringLiteral("Fecha"), QStringLiteral("Hora"), QStringLiteral("Servidor"), QStringLiteral("Cia"),
                           QStringLiteral("Tipo"), QStringLiteral("Artículo")});

@@ -509,12 +509,10 @@ void TFExistencias::ModVence()
 
 void TFExistencias::GrabeVence()
 {
-    try {
+    if (!FbConnection::guarded([&] {
         LecturasArticulo::cambie_vence_lote(m_articulo, m_panelVence->property("lote"), m_panelLotes->property("bodega"), m_vence->date());
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
+    }))
         return;
-    }
     m_panelVence->hide();
     lotes();
 }
@@ -523,11 +521,9 @@ void TFExistencias::Sincronizar()
 {
     QStringList v;
     for (QLineEdit *e : std::as_const(m_rangos)) v << e->text().trimmed();
-    try {
+    FbConnection::guarded([&] {
         TTienda::sincronice(TTienda::seleccion(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]));
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-    }
+    });
     m_panelSinc->hide();
 }
 

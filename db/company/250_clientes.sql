@@ -1,28 +1,5 @@
--- The customer record: zones, the customer row at its full width, the customer's delivery
+-- The customer record: the customer row at its full width, the customer's delivery
 -- branches, the salespeople's cash flag and branches, the customer notes and their types.
-
-CREATE TABLE ZONAS (
-  ZONA_COD          VARCHAR(2) NOT NULL,
-  ZONA_NOM          VARCHAR(60),
-  SUCU_ID           INTEGER DEFAULT 0,
-  ZONA_CTACLIENTE   VARCHAR(20),
-  ZONA_CTAVENTAS    VARCHAR(20),
-  ZONA_CTARTFTE     VARCHAR(20),
-  ZONA_CTARIVA      VARCHAR(20),
-  ZONA_CTARICA      VARCHAR(20),
-  ZONA_CTAANTI      VARCHAR(20),
-  ZONA_CTACLIENIIF  VARCHAR(20),
-  ZONA_CTAVTANIIF   VARCHAR(20),
-  ZONA_CTARFTENIIF  VARCHAR(20),
-  ZONA_CTARIVANIIF  VARCHAR(20),
-  ZONA_CTARICANIIF  VARCHAR(20),
-  ZONA_CTAANTINIIF  VARCHAR(20),
-  ZONA_VRFLETE      NUMERIC(15,2) DEFAULT 0,
-  CONSTRAINT PK_ZONAS PRIMARY KEY (ZONA_COD)
-);
-
-
-ALTER TABLE CLIENTES ADD CONSTRAINT FK_CLIENTES_ZONA FOREIGN KEY (ZONA_COD) REFERENCES ZONAS (ZONA_COD);
 
 -- Delivery branches of a customer ("01" is the main one).
 CREATE TABLE CLIENTE_SUCURSALES (

@@ -172,6 +172,48 @@ BEGIN
   DELETE FROM CONTABILIZACION_CTAS;
   SUSPEND;
 END^
+
+-- One line's inventory step, gathered in CONTABILIZACION_CTAS: on the NIIF book the article's
+-- accounts go through their NIIF equivalence; the inventory account is the article's (M_INV 'A')
+-- or K_INV ('K'), the counterpart the article's cost account (M_CONTRA 'A', K_CONTRA without
+-- one) or K_CONTRA. LADO: 'D' inventory debited, 'C' credited. PAREJA 'S': both lines together,
+-- when the inventory side is written; 'N': the counterpart on its own mode (M_CONTRA 'N' none).
+-- VUELTA 'S': a negative value turns both sides and adds DESVIO to both orders.
+CREATE PROCEDURE CONTABILIZACION_LINEA_INV (MAPEO CHAR(1), VALOR NUMERIC(15,2), C_INV VARCHAR(20),
+  C_COS VARCHAR(20), M_INV CHAR(1), K_INV VARCHAR(20), M_CONTRA CHAR(1), K_CONTRA VARCHAR(20), LADO CHAR(1),
+  PAREJA CHAR(1), VUELTA CHAR(1), DESVIO INTEGER, ORDEN_INV INTEGER, ORDEN_CONTRA INTEGER,
+  RENGLON_INV VARCHAR(30), RENGLON_CONTRA VARCHAR(30))
+AS
+DECLARE inventario VARCHAR(20);
+DECLARE contra VARCHAR(20);
+DECLARE monto NUMERIC(15,2);
+DECLARE debe CHAR(1);
+DECLARE desplaza INTEGER;
+BEGIN
+  IF (MAPEO IN ('D', 'T')) THEN
+  BEGIN
+    C_INV = (SELECT CUEN_EQNIIF FROM CUENTAS WHERE CUEN_COD = :C_INV);
+    IF (C_COS IS NOT NULL) THEN C_COS = (SELECT CUEN_EQNIIF FROM CUENTAS WHERE CUEN_COD = :C_COS);
+  END
+  IF (COALESCE(VALOR, 0) = 0 OR PAREJA = 'S' AND COALESCE(M_INV, 'N') = 'N') THEN EXIT;
+  monto = VALOR;
+  debe = LADO;
+  desplaza = 0;
+  IF (VUELTA = 'S' AND VALOR < 0) THEN
+  BEGIN
+    monto = -VALOR;
+    debe = IIF(LADO = 'D', 'C', 'D');
+    desplaza = DESVIO;
+  END
+  inventario = COALESCE(DECODE(:M_INV, 'A', :C_INV, 'K', :K_INV), '');
+  contra = COALESCE(DECODE(:M_CONTRA, 'A', COALESCE(:C_COS, :K_CONTRA), :K_CONTRA), '');
+  IF (M_INV <> 'N') THEN
+    INSERT INTO CONTABILIZACION_CTAS (ORDEN, CUENTA, RENGLON, DEBITO, CREDITO)
+    VALUES (:ORDEN_INV + :desplaza, :inventario, :RENGLON_INV, IIF(:debe = 'D', :monto, 0), IIF(:debe = 'D', 0, :monto));
+  IF (PAREJA = 'S' OR M_CONTRA <> 'N') THEN
+    INSERT INTO CONTABILIZACION_CTAS (ORDEN, CUENTA, RENGLON, DEBITO, CREDITO)
+    VALUES (:ORDEN_CONTRA + :desplaza, :contra, :RENGLON_CONTRA, IIF(:debe = 'D', 0, :monto), IIF(:debe = 'D', :monto, 0));
+END^
 SET TERM ; ^
 
 SET TERM ^ ;

@@ -55,17 +55,7 @@ BEGIN
         INTO :linea, :c_inv, :c_cos, :valor DO
   BEGIN
     valor = COALESCE(valor, 0);
-    IF (mapeo IN ('D', 'T')) THEN
-    BEGIN
-      c_inv = (SELECT CUEN_EQNIIF FROM CUENTAS WHERE CUEN_COD = :c_inv);
-      c_cos = (SELECT CUEN_EQNIIF FROM CUENTAS WHERE CUEN_COD = :c_cos);
-    END
-    IF (m_base <> 'N' AND valor <> 0) THEN
-      INSERT INTO CONTABILIZACION_CTAS (ORDEN, CUENTA, RENGLON, CREDITO)
-      VALUES (1, COALESCE(DECODE(:m_base, 'A', :c_inv, 'K', :k_base), ''), 'Inventario', :valor);
-    IF (m_tot <> 'N' AND valor <> 0) THEN
-      INSERT INTO CONTABILIZACION_CTAS (ORDEN, CUENTA, RENGLON, DEBITO)
-      VALUES (5, COALESCE(DECODE(:m_tot, 'A', COALESCE(:c_cos, :k_cie), :k_cie), ''), 'Costo', :valor);
+    EXECUTE PROCEDURE CONTABILIZACION_LINEA_INV(:mapeo, :valor, :c_inv, :c_cos, :m_base, :k_base, :m_tot, :k_cie, 'C', 'N', 'N', 0, 1, 5, 'Inventario', 'Costo');
     s_valor = s_valor + valor;
   END
   -- The cost side is gathered above, so the writer adds no total of its own.

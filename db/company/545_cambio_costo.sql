@@ -180,17 +180,8 @@ BEGIN
         INTO :c_inv, :valor DO
   BEGIN
     valor = COALESCE(valor, 0);
-    IF (mapeo IN ('D', 'T')) THEN c_inv = (SELECT CUEN_EQNIIF FROM CUENTAS WHERE CUEN_COD = :c_inv);
-    IF (valor > 0) THEN
-    BEGIN
-      INSERT INTO CONTABILIZACION_CTAS (ORDEN, CUENTA, RENGLON, DEBITO) VALUES (1, COALESCE(:c_inv, ''), 'Inventario', :valor);
-      INSERT INTO CONTABILIZACION_CTAS (ORDEN, CUENTA, RENGLON, CREDITO) VALUES (5, COALESCE(:k_cie, ''), 'Revaluación', :valor);
-    END
-    ELSE IF (valor < 0) THEN
-    BEGIN
-      INSERT INTO CONTABILIZACION_CTAS (ORDEN, CUENTA, RENGLON, CREDITO) VALUES (2, COALESCE(:c_inv, ''), 'Inventario', -:valor);
-      INSERT INTO CONTABILIZACION_CTAS (ORDEN, CUENTA, RENGLON, DEBITO) VALUES (6, COALESCE(:k_cie, ''), 'Revaluación', -:valor);
-    END
+    -- A rise debits the article's inventory; a fall turns the sides on the next orders.
+    EXECUTE PROCEDURE CONTABILIZACION_LINEA_INV(:mapeo, :valor, :c_inv, NULL, 'A', NULL, 'K', :k_cie, 'D', 'S', 'S', 1, 1, 5, 'Inventario', 'Revaluación');
     s_valor = s_valor + valor;
   END
   -- The counterparts are written above; the writer adds the interface's extra lines only.

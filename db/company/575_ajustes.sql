@@ -496,8 +496,6 @@ DECLARE concepto VARCHAR(60);
 DECLARE bodega VARCHAR(10);
 DECLARE valor NUMERIC(15,2);
 DECLARE s_valor NUMERIC(15,2);
-DECLARE c_inventario VARCHAR(20);
-DECLARE c_contra VARCHAR(20);
 BEGIN
   SELECT MAPEO, M_BASE, M_IVA, M_CONSUMO, M_TOTAL, K_BASE, K_IVA, K_CONSUMO, K_CIERRE, PROYECTO, CENTRO, MODO_CENTRO
     FROM CONTABILIZACION_MODOS(:INTERFAZ, :NIIF)
@@ -520,23 +518,8 @@ BEGIN
         INTO :c_inv, :c_cos, :valor DO
   BEGIN
     valor = COALESCE(valor, 0);
-    IF (mapeo IN ('D', 'T')) THEN
-    BEGIN
-      c_inv = (SELECT CUEN_EQNIIF FROM CUENTAS WHERE CUEN_COD = :c_inv);
-      c_cos = (SELECT CUEN_EQNIIF FROM CUENTAS WHERE CUEN_COD = :c_cos);
-    END
-    c_inventario = COALESCE(DECODE(:m_base, 'A', :c_inv, 'K', :k_base), '');
-    c_contra = COALESCE(DECODE(:m_tot, 'A', COALESCE(:c_cos, :k_cie), :k_cie), '');
-    IF (m_base <> 'N' AND valor > 0) THEN
-    BEGIN
-      INSERT INTO CONTABILIZACION_CTAS (ORDEN, CUENTA, RENGLON, DEBITO) VALUES (1, :c_inventario, 'Inventario', :valor);
-      INSERT INTO CONTABILIZACION_CTAS (ORDEN, CUENTA, RENGLON, CREDITO) VALUES (5, :c_contra, 'Ajuste', :valor);
-    END
-    ELSE IF (m_base <> 'N' AND valor < 0) THEN
-    BEGIN
-      INSERT INTO CONTABILIZACION_CTAS (ORDEN, CUENTA, RENGLON, CREDITO) VALUES (1, :c_inventario, 'Inventario', -:valor);
-      INSERT INTO CONTABILIZACION_CTAS (ORDEN, CUENTA, RENGLON, DEBITO) VALUES (5, :c_contra, 'Ajuste', -:valor);
-    END
+    -- A surplus debits inventory, a shortage credits it, on the same orders.
+    EXECUTE PROCEDURE CONTABILIZACION_LINEA_INV(:mapeo, :valor, :c_inv, :c_cos, :m_base, :k_base, :m_tot, :k_cie, 'D', 'S', 'S', 0, 1, 5, 'Inventario', 'Ajuste');
     s_valor = s_valor + ABS(valor);
   END
   SELECT ERRORES FROM CONTABILIZACION_ESCRIBA(14, :ID, :INTERFAZ, :IDCNT, :NIIF, :mapeo, 'N', NULL, :proy, :cent,

@@ -199,10 +199,7 @@ BEGIN
         INTO :c_inv, :valor DO
   BEGIN
     valor = COALESCE(valor, 0);
-    IF (mapeo IN ('D', 'T')) THEN c_inv = (SELECT CUEN_EQNIIF FROM CUENTAS WHERE CUEN_COD = :c_inv);
-    IF (m_base <> 'N' AND valor <> 0) THEN
-      INSERT INTO CONTABILIZACION_CTAS (ORDEN, CUENTA, RENGLON, DEBITO)
-      VALUES (1, COALESCE(DECODE(:m_base, 'A', :c_inv, 'K', :k_base), ''), 'Componentes', :valor);
+    EXECUTE PROCEDURE CONTABILIZACION_LINEA_INV(:mapeo, :valor, :c_inv, NULL, :m_base, :k_base, 'N', NULL, 'D', 'N', 'N', 0, 1, 0, 'Componentes', NULL);
     s_valor = s_valor + valor;
   END
   IF (m_base <> 'N' AND s_valor <> 0) THEN

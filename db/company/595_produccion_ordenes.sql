@@ -436,17 +436,7 @@ BEGIN
        ORDER BY D.PODE_ITEM
         INTO :c_inv, :c_cos, :valor DO
   BEGIN
-    IF (mapeo IN ('D', 'T')) THEN
-    BEGIN
-      c_inv = (SELECT CUEN_EQNIIF FROM CUENTAS WHERE CUEN_COD = :c_inv);
-      c_cos = (SELECT CUEN_EQNIIF FROM CUENTAS WHERE CUEN_COD = :c_cos);
-    END
-    IF (m_base <> 'N' AND valor <> 0) THEN
-      INSERT INTO CONTABILIZACION_CTAS (ORDEN, CUENTA, RENGLON, CREDITO)
-      VALUES (1, COALESCE(DECODE(:m_base, 'A', :c_inv, 'K', :k_base), ''), 'Inventario', :valor);
-    IF (m_tot <> 'N' AND valor <> 0) THEN
-      INSERT INTO CONTABILIZACION_CTAS (ORDEN, CUENTA, RENGLON, DEBITO)
-      VALUES (5, COALESCE(DECODE(:m_tot, 'A', COALESCE(:c_cos, :k_cie), :k_cie), ''), 'Produccion', :valor);
+    EXECUTE PROCEDURE CONTABILIZACION_LINEA_INV(:mapeo, :valor, :c_inv, :c_cos, :m_base, :k_base, :m_tot, :k_cie, 'C', 'N', 'N', 0, 1, 5, 'Inventario', 'Produccion');
     s_valor = s_valor + valor;
   END
   SELECT ERRORES FROM CONTABILIZACION_ESCRIBA(19, :ID, :INTERFAZ, :IDCNT, :NIIF, :mapeo, 'N', :nit, :proy, :cent,
@@ -526,14 +516,8 @@ BEGIN
        ORDER BY D.PREN_ITEM
         INTO :c_inv, :valor DO
   BEGIN
-    IF (mapeo IN ('D', 'T')) THEN c_inv = (SELECT CUEN_EQNIIF FROM CUENTAS WHERE CUEN_COD = :c_inv);
-    IF (valor <> 0) THEN
-    BEGIN
-      INSERT INTO CONTABILIZACION_CTAS (ORDEN, CUENTA, RENGLON, DEBITO)
-      VALUES (1, COALESCE(DECODE(:m_base, 'K', :k_base, :c_inv), ''), 'Inventario', :valor);
-      INSERT INTO CONTABILIZACION_CTAS (ORDEN, CUENTA, RENGLON, CREDITO)
-      VALUES (5, COALESCE(:k_cie, ''), 'Produccion', :valor);
-    END
+    -- The inventory account is the article's unless the interface fixes its own.
+    EXECUTE PROCEDURE CONTABILIZACION_LINEA_INV(:mapeo, :valor, :c_inv, NULL, IIF(:m_base = 'K', 'K', 'A'), :k_base, 'K', :k_cie, 'D', 'S', 'N', 0, 1, 5, 'Inventario', 'Produccion');
     s_valor = s_valor + valor;
   END
   SELECT ERRORES FROM CONTABILIZACION_ESCRIBA(20, :ID, :INTERFAZ, :IDCNT, :NIIF, :mapeo, 'N', NULL, :proy, :cent,

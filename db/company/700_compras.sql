@@ -722,12 +722,6 @@ DECLARE rteiva NUMERIC(15,2);
 DECLARE rteica NUMERIC(15,2);
 DECLARE rtcree NUMERIC(15,2);
 DECLARE saldo NUMERIC(15,2);
-DECLARE cuenta VARCHAR(20);
-DECLARE propia INTEGER;
-DECLARE renglon VARCHAR(30);
-DECLARE debito NUMERIC(15,2);
-DECLARE credito NUMERIC(15,2);
-DECLARE item INTEGER;
 DECLARE e INTEGER;
 DECLARE tdoc INTEGER;
 DECLARE valor NUMERIC(15,2);
@@ -924,22 +918,8 @@ BEGIN
     END
   END
 
-  item = IIF(NIIF = 'S', 100001, 1);
-  FOR SELECT CUENTA, LINEA, MIN(RENGLON), SUM(COALESCE(DEBITO, 0)), SUM(COALESCE(CREDITO, 0)) FROM CONTABILIZACION_CTAS
-       GROUP BY ORDEN, CUENTA, LINEA ORDER BY ORDEN, CUENTA
-      INTO :cuenta, :propia, :renglon, :debito, :credito DO
-  BEGIN
-    IF (debito <> 0 OR credito <> 0) THEN
-    BEGIN
-      IF (NIIF = 'S' AND propia = 0 AND cuenta <> '') THEN
-        cuenta = COALESCE((SELECT NULLIF(CUEN_EQNIIF, '') FROM CUENTAS WHERE CUEN_COD = :cuenta), :cuenta);
-      SELECT ERRORES FROM CONTABILIZACION_LINEA(:IDCNT, :item, :cuenta, :NIIF, :debito, :credito, :nit, :proy,
-             :centro, :concepto, :etipo, :ID, :renglon) INTO :e;
-      ERRORES = ERRORES + e;
-      item = item + 1;
-    END
-  END
-  DELETE FROM CONTABILIZACION_CTAS;
+  SELECT ERRORES FROM CONTABILIZACION_ESCRIBA_CTAS(:etipo, :ID, :IDCNT, :NIIF, :nit, :proy, :centro, :concepto) INTO :e;
+  ERRORES = ERRORES + e;
   SUSPEND;
 END^
 

@@ -4,6 +4,7 @@
 
 #include "db/schema.h"
 #include "platform/dberror.h"
+#include "platform/fbconnection.h"
 #include "platform/fbenvironment.h"
 
 #include <QCoreApplication>
@@ -48,11 +49,8 @@ int main(int argc, char **argv)
     try {
         FbEnvironment::prepare();
         DemoData::create(location, o);
-    } catch (const DbError &e) {
-        std::fprintf(stderr, "%s\n", e.message().toLocal8Bit().constData());
-        return 1;
     } catch (const std::exception &e) {
-        std::fprintf(stderr, "%s\n", e.what());
+        std::fprintf(stderr, "%s\n", FbConnection::errorText(e).toLocal8Bit().constData());
         return 1;
     }
     std::printf("created %s/datos/general.fdb and %s/datos/%s/velmora.fdb (%d articles) in %.1f s\n",

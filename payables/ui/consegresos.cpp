@@ -57,12 +57,7 @@ Tfconsegresos::Tfconsegresos(QWidget *parent) : TfconsultaDocumento(parent)
     setObjectName(QStringLiteral("Tfconsegresos"));
     setWindowTitle(QStringLiteral("Consulta de egresos"));
     dimensione_hija(this, 140, 150);
-    try {
-        m_abierta = m_core.abra() == TConsultaCompra::Apertura::Abierta;
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-        m_abierta = false;
-    }
+    m_abierta = FbConnection::guarded([&] { return m_core.abra() == TConsultaCompra::Apertura::Abierta; }).value_or(false);
     if (!m_abierta) {
         QTimer::singleShot(0, this, [this] { cierre(this); });
         return;

@@ -2,6 +2,7 @@
 
 #include "payables/dmcja.h"
 #include "payables/impregreso.h"
+#include "platform/fbconnection.h"
 #include "platform/windowregistry.h"
 #include "printing/ui/dialogoimpresion.h"
 #include "printing/ui/teclasimpresion.h"
@@ -60,11 +61,9 @@ void Tfimpregreso::email()
 {
     if (!m_impresion) return;
     EntregaDocumento::Resultado r = EntregaDocumento::Resultado::Error;
-    try {
+    FbConnection::guarded([&] {
         r = m_impresion->correo();
-    } catch (const std::exception &e) {
-        if (fdm) fdm->ManejarError(QString::fromUtf8(e.what()));
-    }
+    });
     if (r == EntregaDocumento::Resultado::SinCuenta || r == EntregaDocumento::Resultado::SinDestinatario) return;
     termine();
 }

@@ -3,6 +3,7 @@
 
 #include "payables/dmcja.h"
 #include "platform/dialogservice.h"
+#include "platform/fbconnection.h"
 #include "platform/windowregistry.h"
 #include "printing/sistemareporte.h"
 #include "printing/ui/teclasimpresion.h"
@@ -56,7 +57,7 @@ Tfimprrecicaja::Tfimprrecicaja(QWidget *parent) : QDialog(parent)
     QString id;
     if (fdmcja) std::swap(id, fdmcja->id_impr_recibo);
     DialogoImpresion::sin_impresoras(this);
-    try {
+    if (!FbConnection::guarded([&] {
         auto p = std::make_unique<ImprReciCaja>(fdm->Velmora, id.toLongLong());
         p->carpeta = principal ? principal->Diraplicacion_silenciosa() : QString();
         if (fdmcja) p->valor_adicional = fdmcja->valor_adicional_recibo;
@@ -66,10 +67,8 @@ Tfimprrecicaja::Tfimprrecicaja(QWidget *parent) : QDialog(parent)
             Ventanas::abra(QStringLiteral("Tfimprconsignabco"), this, Ventanas::modal());
         };
         m_impresion = std::move(p);
-    } catch (const std::exception &e) {
+    }))
         m_impresion.reset();
-        if (fdm) fdm->ManejarError(QString::fromUtf8(e.what()));
-    }
     const bool hay = m_impresion && !m_impresion->consignaciones().isEmpty();
     cConsignaciones->setVisible(hay);
     cConsignaciones->setChecked(hay);
@@ -82,12 +81,10 @@ void Tfimprrecicaja::imprimir(bool prefijo_base)
     bool esperar = false;
     if (m_impresion) {
         m_impresion->con_consignaciones = cConsignaciones->isChecked();
-        try {
+        FbConnection::guarded([&] {
             m_impresion->imprima(prefijo_base);
             esperar = m_impresion->esperar();
-        } catch (const std::exception &e) {
-            if (fdm) fdm->ManejarError(QString::fromUtf8(e.what()));
-        }
+        });
     }
     if (!esperar) accept();
 }
@@ -95,11 +92,9 @@ void Tfimprrecicaja::imprimir(bool prefijo_base)
 void Tfimprrecicaja::email()
 {
     if (!m_impresion) return;
-    try {
+    FbConnection::guarded([&] {
         m_impresion->email();
-    } catch (const std::exception &e) {
-        if (fdm) fdm->ManejarError(QString::fromUtf8(e.what()));
-    }
+    });
 }
 
 void Tfimprrecicaja::keyPressEvent(QKeyEvent *e)

@@ -1,6 +1,7 @@
 #include "printing/ui/formatos.h"
 
 #include "platform/dialogservice.h"
+#include "platform/fbconnection.h"
 #include "platform/windowregistry.h"
 #include "shell/dm.h"
 #include "shell/principal.h"
@@ -167,12 +168,10 @@ Tfformatos::Tfformatos(QWidget *parent) : QWidget(parent)
 void Tfformatos::refresque()
 {
     if (!fdm) return;
-    try {
+    if (!FbConnection::guarded([&] {
         filas = ListaFormatos::cargue(fdm->Velmora);
-    } catch (const std::exception &e) {
-        fdm->ManejarError(QString::fromUtf8(e.what()));
+    }))
         return;
-    }
     const int fila = std::max(0, grid->currentRow());
     grid->setRowCount(int(filas.size()));
     for (int i = 0; i < filas.size(); ++i) {
@@ -236,11 +235,9 @@ void Tfformatos::eliminar()
     const auto *f = actual();
     if (!f || f->tipo <= 0) return;
     if (!dialogs().yesNo(ListaFormatos::pregunta_borrar(*f), false)) return;
-    try {
+    FbConnection::guarded([&] {
         Formatos::borre(fdm->Velmora, f->tipo, f->prefijo);
-    } catch (const std::exception &e) {
-        fdm->ManejarError(QString::fromUtf8(e.what()));
-    }
+    });
     refresque();
 }
 
@@ -249,11 +246,9 @@ void Tfformatos::copiar()
     const auto *f = actual();
     if (!f) return;
     cNuevoPrefijo->clear();
-    try {
+    FbConnection::guarded([&] {
         cNuevoPrefijo->addItems(ListaFormatos::prefijos(fdm->Velmora, f->tipo));
-    } catch (const std::exception &e) {
-        fdm->ManejarError(QString::fromUtf8(e.what()));
-    }
+    });
     cNuevoPrefijo->setCurrentIndex(-1);
     panelCopia->setVisible(true);
 }
@@ -262,11 +257,9 @@ void Tfformatos::copie_a(const QString &prefijo)
 {
     const auto *f = actual();
     if (!f) return;
-    try {
+    FbConnection::guarded([&] {
         Formatos::copie(fdm->Velmora, f->tipo, f->prefijo, prefijo);
-    } catch (const std::exception &e) {
-        fdm->ManejarError(QString::fromUtf8(e.what()));
-    }
+    });
     refresque();
 }
 
@@ -614,12 +607,10 @@ void FormaFormato::vista_previa()
     const auto *t = PruebaImpresion::tipo(def.formato.tipo);
     if (!t || !WindowRegistry::instance().contains(t->forma)) return;
     std::optional<QString> id;
-    try {
+    if (!FbConnection::guarded([&] {
         id = PruebaImpresion::documento(fdm->Velmora, t->tipo, def.formato.prefijo);
-    } catch (const std::exception &e) {
-        fdm->ManejarError(QString::fromUtf8(e.what()));
+    }))
         return;
-    }
     if (!id) return;
     if (t->entrega) t->entrega(*id);
     Ventanas::abra(t->forma, this, Ventanas::modal());

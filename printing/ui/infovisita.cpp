@@ -1,6 +1,7 @@
 #include "printing/ui/infovisita.h"
 
 #include "platform/dialogservice.h"
+#include "platform/fbconnection.h"
 #include "platform/windowregistry.h"
 #include "printing/informevisita.h"
 #include "shell/dm.h"
@@ -45,19 +46,17 @@ Tfinfovisita::Tfinfovisita(QWidget *parent) : QDialog(parent)
 
 void Tfinfovisita::imprimir()
 {
-    try {
+    FbConnection::guarded([&] {
         InformeVisita inf(fdm->Velmora);
         inf.imprima(eFecha->date(), principal ? principal->Diraplicacion() : QString(),
                     fdm->configuracion(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"), QStringLiteral("NOMBRE COMPANIA")));
-    } catch (const std::exception &e) {
-        fdm->ManejarError(QString::fromUtf8(e.what()));
-    }
+    });
     close();
 }
 
 void Tfinfovisita::exportar()
 {
-    try {
+    FbConnection::guarded([&] {
         InformeVisita inf(fdm->Velmora);
         const auto filas = inf.eventos(eFecha->date());
         if (filas.isEmpty()) {
@@ -75,8 +74,6 @@ void Tfinfovisita::exportar()
                 InformeVisita::escriba(filas, nombre, filtro);
             }
         }
-    } catch (const std::exception &e) {
-        fdm->ManejarError(QString::fromUtf8(e.what()));
-    }
+    });
     close();
 }

@@ -101,7 +101,7 @@ void Tfdesensambles::agregue_encabezado(QGridLayout *enc)
     connect(m_unidad, &QComboBox::currentTextChanged, this, [this](const QString &u) {
         if (m_refrescando || u == desensamble.doc.valor(t("DESE_UNIDAD")).toString()) return;
         bool ok = true;
-        proteja([&] { ok = desensamble.cambie_unidad(u); });
+        FbConnection::guarded([&] { ok = desensamble.cambie_unidad(u); });
         refresque();
         refresque_encabezado();
         if (!ok) m_cantidad->setFocus();
@@ -145,7 +145,7 @@ void Tfdesensambles::producto_digitado()
         abra(t("TFBuscarti"));
         return;
     }
-    proteja([&] { desensamble.cambie_producto(texto); });
+    FbConnection::guarded([&] { desensamble.cambie_producto(texto); });
     refresque();
     refresque_encabezado();
 }
@@ -160,7 +160,7 @@ void Tfdesensambles::cantidad_digitada()
     }
     if (v.valor.toDouble() == desensamble.doc.valor(t("DESE_CANT")).toDouble()) return;
     bool ok = true;
-    proteja([&] { ok = desensamble.cambie_cantidad(TfdmArt::fijo4(v.valor.toDouble())); });
+    FbConnection::guarded([&] { ok = desensamble.cambie_cantidad(TfdmArt::fijo4(v.valor.toDouble())); });
     refresque();
     refresque_encabezado();
     if (!ok) m_cantidad->setFocus();
@@ -171,11 +171,11 @@ bool Tfdesensambles::tome_entregas()
     if (!m_grillaEnfocada && !fdm->articulo_seleccionado.isEmpty()) {
         const QString codigo = fdm->articulo_seleccionado;
         fdm->articulo_seleccionado.clear();
-        proteja([&] { desensamble.cambie_producto(codigo); });
+        FbConnection::guarded([&] { desensamble.cambie_producto(codigo); });
         refresque();
     }
     if (m_grillaEnfocada && !fdmart->id_seleccion.isEmpty()) {
-        proteja([this] { desensamble.lineas.cargue_seleccion(); });
+        FbConnection::guarded([this] { desensamble.lineas.cargue_seleccion(); });
         refresque();
         if (m_modelo->rowCount() > 0) m_grid->setCurrentIndex(m_modelo->index(m_modelo->rowCount() - 1, 0));
     }

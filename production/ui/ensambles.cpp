@@ -157,7 +157,7 @@ void Tfensambles::agregue_encabezado(QGridLayout *enc)
     });
     connect(m_unidad, &QComboBox::currentTextChanged, this, [this](const QString &u) {
         if (m_refrescando || u == ensamble.doc.valor(t("ENSA_UNIDAD")).toString()) return;
-        proteja([&] { ensamble.cambie_unidad(u); });
+        FbConnection::guarded([&] { ensamble.cambie_unidad(u); });
         refresque();
         refresque_encabezado();
         muestre_seriales_producto();
@@ -201,7 +201,7 @@ void Tfensambles::agregue_encabezado(QGridLayout *enc)
         if (m_refrescando || m_retal->text().trimmed() == ensamble.doc.valor(t("ENSA_CODRETAL")).toString()) return;
         const QString texto = m_retal->text().trimmed();
         QString desc;
-        proteja([&] { desc = ensamble.cambie_sobrante(texto); });
+        FbConnection::guarded([&] { desc = ensamble.cambie_sobrante(texto); });
         if (texto.startsWith(QLatin1Char('?'))) busque_articulo(true);
         refresque_encabezado();
         m_descRetal->setText(desc);
@@ -289,7 +289,7 @@ void Tfensambles::producto_digitado()
         busque_articulo(false);
         return;
     }
-    proteja([&] { ensamble.cambie_producto(texto); });
+    FbConnection::guarded([&] { ensamble.cambie_producto(texto); });
     refresque();
     refresque_encabezado();
     muestre_seriales_producto();
@@ -304,7 +304,7 @@ void Tfensambles::cantidad_digitada()
         return;
     }
     if (v.valor.toDouble() == ensamble.doc.valor(t("ENSA_CANT")).toDouble()) return;
-    proteja([&] { ensamble.cambie_cantidad(TfdmArt::fijo4(v.valor.toDouble())); });
+    FbConnection::guarded([&] { ensamble.cambie_cantidad(TfdmArt::fijo4(v.valor.toDouble())); });
     refresque();
     refresque_encabezado();
     muestre_seriales_producto();
@@ -327,20 +327,20 @@ bool Tfensambles::tome_entregas()
         if (ensamble.busqueda_sobrante) {
             ensamble.busqueda_sobrante = false;
             QString desc;
-            proteja([&] { desc = ensamble.cambie_sobrante(codigo); });
+            FbConnection::guarded([&] { desc = ensamble.cambie_sobrante(codigo); });
             m_descRetal->setText(desc);
         } else {
-            proteja([&] { ensamble.cambie_producto(codigo); });
+            FbConnection::guarded([&] { ensamble.cambie_producto(codigo); });
             if (fdminv && fdminv->cantidad_ensamble != 0) {
                 ensamble.cantidad_plan = fdminv->cantidad_ensamble;
                 fdminv->cantidad_ensamble = 0;
-                proteja([&] { ensamble.cambie_cantidad(ensamble.cantidad_plan); });
+                FbConnection::guarded([&] { ensamble.cambie_cantidad(ensamble.cantidad_plan); });
             }
             refresque();
         }
     }
     if (m_grillaEnfocada && !fdmart->id_seleccion.isEmpty()) {
-        proteja([this] { ensamble.lineas.cargue_seleccion(); });
+        FbConnection::guarded([this] { ensamble.lineas.cargue_seleccion(); });
         refresque();
     }
     return false;

@@ -1,5 +1,6 @@
 #include "production/ui/imprproduccion.h"
 
+#include "platform/fbconnection.h"
 #include "platform/windowregistry.h"
 #include "printing/ui/teclasimpresion.h"
 #include "shell/dm.h"
@@ -46,21 +47,17 @@ TfimprProduccion::TfimprProduccion(TImpresionProduccion::Opciones opciones, QWid
         const int left = int(std::ceil((w->width() - 340 - m_imp.opciones().margen_ancho) / 2.0));
         move(w->mapToGlobal(QPoint(std::max(0, left), std::max(0, top))));
     }
-    try {
+    FbConnection::guarded([&] {
         m_imp.carpeta = principal ? principal->Diraplicacion_silenciosa() : QString();
         m_imp.abra();
-    } catch (const std::exception &e) {
-        if (fdm) fdm->ManejarError(QString::fromUtf8(e.what()));
-    }
+    });
 }
 
 void TfimprProduccion::imprimir()
 {
-    try {
+    FbConnection::guarded([&] {
         m_imp.imprima();
-    } catch (const std::exception &e) {
-        if (fdm) fdm->ManejarError(QString::fromUtf8(e.what()));
-    }
+    });
     accept();
 }
 

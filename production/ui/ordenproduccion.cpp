@@ -162,19 +162,19 @@ void TfordenProduccion::agregue_encabezado(QGridLayout *enc)
     connect(m_cantidad, &QLineEdit::editingFinished, this, &TfordenProduccion::cantidad_digitada);
     connect(m_unidad, &QComboBox::activated, this, [this] {
         if (m_refrescando) return;
-        proteja([this] { m_prod->cambie_unidad(m_unidad->currentText()); });
+        FbConnection::guarded([this] { m_prod->cambie_unidad(m_unidad->currentText()); });
         refresque_encabezado();
         refresque();
     });
     connect(m_maquina, &QComboBox::activated, this, [this] {
         if (m_refrescando) return;
         m_prod->asigne(t("PROR_MAQUINA"), m_maquina->currentData());
-        proteja([this] { m_prod->cambie_bodega(m_prod->valor(t("PROR_BODEGA")).toString()); });
+        FbConnection::guarded([this] { m_prod->cambie_bodega(m_prod->valor(t("PROR_BODEGA")).toString()); });
         refresque();
     });
     connect(m_bodega, &QComboBox::activated, this, [this] {
         if (m_refrescando) return;
-        proteja([this] { m_prod->cambie_bodega(m_bodega->currentData().toString()); });
+        FbConnection::guarded([this] { m_prod->cambie_bodega(m_bodega->currentData().toString()); });
         refresque();
     });
     connect(m_prioridad, &QComboBox::activated, this,
@@ -195,7 +195,7 @@ void TfordenProduccion::agregue_encabezado(QGridLayout *enc)
             abra(t("Tfbuscclie"));
             return;
         }
-        proteja([this, nit] { m_prod->cambie_cliente(nit); });
+        FbConnection::guarded([this, nit] { m_prod->cambie_cliente(nit); });
         refresque_encabezado();
     });
 }
@@ -340,7 +340,7 @@ void TfordenProduccion::producto_digitado()
     const QString texto = m_producto->text().trimmed();
     if (texto.isEmpty() || texto == m_prod->valor(t("PROR_PRODUCTO")).toString()) return;
     bool busqueda = false;
-    proteja([&] {
+    FbConnection::guarded([&] {
         m_prod->cambie_producto(texto);
         busqueda = texto.startsWith(QLatin1Char('?'));
     });
@@ -363,7 +363,7 @@ void TfordenProduccion::cantidad_digitada()
         return;
     }
     if (q == m_prod->valor(t("PROR_CANT")).toDouble()) return;
-    proteja([&] { m_prod->cambie_cantidad(q); });
+    FbConnection::guarded([&] { m_prod->cambie_cantidad(q); });
     refresque_encabezado();
     refresque();
 }
@@ -383,13 +383,13 @@ bool TfordenProduccion::tome_entregas()
         fdm->articulo_seleccionado.clear();
         if (!elegido.isEmpty() && m_modo == Modo::Vista) {
             const QVariant antes = m_prod->valor(t("ARTI_COD"));
-            proteja([&] { m_prod->cambie_producto_guardada(elegido); });
+            FbConnection::guarded([&] { m_prod->cambie_producto_guardada(elegido); });
             m_productoNuevo = m_productoNuevo || m_prod->valor(t("ARTI_COD")) != antes;
             refresque_encabezado();
             refresque();
         } else if (!elegido.isEmpty()) {
             m_prod->asigne(t("PROR_PRODUCTO"), QString());
-            proteja([&] { m_prod->cambie_producto(elegido); });
+            FbConnection::guarded([&] { m_prod->cambie_producto(elegido); });
             refresque();
         }
     }
@@ -397,7 +397,7 @@ bool TfordenProduccion::tome_entregas()
         const QString nit = fdmter->nit_seleccionado;
         fdmter->nit_seleccionado.clear();
         fdmter->nombre_seleccionado.clear();
-        proteja([&] { m_prod->cambie_cliente(nit); });
+        FbConnection::guarded([&] { m_prod->cambie_cliente(nit); });
         QTimer::singleShot(0, m_nomTercero, [this] { m_nomTercero->setFocus(); });
     }
     const bool r = TfcapturaDocumento::tome_entregas();

@@ -2,6 +2,7 @@
 #include "catalog/listascatalogo.h"
 
 #include "platform/dialogservice.h"
+#include "platform/fbconnection.h"
 #include "platform/windowregistry.h"
 #include "printing/ui/dialogoimpresion.h"
 #include "printing/ui/teclasimpresion.h"
@@ -55,7 +56,7 @@ Tfimprorden::Tfimprorden(QWidget *parent) : QDialog(parent)
     // The order's id is taken once and the field cleared.
     const qint64 id = TipoDocumento::tome_documento(23);
     if (!fdm) return;
-    try {
+    if (!FbConnection::guarded([&] {
         for (const ParCodigo &b : ListasCatalogo::bodegas()) {
             const QString cod = b.codigo.toString().trimmed();
             const QString texto = Listas::rotulo(b, QStringLiteral(" - "));
@@ -64,10 +65,8 @@ Tfimprorden::Tfimprorden(QWidget *parent) : QDialog(parent)
         }
         m_impresion = std::make_unique<ImprOrden>(fdm->Velmora, id);
         m_impresion->carpeta = principal ? principal->Diraplicacion_silenciosa() : QString();
-    } catch (const std::exception &e) {
+    }))
         m_impresion.reset();
-        fdm->ManejarError(QString::fromUtf8(e.what()));
-    }
 }
 
 Tfimprorden::~Tfimprorden() = default;
@@ -87,13 +86,11 @@ void Tfimprorden::termine()
 void Tfimprorden::imprimir()
 {
     if (m_impresion) {
-        try {
+        FbConnection::guarded([&] {
             tome_rango();
             m_impresion->cargue();
             m_impresion->imprima();
-        } catch (const std::exception &e) {
-            if (fdm) fdm->ManejarError(QString::fromUtf8(e.what()));
-        }
+        });
     }
     termine();
 }
@@ -102,13 +99,11 @@ void Tfimprorden::email()
 {
     if (!m_impresion) return termine();
     EntregaDocumento::Resultado r = EntregaDocumento::Resultado::Error;
-    try {
+    FbConnection::guarded([&] {
         tome_rango();
         m_impresion->cargue();
         r = m_impresion->correo();
-    } catch (const std::exception &e) {
-        if (fdm) fdm->ManejarError(QString::fromUtf8(e.what()));
-    }
+    });
     if (r == EntregaDocumento::Resultado::SinCuenta || r == EntregaDocumento::Resultado::SinDestinatario) return;
     termine();
 }
@@ -124,12 +119,10 @@ void Tfimprorden::exportar()
         const QString nombre = dialogs().saveFileName(QStringLiteral("Guardar"), QStringLiteral("Ordencmp"),
                                                       filtros.join(QStringLiteral(";;")), &elegido);
         if (nombre.isEmpty()) return termine(); // a cancelled dialog writes nothing
-        try {
+        FbConnection::guarded([&] {
             QString error;
             if (!m_impresion->exporte(nombre, std::max(0, int(filtros.indexOf(elegido))), &error)) dialogs().error(error);
-        } catch (const std::exception &e) {
-            if (fdm) fdm->ManejarError(QString::fromUtf8(e.what()));
-        }
+        });
     }
     termine();
 }

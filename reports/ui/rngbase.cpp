@@ -316,7 +316,7 @@ void TfrngBase::construya()
             [this] { Ventanas::cierre(this); });
 
     // Lookups and defaults of the creation.
-    try {
+    FbConnection::guarded([&] {
         cargue_lookup(m_grpIni, ListasCatalogo::grupos());
         for (int i = 0; i < m_grpIni->count(); ++i) m_grpFin->addItem(m_grpIni->itemText(i), m_grpIni->itemData(i));
         cargue_subgrupos();
@@ -356,9 +356,7 @@ void TfrngBase::construya()
                 m_lista->addItem(r.nombre);
             }
         }
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-    }
+    });
     al_marcar(QString());
     if (QWidget *f = m_controles.enfoque.isEmpty() ? nullptr : findChild<QWidget *>(m_controles.enfoque)) f->setFocus();
 }
@@ -377,13 +375,11 @@ void TfrngBase::cargue_lookup(QComboBox *c, const ParesCodigo &pares, bool con_c
 void TfrngBase::cargue_subgrupos()
 {
     const QString grupo = valor(m_grpIni).clave;
-    try {
+    FbConnection::guarded([&] {
         const ParesCodigo subgrupos = ListasCatalogo::subgrupos(grupo);
         cargue_lookup(m_subIni, subgrupos);
         cargue_lookup(m_subFin, subgrupos);
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-    }
+    });
 }
 
 void TfrngBase::cargue_bodegas()
@@ -399,11 +395,9 @@ void TfrngBase::cambio_agencia()
 {
     const int i = m_agenciaBox->currentIndex() - 1;
     m_agencia = i >= 0 && i < m_sucursales.size() ? m_sucursales[i].first : 0;
-    try {
+    FbConnection::guarded([&] {
         cargue_bodegas();
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-    }
+    });
 }
 
 QCheckBox *TfrngBase::interruptor(const QString &nombre) const
@@ -616,15 +610,15 @@ void TfrngBase::ejecute(bool exportar)
     if (m_grafico && muestre_grafico)
         run.grafico = [this](const QList<QVariantMap> &filas, const QString &titulo) { muestre_grafico(this, filas, titulo); };
     m_grafico = false;
-    try {
+    // After an error the run ends here and the dialog stays open; the busy sign goes first.
+    const bool hecho = FbConnection::guarded([&] {
+        const struct Libere {
+            decltype(libre) &f;
+            ~Libere() { f(); }
+        } libere{libre};
         run.ejecute(e, exportar);
-    } catch (const DbError &err) {
-        // The run ends here and the dialog stays open.
-        libre();
-        fdm->ManejarError(err.message());
-        return;
-    }
-    libre();
+    });
+    if (!hecho) return;
     if (m_titulo->text().isEmpty()) m_titulo->setText(e.titulo);
     Ventanas::cierre(this);
 }

@@ -191,12 +191,10 @@ void Tfmensaje::envie(const QString &destino)
     n.hora = m_hora->time();
     n.nivel = m_prioridad->currentData().toInt();
     n.respuesta = m_respuesta;
-    try {
+    if (!FbConnection::guarded([&] {
         Tmensajeria::envie(n);
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
+    }))
         return; // the window keeps the message
-    }
     cierre();
 }
 

@@ -301,20 +301,16 @@ void Tfprincipal::FormActivate()
     bool cerrar = false;
 
     if (r != Tprincipal::Resultado::Error) {
-        try {
-            if (auto codigo = m_core.codigo_lote()) {
-
-                if (!ejecute_lote(*codigo, cerrar)) {
-                    termine(1);
-                    return;
-                }
-            }
-        } catch (const AppError &e) {
-            fdm->ManejarError(e.message());
-            if (m_desatendido) {
-                termine(1);
-                return;
-            }
+        const std::optional<bool> sigue = FbConnection::guarded([&] {
+            if (auto codigo = m_core.codigo_lote())
+                if (!ejecute_lote(*codigo, cerrar)) return false;
+            return true;
+        });
+        // A batch that did not run ends the program with an error status; after an error the
+        // guard showed, only an unattended run ends.
+        if (sigue ? !*sigue : m_desatendido) {
+            termine(1);
+            return;
         }
     }
 
@@ -736,12 +732,10 @@ void Tfprincipal::Timer3Timer()
     indice_alerta = 0;
     if (!fdm || !fdm->Velmora.connected()) return;
     QList<Tmensajeria::Mensaje> filas;
-    try {
+    if (!FbConnection::guarded([&] {
         filas = Tmensajeria::pendientes(fdm->usuario, fdm->ahora());
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
+    }))
         return; // the timer stays off
-    }
     if (filas.isEmpty()) {
         m_timerMensajes->start();
         return;

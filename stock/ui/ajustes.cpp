@@ -91,20 +91,20 @@ void Tfajustes::agregue_encabezado(QGridLayout *enc)
     });
     connect(m_zona, &QLineEdit::editingFinished, this, [this] {
         if (m_refrescando || m_zona->text().trimmed() == ajuste.conteo.zona()) return;
-        proteja([this] { ajuste.cambie_zona(m_zona->text()); });
+        FbConnection::guarded([this] { ajuste.cambie_zona(m_zona->text()); });
         refresque();
         refresque_encabezado();
     });
     connect(m_pasada, &QComboBox::currentIndexChanged, this, [this](int p) {
         if (m_refrescando || p < 0 || p == ajuste.conteo.pasada()) return;
-        proteja([this, p] { ajuste.conteo.cambie_pasada(p); });
+        FbConnection::guarded([this, p] { ajuste.conteo.cambie_pasada(p); });
         refresque();
         refresque_encabezado();
     });
     connect(m_bodega, &QComboBox::currentIndexChanged, this, [this] {
         if (m_refrescando) return;
         const QString nueva = m_bodega->currentData().toString();
-        proteja([this, nueva] { ajuste.cambie_bodega(m_bodegaMostrada, nueva); });
+        FbConnection::guarded([this, nueva] { ajuste.cambie_bodega(m_bodegaMostrada, nueva); });
         m_bodegaMostrada = nueva;
         refresque();
     });
@@ -112,7 +112,7 @@ void Tfajustes::agregue_encabezado(QGridLayout *enc)
 
 void Tfajustes::agregue_cajas(QVBoxLayout *lay)
 {
-    m_rango = caja_rango(lay, [this](const QStringList &r) { proteja([this, &r] { ajuste.traiga_rango(r); }); });
+    m_rango = caja_rango(lay, [this](const QStringList &r) { FbConnection::guarded([this, &r] { ajuste.traiga_rango(r); }); });
 }
 
 void Tfajustes::agregue_botones(QHBoxLayout *barra)

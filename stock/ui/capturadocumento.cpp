@@ -74,19 +74,6 @@ QList<int> columnas_editables(QAbstractItemView *v, QTableView *t, int desde)
     return l;
 }
 
-bool proteja(const std::function<void()> &f)
-{
-    try {
-        f();
-        return true;
-    } catch (const DbError &e) {
-        fdm->ManejarError(e.message());
-    } catch (const std::exception &e) {
-        fdm->ENoManejada(e);
-    }
-    return false;
-}
-
 } // namespace CapturaVentana
 
 using namespace CapturaVentana;
@@ -144,7 +131,7 @@ bool TfcapturaDocumento::asigne_celda(int fila, const QString &c, const QVariant
         m_modelo->rechazo = true;
         return false;
     }
-    proteja([&] { l.asigne(c, v); });
+    FbConnection::guarded([&] { l.asigne(c, v); });
     if (c == col.codbar && l.arriba() && l.linea.value(col.articulo).toString().isEmpty()) escaneado();
     return true;
 }
@@ -198,7 +185,7 @@ bool ModeloSerialesDocumento::setData(const QModelIndex &i, const QVariant &v, i
 {
     if (role != Qt::EditRole || i.column() != 1) return false;
     bool ok = false;
-    proteja([&] { ok = m_doc.asigne_serial(filas[i.row()], v.toString()); });
+    FbConnection::guarded([&] { ok = m_doc.asigne_serial(filas[i.row()], v.toString()); });
     emit dataChanged(i, i);
     return ok;
 }
@@ -790,7 +777,7 @@ void TfcapturaDocumento::pegue_lineas(const QString &texto)
     const QList<int> columnas = columnas_editables(m_grid, m_grid, actual.isValid() ? actual.column() : 0);
     // The open line is posted when it has an article, dropped otherwise; a refused one stops the paste.
     bool cerrada = !l.abierta();
-    if (!cerrada) proteja([&] { cerrada = l.cierre(); });
+    if (!cerrada) FbConnection::guarded([&] { cerrada = l.cierre(); });
     refresque();
     if (!cerrada || l.abierta()) return;
     const QList<QStringList> filas = celdas_pegadas(texto);
@@ -873,7 +860,7 @@ bool TfcapturaDocumento::grabar()
     if (!m_lineas->cierre()) return false;
     refresque();
     bool grabada = false;
-    if (grabe) proteja([this, &grabada] { grabada = grabe(*m_doc, *m_reglas); });
+    if (grabe) FbConnection::guarded([this, &grabada] { grabada = grabe(*m_doc, *m_reglas); });
     if (!grabada) {
         refresque();
         return false;
@@ -938,7 +925,7 @@ void TfcapturaDocumento::muestre_seriales()
 void TfcapturaDocumento::activacion()
 {
     if (m_cerrando || m_cerrado) return;
-    if (!proteja([this] { m_doc->refresque_listas(); })) return;
+    if (!FbConnection::guarded([this] { m_doc->refresque_listas(); })) return;
     llene_listas();
     TEdicionLineas &l = *m_lineas;
     if (m_grillaEnfocada && l.tome_articulo_elegido(m_grid->currentIndex().row())) {

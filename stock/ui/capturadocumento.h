@@ -33,9 +33,6 @@ void confirme_editor(QAbstractItemView *v);
 QList<QStringList> celdas_pegadas(const QString &texto);
 // Shown editable columns of a view from `desde` on.
 QList<int> columnas_editables(QAbstractItemView *v, QTableView *t, int desde);
-// Runs a user operation; a database error is shown through the shared error handling and the
-// window stays as it was left.
-bool proteja(const std::function<void()> &f);
 } // namespace CapturaVentana
 
 // The serials of one line: "#" and "Serial"; a typed serial goes through the capture's check.

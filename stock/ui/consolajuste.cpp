@@ -64,7 +64,7 @@ Tfconsolajuste::Tfconsolajuste(QWidget *parent) : QWidget(parent)
     auto *lay = new QVBoxLayout(this);
     lay->addLayout(g);
     lay->addLayout(barra);
-    CapturaVentana::proteja([this] {
+    FbConnection::guarded([this] {
         for (const ParCodigo &b : ListasCatalogo::bodegas_de_sucursal(fdm->sucursal != 0 ? QVariant(fdm->sucursal) : QVariant()))
             m_bodega->addItem(Listas::rotulo(b, t(" - ")), b.codigo.toString().trimmed());
     });
@@ -74,7 +74,7 @@ Tfconsolajuste::Tfconsolajuste(QWidget *parent) : QWidget(parent)
 void Tfconsolajuste::Consolidar()
 {
     int id = 0;
-    CapturaVentana::proteja([&] {
+    FbConnection::guarded([&] {
         id = consolide_ajustes(m_fecha->date(), m_prefijo->text(), m_bodega->currentData().toString(), m_ceros->isChecked());
     });
     if (id == 0 || !dialogs().yesNo(t("Ajustes correctamente consolidados. Desea Consultar el resultado?"))) return;

@@ -189,6 +189,6 @@ void Tfedtajuste::Contabilidad()
 {
     bool hecho = false;
     TVistaDocumento::Contable r = TVistaDocumento::Contable::Nada;
-    proteja([&] { r = vista.contabilice(); hecho = true; });
+    FbConnection::guarded([&] { r = vista.contabilice(); hecho = true; });
     if (hecho && r == TVistaDocumento::Contable::Comprobante) Ventanas::abra(t("Tfedtmovimien"), this);
 }

@@ -67,7 +67,7 @@ Tfedtordenmcia::Tfedtordenmcia(QWidget *parent) : TfedtDocumento(definicion_vist
 
 void Tfedtordenmcia::Wms()
 {
-    CapturaVentana::proteja([this] { VistaOrden::envie(core); });
+    FbConnection::guarded([this] { VistaOrden::envie(core); });
 }
 
 void Tfedtordenmcia::keyPressEvent(QKeyEvent *e)

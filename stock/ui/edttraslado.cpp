@@ -1,5 +1,6 @@
 #include "stock/ui/edttraslado.h"
 
+#include "platform/fbconnection.h"
 #include "platform/windowregistry.h"
 #include "stock/traslado.h"
 #include "stock/ui/capturadocumento.h"
@@ -80,7 +81,7 @@ void Tfedttraslado::muestre_confirmacion()
 void Tfedttraslado::Grabar()
 {
     if (!m_confirma || !m_confirma->isChecked()) return;
-    CapturaVentana::proteja([this] { VistaTraslado::confirme(core); });
+    FbConnection::guarded([this] { VistaTraslado::confirme(core); });
     muestre_confirmacion();
     // The box that had the focus is read-only now: the keys go on to the lines.
     QWidget *f = QApplication::focusWidget();

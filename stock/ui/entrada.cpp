@@ -140,7 +140,7 @@ void Tfentrada::refresque_encabezado()
 bool Tfentrada::tome_entregas()
 {
     if (!fdmart->id_seleccion.isEmpty()) {
-        proteja([this] { carga.cargue_seleccion(); });
+        FbConnection::guarded([this] { carga.cargue_seleccion(); });
         refresque();
         if (m_modelo->rowCount() > 0) m_grid->setCurrentIndex(m_modelo->index(m_modelo->rowCount() - 1, 0));
     }
@@ -190,7 +190,7 @@ void Tfentrada::copie_salida()
 {
     if (!m_salida->isVisible()) return;
     if (entrada.lineas.abierta() && !entrada.lineas.cierre()) return;
-    proteja([this] { carga.cargue_salida(m_salPrefijo->currentText(), Tfdm::complete_numero(m_salNumero->text().trimmed())); });
+    FbConnection::guarded([this] { carga.cargue_salida(m_salPrefijo->currentText(), Tfdm::complete_numero(m_salNumero->text().trimmed())); });
     m_salida->hide();
     refresque();
     m_grid->setFocus();
@@ -199,7 +199,7 @@ void Tfentrada::copie_salida()
 void Tfentrada::negativos()
 {
     if (entrada.lineas.abierta() && !entrada.lineas.cierre()) return;
-    proteja([this] { carga.cargue_negativos(); });
+    FbConnection::guarded([this] { carga.cargue_negativos(); });
     refresque();
 }
 
@@ -208,7 +208,7 @@ void Tfentrada::orden_digitada()
     const QString texto = entrada.doc.valor(entrada.doc.documento().columna_orden).toString();
     if (texto.isEmpty()) return;
     if (entrada.lineas.abierta() && !entrada.lineas.cierre()) return;
-    proteja([this, &texto] { carga.cargue_orden(texto); });
+    FbConnection::guarded([this, &texto] { carga.cargue_orden(texto); });
     refresque_encabezado();
     refresque();
 }
@@ -219,7 +219,7 @@ void Tfentrada::busque_ordenes()
     const int id = elija_ordenes(11, orden);
     if (id > 0) {
         if (entrada.lineas.abierta() && !entrada.lineas.cierre()) return;
-        proteja([this, id] { carga.cargue_consolidacion(id); });
+        FbConnection::guarded([this, id] { carga.cargue_consolidacion(id); });
         refresque();
         return;
     }

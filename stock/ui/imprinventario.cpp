@@ -1,5 +1,6 @@
 #include "stock/ui/imprinventario.h"
 
+#include "platform/fbconnection.h"
 #include "printing/ui/teclasimpresion.h"
 #include "shell/dm.h"
 #include "shell/principal.h"
@@ -50,24 +51,20 @@ TfimprInventario::~TfimprInventario() = default;
 
 void TfimprInventario::abra(std::unique_ptr<ImpresionInventario> impresion)
 {
-    try {
+    if (!FbConnection::guarded([&] {
         impresion->carpeta = principal ? principal->Diraplicacion_silenciosa() : QString();
         impresion->cargue();
         m_impresion = std::move(impresion);
-    } catch (const std::exception &e) {
+    }))
         m_impresion.reset();
-        if (fdm) fdm->ManejarError(QString::fromUtf8(e.what()));
-    }
 }
 
 void TfimprInventario::imprimir(bool prefijo_base)
 {
     if (m_impresion) {
-        try {
+        FbConnection::guarded([&] {
             m_impresion->imprima(prefijo_base);
-        } catch (const std::exception &e) {
-            if (fdm) fdm->ManejarError(QString::fromUtf8(e.what()));
-        }
+        });
     }
     accept();
 }

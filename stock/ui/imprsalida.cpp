@@ -1,5 +1,6 @@
 #include "stock/ui/imprsalida.h"
 
+#include "platform/fbconnection.h"
 #include "platform/windowregistry.h"
 #include "shell/dm.h"
 #include "stock/imprsalida.h"
@@ -27,11 +28,9 @@ void Tfimprsalida::email()
     lEnviando->show();
     lEnviando->repaint();
     EntregaDocumento::Resultado r = EntregaDocumento::Resultado::Error;
-    try {
+    FbConnection::guarded([&] {
         r = p->correo();
-    } catch (const std::exception &e) {
-        if (fdm) fdm->ManejarError(QString::fromUtf8(e.what()));
-    }
+    });
     lEnviando->hide();
     // Without an account or an address nothing was printed: the window stays to print on paper.
     if (r != EntregaDocumento::Resultado::SinCuenta && r != EntregaDocumento::Resultado::SinDestinatario) accept();

@@ -131,7 +131,7 @@ void Tfordenmcia::refresque_encabezado()
 bool Tfordenmcia::tome_entregas()
 {
     bool cargadas = false;
-    proteja([&] { cargadas = orden.active(); });
+    FbConnection::guarded([&] { cargadas = orden.active(); });
     if (cargadas) {
         refresque();
         if (m_modelo->rowCount() > 0) m_grid->setCurrentIndex(m_modelo->index(m_modelo->rowCount() - 1, 0));
@@ -155,7 +155,7 @@ void Tfordenmcia::despues_grabar()
 
 void Tfordenmcia::sugerido_bd()
 {
-    proteja([this] { orden.cargue_sugerido_bd(); });
+    FbConnection::guarded([this] { orden.cargue_sugerido_bd(); });
     refresque();
     m_grid->setFocus();
 }

@@ -1,5 +1,6 @@
 #include "stock/ui/reservas.h"
 
+#include "platform/fbconnection.h"
 #include "platform/campodigitado.h"
 #include "platform/dbgrid.h"
 #include "platform/windowregistry.h"
@@ -86,7 +87,7 @@ void Tfreservas::refresque_encabezado()
 bool Tfreservas::tome_entregas()
 {
     bool cargadas = false;
-    proteja([&] { cargadas = reserva.active(); });
+    FbConnection::guarded([&] { cargadas = reserva.active(); });
     if (cargadas) {
         refresque();
         if (m_modelo->rowCount() > 0) m_grid->setCurrentIndex(m_modelo->index(m_modelo->rowCount() - 1, 0));

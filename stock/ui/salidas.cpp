@@ -106,7 +106,7 @@ void TFSalidas::agregue_encabezado(QGridLayout *enc)
 void TFSalidas::orden_digitada()
 {
     salida.doc.asigne(QStringLiteral("SALI_ORDEN"), m_orden->text().trimmed());
-    proteja([this] { salida.ordenes.cargue_orden(m_orden->text().trimmed()); });
+    FbConnection::guarded([this] { salida.ordenes.cargue_orden(m_orden->text().trimmed()); });
     refresque_encabezado();
     refresque();
 }
@@ -116,7 +116,7 @@ void TFSalidas::busque_ordenes()
     QString orden;
     const int id = elija_ordenes(12, orden);
     if (id > 0) {
-        proteja([this, id] { salida.ordenes.cargue_consolidacion(id); });
+        FbConnection::guarded([this, id] { salida.ordenes.cargue_consolidacion(id); });
         refresque_encabezado();
         refresque();
         return;
@@ -130,7 +130,7 @@ void TFSalidas::busque_ordenes()
 void TFSalidas::reserva_digitada()
 {
     salida.doc.asigne(QStringLiteral("SALI_RESERVA"), m_reserva->text().trimmed());
-    proteja([this] { salida.cargue_reserva(m_reserva->text().trimmed()); });
+    FbConnection::guarded([this] { salida.cargue_reserva(m_reserva->text().trimmed()); });
     refresque();
 }
 
@@ -188,7 +188,7 @@ void TFSalidas::agregue_cajas(QVBoxLayout *lay)
     m_entPrefijo = d.prefijo;
     m_entNumero = d.numero;
     m_existencias = caja_rango(lay, [this](const QStringList &v) {
-        proteja([&] { salida.cargue_existencias(v[0], v[1], v[2], v[3], v[4], v[5]); });
+        FbConnection::guarded([&] { salida.cargue_existencias(v[0], v[1], v[2], v[3], v[4], v[5]); });
     });
 }
 
@@ -223,7 +223,7 @@ void TFSalidas::refresque_encabezado()
 
 void TFSalidas::conecte_replica()
 {
-    proteja([this] { salida.conecte_copia(m_repServidor->currentText()); });
+    FbConnection::guarded([this] { salida.conecte_copia(m_repServidor->currentText()); });
     const bool r = m_refrescando;
     m_refrescando = true;
     m_repPrefijo->clear();
@@ -249,7 +249,7 @@ void TFSalidas::copie_entrada()
 {
     if (!m_entrada->isVisible()) return;
     bool cerrar = false;
-    proteja([&] { cerrar = salida.cargue_entrada(m_entPrefijo->currentText(), m_entNumero->text().trimmed()); });
+    FbConnection::guarded([&] { cerrar = salida.cargue_entrada(m_entPrefijo->currentText(), m_entNumero->text().trimmed()); });
     refresque();
     if (!cerrar) return;
     m_entrada->hide();
@@ -264,7 +264,7 @@ void TFSalidas::muestre_existencias()
 bool TFSalidas::tome_entregas()
 {
     if (!fdmart->id_seleccion.isEmpty()) {
-        proteja([this] { salida.cargue_seleccion(); });
+        FbConnection::guarded([this] { salida.cargue_seleccion(); });
         refresque();
         if (m_modelo->rowCount() > 0) m_grid->setCurrentIndex(m_modelo->index(m_modelo->rowCount() - 1, 0));
     }

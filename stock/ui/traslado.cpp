@@ -124,7 +124,7 @@ void Tftraslado::orden_digitada()
 {
     const QString texto = traslado.doc.valor(QStringLiteral("TRAN_ORDEN")).toString();
     if (texto.trimmed().isEmpty()) return;
-    proteja([this, &texto] { traslado.ordenes.cargue_orden(texto); });
+    FbConnection::guarded([this, &texto] { traslado.ordenes.cargue_orden(texto); });
     refresque_encabezado();
     refresque();
 }
@@ -134,7 +134,7 @@ void Tftraslado::busque_ordenes()
     QString orden;
     const int id = elija_ordenes(13, orden);
     if (id > 0) {
-        proteja([this, id] { traslado.ordenes.cargue_consolidacion(id); });
+        FbConnection::guarded([this, id] { traslado.ordenes.cargue_consolidacion(id); });
         refresque_encabezado();
         refresque();
         return;
@@ -156,7 +156,7 @@ void Tftraslado::agregue_cajas(QVBoxLayout *lay)
     m_revNumero = d.numero;
 
     m_existencias = caja_rango(lay, [this](const QStringList &v) {
-        proteja([&] { traslado.cargue_existencias(v[0], v[1], v[2], v[3], v[4], v[5]); });
+        FbConnection::guarded([&] { traslado.cargue_existencias(v[0], v[1], v[2], v[3], v[4], v[5]); });
     });
 }
 
@@ -200,7 +200,7 @@ bool Tftraslado::tome_entregas()
 {
     traslado.active();
     if (!fdmart->id_seleccion.isEmpty()) {
-        proteja([this] { traslado.cargue_seleccion(); });
+        FbConnection::guarded([this] { traslado.cargue_seleccion(); });
         refresque();
         if (m_modelo->rowCount() > 0) m_grid->setCurrentIndex(m_modelo->index(m_modelo->rowCount() - 1, 0));
     }
@@ -224,7 +224,7 @@ void Tftraslado::lea_barras()
     if (m_refrescando || codigo.isEmpty()) return;
     m_barras->clear();
     // A refused code's message took the window's activation; the next scan must reach the box.
-    if (!proteja([this, &codigo] { traslado.escanee(codigo); })) activateWindow();
+    if (!FbConnection::guarded([this, &codigo] { traslado.escanee(codigo); })) activateWindow();
     refresque();
     if (m_modelo->rowCount() > 0) m_grid->setCurrentIndex(m_modelo->index(m_modelo->rowCount() - 1, 0));
     m_barras->setFocus();
@@ -288,7 +288,7 @@ void Tftraslado::reverse()
 {
     if (!m_reversion->isVisible()) return;
     const QString prefijo = m_revPrefijo->currentText(), numero = Tfdm::complete_numero(m_revNumero->text().trimmed());
-    proteja([&] { traslado.cargue_reversion(prefijo, numero); });
+    FbConnection::guarded([&] { traslado.cargue_reversion(prefijo, numero); });
     m_reversion->hide();
     refresque();
     m_grid->setFocus();

@@ -13,13 +13,9 @@
 
 #include <QtTest>
 
-class TstCuentas : public QObject
+class TstCuentas : public QObject, public EntornoDemo
 {
     Q_OBJECT
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<Tfdm> dm;
-    std::unique_ptr<Tprincipal> core;
-    std::unique_ptr<Tfdmcnt> cnt;
     ScriptedDialogService *dlg = nullptr;
 
     QString banderas(const QString &cod)
@@ -34,21 +30,13 @@ private slots:
     {
         env = std::make_unique<TestEnv>(10);
         sin_comprobantes_demo(*env);
-        dlg = &TestEnv::scriptDialogs();
-        dm = std::make_unique<Tfdm>();
-        core = std::make_unique<Tprincipal>(QStringList{QStringLiteral("velmora"), QStringLiteral("ENTRADA"),
-                                                        QStringLiteral("ADMIN"), QStringLiteral("01"),
-                                                        QStringLiteral("masterkey"), env->location()});
-        QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
-        cnt = std::make_unique<Tfdmcnt>();
+        arranque(QStringLiteral("ADMIN"), ModuloContabilidad);
+        dlg = dialogs;
         dlg->clear();
     }
     void cleanup()
     {
-        cnt.reset();
-        core.reset();
-        dm.reset();
-        env.reset();
+        cierre_entorno();
     }
 
     void eliminar_con_y_sin_movimientos()

@@ -2,7 +2,9 @@
 // engine (carry word beside both totals, header on every page, totals once), F10 with the "0000"
 // layout, the report templates by paper key and book, a real PDF, cancel, and the window.
 
-#include "tests/support/testenv.h"
+#include "tests/support/capturaimpresion.h"
+#include "tests/support/impresion.h"
+#include "tests/support/entorno.h"
 #include "accounting/dmcnt.h"
 #include "accounting/imprcomproba.h"
 #include "accounting/ui/imprcomproba.h"
@@ -20,53 +22,21 @@
 namespace {
 const qint64 POR_FORMATO = 7001, POR_PLANTILLA = 7002;
 
-struct Captura
+// The preview and the setup dialog taken, the dialog sending the run to the preview or the PDF.
+struct Captura : CapturaImpresion
 {
-    RecordingCanvas paginas;
-    int vistas = 0, dialogos = 0;
-    bool aceptar = true;
-    QString pdf;
-    Captura()
-    {
-        SistemaReporte::vista_previa = [this](SistemaReporte &, RecordingCanvas &r) {
-            paginas = r;
-            ++vistas;
-        };
-        SistemaReporte::dialogo_configuracion = [this](SistemaReporte &s) {
-            ++dialogos;
-            if (pdf.isEmpty()) s.destino_predeterminado = SistemaReporte::Vista;
-            else s.aplique_archivo(pdf, 2); // the first renderer: PDF
-            return aceptar;
-        };
-    }
-    ~Captura()
-    {
-        SistemaReporte::vista_previa = nullptr;
-        SistemaReporte::dialogo_configuracion = nullptr;
-    }
-    int veces(const QString &t) const
-    {
-        int n = 0;
-        for (const auto &x : paginas.texts()) n += x.text == t;
-        return n;
-    }
+    Captura() : CapturaImpresion(true) {}
 };
 } // namespace
 
-class TstImprComprobante : public QObject
+class TstImprComprobante : public QObject, public EntornoDemo
 {
     Q_OBJECT
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<Tfdm> dm;
-    std::unique_ptr<Tprincipal> core;
-    std::unique_ptr<Tfdmcnt> cnt;
-    ScriptedDialogService *dialogs = nullptr;
 
-    void sql(const QString &s, const QVariantList &p = {}) { env->companySql(s, p); }
 
     void comprobante(qint64 consec, const QString &tipo, int lineas)
     {
-        sql(QStringLiteral("INSERT INTO COMPROBANTE_ENCABEZADO (ENCO_CONSEC, TICO_COD, PRCO_PREF, ENCO_NUMERO, ENCO_FECHA, "
+        env->companySql(QStringLiteral("INSERT INTO COMPROBANTE_ENCABEZADO (ENCO_CONSEC, TICO_COD, PRCO_PREF, ENCO_NUMERO, ENCO_FECHA, "
                            "ENCO_CONCEPTO, ENCO_REFER, TERC_NIT, ENCO_MONTO, ENCO_OBS) VALUES (?, ?, '01', '000321', '20260415', "
                            "'PAGO A PROVEEDOR', 'CE-88', '900123456', ?, 'Pago parcial de facturas')"),
             {consec, tipo, 1000.0 * (lineas - 1)});
@@ -74,7 +44,7 @@ class TstImprComprobante : public QObject
             for (const char *tabla : {"COMPROBANTE_DETALLE", "COMPROBANTE_DETALLE_NIIF"}) {
                 const bool debito = i < lineas;
                 const bool niif = QLatin1String(tabla).endsWith(QLatin1String("NIIF"));
-                sql(QStringLiteral("INSERT INTO %1 (ENCO_CONSEC, CODE_ITEM, CUEN_COD, TERC_NIT, CODE_CONCEPTO, CODE_REFER, "
+                env->companySql(QStringLiteral("INSERT INTO %1 (ENCO_CONSEC, CODE_ITEM, CUEN_COD, TERC_NIT, CODE_CONCEPTO, CODE_REFER, "
                                    "CODE_DEBITO, CODE_CREDITO) VALUES (?, ?, ?, '900123456', ?, ?, ?, ?)")
                         .arg(QLatin1String(tabla)),
                     {consec, i, debito ? QStringLiteral("220505") : QStringLiteral("111005"),
@@ -86,7 +56,7 @@ class TstImprComprobante : public QObject
 
     void papel(const QString &clave)
     {
-        sql(QStringLiteral("UPDATE CONFIGURACION SET CONF_VALOR = ? WHERE CONF_MODULO = 'CONTABILIDAD' AND CONF_CATEGORIA = "
+        env->companySql(QStringLiteral("UPDATE CONFIGURACION SET CONF_VALOR = ? WHERE CONF_MODULO = 'CONTABILIDAD' AND CONF_CATEGORIA = "
                            "'COMPROBANTES' AND CONF_PROPIEDAD = 'TAMANO DEL PAPEL PARA IMPRIMIR COMPROBANTES CONTABLES'"),
             {clave});
         dm->cargue_configuracion();
@@ -96,11 +66,7 @@ private slots:
     void initTestCase()
     {
         env = std::make_unique<TestEnv>(10);
-        dm = std::make_unique<Tfdm>();
-        dialogs = &TestEnv::scriptDialogs();
-        core = std::make_unique<Tprincipal>(QStringList{"velmora", "ENTRADA", "ADMIN", "01", "masterkey", env->location()});
-        QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
-        cnt = std::make_unique<Tfdmcnt>();
+        arranque(QStringLiteral("ADMIN"), ModuloContabilidad);
         comprobante(POR_FORMATO, QStringLiteral("CI"), 25);
         comprobante(POR_PLANTILLA, QStringLiteral("CD"), 3);
     }
@@ -111,10 +77,7 @@ private slots:
     }
     void cleanupTestCase()
     {
-        cnt.reset();
-        core.reset();
-        dm.reset();
-        env.reset();
+        cierre_entorno();
     }
 
     void layoutAcrossPages()
@@ -245,10 +208,9 @@ private slots:
             ImpresionComprobante p(dm->Velmora, id, false);
             p.cargue();
             QCOMPARE(p.imprima(), ImpresionComprobante::Impreso);
-            QProcess t;
-            t.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), cap.pdf, QStringLiteral("-")});
-            QVERIFY(t.waitForFinished(30000));
-            const QString txt = QString::fromUtf8(t.readAllStandardOutput());
+            const std::optional<QString> leido = texto_pdf(cap.pdf);
+            QVERIFY(leido);
+            const QString txt = *leido;
             for (const char *s : {"000321", "PAGO A PROVEEDOR", "PROVEEDORES NACIONALES", "BANCOS MONEDA NACIONAL"})
                 QVERIFY2(txt.contains(QLatin1String(s)), s);
             QVERIFY(txt.contains(id == POR_FORMATO ? QStringLiteral("PASAN") : QStringLiteral("Comprobante contable")));

@@ -3,7 +3,7 @@
 // of the new window, a refused save that keeps the changes, the factor copy, the warehouse check,
 // the purchase unit, and the two bar-code refusals.
 
-#include "tests/support/testenv.h"
+#include "tests/support/entorno.h"
 #include "catalog/articulos.h"
 #include "catalog/dmart.h"
 #include "catalog/unidadarticulo.h"
@@ -21,14 +21,9 @@
 #include <QPointer>
 #include <QtTest>
 
-class TstArticulos : public QObject
+class TstArticulos : public QObject, public EntornoDemo
 {
     Q_OBJECT
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<Tfdm> dm;
-    std::unique_ptr<Tprincipal> core;
-    std::unique_ptr<TfdmArt> art;
-    ScriptedDialogService *dialogs = nullptr;
 
     QStringList codigos(const QString &sql, const QVariantList &p)
     {
@@ -41,18 +36,12 @@ private slots:
     void initTestCase()
     {
         env = std::make_unique<TestEnv>(30);
-        dm = std::make_unique<Tfdm>();
-        dialogs = &TestEnv::scriptDialogs();
-        core = std::make_unique<Tprincipal>(QStringList{"velmora", "ENTRADA", "ADMIN", "01", "masterkey", env->location()});
-        QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
+        arranque(QStringLiteral("ADMIN"), 0);
         if (!fdmart) art = std::make_unique<TfdmArt>();
     }
     void cleanupTestCase()
     {
-        art.reset();
-        core.reset();
-        dm.reset();
-        env.reset();
+        cierre_entorno();
     }
     void init() { dialogs->clear(); }
 

@@ -3,7 +3,7 @@
 // filter), the multi-row selection, the deletion with a related company that cannot be reached,
 // and the window's hand-back to its caller.
 
-#include "tests/support/testenv.h"
+#include "tests/support/entorno.h"
 #include "catalog/buscarti.h"
 #include "catalog/dmart.h"
 #include "catalog/ui/buscarti.h"
@@ -21,14 +21,9 @@
 #include <QKeyEvent>
 #include <QtTest>
 
-class TstBuscarti : public QObject
+class TstBuscarti : public QObject, public EntornoDemo
 {
     Q_OBJECT
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<Tfdm> dm;
-    std::unique_ptr<TfdmArt> art;
-    std::unique_ptr<Tprincipal> core;
-    ScriptedDialogService *dialogs = nullptr;
 
     QStringList codigos(const QString &filtro, const QString &cualquiera, int modo, const QStringList &w,
                         const QString &orden = QStringLiteral("CODIGO"))
@@ -49,11 +44,7 @@ private slots:
         env = std::make_unique<TestEnv>(5);
         QVERIFY(QDir().mkpath(env->location() + "/datos/02"));
         QVERIFY(QFile::copy(env->companyDb("01"), env->companyDb("02")));
-        dm = std::make_unique<Tfdm>();
-        art = std::make_unique<TfdmArt>();
-        dialogs = &TestEnv::scriptDialogs();
-        core = std::make_unique<Tprincipal>(QStringList{"velmora", "ENTRADA", "ADMIN", "01", "masterkey", env->location()});
-        QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
+        arranque(QStringLiteral("ADMIN"), 0, ModuloArticulos);
         // Five articles, one per state, with words and bar codes the cases below look for.
         const QList<QStringList> filas = {{"ZB1", "TORNILLO ACERO GRANDE", "A", "ZX-100"},
                                           {"ZB2", "TUERCA ACERO", "N", "ZX-200"},
@@ -73,11 +64,7 @@ private slots:
     }
     void cleanupTestCase()
     {
-        if (dm) dm->ConReplica.disconnect();
-        core.reset();
-        art.reset();
-        dm.reset();
-        env.reset();
+        cierre_entorno();
     }
 
     void words_data()

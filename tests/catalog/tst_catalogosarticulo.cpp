@@ -2,7 +2,7 @@
 // code dropped, a brand without its name refused with the changes kept, inspection levels
 // numbered 8 and 9 after 7, and the windows' captions and F2.
 
-#include "tests/support/testenv.h"
+#include "tests/support/entorno.h"
 #include "catalog/catalogos.h"
 #include "catalog/ui/marcas.h"
 #include "shell/catalogo.h"
@@ -20,28 +20,19 @@
 #include <QTableView>
 #include <QtTest>
 
-class TstCatalogosArticulo : public QObject
+class TstCatalogosArticulo : public QObject, public EntornoDemo
 {
     Q_OBJECT
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<Tfdm> dm;
-    std::unique_ptr<Tprincipal> core;
-    ScriptedDialogService *dialogs = nullptr;
 
 private slots:
     void initTestCase()
     {
         env = std::make_unique<TestEnv>(5);
-        dm = std::make_unique<Tfdm>();
-        dialogs = &TestEnv::scriptDialogs();
-        core = std::make_unique<Tprincipal>(QStringList{"velmora", "ENTRADA", "ADMIN", "01", "masterkey", env->location()});
-        QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
+        arranque(QStringLiteral("ADMIN"), 0);
     }
     void cleanupTestCase()
     {
-        core.reset();
-        dm.reset();
-        env.reset();
+        cierre_entorno();
     }
 
     void brands()

@@ -2,7 +2,7 @@
 // document a row opens, the supplier cost file and catalogue on a real company database, and the
 // movements window on the demo ledger.
 
-#include "tests/support/testenv.h"
+#include "tests/support/entorno.h"
 #include "catalog/artxprov.h"
 #include "catalog/consultasarticulo.h"
 #include "catalog/dmart.h"
@@ -29,32 +29,20 @@
 
 using namespace ConsultasArticulo;
 
-class TstConsultasArticulo : public QObject
+class TstConsultasArticulo : public QObject, public EntornoDemo
 {
     Q_OBJECT
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<Tfdm> dm;
-    std::unique_ptr<TfdmArt> art;
-    std::unique_ptr<Tprincipal> core;
-    ScriptedDialogService *dialogs = nullptr;
 
 private slots:
     void initTestCase()
     {
         env = std::make_unique<TestEnv>(20);
-        dm = std::make_unique<Tfdm>();
-        art = std::make_unique<TfdmArt>();
-        dialogs = &TestEnv::scriptDialogs();
-        core = std::make_unique<Tprincipal>(QStringList{"velmora", "ENTRADA", "ADMIN", "01", "masterkey", env->location()});
-        QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
+        arranque(QStringLiteral("ADMIN"), 0, ModuloArticulos);
     }
     void init() { dialogs->clear(); }
     void cleanupTestCase()
     {
-        core.reset();
-        art.reset();
-        dm.reset();
-        env.reset();
+        cierre_entorno();
     }
 
     void figures()

@@ -28,7 +28,6 @@ class TstDmart : public QObject
     QStringList avisos;  // status-bar warnings
     QStringList alertas; // "RECORDAR" alerts
 
-    void sql(const QString &s, const QVariantList &p = {}) { env->companySql(s, p); }
     void sqlIgnorando(const QString &s)
     {
         try {
@@ -38,7 +37,7 @@ class TstDmart : public QObject
     }
     void config(const QString &mod, const QString &cat, const QString &prop, const QString &valor)
     {
-        sql(QStringLiteral("UPDATE OR INSERT INTO CONFIGURACION VALUES (?, ?, ?, ?) MATCHING (CONF_MODULO, CONF_CATEGORIA, CONF_PROPIEDAD)"),
+        env->companySql(QStringLiteral("UPDATE OR INSERT INTO CONFIGURACION VALUES (?, ?, ?, ?) MATCHING (CONF_MODULO, CONF_CATEGORIA, CONF_PROPIEDAD)"),
             {mod, cat, prop, valor});
         if (fdm->Velmora.connected()) fdm->cargue_configuracion();
     }
@@ -54,19 +53,19 @@ class TstDmart : public QObject
              const QString &lote = {}, const QVariant &vence = {}, const QVariant &costoNiif = {},
              const QVariant &afecta = {})
     {
-        sql(QStringLiteral("INSERT INTO MOVIMIENTO_ARTICULO (ARTI_COD, BODE_COD, MVAR_FECHA, MVAR_CANT, MVAR_COSTO, LOTE_NRO, "
+        env->companySql(QStringLiteral("INSERT INTO MOVIMIENTO_ARTICULO (ARTI_COD, BODE_COD, MVAR_FECHA, MVAR_CANT, MVAR_COSTO, LOTE_NRO, "
                            "LOTE_VENCE, MVAR_COSTONIIF, MVAR_AFECTACOSTO, MVAR_TIPODOC, MVAR_IDREF) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 11, 1)"),
             {a, b, f, cant, costo, lote, vence, costoNiif, afecta});
     }
     void articulo(const QString &cod, const QString &extra = {}, const QString &valores = {})
     {
-        sql(QStringLiteral("INSERT INTO ARTICULO (ARTI_COD, ARTI_DES, ARTI_UNIDAD, GRUP_COD, SUBG_COD, MARC_COD, TAIV_COD%1) "
+        env->companySql(QStringLiteral("INSERT INTO ARTICULO (ARTI_COD, ARTI_DES, ARTI_UNIDAD, GRUP_COD, SUBG_COD, MARC_COD, TAIV_COD%1) "
                            "VALUES (?, ?, 'UND', '01', '01', 'M1', '2'%2)").arg(extra, valores),
             {cod, QStringLiteral("ARTICULO ") + cod});
     }
     void caja(const QString &cod, double faccan = 12, double facpre = 12)
     {
-        sql(QStringLiteral("INSERT INTO UNIDAD_ARTICULO (ARTI_COD, UNAR_UNIDAD, UNAR_FACCAN, UNAR_FACPRE) VALUES (?, 'CAJ', ?, ?)"),
+        env->companySql(QStringLiteral("INSERT INTO UNIDAD_ARTICULO (ARTI_COD, UNAR_UNIDAD, UNAR_FACCAN, UNAR_FACPRE) VALUES (?, 'CAJ', ?, ?)"),
             {cod, faccan, facpre});
     }
 
@@ -93,12 +92,12 @@ private slots:
     {
         articulo(QStringLiteral("V1"), QStringLiteral(", ARTI_DECIMALES"), QStringLiteral(", 'N'"));
         articulo(QStringLiteral("V3"), QStringLiteral(", ARTI_DECIMALES, ARTI_EXIST"), QStringLiteral(", NULL, 'L'"));
-        sql(QStringLiteral("INSERT INTO ARTICULO (ARTI_COD, ARTI_DES, ARTI_UNIDAD) VALUES ('V2', 'SIN UNIDAD', '')"));
-        sql(QStringLiteral("INSERT INTO ARTICULO (ARTI_COD, ARTI_DES, ARTI_UNIDAD) VALUES ('.t', 'LINEA DE TEXTO', NULL)"));
-        sql(QStringLiteral("INSERT INTO BARRAS_ARTICULO (COBA_COD, ARTI_COD) VALUES ('B123', 'V1')"));
-        sql(QStringLiteral("INSERT INTO PROVEEDOR_ARTICULO (TERC_NIT, ARTI_COD, PVAR_COD, PVAR_UNIDAD) VALUES ('NIT9', 'V1', 'SUP-1', 'CAJ')"));
+        env->companySql(QStringLiteral("INSERT INTO ARTICULO (ARTI_COD, ARTI_DES, ARTI_UNIDAD) VALUES ('V2', 'SIN UNIDAD', '')"));
+        env->companySql(QStringLiteral("INSERT INTO ARTICULO (ARTI_COD, ARTI_DES, ARTI_UNIDAD) VALUES ('.t', 'LINEA DE TEXTO', NULL)"));
+        env->companySql(QStringLiteral("INSERT INTO BARRAS_ARTICULO (COBA_COD, ARTI_COD) VALUES ('B123', 'V1')"));
+        env->companySql(QStringLiteral("INSERT INTO PROVEEDOR_ARTICULO (TERC_NIT, ARTI_COD, PVAR_COD, PVAR_UNIDAD) VALUES ('NIT9', 'V1', 'SUP-1', 'CAJ')"));
         caja(QStringLiteral("V1"));
-        sql(QStringLiteral("INSERT INTO ARTICULO_ALERTAS (ARTI_COD, ARTI_ITEM, ARAL_MENSAJE, ARAL_FECHAINI, ARAL_FECHAFIN) "
+        env->companySql(QStringLiteral("INSERT INTO ARTICULO_ALERTAS (ARTI_COD, ARTI_ITEM, ARAL_MENSAJE, ARAL_FECHAINI, ARAL_FECHAFIN) "
                            "VALUES ('V1', 1, 'PRODUCTO FRAGIL', '2026-12-01', '2026-12-31')"));
         start();
 
@@ -174,7 +173,7 @@ private slots:
         articulo(QStringLiteral("E2"), QStringLiteral(", ESAR_COD"), QStringLiteral(", 'I'"));
         articulo(QStringLiteral("E3"), QStringLiteral(", ESAR_COD, ARTI_ENSAMBLE"), QStringLiteral(", 'A', 'S'"));
         articulo(QStringLiteral("E4"), QStringLiteral(", ESAR_COD"), QStringLiteral(", 'N'"));
-        sql(QStringLiteral("INSERT INTO ARTICULOS_SUCURSAL VALUES ('E1', 1)"));
+        env->companySql(QStringLiteral("INSERT INTO ARTICULOS_SUCURSAL VALUES ('E1', 1)"));
         start();
         struct Case { const char *cod; bool porSucursal; int sucursal; const char *estado; };
         const Case cases[] = {
@@ -195,7 +194,7 @@ private slots:
         QVERIFY(art->entrada_ensamble_automatico(QStringLiteral("E3")));
         QVERIFY(!art->entrada_ensamble_automatico(QStringLiteral("E1")));
         // Warehouse groups: the demo warehouse 03 does not take group 06.
-        sql(QStringLiteral("UPDATE ARTICULO SET GRUP_COD = '06' WHERE ARTI_COD = 'E4'"));
+        env->companySql(QStringLiteral("UPDATE ARTICULO SET GRUP_COD = '06' WHERE ARTI_COD = 'E4'"));
         QVERIFY(art->grupo_bodega(QStringLiteral("E1"), QStringLiteral("03")));
         QVERIFY(!art->grupo_bodega(QStringLiteral("E4"), QStringLiteral("03")));
         QVERIFY(art->grupo_bodega(QStringLiteral("E4"), QStringLiteral("01")));
@@ -347,7 +346,7 @@ private slots:
         caja(QStringLiteral("S1"), 6, 6);
         mov(QStringLiteral("S1"), QStringLiteral("01"), QDate(2026, 1, 10), 12, 100);
         mov(QStringLiteral("S1"), QStringLiteral("01"), QDate(2026, 12, 20), 30, 100); // after the document date
-        sql(QStringLiteral("INSERT INTO MOVIMIENTO_COMPROMISO (ARTI_COD, BODE_COD, MVCO_CLASE, MVCO_CANT) VALUES ('S1', '01', 'R', 5)"));
+        env->companySql(QStringLiteral("INSERT INTO MOVIMIENTO_COMPROMISO (ARTI_COD, BODE_COD, MVCO_CLASE, MVCO_CANT) VALUES ('S1', '01', 'R', 5)"));
         config(QStringLiteral("INVENTARIO"), QStringLiteral("EXISTENCIAS"),
                QStringLiteral("ACCION A TOMAR SI LA EXISTENCIA ES INSUFICIENTE"), QStringLiteral("PROHIBIR"));
         config(QStringLiteral("INVENTARIO"), QStringLiteral("EXISTENCIAS"),
@@ -364,11 +363,11 @@ private slots:
         QCOMPARE(dialogs->texts().last(), QString::fromUtf8("El artículo nunca ha tenido existencia en la bodega."));
         QVERIFY(art->existencia_insuficiente(QStringLiteral("S1"), QString(), fecha, 1, QStringLiteral("UND"), false));
         // A released reservation frees the stock again.
-        sql(QStringLiteral("UPDATE MOVIMIENTO_COMPROMISO SET MVCO_CANT = 1 WHERE ARTI_COD = 'S1'"));
+        env->companySql(QStringLiteral("UPDATE MOVIMIENTO_COMPROMISO SET MVCO_CANT = 1 WHERE ARTI_COD = 'S1'"));
         QVERIFY(art->existencia_insuficiente(QStringLiteral("S1"), QStringLiteral("01"), fecha, 10, QStringLiteral("UND"), true));
-        sql(QStringLiteral("DELETE FROM MOVIMIENTO_COMPROMISO WHERE ARTI_COD = 'S1'"));
+        env->companySql(QStringLiteral("DELETE FROM MOVIMIENTO_COMPROMISO WHERE ARTI_COD = 'S1'"));
         QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT EXBO_RESERVADO FROM EXISTENCIAS_BODEGA WHERE ARTI_COD = 'S1' AND BODE_COD = '01'")).toDouble(), 0.0);
-        sql(QStringLiteral("INSERT INTO MOVIMIENTO_COMPROMISO (ARTI_COD, BODE_COD, MVCO_CLASE, MVCO_CANT) VALUES ('S1', '01', 'R', 5)"));
+        env->companySql(QStringLiteral("INSERT INTO MOVIMIENTO_COMPROMISO (ARTI_COD, BODE_COD, MVCO_CLASE, MVCO_CANT) VALUES ('S1', '01', 'R', 5)"));
 
         start(QStringLiteral("ADMIN")); // option 4: the figures
         QVERIFY(!art->existencia_insuficiente(QStringLiteral("S1"), QStringLiteral("01"), fecha, 13, QStringLiteral("UND"), false));
@@ -405,14 +404,14 @@ private slots:
     {
         articulo(QStringLiteral("P1"), QStringLiteral(", ARTI_PRECIO, ARTI_CONSUMO, ARTI_DTOMAX"), QStringLiteral(", 1000, 30, NULL"));
         caja(QStringLiteral("P1"));
-        sql(QStringLiteral("INSERT INTO LISTA_PRECIOS (LIPR_COD, LIPR_NOM) VALUES (7, 'SIN FILA')"));
-        sql(QStringLiteral("INSERT INTO LISTA_PRECIOS (LIPR_COD, LIPR_NOM) VALUES (8, 'ESCALAS INVALIDAS')"));
-        sql(QStringLiteral("INSERT INTO LISTA_PRECIOS (LIPR_COD, LIPR_NOM, LIPR_DIASEM, LIPR_HORAINI, LIPR_HORAFIN) "
+        env->companySql(QStringLiteral("INSERT INTO LISTA_PRECIOS (LIPR_COD, LIPR_NOM) VALUES (7, 'SIN FILA')"));
+        env->companySql(QStringLiteral("INSERT INTO LISTA_PRECIOS (LIPR_COD, LIPR_NOM) VALUES (8, 'ESCALAS INVALIDAS')"));
+        env->companySql(QStringLiteral("INSERT INTO LISTA_PRECIOS (LIPR_COD, LIPR_NOM, LIPR_DIASEM, LIPR_HORAINI, LIPR_HORAFIN) "
                            "VALUES (9, 'MIERCOLES MANANA', 8, '08:00:00', '12:00:00')"));
-        sql(QStringLiteral("INSERT INTO LISTA_PRECIOS (LIPR_COD, LIPR_NOM) VALUES (11, 'DOLARES')"));
-        sql(QStringLiteral("INSERT INTO LISTA_PRECIOS (LIPR_COD, LIPR_NOM) VALUES (12, 'REDONDEO')"));
+        env->companySql(QStringLiteral("INSERT INTO LISTA_PRECIOS (LIPR_COD, LIPR_NOM) VALUES (11, 'DOLARES')"));
+        env->companySql(QStringLiteral("INSERT INTO LISTA_PRECIOS (LIPR_COD, LIPR_NOM) VALUES (12, 'REDONDEO')"));
         auto fila = [this](int lista, double precio, double consumo, double min, const char *escala, const QVariant &redon = {}) {
-            sql(QStringLiteral("INSERT INTO PRECIOS_ARTICULO (LIPR_COD, ARTI_COD, PRAR_FIJO, PRAR_CONSUMO, PRAR_CANTMIN, PRAR_ESCALAS, "
+            env->companySql(QStringLiteral("INSERT INTO PRECIOS_ARTICULO (LIPR_COD, ARTI_COD, PRAR_FIJO, PRAR_CONSUMO, PRAR_CANTMIN, PRAR_ESCALAS, "
                                "PRAR_REDON) VALUES (?, 'P1', ?, ?, ?, ?, ?)"),
                 {lista, precio, consumo, min, QLatin1String(escala), redon});
         };
@@ -508,7 +507,7 @@ private slots:
         // Company digit 5: nearest 50 of the unit price.
         config(QStringLiteral("FACTURACION"), QStringLiteral("ARTICULOS"), QStringLiteral("REDONDEO AL MULTIPLO DE DIEZ EN PRECIOS"),
                QStringLiteral("5"));
-        sql(QStringLiteral("UPDATE PRECIOS_ARTICULO SET PRAR_FIJO = 102.5 WHERE LIPR_COD = 9"));
+        env->companySql(QStringLiteral("UPDATE PRECIOS_ARTICULO SET PRAR_FIJO = 102.5 WHERE LIPR_COD = 9"));
         lista = 9;
         QCOMPARE(art->precio_articulo(QStringLiteral("P1"), QStringLiteral("CAJ"), lista, consumo, 1, 0, 1), 1250.0);
         QCOMPARE(art->redondeo_articulo(QStringLiteral("P1"), 12), 2);
@@ -525,18 +524,18 @@ private slots:
         QCOMPARE(art->precio_minimo(QStringLiteral("P1"), QStringLiteral("UND"), QStringLiteral("S"), 1), 1184.0); // 970 x 1.19 + 30
         QCOMPARE(art->precio_maximov(QStringLiteral("P1"), QStringLiteral("UND"), QStringLiteral("S"), 1, 35, QStringLiteral("0000"),
                                      QString(), QString()), 0.0); // no maximum price
-        sql(QStringLiteral("UPDATE ARTICULO SET ARTI_PRMAX = 2000 WHERE ARTI_COD = 'P1'"));
+        env->companySql(QStringLiteral("UPDATE ARTICULO SET ARTI_PRMAX = 2000 WHERE ARTI_COD = 'P1'"));
         QCOMPARE(art->precio_maximov(QStringLiteral("P1"), QStringLiteral("CAJ"), QStringLiteral("S"), 1, 35, QStringLiteral("0000"),
                                      QString(), QString()), 28492.0); // (24000 - 360) x 1.19 + 360, price factor 12
 
         // Maximum discount.
         QCOMPARE(art->descuento_articulo(QStringLiteral("P1")), 100.0);
-        sql(QStringLiteral("UPDATE ARTICULO SET ARTI_DTOMAX = 0 WHERE ARTI_COD = 'P1'"));
+        env->companySql(QStringLiteral("UPDATE ARTICULO SET ARTI_DTOMAX = 0 WHERE ARTI_COD = 'P1'"));
         QCOMPARE(art->descuento_articulo(QStringLiteral("P1")), 100.0);
         config(QStringLiteral("FACTURACION"), QStringLiteral("DOCUMENTOS"),
                QStringLiteral("INTERPRETAR DESCUENTO MAXIMO POR ARTICULO EN CERO COMO LIMITE"), QStringLiteral("SI"));
         QCOMPARE(art->descuento_articulo(QStringLiteral("P1")), 0.0);
-        sql(QStringLiteral("UPDATE ARTICULO SET ARTI_DTOMAX = 15 WHERE ARTI_COD = 'P1'"));
+        env->companySql(QStringLiteral("UPDATE ARTICULO SET ARTI_DTOMAX = 15 WHERE ARTI_COD = 'P1'"));
         QCOMPARE(art->descuento_articulo(QStringLiteral("P1")), 15.0);
 
         QStringList nombres;
@@ -557,14 +556,14 @@ private slots:
         sqlIgnorando(QStringLiteral("CREATE TABLE PROVEEDORES (TERC_NIT VARCHAR(20) NOT NULL, PROV_IMPBA CHAR(1), PROV_IMPUP CHAR(1))"));
         for (const char *t : {"PREFIJOS", "CLIENTE_SUCURSALES", "PROVEEDORES"})
             sqlIgnorando(QStringLiteral("GRANT ALL ON %1 TO PUBLIC").arg(QLatin1String(t)));
-        sql(QStringLiteral("INSERT INTO PREFIJOS (TIDO_COD, PREF_PRE, PREF_DEC1818) VALUES (35, 'EXE', 'S')"));
-        sql(QStringLiteral("INSERT INTO PREFIJOS (TIDO_COD, PREF_PRE, PREF_DEC1818) VALUES (35, '0000', 'N')"));
-        sql(QStringLiteral("INSERT INTO CLIENTE_SUCURSALES (TERC_NIT, CLCU_COD, CLSU_DEC1818) VALUES ('800', '1', 'S')"));
+        env->companySql(QStringLiteral("INSERT INTO PREFIJOS (TIDO_COD, PREF_PRE, PREF_DEC1818) VALUES (35, 'EXE', 'S')"));
+        env->companySql(QStringLiteral("INSERT INTO PREFIJOS (TIDO_COD, PREF_PRE, PREF_DEC1818) VALUES (35, '0000', 'N')"));
+        env->companySql(QStringLiteral("INSERT INTO CLIENTE_SUCURSALES (TERC_NIT, CLCU_COD, CLSU_DEC1818) VALUES ('800', '1', 'S')"));
         sqlIgnorando(QStringLiteral("INSERT INTO TERCEROS (TERC_NIT) VALUES ('900')")); // when the third-party table exists
-        sql(QStringLiteral("INSERT INTO PROVEEDORES (TERC_NIT, PROV_IMPBA, PROV_IMPUP) VALUES ('900', 'S', 'N')"));
+        env->companySql(QStringLiteral("INSERT INTO PROVEEDORES (TERC_NIT, PROV_IMPBA, PROV_IMPUP) VALUES ('900', 'S', 'N')"));
         articulo(QStringLiteral("X1"), QStringLiteral(", ARTI_CONSUMO, ARTI_IMPBA, ARTI_IMPUP, ARTI_ISVTA, ARTI_PORCARAN"),
                  QStringLiteral(", 50, 35, 10, 'S', 15"));
-        sql(QStringLiteral("UPDATE ARTICULO SET GRUP_COD = '06' WHERE ARTI_COD = 'X1'")); // demo group 06 is DEC1818
+        env->companySql(QStringLiteral("UPDATE ARTICULO SET GRUP_COD = '06' WHERE ARTI_COD = 'X1'")); // demo group 06 is DEC1818
         articulo(QStringLiteral("X2"), QStringLiteral(", ARTI_IMPBA, ARTI_ISVTA"), QStringLiteral(", 35, 'N'"));
         config(QStringLiteral("FACTURACION"), QStringLiteral("DOCUMENTOS"), QStringLiteral("RESPONSABLE DE IMPUESTO A BEBIDAS AZUCARADAS"),
                QStringLiteral("SI"));
@@ -596,7 +595,7 @@ private slots:
         art->imptos_articuloimp(QStringLiteral("X1"), iva, consumo, arancel);
         QCOMPARE(arancel, 15.0);
         // The same exemption lowers the minimum sales price.
-        sql(QStringLiteral("UPDATE ARTICULO SET ARTI_PRECIO = 1000, ARTI_CONSUMO = 0, ARTI_ISVTA = 'N' WHERE ARTI_COD = 'X1'"));
+        env->companySql(QStringLiteral("UPDATE ARTICULO SET ARTI_PRECIO = 1000, ARTI_CONSUMO = 0, ARTI_ISVTA = 'N' WHERE ARTI_COD = 'X1'"));
         QCOMPARE(art->precio_minimov(QStringLiteral("X1"), QStringLiteral("UND"), QStringLiteral("S"), 1, 35, QStringLiteral("EXE"),
                                      QString(), QString()), 1000.0);
         QCOMPARE(art->precio_minimov(QStringLiteral("X1"), QStringLiteral("UND"), QStringLiteral("S"), 1, 35, QStringLiteral("0000"),
@@ -649,23 +648,23 @@ private slots:
         QCOMPARE(bal[2].toDouble(), 25.0);
         QCOMPARE(bal[3].toDouble(), 30.0);
         QCOMPARE(bal[4].toDouble(), 233.3333);
-        sql(QStringLiteral("DELETE FROM MOVIMIENTO_ARTICULO WHERE ARTI_COD = 'C1' AND MVAR_FECHA = '2026-01-05'"));
+        env->companySql(QStringLiteral("DELETE FROM MOVIMIENTO_ARTICULO WHERE ARTI_COD = 'C1' AND MVAR_FECHA = '2026-01-05'"));
         verifique({{d15, "UND", 100, 100, 90}, {d31, "UND", 150, 200, 145}});
         // A corrected cost on a line moves the average too.
-        sql(QStringLiteral("UPDATE MOVIMIENTO_ARTICULO SET MVAR_COSTO = 300 WHERE ARTI_COD = 'C1' AND MVAR_FECHA = '2026-01-20'"));
+        env->companySql(QStringLiteral("UPDATE MOVIMIENTO_ARTICULO SET MVAR_COSTO = 300 WHERE ARTI_COD = 'C1' AND MVAR_FECHA = '2026-01-20'"));
         verifique({{d31, "UND", 200, 300, 195}});
         QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT EXAR_COSPRO FROM EXISTENCIAS_ARTICULO WHERE ARTI_COD = 'C1'")).toDouble(), 200.0);
 
         // The repair rebuilds balances and costs from the ledger alone.
-        sql(QStringLiteral("UPDATE EXISTENCIAS_BODEGA SET EXBO_SALDO = 999 WHERE ARTI_COD = 'C1'"));
-        sql(QStringLiteral("UPDATE EXISTENCIAS_ARTICULO SET EXAR_COSPRO = 1 WHERE ARTI_COD = 'C1'"));
-        sql(QStringLiteral("EXECUTE PROCEDURE RECALCULE_SALDOS_ARTICULO('C1')"));
+        env->companySql(QStringLiteral("UPDATE EXISTENCIAS_BODEGA SET EXBO_SALDO = 999 WHERE ARTI_COD = 'C1'"));
+        env->companySql(QStringLiteral("UPDATE EXISTENCIAS_ARTICULO SET EXAR_COSPRO = 1 WHERE ARTI_COD = 'C1'"));
+        env->companySql(QStringLiteral("EXECUTE PROCEDURE RECALCULE_SALDOS_ARTICULO('C1')"));
         QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT SUM(EXBO_SALDO) FROM EXISTENCIAS_BODEGA WHERE ARTI_COD = 'C1'")).toDouble(), 15.0);
         verifique({{d31, "UND", 200, 300, 195}});
 
         // Negotiated costs per base unit, times the unit's factor.
-        sql(QStringLiteral("INSERT INTO PROVEEDOR_ARTICULO (TERC_NIT, ARTI_COD, PVAR_COSTO, PVAR_FECHA, PVAR_FACTOR) VALUES ('N1', 'C1', 1200, '2026-01-01', 12)"));
-        sql(QStringLiteral("INSERT INTO PROVEEDOR_ARTICULO (TERC_NIT, ARTI_COD, PVAR_COSTO, PVAR_FECHA, PVAR_FACTOR) VALUES ('N2', 'C1', 150, '2026-02-01', 1)"));
+        env->companySql(QStringLiteral("INSERT INTO PROVEEDOR_ARTICULO (TERC_NIT, ARTI_COD, PVAR_COSTO, PVAR_FECHA, PVAR_FACTOR) VALUES ('N1', 'C1', 1200, '2026-01-01', 12)"));
+        env->companySql(QStringLiteral("INSERT INTO PROVEEDOR_ARTICULO (TERC_NIT, ARTI_COD, PVAR_COSTO, PVAR_FECHA, PVAR_FACTOR) VALUES ('N2', 'C1', 150, '2026-02-01', 1)"));
         QCOMPARE(art->costo_promedio_neg(c1, caj, QDate(2026, 3, 1)), 1500.0);
         QCOMPARE(art->ultimo_costo_neg(c1, caj, QDate(2026, 3, 1)), 1800.0);
         QCOMPARE(art->ultimo_costo_neg(c1, und, QDate(2026, 1, 15)), 100.0);

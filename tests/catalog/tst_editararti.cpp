@@ -3,7 +3,7 @@
 // that lacks the article, the medicine data that refuse the save, the neighbours, the
 // specifications, and the window's fields, panels, lookups' catalog buttons and container search.
 
-#include "tests/support/testenv.h"
+#include "tests/support/entorno.h"
 #include "tests/support/testservers.h"
 #include "catalog/dmart.h"
 #include "catalog/editararti.h"
@@ -29,16 +29,11 @@
 
 using namespace testservers;
 
-class TstEditararti : public QObject
+class TstEditararti : public QObject, public EntornoDemo
 {
     Q_OBJECT
     std::unique_ptr<TestCa> ca;
     std::unique_ptr<TestHttpsServer> server;
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<Tfdm> dm;
-    std::unique_ptr<TfdmArt> art;
-    std::unique_ptr<Tprincipal> core;
-    ScriptedDialogService *dialogs = nullptr;
 
     void config(const char *cat, const char *prop, const QString &valor)
     {
@@ -63,11 +58,7 @@ private slots:
         env->setSetting(HttpClient::caBundleKey(), ca->caFile());
         QVERIFY(QDir().mkpath(env->location() + "/datos/02"));
         QVERIFY(QFile::copy(env->companyDb("01"), env->companyDb("02")));
-        dm = std::make_unique<Tfdm>();
-        art = std::make_unique<TfdmArt>();
-        dialogs = &TestEnv::scriptDialogs();
-        core = std::make_unique<Tprincipal>(QStringList{"velmora", "ENTRADA", "ADMIN", "01", "masterkey", env->location()});
-        QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
+        arranque(QStringLiteral("ADMIN"), 0, ModuloArticulos);
         env->companySql("UPDATE OR INSERT INTO GRUPO (GRUP_COD, GRUP_NOM) VALUES ('G9', 'Herramientas \"pro\"') MATCHING (GRUP_COD)");
         env->companySql("UPDATE OR INSERT INTO SUBGRUPO (GRUP_COD, SUBG_COD, SUBG_NOM) VALUES ('G9', 'S1', 'Llaves & dados') "
                         "MATCHING (GRUP_COD, SUBG_COD)");
@@ -83,11 +74,7 @@ private slots:
     }
     void cleanupTestCase()
     {
-        if (dm) dm->ConReplica.disconnect();
-        core.reset();
-        art.reset();
-        dm.reset();
-        env.reset();
+        cierre_entorno();
         server.reset();
     }
 

@@ -2,7 +2,7 @@
 // has no retry keeps it listed and says so, F2 on an unreachable article row keeps it, and the
 // filter row narrows the list.
 
-#include "tests/support/testenv.h"
+#include "tests/support/entorno.h"
 #include "catalog/ui/errreplica.h"
 #include "platform/dbgrid.h"
 #include "platform/dialogservice.h"
@@ -14,13 +14,9 @@
 #include <QLineEdit>
 #include <QtTest>
 
-class TstErrreplica : public QObject
+class TstErrreplica : public QObject, public EntornoDemo
 {
     Q_OBJECT
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<Tfdm> dm;
-    std::unique_ptr<Tprincipal> core;
-    ScriptedDialogService *dialogs = nullptr;
 
     int visibles(DbGrid *g)
     {
@@ -33,10 +29,7 @@ private slots:
     void initTestCase()
     {
         env = std::make_unique<TestEnv>(5);
-        dm = std::make_unique<Tfdm>();
-        dialogs = &TestEnv::scriptDialogs();
-        core = std::make_unique<Tprincipal>(QStringList{"velmora", "ENTRADA", "ADMIN", "01", "masterkey", env->location()});
-        QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
+        arranque(QStringLiteral("ADMIN"), 0);
         env->companySql("UPDATE OR INSERT INTO CONFIGURACION VALUES ('INVENTARIO', 'ARTICULOS', 'REPLICAR CAMBIOS EN ARTICULOS', "
                         "'SI') MATCHING (CONF_MODULO, CONF_CATEGORIA, CONF_PROPIEDAD)");
         dm->cargue_configuracion();
@@ -49,9 +42,7 @@ private slots:
     }
     void cleanupTestCase()
     {
-        core.reset();
-        dm.reset();
-        env.reset();
+        cierre_entorno();
     }
 
     void window()

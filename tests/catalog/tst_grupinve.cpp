@@ -5,7 +5,7 @@
 // the additional data behind the access check, pictures under the next free item, a refused
 // picture kept, and the delete question.
 
-#include "tests/support/testenv.h"
+#include "tests/support/entorno.h"
 #include "accounting/dmcnt.h"
 #include "catalog/contabilart.h"
 #include "catalog/datosadicart.h"
@@ -27,15 +27,9 @@
 #include <QPushButton>
 #include <QtTest>
 
-class TstGrupinve : public QObject
+class TstGrupinve : public QObject, public EntornoDemo
 {
     Q_OBJECT
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<Tfdm> dm;
-    std::unique_ptr<Tprincipal> core;
-    std::unique_ptr<TfdmArt> art;
-    std::unique_ptr<Tfdmcnt> cnt;
-    ScriptedDialogService *dialogs = nullptr;
 
     void config(const char *m, const char *c, const char *p, const QString &v)
     {
@@ -48,20 +42,13 @@ private slots:
     void initTestCase()
     {
         env = std::make_unique<TestEnv>(6);
-        dm = std::make_unique<Tfdm>();
-        dialogs = &TestEnv::scriptDialogs();
-        core = std::make_unique<Tprincipal>(QStringList{"velmora", "ENTRADA", "ADMIN", "01", "masterkey", env->location()});
-        QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
+        arranque(QStringLiteral("ADMIN"), 0);
         if (!fdmart) art = std::make_unique<TfdmArt>();
         if (!fdmcnt) cnt = std::make_unique<Tfdmcnt>();
     }
     void cleanupTestCase()
     {
-        cnt.reset();
-        art.reset();
-        core.reset();
-        dm.reset();
-        env.reset();
+        cierre_entorno();
     }
     void init() { dialogs->clear(); }
 

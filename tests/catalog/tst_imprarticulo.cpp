@@ -3,7 +3,8 @@
 // of document lines, the range panel with a quote in a value, the QR text, the refusals without
 // prefix or layout, and the unattended PDF of an exit: its name and its text read back.
 
-#include "tests/support/testenv.h"
+#include "tests/support/impresion.h"
+#include "tests/support/entorno.h"
 #include "tests/support/lectorcodigos.h"
 #include "catalog/dmart.h"
 #include "catalog/imprarticulo.h"
@@ -59,40 +60,22 @@ Formato hoja()
     return f;
 }
 
-QString pdftotext(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 } // namespace
 
-class TstImprArticulo : public QObject
+class TstImprArticulo : public QObject, public EntornoDemo
 {
     Q_OBJECT
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<Tfdm> dm;
-    std::unique_ptr<Tprincipal> core;
-    std::unique_ptr<TfdmArt> art;
-    ScriptedDialogService *dialogs = nullptr;
 
 private slots:
     void initTestCase()
     {
         env = std::make_unique<TestEnv>(12);
-        dm = std::make_unique<Tfdm>();
-        dialogs = &TestEnv::scriptDialogs();
-        core = std::make_unique<Tprincipal>(QStringList{"velmora", "ENTRADA", "ADMIN", "01", "masterkey", env->location()});
-        QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
+        arranque(QStringLiteral("ADMIN"), 0);
         if (!fdmart) art = std::make_unique<TfdmArt>();
     }
     void cleanupTestCase()
     {
-        art.reset();
-        core.reset();
-        dm.reset();
-        env.reset();
+        cierre_entorno();
     }
     void init() { dialogs->clear(); }
 
@@ -280,7 +263,7 @@ private slots:
         QTRY_VERIFY(vivo.isNull());
         QVERIFY2(dialogs->texts().isEmpty(), qPrintable(dialogs->texts().join("|")));
         QVERIFY(QFile::exists(esperado));
-        const QString txt = pdftotext(esperado);
+        const QString txt = texto_pdf(esperado).value_or(QString());
         QVERIFY2(txt.contains("A000001") && txt.contains("A000002"), qPrintable(txt));
         const QString des = dm->Velmora.scalar("SELECT ARTI_DES FROM ARTICULO WHERE ARTI_COD = 'A000002'").toString();
         QVERIFY2(txt.contains(des.left(20)), qPrintable(txt));

@@ -4,7 +4,7 @@
 // stand-in server (body against a golden file, ids stored, errors said, the key kept out of the
 // log), and the window's keys.
 
-#include "tests/support/testenv.h"
+#include "tests/support/entorno.h"
 #include "tests/support/testservers.h"
 #include "catalog/dmart.h"
 #include "catalog/nuevoarti.h"
@@ -27,16 +27,11 @@
 
 using namespace testservers;
 
-class TstNuevoarti : public QObject
+class TstNuevoarti : public QObject, public EntornoDemo
 {
     Q_OBJECT
     std::unique_ptr<TestCa> ca;
     std::unique_ptr<TestHttpsServer> server;
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<Tfdm> dm;
-    std::unique_ptr<TfdmArt> art;
-    std::unique_ptr<Tprincipal> core;
-    ScriptedDialogService *dialogs = nullptr;
 
     void config(const char *mod, const char *cat, const char *prop, const QString &valor)
     {
@@ -68,11 +63,7 @@ private slots:
         env->setSetting(HttpClient::caBundleKey(), ca->caFile());
         QVERIFY(QDir().mkpath(env->location() + "/datos/02"));
         QVERIFY(QFile::copy(env->companyDb("01"), env->companyDb("02")));
-        dm = std::make_unique<Tfdm>();
-        art = std::make_unique<TfdmArt>();
-        dialogs = &TestEnv::scriptDialogs();
-        core = std::make_unique<Tprincipal>(QStringList{"velmora", "ENTRADA", "ADMIN", "01", "masterkey", env->location()});
-        QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
+        arranque(QStringLiteral("ADMIN"), 0, ModuloArticulos);
         config("PERMITIR CREAR ARTICULOS SIN CUENTAS CONTABLES", "SI");
         // The demo numbers by group; these tests type their codes unless a case says otherwise.
         config("CODIFICAR CON NUMERACION CONSECUTIVA", "NO");
@@ -80,10 +71,7 @@ private slots:
     void init() { dialogs->clear(); }
     void cleanupTestCase()
     {
-        core.reset();
-        art.reset();
-        dm.reset();
-        env.reset();
+        cierre_entorno();
     }
 
     // Mode "SI": 6 digits from 000001, the next record after F2 000002; a code that is not a

@@ -3,7 +3,7 @@
 // save with its history row and audit, the store update and the mobile requests against a
 // stand-in server, and the price history window.
 
-#include "tests/support/testenv.h"
+#include "tests/support/entorno.h"
 #include "tests/support/testservers.h"
 #include "catalog/dmart.h"
 #include "catalog/preciosart.h"
@@ -27,16 +27,11 @@
 
 using namespace testservers;
 
-class TstPreciosart : public QObject
+class TstPreciosart : public QObject, public EntornoDemo
 {
     Q_OBJECT
     std::unique_ptr<TestCa> ca;
     std::unique_ptr<TestHttpsServer> server;
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<Tfdm> dm;
-    std::unique_ptr<TfdmArt> art;
-    std::unique_ptr<Tprincipal> core;
-    ScriptedDialogService *dialogs = nullptr;
 
     void config(const char *mod, const char *cat, const char *prop, const QString &valor)
     {
@@ -59,11 +54,7 @@ private slots:
         server = std::make_unique<TestHttpsServer>(*ca);
         env = std::make_unique<TestEnv>(5);
         env->setSetting(HttpClient::caBundleKey(), ca->caFile());
-        dm = std::make_unique<Tfdm>();
-        art = std::make_unique<TfdmArt>();
-        dialogs = &TestEnv::scriptDialogs();
-        core = std::make_unique<Tprincipal>(QStringList{"velmora", "ENTRADA", "ADMIN", "01", "masterkey", env->location()});
-        QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
+        arranque(QStringLiteral("ADMIN"), 0, ModuloArticulos);
         config("COMPRAS", "DOCUMENTOS", "FECHA A PARTIR DE LA CUAL CONTROLAR COSTO DE NEGOCIACION INDEPENDIENTE DEL COSTO FACTURADO",
                "2999/12/31");
         // An article without taxes whose minimum price is 1,000, and lists with margins.
@@ -77,10 +68,7 @@ private slots:
     void init() { dialogs->clear(); }
     void cleanupTestCase()
     {
-        core.reset();
-        art.reset();
-        dm.reset();
-        env.reset();
+        cierre_entorno();
     }
 
     void amounts_data()

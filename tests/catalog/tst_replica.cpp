@@ -2,7 +2,7 @@
 // reached, the queue row it leaves, the copy the second receives, the stock company's database
 // text, and the replication password kept out of messages and logs.
 
-#include "tests/support/testenv.h"
+#include "tests/support/entorno.h"
 #include "catalog/replica.h"
 #include "platform/dialogservice.h"
 #include "platform/fbconnection.h"
@@ -13,13 +13,9 @@
 #include <QFile>
 #include <QtTest>
 
-class TstReplica : public QObject
+class TstReplica : public QObject, public EntornoDemo
 {
     Q_OBJECT
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<Tfdm> dm;
-    std::unique_ptr<Tprincipal> core;
-    ScriptedDialogService *dialogs = nullptr;
     const QString clave = QStringLiteral("clave-secreta-77");
 
     void config(const char *categoria, const char *propiedad, const QString &valor)
@@ -35,10 +31,7 @@ private slots:
         env = std::make_unique<TestEnv>(5);
         QVERIFY(QDir().mkpath(env->location() + "/datos/02"));
         QVERIFY(QFile::copy(env->companyDb("01"), env->companyDb("02")));
-        dm = std::make_unique<Tfdm>();
-        dialogs = &TestEnv::scriptDialogs();
-        core = std::make_unique<Tprincipal>(QStringList{"velmora", "ENTRADA", "ADMIN", "01", "masterkey", env->location()});
-        QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
+        arranque(QStringLiteral("ADMIN"), 0);
         config("ARTICULOS", "NOMBRE DE USUARIO PARA REPLICACION DE ARTICULOS", "SYSDBA");
         config("ARTICULOS", "CLAVE DE USUARIO PARA REPLICACION DE ARTICULOS", clave);
         env->companySql("UPDATE REPLICA_COMPANIA SET RPCO_ACTIVA = 'N'");
@@ -55,10 +48,7 @@ private slots:
     }
     void cleanupTestCase()
     {
-        if (dm) dm->ConReplica.disconnect();
-        core.reset();
-        dm.reset();
-        env.reset();
+        cierre_entorno();
     }
 
     void firstUnreachableSecondCopied()

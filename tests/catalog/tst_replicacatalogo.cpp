@@ -4,7 +4,7 @@
 // is copied; the retry by kind (the article whole, handler-less and unreachable rows pending,
 // an entry's copy into the stock company sent again).
 
-#include "tests/support/testenv.h"
+#include "tests/support/entorno.h"
 #include "catalog/errreplica.h"
 #include "catalog/replicacatalogo.h"
 #include "db/schema.h"
@@ -19,13 +19,9 @@
 #include <QFileInfo>
 #include <QtTest>
 
-class TstReplicaCatalogo : public QObject
+class TstReplicaCatalogo : public QObject, public EntornoDemo
 {
     Q_OBJECT
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<Tfdm> dm;
-    std::unique_ptr<Tprincipal> core;
-    ScriptedDialogService *dialogs = nullptr;
 
     void config(const char *categoria, const char *propiedad, const QString &valor)
     {
@@ -63,10 +59,7 @@ private slots:
             QVERIFY(QDir().mkpath(env->location() + "/datos/" + cia));
             QVERIFY(QFile::copy(env->companyDb("01"), env->companyDb(cia)));
         }
-        dm = std::make_unique<Tfdm>();
-        dialogs = &TestEnv::scriptDialogs();
-        core = std::make_unique<Tprincipal>(QStringList{"velmora", "ENTRADA", "ADMIN", "01", "masterkey", env->location()});
-        QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
+        arranque(QStringLiteral("ADMIN"), 0);
         env->companySql("UPDATE REPLICA_COMPANIA SET RPCO_ACTIVA = 'N'");
         // "00X" has no database; "02" and "03" are copies of this one.
         env->companySql("INSERT INTO REPLICA_COMPANIA (RPCO_COD, RPCP_NOMBRE, RPCO_SERVIDOR, RPCO_ACTIVA) VALUES "
@@ -86,10 +79,7 @@ private slots:
     }
     void cleanupTestCase()
     {
-        if (dm) dm->ConReplica.disconnect();
-        core.reset();
-        dm.reset();
-        env.reset();
+        cierre_entorno();
     }
 
     // Units follow this company (removed there when gone here); bar codes only arrive; a brand's

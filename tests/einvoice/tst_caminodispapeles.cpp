@@ -45,7 +45,6 @@ class TstCaminoDispapeles : public QObject
     {
         for (QVariantMap &f : d.datos) f[QLatin1String(columna)] = v;
     }
-    void sql(const char *s, const QVariantList &p = {}) { x.e.env->companySql(QString::fromUtf8(s), p); }
     QVariant fechadian() const
     {
         return fdm->Velmora.scalar(QStringLiteral("SELECT FACT_FECHADIAN FROM FACTURAS WHERE FACT_ID = ?"), {x.id.toLongLong()});
@@ -62,7 +61,7 @@ private slots:
     void initTestCase()
     {
         x.abra(QStringLiteral("DP"), QStringLiteral("DISPAPELES"));
-        sql("UPDATE AUTORIZACIONES SET AUTO_TOKENEMP = ?, AUTO_TOKENPSW = ? WHERE TIDO_COD = 31 AND PREF_PRE = 'DP'", {kToken, kClave});
+        x.e.sql("UPDATE AUTORIZACIONES SET AUTO_TOKENEMP = ?, AUTO_TOKENPSW = ? WHERE TIDO_COD = 31 AND PREF_PRE = 'DP'", {kToken, kClave});
         x.e.configure("FACTURACION", "FACTURAS", "BLOQUEAR EL PUNTO DE VENTA AUTOMATICAMENTE SI ERROR ENVIANDO FACTURA ELECTRONICA", "SI");
         x.e.configure("FACTURACION", "FACTURAS", "ID EMPRESA DISPAPELES", "1043");
         x.e.configure("FACTURACION", "FACTURAS", "USUARIO DISPAPELES", "velmora.demo");
@@ -73,8 +72,8 @@ private slots:
     {
         x.e.limpie_dialogos();
         x.server->clearRequests();
-        sql("UPDATE FACTURAS SET FACT_CUFE = NULL, FACT_FECHADIAN = NULL WHERE FACT_ID = ?", {x.id.toLongLong()});
-        sql("UPDATE PUNTO_VENTA SET PTVT_BLOQFE = 'N'");
+        x.e.sql("UPDATE FACTURAS SET FACT_CUFE = NULL, FACT_FECHADIAN = NULL WHERE FACT_ID = ?", {x.id.toLongLong()});
+        x.e.sql("UPDATE PUNTO_VENTA SET PTVT_BLOQFE = 'N'");
     }
 
     // Member by member against the documents written by hand: the legal person, then the same
@@ -84,9 +83,9 @@ private slots:
         const QString esperado = Fixtura::esperado(QStringLiteral("DP101.json"));
         QCOMPARE(compuesto(doc()), esperado);
         QCOMPARE(x.e.dialogs->texts(), QStringList());
-        sql("UPDATE TERCEROS SET TERC_TIPOID = 'N' WHERE TERC_NIT = '900555111'");
+        x.e.sql("UPDATE TERCEROS SET TERC_TIPOID = 'N' WHERE TERC_NIT = '900555111'");
         const QString natural = compuesto(doc());
-        sql("UPDATE TERCEROS SET TERC_TIPOID = 'J' WHERE TERC_NIT = '900555111'");
+        x.e.sql("UPDATE TERCEROS SET TERC_TIPOID = 'J' WHERE TERC_NIT = '900555111'");
         QCOMPARE(natural, QString(esperado)
                               .replace(QStringLiteral("\"tipoPersona\":1,"), QStringLiteral("\"tipoPersona\":2,"))
                               .replace(QStringLiteral("\"tipoIdentificacion\":31,"), QStringLiteral("\"tipoIdentificacion\":13,"))
@@ -110,16 +109,16 @@ private slots:
                            "\"prefijoFacturaModificada\":\"DP\",\r\n\"consecutivoFacturaModificada\":101\r\n}\r\n],\r\n\"pago\":{")));
         QVERIFY(!json(doc()).contains(QStringLiteral("listaFacturasModificadas")));
 
-        sql("UPDATE TERCEROS SET PAIS_ID = '249' WHERE TERC_NIT = '900555111'");
+        x.e.sql("UPDATE TERCEROS SET PAIS_ID = '249' WHERE TERC_NIT = '900555111'");
         j = json(doc());
-        sql("UPDATE TERCEROS SET PAIS_ID = '169' WHERE TERC_NIT = '900555111'");
+        x.e.sql("UPDATE TERCEROS SET PAIS_ID = '169' WHERE TERC_NIT = '900555111'");
         QCOMPARE(j[QStringLiteral("tipodocumento")].toString(), QStringLiteral("4"));
         QCOMPARE(j[QStringLiteral("codigoPlantillaPdf")].toInt(), 19);
         QCOMPARE(j[QStringLiteral("aplicafel")].toString(), QStringLiteral("SI"));
 
-        sql("UPDATE PUNTO_VENTA SET TERC_NIT = '900555111' WHERE PTVT_ID = 1");
+        x.e.sql("UPDATE PUNTO_VENTA SET TERC_NIT = '900555111' WHERE PTVT_ID = 1");
         j = json(doc());
-        sql("UPDATE PUNTO_VENTA SET TERC_NIT = NULL WHERE PTVT_ID = 1");
+        x.e.sql("UPDATE PUNTO_VENTA SET TERC_NIT = NULL WHERE PTVT_ID = 1");
         QCOMPARE(j[QStringLiteral("aplicafel")].toString(), QStringLiteral("NO"));
 
         fdm->sucursal = 2;
@@ -127,9 +126,9 @@ private slots:
         fdm->sucursal = 0;
         QVERIFY(t.contains(QStringLiteral("\"nombrevendedor\":\"CAROLINA RESTREPO\",\r\n\"sucursal\":\"2\",\r\n\"listaOrdenesCompras\"")));
 
-        sql("UPDATE FACTURAS SET FACT_TIPOFE = 9 WHERE FACT_ID = ?", {x.id.toLongLong()});
+        x.e.sql("UPDATE FACTURAS SET FACT_TIPOFE = 9 WHERE FACT_ID = ?", {x.id.toLongLong()});
         j = json(doc());
-        sql("UPDATE FACTURAS SET FACT_TIPOFE = 10 WHERE FACT_ID = ?", {x.id.toLongLong()});
+        x.e.sql("UPDATE FACTURAS SET FACT_TIPOFE = 10 WHERE FACT_ID = ?", {x.id.toLongLong()});
         QCOMPARE(j[QStringLiteral("tipoOperacion")].toString(), QStringLiteral("09"));
     }
 
@@ -157,9 +156,9 @@ private slots:
         QFETCH(QString, unitario);
         QFETCH(bool, muestra);
         const QString art = fdm->Velmora.scalar(QStringLiteral("SELECT FIRST 1 ARTI_COD FROM ARTICULO ORDER BY ARTI_COD")).toString();
-        sql("DELETE FROM PRECIOS_ARTICULO WHERE ARTI_COD = ?", {art});
+        x.e.sql("DELETE FROM PRECIOS_ARTICULO WHERE ARTI_COD = ?", {art});
         for (int i = 0; i < fijos.size(); ++i)
-            sql("INSERT INTO PRECIOS_ARTICULO (LIPR_COD, ARTI_COD, PRAR_FIJO) VALUES (?, ?, ?)", {i + 1, art, fijos.at(i)});
+            x.e.sql("INSERT INTO PRECIOS_ARTICULO (LIPR_COD, ARTI_COD, PRAR_FIJO) VALUES (?, ?, ?)", {i + 1, art, fijos.at(i)});
         DocumentoFE d = doc();
         d.datos[0]["ARTICULO"] = art;
         d.datos[0]["PRUNIT"] = prunit;
@@ -393,9 +392,9 @@ private slots:
         QCOMPARE(x.bloqueo(), QStringLiteral("N"));
 
         x.server->clearRequests();
-        sql("UPDATE AUTORIZACIONES SET AUTO_CONTINGENCIA = 'S' WHERE TIDO_COD = 31 AND PREF_PRE = 'DP'");
+        x.e.sql("UPDATE AUTORIZACIONES SET AUTO_CONTINGENCIA = 'S' WHERE TIDO_COD = 31 AND PREF_PRE = 'DP'");
         QCOMPARE(x.abra_factura().estado, ResultadoFE::SinCamino);
-        sql("UPDATE AUTORIZACIONES SET AUTO_CONTINGENCIA = 'N' WHERE TIDO_COD = 31 AND PREF_PRE = 'DP'");
+        x.e.sql("UPDATE AUTORIZACIONES SET AUTO_CONTINGENCIA = 'N' WHERE TIDO_COD = 31 AND PREF_PRE = 'DP'");
         QCOMPARE(x.server->requests().size(), 0);
     }
 };

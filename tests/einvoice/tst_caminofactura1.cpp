@@ -68,7 +68,6 @@ class TstCaminoFactura1 : public QObject
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     QString log() const { return QString::fromUtf8(lea(ruta(QStringLiteral("LOGRESTF1.TXT")))); }
-    void sql(const char *s, const QVariantList &p = {}) { x.e.env->companySql(QString::fromUtf8(s), p); }
     // Runs the path on the test rows with a representation that writes a small PDF.
     void envie(DocumentoFE &d)
     {
@@ -88,14 +87,14 @@ private slots:
     {
         x.abra(QStringLiteral("F1"), QStringLiteral("FACTURA1"));
         x.e.env->setSetting(ProveedorFE::clave_host(QStringLiteral("FACTURA1"), true), QStringLiteral("localhost:%1").arg(x.server->port()));
-        sql("UPDATE AUTORIZACIONES SET AUTO_TOKENEMP = ?, AUTO_TOKENPSW = ? WHERE TIDO_COD = 31 AND PREF_PRE = 'F1'", {kUsuario, kClave});
+        x.e.sql("UPDATE AUTORIZACIONES SET AUTO_TOKENEMP = ?, AUTO_TOKENPSW = ? WHERE TIDO_COD = 31 AND PREF_PRE = 'F1'", {kUsuario, kClave});
         x.e.configure("GENERAL", "GENERAL", "CODIGO ACTIVIDAD ECONOMICA PRINCIPAL", "4663");
         x.e.configure("FACTURACION", "FACTURAS", "TIPO DE CONTINGENCIA FACTURA ELECTRONICA A APLICAR", "03");
         x.e.configure("FACTURACION", "POS", "CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR", "DEMO-01");
-        sql("UPDATE TERCEROS SET TERC_CONTACTO = 'MARTHA GÓMEZ' WHERE TERC_NIT = '900555111'");
-        sql("UPDATE FACTURAS_DETALLE SET FADE_TIVA = '2' WHERE FACT_ID = ?", {x.id.toLongLong()});
-        sql("UPDATE FACTURAS_DETALLE SET FADE_CANT = 2, FADE_CONSUMO = 132 WHERE FACT_ID = ? AND FADE_ITEM = 1", {x.id.toLongLong()});
-        sql("UPDATE FACTURAS_DETALLE SET FADE_CANT = 4, FADE_CONSUMO = 2, FADE_MANDANTE = '830037946' WHERE FACT_ID = ? AND FADE_ITEM = 2",
+        x.e.sql("UPDATE TERCEROS SET TERC_CONTACTO = 'MARTHA GÓMEZ' WHERE TERC_NIT = '900555111'");
+        x.e.sql("UPDATE FACTURAS_DETALLE SET FADE_TIVA = '2' WHERE FACT_ID = ?", {x.id.toLongLong()});
+        x.e.sql("UPDATE FACTURAS_DETALLE SET FADE_CANT = 2, FADE_CONSUMO = 132 WHERE FACT_ID = ? AND FADE_ITEM = 1", {x.id.toLongLong()});
+        x.e.sql("UPDATE FACTURAS_DETALLE SET FADE_CANT = 4, FADE_CONSUMO = 2, FADE_MANDANTE = '830037946' WHERE FACT_ID = ? AND FADE_ITEM = 2",
             {x.id.toLongLong()});
         QDir().mkpath(QFileInfo(ruta(QStringLiteral("x"))).absolutePath());
         fdm->sucursal = 0;
@@ -106,8 +105,8 @@ private slots:
         x.e.limpie_dialogos();
         x.e.dialogs->fileAnswers.clear();
         x.server->clearRequests();
-        sql("UPDATE FACTURAS SET FACT_CUFE = NULL, FACT_REPGRA = NULL WHERE FACT_ID = ?", {x.id.toLongLong()});
-        sql("UPDATE AUTORIZACIONES SET AUTO_REPGRA = 'N', AUTO_CONTINGENCIA = 'N' WHERE TIDO_COD = 31 AND PREF_PRE = 'F1'");
+        x.e.sql("UPDATE FACTURAS SET FACT_CUFE = NULL, FACT_REPGRA = NULL WHERE FACT_ID = ?", {x.id.toLongLong()});
+        x.e.sql("UPDATE AUTORIZACIONES SET AUTO_REPGRA = 'N', AUTO_CONTINGENCIA = 'N' WHERE TIDO_COD = 31 AND PREF_PRE = 'F1'");
         x.e.configure("FACTURACION", "FACTURAS", "ANEXAR DOCUMENTO PDF A LA FACTURA ELECTRONICA", "NO");
         for (const char *f : {"FVF1101.TXT", "AdjF1101.TXT", "PDFF1101.TXT", "F1101.XML"}) QFile::remove(ruta(QLatin1String(f)));
     }
@@ -156,15 +155,15 @@ private slots:
         QFETCH(QString, clave);
         QFETCH(QString, esperado);
         if (nit != QLatin1String("900555111"))
-            sql("INSERT INTO TERCEROS (TERC_NIT, TERC_TIPOID, TERC_NOM) VALUES (?, 'J', 'OTRO')", {nit});
-        sql("UPDATE TERCEROS SET TERC_NITCONTA = ? WHERE TERC_NIT = ?", {contable.isEmpty() ? QVariant() : QVariant(contable), nit});
+            x.e.sql("INSERT INTO TERCEROS (TERC_NIT, TERC_TIPOID, TERC_NOM) VALUES (?, 'J', 'OTRO')", {nit});
+        x.e.sql("UPDATE TERCEROS SET TERC_NITCONTA = ? WHERE TERC_NIT = ?", {contable.isEmpty() ? QVariant() : QVariant(contable), nit});
         x.e.configure("FACTURACION", "FACTURAS", "ENVIAR IDENTIFICACION DEL CLIENTE SIN PRIMERA LETRA EN FACTURA ELECTRONICA", clave);
         DocumentoFE d = doc();
         for (QVariantMap &f : d.datos) f["NIT"] = nit;
         const QString t = compuesto(d);
         x.e.configure("FACTURACION", "FACTURAS", "ENVIAR IDENTIFICACION DEL CLIENTE SIN PRIMERA LETRA EN FACTURA ELECTRONICA", "NO");
-        sql("UPDATE TERCEROS SET TERC_NITCONTA = NULL WHERE TERC_NIT = '900555111'");
-        if (nit != QLatin1String("900555111")) sql("DELETE FROM TERCEROS WHERE TERC_NIT = ?", {nit});
+        x.e.sql("UPDATE TERCEROS SET TERC_NITCONTA = NULL WHERE TERC_NIT = '900555111'");
+        if (nit != QLatin1String("900555111")) x.e.sql("DELETE FROM TERCEROS WHERE TERC_NIT = ?", {nit});
         QVERIFY2(t.contains(QStringLiteral("\t<nitreceptor>") + esperado + QStringLiteral("</nitreceptor>\r\n")), qPrintable(t.left(600)));
     }
 

@@ -77,7 +77,6 @@ class TstCaminoFacturatech : public QObject
         QFile f(archivo());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    void sql(const char *s, const QVariantList &p = {}) { x.e.env->companySql(QString::fromUtf8(s), p); }
     // The SOAP body of an operation as the provider path must write it.
     QString sobre(const QString &op, const QString &clave, const QString &propios) const
     {
@@ -90,7 +89,7 @@ private slots:
     void initTestCase()
     {
         x.abra(QStringLiteral("TC"), QStringLiteral("FACTURATECH"));
-        sql("UPDATE AUTORIZACIONES SET AUTO_TOKENEMP = ?, AUTO_TOKENPSW = ? WHERE TIDO_COD = 31 AND PREF_PRE = 'TC'", {kUsuario, kClave});
+        x.e.sql("UPDATE AUTORIZACIONES SET AUTO_TOKENEMP = ?, AUTO_TOKENPSW = ? WHERE TIDO_COD = 31 AND PREF_PRE = 'TC'", {kUsuario, kClave});
         x.e.configure("FACTURACION", "FACTURAS", "BLOQUEAR EL PUNTO DE VENTA AUTOMATICAMENTE SI ERROR ENVIANDO FACTURA ELECTRONICA", "SI");
         for (const auto &k : QList<QPair<const char *, const char *>>{{"TIPO DE IDENTIFICACION DE LA COMPANIA", "31"},
                                                                       {"CIUDAD COMPANIA", "MEDELLÍN"},
@@ -106,10 +105,10 @@ private slots:
         x.e.configure("FACTURACION", "POS", "CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR", "DEMO-01");
         // The invoice's own lines: the bag article's and a line with consumption tax sold on
         // behalf of a principal; the invoice in dollars.
-        sql("UPDATE FACTURAS_DETALLE SET FADE_CANT = 2, FADE_CONSUMO = 132 WHERE FACT_ID = ? AND FADE_ITEM = 1", {x.id.toLongLong()});
-        sql("UPDATE FACTURAS_DETALLE SET FADE_CANT = 4, FADE_CONSUMO = 2, FADE_MANDANTE = '830037946' WHERE FACT_ID = ? AND FADE_ITEM = 2",
+        x.e.sql("UPDATE FACTURAS_DETALLE SET FADE_CANT = 2, FADE_CONSUMO = 132 WHERE FACT_ID = ? AND FADE_ITEM = 1", {x.id.toLongLong()});
+        x.e.sql("UPDATE FACTURAS_DETALLE SET FADE_CANT = 4, FADE_CONSUMO = 2, FADE_MANDANTE = '830037946' WHERE FACT_ID = ? AND FADE_ITEM = 2",
             {x.id.toLongLong()});
-        sql("UPDATE FACTURAS SET FACT_MONEDA = 1, FACT_TRM = 4000 WHERE FACT_ID = ?", {x.id.toLongLong()});
+        x.e.sql("UPDATE FACTURAS SET FACT_MONEDA = 1, FACT_TRM = 4000 WHERE FACT_ID = ?", {x.id.toLongLong()});
         QDir().mkpath(QFileInfo(archivo()).absolutePath());
     }
     void cleanupTestCase() { x.cierre(); }
@@ -117,8 +116,8 @@ private slots:
     {
         x.e.limpie_dialogos();
         x.server->clearRequests();
-        sql("UPDATE FACTURAS SET FACT_CUFE = NULL WHERE FACT_ID = ?", {x.id.toLongLong()});
-        sql("UPDATE PUNTO_VENTA SET PTVT_BLOQFE = 'N'");
+        x.e.sql("UPDATE FACTURAS SET FACT_CUFE = NULL WHERE FACT_ID = ?", {x.id.toLongLong()});
+        x.e.sql("UPDATE PUNTO_VENTA SET PTVT_BLOQFE = 'N'");
         QFile::remove(archivo());
     }
 
@@ -153,13 +152,13 @@ private slots:
         QFETCH(QString, contingencia);
         QFETCH(bool, prueba);
         QFETCH(QString, esperado);
-        sql("UPDATE TERCEROS SET PAIS_ID = ? WHERE TERC_NIT = '900555111'", {pais});
-        sql("UPDATE AUTORIZACIONES SET AUTO_CONTINGENCIA = ? WHERE TIDO_COD = 31 AND PREF_PRE = 'TC'", {contingencia});
+        x.e.sql("UPDATE TERCEROS SET PAIS_ID = ? WHERE TERC_NIT = '900555111'", {pais});
+        x.e.sql("UPDATE AUTORIZACIONES SET AUTO_CONTINGENCIA = ? WHERE TIDO_COD = 31 AND PREF_PRE = 'TC'", {contingencia});
         DocumentoFE d = doc();
         d.modo_debug = prueba;
         const QString t = compuesto(d);
-        sql("UPDATE TERCEROS SET PAIS_ID = '169' WHERE TERC_NIT = '900555111'");
-        sql("UPDATE AUTORIZACIONES SET AUTO_CONTINGENCIA = 'N' WHERE TIDO_COD = 31 AND PREF_PRE = 'TC'");
+        x.e.sql("UPDATE TERCEROS SET PAIS_ID = '169' WHERE TERC_NIT = '900555111'");
+        x.e.sql("UPDATE AUTORIZACIONES SET AUTO_CONTINGENCIA = 'N' WHERE TIDO_COD = 31 AND PREF_PRE = 'TC'");
         QVERIFY2(t.contains(esperado), qPrintable(t.left(800)));
     }
 
@@ -173,18 +172,18 @@ private slots:
         }
         QVERIFY(compuesto(doc()).contains(QStringLiteral("<TDC>")));
         for (const int trm : {1, 0}) {
-            sql("UPDATE FACTURAS SET FACT_TRM = ? WHERE FACT_ID = ?", {trm, x.id.toLongLong()});
+            x.e.sql("UPDATE FACTURAS SET FACT_TRM = ? WHERE FACT_ID = ?", {trm, x.id.toLongLong()});
             QVERIFY(!compuesto(doc()).contains(QStringLiteral("<TDC>")));
         }
-        sql("UPDATE FACTURAS SET FACT_TRM = 4000 WHERE FACT_ID = ?", {x.id.toLongLong()});
+        x.e.sql("UPDATE FACTURAS SET FACT_TRM = 4000 WHERE FACT_ID = ?", {x.id.toLongLong()});
     }
 
     // Two VAT codes at 19 % are summed into one group; of two codes at 16 % only the first counts.
     void tarifas()
     {
-        sql("INSERT INTO TARIFA_IVA (TAIV_COD, TAIV_NOMBRE, TAIV_PORC) VALUES ('4', 'IVA 19% B', 19)");
-        sql("INSERT INTO TARIFA_IVA (TAIV_COD, TAIV_NOMBRE, TAIV_PORC) VALUES ('5', 'IVA 16%', 16)");
-        sql("INSERT INTO TARIFA_IVA (TAIV_COD, TAIV_NOMBRE, TAIV_PORC) VALUES ('6', 'IVA 16% B', 16)");
+        x.e.sql("INSERT INTO TARIFA_IVA (TAIV_COD, TAIV_NOMBRE, TAIV_PORC) VALUES ('4', 'IVA 19% B', 19)");
+        x.e.sql("INSERT INTO TARIFA_IVA (TAIV_COD, TAIV_NOMBRE, TAIV_PORC) VALUES ('5', 'IVA 16%', 16)");
+        x.e.sql("INSERT INTO TARIFA_IVA (TAIV_COD, TAIV_NOMBRE, TAIV_PORC) VALUES ('6', 'IVA 16% B', 16)");
         DocumentoFE d = doc();
         for (QVariantMap &f : d.datos) {
             f["SUMA4"] = 1000.0;
@@ -195,20 +194,20 @@ private slots:
             f["IVA6"] = 112.0;
         }
         const QString t = compuesto(d);
-        sql("DELETE FROM TARIFA_IVA WHERE TAIV_COD IN ('4', '5', '6')");
+        x.e.sql("DELETE FROM TARIFA_IVA WHERE TAIV_COD IN ('4', '5', '6')");
         QVERIFY(t.contains(QStringLiteral("<IMP_1>01</IMP_1>\r\n<IMP_2>136000.00</IMP_2>\r\n<IMP_3>COP</IMP_3>\r\n<IMP_4>25840.00</IMP_4>\r\n"
                                           "<IMP_5>COP</IMP_5>\r\n<IMP_6>19.00</IMP_6>")));
         QVERIFY(t.contains(QStringLiteral("<IMP_1>01</IMP_1>\r\n<IMP_2>500.00</IMP_2>\r\n<IMP_3>COP</IMP_3>\r\n<IMP_4>80.00</IMP_4>\r\n"
                                           "<IMP_5>COP</IMP_5>\r\n<IMP_6>16.00</IMP_6>")));
         // A code whose columns the print data lacks stops the document.
-        sql("INSERT INTO TARIFA_IVA (TAIV_COD, TAIV_NOMBRE, TAIV_PORC) VALUES ('7', 'IVA 19% C', 19)");
+        x.e.sql("INSERT INTO TARIFA_IVA (TAIV_COD, TAIV_NOMBRE, TAIV_PORC) VALUES ('7', 'IVA 19% C', 19)");
         bool error = false;
         try {
             compuesto(doc());
         } catch (const std::runtime_error &e) {
             error = QString::fromUtf8(e.what()).contains(QStringLiteral("SUMA7"));
         }
-        sql("DELETE FROM TARIFA_IVA WHERE TAIV_COD = '7'");
+        x.e.sql("DELETE FROM TARIFA_IVA WHERE TAIV_COD = '7'");
         QVERIFY(error);
     }
 

@@ -26,15 +26,14 @@ class TstCaminoPlemsi : public QObject
         return d;
     }
     QJsonObject compuesto(const DocumentoFE &d) const { return Fixtura::json(ComposicionFE::factura_plemsi(d)); }
-    void sql(const char *s, const QVariantList &p = {}) { x.e.env->companySql(QString::fromUtf8(s), p); }
 
 private slots:
     void initTestCase()
     {
         x.abra(QStringLiteral("PL"), QStringLiteral("PLEMSI"));
-        sql("UPDATE AUTORIZACIONES SET AUTO_TOKENPSW = ? WHERE TIDO_COD = 31 AND PREF_PRE = 'PL'", {kToken});
-        sql("UPDATE OBSERVACIONES_FEL SET OBFE_TEXTOP = 'Gracias por su compra' WHERE OBFE_ID = 2");
-        sql("UPDATE OBSERVACIONES_FEL SET OBFE_TEXTOP = 'Régimen común' WHERE OBFE_ID = 1");
+        x.e.sql("UPDATE AUTORIZACIONES SET AUTO_TOKENPSW = ? WHERE TIDO_COD = 31 AND PREF_PRE = 'PL'", {kToken});
+        x.e.sql("UPDATE OBSERVACIONES_FEL SET OBFE_TEXTOP = 'Gracias por su compra' WHERE OBFE_ID = 2");
+        x.e.sql("UPDATE OBSERVACIONES_FEL SET OBFE_TEXTOP = 'Régimen común' WHERE OBFE_ID = 1");
         x.e.configure("FACTURACION", "FACTURAS", "BLOQUEAR EL PUNTO DE VENTA AUTOMATICAMENTE SI ERROR ENVIANDO FACTURA ELECTRONICA", "SI");
     }
     void cleanupTestCase() { x.cierre(); }
@@ -42,8 +41,8 @@ private slots:
     {
         x.e.limpie_dialogos();
         x.server->clearRequests();
-        sql("UPDATE FACTURAS SET FACT_CUFE = NULL WHERE FACT_ID = ?", {x.id.toLongLong()});
-        sql("UPDATE PUNTO_VENTA SET PTVT_BLOQFE = 'N'");
+        x.e.sql("UPDATE FACTURAS SET FACT_CUFE = NULL WHERE FACT_ID = ?", {x.id.toLongLong()});
+        x.e.sql("UPDATE PUNTO_VENTA SET PTVT_BLOQFE = 'N'");
     }
 
     void documento()
@@ -76,10 +75,10 @@ private slots:
 
         // Three addresses: the first, then the others in order; the verdict is shown and the
         // document still composed.
-        sql("UPDATE TERCEROS SET TERC_EMAILFE = 'fe@tornillofeliz.example; compras@tornillofeliz.example  gerencia@tornillofeliz.example', "
+        x.e.sql("UPDATE TERCEROS SET TERC_EMAILFE = 'fe@tornillofeliz.example; compras@tornillofeliz.example  gerencia@tornillofeliz.example', "
             "TERC_RESPRUT = NULL, PAIS_ID = '249' WHERE TERC_NIT = '900555111'");
         const QJsonObject c = compuesto(doc())[QStringLiteral("customer")].toObject();
-        sql("UPDATE TERCEROS SET TERC_EMAILFE = 'fe@tornillofeliz.example', TERC_RESPRUT = 'O-23', PAIS_ID = '169' "
+        x.e.sql("UPDATE TERCEROS SET TERC_EMAILFE = 'fe@tornillofeliz.example', TERC_RESPRUT = 'O-23', PAIS_ID = '169' "
             "WHERE TERC_NIT = '900555111'");
         QCOMPARE(c[QStringLiteral("email")].toString(), QStringLiteral("fe@tornillofeliz.example"));
         QCOMPARE(c[QStringLiteral("additional_email")].toArray(),
@@ -97,7 +96,7 @@ private slots:
     // with its key, without dv.
     void sucursalYDetalle()
     {
-        sql("INSERT INTO CLIENTE_SUCURSALES (TERC_NIT, CLCU_COD, CLSU_NOMBRE, CLSU_DIR, CIUD_COD, CLSU_TEL, CLSU_EMAIL, CLSU_ZONAP) "
+        x.e.sql("INSERT INTO CLIENTE_SUCURSALES (TERC_NIT, CLCU_COD, CLSU_NOMBRE, CLSU_DIR, CIUD_COD, CLSU_TEL, CLSU_EMAIL, CLSU_ZONAP) "
             "VALUES ('900555111', '07', 'SEDE NORTE', 'CALLE 80 <N> # 4', '05088', '604 1112233', 'norte@tornillofeliz.example', '1050')");
         x.e.configure("FACTURACION", "FACTURAS", "ENVIAR FACTURA ELECTRONICA AL EMAIL DE LA SUCURSAL DEL CLIENTE", "SI");
         DocumentoFE d = doc();
@@ -108,7 +107,7 @@ private slots:
         QCOMPARE(c[QStringLiteral("phone")].toString(), QStringLiteral("604 1112233"));
         QCOMPARE(c[QStringLiteral("municipality_id")].toInt(), 1050);
         x.e.configure("FACTURACION", "FACTURAS", "ENVIAR FACTURA ELECTRONICA AL EMAIL DE LA SUCURSAL DEL CLIENTE", "NO");
-        sql("DELETE FROM CLIENTE_SUCURSALES WHERE TERC_NIT = '900555111' AND CLCU_COD = '07'");
+        x.e.sql("DELETE FROM CLIENTE_SUCURSALES WHERE TERC_NIT = '900555111' AND CLCU_COD = '07'");
 
         x.e.configure("FACTURACION", "FACTURAS", "ENVIAR NOTIFICACION FACTURA ELECTRONICA AL CORREO DE DETALLE DEL CLIENTE", "SI");
         d = doc();
@@ -166,7 +165,7 @@ private slots:
     void articuloExcluido()
     {
         const QString art = fdm->Velmora.scalar(QStringLiteral("SELECT FIRST 1 ARTI_COD FROM ARTICULO ORDER BY ARTI_COD")).toString();
-        sql("UPDATE ARTICULO SET TAIV_COD = '0' WHERE ARTI_COD = ?", {art});
+        x.e.sql("UPDATE ARTICULO SET TAIV_COD = '0' WHERE ARTI_COD = ?", {art});
         DocumentoFE d = doc();
         d.datos[2]["ARTICULO"] = art;
         const QString t = ComposicionFE::factura_plemsi(d);
@@ -289,10 +288,10 @@ private slots:
     // In contingency without the caller's permission the path does not run.
     void contingenciaSinPermiso()
     {
-        sql("UPDATE AUTORIZACIONES SET AUTO_CONTINGENCIA = 'S' WHERE TIDO_COD = 31 AND PREF_PRE = 'PL'");
+        x.e.sql("UPDATE AUTORIZACIONES SET AUTO_CONTINGENCIA = 'S' WHERE TIDO_COD = 31 AND PREF_PRE = 'PL'");
         QCOMPARE(x.abra_factura().estado, ResultadoFE::SinCamino);
         QCOMPARE(x.server->requests().size(), 0);
-        sql("UPDATE AUTORIZACIONES SET AUTO_CONTINGENCIA = 'N' WHERE TIDO_COD = 31 AND PREF_PRE = 'PL'");
+        x.e.sql("UPDATE AUTORIZACIONES SET AUTO_CONTINGENCIA = 'N' WHERE TIDO_COD = 31 AND PREF_PRE = 'PL'");
     }
 };
 

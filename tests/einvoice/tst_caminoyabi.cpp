@@ -47,17 +47,16 @@ class TstCaminoYabi : public QObject
         const int j = i < 0 ? -1 : t.indexOf(fin, i);
         return i < 0 || j < 0 ? QString() : t.mid(i, j + fin.size() - i);
     }
-    void sql(const char *s, const QVariantList &p = {}) { x.e.env->companySql(QString::fromUtf8(s), p); }
 
 private slots:
     void initTestCase()
     {
         x.abra(QStringLiteral("YB"), QStringLiteral("YABI"));
-        sql("UPDATE AUTORIZACIONES SET AUTO_TOKENEMP = ?, AUTO_TOKENPSW = ? WHERE TIDO_COD = 31 AND PREF_PRE = 'YB'", {kUnidad, kToken});
+        x.e.sql("UPDATE AUTORIZACIONES SET AUTO_TOKENEMP = ?, AUTO_TOKENPSW = ? WHERE TIDO_COD = 31 AND PREF_PRE = 'YB'", {kUnidad, kToken});
         // The provider's enumeration names of the identification types and the card.
-        sql("UPDATE TIPO_ID SET TIID_NOMFE = 'NIT' WHERE TIID_COD = 'J'");
-        sql("UPDATE TIPO_ID SET TIID_NOMFE = 'CC' WHERE TIID_COD = 'N'");
-        sql("UPDATE FORMAS_PAGO SET FOPA_NOMBREFE = 'CO_48' WHERE FOPA_NOM = 'TARJETA'");
+        x.e.sql("UPDATE TIPO_ID SET TIID_NOMFE = 'NIT' WHERE TIID_COD = 'J'");
+        x.e.sql("UPDATE TIPO_ID SET TIID_NOMFE = 'CC' WHERE TIID_COD = 'N'");
+        x.e.sql("UPDATE FORMAS_PAGO SET FOPA_NOMBREFE = 'CO_48' WHERE FOPA_NOM = 'TARJETA'");
         x.e.configure("FACTURACION", "FACTURAS", "BLOQUEAR EL PUNTO DE VENTA AUTOMATICAMENTE SI ERROR ENVIANDO FACTURA ELECTRONICA", "SI");
         x.e.configure("FACTURACION", "FACTURAS", "URL DEL FABRICANTE DEL SOFTWARE", "https://velmora.example");
         x.e.configure("FACTURACION", "FACTURAS", "NIT DEL FABRICANTE DEL SOFTWARE", "901234567-1");
@@ -68,8 +67,8 @@ private slots:
     {
         x.e.limpie_dialogos();
         x.server->clearRequests();
-        sql("UPDATE FACTURAS SET FACT_CUFE = NULL WHERE FACT_ID = ?", {x.id.toLongLong()});
-        sql("UPDATE PUNTO_VENTA SET PTVT_BLOQFE = 'N'");
+        x.e.sql("UPDATE FACTURAS SET FACT_CUFE = NULL WHERE FACT_ID = ?", {x.id.toLongLong()});
+        x.e.sql("UPDATE PUNTO_VENTA SET PTVT_BLOQFE = 'N'");
     }
 
     // Item by item against the mutations written by hand: the legal person, then the same
@@ -78,10 +77,10 @@ private slots:
     {
         const QString esperado = Fixtura::esperado(QStringLiteral("YB101.graphql"));
         QCOMPARE(compuesto(doc()), esperado);
-        sql("UPDATE TERCEROS SET TERC_TIPOID = 'N', TERC_NOMBRE1 = 'MARTHA', TERC_NOMBRE2 = 'LUCIA', TERC_APELLIDO1 = 'GÓMEZ', "
+        x.e.sql("UPDATE TERCEROS SET TERC_TIPOID = 'N', TERC_NOMBRE1 = 'MARTHA', TERC_NOMBRE2 = 'LUCIA', TERC_APELLIDO1 = 'GÓMEZ', "
             "TERC_APELLIDO2 = 'RÍOS' WHERE TERC_NIT = '900555111'");
         const QString natural = compuesto(doc());
-        sql("UPDATE TERCEROS SET TERC_TIPOID = 'J', TERC_NOMBRE1 = NULL, TERC_NOMBRE2 = NULL, TERC_APELLIDO1 = NULL, "
+        x.e.sql("UPDATE TERCEROS SET TERC_TIPOID = 'J', TERC_NOMBRE1 = NULL, TERC_NOMBRE2 = NULL, TERC_APELLIDO1 = NULL, "
             "TERC_APELLIDO2 = NULL WHERE TERC_NIT = '900555111'");
         QCOMPARE(natural,
                  QString(esperado)
@@ -106,7 +105,7 @@ private slots:
         QVERIFY(!linea(t, 3).contains(QStringLiteral("taxDescription")));
         QVERIFY(linea(t, 3).contains(QStringLiteral("quantity: \"2\"\r\n\t\t\t\t\tunitCode: CO_94")));
 
-        sql("UPDATE TERCEROS SET TERC_ZONAPOSTAL = '110111' WHERE TERC_NIT = '830037946'");
+        x.e.sql("UPDATE TERCEROS SET TERC_ZONAPOSTAL = '110111' WHERE TERC_NIT = '830037946'");
         d = doc();
         d.datos[1]["MANDANTE"] = QStringLiteral("830037946");
         t = linea(compuesto(d), 2);
@@ -125,9 +124,9 @@ private slots:
                      "\t\t\t\t\t\t\t\t}\r\n\t\t\t\t\t\t\t}\r\n\t\t\t\t\t\t}\r\n\t\t\t\t\t}\r\n")),
              qPrintable(t));
         QVERIFY(linea(compuesto(doc()), 2).contains(QStringLiteral("incomeType: SELF_OWNED")));
-        sql("UPDATE TERCEROS SET TERC_DV = NULL WHERE TERC_NIT = '830037946'");
+        x.e.sql("UPDATE TERCEROS SET TERC_DV = NULL WHERE TERC_NIT = '830037946'");
         t = linea(compuesto(d), 2);
-        sql("UPDATE TERCEROS SET TERC_DV = '3' WHERE TERC_NIT = '830037946'");
+        x.e.sql("UPDATE TERCEROS SET TERC_DV = '3' WHERE TERC_NIT = '830037946'");
         QVERIFY(t.contains(QStringLiteral("compStringId: {\r\n\t\t\t\t\t\t\t\t\tidType: NIT\r\n\t\t\t\t\t\t\t\t\tidentifier: \"830037946\"\r\n")));
     }
 
@@ -171,11 +170,11 @@ private slots:
     // GraphQL name or number goes as a string, so no value changes the document's shape.
     void valores()
     {
-        sql("UPDATE TERCEROS SET TERC_NOM = 'FERRETERIA \"EL TORNILLO\" \\ FELIZ' WHERE TERC_NIT = '900555111'");
-        sql("UPDATE FORMAS_PAGO SET FOPA_NOMBREFE = 'Tarjeta } crédito' WHERE FOPA_NOM = 'TARJETA'");
+        x.e.sql("UPDATE TERCEROS SET TERC_NOM = 'FERRETERIA \"EL TORNILLO\" \\ FELIZ' WHERE TERC_NIT = '900555111'");
+        x.e.sql("UPDATE FORMAS_PAGO SET FOPA_NOMBREFE = 'Tarjeta } crédito' WHERE FOPA_NOM = 'TARJETA'");
         const QString t = compuesto(doc());
-        sql("UPDATE TERCEROS SET TERC_NOM = 'FERRETERIA EL TORNILLO FELIZ S.A.S.' WHERE TERC_NIT = '900555111'");
-        sql("UPDATE FORMAS_PAGO SET FOPA_NOMBREFE = 'CO_48' WHERE FOPA_NOM = 'TARJETA'");
+        x.e.sql("UPDATE TERCEROS SET TERC_NOM = 'FERRETERIA EL TORNILLO FELIZ S.A.S.' WHERE TERC_NIT = '900555111'");
+        x.e.sql("UPDATE FORMAS_PAGO SET FOPA_NOMBREFE = 'CO_48' WHERE FOPA_NOM = 'TARJETA'");
         QVERIFY(t.contains(QStringLiteral("corporateName: \"FERRETERIA \\\"EL TORNILLO\\\" \\\\ FELIZ\"\r\n")));
         QVERIFY(t.contains(QStringLiteral("paymentMeanId: \"Tarjeta } crédito\"\r\n")));
         QCOMPARE(GraphQlWriter::enumeration(QStringLiteral("CO_01")), QStringLiteral("CO_01"));
@@ -291,10 +290,10 @@ private slots:
     // YABI has no contingency rule of its own: a contingency numbering still sends.
     void contingencia()
     {
-        sql("UPDATE AUTORIZACIONES SET AUTO_CONTINGENCIA = 'S' WHERE TIDO_COD = 31 AND PREF_PRE = 'YB'");
+        x.e.sql("UPDATE AUTORIZACIONES SET AUTO_CONTINGENCIA = 'S' WHERE TIDO_COD = 31 AND PREF_PRE = 'YB'");
         x.server->answer(201, "{\"data\":{\"createInvoice\":{\"document\":{\"documentUid\":\"ebb0a4dcc1cc8a403cc8a24ce8c521276beafb4ddc5af84db58e6d7aab33ec0b995daf906f613b1bc7ea0b6157ac04a0\"}}}}");
         const ResultadoFE r = x.abra_factura();
-        sql("UPDATE AUTORIZACIONES SET AUTO_CONTINGENCIA = 'N' WHERE TIDO_COD = 31 AND PREF_PRE = 'YB'");
+        x.e.sql("UPDATE AUTORIZACIONES SET AUTO_CONTINGENCIA = 'N' WHERE TIDO_COD = 31 AND PREF_PRE = 'YB'");
         QCOMPARE(r.estado, ResultadoFE::Aceptado);
         QCOMPARE(x.server->requests().size(), 1);
     }

@@ -2,6 +2,7 @@
 // state and already-coded branch, a path that throws, and the print form's press with copies,
 // cancel, layout choice and the PDF copy.
 
+#include "tests/support/capturaimpresion.h"
 #include "tests/support/entorno.h"
 #include "invoicing/dmfact.h"
 #include "einvoice/enviofe.h"
@@ -41,23 +42,10 @@ void registre(const QString &clave)
 }
 
 // Prints go to a recording canvas: the setup step picks the preview and counts.
-struct Captura
+// The preview and the setup dialog taken, the dialog sending the run to the preview.
+struct Captura : CapturaImpresion
 {
-    int vistas = 0;
-    bool aceptar = true;
-    Captura()
-    {
-        SistemaReporte::dialogo_configuracion = [this](SistemaReporte &s) {
-            s.destino_predeterminado = SistemaReporte::Vista;
-            return aceptar;
-        };
-        SistemaReporte::vista_previa = [this](SistemaReporte &, RecordingCanvas &) { ++vistas; };
-    }
-    ~Captura()
-    {
-        SistemaReporte::dialogo_configuracion = nullptr;
-        SistemaReporte::vista_previa = nullptr;
-    }
+    Captura() : CapturaImpresion(true) {}
 };
 } // namespace
 
@@ -66,7 +54,6 @@ class TstEnvioFE : public QObject, public EntornoDemo
     Q_OBJECT
     std::unique_ptr<Tfdmfact> fact;
 
-    void sql(const QString &s, const QVariantList &p = {}) { env->companySql(s, p); }
     QVariant uno(const QString &s, const QVariantList &p = {}) { return dm->Velmora.scalar(s, p); }
     void facturas(const char *clave, const char *valor)
     {

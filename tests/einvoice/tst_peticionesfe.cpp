@@ -24,7 +24,6 @@ class TstPeticionesFE : public QObject
     Q_OBJECT
     Fixtura x;
 
-    void sql(const char *s, const QVariantList &p = {}) { x.e.env->companySql(QString::fromUtf8(s), p); }
 
 private slots:
     void initTestCase()
@@ -37,7 +36,7 @@ private slots:
         x.e.configure("FACTURACION", "FACTURAS", "RAZON SOCIAL DEL FABRICANTE DEL SOFTWARE", "VELMORA SOFTWARE S.A.S.");
         x.e.configure("FACTURACION", "POS", "CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR", "BOL-01");
         x.e.configure("GENERAL", "GENERAL", "CODIGO ACTIVIDAD ECONOMICA PRINCIPAL", "4663");
-        sql("UPDATE FORMAS_PAGO SET FOPA_NOMBREFE = 'CO_48' WHERE FOPA_NOM = 'TARJETA'");
+        x.e.sql("UPDATE FORMAS_PAGO SET FOPA_NOMBREFE = 'CO_48' WHERE FOPA_NOM = 'TARJETA'");
     }
     void cleanupTestCase() { x.cierre(); }
 
@@ -68,7 +67,7 @@ private slots:
         QFETCH(QString, autorizacion);
         QFETCH(QString, extension);
         QFETCH(bool, segunda);
-        sql("UPDATE TERCEROS SET TERC_NOM = ? WHERE TERC_NIT = '900555111'",
+        x.e.sql("UPDATE TERCEROS SET TERC_NOM = ? WHERE TERC_NIT = '900555111'",
             {segunda ? Fixtura::nombre_especial() : QStringLiteral("FERRETERIA EL TORNILLO FELIZ S.A.S.")});
         DocumentoFE d = x.documento(prefijo, clave, autorizacion);
         d.familia = &FamiliaFE::facturas();

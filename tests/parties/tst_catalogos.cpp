@@ -2,7 +2,7 @@
 // a duplicate key refused with the window kept, Esc leaving the table untouched, and the
 // channels saving every row they can.
 
-#include "tests/support/testenv.h"
+#include "tests/support/entorno.h"
 #include "shell/catalogo.h"
 #include "parties/dmter.h"
 #include "parties/ui/catalogos.h"
@@ -20,15 +20,10 @@
 #include <QTableView>
 #include <QtTest>
 
-class TstCatalogos : public QObject
+class TstCatalogos : public QObject, public EntornoDemo
 {
     Q_OBJECT
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<Tfdm> dm;
-    std::unique_ptr<Tprincipal> core;
-    std::unique_ptr<Tfdmter> ter;
     std::unique_ptr<Tfprincipal> ventana;
-    ScriptedDialogService *dialogs = nullptr;
 
     VentanaCatalogo *abra(const char *clase)
     {
@@ -60,11 +55,7 @@ private slots:
     void init()
     {
         env = std::make_unique<TestEnv>(5);
-        dm = std::make_unique<Tfdm>();
-        dialogs = &TestEnv::scriptDialogs();
-        core = std::make_unique<Tprincipal>(QStringList{"velmora", "ENTRADA", "ADMIN", "01", "masterkey", env->location()});
-        QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
-        ter = std::make_unique<Tfdmter>();
+        arranque(QStringLiteral("ADMIN"), ModuloTerceros);
         ventana = std::make_unique<Tfprincipal>(*core);
         ventana->resize(1400, 900);
         ventana->show();
@@ -74,10 +65,7 @@ private slots:
     void cleanup()
     {
         ventana.reset();
-        ter.reset();
-        core.reset();
-        dm.reset();
-        env.reset();
+        cierre_entorno();
     }
 
     void tamanos_y_lugares_data()

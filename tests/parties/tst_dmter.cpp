@@ -1,7 +1,7 @@
 // The third-party rules on the demo company: the check digit, the lookups per role and state,
 // the validations that write the caller's withholding fields, and the amounts.
 
-#include "tests/support/testenv.h"
+#include "tests/support/entorno.h"
 #include "parties/dmter.h"
 #include "shell/dm.h"
 #include "shell/principal.h"
@@ -10,33 +10,21 @@
 
 #include <QtTest>
 
-class TstDmter : public QObject
+class TstDmter : public QObject, public EntornoDemo
 {
     Q_OBJECT
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<Tfdm> dm;
-    std::unique_ptr<Tprincipal> core;
-    std::unique_ptr<Tfdmter> ter;
-    ScriptedDialogService *dialogs = nullptr;
 
 private slots:
     void initTestCase()
     {
         env = std::make_unique<TestEnv>(5);
-        dm = std::make_unique<Tfdm>();
-        dialogs = &TestEnv::scriptDialogs();
-        core = std::make_unique<Tprincipal>(QStringList{"velmora", "ENTRADA", "ADMIN", "01", "masterkey", env->location()});
-        QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
-        ter = std::make_unique<Tfdmter>();
+        arranque(QStringLiteral("ADMIN"), ModuloTerceros);
         QCOMPARE(fdmter, ter.get());
     }
     void init() { dialogs->clear(); }
     void cleanupTestCase()
     {
-        ter.reset();
-        core.reset();
-        dm.reset();
-        env.reset();
+        cierre_entorno();
     }
 
     void checkDigit_data()

@@ -1,7 +1,7 @@
 // The tax-registry import on PDFs that the test draws itself: pdftotext turns them into "rut.txt",
 // the reader takes the fields by line and marker, and the new-third-party rules react to them.
 
-#include "tests/support/testenv.h"
+#include "tests/support/entorno.h"
 #include "parties/dmter.h"
 #include "parties/edtercero.h"
 #include "parties/leerut.h"
@@ -17,32 +17,20 @@
 
 using namespace rutpdf;
 
-class TstLeeRut : public QObject
+class TstLeeRut : public QObject, public EntornoDemo
 {
     Q_OBJECT
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<Tfdm> dm;
-    std::unique_ptr<Tprincipal> core;
-    std::unique_ptr<Tfdmter> ter;
-    ScriptedDialogService *dialogs = nullptr;
 
 private slots:
     void initTestCase()
     {
         env = std::make_unique<TestEnv>(5);
-        dm = std::make_unique<Tfdm>();
-        dialogs = &TestEnv::scriptDialogs();
-        core = std::make_unique<Tprincipal>(QStringList{"velmora", "ENTRADA", "ADMIN", "01", "masterkey", env->location()});
-        QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
-        ter = std::make_unique<Tfdmter>();
+        arranque(QStringLiteral("ADMIN"), ModuloTerceros);
     }
     void init() { dialogs->clear(); }
     void cleanupTestCase()
     {
-        ter.reset();
-        core.reset();
-        dm.reset();
-        env.reset();
+        cierre_entorno();
     }
 
     void readerRules()

@@ -1,7 +1,7 @@
 // The messaging gateway against an HTTPS stand-in on 127.0.0.1: registration, the token of the
 // day in AUDITORIA, the login answers, the send body, the renewal of a refused token and the log.
 
-#include "tests/support/testenv.h"
+#include "tests/support/entorno.h"
 #include "tests/support/testservers.h"
 #include "parties/mensajeriawa.h"
 #include "platform/dialogservice.h"
@@ -29,14 +29,11 @@ Answer json(int status, const QByteArray &body)
 }
 } // namespace
 
-class TstMensajeriawa : public QObject
+class TstMensajeriawa : public QObject, public EntornoDemo
 {
     Q_OBJECT
     std::unique_ptr<TestCa> ca;
     std::unique_ptr<TestHttpsServer> server;
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<Tfdm> dm;
-    std::unique_ptr<Tprincipal> core;
     ScriptedDialogService *dlg = nullptr;
 
     QString log() const
@@ -74,20 +71,14 @@ private slots:
         env = std::make_unique<TestEnv>(20);
         env->setSetting(HttpClient::caBundleKey(), ca->caFile());
         env->setSetting(Tmensajeriawa::urlKey(), server->url(QString()));
-        dlg = &TestEnv::scriptDialogs();
-        dm = std::make_unique<Tfdm>();
-        core = std::make_unique<Tprincipal>(QStringList{QStringLiteral("velmora"), QStringLiteral("ENTRADA"),
-                                                        QStringLiteral("ADMIN"), QStringLiteral("01"),
-                                                        QStringLiteral("masterkey"), env->location()});
-        QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
+        arranque(QStringLiteral("ADMIN"), 0);
+        dlg = dialogs;
         QVERIFY(!principal->nit_compania.isEmpty());
         server->clearRequests();
     }
     void cleanup()
     {
-        core.reset();
-        dm.reset();
-        env.reset();
+        cierre_entorno();
     }
 
     void withoutRegistrationNothingIsSent()

@@ -3,7 +3,7 @@
 // and the messaging reminder as the gateway received it (prefix, line breaks, no HTML escapes),
 // including a failed login that stores no token and a reminder sent again afterwards.
 
-#include "tests/support/testenv.h"
+#include "tests/support/entorno.h"
 #include "tests/support/testservers.h"
 #include "parties/cartcliente.h"
 #include "parties/dmter.h"
@@ -33,16 +33,12 @@ Answer json(int status, const QByteArray &body)
 }
 } // namespace
 
-class TstRecordatorioCartera : public QObject
+class TstRecordatorioCartera : public QObject, public EntornoDemo
 {
     Q_OBJECT
     std::unique_ptr<TestCa> ca;
     std::unique_ptr<TestSmtpServer> smtp;
     std::unique_ptr<TestHttpsServer> gateway;
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<Tfdm> dm;
-    std::unique_ptr<Tprincipal> core;
-    std::unique_ptr<Tfdmter> ter;
     std::unique_ptr<Tfdmcar> car;
     std::unique_ptr<Tfdmcja> cja;
     ScriptedDialogService *dlg = nullptr;
@@ -66,10 +62,8 @@ private slots:
         env->companySql(QStringLiteral("UPDATE CONFIGURACION SET CONF_VALOR = ? WHERE CONF_PROPIEDAD = "
                                        "'PUERTO TCP PARA ENVIO DE CORREO ELECTRONICO'"),
                         {QString::number(smtp->port())});
-        dlg = &TestEnv::scriptDialogs();
-        dm = std::make_unique<Tfdm>();
-        core = std::make_unique<Tprincipal>(QStringList{"velmora", "ENTRADA", "ADMIN", "01", "masterkey", env->location()});
-        QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
+        arranque(QStringLiteral("ADMIN"), 0);
+        dlg = dialogs;
         fdm->usuario = QStringLiteral("ADMIN");
         ter = std::make_unique<Tfdmter>();
         car = std::make_unique<Tfdmcar>();
@@ -80,10 +74,7 @@ private slots:
     {
         cja.reset();
         car.reset();
-        ter.reset();
-        core.reset();
-        dm.reset();
-        env.reset();
+        cierre_entorno();
     }
 
     void emailAsTheServerGotIt()

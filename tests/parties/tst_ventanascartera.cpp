@@ -2,7 +2,7 @@
 // opening the statement and the movements with its keys, the statement's payments, history chart,
 // note and orders, the causation's annulment with a reason, and the hub as a picker.
 
-#include "tests/support/testenv.h"
+#include "tests/support/entorno.h"
 #include "parties/busqclientes.h"
 #include "parties/cartcliente.h"
 #include "parties/causacredito.h"
@@ -36,17 +36,12 @@
 #include <QPushButton>
 #include <QtTest>
 
-class TstVentanasCartera : public QObject
+class TstVentanasCartera : public QObject, public EntornoDemo
 {
     Q_OBJECT
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<Tfdm> dm;
-    std::unique_ptr<Tprincipal> core;
-    std::unique_ptr<Tfdmter> ter;
     std::unique_ptr<Tfdmcar> car;
     std::unique_ptr<Tfdmcja> cja;
     std::unique_ptr<Tfprincipal> ventana;
-    ScriptedDialogService *dialogs = nullptr;
 
     template <class T> T *abra(const char *clase)
     {
@@ -82,10 +77,7 @@ private slots:
     void init()
     {
         env = std::make_unique<TestEnv>(5);
-        dm = std::make_unique<Tfdm>();
-        dialogs = &TestEnv::scriptDialogs();
-        core = std::make_unique<Tprincipal>(QStringList{"velmora", "ENTRADA", "ADMIN", "01", "masterkey", env->location()});
-        QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
+        arranque(QStringLiteral("ADMIN"), 0);
         fdm->usuario = QStringLiteral("ADMIN");
         ter = std::make_unique<Tfdmter>();
         car = std::make_unique<Tfdmcar>();
@@ -101,10 +93,7 @@ private slots:
         ventana.reset();
         cja.reset();
         car.reset();
-        ter.reset();
-        core.reset();
-        dm.reset();
-        env.reset();
+        cierre_entorno();
     }
 
     void registered()

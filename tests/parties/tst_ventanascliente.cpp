@@ -2,7 +2,7 @@
 // with two branches and a contact; the change window's visit days, commission import that keeps
 // the window, the map window, and the keys F5, F8 and Esc.
 
-#include "tests/support/testenv.h"
+#include "tests/support/entorno.h"
 #include "parties/dmter.h"
 #include "parties/registrocliente.h"
 #include "parties/ui/modcliente.h"
@@ -30,15 +30,10 @@
 #include <QTableView>
 #include <QtTest>
 
-class TstVentanasCliente : public QObject
+class TstVentanasCliente : public QObject, public EntornoDemo
 {
     Q_OBJECT
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<Tfdm> dm;
-    std::unique_ptr<Tprincipal> core;
-    std::unique_ptr<Tfdmter> ter;
     std::unique_ptr<Tfprincipal> ventana;
-    ScriptedDialogService *dialogs = nullptr;
 
     template <class T> T *abra(const char *clase)
     {
@@ -93,10 +88,7 @@ private slots:
     void init()
     {
         env = std::make_unique<TestEnv>(5);
-        dm = std::make_unique<Tfdm>();
-        dialogs = &TestEnv::scriptDialogs();
-        core = std::make_unique<Tprincipal>(QStringList{"velmora", "ENTRADA", "ADMIN", "01", "masterkey", env->location()});
-        QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
+        arranque(QStringLiteral("ADMIN"), 0);
         fdm->usuario = QStringLiteral("ADMIN");
         ter = std::make_unique<Tfdmter>();
         ventana = std::make_unique<Tfprincipal>(*core);
@@ -108,10 +100,7 @@ private slots:
     void cleanup()
     {
         ventana.reset();
-        ter.reset();
-        core.reset();
-        dm.reset();
-        env.reset();
+        cierre_entorno();
     }
 
     void registered()

@@ -1,7 +1,7 @@
 // The third-party windows offscreen inside the main window: search in both modes, new and change
 // with their keys, the cities pick, the documents window with its PDF viewer.
 
-#include "tests/support/testenv.h"
+#include "tests/support/entorno.h"
 #include "parties/busqterceros.h"
 #include "shell/catalogo.h"
 #include "parties/dmter.h"
@@ -34,15 +34,10 @@
 
 #include "tests/parties/rutpdf.h"
 
-class TstVentanasTerceros : public QObject
+class TstVentanasTerceros : public QObject, public EntornoDemo
 {
     Q_OBJECT
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<Tfdm> dm;
-    std::unique_ptr<Tprincipal> core;
-    std::unique_ptr<Tfdmter> ter;
     std::unique_ptr<Tfprincipal> ventana;
-    ScriptedDialogService *dialogs = nullptr;
 
     template <class T> T *abra(const char *clase)
     {
@@ -88,10 +83,7 @@ private slots:
     void init()
     {
         env = std::make_unique<TestEnv>(5);
-        dm = std::make_unique<Tfdm>();
-        dialogs = &TestEnv::scriptDialogs();
-        core = std::make_unique<Tprincipal>(QStringList{"velmora", "ENTRADA", "ADMIN", "01", "masterkey", env->location()});
-        QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
+        arranque(QStringLiteral("ADMIN"), 0);
         fdm->usuario = QStringLiteral("ADMIN");
         ter = std::make_unique<Tfdmter>();
         ventana = std::make_unique<Tfprincipal>(*core);
@@ -103,10 +95,7 @@ private slots:
     void cleanup()
     {
         ventana.reset();
-        ter.reset();
-        core.reset();
-        dm.reset();
-        env.reset();
+        cierre_entorno();
     }
 
     void registered()

@@ -22,7 +22,6 @@ class TstConsEgresos : public QObject, public EntornoDemo
     std::unique_ptr<Tfdmcja> cja;
     QStringList abiertas;
 
-    void sql(const QString &s, const QVariantList &p = {}) { env->companySql(s, p); }
     std::unique_ptr<Tfconsegresos> abra(int id)
     {
         fdmcja->id_egreso() = QString::number(id);

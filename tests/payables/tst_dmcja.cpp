@@ -15,7 +15,6 @@ class TstDmcja : public QObject, public EntornoDemo
     Q_OBJECT
     std::unique_ptr<Tfdmcja> cja;
 
-    void sql(const QString &s, const QVariantList &p = {}) { env->companySql(s, p); }
     QVariant uno(const QString &s, const QVariantList &p = {}) { return dm->Velmora.scalar(s, p); }
     QPair<double, double> libro(int id, bool niif)
     {

@@ -44,7 +44,6 @@ class TstImprEgreso : public QObject, public EntornoDemo
     std::unique_ptr<TestSmtpServer> smtp;
     QList<RecordingCanvas> corridas;
 
-    void sql(const QString &s, const QVariantList &p = {}) { env->companySql(s, p); }
     void formato(int tipo, const QString &pref, QList<DatoFormato> datos)
     {
         Formato f;

@@ -22,7 +22,6 @@ class TstConsFactVenta : public QObject, public EntornoDemo
     Q_OBJECT
     std::unique_ptr<Tfdmfact> fact;
 
-    void sql(const QString &s, const QVariantList &p = {}) { env->companySql(s, p); }
     QVariant uno(const QString &s, const QVariantList &p = {}) { return dm->Velmora.scalar(s, p); }
 
 private slots:
@@ -358,14 +357,7 @@ private slots:
             QVERIFY(QDir().mkpath(env->location() + QStringLiteral("/datos/") + QLatin1String(c)));
             QVERIFY(QFile::copy(env->companyDb("01"), env->companyDb(QString::fromLatin1(c))));
         }
-        dm = std::make_unique<Tfdm>();
-        dialogs = &TestEnv::scriptDialogs();
-        core = std::make_unique<Tprincipal>(QStringList{"velmora", "ENTRADA", "ADMIN", "01", "masterkey", env->location()});
-        QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
-        art = std::make_unique<TfdmArt>();
-        ter = std::make_unique<Tfdmter>();
-        inv = std::make_unique<TfdmInv>();
-        cnt = std::make_unique<Tfdmcnt>();
+        arranque(QStringLiteral("ADMIN"), ModuloArticulos | ModuloTerceros | ModuloInventario | ModuloContabilidad);
         fact.reset();
         fact = std::make_unique<Tfdmfact>();
         configure(QStringLiteral("INVENTARIO"), QStringLiteral("ARTICULOS"), QStringLiteral("NOMBRE DE USUARIO PARA REPLICACION DE ARTICULOS"),

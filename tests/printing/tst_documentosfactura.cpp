@@ -3,6 +3,7 @@
 // delivery voucher, through the recording canvas, and the PDF-only press that writes only the
 // certificates' PDF files (one read back with pdftotext).
 
+#include "tests/support/impresion.h"
 #include "tests/support/entorno.h"
 #include "invoicing/dmfact.h"
 #include "platform/canvas.h"
@@ -64,7 +65,6 @@ class TstDocumentosFactura : public QObject, public EntornoDemo
     Q_OBJECT
     std::unique_ptr<Tfdmfact> fact;
 
-    void sql(const QString &s, const QVariantList &p = {}) { env->companySql(s, p); }
     void facturas(const char *clave, const char *valor)
     {
         configure(QStringLiteral("FACTURACION"), QStringLiteral("FACTURAS"), QString::fromLatin1(clave), QString::fromLatin1(valor));
@@ -210,10 +210,9 @@ private slots:
         for (const QString &f : pdfs) QVERIFY2(QFile::exists(f), qPrintable(f));
         QVERIFY(QFile::exists(r.pdf));
         QVERIFY(t.lista.isEmpty());
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfs[0], QStringLiteral("-")});
-        QVERIFY(p.waitForFinished(30000));
-        const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+        const std::optional<QString> leido = texto_pdf(pdfs[0]);
+        QVERIFY(leido);
+        const QString texto = *leido;
         QVERIFY2(texto.contains(QStringLiteral("CERTIFICADO DE RETENCION EN LA FUENTE")), qPrintable(texto));
         QVERIFY(texto.contains(QStringLiteral("$9,550.00")));
         QVERIFY(texto.contains(QStringLiteral("CONSTRUCCIONES BOGOT")));

@@ -2,6 +2,7 @@
 // MOVER_FORMATO, the script export byte for byte, the printer keys, and the demo layout
 // rendered to a real PDF read back with pdftotext.
 
+#include "tests/support/impresion.h"
 #include "tests/support/testenv.h"
 #include "platform/canvas.h"
 #include "platform/dialogservice.h"
@@ -297,10 +298,9 @@ private slots:
         QCOMPARE(t.imprima(), TrabajoImpresion::Impreso);
         QCOMPARE(t.paginas(), 3);
         QCOMPARE(copias, 1);
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        QVERIFY(p.waitForFinished(30000));
-        const QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+        const std::optional<QString> texto = texto_pdf(pdf);
+        QVERIFY(texto);
+        const QStringList pages = texto->split(QLatin1Char('\f'));
         QVERIFY(pages.size() >= 3);
         for (int i = 0; i < 3; ++i) {
             QVERIFY2(pages[i].contains(QLatin1String("ENTRADA No.")), qPrintable(pages[i]));

@@ -2,6 +2,7 @@
 // line walk with pages, carry word, memos and origin items, the accounting block, the QR text
 // and symbol, a real PDF, and the posting of the demo invoices.
 
+#include "tests/support/impresion.h"
 #include "tests/support/entorno.h"
 #include "tests/support/lectorcodigos.h"
 #include "accounting/contabilizacion.h"
@@ -21,7 +22,6 @@ class TstImprFactura : public QObject, public EntornoDemo
     Q_OBJECT
     std::unique_ptr<Tfdmfact> fact;
 
-    void sql(const QString &s, const QVariantList &p = {}) { env->companySql(s, p); }
     QVariant uno(const QString &s, const QVariantList &p = {}) { return dm->Velmora.scalar(s, p); }
 
     // A copy of the demo layout FE under another prefix, with its line count and pages setting.
@@ -60,10 +60,7 @@ class TstImprFactura : public QObject, public EntornoDemo
     }
     QString pdf_texto(const QString &archivo)
     {
-        QProcess t;
-        t.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), archivo, QStringLiteral("-")});
-        if (!t.waitForFinished(30000)) return {};
-        return QString::fromUtf8(t.readAllStandardOutput());
+        return texto_pdf(archivo).value_or(QString());
     }
 
 private slots:

@@ -1,6 +1,7 @@
 // Windows of the print system offscreen: preview navigation and zoom through key events, the
 // setup dialog's choices and extension rules, the designer on the demo layout, the visit report.
 
+#include "tests/support/impresion.h"
 #include "tests/support/testenv.h"
 #include "platform/canvas.h"
 #include "platform/dialogservice.h"
@@ -280,10 +281,9 @@ private slots:
         }
         QString texto;
         if (archivo.endsWith(QLatin1String(".pdf"))) {
-            QProcess t;
-            t.start(QStringLiteral("pdftotext"), {ruta, QStringLiteral("-")});
-            QVERIFY(t.waitForFinished(30000) && t.exitCode() == 0);
-            texto = QString::fromUtf8(t.readAllStandardOutput());
+            const std::optional<QString> leido = texto_pdf(ruta, false);
+            QVERIFY(leido);
+            texto = *leido;
         } else {
             QFile f(ruta);
             QVERIFY(f.open(QIODevice::ReadOnly));
@@ -305,10 +305,9 @@ private slots:
         pdf.setOutputFileName(dir.filePath(QStringLiteral("dialogo.pdf")));
         QString error;
         QVERIFY2(p.imprima_en(pdf, &error), qPrintable(error));
-        QProcess t;
-        t.start(QStringLiteral("pdftotext"), {dir.filePath(QStringLiteral("dialogo.pdf")), QStringLiteral("-")});
-        QVERIFY(t.waitForFinished(30000) && t.exitCode() == 0);
-        QVERIFY(QString::fromUtf8(t.readAllStandardOutput()).contains(QString::fromUtf8("Página 2")));
+        const std::optional<QString> leido = texto_pdf(dir.filePath(QStringLiteral("dialogo.pdf")), false);
+        QVERIFY(leido);
+        QVERIFY(leido->contains(QString::fromUtf8("Página 2")));
         QPrinter impresora(QPrinter::HighResolution);
         QVERIFY(!p.imprima_en(impresora, &error));
         QCOMPARE(error, QStringLiteral("No hay impresoras instaladas."));

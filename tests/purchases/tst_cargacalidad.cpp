@@ -42,7 +42,6 @@ class TstCargaCalidad : public QObject, public EntornoDemo
     std::unique_ptr<TestCa> ca;
     std::unique_ptr<TestHttpsServer> server;
 
-    void sql(const QString &s, const QVariantList &p = {}) { env->companySql(s, p); }
     QString codigo_factura(int id)
     {
         return dm->Velmora.scalar(QStringLiteral("SELECT FIRST 1 MOPR_CODEALM FROM MOVIMIENTO_PROVEEDOR WHERE MOPR_TIPODOC = 21 AND MOPR_IDDOC = ?"),

@@ -29,7 +29,6 @@ class TstCompras : public QObject, public EntornoDemo
     std::unique_ptr<Tfdmcxp> cxp;
     QStringList abiertas; // windows the consults opened, with the id each took
 
-    void sql(const QString &s, const QVariantList &p = {}) { env->companySql(s, p); }
     QVariant uno(const QString &s, const QVariantList &p = {}) { return dm->Velmora.scalar(s, p); }
     // Debits and credits of a document's voucher in one book.
     QPair<double, double> libro(int tipo, int id, bool niif)

@@ -4,6 +4,7 @@
 // its PDF read back and mailed to an SMTP stand-in, its export names; the supplier remission's lot
 // expiry, risk words and copy key; the bank deposit's items, voucher lines and total.
 
+#include "tests/support/capturaimpresion.h"
 #include "tests/support/entorno.h"
 #include "tests/support/testservers.h"
 #include "payables/imprconsignabco.h"
@@ -25,16 +26,7 @@ using namespace testservers;
 namespace {
 const QString kClaveCorreo = QStringLiteral("Clave-Compras-5521");
 
-struct Captura
-{
-    QList<RecordingCanvas> corridas;
-    Captura()
-    {
-        SistemaReporte::vista_previa = [this](SistemaReporte &, RecordingCanvas &r) { corridas << r; };
-    }
-    ~Captura() { SistemaReporte::vista_previa = nullptr; }
-    const RecordingCanvas &ultima() const { return corridas.last(); }
-};
+using Captura = CapturaImpresion;
 
 void a_vista(SistemaReporte &s)
 {
@@ -75,7 +67,6 @@ class TstImprCompras : public QObject, public EntornoDemo
     std::unique_ptr<TestSmtpServer> smtp;
     std::optional<Formato> demoOrden;
 
-    void sql(const QString &s, const QVariantList &p = {}) { env->companySql(s, p); }
     int copias(int tipo, int id)
     {
         return dm->Velmora.scalar(QStringLiteral("SELECT COPIAS FROM NRO_COPIA(?, ?)"), {tipo, id}).toInt();

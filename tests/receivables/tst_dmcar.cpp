@@ -16,7 +16,6 @@ class TstDmcar : public QObject, public EntornoDemo
     std::unique_ptr<Tfdmcar> car;
     std::unique_ptr<Tfdmbnc> bnc;
 
-    void sql(const QString &s, const QVariantList &p = {}) { env->companySql(s, p); }
     QVariant uno(const QString &s, const QVariantList &p = {}) { return dm->Velmora.scalar(s, p); }
     // Debits and credits of a document's voucher in one book.
     QPair<double, double> libro(int tipo, int id, bool niif)

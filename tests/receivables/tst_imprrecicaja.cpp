@@ -3,6 +3,7 @@
 // count, the deposits opened one by one through the window registry, and the e-mail at an SMTP
 // stand-in with STARTTLS on 127.0.0.1 and its failures.
 
+#include "tests/support/capturaimpresion.h"
 #include "tests/support/entorno.h"
 #include "tests/support/testservers.h"
 #include "payables/dmcja.h"
@@ -28,19 +29,8 @@ namespace {
 const QString kClave = QStringLiteral("Clave-Caja-4471");
 
 // A print run's pages, caught at the preview step.
-struct Captura
+struct Captura : CapturaImpresion
 {
-    RecordingCanvas paginas;
-    int vistas = 0;
-    Captura()
-    {
-        SistemaReporte::vista_previa = [this](SistemaReporte &, RecordingCanvas &r) {
-            paginas = r;
-            ++vistas;
-        };
-    }
-    ~Captura() { SistemaReporte::vista_previa = nullptr; }
-    static void a_vista(SistemaReporte &s) { s.destino_predeterminado = SistemaReporte::Vista; }
     // The texts of a page, in drawing order.
     QStringList textos(int pagina) const
     {
@@ -95,7 +85,6 @@ class TstImprReciCaja : public QObject, public EntornoDemo
     std::unique_ptr<Tfdmcja> cja;
     std::unique_ptr<Tfdmbnc> bnc;
 
-    void sql(const QString &s, const QVariantList &p = {}) { env->companySql(s, p); }
     QVariant uno(const QString &s, const QVariantList &p = {}) { return dm->Velmora.scalar(s, p); }
     int copias() { return uno("SELECT COALESCE(MAX(CODO_COPIAS), 0) FROM COPIAS_DOCUMENTO WHERE TIDO_COD = 61 AND CODO_IDDOC = 79601").toInt(); }
 

@@ -36,7 +36,6 @@ class TstImprPedido : public QObject, public EntornoDemo
     std::unique_ptr<TestSmtpServer> smtp;
     QList<RecordingCanvas> vistas;
 
-    void sql(const QString &s, const QVariantList &p = {}) { env->companySql(s, p); }
     QVariant uno(const QString &s, const QVariantList &p = {}) { return dm->Velmora.scalar(s, p); }
 
     // Every rendering goes to the recorded preview.

@@ -2,7 +2,7 @@
 // creation, a mail with three attachments received and decoded, the CRM event, the account and
 // recipient checks, failures in the status box, and no password on an unencrypted connection.
 
-#include "tests/support/testenv.h"
+#include "tests/support/entorno.h"
 #include "tests/support/testservers.h"
 #include "platform/dialogservice.h"
 #include "platform/httpclient.h"
@@ -21,14 +21,11 @@ namespace {
 const QString kPass = QStringLiteral("Cl@ve-Correo-2026");
 }
 
-class TstEnviocorreo : public QObject
+class TstEnviocorreo : public QObject, public EntornoDemo
 {
     Q_OBJECT
     std::unique_ptr<TestCa> ca;
     std::unique_ptr<TestSmtpServer> smtp;
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<Tfdm> dm;
-    std::unique_ptr<Tprincipal> core;
     ScriptedDialogService *dlg = nullptr;
     QTemporaryDir files;
 
@@ -50,12 +47,8 @@ class TstEnviocorreo : public QObject
                                        "VALUES ('900123456', 'cartera@cliente.co', 'S', 1)"));
         env->companySql(QStringLiteral("INSERT INTO REPORTES_MENSAJE (REPM_ID, REPM_NOMBRE, REPM_MENSAJE) VALUES "
                                        "(7, 'ESTADO', 'Señores: adjuntamos su estado de cuenta.')"));
-        dlg = &TestEnv::scriptDialogs();
-        dm = std::make_unique<Tfdm>();
-        core = std::make_unique<Tprincipal>(QStringList{QStringLiteral("velmora"), QStringLiteral("ENTRADA"),
-                                                        QStringLiteral("ADMIN"), QStringLiteral("01"),
-                                                        QStringLiteral("masterkey"), env->location()});
-        QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
+        arranque(QStringLiteral("ADMIN"), 0);
+        dlg = dialogs;
         core->codigo_vendedor = QStringLiteral("V01");
         fdm->nit_correo = QStringLiteral("900123456");
         fdm->asunto_correo = QStringLiteral("Estado de cuenta año 2026");
@@ -83,9 +76,7 @@ private slots:
     }
     void cleanup()
     {
-        core.reset();
-        dm.reset();
-        env.reset();
+        cierre_entorno();
     }
 
     void sendsThreeAttachmentsAndRecordsTheEvent()

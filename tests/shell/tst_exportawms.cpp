@@ -2,7 +2,7 @@
 // body element by element, escaping, basic authentication, OK and refused answers, the log,
 // the selection by range and list, and the window.
 
-#include "tests/support/testenv.h"
+#include "tests/support/entorno.h"
 #include "tests/support/testservers.h"
 #include "platform/dialogservice.h"
 #include "platform/fbconnection.h"
@@ -112,14 +112,11 @@ QList<QPair<QString, QString>> parse(const QString &body, const QString &ns)
 }
 } // namespace
 
-class TstExportawms : public QObject
+class TstExportawms : public QObject, public EntornoDemo
 {
     Q_OBJECT
     std::unique_ptr<TestCa> ca;
     std::unique_ptr<TestHttpsServer> server;
-    std::unique_ptr<TestEnv> env;
-    std::unique_ptr<Tfdm> dm;
-    std::unique_ptr<Tprincipal> core;
     ScriptedDialogService *dlg = nullptr;
     const QString ns = QStringLiteral("http://wms.velmora.co/ws/Articulos/");
 
@@ -148,12 +145,8 @@ private slots:
         env = std::make_unique<TestEnv>(20);
         env->setSetting(HttpClient::caBundleKey(), ca->caFile());
         prepareCatalogue(*env);
-        dlg = &TestEnv::scriptDialogs();
-        dm = std::make_unique<Tfdm>();
-        core = std::make_unique<Tprincipal>(QStringList{QStringLiteral("velmora"), QStringLiteral("ENTRADA"),
-                                                        QStringLiteral("ADMIN"), QStringLiteral("01"),
-                                                        QStringLiteral("masterkey"), env->location()});
-        QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
+        arranque(QStringLiteral("ADMIN"), 0);
+        dlg = dialogs;
         auto &db = fdm->Velmora;
         const QString ins = QStringLiteral(
             "INSERT INTO ARTICULO (ARTI_COD, ARTI_DES, ARTI_DESCORTA, ARTI_UNIDAD, GRUP_COD, SUBG_COD, MARC_COD, FABR_COD, "
@@ -174,9 +167,7 @@ private slots:
     }
     void cleanup()
     {
-        core.reset();
-        dm.reset();
-        env.reset();
+        cierre_entorno();
     }
 
     void bodyElementByElement()

@@ -3,6 +3,7 @@
 // back with pdftotext, the copy count, the stamp of an annulled entry, the item vocabulary and
 // the print window through its keys.
 
+#include "tests/support/capturaimpresion.h"
 #include "tests/support/entorno.h"
 #include "platform/canvas.h"
 #include "platform/windowregistry.h"
@@ -25,20 +26,7 @@ const qint64 ENTRADA = 501, ANULADA = 502, SIN_FORMATO = 503;
 const int LINEAS = 18; // the demo layout holds 15 lines a page
 
 // A print run's pages, caught at the preview step.
-struct Captura
-{
-    RecordingCanvas paginas;
-    int vistas = 0;
-    Captura()
-    {
-        SistemaReporte::vista_previa = [this](SistemaReporte &, RecordingCanvas &r) {
-            paginas = r;
-            ++vistas;
-        };
-    }
-    ~Captura() { SistemaReporte::vista_previa = nullptr; }
-    static void a_vista(SistemaReporte &s) { s.destino_predeterminado = SistemaReporte::Vista; }
-};
+using Captura = CapturaImpresion;
 
 QString pdftotext(const QString &pdf)
 {
@@ -53,7 +41,6 @@ class TstImprEntrada : public QObject, public EntornoDemo
 {
     Q_OBJECT
 
-    void sql(const QString &s, const QVariantList &p = {}) { env->companySql(s, p); }
 
     void entrada(qint64 id, const QString &prefijo, const QString &numero, int lineas, bool anulada)
     {

@@ -2,6 +2,7 @@
 // the posting sections, the copy count (a cancelled print counts none), the company items from
 // the user's branch or the company, the logo at its own size, the preview's title and F10.
 
+#include "tests/support/capturaimpresion.h"
 #include "tests/support/entorno.h"
 #include "platform/canvas.h"
 #include "printing/sistemareporte.h"
@@ -56,21 +57,7 @@ public:
     using TfimprInventario::keyPressEvent;
 };
 
-struct Captura
-{
-    RecordingCanvas paginas;
-    QString titulo_vista;
-    int vistas = 0;
-    Captura()
-    {
-        SistemaReporte::vista_previa = [this](SistemaReporte &s, RecordingCanvas &r) {
-            paginas = r;
-            titulo_vista = s.titulo_vista;
-            ++vistas;
-        };
-    }
-    ~Captura() { SistemaReporte::vista_previa = nullptr; }
-};
+using Captura = CapturaImpresion;
 
 int cuente(const RecordingCanvas &c, const QString &texto)
 {
@@ -84,7 +71,6 @@ class TstImprInventario : public QObject, public EntornoDemo
 {
     Q_OBJECT
 
-    void sql(const QString &s, const QVariantList &p = {}) { env->companySql(s, p); }
     int copias() { return dm->Velmora.scalar(QStringLiteral("SELECT COPIAS FROM NRO_COPIA(11, ?)"), {ENTRADA}).toInt(); }
 
     RecordingCanvas imprima(const VariantesMotor::VarianteInventario &v, QString *titulo = nullptr)

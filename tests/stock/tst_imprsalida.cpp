@@ -4,6 +4,7 @@
 // PDF and extra file, recipients split on ";", the copy address not doubled, a refused login, no
 // account, no address) and the print window through its keys and buttons.
 
+#include "tests/support/capturaimpresion.h"
 #include "tests/support/entorno.h"
 #include "tests/support/testservers.h"
 #include "platform/canvas.h"
@@ -28,20 +29,7 @@ namespace {
 const qint64 SALIDA = 701, SIN_CORREO = 702;
 const QString kClave = QStringLiteral("Clave-Salidas-5521");
 
-struct Captura
-{
-    RecordingCanvas paginas;
-    int vistas = 0;
-    Captura()
-    {
-        SistemaReporte::vista_previa = [this](SistemaReporte &, RecordingCanvas &r) {
-            paginas = r;
-            ++vistas;
-        };
-    }
-    ~Captura() { SistemaReporte::vista_previa = nullptr; }
-    static void a_vista(SistemaReporte &s) { s.destino_predeterminado = SistemaReporte::Vista; }
-};
+using Captura = CapturaImpresion;
 
 QString pdftotext(const QString &pdf)
 {
@@ -58,7 +46,6 @@ class TstImprSalida : public QObject, public EntornoDemo
     std::unique_ptr<TestCa> ca;
     std::unique_ptr<TestSmtpServer> smtp;
 
-    void sql(const QString &s, const QVariantList &p = {}) { env->companySql(s, p); }
 
     void salida(qint64 id, const QString &numero, const QString &nit)
     {

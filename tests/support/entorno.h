@@ -13,7 +13,23 @@
 
 #include <QWidget>
 #include <QtTest>
+#include <functional>
 #include <memory>
+
+// The data modules a demo starts with.
+enum ModuloDemo { ModuloArticulos = 1, ModuloTerceros = 2, ModuloInventario = 4, ModuloContabilidad = 8 };
+
+// How a demo starts: its catalogue size, the user, the data modules made after the start-up, the
+// demonstration document (990), and what the test writes before the start-up reads the data.
+struct OpcionesEntorno
+{
+    int articulos = 50;
+    QString usuario = QStringLiteral("ADMIN");
+    int modulos = ModuloArticulos | ModuloTerceros | ModuloInventario;
+    int modulos_antes = 0; // made before the start-up (the articles' module installs its hook)
+    bool documento_demo = false;
+    std::function<void(TestEnv &)> antes_de_arrancar;
+};
 
 struct EntornoDemo
 {
@@ -23,7 +39,7 @@ struct EntornoDemo
     std::unique_ptr<TfdmArt> art;
     std::unique_ptr<Tfdmter> ter;
     std::unique_ptr<TfdmInv> inv;
-    std::unique_ptr<Tfdmcnt> cnt; // only with `contabilidad`
+    std::unique_ptr<Tfdmcnt> cnt; // only with ModuloContabilidad
     ScriptedDialogService *dialogs = nullptr;
     bool escrituras_forzadas = false; // the copies flush every commit (tests of durability)
 
@@ -31,19 +47,47 @@ struct EntornoDemo
     // also the accounting data module; with `documento_demo` the demonstration document (990).
     void abra_entorno(int articulos, bool contabilidad = false, bool documento_demo = false)
     {
-        env = std::make_unique<TestEnv>(articulos, escrituras_forzadas);
-        if (documento_demo) env->installDemoDocument();
+        OpcionesEntorno o;
+        o.articulos = articulos;
+        if (contabilidad) o.modulos |= ModuloContabilidad;
+        o.documento_demo = documento_demo;
+        abra_entorno(o);
+    }
+    void abra_entorno(const OpcionesEntorno &o)
+    {
+        env = std::make_unique<TestEnv>(o.articulos, escrituras_forzadas);
+        if (o.documento_demo) env->installDemoDocument();
+        if (o.antes_de_arrancar) o.antes_de_arrancar(*env);
+        arranque(o.usuario, o.modulos, o.modulos_antes);
+    }
+    // The program's start-up as `usuario` of company 01 on the demo's databases (`env`), with the
+    // data modules `antes` made before it and `modulos` after; a test calls it again to start as
+    // another user (the modules are made anew).
+    void arranque(const QString &usuario, int modulos = ModuloArticulos | ModuloTerceros | ModuloInventario, int antes = 0)
+    {
+        suelte_arranque();
         dm = std::make_unique<Tfdm>();
         dialogs = &TestEnv::scriptDialogs();
-        core = std::make_unique<Tprincipal>(QStringList{"velmora", "ENTRADA", "ADMIN", "01", "masterkey", env->location()});
+        modulos_de(antes);
+        core = std::make_unique<Tprincipal>(QStringList{"velmora", "ENTRADA", usuario, "01", "masterkey", env->location()});
         QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
-        art = std::make_unique<TfdmArt>();
-        ter = std::make_unique<Tfdmter>();
-        inv = std::make_unique<TfdmInv>();
-        if (contabilidad) cnt = std::make_unique<Tfdmcnt>();
+        modulos_de(modulos);
     }
-    // Also drops the stock company's connection when a test left it open.
+    void modulos_de(int modulos)
+    {
+        if (modulos & ModuloArticulos) art = std::make_unique<TfdmArt>();
+        if (modulos & ModuloTerceros) ter = std::make_unique<Tfdmter>();
+        if (modulos & ModuloInventario) inv = std::make_unique<TfdmInv>();
+        if (modulos & ModuloContabilidad) cnt = std::make_unique<Tfdmcnt>();
+    }
     void cierre_entorno()
+    {
+        suelte_arranque();
+        env.reset();
+    }
+    // The data modules and the start-up, dropped; also the stock company's connection when a test
+    // left it open.
+    void suelte_arranque()
     {
         if (dm) dm->ConReplica.disconnect();
         cnt.reset();
@@ -52,8 +96,10 @@ struct EntornoDemo
         art.reset();
         core.reset();
         dm.reset();
-        env.reset();
     }
+    // Runs SQL on the company database as SYSDBA.
+    void sql(const QString &s, const QVariantList &p = {}) const { env->companySql(s, p); }
+    void sql(const char *s, const QVariantList &p = {}) const { env->companySql(QString::fromUtf8(s), p); }
     void limpie_dialogos()
     {
         dialogs->clear();
