@@ -177,68 +177,62 @@ void TEnvioFE::guarde_reclamo(const QString &id)
     // The sender holds its claim's row for the whole send: the engine lets it go when the sender
     // ends, dies included, and that is how another workstation tells a live send from a dead one.
     m_guardia = transaccion_breve(fdm->Velmora);
-    try {
-        fila(*m_guardia, kSelectReclamo + QStringLiteral(" WITH LOCK"), {m_familia.tipo_documento, id.toLongLong()});
-    } catch (const DbError &) {
+    if (!FbConnection::guarded([&] { fila(*m_guardia, kSelectReclamo + QStringLiteral(" WITH LOCK"), {m_familia.tipo_documento, id.toLongLong()}); },
+                               FbConnection::Guard::Silent))
         m_guardia.reset(); // taken over in between by another workstation: its settling holds it now
-    }
 }
 
 TEnvioFE::Reclamo TEnvioFE::reclame(const QString &id, const QString &proveedor)
 {
     const int tipo = m_familia.tipo_documento;
     const qlonglong doc = id.toLongLong();
-    for (int intento = 0;; ++intento) {
-        try {
-            const std::unique_ptr<FbTransaction> t = transaccion_breve(fdm->Velmora);
-            const QVariantList e = fila(*t, kSelectReclamo, {tipo, doc});
-            Reclamo r;
-            if (e.isEmpty()) {
-                ejecute(*t,
-                        QStringLiteral("INSERT INTO ENVIOS_FE (ENFE_TIPO, ENFE_DOCID, ENFE_PROVEEDOR, ENFE_ESTACION, ENFE_CONEXION, "
-                                       "ENFE_FECHA) VALUES (?, ?, ?, ?, CURRENT_CONNECTION, CURRENT_TIMESTAMP)"),
-                        {tipo, doc, proveedor, estacion()});
-                t->commit();
-                guarde_reclamo(id);
-                return r;
-            }
-            r.proveedor = texto(e.value(0));
-            r.estacion = texto(e.value(1));
-            r.identificador = texto(e.value(3));
-            r.fecha = e.value(4).toDateTime();
-            try {
-                fila(*t, kSelectReclamo + QStringLiteral(" WITH LOCK"), {tipo, doc});
-            } catch (const DbError &) {
-                r.clase = Reclamo::Ajeno; // its sender holds it: a send in progress
-                return r;
-            }
-            // Nobody holds it: its sender died, or ended without knowing the outcome. It is taken
-            // over and settled before any new send.
+    const auto intente = [&]() -> Reclamo {
+        const std::unique_ptr<FbTransaction> t = transaccion_breve(fdm->Velmora);
+        const QVariantList e = fila(*t, kSelectReclamo, {tipo, doc});
+        Reclamo r;
+        if (e.isEmpty()) {
             ejecute(*t,
-                    QStringLiteral("UPDATE ENVIOS_FE SET ENFE_PROVEEDOR = ?, ENFE_ESTACION = ?, ENFE_CONEXION = CURRENT_CONNECTION, "
-                                   "ENFE_FECHA = CURRENT_TIMESTAMP WHERE ENFE_TIPO = ? AND ENFE_DOCID = ?"),
-                    {proveedor, estacion(), tipo, doc});
+                    QStringLiteral("INSERT INTO ENVIOS_FE (ENFE_TIPO, ENFE_DOCID, ENFE_PROVEEDOR, ENFE_ESTACION, ENFE_CONEXION, "
+                                   "ENFE_FECHA) VALUES (?, ?, ?, ?, CURRENT_CONNECTION, CURRENT_TIMESTAMP)"),
+                    {tipo, doc, proveedor, estacion()});
             t->commit();
             guarde_reclamo(id);
-            r.clase = Reclamo::Vencido;
             return r;
-        } catch (const DbError &) {
-            // Another workstation claimed it between the read and the write: read it again.
-            if (intento == 4) throw;
         }
-    }
+        r.proveedor = texto(e.value(0));
+        r.estacion = texto(e.value(1));
+        r.identificador = texto(e.value(3));
+        r.fecha = e.value(4).toDateTime();
+        if (!FbConnection::guarded([&] { fila(*t, kSelectReclamo + QStringLiteral(" WITH LOCK"), {tipo, doc}); },
+                                   FbConnection::Guard::Silent)) {
+            r.clase = Reclamo::Ajeno; // its sender holds it: a send in progress
+            return r;
+        }
+        // Nobody holds it: its sender died, or ended without knowing the outcome. It is taken
+        // over and settled before any new send.
+        ejecute(*t,
+                QStringLiteral("UPDATE ENVIOS_FE SET ENFE_PROVEEDOR = ?, ENFE_ESTACION = ?, ENFE_CONEXION = CURRENT_CONNECTION, "
+                               "ENFE_FECHA = CURRENT_TIMESTAMP WHERE ENFE_TIPO = ? AND ENFE_DOCID = ?"),
+                {proveedor, estacion(), tipo, doc});
+        t->commit();
+        guarde_reclamo(id);
+        r.clase = Reclamo::Vencido;
+        return r;
+    };
+    // Another workstation claiming it between the read and the write: read it again; the last
+    // attempt's error reaches the caller.
+    for (int intento = 1; intento < 5; ++intento)
+        if (std::optional<Reclamo> r = FbConnection::guarded(intente, FbConnection::Guard::Silent)) return *r;
+    return intente();
 }
 
 std::optional<bool> TEnvioFE::reclamo_vivo(const QString &id)
 {
     const std::unique_ptr<FbTransaction> t = transaccion_breve(fdm->Velmora);
     if (fila(*t, kSelectReclamo, {m_familia.tipo_documento, id.toLongLong()}).isEmpty()) return std::nullopt;
-    try {
-        fila(*t, kSelectReclamo + QStringLiteral(" WITH LOCK"), {m_familia.tipo_documento, id.toLongLong()});
-    } catch (const DbError &) {
-        return true;
-    }
-    return false;
+    // Held by its sender (a live send) when the row cannot be locked.
+    return !FbConnection::guarded([&] { fila(*t, kSelectReclamo + QStringLiteral(" WITH LOCK"), {m_familia.tipo_documento, id.toLongLong()}); },
+                                  FbConnection::Guard::Silent);
 }
 
 void TEnvioFE::suelte(const QString &id, bool incierto)
