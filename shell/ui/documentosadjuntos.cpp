@@ -90,13 +90,20 @@ VentanaDocumentos::~VentanaDocumentos()
 void VentanaDocumentos::Releer()
 {
     m_doc->close();
-    m_core->lea();
     const DefinicionAdjuntos &d = m_core->definicion();
+    // Coming back to the window keeps the document that was current.
+    const QModelIndex antes = m_grilla->currentIndex();
+    const QVariant item = antes.isValid() && m_core->ds().recordCount() > antes.row()
+                              ? m_core->ds().rowValue(antes.row(), m_core->ds().fieldIndex(d.item))
+                              : QVariant();
+    m_core->lea();
     m_modelo->setColumns({d.item, d.titulo}, {QStringLiteral("#"), QStringLiteral("Titulo")});
     m_grilla->setColumnWidth(0, 40);
     connect(m_grilla->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &VentanaDocumentos::muestre_actual,
             Qt::UniqueConnection);
-    if (m_modelo->rowCount() > 0) m_grilla->setCurrentIndex(m_modelo->index(0, 1));
+    int fila = 0;
+    if (item.isValid() && m_core->ds().locate(d.item, item)) fila = m_core->ds().recNo();
+    if (m_modelo->rowCount() > 0) m_grilla->setCurrentIndex(m_modelo->index(fila, 1));
     muestre_actual();
 }
 
