@@ -584,46 +584,52 @@ void TfrngBase::exportar()
 
 int TfrngBase::tipoCosto() const { return m_tipoCosto ? m_tipoCosto->currentIndex() : 0; }
 
+bool ejecute_rango(QWidget *ventana, QLabel *ocupado, TEjecucionInforme &run, EstadoRango &e, bool exportar)
+{
+    run.carpeta = principal ? principal->Diraplicacion() : QString();
+    run.compania = fdm->configuracion(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"), QStringLiteral("NOMBRE COMPANIA"));
+    run.usuario = fdm->nombre_usuario;
+    ocupado->show();
+    ventana->repaint();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool activo = true;
+    auto libre = [&] {
+        if (!activo) return;
+        activo = false;
+        QApplication::restoreOverrideCursor();
+        ocupado->hide();
+    };
+    run.al_abrir = libre;
+    run.al_posterior = [&](const QString &texto) {
+        ocupado->setText(texto);
+        ocupado->show();
+        ventana->repaint();
+        activo = true;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    };
+    try {
+        run.ejecute(e, exportar);
+    } catch (const DbError &err) {
+        libre();
+        fdm->ManejarError(err.message());
+        return false;
+    }
+    libre();
+    return true;
+}
+
 void TfrngBase::ejecute(bool exportar)
 {
     prepare();
     EstadoRango e = estado();
     TEjecucionInforme run(*m_def, fdm->Velmora);
-    run.carpeta = principal ? principal->Diraplicacion() : QString();
-    run.compania = fdm->configuracion(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"), QStringLiteral("NOMBRE COMPANIA"));
-    run.usuario = fdm->nombre_usuario;
     run.archivo = m_archivo;
     run.formato = m_formato.toUpper();
-    m_ocupado->show();
-    repaint();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    bool ocupado = true;
-    auto libre = [&] {
-        if (!ocupado) return;
-        ocupado = false;
-        QApplication::restoreOverrideCursor();
-        m_ocupado->hide();
-    };
-    run.al_abrir = libre;
-    run.al_posterior = [&](const QString &texto) {
-        m_ocupado->setText(texto);
-        m_ocupado->show();
-        repaint();
-        ocupado = true;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    };
     if (m_grafico && muestre_grafico)
         run.grafico = [this](const QList<QVariantMap> &filas, const QString &titulo) { muestre_grafico(this, filas, titulo); };
     m_grafico = false;
-    try {
-        run.ejecute(e, exportar);
-    } catch (const DbError &err) {
-        // The run ends here and the dialog stays open.
-        libre();
-        fdm->ManejarError(err.message());
-        return;
-    }
-    libre();
+    // The run ends here on a refusal and the dialog stays open.
+    if (!ejecute_rango(this, m_ocupado, run, e, exportar)) return;
     if (m_titulo->text().isEmpty()) m_titulo->setText(e.titulo);
     Ventanas::cierre(this);
 }
