@@ -7,6 +7,7 @@
 #include "platform/navegador.h"
 #include "platform/windowregistry.h"
 #include "shell/dm.h"
+#include "shell/ui/documentosadjuntos.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -25,17 +26,6 @@
 VELMORA_REGISTER_WINDOW(Tfnotasdoc);
 VELMORA_REGISTER_WINDOW(Tfnvanotadoc);
 
-namespace {
-QPdfView *visor(QWidget *padre, QPdfDocument *doc)
-{
-    auto *v = new QPdfView(padre);
-    v->setObjectName(QStringLiteral("visor"));
-    v->setDocument(doc);
-    v->setPageMode(QPdfView::PageMode::MultiPage);
-    v->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-    return v;
-}
-} // namespace
 
 Tfnotasdoc::Tfnotasdoc(QWidget *parent) : VentanaConsulta(QStringLiteral("Tfnotasdoc"), QStringLiteral("Notas al documento"), parent)
 {
@@ -65,7 +55,7 @@ Tfnotasdoc::Tfnotasdoc(QWidget *parent) : VentanaConsulta(QStringLiteral("Tfnota
     nav->addStretch();
     izquierda->addLayout(nav);
     m_pdf = new QPdfDocument(this);
-    m_visor = visor(this, m_pdf);
+    m_visor = visor_pdf(this, m_pdf);
     partes->addWidget(m_visor, 3);
     connect(refrescar, &QToolButton::clicked, this, [this] {
         m_core->lea();
@@ -147,7 +137,7 @@ Tfnvanotadoc::Tfnvanotadoc(QWidget *parent)
     m_texto->setTabChangesFocus(true);
     m_cuerpo->addWidget(m_texto, 1);
     m_pdf = new QPdfDocument(this);
-    m_visor = visor(this, m_pdf);
+    m_visor = visor_pdf(this, m_pdf);
     m_cuerpo->addWidget(m_visor, 2);
     agregue_boton(QStringLiteral("F2:Grabar"), QStringLiteral("Grabar"), [this] { Grabar(); });
     agregue_boton(QStringLiteral("Esc:Cancela"), QStringLiteral("Cancela"), [this] {

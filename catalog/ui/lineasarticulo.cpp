@@ -65,6 +65,13 @@ public:
         e->setMaxLength(m_hora ? 8 : 10);
         return e;
     }
+    QString displayText(const QVariant &v, const QLocale &l) const override
+    {
+        if (v.isNull()) return {};
+        if (m_hora && v.typeId() == QMetaType::QTime) return v.toTime().toString(QStringLiteral("HH:mm"));
+        if (!m_hora && v.typeId() == QMetaType::QDate) return v.toDate().toString(QStringLiteral("yyyy/MM/dd"));
+        return QStyledItemDelegate::displayText(v, l);
+    }
     void setEditorData(QWidget *ed, const QModelIndex &i) const override
     {
         auto *e = qobject_cast<QLineEdit *>(ed);
@@ -159,6 +166,21 @@ VentanaLineasArticulo::VentanaLineasArticulo(const QString &articulo, CatalogoGr
     m_grilla->setEditTriggers(QAbstractItemView::AnyKeyPressed);
     connect(m_grilla, &QAbstractItemView::doubleClicked, this, [this] {
         if (!m_campoBusqueda.isEmpty()) busque_articulo();
+    });
+    // A cell that cannot be written (the line number, the user) hands the cursor to the next one
+    // that can, so what is typed is not lost.
+    connect(m_grilla->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &i) {
+        if (!i.isValid() || (i.flags() & Qt::ItemIsEditable)) return;
+        const QAbstractItemModel *m = i.model();
+        for (int c = i.column() + 1; c < m->columnCount(); ++c) {
+            const QModelIndex j = m->index(i.row(), c);
+            if (j.flags() & Qt::ItemIsEditable) {
+                QMetaObject::invokeMethod(this, [this, j = QPersistentModelIndex(j)] {
+                    if (j.isValid()) m_grilla->setCurrentIndex(j);
+                }, Qt::QueuedConnection);
+                return;
+            }
+        }
     });
 }
 

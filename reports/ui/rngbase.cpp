@@ -579,46 +579,51 @@ void TfrngBase::exportar()
 
 int TfrngBase::tipoCosto() const { return m_tipoCosto ? m_tipoCosto->currentIndex() : 0; }
 
-void TfrngBase::ejecute(bool exportar)
+bool ejecute_rango(QWidget *ventana, QLabel *ocupado, TEjecucionInforme &run, EstadoRango &e, bool exportar)
 {
-    prepare();
-    EstadoRango e = estado();
-    TEjecucionInforme run(*m_def, fdm->Velmora);
     run.carpeta = principal ? principal->Diraplicacion() : QString();
     run.compania = fdm->configuracion(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"), QStringLiteral("NOMBRE COMPANIA"));
     run.usuario = fdm->nombre_usuario;
-    run.archivo = m_archivo;
-    run.formato = m_formato.toUpper();
-    m_ocupado->show();
-    repaint();
+    ocupado->show();
+    ventana->repaint();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    bool ocupado = true;
+    bool activo = true;
     auto libre = [&] {
-        if (!ocupado) return;
-        ocupado = false;
+        if (!activo) return;
+        activo = false;
         QApplication::restoreOverrideCursor();
-        m_ocupado->hide();
+        ocupado->hide();
     };
     run.al_abrir = libre;
     run.al_posterior = [&](const QString &texto) {
-        m_ocupado->setText(texto);
-        m_ocupado->show();
-        repaint();
-        ocupado = true;
+        ocupado->setText(texto);
+        ocupado->show();
+        ventana->repaint();
+        activo = true;
         QApplication::setOverrideCursor(Qt::WaitCursor);
     };
-    if (m_grafico && muestre_grafico)
-        run.grafico = [this](const QList<QVariantMap> &filas, const QString &titulo) { muestre_grafico(this, filas, titulo); };
-    m_grafico = false;
-    // After an error the run ends here and the dialog stays open; the busy sign goes first.
-    const bool hecho = FbConnection::guarded([&] {
+    // After an error the busy sign goes first, then the error is shown.
+    return FbConnection::guarded([&] {
         const struct Libere {
             decltype(libre) &f;
             ~Libere() { f(); }
         } libere{libre};
         run.ejecute(e, exportar);
     });
-    if (!hecho) return;
+}
+
+void TfrngBase::ejecute(bool exportar)
+{
+    prepare();
+    EstadoRango e = estado();
+    TEjecucionInforme run(*m_def, fdm->Velmora);
+    run.archivo = m_archivo;
+    run.formato = m_formato.toUpper();
+    if (m_grafico && muestre_grafico)
+        run.grafico = [this](const QList<QVariantMap> &filas, const QString &titulo) { muestre_grafico(this, filas, titulo); };
+    m_grafico = false;
+    // The run ends here on a refusal and the dialog stays open.
+    if (!ejecute_rango(this, m_ocupado, run, e, exportar)) return;
     if (m_titulo->text().isEmpty()) m_titulo->setText(e.titulo);
     Ventanas::cierre(this);
 }

@@ -4,6 +4,7 @@
 #include "platform/windowregistry.h"
 #include "reports/ejecucioninforme.h"
 #include "reports/rnglimites.h"
+#include "reports/ui/rngbase.h"
 #include "shell/dm.h"
 #include "shell/principal.h"
 #include "shell/ui/ventanas.h"
@@ -70,28 +71,7 @@ void Tfminymax::Calcular()
     e.grpFin = {m_hasta->currentText(), m_hasta->currentData().toString()};
     e.fecha = QDate::currentDate();
     TEjecucionInforme run(def, fdm->Velmora);
-    run.carpeta = principal ? principal->Diraplicacion() : QString();
-    run.compania = fdm->configuracion(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"), QStringLiteral("NOMBRE COMPANIA"));
-    run.usuario = fdm->usuario;
-    m_ocupado->show();
-    repaint();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    bool ocupado = true;
-    auto libre = [&] {
-        if (!ocupado) return;
-        ocupado = false;
-        QApplication::restoreOverrideCursor();
-        m_ocupado->hide();
-    };
-    run.al_abrir = libre;
-    try {
-        run.ejecute(e, false);
-    } catch (const DbError &err) {
-        libre();
-        fdm->ManejarError(err.message());
-        return;
-    }
-    libre();
+    if (!ejecute_rango(this, m_ocupado, run, e, false)) return;
     Ventanas::cierre(this);
 }
 

@@ -39,7 +39,9 @@ QWidget *cabecera_adjuntos(QWidget *padre, const QString &rotulo, const QString 
     return w;
 }
 
-QPdfView *visor_adjuntos(QWidget *padre, QPdfDocument *doc)
+} // namespace
+
+QPdfView *visor_pdf(QWidget *padre, QPdfDocument *doc)
 {
     auto *v = new QPdfView(padre);
     v->setObjectName(QStringLiteral("visor"));
@@ -48,7 +50,6 @@ QPdfView *visor_adjuntos(QWidget *padre, QPdfDocument *doc)
     v->setZoomMode(QPdfView::ZoomMode::FitToWidth);
     return v;
 }
-} // namespace
 
 VentanaDocumentos::VentanaDocumentos(const DefinicionAdjuntos &d, QWidget *parent) : QWidget(parent)
 {
@@ -66,7 +67,7 @@ VentanaDocumentos::VentanaDocumentos(const DefinicionAdjuntos &d, QWidget *paren
     m_grilla->setEditTriggers(QAbstractItemView::NoEditTriggers);
     estilo_grilla(m_grilla);
     m_doc = new QPdfDocument(this);
-    m_visor = visor_adjuntos(div, m_doc);
+    m_visor = visor_pdf(div, m_doc);
     div->addWidget(m_grilla);
     div->addWidget(m_visor);
     div->setSizes({150, 500});
@@ -90,13 +91,20 @@ VentanaDocumentos::~VentanaDocumentos()
 void VentanaDocumentos::Releer()
 {
     m_doc->close();
-    m_core->lea();
     const DefinicionAdjuntos &d = m_core->definicion();
+    // Coming back to the window keeps the document that was current.
+    const QModelIndex antes = m_grilla->currentIndex();
+    const QVariant item = antes.isValid() && m_core->ds().recordCount() > antes.row()
+                              ? m_core->ds().rowValue(antes.row(), m_core->ds().fieldIndex(d.item))
+                              : QVariant();
+    m_core->lea();
     m_modelo->setColumns({d.item, d.titulo}, {QStringLiteral("#"), QStringLiteral("Titulo")});
     m_grilla->setColumnWidth(0, 40);
     connect(m_grilla->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &VentanaDocumentos::muestre_actual,
             Qt::UniqueConnection);
-    if (m_modelo->rowCount() > 0) m_grilla->setCurrentIndex(m_modelo->index(0, 1));
+    int fila = 0;
+    if (item.isValid() && m_core->ds().locate(d.item, item)) fila = m_core->ds().recNo();
+    if (m_modelo->rowCount() > 0) m_grilla->setCurrentIndex(m_modelo->index(fila, 1));
     muestre_actual();
 }
 
@@ -177,7 +185,7 @@ VentanaNuevoDocumento::VentanaNuevoDocumento(const DefinicionAdjuntos &d, QWidge
     h->addWidget(archivo);
     lay->addLayout(h);
     m_doc = new QPdfDocument(this);
-    m_visor = visor_adjuntos(this, m_doc);
+    m_visor = visor_pdf(this, m_doc);
     lay->addWidget(m_visor, 1);
     QHBoxLayout *f = nullptr;
     lay->addWidget(panel_botones(this, &f));

@@ -13,6 +13,9 @@ class QPdfDocument;
 class QPdfView;
 class QTableView;
 
+// A PDF viewer of whole pages fitted to its width, showing doc.
+QPdfView *visor_pdf(QWidget *padre, QPdfDocument *doc);
+
 class VentanaDocumentos : public QWidget
 {
     Q_OBJECT

@@ -147,6 +147,12 @@ bool Tfprocusr::generar()
     const bool sumas = !m_core->procedimientos().value(m_nombre->currentIndex()).sin_rango();
     m_grilla->setSumas(sumas ? numeros : QStringList());
     m_grilla->setProperty("nombre_archivo", m_core->procedimientos().value(m_nombre->currentIndex()).sp);
+    // Each column as wide as what it shows (a long text column stops at a third of the grid);
+    // refreshing then widens a summed column to its whole sum.
+    m_grilla->resizeColumnsToContents();
+    const int tope = qMax(120, m_grilla->viewport()->width() / 3);
+    for (int c = 0; c < m_grilla->model()->columnCount(); ++c)
+        if (m_grilla->columnWidth(c) > tope) m_grilla->setColumnWidth(c, tope);
     m_grilla->refresque();
     return true;
 }

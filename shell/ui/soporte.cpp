@@ -118,7 +118,8 @@ void Tfsoporte::Grabar()
     if (!m_fecha->confirme()) return;
     TSoporte::Evento e;
     e.fecha = m_fecha->date();
-    e.hora = m_hora->time();
+    const QTime t = m_hora->time();
+    e.hora = QTime(t.hour(), t.minute());  // the time as shown, without seconds
     e.asesor = m_asesor->currentData();
     e.modulo = m_modulo->currentData().toInt();
     e.opcion = m_opcion->currentData();

@@ -7,6 +7,7 @@
 #include "catalog/lineasarticulo.h"
 #include "catalog/docsarti.h"
 #include "catalog/listart.h"
+#include "catalog/ui/docsarti.h"
 #include "catalog/ui/lineasarticulo.h"
 #include "catalog/ui/listart.h"
 #include "shell/catalogo.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 
 #include <QLineEdit>
+#include <QTableView>
 #include <QtTest>
 
 class TstLineasArticulo : public QObject
@@ -270,6 +272,44 @@ private slots:
         QCOMPARE(e.dialogs->texts().size(), 1);
         QVERIFY(n.grabe(QStringLiteral("MANUAL")));
         QCOMPARE(fdm->Velmora.scalar("SELECT ARDO_ITEM FROM ARTICULO_DOCUMENTOS WHERE ARDO_NOMBRE = 'MANUAL'").toInt(), 3); // after the highest left
+    }
+
+    void typingOnTheLineNumberWritesTheCode()
+    {
+        // The cursor on the read-only "#" of a new line: what is typed lands in the code column.
+        e.env->companySql("DELETE FROM ARTICULO_EQUIVALENCIA");
+        fdm->articulo_precios = QStringLiteral("A000001");
+        Tfequivaleart w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTableView *g = w.grilla();
+        g->setFocus();
+        g->setCurrentIndex(g->model()->index(0, 0));
+        QTRY_COMPARE(g->currentIndex().column(), 1);
+        for (const QChar c : QStringLiteral("A000003")) QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(w.core().ds().value("AREQ_EQUIVALE").toString(), QStringLiteral("A000003"));
+        QCOMPARE(w.core().ds().value("AREQ_ITEM").toInt(), 1);
+    }
+
+    void documentListKeepsItsRowWhenActivatedAgain()
+    {
+        e.env->companySql("DELETE FROM ARTICULO_DOCUMENTOS WHERE ARTI_COD = 'A000005'");
+        for (int i : {1, 2, 3})
+            e.env->companySql("INSERT INTO ARTICULO_DOCUMENTOS (ARTI_COD, ARDO_ITEM, ARDO_NOMBRE) VALUES ('A000005', ?, ?)",
+                              {i, QStringLiteral("DOC %1").arg(i)});
+        fdm->articulo_precios = QStringLiteral("A000005");
+        Tfdocsarti w;
+        QCOMPARE(w.grilla()->currentIndex().row(), 0);
+        w.grilla()->setCurrentIndex(w.grilla()->model()->index(2, 1));
+        QEvent activa(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(&w, &activa);
+        QCOMPARE(w.grilla()->currentIndex().row(), 2);
+        QCOMPARE(w.core().ds().value("ARDO_NOMBRE").toString(), QStringLiteral("DOC 3"));
+        // The current document deleted elsewhere: back to the first.
+        e.env->companySql("DELETE FROM ARTICULO_DOCUMENTOS WHERE ARTI_COD = 'A000005' AND ARDO_ITEM = 3");
+        QCoreApplication::sendEvent(&w, &activa);
+        QCOMPARE(w.grilla()->currentIndex().row(), 0);
     }
 
     void oneArticleToSeveralLists()

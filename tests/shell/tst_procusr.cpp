@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTimeEdit>
 #include <QtTest>
 
 class TstProcusr : public QObject
@@ -156,10 +157,14 @@ private slots:
         QCOMPARE(otro.id_grabado(), 3);
         w.tema()->setText(QStringLiteral("Impresión de rótulos"));
         w.diagnostico()->setPlainText(QStringLiteral("No imprime"));
+        // The time is stored as the box shows it, hours and minutes.
+        auto *hora = w.findChild<QTimeEdit *>(QStringLiteral("hora"));
+        QVERIFY(hora);
+        hora->setTime(QTime(10, 41, 37));
         w.Grabar();
         QCOMPARE(w.core().id_grabado(), 4);
-        QCOMPARE(fdm->Velmora.select("SELECT SOPO_TEMA, SOPO_ESTADO, SOPO_MODULO FROM SOPORTE WHERE SOPO_ID = 4"),
-                 (QList<QVariantList>{{QStringLiteral("Impresión de rótulos"), "P", 11}}));
+        QCOMPARE(fdm->Velmora.select("SELECT SOPO_TEMA, SOPO_ESTADO, SOPO_MODULO, SOPO_HORA FROM SOPORTE WHERE SOPO_ID = 4"),
+                 (QList<QVariantList>{{QStringLiteral("Impresión de rótulos"), "P", 11, QTime(10, 41)}}));
     }
 };
 
