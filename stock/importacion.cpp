@@ -3,6 +3,7 @@
 #include "catalog/dmart.h"
 #include "catalog/nuevoarti.h"
 #include "catalog/replica.h"
+#include "parties/dmter.h"
 #include "platform/delimitado.h"
 #include "platform/errorlog.h"
 #include "platform/exchangelog.h"
@@ -587,7 +588,11 @@ TImportacionInventario::Resultado TImportacionInventario::importe(int tipo, cons
                               {"ENTR_ANULADO", "N"},
                               {"ENTR_TRANSMIT", "N"}};
         for (auto it = cab.cbegin(); it != cab.cend(); ++it) doc.asigne(it.key(), it.value());
-        if (!saldos->nit.isEmpty()) doc.asigne(QStringLiteral("TERC_NIT"), saldos->nit);
+        if (!saldos->nit.isEmpty()) {
+            doc.asigne(QStringLiteral("TERC_NIT"), saldos->nit);
+            // The header carries its third party's name, as every entry does.
+            if (fdmter) doc.asigne(QStringLiteral("ENTR_NOMTERC"), fdmter->nom_tercero(saldos->nit));
+        }
         for (const QVariantMap &l : std::as_const(saldos->lineas)) doc.agregue_linea(l);
         TLineasDocumento reglas(documento_entrada().lineas, {});
         GrabacionSaldos g(doc, reglas);

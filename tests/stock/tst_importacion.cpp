@@ -208,9 +208,10 @@ private slots:
         QCOMPARE(r.rechazos[0].motivo, QStringLiteral("Código de articulo no existe NOEXISTE"));
         QVERIFY(env->errorLog().contains("Código de articulo no existe NOEXISTE"));
         QCOMPARE(entradas(), antes + 1);
-        QCOMPARE(dm->Velmora.select("SELECT PREF_PRE, ENTR_NUMERO, TERC_NIT, ENTR_CONC, ENTR_IMPTOS, BODE_COD FROM ENTRADAS "
-                                    "WHERE ENTR_ID = ?", {r.id_entrada}),
-                 (QList<QVariantList>{{"EN00", numero, "900123456", "SALDOS 2026", "N", "01"}}));
+        QCOMPARE(dm->Velmora.select("SELECT PREF_PRE, ENTR_NUMERO, TERC_NIT, ENTR_NOMTERC, ENTR_CONC, ENTR_IMPTOS, BODE_COD "
+                                    "FROM ENTRADAS WHERE ENTR_ID = ?", {r.id_entrada}),
+                 (QList<QVariantList>{{"EN00", numero, "900123456", ter->nom_tercero("900123456"), "SALDOS 2026", "N", "01"}}));
+        QVERIFY(!ter->nom_tercero("900123456").isEmpty());
         QCOMPARE(dm->Velmora.select("SELECT ENDE_ITEM, ARTI_COD, ENDE_UNIDAD, ENDE_CANT, ENDE_IVAPORC, ENDE_IVAMONTO, "
                                     "ENDE_TOTAL FROM ENTRADAS_DETALLE WHERE ENTR_ID = ? ORDER BY 1", {r.id_entrada}),
                  (QList<QVariantList>{{1, "A000002", "ROL", 2.0, 19.0, 380.0, 2380.0},
