@@ -187,17 +187,14 @@ public:
         const QVariantList guardado = fdm->Velmora.selectRow(
             QStringLiteral("SELECT ARTI_DES, ARTI_UNIDAD FROM ARTICULO WHERE ARTI_COD = ?"), {codigo});
         QList<Escritura> escrituras;
+        QString prefijo_tomado;
+        qint64 numero_tomado = 0;
         if (!guardado.isEmpty()) {
             descripcion = guardado.value(0).toString();
             und = guardado.value(1).toString();
         } else {
-            if (m_modo == TNuevoarti::Modo::Grupo || m_modo == TNuevoarti::Modo::Marca ||
-                m_modo == TNuevoarti::Modo::GrupoMarca) {
-                const QString nuevo = TNuevoarti::codigo_automatico(m_modo, m_digitos, a.value("GRUP_COD").toString(),
-                                                                    a.value("SUBG_COD").toString(),
-                                                                    a.value("MARC_COD").toString());
-                if (!nuevo.isEmpty()) codigo = nuevo;
-            }
+            const QString nuevo = codigo_automatico(a, prefijo_tomado, numero_tomado);
+            if (!nuevo.isEmpty()) codigo = nuevo;
             a.insert(QStringLiteral("ARTI_COD"), codigo);
             QVariantMap fila;
             for (auto it = a.cbegin(); it != a.cend(); ++it)
@@ -217,10 +214,41 @@ public:
             escrituras << Escritura{QStringLiteral("UNIDAD_ARTICULO"), unidad};
         }
         escriba(escrituras);
+        // A number is taken only by a stored article.
+        if (!prefijo_tomado.isNull()) m_ultimos.insert(prefijo_tomado, numero_tomado);
         return !escrituras.isEmpty();
     }
 
 private:
+    // The automatic code of a new article: the configured numbering asked once per prefix, the
+    // later articles of the same prefix numbered after it here (the file's own articles are in
+    // this transaction), so a file does not read the whole group again for every line.
+    QString codigo_automatico(const QVariantMap &a, QString &prefijo, qint64 &numero)
+    {
+        const QString g = a.value(QStringLiteral("GRUP_COD")).toString().trimmed();
+        const QString k = a.value(QStringLiteral("MARC_COD")).toString().trimmed();
+        QString p;
+        switch (m_modo) {
+        case TNuevoarti::Modo::Grupo: p = g; break;
+        case TNuevoarti::Modo::Marca: p = k; break;
+        case TNuevoarti::Modo::GrupoMarca: p = g.isEmpty() || k.isEmpty() ? QString() : g + k; break;
+        default: return {};
+        }
+        if (p.isEmpty()) return {};
+        const auto it = m_ultimos.constFind(p);
+        if (it == m_ultimos.cend()) {
+            const QString c = TNuevoarti::codigo_automatico(m_modo, m_digitos, g, a.value(QStringLiteral("SUBG_COD")).toString(), k);
+            if (c.isEmpty()) return {};
+            prefijo = p;
+            numero = c.mid(p.size()).toLongLong();
+            return c;
+        }
+        prefijo = p;
+        numero = *it + 1;
+        return p + Tfdm::complete_numero_n(QString::number(numero), m_digitos);
+    }
+
+    QHash<QString, qint64> m_ultimos; // per prefix, the number of the last article stored
     QStringList m_columnas;
     TNuevoarti::Modo m_modo;
     int m_digitos;

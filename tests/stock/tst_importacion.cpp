@@ -127,7 +127,7 @@ private slots:
     }
 
     // "GRUPO" coding with four digits numbers each group's new articles after its greatest code,
-    // the earlier lines of the same file included; the copy to the related companies takes the
+    // the earlier lines of the same file included, a refused line taking no number; the copy to the related companies takes the
     // articles of this run only (not another article registered today), and an unreachable
     // company is queued with its message. Each copy statement is logged in REPLICA.TXT.
     void codingAndCopy()
@@ -143,10 +143,12 @@ private slots:
                         "('03', 'COMPANIA SUR', ?, 'S') MATCHING (RPCO_COD)", {env->root() + "/no-existe"});
         env->companySql("INSERT INTO ARTICULO (ARTI_COD, ARTI_DES, GRUP_COD, ARTI_UNIDAD) VALUES ('040041', 'OTRO DE HOY', '04', 'UND')");
         env->companySql("DELETE FROM REPLICA_ARTICULO_ESTADO");
+        // Line 2 is refused (a bar code another article holds): its number is not used up.
         const auto r = importe(TImportacionInventario::Articulos, "X,PRIMERO,04,,,UND,19,10,,,,\n"
+                                                                  "R,RECHAZADO,04,,,UND,19,10,7709990001,,,\n"
                                                                   "Y,SEGUNDO,04,,,UND,19,10,,,,\n"
                                                                   "Z,SIN ARTICULOS,05,,,UND,19,10,,,,\n");
-        QVERIFY(r.rechazos.isEmpty());
+        QCOMPARE(lineas(r), QList<qint64>{2});
         QCOMPARE(r.articulos_nuevos, (QStringList{"040042", "040043", "050001"}));
         QCOMPARE(r.companias_copiadas, 1);
         FbConnection otra("otra");
