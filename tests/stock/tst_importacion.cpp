@@ -57,17 +57,8 @@ class TstImportacion : public QObject, public EntornoDemo
 private slots:
     void initTestCase()
     {
-        // A related company: a copy of the demo company made before the program opens it.
-        env = std::make_unique<TestEnv>(8);
-        QVERIFY(QDir().mkpath(env->location() + "/datos/02"));
-        QVERIFY(QFile::copy(env->companyDb("01"), env->companyDb("02")));
-        dm = std::make_unique<Tfdm>();
-        dialogs = &TestEnv::scriptDialogs();
-        core = std::make_unique<Tprincipal>(QStringList{"velmora", "ENTRADA", "ADMIN", "01", "masterkey", env->location()});
-        QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
-        art = std::make_unique<TfdmArt>();
-        ter = std::make_unique<Tfdmter>();
-        inv = std::make_unique<TfdmInv>();
+        copias_compania = {QStringLiteral("02")};
+        abra_entorno(8);
         configure("INVENTARIO", "ARTICULOS", "CODIFICAR CON NUMERACION CONSECUTIVA", "NO");
     }
     void init() { limpie_dialogos(); }

@@ -11,6 +11,8 @@
 #include "shell/principal.h"
 #include "stock/dminv.h"
 
+#include <QDir>
+#include <QFile>
 #include <QWidget>
 #include <QtTest>
 #include <memory>
@@ -26,12 +28,18 @@ struct EntornoDemo
     std::unique_ptr<Tfdmcnt> cnt; // only with `contabilidad`
     ScriptedDialogService *dialogs = nullptr;
     bool escrituras_forzadas = false; // the copies flush every commit (tests of durability)
+    // Related companies: copies of the demo company made before the program opens it.
+    QStringList copias_compania;
 
     // A demo of `articulos` articles, started as user ADMIN of company 01; with `contabilidad`
     // also the accounting data module; with `documento_demo` the demonstration document (990).
     void abra_entorno(int articulos, bool contabilidad = false, bool documento_demo = false)
     {
         env = std::make_unique<TestEnv>(articulos, escrituras_forzadas);
+        for (const QString &c : std::as_const(copias_compania)) {
+            QVERIFY(QDir().mkpath(env->location() + QStringLiteral("/datos/") + c));
+            QVERIFY(QFile::copy(env->companyDb(), env->companyDb(c)));
+        }
         if (documento_demo) env->installDemoDocument();
         dm = std::make_unique<Tfdm>();
         dialogs = &TestEnv::scriptDialogs();
