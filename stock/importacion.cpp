@@ -171,10 +171,14 @@ public:
             if (propios.contains(dato)) a.insert(dato, convierta(kArticulo, dato, valor, nombre(dato)));
             else if (dato == QLatin1String("ARTI_TIVA")) a.insert(QStringLiteral("TAIV_COD"), valor);
             else if (dato == QLatin1String("ARTI_IVA")) {
-                const QVariant porc = convierta(kArticulo, QStringLiteral("ARTI_PRECIO"), valor, nombre(dato));
-                const QVariant tarifa = fdm->Velmora.scalar(
-                    QStringLiteral("SELECT MIN(TAIV_COD) FROM TARIFA_IVA WHERE TAIV_PORC = CAST(? AS DOUBLE PRECISION)"), {porc});
-                a.insert(QStringLiteral("TAIV_COD"), tarifa.isNull() || !tarifa.isValid() ? QStringLiteral("0") : tarifa.toString());
+                const double porc = convierta(kArticulo, QStringLiteral("ARTI_PRECIO"), valor, nombre(dato)).toDouble();
+                auto t = m_tarifas.constFind(porc);
+                if (t == m_tarifas.cend()) {
+                    const QVariant tarifa = fdm->Velmora.scalar(
+                        QStringLiteral("SELECT MIN(TAIV_COD) FROM TARIFA_IVA WHERE TAIV_PORC = CAST(? AS DOUBLE PRECISION)"), {porc});
+                    t = m_tarifas.insert(porc, tarifa.isNull() || !tarifa.isValid() ? QStringLiteral("0") : tarifa.toString());
+                }
+                a.insert(QStringLiteral("TAIV_COD"), *t);
             } else if (dato == QLatin1String("COBA_COD")) barra = valor;
             else if (dato.startsWith(QLatin1String("UNAR_")))
                 unidad.insert(dato, convierta(QStringLiteral("UNIDAD_ARTICULO"), dato, valor, nombre(dato)));
@@ -202,14 +206,16 @@ public:
             escrituras << Escritura{kArticulo, fila};
             resultado->articulos_nuevos << codigo;
         }
+        // A new article has no bar codes or units yet: only an existing one is asked.
+        const bool nuevo = guardado.isEmpty();
         if (!barra.isEmpty() &&
-            !existe(QStringLiteral("SELECT 1 FROM BARRAS_ARTICULO WHERE ARTI_COD = ? AND COBA_COD = ?"), {codigo, barra})) {
+            (nuevo || !existe(QStringLiteral("SELECT 1 FROM BARRAS_ARTICULO WHERE ARTI_COD = ? AND COBA_COD = ?"), {codigo, barra}))) {
             escrituras << Escritura{QStringLiteral("BARRAS_ARTICULO"), {{"ARTI_COD", codigo}, {"COBA_COD", barra},
                                                                          {"COBA_DES", descripcion}, {"COBA_UNIDAD", und}}};
         }
         const QString u = unidad.value(QStringLiteral("UNAR_UNIDAD")).toString();
         if (!u.isEmpty() &&
-            !existe(QStringLiteral("SELECT 1 FROM UNIDAD_ARTICULO WHERE ARTI_COD = ? AND UNAR_UNIDAD = ?"), {codigo, u})) {
+            (nuevo || !existe(QStringLiteral("SELECT 1 FROM UNIDAD_ARTICULO WHERE ARTI_COD = ? AND UNAR_UNIDAD = ?"), {codigo, u}))) {
             unidad.insert(QStringLiteral("ARTI_COD"), codigo);
             escrituras << Escritura{QStringLiteral("UNIDAD_ARTICULO"), unidad};
         }
@@ -249,6 +255,7 @@ private:
     }
 
     QHash<QString, qint64> m_ultimos; // per prefix, the number of the last article stored
+    QHash<double, QString> m_tarifas; // VAT percentage -> its lowest rate code, read once per run
     QStringList m_columnas;
     TNuevoarti::Modo m_modo;
     int m_digitos;
