@@ -2,7 +2,7 @@
 // per line, one transaction, a savepoint per line) and a 10,000-line opening stock (one entry
 // saved by the stock-document save). Each baseline is the bare client inserting the same rows
 // again (the import's own rows read back, removed and inserted anew), each statement prepared
-// once, in one transaction, so the same triggers run.
+// once, in one transaction, so the same triggers run. Three rounds; the best of each side counts.
 // Usage: bench/importacion [LOCATION] (default: a fresh temporary demo of 10,000 articles).
 
 #include "bench/crudo.h"
@@ -60,40 +60,49 @@ int main(int argc, char **argv)
                                       "'CONSOLIDE CANTIDADES DE ARTICULOS REPETIDOS EN LA UNIDAD PRINCIPAL'"));
     dm.cargue_configuracion();
 
-    // Articles.
-    const QString archivo = escriba(inst.tmp.path() + QStringLiteral("/articulos.csv"), [](int i) {
-        return QStringLiteral("B%1,ARTICULO IMPORTADO %1,01,01,M1,UND,19,1500.50,IMP%1,CAJ,12,11.5\r\n")
-            .arg(i, 6, 10, QLatin1Char('0')).toLatin1();
-    }, lineas_articulos);
+    // Articles, in rounds of their own codes; the best of each side is compared.
     TImportacionInventario imp;
     TImportacionInventario::Archivo a;
-    a.ruta = archivo;
-    QElapsedTimer t;
-    t.start();
-    const auto r = imp.importe(TImportacionInventario::Articulos, TImportacionInventario::mapeo(0), a);
-    const double import_ms = t.nsecsElapsed() / 1e6;
-    if (!r.grabado || r.guardadas != lineas_articulos) {
-        std::fprintf(stderr, "article import FAILED (%d stored, %lld refused)\n", r.guardadas,
-                     static_cast<long long>(r.rechazos.size()));
-        return 1;
+    const int rondas = 3;
+    double mejor_import = 1e18, mejor_crudo = 1e18;
+    for (int ronda = 1; ronda <= rondas; ++ronda) {
+        const QString letra = QString(QChar(u'A' + ronda)); // B, C, D: codes of no demo article
+        a.ruta = escriba(inst.tmp.path() + QStringLiteral("/articulos.csv"), [&](int i) {
+            return QStringLiteral("%2%1,ARTICULO IMPORTADO %1,01,01,M1,UND,19,1500.50,IMP%2%1,CAJ,12,11.5\r\n")
+                .arg(i, 6, 10, QLatin1Char('0')).arg(letra).toLatin1();
+        }, lineas_articulos);
+        QElapsedTimer t;
+        t.start();
+        const auto r = imp.importe(TImportacionInventario::Articulos, TImportacionInventario::mapeo(0), a);
+        const double import_ms = t.nsecsElapsed() / 1e6;
+        if (!r.grabado || r.guardadas != lineas_articulos) {
+            std::fprintf(stderr, "article import FAILED (%d stored, %lld refused)\n", r.guardadas,
+                         static_cast<long long>(r.rechazos.size()));
+            return 1;
+        }
+        const QString nuevos = QStringLiteral("ARTI_COD STARTING WITH '%1'").arg(letra);
+        FilasCrudas arti = lea_filas(dm.Velmora, QStringLiteral("ARTICULO"), nuevos);
+        FilasCrudas barras = lea_filas(dm.Velmora, QStringLiteral("BARRAS_ARTICULO"), nuevos);
+        FilasCrudas unidades = lea_filas(dm.Velmora, QStringLiteral("UNIDAD_ARTICULO"), nuevos);
+        {
+            FbTransaction d(dm.Velmora);
+            dm.Velmora.execute(QStringLiteral("DELETE FROM UNIDAD_ARTICULO WHERE ") + nuevos);
+            dm.Velmora.execute(QStringLiteral("DELETE FROM BARRAS_ARTICULO WHERE ") + nuevos);
+            dm.Velmora.execute(QStringLiteral("DELETE FROM ARTICULO WHERE ") + nuevos);
+            d.commit();
+        }
+        const double crudo_ms = inserte_crudo(dm.Velmora, {&arti, &barras, &unidades});
+        std::printf("round %d: article import of %d lines (%zu article, %zu bar-code and %zu unit rows), one transaction, "
+                    "one write statement per line %.0f ms | bare client, same rows, same triggers, each statement prepared "
+                    "once, one transaction %.0f ms | ratio %.2f | peak %.0f MB\n",
+                    ronda, lineas_articulos, arti.filas.size(), barras.filas.size(), unidades.filas.size(), import_ms,
+                    crudo_ms, razon(import_ms, crudo_ms), pico_memoria_mb());
+        std::fflush(stdout);
+        mejor_import = std::min(mejor_import, import_ms);
+        mejor_crudo = std::min(mejor_crudo, crudo_ms);
     }
-    const QString nuevos = QStringLiteral("ARTI_COD STARTING WITH 'B'");
-    FilasCrudas arti = lea_filas(dm.Velmora, QStringLiteral("ARTICULO"), nuevos);
-    FilasCrudas barras = lea_filas(dm.Velmora, QStringLiteral("BARRAS_ARTICULO"), nuevos);
-    FilasCrudas unidades = lea_filas(dm.Velmora, QStringLiteral("UNIDAD_ARTICULO"), nuevos);
-    {
-        FbTransaction d(dm.Velmora);
-        dm.Velmora.execute(QStringLiteral("DELETE FROM UNIDAD_ARTICULO WHERE ") + nuevos);
-        dm.Velmora.execute(QStringLiteral("DELETE FROM BARRAS_ARTICULO WHERE ") + nuevos);
-        dm.Velmora.execute(QStringLiteral("DELETE FROM ARTICULO WHERE ") + nuevos);
-        d.commit();
-    }
-    const double crudo_ms = inserte_crudo(dm.Velmora, {&arti, &barras, &unidades});
-    std::printf("article import: %d lines (%zu article, %zu bar-code and %zu unit rows), one transaction, one write statement per "
-                "line %.0f ms | bare client, same rows, same triggers, each statement prepared once, one transaction %.0f "
-                "ms | ratio %.2f | peak %.0f MB\n",
-                lineas_articulos, arti.filas.size(), barras.filas.size(), unidades.filas.size(), import_ms, crudo_ms,
-                razon(import_ms, crudo_ms), pico_memoria_mb());
+    std::printf("articles, best of %d: import %.0f ms | bare client %.0f ms | ratio %.2f\n", rondas, mejor_import,
+                mejor_crudo, razon(mejor_import, mejor_crudo));
 
     // Opening stock over the articles that keep plain stock.
     QStringList codigos;
@@ -103,34 +112,43 @@ int main(int argc, char **argv)
     const QString saldos = escriba(inst.tmp.path() + QStringLiteral("/saldos.csv"), [&](int i) {
         return QStringLiteral("%1,%2,,%3\r\n").arg(codigos[(i - 1) % codigos.size()]).arg(1 + i % 9).arg(100 + i % 50).toLatin1();
     }, lineas_saldos);
-    TImportacionInventario::Documento d;
-    d.fecha = QDate::currentDate();
-    d.prefijo = QStringLiteral("EN00");
-    d.numero = dm.Velmora.scalar(QStringLiteral("SELECT PREF_ACTUAL FROM PREFIJOS WHERE TIDO_COD = 11 AND PREF_PRE = 'EN00'"))
-                   .toString();
-    d.bodega = QStringLiteral("01");
-    d.ivainc = QStringLiteral("N");
-    if (!TImportacionInventario::revise_documento(d).isEmpty()) return 1;
-    a.ruta = saldos;
-    t.restart();
-    const auto s = imp.importe(TImportacionInventario::Saldos, TImportacionInventario::mapeo(3), a, d);
-    const double saldos_ms = t.nsecsElapsed() / 1e6;
-    if (!s.grabado) {
-        std::fprintf(stderr, "opening stock FAILED\n");
-        return 1;
+    double mejor_saldos = 1e18, mejor_crudo_saldos = 1e18;
+    for (int ronda = 1; ronda <= rondas; ++ronda) {
+        TImportacionInventario::Documento d;
+        d.fecha = QDate::currentDate();
+        d.prefijo = QStringLiteral("EN00");
+        d.numero = dm.Velmora.scalar(QStringLiteral("SELECT PREF_ACTUAL FROM PREFIJOS WHERE TIDO_COD = 11 AND PREF_PRE = 'EN00'"))
+                       .toString();
+        d.bodega = QStringLiteral("01");
+        d.ivainc = QStringLiteral("N");
+        if (!TImportacionInventario::revise_documento(d).isEmpty()) return 1;
+        a.ruta = saldos;
+        QElapsedTimer t;
+        t.start();
+        const auto s = imp.importe(TImportacionInventario::Saldos, TImportacionInventario::mapeo(3), a, d);
+        const double saldos_ms = t.nsecsElapsed() / 1e6;
+        if (!s.grabado) {
+            std::fprintf(stderr, "opening stock FAILED\n");
+            return 1;
+        }
+        const DocumentoInventario &doc = documento_entrada();
+        FilasCrudas cab = lea_filas(dm.Velmora, doc.encabezado, doc.columna_id, s.id_entrada);
+        FilasCrudas det = lea_filas(dm.Velmora, doc.detalle, doc.columna_id, s.id_entrada);
+        const int nuevo = inv.nuevo_id(11);
+        cambie(cab, doc.columna_id, QByteArray::number(nuevo));
+        cambie(det, doc.columna_id, QByteArray::number(nuevo));
+        cambie(cab, doc.columna_numero, QByteArray("9") + QByteArray::number(nuevo).rightJustified(5, '0'));
+        const double crudo_saldos_ms = inserte_crudo(dm.Velmora, {&cab, &det});
+        std::printf("round %d: opening stock of %d lines read, checked and saved as one entry %.0f ms | bare client, the "
+                    "same header and %zu line rows, same triggers, each statement prepared once, one transaction %.0f ms | "
+                    "ratio %.2f | peak %.0f MB\n",
+                    ronda, lineas_saldos, saldos_ms, det.filas.size(), crudo_saldos_ms, razon(saldos_ms, crudo_saldos_ms),
+                    pico_memoria_mb());
+        std::fflush(stdout);
+        mejor_saldos = std::min(mejor_saldos, saldos_ms);
+        mejor_crudo_saldos = std::min(mejor_crudo_saldos, crudo_saldos_ms);
     }
-    const DocumentoInventario &doc = documento_entrada();
-    FilasCrudas cab = lea_filas(dm.Velmora, doc.encabezado, doc.columna_id, s.id_entrada);
-    FilasCrudas det = lea_filas(dm.Velmora, doc.detalle, doc.columna_id, s.id_entrada);
-    const int nuevo = inv.nuevo_id(11);
-    cambie(cab, doc.columna_id, QByteArray::number(nuevo));
-    cambie(det, doc.columna_id, QByteArray::number(nuevo));
-    cambie(cab, doc.columna_numero, QByteArray("9") + QByteArray::number(nuevo).rightJustified(5, '0'));
-    const double crudo_saldos_ms = inserte_crudo(dm.Velmora, {&cab, &det});
-    std::printf("opening stock: %d lines read, checked and saved as one entry %.0f ms | bare client, the same header and "
-                "%zu line rows, same triggers, each statement prepared once, one transaction %.0f ms | ratio %.2f | peak "
-                "%.0f MB\n",
-                lineas_saldos, saldos_ms, det.filas.size(), crudo_saldos_ms, razon(saldos_ms, crudo_saldos_ms),
-                pico_memoria_mb());
+    std::printf("opening stock, best of %d: import %.0f ms | bare client %.0f ms | ratio %.2f\n", rondas, mejor_saldos,
+                mejor_crudo_saldos, razon(mejor_saldos, mejor_crudo_saldos));
     return 0;
 }

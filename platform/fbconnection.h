@@ -104,6 +104,10 @@ public:
     // as long as `again(attempt, error)` allows it; any other error, or a conflict not run again, passes on.
     template <class F>
     static auto retryOnConflict(F &&operation, const std::function<bool(int attempt, const DbError &error)> &again);
+    // Runs an operation whose database error is a refusal the caller lists (a line of a file):
+    // that error's text, or nothing when it ran through; any other error passes on.
+    template <class F>
+    static std::optional<QString> refusal(F &&operation);
     static void setErrorReporter(std::function<void(const QString &)> reporter);
     // The text an error shows: a database or program error's message, another exception's what().
     static QString errorText(const std::exception &error);
@@ -158,6 +162,17 @@ auto FbConnection::guarded(F &&operation, Guard mode)
     }
     if constexpr (std::is_void_v<R>) return false;
     else return std::optional<std::decay_t<R>>();
+}
+
+template <class F>
+std::optional<QString> FbConnection::refusal(F &&operation)
+{
+    try {
+        operation();
+    } catch (const DbError &e) {
+        return e.message();
+    }
+    return std::nullopt;
 }
 
 template <class F>

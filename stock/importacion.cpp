@@ -3,6 +3,7 @@
 #include "catalog/dmart.h"
 #include "catalog/nuevoarti.h"
 #include "catalog/replica.h"
+#include "parties/dmter.h"
 #include "platform/delimitado.h"
 #include "platform/errorlog.h"
 #include "platform/exchangelog.h"
@@ -170,10 +171,14 @@ public:
             if (propios.contains(dato)) a.insert(dato, convierta(kArticulo, dato, valor, nombre(dato)));
             else if (dato == QLatin1String("ARTI_TIVA")) a.insert(QStringLiteral("TAIV_COD"), valor);
             else if (dato == QLatin1String("ARTI_IVA")) {
-                const QVariant porc = convierta(kArticulo, QStringLiteral("ARTI_PRECIO"), valor, nombre(dato));
-                const QVariant tarifa = fdm->Velmora.scalar(
-                    QStringLiteral("SELECT MIN(TAIV_COD) FROM TARIFA_IVA WHERE TAIV_PORC = CAST(? AS DOUBLE PRECISION)"), {porc});
-                a.insert(QStringLiteral("TAIV_COD"), tarifa.isNull() || !tarifa.isValid() ? QStringLiteral("0") : tarifa.toString());
+                const double porc = convierta(kArticulo, QStringLiteral("ARTI_PRECIO"), valor, nombre(dato)).toDouble();
+                auto t = m_tarifas.constFind(porc);
+                if (t == m_tarifas.cend()) {
+                    const QVariant tarifa = fdm->Velmora.scalar(
+                        QStringLiteral("SELECT MIN(TAIV_COD) FROM TARIFA_IVA WHERE TAIV_PORC = CAST(? AS DOUBLE PRECISION)"), {porc});
+                    t = m_tarifas.insert(porc, tarifa.isNull() || !tarifa.isValid() ? QStringLiteral("0") : tarifa.toString());
+                }
+                a.insert(QStringLiteral("TAIV_COD"), *t);
             } else if (dato == QLatin1String("COBA_COD")) barra = valor;
             else if (dato.startsWith(QLatin1String("UNAR_")))
                 unidad.insert(dato, convierta(QStringLiteral("UNIDAD_ARTICULO"), dato, valor, nombre(dato)));
@@ -186,17 +191,14 @@ public:
         const QVariantList guardado = fdm->Velmora.selectRow(
             QStringLiteral("SELECT ARTI_DES, ARTI_UNIDAD FROM ARTICULO WHERE ARTI_COD = ?"), {codigo});
         QList<Escritura> escrituras;
+        QString prefijo_tomado;
+        qint64 numero_tomado = 0;
         if (!guardado.isEmpty()) {
             descripcion = guardado.value(0).toString();
             und = guardado.value(1).toString();
         } else {
-            if (m_modo == TNuevoarti::Modo::Grupo || m_modo == TNuevoarti::Modo::Marca ||
-                m_modo == TNuevoarti::Modo::GrupoMarca) {
-                const QString nuevo = TNuevoarti::codigo_automatico(m_modo, m_digitos, a.value("GRUP_COD").toString(),
-                                                                    a.value("SUBG_COD").toString(),
-                                                                    a.value("MARC_COD").toString());
-                if (!nuevo.isEmpty()) codigo = nuevo;
-            }
+            const QString nuevo = codigo_automatico(a, prefijo_tomado, numero_tomado);
+            if (!nuevo.isEmpty()) codigo = nuevo;
             a.insert(QStringLiteral("ARTI_COD"), codigo);
             QVariantMap fila;
             for (auto it = a.cbegin(); it != a.cend(); ++it)
@@ -204,22 +206,56 @@ public:
             escrituras << Escritura{kArticulo, fila};
             resultado->articulos_nuevos << codigo;
         }
+        // A new article has no bar codes or units yet: only an existing one is asked.
+        const bool nuevo = guardado.isEmpty();
         if (!barra.isEmpty() &&
-            !existe(QStringLiteral("SELECT 1 FROM BARRAS_ARTICULO WHERE ARTI_COD = ? AND COBA_COD = ?"), {codigo, barra})) {
+            (nuevo || !existe(QStringLiteral("SELECT 1 FROM BARRAS_ARTICULO WHERE ARTI_COD = ? AND COBA_COD = ?"), {codigo, barra}))) {
             escrituras << Escritura{QStringLiteral("BARRAS_ARTICULO"), {{"ARTI_COD", codigo}, {"COBA_COD", barra},
                                                                          {"COBA_DES", descripcion}, {"COBA_UNIDAD", und}}};
         }
         const QString u = unidad.value(QStringLiteral("UNAR_UNIDAD")).toString();
         if (!u.isEmpty() &&
-            !existe(QStringLiteral("SELECT 1 FROM UNIDAD_ARTICULO WHERE ARTI_COD = ? AND UNAR_UNIDAD = ?"), {codigo, u})) {
+            (nuevo || !existe(QStringLiteral("SELECT 1 FROM UNIDAD_ARTICULO WHERE ARTI_COD = ? AND UNAR_UNIDAD = ?"), {codigo, u}))) {
             unidad.insert(QStringLiteral("ARTI_COD"), codigo);
             escrituras << Escritura{QStringLiteral("UNIDAD_ARTICULO"), unidad};
         }
         escriba(escrituras);
+        // A number is taken only by a stored article.
+        if (!prefijo_tomado.isNull()) m_ultimos.insert(prefijo_tomado, numero_tomado);
         return !escrituras.isEmpty();
     }
 
 private:
+    // The automatic code of a new article: the configured numbering asked once per prefix, the
+    // later articles of the same prefix numbered after it here (the file's own articles are in
+    // this transaction), so a file does not read the whole group again for every line.
+    QString codigo_automatico(const QVariantMap &a, QString &prefijo, qint64 &numero)
+    {
+        const QString g = a.value(QStringLiteral("GRUP_COD")).toString().trimmed();
+        const QString k = a.value(QStringLiteral("MARC_COD")).toString().trimmed();
+        QString p;
+        switch (m_modo) {
+        case TNuevoarti::Modo::Grupo: p = g; break;
+        case TNuevoarti::Modo::Marca: p = k; break;
+        case TNuevoarti::Modo::GrupoMarca: p = g.isEmpty() || k.isEmpty() ? QString() : g + k; break;
+        default: return {};
+        }
+        if (p.isEmpty()) return {};
+        const auto it = m_ultimos.constFind(p);
+        if (it == m_ultimos.cend()) {
+            const QString c = TNuevoarti::codigo_automatico(m_modo, m_digitos, g, a.value(QStringLiteral("SUBG_COD")).toString(), k);
+            if (c.isEmpty()) return {};
+            prefijo = p;
+            numero = c.mid(p.size()).toLongLong();
+            return c;
+        }
+        prefijo = p;
+        numero = *it + 1;
+        return p + Tfdm::complete_numero_n(QString::number(numero), m_digitos);
+    }
+
+    QHash<QString, qint64> m_ultimos; // per prefix, the number of the last article stored
+    QHash<double, QString> m_tarifas; // VAT percentage -> its lowest rate code, read once per run
     QStringList m_columnas;
     TNuevoarti::Modo m_modo;
     int m_digitos;
@@ -513,7 +549,7 @@ TImportacionInventario::Resultado TImportacionInventario::importe(int tipo, cons
         // reads here (one kept read transaction); its entry is written at the end.
         std::unique_ptr<FbTransaction> t = std::make_unique<FbTransaction>(
             c, saldos ? FbTransaction::KeptReadScope : FbTransaction::Scope);
-        try {
+        const std::optional<bool> leido = FbConnection::guarded([&]() -> bool {
             Delimitado::Linea l;
             while (lector.siguiente(l)) {
                 if (lector.leidos() >= siguiente_aviso) {
@@ -521,7 +557,7 @@ TImportacionInventario::Resultado TImportacionInventario::importe(int tipo, cons
                     if (progreso) progreso(int(lector.leidos() * 100 / tamano), actual);
                     if (cancelar && cancelar()) {
                         r.cancelado = true;
-                        return r; // the transaction rolls back
+                        return false; // the transaction rolls back
                     }
                 }
                 ++r.leidas;
@@ -548,14 +584,16 @@ TImportacionInventario::Resultado TImportacionInventario::importe(int tipo, cons
                 }
                 const qsizetype nuevos = r.articulos_nuevos.size();
                 try {
-                    if (cargador->linea(v, actual)) ++r.guardadas;
+                    // The line's one write statement fails whole: nothing of it stays.
+                    if (const std::optional<QString> error = FbConnection::refusal([&] {
+                            if (cargador->linea(v, actual)) ++r.guardadas;
+                        })) {
+                        r.articulos_nuevos.resize(nuevos);
+                        r.rechazos << Rechazo{l.numero, fdm->traduzca_error(*error, nullptr, false)};
+                    }
                 } catch (const Conversion &e) {
                     r.articulos_nuevos.resize(nuevos);
                     r.rechazos << Rechazo{l.numero, e.motivo};
-                } catch (const DbError &e) {
-                    // The line's one write statement failed whole: nothing of it stays.
-                    r.articulos_nuevos.resize(nuevos);
-                    r.rechazos << Rechazo{l.numero, fdm->traduzca_error(e.message(), nullptr, false)};
                 }
             }
             if (progreso) progreso(100, actual);
@@ -563,11 +601,10 @@ TImportacionInventario::Resultado TImportacionInventario::importe(int tipo, cons
                 t->commit();
                 r.grabado = true;
             }
-        } catch (const DbError &e) {
-            fdm->ManejarError(e.message());
-            r.articulos_nuevos.clear();
-            return r;
-        }
+            return true;
+        });
+        if (!leido) r.articulos_nuevos.clear();
+        if (!leido.value_or(false)) return r;
     }
 
     if (saldos) {
@@ -587,7 +624,11 @@ TImportacionInventario::Resultado TImportacionInventario::importe(int tipo, cons
                               {"ENTR_ANULADO", "N"},
                               {"ENTR_TRANSMIT", "N"}};
         for (auto it = cab.cbegin(); it != cab.cend(); ++it) doc.asigne(it.key(), it.value());
-        if (!saldos->nit.isEmpty()) doc.asigne(QStringLiteral("TERC_NIT"), saldos->nit);
+        if (!saldos->nit.isEmpty()) {
+            doc.asigne(QStringLiteral("TERC_NIT"), saldos->nit);
+            // The header carries its third party's name, as every entry does.
+            if (fdmter) doc.asigne(QStringLiteral("ENTR_NOMTERC"), fdmter->nom_tercero(saldos->nit));
+        }
         for (const QVariantMap &l : std::as_const(saldos->lineas)) doc.agregue_linea(l);
         TLineasDocumento reglas(documento_entrada().lineas, {});
         GrabacionSaldos g(doc, reglas);

@@ -20,10 +20,6 @@
 
 VELMORA_REGISTER_WINDOW(Tfimportarinv1);
 
-namespace {
-QList<TImportacionInventario::Prefijo> g_prefijos;
-}
-
 Tfimportarinv1::Tfimportarinv1(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Tfimportarinv1"));
@@ -55,8 +51,8 @@ Tfimportarinv1::Tfimportarinv1(QWidget *parent) : QWidget(parent)
     Bodega = new QComboBox(Documento);
     Bodega->setObjectName(QStringLiteral("Bodega"));
     FbConnection::guarded([&] {
-        g_prefijos = TImportacionInventario::prefijos();
-        for (const auto &p : g_prefijos) Prefijo->addItem(p.prefijo);
+        m_prefijos = TImportacionInventario::prefijos();
+        for (const auto &p : m_prefijos) Prefijo->addItem(p.prefijo);
         Bodega->addItems(TImportacionInventario::bodegas());
     });
     auto *fd = new QFormLayout(Documento);
@@ -80,7 +76,8 @@ Tfimportarinv1::Tfimportarinv1(QWidget *parent) : QWidget(parent)
     lay->addStretch();
     lay->addWidget(panel);
 
-    connect(Importar, &QButtonGroup::idClicked, this, &Tfimportarinv1::tipo_elegido);
+    // A click or the arrow keys: the entry's data follows the chosen kind.
+    connect(Importar, &QButtonGroup::idToggled, this, &Tfimportarinv1::tipo_elegido);
     connect(Prefijo, &QComboBox::currentIndexChanged, this, &Tfimportarinv1::prefijo_elegido);
     prefijo_elegido();
     setFixedSize(405, 380);
@@ -95,7 +92,7 @@ void Tfimportarinv1::tipo_elegido()
 void Tfimportarinv1::prefijo_elegido()
 {
     const int i = Prefijo->currentIndex();
-    if (i >= 0 && i < g_prefijos.size()) Numero->setText(g_prefijos[i].actual);
+    if (i >= 0 && i < m_prefijos.size()) Numero->setText(m_prefijos[i].actual);
 }
 
 bool Tfimportarinv1::Siguiente()
@@ -110,7 +107,7 @@ bool Tfimportarinv1::Siguiente()
         d.numero = Numero->text();
         d.bodega = Bodega->currentText();
         const int i = Prefijo->currentIndex();
-        d.ivainc = i >= 0 && i < g_prefijos.size() ? g_prefijos[i].ivainc : QStringLiteral("N");
+        d.ivainc = i >= 0 && i < m_prefijos.size() ? m_prefijos[i].ivainc : QStringLiteral("N");
         QString motivo;
         if (!FbConnection::guarded([&] { motivo = TImportacionInventario::revise_documento(d); })) return false;
         if (!motivo.isEmpty()) {

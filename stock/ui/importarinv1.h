@@ -2,6 +2,8 @@
 // "Importación de datos inventario": step 1 of the import wizard, what to import and, for an
 // opening stock, the entry's date, prefix, number and warehouse.
 
+#include "stock/importacion.h"
+
 #include <QWidget>
 
 class QButtonGroup;
@@ -32,4 +34,5 @@ protected:
 private:
     void tipo_elegido();
     void prefijo_elegido();
+    QList<TImportacionInventario::Prefijo> m_prefijos;
 };

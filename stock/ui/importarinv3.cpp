@@ -160,7 +160,6 @@ TImportacionInventario::Resultado Tfimportarinv3::Ejecute()
     Importar->setEnabled(false);
     Salir->setEnabled(false);
     Cancelar->setEnabled(true);
-    Grilla->setEnabled(false);
     TImportacionInventario::Resultado r;
     {
         SoloVentana solo(this);
@@ -170,7 +169,6 @@ TImportacionInventario::Resultado Tfimportarinv3::Ejecute()
     Cancelar->setEnabled(false);
     Importar->setEnabled(true);
     Salir->setEnabled(true);
-    Grilla->setEnabled(true);
     if (fdm->barra_estado) fdm->barra_estado(QString());
     dialogs().info(TImportacionInventario::informe(r));
     // A file that could not be opened leaves the window open for another try.

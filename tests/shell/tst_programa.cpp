@@ -122,7 +122,7 @@ private slots:
         QCOMPARE(box.texto(), QStringLiteral("Se presento el siguiente error: x"));
         QTest::mouseClick(box.findChild<QPushButton *>("copiar"), Qt::LeftButton);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("a &quot;b&quot; &lt;c&gt; d"));
-        QVERIFY(!box.findChild<QPushButton *>("chat")->isEnabled()); // no chat window in this build
+        QVERIFY(box.findChild<QPushButton *>("chat")->isEnabled()); // the error chat window is installed
         const QString shot = qEnvironmentVariable("VELMORA_SHOTS");
         if (!shot.isEmpty()) box.grab().save(shot + QStringLiteral("/menserror.png"));
     }

@@ -57,17 +57,8 @@ class TstImportacion : public QObject, public EntornoDemo
 private slots:
     void initTestCase()
     {
-        // A related company: a copy of the demo company made before the program opens it.
-        env = std::make_unique<TestEnv>(8);
-        QVERIFY(QDir().mkpath(env->location() + "/datos/02"));
-        QVERIFY(QFile::copy(env->companyDb("01"), env->companyDb("02")));
-        dm = std::make_unique<Tfdm>();
-        dialogs = &TestEnv::scriptDialogs();
-        core = std::make_unique<Tprincipal>(QStringList{"velmora", "ENTRADA", "ADMIN", "01", "masterkey", env->location()});
-        QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
-        art = std::make_unique<TfdmArt>();
-        ter = std::make_unique<Tfdmter>();
-        inv = std::make_unique<TfdmInv>();
+        copias_compania = {QStringLiteral("02")};
+        abra_entorno(8);
         configure("INVENTARIO", "ARTICULOS", "CODIFICAR CON NUMERACION CONSECUTIVA", "NO");
     }
     void init() { limpie_dialogos(); }
@@ -127,7 +118,7 @@ private slots:
     }
 
     // "GRUPO" coding with four digits numbers each group's new articles after its greatest code,
-    // the earlier lines of the same file included; the copy to the related companies takes the
+    // the earlier lines of the same file included, a refused line taking no number; the copy to the related companies takes the
     // articles of this run only (not another article registered today), and an unreachable
     // company is queued with its message. Each copy statement is logged in REPLICA.TXT.
     void codingAndCopy()
@@ -143,10 +134,12 @@ private slots:
                         "('03', 'COMPANIA SUR', ?, 'S') MATCHING (RPCO_COD)", {env->root() + "/no-existe"});
         env->companySql("INSERT INTO ARTICULO (ARTI_COD, ARTI_DES, GRUP_COD, ARTI_UNIDAD) VALUES ('040041', 'OTRO DE HOY', '04', 'UND')");
         env->companySql("DELETE FROM REPLICA_ARTICULO_ESTADO");
+        // Line 2 is refused (a bar code another article holds): its number is not used up.
         const auto r = importe(TImportacionInventario::Articulos, "X,PRIMERO,04,,,UND,19,10,,,,\n"
+                                                                  "R,RECHAZADO,04,,,UND,19,10,7709990001,,,\n"
                                                                   "Y,SEGUNDO,04,,,UND,19,10,,,,\n"
                                                                   "Z,SIN ARTICULOS,05,,,UND,19,10,,,,\n");
-        QVERIFY(r.rechazos.isEmpty());
+        QCOMPARE(lineas(r), QList<qint64>{2});
         QCOMPARE(r.articulos_nuevos, (QStringList{"040042", "040043", "050001"}));
         QCOMPARE(r.companias_copiadas, 1);
         FbConnection otra("otra");
@@ -208,9 +201,10 @@ private slots:
         QCOMPARE(r.rechazos[0].motivo, QStringLiteral("Código de articulo no existe NOEXISTE"));
         QVERIFY(env->errorLog().contains("Código de articulo no existe NOEXISTE"));
         QCOMPARE(entradas(), antes + 1);
-        QCOMPARE(dm->Velmora.select("SELECT PREF_PRE, ENTR_NUMERO, TERC_NIT, ENTR_CONC, ENTR_IMPTOS, BODE_COD FROM ENTRADAS "
-                                    "WHERE ENTR_ID = ?", {r.id_entrada}),
-                 (QList<QVariantList>{{"EN00", numero, "900123456", "SALDOS 2026", "N", "01"}}));
+        QCOMPARE(dm->Velmora.select("SELECT PREF_PRE, ENTR_NUMERO, TERC_NIT, ENTR_NOMTERC, ENTR_CONC, ENTR_IMPTOS, BODE_COD "
+                                    "FROM ENTRADAS WHERE ENTR_ID = ?", {r.id_entrada}),
+                 (QList<QVariantList>{{"EN00", numero, "900123456", ter->nom_tercero("900123456"), "SALDOS 2026", "N", "01"}}));
+        QVERIFY(!ter->nom_tercero("900123456").isEmpty());
         QCOMPARE(dm->Velmora.select("SELECT ENDE_ITEM, ARTI_COD, ENDE_UNIDAD, ENDE_CANT, ENDE_IVAPORC, ENDE_IVAMONTO, "
                                     "ENDE_TOTAL FROM ENTRADAS_DETALLE WHERE ENTR_ID = ? ORDER BY 1", {r.id_entrada}),
                  (QList<QVariantList>{{1, "A000002", "ROL", 2.0, 19.0, 380.0, 2380.0},

@@ -11,6 +11,8 @@
 #include "shell/principal.h"
 #include "stock/dminv.h"
 
+#include <QDir>
+#include <QFile>
 #include <QWidget>
 #include <QtTest>
 #include <functional>
@@ -42,6 +44,8 @@ struct EntornoDemo
     std::unique_ptr<Tfdmcnt> cnt; // only with ModuloContabilidad
     ScriptedDialogService *dialogs = nullptr;
     bool escrituras_forzadas = false; // the copies flush every commit (tests of durability)
+    // Related companies: copies of the demo company made before the program opens it.
+    QStringList copias_compania;
 
     // A demo of `articulos` articles, started as user ADMIN of company 01; with `contabilidad`
     // also the accounting data module; with `documento_demo` the demonstration document (990).
@@ -56,6 +60,10 @@ struct EntornoDemo
     void abra_entorno(const OpcionesEntorno &o)
     {
         env = std::make_unique<TestEnv>(o.articulos, escrituras_forzadas);
+        for (const QString &c : std::as_const(copias_compania)) {
+            QVERIFY(QDir().mkpath(env->location() + QStringLiteral("/datos/") + c));
+            QVERIFY(QFile::copy(env->companyDb(), env->companyDb(c)));
+        }
         if (o.documento_demo) env->installDemoDocument();
         if (o.antes_de_arrancar) o.antes_de_arrancar(*env);
         arranque(o.usuario, o.modulos, o.modulos_antes);
