@@ -467,9 +467,13 @@ void Tfconscotizacion::grabar()
     TConsCotizacion::Grabacion g = TConsCotizacion::Grabacion::Error;
     FbConnection::guarded([&] { g = m_c->grabe(); });
     if (g == TConsCotizacion::Grabacion::Grabada) {
-        // The quote goes to its print when there is one; the form closes either way.
+        // The quote goes to its print; without one the user is told the quote was saved and
+        // that it cannot be printed here. The form closes either way.
         if (Ventanas::disponible(QStringLiteral("Tfimprcotizacion")))
             Ventanas::abra(QStringLiteral("Tfimprcotizacion"), this, Ventanas::modal());
+        else
+            dialogs().message(DialogService::Information,
+                              QStringLiteral("Cotización grabada. La impresión de cotizaciones no está disponible en esta versión."));
         Ventanas::cierre(this);
         return;
     }
