@@ -26,6 +26,8 @@
 #include <QSet>
 #include <QStyle>
 #include <QTextDocument>
+#include <QToolTip>
+#include <QHelpEvent>
 
 // The footer row with the sums, drawn under the columns it sums.
 class DbGridPie : public QWidget
@@ -411,6 +413,21 @@ void DbGrid::actualiceSumas()
         for (int c = 0; c < m_model->columnCount(); ++c)
             if (horizontalHeader()->sectionSize(c) < anchoMinimo(c)) horizontalHeader()->resizeSection(c, anchoMinimo(c));
     m_pie->update();
+}
+
+bool DbGrid::viewportEvent(QEvent *e)
+{
+    if (e->type() == QEvent::ToolTip) {
+        auto *h = static_cast<QHelpEvent *>(e);
+        const QModelIndex i = indexAt(h->pos());
+        const QString texto = i.isValid() ? i.data(Qt::DisplayRole).toString() : QString();
+        if (!texto.isEmpty() && i.data(Qt::ToolTipRole).isNull() &&
+            fontMetrics().horizontalAdvance(texto) + 6 > visualRect(i).width()) {
+            QToolTip::showText(h->globalPos(), texto, viewport(), visualRect(i));
+            return true;
+        }
+    }
+    return QTableView::viewportEvent(e);
 }
 
 void DbGrid::midaDatos()

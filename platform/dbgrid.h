@@ -111,6 +111,8 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
+    // A cell too narrow for its text shows the whole text as its tooltip.
+    bool viewportEvent(QEvent *e) override;
     void updateGeometries() override;
     void keyPressEvent(QKeyEvent *e) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;

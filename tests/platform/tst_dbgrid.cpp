@@ -29,6 +29,7 @@
 #include <QTextDocument>
 #include <QTextTable>
 #include <QXmlStreamReader>
+#include <QToolTip>
 #include <QtTest>
 
 namespace {
@@ -654,6 +655,27 @@ private slots:
         g.refresque();
         QVERIFY(g.columnWidth(2) >= valor(2) + 4);
         QVERIFY(valor(2) >= fm.horizontalAdvance(QStringLiteral("123456789")));
+    }
+
+    // A text cell narrower than its text shows it whole as the tooltip; one that fits shows none.
+    void clippedTextShowsAsTooltip()
+    {
+        DbGrid g;
+        g.setDataSet(ds.get(), {"CODIGO", "NOMBRE"}, {"Código", "Descripción"});
+        g.resize(400, 200);
+        g.setColumnWidth(0, 80);
+        g.setColumnWidth(1, 50);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        auto ayuda = [&](int c) {
+            QToolTip::hideText();
+            const QRect r = g.visualRect(g.model()->index(0, c));
+            QHelpEvent e(QEvent::ToolTip, r.center(), g.viewport()->mapToGlobal(r.center()));
+            QApplication::sendEvent(g.viewport(), &e);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        QCOMPARE(ayuda(0), QString());
+        QCOMPARE(ayuda(1), g.model()->index(0, 1).data().toString());
     }
 
     void printDocumentHasHeadingAndDate()
