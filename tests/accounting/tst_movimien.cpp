@@ -333,6 +333,12 @@ private slots:
         escriba(0, QStringLiteral("111005"));
         QTest::keyClick(g, Qt::Key_F5);
         QCOMPARE(w.core.local.value(QStringLiteral("CODE_CREDITO")).toDouble(), 1500.0);
+        // A NIT typed on an account without third party is refused with its reason, not lost.
+        dialogs->clear();
+        g->setCurrentIndex(g->model()->index(g->model()->rowCount() - 1, 1));
+        QTest::keyClicks(g, QStringLiteral("9"));
+        QCOMPARE(dialogs->texts(), QStringList{QStringLiteral("La cuenta 111005 no maneja terceros.")});
+        QCOMPARE(w.core.local.text(QStringLiteral("TERC_NIT")), QString());
         // A letter cannot be typed into an amount: the cell keeps the digits.
         escriba(10, QStringLiteral("1x5"));
         QCOMPARE(w.core.local.value(QStringLiteral("CODE_CREDITO")).toDouble(), 15.0);
