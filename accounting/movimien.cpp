@@ -394,6 +394,7 @@ void Tmovimien::fije_id(int nuevo)
 bool Tmovimien::almacene(bool reescribir)
 {
     if (id() == 0) {
+        if (!numero_libre()) return false;
         int nuevo = 0;
         if (!FbConnection::guarded([&] { nuevo = fdm->Velmora.scalar(QStringLiteral("SELECT ID FROM CAMBIE_ID_COMPROBA")).toInt(); }))
             return false;
@@ -420,6 +421,44 @@ bool Tmovimien::almacene(bool reescribir)
     abra(guardado);
     encabezado.edit();
     return true;
+}
+
+bool Tmovimien::numero_libre()
+{
+    const QString tipo = texto(QStringLiteral("TICO_COD"));
+    const QString pref = texto(QStringLiteral("PRCO_PREF"));
+    const QString numero = texto(QStringLiteral("ENCO_NUMERO"));
+    if (numero.isEmpty()) return true;
+    const auto usado = [&](const QString &n) {
+        return fdm->Velmora.scalar(QStringLiteral("SELECT COUNT(*) FROM COMPROBANTE_ENCABEZADO WHERE TICO_COD = ? AND "
+                                                  "PRCO_PREF = ? AND ENCO_NUMERO = ? AND ENCO_CONSEC <> ?"),
+                                   {tipo, pref, n, id()})
+                   .toInt() > 0;
+    };
+    bool ok = true;
+    FbConnection::guarded([&] {
+        if (!usado(numero)) return;
+        // Taken meanwhile by another voucher (a posting written from another window): an
+        // automatic numbering moves on to the next free number and says so; a number typed by
+        // hand is refused.
+        if (!numero_solo_lectura()) {
+            dialogs().error(QStringLiteral("Comprobante ") + numero + QStringLiteral(" previamente registrado."));
+            ok = false;
+            return;
+        }
+        int n = texto_a_entero(numero);
+        QString libre;
+        do libre = Tfdm::complete_numero(QString::number(++n));
+        while (usado(libre));
+        fdm->Velmora.execute(QStringLiteral("UPDATE PREFIJOS_CONTA SET PREF_NUMERO = ? WHERE TICO_COD = ? AND PRCO_PREF = ? "
+                                            "AND PREF_NUMERO <= ?"),
+                             {Tfdm::complete_numero(QString::number(n + 1)), tipo, pref, libre});
+        ponga_encabezado(QStringLiteral("ENCO_NUMERO"), libre);
+        dialogs().message(DialogService::Information, QStringLiteral("El número ") + numero +
+                                                          QStringLiteral(" ya fue usado por otro comprobante; este se graba con el número ") +
+                                                          libre + QLatin1Char('.'));
+    });
+    return ok;
 }
 
 bool Tmovimien::cambio_pagina(bool hacia_niif)

@@ -92,6 +92,9 @@ public:
     // Gives the id when the voucher has none and applies header and both books in one
     // transaction; the voucher is read back on success. False (reported) when refused.
     bool almacene(bool reescribir = false);
+    // A new voucher's number still free in its type and prefix; when another voucher took it
+    // meanwhile, an automatic numbering moves to the next free one (said), a typed one is refused.
+    bool numero_libre();
     // Store on leaving or entering the NIIF page (not while saving).
     bool cambio_pagina(bool hacia_niif);
     // F2: both books checked, stored; true when the voucher is in the database. The editor's

@@ -24,7 +24,10 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSet>
+#include <QStyle>
 #include <QTextDocument>
+#include <QToolTip>
+#include <QHelpEvent>
 
 // The footer row with the sums, drawn under the columns it sums.
 class DbGridPie : public QWidget
@@ -97,8 +100,9 @@ DbGrid::DbGrid(QWidget *parent) : QTableView(parent)
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) { m_popup->popup(viewport()->mapToGlobal(p)); });
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int c, int, int ancho) {
-        // A summed column never gets narrower than its sum (the window's widths included).
-        const int minimo = anchoSuma(c);
+        // A summed column never gets narrower than its sum, nor a number or date column than
+        // its values (the window's widths included).
+        const int minimo = anchoMinimo(c);
         if (ancho < minimo) horizontalHeader()->resizeSection(c, minimo);
         m_pie->update();
     });
@@ -397,6 +401,7 @@ void DbGrid::actualiceSumas()
 {
     m_valores.clear();
     if (!m_ds) return;
+    midaDatos();
     for (const QString &f : std::as_const(m_sumas)) {
         const int c = m_ds->fieldIndex(f);
         double s = 0;
@@ -406,8 +411,48 @@ void DbGrid::actualiceSumas()
     }
     if (m_model)
         for (int c = 0; c < m_model->columnCount(); ++c)
-            if (horizontalHeader()->sectionSize(c) < anchoSuma(c)) horizontalHeader()->resizeSection(c, anchoSuma(c));
+            if (horizontalHeader()->sectionSize(c) < anchoMinimo(c)) horizontalHeader()->resizeSection(c, anchoMinimo(c));
     m_pie->update();
+}
+
+bool DbGrid::viewportEvent(QEvent *e)
+{
+    if (e->type() == QEvent::ToolTip) {
+        auto *h = static_cast<QHelpEvent *>(e);
+        const QModelIndex i = indexAt(h->pos());
+        const QString texto = i.isValid() ? i.data(Qt::DisplayRole).toString() : QString();
+        if (!texto.isEmpty() && i.data(Qt::ToolTipRole).isNull() &&
+            fontMetrics().horizontalAdvance(texto) + 6 > visualRect(i).width()) {
+            QToolTip::showText(h->globalPos(), texto, viewport(), visualRect(i));
+            return true;
+        }
+    }
+    return QTableView::viewportEvent(e);
+}
+
+void DbGrid::midaDatos()
+{
+    m_anchoDatos.clear();
+    if (!m_model || !m_ds || !model() || m_proxy->sourceModel() != m_model) return;
+    static const QList<int> medidos{QMetaType::Double, QMetaType::Int, QMetaType::LongLong, QMetaType::Float,
+                                    QMetaType::QDate, QMetaType::QDateTime, QMetaType::QTime};
+    const QFontMetrics fm(font());
+    // The cell's text margins of the style, with room for the grid line.
+    const int margen = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 4;
+    const int filas = std::min(model()->rowCount(), 200);
+    for (int c = 0; c < model()->columnCount(); ++c) {
+        const int campo = m_model->fieldOfColumn(c);
+        if (campo < 0 || !medidos.contains(m_ds->field(campo).metaType)) continue;
+        int ancho = 0;
+        for (int r = 0; r < filas; ++r)
+            ancho = std::max(ancho, fm.horizontalAdvance(model()->index(r, c).data(Qt::DisplayRole).toString()));
+        if (ancho > 0) m_anchoDatos.insert(c, ancho + margen);
+    }
+}
+
+int DbGrid::anchoMinimo(int columna) const
+{
+    return std::max(anchoSuma(columna), m_anchoDatos.value(columna, 0));
 }
 
 QString DbGrid::textoSuma(int i) const

@@ -7,6 +7,7 @@
 #include "platform/gridexport.h"
 
 #include <QStringList>
+#include <QHash>
 #include <QTableView>
 #include <QTimer>
 #include <functional>
@@ -110,6 +111,8 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
+    // A cell too narrow for its text shows the whole text as its tooltip.
+    bool viewportEvent(QEvent *e) override;
     void updateGeometries() override;
     void keyPressEvent(QKeyEvent *e) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
@@ -122,6 +125,10 @@ private:
     // The footer text of sum i, and the width a column needs to show its whole sum (0: no sum).
     QString textoSuma(int i) const;
     int anchoSuma(int columna) const;
+    // The width a number or date column needs to show its widest value among the first rows
+    // (0 for text columns and columns that fit): measured when rows are loaded or changed.
+    void midaDatos();
+    int anchoMinimo(int columna) const;
     void posicionePie();
 
     ClientDataSet *m_ds = nullptr;
@@ -135,6 +142,7 @@ private:
     bool m_modeloPropio = false;
     QModelIndex fuente(const QModelIndex &i) const;
     QList<double> m_valores;
+    QHash<int, int> m_anchoDatos;
     QString m_titulo;
     QString m_busqueda;
     QTimer m_relojBusqueda;

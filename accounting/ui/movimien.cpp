@@ -871,6 +871,16 @@ bool VentanaMovimien::eventFilter(QObject *o, QEvent *e)
     if (e->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(e);
         const bool grid = o == m_gridLocal || o == m_gridNiif;
+        // A NIT typed on the line of an account without third party is not taken in silence.
+        if (grid && !k->text().isEmpty() && k->text().at(0).isPrint() && !(k->modifiers() & ~Qt::ShiftModifier)) {
+            const bool niif = o == m_gridNiif;
+            auto *g = static_cast<QTableView *>(o);
+            if (g->currentIndex().column() == 1 && !libro_cerrado(niif) && m_core->reglas(niif).columna_solo_lectura(1)) {
+                dialogs().info(QStringLiteral("La cuenta ") + m_core->lineas(niif).text(QStringLiteral("CUEN_COD")) +
+                               QStringLiteral(" no maneja terceros."));
+                return true;
+            }
+        }
         if (sin_modificadores(k->modifiers())) {
             switch (k->key()) {
             case Qt::Key_F2: case Qt::Key_F3: case Qt::Key_F5: case Qt::Key_F6: case Qt::Key_F7: case Qt::Key_F8:

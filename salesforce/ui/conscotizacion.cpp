@@ -472,9 +472,14 @@ void Tfconscotizacion::grabar()
     TConsCotizacion::Grabacion g = TConsCotizacion::Grabacion::Error;
     FbConnection::guarded([&] { g = m_c->grabe(); });
     if (g == TConsCotizacion::Grabacion::Grabada) {
-        // The quote goes to its print when there is one; the form closes either way.
+        // The quote goes to its print; without one the user is told the quote was saved and
+        // that it cannot be printed here. The form closes either way.
         const QString &impresion = m_c->tipo_documento().ventana_impresion;
-        if (Ventanas::disponible(impresion)) Ventanas::abra(impresion, this, Ventanas::modal());
+        if (Ventanas::disponible(impresion))
+            Ventanas::abra(impresion, this, Ventanas::modal());
+        else
+            dialogs().message(DialogService::Information,
+                              QStringLiteral("Cotización grabada. La impresión de cotizaciones no está disponible en esta versión."));
         Ventanas::cierre(this);
         return;
     }

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QValueAxis>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 VELMORA_REGISTER_WINDOW(Tfinvhoy);
@@ -87,7 +88,8 @@ Tfinvhoy::Tfinvhoy(QWidget *parent) : QWidget(parent)
             auto *l = new QLabel(resumen);
             l->setObjectName(QString::fromLatin1(par[1]));
             l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            l->setMinimumWidth(110);
+            // Wide enough for a value in the billions with its border and padding.
+            l->setMinimumWidth(lado == 0 ? l->fontMetrics().horizontalAdvance(QStringLiteral("9,999,999,999.99")) + 14 : 60);
             l->setStyleSheet(QStringLiteral("background: white; border: 1px solid #b0b8c4; padding: 1px 4px;"));
             gr->addWidget(new QLabel(QString::fromUtf8(par[0]), resumen), i + 1, lado * 2);
             gr->addWidget(l, i + 1, lado * 2 + 1);
@@ -103,9 +105,9 @@ Tfinvhoy::Tfinvhoy(QWidget *parent) : QWidget(parent)
     m_grafico = new QChartView(puntos);
     m_grafico->setObjectName(QStringLiteral("grafico"));
     m_grafico->setRenderHint(QPainter::Antialiasing);
-    m_grafico->setMinimumWidth(360);
-    lp->addWidget(m_grafico, 3);
-    lp->addWidget(m_grids[1], 2);
+    m_grafico->setMinimumWidth(220);
+    lp->addWidget(m_grafico, 1);
+    lp->addWidget(m_grids[1]);
 
     auto *agot = new QGroupBox(QString::fromUtf8(titulos[2]), this);
     (new QVBoxLayout(agot))->addWidget(m_grids[2]);
@@ -169,6 +171,11 @@ void Tfinvhoy::calcule()
         g->refresque();
         g->resizeColumnsToContents();
     }
+    // The week's rows are shown whole: their grid takes the width of its columns, the chart
+    // the rest of the panel.
+    int semana = m_grids[1]->frameWidth() * 2 + m_grids[1]->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < m_grids[1]->model()->columnCount(); ++c) semana += m_grids[1]->columnWidth(c);
+    m_grids[1]->setFixedWidth(semana);
     muestre();
 }
 
@@ -208,12 +215,18 @@ void Tfinvhoy::muestre()
     chart->addSeries(serie);
     auto *ejeX = new QBarCategoryAxis;
     ejeX->append(dias);
+    // Small upright labels, so the seven days are read whole under the bars of the narrow chart.
+    QFont letra = ejeX->labelsFont();
+    letra.setPointSizeF(letra.pointSizeF() * 0.75);
+    ejeX->setLabelsFont(letra);
+    ejeX->setLabelsAngle(-90);
     chart->addAxis(ejeX, Qt::AlignBottom);
     serie->attachAxis(ejeX);
     auto *ejeY = new QValueAxis;
     ejeY->setRange(0, maximo > 0 ? maximo * 1.1 : 1);
     ejeY->setLabelFormat(QStringLiteral("%.0f"));
     ejeY->applyNiceNumbers();
+    ejeY->setLabelsFont(letra);
     chart->addAxis(ejeY, Qt::AlignLeft);
     serie->attachAxis(ejeY);
     chart->legend()->setAlignment(Qt::AlignBottom);

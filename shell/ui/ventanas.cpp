@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
+#include <QScreen>
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
@@ -62,6 +63,18 @@ void registre_traspaso(const QString &clase, std::function<void()> limpie)
     traspasos().insert(clase, std::move(limpie));
 }
 
+// A window of its own that placed itself nowhere opens centred over the window it belongs to
+// (never at the screen's corner).
+static void centre_sobre(QWidget *w, QWidget *dueno)
+{
+    if (!w || w->testAttribute(Qt::WA_Moved)) return;
+    QWidget *sobre = dueno ? dueno->window() : nullptr;
+    const QRect r = sobre ? sobre->frameGeometry() : (w->screen() ? w->screen()->availableGeometry() : QRect());
+    if (r.isEmpty()) return;
+    const QSize t = w->testAttribute(Qt::WA_Resized) ? w->size() : w->sizeHint().expandedTo(w->minimumSize());
+    w->move(r.center() - QPoint(t.width() / 2, t.height() / 2));
+}
+
 QWidget *abra(const QString &clase, QWidget *desde, const Apertura &a)
 {
     if (!disponible(clase)) {
@@ -87,6 +100,7 @@ QWidget *abra(const QString &clase, QWidget *desde, const Apertura &a)
                 w->setWindowModality(Qt::ApplicationModal);
                 QEventLoop bucle;
                 QObject::connect(w.data(), &QObject::destroyed, &bucle, &QEventLoop::quit);
+                centre_sobre(w, dueno);
                 w->show();
                 bucle.exec();
             }
@@ -106,6 +120,7 @@ QWidget *abra(const QString &clase, QWidget *desde, const Apertura &a)
     } else {
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->setWindowFlags(Qt::Window);
+        centre_sobre(w, desde);
         w->show();
         QTimer::singleShot(0, w, [w] { enfoque_inicial(w); });
     }

@@ -110,6 +110,48 @@ private slots:
         QCOMPARE(m.texto(QStringLiteral("TICO_COD")).trimmed(), QStringLiteral("CD"));
     }
 
+    // A number taken by another voucher while this one was being typed (a posting written from
+    // another window): the automatic numbering saves with the next free number and says so; the
+    // numbers stay unique in the type and prefix.
+    void numero_tomado_entretanto()
+    {
+        Tmovimien m;
+        m.nuevo();
+        m.cambie_tipo(QStringLiteral("CD"));
+        QVERIFY(m.numero_solo_lectura());
+        const QString numero = m.texto(QStringLiteral("ENCO_NUMERO"));
+        const QString siguiente = Tfdm::complete_numero(QString::number(numero.toInt() + 1));
+        env->companySql("INSERT INTO COMPROBANTE_ENCABEZADO (ENCO_CONSEC, TICO_COD, PRCO_PREF, ENCO_NUMERO, ENCO_FECHA) "
+                        "VALUES (GEN_ID(GEN_COMPROBANTE, 1), 'CD', '01', ?, ?)",
+                        {numero, ano() + QStringLiteral("0210")});
+        linea(m, false, QStringLiteral("110505"), 100, 0);
+        linea(m, false, QStringLiteral("111005"), 0, 100);
+        QVERIFY(m.grabar());
+        QCOMPARE(dialogs->texts(), QStringList{QStringLiteral("El número ") + numero +
+                                                QStringLiteral(" ya fue usado por otro comprobante; este se graba con el número ") +
+                                                siguiente + QLatin1Char('.')});
+        QCOMPARE(one(QStringLiteral("SELECT ENCO_NUMERO FROM COMPROBANTE_ENCABEZADO WHERE ENCO_CONSEC = ?"), {m.id()}).toString(), siguiente);
+        QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM (SELECT ENCO_NUMERO FROM COMPROBANTE_ENCABEZADO WHERE TICO_COD = 'CD' "
+                                    "GROUP BY ENCO_NUMERO HAVING COUNT(*) > 1)")).toInt(), 0);
+        QVERIFY(one(QStringLiteral("SELECT PREF_NUMERO FROM PREFIJOS_CONTA WHERE TICO_COD = 'CD' AND PRCO_PREF = '01'")).toString() > siguiente);
+        // A number typed by hand on a prefix of typed numbers is refused when taken meanwhile.
+        env->companySql("UPDATE PREFIJOS_CONTA SET PRCO_AUTO = 'N' WHERE TICO_COD = 'CD'");
+        limpie_dialogos();
+        Tmovimien h;
+        h.nuevo();
+        h.cambie_tipo(QStringLiteral("CD"));
+        QCOMPARE(h.cambie_numero(QStringLiteral("900")), QStringLiteral("000900"));
+        env->companySql("INSERT INTO COMPROBANTE_ENCABEZADO (ENCO_CONSEC, TICO_COD, PRCO_PREF, ENCO_NUMERO, ENCO_FECHA) "
+                        "VALUES (GEN_ID(GEN_COMPROBANTE, 1), 'CD', '01', '000900', ?)",
+                        {ano() + QStringLiteral("0210")});
+        linea(h, false, QStringLiteral("110505"), 100, 0);
+        linea(h, false, QStringLiteral("111005"), 0, 100);
+        QVERIFY(!h.grabar());
+        QCOMPARE(dialogs->texts(), QStringList{QStringLiteral("Comprobante 000900 previamente registrado.")});
+        QCOMPARE(h.id(), 0);
+        QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM COMPROBANTE_ENCABEZADO WHERE TICO_COD = 'CD' AND ENCO_NUMERO = '000900'")).toInt(), 1);
+    }
+
     void solo_niif()
     {
         Tmovimien m;
@@ -291,6 +333,12 @@ private slots:
         escriba(0, QStringLiteral("111005"));
         QTest::keyClick(g, Qt::Key_F5);
         QCOMPARE(w.core.local.value(QStringLiteral("CODE_CREDITO")).toDouble(), 1500.0);
+        // A NIT typed on an account without third party is refused with its reason, not lost.
+        dialogs->clear();
+        g->setCurrentIndex(g->model()->index(g->model()->rowCount() - 1, 1));
+        QTest::keyClicks(g, QStringLiteral("9"));
+        QCOMPARE(dialogs->texts(), QStringList{QStringLiteral("La cuenta 111005 no maneja terceros.")});
+        QCOMPARE(w.core.local.text(QStringLiteral("TERC_NIT")), QString());
         // A letter cannot be typed into an amount: the cell keeps the digits.
         escriba(10, QStringLiteral("1x5"));
         QCOMPARE(w.core.local.value(QStringLiteral("CODE_CREDITO")).toDouble(), 15.0);

@@ -331,6 +331,22 @@ private slots:
         QCOMPARE(dialogs->texts(), QStringList{QStringLiteral("No se encontró el cliente solicitado.")});
     }
 
+    // Every demo customer opened in the change window and saved untouched is saved by the first
+    // F2: no required field is missing from the demo.
+    void every_demo_customer_saves_at_once()
+    {
+        const auto nits = fdm->Velmora.select(QStringLiteral("SELECT TERC_NIT FROM CLIENTES ORDER BY TERC_NIT"));
+        QVERIFY(nits.size() > 5);
+        for (const QVariantList &n : nits) {
+            limpie_dialogos();
+            fdmter->nit_consulta = n[0].toString();
+            RegistroCliente r(EdicionTercero::Cambio);
+            QVERIFY2(r.abra(), qPrintable(n[0].toString()));
+            QVERIFY2(r.grabe(), qPrintable(n[0].toString() + QLatin1Char(' ') + dialogs->texts().join(QLatin1Char('|'))));
+            QVERIFY2(dialogs->texts().isEmpty(), qPrintable(n[0].toString() + QLatin1Char(' ') + dialogs->texts().join(QLatin1Char('|'))));
+        }
+    }
+
     void commission_import()
     {
         const auto arts = fdm->Velmora.select(QStringLiteral("SELECT FIRST 2 ARTI_COD FROM ARTICULO ORDER BY ARTI_COD"));

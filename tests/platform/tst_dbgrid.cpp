@@ -29,6 +29,7 @@
 #include <QTextDocument>
 #include <QTextTable>
 #include <QXmlStreamReader>
+#include <QToolTip>
 #include <QtTest>
 
 namespace {
@@ -622,6 +623,59 @@ private slots:
         g.refresque();
         QCOMPARE(g.suma("CANT"), 991403931.42);
         QVERIFY(g.columnWidth(2) >= QFontMetrics(negrita).horizontalAdvance(QStringLiteral("991,403,931.42")) + 6);
+    }
+
+    // A number or date column never hides its values: a width narrower than its widest value
+    // (the window's or one set later) is widened to show it, loaded rows included; a text
+    // column keeps the width it is given.
+    void numberAndDateColumnsShowTheirValues()
+    {
+        DbGrid g;
+        g.setDataSet(ds.get(), {"CODIGO", "NOMBRE", "CANT", "FECHA"}, {"Código", "Descripción", "Cantidad", "Vence"});
+        const QFontMetrics fm(g.font());
+        auto valor = [&](int c) {
+            int w = 0;
+            for (int r = 0; r < g.model()->rowCount(); ++r)
+                w = std::max(w, fm.horizontalAdvance(g.model()->index(r, c).data().toString()));
+            return w;
+        };
+        QVERIFY(valor(3) > 0);
+        for (int c : {2, 3}) {
+            g.setColumnWidth(c, 10);
+            QVERIFY2(g.columnWidth(c) >= valor(c) + 4, qPrintable(QString::number(g.columnWidth(c))));
+            g.setColumnWidth(c, 300);
+            QCOMPARE(g.columnWidth(c), 300);
+        }
+        g.setColumnWidth(1, 40);
+        QCOMPARE(g.columnWidth(1), 40);
+        // A wider value loaded later widens its column.
+        g.setColumnWidth(2, valor(2) + 6);
+        conn->execute("INSERT INTO T_GRID VALUES ('E5', 'Otro', 123456789.25, NULL)");
+        ds->refresh();
+        g.refresque();
+        QVERIFY(g.columnWidth(2) >= valor(2) + 4);
+        QVERIFY(valor(2) >= fm.horizontalAdvance(QStringLiteral("123456789")));
+    }
+
+    // A text cell narrower than its text shows it whole as the tooltip; one that fits shows none.
+    void clippedTextShowsAsTooltip()
+    {
+        DbGrid g;
+        g.setDataSet(ds.get(), {"CODIGO", "NOMBRE"}, {"Código", "Descripción"});
+        g.resize(400, 200);
+        g.setColumnWidth(0, 80);
+        g.setColumnWidth(1, 50);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        auto ayuda = [&](int c) {
+            QToolTip::hideText();
+            const QRect r = g.visualRect(g.model()->index(0, c));
+            QHelpEvent e(QEvent::ToolTip, r.center(), g.viewport()->mapToGlobal(r.center()));
+            QApplication::sendEvent(g.viewport(), &e);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        QCOMPARE(ayuda(0), QString());
+        QCOMPARE(ayuda(1), g.model()->index(0, 1).data().toString());
     }
 
     void printDocumentHasHeadingAndDate()

@@ -193,9 +193,9 @@ private slots:
             " \"cufe\": \"\",\r\n \"subtotal\": 200000.00,\r\n \"iva\": 38000,\r\n \"total\": 238000\r\n },\r\n"
             "\"detalle\": [\r\n {\r\n \"item\": 1,\r\n \"codigo_articulo\": \"DEMO-01\",\r\n \"cantidad\": 100,\r\n"
             " \"unidad\": \"UND\",\r\n \"precio_unitario\": 1500,\r\n \"iva_porcentaje\": 19,\r\n \"iva_monto\": 28500,\r\n"
-            " \"total\": 150000\r\n },\r\n\r\n {\r\n \"item\": 2,\r\n \"codigo_articulo\": \"DEMO-02\",\r\n \"cantidad\": 500,\r\n"
+            " \"total\": 178500\r\n },\r\n\r\n {\r\n \"item\": 2,\r\n \"codigo_articulo\": \"DEMO-02\",\r\n \"cantidad\": 500,\r\n"
             " \"unidad\": \"UND\",\r\n \"precio_unitario\": 100,\r\n \"iva_porcentaje\": 19,\r\n \"iva_monto\": 9500,\r\n"
-            " \"total\": 50000\r\n }\r\n],\r\n\"pedidos\": [\r\n  {\r\n  \"numero\": \"PD17\"\r\n  },\r\n\r\n  {\r\n"
+            " \"total\": 59500\r\n }\r\n],\r\n\"pedidos\": [\r\n  {\r\n  \"numero\": \"PD17\"\r\n  },\r\n\r\n  {\r\n"
             "  \"numero\": \"PD18\"\r\n  }\r\n]\r\n}");
         QCOMPARE(QString::fromUtf8(r.body), esperado);
         QVERIFY(QJsonDocument::fromJson(r.body).isObject());

@@ -155,6 +155,25 @@ private slots:
         QVERIFY(!c->modificada());
     }
 
+    // F2 in the window saves the quote and, with no quote print in this build, says so
+    // before the window closes: nothing happens without a word.
+    void grabacionVentana()
+    {
+        opcion53(true);
+        fact->id_cotizacion() = QStringLiteral("35001");
+        Tfconscotizacion w;
+        QVERIFY(w.abierta());
+        QVERIFY(w.consulta()->grabable());
+        const int f = fila_de(*w.consulta(), QStringLiteral("A000002"));
+        QVERIFY(w.consulta()->asigne(f, QStringLiteral("CTDE_CANT"), 7.0));
+        QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+        QApplication::sendEvent(&w, &f2);
+        QCOMPARE(dialogs->texts(),
+                 QStringList{QStringLiteral("Cotización grabada. La impresión de cotizaciones no está disponible en esta versión.")});
+        QCOMPARE(uno(QStringLiteral("SELECT CTDE_CANT FROM COTIZACIONES_DETALLE WHERE COTI_ID = 35001 AND ARTI_COD = 'A000002'")).toDouble(), 7.0);
+        fact->cotizacion_imprimir.clear();
+    }
+
     // Refusals of the save, each with its message, nothing stored.
     void rechazos()
     {

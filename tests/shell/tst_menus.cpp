@@ -372,6 +372,37 @@ private slots:
         QCOMPARE(Ventanas::geometria_fija(QSize(1001, 701), QSize(175, 330)), QRect(351, 116, 175, 330));
     }
 
+    // A window of its own that places itself nowhere opens centred over the main window, modal
+    // or not; one that places itself keeps its place.
+    void windowsOfTheirOwnOpenCentred()
+    {
+        arranque("ADMIN");
+        static QPoint propia;
+        WindowRegistry::instance().add(QStringLiteral("TfPruebaSuelta"), [](QWidget *parent) -> QWidget * {
+            auto *w = new QWidget(parent);
+            w->resize(300, 200);
+            if (!propia.isNull()) w->move(propia);
+            return w;
+        });
+        const QPoint centro = ventana->frameGeometry().center();
+        for (const QPoint &p : {QPoint(), QPoint(40, 30)}) {
+            propia = p;
+            QRect vista;
+            Ventanas::Apertura a = Ventanas::modal();
+            a.prepare = [&vista](QWidget *w) {
+                QTimer::singleShot(0, w, [w, &vista] {
+                    vista = w->geometry();
+                    w->close();
+                });
+            };
+            Ventanas::abra(QStringLiteral("TfPruebaSuelta"), ventana.get(), a);
+            QCOMPARE(vista.size(), QSize(300, 200));
+            if (p.isNull()) QVERIFY2((vista.center() - centro).manhattanLength() < 40, qPrintable(QStringLiteral("%1,%2").arg(vista.x()).arg(vista.y())));
+            else QCOMPARE(vista.topLeft(), p);
+        }
+        propia = QPoint();
+    }
+
     void openerSaysWhatIsMissingAndReportsTheClose()
     {
         registreSuplentes();
