@@ -171,7 +171,7 @@ private slots:
         QCOMPARE(dialogs->texts(),
                  QStringList{QStringLiteral("Cotización grabada. La impresión de cotizaciones no está disponible en esta versión.")});
         QCOMPARE(uno(QStringLiteral("SELECT CTDE_CANT FROM COTIZACIONES_DETALLE WHERE COTI_ID = 35001 AND ARTI_COD = 'A000002'")).toDouble(), 7.0);
-        fact->cotizacion_imprimir.clear();
+        fact->cotizacion_imprimir().clear();
     }
 
     // Refusals of the save, each with its message, nothing stored.
