@@ -350,8 +350,9 @@ private slots:
             QVERIFY(w.anulado->isHidden());
             QVERIFY(w.bContabil->isEnabled());
             QTest::keyClick(&w, Qt::Key_F11);
-            QCOMPARE(w.accion, Tcontabilizacion::Accion::Contabilizado);
+            QCOMPARE(w.accion, Tcontabilizacion::Accion::Comprobante); // written, and shown at once
             QCOMPARE(comprobantes(), 1);
+            fdmcnt->comprobante_editar.clear();
             QTest::keyClick(&w, Qt::Key_F2);
             QCOMPARE(impresiones, QStringList{"3"});
             QVERIFY(k.id().isEmpty());
