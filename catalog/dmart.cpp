@@ -477,7 +477,7 @@ QString TfdmArt::estado_articulo(const QString &codigo)
 void TfdmArt::mostrar_alerta_articulo(const QString &codigo, const QDate &fecha)
 {
     const QVariantList r = fila(QStringLiteral("SELECT ARAL_MENSAJE FROM ARTICULO_ALERTAS WHERE ARTI_COD = ? "
-                                               "AND ARAL_FECHAINI <= ? AND ARAL_FECHAFIN >= ? ORDER BY ARTI_ITEM"),
+                                               "AND ARAL_FECHAINI <= ? AND ARAL_FECHAFIN >= ? ORDER BY ARTI_ITEM + 0"),
                                 {codigo, fecha, fecha});
     if (r.isEmpty()) return;
     if (alerta) alerta(texto(r[0]) + QStringLiteral(". ARTICULO:") + codigo);

@@ -167,7 +167,7 @@ private slots:
         QTest::addColumn<QString>("indice");
         QTest::newRow("article alert") << QStringLiteral(
             "SELECT FIRST 1 ARAL_MENSAJE FROM ARTICULO_ALERTAS WHERE ARTI_COD = ? AND ARAL_FECHAINI <= ? "
-            "AND ARAL_FECHAFIN >= ? ORDER BY ARAL_ID + 0") << QStringLiteral("IX_ARTICULO_ALERTAS");
+            "AND ARAL_FECHAFIN >= ? ORDER BY ARTI_ITEM + 0") << QStringLiteral("PK_ARTICULO_ALERTAS");
         QTest::newRow("customer document") << QStringLiteral(
             "SELECT FIRST 1 MVCL_PREFIJO FROM MOVIMIENTO_CLIENTES WHERE MVCL_TIPODOC = ? AND MVCL_IDDOC = ? "
             "AND MVCL_TIPOREF = ? AND MVCL_IDREF = ? ORDER BY MVCL_ID + 0") << QStringLiteral("IX_MVCL_DOC");
@@ -206,7 +206,7 @@ private slots:
     {
         QTest::addColumn<QString>("procedimiento");
         QTest::addColumn<QString>("texto");
-        QTest::newRow("line check") << QStringLiteral("VALIDE_ARTICULO_LINEA") << QStringLiteral("ORDER BY ARAL_ID + 0");
+        QTest::newRow("line check") << QStringLiteral("VALIDE_ARTICULO_LINEA") << QStringLiteral("ORDER BY ARTI_ITEM + 0");
         QTest::newRow("aging") << QStringLiteral("CARTERA_CLIENTE_BASE") << QStringLiteral("ORDER BY MVCL_ID + 0");
         QTest::newRow("order consult") << QStringLiteral("DOCVTA_X_CLIENTE") << QStringLiteral("ORDER BY F.FACT_ID + 0");
         QTest::newRow("payment") << QStringLiteral("BUSCA_ID_DOC_CXPAGAR_BASE") << QStringLiteral("ORDER BY MOPR_ID + 0");
