@@ -130,6 +130,8 @@ protected:
 class TPlanConsolidado
 {
 public:
+    // Set when the consolidated plan was printed and accepted (F2), for the capture that waits on it.
+    static inline bool aceptado = false;
     bool abra(qint64 id);
     qint64 id = 0;
     QVariantMap encabezado;
