@@ -15,9 +15,12 @@
 namespace {
 constexpr double kMetricDpi = 720.0; // resolution of the font metrics, pixels per inch
 
-QFont pixelFont(const QString &name, double points, bool italic, double dpi)
+// `estilo`: 1 italic, 2 bold, 4 underlined.
+QFont pixelFont(const QString &name, double points, int estilo, double dpi)
 {
-    QFont f = ReportCanvas::fontFor(name, points, italic);
+    QFont f = ReportCanvas::fontFor(name, points, estilo & 1);
+    f.setBold(estilo & 2);
+    f.setUnderline(estilo & 4);
     f.setPixelSize(std::max(1, int(std::lround(points / 72.0 * dpi))));
     return f;
 }
@@ -44,6 +47,14 @@ void ReportCanvas::setFont(const QString &name, double points, bool italic)
     m_italic = italic;
 }
 
+void ReportCanvas::setStyle(bool bold, bool underline)
+{
+    if (bold == m_bold && underline == m_underline) return;
+    m_bold = bold;
+    m_underline = underline;
+    setFont(m_fontName, m_fontSize, m_italic);
+}
+
 void ReportCanvas::setPen(double width, Qt::PenStyle style, const QColor &color)
 {
     m_penWidth = width;
@@ -53,13 +64,13 @@ void ReportCanvas::setPen(double width, Qt::PenStyle style, const QColor &color)
 
 double ReportCanvas::lineHeight() const
 {
-    QFontMetricsF fm(pixelFont(m_fontName, m_fontSize, m_italic, kMetricDpi));
+    QFontMetricsF fm(pixelFont(m_fontName, m_fontSize, fontFlags(), kMetricDpi));
     return fm.height() / kMetricDpi;
 }
 
 double ReportCanvas::textWidth(const QString &text) const
 {
-    QFontMetricsF fm(pixelFont(m_fontName, m_fontSize, m_italic, kMetricDpi));
+    QFontMetricsF fm(pixelFont(m_fontName, m_fontSize, fontFlags(), kMetricDpi));
     return fm.horizontalAdvance(text) / kMetricDpi;
 }
 
@@ -109,7 +120,7 @@ void RecordingCanvas::setFont(const QString &name, double points, bool italic)
     op.kind = CanvasOp::Font;
     op.text = m_fontName;
     op.x1 = m_fontSize;
-    op.y1 = italic ? 1 : 0;
+    op.y1 = fontFlags();
     current().ops.append(op);
 }
 
@@ -185,7 +196,7 @@ void RecordingCanvas::newPage()
     f.kind = CanvasOp::Font;
     f.text = m_fontName;
     f.x1 = m_fontSize;
-    f.y1 = m_italic ? 1 : 0;
+    f.y1 = fontFlags();
     CanvasOp p;
     p.kind = CanvasOp::Pen;
     p.x1 = m_penWidth;
@@ -207,14 +218,15 @@ QList<RecordingCanvas::Text> RecordingCanvas::textsOnPage(int page) const
     if (page < 1 || page > m_pages.size()) return out;
     QString font = QStringLiteral("Arial");
     double size = 10;
-    bool italic = false;
+    int estilo = 0;
     for (const CanvasOp &op : m_pages.at(page - 1).ops) {
         if (op.kind == CanvasOp::Font) {
             font = op.text;
             size = op.x1;
-            italic = op.y1 != 0;
+            estilo = int(op.y1);
         } else if (op.kind == CanvasOp::TextLeft || op.kind == CanvasOp::TextRight) {
-            out.append(Text{page, op.x1, op.y1, op.kind == CanvasOp::TextRight, op.text, font, size, italic});
+            out.append(Text{page, op.x1, op.y1, op.kind == CanvasOp::TextRight, op.text, font, size, (estilo & 1) != 0,
+                            (estilo & 2) != 0, (estilo & 4) != 0});
         }
     }
     return out;
@@ -308,16 +320,16 @@ void RecordingCanvas::replay(const CanvasPage &page, QPainter &p, double dx, dou
 {
     QString font = QStringLiteral("Arial");
     double size = 10;
-    bool italic = false;
+    int estilo = 0;
     auto pt = [&](double x, double y) { return QPointF(x * dx, y * dy); };
-    p.setFont(pixelFont(font, size, italic, dy));
+    p.setFont(pixelFont(font, size, estilo, dy));
     p.setPen(QPen(Qt::black, std::max(1.0, dx / 96.0)));
     p.setBrush(Qt::NoBrush);
     for (const CanvasOp &op : page.ops) {
         switch (op.kind) {
         case CanvasOp::Font:
-            font = op.text, size = op.x1, italic = op.y1 != 0;
-            p.setFont(pixelFont(font, size, italic, dy));
+            font = op.text, size = op.x1, estilo = int(op.y1);
+            p.setFont(pixelFont(font, size, estilo, dy));
             break;
         case CanvasOp::Pen:
             p.setPen(QPen(op.color, std::max(1.0, op.x1 * dx / 96.0), Qt::PenStyle(int(op.y1))));
@@ -390,7 +402,7 @@ void PainterCanvas::begin()
     m_painter->begin(m_device);
     m_painter->setRenderHint(QPainter::Antialiasing, false);
     m_pages = 1;
-    m_painter->setFont(pixelFont(m_fontName, m_fontSize, m_italic, m_device->logicalDpiY()));
+    m_painter->setFont(pixelFont(m_fontName, m_fontSize, fontFlags(), m_device->logicalDpiY()));
     m_painter->setPen(QPen(m_penColor, std::max(1.0, m_penWidth * m_device->logicalDpiX() / 96.0), m_penStyle));
 }
 
@@ -411,7 +423,7 @@ void PainterCanvas::setFont(const QString &name, double points, bool italic)
 {
     ReportCanvas::setFont(name, points, italic);
     begin();
-    m_painter->setFont(pixelFont(m_fontName, m_fontSize, m_italic, m_device->logicalDpiY()));
+    m_painter->setFont(pixelFont(m_fontName, m_fontSize, fontFlags(), m_device->logicalDpiY()));
 }
 
 void PainterCanvas::setPen(double width, Qt::PenStyle style, const QColor &color)

@@ -5,9 +5,11 @@
 #include "platform/dbgrid.h"
 #include "platform/dialogservice.h"
 #include "platform/windowregistry.h"
+#include "production/imprplanproduccion.h"
 #include "shell/dm.h"
 #include "stock/dminv.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -26,6 +28,7 @@ VELMORA_REGISTER_WINDOW(Tfplanproduc);
 VELMORA_REGISTER_WINDOW(Tfbuscplanp);
 VELMORA_REGISTER_WINDOW(Tfbuscpedido);
 VELMORA_REGISTER_WINDOW(Tfplanprcons);
+VELMORA_REGISTER_WINDOW(Tfimprplanprod);
 
 using namespace CapturaVentana;
 
@@ -409,4 +412,56 @@ void Tfplanprcons::keyPressEvent(QKeyEvent *e)
         return;
     default: QWidget::keyPressEvent(e);
     }
+}
+
+// ---- print ----------------------------------------------------------------------------------------
+
+Tfimprplanprod::Tfimprplanprod(QWidget *parent)
+    : TfimprInventario(parent, t("Imprime plan de producción"),
+                       t("Prepare la impresora y presione Imprimir para generar el plan de producción"))
+{
+    setObjectName(t("Tfimprplanprod"));
+    setFixedSize(420, 200);
+    m_previos = new QCheckBox(t("Imprimir ensambles previos requeridos para el plan"));
+    m_previos->setChecked(true);
+    m_entrega = new QCheckBox(t("Imprimir formato de entrega de productos terminados"));
+    // Ticking either option unticks the other.
+    connect(m_previos, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) m_entrega->setChecked(false);
+    });
+    connect(m_entrega, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) m_previos->setChecked(false);
+    });
+    if (auto *v = qobject_cast<QVBoxLayout *>(layout())) {
+        v->insertWidget(1, m_previos);
+        v->insertWidget(2, m_entrega);
+    }
+    bImprimir->disconnect(this);
+    connect(bImprimir, &QPushButton::clicked, this, [this] { imprima(false); });
+    abra_entregado<ImprPlanProduccion>(27);
+}
+
+ImprPlanProduccion *Tfimprplanprod::plan() const
+{
+    return static_cast<ImprPlanProduccion *>(impresion());
+}
+
+void Tfimprplanprod::imprima(bool general)
+{
+    if (ImprPlanProduccion *p = plan()) {
+        p->previos = m_previos->isChecked();
+        p->entrega = m_entrega->isChecked();
+        if (!proteja([p] { p->cargue(); })) return;
+    }
+    imprimir(general);
+}
+
+void Tfimprplanprod::keyPressEvent(QKeyEvent *e)
+{
+    if (e->modifiers() == Qt::NoModifier &&
+        (e->key() == Qt::Key_F2 || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_F10)) {
+        imprima(e->key() == Qt::Key_F10);
+        return;
+    }
+    TfimprInventario::keyPressEvent(e);
 }

@@ -5,6 +5,7 @@
 #include "production/planproduccion.h"
 #include "stock/ui/buscdocumento.h"
 #include "stock/ui/capturadocumento.h"
+#include "stock/ui/imprinventario.h"
 
 #include <QWidget>
 
@@ -12,7 +13,9 @@ class CampoFecha;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QCheckBox;
 class QTableWidget;
+class ImprPlanProduccion;
 
 class Tfplanproduc : public TfcapturaDocumento
 {
@@ -71,4 +74,24 @@ private:
     void llene();
     QLabel *m_encabezado = nullptr, *m_descripcion = nullptr;
     QTableWidget *m_grilla = nullptr;
+};
+
+// "Imprime plan de producción": the plan or its delivery format, with or without the assemblies
+// needed first; F10 the general layout "0000".
+class Tfimprplanprod : public TfimprInventario
+{
+    Q_OBJECT
+public:
+    explicit Tfimprplanprod(QWidget *parent = nullptr);
+    QCheckBox *previos() const { return m_previos; }
+    QCheckBox *entrega() const { return m_entrega; }
+    // The options into the print, its rows again, then the print (F10: the general layout).
+    void imprima(bool general);
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    ImprPlanProduccion *plan() const;
+    QCheckBox *m_previos = nullptr, *m_entrega = nullptr;
 };

@@ -7,7 +7,10 @@
 
 #include "tests/support/entorno.h"
 #include "accounting/dmfact.h"
+#include "production/imprplanproduccion.h"
 #include "production/planproduccion.h"
+#include "platform/canvas.h"
+#include "printing/sistemareporte.h"
 
 #include <QtTest>
 
@@ -34,6 +37,34 @@ class TstPlanProduccion : public QObject, public EntornoDemo
         TBusquedaPedido b;
         b.busque();
         return b.lista.locate(QStringLiteral("PEDI_ID"), id);
+    }
+    // The demo plan printed to the preview: the recorded pages and the layout prefix used.
+    struct Impreso
+    {
+        RecordingCanvas paginas;
+        QString prefijo;
+        int marcas = 0;
+    };
+    Impreso imprima(bool previos, bool entrega, bool general = false)
+    {
+        Impreso r;
+        SistemaReporte::vista_previa = [&r](SistemaReporte &, RecordingCanvas &c) { r.paginas = c; };
+        ImprPlanProduccion p(dm->Velmora, 1);
+        p.previos = previos;
+        p.entrega = entrega;
+        p.cargue();
+        p.preparar = [](SistemaReporte &s) { s.destino_predeterminado = SistemaReporte::Vista; };
+        p.imprima(general);
+        SistemaReporte::vista_previa = nullptr;
+        r.prefijo = p.prefijo_formato();
+        r.marcas = r.paginas.count(CanvasOp::Image, 1);
+        return r;
+    }
+    static RecordingCanvas::Text texto(const RecordingCanvas &c, const QString &s)
+    {
+        for (const auto &x : c.texts())
+            if (x.text.startsWith(s)) return x;
+        return {};
     }
     void existencia(const QString &cod, double cant)
     {
@@ -262,6 +293,37 @@ private slots:
         limpie_dialogos();
         QVERIFY(!c.abra(999));
         QCOMPARE(textos(), QStringList{QStringLiteral("No se encontró el plan de producción consolidado")});
+    }
+
+    // The print: the plan's own layout, the delivery format always on "ENTR" and F10 on "0000";
+    // the title row of the assemblies needed first in bold, a plan product underlined, a zero
+    // printed blank; an annulled plan with the stamp.
+    void impresion()
+    {
+        const Impreso plan = imprima(false, false);
+        QCOMPARE(plan.prefijo, QStringLiteral("PL"));
+        const QString producto = uno("SELECT ARTI_DES FROM ARTICULO WHERE ARTI_COD = 'A000008'").toString().left(40);
+        QVERIFY(texto(plan.paginas, producto).underline);
+        QVERIFY(!texto(plan.paginas, producto).bold);
+        QVERIFY(texto(plan.paginas, QStringLiteral("A000002")).text.size() > 0); // its formula
+        QCOMPARE(plan.marcas, 0);
+        QCOMPARE(imprima(true, true).prefijo, QStringLiteral("ENTR"));
+        QCOMPARE(imprima(false, false, true).prefijo, QStringLiteral("0000"));
+
+        // The assemblies needed first: a formula component with its own formula still to be made.
+        env->companySql("INSERT INTO ARTICULOS_PRODUCTO (ARTI_COD, ARPR_ITEM, ARPR_CODBAR, ARPR_COMP, ARPR_CANT, ARPR_UNIDAD) "
+                        "SELECT 'A000003', 1, 'A000001', 'A000001', 1, ARTI_UNIDAD FROM ARTICULO WHERE ARTI_COD = 'A000001'");
+        env->companySql("EXECUTE PROCEDURE CONSOLIDE_PRODUCCION(1)");
+        const Impreso previos = imprima(true, false);
+        const auto titulo = texto(previos.paginas, QStringLiteral("ENSAMBLES PREVIOS"));
+        QVERIFY(titulo.bold);
+        QVERIFY(texto(previos.paginas, QStringLiteral("A000003")).text.size() > 0);
+
+        env->companySql("UPDATE PLAN_PRODUCCION SET PLPR_ANULADO = 'S' WHERE PLPR_ID = 1");
+        QVERIFY(imprima(false, false).marcas > 0);
+        env->companySql("UPDATE PLAN_PRODUCCION SET PLPR_ANULADO = 'N' WHERE PLPR_ID = 1");
+        env->companySql("DELETE FROM ARTICULOS_PRODUCTO WHERE ARTI_COD = 'A000003'");
+        env->companySql("EXECUTE PROCEDURE CONSOLIDE_PRODUCCION(1)");
     }
 };
 
