@@ -53,6 +53,7 @@ DocumentoInventario fila_plan()
     d.ventana_captura = t("Tfplanproduc");
     d.ventana_vista = t("Tfedtplanproduc");
     d.ventana_busqueda = t("Tfbuscplanp");
+    d.ventana_impresion = t("Tfimprplanprod");
     return d;
 }
 

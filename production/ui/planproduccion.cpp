@@ -26,6 +26,7 @@
 
 VELMORA_REGISTER_WINDOW(Tfplanproduc);
 VELMORA_REGISTER_WINDOW(Tfbuscplanp);
+VELMORA_REGISTER_WINDOW(Tfedtplanproduc);
 VELMORA_REGISTER_WINDOW(Tfbuscpedido);
 VELMORA_REGISTER_WINDOW(Tfplanprcons);
 VELMORA_REGISTER_WINDOW(Tfimprplanprod);
@@ -218,6 +219,34 @@ bool Tfplanproduc::tecla_propia(QKeyEvent *e)
         return false;
     }
 }
+
+// ---- view ------------------------------------------------------------------------------------------
+
+namespace {
+TfedtDocumento::Textos textos_vista()
+{
+    using C = TfedtDocumento::Campo;
+    TfedtDocumento::Textos x;
+    x.clase = t("Tfedtplanproduc");
+    x.titulo = t("Consulta plan de producción");
+    x.campos = {{t("prefijo"), t("Prefijo:"), t("PLPR_PREF"), C::Texto, 0, 1, 1, 80},
+                {t("numero"), t("Número:"), t("PLPR_NUMERO"), C::Texto, 0, 3, 1, 110},
+                {t("fecha"), t("Fecha inicio:"), t("PLPR_FECINI"), C::Fecha, 0, 5, 1, 100},
+                {t("fechafin"), t("Fecha final:"), t("PLPR_FECFIN"), C::Fecha, 0, 7, 1, 100},
+                {t("concepto"), t("Concepto:"), t("PLPR_CONC"), C::Texto, 1, 1, 7, 0},
+                {t("bodega"), t("Bod. origen:"), t("PLPR_BODORI"), C::Bodega, 2, 1, 3, 0},
+                {t("destino"), t("Bod. destino:"), t("PLPR_BODDES"), C::Bodega, 2, 5, 3, 0}};
+    x.columnas = {t("ARTI_COD"), t("PLPD_DESC"), t("PLPD_CANT"), t("PLPD_UNIDAD"), t("PLPD_OBS"), t("PLPD_MERMA"),
+                  t("PLPD_PESO")};
+    x.titulos = {t("Artículo"), t("Descripción"), t("Cantidad"), t("Unidad"), t("Observaciones"), t("Merma"), t("Peso")};
+    x.anchos = {90, 260, 80, 60, 200, 70, 70};
+    x.columna_obs = t("PLPR_OBS");
+    x.columna_elastica = 1;
+    return x;
+}
+} // namespace
+
+Tfedtplanproduc::Tfedtplanproduc(QWidget *parent) : TfedtDocumento(definicion_vista_plan(), textos_vista(), parent) {}
 
 // ---- plan search ----------------------------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include "production/planproduccion.h"
 #include "stock/ui/buscdocumento.h"
 #include "stock/ui/capturadocumento.h"
+#include "stock/ui/edtdocumento.h"
 #include "stock/ui/imprinventario.h"
 
 #include <QWidget>
@@ -38,6 +39,14 @@ private:
     CampoFecha *m_fin = nullptr;
     QComboBox *m_destino = nullptr, *m_operario = nullptr, *m_maquina = nullptr;
     QLineEdit *m_pedido = nullptr;
+};
+
+// "Consulta plan de producción": a saved plan with its lines; F2 prints it.
+class Tfedtplanproduc : public TfedtDocumento
+{
+    Q_OBJECT
+public:
+    explicit Tfedtplanproduc(QWidget *parent = nullptr);
 };
 
 class Tfbuscplanp : public TfbuscDocumento
