@@ -141,7 +141,8 @@ private:
     TPlanProduccion &m_plan;
 };
 
-TPlanProduccion::TPlanProduccion() : doc(definicion_plan()), reglas(documento_plan().lineas, opciones()), lineas(doc, reglas)
+TPlanProduccion::TPlanProduccion()
+    : config(AjustesInventario::lea()), doc(definicion_plan()), reglas(documento_plan().lineas, opciones()), lineas(doc, reglas)
 {
     TGrabacionDocumento::Variante v;
     v.tipo = 27;
@@ -405,6 +406,14 @@ TBusquedaDocumento::Definicion TBusquedaPedido::definicion_pedido()
 
 TBusquedaPedido::TBusquedaPedido(QObject *parent) : TBusquedaDocumento(definicion_pedido(), parent)
 {
+    // Sales orders are no stock kind: the pick reads their row of the kind table.
+    static const DocumentoInventario pedidos = [] {
+        DocumentoInventario d;
+        static_cast<TipoDocumento &>(d) = TipoDocumento::de(34);
+        if (d.raiz.isEmpty()) d.raiz = t("PEDI");
+        return d;
+    }();
+    m_documento = &pedidos;
     hasta = fdm->hoy();
     desde = hasta.addDays(-dias_busqueda());
     cualquier_posicion = true;

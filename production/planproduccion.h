@@ -38,6 +38,7 @@ public:
     TPlanProduccion &operator=(const TPlanProduccion &) = delete;
     ~TPlanProduccion();
 
+    AjustesInventario config; // the stock documents' settings the window obeys
     TCapturaDocumento doc;
     TLineasPlan reglas;
     TEdicionLineas lineas;

@@ -85,7 +85,7 @@ Tfplanproduc::Tfplanproduc(QWidget *parent) : TfcapturaDocumento(parent)
         }
         return true;
     };
-    construya({&plan.doc, &plan.reglas, &plan.lineas, nullptr}, textos_plan());
+    construya({&plan.doc, &plan.reglas, &plan.lineas, &plan.config}, textos_plan());
     setProperty("margen_ancho", 150);
 }
 

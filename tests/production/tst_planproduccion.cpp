@@ -182,6 +182,15 @@ private slots:
         QCOMPARE(uno("SELECT COUNT(*) FROM AUDITORIA WHERE TIDO_COD = 27 AND AUDI_IDDOC = ? AND AUDI_OPER = 'I'", {id}).toInt(), 1);
         QCOMPARE(uno("SELECT COUNT(*) FROM MOVIMIENTO_ARTICULO WHERE MVAR_TIPODOC = 27").toInt(), 0); // no stock moved
         QVERIFY(!pedido_listado(34052));
+        {
+            // The pick lists and hands over orders by their id.
+            TBusquedaPedido pick;
+            pick.busque();
+            QVERIFY(pick.lista.locate(QStringLiteral("PEDI_ID"), 34051));
+            pick.seleccione();
+            QCOMPARE(dm->id_documento_slot(34), QStringLiteral("34051"));
+            dm->id_documento_slot(34).clear();
+        }
 
         // Re-saved with another quantity: the same id, consolidated again; Esc then closes
         // without a question and keeps the plan.
