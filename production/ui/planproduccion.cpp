@@ -331,6 +331,8 @@ Tfplanprcons::Tfplanprcons(QWidget *parent) : QWidget(parent)
     setWindowTitle(t("Plan de producción consolidado"));
     setProperty("margen_alto", 150);
     setProperty("margen_ancho", 150);
+    // Also when shown modally as a window of its own.
+    resize(900, 520);
     auto *lay = new QVBoxLayout(this);
     m_encabezado = new QLabel;
     m_encabezado->setWordWrap(true);
@@ -369,13 +371,14 @@ Tfplanprcons::Tfplanprcons(QWidget *parent) : QWidget(parent)
 void Tfplanprcons::llene()
 {
     const QVariantMap &e = plan.encabezado;
-    m_encabezado->setText(t("Prefijo: %1   Número: %2   Fecha inicio: %3   Fecha final: %4\nConcepto: %5\nObservación: %6")
+    m_encabezado->setText(t("Prefijo: %1    Número: %2    Fecha inicio: %3    Fecha final: %4\nConcepto: %5\nObservación: %6")
                               .arg(e.value(t("PLPR_PREF")).toString(), e.value(t("PLPR_NUMERO")).toString(),
                                    e.value(t("PLPR_FECINI")).toDate().toString(t("dd/MM/yyyy")),
                                    e.value(t("PLPR_FECFIN")).toDate().toString(t("dd/MM/yyyy")),
                                    e.value(t("PLPR_CONC")).toString(), e.value(t("PLPR_OBS")).toString()));
     m_grilla->setRowCount(int(plan.filas.size()));
-    const QLocale es(QLocale::Spanish, QLocale::Colombia);
+    // "#,###.0000" and "#,###.00", as the other grids show quantities.
+    const QLocale es(QLocale::English, QLocale::UnitedStates);
     for (int i = 0; i < plan.filas.size(); ++i) {
         const QVariantMap &f = plan.filas.at(i);
         const auto celda = [&](int c, const QString &s, bool numero) {
