@@ -164,6 +164,38 @@ private slots:
         QVERIFY(!p.active()); // taken once
     }
 
+    // The pick's filters: for planning, valid orders without quantities in a plan; "Pendientes
+    // por facturar" the invoicing filter in its place; "Desde:" from the days setting (365 when
+    // 0 or not a number); a typed text never breaks the statement.
+    void filtros_pedidos()
+    {
+        const QList<std::tuple<QString, int>> dias = {{QStringLiteral("30"), 30}, {QStringLiteral("0"), 365},
+                                                      {QStringLiteral("X"), 365}};
+        for (const auto &[valor, esperado] : dias) {
+            configure(QStringLiteral("FACTURACION"), QStringLiteral("DOCUMENTOS"),
+                      QStringLiteral("NUMERO DE DIAS PARA BUSCAR DOCUMENTOS"), valor);
+            TBusquedaPedido b;
+            QCOMPARE(b.desde.daysTo(b.hasta), esperado);
+        }
+        env->companySql("UPDATE PEDIDOS SET PEDI_FECHA = ? WHERE PEDI_ID = 34052", {dm->hoy().addDays(-40)});
+        QVERIFY(!pedido_listado(34052)); // past its 30 days of validity
+        env->companySql("UPDATE PEDIDOS SET PEDI_FECHA = ? WHERE PEDI_ID = 34052", {dm->hoy()});
+        QVERIFY(pedido_listado(34052));
+        TBusquedaPedido b;
+        b.busque();
+        QVERIFY(b.lista.locate(QStringLiteral("PEDI_ID"), 34003)); // carried to invoices, not to a plan
+        b.por_facturar = true;
+        b.busque();
+        QVERIFY(!b.lista.locate(QStringLiteral("PEDI_ID"), 34003));
+        QVERIFY(b.lista.locate(QStringLiteral("PEDI_ID"), 34051));
+        b.buscar_por = 1;
+        b.texto = QStringLiteral("O'BRIEN");
+        b.busque();
+        QVERIFY(b.lista.active());
+        QCOMPARE(b.lista.recordCount(), 0);
+        QVERIFY(textos().isEmpty());
+    }
+
     // A saved plan's order leaves the pick, and its annulment offers it again; the save kept the
     // plan under its id and the re-save keeps it, consolidating again.
     void grabacion_y_anulacion()
@@ -215,6 +247,13 @@ private slots:
 
         // Annulled from the plan search: listed with its mark, and the order is offered again.
         TBusquedaPlan b;
+        env->companySql("UPDATE PLAN_PRODUCCION SET PLPR_CONC = 'PLAN DE O''BRIEN' WHERE PLPR_ID = ?", {id});
+        b.buscar_por = 2;
+        b.cualquier_posicion = true;
+        b.texto = QStringLiteral("o'brien");
+        b.busque();
+        QCOMPARE(b.lista.recordCount(), 1);
+        b.texto.clear();
         b.busque();
         QVERIFY(b.lista.locate(QStringLiteral("PLPR_ID"), id));
         QCOMPARE(b.prefijo_actual() + b.numero_actual(), QStringLiteral("PL000002"));
