@@ -15,9 +15,12 @@
 namespace {
 constexpr double kMetricDpi = 720.0; // resolution of the font metrics, pixels per inch
 
-QFont pixelFont(const QString &name, double points, bool italic, double dpi)
+// `estilo`: 1 italic, 2 bold, 4 underlined.
+QFont pixelFont(const QString &name, double points, int estilo, double dpi)
 {
-    QFont f = ReportCanvas::fontFor(name, points, italic);
+    QFont f = ReportCanvas::fontFor(name, points, estilo & 1);
+    f.setBold(estilo & 2);
+    f.setUnderline(estilo & 4);
     f.setPixelSize(std::max(1, int(std::lround(points / 72.0 * dpi))));
     return f;
 }
@@ -50,6 +53,14 @@ bool ReportCanvas::fontIs(const QString &name, double points, bool italic) const
     return m_fontName == name && m_fontSize == (points > 0 ? points : 10) && m_italic == italic;
 }
 
+void ReportCanvas::setStyle(bool bold, bool underline)
+{
+    if (bold == m_bold && underline == m_underline) return;
+    m_bold = bold;
+    m_underline = underline;
+    setFont(m_fontName, m_fontSize, m_italic);
+}
+
 void ReportCanvas::setPen(double width, Qt::PenStyle style, const QColor &color)
 {
     m_penWidth = width;
@@ -59,13 +70,13 @@ void ReportCanvas::setPen(double width, Qt::PenStyle style, const QColor &color)
 
 double ReportCanvas::lineHeight() const
 {
-    if (!m_metrics) m_metrics.emplace(pixelFont(m_fontName, m_fontSize, m_italic, kMetricDpi));
+    if (!m_metrics) m_metrics.emplace(pixelFont(m_fontName, m_fontSize, fontFlags(), kMetricDpi));
     return m_metrics->height() / kMetricDpi;
 }
 
 double ReportCanvas::textWidth(const QString &text) const
 {
-    if (!m_metrics) m_metrics.emplace(pixelFont(m_fontName, m_fontSize, m_italic, kMetricDpi));
+    if (!m_metrics) m_metrics.emplace(pixelFont(m_fontName, m_fontSize, fontFlags(), kMetricDpi));
     return m_metrics->horizontalAdvance(text) / kMetricDpi;
 }
 
@@ -115,7 +126,7 @@ void RecordingCanvas::setFont(const QString &name, double points, bool italic)
     op.kind = CanvasOp::Font;
     op.text = m_fontName;
     op.x1 = m_fontSize;
-    op.y1 = italic ? 1 : 0;
+    op.y1 = fontFlags();
     current().ops.append(op);
 }
 
@@ -191,7 +202,7 @@ void RecordingCanvas::newPage()
     f.kind = CanvasOp::Font;
     f.text = m_fontName;
     f.x1 = m_fontSize;
-    f.y1 = m_italic ? 1 : 0;
+    f.y1 = fontFlags();
     CanvasOp p;
     p.kind = CanvasOp::Pen;
     p.x1 = m_penWidth;
@@ -213,14 +224,15 @@ QList<RecordingCanvas::Text> RecordingCanvas::textsOnPage(int page) const
     if (page < 1 || page > m_pages.size()) return out;
     QString font = QStringLiteral("Arial");
     double size = 10;
-    bool italic = false;
+    int estilo = 0;
     for (const CanvasOp &op : m_pages.at(page - 1).ops) {
         if (op.kind == CanvasOp::Font) {
             font = op.text;
             size = op.x1;
-            italic = op.y1 != 0;
+            estilo = int(op.y1);
         } else if (op.kind == CanvasOp::TextLeft || op.kind == CanvasOp::TextRight) {
-            out.append(Text{page, op.x1, op.y1, op.kind == CanvasOp::TextRight, op.text, font, size, italic});
+            out.append(Text{page, op.x1, op.y1, op.kind == CanvasOp::TextRight, op.text, font, size, (estilo & 1) != 0,
+                            (estilo & 2) != 0, (estilo & 4) != 0});
         }
     }
     return out;
@@ -314,9 +326,9 @@ void RecordingCanvas::replay(const CanvasPage &page, QPainter &p, double dx, dou
 {
     QString font = QStringLiteral("Arial");
     double size = 10;
-    bool italic = false;
+    int estilo = 0;
     auto pt = [&](double x, double y) { return QPointF(x * dx, y * dy); };
-    p.setFont(pixelFont(font, size, italic, dy));
+    p.setFont(pixelFont(font, size, estilo, dy));
     p.setPen(QPen(Qt::black, std::max(1.0, dx / 96.0)));
     p.setBrush(Qt::NoBrush);
     std::optional<QFontMetricsF> metrics; // of the painter's font, built once after each change
@@ -327,8 +339,8 @@ void RecordingCanvas::replay(const CanvasPage &page, QPainter &p, double dx, dou
     for (const CanvasOp &op : page.ops) {
         switch (op.kind) {
         case CanvasOp::Font:
-            font = op.text, size = op.x1, italic = op.y1 != 0;
-            p.setFont(pixelFont(font, size, italic, dy));
+            font = op.text, size = op.x1, estilo = int(op.y1);
+            p.setFont(pixelFont(font, size, estilo, dy));
             metrics.reset();
             break;
         case CanvasOp::Pen:
@@ -431,11 +443,11 @@ void PainterCanvas::setFont(const QString &name, double points, bool italic)
 
 void PainterCanvas::applyFont()
 {
-    const QString key = m_fontName + QLatin1Char('\x1f') + QString::number(m_fontSize) + (m_italic ? u'i' : u'r');
+    const QString key = m_fontName + QLatin1Char('\x1f') + QString::number(m_fontSize) + QString::number(fontFlags());
     if (key == m_painterFont && m_current) return;
     auto it = m_deviceFonts.find(key);
     if (it == m_deviceFonts.end()) {
-        const QFont f = pixelFont(m_fontName, m_fontSize, m_italic, m_dpiY);
+        const QFont f = pixelFont(m_fontName, m_fontSize, fontFlags(), m_dpiY);
         m_painter->setFont(f);
         // Metrics of the painter's font as resolved for the device, as each text measured it.
         it = m_deviceFonts.emplace(key, DeviceFont{f, QFontMetricsF(m_painter->font())}).first;

@@ -33,6 +33,8 @@ public:
     double pageHeight() const { return pageSize().height(); }
 
     virtual void setFont(const QString &name, double points, bool italic = false);
+    // Bold and underlined text from here on (the font in force, drawn again with the style).
+    void setStyle(bool bold, bool underline);
     QString fontName() const { return m_fontName; }
     double fontSize() const { return m_fontSize; }
     bool fontItalic() const { return m_italic; }
@@ -69,6 +71,9 @@ protected:
     bool m_italic = false;
     // Metrics of the font in force, built on first use after each change.
     mutable std::optional<QFontMetricsF> m_metrics;
+    bool m_bold = false, m_underline = false;
+    // The font's style as recorded: 1 italic, 2 bold, 4 underlined.
+    int fontFlags() const { return (m_italic ? 1 : 0) | (m_bold ? 2 : 0) | (m_underline ? 4 : 0); }
     double m_penWidth = 1;
     Qt::PenStyle m_penStyle = Qt::SolidLine;
     QColor m_penColor = Qt::black;
@@ -79,7 +84,7 @@ struct CanvasOp
 {
     enum Kind : quint8 { Font, Pen, Line, Rect, Image, TextLeft, TextRight, Fill };
     Kind kind = Line;
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0; // Font: x1 = size, y1 = italic; Pen: x1 = width, y1 = style
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0; // Font: x1 = size, y1 = style flags (1 italic, 2 bold, 4 underlined); Pen: x1 = width, y1 = style
     QString text;                          // Font: name; texts: the text
     QColor color;                          // Pen colour
     QImage picture;                        // Image
@@ -122,6 +127,7 @@ public:
         QString text, font;
         double size = 0;
         bool italic = false;
+        bool bold = false, underline = false;
     };
     QList<Text> texts() const;
     QList<Text> textsOnPage(int page) const;

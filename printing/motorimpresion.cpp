@@ -446,6 +446,14 @@ void MotorImpresion::imprima_dato(const DatoFormato &d, double x, double y, cons
         }
         return;
     }
+    if (v.negrita || v.subrayado) {
+        m_c->setStyle(v.negrita, v.subrayado);
+        Valor plano = v;
+        plano.negrita = plano.subrayado = false;
+        imprima_dato(d, x, y, plano);
+        m_c->setStyle(false, false);
+        return;
+    }
     if (v.cursiva) {
         m_c->setFont(m_fuente, m_tamano, true);
         Valor recto = v;

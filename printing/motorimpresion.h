@@ -31,6 +31,8 @@ struct Valor
     bool code39 = false;
     // Texto: printed in italics (the next item prints upright again).
     bool cursiva = false;
+    // Texto, Numero: printed in bold, underlined (the next item prints plain again).
+    bool negrita = false, subrayado = false;
     // Texto, Numero, Moneda: one value per line, FORM_ENTRELINEA apart from the item's y down
     // (the credit instalments of an invoice); texto is not printed then.
     QStringList serie;

@@ -158,10 +158,11 @@ public:
     QString bodega_articulo;           // warehouse handed to the reservations and orders of an article
     bool busqueda_documento = false;   // the inventory-order search opens as a document's picker
     QString consolidacion_elegida;     // consolidation id left by the inventory-order search
-    // Consolidates inventory orders for a document of type `tipo_destino`: a new id from
+    // Consolidates orders (inventory orders, or the origin type given) for a document of type
+    // `tipo_destino`: a new id from
     // CAMBIE_ID_CONS, one CONSOLIDE_FALTANTES row per order in the given order (items 0, 1 ...),
     // then CONSOLIDE_PENDIENTES, in one transaction. The id; 0 when nothing was consolidated.
-    int consolide_ordenes(const QList<qint64> &ordenes, int tipo_destino);
+    int consolide_ordenes(const QList<qint64> &ordenes, int tipo_destino, int tipo_origen = 18);
     QString tipo_documento, tipo_destino, id_documento;
     QString tipo_doc_consulta, id_doc_consulta; // the document the notes and cross-references forms show
     // The receivable picked in the customer statement, the sets it and the orders window leave,

@@ -258,7 +258,7 @@ void Tfdm::mensaje_FE(const QString &texto)
 
 // ---- consolidation of inventory orders -------------------------------------------------------
 
-int Tfdm::consolide_ordenes(const QList<qint64> &ordenes, int tipo_destino)
+int Tfdm::consolide_ordenes(const QList<qint64> &ordenes, int tipo_destino, int tipo_origen)
 {
     if (ordenes.isEmpty()) return 0;
     int id = 0;
@@ -266,8 +266,8 @@ int Tfdm::consolide_ordenes(const QList<qint64> &ordenes, int tipo_destino)
     id = Velmora.scalar(QStringLiteral("SELECT ID FROM CAMBIE_ID_CONS")).toInt();
     for (int i = 0; i < ordenes.size(); ++i)
         Velmora.execute(QStringLiteral("INSERT INTO CONSOLIDE_FALTANTES (CEFA_ID, CEFA_ITEM, CEFA_TIPOORI, CEFA_IDORI, "
-                                       "CEFA_TIPODES) VALUES (?, ?, 18, ?, ?)"),
-                        {id, i, ordenes.at(i), tipo_destino});
+                                       "CEFA_TIPODES) VALUES (?, ?, ?, ?, ?)"),
+                        {id, i, tipo_origen, ordenes.at(i), tipo_destino});
     Velmora.execute(QStringLiteral("EXECUTE PROCEDURE CONSOLIDE_PENDIENTES(?)"), {id});
     t.commit();
     return id;

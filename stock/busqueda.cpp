@@ -117,7 +117,7 @@ qint64 TBusquedaDocumento::id_actual() const
 
 QString TBusquedaDocumento::prefijo_actual() const
 {
-    return lista.active() && !lista.isEmpty() ? lista.text(QStringLiteral("PREF_PRE")) : QString();
+    return lista.active() && !lista.isEmpty() ? lista.text(m_documento->prefijo()) : QString();
 }
 
 QString TBusquedaDocumento::numero_actual() const

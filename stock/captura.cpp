@@ -59,7 +59,7 @@ void TCapturaDocumento::abra_datos(int id)
         }
         // Values the engines keep that the kind's tables do not hold get working fields.
         const QStringList cc = fdm->Velmora.columns(d.encabezado);
-        QStringList propios{QStringLiteral("TIDO_COD"), QStringLiteral("PREF_PRE"), QStringLiteral("NUMOK"), d.columna_id,
+        QStringList propios{QStringLiteral("TIDO_COD"), d.prefijo(), QStringLiteral("NUMOK"), d.columna_id,
                             d.columna_numero, d.columna_fecha, d.columna_bodega, d.columna_imptos, d.columna_nit,
                             d.columna_nomterc, d.columna_usuario, d.columna_orden};
         propios << d.valores_nuevos.keys();
@@ -379,7 +379,7 @@ bool TCapturaDocumento::abra()
         dialogs().message(DialogService::Information, QStringLiteral("Debe crear antes un prefijo válido para el documento."));
         return false;
     }
-    const QString actual = valor(QStringLiteral("PREF_PRE")).toString();
+    const QString actual = valor(m_documento->prefijo()).toString();
     if (nueva || !prefijo(actual)) aplique_prefijo(prefijos.first().value(QStringLiteral("PREF_PRE")).toString());
     lea_conceptos();
     return true;
@@ -430,7 +430,7 @@ void TCapturaDocumento::nuevo()
 
 void TCapturaDocumento::aplique_prefijo(const QString &p)
 {
-    asigne(QStringLiteral("PREF_PRE"), p);
+    asigne(m_documento->prefijo(), p);
     const QVariantMap *m = prefijo(p);
     if (!m) return;
     asigne(m_documento->columna_numero, fdm->complete_numero(m->value(QStringLiteral("PREF_ACTUAL")).toString()));
@@ -445,7 +445,7 @@ bool TCapturaDocumento::cambie_numero(const QString &texto)
         asigne(m_documento->columna_numero, Tfdm::complete_numero(texto));
         return cambie_numero(Tfdm::complete_numero(texto));
     }
-    const QString pref = valor(QStringLiteral("PREF_PRE")).toString();
+    const QString pref = valor(m_documento->prefijo()).toString();
     const QVariantMap *m = prefijo(pref);
     const QString propuesto = m ? Tfdm::complete_numero(m->value(QStringLiteral("PREF_ACTUAL")).toString()) : QString();
     QString campo = texto;

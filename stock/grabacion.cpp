@@ -260,8 +260,8 @@ void TGrabacionDocumento::asegure_numero()
     const QVariant actual = c.scalar(QStringLiteral("SELECT PREF_ACTUAL FROM PREFIJOS WHERE TIDO_COD = ? AND PREF_PRE = ? "
                                                     "FOR UPDATE WITH LOCK"),
                                      {m_var.tipo, m_prefijo});
-    const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE PREF_PRE = ? AND %2 = ? AND %3 <> ?")
-                            .arg(d.encabezado, d.columna_numero, d.columna_id);
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %4 = ? AND %2 = ? AND %3 <> ?")
+                            .arg(d.encabezado, d.columna_numero, d.columna_id, d.prefijo());
     const auto tomado = [&](const QString &n) { return c.scalar(sql, {m_prefijo, n, m_id}).toInt() > 0; };
     const QString propuesto = m_numero.trimmed();
     if (!propuesto.isEmpty() && !tomado(propuesto)) return;
@@ -373,7 +373,7 @@ bool TGrabacionDocumento::grabe()
         consolide();
     if (!revise_documento()) return false;
 
-    m_prefijo = m_doc.valor(QStringLiteral("PREF_PRE")).toString();
+    m_prefijo = m_doc.valor(d.prefijo()).toString();
     m_numero = m_doc.valor(d.columna_numero).toString();
     // A kind that is never posted needs no accounting interface.
     const bool contable = !m_var.sin_contabilizar && !documento().contabil_local.isEmpty();

@@ -37,7 +37,7 @@ public:
     int tipo() const { return m_tipo; }
     qint64 id() const { return m_id; }
     bool anulado() const { return m_anulado; }
-    QString prefijo() const;          // the document's prefix
+    virtual QString prefijo() const;  // the layout prefix of F2 (the document's prefix)
     QString prefijo_formato() const { return m_prefijoFormato; } // the layout prefix of the last run
     int paginas() const { return m_paginas; }
     const SistemaReporte &sistema() const { return m_sistema; }

@@ -98,7 +98,7 @@ TVistaDocumento::Apertura TVistaDocumento::abra(qint64 id)
 
 QString TVistaDocumento::prefijo() const
 {
-    return encabezado.active() ? encabezado.text(QStringLiteral("PREF_PRE")) : QString();
+    return encabezado.active() ? encabezado.text(documento().prefijo()) : QString();
 }
 
 QString TVistaDocumento::numero() const

@@ -1,6 +1,7 @@
 -- Consolidation of pending order quantities: a consolidation id, and the procedure that writes
 -- the pending lines of the chosen inventory orders (ordered less what the destination entries,
--- exits or transfers already took from each order) into CONSOLIDADO_FALTANTES. After the
+-- exits or transfers already took from each order) into CONSOLIDADO_FALTANTES; sales orders are
+-- added in 775_plan_produccion.sql. After the
 -- transfers, whose lines it reads.
 
 CREATE SEQUENCE GEN_CONSOLIDACION;
@@ -13,7 +14,7 @@ BEGIN
   SUSPEND;
 END^
 
-CREATE PROCEDURE CONSOLIDE_PENDIENTES (IDCONS INTEGER)
+CREATE PROCEDURE CONSOLIDE_PENDIENTES_INVENTARIO (IDCONS INTEGER)
 AS
 DECLARE ITEM INTEGER;
 DECLARE ORDEN INTEGER;
@@ -86,5 +87,12 @@ BEGIN
           :UNIDAD, :COSTO, :DESCR, COALESCE(:DTO, 0), 0, :OBS, :ORDEN, COALESCE(:COSTONEG, 0));
       END
     END
+END^
+
+-- Every kind of origin; later files add the sales orders.
+CREATE PROCEDURE CONSOLIDE_PENDIENTES (IDCONS INTEGER)
+AS
+BEGIN
+  EXECUTE PROCEDURE CONSOLIDE_PENDIENTES_INVENTARIO (:IDCONS);
 END^
 SET TERM ; ^

@@ -553,7 +553,7 @@ void TfcapturaDocumento::construya(Nucleo nucleo, Textos textos)
 
     // Header fields written back into the engine.
     connect(m_prefijo, &QComboBox::currentIndexChanged, this, [this] {
-        if (m_refrescando || m_prefijo->currentText() == m_doc->valor(QStringLiteral("PREF_PRE")).toString()) return;
+        if (m_refrescando || m_prefijo->currentText() == m_doc->valor(m_doc->documento().prefijo()).toString()) return;
         m_doc->aplique_prefijo(m_prefijo->currentText());
         refresque_encabezado();
     });
@@ -695,7 +695,7 @@ void TfcapturaDocumento::refresque_encabezado()
     m_refrescando = true;
     const TCapturaDocumento &d = *m_doc;
     const DocumentoInventario &kind = d.documento();
-    m_prefijo->setCurrentText(d.valor(QStringLiteral("PREF_PRE")).toString());
+    m_prefijo->setCurrentText(d.valor(d.documento().prefijo()).toString());
     m_numero->setText(d.valor(kind.columna_numero).toString());
     m_numero->setReadOnly(d.numero_solo_lectura());
     m_fecha->setDate(d.valor(kind.columna_fecha).toDate());

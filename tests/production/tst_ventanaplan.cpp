@@ -1,0 +1,100 @@
+// The production plan windows offscreen: the capture loads a typed order from its field, saves
+// with F2 and opens the consolidated plan (recorded, not shown), keeping the saved plan when that
+// window was closed without printing and never deleting it on Esc; the consolidated plan lists
+// the requirements and F2 opens the print; the print's two options untick each other.
+
+#include "tests/support/entorno.h"
+#include "invoicing/dmfact.h"
+#include "platform/windowregistry.h"
+#include "production/ui/planproduccion.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QtTest>
+
+class TstVentanaPlan : public QObject, public EntornoDemo
+{
+    Q_OBJECT
+    std::unique_ptr<Tfdmfact> fact;
+
+    QVariant uno(const QString &sql, const QVariantList &p = {}) { return dm->Velmora.scalar(sql, p); }
+
+private slots:
+    void initTestCase()
+    {
+        abra_entorno(10);
+        fact = std::make_unique<Tfdmfact>();
+    }
+    void init() { limpie_dialogos(); }
+    void cleanupTestCase()
+    {
+        fact.reset();
+        cierre_entorno();
+    }
+
+    void capturaGrabaYConsolida()
+    {
+        Tfplanproduc w;
+        w.resize(1100, 650);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(!w.cerrando());
+        w.plan.asigne(QStringLiteral("PLPR_BODDES"), QStringLiteral("01"));
+        w.pedido()->setText(QStringLiteral("PDPR000001"));
+        emit w.pedido()->editingFinished();
+        QCOMPARE(w.plan.doc.num_lineas(), 1);
+        emit w.pedido()->editingFinished(); // the same order again: loaded once
+        QCOMPARE(w.plan.doc.num_lineas(), 1);
+
+        QStringList abiertas;
+        const auto opener = WindowRegistry::opener;
+        WindowRegistry::opener = [&](const QString &c, WindowRegistry::Mode) { return abiertas << c, true; };
+        QVERIFY(w.grabar());
+        WindowRegistry::opener = opener;
+        QCOMPARE(abiertas, QStringList{QStringLiteral("Tfplanprcons")});
+        const qint64 id = w.plan.id();
+        QVERIFY(id > 1);
+        QVERIFY(w.plan.guardado());
+        QCOMPARE(inv->id_planproduccion(), QString::number(id));
+        QVERIFY(w.isVisible()); // the consolidated plan was not printed: the plan stays for change
+
+        // The consolidated plan of the saved plan: its rows, and F2 opens the print.
+        Tfplanprcons c;
+        QCOMPARE(c.plan.id, id);
+        QVERIFY(inv->id_planproduccion().isEmpty());
+        QCOMPARE(c.grilla()->rowCount(), 4);
+        QCOMPARE(c.grilla()->item(0, 0)->text(), QStringLiteral("A000008"));
+        abiertas.clear();
+        WindowRegistry::opener = [&](const QString &cl, WindowRegistry::Mode) { return abiertas << cl, true; };
+        c.imprima();
+        WindowRegistry::opener = opener;
+        QCOMPARE(abiertas, QStringList{QStringLiteral("Tfimprplanprod")});
+        QVERIFY(TPlanConsolidado::aceptado);
+        inv->id_planproduccion().clear();
+
+        // Esc on the saved plan closes without deleting it.
+        dialogs->answers = {DialogService::Yes};
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QCOMPARE(uno("SELECT COUNT(*) FROM PLAN_PRODUCCION WHERE PLPR_ID = ?", {id}).toInt(), 1);
+        QCOMPARE(uno("SELECT COUNT(*) FROM PLAN_PRODUCCION_DET WHERE PLPR_ID = ?", {id}).toInt(), 1);
+    }
+
+    void opcionesDeImpresion()
+    {
+        inv->id_planproduccion() = QStringLiteral("1");
+        Tfimprplanprod w;
+        QVERIFY(inv->id_planproduccion().isEmpty()); // taken at opening
+        QVERIFY(w.previos()->isChecked());
+        QVERIFY(!w.entrega()->isChecked());
+        w.entrega()->setChecked(true);
+        QVERIFY(!w.previos()->isChecked());
+        w.previos()->setChecked(true);
+        QVERIFY(!w.entrega()->isChecked());
+    }
+};
+
+QTEST_MAIN(TstVentanaPlan)
+#include "tst_ventanaplan.moc"
