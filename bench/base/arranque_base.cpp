@@ -57,8 +57,17 @@ int main(int argc, char **argv)
         stmt->free(&st);
         tra->commit(&st);
         if (general) {
+            // The users' rows, as the program reads its user there.
             ITransaction *g = general->startTransaction(&st, sizeof tpb, tpb);
-            general->execute(&st, g, 0, "SELECT COUNT(*) FROM RDB$DATABASE", 3, nullptr, nullptr, nullptr, nullptr);
+            IStatement *u = general->prepare(&st, g, 0, "SELECT USUA_COD, USUA_NOMBRE, USUA_ADMIN FROM USUARIO", 3,
+                                             IStatement::PREPARE_PREFETCH_METADATA);
+            IMessageMetadata *um = u->getOutputMetadata(&st);
+            std::vector<unsigned char> ub(um->getMessageLength(&st));
+            IResultSet *ur = u->openCursor(&st, g, nullptr, nullptr, um, 0);
+            while (ur->fetchNext(&st, ub.data()) == IStatus::RESULT_OK) ++rows;
+            ur->close(&st);
+            um->release();
+            u->free(&st);
             g->commit(&st);
             general->detach(&st);
         }
