@@ -1,7 +1,7 @@
 // Start-up speed: the program started to its main window (data modules, both databases, the
 // configuration, the main window shown and activated) against a program that links only the
-// Firebird client and attaches with the configuration select, and against the same program with
-// an empty Qt main window shown (the floor Qt itself sets). Each start is a new process, so
+// Firebird client and attaches with the configuration select, and against the same program
+// attaching both databases with a Qt main window of menus shown (the floor Qt itself sets). Each start is a new process, so
 // loading the libraries and the engine's first attach count.
 // Usage: bench/arranque [LOCATION] (default: a fresh temporary demo with --articles 100000).
 
@@ -86,12 +86,6 @@ Corrida corra(const std::vector<QByteArray> &argumentos)
     posix_spawn_file_actions_destroy(&acciones);
     return c;
 }
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 } // namespace
 
 int main(int argc, char **argv)
@@ -115,7 +109,8 @@ int main(int argc, char **argv)
                               .absoluteFilePath()
                               .toLocal8Bit();
     const std::vector<QByteArray> de_base{base, db, "ADMIN", "masterkey"};
-    const std::vector<QByteArray> de_qt{qt, db, "ADMIN", "masterkey"};
+    const QByteArray general = (inst.location + QStringLiteral("/datos/general.fdb")).toLocal8Bit();
+    const std::vector<QByteArray> de_qt{qt, db, "ADMIN", "masterkey", general};
     const std::vector<QByteArray> del_programa{yo, "--programa", inst.location.toLocal8Bit()};
     corra(de_base); // the first start warms the file cache for all three
     corra(de_qt);
@@ -133,8 +128,8 @@ int main(int argc, char **argv)
         bases.push_back(b.ms);
         ventanas.push_back(v.ms);
         programas.push_back(p.ms);
-        std::printf("round %d: bare attach and configuration select %.0f ms (peak %.0f MB) | the same with an empty Qt "
-                    "window %.0f ms (peak %.0f MB) | program to its main window %.0f ms (peak %.0f MB) | ratio %.2f to "
+        std::printf("round %d: bare attach and configuration select %.0f ms (peak %.0f MB) | both databases and a Qt "
+                    "window with menus %.0f ms (peak %.0f MB) | program to its main window %.0f ms (peak %.0f MB) | ratio %.2f to "
                     "the bare client, %.2f to the Qt window\n",
                     r + 1, b.ms, b.pico_mb, v.ms, v.pico_mb, p.ms, p.pico_mb, razon(p.ms, b.ms), razon(p.ms, v.ms));
     }

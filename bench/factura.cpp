@@ -8,6 +8,7 @@
 
 #include "bench/instalacion.h"
 #include "bench/medida.h"
+#include "bench/pdfdesnudo.h"
 #include "catalog/dmart.h"
 #include "parties/dmter.h"
 #include "platform/canvas.h"
@@ -45,12 +46,6 @@ int cursor(IAttachment *att, ITransaction *tra, const char *sql)
     stmt->free(&st);
     st.dispose();
     return n;
-}
-
-double mediana(std::vector<double> x)
-{
-    std::sort(x.begin(), x.end());
-    return x.empty() ? 0.0 : x[x.size() / 2];
 }
 } // namespace
 
@@ -111,20 +106,7 @@ int main(int argc, char **argv)
         cursor(dm.Velmora.attachment(), tra, contables.constData());
         tra->commit(&st);
         st.dispose();
-        QFile out(pdf_base);
-        out.open(QIODevice::WriteOnly);
-        QPdfWriter w(&out);
-        w.setResolution(600);
-        w.setPageMargins(QMarginsF(0, 0, 0, 0));
-        const QSizeF hoja = ops.pages().first().size;
-        w.setPageSize(QPageSize(hoja, QPageSize::Inch, QString(), QPageSize::ExactMatch));
-        QPainter painter(&w);
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        for (int i = 0; i < ops.pages().size(); ++i) {
-            if (i > 0) w.newPage();
-            RecordingCanvas::replay(ops.pages().at(i), painter, w.logicalDpiX(), w.logicalDpiY());
-        }
-        painter.end();
+        pdf_desnudo(ops, pdf_base);
     };
     int paginas = 0;
     bool impreso = true;

@@ -8,6 +8,7 @@
 #include "printing/sistemareporte.h"
 #include "printing/vocabulariofilas.h"
 #include "bench/medida.h"
+#include "bench/pdfdesnudo.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -127,21 +128,7 @@ int main(int argc, char **argv)
     RecordingCanvas ops;
     MotorImpresion(f, v, o).imprima(ops);
     const QString pdf_base = dir.filePath(QStringLiteral("base.pdf"));
-    auto bare = [&] {
-        QFile out(pdf_base);
-        out.open(QIODevice::WriteOnly);
-        QPdfWriter w(&out);
-        w.setResolution(600);
-        w.setPageMargins(QMarginsF(0, 0, 0, 0));
-        w.setPageSize(QPageSize(QSizeF(8.5, 11), QPageSize::Inch, QString(), QPageSize::ExactMatch));
-        QPainter painter(&w);
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        for (int i = 0; i < ops.pages().size(); ++i) {
-            if (i > 0) w.newPage();
-            RecordingCanvas::replay(ops.pages().at(i), painter, w.logicalDpiX(), w.logicalDpiY());
-        }
-        painter.end();
-    };
+    auto bare = [&] { pdf_desnudo(ops, pdf_base); };
     auto engine = [&] {
         SistemaReporte s;
         s.mostrar_configuracion = false;
@@ -175,10 +162,6 @@ int main(int argc, char **argv)
         directo();
         td.push_back(t.nsecsElapsed() / 1e6);
     }
-    auto mediana = [](std::vector<double> x) {
-        std::sort(x.begin(), x.end());
-        return x.empty() ? 0.0 : x[x.size() / 2];
-    };
     // Pixels of both PDFs at 100 dpi, page by page.
     QString pixeles = QStringLiteral("not compared (no pdftoppm)");
     auto raster = [&](const QString &archivo, const QString &prefijo) {

@@ -108,6 +108,24 @@ class TstEsquema : public QObject
 {
     Q_OBJECT
 
+    static void conecte(FbConnection &c, const TestEnv &env)
+    {
+        c.setDatabase(env.companyDb());
+        c.setUser(QStringLiteral("SYSDBA"));
+        c.connect();
+    }
+    // The plan the engine makes for a statement on the company database.
+    static QString plan_de(const QString &sql)
+    {
+        TestEnv env(0);
+        FbConnection c;
+        conecte(c, env);
+        FbTransaction t(c, FbTransaction::ReadScope);
+        FbQuery q(c);
+        q.prepare(sql);
+        return q.plan();
+    }
+
 private slots:
     void sameAsListed()
     {
@@ -144,15 +162,7 @@ private slots:
     void firstBarCodePlans()
     {
         QFETCH(QString, sql);
-        TestEnv env(0);
-        FbConnection c;
-        c.setDatabase(env.companyDb());
-        c.setUser(QStringLiteral("SYSDBA"));
-        c.connect();
-        FbTransaction t(c, FbTransaction::ReadScope);
-        FbQuery q(c);
-        q.prepare(sql);
-        const QString plan = q.plan();
+        const QString plan = plan_de(sql);
         QVERIFY2(plan.contains(QLatin1String("SORT (BA")) || plan.contains(QLatin1String("SORT (BARRAS_ARTICULO")),
                  qPrintable(plan));
         QVERIFY2(!plan.contains(QLatin1String("PK_BARRAS_ARTICULO")), qPrintable(plan));
@@ -186,15 +196,7 @@ private slots:
     {
         QFETCH(QString, sql);
         QFETCH(QString, indice);
-        TestEnv env(0);
-        FbConnection c;
-        c.setDatabase(env.companyDb());
-        c.setUser(QStringLiteral("SYSDBA"));
-        c.connect();
-        FbTransaction t(c, FbTransaction::ReadScope);
-        FbQuery q(c);
-        q.prepare(sql);
-        const QString plan = q.plan();
+        const QString plan = plan_de(sql);
         QVERIFY2(plan.contains(QLatin1String("PLAN SORT")), qPrintable(plan));
         QVERIFY2(plan.contains(QLatin1String("INDEX (") + indice), qPrintable(plan));
         QVERIFY2(!plan.contains(QLatin1String(" ORDER ")), qPrintable(plan));
@@ -218,9 +220,7 @@ private slots:
         QFETCH(QString, texto);
         TestEnv env(0);
         FbConnection c;
-        c.setDatabase(env.companyDb());
-        c.setUser(QStringLiteral("SYSDBA"));
-        c.connect();
+        conecte(c, env);
         const QString fuente = c.scalar(QStringLiteral("SELECT CAST(RDB$PROCEDURE_SOURCE AS BLOB SUB_TYPE TEXT) FROM RDB$PROCEDURES "
                                                        "WHERE RDB$PROCEDURE_NAME = ?"),
                                         {procedimiento})

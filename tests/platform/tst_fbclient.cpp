@@ -370,6 +370,64 @@ private slots:
                  QStringLiteral("cuatro"));
     }
 
+    // One kept statement run row after row with values of other kinds and lengths: each row is
+    // stored as given, whichever row's values the input message was last laid out for.
+    void keptStatementTakesEachRowsValues()
+    {
+        const QString ins = QStringLiteral("INSERT INTO T_TIPOS (ID, TXT, FIJO, MONTO, FECHA, NOTA) VALUES (?, ?, ?, ?, ?, ?)");
+        const QList<QVariantList> filas{
+            {1, QStringLiteral("a"), QStringLiteral("x"), 1.5, QDate(2026, 1, 2), QStringLiteral("nota")},
+            {2, QString(40, QLatin1Char('b')), QStringLiteral("yyyyy"), QStringLiteral("2.25"), QStringLiteral("2026/02/03"),
+             QByteArray("bytes")},
+            {3, QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
+            {4, QStringLiteral("c"), QStringLiteral("z"), 7, QDate(2026, 4, 5), QString(3000, QLatin1Char('n'))},
+            {Q_INT64_C(5), QStringLiteral("dd"), QString(), 0.0, QDateTime(QDate(2026, 5, 6), QTime(0, 0)), QString()},
+        };
+        for (const QVariantList &f : filas) conn->execute(ins, f);
+        // A text longer than its column is refused, and the next row goes in as given.
+        QVERIFY_THROWS_EXCEPTION(DbError, conn->execute(ins, {6, QString(41, QLatin1Char('e')), QString(), 0, QVariant(), QVariant()}));
+        conn->execute(ins, {7, QStringLiteral("f"), QStringLiteral("g"), 3.75, QDate(2026, 7, 8), QStringLiteral("h")});
+        const auto rows = conn->select(QStringLiteral("SELECT ID, TXT, FIJO, MONTO, FECHA, CAST(NOTA AS VARCHAR(3000)) FROM T_TIPOS "
+                                                      "ORDER BY ID"));
+        QCOMPARE(rows.size(), 6);
+        QCOMPARE(rows[0][1].toString(), QStringLiteral("a"));
+        QCOMPARE(rows[0][2].toString().trimmed(), QStringLiteral("x"));
+        QCOMPARE(rows[0][3].toDouble(), 1.5);
+        QCOMPARE(rows[1][1].toString(), QString(40, QLatin1Char('b')));
+        QCOMPARE(rows[1][2].toString(), QStringLiteral("yyyyy"));
+        QCOMPARE(rows[1][3].toDouble(), 2.25);
+        QCOMPARE(rows[1][4].toDate(), QDate(2026, 2, 3));
+        QCOMPARE(rows[1][5].toString(), QStringLiteral("bytes"));
+        for (int c = 1; c < 6; ++c) QVERIFY(!rows[2][c].isValid() || rows[2][c].isNull());
+        QCOMPARE(rows[3][3].toDouble(), 7.0);
+        QCOMPARE(rows[3][5].toString(), QString(3000, QLatin1Char('n')));
+        QCOMPARE(rows[4][1].toString(), QStringLiteral("dd"));
+        QCOMPARE(rows[4][4].toDate(), QDate(2026, 5, 6));
+        QCOMPARE(rows[5][0].toInt(), 7);
+        QCOMPARE(rows[5][1].toString(), QStringLiteral("f"));
+        QCOMPARE(rows[5][3].toDouble(), 3.75);
+        QCOMPARE(rows[5][5].toString(), QStringLiteral("h"));
+    }
+
+    // Rows as maps keyed by the column names, and inserts of the same columns built once: each
+    // row keeps its own values, a repeated column name keeps the last column's.
+    void rowMapsAndRepeatedInserts()
+    {
+        for (int i = 1; i <= 3; ++i)
+            conn->insert(QStringLiteral("T_TIPOS"), QStringList{QStringLiteral("ID"), QStringLiteral("TXT")},
+                         {i, QStringLiteral("t%1").arg(i)});
+        conn->insert(QStringLiteral("T_TIPOS"), QVariantMap{{QStringLiteral("ID"), 4}, {QStringLiteral("MONTO"), 9.5}});
+        const auto maps = conn->selectMaps(QStringLiteral("SELECT ID, TXT, MONTO, ID * 10 AS ID FROM T_TIPOS ORDER BY 1"));
+        QCOMPARE(maps.size(), 4);
+        QCOMPARE(maps[0].value(QStringLiteral("TXT")).toString(), QStringLiteral("t1"));
+        QCOMPARE(maps[2].value(QStringLiteral("TXT")).toString(), QStringLiteral("t3"));
+        QCOMPARE(maps[2].value(QStringLiteral("ID")).toInt(), 30);
+        QCOMPARE(maps[3].value(QStringLiteral("MONTO")).toDouble(), 9.5);
+        QVERIFY(maps[3].value(QStringLiteral("TXT")).isNull());
+        QCOMPARE(maps[3].size(), 3);
+        QVERIFY_THROWS_EXCEPTION(AppError, conn->insert(QStringLiteral("T_TIPOS; DROP"), QStringList{QStringLiteral("ID")}, {5}));
+    }
+
     // Fetched rows are converted only when read: a value read twice, after later packets were
     // fetched, after the read transaction ended, a blob and a NULL, and an edit that keeps the
     // values it did not touch.

@@ -1,0 +1,108 @@
+// The rows of the stock reports, the invoice and order prints and the receivables, order and
+// cost lookups on a fixed demo (300 articles, cut-off before the demo's dated-today rows), as a
+// digest of their text: a change of how a procedure reads its rows must leave them as they were.
+// VELMORA_SUMAS_NUEVAS=1 prints the digests instead of comparing them.
+
+#include "tests/support/testenv.h"
+#include "platform/fbconnection.h"
+#include "reports/rngexistencias.h"
+
+#include <QCryptographicHash>
+#include <QtTest>
+
+class TstSumasInformes : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestEnv> env;
+    std::unique_ptr<FbConnection> db;
+    const QDate corte = QDate(2026, 11, 1);
+
+    // The digest of a statement's rows: every value as text (numbers with four decimals, dates
+    // as yyyy-MM-dd), one line a row.
+    QByteArray suma(const QString &sql, const QVariantList &p = {}, int *filas = nullptr)
+    {
+        QCryptographicHash h(QCryptographicHash::Sha256);
+        const auto rs = db->select(sql, p);
+        for (const QVariantList &r : rs) {
+            QStringList l;
+            for (const QVariant &v : r) {
+                if (v.isNull() || !v.isValid()) l << QStringLiteral("<null>");
+                else if (v.typeId() == QMetaType::Double) l << QString::number(v.toDouble(), 'f', 4);
+                else if (v.typeId() == QMetaType::QDate) l << v.toDate().toString(Qt::ISODate);
+                else if (v.typeId() == QMetaType::QByteArray) l << QString::fromLatin1(v.toByteArray().toHex());
+                else l << v.toString();
+            }
+            h.addData((l.join(QLatin1Char('|')) + QLatin1Char('\n')).toUtf8());
+        }
+        if (filas) *filas = int(rs.size());
+        return h.result().toHex().left(32);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        env = std::make_unique<TestEnv>(300);
+        db = std::make_unique<FbConnection>(QStringLiteral("sumas"));
+        db->setDatabase(env->companyDb());
+        db->setUser(QStringLiteral("SYSDBA"));
+        db->connect();
+    }
+
+    void rowsUnchanged_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariantList>("parametros");
+        QTest::addColumn<QByteArray>("esperado");
+        QTest::addColumn<int>("minimo"); // rows the statement must give, so a digest of nothing fails
+
+        EstadoRango existencias;
+        existencias.fecha = corte;
+        existencias.marque(QStringLiteral("Ckdetalle"));
+        const Sentencia s110 = RangoExistencias().sentencia(existencias);
+        EstadoRango costos;
+        costos.fecha = corte;
+        for (const char *c : {"Ckdetalle", "CkReserva", "ckcero"}) costos.marque(QString::fromLatin1(c));
+        const Sentencia s111 = RangoCostos().sentencia(costos);
+        QTest::newRow("stock with warehouse detail (110)")
+            << s110.comoTexto() << QVariantList() << QByteArray("4fdee0e3d298c6f667ddfcf75ee8ffdd") << 300;
+        QTest::newRow("stock and cost (111)")
+            << s111.comoTexto() << QVariantList() << QByteArray("09e734d2caf21204c9abc97294dbf2f8") << 300;
+        QTest::newRow("invoice print") << QStringLiteral("SELECT * FROM IMPR_FACTURA(101, 'N')") << QVariantList()
+                                       << QByteArray("22268d0d5a8e797e2220673c9618cc19") << 3;
+        QTest::newRow("order print") << QStringLiteral("SELECT * FROM IMPR_PEDIDO((SELECT MIN(PEDI_ID) FROM PEDIDOS), '')")
+                                     << QVariantList() << QByteArray("b507909c54e5ea81c31db1c084ed6ea1") << 1;
+        QTest::newRow("receivables")
+            << QStringLiteral("SELECT C.* FROM TERCEROS T CROSS JOIN CARTERA_CLIENTE_BASE(T.TERC_NIT, ?, '0', 0, 'S', 0, 'S') C "
+                              "ORDER BY T.TERC_NIT")
+            << QVariantList{corte} << QByteArray("ef094dc0af563e3de37aa078aeba50ac") << 5;
+        QTest::newRow("orders of a customer")
+            << QStringLiteral("SELECT D.* FROM TERCEROS T CROSS JOIN DOCVTA_X_CLIENTE(34, T.TERC_NIT, ?, ?) D ORDER BY T.TERC_NIT")
+            << QVariantList{QDate(2000, 1, 1), QDate(2030, 12, 31)} << QByteArray("efe60020e6f766f7db379a388975a4f1") << 5;
+        QTest::newRow("line check")
+            << QStringLiteral("SELECT V.* FROM (SELECT FIRST 60 ARTI_COD FROM ARTICULO ORDER BY ARTI_COD) A "
+                              "CROSS JOIN VALIDE_ARTICULO_LINEA(A.ARTI_COD, '900123456', 'N', ?) V")
+            << QVariantList{QDate(2026, 6, 1)} << QByteArray("a2651d5726eed4d65390c3197ce4c915") << 60;
+        QTest::newRow("negotiated cost")
+            << QStringLiteral("SELECT A.ARTI_COD, C.* FROM (SELECT FIRST 60 ARTI_COD FROM ARTICULO ORDER BY ARTI_COD) A "
+                              "CROSS JOIN COSTO_NEG_PROMEDIO_Y_ULTIMO(A.ARTI_COD, ?) C")
+            << QVariantList{corte} << QByteArray("92ba6afef94eb844cbbab5cda25167c7") << 60;
+    }
+    void rowsUnchanged()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QVariantList, parametros);
+        QFETCH(QByteArray, esperado);
+        QFETCH(int, minimo);
+        int filas = 0;
+        const QByteArray obtenido = suma(sql, parametros, &filas);
+        if (qEnvironmentVariableIsSet("VELMORA_SUMAS_NUEVAS")) {
+            qInfo("%s: %d rows, %s", QTest::currentDataTag(), filas, obtenido.constData());
+            return;
+        }
+        QVERIFY2(filas >= minimo, qPrintable(QString::number(filas)));
+        QCOMPARE(obtenido, esperado);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstSumasInformes)
+#include "tst_sumasinformes.moc"
