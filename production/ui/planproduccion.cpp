@@ -1,4 +1,5 @@
 #include "production/ui/planproduccion.h"
+#include "platform/fbconnection.h"
 
 #include "invoicing/dmfact.h"
 #include "platform/campodigitado.h"
@@ -149,7 +150,7 @@ void Tfplanproduc::agregue_encabezado(QGridLayout *enc)
 void Tfplanproduc::pedido_digitado()
 {
     TPlanProduccion::Pedido r = TPlanProduccion::Pedido::Nada;
-    proteja([&] { r = plan.cargue_pedido(m_pedido->text()); });
+    FbConnection::guarded([&] { r = plan.cargue_pedido(m_pedido->text()); });
     if (r == TPlanProduccion::Pedido::Seleccion) abra(t("Tfbuscpedido"));
     refresque_encabezado();
     refresque();
@@ -183,7 +184,7 @@ void Tfplanproduc::refresque_encabezado()
 bool Tfplanproduc::tome_entregas()
 {
     bool cargado = false;
-    proteja([&] { cargado = plan.active(); });
+    FbConnection::guarded([&] { cargado = plan.active(); });
     if (cargado) {
         refresque_encabezado();
         refresque();
@@ -204,12 +205,12 @@ bool Tfplanproduc::tecla_propia(QKeyEvent *e)
         return true;
     case Qt::Key_F6:
         confirme_editor(grilla());
-        proteja([this] { plan.agote(std::max(0, grilla()->currentIndex().row())); });
+        FbConnection::guarded([this] { plan.agote(std::max(0, grilla()->currentIndex().row())); });
         refresque();
         return true;
     case Qt::Key_F7:
         if (!dialogs().yesNo(t("Perderá los items previamente digitados, Continuar?"), false)) return true;
-        proteja([this] { plan.sugiera(); });
+        FbConnection::guarded([this] { plan.sugiera(); });
         refresque();
         return true;
     case Qt::Key_F5:
@@ -483,7 +484,7 @@ void Tfimprplanprod::imprima(bool general)
     if (ImprPlanProduccion *p = plan()) {
         p->previos = m_previos->isChecked();
         p->entrega = m_entrega->isChecked();
-        if (!proteja([p] { p->cargue(); })) return;
+        if (!FbConnection::guarded([p] { p->cargue(); })) return;
     }
     imprimir(general);
 }
