@@ -291,6 +291,9 @@ TfbuscDocumento::Textos textos_pedidos()
     x.margen_alto = 140;
     x.cualquier_inicial = true;
     x.selecciona = false;
+    // The invoicing filter in place of the planning one: orders not yet carried into an invoice.
+    x.marcas = {{t("Pendientes por facturar"), t("por_facturar"),
+                 [](TfbuscDocumento &v, bool marcada) { static_cast<TBusquedaPedido &>(v.core()).por_facturar = marcada; }}};
     x.botones = {{t("Seleccionar"), t("seleccionar"), 0,
                   [](TfbuscDocumento &v) {
                       v.core().seleccione();

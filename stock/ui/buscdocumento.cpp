@@ -105,6 +105,15 @@ TfbuscDocumento::TfbuscDocumento(std::unique_ptr<TBusquedaDocumento> core, Texto
     auto *casillas = new QVBoxLayout;
     casillas->addWidget(m_cualquier);
     casillas->addWidget(m_habFiltros);
+    for (const Textos::Marca &m : std::as_const(m_textos.marcas)) {
+        auto *c = new QCheckBox(m.texto, this);
+        c->setObjectName(m.nombre);
+        casillas->addWidget(c);
+        connect(c, &QCheckBox::toggled, this, [this, accion = m.al_marcar](bool marcada) {
+            accion(*this, marcada);
+            Buscar();
+        });
+    }
     arriba->addLayout(casillas, 0, 5, 2, 1);
     arriba->addWidget(bBuscar, 0, 6, 2, 1);
     arriba->setColumnStretch(1, 1);

@@ -45,6 +45,14 @@ public:
             std::function<void(TfbuscDocumento &)> accion;
         };
         QList<Boton> botones;
+        // Further filter boxes beside "Buscar en cualquier posición": a click sets the member's
+        // filter and lists again.
+        struct Marca
+        {
+            QString texto, nombre;
+            std::function<void(TfbuscDocumento &, bool)> al_marcar;
+        };
+        QList<Marca> marcas;
     };
 
     TfbuscDocumento(std::unique_ptr<TBusquedaDocumento> core, Textos textos, QWidget *parent);

@@ -82,6 +82,23 @@ private slots:
         QCOMPARE(uno("SELECT COUNT(*) FROM PLAN_PRODUCCION_DET WHERE PLPR_ID = ?", {id}).toInt(), 1);
     }
 
+    // The order pick's "Pendientes por facturar" lists the orders not yet carried into an invoice.
+    void pendientesPorFacturar()
+    {
+        Tfbuscpedido w;
+        auto *c = w.findChild<QCheckBox *>(QStringLiteral("por_facturar"));
+        QVERIFY(c);
+        QCOMPARE(c->text(), QStringLiteral("Pendientes por facturar"));
+        w.Buscar();
+        QVERIFY(w.core().lista.locate(QStringLiteral("PEDI_ID"), 34003)); // invoiced, not planned
+        c->setChecked(true);
+        QVERIFY(static_cast<TBusquedaPedido &>(w.core()).por_facturar);
+        QVERIFY(!w.core().lista.locate(QStringLiteral("PEDI_ID"), 34003));
+        QVERIFY(w.core().lista.locate(QStringLiteral("PEDI_ID"), 34051));
+        c->setChecked(false);
+        QVERIFY(w.core().lista.locate(QStringLiteral("PEDI_ID"), 34003));
+    }
+
     void opcionesDeImpresion()
     {
         inv->id_planproduccion() = QStringLiteral("1");
