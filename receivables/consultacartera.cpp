@@ -1,6 +1,9 @@
 #include "receivables/consultacartera.h"
 
 #include "accounting/consultadocumento.h"
+#include "parties/dmter.h"
+#include "platform/dialogservice.h"
+#include "platform/fbconnection.h"
 #include "shell/dm.h"
 
 #include <cmath>
@@ -8,6 +11,7 @@
 TConsultaCartera::TConsultaCartera(const Definicion &definicion, Entrega entrega, QObject *parent)
     : TConsultaTipo(definicion, parent), m_entrega(std::move(entrega))
 {
+    if (m_entrega.interfaz) m_def.interfaz = [this](const QString &) { return m_entrega.interfaz(*this); };
     if (fdm)
         m_fecha_cree = fdm->configuracion(QStringLiteral("CARTERA"), QStringLiteral("SALDOS"),
                                           QStringLiteral("FECHA AUTORETENEDOR DE RETENCION CREE"))
@@ -20,6 +24,17 @@ TConsultaTipo::Apertura TConsultaCartera::abra()
     const qint64 id = campo ? campo->trimmed().toLongLong() : 0;
     if (campo && !m_entrega.conserva) campo->clear();
     if (!ConsultaDocumento::acceso(m_def.modulo, m_def.opcion)) return Apertura::SinAcceso;
+    if (m_entrega.tipo_prefijo) {
+        const int prefijos = FbConnection::guarded([&] {
+                                 return fdm->Velmora.scalar(QStringLiteral("SELECT COUNT(*) FROM PREFIJOS WHERE TIDO_COD = ?"),
+                                                            {m_entrega.tipo_prefijo})
+                                     .toInt();
+                             }).value_or(0);
+        if (prefijos == 0) {
+            dialogs().info(QStringLiteral("Debe existir un prefijo para este tipo de documento"));
+            return Apertura::NoEncontrada;
+        }
+    }
     return abra(id);
 }
 
@@ -55,4 +70,37 @@ double TConsultaCartera::valor_origen(double monto, double tasa)
 {
     if (tasa == 0) return monto;
     return std::round(monto / tasa * 10000.0) / 10000.0;
+}
+
+QString TConsultaCartera::aplicar_a() const
+{
+    const int aplica = encabezado.value(m_k->raiz + QStringLiteral("_TIPODOCAPL")).toInt();
+    if (m_def.tipo == 42) return aplica == 31 ? QStringLiteral("FACTVENT") : QStringLiteral("NOTADBCL");
+    return aplica == 33 ? QStringLiteral("DEVOLCLI") : QStringLiteral("NOTACRCL");
+}
+
+bool TConsultaCartera::marque_sin_referencia(bool marcado)
+{
+    if (m_def.tipo != 41 && m_def.tipo != 42) return false;
+    const bool debito = m_def.tipo == 41;
+    const QString proveedor = texto(debito ? QStringLiteral("NDCL_NRONDE") : QStringLiteral("NCCL_NRONCE"));
+    if (!marcado || !proveedor.isEmpty() || m_id <= 0) return false;
+    const QString tabla = debito ? QStringLiteral("NOTAS_DEBITO_CLIENTES") : QStringLiteral("NOTAS_CREDITO_CLIENTES");
+    const QString raiz = debito ? QStringLiteral("NDCL") : QStringLiteral("NCCL");
+    return FbConnection::guarded([&] {
+               const QString guardado = fdm->Velmora
+                                            .scalar(QStringLiteral("SELECT %1_SINREF FROM %2 WHERE %1_ID = ?").arg(raiz, tabla), {m_id})
+                                            .toString()
+                                            .trimmed();
+               if (guardado == QLatin1String("S")) return false;
+               fdm->Velmora.execute(QStringLiteral("UPDATE %2 SET %1_SINREF = 'S' WHERE %1_ID = ?").arg(raiz, tabla), {m_id});
+               return true;
+           }).value_or(false);
+}
+
+QString TConsultaCartera::nombre_tercero(const QString &nit)
+{
+    QString n;
+    if (fdmter && !nit.isEmpty()) FbConnection::guarded([&] { n = fdmter->nom_tercero(nit).trimmed(); });
+    return n;
 }

@@ -16,6 +16,10 @@ public:
         std::function<QString *()> campo;
         bool conserva = false;
         QString lineas;
+        // The interface chosen from the whole document (empty: the definition's, by prefix).
+        std::function<int(const TConsultaCartera &)> interfaz = {};
+        // A prefix of this type must exist before the document opens (0: none needed).
+        int tipo_prefijo = 0;
     };
 
     explicit TConsultaCartera(const Definicion &definicion, Entrega entrega, QObject *parent = nullptr);
@@ -35,6 +39,14 @@ public:
     // The amount in the currency of origin: amount / rate (four decimals) with a rate, else the
     // amount.
     static double valor_origen(double monto, double tasa);
+
+    // The customer notes: "Aplicar a:" (the kind of document the note applies to).
+    QString aplicar_a() const;
+    // F2 on a note: with the note not yet sent (no provider number) and the box ticked, the mark
+    // "send without invoice reference" is stored 'S' once; true when it was stored now.
+    bool marque_sin_referencia(bool marcado);
+    // The third party's name (empty when none).
+    static QString nombre_tercero(const QString &nit);
 
 protected:
     QString consulta_lineas() const override;
