@@ -91,16 +91,16 @@ void Tfconsrecicaja::cree()
     auto *cab = new QGridLayout;
     using F = FormaCampos::Formato;
     FormaCampos(cab, c.encabezado, m_cajas, 8)
-        .ponga({{QStringLiteral("Número:"), {}, 1, F::Texto, true, [&] { return c.prefijo() + QLatin1Char(' ') + c.numero_documento(); }},
-                {QStringLiteral("Fecha:"), QStringLiteral("RECA_FECHA"), 1, F::Fecha},
+        .ponga({{QStringLiteral("Número:"), {}, 1, F::Texto, true, [&] { return c.prefijo() + QLatin1Char(' ') + c.numero_documento(); }, nullptr, 0},
+                {QStringLiteral("Fecha:"), QStringLiteral("RECA_FECHA"), 1, F::Fecha, true, {}, nullptr, 2},
                 {QStringLiteral("Provisional:"), QStringLiteral("RECA_PROVISIONAL"), 1, F::Texto,
-                 !c.texto(QStringLiteral("RECA_PROVISIONAL")).isEmpty()},
+                 !c.texto(QStringLiteral("RECA_PROVISIONAL")).isEmpty(), {}, nullptr, 4},
                 {QStringLiteral("Pagador:"), {}, 3, F::Texto, true,
-                 [&] { return c.texto(QStringLiteral("TERC_NIT")) + QStringLiteral(" - ") + nombrePagador; }},
-                {QStringLiteral("Caja:"), {}, 1, F::Texto, true, [&] { return nombreCaja; }},
-                {QStringLiteral("Cobrador:"), {}, 1, F::Texto, true, [&] { return cobrador; }},
-                {QStringLiteral("Concepto:"), QStringLiteral("RECA_CONC"), 3},
-                {QStringLiteral("Préstamo:"), {}, 3, F::Texto, !prestamo.isEmpty(), [&] { return prestamo; }}});
+                 [&] { return c.texto(QStringLiteral("TERC_NIT")) + QStringLiteral(" - ") + nombrePagador; }, nullptr, 0},
+                {QStringLiteral("Cobrador:"), {}, 3, F::Texto, true, [&] { return cobrador; }, nullptr, 4},
+                {QStringLiteral("Concepto:"), QStringLiteral("RECA_CONC"), 3, F::Texto, true, {}, nullptr, 0},
+                {QStringLiteral("Caja:"), {}, 3, F::Texto, true, [&] { return nombreCaja; }, nullptr, 4},
+                {QStringLiteral("Préstamo:"), {}, 3, F::Texto, !prestamo.isEmpty(), [&] { return prestamo; }, nullptr, 0}});
 
     // Means of payment.
     m_gridPago = grilla(&m_core.pago,

@@ -109,7 +109,7 @@ QList<FormaCampos::Campo> TfconsultaCartera::campos()
                 {QStringLiteral("Total con IVA:"), {}, 1, F::Texto, true, [&c] { return Tlineascomprobante::moneda(c.total_con_iva()); }},
                 {QStringLiteral("Total:"), {}, 1, F::Texto, true, [&c] { return Tlineascomprobante::moneda(c.total()); }},
                 {QStringLiteral("Tasa de cambio:"), r + QStringLiteral("TRM"), 1, F::Texto, tasa},
-                {QStringLiteral("Observaciones:"), r + QStringLiteral("OBS"), 3}};
+                {QStringLiteral("Observaciones:"), r + QStringLiteral("OBS"), 3, F::Texto, true, {}, nullptr, 0}};
     }
     case Doc::Aplicacion:
         return {{QStringLiteral("Número:"), {}, 1, F::Texto, true, numero},
@@ -118,7 +118,7 @@ QList<FormaCampos::Campo> TfconsultaCartera::campos()
                 {QStringLiteral("Nit:"), QStringLiteral("TERC_NIT"), 1},
                 {QStringLiteral("Nombre:"), {}, 3, F::Texto, true, nombre(QStringLiteral("TERC_NIT"))},
                 {QStringLiteral("Tasa de cambio:"), QStringLiteral("APCL_TRM"), 1, F::Texto, tasa},
-                {QStringLiteral("Observación:"), QStringLiteral("APCL_OBS"), 3}};
+                {QStringLiteral("Observación:"), QStringLiteral("APCL_OBS"), 3, F::Texto, true, {}, nullptr, 0}};
     case Doc::Anticipo:
         return {{QStringLiteral("Cliente:"), QStringLiteral("TERC_NIT"), 1},
                 {QStringLiteral("Nombre:"), {}, 3, F::Texto, true, nombre(QStringLiteral("TERC_NIT"))},
@@ -135,7 +135,7 @@ QList<FormaCampos::Campo> TfconsultaCartera::campos()
                 {QStringLiteral("Total:"), {}, 1, F::Texto, true, [&c] { return Tlineascomprobante::moneda(c.total()); }},
                 {QStringLiteral("Tercero detalle:"), {}, 3, F::Texto, !c.texto(QStringLiteral("ANCL_DETCLI")).isEmpty(),
                  nombre(QStringLiteral("ANCL_DETCLI"))},
-                {QStringLiteral("Observaciones:"), QStringLiteral("ANCL_OBS"), 3}};
+                {QStringLiteral("Observaciones:"), QStringLiteral("ANCL_OBS"), 3, F::Texto, true, {}, nullptr, 0}};
     case Doc::DevolucionCheque:
         return {{QStringLiteral("Cuenta:"), {}, 3, F::Texto, true,
                  [&c] { return c.texto(QStringLiteral("CUBA_COD")) + QStringLiteral(" - ") + DocumentosCartera::numero_cuenta_banco(c); }},
@@ -160,7 +160,8 @@ void TfconsultaCartera::cree()
 {
     TConsultaCartera &c = *m_core;
     auto *cab = new QGridLayout;
-    FormaCampos(cab, c.encabezado, m_cajas, 8).ponga(campos());
+    // Two caption-box pairs a row: these windows are narrow.
+    FormaCampos(cab, c.encabezado, m_cajas, 4).ponga(campos());
 
     auto *lay = new QVBoxLayout(this);
     lay->addLayout(cab);

@@ -79,6 +79,7 @@ private slots:
     {
         auto w = abra(QStringLiteral("79601"));
         QVERIFY(w && w->abierta());
+        QVERIFY2(dialogs->texts().isEmpty(), qPrintable(dialogs->texts().join('|')));
         QVERIFY(fdmcja->id_recibo.isEmpty());
         QCOMPARE(w->windowTitle(), QStringLiteral("Consulta de recibos de caja"));
         QCOMPARE(w->valor(QStringLiteral("Número:")), QStringLiteral("RC 090001"));
