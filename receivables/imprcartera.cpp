@@ -21,6 +21,17 @@ const bool g_registrados = [] {
 }();
 } // namespace
 
+void ImpresionCartera::disponga(TrabajoImpresion &t, bool anulado, const QString &carpeta)
+{
+    if (anulado) {
+        const QImage marca(AppPath::join(carpeta, QStringLiteral("\\anulado.bmp")));
+        // Without the picture the document still must not print as a valid one.
+        t.opciones.marcas_imagen << (marca.isNull() ? ImpresionDocumento::marca_anulado() : marca);
+    }
+    t.previsualizar = fdm && fdm->configuracion(fdm->modulo, QStringLiteral("GENERAL"),
+                                                QStringLiteral("PREVISUALIZAR IMPRESION DE DOCUMENTOS")) == QLatin1String("SI");
+}
+
 int ImprCartera::tipo_de(Documento d)
 {
     switch (d) {
@@ -113,13 +124,7 @@ TrabajoImpresion::Resultado ImprCartera::imprima()
     m_copia = TrabajoImpresion::nombre_copia(m_conn, m_tipo, m_id);
     TrabajoImpresion t(m_conn, m_tipo, prefijo(), *this);
     t.opciones = m_doc == Documento::DevolucionCheque ? VariantesMotor::cheque_devuelto() : VariantesMotor::documentos();
-    if (m_anulado) {
-        const QImage marca(AppPath::join(carpeta, QStringLiteral("\\anulado.bmp")));
-        // Without the picture the document still must not print as a valid one.
-        t.opciones.marcas_imagen << (marca.isNull() ? marca_anulado() : marca);
-    }
-    t.previsualizar = fdm && fdm->configuracion(fdm->modulo, QStringLiteral("GENERAL"),
-                                                QStringLiteral("PREVISUALIZAR IMPRESION DE DOCUMENTOS")) == QLatin1String("SI");
+    ImpresionCartera::disponga(t, m_anulado, carpeta);
     switch (m_doc) {
     case Documento::Aplicacion: t.titulo = QString::fromUtf8("Aplicación de créditos No. "); break;
     case Documento::Anticipo: t.titulo = QStringLiteral("Anticipo Cliente No. "); break;

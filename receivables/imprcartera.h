@@ -13,6 +13,12 @@
 
 class FbConnection;
 
+namespace ImpresionCartera {
+// What every receivables print sets on its run: the annulled watermark ("anulado.bmp" of the
+// application folder, else the drawn stamp) and the setup dialog by the preview setting.
+void disponga(TrabajoImpresion &t, bool anulado, const QString &carpeta);
+} // namespace ImpresionCartera
+
 class ImprCartera : public ImpresionDocumento
 {
 public:
