@@ -1,4 +1,5 @@
 #include "receivables/imprrecicaja.h"
+#include "receivables/imprcartera.h"
 
 #include "platform/apppath.h"
 #include "platform/fbconnection.h"
@@ -87,13 +88,7 @@ TrabajoImpresion::Resultado ImprReciCaja::imprima(bool prefijo_base)
                      .toInt();
     TrabajoImpresion t(m_conn, kTipo, m_prefijoFormato, *this);
     t.opciones = VariantesMotor::documentos();
-    if (m_anulado) {
-        const QImage marca(AppPath::join(carpeta, QStringLiteral("\\anulado.bmp")));
-        // Without the picture the receipt still must not print as a valid one.
-        t.opciones.marcas_imagen << (marca.isNull() ? marca_anulado() : marca);
-    }
-    t.previsualizar = fdm && fdm->configuracion(fdm->modulo, QStringLiteral("GENERAL"),
-                                                QStringLiteral("PREVISUALIZAR IMPRESION DE DOCUMENTOS")) == QLatin1String("SI");
+    ImpresionCartera::disponga(t, m_anulado, carpeta);
     t.archivo_pdf = m_archivoPdf;
     t.titulo = QStringLiteral("Recibo de caja No. ") + prefijo() + numero_recibo();
     // The e-mail's PDF is no printed copy.

@@ -96,7 +96,7 @@ private slots:
     void reciboSinInterfaz()
     {
         fdm->mostrar_contabilizacion = true;
-        QCOMPARE(cja->contabilice_recicaja(1, QStringLiteral("RC"), QDate(2026, 3, 1), 0), 0);
+        QCOMPARE(cja->contabilice_recicaja(1, QStringLiteral("ZZ"), QDate(2026, 3, 1), 0), 0);
         QCOMPARE(dialogs->texts(), QStringList{QStringLiteral("Interfaz de recibo no encontrada. No se contabilizará el recibo.")});
         QVERIFY(!fdm->mostrar_contabilizacion);
     }

@@ -46,6 +46,11 @@ const Campo kCampos[] = {
     {"fdmcja.id_impr_recibo", [] { return &fdmcja->id_impr_recibo; }},
     {"fdmcja.id_impr_egreso", [] { return &fdmcja->id_impr_egreso(); }},
     {"fdmbnc.id_consignacion", [] { return &fdmbnc->id_consignacion(); }},
+    {"fdmcar.id_nota_debito", [] { return &fdmcar->id_nota_debito; }},
+    {"fdmcar.id_nota_credito", [] { return &fdmcar->id_nota_credito; }},
+    {"fdmcar.id_aplicacion", [] { return &fdmcar->id_aplicacion; }},
+    {"fdmcar.id_anticipo", [] { return &fdmcar->id_anticipo; }},
+    {"fdmcar.id_devolucion_cheque", [] { return &fdmcar->id_devolucion_cheque; }},
     {"fdmter.nit_consulta", [] { return &fdmter->nit_consulta; }},
     {"fdm.articulo_consulta", [] { return &fdm->articulo_consulta; }},
 };

@@ -1,0 +1,58 @@
+#pragma once
+// Prints of the customer application (43), the customer advance (45) and the returned cheque
+// (77) on their layouts, members of the receivables print family: the document's print rows
+// (the application's applied documents, its crosses as a second source; the cheque's voucher
+// lines of both books), the copy name, the annulled watermark and the copy count of a completed
+// print. The print windows take the id from the kind's print hand-over.
+
+#include "printing/impresiondocumento.h"
+#include "printing/trabajoimpresion.h"
+#include "printing/variantesmotor.h"
+
+#include <functional>
+
+class FbConnection;
+
+namespace ImpresionCartera {
+// What every receivables print sets on its run: the annulled watermark ("anulado.bmp" of the
+// application folder, else the drawn stamp) and the setup dialog by the preview setting.
+void disponga(TrabajoImpresion &t, bool anulado, const QString &carpeta);
+} // namespace ImpresionCartera
+
+class ImprCartera : public ImpresionDocumento
+{
+public:
+    enum class Documento { Aplicacion, Anticipo, DevolucionCheque };
+    ImprCartera(FbConnection &conn, Documento d, qint64 id);
+
+    static int tipo_de(Documento d);
+    // The window's caption and its label.
+    static QString titulo(Documento d);
+    static QString texto_listo(Documento d);
+
+    // The rows, the crosses or voucher lines and the annulled mark.
+    void cargue();
+    // F2: on the layout of the document's prefix (no fallback); a completed print counts a copy.
+    TrabajoImpresion::Resultado imprima();
+
+    // Run settings: the application folder ("anulado.bmp") and a hook on the report system.
+    QString carpeta;
+    std::function<void(SistemaReporte &)> preparar;
+
+    Documento documento() const { return m_doc; }
+    bool anulado() const { return m_anulado; }
+    bool encontrado() const { return !m_filas.isEmpty(); }
+    QString prefijo() const;
+    QString numero_documento() const;
+    const SistemaReporte &sistema() const { return m_sistema; }
+
+private:
+    void vocabulario();
+
+    Documento m_doc;
+    VariantesMotor::VarianteDocumento m_variante;
+    int m_cruces = -1, m_contable = -1, m_niif = -1;
+    bool m_anulado = false;
+    QString m_copia;
+    SistemaReporte m_sistema;
+};

@@ -1,0 +1,231 @@
+#include "receivables/ui/consultacartera.h"
+
+#include "accounting/lineascomprobante.h"
+#include "parties/hechoscartera.h"
+#include "platform/dbgrid.h"
+#include "platform/fbconnection.h"
+#include "platform/windowregistry.h"
+#include "shell/dm.h"
+#include "shell/ui/ventanas.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+VELMORA_REGISTER_WINDOW(Tfconsnotadebicar);
+VELMORA_REGISTER_WINDOW(Tfconsnotacredcar);
+VELMORA_REGISTER_WINDOW(TfaplicacionCaR);
+VELMORA_REGISTER_WINDOW(Tfconsanticipocar);
+VELMORA_REGISTER_WINDOW(Tfconsdevolucioncheque);
+
+using namespace Ventanas;
+using Doc = DocumentosCartera::Documento;
+
+Tfconsnotadebicar::Tfconsnotadebicar(QWidget *parent)
+    : TfconsultaCartera({Doc::NotaDebito, QStringLiteral("Tfconsnotadebicar"), QStringLiteral("Consulta Nota Debito"), {535, 527}}, parent)
+{
+}
+
+Tfconsnotacredcar::Tfconsnotacredcar(QWidget *parent)
+    : TfconsultaCartera({Doc::NotaCredito, QStringLiteral("Tfconsnotacredcar"), QStringLiteral("Consulta Nota Credito "), {487, 444}}, parent)
+{
+}
+
+TfaplicacionCaR::TfaplicacionCaR(QWidget *parent)
+    : TfconsultaCartera({Doc::Aplicacion, QStringLiteral("TfaplicacionCaR"), QStringLiteral("Consulta Aplicaciones"), {642, 387}}, parent)
+{
+}
+
+Tfconsanticipocar::Tfconsanticipocar(QWidget *parent)
+    : TfconsultaCartera({Doc::Anticipo, QStringLiteral("Tfconsanticipocar"), QStringLiteral("Consulta Anticipos"), {485, 365}, 80, 80, false},
+                        parent)
+{
+}
+
+Tfconsdevolucioncheque::Tfconsdevolucioncheque(QWidget *parent)
+    : TfconsultaCartera({Doc::DevolucionCheque, QStringLiteral("Tfconsdevolucioncheque"),
+                         QString::fromUtf8("Consulta de devolución de cheques"), {485, 363}, 140, 150},
+                        parent)
+{
+}
+
+TfconsultaCartera::TfconsultaCartera(const Vista &vista, QWidget *parent)
+    : TfconsultaDocumento(parent), m_vista(vista), m_core(DocumentosCartera::consulta(vista.documento))
+{
+    m_teclas = {{Qt::Key_F2, [this] { imprimir(); }}, {Qt::Key_Escape, [this] { cierre(this); }}};
+    if (vista.contabiliza) m_teclas.agregue({Qt::Key_F11, [this] { contabilizar(); }});
+    setObjectName(vista.clase);
+    setWindowTitle(vista.titulo);
+    setProperty("margen_alto", vista.margen_alto);
+    setProperty("margen_ancho", vista.margen_ancho);
+    setProperty("tamano_fijo", true);
+    resize(vista.tamano);
+    m_abierta = m_core->abra() == TConsultaCartera::Apertura::Abierta;
+    if (!m_abierta) {
+        QTimer::singleShot(0, this, [this] { cierre(this); });
+        return;
+    }
+    cree();
+}
+
+QList<FormaCampos::Campo> TfconsultaCartera::campos()
+{
+    using F = FormaCampos::Formato;
+    TConsultaCartera &c = *m_core;
+    const auto dinero = [&c](const QString &columna) { return [&c, columna] { return Tlineascomprobante::moneda(c.numero(columna)); }; };
+    const auto nombre = [&c](const QString &columna) { return [&c, columna] { return TConsultaCartera::nombre_tercero(c.texto(columna)); }; };
+    const bool tasa = fdm->configuracion(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"),
+                                         QStringLiteral("PREGUNTAR TASA DE CAMBIO EN DOCUMENTOS DE CARTERA"))
+                          .trimmed() == QLatin1String("SI");
+    // The returned cheque numbers by its bank prefix and DVCH_NUMDOC: the kind's columns.
+    const auto numero = [&c] {
+        const TipoDocumento &k = c.tipo_documento();
+        return c.texto(k.prefijo()) + QLatin1Char(' ') + c.texto(k.columna_numero);
+    };
+    switch (m_vista.documento) {
+    case Doc::NotaDebito:
+    case Doc::NotaCredito: {
+        const QString r = c.tipo_documento().raiz + QLatin1Char('_');
+        return {{QStringLiteral("Nit:"), QStringLiteral("TERC_NIT"), 1},
+                {QStringLiteral("Nombre:"), {}, 3, F::Texto, true, nombre(QStringLiteral("TERC_NIT"))},
+                {QStringLiteral("Número:"), {}, 1, F::Texto, true, numero},
+                {QStringLiteral("Fecha:"), r + QStringLiteral("FECHA"), 1, F::Fecha},
+                {QStringLiteral("Concepto:"), r + QStringLiteral("CONC"), 3},
+                {QStringLiteral("Aplicar a:"), {}, 1, F::Texto, true, [&c] { return c.aplicar_a(); }},
+                {QStringLiteral("Monto:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("MONTO"))},
+                {QStringLiteral("IVA:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("IVAMONTO"))},
+                {QStringLiteral("Ret. Fuente:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("RTFTEMONTO"))},
+                {QStringLiteral("Ret. IVA:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("RTIVAMONTO"))},
+                {QStringLiteral("Ret. ICA:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("RTICAMONTO"))},
+                {QStringLiteral("AutoRenta:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("RTCREEM"))},
+                {QStringLiteral("Imp. bebidas:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("IMPBA"))},
+                {QStringLiteral("Imp. ultraproc.:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("IMPUPM"))},
+                {QStringLiteral("Extra:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("EXTRA"))},
+                {QStringLiteral("Total con IVA:"), {}, 1, F::Texto, true, [&c] { return Tlineascomprobante::moneda(c.total_con_iva()); }},
+                {QStringLiteral("Total:"), {}, 1, F::Texto, true, [&c] { return Tlineascomprobante::moneda(c.total()); }},
+                {QStringLiteral("Tasa de cambio:"), r + QStringLiteral("TRM"), 1, F::Texto, tasa},
+                {QStringLiteral("Observaciones:"), r + QStringLiteral("OBS"), 3, F::Texto, true, {}, nullptr, 0}};
+    }
+    case Doc::Aplicacion:
+        return {{QStringLiteral("Número:"), {}, 1, F::Texto, true, numero},
+                {QStringLiteral("Fecha:"), QStringLiteral("APCL_FECHA"), 1, F::Fecha},
+                {QStringLiteral("Concepto:"), QStringLiteral("APCL_CONC"), 3},
+                {QStringLiteral("Nit:"), QStringLiteral("TERC_NIT"), 1},
+                {QStringLiteral("Nombre:"), {}, 3, F::Texto, true, nombre(QStringLiteral("TERC_NIT"))},
+                {QStringLiteral("Tasa de cambio:"), QStringLiteral("APCL_TRM"), 1, F::Texto, tasa},
+                {QStringLiteral("Observación:"), QStringLiteral("APCL_OBS"), 3, F::Texto, true, {}, nullptr, 0}};
+    case Doc::Anticipo:
+        return {{QStringLiteral("Cliente:"), QStringLiteral("TERC_NIT"), 1},
+                {QStringLiteral("Nombre:"), {}, 3, F::Texto, true, nombre(QStringLiteral("TERC_NIT"))},
+                {QStringLiteral("Número:"), {}, 1, F::Texto, true, numero},
+                {QStringLiteral("Fecha:"), QStringLiteral("ANCL_FECHA"), 1, F::Fecha},
+                {QStringLiteral("Concepto:"), QStringLiteral("ANCL_CONC"), 3},
+                {QStringLiteral("Sucursal:"), QStringLiteral("ANCL_SUCURSAL"), 1},
+                {QStringLiteral("Monto:"), {}, 1, F::Texto, true, dinero(QStringLiteral("ANCL_BASE"))},
+                {QStringLiteral("IVA:"), {}, 1, F::Texto, true, dinero(QStringLiteral("ANCL_IVAMONTO"))},
+                {QStringLiteral("Ret. Fuente:"), {}, 1, F::Texto, true, dinero(QStringLiteral("ANCL_RTFTEMONTO"))},
+                {QStringLiteral("Ret. IVA:"), {}, 1, F::Texto, true, dinero(QStringLiteral("ANCL_RTIVAMONTO"))},
+                {QStringLiteral("Ret. ICA:"), {}, 1, F::Texto, true, dinero(QStringLiteral("ANCL_RTICAMONTO"))},
+                {QStringLiteral("Total con IVA:"), {}, 1, F::Texto, true, [&c] { return Tlineascomprobante::moneda(c.total_con_iva()); }},
+                {QStringLiteral("Total:"), {}, 1, F::Texto, true, [&c] { return Tlineascomprobante::moneda(c.total()); }},
+                {QStringLiteral("Tercero detalle:"), {}, 3, F::Texto, !c.texto(QStringLiteral("ANCL_DETCLI")).isEmpty(),
+                 nombre(QStringLiteral("ANCL_DETCLI"))},
+                {QStringLiteral("Observaciones:"), QStringLiteral("ANCL_OBS"), 3, F::Texto, true, {}, nullptr, 0}};
+    case Doc::DevolucionCheque:
+        return {{QStringLiteral("Cuenta:"), {}, 3, F::Texto, true,
+                 [&c] { return c.texto(QStringLiteral("CUBA_COD")) + QStringLiteral(" - ") + DocumentosCartera::numero_cuenta_banco(c); }},
+                {QStringLiteral("Número:"), {}, 1, F::Texto, true, numero},
+                {QStringLiteral("Fecha:"), QStringLiteral("DVCH_FECHA"), 1, F::Fecha},
+                {QStringLiteral("Banco:"), QStringLiteral("DVCH_BANCO"), 1},
+                {QStringLiteral("Cta. cheque:"), QStringLiteral("DVCH_CUENTA"), 1},
+                {QStringLiteral("Cheque:"), QStringLiteral("DVCH_NROCH"), 1},
+                {QStringLiteral("Fecha cheque:"), QStringLiteral("DVCH_FECCH"), 1, F::Fecha},
+                {QStringLiteral("Monto:"), {}, 1, F::Texto, true, dinero(QStringLiteral("DVCH_MONTO"))},
+                {QStringLiteral("Concepto:"), QStringLiteral("DVCH_CONC"), 3},
+                {QStringLiteral("Pagador:"), {}, 3, F::Texto, true,
+                 [&c] { return c.texto(QStringLiteral("TERC_NIT")) + QStringLiteral(" - ") + c.texto(QStringLiteral("DVCH_NOMTERC")); }},
+                {QStringLiteral("Concepto recibo:"), {}, 3, F::Texto, true, [&c] { return DocumentosCartera::concepto_recibo_cheque(c); }},
+                {QStringLiteral("Afecta cartera:"), {}, 1, F::Texto, true,
+                 [&c] { return c.texto(QStringLiteral("DVCH_CARTERA")) == QLatin1String("S") ? QStringLiteral("SI") : QStringLiteral("NO"); }}};
+    }
+    return {};
+}
+
+void TfconsultaCartera::cree()
+{
+    TConsultaCartera &c = *m_core;
+    auto *cab = new QGridLayout;
+    // Two caption-box pairs a row: these windows are narrow.
+    FormaCampos(cab, c.encabezado, m_cajas, 4).ponga(campos());
+
+    auto *lay = new QVBoxLayout(this);
+    lay->addLayout(cab);
+    if (m_vista.documento == Doc::NotaDebito || m_vista.documento == Doc::NotaCredito) {
+        // The one thing typed here that is kept: stored by F2 on a note not yet sent.
+        m_sinRef = new QCheckBox(QStringLiteral("Enviar sin referencia a factura"));
+        m_sinRef->setObjectName(QStringLiteral("sinReferencia"));
+        m_sinRef->setChecked(c.texto(c.tipo_documento().raiz + QStringLiteral("_SINREF")) == QLatin1String("S"));
+        lay->addWidget(m_sinRef);
+    }
+    if (m_vista.documento == Doc::Aplicacion) {
+        auto *g = new DbGrid;
+        g->setObjectName(QStringLiteral("grillaAplicados"));
+        grilla_lineas(g, &c.lineas,
+                      {{QStringLiteral("TIDO_NOMCORTO"), QStringLiteral("Tipo")},
+                       {QStringLiteral("MVCL_PREFIJO"), QStringLiteral("Prefijo")},
+                       {QStringLiteral("MVCL_NUMERO"), QStringLiteral("Número")},
+                       {QStringLiteral("APCD_DB"), QStringLiteral("Débito")},
+                       {QStringLiteral("APCD_VALOR"), QStringLiteral("Valor")}},
+                      {QStringLiteral("APCD_VALOR")});
+        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        g->setProperty("nombre_archivo", QStringLiteral("file1"));
+        lay->addWidget(g, 1);
+    }
+    m_anulado = panel_anulado(QStringLiteral("ANULADO: ") + c.razon(), c.anulado());
+    lay->addWidget(m_anulado);
+    auto *registro = new QLabel(m_vista.documento == Doc::NotaDebito || m_vista.documento == Doc::NotaCredito
+                                    ? c.auditoria()
+                                    : c.auditoria().mid(c.auditoria().indexOf(QStringLiteral("Registro: "))));
+    registro->setObjectName(QStringLiteral("auditoria"));
+    lay->addWidget(registro);
+    lay->addStretch();
+
+    QHBoxLayout *fb = nullptr;
+    QFrame *botones = panel_botones(this, &fb);
+    connect(boton(fb, QStringLiteral("F2: Imprimir"), QStringLiteral("imprimir")), &QPushButton::clicked, this, &TfconsultaCartera::imprimir);
+    if (m_vista.contabiliza) {
+        m_bContabil = boton(fb, QStringLiteral("F11:Contabilidad"), QStringLiteral("contabilidad"));
+        m_bContabil->setEnabled(!c.anulado());
+        connect(m_bContabil, &QPushButton::clicked, this, &TfconsultaCartera::contabilizar);
+    }
+    if (m_vista.documento == Doc::DevolucionCheque)
+        connect(boton(fb, QStringLiteral("Recibo"), QStringLiteral("recibo")), &QPushButton::clicked, this, &TfconsultaCartera::abra_recibo);
+    fb->addStretch();
+    connect(boton(fb, QStringLiteral("Esc:Salir"), QStringLiteral("salir")), &QPushButton::clicked, this, [this] { cierre(this); });
+    lay->addWidget(botones);
+}
+
+void TfconsultaCartera::imprimir()
+{
+    if (!m_abierta) return;
+    if (m_sinRef) m_core->marque_sin_referencia(m_sinRef->isChecked());
+    imprima(m_core->definicion().tipo, m_core->id());
+}
+
+void TfconsultaCartera::contabilizar()
+{
+    if (!m_bContabil || !m_bContabil->isEnabled()) return;
+    if (m_core->contabilice() == Tcontabilizacion::Accion::Comprobante) abra(QStringLiteral("Tfedtmovimien"), this);
+}
+
+void TfconsultaCartera::abra_recibo()
+{
+    const int recibo = DocumentosCartera::recibo_del_cheque(*m_core);
+    if (recibo <= 0 || !HechosCartera::entregue(61, recibo)) return;
+    abra(QStringLiteral("Tfconsrecicaja"), this);
+}

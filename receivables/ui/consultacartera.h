@@ -1,0 +1,90 @@
+#pragma once
+// The viewers of the receivables documents the customer inquiries open: one window over the
+// receivables consult, each member giving its caption, size, boxes, lines and buttons. F2 prints
+// (the notes first store the "Enviar sin referencia a factura" mark), F11 posts or opens the
+// voucher, Esc closes; the returned cheque opens the receipt that took it.
+
+#include "receivables/documentoscartera.h"
+#include "shell/ui/consultadocumento.h"
+
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class TfconsultaCartera : public TfconsultaDocumento
+{
+    Q_OBJECT
+public:
+    struct Vista
+    {
+        DocumentosCartera::Documento documento;
+        QString clase, titulo;
+        QSize tamano;
+        int margen_alto = 80, margen_ancho = 80;
+        bool contabiliza = true;
+    };
+
+    TfconsultaCartera(const Vista &vista, QWidget *parent = nullptr);
+
+    TConsultaCartera &consulta() { return *m_core; }
+    bool abierta() const { return m_abierta; }
+    QString valor(const QString &rotulo) const { return m_cajas.valor(rotulo); }
+    QLineEdit *caja(const QString &rotulo) const { return m_cajas.caja(rotulo); }
+    QPushButton *boton_contabilidad() const { return m_bContabil; }
+    QCheckBox *sin_referencia() const { return m_sinRef; }
+    QLabel *anulado() const { return m_anulado; }
+
+    void imprimir();
+    void contabilizar();
+    // The returned cheque: the receipt that took the cheque, in its own viewer.
+    void abra_recibo();
+
+private:
+    void cree();
+    QList<FormaCampos::Campo> campos();
+
+    Vista m_vista;
+    std::unique_ptr<TConsultaCartera> m_core;
+    bool m_abierta = false;
+    QPushButton *m_bContabil = nullptr;
+    QCheckBox *m_sinRef = nullptr;
+    QLabel *m_anulado = nullptr;
+};
+
+class Tfconsnotadebicar : public TfconsultaCartera
+{
+    Q_OBJECT
+public:
+    explicit Tfconsnotadebicar(QWidget *parent = nullptr);
+};
+
+class Tfconsnotacredcar : public TfconsultaCartera
+{
+    Q_OBJECT
+public:
+    explicit Tfconsnotacredcar(QWidget *parent = nullptr);
+};
+
+class TfaplicacionCaR : public TfconsultaCartera
+{
+    Q_OBJECT
+public:
+    explicit TfaplicacionCaR(QWidget *parent = nullptr);
+};
+
+class Tfconsanticipocar : public TfconsultaCartera
+{
+    Q_OBJECT
+public:
+    explicit Tfconsanticipocar(QWidget *parent = nullptr);
+};
+
+class Tfconsdevolucioncheque : public TfconsultaCartera
+{
+    Q_OBJECT
+public:
+    explicit Tfconsdevolucioncheque(QWidget *parent = nullptr);
+};

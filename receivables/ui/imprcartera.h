@@ -1,0 +1,49 @@
+#pragma once
+// The print windows of the customer application, the customer advance and the returned cheque:
+// the document taken from its kind's print hand-over when opened, "F2: Imprimir" prints it on
+// its layout and closes; "F12:Email" does nothing here; Esc (and F4 on the application and the
+// advance) closes.
+
+#include "receivables/imprcartera.h"
+
+#include <QDialog>
+#include <memory>
+
+class TfimprCartera : public QDialog
+{
+    Q_OBJECT
+public:
+    TfimprCartera(ImprCartera::Documento d, QWidget *parent = nullptr);
+    ~TfimprCartera() override;
+
+    ImprCartera *impresion() const { return m_impresion.get(); }
+    void imprimir();
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    ImprCartera::Documento m_doc;
+    std::unique_ptr<ImprCartera> m_impresion;
+};
+
+class Tfimprimeplicacion : public TfimprCartera
+{
+    Q_OBJECT
+public:
+    explicit Tfimprimeplicacion(QWidget *parent = nullptr) : TfimprCartera(ImprCartera::Documento::Aplicacion, parent) {}
+};
+
+class Tfimprimeanticiposcar : public TfimprCartera
+{
+    Q_OBJECT
+public:
+    explicit Tfimprimeanticiposcar(QWidget *parent = nullptr) : TfimprCartera(ImprCartera::Documento::Anticipo, parent) {}
+};
+
+class Tfimprdevcheque : public TfimprCartera
+{
+    Q_OBJECT
+public:
+    explicit Tfimprdevcheque(QWidget *parent = nullptr) : TfimprCartera(ImprCartera::Documento::DevolucionCheque, parent) {}
+};
