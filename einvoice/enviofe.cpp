@@ -365,6 +365,7 @@ ResultadoFE TEnvioFE::despache(ContextoFE &c)
     r.camino = *clave;
     r.en_envio = true;
     std::unique_ptr<ProveedorFE> p = ProveedorFE::crear(m_familia, *clave);
+    if (p && !p->sirve_familia()) p.reset(); // a provider without this family's document
     if (!p) {
         r.estado = ResultadoFE::NoDisponible;
         r.texto = texto_no_disponible(*clave);
@@ -457,6 +458,7 @@ ResultadoFE TEnvioFE::abra(ContextoFE &c)
     const FamiliaFE &f = m_familia;
     ResultadoFE r;
     m_enCurso = false;
+    c.familia = &f;
     try {
         // The document's state.
         QString sql = QStringLiteral("SELECT %1, %2").arg(ident(f.columna_anulado), ident(f.columna_cufe));

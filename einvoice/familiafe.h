@@ -71,4 +71,6 @@ struct FamiliaFE
     QString texto_codigo_en_conflicto(const QString &documento, const QString &guardado, const QString &nuevo) const;
 
     static const FamiliaFE &facturas();
+    // The sales return (type 33) as its electronic credit note: its code (CUDE) in DEVT_NRONCE.
+    static const FamiliaFE &devoluciones();
 };

@@ -1,0 +1,167 @@
+// The credit note of a demo sales return opened as its print form opens it (DevolucionFE::envie),
+// against an HTTPS stand-in of each web-service provider on 127.0.0.1: the request on the wire,
+// the CUDE stored once in the return, a second opening that sends nothing, and the provider
+// faults that store nothing, show why and let the next opening send again.
+
+#include "tests/einvoice/proveedoresweb.h"
+#include "einvoice/devolucionfe.h"
+
+using namespace proveedoresweb;
+Q_DECLARE_METATYPE(Answer)
+
+namespace {
+const QString kCude = QStringLiteral("c0d3a1b2c3d4e5f60718293a4b5c6d7e8f90a1b2c3d4e5f60718293a4b5c6d7e8f90a1b2c3d4e5f60718293a4b5c6d7e");
+
+// One provider's credit-note numbering, its demo return and what its path puts on the wire.
+struct Caso
+{
+    const char *clave, *prefijo, *linea, *titulo;
+    QByteArray aceptada; // an accepting answer with kCude
+};
+const QList<Caso> &casos()
+{
+    static const QList<Caso> c{
+        {"PLEMSI", "NP", "POST /billing/credit HTTP/1.1", "Enviar Devolucion NP000001",
+         "{\"success\":true,\"cude\":\"" + kCude.toLatin1() + "\",\"QRCode\":\"x\"}"},
+    };
+    return c;
+}
+const Caso &caso(const QString &clave)
+{
+    for (const Caso &c : casos())
+        if (clave == QLatin1String(c.clave)) return c;
+    qFatal("no case");
+}
+} // namespace
+
+class TstNotaCreditoFE : public QObject
+{
+    Q_OBJECT
+    Fixtura x;
+
+    QString id(const QString &prefijo) const
+    {
+        return fdm->Velmora.scalar(QStringLiteral("SELECT DEVT_ID FROM DEVOLUCIONES_VENTAS WHERE PREF_PRE = ? AND DEVT_NUMERO = '000001'"),
+                                   {prefijo})
+            .toString();
+    }
+    QString cude(const QString &prefijo) const
+    {
+        return fdm->Velmora.scalar(QStringLiteral("SELECT DEVT_NRONCE FROM DEVOLUCIONES_VENTAS WHERE PREF_PRE = ? AND DEVT_NUMERO = '000001'"),
+                                   {prefijo})
+            .toString();
+    }
+    ResultadoFE abra(const QString &prefijo)
+    {
+        DevolucionFE::Opciones o;
+        o.enviar = true;
+        return DevolucionFE::envie(id(prefijo), o);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        x.abra(QStringLiteral("PL"), QStringLiteral("PLEMSI"));
+        for (const Caso &c : casos()) {
+            x.e.env->setSetting(ProveedorFE::clave_host(QString::fromLatin1(c.clave), false),
+                                QStringLiteral("127.0.0.1:%1").arg(x.server->port()));
+            x.e.sql("UPDATE AUTORIZACIONES SET AUTO_URL = ? WHERE TIDO_COD = 33 AND PREF_PRE = ?",
+                    {x.server->url(QStringLiteral("/")), QString::fromLatin1(c.prefijo)});
+        }
+    }
+    void cleanupTestCase() { x.cierre(); }
+    void init()
+    {
+        x.e.limpie_dialogos();
+        x.server->clearRequests();
+        x.e.sql("UPDATE DEVOLUCIONES_VENTAS SET DEVT_NRONCE = NULL");
+    }
+
+    void aceptada_data()
+    {
+        QTest::addColumn<QString>("clave");
+        for (const Caso &c : casos()) QTest::newRow(c.clave) << QString::fromLatin1(c.clave);
+    }
+    // The note goes once: the request at the family's resource with the bearer, the CUDE stored,
+    // the log titled by the return with no token in it; a second opening sends nothing.
+    void aceptada()
+    {
+        QFETCH(QString, clave);
+        const Caso &c = caso(clave);
+        const QString prefijo = QString::fromLatin1(c.prefijo);
+        x.server->answer(201, c.aceptada);
+        const ResultadoFE r = abra(prefijo);
+        QCOMPARE(r.estado, ResultadoFE::Aceptado);
+        QCOMPARE(r.camino, clave);
+        QCOMPARE(cude(prefijo), kCude);
+        QCOMPARE(x.server->requests().size(), 1);
+        const testservers::RecordedRequest q = x.server->requests().value(0);
+        QCOMPARE(q.requestLine, QString::fromLatin1(c.linea));
+        QVERIFY(q.headerLines().contains(QStringLiteral("Content-Type: application/json")));
+        QVERIFY(q.body.startsWith("{\r\n\"prefix\":\"" + prefijo.toLatin1() + "\",\r\n\"date\":\"2026-12-05\""));
+        const QString l = x.log();
+        QVERIFY2(l.contains(QString::fromLatin1(c.titulo) + QStringLiteral("\r\n")), qPrintable(l.right(400)));
+        QVERIFY(!l.contains(QStringLiteral("demo-token")));
+
+        x.server->clearRequests();
+        const ResultadoFE otra = abra(prefijo);
+        QCOMPARE(otra.estado, ResultadoFE::YaCodificado);
+        QCOMPARE(x.server->requests().size(), 0);
+        QCOMPARE(cude(prefijo), kCude);
+    }
+
+    void fallas_data()
+    {
+        QTest::addColumn<QString>("clave");
+        QTest::addColumn<Answer>("respuesta");
+        QTest::addColumn<QString>("mensaje");
+        for (const Caso &c : casos()) {
+            Answer rechazo;
+            rechazo.status = 400;
+            rechazo.body = "{\"success\":false,\"message\":\"La factura referenciada no existe\"}";
+            QTest::addRow("%s rechazo", c.clave) << QString::fromLatin1(c.clave) << rechazo << QStringLiteral("La factura referenciada no existe");
+            Answer e500;
+            e500.status = 500;
+            e500.body = "Server Error";
+            e500.contentType = QStringLiteral("text/plain");
+            QTest::addRow("%s 500", c.clave) << QString::fromLatin1(c.clave) << e500 << QStringLiteral("Server Error");
+            Answer basura;
+            basura.body = "\x01\x02 garbage";
+            basura.contentType = QStringLiteral("application/octet-stream");
+            QTest::addRow("%s basura", c.clave) << QString::fromLatin1(c.clave) << basura
+                                                << QStringLiteral("El proveedor no devolvió el código único de la Nota crédito electrónica");
+        }
+    }
+    // A provider fault stores nothing and says why; the next opening sends again and stores.
+    void fallas()
+    {
+        QFETCH(QString, clave);
+        QFETCH(Answer, respuesta);
+        QFETCH(QString, mensaje);
+        const Caso &c = caso(clave);
+        const QString prefijo = QString::fromLatin1(c.prefijo);
+        x.server->setAnswers({respuesta});
+        QCOMPARE(abra(prefijo).estado, ResultadoFE::Rechazado);
+        QCOMPARE(cude(prefijo), QString());
+        QVERIFY2(x.e.dialogs->texts().size() == 1, qPrintable(x.e.dialogs->texts().join(QStringLiteral(" | "))));
+        QVERIFY2(x.e.dialogs->texts().at(0).startsWith(mensaje), qPrintable(x.e.dialogs->texts().at(0)));
+        x.e.dialogs->clear();
+        x.server->answer(200, c.aceptada);
+        QCOMPARE(abra(prefijo).estado, ResultadoFE::Aceptado);
+        QCOMPARE(cude(prefijo), kCude);
+    }
+
+    // A provider that has no credit note of its own sends nothing and says so.
+    void proveedorSinNota()
+    {
+        x.e.sql("UPDATE AUTORIZACIONES SET AUTO_ARCHFE = 'DISPAPELES' WHERE TIDO_COD = 33 AND PREF_PRE = 'NP'");
+        const ResultadoFE r = abra(QStringLiteral("NP"));
+        x.e.sql("UPDATE AUTORIZACIONES SET AUTO_ARCHFE = 'PLEMSI' WHERE TIDO_COD = 33 AND PREF_PRE = 'NP'");
+        QCOMPARE(r.estado, ResultadoFE::NoDisponible);
+        QCOMPARE(x.server->requests().size(), 0);
+        QCOMPARE(cude(QStringLiteral("NP")), QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstNotaCreditoFE)
+#include "tst_notacreditofe.moc"
