@@ -13,7 +13,9 @@ CaminoDataicoFE::CaminoDataicoFE(const FamiliaFE &familia) : ProveedorFE(familia
 
 QList<DocumentoProveedorFE> CaminoDataicoFE::documentos() const
 {
-    return {{31, &ComposicionFE::factura_dataico, QStringLiteral("invoices")}};
+    return {{31, &ComposicionFE::factura_dataico, QStringLiteral("invoices")},
+            {33, &ComposicionFE::nota_credito_dataico, QStringLiteral("credit_notes"), QStringLiteral("cufe"),
+             QStringLiteral("Enviar DEVOLUCION ")}};
 }
 
 void CaminoDataicoFE::enviar(DocumentoFE &doc)

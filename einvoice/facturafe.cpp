@@ -187,6 +187,15 @@ FacturaFE lea_factura(const DocumentoFE &doc)
     return f;
 }
 
+QString ReferenciaFE::numero_enviado() const
+{
+    if (!numero.isEmpty() && fdm->configuracion(QStringLiteral("FACTURACION"), QStringLiteral("DOCUMENTOS"),
+                                                QStringLiteral("IMPRIMIR REPORTES DE COMPROBANTES Y CONSECUTIVOS CON CEROS A LA "
+                                                               "IZQUIERDA")) == QLatin1String("SI"))
+        return prefijo + sin_ceros(numero);
+    return documento;
+}
+
 NotaFE lea_nota(const DocumentoFE &doc)
 {
     NotaFE n;

@@ -159,6 +159,9 @@ struct ReferenciaFE
     QVariant id;            // DEVT_FACTID; null without an invoice row
     QString uuid;           // FACT_UUID: the provider's own identifier of the invoice
     std::optional<double> total; // FACT_TOTAL of the invoice row
+    // The invoice's number as the notes send it: with "IMPRIMIR REPORTES DE COMPROBANTES Y
+    // CONSECUTIVOS CON CEROS A LA IZQUIERDA" on, its prefix and number without zeros; else as stored.
+    QString numero_enviado() const;
 };
 
 // A credit note: the document as an invoice is read, and its invoice.

@@ -304,13 +304,8 @@ QString nota_credito_plemsi(const DocumentoFE &doc)
             .value(QStringLiteral("end_date"), fecha_guiones(QDate(d.year(), d.month(), d.daysInMonth())))
             .endObject();
     } else {
-        QString numero = ref.documento;
-        if (!ref.numero.isEmpty() && fdm->configuracion(QStringLiteral("FACTURACION"), QStringLiteral("DOCUMENTOS"),
-                                                        QStringLiteral("IMPRIMIR REPORTES DE COMPROBANTES Y CONSECUTIVOS CON "
-                                                                       "CEROS A LA IZQUIERDA")) == QLatin1String("SI"))
-            numero = ref.prefijo + sin_ceros(ref.numero);
         j.beginObject(QStringLiteral("invoiceReference"))
-            .value(QStringLiteral("number"), numero)
+            .value(QStringLiteral("number"), ref.numero_enviado())
             .value(QStringLiteral("uuid"), ref.cufe)
             .value(QStringLiteral("issue_date"), fecha_guiones(ref.fecha))
             .endObject();

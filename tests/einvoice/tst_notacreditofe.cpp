@@ -4,6 +4,7 @@
 // faults that store nothing, show why and let the next opening send again.
 
 #include "tests/einvoice/proveedoresweb.h"
+#include "einvoice/compositoresfe.h"
 #include "einvoice/devolucionfe.h"
 
 using namespace proveedoresweb;
@@ -16,13 +17,18 @@ const QString kCude = QStringLiteral("c0d3a1b2c3d4e5f60718293a4b5c6d7e8f90a1b2c3
 struct Caso
 {
     const char *clave, *prefijo, *linea, *titulo;
+    QByteArray inicio;   // how the body begins
     QByteArray aceptada; // an accepting answer with kCude
 };
 const QList<Caso> &casos()
 {
     static const QList<Caso> c{
         {"PLEMSI", "NP", "POST /billing/credit HTTP/1.1", "Enviar Devolucion NP000001",
+         "{\r\n\"prefix\":\"NP\",\r\n\"date\":\"2026-12-05\"",
          "{\"success\":true,\"cude\":\"" + kCude.toLatin1() + "\",\"QRCode\":\"x\"}"},
+        {"DATAICO", "ND", "POST /direct/dataico_api/v2/credit_notes HTTP/1.1", "Enviar DEVOLUCION ND000001",
+         "{\r\n\"actions\":{\r\n\"send_dian\":true,\r\n\"send_email\":true\r\n},\r\n\"credit_note\":{\r\n\"env\":\"PRODUCCION\"",
+         "{\"cufe\":\"" + kCude.toLatin1() + "\",\"uuid\":\"7f1c2a9e-dataico\"}"},
     };
     return c;
 }
@@ -98,7 +104,7 @@ private slots:
         const testservers::RecordedRequest q = x.server->requests().value(0);
         QCOMPARE(q.requestLine, QString::fromLatin1(c.linea));
         QVERIFY(q.headerLines().contains(QStringLiteral("Content-Type: application/json")));
-        QVERIFY(q.body.startsWith("{\r\n\"prefix\":\"" + prefijo.toLatin1() + "\",\r\n\"date\":\"2026-12-05\""));
+        QVERIFY2(q.body.startsWith(c.inicio), q.body.left(120).constData());
         const QString l = x.log();
         QVERIFY2(l.contains(QString::fromLatin1(c.titulo) + QStringLiteral("\r\n")), qPrintable(l.right(400)));
         QVERIFY(!l.contains(QStringLiteral("demo-token")));
@@ -149,6 +155,34 @@ private slots:
         x.server->answer(200, c.aceptada);
         QCOMPARE(abra(prefijo).estado, ResultadoFE::Aceptado);
         QCOMPARE(cude(prefijo), kCude);
+    }
+
+    // DATAICO names an invoice it sent by its own id alone; any other by code, number and date
+    // (the date only when the invoice has one).
+    void referenciaDataico()
+    {
+        const QString id = this->id(QStringLiteral("ND"));
+        const QVariant factura =
+            fdm->Velmora.scalar(QStringLiteral("SELECT DEVT_FACTID FROM DEVOLUCIONES_VENTAS WHERE DEVT_ID = ?"), {id.toLongLong()});
+        DocumentoFE d;
+        d.familia = &FamiliaFE::devoluciones();
+        d.id = id;
+        d.numero = QStringLiteral("000001");
+        const auto nota = [&] {
+            d.datos = fdm->Velmora.selectMaps(QStringLiteral("SELECT * FROM IMPR_DEVOLUCION(?, 'N')"), {id.toLongLong()});
+            return Fixtura::json(ComposicionFE::nota_credito_dataico(d))[QStringLiteral("credit_note")].toObject();
+        };
+        x.e.sql("UPDATE FACTURAS SET FACT_UUID = '7f1c2a9e-dataico' WHERE FACT_ID = ?", {factura});
+        QJsonObject n = nota();
+        QCOMPARE(n[QStringLiteral("invoice_id")].toString(), QStringLiteral("7f1c2a9e-dataico"));
+        QVERIFY(!n.contains(QStringLiteral("invoice_cufe")) && !n.contains(QStringLiteral("invoice_number")));
+        x.e.sql("UPDATE FACTURAS SET FACT_UUID = NULL, FACT_FECHADIAN = NULL WHERE FACT_ID = ?", {factura});
+        x.e.configure("FACTURACION", "DOCUMENTOS", "IMPRIMIR REPORTES DE COMPROBANTES Y CONSECUTIVOS CON CEROS A LA IZQUIERDA", "SI");
+        n = nota();
+        x.e.configure("FACTURACION", "DOCUMENTOS", "IMPRIMIR REPORTES DE COMPROBANTES Y CONSECUTIVOS CON CEROS A LA IZQUIERDA", "NO");
+        QVERIFY(!n.contains(QStringLiteral("invoice_id")));
+        QCOMPARE(n[QStringLiteral("invoice_number")].toString(), QStringLiteral("DA101"));
+        QVERIFY(!n.contains(QStringLiteral("invoice_issue_date")));
     }
 
     // A provider that has no credit note of its own sends nothing and says so.

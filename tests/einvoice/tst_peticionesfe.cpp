@@ -116,7 +116,7 @@ private slots:
     {
         QTest::addColumn<QString>("clave");
         QTest::addColumn<QString>("prefijo");
-        for (const auto &c : {std::pair{"PLEMSI", "NP"}})
+        for (const auto &c : {std::pair{"PLEMSI", "NP"}, std::pair{"DATAICO", "ND"}})
             QTest::newRow(c.first) << QString::fromLatin1(c.first) << QString::fromLatin1(c.second);
     }
     void nota_credito()
@@ -137,6 +137,7 @@ private slots:
         d.prefijo = d.dato(QStringLiteral("PREF")).toString();
         d.numero = d.dato(QStringLiteral("NUMERO")).toString();
         d.proveedor = clave;
+        d.token_empresa = QStringLiteral("demo-empresa");
         const std::unique_ptr<ProveedorFE> camino = ProveedorFE::crear(FamiliaFE::devoluciones(), clave);
         QVERIFY(camino);
         const QByteArray cuerpo = camino->cuerpo(camino->documento_compuesto(d));

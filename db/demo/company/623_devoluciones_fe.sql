@@ -1,7 +1,7 @@
 -- Demo credit-note numberings (type 33) of the web-service providers: NP goes to PLEMSI, ND to
 -- DATAICO and NV to DIANVELMORA, with addresses on the stand-in servers; one uncoded return of
 -- each, returning part of its provider's demo invoice 000101: a line with a line discount at
--- 19 %, a line at 5 %, a plastic bag, and an extra charge.
+-- 19 %, a line at 5 %, a plastic bag, a document discount, an additional value and an extra charge.
 INSERT INTO AUTORIZACIONES (TIDO_COD, PREF_PRE, AUTO_NUMERO, AUTO_FECHA, AUTO_VENCE, AUTO_INICIAL, AUTO_FINAL, AUTO_ARCHFE,
                             AUTO_URL, AUTO_TOKENEMP, AUTO_TOKENPSW, AUTO_REPGRA, AUTO_RGPLAN, AUTO_CONTINGENCIA)
   VALUES (33, 'NP', '18764000000033', '2026-01-01', '2027-12-31', '1', '5000', 'PLEMSI', 'https://127.0.0.1:8443/',
@@ -33,7 +33,7 @@ BEGIN
     INSERT INTO DEVOLUCIONES_VENTAS (DEVT_ID, PREF_PRE, DEVT_NUMERO, DEVT_FECHA, DEVT_HORA, TERC_NIT, VEND_COD, DEVT_SUBTOTAL,
                                      DEVT_DTOMONTO, DEVT_ADICIONAL, DEVT_IVAMONTO, DEVT_CONSUMO, DEVT_EXTRA, DEVT_TOTAL, DEVT_TRM,
                                      DEVT_FACTOR, DEVT_OBS, DEVT_ANULADO, DEVT_FACTURA, DEVT_FACTID, DEVT_NOREFDIAN)
-      VALUES (:ID, :PREF, '000001', '2026-12-05', '11:30:15', '900555111', 1, 53500, 0, 0, 4565, 0, 2000, 60197, 1, 1,
+      VALUES (:ID, :PREF, '000001', '2026-12-05', '11:30:15', '900555111', 1, 53500, 500, 1000, 4565, 0, 2000, 60697, 1, 1,
               'Devuelve mercancia averiada', 'N', :PREFACT || '00000101', :FACT, 'N');
     INSERT INTO DEVOLUCIONES_VENTAS_DETALLE (DEVT_ID, DVDE_ITEM, ARTI_COD, DVDE_DESC, DVDE_CANT, DVDE_PRUNIT, DVDE_DTOPORC,
                                              DVDE_TIVA, DVDE_IVAPORC, DVDE_IVAMONTO, DVDE_IMPBOLSA, DVDE_TOTAL)
