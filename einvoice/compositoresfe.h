@@ -152,5 +152,6 @@ QString factura_factura1(const DocumentoFE &doc);
 // The credit notes (sales returns) of the web-service providers.
 QString nota_credito_plemsi(const DocumentoFE &doc);
 QString nota_credito_dataico(const DocumentoFE &doc);
+QString nota_credito_dianvelmora(const DocumentoFE &doc);
 
 } // namespace ComposicionFE

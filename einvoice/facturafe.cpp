@@ -196,13 +196,20 @@ QString ReferenciaFE::numero_enviado() const
     return documento;
 }
 
+bool NotaFE::completa() const
+{
+    const auto moneda = [](double v) { return Rounding::round(v, 4, Rounding::Half::Even); };
+    return !referencia.sin_referencia && referencia.total && moneda(*referencia.total) == moneda(documento.totales.total);
+}
+
 NotaFE lea_nota(const DocumentoFE &doc)
 {
     NotaFE n;
     n.documento = lea_factura(doc);
     const Fila h{doc.datos.value(0)};
     const QVariantList r = fdm->Velmora.selectRow(
-        QStringLiteral("SELECT DEVT_FACTURA, DEVT_NOREFDIAN, DEVT_FACTID, DEVT_FACTOR, DEVT_IVAINC, F.FACT_UUID, F.FACT_TOTAL "
+        QStringLiteral("SELECT DEVT_FACTURA, DEVT_NOREFDIAN, DEVT_FACTID, DEVT_FACTOR, DEVT_IVAINC, F.FACT_UUID, F.FACT_TOTAL, "
+                       "F.FACT_ID, F.PREF_PRE, F.FACT_NUMERO, F.FACT_CUFE, F.FACT_FECHA "
                        "FROM DEVOLUCIONES_VENTAS D LEFT JOIN FACTURAS F ON F.FACT_ID = D.DEVT_FACTID WHERE DEVT_ID = ?"),
         {doc.id.toLongLong()});
     ReferenciaFE &x = n.referencia;
@@ -215,6 +222,9 @@ NotaFE lea_nota(const DocumentoFE &doc)
     x.id = r.value(2);
     x.uuid = texto(r.value(5)).trimmed();
     if (!r.value(6).isNull()) x.total = numero(r.value(6));
+    if (!r.value(7).isNull())
+        x.fila = ReferenciaFE::Fila{texto(r.value(8)).trimmed(), texto(r.value(9)).trimmed(), texto(r.value(10)).trimmed(),
+                                    fecha_de(r.value(11))};
     x.cufe = h.t("CUFE").trimmed();
     x.fecha = fecha_de(h.v("FECFACDIAN"));
     n.documento.cabecera.factor = r.value(3).isNull() ? 1.0 : numero(r.value(3));

@@ -159,6 +159,13 @@ struct ReferenciaFE
     QVariant id;            // DEVT_FACTID; null without an invoice row
     QString uuid;           // FACT_UUID: the provider's own identifier of the invoice
     std::optional<double> total; // FACT_TOTAL of the invoice row
+    // The invoice row itself (DEVT_FACTID): prefix, number, code and date as stored.
+    struct Fila
+    {
+        QString prefijo, numero, cufe;
+        QDate fecha;
+    };
+    std::optional<Fila> fila;
     // The invoice's number as the notes send it: with "IMPRIMIR REPORTES DE COMPROBANTES Y
     // CONSECUTIVOS CON CEROS A LA IZQUIERDA" on, its prefix and number without zeros; else as stored.
     QString numero_enviado() const;
@@ -170,6 +177,9 @@ struct NotaFE
     FacturaFE documento;
     ReferenciaFE referencia;
     bool iva_incluido = false; // DEVT_IVAINC 'S'
+    // The return is its invoice whole: it has the reference and the invoice's total (as
+    // currency values); the discrepancy of a partial return or one without reference is 1.
+    bool completa() const;
 };
 
 // A print row's line subtotal before its line discounts, to four decimals (the print's

@@ -435,10 +435,8 @@ QString nota_credito_plemsi(const DocumentoFE &doc)
 
     j.boolean(QStringLiteral("isExternal"), true);
     // A full return of its invoice is code 2, a partial one (or one without reference) code 1.
-    const bool completa = !ref.sin_referencia && ref.total &&
-                          Rounding::round(*ref.total, 4, Rounding::Half::Even) == Rounding::round(total, 4, Rounding::Half::Even);
     j.beginObject(QStringLiteral("discrepancy"))
-        .raw(QStringLiteral("code"), completa ? QStringLiteral("2") : QStringLiteral("1"))
+        .raw(QStringLiteral("code"), nota.completa() ? QStringLiteral("2") : QStringLiteral("1"))
         .value(QStringLiteral("description"), QStringLiteral("Devolucion mercancia"))
         .endObject();
     if (extra < 0) j.raw(QStringLiteral("allowanceTotal"), monto(-extra));

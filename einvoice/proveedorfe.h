@@ -200,7 +200,7 @@ public:
     // The family's document of this provider; empty when the family has none.
     QString documento_compuesto(const DocumentoFE &doc) const;
     // The provider address followed by the family's resource of this provider.
-    QString direccion(const DocumentoFE &doc) const;
+    virtual QString direccion(const DocumentoFE &doc) const;
     // How this provider's accepting answer gives the code (default: none).
     virtual RespuestaFE lea_respuesta(const QString &respuesta) const;
     // The text shown for a failure: the answer HTML-decoded, or the transport's reason.

@@ -29,6 +29,9 @@ const QList<Caso> &casos()
         {"DATAICO", "ND", "POST /direct/dataico_api/v2/credit_notes HTTP/1.1", "Enviar DEVOLUCION ND000001",
          "{\r\n\"actions\":{\r\n\"send_dian\":true,\r\n\"send_email\":true\r\n},\r\n\"credit_note\":{\r\n\"env\":\"PRODUCCION\"",
          "{\"cufe\":\"" + kCude.toLatin1() + "\",\"uuid\":\"7f1c2a9e-dataico\"}"},
+        {"DIANVELMORA", "NV", "POST /public/api/ubl2.1/credit-note HTTP/1.1", "Enviar Devolución NV000001",
+         "{\r\n\"number\":1,\r\n\"prefix\":\"NV\",\r\n\"type_document_id\":4,",
+         "{\"ResponseDian\":{\"IsValid\":\"true\",\"StatusCode\":\"00\"},\"cude\":\"" + kCude.toLatin1() + "\",\"QRStr\":\"x\"}"},
     };
     return c;
 }
@@ -71,8 +74,10 @@ private slots:
         for (const Caso &c : casos()) {
             x.e.env->setSetting(ProveedorFE::clave_host(QString::fromLatin1(c.clave), false),
                                 QStringLiteral("127.0.0.1:%1").arg(x.server->port()));
+            // DIANVELMORA's address is the service's base, its resource a path.
+            const bool base = QByteArray(c.clave) == "DIANVELMORA";
             x.e.sql("UPDATE AUTORIZACIONES SET AUTO_URL = ? WHERE TIDO_COD = 33 AND PREF_PRE = ?",
-                    {x.server->url(QStringLiteral("/")), QString::fromLatin1(c.prefijo)});
+                    {x.server->url(base ? QString() : QStringLiteral("/")), QString::fromLatin1(c.prefijo)});
         }
     }
     void cleanupTestCase() { x.cierre(); }
@@ -106,7 +111,7 @@ private slots:
         QVERIFY(q.headerLines().contains(QStringLiteral("Content-Type: application/json")));
         QVERIFY2(q.body.startsWith(c.inicio), q.body.left(120).constData());
         const QString l = x.log();
-        QVERIFY2(l.contains(QString::fromLatin1(c.titulo) + QStringLiteral("\r\n")), qPrintable(l.right(400)));
+        QVERIFY2(l.contains(QString::fromUtf8(c.titulo) + QStringLiteral("\r\n")), qPrintable(l.right(400)));
         QVERIFY(!l.contains(QStringLiteral("demo-token")));
 
         x.server->clearRequests();
@@ -183,6 +188,44 @@ private slots:
         QVERIFY(!n.contains(QStringLiteral("invoice_id")));
         QCOMPARE(n[QStringLiteral("invoice_number")].toString(), QStringLiteral("DA101"));
         QVERIFY(!n.contains(QStringLiteral("invoice_issue_date")));
+    }
+
+    // DIANVELMORA: an answer that is not valid stores nothing and shows the service's error; in
+    // test mode the note goes to the resource followed by the company token; a return without
+    // its invoice goes without the reference.
+    void dianvelmora()
+    {
+        x.server->answer(200, "{\"cude\":\"" + kCude.toLatin1() + "\",\"QRStr\":\"x\",\"ErrorMessage\":{\"string\":"
+                              "[\"Regla: CAJ45, Rechazo: NIT del adquiriente no existe\"]},\"IsValid\":\"false\",\"StatusCode\":\"99\"}");
+        QCOMPARE(abra(QStringLiteral("NV")).estado, ResultadoFE::Rechazado);
+        QCOMPARE(cude(QStringLiteral("NV")), QString());
+        QCOMPARE(x.e.dialogs->texts(), QStringList{QStringLiteral("Regla: CAJ45, Rechazo: NIT del adquiriente no existe")});
+
+        x.server->clearRequests();
+        x.e.configure("FACTURACION", "FACTURAS", "HABILITAR MODO DEBUG ENVIO FACTURA ELECTRONICA", "SI");
+        x.e.sql("UPDATE AUTORIZACIONES SET AUTO_TOKENEMP = 'nv-empresa-9' WHERE TIDO_COD = 33 AND PREF_PRE = 'NV'");
+        x.server->answer(200, caso(QStringLiteral("DIANVELMORA")).aceptada);
+        const ResultadoFE r = abra(QStringLiteral("NV"));
+        x.e.configure("FACTURACION", "FACTURAS", "HABILITAR MODO DEBUG ENVIO FACTURA ELECTRONICA", "NO");
+        x.e.sql("UPDATE AUTORIZACIONES SET AUTO_TOKENEMP = '' WHERE TIDO_COD = 33 AND PREF_PRE = 'NV'");
+        QCOMPARE(r.estado, ResultadoFE::Aceptado);
+        QCOMPARE(x.server->requests().value(0).requestLine, QStringLiteral("POST /public/api/ubl2.1/credit-note/nv-empresa-9 HTTP/1.1"));
+
+        const QString id = this->id(QStringLiteral("NV"));
+        DocumentoFE d;
+        d.familia = &FamiliaFE::devoluciones();
+        d.id = id;
+        d.numero = QStringLiteral("000001");
+        d.datos = fdm->Velmora.selectMaps(QStringLiteral("SELECT * FROM IMPR_DEVOLUCION(?, 'N')"), {id.toLongLong()});
+        QVERIFY(Fixtura::json(ComposicionFE::nota_credito_dianvelmora(d)).contains(QStringLiteral("billing_reference")));
+        const QVariant factura =
+            fdm->Velmora.scalar(QStringLiteral("SELECT DEVT_FACTID FROM DEVOLUCIONES_VENTAS WHERE DEVT_ID = ?"), {id.toLongLong()});
+        x.e.sql("UPDATE DEVOLUCIONES_VENTAS SET DEVT_FACTID = NULL, DEVT_FACTURA = NULL WHERE DEVT_ID = ?", {id.toLongLong()});
+        d.datos = fdm->Velmora.selectMaps(QStringLiteral("SELECT * FROM IMPR_DEVOLUCION(?, 'N')"), {id.toLongLong()});
+        const QJsonObject sin = Fixtura::json(ComposicionFE::nota_credito_dianvelmora(d));
+        x.e.sql("UPDATE DEVOLUCIONES_VENTAS SET DEVT_FACTID = ?, DEVT_FACTURA = 'DV00000101' WHERE DEVT_ID = ?", {factura, id.toLongLong()});
+        QVERIFY(!sin.contains(QStringLiteral("billing_reference")));
+        QCOMPARE(sin[QStringLiteral("discrepancyresponsecode")].toInt(), 1);
     }
 
     // A provider that has no credit note of its own sends nothing and says so.

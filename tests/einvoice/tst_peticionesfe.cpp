@@ -116,7 +116,7 @@ private slots:
     {
         QTest::addColumn<QString>("clave");
         QTest::addColumn<QString>("prefijo");
-        for (const auto &c : {std::pair{"PLEMSI", "NP"}, std::pair{"DATAICO", "ND"}})
+        for (const auto &c : {std::pair{"PLEMSI", "NP"}, std::pair{"DATAICO", "ND"}, std::pair{"DIANVELMORA", "NV"}})
             QTest::newRow(c.first) << QString::fromLatin1(c.first) << QString::fromLatin1(c.second);
     }
     void nota_credito()
