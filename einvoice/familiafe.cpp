@@ -103,12 +103,14 @@ const FamiliaFE &FamiliaFE::devoluciones()
         x.titulo_envio = QStringLiteral("Enviar Devolucion ");
         x.documento_electronico = QStringLiteral("la Nota crédito electrónica");
         x.columna_anulado = QStringLiteral("DEVT_ANULADO");
+        x.columna_remision = QStringLiteral("DEVT_REMID");
         x.procedimiento_impresion = QStringLiteral("IMPR_DEVOLUCION");
         x.clave_envio_automatico = QStringLiteral("ENVIAR FACTURA ELECTRONICA AUTOMATICAMENTE AL GRABAR");
         x.titulo = QStringLiteral("Imprimir devolución");
-        // The credit note's dispatch: the library with tokens, the hand-offs, then the web
-        // services; none waits out a contingency.
-        x.despacho = {{QString(), true, false, false},   {QStringLiteral("SI")},         {QStringLiteral("CARVAJAL")},
+        // The credit note's dispatch: the library with tokens, the hand-offs (not for a return
+        // of a remission), then the web services; none waits out a contingency.
+        x.despacho = {{QString(), true, false, false},   {QStringLiteral("SI"), false, false, false, true},
+                      {QStringLiteral("CARVAJAL"), false, false, false, true},
                       {QStringLiteral("FACTURA1")},        {QStringLiteral("DISPAPELES")}, {QStringLiteral("FACTURATECH")},
                       {QStringLiteral("PLEMSI")},          {QStringLiteral("DATAICO")},    {QStringLiteral("DIANVELMORA")}};
         return x;

@@ -39,7 +39,9 @@ struct FamiliaFE
         bool credenciales = false;       // runs only with both tokens
         bool omite_contingencia = false; // skipped in contingency without the caller's permission
         bool solo_sin_codigo = false;    // runs only while the print data has no code
+        bool omite_remision = false;     // skipped for a document that undoes a remission
     };
+    QString columna_remision;            // the remission a document undoes (empty or 0: none)
     QString columna_anulado;             // "FACT_ANULADO"
     QString columna_transmit;            // not "N": the point of sale has not closed the document
     QString texto_no_cerrado;

@@ -228,6 +228,49 @@ private slots:
         QCOMPARE(sin[QStringLiteral("discrepancyresponsecode")].toInt(), 1);
     }
 
+    // The text hand-off: the file against its recorded copy, its name stored as the mark, a second
+    // opening that writes nothing; a hand-off that fails marks nothing; a return of a remission
+    // is not handed off.
+    void texto()
+    {
+        QTemporaryDir carpeta;
+        QVERIFY(carpeta.isValid());
+        const QString id = this->id(QStringLiteral("NS"));
+        const QVariant factura =
+            fdm->Velmora.scalar(QStringLiteral("SELECT DEVT_FACTID FROM DEVOLUCIONES_VENTAS WHERE DEVT_ID = ?"), {id.toLongLong()});
+        x.e.sql("UPDATE FACTURAS SET FACT_FECHA = '2026-11-28' WHERE FACT_ID = ?", {factura});
+        x.e.configure("FACTURACION", "FACTURAS", "UBICACION DEL ARCHIVO DE TEXTO PARA FACTURA ELECTRONICA", carpeta.path() + QStringLiteral("/falta"));
+        QCOMPARE(abra(QStringLiteral("NS")).estado, ResultadoFE::Rechazado);
+        QCOMPARE(cude(QStringLiteral("NS")), QString());
+        QVERIFY(x.e.dialogs->texts().value(0).startsWith(QStringLiteral("Error copiando archivo ")));
+
+        x.e.configure("FACTURACION", "FACTURAS", "UBICACION DEL ARCHIVO DE TEXTO PARA FACTURA ELECTRONICA", carpeta.path());
+        x.e.sql("UPDATE DEVOLUCIONES_VENTAS SET DEVT_REMID = 9 WHERE DEVT_ID = ?", {id.toLongLong()});
+        QCOMPARE(abra(QStringLiteral("NS")).estado, ResultadoFE::SinCamino);
+        x.e.sql("UPDATE DEVOLUCIONES_VENTAS SET DEVT_REMID = NULL WHERE DEVT_ID = ?", {id.toLongLong()});
+        QVERIFY(!QFile::exists(carpeta.filePath(QStringLiteral("NS1.txt"))));
+
+        QCOMPARE(abra(QStringLiteral("NS")).estado, ResultadoFE::Aceptado);
+        QCOMPARE(cude(QStringLiteral("NS")), QStringLiteral("NS1.txt"));
+        QFile f(carpeta.filePath(QStringLiteral("NS1.txt")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray escrito = f.readAll();
+        f.close();
+        const QString grabado = QStringLiteral(VELMORA_TEST_SUPPORT_DIR) + QStringLiteral("/../einvoice/peticiones/NC-SI.txt");
+        if (qEnvironmentVariableIsSet("VELMORA_GRABE_PETICIONES")) {
+            QFile g(grabado);
+            QVERIFY(g.open(QIODevice::WriteOnly));
+            g.write(escrito);
+        }
+        QFile g(grabado);
+        QVERIFY(g.open(QIODevice::ReadOnly));
+        QCOMPARE(escrito, g.readAll());
+
+        QVERIFY(QFile::remove(carpeta.filePath(QStringLiteral("NS1.txt"))));
+        QCOMPARE(abra(QStringLiteral("NS")).estado, ResultadoFE::YaCodificado);
+        QVERIFY(!QFile::exists(carpeta.filePath(QStringLiteral("NS1.txt"))));
+    }
+
     // A provider that has no credit note of its own sends nothing and says so.
     void proveedorSinNota()
     {

@@ -1,5 +1,6 @@
 -- Demo credit-note numberings (type 33) of the web-service providers: NP goes to PLEMSI, ND to
--- DATAICO and NV to DIANVELMORA, with addresses on the stand-in servers; one uncoded return of
+-- DATAICO and NV to DIANVELMORA, with addresses on the stand-in servers, NS is handed off as a
+-- text file ("SI"); one uncoded return of
 -- each, returning part of its provider's demo invoice 000101: a line with a line discount at
 -- 19 %, a line at 5 %, a plastic bag, a document discount, an additional value and an extra charge.
 INSERT INTO AUTORIZACIONES (TIDO_COD, PREF_PRE, AUTO_NUMERO, AUTO_FECHA, AUTO_VENCE, AUTO_INICIAL, AUTO_FINAL, AUTO_ARCHFE,
@@ -15,6 +16,10 @@ INSERT INTO AUTORIZACIONES (TIDO_COD, PREF_PRE, AUTO_NUMERO, AUTO_FECHA, AUTO_VE
   VALUES (33, 'NV', '18764000000035', '2026-01-01', '2027-12-31', '1', '5000', 'DIANVELMORA', 'https://127.0.0.1:8443',
           '', 'demo-token-dianvelmora', 'N', '7', 'N');
 
+INSERT INTO AUTORIZACIONES (TIDO_COD, PREF_PRE, AUTO_NUMERO, AUTO_FECHA, AUTO_VENCE, AUTO_INICIAL, AUTO_FINAL, AUTO_ARCHFE,
+                            AUTO_URL, AUTO_TOKENEMP, AUTO_TOKENPSW, AUTO_REPGRA, AUTO_RGPLAN, AUTO_CONTINGENCIA)
+  VALUES (33, 'NS', '18764000000036', '2026-01-01', '2027-12-31', '1', '5000', 'SI', '', '', '', 'N', '7', 'N');
+
 SET TERM ^ ;
 EXECUTE BLOCK AS
   DECLARE ID INTEGER;
@@ -24,7 +29,8 @@ EXECUTE BLOCK AS
 BEGIN
   ID = 3300;
   FOR SELECT P, F FROM (SELECT 'NP' AS P, 'PL' AS F FROM RDB$DATABASE UNION ALL SELECT 'ND', 'DA' FROM RDB$DATABASE
-                        UNION ALL SELECT 'NV', 'DV' FROM RDB$DATABASE) INTO :PREF, :PREFACT DO
+                        UNION ALL SELECT 'NV', 'DV' FROM RDB$DATABASE UNION ALL SELECT 'NS', 'FT' FROM RDB$DATABASE)
+      INTO :PREF, :PREFACT DO
   BEGIN
     ID = ID + 1;
     FACT = (SELECT FACT_ID FROM FACTURAS WHERE PREF_PRE = :PREFACT AND FACT_NUMERO = '000101');
