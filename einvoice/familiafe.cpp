@@ -104,6 +104,9 @@ const FamiliaFE &FamiliaFE::devoluciones()
         x.documento_electronico = QStringLiteral("la Nota crédito electrónica");
         x.columna_anulado = QStringLiteral("DEVT_ANULADO");
         x.columna_remision = QStringLiteral("DEVT_REMID");
+        x.biblioteca_funcion = QStringLiteral("Enviar");
+        x.biblioteca_respuesta = QStringLiteral("hkafact21fresult.txt");
+        x.consulta_factura = QStringLiteral("SELECT DEVT_FACTID FROM DEVOLUCIONES_VENTAS WHERE DEVT_ID = ?");
         x.procedimiento_impresion = QStringLiteral("IMPR_DEVOLUCION");
         x.clave_envio_automatico = QStringLiteral("ENVIAR FACTURA ELECTRONICA AUTOMATICAMENTE AL GRABAR");
         x.titulo = QStringLiteral("Imprimir devolución");

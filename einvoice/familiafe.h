@@ -53,6 +53,13 @@ struct FamiliaFE
     bool rango_texto = false;            // the numbering range compared as text
     QString consulta_referencia;         // prefix and number of the referenced document, by id
     QList<Camino> despacho;
+    // The provider library's call: "EnviarCustom" (answer in the document's own file, the picked
+    // and label attachments offered) or "Enviar" (answer in "hkafact21fresult.txt", none offered).
+    QString biblioteca_funcion = QStringLiteral("EnviarCustom");
+    QString biblioteca_respuesta;          // empty: the document's name + ".txt"
+    // The invoice whose health-sector section goes with the document, by the document's id
+    // (empty: the document is the invoice).
+    QString consulta_factura;
     QString titulo;                      // caption of the family's print form
 
     // "\\Facturacion\\LOGREST.TXT": the exchange log of the provider paths.

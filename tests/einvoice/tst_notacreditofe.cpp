@@ -1,9 +1,11 @@
 // The credit note of a demo sales return opened as its print form opens it (DevolucionFE::envie),
-// against an HTTPS stand-in of each web-service provider on 127.0.0.1: the request on the wire,
-// the CUDE stored once in the return, a second opening that sends nothing, and the provider
-// faults that store nothing, show why and let the next opening send again.
+// against an HTTPS stand-in of each web-service provider on 127.0.0.1, the text hand-off folder
+// and the stand-in provider library: the request on the wire, the CUDE stored once in the
+// return, a second opening that sends nothing, and the provider faults that store nothing, show
+// why and let the next opening send again.
 
 #include "tests/einvoice/proveedoresweb.h"
+#include "einvoice/bibliotecafe.h"
 #include "einvoice/compositoresfe.h"
 #include "einvoice/devolucionfe.h"
 
@@ -80,7 +82,11 @@ private slots:
                     {x.server->url(base ? QString() : QStringLiteral("/")), QString::fromLatin1(c.prefijo)});
         }
     }
-    void cleanupTestCase() { x.cierre(); }
+    void cleanupTestCase()
+    {
+        QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/1")).removeRecursively(); // the library's working folder
+        x.cierre();
+    }
     void init()
     {
         x.e.limpie_dialogos();
@@ -269,6 +275,53 @@ private slots:
         QVERIFY(QFile::remove(carpeta.filePath(QStringLiteral("NS1.txt"))));
         QCOMPARE(abra(QStringLiteral("NS")).estado, ResultadoFE::YaCodificado);
         QVERIFY(!QFile::exists(carpeta.filePath(QStringLiteral("NS1.txt"))));
+    }
+
+    // The provider library: the note's call (Enviar, 16 arguments) and answer file; 201 stores
+    // the CUDE, its date and state 99; a refused line stores nothing and is told.
+    void biblioteca()
+    {
+        QTemporaryDir guion;
+        x.e.env->setSetting(BibliotecaFE::claveAjuste(),
+                            QFileInfo(QStringLiteral(VELMORA_BINARY)).path() + QStringLiteral("/libvelmora-fe-standin.so"));
+        qputenv("VELMORA_FE_GUION", guion.path().toLocal8Bit());
+        const auto escriba = [&](const QByteArray &texto) {
+            QFile f(guion.filePath(QStringLiteral("respuesta.txt")));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(texto);
+        };
+        x.e.sql("UPDATE AUTORIZACIONES SET AUTO_ARCHFE = '' WHERE TIDO_COD = 33 AND PREF_PRE = 'NP'");
+        escriba("1|400|NP1||||Regla 90: documento rechazado|0|0|0|NP1\r\n");
+        QCOMPARE(abra(QStringLiteral("NP")).estado, ResultadoFE::Rechazado);
+        QCOMPARE(cude(QStringLiteral("NP")), QString());
+        QVERIFY2(x.e.dialogs->texts().value(0).startsWith(QStringLiteral("Error enviando la Nota crédito electrónica: 1|400|NP1")),
+                 qPrintable(x.e.dialogs->texts().join(QLatin1Char('\n'))));
+        x.e.dialogs->clear();
+
+        escriba("1|201|NP1|" + kCude.toLatin1() + "|2026-12-05 11:31:02.123|Procesado Correctamente.|0|0|0|1|NP1\r\n");
+        const ResultadoFE r = abra(QStringLiteral("NP"));
+        x.e.sql("UPDATE AUTORIZACIONES SET AUTO_ARCHFE = 'PLEMSI' WHERE TIDO_COD = 33 AND PREF_PRE = 'NP'");
+        qunsetenv("VELMORA_FE_GUION");
+        QCOMPARE(r.estado, ResultadoFE::Aceptado);
+        const QVariantList d = fdm->Velmora.selectRow(
+            QStringLiteral("SELECT DEVT_NRONCE, DEVT_FECHADIAN, DEVT_ESTADO FROM DEVOLUCIONES_VENTAS WHERE DEVT_ID = ?"),
+            {id(QStringLiteral("NP")).toLongLong()});
+        QCOMPARE(d.value(0).toString(), kCude);
+        QCOMPARE(d.value(1).toDateTime(), QDateTime(QDate(2026, 12, 5), QTime(11, 31, 2)));
+        QCOMPARE(d.value(2).toInt(), 99);
+
+        QFile f(guion.filePath(QStringLiteral("llamadas.jsonl")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QJsonObject ultima = QJsonDocument::fromJson(f.readAll().trimmed().split('\n').last()).object();
+        QCOMPARE(ultima[QStringLiteral("funcion")].toString(), QStringLiteral("Enviar"));
+        const QJsonArray a = ultima[QStringLiteral("argumentos")].toArray();
+        QCOMPARE(a.size(), 16);
+        QCOMPARE(a[1].toString(), QStringLiteral("demo-cuenta-plemsi"));
+        QVERIFY2(a[4].toString().startsWith(QStringLiteral("NP1|NOTACREDITO|NP|000001|")), qPrintable(a[4].toString()));
+        QVERIFY(a[12].toString().contains(QStringLiteral("ITEM|3|BOL-01|")));
+        QCOMPARE(a[13].toString(), QStringLiteral("0"));
+        QCOMPARE(a[14].toString(), QStringLiteral("%%%%%"));
+        QCOMPARE(a[15].toString(), QStringLiteral("1"));
     }
 
     // A provider that has no credit note of its own sends nothing and says so.
