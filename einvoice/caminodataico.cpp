@@ -18,6 +18,17 @@ QList<DocumentoProveedorFE> CaminoDataicoFE::documentos() const
              QStringLiteral("Enviar DEVOLUCION ")}};
 }
 
+QList<GanchoFE> CaminoDataicoFE::ganchos() const
+{
+    // The request lines (the send and the state query) name the family's resource ("invoices",
+    // "credit_notes").
+    QList<GanchoFE> g = ProveedorFE::ganchos();
+    const QString recurso = documento_familia().recurso;
+    if (!recurso.isEmpty())
+        for (GanchoFE &x : g) x.linea.replace(QStringLiteral("/invoices"), QLatin1Char('/') + recurso);
+    return g;
+}
+
 void CaminoDataicoFE::enviar(DocumentoFE &doc)
 {
     envie_compuesto(doc, true);

@@ -31,6 +31,31 @@ QString unidos(const QString &sql, const QString &id)
     return t.join(QLatin1Char(','));
 }
 
+// The buyer's records: its third party, its name as the print data's column names it, its city.
+void comprador_texto(EntregaTexto &t, const QVariantMap &f, const char *razon_social)
+{
+    auto d = [&](const char *c) { return texto(f.value(QLatin1String(c))); };
+    const QString nit = d("NIT");
+    const Comprador c = comprador(nit);
+    t.campo(QStringLiteral("TerceroTipoEmpresa"), c.tipo_empresa);
+    t.campo(QStringLiteral("TerceroNroDoc"), nit);
+    t.campo(QStringLiteral("TerceroNroDocDV"), d("DV"));
+    t.campo(QStringLiteral("TerceroIdenDoc"), c.tipo_id);
+    t.campo(QStringLiteral("TerceroResponsabilidades"), c.responsabilidades);
+    t.campo(QStringLiteral("TerceroRegimen"), c.regimen);
+    t.campo(QStringLiteral("TerceroRazonSocial"), d(razon_social));
+    t.campo(QStringLiteral("TerceroMunicipioCodigo"), c.municipio);
+    const Ciudad ci = ciudad_tercero(nit);
+    t.campo(QStringLiteral("TerceroCiudad"), ci.ciudad);
+    t.campo(QStringLiteral("TerceroDepartamento"), ci.departamento);
+    t.campo(QStringLiteral("TerceroDepartamentoCodigo"), ci.codigo.left(2));
+    t.campo(QStringLiteral("TerceroDireccion"), d("DIRECCION"));
+    t.campo(QStringLiteral("TerceroPaisCodigo"), ci.pais_codigo);
+    t.campo(QStringLiteral("TerceroPais"), ci.pais_nombre);
+    t.campo(QStringLiteral("TerceroPaisLenguaje"), QStringLiteral("ES"));
+    t.etiquetado(QStringLiteral("TerceroContactoTelefono") + tabs(5) + QString(8, QLatin1Char(' ')) + QLatin1Char('|'), d("TELEFONO"));
+}
+
 // The tax totals by rate: the exempt base, 19 % and 5 % by their print slot.
 void impuestos(EntregaTexto &t, const QVariantMap &f)
 {
@@ -108,25 +133,7 @@ void CaminoTextoFE::factura(const DocumentoFE &doc, EntregaTexto &t)
     t.campo(QStringLiteral("TipoMoneda"), codigo_moneda);
 
     // Group 2, buyer.
-    const QString nit = d("NIT");
-    const Comprador c = comprador(nit);
-    t.campo(QStringLiteral("TerceroTipoEmpresa"), c.tipo_empresa);
-    t.campo(QStringLiteral("TerceroNroDoc"), nit);
-    t.campo(QStringLiteral("TerceroNroDocDV"), d("DV"));
-    t.campo(QStringLiteral("TerceroIdenDoc"), c.tipo_id);
-    t.campo(QStringLiteral("TerceroResponsabilidades"), c.responsabilidades);
-    t.campo(QStringLiteral("TerceroRegimen"), c.regimen);
-    t.campo(QStringLiteral("TerceroRazonSocial"), d("NOMCLIENTE"));
-    t.campo(QStringLiteral("TerceroMunicipioCodigo"), c.municipio);
-    const Ciudad ci = ciudad_tercero(nit);
-    t.campo(QStringLiteral("TerceroCiudad"), ci.ciudad);
-    t.campo(QStringLiteral("TerceroDepartamento"), ci.departamento);
-    t.campo(QStringLiteral("TerceroDepartamentoCodigo"), ci.codigo.left(2));
-    t.campo(QStringLiteral("TerceroDireccion"), d("DIRECCION"));
-    t.campo(QStringLiteral("TerceroPaisCodigo"), ci.pais_codigo);
-    t.campo(QStringLiteral("TerceroPais"), ci.pais_nombre);
-    t.campo(QStringLiteral("TerceroPaisLenguaje"), QStringLiteral("ES"));
-    t.etiquetado(QStringLiteral("TerceroContactoTelefono") + tabs(5) + QString(8, QLatin1Char(' ')) + QLatin1Char('|'), d("TELEFONO"));
+    comprador_texto(t, f, "NOMCLIENTE");
 
     // Group 3, currency and totals.
     t.campo(QStringLiteral("TipoCambioMonedaDesde"), codigo_moneda);
@@ -199,25 +206,7 @@ void CaminoTextoFE::nota_credito(const DocumentoFE &doc, EntregaTexto &t)
     t.campo(QStringLiteral("TipoOperacion"), QStringLiteral("05"));
     t.campo(QStringLiteral("xObs1"), d("OBS"));
     t.campo(QStringLiteral("TipoMoneda"), QStringLiteral("COP"));
-    const QString nit = d("NIT");
-    const Comprador c = comprador(nit);
-    t.campo(QStringLiteral("TerceroTipoEmpresa"), c.tipo_empresa);
-    t.campo(QStringLiteral("TerceroNroDoc"), nit);
-    t.campo(QStringLiteral("TerceroNroDocDV"), d("DV"));
-    t.campo(QStringLiteral("TerceroIdenDoc"), c.tipo_id);
-    t.campo(QStringLiteral("TerceroResponsabilidades"), c.responsabilidades);
-    t.campo(QStringLiteral("TerceroRegimen"), c.regimen);
-    t.campo(QStringLiteral("TerceroRazonSocial"), d("NOMTERCERO"));
-    t.campo(QStringLiteral("TerceroMunicipioCodigo"), c.municipio);
-    const Ciudad ci = ciudad_tercero(nit);
-    t.campo(QStringLiteral("TerceroCiudad"), ci.ciudad);
-    t.campo(QStringLiteral("TerceroDepartamento"), ci.departamento);
-    t.campo(QStringLiteral("TerceroDepartamentoCodigo"), ci.codigo.left(2));
-    t.campo(QStringLiteral("TerceroDireccion"), d("DIRECCION"));
-    t.campo(QStringLiteral("TerceroPaisCodigo"), ci.pais_codigo);
-    t.campo(QStringLiteral("TerceroPais"), ci.pais_nombre);
-    t.campo(QStringLiteral("TerceroPaisLenguaje"), QStringLiteral("ES"));
-    t.etiquetado(QStringLiteral("TerceroContactoTelefono") + tabs(5) + QString(8, QLatin1Char(' ')) + QLatin1Char('|'), d("TELEFONO"));
+    comprador_texto(t, f, "NOMTERCERO");
     t.campo(QStringLiteral("TipoCambioMonedaDesde"), QStringLiteral("COP"));
     t.campo(QStringLiteral("TipoCambioMonedaHacia"), QStringLiteral("COP"));
     t.campo(QStringLiteral("TipoCambioFactor"), QStringLiteral("1,0"));

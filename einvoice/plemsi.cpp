@@ -10,6 +10,31 @@
 
 namespace ComposicionFE {
 
+namespace {
+// A per-unit tax (consumption, bags) of a line: its amount, the amount per unit (0 for a
+// quantity of 0) and the base unit as given.
+void impuesto_unitario(JsonWriter &j, const char *tid, double valor, double cantidad, const QString &base_unidad)
+{
+    j.beginObject()
+        .raw(QStringLiteral("tax_id"), QLatin1String(tid))
+        .raw(QStringLiteral("unit_measure_id"), QStringLiteral("70"))
+        .raw(QStringLiteral("tax_amount"), texto(valor))
+        .raw(QStringLiteral("per_unit_amount"), monto(division(valor, cantidad)))
+        .raw(QStringLiteral("base_unit_measure"), base_unidad)
+        .endObject();
+}
+// The document's total of a per-unit tax.
+void impuesto_total_unitario(JsonWriter &j, const char *tid, double valor)
+{
+    j.beginObject()
+        .raw(QStringLiteral("tax_id"), QLatin1String(tid))
+        .raw(QStringLiteral("unit_measure_id"), QStringLiteral("70"))
+        .raw(QStringLiteral("tax_amount"), texto(valor))
+        .raw(QStringLiteral("base_unit_measure"), QStringLiteral("1"))
+        .endObject();
+}
+} // namespace
+
 QString factura_plemsi(const DocumentoFE &doc)
 {
     const FacturaFE fe = lea_factura(doc);
@@ -182,15 +207,7 @@ QString factura_plemsi(const DocumentoFE &doc)
                 .raw(QStringLiteral("tax_amount"), monto(l.inalc * f))
                 .raw(QStringLiteral("taxable_amount"), monto(l.subtotal * f))
                 .endObject();
-        const auto unitario = [&](const char *tid, double valor) {
-            j.beginObject()
-                .raw(QStringLiteral("tax_id"), QLatin1String(tid))
-                .raw(QStringLiteral("unit_measure_id"), QStringLiteral("70"))
-                .raw(QStringLiteral("tax_amount"), texto(valor))
-                .raw(QStringLiteral("per_unit_amount"), monto(division(valor, cant)))
-                .raw(QStringLiteral("base_unit_measure"), texto(l.cantidad))
-                .endObject();
-        };
+        const auto unitario = [&](const char *tid, double valor) { impuesto_unitario(j, tid, valor, cant, texto(l.cantidad)); };
         if (licores && consumo != 0) unitario("2", l.consumo);
         if (l.bolsa != 0) unitario("10", l.bolsa);
         j.endArray();
@@ -249,14 +266,7 @@ QString factura_plemsi(const DocumentoFE &doc)
             .raw(QStringLiteral("percent"), QStringLiteral("8"))
             .raw(QStringLiteral("taxable_amount"), monto(fe.totales.base_inalc))
             .endObject();
-    const auto total_unitario = [&](const char *tid, double valor) {
-        j.beginObject()
-            .raw(QStringLiteral("tax_id"), QLatin1String(tid))
-            .raw(QStringLiteral("unit_measure_id"), QStringLiteral("70"))
-            .raw(QStringLiteral("tax_amount"), texto(valor))
-            .raw(QStringLiteral("base_unit_measure"), QStringLiteral("1"))
-            .endObject();
-    };
+    const auto total_unitario = [&](const char *tid, double valor) { impuesto_total_unitario(j, tid, valor); };
     if (licores && fe.totales.consumo != 0) total_unitario("2", fe.totales.consumo);
     if (fe.totales.bolsa != 0) total_unitario("10", fe.totales.bolsa);
     j.endArray();
@@ -417,15 +427,7 @@ QString nota_credito_plemsi(const DocumentoFE &doc)
                 .endObject();
         }
         // Per-unit taxes; a quantity of 0 gives a per-unit amount of 0.
-        const auto unitario = [&](const char *tid, double valor) {
-            j.beginObject()
-                .raw(QStringLiteral("tax_id"), QLatin1String(tid))
-                .raw(QStringLiteral("unit_measure_id"), QStringLiteral("70"))
-                .raw(QStringLiteral("tax_amount"), texto(valor))
-                .raw(QStringLiteral("per_unit_amount"), monto(division(valor, cant)))
-                .raw(QStringLiteral("base_unit_measure"), QStringLiteral("1"))
-                .endObject();
-        };
+        const auto unitario = [&](const char *tid, double valor) { impuesto_unitario(j, tid, valor, cant, QStringLiteral("1")); };
         if (l.consumo != 0) unitario("2", l.consumo);
         if (l.bolsa != 0) unitario("10", l.bolsa);
         j.endArray();
@@ -493,14 +495,7 @@ QString nota_credito_plemsi(const DocumentoFE &doc)
                                                                  "FROM DEVOLUCIONES_VENTAS_DETALLE WHERE DEVT_ID = ?"),
                                                   {id}))))
             .endObject();
-    const auto total_unitario = [&](const char *tid, double valor) {
-        j.beginObject()
-            .raw(QStringLiteral("tax_id"), QLatin1String(tid))
-            .raw(QStringLiteral("unit_measure_id"), QStringLiteral("70"))
-            .raw(QStringLiteral("tax_amount"), texto(valor))
-            .raw(QStringLiteral("base_unit_measure"), QStringLiteral("1"))
-            .endObject();
-    };
+    const auto total_unitario = [&](const char *tid, double valor) { impuesto_total_unitario(j, tid, valor); };
     if (fe.totales.consumo != 0) total_unitario("2", fe.totales.consumo);
     if (fe.totales.bolsa != 0) total_unitario("10", fe.totales.bolsa);
     j.endArray();

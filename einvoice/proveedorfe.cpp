@@ -67,7 +67,7 @@ const QList<GanchoFE> &ProveedorFE::tabla_ganchos()
         g << GanchoFE{QStringLiteral("FACTURA1"), QStringLiteral("Adjunto"), false, true, QStringLiteral("POST /v2/archFACT HTTP/1.1"), {}, f1};
         g << GanchoFE{QStringLiteral("FACTURA1"), QStringLiteral("RepGrafica"), false, true, QStringLiteral("POST /v2/facPDF HTTP/1.1"), {}, f1};
         // DATAICO's body is JSON: it goes as "application/json".
-        g << GanchoFE{QStringLiteral("DATAICO"), {}, false, true, QStringLiteral("POST /direct/dataico_api/v2/{recurso} HTTP/1.1"), {},
+        g << GanchoFE{QStringLiteral("DATAICO"), {}, false, true, QStringLiteral("POST /direct/dataico_api/v2/invoices HTTP/1.1"), {},
                       {host, QStringLiteral("auth-token: {token}"), QStringLiteral("Content-Type: application/json"), kAgente, largo, vivo, cache}};
         // YABI's mutation goes as the "query" member of a JSON body.
         g << GanchoFE{QStringLiteral("YABI"), {}, false, true, QStringLiteral("POST /co/einvoices/v2/ HTTP/1.1"), {},
@@ -141,7 +141,6 @@ QList<QByteArray> ProveedorFE::lineas(const DocumentoFE &doc, const PeticionFE &
         s.replace(QLatin1String("{sesion}"), doc.token_sesion);
         s.replace(QLatin1String("{longitud}"), QString::number(p.cuerpo.size()));
         s.replace(QLatin1String("{documento}"), doc.documento());
-        s.replace(QLatin1String("{recurso}"), documento_familia().recurso);
         return s.toUtf8();
     };
     if (!fila) return p.lateral ? QList<QByteArray>{} : propias;

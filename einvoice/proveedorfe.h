@@ -58,8 +58,8 @@ struct DocumentoFE
 
 // One row of the request hooks: the lines a provider's requests of one kind carry. In the
 // lines, {host} is the provider's host (the test host in test mode), {token} the provider
-// token, {sesion} the login token, {longitud} the body's length in bytes, {documento} the
-// document name and {recurso} the family's resource of the provider.
+// token, {sesion} the login token, {longitud} the body's length in bytes and {documento} the
+// document name.
 struct GanchoFE
 {
     QString proveedor;     // provider key
