@@ -107,17 +107,23 @@ CaminoBibliotecaFE::Piezas CaminoBibliotecaFE::piezas(const DocumentoFE &doc) co
 QString CaminoBibliotecaFE::seccion_salud(const DocumentoFE &doc) const
 {
     const QString vacia = QStringLiteral("%%%%%");
-    if (doc.tipo_fe != 2) return vacia;
+    // The invoice is the document itself, or the one the family's query names.
+    QVariant factura = doc.id.toLongLong();
+    if (!familia().consulta_factura.isEmpty())
+        factura = fdm->Velmora.scalar(familia().consulta_factura, {doc.id.toLongLong()});
+    else if (doc.tipo_fe != 2)
+        return vacia;
+    if (factura.isNull()) return vacia;
     const QList<QVariantMap> inv = fdm->Velmora.selectMaps(
         QStringLiteral("SELECT FACT_TIPOFE, FACT_DETCLI, TI.TIID_CODIGO, FACT_DETCLINOM, FACT_DETCLIDIR, FACT_DETCLICIU "
                        "FROM FACTURAS F, TERCEROS T, TIPO_ID TI WHERE F.TERC_NIT = T.TERC_NIT AND T.TERC_TIPOID = TI.TIID_COD "
                        "AND FACT_ID = ?"),
-        {doc.id.toLongLong()});
+        {factura});
     if (inv.isEmpty() || inv.first().value(QStringLiteral("FACT_TIPOFE")).toString().trimmed() != QLatin1String("2"))
         return vacia;
     const QVariantMap &i = inv.first();
     const QVariantMap s = fdm->Velmora
-                              .selectMaps(QStringLiteral("SELECT * FROM FACTURAS_SALUD WHERE FACT_ID = ?"), {doc.id.toLongLong()})
+                              .selectMaps(QStringLiteral("SELECT * FROM FACTURAS_SALUD WHERE FACT_ID = ?"), {factura})
                               .value(0);
     // Values never carry the records' separators.
     auto v = [](const QVariantMap &m, const char *n) { return ComposicionFE::sin_separadores_registro(m.value(QLatin1String(n)).toString()); };
@@ -190,10 +196,11 @@ void CaminoBibliotecaFE::enviar(DocumentoFE &doc)
 
     const Piezas p = piezas(doc);
     const bool rep = doc.rep_grafica == QLatin1String("S");
-    const bool rotulos = si(QStringLiteral("ENVIAR PDF CON ROTULOS DE ARTICULOS ADJUNTO A FACTURA ELECTRONICA"));
+    const bool custom = familia().biblioteca_funcion == QLatin1String("EnviarCustom");
+    const bool rotulos = custom && si(QStringLiteral("ENVIAR PDF CON ROTULOS DE ARTICULOS ADJUNTO A FACTURA ELECTRONICA"));
     QString elegido;
     QString modo_adjunto;
-    if (si(QStringLiteral("ANEXAR DOCUMENTO PDF A LA FACTURA ELECTRONICA"))) {
+    if (custom && si(QStringLiteral("ANEXAR DOCUMENTO PDF A LA FACTURA ELECTRONICA"))) {
         elegido = dialogs().openFileName(QStringLiteral("Archivo PDF para adjuntar a la factura electrónica"), QString(),
                                          QStringLiteral("Archivos pdf (*.pdf)"));
         modo_adjunto = rep ? QStringLiteral("11") : (!elegido.isEmpty() || rotulos ? QStringLiteral("1") : QStringLiteral("0"));
@@ -208,14 +215,20 @@ void CaminoBibliotecaFE::enviar(DocumentoFE &doc)
         return;
     }
     // A stale answer lies where the library writes, in the working folder.
-    const QString archivo = documento + QStringLiteral(".txt");
+    const QString archivo =
+        familia().biblioteca_respuesta.isEmpty() ? documento + QStringLiteral(".txt") : familia().biblioteca_respuesta;
     if (QFile::exists(archivo) && !QFile::remove(archivo)) doc.avise(QStringLiteral("Error borrando archivo ") + archivo);
 
     const QString salud = seccion_salud(doc);
-    lib.EnviarCustom({doc.url_proveedor, doc.token_empresa, doc.token_clave, p.cliente, p.cabeza,
-                      p.anticipo + QStringLiteral("%%") + p.autorizado + QStringLiteral("%%") + p.descuento, p.condpago,
-                      p.entrega, p.impuestos, p.pago + QStringLiteral("%%") + p.orden, p.trm, p.extra, p.detalle, modo_adjunto,
-                      salud, archivo, QStringLiteral("1")});
+    QStringList argumentos{doc.url_proveedor, doc.token_empresa, doc.token_clave, p.cliente, p.cabeza,
+                           p.anticipo + QStringLiteral("%%") + p.autorizado + QStringLiteral("%%") + p.descuento, p.condpago,
+                           p.entrega, p.impuestos, p.pago + QStringLiteral("%%") + p.orden, p.trm, p.extra, p.detalle, modo_adjunto,
+                           salud};
+    if (custom) {
+        lib.EnviarCustom(argumentos << archivo << QStringLiteral("1"));
+    } else {
+        lib.Enviar(argumentos << QStringLiteral("1"));
+    }
 
     QFile respuesta(archivo);
     if (!respuesta.open(QIODevice::ReadOnly)) {
@@ -320,5 +333,6 @@ void CaminoBibliotecaFE::enviar(DocumentoFE &doc)
         return;
     }
     QFile::remove(trabajo + QLatin1Char('/') + archivo);
+    QFile::remove(trabajo + QLatin1Char('/') + documento + QStringLiteral(".txt")); // the one Enviar may leave beside
     QFile::remove(trabajo + QLatin1Char('/') + documento + QStringLiteral("_QR.txt"));
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The provider library path: the document's text pieces from cadena_factelectronica22 go to the
-// provider's client library (EnviarCustom) in a working folder per seller and user; the answer
-// file it writes there gives the unique code; attachments (a configured PDF, a PDF the user
-// picks, the document's own graphic representation) follow through EnviarArchivo.
+// provider's client library (the family's call: EnviarCustom or Enviar) in a working folder per
+// seller and user; the answer file it writes there gives the unique code; attachments (a
+// configured PDF, a PDF the user picks, the document's own graphic representation) follow
+// through EnviarArchivo.
 
 #include "einvoice/proveedorfe.h"
 

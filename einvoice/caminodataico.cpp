@@ -13,7 +13,20 @@ CaminoDataicoFE::CaminoDataicoFE(const FamiliaFE &familia) : ProveedorFE(familia
 
 QList<DocumentoProveedorFE> CaminoDataicoFE::documentos() const
 {
-    return {{31, &ComposicionFE::factura_dataico, QStringLiteral("invoices")}};
+    return {{31, &ComposicionFE::factura_dataico, QStringLiteral("invoices")},
+            {33, &ComposicionFE::nota_credito_dataico, QStringLiteral("credit_notes"), QStringLiteral("cufe"),
+             QStringLiteral("Enviar DEVOLUCION ")}};
+}
+
+QList<GanchoFE> CaminoDataicoFE::ganchos() const
+{
+    // The request lines (the send and the state query) name the family's resource ("invoices",
+    // "credit_notes").
+    QList<GanchoFE> g = ProveedorFE::ganchos();
+    const QString recurso = documento_familia().recurso;
+    if (!recurso.isEmpty())
+        for (GanchoFE &x : g) x.linea.replace(QStringLiteral("/invoices"), QLatin1Char('/') + recurso);
+    return g;
 }
 
 void CaminoDataicoFE::enviar(DocumentoFE &doc)

@@ -10,6 +10,7 @@ class CaminoDataicoFE : public ProveedorFE
 public:
     explicit CaminoDataicoFE(const FamiliaFE &familia);
     void enviar(DocumentoFE &doc) override;
+    QList<GanchoFE> ganchos() const override;
     // A send whose outcome was lost is settled by the state query by the document's number.
     Recuperacion recuperacion() const override { return Recuperacion::Consulta; }
     EstadoRemoto consulte(DocumentoFE &doc, const QString &) override { return consulte_por_estado(doc); }

@@ -2,6 +2,9 @@
 #include "einvoice/compositoresfe.h"
 #include "platform/textwriters.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
+
 namespace {
 const bool registrado = [] {
     ProveedorFE::registrar(QStringLiteral("DIANVELMORA"), [](const FamiliaFE &f) { return std::make_unique<CaminoDianvelmoraFE>(f); });
@@ -13,7 +16,15 @@ CaminoDianvelmoraFE::CaminoDianvelmoraFE(const FamiliaFE &familia) : ProveedorFE
 
 QList<DocumentoProveedorFE> CaminoDianvelmoraFE::documentos() const
 {
-    return {{31, &ComposicionFE::factura_dianvelmora, QString(), QStringLiteral("cufe")}};
+    return {{31, &ComposicionFE::factura_dianvelmora, QString(), QStringLiteral("cufe")},
+            {33, &ComposicionFE::nota_credito_dianvelmora, QStringLiteral("/public/api/ubl2.1/credit-note"), QStringLiteral("cude"),
+             QStringLiteral("Enviar Devolución ")}};
+}
+
+QString CaminoDianvelmoraFE::direccion(const DocumentoFE &doc) const
+{
+    const QString d = ProveedorFE::direccion(doc);
+    return doc.modo_debug && !documento_familia().recurso.isEmpty() ? d + QLatin1Char('/') + doc.token_empresa : d;
 }
 
 void CaminoDianvelmoraFE::enviar(DocumentoFE &doc)
@@ -24,6 +35,24 @@ void CaminoDianvelmoraFE::enviar(DocumentoFE &doc)
 RespuestaFE CaminoDianvelmoraFE::lea_respuesta(const QString &respuesta) const
 {
     RespuestaFE r;
-    r.codigo = AnswerReader::jsonMember(respuesta, documento_familia().miembro_codigo).toString();
+    const QString miembro = documento_familia().miembro_codigo;
+    r.codigo = AnswerReader::jsonMember(respuesta, miembro).toString();
+    if (miembro == QLatin1String("cude")) {
+        const QJsonValue valida = AnswerReader::jsonMember(respuesta, QStringLiteral("IsValid"));
+        // An answer with neither is one without the code, told as such.
+        if (valida.isUndefined() && r.codigo.isEmpty()) return r;
+        if (!(valida.toBool() || valida.toString() == QLatin1String("true"))) {
+            r.codigo.clear();
+            QJsonValue e = AnswerReader::jsonMember(respuesta, QStringLiteral("ErrorMessage"));
+            if (e.isObject()) e = e.toObject().value(QStringLiteral("string"));
+            QStringList textos;
+            if (e.isArray())
+                for (const QJsonValue &x : e.toArray()) textos << x.toString();
+            else
+                textos << e.toString();
+            textos.removeAll(QString());
+            r.rechazo = textos.isEmpty() ? respuesta : textos.join(QLatin1Char('\n'));
+        }
+    }
     return r;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The DIANVELMORA path: the family's JSON document posted with the bearer token to the
 // authorisation's address; an accepting answer gives the unique code in the member the path's
-// row of the family names it with (`cufe` for invoices).
+// row of the family names it with (`cufe` for invoices, `cude` for credit notes).
 
 #include "einvoice/proveedorfe.h"
 
@@ -14,5 +14,9 @@ public:
     Recuperacion recuperacion() const override { return Recuperacion::Consulta; }
     EstadoRemoto consulte(DocumentoFE &doc, const QString &) override { return consulte_por_estado(doc); }
     QList<DocumentoProveedorFE> documentos() const override;
+    // In test mode a family with its own resource goes to it followed by "/" and the company token.
+    QString direccion(const DocumentoFE &doc) const override;
+    // The credit note's answer gives its code as `cude` and counts only with `IsValid` true;
+    // otherwise its error message is the refusal.
     RespuestaFE lea_respuesta(const QString &respuesta) const override;
 };

@@ -23,7 +23,8 @@ const QList<ReglaErrorFE> &CaminoPlemsiFE::reglas_error()
 
 QList<DocumentoProveedorFE> CaminoPlemsiFE::documentos() const
 {
-    return {{31, &ComposicionFE::factura_plemsi, QStringLiteral("billing/invoice")}};
+    return {{31, &ComposicionFE::factura_plemsi, QStringLiteral("billing/invoice")},
+            {33, &ComposicionFE::nota_credito_plemsi, QStringLiteral("billing/credit"), QStringLiteral("cude")}};
 }
 
 void CaminoPlemsiFE::enviar(DocumentoFE &doc)

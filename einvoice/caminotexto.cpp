@@ -1,5 +1,6 @@
 #include "einvoice/caminotexto.h"
 #include "einvoice/compositoresfe.h"
+#include "einvoice/facturafe.h"
 #include "platform/dberror.h"
 #include "shell/dm.h"
 
@@ -30,6 +31,71 @@ QString unidos(const QString &sql, const QString &id)
     return t.join(QLatin1Char(','));
 }
 
+// The buyer's records: its third party, its name as the print data's column names it, its city.
+void comprador_texto(EntregaTexto &t, const QVariantMap &f, const char *razon_social)
+{
+    auto d = [&](const char *c) { return texto(f.value(QLatin1String(c))); };
+    const QString nit = d("NIT");
+    const Comprador c = comprador(nit);
+    t.campo(QStringLiteral("TerceroTipoEmpresa"), c.tipo_empresa);
+    t.campo(QStringLiteral("TerceroNroDoc"), nit);
+    t.campo(QStringLiteral("TerceroNroDocDV"), d("DV"));
+    t.campo(QStringLiteral("TerceroIdenDoc"), c.tipo_id);
+    t.campo(QStringLiteral("TerceroResponsabilidades"), c.responsabilidades);
+    t.campo(QStringLiteral("TerceroRegimen"), c.regimen);
+    t.campo(QStringLiteral("TerceroRazonSocial"), d(razon_social));
+    t.campo(QStringLiteral("TerceroMunicipioCodigo"), c.municipio);
+    const Ciudad ci = ciudad_tercero(nit);
+    t.campo(QStringLiteral("TerceroCiudad"), ci.ciudad);
+    t.campo(QStringLiteral("TerceroDepartamento"), ci.departamento);
+    t.campo(QStringLiteral("TerceroDepartamentoCodigo"), ci.codigo.left(2));
+    t.campo(QStringLiteral("TerceroDireccion"), d("DIRECCION"));
+    t.campo(QStringLiteral("TerceroPaisCodigo"), ci.pais_codigo);
+    t.campo(QStringLiteral("TerceroPais"), ci.pais_nombre);
+    t.campo(QStringLiteral("TerceroPaisLenguaje"), QStringLiteral("ES"));
+    t.etiquetado(QStringLiteral("TerceroContactoTelefono") + tabs(5) + QString(8, QLatin1Char(' ')) + QLatin1Char('|'), d("TELEFONO"));
+}
+
+// The tax totals by rate: the exempt base, 19 % and 5 % by their print slot.
+void impuestos(EntregaTexto &t, const QVariantMap &f)
+{
+    auto d = [&](const char *c) { return texto(f.value(QLatin1String(c))); };
+    t.linea(QStringLiteral("<IMPUESTO O RETENCION>"));
+    t.linea(QStringLiteral("ImpRetTipo\t|ImpRetCodigo|ImpRetNombre|ImpRetTasa  |ImpRetBase  |ImpRetValor"));
+    const QString impuesto = QStringLiteral("IMPUESTO   \t|01          |IVA         |");
+    if (!es_cero(f.value(QStringLiteral("SUMAEX"))))
+        t.linea(impuesto + QStringLiteral("0          |") + EntregaTexto::fila({d("SUMAEX"), QStringLiteral("0")}));
+    for (const auto &[porc, tasa] : {std::pair{19.0, QStringLiteral("19          |")}, std::pair{5.0, QStringLiteral("5          |")}}) {
+        const BaseIva b = base_iva(f, porc);
+        if (b.codigo && !es_cero(b.iva)) t.linea(impuesto + tasa + EntregaTexto::fila({texto(b.base), texto(b.iva)}));
+    }
+}
+
+// The lines and their VAT, numbered from 1.
+void lineas_texto(EntregaTexto &t, const DocumentoFE &doc)
+{
+    t.linea(QStringLiteral("<DETALLE>"));
+    t.linea(QStringLiteral("ItemLinea|ItemCantidad|ItemUM \t\t |ItemPrecioVentaUnit|ItemPrecioCantidadReal|ItemPrecioUM "
+                           "|ItemDescripcion \t|ItemVendedorCodigo|ItemEstandarCodigo|ItemValorVenta"));
+    for (int n = 0; n < doc.datos.size(); ++n) {
+        const QVariantMap &l = doc.datos.at(n);
+        auto v = [&](const char *c) { return sin_separadores(texto(l.value(QLatin1String(c)))); };
+        t.linea(QString::number(n + 1) + QLatin1Char('|') + v("CANT") + QStringLiteral("|94            |") + v("PRNETO") +
+                QLatin1Char('|') + v("CANT") + QStringLiteral("|94           |") + v("ARTIDES") + QLatin1Char('|') +
+                v("ARTICULO") + QLatin1Char('|') + tabs(4) + QStringLiteral("     |") + v("SUBTOTIT"));
+    }
+
+    t.linea(QStringLiteral("<IMP O RET LINEAS>"));
+    t.linea(QStringLiteral("ImpRetDetLinea|ImpRetDetTipo|ImpRetDetCodigo|ImpRetDetNombre |ImpRetDetTasa   |ImpRetDetBase   "
+                           "|ImpRetDetValor"));
+    for (int n = 0; n < doc.datos.size(); ++n) {
+        const QVariantMap &l = doc.datos.at(n);
+        auto v = [&](const char *c) { return texto(l.value(QLatin1String(c))); };
+        t.linea(QString::number(n + 1) + QStringLiteral("|IMPUESTO     |01             | IVA            |") +
+                EntregaTexto::fila({v("IVAPORC"), v("SUBTOTIT"), v("IVAITMONTO")}));
+    }
+}
+
 } // namespace
 
 CaminoTextoFE::CaminoTextoFE(const FamiliaFE &familia) : ProveedorFE(familia, QStringLiteral("SI")) {}
@@ -41,7 +107,7 @@ QString CaminoTextoFE::nombre_archivo(const DocumentoFE &doc)
     return p.trimmed() + sin_ceros(doc.numero) + QStringLiteral(".txt");
 }
 
-void CaminoTextoFE::componga(const DocumentoFE &doc, EntregaTexto &t) const
+void CaminoTextoFE::factura(const DocumentoFE &doc, EntregaTexto &t)
 {
     const QVariantMap f = doc.datos.value(0);
     auto d = [&](const char *c) { return texto(f.value(QLatin1String(c))); };
@@ -67,25 +133,7 @@ void CaminoTextoFE::componga(const DocumentoFE &doc, EntregaTexto &t) const
     t.campo(QStringLiteral("TipoMoneda"), codigo_moneda);
 
     // Group 2, buyer.
-    const QString nit = d("NIT");
-    const Comprador c = comprador(nit);
-    t.campo(QStringLiteral("TerceroTipoEmpresa"), c.tipo_empresa);
-    t.campo(QStringLiteral("TerceroNroDoc"), nit);
-    t.campo(QStringLiteral("TerceroNroDocDV"), d("DV"));
-    t.campo(QStringLiteral("TerceroIdenDoc"), c.tipo_id);
-    t.campo(QStringLiteral("TerceroResponsabilidades"), c.responsabilidades);
-    t.campo(QStringLiteral("TerceroRegimen"), c.regimen);
-    t.campo(QStringLiteral("TerceroRazonSocial"), d("NOMCLIENTE"));
-    t.campo(QStringLiteral("TerceroMunicipioCodigo"), c.municipio);
-    const Ciudad ci = ciudad_tercero(nit);
-    t.campo(QStringLiteral("TerceroCiudad"), ci.ciudad);
-    t.campo(QStringLiteral("TerceroDepartamento"), ci.departamento);
-    t.campo(QStringLiteral("TerceroDepartamentoCodigo"), ci.codigo.left(2));
-    t.campo(QStringLiteral("TerceroDireccion"), d("DIRECCION"));
-    t.campo(QStringLiteral("TerceroPaisCodigo"), ci.pais_codigo);
-    t.campo(QStringLiteral("TerceroPais"), ci.pais_nombre);
-    t.campo(QStringLiteral("TerceroPaisLenguaje"), QStringLiteral("ES"));
-    t.etiquetado(QStringLiteral("TerceroContactoTelefono") + tabs(5) + QString(8, QLatin1Char(' ')) + QLatin1Char('|'), d("TELEFONO"));
+    comprador_texto(t, f, "NOMCLIENTE");
 
     // Group 3, currency and totals.
     t.campo(QStringLiteral("TipoCambioMonedaDesde"), codigo_moneda);
@@ -129,38 +177,9 @@ void CaminoTextoFE::componga(const DocumentoFE &doc, EntregaTexto &t) const
     t.linea(QStringLiteral("2         |41             |") + fecha_guiones(f.value(QStringLiteral("VENCE"))) + QStringLiteral("|1"));
 
     // Group 6, taxes.
-    t.linea(QStringLiteral("<IMPUESTO O RETENCION>"));
-    t.linea(QStringLiteral("ImpRetTipo\t|ImpRetCodigo|ImpRetNombre|ImpRetTasa  |ImpRetBase  |ImpRetValor"));
-    const QString impuesto = QStringLiteral("IMPUESTO   \t|01          |IVA         |");
-    if (!es_cero(f.value(QStringLiteral("SUMAEX"))))
-        t.linea(impuesto + QStringLiteral("0          |") + EntregaTexto::fila({d("SUMAEX"), QStringLiteral("0")}));
-    for (const auto &[porc, tasa] : {std::pair{19.0, QStringLiteral("19          |")}, std::pair{5.0, QStringLiteral("5          |")}}) {
-        const BaseIva b = base_iva(f, porc);
-        if (b.codigo && !es_cero(b.iva)) t.linea(impuesto + tasa + EntregaTexto::fila({texto(b.base), texto(b.iva)}));
-    }
+    impuestos(t, f);
 
-    // Group 7, lines.
-    t.linea(QStringLiteral("<DETALLE>"));
-    t.linea(QStringLiteral("ItemLinea|ItemCantidad|ItemUM \t\t |ItemPrecioVentaUnit|ItemPrecioCantidadReal|ItemPrecioUM "
-                           "|ItemDescripcion \t|ItemVendedorCodigo|ItemEstandarCodigo|ItemValorVenta"));
-    for (int n = 0; n < doc.datos.size(); ++n) {
-        const QVariantMap &l = doc.datos.at(n);
-        auto v = [&](const char *c) { return sin_separadores(texto(l.value(QLatin1String(c)))); };
-        t.linea(QString::number(n + 1) + QLatin1Char('|') + v("CANT") + QStringLiteral("|94            |") + v("PRNETO") +
-                QLatin1Char('|') + v("CANT") + QStringLiteral("|94           |") + v("ARTIDES") + QLatin1Char('|') +
-                v("ARTICULO") + QLatin1Char('|') + tabs(4) + QStringLiteral("     |") + v("SUBTOTIT"));
-    }
-
-    // Group 8, line taxes.
-    t.linea(QStringLiteral("<IMP O RET LINEAS>"));
-    t.linea(QStringLiteral("ImpRetDetLinea|ImpRetDetTipo|ImpRetDetCodigo|ImpRetDetNombre |ImpRetDetTasa   |ImpRetDetBase   "
-                           "|ImpRetDetValor"));
-    for (int n = 0; n < doc.datos.size(); ++n) {
-        const QVariantMap &l = doc.datos.at(n);
-        auto v = [&](const char *c) { return texto(l.value(QLatin1String(c))); };
-        t.linea(QString::number(n + 1) + QStringLiteral("|IMPUESTO     |01             | IVA            |") +
-                EntregaTexto::fila({v("IVAPORC"), v("SUBTOTIT"), v("IVAITMONTO")}));
-    }
+    lineas_texto(t, doc);
 
     // Group 9, reference.
     t.linea(QStringLiteral("<REFERENCIA>"));
@@ -171,6 +190,76 @@ void CaminoTextoFE::componga(const DocumentoFE &doc, EntregaTexto &t) const
     const QString resto = QStringLiteral("|Orden            |") + fecha_guiones(f.value(QStringLiteral("FECHA"))) +
                           QStringLiteral("|                 |                       |");
     t.linea((orden.isEmpty() ? QStringLiteral("OC1             ") : sin_separadores(orden)) + resto);
+}
+
+void CaminoTextoFE::nota_credito(const DocumentoFE &doc, EntregaTexto &t)
+{
+    const QVariantMap f = doc.datos.value(0);
+    auto d = [&](const char *c) { return texto(f.value(QLatin1String(c))); };
+    const QString fecha = fecha_guiones(f.value(QStringLiteral("FECHA")));
+
+    t.linea(QStringLiteral("<ENCABEZADO>"));
+    t.campo(QStringLiteral("NumeroDocumento"), nombre_archivo(doc).chopped(4));
+    t.campo(QStringLiteral("FechaEmision"), fecha);
+    t.campo(QStringLiteral("HoraEmision"), d("HORA"));
+    t.campo(QStringLiteral("TipoDocumento"), QStringLiteral("3"));
+    t.campo(QStringLiteral("TipoOperacion"), QStringLiteral("05"));
+    t.campo(QStringLiteral("xObs1"), d("OBS"));
+    t.campo(QStringLiteral("TipoMoneda"), QStringLiteral("COP"));
+    comprador_texto(t, f, "NOMTERCERO");
+    t.campo(QStringLiteral("TipoCambioMonedaDesde"), QStringLiteral("COP"));
+    t.campo(QStringLiteral("TipoCambioMonedaHacia"), QStringLiteral("COP"));
+    t.campo(QStringLiteral("TipoCambioFactor"), QStringLiteral("1,0"));
+    t.campo(QStringLiteral("TipoCambioFecha"), fecha);
+    t.campo(QStringLiteral("NetoLineas"), d("SUBTOTAL"));
+    t.campo(QStringLiteral("TotalBaseImponible"), d("SUBTOTAL"));
+    t.campo(QStringLiteral("TotalImpuestoIncluidos"), d("TOTALFAC"));
+    t.campo(QStringLiteral("Total"), d("TOTALFAC"));
+    t.campo(QStringLiteral("ImpuestoTotal_01"), d("IVAMONTO"));
+    const QString cuatro = tabs(4) + QLatin1Char(' ') + tabs(4) + QLatin1Char(' ');
+    t.etiquetado(QStringLiteral("xDespachado") + cuatro + QStringLiteral("| "), QString());
+    t.etiquetado(QStringLiteral("xRemision") + cuatro + QStringLiteral("| "), QString());
+    t.etiquetado(QStringLiteral("xPedido") + tabs(9) + QStringLiteral(" | "), QString());
+    t.etiquetado(QStringLiteral("xCondicionesPago") + tabs(3) + QLatin1Char(' ') + tabs(3) + QStringLiteral(" |Contado"), QString());
+    t.etiquetado(QStringLiteral("xVendedor") + cuatro + QLatin1Char('|'), d("NOMVENDEDOR"));
+    t.etiquetado(QStringLiteral("MontoLetras") + cuatro + QStringLiteral("|Son: "),
+                 fdm->numero_a_letras(f.value(QStringLiteral("TOTALFAC")).toDouble()));
+    t.campo(QStringLiteral("xReteFuente"), d("RTEFTEMONTO"), 28);
+    t.campo(QStringLiteral("xReteIVA"), d("RTEIVAMONTO"), 28);
+    t.campo(QStringLiteral("xReteICA"), d("RTEICAMONTO"), 28);
+
+    t.linea(QStringLiteral("<PAGO>"));
+    t.linea(QStringLiteral("PagoMetodo|PagoMedioCodigo|PagoFecha |PagoID"));
+    t.linea(QStringLiteral("2         |41             |") + fecha + QStringLiteral("|1"));
+    impuestos(t, f);
+    lineas_texto(t, doc);
+
+    // The returned invoice: its prefix, its number without the prefix's characters and zeros,
+    // and its date.
+    const NotaFE n = lea_nota(doc);
+    const ReferenciaFE &ref = n.referencia;
+    QString prefijo = ref.prefijo;
+    prefijo.replace(QLatin1Char('-'), QLatin1Char(' '));
+    t.linea(QStringLiteral("<REFERENCIA>"));
+    t.linea(QStringLiteral("ReferenciaNroDoc| ReferenciaPrefijo | ReferenciaConsecutivo |ReferenciaTipo|ReferenciaFechaDoc\t "
+                           "|ReferenciaTipoDoc|ReferenciaAfectacionConcepto|ReferenciaCUFEAlgoritmo|ReferenciaCUFE"));
+    t.linea(QString(16, QLatin1Char(' ')) + QLatin1Char('|') +
+            EntregaTexto::fila({prefijo.trimmed(), sin_ceros(ref.documento.mid(ref.prefijo.size())), QStringLiteral("Afectacion"),
+                                ref.fila ? fecha_guiones(ref.fila->fecha) : QString()}) +
+            QStringLiteral("|      |2     |      |"));
+}
+
+const QList<CaminoTextoFE::DocumentoTexto> &CaminoTextoFE::documentos_texto()
+{
+    static const QList<DocumentoTexto> d{{31, &CaminoTextoFE::factura}, {33, &CaminoTextoFE::nota_credito}};
+    return d;
+}
+
+void CaminoTextoFE::componga(const DocumentoFE &doc, EntregaTexto &t) const
+{
+    for (const DocumentoTexto &d : documentos_texto())
+        if (d.tipo_documento == familia().tipo_documento) return d.componga(doc, t);
+    throw std::runtime_error("El archivo de texto no tiene formato para este documento.");
 }
 
 void CaminoTextoFE::enviar(DocumentoFE &doc)

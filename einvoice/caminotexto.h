@@ -1,7 +1,7 @@
 #pragma once
-// The text-file hand-off path (provider key "SI"): the invoice as a labelled text file in the
-// hand-off folder of "UBICACION DEL ARCHIVO DE TEXTO PARA FACTURA ELECTRONICA"; the file's name
-// is stored as the invoice's code, which marks it handed off.
+// The text-file hand-off path (provider key "SI"): the document (an invoice, a credit note) as a
+// labelled text file in the hand-off folder of "UBICACION DEL ARCHIVO DE TEXTO PARA FACTURA
+// ELECTRONICA"; the file's name is stored as the document's code, which marks it handed off.
 
 #include "einvoice/entregatexto.h"
 #include "einvoice/proveedorfe.h"
@@ -16,6 +16,16 @@ public:
 
     // Prefix with "-" made blanks, trimmed, then the number without leading zeros, ".txt".
     static QString nombre_archivo(const DocumentoFE &doc);
-    // Writes the invoice's records into the hand-off file (queries run as they are needed).
+    // Writes the family's records into the hand-off file (queries run as they are needed).
     void componga(const DocumentoFE &doc, EntregaTexto &t) const;
+
+    // The hand-off file of each family, by document type: the invoice's and the credit note's.
+    struct DocumentoTexto
+    {
+        int tipo_documento = 0;
+        void (*componga)(const DocumentoFE &doc, EntregaTexto &t) = nullptr;
+    };
+    static const QList<DocumentoTexto> &documentos_texto();
+    static void factura(const DocumentoFE &doc, EntregaTexto &t);
+    static void nota_credito(const DocumentoFE &doc, EntregaTexto &t);
 };

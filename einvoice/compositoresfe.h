@@ -149,4 +149,9 @@ QString factura_yabi(const DocumentoFE &doc);
 QString factura_facturatech(const DocumentoFE &doc);
 QString factura_factura1(const DocumentoFE &doc);
 
+// The credit notes (sales returns) of the web-service providers.
+QString nota_credito_plemsi(const DocumentoFE &doc);
+QString nota_credito_dataico(const DocumentoFE &doc);
+QString nota_credito_dianvelmora(const DocumentoFE &doc);
+
 } // namespace ComposicionFE

@@ -1,37 +1,20 @@
-// DATAICO's documents, one function per family it serves. The sales invoice: the neutral invoice
-// as its JSON document (actions, invoice with numbering, customer, charges and items with their
-// taxes).
+// DATAICO's documents, one function per family it serves: the sales invoice and the credit note,
+// the neutral document as its JSON document (actions, the document with its numbering, customer,
+// charges and items with their taxes).
 
 #include "einvoice/facturafe.h"
 #include "einvoice/piezasfe.h"
 #include "platform/textwriters.h"
+#include "shell/dm.h"
 
 namespace ComposicionFE {
 
-QString factura_dataico(const DocumentoFE &doc)
+namespace {
+// What the invoice and the credit note share: the customer, the document's charges and the
+// items with their taxes.
+void partes_dataico(JsonWriter &j, const FacturaFE &f)
 {
-    const FacturaFE f = lea_factura(doc);
-    const CabeceraFE &c = f.cabecera;
     const TotalesFE &s = f.totales;
-    JsonWriter j(kCrLf);
-    j.beginObject();
-    j.beginObject(QStringLiteral("actions")).boolean(QStringLiteral("send_dian"), true).boolean(QStringLiteral("send_email"), true).endObject();
-    j.beginObject(QStringLiteral("invoice"));
-    j.value(QStringLiteral("env"), doc.modo_debug ? QStringLiteral("PRUEBAS") : QStringLiteral("PRODUCCION"));
-    j.value(QStringLiteral("dataico_account_id"), doc.token_empresa);
-    j.raw(QStringLiteral("number"), c.numero);
-    j.value(QStringLiteral("issue_date"), fecha_dmy(c.fecha));
-    j.value(QStringLiteral("payment_date"), fecha_dmy(c.fecha));
-    if (!c.orden.isEmpty()) j.value(QStringLiteral("order_reference"), c.orden);
-    j.value(QStringLiteral("invoice_type_code"), QStringLiteral("FACTURA_VENTA"));
-    j.value(QStringLiteral("payment_means"), c.medio_pago_nombre.isEmpty() ? QStringLiteral("INSTRUMENTO_NO_DEFINIDO") : c.medio_pago_nombre);
-    j.value(QStringLiteral("payment_means_type"), c.contado ? QStringLiteral("DEBITO") : QStringLiteral("CREDITO"));
-    j.beginObject(QStringLiteral("numbering"))
-        .value(QStringLiteral("resolution_number"), c.autorizacion)
-        .value(QStringLiteral("prefix"), c.prefijo)
-        .boolean(QStringLiteral("flexible"), true)
-        .endObject();
-    if (!f.notas.isEmpty()) j.beginArray(QStringLiteral("notes")).value(QString(), f.notas).endArray();
     const TerceroFE &t = f.comprador.tercero;
     const Ciudad &ciudad = f.comprador.ciudad;
     j.beginObject(QStringLiteral("customer"))
@@ -95,6 +78,65 @@ QString factura_dataico(const DocumentoFE &doc)
         j.endObject();
     }
     j.endArray();
+}
+} // namespace
+
+QString factura_dataico(const DocumentoFE &doc)
+{
+    const FacturaFE f = lea_factura(doc);
+    const CabeceraFE &c = f.cabecera;
+    JsonWriter j(kCrLf);
+    j.beginObject();
+    j.beginObject(QStringLiteral("actions")).boolean(QStringLiteral("send_dian"), true).boolean(QStringLiteral("send_email"), true).endObject();
+    j.beginObject(QStringLiteral("invoice"));
+    j.value(QStringLiteral("env"), doc.modo_debug ? QStringLiteral("PRUEBAS") : QStringLiteral("PRODUCCION"));
+    j.value(QStringLiteral("dataico_account_id"), doc.token_empresa);
+    j.raw(QStringLiteral("number"), c.numero);
+    j.value(QStringLiteral("issue_date"), fecha_dmy(c.fecha));
+    j.value(QStringLiteral("payment_date"), fecha_dmy(c.fecha));
+    if (!c.orden.isEmpty()) j.value(QStringLiteral("order_reference"), c.orden);
+    j.value(QStringLiteral("invoice_type_code"), QStringLiteral("FACTURA_VENTA"));
+    j.value(QStringLiteral("payment_means"), c.medio_pago_nombre.isEmpty() ? QStringLiteral("INSTRUMENTO_NO_DEFINIDO") : c.medio_pago_nombre);
+    j.value(QStringLiteral("payment_means_type"), c.contado ? QStringLiteral("DEBITO") : QStringLiteral("CREDITO"));
+    j.beginObject(QStringLiteral("numbering"))
+        .value(QStringLiteral("resolution_number"), c.autorizacion)
+        .value(QStringLiteral("prefix"), c.prefijo)
+        .boolean(QStringLiteral("flexible"), true)
+        .endObject();
+    if (!f.notas.isEmpty()) j.beginArray(QStringLiteral("notes")).value(QString(), f.notas).endArray();
+    partes_dataico(j, f);
+    j.endObject();
+    j.endObject();
+    return j.text();
+}
+
+QString nota_credito_dataico(const DocumentoFE &doc)
+{
+    const NotaFE n = lea_nota(doc);
+    const FacturaFE &f = n.documento;
+    const ReferenciaFE &ref = n.referencia;
+    JsonWriter j(kCrLf);
+    j.beginObject();
+    j.beginObject(QStringLiteral("actions")).boolean(QStringLiteral("send_dian"), true).boolean(QStringLiteral("send_email"), true).endObject();
+    j.beginObject(QStringLiteral("credit_note"));
+    j.value(QStringLiteral("env"), doc.modo_debug ? QStringLiteral("PRUEBAS") : QStringLiteral("PRODUCCION"));
+    j.value(QStringLiteral("dataico_account_id"), doc.token_empresa);
+    j.raw(QStringLiteral("number"), f.cabecera.numero);
+    // An invoice this provider sent is named by its own id; any other by its code, number and date.
+    if (!ref.uuid.isEmpty()) {
+        j.value(QStringLiteral("invoice_id"), ref.uuid);
+    } else {
+        j.value(QStringLiteral("invoice_cufe"), ref.cufe);
+        j.value(QStringLiteral("invoice_number"), ref.numero_enviado());
+        if (ref.fecha.isValid()) j.value(QStringLiteral("invoice_issue_date"), fecha_dmy(ref.fecha));
+    }
+    j.value(QStringLiteral("issue_date"), fecha_dmy(f.cabecera.fecha));
+    j.beginObject(QStringLiteral("numbering"))
+        .value(QStringLiteral("prefix"), f.cabecera.prefijo)
+        .boolean(QStringLiteral("flexible"), true)
+        .endObject();
+    j.value(QStringLiteral("reason"), QStringLiteral("DEVOLUCION"));
+    partes_dataico(j, f);
     j.endObject();
     j.endObject();
     return j.text();

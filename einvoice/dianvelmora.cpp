@@ -1,27 +1,18 @@
-// DIANVELMORA's documents, one function per family it serves. The sales invoice: the neutral
-// invoice as its UBL-like JSON document.
+// DIANVELMORA's documents, one function per family it serves: the sales invoice and the credit
+// note, the neutral document as its UBL-like JSON document.
 
 #include "einvoice/facturafe.h"
 #include "einvoice/piezasfe.h"
+#include "platform/rounding.h"
 #include "platform/textwriters.h"
 
 namespace ComposicionFE {
 
-QString factura_dianvelmora(const DocumentoFE &doc)
+namespace {
+// What the invoice and the credit note share: the customer, the totals with the document's
+// allowance and charge, the taxes and withholdings, and the lines.
+void cliente_dianvelmora(JsonWriter &j, const FacturaFE &f)
 {
-    const FacturaFE f = lea_factura(doc);
-    const CabeceraFE &c = f.cabecera;
-    const TotalesFE &s = f.totales;
-    JsonWriter j(kCrLf);
-    j.beginObject();
-    j.raw(QStringLiteral("number"), (doc.modo_debug ? QStringLiteral("9") : QString()) + c.numero);
-    j.value(QStringLiteral("prefix"), c.prefijo);
-    j.value(QStringLiteral("type_document_id"), QStringLiteral("1"));
-    j.value(QStringLiteral("date"), fecha_guiones(c.fecha));
-    j.value(QStringLiteral("time"), hora(c.hora));
-    j.value(QStringLiteral("resolution_number"), c.autorizacion);
-    if (!c.orden.isEmpty()) j.value(QStringLiteral("order_reference"), c.orden);
-    j.value(QStringLiteral("send_email"), QStringLiteral("true"));
     const TerceroFE &t = f.comprador.tercero;
     const QString organizacion = t.naturaleza == QLatin1String("N") ? QStringLiteral("2") : QStringLiteral("1");
     j.beginObject(QStringLiteral("customer"));
@@ -38,16 +29,11 @@ QString factura_dianvelmora(const DocumentoFE &doc)
         .value(QStringLiteral("type_liability_id"), responsabilidad(t.responsabilidad))
         .value(QStringLiteral("municipality_id"), f.comprador.ciudad.postal)
         .endObject();
-    const QString &medio = c.medio_pago_dian;
-    j.beginArray(QStringLiteral("payment_form"), true)
-        .beginObject()
-        .value(QStringLiteral("payment_method_id"), medio.isEmpty() ? QStringLiteral("1") : medio)
-        .value(QStringLiteral("payment_form_id"), c.contado ? QStringLiteral("1") : QStringLiteral("2"))
-        .value(QStringLiteral("payment_due_date"), fecha_guiones(c.vence))
-        .raw(QStringLiteral("duration_measure"), texto(c.dias_vence))
-        .endObject()
-        .endArray();
-    j.value(QStringLiteral("previous_balance"), QStringLiteral("0"));
+}
+
+void totales_dianvelmora(JsonWriter &j, const FacturaFE &f, const QString &descuento)
+{
+    const TotalesFE &s = f.totales;
     j.beginObject(QStringLiteral("legal_monetary_totals"))
         .raw(QStringLiteral("line_extension_amount"), texto(s.subtotal))
         .raw(QStringLiteral("tax_exclusive_amount"), texto(s.subtotal))
@@ -62,7 +48,7 @@ QString factura_dianvelmora(const DocumentoFE &doc)
             j.beginObject()
                 .raw(QStringLiteral("discount_id"), QStringLiteral("1"))
                 .boolean(QStringLiteral("charge_indicator"), false)
-                .value(QStringLiteral("allowance_charge_reason"), QStringLiteral("Descuento pie de factura"))
+                .value(QStringLiteral("allowance_charge_reason"), descuento)
                 .raw(QStringLiteral("amount"), texto(s.descuento))
                 .raw(QStringLiteral("base_amount"), texto(s.subtotal))
                 .endObject();
@@ -111,8 +97,12 @@ QString factura_dianvelmora(const DocumentoFE &doc)
         retencion("7", s.ica, s.subtotal);
         j.endArray();
     }
-    if (!f.notas.isEmpty()) j.value(QStringLiteral("notes"), f.notas);
-    j.beginArray(QStringLiteral("invoice_lines"));
+}
+
+// factura: the invoice's line forms (the unit code quoted, the discount's percentage with its
+// amount); the credit note's without them.
+void lineas_dianvelmora(JsonWriter &j, const FacturaFE &f, bool factura)
+{
     for (const LineaFE &l : f.lineas) {
         j.beginObject();
         j.raw(QStringLiteral("type_item_identification_id"), QStringLiteral("4"));
@@ -120,20 +110,24 @@ QString factura_dianvelmora(const DocumentoFE &doc)
         j.value(QStringLiteral("description"), l.descripcion);
         j.raw(QStringLiteral("base_quantity"), texto(l.cantidad));
         j.raw(QStringLiteral("invoiced_quantity"), texto(l.cantidad));
-        j.value(QStringLiteral("unit_measure_id"), QStringLiteral("70"));
+        if (factura)
+            j.value(QStringLiteral("unit_measure_id"), QStringLiteral("70"));
+        else
+            j.raw(QStringLiteral("unit_measure_id"), QStringLiteral("70"));
         j.boolean(QStringLiteral("free_of_charge_indicator"), l.precio == 0);
         j.raw(QStringLiteral("price_amount"), texto(l.precio));
         j.raw(QStringLiteral("line_extension_amount"), texto(l.subtotal));
-        if (l.descuento_porc != 0)
+        if (l.descuento_porc != 0) {
             j.beginArray(QStringLiteral("allowance_charges"))
                 .beginObject()
                 .boolean(QStringLiteral("charge_indicator"), false)
-                .value(QStringLiteral("allowance_charge_reason"), QStringLiteral("Descuento por item"))
-                .raw(QStringLiteral("multiplier_factor_numeric"), texto(l.descuento_porc))
-                .raw(QStringLiteral("amount"), texto(l.descuento))
-                .raw(QStringLiteral("base_amount"), texto4(l.cantidad * l.precio))
+                .value(QStringLiteral("allowance_charge_reason"), QStringLiteral("Descuento por item"));
+            if (factura) j.raw(QStringLiteral("multiplier_factor_numeric"), texto(l.descuento_porc));
+            j.raw(QStringLiteral("amount"), texto(l.descuento))
+                .raw(QStringLiteral("base_amount"), texto4(Rounding::round(l.cantidad, 4, Rounding::Half::Even) * l.precio))
                 .endObject()
                 .endArray();
+        }
         j.beginArray(QStringLiteral("tax_totals"));
         j.beginObject()
             .raw(QStringLiteral("tax_id"), QStringLiteral("1"))
@@ -156,9 +150,81 @@ QString factura_dianvelmora(const DocumentoFE &doc)
         j.endArray();
         j.endObject();
     }
+}
+} // namespace
+
+QString factura_dianvelmora(const DocumentoFE &doc)
+{
+    const FacturaFE f = lea_factura(doc);
+    const CabeceraFE &c = f.cabecera;
+    const TotalesFE &s = f.totales;
+    JsonWriter j(kCrLf);
+    j.beginObject();
+    j.raw(QStringLiteral("number"), (doc.modo_debug ? QStringLiteral("9") : QString()) + c.numero);
+    j.value(QStringLiteral("prefix"), c.prefijo);
+    j.value(QStringLiteral("type_document_id"), QStringLiteral("1"));
+    j.value(QStringLiteral("date"), fecha_guiones(c.fecha));
+    j.value(QStringLiteral("time"), hora(c.hora));
+    j.value(QStringLiteral("resolution_number"), c.autorizacion);
+    if (!c.orden.isEmpty()) j.value(QStringLiteral("order_reference"), c.orden);
+    j.value(QStringLiteral("send_email"), QStringLiteral("true"));
+    cliente_dianvelmora(j, f);
+    const QString &medio = c.medio_pago_dian;
+    j.beginArray(QStringLiteral("payment_form"), true)
+        .beginObject()
+        .value(QStringLiteral("payment_method_id"), medio.isEmpty() ? QStringLiteral("1") : medio)
+        .value(QStringLiteral("payment_form_id"), c.contado ? QStringLiteral("1") : QStringLiteral("2"))
+        .value(QStringLiteral("payment_due_date"), fecha_guiones(c.vence))
+        .raw(QStringLiteral("duration_measure"), texto(c.dias_vence))
+        .endObject()
+        .endArray();
+    j.value(QStringLiteral("previous_balance"), QStringLiteral("0"));
+    totales_dianvelmora(j, f, QStringLiteral("Descuento pie de factura"));
+    if (!f.notas.isEmpty()) j.value(QStringLiteral("notes"), f.notas);
+    j.beginArray(QStringLiteral("invoice_lines"));
+    lineas_dianvelmora(j, f, true);
     j.endArray();
     j.endObject();
     return kCrLf + j.text();
+}
+
+QString nota_credito_dianvelmora(const DocumentoFE &doc)
+{
+    const NotaFE n = lea_nota(doc);
+    const FacturaFE &f = n.documento;
+    const CabeceraFE &c = f.cabecera;
+    const EmisorFE &e = f.emisor;
+    JsonWriter j(kCrLf);
+    j.beginObject();
+    j.raw(QStringLiteral("number"), c.numero);
+    j.value(QStringLiteral("prefix"), c.prefijo);
+    j.raw(QStringLiteral("type_document_id"), QStringLiteral("4"));
+    j.value(QStringLiteral("date"), fecha_guiones(c.fecha));
+    j.value(QStringLiteral("time"), hora(c.hora));
+    j.value(QStringLiteral("establishment_name"), e.nombre);
+    j.value(QStringLiteral("establishment_address"), e.direccion);
+    j.value(QStringLiteral("establishment_phone"), e.telefonos);
+    // The company's municipality code: its postal-zone setting, as the buyer's is its postal zone.
+    j.raw(QStringLiteral("establishment_municipality"), numero_o_texto(e.postal.trimmed()));
+    j.value(QStringLiteral("send_email"), QStringLiteral("true"));
+    j.raw(QStringLiteral("discrepancyresponsecode"), n.completa() ? QStringLiteral("2") : QStringLiteral("1"));
+    j.value(QStringLiteral("discrepancyresponsedescription"), QStringLiteral("Devolucion mercancia"));
+    if (!f.notas.isEmpty()) j.value(QStringLiteral("notes"), f.notas);
+    j.value(QStringLiteral("resolution_number"), c.autorizacion);
+    // A return without its invoice goes without the reference.
+    if (const auto &r = n.referencia.fila)
+        j.beginObject(QStringLiteral("billing_reference"))
+            .value(QStringLiteral("number"), r->prefijo + sin_ceros(r->numero))
+            .value(QStringLiteral("uuid"), r->cufe)
+            .value(QStringLiteral("issue_date"), fecha_guiones(r->fecha))
+            .endObject();
+    cliente_dianvelmora(j, f);
+    totales_dianvelmora(j, f, QStringLiteral("Descuento general"));
+    j.beginArray(QStringLiteral("credit_note_lines"));
+    lineas_dianvelmora(j, f, false);
+    j.endArray();
+    j.endObject();
+    return j.text();
 }
 
 } // namespace ComposicionFE

@@ -77,6 +77,7 @@ std::optional<QString> TEnvioFE::camino(const FamiliaFE &familia, const Contexto
         if (k.credenciales && (c.token_empresa.isEmpty() || c.token_clave.isEmpty())) return std::nullopt;
         if (k.omite_contingencia && c.contingencia == QLatin1String("S") && !c.permiso_contingencia) return std::nullopt;
         if (k.solo_sin_codigo && !texto(c.dato(QStringLiteral("CUFE"))).isEmpty()) return std::nullopt;
+        if (k.omite_remision && c.de_remision) return std::nullopt;
         return clave;
     }
     return std::nullopt;
@@ -365,6 +366,7 @@ ResultadoFE TEnvioFE::despache(ContextoFE &c)
     r.camino = *clave;
     r.en_envio = true;
     std::unique_ptr<ProveedorFE> p = ProveedorFE::crear(m_familia, *clave);
+    if (p && !p->sirve_familia()) p.reset(); // a provider without this family's document
     if (!p) {
         r.estado = ResultadoFE::NoDisponible;
         r.texto = texto_no_disponible(*clave);
@@ -457,16 +459,19 @@ ResultadoFE TEnvioFE::abra(ContextoFE &c)
     const FamiliaFE &f = m_familia;
     ResultadoFE r;
     m_enCurso = false;
+    c.familia = &f;
     try {
         // The document's state.
         QString sql = QStringLiteral("SELECT %1, %2").arg(ident(f.columna_anulado), ident(f.columna_cufe));
         sql += f.columna_transmit.isEmpty() ? QStringLiteral(", NULL") : QStringLiteral(", ") + ident(f.columna_transmit);
         sql += f.columna_tipofe.isEmpty() ? QStringLiteral(", NULL") : QStringLiteral(", ") + ident(f.columna_tipofe);
+        sql += f.columna_remision.isEmpty() ? QStringLiteral(", NULL") : QStringLiteral(", ") + ident(f.columna_remision);
         sql += QStringLiteral(" FROM %1 WHERE %2 = ?").arg(ident(f.tabla), ident(f.columna_id));
         const QVariantList e = fdm->Velmora.selectRow(sql, {c.id.toLongLong()});
         c.anulado = texto(e.value(0)) == QLatin1String("S");
         c.codigo = texto(e.value(1));
         c.tipo_fe = texto(e.value(3)).isEmpty() ? 10 : e.value(3).toInt();
+        c.de_remision = !texto(e.value(4)).isEmpty() && texto(e.value(4)) != QLatin1String("0");
         if (!f.columna_transmit.isEmpty() && !e.isEmpty() && texto(e.value(2)) != QLatin1String("N")) {
             dialogs().warning(f.texto_no_cerrado);
             r.estado = ResultadoFE::NoCerrado;

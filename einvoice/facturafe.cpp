@@ -187,4 +187,49 @@ FacturaFE lea_factura(const DocumentoFE &doc)
     return f;
 }
 
+QString ReferenciaFE::numero_enviado() const
+{
+    if (!numero.isEmpty() && fdm->configuracion(QStringLiteral("FACTURACION"), QStringLiteral("DOCUMENTOS"),
+                                                QStringLiteral("IMPRIMIR REPORTES DE COMPROBANTES Y CONSECUTIVOS CON CEROS A LA "
+                                                               "IZQUIERDA")) == QLatin1String("SI"))
+        return prefijo + sin_ceros(numero);
+    return documento;
+}
+
+bool NotaFE::completa() const
+{
+    const auto moneda = [](double v) { return Rounding::round(v, 4, Rounding::Half::Even); };
+    return !referencia.sin_referencia && referencia.total && moneda(*referencia.total) == moneda(documento.totales.total);
+}
+
+NotaFE lea_nota(const DocumentoFE &doc)
+{
+    NotaFE n;
+    n.documento = lea_factura(doc);
+    const Fila h{doc.datos.value(0)};
+    const QVariantList r = fdm->Velmora.selectRow(
+        QStringLiteral("SELECT DEVT_FACTURA, DEVT_NOREFDIAN, DEVT_FACTID, DEVT_FACTOR, DEVT_IVAINC, F.FACT_UUID, F.FACT_TOTAL, "
+                       "F.FACT_ID, F.PREF_PRE, F.FACT_NUMERO, F.FACT_CUFE, F.FACT_FECHA "
+                       "FROM DEVOLUCIONES_VENTAS D LEFT JOIN FACTURAS F ON F.FACT_ID = D.DEVT_FACTID WHERE DEVT_ID = ?"),
+        {doc.id.toLongLong()});
+    ReferenciaFE &x = n.referencia;
+    x.documento = texto(r.value(0)).trimmed();
+    if (x.documento.size() > 8) {
+        x.prefijo = x.documento.left(x.documento.size() - 8);
+        x.numero = x.documento.right(8);
+    }
+    x.sin_referencia = texto(r.value(1)).trimmed() == QLatin1String("S");
+    x.id = r.value(2);
+    x.uuid = texto(r.value(5)).trimmed();
+    if (!r.value(6).isNull()) x.total = numero(r.value(6));
+    if (!r.value(7).isNull())
+        x.fila = ReferenciaFE::Fila{texto(r.value(8)).trimmed(), texto(r.value(9)).trimmed(), texto(r.value(10)).trimmed(),
+                                    fecha_de(r.value(11))};
+    x.cufe = h.t("CUFE").trimmed();
+    x.fecha = fecha_de(h.v("FECFACDIAN"));
+    n.documento.cabecera.factor = r.value(3).isNull() ? 1.0 : numero(r.value(3));
+    n.iva_incluido = texto(r.value(4)).trimmed() == QLatin1String("S");
+    return n;
+}
+
 } // namespace ComposicionFE

@@ -13,6 +13,8 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <optional>
+
 struct DocumentoFE;
 
 namespace ComposicionFE {
@@ -146,11 +148,47 @@ struct FacturaFE
     QString notas; // OBS
 };
 
+// The invoice a note refers to: as the note's row and print data name it, and its own row.
+struct ReferenciaFE
+{
+    QString documento;      // DEVT_FACTURA: the invoice's prefix followed by its number in 8 digits
+    QString prefijo, numero; // its parts (numero keeps its zeros); empty without an invoice
+    QString cufe;           // CUFE of the print data: the invoice's unique code
+    QDate fecha;            // FECFACDIAN: its validation date
+    bool sin_referencia = false; // DEVT_NOREFDIAN 'S': sent without reference to the invoice
+    QVariant id;            // DEVT_FACTID; null without an invoice row
+    QString uuid;           // FACT_UUID: the provider's own identifier of the invoice
+    std::optional<double> total; // FACT_TOTAL of the invoice row
+    // The invoice row itself (DEVT_FACTID): prefix, number, code and date as stored.
+    struct Fila
+    {
+        QString prefijo, numero, cufe;
+        QDate fecha;
+    };
+    std::optional<Fila> fila;
+    // The invoice's number as the notes send it: with "IMPRIMIR REPORTES DE COMPROBANTES Y
+    // CONSECUTIVOS CON CEROS A LA IZQUIERDA" on, its prefix and number without zeros; else as stored.
+    QString numero_enviado() const;
+};
+
+// A credit note: the document as an invoice is read, and its invoice.
+struct NotaFE
+{
+    FacturaFE documento;
+    ReferenciaFE referencia;
+    bool iva_incluido = false; // DEVT_IVAINC 'S'
+    // The return is its invoice whole: it has the reference and the invoice's total (as
+    // currency values); the discrepancy of a partial return or one without reference is 1.
+    bool completa() const;
+};
+
 // A print row's line subtotal before its line discounts, to four decimals (the print's
 // SUBTOTITLSINDTO: the print computes its column with it).
 double subtotal_sin_descuento(const QVariantMap &fila);
 
 // The invoice of the document's print rows (doc.datos) and its FACTURAS row.
 FacturaFE lea_factura(const DocumentoFE &doc);
+// The credit note of the document's print rows and its return row (the family's table).
+NotaFE lea_nota(const DocumentoFE &doc);
 
 } // namespace ComposicionFE

@@ -84,3 +84,39 @@ const FamiliaFE &FamiliaFE::facturas()
     }();
     return f;
 }
+
+const FamiliaFE &FamiliaFE::devoluciones()
+{
+    static const FamiliaFE f = [] {
+        FamiliaFE x;
+        x.tipo_documento = 33;
+        x.tabla = QStringLiteral("DEVOLUCIONES_VENTAS");
+        x.columna_id = QStringLiteral("DEVT_ID");
+        x.columna_prefijo = QStringLiteral("PREF_PRE");
+        x.columna_numero = QStringLiteral("DEVT_NUMERO");
+        x.columna_cufe = QStringLiteral("DEVT_NRONCE");
+        x.columna_fechadian = QStringLiteral("DEVT_FECHADIAN");
+        x.columna_estado = QStringLiteral("DEVT_ESTADO");
+        x.columna_repgra = QStringLiteral("DEVT_REPGRA");
+        x.carpeta = QStringLiteral("\\Facturacion\\");
+        x.prefijo_pdf = QStringLiteral("Devolucion No ");
+        x.titulo_envio = QStringLiteral("Enviar Devolucion ");
+        x.documento_electronico = QStringLiteral("la Nota crédito electrónica");
+        x.columna_anulado = QStringLiteral("DEVT_ANULADO");
+        x.columna_remision = QStringLiteral("DEVT_REMID");
+        x.biblioteca_funcion = QStringLiteral("Enviar");
+        x.biblioteca_respuesta = QStringLiteral("hkafact21fresult.txt");
+        x.consulta_factura = QStringLiteral("SELECT DEVT_FACTID FROM DEVOLUCIONES_VENTAS WHERE DEVT_ID = ?");
+        x.procedimiento_impresion = QStringLiteral("IMPR_DEVOLUCION");
+        x.clave_envio_automatico = QStringLiteral("ENVIAR FACTURA ELECTRONICA AUTOMATICAMENTE AL GRABAR");
+        x.titulo = QStringLiteral("Imprimir devolución");
+        // The credit note's dispatch: the library with tokens, the hand-offs (not for a return
+        // of a remission), then the web services; none waits out a contingency.
+        x.despacho = {{QString(), true, false, false},   {QStringLiteral("SI"), false, false, false, true},
+                      {QStringLiteral("CARVAJAL"), false, false, false, true},
+                      {QStringLiteral("FACTURA1")},        {QStringLiteral("DISPAPELES")}, {QStringLiteral("FACTURATECH")},
+                      {QStringLiteral("PLEMSI")},          {QStringLiteral("DATAICO")},    {QStringLiteral("DIANVELMORA")}};
+        return x;
+    }();
+    return f;
+}

@@ -39,7 +39,9 @@ struct FamiliaFE
         bool credenciales = false;       // runs only with both tokens
         bool omite_contingencia = false; // skipped in contingency without the caller's permission
         bool solo_sin_codigo = false;    // runs only while the print data has no code
+        bool omite_remision = false;     // skipped for a document that undoes a remission
     };
+    QString columna_remision;            // the remission a document undoes (empty or 0: none)
     QString columna_anulado;             // "FACT_ANULADO"
     QString columna_transmit;            // not "N": the point of sale has not closed the document
     QString texto_no_cerrado;
@@ -51,6 +53,13 @@ struct FamiliaFE
     bool rango_texto = false;            // the numbering range compared as text
     QString consulta_referencia;         // prefix and number of the referenced document, by id
     QList<Camino> despacho;
+    // The provider library's call: "EnviarCustom" (answer in the document's own file, the picked
+    // and label attachments offered) or "Enviar" (answer in "hkafact21fresult.txt", none offered).
+    QString biblioteca_funcion = QStringLiteral("EnviarCustom");
+    QString biblioteca_respuesta;          // empty: the document's name + ".txt"
+    // The invoice whose health-sector section goes with the document, by the document's id
+    // (empty: the document is the invoice).
+    QString consulta_factura;
     QString titulo;                      // caption of the family's print form
 
     // "\\Facturacion\\LOGREST.TXT": the exchange log of the provider paths.
@@ -71,4 +80,6 @@ struct FamiliaFE
     QString texto_codigo_en_conflicto(const QString &documento, const QString &guardado, const QString &nuevo) const;
 
     static const FamiliaFE &facturas();
+    // The sales return (type 33) as its electronic credit note: its code (CUDE) in DEVT_NRONCE.
+    static const FamiliaFE &devoluciones();
 };

@@ -9,6 +9,7 @@ namespace ComposicionFE {
 
 QString factura(const DocumentoFE &doc, const char *columna)
 {
+    if (doc.familia && doc.familia->tabla != QLatin1String("FACTURAS")) return {}; // another family's id
     return texto(fdm->Velmora.scalar(QStringLiteral("SELECT %1 FROM FACTURAS WHERE FACT_ID = ?").arg(QLatin1String(columna)),
                                      {doc.id.toLongLong()}));
 }
@@ -63,6 +64,7 @@ double trm_de(const QVariantMap &fila)
 // The invoice's currency factor; 1 when empty.
 double factor_de(const DocumentoFE &doc)
 {
+    if (doc.familia && doc.familia->tabla != QLatin1String("FACTURAS")) return 1.0;
     const QVariant v = fdm->Velmora.scalar(QStringLiteral("SELECT FACT_FACTOR FROM FACTURAS WHERE FACT_ID = ?"), {doc.id.toLongLong()});
     return v.isNull() ? 1.0 : v.toDouble();
 }

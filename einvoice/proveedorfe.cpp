@@ -361,7 +361,8 @@ void ProveedorFE::envie_compuesto(DocumentoFE &doc, bool registra_cuerpo)
 bool ProveedorFE::envie_documento(DocumentoFE &doc, const QString &url, const QByteArray &cuerpo, bool registra_cuerpo)
 {
     PeticionFE p;
-    p.titulo = m_familia.titulo_envio + doc.prefijo + doc.numero;
+    const QString titulo = documento_familia().titulo;
+    p.titulo = (titulo.isEmpty() ? m_familia.titulo_envio : titulo) + doc.prefijo + doc.numero;
     p.url = url;
     p.cuerpo = cuerpo;
     p.registra_cuerpo = registra_cuerpo;

@@ -118,6 +118,7 @@ struct DocumentoProveedorFE
     std::function<QString(const DocumentoFE &)> compositor;
     QString recurso;
     QString miembro_codigo = QStringLiteral("cufe");
+    QString titulo; // log title of the document request when it is not the family's
 };
 
 class ProveedorFE
@@ -192,12 +193,14 @@ public:
     void envie_compuesto(DocumentoFE &doc, bool registra_cuerpo);
     // The families this provider serves, one row each (by default none).
     virtual QList<DocumentoProveedorFE> documentos() const;
+    // False when the provider composes documents but none of this family: nothing is sent.
+    bool sirve_familia() const { return documentos().isEmpty() || bool(documento_familia().compositor); }
     // The row of the path's family; an empty row when the provider does not serve it.
     DocumentoProveedorFE documento_familia() const;
     // The family's document of this provider; empty when the family has none.
     QString documento_compuesto(const DocumentoFE &doc) const;
     // The provider address followed by the family's resource of this provider.
-    QString direccion(const DocumentoFE &doc) const;
+    virtual QString direccion(const DocumentoFE &doc) const;
     // How this provider's accepting answer gives the code (default: none).
     virtual RespuestaFE lea_respuesta(const QString &respuesta) const;
     // The text shown for a failure: the answer HTML-decoded, or the transport's reason.

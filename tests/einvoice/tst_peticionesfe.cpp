@@ -24,6 +24,29 @@ class TstPeticionesFE : public QObject
     Q_OBJECT
     Fixtura x;
 
+    // The body against its recorded file (written again with VELMORA_GRABE_PETICIONES=1).
+    static void compare_recorded(const QByteArray &cuerpo, const QString &nombre)
+    {
+        QVERIFY(!cuerpo.isEmpty());
+        if (qEnvironmentVariableIsSet("VELMORA_GRABE_PETICIONES")) {
+            QDir().mkpath(carpeta());
+            QFile f(nombre);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(cuerpo);
+        }
+        QFile f(nombre);
+        QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(nombre));
+        const QByteArray grabado = f.readAll();
+        if (cuerpo != grabado) {
+            // The first differing byte and its surroundings, to see the change at once.
+            qsizetype i = 0;
+            while (i < cuerpo.size() && i < grabado.size() && cuerpo[i] == grabado[i]) ++i;
+            QFAIL(qPrintable(QStringLiteral("byte %1 differs: got \"%2\", recorded \"%3\"")
+                                 .arg(i)
+                                 .arg(QString::fromUtf8(cuerpo.mid(qMax<qsizetype>(0, i - 40), 80)),
+                                      QString::fromUtf8(grabado.mid(qMax<qsizetype>(0, i - 40), 80)))));
+        }
+    }
 
 private slots:
     void initTestCase()
@@ -83,24 +106,43 @@ private slots:
         const QByteArray cuerpo = camino->cuerpo(camino->documento_compuesto(d));
         QVERIFY(!cuerpo.isEmpty());
         const QString nombre = carpeta() + clave + QLatin1Char('-') + (segunda ? QStringLiteral("102.") : QStringLiteral("101.")) + extension;
-        if (qEnvironmentVariableIsSet("VELMORA_GRABE_PETICIONES")) {
-            QDir().mkpath(carpeta());
-            QFile f(nombre);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(cuerpo);
-        }
-        QFile f(nombre);
-        QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(nombre));
-        const QByteArray grabado = f.readAll();
-        if (cuerpo != grabado) {
-            // The first differing byte and its surroundings, to see the change at once.
-            qsizetype i = 0;
-            while (i < cuerpo.size() && i < grabado.size() && cuerpo[i] == grabado[i]) ++i;
-            QFAIL(qPrintable(QStringLiteral("byte %1 differs: got \"%2\", recorded \"%3\"")
-                                 .arg(i)
-                                 .arg(QString::fromUtf8(cuerpo.mid(qMax<qsizetype>(0, i - 40), 80)),
-                                      QString::fromUtf8(grabado.mid(qMax<qsizetype>(0, i - 40), 80)))));
-        }
+        compare_recorded(cuerpo, nombre);
+    }
+
+    // The credit note of each provider's demo return (a line discount at 19 %, a line at 5 %, a
+    // bag and an extra charge, returning part of an invoice with its code), from the return's
+    // real print data, byte for byte against NC-<provider>.json.
+    void nota_credito_data()
+    {
+        QTest::addColumn<QString>("clave");
+        QTest::addColumn<QString>("prefijo");
+        for (const auto &c : {std::pair{"PLEMSI", "NP"}, std::pair{"DATAICO", "ND"}, std::pair{"DIANVELMORA", "NV"}})
+            QTest::newRow(c.first) << QString::fromLatin1(c.first) << QString::fromLatin1(c.second);
+    }
+    void nota_credito()
+    {
+        QFETCH(QString, clave);
+        QFETCH(QString, prefijo);
+        const QVariantList r = fdm->Velmora.selectRow(
+            QStringLiteral("SELECT DEVT_ID, DEVT_FACTID FROM DEVOLUCIONES_VENTAS WHERE PREF_PRE = ? AND DEVT_NUMERO = '000001'"), {prefijo});
+        QVERIFY(!r.isEmpty());
+        // The buyer's name with the characters JSON escapes.
+        x.e.sql("UPDATE TERCEROS SET TERC_NOM = ? WHERE TERC_NIT = '900555111'", {Fixtura::nombre_especial()});
+        x.e.sql("UPDATE FACTURAS SET FACT_CUFE = ?, FACT_FECHADIAN = '2026-12-01 09:06:00' WHERE FACT_ID = ?",
+                {QStringLiteral("5e1f").repeated(24), r.value(1)});
+        DocumentoFE d;
+        d.familia = &FamiliaFE::devoluciones();
+        d.id = r.value(0).toString();
+        d.datos = fdm->Velmora.selectMaps(QStringLiteral("SELECT * FROM IMPR_DEVOLUCION(?, 'N')"), {r.value(0)});
+        d.prefijo = d.dato(QStringLiteral("PREF")).toString();
+        d.numero = d.dato(QStringLiteral("NUMERO")).toString();
+        d.proveedor = clave;
+        d.token_empresa = QStringLiteral("demo-empresa");
+        const std::unique_ptr<ProveedorFE> camino = ProveedorFE::crear(FamiliaFE::devoluciones(), clave);
+        QVERIFY(camino);
+        const QByteArray cuerpo = camino->cuerpo(camino->documento_compuesto(d));
+        x.e.sql("UPDATE FACTURAS SET FACT_CUFE = NULL, FACT_FECHADIAN = NULL WHERE FACT_ID = ?", {r.value(1)});
+        compare_recorded(cuerpo, carpeta() + QStringLiteral("NC-") + clave + QStringLiteral(".json"));
     }
 
     // Every total of the neutral invoice against the print: the header's totals as printed, the
