@@ -4,6 +4,7 @@
 #include "platform/clientdataset.h"
 #include "platform/datasetmodel.h"
 #include "platform/dbgrid.h"
+#include "shell/ui/campocuenta.h"
 #include "shell/ui/comunes.h"
 #include "platform/dialogservice.h"
 #include "platform/windowregistry.h"
@@ -56,7 +57,7 @@ int codigo(const QString &texto)
 
 Tfvendedores::Tfvendedores(QWidget *parent)
     : VentanaClasificacion(FuerzaVentas::vendedores(),
-                           {"Tfvendedores", "Vendedores", "Vendedores", {756, 276}, 140, 125, {"VEND_CONTADO"},
+                           {"Tfvendedores", "Vendedores", "Vendedores", {900, 276}, 140, 125, {"VEND_CONTADO"},
                             {44, 170, 90, 44, 140, 140, 90, 50, 56, 50, 60, 44, 50, 60}},
                            {"VEND_COD", "VEND_NOMBRE", "VEND_CC", "VEND_ESTADO", "VEND_DIRECCION", "VEND_EMAIL", "VEND_TELEFONOS",
                             "PTVT_ID", "SUCU_ID", "VEND_CONTADO", "VEND_GRUPO", "VEND_LISTA", "PROY_COD", "CENT_COD"},
@@ -209,7 +210,7 @@ Tfzonas::Tfzonas(QWidget *parent)
     m_grilla->setProperty("nombre_archivo", QStringLiteral("Zonas"));
     m_grilla->setColumnWidth(1, 170);
     auto *v = static_cast<QVBoxLayout *>(layout());
-    int pos = 1;
+    int pos = 2; // after the zones' grid and its navigator
     m_subzonas = detalle(m_z.subzonas, {"SUBZ_COD", "SUBZ_NOM", "SUBZ_ACTIVA", "ZONA_COD"}, {"Código", "Nombre", "Activa", "Zona"},
                          QStringLiteral("subzonas"), &m_filtroSub, &m_modeloSub);
     m_sectores = detalle(m_z.sectores, {"SECT_COD", "SECT_NOM", "SECT_ACTIVA", "ZONA_COD", "SUBZ_COD"},
@@ -256,6 +257,8 @@ Tfzonas::Tfzonas(QWidget *parent)
         m_z.cancele();
         Ventanas::cierre(this);
     });
+    connect(m_grilla, &QTableView::doubleClicked, this,
+            [this](const QModelIndex &i) { cuenta(m_grilla->filaDatos(i), i.column()); });
     connect(m_grilla->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { filtre(); });
     connect(m_subzonas->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { filtre(); });
     connect(m_modelo, &QAbstractItemModel::modelReset, this, [this] { filtre(); });
@@ -310,6 +313,23 @@ void Tfzonas::filtre()
         const QModelIndex i = m_filtroSect->index(r, 3);
         m_sectores->setRowHidden(r, m_filtroSect->data(i).toString().trimmed() != zona);
     }
+}
+
+bool Tfzonas::cuenta(int fila, int columna)
+{
+    // Columns 4 to 9 keep local-chart accounts, 10 to 15 their NIIF twins.
+    const int f = m_modelo->fieldOfColumn(columna);
+    if (f < 0 || fila < 0 || columna < 4 || columna > 15) return false;
+    ClientDataSet &ds = m_core->ds();
+    const QString campo = ds.field(f).name;
+    ds.setRecNo(fila);
+    const QString elegida = CampoCuenta::elija(this, columna >= 10, ds.text(campo));
+    if (!elegida.isEmpty() && ds.edit()) {
+        ds.setValue(campo, elegida);
+        ds.post();
+        m_modelo->reset();
+    }
+    return true;
 }
 
 void Tfzonas::nueva_subzona()

@@ -76,6 +76,8 @@ public:
     void Grabar() override;
     void nueva_subzona();
     void nuevo_sector();
+    // A double click on an account column: the chart's picker (local or NIIF) on its value.
+    bool cuenta(int fila, int columna);
 
 private:
     void filtre();
