@@ -24,6 +24,7 @@ public:
     QString zona_seleccionada;
     QString ciudad_seleccionada;
     QString cobrador_seleccionado;
+    QString codigo_vendedor, codigo_cobrador; // the salesperson or collector whose commissions open
     bool notas_desde_cartera = false;
     QString nota_seleccionada;
     QString sucursal_documentos;

@@ -89,6 +89,15 @@ QString Tmensajeriawa::cuerpo_documento(const QString &nit, const QString &telef
            QStringLiteral("\" }");
 }
 
+QString Tmensajeriawa::cuerpo_archivo(const QString &nit, const QString &telefono, const QString &texto, const QString &nombre,
+                                      const QByteArray &pdf)
+{
+    return QStringLiteral("{ \"clientId\": ") + JsonWriter::quote(nit) + QStringLiteral(", \"phone\": ") + JsonWriter::quote(telefono) +
+           QStringLiteral(", \"message\": ") + JsonWriter::quote(texto) + QStringLiteral(", \"fileName\": ") +
+           JsonWriter::quote(nombre) + QStringLiteral(", \"pdfBase64\": \"") + QString::fromLatin1(pdf.toBase64()) +
+           QStringLiteral("\" }");
+}
+
 QString Tmensajeriawa::telefono_con_prefijo(const QString &telefono)
 {
     const QString t = telefono.trimmed();
@@ -120,6 +129,15 @@ Tmensajeriawa::Resultado Tmensajeriawa::enviar_documento(const QString &telefono
     return envie(ruta, telefono, [&](const QString &nit) {
         return cuerpo_documento(nit, telefono, numero, monto, nombre, pdf, miembro_numero).toUtf8();
     });
+}
+
+Tmensajeriawa::Resultado Tmensajeriawa::enviar_archivo(const QString &telefono, const QString &texto, const QString &archivo,
+                                                       const QString &ruta)
+{
+    QFile f(archivo);
+    const QByteArray pdf = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    const QString nombre = QFileInfo(archivo).fileName();
+    return envie(ruta, telefono, [&](const QString &nit) { return cuerpo_archivo(nit, telefono, texto, nombre, pdf).toUtf8(); });
 }
 
 Tmensajeriawa::Resultado Tmensajeriawa::envie(const QString &ruta, const QString &telefono,

@@ -23,6 +23,12 @@ public:
                                       const QString &archivo,
                                       const QString &ruta = QStringLiteral("/send-message/invoice-notification"),
                                       const QString &miembro_numero = QStringLiteral("invoiceNumber"));
+    // A message with a PDF (the file's name and its bytes) to the phone at `ruta`.
+    static Resultado enviar_archivo(const QString &telefono, const QString &texto, const QString &archivo,
+                                    const QString &ruta = QStringLiteral("/send-message"));
+    // Its body, one line: clientId, phone, message, fileName and pdfBase64, all JSON strings.
+    static QString cuerpo_archivo(const QString &nit, const QString &telefono, const QString &texto, const QString &nombre,
+                                  const QByteArray &pdf);
     // The document body, one line: clientId, phone, the number's member (invoiceNumber,
     // orderNumber), amount (a number, unquoted), fileName and pdfBase64.
     static QString cuerpo_documento(const QString &nit, const QString &telefono, const QString &numero,

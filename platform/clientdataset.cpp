@@ -621,31 +621,47 @@ void ClientDataSet::writeUpdates()
     }
     if (!m_conn) throw DbError(DbError::driverPrefix() + QStringLiteral("No connection for dataset ") + objectName());
     FbTransaction tra(*m_conn);
-    // Details' deletions first, then the master, then the details' new and changed rows.
-    for (const Detail &d : m_details) {
-        QVector<Row> rows = d.ds->m_rows;
-        d.ds->m_rows.clear();
-        try {
-            d.ds->applyOne(tra);
-        } catch (...) {
-            d.ds->m_rows = rows;
-            throw;
-        }
-        d.ds->m_rows = rows;
-    }
-    applyOne(tra);
-    for (const Detail &d : m_details) {
-        QVector<Row> del = d.ds->m_deleted;
-        d.ds->m_deleted.clear();
-        try {
-            d.ds->applyOne(tra);
-        } catch (...) {
-            d.ds->m_deleted = del;
-            throw;
-        }
-        d.ds->m_deleted = del;
-    }
+    // Deletions from the deepest detail up, then new and changed rows from the master down: a
+    // detail of a detail (a zone's sub-zones' sectors) is written in the same transaction.
+    applyDeletions(tra);
+    applyUpserts(tra);
     tra.commit();
+}
+
+void ClientDataSet::applyDeletions(FbTransaction &tra)
+{
+    for (const Detail &d : m_details) d.ds->applyDeletions(tra);
+    QVector<Row> rows = m_rows;
+    m_rows.clear();
+    try {
+        applyOne(tra);
+    } catch (...) {
+        m_rows = rows;
+        throw;
+    }
+    m_rows = rows;
+}
+
+void ClientDataSet::applyUpserts(FbTransaction &tra)
+{
+    QVector<Row> del = m_deleted;
+    m_deleted.clear();
+    try {
+        applyOne(tra);
+    } catch (...) {
+        m_deleted = del;
+        throw;
+    }
+    m_deleted = del;
+    for (const Detail &d : m_details) d.ds->applyUpserts(tra);
+}
+
+bool ClientDataSet::treeChanged() const
+{
+    if (changeCount() > 0) return true;
+    for (const Detail &d : m_details)
+        if (d.ds->treeChanged()) return true;
+    return false;
 }
 
 int ClientDataSet::applyUpdates(int maxErrors)
@@ -655,9 +671,7 @@ int ClientDataSet::applyUpdates(int maxErrors)
         if (!post()) return 1;
     }
     if (!m_conn) throw DbError(DbError::driverPrefix() + QStringLiteral("No connection for dataset ") + objectName());
-    bool any = changeCount() > 0;
-    for (const Detail &d : m_details) any = any || d.ds->changeCount() > 0;
-    if (!any) return 0;
+    if (!treeChanged()) return 0;
     try {
         FbTransaction tra(*m_conn);
         writeUpdates();

@@ -184,6 +184,9 @@ private:
     bool raise(const std::function<void(ClientDataSet &, const QString &)> &handler, const QString &msg);
     void loadKeys();
     void applyOne(FbTransaction &tra);
+    void applyDeletions(FbTransaction &tra);
+    void applyUpserts(FbTransaction &tra);
+    bool treeChanged() const;
     bool hasDetails() const;
     void scrolled();
 

@@ -62,9 +62,10 @@ EntregaDocumento::Resultado EntregaDocumento::por_mensajeria(const DocumentoEntr
         dialogs().warning(QStringLiteral("Debe indicar un número de Whatsapp para el cliente"));
         return Resultado::SinDestinatario;
     }
+    const QString telefono = Tmensajeriawa::telefono_con_prefijo(d.telefono);
     const Tmensajeriawa::Resultado r =
-        Tmensajeriawa::enviar_documento(Tmensajeriawa::telefono_con_prefijo(d.telefono), d.numero, d.monto, d.pdf,
-                                        d.ruta_mensajeria, d.miembro_numero);
+        d.mensaje.isEmpty() ? Tmensajeriawa::enviar_documento(telefono, d.numero, d.monto, d.pdf, d.ruta_mensajeria, d.miembro_numero)
+                            : Tmensajeriawa::enviar_archivo(telefono, d.mensaje, d.pdf, d.ruta_mensajeria);
     return r == Tmensajeriawa::Resultado::Enviado ? Resultado::Enviado : Resultado::Error;
 }
 
@@ -83,6 +84,7 @@ DocumentoEntrega base(const ReglasEntrega &r, const EntregaDocumento::Prensa &im
     d.monto = NumberMask::plain(r.total, 4);
     d.ruta_mensajeria = r.ruta_mensajeria;
     d.miembro_numero = r.miembro_numero;
+    d.mensaje = r.mensaje;
     return d;
 }
 

@@ -23,6 +23,9 @@ struct DocumentoEntrega
     // The gateway's document send: its path and the member that carries the number.
     QString ruta_mensajeria = QStringLiteral("/send-message/invoice-notification");
     QString miembro_numero = QStringLiteral("invoiceNumber");
+    // A message text sends the PDF with it to the plain message path instead of a document
+    // notification (no number or amount members).
+    QString mensaje;
 };
 
 // A sales document's deliveries as data: the document (read by its print), its PDF and the
@@ -42,6 +45,7 @@ struct ReglasEntrega
     QString sin_aviso;       // customer without notice address: likewise
     QString ruta_mensajeria = QStringLiteral("/send-message/invoice-notification");
     QString miembro_numero = QStringLiteral("invoiceNumber");
+    QString mensaje;         // the gateway's message with the PDF; empty: a document notification
 };
 
 class EntregaDocumento

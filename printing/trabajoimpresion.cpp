@@ -20,7 +20,7 @@ TrabajoImpresion::Resultado TrabajoImpresion::imprima()
     const Formato &f = *m_formato;
     SistemaReporte &s = m_sistema;
     s = SistemaReporte();
-    s.mostrar_configuracion = previsualizar && archivo_pdf.isEmpty();
+    s.mostrar_configuracion = (previsualizar || ofrecer_configuracion) && archivo_pdf.isEmpty();
     s.titulo_trabajo = titulo;
     if (!nombre_impresora.isEmpty()) {
         s.impresora = nombre_impresora;

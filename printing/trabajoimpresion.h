@@ -22,6 +22,9 @@ public:
     // The setting "PREVISUALIZAR IMPRESION DE DOCUMENTOS" is "SI": the setup dialog is offered
     // and the layout's printer is not forced.
     bool previsualizar = false;
+    // The setup dialog is offered to every print to paper, whatever the preview setting (which then
+    // only decides whether the layout's printer is preselected).
+    bool ofrecer_configuracion = false;
     // Printer key in place of FORM_IMPRE (second printer, electronic-invoice printer), or a name.
     QString clave_impresora;
     QString nombre_impresora;

@@ -16,9 +16,6 @@
 
 namespace {
 
-constexpr int kTipo = 34;
-constexpr int kAuditoria = 238;
-
 QString facturacion(const char *categoria, const char *propiedad)
 {
     return fdm ? fdm->configuracion(QStringLiteral("FACTURACION"), QLatin1String(categoria), QLatin1String(propiedad))
@@ -285,7 +282,9 @@ QImage estampa(const QString &carpeta, const QString &archivo, const QString &pa
 
 } // namespace
 
-ImprPedido::ImprPedido(FbConnection &conn, qint64 id) : ImpresionDocumento(conn, kTipo, id)
+ImprPedido::ImprPedido(FbConnection &conn, qint64 id) : ImprPedido(conn, id, Variante{}) {}
+
+ImprPedido::ImprPedido(FbConnection &conn, qint64 id, Variante v) : ImpresionDocumento(conn, v.tipo, id), m_v(std::move(v))
 {
     carpeta = principal ? principal->Diraplicacion_silenciosa() : QString();
 }
@@ -314,7 +313,8 @@ QStringList ImprPedido::columnas_impresion() const
 {
     QStringList r;
     const auto filas = m_conn.select(QStringLiteral("SELECT TRIM(RDB$PARAMETER_NAME) FROM RDB$PROCEDURE_PARAMETERS WHERE "
-                                                    "RDB$PROCEDURE_NAME = 'IMPR_PEDIDO' AND RDB$PARAMETER_TYPE = 1"));
+                                                    "RDB$PROCEDURE_NAME = ? AND RDB$PARAMETER_TYPE = 1"),
+                                     {m_v.procedimiento});
     for (const QVariantList &f : filas) r << f.value(0).toString().trimmed().toUpper();
     return r;
 }
@@ -347,26 +347,29 @@ bool ImprPedido::abra()
     previsualizar = fdm && fdm->configuracion(modulo, QStringLiteral("GENERAL"),
                                               QStringLiteral("PREVISUALIZAR IMPRESION DE DOCUMENTOS")) == QLatin1String("SI");
     bool ok = false;
-    const int copias = facturacion("PEDIDOS", "NUMERO DE COPIAS A IMPRIMIR DE FORMA PREDETERMINADA").trimmed().toInt(&ok);
+    const int copias =
+        m_v.copias ? facturacion("PEDIDOS", "NUMERO DE COPIAS A IMPRIMIR DE FORMA PREDETERMINADA").trimmed().toInt(&ok) : 1;
     // An empty or unreadable setting gives one copy.
     copias_predeterminadas = ok ? copias : 1;
-    orden_lineas = facturacion("PEDIDOS", "ORDENAR ITEMS POR CODIGO DE ARTICULO");
+    orden_lineas = fdm ? fdm->configuracion(QStringLiteral("FACTURACION"), m_v.categoria,
+                                            QStringLiteral("ORDENAR ITEMS POR CODIGO DE ARTICULO"))
+                       : QString();
     if (!FbConnection::guarded([&] {
         const std::optional<QString> c = clausula_orden(orden_lineas.trimmed().isEmpty() ? QStringLiteral("NO") : orden_lineas,
                                                         columnas_impresion());
         if (!c) {
-            if (fdm) fdm->ManejarError(QStringLiteral("El orden de los items del pedido no es válido: ") + orden_lineas);
+            if (fdm) fdm->ManejarError(m_v.orden_invalido + orden_lineas);
             return false;
         }
         m_clausula = *c;
-        m_anulado = m_conn.scalar(QStringLiteral("SELECT PEDI_ANULADO FROM PEDIDOS WHERE PEDI_ID = ?"), {m_id}).toString() ==
+        m_anulado = m_conn.scalar(m_v.anulado, {m_id}).toString() ==
                     QLatin1String("S");
         lea(QString(), m_clausula);
         return true;
     }).value_or(false))
         return false;
     if (m_filas.isEmpty()) {
-        dialogs().warning(QStringLiteral("No se encontró el pedido a imprimir."));
+        dialogs().warning(m_v.no_encontrado);
         return false;
     }
     return true;
@@ -374,9 +377,9 @@ bool ImprPedido::abra()
 
 void ImprPedido::lea(const QString &bodega, const QString &orden)
 {
-    QString sql = QStringLiteral("SELECT * FROM IMPR_PEDIDO(?, ?)");
+    QString sql = QStringLiteral("SELECT * FROM ") + m_v.procedimiento + (m_v.por_bodega ? QStringLiteral("(?, ?)") : QStringLiteral("(?)"));
     if (!orden.isEmpty()) sql += QStringLiteral(" ORDER BY ") + orden;
-    lea_filas(sql, {m_id, bodega});
+    lea_filas(sql, m_v.por_bodega ? QVariantList{m_id, bodega} : QVariantList{m_id});
     calcule();
 }
 
@@ -434,7 +437,7 @@ QString ImprPedido::prefijo_formato() const
 
 QString ImprPedido::archivo_pdf() const
 {
-    return AppPath::join(carpeta, QStringLiteral("\\Pedido No ") + prefijo() + numero() + QStringLiteral(".PDF"));
+    return AppPath::join(carpeta, QStringLiteral("\\") + m_v.archivo + prefijo() + numero() + QStringLiteral(".PDF"));
 }
 
 OpcionesMotor ImprPedido::opciones() const
@@ -445,8 +448,8 @@ OpcionesMotor ImprPedido::opciones() const
     bool facturado = false, remisionado = false;
     if (m_formato && m_formato->dato(QStringLiteral("IMAGEN FACTURADO"))) {
         qint64 remision = 0;
-        if (cruzado(m_conn, kTipo, m_id, 31)) facturado = true;
-        else if (cruzado(m_conn, kTipo, m_id, 32, &remision)) {
+        if (cruzado(m_conn, m_tipo, m_id, 31)) facturado = true;
+        else if (cruzado(m_conn, m_tipo, m_id, 32, &remision)) {
             if (cruzado(m_conn, 32, remision, 31)) facturado = true;
             else remisionado = true;
         }
@@ -455,9 +458,9 @@ OpcionesMotor ImprPedido::opciones() const
     if (facturado) o.marcas_imagen << estampa(carpeta, QStringLiteral("facturado.bmp"), QStringLiteral("FACTURADO"));
     if (remisionado) o.marcas_imagen << estampa(carpeta, QStringLiteral("remisionado.bmp"), QStringLiteral("REMISIONADO"));
     if (!o.marcas_imagen.isEmpty()) {
-        const QVariant m = m_conn.scalar(QStringLiteral("SELECT MAX(DAFO_POSY) FROM FORMATO_DATOS WHERE TIDO_COD = 34 AND "
+        const QVariant m = m_conn.scalar(QStringLiteral("SELECT MAX(DAFO_POSY) FROM FORMATO_DATOS WHERE TIDO_COD = ? AND "
                                                         "DAFO_IMPRIME = 'S' AND PREF_PRE = ?"),
-                                         {prefijo()});
+                                         {m_tipo, prefijo()});
         if (!m.isNull()) o.alcance_marcas = m.toInt();
     }
     return o;
@@ -466,15 +469,17 @@ OpcionesMotor ImprPedido::opciones() const
 TrabajoImpresion::Resultado ImprPedido::rendere(bool segunda, const QString &pdf)
 {
     const QString pref = prefijo_formato();
-    m_formato = Formato::cargue(m_conn, kTipo, pref);
-    TrabajoImpresion t(m_conn, kTipo, pref, *this);
+    m_formato = Formato::cargue(m_conn, m_tipo, pref);
+    TrabajoImpresion t(m_conn, m_tipo, pref, *this);
     t.opciones = opciones();
     t.previsualizar = previsualizar;
+    t.ofrecer_configuracion = m_v.configuracion_siempre;
     t.archivo_pdf = pdf;
-    t.titulo = QStringLiteral("Pedido No. ") + prefijo() + numero();
+    t.titulo = m_v.titulo + prefijo() + numero();
     if (segunda) t.clave_impresora = facturacion("PEDIDOS", "CODIGO DE LA SEGUNDA IMPRESORA");
     // The deliveries' PDF counts no copy.
-    if (pdf.isEmpty()) t.contar_copia = TrabajoImpresion::contador_copias(m_conn, QStringLiteral("FACTURACION"), kTipo, m_id);
+    if (pdf.isEmpty() && m_v.copias)
+        t.contar_copia = TrabajoImpresion::contador_copias(m_conn, QStringLiteral("FACTURACION"), m_tipo, m_id);
     // The hook is the paper run's; the deliveries' PDF always goes to its file.
     if (pdf.isEmpty()) t.preparar = preparar;
     const TrabajoImpresion::Resultado r = t.imprima();
@@ -485,10 +490,10 @@ TrabajoImpresion::Resultado ImprPedido::rendere(bool segunda, const QString &pdf
 ImprPedido::Resultado ImprPedido::imprima(int copias)
 {
     Resultado res;
-    const QString segunda = facturacion("PEDIDOS", "CODIGO DE LA SEGUNDA IMPRESORA").trimmed();
+    const QString segunda = m_v.copias ? facturacion("PEDIDOS", "CODIGO DE LA SEGUNDA IMPRESORA").trimmed() : QString();
     for (int copia = 0; copia < copias; ++copia) {
         // The layout is read again for every copy.
-        if (!Formato::cargue(m_conn, kTipo, prefijo_formato())) {
+        if (!Formato::cargue(m_conn, m_tipo, prefijo_formato())) {
             dialogs().warning(TrabajoImpresion::sin_formato());
             continue;
         }
@@ -497,7 +502,7 @@ ImprPedido::Resultado ImprPedido::imprima(int copias)
             if (r == TrabajoImpresion::Impreso) ++res.renderizaciones;
             else impresa = false;
         };
-        if (pagina_por_bodega) {
+        if (m_v.por_bodega && pagina_por_bodega) {
             QString desde = bodega_desde, hasta = bodega_hasta;
             if (desde.isEmpty() && hasta.isEmpty()) {
                 desde = QStringLiteral("0");
@@ -525,7 +530,7 @@ ImprPedido::Resultado ImprPedido::imprima(int copias)
         if (!impresa) continue;
         FbTransaction tra(m_conn);
         m_conn.execute(QStringLiteral("INSERT INTO AUDITORIA (TIDO_COD, AUDI_IDDOC, AUDI_OPER, AUDI_COD) VALUES (?, ?, 'I', ?)"),
-                       {kAuditoria, m_id, prefijo() + numero()});
+                       {m_v.auditoria, m_id, prefijo() + numero()});
         tra.commit();
         ++res.auditadas;
     }
@@ -660,7 +665,7 @@ Valor ImprPedido::encabezado(const QString &nombre, const ContextoImpresion &c)
     if (nombre == QLatin1String("TOTAL FACTURA LETRAS")) return o_nada(fdm ? fdm->numero_a_letras(num(h, "TOTALFAC")) : QString());
     if (nombre == QLatin1String("TOTAL A PAGAR LETRAS"))
         return o_nada(fdm ? fdm->numero_a_letras(num(h, "TOTALPAGAR")) : QString());
-    if (nombre == QLatin1String("NOMBRE COPIA")) return o_nada(TrabajoImpresion::nombre_copia(m_conn, kTipo, m_id).trimmed());
+    if (nombre == QLatin1String("NOMBRE COPIA")) return o_nada(TrabajoImpresion::nombre_copia(m_conn, m_tipo, m_id).trimmed());
     if (nombre == QLatin1String("CONSECUTIVO CLIENTE")) {
         const QVariant dia = m_conn.scalar(QStringLiteral("SELECT PEDI_CONSDIA FROM PEDIDOS WHERE PEDI_ID = ?"), {m_id});
         const QVariant max = m_conn.scalar(QStringLiteral("SELECT MAX(PEDI_CONSDIA) FROM PEDIDOS WHERE PEDI_ANULADO = 'N' AND "
@@ -668,9 +673,9 @@ Valor ImprPedido::encabezado(const QString &nombre, const ContextoImpresion &c)
                                            {h.value(QStringLiteral("FECHA")), nit});
         return Valor::txt(dia.toString().trimmed() + QLatin1Char('/') + max.toString().trimmed());
     }
-    if (nombre == QLatin1String("FACTURADO")) return cruzado(m_conn, kTipo, m_id, 31) ? Valor::txt(QStringLiteral("FACTURADO")) : Valor::nada();
+    if (nombre == QLatin1String("FACTURADO")) return cruzado(m_conn, m_tipo, m_id, 31) ? Valor::txt(QStringLiteral("FACTURADO")) : Valor::nada();
     if (nombre == QLatin1String("REMISIONADO"))
-        return cruzado(m_conn, kTipo, m_id, 32) ? Valor::txt(QStringLiteral("REMISIONADO")) : Valor::nada();
+        return cruzado(m_conn, m_tipo, m_id, 32) ? Valor::txt(QStringLiteral("REMISIONADO")) : Valor::nada();
     if (nombre == QLatin1String("IMAGEN FACTURADO")) return Valor::nada();
     // The company items of the user's branch.
     if (fdm && fdm->sucursal != 0 && (nombre == QLatin1String("DIR COMPANIA") || nombre == QLatin1String("TELS COMPANIA"))) {

@@ -21,7 +21,27 @@ class FbConnection;
 class ImprPedido : public ImpresionDocumento
 {
 public:
+    // What a sales document kind's print on this engine sets apart: its type and audit type, its
+    // print rows, annulled flag and line-order key, its title and PDF name, and whether it counts
+    // copies and sends to a second printer. The defaults are the order's.
+    struct Variante
+    {
+        int tipo = 34;
+        int auditoria = 238;
+        QString procedimiento = QStringLiteral("IMPR_PEDIDO");
+        bool por_bodega = true;          // the rows take a warehouse (one page per warehouse)
+        QString anulado = QStringLiteral("SELECT PEDI_ANULADO FROM PEDIDOS WHERE PEDI_ID = ?");
+        QString categoria = QStringLiteral("PEDIDOS"); // of "ORDENAR ITEMS POR CODIGO DE ARTICULO"
+        QString titulo = QStringLiteral("Pedido No. ");
+        QString archivo = QStringLiteral("Pedido No ");
+        QString no_encontrado = QStringLiteral("No se encontró el pedido a imprimir.");
+        QString orden_invalido = QStringLiteral("El orden de los items del pedido no es válido: ");
+        bool copias = true;              // copy count, default copies and second printer
+        bool configuracion_siempre = false; // the setup dialog on every paper print
+    };
+
     ImprPedido(FbConnection &conn, qint64 id);
+    ~ImprPedido() override = default;
 
     // Settings read at opening.
     bool imprimir_ceros = false;
@@ -67,7 +87,7 @@ public:
     // Application folder + "\Pedido No " + prefix + number + ".PDF".
     QString archivo_pdf() const;
 
-    ReglasEntrega reglas() const;
+    virtual ReglasEntrega reglas() const;
     EntregaDocumento::Resultado correo();
     EntregaDocumento::Resultado aviso();
     EntregaDocumento::Resultado whatsapp();
@@ -87,6 +107,10 @@ public:
         double cant = 0, princ = 0, alter = 0, consumo = 0, dtoit = 0, volumen = 0, peso = 0;
     };
     const Sumas &sumas() const { return m_sumas; }
+
+protected:
+    ImprPedido(FbConnection &conn, qint64 id, Variante v);
+    const Variante m_v;
 
 private:
     void lea(const QString &bodega, const QString &orden);

@@ -107,10 +107,11 @@ private slots:
     {
         for (const char *c : {"Tfnvocliente", "Tfmodcliente", "Tfubicacli", "TfGrupsCart", "TfSegmentos", "Tfcanalcli", "TfConvcart"})
             QVERIFY2(WindowRegistry::instance().contains(QLatin1String(c)), c);
-        // The catalogs of the sales force are not installed: their pick buttons stay disabled.
+        // The sales force's catalogs are installed: their pick buttons come on.
         auto *w = abra<Tfnvocliente>("Tfnvocliente");
-        QVERIFY(!w->findChild<QPushButton *>("elegir_Tfzonas")->isEnabled());
-        QVERIFY(!w->findChild<QPushButton *>("elegir_Tfcobrador")->isEnabled());
+        QVERIFY(w->findChild<QPushButton *>("elegir_Tfzonas")->isEnabled());
+        QVERIFY(w->findChild<QPushButton *>("elegir_Tfcobrador")->isEnabled());
+        QVERIFY(w->findChild<QPushButton *>("elegir_Tfvendedores")->isEnabled());
         QVERIFY(w->findChild<QPushButton *>("elegir_TfGrupsCart")->isEnabled());
     }
 

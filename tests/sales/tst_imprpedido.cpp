@@ -4,6 +4,7 @@
 // server and the messaging gateway on 127.0.0.1; the window through its keys.
 
 #include "tests/support/entorno.h"
+#include "tests/support/bancoentrega.h"
 #include "tests/support/testservers.h"
 #include "invoicing/dmfact.h"
 #include "parties/mensajeriawa.h"
@@ -23,39 +24,23 @@ using Answer = TestHttpsServer::Answer;
 
 namespace {
 const QString kClaveCorreo = QStringLiteral("Clave-Correo-5521");
-constexpr double kEx = 0.0057; // 8.5 in / 1500, four decimals
-constexpr double kEy = 0.0055; // 11 in / 2000
+constexpr double kEx = BancoEntrega::kEx;
+constexpr double kEy = BancoEntrega::kEy;
 } // namespace
 
-class TstImprPedido : public QObject, public EntornoDemo
+class TstImprPedido : public QObject, public EntornoDemo, public BancoEntrega
 {
     Q_OBJECT
     std::unique_ptr<Tfdmfact> fact;
-    std::unique_ptr<TestCa> ca;
-    std::unique_ptr<TestHttpsServer> server;
-    std::unique_ptr<TestSmtpServer> smtp;
-    QList<RecordingCanvas> vistas;
 
     QVariant uno(const QString &s, const QVariantList &p = {}) { return dm->Velmora.scalar(s, p); }
 
-    // Every rendering goes to the recorded preview.
-    static void a_vista(SistemaReporte &s)
-    {
-        s.destino_predeterminado = SistemaReporte::Vista;
-        s.mostrar_configuracion = false;
-    }
     std::unique_ptr<ImprPedido> abra(qint64 id)
     {
         auto p = std::make_unique<ImprPedido>(dm->Velmora, id);
         p->preparar = a_vista;
         if (!p->abra()) return nullptr;
         return p;
-    }
-    static QStringList textos(const RecordingCanvas &c, int pagina)
-    {
-        QStringList l;
-        for (const auto &t : c.textsOnPage(pagina)) l << t.text;
-        return l;
     }
     // An order of `lineas` lines of one peso each, prefix and number as given.
     void pedido(qint64 id, const QString &pref, const QString &numero, int lineas, const QString &anulado = QStringLiteral("N"))
@@ -102,22 +87,12 @@ private slots:
     {
         abra_entorno(20);
         fact = std::make_unique<Tfdmfact>();
-        SistemaReporte::vista_previa = [this](SistemaReporte &, RecordingCanvas &r) { vistas << r; };
-        ca = std::make_unique<TestCa>();
-        server = std::make_unique<TestHttpsServer>(*ca);
-        smtp = std::make_unique<TestSmtpServer>(*ca, QStringLiteral("vendedor"), kClaveCorreo);
-        env->setSetting(HttpClient::caBundleKey(), ca->caFile());
-        env->setSetting(HttpClient::timeoutKey(), QStringLiteral("3"));
-        env->setSetting(Tmensajeriawa::urlKey(), server->url(QString()));
-        env->companySql("UPDATE USUARIO SET USER_EMAIL = 'ventas@velmora-demo.example', USER_MAILSERVER = '127.0.0.1', "
-                        "USER_MAILUSER = 'vendedor', USER_MAILPASS = ? WHERE USER_COD = 'ADMIN'",
-                        {kClaveCorreo});
+        arranque_servidores(*env, kClaveCorreo);
         configure("GENERAL", "GENERAL", "PUERTO TCP PARA ENVIO DE CORREO ELECTRONICO", QString::number(smtp->port()));
     }
     void cleanupTestCase()
     {
-        SistemaReporte::vista_previa = nullptr;
-        SistemaReporte::dialogo_configuracion = nullptr;
+        pare_servidores();
         fact.reset();
         cierre_entorno();
     }

@@ -12,6 +12,8 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QPointer>
+#include <QTimer>
 #include <QtTest>
 
 class TstConsCotizacion : public QObject, public EntornoDemo
@@ -111,9 +113,19 @@ private slots:
             const double antes = uno(QStringLiteral("SELECT CTDE_CANT FROM COTIZACIONES_DETALLE WHERE COTI_ID = ? AND CTDE_ITEM = 1"), {id}).toDouble();
             QCOMPARE(w.consulta()->asigne(0, QStringLiteral("CTDE_CANT"), antes + 1), editable);
             QCOMPARE(w.consulta()->grabe(), TConsCotizacion::Grabacion::SinDerecho);
+            // The quote's print opens on it and takes the hand-over.
+            QString abierta, traspaso = QStringLiteral("sin leer");
+            QTimer::singleShot(0, [&] {
+                if (auto *m = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                    abierta = QString::fromLatin1(m->metaObject()->className());
+                    traspaso = fact->cotizacion_imprimir();
+                    m->reject();
+                }
+            });
             QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
             QApplication::sendEvent(&w, &f2);
-            QCOMPARE(fact->cotizacion_imprimir(), id);
+            QCOMPARE(abierta, QStringLiteral("Tfimprcotizacion"));
+            QCOMPARE(traspaso, QString());
             fact->cotizacion_imprimir().clear();
             QCOMPARE(uno(QStringLiteral("SELECT CTDE_CANT FROM COTIZACIONES_DETALLE WHERE COTI_ID = ? AND CTDE_ITEM = 1"), {id}).toDouble(), antes);
         }
@@ -155,23 +167,34 @@ private slots:
         QVERIFY(!c->modificada());
     }
 
-    // F2 in the window saves the quote and, with no quote print in this build, says so
-    // before the window closes: nothing happens without a word.
+    // F2 in the window saves the quote and opens the quote's print on it, which takes the
+    // hand-over; closing the print closes the consult.
     void grabacionVentana()
     {
         opcion53(true);
         fact->id_cotizacion() = QStringLiteral("35001");
-        Tfconscotizacion w;
-        QVERIFY(w.abierta());
-        QVERIFY(w.consulta()->grabable());
-        const int f = fila_de(*w.consulta(), QStringLiteral("A000002"));
-        QVERIFY(w.consulta()->asigne(f, QStringLiteral("CTDE_CANT"), 7.0));
+        auto *w = new Tfconscotizacion;
+        QPointer<Tfconscotizacion> vivo(w);
+        QVERIFY(w->abierta());
+        QVERIFY(w->consulta()->grabable());
+        const int f = fila_de(*w->consulta(), QStringLiteral("A000002"));
+        QVERIFY(w->consulta()->asigne(f, QStringLiteral("CTDE_CANT"), 7.0));
+        QString abierta, traspaso = QStringLiteral("sin leer");
+        QTimer::singleShot(0, [&] {
+            if (auto *m = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                abierta = QString::fromLatin1(m->metaObject()->className());
+                traspaso = fact->cotizacion_imprimir();
+                m->reject();
+            }
+        });
         QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
-        QApplication::sendEvent(&w, &f2);
-        QCOMPARE(dialogs->texts(),
-                 QStringList{QStringLiteral("Cotización grabada. La impresión de cotizaciones no está disponible en esta versión.")});
+        QApplication::sendEvent(w, &f2);
+        QCOMPARE(abierta, QStringLiteral("Tfimprcotizacion"));
+        QCOMPARE(traspaso, QString());
+        QCOMPARE(dialogs->texts(), QStringList());
         QCOMPARE(uno(QStringLiteral("SELECT CTDE_CANT FROM COTIZACIONES_DETALLE WHERE COTI_ID = 35001 AND ARTI_COD = 'A000002'")).toDouble(), 7.0);
-        fact->cotizacion_imprimir().clear();
+        QTRY_VERIFY(vivo.isNull() || !vivo->isVisible());
+        delete vivo.data();
     }
 
     // Refusals of the save, each with its message, nothing stored.
