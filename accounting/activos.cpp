@@ -1,0 +1,146 @@
+#include "accounting/activos.h"
+
+#include "accounting/dmcnt.h"
+#include "platform/dialogservice.h"
+#include "platform/fbconnection.h"
+#include "platform/rounding.h"
+#include "shell/dm.h"
+
+namespace {
+double centavos(double v)
+{
+    return Rounding::round(v, 2, Rounding::Half::AwayFromZero);
+}
+QDate fecha_de(const QString &texto)
+{
+    const QDate d = QDate::fromString(texto.left(6) + QStringLiteral("01"), QStringLiteral("yyyyMMdd"));
+    return d.isValid() ? d : QDate(texto.left(4).toInt(), 12, 1);
+}
+} // namespace
+
+double ValorActivo::valor_uso() const
+{
+    return centavos(vruso - csuso);
+}
+
+double ValorActivo::valor_razonable() const
+{
+    return centavos(prventa - csventa);
+}
+
+void ValorActivo::calcule()
+{
+    const double uso = valor_uso();
+    const double razonable = valor_razonable();
+    recuperable = razonable < uso ? uso : razonable;
+    diferencia = centavos(recuperable - valor);
+}
+
+ProcedimientoContable Tactivos::procedimiento_depreciacion()
+{
+    return {kTipoDepreciacion, QStringLiteral("CONTABIL_DEPRECIACION"), QStringLiteral("CONTABIL_DEPRECIACION_NIIF")};
+}
+
+ProcedimientoContable Tactivos::procedimiento_valor()
+{
+    return {kTipoValor, QStringLiteral("CONTABIL_VALOR_ACTIVO"), QStringLiteral("CONTABIL_VALOR_ACTIVO_NIIF")};
+}
+
+QList<UnidadesActivo> Tactivos::por_unidades(const QString &fecha)
+{
+    QList<UnidadesActivo> r;
+    FbConnection::guarded([&] {
+        for (const QVariantList &f : fdm->Velmora.select(
+                 QStringLiteral("SELECT U.ACTIVO, A.ACFJ_DESC, U.FECULT, U.UNIREST FROM ULTIMA_DEPRECIACION_UNIDADES(?) U "
+                                "JOIN ACTIVOS_FIJOS A ON A.ACFJ_COD = U.ACTIVO"),
+                 {fecha}))
+            r << UnidadesActivo{f[0].toString(), f[1].toString(), f[2].toString(), f[3].toInt(), 0};
+    });
+    return r;
+}
+
+bool Tactivos::valide_unidades(const UnidadesActivo &u)
+{
+    if (u.unidades > 0) return true;
+    dialogs().error(kSinUnidades);
+    return false;
+}
+
+int Tactivos::grabe(CorridaDepreciacion &c)
+{
+    for (const UnidadesActivo &u : c.unidades)
+        if (!valide_unidades(u)) return 0;
+    const ProcedimientoContable proc = procedimiento_depreciacion();
+    Tcontabilizacion::Pendiente pendiente;
+    int id = c.id;
+    const bool ok = FbConnection::guarded([&] {
+        FbTransaction tra(fdm->Velmora);
+        if (id == 0) id = fdm->Velmora.scalar(QStringLiteral("SELECT ID FROM CAMBIE_ID_DEPRECIA")).toInt();
+        fdm->Velmora.insert(QStringLiteral("DEPRECIACION"),
+                            {QStringLiteral("DEPR_ID"), QStringLiteral("DEPR_FECHA"), QStringLiteral("TICO_COD"),
+                             QStringLiteral("PRCO_PREF"), QStringLiteral("ENCO_NUMERO"), QStringLiteral("DEPR_CONC"),
+                             QStringLiteral("DEPR_REFER"), QStringLiteral("DEPR_NIIF"), QStringLiteral("ACFJ_COD")},
+                            {id, c.fecha, c.tipo, c.prefijo, c.numero, c.concepto, c.referencia,
+                             c.activo.isEmpty() ? c.libros : QStringLiteral("A"),
+                             c.activo.isEmpty() ? QVariant() : QVariant(c.activo)});
+        int item = 0;
+        for (const UnidadesActivo &u : c.unidades)
+            fdm->Velmora.insert(QStringLiteral("DEPRECIACION_UNIDADES"),
+                                {QStringLiteral("DEPR_ID"), QStringLiteral("DEPU_ITEM"), QStringLiteral("ACFJ_COD"),
+                                 QStringLiteral("DEPU_UNIDADES")},
+                                {id, ++item, u.activo, u.unidades});
+        fdm->Velmora.execute(QStringLiteral("EXECUTE PROCEDURE DEPRECIE_CORRIDA(?)"), {id});
+        pendiente = Tcontabilizacion::escriba_pendiente(proc, id, 0, fecha_de(c.fecha));
+        tra.commit();
+    });
+    if (!ok) return 0;
+    c.id = id;
+    Tcontabilizacion::revise(proc.tipo, id, Tcontabilizacion::informe(pendiente), proc.confirmar_siempre);
+    return id;
+}
+
+int Tactivos::grabe(ValorActivo &v)
+{
+    const ProcedimientoContable proc = procedimiento_valor();
+    Tcontabilizacion::Pendiente pendiente;
+    int id = v.id;
+    const bool ok = FbConnection::guarded([&] {
+        FbTransaction tra(fdm->Velmora);
+        if (id == 0) id = fdm->Velmora.scalar(QStringLiteral("SELECT GEN_ID(GEN_ACTIVOS_VALOR, 1) FROM RDB$DATABASE")).toInt();
+        fdm->Velmora.insert(QStringLiteral("ACTIVOS_FIJOS_VALOR"),
+                            {QStringLiteral("ACFV_ID"), QStringLiteral("ACFJ_COD"), QStringLiteral("ACFV_FECHA"),
+                             QStringLiteral("ACFV_VALOR"), QStringLiteral("ACFV_VRUSO"), QStringLiteral("ACFJ_CSUSO"),
+                             QStringLiteral("ACFV_PRVENTA"), QStringLiteral("ACFV_CSVENTA"), QStringLiteral("ACFV_VRRECUP"),
+                             QStringLiteral("ACFV_DIFER"), QStringLiteral("TICO_COD"), QStringLiteral("PRCO_PREF"),
+                             QStringLiteral("ENCO_NUMERO"), QStringLiteral("ACFV_CONC")},
+                            {id, v.activo, v.fecha, v.valor, v.vruso, v.csuso, v.prventa, v.csventa, v.recuperable,
+                             v.diferencia, v.tipo, v.prefijo, v.numero, v.concepto});
+        pendiente = Tcontabilizacion::escriba_pendiente(proc, id, 0, fecha_de(v.fecha));
+        tra.commit();
+    });
+    if (!ok) return 0;
+    v.id = id;
+    Tcontabilizacion::revise(proc.tipo, id, Tcontabilizacion::informe(pendiente), proc.confirmar_siempre);
+    return id;
+}
+
+bool Tactivos::elimine(int id)
+{
+    return FbConnection::guarded([&] {
+        FbTransaction tra(fdm->Velmora);
+        Tcontabilizacion::anule_comprobante(kTipoDepreciacion, id, true);
+        fdm->Velmora.execute(QStringLiteral("DELETE FROM DEPRECIACION WHERE DEPR_ID = ?"), {id});
+        tra.commit();
+    });
+}
+
+double Tactivos::valor(const QString &activo, const QString &fecha, bool niif)
+{
+    return FbConnection::guarded([&] {
+        return fdm->Velmora
+            .scalar(niif ? QStringLiteral("SELECT VALOR FROM ACTIVO_VALOR_NIIF(?, ?, 'S')")
+                         : QStringLiteral("SELECT VALOR FROM ACTIVO_VALOR(?, ?, 'S')"),
+                    {activo, fecha})
+            .toDouble();
+    }).value_or(0.0);
+}

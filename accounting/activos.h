@@ -1,0 +1,70 @@
+#pragma once
+// Fixed assets without a screen: depreciation runs and disposals (DEPRECIACION with its units
+// rows), value tests (ACTIVOS_FIJOS_VALOR), their posting through the one posting road, the
+// deletion of a run together with its voucher, and the book values the asset forms show. The
+// depreciation itself is the database's (DEPRECIE_CORRIDA), computed on the saved run.
+
+#include "accounting/contabilizacion.h"
+
+#include <QList>
+#include <QString>
+
+// An asset depreciated by units or hours in a run: what ultima_depreciacion_unidades gives and
+// the units the user types.
+struct UnidadesActivo
+{
+    QString activo, descripcion, fecult;
+    int unirest = 0;
+    int unidades = 0;
+};
+
+struct CorridaDepreciacion
+{
+    int id = 0; // DEPR_ID, 0 until saved
+    QString fecha, tipo, prefijo, numero, concepto, referencia;
+    QString libros = QStringLiteral("A"); // 'C' local only, 'N' NIIF only, 'A' both
+    QString activo;                       // the asset of a disposal; empty for a run
+    QList<UnidadesActivo> unidades;
+};
+
+// A value test: the book value against the recoverable amount, the greater of the value in use
+// and the fair value (the fair value on a tie).
+struct ValorActivo
+{
+    int id = 0; // ACFV_ID, 0 until saved
+    QString activo, fecha, tipo, prefijo, numero, concepto;
+    double valor = 0, vruso = 0, csuso = 0, prventa = 0, csventa = 0;
+    double recuperable = 0, diferencia = 0;
+    double valor_uso() const;
+    double valor_razonable() const;
+    // Recomputes the recoverable amount and the difference from the four inputs.
+    void calcule();
+};
+
+class Tactivos
+{
+public:
+    static constexpr int kTipoDepreciacion = 90; // runs and disposals, by DEPR_ID
+    static constexpr int kTipoValor = 91;        // value tests, by ACFV_ID
+    static ProcedimientoContable procedimiento_depreciacion();
+    static ProcedimientoContable procedimiento_valor();
+
+    static inline const QString kSinUnidades = QStringLiteral("Debe indicar el número de unidades/horas producidas.");
+
+    // The assets a run of that date depreciates by units, in the database's order, with their
+    // descriptions and 0 units.
+    static QList<UnidadesActivo> por_unidades(const QString &fecha);
+    // A units row with no units is refused with its message.
+    static bool valide_unidades(const UnidadesActivo &u);
+
+    // Saves the run (or disposal) with its units, computes it and writes its pending posting in
+    // one transaction, then the review and the voucher. The DEPR_ID, 0 when refused (reported,
+    // nothing stored).
+    static int grabe(CorridaDepreciacion &c);
+    // The same for a value test; the ACFV_ID, 0 when refused.
+    static int grabe(ValorActivo &v);
+    // Deletes a run or disposal with its detail, units and voucher in one transaction.
+    static bool elimine(int id);
+    // Book value at 'yyyymmdd', net of depreciation (ACTIVO_VALOR / ACTIVO_VALOR_NIIF).
+    static double valor(const QString &activo, const QString &fecha, bool niif);
+};
