@@ -5,6 +5,7 @@
 #include "platform/fbconnection.h"
 #include "platform/rounding.h"
 #include "shell/dm.h"
+#include "shell/tipodocumento.h"
 
 namespace {
 double centavos(double v)
@@ -36,14 +37,49 @@ void ValorActivo::calcule()
     diferencia = centavos(recuperable - valor);
 }
 
+// The two kinds' rows: their tables and posting procedures.
+void Tactivos::registre_tipos()
+{
+    static const bool hecho = [] {
+        TipoDocumento d;
+        d.tipo = kTipoDepreciacion;
+        d.encabezado = QStringLiteral("DEPRECIACION");
+        d.detalle = QStringLiteral("DEPRECIACION_DETALLE");
+        d.raiz = QStringLiteral("DEPR");
+        d.columna_id = QStringLiteral("DEPR_ID");
+        d.procedimiento_id = QStringLiteral("CAMBIE_ID_DEPRECIA");
+        d.sin_prefijo = true;
+        d.con_ranura = false;
+        d.desde_articulo = false;
+        d.contabil_local = QStringLiteral("CONTABIL_DEPRECIACION");
+        d.contabil_niif = QStringLiteral("CONTABIL_DEPRECIACION_NIIF");
+        TipoDocumento::registre(d);
+        TipoDocumento v;
+        v.tipo = kTipoValor;
+        v.encabezado = QStringLiteral("ACTIVOS_FIJOS_VALOR");
+        v.raiz = QStringLiteral("ACFV");
+        v.columna_id = QStringLiteral("ACFV_ID");
+        v.sin_prefijo = true;
+        v.con_ranura = false;
+        v.desde_articulo = false;
+        v.contabil_local = QStringLiteral("CONTABIL_VALOR_ACTIVO");
+        v.contabil_niif = QStringLiteral("CONTABIL_VALOR_ACTIVO_NIIF");
+        TipoDocumento::registre(v);
+        return true;
+    }();
+    (void)hecho;
+}
+
 ProcedimientoContable Tactivos::procedimiento_depreciacion()
 {
-    return {kTipoDepreciacion, QStringLiteral("CONTABIL_DEPRECIACION"), QStringLiteral("CONTABIL_DEPRECIACION_NIIF")};
+    registre_tipos();
+    return Tcontabilizacion::procedimiento(kTipoDepreciacion);
 }
 
 ProcedimientoContable Tactivos::procedimiento_valor()
 {
-    return {kTipoValor, QStringLiteral("CONTABIL_VALOR_ACTIVO"), QStringLiteral("CONTABIL_VALOR_ACTIVO_NIIF")};
+    registre_tipos();
+    return Tcontabilizacion::procedimiento(kTipoValor);
 }
 
 QList<UnidadesActivo> Tactivos::por_unidades(const QString &fecha)

@@ -48,6 +48,7 @@ public:
     static constexpr int kTipoValor = 91;        // value tests, by ACFV_ID
     static ProcedimientoContable procedimiento_depreciacion();
     static ProcedimientoContable procedimiento_valor();
+    static void registre_tipos();
 
     static inline const QString kSinUnidades = QStringLiteral("Debe indicar el número de unidades/horas producidas.");
 

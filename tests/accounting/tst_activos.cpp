@@ -3,6 +3,7 @@
 
 #include "tests/support/entorno.h"
 #include "accounting/activos.h"
+#include "accounting/bloquecomprobante.h"
 #include "accounting/contabilizacion.h"
 #include "accounting/dmcnt.h"
 #include "platform/dialogservice.h"
@@ -309,6 +310,52 @@ private slots:
         QCOMPARE(libro(comp, true), niif);
         QCOMPARE(libro(comp, false), QStringList{"0.00=0.00"});
         QCOMPARE(Tactivos::valor(v.activo, QStringLiteral("20260228"), true), 1100.0 + diferencia);
+    }
+
+    void bloque_comprobante()
+    {
+        cnt->ano_contable = QStringLiteral("2026");
+        cnt->periodo_contable = 3; // April
+        BloqueComprobante b;
+        b.cargue_tipos();
+        b.entre_tipo();
+        QCOMPARE(b.tipo, QStringLiteral("CD"));
+        QCOMPARE(BloqueComprobante::mes(), QStringLiteral("Abril"));
+        // One prefix fills the number and locks the prefix; two leave both open until the prefix is left.
+        QCOMPARE(b.prefijo, QStringLiteral("01"));
+        QCOMPARE(b.numero, QStringLiteral("000001"));
+        QVERIFY(!b.prefijo_habilitado);
+        QVERIFY(b.cambie_tipo(QStringLiteral("CI")));
+        QVERIFY(b.prefijo_habilitado);
+        QCOMPARE(b.prefijo, QStringLiteral("01"));
+        QVERIFY(b.numero.isEmpty());
+        b.salga_prefijo();
+        QCOMPARE(b.numero, QStringLiteral("000001"));
+        // Day 31 of a 30-day month gives the 30th and a beep.
+        const int pitidos = cnt->pitidos;
+        QCOMPARE(b.salga_dia(31), QStringLiteral("20260430"));
+        QCOMPARE(b.dia, 30);
+        QCOMPARE(cnt->pitidos, pitidos + 1);
+        QCOMPARE(b.salga_dia(15), QStringLiteral("20260415"));
+        // A type without prefixes stops with the message.
+        sql("INSERT INTO TIPO_COMPROBANTE VALUES ('XX', 'SIN PREFIJOS')");
+        dialogs->clear();
+        QVERIFY(!b.cambie_tipo(QStringLiteral("XX")));
+        QCOMPARE(dialogs->texts(), QStringList{BloqueComprobante::kSinPrefijos});
+
+        // The value test's block: a prefix change takes that prefix's number.
+        sql("UPDATE PREFIJOS_CONTA SET PREF_NUMERO = '000007' WHERE TICO_COD = 'CI' AND PRCO_PREF = '02'");
+        BloqueComprobante valor(BloqueComprobante::Variante::ConPrefijo);
+        QVERIFY(valor.cambie_tipo(QStringLiteral("CI")));
+        valor.cambie_prefijo(QStringLiteral("02"));
+        QCOMPARE(valor.numero, QStringLiteral("000007"));
+        // The disposal's block: a type change proposes nothing; leaving the prefix does.
+        BloqueComprobante baja(BloqueComprobante::Variante::SinCambioTipo);
+        QVERIFY(baja.cambie_tipo(QStringLiteral("CD")));
+        QVERIFY(baja.numero.isEmpty());
+        baja.prefijo = QStringLiteral("01");
+        baja.salga_prefijo();
+        QCOMPARE(baja.numero, QStringLiteral("000001"));
     }
 
     void documentos_toman_el_siguiente_item()
