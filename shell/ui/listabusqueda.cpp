@@ -1,7 +1,7 @@
-#include "catalog/ui/listabusqueda.h"
+#include "shell/ui/listabusqueda.h"
 #include "shell/listas.h"
 
-#include "catalog/ui/navegador.h"
+#include "shell/ui/navegador.h"
 #include "platform/campodigitado.h"
 #include "platform/clientdataset.h"
 #include "platform/datasetmodel.h"
