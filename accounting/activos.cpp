@@ -2,6 +2,7 @@
 
 #include "accounting/dmcnt.h"
 #include "platform/dialogservice.h"
+#include "platform/digitado.h"
 #include "platform/fbconnection.h"
 #include "platform/rounding.h"
 #include "shell/dm.h"
@@ -179,4 +180,39 @@ double Tactivos::valor(const QString &activo, const QString &fecha, bool niif)
                     {activo, fecha})
             .toDouble();
     }).value_or(0.0);
+}
+
+QString Tactivos::sql_lista(bool por_nombre, const QString &texto, bool cualquier_orden, QVariantList &params)
+{
+    const QString col = por_nombre ? QStringLiteral("ACFJ_DESC") : QStringLiteral("ACFJ_COD");
+    QString sql = QStringLiteral("SELECT ACFJ_COD, ACFJ_DESC, ACFJ_FECING, ACFJ_FECGAR, ACFJ_MODELO, ACFJ_MARCA, ACFJ_ACTIVO, "
+                                 "ACFJ_DEP FROM ACTIVOS_FIJOS");
+    params.clear();
+    const QString x = texto.trimmed();
+    if (!x.isEmpty()) {
+        if (cualquier_orden) {
+            sql += QStringLiteral(" WHERE ") + col + QStringLiteral(" LIKE ? ESCAPE '\\'");
+            params << Digitado::patron_contiene(x);
+        } else {
+            sql += QStringLiteral(" WHERE ") + col + QStringLiteral(" >= ?");
+            params << x;
+        }
+    }
+    return sql + QStringLiteral(" ORDER BY ") + col;
+}
+
+bool Tactivos::borre(const QString &activo)
+{
+    return FbConnection::guarded(
+        [&] { fdm->Velmora.execute(QStringLiteral("DELETE FROM ACTIVOS_FIJOS WHERE ACFJ_COD = ?"), {activo}); });
+}
+
+QList<QVariantList> Tactivos::valores(const QString &activo)
+{
+    return FbConnection::guarded([&] {
+        return fdm->Velmora.select(QStringLiteral("SELECT ACFV_FECHA, ACFV_VALOR, ACFV_VRUSO, ACFJ_CSUSO, ACFV_PRVENTA, "
+                                                  "ACFV_CSVENTA, ACFV_VRRECUP, ACFV_DIFER FROM ACTIVOS_FIJOS_VALOR "
+                                                  "WHERE ACFJ_COD = ? ORDER BY ACFV_FECHA, ACFV_ID"),
+                                   {activo});
+    }).value_or(QList<QVariantList>());
 }

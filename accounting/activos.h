@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariantList>
 
 // An asset depreciated by units or hours in a run: what ultima_depreciacion_unidades gives and
 // the units the user types.
@@ -66,6 +67,13 @@ public:
     static int grabe(ValorActivo &v);
     // Deletes a run or disposal with its detail, units and voucher in one transaction.
     static bool elimine(int id);
+    // The asset list: by code or description, the text contained (any order) or from it on.
+    static QString sql_lista(bool por_nombre, const QString &texto, bool cualquier_orden, QVariantList &params);
+    // Deletes an asset; false (reported) when the database refuses it.
+    static bool borre(const QString &activo);
+    // The earlier value tests of an asset: ACFV_FECHA, ACFV_VALOR, ACFV_VRUSO, ACFJ_CSUSO,
+    // ACFV_PRVENTA, ACFV_CSVENTA, ACFV_VRRECUP, ACFV_DIFER, by date.
+    static QList<QVariantList> valores(const QString &activo);
     // Book value at 'yyyymmdd', net of depreciation (ACTIVO_VALOR / ACTIVO_VALOR_NIIF).
     static double valor(const QString &activo, const QString &fecha, bool niif);
 };
