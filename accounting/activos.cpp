@@ -216,3 +216,30 @@ QList<QVariantList> Tactivos::valores(const QString &activo)
                                    {activo});
     }).value_or(QList<QVariantList>());
 }
+
+QString Tactivos::sql_corridas(const QString &concepto, const QString &fecha, const QString &orden, QVariantList &params)
+{
+    QString sql = QStringLiteral("SELECT DEPR_ID, TICO_COD, PRCO_PREF, ENCO_NUMERO, DEPR_FECHA, DEPR_CONC, ENCO_CONSEC, ACFJ_COD "
+                                 "FROM DEPRECIACION WHERE 1 = 1");
+    params.clear();
+    if (!concepto.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND DEPR_CONC LIKE ? ESCAPE '\\'");
+        params << Digitado::patron_contiene(concepto.trimmed());
+    }
+    if (!fecha.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND DEPR_FECHA >= ?");
+        params << fecha.trimmed();
+    }
+    static const QStringList columnas{QStringLiteral("TICO_COD"), QStringLiteral("PRCO_PREF"), QStringLiteral("ENCO_NUMERO"),
+                                      QStringLiteral("DEPR_FECHA"), QStringLiteral("DEPR_CONC")};
+    // Only a column of the list orders it: the name never comes from typed text.
+    if (columnas.contains(orden)) return sql + QStringLiteral(" ORDER BY ") + orden;
+    return sql + QStringLiteral(" ORDER BY TICO_COD DESC, PRCO_PREF DESC, ENCO_NUMERO DESC");
+}
+
+QString Tactivos::sql_comprobantes(const QString &activo, bool niif, QVariantList &params)
+{
+    params = {activo, niif ? QStringLiteral("S") : QStringLiteral("N")};
+    return QStringLiteral("SELECT ID, TIPO, PREFIJO, NUMERO, FECHA, CONCEPTO, REF, TIPOREF, DEBITO, CREDITO "
+                          "FROM COMPROBANTES_ACTIVO(?, ?) ORDER BY FECHA");
+}

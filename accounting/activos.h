@@ -74,6 +74,11 @@ public:
     // The earlier value tests of an asset: ACFV_FECHA, ACFV_VALOR, ACFV_VRUSO, ACFJ_CSUSO,
     // ACFV_PRVENTA, ACFV_CSVENTA, ACFV_VRRECUP, ACFV_DIFER, by date.
     static QList<QVariantList> valores(const QString &activo);
+    // The runs and disposals: the concept containing `concepto`, the date from `fecha` on, by
+    // `orden` (a column of the list) or by type, prefix and number descending when empty.
+    static QString sql_corridas(const QString &concepto, const QString &fecha, const QString &orden, QVariantList &params);
+    // The vouchers of an asset in one book, by date.
+    static QString sql_comprobantes(const QString &activo, bool niif, QVariantList &params);
     // Book value at 'yyyymmdd', net of depreciation (ACTIVO_VALOR / ACTIVO_VALOR_NIIF).
     static double valor(const QString &activo, const QString &fecha, bool niif);
 };

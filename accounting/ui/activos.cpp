@@ -1,7 +1,11 @@
 #include "accounting/ui/activos.h"
 
 #include "accounting/dmcnt.h"
+#include "platform/clientdataset.h"
+#include "platform/datasetmodel.h"
 #include "platform/dbgrid.h"
+#include "shell/listas.h"
+#include "shell/ui/navegador.h"
 #include "platform/dialogservice.h"
 #include "platform/rounding.h"
 #include "platform/windowregistry.h"
@@ -9,6 +13,7 @@
 #include "shell/ui/ventanas.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -17,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -26,6 +32,8 @@ VELMORA_REGISTER_WINDOW(Tfactivos);
 VELMORA_REGISTER_WINDOW(Tfcalculadep);
 VELMORA_REGISTER_WINDOW(Tfbajaactivo);
 VELMORA_REGISTER_WINDOW(Tfvalactivo);
+VELMORA_REGISTER_WINDOW(Tfbuscdep);
+VELMORA_REGISTER_WINDOW(Tfmovactivo);
 
 using namespace Ventanas;
 
@@ -513,5 +521,214 @@ bool Tfvalactivo::event(QEvent *e)
         m_bloque->entre();
         m_bloque->tipo->setFocus();
     }
+    return QWidget::event(e);
+}
+
+// ---- list of runs ------------------------------------------------------------------------------
+
+Tfbuscdep::Tfbuscdep(QWidget *parent) : QWidget(parent), m_ds(new ClientDataSet(this, &fdm->Velmora))
+{
+    setObjectName(QStringLiteral("Tfbuscdep"));
+    setWindowTitle(QStringLiteral("Depreciaciones"));
+    setFixedSize(715, 278);
+    setProperty("tamano_fijo", true);
+    auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(4, 4, 4, 0);
+    auto *filtros = new QHBoxLayout;
+    filtros->addWidget(new QLabel(QStringLiteral("Concepto:"), this));
+    m_concepto = new QLineEdit(this);
+    m_concepto->setObjectName(QStringLiteral("concepto"));
+    m_concepto->setMaxLength(60);
+    filtros->addWidget(m_concepto, 1);
+    filtros->addWidget(new QLabel(QStringLiteral("Fecha:"), this));
+    m_fecha = new QLineEdit(this);
+    m_fecha->setObjectName(QStringLiteral("fecha"));
+    m_fecha->setMaxLength(8);
+    m_fecha->setPlaceholderText(QStringLiteral("aaaammdd"));
+    filtros->addWidget(m_fecha);
+    auto *buscar = new QPushButton(QStringLiteral("Buscar"), this);
+    buscar->setObjectName(QStringLiteral("Buscar"));
+    filtros->addWidget(buscar);
+    v->addLayout(filtros);
+    connect(buscar, &QPushButton::clicked, this, [this] { Buscar(); });
+    m_grilla = new DbGrid(this);
+    m_grilla->setObjectName(QStringLiteral("grilla"));
+    m_grilla->setTituloImpresion(windowTitle());
+    m_grilla->setProperty("nombre_archivo", QStringLiteral("Depreciaciones"));
+    m_grilla->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grilla->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    estilo_grilla(m_grilla);
+    v->addWidget(m_grilla, 1);
+    QHBoxLayout *fila = nullptr;
+    v->addWidget(panel_botones(this, &fila));
+    connect(boton(fila, QStringLiteral("F5: Nuevo"), QStringLiteral("Nuevo")), &QPushButton::clicked, this, &Tfbuscdep::Nuevo);
+    connect(boton(fila, QStringLiteral("F4:Modificar"), QStringLiteral("Modificar")), &QPushButton::clicked, this,
+            &Tfbuscdep::Modificar);
+    connect(boton(fila, QStringLiteral("F3:Eliminar"), QStringLiteral("Eliminar")), &QPushButton::clicked, this,
+            &Tfbuscdep::Eliminar);
+    fila->addStretch();
+    connect(boton(fila, QStringLiteral("Esc:Salir"), QStringLiteral("Salir")), &QPushButton::clicked, this, [this] { cierre(this); });
+    Buscar();
+}
+
+void Tfbuscdep::Buscar(const QString &orden)
+{
+    m_orden = orden;
+    QVariantList params;
+    Listas::prepare(*m_ds, Tactivos::sql_corridas(m_concepto->text(), m_fecha->text(), orden, params), params);
+    FbConnection::guarded([&] {
+        if (m_ds->active()) m_ds->close();
+        m_ds->open();
+    });
+    m_grilla->setDataSet(m_ds,
+                         {QStringLiteral("TICO_COD"), QStringLiteral("PRCO_PREF"), QStringLiteral("ENCO_NUMERO"),
+                          QStringLiteral("DEPR_FECHA"), QStringLiteral("DEPR_CONC")},
+                         {QStringLiteral("Comp."), QStringLiteral("Pref."), QStringLiteral("Número"), QStringLiteral("Fecha"),
+                          QStringLiteral("Concepto")});
+    m_grilla->setColumnWidth(4, 360);
+}
+
+QVariant Tfbuscdep::actual(const char *campo) const
+{
+    if (!m_ds->active() || m_ds->isEmpty()) return {};
+    const int f = m_grilla->filaActual();
+    if (f < 0) return {};
+    return m_ds->rowValue(f, m_ds->fieldIndex(QLatin1String(campo)));
+}
+
+void Tfbuscdep::Nuevo()
+{
+    abra(QStringLiteral("Tfcalculadep"), this, hija([self = QPointer<Tfbuscdep>(this)] {
+             if (self) self->Buscar(self->m_orden);
+         }));
+}
+
+void Tfbuscdep::Modificar()
+{
+    const int consec = actual("ENCO_CONSEC").toInt();
+    if (consec == 0) return;
+    fdmcnt->comprobante_editar = QString::number(consec);
+    abra(QStringLiteral("Tfedtmovimien"), this);
+}
+
+void Tfbuscdep::Eliminar()
+{
+    const int id = actual("DEPR_ID").toInt();
+    if (id == 0) return;
+    const QString texto = actual("TICO_COD").toString() + QLatin1Char(' ') + actual("PRCO_PREF").toString() +
+                          QLatin1Char(' ') + actual("ENCO_NUMERO").toString();
+    if (!dialogs().yesNo(QStringLiteral("Desea borrar definitivamente la depreciación ") + texto + QStringLiteral("?"))) return;
+    if (Tactivos::elimine(id)) Buscar(m_orden);
+}
+
+void Tfbuscdep::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_F12 && e->modifiers() == Qt::ShiftModifier) {
+        m_concepto->setFocus();
+        return;
+    }
+    if (!sin_modificadores(e->modifiers())) return QWidget::keyPressEvent(e);
+    switch (e->key()) {
+    case Qt::Key_F3: Eliminar(); return;
+    case Qt::Key_F4: Modificar(); return;
+    case Qt::Key_F5: Nuevo(); return;
+    case Qt::Key_Escape: cierre(this); return;
+    default: QWidget::keyPressEvent(e);
+    }
+}
+
+bool Tfbuscdep::event(QEvent *e)
+{
+    if (e->type() == QEvent::WindowActivate && m_ds->active()) Buscar(m_orden);
+    return QWidget::event(e);
+}
+
+// ---- vouchers of an asset ----------------------------------------------------------------------
+
+Tfmovactivo::Tfmovactivo(QWidget *parent) : QWidget(parent), m_ds(new ClientDataSet(this, &fdm->Velmora))
+{
+    setObjectName(QStringLiteral("Tfmovactivo"));
+    setWindowTitle(QStringLiteral("Movimiento por activo"));
+    setFixedSize(676, 273);
+    setProperty("tamano_fijo", true);
+    m_activo = fdmcnt->activo_actual;
+    auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(4, 4, 4, 0);
+    auto *cab = new QHBoxLayout;
+    auto *cod = new QLabel(m_activo, this);
+    cod->setObjectName(QStringLiteral("ACFJ_COD"));
+    auto *desc = new QLabel(fdmcnt->desc_activo(m_activo), this);
+    desc->setObjectName(QStringLiteral("ACFJ_DESC"));
+    cab->addWidget(new QLabel(QStringLiteral("Activo:"), this));
+    cab->addWidget(cod);
+    cab->addWidget(desc, 1);
+    m_niif = new QCheckBox(QStringLiteral("Cuentas NIIF"), this);
+    m_niif->setObjectName(QStringLiteral("niif"));
+    m_niif->setChecked(fdm->configuracion(QStringLiteral("CONTABILIDAD"), QStringLiteral("GENERAL"),
+                                          QStringLiteral("MOSTRAR VENTANAS 2649 O NIIF INICIALMENTE AL REGISTRAR "
+                                                         "COMPROBANTES Y HACER CONSULTAS")) != QLatin1String("2649"));
+    cab->addWidget(m_niif);
+    v->addLayout(cab);
+    connect(m_niif, &QCheckBox::clicked, this, &Tfmovactivo::Lea);
+    m_grilla = new DbGrid(this);
+    m_grilla->setObjectName(QStringLiteral("grilla"));
+    m_grilla->setTituloImpresion(windowTitle());
+    m_grilla->setProperty("nombre_archivo", QStringLiteral("Movactivo"));
+    m_grilla->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grilla->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    estilo_grilla(m_grilla);
+    connect(m_grilla, &QAbstractItemView::doubleClicked, this, &Tfmovactivo::Consultar);
+    v->addWidget(m_grilla, 1);
+    QHBoxLayout *fila = nullptr;
+    v->addWidget(panel_botones(this, &fila));
+    connect(boton(fila, QStringLiteral("F4:Consultar"), QStringLiteral("Consultar")), &QPushButton::clicked, this,
+            &Tfmovactivo::Consultar);
+    fila->addStretch();
+    connect(boton(fila, QStringLiteral("Esc:Salir"), QStringLiteral("Salir")), &QPushButton::clicked, this, [this] { cierre(this); });
+    Lea();
+}
+
+void Tfmovactivo::Lea()
+{
+    QVariantList params;
+    Listas::prepare(*m_ds, Tactivos::sql_comprobantes(m_activo, m_niif->isChecked(), params), params);
+    FbConnection::guarded([&] {
+        if (m_ds->active()) m_ds->close();
+        m_ds->open();
+    });
+    m_grilla->setDataSet(m_ds,
+                         {QStringLiteral("TIPO"), QStringLiteral("PREFIJO"), QStringLiteral("NUMERO"), QStringLiteral("FECHA"),
+                          QStringLiteral("CONCEPTO"), QStringLiteral("DEBITO"), QStringLiteral("CREDITO")},
+                         {QStringLiteral("TIPO"), QStringLiteral("Pref."), QStringLiteral("Número"), QStringLiteral("Fecha"),
+                          QStringLiteral("Concepto"), QStringLiteral("Débitos"), QStringLiteral("Créditos")});
+    for (const char *c : {"DEBITO", "CREDITO"}) m_grilla->dataSetModel()->setMascara(QLatin1String(c), QStringLiteral("#,##0.00"));
+    m_grilla->setSumas({QStringLiteral("DEBITO"), QStringLiteral("CREDITO")});
+    m_grilla->setColumnWidth(4, 240);
+}
+
+void Tfmovactivo::Consultar()
+{
+    if (!m_ds->active() || m_ds->isEmpty() || m_grilla->filaActual() < 0) return;
+    const int id = m_ds->rowValue(m_grilla->filaActual(), m_ds->fieldIndex(QStringLiteral("ID"))).toInt();
+    if (id == 0) return;
+    fdmcnt->comprobante_editar = QString::number(id);
+    abra(QStringLiteral("Tfedtmovimien"), this);
+}
+
+void Tfmovactivo::keyPressEvent(QKeyEvent *e)
+{
+    if (!sin_modificadores(e->modifiers())) return QWidget::keyPressEvent(e);
+    switch (e->key()) {
+    case Qt::Key_F8:
+    case Qt::Key_Return:
+    case Qt::Key_Enter: Consultar(); return;
+    case Qt::Key_Escape: cierre(this); return;
+    default: QWidget::keyPressEvent(e);
+    }
+}
+
+bool Tfmovactivo::event(QEvent *e)
+{
+    if (e->type() == QEvent::WindowActivate && m_ds->active()) Lea();
     return QWidget::event(e);
 }

@@ -42,6 +42,55 @@ private:
     void muestre_prefijos();
 };
 
+class ClientDataSet;
+class DbGrid;
+class QCheckBox;
+
+// "Depreciaciones": the runs and disposals, new run, the voucher of one, deletion.
+class Tfbuscdep : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Tfbuscdep(QWidget *parent = nullptr);
+    DbGrid *grilla() const { return m_grilla; }
+    void Buscar(const QString &orden = {});
+    void Eliminar();  // F3
+    void Modificar(); // F4: the run's voucher
+    void Nuevo();     // F5
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    bool event(QEvent *e) override;
+
+private:
+    QVariant actual(const char *campo) const;
+    ClientDataSet *m_ds;
+    DbGrid *m_grilla;
+    QLineEdit *m_concepto, *m_fecha;
+    QString m_orden;
+};
+
+// "Movimiento por activo": the vouchers that touched one asset, in either book.
+class Tfmovactivo : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Tfmovactivo(QWidget *parent = nullptr);
+    DbGrid *grilla() const { return m_grilla; }
+    void Lea();
+    void Consultar(); // F8, Enter, double click
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    bool event(QEvent *e) override;
+
+private:
+    QString m_activo;
+    ClientDataSet *m_ds;
+    DbGrid *m_grilla;
+    QCheckBox *m_niif;
+};
+
 class Tfcalculadep : public QWidget
 {
     Q_OBJECT

@@ -15,6 +15,7 @@
 #include "shell/ui/principal.h"
 #include "shell/ui/ventanas.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -135,6 +136,41 @@ private slots:
         QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT TICO_COD || PRCO_PREF || ENCO_NUMERO || DEPR_CONC FROM DEPRECIACION "
                                                     "WHERE ACFJ_COD = 'AF003'")).toString(),
                  QStringLiteral("CD01000001VENTA DEL PORTATIL"));
+    }
+
+    void corridas_y_comprobantes_del_activo()
+    {
+        sql("UPDATE ACTIVOS_FIJOS SET ACFJ_DEP = 'N' WHERE ACFJ_COD <> 'AF001'");
+        CorridaDepreciacion c;
+        c.fecha = QStringLiteral("20260131");
+        c.tipo = QStringLiteral("CD");
+        c.prefijo = QStringLiteral("01");
+        c.concepto = QStringLiteral("DEPRECIACION ENERO");
+        QVERIFY(Tactivos::grabe(c) > 0);
+
+        // The vouchers of the asset, local book first (the demo's setting), with their sums.
+        cnt->activo_actual = QStringLiteral("AF001");
+        auto *m = abra<Tfmovactivo>("Tfmovactivo");
+        QCOMPARE(m->findChild<QLabel *>(QStringLiteral("ACFJ_DESC"))->text(), QStringLiteral("ESCRITORIO GERENCIA"));
+        QVERIFY(!m->findChild<QCheckBox *>(QStringLiteral("niif"))->isChecked());
+        QCOMPARE(m->grilla()->model()->rowCount(), 1);
+        QCOMPARE(m->grilla()->suma(QStringLiteral("DEBITO")), 20000.0);
+        QCOMPARE(m->grilla()->suma(QStringLiteral("CREDITO")), 20000.0);
+        m->findChild<QCheckBox *>(QStringLiteral("niif"))->click();
+        QCOMPARE(m->grilla()->suma(QStringLiteral("DEBITO")), 18000.0); // 2,400,000 less the salvage over 120 months
+        Ventanas::cierre(m);
+
+        // The list of runs: its deletion takes the voucher with it.
+        auto *b = abra<Tfbuscdep>("Tfbuscdep");
+        QCOMPARE(b->grilla()->model()->rowCount(), 1);
+        QCOMPARE(b->grilla()->model()->index(0, 4).data().toString(), QStringLiteral("DEPRECIACION ENERO"));
+        dialogs->answers = {DialogService::Yes};
+        b->grilla()->setFocus();
+        QTest::keyClick(b, Qt::Key_F3);
+        QCOMPARE(dialogs->texts().value(0), QStringLiteral("Desea borrar definitivamente la depreciación CD 01 000001?"));
+        QCOMPARE(b->grilla()->model()->rowCount(), 0);
+        QCOMPARE(cuenta(QStringLiteral("SELECT COUNT(*) FROM COMPROBANTE_ENCABEZADO")), 0);
+        QCOMPARE(cuenta(QStringLiteral("SELECT COUNT(*) FROM DEPRECIACION_DETALLE")), 0);
     }
 
     void nuevo_valor()
