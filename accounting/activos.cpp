@@ -1,6 +1,7 @@
 #include "accounting/activos.h"
 
 #include "accounting/dmcnt.h"
+#include "platform/clientdataset.h"
 #include "platform/dialogservice.h"
 #include "platform/digitado.h"
 #include "platform/fbconnection.h"
@@ -242,4 +243,116 @@ QString Tactivos::sql_comprobantes(const QString &activo, bool niif, QVariantLis
     params = {activo, niif ? QStringLiteral("S") : QStringLiteral("N")};
     return QStringLiteral("SELECT ID, TIPO, PREFIJO, NUMERO, FECHA, CONCEPTO, REF, TIPOREF, DEBITO, CREDITO "
                           "FROM COMPROBANTES_ACTIVO(?, ?) ORDER BY FECHA");
+}
+
+TActivoFijo::TActivoFijo(const QString &codigo, QObject *parent)
+    : QObject(parent), m_ds(new ClientDataSet(this, &fdm->Velmora)), m_centros(new ClientDataSet(this, &fdm->Velmora))
+{
+    m_ds->setObjectName(QStringLiteral("TActivo"));
+    m_ds->setCommandText(QStringLiteral("SELECT * FROM ACTIVOS_FIJOS WHERE ACFJ_COD = ?"));
+    m_ds->setParams({codigo.trimmed()});
+    m_ds->setUpdateTable(QStringLiteral("ACTIVOS_FIJOS"));
+    m_ds->setKeyFields({QStringLiteral("ACFJ_COD")});
+    m_ds->onNewRecord = [](ClientDataSet &d) {
+        d.setValue(QStringLiteral("ACFJ_ACTIVO"), QStringLiteral("S"));
+        d.setValue(QStringLiteral("ACFJ_DEP"), QStringLiteral("S"));
+        d.setValue(QStringLiteral("ACFJ_UNIDADES"), QStringLiteral("N"));
+        d.setValue(QStringLiteral("ACFJ_VRORIG"), 0);
+    };
+    m_centros->setObjectName(QStringLiteral("TActivoCentros"));
+    m_centros->setCommandText(QStringLiteral("SELECT * FROM ACTIVOS_CENTROS WHERE ACFJ_COD = ? ORDER BY ACCE_ITEM"));
+    m_centros->setParams({codigo.trimmed()});
+    m_centros->setUpdateTable(QStringLiteral("ACTIVOS_CENTROS"));
+    m_centros->setKeyFields({QStringLiteral("ACFJ_COD"), QStringLiteral("ACCE_ITEM")});
+    fdm->ConfigurarProviders(this);
+    FbConnection::guarded([&] {
+        m_ds->open();
+        m_existe = !codigo.trimmed().isEmpty() && !m_ds->isEmpty();
+        if (m_existe) {
+            m_ds->edit();
+            m_centros->open();
+            m_ultimo_centro = fdm->Velmora
+                                  .scalar(QStringLiteral("SELECT COALESCE(MAX(ACCE_ITEM), 0) FROM ACTIVOS_CENTROS WHERE ACFJ_COD = ?"),
+                                          {codigo.trimmed()})
+                                  .toInt();
+        } else if (codigo.trimmed().isEmpty()) {
+            m_ds->append();
+        }
+    });
+}
+
+QList<QVariantList> TActivoFijo::grupos()
+{
+    return FbConnection::guarded([] {
+        return fdm->Velmora.select(QStringLiteral("SELECT ACGR_ID, ACGR_NOM, ACGR_MESDEP, ACGR_MESDEPN FROM ACTIVOS_GRUPOS "
+                                                  "ORDER BY ACGR_NOM"));
+    }).value_or(QList<QVariantList>());
+}
+
+QList<QVariantList> TActivoFijo::subgrupos(int grupo)
+{
+    return FbConnection::guarded([&] {
+        return fdm->Velmora.select(QStringLiteral("SELECT ACSG_ID, ACSG_NOMBRE FROM ACTIVOS_SUBGRUPO WHERE ACGR_ID = ? "
+                                                  "ORDER BY ACSG_NOMBRE"),
+                                   {grupo});
+    }).value_or(QList<QVariantList>());
+}
+
+void TActivoFijo::cambie_grupo(int grupo)
+{
+    if (!m_ds->active()) return;
+    if (m_ds->state() == ClientDataSet::Browse && !m_ds->edit()) return;
+    for (const QVariantList &g : grupos()) {
+        if (g[0].toInt() != grupo) continue;
+        m_ds->setValue(QStringLiteral("ACGR_ID"), grupo);
+        m_ds->setValue(QStringLiteral("ACSG_ID"), QVariant());
+        m_ds->setValue(QStringLiteral("ACFJ_MESDEP"), g[2]);
+        m_ds->setValue(QStringLiteral("ACFJ_DEPNIIF"), g[3]);
+        return;
+    }
+}
+
+bool TActivoFijo::grabe()
+{
+    if (!m_ds->active() || (m_ds->isEmpty() && m_ds->state() == ClientDataSet::Browse)) return false;
+    if (m_ds->state() != ClientDataSet::Browse && !m_ds->post()) return false;
+    if (m_ds->applyUpdates(0) != 0) {
+        // The refused row stays as typed for another try.
+        if (!m_ds->isEmpty()) m_ds->edit();
+        return false;
+    }
+    return true;
+}
+
+void TActivoFijo::nuevo_centro()
+{
+    if (!m_existe) return;
+    if (!m_centros->active()) FbConnection::guarded([&] { m_centros->open(); });
+    m_centros->append();
+    m_centros->setValue(QStringLiteral("ACFJ_COD"), m_ds->value(QStringLiteral("ACFJ_COD")));
+    m_centros->setValue(QStringLiteral("ACCE_ITEM"), ++m_ultimo_centro);
+    m_centros->setValue(QStringLiteral("ACCE_PORC"), 0);
+}
+
+bool TActivoFijo::grabe_centros()
+{
+    if (!m_centros->active()) return true;
+    if (m_centros->state() != ClientDataSet::Browse && !m_centros->post()) return false;
+    return m_centros->applyUpdates(0) == 0;
+}
+
+void TActivoFijo::cancele_centros()
+{
+    if (!m_centros->active()) return;
+    if (m_centros->state() != ClientDataSet::Browse) m_centros->cancel();
+    m_centros->cancelUpdates();
+}
+
+double TActivoFijo::valor_actual(bool niif) const
+{
+    if (!fdmcnt) return 0;
+    const int ultimo = fdmcnt->dias_periodo().toInt();
+    const QString fecha = fdmcnt->ano_contable + QString::number(fdmcnt->periodo_contable + 1).rightJustified(2, QLatin1Char('0')) +
+                          QString::number(ultimo).rightJustified(2, QLatin1Char('0'));
+    return Tactivos::valor(m_ds->text(QStringLiteral("ACFJ_COD")), fecha, niif);
 }

@@ -7,6 +7,7 @@
 #include "accounting/contabilizacion.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QVariantList>
 
@@ -40,6 +41,39 @@ struct ValorActivo
     double valor_razonable() const;
     // Recomputes the recoverable amount and the difference from the four inputs.
     void calcule();
+};
+
+class ClientDataSet;
+
+// One asset record, new (code empty) or read by code, with its split over projects and cost
+// centres: the group's lives copied when the group changes, the split numbered on from the
+// highest item read, and saves that keep the row and what was typed when refused.
+class TActivoFijo : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TActivoFijo(const QString &codigo = {}, QObject *parent = nullptr);
+    ClientDataSet &ds() { return *m_ds; }
+    ClientDataSet &centros() { return *m_centros; }
+    bool existe() const { return m_existe; }
+    // The groups (ACGR_ID, ACGR_NOM, ACGR_MESDEP, ACGR_MESDEPN) and a group's subgroups (ACSG_ID, ACSG_NOMBRE).
+    static QList<QVariantList> grupos();
+    static QList<QVariantList> subgrupos(int grupo);
+    // The group chosen: its id, and the local and NIIF lives copied into the asset.
+    void cambie_grupo(int grupo);
+    // F2: true when written; false (reported) keeps the row in edit.
+    bool grabe();
+    // "F5:Centros": a new split row numbered one above the last given; its F2.
+    void nuevo_centro();
+    bool grabe_centros();
+    void cancele_centros();
+    // "Valor actual:" of both books at the end of the user's accounting period.
+    double valor_actual(bool niif) const;
+
+private:
+    ClientDataSet *m_ds, *m_centros;
+    bool m_existe = false;
+    int m_ultimo_centro = 0;
 };
 
 class Tactivos

@@ -6,6 +6,7 @@
 #include "accounting/bloquecomprobante.h"
 #include "accounting/contabilizacion.h"
 #include "accounting/dmcnt.h"
+#include "platform/clientdataset.h"
 #include "platform/dialogservice.h"
 #include "shell/dm.h"
 
@@ -356,6 +357,56 @@ private slots:
         baja.prefijo = QStringLiteral("01");
         baja.salga_prefijo();
         QCOMPARE(baja.numero, QStringLiteral("000001"));
+    }
+
+    void registro_del_activo()
+    {
+        // A new asset: the defaults, the group's lives, a refused save keeps what was typed.
+        TActivoFijo nuevo;
+        ClientDataSet &ds = nuevo.ds();
+        QCOMPARE(ds.text(QStringLiteral("ACFJ_ACTIVO")) + ds.text(QStringLiteral("ACFJ_DEP")) + ds.text(QStringLiteral("ACFJ_UNIDADES")),
+                 QStringLiteral("SSN"));
+        nuevo.cambie_grupo(2);
+        QCOMPARE(ds.value(QStringLiteral("ACFJ_MESDEP")).toInt(), 60);
+        QCOMPARE(ds.value(QStringLiteral("ACFJ_DEPNIIF")).toInt(), 36);
+        ds.setValue(QStringLiteral("ACFJ_MESDEP"), 48); // a life changed by hand is saved as typed
+        ds.setValue(QStringLiteral("ACFJ_COD"), QStringLiteral("AF001"));
+        ds.setValue(QStringLiteral("ACFJ_DESC"), QStringLiteral("IMPRESORA"));
+        QVERIFY(!nuevo.grabe());
+        QVERIFY(!dialogs->texts().isEmpty());
+        QCOMPARE(ds.text(QStringLiteral("ACFJ_DESC")), QStringLiteral("IMPRESORA"));
+        ds.setValue(QStringLiteral("ACFJ_COD"), QStringLiteral("AF100"));
+        QVERIFY(nuevo.grabe());
+        QCOMPARE(one(QStringLiteral("SELECT ACFJ_DESC || ACGR_ID || ACFJ_MESDEP || ACFJ_DEPNIIF FROM ACTIVOS_FIJOS "
+                                    "WHERE ACFJ_COD = 'AF100'")).toString(),
+                 QStringLiteral("IMPRESORA24836"));
+
+        // The split continues its numbering over two sessions of one opening.
+        TActivoFijo af(QStringLiteral("AF001"));
+        QVERIFY(af.existe());
+        af.nuevo_centro();
+        af.centros().setValue(QStringLiteral("ACCE_PROY"), QStringLiteral("01"));
+        QVERIFY(af.grabe_centros());
+        af.nuevo_centro();
+        QVERIFY(af.grabe_centros());
+        QCOMPARE(one(QStringLiteral("SELECT LIST(ACCE_ITEM, ',') FROM (SELECT ACCE_ITEM FROM ACTIVOS_CENTROS "
+                                    "WHERE ACFJ_COD = 'AF001' ORDER BY ACCE_ITEM)")).toString(),
+                 QStringLiteral("1,2,3,4"));
+        // Book values at the end of the user's period.
+        sql("UPDATE ACTIVOS_FIJOS SET ACFJ_DEP = 'S' WHERE ACFJ_COD = 'AF001'");
+        CorridaDepreciacion c = corrida(QStringLiteral("20260131"));
+        QVERIFY(Tactivos::grabe(c) > 0);
+        cnt->ano_contable = QStringLiteral("2026");
+        cnt->periodo_contable = 0;
+        QCOMPARE(af.valor_actual(false), 2380000.0);
+        QCOMPARE(af.valor_actual(true), 2382000.0);
+        cnt->ano_contable = QStringLiteral("2025");
+        cnt->periodo_contable = 11;
+        QCOMPARE(af.valor_actual(false), 2400000.0);
+        // An asset with a run refuses its deletion.
+        dialogs->clear();
+        QVERIFY(!Tactivos::borre(QStringLiteral("AF001")));
+        QCOMPARE(dialogs->texts().size(), 1);
     }
 
     void documentos_toman_el_siguiente_item()
