@@ -275,7 +275,7 @@ TActivoFijo::TActivoFijo(const QString &codigo, QObject *parent)
                                   .scalar(QStringLiteral("SELECT COALESCE(MAX(ACCE_ITEM), 0) FROM ACTIVOS_CENTROS WHERE ACFJ_COD = ?"),
                                           {codigo.trimmed()})
                                   .toInt();
-        } else if (codigo.trimmed().isEmpty()) {
+        } else if (codigo.isEmpty()) {
             m_ds->append();
         }
     });

@@ -52,6 +52,7 @@ class TActivoFijo : public QObject
 {
     Q_OBJECT
 public:
+    // No code: a new asset; a code no asset has (blank included): an empty record.
     explicit TActivoFijo(const QString &codigo = {}, QObject *parent = nullptr);
     ClientDataSet &ds() { return *m_ds; }
     ClientDataSet &centros() { return *m_centros; }

@@ -6,6 +6,7 @@
 #include "accounting/activos.h"
 #include "accounting/contabilizacion.h"
 #include "accounting/dmcnt.h"
+#include "accounting/ui/activo.h"
 #include "accounting/ui/activos.h"
 #include "platform/dbgrid.h"
 #include "platform/dialogservice.h"
@@ -171,6 +172,59 @@ private slots:
         QCOMPARE(b->grilla()->model()->rowCount(), 0);
         QCOMPARE(cuenta(QStringLiteral("SELECT COUNT(*) FROM COMPROBANTE_ENCABEZADO")), 0);
         QCOMPARE(cuenta(QStringLiteral("SELECT COUNT(*) FROM DEPRECIACION_DETALLE")), 0);
+    }
+
+    void registro_nuevo_y_cambio()
+    {
+        QPointer<Tfnvoactivo> n = abra<Tfnvoactivo>("Tfnvoactivo");
+        n->campo(QStringLiteral("ACFJ_COD"))->setText(QStringLiteral("AF001"));
+        n->campo(QStringLiteral("ACFJ_DESC"))->setText(QStringLiteral("IMPRESORA LASER"));
+        n->campo(QStringLiteral("ACFJ_FECING"))->setText(QStringLiteral("05/01/2026"));
+        n->campo(QStringLiteral("ACFJ_VRORIG"))->setText(QStringLiteral("1,500,000"));
+        auto *grupo = n->findChild<QComboBox *>(QStringLiteral("ACGR_ID"));
+        const int i = grupo->findText(QStringLiteral("EQUIPO DE COMPUTO"));
+        grupo->setCurrentIndex(i);
+        emit grupo->activated(i);
+        QCOMPARE(n->campo(QStringLiteral("ACFJ_MESDEP"))->text(), QStringLiteral("60"));
+        QCOMPARE(n->campo(QStringLiteral("ACFJ_DEPNIIF"))->text(), QStringLiteral("36"));
+        auto *subgrupo = n->findChild<QComboBox *>(QStringLiteral("ACSG_ID"));
+        QCOMPARE(subgrupo->count(), 1);
+        subgrupo->setCurrentIndex(0);
+        // A code taken: the message, the form stays with what was typed.
+        QTest::keyClick(n, Qt::Key_F2);
+        QCOMPARE(dialogs->texts().size(), 1);
+        QVERIFY(!n.isNull());
+        QCOMPARE(n->campo(QStringLiteral("ACFJ_DESC"))->text(), QStringLiteral("IMPRESORA LASER"));
+        n->campo(QStringLiteral("ACFJ_COD"))->setText(QStringLiteral("AF200"));
+        QTest::keyClick(n, Qt::Key_F2);
+        QTRY_VERIFY(n.isNull());
+        QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT ACFJ_DESC || '|' || ACFJ_FECING || '|' || ACFJ_VRORIG || '|' || ACGR_ID "
+                                                    "|| '|' || ACSG_ID || '|' || ACFJ_ACTIVO || ACFJ_DEP || ACFJ_UNIDADES "
+                                                    "FROM ACTIVOS_FIJOS WHERE ACFJ_COD = 'AF200'")).toString(),
+                 QStringLiteral("IMPRESORA LASER|2026-01-05|1500000.00|2|1|SSN"));
+
+        // The change form: the book values at the end of the period, the split numbered on.
+        cnt->activo_actual = QStringLiteral("AF001");
+        QPointer<Tfedtactivo> e = abra<Tfedtactivo>("Tfedtactivo");
+        QCOMPARE(e->findChild<QLabel *>(QStringLiteral("valorLocal"))->text(), QStringLiteral("2,400,000.00"));
+        QCOMPARE(e->campo(QStringLiteral("ACFJ_CTADEPD"))->text(), QStringLiteral("516015"));
+        QTest::keyClick(e, Qt::Key_F5);
+        e->findChild<QPushButton *>(QStringLiteral("nuevoCentro"))->click();
+        e->findChild<QPushButton *>(QStringLiteral("grabarCentros"))->click();
+        QCOMPARE(cuenta(QStringLiteral("SELECT MAX(ACCE_ITEM) FROM ACTIVOS_CENTROS WHERE ACFJ_COD = 'AF001'")), 3);
+        e->campo(QStringLiteral("ACFJ_DESC"))->setText(QStringLiteral("ESCRITORIO PRESIDENCIA"));
+        QTest::keyClick(e, Qt::Key_F2);
+        QTRY_VERIFY(e.isNull());
+        QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT ACFJ_DESC FROM ACTIVOS_FIJOS WHERE ACFJ_COD = 'AF001'")).toString(),
+                 QStringLiteral("ESCRITORIO PRESIDENCIA"));
+
+        // A code no asset has: the message and an empty form whose F2 saves nothing.
+        dialogs->clear();
+        cnt->activo_actual = QStringLiteral("NOEXISTE");
+        QPointer<Tfedtactivo> vacio = abra<Tfedtactivo>("Tfedtactivo");
+        QCOMPARE(dialogs->texts(), QStringList{QStringLiteral("No se encontró el activo NOEXISTE")});
+        QTest::keyClick(vacio, Qt::Key_F2);
+        QVERIFY(!vacio.isNull());
     }
 
     void nuevo_valor()
