@@ -6,6 +6,7 @@
 #include "platform/digitado.h"
 #include "platform/fbconnection.h"
 #include "platform/rounding.h"
+#include "shell/catalogo.h"
 #include "shell/dm.h"
 #include "shell/tipodocumento.h"
 
@@ -355,4 +356,63 @@ double TActivoFijo::valor_actual(bool niif) const
     const QString fecha = fdmcnt->ano_contable + QString::number(fdmcnt->periodo_contable + 1).rightJustified(2, QLatin1Char('0')) +
                           QString::number(ultimo).rightJustified(2, QLatin1Char('0'));
     return Tactivos::valor(m_ds->text(QStringLiteral("ACFJ_COD")), fecha, niif);
+}
+
+TGruposActivos::TGruposActivos(QObject *parent) : QObject(parent)
+{
+    m_grupos = new CatalogoGrilla(QStringLiteral("TGruposActivos"), QStringLiteral("SELECT * FROM ACTIVOS_GRUPOS ORDER BY ACGR_ID"),
+                                  QStringLiteral("ACTIVOS_GRUPOS"), QStringLiteral("ACGR_ID"),
+                                  {{QStringLiteral("ACGR_DEP"), QStringLiteral("S")}, {QStringLiteral("ACGR_TIPODEP"), 1},
+                                   {QStringLiteral("ACGR_MESDEP"), 0}, {QStringLiteral("ACGR_MESDEPN"), 0}},
+                                  this);
+    m_grupos->requeridos({QStringLiteral("ACGR_NOM")});
+    m_subgrupos = new CatalogoGrilla(QStringLiteral("TSubgruposActivos"),
+                                     QStringLiteral("SELECT * FROM ACTIVOS_SUBGRUPO ORDER BY ACGR_ID, ACSG_ID"),
+                                     QStringLiteral("ACTIVOS_SUBGRUPO"), QStringLiteral("ACSG_ID"), {}, this);
+    m_subgrupos->indice({QStringLiteral("ACGR_ID"), QStringLiteral("ACSG_ID")});
+    m_subgrupos->requeridos({QStringLiteral("ACSG_NOMBRE")});
+    m_md = new CatalogoMaestroDetalle(m_grupos, m_subgrupos, {QStringLiteral("ACGR_ID")}, this);
+}
+
+const QStringList &TGruposActivos::metodos()
+{
+    static const QStringList m{QStringLiteral("Linea Recta"), QStringLiteral("Unidades/Horas producción"),
+                               QStringLiteral("Decreciente Suma dígitos"), QStringLiteral("Decreciente Doble Porc."),
+                               QStringLiteral("Decreciente Porcentaje fijo")};
+    return m;
+}
+
+void TGruposActivos::lea()
+{
+    m_md->lea();
+}
+
+QString TGruposActivos::grupo_actual() const
+{
+    return m_md->actual();
+}
+
+void TGruposActivos::nuevo_subgrupo()
+{
+    if (grupo_actual().isEmpty()) return;
+    m_md->nuevo_detalle();
+}
+
+bool TGruposActivos::grabe()
+{
+    return m_md->grabe();
+}
+
+void TGruposActivos::cancele()
+{
+    m_md->cancele();
+}
+
+void TGruposActivos::elija(int fila)
+{
+    ClientDataSet &ds = m_subgrupos->ds();
+    if (!ds.active() || fila < 0 || fila >= ds.recordCount()) return;
+    ds.setRecNo(fila);
+    fdmcnt->grupo_elegido = ds.text(QStringLiteral("ACGR_ID"));
+    fdmcnt->subgrupo_elegido = ds.text(QStringLiteral("ACSG_ID"));
 }

@@ -77,6 +77,35 @@ private:
     int m_ultimo_centro = 0;
 };
 
+class CatalogoGrilla;
+class CatalogoMaestroDetalle;
+
+// "Grupos de activos": the groups (lives, depreciation method) with their subgroups, one apply
+// writing both; the pick hands the current subgroup's group and code.
+class TGruposActivos : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TGruposActivos(QObject *parent = nullptr);
+    CatalogoGrilla &grupos() { return *m_grupos; }
+    CatalogoGrilla &subgrupos() { return *m_subgrupos; }
+    void lea();
+    QString grupo_actual() const;
+    void nuevo_subgrupo();
+    // F2: true when every change of both was written.
+    bool grabe();
+    void cancele();
+    // "Selecciona": the subgroup row `fila` of the subgroups into Tfdmcnt.grupo_elegido and
+    // subgrupo_elegido; nothing when there is none.
+    void elija(int fila);
+    // The names of ACGR_TIPODEP 1..5.
+    static const QStringList &metodos();
+
+private:
+    CatalogoGrilla *m_grupos, *m_subgrupos;
+    CatalogoMaestroDetalle *m_md;
+};
+
 class Tactivos
 {
 public:

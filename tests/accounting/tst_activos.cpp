@@ -8,6 +8,7 @@
 #include "accounting/dmcnt.h"
 #include "platform/clientdataset.h"
 #include "platform/dialogservice.h"
+#include "shell/catalogo.h"
 #include "shell/dm.h"
 
 #include <QtTest>
@@ -407,6 +408,45 @@ private slots:
         dialogs->clear();
         QVERIFY(!Tactivos::borre(QStringLiteral("AF001")));
         QCOMPARE(dialogs->texts().size(), 1);
+    }
+
+    void grupos_y_subgrupos()
+    {
+        TGruposActivos g;
+        g.lea();
+        ClientDataSet &gr = g.grupos().ds();
+        QCOMPARE(gr.recordCount(), 4);
+        QCOMPARE(TGruposActivos::metodos().value(1), QStringLiteral("Unidades/Horas producción"));
+        // A new group with a subgroup, written in one apply; the subgroup takes the group's id.
+        g.grupos().nuevo();
+        gr.edit();
+        gr.setValue(QStringLiteral("ACGR_ID"), 9);
+        gr.setValue(QStringLiteral("ACGR_NOM"), QStringLiteral("TERRENOS"));
+        gr.setValue(QStringLiteral("ACGR_TIPODEP"), 4);
+        gr.post();
+        g.nuevo_subgrupo();
+        ClientDataSet &sg = g.subgrupos().ds();
+        sg.edit();
+        sg.setValue(QStringLiteral("ACSG_ID"), 1);
+        sg.setValue(QStringLiteral("ACSG_NOMBRE"), QStringLiteral("URBANOS"));
+        sg.post();
+        QCOMPARE(sg.value(QStringLiteral("ACGR_ID")).toInt(), 9);
+        QVERIFY(g.grabe());
+        QCOMPARE(one(QStringLiteral("SELECT G.ACGR_NOM || G.ACGR_TIPODEP || G.ACGR_DEP || S.ACSG_NOMBRE FROM ACTIVOS_GRUPOS G "
+                                    "JOIN ACTIVOS_SUBGRUPO S ON S.ACGR_ID = G.ACGR_ID WHERE G.ACGR_ID = 9")).toString(),
+                 QStringLiteral("TERRENOS4SURBANOS"));
+        // A method outside 1..5 is refused by the database.
+        dialogs->clear();
+        gr.edit();
+        gr.setValue(QStringLiteral("ACGR_TIPODEP"), 7);
+        gr.post();
+        QVERIFY(!g.grabe());
+        QVERIFY(!dialogs->texts().isEmpty());
+        g.cancele();
+        // The pick hands group and subgroup.
+        g.lea();
+        g.elija(0);
+        QCOMPARE(cnt->grupo_elegido + QLatin1Char('/') + cnt->subgrupo_elegido, QStringLiteral("1/1"));
     }
 
     void documentos_toman_el_siguiente_item()
