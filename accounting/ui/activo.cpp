@@ -46,6 +46,7 @@ QString monto_activo(double v)
 
 VentanaActivo::VentanaActivo(bool edicion, QWidget *parent) : QWidget(parent), m_edicion(edicion)
 {
+    if (fdmcnt) fdmcnt->inicie_periodo(); // the book values are those at the end of the user's period
     const QString codigo = edicion && fdmcnt ? fdmcnt->activo_actual : QString();
     m_activo = new TActivoFijo(edicion ? (codigo.isEmpty() ? QStringLiteral(" ") : codigo) : QString(), this);
     setObjectName(edicion ? QStringLiteral("Tfedtactivo") : QStringLiteral("Tfnvoactivo"));

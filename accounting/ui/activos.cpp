@@ -78,7 +78,8 @@ VentanaListaBusqueda::Definicion lista_activos(Tfactivos *self)
     d.titulo = QStringLiteral("Activos fijos");
     d.consulta = QStringLiteral("QActivos");
     d.archivo = QStringLiteral("Activos");
-    d.tamano = QSize(740, 304);
+    // Wider than the list's columns need: the nine buttons show their whole captions.
+    d.tamano = QSize(960, 304);
     d.sql = &Tactivos::sql_lista;
     d.campos = {QStringLiteral("ACFJ_COD"),    QStringLiteral("ACFJ_DESC"),  QStringLiteral("ACFJ_FECING"),
                 QStringLiteral("ACFJ_FECGAR"), QStringLiteral("ACFJ_MODELO"), QStringLiteral("ACFJ_MARCA"),
@@ -186,6 +187,8 @@ QString Tfactivos::elija(QWidget *desde)
 
 PanelComprobante::PanelComprobante(BloqueComprobante::Variante v, QWidget *parent) : QWidget(parent), bloque(v)
 {
+    // The user's period, today's month when nothing set it yet this run.
+    fdmcnt->inicie_periodo();
     auto *f = new QFormLayout(this);
     f->setContentsMargins(0, 0, 0, 0);
     tipo = new QComboBox(this);
@@ -436,6 +439,7 @@ Tfvalactivo::Tfvalactivo(QWidget *parent) : QWidget(parent), m_bloque(nullptr)
     setProperty("tamano_fijo", true);
     valor.activo = fdmcnt->activo_actual;
     fdmcnt->activo_actual.clear();
+    fdmcnt->inicie_periodo();
     // The book value is taken once, on the 1st of the user's period.
     valor.fecha = fdmcnt->compone_fecha(1);
     valor.valor = Tactivos::valor(valor.activo, valor.fecha, false);
