@@ -35,10 +35,8 @@ Tmovimien::Tmovimien(QObject *parent)
     prepare_lineas(niif, true);
     encabezado.addDetail(&local, {QStringLiteral("ENCO_CONSEC")}, {QStringLiteral("ENCO_CONSEC")});
     encabezado.addDetail(&niif, {QStringLiteral("ENCO_CONSEC")}, {QStringLiteral("ENCO_CONSEC")});
+    tipos = BloqueComprobante::tipos_de(QStringLiteral("TICO_NOM"));
     FbConnection::guarded([&] {
-        for (const QVariantList &r :
-             fdm->Velmora.select(QStringLiteral("SELECT TICO_COD, TICO_NOM FROM TIPO_COMPROBANTE ORDER BY TICO_NOM")))
-            tipos << qMakePair(r[0].toString().trimmed(), r[1].toString());
         for (const QVariantList &r :
              fdm->Velmora.select(QStringLiteral("SELECT CONC_COD FROM CONCEPTO_CONTABLE ORDER BY CONC_COD")))
             categorias << r[0].toString().trimmed();
@@ -233,17 +231,10 @@ void Tmovimien::ponga_encabezado(const QString &campo, const QVariant &valor)
 
 bool Tmovimien::cambie_tipo(const QString &tipo)
 {
-    QList<Prefijo> lista;
-    FbConnection::guarded([&] {
-        for (const QVariantList &r : fdm->Velmora.select(
-                 QStringLiteral("SELECT PRCO_PREF, PREF_NUMERO, PRCO_AUTO FROM PREFIJOS_CONTA WHERE TICO_COD = ? AND "
-                                "PRCO_ACTIVO = 'S' ORDER BY PRCO_PREF"),
-                 {tipo}))
-            lista << Prefijo{r[0].toString(), r[1].toString(), r[2].toString() == QLatin1String("S")};
-    });
+    const QList<Prefijo> lista = BloqueComprobante::prefijos_de(tipo);
     ponga_encabezado(QStringLiteral("ENCO_NUMERO"), QString());
     if (lista.isEmpty()) {
-        dialogs().error(QStringLiteral("Debe registrar antes los prefijos."));
+        dialogs().error(BloqueComprobante::kSinPrefijos);
         return false;
     }
     prefijos = lista;

@@ -4,6 +4,7 @@
 // this window's period, third party, principal), the id-0 recovery, templates, the store on a
 // page change and the save. The voucher editor (Tedtmovimien) stands on the same record.
 
+#include "accounting/bloquecomprobante.h"
 #include "accounting/lineascomprobante.h"
 #include "platform/clientdataset.h"
 
@@ -49,11 +50,7 @@ public:
     QStringList categorias;               // every CONC_COD, the category column's pick list
     // Document types a receivables or payables line may record: TIDO_COD, long name.
     QList<QPair<int, QString>> tipos_cartera;
-    struct Prefijo
-    {
-        QString prefijo, numero;
-        bool automatico = false;
-    };
+    using Prefijo = BloqueComprobante::Prefijo;
     QList<Prefijo> prefijos;
     QString tipo_recordado;
     bool grabando = false;

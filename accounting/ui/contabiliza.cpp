@@ -3,6 +3,8 @@
 #include "shell/ui/campocuenta.h"
 #include "accounting/contabilizacion.h"
 #include "accounting/dmcnt.h"
+#include "accounting/ui/activos.h"
+#include "platform/clientdataset.h"
 #include "platform/modelolineas.h"
 #include "platform/dialogservice.h"
 #include "platform/windowregistry.h"
@@ -119,6 +121,20 @@ Tfcontabiliza::Tfcontabiliza(QWidget *parent) : QDialog(parent)
     auto *continuar = new QPushButton(QStringLiteral("Continuar"));
     al->addWidget(new QLabel(QStringLiteral("Activo  Código:")));
     al->addWidget(m_activoCodigo);
+    // The asset list as a picker: the chosen asset goes on the current line.
+    auto *elegir = new QPushButton(QStringLiteral("..."));
+    elegir->setObjectName(QStringLiteral("elegirActivo"));
+    elegir->setFocusPolicy(Qt::NoFocus);
+    al->addWidget(elegir);
+    connect(elegir, &QPushButton::clicked, this, [this] {
+        const QString cod = Tfactivos::elija(this);
+        if (cod.isEmpty()) return;
+        ClientDataSet &ds = core.lineas();
+        if (ds.state() == ClientDataSet::Browse && !ds.edit()) return;
+        ds.setValue(QStringLiteral("CNDE_ARTICULO"), cod);
+        m_activoCodigo->setText(cod);
+        m_activoDesc->setText(fdmcnt->desc_activo(cod));
+    });
     al->addWidget(new QLabel(QStringLiteral("Descripción:")));
     al->addWidget(m_activoDesc, 1);
     al->addWidget(continuar);

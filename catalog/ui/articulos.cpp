@@ -1,7 +1,7 @@
 #include "catalog/ui/articulos.h"
 
 #include "catalog/articulos.h"
-#include "catalog/ui/navegador.h"
+#include "shell/ui/navegador.h"
 #include "platform/clientdataset.h"
 #include "platform/campodigitado.h"
 #include "platform/dbgrid.h"

@@ -2,7 +2,7 @@
 // "Artículos del inventario": the light article list with its search, delete, change and new;
 // "Nuevo artículo" and "Modificar artículo" over code, description and unit.
 
-#include "catalog/ui/listabusqueda.h"
+#include "shell/ui/listabusqueda.h"
 
 #include <QWidget>
 

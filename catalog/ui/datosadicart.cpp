@@ -1,7 +1,7 @@
 #include "catalog/ui/datosadicart.h"
 
 #include "catalog/datosadicart.h"
-#include "catalog/ui/navegador.h"
+#include "shell/ui/navegador.h"
 #include "platform/campodigitado.h"
 #include "platform/clientdataset.h"
 #include "platform/dbgrid.h"

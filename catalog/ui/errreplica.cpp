@@ -1,7 +1,7 @@
 #include "catalog/ui/errreplica.h"
 
 #include "catalog/errreplica.h"
-#include "catalog/ui/navegador.h"
+#include "shell/ui/navegador.h"
 #include "platform/clientdataset.h"
 #include "platform/dbgrid.h"
 #include "platform/windowregistry.h"

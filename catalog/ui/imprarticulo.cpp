@@ -2,7 +2,7 @@
 #include "catalog/listascatalogo.h"
 
 #include "catalog/dmart.h"
-#include "catalog/ui/navegador.h"
+#include "shell/ui/navegador.h"
 #include "platform/campodigitado.h"
 #include "platform/dialogservice.h"
 #include "platform/fbconnection.h"

@@ -1,7 +1,7 @@
 #include "catalog/ui/preciosart.h"
 
 #include "catalog/dmart.h"
-#include "catalog/ui/navegador.h"
+#include "shell/ui/navegador.h"
 #include "parties/ui/catalogos.h"
 #include "shell/ui/comunes.h"
 #include "platform/clientdataset.h"

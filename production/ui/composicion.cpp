@@ -1,6 +1,6 @@
 #include "production/ui/composicion.h"
 
-#include "catalog/ui/navegador.h"
+#include "shell/ui/navegador.h"
 #include "parties/ui/catalogos.h"
 #include "shell/ui/comunes.h"
 #include "platform/clientdataset.h"

@@ -3,7 +3,7 @@
 // product with its production fields) and the labour-profile windows: the search "Busqueda
 // Perfiles de Producción", "Nuevo Recurso Humano" and "Editar Recurso Humano".
 
-#include "catalog/ui/listabusqueda.h"
+#include "shell/ui/listabusqueda.h"
 
 #include <QHash>
 #include <QPointer>

@@ -1,7 +1,7 @@
-#include "catalog/ui/listabusqueda.h"
+#include "shell/ui/listabusqueda.h"
 #include "shell/listas.h"
 
-#include "catalog/ui/navegador.h"
+#include "shell/ui/navegador.h"
 #include "platform/campodigitado.h"
 #include "platform/clientdataset.h"
 #include "platform/datasetmodel.h"
@@ -89,11 +89,15 @@ VentanaListaBusqueda::VentanaListaBusqueda(Definicion d, QWidget *parent)
         case Accion::Modificar: accion = &VentanaListaBusqueda::Modificar; break;
         case Accion::Nuevo: accion = &VentanaListaBusqueda::Nuevo; break;
         case Accion::Selecciona: break;
+        case Accion::Otra:
+            connect(Ventanas::boton(fila, b.texto, b.nombre), &QPushButton::clicked, this,
+                    [this, hacer = b.hacer] { hacer(actual()); });
+            continue;
         }
-        connect(boton(fila, b.texto, b.nombre), &QPushButton::clicked, this, accion);
+        connect(Ventanas::boton(fila, b.texto, b.nombre), &QPushButton::clicked, this, accion);
     }
     fila->addStretch();
-    connect(boton(fila, QStringLiteral("Esc:Salir"), QStringLiteral("Salir")), &QPushButton::clicked, this,
+    connect(Ventanas::boton(fila, QStringLiteral("Esc:Salir"), QStringLiteral("Salir")), &QPushButton::clicked, this,
             [this] { cierre(this); });
     Buscar();
 }
@@ -116,6 +120,11 @@ void VentanaListaBusqueda::Buscar()
     if (!antes.isEmpty() && m_ds->locate(m_def.campos.value(0), clave)) fila = m_ds->recNo();
     const QModelIndex i = m_grilla->indiceDatos(fila, 0);
     if (i.isValid()) m_grilla->selectRow(i.row());
+}
+
+QWidget *VentanaListaBusqueda::boton(const QString &nombre) const
+{
+    return findChild<QWidget *>(nombre);
 }
 
 QString VentanaListaBusqueda::actual() const
@@ -173,6 +182,11 @@ void VentanaListaBusqueda::keyPressEvent(QKeyEvent *e)
         return;
     }
     if (!sin_modificadores(e->modifiers())) return QWidget::keyPressEvent(e);
+    for (const Boton &b : std::as_const(m_def.botones)) {
+        if (b.accion != Accion::Otra || b.tecla == 0 || b.tecla != e->key()) continue;
+        b.hacer(actual());
+        return;
+    }
     switch (e->key()) {
     case Qt::Key_F3: Eliminar(); return;
     case Qt::Key_F4: Modificar(); return;

@@ -1,4 +1,4 @@
-#include "catalog/ui/navegador.h"
+#include "shell/ui/navegador.h"
 
 #include <QAbstractItemModel>
 #include <QHBoxLayout>

@@ -21,11 +21,13 @@ class VentanaListaBusqueda : public QWidget
 {
     Q_OBJECT
 public:
-    enum class Accion { Eliminar, Modificar, Nuevo, Selecciona };
+    enum class Accion { Eliminar, Modificar, Nuevo, Selecciona, Otra };
     struct Boton
     {
         Accion accion;
         QString texto, nombre;
+        std::function<void(const QString &)> hacer = {}; // Otra: runs with the current code
+        int tecla = 0;                                      // Otra: the key that presses it (0: none)
     };
     struct Definicion
     {
@@ -58,6 +60,8 @@ public:
     void Modificar();  // F4
     void Nuevo();      // F5
     void Selecciona(); // Enter
+    // The button of that object name (hidden by a picker's opener).
+    QWidget *boton(const QString &nombre) const;
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;

@@ -1,0 +1,259 @@
+// The fixed-asset windows offscreen in the main window: the list and its pick, the depreciation
+// run with its units stage (F2 continues it, no units keep the form open), the disposal of the
+// asset under the cursor and the new value with its computed amounts.
+
+#include "tests/support/entorno.h"
+#include "accounting/activos.h"
+#include "accounting/contabilizacion.h"
+#include "accounting/dmcnt.h"
+#include "accounting/ui/activo.h"
+#include "accounting/ui/activos.h"
+#include "platform/dbgrid.h"
+#include "platform/dialogservice.h"
+#include "platform/windowregistry.h"
+#include "shell/dm.h"
+#include "shell/principal.h"
+#include "shell/ui/principal.h"
+#include "shell/ui/ventanas.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+class TstVentanasActivos : public QObject, public EntornoDemo
+{
+    Q_OBJECT
+    std::unique_ptr<Tfprincipal> ventana;
+
+    template <class T> T *abra(const char *clase)
+    {
+        QWidget *w = WindowRegistry::instance().create(QLatin1String(clase), ventana->area());
+        auto *t = qobject_cast<T *>(w);
+        [&] { QVERIFY(t); }();
+        Ventanas::muestre_hija(ventana->area(), w);
+        QApplication::setActiveWindow(w);
+        QCoreApplication::sendPostedEvents();
+        return t;
+    }
+    int cuenta(const QString &s) { return fdm->Velmora.scalar(s).toInt(); }
+
+private slots:
+    void init()
+    {
+        abra_entorno(5, true);
+        sin_comprobantes_demo(*env);
+        Tcontabilizacion::revisar = nullptr;
+        cnt->ano_contable = QStringLiteral("2026");
+        cnt->periodo_contable = 0;
+        ventana = std::make_unique<Tfprincipal>(*core);
+        ventana->resize(1400, 900);
+        ventana->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ventana.get()));
+        dialogs->clear();
+    }
+    void cleanup()
+    {
+        ventana.reset();
+        cierre_entorno();
+    }
+
+    void registradas()
+    {
+        for (const char *c : {"Tfactivos", "Tfcalculadep", "Tfbajaactivo", "Tfvalactivo"})
+            QVERIFY2(WindowRegistry::instance().contains(QLatin1String(c)), c);
+    }
+
+    void lista_y_eleccion()
+    {
+        QPointer<Tfactivos> l = abra<Tfactivos>("Tfactivos");
+        QCOMPARE(l->windowTitle(), QStringLiteral("Activos fijos"));
+        QCOMPARE(l->grilla()->model()->rowCount(), 6);
+        for (const char *b : {"Nuevo", "Modificar", "Eliminar", "Movto", "Reporte", "Depreciar", "DarBaja", "Deterioro"})
+            QVERIFY2(l->boton(QLatin1String(b)), b);
+        // Selecting in a list opened as a child window hands the code and closes it.
+        l->grilla()->setFocus();
+        QTest::keyClick(l->grilla(), Qt::Key_Down);
+        QTest::keyClick(l->grilla(), Qt::Key_Return);
+        QTRY_VERIFY(l.isNull());
+        QCOMPARE(cnt->activo_actual, QStringLiteral("AF002"));
+    }
+
+    void corrida_con_unidades()
+    {
+        // The demo's depreciated assets: AF005 by units among them.
+        auto *f = abra<Tfcalculadep>("Tfcalculadep");
+        QPointer<Tfcalculadep> vivo = f;
+        QCOMPARE(f->findChild<QComboBox *>(QStringLiteral("TICO_COD"))->currentText(), QStringLiteral("COMPROBANTE DIARIO"));
+        QCOMPARE(f->findChild<QLineEdit *>(QStringLiteral("ENCO_NUMERO"))->text(), QStringLiteral("000001"));
+        QCOMPARE(f->findChild<QLabel *>(QStringLiteral("mes"))->text(), QStringLiteral("Enero"));
+        auto *dia = f->findChild<QLineEdit *>(QStringLiteral("dia"));
+        dia->setText(QStringLiteral("31"));
+        QTest::keyClick(f, Qt::Key_F2);
+        QVERIFY(f->en_unidades());
+        auto *t = f->findChild<QTableWidget *>(QStringLiteral("unidades"));
+        QCOMPARE(t->rowCount(), 1);
+        QCOMPARE(t->item(0, 1)->text(), QStringLiteral("AF005"));
+        QCOMPARE(t->item(0, 2)->text(), QStringLiteral("EMPACADORA AUTOMATICA"));
+        QCOMPARE(t->item(0, 5)->text(), QStringLiteral("0"));
+        // F2 in the units stage continues; no units: the message and the form stays.
+        QTest::keyClick(f, Qt::Key_F2);
+        QCOMPARE(dialogs->texts(), QStringList{Tactivos::kSinUnidades});
+        QVERIFY(!vivo.isNull());
+        QCOMPARE(cuenta(QStringLiteral("SELECT COUNT(*) FROM DEPRECIACION")), 0);
+        t->item(0, 5)->setText(QStringLiteral("1000"));
+        QTest::keyClick(f, Qt::Key_F2);
+        QTRY_VERIFY(vivo.isNull());
+        QCOMPARE(cuenta(QStringLiteral("SELECT COUNT(*) FROM DEPRECIACION WHERE DEPR_FECHA = '20260131' AND ENCO_CONSEC > 0")), 1);
+        // 48,000,000 over 100,000 units: 1,000 units give 480,000 (NIIF 432,000 above the salvage).
+        QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT DEDE_VALOR FROM DEPRECIACION_DETALLE WHERE ACFJ_COD = 'AF005' "
+                                                    "AND DEDE_LIBRO = 'C'")).toDouble(),
+                 480000.0);
+        QCOMPARE(cuenta(QStringLiteral("SELECT COUNT(*) FROM DEPRECIACION_UNIDADES WHERE ACFJ_COD = 'AF005' AND DEPU_UNIDADES = 1000")),
+                 1);
+    }
+
+    void baja_del_activo_actual()
+    {
+        cnt->activo_actual = QStringLiteral("AF003");
+        auto *f = abra<Tfbajaactivo>("Tfbajaactivo");
+        QPointer<Tfbajaactivo> vivo = f;
+        QVERIFY(cnt->activo_actual.isEmpty());
+        QVERIFY(f->findChild<QLabel *>(QStringLiteral("activo"))->text().contains(QStringLiteral("COMPUTADOR PORTATIL")));
+        // The disposal's block proposes no number on a type change, only on leaving the prefix list.
+        auto *num = f->findChild<QLineEdit *>(QStringLiteral("ENCO_NUMERO"));
+        QVERIFY(num->text().isEmpty());
+        f->findChild<QLineEdit *>(QStringLiteral("DEPR_CONC"))->setText(QStringLiteral("VENTA DEL PORTATIL"));
+        QTest::keyClick(f, Qt::Key_F2);
+        QTRY_VERIFY(vivo.isNull());
+        QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT ACFJ_ACTIVO FROM ACTIVOS_FIJOS WHERE ACFJ_COD = 'AF003'")).toString(),
+                 QStringLiteral("N"));
+        QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT TICO_COD || PRCO_PREF || ENCO_NUMERO || DEPR_CONC FROM DEPRECIACION "
+                                                    "WHERE ACFJ_COD = 'AF003'")).toString(),
+                 QStringLiteral("CD01000001VENTA DEL PORTATIL"));
+    }
+
+    void corridas_y_comprobantes_del_activo()
+    {
+        sql("UPDATE ACTIVOS_FIJOS SET ACFJ_DEP = 'N' WHERE ACFJ_COD <> 'AF001'");
+        CorridaDepreciacion c;
+        c.fecha = QStringLiteral("20260131");
+        c.tipo = QStringLiteral("CD");
+        c.prefijo = QStringLiteral("01");
+        c.concepto = QStringLiteral("DEPRECIACION ENERO");
+        QVERIFY(Tactivos::grabe(c) > 0);
+
+        // The vouchers of the asset, local book first (the demo's setting), with their sums.
+        cnt->activo_actual = QStringLiteral("AF001");
+        auto *m = abra<Tfmovactivo>("Tfmovactivo");
+        QCOMPARE(m->findChild<QLabel *>(QStringLiteral("ACFJ_DESC"))->text(), QStringLiteral("ESCRITORIO GERENCIA"));
+        QVERIFY(!m->findChild<QCheckBox *>(QStringLiteral("niif"))->isChecked());
+        QCOMPARE(m->grilla()->model()->rowCount(), 1);
+        QCOMPARE(m->grilla()->suma(QStringLiteral("DEBITO")), 20000.0);
+        QCOMPARE(m->grilla()->suma(QStringLiteral("CREDITO")), 20000.0);
+        m->findChild<QCheckBox *>(QStringLiteral("niif"))->click();
+        QCOMPARE(m->grilla()->suma(QStringLiteral("DEBITO")), 18000.0); // 2,400,000 less the salvage over 120 months
+        Ventanas::cierre(m);
+
+        // The list of runs: its deletion takes the voucher with it.
+        auto *b = abra<Tfbuscdep>("Tfbuscdep");
+        QCOMPARE(b->grilla()->model()->rowCount(), 1);
+        QCOMPARE(b->grilla()->model()->index(0, 4).data().toString(), QStringLiteral("DEPRECIACION ENERO"));
+        dialogs->answers = {DialogService::Yes};
+        b->grilla()->setFocus();
+        QTest::keyClick(b, Qt::Key_F3);
+        QCOMPARE(dialogs->texts().value(0), QStringLiteral("Desea borrar definitivamente la depreciación CD 01 000001?"));
+        QCOMPARE(b->grilla()->model()->rowCount(), 0);
+        QCOMPARE(cuenta(QStringLiteral("SELECT COUNT(*) FROM COMPROBANTE_ENCABEZADO")), 0);
+        QCOMPARE(cuenta(QStringLiteral("SELECT COUNT(*) FROM DEPRECIACION_DETALLE")), 0);
+    }
+
+    void registro_nuevo_y_cambio()
+    {
+        QPointer<Tfnvoactivo> n = abra<Tfnvoactivo>("Tfnvoactivo");
+        n->campo(QStringLiteral("ACFJ_COD"))->setText(QStringLiteral("AF001"));
+        n->campo(QStringLiteral("ACFJ_DESC"))->setText(QStringLiteral("IMPRESORA LASER"));
+        n->campo(QStringLiteral("ACFJ_FECING"))->setText(QStringLiteral("05/01/2026"));
+        n->campo(QStringLiteral("ACFJ_VRORIG"))->setText(QStringLiteral("1,500,000"));
+        auto *grupo = n->findChild<QComboBox *>(QStringLiteral("ACGR_ID"));
+        const int i = grupo->findText(QStringLiteral("EQUIPO DE COMPUTO"));
+        grupo->setCurrentIndex(i);
+        emit grupo->activated(i);
+        QCOMPARE(n->campo(QStringLiteral("ACFJ_MESDEP"))->text(), QStringLiteral("60"));
+        QCOMPARE(n->campo(QStringLiteral("ACFJ_DEPNIIF"))->text(), QStringLiteral("36"));
+        auto *subgrupo = n->findChild<QComboBox *>(QStringLiteral("ACSG_ID"));
+        QCOMPARE(subgrupo->count(), 1);
+        subgrupo->setCurrentIndex(0);
+        // A code taken: the message, the form stays with what was typed.
+        QTest::keyClick(n, Qt::Key_F2);
+        QCOMPARE(dialogs->texts().size(), 1);
+        QVERIFY(!n.isNull());
+        QCOMPARE(n->campo(QStringLiteral("ACFJ_DESC"))->text(), QStringLiteral("IMPRESORA LASER"));
+        n->campo(QStringLiteral("ACFJ_COD"))->setText(QStringLiteral("AF200"));
+        QTest::keyClick(n, Qt::Key_F2);
+        QTRY_VERIFY(n.isNull());
+        QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT ACFJ_DESC || '|' || ACFJ_FECING || '|' || ACFJ_VRORIG || '|' || ACGR_ID "
+                                                    "|| '|' || ACSG_ID || '|' || ACFJ_ACTIVO || ACFJ_DEP || ACFJ_UNIDADES "
+                                                    "FROM ACTIVOS_FIJOS WHERE ACFJ_COD = 'AF200'")).toString(),
+                 QStringLiteral("IMPRESORA LASER|2026-01-05|1500000.00|2|1|SSN"));
+
+        // The change form: the book values at the end of the period, the split numbered on.
+        cnt->activo_actual = QStringLiteral("AF001");
+        QPointer<Tfedtactivo> e = abra<Tfedtactivo>("Tfedtactivo");
+        QCOMPARE(e->findChild<QLabel *>(QStringLiteral("valorLocal"))->text(), QStringLiteral("2,400,000.00"));
+        QCOMPARE(e->campo(QStringLiteral("ACFJ_CTADEPD"))->text(), QStringLiteral("516015"));
+        QTest::keyClick(e, Qt::Key_F5);
+        e->findChild<QPushButton *>(QStringLiteral("nuevoCentro"))->click();
+        e->findChild<QPushButton *>(QStringLiteral("grabarCentros"))->click();
+        QCOMPARE(cuenta(QStringLiteral("SELECT MAX(ACCE_ITEM) FROM ACTIVOS_CENTROS WHERE ACFJ_COD = 'AF001'")), 3);
+        e->campo(QStringLiteral("ACFJ_DESC"))->setText(QStringLiteral("ESCRITORIO PRESIDENCIA"));
+        QTest::keyClick(e, Qt::Key_F2);
+        QTRY_VERIFY(e.isNull());
+        QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT ACFJ_DESC FROM ACTIVOS_FIJOS WHERE ACFJ_COD = 'AF001'")).toString(),
+                 QStringLiteral("ESCRITORIO PRESIDENCIA"));
+
+        // A code no asset has: the message and an empty form whose F2 saves nothing.
+        dialogs->clear();
+        cnt->activo_actual = QStringLiteral("NOEXISTE");
+        QPointer<Tfedtactivo> vacio = abra<Tfedtactivo>("Tfedtactivo");
+        QCOMPARE(dialogs->texts(), QStringList{QStringLiteral("No se encontró el activo NOEXISTE")});
+        QTest::keyClick(vacio, Qt::Key_F2);
+        QVERIFY(!vacio.isNull());
+    }
+
+    void nuevo_valor()
+    {
+        cnt->activo_actual = QStringLiteral("AF002");
+        auto *f = abra<Tfvalactivo>("Tfvalactivo");
+        QPointer<Tfvalactivo> vivo = f;
+        QCOMPARE(f->valor.fecha, QStringLiteral("20260101"));
+        QCOMPARE(f->findChild<QLabel *>(QStringLiteral("ACFV_VALOR"))->text(), QStringLiteral("1,200,000.00"));
+        const QList<QPair<const char *, const char *>> entradas{
+            {"ACFV_VRUSO", "1300000"}, {"ACFJ_CSUSO", "200000"}, {"ACFV_PRVENTA", "1000000"}, {"ACFV_CSVENTA", "100000"}};
+        for (const auto &[campo, valor] : entradas) {
+            auto *e = f->findChild<QLineEdit *>(QLatin1String(campo));
+            e->clear();
+            QTest::keyClicks(e, QLatin1String(valor));
+        }
+        QCOMPARE(f->findChild<QLabel *>(QStringLiteral("uso"))->text(), QStringLiteral("1,100,000.00"));
+        QCOMPARE(f->findChild<QLabel *>(QStringLiteral("razonable"))->text(), QStringLiteral("900,000.00"));
+        QCOMPARE(f->findChild<QLabel *>(QStringLiteral("ACFV_VRRECUP"))->text(), QStringLiteral("1,100,000.00"));
+        QCOMPARE(f->findChild<QLineEdit *>(QStringLiteral("ACFV_DIFER"))->text(), QStringLiteral("-100,000.00"));
+        // Day 15 moves the date, the book value stays the 1st's.
+        f->findChild<QLineEdit *>(QStringLiteral("dia"))->setText(QStringLiteral("15"));
+        QTest::keyClick(f, Qt::Key_F2);
+        QTRY_VERIFY(vivo.isNull());
+        QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT ACFV_FECHA || ' ' || ACFV_VALOR || ' ' || ACFV_DIFER FROM "
+                                                    "ACTIVOS_FIJOS_VALOR WHERE ACFJ_COD = 'AF002'")).toString(),
+                 QStringLiteral("20260115 1200000.00 -100000.00"));
+    }
+};
+
+QTEST_MAIN(TstVentanasActivos)
+#include "tst_ventanasactivos.moc"
