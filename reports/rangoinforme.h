@@ -141,6 +141,9 @@ struct ControlesRango
     bool tituloAlEntrar = false;    // an empty title takes the default one when the user enters it
     bool agenciaOculta = false;     // the branch box is hidden (not only disabled) for a user with a branch
     QString enfoque;                // the control that has the focus when the dialog opens (empty: the first)
+    // A listing of a whole table without ranges: no title box, the printer prompt in its place,
+    // Enter runs it; its export needs no right (opcionExportar 0).
+    bool sinRangos = false;
 };
 
 // Enabled, hidden and checked switches after a click (the option interplay).

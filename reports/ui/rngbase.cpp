@@ -229,12 +229,20 @@ void TfrngBase::construya()
         m_dias->setValue(ok && d >= 1 && d <= 999 ? d : 1);
         rangos->addWidget(m_dias, fila++, 1);
     }
-    etiqueta(QStringLiteral("Título:"));
     m_titulo = new QLineEdit(this);
     m_titulo->setObjectName(QStringLiteral("ETit"));
     m_titulo->setMaxLength(200);
     vigile_texto(m_titulo, QStringLiteral("Título"));
-    rangos->addWidget(m_titulo, fila++, 1, 1, 2);
+    if (m_controles.sinRangos) {
+        m_titulo->hide();
+        auto *aviso = new QLabel(QStringLiteral("Prepare la impresora y presione Imprimir para generar el listado"), this);
+        aviso->setObjectName(QStringLiteral("Label1"));
+        aviso->setWordWrap(true);
+        rangos->addWidget(aviso, fila++, 0, 1, 3);
+    } else {
+        etiqueta(QStringLiteral("Título:"));
+        rangos->addWidget(m_titulo, fila++, 1, 1, 2);
+    }
 
     if (!m_controles.comprobantes.isEmpty()) {
         auto *caja = new QGroupBox(QStringLiteral("Comprobantes"), this);
@@ -570,7 +578,7 @@ void TfrngBase::graficar()
 
 void TfrngBase::exportar()
 {
-    if (!fdm->valide_acceso(QStringLiteral("INVENTARIO"), m_controles.opcionExportar)) {
+    if (m_controles.opcionExportar != 0 && !fdm->valide_acceso(QStringLiteral("INVENTARIO"), m_controles.opcionExportar)) {
         dialogs().message(m_archivo.isEmpty() ? DialogService::Information : DialogService::Error, kSinAcceso);
         return;
     }
@@ -630,7 +638,8 @@ void TfrngBase::ejecute(bool exportar)
 
 void TfrngBase::keyPressEvent(QKeyEvent *e)
 {
-    if (e->key() == Qt::Key_F2 && Ventanas::sin_modificadores(e->modifiers())) {
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if ((e->key() == Qt::Key_F2 || (enter && m_controles.sinRangos)) && Ventanas::sin_modificadores(e->modifiers())) {
         imprimir();
         return;
     }
@@ -648,7 +657,8 @@ bool TfrngBase::eventFilter(QObject *o, QEvent *e)
     if (e->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(e);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            focusNextChild();
+            if (m_controles.sinRangos) imprimir();
+            else focusNextChild();
             return true;
         }
     }
