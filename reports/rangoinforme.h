@@ -144,6 +144,14 @@ struct ControlesRango
     // A listing of a whole table without ranges: no title box, the printer prompt in its place,
     // Enter runs it; its export needs no right (opcionExportar 0).
     bool sinRangos = false;
+    // The radio group of the definition's choices (agrupaciones): its caption, the one checked
+    // at creation, and whether the order choice is shown beside it.
+    QString tituloAgrupacion = QStringLiteral(" Agrupación ");
+    int agrupaInicial = 0;
+    bool ordenamiento = true;
+    bool teclaExportar = false;     // F4 runs the export as its button does
+    QString moduloExportar = QStringLiteral("INVENTARIO"); // the module of the export right
+    bool fechasVacianTitulo = false; // changing a date of the range empties the title
 };
 
 // Enabled, hidden and checked switches after a click (the option interplay).

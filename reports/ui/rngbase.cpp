@@ -137,6 +137,9 @@ void TfrngBase::construya()
         fechas(QStringLiteral("Fechas:"), m_fechaIni, m_fechaFin, "FechaIni", "FechaFin");
         m_fechaIni->setDate(primero);
         m_fechaFin->setDate(primero.addMonths(1).addDays(-1));
+        if (m_controles.fechasVacianTitulo)
+            for (CampoFecha *f : {m_fechaIni, m_fechaFin})
+                connect(f, &CampoFecha::fechaDigitada, this, [this] { m_titulo->clear(); });
     }
     if (m_controles.vencimiento) {
         auto *l = new QLabel(QStringLiteral("Vencimientos:"), this);
@@ -294,11 +297,12 @@ void TfrngBase::construya()
     auto *derecha = new QVBoxLayout;
     medio->addLayout(derecha);
     QWidget *ordenes = radios(QStringLiteral(" Ordenamiento "), {QStringLiteral("Código"), QStringLiteral("Descripción")}, m_orden, "RGOrd");
-    QWidget *agrupa = radios(QStringLiteral(" Agrupación "), m_def->agrupaciones(), m_agrupa, "RGagrupa");
+    QWidget *agrupa = radios(m_controles.tituloAgrupacion, m_def->agrupaciones(), m_agrupa, "RGagrupa");
+    if (QAbstractButton *b = m_agrupa->button(m_controles.agrupaInicial)) b->setChecked(true);
     derecha->addWidget(ordenes);
     derecha->addWidget(agrupa);
     // The voucher lists have neither order nor grouping.
-    ordenes->setVisible(!m_def->agrupaciones().isEmpty());
+    ordenes->setVisible(!m_def->agrupaciones().isEmpty() && m_controles.ordenamiento);
     agrupa->setVisible(!m_def->agrupaciones().isEmpty());
     derecha->addStretch(1);
 
@@ -578,7 +582,7 @@ void TfrngBase::graficar()
 
 void TfrngBase::exportar()
 {
-    if (m_controles.opcionExportar != 0 && !fdm->valide_acceso(QStringLiteral("INVENTARIO"), m_controles.opcionExportar)) {
+    if (m_controles.opcionExportar != 0 && !fdm->valide_acceso(m_controles.moduloExportar, m_controles.opcionExportar)) {
         dialogs().message(m_archivo.isEmpty() ? DialogService::Information : DialogService::Error, kSinAcceso);
         return;
     }
@@ -641,6 +645,10 @@ void TfrngBase::keyPressEvent(QKeyEvent *e)
     const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
     if ((e->key() == Qt::Key_F2 || (enter && m_controles.sinRangos)) && Ventanas::sin_modificadores(e->modifiers())) {
         imprimir();
+        return;
+    }
+    if (e->key() == Qt::Key_F4 && m_controles.teclaExportar && Ventanas::sin_modificadores(e->modifiers())) {
+        exportar();
         return;
     }
     if (e->key() == Qt::Key_Escape) {

@@ -1,0 +1,8 @@
+#include "reports/ui/rngfaltantes.h"
+
+#include "platform/windowregistry.h"
+#include "reports/rngfaltantes.h"
+
+Tfrngfaltantes::Tfrngfaltantes(QWidget *parent) : TfrngBase(std::make_unique<RangoFaltantes>(), parent) {}
+
+VELMORA_REGISTER_WINDOW(Tfrngfaltantes);
