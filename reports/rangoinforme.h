@@ -34,6 +34,8 @@ struct EstadoRango
     // A date range "Desde:" / "Hasta:" (the current month by default).
     QDate fechaIni = QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1);
     QDate fechaFin = fechaIni.addMonths(1).addDays(-1);
+    // The second period of a comparison (the current month by default).
+    QDate fecha2Ini = fechaIni, fecha2Fin = fechaFin;
     QString tercIni, tercFin;             // third parties "Terceros:"
     QString prefIni, prefFin, numIni, numFin; // prefixes and numbers of vouchers
     QString dias = QStringLiteral("  1"); // days edit of the ABC
@@ -152,6 +154,7 @@ struct ControlesRango
     bool teclaExportar = false;     // F4 runs the export as its button does
     QString moduloExportar = QStringLiteral("INVENTARIO"); // the module of the export right
     bool fechasVacianTitulo = false; // changing a date of the range empties the title
+    bool dosPeriodos = false;       // a second date range "Período2" after the first, "Período1"
 };
 
 // Enabled, hidden and checked switches after a click (the option interplay).

@@ -134,9 +134,15 @@ void TfrngBase::construya()
     if (m_controles.numeros) std::tie(m_numIni, m_numFin) = edits(QStringLiteral("Números:"), "NumIni", "NumFin", 6);
     if (m_controles.fechas) {
         const QDate hoy = QDate::currentDate(), primero(hoy.year(), hoy.month(), 1);
-        fechas(QStringLiteral("Fechas:"), m_fechaIni, m_fechaFin, "FechaIni", "FechaFin");
+        fechas(m_controles.dosPeriodos ? QString::fromUtf8("Período1:") : QStringLiteral("Fechas:"), m_fechaIni, m_fechaFin,
+               "FechaIni", "FechaFin");
         m_fechaIni->setDate(primero);
         m_fechaFin->setDate(primero.addMonths(1).addDays(-1));
+        if (m_controles.dosPeriodos) {
+            fechas(QString::fromUtf8("Período2:"), m_fecha2Ini, m_fecha2Fin, "Fecha2Ini", "Fecha2Fin");
+            m_fecha2Ini->setDate(primero);
+            m_fecha2Fin->setDate(primero.addMonths(1).addDays(-1));
+        }
         if (m_controles.fechasVacianTitulo)
             for (CampoFecha *f : {m_fechaIni, m_fechaFin})
                 connect(f, &CampoFecha::fechaDigitada, this, [this] { m_titulo->clear(); });
@@ -483,6 +489,10 @@ EstadoRango TfrngBase::estado() const
     if (m_fechaIni) {
         e.fechaIni = m_fechaIni->date();
         e.fechaFin = m_fechaFin->date();
+        if (m_fecha2Ini) {
+            e.fecha2Ini = m_fecha2Ini->date();
+            e.fecha2Fin = m_fecha2Fin->date();
+        }
     }
     if (m_tercIni) {
         e.tercIni = m_tercIni->text();
