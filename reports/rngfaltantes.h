@@ -18,3 +18,17 @@ public:
     QList<QPair<QString, QString>> columnas() const override;
     ControlesRango controles() const override;
 };
+
+class RangoFaltaPed : public TRangoInforme
+{
+public:
+    QString clase() const override { return QStringLiteral("Tfrngfaltaped"); }
+    QString caption() const override { return QString::fromUtf8("Pedidos pendientes producción"); }
+    QString nombreArchivo() const override { return QStringLiteral("FaltantesProd"); }
+    QStringList agrupaciones() const override { return {}; }
+    Sentencia sentencia(const EstadoRango &e) const override;
+    QString titulo(const EstadoRango &e) const override;
+    EleccionInforme informe(const EstadoRango &e) const override;
+    QList<QPair<QString, QString>> columnas() const override;
+    ControlesRango controles() const override;
+};

@@ -5,4 +5,7 @@
 
 Tfrngfaltantes::Tfrngfaltantes(QWidget *parent) : TfrngBase(std::make_unique<RangoFaltantes>(), parent) {}
 
+Tfrngfaltaped::Tfrngfaltaped(QWidget *parent) : TfrngBase(std::make_unique<RangoFaltaPed>(), parent) {}
+
 VELMORA_REGISTER_WINDOW(Tfrngfaltantes);
+VELMORA_REGISTER_WINDOW(Tfrngfaltaped);

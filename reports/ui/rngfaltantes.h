@@ -9,3 +9,10 @@ class Tfrngfaltantes : public TfrngBase
 public:
     explicit Tfrngfaltantes(QWidget *parent = nullptr);
 };
+
+class Tfrngfaltaped : public TfrngBase
+{
+    Q_OBJECT
+public:
+    explicit Tfrngfaltaped(QWidget *parent = nullptr);
+};

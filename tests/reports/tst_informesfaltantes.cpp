@@ -1,6 +1,8 @@
-// The inventory orders' shortages on the demo: the statement after its prefix defaults, what
+// The shortages on the demo: the inventory orders' statement after its prefix defaults, what
 // each order still misses against its transfers or its entries, orders with nothing missing
-// only on request, the title emptied by a typed date, F4 as the export key and its right.
+// only on request, the title emptied by a typed date, F4 as the export key and its right; the
+// sales orders pending production: the prefix filter, the flag in the same place, the lines
+// still to invoice, the cut-off.
 
 #include "tests/support/entorno.h"
 #include "platform/campodigitado.h"
@@ -97,6 +99,102 @@ private slots:
         }
     }
     void cleanupTestCase() { demo.cierre_entorno(); }
+
+    void pendingStatement_data()
+    {
+        QTest::addColumn<QString>("prefIni");
+        QTest::addColumn<QString>("prefFin");
+        QTest::addColumn<bool>("solo");
+        QTest::addColumn<QString>("esperado");
+        const QString base = QStringLiteral("select * from rep_faltantes_prod('2031/05/01','2031/05/31','2031/05/20',");
+        QTest::newRow("sin prefijos") << "" << "" << true << base + "'S',0)";
+        QTest::newRow("solo desde") << "P1" << "" << false << base + "'N',0) where prefijo = 'P1'";
+        QTest::newRow("ambos") << "P1" << "P2" << true << base + "'S',0) where prefijo >= 'P1' and prefijo <= 'P2'";
+        QTest::newRow("solo hasta") << "" << "P2" << true << base + "'S',0)";
+    }
+    void pendingStatement()
+    {
+        QFETCH(QString, prefIni);
+        QFETCH(QString, prefFin);
+        QFETCH(bool, solo);
+        QFETCH(QString, esperado);
+        EstadoRango e;
+        e.fechaIni = QDate(2031, 5, 1);
+        e.fechaFin = QDate(2031, 5, 31);
+        e.fecha = QDate(2031, 5, 20);
+        e.prefIni = prefIni;
+        e.prefFin = prefFin;
+        e.marque(QStringLiteral("CkSoloFaltante"), solo);
+        QCOMPARE(RangoFaltaPed().sentencia(e).comoTexto(), esperado);
+        QCOMPARE(RangoFaltaPed().titulo(e), QStringLiteral("Fechas:2031/05/01...2031/05/31"));
+    }
+
+    // Order P1 (10 of A000002, 4 of A000003) was invoiced 6 of A000002; order P2 (3 of A000004)
+    // wholly; order P3 is due after the cut-off. Only orders with something missing unless the
+    // switch is cleared; "P1" alone keeps only that prefix.
+    void pendingRows_data()
+    {
+        QTest::addColumn<bool>("solo");
+        QTest::addColumn<QString>("prefijo");
+        QTest::addColumn<QStringList>("filas");
+        const QStringList p1 = {"P1/A000002/10/6/4", "P1/A000003/4/0/4"};
+        QTest::newRow("con faltante") << true << "" << p1;
+        QTest::newRow("todos") << false << "" << (QStringList(p1) << "P2/A000004/3/3/0");
+        QTest::newRow("prefijo P1") << false << "P1" << p1;
+    }
+    void pendingRows()
+    {
+        QFETCH(bool, solo);
+        QFETCH(QString, prefijo);
+        QFETCH(QStringList, filas);
+        const QDate hoy = QDate::currentDate(), dia(hoy.year(), hoy.month(), 1);
+        if (!fdm->Velmora.scalar(QStringLiteral("SELECT COUNT(*) FROM PEDIDOS WHERE PEDI_ID = 99901")).toInt()) {
+            const char *pedido = "INSERT INTO PEDIDOS (PEDI_ID, PREF_PRE, PEDI_NUMERO, PEDI_FECHA, PEDI_ENTREGA, TERC_NIT, "
+                                 "PEDI_ANULADO) VALUES (?, ?, '000001', ?, ?, '900555111', 'N')";
+            demo.sql(pedido, {99901, "P1", dia, dia});
+            demo.sql(pedido, {99902, "P2", dia, dia});
+            demo.sql(pedido, {99903, "P3", dia, dia.addYears(1)});
+            const char *linea = "INSERT INTO PEDIDOS_DETALLE (PEDI_ID, PEDE_ITEM, ARTI_COD, PEDE_DESC, PEDE_CANT, PEDE_UNIDAD, "
+                                "PEDE_FACTOR, PEDE_PRUNIT) SELECT ?, ?, ARTI_COD, ARTI_DES, ?, ARTI_UNIDAD, 1, 1000 FROM ARTICULO "
+                                "WHERE ARTI_COD = ?";
+            demo.sql(linea, {99901, 1, 10.0, "A000002"});
+            demo.sql(linea, {99901, 2, 4.0, "A000003"});
+            demo.sql(linea, {99902, 1, 3.0, "A000004"});
+            demo.sql(linea, {99903, 1, 5.0, "A000005"});
+            const char *factura = "INSERT INTO FACTURAS (FACT_ID, PREF_PRE, FACT_NUMERO, FACT_PEDIDO, FACT_ANULADO) VALUES "
+                                  "(?, 'FP00', ?, ?, 'N')";
+            demo.sql(factura, {99951, "990951", "99901"});
+            demo.sql(factura, {99952, "990952", "99902"});
+            const char *mov = "INSERT INTO MOVIMIENTO_ARTICULO (ARTI_COD, BODE_COD, MVAR_FECHA, MVAR_TIPODOC, MVAR_IDREF, MVAR_ITEM, "
+                              "MVAR_CANT) VALUES (?, '01', ?, 31, ?, 1, ?)";
+            demo.sql(mov, {"A000002", dia, 99951, -6.0});
+            demo.sql(mov, {"A000004", dia, 99952, -3.0});
+        }
+        QPointer<TfrngBase> w =
+            qobject_cast<TfrngBase *>(WindowRegistry::instance().create(QStringLiteral("Tfrngfaltaped"), nullptr));
+        QVERIFY(w);
+        w->show();
+        QVERIFY(w->marcado(QStringLiteral("CkSoloFaltante")));
+        w->marque(QStringLiteral("CkSoloFaltante"), solo);
+        w->findChild<QLineEdit *>(QStringLiteral("PrefIni"))->setText(prefijo);
+        const QString archivo = demo.env->root() + QStringLiteral("/faltaped.csv");
+        QFile::remove(archivo);
+        demo.dialogs->fileAnswers = {archivo};
+        QTest::keyClick(w, Qt::Key_F4);
+        QTRY_VERIFY(!w);
+        QFile f(archivo);
+        QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(demo.dialogs->texts().join('|')));
+        QStringList r;
+        const QStringList lineas = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        for (const QString &l : lineas.mid(1)) {
+            const QStringList c = l.split(QLatin1Char(','));
+            if (!QStringList{"P1", "P2", "P3"}.contains(c.value(0))) continue; // the orders of this test
+            r << QStringList{c.value(0), c.value(12), QString::number(c.value(22).toDouble()),
+                             QString::number(c.value(23).toDouble()), QString::number(c.value(30).toDouble())}
+                     .join(QLatin1Char('/'));
+        }
+        QCOMPARE(r.join(QLatin1Char(';')), filas.join(QLatin1Char(';')));
+    }
     void init() { demo.limpie_dialogos(); }
 
     void statement_data()
