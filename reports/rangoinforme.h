@@ -155,6 +155,8 @@ struct ControlesRango
     QString moduloExportar = QStringLiteral("INVENTARIO"); // the module of the export right
     bool fechasVacianTitulo = false; // changing a date of the range empties the title
     bool dosPeriodos = false;       // a second date range "Período2" after the first, "Período1"
+    QString rotuloTerceros = QStringLiteral("Terceros:"); // the caption of the third-party range
+    int largoTerceros = 20;         // the characters its boxes take
 };
 
 // Enabled, hidden and checked switches after a click (the option interplay).

@@ -127,7 +127,7 @@ void TfrngBase::construya()
         m_hasta->hide();
     }
     if (m_controles.terceros) {
-        std::tie(m_tercIni, m_tercFin) = edits(QStringLiteral("Terceros:"), "TerIni", "TerFin", 20);
+        std::tie(m_tercIni, m_tercFin) = edits(m_controles.rotuloTerceros, "TerIni", "TerFin", m_controles.largoTerceros);
         for (QLineEdit *l : {m_tercIni, m_tercFin}) l->setToolTip(QStringLiteral("Doble clic: buscar tercero"));
     }
     if (m_controles.prefijos) std::tie(m_prefIni, m_prefFin) = edits(QStringLiteral("Prefijos:"), "PrefIni", "PrefFin", 4);
