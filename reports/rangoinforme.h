@@ -45,6 +45,7 @@ struct EstadoRango
     int lista = 0;                        // LIAR_ID of the article list, 0 for "Ninguna"
     int orden = 0;                        // RGOrd: 0 "Código", 1 "Descripción"
     int agrupa = 0;                       // RGagrupa index
+    int eleccion = 0;                     // index in the definition's kinds group (ControlesRango::elecciones)
     QSet<QString> marcados;               // the checked switches, by control name
     QHash<QString, ValorLookup> listas;   // the name lists, by control name: the name and its id ("0" for the first entry)
     bool marcado(const QString &control) const { return marcados.contains(control); }
@@ -157,6 +158,11 @@ struct ControlesRango
     bool dosPeriodos = false;       // a second date range "Período2" after the first, "Período1"
     QString rotuloTerceros = QStringLiteral("Terceros:"); // the caption of the third-party range
     int largoTerceros = 20;         // the characters its boxes take
+    bool prefijoUnico = false;      // one prefix box "Prefijo:" (prefIni) in place of the range
+    // A radio group of kinds beside the order and grouping: its caption and items (the index
+    // travels as EstadoRango::eleccion, the first checked at creation).
+    QString tituloEleccion;
+    QStringList elecciones;
 };
 
 // Enabled, hidden and checked switches after a click (the option interplay).
@@ -187,6 +193,8 @@ public:
     virtual EleccionInforme informe(const EstadoRango &e) const = 0;
     // Exported columns in order: field name and title.
     virtual QList<QPair<QString, QString>> columnas() const = 0;
+    // The exported columns of the rows the controls choose (a definition with two statements).
+    virtual QList<QPair<QString, QString>> columnasDe(const EstadoRango &) const { return columnas(); }
     // The controls of the window.
     virtual ControlesRango controles() const = 0;
     // The option interplay after a click on a switch.

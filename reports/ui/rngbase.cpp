@@ -130,7 +130,11 @@ void TfrngBase::construya()
         std::tie(m_tercIni, m_tercFin) = edits(m_controles.rotuloTerceros, "TerIni", "TerFin", m_controles.largoTerceros);
         for (QLineEdit *l : {m_tercIni, m_tercFin}) l->setToolTip(QStringLiteral("Doble clic: buscar tercero"));
     }
-    if (m_controles.prefijos) std::tie(m_prefIni, m_prefFin) = edits(QStringLiteral("Prefijos:"), "PrefIni", "PrefFin", 4);
+    if (m_controles.prefijos) {
+        std::tie(m_prefIni, m_prefFin) =
+            edits(m_controles.prefijoUnico ? QStringLiteral("Prefijo:") : QStringLiteral("Prefijos:"), "PrefIni", "PrefFin", 4);
+        if (m_controles.prefijoUnico) m_prefFin->hide();
+    }
     if (m_controles.numeros) std::tie(m_numIni, m_numFin) = edits(QStringLiteral("Números:"), "NumIni", "NumFin", 6);
     if (m_controles.fechas) {
         const QDate hoy = QDate::currentDate(), primero(hoy.year(), hoy.month(), 1);
@@ -305,6 +309,8 @@ void TfrngBase::construya()
     QWidget *ordenes = radios(QStringLiteral(" Ordenamiento "), {QStringLiteral("Código"), QStringLiteral("Descripción")}, m_orden, "RGOrd");
     QWidget *agrupa = radios(m_controles.tituloAgrupacion, m_def->agrupaciones(), m_agrupa, "RGagrupa");
     if (QAbstractButton *b = m_agrupa->button(m_controles.agrupaInicial)) b->setChecked(true);
+    if (!m_controles.elecciones.isEmpty())
+        derecha->addWidget(radios(m_controles.tituloEleccion, m_controles.elecciones, m_eleccion, "RGComprobantes"));
     derecha->addWidget(ordenes);
     derecha->addWidget(agrupa);
     // The voucher lists have neither order nor grouping.
@@ -514,6 +520,7 @@ EstadoRango TfrngBase::estado() const
     for (const auto &[n, c] : m_nombres) e.listas.insert(n, {c->currentText(), c->currentData().toString()});
     e.orden = m_orden->checkedId();
     e.agrupa = m_agrupa->checkedId();
+    if (m_eleccion) e.eleccion = m_eleccion->checkedId();
     for (const auto &[n, c] : m_switches)
         if (c->isChecked() && c->isEnabled()) e.marque(n);
     return e;

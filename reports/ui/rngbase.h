@@ -119,7 +119,7 @@ private:
     QComboBox *m_agenciaBox = nullptr, *m_lista = nullptr, *m_tipoCosto = nullptr;
     CampoFecha *m_fecha = nullptr, *m_venIni = nullptr, *m_venFin = nullptr;
     QLabel *m_ocupado = nullptr;
-    QButtonGroup *m_orden = nullptr, *m_agrupa = nullptr;
+    QButtonGroup *m_orden = nullptr, *m_agrupa = nullptr, *m_eleccion = nullptr;
     QList<QPair<QString, QCheckBox *>> m_switches;
     QList<QPair<int, QString>> m_sucursales;
     QList<int> m_listas;
