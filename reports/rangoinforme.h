@@ -244,6 +244,8 @@ public:
     static QString fechaCorta(const QDate &d) { return d.toString(QStringLiteral("yyyy/MM/dd")); }
     // The bands emptied by grouping on the stock pages: "Grupo", "SubGrupo", "Marca".
     static QStringList bandasAgrupacion(const QString &agrupacion);
+    // The same with each level's totals band ("TotGrupo", "TotSubg", "TotMarca") beside it.
+    static QStringList bandasConTotales(const QString &agrupacion);
 };
 
 // The warehouse filter after a branch choice: a branch keeps its warehouses and those of branch 0;

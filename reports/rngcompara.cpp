@@ -64,16 +64,7 @@ EleccionInforme RangoCompara::informe(const EstadoRango &e) const
 {
     EleccionInforme r;
     r.informe = QStringLiteral("Comparativo");
-    const QString a = agrupacion(e);
-    if (a == QLatin1String("Grupo"))
-        r.bandasVacias = {QStringLiteral("Marca"), QStringLiteral("SubGrupo"), QStringLiteral("TotMarca"), QStringLiteral("TotSubg")};
-    else if (a == QLatin1String("Subgrupo"))
-        r.bandasVacias = {QStringLiteral("Marca"), QStringLiteral("TotMarca")};
-    else if (a == QLatin1String("Marca"))
-        r.bandasVacias = {QStringLiteral("Grupo"), QStringLiteral("SubGrupo"), QStringLiteral("TotGrupo"), QStringLiteral("TotSubg")};
-    else
-        r.bandasVacias = {QStringLiteral("Marca"),    QStringLiteral("Grupo"),    QStringLiteral("SubGrupo"),
-                          QStringLiteral("TotMarca"), QStringLiteral("TotGrupo"), QStringLiteral("TotSubg")};
+    r.bandasVacias = bandasConTotales(agrupacion(e));
     return r;
 }
 

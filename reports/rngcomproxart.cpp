@@ -93,16 +93,7 @@ EleccionInforme RangoCompArti::informe(const EstadoRango &e) const
     const bool det = e.marcado(kCxaDetalle);
     r.informe = ajustes(e) ? (det ? QStringLiteral("Ajusartidet") : QStringLiteral("Ajusarticons"))
                            : (det ? QStringLiteral("Comprartidet") : QStringLiteral("Comprarticons"));
-    const QString a = agrupacion(e);
-    if (a == QLatin1String("Grupo"))
-        r.bandasVacias = {QStringLiteral("Marca"), QStringLiteral("SubGrupo"), QStringLiteral("TotMarca"), QStringLiteral("TotSubg")};
-    else if (a == QLatin1String("Subgrupo"))
-        r.bandasVacias = {QStringLiteral("Marca"), QStringLiteral("TotMarca")};
-    else if (a == QLatin1String("Marca"))
-        r.bandasVacias = {QStringLiteral("Grupo"), QStringLiteral("SubGrupo"), QStringLiteral("TotGrupo"), QStringLiteral("TotSubg")};
-    else
-        r.bandasVacias = {QStringLiteral("Marca"),    QStringLiteral("Grupo"),    QStringLiteral("SubGrupo"),
-                          QStringLiteral("TotMarca"), QStringLiteral("TotGrupo"), QStringLiteral("TotSubg")};
+    r.bandasVacias = bandasConTotales(agrupacion(e));
     return r;
 }
 

@@ -4,6 +4,7 @@
 // and the export right.
 
 #include "tests/support/entorno.h"
+#include "tests/support/informesrango.h"
 #include "platform/campodigitado.h"
 #include "platform/canvas.h"
 #include "platform/windowregistry.h"
@@ -40,14 +41,8 @@ class TstInformeCompara : public QObject
     QStringList exporte(TfrngBase *ventana)
     {
         QPointer<TfrngBase> w = ventana;
-        const QString archivo = demo.env->root() + QStringLiteral("/compara.csv");
-        QFile::remove(archivo);
-        demo.dialogs->fileAnswers = {archivo};
-        QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("BotonExportar")), Qt::LeftButton);
-        if (!QTest::qWaitFor([&] { return w.isNull(); }, 2000)) return {QStringLiteral("abierta")};
-        QFile f(archivo);
-        if (!f.open(QIODevice::ReadOnly)) return demo.dialogs->texts();
-        QStringList filas = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QStringList filas = informes_rango::exportados(demo, w, QStringLiteral("compara.csv"));
+        if (filas.value(0) == QLatin1String("abierta")) return filas;
         filas.removeFirst();
         QStringList r;
         for (const QString &l : filas) {
@@ -132,8 +127,8 @@ private slots:
     {
         QTest::addColumn<int>("agrupa");
         QTest::addColumn<QStringList>("vacias");
-        QTest::newRow("Ninguna") << 0 << QStringList{"Marca", "Grupo", "SubGrupo", "TotMarca", "TotGrupo", "TotSubg"};
-        QTest::newRow("Grupo") << 1 << QStringList{"Marca", "SubGrupo", "TotMarca", "TotSubg"};
+        QTest::newRow("Ninguna") << 0 << QStringList{"Grupo", "SubGrupo", "Marca", "TotGrupo", "TotSubg", "TotMarca"};
+        QTest::newRow("Grupo") << 1 << QStringList{"SubGrupo", "Marca", "TotSubg", "TotMarca"};
         QTest::newRow("Subgrupo") << 2 << QStringList{"Marca", "TotMarca"};
         QTest::newRow("Marca") << 3 << QStringList{"Grupo", "SubGrupo", "TotGrupo", "TotSubg"};
     }
@@ -171,19 +166,7 @@ private slots:
     void printNoRowsAndRight()
     {
         QPointer<TfrngBase> w = abra();
-        QStringList textos;
-        auto configuracion = SistemaReporte::dialogo_configuracion;
-        auto vista = SistemaReporte::vista_previa;
-        SistemaReporte::dialogo_configuracion = [](SistemaReporte &s) {
-            s.destino_predeterminado = SistemaReporte::Vista;
-            return true;
-        };
-        SistemaReporte::vista_previa = [&](SistemaReporte &, RecordingCanvas &c) {
-            for (const auto &t : c.texts()) textos << t.text;
-        };
-        QTest::keyClick(w, Qt::Key_F2);
-        SistemaReporte::dialogo_configuracion = configuracion;
-        SistemaReporte::vista_previa = vista;
+        const QStringList textos = informes_rango::impresos(w);
         QTRY_VERIFY(!w);
         const QString todo = textos.join(QLatin1Char('|'));
         QVERIFY2(todo.contains(QStringLiteral("COMPARA UNO")), qPrintable(todo.left(300)));

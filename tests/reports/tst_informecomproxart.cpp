@@ -4,6 +4,7 @@
 // consolidated, the adjustments' rows, no rows and the export right.
 
 #include "tests/support/entorno.h"
+#include "tests/support/informesrango.h"
 #include "platform/windowregistry.h"
 #include "reports/rngcomproxart.h"
 #include "reports/ui/rngbase.h"
@@ -44,14 +45,8 @@ class TstInformeCompArti : public QObject
         QPointer<TfrngBase> w = ventana;
         QStringList campos; // the exported fields, in the file's order
         for (const auto &p : RangoCompArti().columnasDe(ventana->estado())) campos << p.first;
-        const QString archivo = demo.env->root() + QStringLiteral("/comproxart.csv");
-        QFile::remove(archivo);
-        demo.dialogs->fileAnswers = {archivo};
-        QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("BotonExportar")), Qt::LeftButton);
-        if (!QTest::qWaitFor([&] { return w.isNull(); }, 2000)) return {QStringLiteral("abierta")};
-        QFile f(archivo);
-        if (!f.open(QIODevice::ReadOnly)) return demo.dialogs->texts();
-        QStringList filas = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QStringList filas = informes_rango::exportados(demo, w, QStringLiteral("comproxart.csv"));
+        if (filas.value(0) == QLatin1String("abierta")) return filas;
         filas.removeFirst();
         QStringList r;
         for (const QString &l : filas) {

@@ -4,6 +4,7 @@
 // printed sheet, no rows and the export right.
 
 #include "tests/support/entorno.h"
+#include "tests/support/informesrango.h"
 #include "platform/canvas.h"
 #include "platform/windowregistry.h"
 #include "printing/sistemareporte.h"
@@ -43,13 +44,8 @@ class TstInformePlanilla : public QObject
     {
         QPointer<TfrngBase> w = abra();
         w->marque(QStringLiteral("CkSinMov"), sinMovimiento);
-        const QString archivo = demo.env->root() + QStringLiteral("/planilla%1.csv").arg(int(sinMovimiento));
-        demo.dialogs->fileAnswers = {archivo};
-        QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("BotonExportar")), Qt::LeftButton);
-        if (!QTest::qWaitFor([&] { return w.isNull(); }, 2000)) return {QStringLiteral("abierta")};
-        QFile f(archivo);
-        if (!f.open(QIODevice::ReadOnly)) return demo.dialogs->texts();
-        QStringList filas = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QStringList filas = informes_rango::exportados(demo, w, QStringLiteral("planilla%1.csv").arg(int(sinMovimiento)));
+        if (filas.value(0) == QLatin1String("abierta")) return filas;
         const QStringList cab = filas.takeFirst().split(QLatin1Char(','));
         QStringList r;
         for (const QString &l : filas) {
@@ -176,19 +172,7 @@ private slots:
         QCOMPARE(w->estado().agencia, 1);
         QVERIFY(RangoAnalisisInve().sentencia(w->estado()).comoTexto().contains(QStringLiteral("'2031/05/31',1,")));
 
-        QStringList textos;
-        auto configuracion = SistemaReporte::dialogo_configuracion;
-        auto vista = SistemaReporte::vista_previa;
-        SistemaReporte::dialogo_configuracion = [](SistemaReporte &s) {
-            s.destino_predeterminado = SistemaReporte::Vista;
-            return true;
-        };
-        SistemaReporte::vista_previa = [&](SistemaReporte &, RecordingCanvas &c) {
-            for (const auto &t : c.texts()) textos << t.text;
-        };
-        QTest::keyClick(w, Qt::Key_F2);
-        SistemaReporte::dialogo_configuracion = configuracion;
-        SistemaReporte::vista_previa = vista;
+        const QStringList textos = informes_rango::impresos(w);
         QTRY_VERIFY(!w);
         const QString todo = textos.join(QLatin1Char('|'));
         QVERIFY2(todo.contains(QStringLiteral("PLANILLA UNO")), qPrintable(todo.left(300)));

@@ -4,6 +4,7 @@
 // the print, no rows and the export right.
 
 #include "tests/support/entorno.h"
+#include "tests/support/informesrango.h"
 #include "platform/canvas.h"
 #include "platform/windowregistry.h"
 #include "printing/sistemareporte.h"
@@ -41,14 +42,8 @@ class TstInformeProduccion : public QObject
     QStringList exporte(TfrngBase *ventana)
     {
         QPointer<TfrngBase> w = ventana;
-        const QString archivo = demo.env->root() + QStringLiteral("/produccion.csv");
-        QFile::remove(archivo);
-        demo.dialogs->fileAnswers = {archivo};
-        QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("BotonExportar")), Qt::LeftButton);
-        if (!QTest::qWaitFor([&] { return w.isNull(); }, 2000)) return {QStringLiteral("abierta")};
-        QFile f(archivo);
-        if (!f.open(QIODevice::ReadOnly)) return demo.dialogs->texts();
-        QStringList filas = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QStringList filas = informes_rango::exportados(demo, w, QStringLiteral("produccion.csv"));
+        if (filas.value(0) == QLatin1String("abierta")) return filas;
         filas.removeFirst();
         QStringList r;
         for (const QString &l : filas) {
@@ -148,19 +143,7 @@ private slots:
         w->activateWindow();
         titulo->setFocus();
         QTRY_COMPARE(titulo->text(), QString::fromUtf8("Ensambles: Fechas:2031/05/01...2031/05/31 Máq:Todas"));
-        QStringList textos;
-        auto configuracion = SistemaReporte::dialogo_configuracion;
-        auto vista = SistemaReporte::vista_previa;
-        SistemaReporte::dialogo_configuracion = [](SistemaReporte &s) {
-            s.destino_predeterminado = SistemaReporte::Vista;
-            return true;
-        };
-        SistemaReporte::vista_previa = [&](SistemaReporte &, RecordingCanvas &c) {
-            for (const auto &t : c.texts()) textos << t.text;
-        };
-        QTest::keyClick(w, Qt::Key_F2);
-        SistemaReporte::dialogo_configuracion = configuracion;
-        SistemaReporte::vista_previa = vista;
+        const QStringList textos = informes_rango::impresos(w);
         QTRY_VERIFY(!w);
         const QString todo = textos.join(QLatin1Char('|'));
         QVERIFY2(todo.contains(QStringLiteral("990001")) && todo.contains(QStringLiteral("Cliente: 900123456")),

@@ -4,6 +4,7 @@
 // and warehouses listed whole, exported with no right asked.
 
 #include "tests/support/entorno.h"
+#include "tests/support/informesrango.h"
 #include "platform/canvas.h"
 #include "platform/windowregistry.h"
 #include "printing/sistemareporte.h"
@@ -20,7 +21,6 @@
 #include <cmath>
 
 namespace {
-const QString kSinAcceso = QStringLiteral("Acceso no permitido. comuníquese con el administrador del sistema.");
 const QString kPorDefecto = QStringLiteral("((marc_cod is null) or (marc_cod >= '0' and marc_cod <= 'zzz')) and ((GRUP_cod is "
                                            "null) or (GRUP_cod >= '0' and GRUP_cod <= 'zz')) and ((subg_cod is null) or "
                                            "(subg_cod >= '0' and subg_cod <= 'zzz')) and ((fabr_cod is null) or (fabr_cod >= "
@@ -37,31 +37,6 @@ class TstInformesCatalogo : public QObject
         auto *r = qobject_cast<TfrngBase *>(WindowRegistry::instance().create(clase, nullptr));
         if (r) r->show();
         return r;
-    }
-    // The texts the report drew, one run through the preview started by the key.
-    static QStringList imprima(TfrngBase *w, Qt::Key tecla = Qt::Key_F2)
-    {
-        QStringList textos;
-        auto configuracion = SistemaReporte::dialogo_configuracion;
-        auto vista = SistemaReporte::vista_previa;
-        SistemaReporte::dialogo_configuracion = [](SistemaReporte &s) {
-            s.destino_predeterminado = SistemaReporte::Vista;
-            return true;
-        };
-        SistemaReporte::vista_previa = [&](SistemaReporte &, RecordingCanvas &c) {
-            for (const auto &t : c.texts()) textos << t.text;
-        };
-        QTest::keyClick(w, tecla);
-        SistemaReporte::dialogo_configuracion = configuracion;
-        SistemaReporte::vista_previa = vista;
-        return textos;
-    }
-    // The exported lines of a file, header first.
-    static QStringList lineas(const QString &archivo)
-    {
-        QFile f(archivo);
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        return QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     }
     static void elija(TfrngBase *w, const char *control, const QString &clave)
     {
@@ -161,7 +136,7 @@ private slots:
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QString::fromUtf8("Rango de artículos"));
         QVERIFY(!w->findChild<QComboBox *>(QStringLiteral("CboAgencia")));
-        QString todo = imprima(w).join(QLatin1Char('|'));
+        QString todo = informes_rango::impresos(w).join(QLatin1Char('|'));
         QTRY_VERIFY(!w);
         QVERIFY2(todo.contains(QStringLiteral("SIN MARCA")), qPrintable(todo.left(400)));
         QVERIFY(todo.contains(QStringLiteral("7701000000001")) && todo.contains(QStringLiteral("7711000000001")));
@@ -169,11 +144,7 @@ private slots:
 
         w = abra(QStringLiteral("Tfrngartbarras"));
         elija(w, "MarIni", QStringLiteral("M2"));
-        const QString archivo = demo.env->root() + QStringLiteral("/barras.csv");
-        demo.dialogs->fileAnswers = {archivo};
-        QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("BotonExportar")), Qt::LeftButton);
-        QTRY_VERIFY(!w);
-        QStringList filas = lineas(archivo);
+        QStringList filas = informes_rango::exportados(demo, w, QStringLiteral("barras.csv"));
         QVERIFY2(!filas.isEmpty(), qPrintable(demo.dialogs->texts().join('|')));
         QVERIFY(filas.takeFirst().startsWith(QString::fromUtf8("Código,Descripción,Grupo")));
         // Brand M2: articles 1, 9, 17, 25, 33; 1 and 25 (i % 5 is 0 or 1) have a box code too.
@@ -201,27 +172,17 @@ private slots:
         QTRY_VERIFY(!w);
 
         demo.limpie_dialogos();
-        demo.core->es_administrador = false;
-        const QString antes = fdm->usuario;
-        fdm->usuario = QStringLiteral("VENDEDOR");
-        w = abra(QStringLiteral("Tfrngartbarras"));
-        const QString archivo = demo.env->root() + QStringLiteral("/sin_derecho.csv");
-        demo.dialogs->fileAnswers = {archivo};
-        QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("BotonExportar")), Qt::LeftButton);
-        QCOMPARE(demo.dialogs->texts(), QStringList{kSinAcceso});
-        QVERIFY(!QFile::exists(archivo));
-        QVERIFY(w && w->isVisible());
-        w->close();
-
-        // The whole-table listings ask no right for their export.
-        w = abra(QStringLiteral("Tfrngmarcas"));
-        const QString marcas = demo.env->root() + QStringLiteral("/marcas.csv");
-        demo.dialogs->fileAnswers = {marcas};
-        QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("BotonExportar")), Qt::LeftButton);
-        fdm->usuario = antes;
-        demo.core->es_administrador = true;
-        QTRY_VERIFY(!w);
-        QStringList filas = lineas(marcas);
+        QStringList refusada, filas;
+        informes_rango::como_vendedor(demo, [&] {
+            w = abra(QStringLiteral("Tfrngartbarras"));
+            refusada = informes_rango::exportados(demo, w, QStringLiteral("sin_derecho.csv"));
+            QCOMPARE(demo.dialogs->texts(), QStringList{informes_rango::sin_acceso});
+            w->close();
+            // The whole-table listings ask no right for their export.
+            filas = informes_rango::exportados(demo, abra(QStringLiteral("Tfrngmarcas")), QStringLiteral("marcas.csv"));
+        });
+        QCOMPARE(refusada, QStringList{QStringLiteral("abierta")});
+        QVERIFY(!QFile::exists(demo.env->root() + QStringLiteral("/sin_derecho.csv")));
         QCOMPARE(filas.value(0), QString::fromUtf8("Código,Nombre,Tienda,Descuento,Comisión %,Valida existencia"));
         QCOMPARE(filas.size(), 9);
         QVERIFY(filas.value(1).startsWith(QStringLiteral("M1,ACME,")));
@@ -279,11 +240,7 @@ private slots:
             QPointer<TfrngBase> w = abra(QStringLiteral("Tfrngproductos"));
             QVERIFY(w);
             w->marque(QStringLiteral("CkUltimo"), ultimo);
-            const QString archivo = demo.env->root() + QStringLiteral("/productos%1.csv").arg(int(ultimo));
-            demo.dialogs->fileAnswers = {archivo};
-            QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("BotonExportar")), Qt::LeftButton);
-            QTRY_VERIFY(!w);
-            QStringList filas = lineas(archivo);
+            QStringList filas = informes_rango::exportados(demo, w, QStringLiteral("productos.csv"));
             QVERIFY2(filas.size() == 4, qPrintable(filas.join('|') + demo.dialogs->texts().join('|')));
             filas.removeFirst();
             double suma = 0, totalProducto = 0;
@@ -307,7 +264,7 @@ private slots:
         // With the current costs the print shows the product and its lines' costs.
         QPointer<TfrngBase> w = abra(QStringLiteral("Tfrngproductos"));
         w->marque(QStringLiteral("CkCostos"), true);
-        const QString todo = imprima(w).join(QLatin1Char('|'));
+        const QString todo = informes_rango::impresos(w).join(QLatin1Char('|'));
         QTRY_VERIFY(!w);
         QVERIFY2(todo.contains(QStringLiteral("A000008")) && todo.contains(QStringLiteral("A000004")), qPrintable(todo.left(300)));
         QVERIFY(todo.contains(QStringLiteral("Orden:Código:0...zz;Agrup:Ninguna")));
@@ -339,7 +296,7 @@ private slots:
         QVERIFY(!w->findChild<QLineEdit *>(QStringLiteral("EDesde"))->isVisible());
         QCOMPARE(w->findChild<QLabel *>(QStringLiteral("Label1"))->text(),
                  QStringLiteral("Prepare la impresora y presione Imprimir para generar el listado"));
-        const QStringList textos = imprima(w, Qt::Key_Return);
+        const QStringList textos = informes_rango::impresos(w, Qt::Key_Return);
         QTRY_VERIFY(!w);
         for (const QString &t : impresos) QVERIFY2(textos.contains(t) || textos.join('|').contains(t), qPrintable(t));
     }

@@ -5,6 +5,7 @@
 // still to invoice, the cut-off.
 
 #include "tests/support/entorno.h"
+#include "tests/support/informesrango.h"
 #include "platform/campodigitado.h"
 #include "platform/canvas.h"
 #include "platform/windowregistry.h"
@@ -29,23 +30,6 @@ class TstInformesFaltantes : public QObject
         if (r) r->show();
         return r;
     }
-    static QStringList imprima(TfrngBase *w)
-    {
-        QStringList textos;
-        auto configuracion = SistemaReporte::dialogo_configuracion;
-        auto vista = SistemaReporte::vista_previa;
-        SistemaReporte::dialogo_configuracion = [](SistemaReporte &s) {
-            s.destino_predeterminado = SistemaReporte::Vista;
-            return true;
-        };
-        SistemaReporte::vista_previa = [&](SistemaReporte &, RecordingCanvas &c) {
-            for (const auto &t : c.texts()) textos << t.text;
-        };
-        QTest::keyClick(w, Qt::Key_F2);
-        SistemaReporte::dialogo_configuracion = configuracion;
-        SistemaReporte::vista_previa = vista;
-        return textos;
-    }
     // Exported rows by F4 of this test's orders: "number/article/quantity/carried/missing".
     QStringList exporte(bool entradas, bool sinFaltante)
     {
@@ -53,14 +37,8 @@ class TstInformesFaltantes : public QObject
         for (QRadioButton *r : w->findChildren<QRadioButton *>())
             if (r->text() == (entradas ? QStringLiteral("Entradas") : QStringLiteral("Traslados"))) r->setChecked(true);
         w->marque(QStringLiteral("CkSinFaltante"), sinFaltante);
-        const QString archivo = demo.env->root() + QStringLiteral("/faltantes%1%2.csv").arg(int(entradas)).arg(int(sinFaltante));
-        QFile::remove(archivo);
-        demo.dialogs->fileAnswers = {archivo};
-        QTest::keyClick(w, Qt::Key_F4);
-        if (!QTest::qWaitFor([&] { return w.isNull(); }, 1000)) return {QStringLiteral("abierta")};
-        QFile f(archivo);
-        if (!f.open(QIODevice::ReadOnly)) return demo.dialogs->texts();
-        QStringList filas = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QStringList filas = informes_rango::exportados(demo, w, QStringLiteral("faltantes%1%2.csv").arg(int(entradas)).arg(int(sinFaltante)), true);
+        if (filas.value(0) == QLatin1String("abierta")) return filas;
         filas.removeFirst();
         QStringList r;
         for (const QString &l : filas) {
@@ -267,7 +245,7 @@ private slots:
         QCOMPARE(titulo->text(), QString());
         desde->setText(desde->date().addDays(1).toString(QStringLiteral("yyyy/MM/dd")));
         QVERIFY(desde->confirme());
-        const QString todo = imprima(w).join(QLatin1Char('|'));
+        const QString todo = informes_rango::impresos(w).join(QLatin1Char('|'));
         QTRY_VERIFY(!w);
         QVERIFY2(todo.contains(QStringLiteral("A000006")) && todo.contains(QStringLiteral("900001")), qPrintable(todo.left(300)));
         QVERIFY(!todo.contains(QStringLiteral("900002")));
