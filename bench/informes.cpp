@@ -1,7 +1,9 @@
 // Speed of batch codes 110 (stock with warehouse detail) and 111 (stock and cost), to CSV, on the
 // demo's articles in 10 warehouses: the program started with the batch code to its written file
 // and exit, against isql-fb running the same final statement (arguments written in) with its
-// output discarded; each with its cost per thousand rows, to compare catalogue sizes.
+// output discarded; each with its cost per thousand rows, to compare catalogue sizes. The
+// inventory analysis sheet, which no batch code reaches, runs its dialog's export to CSV in this
+// process against isql-fb on the same final statement.
 // Usage: bench/informes [LOCATION | --articles=N] [ROUNDS] (default: a fresh temporary demo with
 // 100,000 articles, or N, then stock of every article in every one of 10 warehouses; one round).
 
@@ -9,7 +11,9 @@
 #include "bench/medida.h"
 #include "platform/fbconnection.h"
 #include "platform/fbenvironment.h"
+#include "reports/ejecucioninforme.h"
 #include "reports/rngexistencias.h"
+#include "reports/rngplanilla.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -113,5 +117,43 @@ int main(int argc, char **argv)
                     filas > 0 ? baseline * 1000 / filas : 0.0, razon(programa, baseline), pico_memoria_mb());
         std::fflush(stdout);
     }
+
+    // The analysis sheet of the last 30 days (the ledger rows above are dated yesterday).
+    FbConnection c;
+    c.setDatabase(base);
+    c.setUser(QStringLiteral("SYSDBA"));
+    c.connect();
+    EstadoRango hoja;
+    hoja.fechaFin = QDate::currentDate();
+    hoja.fechaIni = hoja.fechaFin.addDays(-30);
+    const RangoAnalisisInve analisis;
+    const QString script = inst.tmp.path() + QStringLiteral("/qanalisis.sql");
+    {
+        QFile f(script);
+        f.open(QIODevice::WriteOnly);
+        f.write((analisis.sentencia(hoja).comoTexto() + QStringLiteral(";\n")).toUtf8());
+    }
+    const QStringList isql = {QStringLiteral("-user"), QStringLiteral("SYSDBA"), QStringLiteral("-password"),
+                              QStringLiteral("masterkey"), QStringLiteral("-ch"), QStringLiteral("ISO8859_1"),
+                              QStringLiteral("-i"), script, base};
+    double programa = 0, baseline = 0;
+    int filas = 0;
+    for (int r = 0; r < rondas; ++r) {
+        baseline += corra(QStringLiteral("isql-fb"), isql);
+        TEjecucionInforme run(analisis, c);
+        run.archivo = inst.tmp.path() + QStringLiteral("/analisis.csv");
+        run.formato = QStringLiteral("CSV");
+        EstadoRango e = hoja;
+        QElapsedTimer t;
+        t.start();
+        run.ejecute(e, true);
+        programa += t.nsecsElapsed() / 1e6;
+        filas = run.filas();
+    }
+    programa /= rondas;
+    baseline /= rondas;
+    std::printf("analysis sheet, %d rows to CSV: dialog run %.0f ms (query, file), %.2f ms per 1,000 rows; isql-fb to "
+                "/dev/null %.0f ms (start-up included); ratio %.2f\n",
+                filas, programa, filas > 0 ? programa * 1000 / filas : 0.0, baseline, razon(programa, baseline));
     return 0;
 }

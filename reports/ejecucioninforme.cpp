@@ -197,7 +197,7 @@ TEjecucionInforme::Fin TEjecucionInforme::exporte(FbQuery &q, QVariantList prime
         campos << m_def.calculadas();
         titulos = campos;
     } else {
-        for (const auto &p : m_def.columnas()) {
+        for (const auto &p : m_def.columnasDe(e)) {
             campos << p.first;
             titulos << p.second;
         }

@@ -101,6 +101,16 @@ QStringList TRangoInforme::bandasAgrupacion(const QString &agrupacion)
     return {QStringLiteral("Grupo"), QStringLiteral("SubGrupo"), QStringLiteral("Marca")};
 }
 
+QStringList TRangoInforme::bandasConTotales(const QString &agrupacion)
+{
+    static const QHash<QString, QString> totales = {{QStringLiteral("Grupo"), QStringLiteral("TotGrupo")},
+                                                    {QStringLiteral("SubGrupo"), QStringLiteral("TotSubg")},
+                                                    {QStringLiteral("Marca"), QStringLiteral("TotMarca")}};
+    QStringList r = bandasAgrupacion(agrupacion);
+    for (const QString &b : bandasAgrupacion(agrupacion)) r << totales.value(b);
+    return r;
+}
+
 QString filtroBodegas(int sucursalUsuario, int agencia)
 {
     const int s = agencia != 0 ? agencia : sucursalUsuario;

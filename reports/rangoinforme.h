@@ -34,6 +34,8 @@ struct EstadoRango
     // A date range "Desde:" / "Hasta:" (the current month by default).
     QDate fechaIni = QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1);
     QDate fechaFin = fechaIni.addMonths(1).addDays(-1);
+    // The second period of a comparison (the current month by default).
+    QDate fecha2Ini = fechaIni, fecha2Fin = fechaFin;
     QString tercIni, tercFin;             // third parties "Terceros:"
     QString prefIni, prefFin, numIni, numFin; // prefixes and numbers of vouchers
     QString dias = QStringLiteral("  1"); // days edit of the ABC
@@ -43,6 +45,7 @@ struct EstadoRango
     int lista = 0;                        // LIAR_ID of the article list, 0 for "Ninguna"
     int orden = 0;                        // RGOrd: 0 "Código", 1 "Descripción"
     int agrupa = 0;                       // RGagrupa index
+    int eleccion = 0;                     // index in the definition's kinds group (ControlesRango::elecciones)
     QSet<QString> marcados;               // the checked switches, by control name
     QHash<QString, ValorLookup> listas;   // the name lists, by control name: the name and its id ("0" for the first entry)
     bool marcado(const QString &control) const { return marcados.contains(control); }
@@ -141,6 +144,25 @@ struct ControlesRango
     bool tituloAlEntrar = false;    // an empty title takes the default one when the user enters it
     bool agenciaOculta = false;     // the branch box is hidden (not only disabled) for a user with a branch
     QString enfoque;                // the control that has the focus when the dialog opens (empty: the first)
+    // A listing of a whole table without ranges: no title box, the printer prompt in its place,
+    // Enter runs it; its export needs no right (opcionExportar 0).
+    bool sinRangos = false;
+    // The radio group of the definition's choices (agrupaciones): its caption, the one checked
+    // at creation, and whether the order choice is shown beside it.
+    QString tituloAgrupacion = QStringLiteral(" Agrupación ");
+    int agrupaInicial = 0;
+    bool ordenamiento = true;
+    bool teclaExportar = false;     // F4 runs the export as its button does
+    QString moduloExportar = QStringLiteral("INVENTARIO"); // the module of the export right
+    bool fechasVacianTitulo = false; // changing a date of the range empties the title
+    bool dosPeriodos = false;       // a second date range "Período2" after the first, "Período1"
+    QString rotuloTerceros = QStringLiteral("Terceros:"); // the caption of the third-party range
+    int largoTerceros = 20;         // the characters its boxes take
+    bool prefijoUnico = false;      // one prefix box "Prefijo:" (prefIni) in place of the range
+    // A radio group of kinds beside the order and grouping: its caption and items (the index
+    // travels as EstadoRango::eleccion, the first checked at creation).
+    QString tituloEleccion;
+    QStringList elecciones;
 };
 
 // Enabled, hidden and checked switches after a click (the option interplay).
@@ -171,6 +193,8 @@ public:
     virtual EleccionInforme informe(const EstadoRango &e) const = 0;
     // Exported columns in order: field name and title.
     virtual QList<QPair<QString, QString>> columnas() const = 0;
+    // The exported columns of the rows the controls choose (a definition with two statements).
+    virtual QList<QPair<QString, QString>> columnasDe(const EstadoRango &) const { return columnas(); }
     // The controls of the window.
     virtual ControlesRango controles() const = 0;
     // The option interplay after a click on a switch.
@@ -220,6 +244,8 @@ public:
     static QString fechaCorta(const QDate &d) { return d.toString(QStringLiteral("yyyy/MM/dd")); }
     // The bands emptied by grouping on the stock pages: "Grupo", "SubGrupo", "Marca".
     static QStringList bandasAgrupacion(const QString &agrupacion);
+    // The same with each level's totals band ("TotGrupo", "TotSubg", "TotMarca") beside it.
+    static QStringList bandasConTotales(const QString &agrupacion);
 };
 
 // The warehouse filter after a branch choice: a branch keeps its warehouses and those of branch 0;

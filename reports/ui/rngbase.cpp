@@ -127,16 +127,29 @@ void TfrngBase::construya()
         m_hasta->hide();
     }
     if (m_controles.terceros) {
-        std::tie(m_tercIni, m_tercFin) = edits(QStringLiteral("Terceros:"), "TerIni", "TerFin", 20);
+        std::tie(m_tercIni, m_tercFin) = edits(m_controles.rotuloTerceros, "TerIni", "TerFin", m_controles.largoTerceros);
         for (QLineEdit *l : {m_tercIni, m_tercFin}) l->setToolTip(QStringLiteral("Doble clic: buscar tercero"));
     }
-    if (m_controles.prefijos) std::tie(m_prefIni, m_prefFin) = edits(QStringLiteral("Prefijos:"), "PrefIni", "PrefFin", 4);
+    if (m_controles.prefijos) {
+        std::tie(m_prefIni, m_prefFin) =
+            edits(m_controles.prefijoUnico ? QStringLiteral("Prefijo:") : QStringLiteral("Prefijos:"), "PrefIni", "PrefFin", 4);
+        if (m_controles.prefijoUnico) m_prefFin->hide();
+    }
     if (m_controles.numeros) std::tie(m_numIni, m_numFin) = edits(QStringLiteral("Números:"), "NumIni", "NumFin", 6);
     if (m_controles.fechas) {
         const QDate hoy = QDate::currentDate(), primero(hoy.year(), hoy.month(), 1);
-        fechas(QStringLiteral("Fechas:"), m_fechaIni, m_fechaFin, "FechaIni", "FechaFin");
+        fechas(m_controles.dosPeriodos ? QString::fromUtf8("Período1:") : QStringLiteral("Fechas:"), m_fechaIni, m_fechaFin,
+               "FechaIni", "FechaFin");
         m_fechaIni->setDate(primero);
         m_fechaFin->setDate(primero.addMonths(1).addDays(-1));
+        if (m_controles.dosPeriodos) {
+            fechas(QString::fromUtf8("Período2:"), m_fecha2Ini, m_fecha2Fin, "Fecha2Ini", "Fecha2Fin");
+            m_fecha2Ini->setDate(primero);
+            m_fecha2Fin->setDate(primero.addMonths(1).addDays(-1));
+        }
+        if (m_controles.fechasVacianTitulo)
+            for (CampoFecha *f : {m_fechaIni, m_fechaFin})
+                connect(f, &CampoFecha::fechaDigitada, this, [this] { m_titulo->clear(); });
     }
     if (m_controles.vencimiento) {
         auto *l = new QLabel(QStringLiteral("Vencimientos:"), this);
@@ -229,12 +242,20 @@ void TfrngBase::construya()
         m_dias->setValue(ok && d >= 1 && d <= 999 ? d : 1);
         rangos->addWidget(m_dias, fila++, 1);
     }
-    etiqueta(QStringLiteral("Título:"));
     m_titulo = new QLineEdit(this);
     m_titulo->setObjectName(QStringLiteral("ETit"));
     m_titulo->setMaxLength(200);
     vigile_texto(m_titulo, QStringLiteral("Título"));
-    rangos->addWidget(m_titulo, fila++, 1, 1, 2);
+    if (m_controles.sinRangos) {
+        m_titulo->hide();
+        auto *aviso = new QLabel(QStringLiteral("Prepare la impresora y presione Imprimir para generar el listado"), this);
+        aviso->setObjectName(QStringLiteral("Label1"));
+        aviso->setWordWrap(true);
+        rangos->addWidget(aviso, fila++, 0, 1, 3);
+    } else {
+        etiqueta(QStringLiteral("Título:"));
+        rangos->addWidget(m_titulo, fila++, 1, 1, 2);
+    }
 
     if (!m_controles.comprobantes.isEmpty()) {
         auto *caja = new QGroupBox(QStringLiteral("Comprobantes"), this);
@@ -286,11 +307,14 @@ void TfrngBase::construya()
     auto *derecha = new QVBoxLayout;
     medio->addLayout(derecha);
     QWidget *ordenes = radios(QStringLiteral(" Ordenamiento "), {QStringLiteral("Código"), QStringLiteral("Descripción")}, m_orden, "RGOrd");
-    QWidget *agrupa = radios(QStringLiteral(" Agrupación "), m_def->agrupaciones(), m_agrupa, "RGagrupa");
+    QWidget *agrupa = radios(m_controles.tituloAgrupacion, m_def->agrupaciones(), m_agrupa, "RGagrupa");
+    if (QAbstractButton *b = m_agrupa->button(m_controles.agrupaInicial)) b->setChecked(true);
+    if (!m_controles.elecciones.isEmpty())
+        derecha->addWidget(radios(m_controles.tituloEleccion, m_controles.elecciones, m_eleccion, "RGComprobantes"));
     derecha->addWidget(ordenes);
     derecha->addWidget(agrupa);
     // The voucher lists have neither order nor grouping.
-    ordenes->setVisible(!m_def->agrupaciones().isEmpty());
+    ordenes->setVisible(!m_def->agrupaciones().isEmpty() && m_controles.ordenamiento);
     agrupa->setVisible(!m_def->agrupaciones().isEmpty());
     derecha->addStretch(1);
 
@@ -471,6 +495,10 @@ EstadoRango TfrngBase::estado() const
     if (m_fechaIni) {
         e.fechaIni = m_fechaIni->date();
         e.fechaFin = m_fechaFin->date();
+        if (m_fecha2Ini) {
+            e.fecha2Ini = m_fecha2Ini->date();
+            e.fecha2Fin = m_fecha2Fin->date();
+        }
     }
     if (m_tercIni) {
         e.tercIni = m_tercIni->text();
@@ -492,6 +520,7 @@ EstadoRango TfrngBase::estado() const
     for (const auto &[n, c] : m_nombres) e.listas.insert(n, {c->currentText(), c->currentData().toString()});
     e.orden = m_orden->checkedId();
     e.agrupa = m_agrupa->checkedId();
+    if (m_eleccion) e.eleccion = m_eleccion->checkedId();
     for (const auto &[n, c] : m_switches)
         if (c->isChecked() && c->isEnabled()) e.marque(n);
     return e;
@@ -570,7 +599,7 @@ void TfrngBase::graficar()
 
 void TfrngBase::exportar()
 {
-    if (!fdm->valide_acceso(QStringLiteral("INVENTARIO"), m_controles.opcionExportar)) {
+    if (m_controles.opcionExportar != 0 && !fdm->valide_acceso(m_controles.moduloExportar, m_controles.opcionExportar)) {
         dialogs().message(m_archivo.isEmpty() ? DialogService::Information : DialogService::Error, kSinAcceso);
         return;
     }
@@ -630,8 +659,13 @@ void TfrngBase::ejecute(bool exportar)
 
 void TfrngBase::keyPressEvent(QKeyEvent *e)
 {
-    if (e->key() == Qt::Key_F2 && Ventanas::sin_modificadores(e->modifiers())) {
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if ((e->key() == Qt::Key_F2 || (enter && m_controles.sinRangos)) && Ventanas::sin_modificadores(e->modifiers())) {
         imprimir();
+        return;
+    }
+    if (e->key() == Qt::Key_F4 && m_controles.teclaExportar && Ventanas::sin_modificadores(e->modifiers())) {
+        exportar();
         return;
     }
     if (e->key() == Qt::Key_Escape) {
@@ -648,7 +682,8 @@ bool TfrngBase::eventFilter(QObject *o, QEvent *e)
     if (e->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(e);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            focusNextChild();
+            if (m_controles.sinRangos) imprimir();
+            else focusNextChild();
             return true;
         }
     }

@@ -111,7 +111,7 @@ private:
     QLineEdit *m_desde = nullptr, *m_hasta = nullptr, *m_standIni = nullptr, *m_standFin = nullptr, *m_titulo = nullptr;
     QLineEdit *m_tercIni = nullptr, *m_tercFin = nullptr, *m_prefIni = nullptr, *m_prefFin = nullptr, *m_numIni = nullptr,
               *m_numFin = nullptr;
-    CampoFecha *m_fechaIni = nullptr, *m_fechaFin = nullptr;
+    CampoFecha *m_fechaIni = nullptr, *m_fechaFin = nullptr, *m_fecha2Ini = nullptr, *m_fecha2Fin = nullptr;
     QSpinBox *m_dias = nullptr;
     bool m_grafico = false;
     QComboBox *m_grpIni = nullptr, *m_grpFin = nullptr, *m_subIni = nullptr, *m_subFin = nullptr, *m_marIni = nullptr,
@@ -119,7 +119,7 @@ private:
     QComboBox *m_agenciaBox = nullptr, *m_lista = nullptr, *m_tipoCosto = nullptr;
     CampoFecha *m_fecha = nullptr, *m_venIni = nullptr, *m_venFin = nullptr;
     QLabel *m_ocupado = nullptr;
-    QButtonGroup *m_orden = nullptr, *m_agrupa = nullptr;
+    QButtonGroup *m_orden = nullptr, *m_agrupa = nullptr, *m_eleccion = nullptr;
     QList<QPair<QString, QCheckBox *>> m_switches;
     QList<QPair<int, QString>> m_sucursales;
     QList<int> m_listas;

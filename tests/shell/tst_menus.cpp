@@ -112,11 +112,11 @@ private slots:
     {
         // Before the stand-ins exist (first test): entries of later steps are disabled and say why.
         arranque("ADMIN");
-        QAction *nuevo = ventana->accion("m_Informes/Movimientos_Comparativo");
-        QVERIFY(!WindowRegistry::instance().contains("Tfrngcompara"));
+        QAction *nuevo = ventana->accion(QString::fromUtf8("m_Informes/Catálogos_Artículos"));
+        QVERIFY(!WindowRegistry::instance().contains("Tfrngarticulos"));
         QVERIFY(nuevo);
         QVERIFY(!nuevo->isEnabled());
-        QCOMPARE(nuevo->toolTip(), QStringLiteral("Disponible cuando se instale la ventana Tfrngcompara."));
+        QCOMPARE(nuevo->toolTip(), QStringLiteral("Disponible cuando se instale la ventana Tfrngarticulos."));
         QVERIFY(ventana->accion("m_Mantenimiento_Importar")->isEnabled());
         QVERIFY(ventana->accion("m_Ventana_Mensaje")->isEnabled()); // built by this step
         QVERIFY(ventana->boton("b_mantenimiento")->isEnabled());

@@ -1,0 +1,306 @@
+// The catalog listings on the demo: the bar-code list's statement after its range defaults (a
+// range the user gave is strict, one left at its defaults admits rows without a code), its bands
+// by grouping, its rows printed and exported, no rows and the export right; the groups, brands
+// and warehouses listed whole, exported with no right asked.
+
+#include "tests/support/entorno.h"
+#include "tests/support/informesrango.h"
+#include "platform/canvas.h"
+#include "platform/windowregistry.h"
+#include "printing/sistemareporte.h"
+#include "reports/rngcatalogo.h"
+#include "reports/ui/rngbase.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QtTest>
+#include <cmath>
+
+namespace {
+const QString kPorDefecto = QStringLiteral("((marc_cod is null) or (marc_cod >= '0' and marc_cod <= 'zzz')) and ((GRUP_cod is "
+                                           "null) or (GRUP_cod >= '0' and GRUP_cod <= 'zz')) and ((subg_cod is null) or "
+                                           "(subg_cod >= '0' and subg_cod <= 'zzz')) and ((fabr_cod is null) or (fabr_cod >= "
+                                           "'0' and fabr_cod <= 'zzz'))");
+} // namespace
+
+class TstInformesCatalogo : public QObject
+{
+    Q_OBJECT
+    EntornoDemo demo;
+
+    static TfrngBase *abra(const QString &clase)
+    {
+        auto *r = qobject_cast<TfrngBase *>(WindowRegistry::instance().create(clase, nullptr));
+        if (r) r->show();
+        return r;
+    }
+    static void elija(TfrngBase *w, const char *control, const QString &clave)
+    {
+        auto *c = w->findChild<QComboBox *>(QLatin1String(control));
+        QVERIFY(c);
+        const int i = c->findData(clave);
+        QVERIFY2(i > 0, control);
+        c->setCurrentIndex(i);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        demo.abra_entorno(40);
+        // An article with no brand, group or bar code.
+        demo.env->companySql("INSERT INTO ARTICULO (ARTI_COD, ARTI_DES, ARTI_UNIDAD) VALUES ('A000999', 'SIN MARCA', 'UND')");
+    }
+    void cleanupTestCase() { demo.cierre_entorno(); }
+    void init() { demo.limpie_dialogos(); }
+
+    void barcodeStatement_data()
+    {
+        QTest::addColumn<QString>("desde");
+        QTest::addColumn<QString>("hasta");
+        QTest::addColumn<QString>("grpIni");
+        QTest::addColumn<QString>("grpFin");
+        QTest::addColumn<QString>("marca");
+        QTest::addColumn<int>("orden");
+        QTest::addColumn<int>("agrupa");
+        QTest::addColumn<QString>("esperado");
+        const QString base = QStringLiteral("select * FROM REP_ARTICULO_BARRAS(");
+        QTest::newRow("todo vacio") << "" << "" << "" << "" << "" << 0 << 0
+                                    << base + "'0','zz', 'C') where " + kPorDefecto + " order by arti_cod";
+        QTest::newRow("solo desde") << "A000003" << "" << "" << "" << "" << 1 << 3
+                                    << base + "'A000003','A000003', 'D') where " + kPorDefecto + " order by marc_cod, arti_des";
+        QTest::newRow("grupo solo hasta")
+            << "" << "" << "" << "02" << "" << 0 << 1
+            << base + "'0','zz', 'C') where ((marc_cod is null) or (marc_cod >= '0' and marc_cod <= 'zzz')) and (GRUP_cod >= '' "
+                      "and GRUP_cod <= '02') and ((subg_cod is null) or (subg_cod >= '0' and subg_cod <= 'zzz')) and ((fabr_cod "
+                      "is null) or (fabr_cod >= '0' and fabr_cod <= 'zzz')) order by grup_cod, arti_cod";
+        QTest::newRow("marca dada")
+            << "A" << "B" << "" << "" << "M2" << 0 << 2
+            << base + "'A','B', 'C') where (marc_cod >= 'M2' and marc_cod <= 'M2') and ((GRUP_cod is null) or (GRUP_cod >= '0' "
+                      "and GRUP_cod <= 'zz')) and ((subg_cod is null) or (subg_cod >= '0' and subg_cod <= 'zzz')) and ((fabr_cod "
+                      "is null) or (fabr_cod >= '0' and fabr_cod <= 'zzz')) order by grup_cod, subg_cod, arti_cod";
+    }
+    void barcodeStatement()
+    {
+        QFETCH(QString, desde);
+        QFETCH(QString, hasta);
+        QFETCH(QString, grpIni);
+        QFETCH(QString, grpFin);
+        QFETCH(QString, marca);
+        QFETCH(int, orden);
+        QFETCH(int, agrupa);
+        QFETCH(QString, esperado);
+        EstadoRango e;
+        e.desde = desde;
+        e.hasta = hasta;
+        e.grpIni = {grpIni, grpIni};
+        e.grpFin = {grpFin, grpFin};
+        e.marIni = e.marFin = {marca, marca};
+        e.orden = orden;
+        e.agrupa = agrupa;
+        const Sentencia s = RangoArtBarras().sentencia(e);
+        QCOMPARE(s.comoTexto(), esperado);
+        // The bounds travel as bound values.
+        QCOMPARE(s.valores.size(), 10);
+    }
+
+    // Each grouping empties the band keys it does not use.
+    void barcodeBands_data()
+    {
+        QTest::addColumn<int>("agrupa");
+        QTest::addColumn<QStringList>("vacias");
+        QTest::newRow("Ninguna") << 0 << QStringList{"Grupo", "SubGrupo", "Marca"};
+        QTest::newRow("Grupo") << 1 << QStringList{"SubGrupo", "Marca"};
+        QTest::newRow("Subgrupo") << 2 << QStringList{"Marca"};
+        QTest::newRow("Marca") << 3 << QStringList{"Grupo", "SubGrupo"};
+    }
+    void barcodeBands()
+    {
+        QFETCH(int, agrupa);
+        QFETCH(QStringList, vacias);
+        EstadoRango e;
+        e.agrupa = agrupa;
+        const EleccionInforme r = RangoArtBarras().informe(e);
+        QCOMPARE(r.informe, QStringLiteral("Codbarras"));
+        QCOMPARE(r.bandasVacias, vacias);
+    }
+
+    // Defaults list the article without brand and every bar code; a brand range is strict. The
+    // export writes the rows the print shows and the window closes.
+    void barcodeRows()
+    {
+        QPointer<TfrngBase> w = abra(QStringLiteral("Tfrngartbarras"));
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QString::fromUtf8("Rango de artículos"));
+        QVERIFY(!w->findChild<QComboBox *>(QStringLiteral("CboAgencia")));
+        QString todo = informes_rango::impresos(w).join(QLatin1Char('|'));
+        QTRY_VERIFY(!w);
+        QVERIFY2(todo.contains(QStringLiteral("SIN MARCA")), qPrintable(todo.left(400)));
+        QVERIFY(todo.contains(QStringLiteral("7701000000001")) && todo.contains(QStringLiteral("7711000000001")));
+        QVERIFY(todo.contains(QStringLiteral("Orden:Código:0..zz;Agrup:Ninguna")));
+
+        w = abra(QStringLiteral("Tfrngartbarras"));
+        elija(w, "MarIni", QStringLiteral("M2"));
+        QStringList filas = informes_rango::exportados(demo, w, QStringLiteral("barras.csv"));
+        QVERIFY2(!filas.isEmpty(), qPrintable(demo.dialogs->texts().join('|')));
+        QVERIFY(filas.takeFirst().startsWith(QString::fromUtf8("Código,Descripción,Grupo")));
+        // Brand M2: articles 1, 9, 17, 25, 33; 1 and 25 (i % 5 is 0 or 1) have a box code too.
+        QStringList codigos;
+        for (const QString &l : filas) {
+            const QStringList c = l.split(QLatin1Char(','));
+            QCOMPARE(c.value(6), QStringLiteral("M2"));
+            QVERIFY(codigos.isEmpty() || codigos.last().left(7) <= c.value(0)); // by article
+            codigos << c.value(0) + QLatin1Char('/') + c.value(9);
+        }
+        codigos.sort(); // an article's codes come in no set order
+        QCOMPARE(codigos, (QStringList{"A000001/7701000000001", "A000001/7711000000001", "A000009/7701000000009",
+                                       "A000017/7701000000017", "A000025/7701000000025", "A000025/7711000000025",
+                                       "A000033/7701000000033"}));
+    }
+
+    // No rows: the message and the window closes; without option 96 the export is refused and
+    // nothing is written.
+    void barcodeNoRowsAndRight()
+    {
+        QPointer<TfrngBase> w = abra(QStringLiteral("Tfrngartbarras"));
+        w->findChild<QLineEdit *>(QStringLiteral("EDesde"))->setText(QStringLiteral("ZZZ"));
+        QTest::keyClick(w, Qt::Key_F2);
+        QCOMPARE(demo.dialogs->texts(), QStringList{QStringLiteral("No hay datos que cumplan con los rangos indicados.")});
+        QTRY_VERIFY(!w);
+
+        demo.limpie_dialogos();
+        QStringList refusada, filas;
+        informes_rango::como_vendedor(demo, [&] {
+            w = abra(QStringLiteral("Tfrngartbarras"));
+            refusada = informes_rango::exportados(demo, w, QStringLiteral("sin_derecho.csv"));
+            QCOMPARE(demo.dialogs->texts(), QStringList{informes_rango::sin_acceso});
+            w->close();
+            // The whole-table listings ask no right for their export.
+            filas = informes_rango::exportados(demo, abra(QStringLiteral("Tfrngmarcas")), QStringLiteral("marcas.csv"));
+        });
+        QCOMPARE(refusada, QStringList{QStringLiteral("abierta")});
+        QVERIFY(!QFile::exists(demo.env->root() + QStringLiteral("/sin_derecho.csv")));
+        QCOMPARE(filas.value(0), QString::fromUtf8("Código,Nombre,Tienda,Descuento,Comisión %,Valida existencia"));
+        QCOMPARE(filas.size(), 9);
+        QVERIFY(filas.value(1).startsWith(QStringLiteral("M1,ACME,")));
+    }
+
+    void productStatement_data()
+    {
+        QTest::addColumn<bool>("inactivos");
+        QTest::addColumn<bool>("ultimo");
+        QTest::addColumn<QString>("subgrupo");
+        QTest::addColumn<QString>("marca");
+        QTest::addColumn<int>("orden");
+        QTest::addColumn<int>("agrupa");
+        QTest::addColumn<QString>("esperado");
+        const QString base = QStringLiteral("select * from rep_productos(");
+        QTest::newRow("todo vacio") << false << false << "" << "" << 0 << 0
+                                    << base + "'C','0','zz','2031/05/20','S') where estado <> 'I' and grupcod >= '0' and "
+                                              "grupcod <= 'zz' order by CODIGO, ITEM";
+        QTest::newRow("ultimo costo e inactivos")
+            << true << true << "" << "M2" << 1 << 3
+            << base + "'D','0','zz','2031/05/20','N') where grupcod >= '0' and grupcod <= 'zz' and ((marccod is null) or "
+                      "(marccod >= 'M2' and marccod <= 'M2')) order by marccod, DESCR, ITEM";
+        QTest::newRow("subgrupo dado") << false << false << "02" << "" << 0 << 2
+                                       << base + "'C','0','zz','2031/05/20','S') where estado <> 'I' and grupcod >= '0' and "
+                                                 "grupcod <= 'zz' and ((subgcod is null) or (subgcod >= '02' and subgcod <= "
+                                                 "'02'))  order by grupcod, subgcod, CODIGO, ITEM";
+    }
+    void productStatement()
+    {
+        QFETCH(bool, inactivos);
+        QFETCH(bool, ultimo);
+        QFETCH(QString, subgrupo);
+        QFETCH(QString, marca);
+        QFETCH(int, orden);
+        QFETCH(int, agrupa);
+        QFETCH(QString, esperado);
+        EstadoRango e;
+        e.fecha = QDate(2031, 5, 20);
+        e.marque(QStringLiteral("CkInactivos"), inactivos);
+        e.marque(QStringLiteral("CkUltimo"), ultimo);
+        e.subIni = e.subFin = {subgrupo, subgrupo};
+        e.marIni = e.marFin = {marca, marca};
+        e.orden = orden;
+        e.agrupa = agrupa;
+        QCOMPARE(RangoProductos().sentencia(e).comoTexto(), esperado);
+        e.marque(QStringLiteral("CkCostos"));
+        QCOMPARE(RangoProductos().informe(e).informe, QStringLiteral("Listproductosc"));
+    }
+
+    // The demo product's lines at the average and at the last cost: each line's total is its
+    // quantity by the cost with its waste, the product's total their sum; the print shows them.
+    void productRows()
+    {
+        for (const bool ultimo : {false, true}) {
+            QPointer<TfrngBase> w = abra(QStringLiteral("Tfrngproductos"));
+            QVERIFY(w);
+            w->marque(QStringLiteral("CkUltimo"), ultimo);
+            QStringList filas = informes_rango::exportados(demo, w, QStringLiteral("productos.csv"));
+            QVERIFY2(filas.size() == 4, qPrintable(filas.join('|') + demo.dialogs->texts().join('|')));
+            filas.removeFirst();
+            double suma = 0, totalProducto = 0;
+            QStringList componentes;
+            for (const QString &l : filas) {
+                const QStringList c = l.split(QLatin1Char(','));
+                QCOMPARE(c.value(0), QStringLiteral("A000008"));
+                componentes << c.value(8);
+                const double cant = c.value(10).toDouble(), merma = c.value(12).toDouble(), costo = c.value(13).toDouble();
+                const QString proc = ultimo ? QStringLiteral("SELECT UCOSTO FROM ULTIMO_COSTO(?, CURRENT_DATE, ?)")
+                                            : QStringLiteral("SELECT COSTO FROM COSTO_PROMEDIO_UNIDAD(?, CURRENT_DATE, ?)");
+                QCOMPARE(costo, fdm->Velmora.scalar(proc, {c.value(8), c.value(11)}).toDouble());
+                QCOMPARE(c.value(14).toDouble(), std::round(cant * costo * (1 + merma / 100) * 100) / 100);
+                suma += c.value(14).toDouble();
+                totalProducto = c.value(16).toDouble();
+            }
+            QCOMPARE(componentes, (QStringList{"A000002", "A000003", "A000004"}));
+            QVERIFY(suma > 0);
+            QVERIFY(std::abs(totalProducto - suma) < 0.02);
+        }
+        // With the current costs the print shows the product and its lines' costs.
+        QPointer<TfrngBase> w = abra(QStringLiteral("Tfrngproductos"));
+        w->marque(QStringLiteral("CkCostos"), true);
+        const QString todo = informes_rango::impresos(w).join(QLatin1Char('|'));
+        QTRY_VERIFY(!w);
+        QVERIFY2(todo.contains(QStringLiteral("A000008")) && todo.contains(QStringLiteral("A000004")), qPrintable(todo.left(300)));
+        QVERIFY(todo.contains(QStringLiteral("Orden:Código:0...zz;Agrup:Ninguna")));
+    }
+
+    // The whole-table listings: no ranges nor title, the printer prompt, Enter prints every row.
+    void masterListings_data()
+    {
+        QTest::addColumn<QString>("clase");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QStringList>("impresos");
+        QTest::newRow("grupos") << "Tfrnggrupos" << QString::fromUtf8("Catálogo de grupos")
+                                << QStringList{"Grupo: 01 FERRETERIA", "FERRETERIA LINEA 3", "Grupo: 06 ALIMENTOS",
+                                               "ALIMENTOS LINEA 1"};
+        QTest::newRow("marcas") << "Tfrngmarcas" << QString::fromUtf8("Catálogo de marcas")
+                                << QStringList{"M1", "ACME", "M8", "GENERICA"};
+        QTest::newRow("bodegas") << "Tfrngbodegas" << QString::fromUtf8("Catálogo de bodegas")
+                                 << QStringList{"BODEGA PRINCIPAL", "ALMACEN MEDELLIN", "ALMACEN BOGOTA", "AVERIAS"};
+    }
+    void masterListings()
+    {
+        QFETCH(QString, clase);
+        QFETCH(QString, caption);
+        QFETCH(QStringList, impresos);
+        QPointer<TfrngBase> w = abra(clase);
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), caption);
+        QVERIFY(!w->findChild<QLineEdit *>(QStringLiteral("ETit"))->isVisible());
+        QVERIFY(!w->findChild<QLineEdit *>(QStringLiteral("EDesde"))->isVisible());
+        QCOMPARE(w->findChild<QLabel *>(QStringLiteral("Label1"))->text(),
+                 QStringLiteral("Prepare la impresora y presione Imprimir para generar el listado"));
+        const QStringList textos = informes_rango::impresos(w, Qt::Key_Return);
+        QTRY_VERIFY(!w);
+        for (const QString &t : impresos) QVERIFY2(textos.contains(t) || textos.join('|').contains(t), qPrintable(t));
+    }
+};
+
+QTEST_MAIN(TstInformesCatalogo)
+#include "tst_informescatalogo.moc"
