@@ -1,0 +1,227 @@
+// The customer-remission consult on the demo remissions: opening through the hand-over, the
+// registration line, lot expiry, the annulled one; F11 into vouchers balanced in both books and a
+// second F11 opening the voucher, errors under type 32; "Replica Inv" into a stock company made
+// by the test, once, with its 60-character concept, nothing without a stock movement, and an
+// unreachable company queued; the print rows of a remission and of its pending delivery.
+
+#include "tests/support/entorno.h"
+#include "accounting/dmcnt.h"
+#include "invoicing/dmfact.h"
+#include "sales/consremision.h"
+
+#include <QtTest>
+
+class TstConsRemision : public QObject, public EntornoDemo
+{
+    Q_OBJECT
+    std::unique_ptr<Tfdmfact> fact;
+
+    QVariant uno(const QString &s, const QVariantList &p = {}) { return dm->Velmora.scalar(s, p); }
+    std::unique_ptr<TConsRemision> abra(const QString &id)
+    {
+        fact->id_remision() = id;
+        auto c = std::make_unique<TConsRemision>();
+        if (c->abra() != TConsRemision::Apertura::Abierta) return nullptr;
+        return c;
+    }
+    QPair<double, double> libro(qint64 id, bool niif)
+    {
+        const QVariantList f = dm->Velmora.selectRow(
+            QStringLiteral("SELECT COALESCE(SUM(D.CODE_DEBITO), 0), COALESCE(SUM(D.CODE_CREDITO), 0) FROM %1 D JOIN "
+                           "COMPROBANTE_ENCABEZADO E ON E.ENCO_CONSEC = D.ENCO_CONSEC WHERE E.ENCO_TIPOREF = 32 AND E.ENCO_IDREF = ?")
+                .arg(niif ? QStringLiteral("COMPROBANTE_DETALLE_NIIF") : QStringLiteral("COMPROBANTE_DETALLE")),
+            {id});
+        return {f.value(0).toDouble(), f.value(1).toDouble()};
+    }
+
+private slots:
+    void initTestCase()
+    {
+        copias_compania = {QStringLiteral("02")};
+        abra_entorno(10, true);
+        fact = std::make_unique<Tfdmfact>();
+    }
+    void cleanupTestCase()
+    {
+        fact.reset();
+        cierre_entorno();
+    }
+    void init() { limpie_dialogos(); }
+
+    void apertura()
+    {
+        auto c = abra(QStringLiteral("32001"));
+        QVERIFY(c);
+        QCOMPARE(fact->id_remision(), QString());
+        QVERIFY2(c->auditoria().startsWith(QStringLiteral("ID:32001 Registro: ")), qPrintable(c->auditoria()));
+        QCOMPARE(c->lineas.recordCount(), 3);
+        QCOMPARE(c->suma_mercancia(), 782000.0);
+        QCOMPARE(c->suma_iva(), 119500.0);
+        QCOMPARE(c->vence_lote(0), QDate(2027, 3, 31));
+        QCOMPARE(c->vence_lote(1), QDate());
+        QCOMPARE(c->archivo_grilla(), QStringLiteral("remisionRM0000001"));
+        QVERIFY(!c->anulado());
+        // F2 hands the remission to its print.
+        QVERIFY(c->prepare_impresion());
+        QCOMPARE(fact->remision_imprimir(), QStringLiteral("32001"));
+        fact->remision_imprimir().clear();
+
+        // The annulled one: its reason, and never a copy to the stock company.
+        configure("INVENTARIO", "EXISTENCIAS", "REPLICAR MOVIMIENTOS DE INVENTARIO EN COMPANIA DE EXISTENCIAS", QStringLiteral("SI"));
+        auto a = abra(QStringLiteral("32002"));
+        QVERIFY(a && a->anulado());
+        QVERIFY2(a->razon().startsWith(QStringLiteral("DIRECCION DE ENTREGA ERRADA")), qPrintable(a->razon()));
+        QVERIFY(!a->ajustes().replicar);
+        QCOMPARE(a->replique_inventario(), TConsRemision::Replica::Deshabilitada);
+        QVERIFY(abra(QStringLiteral("32001"))->ajustes().replicar);
+        configure("INVENTARIO", "EXISTENCIAS", "REPLICAR MOVIMIENTOS DE INVENTARIO EN COMPANIA DE EXISTENCIAS", QStringLiteral("NO"));
+
+        // An unknown remission, with the message as the users know it.
+        QVERIFY(!abra(QStringLiteral("999999")));
+        QCOMPARE(dialogs->texts(), QStringList{QStringLiteral("No se encontró la resmisión a consultar")});
+        QCOMPARE(fact->id_remision(), QString());
+    }
+
+    // F11 writes a voucher balanced in both books at the lines' cost and shows it; the second
+    // F11 opens it; an annulled remission is not posted; posting errors stay under type 32.
+    void contabilidad()
+    {
+        auto c = abra(QStringLiteral("32001"));
+        QVERIFY(c);
+        QCOMPARE(c->contabilice(), Tcontabilizacion::Accion::Comprobante);
+        QVERIFY2(dialogs->texts().isEmpty(), qPrintable(dialogs->texts().join(QLatin1Char('|'))));
+        const QString consec = uno(QStringLiteral("SELECT MAX(ENCO_CONSEC) FROM COMPROBANTE_ENCABEZADO WHERE ENCO_TIPOREF = 32 AND "
+                                                  "ENCO_IDREF = 32001")).toString();
+        QCOMPARE(fdmcnt->comprobante_editar, consec);
+        for (bool niif : {false, true}) {
+            const auto [db, cr] = libro(32001, niif);
+            QCOMPARE(db, cr);
+            QCOMPARE(db, 4 * 90000.0 + 10 * 7000.0 + 6 * 8000.0);
+        }
+        fdmcnt->comprobante_editar.clear();
+        QCOMPARE(c->contabilice(), Tcontabilizacion::Accion::Comprobante);
+        QCOMPARE(fdmcnt->comprobante_editar, consec);
+        QCOMPARE(uno(QStringLiteral("SELECT COUNT(*) FROM COMPROBANTE_ENCABEZADO WHERE ENCO_TIPOREF = 32 AND ENCO_IDREF = 32001")).toInt(), 1);
+        fdmcnt->comprobante_editar.clear();
+
+        QCOMPARE(abra(QStringLiteral("32002"))->contabilice(), Tcontabilizacion::Accion::Nada);
+
+        // An account the chart lacks: the list under 32, nothing under other types.
+        sql(QStringLiteral("UPDATE INTERFAZ_VENTAS SET INVE_CTACOSTO = '999999' WHERE INVE_ID = 4"));
+        sql(QStringLiteral("UPDATE GRUPO SET GRUP_CTACOSTOS = NULL"));
+        limpie_dialogos();
+        QVERIFY(fdmfact->contabilice_remiclie(32003, 4, QDate::currentDate()) > 0);
+        QCOMPARE(dialogs->texts().size(), 1);
+        QVERIFY2(dialogs->texts().first().contains(QStringLiteral("999999")), qPrintable(dialogs->texts().first()));
+        QVERIFY(uno(QStringLiteral("SELECT COUNT(*) FROM ERRORES WHERE ERRO_TIPODOC = 32 AND ERRO_IDDOC = 32003")).toInt() > 0);
+        sql(QStringLiteral("UPDATE INTERFAZ_VENTAS SET INVE_CTACOSTO = '613505' WHERE INVE_ID = 4"));
+    }
+
+    // "Replica Inv": nothing without a stock movement, then the exit once under a new id, its
+    // concept cut at 60; an unreachable company queued with 'R' and reported.
+    void replica()
+    {
+        configure("INVENTARIO", "EXISTENCIAS", "REPLICAR MOVIMIENTOS DE INVENTARIO EN COMPANIA DE EXISTENCIAS", QStringLiteral("SI"));
+        configure("INVENTARIO", "EXISTENCIAS", "CODIGO COMPANIA CONSULTA EXISTENCIAS", QStringLiteral("02"));
+        configure("INVENTARIO", "ARTICULOS", "NOMBRE DE USUARIO PARA REPLICACION DE ARTICULOS", QStringLiteral("SYSDBA"));
+        configure("INVENTARIO", "ARTICULOS", "CLAVE DE USUARIO PARA REPLICACION DE ARTICULOS", QStringLiteral("masterkey"));
+        sql(QStringLiteral("UPDATE REMISIONES_VENTA SET REVT_NOMTERC = 'DEPOSITO DEMO PEDIDOS S.A.S. SUCURSAL ZONA INDUSTRIAL NORTE' "
+                           "WHERE REVT_ID = 32001"));
+        auto c = abra(QStringLiteral("32001"));
+        QVERIFY(c);
+        QCOMPARE(c->replique_inventario(), TConsRemision::Replica::SinMovimiento);
+        QVERIFY(dialogs->texts().isEmpty());
+        sql(QStringLiteral("INSERT INTO MOVIMIENTO_ARTICULO (ARTI_COD, BODE_COD, LOTE_NRO, MVAR_FECHA, MVAR_TIPODOC, MVAR_IDREF, "
+                           "MVAR_ITEM, MVAR_CANT) VALUES ('A000002', '01', '', CURRENT_DATE, 32, 32001, 2, -10)"));
+        FbConnection otra(QStringLiteral("otra"));
+        otra.setDatabase(env->companyDb(QStringLiteral("02")));
+        otra.setUser(QStringLiteral("SYSDBA"));
+        otra.setPassword(QStringLiteral("masterkey"));
+        otra.connect();
+        const int antes = otra.scalar(QStringLiteral("SELECT COALESCE(MAX(SALI_ID), 0) FROM SALIDAS")).toInt();
+        otra.disconnect();
+        const TConsRemision::Replica hecha = c->replique_inventario();
+        QVERIFY2(hecha == TConsRemision::Replica::Copiada, qPrintable(dialogs->texts().join(QLatin1Char('|'))));
+        QCOMPARE(c->replique_inventario(), TConsRemision::Replica::Existente);
+        QVERIFY2(dialogs->texts().isEmpty(), qPrintable(dialogs->texts().join(QLatin1Char('|'))));
+        otra.connect();
+        const QVariantList s = otra.selectRow(QStringLiteral(
+            "SELECT COUNT(*), MIN(SALI_ID), MIN(SALI_CONC), MIN(TIDO_COD), MIN(SALI_NUMERO), MIN(SALI_REFER), MIN(PREF_PRE) "
+            "FROM SALIDAS WHERE SALI_TIPOREF = 32 AND SALI_IDREF = 32001"));
+        QCOMPARE(s.value(0).toInt(), 1);
+        QVERIFY(s.value(1).toInt() > antes);
+        const QString concepto = QStringLiteral("RV No.RM0000001-DEPOSITO DEMO PEDIDOS S.A.S. SUCURSAL ZONA INDUSTRIAL NORTE").left(60);
+        QCOMPARE(s.value(2).toString(), concepto);
+        QCOMPARE(s.value(2).toString().size(), 60);
+        QCOMPARE(s.value(3).toInt(), 12);
+        QCOMPARE(s.value(4).toString(), QStringLiteral("0000001"));
+        QCOMPARE(s.value(5).toString(), QStringLiteral("RM0000001"));
+        QCOMPARE(s.value(6).toString(), QStringLiteral("RM"));
+        const QVariantList l = otra.selectRow(QStringLiteral("SELECT COUNT(*), SUM(SADE_CANT) FROM SALIDAS_DETALLE WHERE SALI_ID = ?"),
+                                              {s.value(1)});
+        QCOMPARE(l.value(0).toInt(), 3);
+        QCOMPARE(l.value(1).toDouble(), 20.0);
+        otra.disconnect();
+
+        // A server and path in the setting are the whole database text; unreachable: queued.
+        const QString inalcanzable = QStringLiteral("127.0.0.1/1:/no/existe/velmora.fdb");
+        configure("INVENTARIO", "EXISTENCIAS", "CODIGO COMPANIA CONSULTA EXISTENCIAS", inalcanzable);
+        QCOMPARE(c->replique_inventario(), TConsRemision::Replica::Encolada);
+        QCOMPARE(dialogs->texts(), QStringList{QStringLiteral("No se pudo entablar la conexión con ") + inalcanzable});
+        const QVariantList q = dm->Velmora.selectRow(QStringLiteral(
+            "SELECT RPAE_ID, ARTI_COD, RPAE_CIA, RPAE_TIPO, RPAE_SERVIDOR FROM REPLICA_ARTICULO_ESTADO WHERE RPAE_TIPO = 'R'"));
+        QCOMPARE(q, (QVariantList{32001, QStringLiteral("RM0000001"), QStringLiteral("INV"), QStringLiteral("R"), inalcanzable}));
+        configure("INVENTARIO", "EXISTENCIAS", "REPLICAR MOVIMIENTOS DE INVENTARIO EN COMPANIA DE EXISTENCIAS", QStringLiteral("NO"));
+    }
+
+    // The print rows: header and totals on every line, the vehicle; the pending delivery at the
+    // remission's date keeps every line, the balance only drops what nothing is pending of.
+    void impresiones()
+    {
+        const auto r = dm->Velmora.select(QStringLiteral("SELECT ITEM, NUMITEMS, TOTALFAC, SUMA2, SUMA1, SUMAEX, VEHICULO, VLOTE, "
+                                                         "PAGTOTAL FROM IMPR_REMISION(32001)"));
+        QCOMPARE(r.size(), 3);
+        for (const auto &f : r) {
+            QCOMPARE(f[1].toInt(), 3);
+            QCOMPARE(f[2].toDouble(), 901500.0);
+            QCOMPARE(f[3].toDouble(), 600000.0);
+            QCOMPARE(f[4].toDouble(), 110000.0);
+            QCOMPARE(f[5].toDouble(), 72000.0); // the excluded line
+            QCOMPARE(f[6].toString(), QStringLiteral("VH-001"));
+            QCOMPARE(f[8].toInt(), 1);
+        }
+        QCOMPARE(r[0][7].toDate(), QDate(2027, 3, 31));
+        QCOMPARE(uno(QStringLiteral("SELECT TERC_NOM FROM VEHICULOS V, TERCEROS T WHERE T.TERC_NIT = V.VEHI_CONDUCTOR AND VEHI_COD = 'VH-001'"))
+                     .toString(),
+                 QStringLiteral("TRANSPORTES LA MONTAÑA S.A."));
+
+        const QString fecha = uno(QStringLiteral("SELECT REVT_FECHA FROM REMISIONES_VENTA WHERE REVT_ID = 32003")).toDate().toString(QStringLiteral("yyyy/MM/dd"));
+        QCOMPARE(uno(QStringLiteral("SELECT MAX(COFA_IDORI) FROM CONSOLIDADO_FALTANTES WHERE COFA_TIPOORI = 40 AND COFA_TIPODES = 32 "
+                                    "AND COFA_IDDES = 32003 AND COFA_CANTCR <> 0")).toInt(), 40001);
+        const struct
+        {
+            const char *fecha, *filtro;
+            QList<double> pendientes;
+            double suma;
+        } casos[] = {
+            {"", "", {3, 0}, 3 * 150000.0},
+            {"", " where cantpend <> 0", {3}, 3 * 150000.0},
+            {"2000/01/01", "", {5, 3}, 5 * 150000.0 + 3 * 12000.0},
+        };
+        for (const auto &k : casos) {
+            const QString corte = *k.fecha ? QLatin1String(k.fecha) : fecha;
+            const auto p = dm->Velmora.select(QStringLiteral("select CANTPEND, SUMAPEND, PREF || NUMERO from impr_pendiente(40001, '%1')%2")
+                                                  .arg(corte, QLatin1String(k.filtro)));
+            QList<double> pend;
+            for (const auto &f : p) {
+                pend << f[0].toDouble();
+                QCOMPARE(f[1].toDouble(), k.suma);
+                QCOMPARE(f[2].toString(), QStringLiteral("PE000001"));
+            }
+            QCOMPARE(pend, k.pendientes);
+        }
+    }
+};
+
+QTEST_MAIN(TstConsRemision)
+#include "tst_consremision.moc"
