@@ -8,6 +8,13 @@
 #include "accounting/dmcnt.h"
 #include "invoicing/dmfact.h"
 #include "sales/consremision.h"
+#include "sales/ui/consremision.h"
+#include "platform/dbgrid.h"
+#include "platform/windowregistry.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
 
 #include <QtTest>
 
@@ -15,6 +22,7 @@ class TstConsRemision : public QObject, public EntornoDemo
 {
     Q_OBJECT
     std::unique_ptr<Tfdmfact> fact;
+    QStringList abiertas;
 
     QVariant uno(const QString &s, const QVariantList &p = {}) { return dm->Velmora.scalar(s, p); }
     std::unique_ptr<TConsRemision> abra(const QString &id)
@@ -40,6 +48,11 @@ private slots:
         copias_compania = {QStringLiteral("02")};
         abra_entorno(10, true);
         fact = std::make_unique<Tfdmfact>();
+        for (const char *clase : {"Tfimprremision", "Tfedtmovimien"})
+            WindowRegistry::instance().add(clase, [this, clase](QWidget *) -> QWidget * {
+                abiertas << QLatin1String(clase) + QLatin1Char(' ') + TipoDocumento::tome_id(32);
+                return nullptr;
+            });
     }
     void cleanupTestCase()
     {
@@ -80,6 +93,43 @@ private slots:
         QVERIFY(!abra(QStringLiteral("999999")));
         QCOMPARE(dialogs->texts(), QStringList{QStringLiteral("No se encontró la resmisión a consultar")});
         QCOMPARE(fact->id_remision(), QString());
+    }
+
+    // The window offscreen: its header and lines, F2 into the print, the boxes by their keys,
+    // "Replica Inv" only for a remission that is not annulled when copying is on.
+    void ventana()
+    {
+        configure(QStringLiteral("INVENTARIO"), QStringLiteral("EXISTENCIAS"),
+                  QStringLiteral("REPLICAR MOVIMIENTOS DE INVENTARIO EN COMPANIA DE EXISTENCIAS"), QStringLiteral("SI"));
+        fact->id_remision() = QStringLiteral("32001");
+        Tfconsremision w;
+        QVERIFY(w.abierta());
+        QCOMPARE(fact->id_remision(), QString());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Consulta de remisiones a clientes"));
+        QVERIFY(w.lAuditoria->text().startsWith(QStringLiteral("ID:32001 Registro: ")));
+        QCOMPARE(w.grilla->property("nombre_archivo").toString(), QStringLiteral("remisionRM0000001"));
+        QCOMPARE(w.lVence->text(), QStringLiteral("Vence lote: 2027/03/31"));
+        QVERIFY(w.bReplica->isVisible());
+        abiertas.clear();
+        QTest::keyClick(&w, Qt::Key_F2);
+        QCOMPARE(abiertas, QStringList{QStringLiteral("Tfimprremision 32001")});
+        QTest::keyClick(&w, Qt::Key_F5);
+        QVERIFY(w.findChildren<QFrame *>().size() > 0);
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QVERIFY(w.isVisible());
+
+        fact->id_remision() = QStringLiteral("32002");
+        Tfconsremision a;
+        a.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&a));
+        QVERIFY(!a.bReplica->isVisible());
+        bool anulada = false;
+        for (QLabel *l : a.findChildren<QLabel *>()) anulada = anulada || (l->isVisible() && l->text() == QStringLiteral("ANULADA"));
+        QVERIFY(anulada);
+        configure(QStringLiteral("INVENTARIO"), QStringLiteral("EXISTENCIAS"),
+                  QStringLiteral("REPLICAR MOVIMIENTOS DE INVENTARIO EN COMPANIA DE EXISTENCIAS"), QStringLiteral("NO"));
     }
 
     // F11 writes a voucher balanced in both books at the lines' cost and shows it; the second
