@@ -81,6 +81,12 @@ public:
     static QStringList nombres_encabezado();
     static QStringList nombres_detalle();
 
+    // The article's line items every sales print shares (lookups on the article, its warehouse
+    // in BODEGA, measures, factor, discount total, URL), read from a print row; nullopt for a
+    // name that is not one of them.
+    static std::optional<Valor> item_articulo(FbConnection &conn, const QString &nombre, const QVariantMap &fila);
+    static QStringList nombres_articulo();
+
     // Sums over all rows.
     struct Sumas
     {
