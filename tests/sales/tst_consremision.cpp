@@ -2,7 +2,8 @@
 // registration line, lot expiry, the annulled one; F11 into vouchers balanced in both books and a
 // second F11 opening the voucher, errors under type 32; "Replica Inv" into a stock company made
 // by the test, once, with its 60-character concept, nothing without a stock movement, and an
-// unreachable company queued; the print rows of a remission and of its pending delivery.
+// unreachable company queued; the print rows of a remission, of its pending delivery and of a
+// return of part of it.
 
 #include "tests/support/entorno.h"
 #include "accounting/dmcnt.h"
@@ -270,6 +271,52 @@ private slots:
             }
             QCOMPARE(pend, k.pendientes);
         }
+    }
+    // The print rows of a return of part of a remission: the remission it undoes by its id, the
+    // referenced invoice's code and date, and every amount in the foreign currency when asked.
+    void devolucion()
+    {
+        const QVariantList fac = dm->Velmora.selectRow(QStringLiteral(
+            "SELECT FACT_CUFE, COALESCE(CAST(FACT_FECHADIAN AS DATE), FACT_FECHA) FROM FACTURAS WHERE FACT_ID = 101"));
+        const struct
+        {
+            const char *moneda;
+            double tasa;
+        } casos[] = {{"N", 1}, {"S", 4000}};
+        for (const auto &k : casos) {
+            const auto r = dm->Velmora.select(
+                QStringLiteral("select PREF || NUMERO, REMISION, NIT, VENDEDOR, TOTAL, TOTALFAC, IVAMONTO, SUMA2, IVA2, "
+                               "PRUNIT, CUFE, FECFACDIAN, MOTIVO, NUMITEMS, ITEM, SUBTOTIT from impr_devolucion(33001, '%1')")
+                    .arg(QLatin1String(k.moneda)));
+            QCOMPARE(r.size(), 1);
+            const auto &f = r[0];
+            QCOMPARE(f[0].toString(), QStringLiteral("DV000001"));
+            QCOMPARE(f[1].toString(), QStringLiteral("RM0000001"));
+            QCOMPARE(f[2].toString(), QStringLiteral("901555222"));
+            QCOMPARE(f[3].toInt(), 1);
+            QCOMPARE(f[4].toDouble(), 178500 / k.tasa);
+            QCOMPARE(f[5].toDouble(), 178500 / k.tasa);
+            QCOMPARE(f[6].toDouble(), 28500 / k.tasa);
+            QCOMPARE(f[7].toDouble(), 150000 / k.tasa);
+            QCOMPARE(f[8].toDouble(), 28500 / k.tasa);
+            QCOMPARE(f[9].toDouble(), 150000 / k.tasa);
+            QCOMPARE(f[10].toString(), fac.value(0).toString());
+            QCOMPARE(f[11].toDate(), fac.value(1).toDate());
+            QCOMPARE(f[12].toString(), QStringLiteral("PRODUCTO AVERIADO"));
+            QCOMPARE(f[13].toInt(), 1);
+            QCOMPARE(f[14].toInt(), 1);
+            QCOMPARE(f[15].toDouble(), 150000 / k.tasa);
+        }
+        QVERIFY(!fac.value(0).toString().isEmpty());
+        // A return of no remission names none; one without lines gives its header once.
+        dm->Velmora.execute(QStringLiteral("INSERT INTO DEVOLUCIONES_VENTAS (DEVT_ID, PREF_PRE, DEVT_NUMERO, TERC_NIT, DEVT_TOTAL) "
+                                        "VALUES (33999, 'DV', '000999', '901555222', 0)"));
+        const auto v = dm->Velmora.select(QStringLiteral("select REMISION, ITEM, NUMITEMS from impr_devolucion(33999, 'N')"));
+        dm->Velmora.execute(QStringLiteral("DELETE FROM DEVOLUCIONES_VENTAS WHERE DEVT_ID = 33999"));
+        QCOMPARE(v.size(), 1);
+        QVERIFY(v[0][0].toString().isEmpty());
+        QVERIFY(v[0][1].isNull());
+        QCOMPARE(v[0][2].toInt(), 0);
     }
 };
 
