@@ -545,14 +545,9 @@ bool ImprPedido::imprima_pdf(const QString &archivo)
 
 ReglasEntrega ImprPedido::reglas() const
 {
-    ReglasEntrega r;
     const QVariantMap &h = m_filas.value(0);
-    r.prefijo = prefijo();
-    r.numero = numero();
-    r.nit = texto(h.value(QStringLiteral("NIT")));
-    r.vendedor = texto(h.value(QStringLiteral("VENDEDOR")));
-    r.total = total();
-    r.pdf = archivo_pdf();
+    ReglasEntrega r = documento(prefijo(), numero(), texto(h.value(QStringLiteral("NIT"))),
+                                texto(h.value(QStringLiteral("VENDEDOR"))), total(), archivo_pdf());
     r.asunto = QStringLiteral("-PEDIDO No ");
     r.asunto_aviso = QStringLiteral(" - PEDIDO No ");
     r.texto = QStringLiteral("Adjunto pedido expedido a su nombre.");
@@ -562,21 +557,6 @@ ReglasEntrega ImprPedido::reglas() const
     r.ruta_mensajeria = QStringLiteral("/send-message/order-notification");
     r.miembro_numero = QStringLiteral("orderNumber");
     return r;
-}
-
-EntregaDocumento::Resultado ImprPedido::correo()
-{
-    return EntregaDocumento::correo(reglas(), [this](const QString &pdf) { imprima_pdf(pdf); });
-}
-
-EntregaDocumento::Resultado ImprPedido::aviso()
-{
-    return EntregaDocumento::aviso(reglas(), [this](const QString &pdf) { imprima_pdf(pdf); });
-}
-
-EntregaDocumento::Resultado ImprPedido::whatsapp()
-{
-    return EntregaDocumento::mensajeria(reglas(), [this](const QString &pdf) { imprima_pdf(pdf); });
 }
 
 Valor ImprPedido::consulta(const QString &nombre, const QVariantMap &fila, bool &hallado)

@@ -5,10 +5,10 @@
 // their audit row (238) and copy count, one page per warehouse, the second printer, and the
 // order's PDF for its deliveries by e-mail, notice and messaging gateway.
 
-#include "printing/entregadocumento.h"
 #include "printing/formato.h"
 #include "printing/impresiondocumento.h"
 #include "printing/trabajoimpresion.h"
+#include "sales/entregaventa.h"
 #include "printing/variantesmotor.h"
 
 #include <QString>
@@ -18,7 +18,7 @@
 
 class FbConnection;
 
-class ImprPedido : public ImpresionDocumento
+class ImprPedido : public ImpresionDocumento, public EntregaVenta
 {
 public:
     ImprPedido(FbConnection &conn, qint64 id);
@@ -63,14 +63,11 @@ public:
     Resultado imprima(int copias);
     // The deliveries' PDF: one rendering of the whole order into the file, no audit row, no copy
     // count, no second printer. False when nothing was written.
-    bool imprima_pdf(const QString &archivo);
+    bool imprima_pdf(const QString &archivo) override;
     // Application folder + "\Pedido No " + prefix + number + ".PDF".
     QString archivo_pdf() const;
 
-    ReglasEntrega reglas() const;
-    EntregaDocumento::Resultado correo();
-    EntregaDocumento::Resultado aviso();
-    EntregaDocumento::Resultado whatsapp();
+    ReglasEntrega reglas() const override;
 
     // The engine's questions.
     Valor encabezado(const QString &nombre, const ContextoImpresion &c) override;

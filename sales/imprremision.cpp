@@ -381,14 +381,9 @@ bool ImprRemision::imprima_pdf(const QString &archivo)
 
 ReglasEntrega ImprRemision::reglas() const
 {
-    ReglasEntrega r;
     const QVariantMap &h = m_filas.value(0);
-    r.prefijo = prefijo();
-    r.numero = numero();
-    r.nit = texto(h.value(QStringLiteral("NIT")));
-    r.vendedor = texto(h.value(QStringLiteral("VENDEDOR")));
-    r.total = total();
-    r.pdf = archivo_pdf();
+    ReglasEntrega r = documento(prefijo(), numero(), texto(h.value(QStringLiteral("NIT"))),
+                                texto(h.value(QStringLiteral("VENDEDOR"))), total(), archivo_pdf());
     r.asunto = QStringLiteral("-REMISION No ");
     r.asunto_aviso = QStringLiteral("-REMISION No ");
     r.texto = QStringLiteral("Adjunto remision expedida a su nombre.");
@@ -400,21 +395,6 @@ ReglasEntrega ImprRemision::reglas() const
     r.ruta_mensajeria = QStringLiteral("/send-message");
     r.miembro_numero = QStringLiteral("remissionNumber");
     return r;
-}
-
-EntregaDocumento::Resultado ImprRemision::correo()
-{
-    return EntregaDocumento::correo(reglas(), [this](const QString &pdf) { imprima_pdf(pdf); });
-}
-
-EntregaDocumento::Resultado ImprRemision::aviso()
-{
-    return EntregaDocumento::aviso(reglas(), [this](const QString &pdf) { imprima_pdf(pdf); });
-}
-
-EntregaDocumento::Resultado ImprRemision::whatsapp()
-{
-    return EntregaDocumento::mensajeria(reglas(), [this](const QString &pdf) { imprima_pdf(pdf); });
 }
 
 Valor ImprRemision::encabezado(const QString &nombre, const ContextoImpresion &c)

@@ -6,10 +6,10 @@
 // pending delivery and the article labels), and the remission's PDF for its deliveries by
 // e-mail, notice and messaging gateway.
 
-#include "printing/entregadocumento.h"
 #include "printing/formato.h"
 #include "printing/impresiondocumento.h"
 #include "printing/trabajoimpresion.h"
+#include "sales/entregaventa.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,7 +18,7 @@
 
 class FbConnection;
 
-class ImprRemision : public ImpresionDocumento
+class ImprRemision : public ImpresionDocumento, public EntregaVenta
 {
 public:
     ImprRemision(FbConnection &conn, qint64 id);
@@ -63,14 +63,11 @@ public:
     Resultado imprima(int copias, bool pendiente);
     Seguimiento seguimiento(bool pendiente) const;
     // The deliveries' PDF: one rendering, no audit row, no second printer, no follow-up.
-    bool imprima_pdf(const QString &archivo);
+    bool imprima_pdf(const QString &archivo) override;
     // Application folder + "\Remision No " + prefix + number + ".PDF".
     QString archivo_pdf() const;
 
-    ReglasEntrega reglas() const;
-    EntregaDocumento::Resultado correo();
-    EntregaDocumento::Resultado aviso();
-    EntregaDocumento::Resultado whatsapp();
+    ReglasEntrega reglas() const override;
 
     Valor encabezado(const QString &nombre, const ContextoImpresion &c) override;
     Valor detalle(const QString &nombre, const ContextoImpresion &c) override;
