@@ -1,5 +1,7 @@
 #include "sales/ui/imprremision.h"
 
+#include "printing/ui/teclasimpresion.h"
+
 #include "catalog/dmart.h"
 #include "invoicing/dmfact.h"
 #include "platform/fbconnection.h"
@@ -113,34 +115,29 @@ void Tfimprremision::imprimir()
     if (r.cerrar) accept();
 }
 
-bool Tfimprremision::tecla(int key, Qt::KeyboardModifiers m)
+bool Tfimprremision::tecla(QKeyEvent *e)
 {
-    if (m != Qt::NoModifier && m != Qt::KeypadModifier) return false;
-    switch (key) {
-    case Qt::Key_F2:
-    case Qt::Key_Return:
-    case Qt::Key_Enter: imprimir(); return true;
-    case Qt::Key_F10:
-        if (m_impresion) m_impresion->formato_base = true;
-        imprimir();
-        return true;
-    case Qt::Key_Escape: reject(); return true;
-    default: return false;
-    }
+    return TeclasImpresion::atienda(
+        e,
+        [this](bool prefijo_base) {
+            if (prefijo_base && m_impresion) m_impresion->formato_base = true;
+            imprimir();
+        },
+        [this] { reject(); });
 }
 
 bool Tfimprremision::eventFilter(QObject *o, QEvent *e)
 {
     if (e->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(e);
-        if (tecla(k->key(), k->modifiers())) return true;
+        if (tecla(k)) return true;
     }
     return QDialog::eventFilter(o, e);
 }
 
 void Tfimprremision::keyPressEvent(QKeyEvent *e)
 {
-    if (tecla(e->key(), e->modifiers())) return;
+    if (tecla(e)) return;
     QDialog::keyPressEvent(e);
 }
 

@@ -35,7 +35,7 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
-    bool tecla(int key, Qt::KeyboardModifiers m);
+    bool tecla(QKeyEvent *e);
     std::unique_ptr<ImprRemision> m_impresion;
 };
 
