@@ -8,6 +8,7 @@
 #include "shell/dm.h"
 #include "shell/ui/ventanas.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -118,6 +119,13 @@ Tfconsremision::Tfconsremision(QWidget *parent) : TfconsultaDocumento(parent)
     TConsRemision &c = *m_c;
     const TConsRemision::Ajustes &aj = c.ajustes();
     using F = FormaCampos::Formato;
+    // The yes/no columns as read-only check boxes.
+    const auto marca = [&c](QCheckBox *&k, const QString &columna) {
+        k = new QCheckBox;
+        k->setEnabled(false);
+        k->setChecked(c.encabezado.text(columna).trimmed() == QLatin1String("S"));
+        return k;
+    };
     FormaCampos(g, c.encabezado, m_cajas, 6)
         .ponga({{QStringLiteral("Remisión:"), {}, 1, F::Texto, true, [&] { return c.prefijo() + QLatin1Char(' ') + c.numero(); }},
                 {QStringLiteral("Fecha:"), c.columna_fecha(), 1, F::Fecha},
@@ -135,8 +143,10 @@ Tfconsremision::Tfconsremision(QWidget *parent) : TfconsultaDocumento(parent)
                 {QStringLiteral("Transportador"), QStringLiteral("REVT_TRANSP")},
                 {QStringLiteral("Vehiculo"), QStringLiteral("REVT_VEHICULO")},
                 {aj.copago ? QStringLiteral("Copago:") : QStringLiteral("Valor flete:"), QStringLiteral("REVT_VRFLETE")},
-                {aj.copago ? QStringLiteral("Facturar copago") : QStringLiteral("Facturar flete"), QStringLiteral("REVT_FLETE")},
-                {QStringLiteral("Imptos incluídos"), QStringLiteral("REVT_IVAINC")},
+                {aj.copago ? QStringLiteral("Facturar copago") : QStringLiteral("Facturar flete"), QStringLiteral("REVT_FLETE"), 1,
+                 F::Texto, true, {}, marca(kFlete, QStringLiteral("REVT_FLETE"))},
+                {QStringLiteral("Imptos incluídos"), QStringLiteral("REVT_IVAINC"), 1, F::Texto, true, {},
+                 marca(kImptos, QStringLiteral("REVT_IVAINC"))},
                 {QStringLiteral("Tasa cambio:"), QStringLiteral("REVT_TRM"), 1, F::Texto, aj.tasa},
                 {QStringLiteral("Observaciones:"), QStringLiteral("REVT_OBS")}});
     eNit = m_cajas.caja(QStringLiteral("Cliente:"));

@@ -13,6 +13,7 @@
 #include <memory>
 
 class QFrame;
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -31,6 +32,7 @@ public:
 
     DbGrid *grilla;
     QLabel *lAuditoria, *lSuma, *lIva, *lTotal, *lRef, *lVence;
+    QCheckBox *kFlete = nullptr, *kImptos = nullptr;
     QFrame *pReferencia;
     QLineEdit *eNit = nullptr;
     QPushButton *bImprimir, *bCruces, *bContabilidad, *bReplica, *bNotas, *bCliente, *bSalir;

@@ -13,6 +13,7 @@
 #include "platform/dbgrid.h"
 #include "platform/windowregistry.h"
 
+#include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -112,6 +113,8 @@ private slots:
         QVERIFY(w.lAuditoria->text().startsWith(QStringLiteral("ID:32001 Registro: ")));
         QCOMPARE(w.grilla->property("nombre_archivo").toString(), QStringLiteral("remisionRM0000001"));
         QCOMPARE(w.lVence->text(), QStringLiteral("Vence lote: 2027/03/31"));
+        QVERIFY(w.kFlete->isChecked() && !w.kFlete->isEnabled());
+        QVERIFY(!w.kImptos->isChecked());
         QVERIFY(w.bReplica->isVisible());
         abiertas.clear();
         QTest::keyClick(&w, Qt::Key_F2);
