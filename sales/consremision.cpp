@@ -62,6 +62,34 @@ TReplica::MapaDocumento mapa_remision()
     return m;
 }
 
+// The values of a remission's copy: prefix, reference and source id, and its exit concept.
+QVariantMap valores_copia(const TReplica::MapaDocumento &m, qint64 id, const QString &prefijo, const QString &numero,
+                          const QString &cliente)
+{
+    bool copiar = false;
+    QVariantMap v = TReplica::valores_existencias(m, TConsRemision::kTipo, id, prefijo, numero, QString(), false, &copiar);
+    v.insert(QStringLiteral("SALI_CONC"), TConsRemision::concepto_salida(prefijo, numero, cliente));
+    return v;
+}
+
+// A queued copy of a remission, sent again by the retry window with the replication connection
+// open on the stock company; a remission copied before is left as it is.
+bool reenvie_remision(const TReplica::FilaCola &f)
+{
+    return FbConnection::guarded([&] {
+        const QVariantList r = fdm->Velmora.selectRow(
+            QStringLiteral("SELECT PREF_PRE, REVT_NUMERO, REVT_NOMTERC FROM REMISIONES_VENTA WHERE REVT_ID = ?"), {f.id});
+        if (r.isEmpty()) {
+            dialogs().info(QStringLiteral("No se encuentra la remisión ") + f.codigo);
+            return false;
+        }
+        const TReplica::MapaDocumento m = mapa_remision();
+        const QVariantMap v = valores_copia(m, f.id, texto_de(r[0]), texto_de(r[1]), texto_de(r[2]));
+        return TReplica::copie_conectado(m, TConsRemision::kTipo, f.id, v, true) != TReplica::Copia::Fallo;
+    }).value_or(false);
+}
+[[maybe_unused]] const bool reintento_remision = (TReplica::registre_reintento(QStringLiteral("R"), reenvie_remision), true);
+
 } // namespace
 
 TConsRemision::TConsRemision(QObject *parent)
@@ -171,9 +199,7 @@ TConsRemision::Replica TConsRemision::replique_inventario()
     const QString base = TReplica::base_existencias();
     if (base.isEmpty()) return Replica::SinCompania;
     const TReplica::MapaDocumento m = mapa_remision();
-    bool copiar = false;
-    QVariantMap valores = TReplica::valores_existencias(m, kTipo, m_id, prefijo(), numero(), QString(), false, &copiar);
-    valores.insert(QStringLiteral("SALI_CONC"), concepto_salida(prefijo(), numero(), texto(QStringLiteral("REVT_NOMTERC"))));
+    const QVariantMap valores = valores_copia(m, m_id, prefijo(), numero(), texto(QStringLiteral("REVT_NOMTERC")));
     if (!TReplica::conecte(base)) {
         TReplica::encole(m_id, prefijo() + numero(), QStringLiteral("INV"), QStringLiteral("R"), base);
         dialogs().info(QStringLiteral("No se pudo entablar la conexión con ") + base);

@@ -7,6 +7,8 @@
 
 #include "tests/support/entorno.h"
 #include "accounting/dmcnt.h"
+#include "catalog/errreplica.h"
+#include "catalog/replica.h"
 #include "invoicing/dmfact.h"
 #include "sales/consremision.h"
 #include "sales/ui/consremision.h"
@@ -225,6 +227,31 @@ private slots:
         const QVariantList q = dm->Velmora.selectRow(QStringLiteral(
             "SELECT RPAE_ID, ARTI_COD, RPAE_CIA, RPAE_TIPO, RPAE_SERVIDOR FROM REPLICA_ARTICULO_ESTADO WHERE RPAE_TIPO = 'R'"));
         QCOMPARE(q, (QVariantList{32001, QStringLiteral("RM0000001"), QStringLiteral("INV"), QStringLiteral("R"), inalcanzable}));
+
+        // The retry of the queued row: refused while the company is unreachable; once the row
+        // names the stock company again, the remission is copied there anew and the row is done.
+        otra.connect();
+        otra.execute(QStringLiteral("DELETE FROM SALIDAS_DETALLE WHERE SALI_ID = ?"), {s.value(1)});
+        otra.execute(QStringLiteral("DELETE FROM SALIDAS WHERE SALI_ID = ?"), {s.value(1)});
+        otra.disconnect();
+        const auto fila = [this] {
+            const QVariantList r = dm->Velmora.selectRow(QStringLiteral(
+                "SELECT RPAE_CONS, RPAE_ID, ARTI_COD, RPAE_CIA, RPAE_TIPO, RPAE_SERVIDOR FROM REPLICA_ARTICULO_ESTADO WHERE RPAE_TIPO = 'R'"));
+            return TReplica::FilaCola{r.value(0).toLongLong(), r.value(1).toLongLong(), r.value(2).toString(), r.value(3).toString(),
+                                      r.value(4).toString(), r.value(5).toString()};
+        };
+        dialogs->clear();
+        QCOMPARE(TErrreplica::reintente(fila(), {}), TErrreplica::Resultado::SinConexion);
+        sql(QStringLiteral("UPDATE REPLICA_ARTICULO_ESTADO SET RPAE_SERVIDOR = '%1' WHERE RPAE_TIPO = 'R'")
+                .arg(env->companyDb(QStringLiteral("02"))));
+        QCOMPARE(TErrreplica::reintente(fila(), {}), TErrreplica::Resultado::Copiado);
+        otra.connect();
+        QCOMPARE(otra.scalar(QStringLiteral("SELECT COUNT(*) FROM SALIDAS WHERE SALI_TIPOREF = 32 AND SALI_IDREF = 32001")).toInt(), 1);
+        QCOMPARE(otra.scalar(QStringLiteral("SELECT MIN(SALI_CONC) FROM SALIDAS WHERE SALI_TIPOREF = 32 AND SALI_IDREF = 32001"))
+                     .toString(),
+                 concepto);
+        otra.disconnect();
+        QCOMPARE(uno(QStringLiteral("SELECT RPAE_OK FROM REPLICA_ARTICULO_ESTADO WHERE RPAE_TIPO = 'R'")).toString(), QStringLiteral("S"));
         configure("INVENTARIO", "EXISTENCIAS", "REPLICAR MOVIMIENTOS DE INVENTARIO EN COMPANIA DE EXISTENCIAS", QStringLiteral("NO"));
     }
 
