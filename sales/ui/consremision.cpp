@@ -36,11 +36,7 @@ Tfconsremision::Tfconsremision(QWidget *parent) : TfconsultaDocumento(parent)
                 {Qt::Key_F2, [this] { imprimir(); }},
                 {Qt::Key_F7, [this] { if (m_abierta) VistaVenta::cruces(this, *m_c); }},
                 {Qt::Key_F8, [this] { existencias(true); }},
-                {Qt::Key_F9,
-                 [this] {
-                     fdm->modo_consulta = false;
-                     Ventanas::abra(QStringLiteral("TFBuscarti"), this);
-                 }},
+                {Qt::Key_F9, [this] { busque_articulo(); }},
                 {Qt::Key_F5,
                  [this] {
                      if (m_paneles.pPeso->isVisible()) m_paneles.pPeso->hide();
@@ -171,7 +167,7 @@ Tfconsremision::Tfconsremision(QWidget *parent) : TfconsultaDocumento(parent)
         pReferenciaLayout->addWidget(c3);
     }
 
-    grilla_lineas(grilla, &c.lineas,
+    const QStringList campos = grilla_lineas(grilla, &c.lineas,
                   {{"RVDE_CODBAR", "Artículo"},
                    {"RVDE_DESC", "Descripción", aj.descripcion},
                    {"BODE_COD", "Bod.", aj.bodega},
@@ -191,6 +187,13 @@ Tfconsremision::Tfconsremision(QWidget *parent) : TfconsultaDocumento(parent)
                   {QStringLiteral("RVDE_CANT"), QStringLiteral("RVDE_IVAMONTO"), QStringLiteral("RVDE_CONSUMO"),
                    QStringLiteral("RVDE_TOTAL")});
     grilla->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A double click on the description or warehouse opens the stock query, on the article the
+    // article search.
+    connect(grilla, &QAbstractItemView::doubleClicked, this, [this, campos](const QModelIndex &i) {
+        const QString campo = campos.value(i.column());
+        if (campo == QLatin1String("RVDE_DESC") || campo == QLatin1String("BODE_COD")) existencias(false);
+        else if (campo == QLatin1String("RVDE_CODBAR")) busque_articulo();
+    });
     grilla->setProperty("nombre_archivo", c.archivo_grilla());
     connect(grilla->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { linea_actual(); });
 
@@ -252,6 +255,12 @@ void Tfconsremision::existencias(bool con_bodega)
     fdmart->bodega_existencia =
         con_bodega ? m_c->lineas.rowValue(fila(), m_c->lineas.fieldIndex(QStringLiteral("BODE_COD"))).toString().trimmed() : QString();
     Ventanas::abra(QStringLiteral("TFExistencias"), this);
+}
+
+void Tfconsremision::busque_articulo()
+{
+    fdm->modo_consulta = false;
+    Ventanas::abra(QStringLiteral("TFBuscarti"), this);
 }
 
 bool Tfconsremision::eventFilter(QObject *o, QEvent *e)

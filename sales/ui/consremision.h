@@ -41,6 +41,7 @@ public:
     void contabilidad();
     void replica();
     void existencias(bool con_bodega);
+    void busque_articulo();
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;

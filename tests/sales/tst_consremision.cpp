@@ -13,6 +13,7 @@
 #include "sales/consremision.h"
 #include "sales/ui/consremision.h"
 #include "platform/dbgrid.h"
+#include "shell/dm.h"
 #include "platform/windowregistry.h"
 
 #include <QCheckBox>
@@ -52,6 +53,11 @@ private slots:
         copias_compania = {QStringLiteral("02")};
         abra_entorno(10, true);
         fact = std::make_unique<Tfdmfact>();
+        for (const char *clase : {"TFExistencias", "TFBuscarti"})
+            WindowRegistry::instance().add(clase, [this, clase](QWidget *) -> QWidget * {
+                abiertas << QLatin1String(clase) + QLatin1Char(' ') + fdm->articulo_consulta;
+                return nullptr;
+            });
         for (const char *clase : {"Tfimprremision", "Tfedtmovimien"})
             WindowRegistry::instance().add(clase, [this, clase](QWidget *) -> QWidget * {
                 abiertas << QLatin1String(clase) + QLatin1Char(' ') + TipoDocumento::tome_id(32);
@@ -105,6 +111,14 @@ private slots:
     {
         configure(QStringLiteral("INVENTARIO"), QStringLiteral("EXISTENCIAS"),
                   QStringLiteral("REPLICAR MOVIMIENTOS DE INVENTARIO EN COMPANIA DE EXISTENCIAS"), QStringLiteral("SI"));
+        const QString descripcion = fdm->configuracion(QStringLiteral("FACTURACION"), QStringLiteral("DOCUMENTOS"),
+                                                       QStringLiteral("PERMITIR RENGLONES DE DESCRIPCION ADICIONALES"));
+        const QString bodega = fdm->configuracion(QStringLiteral("FACTURACION"), QStringLiteral("DOCUMENTOS"),
+                                                  QStringLiteral("PERMITIR CAMBIAR BODEGA POR ITEM"));
+        configure(QStringLiteral("FACTURACION"), QStringLiteral("DOCUMENTOS"), QStringLiteral("PERMITIR RENGLONES DE DESCRIPCION ADICIONALES"),
+                  QStringLiteral("SI"));
+        configure(QStringLiteral("FACTURACION"), QStringLiteral("DOCUMENTOS"), QStringLiteral("PERMITIR CAMBIAR BODEGA POR ITEM"),
+                  QStringLiteral("SI"));
         fact->id_remision() = QStringLiteral("32001");
         Tfconsremision w;
         QVERIFY(w.abierta());
@@ -121,6 +135,23 @@ private slots:
         abiertas.clear();
         QTest::keyClick(&w, Qt::Key_F2);
         QCOMPARE(abiertas, QStringList{QStringLiteral("Tfimprremision 32001")});
+        // Double clicks on the lines: description and warehouse give the stock of the line's
+        // article, the article column the search, the others nothing.
+        const struct
+        {
+            const char *columna, *abre;
+        } clics[] = {{"Descripción", "TFExistencias A000001"}, {"Bod.", "TFExistencias A000001"},
+                     {"Artículo", "TFBuscarti"}, {"Cantidad", nullptr}};
+        for (const auto &k : clics) {
+            int col = -1;
+            for (int i = 0; i < w.grilla->model()->columnCount(); ++i)
+                if (w.grilla->model()->headerData(i, Qt::Horizontal).toString() == QString::fromUtf8(k.columna)) col = i;
+            QVERIFY2(col >= 0, k.columna);
+            abiertas.clear();
+            fdm->articulo_consulta.clear();
+            emit w.grilla->doubleClicked(w.grilla->model()->index(0, col));
+            QCOMPARE(abiertas.value(0).trimmed(), k.abre ? QString::fromUtf8(k.abre) : QString());
+        }
         QTest::keyClick(&w, Qt::Key_F5);
         QVERIFY(w.findChildren<QFrame *>().size() > 0);
         QTest::keyClick(&w, Qt::Key_Escape);
@@ -134,6 +165,9 @@ private slots:
         bool anulada = false;
         for (QLabel *l : a.findChildren<QLabel *>()) anulada = anulada || (l->isVisible() && l->text() == QStringLiteral("ANULADA"));
         QVERIFY(anulada);
+        configure(QStringLiteral("FACTURACION"), QStringLiteral("DOCUMENTOS"), QStringLiteral("PERMITIR RENGLONES DE DESCRIPCION ADICIONALES"),
+                  descripcion);
+        configure(QStringLiteral("FACTURACION"), QStringLiteral("DOCUMENTOS"), QStringLiteral("PERMITIR CAMBIAR BODEGA POR ITEM"), bodega);
         configure(QStringLiteral("INVENTARIO"), QStringLiteral("EXISTENCIAS"),
                   QStringLiteral("REPLICAR MOVIMIENTOS DE INVENTARIO EN COMPANIA DE EXISTENCIAS"), QStringLiteral("NO"));
     }
