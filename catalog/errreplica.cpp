@@ -33,7 +33,8 @@ bool TErrreplica::de_articulo(const QString &tipo)
 
 TErrreplica::Resultado TErrreplica::reintente(const TReplica::FilaCola &f, const std::function<void(const QString &)> &estado)
 {
-    const bool articulo = de_articulo(f.tipo);
+    // A stock-company row ("INV") is a document's copy, whatever its kind shares with the articles'.
+    const bool articulo = de_articulo(f.tipo) && f.cia != QLatin1String("INV");
     const bool catalogo = articulo || f.tipo == QLatin1String("G") || f.tipo == QLatin1String("M") ||
                           f.tipo == QLatin1String("F");
     const TReplica::Reintento *manejador = catalogo ? nullptr : TReplica::reintento(f.tipo);

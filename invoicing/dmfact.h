@@ -43,8 +43,8 @@ public:
     bool enviar_en_contingencia = false;   // transmit although the numbering is in contingency
     bool enviar_documento = false;         // transmit the electronic document now
     QString devolucion_imprimir;
-    QString remision_imprimir;
-    // The quote's and the order's prints take them from their types' slots.
+    // The quote's, the order's and the remission's prints take them from their types' slots.
+    QString &remision_imprimir() { return id_remision(); }
     QString &cotizacion_imprimir() { return id_cotizacion(); }
     QString &pedido_imprimir() { return id_pedido(); }
     QString pendiente_imprimir;

@@ -205,6 +205,10 @@ const Consulta consultasDetalle[] = {
     {"NOMBRE BODEGA ITEM", "SELECT BODE_NOM FROM BODEGA WHERE BODE_COD = ?", {"BODEGA"}},
     {"EXISTENCIA TOTAL", "SELECT EXISTENCIA - RESERVADO FROM EXISTENCIA_BODEGA(?, ?, ?)", {"ARTICULO", "FECHA", "BODEGA"},
      Valor::Numero},
+};
+
+// The order's own line lookups.
+const Consulta consultasDetallePedido[] = {
     {"TARIFA IVA",
      "SELECT T.TAIV_CODNOM FROM TARIFA_IVA T, PEDIDOS_DETALLE PD WHERE T.TAIV_COD = PD.PEDE_TIVA AND PD.PEDE_ITEM = ? "
      "AND PD.PEDI_ID = ?",
@@ -305,6 +309,7 @@ QStringList ImprPedido::nombres_detalle()
     QStringList r;
     for (const Columna &c : columnasDetalle) r << QLatin1String(c.nombre);
     for (const Consulta &c : consultasDetalle) r << QLatin1String(c.nombre);
+    for (const Consulta &c : consultasDetallePedido) r << QLatin1String(c.nombre);
     for (const char *n : propiosDetalle) r << QLatin1String(n);
     return r;
 }
@@ -545,14 +550,9 @@ bool ImprPedido::imprima_pdf(const QString &archivo)
 
 ReglasEntrega ImprPedido::reglas() const
 {
-    ReglasEntrega r;
     const QVariantMap &h = m_filas.value(0);
-    r.prefijo = prefijo();
-    r.numero = numero();
-    r.nit = texto(h.value(QStringLiteral("NIT")));
-    r.vendedor = texto(h.value(QStringLiteral("VENDEDOR")));
-    r.total = total();
-    r.pdf = archivo_pdf();
+    ReglasEntrega r = documento(prefijo(), numero(), texto(h.value(QStringLiteral("NIT"))),
+                                texto(h.value(QStringLiteral("VENDEDOR"))), total(), archivo_pdf());
     r.asunto = QStringLiteral("-PEDIDO No ");
     r.asunto_aviso = QStringLiteral(" - PEDIDO No ");
     r.texto = QStringLiteral("Adjunto pedido expedido a su nombre.");
@@ -564,26 +564,11 @@ ReglasEntrega ImprPedido::reglas() const
     return r;
 }
 
-EntregaDocumento::Resultado ImprPedido::correo()
-{
-    return EntregaDocumento::correo(reglas(), [this](const QString &pdf) { imprima_pdf(pdf); });
-}
-
-EntregaDocumento::Resultado ImprPedido::aviso()
-{
-    return EntregaDocumento::aviso(reglas(), [this](const QString &pdf) { imprima_pdf(pdf); });
-}
-
-EntregaDocumento::Resultado ImprPedido::whatsapp()
-{
-    return EntregaDocumento::mensajeria(reglas(), [this](const QString &pdf) { imprima_pdf(pdf); });
-}
-
 Valor ImprPedido::consulta(const QString &nombre, const QVariantMap &fila, bool &hallado)
 {
     hallado = false;
     const Consulta *c = hallar(std::begin(consultasEncabezado), std::end(consultasEncabezado), nombre);
-    if (!c) c = hallar(std::begin(consultasDetalle), std::end(consultasDetalle), nombre);
+    if (!c) c = hallar(std::begin(consultasDetallePedido), std::end(consultasDetallePedido), nombre);
     if (!c) return {};
     hallado = true;
     QVariantList p;
@@ -698,24 +683,12 @@ Valor ImprPedido::detalle(const QString &nombre, const ContextoImpresion &c)
     if (const Columna *col = hallar(std::begin(columnasDetalle), std::end(columnasDetalle), nombre))
         return valor(col->tipo, f.value(QLatin1String(col->columna)));
     bool hallado = false;
-    if (hallar(std::begin(consultasDetalle), std::end(consultasDetalle), nombre)) return consulta(nombre, f, hallado);
+    if (hallar(std::begin(consultasDetallePedido), std::end(consultasDetallePedido), nombre)) return consulta(nombre, f, hallado);
+    if (std::optional<Valor> v = item_articulo(m_conn, nombre, f)) return *v;
     if (nombre == QLatin1String("NUMERO RENGLON")) return Valor::txt(QString::number(c.fila + 1));
-    if (nombre == QLatin1String("ARTICULO PESO")) return o_nada(simple(f.value(QStringLiteral("PESO"))));
-    if (nombre == QLatin1String("ARTICULO ANCHO")) return o_nada(simple(f.value(QStringLiteral("ANCHO"))));
-    if (nombre == QLatin1String("ARTICULO ALTO")) return o_nada(simple(f.value(QStringLiteral("ALTO"))));
-    if (nombre == QLatin1String("ARTICULO LARGO")) return o_nada(simple(f.value(QStringLiteral("LARGO"))));
-    if (nombre == QLatin1String("FACTOR CANTIDAD")) return Valor::txt(QStringLiteral(" x ") + simple(f.value(QStringLiteral("FACTOR"))));
-    if (nombre == QLatin1String("DESCUENTO ITEM TOTAL"))
-        return Valor::numero(Rounding::round(num(f, "DTOITMONTO") * num(f, "CANT"), 4, Rounding::Half::AwayFromZero));
     if (nombre == QLatin1String("OBSERVACIONES ITEM")) {
         const QString obs = ImpresionDocumento::texto(f.value(QStringLiteral("OBSITEM")));
         return observaciones_memo ? Valor::memo(obs) : Valor::txt(obs);
-    }
-    if (nombre == QLatin1String("URL ARTICULO")) {
-        const QString url = m_conn.scalar(QStringLiteral("SELECT ARTI_URL FROM ARTICULO WHERE ARTI_COD = ?"), {f.value(QStringLiteral("ARTICULO"))})
-                                .toString()
-                                .trimmed();
-        return url.isEmpty() ? Valor::nada() : Valor::txt(QLatin1Char('*') + url + QLatin1Char('*'));
     }
     if (nombre == QLatin1String("QR ARTICULO")) {
         Valor v = Valor::qr(texto_qr(f));
@@ -732,4 +705,40 @@ Valor ImprPedido::detalle(const QString &nombre, const ContextoImpresion &c)
         return imagen(nombre, img);
     }
     return {};
+}
+
+std::optional<Valor> ImprPedido::item_articulo(FbConnection &conn, const QString &nombre, const QVariantMap &f)
+{
+    if (const Consulta *c = hallar(std::begin(consultasDetalle), std::end(consultasDetalle), nombre)) {
+        QVariantList p;
+        for (const char *n : c->parametros) p << f.value(QLatin1String(n));
+        const QVariantList r = conn.selectRow(QString::fromLatin1(c->sql), p);
+        if (r.isEmpty() || r.value(0).isNull()) return Valor();
+        if (c->tipo == Valor::Numero) return Valor::numero(r.value(0).toDouble());
+        return o_nada(ImpresionDocumento::texto(r.value(0)));
+    }
+    if (nombre == QLatin1String("ARTICULO PESO")) return o_nada(simple(f.value(QStringLiteral("PESO"))));
+    if (nombre == QLatin1String("ARTICULO ANCHO")) return o_nada(simple(f.value(QStringLiteral("ANCHO"))));
+    if (nombre == QLatin1String("ARTICULO ALTO")) return o_nada(simple(f.value(QStringLiteral("ALTO"))));
+    if (nombre == QLatin1String("ARTICULO LARGO")) return o_nada(simple(f.value(QStringLiteral("LARGO"))));
+    if (nombre == QLatin1String("FACTOR CANTIDAD")) return Valor::txt(QStringLiteral(" x ") + simple(f.value(QStringLiteral("FACTOR"))));
+    if (nombre == QLatin1String("DESCUENTO ITEM TOTAL"))
+        return Valor::numero(Rounding::round(num(f, "DTOITMONTO") * num(f, "CANT"), 4, Rounding::Half::AwayFromZero));
+    if (nombre == QLatin1String("URL ARTICULO")) {
+        const QString url = conn.scalar(QStringLiteral("SELECT ARTI_URL FROM ARTICULO WHERE ARTI_COD = ?"), {f.value(QStringLiteral("ARTICULO"))})
+                                .toString()
+                                .trimmed();
+        return url.isEmpty() ? Valor::nada() : Valor::txt(QLatin1Char('*') + url + QLatin1Char('*'));
+    }
+    return std::nullopt;
+}
+
+QStringList ImprPedido::nombres_articulo()
+{
+    QStringList r;
+    for (const Consulta &c : consultasDetalle) r << QLatin1String(c.nombre);
+    r << QStringLiteral("ARTICULO PESO") << QStringLiteral("ARTICULO ANCHO") << QStringLiteral("ARTICULO ALTO")
+      << QStringLiteral("ARTICULO LARGO") << QStringLiteral("FACTOR CANTIDAD") << QStringLiteral("DESCUENTO ITEM TOTAL")
+      << QStringLiteral("URL ARTICULO");
+    return r;
 }

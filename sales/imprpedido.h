@@ -5,10 +5,10 @@
 // their audit row (238) and copy count, one page per warehouse, the second printer, and the
 // order's PDF for its deliveries by e-mail, notice and messaging gateway.
 
-#include "printing/entregadocumento.h"
 #include "printing/formato.h"
 #include "printing/impresiondocumento.h"
 #include "printing/trabajoimpresion.h"
+#include "sales/entregaventa.h"
 #include "printing/variantesmotor.h"
 
 #include <QString>
@@ -18,7 +18,7 @@
 
 class FbConnection;
 
-class ImprPedido : public ImpresionDocumento
+class ImprPedido : public ImpresionDocumento, public EntregaVenta
 {
 public:
     // What a sales document kind's print on this engine sets apart: its type and audit type, its
@@ -83,14 +83,11 @@ public:
     Resultado imprima(int copias);
     // The deliveries' PDF: one rendering of the whole order into the file, no audit row, no copy
     // count, no second printer. False when nothing was written.
-    bool imprima_pdf(const QString &archivo);
+    bool imprima_pdf(const QString &archivo) override;
     // Application folder + "\Pedido No " + prefix + number + ".PDF".
     QString archivo_pdf() const;
 
-    virtual ReglasEntrega reglas() const;
-    EntregaDocumento::Resultado correo();
-    EntregaDocumento::Resultado aviso();
-    EntregaDocumento::Resultado whatsapp();
+    ReglasEntrega reglas() const override;
 
     // The engine's questions.
     Valor encabezado(const QString &nombre, const ContextoImpresion &c) override;
@@ -100,6 +97,12 @@ public:
     // Names of the two vocabularies (a header name is no line item and the reverse).
     static QStringList nombres_encabezado();
     static QStringList nombres_detalle();
+
+    // The article's line items every sales print shares (lookups on the article, its warehouse
+    // in BODEGA, measures, factor, discount total, URL), read from a print row; nullopt for a
+    // name that is not one of them.
+    static std::optional<Valor> item_articulo(FbConnection &conn, const QString &nombre, const QVariantMap &fila);
+    static QStringList nombres_articulo();
 
     // Sums over all rows.
     struct Sumas

@@ -3,8 +3,6 @@
 -- third parties per third party and branch of the third party (the customer branch a remission or
 -- a return names).
 
-EXECUTE PROCEDURE VELMORA_ADD_COLUMN ('REMISIONES_VENTA', 'REVT_SUCURSAL', 'VARCHAR(10)');
-EXECUTE PROCEDURE VELMORA_ADD_COLUMN ('DEVOLUCIONES_VENTAS', 'DEVT_SUCURSAL', 'VARCHAR(10)');
 
 SET TERM ^ ;
 

@@ -1,9 +1,9 @@
 -- What remains of an origin document's lines towards a destination type (FALTANTE_DOCUMENTO),
 -- for every document kind whose lines this database holds: sales orders (34), sales invoices
--- (31), inventory orders (18), purchase orders (23), supplier remissions (22) and purchase
--- invoices (21). A stock entry, exit or transfer (11, 12, 13) shows what its inventory order
--- still has pending towards its own kind. Quotes, sales remissions and supplier quotes have no
--- lines here, so they have nothing pending.
+-- (31), sales remissions (32), pending deliveries (40), inventory orders (18), purchase orders
+-- (23), supplier remissions (22) and purchase invoices (21). A stock entry, exit or transfer (11,
+-- 12, 13) shows what its inventory order still has pending towards its own kind. Quotes and
+-- supplier quotes have no lines here, so they have nothing pending.
 --
 -- What a destination took from an origin is read from the destination's own link where it has
 -- one (an invoice's order, a stock document's inventory order, a purchase document's order or
@@ -30,6 +30,20 @@ BEGIN
                COALESCE(D.FADE_PRUNIT, 0), COALESCE(D.FADE_DTOPORC, 0), D.BODE_COD
           FROM FACTURAS F JOIN FACTURAS_DETALLE D ON D.FACT_ID = F.FACT_ID
          WHERE F.FACT_ID = :ID AND COALESCE(F.FACT_ANULADO, 'N') = 'N' AND D.ARTI_COD IS NOT NULL
+          INTO :ITEM, :ARTI, :DES, :CANT, :UNIDAD, :FACTOR, :PRUNIT, :DTO, :BOD
+    DO SUSPEND;
+  ELSE IF (ORIGEN = 32) THEN
+    FOR SELECT D.RVDE_ITEM, D.ARTI_COD, D.RVDE_DESC, D.RVDE_CANT, D.RVDE_UNIDAD, COALESCE(NULLIF(D.RVDE_FACTOR, 0), 1),
+               COALESCE(D.RVDE_PRUNIT, 0), COALESCE(D.RVDE_DTOPORC, 0), COALESCE(D.BODE_COD, R.BODE_COD)
+          FROM REMISIONES_VENTA R JOIN REMISIONES_VENTA_DETALLE D ON D.REVT_ID = R.REVT_ID
+         WHERE R.REVT_ID = :ID AND COALESCE(R.REVT_ANULADO, 'N') = 'N' AND COALESCE(D.RVDE_ANULADO, 'N') = 'N'
+          INTO :ITEM, :ARTI, :DES, :CANT, :UNIDAD, :FACTOR, :PRUNIT, :DTO, :BOD
+    DO SUSPEND;
+  ELSE IF (ORIGEN = 40) THEN
+    FOR SELECT D.PEVD_ITEM, D.ARTI_COD, D.PEVD_DESC, D.PEVD_CANT, D.PEVD_UNIDAD, COALESCE(NULLIF(D.PEVD_FACTOR, 0), 1),
+               COALESCE(D.PEVD_PRUNIT, 0), COALESCE(D.PEVD_DTOPORC, 0), COALESCE(D.BODE_COD, P.BODE_COD)
+          FROM PENDIENTE_VENTAS P JOIN PENDIENTE_VENTAS_DETALLE D ON D.PEND_ID = P.PEND_ID
+         WHERE P.PEND_ID = :ID AND COALESCE(P.PEND_ANULADO, 'N') = 'N' AND COALESCE(D.PEVD_ANULADO, 'N') = 'N'
           INTO :ITEM, :ARTI, :DES, :CANT, :UNIDAD, :FACTOR, :PRUNIT, :DTO, :BOD
     DO SUSPEND;
   ELSE IF (ORIGEN = 18) THEN

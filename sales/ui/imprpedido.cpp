@@ -1,4 +1,6 @@
 #include "sales/ui/imprpedido.h"
+
+#include "printing/ui/teclasimpresion.h"
 #include "catalog/listascatalogo.h"
 
 #include "invoicing/dmfact.h"
@@ -117,33 +119,28 @@ void Tfimprpedido::whatsapp()
     if (m_impresion) FbConnection::guarded([&] { m_impresion->whatsapp(); });
 }
 
-bool Tfimprpedido::tecla(int key, Qt::KeyboardModifiers m)
+bool Tfimprpedido::tecla(QKeyEvent *e)
 {
-    if (m != Qt::NoModifier && m != Qt::KeypadModifier) return false;
-    switch (key) {
-    case Qt::Key_F2:
-    case Qt::Key_Return:
-    case Qt::Key_Enter: imprimir(); return true;
-    case Qt::Key_F10:
-        if (m_impresion) m_impresion->formato_base = true;
-        imprimir();
-        return true;
-    case Qt::Key_Escape: reject(); return true;
-    default: return false;
-    }
+    return TeclasImpresion::atienda(
+        e,
+        [this](bool prefijo_base) {
+            if (prefijo_base && m_impresion) m_impresion->formato_base = true;
+            imprimir();
+        },
+        [this] { reject(); });
 }
 
 bool Tfimprpedido::eventFilter(QObject *o, QEvent *e)
 {
     if (e->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(e);
-        if (tecla(k->key(), k->modifiers())) return true;
+        if (tecla(k)) return true;
     }
     return QDialog::eventFilter(o, e);
 }
 
 void Tfimprpedido::keyPressEvent(QKeyEvent *e)
 {
-    if (tecla(e->key(), e->modifiers())) return;
+    if (tecla(e)) return;
     QDialog::keyPressEvent(e);
 }

@@ -37,6 +37,6 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
-    bool tecla(int key, Qt::KeyboardModifiers m);
+    bool tecla(QKeyEvent *e);
     std::unique_ptr<ImprPedido> m_impresion;
 };

@@ -1,0 +1,216 @@
+#include "sales/consremision.h"
+
+#include "catalog/dmart.h"
+#include "catalog/replica.h"
+#include "invoicing/dmfact.h"
+#include "platform/dialogservice.h"
+#include "platform/fbconnection.h"
+#include "shell/dm.h"
+#include "shell/menus.h"
+#include "shell/tipodocumento.h"
+#include "stock/salida.h"
+
+namespace {
+
+QString texto_de(const QVariant &v)
+{
+    return v.isValid() && !v.isNull() ? v.toString().trimmed() : QString();
+}
+
+double numero_de(const QVariant &v)
+{
+    return v.isValid() && !v.isNull() ? v.toDouble() : 0.0;
+}
+
+bool ajuste_si(const char *modulo, const char *categoria, const char *propiedad)
+{
+    return fdm->configuracion(QLatin1String(modulo), QLatin1String(categoria), QString::fromUtf8(propiedad)) ==
+           QLatin1String("SI");
+}
+
+// The remission's print window completes its kind's row.
+const TipoDocumento &fila_remision = [] () -> const TipoDocumento & {
+    TipoDocumento t;
+    t.tipo = TConsRemision::kTipo;
+    t.ventana_impresion = QStringLiteral("Tfimprremision");
+    return TipoDocumento::registre(std::move(t));
+}();
+
+// The remission as the stock company's exit: its header and lines read through expressions over
+// the remission's tables; each line at this company's average cost on the remission's date.
+TReplica::MapaDocumento mapa_remision()
+{
+    TReplica::MapaDocumento m = mapa_copia_salida(TConsRemision::kTipo);
+    TReplica::MapaDocumento::Origen o;
+    o.encabezado = QStringLiteral("REMISIONES_VENTA");
+    o.detalle = QStringLiteral("REMISIONES_VENTA_DETALLE");
+    o.col_id = QStringLiteral("REVT_ID");
+    o.col_item = QStringLiteral("RVDE_ITEM");
+    o.columnas_encabezado = {QStringLiteral("PREF_PRE"),     QStringLiteral("BODE_COD"),     QStringLiteral("REVT_NUMERO"),
+                             QStringLiteral("REVT_FECHA"),   QStringLiteral("REVT_IVAINC"),  QStringLiteral("REVT_NOMTERC"),
+                             QStringLiteral("REVT_OBS"),     QStringLiteral("TERC_NIT"),     QStringLiteral("REVT_USUARIO")};
+    const QString costo = QStringLiteral(
+        "COALESCE((SELECT C.COSTO FROM COSTO_PROMEDIO_UNIDAD(REMISIONES_VENTA_DETALLE.ARTI_COD, (SELECT X.REVT_FECHA FROM "
+        "REMISIONES_VENTA X WHERE X.REVT_ID = REMISIONES_VENTA_DETALLE.REVT_ID), REMISIONES_VENTA_DETALLE.RVDE_UNIDAD) C), 0)");
+    o.columnas_detalle = {QStringLiteral("RVDE_ITEM"),     QStringLiteral("ARTI_COD"),    QStringLiteral("BODE_COD"),
+                          QStringLiteral("RVDE_CANT"),     QStringLiteral("RVDE_UNIDAD"), QStringLiteral("RVDE_LOTE"),
+                          QStringLiteral("RVDE_FACTOR"),   QStringLiteral("RVDE_DESC"),   QStringLiteral("RVDE_OBS"),
+                          QStringLiteral("RVDE_IVAPORC"),  QStringLiteral("RVDE_IVAMONTO"), QStringLiteral("RVDE_CONSUMO"),
+                          QStringLiteral("RVDE_CODBAR"),   costo,
+                          QStringLiteral("CAST(") + costo + QStringLiteral(" * RVDE_CANT AS NUMERIC(15,2))")};
+    m.origen = o;
+    return m;
+}
+
+// The values of a remission's copy: prefix, reference and source id, and its exit concept.
+QVariantMap valores_copia(const TReplica::MapaDocumento &m, qint64 id, const QString &prefijo, const QString &numero,
+                          const QString &cliente)
+{
+    bool copiar = false;
+    QVariantMap v = TReplica::valores_existencias(m, TConsRemision::kTipo, id, prefijo, numero, QString(), false, &copiar);
+    v.insert(QStringLiteral("SALI_CONC"), TConsRemision::concepto_salida(prefijo, numero, cliente));
+    return v;
+}
+
+// A queued copy of a remission, sent again by the retry window with the replication connection
+// open on the stock company; a remission copied before is left as it is.
+bool reenvie_remision(const TReplica::FilaCola &f)
+{
+    return FbConnection::guarded([&] {
+        const QVariantList r = fdm->Velmora.selectRow(
+            QStringLiteral("SELECT PREF_PRE, REVT_NUMERO, REVT_NOMTERC FROM REMISIONES_VENTA WHERE REVT_ID = ?"), {f.id});
+        if (r.isEmpty()) {
+            dialogs().info(QStringLiteral("No se encuentra la remisión ") + f.codigo);
+            return false;
+        }
+        const TReplica::MapaDocumento m = mapa_remision();
+        const QVariantMap v = valores_copia(m, f.id, texto_de(r[0]), texto_de(r[1]), texto_de(r[2]));
+        return TReplica::copie_conectado(m, TConsRemision::kTipo, f.id, v, true) != TReplica::Copia::Fallo;
+    }).value_or(false);
+}
+[[maybe_unused]] const bool reintento_remision = (TReplica::registre_reintento(QStringLiteral("R"), reenvie_remision), true);
+
+} // namespace
+
+TConsRemision::TConsRemision(QObject *parent)
+    : TConsVenta({kTipo, QStringLiteral("FACTURACION"), 31, QStringLiteral("No se encontró la resmisión a consultar"),
+                  [](const QString &prefijo) { return fdmfact->abre_interfaz(kTipo, prefijo, true); },
+                  [](int id, int interfaz, const QDate &fecha) { return fdmfact->contabilice_remiclie(id, interfaz, fecha); }},
+                 parent)
+{
+    (void)fila_remision;
+    // Its registration line is the insert alone.
+    m_def.operaciones_registro = {QStringLiteral("I")};
+    fdm->ConfigurarProviders(this);
+}
+
+TConsRemision::~TConsRemision() = default;
+
+void TConsRemision::lea_ajustes()
+{
+    Ajustes &a = m_ajustes;
+    a.copago = ajuste_si("FACTURACION", "REMISIONES", "USAR VALOR DEL FLETE COMO ANTICIPO O COPAGO DEL PACIENTE");
+    a.descripcion = ajuste_si("FACTURACION", "DOCUMENTOS", "PERMITIR RENGLONES DE DESCRIPCION ADICIONALES");
+    a.bodega = ajuste_si("FACTURACION", "DOCUMENTOS", "PERMITIR CAMBIAR BODEGA POR ITEM");
+    a.cajas = ajuste_si("FACTURACION", "DOCUMENTOS", "PREGUNTAR NUMERO DE CAJAS POR ITEM");
+    a.factor = ajuste_si("FACTURACION", "DOCUMENTOS", "MOSTRAR COLUMNA FACTOR CANTIDAD EN DOCUMENTOS");
+    a.lote = ajuste_si("FACTURACION", "DOCUMENTOS", "MOSTRAR COLUMNA DE LOTE POR ITEM");
+    a.descuento = ajuste_si("FACTURACION", "DOCUMENTOS", "PERMITIR DESCUENTOS POR ITEM");
+    a.consumo = !ajuste_si("FACTURACION", "FACTURAS", "OCULTAR IMPUESTO AL CONSUMO EN ARTICULOS");
+    a.tasa = ajuste_si("GENERAL", "GENERAL", "PREGUNTAR TASA DE CAMBIO EN DOCUMENTOS DE CARTERA");
+    a.replicar = ajuste_si("INVENTARIO", "EXISTENCIAS", "REPLICAR MOVIMIENTOS DE INVENTARIO EN COMPANIA DE EXISTENCIAS");
+}
+
+TConsRemision::Apertura TConsRemision::abra(qint64 id)
+{
+    m_figuras.clear();
+    m_vence.clear();
+    return protegida([&] {
+        lea_ajustes();
+        if (const Apertura a = lea(id); a != Apertura::Abierta) return a;
+        lea_registro();
+        const QString iva = texto(QStringLiteral("REVT_IVAINC"));
+        const int c = [&](const char *s) { return lineas.fieldIndex(columna_linea(s)); }("CANT");
+        for (int i = 0; i < lineas.recordCount(); ++i) {
+            auto v = [&](const QString &col) { return lineas.rowValue(i, lineas.fieldIndex(col)); };
+            LineaVenta l;
+            l.articulo = texto_de(v(QStringLiteral("ARTI_COD")));
+            l.unidad = texto_de(v(QStringLiteral("RVDE_UNIDAD")));
+            l.cantidad = numero_de(lineas.rowValue(i, c));
+            const double precio = numero_de(v(QStringLiteral("RVDE_PRUNIT")));
+            l.prneto = ReglasLineaVenta::fijo(precio * (1 - numero_de(v(QStringLiteral("RVDE_DTOPORC"))) / 100.0));
+            m_figuras << figure(l, iva);
+            const QString lote = texto_de(v(QStringLiteral("RVDE_LOTE")));
+            m_vence << (lote.isEmpty() ? QDate()
+                                       : fdm->Velmora
+                                             .scalar(QStringLiteral("SELECT FIRST 1 LOTE_VENCE FROM LOTES WHERE ARTI_COD = ? AND "
+                                                                    "LOTE_NRO = ? AND BODE_COD = ?"),
+                                                     {l.articulo, lote, texto_de(v(QStringLiteral("BODE_COD")))})
+                                             .toDate());
+        }
+        m_sumaMercancia = suma_total() - suma_iva();
+        m_netoPagar = TConsultaTipo::numero(QStringLiteral("REVT_TOTAL"));
+        if (anulado()) {
+            m_razon = fdm->razon_anulacion(kTipo, m_id);
+            m_ajustes.replicar = false;
+        }
+        return Apertura::Abierta;
+    });
+}
+
+QString TConsRemision::referencia(int fila) const
+{
+    if (fila < 0 || fila >= lineas.recordCount()) return {};
+    const QString articulo = texto_de(lineas.rowValue(fila, lineas.fieldIndex(QStringLiteral("ARTI_COD"))));
+    const QString codbar = texto_de(lineas.rowValue(fila, lineas.fieldIndex(QStringLiteral("RVDE_CODBAR"))));
+    if (!codbar.isEmpty() && codbar != articulo) return articulo;
+    return fdmart->barras_articulo(articulo);
+}
+
+QDate TConsRemision::vence_lote(int fila) const
+{
+    return fila >= 0 && fila < m_vence.size() ? m_vence[fila] : QDate();
+}
+
+bool TConsRemision::prepare_impresion()
+{
+    if (!fdm->valide_acceso(QStringLiteral("FACTURACION"), 33)) {
+        dialogs().info(Tmenus::rechazo());
+        return false;
+    }
+    return entregue_impresion();
+}
+
+QString TConsRemision::concepto_salida(const QString &prefijo, const QString &numero, const QString &cliente)
+{
+    return (QStringLiteral("RV No.") + prefijo + numero + QLatin1Char('-') + cliente).left(60);
+}
+
+TConsRemision::Replica TConsRemision::replique_inventario()
+{
+    if (!m_ajustes.replicar || m_id <= 0) return Replica::Deshabilitada;
+    // Only a remission that moved stock is copied.
+    const QString mov = FbConnection::guarded([&] {
+                            return texto_de(fdm->Velmora.scalar(QStringLiteral("SELECT FIRST 1 MVAR_CONS FROM MOVIMIENTO_ARTICULO "
+                                                                          "WHERE MVAR_TIPODOC = ? AND MVAR_IDREF = ?"),
+                                                           {kTipo, m_id}));
+                        }).value_or(QString());
+    if (mov.isEmpty() || mov == QLatin1String("0")) return Replica::SinMovimiento;
+    const QString base = TReplica::base_existencias();
+    if (base.isEmpty()) return Replica::SinCompania;
+    const TReplica::MapaDocumento m = mapa_remision();
+    const QVariantMap valores = valores_copia(m, m_id, prefijo(), numero(), texto(QStringLiteral("REVT_NOMTERC")));
+    if (!TReplica::conecte(base)) {
+        TReplica::encole(m_id, prefijo() + numero(), QStringLiteral("INV"), QStringLiteral("R"), base);
+        dialogs().info(QStringLiteral("No se pudo entablar la conexión con ") + base);
+        return Replica::Encolada;
+    }
+    const TReplica::Copia c = TReplica::copie_conectado(m, kTipo, m_id, valores, true);
+    fdm->ConReplica.disconnect();
+    switch (c) {
+    case TReplica::Copia::Escrita: return Replica::Copiada;
+    case TReplica::Copia::Existente: return Replica::Existente;
+    case TReplica::Copia::Fallo: break;
+    }
+    return Replica::Fallo;
+}
