@@ -7,6 +7,8 @@
 #include "platform/dialogservice.h"
 #include "platform/windowregistry.h"
 #include "production/imprplanproduccion.h"
+#include "accounting/notasdoc.h"
+#include "shell/ui/ventanas.h"
 #include "shell/dm.h"
 #include "stock/dminv.h"
 
@@ -266,6 +268,7 @@ TfbuscDocumento::Textos textos_busqueda_plan()
     x.margen_ancho = 140;
     x.cruces = false;
     x.selecciona = false;
+    x.consultar = t("F4:Modificar");
     x.botones = {{t("Consolidado"), t("consolidado"), Qt::Key_F8, [](TfbuscDocumento &v) {
                       const qint64 id = v.core().id_actual();
                       if (id <= 0) return;
@@ -299,6 +302,13 @@ TfbuscDocumento::Textos textos_pedidos()
                       v.core().seleccione();
                       v.close();
                       if (auto *s = qobject_cast<QMdiSubWindow *>(v.parentWidget())) s->close();
+                  }},
+                 {t("F12:Notas"), t("notas"), Qt::Key_F12,
+                  [](TfbuscDocumento &v) {
+                      const qint64 id = v.core().id_actual();
+                      if (id <= 0 || !Ventanas::disponible(t("Tfnotasdoc"))) return;
+                      NotasDocumento::entregue(34, id);
+                      Ventanas::abra(t("Tfnotasdoc"), &v);
                   }},
                  {t("F6:Consolidar"), t("consolidar"), Qt::Key_F6, [](TfbuscDocumento &v) {
                       QList<qint64> ids;

@@ -175,7 +175,7 @@ TfbuscDocumento::TfbuscDocumento(std::unique_ptr<TBusquedaDocumento> core, Texto
 
     QHBoxLayout *f = nullptr;
     QFrame *botones = panel_botones(this, &f);
-    connect(boton(f, QStringLiteral("F4:Consultar"), QStringLiteral("Consultar")), &QPushButton::clicked, this,
+    connect(boton(f, m_textos.consultar, QStringLiteral("Consultar")), &QPushButton::clicked, this,
             &TfbuscDocumento::Consultar);
     connect(boton(f, QStringLiteral("F3:Anular"), QStringLiteral("Anular")), &QPushButton::clicked, this,
             &TfbuscDocumento::Anular);

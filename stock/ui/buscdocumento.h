@@ -37,6 +37,7 @@ public:
         bool cualquier_inicial = false;            // "Buscar en cualquier posición" ticked at opening
         bool cruces = true;                        // "F8:Cruces"
         bool selecciona = true;                    // "Selecciona"
+        QString consultar = QStringLiteral("F4:Consultar"); // caption of the F4 button
         // Further buttons of the bottom bar, each with its key (0: none) and action.
         struct Boton
         {

@@ -176,10 +176,10 @@ TfedtDocumento::TfedtDocumento(TVistaDocumento::Definicion definicion, Textos te
     QFrame *botones = panel_botones(this, &f);
     connect(boton(f, QStringLiteral("F2: Imprimir"), QStringLiteral("Imprimir")), &QPushButton::clicked, this,
             &TfedtDocumento::Imprimir);
-    connect(boton(f, QStringLiteral("F11:Contabilidad"), QStringLiteral("Contabilidad")), &QPushButton::clicked, this,
-            &TfedtDocumento::Contabilidad);
-    connect(boton(f, QStringLiteral("F9: Rótulos"), QStringLiteral("Rotulos")), &QPushButton::clicked, this,
-            &TfedtDocumento::Rotulos);
+    m_contabilidad = boton(f, QStringLiteral("F11:Contabilidad"), QStringLiteral("Contabilidad"));
+    connect(m_contabilidad, &QPushButton::clicked, this, &TfedtDocumento::Contabilidad);
+    m_rotulos = boton(f, QStringLiteral("F9: Rótulos"), QStringLiteral("Rotulos"));
+    connect(m_rotulos, &QPushButton::clicked, this, &TfedtDocumento::Rotulos);
     m_replica = boton(f, QStringLiteral("Replica Inv"), QStringLiteral("ReplicaInv"));
     connect(m_replica, &QPushButton::clicked, this, &TfedtDocumento::ReplicaInv);
     f->addStretch(1);
@@ -204,6 +204,9 @@ TfedtDocumento::TfedtDocumento(TVistaDocumento::Definicion definicion, Textos te
         return;
     }
     m_replica->setVisible(core.replica_existencias() && core.documento().mapa_copia.has_value());
+    // A kind that posts nothing or prints no labels (a production plan) shows no key for it.
+    m_contabilidad->setVisible(tiene_contabilidad());
+    m_rotulos->setVisible(tiene_rotulos());
     muestre_encabezado();
     m_grilla->setDataSet(&core.lineas, m_textos.columnas, m_textos.titulos);
     m_grilla->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder); // line order
@@ -274,9 +277,16 @@ void TfedtDocumento::Imprimir()
     Ventanas::abra(core.documento().ventana_impresion, this, Ventanas::modal());
 }
 
+bool TfedtDocumento::tiene_contabilidad() const
+{
+    return !core.documento().contabil_local.isEmpty();
+}
+
+bool TfedtDocumento::tiene_rotulos() const { return !core.documento().rotulos.consulta.isEmpty(); }
+
 void TfedtDocumento::Contabilidad()
 {
-    if (m_cerrada) return;
+    if (m_cerrada || !tiene_contabilidad()) return;
     if (core.contabilidad() == TVistaDocumento::Contable::Comprobante)
         Ventanas::abra(QStringLiteral("Tfedtmovimien"), this);
 }
@@ -289,7 +299,7 @@ void TfedtDocumento::ReplicaInv()
 
 void TfedtDocumento::Rotulos()
 {
-    if (m_cerrada) return;
+    if (m_cerrada || !tiene_rotulos()) return;
     core.prepare_impresion();
     Ventanas::abra(QStringLiteral("Tfimprarticulo"), this);
 }

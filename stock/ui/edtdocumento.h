@@ -68,6 +68,8 @@ private:
     void muestre_encabezado();
     void muestre_linea();
     QLineEdit *campo(const QString &nombre);
+    bool tiene_contabilidad() const;
+    bool tiene_rotulos() const;
 
     Textos m_textos;
     bool m_cerrada = false;
@@ -78,5 +80,5 @@ private:
     QLineEdit *m_obs, *m_articulo, *m_bodegaLinea, *m_ref;
     QFrame *m_panelObs;
     QPlainTextEdit *m_obsLinea;
-    QPushButton *m_replica;
+    QPushButton *m_replica, *m_contabilidad, *m_rotulos;
 };
