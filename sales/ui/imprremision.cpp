@@ -28,6 +28,10 @@ VELMORA_REGISTER_WINDOW(Tfimprpendiente);
 namespace {
 void centre(QDialog *d, QWidget *parent, int ancho, int alto, int margen)
 {
+    // The layout's size where the texts need more than the nominal one, so no caption is cut.
+    const QSize h = d->sizeHint();
+    ancho = std::max(ancho, h.width());
+    alto = std::max(alto, h.height());
     d->setFixedSize(ancho, alto);
     if (QWidget *w = parent ? parent->window() : nullptr) {
         const int top = int(std::ceil((w->height() - alto - 140) / 2.0));

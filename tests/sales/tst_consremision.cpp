@@ -217,6 +217,7 @@ private slots:
         configure("INVENTARIO", "ARTICULOS", "CLAVE DE USUARIO PARA REPLICACION DE ARTICULOS", QStringLiteral("masterkey"));
         sql(QStringLiteral("UPDATE REMISIONES_VENTA SET REVT_NOMTERC = 'DEPOSITO DEMO PEDIDOS S.A.S. SUCURSAL ZONA INDUSTRIAL NORTE' "
                            "WHERE REVT_ID = 32001"));
+        sql(QStringLiteral("DELETE FROM MOVIMIENTO_ARTICULO WHERE MVAR_TIPODOC = 32 AND MVAR_IDREF = 32001"));
         auto c = abra(QStringLiteral("32001"));
         QVERIFY(c);
         QCOMPARE(c->replique_inventario(), TConsRemision::Replica::SinMovimiento);
