@@ -1,0 +1,205 @@
+#include "platform/sftp.h"
+#include "platform/terminacion.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// File-local pieces, named apart from their unity-batch neighbours'.
+namespace subida_sftp {
+
+// The name the server's key is kept under in the upload's own known-hosts file, whatever the
+// host and port are.
+const QString kAlias = QStringLiteral("velmora-sftp");
+
+// OpenSSH's key type names and what ssh-keyscan and HostKeyAlgorithms call them.
+struct TipoLlave
+{
+    const char *nombre, *escaneo, *algoritmos;
+};
+const TipoLlave *tipo_llave(const QString &nombre)
+{
+    static const TipoLlave tipos[] = {
+        {"ssh-rsa", "rsa", "rsa-sha2-512,rsa-sha2-256"},
+        {"ssh-ed25519", "ed25519", "ssh-ed25519"},
+        {"ecdsa-sha2-nistp256", "ecdsa", "ecdsa-sha2-nistp256"},
+        {"ecdsa-sha2-nistp384", "ecdsa", "ecdsa-sha2-nistp384"},
+        {"ecdsa-sha2-nistp521", "ecdsa", "ecdsa-sha2-nistp521"},
+    };
+    for (const TipoLlave &t : tipos)
+        if (nombre == QLatin1String(t.nombre)) return &t;
+    return nullptr;
+}
+
+ResultadoSftp falla(const QString &texto)
+{
+    return {false, texto};
+}
+
+// The last lines of a program's error output, for the message.
+QString ultimas_lineas(const QByteArray &salida)
+{
+    QStringList l = QString::fromLocal8Bit(salida).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (QString &x : l) x = x.trimmed();
+    l.removeAll(QString());
+    while (l.size() > 3) l.removeFirst();
+    return l.join(QLatin1Char(' '));
+}
+
+// Runs a program of OpenSSH with its arguments and standard input; false when it could not start
+// or did not end in time (it is killed then).
+bool ejecute(QProcess &p, const QString &programa, const QStringList &argumentos, const QByteArray &entrada, int segundos,
+             QString &error)
+{
+    p.setChildProcessModifier([] { Terminacion::desbloquee_en_hijo(); });
+    p.start(programa, argumentos);
+    if (!p.waitForStarted(10000)) {
+        error = QStringLiteral("No se pudo ejecutar el programa %1 de OpenSSH: %2").arg(programa, p.errorString());
+        return false;
+    }
+    p.write(entrada);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(segundos * 1000)) {
+        p.kill();
+        p.waitForFinished(5000);
+        error = QStringLiteral("El servidor SFTP no respondió en %1 segundos.").arg(segundos);
+        return false;
+    }
+    return true;
+}
+
+} // namespace subida_sftp
+
+using namespace subida_sftp;
+
+Sftp::Huella Sftp::lea_huella(const QString &texto)
+{
+    Huella h;
+    const QStringList partes = texto.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (partes.isEmpty()) return h;
+    h.tipo = partes.first();
+    QString b64 = partes.last();
+    if (partes.size() < 2) return h;
+    if (b64.startsWith(QLatin1String("SHA256:"))) b64 = b64.mid(7);
+    while (b64.endsWith(QLatin1Char('='))) b64.chop(1);
+    static const QRegularExpression forma(QStringLiteral("^[A-Za-z0-9+/]{43}$"));
+    if (!forma.match(b64).hasMatch()) return h;
+    h.sha256 = QByteArray::fromBase64(b64.toLatin1() + '=');
+    if (h.sha256.size() != 32) h.sha256.clear();
+    return h;
+}
+
+QString Sftp::huella_de(const QByteArray &llave_base64)
+{
+    const QByteArray d = QCryptographicHash::hash(QByteArray::fromBase64(llave_base64), QCryptographicHash::Sha256);
+    return QStringLiteral("SHA256:") + QString::fromLatin1(d.toBase64(QByteArray::OmitTrailingEquals));
+}
+
+QString Sftp::argumento(const QString &ruta, bool local)
+{
+    QString a;
+    for (const QChar c : ruta) {
+        if (c == QLatin1Char('"') || (local && (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('['))))
+            a += QLatin1Char('\\');
+        a += c;
+    }
+    return QLatin1Char('"') + a + QLatin1Char('"');
+}
+
+ResultadoSftp Sftp::suba(const CuentaSftp &c, const QString &archivo, const QString &carpeta)
+{
+    static const QRegularExpression nombre_valido(QStringLiteral("^[A-Za-z0-9._-]+$"));
+    static const QRegularExpression host_valido(QStringLiteral("^[A-Za-z0-9.:_-]+$"));
+    const QString servidor = c.host.trimmed();
+    if (servidor.isEmpty() || !host_valido.match(servidor).hasMatch() || servidor.startsWith(QLatin1Char('-')))
+        return falla(QStringLiteral("El servidor SFTP no está configurado o su nombre no es válido: \"%1\".").arg(servidor));
+    if (c.usuario.isEmpty() || !nombre_valido.match(c.usuario).hasMatch() || c.usuario.startsWith(QLatin1Char('-')))
+        return falla(QStringLiteral("El usuario SFTP no está configurado o no es válido: \"%1\".").arg(c.usuario));
+    if (c.puerto < 1 || c.puerto > 65535) return falla(QStringLiteral("El puerto SFTP %1 no es válido.").arg(c.puerto));
+    if (c.llave.isEmpty() || !QFileInfo(c.llave).isReadable())
+        return falla(QStringLiteral("No se encontró la llave privada de la cuenta SFTP: \"%1\".").arg(c.llave));
+    if (!QFileInfo(archivo).isFile()) return falla(QStringLiteral("No se encontró el archivo a subir: %1").arg(archivo));
+    const QRegularExpression salto(QStringLiteral("[\\r\\n]"));
+    if (archivo.contains(salto) || carpeta.contains(salto) || carpeta.trimmed().isEmpty())
+        return falla(QStringLiteral("La carpeta del servidor SFTP no es válida: \"%1\".").arg(carpeta));
+    const Huella h = lea_huella(c.huella);
+    const TipoLlave *tipo = tipo_llave(h.tipo);
+    if (!tipo || h.sha256.isEmpty())
+        return falla(QStringLiteral("La huella de la llave del servidor SFTP no es válida: \"%1\". Se espera el tipo de llave, "
+                                    "sus bits y la huella SHA-256 en Base64 (\"ssh-rsa 2048 …\").")
+                         .arg(c.huella));
+
+    QTemporaryDir dir; // only this user reads it; it holds the server's key for this upload
+    if (!dir.isValid()) return falla(QStringLiteral("No se pudo crear la carpeta temporal de la subida SFTP."));
+    const int segundos = qMax(1, c.segundos);
+    QString error;
+
+    // The server's key of the configured type, taken only when its fingerprint is the configured one.
+    QProcess escaneo;
+    if (!ejecute(escaneo, QStringLiteral("ssh-keyscan"),
+                 {QStringLiteral("-T"), QString::number(segundos), QStringLiteral("-p"), QString::number(c.puerto),
+                  QStringLiteral("-t"), QString::fromLatin1(tipo->escaneo), QStringLiteral("--"), servidor},
+                 {}, segundos + 5, error))
+        return falla(error);
+    QByteArray llave;
+    QStringList vistas;
+    for (const QByteArray &linea : escaneo.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> p = linea.trimmed().split(' ');
+        if (linea.startsWith('#') || p.size() < 3 || p.at(1) != tipo->nombre) continue;
+        const QByteArray d = QCryptographicHash::hash(QByteArray::fromBase64(p.at(2)), QCryptographicHash::Sha256);
+        if (d == h.sha256) {
+            llave = p.at(2);
+            break;
+        }
+        vistas << huella_de(p.at(2));
+    }
+    if (llave.isEmpty()) {
+        if (vistas.isEmpty())
+            return falla(QStringLiteral("No se pudo leer la llave %1 del servidor SFTP %2:%3. %4")
+                             .arg(h.tipo, servidor)
+                             .arg(c.puerto)
+                             .arg(ultimas_lineas(escaneo.readAllStandardError())));
+        return falla(QStringLiteral("La llave del servidor SFTP %1:%2 (%3) no corresponde a la huella configurada; no se "
+                                    "subió el archivo.")
+                         .arg(servidor)
+                         .arg(c.puerto)
+                         .arg(vistas.join(QStringLiteral(", "))));
+    }
+    const QString conocidos = dir.filePath(QStringLiteral("known_hosts"));
+    QFile k(conocidos);
+    if (!k.open(QIODevice::WriteOnly) || k.write(kAlias.toLatin1() + ' ' + tipo->nombre + ' ' + llave + '\n') < 0 || !k.flush())
+        return falla(QStringLiteral("No se pudo escribir la llave del servidor SFTP en %1.").arg(conocidos));
+    k.close();
+
+    // The upload: only that key is accepted, only the account's key is offered, nothing is asked.
+    const QStringList argumentos{QStringLiteral("-b"), QStringLiteral("-"), QStringLiteral("-F"), QStringLiteral("/dev/null"),
+                                 QStringLiteral("-P"), QString::number(c.puerto), QStringLiteral("-i"), c.llave,
+                                 QStringLiteral("-o"), QStringLiteral("BatchMode=yes"),
+                                 QStringLiteral("-o"), QStringLiteral("IdentitiesOnly=yes"),
+                                 QStringLiteral("-o"), QStringLiteral("PasswordAuthentication=no"),
+                                 QStringLiteral("-o"), QStringLiteral("KbdInteractiveAuthentication=no"),
+                                 QStringLiteral("-o"), QStringLiteral("StrictHostKeyChecking=yes"),
+                                 QStringLiteral("-o"), QStringLiteral("UserKnownHostsFile=") + conocidos,
+                                 QStringLiteral("-o"), QStringLiteral("GlobalKnownHostsFile=/dev/null"),
+                                 QStringLiteral("-o"), QStringLiteral("HostKeyAlias=") + kAlias,
+                                 QStringLiteral("-o"), QStringLiteral("HostKeyAlgorithms=") + QString::fromLatin1(tipo->algoritmos),
+                                 QStringLiteral("-o"), QStringLiteral("ConnectTimeout=%1").arg(segundos),
+                                 QStringLiteral("-o"), QStringLiteral("ServerAliveInterval=%1").arg(segundos),
+                                 QStringLiteral("-o"), QStringLiteral("ServerAliveCountMax=1"),
+                                 QStringLiteral("--"), c.usuario + QLatin1Char('@') + servidor};
+    QString destino = carpeta;
+    if (!destino.endsWith(QLatin1Char('/'))) destino += QLatin1Char('/');
+    const QString ordenes = QStringLiteral("put ") + argumento(archivo, true) + QLatin1Char(' ') + argumento(destino, false) +
+                            QStringLiteral("\nquit\n");
+    QProcess subida;
+    if (!ejecute(subida, QStringLiteral("sftp"), argumentos, ordenes.toUtf8(), segundos * 4, error)) return falla(error);
+    if (subida.exitStatus() != QProcess::NormalExit || subida.exitCode() != 0)
+        return falla(QStringLiteral("No se pudo subir el archivo %1 a %2 del servidor SFTP %3: %4")
+                         .arg(QFileInfo(archivo).fileName(), destino, servidor,
+                              ultimas_lineas(subida.readAllStandardError())));
+    return {true, {}};
+}
