@@ -1,4 +1,5 @@
 #include "platform/sftp.h"
+#include "platform/appsettings.h"
 #include "platform/terminacion.h"
 
 #include <QCryptographicHash>
@@ -76,6 +77,13 @@ bool ejecute(QProcess &p, const QString &programa, const QStringList &argumentos
 
 using namespace subida_sftp;
 
+int Sftp::timeoutSeconds()
+{
+    bool ok = false;
+    const int s = AppSettings::value(timeoutKey()).toInt(&ok);
+    return ok && s > 0 ? s : 30;
+}
+
 Sftp::Huella Sftp::lea_huella(const QString &texto)
 {
     Huella h;
@@ -99,12 +107,11 @@ QString Sftp::huella_de(const QByteArray &llave_base64)
     return QStringLiteral("SHA256:") + QString::fromLatin1(d.toBase64(QByteArray::OmitTrailingEquals));
 }
 
-QString Sftp::argumento(const QString &ruta, bool local)
+QString Sftp::argumento(const QString &ruta)
 {
     QString a;
     for (const QChar c : ruta) {
-        if (c == QLatin1Char('"') || (local && (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('['))))
-            a += QLatin1Char('\\');
+        if (c == QLatin1Char('"')) a += QLatin1Char('\\');
         a += c;
     }
     return QLatin1Char('"') + a + QLatin1Char('"');
@@ -122,7 +129,12 @@ ResultadoSftp Sftp::suba(const CuentaSftp &c, const QString &archivo, const QStr
     if (c.puerto < 1 || c.puerto > 65535) return falla(QStringLiteral("El puerto SFTP %1 no es válido.").arg(c.puerto));
     if (c.llave.isEmpty() || !QFileInfo(c.llave).isReadable())
         return falla(QStringLiteral("No se encontró la llave privada de la cuenta SFTP: \"%1\".").arg(c.llave));
-    if (!QFileInfo(archivo).isFile()) return falla(QStringLiteral("No se encontró el archivo a subir: %1").arg(archivo));
+    const QFileInfo local(archivo);
+    if (!local.isFile()) return falla(QStringLiteral("No se encontró el archivo a subir: %1").arg(archivo));
+    // The client expands wildcards in the name it uploads: a name with them is not uploaded.
+    static const QRegularExpression comodines(QStringLiteral("[*?\\[\\]\\\\\"]"));
+    if (local.fileName().contains(comodines))
+        return falla(QStringLiteral("El nombre del archivo %1 no se puede subir por SFTP.").arg(local.fileName()));
     const QRegularExpression salto(QStringLiteral("[\\r\\n]"));
     if (archivo.contains(salto) || carpeta.contains(salto) || carpeta.trimmed().isEmpty())
         return falla(QStringLiteral("La carpeta del servidor SFTP no es válida: \"%1\".").arg(carpeta));
@@ -193,8 +205,9 @@ ResultadoSftp Sftp::suba(const CuentaSftp &c, const QString &archivo, const QStr
                                  QStringLiteral("--"), c.usuario + QLatin1Char('@') + servidor};
     QString destino = carpeta;
     if (!destino.endsWith(QLatin1Char('/'))) destino += QLatin1Char('/');
-    const QString ordenes = QStringLiteral("put ") + argumento(archivo, true) + QLatin1Char(' ') + argumento(destino, false) +
-                            QStringLiteral("\nquit\n");
+    // From the file's own folder (which the client does not expand), the file by its bare name.
+    const QString ordenes = QStringLiteral("lcd ") + argumento(local.absolutePath()) + QStringLiteral("\nput ") +
+                            argumento(local.fileName()) + QLatin1Char(' ') + argumento(destino) + QStringLiteral("\nquit\n");
     QProcess subida;
     if (!ejecute(subida, QStringLiteral("sftp"), argumentos, ordenes.toUtf8(), segundos * 4, error)) return falla(error);
     if (subida.exitStatus() != QProcess::NormalExit || subida.exitCode() != 0)

@@ -17,7 +17,7 @@ struct CuentaSftp
     // The server's host key as the provider gives it: "ssh-rsa 2048 " followed by the Base64
     // SHA-256 fingerprint ("SHA256:" before it and the Base64 padding are allowed).
     QString huella;
-    int segundos = 30; // time-out of the key scan, the connection and the upload
+    int segundos = 30; // time-out of the key scan and the connection; the upload may take four times it
 };
 
 struct ResultadoSftp
@@ -31,6 +31,9 @@ class Sftp
 public:
     // Uploads `archivo` into the folder `carpeta` of the server (the file keeps its name).
     static ResultadoSftp suba(const CuentaSftp &cuenta, const QString &archivo, const QString &carpeta);
+    // Installation setting of the time-out in seconds (default 30).
+    static QString timeoutKey() { return QStringLiteral("SftpTimeout"); }
+    static int timeoutSeconds();
 
     // The parts of a fingerprint setting: the key type ("ssh-rsa") and the SHA-256 digest;
     // an empty digest when the text is not a SHA-256 fingerprint.
@@ -43,7 +46,6 @@ public:
     // The SHA-256 fingerprint of a public key (its Base64 blob) as OpenSSH prints it:
     // "SHA256:" + Base64 without padding.
     static QString huella_de(const QByteArray &llave_base64);
-    // A path as one argument of an sftp command: between double quotes, its quotes escaped and,
-    // for a local path (which the client expands), its wildcard characters too.
-    static QString argumento(const QString &ruta, bool local);
+    // A path as one argument of an sftp command: between double quotes, its quotes escaped.
+    static QString argumento(const QString &ruta);
 };

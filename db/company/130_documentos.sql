@@ -602,7 +602,8 @@ CREATE TABLE DEVOLUCIONES_VENTAS (
   DEVT_NUMERO VARCHAR(20),
   TIDO_COD INTEGER DEFAULT 33 NOT NULL,
   -- The sales return: header, totals, the invoice or remission it returns (the invoice as its
-  -- prefix followed by its number in 8 digits, and its id), retentions and the electronic credit note.
+  -- prefix followed by its number in 8 digits, its id, and its unique code when its own row has
+  -- none), retentions and the electronic credit note.
   DEVT_FECHA DATE,
   DEVT_HORA TIME,
   TERC_NIT VARCHAR(21),
@@ -636,6 +637,7 @@ CREATE TABLE DEVOLUCIONES_VENTAS (
   DEVT_REMID INTEGER,
   DEVT_FACTURA VARCHAR(30),
   DEVT_FACTID INTEGER,
+  DEVT_CUFE VARCHAR(120),
   DEVT_NOREFDIAN CHAR(1) DEFAULT 'N',
   DEVT_NRONCE VARCHAR(120),
   DEVT_FECHADIAN TIMESTAMP,

@@ -1,11 +1,13 @@
 // The credit note of a demo sales return opened as its print form opens it (DevolucionFE::envie),
-// against an HTTPS stand-in of each web-service provider on 127.0.0.1, the text hand-off folder
-// and the stand-in provider library: the request on the wire, the CUDE stored once in the
+// against an HTTPS stand-in of each web-service provider on 127.0.0.1, the text hand-off folder,
+// OpenSSH's sshd for CARVAJAL and the stand-in provider library: the request on the wire, the CUDE stored once in the
 // return, a second opening that sends nothing, and the provider faults that store nothing, show
 // why and let the next opening send again.
 
 #include "tests/einvoice/proveedoresweb.h"
+#include "tests/support/servidorsftp.h"
 #include "einvoice/bibliotecafe.h"
+#include "einvoice/caminocarvajal.h"
 #include "einvoice/compositoresfe.h"
 #include "einvoice/devolucionfe.h"
 
@@ -168,6 +170,49 @@ private slots:
         QCOMPARE(cude(prefijo), kCude);
     }
 
+    // A send whose answer does not come within the time-out stores nothing and says so; the next
+    // opening asks DATAICO for the note before sending it again. A server whose certificate is
+    // not of a trusted authority is never sent the note.
+    void demoraYCertificado()
+    {
+        Answer lenta;
+        lenta.body = caso(QStringLiteral("DATAICO")).aceptada;
+        lenta.delay = 4;
+        x.server->setAnswers({lenta});
+        QCOMPARE(abra(QStringLiteral("ND")).estado, ResultadoFE::Rechazado);
+        QCOMPARE(cude(QStringLiteral("ND")), QString());
+        QVERIFY2(x.e.dialogs->texts().value(0).contains(QStringLiteral("El servicio no respondió en 2 segundos.")),
+                 qPrintable(x.e.dialogs->texts().join(QLatin1Char('\n'))));
+        x.e.dialogs->clear();
+        x.server->clearRequests();
+        Answer ninguna;
+        ninguna.status = 404;
+        ninguna.body = "{\"errors\":[\"not found\"]}";
+        Answer aceptada;
+        aceptada.status = 201;
+        aceptada.body = caso(QStringLiteral("DATAICO")).aceptada;
+        x.server->setAnswers({ninguna, aceptada});
+        QCOMPARE(abra(QStringLiteral("ND")).estado, ResultadoFE::Aceptado);
+        QCOMPARE(cude(QStringLiteral("ND")), kCude);
+        const QList<testservers::RecordedRequest> q = x.server->requests();
+        QCOMPARE(q.size(), 2);
+        QVERIFY2(q.at(0).requestLine.startsWith(QLatin1String("GET ")), qPrintable(q.at(0).requestLine));
+        QCOMPARE(q.at(1).requestLine, QString::fromLatin1(caso(QStringLiteral("DATAICO")).linea));
+
+        x.e.sql("UPDATE DEVOLUCIONES_VENTAS SET DEVT_NRONCE = NULL");
+        x.e.dialogs->clear();
+        x.server->clearRequests();
+        testservers::TestCa otra;
+        x.e.env->setSetting(HttpClient::caBundleKey(), otra.caFile());
+        const ResultadoFE r = abra(QStringLiteral("ND"));
+        x.e.env->setSetting(HttpClient::caBundleKey(), x.ca->caFile());
+        QCOMPARE(r.estado, ResultadoFE::Rechazado);
+        QCOMPARE(cude(QStringLiteral("ND")), QString());
+        QCOMPARE(x.server->requests().size(), 0);
+        QVERIFY2(x.e.dialogs->texts().value(0).contains(QStringLiteral("El certificado del servicio no es de confianza.")),
+                 qPrintable(x.e.dialogs->texts().join(QLatin1Char('\n'))));
+    }
+
     // DATAICO names an invoice it sent by its own id alone; any other by code, number and date
     // (the date only when the invoice has one).
     void referenciaDataico()
@@ -275,6 +320,163 @@ private slots:
         QVERIFY(QFile::remove(carpeta.filePath(QStringLiteral("NS1.txt"))));
         QCOMPARE(abra(QStringLiteral("NS")).estado, ResultadoFE::YaCodificado);
         QVERIFY(!QFile::exists(carpeta.filePath(QStringLiteral("NS1.txt"))));
+    }
+
+    // CARVAJAL: the file written in the hand-off folder and uploaded into the inbound folder by
+    // SFTP, its name stored as the mark once the upload succeeded; a server whose key is not the
+    // configured one or a refused upload marks nothing and says why; a marked note goes no more.
+    void carvajal()
+    {
+        testservers::TestSftpServer sftp;
+        QTemporaryDir entrega, servidor;
+        const QString entrada = servidor.filePath(QStringLiteral("INVOICE/PRODUCCION/900123456/900123456_01/IN"));
+        x.e.configure("FACTURACION", "FACTURAS", "UBICACION DEL ARCHIVO DE TEXTO PARA FACTURA ELECTRONICA", entrega.path());
+        x.e.env->setSetting(CaminoCarvajalFE::clave_ajuste(QStringLiteral("Host")), QStringLiteral("127.0.0.1:%1").arg(sftp.port()));
+        x.e.env->setSetting(CaminoCarvajalFE::clave_ajuste(QStringLiteral("Usuario")), testservers::TestSftpServer::usuario());
+        x.e.env->setSetting(CaminoCarvajalFE::clave_ajuste(QStringLiteral("LlavePrivada")), sftp.keyFile());
+        x.e.env->setSetting(CaminoCarvajalFE::clave_ajuste(QStringLiteral("CarpetaEntrada")), entrada);
+        const QString huella = sftp.hostKey();
+        const QString otra = QStringLiteral("ssh-rsa 2048 nThbg6kXUpJWGl7E1IGOCspRomTxdCARLviKw6E5SY8");
+        const auto subidos = [&] { return QDir(entrada).entryList(QDir::Files); };
+
+        // The inbound folder does not exist yet: the server refuses the upload.
+        x.e.env->setSetting(CaminoCarvajalFE::clave_ajuste(QStringLiteral("HuellaServidor")), huella);
+        QCOMPARE(abra(QStringLiteral("NC")).estado, ResultadoFE::Rechazado);
+        QCOMPARE(cude(QStringLiteral("NC")), QString());
+        QVERIFY2(x.e.dialogs->texts().value(0).startsWith(QStringLiteral(
+                     "No se pudo entregar la Nota crédito electrónica NC1 al proveedor CARVAJAL: No se pudo subir el archivo NC1.txt a ")),
+                 qPrintable(x.e.dialogs->texts().join(QLatin1Char('\n'))));
+        x.e.dialogs->clear();
+
+        // Another server key: nothing is uploaded.
+        QVERIFY(QDir().mkpath(entrada));
+        x.e.env->setSetting(CaminoCarvajalFE::clave_ajuste(QStringLiteral("HuellaServidor")), otra);
+        QCOMPARE(abra(QStringLiteral("NC")).estado, ResultadoFE::Rechazado);
+        QCOMPARE(cude(QStringLiteral("NC")), QString());
+        QCOMPARE(subidos(), QStringList());
+        QVERIFY2(x.e.dialogs->texts().value(0).contains(QStringLiteral("no corresponde a la huella configurada; no se subió el archivo.")),
+                 qPrintable(x.e.dialogs->texts().join(QLatin1Char('\n'))));
+        x.e.dialogs->clear();
+
+        // A return of a remission is not handed off.
+        const QString id = this->id(QStringLiteral("NC"));
+        x.e.env->setSetting(CaminoCarvajalFE::clave_ajuste(QStringLiteral("HuellaServidor")), huella);
+        x.e.sql("UPDATE DEVOLUCIONES_VENTAS SET DEVT_REMID = 9 WHERE DEVT_ID = ?", {id.toLongLong()});
+        QCOMPARE(abra(QStringLiteral("NC")).estado, ResultadoFE::SinCamino);
+        x.e.sql("UPDATE DEVOLUCIONES_VENTAS SET DEVT_REMID = NULL WHERE DEVT_ID = ?", {id.toLongLong()});
+        QCOMPARE(subidos(), QStringList());
+
+        // A sender killed after its upload, before the mark: its claim is left and its file is on
+        // the server. The next opening uploads the note again under the same name and marks it.
+        x.e.sql("INSERT INTO ENVIOS_FE (ENFE_TIPO, ENFE_DOCID, ENFE_PROVEEDOR, ENFE_ESTACION, ENFE_CONEXION, ENFE_FECHA) "
+                "VALUES (33, ?, 'CARVAJAL', 'CAJA 2', 2000000000, '2026-12-05 11:40:00')",
+                {id.toLongLong()});
+        {
+            QFile previo(entrada + QStringLiteral("/NC1.txt"));
+            QVERIFY(previo.open(QIODevice::WriteOnly));
+            previo.write("ENC,NC");
+        }
+        QCOMPARE(abra(QStringLiteral("NC")).estado, ResultadoFE::Aceptado);
+        QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT COUNT(*) FROM ENVIOS_FE WHERE ENFE_TIPO = 33")).toInt(), 0);
+        QCOMPARE(cude(QStringLiteral("NC")), QStringLiteral("NC1.txt"));
+        QCOMPARE(x.e.dialogs->texts(), QStringList());
+        QCOMPARE(subidos(), QStringList{QStringLiteral("NC1.txt")});
+        const auto lea = [](const QString &ruta) {
+            QFile f(ruta);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(falta)");
+        };
+        const QByteArray escrito = lea(entrega.filePath(QStringLiteral("NC1.txt")));
+        QCOMPARE(lea(entrada + QStringLiteral("/NC1.txt")), escrito);
+        const QString grabado = QStringLiteral(VELMORA_TEST_SUPPORT_DIR) + QStringLiteral("/../einvoice/datos/NC-CARVAJAL.txt");
+        if (qEnvironmentVariableIsSet("VELMORA_GRABE_PETICIONES")) {
+            QFile g(grabado);
+            QVERIFY(g.open(QIODevice::WriteOnly));
+            g.write(escrito);
+        }
+        QCOMPARE(escrito, lea(grabado));
+
+        QVERIFY(QFile::remove(entrada + QStringLiteral("/NC1.txt")));
+        QCOMPARE(abra(QStringLiteral("NC")).estado, ResultadoFE::YaCodificado);
+        QCOMPARE(subidos(), QStringList());
+    }
+
+    // The CARVAJAL records by their cases: the issuer's city name, the person kind, the contacts, the discount, the
+    // invoice reference, the test mode, the bag's consumption tax per unit, a quantity of zero and
+    // a comma inside a value.
+    void registrosCarvajal()
+    {
+        const QString id = this->id(QStringLiteral("NC"));
+        DocumentoFE d;
+        d.familia = &FamiliaFE::devoluciones();
+        d.id = id;
+        d.prefijo = QStringLiteral(" NC ");
+        d.numero = QStringLiteral("00001234");
+        d.datos = fdm->Velmora.selectMaps(QStringLiteral("SELECT * FROM IMPR_DEVOLUCION(?, 'N')"), {id.toLongLong()});
+        QCOMPARE(CaminoCarvajalFE::nombre_archivo(d), QStringLiteral("NC1234.txt"));
+        CaminoCarvajalFE camino(FamiliaFE::devoluciones());
+        const auto registros = [&] {
+            QHash<QString, QList<QStringList>> por;
+            for (const QStringList &r : camino.registros(d)) por[r.value(0)] << r;
+            return por;
+        };
+        auto r = registros();
+        QCOMPARE(r.value(QStringLiteral("ENC")).value(0).value(6), QStringLiteral("NC1234"));
+        QCOMPARE(r.value(QStringLiteral("ENC")).value(0).value(20), QStringLiteral("1"));
+        QCOMPARE(r.value(QStringLiteral("ENC")).value(0).value(21), QStringLiteral("20"));
+        QCOMPARE(r.value(QStringLiteral("REF")).size(), 1);
+        // A legal person: type 1, no names, its check digit.
+        const QStringList adq = r.value(QStringLiteral("ADQ")).value(0);
+        QCOMPARE(adq.size(), 27);
+        QCOMPARE(adq.value(1), QStringLiteral("1"));
+        QCOMPARE(adq.mid(7, 3), (QStringList{QString(), QString(), QString()}));
+        QCOMPARE(adq.value(22), QStringLiteral("6"));
+        QCOMPARE(adq.value(26), QStringLiteral("6"));
+        QCOMPARE(r.value(QStringLiteral("CDA")).size(), 1);
+
+        // Test mode, no invoice, no discount, a natural person with two addresses and no contact
+        // kept; the bag's tax of 200 on 4 units, a quantity of zero, a comma.
+        d.modo_debug = true;
+        x.e.sql("UPDATE TERCEROS SET TERC_TIPOID = 'N', TERC_NOMBRE1 = 'ANA', TERC_NOMBRE2 = NULL, TERC_APELLIDO1 = 'RUIZ', "
+                "TERC_APELLIDO2 = 'PAZ', TERC_EMAIL = 'a@x.example;b@y.example' WHERE TERC_NIT = '900555111'");
+        x.e.configure("FACTURACION", "POS", "CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR", "BOL-01");
+        const QString ciudad = fdm->Velmora.scalar(QStringLiteral("SELECT CIUD_NOM FROM CIUDADES WHERE CIUD_COD = '05001'")).toString();
+        x.e.sql("UPDATE CIUDADES SET CIUD_NOM = 'MEDELLIN - ANTIOQUIA' WHERE CIUD_COD = '05001'");
+        for (QVariantMap &f : d.datos) {
+            f["FACTURA"] = QString();
+            f["DTOMONTO"] = 0.0;
+            if (f.value("ARTICULO").toString() == QLatin1String("BOL-01")) {
+                f["CANT"] = 4.0;
+                f["IMPBOLSA"] = 200.0;
+            } else if (f.value("ARTICULO").toString() == QLatin1String("DEMO-02")) {
+                f["CANT"] = 0.0;
+                f["CONSUMO"] = 30.0;
+            }
+        }
+        r = registros();
+        x.e.sql("UPDATE TERCEROS SET TERC_TIPOID = 'J', TERC_NOMBRE1 = NULL, TERC_APELLIDO1 = NULL, TERC_APELLIDO2 = NULL, "
+                "TERC_EMAIL = 'compras@tornillofeliz.example' WHERE TERC_NIT = '900555111'");
+        x.e.configure("FACTURACION", "POS", "CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR", "");
+        x.e.sql("UPDATE CIUDADES SET CIUD_NOM = ? WHERE CIUD_COD = '05001'", {ciudad});
+        QCOMPARE(r.value(QStringLiteral("EMI")).value(0).value(13), QStringLiteral("MEDELLIN "));
+        QCOMPARE(r.value(QStringLiteral("ENC")).value(0).value(20), QStringLiteral("2"));
+        QCOMPARE(r.value(QStringLiteral("ENC")).value(0).value(21), QStringLiteral("22"));
+        QVERIFY(!r.contains(QStringLiteral("REF")));
+        QVERIFY(!r.contains(QStringLiteral("DSC")));
+        const QStringList natural = r.value(QStringLiteral("ADQ")).value(0);
+        QCOMPARE(natural.value(1), QStringLiteral("2"));
+        QCOMPARE(natural.mid(7, 3), (QStringList{natural.value(6), QStringLiteral("ANA "), QStringLiteral("RUIZ PAZ")}));
+        QCOMPARE(natural.value(22), QString());
+        QCOMPARE(r.value(QStringLiteral("ILA")).value(0).value(4), QString());
+        QCOMPARE(r.value(QStringLiteral("CDA")).size(), 2);
+        QCOMPARE(r.value(QStringLiteral("CDA")).value(1).value(4), QStringLiteral("b@y.example"));
+        const QList<QStringList> iim = r.value(QStringLiteral("IIM"));
+        QStringList consumo;
+        for (const QStringList &l : iim)
+            if (l.value(1) != QLatin1String("01")) consumo << l.mid(1).join(QLatin1Char(','));
+        QCOMPARE(consumo, (QStringList{QStringLiteral("02,30,COP,,COP,,0,NAR,0"), QStringLiteral("22,200,COP,,COP,,50,NAR,50")}));
+        const QString texto = CaminoCarvajalFE::texto(camino.registros(d));
+        QVERIFY(texto.contains(QStringLiteral(",TORNILLO HEXAGONAL 1/2  ACERO,")));
+        QCOMPARE(texto.count(QStringLiteral("\r\n")), texto.count(QLatin1Char('\n')));
     }
 
     // The provider library: the note's call (Enviar, 16 arguments) and answer file; 201 stores

@@ -1,0 +1,289 @@
+#include "einvoice/caminocarvajal.h"
+#include "einvoice/compositoresfe.h"
+#include "einvoice/facturafe.h"
+#include "platform/appsettings.h"
+#include "platform/apppath.h"
+#include "shell/dm.h"
+#include "shell/principal.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+using namespace ComposicionFE;
+
+// File-local pieces, named apart from their unity-batch neighbours'.
+namespace carvajal_fe {
+
+const bool registrado = [] {
+    ProveedorFE::registrar(QStringLiteral("CARVAJAL"), [](const FamiliaFE &f) { return std::make_unique<CaminoCarvajalFE>(f); });
+    return true;
+}();
+
+// The e-mail entries of a contact: split at ";" and at blanks, a double-quoted part kept whole.
+QStringList entradas_correo(const QString &t)
+{
+    QStringList out;
+    QString actual;
+    bool comillas = false;
+    for (const QChar c : t) {
+        if (c == QLatin1Char('"')) {
+            comillas = !comillas;
+        } else if (!comillas && (c == QLatin1Char(';') || c.isSpace())) {
+            if (!actual.isEmpty()) out << actual;
+            actual.clear();
+        } else {
+            actual += c;
+        }
+    }
+    if (!actual.isEmpty()) out << actual;
+    return out;
+}
+
+} // namespace carvajal_fe
+
+using carvajal_fe::entradas_correo;
+
+CaminoCarvajalFE::CaminoCarvajalFE(const FamiliaFE &familia) : ProveedorFE(familia, QStringLiteral("CARVAJAL")) {}
+
+QString CaminoCarvajalFE::nombre_archivo(const DocumentoFE &doc)
+{
+    return doc.prefijo.trimmed() + sin_ceros(doc.numero) + QStringLiteral(".txt");
+}
+
+QString CaminoCarvajalFE::campo(const QString &valor)
+{
+    QString v = valor;
+    for (QChar &c : v)
+        if (c == QLatin1Char(',') || c == QLatin1Char('\r') || c == QLatin1Char('\n')) c = QLatin1Char(' ');
+    return v;
+}
+
+QString CaminoCarvajalFE::texto(const QList<QStringList> &registros)
+{
+    QString t;
+    for (const QStringList &r : registros) {
+        QStringList campos;
+        for (const QString &c : r) campos << campo(c);
+        t += campos.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+    }
+    return t;
+}
+
+QList<QStringList> CaminoCarvajalFE::nota_credito(const DocumentoFE &doc)
+{
+    const QVariantMap f = doc.datos.value(0);
+    auto d = [&](const char *c) { return ComposicionFE::texto(f.value(QLatin1String(c))); };
+    const NotaFE nota = lea_nota(doc);
+    const EmisorFE &emisor = nota.documento.emisor;
+    const QString documento = nombre_archivo(doc).chopped(4);
+    const QString hoy = fecha_guiones(f.value(QStringLiteral("FECHA")));
+    const bool con_factura = !d("FACTURA").isEmpty();
+    const QString vacio;
+    QList<QStringList> r;
+
+    r << QStringList{QStringLiteral("ENC"), QStringLiteral("NC"), emisor.nit, d("NIT"), QStringLiteral("UBL 2.1"),
+                     QStringLiteral("DIAN 2.1: Nota Crédito de Factura Electrónica de Venta"), documento, hoy,
+                     d("HORA") + QStringLiteral("-05:00"), QStringLiteral("91"), QStringLiteral("COP"), vacio, vacio, vacio, vacio,
+                     d("NUMITEMS"), hoy, vacio, vacio, vacio, doc.modo_debug ? QStringLiteral("2") : QStringLiteral("1"),
+                     con_factura ? QStringLiteral("20") : QStringLiteral("22"), vacio};
+
+    // The issuer's city: its name is the part of CIUD_NOM up to the blank before " - " (the whole
+    // name when it has none).
+    const QString ciudad = emisor.ciudad.codigo;
+    const QVariantList c =
+        fdm->Velmora.selectRow(QStringLiteral("SELECT CIUD_NOM, CIUD_DPTO FROM CIUDADES WHERE CIUD_COD = ?"), {ciudad});
+    QString nombre_ciudad = ComposicionFE::texto(c.value(0));
+    const qsizetype guion = nombre_ciudad.indexOf(QStringLiteral(" - "));
+    if (guion >= 0) nombre_ciudad.truncate(guion + 1);
+    const QString departamento = ComposicionFE::texto(c.value(1));
+    r << QStringList{QStringLiteral("EMI"), QStringLiteral("1"), emisor.nit, QStringLiteral("31"), QStringLiteral("48"), vacio,
+                     emisor.nombre, emisor.nombre, vacio, vacio, emisor.direccion, ciudad.left(2), vacio, nombre_ciudad,
+                     emisor.postal, QStringLiteral("CO"), vacio, vacio, vacio, departamento, vacio, QStringLiteral("Colombia"),
+                     emisor.dv, ciudad, emisor.nombre, vacio};
+    r << QStringList{QStringLiteral("TAC"), QStringLiteral("R-99-PN"), vacio, vacio, vacio, vacio, vacio, vacio, vacio, vacio, vacio, vacio};
+    r << QStringList{QStringLiteral("DFE"), ciudad, ciudad.left(2), QStringLiteral("CO"), emisor.postal, QStringLiteral("Colombia"),
+                     departamento, nombre_ciudad, vacio};
+    r << QStringList{QStringLiteral("GTE"), QStringLiteral("01"), QStringLiteral("IVA")};
+
+    // The customer: a legal person (id type of nature "J") is type 1, any other a natural person.
+    const TerceroFE &t = nota.documento.comprador.tercero;
+    const Ciudad &u = nota.documento.comprador.ciudad;
+    const QString tipo = t.existe ? (t.naturaleza == QLatin1String("J") ? QStringLiteral("1") : QStringLiteral("2")) : QString();
+    const bool natural = tipo == QLatin1String("2");
+    const QString regimen = t.existe ? (t.regimen.trimmed() == QLatin1String("05") ? QStringLiteral("48") : QStringLiteral("49")) : QString();
+    const QString dv = natural ? QString() : d("DV");
+    QStringList adq{QStringLiteral("ADQ"), tipo, d("NIT"), t.codigo_id, regimen, vacio, t.nombre};
+    if (natural)
+        adq << t.nombre << t.nombre1 + QLatin1Char(' ') + t.nombre2 << t.apellido1 + QLatin1Char(' ') + t.apellido2;
+    else
+        adq << vacio << vacio << vacio;
+    adq << d("DIRECCION") << t.ciudad.left(2) << vacio << u.ciudad << vacio << u.pais_codigo << vacio << vacio << vacio
+        << u.departamento << vacio << u.pais_nombre << dv << u.codigo << d("NIT") << t.codigo_id << dv;
+    r << adq;
+    r << QStringList{QStringLiteral("ICC"), t.matricula, vacio, vacio, vacio, vacio, vacio, vacio, vacio, d("PREF")};
+    r << QStringList{QStringLiteral("TCR"), QStringLiteral("R-99-PN"), vacio, vacio, vacio, vacio, vacio, vacio, vacio, vacio, vacio, vacio};
+    r << QStringList{QStringLiteral("ILA"), t.nombre, d("NIT"), t.codigo_id, dv};
+    r << QStringList{QStringLiteral("DFA"), u.pais_codigo, u.codigo.left(2), t.postal, u.codigo, u.pais_nombre, u.departamento, u.ciudad, vacio};
+    if (!d("CONTACTO").isEmpty()) {
+        QStringList correos = entradas_correo(t.email);
+        if (correos.isEmpty()) correos << t.email;
+        for (const QString &correo : correos)
+            r << QStringList{QStringLiteral("CDA"), QStringLiteral("1"), d("CONTACTO"), d("TELEFONO"), correo, d("FAX"), vacio};
+    }
+    r << QStringList{QStringLiteral("GTA"), QStringLiteral("01"), QStringLiteral("IVA")};
+
+    // Discount, totals and the VAT summary.
+    const double descuento = numero(f.value(QStringLiteral("DTOMONTO")));
+    if (descuento > 0)
+        r << QStringList{QStringLiteral("DSC"), QStringLiteral("false"), d("DTOPORC"), d("DTOMONTO"), QStringLiteral("COP"),
+                         QStringLiteral("09"), QStringLiteral("Descuento general"), d("SUBTOTAL"), QStringLiteral("COP"), vacio,
+                         QStringLiteral("1")};
+    const QString neto = ComposicionFE::texto4(numero(f.value(QStringLiteral("SUBTOTAL"))) - descuento);
+    r << QStringList{QStringLiteral("TOT"), neto, QStringLiteral("COP"), neto, QStringLiteral("COP"), d("TOTALFAC"), QStringLiteral("COP"),
+                     d("TOTALFAC"), QStringLiteral("COP"), d("DTOMONTO"), QStringLiteral("COP"), QStringLiteral("0"),
+                     QStringLiteral("COP"), vacio, QStringLiteral("COP"), vacio, vacio};
+    r << QStringList{QStringLiteral("TIM"), QStringLiteral("false"), d("IVAMONTO"), QStringLiteral("COP"), QStringLiteral("0.00"),
+                     QStringLiteral("COP")};
+    if (numero(f.value(QStringLiteral("SUMAEX"))) != 0)
+        r << QStringList{QStringLiteral("IMP"), QStringLiteral("01"), d("SUMAEX"), QStringLiteral("COP"), QStringLiteral("0"),
+                         QStringLiteral("COP"), QStringLiteral("0.00"), QStringLiteral("0"), QStringLiteral("94"), QStringLiteral("0"),
+                         QStringLiteral("COP")};
+    for (const auto &[porcentaje, tasa] : {std::pair{19.0, QStringLiteral("19.00")}, std::pair{5.0, QStringLiteral("5.00")}}) {
+        const BaseIva b = base_iva(f, porcentaje);
+        if (b.codigo && numero(b.iva) != 0)
+            r << QStringList{QStringLiteral("IMP"), QStringLiteral("01"), ComposicionFE::texto(b.base), QStringLiteral("COP"),
+                             ComposicionFE::texto(b.iva), QStringLiteral("COP"), tasa, QStringLiteral("0"), QStringLiteral("94"),
+                             QStringLiteral("0"), QStringLiteral("COP")};
+    }
+    r << QStringList{QStringLiteral("TDC"), QStringLiteral("COP"), QStringLiteral("COP"), QStringLiteral("1.00"), hoy,
+                     QStringLiteral("1.00"), QStringLiteral("1.00"), vacio, vacio};
+
+    // The numbering resolution of the returned invoice: the invoice numbering of its prefix whose
+    // range holds its number.
+    const QVariantList a = fdm->Velmora.selectRow(
+        QStringLiteral("SELECT FIRST 1 A.AUTO_NUMERO, A.AUTO_FECHA, A.AUTO_VENCE FROM DEVOLUCIONES_VENTAS V "
+                       "JOIN FACTURAS F ON F.FACT_ID = V.DEVT_FACTID "
+                       "JOIN AUTORIZACIONES A ON A.TIDO_COD = 31 AND A.PREF_PRE = F.PREF_PRE "
+                       "AND CAST(A.AUTO_INICIAL AS INTEGER) <= CAST(F.FACT_NUMERO AS INTEGER) "
+                       "AND CAST(A.AUTO_FINAL AS INTEGER) >= CAST(F.FACT_NUMERO AS INTEGER) WHERE V.DEVT_ID = ?"),
+        {doc.id.toLongLong()});
+    r << QStringList{QStringLiteral("DRF"), ComposicionFE::texto(a.value(0)), fecha_guiones(a.value(1)), fecha_guiones(a.value(2)), d("PREF"),
+                     QStringLiteral("1"), QStringLiteral("5000")};
+    r << QStringList{QStringLiteral("MEP"), QStringLiteral("ZZZ"), QStringLiteral("2"), hoy, vacio, vacio, vacio, vacio, vacio, vacio};
+    r << QStringList{QStringLiteral("CTS"), QStringLiteral("CGEN03"), vacio, vacio, vacio, vacio, vacio, vacio, vacio};
+
+    // The returned invoice: its number, date and code (the return's own record of the code when
+    // the invoice row has none).
+    if (con_factura) {
+        const ReferenciaFE &ref = nota.referencia;
+        QString cufe = ref.fila ? ref.fila->cufe : QString();
+        if (cufe.isEmpty())
+            cufe = ComposicionFE::texto(fdm->Velmora.scalar(QStringLiteral("SELECT DEVT_CUFE FROM DEVOLUCIONES_VENTAS WHERE DEVT_ID = ?"),
+                                                             {doc.id.toLongLong()}))
+                       .trimmed();
+        r << QStringList{QStringLiteral("REF"), QStringLiteral("IV"), ref.prefijo.trimmed() + sin_ceros(d("FACTURA").mid(ref.prefijo.size())),
+                         ref.fila && ref.fila->fecha.isValid() ? fecha_guiones(ref.fila->fecha) : QString(), cufe, QStringLiteral("CUFE-SHA384")};
+    }
+
+    // The lines: item, standard code, taxes; the consumption tax (the bag's included) with its
+    // amount per unit, zero for a quantity of zero.
+    const QString bolsa =
+        fdm->configuracion(QStringLiteral("FACTURACION"), QStringLiteral("POS"), QStringLiteral("CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR"))
+            .trimmed();
+    for (int i = 0; i < doc.datos.size(); ++i) {
+        const QVariantMap &l = doc.datos.at(i);
+        auto v = [&](const char *c) { return ComposicionFE::texto(l.value(QLatin1String(c))); };
+        r << QStringList{QStringLiteral("ITE"), QString::number(i + 1), vacio, v("CANT"), QStringLiteral("NAR"), v("SUBTOTIT"),
+                         QStringLiteral("COP"), v("PRNETO"), QStringLiteral("COP"), vacio, vacio, v("ARTIDES"), vacio, vacio, vacio,
+                         vacio, vacio, v("ARTICULO"), v("ARTICULO"), v("TOTAL"), QStringLiteral("COP"), v("TOTAL"), QStringLiteral("COP"),
+                         vacio, vacio, vacio, vacio, v("CANT"), QStringLiteral("NAR"), vacio};
+        r << QStringList{QStringLiteral("IAE"), v("ARTICULO"), QStringLiteral("999"), vacio, vacio};
+        const double consumo = numero(l.value(QStringLiteral("CONSUMO"))) + numero(l.value(QStringLiteral("IMPBOLSA")));
+        r << QStringList{QStringLiteral("TII"), ComposicionFE::texto4(numero(l.value(QStringLiteral("IVAITMONTO"))) + consumo),
+                         QStringLiteral("COP"), QStringLiteral("false"), QStringLiteral("0.00"), QStringLiteral("COP")};
+        r << QStringList{QStringLiteral("IIM"), QStringLiteral("01"), v("IVAITMONTO"), QStringLiteral("COP"), v("SUBTOTIT"),
+                         QStringLiteral("COP"), v("IVAPORC") + QStringLiteral(".00"), vacio, vacio, vacio, vacio};
+        if (consumo != 0) {
+            const QString unidad = ComposicionFE::texto4(division(consumo, numero(l.value(QStringLiteral("CANT")))));
+            r << QStringList{QStringLiteral("IIM"),
+                             !bolsa.isEmpty() && v("ARTICULO").trimmed() == bolsa ? QStringLiteral("22") : QStringLiteral("02"),
+                             ComposicionFE::texto4(consumo), QStringLiteral("COP"), vacio, QStringLiteral("COP"), vacio, unidad,
+                             QStringLiteral("NAR"), unidad};
+        }
+    }
+    return r;
+}
+
+const QList<CaminoCarvajalFE::DocumentoCarvajal> &CaminoCarvajalFE::documentos_carvajal()
+{
+    static const QList<DocumentoCarvajal> d{{33, &CaminoCarvajalFE::nota_credito}};
+    return d;
+}
+
+QList<QStringList> CaminoCarvajalFE::registros(const DocumentoFE &doc) const
+{
+    for (const DocumentoCarvajal &d : documentos_carvajal())
+        if (d.tipo_documento == familia().tipo_documento) return d.registros(doc);
+    return {};
+}
+
+QString CaminoCarvajalFE::clave_ajuste(const QString &nombre)
+{
+    return QStringLiteral("ProveedorFE/CARVAJAL/") + nombre;
+}
+
+CuentaSftp CaminoCarvajalFE::cuenta()
+{
+    auto ajuste = [](const char *n) { return AppSettings::value(clave_ajuste(QLatin1String(n))).toString().trimmed(); };
+    CuentaSftp c;
+    c.host = ajuste("Host");
+    const int dos_puntos = c.host.lastIndexOf(QLatin1Char(':'));
+    if (dos_puntos > 0 && c.host.count(QLatin1Char(':')) == 1) {
+        c.puerto = c.host.mid(dos_puntos + 1).toInt();
+        c.host.truncate(dos_puntos);
+    }
+    c.usuario = ajuste("Usuario");
+    c.llave = ajuste("LlavePrivada");
+    c.huella = ajuste("HuellaServidor");
+    c.segundos = Sftp::timeoutSeconds();
+    return c;
+}
+
+QString CaminoCarvajalFE::carpeta_entrada()
+{
+    const QString c = AppSettings::value(clave_ajuste(QStringLiteral("CarpetaEntrada"))).toString().trimmed();
+    if (!c.isEmpty()) return c;
+    const QString nit = principal ? principal->nit_compania.trimmed() : QString();
+    return QStringLiteral("/INVOICE/PRODUCCION/") + nit + QLatin1Char('/') + nit + QStringLiteral("_01/IN/");
+}
+
+void CaminoCarvajalFE::enviar(DocumentoFE &doc)
+{
+    const QString documento = familia().documento_electronico + QLatin1Char(' ') + doc.documento();
+    const QList<QStringList> rs = registros(doc);
+    if (rs.isEmpty()) {
+        doc.avise(QStringLiteral("El proveedor CARVAJAL no tiene archivo para ") + documento + QLatin1Char('.'));
+        return;
+    }
+    // The file replaces an earlier one only once it is whole.
+    const QString carpeta = fdm->configuracion(familia().modulo, familia().categoria,
+                                               QStringLiteral("UBICACION DEL ARCHIVO DE TEXTO PARA FACTURA ELECTRONICA"))
+                                .trimmed();
+    const QString nombre = nombre_archivo(doc);
+    const QString ruta = AppPath::join(carpeta, nombre);
+    QSaveFile archivo(ruta);
+    const QByteArray bytes = texto(rs).toLatin1();
+    if (carpeta.isEmpty() || !QDir(carpeta).exists() || !archivo.open(QIODevice::WriteOnly) || archivo.write(bytes) != bytes.size() ||
+        !archivo.commit()) {
+        doc.avise(QStringLiteral("No se pudo escribir el archivo %1 de %2: %3. No se envió.")
+                      .arg(QDir::toNativeSeparators(ruta), documento,
+                           carpeta.isEmpty() || !QDir(carpeta).exists() ? QStringLiteral("la carpeta no existe") : archivo.errorString()));
+        return;
+    }
+    const ResultadoSftp s = Sftp::suba(cuenta(), ruta, carpeta_entrada());
+    if (!s.ok) {
+        doc.avise(QStringLiteral("No se pudo entregar ") + documento + QStringLiteral(" al proveedor CARVAJAL: ") + s.error);
+        return;
+    }
+    guarde_codigo(doc, nombre);
+}
