@@ -25,7 +25,8 @@ struct TipoLlave
 const TipoLlave *tipo_llave(const QString &nombre)
 {
     static const TipoLlave tipos[] = {
-        {"ssh-rsa", "rsa", "rsa-sha2-512,rsa-sha2-256"},
+        // SHA-1 signatures last, for servers that offer nothing newer for their RSA key.
+        {"ssh-rsa", "rsa", "rsa-sha2-512,rsa-sha2-256,ssh-rsa"},
         {"ssh-ed25519", "ed25519", "ssh-ed25519"},
         {"ecdsa-sha2-nistp256", "ecdsa", "ecdsa-sha2-nistp256"},
         {"ecdsa-sha2-nistp384", "ecdsa", "ecdsa-sha2-nistp384"},
@@ -119,7 +120,7 @@ QString Sftp::argumento(const QString &ruta)
 
 ResultadoSftp Sftp::suba(const CuentaSftp &c, const QString &archivo, const QString &carpeta)
 {
-    static const QRegularExpression nombre_valido(QStringLiteral("^[A-Za-z0-9._-]+$"));
+    static const QRegularExpression nombre_valido(QStringLiteral("^[A-Za-z0-9._@-]+$"));
     static const QRegularExpression host_valido(QStringLiteral("^[A-Za-z0-9.:_-]+$"));
     const QString servidor = c.host.trimmed();
     if (servidor.isEmpty() || !host_valido.match(servidor).hasMatch() || servidor.startsWith(QLatin1Char('-')))
