@@ -92,11 +92,11 @@ QList<FormaCampos::Campo> TfconsultaCartera::campos()
     case Doc::NotaCredito: {
         const QString r = c.tipo_documento().raiz + QLatin1Char('_');
         const bool debito = m_vista.documento == Doc::NotaDebito;
-        return {{QStringLiteral("Nit:"), QStringLiteral("TERC_NIT"), 1},
+        QList<FormaCampos::Campo> nota{{QStringLiteral("Nit:"), QStringLiteral("TERC_NIT"), 1},
                 {QStringLiteral("Nombre:"), {}, 3, F::Texto, true, nombre(QStringLiteral("TERC_NIT"))},
                 {QStringLiteral("Número:"), {}, 1, F::Texto, true, numero},
                 {QStringLiteral("Fecha:"), r + QStringLiteral("FECHA"), 1, F::Fecha},
-                {QStringLiteral("Vence:"), QStringLiteral("NDCL_VENCE"), 1, F::Fecha, debito},
+                {QStringLiteral("Vence:"), QStringLiteral("NDCL_VENCE"), 1, F::Fecha},
                 {QStringLiteral("Concepto:"), r + QStringLiteral("CONC"), 3},
                 {QStringLiteral("Tipo nota:"), r + QStringLiteral("TIPO"), 1},
                 {QStringLiteral("Factura elect.:"), r + QStringLiteral("FACTELE"), 1},
@@ -118,6 +118,9 @@ QList<FormaCampos::Campo> TfconsultaCartera::campos()
                 {QStringLiteral("Total:"), {}, 1, F::Texto, true, [&c] { return Tlineascomprobante::moneda(c.total()); }},
                 {QStringLiteral("Tasa de cambio:"), r + QStringLiteral("TRM"), 1, F::Texto, tasa},
                 {QStringLiteral("Observaciones:"), r + QStringLiteral("OBS"), 3, F::Texto, true, {}, nullptr, 0}};
+        // Only the debit note has a due date.
+        if (!debito) nota.removeIf([](const FormaCampos::Campo &f) { return f.titulo == QLatin1String("Vence:"); });
+        return nota;
     }
     case Doc::Aplicacion:
         return {{QStringLiteral("Número:"), {}, 1, F::Texto, true, numero},
