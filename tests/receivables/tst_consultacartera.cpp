@@ -233,6 +233,15 @@ private slots:
         QTest::keyClick(ap.get(), Qt::Key_F11);
         QVERIFY(abiertas.isEmpty());
         QCOMPARE(dm->Velmora.scalar("SELECT COUNT(*) FROM COMPROBANTE_ENCABEZADO WHERE ENCO_TIPOREF = 43 AND ENCO_IDREF = 79451").toInt(), 0);
+
+        // The returned cheque chooses its bank interface by its own prefix column and posts.
+        auto ch = abra(QStringLiteral("Tfconsdevolucioncheque"), QStringLiteral("79701"));
+        QVERIFY(ch && ch->abierta());
+        QTest::keyClick(ch.get(), Qt::Key_F11);
+        QVERIFY2(dialogs->texts().isEmpty(), qPrintable(dialogs->texts().join(QLatin1Char('|'))));
+        QCOMPARE(abiertas, QStringList{QStringLiteral("Tfedtmovimien ")});
+        QCOMPARE(dm->Velmora.scalar("SELECT COUNT(*) FROM COMPROBANTE_ENCABEZADO WHERE ENCO_TIPOREF = 77 AND ENCO_IDREF = 79701").toInt(), 1);
+        fdmcnt->comprobante_editar.clear();
     }
 
     // The returned cheque: the receipt that took it opens in its viewer, with its concept shown;
