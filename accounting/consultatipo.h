@@ -49,7 +49,13 @@ public:
     qint64 id() const { return m_id; }
     QString texto(const QString &campo) const { return encabezado.text(campo).trimmed(); }
     double numero(const QString &campo) const { return encabezado.value(campo).toDouble(); }
-    QString prefijo() const { return texto(QStringLiteral("PREF_PRE")); }
+    // The prefix in the kind's own column (the returned cheque's PRBA_PREF); none for a kind
+    // without prefix.
+    QString prefijo() const
+    {
+        const QString c = m_k->prefijo();
+        return c.isEmpty() ? QString() : texto(c);
+    }
     QString numero_documento() const { return texto(m_k->raiz + QStringLiteral("_NUMERO")); }
     QString columna_fecha() const { return m_k->raiz + QStringLiteral("_FECHA"); }
     QDate fecha() const { return encabezado.value(columna_fecha()).toDate(); }

@@ -12,6 +12,7 @@
 #include "invoicing/certificadoretencion.h"
 #include "printing/codigos.h"
 #include "printing/itemscomunes.h"
+#include "printing/notaelectronica.h"
 #include "invoicing/ordenentrega.h"
 #include "invoicing/valeentrega.h"
 #include "printing/variantesmotor.h"
@@ -254,13 +255,7 @@ QString ImprFactura::prefijo_formato(bool formato_general, bool formato_por_item
 QString ImprFactura::sitio_consulta(bool pruebas)
 {
     // The authority's production site, its test site only in test mode.
-    const QString clave = pruebas ? QStringLiteral("SITIO DE CONSULTA DE DOCUMENTOS ELECTRONICOS EN PRUEBAS")
-                                  : QStringLiteral("SITIO DE CONSULTA DE DOCUMENTOS ELECTRONICOS");
-    QString sitio = fdm ? fdm->configuracion(QStringLiteral("FACTURACION"), QStringLiteral("FACTURAS"), clave) : QString();
-    if (sitio.isEmpty())
-        sitio = pruebas ? QStringLiteral("https://catalogo-vpfe-hab.dian.gov.co") : QStringLiteral("https://catalogo-vpfe.dian.gov.co");
-    while (sitio.endsWith(QLatin1Char('/'))) sitio.chop(1);
-    return sitio;
+    return NotaElectronica::sitio_consulta(pruebas);
 }
 
 QString ImprFactura::texto_qr() const

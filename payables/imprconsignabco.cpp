@@ -57,9 +57,7 @@ void ImprConsignaBco::cargue()
     lea_filas(QStringLiteral("SELECT * FROM IMPR_CONSIGNA(?)"), {m_id});
     m_sumMonto = 0;
     for (int i = 0; i < m_lineas; ++i) m_sumMonto += numero(m_filas.at(i), QStringLiteral("DET_MONTO"));
-    m_contables.clear();
-    for (const QString &libro : {QStringLiteral("C"), QStringLiteral("N")})
-        m_contables.insert(libro, lea(m_conn, QStringLiteral("SELECT * FROM IMPR_CONTABILIZACION(71, ?, ?)"), {m_id, libro}));
+    lea_contables();
 }
 
 Valor ImprConsignaBco::encabezado(const QString &nombre, const ContextoImpresion &c)
@@ -72,12 +70,3 @@ Valor ImprConsignaBco::encabezado(const QString &nombre, const ContextoImpresion
     return ImpresionCompras::encabezado(nombre, c);
 }
 
-int ImprConsignaBco::filas_contables(const QString &libro)
-{
-    return int(m_contables.value(libro).size());
-}
-
-Valor ImprConsignaBco::contable(const QString &nombre, const ContextoImpresion &c)
-{
-    return item_contable(nombre, c.libro, m_contables.value(c.libro).value(c.fila));
-}

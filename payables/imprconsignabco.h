@@ -14,8 +14,6 @@ public:
     double suma_montos() const { return m_sumMonto; }
 
     Valor encabezado(const QString &nombre, const ContextoImpresion &c) override;
-    int filas_contables(const QString &libro) override;
-    Valor contable(const QString &nombre, const ContextoImpresion &c) override;
 
 protected:
     QString consulta_anulado() const override;
@@ -25,5 +23,4 @@ protected:
 
 private:
     double m_sumMonto = 0;
-    QHash<QString, QList<QVariantMap>> m_contables;
 };

@@ -137,6 +137,18 @@ Valor ImpresionDocumento::detalle(const QString &nombre, const ContextoImpresion
     return de(m_linea, nombre, f == 0 ? m_filas.at(c.fila) : m_otras.at(f - 1).at(c.fila));
 }
 
+void ImpresionDocumento::lea_contables(const QStringList &libros)
+{
+    m_contables.clear();
+    for (const QString &libro : libros)
+        m_contables.insert(libro, lea(m_conn, QStringLiteral("SELECT * FROM IMPR_CONTABILIZACION(?, ?, ?)"), {m_tipo, m_id, libro}));
+}
+
+Valor ImpresionDocumento::contable(const QString &nombre, const ContextoImpresion &c)
+{
+    return item_contable(nombre, c.libro, m_contables.value(c.libro).value(c.fila));
+}
+
 namespace {
 struct ItemContable
 {

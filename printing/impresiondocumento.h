@@ -30,6 +30,9 @@ public:
     int filas(int fuente) const override;
     int fuente_de(const QString &nombre) const override { return m_fuenteDe.value(nombre, 0); }
     Valor detalle(const QString &nombre, const ContextoImpresion &c) override;
+    // The accounting blocks read by lea_contables: the posting lines of each book.
+    int filas_contables(const QString &libro) override { return int(m_contables.value(libro).size()); }
+    Valor contable(const QString &nombre, const ContextoImpresion &c) override;
 
     // An accounting item of a posting line (IMPR_CONTABILIZACION's columns): book "C" takes the
     // local names ("CUENTA CONTABLE" ...), the other books their NIIF names.
@@ -58,6 +61,9 @@ protected:
     void filas_fuente(int fuente, QList<QVariantMap> filas);
     void linea(int fuente, const QString &nombre, Valor::Tipo tipo, const QString &columna);
     void linea(int fuente, const QString &nombre, Calculo calculo);
+    // The document's posting lines of each book (IMPR_CONTABILIZACION of its type and id), for
+    // the accounting blocks.
+    void lea_contables(const QStringList &libros = {QStringLiteral("C"), QStringLiteral("N")});
     // The accounting item names of a book ("C": the local names, else the NIIF ones).
     static QStringList nombres_contables(const QString &libro);
     // The first column of the first row of a lookup, as text; nothing when empty or no row.
@@ -81,4 +87,5 @@ private:
     QHash<QString, Calculo> m_cabecera, m_linea;
     QList<QList<QVariantMap>> m_otras;
     QHash<QString, int> m_fuenteDe;
+    QHash<QString, QList<QVariantMap>> m_contables;
 };

@@ -214,7 +214,8 @@ void MotorImpresion::encabezado(int pasada)
     m_ctx.filas_impresas = m_filasImpresas;
     if (pasada == 0 && (!m_o.marcas_agua.isEmpty() || !m_o.marcas_imagen.isEmpty())) {
         const int alcance = m_o.alcance_marcas >= 0 ? m_o.alcance_marcas : m_f.max_posy_impresos();
-        const QRectF zona(QPointF(1, 1), QPointF(m_c->pageWidth(), alcance * m_ey));
+        const double derecha = m_o.ancho_marcas >= 0 ? m_o.ancho_marcas * m_ex : m_c->pageWidth();
+        const QRectF zona(QPointF(1, 1), QPointF(derecha, alcance * m_ey));
         for (const QString &archivo : m_o.marcas_agua) {
             QImage img(archivo);
             if (!img.isNull()) m_c->image(zona, img);

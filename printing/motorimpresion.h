@@ -115,6 +115,7 @@ struct OpcionesMotor
     QStringList marcas_agua;     // files (anulado.bmp, facturado.bmp ...)
     QList<QImage> marcas_imagen; // stamps already loaded, drawn the same way
     int alcance_marcas = -1;     // layout y of the stamp's bottom; -1: lowest printed item
+    int ancho_marcas = -1;       // layout x of the stamp's right edge; -1: the page's width
     // Drawing elements with FOLI_REPITE 'S' are drawn again on every detail line.
     bool repetir_elementos = true;
     // Pen of 'L' elements: width 0 keeps the pass pen (2); the stock entry draws lines black, 1.

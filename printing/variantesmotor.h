@@ -184,6 +184,17 @@ inline OpcionesMotor notas_proveedor()
     return o;
 }
 
+// Customer debit and credit notes: one header pass over every element and item, then both
+// accounting blocks; the annulled stamp ends at 1400 units across.
+inline OpcionesMotor notas_cliente()
+{
+    OpcionesMotor o = documentos();
+    o.secciones = {Seccion::Encabezado, Seccion::ContableC, Seccion::ContableN};
+    o.por_liquidacion = false;
+    o.ancho_marcas = 1400;
+    return o;
+}
+
 // Accounting voucher: header, lines, closing; lines and boxes keep the pass pen; per-line drawing
 // elements are not repeated; "PASAN" left of both "TOTAL DEBITOS" and "TOTAL CREDITOS".
 inline OpcionesMotor comprobante()

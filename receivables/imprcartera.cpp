@@ -1,8 +1,12 @@
 #include "receivables/imprcartera.h"
 
 #include "platform/apppath.h"
+#include "platform/dialogservice.h"
 #include "platform/fbconnection.h"
+#include "printing/itemscomunes.h"
+#include "printing/notaelectronica.h"
 #include "shell/dm.h"
+#include "shell/principal.h"
 #include "shell/tipodocumento.h"
 
 #include <QLocale>
@@ -11,7 +15,8 @@ namespace {
 // The kinds' print windows: each takes its document from the kind's print hand-over.
 const bool g_registrados = [] {
     for (const auto &[tipo, ventana] : {std::pair{43, "Tfimprimeplicacion"}, std::pair{45, "Tfimprimeanticiposcar"},
-                                        std::pair{77, "Tfimprdevcheque"}}) {
+                                        std::pair{77, "Tfimprdevcheque"}, std::pair{41, "Tfimprimenotadebitocar"},
+                                        std::pair{42, "Tfimprimenotacreditocar"}}) {
         TipoDocumento f;
         f.tipo = tipo;
         f.ventana_impresion = QString::fromLatin1(ventana);
@@ -37,6 +42,8 @@ int ImprCartera::tipo_de(Documento d)
     switch (d) {
     case Documento::Aplicacion: return 43;
     case Documento::Anticipo: return 45;
+    case Documento::NotaDebito: return 41;
+    case Documento::NotaCredito: return 42;
     case Documento::DevolucionCheque: break;
     }
     return 77;
@@ -47,6 +54,8 @@ QString ImprCartera::titulo(Documento d)
     switch (d) {
     case Documento::Aplicacion: return QString::fromUtf8("Imprimir Aplicación");
     case Documento::Anticipo: return QStringLiteral("Imprimir Anticipo Proveedor");
+    case Documento::NotaDebito: return QString::fromUtf8("Imprimir Nota débito VP");
+    case Documento::NotaCredito: return QString::fromUtf8("Imprimir Nota crédito VP");
     case Documento::DevolucionCheque: break;
     }
     return QStringLiteral("Imprimir dev cheques");
@@ -57,6 +66,8 @@ QString ImprCartera::texto_listo(Documento d)
     switch (d) {
     case Documento::Aplicacion: return QString::fromUtf8("Prepare la impresora y presione Imprimir para generar la aplicación");
     case Documento::Anticipo: return QStringLiteral("Prepare la impresora y presione Imprimir para generar el anticipo");
+    case Documento::NotaDebito:
+    case Documento::NotaCredito: return QStringLiteral("Prepare la impresora y presione Imprimir para generar la nota");
     case Documento::DevolucionCheque: break;
     }
     return QString::fromUtf8("Prepare la impresora y presione Imprimir para generar la devolución");
@@ -69,11 +80,8 @@ ImprCartera::ImprCartera(FbConnection &conn, Documento d, qint64 id) : Impresion
     m_variante.modulo = d == Documento::DevolucionCheque ? QStringLiteral("CAJA") : QStringLiteral("CARTERA");
     m_variante.clave_espera.clear();
     if (d == Documento::Aplicacion) m_cruces = agregue_fuente();
-    if (d == Documento::DevolucionCheque) {
-        m_contable = agregue_fuente();
-        m_niif = agregue_fuente();
-    }
-    vocabulario();
+    if (es_nota()) vocabulario_nota();
+    else vocabulario();
 }
 
 QString ImprCartera::prefijo() const
@@ -111,24 +119,78 @@ void ImprCartera::cargue()
                                  "LEFT JOIN BANCOS B ON B.BANC_COD = C.BANC_COD LEFT JOIN TERCEROS T ON T.TERC_NIT = D.TERC_NIT "
                                  "WHERE D.DVCH_ID = ?"),
                   id, QStringLiteral("DVCH_ID"));
-        filas_fuente(m_contable, lea(m_conn, QStringLiteral("SELECT * FROM IMPR_CONTABILIZACION(77, ?, 'C')"), id));
-        filas_fuente(m_niif, lea(m_conn, QStringLiteral("SELECT * FROM IMPR_CONTABILIZACION(77, ?, 'N')"), id));
+        lea_contables();
         m_anulado = texto(m_conn.scalar(QStringLiteral("SELECT DVCH_ANULADO FROM DEVOLUCION_CHEQUES WHERE DVCH_ID = ?"), id)) ==
                     QLatin1String("S");
         break;
+    case Documento::NotaDebito:
+    case Documento::NotaCredito: {
+        const bool debito = m_doc == Documento::NotaDebito;
+        const QVariantList r = m_conn.selectRow(debito ? QStringLiteral("SELECT NDCL_ANULADO, NDCL_TRM, NDCL_NRONDE FROM NOTAS_DEBITO_CLIENTES WHERE NDCL_ID = ?")
+                                                       : QStringLiteral("SELECT NCCL_ANULADO, NCCL_TRM, NCCL_NRONCE FROM NOTAS_CREDITO_CLIENTES WHERE NCCL_ID = ?"),
+                                                id);
+        m_anulado = texto(r.value(0)) == QLatin1String("S");
+        // A note without a rate (empty or 0) is in pesos, as one at rate 1.
+        const double tasa = r.value(1).toDouble();
+        m_extranjera = tasa > 0 && tasa != 1;
+        moneda_extranjera = m_extranjera;
+        // An annulled note's code is not read: it prints none.
+        m_codigo = m_anulado ? QString() : texto(r.value(2));
+        modo_pruebas = NotaElectronica::modo_pruebas();
+        lea_nota(moneda_extranjera);
+        lea_contables();
+        break;
     }
+    }
+}
+
+void ImprCartera::lea_nota(bool extranjera)
+{
+    const QString sql = m_doc == Documento::NotaDebito ? QStringLiteral("SELECT * FROM IMPR_NOTADBCL(?, ?)")
+                                                       : QStringLiteral("SELECT * FROM IMPR_NOTACRCL(?, ?)");
+    lea_filas(sql, {m_id, extranjera ? QStringLiteral("S") : QStringLiteral("N")}, QStringLiteral("NUMERO"));
+}
+
+QString ImprCartera::texto_qr() const
+{
+    const QVariantMap f = m_filas.value(0);
+    NotaElectronica::DatosQr d;
+    d.prefijo = texto(f.value(QStringLiteral("PREFIJO")));
+    d.numero = texto(f.value(QStringLiteral("NUMERO")));
+    d.nit_facturador = principal ? principal->nit_compania : QString();
+    d.nit_adquiriente = texto(f.value(QStringLiteral("NIT")));
+    d.fecha = f.value(QStringLiteral("FECHA")).toDate();
+    // The note's creation time, as registered.
+    d.hora = texto(m_conn.scalar(QStringLiteral("SELECT FIRST 1 AUDI_HORA FROM AUDITORIA WHERE TIDO_COD = ? AND AUDI_OPER = 'I' "
+                                                "AND AUDI_IDDOC = ? ORDER BY AUDI_ID DESC"),
+                                 {m_tipo, m_id}));
+    d.monto = numero(f, QStringLiteral("MONTO"));
+    d.codigo = m_codigo;
+    d.pruebas = modo_pruebas;
+    return NotaElectronica::texto_qr(d);
 }
 
 TrabajoImpresion::Resultado ImprCartera::imprima()
 {
+    if (es_nota()) {
+        // The note in the currency the box says, and told when it has no unique code yet.
+        lea_nota(moneda_extranjera);
+        if (!m_anulado && m_codigo.isEmpty() && !m_filas.isEmpty())
+            dialogs().info(NotaElectronica::sin_codigo(m_doc == Documento::NotaDebito ? QString::fromUtf8("nota débito ") + prefijo() + numero_documento()
+                                                                                      : QString::fromUtf8("nota crédito ") + prefijo() + numero_documento()));
+    }
     m_copia = TrabajoImpresion::nombre_copia(m_conn, m_tipo, m_id);
     TrabajoImpresion t(m_conn, m_tipo, prefijo(), *this);
-    t.opciones = m_doc == Documento::DevolucionCheque ? VariantesMotor::cheque_devuelto() : VariantesMotor::documentos();
+    t.opciones = m_doc == Documento::DevolucionCheque ? VariantesMotor::cheque_devuelto()
+                 : es_nota()                           ? VariantesMotor::notas_cliente()
+                                                       : VariantesMotor::documentos();
     ImpresionCartera::disponga(t, m_anulado, carpeta);
     switch (m_doc) {
     case Documento::Aplicacion: t.titulo = QString::fromUtf8("Aplicación de créditos No. "); break;
     case Documento::Anticipo: t.titulo = QStringLiteral("Anticipo Cliente No. "); break;
     case Documento::DevolucionCheque: t.titulo = QString::fromUtf8("Devolución No. "); break;
+    case Documento::NotaDebito: t.titulo = QString::fromUtf8("Nota débito No. "); break;
+    case Documento::NotaCredito: t.titulo = QString::fromUtf8("Nota crédito No. "); break;
     }
     t.titulo += prefijo() + numero_documento();
     // Only a completed print counts a copy (a run cancelled in the setup dialog counts none).
@@ -160,9 +222,6 @@ void ImprCartera::vocabulario()
                  {"TERCERO NOMBRE", "TERC_NOM"}, {"BANCO", "DVCH_BANCO"}, {"NOMBRE BANCO", "BANC_NOMBRE"}, {"FECHA CHEQUE", "DVCH_FECCH"}})
             cabecera(QLatin1String(nombre), T, QLatin1String(columna));
         cabecera(QStringLiteral("MONTO"), N, QStringLiteral("DVCH_MONTO"));
-        for (const auto &[fuente, libro] : {std::pair{m_contable, QStringLiteral("C")}, std::pair{m_niif, QStringLiteral("N")}})
-            for (const QString &nombre : nombres_contables(libro))
-                linea(fuente, nombre, [nombre, libro](const QVariantMap &f) { return item_contable(nombre, libro, f); });
         return;
     }
     cabecera(QStringLiteral("FECHA LETRAS"), [](const QVariantMap &f) {
@@ -205,4 +264,63 @@ void ImprCartera::vocabulario()
                                                                     {"CRUCE DESCUENTO", "DSCTODOC"}, {"CRUCE SALDO", "SALDODOC"},
                                                                     {"CRUCE ANTERIOR", "ANTERDOC"}})
         linea(m_cruces, QLatin1String(nombre), N, QLatin1String(columna));
+}
+
+void ImprCartera::vocabulario_nota()
+{
+    using V = Valor;
+    const auto T = Valor::Texto, N = Valor::Numero, M = Valor::Moneda;
+    using Par = std::pair<const char *, const char *>;
+    const bool debito = m_doc == Documento::NotaDebito;
+    const auto col = [](const QVariantMap &f, const char *c) { return texto(f.value(QLatin1String(c))); };
+    const auto barras = [col](std::initializer_list<const char *> columnas) {
+        return [col, columnas = QList<const char *>(columnas)](const QVariantMap &f) {
+            QString t;
+            for (const char *c : columnas) t += col(f, c);
+            return V::txt(QLatin1Char('*') + t + QLatin1Char('*'));
+        };
+    };
+    const auto letras = [](const char *columna) {
+        return [columna](const QVariantMap &f) {
+            if (!fdm || f.value(QLatin1String(columna)).isNull()) return V::nada();
+            return V::txt(fdm->numero_a_letras(numero(f, QLatin1String(columna))));
+        };
+    };
+    cabecera(QStringLiteral("NOMBRE COPIA"), [this](const QVariantMap &) { return m_copia.isEmpty() ? V::nada() : V::txt(m_copia); });
+    cabecera(QStringLiteral("NUMERO BARRAS"), barras({"NUMERO"}));
+    cabecera(QStringLiteral("NUMERO COMPLETO BARRAS"), barras({"PREFIJO", "NUMERO"}));
+    cabecera(QStringLiteral("NIT BARRAS"), barras({"NIT"}));
+    cabecera(QStringLiteral("FECHA LETRAS"), [](const QVariantMap &f) { return ItemsComunes::fecha_letras(f.value(QStringLiteral("FECHA")).toDate()); });
+    cabecera(QStringLiteral("TOTAL LETRAS"), letras("TOTAL"));
+    cabecera(QStringLiteral("NETO LETRAS"), letras("TOTALPAGAR"));
+    // The note's code and its QR: nothing while it has none.
+    cabecera(QStringLiteral("CUFE NOTA"), [this](const QVariantMap &) { return m_codigo.isEmpty() ? V::nada() : V::txt(m_codigo); });
+    cabecera(QStringLiteral("CODIGO QR"), [this](const QVariantMap &) { return m_codigo.isEmpty() ? V::nada() : NotaElectronica::codigo_qr(texto_qr()); });
+    for (const auto &[nombre, columna] : std::initializer_list<Par>{
+             {"PREFIJO", "PREFIJO"}, {"NUMERO", "NUMERO"}, {"FECHA", "FECHA"}, {"CONCEPTO", "CONCEPTO"}, {"TERC NIT", "NIT"},
+             {"TERC NOMBRE", "NOMBRE"}, {"TERC DIRECCION", "DIR"}, {"TERC CIUDAD", "CIU"}, {"TERC TELEFONO", "TEL"},
+             {"TERC CONTACTO", "CONTACTO"}, {"TERC FAX", "FAX"}, {"TERC CELULAR", "CEL"}, {"TERC EMAIL", "EMAIL"},
+             {"OBSERVACION", "OBS"}, {"COD CLIENTE", "CLIE_COD"}, {"COD ZONA", "ZONA_COD"}, {"COD COBRADOR", "COBR_COD"},
+             {"NOM COBRADOR", "COBR_NOM"}, {"APLICADO A", "DOCAPLICADO"}})
+        cabecera(QLatin1String(nombre), T, QLatin1String(columna));
+    for (const auto &[nombre, columna] : std::initializer_list<Par>{
+             {"IVA PORC", "IVAPORC"}, {"IMP BEBIDAS AZUCARADAS", "IMPBA"}, {"IMP ULTRAPROCESADOS MONTO", "IMPUPM"},
+             {"IMP ULTRAPROCESADOS PORC", "IMPUPP"}, {"RETEFUENTE PORC", "RTFTEPORC"}, {"RETEIVA PORC", "RTIVAPORC"},
+             {"RETEICA PORC", "RTICAPORC"}, {"RETECREE PORC", "RTCREE"}})
+        cabecera(QLatin1String(nombre), N, QLatin1String(columna));
+    for (const auto &[nombre, columna] : std::initializer_list<Par>{
+             {"MONTO", "MONTO"}, {"IVA MONTO", "IVAMONTO"}, {"VALOR ADICIONAL", "ADICIONAL"}, {"VALOR EXTRA", "EXTRA"},
+             {"RETEFUENTE MONTO", "RTFTEMONTO"}, {"RETEIVA MONTO", "RTIVAMONTO"}, {"RETEICA MONTO", "RTICAMONTO"},
+             {"RETECREE MONTO", "RTCREEM"}, {"TOTAL", "TOTAL"}, {"NETO", "TOTALPAGAR"}})
+        cabecera(QLatin1String(nombre), M, QLatin1String(columna));
+    // The foot discount: the debit note's own columns, the credit note's discount.
+    cabecera(QStringLiteral("DESCUENTO PIE PORCENTAJE"), M, debito ? QStringLiteral("DTOP") : QStringLiteral("DTOPORC"));
+    cabecera(QStringLiteral("DESCUENTO PIE MONTO"), M, debito ? QStringLiteral("DTOM") : QStringLiteral("DTOMONTO"));
+    if (debito) {
+        // The due date (a date, not a number of days) and the financial discount.
+        cabecera(QStringLiteral("DIAS VENCE"), T, QStringLiteral("VENCE"));
+        cabecera(QStringLiteral("DTO FECHA"), T, QStringLiteral("DTOFECHA"));
+        cabecera(QStringLiteral("DTO PORC"), N, QStringLiteral("DTOPORC"));
+        cabecera(QStringLiteral("DTO MONTO"), M, QStringLiteral("DTOMONTO"));
+    }
 }

@@ -1,9 +1,11 @@
 #pragma once
-// Prints of the customer application (43), the customer advance (45) and the returned cheque
-// (77) on their layouts, members of the receivables print family: the document's print rows
-// (the application's applied documents, its crosses as a second source; the cheque's voucher
-// lines of both books), the copy name, the annulled watermark and the copy count of a completed
-// print. The print windows take the id from the kind's print hand-over.
+// Prints of the customer application (43), the customer advance (45), the returned cheque (77)
+// and the customer debit and credit notes (41, 42) on their layouts, members of the receivables
+// print family: the document's print rows (the application's applied documents, its crosses as a
+// second source; the cheque's and the notes' voucher lines of both books), the copy name, the
+// annulled watermark and the copy count of a completed print; the notes also print their unique
+// code and its QR, in the note's foreign currency or in pesos. The print windows take the id from
+// the kind's print hand-over.
 
 #include "printing/impresiondocumento.h"
 #include "printing/trabajoimpresion.h"
@@ -22,7 +24,7 @@ void disponga(TrabajoImpresion &t, bool anulado, const QString &carpeta);
 class ImprCartera : public ImpresionDocumento
 {
 public:
-    enum class Documento { Aplicacion, Anticipo, DevolucionCheque };
+    enum class Documento { Aplicacion, Anticipo, DevolucionCheque, NotaDebito, NotaCredito };
     ImprCartera(FbConnection &conn, Documento d, qint64 id);
 
     static int tipo_de(Documento d);
@@ -30,7 +32,8 @@ public:
     static QString titulo(Documento d);
     static QString texto_listo(Documento d);
 
-    // The rows, the crosses or voucher lines and the annulled mark.
+    // The rows, the crosses or voucher lines and the annulled mark; a note also its rate and, not
+    // annulled, its unique code.
     void cargue();
     // F2: on the layout of the document's prefix (no fallback); a completed print counts a copy.
     TrabajoImpresion::Resultado imprima();
@@ -38,6 +41,18 @@ public:
     // Run settings: the application folder ("anulado.bmp") and a hook on the report system.
     QString carpeta;
     std::function<void(SistemaReporte &)> preparar;
+
+    // The notes: "Imprimir nota en moneda extranjera" (set by cargue for a note with a rate other
+    // than 1; the print reads the note again in that currency or in pesos), the QR's lookup site
+    // of the test environment, and the code a sending at this opening stored (printed in place of
+    // the one read).
+    bool moneda_extranjera = false;
+    bool modo_pruebas = false;
+    void tome_codigo(const QString &codigo) { m_codigo = codigo.trimmed(); }
+    bool es_nota() const { return m_doc == Documento::NotaDebito || m_doc == Documento::NotaCredito; }
+    bool extranjera() const { return m_extranjera; }
+    QString codigo() const { return m_codigo; }
+    QString texto_qr() const;
 
     Documento documento() const { return m_doc; }
     bool anulado() const { return m_anulado; }
@@ -48,11 +63,15 @@ public:
 
 private:
     void vocabulario();
+    void vocabulario_nota();
+    void lea_nota(bool extranjera);
 
     Documento m_doc;
     VariantesMotor::VarianteDocumento m_variante;
-    int m_cruces = -1, m_contable = -1, m_niif = -1;
+    int m_cruces = -1;
     bool m_anulado = false;
+    bool m_extranjera = false;
+    QString m_codigo;
     QString m_copia;
     SistemaReporte m_sistema;
 };

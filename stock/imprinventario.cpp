@@ -43,11 +43,7 @@ void ImpresionInventario::cargue()
     if (m_variante.compania_sucursal && fdm && fdm->sucursal != 0)
         m_sucursal = m_conn.selectRow(
             QStringLiteral("SELECT SUCU_NOMBRE, SUCU_DIRECCION, SUCU_TELEFONOS FROM SUCURSALES WHERE SUCU_ID = ?"), {fdm->sucursal});
-    m_contables.clear();
-    if (con_contabilidad())
-        for (const QString libro : {QStringLiteral("C"), QStringLiteral("N")})
-            m_contables.insert(libro, lea(m_conn, QStringLiteral("SELECT * FROM IMPR_CONTABILIZACION(?, ?, ?)"),
-                                          {m_tipo, m_id, libro}));
+    lea_contables(con_contabilidad() ? QStringList{QStringLiteral("C"), QStringLiteral("N")} : QStringList());
 }
 
 TrabajoImpresion::Resultado ImpresionInventario::imprima(bool prefijo_base)
@@ -214,13 +210,3 @@ void ImpresionInventario::vocabulario_ultimo_costo()
     linea(QStringLiteral("TOTAL ULTIMO"), Valor::Moneda, QStringLiteral("TOTALULT"));
 }
 
-int ImpresionInventario::filas_contables(const QString &libro)
-{
-    return int(m_contables.value(libro).size());
-}
-
-Valor ImpresionInventario::contable(const QString &nombre, const ContextoImpresion &c)
-{
-    // The voucher block's items are the print family's own: "C" the local book, "N" the NIIF one.
-    return item_contable(nombre, c.libro, m_contables.value(c.libro).value(c.fila));
-}

@@ -53,8 +53,6 @@ public:
     Valor encabezado(const QString &nombre, const ContextoImpresion &c) override;
 
     // The engine's accounting block.
-    int filas_contables(const QString &libro) override;
-    Valor contable(const QString &nombre, const ContextoImpresion &c) override;
 
 protected:
     // The kind's print rows ("SELECT * FROM IMPR_...(?)" with the id) and annulled flag.
@@ -85,7 +83,6 @@ protected:
 private:
     void vocabulario_comun();
 
-    QHash<QString, QList<QVariantMap>> m_contables;
     bool m_anulado = false;
     QString m_prefijoFormato;
     QString m_copia;

@@ -91,11 +91,17 @@ QList<FormaCampos::Campo> TfconsultaCartera::campos()
     case Doc::NotaDebito:
     case Doc::NotaCredito: {
         const QString r = c.tipo_documento().raiz + QLatin1Char('_');
-        return {{QStringLiteral("Nit:"), QStringLiteral("TERC_NIT"), 1},
+        const bool debito = m_vista.documento == Doc::NotaDebito;
+        QList<FormaCampos::Campo> nota{{QStringLiteral("Nit:"), QStringLiteral("TERC_NIT"), 1},
                 {QStringLiteral("Nombre:"), {}, 3, F::Texto, true, nombre(QStringLiteral("TERC_NIT"))},
                 {QStringLiteral("Número:"), {}, 1, F::Texto, true, numero},
                 {QStringLiteral("Fecha:"), r + QStringLiteral("FECHA"), 1, F::Fecha},
+                {QStringLiteral("Vence:"), QStringLiteral("NDCL_VENCE"), 1, F::Fecha},
                 {QStringLiteral("Concepto:"), r + QStringLiteral("CONC"), 3},
+                {QStringLiteral("Tipo nota:"), r + QStringLiteral("TIPO"), 1},
+                {QStringLiteral("Factura elect.:"), r + QStringLiteral("FACTELE"), 1},
+                {QStringLiteral("Cobrador:"), QStringLiteral("COBR_COD"), 1},
+                {QStringLiteral("Vendedor:"), QStringLiteral("VEND_COD"), 1},
                 {QStringLiteral("Aplicar a:"), {}, 1, F::Texto, true, [&c] { return c.aplicar_a(); }},
                 {QStringLiteral("Monto:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("MONTO"))},
                 {QStringLiteral("IVA:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("IVAMONTO"))},
@@ -106,10 +112,15 @@ QList<FormaCampos::Campo> TfconsultaCartera::campos()
                 {QStringLiteral("Imp. bebidas:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("IMPBA"))},
                 {QStringLiteral("Imp. ultraproc.:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("IMPUPM"))},
                 {QStringLiteral("Extra:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("EXTRA"))},
+                {QStringLiteral("Descuento:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("DTOMONTO"))},
+                {QStringLiteral("Adicional:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("ADICIONAL"))},
                 {QStringLiteral("Total con IVA:"), {}, 1, F::Texto, true, [&c] { return Tlineascomprobante::moneda(c.total_con_iva()); }},
                 {QStringLiteral("Total:"), {}, 1, F::Texto, true, [&c] { return Tlineascomprobante::moneda(c.total()); }},
                 {QStringLiteral("Tasa de cambio:"), r + QStringLiteral("TRM"), 1, F::Texto, tasa},
                 {QStringLiteral("Observaciones:"), r + QStringLiteral("OBS"), 3, F::Texto, true, {}, nullptr, 0}};
+        // Only the debit note has a due date.
+        if (!debito) nota.removeIf([](const FormaCampos::Campo &f) { return f.titulo == QLatin1String("Vence:"); });
+        return nota;
     }
     case Doc::Aplicacion:
         return {{QStringLiteral("Número:"), {}, 1, F::Texto, true, numero},

@@ -7,6 +7,7 @@
 #include "shell/principal.h"
 #include "shell/tipodocumento.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,11 +18,18 @@
 VELMORA_REGISTER_WINDOW(Tfimprimeplicacion);
 VELMORA_REGISTER_WINDOW(Tfimprimeanticiposcar);
 VELMORA_REGISTER_WINDOW(Tfimprdevcheque);
+VELMORA_REGISTER_WINDOW(Tfimprimenotadebitocar);
+VELMORA_REGISTER_WINDOW(Tfimprimenotacreditocar);
 
 TfimprCartera::TfimprCartera(ImprCartera::Documento d, QWidget *parent) : QDialog(parent), m_doc(d)
 {
     const bool cheque = d == ImprCartera::Documento::DevolucionCheque;
-    const QSize tamano = d == ImprCartera::Documento::Aplicacion ? QSize(372, 176) : cheque ? QSize(246, 176) : QSize(357, 176);
+    using D = ImprCartera::Documento;
+    const QSize tamano = d == D::Aplicacion    ? QSize(372, 176)
+                         : cheque              ? QSize(246, 176)
+                         : d == D::NotaDebito  ? QSize(355, 176)
+                         : d == D::NotaCredito ? QSize(360, 163)
+                                               : QSize(357, 176);
     setWindowTitle(ImprCartera::titulo(d));
     setFixedSize(tamano);
     auto *v = new QVBoxLayout(this);
@@ -29,6 +37,12 @@ TfimprCartera::TfimprCartera(ImprCartera::Documento d, QWidget *parent) : QDialo
     l->setWordWrap(true);
     l->setAlignment(Qt::AlignCenter);
     v->addWidget(l, 1);
+    if (d == D::NotaDebito || d == D::NotaCredito) {
+        m_moneda = new QCheckBox(QStringLiteral("Imprimir nota en moneda extranjera"));
+        m_moneda->setObjectName(QStringLiteral("ckmoneda"));
+        m_moneda->setVisible(false);
+        v->addWidget(m_moneda);
+    }
     auto *h = new QHBoxLayout;
     auto *salir = new QPushButton(QStringLiteral("Esc:Salir"));
     auto *email = new QPushButton(QStringLiteral("F12:Email"));
@@ -57,13 +71,21 @@ TfimprCartera::TfimprCartera(ImprCartera::Documento d, QWidget *parent) : QDialo
             m_impresion = std::move(p);
         }))
         m_impresion.reset();
+    // Shown, ticked, only for a note in foreign currency.
+    if (m_moneda && m_impresion && m_impresion->extranjera()) {
+        m_moneda->setChecked(true);
+        m_moneda->setVisible(true);
+    }
 }
 
 TfimprCartera::~TfimprCartera() = default;
 
 void TfimprCartera::imprimir()
 {
-    if (m_impresion) FbConnection::guarded([&] { m_impresion->imprima(); });
+    if (m_impresion) FbConnection::guarded([&] {
+            if (m_moneda) m_impresion->moneda_extranjera = m_moneda->isChecked();
+            m_impresion->imprima();
+        });
     accept();
 }
 

@@ -52,7 +52,8 @@ private slots:
         bnc = std::make_unique<Tfdmbnc>();
         cja = std::make_unique<Tfdmcja>();
         Tcontabilizacion::revisar = nullptr;
-        for (const char *clase : {"Tfconsrecicaja", "Tfedtmovimien"})
+        // The notes' print windows are the print tests' business: here F2 only records them.
+        for (const char *clase : {"Tfconsrecicaja", "Tfedtmovimien", "Tfimprimenotadebitocar", "Tfimprimenotacreditocar"})
             WindowRegistry::instance().add(QString::fromLatin1(clase), [this, clase](QWidget *) -> QWidget * {
                 abiertas << QString::fromLatin1(clase) + QLatin1Char(' ') +
                                 (QByteArray(clase) == "Tfconsrecicaja" ? fdmcja->id_recibo : QString());
@@ -222,6 +223,25 @@ private slots:
         QTest::keyClick(a.get(), Qt::Key_F11);
         QVERIFY(abiertas.isEmpty());
         QCOMPARE(dm->Velmora.scalar("SELECT COUNT(*) FROM COMPROBANTE_ENCABEZADO WHERE ENCO_TIPOREF = 42 AND ENCO_IDREF = 79402").toInt(), 0);
+
+        // An annulled application is not posted either.
+        sql("UPDATE APLICACION_CLIENTE SET APCL_ANULADO = 'S' WHERE APCL_ID = 79451");
+        auto ap = abra(QStringLiteral("TfaplicacionCaR"), QStringLiteral("79451"));
+        sql("UPDATE APLICACION_CLIENTE SET APCL_ANULADO = 'N' WHERE APCL_ID = 79451");
+        QVERIFY(ap && ap->abierta());
+        QVERIFY(!ap->boton_contabilidad()->isEnabled());
+        QTest::keyClick(ap.get(), Qt::Key_F11);
+        QVERIFY(abiertas.isEmpty());
+        QCOMPARE(dm->Velmora.scalar("SELECT COUNT(*) FROM COMPROBANTE_ENCABEZADO WHERE ENCO_TIPOREF = 43 AND ENCO_IDREF = 79451").toInt(), 0);
+
+        // The returned cheque chooses its bank interface by its own prefix column and posts.
+        auto ch = abra(QStringLiteral("Tfconsdevolucioncheque"), QStringLiteral("79701"));
+        QVERIFY(ch && ch->abierta());
+        QTest::keyClick(ch.get(), Qt::Key_F11);
+        QVERIFY2(dialogs->texts().isEmpty(), qPrintable(dialogs->texts().join(QLatin1Char('|'))));
+        QCOMPARE(abiertas, QStringList{QStringLiteral("Tfedtmovimien ")});
+        QCOMPARE(dm->Velmora.scalar("SELECT COUNT(*) FROM COMPROBANTE_ENCABEZADO WHERE ENCO_TIPOREF = 77 AND ENCO_IDREF = 79701").toInt(), 1);
+        fdmcnt->comprobante_editar.clear();
     }
 
     // The returned cheque: the receipt that took it opens in its viewer, with its concept shown;

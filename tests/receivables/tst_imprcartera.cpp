@@ -1,7 +1,8 @@
-// The prints of the customer application, the customer advance and the returned cheque on their
-// demo layouts, caught at the preview: what each prints, the annulled watermark, the copy count
-// (only a completed print, with its setting) and its name on the next copy, a layout missing for
-// the prefix; the viewers' F2 handing the document to its print window.
+// The prints of the customer application, the customer advance, the returned cheque and the
+// customer notes on their demo layouts, caught at the preview: what each prints, the annulled
+// watermark, the copy count (only a completed print, with its setting) and its name on the next
+// copy, a layout missing for the prefix, the voucher lines of both books; the notes' currency
+// box, unique code and QR text; the viewers' F2 handing the document to its print window.
 
 #include "tests/support/capturaimpresion.h"
 #include "tests/support/entorno.h"
@@ -10,7 +11,13 @@
 #include "receivables/dmcar.h"
 #include "receivables/imprcartera.h"
 #include "receivables/ui/consultacartera.h"
+#include "receivables/ui/imprcartera.h"
+#include "accounting/contabilizacion.h"
+#include "printing/notaelectronica.h"
+#include "shell/principal.h"
 #include "shell/tipodocumento.h"
+
+#include <QCheckBox>
 
 #include <QtTest>
 
@@ -24,11 +31,12 @@ struct Captura : CapturaImpresion
         for (const auto &t : paginas.texts()) r << t.text;
         return r;
     }
-    int imagenes() const
+    int imagenes() const { return cuenta(CanvasOp::Image); }
+    int cuenta(CanvasOp::Kind k) const
     {
         int n = 0;
         for (const auto &p : paginas.pages())
-            for (const CanvasOp &o : p.ops) n += o.kind == CanvasOp::Image;
+            for (const CanvasOp &o : p.ops) n += o.kind == k;
         return n;
     }
 };
@@ -172,6 +180,147 @@ private slots:
         QCOMPARE(dialogs->texts(), QStringList{TrabajoImpresion::sin_formato()});
     }
 
+    // The notes: the debit note in dollars (its box ticked) or, unticked, in pesos, without its
+    // unique code yet (the user is told; no code, no QR); the sent credit note with its code and
+    // QR; both books' voucher lines once posted; the annulled note's stamp to 1400 units across.
+    void notas_data()
+    {
+        QTest::addColumn<int>("documento");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<bool>("extranjera");
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<QStringList>("textos");
+        QTest::addColumn<QStringList>("ausentes");
+        QTest::addColumn<bool>("codigo");
+        const QString cude = QStringLiteral("3cb8dbe4bd0016c8efc024913fac608eb85d385084efbdb70c5034f9fb184d30fee42eea7d151b72512247ab34cb58f7");
+        QTest::newRow("debit note in dollars") << int(D::NotaDebito) << 79401 << true << QString::fromUtf8("Nota débito No. ND090001")
+                                               << QStringList{"NOTA DEBITO", "ND", "090001", "900555111", "INTERESES DE MORA", "$10.77",
+                                                              "$2.05", "$12.82", "FE00090001"}
+                                               << QStringList{"$42,017.00"} << false;
+        QTest::newRow("debit note in pesos") << int(D::NotaDebito) << 79401 << false << QString::fromUtf8("Nota débito No. ND090001")
+                                             << QStringList{"$42,017.00", "$7,983.00", "$50,000.00"} << QStringList{"$10.77"} << false;
+        QTest::newRow("sent credit note") << int(D::NotaCredito) << 79402 << false << QString::fromUtf8("Nota crédito No. NC090001")
+                                          << QStringList{"NOTA CREDITO", "NC", "090001", "DESCUENTO COMERCIAL", "$67,227.00", "$80,000.00",
+                                                         "FE00090003", cude, "130505", "417505"}
+                                          << QStringList{} << true;
+    }
+    void notas()
+    {
+        QFETCH(int, documento);
+        QFETCH(int, id);
+        QFETCH(bool, extranjera);
+        QFETCH(QString, titulo);
+        QFETCH(QStringList, textos);
+        QFETCH(QStringList, ausentes);
+        QFETCH(bool, codigo);
+        Tcontabilizacion::revisar = nullptr;
+        Tcontabilizacion::preguntar_interfaz = nullptr;
+        if (codigo) QCOMPARE(car->contabilidad(42, id), Tcontabilizacion::Accion::Contabilizado);
+        limpie_dialogos();
+        Captura cap;
+        auto p = impresion(D(documento), id);
+        QVERIFY(p->encontrado());
+        QCOMPARE(p->extranjera(), documento == int(D::NotaDebito));
+        p->moneda_extranjera = extranjera;
+        QCOMPARE(p->imprima(), TrabajoImpresion::Impreso);
+        QCOMPARE(p->sistema().titulo_trabajo, titulo);
+        const QStringList t = cap.textos();
+        for (const QString &s : textos) QVERIFY2(t.contains(s), qPrintable(s + QStringLiteral(" | ") + t.join('|')));
+        for (const QString &s : ausentes) QVERIFY2(!t.contains(s), qPrintable(s));
+        QCOMPARE(cap.cuenta(CanvasOp::Fill) > 0, codigo);
+        if (codigo) {
+            QVERIFY(dialogs->texts().isEmpty());
+            // Both books' lines: the local block and, below it, the NIIF one.
+            QVERIFY(cap.veces(QStringLiteral("130505")) >= 2);
+        } else {
+            QCOMPARE(dialogs->texts(), QStringList{NotaElectronica::sin_codigo(QString::fromUtf8("nota débito ND090001"))});
+        }
+    }
+
+    void notaAnulada()
+    {
+        Captura cap;
+        auto p = impresion(D::NotaDebito, 79403);
+        QVERIFY(p->anulado());
+        QCOMPARE(p->imprima(), TrabajoImpresion::Impreso);
+        QVERIFY(dialogs->texts().isEmpty());
+        QCOMPARE(cap.imagenes(), 1);
+        const CanvasPage &pagina = cap.paginas.pages().first();
+        for (const CanvasOp &o : pagina.ops)
+            if (o.kind == CanvasOp::Image)
+                QVERIFY2(std::abs(o.x2 - 1400 * MotorImpresion::escala(pagina.size.width(), 1500)) < 0.02, qPrintable(QString::number(o.x2)));
+    }
+
+    // The QR text of the sent credit note: seven lines, the address of the test site only in test
+    // mode, no line break after the last.
+    void textoQr_data()
+    {
+        QTest::addColumn<bool>("pruebas");
+        QTest::addColumn<QString>("sitio");
+        QTest::newRow("production") << false << "https://catalogo-vpfe.dian.gov.co";
+        QTest::newRow("test") << true << "https://catalogo-vpfe-hab.dian.gov.co";
+    }
+    void textoQr()
+    {
+        QFETCH(bool, pruebas);
+        QFETCH(QString, sitio);
+        configure("FACTURACION", "FACTURAS", "HABILITAR MODO DEBUG ENVIO FACTURA ELECTRONICA", pruebas ? "SI" : "NO");
+        auto p = impresion(D::NotaCredito, 79402);
+        configure("FACTURACION", "FACTURAS", "HABILITAR MODO DEBUG ENVIO FACTURA ELECTRONICA", "NO");
+        const QString cude = p->codigo();
+        QCOMPARE(cude.size(), 96);
+        const QDate fecha = dm->Velmora.scalar("SELECT NCCL_FECHA FROM NOTAS_CREDITO_CLIENTES WHERE NCCL_ID = 79402").toDate();
+        const QStringList lineas{QStringLiteral("NroFactura=NC90001"),
+                                 QStringLiteral("NitFacturador=") + (principal ? principal->nit_compania : QString()),
+                                 QStringLiteral("NitAdquiriente=900555111"),
+                                 QStringLiteral("FechaFactura=") + fecha.toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral("09:40:05"),
+                                 QStringLiteral("ValorTotalFactura=67227"),
+                                 QStringLiteral("CUFE=") + cude,
+                                 QStringLiteral("URL=") + sitio + QStringLiteral("/document/searchqr?documentkey=") + cude};
+        QCOMPARE(p->texto_qr(), lineas.join(QStringLiteral("\r\n")));
+    }
+
+    // The window: the currency box shown ticked only for the note in dollars; unticked, the
+    // print is in pesos; F2 prints and closes.
+    void ventanaNota()
+    {
+        for (const auto &[tipo, id, ventana] : {std::tuple{41, 79401, "Tfimprimenotadebitocar"}, std::tuple{42, 79402, "Tfimprimenotacreditocar"}}) {
+            TipoDocumento::de(tipo).entregue_impresion(id);
+            std::unique_ptr<TfimprCartera> w(qobject_cast<TfimprCartera *>(WindowRegistry::instance().create(QLatin1String(ventana))));
+            QVERIFY(w && w->impresion() && w->moneda());
+            QCOMPARE(w->moneda()->isVisibleTo(w.get()), tipo == 41);
+            QCOMPARE(w->moneda()->isChecked(), tipo == 41);
+            if (tipo != 41) continue;
+            w->moneda()->setChecked(false);
+            w->impresion()->preparar = Captura::a_vista;
+            limpie_dialogos();
+            Captura cap;
+            w->show();
+            QTest::keyClick(w.get(), Qt::Key_F2);
+            QVERIFY(cap.textos().contains(QStringLiteral("$42,017.00")));
+            QCOMPARE(w->result(), int(QDialog::Accepted));
+        }
+    }
+
+    // The returned cheque's voucher lines of both books, once it is posted.
+    void chequeContable()
+    {
+        Tcontabilizacion::revisar = nullptr;
+        Tcontabilizacion::preguntar_interfaz = nullptr;
+        if (dm->Velmora.scalar("SELECT COUNT(*) FROM COMPROBANTE_ENCABEZADO WHERE ENCO_TIPOREF = 77 AND ENCO_IDREF = 79701").toInt() == 0)
+            QCOMPARE(car->contabilidad(77, 79701), Tcontabilizacion::Accion::Contabilizado);
+        sql("INSERT INTO FORMATO_DATOS (TIDO_COD, PREF_PRE, DAFO_DATO, DAFO_IMPRIME, DAFO_POSX, DAFO_POSY, DAFO_INI, DAFO_LONG, "
+            "DAFO_REPITE, DAFO_LIQUIDA, DAFO_POSYVAR, DAFO_ITEM) VALUES (77, 'CD', 'CUENTA CONTABLE', 'S', 100, 600, 1, 12, 'S', 'N', 'N', 90)");
+        sql("INSERT INTO FORMATO_DATOS (TIDO_COD, PREF_PRE, DAFO_DATO, DAFO_IMPRIME, DAFO_POSX, DAFO_POSY, DAFO_INI, DAFO_LONG, "
+            "DAFO_REPITE, DAFO_LIQUIDA, DAFO_POSYVAR, DAFO_ITEM) VALUES (77, 'CD', 'CUENTA CONTABLE NIIF', 'S', 100, 1000, 1, 12, 'S', 'N', 'N', 91)");
+        limpie_dialogos();
+        Captura cap;
+        auto p = impresion(D::DevolucionCheque, 79701);
+        QCOMPARE(p->imprima(), TrabajoImpresion::Impreso);
+        sql("DELETE FROM FORMATO_DATOS WHERE TIDO_COD = 77 AND PREF_PRE = 'CD' AND DAFO_ITEM IN (90, 91)");
+        QVERIFY2(cap.veces(QStringLiteral("130505")) >= 2, qPrintable(cap.textos().join('|')));
+    }
+
     // F2 on a viewer hands its document to the kind's print window, once.
     void desdeVisor_data()
     {
@@ -181,6 +330,8 @@ private slots:
         QTest::newRow("application") << "TfaplicacionCaR" << 79451 << "Tfimprimeplicacion";
         QTest::newRow("advance") << "Tfconsanticipocar" << 79501 << "Tfimprimeanticiposcar";
         QTest::newRow("returned cheque") << "Tfconsdevolucioncheque" << 79701 << "Tfimprdevcheque";
+        QTest::newRow("debit note") << "Tfconsnotadebicar" << 79401 << "Tfimprimenotadebitocar";
+        QTest::newRow("credit note") << "Tfconsnotacredcar" << 79402 << "Tfimprimenotacreditocar";
     }
     void desdeVisor()
     {
@@ -188,12 +339,20 @@ private slots:
         QFETCH(int, id);
         QFETCH(QString, impresion);
         QStringList abiertas;
-        const int tipo = visor == QLatin1String("TfaplicacionCaR") ? 43 : visor == QLatin1String("Tfconsanticipocar") ? 45 : 77;
+        const int tipo = visor == QLatin1String("TfaplicacionCaR")     ? 43
+                         : visor == QLatin1String("Tfconsanticipocar") ? 45
+                         : visor == QLatin1String("Tfconsnotadebicar") ? 41
+                         : visor == QLatin1String("Tfconsnotacredcar") ? 42
+                                                                       : 77;
         WindowRegistry::instance().add(impresion, [&abiertas, impresion, tipo](QWidget *) -> QWidget * {
             abiertas << impresion + QLatin1Char(' ') + QString::number(TipoDocumento::tome_documento(tipo));
             return nullptr;
         });
-        QString *campo = tipo == 43 ? &fdmcar->id_aplicacion : tipo == 45 ? &fdmcar->id_anticipo : &fdmcar->id_devolucion_cheque;
+        QString *campo = tipo == 43   ? &fdmcar->id_aplicacion
+                         : tipo == 45 ? &fdmcar->id_anticipo
+                         : tipo == 41 ? &fdmcar->id_nota_debito
+                         : tipo == 42 ? &fdmcar->id_nota_credito
+                                      : &fdmcar->id_devolucion_cheque;
         *campo = QString::number(id);
         std::unique_ptr<TfconsultaCartera> w(qobject_cast<TfconsultaCartera *>(WindowRegistry::instance().create(visor)));
         QVERIFY(w && w->abierta());
