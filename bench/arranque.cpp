@@ -1,25 +1,18 @@
 // Start-up speed: the program started to its main window (data modules, both databases, the
-// configuration, the main window shown and activated) against a program that links only the
-// Firebird client and attaches with the configuration select, and against the same program
-// attaching both databases with a Qt main window of menus shown (the floor Qt itself sets). Each start is a new process, so
-// loading the libraries and the engine's first attach count.
+// configuration, the main window shown and activated), as base/arranque_programa.cpp runs the
+// program's own body linked as the program is, against a program that links only the Firebird
+// client and attaches with the configuration select, and against the same program attaching both
+// databases with a Qt main window of menus shown (the floor Qt itself sets). Each start is a new
+// process, so loading the libraries and the engine's first attach count.
 // Usage: bench/arranque [LOCATION] (default: a fresh temporary demo with --articles 100000).
 
 #include "bench/instalacion.h"
 #include "bench/medida.h"
-#include "platform/appsettings.h"
-#include "platform/dialogservice.h"
-#include "platform/errorlog.h"
 #include "platform/fbenvironment.h"
-#include "shell/modulos.h"
-#include "shell/principal.h"
-#include "shell/ui/aplicacion.h"
-#include "shell/ui/principal.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
@@ -30,33 +23,6 @@
 extern char **environ;
 
 namespace {
-// The program's own start-up, as its main() does it, ending once the main window is activated.
-int programa(const QString &location)
-{
-    FbEnvironment::prepare();
-    QByteArray a0("velmora"), a1("ENTRADA"), a2("ADMIN"), a3("01"), a4("masterkey"), a5 = location.toLocal8Bit();
-    char *args[] = {a0.data(), a1.data(), a2.data(), a3.data(), a4.data(), a5.data(), nullptr};
-    int n = 6;
-    TAplicacion app(n, args);
-    DialogService::install(std::make_unique<UnattendedDialogService>());
-    ErrorLog::setFolder(AppSettings::value(AppSettings::directorioKey()).toString());
-    ModulosDatos::crear(1, 99);
-    int rc = 0;
-    {
-        Tprincipal core(app.arguments());
-        Tfprincipal ventana(core);
-        ventana.showMaximized();
-        QTimer listo;
-        QObject::connect(&listo, &QTimer::timeout, [&] {
-            if (!core.primera_activacion) app.quit();
-        });
-        listo.start(1);
-        rc = app.exec();
-    }
-    ModulosDatos::liberar();
-    return rc;
-}
-
 struct Corrida
 {
     double ms = 0;
@@ -90,17 +56,14 @@ Corrida corra(const std::vector<QByteArray> &argumentos)
 
 int main(int argc, char **argv)
 {
-    if (argc > 2 && QByteArray(argv[1]) == "--programa") {
-        if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        return programa(QString::fromLocal8Bit(argv[2]));
-    }
     QCoreApplication app(argc, argv);
     FbEnvironment::prepare();
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     InstalacionBench inst(argc, argv, 100000);
-    const QByteArray yo = QFileInfo(QCoreApplication::applicationFilePath()).absoluteFilePath().toLocal8Bit();
+    const QByteArray yo = QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/arranque_programa"))
+                              .absoluteFilePath()
+                              .toLocal8Bit();
     const QByteArray base = QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/arranque_base"))
                                 .absoluteFilePath()
                                 .toLocal8Bit();
@@ -111,7 +74,7 @@ int main(int argc, char **argv)
     const std::vector<QByteArray> de_base{base, db, "ADMIN", "masterkey"};
     const QByteArray general = (inst.location + QStringLiteral("/datos/general.fdb")).toLocal8Bit();
     const std::vector<QByteArray> de_qt{qt, db, "ADMIN", "masterkey", general};
-    const std::vector<QByteArray> del_programa{yo, "--programa", inst.location.toLocal8Bit()};
+    const std::vector<QByteArray> del_programa{yo, "ENTRADA", "ADMIN", "01", "masterkey", inst.location.toLocal8Bit()};
     corra(de_base); // the first start warms the file cache for all three
     corra(de_qt);
     corra(del_programa);

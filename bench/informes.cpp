@@ -2,8 +2,8 @@
 // demo's articles in 10 warehouses: the program started with the batch code to its written file
 // and exit, against isql-fb running the same final statement (arguments written in) with its
 // output discarded; each with its cost per thousand rows, to compare catalogue sizes. The
-// inventory analysis sheet, which no batch code reaches, runs its dialog's export to CSV in this
-// process against isql-fb on the same final statement.
+// inventory analysis sheet and the article catalog, which no batch code reaches, run their dialogs'
+// export to CSV in this process against isql-fb on the same final statement.
 // Usage: bench/informes [LOCATION | --articles=N] [ROUNDS] (default: a fresh temporary demo with
 // 100,000 articles, or N, then stock of every article in every one of 10 warehouses; one round).
 
@@ -12,6 +12,7 @@
 #include "platform/fbconnection.h"
 #include "platform/fbenvironment.h"
 #include "reports/ejecucioninforme.h"
+#include "reports/rngcatalogo.h"
 #include "reports/rngexistencias.h"
 #include "reports/rngplanilla.h"
 
@@ -118,7 +119,8 @@ int main(int argc, char **argv)
         std::fflush(stdout);
     }
 
-    // The analysis sheet of the last 30 days (the ledger rows above are dated yesterday).
+    // The analysis sheet of the last 30 days (the ledger rows above are dated yesterday) and the
+    // article catalog with every range at its defaults, each through its dialog's export.
     FbConnection c;
     c.setDatabase(base);
     c.setUser(QStringLiteral("SYSDBA"));
@@ -127,33 +129,43 @@ int main(int argc, char **argv)
     hoja.fechaFin = QDate::currentDate();
     hoja.fechaIni = hoja.fechaFin.addDays(-30);
     const RangoAnalisisInve analisis;
-    const QString script = inst.tmp.path() + QStringLiteral("/qanalisis.sql");
+    const RangoArticulos catalogo;
+    const struct
     {
-        QFile f(script);
-        f.open(QIODevice::WriteOnly);
-        f.write((analisis.sentencia(hoja).comoTexto() + QStringLiteral(";\n")).toUtf8());
+        const char *nombre, *archivo;
+        const TRangoInforme &def;
+        EstadoRango estado;
+    } dialogos[] = {{"analysis sheet", "analisis", analisis, hoja}, {"article catalog", "articulos", catalogo, EstadoRango()}};
+    for (const auto &d : dialogos) {
+        const QString script = inst.tmp.path() + QStringLiteral("/q%1.sql").arg(QLatin1String(d.archivo));
+        {
+            QFile f(script);
+            f.open(QIODevice::WriteOnly);
+            f.write((d.def.sentencia(d.estado).comoTexto() + QStringLiteral(";\n")).toUtf8());
+        }
+        const QStringList isql = {QStringLiteral("-user"), QStringLiteral("SYSDBA"), QStringLiteral("-password"),
+                                  QStringLiteral("masterkey"), QStringLiteral("-ch"), QStringLiteral("ISO8859_1"),
+                                  QStringLiteral("-i"), script, base};
+        double programa = 0, baseline = 0;
+        int filas = 0;
+        for (int r = 0; r < rondas; ++r) {
+            baseline += corra(QStringLiteral("isql-fb"), isql);
+            TEjecucionInforme run(d.def, c);
+            run.archivo = inst.tmp.path() + QStringLiteral("/%1.csv").arg(QLatin1String(d.archivo));
+            run.formato = QStringLiteral("CSV");
+            EstadoRango e = d.estado;
+            QElapsedTimer t;
+            t.start();
+            run.ejecute(e, true);
+            programa += t.nsecsElapsed() / 1e6;
+            filas = run.filas();
+        }
+        programa /= rondas;
+        baseline /= rondas;
+        std::printf("%s, %d rows to CSV: dialog run %.0f ms (query, file), %.2f ms per 1,000 rows; isql-fb to "
+                    "/dev/null %.0f ms (start-up included); ratio %.2f\n",
+                    d.nombre, filas, programa, filas > 0 ? programa * 1000 / filas : 0.0, baseline, razon(programa, baseline));
+        std::fflush(stdout);
     }
-    const QStringList isql = {QStringLiteral("-user"), QStringLiteral("SYSDBA"), QStringLiteral("-password"),
-                              QStringLiteral("masterkey"), QStringLiteral("-ch"), QStringLiteral("ISO8859_1"),
-                              QStringLiteral("-i"), script, base};
-    double programa = 0, baseline = 0;
-    int filas = 0;
-    for (int r = 0; r < rondas; ++r) {
-        baseline += corra(QStringLiteral("isql-fb"), isql);
-        TEjecucionInforme run(analisis, c);
-        run.archivo = inst.tmp.path() + QStringLiteral("/analisis.csv");
-        run.formato = QStringLiteral("CSV");
-        EstadoRango e = hoja;
-        QElapsedTimer t;
-        t.start();
-        run.ejecute(e, true);
-        programa += t.nsecsElapsed() / 1e6;
-        filas = run.filas();
-    }
-    programa /= rondas;
-    baseline /= rondas;
-    std::printf("analysis sheet, %d rows to CSV: dialog run %.0f ms (query, file), %.2f ms per 1,000 rows; isql-fb to "
-                "/dev/null %.0f ms (start-up included); ratio %.2f\n",
-                filas, programa, filas > 0 ? programa * 1000 / filas : 0.0, baseline, razon(programa, baseline));
     return 0;
 }

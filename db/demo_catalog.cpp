@@ -76,8 +76,8 @@ void DemoCatalogo::llenar(FbConnection &conn, int articulos)
     art.prepare(QStringLiteral(
         "INSERT INTO ARTICULO (ARTI_COD, ARTI_DES, ARTI_DESCORTA, ARTI_UNIDAD, ARTI_UNDCMP, ESAR_COD, ARTI_EXIST, "
         "ARTI_DECIMALES, GRUP_COD, SUBG_COD, MARC_COD, TAIV_COD, ARTI_PRECIO, ARTI_PRMAX, ARTI_CONSUMO, ARTI_DTOMAX, "
-        "ARTI_COSTO, ARTI_MIN, ARTI_MAX, ARTI_PESO, ARTI_ANCHO, ARTI_LARGO, ARTI_ALTO, ARTI_FECHA) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        "ARTI_COSTO, ARTI_MIN, ARTI_MAX, ARTI_PESO, ARTI_ANCHO, ARTI_LARGO, ARTI_ALTO, ARTI_FECHA, ARTI_FECCREA) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     und.prepare(QStringLiteral("INSERT INTO UNIDAD_ARTICULO (ARTI_COD, UNAR_UNIDAD, UNAR_FACCAN, UNAR_FACPRE) VALUES (?, ?, ?, ?)"));
     bar.prepare(QStringLiteral("INSERT INTO BARRAS_ARTICULO (COBA_COD, ARTI_COD, COBA_UNIDAD) VALUES (?, ?, ?)"));
     pre.prepare(QStringLiteral("INSERT INTO PRECIOS_ARTICULO (LIPR_COD, ARTI_COD, PRAR_FIJO, PRAR_CONSUMO, PRAR_CANTMIN, "
@@ -115,7 +115,7 @@ void DemoCatalogo::llenar(FbConnection &conn, int articulos)
                   i % 11 == 0 ? QStringLiteral("0") : i % 13 == 0 ? QStringLiteral("1") : QStringLiteral("2"),
                   precio * 0.8, precio * 1.5, grupo == QLatin1String("06") ? 50.0 : 0.0,
                   i % 3 == 0 ? QVariant() : QVariant(double(5 + i % 4 * 5)), costo, double(5 + i % 10),
-                  double(200 + i % 300), 250.0 + i % 700, 10.0, 20.0, 5.0 + i % 10, base.addDays(i % 700)});
+                  double(200 + i % 300), 250.0 + i % 700, 10.0, 20.0, 5.0 + i % 10, base.addDays(i % 700), base.addDays(i % 700)});
         if (caja) {
             run(und, {cod, QStringLiteral("CAJ"), 12.0, 12.0});
             run(und, {cod, QStringLiteral("DOC"), 12.0, 11.5});

@@ -1,25 +1,14 @@
 #include "platform/httpclient.h"
 #include "platform/appsettings.h"
+#include "platform/curldiferido.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
 
-#include <curl/curl.h>
 
 namespace {
-
-struct CurlGlobal
-{
-    CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-};
-
-void ensureCurl()
-{
-    static CurlGlobal g;
-    (void)g;
-}
 
 QByteArray headerName(const QByteArray &line)
 {
@@ -158,8 +147,13 @@ void perform(const QString &url, const QList<QByteArray> &lines, const QByteArra
         resp.failure = HttpFailure::Timeout;
         return;
     }
-    ensureCurl();
-    CURL *c = curl_easy_init();
+    const CurlDiferido *cu = CurlDiferido::cargue();
+    if (!cu) {
+        resp.error = QStringLiteral("The HTTP client could not start: ") + CurlDiferido::error();
+        resp.failure = HttpFailure::Other;
+        return;
+    }
+    CURL *c = cu->easy_init();
     if (!c) {
         resp.error = QStringLiteral("The HTTP client could not start");
         resp.failure = HttpFailure::Other;
@@ -172,21 +166,21 @@ void perform(const QString &url, const QList<QByteArray> &lines, const QByteArra
     const QByteArray version = rl.value(2);
 
     const QByteArray urlBytes = url.toUtf8();
-    curl_easy_setopt(c, CURLOPT_URL, urlBytes.constData());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_REQUEST_TARGET, target.constData());
-    curl_easy_setopt(c, CURLOPT_HTTP_VERSION, version == "HTTP/1.0" ? CURL_HTTP_VERSION_1_0 : CURL_HTTP_VERSION_1_1);
+    cu->easy_setopt(c, CURLOPT_URL, urlBytes.constData());
+    cu->easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
+    cu->easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    cu->easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    cu->easy_setopt(c, CURLOPT_REQUEST_TARGET, target.constData());
+    cu->easy_setopt(c, CURLOPT_HTTP_VERSION, version == "HTTP/1.0" ? CURL_HTTP_VERSION_1_0 : CURL_HTTP_VERSION_1_1);
     if (method == "GET" && body.isEmpty()) {
-        curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+        cu->easy_setopt(c, CURLOPT_HTTPGET, 1L);
     } else if (method == "HEAD") {
-        curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+        cu->easy_setopt(c, CURLOPT_NOBODY, 1L);
     } else {
-        curl_easy_setopt(c, CURLOPT_POST, 1L);
-        curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.constData());
-        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
-        if (method != "POST") curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, method.constData());
+        cu->easy_setopt(c, CURLOPT_POST, 1L);
+        cu->easy_setopt(c, CURLOPT_POSTFIELDS, body.constData());
+        cu->easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
+        if (method != "POST") cu->easy_setopt(c, CURLOPT_CUSTOMREQUEST, method.constData());
     }
 
     // Exactly our lines: every header libcurl would add by itself is switched off unless the
@@ -198,41 +192,41 @@ void perform(const QString &url, const QList<QByteArray> &lines, const QByteArra
         named.insert(headerName(l));
         const int colon = l.indexOf(':');
         if (colon > 0 && l.mid(colon + 1).trimmed().isEmpty()) l = l.left(colon) + ';'; // empty value
-        hl = curl_slist_append(hl, l.constData());
+        hl = cu->slist_append(hl, l.constData());
     }
     for (const char *n : {"Host", "Accept", "Expect", "Content-Type", "User-Agent", "Accept-Encoding",
                           "Transfer-Encoding", "Content-Length", "Connection"}) {
-        if (!named.contains(QByteArray(n).toLower())) hl = curl_slist_append(hl, (QByteArray(n) + ':').constData());
+        if (!named.contains(QByteArray(n).toLower())) hl = cu->slist_append(hl, (QByteArray(n) + ':').constData());
     }
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, hl);
-    curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "gzip, deflate"); // decoding; the header is ours
+    cu->easy_setopt(c, CURLOPT_HTTPHEADER, hl);
+    cu->easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "gzip, deflate"); // decoding; the header is ours
 
     HttpClient::secureTransport(c);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(timeoutMs));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(timeoutMs));
+    cu->easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(timeoutMs));
+    cu->easy_setopt(c, CURLOPT_TIMEOUT_MS, long(timeoutMs));
     const qint64 limit = HttpClient::maxAnswerBytes();
-    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limit)); // a declared length past the cap
+    cu->easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limit)); // a declared length past the cap
 
     Transfer t{&resp, {}, false, limit, false};
     char errbuf[CURL_ERROR_SIZE] = {0};
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
-    curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
-    curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, debugCallback);
-    curl_easy_setopt(c, CURLOPT_DEBUGDATA, &t);
-    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, headerCallback);
-    curl_easy_setopt(c, CURLOPT_HEADERDATA, &resp);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, writeCallback);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
+    cu->easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
+    cu->easy_setopt(c, CURLOPT_VERBOSE, 1L);
+    cu->easy_setopt(c, CURLOPT_DEBUGFUNCTION, debugCallback);
+    cu->easy_setopt(c, CURLOPT_DEBUGDATA, &t);
+    cu->easy_setopt(c, CURLOPT_HEADERFUNCTION, headerCallback);
+    cu->easy_setopt(c, CURLOPT_HEADERDATA, &resp);
+    cu->easy_setopt(c, CURLOPT_WRITEFUNCTION, writeCallback);
+    cu->easy_setopt(c, CURLOPT_WRITEDATA, &t);
 
-    const CURLcode rc = curl_easy_perform(c);
+    const CURLcode rc = cu->easy_perform(c);
     long status = 0;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    cu->easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     resp.status = int(status);
     if (t.sawHeaderOut) resp.sentLines = t.sent;
     if (rc != CURLE_OK) {
         resp.transportOk = false;
         resp.failure = failureOf(rc, t.tooLarge);
-        resp.error = QString::fromUtf8(curl_easy_strerror(rc));
+        resp.error = QString::fromUtf8(cu->easy_strerror(rc));
         if (errbuf[0]) resp.error += QStringLiteral(": ") + QString::fromUtf8(errbuf).trimmed();
         if (resp.failure == HttpFailure::TooLarge)
             resp.error = QStringLiteral("Answer larger than %1 bytes").arg(limit);
@@ -240,11 +234,11 @@ void perform(const QString &url, const QList<QByteArray> &lines, const QByteArra
     } else {
         resp.transportOk = true;
         char *loc = nullptr;
-        if (redirect && curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &loc) == CURLE_OK && loc)
+        if (redirect && cu->easy_getinfo(c, CURLINFO_REDIRECT_URL, &loc) == CURLE_OK && loc)
             *redirect = QString::fromUtf8(loc);
     }
-    curl_slist_free_all(hl);
-    curl_easy_cleanup(c);
+    cu->slist_free_all(hl);
+    cu->easy_cleanup(c);
 }
 
 } // namespace
@@ -277,15 +271,17 @@ qint64 HttpClient::maxAnswerBytes()
 
 void HttpClient::secureTransport(void *handle)
 {
+    const CurlDiferido *cu = CurlDiferido::cargue();
+    if (!cu) return;
     CURL *c = static_cast<CURL *>(handle);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(c, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
+    cu->easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    cu->easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    cu->easy_setopt(c, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
     // libcurl keeps its own copy of the text.
     const QByteArray ca = caBundle().toLocal8Bit();
     if (!ca.isEmpty()) {
-        curl_easy_setopt(c, CURLOPT_CAINFO, ca.constData());
-        curl_easy_setopt(c, CURLOPT_CAPATH, nullptr);
+        cu->easy_setopt(c, CURLOPT_CAINFO, ca.constData());
+        cu->easy_setopt(c, CURLOPT_CAPATH, nullptr);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/mailsender.h"
 #include "platform/exchangelog.h"
+#include "platform/curldiferido.h"
 #include "platform/httpclient.h"
 
 #include <QFile>
@@ -7,7 +8,6 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
-#include <curl/curl.h>
 
 namespace {
 
@@ -86,7 +86,7 @@ void report(Dialog *d, const QString &line)
     if (*d->status && !line.isEmpty()) (*d->status)(ExchangeLog::maskSecrets(line));
 }
 
-int debugCallback(CURL *, curl_infotype type, char *data, size_t size, void *user)
+int debugCorreo(CURL *, curl_infotype type, char *data, size_t size, void *user)
 {
     auto *d = static_cast<Dialog *>(user);
     if (type != CURLINFO_TEXT && type != CURLINFO_HEADER_IN && type != CURLINFO_HEADER_OUT) return 0;
@@ -166,8 +166,12 @@ bool MailSender::send(const MailAccount &account, const MailMessage &message,
                       const std::function<void(const QString &)> &status, QString *error)
 {
     ExchangeLog::registerSecret(account.password);
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    CURL *c = curl_easy_init();
+    const CurlDiferido *cu = CurlDiferido::cargue();
+    if (!cu) {
+        if (error) *error = QStringLiteral("The mail client could not start: ") + CurlDiferido::error();
+        return false;
+    }
+    CURL *c = cu->easy_init();
     if (!c) {
         if (error) *error = QStringLiteral("The mail client could not start");
         return false;
@@ -176,42 +180,42 @@ bool MailSender::send(const MailAccount &account, const MailMessage &message,
                            account.host.toUtf8() + ':' + QByteArray::number(account.port);
     const QByteArray user = account.user.toUtf8(), pass = account.password.toUtf8();
     const QByteArray from = '<' + account.from.toUtf8() + '>';
-    curl_easy_setopt(c, CURLOPT_URL, url.constData());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+    cu->easy_setopt(c, CURLOPT_URL, url.constData());
+    cu->easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    cu->easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    cu->easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
     HttpClient::secureTransport(c);
     if (!user.isEmpty()) {
-        curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
-        curl_easy_setopt(c, CURLOPT_PASSWORD, pass.constData());
+        cu->easy_setopt(c, CURLOPT_USERNAME, user.constData());
+        cu->easy_setopt(c, CURLOPT_PASSWORD, pass.constData());
     }
-    curl_easy_setopt(c, CURLOPT_MAIL_FROM, from.constData());
+    cu->easy_setopt(c, CURLOPT_MAIL_FROM, from.constData());
     struct curl_slist *rcpt = nullptr;
     QList<QByteArray> keep;
     for (const QString &a : message.to + message.cc) {
         keep << '<' + a.toUtf8() + '>';
-        rcpt = curl_slist_append(rcpt, keep.last().constData());
+        rcpt = cu->slist_append(rcpt, keep.last().constData());
     }
-    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, rcpt);
+    cu->easy_setopt(c, CURLOPT_MAIL_RCPT, rcpt);
     Upload up{compose(account, message), 0};
-    curl_easy_setopt(c, CURLOPT_READFUNCTION, readCallback);
-    curl_easy_setopt(c, CURLOPT_READDATA, &up);
-    curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
+    cu->easy_setopt(c, CURLOPT_READFUNCTION, readCallback);
+    cu->easy_setopt(c, CURLOPT_READDATA, &up);
+    cu->easy_setopt(c, CURLOPT_UPLOAD, 1L);
     const int timeout = HttpClient::timeoutSeconds();
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(timeout));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT, long(timeout * 4));
+    cu->easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(timeout));
+    cu->easy_setopt(c, CURLOPT_TIMEOUT, long(timeout * 4));
     Dialog dlg{&status, false};
     char errbuf[CURL_ERROR_SIZE] = {0};
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
-    curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
-    curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, debugCallback);
-    curl_easy_setopt(c, CURLOPT_DEBUGDATA, &dlg);
-    const CURLcode rc = curl_easy_perform(c);
-    curl_slist_free_all(rcpt);
-    curl_easy_cleanup(c);
+    cu->easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
+    cu->easy_setopt(c, CURLOPT_VERBOSE, 1L);
+    cu->easy_setopt(c, CURLOPT_DEBUGFUNCTION, debugCorreo);
+    cu->easy_setopt(c, CURLOPT_DEBUGDATA, &dlg);
+    const CURLcode rc = cu->easy_perform(c);
+    cu->slist_free_all(rcpt);
+    cu->easy_cleanup(c);
     if (rc != CURLE_OK) {
         if (error) {
-            *error = QString::fromUtf8(curl_easy_strerror(rc));
+            *error = QString::fromUtf8(cu->easy_strerror(rc));
             if (errbuf[0]) *error += QStringLiteral(": ") + QString::fromUtf8(errbuf).trimmed();
             *error = ExchangeLog::maskSecrets(*error);
         }

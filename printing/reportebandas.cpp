@@ -69,7 +69,8 @@ ReporteBandas ReporteBandas::desde_objeto(const QJsonObject &o)
     for (const auto &bv : o.value(QLatin1String("bandas")).toArray()) {
         const QJsonObject b = bv.toObject();
         r.bandas << BandaGrupo{b.value(QLatin1String("nombre")).toString(), b.value(QLatin1String("clave")).toString(),
-                               b.value(QLatin1String("encabezado")).toString(), b.value(QLatin1String("pie")).toString()};
+                               b.value(QLatin1String("encabezado")).toString(), b.value(QLatin1String("pie")).toString(),
+                               b.value(QLatin1String("hoja")).toBool()};
     }
     return r;
 }
@@ -269,21 +270,19 @@ void ReporteBandas::dibuje(ReportCanvas &c, const QList<QVariantMap> &filas, Con
         }
         y += 0.1;
     };
-    auto salto = [&](double necesita) {
-        if (y + necesita <= abajo) return;
+    auto hoja_nueva = [&] {
         pie_pagina();
         c.newPage();
         ++pagina;
         y = margen;
+    };
+    auto salto = [&](double necesita) {
+        if (y + necesita <= abajo) return;
+        hoja_nueva();
         cabeceras();
     };
     // A part that follows another starts on a new page when its title and headers do not fit.
-    if (y > margen && y + lh() * (3 + subtitulos.size()) > abajo) {
-        pie_pagina();
-        c.newPage();
-        ++pagina;
-        y = margen;
-    }
+    if (y > margen && y + lh() * (3 + subtitulos.size()) > abajo) hoja_nueva();
     titulo_banda();
     cabeceras();
     QHash<QString, double> totales;
@@ -331,11 +330,19 @@ void ReporteBandas::dibuje(ReportCanvas &c, const QList<QVariantMap> &filas, Con
                 Nivel &n = niveles[k];
                 n.actual = valor_clave(f, n.banda.clave);
                 n.sumas.clear();
+                if (n.banda.hoja && abierto) {
+                    hoja_nueva();
+                    titulo_banda();
+                    cabeceras();
+                }
                 if (n.banda.encabezado.isEmpty()) continue;
                 c.setFont(fuente, tamano + 1);
-                salto(lh() * 2);
-                c.textLeft(izq, y, texto_fila(n.banda.encabezado, f));
-                y += lh();
+                const QStringList lineas = texto_fila(n.banda.encabezado, f).split(QLatin1Char('\n'));
+                salto(lh() * (1 + lineas.size()));
+                for (const QString &l : lineas) {
+                    c.textLeft(izq, y, l);
+                    y += lh();
+                }
             }
         }
         abierto = true;

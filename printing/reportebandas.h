@@ -11,7 +11,8 @@
 // Group bands ("bandas", outermost first): {"nombre": "Grupo", "clave": "CODGRUPO",
 //   "encabezado": "Grupo: {CODGRUPO} {NOMGRUPO}", "pie": "Total grupo {CODGRUPO}"}; a band breaks
 //   when its key's value changes (a key "A+B" joins fields) or an outer band breaks; a band whose key is empty never breaks
-//   and prints nothing. A footer prints the sums of the summed columns.
+//   and prints nothing. A footer prints the sums of the summed columns. A header of several lines
+//   separates them with "\n"; "hoja": true starts each new value of the band on a sheet of its own.
 // Columns may carry a name ("nombre": "DataText3") by which a run rebinds their field.
 // Named texts ("textos": {"TitleText": "Kardex detallado"}) appear as {TitleText} in the titles,
 // subtitles and column headers; a run may set them.
@@ -53,6 +54,7 @@ struct BandaGrupo
     QString clave;      // field whose change breaks the band; empty: never breaks
     QString encabezado; // header text, may be empty
     QString pie;        // footer text before the sums, may be empty (then no footer)
+    bool hoja = false;  // each new value after the first starts a new sheet
 };
 
 struct CruceBandas

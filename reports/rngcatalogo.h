@@ -4,6 +4,23 @@
 
 #include "reports/rangoinforme.h"
 
+// "Rango de artículos": the article catalog with its accounting class on REP_ARTICULOS_CONTABIL,
+// printed as a list, one sheet per article or with the accounts ("Incluir información contable").
+class RangoArticulos : public TRangoInforme
+{
+public:
+    QString clase() const override { return QStringLiteral("Tfrngarticulos"); }
+    QString caption() const override { return QString::fromUtf8("Rango de artículos"); }
+    QString nombreArchivo() const override { return QStringLiteral("Articulos"); }
+    Sentencia sentencia(const EstadoRango &e) const override;
+    QString titulo(const EstadoRango &e) const override;
+    EleccionInforme informe(const EstadoRango &e) const override;
+    QList<QPair<QString, QString>> columnas() const override;
+    ControlesRango controles() const override;
+    // The header and footer pairs a grouping leaves out: "EGrupo"/"TGrupo", "ESubg"/"TSubg", "EMarca"/"TMarca".
+    static QStringList pares_ocultos(const QString &agrupacion);
+};
+
 class RangoArtBarras : public TRangoInforme
 {
 public:

@@ -17,6 +17,9 @@ public:
     explicit Tprincipal(QStringList argumentos);
     ~Tprincipal();
 
+    // The program's version as the about box and the printed catalogs show it.
+    static QString version_programa() { return QStringLiteral("2026"); }
+
     QStringList argumentos; // argument 0 is the program
 
     QString codigo_usuario;

@@ -4,6 +4,7 @@
 #include "reports/rngcatalogo.h"
 #include "shell/dm.h"
 
+Tfrngarticulos::Tfrngarticulos(QWidget *parent) : TfrngBase(std::make_unique<RangoArticulos>(), parent) {}
 Tfrngartbarras::Tfrngartbarras(QWidget *parent) : TfrngBase(std::make_unique<RangoArtBarras>(), parent) {}
 Tfrngproductos::Tfrngproductos(QWidget *parent) : TfrngBase(std::make_unique<RangoProductos>(), parent)
 {
@@ -17,6 +18,7 @@ Tfrnggrupos::Tfrnggrupos(QWidget *parent) : TfrngBase(std::make_unique<ListadoCa
 Tfrngmarcas::Tfrngmarcas(QWidget *parent) : TfrngBase(std::make_unique<ListadoCatalogo>(ListadoCatalogo::marcas), parent) {}
 Tfrngbodegas::Tfrngbodegas(QWidget *parent) : TfrngBase(std::make_unique<ListadoCatalogo>(ListadoCatalogo::bodegas), parent) {}
 
+VELMORA_REGISTER_WINDOW(Tfrngarticulos);
 VELMORA_REGISTER_WINDOW(Tfrngartbarras);
 VELMORA_REGISTER_WINDOW(Tfrngproductos);
 VELMORA_REGISTER_WINDOW(Tfrnggrupos);

@@ -4,6 +4,13 @@
 
 #include "reports/ui/rngbase.h"
 
+class Tfrngarticulos : public TfrngBase
+{
+    Q_OBJECT
+public:
+    explicit Tfrngarticulos(QWidget *parent = nullptr);
+};
+
 class Tfrngartbarras : public TfrngBase
 {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "shell/ui/acercade.h"
 #include "platform/windowregistry.h"
+#include "shell/principal.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -17,7 +18,7 @@ Tfacercade::Tfacercade(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHin
     setStyleSheet(QStringLiteral("Tfacercade { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #2e5c8a, "
                                  "stop:1 #d6e4f0); border: 1px solid #1d3d5e; } QLabel { color: white; }"));
     auto *titulo = new QLabel(QStringLiteral("<span style=\"font-size:20pt; font-weight:bold;\">Inventario Velmora</span>"), this);
-    auto *version = new QLabel(QStringLiteral("Versión 2026"), this);
+    auto *version = new QLabel(QStringLiteral("Versión ") + Tprincipal::version_programa(), this);
     version->setObjectName(QStringLiteral("version"));
     auto *revision = new QLabel(QStringLiteral("Revisión: 2026.08.29"), this);
     revision->setObjectName(QStringLiteral("revision"));

@@ -71,16 +71,15 @@ Tfprincipal::Tfprincipal(Tprincipal &core, QWidget *parent) : QMainWindow(parent
     m_top->setFixedHeight(64);
     auto *topLay = new QHBoxLayout(m_top);
     topLay->setContentsMargins(12, 6, 12, 6);
+    // The panels' look is one style sheet each, set with their colours (aplique_colores).
     auto etiqueta = [this](const QString &t) {
         auto *l = new QLabel(t, m_top);
-        l->setStyleSheet(QStringLiteral("color: white; font-weight: bold; background: transparent;"));
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
         return l;
     };
-    auto valor = [this]() {
-        auto *l = new QLabel(m_top);
-        l->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-        return l;
-    };
+    auto valor = [this]() { return new QLabel(m_top); };
     auto *grid = new QVBoxLayout;
     auto *fila1 = new QHBoxLayout;
     auto *fila2 = new QHBoxLayout;
@@ -108,7 +107,6 @@ Tfprincipal::Tfprincipal(Tprincipal &core, QWidget *parent) : QMainWindow(parent
     construya_botones(topLay);
     m_web = new QLabel(m_top);
     m_web->setObjectName(QStringLiteral("web"));
-    m_web->setStyleSheet(QStringLiteral("color: white; text-decoration: underline; background: transparent;"));
     m_web->setCursor(Qt::PointingHandCursor);
     {
         const QString web = AppSettings::value(QStringLiteral("DireccionWeb")).toString();
@@ -121,7 +119,6 @@ Tfprincipal::Tfprincipal(Tprincipal &core, QWidget *parent) : QMainWindow(parent
     m_logo->installEventFilter(this);
     m_logo->setCursor(Qt::PointingHandCursor);
     m_logo->setObjectName(QStringLiteral("logo"));
-    m_logo->setStyleSheet(QStringLiteral("background: transparent;"));
     topLay->addWidget(m_logo);
     topLay->addSpacing(180 - 12);
 
@@ -137,10 +134,6 @@ Tfprincipal::Tfprincipal(Tprincipal &core, QWidget *parent) : QMainWindow(parent
         auto *b = new QPushButton(e.titulo, m_left);
         b->setObjectName(e.nombre);
         b->setMinimumHeight(e.nombre == QLatin1String("b_mantenimiento") || e.nombre == QLatin1String("b_informes") ? 30 : 40);
-        b->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding-left: 10px; font-weight: bold; "
-                                        "background: rgba(255,255,255,150); border: 1px solid #6b8fb5; border-radius: 4px; }"
-                                        "QPushButton:hover { background: white; }"
-                                        "QPushButton:disabled { color: #7a8594; background: rgba(255,255,255,70); }"));
         const EntradaMenu entrada = e;
         connect(b, &QPushButton::clicked, this, [this, entrada] { ejecute_entrada(entrada); });
         m_leftLayout->addWidget(b);
@@ -251,10 +244,20 @@ void Tfprincipal::aplique_colores()
     const QString clave = principalColor.name() + finalColor.name() + (inactiva ? u'i' : u'a');
     if (clave == m_colores) return;
     m_colores = clave;
-    m_top->setStyleSheet(QStringLiteral("QFrame#panel_superior {") + degradado(principalColor, finalColor, false) +
-                         QStringLiteral("}"));
-    m_left->setStyleSheet(QStringLiteral("QFrame#panel_botones {") + degradado(finalColor, principalColor, true) +
-                          QStringLiteral("}"));
+    m_top->setStyleSheet(
+        QStringLiteral("QFrame#panel_superior {") + degradado(principalColor, finalColor, false) +
+        QStringLiteral("} QFrame#panel_superior QLabel { color: white; background: transparent; }"
+                       " QLabel#web { text-decoration: underline; }"
+                       " QFrame#panel_superior QToolButton { color: white; font-weight: bold; background: rgba(255,255,255,40); "
+                       "border: 1px solid rgba(255,255,255,120); border-radius: 4px; padding: 4px 8px; }"
+                       " QFrame#panel_superior QToolButton:hover { background: rgba(255,255,255,90); }"
+                       " QFrame#panel_superior QToolButton:disabled { color: rgba(255,255,255,110); }"));
+    m_left->setStyleSheet(
+        QStringLiteral("QFrame#panel_botones {") + degradado(finalColor, principalColor, true) +
+        QStringLiteral("} QFrame#panel_botones QPushButton { text-align: left; padding-left: 10px; font-weight: bold; "
+                       "background: rgba(255,255,255,150); border: 1px solid #6b8fb5; border-radius: 4px; }"
+                       " QFrame#panel_botones QPushButton:hover { background: white; }"
+                       " QFrame#panel_botones QPushButton:disabled { color: #7a8594; background: rgba(255,255,255,70); }"));
     statusBar()->setStyleSheet(QStringLiteral("QStatusBar {") + degradado(principalColor, finalColor, false) +
                                QStringLiteral("} QStatusBar QLabel#revision { color: white; background: transparent; }"));
     if (inactiva)
@@ -454,10 +457,6 @@ void Tfprincipal::construya_botones(QHBoxLayout *superior)
         b->setObjectName(e.nombre);
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
         b->setMinimumSize(86, 40);
-        b->setStyleSheet(QStringLiteral("QToolButton { color: white; font-weight: bold; background: rgba(255,255,255,40); "
-                                        "border: 1px solid rgba(255,255,255,120); border-radius: 4px; padding: 4px 8px; }"
-                                        "QToolButton:hover { background: rgba(255,255,255,90); }"
-                                        "QToolButton:disabled { color: rgba(255,255,255,110); }"));
         const EntradaMenu entrada = e;
         connect(b, &QToolButton::clicked, this, [this, entrada] { ejecute_entrada(entrada); });
         superior->addWidget(b);

@@ -191,6 +191,12 @@ private slots:
             "SELECT FIRST 1 C.CACO_FECHA FROM CAMBIO_COSTOS_DET D JOIN CAMBIO_COSTO C ON C.CACO_ID = D.CACO_ID + 0 "
             "WHERE D.ARTI_COD = ? AND C.CACO_ID <> 0 AND C.CACO_ANULADO = 'N' AND C.CACO_FECHA <= ? "
             "ORDER BY C.CACO_FECHA DESC, C.CACO_ID DESC, D.CACO_ITEM DESC") << QStringLiteral("IX_CAMBIO_COSTOS_DET_ARTI");
+        QTest::newRow("catalog supplier") << QStringLiteral(
+            "SELECT FIRST 1 P.TERC_NIT, T.TERC_NOM FROM PROVEEDOR_ARTICULO P LEFT JOIN TERCEROS T ON T.TERC_NIT = P.TERC_NIT "
+            "WHERE P.ARTI_COD = ? ORDER BY P.PVAR_FECHA DESC NULLS LAST, P.TERC_NIT || ''") << QStringLiteral("IX_PROVEEDOR_ARTICULO_ART");
+        QTest::newRow("catalog unit") << QStringLiteral(
+            "SELECT FIRST 1 UNAR_UNIDAD, UNAR_FACCAN FROM UNIDAD_ARTICULO WHERE ARTI_COD = ? "
+            "ORDER BY UNAR_FACCAN DESC, UNAR_UNIDAD || ''") << QStringLiteral("FK_UNIDAD_ARTICULO");
     }
     void perRowLookupPlans()
     {
@@ -213,6 +219,8 @@ private slots:
         QTest::newRow("order consult") << QStringLiteral("DOCVTA_X_CLIENTE") << QStringLiteral("ORDER BY F.FACT_ID + 0");
         QTest::newRow("payment") << QStringLiteral("BUSCA_ID_DOC_CXPAGAR_BASE") << QStringLiteral("ORDER BY MOPR_ID + 0");
         QTest::newRow("cost") << QStringLiteral("COSTO_NEG_PROMEDIO_Y_ULTIMO") << QStringLiteral("C.CACO_ID = D.CACO_ID + 0");
+        QTest::newRow("catalog supplier") << QStringLiteral("REP_ARTICULOS_CONTABIL") << QStringLiteral("P.TERC_NIT || ''");
+        QTest::newRow("catalog bar code") << QStringLiteral("REP_ARTICULOS_CONTABIL") << QStringLiteral("ORDER BY COBA_COD || ''");
     }
     void perRowLookupsInProcedures()
     {

@@ -1,22 +1,30 @@
-// The catalog listings on the demo: the bar-code list's statement after its range defaults (a
+// The catalog listings on the demo: the article catalog's statement, its three reports and the
+// header and footer pairs each grouping hides, its rows printed, one sheet per article and
+// exported; the bar-code list's statement after its range defaults (a
 // range the user gave is strict, one left at its defaults admits rows without a code), its bands
 // by grouping, its rows printed and exported, no rows and the export right; the groups, brands
 // and warehouses listed whole, exported with no right asked.
 
 #include "tests/support/entorno.h"
 #include "tests/support/informesrango.h"
+#include "platform/campodigitado.h"
 #include "platform/canvas.h"
 #include "platform/windowregistry.h"
+#include "printing/reportebandas.h"
 #include "printing/sistemareporte.h"
+#include "reports/ejecucioninforme.h"
 #include "reports/rngcatalogo.h"
 #include "reports/ui/rngbase.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QtTest>
 #include <cmath>
 
@@ -56,6 +64,175 @@ private slots:
     }
     void cleanupTestCase() { demo.cierre_entorno(); }
     void init() { demo.limpie_dialogos(); }
+
+    // The article catalog's statement after its range defaults: the arguments in their order,
+    // the manufacturer filter only when given, the order by grouping.
+    void articleStatement_data()
+    {
+        QTest::addColumn<QString>("desde");
+        QTest::addColumn<QString>("grpFin");
+        QTest::addColumn<QString>("fabricante");
+        QTest::addColumn<QStringList>("marcados");
+        QTest::addColumn<int>("orden");
+        QTest::addColumn<int>("agrupa");
+        QTest::addColumn<QString>("esperado");
+        const QDate hoy = QDate::currentDate(), ini(hoy.year(), hoy.month(), 1);
+        const QString mes = QStringLiteral("'%1','%2')").arg(ini.toString("yyyy/MM/dd"), ini.addMonths(1).addDays(-1).toString("yyyy/MM/dd"));
+        const QString base = QStringLiteral("select * from rep_articulos_contabil(");
+        QTest::newRow("todo vacio") << "" << "" << "" << QStringList() << 0 << 0
+                                    << base + "'0','zz','I','C','N','0','zz','0','zzz','0','zzz','N'," + mes + " order by arti_cod";
+        QTest::newRow("solo desde, nuevos, inactivos, marca")
+            << "A000003" << "" << "" << QStringList{"CkNuevos", "CkInactivos"} << 1 << 3
+            << base + "'A000003','A000003','','D','M','0','zz','0','zzz','0','zzz','S'," + mes + " order by marc_cod, arti_des";
+        QTest::newRow("grupo solo hasta") << "" << "02" << "" << QStringList() << 0 << 1
+                                          << base + "'0','zz','I','C','G','','02','0','zzz','0','zzz','N'," + mes +
+                                                 " order by grup_cod, arti_cod";
+        QTest::newRow("fabricante") << "" << "" << "F1" << QStringList() << 0 << 2
+                                    << base + "'0','zz','I','C','B','0','zz','0','zzz','0','zzz','N'," + mes +
+                                           " where fabr_cod >= 'F1' and fabr_cod <= 'F1' order by grup_cod, subg_cod, arti_cod";
+    }
+    void articleStatement()
+    {
+        QFETCH(QString, desde);
+        QFETCH(QString, grpFin);
+        QFETCH(QString, fabricante);
+        QFETCH(QStringList, marcados);
+        QFETCH(int, orden);
+        QFETCH(int, agrupa);
+        QFETCH(QString, esperado);
+        EstadoRango e;
+        e.desde = desde;
+        e.grpFin = {grpFin, grpFin};
+        e.fabIni = e.fabFin = {fabricante, fabricante};
+        for (const QString &m : marcados) e.marque(m);
+        e.orden = orden;
+        e.agrupa = agrupa;
+        const Sentencia s = RangoArticulos().sentencia(e);
+        QCOMPARE(s.comoTexto(), esperado);
+        QCOMPARE(s.valores.size(), fabricante.isEmpty() ? 14 : 16);
+    }
+
+    // The report by the switches, and the header and footer pairs each grouping hides; with one
+    // sheet per article none is hidden.
+    void articleBands_data()
+    {
+        QTest::addColumn<int>("agrupa");
+        QTest::addColumn<QStringList>("marcados");
+        QTest::addColumn<QString>("informe");
+        QTest::addColumn<QStringList>("ocultos");
+        const QStringList g = {"EGrupo", "TGrupo"}, sb = {"ESubg", "TSubg"}, m = {"EMarca", "TMarca"};
+        QTest::newRow("Ninguna") << 0 << QStringList() << "LISTAARTICULOS" << g + sb + m;
+        QTest::newRow("Grupo") << 1 << QStringList() << "LISTAARTICULOS" << sb + m;
+        QTest::newRow("Subgrupo, contable") << 2 << QStringList{"CkContable"} << "articontable" << m;
+        QTest::newRow("Marca") << 3 << QStringList() << "LISTAARTICULOS" << g + sb;
+        QTest::newRow("Marca, una hoja") << 3 << QStringList{"CkHoja"} << "PRESENTARTICULOS" << QStringList();
+        QTest::newRow("contable sobre una hoja") << 0 << QStringList{"CkHoja", "CkContable"} << "articontable" << QStringList();
+    }
+    void articleBands()
+    {
+        QFETCH(int, agrupa);
+        QFETCH(QStringList, marcados);
+        QFETCH(QString, informe);
+        QFETCH(QStringList, ocultos);
+        EstadoRango e;
+        e.agrupa = agrupa;
+        for (const QString &x : marcados) e.marque(x);
+        const EleccionInforme r = RangoArticulos().informe(e);
+        QCOMPARE(r.informe, informe);
+        QCOMPARE(r.bandasVacias, ocultos);
+        QStringList rotulos;
+        for (const auto &t : r.rotulos) rotulos << t.first;
+        QCOMPARE(rotulos, (QStringList{"NomCia", "Tit", "Usuario", "Version"}));
+        // The shipped project holds the page, every band the grouping hides and the named texts.
+        ProyectoReporte p = ProyectoReporte::desde_json(TEjecucionInforme::proyectoIncluido(QStringLiteral("articulos.rav")));
+        ReporteBandas *pg = p.pagina(r.informe, r.pagina());
+        QVERIFY2(pg, qPrintable(r.pagina()));
+        for (const QString &b : ocultos) QVERIFY2(pg->banda(b), qPrintable(b));
+        for (const auto &t : r.rotulos) QVERIFY2(pg->fije_texto(t.first, t.second), qPrintable(t.first));
+    }
+
+    // The demo's catalog: the inactive articles only when asked, each article once with its first
+    // bar code, its largest unit and its latest supplier; the list by brand, one sheet per article,
+    // the named texts filled; "Solo nuevos" keeps the articles created in the dates.
+    void articleRows()
+    {
+        QPointer<TfrngBase> w = abra(QStringLiteral("Tfrngarticulos"));
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QString::fromUtf8("Rango de artículos"));
+        for (const char *c : {"CkInactivos", "CkHoja", "CkContable", "CkNuevos"}) QVERIFY2(w->findChild<QCheckBox *>(QLatin1String(c)), c);
+        QStringList filas = informes_rango::exportados(demo, w, QStringLiteral("articulos.csv"));
+        QVERIFY2(filas.size() > 1, qPrintable(demo.dialogs->texts().join('|')));
+        const QStringList cabeza = filas.takeFirst().split(QLatin1Char(','));
+        QCOMPARE(cabeza.value(0), QString::fromUtf8("Código"));
+        const int barras = int(cabeza.indexOf(QString::fromUtf8("Código barras"))), alterna = int(cabeza.indexOf("Unidad alterna")),
+                  proveedor = int(cabeza.indexOf("Proveedor"));
+        QVERIFY(barras > 0 && alterna > 0 && proveedor > 0);
+        QStringList codigos;
+        QHash<QString, QStringList> por;
+        for (const QString &l : filas) {
+            const QStringList c = l.split(QLatin1Char(','));
+            codigos << c.value(0);
+            por.insert(c.value(0), c);
+        }
+        // The 40 demo articles (none inactive) and the one without brand.
+        QCOMPARE(codigos.size(), 41);
+        QCOMPARE(codigos.first(), QStringLiteral("A000001"));
+        QCOMPARE(codigos.last(), QStringLiteral("A000999"));
+        QCOMPARE(por.value("A000001").value(barras), QStringLiteral("7701000000001"));
+        QCOMPARE(por.value("A000001").value(alterna), QStringLiteral("CAJ"));
+        QCOMPARE(por.value("A000004").value(proveedor), QStringLiteral("900123456"));
+        QVERIFY(por.value("A000003").value(proveedor).isEmpty());
+        QVERIFY(por.value("A000999").value(barras).isEmpty());
+
+        // An inactive article is left out unless "Incluir inactivos" is checked.
+        demo.env->companySql("UPDATE ARTICULO SET ESAR_COD = 'I' WHERE ARTI_COD = 'A000002'");
+        w = abra(QStringLiteral("Tfrngarticulos"));
+        filas = informes_rango::exportados(demo, w, QStringLiteral("articulos.csv"));
+        QCOMPARE(filas.size(), 41);
+        w = abra(QStringLiteral("Tfrngarticulos"));
+        w->marque(QStringLiteral("CkInactivos"), true);
+        filas = informes_rango::exportados(demo, w, QStringLiteral("articulos.csv"));
+        QCOMPARE(filas.size(), 42);
+        demo.env->companySql("UPDATE ARTICULO SET ESAR_COD = 'A' WHERE ARTI_COD = 'A000002'");
+
+        // The list grouped by brand shows the brand headers and the named texts.
+        w = abra(QStringLiteral("Tfrngarticulos"));
+        w->findChild<QLineEdit *>(QStringLiteral("EDesde"))->setText(QStringLiteral("A000001"));
+        w->findChild<QLineEdit *>(QStringLiteral("EHasta"))->setText(QStringLiteral("A000010"));
+        w->findChild<QGroupBox *>(QStringLiteral("RGagrupa"))->findChildren<QRadioButton *>().value(3)->setChecked(true);
+        CapturaImpresion captura(true);
+        QTest::keyClick(w, Qt::Key_F2);
+        QTRY_VERIFY(!w);
+        QString todo;
+        for (const auto &t : captura.paginas.texts()) todo += t.text + QLatin1Char('|');
+        QVERIFY2(todo.contains(QStringLiteral("Marca: M2 ")) && !todo.contains(QStringLiteral("Grupo: 0")), qPrintable(todo.left(600)));
+        QVERIFY(todo.contains(QStringLiteral("Impreso por:")) && todo.contains(QString::fromUtf8("Versión 2026")));
+        QVERIFY(todo.contains(QString::fromUtf8("Orden:Código:A000001..A000010;Agrup:Marca")));
+        QCOMPARE(captura.paginas.pageCount(), 1);
+
+        // One sheet per article.
+        w = abra(QStringLiteral("Tfrngarticulos"));
+        w->findChild<QLineEdit *>(QStringLiteral("EDesde"))->setText(QStringLiteral("A000001"));
+        w->findChild<QLineEdit *>(QStringLiteral("EHasta"))->setText(QStringLiteral("A000004"));
+        w->marque(QStringLiteral("CkHoja"), true);
+        CapturaImpresion hojas(true);
+        QTest::keyClick(w, Qt::Key_F2);
+        QTRY_VERIFY(!w);
+        QCOMPARE(hojas.paginas.pageCount(), 4);
+        todo.clear();
+        for (const auto &t : hojas.paginas.texts()) todo += t.text + QLatin1Char('|');
+        QVERIFY2(todo.contains(QString::fromUtf8("Artículo: A000004 ")) && todo.contains(QStringLiteral("Proveedor: 900123456")),
+                 qPrintable(todo.left(800)));
+
+        // "Solo nuevos": the demo's articles 1 to 3 were created on the 3rd to the 5th of January 2025.
+        w = abra(QStringLiteral("Tfrngarticulos"));
+        w->marque(QStringLiteral("CkNuevos"), true);
+        w->findChild<CampoFecha *>(QStringLiteral("FechaIni"))->setDate(QDate(2025, 1, 3));
+        w->findChild<CampoFecha *>(QStringLiteral("FechaFin"))->setDate(QDate(2025, 1, 5));
+        filas = informes_rango::exportados(demo, w, QStringLiteral("nuevos.csv"));
+        QCOMPARE(filas.size(), 4);
+        QVERIFY(filas.value(1).startsWith(QStringLiteral("A000001,")) && filas.value(3).startsWith(QStringLiteral("A000003,")));
+    }
 
     void barcodeStatement_data()
     {

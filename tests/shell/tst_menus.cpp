@@ -110,13 +110,14 @@ private slots:
 
     void laterWindowsAreDisabledUntilRegistered()
     {
-        // Before the stand-ins exist (first test): entries of later steps are disabled and say why.
+        // Before the stand-ins exist (first test): every window the menus name is built now, the
+        // article catalog last, so its entry is enabled from the start and names no missing window.
         arranque("ADMIN");
         QAction *nuevo = ventana->accion(QString::fromUtf8("m_Informes/Catálogos_Artículos"));
-        QVERIFY(!WindowRegistry::instance().contains("Tfrngarticulos"));
+        QVERIFY(WindowRegistry::instance().contains("Tfrngarticulos"));
         QVERIFY(nuevo);
-        QVERIFY(!nuevo->isEnabled());
-        QCOMPARE(nuevo->toolTip(), QStringLiteral("Disponible cuando se instale la ventana Tfrngarticulos."));
+        QVERIFY(nuevo->isEnabled());
+        QVERIFY(!nuevo->toolTip().startsWith("Disponible"));
         QVERIFY(ventana->accion("m_Mantenimiento_Importar")->isEnabled());
         QVERIFY(ventana->accion("m_Ventana_Mensaje")->isEnabled()); // built by this step
         QVERIFY(ventana->boton("b_mantenimiento")->isEnabled());
