@@ -256,7 +256,7 @@ private slots:
         QCOMPARE(e.doc.linea(0).value("PREN_PESO").toDouble(), 25.0);
         limpie_dialogos();
         QVERIFY(!e.lineas.cargue_linea({{c.cantidad, 1.0}}));
-        QCOMPARE(textos(), QStringList{QString::fromLatin1(TProduccionEntrada::exceso_mensaje)});
+        QCOMPARE(textos(), QStringList{QString::fromUtf8(TProduccionEntrada::exceso_mensaje)});
         e.lineas.cancele();
         // Rejected units never count; a line of neither is dropped.
         QVERIFY(e.lineas.cargue_linea({{c.cantidad, 0.0}, {"PREN_CANTMAL", 5.0}}));

@@ -248,11 +248,12 @@ private slots:
         QVERIFY(p.cambie_producto("PT05"));
         p.cambie_cantidad(10);
         QCOMPARE(columna(p.doc.lineas(), "PODE_CANT"), QStringList{"20"});
+        const int ordenes = uno("SELECT COUNT(*) FROM PRODUCCION_ORDEN WHERE PROR_ID <> 0").toInt();
         limpie_dialogos();
         QVERIFY(!p.grabe());
         QCOMPARE(p.fila_rechazada, 0);
         QVERIFY(!textos().isEmpty());
-        QCOMPARE(uno("SELECT COUNT(*) FROM PRODUCCION_ORDEN WHERE PROR_ID <> 0").toInt(), 0);
+        QCOMPARE(uno("SELECT COUNT(*) FROM PRODUCCION_ORDEN WHERE PROR_ID <> 0").toInt(), ordenes);
 
         configure("INVENTARIO", "ENSAMBLES", "FORMACIONES CON CANTIDADES TOTALES", "SI");
         p.config = TProduccion::Configuracion::lea();
