@@ -662,6 +662,8 @@ bool TBusquedaProduccion::prepare_documento(Documento d)
                                                 : t("No se pueden hacer devoluciones sobre una orden que no está activa."));
         return false;
     }
+    // The window opens a new document, not one to view.
+    fdminv->abrir_documento = false;
     if (d == Documento::Entrada) fdminv->id_prodentrada().clear();
     else if (d == Documento::Salida) fdminv->id_prodsalida().clear();
     else fdminv->id_proddevolucion().clear();
@@ -730,6 +732,8 @@ TBusquedaProduccion::Cierre TBusquedaProduccion::cierre()
         bool hecho = false;
         FbConnection::guarded([&] {
             FbTransaction tra(fdm->Velmora);
+            // The receipt takes what the order consumed in the end, then its vouchers are made again.
+            fdm->Velmora.execute(t("EXECUTE PROCEDURE COSTEE_PRODUCCION_ENTRADA(?)"), {x.id});
             Tcontabilizacion::anule_comprobante(20, x.id, true);
             const Tcontabilizacion::Pendiente p = Tcontabilizacion::escriba_pendiente(proc, x.id, x.interfaz, x.fecha);
             if (p.idcnt != 0 && Tcontabilizacion::contabiliza_pendiente(p.idcnt) != 0) {

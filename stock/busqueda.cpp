@@ -102,32 +102,40 @@ void TBusquedaDocumento::busque()
     });
 }
 
+QString TBusquedaDocumento::columna_lista(const QString &propia, const char *sufijo) const
+{
+    if (!propia.isEmpty()) return propia;
+    return m_documento->raiz + QLatin1String(sufijo);
+}
+
 void TBusquedaDocumento::refresque()
 {
     const qint64 id = id_actual();
     busque();
-    if (id > 0 && lista.active()) lista.locate(m_documento->raiz + QStringLiteral("_ID"), id);
+    if (id > 0 && lista.active()) lista.locate(columna_lista(m_def.columna_id, "_ID"), id);
 }
 
 qint64 TBusquedaDocumento::id_actual() const
 {
     if (!lista.active() || lista.isEmpty()) return 0;
-    return lista.value(m_documento->raiz + QStringLiteral("_ID")).toLongLong();
+    return lista.value(columna_lista(m_def.columna_id, "_ID")).toLongLong();
 }
 
 QString TBusquedaDocumento::prefijo_actual() const
 {
-    return lista.active() && !lista.isEmpty() ? lista.text(m_documento->prefijo()) : QString();
+    if (!lista.active() || lista.isEmpty()) return QString();
+    return lista.text(m_def.columna_prefijo.isEmpty() ? m_documento->prefijo() : m_def.columna_prefijo);
 }
 
 QString TBusquedaDocumento::numero_actual() const
 {
-    return lista.active() && !lista.isEmpty() ? lista.text(m_documento->raiz + QStringLiteral("_NUMERO")) : QString();
+    return lista.active() && !lista.isEmpty() ? lista.text(columna_lista(m_def.columna_numero, "_NUMERO")) : QString();
 }
 
 bool TBusquedaDocumento::anulado_actual() const
 {
-    return lista.active() && !lista.isEmpty() && lista.text(m_documento->raiz + QStringLiteral("_ANULADO")) != QLatin1String("N");
+    return lista.active() && !lista.isEmpty() &&
+           lista.text(columna_lista(m_def.columna_anulado, "_ANULADO")) != QLatin1String("N");
 }
 
 bool TBusquedaDocumento::pide_razon() const
@@ -148,17 +156,21 @@ TBusquedaDocumento::Paso TBusquedaDocumento::anule(const QString &razon)
     if (id <= 0) return Paso::Nada;
     if (!admite_anulacion(id)) return Paso::Nada;
     const QString documento = prefijo_actual() + numero_actual();
-    const QString &p = m_documento->raiz;
+    // A list of several kinds annuls each row in its own kind's tables.
+    const DocumentoInventario &d = documento_actual();
+    if (d.encabezado.isEmpty()) return Paso::Nada;
+    const QString &p = d.raiz;
+    const int tipo = d.tipo;
     Paso paso = Paso::Nada;
     if (anulado_actual()) {
         if (!principal || !principal->es_administrador) return Paso::Nada;
-        if (!dialogs().yesNo(QStringLiteral("Esta seguro de eliminar completamente ") + m_def.nombre_eliminar +
+        if (!dialogs().yesNo(QStringLiteral("Esta seguro de eliminar completamente ") + nombre_actual(true) +
                                  QLatin1Char(' ') + documento + QLatin1Char('?'),
                              false))
             return Paso::Nada;
         paso = Paso::Eliminado;
     } else {
-        if (!dialogs().yesNo(QStringLiteral("Esta seguro de anular ") + m_def.nombre + QLatin1Char(' ') + documento +
+        if (!dialogs().yesNo(QStringLiteral("Esta seguro de anular ") + nombre_actual(false) + QLatin1Char(' ') + documento +
                                  QLatin1Char('?'),
                              false))
             return Paso::Nada;
@@ -168,23 +180,23 @@ TBusquedaDocumento::Paso TBusquedaDocumento::anule(const QString &razon)
         // The document, its lines and the reason of its audit row: one operation.
         FbTransaction tra(fdm->Velmora);
         if (paso == Paso::Eliminado) {
-            fdm->Velmora.execute(QStringLiteral("delete from %1 where %2_ID = ?").arg(m_documento->encabezado, p), {id});
+            fdm->Velmora.execute(QStringLiteral("delete from %1 where %2_ID = ?").arg(d.encabezado, p), {id});
         } else {
             fdm->Velmora.execute(QStringLiteral("update %1 set %2_ANULADO = 'S', %2_USUARIO = ? where %2_ID = ?")
-                                     .arg(m_documento->encabezado, p),
+                                     .arg(d.encabezado, p),
                                  {fdm->usuario, id});
-            if (m_def.anula_lineas && !m_documento->detalle.isEmpty())
+            if (m_def.anula_lineas && !d.detalle.isEmpty())
                 fdm->Velmora.execute(QStringLiteral("update %1 set %2_ANULADO = 'S' where %3_ID = ?")
-                                         .arg(m_documento->detalle, m_documento->raiz_detalle, p),
+                                         .arg(d.detalle, d.raiz_detalle, p),
                                      {id});
         }
         // The books follow: the voucher is annulled with the document, or removed with it.
-        Tcontabilizacion::anule_comprobante(m_def.tipo, int(id), paso == Paso::Eliminado);
+        Tcontabilizacion::anule_comprobante(tipo, int(id), paso == Paso::Eliminado);
         if (const QString r = razon_de(razon); !r.isEmpty())
             fdm->Velmora.execute(
                 QStringLiteral("update AUDITORIA set AUDI_RAZON = ? where AUDI_ID = (select max(AUDI_ID) from "
                                "AUDITORIA where TIDO_COD = ? and AUDI_IDDOC = ? and AUDI_OPER = ?)"),
-                {r.left(250), m_def.tipo, id, paso == Paso::Eliminado ? QStringLiteral("D") : QStringLiteral("A")});
+                {r.left(250), tipo, id, paso == Paso::Eliminado ? QStringLiteral("D") : QStringLiteral("A")});
         tra.commit();
     }))
         return Paso::Nada;
@@ -236,6 +248,11 @@ void TBusquedaDocumento::anule_copias(qint64 id, const QString &documento)
         tra.commit();
     });
     fdm->ConReplica.disconnect();
+}
+
+QString TBusquedaDocumento::ventana_consulta() const
+{
+    return documento_actual().ventana_vista;
 }
 
 bool TBusquedaDocumento::consulte()

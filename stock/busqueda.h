@@ -48,6 +48,8 @@ public:
         bool Tfdm::*bandera_seleccion = nullptr;
         bool siempre_seleccion = false;
         bool enter_selecciona = false; // Enter runs "Selecciona"
+        // List columns of the id, prefix, number and annulled flag (empty: the kind's own stems).
+        QString columna_id, columna_prefijo, columna_numero, columna_anulado;
     };
 
     // One statement and its bound values.
@@ -99,8 +101,15 @@ public:
     // audit row of what it did (in the same transaction); copies in the stock company follow.
     Paso anule(const QString &razon = {});
 
-    // Hand-overs. consulte: false when there is no document to open.
-    bool consulte();
+    // The kind of the current row: the member's own, or the row's when a list mixes kinds.
+    virtual const DocumentoInventario &documento_actual() const { return *m_documento; }
+    // What the confirmations call the current document ("la entrada").
+    virtual QString nombre_actual(bool eliminar) const { return eliminar ? m_def.nombre_eliminar : m_def.nombre; }
+
+    // Hand-overs. consulte: false when there is no document to open; the window then opens
+    // ventana_consulta().
+    virtual bool consulte();
+    virtual QString ventana_consulta() const;
     void cruces();
     virtual void seleccione();
 
@@ -113,6 +122,7 @@ protected:
     // Header columns of the list, in order.
     // The header columns the list reads; a kind adds its own.
     virtual QString columnas() const;
+    QString columna_lista(const QString &propia, const char *sufijo) const;
 
     Definicion m_def;
     const DocumentoInventario *m_documento;

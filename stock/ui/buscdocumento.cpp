@@ -118,6 +118,10 @@ TfbuscDocumento::TfbuscDocumento(std::unique_ptr<TBusquedaDocumento> core, Texto
     arriba->addWidget(bBuscar, 0, 6, 2, 1);
     arriba->setColumnStretch(1, 1);
     arriba->setColumnStretch(3, 1);
+    if (m_textos.lista_fija)
+        for (int i = 0; i < arriba->count(); ++i)
+            if (QWidget *w = arriba->itemAt(i)->widget(); w && w != m_habFiltros) w->hide();
+    if (m_textos.lista_fija) m_cualquier->hide();
 
     // The list and its filter row.
     m_grilla = new DbGrid(this);
@@ -177,7 +181,7 @@ TfbuscDocumento::TfbuscDocumento(std::unique_ptr<TBusquedaDocumento> core, Texto
     QFrame *botones = panel_botones(this, &f);
     connect(boton(f, m_textos.consultar, QStringLiteral("Consultar")), &QPushButton::clicked, this,
             &TfbuscDocumento::Consultar);
-    connect(boton(f, QStringLiteral("F3:Anular"), QStringLiteral("Anular")), &QPushButton::clicked, this,
+    connect(boton(f, m_textos.anular, QStringLiteral("Anular")), &QPushButton::clicked, this,
             &TfbuscDocumento::Anular);
     if (m_textos.cruces)
         connect(boton(f, QStringLiteral("F8:Cruces"), QStringLiteral("Cruces")), &QPushButton::clicked, this,
@@ -273,7 +277,7 @@ void TfbuscDocumento::Buscar()
 void TfbuscDocumento::Consultar()
 {
     if (!m_core->consulte()) return;
-    Ventanas::abra(m_core->documento().ventana_vista, this);
+    Ventanas::abra(m_core->ventana_consulta(), this);
 }
 
 void TfbuscDocumento::Anular()

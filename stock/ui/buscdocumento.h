@@ -38,6 +38,8 @@ public:
         bool cruces = true;                        // "F8:Cruces"
         bool selecciona = true;                    // "Selecciona"
         QString consultar = QStringLiteral("F4:Consultar"); // caption of the F4 button
+        bool lista_fija = false;                   // a fixed list: no search values, only "Habilitar filtros"
+        QString anular = QStringLiteral("F3:Anular"); // caption of the F3 button
         // Further buttons of the bottom bar, each with its key (0: none) and action.
         struct Boton
         {

@@ -68,7 +68,7 @@ class TstProduccion : public QObject, public EntornoDemo
                         {id, prefijo, QStringLiteral("%1").arg(id, 6, 10, QLatin1Char('0')), orden, dm->hoy(),
                          anulado ? QStringLiteral("S") : QStringLiteral("N")});
         env->companySql("INSERT INTO PRODUCCION_ENTRADA_DET (PRDE_ID, PREN_ITEM, ARTI_COD, PREN_CANTOK, PREN_CANTMAL, "
-                        "PREN_UNIDAD, PREN_BODEGA, PREN_COSTO) VALUES (?, 1, 'PT01', ?, 1, 'UND', '01', 2500)",
+                        "PREN_UNIDAD, BODE_COD, PREN_COSTO) VALUES (?, 1, 'PT01', ?, 1, 'UND', '01', 2500)",
                         {id, buenas});
         return id;
     }
@@ -248,11 +248,12 @@ private slots:
         QVERIFY(p.cambie_producto("PT05"));
         p.cambie_cantidad(10);
         QCOMPARE(columna(p.doc.lineas(), "PODE_CANT"), QStringList{"20"});
+        const int ordenes = uno("SELECT COUNT(*) FROM PRODUCCION_ORDEN WHERE PROR_ID <> 0").toInt();
         limpie_dialogos();
         QVERIFY(!p.grabe());
         QCOMPARE(p.fila_rechazada, 0);
         QVERIFY(!textos().isEmpty());
-        QCOMPARE(uno("SELECT COUNT(*) FROM PRODUCCION_ORDEN WHERE PROR_ID <> 0").toInt(), 0);
+        QCOMPARE(uno("SELECT COUNT(*) FROM PRODUCCION_ORDEN WHERE PROR_ID <> 0").toInt(), ordenes);
 
         configure("INVENTARIO", "ENSAMBLES", "FORMACIONES CON CANTIDADES TOTALES", "SI");
         p.config = TProduccion::Configuracion::lea();
@@ -520,6 +521,12 @@ private slots:
                         "TICO_COD, PRCO_PREF, ININ_BASE, ININ_TOTAL, ININ_CTACIERRE, 'S' FROM INTERFAZ_INVENTARIO WHERE "
                         "TIDO_COD = 20 AND PREF_PRE = 'EP00'");
         const int r1 = recibo(id, "EP00", 2), r2 = recibo(id, "EP02", 1);
+        // The order consumed 7500 for its 3 units: the closing costs each receipt unit at 2500.
+        env->companySql("INSERT INTO PRODUCCION_SALIDA_ENC (PRSA_ID, PRSA_PREF, PRSA_NUMERO, PROR_ID, PRSA_FECHA) "
+                        "VALUES (9700, 'SP00', '009700', ?, ?)",
+                        {id, dm->hoy()});
+        env->companySql("INSERT INTO PRODUCCION_SALIDA_DET (PRSA_ID, PRSA_ITEM, ARTI_COD, BODE_COD, PRSA_CANT, PRSA_UNIDAD, "
+                        "PRSA_FACTOR, PRSA_COSTO, PRSA_TOTAL) VALUES (9700, 1, 'MP03', '01', 3, 'UND', 1, 2500, 7500)");
         for (int r : {r1, r2}) {
             const int interfaz = fdminv->abre_interfaz(20, r == r1 ? "EP00" : "EP02", true);
             QVERIFY(fdminv->contabilice_documento(20, r, interfaz, dm->hoy()) > 0);
