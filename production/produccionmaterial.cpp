@@ -52,7 +52,8 @@ DocumentoInventario fila(int tipo, const char *encabezado, const char *detalle, 
     d.columna_bodega = r + t("_BODEGA");
     d.columna_usuario = r + t("_USUARIO");
     d.lineas = columnas(r);
-    d.importes = VarianteImportes::Orden;
+    // Materials move at their cost: the line's total carries no tax.
+    d.importes = VarianteImportes::Costo;
     d.seriales_entran = tipo == 29;
     d.valores_nuevos = {{r + t("_ANULADO"), t("N")}, {r + t("_TRANSMIT"), t("N")}, {r + t("_NUMOK"), t("N")}};
     // Captured and viewed by one window class, opened from the order search and the order's

@@ -105,6 +105,9 @@ ImportesLinea ImportesLinea::calcule(VarianteImportes variante, const Datos &d)
         r.total = r.total_niif = f4(c);
         break;
     }
+    case VarianteImportes::Costo:
+        r.total = r.total_niif = f4(d.costo * d.cantidad);
+        break;
     }
     return r;
 }

@@ -15,7 +15,8 @@ class TCapturaDocumento;
 
 // Which document kind the amounts are worked out for.
 // CambioCosto: the cost a cost change shows, with the taxes when its costs include them.
-enum class VarianteImportes { Entrada, Salida, Traslado, Orden, CambioCosto };
+// Costo: cost times quantity, no taxes (materials moved into and out of production).
+enum class VarianteImportes { Entrada, Salida, Traslado, Orden, CambioCosto, Costo };
 
 struct ImportesLinea
 {

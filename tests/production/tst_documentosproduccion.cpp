@@ -20,12 +20,12 @@ class TstDocumentosProduccion : public QObject, public EntornoDemo
     QVariant uno(const QString &sql, const QVariantList &p = {}) { return dm->Velmora.scalar(sql, p); }
     QStringList textos() const { return dialogs->texts(); }
 
-    void articulo(const QString &cod, double peso = 0)
+    void articulo(const QString &cod, double peso = 0, const QString &iva = QStringLiteral("0"))
     {
         sql("INSERT INTO ARTICULO (ARTI_COD, ARTI_DES, ARTI_DESCORTA, ARTI_UNIDAD, ARTI_UNDCMP, ESAR_COD, ARTI_EXIST, "
             "ARTI_DECIMALES, GRUP_COD, SUBG_COD, MARC_COD, TAIV_COD, ARTI_PESO, ARTI_COSTO) VALUES (?, ?, ?, 'UND', 'UND', "
-            "'A', 'B', 'S', '01', '01', 'M1', '0', ?, 1000)",
-            {cod, QStringLiteral("ARTICULO ") + cod, cod, peso});
+            "'A', 'B', 'S', '01', '01', 'M1', ?, ?, 1000)",
+            {cod, QStringLiteral("ARTICULO ") + cod, cod, iva, peso});
         sql("UPDATE OR INSERT INTO UNIDAD_ARTICULO (ARTI_COD, UNAR_UNIDAD, UNAR_FACCAN, UNAR_FACPRE) VALUES (?, 'UND', 1, 1) "
             "MATCHING (ARTI_COD, UNAR_UNIDAD)",
             {cod});
@@ -99,7 +99,9 @@ private slots:
         abra_entorno(10, true);
         sin_comprobantes_demo(*env);
         articulo("PD01", 500);
-        for (const char *a : {"MD01", "MD02", "MD03", "MD04", "MD05"}) articulo(QLatin1String(a), 250);
+        // MD01 carries 19 % VAT: materials still move at their bare cost.
+        articulo("MD01", 250, "2");
+        for (const char *a : {"MD02", "MD03", "MD04", "MD05"}) articulo(QLatin1String(a), 250);
         sql("INSERT INTO UNIDAD_ARTICULO (ARTI_COD, UNAR_UNIDAD, UNAR_FACCAN, UNAR_FACPRE) VALUES ('MD03', 'CAJ', 12, 12)");
         sql("INSERT INTO UNIDAD_ARTICULO (ARTI_COD, UNAR_UNIDAD, UNAR_FACCAN, UNAR_FACPRE) VALUES ('MD04', 'CAJ', 12, 12)");
         for (const char *a : {"MD01", "MD02", "MD04"}) existencia(QLatin1String(a), "01", 1000);
