@@ -88,13 +88,16 @@ Tfmetasventas::Tfmetasventas(QWidget *parent)
     m_base->addItem(QStringLiteral("Mes anterior"), QStringLiteral("M"));
     m_base->addItem(QStringLiteral("Promedio trimestre anterior"), QStringLiteral("T"));
     m_base->addItem(QStringLiteral("Año anterior"), QStringLiteral("A"));
-    m_base->setMinimumWidth(180);
+    m_base->setMinimumWidth(160);
     cl->addWidget(m_base, 1);
+    cl = new QHBoxLayout;
+    cv->addLayout(cl);
     cl->addWidget(new QLabel(QStringLiteral("Crecimiento:"), m_calculo));
     m_crecimiento = new QLineEdit(m_calculo);
     m_crecimiento->setObjectName(QStringLiteral("crecimiento"));
     m_crecimiento->setMaximumWidth(60);
     cl->addWidget(m_crecimiento);
+    cl->addStretch();
     auto *calcule = new QPushButton(QStringLiteral("F2:Grabar"), m_calculo);
     calcule->setObjectName(QStringLiteral("GrabarCalculo"));
     auto *cierre = new QPushButton(QStringLiteral("Esc:Salir"), m_calculo);
