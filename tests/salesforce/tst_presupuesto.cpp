@@ -6,7 +6,11 @@
 #include "parties/dmter.h"
 #include "platform/clientdataset.h"
 #include "platform/dbgrid.h"
+#include "printing/sistemareporte.h"
 #include "salesforce/presupuesto.h"
+#include "salesforce/rngmetaventas.h"
+#include "salesforce/ui/rngmetaventas.h"
+#include "platform/campodigitado.h"
 #include "salesforce/ui/metasventas.h"
 #include "salesforce/ui/nvopresup.h"
 #include "shell/catalogo.h"
@@ -15,6 +19,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QtTest>
@@ -172,6 +177,131 @@ private slots:
         QTRY_VERIFY(vivo.isNull() || !w->isVisible());
         QCOMPARE(uno(QStringLiteral("SELECT COUNT(*) FROM VENDEDOR_META WHERE VEND_ID = 2 AND VEME_FECHA BETWEEN '2025-03-01' AND '2025-03-31'")).toInt(), 31);
         delete vivo.data();
+    }
+
+    // The fulfilment report: an empty salesperson range is 0 .. 999999 and builds the default
+    // title; an empty "to" takes the "from".
+    void informe_metas_rango()
+    {
+        RangoMetasVentas d;
+        EstadoRango e;
+        e.fechaIni = QDate(2025, 3, 1);
+        e.fechaFin = QDate(2025, 3, 31);
+        QCOMPARE(d.sentencia(e).comoTexto(), QStringLiteral("select * from rep_metas_ventas(0,999999,'2025/03/01','2025/03/31',0)"));
+        QCOMPARE(d.titulo(e), QStringLiteral(" Vendedores:0...999999 Fechas:2025/03/01...2025/03/31"));
+        e.vendIni = {QStringLiteral("2"), QStringLiteral("2")};
+        e.agencia = 3;
+        QCOMPARE(d.sentencia(e).comoTexto(), QStringLiteral("select * from rep_metas_ventas(2,2,'2025/03/01','2025/03/31',3)"));
+        QCOMPARE(vendedor_bloqueado(QStringLiteral("SI"), QStringLiteral("0")), QString());
+        QCOMPARE(vendedor_bloqueado(QStringLiteral("SI"), QStringLiteral(" ")), QString());
+        QCOMPARE(vendedor_bloqueado(QStringLiteral("NO"), QStringLiteral("2")), QString());
+        QCOMPARE(vendedor_bloqueado(QStringLiteral("SI"), QStringLiteral("2")), QStringLiteral("2"));
+    }
+
+    // From the targets window F12 opens the report; a range with no targets says so and closes;
+    // F2 prints the month's targets through the print options to a PDF with no printer; F4
+    // exports them to a workbook.
+    void informe_metas()
+    {
+        sql("DELETE FROM VENDEDOR_META WHERE VEND_ID = 2");
+        for (int d = 1; d <= 3; ++d)
+            sql("INSERT INTO VENDEDOR_META (VEND_ID, VEME_FECHA, VEME_META, VEME_COMIPOR) VALUES (2, ?, 100, 3)",
+                {QDate(2025, 3, d)});
+        fdmter->codigo_vendedor = QStringLiteral("2");
+        auto *m = new Tfmetasventas;
+        m->show();
+        QTest::keyClick(m, Qt::Key_F12);
+        QPointer<Tfrngmetaventas> w = m->findChild<Tfrngmetaventas *>();
+        if (!w)
+            for (QWidget *t : QApplication::topLevelWidgets())
+                if (auto *r = qobject_cast<Tfrngmetaventas *>(t)) w = r;
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Cumplimiento metas de ventas"));
+        auto *desde = w->findChild<QComboBox *>(QStringLiteral("VendIni"));
+        auto *hasta = w->findChild<QComboBox *>(QStringLiteral("VendFin"));
+        QVERIFY(desde && hasta && desde->isEnabled());
+        const int i = desde->findData(QStringLiteral("2"));
+        QVERIFY(i > 0);
+        desde->setCurrentIndex(i);
+        QCOMPARE(hasta->currentIndex(), i); // the empty "to" takes the "from"
+
+        // No targets in the range.
+        w->ponga_fecha_inicial(QDate(2030, 1, 1));
+        w->ponga_fecha_final(QDate(2030, 1, 31));
+        QTest::keyClick(w, Qt::Key_F2);
+        QVERIFY2(dialogs->texts().endsWith(QStringLiteral("No hay datos que cumplan con los rangos indicados.")), qPrintable(dialogs->texts().join(QLatin1Char('|'))));
+        QTRY_VERIFY(!w);
+        limpie_dialogos();
+
+        // Printed to a PDF from the print options.
+        const QString pdf = env->root() + QStringLiteral("/metas.pdf");
+        auto previo = SistemaReporte::dialogo_configuracion;
+        SistemaReporte::dialogo_configuracion = [pdf](SistemaReporte &s) {
+            s.destino_predeterminado = SistemaReporte::Archivo;
+            s.aplique_archivo(pdf, s.formato_pdf());
+            return true;
+        };
+        w = new Tfrngmetaventas;
+        w->show();
+        w->findChild<QComboBox *>(QStringLiteral("VendIni"))->setCurrentIndex(i);
+        w->ponga_fecha_inicial(QDate(2025, 3, 1));
+        w->ponga_fecha_final(QDate(2025, 3, 31));
+        QTest::keyClick(w, Qt::Key_F2);
+        SistemaReporte::dialogo_configuracion = previo;
+        QVERIFY2(QFile::exists(pdf), qPrintable(dialogs->texts().join('|')));
+        QTRY_VERIFY(!w);
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(p.waitForFinished(30000));
+        const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(texto.contains(QStringLiteral("Cumplimiento metas de ventas")), qPrintable(texto.left(1000)));
+        QVERIFY2(texto.contains(QStringLiteral("Vendedores:2...2 Fechas:2025/03/01...2025/03/31")), qPrintable(texto.left(1000)));
+        QVERIFY(texto.contains(QStringLiteral("300.00")) || texto.contains(QStringLiteral("300,00"))); // the salesperson's total target
+
+        // Exported to a workbook: every row of the procedure in the sheet "Sheet1".
+        const QString base = env->root() + QStringLiteral("/MetaVentas");
+        dialogs->fileAnswers = {base};
+        dialogs->filterAnswers = {QStringLiteral("Libro de Microsoft Excel (*.xlsx)")};
+        w = new Tfrngmetaventas;
+        w->show();
+        w->ponga_fecha_inicial(QDate(2025, 3, 1));
+        w->ponga_fecha_final(QDate(2025, 3, 31));
+        QTest::keyClick(w, Qt::Key_F4);
+        QVERIFY2(QFile::exists(base + QStringLiteral(".xlsx")), qPrintable(dialogs->texts().join('|')));
+        QTRY_VERIFY(!w);
+        QProcess u;
+        u.start(QStringLiteral("unzip"), {QStringLiteral("-p"), base + QStringLiteral(".xlsx"), QStringLiteral("xl/workbook.xml")});
+        QVERIFY(u.waitForFinished(30000));
+        QVERIFY(QString::fromUtf8(u.readAllStandardOutput()).contains(QStringLiteral("Sheet1")));
+        delete m;
+    }
+
+    // With the seller restriction on, a user holding a salesperson reports on that one only; one
+    // holding "0" keeps the range editable.
+    void informe_metas_vendedor_usuario()
+    {
+        configure(QStringLiteral("FACTURACION"), QStringLiteral("DOCUMENTOS"),
+                  QStringLiteral("VER SOLO DOCUMENTOS DEL VENDEDOR ASIGNADO AL USUARIO EN LAS BUSQUEDAS Y REPORTES POR VENDEDOR"),
+                  QStringLiteral("SI"));
+        const QString antes = core->codigo_vendedor;
+        for (const char *v : {"2", "0"}) {
+            core->codigo_vendedor = QLatin1String(v);
+            auto *w = new Tfrngmetaventas;
+            auto *desde = w->findChild<QComboBox *>(QStringLiteral("VendIni"));
+            auto *hasta = w->findChild<QComboBox *>(QStringLiteral("VendFin"));
+            const bool fijo = QLatin1String(v) == QLatin1String("2");
+            QCOMPARE(desde->isEnabled(), !fijo);
+            QCOMPARE(hasta->isEnabled(), !fijo);
+            if (fijo) {
+                QCOMPARE(desde->currentData().toString(), QStringLiteral("2"));
+                QCOMPARE(w->estado().vendFin.clave, QStringLiteral("2"));
+            }
+            delete w;
+        }
+        core->codigo_vendedor = antes;
+        configure(QStringLiteral("FACTURACION"), QStringLiteral("DOCUMENTOS"),
+                  QStringLiteral("VER SOLO DOCUMENTOS DEL VENDEDOR ASIGNADO AL USUARIO EN LAS BUSQUEDAS Y REPORTES POR VENDEDOR"),
+                  QStringLiteral("NO"));
     }
 };
 
