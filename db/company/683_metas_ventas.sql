@@ -115,4 +115,7 @@ BEGIN
 END^
 SET TERM ; ^
 
+-- Whether the salesperson reports of a user with a salesperson are locked to that salesperson.
+INSERT INTO CONFIGURACION VALUES ('FACTURACION', 'DOCUMENTOS', 'VER SOLO DOCUMENTOS DEL VENDEDOR ASIGNADO AL USUARIO EN LAS BUSQUEDAS Y REPORTES POR VENDEDOR', 'NO');
+
 COMMIT;

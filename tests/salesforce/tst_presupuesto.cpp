@@ -229,7 +229,7 @@ private slots:
         w->ponga_fecha_inicial(QDate(2030, 1, 1));
         w->ponga_fecha_final(QDate(2030, 1, 31));
         QTest::keyClick(w, Qt::Key_F2);
-        QVERIFY2(dialogs->texts().endsWith(QStringLiteral("No hay datos que cumplan con los rangos indicados.")), qPrintable(dialogs->texts().join(QLatin1Char('|'))));
+        QCOMPARE(dialogs->texts(), QStringList{QStringLiteral("No hay datos que cumplan con los rangos indicados.")});
         QTRY_VERIFY(!w);
         limpie_dialogos();
 
