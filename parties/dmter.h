@@ -20,6 +20,7 @@ public:
     QString nit_seleccionado;
     QString nombre_seleccionado;
     QString nit_consulta;
+    bool seleccionar_articulo = false; // the sales per article open as an article picker
     QString vendedor_seleccionado;
     QString zona_seleccionada;
     QString ciudad_seleccionada;

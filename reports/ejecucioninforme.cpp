@@ -53,9 +53,9 @@ private:
 };
 } // namespace
 
-QString TEjecucionInforme::archivoProyecto(const QString &carpeta, const QString &proyecto)
+QString TEjecucionInforme::archivoProyecto(const QString &carpeta, const QString &proyecto, const QString &subcarpeta)
 {
-    return AppPath::join(carpeta, QStringLiteral("\\inventario\\reportes\\") + proyecto);
+    return AppPath::join(carpeta, subcarpeta + proyecto);
 }
 
 QByteArray TEjecucionInforme::proyectoIncluido(const QString &proyecto)
@@ -233,8 +233,9 @@ TEjecucionInforme::Fin TEjecucionInforme::imprima(FbQuery &q, QVariantList prime
                                                   const EstadoRango &e)
 {
     ProyectoReporte proyecto;
-    const QString nombreProyecto = m_def.controles().proyecto;
-    const QString ruta = archivoProyecto(carpeta, nombreProyecto);
+    const ControlesRango c = m_def.controles();
+    const QString nombreProyecto = c.proyecto;
+    const QString ruta = archivoProyecto(carpeta, nombreProyecto, c.carpetaProyecto);
     QString error;
     if (QFile::exists(ruta)) {
         if (!ProyectoReporte::cargue(ruta, proyecto, &error)) {
@@ -242,7 +243,8 @@ TEjecucionInforme::Fin TEjecucionInforme::imprima(FbQuery &q, QVariantList prime
             return Fin::Fallo;
         }
     } else {
-        proyecto = ProyectoReporte::desde_json(proyectoIncluido(nombreProyecto), &error);
+        proyecto = ProyectoReporte::desde_json(proyectoIncluido(c.proyectoIncluido.isEmpty() ? nombreProyecto : c.proyectoIncluido),
+                                              &error);
     }
     const EleccionInforme eleccion = m_def.informe(e);
     ReporteBandas *pagina = proyecto.pagina(eleccion.informe, eleccion.pagina());
@@ -262,7 +264,7 @@ TEjecucionInforme::Fin TEjecucionInforme::imprima(FbQuery &q, QVariantList prime
     const QList<QVariantMap> filas = this->filas(q, std::move(primera), indice, e);
 
     SistemaReporte sistema;
-    sistema.titulo_trabajo = QStringLiteral("Reportes de inventario");
+    sistema.titulo_trabajo = c.tituloTrabajo;
     sistema.vista_maximizada = true;
     sistema.renderizadores = {{QStringLiteral("Texto plano (TXT)"), QStringLiteral("*.txt")},
                               {QStringLiteral("Adobe Acrobat (PDF)"), QStringLiteral("*.pdf")},

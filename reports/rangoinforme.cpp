@@ -121,3 +121,18 @@ ParesCodigo ListaRango::lea() const
 {
     return Listas::lea(sql);
 }
+
+ParesCodigo vendedores_rango(int sucursal)
+{
+    if (sucursal == 0) return Listas::lea(QStringLiteral("SELECT VEND_COD, VEND_NOMBRE FROM VENDEDORES ORDER BY VEND_NOMBRE"));
+    return Listas::lea(QStringLiteral("SELECT VEND_COD, VEND_NOMBRE FROM VENDEDORES WHERE SUCU_ID = ? OR SUCU_ID = 0 "
+                                      "ORDER BY VEND_NOMBRE"),
+                       {sucursal});
+}
+
+QString vendedor_bloqueado(const QString &configuracion, const QString &vendedorUsuario)
+{
+    const QString v = vendedorUsuario.trimmed();
+    if (configuracion.trimmed().compare(QLatin1String("SI"), Qt::CaseInsensitive) != 0) return {};
+    return v.isEmpty() || v == QLatin1String("0") ? QString() : v;
+}

@@ -37,6 +37,7 @@ struct EstadoRango
     // The second period of a comparison (the current month by default).
     QDate fecha2Ini = fechaIni, fecha2Fin = fechaFin;
     QString tercIni, tercFin;             // third parties "Terceros:"
+    ValorLookup vendIni, vendFin;         // salespeople " Rango de vendedores " (key: the code)
     QString prefIni, prefFin, numIni, numFin; // prefixes and numbers of vouchers
     QString dias = QStringLiteral("  1"); // days edit of the ABC
     QString titulo;                       // ETit
@@ -135,7 +136,13 @@ struct ControlesRango
     // Voucher kinds of the group box "Comprobantes": control name, caption, weight in the mask.
     QList<std::tuple<QString, QString, int>> comprobantes;
     int opcionExportar = 119;       // the export right of "F4:Exportar"
-    QString proyecto = QStringLiteral("existencias.rav"); // report project under "\inventario\reportes\"
+    QString proyecto = QStringLiteral("existencias.rav"); // report project under carpetaProyecto
+    QString carpetaProyecto = QStringLiteral("\\inventario\\reportes\\"); // its folder under the application folder
+    QString proyectoIncluido;       // the built-in copy used when the folder has none (empty: proyecto)
+    QString tituloTrabajo = QStringLiteral("Reportes de inventario"); // the print job's name
+    // The salesperson range " Rango de vendedores " (lookups by code listing code and name), locked
+    // to the user's salesperson when the company shows each salesperson only their own documents.
+    bool vendedores = false;
     QString sinDatos = QStringLiteral("No hay datos que cumplan con los rangos indicados.");
     bool xlsx = true;               // the save dialog offers the .xlsx kind
     QString nombreXls = QStringLiteral("Libro de Microsoft Excel (*.xls)");
@@ -247,6 +254,13 @@ public:
     // The same with each level's totals band ("TotGrupo", "TotSubg", "TotMarca") beside it.
     static QStringList bandasConTotales(const QString &agrupacion);
 };
+
+// The salespeople a range lists, code and name by name: of the user's branch and of branch 0 when
+// the user has a branch (sucursal != 0), else every one.
+ParesCodigo vendedores_rango(int sucursal);
+// The salesperson both range ends are locked to: the user's one when the company setting "VER SOLO
+// DOCUMENTOS DEL VENDEDOR ASIGNADO ..." is "SI" and the user has one other than "0"; else empty.
+QString vendedor_bloqueado(const QString &configuracion, const QString &vendedorUsuario);
 
 // The warehouse filter after a branch choice: a branch keeps its warehouses and those of branch 0;
 // "Todas" (branch 0) goes back to the user's own branch filter, or to every warehouse.

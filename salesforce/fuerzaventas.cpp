@@ -79,6 +79,34 @@ bool FuerzaVentas::codigos_unificados()
                                      QStringLiteral("UNIFICAR CODIGOS DE VENDEDORES Y COBRADORES")) == QLatin1String("SI");
 }
 
+namespace {
+QStringList codigos_de(const QString &sql, const QVariantList &params = {})
+{
+    QStringList r;
+    FbConnection::guarded([&] {
+        for (const QVariantList &f : fdm->Velmora.select(sql, params)) r << f.value(0).toString().trimmed();
+    });
+    return r;
+}
+} // namespace
+
+FuerzaVentas::ListasVendedor FuerzaVentas::listas_vendedor(int sucursal_usuario)
+{
+    ListasVendedor l;
+    l.puntos = sucursal_usuario ? codigos_de(QStringLiteral("SELECT PTVT_ID FROM PUNTO_VENTA WHERE SUCU_ID = ? OR SUCU_ID = 0 ORDER BY PTVT_ID"),
+                                             {sucursal_usuario})
+                                : codigos_de(QStringLiteral("SELECT PTVT_ID FROM PUNTO_VENTA ORDER BY PTVT_ID"));
+    l.sucursales = codigos_de(QStringLiteral("SELECT SUCU_ID FROM SUCURSALES ORDER BY SUCU_ID"));
+    l.listas = codigos_de(QStringLiteral("SELECT LIVE_ID FROM LISTAS_VENDEDOR ORDER BY LIVE_ID"));
+    l.centros = codigos_de(QStringLiteral("SELECT PROY_COD FROM PROYECTOS ORDER BY PROY_COD"));
+    return l;
+}
+
+QStringList FuerzaVentas::subcentros(const QString &centro)
+{
+    return codigos_de(QStringLiteral("SELECT CENT_COD FROM CENTROS WHERE PROY_COD = ? ORDER BY CENT_COD"), {centro.trimmed()});
+}
+
 FuerzaVentas::Zonas FuerzaVentas::zonas(QObject *parent)
 {
     QString sql = QStringLiteral("SELECT * FROM ZONAS");

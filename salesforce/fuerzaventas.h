@@ -4,6 +4,7 @@
 // sectors saved together.
 
 #include <QString>
+#include <QStringList>
 
 class CatalogoGrilla;
 class CatalogoMaestroDetalle;
@@ -31,4 +32,13 @@ struct Zonas
 Zonas zonas(QObject *parent);
 // Collectors and salespeople share codes: the collectors' save is off.
 bool codigos_unificados();
+// The codes the salespeople's columns offer: points of sale (those of the user's branch and
+// branch 0 when the user has one, else all), branches, salesperson lists and cost centres; and
+// the sub-centres of one centre.
+struct ListasVendedor
+{
+    QStringList puntos, sucursales, listas, centros;
+};
+ListasVendedor listas_vendedor(int sucursal_usuario);
+QStringList subcentros(const QString &centro);
 } // namespace FuerzaVentas

@@ -86,6 +86,11 @@ void TfrngBase::construya()
         rangos->addWidget(l, fila, 0);
         rangos->addWidget(m_agenciaBox, fila++, 1, 1, 2);
     }
+    if (m_controles.vendedores) {
+        par(QStringLiteral("Vendedores:"), m_vendIni, m_vendFin, "VendIni", "VendFin");
+        m_vendIni->setToolTip(QStringLiteral("Rango de vendedores: desde"));
+        m_vendFin->setToolTip(QStringLiteral("Rango de vendedores: hasta"));
+    }
     auto edits = [&](const QString &t, const char *na, const char *nb, int largo) {
         etiqueta(t);
         auto *a = new QLineEdit(this);
@@ -352,6 +357,7 @@ void TfrngBase::construya()
             for (int i = 0; i < m_fabIni->count(); ++i) m_fabFin->addItem(m_fabIni->itemText(i), m_fabIni->itemData(i));
         }
         if (m_controles.bodegas || m_controles.bodegaUnica) cargue_bodegas();
+        if (m_vendIni) cargue_vendedores();
         if (m_agenciaBox) {
             if (fdm->sucursal != 0) {
                 m_agencia = fdm->sucursal;
@@ -413,6 +419,28 @@ void TfrngBase::cargue_bodegas()
     const ParesCodigo bodegas = ListasCatalogo::bodegas_de_sucursal(filtro.isEmpty() ? QVariant() : QVariant(s));
     cargue_lookup(m_bodIni, bodegas);
     cargue_lookup(m_bodFin, bodegas);
+}
+
+void TfrngBase::cargue_vendedores()
+{
+    const ParesCodigo vendedores = vendedores_rango(fdm->sucursal);
+    cargue_lookup(m_vendIni, vendedores);
+    cargue_lookup(m_vendFin, vendedores);
+    const QString fijo = vendedor_bloqueado(
+        fdm->configuracion(QStringLiteral("FACTURACION"), QStringLiteral("DOCUMENTOS"),
+                           QStringLiteral("VER SOLO DOCUMENTOS DEL VENDEDOR ASIGNADO AL USUARIO EN LAS BUSQUEDAS Y REPORTES POR VENDEDOR")),
+        principal ? principal->codigo_vendedor : QString());
+    if (fijo.isEmpty()) return;
+    // A user who only sees their own salesperson's documents reports on that salesperson only.
+    for (QComboBox *c : {m_vendIni, m_vendFin}) {
+        int i = c->findData(fijo);
+        if (i < 0) {
+            c->addItem(fijo, fijo);
+            i = c->count() - 1;
+        }
+        c->setCurrentIndex(i);
+        c->setEnabled(false);
+    }
 }
 
 void TfrngBase::cambio_agencia()
@@ -499,6 +527,10 @@ EstadoRango TfrngBase::estado() const
             e.fecha2Ini = m_fecha2Ini->date();
             e.fecha2Fin = m_fecha2Fin->date();
         }
+    }
+    if (m_vendIni) {
+        e.vendIni = valor(m_vendIni);
+        e.vendFin = valor(m_vendFin);
     }
     if (m_tercIni) {
         e.tercIni = m_tercIni->text();

@@ -116,6 +116,7 @@ private:
     bool m_grafico = false;
     QComboBox *m_grpIni = nullptr, *m_grpFin = nullptr, *m_subIni = nullptr, *m_subFin = nullptr, *m_marIni = nullptr,
               *m_marFin = nullptr, *m_fabIni = nullptr, *m_fabFin = nullptr, *m_bodIni = nullptr, *m_bodFin = nullptr;
+    QComboBox *m_vendIni = nullptr, *m_vendFin = nullptr;
     QComboBox *m_agenciaBox = nullptr, *m_lista = nullptr, *m_tipoCosto = nullptr;
     CampoFecha *m_fecha = nullptr, *m_venIni = nullptr, *m_venFin = nullptr;
     QLabel *m_ocupado = nullptr;
@@ -130,6 +131,7 @@ private:
     // Code and name pairs into a box headed by an empty entry, shown "code - name" (or the name).
     void cargue_lookup(QComboBox *c, const ParesCodigo &pares, bool con_codigo = true);
     void cargue_bodegas();
+    void cargue_vendedores();
     void cargue_subgrupos();
     void cambio_agencia();
     void al_marcar(const QString &control);

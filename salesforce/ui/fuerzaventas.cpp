@@ -80,6 +80,23 @@ Tfvendedores::Tfvendedores(QWidget *parent)
             &QPushButton::clicked, this, [this] { abra(QStringLiteral("Tfdocsvend"), true, true); });
     connect(boton_antes(fila(), pos, QStringLiteral("F11:Listas"), QStringLiteral("Listas"), QStringLiteral("Tflistvend")),
             &QPushButton::clicked, this, [this] { abra(QStringLiteral("Tflistvend"), false, false); });
+    // The code columns offer their codes; the sub-centres follow the current row's centre.
+    const FuerzaVentas::ListasVendedor l = FuerzaVentas::listas_vendedor(fdm ? fdm->sucursal : 0);
+    lista(QStringLiteral("PTVT_ID"), l.puntos);
+    lista(QStringLiteral("SUCU_ID"), l.sucursales);
+    lista(QStringLiteral("VEND_LISTA"), l.listas);
+    lista(QStringLiteral("PROY_COD"), l.centros);
+    auto subcentros = [this] {
+        ClientDataSet &ds = m_core->ds();
+        const QString centro = ds.isEmpty() || ds.recNo() < 0 ? QString() : ds.text(QStringLiteral("PROY_COD")).trimmed();
+        if (m_centro.isNull() || (!centro.isEmpty() && centro != m_centro)) {
+            m_centro = centro.isNull() ? QStringLiteral("") : centro;
+            lista(QStringLiteral("CENT_COD"), FuerzaVentas::subcentros(centro));
+        }
+    };
+    subcentros();
+    connect(m_grilla->selectionModel(), &QItemSelectionModel::currentRowChanged, this, subcentros);
+    connect(m_modelo, &QAbstractItemModel::dataChanged, this, subcentros);
     if (fdm && !fdm->valide_acceso(QStringLiteral("FACTURACION"), 70)) {
         dialogs().info(QStringLiteral("Acceso no permitido. comuníquese con el administrador del sistema."));
         QTimer::singleShot(0, this, [this] { Ventanas::cierre(this); });

@@ -20,6 +20,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    QString m_centro; // the centre whose sub-centres the sub-centre column offers
 };
 
 class Tfcomiventa : public VentanaClasificacion

@@ -7,12 +7,14 @@
 #include "platform/clientdataset.h"
 #include "platform/dbgrid.h"
 #include "platform/windowregistry.h"
+#include "salesforce/docsvend.h"
 #include "salesforce/fuerzaventas.h"
 #include "salesforce/ui/fuerzaventas.h"
 #include "shell/catalogo.h"
 #include "shell/ui/ventanas.h"
 
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QtTest>
 #include <memory>
@@ -219,6 +221,42 @@ private slots:
         configure("CARTERA", "COMISIONES", "UNIFICAR CODIGOS DE VENDEDORES Y COBRADORES", "NO");
         w->core().cancele();
         delete w;
+    }
+    // A salesperson's documents: each new one takes the salesperson's next item (two documents
+    // never share one), and "Doctos" opens the list with the salesperson under the cursor.
+    void documentosVendedor()
+    {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("contrato.pdf"));
+        QFile f(pdf);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4\n%%EOF\n");
+        f.close();
+        for (int n = 1; n <= 2; ++n) {
+            fdmter->codigo_vendedor = QStringLiteral("1");
+            NuevoDocumentoAdjunto nuevo(DocsVendedor::definicion());
+            QVERIFY(fdmter->codigo_vendedor.isEmpty());
+            QCOMPARE(nuevo.clave(), QStringLiteral("1"));
+            QVERIFY(nuevo.cargue(pdf));
+            QVERIFY(nuevo.grabe(QStringLiteral("CONTRATO %1").arg(n)));
+        }
+        QCOMPARE(uno(QStringLiteral("SELECT LIST(VEDO_ITEM) FROM (SELECT VEDO_ITEM FROM VENDEDOR_DOCUMENTOS WHERE VEND_COD = 1 ORDER BY VEDO_ITEM)")).toString(),
+                 QStringLiteral("1,2"));
+        QCOMPARE(uno(QStringLiteral("SELECT OCTET_LENGTH(VEDO_ARCHIVO) FROM VENDEDOR_DOCUMENTOS WHERE VEND_COD = 1 AND VEDO_ITEM = 2")).toInt(), 15);
+
+        auto *w = new Tfvendedores;
+        w->show();
+        QVERIFY(w->findChild<QPushButton *>(QStringLiteral("Doctos"))->isEnabled());
+        QVERIFY(w->core().ds().locate(QStringLiteral("VEND_COD"), 1));
+        w->findChild<QPushButton *>(QStringLiteral("Doctos"))->click();
+        QWidget *docs = nullptr;
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (t->objectName() == QLatin1String("Tfdocsvend") && t->isVisible()) docs = t;
+        QVERIFY(docs);
+        QCOMPARE(docs->windowTitle(), QStringLiteral("Documentos por vendedor"));
+        delete docs;
+        delete w;
+        sql("DELETE FROM VENDEDOR_DOCUMENTOS");
     }
 };
 
