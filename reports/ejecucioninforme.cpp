@@ -53,9 +53,9 @@ private:
 };
 } // namespace
 
-QString TEjecucionInforme::archivoProyecto(const QString &carpeta, const QString &proyecto)
+QString TEjecucionInforme::archivoProyecto(const QString &carpeta, const QString &proyecto, const QString &subcarpeta)
 {
-    return AppPath::join(carpeta, QStringLiteral("\\inventario\\reportes\\") + proyecto);
+    return AppPath::join(carpeta, subcarpeta + proyecto);
 }
 
 QByteArray TEjecucionInforme::proyectoIncluido(const QString &proyecto)
@@ -234,7 +234,7 @@ TEjecucionInforme::Fin TEjecucionInforme::imprima(FbQuery &q, QVariantList prime
 {
     ProyectoReporte proyecto;
     const QString nombreProyecto = m_def.controles().proyecto;
-    const QString ruta = archivoProyecto(carpeta, nombreProyecto);
+    const QString ruta = archivoProyecto(carpeta, nombreProyecto, m_def.controles().carpetaProyecto);
     QString error;
     if (QFile::exists(ruta)) {
         if (!ProyectoReporte::cargue(ruta, proyecto, &error)) {

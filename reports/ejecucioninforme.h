@@ -37,7 +37,8 @@ public:
 
     // The report project file under the application folder, and the built-in copy used when the
     // folder has none.
-    static QString archivoProyecto(const QString &carpeta, const QString &proyecto = QStringLiteral("existencias.rav"));
+    static QString archivoProyecto(const QString &carpeta, const QString &proyecto = QStringLiteral("existencias.rav"),
+                                   const QString &subcarpeta = QStringLiteral("\\inventario\\reportes\\"));
     static QByteArray proyectoIncluido(const QString &proyecto = QStringLiteral("existencias.rav"));
     // The save filter of the interactive export and the kind of each entry (GridExport::Format).
     static QString filtroExportacion(const ControlesRango &c);

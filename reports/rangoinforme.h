@@ -135,7 +135,11 @@ struct ControlesRango
     // Voucher kinds of the group box "Comprobantes": control name, caption, weight in the mask.
     QList<std::tuple<QString, QString, int>> comprobantes;
     int opcionExportar = 119;       // the export right of "F4:Exportar"
-    QString proyecto = QStringLiteral("existencias.rav"); // report project under "\inventario\reportes\"
+    QString proyecto = QStringLiteral("existencias.rav"); // report project under carpetaProyecto
+    QString carpetaProyecto = QStringLiteral("\\inventario\\reportes\\"); // in the application folder
+    QString rotuloCorte = QStringLiteral("Corte:");           // the caption of the cut date
+    QString formatoCorte = QStringLiteral("yyyy/MM/dd");      // how the cut date is typed
+    bool ordenSinAgrupacion = false;                          // the order choice shown with no grouping
     QString sinDatos = QStringLiteral("No hay datos que cumplan con los rangos indicados.");
     bool xlsx = true;               // the save dialog offers the .xlsx kind
     QString nombreXls = QStringLiteral("Libro de Microsoft Excel (*.xls)");
