@@ -29,6 +29,12 @@ public:
     {
         return TGruposActivos::metodos().value(v.toInt() - 1);
     }
+    void initStyleOption(QStyleOptionViewItem *o, const QModelIndex &i) const override
+    {
+        // A name, not a number: aligned as text.
+        QStyledItemDelegate::initStyleOption(o, i);
+        o->displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    }
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
     {
         auto *c = new QComboBox(parent);

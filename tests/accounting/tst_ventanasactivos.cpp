@@ -303,6 +303,20 @@ private slots:
     // subgroups hands nothing, and a refused save keeps the window with the rows typed.
     void grupos_y_subgrupos()
     {
+        // From the asset form's group button: the subgroup picked becomes the asset's.
+        cnt->activo_actual = QStringLiteral("AF001");
+        QPointer<Tfedtactivo> e = abra<Tfedtactivo>("Tfedtactivo");
+        e->findChild<QPushButton *>(QStringLiteral("grupos"))->click();
+        QPointer<Tfgruposact> desde = ventana->area()->findChild<Tfgruposact *>();
+        QVERIFY(desde);
+        desde->grilla()->setCurrentIndex(desde->grilla()->model()->index(1, 1));
+        desde->grilla_detalle()->setCurrentIndex(desde->grilla_detalle()->model()->index(0, 1));
+        desde->findChild<QPushButton *>(QStringLiteral("Selecciona"))->click();
+        QTRY_VERIFY(desde.isNull());
+        QTRY_COMPARE(e->findChild<QComboBox *>(QStringLiteral("ACGR_ID"))->currentText(), QStringLiteral("EQUIPO DE COMPUTO"));
+        QCOMPARE(e->findChild<QComboBox *>(QStringLiteral("ACSG_ID"))->currentText(), QStringLiteral("COMPUTADORES"));
+        Ventanas::cierre(e);
+
         QPointer<Tfgruposact> g = abra<Tfgruposact>("Tfgruposact");
         QCOMPARE(g->windowTitle(), QStringLiteral("Grupos de activos"));
         QCOMPARE(g->grilla()->model()->rowCount(), 4);
