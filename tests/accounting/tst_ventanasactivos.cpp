@@ -4,6 +4,7 @@
 // documents, and the national chart and NIIF standards of the charts' windows.
 
 #include "tests/support/entorno.h"
+#include "tests/support/modal.h"
 #include "accounting/activos.h"
 #include "accounting/contabilizacion.h"
 #include "accounting/dmcnt.h"
@@ -44,24 +45,6 @@
 #include <QPdfWriter>
 #include <QtTest>
 
-namespace {
-// Runs `f` on the modal window of that class once it is up.
-template <class T> void cuando_abra(std::function<void(T *)> f)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(30);
-    QObject::connect(timer, &QTimer::timeout, [timer, f] {
-        if (auto *w = qobject_cast<T *>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            f(w);
-            // A failed check inside f must not leave the caller waiting for a person.
-            if (QApplication::activeModalWidget() == w) w->close();
-        }
-    });
-    timer->start();
-}
-} // namespace
 
 class TstVentanasActivos : public QObject, public EntornoDemo
 {
