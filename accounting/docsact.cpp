@@ -11,6 +11,8 @@ const DefinicionAdjuntos &DocsActivo::definicion()
         r.titulo = QStringLiteral("ACDO_NOMBRE");
         r.archivo = QStringLiteral("ACDO_ARCHIVO");
         r.rotulo = QStringLiteral("Activo:");
+        r.columna_item = QStringLiteral("Item");
+        r.columna_titulo = QStringLiteral("Documento");
         r.clase_lista = QStringLiteral("Tfdocsact");
         r.caption_lista = QStringLiteral("Documentos por activo");
         r.clase_nuevo = QStringLiteral("Tfnvodocact");

@@ -388,6 +388,7 @@ private slots:
         QPointer<Tfdocsact> d = abra<Tfdocsact>("Tfdocsact");
         QCOMPARE(d->windowTitle(), QStringLiteral("Documentos por activo"));
         QCOMPARE(d->grilla()->model()->rowCount(), 2);
+        QCOMPARE(d->grilla()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Documento"));
         QTRY_COMPARE(d->documento()->status(), QPdfDocument::Status::Ready);
     }
 
