@@ -89,6 +89,7 @@ public:
     explicit TGruposActivos(QObject *parent = nullptr);
     CatalogoGrilla &grupos() { return *m_grupos; }
     CatalogoGrilla &subgrupos() { return *m_subgrupos; }
+    CatalogoMaestroDetalle &nucleo() { return *m_md; }
     void lea();
     QString grupo_actual() const;
     void nuevo_subgrupo();

@@ -1,4 +1,5 @@
 #include "accounting/cuenta.h"
+#include "accounting/puc.h"
 
 #include "accounting/cuentas.h"
 #include "accounting/dmcnt.h"
@@ -71,6 +72,23 @@ void Tcuenta::codigo_cambiado()
     cuenta.setValue(QStringLiteral("CUEN_TERCERO"), r[0]);
     cuenta.setValue(QStringLiteral("CUEN_CENTRO"), r[1]);
     cuenta.setValue(QStringLiteral("CUEN_RETENCION"), r[2]);
+}
+
+void Tcuenta::desde_puc(const FilaPuc &p)
+{
+    if (!nueva) return;
+    if (cuenta.state() != ClientDataSet::Browse) cuenta.cancel();
+    nueva_fila();
+    cuenta.setValue(QStringLiteral("CUEN_COD"), p.codigo);
+    codigo_cambiado();
+    cuenta.setValue(QStringLiteral("CUEN_NOM"), p.nombre);
+    cuenta.setValue(QStringLiteral("CUEN_TERCERO"), p.terc);
+    cuenta.setValue(QStringLiteral("CUEN_RETENCION"), p.reten);
+    cuenta.setValue(QStringLiteral("CUEN_CENTRO"), QStringLiteral("N"));
+    cuenta.setValue(QStringLiteral("CUEN_TIPO"), QStringLiteral("N"));
+    cuenta.setValue(QStringLiteral("CUEN_CTAJUSTE"), p.ctaajus);
+    cuenta.setValue(QStringLiteral("CUEN_CTACORRECION"), p.ctacorr);
+    cuenta.setValue(QStringLiteral("CUEN_AJUSDB"), p.ajdb);
 }
 
 void Tcuenta::retencion(bool activa)

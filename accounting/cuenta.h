@@ -7,6 +7,8 @@
 
 #include <QObject>
 
+struct FilaPuc;
+
 class Tcuenta : public QObject
 {
     Q_OBJECT
@@ -25,6 +27,9 @@ public:
     // The code typed in a new row: refused when it exists; otherwise the parent's flags.
     void codigo_cambiado();
     void retencion(bool activa);
+    // "P.U.C.": the new row discarded and a fresh one filled from the national chart's row, in
+    // the order code, name, flags, kind, adjustment accounts, so its flags win over the parent's.
+    void desde_puc(const FilaPuc &p);
     // F2. The new form stays open for the next account; the change form asks about the
     // sub-accounts when a flag changed.
     bool grabe();

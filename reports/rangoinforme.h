@@ -143,6 +143,9 @@ struct ControlesRango
     // The salesperson range " Rango de vendedores " (lookups by code listing code and name), locked
     // to the user's salesperson when the company shows each salesperson only their own documents.
     bool vendedores = false;
+    QString rotuloCorte = QStringLiteral("Corte:");           // the caption of the cut date
+    QString formatoCorte = QStringLiteral("yyyy/MM/dd");      // how the cut date is typed
+    bool ordenSinAgrupacion = false;                          // the order choice shown with no grouping
     QString sinDatos = QStringLiteral("No hay datos que cumplan con los rangos indicados.");
     bool xlsx = true;               // the save dialog offers the .xlsx kind
     QString nombreXls = QStringLiteral("Libro de Microsoft Excel (*.xls)");

@@ -16,6 +16,7 @@ struct DefinicionAdjuntos
 {
     QString tabla, clave, item, titulo, archivo; // table and its columns
     QString rotulo;                              // "Tercero:", "Artículo:"
+    QString columna_item = QStringLiteral("#"), columna_titulo = QStringLiteral("Titulo"); // the list's titles
     QString clase_lista, caption_lista, clase_nuevo, caption_nuevo;
     // The delete right: module (asked when deleting) and option.
     std::function<QString()> modulo;

@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -210,7 +211,11 @@ VentanaActivo::VentanaActivo(bool edicion, QWidget *parent) : QWidget(parent), m
         m_campos.value(QStringLiteral("ACFJ_DEPNIIF"))->setText(m_activo->ds().text(QStringLiteral("ACFJ_DEPNIIF")));
         muestre_subgrupos();
     });
-    connect(grupos, &QPushButton::clicked, this, [this] { abra(QStringLiteral("Tfgruposact"), this); });
+    connect(grupos, &QPushButton::clicked, this, [this] {
+        abra(QStringLiteral("Tfgruposact"), this, hija([self = QPointer<VentanaActivo>(this)] {
+                 if (self) self->tome_elecciones();
+             }));
+    });
 
     if (edicion && !m_activo->existe())
         dialogs().info(QStringLiteral("No se encontró el activo ") + codigo);
@@ -285,7 +290,10 @@ void VentanaActivo::abra_cuentas(bool niif)
 {
     fdmcnt->eleccion_niif = niif;
     fdmcnt->cuenta_elegida.clear();
-    abra(niif ? QStringLiteral("Tfcuentasniif") : QStringLiteral("Tfcuentas"), this);
+    abra(niif ? QStringLiteral("Tfcuentasniif") : QStringLiteral("Tfcuentas"), this,
+         hija([self = QPointer<VentanaActivo>(this)] {
+             if (self) self->tome_elecciones();
+         }));
 }
 
 bool VentanaActivo::eventFilter(QObject *o, QEvent *e)
@@ -302,31 +310,35 @@ bool VentanaActivo::eventFilter(QObject *o, QEvent *e)
     return QWidget::eventFilter(o, e);
 }
 
+void VentanaActivo::tome_elecciones()
+{
+    if (!fdmcnt) return;
+    // The chart's pick lands in the field remembered for the tab that is showing.
+    if (!fdmcnt->cuenta_elegida.isEmpty()) {
+        const QString campo = recordado(m_tabs->currentIndex() == 1);
+        if (QLineEdit *c = m_campos.value(campo)) c->setText(fdmcnt->cuenta_elegida);
+        fdmcnt->cuenta_elegida.clear();
+        fdmcnt->eleccion_niif = false;
+    }
+    // The group form's pick: a group without subgroup hands back nothing.
+    if (!fdmcnt->grupo_elegido.isEmpty()) {
+        const int g = m_grupo->findData(fdmcnt->grupo_elegido.toInt());
+        if (g >= 0) {
+            m_grupo->setCurrentIndex(g);
+            m_activo->cambie_grupo(fdmcnt->grupo_elegido.toInt());
+            m_activo->ds().setValue(QStringLiteral("ACSG_ID"), fdmcnt->subgrupo_elegido.toInt());
+            m_campos.value(QStringLiteral("ACFJ_MESDEP"))->setText(m_activo->ds().text(QStringLiteral("ACFJ_MESDEP")));
+            m_campos.value(QStringLiteral("ACFJ_DEPNIIF"))->setText(m_activo->ds().text(QStringLiteral("ACFJ_DEPNIIF")));
+            muestre_subgrupos();
+        }
+        fdmcnt->grupo_elegido.clear();
+        fdmcnt->subgrupo_elegido.clear();
+    }
+}
+
 bool VentanaActivo::event(QEvent *e)
 {
-    if (e->type() == QEvent::WindowActivate && fdmcnt) {
-        // The chart's pick lands in the field remembered for the tab that is showing.
-        if (!fdmcnt->cuenta_elegida.isEmpty()) {
-            const QString campo = recordado(m_tabs->currentIndex() == 1);
-            if (QLineEdit *c = m_campos.value(campo)) c->setText(fdmcnt->cuenta_elegida);
-            fdmcnt->cuenta_elegida.clear();
-            fdmcnt->eleccion_niif = false;
-        }
-        // The group form's pick: a group without subgroup hands back nothing.
-        if (!fdmcnt->grupo_elegido.isEmpty()) {
-            const int g = m_grupo->findData(fdmcnt->grupo_elegido.toInt());
-            if (g >= 0) {
-                m_grupo->setCurrentIndex(g);
-                m_activo->cambie_grupo(fdmcnt->grupo_elegido.toInt());
-                m_activo->ds().setValue(QStringLiteral("ACSG_ID"), fdmcnt->subgrupo_elegido.toInt());
-                m_campos.value(QStringLiteral("ACFJ_MESDEP"))->setText(m_activo->ds().text(QStringLiteral("ACFJ_MESDEP")));
-                m_campos.value(QStringLiteral("ACFJ_DEPNIIF"))->setText(m_activo->ds().text(QStringLiteral("ACFJ_DEPNIIF")));
-                muestre_subgrupos();
-            }
-            fdmcnt->grupo_elegido.clear();
-            fdmcnt->subgrupo_elegido.clear();
-        }
-    }
+    if (e->type() == QEvent::WindowActivate) tome_elecciones();
     return QWidget::event(e);
 }
 

@@ -37,6 +37,9 @@ private:
     void muestre();
     void muestre_subgrupos();
     void abra_cuentas(bool niif);
+    // The picks of the group form and the charts, when the form is active again or the picker
+    // has closed.
+    void tome_elecciones();
     bool m_edicion;
     TActivoFijo *m_activo;
     QHash<QString, QLineEdit *> m_campos;

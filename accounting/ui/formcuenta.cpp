@@ -1,4 +1,5 @@
 #include "accounting/ui/formcuenta.h"
+#include "accounting/ui/puc.h"
 #include "platform/digitado.h"
 
 #include "accounting/dmcnt.h"
@@ -89,6 +90,14 @@ Tfformcuenta::Tfformcuenta(bool niif, bool nueva, QWidget *parent) : QWidget(par
         core.navegue(true);
         cargue();
     });
+    if (nueva && !niif) {
+        // The national chart fills the new account.
+        auto *bPuc = new QPushButton(QStringLiteral("P.U.C."));
+        bPuc->setObjectName(QStringLiteral("PUC"));
+        bPuc->setFocusPolicy(Qt::NoFocus);
+        connect(bPuc, &QPushButton::clicked, this, &Tfformcuenta::puc);
+        botones->addWidget(bPuc);
+    }
     botones->addWidget(bGrabar);
     botones->addWidget(bSalir);
     botones->addStretch();
@@ -191,6 +200,14 @@ bool Tfformcuenta::grabar()
     return ok;
 }
 
+void Tfformcuenta::puc()
+{
+    const std::optional<FilaPuc> fila = Tfpuc::elija(this);
+    if (!fila) return;
+    core.desde_puc(*fila);
+    cargue();
+}
+
 void Tfformcuenta::changeEvent(QEvent *e)
 {
     QWidget::changeEvent(e);
@@ -215,8 +232,13 @@ void Tfformcuenta::keyPressEvent(QKeyEvent *e)
     if (e->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier)) return;
     switch (e->key()) {
     case Qt::Key_F2: grabar(); return;
-    case Qt::Key_F4:
     case Qt::Key_F5:
+        if (core.nueva && !core.niif) {
+            puc();
+            return;
+        }
+        [[fallthrough]];
+    case Qt::Key_F4:
         if (!core.nueva) {
             core.navegue(e->key() == Qt::Key_F5);
             cargue();

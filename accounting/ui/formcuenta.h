@@ -26,6 +26,8 @@ public:
 
 public slots:
     bool grabar();
+    // "P.U.C." (F5) of the new local account: the national chart's pick fills a fresh row.
+    void puc();
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;

@@ -88,6 +88,12 @@ Tflistacuentas::Tflistacuentas(bool niif, QWidget *parent) : QDialog(parent), co
             botones->addWidget(b);
             connect(b, &QPushButton::clicked, this, [this, v = ventana] { consulte(v); });
         }
+        auto *b = new QPushButton(QStringLiteral("F11:Norma"));
+        b->setObjectName(QStringLiteral("Tfnormacuenta"));
+        b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::NoFocus);
+        botones->addWidget(b);
+        connect(b, &QPushButton::clicked, this, &Tflistacuentas::norma);
     }
     botones->addStretch();
     connect(bBuscar, &QPushButton::clicked, this, &Tflistacuentas::buscar);
@@ -192,6 +198,15 @@ void Tflistacuentas::consulte(const QString &ventana)
     Ventanas::abra(ventana, this);
 }
 
+void Tflistacuentas::norma()
+{
+    const int r = m_grid->currentIndex().row();
+    if (r < 0) return;
+    core.lista.setRecNo(r);
+    fdmcnt->cuenta_consulta = core.lista.text(QStringLiteral("CUEN_COD"));
+    Ventanas::abra(QStringLiteral("Tfnormacuenta"), this);
+}
+
 void Tflistacuentas::nueva()
 {
     Ventanas::abra(core.niif ? QStringLiteral("Tfnvacuentaniif") : QStringLiteral("Tfnvacuenta"), this);
@@ -211,7 +226,8 @@ bool Tflistacuentas::eventFilter(QObject *o, QEvent *e)
     if (o == m_grid && e->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(e);
         switch (k->key()) {
-        case Qt::Key_F3: case Qt::Key_F4: case Qt::Key_F5: case Qt::Key_F7: case Qt::Key_F8: case Qt::Key_Return:
+        case Qt::Key_F3: case Qt::Key_F4: case Qt::Key_F5: case Qt::Key_F7: case Qt::Key_F8: case Qt::Key_F11:
+        case Qt::Key_Return:
         case Qt::Key_Enter:
         case Qt::Key_Escape:
             keyPressEvent(k);
@@ -235,6 +251,7 @@ void Tflistacuentas::keyPressEvent(QKeyEvent *e)
     case Qt::Key_F5: if (!m_nueva->isHidden()) nueva(); return;
     case Qt::Key_F7: if (core.niif) consulte(QStringLiteral("Tfsaldotercniif")); return;
     case Qt::Key_F8: if (core.niif) consulte(QStringLiteral("Tfauxiliarniif")); return;
+    case Qt::Key_F11: if (core.niif) norma(); return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (m_texto->hasFocus()) buscar();

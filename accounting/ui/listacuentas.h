@@ -41,6 +41,8 @@ public slots:
     void nueva();
     // "F7:Saldos" / "F8:Movto." of the NIIF chart: the current account, checked, to the window.
     void consulte(const QString &ventana);
+    // "F11:Norma" of the NIIF chart: the standards linked to the current account.
+    void norma();
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;

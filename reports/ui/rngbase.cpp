@@ -226,11 +226,11 @@ void TfrngBase::construya()
         m_tipoCosto->addItems({QStringLiteral("Norma local"), QStringLiteral("NIIF"), QStringLiteral("Negociación")});
         rangos->addWidget(m_tipoCosto, fila++, 1, 1, 2);
     }
-    m_fecha = new CampoFecha(QStringLiteral("Corte"), this);
+    m_fecha = new CampoFecha(m_controles.rotuloCorte.chopped(1), this, m_controles.formatoCorte);
     m_fecha->setDate(QDate::currentDate());
     m_fecha->setObjectName(QStringLiteral("EFecIni"));
     if (m_controles.corte) {
-        etiqueta(QStringLiteral("Corte:"));
+        etiqueta(m_controles.rotuloCorte);
         rangos->addWidget(m_fecha, fila++, 1);
     } else {
         m_fecha->hide();
@@ -319,7 +319,7 @@ void TfrngBase::construya()
     derecha->addWidget(ordenes);
     derecha->addWidget(agrupa);
     // The voucher lists have neither order nor grouping.
-    ordenes->setVisible(!m_def->agrupaciones().isEmpty() && m_controles.ordenamiento);
+    ordenes->setVisible((!m_def->agrupaciones().isEmpty() || m_controles.ordenSinAgrupacion) && m_controles.ordenamiento);
     agrupa->setVisible(!m_def->agrupaciones().isEmpty());
     derecha->addStretch(1);
 

@@ -98,7 +98,7 @@ void VentanaDocumentos::Releer()
                               ? m_core->ds().rowValue(antes.row(), m_core->ds().fieldIndex(d.item))
                               : QVariant();
     m_core->lea();
-    m_modelo->setColumns({d.item, d.titulo}, {QStringLiteral("#"), QStringLiteral("Titulo")});
+    m_modelo->setColumns({d.item, d.titulo}, {d.columna_item, d.columna_titulo});
     m_grilla->setColumnWidth(0, 40);
     connect(m_grilla->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &VentanaDocumentos::muestre_actual,
             Qt::UniqueConnection);

@@ -1,6 +1,7 @@
 #include "shell/ui/listabusqueda.h"
 #include "shell/listas.h"
 
+#include "shell/ui/comunes.h"
 #include "shell/ui/navegador.h"
 #include "platform/campodigitado.h"
 #include "platform/clientdataset.h"
@@ -36,10 +37,10 @@ VentanaListaBusqueda::VentanaListaBusqueda(Definicion d, QWidget *parent)
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(4, 4, 4, 0);
     auto *busca = new QHBoxLayout;
-    busca->addWidget(new QLabel(QStringLiteral("Buscar por: "), this));
-    auto *porCodigo = new QRadioButton(QStringLiteral("Códig&o"), this);
+    busca->addWidget(new QLabel(m_def.texto_por, this));
+    auto *porCodigo = new QRadioButton(m_def.texto_codigo, this);
     porCodigo->setObjectName(QStringLiteral("porCodigo"));
-    m_porNombre = new QRadioButton(QStringLiteral("Descri&pción"), this);
+    m_porNombre = new QRadioButton(m_def.texto_nombre, this);
     m_porNombre->setObjectName(QStringLiteral("porDescripcion"));
     porCodigo->setChecked(true);
     busca->addWidget(porCodigo);
@@ -53,7 +54,7 @@ VentanaListaBusqueda::VentanaListaBusqueda(Definicion d, QWidget *parent)
     busca->addWidget(buscar);
     v->addLayout(busca);
     auto *opciones = new QHBoxLayout;
-    m_cualquier = new QCheckBox(QStringLiteral("Buscar e&n cualquier orden"), this);
+    m_cualquier = new QCheckBox(m_def.texto_cualquier, this);
     m_cualquier->setObjectName(QStringLiteral("cualquierOrden"));
     opciones->addWidget(m_cualquier);
     opciones->addStretch();
@@ -114,6 +115,13 @@ void VentanaListaBusqueda::Buscar()
     });
     m_grilla->setDataSet(m_ds, m_def.campos, m_def.titulos);
     for (const auto &[campo, mascara] : std::as_const(m_def.mascaras)) m_grilla->dataSetModel()->setMascara(campo, mascara);
+    if (!m_def.casillas.isEmpty()) {
+        // The grid's model is made anew by each search.
+        delete m_casillas;
+        m_casillas = new ModeloGrilla(m_grilla->dataSetModel(), this);
+        m_casillas->columnas_casilla(m_def.casillas, false);
+        m_grilla->setVista(m_casillas);
+    }
     for (int i = 0; i < m_def.anchos.size(); ++i) m_grilla->setColumnWidth(i, m_def.anchos.at(i));
     int fila = 0;
     const QVariant clave = m_def.clave_entera ? QVariant(antes.toInt()) : QVariant(antes);

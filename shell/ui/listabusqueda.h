@@ -36,6 +36,10 @@ public:
         int margen_alto = 0;  // 0: the usual allowance
         int largo_texto = 100;
         QString texto_buscar = QStringLiteral("Buscar");
+        // The search panel's captions.
+        QString texto_por = QStringLiteral("Buscar por: "), texto_codigo = QStringLiteral("Códig&o"),
+                texto_nombre = QStringLiteral("Descri&pción"), texto_cualquier = QStringLiteral("Buscar e&n cualquier orden");
+        QStringList casillas; // "S"/"N" columns shown as check boxes
         // The statement for (by name, text, any word order), with its parameters.
         std::function<QString(bool, const QString &, bool, QVariantList &)> sql;
         QStringList campos, titulos;
@@ -54,6 +58,7 @@ public:
 
     VentanaListaBusqueda(Definicion d, QWidget *parent);
     DbGrid *grilla() const { return m_grilla; }
+    ClientDataSet *ds() const { return m_ds; }
     QString actual() const;
     void Buscar();
     void Eliminar();   // F3
@@ -74,4 +79,5 @@ private:
     QRadioButton *m_porNombre;
     QLineEdit *m_texto;
     QCheckBox *m_cualquier;
+    class ModeloGrilla *m_casillas = nullptr;
 };

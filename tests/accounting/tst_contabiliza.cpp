@@ -2,6 +2,7 @@
 // key events over a real company database.
 
 #include "tests/support/entorno.h"
+#include "tests/support/modal.h"
 #include "accounting/contabilizacion.h"
 #include "accounting/dmcnt.h"
 #include "accounting/ui/contabiliza.h"
@@ -27,22 +28,6 @@ namespace {
 const ProcedimientoContable kDemo{990, QStringLiteral("CONTABIL_DEMO_DOCUMENTO"),
                                   QStringLiteral("CONTABIL_DEMO_DOCUMENTO_NIIF")};
 
-// Runs `f` on the modal window once it is up (the posting road blocks in its exec()).
-template <class T> void cuando_abra(std::function<void(T *)> f)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(30);
-    QObject::connect(timer, &QTimer::timeout, [timer, f] {
-        if (auto *w = qobject_cast<T *>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            f(w);
-            // A failed check inside f must not leave the road waiting for a person.
-            if (QApplication::activeModalWidget() == w) w->QDialog::done(QDialog::Rejected);
-        }
-    });
-    timer->start();
-}
 
 void tecla(QWidget *w, Qt::Key k)
 {

@@ -1,13 +1,24 @@
 // The fixed-asset windows offscreen in the main window: the list and its pick, the depreciation
 // run with its units stage (F2 continues it, no units keep the form open), the disposal of the
-// asset under the cursor and the new value with its computed amounts.
+// asset under the cursor and the new value with its computed amounts; the groups, the asset's
+// documents, and the national chart and NIIF standards of the charts' windows.
 
 #include "tests/support/entorno.h"
+#include "tests/support/modal.h"
 #include "accounting/activos.h"
 #include "accounting/contabilizacion.h"
 #include "accounting/dmcnt.h"
 #include "accounting/ui/activo.h"
 #include "accounting/ui/activos.h"
+#include "accounting/ui/cuentasniif.h"
+#include "accounting/ui/normacuenta.h"
+#include "accounting/ui/normas.h"
+#include "accounting/ui/nvacuenta.h"
+#include "accounting/ui/puc.h"
+#include "accounting/ui/docsact.h"
+#include "accounting/ui/gruposact.h"
+#include "shell/catalogo.h"
+#include "platform/clientdataset.h"
 #include "platform/dbgrid.h"
 #include "platform/dialogservice.h"
 #include "platform/windowregistry.h"
@@ -18,6 +29,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QItemSelectionModel>
+#include <QPlainTextEdit>
+#include <QStyledItemDelegate>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -25,7 +40,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPdfWriter>
 #include <QtTest>
+
 
 class TstVentanasActivos : public QObject, public EntornoDemo
 {
@@ -43,6 +62,14 @@ class TstVentanasActivos : public QObject, public EntornoDemo
         return t;
     }
     int cuenta(const QString &s) { return fdm->Velmora.scalar(s).toInt(); }
+    QVariant one(const QString &s) { return fdm->Velmora.scalar(s); }
+    static void marque(Tfpuc *p, const QList<int> &filas)
+    {
+        p->grilla()->clearSelection();
+        for (int f : filas)
+            p->grilla()->selectionModel()->select(p->grilla()->model()->index(f, 0),
+                                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
 
 private slots:
     void init()
@@ -66,7 +93,8 @@ private slots:
 
     void registradas()
     {
-        for (const char *c : {"Tfactivos", "Tfcalculadep", "Tfbajaactivo", "Tfvalactivo"})
+        for (const char *c : {"Tfactivos", "Tfcalculadep", "Tfbajaactivo", "Tfvalactivo", "Tfgruposact", "Tfdocsact",
+                              "Tfnvodocact", "Tfcataactivos"})
             QVERIFY2(WindowRegistry::instance().contains(QLatin1String(c)), c);
     }
 
@@ -252,6 +280,221 @@ private slots:
         QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT ACFV_FECHA || ' ' || ACFV_VALOR || ' ' || ACFV_DIFER FROM "
                                                     "ACTIVOS_FIJOS_VALOR WHERE ACFJ_COD = 'AF002'")).toString(),
                  QStringLiteral("20260115 1200000.00 -100000.00"));
+    }
+
+    // The groups' window: a group's subgroups below it, the pick of a subgroup, a group without
+    // subgroups hands nothing, and a refused save keeps the window with the rows typed.
+    void grupos_y_subgrupos()
+    {
+        // From the asset form's group button: the subgroup picked becomes the asset's.
+        cnt->activo_actual = QStringLiteral("AF001");
+        QPointer<Tfedtactivo> e = abra<Tfedtactivo>("Tfedtactivo");
+        e->findChild<QPushButton *>(QStringLiteral("grupos"))->click();
+        QPointer<Tfgruposact> desde = ventana->area()->findChild<Tfgruposact *>();
+        QVERIFY(desde);
+        desde->grilla()->setCurrentIndex(desde->grilla()->model()->index(1, 1));
+        desde->grilla_detalle()->setCurrentIndex(desde->grilla_detalle()->model()->index(0, 1));
+        desde->findChild<QPushButton *>(QStringLiteral("Selecciona"))->click();
+        QTRY_VERIFY(desde.isNull());
+        QTRY_COMPARE(e->findChild<QComboBox *>(QStringLiteral("ACGR_ID"))->currentText(), QStringLiteral("EQUIPO DE COMPUTO"));
+        QCOMPARE(e->findChild<QComboBox *>(QStringLiteral("ACSG_ID"))->currentText(), QStringLiteral("COMPUTADORES"));
+        Ventanas::cierre(e);
+
+        QPointer<Tfgruposact> g = abra<Tfgruposact>("Tfgruposact");
+        QCOMPARE(g->windowTitle(), QStringLiteral("Grupos de activos"));
+        QCOMPARE(g->grilla()->model()->rowCount(), 4);
+        // "Tipo Dep." shows the method's name for the number stored.
+        auto *metodo = qobject_cast<QStyledItemDelegate *>(g->grilla()->itemDelegateForColumn(5));
+        QVERIFY(metodo);
+        QCOMPARE(metodo->displayText(g->grilla()->model()->index(0, 5).data(), QLocale()), QStringLiteral("Linea Recta"));
+        QCOMPARE(metodo->displayText(g->grilla()->model()->index(3, 5).data(), QLocale()),
+                 QStringLiteral("Decreciente Suma dígitos"));
+        QCOMPARE(g->grilla_detalle()->model()->rowCount(), 2); // EQUIPO DE OFICINA: MUEBLES, ENSERES
+        g->grilla()->setCurrentIndex(g->grilla()->model()->index(1, 1));
+        QCOMPARE(g->grilla_detalle()->model()->rowCount(), 1);
+        QCOMPARE(g->grilla_detalle()->model()->index(0, 1).data().toString(), QStringLiteral("COMPUTADORES"));
+        g->grilla_detalle()->setCurrentIndex(g->grilla_detalle()->model()->index(0, 0));
+        g->findChild<QPushButton *>(QStringLiteral("Selecciona"))->click();
+        QTRY_VERIFY(g.isNull());
+        QCOMPARE(cnt->grupo_elegido + QLatin1Char('/') + cnt->subgrupo_elegido, QStringLiteral("2/1"));
+
+        cnt->grupo_elegido.clear();
+        cnt->subgrupo_elegido.clear();
+        g = abra<Tfgruposact>("Tfgruposact");
+        // A new group without subgroups: the pick hands nothing.
+        g->findChild<QPushButton *>(QStringLiteral("insertar"))->click();
+        ClientDataSet &ds = g->nucleo().maestro().ds();
+        ds.edit();
+        ds.setValue(QStringLiteral("ACGR_ID"), 5);
+        ds.setValue(QStringLiteral("ACGR_NOM"), QStringLiteral("EDIFICIOS"));
+        ds.post();
+        g->findChild<QPushButton *>(QStringLiteral("Selecciona"))->click();
+        QTRY_VERIFY(g.isNull());
+        QVERIFY(cnt->grupo_elegido.isEmpty());
+        QCOMPARE(cuenta(QStringLiteral("SELECT COUNT(*) FROM ACTIVOS_GRUPOS")), 4);
+
+        // A subgroup without its name is refused: the window stays with both rows.
+        g = abra<Tfgruposact>("Tfgruposact");
+        g->findChild<QPushButton *>(QStringLiteral("insertar"))->click();
+        ClientDataSet &grupos = g->nucleo().maestro().ds();
+        grupos.edit();
+        grupos.setValue(QStringLiteral("ACGR_ID"), 5);
+        grupos.setValue(QStringLiteral("ACGR_NOM"), QStringLiteral("EDIFICIOS"));
+        grupos.post();
+        g->findChild<QAbstractButton *>(QStringLiteral("insertarDetalle"))->click();
+        ClientDataSet &sub = g->nucleo().detalle().ds();
+        QCOMPARE(sub.value(QStringLiteral("ACGR_ID")).toInt(), 5);
+        sub.edit();
+        sub.setValue(QStringLiteral("ACSG_ID"), 1);
+        sub.post();
+        dialogs->clear();
+        QTest::keyClick(g, Qt::Key_F2);
+        QVERIFY(!g.isNull());
+        QCOMPARE(dialogs->texts().size(), 1);
+        QCOMPARE(cuenta(QStringLiteral("SELECT COUNT(*) FROM ACTIVOS_GRUPOS")), 4);
+        sub.edit();
+        sub.setValue(QStringLiteral("ACSG_NOMBRE"), QStringLiteral("OFICINAS"));
+        sub.post();
+        QTest::keyClick(g, Qt::Key_F2);
+        QTRY_VERIFY(g.isNull());
+        QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT G.ACGR_NOM || '/' || S.ACSG_NOMBRE FROM ACTIVOS_GRUPOS G JOIN "
+                                                    "ACTIVOS_SUBGRUPO S ON S.ACGR_ID = G.ACGR_ID WHERE G.ACGR_ID = 5")).toString(),
+                 QStringLiteral("EDIFICIOS/OFICINAS"));
+    }
+
+    // Two documents of one asset take items 1 and 2; the list shows them with the viewer.
+    void documentos_del_activo()
+    {
+        const QString pdf = env->root() + QStringLiteral("/factura.pdf");
+        {
+            QPdfWriter w(pdf);
+            QPainter pt(&w);
+            pt.drawText(200, 400, QStringLiteral("FACTURA DE COMPRA"));
+        }
+        for (const char *titulo : {"FACTURA DE COMPRA", "POLIZA"}) {
+            cnt->activo_actual = QStringLiteral("AF002");
+            QPointer<Tfnvodocact> n = abra<Tfnvodocact>("Tfnvodocact");
+            QVERIFY(cnt->activo_actual.isEmpty());
+            dialogs->fileAnswers = {pdf};
+            n->findChild<QPushButton *>(QStringLiteral("Archivo"))->click();
+            n->titulo()->setText(QLatin1String(titulo));
+            QTest::keyClick(n, Qt::Key_F2);
+            QTRY_VERIFY(n.isNull());
+        }
+        QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT LIST(ACDO_ITEM || ':' || ACDO_NOMBRE, ',') FROM (SELECT * FROM "
+                                                    "ACTIVOS_DOCUMENTOS WHERE ACFJ_COD = 'AF002' ORDER BY ACDO_ITEM)")).toString(),
+                 QStringLiteral("1:FACTURA DE COMPRA,2:POLIZA"));
+        cnt->activo_actual = QStringLiteral("AF002");
+        QPointer<Tfdocsact> d = abra<Tfdocsact>("Tfdocsact");
+        QCOMPARE(d->windowTitle(), QStringLiteral("Documentos por activo"));
+        QCOMPARE(d->grilla()->model()->rowCount(), 2);
+        QCOMPARE(d->grilla()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Documento"));
+        QTRY_COMPARE(d->documento()->status(), QPdfDocument::Status::Ready);
+    }
+
+    void chart_of_the_kind_and_creation()
+    {
+        // No key: the chart of type 5; opened as a window it has no pick.
+        configure(QStringLiteral("CONTABILIDAD"), QStringLiteral("GENERAL"), QStringLiteral("TIPO DE PUC A UTILIZAR"), QString());
+        QPointer<Tfpuc> p = abra<Tfpuc>("Tfpuc");
+        QCOMPARE(p->windowTitle(), QStringLiteral("Plan Unico de Cuentas"));
+        QCOMPARE(p->grilla()->model()->rowCount(), 3);
+        QCOMPARE(p->grilla()->model()->index(2, 1).data().toString(), QStringLiteral("CAJA"));
+        QVERIFY(p->boton(QStringLiteral("Selecciona"))->isHidden());
+        p->close();
+
+        configure(QStringLiteral("CONTABILIDAD"), QStringLiteral("GENERAL"), QStringLiteral("TIPO DE PUC A UTILIZAR"),
+                  QStringLiteral("COMERCIAL"));
+        p = abra<Tfpuc>("Tfpuc");
+        QCOMPARE(p->grilla()->model()->rowCount(), 8);
+        // Marked 154005 and 154010 (rows 5 and 6 by code): both created with their parent 1540.
+        marque(p, {5, 6});
+        QCOMPARE(p->marcados(), (QStringList{"154005", "154010"}));
+        QTest::keyClick(p, Qt::Key_F11);
+        QTRY_VERIFY(p.isNull());
+        QCOMPARE(one(QStringLiteral("SELECT LIST(CUEN_COD, ',') FROM (SELECT CUEN_COD FROM CUENTAS WHERE CUEN_COD STARTING WITH "
+                                    "'154' ORDER BY CUEN_COD)")).toString(),
+                 QStringLiteral("1540,154005,154010"));
+        // Nothing marked creates nothing and closes.
+        p = abra<Tfpuc>("Tfpuc");
+        marque(p, {});
+        QTest::keyClick(p, Qt::Key_F11);
+        QTRY_VERIFY(p.isNull());
+        QCOMPARE(dialogs->texts(), QStringList());
+    }
+
+    void new_account_from_the_chart()
+    {
+        configure(QStringLiteral("CONTABILIDAD"), QStringLiteral("GENERAL"), QStringLiteral("TIPO DE PUC A UTILIZAR"),
+                  QStringLiteral("COMERCIAL"));
+        QPointer<Tfnvacuenta> n = abra<Tfnvacuenta>("Tfnvacuenta");
+        QVERIFY(n->findChild<QPushButton *>(QStringLiteral("PUC")));
+        n->nombre()->setText(QStringLiteral("ESCRITO A MANO"));
+        // 236525 SERVICIOS: third party and withholding from the national chart.
+        cuando_abra<Tfpuc>([](Tfpuc *p) {
+            QVERIFY(!p->boton(QStringLiteral("Selecciona"))->isHidden());
+            p->grilla()->setCurrentIndex(p->grilla()->model()->index(7, 0));
+            QCOMPARE(p->grilla()->model()->index(7, 0).data().toString(), QStringLiteral("236525"));
+            QTest::keyClick(p->grilla(), Qt::Key_Return);
+        });
+        QTest::keyClick(n, Qt::Key_F5);
+        QCOMPARE(n->codigo()->text(), QStringLiteral("236525"));
+        QCOMPARE(n->nombre()->text(), QStringLiteral("SERVICIOS"));
+        QVERIFY(n->tercero()->isChecked());
+        QVERIFY(n->retencion()->isChecked());
+        QVERIFY(!n->centro()->isChecked());
+        // Esc in the chart leaves the form as it was.
+        cuando_abra<Tfpuc>([](Tfpuc *p) { QTest::keyClick(p, Qt::Key_Escape); });
+        QTest::keyClick(n, Qt::Key_F5);
+        QCOMPARE(n->codigo()->text(), QStringLiteral("236525"));
+        QTest::keyClick(n, Qt::Key_F2);
+        QCOMPARE(one(QStringLiteral("SELECT CUEN_NOM || CUEN_TERCERO || CUEN_RETENCION || CUEN_CENTRO || CUEN_TIPO FROM CUENTAS "
+                                    "WHERE CUEN_COD = '236525'")).toString(),
+                 QStringLiteral("SERVICIOSSSNN"));
+    }
+
+    void standards_of_an_account()
+    {
+        // "F11:Norma" of the NIIF chart hands the current account.
+        QPointer<Tfcuentasniif> c = abra<Tfcuentasniif>("Tfcuentasniif");
+        c->grilla()->setCurrentIndex(c->grilla()->model()->index(0, 0));
+        const QString primera = c->grilla()->model()->index(0, 0).data().toString();
+        c->findChild<QPushButton *>(QStringLiteral("Tfnormacuenta"))->click();
+        QPointer<Tfnormacuenta> desde = ventana->area()->findChild<Tfnormacuenta *>();
+        QVERIFY(desde);
+        QCOMPARE(desde->cuenta(), primera);
+        Ventanas::cierre(desde);
+        QTRY_VERIFY(desde.isNull());
+        cnt->cuenta_consulta = QStringLiteral("152405");
+        QPointer<Tfnormacuenta> n = abra<Tfnormacuenta>("Tfnormacuenta");
+        QCOMPARE(n->cuenta(), QStringLiteral("152405"));
+        QCOMPARE(n->grilla()->model()->rowCount(), 1);
+        QCOMPARE(n->grilla()->model()->index(0, 0).data().toString(), QStringLiteral("DEPRECIACION"));
+        QVERIFY(n->texto()->toPlainText().startsWith(QStringLiteral("El importe depreciable")));
+
+        // F5: Nuevo opens the standards; picking an item links it, twice stays one link.
+        for (int vez = 0; vez < 2; ++vez) {
+            n->findChild<QPushButton *>(QStringLiteral("Nuevo"))->click();
+            auto *s = ventana->area()->findChild<Tfnormas *>();
+            QVERIFY(s);
+            QCOMPARE(s->grilla()->model()->rowCount(), 2);
+            QCOMPARE(s->grilla_detalle()->model()->rowCount(), 2); // NIC 16: two items
+            s->grilla_detalle()->setCurrentIndex(s->grilla_detalle()->model()->index(0, 0));
+            QPointer<Tfnormas> vivo = s;
+            s->findChild<QPushButton *>(QStringLiteral("Selecciona"))->click();
+            QTRY_VERIFY(vivo.isNull());
+            QTRY_COMPARE(n->grilla()->model()->rowCount(), 2);
+            QVERIFY(cnt->norma_elegida.isEmpty());
+        }
+        QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM CUENTAS_NIIF_NORMA WHERE CUEN_COD = '152405'")).toInt(), 2);
+
+        // F3:Eliminar asks with the item's name and the account.
+        n->grilla()->setCurrentIndex(n->grilla()->model()->index(0, 0));
+        dialogs->answers = {DialogService::Yes};
+        n->findChild<QPushButton *>(QStringLiteral("Eliminar"))->click();
+        QCOMPARE(dialogs->texts().value(0),
+                 QStringLiteral("Desea borrar definitivamente la norma RECONOCIMIENTO para la cuenta 152405"));
+        QCOMPARE(n->grilla()->model()->rowCount(), 1);
     }
 };
 

@@ -12,6 +12,7 @@
 #include "platform/windowregistry.h"
 #include "printing/reportebandas.h"
 #include "printing/sistemareporte.h"
+#include "reports/cataactivos.h"
 #include "reports/ejecucioninforme.h"
 #include "reports/rngcatalogo.h"
 #include "reports/ui/rngbase.h"
@@ -476,6 +477,69 @@ private slots:
         const QStringList textos = informes_rango::impresos(w, Qt::Key_Return);
         QTRY_VERIFY(!w);
         for (const QString &t : impresos) QVERIFY2(textos.contains(t) || textos.join('|').contains(t), qPrintable(t));
+    }
+
+    // The asset catalogue: "Solo activos" leaves the inactive out ('N'), the order and the date
+    // reach rep_activos as values, "NIIF" chooses its own report.
+    void assetStatement_data()
+    {
+        QTest::addColumn<bool>("solo");
+        QTest::addColumn<bool>("niif");
+        QTest::addColumn<int>("orden");
+        QTest::addColumn<QString>("esperado");
+        QTest::addColumn<QString>("informe");
+        QTest::newRow("todos por codigo") << false << false << 0
+                                          << "select * from rep_activos('20260131', 'S') order by acfj_cod" << "RActivos";
+        QTest::newRow("solo activos niif") << true << true << 1
+                                           << "select * from rep_activos('20260131', 'N') order by acfj_desc" << "RActivosniif";
+    }
+    void assetStatement()
+    {
+        QFETCH(bool, solo);
+        QFETCH(bool, niif);
+        QFETCH(int, orden);
+        QFETCH(QString, esperado);
+        QFETCH(QString, informe);
+        RangoActivos d;
+        EstadoRango e;
+        e.fecha = QDate(2026, 1, 31);
+        e.orden = orden;
+        e.marque(QStringLiteral("CkActivos"), solo);
+        e.marque(QStringLiteral("CkNiif"), niif);
+        QCOMPARE(d.sentencia(e).comoTexto(), esperado);
+        QCOMPARE(d.informe(e).informe, informe);
+        QCOMPARE(d.tituloInforme(e), (orden == 1 ? QString::fromUtf8("Orden:Descripción:20260131") : QStringLiteral("Orden:Código:20260131")));
+        e.fecha = QDate();
+        QCOMPARE(d.invalido(e), QStringLiteral("Debe indicar la fecha"));
+    }
+
+    // The window prints the assets with both books' values from the built-in project, and exports
+    // every column of rep_activos.
+    void assetCatalogue()
+    {
+        QPointer<TfrngBase> w = abra(QStringLiteral("Tfcataactivos"));
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QString::fromUtf8("Catálogo de activos"));
+        QVERIFY(!w->findChild<QLineEdit *>(QStringLiteral("EDesde"))->isVisible());
+        w->ponga_fecha(QDate(2026, 1, 31));
+        QCOMPARE(w->findChild<QLineEdit *>(QStringLiteral("EFecIni"))->text(), QStringLiteral("20260131"));
+        QString todo = informes_rango::impresos(w).join(QLatin1Char('|'));
+        QTRY_VERIFY(!w);
+        QVERIFY2(todo.contains(QString::fromUtf8("Catálogo de activos")), qPrintable(todo.left(400)));
+        QVERIFY(todo.contains(QStringLiteral("AF001")) && todo.contains(QStringLiteral("Orden:Código:20260131")));
+
+        w = abra(QStringLiteral("Tfcataactivos"));
+        w->ponga_fecha(QDate(2026, 1, 31));
+        w->findChild<QCheckBox *>(QStringLiteral("CkNiif"))->setChecked(true);
+        todo = informes_rango::impresos(w).join(QLatin1Char('|'));
+        QTRY_VERIFY(!w);
+        QVERIFY2(todo.contains(QString::fromUtf8("Catálogo de activos NIIF")), qPrintable(todo.left(400)));
+
+        w = abra(QStringLiteral("Tfcataactivos"));
+        const QStringList filas = informes_rango::exportados(demo, w, QStringLiteral("RepActivos.csv"));
+        QVERIFY2(filas.size() > 1, qPrintable(filas.join('|')));
+        QVERIFY(filas.first().startsWith(QString::fromUtf8("Código,Descripción,Ingreso,Garantía")));
+        QVERIFY(filas.first().endsWith(QStringLiteral("Proyecto,Centro,Porcentaje")));
     }
 };
 
