@@ -1,5 +1,6 @@
 // DISPAPELES's documents, one function per family it serves. The sales invoice: the neutral
-// invoice as its JSON document.
+// invoice as its JSON document. The credit note: the neutral note as the same kind of document
+// (type 2) with the invoice it corrects, or the month it covers.
 
 #include "einvoice/facturafe.h"
 #include "einvoice/piezasfe.h"
@@ -329,6 +330,323 @@ QString factura_dispapeles(const DocumentoFE &doc)
     retencion("06", fe.totales.fuente, base_rete);
     retencion("05", fe.totales.iva_retenido, texto(fe.totales.iva));
     retencion("07", fe.totales.ica, base_rete);
+    j.endArray();
+    j.endObject();
+    return j.text();
+}
+
+QString nota_credito_dispapeles(const DocumentoFE &doc)
+{
+    const NotaFE nota = lea_nota(doc);
+    const FacturaFE &fe = nota.documento;
+    const ReferenciaFE &ref = nota.referencia;
+    const TotalesFE &tot = fe.totales;
+    const qlonglong id = doc.id.toLongLong();
+    const auto enc = [](const QString &t) { return Tfdm::Htmlencode(t); };
+    const QString nit = fe.comprador.nit;
+    JsonWriter j(kCrLf);
+    j.beginObject();
+    j.value(QStringLiteral("idEmpresa"), conf_facturas("ID EMPRESA DISPAPELES"));
+    j.value(QStringLiteral("usuario"), conf_facturas("USUARIO DISPAPELES"));
+    j.value(QStringLiteral("contrasenia"), doc.token_clave);
+    j.value(QStringLiteral("token"), doc.token_empresa);
+    j.value(QStringLiteral("version"), QStringLiteral("21"));
+    j.value(QStringLiteral("prefijo"), fe.cabecera.prefijo);
+    j.raw(QStringLiteral("consecutivo"), numero_o_texto(fe.cabecera.numero));
+    j.value(QStringLiteral("fechafacturacion"), fecha_guiones(fe.cabecera.fecha) + QLatin1Char('T') + hora(fe.cabecera.hora));
+    j.value(QStringLiteral("idErp"), QString());
+    j.raw(QStringLiteral("CantidadLineas"), texto(fe.cabecera.items));
+    // The point of sale's own customer is not sent to the authority.
+    const QString nit_pv =
+        texto(fdm->Velmora.scalar(QStringLiteral("SELECT TERC_NIT FROM PUNTO_VENTA WHERE PTVT_ID = ?"), {fe.cabecera.punto_venta})).trimmed();
+    j.value(QStringLiteral("aplicafel"), !nit_pv.isEmpty() && nit_pv == nit.trimmed() ? QStringLiteral("NO") : QStringLiteral("SI"));
+    j.value(QStringLiteral("codigovendedor"), fe.cabecera.vendedor);
+    j.value(QStringLiteral("nombrevendedor"), fe.cabecera.nombre_vendedor);
+    if (fdm->sucursal != 0) j.value(QStringLiteral("sucursal"), QString::number(fdm->sucursal));
+
+    // The buyer: the detail customer with its key, else the return's.
+    const QString paciente = fe.cabecera.paciente.trimmed();
+    const bool detalle =
+        conf_facturas("ENVIAR NOTIFICACION FACTURA ELECTRONICA AL CORREO DE DETALLE DEL CLIENTE") == QLatin1String("SI") && !paciente.isEmpty();
+    const QString comprador = detalle ? paciente : nit;
+    const TerceroFE t = tercero(comprador);
+    const Ciudad c = ciudad_tercero(comprador);
+    const QString persona = t.naturaleza == QLatin1String("N") ? QStringLiteral("2") : QStringLiteral("1");
+    j.beginArray(QStringLiteral("listaAdquirentes")).beginObject();
+    j.raw(QStringLiteral("tipoPersona"), persona);
+    j.value(QStringLiteral("nombreCompleto"), enc(t.nombre));
+    j.raw(QStringLiteral("tipoIdentificacion"), numero_o_texto(t.codigo_id));
+    j.value(QStringLiteral("numeroIdentificacion"), comprador);
+    if (!detalle && persona == QLatin1String("1")) j.value(QStringLiteral("digitoverificacion"), fe.comprador.dv);
+    j.raw(QStringLiteral("regimen"), QStringLiteral("48"));
+    j.value(QStringLiteral("email"), t.correo);
+    j.value(QStringLiteral("telefono"), fe.comprador.telefono);
+    j.value(QStringLiteral("direccion"), enc(t.direccion));
+    j.value(QStringLiteral("pais"), c.pais_codigo);
+    j.value(QStringLiteral("paisnombre"), c.pais_nombre);
+    j.value(QStringLiteral("departamento"), c.codigo.left(2));
+    j.value(QStringLiteral("nombreDepartamento"), c.departamento);
+    j.value(QStringLiteral("ciudad"), c.codigo);
+    j.value(QStringLiteral("descripcionCiudad"), c.ciudad);
+    j.value(QStringLiteral("codigoPostal"), t.postal);
+    j.value(QStringLiteral("envioPorEmailPlataforma"), QStringLiteral("email"));
+    j.value(QStringLiteral("Tipoobligacion"), t.responsabilidad);
+    if (!t.matricula.isEmpty()) j.value(QStringLiteral("matriculaMercantil"), t.matricula);
+    j.endObject().endArray();
+
+    j.value(QStringLiteral("tipodocumento"), QStringLiteral("2"));
+    j.raw(QStringLiteral("codigoPlantillaPdf"), QStringLiteral("7"));
+    if (ref.sin_referencia) {
+        // A note without an invoice covers the day of the invoice's date.
+        const QString d = ref.fila ? fecha_guiones(ref.fila->fecha) : QString();
+        j.value(QStringLiteral("tipoOperacion"), QStringLiteral("22"));
+        j.beginArray(QStringLiteral("listaCamposAdicionales"))
+            .beginObject()
+            .value(QStringLiteral("nombreCampo"), QStringLiteral("PERIODO_FAC_INICIAL"))
+            .value(QStringLiteral("fecha"), d + QStringLiteral("T00:00:00-05:00"))
+            .endObject()
+            .beginObject()
+            .value(QStringLiteral("nombreCampo"), QStringLiteral("PERIODO_FAC_FINAL"))
+            .value(QStringLiteral("fecha"), d + QStringLiteral("T23:59:59-05:00"))
+            .endObject()
+            .endArray();
+    } else {
+        j.value(QStringLiteral("tipoOperacion"), QStringLiteral("20"));
+        j.beginArray(QStringLiteral("listaFacturasModificadas"))
+            .beginObject()
+            .value(QStringLiteral("tipoDocumentoFacturaModificada"), QStringLiteral("1"))
+            .value(QStringLiteral("prefijoFacturaModificada"), ref.fila ? ref.fila->prefijo : QString())
+            .raw(QStringLiteral("consecutivoFacturaModificada"), numero_o_texto(ref.fila ? sin_ceros(ref.fila->numero) : QString()))
+            .endObject()
+            .endArray();
+    }
+    j.raw(QStringLiteral("tiponota"), nota.completa() ? QStringLiteral("2") : QStringLiteral("1"));
+
+    const double extra = tot.extra, total = tot.total;
+    const double trm = fe.cabecera.trm;
+    const double bruto = tot.subtotal - tot.consumo - tot.bolsa - tot.descuento + tot.adicional;
+    j.beginObject(QStringLiteral("pago"));
+    j.value(QStringLiteral("moneda"), QStringLiteral("COP"));
+    j.raw(QStringLiteral("totalimportebruto"), monto(bruto));
+    j.raw(QStringLiteral("totalbaseimponible"), monto(bruto));
+    j.raw(QStringLiteral("totalbaseconimpuestos"), monto(total + tot.adicional - extra));
+    j.raw(QStringLiteral("totalfactura"), texto(total));
+    j.raw(QStringLiteral("tipocompra"), QStringLiteral("1"));
+    j.raw(QStringLiteral("periododepagoa"), QStringLiteral("0"));
+    j.value(QStringLiteral("fechavencimiento"), fecha_guiones(fe.cabecera.fecha));
+    if (trm != 1) {
+        j.value(QStringLiteral("trm"), monto(trm));
+        j.value(QStringLiteral("fechaTasaCambio"), fecha_guiones(fe.cabecera.fecha));
+        const QString iso = texto(fdm->Velmora.scalar(QStringLiteral("SELECT M.TIMO_CODISO FROM DEVOLUCIONES_VENTAS D, TIPOS_MONEDA M "
+                                                                     "WHERE D.DEVT_ID = ? AND D.DEVT_MONEDA = M.TIMO_COD"),
+                                                      {id}))
+                                .trimmed();
+        if (!iso.isEmpty()) j.value(QStringLiteral("codigoMonedaCambio"), iso);
+    }
+    if (extra < 0) j.value(QStringLiteral("totalDescuento"), monto(-extra));
+    if (extra > 0) j.value(QStringLiteral("totalCargos"), monto(extra));
+    j.endObject();
+    j.beginArray(QStringLiteral("listaMediosPagos")).beginObject().raw(QStringLiteral("medioPago"), QStringLiteral("1")).endObject().endArray();
+
+    // The extra value as a final discount or a charge, as a share of the note's total without it.
+    const double base_extra = total - extra;
+    if (extra < 0 && conf_pos("DESCUENTO DE PIE DE FACTURA COMO VALOR EXTRA DESPUES DE IVA") == QLatin1String("SI"))
+        j.beginArray(QStringLiteral("listaDescuentos"))
+            .beginObject()
+            .value(QStringLiteral("codigoDescuento"), QStringLiteral("00"))
+            .raw(QStringLiteral("porcentajeDescuento"), monto(division(-extra * 100, base_extra)))
+            .raw(QStringLiteral("descuento"), monto(-extra))
+            .value(QStringLiteral("descripcion"), QStringLiteral("Descuento final"))
+            .endObject()
+            .endArray();
+    if (extra > 0) {
+        const double propina = conf_facturas("PORCENTAJE DE PROPINA A SUGERIR COMO VALOR EXTRA EN LA FACTURA DE VENTA").trimmed().toDouble();
+        j.beginArray(QStringLiteral("listaCargos"))
+            .beginObject()
+            .value(QStringLiteral("codigoCargo"), QStringLiteral("01"))
+            .value(QStringLiteral("descripcion"), propina != 0 ? QStringLiteral("Propina") : QStringLiteral("Valor Extra"))
+            .raw(QStringLiteral("porcentajeCargo"), monto(division(extra, base_extra) * 100))
+            .raw(QStringLiteral("valorCargo"), monto(extra))
+            .endObject()
+            .endArray();
+    }
+
+    const double f = fe.cabecera.factor;
+    j.beginArray(QStringLiteral("listaDetalle"));
+    for (const LineaFE &l : fe.lineas) {
+        const double cant = l.cantidad;
+        j.beginObject();
+        j.value(QStringLiteral("codigoproducto"), l.articulo);
+        j.raw(QStringLiteral("tipocodigoproducto"), QStringLiteral("999"));
+        j.value(QStringLiteral("nombreProducto"), enc(l.descripcion));
+        if (!l.referencia.isEmpty()) j.value(QStringLiteral("referencia"), enc(l.referencia));
+        j.raw(QStringLiteral("cantidad"), texto(cant));
+        j.raw(QStringLiteral("unidadmedida"), QStringLiteral("94"));
+        const double base = (l.subtotal - l.azucarada - l.ultraprocesado) * f;
+        j.raw(QStringLiteral("preciosinimpuestos"), monto(base));
+        j.raw(QStringLiteral("preciototal"), monto(l.total * f));
+        // A commercial sample: no price, or given away whole; without a price it is valued at the
+        // article's smallest fixed price.
+        const bool regalo = l.descuento_porc == 100;
+        const bool muestra = l.precio == 0 || regalo;
+        QString unitario = texto(l.precio);
+        if (muestra && !regalo) {
+            const QVariant fijo = fdm->Velmora.scalar(
+                QStringLiteral("SELECT MIN(PRAR_FIJO) FROM PRECIOS_ARTICULO WHERE ARTI_COD = ? AND PRAR_FIJO <> 0"), {l.articulo});
+            unitario = fijo.isNull() || numero(fijo) == 0 ? QStringLiteral("1.00") : texto(numero(fijo));
+        }
+        j.raw(QStringLiteral("valorunitario"), unitario);
+        if (muestra) j.raw(QStringLiteral("muestracomercial"), QStringLiteral("2")).raw(QStringLiteral("muestracomercialcodigo"), QStringLiteral("1"));
+        j.raw(QStringLiteral("tipoImpuesto"), tarifa_excluida(l.tarifa) ? QStringLiteral("2")
+                                              : l.iva_porc == 0         ? QStringLiteral("3")
+                                                                        : QStringLiteral("1"));
+        if (l.descuento_porc != 0 || l.descuento_factura_porc != 0) {
+            const double p = l.descuento_porc != 0 ? l.descuento_porc + l.descuento_factura_porc : l.descuento_factura_porc;
+            j.beginArray(QStringLiteral("listaDescuentos"))
+                .beginObject()
+                .value(QStringLiteral("codigoDescuento"), QStringLiteral("00"))
+                .raw(QStringLiteral("porcentajeDescuento"), monto(p))
+                .raw(QStringLiteral("descuento"), monto(cant * l.precio * p / 100))
+                .value(QStringLiteral("descripcion"), QStringLiteral("Descuento item"))
+                .endObject()
+                .endArray();
+        }
+        j.beginArray(QStringLiteral("listaImpuestos"));
+        if (l.inalc != 0)
+            j.beginObject()
+                .value(QStringLiteral("codigoImpuestoRetencion"), QStringLiteral("04"))
+                .raw(QStringLiteral("porcentaje"),
+                     monto(numero(fdm->Velmora.scalar(QStringLiteral("SELECT ARTI_INALC FROM ARTICULO WHERE ARTI_COD = ?"), {l.articulo}))))
+                .raw(QStringLiteral("valorImpuestoRetencion"), monto(l.inalc * f))
+                .raw(QStringLiteral("baseimponible"), monto(base))
+                .boolean(QStringLiteral("isAutoRetenido"), false)
+                .endObject();
+        else
+            j.beginObject()
+                .value(QStringLiteral("codigoImpuestoRetencion"), QStringLiteral("01"))
+                .raw(QStringLiteral("porcentaje"), texto(l.iva_porc))
+                .raw(QStringLiteral("valorImpuestoRetencion"), monto(l.iva * f))
+                .raw(QStringLiteral("baseimponible"), monto(base))
+                .boolean(QStringLiteral("isAutoRetenido"), false)
+                .endObject();
+        // Per-unit taxes; a quantity of 0 gives a per-unit base of 0.
+        const auto por_unidad = [&](const char *codigo, double valor) {
+            if (valor == 0) return;
+            j.beginObject()
+                .value(QStringLiteral("codigoImpuestoRetencion"), QLatin1String(codigo))
+                .raw(QStringLiteral("porcentaje"), QStringLiteral("0"))
+                .raw(QStringLiteral("baseimponible"), monto(division(valor, cant)))
+                .raw(QStringLiteral("valorImpuestoRetencion"), texto(valor))
+                .boolean(QStringLiteral("isAutoRetenido"), false)
+                .endObject();
+        };
+        por_unidad("02", l.consumo);
+        por_unidad("10", l.bolsa);
+        if (l.azucarada != 0)
+            j.beginObject()
+                .value(QStringLiteral("codigoImpuestoRetencion"), QStringLiteral("34"))
+                .raw(QStringLiteral("porcentaje"), texto(l.azucarada_unit))
+                .raw(QStringLiteral("baseimponible"), monto(l.azucarada_cant))
+                .raw(QStringLiteral("valorImpuestoRetencion"), texto(l.azucarada))
+                .boolean(QStringLiteral("isAutoRetenido"), false)
+                .endObject();
+        if (l.ultraprocesado != 0)
+            j.beginObject()
+                .value(QStringLiteral("codigoImpuestoRetencion"), QStringLiteral("35"))
+                .raw(QStringLiteral("porcentaje"), texto(l.ultraprocesado_porc))
+                .raw(QStringLiteral("valorImpuestoRetencion"), monto(l.ultraprocesado * f))
+                .raw(QStringLiteral("baseimponible"), monto(base))
+                .boolean(QStringLiteral("isAutoRetenido"), false)
+                .endObject();
+        j.endArray();
+        j.endObject();
+    }
+    j.endArray();
+    if (!fe.notas.isEmpty()) j.value(QStringLiteral("observacion"), fe.notas);
+
+    // The note's taxes and withholdings.
+    j.beginArray(QStringLiteral("listaImpuestos"));
+    const auto entrada = [&](const QString &codigo, const QList<QPair<QString, QString>> &miembros, bool autoretenido) {
+        j.beginObject().value(QStringLiteral("codigoImpuestoRetencion"), codigo);
+        for (const auto &m : miembros) j.raw(m.first, m.second);
+        j.boolean(QStringLiteral("isAutoRetenido"), autoretenido).endObject();
+    };
+    const auto iva = [&](const SumaIva &s, const QString &porc) {
+        if (s.base == 0) return;
+        entrada(QStringLiteral("01"),
+                {{QStringLiteral("valorImpuestoRetencion"), monto(s.iva)},
+                 {QStringLiteral("porcentaje"), porc},
+                 {QStringLiteral("baseimponible"), monto(s.base)}},
+                false);
+    };
+    iva(suma_iva_cero(tot.bases), QStringLiteral("0"));
+    iva(suma_iva(tot.bases, codigos_tarifa(19)), QStringLiteral("19"));
+    iva(suma_iva(tot.bases, codigos_tarifa(5)), QStringLiteral("5"));
+    if (tot.base_inalc != 0)
+        entrada(QStringLiteral("04"),
+                {{QStringLiteral("valorImpuestoRetencion"), monto(tot.inalc)},
+                 {QStringLiteral("porcentaje"), QStringLiteral("8")},
+                 {QStringLiteral("baseimponible"), monto(tot.base_inalc)}},
+                false);
+    const QString bolsa = conf_pos("CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR");
+    if (tot.consumo != 0) {
+        // The quantity of the first article with consumption tax (the bag article left out).
+        const double q = numero(fdm->Velmora
+                                    .selectRow(QStringLiteral("SELECT CAST(SUM(DVDE_CANT) AS NUMERIC(18,4)) FROM DEVOLUCIONES_VENTAS_DETALLE "
+                                                              "WHERE DEVT_ID = ? AND DVDE_CONSUMO <> 0 AND ARTI_COD <> ? GROUP BY ARTI_COD"),
+                                               {id, bolsa})
+                                    .value(0));
+        entrada(QStringLiteral("02"),
+                {{QStringLiteral("porcentaje"), QStringLiteral("0")},
+                 {QStringLiteral("baseimponible"), monto(q == 0 ? tot.consumo : tot.consumo / q)},
+                 {QStringLiteral("valorImpuestoRetencion"), texto(tot.consumo)}},
+                false);
+    }
+    if (tot.bolsa != 0) {
+        const double q = numero(fdm->Velmora.scalar(QStringLiteral("SELECT CAST(SUM(DVDE_CANT) AS NUMERIC(18,4)) FROM DEVOLUCIONES_VENTAS_DETALLE "
+                                                                   "WHERE DEVT_ID = ? AND ARTI_COD = ?"),
+                                                    {id, bolsa}));
+        entrada(QStringLiteral("10"),
+                {{QStringLiteral("porcentaje"), QStringLiteral("0")},
+                 {QStringLiteral("baseimponible"), monto(division(tot.bolsa, q))},
+                 {QStringLiteral("valorImpuestoRetencion"), texto(tot.bolsa)}},
+                false);
+    }
+    if (tot.azucarada != 0) {
+        double unidad = 0, cantidad = 0;
+        for (const LineaFE &l : fe.lineas) {
+            unidad = qMax(unidad, l.azucarada_unit);
+            cantidad += l.azucarada_cant;
+        }
+        entrada(QStringLiteral("34"),
+                {{QStringLiteral("porcentaje"), texto(unidad)},
+                 {QStringLiteral("baseimponible"), monto(cantidad)},
+                 {QStringLiteral("valorImpuestoRetencion"), texto(tot.azucarada)}},
+                false);
+    }
+    if (tot.ultraprocesado != 0) {
+        const QVariantList r = fdm->Velmora.selectRow(
+            QStringLiteral("SELECT CAST(SUM(DVDE_TOTAL - DVDE_IMPUPM - DVDE_IVAMONTO) AS NUMERIC(18,2)), MAX(DVDE_IMPUPP) FROM "
+                           "DEVOLUCIONES_VENTAS_DETALLE WHERE DEVT_ID = ?"),
+            {id});
+        entrada(QStringLiteral("35"),
+                {{QStringLiteral("valorImpuestoRetencion"), monto(tot.ultraprocesado)},
+                 {QStringLiteral("baseimponible"), monto(numero(r.value(0)))},
+                 {QStringLiteral("porcentaje"), monto(numero(r.value(1)))}},
+                false);
+    }
+    const QString base_rete = monto(tot.subtotal - tot.consumo);
+    const auto retencion = [&](const char *codigo, const RetencionFE &r, const QString &base) {
+        if (r.monto == 0) return;
+        entrada(QLatin1String(codigo),
+                {{QStringLiteral("valorImpuestoRetencion"), texto(r.monto)},
+                 {QStringLiteral("porcentaje"), texto(r.porcentaje)},
+                 {QStringLiteral("baseimponible"), base}},
+                true);
+    };
+    retencion("06", tot.fuente, base_rete);
+    retencion("05", tot.iva_retenido, texto(tot.iva));
+    retencion("07", tot.ica, base_rete);
     j.endArray();
     j.endObject();
     return j.text();
