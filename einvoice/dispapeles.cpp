@@ -9,6 +9,238 @@
 
 namespace ComposicionFE {
 
+namespace {
+
+// The buyer as the only element of its list: `comprador` its id, `con_dv` whether its check
+// digit goes (a legal person taken by the document's NIT).
+void adquiriente_dp(JsonWriter &j, const QString &comprador, const ParteFE &p, bool con_dv)
+{
+    const auto enc = [](const QString &t) { return Tfdm::Htmlencode(t); };
+    const TerceroFE t = tercero(comprador);
+    const Ciudad c = ciudad_tercero(comprador);
+    const QString persona = t.naturaleza == QLatin1String("N") ? QStringLiteral("2") : QStringLiteral("1");
+    j.beginArray(QStringLiteral("listaAdquirentes")).beginObject();
+    j.raw(QStringLiteral("tipoPersona"), persona);
+    j.value(QStringLiteral("nombreCompleto"), enc(t.nombre));
+    j.raw(QStringLiteral("tipoIdentificacion"), numero_o_texto(t.codigo_id));
+    j.value(QStringLiteral("numeroIdentificacion"), comprador);
+    if (con_dv && persona == QLatin1String("1")) j.value(QStringLiteral("digitoverificacion"), p.dv);
+    j.raw(QStringLiteral("regimen"), QStringLiteral("48"));
+    j.value(QStringLiteral("email"), t.correo);
+    j.value(QStringLiteral("telefono"), p.telefono);
+    j.value(QStringLiteral("direccion"), enc(t.direccion));
+    j.value(QStringLiteral("pais"), c.pais_codigo);
+    j.value(QStringLiteral("paisnombre"), c.pais_nombre);
+    j.value(QStringLiteral("departamento"), c.codigo.left(2));
+    j.value(QStringLiteral("nombreDepartamento"), c.departamento);
+    j.value(QStringLiteral("ciudad"), c.codigo);
+    j.value(QStringLiteral("descripcionCiudad"), c.ciudad);
+    j.value(QStringLiteral("codigoPostal"), t.postal);
+    j.value(QStringLiteral("envioPorEmailPlataforma"), QStringLiteral("email"));
+    j.value(QStringLiteral("Tipoobligacion"), t.responsabilidad);
+    if (!t.matricula.isEmpty()) j.value(QStringLiteral("matriculaMercantil"), t.matricula);
+    j.endObject().endArray();
+}
+
+// The extra value as a final discount or a charge, as a share of the document's total without
+// it (a total of 0 gives 0.00).
+void pie_dp(JsonWriter &j, double extra, double total)
+{
+    const double base_extra = total - extra;
+    if (extra < 0 && fdm->configuracion(QStringLiteral("FACTURACION"), QStringLiteral("POS"),
+                                        QStringLiteral("DESCUENTO DE PIE DE FACTURA COMO VALOR EXTRA DESPUES DE IVA")) == QLatin1String("SI"))
+        j.beginArray(QStringLiteral("listaDescuentos"))
+            .beginObject()
+            .value(QStringLiteral("codigoDescuento"), QStringLiteral("00"))
+            .raw(QStringLiteral("porcentajeDescuento"), monto(division(-extra * 100, base_extra)))
+            .raw(QStringLiteral("descuento"), monto(-extra))
+            .value(QStringLiteral("descripcion"), QStringLiteral("Descuento final"))
+            .endObject()
+            .endArray();
+    if (extra > 0) {
+        const double propina = conf_facturas("PORCENTAJE DE PROPINA A SUGERIR COMO VALOR EXTRA EN LA FACTURA DE VENTA").trimmed().toDouble();
+        j.beginArray(QStringLiteral("listaCargos"))
+            .beginObject()
+            .value(QStringLiteral("codigoCargo"), QStringLiteral("01"))
+            .value(QStringLiteral("descripcion"), propina != 0 ? QStringLiteral("Propina") : QStringLiteral("Valor Extra"))
+            .raw(QStringLiteral("porcentajeCargo"), monto(division(extra, base_extra) * 100))
+            .raw(QStringLiteral("valorCargo"), monto(extra))
+            .endObject()
+            .endArray();
+    }
+}
+
+// What the lines of a family's document differ in: the product name, the members after the
+// tax kind (the invoice's foreign-currency fields) and the rate of the national consumption tax.
+struct LineasDp
+{
+    std::function<QString(const LineaFE &)> nombre;
+    std::function<void(const LineaFE &)> tras_tipo;
+    std::function<double(const LineaFE &)> tasa_inalc;
+};
+
+void lineas_dp(JsonWriter &j, const QList<LineaFE> &lineas, double f, const LineasDp &o)
+{
+    const auto enc = [](const QString &t) { return Tfdm::Htmlencode(t); };
+    j.beginArray(QStringLiteral("listaDetalle"));
+    for (const LineaFE &l : lineas) {
+        const double cant = l.cantidad;
+        j.beginObject();
+        j.value(QStringLiteral("codigoproducto"), l.articulo);
+        j.raw(QStringLiteral("tipocodigoproducto"), QStringLiteral("999"));
+        j.value(QStringLiteral("nombreProducto"), o.nombre(l));
+        if (!l.referencia.isEmpty()) j.value(QStringLiteral("referencia"), enc(l.referencia));
+        j.raw(QStringLiteral("cantidad"), texto(l.cantidad));
+        j.raw(QStringLiteral("unidadmedida"), QStringLiteral("94"));
+        const double base = (l.subtotal - l.azucarada - l.ultraprocesado) * f;
+        j.raw(QStringLiteral("preciosinimpuestos"), monto(base));
+        j.raw(QStringLiteral("preciototal"), monto(l.total * f));
+        // A commercial sample: no price, or given away whole; without a price it is valued at the
+        // article's smallest fixed price.
+        const bool regalo = l.descuento_porc == 100;
+        const bool muestra = l.precio == 0 || regalo;
+        QString unitario = texto(l.precio);
+        if (muestra && !regalo) {
+            const QVariant fijo = fdm->Velmora.scalar(
+                QStringLiteral("SELECT MIN(PRAR_FIJO) FROM PRECIOS_ARTICULO WHERE ARTI_COD = ? AND PRAR_FIJO <> 0"), {l.articulo});
+            unitario = fijo.isNull() || numero(fijo) == 0 ? QStringLiteral("1.00") : texto(numero(fijo));
+        }
+        j.raw(QStringLiteral("valorunitario"), unitario);
+        if (muestra) j.raw(QStringLiteral("muestracomercial"), QStringLiteral("2")).raw(QStringLiteral("muestracomercialcodigo"), QStringLiteral("1"));
+        j.raw(QStringLiteral("tipoImpuesto"), tarifa_excluida(l.tarifa)  ? QStringLiteral("2")
+                                              : l.iva_porc == 0 ? QStringLiteral("3")
+                                                                    : QStringLiteral("1"));
+        if (o.tras_tipo) o.tras_tipo(l);
+        if (l.descuento_porc != 0 || l.descuento_factura_porc != 0) {
+            const double p = l.descuento_porc != 0 ? l.descuento_porc + l.descuento_factura_porc : l.descuento_factura_porc;
+            j.beginArray(QStringLiteral("listaDescuentos"))
+                .beginObject()
+                .value(QStringLiteral("codigoDescuento"), QStringLiteral("00"))
+                .raw(QStringLiteral("porcentajeDescuento"), monto(p))
+                .raw(QStringLiteral("descuento"), monto(cant * l.precio * p / 100))
+                .value(QStringLiteral("descripcion"), QStringLiteral("Descuento item"))
+                .endObject()
+                .endArray();
+        }
+        j.beginArray(QStringLiteral("listaImpuestos"));
+        const bool inalc = l.inalc != 0;
+        j.beginObject()
+            .value(QStringLiteral("codigoImpuestoRetencion"), inalc ? QStringLiteral("04") : QStringLiteral("01"))
+            .raw(QStringLiteral("porcentaje"), inalc ? texto(o.tasa_inalc(l)) : texto(l.iva_porc))
+            .raw(QStringLiteral("valorImpuestoRetencion"), monto((inalc ? l.inalc : l.iva) * f))
+            .raw(QStringLiteral("baseimponible"), monto(base))
+            .boolean(QStringLiteral("isAutoRetenido"), false)
+            .endObject();
+        // Per-unit taxes; a quantity of 0 gives a per-unit base of 0.00.
+        const auto por_unidad = [&](const char *codigo, double valor) {
+            if (valor == 0) return;
+            j.beginObject()
+                .value(QStringLiteral("codigoImpuestoRetencion"), QLatin1String(codigo))
+                .raw(QStringLiteral("porcentaje"), QStringLiteral("0"))
+                .raw(QStringLiteral("baseimponible"), monto(division(valor, cant)))
+                .raw(QStringLiteral("valorImpuestoRetencion"), texto(valor))
+                .boolean(QStringLiteral("isAutoRetenido"), false)
+                .endObject();
+        };
+        por_unidad("02", l.consumo);
+        por_unidad("10", l.bolsa);
+        if (l.azucarada != 0)
+            j.beginObject()
+                .value(QStringLiteral("codigoImpuestoRetencion"), QStringLiteral("34"))
+                .raw(QStringLiteral("porcentaje"), texto(l.azucarada_unit))
+                .raw(QStringLiteral("baseimponible"), monto(l.azucarada_cant))
+                .raw(QStringLiteral("valorImpuestoRetencion"), texto(l.azucarada))
+                .boolean(QStringLiteral("isAutoRetenido"), false)
+                .endObject();
+        if (l.ultraprocesado != 0)
+            j.beginObject()
+                .value(QStringLiteral("codigoImpuestoRetencion"), QStringLiteral("35"))
+                .raw(QStringLiteral("porcentaje"), texto(l.ultraprocesado_porc))
+                .raw(QStringLiteral("valorImpuestoRetencion"), monto(l.ultraprocesado * f))
+                .raw(QStringLiteral("baseimponible"), monto(base))
+                .boolean(QStringLiteral("isAutoRetenido"), false)
+                .endObject();
+        j.endArray();
+        j.endObject();
+    }
+    j.endArray();
+}
+
+// What the document's tax list reads of its lines: the quantities of the consumption tax and the
+// bags, and the sugary-drink and ultra-processed aggregates.
+struct SumasDp
+{
+    double consumo = 0, bolsas = 0;
+    double azucarada_unidad = 0, azucarada_cantidad = 0;
+    double ultraprocesado_base = 0, ultraprocesado_porc = 0;
+};
+
+void impuestos_dp(JsonWriter &j, const TotalesFE &tot, const SumasDp &s)
+{
+    j.beginArray(QStringLiteral("listaImpuestos"));
+    const auto entrada = [&](const QString &codigo, const QList<QPair<QString, QString>> &miembros, bool autoretenido) {
+        j.beginObject().value(QStringLiteral("codigoImpuestoRetencion"), codigo);
+        for (const auto &m : miembros) j.raw(m.first, m.second);
+        j.boolean(QStringLiteral("isAutoRetenido"), autoretenido).endObject();
+    };
+    const auto iva = [&](const SumaIva &x, const QString &porc) {
+        if (x.base == 0) return;
+        entrada(QStringLiteral("01"),
+                {{QStringLiteral("valorImpuestoRetencion"), monto(x.iva)},
+                 {QStringLiteral("porcentaje"), porc},
+                 {QStringLiteral("baseimponible"), monto(x.base)}},
+                false);
+    };
+    iva(suma_iva_cero(tot.bases, true), QStringLiteral("0"));
+    iva(suma_iva(tot.bases, codigos_tarifa(19), true), QStringLiteral("19"));
+    iva(suma_iva(tot.bases, codigos_tarifa(5), true), QStringLiteral("5"));
+    if (tot.base_inalc != 0)
+        entrada(QStringLiteral("04"),
+                {{QStringLiteral("valorImpuestoRetencion"), monto(tot.inalc)},
+                 {QStringLiteral("porcentaje"), QStringLiteral("8")},
+                 {QStringLiteral("baseimponible"), monto(tot.base_inalc)}},
+                false);
+    if (tot.consumo != 0)
+        entrada(QStringLiteral("02"),
+                {{QStringLiteral("porcentaje"), QStringLiteral("0")},
+                 {QStringLiteral("baseimponible"), monto(division(tot.consumo, s.consumo))},
+                 {QStringLiteral("valorImpuestoRetencion"), texto(tot.consumo)}},
+                false);
+    if (tot.bolsa != 0)
+        entrada(QStringLiteral("10"),
+                {{QStringLiteral("porcentaje"), QStringLiteral("0")},
+                 {QStringLiteral("baseimponible"), monto(division(tot.bolsa, s.bolsas))},
+                 {QStringLiteral("valorImpuestoRetencion"), texto(tot.bolsa)}},
+                false);
+    if (tot.azucarada != 0)
+        entrada(QStringLiteral("34"),
+                {{QStringLiteral("porcentaje"), texto(s.azucarada_unidad)},
+                 {QStringLiteral("baseimponible"), monto(s.azucarada_cantidad)},
+                 {QStringLiteral("valorImpuestoRetencion"), texto(tot.azucarada)}},
+                false);
+    if (tot.ultraprocesado != 0)
+        entrada(QStringLiteral("35"),
+                {{QStringLiteral("valorImpuestoRetencion"), monto(tot.ultraprocesado)},
+                 {QStringLiteral("baseimponible"), monto(s.ultraprocesado_base)},
+                 {QStringLiteral("porcentaje"), monto(s.ultraprocesado_porc)}},
+                false);
+    const QString base_rete = monto(tot.subtotal - tot.consumo);
+    const auto retencion = [&](const char *codigo, const RetencionFE &r, const QString &base) {
+        if (r.monto == 0) return;
+        entrada(QLatin1String(codigo),
+                {{QStringLiteral("valorImpuestoRetencion"), texto(r.monto)},
+                 {QStringLiteral("porcentaje"), texto(r.porcentaje)},
+                 {QStringLiteral("baseimponible"), base}},
+                true);
+    };
+    retencion("06", tot.fuente, base_rete);
+    retencion("05", tot.iva_retenido, texto(tot.iva));
+    retencion("07", tot.ica, base_rete);
+    j.endArray();
+}
+
+} // namespace
+
 QString factura_dispapeles(const DocumentoFE &doc)
 {
     const FacturaFE fe = lea_factura(doc);
@@ -46,30 +278,8 @@ QString factura_dispapeles(const DocumentoFE &doc)
     const bool detalle =
         conf_facturas("ENVIAR NOTIFICACION FACTURA ELECTRONICA AL CORREO DE DETALLE DEL CLIENTE") == QLatin1String("SI") && !paciente.isEmpty();
     const QString comprador = detalle ? paciente : nit;
-    const TerceroFE t = tercero(comprador);
+    adquiriente_dp(j, comprador, fe.comprador, true);
     const Ciudad c = ciudad_tercero(comprador);
-    const QString persona = t.naturaleza == QLatin1String("N") ? QStringLiteral("2") : QStringLiteral("1");
-    j.beginArray(QStringLiteral("listaAdquirentes")).beginObject();
-    j.raw(QStringLiteral("tipoPersona"), persona);
-    j.value(QStringLiteral("nombreCompleto"), enc(t.nombre));
-    j.raw(QStringLiteral("tipoIdentificacion"), numero_o_texto(t.codigo_id));
-    j.value(QStringLiteral("numeroIdentificacion"), comprador);
-    if (persona == QLatin1String("1")) j.value(QStringLiteral("digitoverificacion"), fe.comprador.dv);
-    j.raw(QStringLiteral("regimen"), QStringLiteral("48"));
-    j.value(QStringLiteral("email"), t.correo);
-    j.value(QStringLiteral("telefono"), fe.comprador.telefono);
-    j.value(QStringLiteral("direccion"), enc(t.direccion));
-    j.value(QStringLiteral("pais"), c.pais_codigo);
-    j.value(QStringLiteral("paisnombre"), c.pais_nombre);
-    j.value(QStringLiteral("departamento"), c.codigo.left(2));
-    j.value(QStringLiteral("nombreDepartamento"), c.departamento);
-    j.value(QStringLiteral("ciudad"), c.codigo);
-    j.value(QStringLiteral("descripcionCiudad"), c.ciudad);
-    j.value(QStringLiteral("codigoPostal"), t.postal);
-    j.value(QStringLiteral("envioPorEmailPlataforma"), QStringLiteral("email"));
-    j.value(QStringLiteral("Tipoobligacion"), t.responsabilidad);
-    if (!t.matricula.isEmpty()) j.value(QStringLiteral("matriculaMercantil"), t.matricula);
-    j.endObject().endArray();
 
     const QString tipo = contingencia ? QStringLiteral("5") : c.pais_codigo == QLatin1String("CO") ? QStringLiteral("1") : QStringLiteral("4");
     j.value(QStringLiteral("tipodocumento"), tipo);
@@ -140,146 +350,27 @@ QString factura_dispapeles(const DocumentoFE &doc)
         .raw(QStringLiteral("medioPago"), medio.isEmpty() ? QStringLiteral("1") : numero_o_texto(medio))
         .endObject()
         .endArray();
-    // The extra value as a final discount or a charge, as a share of the invoice total without it.
-    const double base_extra = total - extra;
-    if (extra < 0 && fdm->configuracion(QStringLiteral("FACTURACION"), QStringLiteral("POS"),
-                                        QStringLiteral("DESCUENTO DE PIE DE FACTURA COMO VALOR EXTRA DESPUES DE IVA")) == QLatin1String("SI"))
-        j.beginArray(QStringLiteral("listaDescuentos"))
-            .beginObject()
-            .value(QStringLiteral("codigoDescuento"), QStringLiteral("00"))
-            .raw(QStringLiteral("porcentajeDescuento"), monto(division(-extra * 100, base_extra)))
-            .raw(QStringLiteral("descuento"), monto(-extra))
-            .value(QStringLiteral("descripcion"), QStringLiteral("Descuento final"))
-            .endObject()
-            .endArray();
-    if (extra > 0) {
-        const double propina = conf_facturas("PORCENTAJE DE PROPINA A SUGERIR COMO VALOR EXTRA EN LA FACTURA DE VENTA").trimmed().toDouble();
-        j.beginArray(QStringLiteral("listaCargos"))
-            .beginObject()
-            .value(QStringLiteral("codigoCargo"), QStringLiteral("01"))
-            .value(QStringLiteral("descripcion"), propina != 0 ? QStringLiteral("Propina") : QStringLiteral("Valor Extra"))
-            .raw(QStringLiteral("porcentajeCargo"), monto(division(extra, base_extra) * 100))
-            .raw(QStringLiteral("valorCargo"), monto(extra))
-            .endObject()
-            .endArray();
-    }
+    pie_dp(j, extra, total);
 
     const double f = factor_de(doc);
-    j.beginArray(QStringLiteral("listaDetalle"));
-    for (const LineaFE &l : fe.lineas) {
-        const double cant = l.cantidad;
+    LineasDp o;
+    o.nombre = [&](const LineaFE &l) {
         QString nombre = enc(l.descripcion);
         if (!l.lote.isEmpty()) nombre += QStringLiteral("\tlote:") + l.lote + QStringLiteral(" F.V.:") + l.vence_lote;
-        j.beginObject();
-        j.value(QStringLiteral("codigoproducto"), l.articulo);
-        j.raw(QStringLiteral("tipocodigoproducto"), QStringLiteral("999"));
-        j.value(QStringLiteral("nombreProducto"), nombre);
-        if (!l.referencia.isEmpty()) j.value(QStringLiteral("referencia"), enc(l.referencia));
-        j.raw(QStringLiteral("cantidad"), texto(l.cantidad));
-        j.raw(QStringLiteral("unidadmedida"), QStringLiteral("94"));
-        const double base = (l.subtotal - l.azucarada - l.ultraprocesado) * f;
-        j.raw(QStringLiteral("preciosinimpuestos"), monto(base));
-        j.raw(QStringLiteral("preciototal"), monto(l.total * f));
-        // A commercial sample: no price, or given away whole; without a price it is valued at the
-        // article's smallest fixed price.
-        const bool regalo = l.descuento_porc == 100;
-        const bool muestra = l.precio == 0 || regalo;
-        QString unitario = texto(l.precio);
-        if (muestra && !regalo) {
-            const QVariant fijo = fdm->Velmora.scalar(
-                QStringLiteral("SELECT MIN(PRAR_FIJO) FROM PRECIOS_ARTICULO WHERE ARTI_COD = ? AND PRAR_FIJO <> 0"), {l.articulo});
-            unitario = fijo.isNull() || numero(fijo) == 0 ? QStringLiteral("1.00") : texto(numero(fijo));
-        }
-        j.raw(QStringLiteral("valorunitario"), unitario);
-        if (muestra) j.raw(QStringLiteral("muestracomercial"), QStringLiteral("2")).raw(QStringLiteral("muestracomercialcodigo"), QStringLiteral("1"));
-        j.raw(QStringLiteral("tipoImpuesto"), tarifa_excluida(l.tarifa)  ? QStringLiteral("2")
-                                              : l.iva_porc == 0 ? QStringLiteral("3")
-                                                                    : QStringLiteral("1"));
-        if (divisa) {
-            j.beginArray(QStringLiteral("listaCamposAdicionales"));
-            campo(QStringLiteral("Vlrunitariootradivisa"), monto(division(l.precio, trm)), 20);
-            campo(QStringLiteral("Vlrsubtotalotradivisa"), monto(division(l.subtotal, trm)), 20);
-            j.endArray();
-        }
-        if (l.descuento_porc != 0 || l.descuento_factura_porc != 0) {
-            const double p = l.descuento_porc != 0 ? l.descuento_porc + l.descuento_factura_porc : l.descuento_factura_porc;
-            j.beginArray(QStringLiteral("listaDescuentos"))
-                .beginObject()
-                .value(QStringLiteral("codigoDescuento"), QStringLiteral("00"))
-                .raw(QStringLiteral("porcentajeDescuento"), monto(p))
-                .raw(QStringLiteral("descuento"), monto(cant * l.precio * p / 100))
-                .value(QStringLiteral("descripcion"), QStringLiteral("Descuento item"))
-                .endObject()
-                .endArray();
-        }
-        j.beginArray(QStringLiteral("listaImpuestos"));
-        const bool inalc = l.inalc != 0;
-        j.beginObject()
-            .value(QStringLiteral("codigoImpuestoRetencion"), inalc ? QStringLiteral("04") : QStringLiteral("01"))
-            .raw(QStringLiteral("porcentaje"), inalc ? texto(l.inalc_porc) : texto(l.iva_porc))
-            .raw(QStringLiteral("valorImpuestoRetencion"), monto((inalc ? l.inalc : l.iva) * f))
-            .raw(QStringLiteral("baseimponible"), monto(base))
-            .boolean(QStringLiteral("isAutoRetenido"), false)
-            .endObject();
-        const auto por_unidad = [&](const char *codigo, double valor) {
-            if (valor == 0) return;
-            j.beginObject()
-                .value(QStringLiteral("codigoImpuestoRetencion"), QLatin1String(codigo))
-                .raw(QStringLiteral("porcentaje"), QStringLiteral("0"))
-                .raw(QStringLiteral("baseimponible"), monto(division(valor, cant)))
-                .raw(QStringLiteral("valorImpuestoRetencion"), texto(valor))
-                .boolean(QStringLiteral("isAutoRetenido"), false)
-                .endObject();
-        };
-        por_unidad("02", l.consumo);
-        por_unidad("10", l.bolsa);
-        if (l.azucarada != 0)
-            j.beginObject()
-                .value(QStringLiteral("codigoImpuestoRetencion"), QStringLiteral("34"))
-                .raw(QStringLiteral("porcentaje"), texto(l.azucarada_unit))
-                .raw(QStringLiteral("baseimponible"), monto(l.azucarada_cant))
-                .raw(QStringLiteral("valorImpuestoRetencion"), texto(l.azucarada))
-                .boolean(QStringLiteral("isAutoRetenido"), false)
-                .endObject();
-        if (l.ultraprocesado != 0)
-            j.beginObject()
-                .value(QStringLiteral("codigoImpuestoRetencion"), QStringLiteral("35"))
-                .raw(QStringLiteral("porcentaje"), texto(l.ultraprocesado_porc))
-                .raw(QStringLiteral("valorImpuestoRetencion"), monto(l.ultraprocesado * f))
-                .raw(QStringLiteral("baseimponible"), monto(base))
-                .boolean(QStringLiteral("isAutoRetenido"), false)
-                .endObject();
+        return nombre;
+    };
+    o.tras_tipo = [&](const LineaFE &l) {
+        if (!divisa) return;
+        j.beginArray(QStringLiteral("listaCamposAdicionales"));
+        campo(QStringLiteral("Vlrunitariootradivisa"), monto(division(l.precio, trm)), 20);
+        campo(QStringLiteral("Vlrsubtotalotradivisa"), monto(division(l.subtotal, trm)), 20);
         j.endArray();
-        j.endObject();
-    }
-    j.endArray();
+    };
+    o.tasa_inalc = [](const LineaFE &l) { return l.inalc_porc; };
+    lineas_dp(j, fe.lineas, f, o);
 
     // The document's taxes and withholdings.
-    j.beginArray(QStringLiteral("listaImpuestos"));
-    const auto entrada = [&](const QString &codigo, const QList<QPair<QString, QString>> &miembros, bool autoretenido) {
-        j.beginObject().value(QStringLiteral("codigoImpuestoRetencion"), codigo);
-        for (const auto &m : miembros) j.raw(m.first, m.second);
-        j.boolean(QStringLiteral("isAutoRetenido"), autoretenido).endObject();
-    };
-    const auto iva = [&](const SumaIva &s, const QString &porc) {
-        if (s.base == 0) return;
-        entrada(QStringLiteral("01"),
-                {{QStringLiteral("valorImpuestoRetencion"), monto(s.iva)},
-                 {QStringLiteral("porcentaje"), porc},
-                 {QStringLiteral("baseimponible"), monto(s.base)}},
-                false);
-    };
-    iva(suma_iva_cero(fe.totales.bases, true), QStringLiteral("0"));
-    iva(suma_iva(fe.totales.bases, codigos_tarifa(19), true), QStringLiteral("19"));
-    iva(suma_iva(fe.totales.bases, codigos_tarifa(5), true), QStringLiteral("5"));
-    if (fe.totales.base_inalc != 0)
-        entrada(QStringLiteral("04"),
-                {{QStringLiteral("valorImpuestoRetencion"), monto(fe.totales.inalc)},
-                 {QStringLiteral("porcentaje"), QStringLiteral("8")},
-                 {QStringLiteral("baseimponible"), monto(fe.totales.base_inalc)}},
-                false);
-    const QString bolsa = fdm->configuracion(QStringLiteral("FACTURACION"), QStringLiteral("POS"),
-                                             QStringLiteral("CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR"));
+    const QString bolsa = conf_pos("CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR");
     const auto cantidad = [&](const char *comparacion) {
         return numero(fdm->Velmora
                           .selectRow(QStringLiteral("SELECT SUM(FADE_CANT) FROM FACTURAS_DETALLE WHERE FACT_ID = ? AND FADE_CONSUMO <> 0 "
@@ -288,49 +379,22 @@ QString factura_dispapeles(const DocumentoFE &doc)
                                      {id, bolsa})
                           .value(0));
     };
-    if (fe.totales.consumo != 0)
-        entrada(QStringLiteral("02"),
-                {{QStringLiteral("porcentaje"), QStringLiteral("0")},
-                 {QStringLiteral("baseimponible"), monto(division(fe.totales.consumo, cantidad("<>")))},
-                 {QStringLiteral("valorImpuestoRetencion"), texto(fe.totales.consumo)}},
-                false);
-    if (fe.totales.bolsa != 0)
-        entrada(QStringLiteral("10"),
-                {{QStringLiteral("porcentaje"), QStringLiteral("0")},
-                 {QStringLiteral("baseimponible"), monto(division(fe.totales.bolsa, cantidad("=")))},
-                 {QStringLiteral("valorImpuestoRetencion"), texto(fe.totales.bolsa)}},
-                false);
+    SumasDp s;
+    if (fe.totales.consumo != 0) s.consumo = cantidad("<>");
+    if (fe.totales.bolsa != 0) s.bolsas = cantidad("=");
     if (fe.totales.azucarada != 0) {
         const QVariantList r =
             fdm->Velmora.selectRow(QStringLiteral("SELECT MAX(ITIMPBAU), SUM(ITIMPBAC) FROM IMPR_FACTURA(?, 'N')"), {id});
-        entrada(QStringLiteral("34"),
-                {{QStringLiteral("porcentaje"), texto(numero(r.value(0)))},
-                 {QStringLiteral("baseimponible"), monto(numero(r.value(1)))},
-                 {QStringLiteral("valorImpuestoRetencion"), texto(fe.totales.azucarada)}},
-                false);
+        s.azucarada_unidad = numero(r.value(0));
+        s.azucarada_cantidad = numero(r.value(1));
     }
     if (fe.totales.ultraprocesado != 0) {
         const QVariantList r = fdm->Velmora.selectRow(
             QStringLiteral("SELECT SUM(FADE_TOTAL - FADE_IMPUPM - FADE_IVAMONTO), MAX(FADE_IMPUPP) FROM FACTURAS_DETALLE WHERE FACT_ID = ?"), {id});
-        entrada(QStringLiteral("35"),
-                {{QStringLiteral("valorImpuestoRetencion"), monto(fe.totales.ultraprocesado)},
-                 {QStringLiteral("baseimponible"), monto(numero(r.value(0)))},
-                 {QStringLiteral("porcentaje"), monto(numero(r.value(1)))}},
-                false);
+        s.ultraprocesado_base = numero(r.value(0));
+        s.ultraprocesado_porc = numero(r.value(1));
     }
-    const QString base_rete = monto(fe.totales.subtotal - fe.totales.consumo);
-    const auto retencion = [&](const char *codigo, const RetencionFE &r, const QString &base) {
-        if (r.monto == 0) return;
-        entrada(QLatin1String(codigo),
-                {{QStringLiteral("valorImpuestoRetencion"), texto(r.monto)},
-                 {QStringLiteral("porcentaje"), texto(r.porcentaje)},
-                 {QStringLiteral("baseimponible"), base}},
-                true);
-    };
-    retencion("06", fe.totales.fuente, base_rete);
-    retencion("05", fe.totales.iva_retenido, texto(fe.totales.iva));
-    retencion("07", fe.totales.ica, base_rete);
-    j.endArray();
+    impuestos_dp(j, fe.totales, s);
     j.endObject();
     return j.text();
 }
@@ -369,30 +433,7 @@ QString nota_credito_dispapeles(const DocumentoFE &doc)
     const bool detalle =
         conf_facturas("ENVIAR NOTIFICACION FACTURA ELECTRONICA AL CORREO DE DETALLE DEL CLIENTE") == QLatin1String("SI") && !paciente.isEmpty();
     const QString comprador = detalle ? paciente : nit;
-    const TerceroFE t = tercero(comprador);
-    const Ciudad c = ciudad_tercero(comprador);
-    const QString persona = t.naturaleza == QLatin1String("N") ? QStringLiteral("2") : QStringLiteral("1");
-    j.beginArray(QStringLiteral("listaAdquirentes")).beginObject();
-    j.raw(QStringLiteral("tipoPersona"), persona);
-    j.value(QStringLiteral("nombreCompleto"), enc(t.nombre));
-    j.raw(QStringLiteral("tipoIdentificacion"), numero_o_texto(t.codigo_id));
-    j.value(QStringLiteral("numeroIdentificacion"), comprador);
-    if (!detalle && persona == QLatin1String("1")) j.value(QStringLiteral("digitoverificacion"), fe.comprador.dv);
-    j.raw(QStringLiteral("regimen"), QStringLiteral("48"));
-    j.value(QStringLiteral("email"), t.correo);
-    j.value(QStringLiteral("telefono"), fe.comprador.telefono);
-    j.value(QStringLiteral("direccion"), enc(t.direccion));
-    j.value(QStringLiteral("pais"), c.pais_codigo);
-    j.value(QStringLiteral("paisnombre"), c.pais_nombre);
-    j.value(QStringLiteral("departamento"), c.codigo.left(2));
-    j.value(QStringLiteral("nombreDepartamento"), c.departamento);
-    j.value(QStringLiteral("ciudad"), c.codigo);
-    j.value(QStringLiteral("descripcionCiudad"), c.ciudad);
-    j.value(QStringLiteral("codigoPostal"), t.postal);
-    j.value(QStringLiteral("envioPorEmailPlataforma"), QStringLiteral("email"));
-    j.value(QStringLiteral("Tipoobligacion"), t.responsabilidad);
-    if (!t.matricula.isEmpty()) j.value(QStringLiteral("matriculaMercantil"), t.matricula);
-    j.endObject().endArray();
+    adquiriente_dp(j, comprador, fe.comprador, !detalle);
 
     j.value(QStringLiteral("tipodocumento"), QStringLiteral("2"));
     j.raw(QStringLiteral("codigoPlantillaPdf"), QStringLiteral("7"));
@@ -448,206 +489,48 @@ QString nota_credito_dispapeles(const DocumentoFE &doc)
     j.endObject();
     j.beginArray(QStringLiteral("listaMediosPagos")).beginObject().raw(QStringLiteral("medioPago"), QStringLiteral("1")).endObject().endArray();
 
-    // The extra value as a final discount or a charge, as a share of the note's total without it.
-    const double base_extra = total - extra;
-    if (extra < 0 && conf_pos("DESCUENTO DE PIE DE FACTURA COMO VALOR EXTRA DESPUES DE IVA") == QLatin1String("SI"))
-        j.beginArray(QStringLiteral("listaDescuentos"))
-            .beginObject()
-            .value(QStringLiteral("codigoDescuento"), QStringLiteral("00"))
-            .raw(QStringLiteral("porcentajeDescuento"), monto(division(-extra * 100, base_extra)))
-            .raw(QStringLiteral("descuento"), monto(-extra))
-            .value(QStringLiteral("descripcion"), QStringLiteral("Descuento final"))
-            .endObject()
-            .endArray();
-    if (extra > 0) {
-        const double propina = conf_facturas("PORCENTAJE DE PROPINA A SUGERIR COMO VALOR EXTRA EN LA FACTURA DE VENTA").trimmed().toDouble();
-        j.beginArray(QStringLiteral("listaCargos"))
-            .beginObject()
-            .value(QStringLiteral("codigoCargo"), QStringLiteral("01"))
-            .value(QStringLiteral("descripcion"), propina != 0 ? QStringLiteral("Propina") : QStringLiteral("Valor Extra"))
-            .raw(QStringLiteral("porcentajeCargo"), monto(division(extra, base_extra) * 100))
-            .raw(QStringLiteral("valorCargo"), monto(extra))
-            .endObject()
-            .endArray();
-    }
+    pie_dp(j, extra, total);
 
     const double f = fe.cabecera.factor;
-    j.beginArray(QStringLiteral("listaDetalle"));
-    for (const LineaFE &l : fe.lineas) {
-        const double cant = l.cantidad;
-        j.beginObject();
-        j.value(QStringLiteral("codigoproducto"), l.articulo);
-        j.raw(QStringLiteral("tipocodigoproducto"), QStringLiteral("999"));
-        j.value(QStringLiteral("nombreProducto"), enc(l.descripcion));
-        if (!l.referencia.isEmpty()) j.value(QStringLiteral("referencia"), enc(l.referencia));
-        j.raw(QStringLiteral("cantidad"), texto(cant));
-        j.raw(QStringLiteral("unidadmedida"), QStringLiteral("94"));
-        const double base = (l.subtotal - l.azucarada - l.ultraprocesado) * f;
-        j.raw(QStringLiteral("preciosinimpuestos"), monto(base));
-        j.raw(QStringLiteral("preciototal"), monto(l.total * f));
-        // A commercial sample: no price, or given away whole; without a price it is valued at the
-        // article's smallest fixed price.
-        const bool regalo = l.descuento_porc == 100;
-        const bool muestra = l.precio == 0 || regalo;
-        QString unitario = texto(l.precio);
-        if (muestra && !regalo) {
-            const QVariant fijo = fdm->Velmora.scalar(
-                QStringLiteral("SELECT MIN(PRAR_FIJO) FROM PRECIOS_ARTICULO WHERE ARTI_COD = ? AND PRAR_FIJO <> 0"), {l.articulo});
-            unitario = fijo.isNull() || numero(fijo) == 0 ? QStringLiteral("1.00") : texto(numero(fijo));
-        }
-        j.raw(QStringLiteral("valorunitario"), unitario);
-        if (muestra) j.raw(QStringLiteral("muestracomercial"), QStringLiteral("2")).raw(QStringLiteral("muestracomercialcodigo"), QStringLiteral("1"));
-        j.raw(QStringLiteral("tipoImpuesto"), tarifa_excluida(l.tarifa) ? QStringLiteral("2")
-                                              : l.iva_porc == 0         ? QStringLiteral("3")
-                                                                        : QStringLiteral("1"));
-        if (l.descuento_porc != 0 || l.descuento_factura_porc != 0) {
-            const double p = l.descuento_porc != 0 ? l.descuento_porc + l.descuento_factura_porc : l.descuento_factura_porc;
-            j.beginArray(QStringLiteral("listaDescuentos"))
-                .beginObject()
-                .value(QStringLiteral("codigoDescuento"), QStringLiteral("00"))
-                .raw(QStringLiteral("porcentajeDescuento"), monto(p))
-                .raw(QStringLiteral("descuento"), monto(cant * l.precio * p / 100))
-                .value(QStringLiteral("descripcion"), QStringLiteral("Descuento item"))
-                .endObject()
-                .endArray();
-        }
-        j.beginArray(QStringLiteral("listaImpuestos"));
-        if (l.inalc != 0)
-            j.beginObject()
-                .value(QStringLiteral("codigoImpuestoRetencion"), QStringLiteral("04"))
-                .raw(QStringLiteral("porcentaje"),
-                     monto(numero(fdm->Velmora.scalar(QStringLiteral("SELECT ARTI_INALC FROM ARTICULO WHERE ARTI_COD = ?"), {l.articulo}))))
-                .raw(QStringLiteral("valorImpuestoRetencion"), monto(l.inalc * f))
-                .raw(QStringLiteral("baseimponible"), monto(base))
-                .boolean(QStringLiteral("isAutoRetenido"), false)
-                .endObject();
-        else
-            j.beginObject()
-                .value(QStringLiteral("codigoImpuestoRetencion"), QStringLiteral("01"))
-                .raw(QStringLiteral("porcentaje"), texto(l.iva_porc))
-                .raw(QStringLiteral("valorImpuestoRetencion"), monto(l.iva * f))
-                .raw(QStringLiteral("baseimponible"), monto(base))
-                .boolean(QStringLiteral("isAutoRetenido"), false)
-                .endObject();
-        // Per-unit taxes; a quantity of 0 gives a per-unit base of 0.
-        const auto por_unidad = [&](const char *codigo, double valor) {
-            if (valor == 0) return;
-            j.beginObject()
-                .value(QStringLiteral("codigoImpuestoRetencion"), QLatin1String(codigo))
-                .raw(QStringLiteral("porcentaje"), QStringLiteral("0"))
-                .raw(QStringLiteral("baseimponible"), monto(division(valor, cant)))
-                .raw(QStringLiteral("valorImpuestoRetencion"), texto(valor))
-                .boolean(QStringLiteral("isAutoRetenido"), false)
-                .endObject();
-        };
-        por_unidad("02", l.consumo);
-        por_unidad("10", l.bolsa);
-        if (l.azucarada != 0)
-            j.beginObject()
-                .value(QStringLiteral("codigoImpuestoRetencion"), QStringLiteral("34"))
-                .raw(QStringLiteral("porcentaje"), texto(l.azucarada_unit))
-                .raw(QStringLiteral("baseimponible"), monto(l.azucarada_cant))
-                .raw(QStringLiteral("valorImpuestoRetencion"), texto(l.azucarada))
-                .boolean(QStringLiteral("isAutoRetenido"), false)
-                .endObject();
-        if (l.ultraprocesado != 0)
-            j.beginObject()
-                .value(QStringLiteral("codigoImpuestoRetencion"), QStringLiteral("35"))
-                .raw(QStringLiteral("porcentaje"), texto(l.ultraprocesado_porc))
-                .raw(QStringLiteral("valorImpuestoRetencion"), monto(l.ultraprocesado * f))
-                .raw(QStringLiteral("baseimponible"), monto(base))
-                .boolean(QStringLiteral("isAutoRetenido"), false)
-                .endObject();
-        j.endArray();
-        j.endObject();
-    }
-    j.endArray();
+    LineasDp o;
+    o.nombre = [&](const LineaFE &l) { return enc(l.descripcion); };
+    o.tasa_inalc = [](const LineaFE &l) {
+        return numero(fdm->Velmora.scalar(QStringLiteral("SELECT ARTI_INALC FROM ARTICULO WHERE ARTI_COD = ?"), {l.articulo}));
+    };
+    lineas_dp(j, fe.lineas, f, o);
     if (!fe.notas.isEmpty()) j.value(QStringLiteral("observacion"), fe.notas);
 
-    // The note's taxes and withholdings.
-    j.beginArray(QStringLiteral("listaImpuestos"));
-    const auto entrada = [&](const QString &codigo, const QList<QPair<QString, QString>> &miembros, bool autoretenido) {
-        j.beginObject().value(QStringLiteral("codigoImpuestoRetencion"), codigo);
-        for (const auto &m : miembros) j.raw(m.first, m.second);
-        j.boolean(QStringLiteral("isAutoRetenido"), autoretenido).endObject();
-    };
-    const auto iva = [&](const SumaIva &s, const QString &porc) {
-        if (s.base == 0) return;
-        entrada(QStringLiteral("01"),
-                {{QStringLiteral("valorImpuestoRetencion"), monto(s.iva)},
-                 {QStringLiteral("porcentaje"), porc},
-                 {QStringLiteral("baseimponible"), monto(s.base)}},
-                false);
-    };
-    iva(suma_iva_cero(tot.bases), QStringLiteral("0"));
-    iva(suma_iva(tot.bases, codigos_tarifa(19)), QStringLiteral("19"));
-    iva(suma_iva(tot.bases, codigos_tarifa(5)), QStringLiteral("5"));
-    if (tot.base_inalc != 0)
-        entrada(QStringLiteral("04"),
-                {{QStringLiteral("valorImpuestoRetencion"), monto(tot.inalc)},
-                 {QStringLiteral("porcentaje"), QStringLiteral("8")},
-                 {QStringLiteral("baseimponible"), monto(tot.base_inalc)}},
-                false);
+    // The note's taxes and withholdings; the bag's quantity by its article alone (its lines carry
+    // the bag tax, not the consumption tax).
     const QString bolsa = conf_pos("CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR");
+    SumasDp s;
     if (tot.consumo != 0) {
-        // The quantity of the first article with consumption tax (the bag article left out).
+        // The quantity of the first article with consumption tax (the bag article left out); without
+        // one the tax itself.
         const double q = numero(fdm->Velmora
                                     .selectRow(QStringLiteral("SELECT CAST(SUM(DVDE_CANT) AS NUMERIC(18,4)) FROM DEVOLUCIONES_VENTAS_DETALLE "
                                                               "WHERE DEVT_ID = ? AND DVDE_CONSUMO <> 0 AND ARTI_COD <> ? GROUP BY ARTI_COD"),
                                                {id, bolsa})
                                     .value(0));
-        entrada(QStringLiteral("02"),
-                {{QStringLiteral("porcentaje"), QStringLiteral("0")},
-                 {QStringLiteral("baseimponible"), monto(q == 0 ? tot.consumo : tot.consumo / q)},
-                 {QStringLiteral("valorImpuestoRetencion"), texto(tot.consumo)}},
-                false);
+        s.consumo = q == 0 ? 1 : q;
     }
-    if (tot.bolsa != 0) {
-        const double q = numero(fdm->Velmora.scalar(QStringLiteral("SELECT CAST(SUM(DVDE_CANT) AS NUMERIC(18,4)) FROM DEVOLUCIONES_VENTAS_DETALLE "
-                                                                   "WHERE DEVT_ID = ? AND ARTI_COD = ?"),
-                                                    {id, bolsa}));
-        entrada(QStringLiteral("10"),
-                {{QStringLiteral("porcentaje"), QStringLiteral("0")},
-                 {QStringLiteral("baseimponible"), monto(division(tot.bolsa, q))},
-                 {QStringLiteral("valorImpuestoRetencion"), texto(tot.bolsa)}},
-                false);
-    }
-    if (tot.azucarada != 0) {
-        double unidad = 0, cantidad = 0;
-        for (const LineaFE &l : fe.lineas) {
-            unidad = qMax(unidad, l.azucarada_unit);
-            cantidad += l.azucarada_cant;
-        }
-        entrada(QStringLiteral("34"),
-                {{QStringLiteral("porcentaje"), texto(unidad)},
-                 {QStringLiteral("baseimponible"), monto(cantidad)},
-                 {QStringLiteral("valorImpuestoRetencion"), texto(tot.azucarada)}},
-                false);
+    if (tot.bolsa != 0)
+        s.bolsas = numero(fdm->Velmora.scalar(QStringLiteral("SELECT CAST(SUM(DVDE_CANT) AS NUMERIC(18,4)) FROM DEVOLUCIONES_VENTAS_DETALLE "
+                                                             "WHERE DEVT_ID = ? AND ARTI_COD = ?"),
+                                              {id, bolsa}));
+    for (const LineaFE &l : fe.lineas) {
+        s.azucarada_unidad = qMax(s.azucarada_unidad, l.azucarada_unit);
+        s.azucarada_cantidad += l.azucarada_cant;
     }
     if (tot.ultraprocesado != 0) {
         const QVariantList r = fdm->Velmora.selectRow(
             QStringLiteral("SELECT CAST(SUM(DVDE_TOTAL - DVDE_IMPUPM - DVDE_IVAMONTO) AS NUMERIC(18,2)), MAX(DVDE_IMPUPP) FROM "
                            "DEVOLUCIONES_VENTAS_DETALLE WHERE DEVT_ID = ?"),
             {id});
-        entrada(QStringLiteral("35"),
-                {{QStringLiteral("valorImpuestoRetencion"), monto(tot.ultraprocesado)},
-                 {QStringLiteral("baseimponible"), monto(numero(r.value(0)))},
-                 {QStringLiteral("porcentaje"), monto(numero(r.value(1)))}},
-                false);
+        s.ultraprocesado_base = numero(r.value(0));
+        s.ultraprocesado_porc = numero(r.value(1));
     }
-    const QString base_rete = monto(tot.subtotal - tot.consumo);
-    const auto retencion = [&](const char *codigo, const RetencionFE &r, const QString &base) {
-        if (r.monto == 0) return;
-        entrada(QLatin1String(codigo),
-                {{QStringLiteral("valorImpuestoRetencion"), texto(r.monto)},
-                 {QStringLiteral("porcentaje"), texto(r.porcentaje)},
-                 {QStringLiteral("baseimponible"), base}},
-                true);
-    };
-    retencion("06", tot.fuente, base_rete);
-    retencion("05", tot.iva_retenido, texto(tot.iva));
-    retencion("07", tot.ica, base_rete);
-    j.endArray();
+    impuestos_dp(j, tot, s);
     j.endObject();
     return j.text();
 }

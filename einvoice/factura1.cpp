@@ -48,6 +48,158 @@ QString miles(double v)
 
 namespace ComposicionFE {
 
+namespace {
+
+// What the lines of a family's document differ in: the unit price's decimals, the VAT of an
+// excluded line (a zero base alone, or the invoice's four elements), the rate of the national
+// consumption tax, and the invoice whose lines carry the principals (empty id: none).
+struct DetalleF1
+{
+    bool precio4 = false;
+    bool solo_base_excluida = false;
+    std::function<double(const LineaFE &)> tasa_inalc;
+    DocumentoFE factura;
+};
+
+void detalle_f1(LineasF1 &f, const QList<LineaFE> &lineas, const DetalleF1 &o)
+{
+    const auto enc = [](const QString &t) { return Tfdm::Htmlencode(t); };
+    const bool tres = conf_pos("NUMERO MAXIMO DE DECIMALES EN FACTURAS POS") == QLatin1String("3");
+    f.linea(QStringLiteral("<Detalle>"));
+    int k = 0;
+    for (const LineaFE &l : lineas) {
+        ++k;
+        const double cant = l.cantidad;
+        f.abre("TT", "Det");
+        f.e("TsTTs", "llaveComprobante", QStringLiteral("1"));
+        f.e("TsTTs", "idConcepto", QString::number(k));
+        f.e("TsTTs", "cantidad", tres ? monto3(cant) : monto(cant));
+        f.e("TTTs", "unidadmedida", QStringLiteral("94"));
+        f.e("TTTs", "precioUnitario", o.precio4 ? monto4(l.precio_sin_iva) : monto(l.precio_sin_iva));
+        if (l.precio_sin_iva == 0) {
+            f.e("TsTTss", "importemuestra", monto(l.precio));
+            f.e("TTssss", "tipomuestra", QStringLiteral("01"));
+        }
+        if (l.lote.isEmpty()) {
+            f.r("TTTs", "descripcion", enc(l.descripcion));
+        } else {
+            f.linea(sangria("TTTs") + QStringLiteral("<descripcion>") + enc(l.descripcion) + QStringLiteral("\tlote:") +
+                    XmlWriter::escape(l.lote));
+            f.linea(QStringLiteral("</descripcion>"));
+        }
+        f.e("TTTs", "identificacionproductos", l.articulo);
+        f.e("TTTs", "importe", monto(l.subtotal));
+        const bool excluida = tarifa_excluida(l.tarifa);
+        if (excluida && o.solo_base_excluida) {
+            f.e("TTTs", "baseimpuestos", QStringLiteral("0.00"));
+        } else {
+            const double base = excluida ? 0.0 : !o.solo_base_excluida && l.descuento_porc == 100 ? cant * l.precio_sin_iva : l.subtotal;
+            f.e("TTTs", "baseimpuestos", monto(base));
+            f.e("TTTs", "impuestolinea", monto(l.iva));
+            f.e("TTTs", "tasa", monto(l.iva_porc));
+            f.e("TTTs", "tipo", QStringLiteral("01"));
+        }
+        if (l.inalc != 0) {
+            f.e("TTTs", "baseimpuestos2", monto(l.subtotal));
+            f.e("TTTs", "impuestolinea2", monto(l.inalc));
+            f.e("TTTs", "tasa2", monto(o.tasa_inalc(l)));
+            f.e("TTTs", "tipo2", QStringLiteral("04"));
+        }
+        // Per-unit taxes; a quantity of 0 gives a per-unit value of 0.00.
+        const auto por_unidad = [&](double unidades, double por_unidad_, double valor, const char *tipo) {
+            f.e("TTTs", "UnidadMedidaBase", monto(unidades));
+            f.e("TTTs", "ValorporUnidad", monto(por_unidad_));
+            f.e("TTTs", "impuestolinea2", monto(valor));
+            f.e("TTTs", "tasa2", QStringLiteral("0.00"));
+            f.e("TTTs", "tipo2", QLatin1String(tipo));
+            f.e("TTTs", "baseimpuestos2", QStringLiteral("0.00"));
+        };
+        if (l.consumo != 0) por_unidad(cant, division(l.consumo, cant), l.consumo, "02");
+        if (l.bolsa != 0) por_unidad(cant, division(l.bolsa, cant), l.bolsa, "22");
+        if (l.azucarada != 0) por_unidad(l.azucarada_cant, l.azucarada_unit, l.azucarada, "34");
+        if (l.ultraprocesado != 0) {
+            f.e("TTTs", "baseimpuestos2", monto(l.subtotal));
+            f.e("TTTs", "impuestolinea2", monto(l.ultraprocesado));
+            f.e("TTTs", "tasa2", monto(l.ultraprocesado_porc));
+            f.e("TTTs", "tipo2", QStringLiteral("35"));
+        }
+        if (l.descuento != 0) {
+            f.abre("TTsss", "DescuentosLinea");
+            f.abre("TTssssss", "detDesc");
+            f.e("TTssssss", "idlineaDescuento", QString::number(k));
+            f.e("sssssssss", "importedescuentodet", monto(l.descuento * cant));
+            f.e("TTssssss", "basedescuentodet", monto(l.precio_sin_iva * cant));
+            f.e("TsTTssss", "porcentajedescdet", monto(l.descuento_porc));
+            f.cierra("TTssssss", "detDesc");
+            f.cierra("TTsss", "DescuentosLinea");
+        }
+        if (!o.factura.id.isEmpty()) {
+            const MandanteFE md = mandante_linea(o.factura, l.item);
+            if (!md.nit.isEmpty()) {
+                f.e("TTsss", "TipoDocTercero", md.tipo_codigo);
+                f.e("TTsss", "DocTercero", md.nit);
+                f.e("TsssTs", "DVTercero", md.dv);
+            }
+        }
+        f.e("TTssss", "extra1", miles(l.total));
+        f.cierra("TT", "Det");
+    }
+    f.cierra("Ts", "Detalle");
+}
+
+// The tax summary's blocks, numbered without gaps.
+struct ImpuestosF1
+{
+    LineasF1 &f;
+    int j = 0;
+    // "name" or "indent|name" for an element with its own indentation.
+    void bloque(const QList<QPair<const char *, QString>> &propios)
+    {
+        f.abre("Tssss", "Imp");
+        f.e("TTss", "llaveComprobante", QStringLiteral("1"));
+        f.e("TTss", "idImpuesto", QString::number(++j));
+        for (const auto &p : propios) {
+            const QString clave = QLatin1String(p.first);
+            const int barra = clave.indexOf(QLatin1Char('|'));
+            const QByteArray s = barra < 0 ? QByteArray("TTss") : clave.left(barra).toLatin1();
+            const QByteArray nombre = (barra < 0 ? clave : clave.mid(barra + 1)).toLatin1();
+            f.e(s.constData(), nombre.constData(), p.second);
+        }
+        f.cierra("Tssss", "Imp");
+    }
+    // VAT at 0 % (also when there is no VAT at all), 19 %, 5 %, the first 16 % code, and the
+    // national consumption tax.
+    void iva(const TotalesFE &tot, const SumaIva &cero, const SumaIva &s19, const SumaIva &s5)
+    {
+        const QString z = QStringLiteral("0.00");
+        if (cero.base != 0 || tot.iva == 0)
+            bloque({{"baseimpuestos", monto(cero.base)}, {"tasa", z}, {"tipoImpuesto", QStringLiteral("01")}, {"importe", z}});
+        const auto tarifa = [&](const SumaIva &s, const char *tasa) {
+            if (s.base != 0)
+                bloque({{"baseimpuestos", monto(s.base)}, {"tasa", QLatin1String(tasa)}, {"tipoImpuesto", QStringLiteral("01")},
+                        {"importe", monto(s.iva)}});
+        };
+        tarifa(s19, "19.00");
+        tarifa(s5, "5.00");
+        const QStringList dieciseis = codigos_tarifa(16);
+        if (!dieciseis.isEmpty()) tarifa(suma_iva(tot.bases, dieciseis.mid(0, 1), true), "16.00");
+        if (tot.inalc != 0)
+            bloque({{"baseimpuestos", monto(tot.base_inalc)}, {"tasa", QStringLiteral("8.00")}, {"tipoImpuesto", QStringLiteral("04")},
+                    {"importe", monto(tot.inalc)}});
+    }
+    // A per-unit tax: its quantity and amount.
+    void unitario(const char *tipo, double cantidad, double valor)
+    {
+        const QString z = QStringLiteral("0.00");
+        bloque({{"baseimpuestos", z}, {"tasa", z}, {"ValorporUnidad", monto(division(valor, cantidad))}, {"tipoImpuesto", QLatin1String(tipo)},
+                {"UnidadMedidaBase", monto(cantidad)}, {"importe", monto(valor)}});
+    }
+};
+
+
+} // namespace
+
+
 QString factura_factura1(const DocumentoFE &doc)
 {
     const FacturaFE fe = lea_factura(doc);
@@ -195,126 +347,21 @@ QString factura_factura1(const DocumentoFE &doc)
     f.linea(QStringLiteral("</Encabezado>"));
 
     // The lines.
-    const bool tres = conf_pos("NUMERO MAXIMO DE DECIMALES EN FACTURAS POS") == QLatin1String("3");
-    f.linea(QStringLiteral("<Detalle>"));
-    int k = 0;
-    for (const LineaFE &l : fe.lineas) {
-        ++k;
-        const double cant = l.cantidad;
-        f.abre("TT", "Det");
-        f.e("TsTTs", "llaveComprobante", QStringLiteral("1"));
-        f.e("TsTTs", "idConcepto", QString::number(k));
-        f.e("TsTTs", "cantidad", tres ? monto3(cant) : monto(cant));
-        f.e("TTTs", "unidadmedida", QStringLiteral("94"));
-        f.e("TTTs", "precioUnitario", monto(l.precio_sin_iva));
-        if (l.precio_sin_iva == 0) {
-            f.e("TsTTss", "importemuestra", monto(l.precio));
-            f.e("TTssss", "tipomuestra", QStringLiteral("01"));
-        }
-        if (l.lote.isEmpty()) {
-            f.r("TTTs", "descripcion", enc(l.descripcion));
-        } else {
-            f.linea(sangria("TTTs") + QStringLiteral("<descripcion>") + enc(l.descripcion) + QStringLiteral("\tlote:") +
-                    XmlWriter::escape(l.lote));
-            f.linea(QStringLiteral("</descripcion>"));
-        }
-        f.e("TTTs", "identificacionproductos", l.articulo);
-        f.e("TTTs", "importe", monto(l.subtotal));
-        const double base = tarifa_excluida(l.tarifa) ? 0.0 : l.descuento_porc == 100 ? cant * l.precio_sin_iva : l.subtotal;
-        f.e("TTTs", "baseimpuestos", monto(base));
-        f.e("TTTs", "impuestolinea", monto(l.iva));
-        f.e("TTTs", "tasa", monto(l.iva_porc));
-        f.e("TTTs", "tipo", QStringLiteral("01"));
-        if (l.inalc != 0) {
-            f.e("TTTs", "baseimpuestos2", monto(l.subtotal));
-            f.e("TTTs", "impuestolinea2", monto(l.inalc));
-            f.e("TTTs", "tasa2", monto(l.inalc_porc));
-            f.e("TTTs", "tipo2", QStringLiteral("04"));
-        }
-        const auto por_unidad = [&](double unidades, double por_unidad_, double valor, const char *tipo) {
-            f.e("TTTs", "UnidadMedidaBase", monto(unidades));
-            f.e("TTTs", "ValorporUnidad", monto(por_unidad_));
-            f.e("TTTs", "impuestolinea2", monto(valor));
-            f.e("TTTs", "tasa2", QStringLiteral("0.00"));
-            f.e("TTTs", "tipo2", QLatin1String(tipo));
-            f.e("TTTs", "baseimpuestos2", QStringLiteral("0.00"));
-        };
-        if (l.consumo != 0) por_unidad(cant, division(l.consumo, cant), l.consumo, "02");
-        if (l.bolsa != 0) por_unidad(cant, division(l.bolsa, cant), l.bolsa, "22");
-        if (l.azucarada != 0) por_unidad(l.azucarada_cant, l.azucarada_unit, l.azucarada, "34");
-        if (l.ultraprocesado != 0) {
-            f.e("TTTs", "baseimpuestos2", monto(l.subtotal));
-            f.e("TTTs", "impuestolinea2", monto(l.ultraprocesado));
-            f.e("TTTs", "tasa2", monto(l.ultraprocesado_porc));
-            f.e("TTTs", "tipo2", QStringLiteral("35"));
-        }
-        if (l.descuento != 0) {
-            f.abre("TTsss", "DescuentosLinea");
-            f.abre("TTssssss", "detDesc");
-            f.e("TTssssss", "idlineaDescuento", QString::number(k));
-            f.e("sssssssss", "importedescuentodet", monto(l.descuento * cant));
-            f.e("TTssssss", "basedescuentodet", monto(l.precio_sin_iva * cant));
-            f.e("TsTTssss", "porcentajedescdet", monto(l.descuento_porc));
-            f.cierra("TTssssss", "detDesc");
-            f.cierra("TTsss", "DescuentosLinea");
-        }
-        const MandanteFE md = mandante_linea(doc, l.item);
-        if (!md.nit.isEmpty()) {
-            f.e("TTsss", "TipoDocTercero", md.tipo_codigo);
-            f.e("TTsss", "DocTercero", md.nit);
-            f.e("TsssTs", "DVTercero", md.dv);
-        }
-        f.e("TTssss", "extra1", miles(l.total));
-        f.cierra("TT", "Det");
-    }
-    f.cierra("Ts", "Detalle");
+    DetalleF1 o;
+    o.tasa_inalc = [](const LineaFE &l) { return l.inalc_porc; };
+    o.factura = doc;
+    detalle_f1(f, fe.lineas, o);
 
     // The tax summary, its blocks numbered without gaps.
     f.abre("Ts", "Impuestos");
-    int j = 0;
-    const auto bloque = [&](const QList<QPair<const char *, QString>> &propios) {
-        f.abre("Tssss", "Imp");
-        f.e("TTss", "llaveComprobante", QStringLiteral("1"));
-        f.e("TTss", "idImpuesto", QString::number(++j));
-        for (const auto &p : propios) {
-            // "name" or "indent|name" for an element with its own indentation.
-            const QString clave = QLatin1String(p.first);
-            const int barra = clave.indexOf(QLatin1Char('|'));
-            const QByteArray s = barra < 0 ? QByteArray("TTss") : clave.left(barra).toLatin1();
-            const QByteArray nombre = (barra < 0 ? clave : clave.mid(barra + 1)).toLatin1();
-            f.e(s.constData(), nombre.constData(), p.second);
-        }
-        f.cierra("Tssss", "Imp");
-    };
+    ImpuestosF1 imp{f};
+    const auto bloque = [&](const QList<QPair<const char *, QString>> &propios) { imp.bloque(propios); };
     const QString z = QStringLiteral("0.00");
-    if (cero.base != 0 || fe.totales.iva == 0)
-        bloque({{"baseimpuestos", monto(cero.base)}, {"tasa", z}, {"tipoImpuesto", QStringLiteral("01")}, {"importe", z}});
-    if (s19.base != 0)
-        bloque({{"baseimpuestos", monto(s19.base)}, {"tasa", QStringLiteral("19.00")}, {"tipoImpuesto", QStringLiteral("01")},
-                {"importe", monto(s19.iva)}});
-    if (s5.base != 0)
-        bloque({{"baseimpuestos", monto(s5.base)}, {"tasa", QStringLiteral("5.00")}, {"tipoImpuesto", QStringLiteral("01")},
-                {"importe", monto(s5.iva)}});
-    const QStringList dieciseis = codigos_tarifa(16);
-    if (!dieciseis.isEmpty()) {
-        const SumaIva s16 = suma_iva(fe.totales.bases, dieciseis.mid(0, 1), true);
-        if (s16.base != 0)
-            bloque({{"baseimpuestos", monto(s16.base)}, {"tasa", QStringLiteral("16.00")}, {"tipoImpuesto", QStringLiteral("01")},
-                    {"importe", monto(s16.iva)}});
-    }
-    if (fe.totales.inalc != 0)
-        bloque({{"baseimpuestos", monto(fe.totales.base_inalc)}, {"tasa", QStringLiteral("8.00")}, {"tipoImpuesto", QStringLiteral("04")},
-                {"importe", monto(fe.totales.inalc)}});
+    imp.iva(fe.totales, cero, s19, s5);
     const QString bolsa = conf_pos("CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR");
     if (fe.totales.consumo != 0)
-        for (const auto &a : consumo_por_articulo(doc, bolsa))
-            bloque({{"baseimpuestos", z}, {"tasa", z}, {"ValorporUnidad", monto(division(a.second, a.first))},
-                    {"tipoImpuesto", QStringLiteral("02")}, {"UnidadMedidaBase", monto(a.first)}, {"importe", monto(a.second)}});
-    if (fe.totales.bolsa != 0) {
-        const double b = cantidad_bolsas(doc, bolsa);
-        bloque({{"baseimpuestos", z}, {"tasa", z}, {"ValorporUnidad", monto(division(fe.totales.bolsa, b))},
-                {"tipoImpuesto", QStringLiteral("22")}, {"UnidadMedidaBase", monto(b)}, {"importe", monto(fe.totales.bolsa)}});
-    }
+        for (const auto &a : consumo_por_articulo(doc, bolsa)) imp.unitario("02", a.first, a.second);
+    if (fe.totales.bolsa != 0) imp.unitario("22", cantidad_bolsas(doc, bolsa), fe.totales.bolsa);
     // The withholdings: outside contingency always, with zeros where there is none.
     if (fe.totales.fuente.monto != 0 || !contingencia)
         bloque({{"tipoImpuesto", QStringLiteral("06")},
@@ -504,132 +551,33 @@ QString nota_credito_factura1(const DocumentoFE &doc)
     f.linea(QStringLiteral("</Encabezado>"));
 
     // The lines; the invoice line of a return line is the invoice's line of the same number.
-    const bool tres = conf_pos("NUMERO MAXIMO DE DECIMALES EN FACTURAS POS") == QLatin1String("3");
-    DocumentoFE factura_doc;
-    factura_doc.id = ref.id.toString();
-    f.linea(QStringLiteral("<Detalle>"));
-    int k = 0;
-    for (const LineaFE &l : fe.lineas) {
-        ++k;
-        const double cant = l.cantidad;
-        f.abre("T", "Det");
-        f.e("TT", "llaveComprobante", QStringLiteral("1"));
-        f.e("TT", "idConcepto", QString::number(k));
-        f.e("TT", "cantidad", tres ? monto3(cant) : monto(cant));
-        f.e("TT", "unidadmedida", QStringLiteral("94"));
-        f.e("TT", "precioUnitario", monto4(l.precio_sin_iva));
-        if (l.precio_sin_iva == 0) {
-            f.e("TT", "importemuestra", monto(l.precio));
-            f.e("TT", "tipomuestra", QStringLiteral("01"));
-        }
-        if (l.lote.isEmpty()) {
-            f.r("TT", "descripcion", enc(l.descripcion));
-        } else {
-            f.linea(sangria("TT") + QStringLiteral("<descripcion>") + enc(l.descripcion) + QStringLiteral("\tlote:") + XmlWriter::escape(l.lote));
-            f.linea(QStringLiteral("</descripcion>"));
-        }
-        f.e("TT", "identificacionproductos", l.articulo);
-        f.e("TT", "importe", monto(l.subtotal));
-        if (!tarifa_excluida(l.tarifa)) {
-            f.e("TT", "baseimpuestos", monto(l.subtotal));
-            f.e("TT", "impuestolinea", monto(l.iva));
-            f.e("TT", "tasa", monto(l.iva_porc));
-            f.e("TT", "tipo", QStringLiteral("01"));
-        } else {
-            f.e("TT", "baseimpuestos", QStringLiteral("0.00"));
-        }
-        if (l.inalc != 0) {
-            f.e("TT", "baseimpuestos2", monto(l.subtotal));
-            f.e("TT", "impuestolinea2", monto(l.inalc));
-            f.e("TT", "tasa2", monto(numero(fdm->Velmora.scalar(QStringLiteral("SELECT ARTI_INALC FROM ARTICULO WHERE ARTI_COD = ?"), {l.articulo}))));
-            f.e("TT", "tipo2", QStringLiteral("04"));
-        }
-        // Per-unit taxes; a quantity of 0 gives a per-unit value of 0.
-        const auto por_unidad = [&](double unidades, double por_unidad_, double valor, const char *tipo) {
-            f.e("TT", "UnidadMedidaBase", monto(unidades));
-            f.e("TT", "ValorporUnidad", monto(por_unidad_));
-            f.e("TT", "impuestolinea2", monto(valor));
-            f.e("TT", "tasa2", QStringLiteral("0.00"));
-            f.e("TT", "tipo2", QLatin1String(tipo));
-            f.e("TT", "baseimpuestos2", QStringLiteral("0.00"));
-        };
-        if (l.consumo != 0) por_unidad(cant, division(l.consumo, cant), l.consumo, "02");
-        if (l.bolsa != 0) por_unidad(cant, division(l.bolsa, cant), l.bolsa, "22");
-        if (l.azucarada != 0) por_unidad(l.azucarada_cant, l.azucarada_unit, l.azucarada, "34");
-        if (l.ultraprocesado != 0) {
-            f.e("TT", "baseimpuestos2", monto(l.subtotal));
-            f.e("TT", "impuestolinea2", monto(l.ultraprocesado));
-            f.e("TT", "tasa2", monto(l.ultraprocesado_porc));
-            f.e("TT", "tipo2", QStringLiteral("35"));
-        }
-        if (l.descuento != 0) {
-            f.abre("TT", "DescuentosLinea");
-            f.abre("TTT", "detDesc");
-            f.e("TTTT", "idlineaDescuento", QString::number(k));
-            f.e("TTTT", "importedescuentodet", monto(l.descuento * cant));
-            f.e("TTTT", "basedescuentodet", monto(l.precio_sin_iva * cant));
-            f.e("TTTT", "porcentajedescdet", monto(l.descuento_porc));
-            f.cierra("TTT", "detDesc");
-            f.cierra("TT", "DescuentosLinea");
-        }
-        if (!factura_doc.id.isEmpty()) {
-            const MandanteFE md = mandante_linea(factura_doc, l.item);
-            if (!md.nit.isEmpty()) {
-                f.e("TT", "TipoDocTercero", md.tipo_codigo);
-                f.e("TT", "DocTercero", md.nit);
-                f.e("TT", "DVTercero", md.dv);
-            }
-        }
-        f.e("TT", "extra1", miles(l.total));
-        f.cierra("T", "Det");
-    }
-    f.linea(QStringLiteral("</Detalle>"));
+    DetalleF1 o;
+    o.precio4 = true;
+    o.solo_base_excluida = true;
+    o.tasa_inalc = [](const LineaFE &l) {
+        return numero(fdm->Velmora.scalar(QStringLiteral("SELECT ARTI_INALC FROM ARTICULO WHERE ARTI_COD = ?"), {l.articulo}));
+    };
+    o.factura.id = ref.id.toString();
+    detalle_f1(f, fe.lineas, o);
 
     // The tax summary, its blocks numbered without gaps.
-    f.linea(QStringLiteral("<Impuestos>"));
-    int j = 0;
-    const auto bloque = [&](const QList<QPair<const char *, QString>> &propios) {
-        f.abre("T", "Imp");
-        f.e("TT", "llaveComprobante", QStringLiteral("1"));
-        f.e("TT", "idImpuesto", QString::number(++j));
-        for (const auto &p : propios) f.e("TT", p.first, p.second);
-        f.cierra("T", "Imp");
-    };
-    const QString z = QStringLiteral("0.00");
-    if (cero.base != 0 || tot.iva == 0)
-        bloque({{"baseimpuestos", monto(cero.base)}, {"tasa", z}, {"tipoImpuesto", QStringLiteral("01")}, {"importe", z}});
-    if (s19.base != 0)
-        bloque({{"baseimpuestos", monto(s19.base)}, {"tasa", QStringLiteral("19.00")}, {"tipoImpuesto", QStringLiteral("01")},
-                {"importe", monto(s19.iva)}});
-    if (s5.base != 0)
-        bloque({{"baseimpuestos", monto(s5.base)}, {"tasa", QStringLiteral("5.00")}, {"tipoImpuesto", QStringLiteral("01")},
-                {"importe", monto(s5.iva)}});
-    const QStringList dieciseis = codigos_tarifa(16);
-    if (!dieciseis.isEmpty()) {
-        const SumaIva s16 = suma_iva(tot.bases, dieciseis.mid(0, 1));
-        if (s16.base != 0)
-            bloque({{"baseimpuestos", monto(s16.base)}, {"tasa", QStringLiteral("16.00")}, {"tipoImpuesto", QStringLiteral("01")},
-                    {"importe", monto(s16.iva)}});
-    }
-    if (tot.inalc != 0)
-        bloque({{"baseimpuestos", monto(tot.base_inalc)}, {"tasa", QStringLiteral("8.00")}, {"tipoImpuesto", QStringLiteral("04")},
-                {"importe", monto(tot.inalc)}});
+    f.abre("Ts", "Impuestos");
+    ImpuestosF1 imp{f};
+    const auto bloque = [&](const QList<QPair<const char *, QString>> &propios) { imp.bloque(propios); };
+    imp.iva(tot, cero, s19, s5);
     if (tot.consumo != 0)
         for (const QVariantList &a : fdm->Velmora.select(
                  QStringLiteral("SELECT CAST(SUM(DVDE_CANT) AS NUMERIC(18,4)), CAST(SUM(DVDE_CONSUMO) AS NUMERIC(18,2)) FROM "
                                 "DEVOLUCIONES_VENTAS_DETALLE WHERE DEVT_ID = ? AND DVDE_CONSUMO <> 0 GROUP BY ARTI_COD"),
-                 {id})) {
-            const double q = numero(a.value(0)), v = numero(a.value(1));
-            bloque({{"baseimpuestos", z}, {"tasa", z}, {"ValorporUnidad", monto(division(v, q))}, {"tipoImpuesto", QStringLiteral("02")},
-                    {"UnidadMedidaBase", monto(q)}, {"importe", monto(v)}});
-        }
-    if (tot.bolsa != 0) {
-        const double b = numero(fdm->Velmora.scalar(
-            QStringLiteral("SELECT CAST(SUM(DVDE_CANT) AS NUMERIC(18,4)) FROM DEVOLUCIONES_VENTAS_DETALLE WHERE DEVT_ID = ? AND ARTI_COD = ?"),
-            {id, conf_pos("CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR")}));
-        bloque({{"baseimpuestos", z}, {"tasa", z}, {"ValorporUnidad", monto(division(tot.bolsa, b))}, {"tipoImpuesto", QStringLiteral("22")},
-                {"UnidadMedidaBase", monto(b)}, {"importe", monto(tot.bolsa)}});
-    }
+                 {id}))
+            imp.unitario("02", numero(a.value(0)), numero(a.value(1)));
+    // The bags' quantity by their article alone: their lines carry the bag tax, not the consumption tax.
+    if (tot.bolsa != 0)
+        imp.unitario("22",
+                     numero(fdm->Velmora.scalar(QStringLiteral("SELECT CAST(SUM(DVDE_CANT) AS NUMERIC(18,4)) FROM DEVOLUCIONES_VENTAS_DETALLE "
+                                                               "WHERE DEVT_ID = ? AND ARTI_COD = ?"),
+                                                {id, conf_pos("CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR")})),
+                     tot.bolsa);
     if (tot.fuente.monto != 0) {
         const bool con_consumo = conf_facturas("INCLUIR IMPOCONSUMO EN BASE DE LA RETENCION EN LA FUENTE") == QLatin1String("SI");
         bloque({{"baseimpuestos", monto(con_consumo ? tot.subtotal : tot.subtotal - tot.consumo)},
@@ -647,7 +595,7 @@ QString nota_credito_factura1(const DocumentoFE &doc)
                 {"tipoImpuesto", QStringLiteral("07")},
                 {"tasa", monto4(tot.ica.porcentaje / 10)},
                 {"importe", monto(tot.ica.monto)}});
-    f.linea(QStringLiteral("</Impuestos>"));
+    f.cierra("Ts", "Impuestos");
 
     if (tot.descuento != 0) {
         f.linea(QStringLiteral("<Descuentos>"));
