@@ -71,7 +71,7 @@ CaminoDispapelesFE::CaminoDispapelesFE(const FamiliaFE &familia) : ProveedorFE(f
 
 QList<DocumentoProveedorFE> CaminoDispapelesFE::documentos() const
 {
-    return {{31, &ComposicionFE::factura_dispapeles}};
+    return {{31, &ComposicionFE::factura_dispapeles}, {33, &ComposicionFE::nota_credito_dispapeles}};
 }
 
 void CaminoDispapelesFE::enviar(DocumentoFE &doc)

@@ -1,5 +1,6 @@
 #include "einvoice/caminofactura1.h"
 #include "einvoice/compositoresfe.h"
+#include "einvoice/representacionfe.h"
 #include "platform/apppath.h"
 #include "platform/dialogservice.h"
 #include "platform/textwriters.h"
@@ -87,13 +88,29 @@ ExchangeResult CaminoFactura1FE::pida(DocumentoFE &doc, const QString &clase, co
 
 QList<DocumentoProveedorFE> CaminoFactura1FE::documentos() const
 {
-    return {{31, &ComposicionFE::factura_factura1}};
+    return {{31, &ComposicionFE::factura_factura1}, {33, &ComposicionFE::nota_credito_factura1}};
 }
 
 CaminoFactura1FE::PasosFactura1 CaminoFactura1FE::pasos(const FamiliaFE &familia)
 {
-    static const QList<PasosFactura1> tabla{{31, QStringLiteral("Autenticacion envio de FACTURA "), QStringLiteral("Envio de FACTURA "),
-                                             QStringLiteral("Envio Adjunto "), QStringLiteral("Envio Representacion grafica "), true, true}};
+    static const QList<PasosFactura1> tabla = [] {
+        PasosFactura1 factura{31, QStringLiteral("Autenticacion envio de FACTURA "), QStringLiteral("Envio de FACTURA "),
+                              QStringLiteral("Envio Adjunto "), QStringLiteral("Envio Representacion grafica "), true, true};
+        factura.miembro_aceptado = QStringLiteral("StatusCode");
+        factura.valor_aceptado = QStringLiteral("00");
+        factura.estado_existente = QStringLiteral("01");
+        factura.texto_existente = QStringLiteral("Factura previamente enviada con CUFE: ");
+        factura.guarda_respuesta = true;
+        PasosFactura1 nota{33, QStringLiteral("Autenticacion envio de DEVOLUCION "), QStringLiteral("Envio DEVOLUCION "), QString(),
+                           QStringLiteral("Envio Representacion grafica ")};
+        nota.miembro_aceptado = QStringLiteral("Valido");
+        nota.valor_aceptado = QStringLiteral("true");
+        nota.prefijo_pdf = QStringLiteral("DV");
+        nota.revisa_formato = true;
+        nota.sin_codigo_familia = true;
+        nota.conserva_pdf = true;
+        return QList<PasosFactura1>{factura, nota};
+    }();
     for (const PasosFactura1 &p : tabla)
         if (p.tipo_documento == familia.tipo_documento) return p;
     return {};
@@ -102,6 +119,7 @@ CaminoFactura1FE::PasosFactura1 CaminoFactura1FE::pasos(const FamiliaFE &familia
 void CaminoFactura1FE::enviar(DocumentoFE &doc)
 {
     const FamiliaFE &f = familia();
+    const PasosFactura1 pf = pasos(f);
     const QString xml = documento_compuesto(doc);
     const QString ruta = archivo_documento(doc);
     if (!escriba_documento(doc, ruta, xml)) return;
@@ -109,7 +127,7 @@ void CaminoFactura1FE::enviar(DocumentoFE &doc)
 
     // Login.
     const ExchangeResult login =
-        pida(doc, QString(), pasos(f).login,
+        pida(doc, QString(), pf.login,
              cuerpo_json({{QStringLiteral("username"), doc.token_empresa}, {QStringLiteral("password"), doc.token_clave}}, false).toUtf8(), true);
     const QString token = login.ok() ? miembro(QString::fromUtf8(login.response.body), QStringLiteral("token")) : QString();
     if (token.isEmpty()) {
@@ -121,7 +139,7 @@ void CaminoFactura1FE::enviar(DocumentoFE &doc)
 
     // Send.
     const ExchangeResult envio =
-        pida(doc, QStringLiteral("Envio"), pasos(f).envio,
+        pida(doc, QStringLiteral("Envio"), pf.envio,
              cuerpo_json({{QStringLiteral("usuario"), doc.token_empresa}, {QStringLiteral("contrasena"), doc.token_clave},
                           {QStringLiteral("sucursal"), QString()}, {QStringLiteral("base64doc"), QString::fromLatin1(xml.toUtf8().toBase64())}})
                  .toUtf8(),
@@ -132,42 +150,39 @@ void CaminoFactura1FE::enviar(DocumentoFE &doc)
     }
     const QString respuesta = envio.answer();
     const QString archivo_envio = archivo_respuesta(doc, f.prefijo_pdf);
-    guarde_respuesta(archivo_envio, respuesta);
+    if (pf.guarda_respuesta) guarde_respuesta(archivo_envio, respuesta);
     const QString error = miembro(respuesta, QStringLiteral("error"));
     const QString estado = miembro(respuesta, QStringLiteral("StatusCode")).trimmed();
     const QString cufe = miembro(respuesta, QStringLiteral("cufe")).trimmed();
     const QString intermitencia =
         QStringLiteral("Se presentó una intermitencia en la comunicación con la DIAN, reintente enviar la factura.");
-    // A code of another form is reported and not stored.
-    const auto guarde = [&] {
+    // A code of another form is reported and not stored; an accepting answer without one is told.
+    const auto guarde = [&](const QString &sin_codigo) {
+        if (cufe.isEmpty()) {
+            doc.avise(pf.sin_codigo_familia ? f.texto_sin_codigo(doc.documento(), respuesta) : sin_codigo);
+            return false;
+        }
         if (!FamiliaFE::codigo_de_forma(cufe)) {
             doc.avise(f.texto_codigo_sin_forma(doc.documento(), cufe));
             return false;
         }
         if (!guarde_codigo(doc, cufe)) return false;
-        QFile::remove(archivo_envio);
+        if (pf.guarda_respuesta) QFile::remove(archivo_envio);
         return true;
     };
     if (!error.isEmpty()) {
-        if (error.left(17) == QLatin1String("Factura existente") && estado == QLatin1String("01")) {
-            if (cufe.isEmpty()) {
-                doc.avise(error);
-                return;
-            }
-            if (!guarde()) return;
-            doc.avise(QStringLiteral("Factura previamente enviada con CUFE: ") + cufe);
+        if (error.left(17) == QLatin1String("Factura existente") && (pf.estado_existente.isEmpty() || estado == pf.estado_existente)) {
+            // The provider already holds it: its code is stored as an accepted one's.
+            if (!guarde(error)) return;
+            if (!pf.texto_existente.isEmpty()) doc.avise(pf.texto_existente + cufe);
             if (adjunto(doc, cufe, true)) representacion(doc, cufe);
             return;
         }
         doc.avise(estado == QLatin1String("666") ? intermitencia : error);
         return;
     }
-    if (estado == QLatin1String("00")) {
-        if (cufe.isEmpty()) {
-            doc.avise(respuesta);
-            return;
-        }
-        if (!guarde()) return;
+    if (miembro(respuesta, pf.miembro_aceptado).trimmed() == pf.valor_aceptado) {
+        if (!guarde(respuesta)) return;
         if (adjunto(doc, cufe, false)) representacion(doc, cufe);
         return;
     }
@@ -208,15 +223,23 @@ bool CaminoFactura1FE::adjunto(DocumentoFE &doc, const QString &codigo, bool ya_
 void CaminoFactura1FE::representacion(DocumentoFE &doc, const QString &codigo)
 {
     const FamiliaFE &f = familia();
-    if (!pasos(f).anexos || doc.rep_grafica != QLatin1String("S") || !doc.representacion) return;
-    const QString pdf = AppPath::join(carpeta_aplicacion(), QStringLiteral("\\") + f.prefijo_pdf + doc.prefijo + doc.numero + QStringLiteral(".PDF"));
+    const PasosFactura1 pf = pasos(f);
+    if (pf.representacion.isEmpty() || (!pf.anexos && !pf.revisa_formato) || doc.rep_grafica != QLatin1String("S")) return;
+    if (pf.revisa_formato && RepresentacionFE::formato(f, doc.prefijo, doc.extranjera).isEmpty()) {
+        // The code stays stored; the document prints on the printer as usual.
+        doc.avise(QStringLiteral("No se encontró el formato de impresión para el prefijo ") + doc.prefijo);
+        return;
+    }
+    if (!doc.representacion) return;
+    const QString nombre = (pf.prefijo_pdf.isEmpty() ? f.prefijo_pdf : pf.prefijo_pdf) + doc.prefijo + doc.numero;
+    const QString pdf = AppPath::join(carpeta_aplicacion(), QStringLiteral("\\") + nombre + QStringLiteral(".PDF"));
     if (!doc.representacion(pdf) || !QFileInfo::exists(pdf)) return;
     guarde_representacion(doc, pdf);
     QFile file(pdf);
     if (!file.open(QIODevice::ReadOnly)) return;
     const QByteArray datos = file.readAll();
     file.close();
-    const ExchangeResult r = pida(doc, QStringLiteral("RepGrafica"), pasos(f).representacion,
+    const ExchangeResult r = pida(doc, QStringLiteral("RepGrafica"), pf.representacion,
                                   cuerpo_json({{QStringLiteral("usuario"), doc.token_empresa},
                                                {QStringLiteral("contrasena"), doc.token_clave},
                                                {QStringLiteral("pdf64"), QString::fromLatin1(datos.toBase64())},
@@ -226,13 +249,15 @@ void CaminoFactura1FE::representacion(DocumentoFE &doc, const QString &codigo)
     const QString archivo = archivo_respuesta(doc, QStringLiteral("PDF"));
     if (!r.ok()) {
         doc.avise(QStringLiteral("Error RepGrafica:") + texto_falla(r));
-        guarde_respuesta(archivo, r.ok() ? r.answer() : r.report());
+        if (!pf.conserva_pdf) guarde_respuesta(archivo, r.report());
         return; // the PDF stays
     }
+    // The credit note keeps every answer; the invoice only a refusal.
+    if (pf.conserva_pdf) guarde_respuesta(archivo, r.answer());
     const QString resultado = miembro(r.answer(), QStringLiteral("Resultado"));
     if (!resultado.isEmpty() && resultado != QLatin1String("PDF cargado correctamente")) {
         doc.avise(QStringLiteral("Error RepGrafica: ") + resultado);
-        guarde_respuesta(archivo, r.answer());
+        if (!pf.conserva_pdf) guarde_respuesta(archivo, r.answer());
     }
-    QFile::remove(pdf);
+    if (!pf.conserva_pdf) QFile::remove(pdf);
 }

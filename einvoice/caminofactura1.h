@@ -4,6 +4,7 @@
 // provider already has, the provider's refusal); with a code stored, the PDF the user attaches
 // and the document's graphic representation follow. Every request goes to the prefix's own log;
 // the last answer of each kind is kept in a file named by the number without leading zeros.
+// The credit note goes the same way with the family's own titles, acceptance and representation.
 
 #include "einvoice/proveedorfe.h"
 
@@ -17,14 +18,25 @@ public:
     QList<DocumentoProveedorFE> documentos() const override;
 
     // What the path does for a family: the log titles of the login, the send, the attachment and
-    // the representation; a log of its own per prefix; the attachment and representation steps
-    // after a code.
+    // the representation; a log of its own per prefix; the attachment step after a code; how the
+    // send's answer accepts the document (a member and its value) and when "Factura existente"
+    // counts (with that state; empty: always); whether the send's answer is kept in its file; the
+    // representation's PDF name and whether the path checks its layout, keeps the PDF and keeps
+    // every representation answer.
     struct PasosFactura1
     {
         int tipo_documento = 0;
         QString login, envio, adjunto, representacion;
         bool log_por_prefijo = false;
         bool anexos = false;
+        QString miembro_aceptado, valor_aceptado;
+        QString estado_existente;
+        QString texto_existente; // shown when the provider already held it (empty: nothing)
+        bool guarda_respuesta = false;
+        bool sin_codigo_familia = false; // an answer without a code told in the family's words (else the answer itself)
+        QString prefijo_pdf; // empty: the family's
+        bool revisa_formato = false;
+        bool conserva_pdf = false;
     };
     // The row of the family's document type; no titles, log or attachments otherwise.
     static PasosFactura1 pasos(const FamiliaFE &familia);

@@ -40,7 +40,8 @@ QString CaminoFacturatechFE::sobre(const QString &operacion, const QString &dire
 
 QList<DocumentoProveedorFE> CaminoFacturatechFE::documentos() const
 {
-    return {{31, &ComposicionFE::factura_facturatech}};
+    return {{31, &ComposicionFE::factura_facturatech},
+            {33, &ComposicionFE::nota_credito_facturatech, QString(), QStringLiteral("cufe"), QStringLiteral("Enviar DEVOLUCION ")}};
 }
 
 CaminoFacturatechFE::OperacionesSoap CaminoFacturatechFE::operaciones(const FamiliaFE &familia)
@@ -50,7 +51,11 @@ CaminoFacturatechFE::OperacionesSoap CaminoFacturatechFE::operaciones(const Fami
         facturas.tipo_documento = 31;
         facturas.titulo_estado = QStringLiteral("TokenID FACTURA ");
         facturas.titulo_codigo = QStringLiteral("Descarga CUFE FACTURA ");
-        return QList<OperacionesSoap>{facturas};
+        OperacionesSoap notas;
+        notas.tipo_documento = 33;
+        notas.titulo_estado = QStringLiteral("TokenID DEVOLUCION ");
+        notas.titulo_codigo = QStringLiteral("Descarga CUFE DEVOLUCION ");
+        return QList<OperacionesSoap>{facturas, notas};
     }();
     for (const OperacionesSoap &o : tabla)
         if (o.tipo_documento == familia.tipo_documento) return o;
@@ -105,6 +110,51 @@ ProveedorFE::EstadoRemoto CaminoFacturatechFE::consulte(DocumentoFE &doc, const 
     return EstadoRemoto::Registrado;
 }
 
+QString CaminoFacturatechFE::transaccion_guardada(const DocumentoFE &doc) const
+{
+    const FamiliaFE &f = familia();
+    if (f.columna_uuid.isEmpty()) return {};
+    return fdm->Velmora
+        .scalar(QStringLiteral("SELECT ") + f.columna_uuid + QStringLiteral(" FROM ") + f.tabla + QStringLiteral(" WHERE ") + f.columna_id +
+                    QStringLiteral(" = ?"),
+                {doc.id.toLongLong()})
+        .toString()
+        .trimmed();
+}
+
+void CaminoFacturatechFE::guarde_transaccion(const DocumentoFE &doc, const QString &transaccion) const
+{
+    const FamiliaFE &f = familia();
+    if (f.columna_uuid.isEmpty()) return;
+    fdm->Velmora.execute(QStringLiteral("UPDATE ") + f.tabla + QStringLiteral(" SET ") + f.columna_uuid + QStringLiteral(" = ? WHERE ") +
+                             f.columna_id + QStringLiteral(" = ?"),
+                         {transaccion.isEmpty() ? QVariant() : QVariant(transaccion), doc.id.toLongLong()});
+}
+
+bool CaminoFacturatechFE::descargue(DocumentoFE &doc, const QString &ruta)
+{
+    const FamiliaFE &f = familia();
+    const ExchangeResult codigo = pida_codigo(doc);
+    if (!codigo.ok()) {
+        doc.avise(texto_falla(codigo));
+        return false;
+    }
+    const QString cufe = AnswerReader::xmlElement(codigo.answer(), QStringLiteral("resourceData")).trimmed();
+    if (!cufe.isEmpty() && !FamiliaFE::codigo_de_forma(cufe)) {
+        doc.avise(f.texto_codigo_sin_forma(doc.documento(), cufe)); // reported, not stored; the file stays
+        return false;
+    }
+    if (!cufe.isEmpty()) {
+        if (!guarde_codigo(doc, cufe)) return false;
+        QFile::remove(ruta);
+        return true;
+    }
+    const QString error_codigo = AnswerReader::xmlElement(codigo.answer(), QStringLiteral("error"));
+    doc.avise(!error_codigo.isEmpty() ? QStringLiteral("Error consultando CUFE:") + Tfdm::Htmldecode(error_codigo)
+                                      : f.texto_sin_codigo(doc.documento(), texto_falla(codigo)));
+    return false;
+}
+
 void CaminoFacturatechFE::enviar(DocumentoFE &doc)
 {
     const FamiliaFE &f = familia();
@@ -114,9 +164,29 @@ void CaminoFacturatechFE::enviar(DocumentoFE &doc)
     if (!escriba_documento(doc, ruta, xml)) return;
     if (doc.url_proveedor.isEmpty()) return; // written, nothing sent, logged or shown
 
+    const auto estado_de = [&](const QString &transaccion) {
+        return pida(doc, op.titulo_estado, op.estado, {{QStringLiteral("transaccionID"), transaccion}}, false, true);
+    };
+    // An earlier upload not signed when it was asked for: asked again before uploading anew. Signed,
+    // its code is downloaded; unanswered, nothing is uploaded; any other state uploads again.
+    const QString anterior = transaccion_guardada(doc);
+    if (!anterior.isEmpty()) {
+        const ExchangeResult estado = estado_de(anterior);
+        if (!estado.ok()) {
+            doc.avise(texto_falla(estado));
+            return;
+        }
+        if (AnswerReader::xmlElement(estado.answer(), QStringLiteral("status")) == QLatin1String("SIGNED_XML")) {
+            guarde_transaccion(doc, QString());
+            descargue(doc, ruta);
+            return;
+        }
+    }
+
     // Upload.
-    const ExchangeResult subida = pida(doc, f.titulo_envio, op.subida, {{QStringLiteral("xmlBase64"), QString::fromLatin1(xml.toUtf8().toBase64())}},
-                                           false, true);
+    const QString titulo = documento_familia().titulo;
+    const ExchangeResult subida = pida(doc, titulo.isEmpty() ? f.titulo_envio : titulo, op.subida,
+                                       {{QStringLiteral("xmlBase64"), QString::fromLatin1(xml.toUtf8().toBase64())}}, false, true);
     if (!subida.ok()) {
         doc.avise(texto_falla(subida));
         bloqueo_punto_venta(doc);
@@ -128,30 +198,25 @@ void CaminoFacturatechFE::enviar(DocumentoFE &doc)
         return;
     }
     const QString transaccion = AnswerReader::xmlElement(subida.answer(), QStringLiteral("transaccionID"));
-    // The upload's own identifier goes with the claim: a lost outcome is asked for by it.
+    // The upload's own identifier goes with the claim (a lost outcome is asked for by it) and
+    // with the document (an upload not yet signed is asked for at the next opening).
     if (doc.anote_identificador && !transaccion.isEmpty()) doc.anote_identificador(transaccion);
+    if (!transaccion.isEmpty()) guarde_transaccion(doc, transaccion);
 
     // State.
-    const ExchangeResult estado = pida(doc, op.titulo_estado, op.estado, {{QStringLiteral("transaccionID"), transaccion}}, false, true);
+    const ExchangeResult estado = estado_de(transaccion);
+    if (!estado.ok()) {
+        doc.avise(texto_falla(estado));
+        return;
+    }
     const QString e = AnswerReader::xmlElement(estado.answer(), QStringLiteral("status"));
     if (e != QLatin1String("SIGNED_XML")) {
-        // An answer without a state (a failure, garbage) is told by its text or the transport's reason.
+        // An answer without a state (garbage) is told by its text.
         doc.avise(e.isEmpty() ? f.texto_sin_codigo(doc.documento(), texto_falla(estado)) : Tfdm::Htmldecode(e));
         return;
     }
 
-    // Code.
-    const ExchangeResult codigo = pida_codigo(doc);
-    const QString cufe = AnswerReader::xmlElement(codigo.answer(), QStringLiteral("resourceData")).trimmed();
-    if (!cufe.isEmpty() && !FamiliaFE::codigo_de_forma(cufe)) {
-        doc.avise(f.texto_codigo_sin_forma(doc.documento(), cufe)); // reported, not stored; the file stays
-        return;
-    }
-    if (!cufe.isEmpty()) {
-        if (guarde_codigo(doc, cufe)) QFile::remove(ruta);
-        return;
-    }
-    const QString error_codigo = AnswerReader::xmlElement(codigo.answer(), QStringLiteral("error"));
-    doc.avise(!error_codigo.isEmpty() ? QStringLiteral("Error consultando CUFE:") + Tfdm::Htmldecode(error_codigo)
-                                      : f.texto_sin_codigo(doc.documento(), texto_falla(codigo)));
+    // Code; the upload is signed, its transaction needs no more asking.
+    guarde_transaccion(doc, QString());
+    descargue(doc, ruta);
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The FACTURATECH path: the family's XML document written to its file in the family's folder
 // (UTF-8), uploaded in Base64 through the provider's SOAP service, its state asked and, once
-// signed, its code downloaded and stored; the file is deleted only after that. The operations
-// and log titles of each family stand in the path's table; the logged bodies carry an empty
-// password.
+// signed, its code downloaded and stored; the file is deleted only after that. The upload's
+// transaction id is kept with the document: a document whose upload was not signed yet is asked
+// for by it at the next opening before it is uploaded again. The operations and log titles of
+// each family stand in the path's table; the logged bodies carry an empty password.
 
 #include "einvoice/proveedorfe.h"
 
@@ -39,7 +40,14 @@ public:
     static QString sobre(const QString &operacion, const QString &direccion, const QString &usuario, const QString &clave,
                          const QList<QPair<QString, QString>> &elementos);
 
+    // The transaction id of the document's last upload while it is not signed (the family's
+    // column); empty: none kept.
+    QString transaccion_guardada(const DocumentoFE &doc) const;
+
 private:
+    void guarde_transaccion(const DocumentoFE &doc, const QString &transaccion) const;
+    // The code download and its store; true when the code was stored.
+    bool descargue(DocumentoFE &doc, const QString &ruta);
     ExchangeResult pida(const DocumentoFE &doc, const QString &titulo, const QString &operacion,
                         const QList<QPair<QString, QString>> &elementos, bool lateral, bool registra) const;
     ExchangeResult pida_codigo(const DocumentoFE &doc) const;

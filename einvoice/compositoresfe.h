@@ -153,5 +153,10 @@ QString factura_factura1(const DocumentoFE &doc);
 QString nota_credito_plemsi(const DocumentoFE &doc);
 QString nota_credito_dataico(const DocumentoFE &doc);
 QString nota_credito_dianvelmora(const DocumentoFE &doc);
+// The credit notes of the XML and JSON providers: FACTURA1's XML (type 91, declared UTF-8),
+// DISPAPELES's JSON (type 2) and FACTURATECH's flat NOTA XML.
+QString nota_credito_factura1(const DocumentoFE &doc);
+QString nota_credito_dispapeles(const DocumentoFE &doc);
+QString nota_credito_facturatech(const DocumentoFE &doc);
 
 } // namespace ComposicionFE

@@ -1,5 +1,6 @@
 // DISPAPELES's documents, one function per family it serves. The sales invoice: the neutral
-// invoice as its JSON document.
+// invoice as its JSON document. The credit note: the neutral note as the same kind of document
+// (type 2) with the invoice it corrects, or the month it covers.
 
 #include "einvoice/facturafe.h"
 #include "einvoice/piezasfe.h"
@@ -7,6 +8,238 @@
 #include "shell/dm.h"
 
 namespace ComposicionFE {
+
+namespace {
+
+// The buyer as the only element of its list: `comprador` its id, `con_dv` whether its check
+// digit goes (a legal person taken by the document's NIT).
+void adquiriente_dp(JsonWriter &j, const QString &comprador, const ParteFE &p, bool con_dv)
+{
+    const auto enc = [](const QString &t) { return Tfdm::Htmlencode(t); };
+    const TerceroFE t = tercero(comprador);
+    const Ciudad c = ciudad_tercero(comprador);
+    const QString persona = t.naturaleza == QLatin1String("N") ? QStringLiteral("2") : QStringLiteral("1");
+    j.beginArray(QStringLiteral("listaAdquirentes")).beginObject();
+    j.raw(QStringLiteral("tipoPersona"), persona);
+    j.value(QStringLiteral("nombreCompleto"), enc(t.nombre));
+    j.raw(QStringLiteral("tipoIdentificacion"), numero_o_texto(t.codigo_id));
+    j.value(QStringLiteral("numeroIdentificacion"), comprador);
+    if (con_dv && persona == QLatin1String("1")) j.value(QStringLiteral("digitoverificacion"), p.dv);
+    j.raw(QStringLiteral("regimen"), QStringLiteral("48"));
+    j.value(QStringLiteral("email"), t.correo);
+    j.value(QStringLiteral("telefono"), p.telefono);
+    j.value(QStringLiteral("direccion"), enc(t.direccion));
+    j.value(QStringLiteral("pais"), c.pais_codigo);
+    j.value(QStringLiteral("paisnombre"), c.pais_nombre);
+    j.value(QStringLiteral("departamento"), c.codigo.left(2));
+    j.value(QStringLiteral("nombreDepartamento"), c.departamento);
+    j.value(QStringLiteral("ciudad"), c.codigo);
+    j.value(QStringLiteral("descripcionCiudad"), c.ciudad);
+    j.value(QStringLiteral("codigoPostal"), t.postal);
+    j.value(QStringLiteral("envioPorEmailPlataforma"), QStringLiteral("email"));
+    j.value(QStringLiteral("Tipoobligacion"), t.responsabilidad);
+    if (!t.matricula.isEmpty()) j.value(QStringLiteral("matriculaMercantil"), t.matricula);
+    j.endObject().endArray();
+}
+
+// The extra value as a final discount or a charge, as a share of the document's total without
+// it (a total of 0 gives 0.00).
+void pie_dp(JsonWriter &j, double extra, double total)
+{
+    const double base_extra = total - extra;
+    if (extra < 0 && fdm->configuracion(QStringLiteral("FACTURACION"), QStringLiteral("POS"),
+                                        QStringLiteral("DESCUENTO DE PIE DE FACTURA COMO VALOR EXTRA DESPUES DE IVA")) == QLatin1String("SI"))
+        j.beginArray(QStringLiteral("listaDescuentos"))
+            .beginObject()
+            .value(QStringLiteral("codigoDescuento"), QStringLiteral("00"))
+            .raw(QStringLiteral("porcentajeDescuento"), monto(division(-extra * 100, base_extra)))
+            .raw(QStringLiteral("descuento"), monto(-extra))
+            .value(QStringLiteral("descripcion"), QStringLiteral("Descuento final"))
+            .endObject()
+            .endArray();
+    if (extra > 0) {
+        const double propina = conf_facturas("PORCENTAJE DE PROPINA A SUGERIR COMO VALOR EXTRA EN LA FACTURA DE VENTA").trimmed().toDouble();
+        j.beginArray(QStringLiteral("listaCargos"))
+            .beginObject()
+            .value(QStringLiteral("codigoCargo"), QStringLiteral("01"))
+            .value(QStringLiteral("descripcion"), propina != 0 ? QStringLiteral("Propina") : QStringLiteral("Valor Extra"))
+            .raw(QStringLiteral("porcentajeCargo"), monto(division(extra, base_extra) * 100))
+            .raw(QStringLiteral("valorCargo"), monto(extra))
+            .endObject()
+            .endArray();
+    }
+}
+
+// What the lines of a family's document differ in: the product name, the members after the
+// tax kind (the invoice's foreign-currency fields) and the rate of the national consumption tax.
+struct LineasDp
+{
+    std::function<QString(const LineaFE &)> nombre;
+    std::function<void(const LineaFE &)> tras_tipo;
+    std::function<double(const LineaFE &)> tasa_inalc;
+};
+
+void lineas_dp(JsonWriter &j, const QList<LineaFE> &lineas, double f, const LineasDp &o)
+{
+    const auto enc = [](const QString &t) { return Tfdm::Htmlencode(t); };
+    j.beginArray(QStringLiteral("listaDetalle"));
+    for (const LineaFE &l : lineas) {
+        const double cant = l.cantidad;
+        j.beginObject();
+        j.value(QStringLiteral("codigoproducto"), l.articulo);
+        j.raw(QStringLiteral("tipocodigoproducto"), QStringLiteral("999"));
+        j.value(QStringLiteral("nombreProducto"), o.nombre(l));
+        if (!l.referencia.isEmpty()) j.value(QStringLiteral("referencia"), enc(l.referencia));
+        j.raw(QStringLiteral("cantidad"), texto(l.cantidad));
+        j.raw(QStringLiteral("unidadmedida"), QStringLiteral("94"));
+        const double base = (l.subtotal - l.azucarada - l.ultraprocesado) * f;
+        j.raw(QStringLiteral("preciosinimpuestos"), monto(base));
+        j.raw(QStringLiteral("preciototal"), monto(l.total * f));
+        // A commercial sample: no price, or given away whole; without a price it is valued at the
+        // article's smallest fixed price.
+        const bool regalo = l.descuento_porc == 100;
+        const bool muestra = l.precio == 0 || regalo;
+        QString unitario = texto(l.precio);
+        if (muestra && !regalo) {
+            const QVariant fijo = fdm->Velmora.scalar(
+                QStringLiteral("SELECT MIN(PRAR_FIJO) FROM PRECIOS_ARTICULO WHERE ARTI_COD = ? AND PRAR_FIJO <> 0"), {l.articulo});
+            unitario = fijo.isNull() || numero(fijo) == 0 ? QStringLiteral("1.00") : texto(numero(fijo));
+        }
+        j.raw(QStringLiteral("valorunitario"), unitario);
+        if (muestra) j.raw(QStringLiteral("muestracomercial"), QStringLiteral("2")).raw(QStringLiteral("muestracomercialcodigo"), QStringLiteral("1"));
+        j.raw(QStringLiteral("tipoImpuesto"), tarifa_excluida(l.tarifa)  ? QStringLiteral("2")
+                                              : l.iva_porc == 0 ? QStringLiteral("3")
+                                                                    : QStringLiteral("1"));
+        if (o.tras_tipo) o.tras_tipo(l);
+        if (l.descuento_porc != 0 || l.descuento_factura_porc != 0) {
+            const double p = l.descuento_porc != 0 ? l.descuento_porc + l.descuento_factura_porc : l.descuento_factura_porc;
+            j.beginArray(QStringLiteral("listaDescuentos"))
+                .beginObject()
+                .value(QStringLiteral("codigoDescuento"), QStringLiteral("00"))
+                .raw(QStringLiteral("porcentajeDescuento"), monto(p))
+                .raw(QStringLiteral("descuento"), monto(cant * l.precio * p / 100))
+                .value(QStringLiteral("descripcion"), QStringLiteral("Descuento item"))
+                .endObject()
+                .endArray();
+        }
+        j.beginArray(QStringLiteral("listaImpuestos"));
+        const bool inalc = l.inalc != 0;
+        j.beginObject()
+            .value(QStringLiteral("codigoImpuestoRetencion"), inalc ? QStringLiteral("04") : QStringLiteral("01"))
+            .raw(QStringLiteral("porcentaje"), inalc ? texto(o.tasa_inalc(l)) : texto(l.iva_porc))
+            .raw(QStringLiteral("valorImpuestoRetencion"), monto((inalc ? l.inalc : l.iva) * f))
+            .raw(QStringLiteral("baseimponible"), monto(base))
+            .boolean(QStringLiteral("isAutoRetenido"), false)
+            .endObject();
+        // Per-unit taxes; a quantity of 0 gives a per-unit base of 0.00.
+        const auto por_unidad = [&](const char *codigo, double valor) {
+            if (valor == 0) return;
+            j.beginObject()
+                .value(QStringLiteral("codigoImpuestoRetencion"), QLatin1String(codigo))
+                .raw(QStringLiteral("porcentaje"), QStringLiteral("0"))
+                .raw(QStringLiteral("baseimponible"), monto(division(valor, cant)))
+                .raw(QStringLiteral("valorImpuestoRetencion"), texto(valor))
+                .boolean(QStringLiteral("isAutoRetenido"), false)
+                .endObject();
+        };
+        por_unidad("02", l.consumo);
+        por_unidad("10", l.bolsa);
+        if (l.azucarada != 0)
+            j.beginObject()
+                .value(QStringLiteral("codigoImpuestoRetencion"), QStringLiteral("34"))
+                .raw(QStringLiteral("porcentaje"), texto(l.azucarada_unit))
+                .raw(QStringLiteral("baseimponible"), monto(l.azucarada_cant))
+                .raw(QStringLiteral("valorImpuestoRetencion"), texto(l.azucarada))
+                .boolean(QStringLiteral("isAutoRetenido"), false)
+                .endObject();
+        if (l.ultraprocesado != 0)
+            j.beginObject()
+                .value(QStringLiteral("codigoImpuestoRetencion"), QStringLiteral("35"))
+                .raw(QStringLiteral("porcentaje"), texto(l.ultraprocesado_porc))
+                .raw(QStringLiteral("valorImpuestoRetencion"), monto(l.ultraprocesado * f))
+                .raw(QStringLiteral("baseimponible"), monto(base))
+                .boolean(QStringLiteral("isAutoRetenido"), false)
+                .endObject();
+        j.endArray();
+        j.endObject();
+    }
+    j.endArray();
+}
+
+// What the document's tax list reads of its lines: the quantities of the consumption tax and the
+// bags, and the sugary-drink and ultra-processed aggregates.
+struct SumasDp
+{
+    double consumo = 0, bolsas = 0;
+    double azucarada_unidad = 0, azucarada_cantidad = 0;
+    double ultraprocesado_base = 0, ultraprocesado_porc = 0;
+};
+
+void impuestos_dp(JsonWriter &j, const TotalesFE &tot, const SumasDp &s)
+{
+    j.beginArray(QStringLiteral("listaImpuestos"));
+    const auto entrada = [&](const QString &codigo, const QList<QPair<QString, QString>> &miembros, bool autoretenido) {
+        j.beginObject().value(QStringLiteral("codigoImpuestoRetencion"), codigo);
+        for (const auto &m : miembros) j.raw(m.first, m.second);
+        j.boolean(QStringLiteral("isAutoRetenido"), autoretenido).endObject();
+    };
+    const auto iva = [&](const SumaIva &x, const QString &porc) {
+        if (x.base == 0) return;
+        entrada(QStringLiteral("01"),
+                {{QStringLiteral("valorImpuestoRetencion"), monto(x.iva)},
+                 {QStringLiteral("porcentaje"), porc},
+                 {QStringLiteral("baseimponible"), monto(x.base)}},
+                false);
+    };
+    iva(suma_iva_cero(tot.bases, true), QStringLiteral("0"));
+    iva(suma_iva(tot.bases, codigos_tarifa(19), true), QStringLiteral("19"));
+    iva(suma_iva(tot.bases, codigos_tarifa(5), true), QStringLiteral("5"));
+    if (tot.base_inalc != 0)
+        entrada(QStringLiteral("04"),
+                {{QStringLiteral("valorImpuestoRetencion"), monto(tot.inalc)},
+                 {QStringLiteral("porcentaje"), QStringLiteral("8")},
+                 {QStringLiteral("baseimponible"), monto(tot.base_inalc)}},
+                false);
+    if (tot.consumo != 0)
+        entrada(QStringLiteral("02"),
+                {{QStringLiteral("porcentaje"), QStringLiteral("0")},
+                 {QStringLiteral("baseimponible"), monto(division(tot.consumo, s.consumo))},
+                 {QStringLiteral("valorImpuestoRetencion"), texto(tot.consumo)}},
+                false);
+    if (tot.bolsa != 0)
+        entrada(QStringLiteral("10"),
+                {{QStringLiteral("porcentaje"), QStringLiteral("0")},
+                 {QStringLiteral("baseimponible"), monto(division(tot.bolsa, s.bolsas))},
+                 {QStringLiteral("valorImpuestoRetencion"), texto(tot.bolsa)}},
+                false);
+    if (tot.azucarada != 0)
+        entrada(QStringLiteral("34"),
+                {{QStringLiteral("porcentaje"), texto(s.azucarada_unidad)},
+                 {QStringLiteral("baseimponible"), monto(s.azucarada_cantidad)},
+                 {QStringLiteral("valorImpuestoRetencion"), texto(tot.azucarada)}},
+                false);
+    if (tot.ultraprocesado != 0)
+        entrada(QStringLiteral("35"),
+                {{QStringLiteral("valorImpuestoRetencion"), monto(tot.ultraprocesado)},
+                 {QStringLiteral("baseimponible"), monto(s.ultraprocesado_base)},
+                 {QStringLiteral("porcentaje"), monto(s.ultraprocesado_porc)}},
+                false);
+    const QString base_rete = monto(tot.subtotal - tot.consumo);
+    const auto retencion = [&](const char *codigo, const RetencionFE &r, const QString &base) {
+        if (r.monto == 0) return;
+        entrada(QLatin1String(codigo),
+                {{QStringLiteral("valorImpuestoRetencion"), texto(r.monto)},
+                 {QStringLiteral("porcentaje"), texto(r.porcentaje)},
+                 {QStringLiteral("baseimponible"), base}},
+                true);
+    };
+    retencion("06", tot.fuente, base_rete);
+    retencion("05", tot.iva_retenido, texto(tot.iva));
+    retencion("07", tot.ica, base_rete);
+    j.endArray();
+}
+
+} // namespace
 
 QString factura_dispapeles(const DocumentoFE &doc)
 {
@@ -45,30 +278,8 @@ QString factura_dispapeles(const DocumentoFE &doc)
     const bool detalle =
         conf_facturas("ENVIAR NOTIFICACION FACTURA ELECTRONICA AL CORREO DE DETALLE DEL CLIENTE") == QLatin1String("SI") && !paciente.isEmpty();
     const QString comprador = detalle ? paciente : nit;
-    const TerceroFE t = tercero(comprador);
+    adquiriente_dp(j, comprador, fe.comprador, true);
     const Ciudad c = ciudad_tercero(comprador);
-    const QString persona = t.naturaleza == QLatin1String("N") ? QStringLiteral("2") : QStringLiteral("1");
-    j.beginArray(QStringLiteral("listaAdquirentes")).beginObject();
-    j.raw(QStringLiteral("tipoPersona"), persona);
-    j.value(QStringLiteral("nombreCompleto"), enc(t.nombre));
-    j.raw(QStringLiteral("tipoIdentificacion"), numero_o_texto(t.codigo_id));
-    j.value(QStringLiteral("numeroIdentificacion"), comprador);
-    if (persona == QLatin1String("1")) j.value(QStringLiteral("digitoverificacion"), fe.comprador.dv);
-    j.raw(QStringLiteral("regimen"), QStringLiteral("48"));
-    j.value(QStringLiteral("email"), t.correo);
-    j.value(QStringLiteral("telefono"), fe.comprador.telefono);
-    j.value(QStringLiteral("direccion"), enc(t.direccion));
-    j.value(QStringLiteral("pais"), c.pais_codigo);
-    j.value(QStringLiteral("paisnombre"), c.pais_nombre);
-    j.value(QStringLiteral("departamento"), c.codigo.left(2));
-    j.value(QStringLiteral("nombreDepartamento"), c.departamento);
-    j.value(QStringLiteral("ciudad"), c.codigo);
-    j.value(QStringLiteral("descripcionCiudad"), c.ciudad);
-    j.value(QStringLiteral("codigoPostal"), t.postal);
-    j.value(QStringLiteral("envioPorEmailPlataforma"), QStringLiteral("email"));
-    j.value(QStringLiteral("Tipoobligacion"), t.responsabilidad);
-    if (!t.matricula.isEmpty()) j.value(QStringLiteral("matriculaMercantil"), t.matricula);
-    j.endObject().endArray();
 
     const QString tipo = contingencia ? QStringLiteral("5") : c.pais_codigo == QLatin1String("CO") ? QStringLiteral("1") : QStringLiteral("4");
     j.value(QStringLiteral("tipodocumento"), tipo);
@@ -139,146 +350,27 @@ QString factura_dispapeles(const DocumentoFE &doc)
         .raw(QStringLiteral("medioPago"), medio.isEmpty() ? QStringLiteral("1") : numero_o_texto(medio))
         .endObject()
         .endArray();
-    // The extra value as a final discount or a charge, as a share of the invoice total without it.
-    const double base_extra = total - extra;
-    if (extra < 0 && fdm->configuracion(QStringLiteral("FACTURACION"), QStringLiteral("POS"),
-                                        QStringLiteral("DESCUENTO DE PIE DE FACTURA COMO VALOR EXTRA DESPUES DE IVA")) == QLatin1String("SI"))
-        j.beginArray(QStringLiteral("listaDescuentos"))
-            .beginObject()
-            .value(QStringLiteral("codigoDescuento"), QStringLiteral("00"))
-            .raw(QStringLiteral("porcentajeDescuento"), monto(division(-extra * 100, base_extra)))
-            .raw(QStringLiteral("descuento"), monto(-extra))
-            .value(QStringLiteral("descripcion"), QStringLiteral("Descuento final"))
-            .endObject()
-            .endArray();
-    if (extra > 0) {
-        const double propina = conf_facturas("PORCENTAJE DE PROPINA A SUGERIR COMO VALOR EXTRA EN LA FACTURA DE VENTA").trimmed().toDouble();
-        j.beginArray(QStringLiteral("listaCargos"))
-            .beginObject()
-            .value(QStringLiteral("codigoCargo"), QStringLiteral("01"))
-            .value(QStringLiteral("descripcion"), propina != 0 ? QStringLiteral("Propina") : QStringLiteral("Valor Extra"))
-            .raw(QStringLiteral("porcentajeCargo"), monto(division(extra, base_extra) * 100))
-            .raw(QStringLiteral("valorCargo"), monto(extra))
-            .endObject()
-            .endArray();
-    }
+    pie_dp(j, extra, total);
 
     const double f = factor_de(doc);
-    j.beginArray(QStringLiteral("listaDetalle"));
-    for (const LineaFE &l : fe.lineas) {
-        const double cant = l.cantidad;
+    LineasDp o;
+    o.nombre = [&](const LineaFE &l) {
         QString nombre = enc(l.descripcion);
         if (!l.lote.isEmpty()) nombre += QStringLiteral("\tlote:") + l.lote + QStringLiteral(" F.V.:") + l.vence_lote;
-        j.beginObject();
-        j.value(QStringLiteral("codigoproducto"), l.articulo);
-        j.raw(QStringLiteral("tipocodigoproducto"), QStringLiteral("999"));
-        j.value(QStringLiteral("nombreProducto"), nombre);
-        if (!l.referencia.isEmpty()) j.value(QStringLiteral("referencia"), enc(l.referencia));
-        j.raw(QStringLiteral("cantidad"), texto(l.cantidad));
-        j.raw(QStringLiteral("unidadmedida"), QStringLiteral("94"));
-        const double base = (l.subtotal - l.azucarada - l.ultraprocesado) * f;
-        j.raw(QStringLiteral("preciosinimpuestos"), monto(base));
-        j.raw(QStringLiteral("preciototal"), monto(l.total * f));
-        // A commercial sample: no price, or given away whole; without a price it is valued at the
-        // article's smallest fixed price.
-        const bool regalo = l.descuento_porc == 100;
-        const bool muestra = l.precio == 0 || regalo;
-        QString unitario = texto(l.precio);
-        if (muestra && !regalo) {
-            const QVariant fijo = fdm->Velmora.scalar(
-                QStringLiteral("SELECT MIN(PRAR_FIJO) FROM PRECIOS_ARTICULO WHERE ARTI_COD = ? AND PRAR_FIJO <> 0"), {l.articulo});
-            unitario = fijo.isNull() || numero(fijo) == 0 ? QStringLiteral("1.00") : texto(numero(fijo));
-        }
-        j.raw(QStringLiteral("valorunitario"), unitario);
-        if (muestra) j.raw(QStringLiteral("muestracomercial"), QStringLiteral("2")).raw(QStringLiteral("muestracomercialcodigo"), QStringLiteral("1"));
-        j.raw(QStringLiteral("tipoImpuesto"), tarifa_excluida(l.tarifa)  ? QStringLiteral("2")
-                                              : l.iva_porc == 0 ? QStringLiteral("3")
-                                                                    : QStringLiteral("1"));
-        if (divisa) {
-            j.beginArray(QStringLiteral("listaCamposAdicionales"));
-            campo(QStringLiteral("Vlrunitariootradivisa"), monto(division(l.precio, trm)), 20);
-            campo(QStringLiteral("Vlrsubtotalotradivisa"), monto(division(l.subtotal, trm)), 20);
-            j.endArray();
-        }
-        if (l.descuento_porc != 0 || l.descuento_factura_porc != 0) {
-            const double p = l.descuento_porc != 0 ? l.descuento_porc + l.descuento_factura_porc : l.descuento_factura_porc;
-            j.beginArray(QStringLiteral("listaDescuentos"))
-                .beginObject()
-                .value(QStringLiteral("codigoDescuento"), QStringLiteral("00"))
-                .raw(QStringLiteral("porcentajeDescuento"), monto(p))
-                .raw(QStringLiteral("descuento"), monto(cant * l.precio * p / 100))
-                .value(QStringLiteral("descripcion"), QStringLiteral("Descuento item"))
-                .endObject()
-                .endArray();
-        }
-        j.beginArray(QStringLiteral("listaImpuestos"));
-        const bool inalc = l.inalc != 0;
-        j.beginObject()
-            .value(QStringLiteral("codigoImpuestoRetencion"), inalc ? QStringLiteral("04") : QStringLiteral("01"))
-            .raw(QStringLiteral("porcentaje"), inalc ? texto(l.inalc_porc) : texto(l.iva_porc))
-            .raw(QStringLiteral("valorImpuestoRetencion"), monto((inalc ? l.inalc : l.iva) * f))
-            .raw(QStringLiteral("baseimponible"), monto(base))
-            .boolean(QStringLiteral("isAutoRetenido"), false)
-            .endObject();
-        const auto por_unidad = [&](const char *codigo, double valor) {
-            if (valor == 0) return;
-            j.beginObject()
-                .value(QStringLiteral("codigoImpuestoRetencion"), QLatin1String(codigo))
-                .raw(QStringLiteral("porcentaje"), QStringLiteral("0"))
-                .raw(QStringLiteral("baseimponible"), monto(division(valor, cant)))
-                .raw(QStringLiteral("valorImpuestoRetencion"), texto(valor))
-                .boolean(QStringLiteral("isAutoRetenido"), false)
-                .endObject();
-        };
-        por_unidad("02", l.consumo);
-        por_unidad("10", l.bolsa);
-        if (l.azucarada != 0)
-            j.beginObject()
-                .value(QStringLiteral("codigoImpuestoRetencion"), QStringLiteral("34"))
-                .raw(QStringLiteral("porcentaje"), texto(l.azucarada_unit))
-                .raw(QStringLiteral("baseimponible"), monto(l.azucarada_cant))
-                .raw(QStringLiteral("valorImpuestoRetencion"), texto(l.azucarada))
-                .boolean(QStringLiteral("isAutoRetenido"), false)
-                .endObject();
-        if (l.ultraprocesado != 0)
-            j.beginObject()
-                .value(QStringLiteral("codigoImpuestoRetencion"), QStringLiteral("35"))
-                .raw(QStringLiteral("porcentaje"), texto(l.ultraprocesado_porc))
-                .raw(QStringLiteral("valorImpuestoRetencion"), monto(l.ultraprocesado * f))
-                .raw(QStringLiteral("baseimponible"), monto(base))
-                .boolean(QStringLiteral("isAutoRetenido"), false)
-                .endObject();
+        return nombre;
+    };
+    o.tras_tipo = [&](const LineaFE &l) {
+        if (!divisa) return;
+        j.beginArray(QStringLiteral("listaCamposAdicionales"));
+        campo(QStringLiteral("Vlrunitariootradivisa"), monto(division(l.precio, trm)), 20);
+        campo(QStringLiteral("Vlrsubtotalotradivisa"), monto(division(l.subtotal, trm)), 20);
         j.endArray();
-        j.endObject();
-    }
-    j.endArray();
+    };
+    o.tasa_inalc = [](const LineaFE &l) { return l.inalc_porc; };
+    lineas_dp(j, fe.lineas, f, o);
 
     // The document's taxes and withholdings.
-    j.beginArray(QStringLiteral("listaImpuestos"));
-    const auto entrada = [&](const QString &codigo, const QList<QPair<QString, QString>> &miembros, bool autoretenido) {
-        j.beginObject().value(QStringLiteral("codigoImpuestoRetencion"), codigo);
-        for (const auto &m : miembros) j.raw(m.first, m.second);
-        j.boolean(QStringLiteral("isAutoRetenido"), autoretenido).endObject();
-    };
-    const auto iva = [&](const SumaIva &s, const QString &porc) {
-        if (s.base == 0) return;
-        entrada(QStringLiteral("01"),
-                {{QStringLiteral("valorImpuestoRetencion"), monto(s.iva)},
-                 {QStringLiteral("porcentaje"), porc},
-                 {QStringLiteral("baseimponible"), monto(s.base)}},
-                false);
-    };
-    iva(suma_iva_cero(fe.totales.bases, true), QStringLiteral("0"));
-    iva(suma_iva(fe.totales.bases, codigos_tarifa(19), true), QStringLiteral("19"));
-    iva(suma_iva(fe.totales.bases, codigos_tarifa(5), true), QStringLiteral("5"));
-    if (fe.totales.base_inalc != 0)
-        entrada(QStringLiteral("04"),
-                {{QStringLiteral("valorImpuestoRetencion"), monto(fe.totales.inalc)},
-                 {QStringLiteral("porcentaje"), QStringLiteral("8")},
-                 {QStringLiteral("baseimponible"), monto(fe.totales.base_inalc)}},
-                false);
-    const QString bolsa = fdm->configuracion(QStringLiteral("FACTURACION"), QStringLiteral("POS"),
-                                             QStringLiteral("CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR"));
+    const QString bolsa = conf_pos("CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR");
     const auto cantidad = [&](const char *comparacion) {
         return numero(fdm->Velmora
                           .selectRow(QStringLiteral("SELECT SUM(FADE_CANT) FROM FACTURAS_DETALLE WHERE FACT_ID = ? AND FADE_CONSUMO <> 0 "
@@ -287,49 +379,158 @@ QString factura_dispapeles(const DocumentoFE &doc)
                                      {id, bolsa})
                           .value(0));
     };
-    if (fe.totales.consumo != 0)
-        entrada(QStringLiteral("02"),
-                {{QStringLiteral("porcentaje"), QStringLiteral("0")},
-                 {QStringLiteral("baseimponible"), monto(division(fe.totales.consumo, cantidad("<>")))},
-                 {QStringLiteral("valorImpuestoRetencion"), texto(fe.totales.consumo)}},
-                false);
-    if (fe.totales.bolsa != 0)
-        entrada(QStringLiteral("10"),
-                {{QStringLiteral("porcentaje"), QStringLiteral("0")},
-                 {QStringLiteral("baseimponible"), monto(division(fe.totales.bolsa, cantidad("=")))},
-                 {QStringLiteral("valorImpuestoRetencion"), texto(fe.totales.bolsa)}},
-                false);
+    SumasDp s;
+    if (fe.totales.consumo != 0) s.consumo = cantidad("<>");
+    if (fe.totales.bolsa != 0) s.bolsas = cantidad("=");
     if (fe.totales.azucarada != 0) {
         const QVariantList r =
             fdm->Velmora.selectRow(QStringLiteral("SELECT MAX(ITIMPBAU), SUM(ITIMPBAC) FROM IMPR_FACTURA(?, 'N')"), {id});
-        entrada(QStringLiteral("34"),
-                {{QStringLiteral("porcentaje"), texto(numero(r.value(0)))},
-                 {QStringLiteral("baseimponible"), monto(numero(r.value(1)))},
-                 {QStringLiteral("valorImpuestoRetencion"), texto(fe.totales.azucarada)}},
-                false);
+        s.azucarada_unidad = numero(r.value(0));
+        s.azucarada_cantidad = numero(r.value(1));
     }
     if (fe.totales.ultraprocesado != 0) {
         const QVariantList r = fdm->Velmora.selectRow(
             QStringLiteral("SELECT SUM(FADE_TOTAL - FADE_IMPUPM - FADE_IVAMONTO), MAX(FADE_IMPUPP) FROM FACTURAS_DETALLE WHERE FACT_ID = ?"), {id});
-        entrada(QStringLiteral("35"),
-                {{QStringLiteral("valorImpuestoRetencion"), monto(fe.totales.ultraprocesado)},
-                 {QStringLiteral("baseimponible"), monto(numero(r.value(0)))},
-                 {QStringLiteral("porcentaje"), monto(numero(r.value(1)))}},
-                false);
+        s.ultraprocesado_base = numero(r.value(0));
+        s.ultraprocesado_porc = numero(r.value(1));
     }
-    const QString base_rete = monto(fe.totales.subtotal - fe.totales.consumo);
-    const auto retencion = [&](const char *codigo, const RetencionFE &r, const QString &base) {
-        if (r.monto == 0) return;
-        entrada(QLatin1String(codigo),
-                {{QStringLiteral("valorImpuestoRetencion"), texto(r.monto)},
-                 {QStringLiteral("porcentaje"), texto(r.porcentaje)},
-                 {QStringLiteral("baseimponible"), base}},
-                true);
+    impuestos_dp(j, fe.totales, s);
+    j.endObject();
+    return j.text();
+}
+
+QString nota_credito_dispapeles(const DocumentoFE &doc)
+{
+    const NotaFE nota = lea_nota(doc);
+    const FacturaFE &fe = nota.documento;
+    const ReferenciaFE &ref = nota.referencia;
+    const TotalesFE &tot = fe.totales;
+    const qlonglong id = doc.id.toLongLong();
+    const auto enc = [](const QString &t) { return Tfdm::Htmlencode(t); };
+    const QString nit = fe.comprador.nit;
+    JsonWriter j(kCrLf);
+    j.beginObject();
+    j.value(QStringLiteral("idEmpresa"), conf_facturas("ID EMPRESA DISPAPELES"));
+    j.value(QStringLiteral("usuario"), conf_facturas("USUARIO DISPAPELES"));
+    j.value(QStringLiteral("contrasenia"), doc.token_clave);
+    j.value(QStringLiteral("token"), doc.token_empresa);
+    j.value(QStringLiteral("version"), QStringLiteral("21"));
+    j.value(QStringLiteral("prefijo"), fe.cabecera.prefijo);
+    j.raw(QStringLiteral("consecutivo"), numero_o_texto(fe.cabecera.numero));
+    j.value(QStringLiteral("fechafacturacion"), fecha_guiones(fe.cabecera.fecha) + QLatin1Char('T') + hora(fe.cabecera.hora));
+    j.value(QStringLiteral("idErp"), QString());
+    j.raw(QStringLiteral("CantidadLineas"), texto(fe.cabecera.items));
+    // The point of sale's own customer is not sent to the authority.
+    const QString nit_pv =
+        texto(fdm->Velmora.scalar(QStringLiteral("SELECT TERC_NIT FROM PUNTO_VENTA WHERE PTVT_ID = ?"), {fe.cabecera.punto_venta})).trimmed();
+    j.value(QStringLiteral("aplicafel"), !nit_pv.isEmpty() && nit_pv == nit.trimmed() ? QStringLiteral("NO") : QStringLiteral("SI"));
+    j.value(QStringLiteral("codigovendedor"), fe.cabecera.vendedor);
+    j.value(QStringLiteral("nombrevendedor"), fe.cabecera.nombre_vendedor);
+    if (fdm->sucursal != 0) j.value(QStringLiteral("sucursal"), QString::number(fdm->sucursal));
+
+    // The buyer: the detail customer with its key, else the return's.
+    const QString paciente = fe.cabecera.paciente.trimmed();
+    const bool detalle =
+        conf_facturas("ENVIAR NOTIFICACION FACTURA ELECTRONICA AL CORREO DE DETALLE DEL CLIENTE") == QLatin1String("SI") && !paciente.isEmpty();
+    const QString comprador = detalle ? paciente : nit;
+    adquiriente_dp(j, comprador, fe.comprador, !detalle);
+
+    j.value(QStringLiteral("tipodocumento"), QStringLiteral("2"));
+    j.raw(QStringLiteral("codigoPlantillaPdf"), QStringLiteral("7"));
+    if (ref.sin_referencia) {
+        // A note without an invoice covers the day of the invoice's date.
+        const QString d = ref.fila ? fecha_guiones(ref.fila->fecha) : QString();
+        j.value(QStringLiteral("tipoOperacion"), QStringLiteral("22"));
+        j.beginArray(QStringLiteral("listaCamposAdicionales"))
+            .beginObject()
+            .value(QStringLiteral("nombreCampo"), QStringLiteral("PERIODO_FAC_INICIAL"))
+            .value(QStringLiteral("fecha"), d + QStringLiteral("T00:00:00-05:00"))
+            .endObject()
+            .beginObject()
+            .value(QStringLiteral("nombreCampo"), QStringLiteral("PERIODO_FAC_FINAL"))
+            .value(QStringLiteral("fecha"), d + QStringLiteral("T23:59:59-05:00"))
+            .endObject()
+            .endArray();
+    } else {
+        j.value(QStringLiteral("tipoOperacion"), QStringLiteral("20"));
+        j.beginArray(QStringLiteral("listaFacturasModificadas"))
+            .beginObject()
+            .value(QStringLiteral("tipoDocumentoFacturaModificada"), QStringLiteral("1"))
+            .value(QStringLiteral("prefijoFacturaModificada"), ref.fila ? ref.fila->prefijo : QString())
+            .raw(QStringLiteral("consecutivoFacturaModificada"), numero_o_texto(ref.fila ? sin_ceros(ref.fila->numero) : QString()))
+            .endObject()
+            .endArray();
+    }
+    j.raw(QStringLiteral("tiponota"), nota.completa() ? QStringLiteral("2") : QStringLiteral("1"));
+
+    const double extra = tot.extra, total = tot.total;
+    const double trm = fe.cabecera.trm;
+    const double bruto = tot.subtotal - tot.consumo - tot.bolsa - tot.descuento + tot.adicional;
+    j.beginObject(QStringLiteral("pago"));
+    j.value(QStringLiteral("moneda"), QStringLiteral("COP"));
+    j.raw(QStringLiteral("totalimportebruto"), monto(bruto));
+    j.raw(QStringLiteral("totalbaseimponible"), monto(bruto));
+    j.raw(QStringLiteral("totalbaseconimpuestos"), monto(total + tot.adicional - extra));
+    j.raw(QStringLiteral("totalfactura"), texto(total));
+    j.raw(QStringLiteral("tipocompra"), QStringLiteral("1"));
+    j.raw(QStringLiteral("periododepagoa"), QStringLiteral("0"));
+    j.value(QStringLiteral("fechavencimiento"), fecha_guiones(fe.cabecera.fecha));
+    if (trm != 1) {
+        j.value(QStringLiteral("trm"), monto(trm));
+        j.value(QStringLiteral("fechaTasaCambio"), fecha_guiones(fe.cabecera.fecha));
+        const QString iso = texto(fdm->Velmora.scalar(QStringLiteral("SELECT M.TIMO_CODISO FROM DEVOLUCIONES_VENTAS D, TIPOS_MONEDA M "
+                                                                     "WHERE D.DEVT_ID = ? AND D.DEVT_MONEDA = M.TIMO_COD"),
+                                                      {id}))
+                                .trimmed();
+        if (!iso.isEmpty()) j.value(QStringLiteral("codigoMonedaCambio"), iso);
+    }
+    if (extra < 0) j.value(QStringLiteral("totalDescuento"), monto(-extra));
+    if (extra > 0) j.value(QStringLiteral("totalCargos"), monto(extra));
+    j.endObject();
+    j.beginArray(QStringLiteral("listaMediosPagos")).beginObject().raw(QStringLiteral("medioPago"), QStringLiteral("1")).endObject().endArray();
+
+    pie_dp(j, extra, total);
+
+    const double f = fe.cabecera.factor;
+    LineasDp o;
+    o.nombre = [&](const LineaFE &l) { return enc(l.descripcion); };
+    o.tasa_inalc = [](const LineaFE &l) {
+        return numero(fdm->Velmora.scalar(QStringLiteral("SELECT ARTI_INALC FROM ARTICULO WHERE ARTI_COD = ?"), {l.articulo}));
     };
-    retencion("06", fe.totales.fuente, base_rete);
-    retencion("05", fe.totales.iva_retenido, texto(fe.totales.iva));
-    retencion("07", fe.totales.ica, base_rete);
-    j.endArray();
+    lineas_dp(j, fe.lineas, f, o);
+    if (!fe.notas.isEmpty()) j.value(QStringLiteral("observacion"), fe.notas);
+
+    // The note's taxes and withholdings; the bag's quantity by its article alone (its lines carry
+    // the bag tax, not the consumption tax).
+    const QString bolsa = conf_pos("CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR");
+    SumasDp s;
+    if (tot.consumo != 0) {
+        // The quantity of the first article with consumption tax (the bag article left out); without
+        // one the tax itself.
+        const double q = numero(fdm->Velmora
+                                    .selectRow(QStringLiteral("SELECT CAST(SUM(DVDE_CANT) AS NUMERIC(18,4)) FROM DEVOLUCIONES_VENTAS_DETALLE "
+                                                              "WHERE DEVT_ID = ? AND DVDE_CONSUMO <> 0 AND ARTI_COD <> ? GROUP BY ARTI_COD"),
+                                               {id, bolsa})
+                                    .value(0));
+        s.consumo = q == 0 ? 1 : q;
+    }
+    if (tot.bolsa != 0)
+        s.bolsas = numero(fdm->Velmora.scalar(QStringLiteral("SELECT CAST(SUM(DVDE_CANT) AS NUMERIC(18,4)) FROM DEVOLUCIONES_VENTAS_DETALLE "
+                                                             "WHERE DEVT_ID = ? AND ARTI_COD = ?"),
+                                              {id, bolsa}));
+    for (const LineaFE &l : fe.lineas) {
+        s.azucarada_unidad = qMax(s.azucarada_unidad, l.azucarada_unit);
+        s.azucarada_cantidad += l.azucarada_cant;
+    }
+    if (tot.ultraprocesado != 0) {
+        const QVariantList r = fdm->Velmora.selectRow(
+            QStringLiteral("SELECT CAST(SUM(DVDE_TOTAL - DVDE_IMPUPM - DVDE_IVAMONTO) AS NUMERIC(18,2)), MAX(DVDE_IMPUPP) FROM "
+                           "DEVOLUCIONES_VENTAS_DETALLE WHERE DEVT_ID = ?"),
+            {id});
+        s.ultraprocesado_base = numero(r.value(0));
+        s.ultraprocesado_porc = numero(r.value(1));
+    }
+    impuestos_dp(j, tot, s);
     j.endObject();
     return j.text();
 }

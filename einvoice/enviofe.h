@@ -19,7 +19,6 @@ struct ContextoFE : DocumentoFE
 {
     bool enviar = false;               // send now although automatic sending is off
     bool permiso_contingencia = false; // send although the numbering is in contingency
-    bool extranjera = false;           // print data in the foreign currency
     bool anulado = false;
     bool de_remision = false;          // the document undoes a remission (the family's column)
     QString codigo;                    // the document's unique code when the opening began

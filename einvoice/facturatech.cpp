@@ -1,5 +1,6 @@
 // FACTURATECH's documents, one function per family it serves. The sales invoice: the neutral
-// invoice as its XML document of numbered groups.
+// invoice as its XML document of numbered groups. The credit note: the neutral note as the flat
+// NOTA document of the same groups, with the invoice it corrects or the month it covers.
 
 #include "einvoice/facturafe.h"
 #include "einvoice/piezasfe.h"
@@ -8,21 +9,342 @@
 
 namespace ComposicionFE {
 
+namespace {
+
+// One element a line of the flat documents, their groups opened and closed by name.
+struct GruposFT
+{
+    XmlWriter &x;
+    void e(const char *nombre, const QString &valor) { x.element(QLatin1String(nombre), valor); }
+    void grupo(const char *nombre) { x.open(QLatin1String(nombre)); }
+    void fin(const char *nombre) { x.close(QLatin1String(nombre)); }
+    // An element whose value is already encoded (Htmlencode).
+    void codificado(const char *nombre, const QString &valor) { x.raw(QStringLiteral("<%1>%2</%1>").arg(QLatin1String(nombre), valor)); }
+};
+
+const QString kCop = QStringLiteral("COP");
+
+// The issuer and its subgroups; `gte1` and `gte2` its tax scheme.
+void emisor_ft(GruposFT &g, const EmisorFE &emisor, const QString &prefijo, const QString &gte1, const QString &gte2)
+{
+    const QString &ciudad = emisor.ciudad.codigo;
+    g.grupo("EMI");
+    g.e("EMI_1", emisor.tipo_id);
+    g.e("EMI_2", emisor.nit);
+    g.e("EMI_3", QStringLiteral("31"));
+    g.e("EMI_6", emisor.nombre);
+    g.e("EMI_7", emisor.nombre);
+    g.e("EMI_10", emisor.direccion);
+    g.e("EMI_11", ciudad.left(2));
+    g.e("EMI_13", emisor.nombre_ciudad);
+    g.e("EMI_15", QStringLiteral("CO"));
+    g.e("EMI_19", emisor.ciudad.departamento);
+    g.e("EMI_21", QStringLiteral("Colombia"));
+    g.e("EMI_22", emisor.dv);
+    g.e("EMI_23", ciudad);
+    g.e("EMI_24", emisor.nombre);
+    g.grupo("TAC");
+    g.e("TAC_1", emisor.responsabilidades);
+    g.fin("TAC");
+    g.grupo("DFE");
+    g.e("DFE_1", ciudad);
+    g.e("DFE_2", ciudad.left(2));
+    g.e("DFE_3", QStringLiteral("CO"));
+    g.e("DFE_4", emisor.postal);
+    g.e("DFE_5", QStringLiteral("Colombia"));
+    g.e("DFE_6", emisor.ciudad.departamento);
+    g.e("DFE_7", emisor.ciudad.ciudad);
+    g.e("DFE_8", emisor.direccion);
+    g.fin("DFE");
+    g.grupo("ICC");
+    g.e("ICC_1", emisor.matricula);
+    g.e("ICC_9", prefijo);
+    g.fin("ICC");
+    g.grupo("CDE");
+    g.e("CDE_1", QStringLiteral("1"));
+    g.e("CDE_2", conf_facturas("NOMBRE Y CARGO ENCARGADO FACTURACION"));
+    g.e("CDE_3", conf_facturas("TELEFONO ENCARGADO FACTURACION"));
+    g.e("CDE_4", conf_facturas("CORREO ELECTRONICO ENCARGADO FACTURACION"));
+    g.fin("CDE");
+    g.grupo("GTE");
+    g.e("GTE_1", gte1);
+    g.e("GTE_2", gte2);
+    g.fin("GTE");
+    g.fin("EMI");
+}
+
+// The acquirer and its subgroups: `nombre` its name, `direccion_fiscal` the address of DFA_8.
+void adquiriente_ft(GruposFT &g, const ParteFE &p, const QString &nombre, const QString &direccion_fiscal)
+{
+    const TerceroFE &t = p.tercero;
+    const Ciudad &c = p.ciudad;
+    const bool juridica = t.naturaleza == QLatin1String("J");
+    const QString nombre_xml = Tfdm::Htmlencode(nombre);
+    g.grupo("ADQ");
+    g.e("ADQ_1", juridica ? QStringLiteral("1") : QStringLiteral("2"));
+    g.e("ADQ_2", p.nit);
+    g.e("ADQ_3", t.codigo_id);
+    g.codificado("ADQ_6", nombre_xml);
+    g.codificado("ADQ_7", nombre_xml);
+    if (!juridica) {
+        g.e("ADQ_8", unido(t.nombre1, t.nombre2));
+        g.e("ADQ_9", unido(t.apellido1, t.apellido2));
+        g.e("ADQ_24", p.nit);
+    }
+    g.e("ADQ_10", p.direccion);
+    g.e("ADQ_11", c.codigo.left(2));
+    g.e("ADQ_13", c.ciudad);
+    g.e("ADQ_14", t.postal);
+    g.e("ADQ_15", c.pais_codigo);
+    g.e("ADQ_19", c.departamento);
+    g.e("ADQ_21", c.pais_nombre);
+    g.e("ADQ_22", p.dv);
+    g.e("ADQ_23", c.codigo);
+    g.grupo("TCR");
+    g.e("TCR_1", t.responsabilidad);
+    g.fin("TCR");
+    g.grupo("ILA");
+    g.codificado("ILA_1", nombre_xml);
+    g.e("ILA_2", p.nit);
+    g.e("ILA_3", t.codigo_id);
+    g.e("ILA_4", p.dv);
+    g.fin("ILA");
+    g.grupo("DFA");
+    g.e("DFA_1", c.pais_codigo);
+    g.e("DFA_2", c.codigo.left(2));
+    g.e("DFA_3", t.postal);
+    g.e("DFA_4", c.codigo);
+    g.e("DFA_5", c.pais_nombre);
+    g.e("DFA_6", c.departamento);
+    g.e("DFA_7", c.ciudad);
+    g.e("DFA_8", direccion_fiscal);
+    g.fin("DFA");
+    g.grupo("ICR");
+    g.e("ICR_1", t.matricula);
+    g.fin("ICR");
+    g.grupo("CDA");
+    g.e("CDA_1", QStringLiteral("1"));
+    g.e("CDA_2", p.contacto);
+    g.e("CDA_3", p.telefono);
+    g.e("CDA_4", t.email);
+    g.fin("CDA");
+    g.grupo("GTA");
+    g.e("GTA_1", QStringLiteral("01"));
+    g.e("GTA_2", QStringLiteral("IVA"));
+    g.fin("GTA");
+    g.fin("ADQ");
+}
+
+// The foot discount and the totals.
+void totales_ft(GruposFT &g, const TotalesFE &tot)
+{
+    if (tot.descuento > 0) {
+        g.grupo("DSC");
+        g.e("DSC_1", QStringLiteral("1"));
+        g.e("DSC_2", texto(tot.descuento_porc));
+        g.e("DSC_3", texto(tot.descuento));
+        g.e("DSC_4", kCop);
+        g.e("DSC_5", QStringLiteral("01"));
+        g.e("DSC_6", QStringLiteral("Descuento general"));
+        g.e("DSC_7", texto(tot.subtotal));
+        g.e("DSC_8", kCop);
+        g.fin("DSC");
+    }
+    const double neto = tot.subtotal - tot.descuento - tot.consumo - tot.bolsa;
+    g.grupo("TOT");
+    g.e("TOT_1", monto(neto));
+    g.e("TOT_2", kCop);
+    g.e("TOT_3", monto(neto));
+    g.e("TOT_4", kCop);
+    g.e("TOT_5", monto(tot.total));
+    g.e("TOT_6", kCop);
+    g.e("TOT_7", monto(tot.total + tot.descuento));
+    g.e("TOT_8", kCop);
+    g.fin("TOT");
+}
+
+// A tax group's head; the group stays open for its IMP subgroups.
+void tim_ft(GruposFT &g, bool retencion, double valor)
+{
+    g.grupo("TIM");
+    g.e("TIM_1", retencion ? QStringLiteral("true") : QStringLiteral("false"));
+    g.e("TIM_2", monto(valor));
+    g.e("TIM_3", kCop);
+}
+// IMP_1 .. in order; a null value leaves its element out (IMP_6 of the per-unit taxes).
+void imp_ft(GruposFT &g, const QStringList &valores)
+{
+    g.grupo("IMP");
+    static const char *const nombres[] = {"IMP_1", "IMP_2", "IMP_3", "IMP_4", "IMP_5", "IMP_6", "IMP_7", "IMP_8", "IMP_9"};
+    for (int i = 0; i < valores.size() && i < 9; ++i)
+        if (!valores.at(i).isNull()) g.e(nombres[i], valores.at(i));
+    g.fin("IMP");
+}
+// The VAT group: the excluded base, then 19 %, 5 % and the first 16 % code.
+void iva_ft(GruposFT &g, const TotalesFE &tot)
+{
+    tim_ft(g, false, tot.iva);
+    if (tot.excluido != 0) imp_ft(g, {QStringLiteral("01"), monto(tot.excluido), kCop, QStringLiteral("0.00"), kCop, QStringLiteral("0.00")});
+    const auto iva = [&](const SumaIva &s, const char *tasa) {
+        if (s.base != 0) imp_ft(g, {QStringLiteral("01"), monto(s.base), kCop, monto(s.iva), kCop, QLatin1String(tasa)});
+    };
+    iva(suma_iva(tot.bases, codigos_tarifa(19), true), "19.00");
+    iva(suma_iva(tot.bases, codigos_tarifa(5), true), "5.00");
+    iva(suma_iva(tot.bases, codigos_tarifa(16).mid(0, 1), true), "16.00");
+    g.fin("TIM");
+}
+
+// The exchange-rate group with the amounts converted by the rate.
+void cambio_ft(GruposFT &g, const FacturaFE &fe, const QString &iso, double trm, double anticipo)
+{
+    const TotalesFE &tot = fe.totales;
+    double dto = 0;
+    for (const LineaFE &l : fe.lineas) dto += l.descuento * l.cantidad;
+    const auto d = [&](double v) { return monto(division(v, trm)); };
+    g.grupo("TDC");
+    g.e("TDC_1", iso);
+    g.e("TDC_3", texto4(trm));
+    g.grupo("TDCE");
+    g.e("TDCE_1", d(tot.subtotal + dto));
+    g.e("TDCE_2", d(dto));
+    g.e("TDCE_3", QStringLiteral("0.00"));
+    g.e("TDCE_4", d(tot.subtotal));
+    g.e("TDCE_5", d(tot.iva));
+    g.e("TDCE_6", d(tot.consumo));
+    g.e("TDCE_7", d(tot.bolsa));
+    g.e("TDCE_8", QStringLiteral("0.00"));
+    g.e("TDCE_9", d(tot.iva + tot.consumo + tot.bolsa));
+    g.e("TDCE_10", d(tot.total + tot.extra + tot.adicional - tot.descuento));
+    g.e("TDCE_11", d(tot.descuento));
+    g.e("TDCE_12", d(tot.extra + tot.adicional));
+    g.e("TDCE_13", d(tot.total));
+    g.e("TDCE_14", d(tot.fuente.monto));
+    g.e("TDCE_15", d(tot.iva_retenido.monto));
+    g.e("TDCE_16", d(tot.ica.monto));
+    g.e("TDCE_17", d(anticipo));
+    g.fin("TDCE");
+    g.fin("TDC");
+}
+
+// The items, text rows left out. `factura` names the invoice whose lines carry the principals
+// (empty id: none); `gratis` gives IPA_2 of an item given away (null: not given away).
+void items_ft(GruposFT &g, const FacturaFE &fe, const DocumentoFE &factura, const std::function<QString(const LineaFE &)> &gratis)
+{
+    int item = 0;
+    for (const LineaFE &l : fe.lineas) {
+        if (linea_de_texto(l.articulo)) continue;
+        g.grupo("ITE");
+        g.e("ITE_1", QString::number(++item));
+        g.e("ITE_3", monto(l.cantidad));
+        g.e("ITE_4", QStringLiteral("94"));
+        g.e("ITE_5", monto(l.subtotal));
+        g.e("ITE_6", kCop);
+        g.e("ITE_7", monto3(l.precio_sin_iva));
+        g.e("ITE_8", kCop);
+        g.e("ITE_11", l.descripcion);
+        g.e("ITE_18", l.articulo);
+        g.e("ITE_19", monto(l.total));
+        g.e("ITE_20", kCop);
+        g.e("ITE_21", monto(l.total));
+        g.e("ITE_22", kCop);
+        g.e("ITE_27", texto(l.cantidad));
+        g.e("ITE_28", QStringLiteral("94"));
+        const QString ipa = gratis(l);
+        if (!ipa.isNull()) {
+            g.grupo("IPA");
+            g.e("IPA_1", QStringLiteral("01"));
+            g.e("IPA_2", ipa);
+            g.e("IPA_3", kCop);
+            g.fin("IPA");
+        }
+        g.grupo("IAE");
+        g.e("IAE_1", l.articulo);
+        g.e("IAE_2", QStringLiteral("999"));
+        g.fin("IAE");
+        if (!l.lote.isEmpty()) {
+            g.grupo("IEI");
+            g.e("IEI_1", QStringLiteral("Lote"));
+            g.e("IEI_2", l.lote);
+            g.fin("IEI");
+        }
+        if (l.descuento != 0) {
+            g.grupo("IDE");
+            g.e("IDE_1", QStringLiteral("false"));
+            g.e("IDE_2", monto(l.cantidad * l.descuento));
+            g.e("IDE_3", kCop);
+            g.e("IDE_6", monto(l.descuento_porc));
+            g.e("IDE_7", monto(l.cantidad * l.precio_sin_iva));
+            g.fin("IDE");
+        }
+        if (!factura.id.isEmpty()) {
+            const MandanteFE md = mandante_linea(factura, l.item);
+            if (!md.nit.isEmpty()) {
+                g.grupo("CMI");
+                g.e("CMI_1", md.nit);
+                g.e("CMI_2", md.tipo_cod);
+                g.e("CMI_3", md.dv);
+                g.fin("CMI");
+            }
+        }
+        const auto tii = [&](double valor, const QStringList &iim) {
+            static const char *const nombres[] = {"IIM_1", "IIM_2", "IIM_3", "IIM_4", "IIM_5", "IIM_6", "IIM_7", "IIM_8", "IIM_9", "IIM_10"};
+            g.grupo("TII");
+            g.e("TII_1", monto(valor));
+            g.e("TII_2", kCop);
+            g.e("TII_3", QStringLiteral("false"));
+            g.grupo("IIM");
+            for (int i = 0; i < iim.size() && i < 10; ++i)
+                if (!iim.at(i).isNull()) g.e(nombres[i], iim.at(i));
+            g.fin("IIM");
+            g.fin("TII");
+        };
+        if (l.subtotal != 0 || (l.consumo == 0 && l.bolsa == 0))
+            tii(l.iva, {QStringLiteral("01"), monto(l.iva), kCop, monto(l.subtotal), kCop, monto(l.iva_porc)});
+        // Per-unit taxes; a quantity of 0 gives a per-unit value of 0.00.
+        const auto unitario = [&](const char *codigo, double valor) {
+            tii(valor, {QLatin1String(codigo), monto(valor), kCop, QStringLiteral("0.00"), kCop, QString(), texto(l.cantidad), QStringLiteral("94"),
+                        monto(division(valor, l.cantidad)), kCop});
+        };
+        if (l.consumo != 0) unitario("02", l.consumo);
+        if (l.bolsa != 0) unitario("22", l.bolsa);
+        if (l.inalc != 0) tii(l.inalc, {QStringLiteral("04"), monto(l.inalc), kCop, monto(l.subtotal), kCop, QStringLiteral("8.00")});
+        g.fin("ITE");
+    }
+}
+
+// The customer's order and a note.
+void orden_ft(GruposFT &g, const QString &orden, const QDate &fecha)
+{
+    if (orden.isEmpty()) return;
+    g.grupo("ORC");
+    g.e("ORC_1", orden);
+    g.e("ORC_2", texto(QVariant(fecha)));
+    g.e("ORC_3", orden);
+    g.fin("ORC");
+}
+void nota_ft(GruposFT &g, const QString &texto_nota)
+{
+    g.grupo("NOT");
+    g.e("NOT_1", texto_nota);
+    g.fin("NOT");
+}
+
+} // namespace
+
+
 QString factura_facturatech(const DocumentoFE &doc)
 {
     const FacturaFE fe = lea_factura(doc);
     const QString nit = fe.comprador.nit;
     const QString n = numero_documento(doc);
     XmlWriter x;
-    const auto e = [&](const char *nombre, const QString &valor) { x.element(QLatin1String(nombre), valor); };
-    const auto grupo = [&](const char *nombre) { x.open(QLatin1String(nombre)); };
-    const auto fin = [&](const char *nombre) { x.close(QLatin1String(nombre)); };
-    const QString cop = QStringLiteral("COP");
+    GruposFT g{x};
+    const auto e = [&](const char *nombre, const QString &valor) { g.e(nombre, valor); };
+    const auto grupo = [&](const char *nombre) { g.grupo(nombre); };
+    const auto fin = [&](const char *nombre) { g.fin(nombre); };
+    const QString &cop = kCop;
     const EmisorFE &emisor = fe.emisor;
     const QString &empresa_nit = emisor.nit;
-    const QString &empresa = emisor.nombre;
-    const QString &empresa_dir = emisor.direccion;
-    const QString &ciudad_emp = emisor.ciudad.codigo;
 
     x.open(QStringLiteral("FACTURA"));
     grupo("ENC");
@@ -53,55 +375,11 @@ QString factura_facturatech(const DocumentoFE &doc)
     e("ENC_21", QStringLiteral("10"));
     fin("ENC");
 
-    grupo("EMI");
-    e("EMI_1", emisor.tipo_id);
-    e("EMI_2", empresa_nit);
-    e("EMI_3", QStringLiteral("31"));
-    e("EMI_6", empresa);
-    e("EMI_7", empresa);
-    e("EMI_10", empresa_dir);
-    e("EMI_11", ciudad_emp.left(2));
-    e("EMI_13", emisor.nombre_ciudad);
-    e("EMI_15", QStringLiteral("CO"));
-    e("EMI_19", emisor.ciudad.departamento);
-    e("EMI_21", QStringLiteral("Colombia"));
-    e("EMI_22", emisor.dv);
-    e("EMI_23", ciudad_emp);
-    e("EMI_24", empresa);
-    grupo("TAC");
-    e("TAC_1", emisor.responsabilidades);
-    fin("TAC");
-    grupo("DFE");
-    e("DFE_1", ciudad_emp);
-    e("DFE_2", ciudad_emp.left(2));
-    e("DFE_3", QStringLiteral("CO"));
-    e("DFE_4", emisor.postal);
-    e("DFE_5", QStringLiteral("Colombia"));
-    e("DFE_6", emisor.ciudad.departamento);
-    e("DFE_7", emisor.ciudad.ciudad);
-    e("DFE_8", empresa_dir);
-    fin("DFE");
-    grupo("ICC");
-    e("ICC_1", emisor.matricula);
-    e("ICC_9", fe.cabecera.prefijo);
-    fin("ICC");
-    grupo("CDE");
-    e("CDE_1", QStringLiteral("1"));
-    e("CDE_2", conf_facturas("NOMBRE Y CARGO ENCARGADO FACTURACION"));
-    e("CDE_3", conf_facturas("TELEFONO ENCARGADO FACTURACION"));
-    e("CDE_4", conf_facturas("CORREO ELECTRONICO ENCARGADO FACTURACION"));
-    fin("CDE");
     const QString &regimen = emisor.regimen;
-    grupo("GTE");
-    e("GTE_1", regimen);
-    e("GTE_2", regimen == QLatin1String("01") ? QStringLiteral("IVA") : QStringLiteral("INC"));
-    fin("GTE");
-    fin("EMI");
+    emisor_ft(g, emisor, fe.cabecera.prefijo, regimen, regimen == QLatin1String("01") ? QStringLiteral("IVA") : QStringLiteral("INC"));
 
     // The buyer; its name may come from the observations ("NOMBRE:" name ":").
-    const TerceroFE t = tercero(nit);
-    const Ciudad c = ciudad_tercero(nit);
-    const bool juridica = t.naturaleza == QLatin1String("J");
+    const TerceroFE &t = fe.comprador.tercero;
     QString nombre = t.nombre;
     const QString obs = fe.notas;
     if (conf_facturas("ENVIAR NOMBRE DEL CLIENTE EN OBSERVACIONES EN FACTURA ELECTRONICA") == QLatin1String("SI")) {
@@ -109,85 +387,8 @@ QString factura_facturatech(const DocumentoFE &doc)
         const int q = p < 0 ? -1 : obs.indexOf(QLatin1Char(':'), p + 7);
         if (q >= 0) nombre = obs.mid(p + 7, q - p - 7);
     }
-    const QString nombre_xml = Tfdm::Htmlencode(nombre);
-    const auto escapado = [&](const char *tag) { x.raw(QStringLiteral("<%1>%2</%1>").arg(QLatin1String(tag), nombre_xml)); };
-    grupo("ADQ");
-    e("ADQ_1", juridica ? QStringLiteral("1") : QStringLiteral("2"));
-    e("ADQ_2", nit);
-    e("ADQ_3", t.codigo_id);
-    escapado("ADQ_6");
-    escapado("ADQ_7");
-    if (!juridica) {
-        e("ADQ_8", unido(t.nombre1, t.nombre2));
-        e("ADQ_9", unido(t.apellido1, t.apellido2));
-        e("ADQ_24", nit);
-    }
-    e("ADQ_10", fe.comprador.direccion);
-    e("ADQ_11", c.codigo.left(2));
-    e("ADQ_13", c.ciudad);
-    e("ADQ_14", t.postal);
-    e("ADQ_15", c.pais_codigo);
-    e("ADQ_19", c.departamento);
-    e("ADQ_21", c.pais_nombre);
-    e("ADQ_22", fe.comprador.dv);
-    e("ADQ_23", c.codigo);
-    grupo("TCR");
-    e("TCR_1", t.responsabilidad);
-    fin("TCR");
-    grupo("ILA");
-    escapado("ILA_1");
-    e("ILA_2", nit);
-    e("ILA_3", t.codigo_id);
-    e("ILA_4", fe.comprador.dv);
-    fin("ILA");
-    grupo("DFA");
-    e("DFA_1", c.pais_codigo);
-    e("DFA_2", c.codigo.left(2));
-    e("DFA_3", t.postal);
-    e("DFA_4", c.codigo);
-    e("DFA_5", c.pais_nombre);
-    e("DFA_6", c.departamento);
-    e("DFA_7", c.ciudad);
-    e("DFA_8", fe.comprador.direccion);
-    fin("DFA");
-    grupo("ICR");
-    e("ICR_1", t.matricula);
-    fin("ICR");
-    grupo("CDA");
-    e("CDA_1", QStringLiteral("1"));
-    e("CDA_2", fe.comprador.contacto);
-    e("CDA_3", fe.comprador.telefono);
-    e("CDA_4", t.email);
-    fin("CDA");
-    grupo("GTA");
-    e("GTA_1", QStringLiteral("01"));
-    e("GTA_2", QStringLiteral("IVA"));
-    fin("GTA");
-    fin("ADQ");
-
-    if (fe.totales.descuento > 0) {
-        grupo("DSC");
-        e("DSC_1", QStringLiteral("1"));
-        e("DSC_2", texto(fe.totales.descuento_porc));
-        e("DSC_3", texto(fe.totales.descuento));
-        e("DSC_4", cop);
-        e("DSC_5", QStringLiteral("01"));
-        e("DSC_6", QStringLiteral("Descuento general"));
-        e("DSC_7", texto(fe.totales.subtotal));
-        e("DSC_8", cop);
-        fin("DSC");
-    }
-    const double neto = fe.totales.subtotal - fe.totales.descuento - fe.totales.consumo - fe.totales.bolsa;
-    grupo("TOT");
-    e("TOT_1", monto(neto));
-    e("TOT_2", cop);
-    e("TOT_3", monto(neto));
-    e("TOT_4", cop);
-    e("TOT_5", monto(fe.totales.total));
-    e("TOT_6", cop);
-    e("TOT_7", monto(fe.totales.total + fe.totales.descuento));
-    e("TOT_8", cop);
-    fin("TOT");
+    adquiriente_ft(g, fe.comprador, nombre, fe.comprador.direccion);
+    totales_ft(g, fe.totales);
 
     const QVariantList res = fdm->Velmora.selectRow(
         QStringLiteral("SELECT AUTO_FECHA, AUTO_VENCE, AUTO_INICIAL, AUTO_FINAL FROM AUTORIZACIONES WHERE TIDO_COD = 31 AND PREF_PRE = ? "
@@ -203,31 +404,9 @@ QString factura_facturatech(const DocumentoFE &doc)
     fin("DRF");
 
     // Taxes: the VAT group always, the other taxes and the withholdings when they have an amount.
-    const auto tim = [&](bool retencion, double valor) {
-        grupo("TIM");
-        e("TIM_1", retencion ? QStringLiteral("true") : QStringLiteral("false"));
-        e("TIM_2", monto(valor));
-        e("TIM_3", cop);
-    };
-    const auto imp = [&](const QStringList &valores) {
-        // IMP_1 .. in order; an empty value leaves its element out (IMP_6 of the per-unit taxes).
-        grupo("IMP");
-        static const char *const nombres[] = {"IMP_1", "IMP_2", "IMP_3", "IMP_4", "IMP_5", "IMP_6", "IMP_7", "IMP_8", "IMP_9"};
-        for (int i = 0; i < valores.size() && i < 9; ++i)
-            if (!valores.at(i).isNull()) e(nombres[i], valores.at(i));
-        fin("IMP");
-    };
-    tim(false, fe.totales.iva);
-    if (fe.totales.excluido != 0)
-        imp({QStringLiteral("01"), monto(fe.totales.excluido), cop, QStringLiteral("0.00"), cop, QStringLiteral("0.00")});
-    const auto iva = [&](const SumaIva &s, const char *tasa) {
-        if (s.base != 0) imp({QStringLiteral("01"), monto(s.base), cop, monto(s.iva), cop, QLatin1String(tasa)});
-    };
-    iva(suma_iva(fe.totales.bases, codigos_tarifa(19), true), "19.00");
-    iva(suma_iva(fe.totales.bases, codigos_tarifa(5), true), "5.00");
-    const QStringList dieciseis = codigos_tarifa(16);
-    iva(suma_iva(fe.totales.bases, dieciseis.mid(0, 1), true), "16.00");
-    fin("TIM");
+    const auto tim = [&](bool retencion, double valor) { tim_ft(g, retencion, valor); };
+    const auto imp = [&](const QStringList &valores) { imp_ft(g, valores); };
+    iva_ft(g, fe.totales);
     const QString bolsa = conf_pos("CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR");
     if (fe.totales.consumo != 0) {
         tim(false, fe.totales.consumo);
@@ -263,34 +442,7 @@ QString factura_facturatech(const DocumentoFE &doc)
 
     const MonedaFE moneda = moneda_factura(doc);
     const double trm = moneda.trm;
-    if (trm != 0 && trm != 1) {
-        double sum_dtoit = 0;
-        for (const LineaFE &l : fe.lineas) sum_dtoit += l.descuento * l.cantidad;
-        const auto d = [&](double v) { return monto(division(v, trm)); };
-        grupo("TDC");
-        e("TDC_1", moneda.iso);
-        e("TDC_3", texto4(trm));
-        grupo("TDCE");
-        e("TDCE_1", d(fe.totales.subtotal + sum_dtoit));
-        e("TDCE_2", d(sum_dtoit));
-        e("TDCE_3", QStringLiteral("0.00"));
-        e("TDCE_4", d(fe.totales.subtotal));
-        e("TDCE_5", d(fe.totales.iva));
-        e("TDCE_6", d(fe.totales.consumo));
-        e("TDCE_7", d(fe.totales.bolsa));
-        e("TDCE_8", QStringLiteral("0.00"));
-        e("TDCE_9", d(fe.totales.iva + fe.totales.consumo + fe.totales.bolsa));
-        e("TDCE_10", d(fe.totales.total + fe.totales.extra + fe.totales.adicional - fe.totales.descuento));
-        e("TDCE_11", d(fe.totales.descuento));
-        e("TDCE_12", d(fe.totales.extra + fe.totales.adicional));
-        e("TDCE_13", d(fe.totales.total));
-        e("TDCE_14", d(fe.totales.fuente.monto));
-        e("TDCE_15", d(fe.totales.iva_retenido.monto));
-        e("TDCE_16", d(fe.totales.ica.monto));
-        e("TDCE_17", d(fe.totales.anticipo));
-        fin("TDCE");
-        fin("TDC");
-    }
+    if (trm != 0 && trm != 1) cambio_ft(g, fe, moneda.iso, trm, fe.totales.anticipo);
 
     const QString medio = texto(fdm->Velmora.scalar(QStringLiteral("SELECT M.MEPA_ID FROM MEDIOS_PAGO_DIAN M, FORMAS_PAGO F "
                                                                    "WHERE F.FOPA_CODDIAN = M.MEPA_ID AND F.FOPA_NOM = ?"),
@@ -302,101 +454,129 @@ QString factura_facturatech(const DocumentoFE &doc)
     e("MEP_3", fecha_guiones(fe.cabecera.vence));
     fin("MEP");
 
-    int item = 0;
-    for (const LineaFE &l : fe.lineas) {
-        if (linea_de_texto(l.articulo)) continue;
-        grupo("ITE");
-        e("ITE_1", QString::number(++item));
-        e("ITE_3", monto(l.cantidad));
-        e("ITE_4", QStringLiteral("94"));
-        e("ITE_5", monto(l.subtotal));
-        e("ITE_6", cop);
-        e("ITE_7", monto3(l.precio_sin_iva));
-        e("ITE_8", cop);
-        e("ITE_11", l.descripcion);
-        e("ITE_18", l.articulo);
-        e("ITE_19", monto(l.total));
-        e("ITE_20", cop);
-        e("ITE_21", monto(l.total));
-        e("ITE_22", cop);
-        e("ITE_27", texto(l.cantidad));
-        e("ITE_28", QStringLiteral("94"));
-        if (l.precio_sin_iva == 0) {
-            grupo("IPA");
-            e("IPA_1", QStringLiteral("01"));
-            e("IPA_2", l.precio == 0 ? QStringLiteral("1.00") : monto(l.precio));
-            e("IPA_3", cop);
-            fin("IPA");
-        }
-        grupo("IAE");
-        e("IAE_1", l.articulo);
-        e("IAE_2", QStringLiteral("999"));
-        fin("IAE");
-        if (!l.lote.isEmpty()) {
-            grupo("IEI");
-            e("IEI_1", QStringLiteral("Lote"));
-            e("IEI_2", l.lote);
-            fin("IEI");
-        }
-        if (l.descuento != 0) {
-            grupo("IDE");
-            e("IDE_1", QStringLiteral("false"));
-            e("IDE_2", monto(l.cantidad * l.descuento));
-            e("IDE_3", cop);
-            e("IDE_6", monto(l.descuento_porc));
-            e("IDE_7", monto(l.cantidad * l.precio_sin_iva));
-            fin("IDE");
-        }
-        const MandanteFE md = mandante_linea(doc, l.item);
-        if (!md.nit.isEmpty()) {
-            grupo("CMI");
-            e("CMI_1", md.nit);
-            e("CMI_2", md.tipo_cod);
-            e("CMI_3", md.dv);
-            fin("CMI");
-        }
-        const auto tii = [&](double valor, const QStringList &iim) {
-            static const char *const nombres[] = {"IIM_1", "IIM_2", "IIM_3", "IIM_4", "IIM_5", "IIM_6", "IIM_7", "IIM_8", "IIM_9", "IIM_10"};
-            grupo("TII");
-            e("TII_1", monto(valor));
-            e("TII_2", cop);
-            e("TII_3", QStringLiteral("false"));
-            grupo("IIM");
-            for (int i = 0; i < iim.size() && i < 10; ++i)
-                if (!iim.at(i).isNull()) e(nombres[i], iim.at(i));
-            fin("IIM");
-            fin("TII");
-        };
-        if (l.subtotal != 0 || (l.consumo == 0 && l.bolsa == 0))
-            tii(l.iva, {QStringLiteral("01"), monto(l.iva), cop, monto(l.subtotal), cop, monto(l.iva_porc)});
-        const auto unitario = [&](const char *codigo, double valor) {
-            tii(valor, {QLatin1String(codigo), monto(valor), cop, QStringLiteral("0.00"), cop, QString(), texto(l.cantidad), QStringLiteral("94"),
-                        monto(division(valor, l.cantidad)), cop});
-        };
-        if (l.consumo != 0) unitario("02", l.consumo);
-        if (l.bolsa != 0) unitario("22", l.bolsa);
-        if (l.inalc != 0)
-            tii(l.inalc, {QStringLiteral("04"), monto(l.inalc), cop, monto(l.subtotal), cop, QStringLiteral("8.00")});
-        fin("ITE");
+    // A line without a price is given away at its list price (1.00 without one).
+    items_ft(g, fe, doc, [](const LineaFE &l) {
+        return l.precio_sin_iva != 0 ? QString() : l.precio == 0 ? QStringLiteral("1.00") : monto(l.precio);
+    });
+    orden_ft(g, fe.cabecera.orden, fe.cabecera.fecha);
+    nota_ft(g, QStringLiteral("Codigo:") + fe.cabecera.vendedor + QLatin1Char('|') + fe.cabecera.nombre_vendedor);
+    if (!obs.isEmpty()) nota_ft(g, obs);
+    x.close(QStringLiteral("FACTURA"));
+    return x.text() + kCrLf;
+}
+
+QString nota_credito_facturatech(const DocumentoFE &doc)
+{
+    const NotaFE nota = lea_nota(doc);
+    const FacturaFE &fe = nota.documento;
+    const ReferenciaFE &ref = nota.referencia;
+    const TotalesFE &tot = fe.totales;
+    const qlonglong id = doc.id.toLongLong();
+    const QString nit = fe.comprador.nit;
+    XmlWriter x;
+    GruposFT g{x};
+    const auto e = [&](const char *nombre, const QString &valor) { g.e(nombre, valor); };
+    const auto grupo = [&](const char *nombre) { g.grupo(nombre); };
+    const auto fin = [&](const char *nombre) { g.fin(nombre); };
+    const QString &cop = kCop;
+    const EmisorFE &emisor = fe.emisor;
+    const bool con_factura = !texto(doc.dato(QStringLiteral("FACTURA"))).trimmed().isEmpty() && !ref.sin_referencia;
+
+    x.open(QStringLiteral("NOTA"));
+    grupo("ENC");
+    e("ENC_1", QStringLiteral("NC"));
+    e("ENC_2", emisor.nit);
+    e("ENC_3", nit);
+    e("ENC_4", QStringLiteral("UBL 2.1"));
+    e("ENC_5", QStringLiteral("DIAN 2.1"));
+    e("ENC_6", fe.cabecera.prefijo + fe.cabecera.numero);
+    e("ENC_7", fecha_guiones(fe.cabecera.fecha));
+    e("ENC_8", hora(fe.cabecera.hora) + QStringLiteral("-05:00"));
+    e("ENC_9", QStringLiteral("91"));
+    e("ENC_10", cop);
+    if (ref.sin_referencia) {
+        // A note without an invoice covers the month of the invoice's date.
+        const QDate d = ref.fila ? ref.fila->fecha : QDate();
+        e("ENC_11", d.isValid() ? fecha_guiones(QDate(d.year(), d.month(), 1)) : QString());
+        e("ENC_12", d.isValid() ? fecha_guiones(QDate(d.year(), d.month(), d.daysInMonth())) : QString());
+    }
+    e("ENC_15", texto(fe.cabecera.items));
+    e("ENC_20", doc.modo_debug ? QStringLiteral("02") : QStringLiteral("01"));
+    e("ENC_21", con_factura ? QStringLiteral("20") : QStringLiteral("22"));
+    fin("ENC");
+
+    emisor_ft(g, emisor, fe.cabecera.prefijo, QStringLiteral("01"), QStringLiteral("IVA"));
+    adquiriente_ft(g, fe.comprador, fe.comprador.tercero.nombre, fe.comprador.tercero.direccion);
+    totales_ft(g, tot);
+    iva_ft(g, tot);
+    // The per-unit taxes over the returned quantity of their lines; a quantity of 0 gives 0.00.
+    const QString bolsa = conf_pos("CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR");
+    const auto unitario = [&](const char *codigo, double valor, const QString &filtro, const QVariantList &parametros) {
+        const double q = numero(fdm->Velmora.scalar(QStringLiteral("SELECT CAST(SUM(DVDE_CANT) AS NUMERIC(18,4)) FROM DEVOLUCIONES_VENTAS_DETALLE "
+                                                                   "WHERE DEVT_ID = ?") + filtro,
+                                                    parametros));
+        tim_ft(g, false, valor);
+        imp_ft(g, {QLatin1String(codigo), texto(q), cop, monto(valor), cop, QString(), texto(q), QStringLiteral("94"), monto(division(valor, q))});
+        fin("TIM");
+    };
+    if (tot.consumo != 0) unitario("02", tot.consumo, QStringLiteral(" AND DVDE_CONSUMO <> 0"), {id});
+    if (tot.bolsa != 0) unitario("22", tot.bolsa, QStringLiteral(" AND ARTI_COD = ?"), {id, bolsa});
+
+    // The exchange rate of the return's currency; the amounts in pesos stay in COP.
+    const QVariantList moneda = fdm->Velmora.selectRow(QStringLiteral("SELECT M.TIMO_CODISO, D.DEVT_TRM FROM DEVOLUCIONES_VENTAS D, TIPOS_MONEDA M "
+                                                                      "WHERE D.DEVT_ID = ? AND D.DEVT_MONEDA = M.TIMO_COD"),
+                                                       {id});
+    const double r = moneda.isEmpty() ? 1.0 : numero(moneda.value(1));
+    if (r != 0 && r != 1) cambio_ft(g, fe, texto(moneda.value(0)).trimmed(), r, 0);
+
+    if (con_factura) {
+        const QString pref = ref.fila ? ref.fila->prefijo : QString();
+        grupo("REF");
+        e("REF_1", QStringLiteral("IV"));
+        e("REF_2", pref + sin_ceros(ref.documento.mid(pref.size())));
+        e("REF_3", ref.fila ? fecha_guiones(ref.fila->fecha) : QString());
+        e("REF_4", ref.fila ? ref.fila->cufe : QString());
+        e("REF_5", QStringLiteral("CUFE-SHA384"));
+        fin("REF");
     }
 
-    const QString &orden = fe.cabecera.orden;
-    if (!orden.isEmpty()) {
-        grupo("ORC");
-        e("ORC_1", orden);
-        e("ORC_2", texto(QVariant(fe.cabecera.fecha)));
-        e("ORC_3", orden);
-        fin("ORC");
+    const QVariantList res = fdm->Velmora.selectRow(
+        QStringLiteral("SELECT FIRST 1 AUTO_FECHA, AUTO_VENCE, AUTO_INICIAL, AUTO_FINAL, AUTO_NUMERO FROM AUTORIZACIONES WHERE TIDO_COD = 33 "
+                       "AND PREF_PRE = ? AND CAST(AUTO_INICIAL AS INTEGER) <= CAST(? AS INTEGER) AND CAST(AUTO_FINAL AS INTEGER) >= "
+                       "CAST(? AS INTEGER)"),
+        {fe.cabecera.prefijo, doc.numero, doc.numero});
+    const QString resolucion = texto(res.value(4)).trimmed();
+    if (!resolucion.isEmpty()) {
+        grupo("DRF");
+        e("DRF_1", resolucion);
+        e("DRF_2", fecha_guiones(res.value(0)));
+        e("DRF_3", fecha_guiones(res.value(1)));
+        e("DRF_4", fe.cabecera.prefijo);
+        e("DRF_5", sin_ceros(texto(res.value(2))));
+        e("DRF_6", sin_ceros(texto(res.value(3))));
+        fin("DRF");
+    } else {
+        doc.avise(QStringLiteral("No se encontró la autorización de numeración para el documento Devolución ") + fe.cabecera.prefijo + doc.numero);
     }
-    grupo("NOT");
-    e("NOT_1", QStringLiteral("Codigo:") + fe.cabecera.vendedor + QLatin1Char('|') + fe.cabecera.nombre_vendedor);
-    fin("NOT");
-    if (!obs.isEmpty()) {
-        grupo("NOT");
-        e("NOT_1", obs);
-        fin("NOT");
-    }
-    x.close(QStringLiteral("FACTURA"));
+
+    grupo("MEP");
+    e("MEP_1", QStringLiteral("1"));
+    e("MEP_2", QStringLiteral("1"));
+    e("MEP_3", fecha_guiones(fe.cabecera.fecha));
+    fin("MEP");
+
+    // The items; the invoice line of a return line is the invoice's line of the same number.
+    DocumentoFE factura_doc;
+    factura_doc.id = ref.id.toString();
+    // A line of no value is given away at its list price.
+    items_ft(g, fe, factura_doc, [](const LineaFE &l) { return l.total != 0 ? QString() : monto(l.precio); });
+
+    const QString orden = ref.id.isNull()
+                              ? QString()
+                              : texto(fdm->Velmora.scalar(QStringLiteral("SELECT FACT_ORDENCLI FROM FACTURAS WHERE FACT_ID = ?"), {ref.id})).trimmed();
+    orden_ft(g, orden, fe.cabecera.fecha);
+    if (!fe.notas.isEmpty()) nota_ft(g, fe.notas);
+    x.close(QStringLiteral("NOTA"));
     return x.text() + kCrLf;
 }
 

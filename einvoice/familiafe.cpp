@@ -98,6 +98,7 @@ const FamiliaFE &FamiliaFE::devoluciones()
         x.columna_fechadian = QStringLiteral("DEVT_FECHADIAN");
         x.columna_estado = QStringLiteral("DEVT_ESTADO");
         x.columna_repgra = QStringLiteral("DEVT_REPGRA");
+        x.columna_uuid = QStringLiteral("DEVT_UUID");
         x.carpeta = QStringLiteral("\\Facturacion\\");
         x.prefijo_pdf = QStringLiteral("Devolucion No ");
         x.titulo_envio = QStringLiteral("Enviar Devolucion ");

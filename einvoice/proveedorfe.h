@@ -33,6 +33,7 @@ struct DocumentoFE
     QString token_empresa, token_clave, url_proveedor, rep_grafica, rg_plan = QStringLiteral("7");
     bool modo_debug = false;
     QString punto_venta;   // PUNTOVTA of the print data (empty: none)
+    bool extranjera = false; // print data (and layout) in the foreign currency
     QString token_sesion;  // login token of the paths that log in first
     QString fase_envio;    // request kind of the paths with several requests
     // Rows of the print data (impr_factura and its kin), column names in upper case.

@@ -173,3 +173,18 @@ RepresentacionFE::Resultado RepresentacionFE::imprima(const FamiliaFE &f, const 
     if (guardar) guarde(f, id, pdf.response.body);
     return entregue(archivo, destino_pdf);
 }
+
+QString RepresentacionFE::formato(const FamiliaFE &familia, const QString &prefijo, bool extranjera)
+{
+    const int tipo = familia.tipo_documento;
+    QString p = extranjera ? QStringLiteral("EXTR") : QString();
+    if (p.isEmpty())
+        p = fdm->Velmora
+                .scalar(QStringLiteral("SELECT FIRST 1 PREF_PRE FROM FORMATOS WHERE TIDO_COD = ? AND FORM_PREFFE = ?"), {tipo, prefijo})
+                .toString()
+                .trimmed();
+    if (p.isEmpty()) p = prefijo;
+    const bool existe =
+        fdm->Velmora.scalar(QStringLiteral("SELECT COUNT(*) FROM FORMATOS WHERE TIDO_COD = ? AND PREF_PRE = ?"), {tipo, p}).toInt() > 0;
+    return existe ? p : QString();
+}

@@ -30,6 +30,11 @@ public:
     // only when it is an https address; empty otherwise.
     static QString direccion_pdf(const QString &respuesta);
 
+    // The layout a document's own graphic representation is rendered on: "EXTR" in the foreign
+    // currency, else the layout of the family's type marked for the prefix (FORM_PREFFE), else the
+    // prefix's own; empty when FORMATOS has no such layout.
+    static QString formato(const FamiliaFE &familia, const QString &prefijo, bool extranjera);
+
     // The address the last call showed (the form's label shows it).
     static QString ultima_direccion();
 };

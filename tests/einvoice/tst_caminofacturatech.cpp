@@ -339,6 +339,13 @@ private slots:
             QCOMPARE(x.server->requests().size(), 1);
             QVERIFY(x.server->requests().at(0).body.contains("getCUFEFile"));
             QVERIFY(!QFile::exists(archivo()));
+        } else if (QByteArray(QTest::currentDataTag()) == "sin firmar") {
+            // The upload not signed yet is asked for by its kept transaction; signed now, its code
+            // is downloaded and nothing is uploaded again.
+            x.server->setAnswers({kFirmado, kCodigo});
+            QCOMPARE(x.abra_factura().estado, ResultadoFE::Aceptado);
+            QCOMPARE(x.server->requests().size(), 2);
+            QVERIFY(x.server->requests().at(0).body.contains("<transaccionID>T-77</transaccionID>"));
         } else {
             x.server->setAnswers({kSubida, kFirmado, kCodigo});
             QCOMPARE(x.abra_factura().estado, ResultadoFE::Aceptado);

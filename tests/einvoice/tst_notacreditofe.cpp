@@ -529,7 +529,7 @@ private slots:
     // A provider that has no credit note of its own sends nothing and says so.
     void proveedorSinNota()
     {
-        x.e.sql("UPDATE AUTORIZACIONES SET AUTO_ARCHFE = 'DISPAPELES' WHERE TIDO_COD = 33 AND PREF_PRE = 'NP'");
+        x.e.sql("UPDATE AUTORIZACIONES SET AUTO_ARCHFE = 'YABI' WHERE TIDO_COD = 33 AND PREF_PRE = 'NP'");
         const ResultadoFE r = abra(QStringLiteral("NP"));
         x.e.sql("UPDATE AUTORIZACIONES SET AUTO_ARCHFE = 'PLEMSI' WHERE TIDO_COD = 33 AND PREF_PRE = 'NP'");
         QCOMPARE(r.estado, ResultadoFE::NoDisponible);

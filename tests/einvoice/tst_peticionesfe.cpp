@@ -110,26 +110,48 @@ private slots:
     }
 
     // The credit note of each provider's demo return (a line discount at 19 %, a line at 5 %, a
-    // bag and an extra charge, returning part of an invoice with its code), from the return's
-    // real print data, byte for byte against NC-<provider>.json.
+    // bag and an extra charge, returning part of an invoice with its code; the XML and JSON
+    // providers' return also a line with consumption tax, accents and quotes in a description and
+    // an observation with quotes and markup characters), from the return's real print data, byte
+    // for byte against NC-<provider>[-variant].<ext>. Variants: "S" the note without reference to
+    // its invoice (dated 2026-02-14), "2" the return of the whole invoice.
     void nota_credito_data()
     {
         QTest::addColumn<QString>("clave");
         QTest::addColumn<QString>("prefijo");
+        QTest::addColumn<QString>("variante");
+        QTest::addColumn<QString>("extension");
         for (const auto &c : {std::pair{"PLEMSI", "NP"}, std::pair{"DATAICO", "ND"}, std::pair{"DIANVELMORA", "NV"}})
-            QTest::newRow(c.first) << QString::fromLatin1(c.first) << QString::fromLatin1(c.second);
+            QTest::newRow(c.first) << QString::fromLatin1(c.first) << QString::fromLatin1(c.second) << QString() << QStringLiteral("json");
+        for (const char *v : {"", "S", "2"}) {
+            QTest::addRow("FACTURA1 %s", v) << QStringLiteral("FACTURA1") << QStringLiteral("NF") << QString::fromLatin1(v) << QStringLiteral("xml");
+            QTest::addRow("DISPAPELES %s", v) << QStringLiteral("DISPAPELES") << QStringLiteral("NI") << QString::fromLatin1(v)
+                                              << QStringLiteral("json");
+            QTest::addRow("FACTURATECH %s", v) << QStringLiteral("FACTURATECH") << QStringLiteral("NT") << QString::fromLatin1(v)
+                                               << QStringLiteral("xml");
+        }
     }
     void nota_credito()
     {
         QFETCH(QString, clave);
         QFETCH(QString, prefijo);
+        QFETCH(QString, variante);
+        QFETCH(QString, extension);
         const QVariantList r = fdm->Velmora.selectRow(
-            QStringLiteral("SELECT DEVT_ID, DEVT_FACTID FROM DEVOLUCIONES_VENTAS WHERE PREF_PRE = ? AND DEVT_NUMERO = '000001'"), {prefijo});
+            QStringLiteral("SELECT DEVT_ID, DEVT_FACTID, DEVT_TOTAL FROM DEVOLUCIONES_VENTAS WHERE PREF_PRE = ? AND DEVT_NUMERO = '000001'"),
+            {prefijo});
         QVERIFY(!r.isEmpty());
         // The buyer's name with the characters JSON escapes.
         x.e.sql("UPDATE TERCEROS SET TERC_NOM = ? WHERE TERC_NIT = '900555111'", {Fixtura::nombre_especial()});
         x.e.sql("UPDATE FACTURAS SET FACT_CUFE = ?, FACT_FECHADIAN = '2026-12-01 09:06:00' WHERE FACT_ID = ?",
                 {QStringLiteral("5e1f").repeated(24), r.value(1)});
+        const QVariantList antes =
+            fdm->Velmora.selectRow(QStringLiteral("SELECT FACT_TOTAL, FACT_FECHA FROM FACTURAS WHERE FACT_ID = ?"), {r.value(1)});
+        if (variante == QLatin1String("S")) {
+            x.e.sql("UPDATE DEVOLUCIONES_VENTAS SET DEVT_NOREFDIAN = 'S' WHERE DEVT_ID = ?", {r.value(0)});
+            x.e.sql("UPDATE FACTURAS SET FACT_FECHA = '2026-02-14' WHERE FACT_ID = ?", {r.value(1)});
+        }
+        if (variante == QLatin1String("2")) x.e.sql("UPDATE FACTURAS SET FACT_TOTAL = ? WHERE FACT_ID = ?", {r.value(2), r.value(1)});
         DocumentoFE d;
         d.familia = &FamiliaFE::devoluciones();
         d.id = r.value(0).toString();
@@ -141,8 +163,11 @@ private slots:
         const std::unique_ptr<ProveedorFE> camino = ProveedorFE::crear(FamiliaFE::devoluciones(), clave);
         QVERIFY(camino);
         const QByteArray cuerpo = camino->cuerpo(camino->documento_compuesto(d));
-        x.e.sql("UPDATE FACTURAS SET FACT_CUFE = NULL, FACT_FECHADIAN = NULL WHERE FACT_ID = ?", {r.value(1)});
-        compare_recorded(cuerpo, carpeta() + QStringLiteral("NC-") + clave + QStringLiteral(".json"));
+        x.e.sql("UPDATE FACTURAS SET FACT_CUFE = NULL, FACT_FECHADIAN = NULL, FACT_TOTAL = ?, FACT_FECHA = ? WHERE FACT_ID = ?",
+                {antes.value(0), antes.value(1), r.value(1)});
+        x.e.sql("UPDATE DEVOLUCIONES_VENTAS SET DEVT_NOREFDIAN = 'N' WHERE DEVT_ID = ?", {r.value(0)});
+        compare_recorded(cuerpo, carpeta() + QStringLiteral("NC-") + clave + (variante.isEmpty() ? QString() : QLatin1Char('-') + variante) +
+                                     QLatin1Char('.') + extension);
     }
 
     // Every total of the neutral invoice against the print: the header's totals as printed, the

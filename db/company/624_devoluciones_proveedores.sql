@@ -1,0 +1,9 @@
+-- What the XML and JSON credit notes of FACTURA1, DISPAPELES and FACTURATECH read of a sales
+-- return beyond its print rows: its currency, the provider's own transaction id of its last
+-- upload (asked for before the note is uploaded again) and the per-line sugary-drink and
+-- ultra-processed food taxes that their bases leave out.
+EXECUTE PROCEDURE VELMORA_ADD_COLUMN ('DEVOLUCIONES_VENTAS', 'DEVT_MONEDA', 'INTEGER');
+EXECUTE PROCEDURE VELMORA_ADD_COLUMN ('DEVOLUCIONES_VENTAS', 'DEVT_UUID', 'VARCHAR(60)');
+EXECUTE PROCEDURE VELMORA_ADD_COLUMN ('DEVOLUCIONES_VENTAS_DETALLE', 'DVDE_IMPBA', 'NUMERIC(15,4) DEFAULT 0');
+EXECUTE PROCEDURE VELMORA_ADD_COLUMN ('DEVOLUCIONES_VENTAS_DETALLE', 'DVDE_IMPUPM', 'NUMERIC(15,4) DEFAULT 0');
+EXECUTE PROCEDURE VELMORA_ADD_COLUMN ('DEVOLUCIONES_VENTAS_DETALLE', 'DVDE_IMPUPP', 'NUMERIC(15,4) DEFAULT 0');
