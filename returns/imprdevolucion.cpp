@@ -150,6 +150,7 @@ bool ImprDevolucion::abra()
     const QString modulo = fdm ? fdm->modulo : QStringLiteral("FACTURACION");
     imprimir_ceros = facturacion("DOCUMENTOS", "IMPRIMIR CANTIDADES Y PRECIOS EN CERO") == QLatin1String("SI");
     observaciones_memo = facturacion("DOCUMENTOS", "IMPRIMIR CAMPO OBSERVACIONES COMO TIPO MEMO") == QLatin1String("SI");
+    orden_entrega = facturacion("FACTURAS", "GENERAR ORDEN DE ENTREGA POR BODEGA AL IMPRIMIR") != QLatin1String("NO");
     previsualizar = fdm && fdm->configuracion(modulo, QStringLiteral("GENERAL"),
                                               QStringLiteral("PREVISUALIZAR IMPRESION DE DOCUMENTOS")) == QLatin1String("SI");
     if (!FbConnection::guarded([&] {
@@ -181,6 +182,7 @@ bool ImprDevolucion::abra()
 
 QString ImprDevolucion::prefijo() const { return texto(m_filas.value(0).value(QStringLiteral("PREF"))); }
 QString ImprDevolucion::numero() const { return texto(m_filas.value(0).value(QStringLiteral("NUMERO"))); }
+double ImprDevolucion::trm() const { return ImpresionDocumento::numero(m_filas.value(0), QStringLiteral("TRM")); }
 double ImprDevolucion::total() const { return ImpresionDocumento::numero(m_filas.value(0), QStringLiteral("TOTALFAC")); }
 
 QString ImprDevolucion::cude() const

@@ -28,6 +28,7 @@ public:
     bool extranjera = false;      // ckmoneda: amounts in the foreign currency, layout "EXTR"
     bool formato_general = false; // F10: the layout "0000" from then on
     bool modo_pruebas = false;    // the QR's lookup site is the authority's test site
+    bool orden_entrega = false;   // delivery orders by warehouse are enabled
     QString carpeta;
     std::function<void(SistemaReporte &)> preparar;
 
@@ -38,6 +39,7 @@ public:
     QString prefijo() const;
     QString numero() const;
     double total() const;
+    double trm() const;
     // The CUDE as stored on the return now (also right after this opening's send).
     QString cude() const;
 

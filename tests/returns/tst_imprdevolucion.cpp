@@ -10,6 +10,12 @@
 #include "printing/sistemareporte.h"
 #include "returns/consdevolucion.h"
 #include "returns/imprdevolucion.h"
+#include "returns/ui/imprdevolucion.h"
+#include "shell/tipodocumento.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QSpinBox>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -148,6 +154,45 @@ private slots:
         QCOMPARE(r.total, 399840.0); // the return's total, not a line's
         QCOMPARE(r.ruta_mensajeria, QStringLiteral("/send-message"));
     }
+    // The window through the consult's hand-over: the coded note sends nothing and keeps its
+    // code; the delivery-order box shown and ticked; F2 prints the copies, then the order of the
+    // warehouse with a layout.
+    void ventana()
+    {
+        const QString antes = uno(QStringLiteral("SELECT DEVT_NRONCE FROM DEVOLUCIONES_VENTAS WHERE DEVT_ID = 33002")).toString();
+        configure(QStringLiteral("FACTURACION"), QStringLiteral("FACTURAS"),
+                  QStringLiteral("GENERAR ORDEN DE ENTREGA POR BODEGA AL IMPRIMIR"), QStringLiteral("SI"));
+        {
+            // Disabled: the box stays hidden and F2 prints no order.
+            QVERIFY(TipoDocumento::de(33).entregue_impresion(33002));
+            configure(QStringLiteral("FACTURACION"), QStringLiteral("FACTURAS"),
+                      QStringLiteral("GENERAR ORDEN DE ENTREGA POR BODEGA AL IMPRIMIR"), QStringLiteral("NO"));
+            Tfimprdevolucion w;
+            QVERIFY(w.impresion());
+            w.impresion()->preparar = a_vista;
+            QVERIFY(w.ckOrden->isHidden());
+            QTest::keyClick(&w, Qt::Key_F2);
+            QCOMPARE(vistas.size(), 1);
+            vistas.clear();
+            configure(QStringLiteral("FACTURACION"), QStringLiteral("FACTURAS"),
+                      QStringLiteral("GENERAR ORDEN DE ENTREGA POR BODEGA AL IMPRIMIR"), QStringLiteral("SI"));
+        }
+        QVERIFY(TipoDocumento::de(33).entregue_impresion(33002));
+        Tfimprdevolucion w;
+        QVERIFY(w.impresion());
+        w.impresion()->preparar = a_vista;
+        QCOMPARE(w.windowTitle(), QString::fromUtf8("Imprimir devolución"));
+        QVERIFY(!w.ckOrden->isHidden() && w.ckOrden->isChecked());
+        QVERIFY(w.ckmoneda->isHidden()); // exchange rate 1
+        QCOMPARE(uno(QStringLiteral("SELECT DEVT_NRONCE FROM DEVOLUCIONES_VENTAS WHERE DEVT_ID = 33002")).toString(), antes);
+        w.Copias->setValue(2);
+        QTest::keyClick(&w, Qt::Key_F2);
+        QCOMPARE(vistas.size(), 3); // two copies and the order of warehouse 01
+        QVERIFY(textos(vistas.last()).contains(QStringLiteral("ARTICULO DEMO 1")));
+        QVERIFY(!textos(vistas.last()).contains(QStringLiteral("ARTICULO DEMO 2")));
+        QVERIFY2(dialogs->texts().isEmpty(), qPrintable(dialogs->texts().join(QLatin1Char('|'))));
+    }
+
     // Last: it removes the DV layout. The general one exists, yet the message shows.
     void sin_formato_del_prefijo()
     {
