@@ -5,6 +5,9 @@
 // deliveries (one rendering, no delivery order) and the mail's rules.
 
 #include "tests/support/entorno.h"
+#include "tests/support/testservers.h"
+#include "platform/httpclient.h"
+#include "shell/principal.h"
 #include "invoicing/dmfact.h"
 #include "platform/canvas.h"
 #include "printing/sistemareporte.h"
@@ -18,6 +21,8 @@
 #include <QSpinBox>
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -25,6 +30,8 @@ class TstImprDevolucion : public QObject, public EntornoDemo
 {
     Q_OBJECT
     std::unique_ptr<Tfdmfact> fact;
+    std::unique_ptr<testservers::TestCa> ca;
+    std::unique_ptr<testservers::TestSmtpServer> smtp;
     QList<RecordingCanvas> vistas;
     QStringList titulos;
 
@@ -58,6 +65,15 @@ private slots:
             vistas << r;
             titulos << s.titulo_vista;
         };
+        const QString clave = QStringLiteral("Clave-Devolucion-4410");
+        ca = std::make_unique<testservers::TestCa>();
+        smtp = std::make_unique<testservers::TestSmtpServer>(*ca, QStringLiteral("vendedor"), clave);
+        env->setSetting(HttpClient::caBundleKey(), ca->caFile());
+        env->companySql("UPDATE USUARIO SET USER_EMAIL = 'ventas@velmora-demo.example', USER_MAILSERVER = '127.0.0.1', "
+                        "USER_MAILUSER = 'vendedor', USER_MAILPASS = ? WHERE USER_COD = 'ADMIN'",
+                        {clave});
+        configure(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"), QStringLiteral("PUERTO TCP PARA ENVIO DE CORREO ELECTRONICO"),
+                  QString::number(smtp->port()));
         // Posted through the consult's F11, so both books hold lines.
         fact->id_devolucion() = QStringLiteral("33002");
         TConsDevolucion c;
@@ -67,6 +83,7 @@ private slots:
     void cleanupTestCase()
     {
         SistemaReporte::vista_previa = nullptr;
+        smtp.reset();
         fact.reset();
         cierre_entorno();
     }
@@ -154,6 +171,25 @@ private slots:
         QCOMPARE(r.total, 399840.0); // the return's total, not a line's
         QCOMPARE(r.ruta_mensajeria, QStringLiteral("/send-message"));
     }
+    // "F12:Email": the return's subject and its one PDF at the SMTP server.
+    void correo()
+    {
+        QTemporaryDir dir;
+        auto p = abra(33002);
+        QVERIFY(p);
+        p->carpeta = dir.path();
+        const int antes = smtp->messageCount();
+        QCOMPARE(p->correo(), EntregaDocumento::Resultado::Enviado);
+        const QJsonObject m = smtp->parsed(antes);
+        QCOMPARE(m[QStringLiteral("subject")].toString(), principal->nombre_compania + QStringLiteral("-DEVOLUCION No DV000002"));
+        QVERIFY(m[QStringLiteral("body")].toString().startsWith(QString::fromUtf8("Adjunto devolución expedida a su nombre.")));
+        const QJsonArray a = m[QStringLiteral("attachments")].toArray();
+        QCOMPARE(a.size(), 1);
+        QCOMPARE(a[0].toObject()[QStringLiteral("name")].toString(), QStringLiteral("Devolucion No DV000002.PDF"));
+        QVERIFY(QByteArray::fromBase64(a[0].toObject()[QStringLiteral("data")].toString().toLatin1()).startsWith("%PDF"));
+        QCOMPARE(vistas.size(), 0); // nothing on paper, no delivery order
+    }
+
     // The window through the consult's hand-over: the coded note sends nothing and keeps its
     // code; the delivery-order box shown and ticked; F2 prints the copies, then the order of the
     // warehouse with a layout.
