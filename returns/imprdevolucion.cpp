@@ -1,5 +1,7 @@
 #include "returns/imprdevolucion.h"
 
+#include "einvoice/familiafe.h"
+#include "einvoice/representacionfe.h"
 #include "invoicing/imprfactura.h"
 #include "platform/apppath.h"
 #include "platform/dialogservice.h"
@@ -363,9 +365,20 @@ TrabajoImpresion::Resultado ImprDevolucion::rendere(const QString &pdf, bool con
     return t.imprima();
 }
 
+bool ImprDevolucion::representacion_electronica() const
+{
+    return m_bodega.isEmpty() && !formato_general && !cude().isEmpty() &&
+           facturacion("FACTURAS", "IMPRIMIR REPRESENTACION GRAFICA AUTOMATICAMENTE AL ENVIAR FACTURA") == QLatin1String("SI");
+}
+
 ImprDevolucion::Resultado ImprDevolucion::imprima(int copias)
 {
     Resultado res;
+    if (representacion_electronica()) {
+        RepresentacionFE::imprima(FamiliaFE::devoluciones(), QString::number(m_id), nombre_pdf());
+        res.representacion = true;
+        return res;
+    }
     if (!Formato::cargue(m_conn, kDevolucion, prefijo_formato())) {
         dialogs().warning(sin_formato());
         res.formato = false;
@@ -404,6 +417,14 @@ QStringList ImprDevolucion::imprima_ordenes()
 
 bool ImprDevolucion::imprima_pdf(const QString &archivo)
 {
+    // A coded note's PDF is its representation, written to the file, never printed on paper;
+    // without one the layout renders once.
+    if (representacion_electronica()) {
+        const RepresentacionFE::Resultado r =
+            RepresentacionFE::imprima(FamiliaFE::devoluciones(), QString::number(m_id), nombre_pdf(), archivo);
+        if ((r == RepresentacionFE::Resultado::Impreso || r == RepresentacionFE::Resultado::Guardado) && QFile::exists(archivo))
+            return true;
+    }
     if (!Formato::cargue(m_conn, kDevolucion, prefijo_formato())) return false;
     return rendere(archivo, false) == TrabajoImpresion::Impreso && QFile::exists(archivo);
 }

@@ -46,9 +46,14 @@ public:
     QString prefijo_formato() const;
     static QString sin_formato() { return QStringLiteral("No se encontró el formato de impresión de la devolución"); }
 
+    // A coded note prints the provider's representation (stored copy or provider PDF) in place
+    // of the layout when so configured, unless F10 asked for the general layout.
+    bool representacion_electronica() const;
+
     struct Resultado
     {
         bool formato = true;    // false: the layout was missing (after its message)
+        bool representacion = false; // the representation was printed instead; the form stays open
         int renderizaciones = 0;
         bool cerrar = false;
     };

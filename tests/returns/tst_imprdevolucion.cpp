@@ -190,6 +190,32 @@ private slots:
         QCOMPARE(vistas.size(), 0); // nothing on paper, no delivery order
     }
 
+    // A coded note with the representation setting: the PDF for mail is the stored copy, one
+    // file and nothing on paper; after F10 the layout again.
+    void representacion_almacenada()
+    {
+        QTemporaryDir dir;
+        sql("UPDATE DEVOLUCIONES_VENTAS SET DEVT_REPGRA = ? WHERE DEVT_ID = 33002", {QByteArray("%PDF-1.4 representacion")});
+        configure(QStringLiteral("FACTURACION"), QStringLiteral("FACTURAS"),
+                  QStringLiteral("IMPRIMIR REPRESENTACION GRAFICA AUTOMATICAMENTE AL ENVIAR FACTURA"), QStringLiteral("SI"));
+        auto p = abra(33002);
+        QVERIFY(p);
+        p->carpeta = dir.path();
+        QVERIFY(p->representacion_electronica());
+        const QString pdf = dir.filePath(QStringLiteral("r.PDF"));
+        QVERIFY(p->imprima_pdf(pdf));
+        QFile f(pdf);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("%PDF-1.4 representacion"));
+        QCOMPARE(vistas.size(), 0);
+        p->formato_general = true;
+        QVERIFY(!p->representacion_electronica());
+        QCOMPARE(p->imprima(1).renderizaciones, 1);
+        configure(QStringLiteral("FACTURACION"), QStringLiteral("FACTURAS"),
+                  QStringLiteral("IMPRIMIR REPRESENTACION GRAFICA AUTOMATICAMENTE AL ENVIAR FACTURA"), QStringLiteral("NO"));
+        sql("UPDATE DEVOLUCIONES_VENTAS SET DEVT_REPGRA = NULL WHERE DEVT_ID = 33002");
+    }
+
     // The window through the consult's hand-over: the coded note sends nothing and keeps its
     // code; the delivery-order box shown and ticked; F2 prints the copies, then the order of the
     // warehouse with a layout.
