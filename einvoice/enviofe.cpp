@@ -88,27 +88,31 @@ void TEnvioFE::lea_autorizacion(ContextoFE &c)
     const FamiliaFE &f = m_familia;
     const QString columnas = QStringLiteral("SELECT FIRST 1 AUTO_TOKENEMP, AUTO_TOKENPSW, AUTO_ARCHFE, AUTO_CONTINGENCIA, AUTO_URL, "
                                             "AUTO_REPGRA, AUTO_RGPLAN FROM AUTORIZACIONES WHERE TIDO_COD = ? AND PREF_PRE = ? AND ");
-    const QString rango = f.rango_texto ? QStringLiteral("AUTO_INICIAL <= ? AND AUTO_FINAL >= ?")
-                                        : QStringLiteral("CAST(AUTO_INICIAL AS INTEGER) <= CAST(? AS INTEGER) AND "
-                                                         "CAST(AUTO_FINAL AS INTEGER) >= CAST(? AS INTEGER)");
-    QVariantList r;
-    const auto busque = [&](const QString &prefijo, const QString &numero) {
+    const auto busque = [&](int tipo, const QString &prefijo, const QString &numero, bool texto_rango) {
         if (numero.isEmpty()) return QVariantList();
-        return fdm->Velmora.selectRow(columnas + rango, {f.tipo_autorizacion ? f.tipo_autorizacion : f.tipo_documento, prefijo,
-                                                         numero, numero});
+        const QString rango = texto_rango ? QStringLiteral("AUTO_INICIAL <= ? AND AUTO_FINAL >= ?")
+                                          : QStringLiteral("CAST(AUTO_INICIAL AS INTEGER) <= CAST(? AS INTEGER) AND "
+                                                           "CAST(AUTO_FINAL AS INTEGER) >= CAST(? AS INTEGER)");
+        return fdm->Velmora.selectRow(columnas + rango, {tipo, prefijo, numero, numero});
     };
-    r = busque(c.prefijo, c.numero);
-    // A family whose numbering may be the referenced document's (a note of an invoice).
+    QVariantList r = busque(f.tipo_autorizacion ? f.tipo_autorizacion : f.tipo_documento, c.prefijo, c.numero, f.rango_texto);
+    if (f.propia_con_usuario && texto(r.value(0)).isEmpty()) r.clear();
+    bool propia = !r.isEmpty();
+    // A family whose numbering may be the referenced document's (a note of an invoice): that
+    // numbering's range compared as integers, under the referenced document's own type.
     if (r.isEmpty() && !f.consulta_referencia.isEmpty()) {
         const QVariantList ref = fdm->Velmora.selectRow(f.consulta_referencia, {c.id.toLongLong()});
-        if (ref.size() >= 2) r = busque(texto(ref.value(0)), texto(ref.value(1)));
+        if (ref.size() >= 2 && !texto(ref.value(0)).isEmpty())
+            r = busque(f.tipo_referencia ? f.tipo_referencia : (f.tipo_autorizacion ? f.tipo_autorizacion : f.tipo_documento),
+                       texto(ref.value(0)), texto(ref.value(1)), false);
     }
     c.token_empresa = texto(r.value(0));
     c.token_clave = texto(r.value(1));
     c.proveedor = texto(r.value(2));
     c.contingencia = texto(r.value(3));
     c.url_proveedor = texto(r.value(4));
-    c.rep_grafica = texto(r.value(5));
+    // The custom-representation flag belongs to the document's own numbering only.
+    c.rep_grafica = propia ? texto(r.value(5)) : QString();
     c.rg_plan = texto(r.value(6));
     if (c.rg_plan.isEmpty()) c.rg_plan = QStringLiteral("7");
 }
@@ -116,10 +120,9 @@ void TEnvioFE::lea_autorizacion(ContextoFE &c)
 void TEnvioFE::guarde_representacion(ContextoFE &c)
 {
     const FamiliaFE &f = m_familia;
-    if (f.columna_repgra.isEmpty() || !c.representacion) return;
-    if (config(f, QStringLiteral("GUARDAR REPRESENTACION GRAFICA EN BASE DE DATOS")) != QLatin1String("SI") ||
-        c.rep_grafica != QLatin1String("S"))
-        return;
+    if (f.columna_repgra.isEmpty() || !c.representacion || c.rep_grafica != QLatin1String("S")) return;
+    const bool guardar = config(f, QStringLiteral("GUARDAR REPRESENTACION GRAFICA EN BASE DE DATOS")) == QLatin1String("SI");
+    if (!guardar && !f.rehace_sin_guardar) return;
     c.nombre_documento = f.prefijo_pdf + texto(c.dato(QStringLiteral("PREF"))) + texto(c.dato(QStringLiteral("NUMERO")));
     const QVariant guardada = fdm->Velmora.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
                                                       .arg(ident(f.columna_repgra), ident(f.tabla), ident(f.columna_id)),
@@ -127,11 +130,13 @@ void TEnvioFE::guarde_representacion(ContextoFE &c)
     if (!guardada.isNull() && !guardada.toByteArray().isEmpty()) return; // stored once
     const QString pdf = AppPath::join(principal ? principal->Diraplicacion_silenciosa() : QString(),
                                       QStringLiteral("\\") + c.nombre_documento + QStringLiteral(".PDF"));
-    if (!c.representacion(pdf)) return;
+    if (!c.representacion(pdf) || !guardar) return;
     QFile archivo(pdf);
     if (!archivo.open(QIODevice::ReadOnly)) return;
     FbTransaction tra(fdm->Velmora);
-    fdm->Velmora.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(ident(f.tabla), ident(f.columna_repgra), ident(f.columna_id)),
+    // Stored only while none is: another workstation's copy is kept.
+    fdm->Velmora.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %2 IS NULL")
+                             .arg(ident(f.tabla), ident(f.columna_repgra), ident(f.columna_id)),
                          {archivo.readAll(), c.id.toLongLong()});
     tra.commit();
 }
@@ -497,8 +502,12 @@ ResultadoFE TEnvioFE::abra(ContextoFE &c)
             r.estado = ResultadoFE::SinEnvio;
         } else {
             lea_autorizacion(c);
-            if (!c.codigo.isEmpty()) {
-                r.estado = ResultadoFE::YaCodificado;
+            // A document undoing a remission is never sent: like a coded one, only its
+            // representation is rebuilt.
+            const bool de_remision_impresa = !f.dato_remision.isEmpty() && !texto(c.dato(f.dato_remision)).isEmpty() &&
+                                             texto(c.dato(f.dato_remision)) != QLatin1String("0");
+            if (!c.codigo.isEmpty() || de_remision_impresa) {
+                r.estado = c.codigo.isEmpty() ? ResultadoFE::SinEnvio : ResultadoFE::YaCodificado;
                 r.codigo = c.codigo;
                 guarde_representacion(c);
             } else {

@@ -108,6 +108,15 @@ const FamiliaFE &FamiliaFE::devoluciones()
         x.biblioteca_funcion = QStringLiteral("Enviar");
         x.biblioteca_respuesta = QStringLiteral("hkafact21fresult.txt");
         x.consulta_factura = QStringLiteral("SELECT DEVT_FACTID FROM DEVOLUCIONES_VENTAS WHERE DEVT_ID = ?");
+        // Without a numbering of its own the note goes by its invoice's (type 31): the invoice
+        // is its prefix followed by its number in 8 digits.
+        x.propia_con_usuario = true;
+        x.consulta_referencia = QStringLiteral("SELECT SUBSTRING(DEVT_FACTURA FROM 1 FOR CHAR_LENGTH(DEVT_FACTURA) - 8), "
+                                               "RIGHT(DEVT_FACTURA, 8) FROM DEVOLUCIONES_VENTAS WHERE DEVT_ID = ? AND "
+                                               "CHAR_LENGTH(TRIM(DEVT_FACTURA)) > 8");
+        x.tipo_referencia = 31;
+        x.dato_remision = QStringLiteral("REMISION");
+        x.rehace_sin_guardar = true;
         x.procedimiento_impresion = QStringLiteral("IMPR_DEVOLUCION");
         x.clave_envio_automatico = QStringLiteral("ENVIAR FACTURA ELECTRONICA AUTOMATICAMENTE AL GRABAR");
         x.titulo = QStringLiteral("Imprimir devolución");

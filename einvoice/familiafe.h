@@ -52,6 +52,15 @@ struct FamiliaFE
     int tipo_autorizacion = 0;           // AUTORIZACIONES.TIDO_COD (0: tipo_documento)
     bool rango_texto = false;            // the numbering range compared as text
     QString consulta_referencia;         // prefix and number of the referenced document, by id
+    int tipo_referencia = 0;             // TIDO_COD of the referenced document's numbering (0: the own type)
+    // The own numbering row counts only when it names the provider's user (AUTO_TOKENEMP); a
+    // row without one leaves the lookup to the referenced document's numbering.
+    bool propia_con_usuario = false;
+    // The print-data column naming the remission the document undoes: such a document is never
+    // sent; like a coded one, only its graphic representation is rebuilt.
+    QString dato_remision;
+    // The graphic representation is rendered to its PDF even when the setting does not store it.
+    bool rehace_sin_guardar = false;
     QList<Camino> despacho;
     // The provider library's call: "EnviarCustom" (answer in the document's own file, the picked
     // and label attachments offered) or "Enviar" (answer in "hkafact21fresult.txt", none offered).

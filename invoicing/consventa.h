@@ -6,10 +6,33 @@
 
 #include "accounting/consultatipo.h"
 #include "catalog/lineaventa.h"
+#include "catalog/replica.h"
 
 #include <QDate>
 #include <functional>
 #include <memory>
+
+// The copy of a sales document into the stock company as a stock document (`destino`, an exit or
+// an entry map): its header and lines read under the document's own stems by the destination's
+// column order, each line at this company's average cost on the document's date, its concept
+// `concepto` + prefix + number + "-" + customer (60 characters), queued under `cola`.
+struct CopiaVenta
+{
+    int tipo = 0;
+    QString encabezado, detalle, raiz, raiz_detalle, concepto, cola;
+    TReplica::MapaDocumento destino;
+    QString no_encontrado; // the retry's message for a document gone: "No se encuentra la remisión "
+
+    TReplica::MapaDocumento mapa() const;
+    QVariantMap valores(qint64 id, const QString &prefijo, const QString &numero, const QString &cliente) const;
+    QString texto_concepto(const QString &prefijo, const QString &numero, const QString &cliente) const
+    {
+        return (concepto + prefijo + numero + QLatin1Char('-') + cliente).left(60);
+    }
+    // The retry of a queued copy, with the replication connection open on the stock company; a
+    // document copied before is left as it is.
+    bool reenvie(const TReplica::FilaCola &f) const;
+};
 
 class TConsVenta : public TConsultaTipo
 {
@@ -45,11 +68,17 @@ public:
     // F7 and F12: the document into Tfdm's consult hand-over.
     void prepare_consulta();
 
+    // What "Replica Inv" did with the document in the stock company.
+    enum class Replica { Copiada, SinMovimiento, SinCompania, Encolada, Existente, Fallo, Deshabilitada };
+
 protected:
     // The kind's row gives the tables and the column stems ("PEDI", "PEDE"); the registration
     // line reads inserts and updates.
     TConsVenta(Definicion definicion, QObject *parent);
 
+    // "Replica Inv": the document copied once into the stock company; a company that cannot be
+    // reached queues it under the copy's queue and says so.
+    Replica replique(const CopiaVenta &copia, const QString &cliente);
     // A step of the opening whose database and other failures go to the error handler.
     static Apertura protegida(const std::function<Apertura()> &paso);
     // Cost, profit, weight and volume of a line with article and unit; iva: the header's taxes flag.

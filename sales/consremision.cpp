@@ -36,59 +36,17 @@ const TipoDocumento &fila_remision = [] () -> const TipoDocumento & {
     return TipoDocumento::registre(std::move(t));
 }();
 
-// The remission as the stock company's exit: its header and lines read through expressions over
-// the remission's tables; each line at this company's average cost on the remission's date.
-TReplica::MapaDocumento mapa_remision()
+// The remission as the stock company's exit (type 12 referring to the remission).
+const CopiaVenta &copia_remision()
 {
-    TReplica::MapaDocumento m = mapa_copia_salida(TConsRemision::kTipo);
-    TReplica::MapaDocumento::Origen o;
-    o.encabezado = QStringLiteral("REMISIONES_VENTA");
-    o.detalle = QStringLiteral("REMISIONES_VENTA_DETALLE");
-    o.col_id = QStringLiteral("REVT_ID");
-    o.col_item = QStringLiteral("RVDE_ITEM");
-    o.columnas_encabezado = {QStringLiteral("PREF_PRE"),     QStringLiteral("BODE_COD"),     QStringLiteral("REVT_NUMERO"),
-                             QStringLiteral("REVT_FECHA"),   QStringLiteral("REVT_IVAINC"),  QStringLiteral("REVT_NOMTERC"),
-                             QStringLiteral("REVT_OBS"),     QStringLiteral("TERC_NIT"),     QStringLiteral("REVT_USUARIO")};
-    const QString costo = QStringLiteral(
-        "COALESCE((SELECT C.COSTO FROM COSTO_PROMEDIO_UNIDAD(REMISIONES_VENTA_DETALLE.ARTI_COD, (SELECT X.REVT_FECHA FROM "
-        "REMISIONES_VENTA X WHERE X.REVT_ID = REMISIONES_VENTA_DETALLE.REVT_ID), REMISIONES_VENTA_DETALLE.RVDE_UNIDAD) C), 0)");
-    o.columnas_detalle = {QStringLiteral("RVDE_ITEM"),     QStringLiteral("ARTI_COD"),    QStringLiteral("BODE_COD"),
-                          QStringLiteral("RVDE_CANT"),     QStringLiteral("RVDE_UNIDAD"), QStringLiteral("RVDE_LOTE"),
-                          QStringLiteral("RVDE_FACTOR"),   QStringLiteral("RVDE_DESC"),   QStringLiteral("RVDE_OBS"),
-                          QStringLiteral("RVDE_IVAPORC"),  QStringLiteral("RVDE_IVAMONTO"), QStringLiteral("RVDE_CONSUMO"),
-                          QStringLiteral("RVDE_CODBAR"),   costo,
-                          QStringLiteral("CAST(") + costo + QStringLiteral(" * RVDE_CANT AS NUMERIC(15,2))")};
-    m.origen = o;
-    return m;
+    static const CopiaVenta c{TConsRemision::kTipo,          QStringLiteral("REMISIONES_VENTA"), QStringLiteral("REMISIONES_VENTA_DETALLE"),
+                              QStringLiteral("REVT"),         QStringLiteral("RVDE"),            QStringLiteral("RV No."),
+                              QStringLiteral("R"),            mapa_copia_salida(TConsRemision::kTipo),
+                              QStringLiteral("No se encuentra la remisión ")};
+    return c;
 }
-
-// The values of a remission's copy: prefix, reference and source id, and its exit concept.
-QVariantMap valores_copia(const TReplica::MapaDocumento &m, qint64 id, const QString &prefijo, const QString &numero,
-                          const QString &cliente)
-{
-    bool copiar = false;
-    QVariantMap v = TReplica::valores_existencias(m, TConsRemision::kTipo, id, prefijo, numero, QString(), false, &copiar);
-    v.insert(QStringLiteral("SALI_CONC"), TConsRemision::concepto_salida(prefijo, numero, cliente));
-    return v;
-}
-
-// A queued copy of a remission, sent again by the retry window with the replication connection
-// open on the stock company; a remission copied before is left as it is.
-bool reenvie_remision(const TReplica::FilaCola &f)
-{
-    return FbConnection::guarded([&] {
-        const QVariantList r = fdm->Velmora.selectRow(
-            QStringLiteral("SELECT PREF_PRE, REVT_NUMERO, REVT_NOMTERC FROM REMISIONES_VENTA WHERE REVT_ID = ?"), {f.id});
-        if (r.isEmpty()) {
-            dialogs().info(QStringLiteral("No se encuentra la remisión ") + f.codigo);
-            return false;
-        }
-        const TReplica::MapaDocumento m = mapa_remision();
-        const QVariantMap v = valores_copia(m, f.id, texto_de(r[0]), texto_de(r[1]), texto_de(r[2]));
-        return TReplica::copie_conectado(m, TConsRemision::kTipo, f.id, v, true) != TReplica::Copia::Fallo;
-    }).value_or(false);
-}
-[[maybe_unused]] const bool reintento_remision = (TReplica::registre_reintento(QStringLiteral("R"), reenvie_remision), true);
+[[maybe_unused]] const bool reintento_remision =
+    (TReplica::registre_reintento(QStringLiteral("R"), [](const TReplica::FilaCola &f) { return copia_remision().reenvie(f); }), true);
 
 } // namespace
 
@@ -183,7 +141,7 @@ bool TConsRemision::prepare_impresion()
 
 QString TConsRemision::concepto_salida(const QString &prefijo, const QString &numero, const QString &cliente)
 {
-    return (QStringLiteral("RV No.") + prefijo + numero + QLatin1Char('-') + cliente).left(60);
+    return copia_remision().texto_concepto(prefijo, numero, cliente);
 }
 
 TConsRemision::Replica TConsRemision::replique_inventario()
@@ -196,21 +154,5 @@ TConsRemision::Replica TConsRemision::replique_inventario()
                                                            {kTipo, m_id}));
                         }).value_or(QString());
     if (mov.isEmpty() || mov == QLatin1String("0")) return Replica::SinMovimiento;
-    const QString base = TReplica::base_existencias();
-    if (base.isEmpty()) return Replica::SinCompania;
-    const TReplica::MapaDocumento m = mapa_remision();
-    const QVariantMap valores = valores_copia(m, m_id, prefijo(), numero(), texto(QStringLiteral("REVT_NOMTERC")));
-    if (!TReplica::conecte(base)) {
-        TReplica::encole(m_id, prefijo() + numero(), QStringLiteral("INV"), QStringLiteral("R"), base);
-        dialogs().info(QStringLiteral("No se pudo entablar la conexión con ") + base);
-        return Replica::Encolada;
-    }
-    const TReplica::Copia c = TReplica::copie_conectado(m, kTipo, m_id, valores, true);
-    fdm->ConReplica.disconnect();
-    switch (c) {
-    case TReplica::Copia::Escrita: return Replica::Copiada;
-    case TReplica::Copia::Existente: return Replica::Existente;
-    case TReplica::Copia::Fallo: break;
-    }
-    return Replica::Fallo;
+    return replique(copia_remision(), texto(QStringLiteral("REVT_NOMTERC")));
 }

@@ -43,7 +43,6 @@ public:
     bool prepare_impresion();
 
     // "Replica Inv": the remission as a type-12 exit in the stock company.
-    enum class Replica { Copiada, SinMovimiento, SinCompania, Encolada, Existente, Fallo, Deshabilitada };
     Replica replique_inventario();
     // The exit's concept: "RV No." + prefix + number + "-" + customer, its first 60 characters.
     static QString concepto_salida(const QString &prefijo, const QString &numero, const QString &cliente);

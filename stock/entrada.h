@@ -14,6 +14,9 @@
 
 // The entry's registry row.
 const DocumentoInventario &documento_entrada();
+// An entry as a copy in another database writes it: its columns, carrying type `tiporef` (11 for
+// an entry, 33 for a sales return).
+TReplica::MapaDocumento mapa_copia_entrada(int tiporef);
 // The engines' own texts and keys for the entry.
 TCapturaDocumento::Definicion definicion_entrada();
 TVistaDocumento::Definicion definicion_vista_entrada();

@@ -258,7 +258,7 @@ private slots:
         x.server->answer(200, caso(QStringLiteral("DIANVELMORA")).aceptada);
         const ResultadoFE r = abra(QStringLiteral("NV"));
         x.e.configure("FACTURACION", "FACTURAS", "HABILITAR MODO DEBUG ENVIO FACTURA ELECTRONICA", "NO");
-        x.e.sql("UPDATE AUTORIZACIONES SET AUTO_TOKENEMP = '' WHERE TIDO_COD = 33 AND PREF_PRE = 'NV'");
+        x.e.sql("UPDATE AUTORIZACIONES SET AUTO_TOKENEMP = 'demo-empresa-dianvelmora' WHERE TIDO_COD = 33 AND PREF_PRE = 'NV'");
         QCOMPARE(r.estado, ResultadoFE::Aceptado);
         QCOMPARE(x.server->requests().value(0).requestLine, QStringLiteral("POST /public/api/ubl2.1/credit-note/nv-empresa-9 HTTP/1.1"));
 

@@ -34,6 +34,7 @@ struct Campo
 const Campo kCampos[] = {
     {"fdmfact.factura_imprimir", [] { return &fdmfact->factura_imprimir; }},
     {"fdmfact.id_factura_compra", [] { return &fdmfact->id_factura_compra(); }},
+    {"fdmfact.id_devolucion", [] { return &fdmfact->id_devolucion(); }},
     {"fdmfact.id_devolucion_compra", [] { return &fdmfact->id_devolucion_compra(); }},
     {"fdmcmp.id_orden", [] { return &fdmcmp->id_orden(); }},
     {"fdmcmp.id_remision", [] { return &fdmcmp->id_remision(); }},

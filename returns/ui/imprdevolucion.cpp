@@ -1,0 +1,130 @@
+#include "returns/ui/imprdevolucion.h"
+
+#include "printing/ui/teclasimpresion.h"
+
+#include "einvoice/devolucionfe.h"
+#include "invoicing/dmfact.h"
+#include "platform/fbconnection.h"
+#include "platform/windowregistry.h"
+#include "returns/imprdevolucion.h"
+#include "shell/dm.h"
+#include "shell/tipodocumento.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+
+VELMORA_REGISTER_WINDOW(Tfimprdevolucion);
+
+Tfimprdevolucion::Tfimprdevolucion(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Imprimir devolución"));
+    auto *v = new QVBoxLayout(this);
+    auto *l = new QLabel(QStringLiteral("Prepare la impresora y presione Imprimir para generar la devolución"));
+    l->setWordWrap(true);
+    l->setAlignment(Qt::AlignCenter);
+    v->addWidget(l);
+    auto *c = new QHBoxLayout;
+    c->addWidget(new QLabel(QStringLiteral("Número de copias a imprimir:")));
+    Copias = new QSpinBox;
+    Copias->setRange(1, 99);
+    c->addWidget(Copias);
+    c->addStretch();
+    v->addLayout(c);
+    ckmoneda = new QCheckBox(QStringLiteral("Imprimir devolución en moneda extranjera"));
+    ckmoneda->hide();
+    v->addWidget(ckmoneda);
+    ckOrden = new QCheckBox(QStringLiteral("Imprimir orden de entrega por bodega"));
+    ckOrden->hide();
+    v->addWidget(ckOrden);
+    auto *h = new QHBoxLayout;
+    SpeedButton1 = new QPushButton(QStringLiteral("F2: Imprimir"));
+    AdvGlowButton1 = new QPushButton(QStringLiteral("F12:Email"));
+    AdvGlowButton2 = new QPushButton(QStringLiteral("F7:Whatsapp"));
+    SBSalir = new QPushButton(QStringLiteral("Esc:Salir"));
+    for (auto *b : {SpeedButton1, AdvGlowButton1, AdvGlowButton2, SBSalir}) {
+        b->setAutoDefault(false);
+        h->addWidget(b);
+    }
+    v->addLayout(h);
+    connect(SpeedButton1, &QPushButton::clicked, this, [this] { imprimir(); });
+    connect(AdvGlowButton1, &QPushButton::clicked, this, [this] {
+        if (m_impresion) FbConnection::guarded([&] { m_impresion->correo(); });
+    });
+    connect(AdvGlowButton2, &QPushButton::clicked, this, [this] {
+        if (m_impresion) FbConnection::guarded([&] { m_impresion->whatsapp(); });
+    });
+    connect(SBSalir, &QPushButton::clicked, this, &QDialog::reject);
+    // The currency box reloads the print rows in the chosen currency.
+    connect(ckmoneda, &QCheckBox::toggled, this, [this](bool extranjera) {
+        if (!m_impresion) return;
+        m_impresion->extranjera = extranjera;
+        FbConnection::guarded([&] { m_impresion->abra(); });
+    });
+    for (QWidget *w : {static_cast<QWidget *>(Copias), static_cast<QWidget *>(ckmoneda), static_cast<QWidget *>(ckOrden)})
+        w->installEventFilter(this);
+    setMinimumWidth(380);
+
+    if (!fdm || !fdmfact) return;
+    const qint64 id = TipoDocumento::tome_documento(33);
+    // The credit note is sent once when due; its representation renders the return's PDF.
+    DevolucionFE::Opciones o;
+    o.representacion = [id](const QString &pdf) {
+        ImprDevolucion d(fdm->Velmora, id);
+        return d.abra() && d.imprima_pdf(pdf);
+    };
+    FbConnection::guarded([&] { DevolucionFE::envie(QString::number(id), o); });
+    m_impresion = std::make_unique<ImprDevolucion>(fdm->Velmora, id);
+    bool abierto = false;
+    FbConnection::guarded([&] { abierto = m_impresion->abra(); });
+    if (!abierto) {
+        m_impresion.reset();
+        QTimer::singleShot(0, this, &QDialog::reject);
+        return;
+    }
+    ckmoneda->setVisible(m_impresion->trm() != 1 && m_impresion->trm() != 0);
+    ckOrden->setVisible(m_impresion->orden_entrega);
+    ckOrden->setChecked(m_impresion->orden_entrega);
+}
+
+Tfimprdevolucion::~Tfimprdevolucion() = default;
+
+void Tfimprdevolucion::imprimir()
+{
+    if (!m_impresion) return;
+    ImprDevolucion::Resultado r;
+    FbConnection::guarded([&] {
+        r = m_impresion->imprima(Copias->value());
+        if (r.formato && r.renderizaciones > 0 && m_impresion->orden_entrega && ckOrden->isChecked()) m_impresion->imprima_ordenes();
+    });
+    if (r.cerrar) accept();
+}
+
+bool Tfimprdevolucion::tecla(QKeyEvent *e)
+{
+    return TeclasImpresion::atienda(
+        e,
+        [this](bool prefijo_base) {
+            if (prefijo_base && m_impresion) m_impresion->formato_general = true;
+            imprimir();
+        },
+        [this] { reject(); });
+}
+
+bool Tfimprdevolucion::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::KeyPress && tecla(static_cast<QKeyEvent *>(e))) return true;
+    return QDialog::eventFilter(o, e);
+}
+
+void Tfimprdevolucion::keyPressEvent(QKeyEvent *e)
+{
+    if (tecla(e)) return;
+    QDialog::keyPressEvent(e);
+}

@@ -1,0 +1,273 @@
+// The sales-return print on the demo returns, on a recording canvas: the posted two-warehouse
+// return with its lines, stored CUDE and the accounting lines of both books; the copies of a
+// press; the layout by prefix with no fallback to the general one, and the general one after F10;
+// one delivery order per warehouse, the warehouse without a layout skipped; the PDF of the
+// deliveries (one rendering, no delivery order) and the mail's rules.
+
+#include "tests/support/entorno.h"
+#include "tests/support/testservers.h"
+#include "platform/httpclient.h"
+#include "shell/principal.h"
+#include "invoicing/dmfact.h"
+#include "platform/canvas.h"
+#include "printing/sistemareporte.h"
+#include "returns/consdevolucion.h"
+#include "returns/imprdevolucion.h"
+#include "returns/ui/imprdevolucion.h"
+#include "shell/tipodocumento.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TstImprDevolucion : public QObject, public EntornoDemo
+{
+    Q_OBJECT
+    std::unique_ptr<Tfdmfact> fact;
+    std::unique_ptr<testservers::TestCa> ca;
+    std::unique_ptr<testservers::TestSmtpServer> smtp;
+    QList<RecordingCanvas> vistas;
+    QStringList titulos;
+
+    QVariant uno(const QString &s, const QVariantList &p = {}) { return dm->Velmora.scalar(s, p); }
+    static void a_vista(SistemaReporte &s)
+    {
+        s.destino_predeterminado = SistemaReporte::Vista;
+        s.mostrar_configuracion = false;
+    }
+    std::unique_ptr<ImprDevolucion> abra(qint64 id)
+    {
+        auto p = std::make_unique<ImprDevolucion>(dm->Velmora, id);
+        p->preparar = a_vista;
+        if (!p->abra()) return nullptr;
+        return p;
+    }
+    static QStringList textos(const RecordingCanvas &c)
+    {
+        QStringList l;
+        for (int p = 1; p <= c.pageCount(); ++p)
+            for (const auto &t : c.textsOnPage(p)) l << t.text;
+        return l;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        abra_entorno(10, true);
+        fact = std::make_unique<Tfdmfact>();
+        SistemaReporte::vista_previa = [this](SistemaReporte &s, RecordingCanvas &r) {
+            vistas << r;
+            titulos << s.titulo_vista;
+        };
+        const QString clave = QStringLiteral("Clave-Devolucion-4410");
+        ca = std::make_unique<testservers::TestCa>();
+        smtp = std::make_unique<testservers::TestSmtpServer>(*ca, QStringLiteral("vendedor"), clave);
+        env->setSetting(HttpClient::caBundleKey(), ca->caFile());
+        env->companySql("UPDATE USUARIO SET USER_EMAIL = 'ventas@velmora-demo.example', USER_MAILSERVER = '127.0.0.1', "
+                        "USER_MAILUSER = 'vendedor', USER_MAILPASS = ? WHERE USER_COD = 'ADMIN'",
+                        {clave});
+        configure(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"), QStringLiteral("PUERTO TCP PARA ENVIO DE CORREO ELECTRONICO"),
+                  QString::number(smtp->port()));
+        // Posted through the consult's F11, so both books hold lines.
+        fact->id_devolucion() = QStringLiteral("33002");
+        TConsDevolucion c;
+        QCOMPARE(c.abra(), TConsDevolucion::Apertura::Abierta);
+        c.contabilice();
+    }
+    void cleanupTestCase()
+    {
+        SistemaReporte::vista_previa = nullptr;
+        smtp.reset();
+        fact.reset();
+        cierre_entorno();
+    }
+    void init()
+    {
+        limpie_dialogos();
+        vistas.clear();
+        titulos.clear();
+    }
+
+    void devolucion_con_ambos_libros()
+    {
+        auto p = abra(33002);
+        QVERIFY(p);
+        const ImprDevolucion::Resultado r = p->imprima(1);
+        QCOMPARE(r.renderizaciones, 1);
+        QCOMPARE(vistas.size(), 1);
+        const QStringList t = textos(vistas.first());
+        for (const char *s : {"DV", "000002", "ARTICULO DEMO 1", "ARTICULO DEMO 2", "FE00000001"})
+            QVERIFY2(t.contains(QLatin1String(s)), s);
+        // The stored CUDE, read when printed.
+        QVERIFY(t.contains(uno(QStringLiteral("SELECT DEVT_NRONCE FROM DEVOLUCIONES_VENTAS WHERE DEVT_ID = 33002")).toString()));
+        // Both books: the local chart's and the NIIF chart's accounts.
+        const int c = uno(QStringLiteral("SELECT COUNT(*) FROM IMPR_CONTABILIZACION(33, 33002, 'C')")).toInt();
+        const int n = uno(QStringLiteral("SELECT COUNT(*) FROM IMPR_CONTABILIZACION(33, 33002, 'N')")).toInt();
+        QVERIFY(c > 0 && n > 0);
+        const QString cuenta_c = uno(QStringLiteral("SELECT FIRST 1 CUENTA FROM IMPR_CONTABILIZACION(33, 33002, 'C')")).toString();
+        const QString cuenta_n = uno(QStringLiteral("SELECT FIRST 1 CUENTA FROM IMPR_CONTABILIZACION(33, 33002, 'N')")).toString();
+        // Each book's block prints its own lines: the income account once in each.
+        QCOMPARE(cuenta_c, cuenta_n);
+        QCOMPARE(t.count(cuenta_c), 2);
+        // The QR's other taxes are the return's, its code the stored one.
+        QVERIFY(p->texto_qr().contains(QStringLiteral("CUFE=") + p->cude() + QStringLiteral("\r\n")));
+        QVERIFY(p->texto_qr().startsWith(QStringLiteral("NumFac=DV2\r\n")));
+        // No copy count and no audit row.
+        QCOMPARE(uno(QStringLiteral("SELECT COUNT(*) FROM AUDITORIA WHERE TIDO_COD = 233")).toInt(), 0);
+    }
+
+    void copias_y_formatos()
+    {
+        auto p = abra(33002);
+        QVERIFY(p);
+        QCOMPARE(p->imprima(3).renderizaciones, 3);
+        QCOMPARE(vistas.size(), 3);
+        // Foreign currency asks for EXTR: no layout, its message, no fallback.
+        vistas.clear();
+        p->extranjera = true;
+        const ImprDevolucion::Resultado r = p->imprima(1);
+        QVERIFY(!r.formato);
+        QCOMPARE(vistas.size(), 0);
+        QCOMPARE(dialogs->texts(), QStringList{ImprDevolucion::sin_formato()});
+        // F10: the general layout.
+        p->extranjera = false;
+        p->formato_general = true;
+        QCOMPARE(p->prefijo_formato(), QStringLiteral("0000"));
+        QCOMPARE(p->imprima(1).renderizaciones, 1);
+    }
+
+    void ordenes_por_bodega()
+    {
+        auto p = abra(33002);
+        QVERIFY(p);
+        // Lines in warehouses 01 and 02; only 01 has a delivery-order layout.
+        QCOMPARE(p->imprima_ordenes(), QStringList{QStringLiteral("01")});
+        QCOMPARE(vistas.size(), 1);
+        const QStringList t = textos(vistas.first());
+        QVERIFY(t.contains(QStringLiteral("ARTICULO DEMO 1")));
+        QVERIFY(!t.contains(QStringLiteral("ARTICULO DEMO 2")));
+    }
+
+    void pdf_y_correo()
+    {
+        QTemporaryDir dir;
+        auto p = abra(33002);
+        QVERIFY(p);
+        p->carpeta = dir.path();
+        QCOMPARE(p->nombre_pdf(), QStringLiteral("Devolucion No DV2"));
+        QVERIFY(p->archivo_pdf().endsWith(QStringLiteral("Devolucion No DV000002.PDF")));
+        const QString pdf = dir.filePath(QStringLiteral("x.PDF"));
+        QVERIFY(p->imprima_pdf(pdf));
+        QVERIFY(QFile::exists(pdf));
+        QCOMPARE(vistas.size(), 0); // one rendering to the file, no delivery order
+        const ReglasEntrega r = p->reglas();
+        QCOMPARE(r.asunto, QStringLiteral("-DEVOLUCION No "));
+        QCOMPARE(r.total, 399840.0); // the return's total, not a line's
+        QCOMPARE(r.ruta_mensajeria, QStringLiteral("/send-message"));
+    }
+    // "F12:Email": the return's subject and its one PDF at the SMTP server.
+    void correo()
+    {
+        QTemporaryDir dir;
+        auto p = abra(33002);
+        QVERIFY(p);
+        p->carpeta = dir.path();
+        const int antes = smtp->messageCount();
+        QCOMPARE(p->correo(), EntregaDocumento::Resultado::Enviado);
+        const QJsonObject m = smtp->parsed(antes);
+        QCOMPARE(m[QStringLiteral("subject")].toString(), principal->nombre_compania + QStringLiteral("-DEVOLUCION No DV000002"));
+        QVERIFY(m[QStringLiteral("body")].toString().startsWith(QString::fromUtf8("Adjunto devolución expedida a su nombre.")));
+        const QJsonArray a = m[QStringLiteral("attachments")].toArray();
+        QCOMPARE(a.size(), 1);
+        QCOMPARE(a[0].toObject()[QStringLiteral("name")].toString(), QStringLiteral("Devolucion No DV000002.PDF"));
+        QVERIFY(QByteArray::fromBase64(a[0].toObject()[QStringLiteral("data")].toString().toLatin1()).startsWith("%PDF"));
+        QCOMPARE(vistas.size(), 0); // nothing on paper, no delivery order
+    }
+
+    // A coded note with the representation setting: the PDF for mail is the stored copy, one
+    // file and nothing on paper; after F10 the layout again.
+    void representacion_almacenada()
+    {
+        QTemporaryDir dir;
+        sql("UPDATE DEVOLUCIONES_VENTAS SET DEVT_REPGRA = ? WHERE DEVT_ID = 33002", {QByteArray("%PDF-1.4 representacion")});
+        configure(QStringLiteral("FACTURACION"), QStringLiteral("FACTURAS"),
+                  QStringLiteral("IMPRIMIR REPRESENTACION GRAFICA AUTOMATICAMENTE AL ENVIAR FACTURA"), QStringLiteral("SI"));
+        auto p = abra(33002);
+        QVERIFY(p);
+        p->carpeta = dir.path();
+        QVERIFY(p->representacion_electronica());
+        const QString pdf = dir.filePath(QStringLiteral("r.PDF"));
+        QVERIFY(p->imprima_pdf(pdf));
+        QFile f(pdf);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("%PDF-1.4 representacion"));
+        QCOMPARE(vistas.size(), 0);
+        p->formato_general = true;
+        QVERIFY(!p->representacion_electronica());
+        QCOMPARE(p->imprima(1).renderizaciones, 1);
+        configure(QStringLiteral("FACTURACION"), QStringLiteral("FACTURAS"),
+                  QStringLiteral("IMPRIMIR REPRESENTACION GRAFICA AUTOMATICAMENTE AL ENVIAR FACTURA"), QStringLiteral("NO"));
+        sql("UPDATE DEVOLUCIONES_VENTAS SET DEVT_REPGRA = NULL WHERE DEVT_ID = 33002");
+    }
+
+    // The window through the consult's hand-over: the coded note sends nothing and keeps its
+    // code; the delivery-order box shown and ticked; F2 prints the copies, then the order of the
+    // warehouse with a layout.
+    void ventana()
+    {
+        const QString antes = uno(QStringLiteral("SELECT DEVT_NRONCE FROM DEVOLUCIONES_VENTAS WHERE DEVT_ID = 33002")).toString();
+        configure(QStringLiteral("FACTURACION"), QStringLiteral("FACTURAS"),
+                  QStringLiteral("GENERAR ORDEN DE ENTREGA POR BODEGA AL IMPRIMIR"), QStringLiteral("SI"));
+        {
+            // Disabled: the box stays hidden and F2 prints no order.
+            QVERIFY(TipoDocumento::de(33).entregue_impresion(33002));
+            configure(QStringLiteral("FACTURACION"), QStringLiteral("FACTURAS"),
+                      QStringLiteral("GENERAR ORDEN DE ENTREGA POR BODEGA AL IMPRIMIR"), QStringLiteral("NO"));
+            Tfimprdevolucion w;
+            QVERIFY(w.impresion());
+            w.impresion()->preparar = a_vista;
+            QVERIFY(w.ckOrden->isHidden());
+            QTest::keyClick(&w, Qt::Key_F2);
+            QCOMPARE(vistas.size(), 1);
+            vistas.clear();
+            configure(QStringLiteral("FACTURACION"), QStringLiteral("FACTURAS"),
+                      QStringLiteral("GENERAR ORDEN DE ENTREGA POR BODEGA AL IMPRIMIR"), QStringLiteral("SI"));
+        }
+        QVERIFY(TipoDocumento::de(33).entregue_impresion(33002));
+        Tfimprdevolucion w;
+        QVERIFY(w.impresion());
+        w.impresion()->preparar = a_vista;
+        QCOMPARE(w.windowTitle(), QString::fromUtf8("Imprimir devolución"));
+        QVERIFY(!w.ckOrden->isHidden() && w.ckOrden->isChecked());
+        QVERIFY(w.ckmoneda->isHidden()); // exchange rate 1
+        QCOMPARE(uno(QStringLiteral("SELECT DEVT_NRONCE FROM DEVOLUCIONES_VENTAS WHERE DEVT_ID = 33002")).toString(), antes);
+        w.Copias->setValue(2);
+        QTest::keyClick(&w, Qt::Key_F2);
+        QCOMPARE(vistas.size(), 3); // two copies and the order of warehouse 01
+        QVERIFY(textos(vistas.last()).contains(QStringLiteral("ARTICULO DEMO 1")));
+        QVERIFY(!textos(vistas.last()).contains(QStringLiteral("ARTICULO DEMO 2")));
+        QVERIFY2(dialogs->texts().isEmpty(), qPrintable(dialogs->texts().join(QLatin1Char('|'))));
+    }
+
+    // Last: it removes the DV layout. The general one exists, yet the message shows.
+    void sin_formato_del_prefijo()
+    {
+        for (const char *t : {"FORMATO_LINEAS", "FORMATO_DATOS", "FORMATOS"})
+            sql(QStringLiteral("DELETE FROM %1 WHERE TIDO_COD = 33 AND PREF_PRE = 'DV'").arg(QLatin1String(t)));
+        QVERIFY(uno(QStringLiteral("SELECT COUNT(*) FROM FORMATOS WHERE TIDO_COD = 33 AND PREF_PRE = '0000'")).toInt() == 1);
+        auto p = abra(33002);
+        QVERIFY(p);
+        QVERIFY(!p->imprima(1).formato);
+        QCOMPARE(vistas.size(), 0);
+        QCOMPARE(dialogs->texts(), QStringList{ImprDevolucion::sin_formato()});
+    }
+};
+
+QTEST_MAIN(TstImprDevolucion)
+#include "tst_imprdevolucion.moc"
