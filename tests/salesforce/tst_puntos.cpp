@@ -224,6 +224,8 @@ private slots:
             QCOMPARE(r.fila.text("PTVR_NUMERO"), QStringLiteral("000001"));
         }
         sql("INSERT INTO PUNTOS_VEND_REDENCION (PTVR_ID, PTVR_NUMERO, PTVR_VEND, PTVR_PUNTOS) VALUES (901, '000041', 1, 5)");
+        // Stored rows are numbered by the database; this one is set to 000041 afterwards.
+        sql("UPDATE PUNTOS_VEND_REDENCION SET PTVR_NUMERO = '000041' WHERE PTVR_ID = 901");
         RedencionPuntos a(Puntos::Quien::Vendedor, QStringLiteral("1")), b(Puntos::Quien::Vendedor, QStringLiteral("2"));
         QCOMPARE(a.fila.text("PTVR_NUMERO"), QStringLiteral("000042"));
         QCOMPARE(b.fila.text("PTVR_NUMERO"), QStringLiteral("000042"));
@@ -297,7 +299,10 @@ private slots:
         QCOMPARE(v.imprima(), TrabajoImpresion::Impreso);
         const QStringList tv = textos(cap.paginas);
         QVERIFY2(tv.contains(QStringLiteral("DIA LIBRE")), qPrintable(tv.join('|')));
-        QVERIFY(tv.contains(uno("SELECT VEND_NOMBRE FROM VENDEDORES WHERE VEND_COD = 2").toString()));
+        QVERIFY(tv.contains(uno("SELECT V.VEND_NOMBRE FROM VENDEDORES V JOIN PUNTOS_VEND_REDENCION R ON R.PTVR_VEND = V.VEND_COD "
+                                "WHERE R.PTVR_ID = ?",
+                                {iv})
+                                .toString()));
     }
 
     // "F5:Redimir" takes the window's own customer, also with an empty ledger in the period; the
@@ -328,10 +333,12 @@ private slots:
         f->show();
         ClientDataSet &ds = f->core().ds();
         f->core().nuevo();
+        ds.edit();
         ds.setValue("COPU_COD", "ZZ");
         ds.setValue("COPU_FACTOR", 1);
         ds.post();
         f->core().nuevo();
+        ds.edit();
         ds.setValue("COPU_COD", "FV"); // already stored: the save is refused
         ds.post();
         f->Grabar();
