@@ -11,6 +11,7 @@
 #include "shell/ui/ventanas.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QtTest>
@@ -325,6 +326,9 @@ private slots:
         auto *red = qobject_cast<VentanaRedencion *>(nueva);
         QVERIFY(red);
         QCOMPARE(red->core()->fila.text("PTRE_NIT"), QStringLiteral("830037946"));
+        // The window shows the new redemption: its customer, its number and today's date.
+        QCOMPARE(red->findChild<QLineEdit *>(QStringLiteral("nit"))->text(), QStringLiteral("830037946"));
+        QVERIFY(!red->findChild<QLineEdit *>(QStringLiteral("numero"))->text().isEmpty());
         red->Salir();
         Ventanas::cierre(w);
 
