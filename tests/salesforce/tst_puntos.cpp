@@ -292,7 +292,8 @@ private slots:
         sql("UPDATE PUNTOS_REDENCION SET PTRE_ANULADO = 'N' WHERE PTRE_ID = ?", {id});
 
         const qint64 iv = uno("SELECT MAX(PTVR_ID) FROM PUNTOS_VEND_REDENCION").toLongLong();
-        sql("UPDATE PUNTOS_VEND_REDENCION SET PTVR_PREMIO = 'DIA LIBRE' WHERE PTVR_ID = ?", {iv});
+        // A salesperson's points keep their decimals on paper.
+        sql("UPDATE PUNTOS_VEND_REDENCION SET PTVR_PREMIO = 'DIA LIBRE', PTVR_PUNTOS = 30.5 WHERE PTVR_ID = ?", {iv});
         ImprRedencion v(dm->Velmora, Puntos::Quien::Vendedor, iv);
         v.carpeta = env->appDir();
         v.preparar = CapturaImpresion::a_vista;
@@ -300,6 +301,7 @@ private slots:
         QCOMPARE(v.imprima(), TrabajoImpresion::Impreso);
         const QStringList tv = textos(cap.paginas);
         QVERIFY2(tv.contains(QStringLiteral("DIA LIBRE")), qPrintable(tv.join('|')));
+        QVERIFY2(tv.contains(QStringLiteral("30.50")), qPrintable(tv.join('|')));
         QVERIFY(tv.contains(uno("SELECT V.VEND_NOMBRE FROM VENDEDORES V JOIN PUNTOS_VEND_REDENCION R ON R.PTVR_VEND = V.VEND_COD "
                                 "WHERE R.PTVR_ID = ?",
                                 {iv})
