@@ -70,7 +70,8 @@ TrabajoImpresion::Resultado ImpresionCompras::corra(const QString &pdf)
         // Without the picture the document still must not print as a valid one.
         t.opciones.marcas_imagen << (marca.isNull() ? marca_anulado() : marca);
     }
-    t.previsualizar = fdm && fdm->configuracion(fdm->modulo, QStringLiteral("GENERAL"),
+    const QString vista = modulo_vista();
+    t.previsualizar = fdm && fdm->configuracion(vista.isEmpty() ? fdm->modulo : vista, QStringLiteral("GENERAL"),
                                                 QStringLiteral("PREVISUALIZAR IMPRESION DE DOCUMENTOS")) == QLatin1String("SI");
     t.titulo = titulo();
     if (!pdf.isEmpty()) {

@@ -84,6 +84,9 @@ protected:
     // The module whose "LLEVAR CONTROL DEL NUMERO DE VECES QUE SE IMPRIME UN DOCUMENTO." counts
     // copies; empty: the member counts none.
     virtual QString modulo_copias() const { return {}; }
+    // The module whose "PREVISUALIZAR IMPRESION DE DOCUMENTOS" offers the print options (empty:
+    // the program's own).
+    virtual QString modulo_vista() const { return {}; }
     virtual QString nombre_copia();
     // The layout's type and prefix (the document's type and the rows' PREF).
     virtual int tipo_formato() const { return m_tipo; }
