@@ -5,6 +5,9 @@
 
 ImprAnticipoPrv::ImprAnticipoPrv(FbConnection &conn, qint64 id) : ImpresionCompras(conn, 55, id)
 {
+    // The logo step draws the logo; the options dialog keeps the report system's own caption.
+    logo_solo_en_paso = true;
+    titulo_opciones = QStringLiteral("Output Options");
     const auto T = Valor::Texto, N = Valor::Numero, M = Valor::Moneda;
     cabeceras({
         {"PREFIJO", "PREFIJO", T}, {"CONCEPTO", "CONCEPTO", T}, {"NIT", "NIT", T}, {"TERC NOMBRE", "NOMBRE", T},
@@ -25,16 +28,8 @@ void ImprAnticipoPrv::cargue()
 {
     lea_anulado();
     lea_filas(QStringLiteral("SELECT * FROM IMPR_ANTIPROV(?)"), {m_id}, QString());
-    // The family reads the layout's prefix from PREF.
-    for (QVariantMap &f : m_filas) f.insert(QStringLiteral("PREF"), f.value(QStringLiteral("PREFIJO")));
+    prefijo_de_columna();
     m_lineas = 0; // the advance has no item lines
-}
-
-Valor ImprAnticipoPrv::encabezado(const QString &nombre, const ContextoImpresion &c)
-{
-    // The logo is the logo step's alone.
-    if (nombre == QLatin1String("LOGO COMPANIA") && c.seccion != Seccion::Logo) return Valor::nada();
-    return ImpresionCompras::encabezado(nombre, c);
 }
 
 QString ImprAnticipoPrv::consulta_anulado() const
@@ -57,12 +52,3 @@ OpcionesMotor ImprAnticipoPrv::opciones() const
     return o;
 }
 
-void ImprAnticipoPrv::ajuste(TrabajoImpresion &t) const
-{
-    // Its options dialog keeps the report system's own caption.
-    auto previo = t.preparar;
-    t.preparar = [previo](SistemaReporte &s) {
-        s.titulo_configuracion = QStringLiteral("Output Options");
-        if (previo) previo(s);
-    };
-}

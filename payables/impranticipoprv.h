@@ -10,7 +10,6 @@ class ImprAnticipoPrv : public ImpresionCompras
 public:
     ImprAnticipoPrv(FbConnection &conn, qint64 id);
     void cargue();
-    Valor encabezado(const QString &nombre, const ContextoImpresion &c) override;
 
 protected:
     QString consulta_anulado() const override;
@@ -18,5 +17,4 @@ protected:
     OpcionesMotor opciones() const override;
     QString modulo_copias() const override { return QStringLiteral("CXPAGAR"); }
     QString modulo_vista() const override { return QStringLiteral("CXPAGAR"); }
-    void ajuste(TrabajoImpresion &t) const override;
 };

@@ -5,6 +5,9 @@
 
 ImprAplicacionP::ImprAplicacionP(FbConnection &conn, qint64 id) : ImpresionCompras(conn, 53, id)
 {
+    // The logo step draws the logo once; the options dialog keeps the report system's own caption.
+    logo_solo_en_paso = true;
+    titulo_opciones = QStringLiteral("Output Options");
     const auto T = Valor::Texto, N = Valor::Numero, M = Valor::Moneda;
     cabeceras({
         {"PREFIJO", "PREFIJO", T}, {"NIT", "NIT", T}, {"TERC NOMBRE", "NOMBRE", T}, {"CONCEPTO", "CONCEPTO", T},
@@ -26,15 +29,7 @@ void ImprAplicacionP::cargue()
 {
     lea_anulado();
     lea_filas(QStringLiteral("SELECT * FROM IMPR_APLIPROV(?)"), {m_id}, QStringLiteral("ITEM"));
-    // The family reads the layout's prefix from PREF.
-    for (QVariantMap &f : m_filas) f.insert(QStringLiteral("PREF"), f.value(QStringLiteral("PREFIJO")));
-}
-
-Valor ImprAplicacionP::encabezado(const QString &nombre, const ContextoImpresion &c)
-{
-    // The logo is drawn once, by the logo step: on the first page only.
-    if (nombre == QLatin1String("LOGO COMPANIA") && c.seccion != Seccion::Logo) return Valor::nada();
-    return ImpresionCompras::encabezado(nombre, c);
+    prefijo_de_columna();
 }
 
 QString ImprAplicacionP::consulta_anulado() const
@@ -58,11 +53,3 @@ OpcionesMotor ImprAplicacionP::opciones() const
     return o;
 }
 
-void ImprAplicacionP::ajuste(TrabajoImpresion &t) const
-{
-    auto previo = t.preparar;
-    t.preparar = [previo](SistemaReporte &s) {
-        s.titulo_configuracion = QStringLiteral("Output Options");
-        if (previo) previo(s);
-    };
-}

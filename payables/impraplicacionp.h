@@ -11,7 +11,6 @@ class ImprAplicacionP : public ImpresionCompras
 public:
     ImprAplicacionP(FbConnection &conn, qint64 id);
     void cargue();
-    Valor encabezado(const QString &nombre, const ContextoImpresion &c) override;
 
 protected:
     QString consulta_anulado() const override;
@@ -19,5 +18,4 @@ protected:
     OpcionesMotor opciones() const override;
     QString modulo_copias() const override { return QStringLiteral("CXPAGAR"); }
     QString modulo_vista() const override { return QStringLiteral("CXPAGAR"); }
-    void ajuste(TrabajoImpresion &t) const override;
 };

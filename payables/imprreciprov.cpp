@@ -41,8 +41,7 @@ void ImprReciprov::cargue()
 {
     lea_anulado();
     lea_filas(QStringLiteral("SELECT * FROM IMPR_RECIPROV(?)"), {m_id}, QStringLiteral("ITEMDOC"));
-    // The family reads the layout's prefix from PREF.
-    for (QVariantMap &f : m_filas) f.insert(QStringLiteral("PREF"), f.value(QStringLiteral("PREFIJO")));
+    prefijo_de_columna();
     filas_fuente(1, lea(m_conn, QStringLiteral("SELECT * FROM IMPR_FORMAPAGO(65, ?)"), {m_id}));
 }
 

@@ -3,50 +3,24 @@
 #include "payables/dmcxp.h"
 #include "payables/impranticipoprv.h"
 #include "platform/windowregistry.h"
-#include "printing/ui/dialogoimpresion.h"
-
-#include <QKeyEvent>
-#include <QLabel>
-#include <QPushButton>
 
 VELMORA_REGISTER_WINDOW(Tfimpranticipoprv);
 
-Tfimpranticipoprv::Tfimpranticipoprv(QWidget *parent) : QDialog(parent)
+namespace {
+std::unique_ptr<ImpresionCompras> lea_anticipo()
 {
-    const auto p = DialogoImpresion::arme(this, QString::fromUtf8("Imprimir Anticipo Proveedor"), QSize(336, 140),
-                                          QString::fromUtf8("Prepare la impresora y presione Imprimir para generar el anticipo"),
-                                          {QStringLiteral("F2:Imprimir"), QStringLiteral("Esc:Cancelar ")}, 80);
-    lTexto = p.texto;
-    bImprimir = p.botones.at(0);
-    bCancelar = p.botones.at(1);
-    connect(bImprimir, &QPushButton::clicked, this, &Tfimpranticipoprv::imprimir);
-    connect(bCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    if (fdmcxp) m_impresion = ImpresionCompras::abra<ImprAnticipoPrv>(fdmcxp->id_anticipo);
-    DialogoImpresion::sin_impresoras(this);
+    if (!fdmcxp) return {};
+    return ImpresionCompras::abra<ImprAnticipoPrv>(fdmcxp->id_anticipo);
+}
+} // namespace
+
+Tfimpranticipoprv::Tfimpranticipoprv(QWidget *parent)
+    : TfimpresionCxp(parent, QString::fromUtf8("Imprimir Anticipo Proveedor"), 336, 
+                     QString::fromUtf8("Prepare la impresora y presione Imprimir para generar el anticipo"), lea_anticipo())
+{
 }
 
-Tfimpranticipoprv::~Tfimpranticipoprv() = default;
-
-void Tfimpranticipoprv::imprimir()
+ImprAnticipoPrv *Tfimpranticipoprv::impresion() const
 {
-    // One print command per window, after which it closes (also when no layout was found).
-    if (m_impresion) m_impresion->imprima_informando();
-    accept();
-}
-
-void Tfimpranticipoprv::keyPressEvent(QKeyEvent *e)
-{
-    const auto mods = e->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier);
-    if (mods == Qt::AltModifier) return;
-    if (mods == Qt::NoModifier) {
-        switch (e->key()) {
-        case Qt::Key_F2: imprimir(); return;
-        case Qt::Key_Escape:
-        case Qt::Key_F4: reject(); return;
-        case Qt::Key_Return:
-        case Qt::Key_Enter: return;
-        default: break;
-        }
-    }
-    QDialog::keyPressEvent(e);
+    return static_cast<ImprAnticipoPrv *>(m_impresion.get());
 }

@@ -3,50 +3,24 @@
 #include "payables/dmcxp.h"
 #include "payables/impraplicacionp.h"
 #include "platform/windowregistry.h"
-#include "printing/ui/dialogoimpresion.h"
-
-#include <QKeyEvent>
-#include <QLabel>
-#include <QPushButton>
 
 VELMORA_REGISTER_WINDOW(Tfimpraplicacionp);
 
-Tfimpraplicacionp::Tfimpraplicacionp(QWidget *parent) : QDialog(parent)
+namespace {
+std::unique_ptr<ImpresionCompras> lea_aplicacion()
 {
-    const auto p = DialogoImpresion::arme(this, QString::fromUtf8("Imprimir Aplicación"), QSize(358, 140),
-                                          QString::fromUtf8("Prepare la impresora y presione Imprimir para generar la aplicación"),
-                                          {QStringLiteral("F2:Imprimir"), QStringLiteral("Esc:Cancelar ")}, 80);
-    lTexto = p.texto;
-    bImprimir = p.botones.at(0);
-    bCancelar = p.botones.at(1);
-    connect(bImprimir, &QPushButton::clicked, this, &Tfimpraplicacionp::imprimir);
-    connect(bCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    if (fdmcxp) m_impresion = ImpresionCompras::abra<ImprAplicacionP>(fdmcxp->id_aplicacion);
-    DialogoImpresion::sin_impresoras(this);
+    if (!fdmcxp) return {};
+    return ImpresionCompras::abra<ImprAplicacionP>(fdmcxp->id_aplicacion);
+}
+} // namespace
+
+Tfimpraplicacionp::Tfimpraplicacionp(QWidget *parent)
+    : TfimpresionCxp(parent, QString::fromUtf8("Imprimir Aplicación"), 358, 
+                     QString::fromUtf8("Prepare la impresora y presione Imprimir para generar la aplicación"), lea_aplicacion())
+{
 }
 
-Tfimpraplicacionp::~Tfimpraplicacionp() = default;
-
-void Tfimpraplicacionp::imprimir()
+ImprAplicacionP *Tfimpraplicacionp::impresion() const
 {
-    // One print command per window, after which it closes (also when no layout was found).
-    if (m_impresion) m_impresion->imprima_informando();
-    accept();
-}
-
-void Tfimpraplicacionp::keyPressEvent(QKeyEvent *e)
-{
-    const auto mods = e->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier);
-    if (mods == Qt::AltModifier) return;
-    if (mods == Qt::NoModifier) {
-        switch (e->key()) {
-        case Qt::Key_F2: imprimir(); return;
-        case Qt::Key_Escape:
-        case Qt::Key_F4: reject(); return;
-        case Qt::Key_Return:
-        case Qt::Key_Enter: return;
-        default: break;
-        }
-    }
-    QDialog::keyPressEvent(e);
+    return static_cast<ImprAplicacionP *>(m_impresion.get());
 }

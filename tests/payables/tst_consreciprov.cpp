@@ -30,23 +30,9 @@ class TstConsReciprov : public QObject, public EntornoDemo
         if (w) w->show();
         return w;
     }
-    QPair<double, double> libro(bool niif)
-    {
-        const QVariantList f = dm->Velmora.selectRow(
-            QStringLiteral("SELECT COALESCE(SUM(D.CODE_DEBITO), 0), COALESCE(SUM(D.CODE_CREDITO), 0) FROM %1 D JOIN "
-                           "COMPROBANTE_ENCABEZADO E ON E.ENCO_CONSEC = D.ENCO_CONSEC WHERE E.ENCO_TIPOREF = 65 AND E.ENCO_IDREF = 79651")
-                .arg(niif ? QStringLiteral("COMPROBANTE_DETALLE_NIIF") : QStringLiteral("COMPROBANTE_DETALLE")));
-        return {f.value(0).toDouble(), f.value(1).toDouble()};
-    }
+    QPair<double, double> libro(bool niif) { return sumas_comprobante(dm->Velmora, 65, 79651, niif); }
     int comprobantes() { return dm->Velmora.scalar("SELECT COUNT(*) FROM COMPROBANTE_ENCABEZADO WHERE ENCO_TIPOREF = 65").toInt(); }
-    void borre_comprobantes()
-    {
-        for (const char *t : {"COMPROBANTE_DETALLE", "COMPROBANTE_DETALLE_NIIF"})
-            sql(QStringLiteral("DELETE FROM %1 WHERE ENCO_CONSEC IN (SELECT ENCO_CONSEC FROM COMPROBANTE_ENCABEZADO WHERE ENCO_TIPOREF = 65)")
-                    .arg(QLatin1String(t)));
-        sql("DELETE FROM COMPROBANTE_ENCABEZADO WHERE ENCO_TIPOREF = 65");
-        sql("DELETE FROM CONTABILIZACION WHERE CNTB_TIPOREF = 65");
-    }
+    void borre_comprobantes() { sin_comprobantes_de(*env, 65); }
 
 private slots:
     void initTestCase()
