@@ -85,7 +85,10 @@ void Tfconsanticipocxp::muestre()
     const TConsultaCartera &c = m_core.consulta;
     const bool hay = m_core.encontrado();
     auto pon = [&](const char *rotulo, const QString &t) {
-        if (QLineEdit *e = m_cajas.caja(QString::fromUtf8(rotulo))) e->setText(hay ? t : QString());
+        if (QLineEdit *e = m_cajas.caja(QString::fromUtf8(rotulo))) {
+            e->setText(hay ? t : QString());
+            e->setCursorPosition(0); // a long supplier name shows its beginning
+        }
     };
     auto dinero = [&](const char *campo) { return Tlineascomprobante::moneda(c.numero(QString::fromLatin1(campo))); };
     // The rate beside its amount, as the advance keeps both.

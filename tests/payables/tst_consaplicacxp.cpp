@@ -15,6 +15,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
 class TstConsAplicaCxp : public QObject, public EntornoDemo
@@ -82,6 +83,15 @@ private slots:
         QVERIFY(w->auditoria()->text().startsWith(QStringLiteral("ID:1 Registro: ")));
         QVERIFY(w->anulado()->isHidden());
         QVERIFY(w->boton_contabilidad()->isEnabled());
+        // Seven columns wider than the window: the footer of sums shows above the scroll bar,
+        // not under it (the walk found it covered).
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        DbGrid *g = w->grilla();
+        QTRY_VERIFY(g->horizontalScrollBar()->isVisible());
+        auto *pie = g->findChild<QWidget *>(QStringLiteral("pie"));
+        QVERIFY(pie && pie->isVisible());
+        QTRY_VERIFY2(pie->geometry().bottom() < g->horizontalScrollBar()->parentWidget()->geometry().top(),
+                     qPrintable(QStringLiteral("%1 / %2").arg(pie->geometry().bottom()).arg(g->horizontalScrollBar()->parentWidget()->geometry().top())));
         QTest::keyClick(w.get(), Qt::Key_F2);
         QCOMPARE(abiertas, QStringList{QStringLiteral("Tfimpraplicacionp 1")});
         QVERIFY(w->isVisible());
