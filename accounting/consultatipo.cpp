@@ -37,7 +37,8 @@ TConsultaTipo::Apertura TConsultaTipo::lea(qint64 id)
     encabezado.setParams({m_id});
     encabezado.open();
     if (m_id <= 0 || encabezado.isEmpty()) {
-        dialogs().info(m_def.no_encontrado);
+        // A kind without its own text opens empty without a word.
+        if (!m_def.no_encontrado.isEmpty()) dialogs().info(m_def.no_encontrado);
         return Apertura::NoEncontrada;
     }
     lineas.setCommandText(consulta_lineas());

@@ -29,6 +29,8 @@
 #include <QToolTip>
 #include <QHelpEvent>
 
+#include <functional>
+
 // The footer row with the sums, drawn under the columns it sums.
 class DbGridPie : public QWidget
 {
@@ -66,6 +68,33 @@ private:
     DbGrid *m_g;
 };
 
+// The horizontal scroll bar can come or go after the grid placed its footer (a style sheet
+// polished at show, the columns wider than the grid): the footer follows it, or the bar covers it.
+class DbGridSigueBarra : public QObject
+{
+public:
+    DbGridSigueBarra(DbGrid *g, std::function<void()> ubique) : QObject(g), m_ubique(std::move(ubique)) {}
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        switch (e->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::Move:
+        case QEvent::Resize:
+            m_ubique();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    std::function<void()> m_ubique;
+};
+
 DbGrid::DbGrid(QWidget *parent) : QTableView(parent)
 {
     m_proxy = new DbGridOrden(this);
@@ -90,6 +119,9 @@ DbGrid::DbGrid(QWidget *parent) : QTableView(parent)
 
     m_pie = new DbGridPie(this);
     m_pie->hide();
+    auto *sigue = new DbGridSigueBarra(this, [this] { posicionePie(); });
+    horizontalScrollBar()->installEventFilter(sigue);
+    if (QWidget *caja = horizontalScrollBar()->parentWidget(); caja && caja != this) caja->installEventFilter(sigue);
 
     m_popup = new QMenu(this);
     m_popup->addAction(QStringLiteral("Copiar"), this, &DbGrid::copiar)->setObjectName(QStringLiteral("copiar"));

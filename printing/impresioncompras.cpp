@@ -55,8 +55,14 @@ void ImpresionCompras::lea_anulado()
     m_anulado = !sql.isEmpty() && m_conn.scalar(sql, {m_id}).toString().trimmed() == QLatin1String("S");
 }
 
+void ImpresionCompras::prefijo_de_columna(const QString &columna)
+{
+    for (QVariantMap &f : m_filas) f.insert(QStringLiteral("PREF"), f.value(columna));
+}
+
 Valor ImpresionCompras::encabezado(const QString &nombre, const ContextoImpresion &c)
 {
+    if (logo_solo_en_paso && c.seccion != Seccion::Logo && nombre == QLatin1String("LOGO COMPANIA")) return Valor::nada();
     if (auto v = ItemsComunes::compania_sucursal(nombre, m_conn)) return *v;
     return ImpresionDocumento::encabezado(nombre, c);
 }
@@ -70,7 +76,8 @@ TrabajoImpresion::Resultado ImpresionCompras::corra(const QString &pdf)
         // Without the picture the document still must not print as a valid one.
         t.opciones.marcas_imagen << (marca.isNull() ? marca_anulado() : marca);
     }
-    t.previsualizar = fdm && fdm->configuracion(fdm->modulo, QStringLiteral("GENERAL"),
+    const QString vista = modulo_vista();
+    t.previsualizar = fdm && fdm->configuracion(vista.isEmpty() ? fdm->modulo : vista, QStringLiteral("GENERAL"),
                                                 QStringLiteral("PREVISUALIZAR IMPRESION DE DOCUMENTOS")) == QLatin1String("SI");
     t.titulo = titulo();
     if (!pdf.isEmpty()) {
@@ -79,6 +86,13 @@ TrabajoImpresion::Resultado ImpresionCompras::corra(const QString &pdf)
         t.archivo_pdf = pdf;
     }
     t.preparar = preparar;
+    if (!titulo_opciones.isEmpty()) {
+        const QString titulo = titulo_opciones;
+        t.preparar = [previo = preparar, titulo](SistemaReporte &s) {
+            s.titulo_configuracion = titulo;
+            if (previo) previo(s);
+        };
+    }
     ajuste(t);
     const auto r = t.imprima();
     m_paginas = t.paginas();

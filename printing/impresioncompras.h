@@ -84,6 +84,9 @@ protected:
     // The module whose "LLEVAR CONTROL DEL NUMERO DE VECES QUE SE IMPRIME UN DOCUMENTO." counts
     // copies; empty: the member counts none.
     virtual QString modulo_copias() const { return {}; }
+    // The module whose "PREVISUALIZAR IMPRESION DE DOCUMENTOS" offers the print options (empty:
+    // the program's own).
+    virtual QString modulo_vista() const { return {}; }
     virtual QString nombre_copia();
     // The layout's type and prefix (the document's type and the rows' PREF).
     virtual int tipo_formato() const { return m_tipo; }
@@ -113,6 +116,13 @@ protected:
 
     // Reads the annulled flag (called by the members when they load their rows).
     void lea_anulado();
+    // Rows whose prefix column is PREFIJO: the family's PREF takes it, so the layout and the
+    // shared items find it.
+    void prefijo_de_columna(const QString &columna = QStringLiteral("PREFIJO"));
+    // "LOGO COMPANIA" only in the logo step (Seccion::Logo), drawn once: the first page only.
+    bool logo_solo_en_paso = false;
+    // The caption of the print options dialog (empty: the report system's default).
+    QString titulo_opciones;
     // One run over the rows loaded now; pdf empty: to the printer (or the setup dialog).
     TrabajoImpresion::Resultado corra(const QString &pdf);
 

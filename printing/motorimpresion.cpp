@@ -348,12 +348,22 @@ void MotorImpresion::pasan_memo()
 
 void MotorImpresion::detalle()
 {
-    m_linea = std::max(0, m_o.detalle_desde);
+    if (!m_o.fuentes_en_serie || m_v.fuentes() < 2) {
+        detalle(-1);
+        return;
+    }
+    for (int f = 0; f < m_v.fuentes(); ++f) detalle(f);
+}
+
+void MotorImpresion::detalle(int solo)
+{
+    m_linea = solo > 0 ? 0 : std::max(0, m_o.detalle_desde);
     const int items = m_f.nroitems.value_or(0);
     if (items < 1) return; // a page that holds no line would break pages without end
     const bool varias = m_f.paginas == QLatin1String("S");
     int filas = 0;
-    for (int f = 0; f < m_v.fuentes(); ++f) filas = std::max(filas, m_v.filas(f));
+    for (int f = 0; f < m_v.fuentes(); ++f)
+        if (solo < 0 || f == solo) filas = std::max(filas, m_v.filas(f));
     const double paso = m_f.entrelinea.value_or(0) * m_ey;
     for (int fila = 0; fila < filas; ++fila) {
         m_filasImpresas = fila;
@@ -376,7 +386,7 @@ void MotorImpresion::detalle()
             if (d->imprime != QLatin1String("S") || d->repite != QLatin1String("S")) continue;
             if (!m_o.detalle_ignora_liquida && d->liquida == QLatin1String("S")) continue;
             const int fuente_dato = m_v.fuente_de(d->dato);
-            if (fila >= m_v.filas(fuente_dato)) continue;
+            if ((solo >= 0 && fuente_dato != solo) || fila >= m_v.filas(fuente_dato)) continue;
             m_ctx.seccion = Seccion::Detalle;
             m_ctx.pagina = m_pagina;
             m_ctx.linea = linea;

@@ -143,6 +143,9 @@ struct OpcionesMotor
     // Header and closing items moved down by the pass's line offset besides any DAFO_POSYVAR
     // shift (the deposit's "TOTAL").
     QStringList siguen_lineas;
+    // Detail sources printed one after another, each its own pass with the line count from 0
+    // (the provisional receipt's documents, then its means of payment), not walked in step.
+    bool fuentes_en_serie = false;
 };
 
 class MotorImpresion
@@ -169,6 +172,8 @@ public:
 private:
     void encabezado(int pasada);
     void detalle();
+    // One detail pass: every source in step (solo -1), or only the source `solo`.
+    void detalle(int solo);
     void contable(const QString &libro);
     void logo();
     void rotulos();

@@ -52,7 +52,9 @@ bool TConsultaCartera::resta_cree(const QDate &fecha, const QString &fechaAjuste
 double TConsultaCartera::total_con_iva() const
 {
     const QString r = m_k->raiz + QLatin1Char('_');
-    if (m_k->raiz == QLatin1String("ANCL")) return numero(r + QStringLiteral("BASE")) + numero(r + QStringLiteral("IVAMONTO"));
+    // Customer and supplier advances: their base with its VAT.
+    if (m_k->raiz == QLatin1String("ANCL") || m_k->raiz == QLatin1String("ANPR"))
+        return numero(r + QStringLiteral("BASE")) + numero(r + QStringLiteral("IVAMONTO"));
     return numero(r + QStringLiteral("MONTO")) + numero(r + QStringLiteral("IVAMONTO")) + numero(r + QStringLiteral("IMPBA")) +
            numero(r + QStringLiteral("IMPUPM")) + numero(r + QStringLiteral("EXTRA"));
 }
@@ -62,7 +64,8 @@ double TConsultaCartera::total() const
     const QString r = m_k->raiz + QLatin1Char('_');
     double t = total_con_iva() - numero(r + QStringLiteral("RTFTEMONTO")) - numero(r + QStringLiteral("RTIVAMONTO")) -
                numero(r + QStringLiteral("RTICAMONTO"));
-    if (m_k->raiz != QLatin1String("ANCL") && resta_cree(fecha(), m_fecha_cree)) t -= numero(r + QStringLiteral("RTCREEM"));
+    if (m_k->raiz != QLatin1String("ANCL") && m_k->raiz != QLatin1String("ANPR") && resta_cree(fecha(), m_fecha_cree))
+        t -= numero(r + QStringLiteral("RTCREEM"));
     return t;
 }
 

@@ -133,6 +133,27 @@ inline void sin_comprobantes_demo(const TestEnv &env)
         env.companySql(QString::fromLatin1(sql));
 }
 
+// The vouchers of a document kind: its debits and credits in one book, and their removal with
+// the pending postings, for tests that post a document again.
+inline QPair<double, double> sumas_comprobante(FbConnection &conn, int tipo, qint64 id, bool niif)
+{
+    const QVariantList f = conn.selectRow(
+        QStringLiteral("SELECT COALESCE(SUM(D.CODE_DEBITO), 0), COALESCE(SUM(D.CODE_CREDITO), 0) FROM %1 D JOIN "
+                       "COMPROBANTE_ENCABEZADO E ON E.ENCO_CONSEC = D.ENCO_CONSEC WHERE E.ENCO_TIPOREF = ? AND E.ENCO_IDREF = ?")
+            .arg(niif ? QStringLiteral("COMPROBANTE_DETALLE_NIIF") : QStringLiteral("COMPROBANTE_DETALLE")),
+        {tipo, id});
+    return {f.value(0).toDouble(), f.value(1).toDouble()};
+}
+inline void sin_comprobantes_de(const TestEnv &env, int tipo)
+{
+    for (const char *t : {"COMPROBANTE_DETALLE", "COMPROBANTE_DETALLE_NIIF"})
+        env.companySql(QStringLiteral("DELETE FROM %1 WHERE ENCO_CONSEC IN (SELECT ENCO_CONSEC FROM COMPROBANTE_ENCABEZADO "
+                                      "WHERE ENCO_TIPOREF = ?)").arg(QLatin1String(t)),
+                       {tipo});
+    env.companySql(QStringLiteral("DELETE FROM COMPROBANTE_ENCABEZADO WHERE ENCO_TIPOREF = ?"), {tipo});
+    env.companySql(QStringLiteral("DELETE FROM CONTABILIZACION WHERE CNTB_TIPOREF = ?"), {tipo});
+}
+
 // One column of a document's rows, as text.
 inline QStringList columna(const QList<QVariantMap> &filas, const char *col)
 {
