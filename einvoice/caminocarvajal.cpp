@@ -40,9 +40,31 @@ QStringList entradas_correo(const QString &t)
     return out;
 }
 
+
+// The issuer's records EMI, TAC (with its responsibility), DFE and GTE; the city's name is the
+// part of CIUD_NOM up to the blank before " - " (the whole name when it has none).
+void registros_emisor(QList<QStringList> &r, const EmisorFE &emisor, const QString &responsabilidad)
+{
+    const QString vacio;
+    const QString ciudad = emisor.ciudad.codigo;
+    QString nombre_ciudad = emisor.ciudad.ciudad;
+    const qsizetype guion = nombre_ciudad.indexOf(QStringLiteral(" - "));
+    if (guion >= 0) nombre_ciudad.truncate(guion + 1);
+    const QString departamento = emisor.ciudad.departamento;
+    r << QStringList{QStringLiteral("EMI"), QStringLiteral("1"), emisor.nit, QStringLiteral("31"), QStringLiteral("48"), vacio,
+                     emisor.nombre, emisor.nombre, vacio, vacio, emisor.direccion, ciudad.left(2), vacio, nombre_ciudad,
+                     emisor.postal, QStringLiteral("CO"), vacio, vacio, vacio, departamento, vacio, QStringLiteral("Colombia"),
+                     emisor.dv, ciudad, emisor.nombre, vacio};
+    r << QStringList{QStringLiteral("TAC"), responsabilidad, vacio, vacio, vacio, vacio, vacio, vacio, vacio, vacio, vacio, vacio};
+    r << QStringList{QStringLiteral("DFE"), ciudad, ciudad.left(2), QStringLiteral("CO"), emisor.postal, QStringLiteral("Colombia"),
+                     departamento, nombre_ciudad, vacio};
+    r << QStringList{QStringLiteral("GTE"), QStringLiteral("01"), QStringLiteral("IVA")};
+}
+
 } // namespace carvajal_fe
 
 using carvajal_fe::entradas_correo;
+using carvajal_fe::registros_emisor;
 
 CaminoCarvajalFE::CaminoCarvajalFE(const FamiliaFE &familia) : ProveedorFE(familia, QStringLiteral("CARVAJAL")) {}
 
@@ -95,23 +117,7 @@ QList<QStringList> CaminoCarvajalFE::nota_credito(const DocumentoFE &doc)
                      d("NUMITEMS"), hoy, vacio, vacio, vacio, doc.modo_debug ? QStringLiteral("2") : QStringLiteral("1"),
                      con_factura ? QStringLiteral("20") : QStringLiteral("22"), vacio};
 
-    // The issuer's city: its name is the part of CIUD_NOM up to the blank before " - " (the whole
-    // name when it has none).
-    const QString ciudad = emisor.ciudad.codigo;
-    const QVariantList c =
-        fdm->Velmora.selectRow(QStringLiteral("SELECT CIUD_NOM, CIUD_DPTO FROM CIUDADES WHERE CIUD_COD = ?"), {ciudad});
-    QString nombre_ciudad = ComposicionFE::texto(c.value(0));
-    const qsizetype guion = nombre_ciudad.indexOf(QStringLiteral(" - "));
-    if (guion >= 0) nombre_ciudad.truncate(guion + 1);
-    const QString departamento = ComposicionFE::texto(c.value(1));
-    r << QStringList{QStringLiteral("EMI"), QStringLiteral("1"), emisor.nit, QStringLiteral("31"), QStringLiteral("48"), vacio,
-                     emisor.nombre, emisor.nombre, vacio, vacio, emisor.direccion, ciudad.left(2), vacio, nombre_ciudad,
-                     emisor.postal, QStringLiteral("CO"), vacio, vacio, vacio, departamento, vacio, QStringLiteral("Colombia"),
-                     emisor.dv, ciudad, emisor.nombre, vacio};
-    r << QStringList{QStringLiteral("TAC"), QStringLiteral("R-99-PN"), vacio, vacio, vacio, vacio, vacio, vacio, vacio, vacio, vacio, vacio};
-    r << QStringList{QStringLiteral("DFE"), ciudad, ciudad.left(2), QStringLiteral("CO"), emisor.postal, QStringLiteral("Colombia"),
-                     departamento, nombre_ciudad, vacio};
-    r << QStringList{QStringLiteral("GTE"), QStringLiteral("01"), QStringLiteral("IVA")};
+    registros_emisor(r, emisor, QStringLiteral("R-99-PN"));
 
     // The customer: a legal person (id type of nature "J") is type 1, any other a natural person.
     const TerceroFE &t = nota.documento.comprador.tercero;
@@ -248,20 +254,7 @@ QList<QStringList> CaminoCarvajalFE::nota_cliente(const DocumentoFE &doc)
                      vacio, vacio, QStringLiteral("1"), vence, vacio, vacio, vacio, doc.modo_debug ? QStringLiteral("2") : QStringLiteral("1"),
                      QStringLiteral("10"), vacio};
 
-    // The company's city: its name is the part of CIUD_NOM up to the blank before " - ".
-    const QString ciudad = emisor.ciudad.codigo;
-    QString nombre_ciudad = emisor.ciudad.ciudad;
-    const qsizetype guion = nombre_ciudad.indexOf(QStringLiteral(" - "));
-    if (guion >= 0) nombre_ciudad.truncate(guion + 1);
-    const QString departamento = emisor.ciudad.departamento;
-    r << QStringList{QStringLiteral("EMI"), QStringLiteral("1"), emisor.nit, QStringLiteral("31"), QStringLiteral("48"), vacio,
-                     emisor.nombre, emisor.nombre, vacio, vacio, emisor.direccion, ciudad.left(2), vacio, nombre_ciudad,
-                     emisor.postal, QStringLiteral("CO"), vacio, vacio, vacio, departamento, vacio, QStringLiteral("Colombia"),
-                     emisor.dv, ciudad, emisor.nombre, vacio};
-    r << QStringList{QStringLiteral("TAC"), QStringLiteral("O-99"), vacio, vacio, vacio, vacio, vacio, vacio, vacio, vacio, vacio, vacio};
-    r << QStringList{QStringLiteral("DFE"), ciudad, ciudad.left(2), QStringLiteral("CO"), emisor.postal, QStringLiteral("Colombia"),
-                     departamento, nombre_ciudad, vacio};
-    r << QStringList{QStringLiteral("GTE"), QStringLiteral("01"), QStringLiteral("IVA")};
+    registros_emisor(r, emisor, QStringLiteral("O-99"));
 
     // The customer: a legal person (id type of nature "J") is kind 1, any other kind 2.
     const TerceroFE t = tercero(nit);

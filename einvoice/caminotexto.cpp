@@ -56,6 +56,29 @@ void comprador_texto(EntregaTexto &t, const QVariantMap &f, const char *razon_so
     t.etiquetado(QStringLiteral("TerceroContactoTelefono") + tabs(5) + QString(8, QLatin1Char(' ')) + QLatin1Char('|'), d("TELEFONO"));
 }
 
+// The exchange rate, totals and empty order records of a note's header, its seller and its
+// total in words.
+void totales_nota(EntregaTexto &t, const QString &fecha, const QString &neto, const QString &total, const QString &iva,
+                  const QString &vendedor, double total_letras)
+{
+    t.campo(QStringLiteral("TipoCambioMonedaDesde"), QStringLiteral("COP"));
+    t.campo(QStringLiteral("TipoCambioMonedaHacia"), QStringLiteral("COP"));
+    t.campo(QStringLiteral("TipoCambioFactor"), QStringLiteral("1,0"));
+    t.campo(QStringLiteral("TipoCambioFecha"), fecha);
+    t.campo(QStringLiteral("NetoLineas"), neto);
+    t.campo(QStringLiteral("TotalBaseImponible"), neto);
+    t.campo(QStringLiteral("TotalImpuestoIncluidos"), total);
+    t.campo(QStringLiteral("Total"), total);
+    t.campo(QStringLiteral("ImpuestoTotal_01"), iva);
+    const QString cuatro = tabs(4) + QLatin1Char(' ') + tabs(4) + QLatin1Char(' ');
+    t.etiquetado(QStringLiteral("xDespachado") + cuatro + QStringLiteral("| "), QString());
+    t.etiquetado(QStringLiteral("xRemision") + cuatro + QStringLiteral("| "), QString());
+    t.etiquetado(QStringLiteral("xPedido") + tabs(9) + QStringLiteral(" | "), QString());
+    t.etiquetado(QStringLiteral("xCondicionesPago") + tabs(3) + QLatin1Char(' ') + tabs(3) + QStringLiteral(" |Contado"), QString());
+    t.etiquetado(QStringLiteral("xVendedor") + cuatro + QLatin1Char('|'), vendedor);
+    t.etiquetado(QStringLiteral("MontoLetras") + cuatro + QStringLiteral("|Son: "), fdm->numero_a_letras(total_letras));
+}
+
 // The tax totals by rate: the exempt base, 19 % and 5 % by their print slot.
 void impuestos(EntregaTexto &t, const QVariantMap &f)
 {
@@ -207,23 +230,7 @@ void CaminoTextoFE::nota_credito(const DocumentoFE &doc, EntregaTexto &t)
     t.campo(QStringLiteral("xObs1"), d("OBS"));
     t.campo(QStringLiteral("TipoMoneda"), QStringLiteral("COP"));
     comprador_texto(t, f, "NOMTERCERO");
-    t.campo(QStringLiteral("TipoCambioMonedaDesde"), QStringLiteral("COP"));
-    t.campo(QStringLiteral("TipoCambioMonedaHacia"), QStringLiteral("COP"));
-    t.campo(QStringLiteral("TipoCambioFactor"), QStringLiteral("1,0"));
-    t.campo(QStringLiteral("TipoCambioFecha"), fecha);
-    t.campo(QStringLiteral("NetoLineas"), d("SUBTOTAL"));
-    t.campo(QStringLiteral("TotalBaseImponible"), d("SUBTOTAL"));
-    t.campo(QStringLiteral("TotalImpuestoIncluidos"), d("TOTALFAC"));
-    t.campo(QStringLiteral("Total"), d("TOTALFAC"));
-    t.campo(QStringLiteral("ImpuestoTotal_01"), d("IVAMONTO"));
-    const QString cuatro = tabs(4) + QLatin1Char(' ') + tabs(4) + QLatin1Char(' ');
-    t.etiquetado(QStringLiteral("xDespachado") + cuatro + QStringLiteral("| "), QString());
-    t.etiquetado(QStringLiteral("xRemision") + cuatro + QStringLiteral("| "), QString());
-    t.etiquetado(QStringLiteral("xPedido") + tabs(9) + QStringLiteral(" | "), QString());
-    t.etiquetado(QStringLiteral("xCondicionesPago") + tabs(3) + QLatin1Char(' ') + tabs(3) + QStringLiteral(" |Contado"), QString());
-    t.etiquetado(QStringLiteral("xVendedor") + cuatro + QLatin1Char('|'), d("NOMVENDEDOR"));
-    t.etiquetado(QStringLiteral("MontoLetras") + cuatro + QStringLiteral("|Son: "),
-                 fdm->numero_a_letras(f.value(QStringLiteral("TOTALFAC")).toDouble()));
+    totales_nota(t, fecha, d("SUBTOTAL"), d("TOTALFAC"), d("IVAMONTO"), d("NOMVENDEDOR"), f.value(QStringLiteral("TOTALFAC")).toDouble());
     t.campo(QStringLiteral("xReteFuente"), d("RTEFTEMONTO"), 28);
     t.campo(QStringLiteral("xReteIVA"), d("RTEIVAMONTO"), 28);
     t.campo(QStringLiteral("xReteICA"), d("RTEICAMONTO"), 28);
@@ -273,22 +280,7 @@ void CaminoTextoFE::nota_cliente(const DocumentoFE &doc, EntregaTexto &t)
     f.insert(QStringLiteral("DIRECCION"), f.value(QStringLiteral("DIR")));
     f.insert(QStringLiteral("TELEFONO"), f.value(QStringLiteral("TEL")));
     comprador_texto(t, f, "NOMBRE");
-    t.campo(QStringLiteral("TipoCambioMonedaDesde"), QStringLiteral("COP"));
-    t.campo(QStringLiteral("TipoCambioMonedaHacia"), QStringLiteral("COP"));
-    t.campo(QStringLiteral("TipoCambioFactor"), QStringLiteral("1,0"));
-    t.campo(QStringLiteral("TipoCambioFecha"), fecha);
-    t.campo(QStringLiteral("NetoLineas"), d("MONTO"));
-    t.campo(QStringLiteral("TotalBaseImponible"), d("MONTO"));
-    t.campo(QStringLiteral("TotalImpuestoIncluidos"), d("TOTAL"));
-    t.campo(QStringLiteral("Total"), d("TOTAL"));
-    t.campo(QStringLiteral("ImpuestoTotal_01"), d("IVAMONTO"));
-    const QString cuatro = tabs(4) + QLatin1Char(' ') + tabs(4) + QLatin1Char(' ');
-    t.etiquetado(QStringLiteral("xDespachado") + cuatro + QStringLiteral("| "), QString());
-    t.etiquetado(QStringLiteral("xRemision") + cuatro + QStringLiteral("| "), QString());
-    t.etiquetado(QStringLiteral("xPedido") + tabs(9) + QStringLiteral(" | "), QString());
-    t.etiquetado(QStringLiteral("xCondicionesPago") + tabs(3) + QLatin1Char(' ') + tabs(3) + QStringLiteral(" |Contado"), QString());
-    t.etiquetado(QStringLiteral("xVendedor") + cuatro + QLatin1Char('|'), d("COBR_NOM"));
-    t.etiquetado(QStringLiteral("MontoLetras") + cuatro + QStringLiteral("|Son: "), fdm->numero_a_letras(f.value(QStringLiteral("TOTAL")).toDouble()));
+    totales_nota(t, fecha, d("MONTO"), d("TOTAL"), d("IVAMONTO"), d("COBR_NOM"), f.value(QStringLiteral("TOTAL")).toDouble());
 
     t.linea(QStringLiteral("<PAGO>"));
     t.linea(QStringLiteral("PagoMetodo|PagoMedioCodigo|PagoFecha |PagoID"));
