@@ -9,6 +9,8 @@
 
 #include <QDate>
 
+#include <cstring>
+
 namespace {
 
 void ejecute(FbConnection &c, const char *sql, const QVariantList &p = {})
@@ -35,9 +37,11 @@ void DemoCatalogo::llenar(FbConnection &conn, int articulos)
         ejecute(conn, "INSERT INTO GRUPO (GRUP_COD, GRUP_NOM, GRUP_DEC1818) VALUES (?, ?, ?)",
                 {QLatin1String(g[0]), QLatin1String(g[1]), QLatin1String(qstrcmp(g[0], "06") == 0 ? "S" : "N")});
         for (int s = 1; s <= 3; ++s)
-            ejecute(conn, "INSERT INTO SUBGRUPO (GRUP_COD, SUBG_COD, SUBG_NOM, SUBG_VALEX) VALUES (?, ?, ?, ?)",
+            // Hardware, electrical goods and tools earn loyalty points.
+            ejecute(conn, "INSERT INTO SUBGRUPO (GRUP_COD, SUBG_COD, SUBG_NOM, SUBG_VALEX, SUBG_ACUMPTOS) VALUES (?, ?, ?, ?, ?)",
                     {QLatin1String(g[0]), QStringLiteral("%1").arg(s, 2, 10, QLatin1Char('0')),
-                     QStringLiteral("%1 LINEA %2").arg(QLatin1String(g[1])).arg(s), s == 1 ? "S" : "N"});
+                     QStringLiteral("%1 LINEA %2").arg(QLatin1String(g[1])).arg(s), s == 1 ? "S" : "N",
+                     QLatin1String(strchr("125", g[0][1]) ? "S" : "N")});
     }
     const char *marcas[] = {"ACME", "TITAN", "PROMAX", "ELECTRA", "AQUAFLEX", "COLORTEX", "FORZA", "GENERICA"};
     for (int i = 0; i < 8; ++i)

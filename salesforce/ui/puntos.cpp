@@ -776,7 +776,8 @@ VentanaRedencion::VentanaRedencion(Puntos::Quien quien, QWidget *parent) : QWidg
 void VentanaRedencion::refresque()
 {
     ClientDataSet &f = m_core->fila;
-    if (!f.active() || f.isEmpty()) return;
+    // A new redemption is still being inserted: its row is not stored in the set yet.
+    if (!f.active() || (f.isEmpty() && f.state() != ClientDataSet::Insert)) return;
     const bool cliente = m_quien == Puntos::Quien::Cliente;
     const QString r = cliente ? QStringLiteral("PTRE") : QStringLiteral("PTVR");
     m_numero->setText(f.text(r + QStringLiteral("_NUMERO")));

@@ -188,10 +188,10 @@ private slots:
     void numeracion()
     {
         sql(QStringLiteral("INSERT INTO DEVOLUCIONES_VENTAS (DEVT_ID, PREF_PRE, DEVT_NUMERO, DEVT_FECHA, TERC_NIT, DEVT_TOTAL, "
-                           "DEVT_ANULADO, DEVT_FACTURA) VALUES (3390, 'NC', '00001234', '2026-12-05', '900555111', 1000, 'N', "
+                           "DEVT_ANULADO, DEVT_FACTURA) VALUES (3390, 'NZ', '00001234', '2026-12-05', '900555111', 1000, 'N', "
                            "'FZ00000077')"));
         sql(QStringLiteral("INSERT INTO AUTORIZACIONES (TIDO_COD, PREF_PRE, AUTO_NUMERO, AUTO_INICIAL, AUTO_FINAL, AUTO_ARCHFE, "
-                           "AUTO_TOKENEMP, AUTO_REPGRA) VALUES (33, 'NC', 'R-NC', '1', '9999', 'PLEMSI', 'usuario-nc', 'N')"));
+                           "AUTO_TOKENEMP, AUTO_REPGRA) VALUES (33, 'NZ', 'R-NZ', '1', '9999', 'PLEMSI', 'usuario-nc', 'N')"));
         // The invoice's numbering: its range as text would not hold 00000077 ('1' > '0').
         sql(QStringLiteral("INSERT INTO AUTORIZACIONES (TIDO_COD, PREF_PRE, AUTO_NUMERO, AUTO_INICIAL, AUTO_FINAL, AUTO_ARCHFE, "
                            "AUTO_TOKENEMP, AUTO_REPGRA) VALUES (31, 'FZ', 'R-FZ77', '50', '100', 'DATAICO', 'usuario-fz', 'S')"));
@@ -212,7 +212,7 @@ private slots:
         QCOMPARE(registro().llamadas, QStringList{QStringLiteral("PLEMSI:usuario-nc")});
 
         // An own row without its user counts as not found: the invoice's numbering.
-        sql(QStringLiteral("UPDATE AUTORIZACIONES SET AUTO_TOKENEMP = '', AUTO_REPGRA = 'S' WHERE AUTO_NUMERO = 'R-NC'"));
+        sql(QStringLiteral("UPDATE AUTORIZACIONES SET AUTO_TOKENEMP = '', AUTO_REPGRA = 'S' WHERE AUTO_NUMERO = 'R-NZ'"));
         sql(QStringLiteral("UPDATE DEVOLUCIONES_VENTAS SET DEVT_NRONCE = NULL WHERE DEVT_ID = 3390"));
         c = contexto();
         QCOMPARE(c.proveedor, QStringLiteral("DATAICO"));
@@ -221,7 +221,7 @@ private slots:
         QCOMPARE(registro().llamadas.last(), QStringLiteral("DATAICO:usuario-fz"));
 
         // A number out of the own range and an invoice out of every range: nothing found, nothing sent.
-        sql(QStringLiteral("UPDATE AUTORIZACIONES SET AUTO_TOKENEMP = 'usuario-nc', AUTO_FINAL = '1233' WHERE AUTO_NUMERO = 'R-NC'"));
+        sql(QStringLiteral("UPDATE AUTORIZACIONES SET AUTO_TOKENEMP = 'usuario-nc', AUTO_FINAL = '1233' WHERE AUTO_NUMERO = 'R-NZ'"));
         sql(QStringLiteral("UPDATE DEVOLUCIONES_VENTAS SET DEVT_NRONCE = NULL, DEVT_FACTURA = 'FZ00000177' WHERE DEVT_ID = 3390"));
         const int antes = registro().llamadas.size();
         c = contexto();

@@ -526,13 +526,13 @@ private slots:
         QCOMPARE(a[15].toString(), QStringLiteral("1"));
     }
 
-    // A provider that has no credit note of its own sends nothing and says so.
+    // A provider outside the credit note's dispatch (YABI sends invoices only) sends nothing.
     void proveedorSinNota()
     {
         x.e.sql("UPDATE AUTORIZACIONES SET AUTO_ARCHFE = 'YABI' WHERE TIDO_COD = 33 AND PREF_PRE = 'NP'");
         const ResultadoFE r = abra(QStringLiteral("NP"));
         x.e.sql("UPDATE AUTORIZACIONES SET AUTO_ARCHFE = 'PLEMSI' WHERE TIDO_COD = 33 AND PREF_PRE = 'NP'");
-        QCOMPARE(r.estado, ResultadoFE::NoDisponible);
+        QCOMPARE(r.estado, ResultadoFE::SinCamino);
         QCOMPARE(x.server->requests().size(), 0);
         QCOMPARE(cude(QStringLiteral("NP")), QString());
     }

@@ -11,6 +11,7 @@
 #include "shell/ui/ventanas.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QtTest>
@@ -224,6 +225,8 @@ private slots:
             QCOMPARE(r.fila.text("PTVR_NUMERO"), QStringLiteral("000001"));
         }
         sql("INSERT INTO PUNTOS_VEND_REDENCION (PTVR_ID, PTVR_NUMERO, PTVR_VEND, PTVR_PUNTOS) VALUES (901, '000041', 1, 5)");
+        // Stored rows are numbered by the database; this one is set to 000041 afterwards.
+        sql("UPDATE PUNTOS_VEND_REDENCION SET PTVR_NUMERO = '000041' WHERE PTVR_ID = 901");
         RedencionPuntos a(Puntos::Quien::Vendedor, QStringLiteral("1")), b(Puntos::Quien::Vendedor, QStringLiteral("2"));
         QCOMPARE(a.fila.text("PTVR_NUMERO"), QStringLiteral("000042"));
         QCOMPARE(b.fila.text("PTVR_NUMERO"), QStringLiteral("000042"));
@@ -297,7 +300,10 @@ private slots:
         QCOMPARE(v.imprima(), TrabajoImpresion::Impreso);
         const QStringList tv = textos(cap.paginas);
         QVERIFY2(tv.contains(QStringLiteral("DIA LIBRE")), qPrintable(tv.join('|')));
-        QVERIFY(tv.contains(uno("SELECT VEND_NOMBRE FROM VENDEDORES WHERE VEND_COD = 2").toString()));
+        QVERIFY(tv.contains(uno("SELECT V.VEND_NOMBRE FROM VENDEDORES V JOIN PUNTOS_VEND_REDENCION R ON R.PTVR_VEND = V.VEND_COD "
+                                "WHERE R.PTVR_ID = ?",
+                                {iv})
+                                .toString()));
     }
 
     // "F5:Redimir" takes the window's own customer, also with an empty ledger in the period; the
@@ -320,6 +326,9 @@ private slots:
         auto *red = qobject_cast<VentanaRedencion *>(nueva);
         QVERIFY(red);
         QCOMPARE(red->core()->fila.text("PTRE_NIT"), QStringLiteral("830037946"));
+        // The window shows the new redemption: its customer, its number and today's date.
+        QCOMPARE(red->findChild<QLineEdit *>(QStringLiteral("nit"))->text(), QStringLiteral("830037946"));
+        QVERIFY(!red->findChild<QLineEdit *>(QStringLiteral("numero"))->text().isEmpty());
         red->Salir();
         Ventanas::cierre(w);
 
@@ -328,10 +337,12 @@ private slots:
         f->show();
         ClientDataSet &ds = f->core().ds();
         f->core().nuevo();
+        ds.edit();
         ds.setValue("COPU_COD", "ZZ");
         ds.setValue("COPU_FACTOR", 1);
         ds.post();
         f->core().nuevo();
+        ds.edit();
         ds.setValue("COPU_COD", "FV"); // already stored: the save is refused
         ds.post();
         f->Grabar();

@@ -16,6 +16,9 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include "returns/ui/consdevolucion.h"
+
+#include <QApplication>
 #include <QtTest>
 
 namespace {
@@ -209,7 +212,14 @@ private slots:
         QVERIFY(d->datos()->locate(QStringLiteral("TIPO"), QStringLiteral("DEVOLCLI")));
         d->grilla_detalle()->setCurrentIndex(d->grilla_detalle()->indiceDatos(d->datos()->recNo(), 0));
         QCOMPARE(d->Consultar(), QStringLiteral("Tfconsdevolucion"));
-        QCOMPARE(TipoDocumento::tome_id(33), QStringLiteral("9201"));
+        // The consult took the return's id from the hand-over and opened it.
+        Tfconsdevolucion *c = nullptr;
+        for (QWidget *w : QApplication::allWidgets())
+            if (auto *x = qobject_cast<Tfconsdevolucion *>(w)) c = x;
+        QVERIFY(c);
+        QVERIFY(c->abierta());
+        QCOMPARE(TipoDocumento::tome_id(33), QString());
+        delete c;
         QCOMPARE(fdmter->nit_consulta, QString::fromLatin1(kNit)); // kept for the next detail
         delete d;
     }
