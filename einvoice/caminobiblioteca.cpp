@@ -6,6 +6,7 @@
 #include "platform/apppath.h"
 #include "platform/dialogservice.h"
 #include "platform/exchangelog.h"
+#include "platform/fbconnection.h"
 #include "shell/dm.h"
 
 #include <QCoreApplication>
@@ -83,7 +84,7 @@ CaminoBibliotecaFE::Piezas CaminoBibliotecaFE::piezas(const DocumentoFE &doc) co
 {
     Piezas p;
     const QList<QVariantMap> filas = fdm->Velmora.selectMaps(
-        QStringLiteral("SELECT * FROM cadena_factelectronica22(?, ?, ?)"),
+        QStringLiteral("SELECT * FROM %1(?, ?, ?)").arg(FbConnection::identifier(familia().biblioteca_procedimiento)),
         {familia().tipo_documento, doc.prefijo, doc.numero});
     for (const QVariantMap &f : filas) {
         auto c = [&](const char *n) { return f.value(QLatin1String(n)).toString(); };
@@ -195,12 +196,14 @@ void CaminoBibliotecaFE::enviar(DocumentoFE &doc)
         if (!s.isEmpty()) ExchangeLog::registerSecret(s);
 
     const Piezas p = piezas(doc);
-    const bool rep = doc.rep_grafica == QLatin1String("S");
+    // A family without attachments (the customer notes) offers none and sends mode "0".
+    const bool con_adjuntos = familia().biblioteca_adjuntos;
+    const bool rep = con_adjuntos && doc.rep_grafica == QLatin1String("S");
     const bool custom = familia().biblioteca_funcion == QLatin1String("EnviarCustom");
-    const bool rotulos = custom && si(QStringLiteral("ENVIAR PDF CON ROTULOS DE ARTICULOS ADJUNTO A FACTURA ELECTRONICA"));
+    const bool rotulos = con_adjuntos && custom && si(QStringLiteral("ENVIAR PDF CON ROTULOS DE ARTICULOS ADJUNTO A FACTURA ELECTRONICA"));
     QString elegido;
     QString modo_adjunto;
-    if (custom && si(QStringLiteral("ANEXAR DOCUMENTO PDF A LA FACTURA ELECTRONICA"))) {
+    if (con_adjuntos && custom && si(QStringLiteral("ANEXAR DOCUMENTO PDF A LA FACTURA ELECTRONICA"))) {
         elegido = dialogs().openFileName(QStringLiteral("Archivo PDF para adjuntar a la factura electrónica"), QString(),
                                          QStringLiteral("Archivos pdf (*.pdf)"));
         modo_adjunto = rep ? QStringLiteral("11") : (!elegido.isEmpty() || rotulos ? QStringLiteral("1") : QStringLiteral("0"));
@@ -217,10 +220,16 @@ void CaminoBibliotecaFE::enviar(DocumentoFE &doc)
     // A stale answer lies where the library writes, in the working folder.
     const QString archivo =
         familia().biblioteca_respuesta.isEmpty() ? documento + QStringLiteral(".txt") : familia().biblioteca_respuesta;
-    if (QFile::exists(archivo) && !QFile::remove(archivo)) doc.avise(QStringLiteral("Error borrando archivo ") + archivo);
+    // An old answer that cannot be removed could be read as this send's: nothing is sent.
+    if (QFile::exists(archivo) && !QFile::remove(archivo)) {
+        doc.avise(QStringLiteral("Error borrando archivo ") + archivo);
+        return;
+    }
 
     const QString salud = seccion_salud(doc);
-    QStringList argumentos{doc.url_proveedor, doc.token_empresa, doc.token_clave, p.cliente, p.cabeza,
+    // The family's endpoint: the numbering's, or the installation's web-service address.
+    const QString url = familia().biblioteca_url_configurada ? conf(QStringLiteral("URL WEBSERVICE FACTURA ELECTRONICA")) : doc.url_proveedor;
+    QStringList argumentos{url, doc.token_empresa, doc.token_clave, p.cliente, p.cabeza,
                            p.anticipo + QStringLiteral("%%") + p.autorizado + QStringLiteral("%%") + p.descuento, p.condpago,
                            p.entrega, p.impuestos, p.pago + QStringLiteral("%%") + p.orden, p.trm, p.extra, p.detalle, modo_adjunto,
                            salud};
@@ -232,7 +241,8 @@ void CaminoBibliotecaFE::enviar(DocumentoFE &doc)
 
     QFile respuesta(archivo);
     if (!respuesta.open(QIODevice::ReadOnly)) {
-        doc.avise(familia().texto_sin_respuesta(documento));
+        doc.avise(familia().biblioteca_sin_respuesta.isEmpty() ? familia().texto_sin_respuesta(documento)
+                                                               : familia().biblioteca_sin_respuesta + doc.prefijo + doc.numero);
         return;
     }
     QTextStream in(&respuesta);
@@ -246,11 +256,13 @@ void CaminoBibliotecaFE::enviar(DocumentoFE &doc)
         ultima = c.join(QLatin1Char('|'));
         const QString estado = c.value(1);
         if (estado != QLatin1String("200") && estado != QLatin1String("201")) {
+            // A family that tells every refused line: its text and the line.
+            if (!familia().biblioteca_error_linea.isEmpty()) doc.avise(familia().biblioteca_error_linea + ultima);
             bloqueo_punto_venta(doc);
             continue;
         }
         if (c.value(2) != documento) continue;
-        if (c.value(9) != QLatin1String("1")) {
+        if (con_adjuntos && c.value(9) != QLatin1String("1")) {
             doc.avise(familia().texto_no_aprobada());
             continue;
         }
@@ -260,7 +272,7 @@ void CaminoBibliotecaFE::enviar(DocumentoFE &doc)
         }
         // Accepted: the code is stored before any attachment, which never undoes it.
         QString fecha = c.value(4).left(19);
-        if (!guarde_codigo(doc, c.value(3), fecha, estado == QLatin1String("201"))) {
+        if (!guarde_codigo(doc, c.value(3), fecha, estado == QLatin1String("201"), std::nullopt, doc.cufe_referencia)) {
             completa = true; // another code is the document's: nothing is attached to this one
             break;
         }
@@ -329,7 +341,8 @@ void CaminoBibliotecaFE::enviar(DocumentoFE &doc)
     }
     respuesta.close();
     if (!completa) {
-        doc.avise(familia().texto_error_envio(ultima));
+        // Refused lines were told one by one; an answer for another document tells nothing.
+        if (familia().biblioteca_error_linea.isEmpty()) doc.avise(familia().texto_error_envio(ultima));
         return;
     }
     QFile::remove(trabajo + QLatin1Char('/') + archivo);

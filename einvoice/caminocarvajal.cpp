@@ -1,6 +1,7 @@
 #include "einvoice/caminocarvajal.h"
 #include "einvoice/compositoresfe.h"
 #include "einvoice/facturafe.h"
+#include "einvoice/piezasfe.h"
 #include "platform/appsettings.h"
 #include "platform/apppath.h"
 #include "shell/dm.h"
@@ -39,15 +40,44 @@ QStringList entradas_correo(const QString &t)
     return out;
 }
 
+
+// The issuer's records EMI, TAC (with its responsibility), DFE and GTE; the city's name is the
+// part of CIUD_NOM up to the blank before " - " (the whole name when it has none).
+void registros_emisor(QList<QStringList> &r, const EmisorFE &emisor, const QString &responsabilidad)
+{
+    const QString vacio;
+    const QString ciudad = emisor.ciudad.codigo;
+    QString nombre_ciudad = emisor.ciudad.ciudad;
+    const qsizetype guion = nombre_ciudad.indexOf(QStringLiteral(" - "));
+    if (guion >= 0) nombre_ciudad.truncate(guion + 1);
+    const QString departamento = emisor.ciudad.departamento;
+    r << QStringList{QStringLiteral("EMI"), QStringLiteral("1"), emisor.nit, QStringLiteral("31"), QStringLiteral("48"), vacio,
+                     emisor.nombre, emisor.nombre, vacio, vacio, emisor.direccion, ciudad.left(2), vacio, nombre_ciudad,
+                     emisor.postal, QStringLiteral("CO"), vacio, vacio, vacio, departamento, vacio, QStringLiteral("Colombia"),
+                     emisor.dv, ciudad, emisor.nombre, vacio};
+    r << QStringList{QStringLiteral("TAC"), responsabilidad, vacio, vacio, vacio, vacio, vacio, vacio, vacio, vacio, vacio, vacio};
+    r << QStringList{QStringLiteral("DFE"), ciudad, ciudad.left(2), QStringLiteral("CO"), emisor.postal, QStringLiteral("Colombia"),
+                     departamento, nombre_ciudad, vacio};
+    r << QStringList{QStringLiteral("GTE"), QStringLiteral("01"), QStringLiteral("IVA")};
+}
+
 } // namespace carvajal_fe
 
 using carvajal_fe::entradas_correo;
+using carvajal_fe::registros_emisor;
 
 CaminoCarvajalFE::CaminoCarvajalFE(const FamiliaFE &familia) : ProveedorFE(familia, QStringLiteral("CARVAJAL")) {}
 
 QString CaminoCarvajalFE::nombre_archivo(const DocumentoFE &doc)
 {
     return doc.prefijo.trimmed() + sin_ceros(doc.numero) + QStringLiteral(".txt");
+}
+
+QString CaminoCarvajalFE::nombre_archivo_nota(const DocumentoFE &doc)
+{
+    QString p = doc.prefijo;
+    p.replace(QLatin1Char('-'), QLatin1Char(' '));
+    return p.trimmed() + sin_ceros(doc.numero) + QStringLiteral(".txt");
 }
 
 QString CaminoCarvajalFE::campo(const QString &valor)
@@ -87,23 +117,7 @@ QList<QStringList> CaminoCarvajalFE::nota_credito(const DocumentoFE &doc)
                      d("NUMITEMS"), hoy, vacio, vacio, vacio, doc.modo_debug ? QStringLiteral("2") : QStringLiteral("1"),
                      con_factura ? QStringLiteral("20") : QStringLiteral("22"), vacio};
 
-    // The issuer's city: its name is the part of CIUD_NOM up to the blank before " - " (the whole
-    // name when it has none).
-    const QString ciudad = emisor.ciudad.codigo;
-    const QVariantList c =
-        fdm->Velmora.selectRow(QStringLiteral("SELECT CIUD_NOM, CIUD_DPTO FROM CIUDADES WHERE CIUD_COD = ?"), {ciudad});
-    QString nombre_ciudad = ComposicionFE::texto(c.value(0));
-    const qsizetype guion = nombre_ciudad.indexOf(QStringLiteral(" - "));
-    if (guion >= 0) nombre_ciudad.truncate(guion + 1);
-    const QString departamento = ComposicionFE::texto(c.value(1));
-    r << QStringList{QStringLiteral("EMI"), QStringLiteral("1"), emisor.nit, QStringLiteral("31"), QStringLiteral("48"), vacio,
-                     emisor.nombre, emisor.nombre, vacio, vacio, emisor.direccion, ciudad.left(2), vacio, nombre_ciudad,
-                     emisor.postal, QStringLiteral("CO"), vacio, vacio, vacio, departamento, vacio, QStringLiteral("Colombia"),
-                     emisor.dv, ciudad, emisor.nombre, vacio};
-    r << QStringList{QStringLiteral("TAC"), QStringLiteral("R-99-PN"), vacio, vacio, vacio, vacio, vacio, vacio, vacio, vacio, vacio, vacio};
-    r << QStringList{QStringLiteral("DFE"), ciudad, ciudad.left(2), QStringLiteral("CO"), emisor.postal, QStringLiteral("Colombia"),
-                     departamento, nombre_ciudad, vacio};
-    r << QStringList{QStringLiteral("GTE"), QStringLiteral("01"), QStringLiteral("IVA")};
+    registros_emisor(r, emisor, QStringLiteral("R-99-PN"));
 
     // The customer: a legal person (id type of nature "J") is type 1, any other a natural person.
     const TerceroFE &t = nota.documento.comprador.tercero;
@@ -214,9 +228,106 @@ QList<QStringList> CaminoCarvajalFE::nota_credito(const DocumentoFE &doc)
     return r;
 }
 
+QList<QStringList> CaminoCarvajalFE::nota_cliente(const DocumentoFE &doc)
+{
+    const QVariantMap f = doc.datos.value(0);
+    auto d = [&](const char *c) { return ComposicionFE::texto(f.value(QLatin1String(c))).trimmed(); };
+    auto n = [&](const char *c) { return numero(f.value(QLatin1String(c))); };
+    const bool debito = doc.familia->tipo_documento == 41;
+    const EmisorFE emisor = lea_emisor();
+    const QString vacio;
+    const QString hoy = fecha_guiones(f.value(QStringLiteral("FECHA")));
+    const QString vence = debito && !f.value(QStringLiteral("VENCE")).isNull() ? fecha_guiones(f.value(QStringLiteral("VENCE"))) : hoy;
+    const QString hora_creacion = ComposicionFE::texto(fdm->Velmora.scalar(
+        QStringLiteral("SELECT FIRST 1 AUDI_HORA FROM AUDITORIA WHERE TIDO_COD = ? AND AUDI_OPER = 'I' AND AUDI_IDDOC = ? "
+                       "ORDER BY AUDI_ID DESC"),
+        {doc.familia->tipo_documento, doc.id.toLongLong()}));
+    const QString nit = d("NIT");
+    const QString pais = ComposicionFE::texto(fdm->Velmora.scalar(
+        QStringLiteral("SELECT P.PAIS_CODISO FROM PAISES P, TERCEROS T WHERE T.TERC_NIT = ? AND T.PAIS_ID = P.PAIS_ID"), {nit})).trimmed();
+    QList<QStringList> r;
+    r << QStringList{QStringLiteral("ENC"), debito ? QStringLiteral("ND") : QStringLiteral("NC"), emisor.nit, nit, QStringLiteral("UBL 2.1"),
+                     debito ? QStringLiteral("DIAN 2.1: Nota Débito de Factura Electrónica de Venta")
+                            : QStringLiteral("DIAN 2.1: Nota Crédito de Factura Electrónica de Venta"),
+                     nombre_archivo_nota(doc).chopped(4), hoy, hora(hora_creacion) + QStringLiteral("-05:00"),
+                     pais == QLatin1String("CO") ? QStringLiteral("01") : QStringLiteral("02"), QStringLiteral("COP"), vacio, vacio,
+                     vacio, vacio, QStringLiteral("1"), vence, vacio, vacio, vacio, doc.modo_debug ? QStringLiteral("2") : QStringLiteral("1"),
+                     QStringLiteral("10"), vacio};
+
+    registros_emisor(r, emisor, QStringLiteral("O-99"));
+
+    // The customer: a legal person (id type of nature "J") is kind 1, any other kind 2.
+    const TerceroFE t = tercero(nit);
+    const Ciudad u = ciudad_tercero(nit);
+    const QString tipo = t.naturaleza == QLatin1String("J") ? QStringLiteral("1") : QStringLiteral("2");
+    const QString regimen = t.regimen.trimmed() == QLatin1String("05") ? QStringLiteral("48") : QStringLiteral("49");
+    QStringList adq{QStringLiteral("ADQ"), tipo, nit, t.codigo_id, regimen, vacio, t.nombre, vacio};
+    if (tipo == QLatin1String("2"))
+        adq << t.nombre1 + QLatin1Char(' ') + t.nombre2 << t.apellido1 + QLatin1Char(' ') + t.apellido2;
+    else
+        adq << vacio << vacio;
+    adq << d("DIR") << t.ciudad.left(2) << vacio << u.ciudad << vacio << u.pais_codigo << vacio << vacio << vacio << u.departamento << vacio
+        << u.pais_nombre << t.dv << u.codigo << vacio;
+    r << adq;
+    r << QStringList{QStringLiteral("TCR"), QStringLiteral("O-99"), vacio, vacio, vacio, vacio, vacio, vacio, vacio, vacio, vacio, vacio};
+    r << QStringList{QStringLiteral("ILA"), t.nombre, nit, t.codigo_id, t.dv};
+    r << QStringList{QStringLiteral("DFA"), u.pais_codigo, u.codigo.left(2), t.postal, u.codigo, u.pais_nombre, u.departamento, u.ciudad, vacio};
+    if (!d("CONTACTO").isEmpty())
+        r << QStringList{QStringLiteral("CDA"), QStringLiteral("1"), d("CONTACTO"), d("TEL"), t.email, d("FAX"), vacio};
+    r << QStringList{QStringLiteral("GTA"), QStringLiteral("01"), QStringLiteral("IVA")};
+
+    // The debit note's discount is its DTOP and DTOM, the credit note's its DTOPORC and DTOMONTO.
+    const double dto = n(debito ? "DTOM" : "DTOMONTO");
+    const QString tasa_dto = d(debito ? "DTOP" : "DTOPORC"), monto_dto = d(debito ? "DTOM" : "DTOMONTO");
+    const double base = n("MONTO"), iva = n("IVAMONTO");
+    if (dto > 0)
+        r << QStringList{QStringLiteral("DSC"), QStringLiteral("false"), tasa_dto, monto_dto, QStringLiteral("COP"), QStringLiteral("09"),
+                         QStringLiteral("Descuento general"), ComposicionFE::texto(base + dto - n("ADICIONAL")), QStringLiteral("COP"), vacio,
+                         vacio};
+    const QString neto = ComposicionFE::texto(base - dto);
+    r << QStringList{QStringLiteral("TOT"), neto, QStringLiteral("COP"), neto, QStringLiteral("COP"), d("TOTAL"), QStringLiteral("COP"),
+                     d("TOTAL"), QStringLiteral("COP"), ComposicionFE::texto(dto), QStringLiteral("COP"), QStringLiteral("0"),
+                     QStringLiteral("COP"), vacio, QStringLiteral("COP"), vacio, vacio};
+    if (iva != 0)
+        r << QStringList{QStringLiteral("TIM"), QStringLiteral("false"), d("IVAMONTO"), QStringLiteral("COP")};
+    else
+        r << QStringList{QStringLiteral("IMP"), QStringLiteral("01"), d("MONTO"), QStringLiteral("COP"), QStringLiteral("0"), QStringLiteral("COP"),
+                         QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("94"), QStringLiteral("0"), QStringLiteral("COP")};
+    const double porc = n("IVAPORC");
+    if (porc == 19 || porc == 5)
+        r << QStringList{QStringLiteral("IMP"), QStringLiteral("01"), d("MONTO"), QStringLiteral("COP"), d("IVAMONTO"), QStringLiteral("COP"),
+                         porc == 19 ? QStringLiteral("19") : QStringLiteral("5"), QStringLiteral("0"), QStringLiteral("94"), QStringLiteral("0"),
+                         QStringLiteral("COP")};
+    r << QStringList{QStringLiteral("TDC"), QStringLiteral("COP"), QStringLiteral("COP"), QStringLiteral("1.00"), hoy, QStringLiteral("1.00"),
+                     QStringLiteral("1.00"), vacio, vacio};
+    r << QStringList{QStringLiteral("MEP"), QStringLiteral("ZZZ"), QStringLiteral("2"), vence, vacio, vacio, vacio, vacio, vacio, vacio};
+    r << QStringList{QStringLiteral("CTS"), QStringLiteral("CGEN03"), vacio, vacio, vacio, vacio, vacio, vacio, vacio};
+
+    // The modified invoice, found by bound values.
+    if (!doc.prefijo_referencia.isEmpty()) {
+        const QVariantList fact = fdm->Velmora.selectRow(
+            QStringLiteral("SELECT FIRST 1 FACT_FECHA, FACT_CUFE FROM FACTURAS WHERE PREF_PRE = ? AND "
+                           "LPAD(TRIM(FACT_NUMERO), 8, '0') = LPAD(TRIM(CAST(? AS VARCHAR(20))), 8, '0')"),
+            {doc.prefijo_referencia, doc.numero_referencia});
+        r << QStringList{QStringLiteral("REF"), QStringLiteral("IV"), doc.prefijo_referencia.trimmed() + sin_ceros(doc.numero_referencia),
+                         ComposicionFE::texto(fact.value(0)), ComposicionFE::texto(fact.value(1)).trimmed(), QStringLiteral("CUFE-SHA384")};
+    }
+    r << QStringList{QStringLiteral("ITE"), QStringLiteral("1"), vacio, QStringLiteral("1"), QStringLiteral("NAR"), d("MONTO"), QStringLiteral("COP"),
+                     d("MONTO"), QStringLiteral("COP"), vacio, vacio, d("CONCEPTO"), vacio, vacio, vacio, vacio, vacio, QStringLiteral("01"),
+                     QStringLiteral("01"), d("TOTAL"), QStringLiteral("COP"), d("TOTAL"), QStringLiteral("COP"), vacio, vacio, vacio, vacio,
+                     QStringLiteral("1"), QStringLiteral("NAR"), vacio};
+    r << QStringList{QStringLiteral("IAE"), QStringLiteral("01"), QStringLiteral("999"), vacio, vacio};
+    r << QStringList{QStringLiteral("TII"), d("IVAMONTO"), QStringLiteral("COP"), QStringLiteral("false")};
+    r << QStringList{QStringLiteral("IIM"), QStringLiteral("01"), d("IVAMONTO"), QStringLiteral("COP"), d("MONTO"), QStringLiteral("COP"),
+                     d("IVAPORC"), vacio, vacio, vacio, vacio};
+    return r;
+}
+
 const QList<CaminoCarvajalFE::DocumentoCarvajal> &CaminoCarvajalFE::documentos_carvajal()
 {
-    static const QList<DocumentoCarvajal> d{{33, &CaminoCarvajalFE::nota_credito}};
+    static const QList<DocumentoCarvajal> d{{33, &CaminoCarvajalFE::nota_credito},
+                                            {41, &CaminoCarvajalFE::nota_cliente},
+                                            {42, &CaminoCarvajalFE::nota_cliente}};
     return d;
 }
 
@@ -249,8 +360,10 @@ CuentaSftp CaminoCarvajalFE::cuenta()
     return c;
 }
 
-QString CaminoCarvajalFE::carpeta_entrada()
+QString CaminoCarvajalFE::carpeta_entrada(bool prueba)
 {
+    // In test mode the provider's test folder: never production.
+    if (prueba) return AppSettings::value(clave_ajuste(QStringLiteral("CarpetaPrueba"))).toString().trimmed();
     const QString c = AppSettings::value(clave_ajuste(QStringLiteral("CarpetaEntrada"))).toString().trimmed();
     if (!c.isEmpty()) return c;
     const QString nit = principal ? principal->nit_compania.trimmed() : QString();
@@ -269,7 +382,7 @@ void CaminoCarvajalFE::enviar(DocumentoFE &doc)
     const QString carpeta = fdm->configuracion(familia().modulo, familia().categoria,
                                                QStringLiteral("UBICACION DEL ARCHIVO DE TEXTO PARA FACTURA ELECTRONICA"))
                                 .trimmed();
-    const QString nombre = nombre_archivo(doc);
+    const QString nombre = doc.familia->dato_prefijo == QLatin1String("PREF") ? nombre_archivo(doc) : nombre_archivo_nota(doc);
     const QString ruta = AppPath::join(carpeta, nombre);
     QSaveFile archivo(ruta);
     const QByteArray bytes = texto(rs).toLatin1();
@@ -280,7 +393,13 @@ void CaminoCarvajalFE::enviar(DocumentoFE &doc)
                            carpeta.isEmpty() || !QDir(carpeta).exists() ? QStringLiteral("la carpeta no existe") : archivo.errorString()));
         return;
     }
-    const ResultadoSftp s = Sftp::suba(cuenta(), ruta, carpeta_entrada());
+    const QString destino = carpeta_entrada(doc.modo_debug);
+    if (destino.isEmpty()) {
+        doc.avise(QStringLiteral("No hay carpeta de pruebas del proveedor CARVAJAL configurada (") + clave_ajuste(QStringLiteral("CarpetaPrueba")) +
+                  QStringLiteral("): ") + documento + QStringLiteral(" no se envió."));
+        return;
+    }
+    const ResultadoSftp s = Sftp::suba(cuenta(), ruta, destino);
     if (!s.ok) {
         doc.avise(QStringLiteral("No se pudo entregar ") + documento + QStringLiteral(" al proveedor CARVAJAL: ") + s.error);
         return;

@@ -34,12 +34,17 @@ public:
     };
     static const QList<DocumentoCarvajal> &documentos_carvajal();
     static QList<QStringList> nota_credito(const DocumentoFE &doc);
+    // The customer debit and credit notes (41, 42): one record set for both.
+    static QList<QStringList> nota_cliente(const DocumentoFE &doc);
+    // A note's file: its prefix with "-" made blanks and trimmed, the number without zeros, ".txt".
+    static QString nombre_archivo_nota(const DocumentoFE &doc);
 
     // Installation settings of the SFTP account: "ProveedorFE/CARVAJAL/" + name (Host as host or
     // host:port, Usuario, LlavePrivada, HuellaServidor, CarpetaEntrada).
     static QString clave_ajuste(const QString &nombre);
     static CuentaSftp cuenta();
     // The provider's inbound folder: the setting, else "/INVOICE/PRODUCCION/" + company NIT + "/"
-    // + company NIT + "_01/IN/".
-    static QString carpeta_entrada();
+    // + company NIT + "_01/IN/"; in test mode the test folder setting ("CarpetaPrueba", empty:
+    // none, nothing is uploaded).
+    static QString carpeta_entrada(bool prueba = false);
 };

@@ -24,7 +24,9 @@ const QList<ReglaErrorFE> &CaminoPlemsiFE::reglas_error()
 QList<DocumentoProveedorFE> CaminoPlemsiFE::documentos() const
 {
     return {{31, &ComposicionFE::factura_plemsi, QStringLiteral("billing/invoice")},
-            {33, &ComposicionFE::nota_credito_plemsi, QStringLiteral("billing/credit"), QStringLiteral("cude")}};
+            {33, &ComposicionFE::nota_credito_plemsi, QStringLiteral("billing/credit"), QStringLiteral("cude")},
+            {41, &ComposicionFE::nota_cliente_plemsi, QStringLiteral("billing/debit"), QStringLiteral("cude")},
+            {42, &ComposicionFE::nota_cliente_plemsi, QStringLiteral("billing/credit"), QStringLiteral("cude")}};
 }
 
 void CaminoPlemsiFE::enviar(DocumentoFE &doc)

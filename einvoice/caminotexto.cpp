@@ -56,6 +56,29 @@ void comprador_texto(EntregaTexto &t, const QVariantMap &f, const char *razon_so
     t.etiquetado(QStringLiteral("TerceroContactoTelefono") + tabs(5) + QString(8, QLatin1Char(' ')) + QLatin1Char('|'), d("TELEFONO"));
 }
 
+// The exchange rate, totals and empty order records of a note's header, its seller and its
+// total in words.
+void totales_nota(EntregaTexto &t, const QString &fecha, const QString &neto, const QString &total, const QString &iva,
+                  const QString &vendedor, double total_letras)
+{
+    t.campo(QStringLiteral("TipoCambioMonedaDesde"), QStringLiteral("COP"));
+    t.campo(QStringLiteral("TipoCambioMonedaHacia"), QStringLiteral("COP"));
+    t.campo(QStringLiteral("TipoCambioFactor"), QStringLiteral("1,0"));
+    t.campo(QStringLiteral("TipoCambioFecha"), fecha);
+    t.campo(QStringLiteral("NetoLineas"), neto);
+    t.campo(QStringLiteral("TotalBaseImponible"), neto);
+    t.campo(QStringLiteral("TotalImpuestoIncluidos"), total);
+    t.campo(QStringLiteral("Total"), total);
+    t.campo(QStringLiteral("ImpuestoTotal_01"), iva);
+    const QString cuatro = tabs(4) + QLatin1Char(' ') + tabs(4) + QLatin1Char(' ');
+    t.etiquetado(QStringLiteral("xDespachado") + cuatro + QStringLiteral("| "), QString());
+    t.etiquetado(QStringLiteral("xRemision") + cuatro + QStringLiteral("| "), QString());
+    t.etiquetado(QStringLiteral("xPedido") + tabs(9) + QStringLiteral(" | "), QString());
+    t.etiquetado(QStringLiteral("xCondicionesPago") + tabs(3) + QLatin1Char(' ') + tabs(3) + QStringLiteral(" |Contado"), QString());
+    t.etiquetado(QStringLiteral("xVendedor") + cuatro + QLatin1Char('|'), vendedor);
+    t.etiquetado(QStringLiteral("MontoLetras") + cuatro + QStringLiteral("|Son: "), fdm->numero_a_letras(total_letras));
+}
+
 // The tax totals by rate: the exempt base, 19 % and 5 % by their print slot.
 void impuestos(EntregaTexto &t, const QVariantMap &f)
 {
@@ -207,23 +230,7 @@ void CaminoTextoFE::nota_credito(const DocumentoFE &doc, EntregaTexto &t)
     t.campo(QStringLiteral("xObs1"), d("OBS"));
     t.campo(QStringLiteral("TipoMoneda"), QStringLiteral("COP"));
     comprador_texto(t, f, "NOMTERCERO");
-    t.campo(QStringLiteral("TipoCambioMonedaDesde"), QStringLiteral("COP"));
-    t.campo(QStringLiteral("TipoCambioMonedaHacia"), QStringLiteral("COP"));
-    t.campo(QStringLiteral("TipoCambioFactor"), QStringLiteral("1,0"));
-    t.campo(QStringLiteral("TipoCambioFecha"), fecha);
-    t.campo(QStringLiteral("NetoLineas"), d("SUBTOTAL"));
-    t.campo(QStringLiteral("TotalBaseImponible"), d("SUBTOTAL"));
-    t.campo(QStringLiteral("TotalImpuestoIncluidos"), d("TOTALFAC"));
-    t.campo(QStringLiteral("Total"), d("TOTALFAC"));
-    t.campo(QStringLiteral("ImpuestoTotal_01"), d("IVAMONTO"));
-    const QString cuatro = tabs(4) + QLatin1Char(' ') + tabs(4) + QLatin1Char(' ');
-    t.etiquetado(QStringLiteral("xDespachado") + cuatro + QStringLiteral("| "), QString());
-    t.etiquetado(QStringLiteral("xRemision") + cuatro + QStringLiteral("| "), QString());
-    t.etiquetado(QStringLiteral("xPedido") + tabs(9) + QStringLiteral(" | "), QString());
-    t.etiquetado(QStringLiteral("xCondicionesPago") + tabs(3) + QLatin1Char(' ') + tabs(3) + QStringLiteral(" |Contado"), QString());
-    t.etiquetado(QStringLiteral("xVendedor") + cuatro + QLatin1Char('|'), d("NOMVENDEDOR"));
-    t.etiquetado(QStringLiteral("MontoLetras") + cuatro + QStringLiteral("|Son: "),
-                 fdm->numero_a_letras(f.value(QStringLiteral("TOTALFAC")).toDouble()));
+    totales_nota(t, fecha, d("SUBTOTAL"), d("TOTALFAC"), d("IVAMONTO"), d("NOMVENDEDOR"), f.value(QStringLiteral("TOTALFAC")).toDouble());
     t.campo(QStringLiteral("xReteFuente"), d("RTEFTEMONTO"), 28);
     t.campo(QStringLiteral("xReteIVA"), d("RTEIVAMONTO"), 28);
     t.campo(QStringLiteral("xReteICA"), d("RTEICAMONTO"), 28);
@@ -249,9 +256,71 @@ void CaminoTextoFE::nota_credito(const DocumentoFE &doc, EntregaTexto &t)
             QStringLiteral("|      |2     |      |"));
 }
 
+void CaminoTextoFE::nota_cliente(const DocumentoFE &doc, EntregaTexto &t)
+{
+    QVariantMap f = doc.datos.value(0);
+    auto d = [&](const char *c) { return texto(f.value(QLatin1String(c))).trimmed(); };
+    const bool debito = doc.familia->tipo_documento == 41;
+    const QString fecha = fecha_guiones(f.value(QStringLiteral("FECHA")));
+    const QString hora_creacion = texto(fdm->Velmora.scalar(
+        QStringLiteral("SELECT FIRST 1 AUDI_HORA FROM AUDITORIA WHERE TIDO_COD = ? AND AUDI_OPER = 'I' AND AUDI_IDDOC = ? "
+                       "ORDER BY AUDI_ID DESC"),
+        {doc.familia->tipo_documento, doc.id.toLongLong()}));
+
+    t.linea(QStringLiteral("<ENCABEZADO>"));
+    t.campo(QStringLiteral("NumeroDocumento"), nombre_archivo(doc).chopped(4));
+    t.campo(QStringLiteral("FechaEmision"), fecha);
+    t.campo(QStringLiteral("HoraEmision"), hora_creacion);
+    t.campo(QStringLiteral("TipoDocumento"), debito ? QStringLiteral("2") : QStringLiteral("3"));
+    t.campo(QStringLiteral("TipoOperacion"), QStringLiteral("05"));
+    t.campo(QStringLiteral("xObs1"), d("OBS"));
+    t.campo(QStringLiteral("TipoMoneda"), QStringLiteral("COP"));
+    // The buyer's records read the note's own columns under the invoice's names.
+    f.insert(QStringLiteral("DV"), fdm->Velmora.scalar(QStringLiteral("SELECT TERC_DV FROM TERCEROS WHERE TERC_NIT = ?"), {d("NIT")}));
+    f.insert(QStringLiteral("DIRECCION"), f.value(QStringLiteral("DIR")));
+    f.insert(QStringLiteral("TELEFONO"), f.value(QStringLiteral("TEL")));
+    comprador_texto(t, f, "NOMBRE");
+    totales_nota(t, fecha, d("MONTO"), d("TOTAL"), d("IVAMONTO"), d("COBR_NOM"), f.value(QStringLiteral("TOTAL")).toDouble());
+
+    t.linea(QStringLiteral("<PAGO>"));
+    t.linea(QStringLiteral("PagoMetodo|PagoMedioCodigo|PagoFecha |PagoID"));
+    t.linea(QStringLiteral("2         |41             |") + fecha + QStringLiteral("|1"));
+    t.linea(QStringLiteral("<IMPUESTO O RETENCION>"));
+    t.linea(QStringLiteral("ImpRetTipo\t|ImpRetCodigo|ImpRetNombre|ImpRetTasa  |ImpRetBase  |ImpRetValor"));
+    // The note's own VAT rate, not a fixed 19.
+    if (!es_cero(f.value(QStringLiteral("IVAMONTO"))))
+        t.linea(QStringLiteral("IMPUESTO   \t|01          |IVA         |") + EntregaTexto::fila({d("IVAPORC")}) + QStringLiteral("          |") +
+                EntregaTexto::fila({d("MONTO"), d("IVAMONTO")}));
+    else
+        t.linea(QStringLiteral("IMPUESTO   \t|01          |IVA         |0          |") + EntregaTexto::fila({d("MONTO")}) + QStringLiteral("|0"));
+
+    t.linea(QStringLiteral("<DETALLE>"));
+    t.linea(QStringLiteral("ItemLinea|ItemCantidad|ItemUM \t\t |ItemPrecioVentaUnit|ItemPrecioCantidadReal|ItemPrecioUM |ItemDescripcion \t"
+                           "|ItemVendedorCodigo|ItemEstandarCodigo|ItemValorVenta"));
+    t.linea(QStringLiteral("1|1|94            |") + EntregaTexto::fila({d("MONTO")}) + QStringLiteral("|1|94           |") +
+            EntregaTexto::fila({d("CONCEPTO")}) + QStringLiteral("|01|") + tabs(4) + QStringLiteral("     |") + EntregaTexto::fila({d("MONTO")}));
+    t.linea(QStringLiteral("<IMP O RET LINEAS>"));
+    t.linea(QStringLiteral("ImpRetDetLinea|ImpRetDetTipo|ImpRetDetCodigo|ImpRetDetNombre |ImpRetDetTasa   |ImpRetDetBase   |ImpRetDetValor"));
+    t.linea(QStringLiteral("1|IMPUESTO     |01             | IVA            |") + EntregaTexto::fila({d("IVAPORC"), d("MONTO"), d("IVAMONTO")}));
+
+    // The modified invoice: its prefix with "-" made blanks and its number; a note without one
+    // leaves both empty.
+    QString prefijo = doc.prefijo_referencia;
+    prefijo.replace(QLatin1Char('-'), QLatin1Char(' '));
+    t.linea(QStringLiteral("<REFERENCIA>"));
+    t.linea(QStringLiteral("ReferenciaNroDoc| ReferenciaPrefijo | ReferenciaConsecutivo |ReferenciaTipo|ReferenciaFechaDoc\t "
+                           "|ReferenciaTipoDoc|ReferenciaAfectacionConcepto|ReferenciaCUFEAlgoritmo|ReferenciaCUFE"));
+    t.linea(QString(16, QLatin1Char(' ')) + QLatin1Char('|') +
+            EntregaTexto::fila({prefijo.trimmed(), doc.numero_referencia.isEmpty() ? QString() : sin_ceros(doc.numero_referencia)}) +
+            QStringLiteral("|Afectacion|      |      |2     |      |"));
+}
+
 const QList<CaminoTextoFE::DocumentoTexto> &CaminoTextoFE::documentos_texto()
 {
-    static const QList<DocumentoTexto> d{{31, &CaminoTextoFE::factura}, {33, &CaminoTextoFE::nota_credito}};
+    static const QList<DocumentoTexto> d{{31, &CaminoTextoFE::factura},
+                                         {33, &CaminoTextoFE::nota_credito},
+                                         {41, &CaminoTextoFE::nota_cliente},
+                                         {42, &CaminoTextoFE::nota_cliente}};
     return d;
 }
 

@@ -28,4 +28,6 @@ public:
     static const QList<DocumentoTexto> &documentos_texto();
     static void factura(const DocumentoFE &doc, EntregaTexto &t);
     static void nota_credito(const DocumentoFE &doc, EntregaTexto &t);
+    // The customer debit and credit notes (41, 42): one file for both.
+    static void nota_cliente(const DocumentoFE &doc, EntregaTexto &t);
 };

@@ -159,4 +159,8 @@ QString nota_credito_factura1(const DocumentoFE &doc);
 QString nota_credito_dispapeles(const DocumentoFE &doc);
 QString nota_credito_facturatech(const DocumentoFE &doc);
 
+// The customer debit and credit notes (41, 42) of the web-service providers: one document per
+// provider for both, the kind read from the note's family.
+QString nota_cliente_plemsi(const DocumentoFE &doc);
+
 } // namespace ComposicionFE

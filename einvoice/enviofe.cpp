@@ -67,11 +67,19 @@ QString TEnvioFE::texto_no_disponible(const QString &clave)
            QStringLiteral(" no está disponible en esta versión del programa. El documento no se envió; puede imprimirlo.");
 }
 
+bool TEnvioFE::es_biblioteca(const FamiliaFE &familia, const QString &clave)
+{
+    if (!familia.biblioteca_por_defecto) return ProveedorFE::es_biblioteca(clave);
+    for (const FamiliaFE::Camino &k : familia.despacho)
+        if (!k.clave.isEmpty() && k.clave == clave) return false;
+    return true;
+}
+
 std::optional<QString> TEnvioFE::camino(const FamiliaFE &familia, const ContextoFE &c)
 {
     const QString clave = c.proveedor.trimmed();
     for (const FamiliaFE::Camino &k : familia.despacho) {
-        const bool es = k.clave.isEmpty() ? ProveedorFE::es_biblioteca(clave) : clave == k.clave;
+        const bool es = k.clave.isEmpty() ? es_biblioteca(familia, clave) : clave == k.clave;
         if (!es) continue;
         // One key names one path at most: a row that matches but does not apply sends nothing.
         if (k.credenciales && (c.token_empresa.isEmpty() || c.token_clave.isEmpty())) return std::nullopt;
@@ -98,13 +106,29 @@ void TEnvioFE::lea_autorizacion(ContextoFE &c)
     QVariantList r = busque(f.tipo_autorizacion ? f.tipo_autorizacion : f.tipo_documento, c.prefijo, c.numero, f.rango_texto);
     if (f.propia_con_usuario && texto(r.value(0)).isEmpty()) r.clear();
     bool propia = !r.isEmpty();
+    // The referenced invoice named by a print-data column: prefix, then its number in 8 digits.
+    if (!f.dato_referencia.isEmpty()) {
+        const QString ref = texto(c.dato(f.dato_referencia));
+        if (ref.size() > 8) {
+            c.prefijo_referencia = ref.left(ref.size() - 8);
+            c.numero_referencia = ref.right(8);
+        }
+    }
     // A family whose numbering may be the referenced document's (a note of an invoice): that
     // numbering's range compared as integers, under the referenced document's own type.
-    if (r.isEmpty() && !f.consulta_referencia.isEmpty()) {
-        const QVariantList ref = fdm->Velmora.selectRow(f.consulta_referencia, {c.id.toLongLong()});
-        if (ref.size() >= 2 && !texto(ref.value(0)).isEmpty())
+    if (r.isEmpty() && (!f.consulta_referencia.isEmpty() || !c.prefijo_referencia.isEmpty())) {
+        QVariantList ref{c.prefijo_referencia, c.numero_referencia};
+        if (!f.consulta_referencia.isEmpty()) ref = fdm->Velmora.selectRow(f.consulta_referencia, {c.id.toLongLong()});
+        if (ref.size() >= 2 && !texto(ref.value(0)).isEmpty()) {
             r = busque(f.tipo_referencia ? f.tipo_referencia : (f.tipo_autorizacion ? f.tipo_autorizacion : f.tipo_documento),
                        texto(ref.value(0)), texto(ref.value(1)), false);
+            // The invoice's code goes with the document's when it went by the invoice's numbering.
+            if (!f.columna_cufe_referencia.isEmpty())
+                c.cufe_referencia = texto(fdm->Velmora.scalar(
+                    QStringLiteral("SELECT FIRST 1 FACT_CUFE FROM FACTURAS WHERE PREF_PRE = ? AND LPAD(TRIM(FACT_NUMERO), 8, '0') = "
+                                   "LPAD(TRIM(CAST(? AS VARCHAR(20))), 8, '0')"),
+                    {texto(ref.value(0)), texto(ref.value(1))}));
+        }
     }
     c.token_empresa = texto(r.value(0));
     c.token_clave = texto(r.value(1));
@@ -370,7 +394,7 @@ ResultadoFE TEnvioFE::despache(ContextoFE &c)
     }
     r.camino = *clave;
     r.en_envio = true;
-    std::unique_ptr<ProveedorFE> p = ProveedorFE::crear(m_familia, *clave);
+    std::unique_ptr<ProveedorFE> p = ProveedorFE::crear(m_familia, es_biblioteca(m_familia, *clave) ? QString() : *clave);
     if (p && !p->sirve_familia()) p.reset(); // a provider without this family's document
     if (!p) {
         r.estado = ResultadoFE::NoDisponible;
@@ -490,14 +514,15 @@ ResultadoFE TEnvioFE::abra(ContextoFE &c)
             params << (c.extranjera ? QStringLiteral("S") : QStringLiteral("N"));
         }
         c.datos = fdm->Velmora.selectMaps(datos + QLatin1Char(')'), params);
-        c.prefijo = texto(c.dato(QStringLiteral("PREF")));
+        c.prefijo = texto(c.dato(f.dato_prefijo));
         c.numero = texto(c.dato(QStringLiteral("NUMERO")));
         c.vendedor = texto(c.dato(QStringLiteral("VENDEDOR")));
         c.punto_venta = texto(c.dato(QStringLiteral("PUNTOVTA")));
         c.modo_debug = config(f, f.clave_modo_debug) == QLatin1String("SI");
 
         // The gate.
-        const bool debido = config(f, f.clave_envio_automatico) == QLatin1String("SI") || c.enviar;
+        // A family without an automatic-sending key sends at every opening.
+        const bool debido = f.clave_envio_automatico.isEmpty() || config(f, f.clave_envio_automatico) == QLatin1String("SI") || c.enviar;
         if (c.anulado || !debido) {
             r.estado = ResultadoFE::SinEnvio;
         } else {

@@ -57,6 +57,8 @@ public:
 
     // The path the descriptor's dispatch table chooses for the document; nullopt: none runs.
     static std::optional<QString> camino(const FamiliaFE &familia, const ContextoFE &c);
+    // Whether the key names the family's provider library path.
+    static bool es_biblioteca(const FamiliaFE &familia, const QString &clave);
 
     // The whole opening of the document c.id. The closing steps run whatever happens before
     // them, and the sending flag is clear when it returns.

@@ -54,6 +54,30 @@ double subtotal_sin_descuento(const QVariantMap &fila)
                            Rounding::Half::AwayFromZero);
 }
 
+EmisorFE lea_emisor()
+{
+    EmisorFE e;
+    if (principal) {
+        e.nit = principal->nit_compania;
+        e.nombre = principal->nombre_compania;
+        e.direccion = principal->direccion_compania;
+        e.telefonos = principal->telefonos_compania;
+    }
+    e.dv = conf_general("DV NIT DE LA COMPANIA");
+    e.tipo_id = conf_general("TIPO DE IDENTIFICACION DE LA COMPANIA");
+    e.responsabilidades = conf_general("RESPONSABILIDADES RUT DE LA COMPANIA");
+    e.regimen = conf_general("TIPO DE REGIMEN IVA/INC DE LA COMPANIA");
+    e.matricula = conf_general("NUMERO MATRICULA MERCANTIL DE LA COMPANIA");
+    e.postal = conf_general("CODIGO ZONA POSTAL COMPANIA");
+    e.actividad = conf_general("CODIGO ACTIVIDAD ECONOMICA PRINCIPAL");
+    e.nombre_ciudad = conf_general("CIUDAD COMPANIA");
+    e.ciudad.codigo = fdm->configuracion(QStringLiteral("CONTABILIDAD"), QStringLiteral("TERCEROS"), QStringLiteral("CODIGO DE CIUDAD A SUGERIR")).trimmed();
+    const QVariantList ciu = fdm->Velmora.selectRow(QStringLiteral("SELECT CIUD_DPTO, CIUD_NOM FROM CIUDADES WHERE CIUD_COD = ?"), {e.ciudad.codigo});
+    e.ciudad.departamento = texto(ciu.value(0));
+    e.ciudad.ciudad = texto(ciu.value(1));
+    return e;
+}
+
 FacturaFE lea_factura(const DocumentoFE &doc)
 {
     FacturaFE f;
@@ -83,25 +107,7 @@ FacturaFE lea_factura(const DocumentoFE &doc)
     c.periodo_inicio = h.t("FECINI");
     c.periodo_fin = h.t("FECFIN");
 
-    EmisorFE &e = f.emisor;
-    if (principal) {
-        e.nit = principal->nit_compania;
-        e.nombre = principal->nombre_compania;
-        e.direccion = principal->direccion_compania;
-        e.telefonos = principal->telefonos_compania;
-    }
-    e.dv = conf_general("DV NIT DE LA COMPANIA");
-    e.tipo_id = conf_general("TIPO DE IDENTIFICACION DE LA COMPANIA");
-    e.responsabilidades = conf_general("RESPONSABILIDADES RUT DE LA COMPANIA");
-    e.regimen = conf_general("TIPO DE REGIMEN IVA/INC DE LA COMPANIA");
-    e.matricula = conf_general("NUMERO MATRICULA MERCANTIL DE LA COMPANIA");
-    e.postal = conf_general("CODIGO ZONA POSTAL COMPANIA");
-    e.actividad = conf_general("CODIGO ACTIVIDAD ECONOMICA PRINCIPAL");
-    e.nombre_ciudad = conf_general("CIUDAD COMPANIA");
-    e.ciudad.codigo = fdm->configuracion(QStringLiteral("CONTABILIDAD"), QStringLiteral("TERCEROS"), QStringLiteral("CODIGO DE CIUDAD A SUGERIR")).trimmed();
-    const QVariantList ciu = fdm->Velmora.selectRow(QStringLiteral("SELECT CIUD_DPTO, CIUD_NOM FROM CIUDADES WHERE CIUD_COD = ?"), {e.ciudad.codigo});
-    e.ciudad.departamento = texto(ciu.value(0));
-    e.ciudad.ciudad = texto(ciu.value(1));
+    f.emisor = lea_emisor();
 
     ParteFE &p = f.comprador;
     p.nit = h.t("NIT");

@@ -187,6 +187,8 @@ struct NotaFE
 double subtotal_sin_descuento(const QVariantMap &fila);
 
 // The invoice of the document's print rows (doc.datos) and its FACTURAS row.
+// The issuer as the main window and the configuration give it.
+EmisorFE lea_emisor();
 FacturaFE lea_factura(const DocumentoFE &doc);
 // The credit note of the document's print rows and its return row (the family's table).
 NotaFE lea_nota(const DocumentoFE &doc);

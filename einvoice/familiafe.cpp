@@ -130,3 +130,69 @@ const FamiliaFE &FamiliaFE::devoluciones()
     }();
     return f;
 }
+
+namespace {
+// The two customer notes from one builder: they differ in their table, columns, procedure,
+// words and the order of their dispatch table.
+FamiliaFE nota_cliente(bool debito)
+{
+    FamiliaFE x;
+    const QString t = debito ? QStringLiteral("NDCL_") : QStringLiteral("NCCL_");
+    x.tipo_documento = debito ? 41 : 42;
+    x.tabla = debito ? QStringLiteral("NOTAS_DEBITO_CLIENTES") : QStringLiteral("NOTAS_CREDITO_CLIENTES");
+    x.columna_id = t + QStringLiteral("ID");
+    x.columna_prefijo = QStringLiteral("PREF_PRE");
+    x.columna_numero = t + QStringLiteral("NUMERO");
+    x.columna_cufe = debito ? QStringLiteral("NDCL_NRONDE") : QStringLiteral("NCCL_NRONCE");
+    x.columna_anulado = t + QStringLiteral("ANULADO");
+    x.columna_cufe_referencia = t + QStringLiteral("CUFE");
+    x.carpeta = QStringLiteral("\\Cartera\\");
+    x.prefijo_pdf = debito ? QStringLiteral("Nota debito No ") : QStringLiteral("Nota credito No ");
+    x.titulo_envio = QStringLiteral("Enviar FACTURA ");
+    x.documento_electronico = debito ? QStringLiteral("la Nota débito electrónica") : QStringLiteral("la Nota crédito electrónica");
+    x.procedimiento_impresion = debito ? QStringLiteral("IMPR_NOTADBCL") : QStringLiteral("IMPR_NOTACRCL");
+    // No setting switches the notes' sending: every opening without a code sends.
+    x.clave_envio_automatico.clear();
+    x.titulo = debito ? QStringLiteral("Imprimir Nota débito VP") : QStringLiteral("Imprimir Nota crédito VP");
+    x.dato_prefijo = QStringLiteral("PREFIJO");
+    // The own numbering counts only with the provider's user; else the modified invoice's
+    // (type 31) by the print data's FACTELE.
+    x.propia_con_usuario = true;
+    x.dato_referencia = QStringLiteral("FACTELE");
+    x.tipo_referencia = 31;
+    // The credit note carries the health-sector section of the invoice it modifies.
+    if (!debito)
+        x.consulta_factura = QStringLiteral("SELECT FIRST 1 F.FACT_ID FROM IMPR_NOTACRCL(?, 'N') P JOIN FACTURAS F ON "
+                                            "CHAR_LENGTH(P.FACTELE) > 8 AND F.PREF_PRE = SUBSTRING(P.FACTELE FROM 1 FOR "
+                                            "CHAR_LENGTH(P.FACTELE) - 8) AND LPAD(TRIM(F.FACT_NUMERO), 8, '0') = RIGHT(P.FACTELE, 8)");
+    x.biblioteca_procedimiento = QStringLiteral("CADENA_FACTELECTRONICA21");
+    x.biblioteca_por_defecto = true;
+    x.biblioteca_url_configurada = !debito;
+    x.biblioteca_adjuntos = false;
+    x.biblioteca_error_linea = debito ? QStringLiteral("Error enviando nota débito electrónica:") : QStringLiteral("Error enviando nota crédito electrónica:");
+    x.biblioteca_sin_respuesta = debito ? QStringLiteral("Error enviando la Nota débito electrónica ")
+                                        : QStringLiteral("Error enviando la Nota Crédito electrónica ");
+    // The library with both tokens, the hand-offs, then the web services; no contingency.
+    if (debito)
+        x.despacho = {{QString(), true},           {QStringLiteral("SI")},         {QStringLiteral("CARVAJAL")},
+                      {QStringLiteral("PLEMSI")},  {QStringLiteral("FACTURA1")},   {QStringLiteral("DISPAPELES")},
+                      {QStringLiteral("FACTURATECH")}, {QStringLiteral("DATAICO")}, {QStringLiteral("DIANVELMORA")}};
+    else
+        x.despacho = {{QString(), true},           {QStringLiteral("SI")},         {QStringLiteral("CARVAJAL")},
+                      {QStringLiteral("FACTURA1")}, {QStringLiteral("DISPAPELES")}, {QStringLiteral("FACTURATECH")},
+                      {QStringLiteral("DATAICO")}, {QStringLiteral("PLEMSI")},      {QStringLiteral("DIANVELMORA")}};
+    return x;
+}
+} // namespace
+
+const FamiliaFE &FamiliaFE::notas_debito()
+{
+    static const FamiliaFE f = nota_cliente(true);
+    return f;
+}
+
+const FamiliaFE &FamiliaFE::notas_credito()
+{
+    static const FamiliaFE f = nota_cliente(false);
+    return f;
+}

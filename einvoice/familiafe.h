@@ -62,6 +62,9 @@ struct FamiliaFE
     // The graphic representation is rendered to its PDF even when the setting does not store it.
     bool rehace_sin_guardar = false;
     QList<Camino> despacho;
+    // Any key outside the family's dispatch table (a key with no path for this family, such as
+    // one another family's path answers to) is the provider library's.
+    bool biblioteca_por_defecto = false;
     // The provider library's call: "EnviarCustom" (answer in the document's own file, the picked
     // and label attachments offered) or "Enviar" (answer in "hkafact21fresult.txt", none offered).
     QString biblioteca_funcion = QStringLiteral("EnviarCustom");
@@ -70,6 +73,23 @@ struct FamiliaFE
     // (empty: the document is the invoice).
     QString consulta_factura;
     QString titulo;                      // caption of the family's print form
+    // The print-data column of the document's prefix ("PREF"; the customer notes' "PREFIJO").
+    QString dato_prefijo = QStringLiteral("PREF");
+    // The print-data column naming the referenced invoice as its prefix followed by its number in
+    // 8 digits (a customer note's FACTELE); used when `consulta_referencia` is empty.
+    QString dato_referencia;
+    // Where the referenced invoice's code goes with the document's own when the document went by
+    // that invoice's numbering (NDCL_CUFE); empty: nowhere.
+    QString columna_cufe_referencia;
+    // The provider library's pieces: the procedure, whether the endpoint is the installation's
+    // "URL WEBSERVICE FACTURA ELECTRONICA" in place of the numbering's, whether attachments go
+    // and the answer's approval field counts, and the texts of a refused line and of a missing
+    // answer when they are not the frame's ("Error enviando nota débito electrónica:" + line).
+    QString biblioteca_procedimiento = QStringLiteral("cadena_factelectronica22");
+    bool biblioteca_url_configurada = false;
+    bool biblioteca_adjuntos = true;
+    QString biblioteca_error_linea;
+    QString biblioteca_sin_respuesta;
 
     // "\\Facturacion\\LOGREST.TXT": the exchange log of the provider paths.
     QString archivo_log() const { return carpeta + QStringLiteral("LOGREST.TXT"); }
@@ -91,4 +111,8 @@ struct FamiliaFE
     static const FamiliaFE &facturas();
     // The sales return (type 33) as its electronic credit note: its code (CUDE) in DEVT_NRONCE.
     static const FamiliaFE &devoluciones();
+    // The customer debit (41) and credit (42) notes: their CUDE in NDCL_NRONDE / NCCL_NRONCE,
+    // sent at every opening of their print form while it is empty.
+    static const FamiliaFE &notas_debito();
+    static const FamiliaFE &notas_credito();
 };

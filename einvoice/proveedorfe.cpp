@@ -221,11 +221,15 @@ void ProveedorFE::bloqueo_punto_venta(const DocumentoFE &doc) const
 }
 
 bool ProveedorFE::guarde_codigo(const DocumentoFE &doc, const QString &codigo, const QString &fecha, bool estado99,
-                                const std::optional<QString> &identificador) const
+                                const std::optional<QString> &identificador, const QString &cufe_referencia) const
 {
     const FamiliaFE &f = m_familia;
     QString sql = QStringLiteral("UPDATE ") + f.tabla + QStringLiteral(" SET ") + f.columna_cufe + QStringLiteral(" = ?");
     QVariantList params{codigo};
+    if (!cufe_referencia.isEmpty() && !f.columna_cufe_referencia.isEmpty()) {
+        sql += QStringLiteral(", ") + f.columna_cufe_referencia + QStringLiteral(" = ?");
+        params << cufe_referencia;
+    }
     if (identificador && !f.columna_uuid.isEmpty()) {
         sql += QStringLiteral(", ") + f.columna_uuid + QStringLiteral(" = ?");
         params << *identificador;

@@ -33,6 +33,9 @@ struct DocumentoFE
     QString token_empresa, token_clave, url_proveedor, rep_grafica, rg_plan = QStringLiteral("7");
     bool modo_debug = false;
     QString punto_venta;   // PUNTOVTA of the print data (empty: none)
+    // The invoice a note modifies, from the family's reference column: its prefix, its number
+    // as given (8 digits) and, when the note went by that invoice's numbering, its code.
+    QString prefijo_referencia, numero_referencia, cufe_referencia;
     bool extranjera = false; // print data (and layout) in the foreign currency
     QString token_sesion;  // login token of the paths that log in first
     QString fase_envio;    // request kind of the paths with several requests
@@ -162,8 +165,11 @@ public:
     // columns of the document, only while its code is still empty. A document that already holds
     // another code keeps it: the clash is told and false returned (true also when the code held
     // is this one).
+    // A non-empty `cufe_referencia` goes into the family's column of the referenced invoice's code
+    // in the same update.
     bool guarde_codigo(const DocumentoFE &doc, const QString &codigo, const QString &fecha = {},
-                       bool estado99 = false, const std::optional<QString> &identificador = std::nullopt) const;
+                       bool estado99 = false, const std::optional<QString> &identificador = std::nullopt,
+                       const QString &cufe_referencia = {}) const;
 
     // How a send whose outcome was lost (the sender died, or the answer never came) is settled
     // with this provider: by asking it for the document, by sending again (the provider answers a

@@ -3,6 +3,7 @@
 #include "platform/terminacion.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -146,7 +147,9 @@ ResultadoSftp Sftp::suba(const CuentaSftp &c, const QString &archivo, const QStr
                                     "sus bits y la huella SHA-256 en Base64 (\"ssh-rsa 2048 …\").")
                          .arg(c.huella));
 
-    QTemporaryDir dir; // only this user reads it; it holds the server's key for this upload
+    // Only this user reads it; it holds the server's key for this upload. Its name has no blanks
+    // (the program's name has), and OpenSSH reads a blank in a known-hosts path as a list of files.
+    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/velmora-sftp-XXXXXX"));
     if (!dir.isValid()) return falla(QStringLiteral("No se pudo crear la carpeta temporal de la subida SFTP."));
     const int segundos = qMax(1, c.segundos);
     QString error;
@@ -196,7 +199,7 @@ ResultadoSftp Sftp::suba(const CuentaSftp &c, const QString &archivo, const QStr
                                  QStringLiteral("-o"), QStringLiteral("PasswordAuthentication=no"),
                                  QStringLiteral("-o"), QStringLiteral("KbdInteractiveAuthentication=no"),
                                  QStringLiteral("-o"), QStringLiteral("StrictHostKeyChecking=yes"),
-                                 QStringLiteral("-o"), QStringLiteral("UserKnownHostsFile=") + conocidos,
+                                 QStringLiteral("-o"), QStringLiteral("UserKnownHostsFile=\"") + conocidos + QLatin1Char('"'),
                                  QStringLiteral("-o"), QStringLiteral("GlobalKnownHostsFile=/dev/null"),
                                  QStringLiteral("-o"), QStringLiteral("HostKeyAlias=") + kAlias,
                                  QStringLiteral("-o"), QStringLiteral("HostKeyAlgorithms=") + QString::fromLatin1(tipo->algoritmos),

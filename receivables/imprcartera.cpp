@@ -1,5 +1,7 @@
 #include "receivables/imprcartera.h"
 
+#include "einvoice/compositoresfe.h"
+
 #include "platform/apppath.h"
 #include "platform/dialogservice.h"
 #include "platform/fbconnection.h"
@@ -135,13 +137,42 @@ void ImprCartera::cargue()
         m_extranjera = tasa > 0 && tasa != 1;
         moneda_extranjera = m_extranjera;
         // An annulled note's code is not read: it prints none.
-        m_codigo = m_anulado ? QString() : texto(r.value(2));
+        m_codigo = m_anulado || !ComposicionFE::es_codigo_unico(texto(r.value(2))) ? QString() : texto(r.value(2));
         modo_pruebas = NotaElectronica::modo_pruebas();
         lea_nota(moneda_extranjera);
         lea_contables();
         break;
     }
     }
+}
+
+const FamiliaFE *ImprCartera::familia_de(Documento d)
+{
+    if (d == Documento::NotaDebito) return &FamiliaFE::notas_debito();
+    if (d == Documento::NotaCredito) return &FamiliaFE::notas_credito();
+    return nullptr;
+}
+
+ResultadoFE ImprCartera::abra()
+{
+    cargue();
+    ResultadoFE r;
+    const FamiliaFE *f = familia_de(m_doc);
+    if (!f || m_filas.isEmpty()) return r;
+    ContextoFE c;
+    c.familia = f;
+    c.id = QString::number(m_id);
+    c.extranjera = m_extranjera;
+    TEnvioFE envio(*f);
+    envio.paso = paso;
+    r = envio.abra(c);
+    // A hand-off file's name marks the note handed off; it is no code to print.
+    const QString codigo = texto(m_conn.scalar(m_doc == Documento::NotaDebito
+                                                   ? QStringLiteral("SELECT NDCL_NRONDE FROM NOTAS_DEBITO_CLIENTES WHERE NDCL_ID = ?")
+                                                   : QStringLiteral("SELECT NCCL_NRONCE FROM NOTAS_CREDITO_CLIENTES WHERE NCCL_ID = ?"),
+                                               {m_id}));
+    if (!m_anulado) tome_codigo(ComposicionFE::es_codigo_unico(codigo) ? codigo : QString());
+    return r;
 }
 
 void ImprCartera::lea_nota(bool extranjera)

@@ -7,6 +7,7 @@
 // code and its QR, in the note's foreign currency or in pesos. The print windows take the id from
 // the kind's print hand-over.
 
+#include "einvoice/enviofe.h"
 #include "printing/impresiondocumento.h"
 #include "printing/trabajoimpresion.h"
 #include "printing/variantesmotor.h"
@@ -35,6 +36,14 @@ public:
     // The rows, the crosses or voucher lines and the annulled mark; a note also its rate and, not
     // annulled, its unique code.
     void cargue();
+    // The opening of the print form: cargue and, for a note, its electronic sending through the
+    // frame of every electronic document under the note's family (sent once, while its code
+    // column is empty); the code stored at this opening is the one printed.
+    ResultadoFE abra();
+    // The visible step of a sending (its text; empty when it ends).
+    std::function<void(const QString &)> paso;
+    // The family of a note's electronic sending; nullptr for the other documents.
+    static const FamiliaFE *familia_de(Documento d);
     // F2: on the layout of the document's prefix (no fallback); a completed print counts a copy.
     TrabajoImpresion::Resultado imprima();
 

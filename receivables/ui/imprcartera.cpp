@@ -67,8 +67,8 @@ TfimprCartera::TfimprCartera(ImprCartera::Documento d, QWidget *parent) : QDialo
     if (!FbConnection::guarded([&] {
             auto p = std::make_unique<ImprCartera>(fdm->Velmora, d, id);
             p->carpeta = principal ? principal->Diraplicacion_silenciosa() : QString();
-            p->cargue();
             m_impresion = std::move(p);
+            m_impresion->abra();
         }))
         m_impresion.reset();
     // Shown, ticked, only for a note in foreign currency.

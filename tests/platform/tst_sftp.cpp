@@ -54,6 +54,26 @@ private slots:
         QCOMPARE(QDir(carpeta).entryList(QDir::Files), QStringList{QStringLiteral("NC1234.txt")});
     }
 
+    // A temporary folder whose path holds blanks (the program's own has them) still uploads: the
+    // server's key is found where it was written.
+    void temporalConEspacios()
+    {
+        QTemporaryDir base;
+        const QString temporal = base.filePath(QStringLiteral("Inventario Velmora 2026"));
+        QVERIFY(QDir().mkpath(temporal));
+        const QString carpeta = remoto.filePath(QStringLiteral("ESPACIOS"));
+        QVERIFY(QDir().mkpath(carpeta));
+        const QByteArray antes = qgetenv("TMPDIR");
+        qputenv("TMPDIR", temporal.toLocal8Bit());
+        const ResultadoSftp r = Sftp::suba(cuenta(), archivo, carpeta);
+        if (antes.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", antes);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(QDir(carpeta).entryList(QDir::Files), QStringList{QStringLiteral("NC1234.txt")});
+    }
+
     void fallas_data()
     {
         QTest::addColumn<QString>("caso");
