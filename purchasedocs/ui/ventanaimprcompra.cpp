@@ -2,6 +2,10 @@
 
 #include "platform/fbconnection.h"
 #include "printing/ui/dialogoimpresion.h"
+#include "purchasedocs/imprnotaprov.h"
+#include "purchasedocs/ui/teclasnota.h"
+
+#include <QKeyEvent>
 
 #include <QLabel>
 #include <QPushButton>
@@ -33,4 +37,30 @@ void VentanaImprCompra::ejecute_correo(const std::function<EntregaDocumento::Res
     // Without an account or an address nothing was printed: the window stays to print or retry.
     if (r == EntregaDocumento::Resultado::SinCuenta || r == EntregaDocumento::Resultado::SinDestinatario) return;
     accept();
+}
+
+VentanaNotaProv::VentanaNotaProv(QWidget *parent, const QString &titulo, QSize tamano, const QString &texto)
+    : VentanaImprCompra(parent, titulo, tamano, texto, true, 80)
+{
+    connect(bImprimir, &QPushButton::clicked, this, &VentanaNotaProv::imprimir);
+    connect(bEmail, &QPushButton::clicked, this, &VentanaNotaProv::email);
+}
+
+VentanaNotaProv::~VentanaNotaProv() = default;
+
+void VentanaNotaProv::imprimir()
+{
+    if (!m_impresion) return accept();
+    ejecute_impresion([&] { m_impresion->imprima(); });
+}
+
+void VentanaNotaProv::email()
+{
+    if (!m_impresion) return accept();
+    ejecute_correo([&] { return m_impresion->correo(); });
+}
+
+void VentanaNotaProv::keyPressEvent(QKeyEvent *e)
+{
+    if (!TeclasNota::atienda(e, [this] { imprimir(); }, [this] { reject(); })) VentanaImprCompra::keyPressEvent(e);
 }

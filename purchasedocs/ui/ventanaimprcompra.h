@@ -7,9 +7,11 @@
 
 #include <QDialog>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QPushButton;
+class ImprNotaProv;
 
 class VentanaImprCompra : public QDialog
 {
@@ -23,4 +25,20 @@ protected:
     // Runs the print; closes the window unless an error ended it.
     void ejecute_impresion(const std::function<void()> &imprimir);
     void ejecute_correo(const std::function<EntregaDocumento::Resultado()> &correo);
+};
+
+// The supplier-note windows: F2 prints, "F12:Email" by its button only, Esc and F4 close.
+class VentanaNotaProv : public VentanaImprCompra
+{
+    Q_OBJECT
+public:
+    ~VentanaNotaProv() override;
+    ImprNotaProv *impresion() const { return m_impresion.get(); }
+    void imprimir();
+    void email();
+
+protected:
+    VentanaNotaProv(QWidget *parent, const QString &titulo, QSize tamano, const QString &texto);
+    void keyPressEvent(QKeyEvent *e) override;
+    std::unique_ptr<ImprNotaProv> m_impresion;
 };
