@@ -349,11 +349,9 @@ void MotorImpresion::pasan_memo()
 void MotorImpresion::detalle()
 {
     m_linea = std::max(0, m_o.detalle_desde);
+    const int items = m_f.nroitems.value_or(0);
+    if (items < 1) return; // a page that holds no line would break pages without end
     const bool varias = m_f.paginas == QLatin1String("S");
-    // A layout that continues on new pages holds at least one line a page: one that holds none
-    // would break pages without end, and printing nothing would lose the lines.
-    const int items = varias ? std::max(1, m_f.nroitems.value_or(0)) : m_f.nroitems.value_or(0);
-    if (items < 1) return;
     int filas = 0;
     for (int f = 0; f < m_v.fuentes(); ++f) filas = std::max(filas, m_v.filas(f));
     const double paso = m_f.entrelinea.value_or(0) * m_ey;

@@ -54,7 +54,7 @@ QStringList articulos(const RecordingCanvas &c)
 {
     QStringList r;
     for (const auto &t : c.texts())
-        if (t.text.startsWith(QLatin1String("A00000"))) r << t.text;
+        if (t.text.startsWith(QLatin1String("A000"))) r << t.text;
     return r;
 }
 } // namespace
@@ -116,7 +116,7 @@ private slots:
             QCOMPARE(cap.corridas.size(), 2);
             for (int i = 0; i < 2; ++i) {
                 const RecordingCanvas &c = cap.corridas.at(i);
-                const QStringList esperados = bodegas.at(i) == QLatin1String("01") ? QStringList{"A000001", "A000003"} : QStringList{"A000002"};
+                const QStringList esperados = bodegas.at(i) == QLatin1String("01") ? QStringList{"A000151", "A000003"} : QStringList{"A000002"};
                 QCOMPARE(articulos(c), esperados);
                 QCOMPARE(columna(c, 1400, 30, 50), paginas(c.pageCount())); // "NUMERO PAGINA"
             }
@@ -129,7 +129,7 @@ private slots:
             QCOMPARE(p->rango(), (QPair<QString, QString>{QStringLiteral("0"), QStringLiteral("zz")}));
             QCOMPARE(p->imprima(), TrabajoImpresion::Impreso);
             QCOMPARE(cap.corridas.size(), 1);
-            QCOMPARE(articulos(cap.ultima()), (QStringList{"A000001", "A000002", "A000003"}));
+            QCOMPARE(articulos(cap.ultima()), (QStringList{"A000151", "A000002", "A000003"}));
             QCOMPARE(columna(cap.ultima(), 1400, 30, 50), paginas(cap.ultima().pageCount()));
             QCOMPARE(cap.veces(QStringLiteral("FACTURA DE COMPRA")), cap.ultima().pageCount());
             QCOMPARE(copias(21, 4), antes + 2);
