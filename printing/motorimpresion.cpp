@@ -413,9 +413,11 @@ void MotorImpresion::detalle(int solo)
 
 void MotorImpresion::contable(const QString &libro)
 {
-    const int items = m_f.nroitems.value_or(0);
-    if (items < 2) return;
     const bool varias = m_f.paginas == QLatin1String("S");
+    // The block counts from 1: a layout that continues on new pages prints at least one posting
+    // line a page, so a line count of 1 or less neither pages without end nor loses the lines.
+    const int items = varias ? std::max(2, m_f.nroitems.value_or(0)) : m_f.nroitems.value_or(0);
+    if (items < 2) return;
     const int filas = m_v.filas_contables(libro);
     const double paso = m_f.entrelinea.value_or(0) * m_ey;
     int contador = 1;

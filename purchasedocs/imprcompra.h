@@ -1,0 +1,48 @@
+#pragma once
+// The prints of the purchase invoice and the purchase return on their layouts: the header items
+// both know, their detail lines, the support document's QR and the computed fields of their rows
+// (PrsinIVA, Subtsinimp). A member adds its rows query, its own items and its commands.
+
+#include "printing/impresioncompras.h"
+
+#include <QDate>
+
+// What the QR of a purchase-side electronic document says (invoice, return, supplier notes).
+struct DatosQrSoporte
+{
+    QString prefijo, numero;   // the number is written without its leading zeros
+    QDate fecha;
+    QString hora;              // time of the document's creation record; empty: no "HorDS" line
+    double valor = 0, impuesto = 0, total = 0;
+    QString nit_proveedor, nit_comprador, cuds;
+    bool pruebas = false;      // the lookup site of the test environment
+};
+
+class ImprCompra : public ImpresionCompras
+{
+public:
+    // The QR text: "NumDS: ", "FecDS: ", ["HorDS: "], "ValDS: ", "CodImp: 06", "ValImp: ",
+    // "ValTol: ", "NumSNO: ", "NITABS: ", "CUDS: " and the authority's lookup address, lines
+    // joined by CR LF. The software PIN is a secret and is never printed.
+    static QString texto_qr(const DatosQrSoporte &d);
+    // The "CODIGO QR" item: the QR in the upper part of a 250 x 270 canvas drawn 1.5 inches wide.
+    static Valor codigo_qr(const QString &texto);
+    // The first eight characters of the time of the latest creation record of document (tipo, id).
+    static QString hora_registro(FbConnection &conn, int tipo, qint64 id);
+    // The QR text of the loaded document.
+    QString texto_qr() const;
+    // "NUMERO AUTORIZACION": the authorisation of type and prefix whose range holds the number,
+    // compared as integers, with its validity in months when configured; empty when none.
+    static QString texto_autorizacion(FbConnection &conn, int tipo, const QString &prefijo, const QString &numero);
+
+protected:
+    ImprCompra(FbConnection &conn, int tipo, qint64 id);
+    // Reads the rows and adds their computed fields.
+    void lea_documento(const QString &sql, const QVariantList &parametros);
+    // Prices of the rows include their taxes (the invoice's FACO_IMPTOS).
+    bool m_impuestos = false;
+    OpcionesMotor opciones() const override;
+
+private:
+    void vocabulario();
+};

@@ -1,0 +1,34 @@
+#include "purchasedocs/imprnotacrp.h"
+
+ImprNotacrp::ImprNotacrp(FbConnection &conn, qint64 id) : ImprNotaProv(conn, 52, id)
+{
+    const auto T = Valor::Texto, N = Valor::Numero, M = Valor::Moneda;
+    cabeceras({
+        {"CARTERA PROV", "PROV_CARTERA", T}, {"DOCUMENTO SOPORTE", "DOCSOPORTE", T}, {"TIPO NOTA", "TIPONE", T},
+        {"DESCUENTO FECHA MONTO", "DTOFMONTO", M}, {"DESCUENTO FECHA PORC", "DTOFPORC", N},
+    });
+    cabecera(QStringLiteral("TIPO DOC SOPORTE"), [](const QVariantMap &f) {
+        return Valor::txt(texto(f.value(QStringLiteral("TIPODS"))) == QLatin1String("21") ? QStringLiteral("Factura compra")
+                                                                                            : QStringLiteral("Cargo Cxpagar"));
+    });
+}
+
+QString ImprNotacrp::consulta_anulado() const
+{
+    return QStringLiteral("SELECT NCPR_ANULADO FROM NOTAS_CREDITO_PROVEEDOR WHERE NCPR_ID = ?");
+}
+
+QString ImprNotacrp::titulo() const
+{
+    return QStringLiteral("Descuento acreedor No. ") + prefijo() + numero_documento();
+}
+
+double ImprNotacrp::subtotal(const QVariantMap &f) const
+{
+    return numero(f, QStringLiteral("MONTO")) + numero(f, QStringLiteral("DTOMONTO")) - numero(f, QStringLiteral("ADICIONAL"));
+}
+
+QString ImprNotacrp::documento_soporte() const
+{
+    return texto(m_filas.value(0).value(QStringLiteral("DOCSOPORTE")));
+}
