@@ -378,12 +378,7 @@ void VentanaConsultaCompra::imprimir()
 
 void VentanaConsultaCompra::revisar_precios()
 {
-    // The panel and what it read stay until the consult closes.
-    if (!m_revision) m_revision = new Tfrevisionprecios(TConsRemiProv::modulo_revision(), this);
-    QStringList articulos;
-    for (int i = 0; i < m_core.lineas.recordCount(); ++i)
-        articulos << m_core.lineas.rowValue(i, m_core.lineas.fieldIndex(QStringLiteral("ARTI_COD"))).toString().trimmed();
-    m_revision->abra(articulos);
+    Tfrevisionprecios::revise(m_revision, this, m_core.lineas);
 }
 
 void VentanaConsultaCompra::contabilizar()

@@ -1,6 +1,8 @@
 #include "purchases/ui/revisionprecios.h"
 
+#include "platform/clientdataset.h"
 #include "platform/rounding.h"
+#include "purchases/consremiprov.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -122,6 +124,15 @@ bool Tfrevisionprecios::abra(const QStringList &articulos)
     raise();
     m_grid->setFocus();
     return true;
+}
+
+void Tfrevisionprecios::revise(Tfrevisionprecios *&panel, QWidget *consulta, const ClientDataSet &lineas)
+{
+    if (!panel) panel = new Tfrevisionprecios(TConsRemiProv::modulo_revision(), consulta);
+    QStringList articulos;
+    for (int i = 0; i < lineas.recordCount(); ++i)
+        articulos << lineas.rowValue(i, lineas.fieldIndex(QStringLiteral("ARTI_COD"))).toString().trimmed();
+    panel->abra(articulos);
 }
 
 void Tfrevisionprecios::muestre_lista()

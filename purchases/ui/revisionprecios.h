@@ -8,6 +8,7 @@
 
 #include <QFrame>
 
+class ClientDataSet;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -23,6 +24,9 @@ public:
 
     // Opens (first time: reads; later: shows again) over these articles.
     bool abra(const QStringList &articulos);
+    // "F10" of a purchase consult: its panel (made on the first press, kept until the consult
+    // closes) over the articles of its lines.
+    static void revise(Tfrevisionprecios *&panel, QWidget *consulta, const ClientDataSet &lineas);
     void acepte();
 
 protected:
