@@ -192,6 +192,8 @@ void Tfconsremiprov::cree()
         for (auto it = panel.begin(); it != panel.end(); ++it) it.value()->setText(m_core.lineas.text(it.key()));
     };
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, muestre_linea);
+    // The first line is the current one, so "Artículo:" names it from the start.
+    if (m_core.lineas.recordCount()) m_grid->setCurrentIndex(m_grid->model()->index(0, 0));
     muestre_linea();
 
     QLabel *anulado = panel_anulado(QStringLiteral("ANULADA: ") + c.razon(), c.anulado());

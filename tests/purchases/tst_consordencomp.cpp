@@ -214,6 +214,7 @@ private slots:
         QVERIFY(!w.grupo_replica()->isVisible());
         QCOMPARE(w.grilla()->property("nombre_archivo").toString(), QStringLiteral("ordcompraOC0000001"));
         QCOMPARE(w.valor(QStringLiteral("Suma Mercancía:")), QStringLiteral("1,585,400.00"));
+        QCOMPARE(w.valor(QStringLiteral("Artículo:")), QStringLiteral("ARTICULO DEMO 1"));
         QTest::keyClick(&w, Qt::Key_F2);
         QCOMPARE(abiertas, QStringList{QStringLiteral("Tfimprorden 1")});
     }
