@@ -99,7 +99,7 @@ bool TConsOrdenComp::conecte(const QString &servidor)
             m_puntos.clear();
             for (const auto &f : fdm->ConReplica.select(QStringLiteral("SELECT PREF_PRE FROM PREFIJOS WHERE TIDO_COD = 34 ORDER BY PREF_PRE")))
                 m_prefijos << f.value(0).toString().trimmed();
-            for (const auto &f : fdm->ConReplica.select(QStringLiteral("SELECT PTVT_ID, PTVT_NOM FROM PUNTO_VENTA ORDER BY PTVT_NOM")))
+            for (const auto &f : fdm->ConReplica.select(QStringLiteral("SELECT PTVT_ID, PTVT_NOMBRE FROM PUNTO_VENTA ORDER BY PTVT_NOMBRE")))
                 m_puntos << qMakePair(f.value(0).toInt(), f.value(1).toString().trimmed());
         });
         return true;

@@ -195,8 +195,12 @@ private slots:
         QCOMPARE(fdm->Velmora.select("SELECT RPAE_ID, ARTI_COD, RPAE_CIA, RPAE_TIPO, RPAE_TIPODOC FROM REPLICA_ARTICULO_ESTADO"),
                  (QList<QVariantList>{{1, QStringLiteral("OC0000001"), QStringLiteral("03"), QStringLiteral("O"), 23}}));
         // Reachable: the related company's order prefixes are read, and the connection ends with the consult.
+        sql("INSERT INTO PUNTO_VENTA (PTVT_ID, PTVT_NOMBRE) VALUES (77, 'CAJA NORTE')");
+        dialogs->clear();
         QVERIFY(c->conecte(env->companyDb()));
         QVERIFY(fdm->ConReplica.connected());
+        QVERIFY(dialogs->texts().isEmpty());
+        QVERIFY(c->puntos_venta().contains(qMakePair(77, QStringLiteral("CAJA NORTE"))));
         c.reset();
         QVERIFY(!fdm->ConReplica.connected());
         configure("COMPRAS", "ORDENES", "TERCERO PARA REPLICAR ORDEN DE COMPRA COMO PEDIDO EN COMPANIA RELACIONADA", QString());
