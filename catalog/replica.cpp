@@ -367,46 +367,42 @@ QVariantMap TReplica::valores_existencias(const MapaDocumento &m, int tipo, qint
             {pre + QStringLiteral("_IDREF"), id}};
 }
 
-// A stock document of the stock company as a copy's destination: exits (type 12) and entries
-// (type 11) referring to the document of type `tiporef`.
+namespace {
+
+// A stock document of the stock company as a copy's destination; entries and exits differ only
+// in their tables, stems, id procedure and type. The columns stand in the same order in both, so
+// a sales document maps onto either alike.
+TReplica::MapaDocumento mapa_existencias(const QString &encabezado, const QString &raiz, const QString &raiz_det,
+                                        const QString &procedimiento, int tido, int tiporef)
+{
+    const auto e = [&](const char *c) { return raiz + QLatin1Char('_') + QLatin1String(c); };
+    const auto d = [&](const char *c) { return raiz_det + QLatin1Char('_') + QLatin1String(c); };
+    TReplica::MapaDocumento m;
+    m.encabezado = encabezado;
+    m.detalle = encabezado + QStringLiteral("_DETALLE");
+    m.col_id = e("ID");
+    m.col_item = d("ITEM");
+    m.procedimiento_id = procedimiento;
+    m.columnas_encabezado = {QStringLiteral("PREF_PRE"), QStringLiteral("BODE_COD"), e("NUMERO"), e("FECHA"), e("IMPTOS"),
+                             e("NOMTERC"), e("OBS"), QStringLiteral("TERC_NIT"), e("USUARIO")};
+    m.columnas_detalle = {d("ITEM"),    QStringLiteral("ARTI_COD"), QStringLiteral("BODE_COD"), d("CANT"),    d("UNIDAD"),
+                          d("LOTE"),    d("FACTOR"),                d("DESC"),                  d("OBS"),     d("IVAPORC"),
+                          d("IVAMONTO"), d("CONSUMO"),              d("CODBAR"),                d("COSTO"),   d("TOTAL")};
+    m.fijos_encabezado = {{QStringLiteral("TIDO_COD"), tido}, {e("ANULADO"), QStringLiteral("N")}, {e("TRANSMIT"), QStringLiteral("N")},
+                          {e("TIPOREF"), tiporef}, {QStringLiteral("NUMOK"), QStringLiteral("N")}};
+    m.fijos_detalle = {{d("ANULADO"), QStringLiteral("N")}, {d("TRANSMIT"), QStringLiteral("N")}};
+    return m;
+}
+
+} // namespace
+
+// Exits (type 12) and entries (type 11) of the stock company referring to the document of type `tiporef`.
 TReplica::MapaDocumento TReplica::mapa_salida(int tiporef)
 {
-    TReplica::MapaDocumento m;
-    m.encabezado = QStringLiteral("SALIDAS");
-    m.detalle = QStringLiteral("SALIDAS_DETALLE");
-    m.col_id = QStringLiteral("SALI_ID");
-    m.col_item = QStringLiteral("SADE_ITEM");
-    m.procedimiento_id = QStringLiteral("CAMBIE_ID_SALIDA");
-    m.columnas_encabezado = {QStringLiteral("PREF_PRE"),     QStringLiteral("BODE_COD"), QStringLiteral("SALI_NUMERO"), QStringLiteral("SALI_FECHA"),  QStringLiteral("SALI_IMPTOS"),
-                             QStringLiteral("SALI_NOMTERC"), QStringLiteral("SALI_OBS"), QStringLiteral("TERC_NIT"),    QStringLiteral("SALI_USUARIO")};
-    m.columnas_detalle = {QStringLiteral("SADE_ITEM"),     QStringLiteral("ARTI_COD"),     QStringLiteral("BODE_COD"),    QStringLiteral("SADE_CANT"),  QStringLiteral("SADE_UNIDAD"),
-                          QStringLiteral("SADE_LOTE"),     QStringLiteral("SADE_FACTOR"),  QStringLiteral("SADE_DESC"),   QStringLiteral("SADE_OBS"),   QStringLiteral("SADE_IVAPORC"),
-                          QStringLiteral("SADE_IVAMONTO"), QStringLiteral("SADE_CONSUMO"), QStringLiteral("SADE_CODBAR"), QStringLiteral("SADE_COSTO"), QStringLiteral("SADE_TOTAL")};
-    m.fijos_encabezado = {{QStringLiteral("TIDO_COD"), 12},        {QStringLiteral("SALI_ANULADO"), QStringLiteral("N")}, {QStringLiteral("SALI_TRANSMIT"), QStringLiteral("N")},
-                          {QStringLiteral("SALI_TIPOREF"), tiporef}, {QStringLiteral("NUMOK"), QStringLiteral("N")}};
-    m.fijos_detalle = {{QStringLiteral("SADE_ANULADO"), QStringLiteral("N")}, {QStringLiteral("SADE_TRANSMIT"), QStringLiteral("N")}};
-    return m;
+    return mapa_existencias(QStringLiteral("SALIDAS"), QStringLiteral("SALI"), QStringLiteral("SADE"), QStringLiteral("CAMBIE_ID_SALIDA"), 12, tiporef);
 }
 
 TReplica::MapaDocumento TReplica::mapa_entrada(int tiporef)
 {
-    TReplica::MapaDocumento m;
-    m.encabezado = QStringLiteral("ENTRADAS");
-    m.detalle = QStringLiteral("ENTRADAS_DETALLE");
-    m.col_id = QStringLiteral("ENTR_ID");
-    m.col_item = QStringLiteral("ENDE_ITEM");
-    m.procedimiento_id = QStringLiteral("CAMBIE_ID_ENTRADA");
-    // The columns in the exit's order, so a sales document maps onto either alike; the type is fixed.
-    m.columnas_encabezado = {QStringLiteral("PREF_PRE"),     QStringLiteral("BODE_COD"), QStringLiteral("ENTR_NUMERO"), QStringLiteral("ENTR_FECHA"), QStringLiteral("ENTR_IMPTOS"),
-                             QStringLiteral("ENTR_NOMTERC"), QStringLiteral("ENTR_OBS"), QStringLiteral("TERC_NIT"),    QStringLiteral("ENTR_USUARIO")};
-    m.columnas_detalle = {QStringLiteral("ENDE_ITEM"),     QStringLiteral("ARTI_COD"),     QStringLiteral("BODE_COD"),    QStringLiteral("ENDE_CANT"),  QStringLiteral("ENDE_UNIDAD"),
-                          QStringLiteral("ENDE_LOTE"),     QStringLiteral("ENDE_FACTOR"),  QStringLiteral("ENDE_DESC"),   QStringLiteral("ENDE_OBS"),   QStringLiteral("ENDE_IVAPORC"),
-                          QStringLiteral("ENDE_IVAMONTO"), QStringLiteral("ENDE_CONSUMO"), QStringLiteral("ENDE_CODBAR"), QStringLiteral("ENDE_COSTO"), QStringLiteral("ENDE_TOTAL")};
-    m.fijos_encabezado = {{QStringLiteral("TIDO_COD"), 11},
-                          {QStringLiteral("ENTR_ANULADO"), QStringLiteral("N")},
-                          {QStringLiteral("ENTR_TRANSMIT"), QStringLiteral("N")},
-                          {QStringLiteral("ENTR_TIPOREF"), tiporef},
-                          {QStringLiteral("NUMOK"), QStringLiteral("N")}};
-    m.fijos_detalle = {{QStringLiteral("ENDE_ANULADO"), QStringLiteral("N")}, {QStringLiteral("ENDE_TRANSMIT"), QStringLiteral("N")}};
-    return m;
+    return mapa_existencias(QStringLiteral("ENTRADAS"), QStringLiteral("ENTR"), QStringLiteral("ENDE"), QStringLiteral("CAMBIE_ID_ENTRADA"), 11, tiporef);
 }
