@@ -9,18 +9,18 @@
 void TErrreplica::prepare_pendientes(ClientDataSet &ds)
 {
     Listas::prepare(ds, QStringLiteral("SELECT RPAE_CONS, RPAE_ID, RPAE_FECHA, RPAE_HORA, RPAE_SERVIDOR, RPAE_CIA, RPAE_TIPO, "
-                                       "ARTI_COD FROM REPLICA_ARTICULO_ESTADO WHERE RPAE_OK = 'N' ORDER BY RPAE_CONS"));
+                                       "ARTI_COD, RPAE_TIPODOC FROM REPLICA_ARTICULO_ESTADO WHERE RPAE_OK = 'N' ORDER BY RPAE_CONS"));
 }
 
 QList<TReplica::FilaCola> TErrreplica::pendientes()
 {
     QList<TReplica::FilaCola> r;
     const auto filas = fdm->Velmora.select(
-        QStringLiteral("SELECT RPAE_CONS, RPAE_ID, ARTI_COD, RPAE_CIA, RPAE_TIPO, RPAE_SERVIDOR FROM REPLICA_ARTICULO_ESTADO "
-                       "WHERE RPAE_OK = 'N' ORDER BY RPAE_CONS"));
+        QStringLiteral("SELECT RPAE_CONS, RPAE_ID, ARTI_COD, RPAE_CIA, RPAE_TIPO, RPAE_SERVIDOR, COALESCE(RPAE_TIPODOC, 0) "
+                       "FROM REPLICA_ARTICULO_ESTADO WHERE RPAE_OK = 'N' ORDER BY RPAE_CONS"));
     for (const auto &f : filas)
         r.append({f[0].toLongLong(), f[1].toLongLong(), f[2].toString().trimmed(), f[3].toString().trimmed(),
-                  f[4].toString().trimmed(), f[5].toString()});
+                  f[4].toString().trimmed(), f[5].toString(), f[6].toInt()});
     return r;
 }
 
@@ -33,11 +33,14 @@ bool TErrreplica::de_articulo(const QString &tipo)
 
 TErrreplica::Resultado TErrreplica::reintente(const TReplica::FilaCola &f, const std::function<void(const QString &)> &estado)
 {
-    // A stock-company row ("INV") is a document's copy, whatever its kind shares with the articles'.
-    const bool articulo = de_articulo(f.tipo) && f.cia != QLatin1String("INV");
-    const bool catalogo = articulo || f.tipo == QLatin1String("G") || f.tipo == QLatin1String("M") ||
-                          f.tipo == QLatin1String("F");
-    const TReplica::Reintento *manejador = catalogo ? nullptr : TReplica::reintento(f.tipo);
+    // A row that names its document type, or a stock-company row ("INV"), is a document's copy,
+    // whatever letter it shares with the articles'.
+    const bool documento = f.tipodoc != 0;
+    const bool articulo = !documento && de_articulo(f.tipo) && f.cia != QLatin1String("INV");
+    const bool catalogo = articulo || (!documento && (f.tipo == QLatin1String("G") || f.tipo == QLatin1String("M") ||
+                                                      f.tipo == QLatin1String("F")));
+    const TReplica::Reintento *manejador =
+        catalogo ? nullptr : documento ? TReplica::reintento(f.tipo, f.tipodoc) : TReplica::reintento(f.tipo);
     if (catalogo && !TReplica::replicar_articulos()) return Resultado::Apagado;
     if (!catalogo && !manejador) {
         dialogs().info(QStringLiteral("Las copias de tipo ") + f.tipo +

@@ -341,20 +341,30 @@ bool TPreciosart::acepte_revision()
         t.commit();
     });
     if (!hecho) return false;
-    if (!aceptadas.isEmpty() && TReplica::replicar_articulos(true)) {
-        TReplica::replique(
-            QStringLiteral("P"), {m_articulo},
-            [&](FbConnection &destino, const TReplica::Compania &) {
-                for (const auto &a : aceptadas) destino.execute(sql, {a.second, m_articulo, a.first});
-            },
-            [](const QString &t) {
-                if (fdm->barra_estado) fdm->barra_estado(t);
-            });
-        fdm->ConReplica.disconnect();
-    }
+    QList<PrecioAceptado> precios;
+    for (const auto &a : aceptadas) precios.append({m_articulo, a.first, a.second});
+    replique_precios(precios);
     r.close();
     FbConnection::guarded([&] { m_precios->refresh(); });
     return true;
+}
+
+void TPreciosart::replique_precios(const QList<PrecioAceptado> &precios)
+{
+    if (precios.isEmpty() || !TReplica::replicar_articulos(true)) return;
+    QStringList articulos;
+    for (const PrecioAceptado &p : precios)
+        if (!articulos.contains(p.articulo)) articulos << p.articulo;
+    const QString sql = QStringLiteral("UPDATE PRECIOS_ARTICULO SET PRAR_FIJO = ? WHERE ARTI_COD = ? AND LIPR_COD = ?");
+    TReplica::replique(
+        QStringLiteral("P"), articulos,
+        [&](FbConnection &destino, const TReplica::Compania &) {
+            for (const PrecioAceptado &p : precios) destino.execute(sql, {p.precio, p.articulo, p.lista});
+        },
+        [](const QString &t) {
+            if (fdm->barra_estado) fdm->barra_estado(t);
+        });
+    fdm->ConReplica.disconnect();
 }
 
 QString TPreciosart::modificado(int lista) const

@@ -77,6 +77,15 @@ public:
     // "F5:Revisar" and "F2:Aceptar" of the review; accepted rows copied when the settings say so.
     bool revise();
     bool acepte_revision();
+    // Accepted prices into every active related company (when prices are copied): a company that
+    // cannot be reached, or refuses them, is queued once per article ("P").
+    struct PrecioAceptado
+    {
+        QString articulo;
+        int lista = 0;
+        double precio = 0;
+    };
+    static void replique_precios(const QList<PrecioAceptado> &precios);
     // "Modificado por " ... of a list's last audited price change; empty when none.
     QString modificado(int lista) const;
 

@@ -61,15 +61,16 @@ QString TReplica::base_existencias()
     return principal->base_compania(codigo);
 }
 
-void TReplica::encole(qint64 id, const QString &codigo, const QString &cia, const QString &tipo, const QString &servidor)
+void TReplica::encole(qint64 id, const QString &codigo, const QString &cia, const QString &tipo, const QString &servidor,
+                      int tipodoc)
 {
     // Its own transaction: the row stays whatever happens to the operation around it.
     FbConnection::guarded([&] {
         FbTransaction t(fdm->Velmora, FbTransaction::Independent);
         FbQuery q(fdm->Velmora, t);
         q.prepare(QStringLiteral("INSERT INTO REPLICA_ARTICULO_ESTADO (RPAE_ID, ARTI_COD, RPAE_CIA, RPAE_TIPO, "
-                                 "RPAE_SERVIDOR) VALUES (?, ?, ?, ?, ?)"));
-        q.bindAll({id, codigo.left(30), cia.left(3), tipo.left(1), servidor.left(255)});
+                                 "RPAE_SERVIDOR, RPAE_TIPODOC) VALUES (?, ?, ?, ?, ?, ?)"));
+        q.bindAll({id, codigo.left(30), cia.left(3), tipo.left(1), servidor.left(255), tipodoc});
         q.execute();
         t.commit();
     });
@@ -120,9 +121,12 @@ int TReplica::copie_documento(const MapaDocumento &m, qint64 id, const QVariantM
         QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(o.columnas_encabezado.join(QStringLiteral(", ")), o.encabezado, o.col_id),
         {id});
     if (enc.isEmpty()) return 0;
-    const auto lineas = fdm->Velmora.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %4")
-                                                .arg(o.columnas_detalle.join(QStringLiteral(", ")), o.detalle, o.col_id, o.col_item),
-                                            {id});
+    // A document copied without lines (a supplier note) has no lines table in its map.
+    const auto lineas = o.detalle.isEmpty() ? QList<QVariantList>{}
+                                            : fdm->Velmora.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %4")
+                                                                      .arg(o.columnas_detalle.join(QStringLiteral(", ")), o.detalle,
+                                                                           o.col_id, o.col_item),
+                                                                  {id});
     FbConnection &r = fdm->ConReplica;
     FbTransaction t(r);
     const int nuevo = r.scalar(QStringLiteral("SELECT ID FROM %1").arg(m.procedimiento_id)).toInt();
@@ -134,6 +138,10 @@ int TReplica::copie_documento(const MapaDocumento &m, qint64 id, const QVariantM
     cabeza.insert(m.col_id, nuevo);
     r.insert(m.encabezado, cabeza);
 
+    if (m.detalle.isEmpty()) {
+        t.commit();
+        return nuevo;
+    }
     QStringList cols = m.columnas_detalle;
     cols << m.fijos_detalle.keys() << m.col_id;
     FbQuery q(r);
@@ -205,6 +213,96 @@ const TReplica::Reintento *TReplica::reintento(const QString &tipo)
     return it == reintentos().constEnd() ? nullptr : &it.value();
 }
 
+namespace {
+QString clave_reintento(const QString &tipo, int tipodoc)
+{
+    return tipo + QLatin1Char('/') + QString::number(tipodoc);
+}
+} // namespace
+
+void TReplica::registre_reintento(const QString &tipo, int tipodoc, Reintento r)
+{
+    reintentos().insert(clave_reintento(tipo, tipodoc), std::move(r));
+}
+
+const TReplica::Reintento *TReplica::reintento(const QString &tipo, int tipodoc)
+{
+    return reintento(clave_reintento(tipo, tipodoc));
+}
+
+QList<TReplica::CompaniaCompras> TReplica::companias_compras(const QString &prefijo)
+{
+    QList<CompaniaCompras> r;
+    const auto filas = fdm->Velmora.select(
+        QStringLiteral("SELECT TRIM(RPCM_COD), RPCM_SERVIDOR, TRIM(RPCM_PREDDES) FROM REPLICA_COMPRAS WHERE "
+                       "TRIM(RPCM_PREF) = ? AND TRIM(COALESCE(RPCM_COD, '')) <> '' ORDER BY RPCM_COD"),
+        {prefijo.trimmed()});
+    for (const auto &f : filas) {
+        const QString destino = f.value(2).toString().trimmed();
+        r.append({f.value(0).toString(), f.value(1).toString().trimmed(), destino.isEmpty() ? prefijo.trimmed() : destino});
+    }
+    return r;
+}
+
+TReplica::MapaDocumento TReplica::mapa_completo(const QString &encabezado, const QString &detalle, const QString &col_id,
+                                                const QString &col_item, const QString &procedimiento_id)
+{
+    MapaDocumento m;
+    m.encabezado = encabezado;
+    m.detalle = detalle;
+    m.col_id = col_id;
+    m.col_item = col_item;
+    m.procedimiento_id = procedimiento_id;
+    m.columnas_encabezado = fdm->Velmora.columns(encabezado);
+    m.columnas_encabezado.removeAll(col_id);
+    if (!detalle.isEmpty()) {
+        m.columnas_detalle = fdm->Velmora.columns(detalle);
+        m.columnas_detalle.removeAll(col_id);
+    }
+    return m;
+}
+
+TReplica::Copia TReplica::copie_a_compania(const MapaDocumento &m, qint64 id, const QString &columna_numero,
+                                           const QString &numero, const QString &prefijo_destino)
+{
+    return FbConnection::guarded([&] {
+        // The copy is stored under the destination prefix: that is where a second press finds it.
+        const bool hay = !fdm->ConReplica
+                              .selectRow(QStringLiteral("SELECT FIRST 1 %1 FROM %2 WHERE PREF_PRE = ? AND %3 = ?")
+                                             .arg(FbConnection::identifier(m.col_id), FbConnection::identifier(m.encabezado),
+                                                  FbConnection::identifier(columna_numero)),
+                                         {prefijo_destino, numero})
+                              .isEmpty();
+        if (hay) return Copia::Existente;
+        return copie_documento(m, id, {{QStringLiteral("PREF_PRE"), prefijo_destino}}) != 0 ? Copia::Escrita : Copia::Fallo;
+    }).value_or(Copia::Fallo);
+}
+
+int TReplica::replique_compras(const MapaDocumento &m, int tipodoc, qint64 id, const QString &prefijo,
+                               const QString &columna_numero, const QString &numero, const QString &cola)
+{
+    QList<CompaniaCompras> companias;
+    if (!FbConnection::guarded([&] { companias = companias_compras(prefijo); })) return 0;
+    int hechas = 0;
+    for (const CompaniaCompras &c : companias) {
+        const QString base = base_compras(c);
+        if (!conecte(base)) {
+            encole(id, prefijo + numero, c.codigo, cola, c.servidor, tipodoc);
+            dialogs().info(QStringLiteral("No se pudo entablar la conexión con ") + base);
+            continue;
+        }
+        const Copia copia = copie_a_compania(m, id, columna_numero, numero, c.prefijo_destino);
+        fdm->ConReplica.disconnect();
+        if (copia == Copia::Fallo) {
+            // The refusal was shown; the row lets the retry send it once the company accepts it.
+            encole(id, prefijo + numero, c.codigo, cola, c.servidor, tipodoc);
+            continue;
+        }
+        ++hechas;
+    }
+    return hechas;
+}
+
 bool TReplica::replique_existencias(const MapaDocumento &m, int tipo, qint64 id, const QString &prefijo,
                                     const QString &numero, const QString &cola, const QString &concepto, bool reglas,
                                     bool una_vez)
@@ -267,4 +365,44 @@ QVariantMap TReplica::valores_existencias(const MapaDocumento &m, int tipo, qint
             {pre + QStringLiteral("_CONC"), concepto + ref},
             {pre + QStringLiteral("_REFER"), ref},
             {pre + QStringLiteral("_IDREF"), id}};
+}
+
+namespace {
+
+// A stock document of the stock company as a copy's destination; entries and exits differ only
+// in their tables, stems, id procedure and type. The columns stand in the same order in both, so
+// a sales document maps onto either alike.
+TReplica::MapaDocumento mapa_existencias(const QString &encabezado, const QString &raiz, const QString &raiz_det,
+                                        const QString &procedimiento, int tido, int tiporef)
+{
+    const auto e = [&](const char *c) { return raiz + QLatin1Char('_') + QLatin1String(c); };
+    const auto d = [&](const char *c) { return raiz_det + QLatin1Char('_') + QLatin1String(c); };
+    TReplica::MapaDocumento m;
+    m.encabezado = encabezado;
+    m.detalle = encabezado + QStringLiteral("_DETALLE");
+    m.col_id = e("ID");
+    m.col_item = d("ITEM");
+    m.procedimiento_id = procedimiento;
+    m.columnas_encabezado = {QStringLiteral("PREF_PRE"), QStringLiteral("BODE_COD"), e("NUMERO"), e("FECHA"), e("IMPTOS"),
+                             e("NOMTERC"), e("OBS"), QStringLiteral("TERC_NIT"), e("USUARIO")};
+    m.columnas_detalle = {d("ITEM"),    QStringLiteral("ARTI_COD"), QStringLiteral("BODE_COD"), d("CANT"),    d("UNIDAD"),
+                          d("LOTE"),    d("FACTOR"),                d("DESC"),                  d("OBS"),     d("IVAPORC"),
+                          d("IVAMONTO"), d("CONSUMO"),              d("CODBAR"),                d("COSTO"),   d("TOTAL")};
+    m.fijos_encabezado = {{QStringLiteral("TIDO_COD"), tido}, {e("ANULADO"), QStringLiteral("N")}, {e("TRANSMIT"), QStringLiteral("N")},
+                          {e("TIPOREF"), tiporef}, {QStringLiteral("NUMOK"), QStringLiteral("N")}};
+    m.fijos_detalle = {{d("ANULADO"), QStringLiteral("N")}, {d("TRANSMIT"), QStringLiteral("N")}};
+    return m;
+}
+
+} // namespace
+
+// Exits (type 12) and entries (type 11) of the stock company referring to the document of type `tiporef`.
+TReplica::MapaDocumento TReplica::mapa_salida(int tiporef)
+{
+    return mapa_existencias(QStringLiteral("SALIDAS"), QStringLiteral("SALI"), QStringLiteral("SADE"), QStringLiteral("CAMBIE_ID_SALIDA"), 12, tiporef);
+}
+
+TReplica::MapaDocumento TReplica::mapa_entrada(int tiporef)
+{
+    return mapa_existencias(QStringLiteral("ENTRADAS"), QStringLiteral("ENTR"), QStringLiteral("ENDE"), QStringLiteral("CAMBIE_ID_ENTRADA"), 11, tiporef);
 }

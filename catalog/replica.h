@@ -31,8 +31,10 @@ public:
     // The stock company's database text: the code itself when it holds ':', otherwise
     // <location>/datos/<code>/velmora.fdb; empty when no stock company is set.
     static QString base_existencias();
-    // One row of REPLICA_ARTICULO_ESTADO, written at once.
-    static void encole(qint64 id, const QString &codigo, const QString &cia, const QString &tipo, const QString &servidor);
+    // One row of REPLICA_ARTICULO_ESTADO, written at once; a document's copy names its type
+    // (`tipodoc`), a catalog change leaves 0.
+    static void encole(qint64 id, const QString &codigo, const QString &cia, const QString &tipo, const QString &servidor,
+                       int tipodoc = 0);
 
     // "REPLICAR CAMBIOS EN ARTICULOS" (and "REPLICAR CAMBIOS DE PRECIOS" when `precios`) is "SI".
     static bool replicar_articulos(bool precios = false);
@@ -53,6 +55,7 @@ public:
     {
         qint64 cons = 0, id = 0;
         QString codigo, cia, tipo, servidor;
+        int tipodoc = 0; // the document type of a document's copy (0: a catalog change)
     };
     // The database a queued row names: the whole text for a stock-company row ("INV"), otherwise
     // "<server>/datos/<company>/velmora.fdb".
@@ -62,6 +65,19 @@ public:
     using Reintento = std::function<bool(const FilaCola &)>;
     static void registre_reintento(const QString &tipo, Reintento r);
     static const Reintento *reintento(const QString &tipo);
+    // The retry of a document's copy by its letter and document type ("C" of a purchase invoice
+    // is not the catalog's "C").
+    static void registre_reintento(const QString &tipo, int tipodoc, Reintento r);
+    static const Reintento *reintento(const QString &tipo, int tipodoc);
+
+    // Companies that receive the purchase documents of a prefix (REPLICA_COMPRAS): code, server,
+    // and the prefix the copies take there (the source prefix when none is set).
+    struct CompaniaCompras
+    {
+        QString codigo, servidor, prefijo_destino;
+    };
+    static QList<CompaniaCompras> companias_compras(const QString &prefijo);
+    static QString base_compras(const CompaniaCompras &c) { return base_compania(Compania{c.codigo, QString(), c.servidor}); }
 
     // A stock document's copy into another database: which header and line columns travel, the
     // fixed values the copy takes, and its id procedure there.
@@ -79,10 +95,19 @@ public:
         };
         std::optional<Origen> origen;
     };
+    // The stock company's exit and entry as a copy's destination, referring to a document of type
+    // `tiporef`: their columns in one order, so any document maps onto either alike.
+    static MapaDocumento mapa_salida(int tiporef);
+    static MapaDocumento mapa_entrada(int tiporef);
     // Copies document `id` of the local database into the connected Tfdm.ConReplica under a new id
     // there, header and lines in one transaction; `valores` override header columns. The new id
     // (throws DbError when the other database refuses it).
     static int copie_documento(const MapaDocumento &mapa, qint64 id, const QVariantMap &valores);
+    // A map that copies every stored column of a document's header and lines as they are (the
+    // same schema there), with its id procedure; the copy's prefix comes in the values.
+    static MapaDocumento mapa_completo(const QString &encabezado, const QString &detalle, const QString &col_id,
+                                       const QString &col_item, const QString &procedimiento_id);
+
 
     // A saved stock document into the stock company: an unreachable company is queued (RPAE_ID
     // = the document id, `codigo` = prefix followed by number, company "INV", `cola`) and
@@ -91,6 +116,16 @@ public:
     // The copy into the connected Tfdm.ConReplica alone: Escrita, Existente (with `una_vez`, a copy
     // of type and id is already there) or Fallo (the refusal went to the error translator).
     enum class Copia { Escrita, Existente, Fallo };
+    // A document into one purchase company, over the connected Tfdm.ConReplica: nothing when a
+    // document of its number is stored there under the destination prefix already; otherwise
+    // the copy under a new id and that prefix. A refusal goes to the error translator (Fallo).
+    static Copia copie_a_compania(const MapaDocumento &mapa, qint64 id, const QString &columna_numero,
+                                  const QString &numero, const QString &prefijo_destino);
+    // The copy of a document into every purchase company of its prefix: one that cannot be
+    // reached, or that refuses the copy, is queued (`cola`, `tipodoc`) and reported, and the next
+    // one is still served. The number of companies that hold the copy afterwards.
+    static int replique_compras(const MapaDocumento &mapa, int tipodoc, qint64 id, const QString &prefijo,
+                                const QString &columna_numero, const QString &numero, const QString &cola);
     static Copia copie_conectado(const MapaDocumento &mapa, int tipo, qint64 id, const QVariantMap &valores, bool una_vez);
     // The values a stock-company copy takes (prefix, concept, reference, source id), after the copy
     // rules when `reglas`; empty when a rule says the document is not copied.

@@ -283,23 +283,5 @@ bool TEntrada::despues_articulo(TEdicionLineas &l)
 
 TReplica::MapaDocumento mapa_copia_entrada(int tiporef)
 {
-    TReplica::MapaDocumento m;
-    m.encabezado = t("ENTRADAS");
-    m.detalle = t("ENTRADAS_DETALLE");
-    m.col_id = t("ENTR_ID");
-    m.col_item = t("ENDE_ITEM");
-    m.procedimiento_id = t("CAMBIE_ID_ENTRADA");
-    // The columns in the exit's order, so a sales document maps onto either alike; the type is fixed.
-    m.columnas_encabezado = {t("PREF_PRE"),     t("BODE_COD"), t("ENTR_NUMERO"), t("ENTR_FECHA"), t("ENTR_IMPTOS"),
-                             t("ENTR_NOMTERC"), t("ENTR_OBS"), t("TERC_NIT"),    t("ENTR_USUARIO")};
-    m.columnas_detalle = {t("ENDE_ITEM"),     t("ARTI_COD"),     t("BODE_COD"),    t("ENDE_CANT"),  t("ENDE_UNIDAD"),
-                          t("ENDE_LOTE"),     t("ENDE_FACTOR"),  t("ENDE_DESC"),   t("ENDE_OBS"),   t("ENDE_IVAPORC"),
-                          t("ENDE_IVAMONTO"), t("ENDE_CONSUMO"), t("ENDE_CODBAR"), t("ENDE_COSTO"), t("ENDE_TOTAL")};
-    m.fijos_encabezado = {{t("TIDO_COD"), 11},
-                          {t("ENTR_ANULADO"), t("N")},
-                          {t("ENTR_TRANSMIT"), t("N")},
-                          {t("ENTR_TIPOREF"), tiporef},
-                          {t("NUMOK"), t("N")}};
-    m.fijos_detalle = {{t("ENDE_ANULADO"), t("N")}, {t("ENDE_TRANSMIT"), t("N")}};
-    return m;
+    return TReplica::mapa_entrada(tiporef);
 }

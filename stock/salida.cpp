@@ -39,21 +39,7 @@ ColumnasLinea columnas_salida()
 
 TReplica::MapaDocumento mapa_copia_salida(int tiporef)
 {
-    TReplica::MapaDocumento m;
-    m.encabezado = t("SALIDAS");
-    m.detalle = t("SALIDAS_DETALLE");
-    m.col_id = t("SALI_ID");
-    m.col_item = t("SADE_ITEM");
-    m.procedimiento_id = t("CAMBIE_ID_SALIDA");
-    m.columnas_encabezado = {t("PREF_PRE"),     t("BODE_COD"), t("SALI_NUMERO"), t("SALI_FECHA"),  t("SALI_IMPTOS"),
-                             t("SALI_NOMTERC"), t("SALI_OBS"), t("TERC_NIT"),    t("SALI_USUARIO")};
-    m.columnas_detalle = {t("SADE_ITEM"),     t("ARTI_COD"),     t("BODE_COD"),    t("SADE_CANT"),  t("SADE_UNIDAD"),
-                          t("SADE_LOTE"),     t("SADE_FACTOR"),  t("SADE_DESC"),   t("SADE_OBS"),   t("SADE_IVAPORC"),
-                          t("SADE_IVAMONTO"), t("SADE_CONSUMO"), t("SADE_CODBAR"), t("SADE_COSTO"), t("SADE_TOTAL")};
-    m.fijos_encabezado = {{t("TIDO_COD"), 12},        {t("SALI_ANULADO"), t("N")}, {t("SALI_TRANSMIT"), t("N")},
-                          {t("SALI_TIPOREF"), tiporef}, {t("NUMOK"), t("N")}};
-    m.fijos_detalle = {{t("SADE_ANULADO"), t("N")}, {t("SADE_TRANSMIT"), t("N")}};
-    return m;
+    return TReplica::mapa_salida(tiporef);
 }
 
 namespace {

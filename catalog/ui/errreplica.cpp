@@ -136,6 +136,7 @@ void Tferrreplica::transmita(int fila)
     f.cia = valor("RPAE_CIA").toString().trimmed();
     f.tipo = valor("RPAE_TIPO").toString().trimmed();
     f.servidor = valor("RPAE_SERVIDOR").toString();
+    f.tipodoc = valor("RPAE_TIPODOC").toInt();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     TErrreplica::reintente(f, [this](const QString &t) {
         m_panel->setText(t);

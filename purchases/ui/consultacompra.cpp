@@ -1,4 +1,7 @@
 #include "purchases/ui/consultacompra.h"
+#include "purchases/consremiprov.h"
+#include "purchases/replicacompra.h"
+#include "purchases/ui/revisionprecios.h"
 #include "accounting/listascontables.h"
 #include "catalog/listascatalogo.h"
 
@@ -282,10 +285,13 @@ void VentanaConsultaCompra::cree()
     QPushButton *notas = boton(fb, QStringLiteral("F12:Notas"), QStringLiteral("notas"));
     notas->setEnabled(disponible(QStringLiteral("Tfnotasdoc")));
     connect(notas, &QPushButton::clicked, this, [this] { abra_notas(); });
-    // Price review, copies and the quality upload belong to windows not installed here.
-    if (fac) boton(fb, QStringLiteral("F10:Rev. Precios"), QStringLiteral("revprecios"))->setEnabled(false);
-    boton(fb, QStringLiteral("Replica Inv"), QStringLiteral("replicainv"))->setEnabled(false);
-    boton(fb, fac ? QStringLiteral("Replica Cmp") : QStringLiteral("Replica Dev"), QStringLiteral("replica"))->setEnabled(false);
+    if (fac) connect(boton(fb, QStringLiteral("F10:Rev. Precios"), QStringLiteral("revprecios")), &QPushButton::clicked, this,
+                     &VentanaConsultaCompra::revisar_precios);
+    // The copies into the stock company and into the purchase companies of the prefix.
+    connect(boton(fb, QStringLiteral("Replica Inv"), QStringLiteral("replicainv")), &QPushButton::clicked, this,
+            [this] { TReplicaCompra::replique_inventario(m_core.definicion().tipo, m_core.id()); });
+    connect(boton(fb, fac ? QStringLiteral("Replica Cmp") : QStringLiteral("Replica Dev"), QStringLiteral("replica")),
+            &QPushButton::clicked, this, [this] { TReplicaCompra::replique_compras(m_core.definicion().tipo, m_core.id()); });
     if (fac && CargaCalidad::configurado(CargaCalidad::factura()))
         connect(boton(fb, QStringLiteral("Almera"), QStringLiteral("almera")), &QPushButton::clicked, this, [this] {
             // The upload to the quality-management service, with the window's own figures.
@@ -368,6 +374,11 @@ void VentanaConsultaCompra::imprimir()
         return;
     }
     imprima(m_core.definicion().tipo, m_core.id());
+}
+
+void VentanaConsultaCompra::revisar_precios()
+{
+    Tfrevisionprecios::revise(m_revision, this, m_core.lineas);
 }
 
 void VentanaConsultaCompra::contabilizar()
@@ -543,7 +554,8 @@ VentanaNotaProveedor::VentanaNotaProveedor(const TConsultaCompra::Definicion &de
     m_bContabil = boton(fb, QStringLiteral("F11:Contabil"), QStringLiteral("contabilidad"));
     m_bContabil->setEnabled(!c.anulado());
     connect(m_bContabil, &QPushButton::clicked, this, &VentanaNotaProveedor::contabilizar);
-    boton(fb, cr ? QStringLiteral("Replica Dto") : QStringLiteral("Replica"), QStringLiteral("replica"))->setEnabled(false);
+    connect(boton(fb, cr ? QStringLiteral("Replica Dto") : QStringLiteral("Replica"), QStringLiteral("replica")),
+            &QPushButton::clicked, this, [this] { TReplicaCompra::replique_compras(m_core.definicion().tipo, m_core.id()); });
     if (!cr && CargaCalidad::configurado(CargaCalidad::nota_debito()))
         connect(boton(fb, QStringLiteral("Almera"), QStringLiteral("almera")), &QPushButton::clicked, this, [this] {
             FbConnection::guarded([this] {

@@ -16,6 +16,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class Tfrevisionprecios;
 
 class VentanaConsultaCompra : public TfconsultaDocumento
 {
@@ -34,6 +35,9 @@ public:
     // F9: the invoice's article labels.
     void rotulos();
     void contabilizar();
+    // "F10:Rev. Precios": the price review of the invoice's articles.
+    void revisar_precios();
+    Tfrevisionprecios *panel_revision() const { return m_revision; }
     void muestre_panel();
     // "F12:Notas": the notes of this document.
     void abra_notas();
@@ -52,6 +56,7 @@ private:
     QLineEdit *m_ultCosto = nullptr, *m_articulo = nullptr;
     QHash<QString, QLineEdit *> m_panelCajas;
     QPushButton *m_bContabil = nullptr;
+    Tfrevisionprecios *m_revision = nullptr;
 };
 
 class Tfconsfactcomp : public VentanaConsultaCompra

@@ -1,0 +1,302 @@
+#include "purchases/ui/consordencomp.h"
+
+#include "accounting/lineascomprobante.h"
+#include "accounting/notasdoc.h"
+#include "platform/dbgrid.h"
+#include "platform/fbconnection.h"
+#include "platform/windowregistry.h"
+#include "shell/dm.h"
+#include "shell/ui/ventanas.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+VELMORA_REGISTER_WINDOW(Tfconsordencomp);
+
+using namespace Ventanas;
+
+namespace {
+QString dinero_orden(double v)
+{
+    return Tlineascomprobante::moneda(v);
+}
+QString fecha_orden(const QVariant &v)
+{
+    return v.toDate().isValid() ? v.toDate().toString(QStringLiteral("yyyy/MM/dd")) : QString();
+}
+} // namespace
+
+Tfconsordencomp::Tfconsordencomp(QWidget *parent) : TfconsultaDocumento(parent), m_core(this)
+{
+    setObjectName(QStringLiteral("Tfconsordencomp"));
+    setWindowTitle(QStringLiteral("Consulta órdenes de compra"));
+    const auto siguiente = [this] { focusNextChild(); };
+    m_teclas = {{Qt::Key_F6,
+                 [this] {
+                     fdm->articulo_precios = m_core.lineas.text(QStringLiteral("ARTI_COD")).trimmed();
+                     abra(QStringLiteral("Tfdatosadicart"), this);
+                 },
+                 Qt::ShiftModifier},
+                {Qt::Key_Return, siguiente},
+                {Qt::Key_Enter, siguiente},
+                {Qt::Key_F2, [this] { imprimir(); }},
+                {Qt::Key_F5,
+                 [this] {
+                     m_panel->setVisible(!m_panel->isVisible());
+                     if (m_panel->isVisible()) m_panel->setFocus();
+                 }},
+                {Qt::Key_F12,
+                 [this] {
+                     if (!disponible(QStringLiteral("Tfnotasdoc"))) return;
+                     NotasDocumento::entregue(TConsOrdenComp::kTipo, m_core.id());
+                     abra(QStringLiteral("Tfnotasdoc"), this);
+                 }},
+                {Qt::Key_Escape, [this] { cierre(this); }}};
+    dimensione_hija(this, 140, 150);
+    m_abierta = m_core.abra() == TConsOrdenComp::Apertura::Abierta;
+    if (!m_abierta) {
+        QTimer::singleShot(0, this, [this] { cierre(this); });
+        return;
+    }
+    cree();
+}
+
+void Tfconsordencomp::cree()
+{
+    const TConsOrdenComp &c = m_core;
+    auto t = [&](const char *campo) { return c.texto(QStringLiteral("ORDC_") + QLatin1String(campo)); };
+    auto d = [&](const char *campo) { return dinero_orden(c.numero(QStringLiteral("ORDC_") + QLatin1String(campo))); };
+    auto p = [&](const char *campo) { return QString::number(c.numero(QStringLiteral("ORDC_") + QLatin1String(campo)), 'f', 4); };
+
+    auto *cab = new QGridLayout;
+    int fila = 0, col = 0;
+    auto campo = [&](const QString &rotulo, const QString &texto, bool editable = false) {
+        cab->addWidget(new QLabel(rotulo), fila, col);
+        QLineEdit *e = m_cajas.nueva(rotulo, texto);
+        // The supplier's number and the inventory order can be typed; nothing is stored.
+        e->setReadOnly(!editable);
+        cab->addWidget(e, fila, col + 1);
+        if ((col += 2) == 8) {
+            col = 0;
+            ++fila;
+        }
+    };
+    campo(QStringLiteral("Número:"), c.prefijo() + QLatin1Char(' ') + c.numero_documento());
+    campo(QStringLiteral("Proveedor:"), c.texto(QStringLiteral("TERC_NIT")) + QStringLiteral(" - ") + c.proveedor());
+    campo(QStringLiteral("Cotización:"), t("COTIZACION"));
+    campo(QStringLiteral("Fecha:"), fecha_orden(c.encabezado.value(QStringLiteral("ORDC_FECHA"))));
+    campo(QStringLiteral("Días validez:"), t("VALIDEZ"));
+    campo(QStringLiteral("Bodega:"), c.bodega());
+    campo(QStringLiteral("Días pago:"), t("DIASPAGO"));
+    campo(QStringLiteral("Número prove.:"), t("NUMPROV"), true);
+    campo(QStringLiteral("Orden inv:"), t("ORDENINV"), true);
+    auto *imp = new QCheckBox(QStringLiteral("Imptos incluídos"));
+    imp->setChecked(t("IMPTOS") == QLatin1String("S"));
+    imp->setAttribute(Qt::WA_TransparentForMouseEvents);
+    imp->setFocusPolicy(Qt::NoFocus);
+    cab->addWidget(imp, fila, col);
+
+    // Lines with their subtotal.
+    m_core.lineas.close();
+    m_core.lineas.addCalculatedField(QStringLiteral("SUBTOTAL"), QMetaType::Double);
+    m_core.lineas.open();
+    m_core.lineas.fetchAll();
+    for (int i = 0; i < m_core.lineas.recordCount(); ++i) {
+        m_core.lineas.setRecNo(i);
+        m_core.lineas.edit();
+        m_core.lineas.setValue(QStringLiteral("SUBTOTAL"), m_core.subtotal(i));
+        m_core.lineas.post();
+    }
+    if (m_core.lineas.recordCount()) m_core.lineas.setRecNo(0);
+    const auto ver = [](const char *categoria, const char *clave) {
+        return fdm->configuracion(QStringLiteral("COMPRAS"), QLatin1String(categoria), QString::fromUtf8(clave)).trimmed() == QLatin1String("SI");
+    };
+    const bool dtos = ver("FACTURAS", "COLUMNAS DE DESCUENTO POR ITEM ADICIONALES");
+    QList<ColumnaLinea> columnas{{"OCDE_CODBAR", "Artículo"},
+                                 {"OCDE_DESC", "Descripción", true, ver("DOCUMENTOS", "PERMITIR VER DESCRIPCION DEL ARTICULO EN LA GRILLA")},
+                                 {"BODE_COD", "Bodega", true, ver("DOCUMENTOS", "PERMITIR CAMBIAR BODEGA POR ITEM")},
+                                 {"OCDE_CODPROV", "Cod.Proveedor", true, ver("FACTURAS", "VER COLUMNA DEL CODIGO DEL PROVEEDOR DEL ARTICULO")},
+                                 {"OCDE_CANT", "Cantidad"},
+                                 {"OCDE_UNIDAD", "Unidad"},
+                                 {"OCDE_PRUNIT", "Costo Unit."},
+                                 {"OCDE_DTOPORC", "Dto%"},
+                                 {"OCDE_DTO1", "Dto.1", true, dtos},
+                                 {"OCDE_DTO2", "Dto.2", true, dtos},
+                                 {"OCDE_DTO3", "Dto.3", true, dtos},
+                                 {"SUBTOTAL", "Subtotal"},
+                                 {"OCDE_IVAPORC", "%IVA"},
+                                 {"OCDE_IVAMONTO", "I.V.A."},
+                                 {"OCDE_CONSUMO", "Consumo"},
+                                 {"OCDE_IMPBA", "Imp. Beb. Az."},
+                                 {"OCDE_IMPUPP", "Imp.UP%"},
+                                 {"OCDE_IMPUP", "Imp. UltraP."},
+                                 {"OCDE_TOTAL", "Total"},
+                                 {"OCDE_COSTONEG", "Costo Neg."}};
+    m_grid = new DbGrid;
+    m_grid->setObjectName(QStringLiteral("grilla"));
+    grilla_lineas(m_grid, &m_core.lineas, columnas,
+                  {QStringLiteral("OCDE_CANT"), QStringLiteral("SUBTOTAL"), QStringLiteral("OCDE_IVAMONTO"), QStringLiteral("OCDE_CONSUMO"),
+                   QStringLiteral("OCDE_TOTAL")});
+    m_grid->setProperty("nombre_archivo", QStringLiteral("ordcompra") + c.prefijo() + c.numero_documento());
+
+    // Totals.
+    auto *tot = new QGridLayout;
+    int tf = 0, tc = 0;
+    auto total = [&](const QString &rotulo, const QString &texto) {
+        tot->addWidget(new QLabel(rotulo), tf, tc);
+        QLineEdit *e = m_cajas.nueva(rotulo, texto);
+        e->setAlignment(Qt::AlignRight);
+        tot->addWidget(e, tf, tc + 1);
+        if (++tf == 6) {
+            tf = 0;
+            tc += 2;
+        }
+    };
+    total(QStringLiteral("Suma Mercancía:"), dinero_orden(c.suma_mercancia()));
+    total(QStringLiteral("Descuento:"), p("DTOPORC") + QStringLiteral("% ") + d("DTOMONTO"));
+    total(QStringLiteral("Valor Adicional:"), d("ADICIONAL"));
+    total(QStringLiteral("I. V. A."), d("IVAMONTO"));
+    total(QStringLiteral("Valor Extra:"), d("EXTRA"));
+    total(QStringLiteral("T O T A L :"), d("TOTAL"));
+    total(QStringLiteral("Imp.B.Azucaradas:"), d("IMPBA"));
+    total(QStringLiteral("Imp. Ultraprocesados:"), d("IMPUP"));
+    total(QStringLiteral("Si paga antes de:"), fecha_orden(c.encabezado.value(QStringLiteral("ORDC_DTOFECHA"))));
+    total(QStringLiteral("descuente:"), d("DTOFMONTO"));
+    total(QStringLiteral("% :"), p("DTOFPORC"));
+    total(QStringLiteral("Ret. Fuente:"), p("RTFTEPORC") + QStringLiteral("% ") + d("RTFTEMONTO"));
+    total(QStringLiteral("Ret. I.V.A.:"), p("RTIVAPORC") + QStringLiteral("% ") + d("RTIVAMONTO"));
+    total(QStringLiteral("Ret. ICA:"), p("RTICAPORC") + QStringLiteral("% ") + d("RTICAMONTO"));
+    total(QStringLiteral("Ret. CREE:"), p("RTCREE") + QStringLiteral("% ") + d("RTCREEM"));
+    total(QStringLiteral("Neto a pagar:"), dinero_orden(c.neto_pagar()));
+    QLineEdit *cond = m_cajas.nueva(QStringLiteral("Cond. Entrega:"), t("CONDENTREGA"));
+    cond->setReadOnly(false);
+    QLineEdit *obs = m_cajas.nueva(QStringLiteral("Observaciones :"), t("OBS"));
+    QLineEdit *articulo = m_cajas.nueva(QStringLiteral("Artículo:"), QString());
+
+    // The line panel (F5).
+    m_panel = new QGroupBox;
+    m_panel->setObjectName(QStringLiteral("panelLinea"));
+    auto *pl = new QHBoxLayout(m_panel);
+    QHash<QString, QLineEdit *> panel;
+    for (const auto &[rotulo, campo_] : {std::pair{"Bodega:", "BODE_COD"}, {"Observaciones:", "OCDE_OBS"}, {"Cod.Prov:", "OCDE_CODPROV"}}) {
+        pl->addWidget(new QLabel(QString::fromUtf8(rotulo)));
+        auto *e = new QLineEdit;
+        e->setObjectName(QString::fromLatin1(campo_));
+        panel.insert(QString::fromLatin1(campo_), e);
+        pl->addWidget(e);
+    }
+    auto *continuar = new QPushButton(QStringLiteral("F5:Continuar"));
+    connect(continuar, &QPushButton::clicked, m_panel, &QWidget::hide);
+    pl->addWidget(continuar);
+    m_panel->hide();
+    const auto muestre_linea = [this, articulo, panel] {
+        const int f = m_grid->filaActual();
+        if (f < 0 || f >= m_core.lineas.recordCount()) return;
+        m_core.lineas.setRecNo(f);
+        articulo->setText(m_core.lineas.text(QStringLiteral("OCDE_DESC")));
+        for (auto it = panel.begin(); it != panel.end(); ++it) it.value()->setText(m_core.lineas.text(it.key()));
+    };
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, muestre_linea);
+    // The first line is the current one, so "Artículo:" names it from the start.
+    if (m_core.lineas.recordCount()) m_grid->setCurrentIndex(m_grid->model()->index(0, 0));
+    muestre_linea();
+
+    // "Replicar como pedido": only for an order placed with the related company.
+    m_replica = new QGroupBox(QStringLiteral("Replicar como pedido"));
+    m_replica->setObjectName(QStringLiteral("replicaPedido"));
+    auto *rl = new QGridLayout(m_replica);
+    auto *generar = new QCheckBox(QStringLiteral("Generar pedido en otra compañía"));
+    m_servidor = new QComboBox;
+    m_servidor->setObjectName(QStringLiteral("servidor"));
+    m_servidor->addItems(c.servidores());
+    auto *conectar = new QPushButton(QStringLiteral("Conectar"));
+    conectar->setObjectName(QStringLiteral("conectar"));
+    conectar->setEnabled(false);
+    m_prefijo = new QComboBox;
+    m_prefijo->setEnabled(false);
+    auto *numero = new QLineEdit;
+    numero->setEnabled(false);
+    m_punto = new QComboBox;
+    rl->addWidget(generar, 0, 0, 1, 2);
+    rl->addWidget(new QLabel(QStringLiteral("Servidor:")), 1, 0);
+    rl->addWidget(m_servidor, 1, 1);
+    rl->addWidget(conectar, 1, 2);
+    rl->addWidget(new QLabel(QStringLiteral("Prefijo:")), 2, 0);
+    rl->addWidget(m_prefijo, 2, 1);
+    rl->addWidget(new QLabel(QStringLiteral("Número: ")), 2, 2);
+    rl->addWidget(numero, 2, 3);
+    rl->addWidget(new QLabel(QStringLiteral("Punto venta:")), 3, 0);
+    rl->addWidget(m_punto, 3, 1);
+    connect(generar, &QCheckBox::toggled, conectar, [conectar](bool on) {
+        if (on) conectar->setEnabled(true);
+    });
+    connect(conectar, &QPushButton::clicked, this, [this, numero] {
+        if (!m_core.conecte(m_servidor->currentText())) return;
+        m_prefijo->clear();
+        m_prefijo->addItems(m_core.prefijos_pedido());
+        m_punto->clear();
+        for (const auto &pv : m_core.puntos_venta()) m_punto->addItem(pv.second, pv.first);
+        m_prefijo->setEnabled(true);
+        numero->setEnabled(true);
+    });
+    m_replica->setVisible(c.relacionada());
+
+    QLabel *anulado = panel_anulado(QStringLiteral("ANULADA: ") + c.razon(), c.anulado());
+    QHBoxLayout *fb = nullptr;
+    QFrame *botones = panel_botones(this, &fb);
+    fb->addWidget(new QLabel(QStringLiteral("Ult.modificación: ") + c.auditoria()));
+    connect(boton(fb, QStringLiteral("F2: Imprimir"), QStringLiteral("imprimir")), &QPushButton::clicked, this, &Tfconsordencomp::imprimir);
+    QPushButton *notas = boton(fb, QStringLiteral("F12:Notas"), QStringLiteral("notas"));
+    notas->setEnabled(disponible(QStringLiteral("Tfnotasdoc")));
+    connect(notas, &QPushButton::clicked, this, [this] {
+        NotasDocumento::entregue(TConsOrdenComp::kTipo, m_core.id());
+        abra(QStringLiteral("Tfnotasdoc"), this);
+    });
+    connect(boton(fb, QStringLiteral("F11:WMS"), QStringLiteral("AdvGlowButton1")), &QPushButton::clicked, this, &Tfconsordencomp::enviar_wms);
+    fb->addStretch();
+    connect(boton(fb, QStringLiteral("Esc:Salir"), QStringLiteral("salir")), &QPushButton::clicked, this, [this] { cierre(this); });
+
+    auto *lay = new QVBoxLayout(this);
+    lay->addLayout(cab);
+    lay->addWidget(m_replica);
+    lay->addWidget(anulado);
+    lay->addWidget(m_grid, 1);
+    lay->addWidget(m_panel);
+    auto *abajo = new QHBoxLayout;
+    auto *izq = new QGridLayout;
+    izq->addWidget(new QLabel(QStringLiteral("Cond. Entrega:")), 0, 0);
+    izq->addWidget(cond, 0, 1);
+    izq->addWidget(new QLabel(QStringLiteral("Observaciones :")), 1, 0);
+    izq->addWidget(obs, 1, 1);
+    izq->addWidget(new QLabel(QStringLiteral("Artículo:")), 2, 0);
+    izq->addWidget(articulo, 2, 1);
+    abajo->addLayout(izq, 1);
+    abajo->addLayout(tot, 2);
+    lay->addLayout(abajo);
+    lay->addWidget(botones);
+    for (QLineEdit *e : m_cajas.todas()) e->installEventFilter(this);
+}
+
+void Tfconsordencomp::imprimir()
+{
+    // With the line panel in use F2 only closes it.
+    if (m_panel->isVisible() && m_panel->isAncestorOf(focusWidget())) {
+        m_panel->hide();
+        m_grid->setFocus();
+        return;
+    }
+    imprima(TConsOrdenComp::kTipo, m_core.id());
+}
+
+void Tfconsordencomp::enviar_wms()
+{
+    if (m_abierta) FbConnection::guarded([&] { m_core.envie_wms(); });
+}
