@@ -6,6 +6,7 @@
 #include "platform/dbgrid.h"
 #include "platform/dialogservice.h"
 #include "platform/digitado.h"
+#include "platform/rounding.h"
 #include "platform/windowregistry.h"
 #include "purchases/dmimport.h"
 #include "shell/dm.h"
@@ -89,7 +90,7 @@ void TFconsfactpro::cree()
                  {QStringLiteral("Llega dias:"), QStringLiteral("FAPO_VALIDEZ")},
                  {QStringLiteral("Moneda:"), {}, 1, F::Texto, true, [&] { return c.moneda(); }},
                  {QStringLiteral("TRM:"), {}, 1, F::Texto, true,
-                  [&] { return QLocale().toString(c.numero(QStringLiteral("TACA_MONTO")), 'f', 4); }},
+                  [&] { return NumberMask::format(c.numero(QStringLiteral("TACA_MONTO")), QStringLiteral("#,##0.0000")); }},
                  {QStringLiteral("Orden imp.:"), QStringLiteral("FAPO_SOLIMP")},
                  {QStringLiteral("Bodega:"), QStringLiteral("BODE_COD")},
                  {QStringLiteral("Centro costos:"), {}, 1, F::Texto, true,
@@ -101,16 +102,7 @@ void TFconsfactpro::cree()
     m_core.lineas.addCalculatedField(QStringLiteral("VALOR_FOB"), QMetaType::Double);
     m_core.lineas.addCalculatedField(QStringLiteral("VALOR_TOTAL"), QMetaType::Double);
     m_core.lineas.open();
-    m_core.lineas.fetchAll();
-    m_core.recalcule();
-    for (int i = 0; i < m_core.lineas.recordCount() && i < m_core.lineas_costeo().size(); ++i) {
-        m_core.lineas.setRecNo(i);
-        m_core.lineas.edit();
-        m_core.lineas.setValue(QStringLiteral("VALOR_FOB"), m_core.lineas_costeo()[i].fob);
-        m_core.lineas.setValue(QStringLiteral("VALOR_TOTAL"), m_core.lineas_costeo()[i].total);
-        m_core.lineas.post();
-    }
-    if (m_core.lineas.recordCount()) m_core.lineas.setRecNo(0);
+    llene_lineas();
     const bool lote = ajuste_fp("DOCUMENTOS", "MOSTRAR COLUMNA DE LOTE POR ITEM") == QLatin1String("SI");
     const bool bodega = ajuste_fp("DOCUMENTOS", "PERMITIR CAMBIAR BODEGA POR ITEM") == QLatin1String("SI");
     m_grid = new DbGrid;
@@ -172,6 +164,7 @@ void TFconsfactpro::cree()
     m_grillaGastos->setColumnCount(titulos.size());
     m_grillaGastos->setHorizontalHeaderLabels(titulos);
     estilo_grilla(m_grillaGastos);
+    m_grillaGastos->setMinimumHeight(110);
     pg->addWidget(m_grillaGastos, 1);
     m_nombreGasto = new QLabel;
     m_nombreGasto->setObjectName(QStringLiteral("nombreTercero"));
@@ -238,10 +231,12 @@ void TFconsfactpro::cree()
     lay->addWidget(m_grid, 1);
     lay->addWidget(m_gastos, 1);
     lay->addWidget(m_nuevo);
-    auto *abajo = new QHBoxLayout;
+    m_pie = new QWidget;
+    auto *abajo = new QHBoxLayout(m_pie);
+    abajo->setContentsMargins(0, 0, 0, 0);
     abajo->addLayout(izq, 1);
     abajo->addLayout(tot, 1);
-    lay->addLayout(abajo);
+    lay->addWidget(m_pie);
     lay->addWidget(botones);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         const int f = m_grid->filaActual();
@@ -258,7 +253,7 @@ void TFconsfactpro::muestre_totales()
     const EncabezadoCosteo &e = m_core.totales();
     auto pon = [&](const char *r, const QString &t) { m_cajas.caja(QString::fromUtf8(r))->setText(t); };
     pon("Suma Mercancía:", dinero_fp(e.suma_mercancia));
-    pon("Descuento:", QLocale().toString(e.dtoporc, 'f', 2) + QStringLiteral("% ") + dinero_fp(e.dtomonto));
+    pon("Descuento:", QString::number(e.dtoporc, 'f', 2) + QStringLiteral("% ") + dinero_fp(e.dtomonto));
     pon("Valor Adicional:", dinero_fp(e.adicional));
     pon("Fletes:", dinero_fp(e.fletes));
     pon("Seguros:", dinero_fp(e.seguros));
@@ -276,10 +271,10 @@ void TFconsfactpro::muestre_gastos()
     for (int f = 0; f < g.size(); ++f) {
         const TConsultaFactpro::Gasto &x = g[f];
         const QStringList v{m_core.nombre_tipo_gasto(x.tipo), fecha_fp(x.fecha), x.nit, x.numprov, fecha_fp(x.vence), x.concepto,
-                            QString::number(x.moneda), QLocale().toString(x.trm, 'f', 4), dinero_fp(x.c.baseex), dinero_fp(x.c.basegr),
-                            QLocale().toString(x.c.ivaporc, 'f', 2), dinero_fp(x.c.ivamonto), QLocale().toString(x.c.rtfteporc, 'f', 2),
-                            dinero_fp(x.c.rtftemonto), QLocale().toString(x.c.rtivaporc, 'f', 2), dinero_fp(x.c.rtivamonto),
-                            QLocale().toString(x.c.rticaporc, 'f', 2), dinero_fp(x.c.rticamonto), dinero_fp(x.c.neto())};
+                            QString::number(x.moneda), QString::number(x.trm, 'f', 4), dinero_fp(x.c.baseex), dinero_fp(x.c.basegr),
+                            QString::number(x.c.ivaporc, 'f', 2), dinero_fp(x.c.ivamonto), QString::number(x.c.rtfteporc, 'f', 2),
+                            dinero_fp(x.c.rtftemonto), QString::number(x.c.rtivaporc, 'f', 2), dinero_fp(x.c.rtivamonto),
+                            QString::number(x.c.rticaporc, 'f', 2), dinero_fp(x.c.rticamonto), dinero_fp(x.c.neto())};
         for (int c = 0; c < v.size(); ++c) {
             auto *it = new QTableWidgetItem(v[c]);
             // Annulled expenses are shown in red.
@@ -298,6 +293,8 @@ void TFconsfactpro::grabar()
         const auto r = m_core.grabe_gasto(m_gasto);
         if (r == TConsultaFactpro::Grabacion::Rechazado || r == TConsultaFactpro::Grabacion::Error) return;
         m_nuevo->hide();
+        m_pie->show();
+        llene_lineas();
         muestre_totales();
         muestre_gastos();
         if (!m_core.gastos().isEmpty()) m_grillaGastos->selectRow(m_core.gastos().size() - 1);
@@ -317,6 +314,7 @@ void TFconsfactpro::cancelar()
 {
     if (m_nuevo && !m_nuevo->isHidden()) {
         m_nuevo->hide();
+        m_pie->show();
         return;
     }
     // Nothing on this window is kept: header and lines are read-only, expenses are stored at once.
@@ -335,9 +333,29 @@ void TFconsfactpro::cierre_contable()
     if (m_core.contabilice_cierre() == Tcontabilizacion::Accion::Comprobante) abra(QStringLiteral("Tfedtmovimien"), this);
 }
 
+void TFconsfactpro::llene_lineas()
+{
+    // The calculated columns hold nothing of their own: they are filled again each time the lines are read.
+    if (!m_core.lineas.active()) m_core.lineas.open();
+    m_core.lineas.fetchAll();
+    const int actual = std::max(0, m_core.lineas.recNo());
+    m_core.recalcule();
+    for (int i = 0; i < m_core.lineas.recordCount() && i < m_core.lineas_costeo().size(); ++i) {
+        m_core.lineas.setRecNo(i);
+        m_core.lineas.edit();
+        m_core.lineas.setValue(QStringLiteral("VALOR_FOB"), m_core.lineas_costeo()[i].fob);
+        m_core.lineas.setValue(QStringLiteral("VALOR_TOTAL"), m_core.lineas_costeo()[i].total);
+        m_core.lineas.post();
+    }
+    if (m_core.lineas.recordCount()) m_core.lineas.setRecNo(std::min(actual, m_core.lineas.recordCount() - 1));
+    if (m_grid) m_grid->refresque();
+}
+
 void TFconsfactpro::abra_gastos()
 {
     if (!m_bGastos->isEnabled() || !m_core.abra_gastos()) return;
+    // The expenses take the lines' place while they are open.
+    m_grid->hide();
     m_gastos->show();
     if (!m_core.gastos().isEmpty()) m_grillaGastos->selectRow(m_core.gastos().size() - 1);
 }
@@ -346,6 +364,8 @@ void TFconsfactpro::nuevo_gasto()
 {
     if (!m_bNuevo->isEnabled() || !m_core.nuevo_gasto(m_gasto)) return;
     muestre_panel();
+    // The new expense's boxes take the totals' place while it is typed.
+    m_pie->hide();
     m_nuevo->show();
     m_campos.value(QStringLiteral("Nit"))->setFocus();
 }
@@ -355,6 +375,7 @@ void TFconsfactpro::borre_gasto()
     const int f = m_grillaGastos->currentRow();
     if (f < 0 || f >= m_core.gastos().size()) return;
     if (!m_core.borre_gasto(m_core.gastos()[f].item)) return;
+    llene_lineas();
     muestre_totales();
     muestre_gastos();
     // The cursor stays on the annulled expense, or on its neighbour once it is deleted.
@@ -363,10 +384,12 @@ void TFconsfactpro::borre_gasto()
 
 void TFconsfactpro::continuar()
 {
-    m_core.recalcule();
+    llene_lineas();
     muestre_totales();
     m_nuevo->hide();
     m_gastos->hide();
+    m_grid->show();
+    m_pie->show();
 }
 
 void TFconsfactpro::elija_tipo()
@@ -442,6 +465,8 @@ void TFconsfactpro::campo_cambiado(const QString &rotulo)
     const QString t = e->text().trimmed();
     TConsultaFactpro::Gasto &g = m_gasto;
     const auto tipo = m_core.tipos_gasto().value(g.tipo.toInt());
+    // The messages name the field without the caption's colon.
+    const QString campo = rotulo.endsWith(QLatin1Char(':')) ? rotulo.chopped(1) : rotulo;
     if (rotulo == QLatin1String("Nit")) {
         if (t == g.nit && !g.nombre.isEmpty()) return;
         g.nit = t;
@@ -454,15 +479,15 @@ void TFconsfactpro::campo_cambiado(const QString &rotulo)
             CosteoImportacion::cambie_valor(g.c, k.liquidacion, k.imptos);
         }
     } else if (rotulo == QLatin1String("Concepto:") || rotulo == QLatin1String("Nro. doc.:")) {
-        const ValorDigitado v = Digitado::texto(rotulo, t, e->maxLength());
+        const ValorDigitado v = Digitado::texto(campo, t, e->maxLength());
         if (!Digitado::acepte(v)) return muestre_panel();
         (rotulo == QLatin1String("Concepto:") ? g.concepto : g.numprov) = t;
     } else if (rotulo == QLatin1String("Fecha:") || rotulo == QLatin1String("Vence:")) {
-        const ValorDigitado v = Digitado::fecha(rotulo, t);
+        const ValorDigitado v = Digitado::fecha(campo, t);
         if (!Digitado::acepte(v)) return muestre_panel();
         (rotulo == QLatin1String("Fecha:") ? g.fecha : g.vence) = v.valor.toDate();
     } else {
-        const ValorDigitado v = Digitado::numero(rotulo, t);
+        const ValorDigitado v = Digitado::numero(campo, t);
         if (!Digitado::acepte(v)) return muestre_panel();
         const double n = v.valor.toDouble();
         if (rotulo == QLatin1String("Exentos:") || rotulo == QLatin1String("Gravados:")) {

@@ -43,6 +43,7 @@ public:
 
 private:
     void cree();
+    void llene_lineas();
     void muestre_totales();
     void muestre_gastos();
     void lea_panel();     // the panel's boxes into m_gasto, the arithmetic of the changed one
@@ -53,6 +54,7 @@ private:
     bool m_abierta = false;
     DbGrid *m_grid = nullptr;
     QGroupBox *m_gastos = nullptr, *m_nuevo = nullptr;
+    QWidget *m_pie = nullptr;
     QTableWidget *m_grillaGastos = nullptr;
     QLabel *m_nombreGasto = nullptr;
     QHash<QString, QLineEdit *> m_campos;

@@ -6,6 +6,7 @@
 
 #include "tests/support/entorno.h"
 #include "platform/canvas.h"
+#include "platform/dbgrid.h"
 #include "platform/windowregistry.h"
 #include "printing/sistemareporte.h"
 #include "purchases/dmcmp.h"
@@ -123,6 +124,21 @@ private slots:
         QCOMPARE(w->valor("T O T A L :"), QStringLiteral("1,450,530.00"));
         QCOMPARE(w->valor("Gastos:"), QStringLiteral("3,650.00"));
         QVERIFY(w->findChild<QPushButton *>("cierre") && !w->findChild<QPushButton *>("cierre")->isEnabled());
+        // The lines' calculated columns, read off the grid as it shows them.
+        auto calculadas = [&] {
+            auto *g = w->findChild<DbGrid *>("grilla");
+            QStringList r;
+            if (!g || !g->model()) return r;
+            for (int c = 0; c < g->model()->columnCount(); ++c) {
+                const QString h = g->model()->headerData(c, Qt::Horizontal).toString();
+                if (h != QLatin1String("FOB") && h != QLatin1String("Total")) continue;
+                for (int f = 0; f < g->model()->rowCount(); ++f) r << g->model()->index(f, c).data().toString();
+            }
+            return r;
+        };
+        const QStringList columnas = calculadas();
+        QCOMPARE(columnas.size(), 6);
+        QVERIFY(!columnas.contains(QString()));
         w->abra_gastos();
         QVERIFY(w->panel_gastos()->isVisibleTo(w.get()));
         QCOMPARE(w->grilla_gastos()->rowCount(), 3);
@@ -158,6 +174,7 @@ private slots:
         QCOMPARE(dm->Velmora.scalar("SELECT FPGA_VALORCANT FROM FACTURA_PROFORMA_GASTOS WHERE FAPO_ID = 1 AND FPGA_ITEM = 4").toDouble(), 1000.5);
         QCOMPARE(w->valor("Gastos:"), QStringLiteral("4,650.50"));
         QCOMPARE(w->grilla_gastos()->rowCount(), 4);
+        QCOMPARE(calculadas(), columnas);
         dialogs->answers = {DialogService::Yes, DialogService::Yes};
         w->grilla_gastos()->selectRow(3);
         w->borre_gasto();
@@ -168,6 +185,7 @@ private slots:
         limpie_dialogos();
         w->continuar();
         QVERIFY(!w->panel_gastos()->isVisibleTo(w.get()));
+        QCOMPARE(calculadas(), columnas);
         WindowRegistry::instance().add("TFimprfactpro", [this](QWidget *) -> QWidget * {
             abiertas << "TFimprfactpro " + imp->id_factpro_imprimir;
             return nullptr;
