@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 TfDisenoPlantilla::TfDisenoPlantilla(PlantillaReporte &plantilla, QWidget *parent) : QDialog(parent), m_plantilla(plantilla)
@@ -28,6 +29,8 @@ TfDisenoPlantilla::TfDisenoPlantilla(PlantillaReporte &plantilla, QWidget *paren
     QFrame *botones = Ventanas::panel_botones(this, &fila);
     connect(Ventanas::boton(fila, QStringLiteral("F2: Grabar"), QStringLiteral("grabar")), &QPushButton::clicked, this,
             [this] { grabe(); });
+    // The key works while the cursor is in the text, which keeps every other key for itself.
+    connect(new QShortcut(QKeySequence(Qt::Key_F2), this), &QShortcut::activated, this, [this] { grabe(); });
     fila->addStretch();
     connect(Ventanas::boton(fila, QStringLiteral("Esc:Salir"), QStringLiteral("salir")), &QPushButton::clicked, this, &QDialog::reject);
     lay->addWidget(botones);

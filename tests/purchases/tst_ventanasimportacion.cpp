@@ -14,14 +14,18 @@
 #include "purchases/ui/consfactpro.h"
 #include "purchases/ui/imprfactpro.h"
 #include "purchases/ui/tipogtos.h"
+#include "printing/ui/disenoplantilla.h"
 #include "shell/catalogo.h"
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
+#include <QScopeGuard>
 #include <QtTest>
 
 class TstVentanasImportacion : public QObject, public EntornoDemo
@@ -226,6 +230,62 @@ private slots:
         QCOMPARE(corridas.size(), 1);
         QVERIFY(corridas[0].find("ARTICULO DEMO 1").page > 0);
         QVERIFY(corridas[0].find("ARTICULO DEMO 3").page > 0);
+    }
+
+    // F3 opens the template's editor; a text that is not a template is refused and the file kept,
+    // a good one is stored and printed from.
+    void disenoPlantilla()
+    {
+        TFimprfactpro w;
+        QString archivo;
+        QByteArray antes;
+        bool existia = false, visto = false;
+        auto lea = [&] {
+            QFile f(archivo);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        QTimer::singleShot(0, this, [&] {
+            auto *d = qobject_cast<TfDisenoPlantilla *>(QApplication::activeModalWidget());
+            QVERIFY(d);
+            // A failed check must not leave the editor waiting for a user.
+            const auto cierre = qScopeGuard([d] {
+                if (d->isVisible()) d->reject();
+            });
+            d->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            archivo = d->findChild<QLabel *>("archivo")->text();
+            existia = QFile::exists(archivo);
+            antes = lea();
+            auto *t = d->findChild<QPlainTextEdit *>("texto");
+            QVERIFY(t->toPlainText().contains("\"titulo\": \"Descripción\""));
+            const QString bueno = t->toPlainText().replace("\"titulo\": \"Descripción\"", "\"titulo\": \"Detalle\"");
+            t->setPlainText("xx" + bueno);
+            t->setFocus();
+            QTest::keyClick(t, Qt::Key_F2);
+            QCOMPARE(dialogs->texts().size(), 1);
+            QVERIFY(d->isVisible());
+            QCOMPARE(QFile::exists(archivo), existia);
+            QCOMPARE(lea(), antes);
+            limpie_dialogos();
+            t->setPlainText(bueno);
+            QTest::keyClick(t, Qt::Key_F2);
+            QVERIFY2(dialogs->texts().isEmpty(), qPrintable(dialogs->texts().join('|')));
+            visto = true;
+        });
+        QTest::keyClick(&w, Qt::Key_F3);
+        QVERIFY(visto);
+        QVERIFY(lea().contains("\"titulo\": \"Detalle\""));
+        imp->id_factpro_imprimir = "1";
+        TFimprfactpro otra;
+        QTest::keyClick(&otra, Qt::Key_F2);
+        QFile::remove(archivo);
+        if (existia) {
+            QFile f(archivo);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(antes) == antes.size());
+        }
+        QCOMPARE(corridas.size(), 1);
+        QVERIFY(corridas[0].find("Detalle").page > 0);
+        QCOMPARE(corridas[0].find("Descripción").page, 0);
     }
 };
 
