@@ -5,8 +5,11 @@
 #include "platform/dbgrid.h"
 
 #include <QList>
+#include <QPair>
 #include <QSize>
+#include <QStyledItemDelegate>
 #include <QWidget>
+#include <functional>
 
 class CatalogoGrilla;
 class CatalogoMaestroDetalle;
@@ -26,6 +29,29 @@ QStyledItemDelegate *delegado_numero(const QString &campo, QObject *parent);
 // the field's length. Columns that already have an editor keep it.
 void editores_por_campo(QTableView *grilla, const DataSetModel &modelo, const ClientDataSet &ds);
 
+// A column that stores a code chosen from a list of codes (shown by name when asked); the list
+// may depend on the row (the sub-centres of the row's cost centre).
+class DelegadoCodigos : public QStyledItemDelegate
+{
+public:
+    using Codigos = QList<QPair<QVariant, QString>>;
+    using Lista = std::function<Codigos(const QModelIndex &)>;
+    DelegadoCodigos(Lista lista, bool nombre, QObject *parent);
+    Codigos opciones(const QModelIndex &i) const { return m_lista(i); }
+    // What the cell shows: the name of its code, or the code.
+    QString texto(const QModelIndex &i) const;
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &i) const override;
+    void setEditorData(QWidget *ed, const QModelIndex &i) const override;
+    void setModelData(QWidget *ed, QAbstractItemModel *m, const QModelIndex &i) const override;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *o, const QModelIndex &i) const override;
+
+private:
+    Lista m_lista;
+    bool m_nombre;
+};
 class VentanaCatalogo : public QWidget
 {
     Q_OBJECT

@@ -26,52 +26,6 @@ using namespace Ventanas;
 
 VELMORA_REGISTER_WINDOW(TFBodega);
 
-DelegadoCodigos::DelegadoCodigos(Lista lista, bool nombre, QObject *parent)
-    : QStyledItemDelegate(parent), m_lista(std::move(lista)), m_nombre(nombre)
-{
-}
-
-QString DelegadoCodigos::texto(const QModelIndex &i) const
-{
-    const QString v = i.data(Qt::EditRole).toString().trimmed();
-    if (!m_nombre || v.isEmpty()) return v;
-    for (const auto &[codigo, nombre] : m_lista(i))
-        if (codigo.toString().trimmed() == v) return nombre;
-    return v;
-}
-
-QWidget *DelegadoCodigos::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &i) const
-{
-    auto *c = new QComboBox(parent);
-    c->addItem(QString(), QVariant());
-    for (const auto &[codigo, nombre] : m_lista(i)) c->addItem(m_nombre ? nombre : codigo.toString(), codigo);
-    return c;
-}
-
-void DelegadoCodigos::setEditorData(QWidget *ed, const QModelIndex &i) const
-{
-    auto *c = qobject_cast<QComboBox *>(ed);
-    if (!c) return;
-    const QString v = i.data(Qt::EditRole).toString().trimmed();
-    int k = 0;
-    for (int j = 1; j < c->count(); ++j)
-        if (c->itemData(j).toString().trimmed() == v) k = j;
-    c->setCurrentIndex(k);
-}
-
-void DelegadoCodigos::setModelData(QWidget *ed, QAbstractItemModel *m, const QModelIndex &i) const
-{
-    if (auto *c = qobject_cast<QComboBox *>(ed)) m->setData(i, c->currentData(), Qt::EditRole);
-}
-
-void DelegadoCodigos::initStyleOption(QStyleOptionViewItem *o, const QModelIndex &i) const
-{
-    QStyledItemDelegate::initStyleOption(o, i);
-    if (!m_nombre) return;
-    o->text = texto(i);
-    o->displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
-}
-
 namespace {
 TFBodega::Codigos lea_codigos(const std::function<ParesCodigo()> &lea)
 {

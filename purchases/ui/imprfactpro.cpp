@@ -1,0 +1,67 @@
+#include "purchases/ui/imprfactpro.h"
+
+#include "platform/dialogservice.h"
+#include "platform/windowregistry.h"
+#include "printing/sistemareporte.h"
+#include "printing/ui/disenoplantilla.h"
+#include "shell/ui/ventanas.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+VELMORA_REGISTER_WINDOW(TFimprfactpro);
+
+TFimprfactpro::TFimprfactpro(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TFimprfactpro"));
+    setWindowTitle(QStringLiteral("Impresión de factura"));
+    auto *lay = new QVBoxLayout(this);
+    auto *t = new QLabel(QStringLiteral("Prepare la impresora y presione Imprimir para generar la factura"));
+    t->setWordWrap(true);
+    lay->addWidget(t, 1);
+    QHBoxLayout *fila = nullptr;
+    QFrame *botones = Ventanas::panel_botones(this, &fila);
+    connect(Ventanas::boton(fila, QStringLiteral("F2: Imprimir"), QStringLiteral("imprimir")), &QPushButton::clicked, this,
+            &TFimprfactpro::imprimir);
+    connect(Ventanas::boton(fila, QStringLiteral("ESC: Salir"), QStringLiteral("salir")), &QPushButton::clicked, this, &QDialog::reject);
+    connect(Ventanas::boton(fila, QStringLiteral("F3: Diseñar"), QStringLiteral("disenar")), &QPushButton::clicked, this,
+            &TFimprfactpro::disenar);
+    lay->addWidget(botones);
+    setFixedSize(324, 140);
+    setProperty("tamano_fijo", true);
+}
+
+void TFimprfactpro::keyPressEvent(QKeyEvent *e)
+{
+    switch (e->key()) {
+    case Qt::Key_F2:
+    case Qt::Key_Return:
+    case Qt::Key_Enter: imprimir(); return;
+    case Qt::Key_F3: disenar(); return;
+    case Qt::Key_Escape: reject(); return;
+    default: QDialog::keyPressEvent(e);
+    }
+}
+
+void TFimprfactpro::imprimir()
+{
+    PlantillaReporte &p = m_core.prepare();
+    SistemaReporte s;
+    s.destino_predeterminado = SistemaReporte::Vista;
+    s.destino = SistemaReporte::Vista;
+    s.titulo_trabajo = windowTitle();
+    const auto r = s.ejecute([&](ReportCanvas &c) { p.dibuje(c); });
+    if (r == SistemaReporte::Fallo && !s.error().isEmpty()) dialogs().error(s.error());
+    accept();
+}
+
+void TFimprfactpro::disenar()
+{
+    PlantillaReporte &p = m_core.plantilla();
+    p.cargue();
+    TfDisenoPlantilla d(p, this);
+    d.exec();
+}

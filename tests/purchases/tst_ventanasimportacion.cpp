@@ -1,0 +1,293 @@
+// The import windows: the expense types' catalog ("Peso" stores "P", a row without code
+// vanishes, a double click hands the code back only as a picker), the import invoice consult
+// (totals shown, the new expense stored with its picked type and refused with an unknown NIT,
+// annulled and closed invoices, F2 printing and closing) and the print window's F2 to the
+// preview.
+
+#include "tests/support/entorno.h"
+#include "platform/canvas.h"
+#include "platform/dbgrid.h"
+#include "platform/windowregistry.h"
+#include "printing/sistemareporte.h"
+#include "purchases/dmcmp.h"
+#include "purchases/dmimport.h"
+#include "purchases/ui/consfactpro.h"
+#include "purchases/ui/imprfactpro.h"
+#include "purchases/ui/tipogtos.h"
+#include "printing/ui/disenoplantilla.h"
+#include "shell/catalogo.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QScopeGuard>
+#include <QtTest>
+
+class TstVentanasImportacion : public QObject, public EntornoDemo
+{
+    Q_OBJECT
+    std::unique_ptr<Tfdmcmp> cmp;
+    std::unique_ptr<Tfdmimport> imp;
+    QList<RecordingCanvas> corridas;
+    QStringList abiertas;
+
+    template <class T> std::unique_ptr<T> cree(const QString &clase)
+    {
+        return std::unique_ptr<T>(qobject_cast<T *>(WindowRegistry::instance().create(clase)));
+    }
+    int tipos() { return dm->Velmora.scalar("SELECT COUNT(*) FROM TIPO_GASTOS_IMPORTACION").toInt(); }
+
+private slots:
+    void initTestCase()
+    {
+        abra_entorno(10, true);
+        cmp = std::make_unique<Tfdmcmp>();
+        imp = std::make_unique<Tfdmimport>();
+        SistemaReporte::vista_previa = [this](SistemaReporte &, RecordingCanvas &r) { corridas << r; };
+        SistemaReporte::dialogo_configuracion = [](SistemaReporte &s) {
+            s.destino = SistemaReporte::Vista;
+            return true;
+        };
+        Tcontabilizacion::revisar = nullptr;
+    }
+    void init()
+    {
+        limpie_dialogos();
+        corridas.clear();
+        abiertas.clear();
+    }
+    void cleanupTestCase()
+    {
+        SistemaReporte::vista_previa = nullptr;
+        SistemaReporte::dialogo_configuracion = nullptr;
+        imp.reset();
+        cmp.reset();
+        cierre_entorno();
+    }
+
+    // "Peso" chosen in the liquidation column stores "P"; a new row left without code vanishes
+    // without a word when the grid is stored.
+    void catalogoTipos()
+    {
+        const int antes = tipos();
+        auto w = cree<TFtipogtos>("TFtipogtos");
+        QVERIFY(w);
+        QTableView *g = w->grilla();
+        const int col = 3;
+        QCOMPARE(g->model()->headerData(col, Qt::Horizontal).toString(), QStringLiteral("Liquidación"));
+        const QModelIndex i = g->model()->index(1, col); // type 2, "V"
+        auto *d = g->itemDelegateForColumn(col);
+        QVERIFY(d);
+        std::unique_ptr<QWidget> ed(d->createEditor(g, {}, i));
+        auto *combo = qobject_cast<QComboBox *>(ed.get());
+        QVERIFY(combo);
+        combo->setCurrentIndex(combo->findText("Peso"));
+        d->setModelData(combo, g->model(), i);
+        w->core().nuevo();
+        w->Grabar();
+        QVERIFY2(dialogs->texts().isEmpty(), qPrintable(dialogs->texts().join('|')));
+        QCOMPARE(dm->Velmora.scalar("SELECT TIGI_LIQUIDACION FROM TIPO_GASTOS_IMPORTACION WHERE TIGI_COD = 2").toString(), QStringLiteral("P"));
+        QCOMPARE(tipos(), antes);
+        sql("UPDATE TIPO_GASTOS_IMPORTACION SET TIGI_LIQUIDACION = 'V' WHERE TIGI_COD = 2");
+    }
+
+    // Opened from a menu a double click on the name does nothing; opened as the expense's
+    // picker it hands the row's code back and closes.
+    void elegirTipo()
+    {
+        {
+            auto w = cree<TFtipogtos>("TFtipogtos");
+            QVERIFY(!w->selector());
+            w->grilla()->setCurrentIndex(w->grilla()->model()->index(2, 1));
+            w->doble_clic(1);
+            QVERIFY(imp->tipo_gasto_elegido.isEmpty());
+        }
+        imp->elegir_tipo_gasto = true;
+        auto w = cree<TFtipogtos>("TFtipogtos");
+        QVERIFY(w->selector());
+        QVERIFY(!imp->elegir_tipo_gasto);
+        w->grilla()->setCurrentIndex(w->grilla()->model()->index(2, 1));
+        w->doble_clic(1);
+        QCOMPARE(imp->tipo_gasto_elegido, QStringLiteral("3"));
+        imp->tipo_gasto_elegido.clear();
+    }
+
+    // The open invoice: its totals; a new expense with an unknown NIT is said and not stored,
+    // with a known one and its type it is stored and the expenses total follows; F2 with the
+    // expense panels closed prints and closes.
+    void consulta()
+    {
+        Tfdmimport::id_factpro() = "1";
+        auto w = cree<TFconsfactpro>("TFconsfactpro");
+        QVERIFY(w && w->abierta());
+        QCOMPARE(w->valor("T O T A L :"), QStringLiteral("1,450,530.00"));
+        QCOMPARE(w->valor("Gastos:"), QStringLiteral("3,650.00"));
+        QVERIFY(w->findChild<QPushButton *>("cierre") && !w->findChild<QPushButton *>("cierre")->isEnabled());
+        // The lines' calculated columns, read off the grid as it shows them.
+        auto calculadas = [&] {
+            auto *g = w->findChild<DbGrid *>("grilla");
+            QStringList r;
+            if (!g || !g->model()) return r;
+            for (int c = 0; c < g->model()->columnCount(); ++c) {
+                const QString h = g->model()->headerData(c, Qt::Horizontal).toString();
+                if (h != QLatin1String("FOB") && h != QLatin1String("Total")) continue;
+                for (int f = 0; f < g->model()->rowCount(); ++f) r << g->model()->index(f, c).data().toString();
+            }
+            return r;
+        };
+        const QStringList columnas = calculadas();
+        QCOMPARE(columnas.size(), 6);
+        QVERIFY(!columnas.contains(QString()));
+        w->abra_gastos();
+        QVERIFY(w->panel_gastos()->isVisibleTo(w.get()));
+        QCOMPARE(w->grilla_gastos()->rowCount(), 3);
+        w->nuevo_gasto();
+        QVERIFY(w->panel_nuevo()->isVisibleTo(w.get()));
+        const int antes = dm->Velmora.scalar("SELECT COUNT(*) FROM FACTURA_PROFORMA_GASTOS").toInt();
+        auto pon = [&](const char *r, const QString &v) {
+            QLineEdit *e = w->campo(QString::fromUtf8(r));
+            QVERIFY2(e, r);
+            e->setText(v);
+            emit e->editingFinished();
+        };
+        pon("Nit", "999");
+        QCOMPARE(dialogs->texts(), QStringList{"Tercero no encontrado"});
+        limpie_dialogos();
+        pon("Nit", "811044882");
+        QCOMPARE(w->campo("Nombre")->text(), QStringLiteral("PINTURAS Y ACABADOS DEL VALLE S.A."));
+        // The type comes back from the catalog opened as a picker.
+        imp->tipo_gasto_elegido = "4";
+        pon("Tipo gasto:", imp->tipo_gasto_elegido);
+        imp->tipo_gasto_elegido.clear();
+        pon("Concepto:", "Almacenaje");
+        pon("Gravados:", QLocale().toString(1000.5, 'f', 1));
+        pon("Iva:", "19");
+        QCOMPARE(w->campo("Iva monto")->text(), QStringLiteral("190.10"));
+        pon("Exentos:", "abc");
+        QCOMPARE(dialogs->texts().size(), 1);
+        limpie_dialogos();
+        w->grabar();
+        QVERIFY2(dialogs->texts().isEmpty(), qPrintable(dialogs->texts().join('|')));
+        QVERIFY(!w->panel_nuevo()->isVisibleTo(w.get()));
+        QCOMPARE(dm->Velmora.scalar("SELECT COUNT(*) FROM FACTURA_PROFORMA_GASTOS").toInt(), antes + 1);
+        QCOMPARE(dm->Velmora.scalar("SELECT FPGA_VALORCANT FROM FACTURA_PROFORMA_GASTOS WHERE FAPO_ID = 1 AND FPGA_ITEM = 4").toDouble(), 1000.5);
+        QCOMPARE(w->valor("Gastos:"), QStringLiteral("4,650.50"));
+        QCOMPARE(w->grilla_gastos()->rowCount(), 4);
+        QCOMPARE(calculadas(), columnas);
+        dialogs->answers = {DialogService::Yes, DialogService::Yes};
+        w->grilla_gastos()->selectRow(3);
+        w->borre_gasto();
+        w->borre_gasto();
+        QCOMPARE(w->grilla_gastos()->rowCount(), 3);
+        QCOMPARE(w->valor("Gastos:"), QStringLiteral("3,650.00"));
+
+        limpie_dialogos();
+        w->continuar();
+        QVERIFY(!w->panel_gastos()->isVisibleTo(w.get()));
+        QCOMPARE(calculadas(), columnas);
+        WindowRegistry::instance().add("TFimprfactpro", [this](QWidget *) -> QWidget * {
+            abiertas << "TFimprfactpro " + imp->id_factpro_imprimir;
+            return nullptr;
+        });
+        w->grabar();
+        QCOMPARE(abiertas, QStringList{"TFimprfactpro 1"});
+        QVERIFY(imp->id_factpro_imprimir.isEmpty());
+        WindowRegistry::instance().add("TFimprfactpro", [](QWidget *p) -> QWidget * { return new TFimprfactpro(p); });
+    }
+
+    // Annulled: its mark, no posting and no expenses; closed: no new expense, its closing
+    // enabled.
+    void anuladaYCerrada()
+    {
+        Tfdmimport::id_factpro() = "3";
+        auto a = cree<TFconsfactpro>("TFconsfactpro");
+        QVERIFY(a->abierta());
+        QVERIFY(!a->findChild<QPushButton *>("contabilidad")->isEnabled());
+        QVERIFY(!a->findChild<QPushButton *>("bGastos")->isEnabled());
+        a->abra_gastos();
+        QVERIFY(!a->panel_gastos()->isVisibleTo(a.get()));
+        Tfdmimport::id_factpro() = "2";
+        auto c = cree<TFconsfactpro>("TFconsfactpro");
+        QVERIFY(c->findChild<QPushButton *>("cierre")->isEnabled());
+        QVERIFY(!c->findChild<QPushButton *>("nuevoGasto")->isEnabled());
+        c->abra_gastos();
+        c->nuevo_gasto();
+        QVERIFY(!c->panel_nuevo()->isVisibleTo(c.get()));
+    }
+
+    // The print window takes its id once and its F2 draws three lines on the preview.
+    void impresion()
+    {
+        imp->id_factpro_imprimir = "1";
+        TFimprfactpro w;
+        QVERIFY(imp->id_factpro_imprimir.isEmpty());
+        QTest::keyClick(&w, Qt::Key_F2);
+        QCOMPARE(corridas.size(), 1);
+        QVERIFY(corridas[0].find("ARTICULO DEMO 1").page > 0);
+        QVERIFY(corridas[0].find("ARTICULO DEMO 3").page > 0);
+    }
+
+    // F3 opens the template's editor; a text that is not a template is refused and the file kept,
+    // a good one is stored and printed from.
+    void disenoPlantilla()
+    {
+        TFimprfactpro w;
+        QString archivo;
+        QByteArray antes;
+        bool existia = false, visto = false;
+        auto lea = [&] {
+            QFile f(archivo);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        QTimer::singleShot(0, this, [&] {
+            auto *d = qobject_cast<TfDisenoPlantilla *>(QApplication::activeModalWidget());
+            QVERIFY(d);
+            // A failed check must not leave the editor waiting for a user.
+            const auto cierre = qScopeGuard([d] {
+                if (d->isVisible()) d->reject();
+            });
+            d->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            archivo = d->findChild<QLabel *>("archivo")->text();
+            existia = QFile::exists(archivo);
+            antes = lea();
+            auto *t = d->findChild<QPlainTextEdit *>("texto");
+            QVERIFY(t->toPlainText().contains("\"titulo\": \"Descripción\""));
+            const QString bueno = t->toPlainText().replace("\"titulo\": \"Descripción\"", "\"titulo\": \"Detalle\"");
+            t->setPlainText("xx" + bueno);
+            t->setFocus();
+            QTest::keyClick(t, Qt::Key_F2);
+            QCOMPARE(dialogs->texts().size(), 1);
+            QVERIFY(d->isVisible());
+            QCOMPARE(QFile::exists(archivo), existia);
+            QCOMPARE(lea(), antes);
+            limpie_dialogos();
+            t->setPlainText(bueno);
+            QTest::keyClick(t, Qt::Key_F2);
+            QVERIFY2(dialogs->texts().isEmpty(), qPrintable(dialogs->texts().join('|')));
+            visto = true;
+        });
+        QTest::keyClick(&w, Qt::Key_F3);
+        QVERIFY(visto);
+        QVERIFY(lea().contains("\"titulo\": \"Detalle\""));
+        imp->id_factpro_imprimir = "1";
+        TFimprfactpro otra;
+        QTest::keyClick(&otra, Qt::Key_F2);
+        QFile::remove(archivo);
+        if (existia) {
+            QFile f(archivo);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(antes) == antes.size());
+        }
+        QCOMPARE(corridas.size(), 1);
+        QVERIFY(corridas[0].find("Detalle").page > 0);
+        QCOMPARE(corridas[0].find("Descripción").page, 0);
+    }
+};
+
+QTEST_MAIN(TstVentanasImportacion)
+#include "tst_ventanasimportacion.moc"
