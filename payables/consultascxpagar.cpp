@@ -22,6 +22,12 @@ VisorCartera ConsultasCxpagar::visor(int tipo, int id, const QList<int> &permiti
     if (!permitidos.contains(tipo)) return {};
     // Receivables documents have their viewers; payables ones their row of the kind table.
     if (tipo == 43 || tipo == 61 || tipo == 62) return VisoresCartera::por_tipo(tipo, id);
+    // The supplier advance and application consults read their own hand-over fields.
+    if (tipo == 55 || tipo == 53) {
+        if (!fdmcxp) return {};
+        (tipo == 55 ? fdmcxp->id_anticipo : fdmcxp->id_aplicacion) = QString::number(id);
+        return {tipo == 55 ? QStringLiteral("Tfconsanticipocxp") : QStringLiteral("Tfconsaplicacxp"), {}, false};
+    }
     const TipoDocumento &k = TipoDocumento::de(tipo);
     if (!k.entregue(QString::number(id))) return {};
     return {k.ventana_documento(), {}, false};

@@ -307,6 +307,29 @@ private slots:
         QVERIFY(sin.cerrar);
     }
 
+    // The consult window of each payables type, and what a window may not open.
+    void viewersByType()
+    {
+        struct Caso
+        {
+            int tipo;
+            QList<int> permitidos;
+            const char *clase;
+        };
+        const QList<Caso> casos = {{21, {21, 24}, "Tfconsfactcomp"}, {24, {21, 24}, "Tfconsdevolcomp"},
+                                   {51, {51}, "Tfnotasdebito2"},     {52, {52}, "Tfnotascredito2"},
+                                   {55, {55}, "Tfconsanticipocxp"},  {53, {53}, "Tfconsaplicacxp"},
+                                   {62, {62}, "Tfconsegresos"},      {62, {21, 24, 51, 52, 55}, ""},
+                                   {99, {99}, ""}};
+        for (const Caso &c : casos) {
+            const VisorCartera v = ConsultasCxpagar::visor(c.tipo, 4711, c.permitidos);
+            QCOMPARE(v.clase, QLatin1String(c.clase));
+        }
+        QCOMPARE(TipoDocumento::tome_id(51), QStringLiteral("4711"));
+        QCOMPARE(fdmcxp->id_anticipo, QStringLiteral("4711"));
+        QCOMPARE(fdmcxp->id_aplicacion, QStringLiteral("4711"));
+    }
+
     // Groups: a typed account the chart refuses empties its cell (only the four checked columns),
     // F2 writes; banks: a refused save keeps the window and the rows, Esc discards.
     void groupsAndBanks()
