@@ -107,9 +107,17 @@ BusquedaClientes::BusquedaClientes(QObject *parent) : QObject(parent)
     fdm->ConfigurarProviders(this);
 }
 
-void BusquedaClientes::busque(const QString &texto)
+BusquedaClientes::BusquedaClientes(SinAjustes, QObject *parent) : QObject(parent)
 {
-    m_texto = texto;
+    m_consulta = fdm->modo_consulta;
+    fdm->modo_consulta = false;
+    if (fdmter) fdmter->nombre_seleccionado.clear();
+    m_ds = new ClientDataSet(this, &fdm->Velmora);
+    fdm->ConfigurarProviders(this);
+}
+
+BusquedaClientes::Consulta BusquedaClientes::consulta_de(const QString &texto) const
+{
     Criterios c;
     c.columna = columna;
     c.texto = texto;
@@ -118,7 +126,13 @@ void BusquedaClientes::busque(const QString &texto)
     c.inactivos = inactivos;
     c.vendedor = m_vendedor;
     c.sucursal = m_sucursal;
-    const Consulta q = componga(c);
+    return componga(c);
+}
+
+void BusquedaClientes::busque(const QString &texto)
+{
+    m_texto = texto;
+    const Consulta q = consulta_de(texto);
     m_ds->close();
     m_ds->setCommandText(q.sql);
     m_ds->setParams(q.params);

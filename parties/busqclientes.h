@@ -36,6 +36,7 @@ public:
 
     // Takes and clears modo_consulta and nombre_seleccionado; remembers nit_seleccionado.
     explicit BusquedaClientes(QObject *parent = nullptr);
+    ~BusquedaClientes() override = default;
 
     ClientDataSet &ds() { return *m_ds; }
     bool consulta() const { return m_consulta; }
@@ -54,24 +55,31 @@ public:
     // The one-second timer's rule: more than two characters.
     static bool texto_suficiente(const QString &texto) { return texto.size() > 2; }
     void busque(const QString &texto);
+    // The statement of a search for `texto` with the current options (the customers' composer).
+    virtual Consulta consulta_de(const QString &texto) const;
     // Re-reads keeping the current customer.
     void actualice();
     QString nit_actual() const;
 
     // Activation: FACTURACION 11 or CARTERA 1; false closes the hub silently. Clears nit_seleccionado.
-    bool puede_activar();
+    virtual bool puede_activar();
 
     // The actions of the bottom panel. `clase` is the window to open (empty: nothing); `cerrar`
     // closes the hub (a refused right, after its message, or "Selecciona").
     enum class Accion { Eliminar, Modificar, Nuevo, VentasArticulo, Puntos, Cartera, Movimientos, VentasAno,
-                        Pedidos, Cotizaciones, Selecciona };
+                        Pedidos, Cotizaciones, Selecciona, Articulos };
     struct Resultado
     {
         QString clase;
         bool cerrar = false;
         bool modo_consulta = false; // set modo_consulta while creating the window, clear it after
     };
-    Resultado accion(Accion a);
+    virtual Resultado accion(Accion a);
+
+protected:
+    // A search of another party role on this one: the mode and the hand-over only, no customer setting.
+    struct SinAjustes {};
+    BusquedaClientes(SinAjustes, QObject *parent);
 
 private:
     bool acceso(int opcion);

@@ -150,21 +150,30 @@ QString CarteraCliente::historico()
     return QStringLiteral("Tfhistcartera");
 }
 
-int CarteraCliente::seleccione_varios(const QList<int> &filas)
+int CarteraCliente::consolide(const QList<QPair<int, qint64>> &documentos, int destino)
 {
-    if (filas.isEmpty() || !m_ds->active()) return 0;
+    if (documentos.isEmpty()) return 0;
     int id = 0;
-    const int ct = m_ds->fieldIndex(QStringLiteral("TIPO")), ci = m_ds->fieldIndex(QStringLiteral("ID"));
     const bool ok = FbConnection::guarded([&] {
         FbTransaction t(fdm->Velmora);
         id = fdm->Velmora.scalar(QStringLiteral("SELECT ID FROM CAMBIE_ID_CONS")).toInt();
-        for (int i = 0; i < filas.size(); ++i)
+        for (int i = 0; i < documentos.size(); ++i)
             fdm->Velmora.execute(QStringLiteral("INSERT INTO CONSOLIDE_FALTANTES (CEFA_ID, CEFA_ITEM, CEFA_TIPOORI, CEFA_IDORI, "
-                                                "CEFA_TIPODES) VALUES (?, ?, ?, ?, 61)"),
-                                 {id, i, m_ds->rowValue(filas[i], ct), m_ds->rowValue(filas[i], ci)});
+                                                "CEFA_TIPODES) VALUES (?, ?, ?, ?, ?)"),
+                                 {id, i, documentos[i].first, documentos[i].second, destino});
         t.commit();
     });
-    if (!ok) return 0;
+    return ok ? id : 0;
+}
+
+int CarteraCliente::seleccione_varios(const QList<int> &filas)
+{
+    if (filas.isEmpty() || !m_ds->active()) return 0;
+    const int ct = m_ds->fieldIndex(QStringLiteral("TIPO")), ci = m_ds->fieldIndex(QStringLiteral("ID"));
+    QList<QPair<int, qint64>> docs;
+    for (int f : filas) docs << qMakePair(m_ds->rowValue(f, ct).toInt(), m_ds->rowValue(f, ci).toLongLong());
+    const int id = consolide(docs, 61);
+    if (id == 0) return 0;
     fdm->consolidado_recibo = QString::number(id);
     return id;
 }

@@ -59,6 +59,10 @@ public:
     // F5 in pick mode: the rows (dataset rows, in selection order) as a consolidation set for a
     // cash receipt; the set id, 0 when nothing was written.
     int seleccione_varios(const QList<int> &filas);
+    // A consolidation set of documents (type, id; items numbered from 0 in this order) for a
+    // document of type `destino`, in one transaction: its id from CAMBIE_ID_CONS, 0 when nothing
+    // was written.
+    static int consolide(const QList<QPair<int, qint64>> &documentos, int destino);
     // Double click on the balance column: the latest note of the row's document; 0 when none.
     int nota_de_fila();
 

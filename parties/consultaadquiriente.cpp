@@ -59,10 +59,15 @@ QStringList Tconsultaadquiriente::partes_nombre(const QString &nombre)
 
 Tconsultaadquiriente::Respuesta Tconsultaadquiriente::consulte(const QString &tipo, const QString &nit)
 {
+    return consulte(tipo, nit, Origen());
+}
+
+Tconsultaadquiriente::Respuesta Tconsultaadquiriente::consulte(const QString &tipo, const QString &nit, const Origen &origen)
+{
     Respuesta r;
     const QString servicio = cfg("ESPACIO DE NOMBRES DEL SERVICIO DE CONSULTA DE ADQUIRIENTES");
     const QString datos = cfg("ESPACIO DE NOMBRES DE DATOS DEL SERVICIO DE CONSULTA DE ADQUIRIENTES");
-    QString direccion = cfg("DIRECCION DEL SERVICIO DE CONSULTA DE ADQUIRIENTES");
+    QString direccion = fdm->configuracion(origen.modulo, origen.categoria, origen.propiedad).trimmed();
     while (direccion.endsWith(QLatin1Char('/'))) direccion.chop(1);
     const QString error = QStringLiteral("Error consultando datos del adquiriente ") + nit;
     if (direccion.isEmpty()) {
@@ -70,7 +75,7 @@ Tconsultaadquiriente::Respuesta Tconsultaadquiriente::consulte(const QString &ti
         return r;
     }
     ExchangeCall c;
-    c.log = archivo_log();
+    c.log = origen.log;
     c.title = QStringLiteral("Consulta datos adquiriente ") + nit;
     c.request.url = direccion + QStringLiteral("/ws/ConsultaAdquiriente/Service.svc?wsdl");
     c.request.body = cuerpo(tipo, nit, servicio, datos).toUtf8();

@@ -95,7 +95,11 @@ QString MovimientosCliente::abonos()
     return QStringLiteral("Tfabonoscli");
 }
 
-AbonosCliente::AbonosCliente(QObject *parent) : QObject(parent)
+AbonosCliente::AbonosCliente(QObject *parent) : AbonosCliente(QStringLiteral("ABONOS_DOCUMENTO_CARTERA"), parent)
+{
+}
+
+AbonosCliente::AbonosCliente(const QString &procedimiento, QObject *parent) : QObject(parent)
 {
     m_tipo = fdm->tipo_documento.toInt();
     m_id = fdm->id_documento.toInt();
@@ -105,7 +109,8 @@ AbonosCliente::AbonosCliente(QObject *parent) : QObject(parent)
     m_ds->setObjectName(QStringLiteral("QAbonos"));
     m_ds->setPacketRecords(-1);
     fdm->ConfigurarProviders(this);
-    m_ds->setCommandText(QStringLiteral("SELECT * FROM ABONOS_DOCUMENTO_CARTERA(?, ?) ORDER BY FECHA"));
+    m_ds->setCommandText(QStringLiteral("SELECT * FROM ") + FbConnection::identifier(procedimiento) +
+                         QStringLiteral("(?, ?) ORDER BY FECHA"));
     m_ds->setParams({m_tipo, m_id});
     FbConnection::guarded([&] { m_ds->open(); });
 }

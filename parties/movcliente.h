@@ -53,11 +53,16 @@ class AbonosCliente : public QObject
 public:
     // Reads and clears tipo_documento and id_documento, and lists the payments.
     explicit AbonosCliente(QObject *parent = nullptr);
+    ~AbonosCliente() override = default;
     ClientDataSet &ds() { return *m_ds; }
     int tipo() const { return m_tipo; }
     int id() const { return m_id; }
     // F4: the applying document's viewer (43, 61, 62, 48; nothing for other types).
-    VisorCartera consulte();
+    virtual VisorCartera consulte();
+
+protected:
+    // The payments of another ledger: its selectable procedure of (type, id).
+    AbonosCliente(const QString &procedimiento, QObject *parent);
 
 private:
     ClientDataSet *m_ds;

@@ -23,6 +23,8 @@ public:
 
     // ---- hand-over fields (ids as text; the opened form reads and clears them) ----
     QString id_aplicacion, id_anticipo, id_ordenserv, id_credito, id_cuota;
+    // The consolidation set of payables documents picked for a disbursement (destination 62).
+    QString id_consolidacion;
     // The supplier notes hand over in their types' slots (52, 51), where the number check leaves
     // the note it found.
     QString &id_notacredito();

@@ -68,7 +68,7 @@ ImprEgreso::ImprEgreso(FbConnection &conn, qint64 id) : ImpresionCompras(conn, 6
     });
     // The beneficiary's bank account, as the supplier's record keeps it.
     cabecera(QStringLiteral("TERCERO BANCO"), [this](const QVariantMap &f) {
-        return busque(QStringLiteral("SELECT B.BANC_NOM FROM PROVEEDORES P JOIN BANCOS B ON B.BANC_COD = P.PROV_BANCO WHERE P.TERC_NIT = ?"),
+        return busque(QStringLiteral("SELECT B.BANC_NOMBRE FROM PROVEEDORES P JOIN BANCOS B ON B.BANC_COD = P.PROV_BANCO WHERE P.TERC_NIT = ?"),
                       {f.value(QStringLiteral("NIT"))});
     });
     cabecera(QStringLiteral("TERCERO CUENTA"), [this](const QVariantMap &f) {

@@ -334,7 +334,7 @@ QList<CargaCalidad::PagadoCalidad> CargaCalidad::egreso(qint64 id)
         QStringLiteral("SELECT FIRST 1 C.CAJA_NOMBRE FROM EGRESOS_CAJA E LEFT JOIN CAJAS C ON C.CAJA_ID = E.CAJA_ID WHERE E.EGRE_ID = ? "
                        "ORDER BY E.EGCA_ITEM"),
         {id});
-    const QString banco = m_conn.scalar(QStringLiteral("SELECT FIRST 1 B.BANC_NOM FROM EGRESOS_BANCO EB JOIN BANCOS B ON B.BANC_COD = "
+    const QString banco = m_conn.scalar(QStringLiteral("SELECT FIRST 1 B.BANC_NOMBRE FROM EGRESOS_BANCO EB JOIN BANCOS B ON B.BANC_COD = "
                                                        "EB.BANC_COD WHERE EB.EGRE_ID = ? ORDER BY EB.EGBC_ITEM"),
                                         {id})
                               .toString()

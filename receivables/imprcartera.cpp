@@ -116,7 +116,7 @@ void ImprCartera::cargue()
         // members' (PREFIJO, NUMERO, FECHA) so the family reads them alike.
         lea_filas(QStringLiteral("SELECT D.DVCH_ID, D.CUBA_COD, D.PRBA_PREF AS PREFIJO, D.TERC_NIT, D.DVCH_FECHA AS FECHA, "
                                  "D.DVCH_NUMDOC AS NUMERO, D.DVCH_CONC, D.DVCH_BANCO, D.DVCH_CUENTA, D.DVCH_NROCH, D.DVCH_FECCH, "
-                                 "D.DVCH_MONTO, D.DVCH_CARTERA, C.CUBA_CODCTA, C.BANC_COD, C.CUBA_NUMERO, B.BANC_NOM AS BANC_NOMBRE, "
+                                 "D.DVCH_MONTO, D.DVCH_CARTERA, C.CUBA_CODCTA, C.BANC_COD, C.CUBA_NUMERO, B.BANC_NOMBRE, "
                                  "T.TERC_NOM FROM DEVOLUCION_CHEQUES D LEFT JOIN CUENTAS_BANCO C ON C.CUBA_COD = D.CUBA_COD "
                                  "LEFT JOIN BANCOS B ON B.BANC_COD = C.BANC_COD LEFT JOIN TERCEROS T ON T.TERC_NIT = D.TERC_NIT "
                                  "WHERE D.DVCH_ID = ?"),

@@ -112,6 +112,8 @@ const QList<EntradaMenu> &Tmenus::principal()
                  [](EntradaMenu &m) { m.modo_consulta = true; })
           << con(e(man, QStringLiteral("C&lientes"), {}, -1, QStringLiteral("Tfbuscclie")),
                  [](EntradaMenu &m) { m.modo_consulta = true; })
+          << con(e(man, QStringLiteral("Acreedores"), {}, -1, QStringLiteral("Tfbuscprove")),
+                 [](EntradaMenu &m) { m.modo_consulta = true; })
           << e(man, QStringLiteral("&Interfaz contable"), {}, 137, QStringLiteral("Tfinterfaces"), true)
           << e(man, QStringLiteral("&Formatos impresión"), {}, 138, QStringLiteral("Tfformatos"), true)
           << e(man, QStringLiteral("Im&portar"), {}, 135, QStringLiteral("Tfimportarinv1"), true)

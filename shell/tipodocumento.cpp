@@ -221,7 +221,8 @@ const SemillaVentana kVentanas[] = {
     {22, "Tfconsremiprov", false},   {23, "Tfconsordencomp", false},  {24, "Tfconsdevolcomp", false},
     {31, "Tfconsfactventa", false},  {32, "Tfconsremision", false},   {33, "Tfconsdevolucion", false},
     {34, "Tfconspedido", false},     {35, "Tfconscotizacion", false}, {48, "Tfconscausacredito", false},
-    {62, "Tfconsegresos", false},    {137, "TFconsfactpro", false},
+    {51, "Tfnotasdebito2", false},   {52, "Tfnotascredito2", false},  {62, "Tfconsegresos", false},
+    {137, "TFconsfactpro", false},
 };
 // Types whose documents an article's movements never reach.
 const int kFueraDeArticulo[] = {34, 35, 48, 62};

@@ -491,6 +491,12 @@ EXECUTE PROCEDURE VELMORA_ADD_COLUMN ('ORDENES_COMPRA', 'ORDC_ANULADO', 'CHAR(1)
 EXECUTE PROCEDURE VELMORA_ADD_COLUMN ('MOVIMIENTO_PROVEEDOR', 'MOPR_DTOFFECHA', 'DATE');
 
 SET TERM ^ ;
+-- Ledger rows of a disbursement (type 62); the treasury step gives it its body.
+CREATE PROCEDURE MOVPROV_ESCRIBA_EGRESO (ID INTEGER)
+AS
+BEGIN
+END^
+
 -- Ledger rows of one document, written again from the document as it now stands (none when it
 -- is annulled or gone).
 CREATE PROCEDURE MOVPROV_ESCRIBA (TIPO INTEGER, ID INTEGER)
@@ -515,6 +521,11 @@ DECLARE valor NUMERIC(15,2);
 DECLARE db CHAR(1);
 BEGIN
   DELETE FROM MOVIMIENTO_PROVEEDOR WHERE MOPR_TIPODOC = :TIPO AND MOPR_IDDOC = :ID;
+  IF (TIPO = 62) THEN
+  BEGIN
+    EXECUTE PROCEDURE MOVPROV_ESCRIBA_EGRESO(:ID);
+    EXIT;
+  END
   anulado = NULL;
   tipoapl = NULL;
   idapl = NULL;

@@ -23,18 +23,60 @@ VELMORA_REGISTER_WINDOW(Tfbuscclie);
 
 using A = BusquedaClientes::Accion;
 
-Tfbuscclie::Tfbuscclie(QWidget *parent) : VentanaCartera(QStringLiteral("Tfbuscclie"), QStringLiteral("Búsqueda de Clientes"), parent)
+namespace {
+Tfbuscclie::Forma forma_clientes()
 {
-    m_core = new BusquedaClientes(this);
+    Tfbuscclie::Forma f{"Tfbuscclie", "Búsqueda de Clientes", {"&NIT", "No&mbre", "Códig&o", "Con&tacto"},
+                        "Ver clientes inactivos",
+                        {"TERC_NIT", "CLIE_COD", "TERC_NOM", "COBR_COD", "VEND_COD", "ZONA_COD", "TERC_CIU", "TERC_TEL",
+                         "TERC_CONTACTO", "CLIE_ESTADO"},
+                        {"NIT", "Código", "Nombre", "Cobrador", "Vendedor", "Zona", "Ciudad", "Teléfonos", "Contacto", "Estado"},
+                        "Terceros", "Registro de Tercero", {}, {}, QSize(900, 520), 140, 140};
+    f.botones = {{"F5:Nuevo", "Nuevo", int(A::Nuevo), Qt::Key_F5, Qt::NoModifier, "Tfnvocliente"},
+                 {"F4:Modificar", "Modificar", int(A::Modificar), Qt::Key_F4, Qt::NoModifier, "Tfmodcliente"},
+                 {"F3:Eliminar", "Eliminar", int(A::Eliminar), Qt::Key_F3},
+                 {"F9:Movmto.", "Movimientos", int(A::Movimientos), Qt::Key_F9},
+                 {"Selecciona", "Selecciona", int(A::Selecciona)},
+                 {"F8:Cartera", "Cartera", int(A::Cartera), Qt::Key_F8},
+                 {"F6:V.x Art", "VentasArticulo", int(A::VentasArticulo), Qt::Key_F6, Qt::NoModifier, "Tfvtasxarticli"},
+                 {"F7:Puntos", "Puntos", int(A::Puntos), Qt::Key_F7, Qt::NoModifier, "Tfptoscliente"},
+                 {"F11:V.Año", "VentasAno", int(A::VentasAno)},
+                 {"SF8:Pedidos", "Pedidos", int(A::Pedidos), Qt::Key_F8, Qt::ShiftModifier},
+                 {"SF9:Cotizaciones", "Cotizaciones", int(A::Cotizaciones), Qt::Key_F9, Qt::ShiftModifier}};
+    // Inactive customers in red, "no vender" ones blue on yellow.
+    f.estilo = [](ClientDataSet *ds, int fila, int role) -> QVariant {
+        const QString e = ds->rowValue(fila, ds->fieldIndex(QStringLiteral("CLIE_ESTADO"))).toString();
+        if (e == QLatin1String("I") && role == Qt::ForegroundRole) return QBrush(Qt::red);
+        if (e == QLatin1String("N")) return QBrush(role == Qt::ForegroundRole ? QColor(Qt::blue) : QColor(Qt::yellow));
+        return {};
+    };
+    return f;
+}
+} // namespace
+
+Tfbuscclie::Tfbuscclie(QWidget *parent) : Tfbuscclie(new BusquedaClientes, forma_clientes(), parent)
+{
+    // New customers are made from the hub only in the billing and receivables modules; elsewhere
+    // "F5:Nuevo" shows that it does nothing here.
+    if (fdm && fdm->modulo != QLatin1String("FACTURACION") && fdm->modulo != QLatin1String("CARTERA"))
+        boton(QStringLiteral("Nuevo"))->setEnabled(false);
+    if (!m_core->nit_inicial().isEmpty()) m_core->ds().locate(QStringLiteral("TERC_NIT"), m_core->nit_inicial());
+    m_grilla->refresque();
+}
+
+Tfbuscclie::Tfbuscclie(BusquedaClientes *core, const Forma &forma, QWidget *parent)
+    : VentanaCartera(QLatin1String(forma.clase), QString::fromUtf8(forma.titulo), parent)
+{
+    m_core = core;
+    m_core->setParent(this);
     m_buscar = new QLineEdit(m_core->texto_inicial(), this);
     m_buscar->setObjectName(QStringLiteral("buscar"));
     m_buscar->setMaxLength(60);
     campo(QStringLiteral("Buscar:"), m_buscar, 0, 0);
     auto *en = new QGroupBox(QStringLiteral("Buscar en:"), this);
     auto *h = new QHBoxLayout(en);
-    const char *textos[] = {"&NIT", "No&mbre", "Códig&o", "Con&tacto"};
     for (int i = 0; i < 4; ++i) {
-        m_por[i] = new QRadioButton(QString::fromUtf8(textos[i]), en);
+        m_por[i] = new QRadioButton(QString::fromUtf8(forma.por[i]), en);
         m_por[i]->setObjectName(QStringLiteral("por%1").arg(i));
         h->addWidget(m_por[i]);
         connect(m_por[i], &QRadioButton::toggled, this, [this, i](bool on) {
@@ -46,31 +88,24 @@ Tfbuscclie::Tfbuscclie(QWidget *parent) : VentanaCartera(QStringLiteral("Tfbuscc
     m_cualquiera = new QCheckBox(QStringLiteral("Buscar e&n cualquier posición"), this);
     m_cualquiera->setChecked(true);
     m_cualquiera->setObjectName(QStringLiteral("cualquiera"));
-    m_inactivos = new QCheckBox(QStringLiteral("Ver clientes inactivos"), this);
+    m_inactivos = new QCheckBox(QString::fromUtf8(forma.inactivos), this);
     m_inactivos->setObjectName(QStringLiteral("inactivos"));
     m_cabecera->addWidget(m_cualquiera, 1, 1);
     m_cabecera->addWidget(m_inactivos, 1, 2);
     auto *buscar = new QPushButton(QStringLiteral("Buscar"), this);
     buscar->setObjectName(QStringLiteral("Buscar"));
     m_cabecera->addWidget(buscar, 0, 3);
-    m_grilla = grilla(&m_core->ds(),
-                      {"TERC_NIT", "CLIE_COD", "TERC_NOM", "COBR_COD", "VEND_COD", "ZONA_COD", "TERC_CIU", "TERC_TEL",
-                       "TERC_CONTACTO", "CLIE_ESTADO"},
-                      {"NIT", "Código", "Nombre", "Cobrador", "Vendedor", "Zona", "Ciudad", "Teléfonos", "Contacto", "Estado"},
-                      QStringLiteral("Terceros"), QStringLiteral("Registro de Tercero"));
+    m_grilla = grilla(&m_core->ds(), forma.campos, forma.titulos, QString::fromUtf8(forma.archivo),
+                      QString::fromUtf8(forma.titulo_archivo));
     m_grilla->setTiempoBusqueda(m_core->duracion_busqueda_ms());
     filtros(m_grilla, 1, 3);
-    // Inactive customers in red, "no vender" ones blue on yellow.
     ClientDataSet *ds = &m_core->ds();
-    m_grilla->dataSetModel()->estiloFila = [ds](int fila, int role) -> QVariant {
-        const QString e = ds->rowValue(fila, ds->fieldIndex(QStringLiteral("CLIE_ESTADO"))).toString();
-        if (e == QLatin1String("I") && role == Qt::ForegroundRole) return QBrush(Qt::red);
-        if (e == QLatin1String("N")) return QBrush(role == Qt::ForegroundRole ? QColor(Qt::blue) : QColor(Qt::yellow));
-        return {};
-    };
+    if (forma.estilo)
+        m_grilla->dataSetModel()->estiloFila = [ds, estilo = forma.estilo](int fila, int role) { return estilo(ds, fila, role); };
     m_reloj = new QTimer(this);
     m_reloj->setSingleShot(true);
     m_reloj->setInterval(1000);
+    m_reloj->setObjectName(QStringLiteral("reloj"));
     connect(m_reloj, &QTimer::timeout, this, [this] {
         if (BusquedaClientes::texto_suficiente(m_buscar->text())) Buscar();
     });
@@ -83,40 +118,14 @@ Tfbuscclie::Tfbuscclie(QWidget *parent) : VentanaCartera(QStringLiteral("Tfbuscc
         Buscar();
     });
     const bool consulta = m_core->consulta();
-    struct B
-    {
-        const char *texto, *nombre;
-        A accion;
-        int key;
-        Qt::KeyboardModifiers mod;
-    };
-    const B bs[] = {{"F5:Nuevo", "Nuevo", A::Nuevo, Qt::Key_F5, Qt::NoModifier},
-                    {"F4:Modificar", "Modificar", A::Modificar, Qt::Key_F4, Qt::NoModifier},
-                    {"F3:Eliminar", "Eliminar", A::Eliminar, Qt::Key_F3, Qt::NoModifier},
-                    {"F9:Movmto.", "Movimientos", A::Movimientos, Qt::Key_F9, Qt::NoModifier},
-                    {"Selecciona", "Selecciona", A::Selecciona, 0, Qt::NoModifier},
-                    {"F8:Cartera", "Cartera", A::Cartera, Qt::Key_F8, Qt::NoModifier},
-                    {"F6:V.x Art", "VentasArticulo", A::VentasArticulo, Qt::Key_F6, Qt::NoModifier},
-                    {"F7:Puntos", "Puntos", A::Puntos, Qt::Key_F7, Qt::NoModifier},
-                    {"F11:V.Año", "VentasAno", A::VentasAno, 0, Qt::NoModifier},
-                    {"SF8:Pedidos", "Pedidos", A::Pedidos, Qt::Key_F8, Qt::ShiftModifier},
-                    {"SF9:Cotizaciones", "Cotizaciones", A::Cotizaciones, Qt::Key_F9, Qt::ShiftModifier}};
-    for (const B &b : bs) {
-        const int acc = int(b.accion);
+    for (const Boton &b : forma.botones) {
+        const int acc = b.accion;
         QPushButton *p = agregue_boton(QString::fromUtf8(b.texto), QLatin1String(b.nombre), [this, acc] { ejecute(acc); });
         if (b.key) tecla(b.key, [this, acc] { ejecute(acc); }, b.mod);
-        if (b.accion == A::Selecciona) p->setVisible(!consulta);
+        if (acc == int(A::Selecciona)) p->setVisible(!consulta);
+        // The windows of other areas that are not installed yet stay disabled.
+        if (b.clase) p->setEnabled(Ventanas::disponible(QLatin1String(b.clase)));
     }
-    // The windows of other areas that are not installed yet stay disabled.
-    for (const char *n : {"Modificar", "Nuevo", "VentasArticulo", "Puntos"}) {
-        static const QHash<QString, QString> clases = {{"Modificar", "Tfmodcliente"}, {"Nuevo", "Tfnvocliente"},
-                                                       {"VentasArticulo", "Tfvtasxarticli"}, {"Puntos", "Tfptoscliente"}};
-        boton(QLatin1String(n))->setEnabled(Ventanas::disponible(clases.value(QLatin1String(n))));
-    }
-    // New customers are made from the hub only in the billing and receivables modules; elsewhere
-    // "F5:Nuevo" shows that it does nothing here.
-    if (fdm && fdm->modulo != QLatin1String("FACTURACION") && fdm->modulo != QLatin1String("CARTERA"))
-        boton(QStringLiteral("Nuevo"))->setEnabled(false);
     agregue_boton(QStringLiteral("Esc:Salir"), QStringLiteral("Salir"), [this] { cierre_ventana(); });
     tecla(Qt::Key_F12, [this] {
         if (m_buscar->hasFocus()) Buscar();
@@ -131,11 +140,9 @@ Tfbuscclie::Tfbuscclie(QWidget *parent) : VentanaCartera(QStringLiteral("Tfbuscc
     connect(m_grilla, &QAbstractItemView::doubleClicked, this,
             [this] { ejecute(int(m_core->consulta() ? A::Modificar : A::Selecciona)); });
     Buscar();
-    if (!m_core->nit_inicial().isEmpty()) m_core->ds().locate(QStringLiteral("TERC_NIT"), m_core->nit_inicial());
-    m_grilla->refresque();
-    setProperty("margen_alto", 140);
-    setProperty("margen_ancho", 140);
-    resize(900, 520);
+    setProperty("margen_alto", forma.margen_alto);
+    setProperty("margen_ancho", forma.margen_ancho);
+    resize(forma.tamano);
     termine();
 }
 

@@ -4,7 +4,13 @@
 
 #include "parties/ui/ventanacartera.h"
 
+#include <QList>
+#include <QSize>
+#include <QStringList>
+#include <functional>
+
 class BusquedaClientes;
+class ClientDataSet;
 class DbGrid;
 class QCheckBox;
 class QLineEdit;
@@ -16,16 +22,43 @@ class Tfbuscclie : public VentanaCartera
     Q_OBJECT
 public:
     explicit Tfbuscclie(QWidget *parent = nullptr);
+
+    // What a search of one party role shows: its texts, columns, bottom buttons (an action of the
+    // core each; `clase` the window it needs, disabled while that is not installed) and the colours
+    // of a row.
+    struct Boton
+    {
+        const char *texto, *nombre;
+        int accion;
+        int key = 0;
+        Qt::KeyboardModifiers mod = Qt::NoModifier;
+        const char *clase = nullptr;
+    };
+    struct Forma
+    {
+        const char *clase, *titulo;
+        const char *por[4];
+        const char *inactivos;
+        QStringList campos, titulos;
+        const char *archivo, *titulo_archivo;
+        QList<Boton> botones;
+        std::function<QVariant(ClientDataSet *ds, int fila, int role)> estilo;
+        QSize tamano;
+        int margen_alto, margen_ancho;
+    };
+
     BusquedaClientes &core() { return *m_core; }
     DbGrid *grid() const { return m_grilla; }
     QLineEdit *busqueda() const { return m_buscar; }
     void Buscar();
 
 protected:
+    // A search of another role: `core` is its rules (owned by the window).
+    Tfbuscclie(BusquedaClientes *core, const Forma &forma, QWidget *parent);
     void activada() override;
+    void ejecute(int accion);
 
 private:
-    void ejecute(int accion);
     BusquedaClientes *m_core;
     DbGrid *m_grilla;
     QLineEdit *m_buscar;

@@ -96,9 +96,15 @@ void Tfmovcliente::Actualizar()
     boton(QStringLiteral("RProvisional"))->setEnabled(m_core->tiene_recibo_provisional());
 }
 
-Tfabonoscli::Tfabonoscli(QWidget *parent) : VentanaCartera(QStringLiteral("Tfabonoscli"), QStringLiteral("Abonos al documento"), parent)
+Tfabonoscli::Tfabonoscli(QWidget *parent) : Tfabonoscli(QStringLiteral("Tfabonoscli"), new AbonosCliente, parent)
 {
-    m_core = new AbonosCliente(this);
+}
+
+Tfabonoscli::Tfabonoscli(const QString &clase, AbonosCliente *core, QWidget *parent)
+    : VentanaCartera(clase, QStringLiteral("Abonos al documento"), parent)
+{
+    m_core = core;
+    m_core->setParent(this);
     m_grilla = grilla(&m_core->ds(), {"TIPODOC", "PREFIJO", "NUMERO", "FECHA", "ABONO", "RETES"},
                       {"Tipo doc.", "Pref.", "Número", "Fecha", "Abono", "Retenciones"}, QStringLiteral("abonos"));
     m_grilla->setSumas({"ABONO", "RETES"});

@@ -37,6 +37,10 @@ public:
     AbonosCliente &core() { return *m_core; }
     DbGrid *grid() const { return m_grilla; }
 
+protected:
+    // The payments of another ledger in the same window (`core` owned by it).
+    Tfabonoscli(const QString &clase, AbonosCliente *core, QWidget *parent);
+
 private:
     AbonosCliente *m_core;
     DbGrid *m_grilla;

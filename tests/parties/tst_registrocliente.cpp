@@ -485,6 +485,34 @@ private slots:
         QVERIFY(server->requests().last().body.contains("<tem:tipoIdentificacion>13</tem:tipoIdentificacion>"));
     }
 
+    // The creditor windows' lookup: its own address setting and log; the provider's namespaces.
+    void buyer_lookup_of_creditors()
+    {
+        lookup_settings(QString());
+        configure("CONTABILIDAD", "TERCEROS", "SERVIDOR CONSULTA ADQUIRIENTE", server->url(QString()));
+        QFile::remove(ExchangeLog::path(Tconsultaadquiriente::acreedores().log));
+        QFile::remove(ExchangeLog::path(Tconsultaadquiriente::archivo_log()));
+        server->setAnswers({xml(200, adquiriente("SUMINISTROS DEL VALLE S.A.S.", "compras@valle.example")), xml(500, adquiriente("X"))});
+        const auto r = Tconsultaadquiriente::consulte(QStringLiteral("31"), QStringLiteral("900888001"),
+                                                      Tconsultaadquiriente::acreedores());
+        QVERIFY(r.ok);
+        QCOMPARE(r.nombre, QStringLiteral("SUMINISTROS DEL VALLE S.A.S."));
+        QCOMPARE(r.correo, QStringLiteral("compras@valle.example"));
+        QCOMPARE(server->requests().size(), 1);
+        QVERIFY(server->requests()[0].body.contains("xmlns:tem=\"http://tempuri.org/\""));
+        QVERIFY(leido(QStringLiteral("\\CXPAGAR\\LOGRESTADQ.TXT")).contains(QStringLiteral("Consulta datos adquiriente 900888001")));
+        QVERIFY(leido(Tconsultaadquiriente::archivo_log()).isEmpty());
+        const auto e = Tconsultaadquiriente::consulte(QStringLiteral("31"), QStringLiteral("900888002"),
+                                                      Tconsultaadquiriente::acreedores());
+        QVERIFY(!e.ok);
+        QCOMPARE(dialogs->texts(), QStringList{QStringLiteral("Error consultando datos del adquiriente 900888002")});
+        QVERIFY(leido(QStringLiteral("\\CXPAGAR\\LOGRESTADQ.TXT")).contains(QStringLiteral("Consulta datos adquiriente 900888002")));
+        // The customers' lookup does not reach the creditors' address.
+        limpie_dialogos();
+        QVERIFY(!Tconsultaadquiriente::consulte(QStringLiteral("31"), QStringLiteral("900888003")).ok);
+        QCOMPARE(server->requests().size(), 2);
+    }
+
     void buyer_lookup_failures_data()
     {
         QTest::addColumn<Answer>("respuesta");

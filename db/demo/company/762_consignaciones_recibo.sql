@@ -3,7 +3,7 @@
 -- the cash credited), and the deposit layout of type 71 for prefix CS (the one of prefix CB).
 -- The receipt's second payment is that cheque, so it is paid by cheque, not in cash; the receipt
 -- was registered by ADMIN on its own date (the audit trigger writes the user that builds the demo).
-UPDATE OR INSERT INTO BANCOS (BANC_COD, BANC_NOM) VALUES (1, 'BANCOLOMBIA') MATCHING (BANC_COD);
+UPDATE OR INSERT INTO BANCOS (BANC_COD, BANC_NOMBRE) VALUES (1, 'BANCOLOMBIA') MATCHING (BANC_COD);
 UPDATE RECIBOS_CAJA_PAGO SET FOPA_ID = 4 WHERE RECA_ID = 79601 AND RCPA_ITEM = 2;
 UPDATE AUDITORIA SET AUDI_USUARIO = 'ADMIN', AUDI_FECHA = DATEADD(-80 DAY TO CURRENT_DATE)
   WHERE TIDO_COD = 61 AND AUDI_IDDOC = 79601 AND AUDI_OPER = 'I';
