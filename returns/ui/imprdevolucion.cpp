@@ -1,5 +1,6 @@
 #include "returns/ui/imprdevolucion.h"
 
+#include "printing/ui/dialogoimpresion.h"
 #include "printing/ui/teclasimpresion.h"
 
 #include "einvoice/devolucionfe.h"
@@ -72,6 +73,8 @@ Tfimprdevolucion::Tfimprdevolucion(QWidget *parent) : QDialog(parent)
     setMinimumWidth(380);
 
     if (!fdm || !fdmfact) return;
+    // Without a printer nor the file options the window closes once shown; the note still goes.
+    DialogoImpresion::sin_impresoras(this);
     const qint64 id = TipoDocumento::tome_documento(33);
     // The credit note is sent once when due; its representation renders the return's PDF.
     DevolucionFE::Opciones o;
