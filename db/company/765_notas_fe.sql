@@ -1,7 +1,7 @@
 -- The electronic customer notes: the invoice code stored with a note's own when the note went by
 -- its invoice's numbering (NDCL_CUFE, NCCL_CUFE), the period date of a note without invoice
 -- reference, the discrepancy code of each note kind, and the provider library's text blocks of a
--- debit (41) or credit (42) note by prefix and number.
+-- debit (41) or credit (42) note by prefix and number (the purchase-side types by their own procedure).
 
 EXECUTE PROCEDURE VELMORA_ADD_COLUMN ('NOTAS_DEBITO_CLIENTES', 'NDCL_CUFE', 'VARCHAR(120)');
 EXECUTE PROCEDURE VELMORA_ADD_COLUMN ('NOTAS_CREDITO_CLIENTES', 'NCCL_CUFE', 'VARCHAR(120)');
@@ -27,6 +27,16 @@ DECLARE DTOMONTO NUMERIC(15,2);
 DECLARE TRM NUMERIC(15,4);
 DECLARE FACTELE VARCHAR(30);
 BEGIN
+  -- The purchase-side documents have their own blocks.
+  IF (TIPO IN (21, 24, 51, 52)) THEN
+  BEGIN
+    FOR SELECT CADENCABEZA, CADCLIENTE, CADDETALLE, CADIMPTOS, CADANTICIPO, CADAUTORIZADO, CADDESCUENTO, CADCONDPAGO,
+               CADENTREGA, CADPAGO, CADORDEN, CADTRM, CADEXTRA FROM CADENA_DOCSOPORTE(:TIPO, :PREFIJO, :NUMERO)
+        INTO :CADENCABEZA, :CADCLIENTE, :CADDETALLE, :CADIMPTOS, :CADANTICIPO, :CADAUTORIZADO, :CADDESCUENTO, :CADCONDPAGO,
+             :CADENTREGA, :CADPAGO, :CADORDEN, :CADTRM, :CADEXTRA
+    DO SUSPEND;
+    EXIT;
+  END
   IF (TIPO = 41) THEN
     SELECT NDCL_ID, NDCL_FECHA, TERC_NIT, NDCL_CONC, NDCL_MONTO, NDCL_IVAPORC, NDCL_IVAMONTO, NDCL_DTOMONTO, NDCL_TRM, NDCL_FACTELE
       FROM NOTAS_DEBITO_CLIENTES WHERE PREF_PRE = :PREFIJO AND NDCL_NUMERO = :NUMERO
