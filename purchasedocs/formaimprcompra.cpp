@@ -14,10 +14,9 @@ ResultadoFE FormaImprCompra::envie(int tipo, qint64 id, const std::function<void
     const ResultadoFE r = envio.abra(c);
     // The user is told of a new code; a refusal was told by the path.
     if (r.estado == ResultadoFE::Aceptado) {
-        const QString d = f->documento_electronico + QLatin1Char(' ') + c.documento();
-        dialogs().info(d.left(1).toUpper() + d.mid(1) + QStringLiteral(" fue recibido por el proveedor ") +
-                       (r.camino.isEmpty() ? QStringLiteral("de la librería") : r.camino) + QStringLiteral(". Código único (CUDS): ") +
-                       r.codigo);
+        dialogs().info(QStringLiteral("El proveedor ") + (r.camino.isEmpty() ? QStringLiteral("de la librería") : r.camino) +
+                       QStringLiteral(" recibió ") + f->documento_electronico + QLatin1Char(' ') + c.documento() +
+                       QStringLiteral(". Código único (CUDS): ") + r.codigo);
     }
     return r;
 }
