@@ -50,6 +50,22 @@ namespace ComposicionFE {
 
 namespace {
 
+// The receiver's names, place and address, as FACTURA1's documents carry them.
+void receptor_f1(LineasF1 &f, const TerceroFE &t, const Ciudad &c)
+{
+    const auto enc = [](const QString &x) { return Tfdm::Htmlencode(x); };
+    f.r("T", "segnombrereceptor", enc(t.nombre2));
+    f.r("T", "apellidosreceptor", enc(t.apellido1) + QLatin1Char(' ') + enc(t.apellido2));
+    f.r("T", "nombrecomercialreceptor", enc(t.naturaleza == QLatin1String("N") ? QString() : t.contacto));
+    f.e("T", "paisreceptor", c.pais_codigo);
+    f.e("T", "codigodepartamento", c.codigo.left(2));
+    f.e("T", "departamentoreceptor", c.departamento);
+    f.e("T", "codigociudadreceptor", c.codigo);
+    f.e("T", "ciudadreceptor", c.ciudad);
+    f.e("T", "codigopostal", t.postal);
+    f.r("T", "direccionreceptor", enc(t.direccion));
+}
+
 // What the lines of a family's document differ in: the unit price's decimals, the VAT of an
 // excluded line (a zero base alone, or the invoice's four elements), the rate of the national
 // consumption tax, and the invoice whose lines carry the principals (empty id: none).
@@ -462,16 +478,7 @@ QString nota_credito_factura1(const DocumentoFE &doc)
     f.e("T", "tributoreceptor", QStringLiteral("01"));
     f.r("T", "regimenreceptor", enc(t.regimen == QLatin1String("05") ? QStringLiteral("48") : QStringLiteral("49")));
     f.r("T", "nombrereceptor", enc(texto(doc.dato(QStringLiteral("NOMTERCERO")))));
-    f.r("T", "segnombrereceptor", enc(t.nombre2));
-    f.r("T", "apellidosreceptor", enc(t.apellido1) + QLatin1Char(' ') + enc(t.apellido2));
-    f.r("T", "nombrecomercialreceptor", enc(t.naturaleza == QLatin1String("N") ? QString() : t.contacto));
-    f.e("T", "paisreceptor", c.pais_codigo);
-    f.e("T", "codigodepartamento", c.codigo.left(2));
-    f.e("T", "departamentoreceptor", c.departamento);
-    f.e("T", "codigociudadreceptor", c.codigo);
-    f.e("T", "ciudadreceptor", c.ciudad);
-    f.e("T", "codigopostal", t.postal);
-    f.r("T", "direccionreceptor", enc(t.direccion));
+    receptor_f1(f, t, c);
     f.e("T", "telefonoreceptor", fe.comprador.telefono);
     f.e("T", "telefonomovilreceptor", fe.comprador.celular);
     f.e("T", "mailreceptor", t.correo);
@@ -696,16 +703,7 @@ QString documento_soporte_factura1(const DocumentoFE &doc)
     f.e("T", "tributoreceptor", QStringLiteral("01"));
     f.r("T", "regimenreceptor", enc(t.regimen == QLatin1String("05") ? QStringLiteral("48") : QStringLiteral("49")));
     f.e("T", "nombrereceptor", nota ? dato_t(doc, "NOMBRE") : dato_t(doc, "NOMTERCERO"));
-    f.r("T", "segnombrereceptor", enc(t.nombre2));
-    f.r("T", "apellidosreceptor", enc(t.apellido1) + QLatin1Char(' ') + enc(t.apellido2));
-    f.r("T", "nombrecomercialreceptor", t.naturaleza == QLatin1String("N") ? QString() : enc(t.contacto));
-    f.e("T", "paisreceptor", c.pais_codigo);
-    f.e("T", "codigodepartamento", c.codigo.left(2));
-    f.e("T", "departamentoreceptor", c.departamento);
-    f.e("T", "codigociudadreceptor", c.codigo);
-    f.e("T", "ciudadreceptor", c.ciudad);
-    f.e("T", "codigopostal", t.postal);
-    f.r("T", "direccionreceptor", enc(t.direccion));
+    receptor_f1(f, t, c);
     f.e("T", "telefonoreceptor", nota ? dato_t(doc, "TEL") : dato_t(doc, "TELEFONO"));
     if (nota) f.e("T", "telefonomovilreceptor", dato_t(doc, "CEL"));
     // The notes take TERC_EMAIL also for an empty TERC_EMAILFE.
