@@ -9,6 +9,8 @@
 #include "einvoice/bibliotecafe.h"
 #include "platform/apppath.h"
 #include "purchasedocs/formaimprcompra.h"
+#include "purchasedocs/imprfacturac.h"
+#include "shell/tipodocumento.h"
 
 #include <QDir>
 
@@ -316,6 +318,19 @@ private slots:
         x.server->clearRequests();
         QCOMPARE(FormaImprCompra::envie(21, 4).estado, ResultadoFE::YaCodificado);
         QVERIFY(x.server->requests().isEmpty());
+    }
+
+    // The print form's opening: the handed-over invoice is sent, then its print data are loaded,
+    // so the print holds the code just stored; the hand-over is empty again.
+    void impresion_con_codigo()
+    {
+        fdm->id_documento_slot(21) = QStringLiteral("4");
+        ResultadoFE r;
+        const std::unique_ptr<ImprFacturac> p = FormaImprCompra::abra<ImprFacturac>(21, &r);
+        QCOMPARE(r.estado, ResultadoFE::Aceptado);
+        QVERIFY(p);
+        QCOMPARE(p->codigo(), kCuds);
+        QCOMPARE(TipoDocumento::tome_documento(21), qint64(0));
     }
 
     // FACTURA1's answers that store nothing say why; "Factura existente" with its code stores it
