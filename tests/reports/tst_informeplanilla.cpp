@@ -7,7 +7,9 @@
 #include "tests/support/informesrango.h"
 #include "platform/canvas.h"
 #include "platform/windowregistry.h"
+#include "printing/reportebandas.h"
 #include "printing/sistemareporte.h"
+#include "reports/ejecucioninforme.h"
 #include "reports/rngplanilla.h"
 #include "reports/ui/rngbase.h"
 
@@ -205,6 +207,37 @@ private slots:
         QVERIFY(!QFile::exists(archivo));
         QVERIFY(w && w->isVisible());
         w->close();
+    }
+    // The pages of these dialogs' reports, drawn with the widest values, keep every column on the
+    // sheet: the analysis sheet's 24 columns and the production orders' 17 once ran past its edge.
+    void everyPageFitsItsSheet_data()
+    {
+        QTest::addColumn<QString>("proyecto");
+        QTest::addColumn<QString>("informe");
+        for (const char *i : {"Listproductos", "Listproductosc", "Codbarras", "Grupos", "Marcas", "Bodegas"})
+            QTest::newRow(i) << "articulos.rav" << i;
+        for (const char *i : {"Analisisinve", "Comprartidet", "Comprarticons", "Ajusartidet", "Ajusarticons", "Comparativo"})
+            QTest::newRow(i) << "movimiento.rav" << i;
+        for (const char *i : {"faltantes", "FaltantesProd"}) QTest::newRow(i) << "comprobantes.rav" << i;
+        QTest::newRow("Produccion") << "ensambles.rav" << "Produccion";
+    }
+    void everyPageFitsItsSheet()
+    {
+        QFETCH(QString, proyecto);
+        QFETCH(QString, informe);
+        ProyectoReporte p = ProyectoReporte::desde_json(TEjecucionInforme::proyectoIncluido(proyecto));
+        ReporteBandas *pagina = p.pagina(informe, informe + QStringLiteral(".Page1"));
+        QVERIFY(pagina);
+        QVariantMap fila;
+        for (const ColumnaBanda &c : pagina->columnas)
+            fila[c.campo] = c.decimales >= 0 ? QVariant(-9876543.21) : QVariant(QString(40, QLatin1Char('W')));
+        RecordingCanvas canvas(pagina->horizontal ? QSizeF(11, 8.5) : QSizeF(8.5, 11));
+        pagina->dibuje(canvas, {fila, fila});
+        const double borde = canvas.pageSize().width() - pagina->margen + 0.01;
+        for (const RecordingCanvas::Text &t : canvas.texts())
+            QVERIFY2(t.x <= borde, qPrintable(QStringLiteral("%1 at %2 of %3").arg(t.text.left(20)).arg(t.x).arg(borde)));
+        // The last column's heading is on the sheet too.
+        QVERIFY(canvas.find(pagina->columnas.last().titulo).page == 1);
     }
 };
 

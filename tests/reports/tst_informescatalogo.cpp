@@ -17,6 +17,7 @@
 #include "reports/rngcatalogo.h"
 #include "reports/ui/rngbase.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -474,6 +475,10 @@ private slots:
         QVERIFY(!w->findChild<QLineEdit *>(QStringLiteral("EDesde"))->isVisible());
         QCOMPARE(w->findChild<QLabel *>(QStringLiteral("Label1"))->text(),
                  QStringLiteral("Prepare la impresora y presione Imprimir para generar el listado"));
+        // Without a box to hold the focus, the dialog itself takes the keys once it is active.
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.data()));
         const QStringList textos = informes_rango::impresos(w, Qt::Key_Return);
         QTRY_VERIFY(!w);
         for (const QString &t : impresos) QVERIFY2(textos.contains(t) || textos.join('|').contains(t), qPrintable(t));
