@@ -677,6 +677,8 @@ bool ejecute_rango(QWidget *ventana, QLabel *ocupado, TEjecucionInforme &run, Es
 
 void TfrngBase::ejecute(bool exportar)
 {
+    // F2 or F4 pressed in a date box: the typed date counts, or its refusal stops the run.
+    if (auto *f = qobject_cast<CampoFecha *>(focusWidget()); f && !f->confirme()) return;
     prepare();
     EstadoRango e = estado();
     TEjecucionInforme run(*m_def, fdm->Velmora);

@@ -181,6 +181,39 @@ private slots:
         QVERIFY(todo.contains(QString::fromUtf8("Bod:0...zzCódigo:PLA001...PLA002 Fechas:2031/05/01...2031/05/31;Agrup:Ninguna")));
     }
 
+    // F2 pressed while a date box still holds what was typed: the typed date is the one that
+    // runs, and a wrong one is refused with nothing run.
+    void keyInTypedDate_data()
+    {
+        QTest::addColumn<QString>("tecleado");
+        QTest::addColumn<QString>("esperado"); // the printed title's dates, empty: nothing printed
+        QTest::newRow("fecha nueva") << "2031/05/20" << "Fechas:2031/05/01...2031/05/20";
+        QTest::newRow("31 de febrero") << "2031/02/31" << "";
+    }
+    void keyInTypedDate()
+    {
+        QFETCH(QString, tecleado);
+        QFETCH(QString, esperado);
+        QPointer<TfrngBase> w = abra();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        auto *hasta = w->findChild<QLineEdit *>(QStringLiteral("FechaFin"));
+        QVERIFY(hasta);
+        hasta->setFocus();
+        QTRY_VERIFY(hasta->hasFocus());
+        hasta->setText(tecleado);
+        const QString todo = informes_rango::impresos(w).join(QLatin1Char('|'));
+        if (esperado.isEmpty()) {
+            QVERIFY(todo.isEmpty());
+            QCOMPARE(demo.dialogs->texts().size(), 1);
+            QVERIFY(w);
+            w->close();
+        } else {
+            QVERIFY2(todo.contains(esperado), qPrintable(todo.left(300)));
+            QTRY_VERIFY(!w);
+        }
+    }
+
     // No rows: the message; without option 124 the export is refused and the dialog stays.
     void noRowsAndRight()
     {
