@@ -1,6 +1,7 @@
 // Demo rows of the inventory reports: reservations for customers (one of them beyond the stock,
 // lines with remarks), an open inventory order, goods in transit (a transfer whose delivery is not
-// confirmed), and remissions to customers' branches with a return, all dated in the current month.
+// confirmed), remissions to customers' branches with a return, and a count waiting for its
+// confirmation, all dated in the current month.
 
 #include "db/schema.h"
 #include "platform/fbconnection.h"
@@ -70,6 +71,17 @@ void informes_demo(FbConnection &conn, const DemoData::Options &o)
     ejecute(mov, {QStringLiteral("A000006"), dia, 32, 9601, 2, cliente, -2.0});
     ejecute(mov, {QStringLiteral("A000002"), dia, 32, 9602, 1, otro, -3.0});
     ejecute(mov, {QStringLiteral("A000002"), dia.addDays(hoy > dia ? 1 : 0), 33, 9701, 1, cliente, 1.0});
+
+    // A count of the main warehouse still waiting for its confirmation: it moves no stock, and the
+    // balance adjustments report lists it.
+    const int ajuste = conn.scalar(QStringLiteral("SELECT ID FROM CAMBIE_ID_AJUSTEINV")).toInt();
+    ejecute("INSERT INTO AJUSTES (AJUS_ID, PREF_PRE, AJUS_NUMERO, BODE_COD, AJUS_FECHA, AJUS_CONC, AJUS_NOAJUSTAR, AJUS_PASADA, "
+            "AJUS_STAND, AJUS_USUARIO) VALUES (?, '0000', '700001', '01', ?, 'CONTEO DE ESTANTERIA', 'S', 3, 'Z9', 'ADMIN')",
+            {ajuste, dia});
+    ejecute("INSERT INTO AJUSTES_DETALLE (AJUS_ID, AJUS_ITEM, BODE_COD, AJUS_EXANT, AJUS_EXNUE, AJUS_UNIDAD, AJUS_FACTOR, ARTI_COD, "
+            "AJUS_CODBAR, AJDE_DESC, AJDE_COSTO) SELECT ?, 1, '01', 10, 9, ARTI_UNIDAD, 1, ARTI_COD, ARTI_COD, ARTI_DES, ARTI_COSTO "
+            "FROM ARTICULO WHERE ARTI_COD = 'A000006'",
+            {ajuste});
     tra.commit();
 }
 

@@ -5,11 +5,16 @@
 #include "platform/fbconnection.h"
 #include "platform/fbquery.h"
 #include "platform/gridexport.h"
+#include "printing/plantillareporte.h"
 #include "printing/reportebandas.h"
 #include "printing/sistemareporte.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <optional>
 
 namespace {
 
@@ -62,6 +67,18 @@ QByteArray TEjecucionInforme::proyectoIncluido(const QString &proyecto)
 {
     QFile f(QStringLiteral(":/reportes/") + proyecto);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray TEjecucionInforme::paginaIncluida(const QString &proyecto, const QString &informe, const QString &pagina)
+{
+    const QJsonArray informes = QJsonDocument::fromJson(proyectoIncluido(proyecto)).object().value(QLatin1String("reportes")).toArray();
+    for (const QJsonValue &i : informes) {
+        if (i.toObject().value(QLatin1String("nombre")).toString().compare(informe, Qt::CaseInsensitive) != 0) continue;
+        for (const QJsonValue &p : i.toObject().value(QLatin1String("paginas")).toArray())
+            if (p.toObject().value(QLatin1String("nombre")).toString().compare(pagina, Qt::CaseInsensitive) == 0)
+                return QJsonDocument(p.toObject()).toJson();
+    }
+    return {};
 }
 
 QString TEjecucionInforme::filtroExportacion(const ControlesRango &c)
@@ -248,6 +265,16 @@ TEjecucionInforme::Fin TEjecucionInforme::imprima(FbQuery &q, QVariantList prime
     }
     const EleccionInforme eleccion = m_def.informe(e);
     ReporteBandas *pagina = proyecto.pagina(eleccion.informe, eleccion.pagina());
+    // A report kept as a template file prints the file, or its page of the project when the
+    // file is missing or unreadable.
+    std::optional<PlantillaReporte> plantilla;
+    if (pagina && !c.carpetaPlantillas.isEmpty()) {
+        plantilla.emplace(AppPath::join(carpeta, c.carpetaPlantillas + eleccion.informe + QStringLiteral(".fr3")),
+                          paginaIncluida(c.proyectoIncluido.isEmpty() ? nombreProyecto : c.proyectoIncluido, eleccion.informe,
+                                         eleccion.pagina()));
+        if (!plantilla->cargue()) dialogs().message(DialogService::Warning, plantilla->error());
+        pagina = &plantilla->reporte();
+    }
     if (!pagina) {
         dialogs().message(DialogService::Error,
                           QStringLiteral("El reporte %1 no existe en el proyecto %2").arg(eleccion.pagina(), ruta));

@@ -39,6 +39,8 @@ TfrngBase::TfrngBase(std::unique_ptr<TRangoInforme> definicion, QWidget *parent)
     setWindowTitle(m_def->caption());
     setAttribute(Qt::WA_DeleteOnClose);
     construya();
+    // A listing without fields holds no focusable box: the dialog itself takes F2, Enter and Esc.
+    if (m_controles.sinRangos) setFocusPolicy(Qt::StrongFocus);
     setFixedSize(QSize(m_controles.ancho + 120, m_controles.alto).expandedTo(sizeHint()));
     setProperty("margen_alto", m_controles.margenAlto);
     setProperty("margen_ancho", m_controles.margenAncho);
@@ -675,6 +677,8 @@ bool ejecute_rango(QWidget *ventana, QLabel *ocupado, TEjecucionInforme &run, Es
 
 void TfrngBase::ejecute(bool exportar)
 {
+    // F2 or F4 pressed in a date box: the typed date counts, or its refusal stops the run.
+    if (auto *f = qobject_cast<CampoFecha *>(focusWidget()); f && !f->confirme()) return;
     prepare();
     EstadoRango e = estado();
     TEjecucionInforme run(*m_def, fdm->Velmora);
@@ -687,6 +691,12 @@ void TfrngBase::ejecute(bool exportar)
     if (!ejecute_rango(this, m_ocupado, run, e, exportar)) return;
     if (m_titulo->text().isEmpty()) m_titulo->setText(e.titulo);
     Ventanas::cierre(this);
+}
+
+void TfrngBase::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    if (m_controles.sinRangos && !isAncestorOf(QApplication::focusWidget())) setFocus();
 }
 
 void TfrngBase::keyPressEvent(QKeyEvent *e)

@@ -98,6 +98,7 @@ protected:
     TRangoInforme &definicion() { return *m_def; }
     int tipoCosto() const;
     void keyPressEvent(QKeyEvent *e) override;
+    void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:

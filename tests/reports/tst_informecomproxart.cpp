@@ -137,6 +137,41 @@ private slots:
                  QStringList{"CXA001/A1/AJ01/8/6/-2/-240/-25"});
     }
 
+    // The demo's vouchers of this month reach the dialog with no range given, each named by its
+    // prefix (or stand) and number; the count waiting for confirmation has moved no stock.
+    void demoRows_data()
+    {
+        QTest::addColumn<QString>("clase");
+        QTest::addColumn<QStringList>("columnas");
+        QTest::addColumn<QStringList>("filas"); // prefix "0000" and number "000001" read as numbers
+        const QStringList doc = {"CODIGO", "PREFIJO", "NUMERO", "CONCEPTO", "CANT"};
+        QTest::newRow("reservas") << "Reservas" << doc
+                                  << QStringList{"A000002/0/1/SEPARADO PARA CLIENTE/5", "A000004/0/1/SEPARADO PARA CLIENTE/3"};
+        QTest::newRow("ordenes") << "Ordenes" << doc
+                                 << QStringList{"A000002/0/900001/SURTIDO DE ALMACEN/12", "A000006/0/900001/SURTIDO DE ALMACEN/4"};
+        QTest::newRow("ajustes") << "Ajustes saldos" << QStringList{"CODIGO", "STAND", "NUMERO", "CANTANT", "CANTNUE", "AJUSCANT"}
+                                 << QStringList{"A000006/Z9/700001/10/9/-1"};
+    }
+    void demoRows()
+    {
+        QFETCH(QString, clase);
+        QFETCH(QStringList, columnas);
+        QFETCH(QStringList, filas);
+        auto *w = qobject_cast<TfrngBase *>(WindowRegistry::instance().create(QStringLiteral("Tfrngcomproxart"), nullptr));
+        QVERIFY(w);
+        w->show();
+        for (QRadioButton *b : w->findChildren<QRadioButton *>())
+            if (b->text() == clase) b->setChecked(true);
+        w->marque(QStringLiteral("CkDetalle"), true);
+        const QStringList r = exporte(w, columnas);
+        for (const QString &f : filas) QVERIFY2(r.contains(f), qPrintable(r.join(QLatin1Char(';'))));
+        for (const QString &f : r) {
+            const QStringList c = f.split(QLatin1Char('/'));
+            QVERIFY2(!c.value(1).isEmpty() && !c.value(2).isEmpty(), qPrintable(f)); // every voucher named
+        }
+        QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO_ARTICULO WHERE MVAR_TIPODOC = 14 AND ARTI_COD = 'A000006'")).toInt(), 0);
+    }
+
     void noRowsAndRight()
     {
         QPointer<TfrngBase> w = abra(QStringLiteral("Desensambles"), false);

@@ -7,7 +7,9 @@
 #include "tests/support/informesrango.h"
 #include "platform/canvas.h"
 #include "platform/windowregistry.h"
+#include "printing/reportebandas.h"
 #include "printing/sistemareporte.h"
+#include "reports/ejecucioninforme.h"
 #include "reports/rngplanilla.h"
 #include "reports/ui/rngbase.h"
 
@@ -179,6 +181,39 @@ private slots:
         QVERIFY(todo.contains(QString::fromUtf8("Bod:0...zzCódigo:PLA001...PLA002 Fechas:2031/05/01...2031/05/31;Agrup:Ninguna")));
     }
 
+    // F2 pressed while a date box still holds what was typed: the typed date is the one that
+    // runs, and a wrong one is refused with nothing run.
+    void keyInTypedDate_data()
+    {
+        QTest::addColumn<QString>("tecleado");
+        QTest::addColumn<QString>("esperado"); // the printed title's dates, empty: nothing printed
+        QTest::newRow("fecha nueva") << "2031/05/20" << "Fechas:2031/05/01...2031/05/20";
+        QTest::newRow("31 de febrero") << "2031/02/31" << "";
+    }
+    void keyInTypedDate()
+    {
+        QFETCH(QString, tecleado);
+        QFETCH(QString, esperado);
+        QPointer<TfrngBase> w = abra();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        auto *hasta = w->findChild<QLineEdit *>(QStringLiteral("FechaFin"));
+        QVERIFY(hasta);
+        hasta->setFocus();
+        QTRY_VERIFY(hasta->hasFocus());
+        hasta->setText(tecleado);
+        const QString todo = informes_rango::impresos(w).join(QLatin1Char('|'));
+        if (esperado.isEmpty()) {
+            QVERIFY(todo.isEmpty());
+            QCOMPARE(demo.dialogs->texts().size(), 1);
+            QVERIFY(w);
+            w->close();
+        } else {
+            QVERIFY2(todo.contains(esperado), qPrintable(todo.left(300)));
+            QTRY_VERIFY(!w);
+        }
+    }
+
     // No rows: the message; without option 124 the export is refused and the dialog stays.
     void noRowsAndRight()
     {
@@ -205,6 +240,37 @@ private slots:
         QVERIFY(!QFile::exists(archivo));
         QVERIFY(w && w->isVisible());
         w->close();
+    }
+    // The pages of these dialogs' reports, drawn with the widest values, keep every column on the
+    // sheet: the analysis sheet's 24 columns and the production orders' 17 once ran past its edge.
+    void everyPageFitsItsSheet_data()
+    {
+        QTest::addColumn<QString>("proyecto");
+        QTest::addColumn<QString>("informe");
+        for (const char *i : {"Listproductos", "Listproductosc", "Codbarras", "Grupos", "Marcas", "Bodegas"})
+            QTest::newRow(i) << "articulos.rav" << i;
+        for (const char *i : {"Analisisinve", "Comprartidet", "Comprarticons", "Ajusartidet", "Ajusarticons", "Comparativo"})
+            QTest::newRow(i) << "movimiento.rav" << i;
+        for (const char *i : {"faltantes", "FaltantesProd"}) QTest::newRow(i) << "comprobantes.rav" << i;
+        QTest::newRow("Produccion") << "ensambles.rav" << "Produccion";
+    }
+    void everyPageFitsItsSheet()
+    {
+        QFETCH(QString, proyecto);
+        QFETCH(QString, informe);
+        ProyectoReporte p = ProyectoReporte::desde_json(TEjecucionInforme::proyectoIncluido(proyecto));
+        ReporteBandas *pagina = p.pagina(informe, informe + QStringLiteral(".Page1"));
+        QVERIFY(pagina);
+        QVariantMap fila;
+        for (const ColumnaBanda &c : pagina->columnas)
+            fila[c.campo] = c.decimales >= 0 ? QVariant(-9876543.21) : QVariant(QString(40, QLatin1Char('W')));
+        RecordingCanvas canvas(pagina->horizontal ? QSizeF(11, 8.5) : QSizeF(8.5, 11));
+        pagina->dibuje(canvas, {fila, fila});
+        const double borde = canvas.pageSize().width() - pagina->margen + 0.01;
+        for (const RecordingCanvas::Text &t : canvas.texts())
+            QVERIFY2(t.x <= borde, qPrintable(QStringLiteral("%1 at %2 of %3").arg(t.text.left(20)).arg(t.x).arg(borde)));
+        // The last column's heading is on the sheet too.
+        QVERIFY(canvas.find(pagina->columnas.last().titulo).page == 1);
     }
 };
 

@@ -7,6 +7,7 @@
 
 #include "tests/support/entorno.h"
 #include "tests/support/informesrango.h"
+#include "platform/apppath.h"
 #include "platform/campodigitado.h"
 #include "platform/canvas.h"
 #include "platform/windowregistry.h"
@@ -17,6 +18,7 @@
 #include "reports/rngcatalogo.h"
 #include "reports/ui/rngbase.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -150,6 +152,45 @@ private slots:
         QVERIFY2(pg, qPrintable(r.pagina()));
         for (const QString &b : ocultos) QVERIFY2(pg->banda(b), qPrintable(b));
         for (const auto &t : r.rotulos) QVERIFY2(pg->fije_texto(t.first, t.second), qPrintable(t.first));
+    }
+
+    // The list prints from its own template file when the application folder holds one, with the
+    // named texts filled and the unused grouping pairs hidden; a broken file is told and the
+    // built-in copy prints, as it does when the file is missing.
+    void articleTemplateFile_data()
+    {
+        QTest::addColumn<QByteArray>("contenido");
+        QTest::addColumn<QString>("impreso");
+        QTest::addColumn<int>("avisos");
+        QTest::newRow("propia") << QByteArray(R"({"titulo": "{NomCia}", "subtitulos": ["LISTA PROPIA {Tit}"], "textos": {"NomCia": "",
+            "Tit": "", "Usuario": "", "Version": ""}, "bandas": [{"nombre": "EGrupo", "clave": "GRUP_COD", "encabezado": "G {GRUP_COD}"}],
+            "columnas": [{"titulo": "Art", "campo": "ARTI_COD", "ancho": 1.0}], "pie": "{Usuario}"})")
+                                << "LISTA PROPIA Orden:Código:A000001..A000003;Agrup:Ninguna" << 0;
+        QTest::newRow("dañada") << QByteArray("{no es json") << QString::fromUtf8("Catálogo de artículos") << 1;
+        QTest::newRow("sin archivo") << QByteArray() << QString::fromUtf8("Catálogo de artículos") << 0;
+    }
+    void articleTemplateFile()
+    {
+        QFETCH(QByteArray, contenido);
+        QFETCH(QString, impreso);
+        QFETCH(int, avisos);
+        const QString ruta = AppPath::joinCreating(principal->Diraplicacion(), QStringLiteral("\\Inventario\\Reportes\\LISTAARTICULOS.fr3"));
+        QFile::remove(ruta);
+        if (!contenido.isEmpty()) {
+            QFile f(ruta);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(contenido);
+        }
+        QPointer<TfrngBase> w = abra(QStringLiteral("Tfrngarticulos"));
+        w->findChild<QLineEdit *>(QStringLiteral("EDesde"))->setText(QStringLiteral("A000001"));
+        w->findChild<QLineEdit *>(QStringLiteral("EHasta"))->setText(QStringLiteral("A000003"));
+        const QStringList textos = informes_rango::impresos(w);
+        QFile::remove(ruta);
+        QTRY_VERIFY(!w);
+        QVERIFY2(textos.contains(impreso), qPrintable(textos.mid(0, 6).join(QLatin1Char('|'))));
+        QVERIFY(textos.contains(QStringLiteral("A000003")));
+        QCOMPARE(demo.dialogs->texts().size(), avisos);
+        if (!avisos) QVERIFY(!textos.contains(QStringLiteral("G 01"))); // the group pair hidden under "Ninguna"
     }
 
     // The demo's catalog: the inactive articles only when asked, each article once with its first
@@ -474,6 +515,10 @@ private slots:
         QVERIFY(!w->findChild<QLineEdit *>(QStringLiteral("EDesde"))->isVisible());
         QCOMPARE(w->findChild<QLabel *>(QStringLiteral("Label1"))->text(),
                  QStringLiteral("Prepare la impresora y presione Imprimir para generar el listado"));
+        // Without a box to hold the focus, the dialog itself takes the keys once it is active.
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.data()));
         const QStringList textos = informes_rango::impresos(w, Qt::Key_Return);
         QTRY_VERIFY(!w);
         for (const QString &t : impresos) QVERIFY2(textos.contains(t) || textos.join('|').contains(t), qPrintable(t));

@@ -64,7 +64,7 @@ private slots:
                  "VALUES (99801, '0000', '900002', ?, '02', '01', 'SERVIDA')",
                  {fecha});
         demo.sql("INSERT INTO ORDENINVENTARIO_DETALLE (ORIN_ID, ORID_ITEM, ARTI_COD, ORID_DESC, ORID_CANT, ORID_UNIDAD, ORID_FACTOR) "
-                 "SELECT 99801, 1, ARTI_COD, ARTI_DES, 2, ARTI_UNIDAD, 1 FROM ARTICULO WHERE ARTI_COD = 'A000003'");
+                 "SELECT 99801, 1, ARTI_COD, NULL, 2, ARTI_UNIDAD, 1 FROM ARTICULO WHERE ARTI_COD = 'A000003'");
         int k = 0;
         for (const QVariant &o : {orden, QVariant(99801)}) {
             const int id = fdm->Velmora.scalar(QStringLiteral("SELECT ID FROM CAMBIE_ID_TRANSFER")).toInt();
@@ -230,6 +230,29 @@ private slots:
         QFETCH(bool, sinFaltante);
         QFETCH(QStringList, filas);
         QCOMPARE(exporte(entradas, sinFaltante).join(QLatin1Char(';')), filas.join(QLatin1Char(';')));
+    }
+
+    // The served order's line carries no description of its own: it shows the article's name,
+    // missing against the entries and, with nothing missing, against the transfers.
+    void lineWithoutDescription_data()
+    {
+        QTest::addColumn<int>("destino");
+        QTest::addColumn<QString>("incluir");
+        QTest::newRow("entradas") << 11 << "N";
+        QTest::newRow("traslados, sin faltante") << 13 << "S";
+    }
+    void lineWithoutDescription()
+    {
+        QFETCH(int, destino);
+        QFETCH(QString, incluir);
+        const QVariant fecha = fdm->Velmora.scalar(QStringLiteral("SELECT ORIN_FECHA FROM ORDENES_INVENTARIO WHERE ORIN_ID = 99801"));
+        const QVariant nombre = fdm->Velmora.scalar(QStringLiteral("SELECT ARTI_DES FROM ARTICULO WHERE ARTI_COD = 'A000003'"));
+        QVERIFY(!nombre.toString().isEmpty());
+        QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT DESCRIPCION FROM REP_FALTANTES_ORDENES(?, ?, '', 'zz', ?, ?, 0) "
+                                                    "WHERE NUMERO = '900002'"),
+                                     {fecha, fecha, destino, incluir})
+                     .toString(),
+                 nombre.toString());
     }
 
     // The print shows the orders' lines under the composed title; a typed date empties the title.
