@@ -15,6 +15,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -246,6 +247,15 @@ void TFconsfactpro::cree()
     if (m_core.lineas.recordCount()) m_cajas.caja(QStringLiteral("Artículo:"))->setText(m_core.lineas.text(QStringLiteral("FPDE_DESC")));
     muestre_totales();
     muestre_gastos();
+}
+
+bool TFconsfactpro::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::MouseButtonDblClick && o == m_campos.value(QStringLiteral("Nit"))) {
+        busque_nit();
+        return true;
+    }
+    return TfconsultaDocumento::eventFilter(o, e);
 }
 
 void TFconsfactpro::muestre_totales()

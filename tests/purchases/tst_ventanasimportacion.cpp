@@ -15,7 +15,9 @@
 #include "purchases/ui/imprfactpro.h"
 #include "purchases/ui/tipogtos.h"
 #include "printing/ui/disenoplantilla.h"
+#include "parties/dmter.h"
 #include "shell/catalogo.h"
+#include "shell/ui/ventanas.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -39,6 +41,13 @@ class TstVentanasImportacion : public QObject, public EntornoDemo
     template <class T> std::unique_ptr<T> cree(const QString &clase)
     {
         return std::unique_ptr<T>(qobject_cast<T *>(WindowRegistry::instance().create(clase)));
+    }
+    // An open window of the class (the tests have no main window: children open on their own).
+    static QWidget *ventana(const char *clase)
+    {
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (t->objectName() == QLatin1String(clase) && t->isVisible()) return t;
+        return nullptr;
     }
     int tipos() { return dm->Velmora.scalar("SELECT COUNT(*) FROM TIPO_GASTOS_IMPORTACION").toInt(); }
 
@@ -198,6 +207,41 @@ private slots:
         QCOMPARE(abiertas, QStringList{"TFimprfactpro 1"});
         QVERIFY(imp->id_factpro_imprimir.isEmpty());
         WindowRegistry::instance().add("TFimprfactpro", [](QWidget *p) -> QWidget * { return new TFimprfactpro(p); });
+    }
+
+    // The new expense's picks come back when the picker closes: a double click on "Nit" opens
+    // the supplier search, whose NIT fills the third party and its withholdings; the type's
+    // button opens the catalog as a picker, whose code fills the type and its name.
+    void eleccionesDelGasto()
+    {
+        Tfdmimport::id_factpro() = "1";
+        auto w = cree<TFconsfactpro>("TFconsfactpro");
+        QVERIFY(w && w->abierta());
+        w->abra_gastos();
+        w->nuevo_gasto();
+        QLineEdit *nit = w->campo("Nit");
+        QTest::mouseDClick(nit, Qt::LeftButton);
+        QWidget *buscador = nullptr;
+        QTRY_VERIFY((buscador = ventana("Tfbuscprove")));
+        fdmter->nit_seleccionado = "811044882";
+        Ventanas::cierre(buscador);
+        QTRY_COMPARE(nit->text(), QStringLiteral("811044882"));
+        QVERIFY(fdmter->nit_seleccionado.isEmpty());
+        QCOMPARE(w->campo("Nombre")->text(), QStringLiteral("PINTURAS Y ACABADOS DEL VALLE S.A."));
+        QCOMPARE(w->campo("Retefuente:")->text(), QLocale().toString(2.5));
+
+        w->findChild<QPushButton *>("bTipoGasto")->click();
+        QWidget *catalogo = nullptr;
+        QTRY_VERIFY((catalogo = ventana("TFtipogtos")));
+        auto *t = qobject_cast<TFtipogtos *>(catalogo);
+        QVERIFY(t && t->selector());
+        t->grilla()->setCurrentIndex(t->grilla()->model()->index(3, 1));
+        t->doble_clic(1);
+        QTRY_COMPARE(w->campo("Tipo gasto:")->text(), QStringLiteral("4"));
+        QCOMPARE(w->campo("Nombre gasto")->text(), QStringLiteral("AGENCIAMIENTO ADUANERO"));
+        QVERIFY(imp->tipo_gasto_elegido.isEmpty());
+        QVERIFY2(dialogs->texts().isEmpty(), qPrintable(dialogs->texts().join('|')));
+        w->cancelar();
     }
 
     // Annulled: its mark, no posting and no expenses; closed: no new expense, its closing
