@@ -229,6 +229,16 @@ private slots:
         QVERIFY(fdmter->nit_seleccionado.isEmpty());
         QCOMPARE(w->campo("Nombre")->text(), QStringLiteral("PINTURAS Y ACABADOS DEL VALLE S.A."));
         QCOMPARE(w->campo("Retefuente:")->text(), QLocale().toString(2.5));
+        // The panel's totals add the columns as they are stored (two decimals each): 300.50 +
+        // 38.10 VAT - 7.51 - 5.71 - 0.21 withheld, where the unrounded figures give 325.16.
+        for (const auto &[r, v] : {std::pair{"Exentos:", 100.0}, {"Gravados:", 200.5}, {"Iva:", 19.0}}) {
+            QLineEdit *e = w->campo(r);
+            e->setText(QLocale().toString(v));
+            emit e->editingFinished();
+        }
+        QCOMPARE(w->campo("Iva monto")->text(), QStringLiteral("38.10"));
+        QCOMPARE(w->campo("Total con IVA")->text(), QStringLiteral("338.60"));
+        QCOMPARE(w->campo("Total")->text(), QStringLiteral("325.17"));
 
         w->findChild<QPushButton *>("bTipoGasto")->click();
         QWidget *catalogo = nullptr;
