@@ -291,7 +291,7 @@ void TFconsfactpro::muestre_gastos()
     for (int f = 0; f < g.size(); ++f) {
         const TConsultaFactpro::Gasto &x = g[f];
         const QStringList v{m_core.nombre_tipo_gasto(x.tipo), fecha_fp(x.fecha), x.nit, x.numprov, fecha_fp(x.vence), x.concepto,
-                            QString::number(x.moneda), QString::number(x.trm, 'f', 4), dinero_fp(x.c.baseex), dinero_fp(x.c.basegr),
+                            m_core.nombre_moneda(x.moneda), QString::number(x.trm, 'f', 4), dinero_fp(x.c.baseex), dinero_fp(x.c.basegr),
                             QString::number(x.c.ivaporc, 'f', 2), dinero_fp(x.c.ivamonto), QString::number(x.c.rtfteporc, 'f', 2),
                             dinero_fp(x.c.rtftemonto), QString::number(x.c.rtivaporc, 'f', 2), dinero_fp(x.c.rtivamonto),
                             QString::number(x.c.rticaporc, 'f', 2), dinero_fp(x.c.rticamonto), dinero_fp(x.c.neto())};

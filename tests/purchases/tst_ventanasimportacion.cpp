@@ -155,6 +155,8 @@ private slots:
         w->abra_gastos();
         QVERIFY(w->panel_gastos()->isVisibleTo(w.get()));
         QCOMPARE(w->grilla_gastos()->rowCount(), 3);
+        // The expenses' currency by its name.
+        QCOMPARE(w->grilla_gastos()->item(0, 6)->text(), QStringLiteral("PESOS"));
         w->nuevo_gasto();
         QVERIFY(w->panel_nuevo()->isVisibleTo(w.get()));
         const int antes = dm->Velmora.scalar("SELECT COUNT(*) FROM FACTURA_PROFORMA_GASTOS").toInt();
