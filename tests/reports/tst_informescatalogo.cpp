@@ -27,6 +27,11 @@
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QtTest>
+#include "platform/apppath.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <cmath>
 
 namespace {
@@ -233,6 +238,41 @@ private slots:
         filas = informes_rango::exportados(demo, w, QStringLiteral("nuevos.csv"));
         QCOMPARE(filas.size(), 4);
         QVERIFY(filas.value(1).startsWith(QStringLiteral("A000001,")) && filas.value(3).startsWith(QStringLiteral("A000003,")));
+    }
+
+    // The article catalog prints from its template "LISTAARTICULOS.fr3": the shipped page while
+    // there is none, the user's file once it exists (its rows under "frxDBDataset1", the company in
+    // its named text); a file that is not a template is said and nothing prints.
+    void articleTemplates()
+    {
+        const QString compania = fdm->configuracion("GENERAL", "GENERAL", "NOMBRE COMPANIA");
+        QPointer<TfrngBase> w = abra(QStringLiteral("Tfrngarticulos"));
+        QString todo = informes_rango::impresos(w).join(QLatin1Char('|'));
+        QTRY_VERIFY(!w);
+        QVERIFY2(todo.contains(QString::fromUtf8("Catálogo de artículos")) && todo.contains(compania), qPrintable(todo.left(300)));
+
+        const QString archivo = AppPath::join(demo.env->appDir(), QStringLiteral("\\Inventario\\Reportes\\LISTAARTICULOS.fr3"));
+        QDir().mkpath(QFileInfo(archivo).absolutePath());
+        const auto borre = qScopeGuard([&] { QFile::remove(archivo); });
+        auto escriba = [&](const QByteArray &t) {
+            QFile f(archivo);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(t) == t.size());
+        };
+        escriba(R"({"datos": "frxDBDataset1", "titulo": "{NomCia}", "textos": {"NomCia": ""},
+                    "subtitulos": ["Lista de plantilla"], "columnas": [{"titulo": "Cod", "campo": "ARTI_COD"}]})");
+        w = abra(QStringLiteral("Tfrngarticulos"));
+        todo = informes_rango::impresos(w).join(QLatin1Char('|'));
+        QTRY_VERIFY(!w);
+        QVERIFY2(todo.contains(QStringLiteral("Lista de plantilla")) && todo.contains(compania) && todo.contains(QStringLiteral("A000001")),
+                 qPrintable(todo.left(300)));
+        QVERIFY(!todo.contains(QString::fromUtf8("Catálogo de artículos")));
+
+        escriba("{ no es plantilla");
+        w = abra(QStringLiteral("Tfrngarticulos"));
+        QVERIFY(informes_rango::impresos(w).isEmpty());
+        QCOMPARE(demo.dialogs->texts().size(), 1);
+        QVERIFY(demo.dialogs->texts().first().startsWith(QString::fromUtf8("La plantilla no es válida")));
+        if (w) w->close();
     }
 
     void barcodeStatement_data()
