@@ -6,6 +6,7 @@
 
 #include "tests/support/entorno.h"
 #include "platform/canvas.h"
+#include "platform/clientdataset.h"
 #include "platform/dbgrid.h"
 #include "platform/windowregistry.h"
 #include "printing/sistemareporte.h"
@@ -15,6 +16,7 @@
 #include "purchases/ui/imprfactpro.h"
 #include "purchases/ui/tipogtos.h"
 #include "printing/ui/disenoplantilla.h"
+#include "accounting/dmcnt.h"
 #include "parties/dmter.h"
 #include "shell/catalogo.h"
 #include "shell/ui/ventanas.h"
@@ -103,6 +105,27 @@ private slots:
         QCOMPARE(dm->Velmora.scalar("SELECT TIGI_LIQUIDACION FROM TIPO_GASTOS_IMPORTACION WHERE TIGI_COD = 2").toString(), QStringLiteral("P"));
         QCOMPARE(tipos(), antes);
         sql("UPDATE TIPO_GASTOS_IMPORTACION SET TIGI_LIQUIDACION = 'V' WHERE TIGI_COD = 2");
+    }
+
+    // A typed account is checked against the chart: one the chart refuses is cleared, an existing
+    // one stays.
+    void cuentasTipos()
+    {
+        std::unique_ptr<Tfdmcnt> contabilidad;
+        if (!fdmcnt) contabilidad = std::make_unique<Tfdmcnt>();
+        auto w = cree<TFtipogtos>("TFtipogtos");
+        ClientDataSet &ds = w->core().ds();
+        ds.setRecNo(0);
+        QVERIFY(ds.edit());
+        // The chart offers to create the missing account; declined, the account is refused.
+        dialogs->answers = {DialogService::No};
+        ds.setValue("TIGI_CTAGASTO", "999999");
+        QVERIFY(ds.value("TIGI_CTAGASTO").isNull());
+        QCOMPARE(dialogs->texts().size(), 1);
+        ds.setValue("TIGI_CTACONTA", "220505");
+        QCOMPARE(ds.text("TIGI_CTACONTA").trimmed(), QStringLiteral("220505"));
+        QCOMPARE(dialogs->texts().size(), 1);
+        w->Salir();
     }
 
     // Opened from a menu a double click on the name does nothing; opened as the expense's
