@@ -56,10 +56,11 @@ TConsultaTipo::Apertura TConsultaFactpro::abra(qint64 id)
                                                    r[3].toString().trimmed() == QLatin1String("S")});
         }
         lea_gastos();
-        m_moneda = fdm->Velmora.scalar(QStringLiteral("SELECT TIMO_NOMBRE FROM TIPOS_MONEDA WHERE TIMO_COD = ?"),
-                                       {encabezado.value(QStringLiteral("TIMO_COD"))})
-                       .toString()
-                       .trimmed();
+        m_monedas.clear();
+        for (const QVariantList &r : fdm->Velmora.select(QStringLiteral("SELECT TIMO_COD, TIMO_NOMBRE FROM TIPOS_MONEDA")))
+            m_monedas.insert(r[0].toInt(), r[1].toString().trimmed());
+        const QVariant timo = encabezado.value(QStringLiteral("TIMO_COD"));
+        m_moneda = timo.isNull() ? QString() : m_monedas.value(timo.toInt());
         m_proveedor = fdmter->nombre_proveedor(texto(QStringLiteral("TERC_NIT")));
         if (m_proveedor.isEmpty()) m_proveedor = fdmter->nom_tercero(texto(QStringLiteral("TERC_NIT")));
     });

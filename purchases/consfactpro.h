@@ -45,6 +45,8 @@ public:
     const QList<Gasto> &gastos() const { return m_gastos; }
     bool cerrada() const { return texto(QStringLiteral("FAPO_ESTADO")) == QLatin1String("C"); }
     QString moneda() const { return m_moneda; }           // the currency's name
+    // A currency's name by its code (an expense's currency); the code when it has none.
+    QString nombre_moneda(int codigo) const { return m_monedas.value(codigo, QString::number(codigo)); }
     QString proveedor() const { return m_proveedor; }     // the supplier's name
     QString nombre_tipo_gasto(const QString &codigo) const;
     const QHash<int, TipoGasto> &tipos_gasto() const { return m_tipos; }
@@ -82,5 +84,6 @@ private:
     EncabezadoCosteo m_totales;
     QList<Gasto> m_gastos;
     QHash<int, TipoGasto> m_tipos;
+    QHash<int, QString> m_monedas;
     QString m_moneda, m_proveedor;
 };

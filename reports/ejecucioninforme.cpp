@@ -72,9 +72,9 @@ QByteArray TEjecucionInforme::proyectoIncluido(const QString &proyecto)
 QByteArray TEjecucionInforme::paginaIncluida(const QString &proyecto, const QString &informe, const QString &pagina)
 {
     const QJsonArray informes = QJsonDocument::fromJson(proyectoIncluido(proyecto)).object().value(QLatin1String("reportes")).toArray();
-    for (const QJsonValue &i : informes) {
+    for (const auto &i : informes) {
         if (i.toObject().value(QLatin1String("nombre")).toString().compare(informe, Qt::CaseInsensitive) != 0) continue;
-        for (const QJsonValue &p : i.toObject().value(QLatin1String("paginas")).toArray())
+        for (const auto &p : i.toObject().value(QLatin1String("paginas")).toArray())
             if (p.toObject().value(QLatin1String("nombre")).toString().compare(pagina, Qt::CaseInsensitive) == 0)
                 return QJsonDocument(p.toObject()).toJson();
     }
@@ -252,28 +252,31 @@ TEjecucionInforme::Fin TEjecucionInforme::imprima(FbQuery &q, QVariantList prime
     ProyectoReporte proyecto;
     const ControlesRango c = m_def.controles();
     const QString nombreProyecto = c.proyecto;
-    const QString ruta = archivoProyecto(carpeta, nombreProyecto, c.carpetaProyecto);
+    const QString incluido = c.proyectoIncluido.isEmpty() ? nombreProyecto : c.proyectoIncluido;
+    QString ruta = archivoProyecto(carpeta, nombreProyecto, c.carpetaProyecto);
+    const EleccionInforme eleccion = m_def.informe(e);
     QString error;
-    if (QFile::exists(ruta)) {
-        if (!ProyectoReporte::cargue(ruta, proyecto, &error)) {
-            dialogs().message(DialogService::Error, error);
+    std::optional<PlantillaReporte> plantilla;
+    ReporteBandas *pagina = nullptr;
+    if (!c.carpetaPlantillas.isEmpty()) {
+        // The report's own template file, with the shipped page when there is none.
+        ruta = AppPath::join(carpeta, c.carpetaPlantillas + eleccion.informe + QStringLiteral(".fr3"));
+        plantilla.emplace(ruta, paginaIncluida(incluido, eleccion.informe, eleccion.pagina()));
+        if (!plantilla->cargue()) {
+            dialogs().message(DialogService::Error, plantilla->error());
             return Fin::Fallo;
         }
+        if (!plantilla->texto().isEmpty()) pagina = &plantilla->reporte();
     } else {
-        proyecto = ProyectoReporte::desde_json(proyectoIncluido(c.proyectoIncluido.isEmpty() ? nombreProyecto : c.proyectoIncluido),
-                                              &error);
-    }
-    const EleccionInforme eleccion = m_def.informe(e);
-    ReporteBandas *pagina = proyecto.pagina(eleccion.informe, eleccion.pagina());
-    // A report kept as a template file prints the file, or its page of the project when the
-    // file is missing or unreadable.
-    std::optional<PlantillaReporte> plantilla;
-    if (pagina && !c.carpetaPlantillas.isEmpty()) {
-        plantilla.emplace(AppPath::join(carpeta, c.carpetaPlantillas + eleccion.informe + QStringLiteral(".fr3")),
-                          paginaIncluida(c.proyectoIncluido.isEmpty() ? nombreProyecto : c.proyectoIncluido, eleccion.informe,
-                                         eleccion.pagina()));
-        if (!plantilla->cargue()) dialogs().message(DialogService::Warning, plantilla->error());
-        pagina = &plantilla->reporte();
+        if (QFile::exists(ruta)) {
+            if (!ProyectoReporte::cargue(ruta, proyecto, &error)) {
+                dialogs().message(DialogService::Error, error);
+                return Fin::Fallo;
+            }
+        } else {
+            proyecto = ProyectoReporte::desde_json(proyectoIncluido(incluido), &error);
+        }
+        pagina = proyecto.pagina(eleccion.informe, eleccion.pagina());
     }
     if (!pagina) {
         dialogs().message(DialogService::Error,
@@ -289,6 +292,8 @@ TEjecucionInforme::Fin TEjecucionInforme::imprima(FbQuery &q, QVariantList prime
     pagina->parametros.insert(QStringLiteral("Usuario"), usuario);
 
     const QList<QVariantMap> filas = this->filas(q, std::move(primera), indice, e);
+    // A template takes its rows under the data-set name its text gives.
+    if (plantilla) plantilla->registre_datos(QStringLiteral("frxDBDataset1"), filas);
 
     SistemaReporte sistema;
     sistema.titulo_trabajo = c.tituloTrabajo;
@@ -306,7 +311,10 @@ TEjecucionInforme::Fin TEjecucionInforme::imprima(FbQuery &q, QVariantList prime
     } else {
         sistema.destino_predeterminado = SistemaReporte::Vista;
     }
-    const auto r = sistema.ejecute([&](ReportCanvas &c) { pagina->dibuje(c, filas); });
+    const auto r = sistema.ejecute([&](ReportCanvas &c) {
+        if (plantilla) plantilla->dibuje(c);
+        else pagina->dibuje(c, filas);
+    });
     if (r == SistemaReporte::Fallo) {
         dialogs().message(DialogService::Error, sistema.error());
         return Fin::Fallo;

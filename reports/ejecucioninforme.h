@@ -40,7 +40,7 @@ public:
     static QString archivoProyecto(const QString &carpeta, const QString &proyecto = QStringLiteral("existencias.rav"),
                                    const QString &subcarpeta = QStringLiteral("\\inventario\\reportes\\"));
     static QByteArray proyectoIncluido(const QString &proyecto = QStringLiteral("existencias.rav"));
-    // One page of a built-in project as a template of its own (empty when there is none).
+    // One page of the built-in project as a template's text (empty when the project has none).
     static QByteArray paginaIncluida(const QString &proyecto, const QString &informe, const QString &pagina);
     // The save filter of the interactive export and the kind of each entry (GridExport::Format).
     static QString filtroExportacion(const ControlesRango &c);

@@ -139,8 +139,9 @@ struct ControlesRango
     QString proyecto = QStringLiteral("existencias.rav"); // report project under carpetaProyecto
     QString carpetaProyecto = QStringLiteral("\\inventario\\reportes\\"); // its folder under the application folder
     QString proyectoIncluido;       // the built-in copy used when the folder has none (empty: proyecto)
-    // Reports kept as template files of their own: "<report>.fr3" under this folder of the
-    // application folder, the project's page of that name their built-in copy (empty: none).
+    // Reports printed from editable templates instead: the chosen report's "<report>.fr3" under
+    // this folder of the application folder, the built-in project's page when it is missing
+    // (empty: the project).
     QString carpetaPlantillas;
     QString tituloTrabajo = QStringLiteral("Reportes de inventario"); // the print job's name
     // The salesperson range " Rango de vendedores " (lookups by code listing code and name), locked

@@ -137,6 +137,7 @@ ControlesRango RangoArticulos::controles() const
     c.margenAncho = 135;
     c.opcionExportar = 96;
     c.proyecto = QStringLiteral("articulos.rav");
+    // The article catalog prints from its editable templates ("LISTAARTICULOS.fr3" ...).
     c.carpetaPlantillas = QStringLiteral("\\Inventario\\Reportes\\");
     c.switches = {{QStringLiteral("CkInactivos"), QStringLiteral("Incluir inactivos"), false},
                   {QStringLiteral("CkHoja"), QString::fromUtf8("Una hoja por artículo"), false},

@@ -1,4 +1,6 @@
 #include "shell/catalogo.h"
+
+#include <memory>
 #include "shell/dm.h"
 #include "platform/clientdataset.h"
 
@@ -150,3 +152,18 @@ void CatalogoMaestroDetalle::cancele()
     m_maestro->cancele();
 }
 
+
+void CatalogoGrilla::revise_columnas(const QStringList &campos, std::function<QString(const QString &)> revise)
+{
+    auto dentro = std::make_shared<bool>(false);
+    m_ds->onFieldChange = [campos, revise = std::move(revise), dentro](ClientDataSet &ds, const DsField &f) {
+        if (*dentro || !campos.contains(f.name)) return;
+        const QString v = ds.text(f.name).trimmed();
+        if (v.isEmpty()) return;
+        const QString r = revise(v);
+        if (r == v) return;
+        *dentro = true;
+        ds.setValue(f.name, r.isEmpty() ? QVariant() : QVariant(r));
+        *dentro = false;
+    };
+}

@@ -44,6 +44,9 @@ public:
     // F2's checks without the write: the row in edit posted, keyless new rows dropped, the
     // required columns; false (said) keeps the changes.
     bool revise();
+    // Columns whose typed value goes through `revise` (an account field: "?..." opens the
+    // chart's picker, a refused account comes back empty); its answer replaces the value.
+    void revise_columnas(const QStringList &campos, std::function<QString(const QString &)> revise);
     // Runs on a new row after the defaults (a running number ...).
     std::function<void(ClientDataSet &)> al_nuevo;
     // After a save that wrote every change, with the key of the row under the cursor (the list

@@ -213,7 +213,7 @@ DECLARE e INTEGER;
 BEGIN
   etipo = IIF(NIIF = 'S', 1137, 137);
   SELECT PREF_PRE, FAPO_NUMERO, FAPO_FECHA, TERC_NIT, FAPO_ANULADO, FAPO_ESTADO,
-         IIF(:TIPO = 132, 'Cierre importación ', 'Factura de importación ') || PREF_PRE || COALESCE(FAPO_NUMERO, ''),
+         TRIM(IIF(:TIPO = 132, 'Cierre importación', 'Factura de importación')) || ' ' || PREF_PRE || COALESCE(FAPO_NUMERO, ''),
          NULLIF(FAPO_PROY, ''), NULLIF(FAPO_CENTRO, '')
     FROM FACTURA_PROFORMA WHERE FAPO_ID = :ID
     INTO :pref, :numero, :fecha, :nit, :anulado, :estado, :concepto, :proy, :centro;

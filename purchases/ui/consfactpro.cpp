@@ -15,6 +15,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -197,19 +198,29 @@ void TFconsfactpro::cree()
         if (k.largo) e->setMaxLength(k.largo);
         m_campos.insert(rotulo, e);
         pn->addWidget(new QLabel(rotulo), i / 3, (i % 3) * 2);
-        pn->addWidget(e, i / 3, (i % 3) * 2 + 1);
+        if (rotulo == QLatin1String("Tipo gasto:")) {
+            // The type's box with the button that opens the expense types' catalog beside it.
+            auto *celda = new QHBoxLayout;
+            celda->setContentsMargins(0, 0, 0, 0);
+            celda->addWidget(e, 1);
+            auto *bTipo = new QPushButton(QStringLiteral("..."));
+            bTipo->setObjectName(QStringLiteral("bTipoGasto"));
+            bTipo->setFocusPolicy(Qt::NoFocus);
+            bTipo->setFixedWidth(32);
+            connect(bTipo, &QPushButton::clicked, this, &TFconsfactpro::elija_tipo);
+            celda->addWidget(bTipo);
+            pn->addLayout(celda, i / 3, (i % 3) * 2 + 1);
+        } else {
+            pn->addWidget(e, i / 3, (i % 3) * 2 + 1);
+        }
         if (k.editable) connect(e, &QLineEdit::editingFinished, this, [this, rotulo] { campo_cambiado(rotulo); });
         ++i;
     }
-    auto *bTipo = new QPushButton(QStringLiteral("..."));
-    bTipo->setObjectName(QStringLiteral("bTipoGasto"));
-    connect(bTipo, &QPushButton::clicked, this, &TFconsfactpro::elija_tipo);
-    pn->addWidget(bTipo, i / 3 + 1, 0);
     auto *fn = new QHBoxLayout;
     fn->addStretch();
     connect(boton(fn, QStringLiteral("F2: Grabar"), QStringLiteral("grabarGasto")), &QPushButton::clicked, this, &TFconsfactpro::grabar);
     connect(boton(fn, QStringLiteral("Esc:Cancelar"), QStringLiteral("cancelarGasto")), &QPushButton::clicked, this, &TFconsfactpro::cancelar);
-    pn->addLayout(fn, i / 3 + 1, 1, 1, 5);
+    pn->addLayout(fn, (i + 2) / 3, 0, 1, 6);
     m_campos.value(QStringLiteral("Nit"))->installEventFilter(this);
     m_nuevo->hide();
 
@@ -248,6 +259,15 @@ void TFconsfactpro::cree()
     muestre_gastos();
 }
 
+bool TFconsfactpro::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::MouseButtonDblClick && o == m_campos.value(QStringLiteral("Nit"))) {
+        busque_nit();
+        return true;
+    }
+    return TfconsultaDocumento::eventFilter(o, e);
+}
+
 void TFconsfactpro::muestre_totales()
 {
     const EncabezadoCosteo &e = m_core.totales();
@@ -271,7 +291,7 @@ void TFconsfactpro::muestre_gastos()
     for (int f = 0; f < g.size(); ++f) {
         const TConsultaFactpro::Gasto &x = g[f];
         const QStringList v{m_core.nombre_tipo_gasto(x.tipo), fecha_fp(x.fecha), x.nit, x.numprov, fecha_fp(x.vence), x.concepto,
-                            QString::number(x.moneda), QString::number(x.trm, 'f', 4), dinero_fp(x.c.baseex), dinero_fp(x.c.basegr),
+                            m_core.nombre_moneda(x.moneda), QString::number(x.trm, 'f', 4), dinero_fp(x.c.baseex), dinero_fp(x.c.basegr),
                             QString::number(x.c.ivaporc, 'f', 2), dinero_fp(x.c.ivamonto), QString::number(x.c.rtfteporc, 'f', 2),
                             dinero_fp(x.c.rtftemonto), QString::number(x.c.rtivaporc, 'f', 2), dinero_fp(x.c.rtivamonto),
                             QString::number(x.c.rticaporc, 'f', 2), dinero_fp(x.c.rticamonto), dinero_fp(x.c.neto())};
@@ -431,8 +451,11 @@ void TFconsfactpro::muestre_panel()
     pon("Exentos:", num(g.c.baseex));
     pon("Gravados:", num(g.c.basegr));
     pon("Iva:", num(g.c.ivaporc));
+    // The totals of the columns as they will be stored, so the panel and the grid agree.
+    GastoCosteo guardado = g.c;
+    CosteoImportacion::redondee_columnas(guardado);
     pon("Iva monto", dinero_fp(g.c.ivamonto));
-    pon("Total con IVA", dinero_fp(g.c.total_con_iva()));
+    pon("Total con IVA", dinero_fp(guardado.total_con_iva()));
     pon("Retefuente:", num(g.c.rtfteporc));
     pon("Retefuente monto", dinero_fp(g.c.rtftemonto));
     pon("Reteiva:", num(g.c.rtivaporc));
@@ -442,7 +465,7 @@ void TFconsfactpro::muestre_panel()
     pon("Base Retefuente:", num(g.c.baseret));
     pon("Moneda:", QString::number(g.moneda));
     pon("TRM", num(g.trm));
-    pon("Total", dinero_fp(g.c.neto()));
+    pon("Total", dinero_fp(guardado.neto()));
     pon("Tipo gasto:", g.tipo);
     pon("Nombre gasto", m_core.nombre_tipo_gasto(g.tipo));
 }

@@ -41,6 +41,10 @@ public:
     void elija_tipo();
     void busque_nit();
 
+protected:
+    // A double click on the new expense's "Nit" opens the supplier search, as F6 does.
+    bool eventFilter(QObject *o, QEvent *e) override;
+
 private:
     void cree();
     void llene_lineas();

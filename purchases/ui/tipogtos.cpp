@@ -36,6 +36,9 @@ TFtipogtos::TFtipogtos(QWidget *parent) : VentanaCatalogo(TiposGasto::catalogo()
     m_grilla->setProperty("nombre_archivo", QStringLiteral("Tiposgasto"));
     m_vista->columnas_casilla({QStringLiteral("TIGI_APLICAIMPTOS")}, true);
     habilite_pegar();
+    // Typed accounts: "?..." opens the chart's picker, an account the chart refuses is cleared.
+    m_core->revise_columnas({QStringLiteral("TIGI_CTACONTA"), QStringLiteral("TIGI_CTAGASTO")},
+                            [this](const QString &v) { return CampoCuenta::revise(this, v, QString(), false); });
     const auto fijos = [](TiposGasto::Opciones o) { return [o](const QModelIndex &) { return o; }; };
     const auto columna = [&](const QString &campo, DelegadoCodigos::Lista l) {
         const int f = m_core->ds().fieldIndex(campo);

@@ -6,6 +6,7 @@
 #include "purchases/costeoimportacion.h"
 
 #include <QRandomGenerator>
+#include <cmath>
 #include <QtTest>
 
 namespace {
@@ -267,6 +268,71 @@ private slots:
         }
         // A double-rounded tie moves the last digit of few values.
         QVERIFY2(distintos < 100, qPrintable(QString::number(distintos)));
+    }
+
+    // Random invoices' totals against exact fixed point, in both footer-discount modes and for
+    // every rounding digit: FOB, total, merchandise, footer discount and tariff spread.
+    void totalesContraAritmeticaExacta()
+    {
+        QRandomGenerator g(20261219);
+        for (int n = 0; n < 2000; ++n) {
+            const int d = int(g.bounded(-2, 3));
+            const Fijo paso = d >= 0 ? Fijo(U) * Fijo(std::pow(10, d)) : Fijo(U) / Fijo(std::pow(10, -d));
+            auto R = [&](Fijo x) { return redondee_par(x, paso) * paso; };
+            const bool pie = g.bounded(2) == 1;
+            CosteoImportacion c({d, pie, false});
+            QList<LineaCosteo> lineas;
+            Fijo T = 0, I = 0, A = 0, F = 0, Se = 0, O = 0, C = 0, fob = 0, dtol = 0;
+            const int cuantas = int(g.bounded(0, 6));
+            for (int k = 0; k < cuantas; ++k) {
+                const Fijo cant = aleatorio(g, 100), pr = aleatorio(g, 500), dto = aleatorio(g, 30);
+                const Fijo iva = aleatorio(g, 50000), ar = aleatorio(g, 20000), fl = aleatorio(g, 5000), se = aleatorio(g, 2000),
+                           ot = aleatorio(g, 1000), co = aleatorio(g, 3000);
+                LineaCosteo l;
+                l.cant = real(cant), l.prunitme = real(pr), l.dtoporc = real(dto);
+                l.ivamonto = real(iva), l.arancmonto = real(ar), l.flete = real(fl), l.seguro = real(se), l.otrogto = real(ot);
+                l.consumo = real(co);
+                CosteoImportacion::valore(l, 4000);
+                lineas << l;
+                const Fijo neto = U - entre(dto, 100 * U);
+                const Fijo bruto = por(cant, pr);
+                T += por(por(bruto, 4000 * U), neto) + fl + se + ot + iva;
+                I += iva, A += ar, F += fl, Se += se, O += ot, C += co;
+                fob += por(bruto, neto);
+                dtol += por(entre(por(pr, dto), 100 * U), cant);
+            }
+            EncabezadoCosteo e;
+            const Fijo dtoporc = aleatorio(g, 20), adicional = aleatorio(g, 10000);
+            e.dtoporc = real(dtoporc);
+            e.adicional = real(adicional);
+            c.totales(lineas, e, {});
+
+            Fijo S = T - I - A - F - Se - O;
+            const Fijo SC = S - C;
+            Fijo dto = R(entre(por(dtoporc, SC), 100 * U));
+            if (dto > S) dto = 0;
+            Fijo aranc = 0;
+            if (S != 0) {
+                if (pie) {
+                    if (SC > 0) aranc = R(entre(por(A, SC + adicional), SC));
+                    if (cuantas) dto = dtol;
+                    S += dto;
+                } else if (SC > 0) {
+                    aranc = R(entre(por(A, SC - dto + adicional), SC));
+                }
+            }
+            const QString caso = QStringLiteral("%1 d=%2 pie=%3").arg(n).arg(d).arg(pie);
+            // Every figure is the exact one: the four-decimal steps and R(x) lose nothing.
+            auto igual = [&](double v, Fijo exacto, const char *que) {
+                QVERIFY2(qAbs(v - real(exacto)) <= 1e-9 * qMax(1.0, qAbs(real(exacto))),
+                         qPrintable(caso + " " + que + " " + QString::number(v, 'f', 4) + " " + QString::number(real(exacto), 'f', 4)));
+            };
+            igual(e.fob, fob, "fob");
+            igual(e.total, R(T), "total");
+            igual(e.suma_mercancia, R(S), "mercancia");
+            igual(e.dtomonto, dto, "descuento");
+            igual(e.arancmonto, aranc, "arancel");
+        }
     }
 };
 

@@ -110,6 +110,13 @@ private slots:
         QCOMPARE(cerrada.contabilice_cierre(), Tcontabilizacion::Accion::Comprobante);
         QCOMPARE(vouchers(132, 2), 1);
         QCOMPARE(vouchers(137, 2), 0);
+        // Each voucher names its document once, without the padding of the longer name.
+        QCOMPARE(dm->Velmora.scalar("SELECT ENCO_CONCEPTO FROM COMPROBANTE_ENCABEZADO WHERE ENCO_TIPOREF = 132 AND ENCO_IDREF = 2")
+                     .toString(),
+                 QStringLiteral("Cierre importación FI0000002"));
+        QCOMPARE(dm->Velmora.scalar("SELECT ENCO_CONCEPTO FROM COMPROBANTE_ENCABEZADO WHERE ENCO_TIPOREF = 137 AND ENCO_IDREF = 1")
+                     .toString(),
+                 QStringLiteral("Factura de importación FI0000001"));
         TConsultaFactpro::Gasto g;
         QVERIFY(!cerrada.nuevo_gasto(g));
         g.tipo = "1", g.nit = "811044882";
@@ -291,6 +298,18 @@ private slots:
         QFile f(TImprFactpro::ruta_plantilla(carpeta));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), sin);
+    }
+
+    // An article's movements name each live import invoice by its prefix and number, the row
+    // the user opens the consult from.
+    void movimientosDelArticulo()
+    {
+        QStringList filas;
+        for (const QVariantList &r : dm->Velmora.select(
+                 "SELECT FECHA, PREFIJO, NUMERO FROM MOVARTI_CANTIDADES('A000001', DATE '2026-01-01', DATE '2026-12-31', 'N', 'N', 0) "
+                 "WHERE TIPODOC = 'FACT IMPORT'"))
+            filas << r[0].toDate().toString("yyyy/MM/dd") + " " + r[1].toString().trimmed() + " " + r[2].toString().trimmed();
+        QCOMPARE(filas, (QStringList{"2026/02/16 FI 0000002", "2026/03/02 FI 0000001"}));
     }
 
     // Carriers and deposits: the third party's name, and the deposit's code remembered.

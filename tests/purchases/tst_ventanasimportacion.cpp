@@ -6,6 +6,7 @@
 
 #include "tests/support/entorno.h"
 #include "platform/canvas.h"
+#include "platform/clientdataset.h"
 #include "platform/dbgrid.h"
 #include "platform/windowregistry.h"
 #include "printing/sistemareporte.h"
@@ -15,7 +16,10 @@
 #include "purchases/ui/imprfactpro.h"
 #include "purchases/ui/tipogtos.h"
 #include "printing/ui/disenoplantilla.h"
+#include "accounting/dmcnt.h"
+#include "parties/dmter.h"
 #include "shell/catalogo.h"
+#include "shell/ui/ventanas.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -39,6 +43,13 @@ class TstVentanasImportacion : public QObject, public EntornoDemo
     template <class T> std::unique_ptr<T> cree(const QString &clase)
     {
         return std::unique_ptr<T>(qobject_cast<T *>(WindowRegistry::instance().create(clase)));
+    }
+    // An open window of the class (the tests have no main window: children open on their own).
+    static QWidget *ventana(const char *clase)
+    {
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (t->objectName() == QLatin1String(clase) && t->isVisible()) return t;
+        return nullptr;
     }
     int tipos() { return dm->Velmora.scalar("SELECT COUNT(*) FROM TIPO_GASTOS_IMPORTACION").toInt(); }
 
@@ -96,6 +107,27 @@ private slots:
         sql("UPDATE TIPO_GASTOS_IMPORTACION SET TIGI_LIQUIDACION = 'V' WHERE TIGI_COD = 2");
     }
 
+    // A typed account is checked against the chart: one the chart refuses is cleared, an existing
+    // one stays.
+    void cuentasTipos()
+    {
+        std::unique_ptr<Tfdmcnt> contabilidad;
+        if (!fdmcnt) contabilidad = std::make_unique<Tfdmcnt>();
+        auto w = cree<TFtipogtos>("TFtipogtos");
+        ClientDataSet &ds = w->core().ds();
+        ds.setRecNo(0);
+        QVERIFY(ds.edit());
+        // The chart offers to create the missing account; declined, the account is refused.
+        dialogs->answers = {DialogService::No};
+        ds.setValue("TIGI_CTAGASTO", "999999");
+        QVERIFY(ds.value("TIGI_CTAGASTO").isNull());
+        QCOMPARE(dialogs->texts().size(), 1);
+        ds.setValue("TIGI_CTACONTA", "220505");
+        QCOMPARE(ds.text("TIGI_CTACONTA").trimmed(), QStringLiteral("220505"));
+        QCOMPARE(dialogs->texts().size(), 1);
+        w->Salir();
+    }
+
     // Opened from a menu a double click on the name does nothing; opened as the expense's
     // picker it hands the row's code back and closes.
     void elegirTipo()
@@ -146,6 +178,8 @@ private slots:
         w->abra_gastos();
         QVERIFY(w->panel_gastos()->isVisibleTo(w.get()));
         QCOMPARE(w->grilla_gastos()->rowCount(), 3);
+        // The expenses' currency by its name.
+        QCOMPARE(w->grilla_gastos()->item(0, 6)->text(), QStringLiteral("PESOS"));
         w->nuevo_gasto();
         QVERIFY(w->panel_nuevo()->isVisibleTo(w.get()));
         const int antes = dm->Velmora.scalar("SELECT COUNT(*) FROM FACTURA_PROFORMA_GASTOS").toInt();
@@ -198,6 +232,51 @@ private slots:
         QCOMPARE(abiertas, QStringList{"TFimprfactpro 1"});
         QVERIFY(imp->id_factpro_imprimir.isEmpty());
         WindowRegistry::instance().add("TFimprfactpro", [](QWidget *p) -> QWidget * { return new TFimprfactpro(p); });
+    }
+
+    // The new expense's picks come back when the picker closes: a double click on "Nit" opens
+    // the supplier search, whose NIT fills the third party and its withholdings; the type's
+    // button opens the catalog as a picker, whose code fills the type and its name.
+    void eleccionesDelGasto()
+    {
+        Tfdmimport::id_factpro() = "1";
+        auto w = cree<TFconsfactpro>("TFconsfactpro");
+        QVERIFY(w && w->abierta());
+        w->abra_gastos();
+        w->nuevo_gasto();
+        QLineEdit *nit = w->campo("Nit");
+        QTest::mouseDClick(nit, Qt::LeftButton);
+        QWidget *buscador = nullptr;
+        QTRY_VERIFY((buscador = ventana("Tfbuscprove")));
+        fdmter->nit_seleccionado = "811044882";
+        Ventanas::cierre(buscador);
+        QTRY_COMPARE(nit->text(), QStringLiteral("811044882"));
+        QVERIFY(fdmter->nit_seleccionado.isEmpty());
+        QCOMPARE(w->campo("Nombre")->text(), QStringLiteral("PINTURAS Y ACABADOS DEL VALLE S.A."));
+        QCOMPARE(w->campo("Retefuente:")->text(), QLocale().toString(2.5));
+        // The panel's totals add the columns as they are stored (two decimals each): 300.50 +
+        // 38.10 VAT - 7.51 - 5.71 - 0.21 withheld, where the unrounded figures give 325.16.
+        for (const auto &[r, v] : {std::pair{"Exentos:", 100.0}, {"Gravados:", 200.5}, {"Iva:", 19.0}}) {
+            QLineEdit *e = w->campo(r);
+            e->setText(QLocale().toString(v));
+            emit e->editingFinished();
+        }
+        QCOMPARE(w->campo("Iva monto")->text(), QStringLiteral("38.10"));
+        QCOMPARE(w->campo("Total con IVA")->text(), QStringLiteral("338.60"));
+        QCOMPARE(w->campo("Total")->text(), QStringLiteral("325.17"));
+
+        w->findChild<QPushButton *>("bTipoGasto")->click();
+        QWidget *catalogo = nullptr;
+        QTRY_VERIFY((catalogo = ventana("TFtipogtos")));
+        auto *t = qobject_cast<TFtipogtos *>(catalogo);
+        QVERIFY(t && t->selector());
+        t->grilla()->setCurrentIndex(t->grilla()->model()->index(3, 1));
+        t->doble_clic(1);
+        QTRY_COMPARE(w->campo("Tipo gasto:")->text(), QStringLiteral("4"));
+        QCOMPARE(w->campo("Nombre gasto")->text(), QStringLiteral("AGENCIAMIENTO ADUANERO"));
+        QVERIFY(imp->tipo_gasto_elegido.isEmpty());
+        QVERIFY2(dialogs->texts().isEmpty(), qPrintable(dialogs->texts().join('|')));
+        w->cancelar();
     }
 
     // Annulled: its mark, no posting and no expenses; closed: no new expense, its closing

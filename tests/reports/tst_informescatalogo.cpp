@@ -29,6 +29,11 @@
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QtTest>
+#include "platform/apppath.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <cmath>
 
 namespace {
@@ -155,8 +160,8 @@ private slots:
     }
 
     // The list prints from its own template file when the application folder holds one, with the
-    // named texts filled and the unused grouping pairs hidden; a broken file is told and the
-    // built-in copy prints, as it does when the file is missing.
+    // named texts filled and the unused grouping pairs hidden; a broken file is told and nothing
+    // prints; a missing file prints the built-in copy.
     void articleTemplateFile_data()
     {
         QTest::addColumn<QByteArray>("contenido");
@@ -166,7 +171,7 @@ private slots:
             "Tit": "", "Usuario": "", "Version": ""}, "bandas": [{"nombre": "EGrupo", "clave": "GRUP_COD", "encabezado": "G {GRUP_COD}"}],
             "columnas": [{"titulo": "Art", "campo": "ARTI_COD", "ancho": 1.0}], "pie": "{Usuario}"})")
                                 << "LISTA PROPIA Orden:Código:A000001..A000003;Agrup:Ninguna" << 0;
-        QTest::newRow("dañada") << QByteArray("{no es json") << QString::fromUtf8("Catálogo de artículos") << 1;
+        QTest::newRow("dañada") << QByteArray("{no es json") << QString() << 1;
         QTest::newRow("sin archivo") << QByteArray() << QString::fromUtf8("Catálogo de artículos") << 0;
     }
     void articleTemplateFile()
@@ -186,6 +191,12 @@ private slots:
         w->findChild<QLineEdit *>(QStringLiteral("EHasta"))->setText(QStringLiteral("A000003"));
         const QStringList textos = informes_rango::impresos(w);
         QFile::remove(ruta);
+        if (impreso.isEmpty()) {
+            QVERIFY(textos.isEmpty());
+            QCOMPARE(demo.dialogs->texts().size(), avisos);
+            if (w) w->close();
+            return;
+        }
         QTRY_VERIFY(!w);
         QVERIFY2(textos.contains(impreso), qPrintable(textos.mid(0, 6).join(QLatin1Char('|'))));
         QVERIFY(textos.contains(QStringLiteral("A000003")));
@@ -274,6 +285,41 @@ private slots:
         filas = informes_rango::exportados(demo, w, QStringLiteral("nuevos.csv"));
         QCOMPARE(filas.size(), 4);
         QVERIFY(filas.value(1).startsWith(QStringLiteral("A000001,")) && filas.value(3).startsWith(QStringLiteral("A000003,")));
+    }
+
+    // The article catalog prints from its template "LISTAARTICULOS.fr3": the shipped page while
+    // there is none, the user's file once it exists (its rows under "frxDBDataset1", the company in
+    // its named text); a file that is not a template is said and nothing prints.
+    void articleTemplates()
+    {
+        const QString compania = fdm->configuracion("GENERAL", "GENERAL", "NOMBRE COMPANIA");
+        QPointer<TfrngBase> w = abra(QStringLiteral("Tfrngarticulos"));
+        QString todo = informes_rango::impresos(w).join(QLatin1Char('|'));
+        QTRY_VERIFY(!w);
+        QVERIFY2(todo.contains(QString::fromUtf8("Catálogo de artículos")) && todo.contains(compania), qPrintable(todo.left(300)));
+
+        const QString archivo = AppPath::join(demo.env->appDir(), QStringLiteral("\\Inventario\\Reportes\\LISTAARTICULOS.fr3"));
+        QDir().mkpath(QFileInfo(archivo).absolutePath());
+        const auto borre = qScopeGuard([&] { QFile::remove(archivo); });
+        auto escriba = [&](const QByteArray &t) {
+            QFile f(archivo);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(t) == t.size());
+        };
+        escriba(R"({"datos": "frxDBDataset1", "titulo": "{NomCia}", "textos": {"NomCia": ""},
+                    "subtitulos": ["Lista de plantilla"], "columnas": [{"titulo": "Cod", "campo": "ARTI_COD"}]})");
+        w = abra(QStringLiteral("Tfrngarticulos"));
+        todo = informes_rango::impresos(w).join(QLatin1Char('|'));
+        QTRY_VERIFY(!w);
+        QVERIFY2(todo.contains(QStringLiteral("Lista de plantilla")) && todo.contains(compania) && todo.contains(QStringLiteral("A000001")),
+                 qPrintable(todo.left(300)));
+        QVERIFY(!todo.contains(QString::fromUtf8("Catálogo de artículos")));
+
+        escriba("{ no es plantilla");
+        w = abra(QStringLiteral("Tfrngarticulos"));
+        QVERIFY(informes_rango::impresos(w).isEmpty());
+        QCOMPARE(demo.dialogs->texts().size(), 1);
+        QVERIFY(demo.dialogs->texts().first().startsWith(QString::fromUtf8("La plantilla no es válida")));
+        if (w) w->close();
     }
 
     void barcodeStatement_data()
