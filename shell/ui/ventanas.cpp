@@ -194,9 +194,15 @@ QMdiSubWindow *muestre_hija(QMdiArea *area, QWidget *w, QWidget *dueno)
             if (p) p->close();
         });
     }
+    // A window of fixed size opens at its size over a maximized one, which stays maximized: the
+    // area would otherwise hand the maximized state on to it.
+    const bool sin_maximizar = area->testOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    if (fija) area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
     sub->show();
     w->show();
     area->setActiveSubWindow(sub);
+    sub->raise();
+    area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, sin_maximizar);
     QTimer::singleShot(0, w, [w] { enfoque_inicial(w); });
     return sub;
 }
