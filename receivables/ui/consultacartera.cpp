@@ -96,7 +96,7 @@ QList<FormaCampos::Campo> TfconsultaCartera::campos()
         const QString r = c.tipo_documento().raiz + QLatin1Char('_');
         const bool debito = m_vista.documento == Doc::NotaDebito;
         QList<FormaCampos::Campo> nota{{QStringLiteral("Nit:"), QStringLiteral("TERC_NIT"), 1},
-                {QStringLiteral("Nombre:"), {}, 3, F::Texto, true, nombre(QStringLiteral("TERC_NIT"))},
+                {QStringLiteral("Nombre:"), {}, 1, F::Texto, true, nombre(QStringLiteral("TERC_NIT"))},
                 {QStringLiteral("Número:"), {}, 1, F::Texto, true, numero},
                 {QStringLiteral("Fecha:"), r + QStringLiteral("FECHA"), 1, F::Fecha},
                 {QStringLiteral("Vence:"), QStringLiteral("NDCL_VENCE"), 1, F::Fecha},
@@ -149,7 +149,7 @@ QList<FormaCampos::Campo> TfconsultaCartera::campos()
         m_sucursal = new QComboBox;
         m_sucursal->setObjectName(QStringLiteral("sucursal"));
         return {{QStringLiteral("Cliente:"), {}, 1, F::Texto, true, {}, m_nit},
-                {QStringLiteral("Nombre:"), {}, 3, F::Texto, true, nombre(QStringLiteral("TERC_NIT"))},
+                {QStringLiteral("Nombre:"), {}, 1, F::Texto, true, nombre(QStringLiteral("TERC_NIT"))},
                 {QStringLiteral("Número:"), {}, 1, F::Texto, true, numero},
                 {QStringLiteral("Fecha:"), QStringLiteral("ANCL_FECHA"), 1, F::Fecha},
                 {QStringLiteral("Concepto:"), QStringLiteral("ANCL_CONC"), 3},
@@ -197,14 +197,14 @@ void TfconsultaCartera::cree()
         const QString nit = c.texto(QStringLiteral("TERC_NIT"));
         m_terceros->setCurrentIndex(m_terceros->findText(nit));
         connect(m_terceros, &QComboBox::currentIndexChanged, this, [this] {
-            if (QLineEdit *n = m_cajas.caja(QStringLiteral("Nombre:"))) n->setText(TConsultaCartera::nombre_tercero(m_terceros->currentText()));
+            muestre_nombre(TConsultaCartera::nombre_tercero(m_terceros->currentText()));
         });
     }
     if (m_nit) {
         // The advance: the typed tax id refreshes the name; leaving the box looks it up and loads
         // that customer's branches (nothing here is stored).
         connect(m_nit, &QLineEdit::textChanged, this, [this](const QString &t) {
-            if (QLineEdit *n = m_cajas.caja(QStringLiteral("Nombre:"))) n->setText(TConsultaCartera::nombre_tercero(t.trimmed()));
+            muestre_nombre(TConsultaCartera::nombre_tercero(t.trimmed()));
         });
         connect(m_nit, &QLineEdit::editingFinished, this, &TfconsultaCartera::deje_nit);
         cargue_sucursales(m_nit_buscado, c.texto(QStringLiteral("ANCL_SUCURSAL")));
@@ -228,11 +228,14 @@ void TfconsultaCartera::cree()
         m_verBases->setObjectName(QStringLiteral("verBases"));
         m_verBases->setToolTip(QStringLiteral("Bases de IVA"));
         m_verBases->setFocusPolicy(Qt::NoFocus);
+        m_verBases->setFixedWidth(32);
         fila->addWidget(m_verBases, 0, Qt::AlignBottom);
         lay->addLayout(fila);
 
-        m_bases = new QGroupBox(QStringLiteral("Bases de IVA"));
+        // A panel over the window's boxes, as wide as they are; the window keeps its size.
+        m_bases = new QGroupBox(QStringLiteral("Bases de IVA"), this);
         m_bases->setObjectName(QStringLiteral("basesIva"));
+        m_bases->setAutoFillBackground(true);
         auto *gb = new QGridLayout(m_bases);
         FormaCampos(gb, c.encabezado, m_cajas, 4)
             .ponga({{QStringLiteral("Exentos:"), {}, 1, F::Texto, true, dinero(QStringLiteral("NDCL_EXENTO"))},
@@ -248,7 +251,6 @@ void TfconsultaCartera::cree()
         connect(continua, &QPushButton::clicked, this, &TfconsultaCartera::oculte_bases);
         connect(m_verBases, &QPushButton::clicked, this, &TfconsultaCartera::muestre_bases);
         m_bases->hide();
-        lay->addWidget(m_bases);
     }
     if (m_vista.documento == Doc::NotaDebito || m_vista.documento == Doc::NotaCredito) {
         // The one thing typed here that is kept: stored by F2 on a note not yet sent.
@@ -303,6 +305,15 @@ QComboBox *TfconsultaCartera::lista_terceros()
     return l;
 }
 
+void TfconsultaCartera::muestre_nombre(const QString &nombre)
+{
+    // From its start, as the other boxes show their texts.
+    if (QLineEdit *n = m_cajas.caja(QStringLiteral("Nombre:"))) {
+        n->setText(nombre);
+        n->setCursorPosition(0);
+    }
+}
+
 void TfconsultaCartera::cargue_sucursales(const QString &nit, const QString &actual)
 {
     m_sucursal->clear();
@@ -328,6 +339,10 @@ void TfconsultaCartera::deje_nit()
 void TfconsultaCartera::muestre_bases()
 {
     if (!m_bases) return;
+    const int ancho = width() - 40;
+    m_bases->resize(ancho, m_bases->sizeHint().height());
+    m_bases->move(20, std::max(0, (height() - m_bases->height()) / 2));
+    m_bases->raise();
     m_bases->show();
     if (QLineEdit *e = m_cajas.caja(QStringLiteral("Exentos:"))) e->setFocus();
 }

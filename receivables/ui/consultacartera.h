@@ -61,6 +61,7 @@ private:
     QList<FormaCampos::Campo> campos();
     QComboBox *lista_terceros();
     void cargue_sucursales(const QString &nit, const QString &actual);
+    void muestre_nombre(const QString &nombre);
 
     Vista m_vista;
     std::unique_ptr<TConsultaCartera> m_core;

@@ -227,7 +227,7 @@ private slots:
     {
         sql("UPDATE ANTICIPOS_CLIENTE SET ANCL_SUCURSAL = '02' WHERE ANCL_ID = 79501");
         auto w = abra(QStringLiteral("Tfconsanticipocar"), QStringLiteral("79501"));
-        sql("UPDATE ANTICIPOS_CLIENTE SET ANCL_SUCURSAL = NULL WHERE ANCL_ID = 79501");
+        sql("UPDATE ANTICIPOS_CLIENTE SET ANCL_SUCURSAL = '01' WHERE ANCL_ID = 79501");
         QVERIFY(w && w->abierta() && w->nit() && w->sucursal());
         const QString nombre = w->valor(QStringLiteral("Nombre:"));
         QVERIFY(!nombre.isEmpty());
@@ -291,6 +291,17 @@ private slots:
         QVERIFY(!sub->isMaximized());
         QVERIFY(sub->width() < area->viewport()->width());
         QVERIFY(mov->isMaximized());
+        // Back to the maximized window and again to the viewer (the "Ventana" menu): on top again,
+        // at its own size.
+        const QSize propio = sub->size();
+        area->setActiveSubWindow(mov);
+        QApplication::processEvents();
+        area->setActiveSubWindow(sub);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        QCOMPARE(area->subWindowList(QMdiArea::StackingOrder).last(), sub);
+        QVERIFY(!sub->isMaximized());
+        QCOMPARE(sub->size(), propio);
         delete sub;
     }
 
