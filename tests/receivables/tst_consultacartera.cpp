@@ -377,13 +377,13 @@ private slots:
     // a cheque no receipt took opens nothing.
     void reciboDelCheque()
     {
+        sql("UPDATE DEVOLUCION_CHEQUES SET DVCH_NROCH = '0045871' WHERE DVCH_ID = 79701");
         auto sin = abra(QStringLiteral("Tfconsdevolucioncheque"), QStringLiteral("79701"));
+        sql("UPDATE DEVOLUCION_CHEQUES SET DVCH_NROCH = '0045870' WHERE DVCH_ID = 79701");
         QCOMPARE(sin->valor(QStringLiteral("Cuenta:")), QStringLiteral("1 - 031-456789-12"));
         sin->abra_recibo();
         QVERIFY(abiertas.isEmpty());
-        sql("UPDATE DEVOLUCION_CHEQUES SET DVCH_NROCH = '0045870' WHERE DVCH_ID = 79701");
         auto w = abra(QStringLiteral("Tfconsdevolucioncheque"), QStringLiteral("79701"));
-        sql("UPDATE DEVOLUCION_CHEQUES SET DVCH_NROCH = '0045871' WHERE DVCH_ID = 79701");
         QCOMPARE(w->valor(QStringLiteral("Concepto recibo:")), QStringLiteral("ABONO FACTURA FE00090001"));
         w->abra_recibo();
         QCOMPARE(abiertas, QStringList{QStringLiteral("Tfconsrecicaja 79601")});
