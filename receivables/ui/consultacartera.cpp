@@ -154,6 +154,8 @@ QList<FormaCampos::Campo> TfconsultaCartera::campos()
                 {QStringLiteral("Fecha:"), QStringLiteral("ANCL_FECHA"), 1, F::Fecha},
                 {QStringLiteral("Concepto:"), QStringLiteral("ANCL_CONC"), 3},
                 {QStringLiteral("Sucursal:"), {}, 1, F::Texto, true, {}, m_sucursal},
+                {QStringLiteral("Cobrador:"), QStringLiteral("COBR_COD"), 1},
+                {QStringLiteral("Vendedor:"), QStringLiteral("VEND_COD"), 1},
                 {QStringLiteral("Monto:"), {}, 1, F::Texto, true, dinero(QStringLiteral("ANCL_BASE"))},
                 {QStringLiteral("IVA:"), {}, 1, F::Texto, true, dinero(QStringLiteral("ANCL_IVAMONTO"))},
                 {QStringLiteral("Ret. Fuente:"), {}, 1, F::Texto, true, dinero(QStringLiteral("ANCL_RTFTEMONTO"))},
