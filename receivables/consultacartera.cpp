@@ -107,3 +107,35 @@ QString TConsultaCartera::nombre_tercero(const QString &nit)
     if (fdmter && !nit.isEmpty()) FbConnection::guarded([&] { n = fdmter->nom_tercero(nit).trimmed(); });
     return n;
 }
+
+QString TConsultaCartera::busque_nit(const QString &nit)
+{
+    const QString n = nit.trimmed();
+    QString guardado;
+    // A database error is reported by the guard, not as a missing NIT.
+    const bool leido = FbConnection::guarded([&] {
+        guardado = fdm->Velmora.scalar(QStringLiteral("SELECT TERC_NIT FROM TERCEROS WHERE TERC_NIT = ?"), {n}).toString().trimmed();
+    });
+    if (leido && guardado.isEmpty()) dialogs().info(QStringLiteral("no existe el nit No  ") + n);
+    return guardado;
+}
+
+static QList<TConsultaCartera::Opcion> opciones(const QString &sql, const QVariantList &parametros = {})
+{
+    QList<TConsultaCartera::Opcion> l;
+    FbConnection::guarded([&] {
+        for (const QVariantList &f : fdm->Velmora.select(sql, parametros))
+            l.append({f.value(0).toString().trimmed(), f.value(1).toString().trimmed()});
+    });
+    return l;
+}
+
+QList<TConsultaCartera::Opcion> TConsultaCartera::sucursales(const QString &nit)
+{
+    return opciones(QStringLiteral("SELECT CLCU_COD, CLSU_NOMBRE FROM CLIENTE_SUCURSALES WHERE TERC_NIT = ? ORDER BY CLCU_COD"), {nit.trimmed()});
+}
+
+QList<TConsultaCartera::Opcion> TConsultaCartera::terceros()
+{
+    return opciones(QStringLiteral("SELECT TERC_NIT, TERC_NOM FROM TERCEROS ORDER BY TERC_NIT"));
+}

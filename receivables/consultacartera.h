@@ -47,6 +47,18 @@ public:
     bool marque_sin_referencia(bool marcado);
     // The third party's name (empty when none).
     static QString nombre_tercero(const QString &nit);
+    // The advance's tax-id box on leaving it: the NIT as stored for the typed one; none:
+    // "no existe el nit No  " + NIT and an empty answer.
+    static QString busque_nit(const QString &nit);
+    // A code and its name, as the lookups list them.
+    struct Opcion
+    {
+        QString codigo, nombre;
+    };
+    // The customer's branches, for the advance's branch box.
+    static QList<Opcion> sucursales(const QString &nit);
+    // Every third party's tax id and name, the credit note's tax-id list.
+    static QList<Opcion> terceros();
 
 protected:
     QString consulta_lineas() const override;

@@ -9,6 +9,8 @@
 #include "shell/ui/ventanas.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -59,6 +61,7 @@ TfconsultaCartera::TfconsultaCartera(const Vista &vista, QWidget *parent)
 {
     m_teclas = {{Qt::Key_F2, [this] { imprimir(); }}, {Qt::Key_Escape, [this] { cierre(this); }}};
     if (vista.contabiliza) m_teclas.agregue({Qt::Key_F11, [this] { contabilizar(); }});
+    m_teclas.agregue({Qt::Key_F5, [this] { oculte_bases(); }, Qt::NoModifier, [this] { return m_bases && m_bases->isVisible(); }});
     setObjectName(vista.clase);
     setWindowTitle(vista.titulo);
     setProperty("margen_alto", vista.margen_alto);
@@ -93,10 +96,11 @@ QList<FormaCampos::Campo> TfconsultaCartera::campos()
         const QString r = c.tipo_documento().raiz + QLatin1Char('_');
         const bool debito = m_vista.documento == Doc::NotaDebito;
         QList<FormaCampos::Campo> nota{{QStringLiteral("Nit:"), QStringLiteral("TERC_NIT"), 1},
-                {QStringLiteral("Nombre:"), {}, 3, F::Texto, true, nombre(QStringLiteral("TERC_NIT"))},
+                {QStringLiteral("Nombre:"), {}, 1, F::Texto, true, nombre(QStringLiteral("TERC_NIT"))},
                 {QStringLiteral("Número:"), {}, 1, F::Texto, true, numero},
                 {QStringLiteral("Fecha:"), r + QStringLiteral("FECHA"), 1, F::Fecha},
                 {QStringLiteral("Vence:"), QStringLiteral("NDCL_VENCE"), 1, F::Fecha},
+                {QStringLiteral("Fecha factura:"), QStringLiteral("NDCL_FECFAC"), 1, F::Fecha},
                 {QStringLiteral("Concepto:"), r + QStringLiteral("CONC"), 3},
                 {QStringLiteral("Tipo nota:"), r + QStringLiteral("TIPO"), 1},
                 {QStringLiteral("Factura elect.:"), r + QStringLiteral("FACTELE"), 1},
@@ -112,14 +116,22 @@ QList<FormaCampos::Campo> TfconsultaCartera::campos()
                 {QStringLiteral("Imp. bebidas:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("IMPBA"))},
                 {QStringLiteral("Imp. ultraproc.:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("IMPUPM"))},
                 {QStringLiteral("Extra:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("EXTRA"))},
-                {QStringLiteral("Descuento:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("DTOMONTO"))},
+                // The debit note's foot discount; its DTOMONTO is the financial discount's amount.
+                {QStringLiteral("Descuento:"), {}, 1, F::Texto, true, dinero(debito ? QStringLiteral("NDCL_DTOPIEM") : r + QStringLiteral("DTOMONTO"))},
                 {QStringLiteral("Adicional:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("ADICIONAL"))},
                 {QStringLiteral("Total con IVA:"), {}, 1, F::Texto, true, [&c] { return Tlineascomprobante::moneda(c.total_con_iva()); }},
                 {QStringLiteral("Total:"), {}, 1, F::Texto, true, [&c] { return Tlineascomprobante::moneda(c.total()); }},
                 {QStringLiteral("Tasa de cambio:"), r + QStringLiteral("TRM"), 1, F::Texto, tasa},
                 {QStringLiteral("Observaciones:"), r + QStringLiteral("OBS"), 3, F::Texto, true, {}, nullptr, 0}};
-        // Only the debit note has a due date.
-        if (!debito) nota.removeIf([](const FormaCampos::Campo &f) { return f.titulo == QLatin1String("Vence:"); });
+        // Only the debit note has a due date and an invoice date; the credit note's tax id is a
+        // list of every third party, and picking one shows its name.
+        if (!debito) {
+            nota.removeIf([](const FormaCampos::Campo &f) {
+                return f.titulo == QLatin1String("Vence:") || f.titulo == QLatin1String("Fecha factura:");
+            });
+            for (FormaCampos::Campo &f : nota)
+                if (f.titulo == QLatin1String("Nit:")) f.editor = m_terceros = lista_terceros();
+        }
         return nota;
     }
     case Doc::Aplicacion:
@@ -131,12 +143,19 @@ QList<FormaCampos::Campo> TfconsultaCartera::campos()
                 {QStringLiteral("Tasa de cambio:"), QStringLiteral("APCL_TRM"), 1, F::Texto, tasa},
                 {QStringLiteral("Observación:"), QStringLiteral("APCL_OBS"), 3, F::Texto, true, {}, nullptr, 0}};
     case Doc::Anticipo:
-        return {{QStringLiteral("Cliente:"), QStringLiteral("TERC_NIT"), 1},
-                {QStringLiteral("Nombre:"), {}, 3, F::Texto, true, nombre(QStringLiteral("TERC_NIT"))},
+        m_nit = new QLineEdit(c.texto(QStringLiteral("TERC_NIT")));
+        m_nit->setObjectName(QStringLiteral("nit"));
+        m_nit_buscado = m_nit->text().trimmed();
+        m_sucursal = new QComboBox;
+        m_sucursal->setObjectName(QStringLiteral("sucursal"));
+        return {{QStringLiteral("Cliente:"), {}, 1, F::Texto, true, {}, m_nit},
+                {QStringLiteral("Nombre:"), {}, 1, F::Texto, true, nombre(QStringLiteral("TERC_NIT"))},
                 {QStringLiteral("Número:"), {}, 1, F::Texto, true, numero},
                 {QStringLiteral("Fecha:"), QStringLiteral("ANCL_FECHA"), 1, F::Fecha},
                 {QStringLiteral("Concepto:"), QStringLiteral("ANCL_CONC"), 3},
-                {QStringLiteral("Sucursal:"), QStringLiteral("ANCL_SUCURSAL"), 1},
+                {QStringLiteral("Sucursal:"), {}, 1, F::Texto, true, {}, m_sucursal},
+                {QStringLiteral("Cobrador:"), QStringLiteral("COBR_COD"), 1},
+                {QStringLiteral("Vendedor:"), QStringLiteral("VEND_COD"), 1},
                 {QStringLiteral("Monto:"), {}, 1, F::Texto, true, dinero(QStringLiteral("ANCL_BASE"))},
                 {QStringLiteral("IVA:"), {}, 1, F::Texto, true, dinero(QStringLiteral("ANCL_IVAMONTO"))},
                 {QStringLiteral("Ret. Fuente:"), {}, 1, F::Texto, true, dinero(QStringLiteral("ANCL_RTFTEMONTO"))},
@@ -176,6 +195,65 @@ void TfconsultaCartera::cree()
 
     auto *lay = new QVBoxLayout(this);
     lay->addLayout(cab);
+    if (m_terceros) {
+        const QString nit = c.texto(QStringLiteral("TERC_NIT"));
+        m_terceros->setCurrentIndex(m_terceros->findText(nit));
+        connect(m_terceros, &QComboBox::currentIndexChanged, this, [this] {
+            muestre_nombre(TConsultaCartera::nombre_tercero(m_terceros->currentText()));
+        });
+    }
+    if (m_nit) {
+        // The advance: the typed tax id refreshes the name; leaving the box looks it up and loads
+        // that customer's branches (nothing here is stored).
+        connect(m_nit, &QLineEdit::textChanged, this, [this](const QString &t) {
+            muestre_nombre(TConsultaCartera::nombre_tercero(t.trimmed()));
+        });
+        connect(m_nit, &QLineEdit::editingFinished, this, &TfconsultaCartera::deje_nit);
+        cargue_sucursales(m_nit_buscado, c.texto(QStringLiteral("ANCL_SUCURSAL")));
+    }
+    if (m_vista.documento == Doc::NotaDebito) {
+        // The financial discount (amount, last date, rate), and the note's amount by VAT rate
+        // behind the button beside it, until "F5:Continua".
+        const auto dinero = [&c](const QString &columna) { return [&c, columna] { return Tlineascomprobante::moneda(c.numero(columna)); }; };
+        using F = FormaCampos::Formato;
+        auto *fila = new QHBoxLayout;
+        auto *dto = new QGroupBox(QStringLiteral("Descuento financiero"));
+        dto->setObjectName(QStringLiteral("descuentoFinanciero"));
+        auto *gd = new QGridLayout(dto);
+        FormaCampos(gd, c.encabezado, m_cajas, 6)
+            .ponga({{QStringLiteral("Monto dto.:"), {}, 1, F::Texto, true, dinero(QStringLiteral("NDCL_DTOMONTO"))},
+                    {QStringLiteral("Fecha dto.:"), QStringLiteral("NDCL_DTOFECHA"), 1, F::Fecha},
+                    {QStringLiteral("Porc. dto.:"), {}, 1, F::Texto, true,
+                     [&c] { return QString::number(c.numero(QStringLiteral("NDCL_DTOPORC")), 'f', 2); }}});
+        fila->addWidget(dto, 1);
+        m_verBases = new QPushButton(QStringLiteral("..."));
+        m_verBases->setObjectName(QStringLiteral("verBases"));
+        m_verBases->setToolTip(QStringLiteral("Bases de IVA"));
+        m_verBases->setFocusPolicy(Qt::NoFocus);
+        m_verBases->setFixedWidth(32);
+        fila->addWidget(m_verBases, 0, Qt::AlignBottom);
+        lay->addLayout(fila);
+
+        // A panel over the window's boxes, as wide as they are; the window keeps its size.
+        m_bases = new QGroupBox(QStringLiteral("Bases de IVA"), this);
+        m_bases->setObjectName(QStringLiteral("basesIva"));
+        m_bases->setAutoFillBackground(true);
+        auto *gb = new QGridLayout(m_bases);
+        FormaCampos(gb, c.encabezado, m_cajas, 4)
+            .ponga({{QStringLiteral("Exentos:"), {}, 1, F::Texto, true, dinero(QStringLiteral("NDCL_EXENTO"))},
+                    {QStringLiteral("Gravados 1:"), {}, 1, F::Texto, true, dinero(QStringLiteral("NDCL_BASE1")), nullptr, 0},
+                    {QStringLiteral("I.V.A. 1:"), {}, 1, F::Texto, true, dinero(QStringLiteral("NDCL_IVA1"))},
+                    {QStringLiteral("Gravados 2:"), {}, 1, F::Texto, true, dinero(QStringLiteral("NDCL_BASE2"))},
+                    {QStringLiteral("I.V.A. 2:"), {}, 1, F::Texto, true, dinero(QStringLiteral("NDCL_IVA2"))},
+                    {QStringLiteral("Gravados 3:"), {}, 1, F::Texto, true, dinero(QStringLiteral("NDCL_BASE3"))},
+                    {QStringLiteral("I.V.A. 3:"), {}, 1, F::Texto, true, dinero(QStringLiteral("NDCL_IVA3"))}});
+        auto *continua = new QPushButton(QStringLiteral("F5:Continua"));
+        continua->setObjectName(QStringLiteral("continuaBases"));
+        gb->addWidget(continua, gb->rowCount(), 3);
+        connect(continua, &QPushButton::clicked, this, &TfconsultaCartera::oculte_bases);
+        connect(m_verBases, &QPushButton::clicked, this, &TfconsultaCartera::muestre_bases);
+        m_bases->hide();
+    }
     if (m_vista.documento == Doc::NotaDebito || m_vista.documento == Doc::NotaCredito) {
         // The one thing typed here that is kept: stored by F2 on a note not yet sent.
         m_sinRef = new QCheckBox(QStringLiteral("Enviar sin referencia a factura"));
@@ -219,6 +297,61 @@ void TfconsultaCartera::cree()
     fb->addStretch();
     connect(boton(fb, QStringLiteral("Esc:Salir"), QStringLiteral("salir")), &QPushButton::clicked, this, [this] { cierre(this); });
     lay->addWidget(botones);
+}
+
+QComboBox *TfconsultaCartera::lista_terceros()
+{
+    auto *l = new QComboBox;
+    l->setObjectName(QStringLiteral("terceros"));
+    for (const TConsultaCartera::Opcion &o : TConsultaCartera::terceros()) l->addItem(o.codigo, o.nombre);
+    return l;
+}
+
+void TfconsultaCartera::muestre_nombre(const QString &nombre)
+{
+    // From its start, as the other boxes show their texts.
+    if (QLineEdit *n = m_cajas.caja(QStringLiteral("Nombre:"))) {
+        n->setText(nombre);
+        n->setCursorPosition(0);
+    }
+}
+
+void TfconsultaCartera::cargue_sucursales(const QString &nit, const QString &actual)
+{
+    m_sucursal->clear();
+    for (const TConsultaCartera::Opcion &o : TConsultaCartera::sucursales(nit))
+        m_sucursal->addItem(o.codigo + QStringLiteral(" - ") + o.nombre, o.codigo);
+    m_sucursal->setCurrentIndex(m_sucursal->findData(actual.trimmed()));
+}
+
+void TfconsultaCartera::deje_nit()
+{
+    const QString tecleado = m_nit->text().trimmed();
+    // Leaving the box again without a change asks nothing again.
+    if (tecleado == m_nit_buscado) return;
+    m_nit_buscado = tecleado;
+    const QString guardado = TConsultaCartera::busque_nit(tecleado);
+    if (!guardado.isEmpty() && guardado != m_nit->text()) {
+        m_nit_buscado = guardado;
+        m_nit->setText(guardado);
+    }
+    cargue_sucursales(m_nit_buscado, m_sucursal->currentData().toString());
+}
+
+void TfconsultaCartera::muestre_bases()
+{
+    if (!m_bases) return;
+    const int ancho = width() - 40;
+    m_bases->resize(ancho, m_bases->sizeHint().height());
+    m_bases->move(20, std::max(0, (height() - m_bases->height()) / 2));
+    m_bases->raise();
+    m_bases->show();
+    if (QLineEdit *e = m_cajas.caja(QStringLiteral("Exentos:"))) e->setFocus();
+}
+
+void TfconsultaCartera::oculte_bases()
+{
+    if (m_bases) m_bases->hide();
 }
 
 void TfconsultaCartera::imprimir()

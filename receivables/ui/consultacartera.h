@@ -10,6 +10,8 @@
 #include <memory>
 
 class QCheckBox;
+class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -36,15 +38,30 @@ public:
     QPushButton *boton_contabilidad() const { return m_bContabil; }
     QCheckBox *sin_referencia() const { return m_sinRef; }
     QLabel *anulado() const { return m_anulado; }
+    // The debit note's "Bases de IVA" panel and the button that shows it.
+    QGroupBox *bases_iva() const { return m_bases; }
+    QPushButton *boton_bases() const { return m_verBases; }
+    // The advance's tax-id box and branch box; the credit note's list of third parties.
+    QLineEdit *nit() const { return m_nit; }
+    QComboBox *sucursal() const { return m_sucursal; }
+    QComboBox *terceros() const { return m_terceros; }
 
     void imprimir();
     void contabilizar();
     // The returned cheque: the receipt that took the cheque, in its own viewer.
     void abra_recibo();
 
+    void muestre_bases();
+    void oculte_bases();
+    // The advance's tax-id box left: the NIT looked up, the branches of the customer loaded.
+    void deje_nit();
+
 private:
     void cree();
     QList<FormaCampos::Campo> campos();
+    QComboBox *lista_terceros();
+    void cargue_sucursales(const QString &nit, const QString &actual);
+    void muestre_nombre(const QString &nombre);
 
     Vista m_vista;
     std::unique_ptr<TConsultaCartera> m_core;
@@ -52,6 +69,11 @@ private:
     QPushButton *m_bContabil = nullptr;
     QCheckBox *m_sinRef = nullptr;
     QLabel *m_anulado = nullptr;
+    QGroupBox *m_bases = nullptr;
+    QPushButton *m_verBases = nullptr;
+    QLineEdit *m_nit = nullptr;
+    QString m_nit_buscado;
+    QComboBox *m_sucursal = nullptr, *m_terceros = nullptr;
 };
 
 class Tfconsnotadebicar : public TfconsultaCartera

@@ -194,9 +194,26 @@ QMdiSubWindow *muestre_hija(QMdiArea *area, QWidget *w, QWidget *dueno)
             if (p) p->close();
         });
     }
+    // A window of fixed size is never maximized: activated again while another one is maximized,
+    // the area hands it the maximized state; it goes back to its own size, on top.
+    if (fija)
+        QObject::connect(sub, &QMdiSubWindow::windowStateChanged, sub, [sub, propia = sub->geometry()](Qt::WindowStates, Qt::WindowStates nuevo) {
+            if (!(nuevo & Qt::WindowMaximized)) return;
+            QTimer::singleShot(0, sub, [sub, propia] {
+                if (!sub->isMaximized()) return;
+                sub->showNormal();
+                sub->resize(propia.size());
+                sub->raise();
+            });
+        });
+    // At opening it comes up at its size over a maximized one, which stays maximized.
+    const bool sin_maximizar = area->testOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    if (fija) area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
     sub->show();
     w->show();
     area->setActiveSubWindow(sub);
+    sub->raise();
+    area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, sin_maximizar);
     QTimer::singleShot(0, w, [w] { enfoque_inicial(w); });
     return sub;
 }

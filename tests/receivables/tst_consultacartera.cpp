@@ -1,7 +1,9 @@
 // The receivables viewers opened through the window registry with their hand-over set, as the
 // customer statement opens them: each on its demo document, without a document and refused;
-// the debit note's total by the CREE date, the notes' "Enviar sin referencia a factura" stored by
-// F2, F11 posting a note and off on an annulled one, and the returned cheque opening its receipt.
+// the debit note's total by the CREE date, its discounts and VAT-bases panel, the advance's NIT
+// lookup, the credit note's list of third parties, the notes' "Enviar sin referencia a factura"
+// stored by F2, F11 posting a note and off on an annulled one, the returned cheque opening its
+// receipt, and a viewer opened over a maximized window.
 
 #include "tests/support/entorno.h"
 #include "accounting/contabilizacion.h"
@@ -12,10 +14,17 @@
 #include "receivables/dmcar.h"
 #include "receivables/ui/consultacartera.h"
 #include "shell/principal.h"
+#include "shell/ui/ventanas.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QtTest>
 
@@ -176,6 +185,126 @@ private slots:
         QCOMPARE(w->valor(QStringLiteral("Total:")), total);
     }
 
+    // The debit note's financial discount and its foot discount in their own boxes; its VAT
+    // bases behind the button, with the focus on the exempt base, until "F5:Continua" or F5.
+    // The credit note has neither.
+    void basesIva()
+    {
+        sql("UPDATE NOTAS_DEBITO_CLIENTES SET NDCL_DTOPIEM = 1234 WHERE NDCL_ID = 79401");
+        auto w = abra(QStringLiteral("Tfconsnotadebicar"), QStringLiteral("79401"));
+        sql("UPDATE NOTAS_DEBITO_CLIENTES SET NDCL_DTOPIEM = 0 WHERE NDCL_ID = 79401");
+        QVERIFY(w && w->abierta() && w->bases_iva() && w->boton_bases());
+        QCOMPARE(w->valor(QStringLiteral("Descuento:")), QStringLiteral("1,234.00"));
+        QCOMPARE(w->valor(QStringLiteral("Monto dto.:")), QStringLiteral("840.34"));
+        QCOMPARE(w->valor(QStringLiteral("Porc. dto.:")), QStringLiteral("2.00"));
+        const QDate vence = dm->Velmora.scalar("SELECT NDCL_DTOFECHA FROM NOTAS_DEBITO_CLIENTES WHERE NDCL_ID = 79401").toDate();
+        QCOMPARE(w->valor(QStringLiteral("Fecha dto.:")), vence.toString(QStringLiteral("yyyy/MM/dd")));
+        QVERIFY(w->bases_iva()->isHidden());
+        w->boton_bases()->click();
+        QVERIFY(w->bases_iva()->isVisible());
+        QCOMPARE(w->focusWidget(), w->caja(QStringLiteral("Exentos:")));
+        const QList<QPair<QString, QString>> bases{{"Exentos:", "0.00"},   {"Gravados 1:", "42,017.00"}, {"I.V.A. 1:", "7,983.00"},
+                                                   {"Gravados 2:", "0.00"}, {"I.V.A. 2:", "0.00"},       {"Gravados 3:", "0.00"},
+                                                   {"I.V.A. 3:", "0.00"}};
+        for (const auto &[rotulo, monto] : bases) QCOMPARE(w->valor(rotulo), monto);
+        w->findChild<QPushButton *>(QStringLiteral("continuaBases"))->click();
+        QVERIFY(w->bases_iva()->isHidden());
+        w->boton_bases()->click();
+        QTest::keyClick(w.get(), Qt::Key_F5);
+        QVERIFY(w->bases_iva()->isHidden());
+        QVERIFY(w->isVisible());
+
+        auto cr = abra(QStringLiteral("Tfconsnotacredcar"), QStringLiteral("79402"));
+        QVERIFY(cr && cr->abierta());
+        QVERIFY(!cr->bases_iva() && !cr->boton_bases());
+        QVERIFY(!cr->caja(QStringLiteral("Monto dto.:")));
+    }
+
+    // The advance's tax-id box: an unknown NIT is told once and leaves no name nor branches; a
+    // known one typed with blanks comes back as stored, with its name and the customer's
+    // branches; nothing is stored.
+    void nitAnticipo()
+    {
+        sql("UPDATE ANTICIPOS_CLIENTE SET ANCL_SUCURSAL = '02' WHERE ANCL_ID = 79501");
+        auto w = abra(QStringLiteral("Tfconsanticipocar"), QStringLiteral("79501"));
+        sql("UPDATE ANTICIPOS_CLIENTE SET ANCL_SUCURSAL = '01' WHERE ANCL_ID = 79501");
+        QVERIFY(w && w->abierta() && w->nit() && w->sucursal());
+        const QString nombre = w->valor(QStringLiteral("Nombre:"));
+        QVERIFY(!nombre.isEmpty());
+        QCOMPARE(w->sucursal()->count(), 2);
+        QCOMPARE(w->sucursal()->currentData().toString(), QStringLiteral("02"));
+
+        w->nit()->setText(QStringLiteral("4711"));
+        QVERIFY(w->valor(QStringLiteral("Nombre:")).isEmpty());
+        w->deje_nit();
+        w->deje_nit();
+        QCOMPARE(dialogs->texts(), QStringList{QStringLiteral("no existe el nit No  4711")});
+        QCOMPARE(w->sucursal()->count(), 0);
+
+        limpie_dialogos();
+        w->nit()->setText(QStringLiteral(" 900555111 "));
+        w->deje_nit();
+        QVERIFY2(dialogs->texts().isEmpty(), qPrintable(dialogs->texts().join('|')));
+        QCOMPARE(w->nit()->text(), QStringLiteral("900555111"));
+        QCOMPARE(w->valor(QStringLiteral("Nombre:")), nombre);
+        QCOMPARE(w->sucursal()->count(), 2);
+        QCOMPARE(dm->Velmora.scalar("SELECT TERC_NIT FROM ANTICIPOS_CLIENTE WHERE ANCL_ID = 79501").toString(), QStringLiteral("900555111"));
+        fdmcar->id_anticipo.clear();
+    }
+
+    // The credit note's tax id lists every third party, on the note's own; another pick shows
+    // its name.
+    void tercerosNotaCredito()
+    {
+        auto w = abra(QStringLiteral("Tfconsnotacredcar"), QStringLiteral("79402"));
+        QVERIFY(w && w->abierta() && w->terceros());
+        QCOMPARE(w->terceros()->count(), dm->Velmora.scalar("SELECT COUNT(*) FROM TERCEROS").toInt());
+        QCOMPARE(w->terceros()->currentText(), QStringLiteral("900555111"));
+        QCOMPARE(w->valor(QStringLiteral("Nombre:")), w->terceros()->currentData().toString().trimmed());
+        const int otro = w->terceros()->findText(QStringLiteral("830037946"));
+        QVERIFY(otro >= 0);
+        w->terceros()->setCurrentIndex(otro);
+        QCOMPARE(w->valor(QStringLiteral("Nombre:")),
+                 dm->Velmora.scalar("SELECT TERC_NOM FROM TERCEROS WHERE TERC_NIT = '830037946'").toString().trimmed());
+    }
+
+    // Opened from a maximized window of the main area, a viewer comes up over it at its own
+    // size, and the window it came from stays maximized.
+    void sobreMaximizada()
+    {
+        QMainWindow principal_;
+        auto *area = new QMdiArea;
+        principal_.setCentralWidget(area);
+        principal_.resize(1200, 900);
+        principal_.show();
+        auto *movimientos = new QLabel(QStringLiteral("Movimientos"));
+        QMdiSubWindow *mov = area->addSubWindow(movimientos);
+        mov->showMaximized();
+        fdmcar->id_nota_debito = QStringLiteral("79401");
+        QPointer<QWidget> w = Ventanas::abra(QStringLiteral("Tfconsnotadebicar"), movimientos);
+        QVERIFY(w);
+        QApplication::processEvents();
+        auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+        QVERIFY(sub);
+        QCOMPARE(area->activeSubWindow(), sub);
+        QCOMPARE(area->subWindowList(QMdiArea::StackingOrder).last(), sub);
+        QVERIFY(!sub->isMaximized());
+        QVERIFY(sub->width() < area->viewport()->width());
+        QVERIFY(mov->isMaximized());
+        // Back to the maximized window and again to the viewer (the "Ventana" menu): on top again,
+        // at its own size.
+        const QSize propio = sub->size();
+        area->setActiveSubWindow(mov);
+        QApplication::processEvents();
+        area->setActiveSubWindow(sub);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        QCOMPARE(area->subWindowList(QMdiArea::StackingOrder).last(), sub);
+        QVERIFY(!sub->isMaximized());
+        QCOMPARE(sub->size(), propio);
+        delete sub;
+    }
+
     // F2 stores the ticked mark once on a note not yet sent; with a provider number, or
     // unticked, nothing is stored.
     void sinReferencia_data()
@@ -248,13 +377,13 @@ private slots:
     // a cheque no receipt took opens nothing.
     void reciboDelCheque()
     {
+        sql("UPDATE DEVOLUCION_CHEQUES SET DVCH_NROCH = '0045871' WHERE DVCH_ID = 79701");
         auto sin = abra(QStringLiteral("Tfconsdevolucioncheque"), QStringLiteral("79701"));
+        sql("UPDATE DEVOLUCION_CHEQUES SET DVCH_NROCH = '0045870' WHERE DVCH_ID = 79701");
         QCOMPARE(sin->valor(QStringLiteral("Cuenta:")), QStringLiteral("1 - 031-456789-12"));
         sin->abra_recibo();
         QVERIFY(abiertas.isEmpty());
-        sql("UPDATE DEVOLUCION_CHEQUES SET DVCH_NROCH = '0045870' WHERE DVCH_ID = 79701");
         auto w = abra(QStringLiteral("Tfconsdevolucioncheque"), QStringLiteral("79701"));
-        sql("UPDATE DEVOLUCION_CHEQUES SET DVCH_NROCH = '0045871' WHERE DVCH_ID = 79701");
         QCOMPARE(w->valor(QStringLiteral("Concepto recibo:")), QStringLiteral("ABONO FACTURA FE00090001"));
         w->abra_recibo();
         QCOMPARE(abiertas, QStringList{QStringLiteral("Tfconsrecicaja 79601")});

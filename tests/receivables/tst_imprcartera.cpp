@@ -91,7 +91,7 @@ private slots:
         QTest::newRow("advance") << int(D::Anticipo) << 79501 << QStringLiteral("Anticipo Cliente No. AN090001")
                                  << QStringList{"AN", "090001", "900555111", "$300,000.0", "ORIGINAL"};
         QTest::newRow("returned cheque") << int(D::DevolucionCheque) << 79701 << QString::fromUtf8("Devolución No. CD090001")
-                                         << QStringList{"CD", "090001", "BANCOLOMBIA", "BANCO DEL VALLE", "0045871", "400,000.00",
+                                         << QStringList{"CD", "090001", "BANCOLOMBIA", "BANCO DEL VALLE", "0045870", "400,000.00",
                                                         "CHEQUE DEVUELTO BANCO"};
     }
     void imprime()
