@@ -355,10 +355,27 @@ QByteArray ProveedorFE::cuerpo(const QString &documento) const
     return documento.toUtf8();
 }
 
+void ProveedorFE::tome_direccion_configurada(DocumentoFE &doc) const
+{
+    if (documento_familia().direccion_configurada && fdm)
+        doc.url_proveedor = fdm->configuracion(QStringLiteral("FACTURACION"), QStringLiteral("FACTURAS"),
+                                               QStringLiteral("URL WEBSERVICE FACTURA ELECTRONICA"))
+                                .trimmed();
+}
+
+void ProveedorFE::avise_sin_direccion(const DocumentoFE &doc) const
+{
+    if (m_familia.avisa_sin_direccion) doc.avise(m_familia.texto_sin_direccion(m_clave, doc.documento()));
+}
+
 void ProveedorFE::envie_compuesto(DocumentoFE &doc, bool registra_cuerpo)
 {
+    tome_direccion_configurada(doc);
     const QString cuerpo = documento_compuesto(doc);
-    if (doc.url_proveedor.isEmpty()) return; // composed, nothing sent, logged or stored
+    if (doc.url_proveedor.isEmpty()) { // composed, nothing sent, logged or stored
+        avise_sin_direccion(doc);
+        return;
+    }
     envie_documento(doc, direccion(doc), this->cuerpo(cuerpo), registra_cuerpo);
 }
 
