@@ -6,7 +6,9 @@
 #include "shell/principal.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <QHash>
 #include <QUrl>
@@ -417,6 +419,8 @@ QString ProveedorFE::archivo_documento(const DocumentoFE &doc) const
 
 bool ProveedorFE::escriba_documento(const DocumentoFE &doc, const QString &ruta, const QString &texto) const
 {
+    // The family's folder is made when the installation has none yet.
+    QDir().mkpath(QFileInfo(ruta).path());
     QFile file(ruta);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(texto.toUtf8()) >= 0 && file.flush()) return true;
     doc.avise(QStringLiteral("No se pudo escribir el archivo %1 de %2 %3: %4. No se envió.")

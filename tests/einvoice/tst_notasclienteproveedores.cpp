@@ -210,6 +210,8 @@ private slots:
     // the code printed, no secret in the log; a second opening sends nothing.
     void factura1()
     {
+        // An installation without its "Cartera" folder yet: the document makes it.
+        QVERIFY(QDir(archivo(QString())).removeRecursively());
         x.server->setAnswers({kLogin, kValida});
         QString impreso;
         const ResultadoFE r = abra(kFactura1D, &impreso);
