@@ -42,6 +42,21 @@ void adquiriente_dp(JsonWriter &j, const QString &comprador, const ParteFE &p, b
     j.endObject().endArray();
 }
 
+// The period a note without its invoice covers: from the start to the end of the date given.
+void periodo_dp(JsonWriter &j, const QString &fecha)
+{
+    j.beginArray(QStringLiteral("listaCamposAdicionales"))
+        .beginObject()
+        .value(QStringLiteral("nombreCampo"), QStringLiteral("PERIODO_FAC_INICIAL"))
+        .value(QStringLiteral("fecha"), fecha + QStringLiteral("T00:00:00-05:00"))
+        .endObject()
+        .beginObject()
+        .value(QStringLiteral("nombreCampo"), QStringLiteral("PERIODO_FAC_FINAL"))
+        .value(QStringLiteral("fecha"), fecha + QStringLiteral("T23:59:59-05:00"))
+        .endObject()
+        .endArray();
+}
+
 // The extra value as a final discount or a charge, as a share of the document's total without
 // it (a total of 0 gives 0.00).
 void pie_dp(JsonWriter &j, double extra, double total)
@@ -441,16 +456,7 @@ QString nota_credito_dispapeles(const DocumentoFE &doc)
         // A note without an invoice covers the day of the invoice's date.
         const QString d = ref.fila ? fecha_guiones(ref.fila->fecha) : QString();
         j.value(QStringLiteral("tipoOperacion"), QStringLiteral("22"));
-        j.beginArray(QStringLiteral("listaCamposAdicionales"))
-            .beginObject()
-            .value(QStringLiteral("nombreCampo"), QStringLiteral("PERIODO_FAC_INICIAL"))
-            .value(QStringLiteral("fecha"), d + QStringLiteral("T00:00:00-05:00"))
-            .endObject()
-            .beginObject()
-            .value(QStringLiteral("nombreCampo"), QStringLiteral("PERIODO_FAC_FINAL"))
-            .value(QStringLiteral("fecha"), d + QStringLiteral("T23:59:59-05:00"))
-            .endObject()
-            .endArray();
+        periodo_dp(j, d);
     } else {
         j.value(QStringLiteral("tipoOperacion"), QStringLiteral("20"));
         j.beginArray(QStringLiteral("listaFacturasModificadas"))
@@ -587,17 +593,7 @@ QString nota_cliente_dispapeles(const DocumentoFE &doc)
             .endObject()
             .endArray();
     } else {
-        const QString p = fecha_guiones(n.periodo);
-        j.beginArray(QStringLiteral("listaCamposAdicionales"))
-            .beginObject()
-            .value(QStringLiteral("nombreCampo"), QStringLiteral("PERIODO_FAC_INICIAL"))
-            .value(QStringLiteral("fecha"), p + QStringLiteral("T00:00:00-05:00"))
-            .endObject()
-            .beginObject()
-            .value(QStringLiteral("nombreCampo"), QStringLiteral("PERIODO_FAC_FINAL"))
-            .value(QStringLiteral("fecha"), p + QStringLiteral("T23:59:59-05:00"))
-            .endObject()
-            .endArray();
+        periodo_dp(j, fecha_guiones(n.periodo));
     }
     j.raw(QStringLiteral("tiponota"), numero_o_texto(n.tipo));
 
