@@ -128,7 +128,7 @@ private slots:
         x.e.sql("UPDATE AUTORIZACIONES SET AUTO_URL = ? WHERE TIDO_COD IN (41, 42) AND AUTO_ARCHFE IN ('FACTURA1', 'DISPAPELES')",
                 {x.server->url(QStringLiteral("/"))});
         x.e.configure("FACTURACION", "FACTURAS", "URL WEBSERVICE FACTURA ELECTRONICA", x.server->url(QStringLiteral("/")));
-        x.e.sql("UPDATE TERCEROS SET TERC_NOM = ?, TERC_NOMBRE1 = NULL WHERE TERC_NIT = '900555111'", {Fixtura::nombre_especial()});
+        x.e.sql("UPDATE TERCEROS SET TERC_NOM = ?, TERC_NOMBRE1 = NULL WHERE TERC_NIT = '901777333'", {Fixtura::nombre_especial()});
         // The modified invoice's code, as an accepted invoice holds it.
         x.e.sql("UPDATE FACTURAS SET FACT_CUFE = ? WHERE PREF_PRE = 'FE' AND LPAD(TRIM(FACT_NUMERO), 8, '0') = '00090001'",
                 {QString::fromLatin1(QByteArray("a1b2c3d4e5f60718").repeated(6))});
