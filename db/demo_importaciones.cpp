@@ -17,8 +17,8 @@ void importaciones_demo(FbConnection &conn, const DemoData::Options &o)
                                     "JOIN ARTICULO A ON A.ARTI_COD = D.ARTI_COD WHERE F.FAPO_ANULADO = 'N' AND D.FPDE_CANT > 0 "
                                     "AND A.ARTI_EXIST = 'B' ORDER BY F.FAPO_FECHA, F.FAPO_ID, D.FPDE_ITEM")))
         conn.execute(QStringLiteral("INSERT INTO MOVIMIENTO_ARTICULO (ARTI_COD, BODE_COD, MVAR_FECHA, MVAR_TIPODOC, MVAR_IDREF, "
-                                    "MVAR_ITEM, MVAR_TERCERO, MVAR_CANT, MVAR_COSTO) VALUES (?, ?, ?, 137, ?, ?, ?, ?, ?)"),
-                     {l[0], l[1], l[2], l[3], l[4], l[5], l[6], l[7]});
+                                    "MVAR_ITEM, MVAR_TERCERO, MVAR_CANT, MVAR_COSTO, MVAR_COSTONIIF) VALUES (?, ?, ?, 137, ?, ?, ?, ?, ?, ?)"),
+                     {l[0], l[1], l[2], l[3], l[4], l[5], l[6], l[7], l[7]});
     tra.commit();
 }
 

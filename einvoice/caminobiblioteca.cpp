@@ -228,7 +228,10 @@ void CaminoBibliotecaFE::enviar(DocumentoFE &doc)
 
     const QString salud = seccion_salud(doc);
     // The family's endpoint: the numbering's, or the installation's web-service address.
-    const QString url = familia().biblioteca_url_configurada ? conf(QStringLiteral("URL WEBSERVICE FACTURA ELECTRONICA")) : doc.url_proveedor;
+    const QStringList &k = familia().biblioteca_url_clave;
+    const QString url = k.size() == 3 ? (fdm ? fdm->configuracion(k.at(0), k.at(1), k.at(2)) : QString())
+                        : familia().biblioteca_url_configurada ? conf(QStringLiteral("URL WEBSERVICE FACTURA ELECTRONICA"))
+                                                               : doc.url_proveedor;
     QStringList argumentos{url, doc.token_empresa, doc.token_clave, p.cliente, p.cabeza,
                            p.anticipo + QStringLiteral("%%") + p.autorizado + QStringLiteral("%%") + p.descuento, p.condpago,
                            p.entrega, p.impuestos, p.pago + QStringLiteral("%%") + p.orden, p.trm, p.extra, p.detalle, modo_adjunto,

@@ -91,7 +91,11 @@ QList<DocumentoProveedorFE> CaminoFactura1FE::documentos() const
     return {{31, &ComposicionFE::factura_factura1},
             {33, &ComposicionFE::nota_credito_factura1},
             {41, &ComposicionFE::nota_cliente_factura1},
-            {42, &ComposicionFE::nota_cliente_factura1}};
+            {42, &ComposicionFE::nota_cliente_factura1},
+            {21, &ComposicionFE::documento_soporte_factura1},
+            {24, &ComposicionFE::documento_soporte_factura1},
+            {52, &ComposicionFE::documento_soporte_factura1},
+            {51, &ComposicionFE::documento_soporte_factura1}};
 }
 
 CaminoFactura1FE::PasosFactura1 CaminoFactura1FE::pasos(const FamiliaFE &familia)
@@ -124,7 +128,20 @@ CaminoFactura1FE::PasosFactura1 CaminoFactura1FE::pasos(const FamiliaFE &familia
             p.clase_respuesta = tipo == 41 ? QStringLiteral("ND") : QStringLiteral("NC");
             return p;
         };
-        return QList<PasosFactura1>{factura, nota, cliente(41), cliente(42)};
+        QList<PasosFactura1> tabla{factura, nota};
+        // The purchase-side documents: accepted by "Valido", a document the provider already
+        // holds is told as information with its code; the answer file kept while no code came.
+        for (int tipo : {21, 24, 52, 51}) {
+            PasosFactura1 ds{tipo, QStringLiteral("Autenticacion envio DS "), QStringLiteral("Envio de DS ")};
+            ds.miembro_aceptado = QStringLiteral("Valido");
+            ds.valor_aceptado = QStringLiteral("true");
+            ds.texto_existente = QStringLiteral("El documento ya estaba registrado en el proveedor; se guardó su código único (CUDS): ");
+            ds.guarda_respuesta = true;
+            ds.sin_codigo_familia = true;
+            tabla << ds;
+        }
+        tabla << cliente(41) << cliente(42);
+        return tabla;
     }();
     for (const PasosFactura1 &p : tabla)
         if (p.tipo_documento == familia.tipo_documento) return p;

@@ -158,6 +158,9 @@ QString nota_credito_dianvelmora(const DocumentoFE &doc);
 // The credit notes of the XML and JSON providers: FACTURA1's XML (type 91, declared UTF-8),
 // DISPAPELES's JSON (type 2) and FACTURATECH's flat NOTA XML.
 QString nota_credito_factura1(const DocumentoFE &doc);
+// FACTURA1's support document of the purchase side (invoice 21, return 24, supplier credit 52
+// and debit 51 notes): its own elements, one declared encoding (UTF-8).
+QString documento_soporte_factura1(const DocumentoFE &doc);
 QString nota_credito_dispapeles(const DocumentoFE &doc);
 QString nota_credito_facturatech(const DocumentoFE &doc);
 

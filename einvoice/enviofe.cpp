@@ -69,6 +69,7 @@ QString TEnvioFE::texto_no_disponible(const QString &clave)
 
 bool TEnvioFE::es_biblioteca(const FamiliaFE &familia, const QString &clave)
 {
+    if (!familia.claves_biblioteca.isEmpty()) return familia.claves_biblioteca.contains(clave);
     if (!familia.biblioteca_por_defecto) return ProveedorFE::es_biblioteca(clave);
     for (const FamiliaFE::Camino &k : familia.despacho)
         if (!k.clave.isEmpty() && k.clave == clave) return false;
@@ -81,6 +82,7 @@ std::optional<QString> TEnvioFE::camino(const FamiliaFE &familia, const Contexto
     for (const FamiliaFE::Camino &k : familia.despacho) {
         const bool es = k.clave.isEmpty() ? es_biblioteca(familia, clave) : clave == k.clave;
         if (!es) continue;
+        if (k.sin_envio) return std::nullopt;
         // One key names one path at most: a row that matches but does not apply sends nothing.
         if (k.credenciales && (c.token_empresa.isEmpty() || c.token_clave.isEmpty())) return std::nullopt;
         if (k.omite_contingencia && c.contingencia == QLatin1String("S") && !c.permiso_contingencia) return std::nullopt;
@@ -103,9 +105,29 @@ void TEnvioFE::lea_autorizacion(ContextoFE &c)
                                                            "CAST(AUTO_FINAL AS INTEGER) >= CAST(? AS INTEGER)");
         return fdm->Velmora.selectRow(columnas + rango, {tipo, prefijo, numero, numero});
     };
-    QVariantList r = busque(f.tipo_autorizacion ? f.tipo_autorizacion : f.tipo_documento, c.prefijo, c.numero, f.rango_texto);
-    if (f.propia_con_usuario && texto(r.value(0)).isEmpty()) r.clear();
-    bool propia = !r.isEmpty();
+    QVariantList r;
+    bool propia = false;
+    if (!f.dato_documento_ajustado.isEmpty()) {
+        // The adjusted document, found by its prefix and number as the print data name them
+        // (the whole text, or its last six characters as the number): its code, and its
+        // numbering's row (range compared as integers) for the provider and the tokens.
+        const QString ref = texto(c.dato(f.dato_documento_ajustado));
+        const int tipo = f.dato_tipo_ajustado.isEmpty() ? f.tipo_referencia : c.dato(f.dato_tipo_ajustado).toInt();
+        const QString sql = f.consultas_ajustado.value(tipo, f.consultas_ajustado.value(0));
+        if (!ref.isEmpty() && !sql.isEmpty()) {
+            bool ok = false;
+            const qlonglong n = ref.right(6).toLongLong(&ok);
+            const QVariantList a = fdm->Velmora.selectRow(sql, {ref, ref.left(qMax(0, int(ref.size()) - 6)), ok ? n : -1});
+            c.prefijo_referencia = texto(a.value(0));
+            c.numero_referencia = texto(a.value(1));
+            c.cufe_referencia = texto(a.value(2));
+            if (!c.prefijo_referencia.isEmpty()) r = busque(tipo, c.prefijo_referencia, c.numero_referencia, false);
+        }
+    } else {
+        r = busque(f.tipo_autorizacion ? f.tipo_autorizacion : f.tipo_documento, c.prefijo, c.numero, f.rango_texto);
+        if (f.propia_con_usuario && texto(r.value(0)).isEmpty()) r.clear();
+        propia = !r.isEmpty();
+    }
     // The referenced invoice named by a print-data column: prefix, then its number in 8 digits.
     if (!f.dato_referencia.isEmpty()) {
         const QString ref = texto(c.dato(f.dato_referencia));
@@ -116,7 +138,7 @@ void TEnvioFE::lea_autorizacion(ContextoFE &c)
     }
     // A family whose numbering may be the referenced document's (a note of an invoice): that
     // numbering's range compared as integers, under the referenced document's own type.
-    if (r.isEmpty() && (!f.consulta_referencia.isEmpty() || !c.prefijo_referencia.isEmpty())) {
+    if (r.isEmpty() && f.dato_documento_ajustado.isEmpty() && (!f.consulta_referencia.isEmpty() || !c.prefijo_referencia.isEmpty())) {
         QVariantList ref{c.prefijo_referencia, c.numero_referencia};
         if (!f.consulta_referencia.isEmpty()) ref = fdm->Velmora.selectRow(f.consulta_referencia, {c.id.toLongLong()});
         if (ref.size() >= 2 && !texto(ref.value(0)).isEmpty()) {
@@ -509,6 +531,10 @@ ResultadoFE TEnvioFE::abra(ContextoFE &c)
         // The print data.
         QString datos = QStringLiteral("SELECT * FROM %1(?").arg(ident(f.procedimiento_impresion));
         QVariantList params{c.id.toLongLong()};
+        for (const QVariant &v : f.parametros_impresion) {
+            datos += QStringLiteral(", ?");
+            params << v;
+        }
         if (f.impresion_con_moneda) {
             datos += QStringLiteral(", ?");
             params << (c.extranjera ? QStringLiteral("S") : QStringLiteral("N"));
@@ -531,10 +557,16 @@ ResultadoFE TEnvioFE::abra(ContextoFE &c)
             // representation is rebuilt.
             const bool de_remision_impresa = !f.dato_remision.isEmpty() && !texto(c.dato(f.dato_remision)).isEmpty() &&
                                              texto(c.dato(f.dato_remision)) != QLatin1String("0");
+            // An adjusting document goes only once the adjusted one has its code; some families
+            // need both tokens on every path.
+            const bool incompleto = (f.exige_codigo_ajustado && c.cufe_referencia.isEmpty()) ||
+                                    (f.exige_credenciales && (c.token_empresa.isEmpty() || c.token_clave.isEmpty()));
             if (!c.codigo.isEmpty() || de_remision_impresa) {
                 r.estado = c.codigo.isEmpty() ? ResultadoFE::SinEnvio : ResultadoFE::YaCodificado;
                 r.codigo = c.codigo;
                 guarde_representacion(c);
+            } else if (incompleto) {
+                r.estado = ResultadoFE::SinEnvio;
             } else {
                 m_enCurso = true;
                 c.correo_fe = texto(fdm->Velmora.scalar(QStringLiteral("SELECT TERC_EMAILFE FROM TERCEROS WHERE TERC_NIT = ?"),

@@ -206,3 +206,157 @@ const FamiliaFE &FamiliaFE::notas_credito()
     static const FamiliaFE f = nota_cliente(false);
     return f;
 }
+
+namespace {
+// The purchase-side documents from one builder: their tables and columns, the print procedure,
+// folder, words and dispatch differ by kind.
+enum class Compra { Factura, Devolucion, NotaCredito, NotaDebito };
+
+FamiliaFE documento_compra(Compra k)
+{
+    FamiliaFE x;
+    const bool soporte = k == Compra::Factura || k == Compra::NotaDebito;
+    const bool nota = k == Compra::NotaCredito || k == Compra::NotaDebito;
+    switch (k) {
+    case Compra::Factura:
+        x.tipo_documento = 21;
+        x.tabla = QStringLiteral("FACTURAS_COMPRA");
+        x.columna_id = QStringLiteral("FACO_ID");
+        x.columna_numero = QStringLiteral("FACO_NUMERO");
+        x.columna_cufe = QStringLiteral("FACO_NRONDE");
+        x.columna_anulado = QStringLiteral("FACO_ANULADO");
+        x.procedimiento_impresion = QStringLiteral("IMPR_FACTCOMP");
+        x.parametros_impresion = {QStringLiteral("0"), QStringLiteral("zz")}; // every warehouse
+        x.titulo = QStringLiteral("Imprimir factura de compra");
+        break;
+    case Compra::Devolucion:
+        x.tipo_documento = 24;
+        x.tabla = QStringLiteral("DEVOLUCIONES_COMPRAS");
+        x.columna_id = QStringLiteral("DVCO_ID");
+        x.columna_numero = QStringLiteral("DVCO_NUMERO");
+        x.columna_cufe = QStringLiteral("DVCO_CUDS");
+        x.columna_anulado = QStringLiteral("DVCO_ANULADO");
+        x.procedimiento_impresion = QStringLiteral("IMPR_DEVOLPROV");
+        x.titulo = QStringLiteral("Imprimir devolución a proveedor");
+        break;
+    case Compra::NotaCredito:
+        x.tipo_documento = 52;
+        x.tabla = QStringLiteral("NOTAS_CREDITO_PROVEEDOR");
+        x.columna_id = QStringLiteral("NCPR_ID");
+        x.columna_numero = QStringLiteral("NCPR_NUMERO");
+        x.columna_cufe = QStringLiteral("NCPR_NRONCE");
+        x.columna_anulado = QStringLiteral("NCPR_ANULADO");
+        x.procedimiento_impresion = QStringLiteral("IMPR_NOTACRPR");
+        x.titulo = QStringLiteral("Imprimir descuento en cuenta");
+        break;
+    case Compra::NotaDebito:
+        x.tipo_documento = 51;
+        x.tabla = QStringLiteral("NOTAS_DEBITO_PROVEEDOR");
+        x.columna_id = QStringLiteral("NDPR_ID");
+        x.columna_numero = QStringLiteral("NDPR_NUMERO");
+        x.columna_cufe = QStringLiteral("NDPR_NRONDE");
+        x.columna_anulado = QStringLiteral("NDPR_ANULADO");
+        x.procedimiento_impresion = QStringLiteral("IMPR_NOTADBPR");
+        x.titulo = QStringLiteral("Imprimir cargo en cuenta");
+        break;
+    }
+    x.columna_prefijo = QStringLiteral("PREF_PRE");
+    x.impresion_con_moneda = false;
+    x.clave_envio_automatico = QStringLiteral("ENVIAR FACTURA ELECTRONICA AUTOMATICAMENTE AL GRABAR");
+    x.dato_prefijo = nota ? QStringLiteral("PREFIJO") : QStringLiteral("PREF");
+    x.carpeta = nota ? QStringLiteral("\\Cxpagar\\") : QStringLiteral("\\Compras\\");
+    x.titulo_envio = QStringLiteral("Envio de DS ");
+    // The provider's answer files: "DS" (the credit note "NDS") + prefix + number.
+    x.prefijo_pdf = k == Compra::NotaCredito ? QStringLiteral("NDS") : QStringLiteral("DS");
+    x.documento_electronico = soporte ? QStringLiteral("el Documento soporte electrónico")
+                                      : QStringLiteral("la Nota de ajuste del documento soporte");
+    // The support documents are sent by the automatic-sending key; their adjustment notes at
+    // every opening, once the adjusted document has its code, under that document's numbering.
+    if (!soporte) {
+        x.clave_envio_automatico.clear();
+        x.exige_codigo_ajustado = true;
+        const QString factura = QStringLiteral("SELECT FIRST 1 PREF_PRE, FACO_NUMERO, FACO_NRONDE FROM FACTURAS_COMPRA WHERE "
+                                               "PREF_PRE || FACO_NUMERO = ? OR (PREF_PRE = ? AND FACO_NUMERO SIMILAR TO '[0-9]+' "
+                                               "AND CAST(FACO_NUMERO AS BIGINT) = ?)");
+        x.consultas_ajustado.insert(21, factura);
+        x.tipo_referencia = 21;
+        if (k == Compra::Devolucion) {
+            x.dato_documento_ajustado = QStringLiteral("FACTURA");
+        } else {
+            x.dato_documento_ajustado = QStringLiteral("DOCSOPORTE");
+            x.dato_tipo_ajustado = QStringLiteral("TIPODS");
+            x.consultas_ajustado.insert(51, QStringLiteral("SELECT FIRST 1 PREF_PRE, NDPR_NUMERO, NDPR_NRONDE FROM NOTAS_DEBITO_PROVEEDOR "
+                                                           "WHERE PREF_PRE || NDPR_NUMERO = ? OR (PREF_PRE = ? AND NDPR_NUMERO "
+                                                           "SIMILAR TO '[0-9]+' AND CAST(NDPR_NUMERO AS BIGINT) = ?)"));
+            x.consultas_ajustado.insert(0, QStringLiteral("SELECT FIRST 1 REDS_PREF, REDS_NUMERO, REDS_CUDS FROM RESUMEN_DOCSOPORTE "
+                                                          "WHERE REDS_PREF || REDS_NUMERO = ? OR (REDS_PREF = ? AND REDS_NUMERO "
+                                                          "SIMILAR TO '[0-9]+' AND CAST(REDS_NUMERO AS BIGINT) = ?)"));
+            x.exige_credenciales = true;
+        }
+    }
+    // The client library: its own text procedure and endpoint setting, no attachments.
+    x.biblioteca_procedimiento = QStringLiteral("CADENA_FACTELECTRONICA21");
+    x.biblioteca_url_clave = {QStringLiteral("CXPAGAR"), QStringLiteral("DOCUMENTOS"), QStringLiteral("URL WEBSERVICE DOCUMENTO SOPORTE")};
+    x.biblioteca_adjuntos = false;
+    x.biblioteca_error_linea = soporte ? QStringLiteral("Error enviando documento soporte electrónico:")
+                                       : QStringLiteral("Error enviando nota electrónica:");
+    x.biblioteca_sin_respuesta = soporte ? QStringLiteral("Error enviando documento soporte electrónico ")
+                                         : QStringLiteral("Error enviando la Nota electrónica ");
+    const FamiliaFE::Camino ninguno{QString(), false, false, false, false, true};
+    const auto sin = [&](const char *clave) {
+        FamiliaFE::Camino c = ninguno;
+        c.clave = QLatin1String(clave);
+        return c;
+    };
+    if (!nota) {
+        // The invoice and the return: the library with both tokens for any key outside the
+        // table (DISPAPELES included); the hand-offs send nothing.
+        x.biblioteca_por_defecto = true;
+        x.despacho = {{QString(), true},          {QStringLiteral("FACTURATECH")}, {QStringLiteral("PLEMSI")},
+                      {QStringLiteral("FACTURA1")}, {QStringLiteral("DATAICO")},   sin("SI"),
+                      sin("CARVAJAL"),            sin("DIANVELMORA"),            sin("YABI")};
+    } else {
+        // The notes: the library for an empty key or "HKA" only; any other key outside the
+        // table sends nothing.
+        x.claves_biblioteca = {QString(), QStringLiteral("HKA")};
+        x.despacho = {{QString(), true},           {QStringLiteral("FACTURATECH")}, {QStringLiteral("PLEMSI")},
+                      {QStringLiteral("DISPAPELES")}, {QStringLiteral("FACTURA1")},   {QStringLiteral("DATAICO")}};
+    }
+    return x;
+}
+} // namespace
+
+const FamiliaFE &FamiliaFE::facturas_compra()
+{
+    static const FamiliaFE f = documento_compra(Compra::Factura);
+    return f;
+}
+
+const FamiliaFE &FamiliaFE::devoluciones_compra()
+{
+    static const FamiliaFE f = documento_compra(Compra::Devolucion);
+    return f;
+}
+
+const FamiliaFE &FamiliaFE::notas_credito_proveedor()
+{
+    static const FamiliaFE f = documento_compra(Compra::NotaCredito);
+    return f;
+}
+
+const FamiliaFE &FamiliaFE::notas_debito_proveedor()
+{
+    static const FamiliaFE f = documento_compra(Compra::NotaDebito);
+    return f;
+}
+
+const FamiliaFE *FamiliaFE::de_compras(int tipo)
+{
+    switch (tipo) {
+    case 21: return &facturas_compra();
+    case 24: return &devoluciones_compra();
+    case 52: return &notas_credito_proveedor();
+    case 51: return &notas_debito_proveedor();
+    default: return nullptr;
+    }
+}

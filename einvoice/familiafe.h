@@ -7,7 +7,10 @@
 // with that provider's path, in a table by document type.
 
 #include <QList>
+#include <QMap>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 
 struct DocumentoFE;
 
@@ -40,6 +43,7 @@ struct FamiliaFE
         bool omite_contingencia = false; // skipped in contingency without the caller's permission
         bool solo_sin_codigo = false;    // runs only while the print data has no code
         bool omite_remision = false;     // skipped for a document that undoes a remission
+        bool sin_envio = false;          // the key is the family's, and nothing is sent for it
     };
     QString columna_remision;            // the remission a document undoes (empty or 0: none)
     QString columna_anulado;             // "FACT_ANULADO"
@@ -65,6 +69,9 @@ struct FamiliaFE
     // Any key outside the family's dispatch table (a key with no path for this family, such as
     // one another family's path answers to) is the provider library's.
     bool biblioteca_por_defecto = false;
+    // The keys the provider library answers to when only these do ("" and "HKA" on the supplier
+    // notes); empty: as above.
+    QStringList claves_biblioteca;
     // The provider library's call: "EnviarCustom" (answer in the document's own file, the picked
     // and label attachments offered) or "Enviar" (answer in "hkafact21fresult.txt", none offered).
     QString biblioteca_funcion = QStringLiteral("EnviarCustom");
@@ -87,6 +94,9 @@ struct FamiliaFE
     // answer when they are not the frame's ("Error enviando nota débito electrónica:" + line).
     QString biblioteca_procedimiento = QStringLiteral("cadena_factelectronica22");
     bool biblioteca_url_configurada = false;
+    // The configuration key (module, category, property) of the library's endpoint, when the
+    // family has its own ("CXPAGAR", "DOCUMENTOS", "URL WEBSERVICE DOCUMENTO SOPORTE").
+    QStringList biblioteca_url_clave;
     bool biblioteca_adjuntos = true;
     QString biblioteca_error_linea;
     QString biblioteca_sin_respuesta;
@@ -94,6 +104,20 @@ struct FamiliaFE
     // the document composed and not sent).
     bool avisa_sin_direccion = false;
     QString texto_sin_direccion(const QString &proveedor, const QString &documento) const;
+
+    // Fixed arguments of the print procedure after the id (the purchase invoice's warehouse range).
+    QVariantList parametros_impresion;
+    // The document adjusted (a purchase return's invoice, a supplier credit note's support
+    // document), named in the print data as its prefix followed by its number: the column, the
+    // column of its document type (empty: `tipo_referencia`), and per type the query of its
+    // prefix, number and code by that text (type 0: any other type). The document's own
+    // numbering is not looked up: it goes by the adjusted document's.
+    QString dato_documento_ajustado;
+    QString dato_tipo_ajustado;
+    QMap<int, QString> consultas_ajustado;
+    // The send also needs the adjusted document's code, and (every path) both tokens.
+    bool exige_codigo_ajustado = false;
+    bool exige_credenciales = false;
 
     // "\\Facturacion\\LOGREST.TXT": the exchange log of the provider paths.
     QString archivo_log() const { return carpeta + QStringLiteral("LOGREST.TXT"); }
@@ -119,4 +143,13 @@ struct FamiliaFE
     // sent at every opening of their print form while it is empty.
     static const FamiliaFE &notas_debito();
     static const FamiliaFE &notas_credito();
+    // The purchase-side documents: the purchase invoice (21) and the supplier debit note (51)
+    // as support documents, the purchase return (24) and the supplier credit note (52) as their
+    // adjustment notes; their code (CUDS) in FACO_NRONDE, NDPR_NRONDE, DVCO_CUDS, NCPR_NRONCE.
+    static const FamiliaFE &facturas_compra();
+    static const FamiliaFE &devoluciones_compra();
+    static const FamiliaFE &notas_credito_proveedor();
+    static const FamiliaFE &notas_debito_proveedor();
+    // The purchase-side family of a document type; nullptr for any other type.
+    static const FamiliaFE *de_compras(int tipo);
 };

@@ -429,6 +429,11 @@ bool ImprDevolucion::imprima_pdf(const QString &archivo)
     return rendere(archivo, false) == TrabajoImpresion::Impreso && QFile::exists(archivo);
 }
 
+QString ImprDevolucion::sin_pdf() const
+{
+    return QString::fromUtf8("No se generó el archivo PDF de la devolución, no se envió: ") + archivo_pdf();
+}
+
 ReglasEntrega ImprDevolucion::reglas() const
 {
     const QVariantMap &h = m_filas.value(0);

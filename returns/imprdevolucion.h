@@ -69,6 +69,8 @@ public:
     QString nombre_pdf() const;
     QString archivo_pdf() const;
     ReglasEntrega reglas() const override;
+    // A mail or gateway send without a PDF (no layout for the prefix) says so: nothing went.
+    QString sin_pdf() const override;
 
     QString texto_qr() const;
 

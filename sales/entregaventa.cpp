@@ -1,5 +1,7 @@
 #include "sales/entregaventa.h"
 
+#include "platform/dialogservice.h"
+
 ReglasEntrega EntregaVenta::documento(const QString &prefijo, const QString &numero, const QString &nit,
                                       const QString &vendedor, double total, const QString &pdf)
 {
@@ -18,9 +20,15 @@ EntregaDocumento::Prensa EntregaVenta::prensa()
     return [this](const QString &pdf) { imprima_pdf(pdf); };
 }
 
+EntregaDocumento::Resultado EntregaVenta::avise(EntregaDocumento::Resultado r) const
+{
+    if (r == EntregaDocumento::Resultado::SinPdf && !sin_pdf().isEmpty()) dialogs().warning(sin_pdf());
+    return r;
+}
+
 EntregaDocumento::Resultado EntregaVenta::correo()
 {
-    return EntregaDocumento::correo(reglas(), prensa());
+    return avise(EntregaDocumento::correo(reglas(), prensa()));
 }
 
 EntregaDocumento::Resultado EntregaVenta::aviso()
@@ -30,5 +38,5 @@ EntregaDocumento::Resultado EntregaVenta::aviso()
 
 EntregaDocumento::Resultado EntregaVenta::whatsapp()
 {
-    return EntregaDocumento::mensajeria(reglas(), prensa());
+    return avise(EntregaDocumento::mensajeria(reglas(), prensa()));
 }

@@ -15,6 +15,8 @@ public:
     // The deliveries' PDF: one rendering into the file; false when nothing was written.
     virtual bool imprima_pdf(const QString &archivo) = 0;
     virtual ReglasEntrega reglas() const = 0;
+    // Said when a delivery finds no PDF to send; empty keeps that silent.
+    virtual QString sin_pdf() const { return {}; }
 
     EntregaDocumento::Resultado correo();
     EntregaDocumento::Resultado aviso();
@@ -27,4 +29,5 @@ protected:
 
 private:
     EntregaDocumento::Prensa prensa();
+    EntregaDocumento::Resultado avise(EntregaDocumento::Resultado r) const;
 };

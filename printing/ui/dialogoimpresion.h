@@ -10,7 +10,9 @@
 class QDialog;
 class QLabel;
 class QPushButton;
+class QSpinBox;
 class QVBoxLayout;
+class QWidget;
 
 namespace DialogoImpresion {
 struct Partes
@@ -25,4 +27,21 @@ Partes arme(QDialog *d, const QString &titulo, QSize tamano, const QString &text
 // dialog stays unless those options cannot be offered; then "No hay impresoras instaladas." and
 // the dialog closes. True when it closes.
 bool sin_impresoras(QDialog *d);
+
+// The sales documents' print dialogs: the prompt, the copies row and the buttons "F2: Imprimir",
+// "F12:Email", "F7:Whatsapp" and "Esc:Salir" (none a default button); the document's own boxes
+// go between the copies and the buttons through agregue().
+struct PartesVenta
+{
+    QVBoxLayout *layout = nullptr;
+    QLabel *texto = nullptr;
+    QSpinBox *copias = nullptr; // 1 to 99 unless the caller widens it
+    QPushButton *imprimir = nullptr, *correo = nullptr, *whatsapp = nullptr, *salir = nullptr;
+    void agregue(QWidget *w) const;
+};
+PartesVenta arme_venta(QDialog *d, const QString &titulo, const QString &texto,
+                       const QString &copias = QStringLiteral("Número de copias a imprimir:"));
+// At least ancho × alto, more where the texts need it so no caption is cut, centred in the main
+// window's client area (`margen` as in arme()).
+void centre(QDialog *d, int ancho, int alto, int margen);
 } // namespace DialogoImpresion

@@ -3,6 +3,7 @@
 #include "platform/windowregistry.h"
 #include "printing/ui/teclasimpresion.h"
 #include "purchasedocs/imprdevolucionc.h"
+#include "purchasedocs/formaimprcompra.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
@@ -14,7 +15,7 @@ Tfimprdevolucionc::Tfimprdevolucionc(QWidget *parent)
                         QString::fromUtf8("Prepare la impresora y presione Imprimir para generar la devolución"), false, 125)
 {
     connect(bImprimir, &QPushButton::clicked, this, &Tfimprdevolucionc::imprimir);
-    m_impresion = ImpresionCompras::abra_entregado<ImprDevolucionc>(24);
+    m_impresion = FormaImprCompra::abra<ImprDevolucionc>(24);
 }
 
 Tfimprdevolucionc::~Tfimprdevolucionc() = default;

@@ -5,6 +5,7 @@
 #include "platform/windowregistry.h"
 #include "printing/ui/teclasimpresion.h"
 #include "purchasedocs/imprfacturac.h"
+#include "purchasedocs/formaimprcompra.h"
 #include "shell/listas.h"
 
 #include <QCheckBox>
@@ -42,7 +43,7 @@ Tfimprfacturac::Tfimprfacturac(QWidget *parent)
             Bodfin->addItem(texto, b.codigo.toString().trimmed());
         }
     });
-    m_impresion = ImpresionCompras::abra_entregado<ImprFacturac>(21);
+    m_impresion = FormaImprCompra::abra<ImprFacturac>(21);
 }
 
 Tfimprfacturac::~Tfimprfacturac() = default;

@@ -2,6 +2,7 @@
 
 #include "platform/windowregistry.h"
 #include "purchasedocs/imprnotadbp.h"
+#include "purchasedocs/formaimprcompra.h"
 
 VELMORA_REGISTER_WINDOW(Tfimprnotadbp);
 
@@ -9,5 +10,5 @@ Tfimprnotadbp::Tfimprnotadbp(QWidget *parent)
     : VentanaNotaProv(parent, QStringLiteral("Imprimir cargo en cuenta"), QSize(375, 140),
                       QStringLiteral("Prepare la impresora y presione Imprimir para generar el cargo"))
 {
-    m_impresion = ImpresionCompras::abra_entregado<ImprNotadbp>(51);
+    m_impresion = FormaImprCompra::abra<ImprNotadbp>(51);
 }

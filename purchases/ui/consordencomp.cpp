@@ -98,6 +98,8 @@ void Tfconsordencomp::cree()
     campo(QStringLiteral("Días pago:"), t("DIASPAGO"));
     campo(QStringLiteral("Número prove.:"), t("NUMPROV"), true);
     campo(QStringLiteral("Orden inv:"), t("ORDENINV"), true);
+    // The supplier's NIT and name get the widest box, so a long name shows whole.
+    cab->setColumnStretch(3, 2);
     auto *imp = new QCheckBox(QStringLiteral("Imptos incluídos"));
     imp->setChecked(t("IMPTOS") == QLatin1String("S"));
     imp->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -89,6 +89,8 @@ void Tfconsremiprov::cree()
     campo(QStringLiteral("Cotización:"), t("COTIZACION"));
     campo(QStringLiteral("Orden:"), t("PEDIDO"));
     campo(QStringLiteral("Bodega:"), c.bodega());
+    // The supplier's NIT and name get the widest box, so a long name shows whole.
+    cab->setColumnStretch(5, 2);
     // The warehouse's times, only when it recorded them.
     if (const auto e = c.entrega()) {
         campo(QStringLiteral("Fecha Alista:"), fecha_remision(e->fecha_alista));

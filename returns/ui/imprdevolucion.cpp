@@ -1,5 +1,6 @@
 #include "returns/ui/imprdevolucion.h"
 
+#include "printing/ui/dialogoimpresion.h"
 #include "printing/ui/teclasimpresion.h"
 
 #include "einvoice/devolucionfe.h"
@@ -24,35 +25,19 @@ VELMORA_REGISTER_WINDOW(Tfimprdevolucion);
 
 Tfimprdevolucion::Tfimprdevolucion(QWidget *parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Imprimir devolución"));
-    auto *v = new QVBoxLayout(this);
-    auto *l = new QLabel(QStringLiteral("Prepare la impresora y presione Imprimir para generar la devolución"));
-    l->setWordWrap(true);
-    l->setAlignment(Qt::AlignCenter);
-    v->addWidget(l);
-    auto *c = new QHBoxLayout;
-    c->addWidget(new QLabel(QStringLiteral("Número de copias a imprimir:")));
-    Copias = new QSpinBox;
-    Copias->setRange(1, 99);
-    c->addWidget(Copias);
-    c->addStretch();
-    v->addLayout(c);
+    const auto p = DialogoImpresion::arme_venta(this, QStringLiteral("Imprimir devolución"),
+                                                QStringLiteral("Prepare la impresora y presione Imprimir para generar la devolución"));
+    Copias = p.copias;
+    SpeedButton1 = p.imprimir;
+    AdvGlowButton1 = p.correo;
+    AdvGlowButton2 = p.whatsapp;
+    SBSalir = p.salir;
     ckmoneda = new QCheckBox(QStringLiteral("Imprimir devolución en moneda extranjera"));
     ckmoneda->hide();
-    v->addWidget(ckmoneda);
+    p.agregue(ckmoneda);
     ckOrden = new QCheckBox(QStringLiteral("Imprimir orden de entrega por bodega"));
     ckOrden->hide();
-    v->addWidget(ckOrden);
-    auto *h = new QHBoxLayout;
-    SpeedButton1 = new QPushButton(QStringLiteral("F2: Imprimir"));
-    AdvGlowButton1 = new QPushButton(QStringLiteral("F12:Email"));
-    AdvGlowButton2 = new QPushButton(QStringLiteral("F7:Whatsapp"));
-    SBSalir = new QPushButton(QStringLiteral("Esc:Salir"));
-    for (auto *b : {SpeedButton1, AdvGlowButton1, AdvGlowButton2, SBSalir}) {
-        b->setAutoDefault(false);
-        h->addWidget(b);
-    }
-    v->addLayout(h);
+    p.agregue(ckOrden);
     connect(SpeedButton1, &QPushButton::clicked, this, [this] { imprimir(); });
     connect(AdvGlowButton1, &QPushButton::clicked, this, [this] {
         if (m_impresion) FbConnection::guarded([&] { m_impresion->correo(); });
@@ -69,9 +54,11 @@ Tfimprdevolucion::Tfimprdevolucion(QWidget *parent) : QDialog(parent)
     });
     for (QWidget *w : {static_cast<QWidget *>(Copias), static_cast<QWidget *>(ckmoneda), static_cast<QWidget *>(ckOrden)})
         w->installEventFilter(this);
-    setMinimumWidth(380);
+    DialogoImpresion::centre(this, 345, 182, 150);
 
     if (!fdm || !fdmfact) return;
+    // Without a printer nor the file options the window closes once shown; the note still goes.
+    DialogoImpresion::sin_impresoras(this);
     const qint64 id = TipoDocumento::tome_documento(33);
     // The credit note is sent once when due; its representation renders the return's PDF.
     DevolucionFE::Opciones o;
@@ -91,6 +78,8 @@ Tfimprdevolucion::Tfimprdevolucion(QWidget *parent) : QDialog(parent)
     ckmoneda->setVisible(m_impresion->trm() != 1 && m_impresion->trm() != 0);
     ckOrden->setVisible(m_impresion->orden_entrega);
     ckOrden->setChecked(m_impresion->orden_entrega);
+    // Sized again with the boxes this return shows.
+    DialogoImpresion::centre(this, 345, 182, 150);
 }
 
 Tfimprdevolucion::~Tfimprdevolucion() = default;

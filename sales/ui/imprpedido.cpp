@@ -1,5 +1,6 @@
 #include "sales/ui/imprpedido.h"
 
+#include "printing/ui/dialogoimpresion.h"
 #include "printing/ui/teclasimpresion.h"
 #include "catalog/listascatalogo.h"
 
@@ -26,20 +27,17 @@ VELMORA_REGISTER_WINDOW(Tfimprpedido);
 
 Tfimprpedido::Tfimprpedido(QWidget *parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Imprimir pedido"));
     setMinimumSize(365, 204);
-    auto *v = new QVBoxLayout(this);
-    lTexto = new QLabel(QStringLiteral("Prepare la impresora y presione Imprimir para generar la pedido"));
-    lTexto->setWordWrap(true);
-    lTexto->setAlignment(Qt::AlignCenter);
-    v->addWidget(lTexto);
-    auto *c = new QHBoxLayout;
-    c->addWidget(new QLabel(QStringLiteral("Copias:")));
-    Copias = new QSpinBox;
+    const auto p = DialogoImpresion::arme_venta(this, QStringLiteral("Imprimir pedido"),
+                                                QStringLiteral("Prepare la impresora y presione Imprimir para generar la pedido"),
+                                                QStringLiteral("Copias:"));
+    lTexto = p.texto;
+    Copias = p.copias;
     Copias->setRange(0, 99);
-    c->addWidget(Copias);
-    c->addStretch();
-    v->addLayout(c);
+    SpeedButton1 = p.imprimir;
+    AdvGlowButton1 = p.correo;
+    AdvGlowButton2 = p.whatsapp;
+    SBSalir = p.salir;
     auto *g = new QGroupBox(QStringLiteral("Bodegas"));
     auto *gb = new QHBoxLayout(g);
     gb->addWidget(new QLabel(QStringLiteral("Desde:")));
@@ -48,19 +46,9 @@ Tfimprpedido::Tfimprpedido(QWidget *parent) : QDialog(parent)
     gb->addWidget(new QLabel(QStringLiteral("Hasta:")));
     Bodfin = new QComboBox;
     gb->addWidget(Bodfin, 1);
-    v->addWidget(g);
+    p.agregue(g);
     ckpagina = new QCheckBox(QStringLiteral("Imprimir una página por cada bodega"));
-    v->addWidget(ckpagina);
-    auto *h = new QHBoxLayout;
-    SpeedButton1 = new QPushButton(QStringLiteral("F2: Imprimir"));
-    AdvGlowButton1 = new QPushButton(QStringLiteral("F12:Email"));
-    AdvGlowButton2 = new QPushButton(QStringLiteral("F7:Whatsapp"));
-    SBSalir = new QPushButton(QStringLiteral("Esc:Salir"));
-    for (auto *b : {SpeedButton1, AdvGlowButton1, AdvGlowButton2, SBSalir}) {
-        b->setAutoDefault(false);
-        h->addWidget(b);
-    }
-    v->addLayout(h);
+    p.agregue(ckpagina);
     connect(SpeedButton1, &QPushButton::clicked, this, [this] { imprimir(); });
     connect(AdvGlowButton1, &QPushButton::clicked, this, [this] { correo(); });
     connect(AdvGlowButton2, &QPushButton::clicked, this, [this] { whatsapp(); });

@@ -1,5 +1,6 @@
 #include "sales/ui/imprremision.h"
 
+#include "printing/ui/dialogoimpresion.h"
 #include "printing/ui/teclasimpresion.h"
 
 #include "catalog/dmart.h"
@@ -25,50 +26,18 @@
 VELMORA_REGISTER_WINDOW(Tfimprremision);
 VELMORA_REGISTER_WINDOW(Tfimprpendiente);
 
-namespace {
-void centre(QDialog *d, QWidget *parent, int ancho, int alto, int margen)
-{
-    // The layout's size where the texts need more than the nominal one, so no caption is cut.
-    const QSize h = d->sizeHint();
-    ancho = std::max(ancho, h.width());
-    alto = std::max(alto, h.height());
-    d->setFixedSize(ancho, alto);
-    if (QWidget *w = parent ? parent->window() : nullptr) {
-        const int top = int(std::ceil((w->height() - alto - 140) / 2.0));
-        const int left = int(std::ceil((w->width() - ancho - margen) / 2.0));
-        d->move(w->mapToGlobal(QPoint(std::max(0, left), std::max(0, top))));
-    }
-}
-} // namespace
-
 Tfimprremision::Tfimprremision(QWidget *parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Imprimir remisión"));
-    auto *v = new QVBoxLayout(this);
-    auto *l = new QLabel(QStringLiteral("Prepare la impresora y presione Imprimir para generar la remisión"));
-    l->setWordWrap(true);
-    l->setAlignment(Qt::AlignCenter);
-    v->addWidget(l);
-    auto *c = new QHBoxLayout;
-    c->addWidget(new QLabel(QStringLiteral("Número de copias a imprimir:")));
-    Copias = new QSpinBox;
-    Copias->setRange(1, 99);
-    c->addWidget(Copias);
-    c->addStretch();
-    v->addLayout(c);
+    const auto p = DialogoImpresion::arme_venta(this, QStringLiteral("Imprimir remisión"),
+                                                QStringLiteral("Prepare la impresora y presione Imprimir para generar la remisión"));
+    Copias = p.copias;
+    SpeedButton1 = p.imprimir;
+    AdvGlowButton1 = p.correo;
+    AdvGlowButton2 = p.whatsapp;
+    SBSalir = p.salir;
     ckpend = new QCheckBox(QStringLiteral("Imprimir pendiente por entregar"));
     ckpend->hide();
-    v->addWidget(ckpend);
-    auto *h = new QHBoxLayout;
-    SpeedButton1 = new QPushButton(QStringLiteral("F2: Imprimir"));
-    AdvGlowButton1 = new QPushButton(QStringLiteral("F12:Email"));
-    AdvGlowButton2 = new QPushButton(QStringLiteral("F7:Whatsapp"));
-    SBSalir = new QPushButton(QStringLiteral("Esc:Salir"));
-    for (auto *b : {SpeedButton1, AdvGlowButton1, AdvGlowButton2, SBSalir}) {
-        b->setAutoDefault(false);
-        h->addWidget(b);
-    }
-    v->addLayout(h);
+    p.agregue(ckpend);
     connect(SpeedButton1, &QPushButton::clicked, this, [this] { imprimir(); });
     connect(AdvGlowButton1, &QPushButton::clicked, this, [this] {
         if (m_impresion) FbConnection::guarded([&] { m_impresion->correo(); });
@@ -78,7 +47,7 @@ Tfimprremision::Tfimprremision(QWidget *parent) : QDialog(parent)
     });
     connect(SBSalir, &QPushButton::clicked, this, &QDialog::reject);
     for (QWidget *w : {static_cast<QWidget *>(Copias), static_cast<QWidget *>(ckpend)}) w->installEventFilter(this);
-    centre(this, parent, 345, 185, 150);
+    DialogoImpresion::centre(this, 345, 185, 150);
 
     if (!fdm || !fdmfact) return;
     m_impresion = std::make_unique<ImprRemision>(fdm->Velmora, TipoDocumento::tome_documento(32));
@@ -164,7 +133,7 @@ Tfimprpendiente::Tfimprpendiente(QWidget *parent) : QDialog(parent)
     v->addLayout(h);
     connect(SpeedButton1, &QPushButton::clicked, this, [this] { imprimir(); });
     connect(SBSalir, &QPushButton::clicked, this, &QDialog::reject);
-    centre(this, parent, 324, 140, 135);
+    DialogoImpresion::centre(this, 324, 140, 135);
     if (!fdm || !fdmfact) return;
     // The hand-over is read once and cleared.
     const qint64 id = fdmfact->pendiente_imprimir.toLongLong();

@@ -293,7 +293,7 @@ private slots:
         niif.findChildren<QRadioButton *>().at(1)->setChecked(true); // search in the name, case ignored
         niif.texto()->setText(QStringLiteral("mercancias"));
         niif.buscar();
-        QCOMPARE(niif.core.lista.recordCount(), 3);
+        QCOMPARE(niif.core.lista.recordCount(), 4); // with the imports' goods in transit
         niif.show();
         QVERIFY(QTest::qWaitForWindowExposed(&niif));
         foto(&niif, QStringLiteral("cuentasniif.png"));

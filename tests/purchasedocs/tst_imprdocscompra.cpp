@@ -237,7 +237,7 @@ private slots:
         QStringList l = abra<ImprFacturac>(4)->texto_qr().split(QStringLiteral("\r\n"));
         QCOMPARE(l.mid(0, 2), (QStringList{"NumDS: FC4", "FecDS: 2026/03/10"}));
         const int h = l.at(2).startsWith(QLatin1String("HorDS: ")) ? 1 : 0;
-        QCOMPARE(l.mid(2 + h), (QStringList{"ValDS: 220000.00", "CodImp: 06", "ValImp: 5500.00", "ValTol: 261800.00", "NumSNO: 901234567",
+        QCOMPARE(l.mid(2 + h), (QStringList{"ValDS: 220000.00", "CodImp: 06", "ValImp: 5500.00", "ValTol: 261800.00", "NumSNO: 901555321",
                                             "NITABS: 900100200", "CUDS: cuds-fc4",
                                             "https://catalogo-vpfe.dian.gov.co/document/searchqr?documentkey=cuds-fc4"}));
         configure("FACTURACION", "FACTURAS", "HABILITAR MODO DEBUG ENVIO FACTURA ELECTRONICA", "SI");
@@ -333,12 +333,12 @@ private slots:
         QCOMPARE(dialogs->texts(), QStringList{QStringLiteral("Debe configurar una cuenta de correo para el usuario.")});
         sql(QStringLiteral("UPDATE USUARIO SET USER_MAILSERVER = '127.0.0.1' WHERE USER_COD = 'ADMIN'"));
 
-        sql(QStringLiteral("UPDATE TERCEROS SET TERC_EMAIL = NULL WHERE TERC_NIT = '901234567'"));
+        sql(QStringLiteral("UPDATE TERCEROS SET TERC_EMAIL = NULL WHERE TERC_NIT = '901555321'"));
         limpie_dialogos();
         QCOMPARE(abra<ImprNotadbp>(2)->correo(), EntregaDocumento::Resultado::SinDestinatario);
         QCOMPARE(dialogs->texts().size(), 1);
         QVERIFY2(dialogs->texts().first().contains(QStringLiteral("SUMINISTROS DEL NORTE S.A.S.")), qPrintable(dialogs->texts().first()));
-        sql(QStringLiteral("UPDATE TERCEROS SET TERC_EMAIL = 'cartera@suminorte.example,pagos@suminorte.example' WHERE TERC_NIT = '901234567'"));
+        sql(QStringLiteral("UPDATE TERCEROS SET TERC_EMAIL = 'cartera@suminorte.example,pagos@suminorte.example' WHERE TERC_NIT = '901555321'"));
 
         sql(QStringLiteral("UPDATE FORMATOS SET PREF_PRE = 'NZ' WHERE TIDO_COD = 52 AND PREF_PRE = 'NC'"));
         auto p = abra<ImprNotacrp>(2);

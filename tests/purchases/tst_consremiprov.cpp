@@ -166,6 +166,29 @@ private slots:
         sql("UPDATE REMISION_PROVEEDOR SET REPR_ANULADO = 'N' WHERE REPR_ID = 1");
         configure("INVENTARIO", "EXISTENCIAS", "REPLICAR MOVIMIENTOS DE INVENTARIO EN COMPANIA DE EXISTENCIAS", QStringLiteral("NO"));
     }
+
+    // "F11:Contabilidad" of the demo remission through its prefix's interface: one balanced
+    // voucher referring to the remission (goods and VAT against the payable), no error list;
+    // the next press finds that voucher instead of posting again.
+    void contabilidad()
+    {
+        auto c = abra(QStringLiteral("1"));
+        QVERIFY(c);
+        const auto a = c->contabilice();
+        QVERIFY2(a == Tcontabilizacion::Accion::Contabilizado || a == Tcontabilizacion::Accion::Comprobante,
+                 qPrintable(dialogs->texts().join('|')));
+        QCOMPARE(dialogs->texts(), QStringList());
+        const QVariantList v = dm->Velmora.selectRow(
+            "SELECT COUNT(DISTINCT E.ENCO_CONSEC), SUM(D.CODE_DEBITO), SUM(D.CODE_CREDITO) FROM COMPROBANTE_ENCABEZADO E "
+            "JOIN COMPROBANTE_DETALLE D ON D.ENCO_CONSEC = E.ENCO_CONSEC WHERE E.ENCO_TIPOREF = 22 AND E.ENCO_IDREF = 1");
+        QCOMPARE(v.value(0).toInt(), 1);
+        QCOMPARE(v.value(1).toDouble(), 202300.0);
+        QCOMPARE(v.value(2).toDouble(), 202300.0);
+        auto otra = abra(QStringLiteral("1"));
+        const auto b = otra->contabilice();
+        QVERIFY(b != Tcontabilizacion::Accion::Contabilizado);
+        QCOMPARE(dm->Velmora.scalar("SELECT COUNT(*) FROM COMPROBANTE_ENCABEZADO WHERE ENCO_TIPOREF = 22 AND ENCO_IDREF = 1").toInt(), 1);
+    }
 };
 
 QTEST_MAIN(TstConsRemiProv)

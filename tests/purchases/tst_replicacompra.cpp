@@ -216,7 +216,8 @@ private slots:
         QCOMPARE(s.value(1).toString(), QStringLiteral("DC No.DC0000001"));
         QCOMPARE(s.value(2).toInt(), 12);
         const QVariantList l = en("02", "SELECT SADE_CANT, SADE_COSTO, SADE_TOTAL FROM SALIDAS_DETALLE WHERE SALI_ID = ?", {s.value(3)});
-        const double costo = uno("SELECT COSTO FROM COSTO_PROMEDIO_UNIDAD('A000003', DATE '2026-03-05', 'UND')").toDouble();
+        // The exit line keeps the average to the cent.
+        const double costo = qRound64(uno("SELECT COSTO FROM COSTO_PROMEDIO_UNIDAD('A000003', DATE '2026-03-05', 'UND')").toDouble() * 100) / 100.0;
         QCOMPARE(l.value(1).toDouble(), costo);
         QCOMPARE(l.value(2).toDouble(), qRound64(costo * 100) / 100.0);
         // Pressed again with the stock company reachable: already there.

@@ -25,6 +25,7 @@ class TstRevisionPrecios : public QObject, public EntornoDemo
 private slots:
     void initTestCase()
     {
+        copias_compania = {QStringLiteral("03")};
         abra_entorno(10, true);
         fact = std::make_unique<Tfdmfact>();
         cmp = std::make_unique<Tfdmcmp>();
@@ -99,6 +100,45 @@ private slots:
         QCOMPARE(s.abra(articulos), TRevisionPrecios::Apertura::Abierta);
         QVERIFY(s.acepte());
         QCOMPARE(uno("SELECT COUNT(DISTINCT RVPR_NUMERO) FROM REVISION_PRECIOS").toInt(), 2);
+    }
+
+    // The accepted prices go to the active related companies: one out of reach queues one price
+    // row per accepted article and is reported by name; the next company gets the new prices.
+    void replica_precios()
+    {
+        configure("INVENTARIO", "ARTICULOS", "NOMBRE DE USUARIO PARA REPLICACION DE ARTICULOS", QStringLiteral("SYSDBA"));
+        configure("INVENTARIO", "ARTICULOS", "CLAVE DE USUARIO PARA REPLICACION DE ARTICULOS", QStringLiteral("masterkey"));
+        configure("INVENTARIO", "ARTICULOS", "REPLICAR CAMBIOS EN ARTICULOS", QStringLiteral("SI"));
+        configure("INVENTARIO", "ARTICULOS", "REPLICAR CAMBIOS DE PRECIOS", QStringLiteral("SI"));
+        sql("UPDATE REPLICA_COMPANIA SET RPCO_SERVIDOR = '127.0.0.1/1:/no/existe', RPCO_ACTIVA = 'S' WHERE RPCO_COD = '02'");
+        sql("UPDATE REPLICA_COMPANIA SET RPCO_SERVIDOR = ?, RPCO_ACTIVA = 'S' WHERE RPCO_COD = '03'", {env->location()});
+        sql("DELETE FROM REPLICA_ARTICULO_ESTADO");
+        TRevisionPrecios r(QStringLiteral("INVENTARIO"));
+        QCOMPARE(r.abra(articulos), TRevisionPrecios::Apertura::Abierta);
+        r.cambie_nuevo(0, 4321.5);
+        r.cambie_nuevo(2, 987);
+        r.filas[0].cambiar = QStringLiteral("S");
+        r.filas[2].cambiar = QStringLiteral("S");
+        QVERIFY(r.acepte());
+        QCOMPARE(dialogs->texts(), QStringList{QStringLiteral("No se pudo entablar la conexión con DISTRIBUIDORA ANDINA NORTE")});
+        QCOMPARE(dm->Velmora.select("SELECT ARTI_COD, RPAE_CIA, RPAE_TIPO FROM REPLICA_ARTICULO_ESTADO ORDER BY ARTI_COD"),
+                 (QList<QVariantList>{{QStringLiteral("A000001"), QStringLiteral("02"), QStringLiteral("P")},
+                                      {QStringLiteral("A000003"), QStringLiteral("02"), QStringLiteral("P")}}));
+        FbConnection c(QStringLiteral("otra"));
+        c.setDatabase(env->companyDb(QStringLiteral("03")));
+        c.setUser(QStringLiteral("SYSDBA"));
+        c.setPassword(QStringLiteral("masterkey"));
+        c.connect();
+        const auto precios = c.select("SELECT ARTI_COD, PRAR_FIJO FROM PRECIOS_ARTICULO WHERE LIPR_COD = ? AND ARTI_COD IN "
+                                      "('A000001', 'A000002', 'A000003') ORDER BY ARTI_COD",
+                                      {r.lista()});
+        c.disconnect();
+        QCOMPARE(precios.size(), 3);
+        QCOMPARE(precios[0].value(1).toDouble(), 4321.5);
+        QCOMPARE(precios[1].value(1).toDouble(), r.filas[1].precio); // not marked: as it was
+        QCOMPARE(precios[2].value(1).toDouble(), 987.0);
+        configure("INVENTARIO", "ARTICULOS", "REPLICAR CAMBIOS EN ARTICULOS", QStringLiteral("NO"));
+        sql("UPDATE REPLICA_COMPANIA SET RPCO_ACTIVA = 'N'");
     }
 
     // A provisional revision (id 0): Abort keeps it annulled under an id of its own; Retry takes

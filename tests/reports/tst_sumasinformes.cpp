@@ -65,9 +65,9 @@ private slots:
         for (const char *c : {"Ckdetalle", "CkReserva", "ckcero"}) costos.marque(QString::fromLatin1(c));
         const Sentencia s111 = RangoCostos().sentencia(costos);
         QTest::newRow("stock with warehouse detail (110)")
-            << s110.comoTexto() << QVariantList() << QByteArray("829ad0f258b19e8b389af7c576b6e018") << 300;
+            << s110.comoTexto() << QVariantList() << QByteArray("6a9eb302301ca9061dae43fa6e2b8d2c") << 300;
         QTest::newRow("stock and cost (111)")
-            << s111.comoTexto() << QVariantList() << QByteArray("f24a1e4ddeee10f195db314b273cb19d") << 300;
+            << s111.comoTexto() << QVariantList() << QByteArray("0ec24c7d0284b7ce99df398eeb0dec42") << 300;
         QTest::newRow("invoice print") << QStringLiteral("SELECT * FROM IMPR_FACTURA(101, 'N')") << QVariantList()
                                        << QByteArray("fa825514a730b0e81ad75adfe0fddee4") << 3;
         QTest::newRow("order print") << QStringLiteral("SELECT * FROM IMPR_PEDIDO((SELECT MIN(PEDI_ID) FROM PEDIDOS), '')")

@@ -266,6 +266,15 @@ private slots:
         QVERIFY(!p->imprima(1).formato);
         QCOMPARE(vistas.size(), 0);
         QCOMPARE(dialogs->texts(), QStringList{ImprDevolucion::sin_formato()});
+        // Mail without the layout: no PDF, nothing goes out, and the user is told so.
+        dialogs->clear();
+        QTemporaryDir dir;
+        p->carpeta = dir.path();
+        const int antes = smtp->messageCount();
+        QCOMPARE(p->correo(), EntregaDocumento::Resultado::SinPdf);
+        QCOMPARE(smtp->messageCount(), antes);
+        QCOMPARE(dialogs->texts(), QStringList{p->sin_pdf()});
+        QVERIFY(p->sin_pdf().endsWith(QStringLiteral("Devolucion No DV000002.PDF")));
     }
 };
 

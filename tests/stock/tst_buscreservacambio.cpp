@@ -110,7 +110,8 @@ private slots:
         const double antes = promedio();
         const int id = cambio();
         QVERIFY2(id > 0, qPrintable(dialogs->texts().join('|')));
-        QCOMPARE(promedio(), antes + 1);
+        // The new cost is kept to the cent; the average before may carry four decimals.
+        QVERIFY2(qAbs(promedio() - (antes + 1)) < 0.005, qPrintable(QString::number(promedio(), 'f', 4)));
         configure("GENERAL", "GENERAL", "ESTABLECER CONTROL DEL PORQUE SE ANULAN LOS DOCUMENTOS", "SI");
         dialogs->clear();
 

@@ -125,7 +125,8 @@ private slots:
         const int consec =
             uno("SELECT MAX(ENCO_CONSEC) FROM COMPROBANTE_ENCABEZADO WHERE ENCO_TIPOREF = 12 AND ENCO_IDREF = ?", {id}).toInt();
         QVERIFY2(consec > 0, "no voucher");
-        const double valor = qRound64(s0 * c0 * 100) / 100.0;
+        // The exit's lines keep their cost to the cent; the average may carry four decimals.
+        const double valor = qRound64(s0 * (qRound64(c0 * 100) / 100.0) * 100) / 100.0;
         for (const char *t : {"COMPROBANTE_DETALLE", "COMPROBANTE_DETALLE_NIIF"}) {
             const auto filas = dm->Velmora.select(
                 QStringLiteral("SELECT CUEN_COD, SUM(CODE_DEBITO), SUM(CODE_CREDITO) FROM %1 WHERE ENCO_CONSEC = ? GROUP BY "

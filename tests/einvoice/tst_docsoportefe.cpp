@@ -1,0 +1,442 @@
+// The purchase-side electronic documents opened as their print forms open them
+// (FormaImprCompra::envie): the dispatch by key per kind, the send gates (annulled, the automatic
+// key, a return or credit note whose adjusted document has no code, a credit note without
+// tokens), the numbering of the adjusted document (a return by its invoice's, a credit note by
+// its TIPODS), the stand-in client library (its arguments, answer lines, code stored once) and
+// FACTURA1 on an HTTPS stand-in (two requests, secrets out of the log, "Factura existente").
+
+#include "tests/einvoice/proveedoresweb.h"
+#include "einvoice/bibliotecafe.h"
+#include "platform/apppath.h"
+#include "purchasedocs/formaimprcompra.h"
+#include "purchasedocs/imprfacturac.h"
+#include "shell/tipodocumento.h"
+
+#include <QDir>
+
+using namespace proveedoresweb;
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+namespace {
+QString cuds(char c)
+{
+    return QString(96, QLatin1Char(c));
+}
+const QString kCuds = QStringLiteral("6835b6d5962d64a9e8f5d83c1435128e132800735131e6bb3414016142dd82a2b66e9ce0340323c8c6a438477ecaa1b4");
+Answer json(const QByteArray &cuerpo, int status = 200)
+{
+    Answer a;
+    a.status = status;
+    a.body = cuerpo;
+    return a;
+}
+const Answer kLogin = json("{\"token\" : \"tok-ds-4242\"\n}");
+const Answer kValido = json("{\"Valido\" : \"true\", \"cufe\" : \"" + kCuds.toLatin1() + "\", \"error\" : \"\"}");
+} // namespace
+
+class TstDocSoporteFE : public QObject
+{
+    Q_OBJECT
+    Fixtura x;
+    QTemporaryDir guion;
+
+    QString codigo(const char *sql, qint64 id) const { return fdm->Velmora.scalar(QString::fromLatin1(sql), {id}).toString().trimmed(); }
+    QString factura4() const { return codigo("SELECT FACO_NRONDE FROM FACTURAS_COMPRA WHERE FACO_ID = ?", 4); }
+    QString devolucion1() const { return codigo("SELECT DVCO_CUDS FROM DEVOLUCIONES_COMPRAS WHERE DVCO_ID = ?", 1); }
+    QString credito2() const { return codigo("SELECT NCPR_NRONCE FROM NOTAS_CREDITO_PROVEEDOR WHERE NCPR_ID = ?", 2); }
+    QString debito2() const { return codigo("SELECT NDPR_NRONDE FROM NOTAS_DEBITO_PROVEEDOR WHERE NDPR_ID = ?", 2); }
+    QList<QJsonObject> llamadas() const
+    {
+        QList<QJsonObject> l;
+        QFile f(guion.filePath(QStringLiteral("llamadas.jsonl")));
+        if (f.open(QIODevice::ReadOnly))
+            for (const QByteArray &linea : f.readAll().split('\n'))
+                if (!linea.trimmed().isEmpty()) l << QJsonDocument::fromJson(linea).object();
+        return l;
+    }
+    void respuesta_biblioteca(const QByteArray &texto)
+    {
+        QFile f(guion.filePath(QStringLiteral("respuesta.txt")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(texto);
+    }
+    QString log(const FamiliaFE &f) const
+    {
+        QFile l(ExchangeLog::path(f.archivo_log()));
+        return l.open(QIODevice::ReadOnly) ? QString::fromUtf8(l.readAll()) : QString();
+    }
+    // The invoice and the debit note of the demo go through the library.
+    void por_biblioteca(int tipo)
+    {
+        x.e.sql("UPDATE AUTORIZACIONES SET AUTO_ARCHFE = '', AUTO_TOKENEMP = 'usuario-lib', AUTO_TOKENPSW = 'clave-lib' WHERE TIDO_COD = ?",
+                {tipo});
+    }
+
+private slots:
+    void initTestCase()
+    {
+        x.produccion = true;
+        x.abra(QStringLiteral("F1"), QStringLiteral("FACTURA1"));
+        x.e.env->setSetting(BibliotecaFE::claveAjuste(),
+                            QFileInfo(QStringLiteral(VELMORA_BINARY)).path() + QStringLiteral("/libvelmora-fe-standin.so"));
+        qputenv("VELMORA_FE_GUION", guion.path().toLocal8Bit());
+        x.e.configure(QStringLiteral("CXPAGAR"), QStringLiteral("DOCUMENTOS"), QStringLiteral("URL WEBSERVICE DOCUMENTO SOPORTE"),
+                      QStringLiteral("https://127.0.0.1/ds-libreria"));
+        // A supplier whose name needs escaping.
+        x.e.sql("UPDATE TERCEROS SET TERC_NOM = 'SUMINISTROS \"EL <NORTE>\" & CIA' WHERE TERC_NIT = '901234567'");
+        QVERIFY(QDir().mkpath(AppPath::join(ProveedorFE::carpeta_aplicacion(), QStringLiteral("\\Compras\\"))));
+        QVERIFY(QDir().mkpath(AppPath::join(ProveedorFE::carpeta_aplicacion(), QStringLiteral("\\Cxpagar\\"))));
+    }
+    void cleanupTestCase()
+    {
+        qunsetenv("VELMORA_FE_GUION");
+        x.cierre();
+    }
+    void init()
+    {
+        x.e.configure(QStringLiteral("FACTURACION"), QStringLiteral("FACTURAS"),
+                      QStringLiteral("ENVIAR FACTURA ELECTRONICA AUTOMATICAMENTE AL GRABAR"), QStringLiteral("SI"));
+        x.e.sql("UPDATE AUTORIZACIONES SET AUTO_ARCHFE = 'FACTURA1', AUTO_URL = ?, AUTO_TOKENEMP = 'usuario-f1', "
+                "AUTO_TOKENPSW = 'Clave-F1-secreta' WHERE TIDO_COD = 21 AND PREF_PRE = 'FC'",
+                {x.server->url(QStringLiteral("/"))});
+        x.e.sql("UPDATE AUTORIZACIONES SET AUTO_ARCHFE = '', AUTO_TOKENEMP = 'usuario-lib', AUTO_TOKENPSW = 'clave-lib' "
+                "WHERE TIDO_COD = 51 AND PREF_PRE = 'ND'");
+        x.e.sql("UPDATE FACTURAS_COMPRA SET FACO_NRONDE = NULL, FACO_ANULADO = 'N'");
+        x.e.sql("UPDATE DEVOLUCIONES_COMPRAS SET DVCO_CUDS = NULL, DVCO_ANULADO = 'N'");
+        x.e.sql("UPDATE NOTAS_CREDITO_PROVEEDOR SET NCPR_NRONCE = NULL, NCPR_ANULADO = 'N', NCPR_DOCSOPORTE = 'FC0000004', "
+                "NCPR_TIPODOCAPL = 21");
+        x.e.sql("UPDATE NOTAS_DEBITO_PROVEEDOR SET NDPR_NRONDE = NULL, NDPR_ANULADO = 'N'");
+        x.e.sql("DELETE FROM ENVIOS_FE");
+        x.e.limpie_dialogos();
+        x.server->clearRequests();
+        x.server->setAnswers({kLogin, kValido});
+        QFile::remove(guion.filePath(QStringLiteral("llamadas.jsonl")));
+        QFile::remove(guion.filePath(QStringLiteral("respuesta.txt")));
+        QFile::remove(guion.filePath(QStringLiteral("sin_respuesta")));
+    }
+
+    // The dispatch per kind: the invoice and the return take the library for any key outside
+    // their table (DISPAPELES, an unknown key) with both tokens; the notes only for "" and
+    // "HKA"; the hand-off keys send nothing on every kind.
+    void camino_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QString>("clave");
+        QTest::addColumn<bool>("tokens");
+        QTest::addColumn<std::optional<QString>>("camino");
+        QTest::addColumn<bool>("biblioteca");
+        const std::optional<QString> ninguno;
+        const auto c = [](const char *k) { return std::optional<QString>(QString::fromLatin1(k)); };
+        QTest::newRow("21 vacia") << 21 << "" << true << c("") << true;
+        QTest::newRow("21 vacia sin tokens") << 21 << "" << false << ninguno << false;
+        QTest::newRow("21 DISPAPELES") << 21 << "DISPAPELES" << true << c("DISPAPELES") << true;
+        QTest::newRow("24 otra") << 24 << "OTRO" << true << c("OTRO") << true;
+        QTest::newRow("21 FACTURA1 sin tokens") << 21 << "FACTURA1" << false << c("FACTURA1") << false;
+        QTest::newRow("24 FACTURATECH") << 24 << "FACTURATECH" << false << c("FACTURATECH") << false;
+        QTest::newRow("21 YABI") << 21 << "YABI" << true << ninguno << false;
+        QTest::newRow("24 SI") << 24 << "SI" << true << ninguno << false;
+        QTest::newRow("21 CARVAJAL") << 21 << "CARVAJAL" << true << ninguno << false;
+        QTest::newRow("52 DISPAPELES") << 52 << "DISPAPELES" << true << c("DISPAPELES") << false;
+        QTest::newRow("51 DISPAPELES") << 51 << "DISPAPELES" << false << c("DISPAPELES") << false;
+        QTest::newRow("52 HKA") << 52 << "HKA" << true << c("HKA") << true;
+        QTest::newRow("51 otra") << 51 << "OTRO" << true << ninguno << false;
+        QTest::newRow("51 DIANVELMORA") << 51 << "DIANVELMORA" << true << ninguno << false;
+        QTest::newRow("51 vacia sin tokens") << 51 << "" << false << ninguno << false;
+        QTest::newRow("52 PLEMSI") << 52 << "PLEMSI" << true << c("PLEMSI") << false;
+        QTest::newRow("21 minusculas") << 21 << "factura1" << true << c("factura1") << true;
+    }
+    void camino()
+    {
+        QFETCH(int, tipo);
+        QFETCH(QString, clave);
+        QFETCH(bool, tokens);
+        QFETCH(std::optional<QString>, camino);
+        QFETCH(bool, biblioteca);
+        const FamiliaFE &f = *FamiliaFE::de_compras(tipo);
+        ContextoFE c;
+        c.proveedor = clave;
+        if (tokens) {
+            c.token_empresa = QStringLiteral("u");
+            c.token_clave = QStringLiteral("p");
+        }
+        QCOMPARE(TEnvioFE::camino(f, c), camino);
+        if (camino) QCOMPARE(TEnvioFE::es_biblioteca(f, *camino), biblioteca);
+    }
+
+    // The gates: nothing is sent and nothing is shown.
+    void sin_envio_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<qint64>("id");
+        QTest::addColumn<QString>("preparacion");
+        QTest::newRow("factura anulada") << 21 << qint64(4) << "UPDATE FACTURAS_COMPRA SET FACO_ANULADO = 'S' WHERE FACO_ID = 4";
+        QTest::newRow("factura sin envio automatico") << 21 << qint64(4) << "automatico NO";
+        QTest::newRow("debito sin envio automatico") << 51 << qint64(2) << "automatico NO";
+        QTest::newRow("devolucion sin CUDS de su factura") << 24 << qint64(1) << "";
+        QTest::newRow("devolucion anulada")
+            << 24 << qint64(1) << "UPDATE DEVOLUCIONES_COMPRAS SET DVCO_ANULADO = 'S'";
+        QTest::newRow("nota credito sin CUDS del soporte") << 52 << qint64(2) << "";
+        QTest::newRow("nota credito sin documento soporte")
+            << 52 << qint64(2) << "UPDATE NOTAS_CREDITO_PROVEEDOR SET NCPR_DOCSOPORTE = NULL, NCPR_NUMDOCAPL = NULL";
+        QTest::newRow("debito YABI") << 51 << qint64(2) << "UPDATE AUTORIZACIONES SET AUTO_ARCHFE = 'YABI' WHERE TIDO_COD = 51";
+        QTest::newRow("debito otra clave") << 51 << qint64(2) << "UPDATE AUTORIZACIONES SET AUTO_ARCHFE = 'OTRO' WHERE TIDO_COD = 51";
+    }
+    void sin_envio()
+    {
+        QFETCH(int, tipo);
+        QFETCH(qint64, id);
+        QFETCH(QString, preparacion);
+        if (preparacion == QLatin1String("automatico NO"))
+            x.e.configure(QStringLiteral("FACTURACION"), QStringLiteral("FACTURAS"),
+                          QStringLiteral("ENVIAR FACTURA ELECTRONICA AUTOMATICAMENTE AL GRABAR"), QStringLiteral("NO"));
+        else if (!preparacion.isEmpty())
+            x.e.sql(preparacion);
+        const ResultadoFE r = FormaImprCompra::envie(tipo, id);
+        QVERIFY2(r.estado == ResultadoFE::SinEnvio || r.estado == ResultadoFE::SinCamino, qPrintable(QString::number(r.estado) + r.texto));
+        QVERIFY(llamadas().isEmpty());
+        QVERIFY(x.server->requests().isEmpty());
+        QCOMPARE(x.e.dialogs->texts(), QStringList());
+    }
+
+    // A credit note is sent only with both tokens of its support document's numbering, even on
+    // a web path.
+    void nota_credito_sin_tokens()
+    {
+        x.e.sql("UPDATE FACTURAS_COMPRA SET FACO_NRONDE = ? WHERE FACO_ID = 4", {cuds('a')});
+        x.e.sql("UPDATE AUTORIZACIONES SET AUTO_TOKENPSW = NULL WHERE TIDO_COD = 21");
+        QCOMPARE(FormaImprCompra::envie(52, 2).estado, ResultadoFE::SinEnvio);
+        QVERIFY(x.server->requests().isEmpty());
+    }
+
+    // The library: its arguments (the setting's endpoint, the tokens, the answer file without
+    // the number's zeros) in the user's working folder; a refused line told, a later accepted
+    // one stored; the second opening sends nothing.
+    void biblioteca_debito()
+    {
+        respuesta_biblioteca("1|500|Rechazo temporal\n1|200|ND2|" + cuds('b').toLatin1() + "|2026-03-18\n");
+        const ResultadoFE r = FormaImprCompra::envie(51, 2);
+        QCOMPARE(r.estado, ResultadoFE::Aceptado);
+        QCOMPARE(debito2(), cuds('b'));
+        const QList<QJsonObject> l = llamadas();
+        QCOMPARE(l.size(), 1);
+        const QJsonArray a = l.first().value(QStringLiteral("argumentos")).toArray();
+        QCOMPARE(l.first().value(QStringLiteral("funcion")).toString(), QStringLiteral("EnviarCustom"));
+        QCOMPARE(a.at(0).toString(), QStringLiteral("https://127.0.0.1/ds-libreria"));
+        QCOMPARE(a.at(1).toString(), QStringLiteral("usuario-lib"));
+        QCOMPARE(a.at(2).toString(), QStringLiteral("clave-lib"));
+        QVERIFY2(a.at(4).toString().contains(QStringLiteral("ND|0000002|2026-03-18")), qPrintable(a.at(4).toString()));
+        QCOMPARE(a.at(13).toString(), QStringLiteral("0"));
+        QCOMPARE(a.at(14).toString(), QStringLiteral("%%%%%"));
+        QCOMPARE(a.at(15).toString(), QStringLiteral("ND2.txt"));
+        QVERIFY(QDir(l.first().value(QStringLiteral("carpeta")).toString()).absolutePath().endsWith(QLatin1Char('/') + fdm->usuario));
+        // The folder is the program's again.
+        QVERIFY(!QDir::currentPath().endsWith(QLatin1Char('/') + fdm->usuario));
+        const QStringList t = x.e.dialogs->texts();
+        QVERIFY2(t.size() == 2 && t.at(0).startsWith(QStringLiteral("Error enviando documento soporte electrónico:1|500|Rechazo_temporal")),
+                 qPrintable(t.join(QLatin1Char('\n'))));
+        QVERIFY(t.at(1).contains(cuds('b')));
+
+        x.e.limpie_dialogos();
+        QCOMPARE(FormaImprCompra::envie(51, 2).estado, ResultadoFE::YaCodificado);
+        QCOMPARE(llamadas().size(), 1);
+    }
+
+    // A return goes by its invoice's numbering (type 21) once the invoice has its code; an
+    // answer line naming another document is passed over; no answer file is told.
+    void biblioteca_devolucion()
+    {
+        por_biblioteca(21);
+        x.e.sql("UPDATE FACTURAS_COMPRA SET FACO_NRONDE = ? WHERE FACO_ID = 3", {cuds('c')});
+        respuesta_biblioteca("1|200|DC9|" + cuds('d').toLatin1() + "\n");
+        QCOMPARE(FormaImprCompra::envie(24, 1).estado, ResultadoFE::Rechazado);
+        QCOMPARE(devolucion1(), QString());
+        respuesta_biblioteca("1|200|DC1|" + cuds('d').toLatin1() + "\n");
+        x.e.limpie_dialogos();
+        QCOMPARE(FormaImprCompra::envie(24, 1).estado, ResultadoFE::Aceptado);
+        QCOMPARE(devolucion1(), cuds('d'));
+        const QJsonArray a = llamadas().last().value(QStringLiteral("argumentos")).toArray();
+        QCOMPARE(a.at(1).toString(), QStringLiteral("usuario-lib"));
+        QCOMPARE(a.at(15).toString(), QStringLiteral("DC1.txt"));
+
+        x.e.sql("UPDATE DEVOLUCIONES_COMPRAS SET DVCO_CUDS = NULL");
+        QFile(guion.filePath(QStringLiteral("sin_respuesta"))).open(QIODevice::WriteOnly);
+        x.e.limpie_dialogos();
+        QCOMPARE(FormaImprCompra::envie(24, 1).estado, ResultadoFE::Rechazado);
+        QCOMPARE(x.e.dialogs->texts(), QStringList{QStringLiteral("Error enviando la Nota electrónica DC0000001")});
+        QCOMPARE(devolucion1(), QString());
+    }
+
+    // A credit note adjusting a debit note (TIPODS 51) takes its code and the type-51
+    // numbering; one adjusting another type takes the code kept in RESUMEN_DOCSOPORTE and that
+    // type's numbering.
+    void nota_credito_por_tipods()
+    {
+        x.e.sql("UPDATE NOTAS_CREDITO_PROVEEDOR SET NCPR_DOCSOPORTE = 'ND0000002', NCPR_TIPODOCAPL = 51");
+        x.e.sql("UPDATE NOTAS_DEBITO_PROVEEDOR SET NDPR_NRONDE = ? WHERE NDPR_ID = 2", {cuds('e')});
+        respuesta_biblioteca("1|200|NC2|" + cuds('f').toLatin1() + "\n");
+        QCOMPARE(FormaImprCompra::envie(52, 2).estado, ResultadoFE::Aceptado);
+        QCOMPARE(credito2(), cuds('f'));
+        QCOMPARE(llamadas().last().value(QStringLiteral("argumentos")).toArray().at(1).toString(), QStringLiteral("usuario-lib"));
+
+        x.e.sql("UPDATE NOTAS_CREDITO_PROVEEDOR SET NCPR_NRONCE = NULL, NCPR_DOCSOPORTE = 'DS0000009', NCPR_TIPODOCAPL = 99");
+        x.e.sql("INSERT INTO AUTORIZACIONES (TIDO_COD, PREF_PRE, AUTO_NUMERO, AUTO_FECHA, AUTO_VENCE, AUTO_INICIAL, AUTO_FINAL, "
+                "AUTO_ARCHFE, AUTO_TOKENEMP, AUTO_TOKENPSW) VALUES (99, 'DS', 'R99', DATE '2026-01-01', DATE '2027-01-01', '1', "
+                "'100', 'HKA', 'usuario-99', 'clave-99')");
+        respuesta_biblioteca("1|200|NC2|" + cuds('9').toLatin1() + "\n");
+        QCOMPARE(FormaImprCompra::envie(52, 2).estado, ResultadoFE::Aceptado);
+        QCOMPARE(llamadas().last().value(QStringLiteral("argumentos")).toArray().at(1).toString(), QStringLiteral("usuario-99"));
+        x.e.sql("DELETE FROM AUTORIZACIONES WHERE TIDO_COD = 99");
+    }
+
+    // FACTURA1: the login and the send, nothing more; the code stored and the user told; the
+    // token and the password out of the log; a second opening sends nothing.
+    void factura1_envio()
+    {
+        const ResultadoFE r = FormaImprCompra::envie(21, 4);
+        QCOMPARE(r.estado, ResultadoFE::Aceptado);
+        QCOMPARE(factura4(), kCuds);
+        const QList<testservers::RecordedRequest> q = x.server->requests();
+        QCOMPARE(q.size(), 2);
+        QCOMPARE(q.at(0).requestLine, QStringLiteral("POST /authV2 HTTP/1.1"));
+        QCOMPARE(q.at(1).requestLine, QStringLiteral("POST /v2/factura HTTP/1.1"));
+        bool con_token = false;
+        for (const auto &h : q.at(1).headers) con_token |= h.first.toLower() == QLatin1String("authorization") && h.second == QLatin1String("tok-ds-4242");
+        QVERIFY(con_token);
+        const QJsonObject envio = QJsonDocument::fromJson(q.at(1).body).object();
+        QCOMPARE(envio.value(QStringLiteral("usuario")).toString(), QStringLiteral("usuario-f1"));
+        const QString xml = QString::fromUtf8(QByteArray::fromBase64(envio.value(QStringLiteral("base64doc")).toString().toLatin1()));
+        QVERIFY(xml.contains(QStringLiteral("<prefijo>FC</prefijo>\r\n")) && xml.contains(QStringLiteral("<folio>4</folio>\r\n")));
+        // The supplier's name escaped once.
+        QVERIFY2(xml.contains(QStringLiteral("<nombrereceptor>SUMINISTROS \"EL &lt;NORTE&gt;\" &amp; CIA</nombrereceptor>")), qPrintable(xml));
+        const QString l = log(FamiliaFE::facturas_compra());
+        QVERIFY(l.contains(QStringLiteral("Autenticacion envio DS FC0000004")) && l.contains(QStringLiteral("Envio de DS FC0000004")));
+        QVERIFY(!l.contains(QStringLiteral("tok-ds-4242")) && !l.contains(QStringLiteral("Clave-F1-secreta")));
+        const QStringList t = x.e.dialogs->texts();
+        QVERIFY2(t.size() == 1 && t.first().contains(kCuds) && !t.first().contains(QStringLiteral("Error")), qPrintable(t.join('\n')));
+        for (const QString &m : t) QVERIFY(!m.contains(QStringLiteral("Clave-F1-secreta")));
+
+        x.server->clearRequests();
+        QCOMPARE(FormaImprCompra::envie(21, 4).estado, ResultadoFE::YaCodificado);
+        QVERIFY(x.server->requests().isEmpty());
+    }
+
+    // The print form's opening: the handed-over invoice is sent, then its print data are loaded,
+    // so the print holds the code just stored; the hand-over is empty again.
+    void impresion_con_codigo()
+    {
+        fdm->id_documento_slot(21) = QStringLiteral("4");
+        ResultadoFE r;
+        const std::unique_ptr<ImprFacturac> p = FormaImprCompra::abra<ImprFacturac>(21, &r);
+        QCOMPARE(r.estado, ResultadoFE::Aceptado);
+        QVERIFY(p);
+        QCOMPARE(p->codigo(), kCuds);
+        QCOMPARE(TipoDocumento::tome_documento(21), qint64(0));
+    }
+
+    // FACTURA1's answers that store nothing say why; "Factura existente" with its code stores it
+    // and tells it as information.
+    void factura1_respuestas_data()
+    {
+        QTest::addColumn<Answer>("envio");
+        QTest::addColumn<bool>("guarda");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("existente")
+            << json("{\"error\" : \"Factura existente en el sistema\", \"cufe\" : \"" + kCuds.toLatin1() + "\"}") << true
+            << "El documento ya estaba registrado en el proveedor; se guardó su código único (CUDS): " + kCuds;
+        QTest::newRow("error 500") << json("<b>Fallo &amp; interno</b>", 500) << false << "<b>Fallo & interno</b>";
+        QTest::newRow("no valido") << json("{\"Valido\" : \"false\", \"Respuesta\" : [\"NIT errado\", \"Sin fecha\"]}") << false
+                                   << "\"NIT errado\",\"Sin fecha\"";
+        QTest::newRow("valido sin codigo") << json("{\"Valido\" : \"true\", \"error\" : \"\"}") << false
+                                           << "El proveedor no devolvió el código único";
+        QTest::newRow("basura") << json("\x01\x02garbage", 200) << false << "El proveedor no devolvió el código único";
+    }
+    void factura1_respuestas()
+    {
+        QFETCH(Answer, envio);
+        QFETCH(bool, guarda);
+        QFETCH(QString, mensaje);
+        x.server->setAnswers({kLogin, envio});
+        FormaImprCompra::envie(21, 4);
+        QCOMPARE(factura4(), guarda ? kCuds : QString());
+        const QString t = x.e.dialogs->texts().join(QLatin1Char('\n'));
+        QVERIFY2(t.contains(mensaje), qPrintable(t));
+        QVERIFY(!t.startsWith(QStringLiteral("Error\n")));
+        QCOMPARE(x.server->requests().size(), 2);
+    }
+
+    // A send killed between the provider's answer and the store leaves its claim: the next
+    // opening sends again, and the provider's "Factura existente" gives the code, stored once.
+    void factura1_envio_interrumpido()
+    {
+        x.e.sql("INSERT INTO ENVIOS_FE (ENFE_TIPO, ENFE_DOCID, ENFE_PROVEEDOR, ENFE_ESTACION, ENFE_CONEXION, ENFE_FECHA) "
+                "VALUES (21, 4, 'FACTURA1', 'CAJA 2', 2000000000, '2026-12-01 10:00:00')");
+        x.server->setAnswers({kLogin, json("{\"error\" : \"Factura existente\", \"cufe\" : \"" + kCuds.toLatin1() + "\"}")});
+        QCOMPARE(FormaImprCompra::envie(21, 4).estado, ResultadoFE::Aceptado);
+        QCOMPARE(factura4(), kCuds);
+        QCOMPARE(x.server->requests().size(), 2);
+        QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT COUNT(*) FROM ENVIOS_FE")).toInt(), 0);
+    }
+
+    // No server at the address, or one whose certificate is not trusted: nothing stored, the
+    // user told; the next opening sends again.
+    void factura1_sin_servidor()
+    {
+        x.e.sql("UPDATE AUTORIZACIONES SET AUTO_URL = 'https://127.0.0.1:1/' WHERE TIDO_COD = 21");
+        FormaImprCompra::envie(21, 4);
+        QCOMPARE(factura4(), QString());
+        QVERIFY(x.e.dialogs->texts().join(QLatin1Char('\n')).contains(QStringLiteral("Error, respuesta:")));
+        testservers::TestCa otra;
+        testservers::TestHttpsServer ajeno(otra);
+        x.e.sql("UPDATE AUTORIZACIONES SET AUTO_URL = ? WHERE TIDO_COD = 21", {ajeno.url(QStringLiteral("/"))});
+        x.e.limpie_dialogos();
+        FormaImprCompra::envie(21, 4);
+        QCOMPARE(factura4(), QString());
+        QVERIFY(ajeno.requests().isEmpty());
+        QVERIFY(!x.e.dialogs->texts().isEmpty());
+    }
+
+    // The document of the demo invoice: its header sums, the per-rate taxes and its lines; a
+    // zero-quantity line and a return's reference to its invoice.
+    void documento_factura1()
+    {
+        x.e.sql("UPDATE FACTURAS_COMPRAS_DETALLE SET FCDE_CANT = 0, FCDE_IVAMONTO = 0, FCDE_TOTAL = 0 WHERE FACO_ID = 4 AND FCDE_ITEM = 3");
+        ContextoFE c;
+        c.familia = &FamiliaFE::facturas_compra();
+        c.id = QStringLiteral("4");
+        c.datos = fdm->Velmora.selectMaps(QStringLiteral("SELECT * FROM IMPR_FACTCOMP(4, '0', 'zz')"));
+        const QString xml = ComposicionFE::documento_soporte_factura1(c);
+        QVERIFY(xml.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Factura xmlns=")));
+        QVERIFY(xml.endsWith(QStringLiteral("</Impuestos>\r\n</Factura>\r\n")));
+        QCOMPARE(xml.count(QStringLiteral("<Det>")), 3);
+        QVERIFY2(xml.contains(QStringLiteral("<tipocomprobante>05</tipocomprobante>")), qPrintable(xml));
+        QVERIFY(xml.contains(QStringLiteral("<noresolucion>18764000000021</noresolucion>")));
+        QVERIFY(xml.contains(QStringLiteral("<cantidad>0</cantidad>")));
+        QVERIFY(xml.contains(QStringLiteral("<fecha>2026-03-10</fecha>")));
+        QVERIFY2(xml.contains(QStringLiteral("<tasa>19.00</tasa>")), qPrintable(xml.right(2500)));
+        QVERIFY(xml.contains(QStringLiteral("<extra7>200,000.00</extra7>")) && xml.contains(QStringLiteral("<extra8>0.00</extra8>")));
+        QCOMPARE(xml.count(QStringLiteral("<Imp>")), 1);
+        x.e.sql("UPDATE FACTURAS_COMPRAS_DETALLE SET FCDE_CANT = 20, FCDE_IVAMONTO = 3800, FCDE_TOTAL = 23800 WHERE FACO_ID = 4 AND FCDE_ITEM = 3");
+
+        ContextoFE d;
+        d.familia = &FamiliaFE::devoluciones_compra();
+        d.id = QStringLiteral("1");
+        d.datos = fdm->Velmora.selectMaps(QStringLiteral("SELECT * FROM IMPR_DEVOLPROV(1)"));
+        const QString dev = ComposicionFE::documento_soporte_factura1(d);
+        QVERIFY2(dev.contains(QStringLiteral("<tipocomprobante>95</tipocomprobante>")) && dev.contains(QStringLiteral("<xslt>9</xslt>")),
+                 qPrintable(dev));
+        QVERIFY(dev.contains(QStringLiteral("<nciddoc>FC3</nciddoc>")));
+        QVERIFY(dev.contains(QStringLiteral("<nccod>1</nccod>")));
+
+        ContextoFE n;
+        n.familia = &FamiliaFE::notas_debito_proveedor();
+        n.id = QStringLiteral("2");
+        n.datos = fdm->Velmora.selectMaps(QStringLiteral("SELECT * FROM IMPR_NOTADBPR(2)"));
+        const QString nota = ComposicionFE::documento_soporte_factura1(n);
+        QCOMPARE(nota.count(QStringLiteral("<Det>")), 1);
+        QVERIFY2(nota.contains(QStringLiteral("<identificacionproductos>02</identificacionproductos>")), qPrintable(nota));
+        QVERIFY(nota.contains(QStringLiteral("<importe>2280.00</importe>")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstDocSoporteFE)
+#include "tst_docsoportefe.moc"
