@@ -15,7 +15,12 @@ QList<DocumentoProveedorFE> CaminoDataicoFE::documentos() const
 {
     return {{31, &ComposicionFE::factura_dataico, QStringLiteral("invoices")},
             {33, &ComposicionFE::nota_credito_dataico, QStringLiteral("credit_notes"), QStringLiteral("cufe"),
-             QStringLiteral("Enviar DEVOLUCION ")}};
+             QStringLiteral("Enviar DEVOLUCION ")},
+            // The customer notes go to the installation's service address.
+            {41, &ComposicionFE::nota_cliente_dataico, QStringLiteral("debit_notes"), QStringLiteral("cude"),
+             QStringLiteral("Enviar NOTA DEBITO "), true},
+            {42, &ComposicionFE::nota_cliente_dataico, QStringLiteral("credit_notes"), QStringLiteral("cude"),
+             QStringLiteral("Enviar Nota Credito "), true}};
 }
 
 QList<GanchoFE> CaminoDataicoFE::ganchos() const
@@ -37,7 +42,7 @@ void CaminoDataicoFE::enviar(DocumentoFE &doc)
 RespuestaFE CaminoDataicoFE::lea_respuesta(const QString &respuesta) const
 {
     RespuestaFE r;
-    r.codigo = AnswerReader::jsonMember(respuesta, QStringLiteral("cufe")).toString();
+    r.codigo = AnswerReader::jsonMember(respuesta, documento_familia().miembro_codigo).toString();
     r.identificador = AnswerReader::jsonMember(respuesta, QStringLiteral("uuid")).toString();
     return r;
 }

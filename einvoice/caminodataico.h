@@ -13,7 +13,11 @@ public:
     QList<GanchoFE> ganchos() const override;
     // A send whose outcome was lost is settled by the state query by the document's number.
     Recuperacion recuperacion() const override { return Recuperacion::Consulta; }
-    EstadoRemoto consulte(DocumentoFE &doc, const QString &) override { return consulte_por_estado(doc); }
+    EstadoRemoto consulte(DocumentoFE &doc, const QString &) override
+    {
+        tome_direccion_configurada(doc);
+        return consulte_por_estado(doc);
+    }
     QList<DocumentoProveedorFE> documentos() const override;
     RespuestaFE lea_respuesta(const QString &respuesta) const override;
 };

@@ -18,13 +18,19 @@ QList<DocumentoProveedorFE> CaminoDianvelmoraFE::documentos() const
 {
     return {{31, &ComposicionFE::factura_dianvelmora, QString(), QStringLiteral("cufe")},
             {33, &ComposicionFE::nota_credito_dianvelmora, QStringLiteral("/public/api/ubl2.1/credit-note"), QStringLiteral("cude"),
-             QStringLiteral("Enviar Devolución ")}};
+             QStringLiteral("Enviar Devolución ")},
+            // The customer notes go to the installation's service address followed by their resource.
+            {41, &ComposicionFE::nota_cliente_dianvelmora, QStringLiteral("debit-note"), QStringLiteral("cude"),
+             QStringLiteral("Enviar Nota Debito "), true},
+            {42, &ComposicionFE::nota_cliente_dianvelmora, QStringLiteral("credit-note"), QStringLiteral("cude"),
+             QStringLiteral("Enviar Nota Credito "), true}};
 }
 
 QString CaminoDianvelmoraFE::direccion(const DocumentoFE &doc) const
 {
     const QString d = ProveedorFE::direccion(doc);
-    return doc.modo_debug && !documento_familia().recurso.isEmpty() ? d + QLatin1Char('/') + doc.token_empresa : d;
+    const DocumentoProveedorFE f = documento_familia();
+    return doc.modo_debug && !f.recurso.isEmpty() && !f.direccion_configurada ? d + QLatin1Char('/') + doc.token_empresa : d;
 }
 
 void CaminoDianvelmoraFE::enviar(DocumentoFE &doc)

@@ -12,7 +12,11 @@ public:
     void enviar(DocumentoFE &doc) override;
     // A send whose outcome was lost is settled by the state query by the document's number.
     Recuperacion recuperacion() const override { return Recuperacion::Consulta; }
-    EstadoRemoto consulte(DocumentoFE &doc, const QString &) override { return consulte_por_estado(doc); }
+    EstadoRemoto consulte(DocumentoFE &doc, const QString &) override
+    {
+        tome_direccion_configurada(doc);
+        return consulte_por_estado(doc);
+    }
     QList<DocumentoProveedorFE> documentos() const override;
     // In test mode a family with its own resource goes to it followed by "/" and the company token.
     QString direccion(const DocumentoFE &doc) const override;

@@ -71,7 +71,10 @@ CaminoDispapelesFE::CaminoDispapelesFE(const FamiliaFE &familia) : ProveedorFE(f
 
 QList<DocumentoProveedorFE> CaminoDispapelesFE::documentos() const
 {
-    return {{31, &ComposicionFE::factura_dispapeles}, {33, &ComposicionFE::nota_credito_dispapeles}};
+    return {{31, &ComposicionFE::factura_dispapeles},
+            {33, &ComposicionFE::nota_credito_dispapeles},
+            {41, &ComposicionFE::nota_cliente_dispapeles, QString(), QStringLiteral("cufe"), QStringLiteral("Enviar Nota Debito "), false},
+            {42, &ComposicionFE::nota_cliente_dispapeles, QString(), QStringLiteral("cufe"), QStringLiteral("Enviar Nota Credito "), false}};
 }
 
 void CaminoDispapelesFE::enviar(DocumentoFE &doc)

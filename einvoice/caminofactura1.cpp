@@ -90,6 +90,8 @@ QList<DocumentoProveedorFE> CaminoFactura1FE::documentos() const
 {
     return {{31, &ComposicionFE::factura_factura1},
             {33, &ComposicionFE::nota_credito_factura1},
+            {41, &ComposicionFE::nota_cliente_factura1},
+            {42, &ComposicionFE::nota_cliente_factura1},
             {21, &ComposicionFE::documento_soporte_factura1},
             {24, &ComposicionFE::documento_soporte_factura1},
             {52, &ComposicionFE::documento_soporte_factura1},
@@ -114,6 +116,18 @@ CaminoFactura1FE::PasosFactura1 CaminoFactura1FE::pasos(const FamiliaFE &familia
         nota.revisa_formato = true;
         nota.sin_codigo_familia = true;
         nota.conserva_pdf = true;
+        // The customer notes: one login and send title for both kinds, the send's answer kept in
+        // "ND"/"NC" + prefix + number + ".TXT" until a code is stored.
+        const auto cliente = [](int tipo) {
+            PasosFactura1 p{tipo, QStringLiteral("Autenticacion envio NC "), QStringLiteral("Envio NC ")};
+            p.miembro_aceptado = QStringLiteral("Valido");
+            p.valor_aceptado = QStringLiteral("true");
+            p.texto_existente = QStringLiteral("El proveedor ya tenía la nota; se guardó su código único: ");
+            p.guarda_respuesta = true;
+            p.sin_codigo_familia = true;
+            p.clase_respuesta = tipo == 41 ? QStringLiteral("ND") : QStringLiteral("NC");
+            return p;
+        };
         QList<PasosFactura1> tabla{factura, nota};
         // The purchase-side documents: accepted by "Valido", a document the provider already
         // holds is told as information with its code; the answer file kept while no code came.
@@ -126,6 +140,7 @@ CaminoFactura1FE::PasosFactura1 CaminoFactura1FE::pasos(const FamiliaFE &familia
             ds.sin_codigo_familia = true;
             tabla << ds;
         }
+        tabla << cliente(41) << cliente(42);
         return tabla;
     }();
     for (const PasosFactura1 &p : tabla)
@@ -140,7 +155,10 @@ void CaminoFactura1FE::enviar(DocumentoFE &doc)
     const QString xml = documento_compuesto(doc);
     const QString ruta = archivo_documento(doc);
     if (!escriba_documento(doc, ruta, xml)) return;
-    if (doc.url_proveedor.isEmpty()) return;
+    if (doc.url_proveedor.isEmpty()) {
+        avise_sin_direccion(doc);
+        return;
+    }
 
     // Login.
     const ExchangeResult login =
@@ -166,7 +184,7 @@ void CaminoFactura1FE::enviar(DocumentoFE &doc)
         return;
     }
     const QString respuesta = envio.answer();
-    const QString archivo_envio = archivo_respuesta(doc, f.prefijo_pdf);
+    const QString archivo_envio = archivo_respuesta(doc, pf.clase_respuesta.isEmpty() ? f.prefijo_pdf : pf.clase_respuesta);
     if (pf.guarda_respuesta) guarde_respuesta(archivo_envio, respuesta);
     const QString error = miembro(respuesta, QStringLiteral("error"));
     const QString estado = miembro(respuesta, QStringLiteral("StatusCode")).trimmed();

@@ -35,6 +35,7 @@ public:
         bool guarda_respuesta = false;
         bool sin_codigo_familia = false; // an answer without a code told in the family's words (else the answer itself)
         QString prefijo_pdf; // empty: the family's
+        QString clase_respuesta; // kind of the send's answer file (empty: the family's PDF prefix)
         bool revisa_formato = false;
         bool conserva_pdf = false;
     };

@@ -41,7 +41,10 @@ QString CaminoFacturatechFE::sobre(const QString &operacion, const QString &dire
 QList<DocumentoProveedorFE> CaminoFacturatechFE::documentos() const
 {
     return {{31, &ComposicionFE::factura_facturatech},
-            {33, &ComposicionFE::nota_credito_facturatech, QString(), QStringLiteral("cufe"), QStringLiteral("Enviar DEVOLUCION ")}};
+            {33, &ComposicionFE::nota_credito_facturatech, QString(), QStringLiteral("cufe"), QStringLiteral("Enviar DEVOLUCION ")},
+            // The customer notes go to the installation's service address.
+            {41, &ComposicionFE::nota_cliente_facturatech, QString(), QStringLiteral("cufe"), QStringLiteral("Enviar Nota Debito "), true},
+            {42, &ComposicionFE::nota_cliente_facturatech, QString(), QStringLiteral("cufe"), QStringLiteral("Enviar Nota Credito "), true}};
 }
 
 CaminoFacturatechFE::OperacionesSoap CaminoFacturatechFE::operaciones(const FamiliaFE &familia)
@@ -55,7 +58,15 @@ CaminoFacturatechFE::OperacionesSoap CaminoFacturatechFE::operaciones(const Fami
         notas.tipo_documento = 33;
         notas.titulo_estado = QStringLiteral("TokenID DEVOLUCION ");
         notas.titulo_codigo = QStringLiteral("Descarga CUFE DEVOLUCION ");
-        return QList<OperacionesSoap>{facturas, notas};
+        QList<OperacionesSoap> t{facturas, notas};
+        for (int tipo : {41, 42}) {
+            OperacionesSoap cliente;
+            cliente.tipo_documento = tipo;
+            cliente.titulo_estado = tipo == 41 ? QStringLiteral("TokenID Nota Debito ") : QStringLiteral("TokenID Nota Credito ");
+            cliente.titulo_codigo = tipo == 41 ? QStringLiteral("Descarga CUFE Nota Debito ") : QStringLiteral("Descarga CUFE Nota Credito ");
+            t << cliente;
+        }
+        return t;
     }();
     for (const OperacionesSoap &o : tabla)
         if (o.tipo_documento == familia.tipo_documento) return o;
@@ -87,6 +98,7 @@ ExchangeResult CaminoFacturatechFE::pida_codigo(const DocumentoFE &doc) const
 
 ProveedorFE::EstadoRemoto CaminoFacturatechFE::consulte(DocumentoFE &doc, const QString &transaccion)
 {
+    tome_direccion_configurada(doc);
     if (doc.url_proveedor.isEmpty()) return EstadoRemoto::Desconocido;
     const OperacionesSoap op = operaciones(familia());
     if (!transaccion.isEmpty()) {
@@ -159,10 +171,14 @@ void CaminoFacturatechFE::enviar(DocumentoFE &doc)
 {
     const FamiliaFE &f = familia();
     const OperacionesSoap op = operaciones(f);
+    tome_direccion_configurada(doc);
     const QString xml = documento_compuesto(doc);
     const QString ruta = archivo_documento(doc);
     if (!escriba_documento(doc, ruta, xml)) return;
-    if (doc.url_proveedor.isEmpty()) return; // written, nothing sent, logged or shown
+    if (doc.url_proveedor.isEmpty()) { // written, nothing sent or logged
+        avise_sin_direccion(doc);
+        return;
+    }
 
     const auto estado_de = [&](const QString &transaccion) {
         return pida(doc, op.titulo_estado, op.estado, {{QStringLiteral("transaccionID"), transaccion}}, false, true);

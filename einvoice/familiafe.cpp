@@ -31,6 +31,12 @@ QString FamiliaFE::texto_codigo_en_conflicto(const QString &documento, const QSt
         .arg(documento_electronico.left(1).toUpper() + documento_electronico.mid(1), documento, guardado, nuevo);
 }
 
+QString FamiliaFE::texto_sin_direccion(const QString &proveedor, const QString &documento) const
+{
+    return QStringLiteral("No hay dirección del servicio del proveedor %1 configurada; %2 %3 no se envió.")
+        .arg(proveedor, documento_electronico, documento);
+}
+
 bool FamiliaFE::codigo_de_forma(const QString &codigo)
 {
     static const QRegularExpression forma(QStringLiteral("^[0-9a-f]{96}$"));
@@ -146,6 +152,9 @@ FamiliaFE nota_cliente(bool debito)
     x.columna_cufe = debito ? QStringLiteral("NDCL_NRONDE") : QStringLiteral("NCCL_NRONCE");
     x.columna_anulado = t + QStringLiteral("ANULADO");
     x.columna_cufe_referencia = t + QStringLiteral("CUFE");
+    // The provider's own identifier of a send (FACTURATECH's upload transaction, asked for again
+    // at the next opening while it is not signed).
+    x.columna_uuid = t + QStringLiteral("UUID");
     x.carpeta = QStringLiteral("\\Cartera\\");
     x.prefijo_pdf = debito ? QStringLiteral("Nota debito No ") : QStringLiteral("Nota credito No ");
     x.titulo_envio = QStringLiteral("Enviar FACTURA ");
@@ -169,6 +178,7 @@ FamiliaFE nota_cliente(bool debito)
     x.biblioteca_por_defecto = true;
     x.biblioteca_url_configurada = !debito;
     x.biblioteca_adjuntos = false;
+    x.avisa_sin_direccion = true;
     x.biblioteca_error_linea = debito ? QStringLiteral("Error enviando nota débito electrónica:") : QStringLiteral("Error enviando nota crédito electrónica:");
     x.biblioteca_sin_respuesta = debito ? QStringLiteral("Error enviando la Nota débito electrónica ")
                                         : QStringLiteral("Error enviando la Nota Crédito electrónica ");

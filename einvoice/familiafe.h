@@ -100,6 +100,10 @@ struct FamiliaFE
     bool biblioteca_adjuntos = true;
     QString biblioteca_error_linea;
     QString biblioteca_sin_respuesta;
+    // A web-service path without the provider's address tells the user (else it ends silently,
+    // the document composed and not sent).
+    bool avisa_sin_direccion = false;
+    QString texto_sin_direccion(const QString &proveedor, const QString &documento) const;
 
     // Fixed arguments of the print procedure after the id (the purchase invoice's warehouse range).
     QVariantList parametros_impresion;

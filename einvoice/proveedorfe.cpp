@@ -6,7 +6,9 @@
 #include "shell/principal.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <QHash>
 #include <QUrl>
@@ -355,10 +357,27 @@ QByteArray ProveedorFE::cuerpo(const QString &documento) const
     return documento.toUtf8();
 }
 
+void ProveedorFE::tome_direccion_configurada(DocumentoFE &doc) const
+{
+    if (documento_familia().direccion_configurada && fdm)
+        doc.url_proveedor = fdm->configuracion(QStringLiteral("FACTURACION"), QStringLiteral("FACTURAS"),
+                                               QStringLiteral("URL WEBSERVICE FACTURA ELECTRONICA"))
+                                .trimmed();
+}
+
+void ProveedorFE::avise_sin_direccion(const DocumentoFE &doc) const
+{
+    if (m_familia.avisa_sin_direccion) doc.avise(m_familia.texto_sin_direccion(m_clave, doc.documento()));
+}
+
 void ProveedorFE::envie_compuesto(DocumentoFE &doc, bool registra_cuerpo)
 {
+    tome_direccion_configurada(doc);
     const QString cuerpo = documento_compuesto(doc);
-    if (doc.url_proveedor.isEmpty()) return; // composed, nothing sent, logged or stored
+    if (doc.url_proveedor.isEmpty()) { // composed, nothing sent, logged or stored
+        avise_sin_direccion(doc);
+        return;
+    }
     envie_documento(doc, direccion(doc), this->cuerpo(cuerpo), registra_cuerpo);
 }
 
@@ -400,6 +419,8 @@ QString ProveedorFE::archivo_documento(const DocumentoFE &doc) const
 
 bool ProveedorFE::escriba_documento(const DocumentoFE &doc, const QString &ruta, const QString &texto) const
 {
+    // The family's folder is made when the installation has none yet.
+    QDir().mkpath(QFileInfo(ruta).path());
     QFile file(ruta);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(texto.toUtf8()) >= 0 && file.flush()) return true;
     doc.avise(QStringLiteral("No se pudo escribir el archivo %1 de %2 %3: %4. No se envió.")

@@ -123,6 +123,9 @@ struct DocumentoProveedorFE
     QString recurso;
     QString miembro_codigo = QStringLiteral("cufe");
     QString titulo; // log title of the document request when it is not the family's
+    // The provider's address is the installation's "URL WEBSERVICE FACTURA ELECTRONICA" in place
+    // of the numbering's (the customer notes of FACTURATECH, DATAICO and DIANVELMORA).
+    bool direccion_configurada = false;
 };
 
 class ProveedorFE
@@ -198,6 +201,10 @@ public:
     // A web-service path whole: the family's document of this provider composed, then, when the
     // authorisation gives an address, sent to it with the family's resource.
     void envie_compuesto(DocumentoFE &doc, bool registra_cuerpo);
+    // The family's row with a configured address: that address in place of the numbering's.
+    void tome_direccion_configurada(DocumentoFE &doc) const;
+    // A document with no provider address: told when the family asks for it.
+    void avise_sin_direccion(const DocumentoFE &doc) const;
     // The families this provider serves, one row each (by default none).
     virtual QList<DocumentoProveedorFE> documentos() const;
     // False when the provider composes documents but none of this family: nothing is sent.
