@@ -83,7 +83,7 @@ private slots:
         x.e.configure(QStringLiteral("CXPAGAR"), QStringLiteral("DOCUMENTOS"), QStringLiteral("URL WEBSERVICE DOCUMENTO SOPORTE"),
                       QStringLiteral("https://127.0.0.1/ds-libreria"));
         // A supplier whose name needs escaping.
-        x.e.sql("UPDATE TERCEROS SET TERC_NOM = 'SUMINISTROS \"EL <NORTE>\" & CIA' WHERE TERC_NIT = '901234567'");
+        x.e.sql("UPDATE TERCEROS SET TERC_NOM = 'SUMINISTROS \"EL <NORTE>\" & CIA' WHERE TERC_NIT = '901555321'");
         QVERIFY(QDir().mkpath(AppPath::join(ProveedorFE::carpeta_aplicacion(), QStringLiteral("\\Compras\\"))));
         QVERIFY(QDir().mkpath(AppPath::join(ProveedorFE::carpeta_aplicacion(), QStringLiteral("\\Cxpagar\\"))));
     }
