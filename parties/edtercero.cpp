@@ -3,6 +3,7 @@
 #include "shell/dm.h"
 #include "platform/clientdataset.h"
 #include "platform/dialogservice.h"
+#include "platform/fbconnection.h"
 
 namespace {
 const QStringList kNombres = {QStringLiteral("TERC_APELLIDO1"), QStringLiteral("TERC_APELLIDO2"),
@@ -305,4 +306,42 @@ void EdicionTercero::cancele()
 {
     m_ds->cancel();
     m_ds->cancelUpdates();
+}
+
+void EdicionTercero::ponga_nit_detalles(const QList<ClientDataSet *> &detalles)
+{
+    const QString nit = texto(QStringLiteral("TERC_NIT"));
+    for (ClientDataSet *d : detalles) {
+        if (d->state() == ClientDataSet::Edit || d->state() == ClientDataSet::Insert) d->setValue(QStringLiteral("TERC_NIT"), nit);
+        if (!d->post()) throw AppError(QString());
+        for (int r = 0; r < d->recordCount(); ++r) {
+            if (d->rowValue(r, d->fieldIndex(QStringLiteral("TERC_NIT"))).toString() == nit) continue;
+            d->setRecNo(r);
+            d->edit();
+            d->setValue(QStringLiteral("TERC_NIT"), nit);
+            d->post();
+        }
+    }
+}
+
+void EdicionTercero::consulte_dian(const Tconsultaadquiriente::Origen &origen)
+{
+    const QString nit = texto(QStringLiteral("TERC_NIT"));
+    QString tipo;
+    FbConnection::guarded([&] {
+        tipo = fdm->Velmora
+                   .scalar(QStringLiteral("SELECT TIID_CODIGO FROM TIPO_ID WHERE TIID_COD = ?"), {texto(QStringLiteral("TERC_TIPOID"))})
+                   .toString()
+                   .trimmed();
+    });
+    const Tconsultaadquiriente::Respuesta r = Tconsultaadquiriente::consulte(tipo, nit, origen);
+    if (!r.ok) return;
+    if (tipo == QLatin1String("31")) {
+        ponga(QStringLiteral("TERC_NOM"), r.nombre.left(60));
+    } else {
+        const QStringList p = Tconsultaadquiriente::partes_nombre(r.nombre);
+        for (int i = 0; i < 4; ++i)
+            if (!p[i].isEmpty() || i == 0) ponga(kNombres[i], p[i].left(60));
+    }
+    if (!r.correo.isEmpty()) ponga(QStringLiteral("TERC_EMAIL"), r.correo.left(100));
 }

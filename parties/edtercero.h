@@ -8,6 +8,8 @@
 #include <QPair>
 #include <QString>
 
+#include "parties/consultaadquiriente.h"
+
 class ClientDataSet;
 
 class EdicionTercero : public QObject
@@ -51,6 +53,11 @@ public:
     bool cerrar_tras_grabar() const { return m_cerrar; }
     virtual void cancele();
 
+    // "DIAN": the registered name and e-mail of the typed NIT from the electronic-invoicing
+    // provider, through the caller's address setting and log (type 31 into the company name, any
+    // other type split into the four name parts).
+    void consulte_dian(const Tconsultaadquiriente::Origen &origen);
+
 signals:
     void foco(const QString &campo);
     void nombres_habilitados(bool on);
@@ -65,6 +72,8 @@ protected:
     virtual bool verifique();
     void agregue_roles(bool soloSiFalta);
     virtual void nueva_fila();
+    // The saved NIT into every row of the nested datasets (a row that cannot be posted throws).
+    void ponga_nit_detalles(const QList<ClientDataSet *> &detalles);
 
     Modo m_modo;
     ClientDataSet *m_ds;

@@ -778,25 +778,7 @@ void RegistroCliente::consulte_dian()
         dialogs().info(QStringLiteral("Servicio no disponible para documentos extranjeros."));
         return;
     }
-    const QString nit = texto(QStringLiteral("TERC_NIT"));
-    QString tipo;
-    FbConnection::guarded([&] {
-        tipo = fdm->Velmora
-                   .scalar(QStringLiteral("SELECT TIID_CODIGO FROM TIPO_ID WHERE TIID_COD = ?"), {texto(QStringLiteral("TERC_TIPOID"))})
-                   .toString()
-                   .trimmed();
-    });
-    const Tconsultaadquiriente::Respuesta r = Tconsultaadquiriente::consulte(tipo, nit);
-    if (!r.ok) return;
-    if (tipo == QLatin1String("31")) {
-        ponga(QStringLiteral("TERC_NOM"), r.nombre.left(60));
-    } else {
-        const QStringList p = Tconsultaadquiriente::partes_nombre(r.nombre);
-        const char *const campos[] = {"TERC_APELLIDO1", "TERC_APELLIDO2", "TERC_NOMBRE1", "TERC_NOMBRE2"};
-        for (int i = 0; i < 4; ++i)
-            if (!p[i].isEmpty() || i == 0) ponga(QLatin1String(campos[i]), p[i].left(60));
-    }
-    if (!r.correo.isEmpty()) ponga(QStringLiteral("TERC_EMAIL"), r.correo.left(100));
+    consulte_dian(Tconsultaadquiriente::Origen());
 }
 
 bool RegistroCliente::envie_mensaje(const QString &texto_mensaje)
@@ -841,22 +823,6 @@ bool RegistroCliente::verifique()
         if (falta(t("PAIS_ID"), "PAIS_ID", "Falta ingresar el país del tercero.")) return false;
     }
     return true;
-}
-
-void RegistroCliente::ponga_nit_detalles()
-{
-    const QString nit = texto(QStringLiteral("TERC_NIT"));
-    for (ClientDataSet *d : {m_cliente, m_sucursales, m_contactos, m_comisiones}) {
-        if (d->state() == ClientDataSet::Edit || d->state() == ClientDataSet::Insert) d->setValue(QStringLiteral("TERC_NIT"), nit);
-        if (!d->post()) throw AppError(QString());
-        for (int r = 0; r < d->recordCount(); ++r) {
-            if (d->rowValue(r, d->fieldIndex(QStringLiteral("TERC_NIT"))).toString() == nit) continue;
-            d->setRecNo(r);
-            d->edit();
-            d->setValue(QStringLiteral("TERC_NIT"), nit);
-            d->post();
-        }
-    }
 }
 
 bool RegistroCliente::grabe()
@@ -908,7 +874,7 @@ bool RegistroCliente::grabe()
         asegure_cliente();
         if (m_modo == Nuevo && texto_cliente(QStringLiteral("CLIE_COD")).isEmpty())
             m_cliente->setValue(QStringLiteral("CLIE_COD"), texto(QStringLiteral("TERC_NIT")));
-        ponga_nit_detalles();
+        ponga_nit_detalles({m_cliente, m_sucursales, m_contactos, m_comisiones});
         if (!ds().post()) {
             ds().edit();
             return false;

@@ -106,6 +106,7 @@ public:
 
     // "DIAN": the buyer's name and e-mail from the electronic-invoicing provider.
     void consulte_dian();
+    using EdicionTercero::consulte_dian;
     // The message to the customer's "Whatsapp:" number; false when nothing was sent.
     bool envie_mensaje(const QString &texto);
     // The hand-over of the e-mail form: "mail cartera" (cartera) or "e-mail".
@@ -128,7 +129,6 @@ private:
     void reaccione_sucursal(const QString &campo);
     bool valide_codigo_sucursal(const QString &campo);
     void abra_detalles(const QString &nit);
-    void ponga_nit_detalles();
     QString filtro_sucursal(const QString &alias = {}) const;
 
     ClientDataSet *m_cliente;
