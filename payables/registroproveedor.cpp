@@ -119,6 +119,8 @@ RegistroProveedor::RegistroProveedor(Modo modo, QObject *parent) : EdicionTercer
         for (const char *c : {"PROV_RTEIVA", "PROV_RTEICA", "PROV_RETEFTE"}) d.setValue(QLatin1String(c), 0);
         for (const char *c : {"PROV_SIMPLIFICADO", "PROV_FOMENTO", "PROV_IMPINC", "PROV_RTFTEICO"})
             d.setValue(QLatin1String(c), QStringLiteral("N"));
+        // The table's own default: a creditor is a tax resident unless told otherwise.
+        d.setValue(QStringLiteral("PROV_RESIDENTE"), QStringLiteral("S"));
         d.setValue(QStringLiteral("PROV_USUARIO"), fdm->usuario.left(10));
         m_enProveedor = false;
     };

@@ -453,6 +453,8 @@ void FormaProveedor::refresque()
         if (f < 0) continue;
         const bool hay = !p || !ds.isEmpty() || ds.state() == ClientDataSet::Insert;
         EditorCampo::muestre(it.value(), hay ? ds.value(f) : QVariant());
+        // A long value is read from its start, as it was typed.
+        if (auto *e = qobject_cast<QLineEdit *>(it.value()); e && !e->hasFocus()) e->setCursorPosition(0);
     }
     m_registro->setText(m_core->linea_modificado());
     m_registro->setVisible(!m_core->linea_modificado().isEmpty());
