@@ -34,10 +34,6 @@ using namespace Ventanas;
 namespace {
 const QString kProv = QStringLiteral("P.");
 
-bool es_proveedor(const QString &campo)
-{
-    return campo.startsWith(kProv);
-}
 
 // The five local accounts that are checked against the chart when typed.
 bool cuenta_validada(const QString &campo)
@@ -59,7 +55,7 @@ QGridLayout *grupo(QWidget *padre, QVBoxLayout *en, const QString &titulo)
 }
 } // namespace
 
-FormaProveedor::FormaProveedor(int modo, QWidget *parent) : QWidget(parent)
+FormaProveedor::FormaProveedor(int modo, QWidget *parent) : FormaRegistro(QStringLiteral("P."), parent)
 {
     m_core = new RegistroProveedor(EdicionTercero::Modo(modo), this);
     const bool nuevo = modo == EdicionTercero::Nuevo;
@@ -118,7 +114,17 @@ FormaProveedor::FormaProveedor(int modo, QWidget *parent) : QWidget(parent)
     u->setColumnStretch(4, 1);
     QGridLayout *pg = grupo(general, vg, QStringLiteral("Pagos"));
     lista(pg, 0, 0, QStringLiteral("Banco:"), kProv + "PROV_BANCO");
-    elegir(pg, 0, 2, QStringLiteral("Tfbancos"));
+    QPushButton *bancos = elegir(pg, 0, 2, QStringLiteral("Tfbancos"));
+    disconnect(bancos, &QPushButton::clicked, nullptr, nullptr);
+    connect(bancos, &QPushButton::clicked, this, [this] {
+        // The banks need their own right.
+        if (!fdm->valide_acceso(QStringLiteral("BANCOS"), 80)) {
+            dialogs().message(DialogService::Information,
+                              QStringLiteral("Acceso no permitido. comuníquese con el administrador del sistema."));
+            return;
+        }
+        abra_catalogo(QStringLiteral("Tfbancos"));
+    });
     auto *tcta = lista(pg, 0, 3, QStringLiteral("Tipo cuenta:"), kProv + "PROV_TIPOCTA");
     tcta->addItem(QString(), QString());
     // The account type is stored by one letter: savings, current, collection agreement.
@@ -161,7 +167,9 @@ FormaProveedor::FormaProveedor(int modo, QWidget *parent) : QWidget(parent)
     if (!nuevo) {
         auto *r = texto(gc, 7, 0, QStringLiteral("Responsabilidades"), QStringLiteral("TERC_RESPRUT"), 60, 4);
         r->setReadOnly(true);
+        // A second editor of the field: it shows the responsibilities chosen under "Retenciones".
         r->setObjectName(QStringLiteral("TERC_RESPRUT_clasificacion"));
+        r->setProperty("campo", QStringLiteral("TERC_RESPRUT"));
         m_editores.insert(QStringLiteral("TERC_RESPRUT_clasificacion"), r);
         m_editores.remove(QStringLiteral("TERC_RESPRUT"));
     }
@@ -290,29 +298,6 @@ FormaProveedor::FormaProveedor(int modo, QWidget *parent) : QWidget(parent)
 
 FormaProveedor::~FormaProveedor() = default;
 
-QLineEdit *FormaProveedor::linea(const QString &campo) const
-{
-    return qobject_cast<QLineEdit *>(editor(campo));
-}
-
-QLineEdit *FormaProveedor::texto(QGridLayout *g, int fila, int col, const QString &etiqueta, const QString &campo, int largo, int span)
-{
-    QWidget *padre = g->parentWidget() ? g->parentWidget() : this;
-    auto *l = new QLabel(etiqueta, padre);
-    auto *e = new QLineEdit(padre);
-    e->setObjectName(campo);
-    e->setMaxLength(largo);
-    g->addWidget(l, fila, col);
-    g->addWidget(e, fila, col + 1, 1, span);
-    m_editores.insert(campo, e);
-    m_etiquetas.insert(campo, l);
-    connect(e, &QLineEdit::editingFinished, this, [this] {
-        if (!m_refrescando) confirme_editores();
-    });
-    connect(e, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
-    return e;
-}
-
 QLineEdit *FormaProveedor::cuenta(QGridLayout *g, int fila, int col, const QString &campo, bool niif)
 {
     QWidget *padre = g->parentWidget() ? g->parentWidget() : this;
@@ -335,62 +320,12 @@ QLineEdit *FormaProveedor::cuenta(QGridLayout *g, int fila, int col, const QStri
     return e;
 }
 
-QComboBox *FormaProveedor::lista(QGridLayout *g, int fila, int col, const QString &etiqueta, const QString &campo, int span)
-{
-    QWidget *padre = g->parentWidget() ? g->parentWidget() : this;
-    auto *c = new QComboBox(padre);
-    c->setObjectName(campo);
-    g->addWidget(new QLabel(etiqueta, padre), fila, col);
-    g->addWidget(c, fila, col + 1, 1, span);
-    m_editores.insert(campo, c);
-    connect(c, &QComboBox::activated, this, [this, c, campo] { ponga(campo, c->currentData()); });
-    return c;
-}
-
-QCheckBox *FormaProveedor::casilla(QWidget *padre, const QString &texto, const QString &campo)
-{
-    auto *c = new QCheckBox(texto, padre);
-    c->setObjectName(campo);
-    m_editores.insert(campo, c);
-    connect(c, &QCheckBox::toggled, this, [this, campo](bool on) {
-        if (!m_refrescando) ponga(campo, on ? QStringLiteral("S") : QStringLiteral("N"));
-    });
-    return c;
-}
-
-QPushButton *FormaProveedor::elegir(QGridLayout *g, int fila, int col, const QString &clase)
-{
-    QWidget *padre = g->parentWidget() ? g->parentWidget() : this;
-    auto *b = new QPushButton(QStringLiteral("..."), padre);
-    b->setObjectName(QStringLiteral("elegir_") + clase);
-    b->setFixedWidth(28);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setEnabled(disponible(clase));
-    connect(b, &QPushButton::clicked, this, [this, clase] { abra_catalogo(clase); });
-    g->addWidget(b, fila, col);
-    return b;
-}
-
-void FormaProveedor::abra_catalogo(const QString &clase)
-{
-    // The banks need their own right.
-    if (clase == QLatin1String("Tfbancos") && !fdm->valide_acceso(QStringLiteral("BANCOS"), 80)) {
-        dialogs().message(DialogService::Information,
-                          QStringLiteral("Acceso no permitido. comuníquese con el administrador del sistema."));
-        return;
-    }
-    Ventanas::Apertura a;
-    a.dueno = this;
-    a.al_volver = [this] { llene_listas(); };
-    abra(clase, this, a);
-}
-
-void FormaProveedor::llene(QComboBox *c, const QList<QPair<QString, QString>> &l, bool conCodigo)
+void FormaProveedor::llene(QComboBox *c, const QList<QPair<QString, QString>> &l)
 {
     if (!c) return;
     c->clear();
     c->addItem(QString(), QString());
-    for (const auto &p : l) c->addItem(conCodigo ? p.first + QStringLiteral(" - ") + p.second : p.second, p.first);
+    for (const auto &p : l) c->addItem(p.second, p.first);
 }
 
 void FormaProveedor::llene_listas()
@@ -399,11 +334,11 @@ void FormaProveedor::llene_listas()
     m_refrescando = true;
     auto combo = [this](const QString &c) { return qobject_cast<QComboBox *>(editor(c)); };
     FbConnection::guarded([&] {
-        llene(combo(QStringLiteral("CIUD_COD")), m_core->ciudades(), false);
-        llene(combo(QStringLiteral("PAIS_ID")), m_core->paises(), false);
+        llene(combo(QStringLiteral("CIUD_COD")), m_core->ciudades());
+        llene(combo(QStringLiteral("PAIS_ID")), m_core->paises());
     });
-    llene(combo(kProv + "GRPR_COD"), m_core->grupos(), false);
-    llene(combo(kProv + "PROV_BANCO"), m_core->bancos(), false);
+    llene(combo(kProv + "GRPR_COD"), m_core->grupos());
+    llene(combo(kProv + "PROV_BANCO"), m_core->bancos());
     m_refrescando = antes;
     refresque();
 }
@@ -424,81 +359,30 @@ void FormaProveedor::showEvent(QShowEvent *e)
     }
 }
 
-void FormaProveedor::ponga(const QString &campo, const QVariant &valor)
-{
-    const bool p = es_proveedor(campo);
-    ClientDataSet &ds = p ? m_core->proveedor() : m_core->ds();
-    const QString col = p ? campo.mid(2) : campo;
-    const int f = ds.fieldIndex(col);
-    QVariant v = valor;
-    if (f >= 0 && valor.toString().isEmpty()) v = QVariant();
-    else if (f >= 0 && (ds.field(f).metaType == QMetaType::Int || ds.field(f).metaType == QMetaType::LongLong))
-        v = valor.toString().toLongLong();
-    if (p) m_core->ponga_proveedor(col, v);
-    else m_core->ponga(col, v);
-    refresque();
-}
-
 void FormaProveedor::refresque()
 {
     if (!m_core->ds().active()) return;
     editores_por_campo(m_gContactos, *m_gContactos->dataSetModel(), m_core->contactos());
     m_refrescando = true;
-    for (auto it = m_editores.constBegin(); it != m_editores.constEnd(); ++it) {
-        const bool p = es_proveedor(it.key());
-        ClientDataSet &ds = p ? m_core->proveedor() : m_core->ds();
-        QString col = p ? it.key().mid(2) : it.key();
-        if (col == QLatin1String("TERC_RESPRUT_clasificacion")) col = QStringLiteral("TERC_RESPRUT");
-        const int f = ds.fieldIndex(col);
-        if (f < 0) continue;
-        const bool hay = !p || !ds.isEmpty() || ds.state() == ClientDataSet::Insert;
-        EditorCampo::muestre(it.value(), hay ? ds.value(f) : QVariant());
-        // A long value is read from its start, as it was typed.
-        if (auto *e = qobject_cast<QLineEdit *>(it.value()); e && !e->hasFocus()) e->setCursorPosition(0);
-    }
+    muestre_editores();
     m_registro->setText(m_core->linea_modificado());
     m_registro->setVisible(!m_core->linea_modificado().isEmpty());
     m_refrescando = false;
 }
 
-void FormaProveedor::confirme_editores()
+EdicionTercero &FormaProveedor::registro()
 {
-    for (auto it = m_editores.constBegin(); it != m_editores.constEnd(); ++it) {
-        const bool p = es_proveedor(it.key());
-        ClientDataSet &ds = p ? m_core->proveedor() : m_core->ds();
-        const QString col = p ? it.key().mid(2) : it.key();
-        if (col.startsWith(QLatin1String("PROV_CTA"))) continue;
-        const int f = ds.fieldIndex(col);
-        if (f < 0) continue;
-        const bool hay = !p || !ds.isEmpty() || ds.state() == ClientDataSet::Insert;
-        const QVariant actual = hay ? ds.value(f) : QVariant();
-        QVariant v;
-        if (auto *memo = qobject_cast<QPlainTextEdit *>(it.value())) {
-            v = memo->toPlainText().isEmpty() ? QVariant() : QVariant(memo->toPlainText());
-        } else if (auto *e = qobject_cast<QLineEdit *>(it.value())) {
-            if (e->isReadOnly()) continue;
-            const QLabel *l = m_etiquetas.value(it.key());
-            const QString nombre = l ? l->text().remove(QLatin1Char(':')).trimmed() : col;
-            if (!EditorCampo::lea(e, ds.field(f).metaType, nombre, actual, v)) continue;
-        } else {
-            continue;
-        }
-        if (!EditorCampo::cambio(ds.field(f).metaType, actual, v)) continue;
-        if (p && !hay && v.isNull()) continue;
-        if (p) m_core->ponga_proveedor(col, v);
-        else m_core->ponga(col, v);
-    }
-    refresque();
+    return *m_core;
 }
 
-void FormaProveedor::enfoque(const QString &campo)
+ClientDataSet &FormaProveedor::detalle()
 {
-    QWidget *w = editor(campo);
-    if (!w) w = editor(kProv + campo);
-    if (!w) return;
-    for (QWidget *p = w->parentWidget(); p && p != this; p = p->parentWidget())
-        if (m_tabs->indexOf(p) >= 0) m_tabs->setCurrentWidget(p);
-    w->setFocus();
+    return m_core->proveedor();
+}
+
+void FormaProveedor::ponga_detalle(const QString &columna, const QVariant &valor)
+{
+    m_core->ponga_proveedor(columna, valor);
 }
 
 void FormaProveedor::Responsabilidades()

@@ -4,8 +4,7 @@
 // "Contabilización ", "Contactos" and "Otros datos". Each editor writes its field through
 // RegistroProveedor (so the rules run) and shows what the record holds.
 
-#include <QHash>
-#include <QWidget>
+#include "parties/ui/formaregistro.h"
 
 class DbGrid;
 class QCheckBox;
@@ -20,7 +19,7 @@ class QPushButton;
 class QTabWidget;
 class RegistroProveedor;
 
-class FormaProveedor : public QWidget
+class FormaProveedor : public FormaRegistro
 {
     Q_OBJECT
 public:
@@ -28,10 +27,6 @@ public:
     ~FormaProveedor() override;
 
     RegistroProveedor &core() { return *m_core; }
-    // The editor of a field: "TERC_..." of the third party, "P." + column of the supplier row.
-    QWidget *editor(const QString &campo) const { return m_editores.value(campo); }
-    QLineEdit *linea(const QString &campo) const;
-    QTabWidget *pestanas() const { return m_tabs; }
     DbGrid *grilla_contactos() const { return m_gContactos; }
     QListWidget *lista_responsabilidades() const { return m_responsabilidades; }
     QLabel *registro() const { return m_registro; }
@@ -47,15 +42,12 @@ protected:
     QHBoxLayout *fila_botones() const { return m_fila; }
     QGridLayout *rejilla_identificacion() const { return m_gId; }
     virtual void tras_grabar() {}
-    void refresque();
-    void confirme_editores();
+    void refresque() override;
     void llene_listas();
-    void abra_catalogo(const QString &clase);
-
-    QLineEdit *texto(QGridLayout *g, int fila, int col, const QString &etiqueta, const QString &campo, int largo, int span = 1);
-    QComboBox *lista(QGridLayout *g, int fila, int col, const QString &etiqueta, const QString &campo, int span = 1);
-    QCheckBox *casilla(QWidget *padre, const QString &texto, const QString &campo);
-    QPushButton *elegir(QGridLayout *g, int fila, int col, const QString &clase);
+    EdicionTercero &registro() override;
+    ClientDataSet &detalle() override;
+    void ponga_detalle(const QString &columna, const QVariant &valor) override;
+    void catalogo_cerrado() override { llene_listas(); }
 
     RegistroProveedor *m_core;
     QLabel *m_registro = nullptr;
@@ -63,17 +55,12 @@ protected:
     QPlainTextEdit *m_obs = nullptr;
 
 private:
-    void ponga(const QString &campo, const QVariant &valor);
-    void enfoque(const QString &campo);
-    void llene(QComboBox *c, const QList<QPair<QString, QString>> &l, bool conCodigo);
+    void llene(QComboBox *c, const QList<QPair<QString, QString>> &l);
     QLineEdit *cuenta(QGridLayout *g, int fila, int col, const QString &campo, bool niif);
+    void abra_banco_o_catalogo(const QString &clase);
 
-    QHash<QString, QWidget *> m_editores;
-    QHash<QString, QLabel *> m_etiquetas;
-    QTabWidget *m_tabs = nullptr;
     QGridLayout *m_gId = nullptr;
     QListWidget *m_responsabilidades = nullptr;
     QHBoxLayout *m_fila = nullptr;
-    bool m_refrescando = false;
     bool m_enMarco = false;
 };
