@@ -345,3 +345,27 @@ void EdicionTercero::consulte_dian(const Tconsultaadquiriente::Origen &origen)
     }
     if (!r.correo.isEmpty()) ponga(QStringLiteral("TERC_EMAIL"), r.correo.left(100));
 }
+
+QStringList EdicionTercero::responsabilidades()
+{
+    return {QStringLiteral("O-13:Gran contribuyente"), QStringLiteral("O-15:Autorretenedor"),
+            QStringLiteral("O-23:Agente de retención en ventas"), QStringLiteral("O-47:Régimen simple de tributación"),
+            QStringLiteral("R-99-PN:No responsable PN")};
+}
+
+void EdicionTercero::elija_responsabilidades(const QStringList &entradas)
+{
+    QStringList c;
+    for (const QString &e : responsabilidades())
+        if (entradas.contains(e)) c << e.section(QLatin1Char(':'), 0, 0);
+    ponga(QStringLiteral("TERC_RESPRUT"), c.join(QLatin1Char(',')));
+}
+
+QStringList EdicionTercero::responsabilidades_elegidas() const
+{
+    const QStringList cods = texto(QStringLiteral("TERC_RESPRUT")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    QStringList l;
+    for (const QString &e : responsabilidades())
+        if (cods.contains(e.section(QLatin1Char(':'), 0, 0).trimmed())) l << e;
+    return l;
+}

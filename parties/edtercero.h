@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 #include "parties/consultaadquiriente.h"
 
@@ -57,6 +58,12 @@ public:
     // provider, through the caller's address setting and log (type 31 into the company name, any
     // other type split into the four name parts).
     void consulte_dian(const Tconsultaadquiriente::Origen &origen);
+
+    // The tax responsibilities of the registry ("code:name") and the chosen ones, kept in
+    // TERC_RESPRUT as their codes joined with "," in the list's order.
+    static QStringList responsabilidades();
+    void elija_responsabilidades(const QStringList &entradas);
+    QStringList responsabilidades_elegidas() const;
 
 signals:
     void foco(const QString &campo);

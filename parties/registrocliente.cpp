@@ -243,13 +243,6 @@ QStringList RegistroCliente::convenios()
     return l;
 }
 
-QStringList RegistroCliente::responsabilidades()
-{
-    return {QStringLiteral("O-13:Gran contribuyente"), QStringLiteral("O-15:Autorretenedor"),
-            QStringLiteral("O-23:Agente de retención en ventas"), QStringLiteral("O-47:Régimen simple de tributación"),
-            QStringLiteral("R-99-PN:No responsable PN")};
-}
-
 // ---- opening ----
 
 void RegistroCliente::abra_detalles(const QString &nit)
@@ -668,16 +661,6 @@ void RegistroCliente::elija_convenios(const QStringList &entradas)
 QStringList RegistroCliente::convenios_elegidos() const
 {
     return elegidas(const_cast<RegistroCliente *>(this)->convenios(), texto_cliente(QStringLiteral("CLIE_CONVENIOS")));
-}
-
-void RegistroCliente::elija_responsabilidades(const QStringList &entradas)
-{
-    ponga(QStringLiteral("TERC_RESPRUT"), codigos(entradas).join(QLatin1Char(',')));
-}
-
-QStringList RegistroCliente::responsabilidades_elegidas() const
-{
-    return elegidas(responsabilidades(), texto(QStringLiteral("TERC_RESPRUT")));
 }
 
 int RegistroCliente::mascara(const QList<bool> &dias)

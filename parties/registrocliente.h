@@ -54,7 +54,6 @@ public:
     Lista rutas();
     // "id:name" of every agreement, and the responsibility codes offered.
     QStringList convenios();
-    static QStringList responsabilidades();
 
     // New: an empty record (a NIT of digits preset in nit_seleccionado gives return mode).
     void inicie();
@@ -88,8 +87,6 @@ public:
     // Agreements and responsibilities chosen in their lists.
     void elija_convenios(const QStringList &entradas);
     QStringList convenios_elegidos() const;
-    void elija_responsabilidades(const QStringList &entradas);
-    QStringList responsabilidades_elegidas() const;
 
     // Day masks: Monday 1, Tuesday 2 ... Sunday 64.
     static int mascara(const QList<bool> &dias);

@@ -159,13 +159,6 @@ EdicionTercero::Lista RegistroProveedor::bancos()
     return lista(QStringLiteral("SELECT BANC_COD, BANC_NOMBRE FROM BANCOS ORDER BY BANC_NOMBRE"));
 }
 
-QStringList RegistroProveedor::responsabilidades()
-{
-    return {QStringLiteral("O-13:Gran contribuyente"), QStringLiteral("O-15:Autorretenedor"),
-            QStringLiteral("O-23:Agente de retención en ventas"), QStringLiteral("O-47:Régimen simple de tributación"),
-            QStringLiteral("R-99-PN:No responsable PN")};
-}
-
 // ---- opening ----
 
 void RegistroProveedor::abra_detalles(const QString &nit)
@@ -371,23 +364,6 @@ void RegistroProveedor::nuevo_contacto()
     }
     if (ds().state() == ClientDataSet::Browse) ds().edit();
     m_contactos->append();
-}
-
-void RegistroProveedor::elija_responsabilidades(const QStringList &entradas)
-{
-    QStringList c;
-    for (const QString &e : responsabilidades())
-        if (entradas.contains(e)) c << e.section(QLatin1Char(':'), 0, 0);
-    ponga(QStringLiteral("TERC_RESPRUT"), c.join(QLatin1Char(',')));
-}
-
-QStringList RegistroProveedor::responsabilidades_elegidas() const
-{
-    const QStringList cods = texto(QStringLiteral("TERC_RESPRUT")).split(QLatin1Char(','), Qt::SkipEmptyParts);
-    QStringList l;
-    for (const QString &e : responsabilidades())
-        if (cods.contains(e.section(QLatin1Char(':'), 0, 0))) l << e;
-    return l;
 }
 
 void RegistroProveedor::consulte_dian()

@@ -27,7 +27,6 @@ public:
     Lista bancos();
     static QStringList tipos_cuenta() { return {QStringLiteral("AHORROS"), QStringLiteral("CORRIENTE"), QStringLiteral("CONVENIO RECAUDO")}; }
     static QStringList regimenes() { return {QStringLiteral("Simple"), QStringLiteral("Ordinario")}; }
-    static QStringList responsabilidades();
 
     // New: an empty record in insert. Change: the creditor of nit_consulta; false (said) when the
     // third party does not exist.
@@ -42,8 +41,6 @@ public:
 
     // Natural person by its identification type (TIID_NATUR other than "J").
     bool natural() const;
-    void elija_responsabilidades(const QStringList &entradas);
-    QStringList responsabilidades_elegidas() const;
 
     // "DIAN" with the creditors' address setting and log.
     void consulte_dian();
