@@ -366,13 +366,7 @@ FormaCliente::FormaCliente(int modo, QWidget *parent) : FormaRegistro(QStringLit
     texto(gi, 5, 0, QStringLiteral("Porcentaje Ret CREE"), kCliente + "CLIE_RTCREE", 10);
     gi->addWidget(casilla(impuestos, QStringLiteral("Exento IVA"), QStringLiteral("TERC_EXENTO")), 5, 3);
     if (!nuevo) gi->addWidget(casilla(impuestos, QStringLiteral("Autoretenedor de ICA"), kCliente + "CLIE_AUTORETICA"), 5, 4);
-    m_responsabilidades = new QListWidget(impuestos);
-    m_responsabilidades->setObjectName(QStringLiteral("lista_responsabilidades"));
-    m_responsabilidades->setSelectionMode(QAbstractItemView::MultiSelection);
-    m_responsabilidades->addItems(RegistroCliente::responsabilidades());
-    m_responsabilidades->hide();
-    m_responsabilidades->installEventFilter(this);
-    gi->addWidget(m_responsabilidades, 6, 1, 1, 3);
+    gi->addWidget(cree_responsabilidades(impuestos), 6, 1, 1, 3);
     gi->setColumnStretch(1, 1);
     gi->setColumnStretch(4, 1);
     gi->setRowStretch(7, 1);
@@ -569,24 +563,12 @@ void FormaCliente::despliegue(QListWidget *lista, QWidget *campo)
 
 void FormaCliente::Responsabilidades()
 {
-    m_responsabilidades->clearSelection();
-    const QStringList elegidas = m_core->responsabilidades_elegidas();
-    for (int i = 0; i < m_responsabilidades->count(); ++i)
-        m_responsabilidades->item(i)->setSelected(elegidas.contains(m_responsabilidades->item(i)->text()));
-    m_responsabilidades->show();
-    m_responsabilidades->setFocus();
+    muestre_responsabilidades();
 }
 
 bool FormaCliente::eventFilter(QObject *o, QEvent *e)
 {
-    if (o == m_responsabilidades && e->type() == QEvent::FocusOut) {
-        // Leaving the list writes the selected codes.
-        QStringList l;
-        for (QListWidgetItem *i : m_responsabilidades->selectedItems()) l << i->text();
-        m_core->elija_responsabilidades(l);
-        m_responsabilidades->hide();
-        refresque();
-    } else if (o == m_memo && e->type() == QEvent::FocusOut) {
+    if (o == m_memo && e->type() == QEvent::FocusOut) {
         ClientDataSet &s = m_core->sucursales();
         if (!s.isEmpty() && s.text(QStringLiteral("CLSU_OBS")) != m_memo->toPlainText()) {
             m_core->ponga_sucursal(QStringLiteral("CLSU_OBS"), m_memo->toPlainText());
@@ -594,16 +576,8 @@ bool FormaCliente::eventFilter(QObject *o, QEvent *e)
             m_gSucursales->dataSetModel()->reset();
         }
         m_memo->hide();
-    } else if (e->type() == QEvent::MouseButtonDblClick && o->property("cuenta_niif").isValid()) {
-        auto *le = qobject_cast<QLineEdit *>(o);
-        const QString elegida = CampoCuenta::elija(this, o->property("cuenta_niif").toBool(), le->text());
-        if (!elegida.isEmpty()) {
-            le->setText(elegida);
-            ponga(le->objectName(), elegida);
-        }
-        return true;
     }
-    return QWidget::eventFilter(o, e);
+    return FormaRegistro::eventFilter(o, e);
 }
 
 void FormaCliente::Grabar()
@@ -614,20 +588,4 @@ void FormaCliente::Grabar()
     m_gContactos->dataSetModel()->reset();
     llene_listas();
     if (ok) tras_grabar();
-}
-
-void FormaCliente::Salir()
-{
-    m_core->cancele();
-    cierre(this);
-}
-
-void FormaCliente::keyPressEvent(QKeyEvent *e)
-{
-    if (!sin_modificadores(e->modifiers())) return QWidget::keyPressEvent(e);
-    switch (e->key()) {
-    case Qt::Key_F2: Grabar(); return;
-    case Qt::Key_Escape: Salir(); return;
-    default: QWidget::keyPressEvent(e);
-    }
 }

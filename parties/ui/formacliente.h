@@ -31,14 +31,11 @@ public:
     RegistroCliente &core() { return *m_core; }
     DbGrid *grilla_sucursales() const { return m_gSucursales; }
     DbGrid *grilla_contactos() const { return m_gContactos; }
-    QListWidget *lista_responsabilidades() const { return m_responsabilidades; }
 
-    virtual void Grabar();
-    void Salir();
+    void Grabar() override;
     void Responsabilidades();
 
 protected:
-    void keyPressEvent(QKeyEvent *e) override;
     void changeEvent(QEvent *e) override;
     void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
@@ -72,7 +69,6 @@ private:
 
     QGridLayout *m_gTercero = nullptr;
     QGridLayout *m_gCartera = nullptr;
-    QListWidget *m_responsabilidades = nullptr;
     QHBoxLayout *m_fila = nullptr;
     bool m_enMarco = false;
 };

@@ -1,14 +1,18 @@
 #include "parties/ui/formaregistro.h"
 #include "parties/edtercero.h"
+#include "shell/ui/campocuenta.h"
 #include "shell/ui/comunes.h"
 #include "shell/ui/ventanas.h"
 #include "platform/clientdataset.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -164,4 +168,63 @@ void FormaRegistro::enfoque(const QString &campo)
     for (QWidget *p = w->parentWidget(); p && p != this; p = p->parentWidget())
         if (m_tabs && m_tabs->indexOf(p) >= 0) m_tabs->setCurrentWidget(p);
     w->setFocus();
+}
+
+QListWidget *FormaRegistro::cree_responsabilidades(QWidget *padre)
+{
+    m_responsabilidades = new QListWidget(padre);
+    m_responsabilidades->setObjectName(QStringLiteral("lista_responsabilidades"));
+    m_responsabilidades->setSelectionMode(QAbstractItemView::MultiSelection);
+    m_responsabilidades->addItems(EdicionTercero::responsabilidades());
+    m_responsabilidades->hide();
+    m_responsabilidades->installEventFilter(this);
+    return m_responsabilidades;
+}
+
+void FormaRegistro::muestre_responsabilidades()
+{
+    if (!m_responsabilidades) return;
+    m_responsabilidades->clearSelection();
+    const QStringList elegidas = registro().responsabilidades_elegidas();
+    for (int i = 0; i < m_responsabilidades->count(); ++i)
+        m_responsabilidades->item(i)->setSelected(elegidas.contains(m_responsabilidades->item(i)->text()));
+    m_responsabilidades->show();
+    m_responsabilidades->raise();
+    m_responsabilidades->setFocus();
+}
+
+void FormaRegistro::Salir()
+{
+    registro().cancele();
+    cierre(this);
+}
+
+void FormaRegistro::keyPressEvent(QKeyEvent *e)
+{
+    if (!sin_modificadores(e->modifiers())) return QWidget::keyPressEvent(e);
+    switch (e->key()) {
+    case Qt::Key_F2: Grabar(); return;
+    case Qt::Key_Escape: Salir(); return;
+    default: QWidget::keyPressEvent(e);
+    }
+}
+
+bool FormaRegistro::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == m_responsabilidades && e->type() == QEvent::FocusOut) {
+        QStringList l;
+        for (QListWidgetItem *i : m_responsabilidades->selectedItems()) l << i->text();
+        registro().elija_responsabilidades(l);
+        m_responsabilidades->hide();
+        refresque();
+    } else if (e->type() == QEvent::MouseButtonDblClick && o->property("cuenta_niif").isValid()) {
+        auto *le = qobject_cast<QLineEdit *>(o);
+        const QString elegida = CampoCuenta::elija(this, o->property("cuenta_niif").toBool(), le->text());
+        if (!elegida.isEmpty()) {
+            le->setText(elegida);
+            ponga(le->objectName(), elegida);
+        }
+        return true;
+    }
+    return QWidget::eventFilter(o, e);
 }

@@ -14,7 +14,9 @@ class QCheckBox;
 class QComboBox;
 class QGridLayout;
 class QLabel;
+class QKeyEvent;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QTabWidget;
 
@@ -25,6 +27,11 @@ public:
     QWidget *editor(const QString &campo) const { return m_editores.value(campo); }
     QLineEdit *linea(const QString &campo) const;
     QTabWidget *pestanas() const { return m_tabs; }
+    QListWidget *lista_responsabilidades() const { return m_responsabilidades; }
+
+    virtual void Grabar() = 0;
+    // Esc: the record's changes are dropped and the window closes.
+    void Salir();
 
 protected:
     FormaRegistro(const QString &prefijo, QWidget *parent);
@@ -50,10 +57,21 @@ protected:
     void confirme_editores();
     void enfoque(const QString &campo);
 
+    // The list of tax responsibilities (hidden, under its field's row); shown with the chosen
+    // ones selected, leaving it writes the selected codes.
+    QListWidget *cree_responsabilidades(QWidget *padre);
+    void muestre_responsabilidades();
+
+    // F2 saves, Esc leaves; leaving the responsibilities list writes it, a double click on an
+    // account field opens the chart picker at the typed text.
+    void keyPressEvent(QKeyEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+
     QHash<QString, QWidget *> m_editores;
     QHash<QString, QLabel *> m_etiquetas;
     QTabWidget *m_tabs = nullptr;
     bool m_refrescando = false;
+    QListWidget *m_responsabilidades = nullptr;
 
 private:
     // The dataset and column behind a key; `hay` is false while the role has no row yet.

@@ -207,13 +207,7 @@ FormaProveedor::FormaProveedor(int modo, QWidget *parent) : FormaRegistro(QStrin
         b->setFixedWidth(28);
         connect(b, &QPushButton::clicked, this, &FormaProveedor::Responsabilidades);
         gr->addWidget(b, 5, 3, Qt::AlignLeft);
-        m_responsabilidades = new QListWidget(ret);
-        m_responsabilidades->setObjectName(QStringLiteral("lista_responsabilidades"));
-        m_responsabilidades->setSelectionMode(QAbstractItemView::MultiSelection);
-        m_responsabilidades->addItems(RegistroProveedor::responsabilidades());
-        m_responsabilidades->hide();
-        m_responsabilidades->installEventFilter(this);
-        gr->addWidget(m_responsabilidades, 6, 1, 1, 3);
+        gr->addWidget(cree_responsabilidades(ret), 6, 1, 1, 3);
     }
     gr->setColumnStretch(1, 1);
     gr->setColumnStretch(3, 1);
@@ -387,37 +381,15 @@ void FormaProveedor::ponga_detalle(const QString &columna, const QVariant &valor
 
 void FormaProveedor::Responsabilidades()
 {
-    if (!m_responsabilidades) return;
-    m_responsabilidades->clearSelection();
-    const QStringList elegidas = m_core->responsabilidades_elegidas();
-    for (int i = 0; i < m_responsabilidades->count(); ++i)
-        m_responsabilidades->item(i)->setSelected(elegidas.contains(m_responsabilidades->item(i)->text()));
-    m_responsabilidades->show();
-    m_responsabilidades->raise();
-    m_responsabilidades->setFocus();
+    muestre_responsabilidades();
 }
 
 bool FormaProveedor::eventFilter(QObject *o, QEvent *e)
 {
-    if (o == m_responsabilidades && e->type() == QEvent::FocusOut) {
-        // Leaving the list writes the selected codes in the list's order.
-        QStringList l;
-        for (QListWidgetItem *i : m_responsabilidades->selectedItems()) l << i->text();
-        m_core->elija_responsabilidades(l);
-        m_responsabilidades->hide();
-        refresque();
-    } else if (o == m_obs && e->type() == QEvent::FocusOut) {
+    if (o == m_obs && e->type() == QEvent::FocusOut) {
         if (!m_refrescando) confirme_editores();
-    } else if (e->type() == QEvent::MouseButtonDblClick && o->property("cuenta_niif").isValid()) {
-        auto *le = qobject_cast<QLineEdit *>(o);
-        const QString elegida = CampoCuenta::elija(this, o->property("cuenta_niif").toBool(), le->text());
-        if (!elegida.isEmpty()) {
-            le->setText(elegida);
-            ponga(le->objectName(), elegida);
-        }
-        return true;
     }
-    return QWidget::eventFilter(o, e);
+    return FormaRegistro::eventFilter(o, e);
 }
 
 void FormaProveedor::Grabar()
@@ -427,20 +399,4 @@ void FormaProveedor::Grabar()
     m_gContactos->dataSetModel()->reset();
     refresque();
     if (ok) tras_grabar();
-}
-
-void FormaProveedor::Salir()
-{
-    m_core->cancele();
-    cierre(this);
-}
-
-void FormaProveedor::keyPressEvent(QKeyEvent *e)
-{
-    if (!sin_modificadores(e->modifiers())) return QWidget::keyPressEvent(e);
-    switch (e->key()) {
-    case Qt::Key_F2: Grabar(); return;
-    case Qt::Key_Escape: Salir(); return;
-    default: QWidget::keyPressEvent(e);
-    }
 }

@@ -28,15 +28,12 @@ public:
 
     RegistroProveedor &core() { return *m_core; }
     DbGrid *grilla_contactos() const { return m_gContactos; }
-    QListWidget *lista_responsabilidades() const { return m_responsabilidades; }
     QLabel *registro() const { return m_registro; }
 
-    virtual void Grabar();
-    void Salir();
+    void Grabar() override;
     void Responsabilidades();
 
 protected:
-    void keyPressEvent(QKeyEvent *e) override;
     void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
     QHBoxLayout *fila_botones() const { return m_fila; }
@@ -60,7 +57,6 @@ private:
     void abra_banco_o_catalogo(const QString &clase);
 
     QGridLayout *m_gId = nullptr;
-    QListWidget *m_responsabilidades = nullptr;
     QHBoxLayout *m_fila = nullptr;
     bool m_enMarco = false;
 };

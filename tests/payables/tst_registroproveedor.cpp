@@ -23,6 +23,7 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
 
@@ -431,6 +432,36 @@ private slots:
         QCOMPARE(m.linea(QStringLiteral("TERC_NIT"))->text(), nit);
         QVERIFY(!m.findChild<QPushButton *>(QStringLiteral("Dian")));
         QVERIFY(m.findChild<QPushButton *>(QStringLiteral("Grabar"))->isEnabled());
+
+        // The responsibilities list: chosen out of order, stored in the list's order on leaving it.
+        m.show();
+        m.Responsabilidades();
+        QListWidget *resp = m.lista_responsabilidades();
+        QVERIFY(resp && !resp->isHidden());
+        resp->clearSelection();
+        for (const QString &t : {QStringLiteral("R-99-PN:No responsable PN"), QStringLiteral("O-15:Autorretenedor")})
+            resp->findItems(t, Qt::MatchExactly).value(0)->setSelected(true);
+        QFocusEvent fuera(QEvent::FocusOut);
+        QApplication::sendEvent(resp, &fuera);
+        QVERIFY(resp->isHidden());
+        QCOMPARE(m.core().texto(QStringLiteral("TERC_RESPRUT")), QStringLiteral("O-15,R-99-PN"));
+        m.Responsabilidades();
+        QCOMPARE(resp->selectedItems().size(), 2);
+        QApplication::sendEvent(resp, &fuera);
+
+        // A double click on an account field opens the picker at its text.
+        QLineEdit *cxp = m.linea(QStringLiteral("P.PROV_CTAPAGAR"));
+        pedidos.clear();
+        cxp->setText(QStringLiteral("2205"));
+        QTest::mouseDClick(cxp, Qt::LeftButton);
+        QCOMPARE(pedidos, QStringList{QStringLiteral("2649:2205")});
+        QCOMPARE(m.core().texto_proveedor(QStringLiteral("PROV_CTAPAGAR")), QStringLiteral("22050501"));
+
+        // Esc drops the changes and closes; the stored creditor keeps its values.
+        const QVariant antes = uno(QStringLiteral("SELECT TERC_RESPRUT FROM TERCEROS WHERE TERC_NIT = ?"), {nit});
+        QTest::keyClick(&m, Qt::Key_Escape);
+        QVERIFY(!m.isVisible());
+        QCOMPARE(uno(QStringLiteral("SELECT TERC_RESPRUT FROM TERCEROS WHERE TERC_NIT = ?"), {nit}), antes);
         CampoCuenta::instale({});
     }
 };
