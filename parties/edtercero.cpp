@@ -5,6 +5,8 @@
 #include "platform/dialogservice.h"
 #include "platform/fbconnection.h"
 
+#include <utility>
+
 namespace {
 const QStringList kNombres = {QStringLiteral("TERC_APELLIDO1"), QStringLiteral("TERC_APELLIDO2"),
                               QStringLiteral("TERC_NOMBRE1"), QStringLiteral("TERC_NOMBRE2")};
@@ -368,4 +370,29 @@ QStringList EdicionTercero::responsabilidades_elegidas() const
     for (const QString &e : responsabilidades())
         if (cods.contains(e.section(QLatin1Char(':'), 0, 0).trimmed())) l << e;
     return l;
+}
+
+bool EdicionTercero::natural() const
+{
+    QString naturaleza;
+    FbConnection::guarded([&] {
+        naturaleza = fdm->Velmora
+                         .scalar(QStringLiteral("SELECT TIID_NATUR FROM TIPO_ID WHERE TIID_COD = ?"), {texto(QStringLiteral("TERC_TIPOID"))})
+                         .toString()
+                         .trimmed();
+    });
+    return naturaleza != QLatin1String("J");
+}
+
+bool EdicionTercero::nombres_completos()
+{
+    for (const auto &[campo, falta] : {std::pair{"TERC_APELLIDO1", "Falta ingresar el primer apellido"},
+                                       std::pair{"TERC_NOMBRE1", "Falta ingresar el primer nombre"}}) {
+        if (texto(QLatin1String(campo)).trimmed().isEmpty()) {
+            dialogs().info(QString::fromUtf8(falta));
+            emit foco(QLatin1String(campo));
+            return false;
+        }
+    }
+    return true;
 }

@@ -47,6 +47,8 @@ public:
     // Sets a field of the row as the window's editors do (the reactions run).
     void ponga(const QString &campo, const QVariant &valor);
     QString texto(const QString &campo) const;
+    // Natural person by its identification type (TIID_NATUR other than "J").
+    bool natural() const;
 
     // F2. True when saved; false keeps the row and the window as they were.
     virtual bool grabe();
@@ -76,6 +78,9 @@ protected:
     virtual void nit_cambiado();
     void tipo_cambiado();
     void componga_nombre();
+    // A new natural person needs its first surname and first name: false (said, the field
+    // focused) when one is missing.
+    bool nombres_completos();
     virtual bool verifique();
     void agregue_roles(bool soloSiFalta);
     virtual void nueva_fila();

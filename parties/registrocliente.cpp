@@ -820,30 +820,10 @@ bool RegistroCliente::grabe()
         ~Fin() { b = false; }
     } fin{m_guardando};
     const QString nitEscrito = texto(QStringLiteral("TERC_NIT"));
-    const bool natural = [&] {
-        QString naturaleza;
-        FbConnection::guarded([&] {
-            naturaleza = fdm->Velmora
-                             .scalar(QStringLiteral("SELECT TIID_NATUR FROM TIPO_ID WHERE TIID_COD = ?"),
-                                     {texto(QStringLiteral("TERC_TIPOID"))})
-                             .toString();
-        });
-        return naturaleza != QLatin1String("J");
-    }();
-    if (m_modo == Nuevo && natural) {
-        if (texto(QStringLiteral("TERC_APELLIDO1")).trimmed().isEmpty()) {
-            dialogs().info(QStringLiteral("Falta ingresar el primer apellido"));
-            emit foco(QStringLiteral("TERC_APELLIDO1"));
-            return false;
-        }
-        if (texto(QStringLiteral("TERC_NOMBRE1")).trimmed().isEmpty()) {
-            dialogs().info(QStringLiteral("Falta ingresar el primer nombre"));
-            emit foco(QStringLiteral("TERC_NOMBRE1"));
-            return false;
-        }
-    }
+    const bool nat = natural();
+    if (m_modo == Nuevo && nat && !nombres_completos()) return false;
     const std::optional<bool> grabado = FbConnection::guarded([&] {
-        if (natural) componga_nombre();
+        if (nat) componga_nombre();
         if (!poste_sucursal()) return false;
         for (ClientDataSet *d : {m_contactos, m_comisiones})
             if ((d->state() == ClientDataSet::Edit || d->state() == ClientDataSet::Insert) && !d->post()) return false;

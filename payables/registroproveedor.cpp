@@ -236,18 +236,6 @@ bool RegistroProveedor::abra()
 
 // ---- fields ----
 
-bool RegistroProveedor::natural() const
-{
-    QString naturaleza;
-    FbConnection::guarded([&] {
-        naturaleza = fdm->Velmora
-                         .scalar(QStringLiteral("SELECT TIID_NATUR FROM TIPO_ID WHERE TIID_COD = ?"), {texto(QStringLiteral("TERC_TIPOID"))})
-                         .toString()
-                         .trimmed();
-    });
-    return naturaleza != QLatin1String("J");
-}
-
 void RegistroProveedor::reaccione(const QString &campo)
 {
     if (campo == QLatin1String("TERC_TIPOID")) {
@@ -385,18 +373,7 @@ bool RegistroProveedor::grabe()
         ~Fin() { b = false; }
     } fin{m_guardando};
     const bool nat = natural();
-    if (m_modo == Nuevo && nat) {
-        if (texto(QStringLiteral("TERC_APELLIDO1")).trimmed().isEmpty()) {
-            dialogs().info(QStringLiteral("Falta ingresar el primer apellido"));
-            emit foco(QStringLiteral("TERC_APELLIDO1"));
-            return false;
-        }
-        if (texto(QStringLiteral("TERC_NOMBRE1")).trimmed().isEmpty()) {
-            dialogs().info(QStringLiteral("Falta ingresar el primer nombre"));
-            emit foco(QStringLiteral("TERC_NOMBRE1"));
-            return false;
-        }
-    }
+    if (m_modo == Nuevo && nat && !nombres_completos()) return false;
     const std::optional<bool> grabado = FbConnection::guarded([&] {
         if ((m_contactos->state() == ClientDataSet::Edit || m_contactos->state() == ClientDataSet::Insert) && !m_contactos->post())
             return false;

@@ -39,8 +39,6 @@ public:
     void asegure_proveedor();
     void nuevo_contacto();
 
-    // Natural person by its identification type (TIID_NATUR other than "J").
-    bool natural() const;
 
     // "DIAN" with the creditors' address setting and log.
     void consulte_dian();
