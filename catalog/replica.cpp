@@ -85,16 +85,24 @@ int TReplica::replique(const QString &tipo, const QStringList &codigos,
                        const std::function<void(FbConnection &, const Compania &)> &copia,
                        const std::function<void(const QString &)> &estado)
 {
-    int copiadas = 0;
     QList<Compania> companias;
     if (!FbConnection::guarded([&] {
         companias = companias_activas();
     }))
         return 0;
+    return replique(companias, tipo, 0, codigos, copia, estado, Aviso::Nombre);
+}
+
+int TReplica::replique(const QList<Compania> &companias, const QString &tipo, int tipodoc, const QStringList &codigos,
+                       const std::function<void(FbConnection &, const Compania &)> &copia,
+                       const std::function<void(const QString &)> &estado, Aviso aviso)
+{
+    int copiadas = 0;
     for (const Compania &c : companias) {
         if (!conecte(base_compania(c))) {
-            for (const QString &codigo : codigos) encole(0, codigo, c.codigo, tipo, c.servidor);
-            dialogs().info(QStringLiteral("No se pudo entablar la conexión con ") + c.nombre);
+            for (const QString &codigo : codigos) encole(0, codigo, c.codigo, tipo, c.servidor, tipodoc);
+            dialogs().info(QStringLiteral("No se pudo entablar la conexión con ") +
+                           (aviso == Aviso::Base ? base_compania(c) : c.nombre));
             continue;
         }
         if (estado) estado(QStringLiteral("Actualizando información en la compañia ") + c.nombre + QStringLiteral(" ..."));
@@ -105,7 +113,7 @@ int TReplica::replique(const QString &tipo, const QStringList &codigos,
             ++copiadas;
         })) {
             // Nothing of this company's copy stays; the retry sends it again.
-            for (const QString &codigo : codigos) encole(0, codigo, c.codigo, tipo, c.servidor);
+            for (const QString &codigo : codigos) encole(0, codigo, c.codigo, tipo, c.servidor, tipodoc);
         }
     }
     if (estado) estado(QString());

@@ -49,6 +49,12 @@ public:
     static int replique(const QString &tipo, const QStringList &codigos,
                         const std::function<void(FbConnection &destino, const Compania &c)> &copia,
                         const std::function<void(const QString &)> &estado = {});
+    // The same loop over a caller's companies; the queue rows carry `tipodoc`, and the message of
+    // an unreachable company names the company (Nombre) or its database text (Base).
+    enum class Aviso { Nombre, Base };
+    static int replique(const QList<Compania> &companias, const QString &tipo, int tipodoc, const QStringList &codigos,
+                        const std::function<void(FbConnection &destino, const Compania &c)> &copia,
+                        const std::function<void(const QString &)> &estado, Aviso aviso);
 
     // A queued copy as the retry reads it.
     struct FilaCola

@@ -3,6 +3,9 @@
 #include "shell/dm.h"
 #include "platform/clientdataset.h"
 #include "platform/dialogservice.h"
+#include "platform/fbconnection.h"
+
+#include <utility>
 
 namespace {
 const QStringList kNombres = {QStringLiteral("TERC_APELLIDO1"), QStringLiteral("TERC_APELLIDO2"),
@@ -305,4 +308,91 @@ void EdicionTercero::cancele()
 {
     m_ds->cancel();
     m_ds->cancelUpdates();
+}
+
+void EdicionTercero::ponga_nit_detalles(const QList<ClientDataSet *> &detalles)
+{
+    const QString nit = texto(QStringLiteral("TERC_NIT"));
+    for (ClientDataSet *d : detalles) {
+        if (d->state() == ClientDataSet::Edit || d->state() == ClientDataSet::Insert) d->setValue(QStringLiteral("TERC_NIT"), nit);
+        if (!d->post()) throw AppError(QString());
+        for (int r = 0; r < d->recordCount(); ++r) {
+            if (d->rowValue(r, d->fieldIndex(QStringLiteral("TERC_NIT"))).toString() == nit) continue;
+            d->setRecNo(r);
+            d->edit();
+            d->setValue(QStringLiteral("TERC_NIT"), nit);
+            d->post();
+        }
+    }
+}
+
+void EdicionTercero::consulte_dian(const Tconsultaadquiriente::Origen &origen)
+{
+    const QString nit = texto(QStringLiteral("TERC_NIT"));
+    QString tipo;
+    FbConnection::guarded([&] {
+        tipo = fdm->Velmora
+                   .scalar(QStringLiteral("SELECT TIID_CODIGO FROM TIPO_ID WHERE TIID_COD = ?"), {texto(QStringLiteral("TERC_TIPOID"))})
+                   .toString()
+                   .trimmed();
+    });
+    const Tconsultaadquiriente::Respuesta r = Tconsultaadquiriente::consulte(tipo, nit, origen);
+    if (!r.ok) return;
+    if (tipo == QLatin1String("31")) {
+        ponga(QStringLiteral("TERC_NOM"), r.nombre.left(60));
+    } else {
+        const QStringList p = Tconsultaadquiriente::partes_nombre(r.nombre);
+        for (int i = 0; i < 4; ++i)
+            if (!p[i].isEmpty() || i == 0) ponga(kNombres[i], p[i].left(60));
+    }
+    if (!r.correo.isEmpty()) ponga(QStringLiteral("TERC_EMAIL"), r.correo.left(100));
+}
+
+QStringList EdicionTercero::responsabilidades()
+{
+    return {QStringLiteral("O-13:Gran contribuyente"), QStringLiteral("O-15:Autorretenedor"),
+            QStringLiteral("O-23:Agente de retención en ventas"), QStringLiteral("O-47:Régimen simple de tributación"),
+            QStringLiteral("R-99-PN:No responsable PN")};
+}
+
+void EdicionTercero::elija_responsabilidades(const QStringList &entradas)
+{
+    QStringList c;
+    for (const QString &e : responsabilidades())
+        if (entradas.contains(e)) c << e.section(QLatin1Char(':'), 0, 0);
+    ponga(QStringLiteral("TERC_RESPRUT"), c.join(QLatin1Char(',')));
+}
+
+QStringList EdicionTercero::responsabilidades_elegidas() const
+{
+    const QStringList cods = texto(QStringLiteral("TERC_RESPRUT")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    QStringList l;
+    for (const QString &e : responsabilidades())
+        if (cods.contains(e.section(QLatin1Char(':'), 0, 0).trimmed())) l << e;
+    return l;
+}
+
+bool EdicionTercero::natural() const
+{
+    QString naturaleza;
+    FbConnection::guarded([&] {
+        naturaleza = fdm->Velmora
+                         .scalar(QStringLiteral("SELECT TIID_NATUR FROM TIPO_ID WHERE TIID_COD = ?"), {texto(QStringLiteral("TERC_TIPOID"))})
+                         .toString()
+                         .trimmed();
+    });
+    return naturaleza != QLatin1String("J");
+}
+
+bool EdicionTercero::nombres_completos()
+{
+    for (const auto &[campo, falta] : {std::pair{"TERC_APELLIDO1", "Falta ingresar el primer apellido"},
+                                       std::pair{"TERC_NOMBRE1", "Falta ingresar el primer nombre"}}) {
+        if (texto(QLatin1String(campo)).trimmed().isEmpty()) {
+            dialogs().info(QString::fromUtf8(falta));
+            emit foco(QLatin1String(campo));
+            return false;
+        }
+    }
+    return true;
 }

@@ -7,6 +7,9 @@
 #include <QObject>
 #include <QPair>
 #include <QString>
+#include <QStringList>
+
+#include "parties/consultaadquiriente.h"
 
 class ClientDataSet;
 
@@ -44,12 +47,25 @@ public:
     // Sets a field of the row as the window's editors do (the reactions run).
     void ponga(const QString &campo, const QVariant &valor);
     QString texto(const QString &campo) const;
+    // Natural person by its identification type (TIID_NATUR other than "J").
+    bool natural() const;
 
     // F2. True when saved; false keeps the row and the window as they were.
     virtual bool grabe();
     // The NIT just saved in return mode (already left in nit_seleccionado).
     bool cerrar_tras_grabar() const { return m_cerrar; }
     virtual void cancele();
+
+    // "DIAN": the registered name and e-mail of the typed NIT from the electronic-invoicing
+    // provider, through the caller's address setting and log (type 31 into the company name, any
+    // other type split into the four name parts).
+    void consulte_dian(const Tconsultaadquiriente::Origen &origen);
+
+    // The tax responsibilities of the registry ("code:name") and the chosen ones, kept in
+    // TERC_RESPRUT as their codes joined with "," in the list's order.
+    static QStringList responsabilidades();
+    void elija_responsabilidades(const QStringList &entradas);
+    QStringList responsabilidades_elegidas() const;
 
 signals:
     void foco(const QString &campo);
@@ -62,9 +78,14 @@ protected:
     virtual void nit_cambiado();
     void tipo_cambiado();
     void componga_nombre();
+    // A new natural person needs its first surname and first name: false (said, the field
+    // focused) when one is missing.
+    bool nombres_completos();
     virtual bool verifique();
     void agregue_roles(bool soloSiFalta);
     virtual void nueva_fila();
+    // The saved NIT into every row of the nested datasets (a row that cannot be posted throws).
+    void ponga_nit_detalles(const QList<ClientDataSet *> &detalles);
 
     Modo m_modo;
     ClientDataSet *m_ds;

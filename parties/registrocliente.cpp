@@ -243,13 +243,6 @@ QStringList RegistroCliente::convenios()
     return l;
 }
 
-QStringList RegistroCliente::responsabilidades()
-{
-    return {QStringLiteral("O-13:Gran contribuyente"), QStringLiteral("O-15:Autorretenedor"),
-            QStringLiteral("O-23:Agente de retención en ventas"), QStringLiteral("O-47:Régimen simple de tributación"),
-            QStringLiteral("R-99-PN:No responsable PN")};
-}
-
 // ---- opening ----
 
 void RegistroCliente::abra_detalles(const QString &nit)
@@ -670,16 +663,6 @@ QStringList RegistroCliente::convenios_elegidos() const
     return elegidas(const_cast<RegistroCliente *>(this)->convenios(), texto_cliente(QStringLiteral("CLIE_CONVENIOS")));
 }
 
-void RegistroCliente::elija_responsabilidades(const QStringList &entradas)
-{
-    ponga(QStringLiteral("TERC_RESPRUT"), codigos(entradas).join(QLatin1Char(',')));
-}
-
-QStringList RegistroCliente::responsabilidades_elegidas() const
-{
-    return elegidas(responsabilidades(), texto(QStringLiteral("TERC_RESPRUT")));
-}
-
 int RegistroCliente::mascara(const QList<bool> &dias)
 {
     int m = 0;
@@ -778,25 +761,7 @@ void RegistroCliente::consulte_dian()
         dialogs().info(QStringLiteral("Servicio no disponible para documentos extranjeros."));
         return;
     }
-    const QString nit = texto(QStringLiteral("TERC_NIT"));
-    QString tipo;
-    FbConnection::guarded([&] {
-        tipo = fdm->Velmora
-                   .scalar(QStringLiteral("SELECT TIID_CODIGO FROM TIPO_ID WHERE TIID_COD = ?"), {texto(QStringLiteral("TERC_TIPOID"))})
-                   .toString()
-                   .trimmed();
-    });
-    const Tconsultaadquiriente::Respuesta r = Tconsultaadquiriente::consulte(tipo, nit);
-    if (!r.ok) return;
-    if (tipo == QLatin1String("31")) {
-        ponga(QStringLiteral("TERC_NOM"), r.nombre.left(60));
-    } else {
-        const QStringList p = Tconsultaadquiriente::partes_nombre(r.nombre);
-        const char *const campos[] = {"TERC_APELLIDO1", "TERC_APELLIDO2", "TERC_NOMBRE1", "TERC_NOMBRE2"};
-        for (int i = 0; i < 4; ++i)
-            if (!p[i].isEmpty() || i == 0) ponga(QLatin1String(campos[i]), p[i].left(60));
-    }
-    if (!r.correo.isEmpty()) ponga(QStringLiteral("TERC_EMAIL"), r.correo.left(100));
+    consulte_dian(Tconsultaadquiriente::Origen());
 }
 
 bool RegistroCliente::envie_mensaje(const QString &texto_mensaje)
@@ -843,22 +808,6 @@ bool RegistroCliente::verifique()
     return true;
 }
 
-void RegistroCliente::ponga_nit_detalles()
-{
-    const QString nit = texto(QStringLiteral("TERC_NIT"));
-    for (ClientDataSet *d : {m_cliente, m_sucursales, m_contactos, m_comisiones}) {
-        if (d->state() == ClientDataSet::Edit || d->state() == ClientDataSet::Insert) d->setValue(QStringLiteral("TERC_NIT"), nit);
-        if (!d->post()) throw AppError(QString());
-        for (int r = 0; r < d->recordCount(); ++r) {
-            if (d->rowValue(r, d->fieldIndex(QStringLiteral("TERC_NIT"))).toString() == nit) continue;
-            d->setRecNo(r);
-            d->edit();
-            d->setValue(QStringLiteral("TERC_NIT"), nit);
-            d->post();
-        }
-    }
-}
-
 bool RegistroCliente::grabe()
 {
     m_cerrar = false;
@@ -871,30 +820,10 @@ bool RegistroCliente::grabe()
         ~Fin() { b = false; }
     } fin{m_guardando};
     const QString nitEscrito = texto(QStringLiteral("TERC_NIT"));
-    const bool natural = [&] {
-        QString naturaleza;
-        FbConnection::guarded([&] {
-            naturaleza = fdm->Velmora
-                             .scalar(QStringLiteral("SELECT TIID_NATUR FROM TIPO_ID WHERE TIID_COD = ?"),
-                                     {texto(QStringLiteral("TERC_TIPOID"))})
-                             .toString();
-        });
-        return naturaleza != QLatin1String("J");
-    }();
-    if (m_modo == Nuevo && natural) {
-        if (texto(QStringLiteral("TERC_APELLIDO1")).trimmed().isEmpty()) {
-            dialogs().info(QStringLiteral("Falta ingresar el primer apellido"));
-            emit foco(QStringLiteral("TERC_APELLIDO1"));
-            return false;
-        }
-        if (texto(QStringLiteral("TERC_NOMBRE1")).trimmed().isEmpty()) {
-            dialogs().info(QStringLiteral("Falta ingresar el primer nombre"));
-            emit foco(QStringLiteral("TERC_NOMBRE1"));
-            return false;
-        }
-    }
+    const bool nat = natural();
+    if (m_modo == Nuevo && nat && !nombres_completos()) return false;
     const std::optional<bool> grabado = FbConnection::guarded([&] {
-        if (natural) componga_nombre();
+        if (nat) componga_nombre();
         if (!poste_sucursal()) return false;
         for (ClientDataSet *d : {m_contactos, m_comisiones})
             if ((d->state() == ClientDataSet::Edit || d->state() == ClientDataSet::Insert) && !d->post()) return false;
@@ -908,7 +837,7 @@ bool RegistroCliente::grabe()
         asegure_cliente();
         if (m_modo == Nuevo && texto_cliente(QStringLiteral("CLIE_COD")).isEmpty())
             m_cliente->setValue(QStringLiteral("CLIE_COD"), texto(QStringLiteral("TERC_NIT")));
-        ponga_nit_detalles();
+        ponga_nit_detalles({m_cliente, m_sucursales, m_contactos, m_comisiones});
         if (!ds().post()) {
             ds().edit();
             return false;

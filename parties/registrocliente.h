@@ -54,7 +54,6 @@ public:
     Lista rutas();
     // "id:name" of every agreement, and the responsibility codes offered.
     QStringList convenios();
-    static QStringList responsabilidades();
 
     // New: an empty record (a NIT of digits preset in nit_seleccionado gives return mode).
     void inicie();
@@ -88,8 +87,6 @@ public:
     // Agreements and responsibilities chosen in their lists.
     void elija_convenios(const QStringList &entradas);
     QStringList convenios_elegidos() const;
-    void elija_responsabilidades(const QStringList &entradas);
-    QStringList responsabilidades_elegidas() const;
 
     // Day masks: Monday 1, Tuesday 2 ... Sunday 64.
     static int mascara(const QList<bool> &dias);
@@ -106,6 +103,7 @@ public:
 
     // "DIAN": the buyer's name and e-mail from the electronic-invoicing provider.
     void consulte_dian();
+    using EdicionTercero::consulte_dian;
     // The message to the customer's "Whatsapp:" number; false when nothing was sent.
     bool envie_mensaje(const QString &texto);
     // The hand-over of the e-mail form: "mail cartera" (cartera) or "e-mail".
@@ -128,7 +126,6 @@ private:
     void reaccione_sucursal(const QString &campo);
     bool valide_codigo_sucursal(const QString &campo);
     void abra_detalles(const QString &nit);
-    void ponga_nit_detalles();
     QString filtro_sucursal(const QString &alias = {}) const;
 
     ClientDataSet *m_cliente;

@@ -37,10 +37,6 @@ using namespace Ventanas;
 namespace {
 const QString kCliente = QStringLiteral("C.");
 
-bool es_cliente(const QString &campo)
-{
-    return campo.startsWith(kCliente);
-}
 
 // The account fields of "Contabilización": the local ones and their NIIF twins.
 const char *const kCuentas[][3] = {{"Cta. cliente", "TERC_CTACLIENTE", "TERC_CTACLIENIIF"},
@@ -109,7 +105,7 @@ void conserve_celda(DbGrid *g)
 
 } // namespace
 
-FormaCliente::FormaCliente(int modo, QWidget *parent) : QWidget(parent)
+FormaCliente::FormaCliente(int modo, QWidget *parent) : FormaRegistro(QStringLiteral("C."), parent)
 {
     m_core = new RegistroCliente(EdicionTercero::Modo(modo), this);
     const bool nuevo = modo == EdicionTercero::Nuevo;
@@ -370,13 +366,7 @@ FormaCliente::FormaCliente(int modo, QWidget *parent) : QWidget(parent)
     texto(gi, 5, 0, QStringLiteral("Porcentaje Ret CREE"), kCliente + "CLIE_RTCREE", 10);
     gi->addWidget(casilla(impuestos, QStringLiteral("Exento IVA"), QStringLiteral("TERC_EXENTO")), 5, 3);
     if (!nuevo) gi->addWidget(casilla(impuestos, QStringLiteral("Autoretenedor de ICA"), kCliente + "CLIE_AUTORETICA"), 5, 4);
-    m_responsabilidades = new QListWidget(impuestos);
-    m_responsabilidades->setObjectName(QStringLiteral("lista_responsabilidades"));
-    m_responsabilidades->setSelectionMode(QAbstractItemView::MultiSelection);
-    m_responsabilidades->addItems(RegistroCliente::responsabilidades());
-    m_responsabilidades->hide();
-    m_responsabilidades->installEventFilter(this);
-    gi->addWidget(m_responsabilidades, 6, 1, 1, 3);
+    gi->addWidget(cree_responsabilidades(impuestos), 6, 1, 1, 3);
     gi->setColumnStretch(1, 1);
     gi->setColumnStretch(4, 1);
     gi->setRowStretch(7, 1);
@@ -452,75 +442,6 @@ QWidget *FormaCliente::pestana(const QString &titulo)
     return w;
 }
 
-QLineEdit *FormaCliente::linea(const QString &campo) const
-{
-    return qobject_cast<QLineEdit *>(editor(campo));
-}
-
-QLineEdit *FormaCliente::texto(QGridLayout *g, int fila, int col, const QString &etiqueta, const QString &campo, int largo,
-                               int span)
-{
-    QWidget *padre = g->parentWidget() ? g->parentWidget() : this;
-    auto *l = new QLabel(etiqueta, padre);
-    auto *e = new QLineEdit(padre);
-    e->setObjectName(campo);
-    e->setMaxLength(largo);
-    g->addWidget(l, fila, col);
-    g->addWidget(e, fila, col + 1, 1, span);
-    m_editores.insert(campo, e);
-    m_etiquetas.insert(campo, l);
-    connect(e, &QLineEdit::editingFinished, this, [this] {
-        if (!m_refrescando) confirme_editores();
-    });
-    connect(e, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
-    return e;
-}
-
-QComboBox *FormaCliente::lista(QGridLayout *g, int fila, int col, const QString &etiqueta, const QString &campo, int span)
-{
-    QWidget *padre = g->parentWidget() ? g->parentWidget() : this;
-    auto *c = new QComboBox(padre);
-    c->setObjectName(campo);
-    g->addWidget(new QLabel(etiqueta, padre), fila, col);
-    g->addWidget(c, fila, col + 1, 1, span);
-    m_editores.insert(campo, c);
-    connect(c, &QComboBox::activated, this, [this, c, campo] { ponga(campo, c->currentData()); });
-    return c;
-}
-
-QCheckBox *FormaCliente::casilla(QWidget *padre, const QString &texto, const QString &campo)
-{
-    auto *c = new QCheckBox(texto, padre);
-    c->setObjectName(campo);
-    m_editores.insert(campo, c);
-    connect(c, &QCheckBox::toggled, this, [this, campo](bool on) {
-        if (!m_refrescando) ponga(campo, on ? QStringLiteral("S") : QStringLiteral("N"));
-    });
-    return c;
-}
-
-QPushButton *FormaCliente::elegir(QGridLayout *g, int fila, int col, const QString &clase)
-{
-    QWidget *padre = g->parentWidget() ? g->parentWidget() : this;
-    auto *b = new QPushButton(QStringLiteral("..."), padre);
-    b->setObjectName(QStringLiteral("elegir_") + clase);
-    b->setFixedWidth(28);
-    b->setFocusPolicy(Qt::NoFocus);
-    // The catalogs of other areas that are not installed yet stay disabled.
-    b->setEnabled(disponible(clase));
-    connect(b, &QPushButton::clicked, this, [this, clase] { abra_catalogo(clase); });
-    g->addWidget(b, fila, col);
-    return b;
-}
-
-void FormaCliente::abra_catalogo(const QString &clase)
-{
-    Ventanas::Apertura a;
-    a.dueno = this;
-    a.al_volver = [this] { activada(); };
-    abra(clase, this, a);
-}
-
 void FormaCliente::llene(QComboBox *c, const QList<QPair<QString, QString>> &l)
 {
     if (!c) return;
@@ -580,29 +501,6 @@ void FormaCliente::showEvent(QShowEvent *e)
     }
 }
 
-QVariant FormaCliente::valor(const QString &campo) const
-{
-    return es_cliente(campo) ? m_core->cliente().value(campo.mid(2)) : m_core->ds().value(campo);
-}
-
-void FormaCliente::ponga(const QString &campo, const QVariant &valor)
-{
-    // Codes chosen in a list come as text; number columns take them as numbers.
-    ClientDataSet &ds = es_cliente(campo) ? m_core->cliente() : m_core->ds();
-    const int f = ds.fieldIndex(es_cliente(campo) ? campo.mid(2) : campo);
-    QVariant v = valor;
-    if (f >= 0 && valor.toString().isEmpty()) v = QVariant();
-    else if (f >= 0 && (ds.field(f).metaType == QMetaType::Int || ds.field(f).metaType == QMetaType::LongLong))
-        v = valor.toString().toLongLong();
-    if (es_cliente(campo)) {
-        m_core->ponga_cliente(campo.mid(2), v);
-        if (campo == kCliente + QLatin1String("ZONA_COD") || campo == kCliente + QLatin1String("SUBZ_COD")) llene_listas();
-    } else {
-        m_core->ponga(campo, v);
-    }
-    refresque();
-}
-
 void FormaCliente::refresque()
 {
     if (!m_core->ds().active()) return;
@@ -612,51 +510,26 @@ void FormaCliente::refresque()
     anchos_por_campo(m_gSucursales, m_core->sucursales());
     anchos_por_campo(m_gContactos, m_core->contactos());
     m_refrescando = true;
-    for (auto it = m_editores.constBegin(); it != m_editores.constEnd(); ++it) {
-        const bool cl = es_cliente(it.key());
-        ClientDataSet &ds = cl ? m_core->cliente() : m_core->ds();
-        const int f = ds.fieldIndex(cl ? it.key().mid(2) : it.key());
-        if (f < 0) continue;
-        const bool hay = !cl || !ds.isEmpty() || ds.state() == ClientDataSet::Insert;
-        EditorCampo::muestre(it.value(), hay ? ds.value(f) : QVariant());
-    }
+    muestre_editores();
     m_registro->setText(m_core->linea_modificado());
     m_registro->setVisible(!m_core->linea_modificado().isEmpty());
     m_refrescando = false;
 }
 
-void FormaCliente::confirme_editores()
+EdicionTercero &FormaCliente::registro()
 {
-    for (auto it = m_editores.constBegin(); it != m_editores.constEnd(); ++it) {
-        auto *e = qobject_cast<QLineEdit *>(it.value());
-        if (!e || e->isReadOnly() || it.key().startsWith(QLatin1String("TERC_CTA"))) continue;
-        const bool cl = es_cliente(it.key());
-        ClientDataSet &ds = cl ? m_core->cliente() : m_core->ds();
-        const int f = ds.fieldIndex(cl ? it.key().mid(2) : it.key());
-        if (f < 0) continue;
-        const bool hay = !cl || !ds.isEmpty() || ds.state() == ClientDataSet::Insert;
-        const QVariant actual = hay ? ds.value(f) : QVariant();
-        const QLabel *l = m_etiquetas.value(it.key());
-        const QString nombre = l ? l->text().remove(QLatin1Char(':')).trimmed() : it.key();
-        QVariant v;
-        if (!EditorCampo::lea(e, ds.field(f).metaType, nombre, actual, v)) continue;
-        if (!EditorCampo::cambio(ds.field(f).metaType, actual, v)) continue;
-        // A customer field left empty on a record without customer row creates nothing.
-        if (cl && !hay && v.isNull()) continue;
-        if (cl) m_core->ponga_cliente(it.key().mid(2), v);
-        else m_core->ponga(it.key(), v);
-    }
-    refresque();
+    return *m_core;
 }
 
-void FormaCliente::enfoque(const QString &campo)
+ClientDataSet &FormaCliente::detalle()
 {
-    QWidget *w = editor(campo);
-    if (!w) w = editor(kCliente + campo);
-    if (!w) return;
-    for (QWidget *p = w->parentWidget(); p && p != this; p = p->parentWidget())
-        if (m_tabs->indexOf(p) >= 0) m_tabs->setCurrentWidget(p);
-    w->setFocus();
+    return m_core->cliente();
+}
+
+void FormaCliente::ponga_detalle(const QString &columna, const QVariant &valor)
+{
+    m_core->ponga_cliente(columna, valor);
+    if (columna == QLatin1String("ZONA_COD") || columna == QLatin1String("SUBZ_COD")) llene_listas();
 }
 
 // Column widths by the field's length (a short code narrow, a name or address wide), set once.
@@ -690,24 +563,12 @@ void FormaCliente::despliegue(QListWidget *lista, QWidget *campo)
 
 void FormaCliente::Responsabilidades()
 {
-    m_responsabilidades->clearSelection();
-    const QStringList elegidas = m_core->responsabilidades_elegidas();
-    for (int i = 0; i < m_responsabilidades->count(); ++i)
-        m_responsabilidades->item(i)->setSelected(elegidas.contains(m_responsabilidades->item(i)->text()));
-    m_responsabilidades->show();
-    m_responsabilidades->setFocus();
+    muestre_responsabilidades();
 }
 
 bool FormaCliente::eventFilter(QObject *o, QEvent *e)
 {
-    if (o == m_responsabilidades && e->type() == QEvent::FocusOut) {
-        // Leaving the list writes the selected codes.
-        QStringList l;
-        for (QListWidgetItem *i : m_responsabilidades->selectedItems()) l << i->text();
-        m_core->elija_responsabilidades(l);
-        m_responsabilidades->hide();
-        refresque();
-    } else if (o == m_memo && e->type() == QEvent::FocusOut) {
+    if (o == m_memo && e->type() == QEvent::FocusOut) {
         ClientDataSet &s = m_core->sucursales();
         if (!s.isEmpty() && s.text(QStringLiteral("CLSU_OBS")) != m_memo->toPlainText()) {
             m_core->ponga_sucursal(QStringLiteral("CLSU_OBS"), m_memo->toPlainText());
@@ -715,16 +576,8 @@ bool FormaCliente::eventFilter(QObject *o, QEvent *e)
             m_gSucursales->dataSetModel()->reset();
         }
         m_memo->hide();
-    } else if (e->type() == QEvent::MouseButtonDblClick && o->property("cuenta_niif").isValid()) {
-        auto *le = qobject_cast<QLineEdit *>(o);
-        const QString elegida = CampoCuenta::elija(this, o->property("cuenta_niif").toBool(), le->text());
-        if (!elegida.isEmpty()) {
-            le->setText(elegida);
-            ponga(le->objectName(), elegida);
-        }
-        return true;
     }
-    return QWidget::eventFilter(o, e);
+    return FormaRegistro::eventFilter(o, e);
 }
 
 void FormaCliente::Grabar()
@@ -735,20 +588,4 @@ void FormaCliente::Grabar()
     m_gContactos->dataSetModel()->reset();
     llene_listas();
     if (ok) tras_grabar();
-}
-
-void FormaCliente::Salir()
-{
-    m_core->cancele();
-    cierre(this);
-}
-
-void FormaCliente::keyPressEvent(QKeyEvent *e)
-{
-    if (!sin_modificadores(e->modifiers())) return QWidget::keyPressEvent(e);
-    switch (e->key()) {
-    case Qt::Key_F2: Grabar(); return;
-    case Qt::Key_Escape: Salir(); return;
-    default: QWidget::keyPressEvent(e);
-    }
 }

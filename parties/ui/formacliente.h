@@ -4,8 +4,7 @@
 // "Contabilización", "Clasificacion" and "Instrucciones". Each editor writes its field through
 // RegistroCliente (so the rules run) and shows what the record holds.
 
-#include <QHash>
-#include <QWidget>
+#include "parties/ui/formaregistro.h"
 
 class ClientDataSet;
 class DbGrid;
@@ -22,7 +21,7 @@ class QPushButton;
 class QTabWidget;
 class RegistroCliente;
 
-class FormaCliente : public QWidget
+class FormaCliente : public FormaRegistro
 {
     Q_OBJECT
 public:
@@ -30,20 +29,13 @@ public:
     ~FormaCliente() override;
 
     RegistroCliente &core() { return *m_core; }
-    // The editor of a field: "TERC_..." of the third party, "C." + column of the customer row.
-    QWidget *editor(const QString &campo) const { return m_editores.value(campo); }
-    QLineEdit *linea(const QString &campo) const;
-    QTabWidget *pestanas() const { return m_tabs; }
     DbGrid *grilla_sucursales() const { return m_gSucursales; }
     DbGrid *grilla_contactos() const { return m_gContactos; }
-    QListWidget *lista_responsabilidades() const { return m_responsabilidades; }
 
-    virtual void Grabar();
-    void Salir();
+    void Grabar() override;
     void Responsabilidades();
 
 protected:
-    void keyPressEvent(QKeyEvent *e) override;
     void changeEvent(QEvent *e) override;
     void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
@@ -55,16 +47,12 @@ protected:
     virtual void tras_grabar() {}
     // On activation: the catalogs re-read, a city waiting for the current branch.
     virtual void activada();
-    void refresque();
-    void confirme_editores();
+    void refresque() override;
     void llene_listas();
-    void abra_catalogo(const QString &clase);
-
-    QLineEdit *texto(QGridLayout *g, int fila, int col, const QString &etiqueta, const QString &campo, int largo,
-                     int span = 1);
-    QComboBox *lista(QGridLayout *g, int fila, int col, const QString &etiqueta, const QString &campo, int span = 1);
-    QCheckBox *casilla(QWidget *padre, const QString &texto, const QString &campo);
-    QPushButton *elegir(QGridLayout *g, int fila, int col, const QString &clase);
+    EdicionTercero &registro() override;
+    ClientDataSet &detalle() override;
+    void ponga_detalle(const QString &columna, const QVariant &valor) override;
+    void catalogo_cerrado() override { activada(); }
     // A choice list shown over the window under its field (over it when there is no room below).
     void despliegue(QListWidget *lista, QWidget *campo);
     // Column widths by the field's length (a short code narrow, a name or address wide), set once.
@@ -77,18 +65,10 @@ protected:
     QPlainTextEdit *m_memo = nullptr;
 
 private:
-    void ponga(const QString &campo, const QVariant &valor);
-    QVariant valor(const QString &campo) const;
-    void enfoque(const QString &campo);
     void llene(QComboBox *c, const QList<QPair<QString, QString>> &l);
 
-    QHash<QString, QWidget *> m_editores;
-    QHash<QString, QLabel *> m_etiquetas;
-    QTabWidget *m_tabs;
     QGridLayout *m_gTercero = nullptr;
     QGridLayout *m_gCartera = nullptr;
-    QListWidget *m_responsabilidades = nullptr;
     QHBoxLayout *m_fila = nullptr;
-    bool m_refrescando = false;
     bool m_enMarco = false;
 };

@@ -10,6 +10,9 @@
 #include "payables/ui/buscprove.h"
 #include "payables/ui/conscxpagar.h"
 #include "payables/ui/gruprov.h"
+#include "payables/ui/modproveedor.h"
+#include "payables/ui/nvoproveedor.h"
+#include "payables/registroproveedor.h"
 #include "parties/dmter.h"
 #include "shell/catalogo.h"
 #include "shell/dm.h"
@@ -194,6 +197,27 @@ private slots:
         QVERIFY(m);
         QCOMPARE(m->core().nit(), QStringLiteral("800999000"));
         QVERIFY(abierta<Tfbuscprove>()); // the search stays open beside them
+    }
+
+    // Maintenance mode: Enter on a row opens the change window on that creditor, F5 the new one.
+    void maintenanceEnterChanges()
+    {
+        fdm->modo_consulta = true;
+        auto *b = abra<Tfbuscprove>("Tfbuscprove");
+        b->busqueda()->setFocus();
+        QTest::keyClicks(b->busqueda(), "o'hara");
+        QTest::keyClick(b->busqueda(), Qt::Key_Return);
+        QCOMPARE(b->grid()->model()->rowCount(), 1);
+        b->grid()->setFocus();
+        b->grid()->setCurrentIndex(b->grid()->model()->index(0, 0));
+        QTest::keyClick(b->grid(), Qt::Key_Return);
+        auto *m = abierta<Tfmodproveedor>();
+        QVERIFY(m);
+        QCOMPARE(m->core().texto(QStringLiteral("TERC_NIT")), QStringLiteral("800111222"));
+        QVERIFY(abierta<Tfbuscprove>());
+        Ventanas::cierre(m);
+        QTest::keyClick(b->grid(), Qt::Key_F5);
+        QVERIFY(abierta<Tfnvoproveedor>());
     }
 
     // F3 drops the supplier role only; a creditor with documents is refused; "No" keeps all.
