@@ -80,7 +80,8 @@ private slots:
         for (const auto &i : ids) {
             TConsultaCompra c(TConsultaCompra::factura());
             QCOMPARE(c.abra(i[0].toLongLong()), TConsultaCompra::Apertura::Abierta);
-            QCOMPARE(c.lineas.recordCount(), 1);
+            QCOMPARE(c.lineas.recordCount(),
+                     fdm->Velmora.scalar(QStringLiteral("SELECT COUNT(*) FROM FACTURAS_COMPRAS_DETALLE WHERE FACO_ID = ?"), {i[0]}).toInt());
         }
     }
 
