@@ -15,6 +15,17 @@ set_property(GLOBAL PROPERTY VELMORA_PLATFORM_LIBRARIES "")
 set_property(GLOBAL PROPERTY VELMORA_CORE_LIBRARIES "")
 set_property(GLOBAL PROPERTY VELMORA_UI_LIBRARIES "")
 
+# The soname (the ABI) of a library file the program loads on first use, in var.
+function(velmora_soname var lib)
+  get_filename_component(real ${lib} REALPATH)
+  execute_process(COMMAND ${CMAKE_READELF} -d ${real} OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+  string(REGEX MATCH "Library soname: \\[([^]]+)\\]" m "${out}")
+  if(NOT rc EQUAL 0 OR NOT CMAKE_MATCH_1)
+    message(FATAL_ERROR "No soname found in ${lib}")
+  endif()
+  set(${var} ${CMAKE_MATCH_1} PARENT_SCOPE)
+endfunction()
+
 function(velmora_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
 endfunction()
@@ -115,7 +126,7 @@ endfunction()
 # The program as shared libraries, each object library in exactly one of them:
 #   velmora_platform  the platform core (no Qt Widgets)
 #   velmora_core      every area's core
-#   velmora_prog      the window layers; the executable links this one
+#   velmora_prog      the window layers; the tests of windows link this one
 #   velmora_db        the schema and demo tools (db/): tests, benchmarks and make-databases only
 # One link per library instead of one per program keeps the build short.
 function(velmora_program_libraries)
@@ -140,4 +151,16 @@ function(velmora_program_libraries)
   target_link_libraries(velmora_db PUBLIC db velmora_platform)
   set_target_properties(velmora_db PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
   velmora_shared_options(velmora_db)
+endfunction()
+
+# The program's own executables (the program, the walk driver, the start-up benchmark's program
+# side) hold every library's objects themselves instead of loading the three shared libraries:
+# their calls bind at link time, nothing of them is exported, and the start maps and relocates
+# three libraries fewer. The tests and the other benchmarks keep linking the shared libraries.
+function(velmora_program_executable target)
+  target_link_libraries(${target} PRIVATE velmora_programa)
+  foreach(kind PLATFORM CORE UI)
+    get_property(libs GLOBAL PROPERTY VELMORA_${kind}_LIBRARIES)
+    target_link_libraries(${target} PRIVATE ${libs})
+  endforeach()
 endfunction()

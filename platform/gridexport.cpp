@@ -1,4 +1,6 @@
 #include "platform/gridexport.h"
+#include "platform/bibliotecadiferida.h"
+#include "sonames.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -304,9 +306,43 @@ bool escriba_texto(const QString &archivo, GridExport::Format f, const QString &
     return true;
 }
 
+// The functions of libxlsxwriter, loaded on the first workbook.
+struct FuncionesXlsx
+{
+    decltype(&::workbook_new_opt) workbook_new_opt = nullptr;
+    decltype(&::workbook_add_worksheet) workbook_add_worksheet = nullptr;
+    decltype(&::workbook_add_format) workbook_add_format = nullptr;
+    decltype(&::format_set_bold) format_set_bold = nullptr;
+    decltype(&::worksheet_write_string) worksheet_write_string = nullptr;
+    decltype(&::worksheet_write_number) worksheet_write_number = nullptr;
+    decltype(&::workbook_close) workbook_close = nullptr;
+};
+
+BibliotecaDiferida g_libxlsx(VELMORA_SONAME_XLSXWRITER);
+
+const FuncionesXlsx *xlsx()
+{
+    static FuncionesXlsx x;
+    const bool lista = g_libxlsx.cargue([] {
+        return g_libxlsx.tome(x.workbook_new_opt, "workbook_new_opt") &&
+               g_libxlsx.tome(x.workbook_add_worksheet, "workbook_add_worksheet") &&
+               g_libxlsx.tome(x.workbook_add_format, "workbook_add_format") &&
+               g_libxlsx.tome(x.format_set_bold, "format_set_bold") &&
+               g_libxlsx.tome(x.worksheet_write_string, "worksheet_write_string") &&
+               g_libxlsx.tome(x.worksheet_write_number, "worksheet_write_number") &&
+               g_libxlsx.tome(x.workbook_close, "workbook_close");
+    });
+    return lista ? &x : nullptr;
+}
+
 bool escriba_xlsx(const QString &archivo, const QStringList &headers, const GridExport::Siguiente &siguiente, const QString &hoja,
                   QString *error)
 {
+    const FuncionesXlsx *x = xlsx();
+    if (!x) {
+        if (error) *error = no_escrito(archivo) + QStringLiteral(": ") + g_libxlsx.error();
+        return false;
+    }
     // The workbook is written under a temporary name beside the target and renamed over it
     // only once closed whole, so a failed export leaves the previous file as it was.
     const QFileInfo destino(archivo);
@@ -320,17 +356,17 @@ bool escriba_xlsx(const QString &archivo, const QStringList &headers, const Grid
     // Rows go out in order, so the workbook keeps only the current one in memory.
     lxw_workbook_options opciones{};
     opciones.constant_memory = LXW_TRUE;
-    lxw_workbook *wb = workbook_new_opt(ruta.constData(), &opciones);
+    lxw_workbook *wb = x->workbook_new_opt(ruta.constData(), &opciones);
     if (!wb) {
         if (error) *error = no_escrito(archivo);
         return false;
     }
     const QByteArray nombreHoja = hoja.toUtf8();
-    lxw_worksheet *ws = workbook_add_worksheet(wb, hoja.isEmpty() ? nullptr : nombreHoja.constData());
-    lxw_format *negrita = workbook_add_format(wb);
-    format_set_bold(negrita);
+    lxw_worksheet *ws = x->workbook_add_worksheet(wb, hoja.isEmpty() ? nullptr : nombreHoja.constData());
+    lxw_format *negrita = x->workbook_add_format(wb);
+    x->format_set_bold(negrita);
     for (int c = 0; c < headers.size(); ++c)
-        worksheet_write_string(ws, 0, lxw_col_t(c), headers[c].toUtf8().constData(), negrita);
+        x->worksheet_write_string(ws, 0, lxw_col_t(c), headers[c].toUtf8().constData(), negrita);
     QVariantList fila;
     lxw_row_t r = 1;
     while (siguiente(fila)) {
@@ -338,13 +374,13 @@ bool escriba_xlsx(const QString &archivo, const QStringList &headers, const Grid
             const QVariant &v = fila[c];
             if (!v.isValid() || v.isNull()) continue;
             if (numerico(v))
-                worksheet_write_number(ws, r, lxw_col_t(c), v.toDouble(), nullptr);
+                x->worksheet_write_number(ws, r, lxw_col_t(c), v.toDouble(), nullptr);
             else
-                worksheet_write_string(ws, r, lxw_col_t(c), GridExport::celda(v).toUtf8().constData(), nullptr);
+                x->worksheet_write_string(ws, r, lxw_col_t(c), GridExport::celda(v).toUtf8().constData(), nullptr);
         }
         ++r;
     }
-    const lxw_error e = workbook_close(wb);
+    const lxw_error e = x->workbook_close(wb);
     if (e != LXW_NO_ERROR) {
         if (error) *error = no_escrito(archivo) + motivo(archivo);
         return false;

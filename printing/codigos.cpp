@@ -1,9 +1,47 @@
 #include "printing/codigos.h"
 
+#include "platform/bibliotecadiferida.h"
+#include "sonames.h"
 #include "platform/canvas.h"
 
 #include <qrencode.h>
 #include <zint.h>
+
+namespace {
+// zint and libqrencode, loaded on the first code drawn.
+struct Zint
+{
+    decltype(&::ZBarcode_Create) crear = nullptr;
+    decltype(&::ZBarcode_Encode) codificar = nullptr;
+    decltype(&::ZBarcode_Delete) borrar = nullptr;
+};
+struct Qr
+{
+    decltype(&::QRcode_encodeString8bit) codificar = nullptr;
+    decltype(&::QRcode_free) liberar = nullptr;
+};
+BibliotecaDiferida g_libzint(VELMORA_SONAME_ZINT);
+BibliotecaDiferida g_libqr(VELMORA_SONAME_QRENCODE);
+Zint g_zint;
+Qr g_qr;
+
+const Zint *funciones_zint()
+{
+    const bool lista = g_libzint.cargue([] {
+        return g_libzint.tome(g_zint.crear, "ZBarcode_Create") && g_libzint.tome(g_zint.codificar, "ZBarcode_Encode") &&
+               g_libzint.tome(g_zint.borrar, "ZBarcode_Delete");
+    });
+    return lista ? &g_zint : nullptr;
+}
+
+const Qr *funciones_qr()
+{
+    const bool lista = g_libqr.cargue([] {
+        return g_libqr.tome(g_qr.codificar, "QRcode_encodeString8bit") && g_libqr.tome(g_qr.liberar, "QRcode_free");
+    });
+    return lista ? &g_qr : nullptr;
+}
+} // namespace
 
 namespace Codigos {
 
@@ -11,12 +49,13 @@ Matriz modulosBarras(const QString &texto, bool code39)
 {
     Matriz m;
     const QByteArray data = texto.toLatin1();
-    if (data.isEmpty()) return m;
-    zint_symbol *s = ZBarcode_Create();
+    const Zint *z = funciones_zint();
+    if (data.isEmpty() || !z) return m;
+    zint_symbol *s = z->crear();
     if (!s) return m;
     s->symbology = code39 ? BARCODE_CODE39 : BARCODE_CODE128;
     s->show_hrt = 0;
-    if (ZBarcode_Encode(s, reinterpret_cast<const unsigned char *>(data.constData()), int(data.size())) < ZINT_ERROR &&
+    if (z->codificar(s, reinterpret_cast<const unsigned char *>(data.constData()), int(data.size())) < ZINT_ERROR &&
         s->width > 0 && s->rows > 0) {
         m.ancho = s->width + 2 * kMargenBarras;
         m.alto = 1;
@@ -25,7 +64,7 @@ Matriz modulosBarras(const QString &texto, bool code39)
         for (int x = 0; x < s->width; ++x)
             m.oscuro[size_t(x + kMargenBarras)] = (s->encoded_data[0][x >> 3] >> (x & 7)) & 1;
     }
-    ZBarcode_Delete(s);
+    z->borrar(s);
     return m;
 }
 
@@ -33,15 +72,16 @@ Matriz modulosQr(const QString &texto)
 {
     Matriz m;
     const QByteArray data = texto.toUtf8();
-    if (data.isEmpty()) return m;
-    QRcode *c = QRcode_encodeString8bit(data.constData(), 0, QR_ECLEVEL_M);
+    const Qr *q = funciones_qr();
+    if (data.isEmpty() || !q) return m;
+    QRcode *c = q->codificar(data.constData(), 0, QR_ECLEVEL_M);
     if (!c) return m;
     m.ancho = m.alto = c->width + 2 * kMargenQr;
     m.oscuro.assign(size_t(m.ancho) * size_t(m.alto), 0);
     for (int y = 0; y < c->width; ++y)
         for (int x = 0; x < c->width; ++x)
             m.oscuro[size_t(y + kMargenQr) * size_t(m.ancho) + size_t(x + kMargenQr)] = c->data[y * c->width + x] & 1;
-    QRcode_free(c);
+    q->liberar(c);
     return m;
 }
 
