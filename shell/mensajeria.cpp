@@ -5,6 +5,9 @@
 QList<Tmensajeria::Mensaje> Tmensajeria::pendientes(const QString &usuario, const QDateTime &ahora)
 {
     QList<Mensaje> r;
+    // Read at the start and every ten seconds after it: in the connection's kept read
+    // transaction, which the start's reads began, so no check starts and ends one of its own.
+    FbTransaction lectura(fdm->Velmora, FbTransaction::KeptReadScope);
     // Runs at every start: the destination is matched without the engine's UPPER, whose first use
     // loads the character-set module's own copy of ICU (a second library search as long as the
     // attach's). The case- and accent-blind collation finds the candidates; the case rule is ours.

@@ -113,8 +113,10 @@ Tprincipal::Resultado Tprincipal::arranque()
         dm.Velmora.setPassword(clave_bd);
         dm.Velmora.connect();
         // The start's reads of each database in one transaction of its own: every transaction
-        // start and end writes pages, synchronously with forced writes on.
-        FbTransaction lectura(dm.Velmora, FbTransaction::ReadScope);
+        // start and end writes pages, synchronously with forced writes on. On the company
+        // database it is the connection's kept read transaction, in which the pending messages
+        // are read right after the start and then every ten seconds.
+        FbTransaction lectura(dm.Velmora, FbTransaction::KeptReadScope);
 
         dm.cargue_configuracion();
 
