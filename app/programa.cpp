@@ -26,6 +26,14 @@ int ejecute_programa(int argc, char **argv, const std::function<void(QMainWindow
     } catch (const FbEnvironment::Refused &e) {
         carpeta_rechazada = QString::fromStdString(e.what());
     }
+    // Both databases begin attaching now, in threads of their own, while the window is built;
+    // the start-up takes them.
+    FbConnection::Anticipadas anticipadas;
+    if (carpeta_rechazada.isEmpty()) {
+        QStringList linea;
+        for (int i = 0; i < argc; ++i) linea << QString::fromLocal8Bit(argv[i]);
+        Tprincipal::anticipe_conexiones(linea, anticipadas);
+    }
     TAplicacion app(argc, argv);
     const QStringList args = app.arguments();
 

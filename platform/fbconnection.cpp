@@ -8,6 +8,9 @@
 #include <ibase.h>
 
 #include <QRegularExpression>
+#include <future>
+#include <map>
+#include <mutex>
 
 using namespace Firebird;
 
@@ -79,20 +82,84 @@ int FbConnection::lockTimeoutSetting()
     return ok && s > 0 ? s : 30;
 }
 
+namespace {
+IAttachment *attachWith(const QString &database, const QString &user, const QString &password, const QString &role)
+{
+    const QByteArray db = database.toLocal8Bit();
+    return fbCall([&](FbThrow &st) {
+        IXpbBuilder *dpb = buildDpb(st, user, password, role, false);
+        struct D { IXpbBuilder *b; ~D() { b->dispose(); } } d{dpb};
+        IProvider *prov = FbConnection::master()->getDispatcher();
+        struct P { IProvider *p; ~P() { p->release(); } } p{prov};
+        return prov->attachDatabase(&st, db.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+    });
+}
+
+// The attaches begun ahead, by database, user, password and role.
+QByteArray clave_anticipada(const QString &database, const QString &user, const QString &password, const QString &role)
+{
+    return (database + QChar(0) + user + QChar(0) + password + QChar(0) + role).toUtf8();
+}
+
+std::mutex g_anticipadasMutex;
+std::map<QByteArray, std::future<IAttachment *>> &anticipadas()
+{
+    static std::map<QByteArray, std::future<IAttachment *>> m;
+    return m;
+}
+
+// The attach begun ahead under the key, once: nullptr when there is none or it failed.
+IAttachment *tome_anticipada(const QByteArray &clave)
+{
+    std::future<IAttachment *> f;
+    {
+        std::lock_guard<std::mutex> l(g_anticipadasMutex);
+        auto it = anticipadas().find(clave);
+        if (it == anticipadas().end()) return nullptr;
+        f = std::move(it->second);
+        anticipadas().erase(it);
+    }
+    return f.get();
+}
+} // namespace
+
+void FbConnection::Anticipadas::anticipe(const QString &database, const QString &user, const QString &password,
+                                         const QString &role)
+{
+    const QByteArray clave = clave_anticipada(database, user, password, role);
+    std::lock_guard<std::mutex> l(g_anticipadasMutex);
+    if (anticipadas().count(clave)) return;
+    anticipadas().emplace(clave, std::async(std::launch::async, [=]() -> IAttachment * {
+                              try {
+                                  return attachWith(database, user, password, role);
+                              } catch (...) {
+                                  return nullptr;
+                              }
+                          }));
+    m_claves << clave;
+}
+
+FbConnection::Anticipadas::~Anticipadas()
+{
+    for (const QByteArray &c : std::as_const(m_claves)) {
+        if (IAttachment *att = tome_anticipada(c)) {
+            try {
+                fbCall([&](FbThrow &st) { att->detach(&st); });
+            } catch (...) {
+                att->release();
+            }
+        }
+    }
+}
+
 void FbConnection::connect()
 {
     if (m_att)
         return;
     if (m_lockTimeout < 0)
         m_lockTimeout = lockTimeoutSetting();
-    QByteArray db = m_database.toLocal8Bit();
-    m_att = fbCall([&](FbThrow &st) {
-        IXpbBuilder *dpb = buildDpb(st, m_user, m_password, m_role, false);
-        struct D { IXpbBuilder *b; ~D() { b->dispose(); } } d{dpb};
-        IProvider *prov = master()->getDispatcher();
-        struct P { IProvider *p; ~P() { p->release(); } } p{prov};
-        return prov->attachDatabase(&st, db.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
-    });
+    m_att = tome_anticipada(clave_anticipada(m_database, m_user, m_password, m_role));
+    if (!m_att) m_att = attachWith(m_database, m_user, m_password, m_role);
 }
 
 void FbConnection::disconnect()

@@ -46,8 +46,28 @@ public:
     int lockTimeout() const { return m_lockTimeout; }
     static int lockTimeoutSetting();
 
-    // Throws DbError with the driver's message shapes.
+    // Throws DbError with the driver's message shapes. An attach begun ahead (Anticipadas) for
+    // the same database, user, password and role is taken instead of attaching again.
     void connect();
+
+    // Attaches begun ahead, each in a thread of its own, while the program does other work (at
+    // the start, both databases attach while the main window is built). connect() takes the one
+    // of its database, user, password and role; one that failed is attached again there, so its
+    // error is reported as always. At its end the object waits for the ones no connection took
+    // and detaches them.
+    class Anticipadas
+    {
+    public:
+        Anticipadas() = default;
+        ~Anticipadas();
+        Anticipadas(const Anticipadas &) = delete;
+        Anticipadas &operator=(const Anticipadas &) = delete;
+        void anticipe(const QString &database, const QString &user, const QString &password,
+                      const QString &role = QString());
+
+    private:
+        QList<QByteArray> m_claves;
+    };
     void disconnect();
     bool connected() const { return m_att != nullptr; }
 

@@ -53,25 +53,44 @@ QString Tprincipal::Diraplicacion_silenciosa() const
     return AppSettings::value(AppSettings::directorioKey()).toString();
 }
 
-QString Tprincipal::ubicaciondb()
+namespace {
+// The location "conexion.cfg" of the application folder holds, without its last two characters.
+std::optional<QString> ubicacion_de_archivo(const QString &carpeta)
 {
-    if (!ubicacion_argumento.isEmpty()) return ubicacion_argumento;
-    QFile f(AppPath::join(Diraplicacion(), QStringLiteral("\\conexion.cfg")));
-    if (!f.open(QIODevice::ReadOnly)) {
-        dialogs().message(DialogService::Error,
-                          QStringLiteral("No se encontró el archivo de conexión con la base de datos."));
-        return QString();
-    }
+    QFile f(AppPath::join(carpeta, QStringLiteral("\\conexion.cfg")));
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
     QString content = QString::fromLatin1(f.readAll());
     content.chop(2);
     return content;
 }
 
+QString ruta_compania(const QString &ubicacion, const QString &separador, const QString &compania)
+{
+    return ubicacion + separador + QStringLiteral("datos") + separador + compania + separador + QStringLiteral("velmora.fdb");
+}
+
+QString ruta_general(const QString &ubicacion, const QString &separador)
+{
+    return ubicacion + separador + QStringLiteral("datos") + separador + QStringLiteral("general.fdb");
+}
+} // namespace
+
+QString Tprincipal::ubicaciondb()
+{
+    if (!ubicacion_argumento.isEmpty()) return ubicacion_argumento;
+    const std::optional<QString> u = ubicacion_de_archivo(Diraplicacion());
+    if (!u) {
+        dialogs().message(DialogService::Error,
+                          QStringLiteral("No se encontró el archivo de conexión con la base de datos."));
+        return QString();
+    }
+    return *u;
+}
+
 QString Tprincipal::base_compania(const QString &codigo)
 {
     if (codigo.contains(QLatin1Char(':'))) return codigo;
-    return ubicaciondb() + separador + QStringLiteral("datos") + separador + codigo + separador +
-           QStringLiteral("velmora.fdb");
+    return ruta_compania(ubicaciondb(), separador, codigo);
 }
 
 QByteArray Tprincipal::desofusque(const QByteArray &texto, int k1, int k2, int k3)
@@ -86,6 +105,26 @@ QByteArray Tprincipal::desofusque(const QByteArray &texto, int k1, int k2, int k
     return out;
 }
 
+QString Tprincipal::clave_de_argumento(const QString &argumento)
+{
+    const QString admin = Instalacion::clave_administrador();
+    if (!admin.isEmpty() && argumento == admin) return argumento;
+    return QString::fromLatin1(desofusque(argumento.toLatin1(), Instalacion::clave_k(1), Instalacion::clave_k(2),
+                                          Instalacion::clave_k(3)));
+}
+
+void Tprincipal::anticipe_conexiones(const QStringList &argumentos, FbConnection::Anticipadas &a)
+{
+    const QString a1 = argumentos.value(1), a4 = argumentos.value(4);
+    if (a4.isEmpty() || a1 != QLatin1String("ENTRADA")) return;
+    const std::optional<QString> ubic = !argumentos.value(5).isEmpty() ? std::optional<QString>(argumentos.value(5))
+                                                                       : ubicacion_de_archivo(AppSettings::value(AppSettings::directorioKey()).toString());
+    if (!ubic || ubic->isEmpty()) return;
+    const QString usuario = argumentos.value(2), clave = clave_de_argumento(a4);
+    a.anticipe(ruta_compania(*ubic, QStringLiteral("/"), argumentos.value(3)), usuario, clave);
+    a.anticipe(ruta_general(*ubic, QStringLiteral("/")), usuario, clave);
+}
+
 Tprincipal::Resultado Tprincipal::arranque()
 {
     primera_activacion = false;
@@ -97,18 +136,12 @@ Tprincipal::Resultado Tprincipal::arranque()
         separador = QStringLiteral("/");
         codigo_usuario = argumentos.value(2);
         codigo_compania = argumentos.value(3);
-        const QString admin = Instalacion::clave_administrador();
-        if (!admin.isEmpty() && a4 == admin)
-            clave_bd = a4;
-        else
-            clave_bd = QString::fromLatin1(desofusque(a4.toLatin1(), Instalacion::clave_k(1), Instalacion::clave_k(2),
-                                                      Instalacion::clave_k(3)));
+        clave_bd = clave_de_argumento(a4);
         ubicacion_argumento = argumentos.value(5);
 
         const QString ubic = ubicaciondb();
         dm.Velmora.disconnect();
-        dm.Velmora.setDatabase(ubic + separador + QStringLiteral("datos") + separador + codigo_compania + separador +
-                               QStringLiteral("velmora.fdb"));
+        dm.Velmora.setDatabase(ruta_compania(ubic, separador, codigo_compania));
         dm.Velmora.setUser(codigo_usuario);
         dm.Velmora.setPassword(clave_bd);
         dm.Velmora.connect();
@@ -125,7 +158,7 @@ Tprincipal::Resultado Tprincipal::arranque()
                                                              : revi.toString();
 
         dm.ConGeneral.disconnect();
-        dm.ConGeneral.setDatabase(ubic + separador + QStringLiteral("datos") + separador + QStringLiteral("general.fdb"));
+        dm.ConGeneral.setDatabase(ruta_general(ubic, separador));
         dm.ConGeneral.setUser(codigo_usuario);
         dm.ConGeneral.setPassword(clave_bd);
         dm.ConGeneral.connect();

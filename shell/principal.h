@@ -3,6 +3,8 @@
 // the application folder and database location, the start-up, the batch plans and the close.
 // The window (Tfprincipal) shows what this class decides.
 
+#include "platform/fbconnection.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QString>
@@ -54,6 +56,15 @@ public:
 
     // Unscrambles the password argument with the three key values.
     static QByteArray desofusque(const QByteArray &texto, int k1, int k2, int k3);
+    // The database password the command line's argument gives: the administrator key as it
+    // stands, else the argument unscrambled with the installation's key values.
+    static QString clave_de_argumento(const QString &argumento);
+
+    // Begins attaching the two databases of the command line (user, company, password and
+    // location) in threads of their own while the program builds its window; arranque() takes
+    // them. Nothing is begun when the command line or the location does not name them: the
+    // start then reports it as always.
+    static void anticipe_conexiones(const QStringList &argumentos, FbConnection::Anticipadas &a);
 
     enum class Resultado { Exito, Fallo, Error };
     // Steps of the first activation up to the user's branch. Error: an error was reported

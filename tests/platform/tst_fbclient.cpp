@@ -136,6 +136,53 @@ private slots:
         conn->disconnect(); // ends the kept transaction before detaching
         QVERIFY(!conn->connected());
     }
+    // Attaches begun ahead in their own threads: a connection with the same database and login
+    // takes its own (no second attach), the ones nobody took are detached when the set ends, and
+    // one that failed fails again on connecting with the usual error.
+    void attachesBegunAheadAreTakenOrDetached()
+    {
+        const auto de = [&](const char *usuario) {
+            return conn->scalar(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 AND MON$USER = ?"),
+                                {QLatin1String(usuario)})
+                .toInt();
+        };
+        const QString falta = env->root() + QStringLiteral("/nada/velmora.fdb");
+        auto error_de = [&](const QString &base) {
+            FbConnection c;
+            c.setDatabase(base);
+            c.setUser(QStringLiteral("ADMIN"));
+            try {
+                c.connect();
+            } catch (const DbError &e) {
+                return e.message();
+            }
+            return QString();
+        };
+        const QString sinAnticipar = error_de(falta);
+        QVERIFY(!sinAnticipar.isEmpty());
+        FbConnection tomada, propia;
+        {
+            FbConnection::Anticipadas a;
+            a.anticipe(env->companyDb(), QStringLiteral("TOMADA"), QString());
+            a.anticipe(env->companyDb(), QStringLiteral("SOBRANTE"), QString());
+            a.anticipe(falta, QStringLiteral("ADMIN"), QString());
+            tomada.setDatabase(env->companyDb());
+            tomada.setUser(QStringLiteral("TOMADA"));
+            tomada.connect();
+            QCOMPARE(de("TOMADA"), 1);
+            QCOMPARE(tomada.scalar(QStringLiteral("SELECT CURRENT_USER FROM RDB$DATABASE")).toString(), QStringLiteral("TOMADA"));
+            propia.setDatabase(env->companyDb());
+            propia.setUser(QStringLiteral("PROPIA"));
+            propia.connect();
+            QCOMPARE(de("PROPIA"), 1);
+            QCOMPARE(error_de(falta), sinAnticipar);
+        }
+        QCOMPARE(de("SOBRANTE"), 0);
+        QCOMPARE(de("TOMADA"), 1);
+        tomada.disconnect();
+        QCOMPARE(de("TOMADA"), 0);
+    }
+
     void errorsKeepDriverShapes()
     {
         try {
