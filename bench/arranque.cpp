@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cstdio>
@@ -58,9 +59,20 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     FbEnvironment::prepare();
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     InstalacionBench inst(argc, argv, 100000);
+    // Without a display both sides draw on an offscreen screen of a workstation's size (the
+    // walks' 1600 x 1000): the offscreen default is 800 pixels wide, narrower than the main
+    // window's top panel once it holds the user and company names, which grows the window and
+    // paints it twice, on a screen no workstation has.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        const QString config = inst.tmp.path() + QStringLiteral("/pantalla.json");
+        QFile f(config);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(R"({"screens": [{"name": "pantalla", "x": 0, "y": 0, "width": 1600, "height": 1000,)"
+                    R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        f.close();
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + config.toLocal8Bit());
+    }
     const QByteArray yo = QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/arranque_programa"))
                               .absoluteFilePath()
                               .toLocal8Bit();
