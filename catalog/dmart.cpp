@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <firebird/Interface.h>
 #include <QRegularExpression>
+#include <array>
 #include <cmath>
 
 TfdmArt *fdmart = nullptr;
@@ -75,6 +76,70 @@ LecturaLinea::~LecturaLinea()
     } catch (...) {
     }
 }
+
+// ---- the figures of one line ----------------------------------------------------------------------
+
+// REVISE_LINEA_ARTICULO's row, cut into the rows each check's own statements give. Each group
+// serves only the arguments it was read for; a check called with others reads its own.
+struct TfdmArt::Respuestas
+{
+    enum Columna {
+        Tipo, Descripcion, Unidad, Id, Lote, Decimales, Alerta, FUnidad, FFactor, ELeido, EArticulo, EExist, EEnsamble,
+        EValex, ETiene, EExistencia, EReservado, EMinimoLeido, EMinimo, PLeido, PLista, POrdinaria, PBase, PEscLista,
+        PEscFijo, PEscConsumo, PEscCantmin, PEscRedon, LLista, LHallada, LFijo, LConsumo, LCantmin, LRedon, ALeido,
+        AConsumo, PFactorLeido, PFactor, Columnas
+    };
+    // What the procedure was asked.
+    QString bodega, negativos, id, unidad;
+    QDate fecha, validez;
+    QTime hora;
+    int diasem = 0, sucursal = 0, punto_venta = 0, fijos = 0, lista_entrada = 0;
+    bool vigentes = false;
+    // What it read.
+    QVariantList validacion, factor, articulo, existencia, escala, fila_lista, factor_precio;
+    QVariant valex, minimo, base, lista_fila, consumo_articulo;
+    bool existencia_leida = false, minimo_leido = false, precio_leido = false, ordinaria = false, consumo_leido = false;
+    int lista = 0;
+
+    static bool si(const QVariant &v) { return v.toString() == QLatin1String("S"); }
+    void lea(const QVariantList &r)
+    {
+        if (r.size() < Columnas) return;
+        validacion = r.mid(Tipo, FUnidad - Tipo);
+        const int tipo = r[Tipo].toInt();
+        if (tipo < 1 || tipo > 2) return;
+        id = texto(r[Id]);
+        unidad = texto(r[FUnidad]);
+        if (r[FFactor].isValid()) factor = {r[FFactor]};
+        existencia_leida = si(r[ELeido]);
+        if (si(r[EArticulo])) articulo = {r[EExist], r[EEnsamble]};
+        valex = r[EValex];
+        if (si(r[ETiene])) existencia = {r[EExistencia], r[EReservado]};
+        minimo_leido = si(r[EMinimoLeido]);
+        minimo = r[EMinimo];
+        precio_leido = si(r[PLeido]);
+        lista = r[PLista].toInt();
+        ordinaria = si(r[POrdinaria]);
+        base = r[PBase];
+        if (r[PEscLista].isValid()) escala = r.mid(PEscLista, 5);
+        lista_fila = r[LLista];
+        if (si(r[LHallada])) fila_lista = QVariantList{r[LLista]} + r.mid(LFijo, 4);
+        consumo_leido = si(r[ALeido]);
+        consumo_articulo = r[AConsumo];
+        if (si(r[PFactorLeido]) && r[PFactor].isValid()) factor_precio = {r[PFactor]};
+    }
+    bool de(const QString &codigo, const QString &u) const { return !id.isEmpty() && codigo == id && u == unidad; }
+    bool existencia_de(const QString &codigo, const QString &b, const QDate &f, const QString &u) const
+    {
+        return existencia_leida && de(codigo, u) && b == bodega && f == fecha;
+    }
+    bool precio_de(const QString &codigo, const QString &u, bool vig, int m, const QTime &h, const QDate &val, int suc,
+                   int pv) const
+    {
+        return precio_leido && de(codigo, u) && vig == vigentes && m == diasem && h == hora && val == validez &&
+               suc == sucursal && pv == punto_venta;
+    }
+};
 
 // ---- decision of existencia_insuficiente ------------------------------------------------------
 
@@ -325,14 +390,16 @@ int TfdmArt::SIdEsp()
 // ---- validation ------------------------------------------------------------------------------
 
 bool TfdmArt::valide_comun(bool compras, bool avisos_barra, const QString &nit, const QString &codigo,
-                           QString &campo_codigo, QString &campo_descripcion, QString &campo_unidad, bool avisar)
+                           QString &campo_codigo, QString &campo_descripcion, QString &campo_unidad, bool avisar,
+                           const QVariantList *leida)
 {
     Lectura lectura;
     if (codigo.isEmpty()) return false;
     // Lookup, decimals and the alert of the line's article in one call.
-    const QVariantList r = fila(QStringLiteral("SELECT TIPO, DESCRIPCION, UNIDAD, ID, LOTE, DECIMALES, ALERTA "
-                                               "FROM VALIDE_ARTICULO_LINEA(?, ?, ?, ?)"),
-                                {codigo, nit, compras ? QStringLiteral("S") : QStringLiteral("N"), hoy()});
+    const QVariantList r = leida ? *leida
+                                 : fila(QStringLiteral("SELECT TIPO, DESCRIPCION, UNIDAD, ID, LOTE, DECIMALES, ALERTA "
+                                                       "FROM VALIDE_ARTICULO_LINEA(?, ?, ?, ?)"),
+                                        {codigo, nit, compras ? QStringLiteral("S") : QStringLiteral("N"), hoy()});
     const int tipo = r.isEmpty() ? 0 : r[0].toInt();
     const int maximo = compras ? 3 : 2;
     if (tipo == 0) {
@@ -522,8 +589,14 @@ void TfdmArt::valide_unidad(const QString &codigo, QString &campo_unidad)
 
 double TfdmArt::factor_unidad(const QString &codigo, const QString &unidad)
 {
+    return factor_de(codigo, unidad, nullptr);
+}
+
+double TfdmArt::factor_de(const QString &codigo, const QString &unidad, const Respuestas *rl)
+{
     if (codigo.isEmpty() || unidad.isEmpty()) return 1.0;
-    const QVariantList r = fila(QStringLiteral("SELECT FACTOR FROM FACTOR_UNIDAD_CANT(?, ?)"), {codigo, unidad});
+    const QVariantList r = rl && rl->de(codigo, unidad) ? rl->factor
+                                                        : fila(QStringLiteral("SELECT FACTOR FROM FACTOR_UNIDAD_CANT(?, ?)"), {codigo, unidad});
     if (r.isEmpty() || !r[0].isValid()) return 1.0;
     return r[0].toDouble();
 }
@@ -688,6 +761,12 @@ DecisionExistencia TfdmArt::existencia_cotizacion(const QString &codigo, const Q
 bool TfdmArt::existencia_insuficiente(const QString &codigo, const QString &bodega, const QDate &fecha,
                                       double cantidad, const QString &unidad, bool reservas)
 {
+    return existencia_de(codigo, bodega, fecha, cantidad, unidad, reservas, nullptr);
+}
+
+bool TfdmArt::existencia_de(const QString &codigo, const QString &bodega, const QDate &fecha, double cantidad,
+                            const QString &unidad, bool reservas, const Respuestas *rl)
+{
     Lectura lectura;
     DecisionExistencia::Entradas e;
     e.codigo = codigo;
@@ -697,7 +776,10 @@ bool TfdmArt::existencia_insuficiente(const QString &codigo, const QString &bode
     if (codigo.isEmpty() || bodega.isEmpty()) return true;
     e.accion = config("INVENTARIO", "EXISTENCIAS", "ACCION A TOMAR SI LA EXISTENCIA ES INSUFICIENTE");
     if (e.accion == QLatin1String("IGNORAR")) return true;
-    const QVariantList art = fila(QStringLiteral("SELECT ARTI_EXIST, ARTI_ENSAMBLE FROM ARTICULO WHERE ARTI_COD = ?"), {codigo});
+    // The line's figures, when they were read for this article, unit, warehouse and date.
+    const bool leidas = rl && rl->existencia_de(codigo, bodega, fecha, unidad);
+    const QVariantList art =
+        leidas ? rl->articulo : fila(QStringLiteral("SELECT ARTI_EXIST, ARTI_ENSAMBLE FROM ARTICULO WHERE ARTI_COD = ?"), {codigo});
     e.articulo_existe = !art.isEmpty();
     if (e.articulo_existe) {
         e.arti_exist = texto(art[0]);
@@ -705,16 +787,24 @@ bool TfdmArt::existencia_insuficiente(const QString &codigo, const QString &bode
     }
     e.negativos = config("INVENTARIO", "EXISTENCIAS",
                          "PERMITIR EXISTENCIAS NEGATIVAS CON BASE EN CONFIGURACION DEL SUBGRUPO/MARCA DE INVENTARIO");
+    // The sub-group's or brand's flag says whether the stock is checked at all: it is read before
+    // the decision.
+    const bool subgrupo = e.negativos == QLatin1String("SUBGRUPO"), marca = e.negativos == QLatin1String("MARCA");
+    if (e.articulo_existe && (subgrupo || marca)) {
+        if (leidas && rl->negativos == e.negativos)
+            e.valex = texto(rl->valex);
+        else if (subgrupo)
+            e.valex = texto(fila(QStringLiteral("SELECT S.SUBG_VALEX FROM SUBGRUPO S, ARTICULO A WHERE A.GRUP_COD = S.GRUP_COD "
+                                                "AND A.SUBG_COD = S.SUBG_COD AND A.ARTI_COD = ?"), {codigo}).value(0));
+        else
+            e.valex = texto(fila(QStringLiteral("SELECT M.MARC_VALEX FROM MARCAS M, ARTICULO A WHERE A.MARC_COD = M.MARC_COD "
+                                                "AND A.ARTI_COD = ?"), {codigo}).value(0));
+    }
     DecisionExistencia d = DecisionExistencia::decida(e);
     if (!d.consulta_existencia) return d.permitir; // no message before the stock is read
-    if (e.negativos == QLatin1String("SUBGRUPO"))
-        e.valex = texto(fila(QStringLiteral("SELECT S.SUBG_VALEX FROM SUBGRUPO S, ARTICULO A WHERE A.GRUP_COD = S.GRUP_COD "
-                                            "AND A.SUBG_COD = S.SUBG_COD AND A.ARTI_COD = ?"), {codigo}).value(0));
-    else if (e.negativos == QLatin1String("MARCA"))
-        e.valex = texto(fila(QStringLiteral("SELECT M.MARC_VALEX FROM MARCAS M, ARTICULO A WHERE A.MARC_COD = M.MARC_COD "
-                                            "AND A.ARTI_COD = ?"), {codigo}).value(0));
-    const QVariantList ex = fila(QStringLiteral("SELECT EXISTENCIA, RESERVADO FROM EXISTENCIAS_UNIDAD_BOD(?, ?, ?, ?)"),
-                                 {codigo, fecha, unidad, bodega});
+    const QVariantList ex = leidas ? rl->existencia
+                                   : fila(QStringLiteral("SELECT EXISTENCIA, RESERVADO FROM EXISTENCIAS_UNIDAD_BOD(?, ?, ?, ?)"),
+                                          {codigo, fecha, unidad, bodega});
     e.tiene_existencia = !ex.isEmpty();
     if (e.tiene_existencia) {
         e.existencia = numero(ex[0]);
@@ -724,7 +814,9 @@ bool TfdmArt::existencia_insuficiente(const QString &codigo, const QString &bode
     e.avisar_minimo = config("INVENTARIO", "EXISTENCIAS", "AVISAR SI EXISTENCIA BAJO MINIMO") == QLatin1String("SI");
     d = DecisionExistencia::decida(e);
     if (d.consulta_minimo) {
-        e.minimo = numero(fila(QStringLiteral("SELECT MINIMO FROM MINIMO_ARTICULO(?, ?, ?)"), {codigo, fecha, bodega}).value(0));
+        e.minimo = leidas && rl->minimo_leido
+                       ? numero(rl->minimo)
+                       : numero(fila(QStringLiteral("SELECT MINIMO FROM MINIMO_ARTICULO(?, ?, ?)"), {codigo, fecha, bodega}).value(0));
         d = DecisionExistencia::decida(e);
     }
     if (!d.mensajes.isEmpty() && fdm->valide_acceso(QStringLiteral("INVENTARIO"), 4)) {
@@ -780,7 +872,7 @@ double TfdmArt::redondee_precio(double valor, int d)
 }
 
 double TfdmArt::precio(Variante v, const QString &codigo, const QString &unidad, int &lista, double &campo_consumo,
-                       double cantidad, int punto_venta, double trm, const QDate &fecha)
+                       double cantidad, int punto_venta, double trm, const QDate &fecha, const Respuestas *rl)
 {
     Lectura lectura;
     if (codigo.isEmpty() || unidad.isEmpty()) return 0;
@@ -792,9 +884,16 @@ double TfdmArt::precio(Variante v, const QString &codigo, const QString &unidad,
     const int m = 1 << momento.date().dayOfWeek();
     const QDate validez = v == Variante::Normal ? momento.date() : fecha;
     if (v == Variante::Pos) trm = 0;
+    // The line's figures, when they were read for this article, unit and moment.
+    const Respuestas *pl =
+        rl && v == Variante::Normal && rl->precio_de(codigo, unidad, vigentes, m, hora, validez, fdm->sucursal, punto_venta)
+            ? rl
+            : nullptr;
 
     // The list valid at this weekday and hour.
-    if (v == Variante::Normal && vigentes) {
+    if (v == Variante::Normal && vigentes && pl && pl->lista_entrada == lista) {
+        lista = pl->lista;
+    } else if (v == Variante::Normal && vigentes) {
         const QVariantList r = fila(QStringLiteral("SELECT LIPR_COD FROM LISTA_PRECIOS WHERE (BIN_AND(LIPR_DIASEM, ?) <> 0) "
                                                    "AND LIPR_HORAINI <= ? AND LIPR_HORAFIN >= ? ORDER BY LIPR_COD"),
                                     {m, hora, hora});
@@ -809,13 +908,14 @@ double TfdmArt::precio(Variante v, const QString &codigo, const QString &unidad,
 
     double precio_ = 0;
     bool escala = false;
-    const bool ordinaria = !fila(QStringLiteral("SELECT LIPR_COD FROM PRECIOS_ARTICULO WHERE LIPR_COD = ? AND "
-                                                "PRAR_ESCALAS = 'N' AND ARTI_COD = ?"), {lista, codigo}).isEmpty();
+    const bool ordinaria = pl && pl->lista == lista ? pl->ordinaria
+                                                    : !fila(QStringLiteral("SELECT LIPR_COD FROM PRECIOS_ARTICULO WHERE LIPR_COD = ? AND "
+                                                                           "PRAR_ESCALAS = 'N' AND ARTI_COD = ?"), {lista, codigo}).isEmpty();
     const int fijos = texto_a_entero(config("FACTURACION", "DOCUMENTOS", "LISTA DE PRECIOS FIJOS SIN TENER EN CUENTA LA CANTIDAD"));
     if (!ordinaria && !(fijos != 0 && fijos == lista)) {
         // Quantity scale: the scale row of any list of the branch with the largest minimum the
         // quantity in base units reaches.
-        const double base = fijo4(cantidad * factor_unidad(codigo, unidad));
+        const double base = fijo4(cantidad * factor_de(codigo, unidad, rl));
         QString sql = QStringLiteral("SELECT FIRST 1 P.LIPR_COD, P.PRAR_FIJO, P.PRAR_CONSUMO, P.PRAR_CANTMIN, P.PRAR_REDON "
                                      "FROM PRECIOS_ARTICULO P, LISTA_PRECIOS L WHERE L.LIPR_COD = P.LIPR_COD AND "
                                      "P.PRAR_ESCALAS = 'S' AND P.ARTI_COD = ? AND P.PRAR_FIJO <> 0 AND P.PRAR_CANTMIN >= 0.01 "
@@ -836,7 +936,9 @@ double TfdmArt::precio(Variante v, const QString &codigo, const QString &unidad,
         }
         sql += QStringLiteral("AND P.LIPR_COD <> ? ORDER BY P.PRAR_CANTMIN DESC");
         params << fijos;
-        const QVariantList r = fila(sql, params);
+        // The procedure sought the scale with the base it computed: its row serves only that base.
+        const QVariantList r = pl && pl->base.isValid() && pl->base.toDouble() == base && pl->fijos == fijos ? pl->escala
+                                                                                                          : fila(sql, params);
         if (!r.isEmpty()) {
             escala = true;
             lista = r[0].toInt();
@@ -851,9 +953,11 @@ double TfdmArt::precio(Variante v, const QString &codigo, const QString &unidad,
         }
     }
     if (!escala) {
-        const QVariantList r = fila(QStringLiteral("SELECT LIPR_COD, PRAR_FIJO, PRAR_CONSUMO, PRAR_CANTMIN, PRAR_REDON "
-                                                   "FROM PRECIOS_ARTICULO WHERE ARTI_COD = ? AND LIPR_COD = ?"),
-                                    {codigo, lista});
+        const QVariantList r = pl && pl->lista_fila.isValid() && pl->lista_fila.toInt() == lista
+                                   ? pl->fila_lista
+                                   : fila(QStringLiteral("SELECT LIPR_COD, PRAR_FIJO, PRAR_CONSUMO, PRAR_CANTMIN, PRAR_REDON "
+                                                         "FROM PRECIOS_ARTICULO WHERE ARTI_COD = ? AND LIPR_COD = ?"),
+                                          {codigo, lista});
         if (r.isEmpty()) return 0;
         if (r[4].isValid()) d = r[4].toInt();
         const double cantmin = numero(r[3]);
@@ -872,10 +976,12 @@ double TfdmArt::precio(Variante v, const QString &codigo, const QString &unidad,
         if (r[2].isValid() && consumo != 0.0)
             campo_consumo = consumo;
         else
-            campo_consumo = numero(fila(QStringLiteral("SELECT ARTI_CONSUMO FROM ARTICULO WHERE ARTI_COD = ?"), {codigo}).value(0));
+            campo_consumo = pl && pl->consumo_leido
+                                ? numero(pl->consumo_articulo)
+                                : numero(fila(QStringLiteral("SELECT ARTI_CONSUMO FROM ARTICULO WHERE ARTI_COD = ?"), {codigo}).value(0));
     }
     // The unit's price factor.
-    const QVariantList f = fila(QStringLiteral("SELECT FACTOR FROM FACTOR_UNIDAD_PRE(?, ?)"), {codigo, unidad});
+    const QVariantList f = pl ? pl->factor_precio : fila(QStringLiteral("SELECT FACTOR FROM FACTOR_UNIDAD_PRE(?, ?)"), {codigo, unidad});
     const bool hayFactor = !f.isEmpty() && f[0].isValid();
     if (d == 5) return redondeo_a_cincuenta(precio_, hayFactor ? f[0].toDouble() : 0.0);
     return redondee_precio(hayFactor ? fijo4(precio_ * f[0].toDouble()) : precio_, d);
@@ -899,6 +1005,70 @@ double TfdmArt::precio_articulo_pos(const QString &codigo, const QString &unidad
 {
     int l = lista;
     return precio(Variante::Pos, codigo, unidad, l, campo_consumo, cantidad, punto_venta, 0, fecha);
+}
+
+bool TfdmArt::revise_linea(RevisionLinea &l)
+{
+    Lectura lectura;
+    // One moment for the whole line: the alerts' day and the price lists' weekday and hour.
+    MomentoDocumento momento(*this);
+    l.codigo.clear();
+    l.descripcion.clear();
+    l.unidad_articulo.clear();
+    l.lote = false;
+    l.factor = 1;
+    l.permitida = true;
+    l.precio = 0;
+    const auto clave = [](const char *m, const char *c, const char *p) {
+        return std::array<QString, 3>{QLatin1String(m), QLatin1String(c), QString::fromUtf8(p)};
+    };
+    const std::array<QString, 3> claves[] = {
+        clave("INVENTARIO", "EXISTENCIAS", "ACCION A TOMAR SI LA EXISTENCIA ES INSUFICIENTE"),
+        clave("INVENTARIO", "EXISTENCIAS",
+              "PERMITIR EXISTENCIAS NEGATIVAS CON BASE EN CONFIGURACION DEL SUBGRUPO/MARCA DE INVENTARIO"),
+        clave("INVENTARIO", "EXISTENCIAS", "AVISAR SI EXISTENCIA BAJO MINIMO"),
+        clave("FACTURACION", "DOCUMENTOS", "SUGERIR SOLAMENTE LAS LISTAS DE PRECIOS VIGENTES"),
+        clave("FACTURACION", "DOCUMENTOS", "LISTA DE PRECIOS FIJOS SIN TENER EN CUENTA LA CANTIDAD")};
+    Respuestas r;
+    QVariantList leida;
+    bool completa = !l.tecleado.isEmpty();
+    for (const auto &c : claves) completa = completa && fdm->tiene_configuracion(c[0], c[1], c[2]);
+    // Without one of the settings each check reads its own figures (and tells the missing one).
+    if (completa) {
+        const QString accion = fdm->configuracion(claves[0][0], claves[0][1], claves[0][2]);
+        r.negativos = fdm->configuracion(claves[1][0], claves[1][1], claves[1][2]);
+        const bool minimo = fdm->configuracion(claves[2][0], claves[2][1], claves[2][2]) == QLatin1String("SI");
+        r.vigentes = fdm->configuracion(claves[3][0], claves[3][1], claves[3][2]) == QLatin1String("SI");
+        r.fijos = texto_a_entero(fdm->configuracion(claves[4][0], claves[4][1], claves[4][2]));
+        const QDateTime ahora_ = ahora();
+        r.bodega = l.bodega;
+        r.fecha = l.fecha;
+        r.hora = ahora_.time();
+        r.validez = ahora_.date();
+        r.diasem = 1 << ahora_.date().dayOfWeek();
+        r.sucursal = fdm->sucursal;
+        r.punto_venta = l.punto_venta;
+        r.lista_entrada = l.lista;
+        r.lea(fila(QStringLiteral("SELECT * FROM REVISE_LINEA_ARTICULO(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {l.tecleado, hoy(), l.unidad, l.bodega, l.fecha, l.cantidad, accion, r.negativos,
+                    minimo ? QStringLiteral("S") : QStringLiteral("N"), l.lista,
+                    r.vigentes ? QStringLiteral("S") : QStringLiteral("N"), r.diasem, r.hora, r.validez, r.sucursal,
+                    l.punto_venta, r.fijos}));
+        leida = r.validacion;
+        completa = !leida.isEmpty();
+    }
+    QString codigo, descripcion, unidad;
+    l.lote = valide_comun(false, false, QString(), l.tecleado, codigo, descripcion, unidad, true, completa ? &leida : nullptr);
+    if (codigo.isEmpty()) return false;
+    l.codigo = codigo;
+    l.descripcion = descripcion;
+    l.unidad_articulo = unidad;
+    const QString u = l.unidad.isEmpty() ? unidad : l.unidad;
+    const Respuestas *rl = completa ? &r : nullptr;
+    l.factor = factor_de(codigo, u, rl);
+    l.permitida = existencia_de(codigo, l.bodega, l.fecha, l.cantidad, u, l.reservas, rl);
+    l.precio = precio(Variante::Normal, codigo, u, l.lista, l.consumo, l.cantidad, l.punto_venta, l.trm, QDate(), rl);
+    return true;
 }
 
 bool TfdmArt::exento_dec1818(const QString &codigo, int tipo, const QString &prefijo, const QString &nit,

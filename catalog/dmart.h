@@ -59,6 +59,32 @@ struct DecisionExistencia
     static DecisionExistencia decida_cotizacion(const Entradas &e);
 };
 
+// A document line checked at once (TfdmArt::revise_linea): what valide_articulo, factor_unidad,
+// existencia_insuficiente and precio_articulo give for it, one after the other, with the same
+// messages, from the figures one selectable procedure reads for the line.
+struct RevisionLinea
+{
+    // The line: the typed code or bar code, its unit (empty: the article's), the warehouse, date,
+    // quantity and reservations flag of the stock check, and the price's list, point of sale and
+    // exchange rate. lista and consumo are in and out, as precio_articulo's.
+    QString tecleado, unidad, bodega;
+    QDate fecha;
+    double cantidad = 0;
+    bool reservas = false;
+    int lista = 0;
+    double consumo = 0;
+    int punto_venta = 0;
+    double trm = 1;
+    // What the checks gave: the article (empty when the typed code names none), its description
+    // and unit as valide_articulo leaves them, whether it keeps batches, the line unit's factor,
+    // whether the stock check allows the quantity, and the price.
+    QString codigo, descripcion, unidad_articulo;
+    bool lote = false;
+    double factor = 1;
+    bool permitida = true;
+    double precio = 0;
+};
+
 // The checks of one document line in one read-only, read-committed transaction of the company
 // connection (the one it keeps for such reads): every article check called while it lives joins
 // it instead of starting its own.
@@ -185,6 +211,10 @@ public:
     bool grupo_bodega(const QString &codigo, const QString &bodega);
     bool entrada_ensamble_automatico(const QString &codigo);
 
+    // The line's article, unit factor, stock check and price in one call (RevisionLinea); false
+    // when the typed code names no article (nothing else is checked then).
+    bool revise_linea(RevisionLinea &linea);
+
     // ---- units, batches, weight and volume ----------------------------------------------------
     void lista_unidades(const QString &codigo, QStringList &lista);
     void lista_unidadesv(const QString &codigo, QStringList &lista) { lista_unidades(codigo, lista); }
@@ -264,11 +294,19 @@ public:
     static double fijo4(double valor);
 
 private:
+    // The figures REVISE_LINEA_ARTICULO read for one line; each check takes from them what they
+    // hold for its own arguments and reads the rest itself.
+    struct Respuestas;
     enum class Variante { Normal, Fecha, Pos };
     double precio(Variante v, const QString &codigo, const QString &unidad, int &lista, double &campo_consumo,
-                  double cantidad, int punto_venta, double trm, const QDate &fecha);
+                  double cantidad, int punto_venta, double trm, const QDate &fecha, const Respuestas *r = nullptr);
+    // leida: the row of VALIDE_ARTICULO_LINEA already read for the code.
     bool valide_comun(bool compras, bool avisos_barra, const QString &nit, const QString &codigo,
-                      QString &campo_codigo, QString &campo_descripcion, QString &campo_unidad, bool avisar = true);
+                      QString &campo_codigo, QString &campo_descripcion, QString &campo_unidad, bool avisar = true,
+                      const QVariantList *leida = nullptr);
+    double factor_de(const QString &codigo, const QString &unidad, const Respuestas *r);
+    bool existencia_de(const QString &codigo, const QString &bodega, const QDate &fecha, double cantidad,
+                       const QString &unidad, bool reservas, const Respuestas *r);
     double costo(const char *procedimiento, const char *columna, const QString &codigo, const QString &unidad,
                  const QDate &fecha);
     double costo_neg(const char *columna, const QString &codigo, const QString &unidad, const QDate &fecha);

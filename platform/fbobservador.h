@@ -1,7 +1,7 @@
 #pragma once
 // Sees every cursor the data-access layer opens: the statement's text as sent to the engine, its
 // input message and that message's layout. Benchmarks use it to replay the very statements of a
-// path through the bare client; nothing else installs one.
+// path through the bare client, tests to count the statements a path runs.
 
 #include <QByteArray>
 #include <functional>

@@ -62,6 +62,11 @@ QString Tfdm::configuracion(const QString &m, const QString &c, const QString &p
     return QString();
 }
 
+bool Tfdm::tiene_configuracion(const QString &m, const QString &c, const QString &p) const
+{
+    return m_config.contains(claveConfig(m, c, p));
+}
+
 void Tfdm::cargue_configuracion()
 {
     m_config.clear();

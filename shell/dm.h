@@ -49,6 +49,8 @@ public:
 
     // Configuration store.
     QString configuracion(const QString &modulo, const QString &categoria, const QString &propiedad);
+    // Whether the configuration holds the key (configuracion() tells a missing one).
+    bool tiene_configuracion(const QString &modulo, const QString &categoria, const QString &propiedad) const;
     void cargue_configuracion();
     bool configuracion_cargada() const { return m_configCargada; }
 

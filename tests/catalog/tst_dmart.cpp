@@ -376,6 +376,22 @@ private slots:
         QVERIFY(art->existencia_insuficiente(QStringLiteral("S1"), QStringLiteral("01"), QDate(2026, 12, 31), 40,
                                              QStringLiteral("UND"), false));
 
+        // Negative stock by sub-group or brand: only the articles whose sub-group or brand is
+        // marked are checked (S1: sub-group 01 and brand M1 are; S4: sub-group 02 and brand M2 not).
+        articulo(QStringLiteral("S4"));
+        env->companySql(QStringLiteral("UPDATE ARTICULO SET SUBG_COD = '02', MARC_COD = 'M2' WHERE ARTI_COD = 'S4'"));
+        struct Negativos { const char *base, *articulo; bool permitida; };
+        const Negativos negativos[] = {{"SUBGRUPO", "S1", false}, {"SUBGRUPO", "S4", true}, {"MARCA", "S1", false},
+                                       {"MARCA", "S4", true}, {"NO", "S4", false}};
+        for (const Negativos &n : negativos) {
+            config(QStringLiteral("INVENTARIO"), QStringLiteral("EXISTENCIAS"),
+                   QStringLiteral("PERMITIR EXISTENCIAS NEGATIVAS CON BASE EN CONFIGURACION DEL SUBGRUPO/MARCA DE INVENTARIO"),
+                   QLatin1String(n.base));
+            QVERIFY2(art->existencia_insuficiente(QLatin1String(n.articulo), QStringLiteral("01"), fecha, 13, QStringLiteral("UND"),
+                                                  false) == n.permitida,
+                     n.base);
+        }
+
         QCOMPARE(art->existencia_disponible(QStringLiteral("S1"), QStringLiteral("01"), fecha, QStringLiteral("CAJ")), 2.0);
         QCOMPARE(art->existencia_disponible(QStringLiteral("S1"), QStringLiteral("03"), fecha, QStringLiteral("UND")), 0.0);
         dialogs->clear();
