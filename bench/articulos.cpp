@@ -1,9 +1,11 @@
-// Speed of the article services on a document line: validate 10,000 lines (code or bar code
+// Speed of the article services on a document line: check 10,000 lines (code or bar code
 // lookup, unit factor, stock sufficiency, price) against a 100,000-article demo company.
-// The baseline is the bare client running the very statements of each line (recorded from the
-// data-access layer, same text and input values), each prepared once, in one read transaction
-// kept over the lines as the program's lines do: what the engine itself takes for the checks. It
-// is also run with a transaction started per line, which shows what each start costs.
+// The program checks each line in one call (TfdmArt::revise_linea, one selectable procedure). The
+// baseline is the bare client running the statements the four checks run one after the other
+// (recorded from the data-access layer, same text and input values), each prepared once, in one
+// read transaction kept over the lines as the program's lines do: what the engine itself takes
+// for the checks. Also timed: the program's four checks one after the other, and the bare client
+// running the line's one call (what the data-access layer adds to it).
 // Usage: bench/articulos [LOCATION] (default: a fresh temporary demo with --articles 100000).
 
 #include "catalog/dmart.h"
@@ -20,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <random>
 #include <vector>
@@ -69,8 +72,8 @@ int main(int argc, char **argv)
     const QDate fecha(2026, 12, 16);
     // The lines are one document's: the rules read the clock once.
     TfdmArt::MomentoDocumento momento(art);
-    // The checks of one line, as a document line runs them.
-    auto linea = [&](const Linea &l, double &suma, int &validas, int &permitidas) {
+    // The four checks of one line one after the other, as the lines ran them before.
+    auto cuatro = [&](const Linea &l, double &suma, int &validas, int &permitidas) {
         QString codigo, desc, unidad;
         art.valide_articulo(l.tecleado, codigo, desc, unidad);
         if (codigo.isEmpty()) return false;
@@ -83,10 +86,27 @@ int main(int argc, char **argv)
         suma += art.precio_articulo(codigo, unidad, lista, consumo, l.cantidad, 0, 1);
         return true;
     };
+    // The same line in one call.
+    auto una = [&](const Linea &l, double &suma, int &validas, int &permitidas) {
+        RevisionLinea r;
+        r.tecleado = l.tecleado;
+        r.unidad = l.caja ? QStringLiteral("CAJ") : QString();
+        r.bodega = QStringLiteral("01");
+        r.fecha = fecha;
+        r.cantidad = l.cantidad;
+        r.reservas = true;
+        r.lista = 1;
+        if (!art.revise_linea(r)) return false;
+        ++validas;
+        suma += r.factor;
+        if (r.permitida) ++permitidas;
+        suma += r.precio;
+        return true;
+    };
 
     // The statements of every line, recorded once (this pass also warms the caches).
-    std::vector<std::vector<Sentencia>> grabadas(lineas.size());
-    {
+    auto grabe = [&](const std::function<bool(const Linea &, double &, int &, int &)> &linea) {
+        std::vector<std::vector<Sentencia>> grabadas(lineas.size());
         size_t actual = 0;
         fbObserveCursores([&](const QByteArray &sql, IMessageMetadata *entrada, const std::vector<unsigned char> &m) {
             if (entrada) entrada->addRef();
@@ -99,22 +119,27 @@ int main(int argc, char **argv)
             linea(lineas[actual], suma, validas, permitidas);
         }
         fbObserveCursores({});
-    }
-    size_t sentencias = 0;
-    for (const auto &g : grabadas) sentencias += g.size();
+        return grabadas;
+    };
+    std::vector<std::vector<Sentencia>> de_cuatro = grabe(cuatro), de_una = grabe(una);
+    auto cuente = [](const std::vector<std::vector<Sentencia>> &g) {
+        size_t n = 0;
+        for (const auto &x : g) n += x.size();
+        return n;
+    };
 
     IAttachment *att = dm.Velmora.attachment();
     ThrowStatusWrapper st(fb_get_master_interface()->getStatus());
     QHash<QByteArray, IStatement *> preparadas;
     QHash<QByteArray, std::vector<unsigned char>> salidas;
     const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait};
-    // The bare client: the same statements and values, each prepared once, in one transaction or
-    // in one a line.
-    auto desnudo = [&](bool por_linea) {
+    // The bare client: the recorded statements and values, each prepared once, in one
+    // transaction or in one a line.
+    auto desnudo = [&](const std::vector<std::vector<Sentencia>> &grabadas, bool por_linea) {
         long filas = 0;
-        ITransaction *una = por_linea ? nullptr : att->startTransaction(&st, sizeof tpb, tpb);
+        ITransaction *unica = por_linea ? nullptr : att->startTransaction(&st, sizeof tpb, tpb);
         for (const auto &g : grabadas) {
-            ITransaction *tra = una ? una : att->startTransaction(&st, sizeof tpb, tpb);
+            ITransaction *tra = unica ? unica : att->startTransaction(&st, sizeof tpb, tpb);
             for (const Sentencia &s : g) {
                 IStatement *stmt = preparadas.value(s.sql);
                 if (!stmt) {
@@ -130,63 +155,76 @@ int main(int argc, char **argv)
                 while (rs->fetchNext(&st, buf.data()) == IStatus::RESULT_OK) ++filas;
                 rs->close(&st);
             }
-            if (!una) tra->commit(&st);
+            if (!unica) tra->commit(&st);
         }
-        if (una) una->commit(&st);
+        if (unica) unica->commit(&st);
         return filas;
     };
-
-    // The machine may be busy: three rounds, each the program twice (the checks of a line in the
-    // kept read-only transaction, as the lines do, and each check in a transaction of its own)
-    // and the bare client twice.
-    double mejor_prog = 1e18, mejor_base = 1e18;
-    for (int ronda = 0; ronda < 3; ++ronda) {
-        double ms[2] = {0, 0};
-        for (int modo = 0; modo < 2; ++modo) {
-            const bool una_lectura = modo == 0;
-            QElapsedTimer t;
-            t.start();
-            double suma = 0;
-            int validas = 0, permitidas = 0;
-            std::vector<qint64> tiempos;
-            tiempos.reserve(n);
-            for (const Linea &l : lineas) {
-                QElapsedTimer tl;
-                tl.start();
-                std::unique_ptr<LecturaLinea> lectura;
-                if (una_lectura) lectura = std::make_unique<LecturaLinea>();
-                if (!linea(l, suma, validas, permitidas)) continue;
-                tiempos.push_back(tl.nsecsElapsed());
-            }
-            ms[modo] = t.nsecsElapsed() / 1e6;
-            std::sort(tiempos.begin(), tiempos.end());
-            std::printf("round %d, program, %s: %d lines in %.2f s = %.0f lines/s, %.3f ms per line (median %.3f ms, p99 %.3f ms); "
-                        "%d valid, %d allowed, %d warnings (check %.0f) | peak %.0f MB\n",
-                        ronda + 1, una_lectura ? "lines in the kept read transaction" : "a transaction per check", n, ms[modo] / 1000,
-                        n / (ms[modo] / 1000), ms[modo] / n, tiempos[tiempos.size() / 2] / 1e6,
-                        tiempos[tiempos.size() * 99 / 100] / 1e6, validas, permitidas, avisos, suma, pico_memoria_mb());
-        }
+    // The program's lines in the kept read transaction (as the document lines check them), or
+    // with each check in a transaction of its own.
+    auto programa = [&](const std::function<bool(const Linea &, double &, int &, int &)> &linea, bool una_lectura,
+                        const char *nombre, int ronda) {
         QElapsedTimer t;
         t.start();
-        const long filas = desnudo(false);
+        double suma = 0;
+        int validas = 0, permitidas = 0;
+        for (const Linea &l : lineas) {
+            std::unique_ptr<LecturaLinea> lectura;
+            if (una_lectura) lectura = std::make_unique<LecturaLinea>();
+            linea(l, suma, validas, permitidas);
+        }
+        const double ms = t.nsecsElapsed() / 1e6;
+        std::printf("round %d, program, %s: %d lines in %.2f s = %.0f lines/s; %d valid, %d allowed, %d warnings (check %.0f) | "
+                    "peak %.0f MB\n",
+                    ronda, nombre, n, ms / 1000, n / (ms / 1000), validas, permitidas, avisos, suma, pico_memoria_mb());
+        return ms;
+    };
+
+    // Rounds in turn (the machine is shared): the program's one call, the bare client's four
+    // checks' statements, the program's four checks, the bare client's one call.
+    const int rondas = 7;
+    std::vector<double> razones, razones_cuatro, razones_capa, unas, bases;
+    for (int ronda = 1; ronda <= rondas; ++ronda) {
+        const double ms_una = programa(una, true, "one call a line in the kept read transaction", ronda);
+        QElapsedTimer t;
+        t.start();
+        const long filas = desnudo(de_cuatro, false);
         const double base = t.nsecsElapsed() / 1e6;
+        const double ms_cuatro = programa(cuatro, true, "the four checks a line in the kept read transaction", ronda);
         t.restart();
-        desnudo(true);
-        const double base_lineas = t.nsecsElapsed() / 1e6;
-        std::printf("round %d, bare client: the same %zu statements (%.1f a line, %ld rows) in one transaction %.2f s = "
-                    "%.0f lines/s, with a transaction a line %.2f s = %.0f lines/s | ratio %.2f (the program's lines to "
-                    "the bare client in one transaction) | peak %.0f MB\n",
-                    ronda + 1, sentencias, double(sentencias) / n, filas, base / 1000, n / (base / 1000),
-                    base_lineas / 1000, n / (base_lineas / 1000), razon(ms[0], base), pico_memoria_mb());
-        mejor_prog = std::min(mejor_prog, ms[0]);
-        mejor_base = std::min(mejor_base, base);
+        desnudo(de_una, false);
+        const double base_una = t.nsecsElapsed() / 1e6;
+        std::printf("round %d, bare client: the four checks' %zu statements (%.1f a line, %ld rows) in one transaction "
+                    "%.2f s = %.0f lines/s; the one call's %zu statements %.2f s = %.0f lines/s | ratio %.2f (the program's "
+                    "one call to the bare client's four checks), four checks %.2f, one call to the bare one call %.2f\n",
+                    ronda, cuente(de_cuatro), double(cuente(de_cuatro)) / n, filas, base / 1000, n / (base / 1000),
+                    cuente(de_una), base_una / 1000, n / (base_una / 1000), razon(ms_una, base), razon(ms_cuatro, base),
+                    razon(ms_una, base_una));
+        razones.push_back(razon(ms_una, base));
+        razones_cuatro.push_back(razon(ms_cuatro, base));
+        razones_capa.push_back(razon(ms_una, base_una));
+        unas.push_back(ms_una);
+        bases.push_back(base);
     }
-    std::printf("best of 3: program %.0f lines/s, bare client %.0f lines/s, ratio %.2f | peak %.0f MB\n",
-                n / (mejor_prog / 1000), n / (mejor_base / 1000), razon(mejor_prog, mejor_base), pico_memoria_mb());
+    // Each check in a transaction of its own, and the bare client with a transaction a line, once.
+    programa(cuatro, false, "the four checks, each in a transaction of its own", rondas + 1);
+    QElapsedTimer t;
+    t.start();
+    desnudo(de_cuatro, true);
+    const double base_lineas = t.nsecsElapsed() / 1e6;
+    std::printf("bare client, the four checks' statements with a transaction a line: %.2f s = %.0f lines/s\n",
+                base_lineas / 1000, n / (base_lineas / 1000));
+    std::printf("%d rounds: program one call median %.0f lines/s, bare client four checks median %.0f lines/s | ratio "
+                "median %.2f (min %.2f, max %.2f); four checks to the bare client median %.2f; one call to the bare one "
+                "call median %.2f | peak %.0f MB\n",
+                rondas, n / (mediana(unas) / 1000), n / (mediana(bases) / 1000), mediana(razones),
+                *std::min_element(razones.begin(), razones.end()), *std::max_element(razones.begin(), razones.end()),
+                mediana(razones_cuatro), mediana(razones_capa), pico_memoria_mb());
     for (IStatement *s : preparadas) s->free(&st);
-    for (auto &g : grabadas)
-        for (Sentencia &s : g)
-            if (s.entrada) s.entrada->release();
+    for (auto *g : {&de_cuatro, &de_una})
+        for (auto &x : *g)
+            for (Sentencia &s : x)
+                if (s.entrada) s.entrada->release();
     st.dispose();
     return 0;
 }

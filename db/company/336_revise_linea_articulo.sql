@@ -1,11 +1,13 @@
 -- The checks of one sales or stock document line in one call: the article of the typed code
--- (VALIDE_ARTICULO_LINEA), the factor of the line's unit, the figures of the stock check and
--- those of the price in the line's list. The program decides with them exactly as with each
--- check's own statements; each group of figures says whether it was read (the program reads
--- what is missing itself).
+-- (as VALIDE_ARTICULO_LINEA), the factor of the line's unit (FACTOR_UNIDAD_CANT), the figures of
+-- the stock check (EXISTENCIAS_UNIDAD_BOD, MINIMO_ARTICULO) and those of the price in the line's
+-- list (FACTOR_UNIDAD_PRE). It reads the rows those procedures read, each row once, and computes
+-- what they compute in the same types; tests/catalog/tst_revisionlinea holds it to their results.
+-- The program decides with these figures exactly as with each check's own statements; each group
+-- says whether it was read (the program reads what is missing itself).
 -- UNIDAD: the line's unit, empty for the article's. ACCION, NEGATIVOS, MINIMO ('S': the
 -- minimum is warned), VIGENTES, FIJOS: the settings the checks read. DIASEM, HORA, VALIDEZ:
--- the weekday bit, hour and date of the price lists. BASE: the base quantity the quantity
+-- the weekday bit, hour and date of the price lists. P_BASE: the base quantity the quantity
 -- scale was sought with.
 
 SET TERM ^ ;
@@ -27,40 +29,100 @@ RETURNS (TIPO SMALLINT, DESCRIPCION VARCHAR(100), V_UNIDAD VARCHAR(10), ID VARCH
          L_REDON SMALLINT, A_LEIDO CHAR(1), A_CONSUMO NUMERIC(15,2), P_FACTOR_LEIDO CHAR(1), P_FACTOR NUMERIC(15,4))
 AS
 DECLARE VIGENTE INTEGER;
+DECLARE ARTI_UNIDAD VARCHAR(10);
+DECLARE GRUPO VARCHAR(10);
+DECLARE SUBGRUPO VARCHAR(10);
+DECLARE MARCA VARCHAR(10);
+DECLARE ARTI_MIN NUMERIC(18,4);
+DECLARE FACPRE NUMERIC(15,4);
+DECLARE F NUMERIC(15,4);
+DECLARE S NUMERIC(18,8);
+DECLARE R NUMERIC(18,8);
+DECLARE ULT DATE;
+DECLARE DESPUES NUMERIC(18,8);
+DECLARE DIA SMALLINT;
+DECLARE ESCALAS CHAR(1);
 BEGIN
-  SELECT TIPO, DESCRIPCION, UNIDAD, ID, LOTE, DECIMALES, ALERTA FROM VALIDE_ARTICULO_LINEA(:CODIGO, NULL, 'N', :HOY)
-    INTO :TIPO, :DESCRIPCION, :V_UNIDAD, :ID, :LOTE, :DECIMALES, :ALERTA;
   E_LEIDO = 'N'; P_LEIDO = 'N'; A_LEIDO = 'N'; P_FACTOR_LEIDO = 'N'; E_MINIMO_LEIDO = 'N';
-  IF (TIPO NOT BETWEEN 1 AND 2 OR COALESCE(ID, '') = '') THEN
+  -- The article by its code, else by an active bar code (VALIDE_ARTICULO), with what the other
+  -- checks read of it.
+  TIPO = 0; DESCRIPCION = ''; V_UNIDAD = ''; ID = ''; LOTE = '';
+  SELECT 1, ARTI_DES, COALESCE(ARTI_UNIDAD, ''), ARTI_COD, IIF(ARTI_EXIST = 'L', 'L', ''), ARTI_UNIDAD, ARTI_DECIMALES,
+         ARTI_EXIST, ARTI_ENSAMBLE, GRUP_COD, SUBG_COD, MARC_COD, ARTI_CONSUMO, ARTI_MIN
+    FROM ARTICULO WHERE ARTI_COD = :CODIGO
+    INTO :TIPO, :DESCRIPCION, :V_UNIDAD, :ID, :LOTE, :ARTI_UNIDAD, :DECIMALES, :E_EXIST, :E_ENSAMBLE, :GRUPO, :SUBGRUPO,
+         :MARCA, :A_CONSUMO, :ARTI_MIN;
+  IF (TIPO = 0) THEN
+    SELECT FIRST 1 2, A.ARTI_DES, COALESCE(NULLIF(B.COBA_UNIDAD, ''), A.ARTI_UNIDAD, ''), A.ARTI_COD,
+           IIF(A.ARTI_EXIST = 'L', 'L', ''), A.ARTI_UNIDAD, A.ARTI_DECIMALES, A.ARTI_EXIST, A.ARTI_ENSAMBLE, A.GRUP_COD,
+           A.SUBG_COD, A.MARC_COD, A.ARTI_CONSUMO, A.ARTI_MIN
+      FROM BARRAS_ARTICULO B JOIN ARTICULO A ON A.ARTI_COD = B.ARTI_COD
+     WHERE B.COBA_COD = :CODIGO AND COALESCE(B.COBA_ACTIVO, 'S') <> 'N'
+      INTO :TIPO, :DESCRIPCION, :V_UNIDAD, :ID, :LOTE, :ARTI_UNIDAD, :DECIMALES, :E_EXIST, :E_ENSAMBLE, :GRUPO, :SUBGRUPO,
+           :MARCA, :A_CONSUMO, :ARTI_MIN;
+  ALERTA = NULL;
+  IF (TIPO = 0) THEN
   BEGIN
+    DECIMALES = NULL;
     SUSPEND;
     EXIT;
   END
-  F_UNIDAD = IIF(COALESCE(:UNIDAD, '') = '', COALESCE(V_UNIDAD, ''), :UNIDAD);
-  F_FACTOR = NULL;
-  IF (F_UNIDAD <> '') THEN
-    SELECT FACTOR FROM FACTOR_UNIDAD_CANT(:ID, :F_UNIDAD) INTO :F_FACTOR;
+  SELECT FIRST 1 ARAL_MENSAJE FROM ARTICULO_ALERTAS
+   WHERE ARTI_COD = :CODIGO AND ARAL_FECHAINI <= :HOY AND ARAL_FECHAFIN >= :HOY ORDER BY ARTI_ITEM + 0
+    INTO :ALERTA;
 
-  -- The stock check: the article's control, the sub-group's or brand's flag, the stock and the
-  -- minimum in the line's unit and warehouse.
+  -- The line's unit and its quantity and price factors (FACTOR_UNIDAD_CANT, FACTOR_UNIDAD_PRE):
+  -- 1 for the base unit, else the unit's row, none without one.
+  F_UNIDAD = IIF(COALESCE(:UNIDAD, '') = '', V_UNIDAD, :UNIDAD);
+  F_FACTOR = NULL;
+  FACPRE = NULL;
+  IF (ARTI_UNIDAD = F_UNIDAD) THEN
+  BEGIN
+    F_FACTOR = 1;
+    FACPRE = 1;
+  END
+  ELSE
+    SELECT UNAR_FACCAN, UNAR_FACPRE FROM UNIDAD_ARTICULO WHERE ARTI_COD = :ID AND UNAR_UNIDAD = :F_UNIDAD
+      INTO :F_FACTOR, :FACPRE;
+
+  -- The stock check: the article's control, the sub-group's or brand's flag, the stock at the
+  -- date in the line's unit (EXISTENCIAS_UNIDAD_BOD) and the minimum (MINIMO_ARTICULO).
   IF (COALESCE(:BODEGA, '') <> '' AND ACCION IS DISTINCT FROM 'IGNORAR') THEN
   BEGIN
     E_LEIDO = 'S';
-    E_ARTICULO = 'N';
-    SELECT 'S', ARTI_EXIST, ARTI_ENSAMBLE FROM ARTICULO WHERE ARTI_COD = :ID INTO :E_ARTICULO, :E_EXIST, :E_ENSAMBLE;
+    E_ARTICULO = 'S';
     IF (NEGATIVOS = 'SUBGRUPO') THEN
-      SELECT S.SUBG_VALEX FROM SUBGRUPO S, ARTICULO A WHERE A.GRUP_COD = S.GRUP_COD AND A.SUBG_COD = S.SUBG_COD
-                                                        AND A.ARTI_COD = :ID
-        INTO :E_VALEX;
+      SELECT SUBG_VALEX FROM SUBGRUPO WHERE GRUP_COD = :GRUPO AND SUBG_COD = :SUBGRUPO INTO :E_VALEX;
     ELSE IF (NEGATIVOS = 'MARCA') THEN
-      SELECT M.MARC_VALEX FROM MARCAS M, ARTICULO A WHERE A.MARC_COD = M.MARC_COD AND A.ARTI_COD = :ID INTO :E_VALEX;
+      SELECT MARC_VALEX FROM MARCAS WHERE MARC_COD = :MARCA INTO :E_VALEX;
+    F = COALESCE(F_FACTOR, 1);
     E_TIENE = 'N';
-    SELECT FIRST 1 'S', EXISTENCIA, RESERVADO FROM EXISTENCIAS_UNIDAD_BOD(:ID, :FECHA, :F_UNIDAD, :BODEGA)
-      INTO :E_TIENE, :E_EXISTENCIA, :E_RESERVADO;
+    S = NULL;
+    SELECT 'S', EXBO_SALDO, EXBO_RESERVADO, EXBO_FECULT FROM EXISTENCIAS_BODEGA WHERE ARTI_COD = :ID AND BODE_COD = :BODEGA
+      INTO :E_TIENE, :S, :R, :ULT;
+    IF (E_TIENE = 'S') THEN
+    BEGIN
+      IF (FECHA IS NOT NULL AND ULT IS NOT NULL AND FECHA < ULT) THEN
+      BEGIN
+        SELECT COALESCE(SUM(MVAR_CANT), 0) FROM MOVIMIENTO_ARTICULO
+         WHERE ARTI_COD = :ID AND BODE_COD = :BODEGA AND MVAR_FECHA > :FECHA
+          INTO :DESPUES;
+        S = S - DESPUES;
+      END
+      E_EXISTENCIA = IIF(F = 0, 0, CAST(S AS DOUBLE PRECISION) / F);
+      E_RESERVADO = IIF(F = 0, 0, CAST(R AS DOUBLE PRECISION) / F);
+    END
     IF (MINIMO = 'S') THEN
     BEGIN
       E_MINIMO_LEIDO = 'S';
-      SELECT MINIMO FROM MINIMO_ARTICULO(:ID, :FECHA, :BODEGA) INTO :E_MINIMO;
+      E_MINIMO = NULL;
+      DIA = IIF(EXTRACT(WEEKDAY FROM COALESCE(:FECHA, CURRENT_DATE)) = 0, 7, EXTRACT(WEEKDAY FROM COALESCE(:FECHA, CURRENT_DATE)));
+      SELECT MAX(ARMN_MINIMO) FROM ARTICULO_MINIMOS WHERE ARMN_ARTICULO = :ID AND ARMN_BODEGA = :BODEGA AND ARMN_DIA = :DIA
+        INTO :E_MINIMO;
+      IF (COALESCE(E_MINIMO, 0) = 0) THEN
+        SELECT NULLIF(ARBO_MINIMO, 0) FROM ARTICULO_BODEGA WHERE ARTI_COD = :ID AND BODE_COD = :BODEGA INTO :E_MINIMO;
+      IF (COALESCE(E_MINIMO, 0) = 0) THEN E_MINIMO = ARTI_MIN;
+      E_MINIMO = COALESCE(E_MINIMO, 0);
     END
   END
 
@@ -80,8 +142,13 @@ BEGIN
         INTO :VIGENTE;
       IF (VIGENTE IS NOT NULL) THEN P_LISTA = VIGENTE;
     END
-    P_ORDINARIA = IIF(EXISTS (SELECT 1 FROM PRECIOS_ARTICULO WHERE LIPR_COD = :P_LISTA AND PRAR_ESCALAS = 'N'
-                                                               AND ARTI_COD = :ID), 'S', 'N');
+    -- The article's row in the list: whether its price is an ordinary one, and the list's price.
+    L_HALLADA = 'N';
+    ESCALAS = NULL;
+    SELECT 'S', PRAR_ESCALAS, PRAR_FIJO, PRAR_CONSUMO, PRAR_CANTMIN, PRAR_REDON FROM PRECIOS_ARTICULO
+     WHERE ARTI_COD = :ID AND LIPR_COD = :P_LISTA
+      INTO :L_HALLADA, :ESCALAS, :L_FIJO, :L_CONSUMO, :L_CANTMIN, :L_REDON;
+    P_ORDINARIA = IIF(L_HALLADA = 'S' AND ESCALAS = 'N', 'S', 'N');
     P_BASE = NULL;
     P_ESC_LISTA = NULL;
     IF (P_ORDINARIA = 'N' AND NOT (FIJOS <> 0 AND FIJOS = P_LISTA)) THEN
@@ -123,22 +190,15 @@ BEGIN
           INTO :P_ESC_LISTA, :P_ESC_FIJO, :P_ESC_CONSUMO, :P_ESC_CANTMIN, :P_ESC_REDON;
     END
     L_LISTA = NULL;
-    L_HALLADA = 'N';
     IF (P_ESC_LISTA IS NULL) THEN
     BEGIN
       L_LISTA = P_LISTA;
-      SELECT FIRST 1 'S', PRAR_FIJO, PRAR_CONSUMO, PRAR_CANTMIN, PRAR_REDON FROM PRECIOS_ARTICULO
-       WHERE ARTI_COD = :ID AND LIPR_COD = :P_LISTA
-        INTO :L_HALLADA, :L_FIJO, :L_CONSUMO, :L_CANTMIN, :L_REDON;
-      IF (L_HALLADA = 'S' AND COALESCE(L_CONSUMO, 0) = 0) THEN
-      BEGIN
-        A_LEIDO = 'S';
-        SELECT ARTI_CONSUMO FROM ARTICULO WHERE ARTI_COD = :ID INTO :A_CONSUMO;
-      END
+      A_LEIDO = 'S';
     END
+    ELSE
+      L_HALLADA = 'N';
     P_FACTOR_LEIDO = 'S';
-    P_FACTOR = NULL;
-    SELECT FACTOR FROM FACTOR_UNIDAD_PRE(:ID, :F_UNIDAD) INTO :P_FACTOR;
+    P_FACTOR = FACPRE;
   END
   SUSPEND;
 END^

@@ -36,6 +36,7 @@ struct Linea
     int lista;
     bool reservas;
     bool base_exacta = true; // the procedure's rounding of the base quantity is the program's
+    QDate fecha = QDate(2026, 12, 16);
 };
 
 // A setting of the stock and price checks, the clock and the user's branch.
@@ -94,7 +95,7 @@ class TstRevisionLinea : public QObject
         if (codigo.isEmpty()) return resultado(false, codigo, desc, unidad, lote, 1, true, 0, l.lista, 0);
         const QString u = l.unidad.isEmpty() ? unidad : l.unidad;
         const double factor = art->factor_unidad(codigo, u);
-        const bool permitida = art->existencia_insuficiente(codigo, l.bodega, QDate(2026, 12, 16), l.cantidad, u, l.reservas);
+        const bool permitida = art->existencia_insuficiente(codigo, l.bodega, l.fecha, l.cantidad, u, l.reservas);
         int lista = l.lista;
         double consumo = 0;
         const double precio = art->precio_articulo(codigo, u, lista, consumo, l.cantidad, punto_venta, 1);
@@ -108,7 +109,7 @@ class TstRevisionLinea : public QObject
         r.tecleado = l.tecleado;
         r.unidad = l.unidad;
         r.bodega = l.bodega;
-        r.fecha = QDate(2026, 12, 16);
+        r.fecha = l.fecha;
         r.cantidad = l.cantidad;
         r.reservas = l.reservas;
         r.lista = l.lista;
@@ -230,7 +231,9 @@ private slots:
                    << Linea{barras, QString(), QString(), 7, 1, false}
                    // 12.00005 base units: a decimal half the engine rounds up and the program to the
                    // even 12.0000, on each side of the 12.0001 scale of A000010.
-                   << Linea{cod, QString(), QStringLiteral("01"), 12.00005, 6, false, false};
+                   << Linea{cod, QString(), QStringLiteral("01"), 12.00005, 6, false, false}
+                   // The stock at a date before later movements: the balance less what came after.
+                   << Linea{cod, QStringLiteral("CAJ"), QStringLiteral("01"), 30, 1, true, true, QDate(2026, 3, 1)};
         }
         int lineasUna = 0, lineasCuatro = 0;
         for (const Linea &l : lineas) {
