@@ -1019,27 +1019,28 @@ bool TfdmArt::revise_linea(RevisionLinea &l)
     l.factor = 1;
     l.permitida = true;
     l.precio = 0;
-    const auto clave = [](const char *m, const char *c, const char *p) {
-        return std::array<QString, 3>{QLatin1String(m), QLatin1String(c), QString::fromUtf8(p)};
+    const auto ajuste = [](const char *m, const char *c, const char *p, QString &valor) {
+        return fdm->configuracion_si_hay(QLatin1String(m), QLatin1String(c), QString::fromUtf8(p), valor);
     };
-    const std::array<QString, 3> claves[] = {
-        clave("INVENTARIO", "EXISTENCIAS", "ACCION A TOMAR SI LA EXISTENCIA ES INSUFICIENTE"),
-        clave("INVENTARIO", "EXISTENCIAS",
-              "PERMITIR EXISTENCIAS NEGATIVAS CON BASE EN CONFIGURACION DEL SUBGRUPO/MARCA DE INVENTARIO"),
-        clave("INVENTARIO", "EXISTENCIAS", "AVISAR SI EXISTENCIA BAJO MINIMO"),
-        clave("FACTURACION", "DOCUMENTOS", "SUGERIR SOLAMENTE LAS LISTAS DE PRECIOS VIGENTES"),
-        clave("FACTURACION", "DOCUMENTOS", "LISTA DE PRECIOS FIJOS SIN TENER EN CUENTA LA CANTIDAD")};
     Respuestas r;
     QVariantList leida;
-    bool completa = !l.tecleado.isEmpty();
-    for (const auto &c : claves) completa = completa && fdm->tiene_configuracion(c[0], c[1], c[2]);
+    QString accion, minimo, vigentes, fijos;
     // Without one of the settings each check reads its own figures (and tells the missing one).
+    bool completa = !l.tecleado.isEmpty() &&
+                    ajuste("INVENTARIO", "EXISTENCIAS", "ACCION A TOMAR SI LA EXISTENCIA ES INSUFICIENTE", accion) &&
+                    ajuste("INVENTARIO", "EXISTENCIAS",
+                           "PERMITIR EXISTENCIAS NEGATIVAS CON BASE EN CONFIGURACION DEL SUBGRUPO/MARCA DE INVENTARIO", r.negativos) &&
+                    ajuste("INVENTARIO", "EXISTENCIAS", "AVISAR SI EXISTENCIA BAJO MINIMO", minimo) &&
+                    ajuste("FACTURACION", "DOCUMENTOS", "SUGERIR SOLAMENTE LAS LISTAS DE PRECIOS VIGENTES", vigentes) &&
+                    ajuste("FACTURACION", "DOCUMENTOS", "LISTA DE PRECIOS FIJOS SIN TENER EN CUENTA LA CANTIDAD", fijos);
+    // A fixed list that is no number stops the price check, as it always does: after the others.
+    try {
+        if (completa) r.fijos = texto_a_entero(fijos);
+    } catch (const AppError &) {
+        completa = false;
+    }
     if (completa) {
-        const QString accion = fdm->configuracion(claves[0][0], claves[0][1], claves[0][2]);
-        r.negativos = fdm->configuracion(claves[1][0], claves[1][1], claves[1][2]);
-        const bool minimo = fdm->configuracion(claves[2][0], claves[2][1], claves[2][2]) == QLatin1String("SI");
-        r.vigentes = fdm->configuracion(claves[3][0], claves[3][1], claves[3][2]) == QLatin1String("SI");
-        r.fijos = texto_a_entero(fdm->configuracion(claves[4][0], claves[4][1], claves[4][2]));
+        r.vigentes = vigentes == QLatin1String("SI");
         const QDateTime ahora_ = ahora();
         r.bodega = l.bodega;
         r.fecha = l.fecha;
@@ -1051,7 +1052,7 @@ bool TfdmArt::revise_linea(RevisionLinea &l)
         r.lista_entrada = l.lista;
         r.lea(fila(QStringLiteral("SELECT * FROM REVISE_LINEA_ARTICULO(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                    {l.tecleado, hoy(), l.unidad, l.bodega, l.fecha, l.cantidad, accion, r.negativos,
-                    minimo ? QStringLiteral("S") : QStringLiteral("N"), l.lista,
+                    minimo == QLatin1String("SI") ? QStringLiteral("S") : QStringLiteral("N"), l.lista,
                     r.vigentes ? QStringLiteral("S") : QStringLiteral("N"), r.diasem, r.hora, r.validez, r.sucursal,
                     l.punto_venta, r.fijos}));
         leida = r.validacion;

@@ -62,9 +62,12 @@ QString Tfdm::configuracion(const QString &m, const QString &c, const QString &p
     return QString();
 }
 
-bool Tfdm::tiene_configuracion(const QString &m, const QString &c, const QString &p) const
+bool Tfdm::configuracion_si_hay(const QString &m, const QString &c, const QString &p, QString &valor) const
 {
-    return m_config.contains(claveConfig(m, c, p));
+    const auto it = m_config.constFind(claveConfig(m, c, p));
+    if (it == m_config.constEnd()) return false;
+    valor = it.value();
+    return true;
 }
 
 void Tfdm::cargue_configuracion()

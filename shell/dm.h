@@ -49,8 +49,9 @@ public:
 
     // Configuration store.
     QString configuracion(const QString &modulo, const QString &categoria, const QString &propiedad);
-    // Whether the configuration holds the key (configuracion() tells a missing one).
-    bool tiene_configuracion(const QString &modulo, const QString &categoria, const QString &propiedad) const;
+    // The key's value without telling a missing key (configuracion() tells it): false then.
+    bool configuracion_si_hay(const QString &modulo, const QString &categoria, const QString &propiedad,
+                              QString &valor) const;
     void cargue_configuracion();
     bool configuracion_cargada() const { return m_configCargada; }
 
