@@ -3,6 +3,7 @@
 // program maps neither it nor the libraries it brings in and runs none of their start-up code.
 // Each user keeps a table of the library's functions and fills it once through tome().
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 #include <mutex>
@@ -10,8 +11,9 @@
 class BibliotecaDiferida
 {
 public:
-    // soname: the library's ABI the program was built against.
-    explicit BibliotecaDiferida(const char *soname) : m_soname(soname) {}
+    // soname: the library's ABI the program was built against, or the path of one of the
+    // program's own modules.
+    explicit BibliotecaDiferida(QByteArray soname) : m_soname(std::move(soname)) {}
     BibliotecaDiferida(const BibliotecaDiferida &) = delete;
     BibliotecaDiferida &operator=(const BibliotecaDiferida &) = delete;
 
@@ -29,7 +31,7 @@ public:
 private:
     void *simbolo(const char *nombre);
 
-    const char *m_soname;
+    QByteArray m_soname;
     void *m_lib = nullptr;
     std::once_flag m_una;
     bool m_cargada = false;

@@ -11,7 +11,7 @@
 
 class ClientDataSet;
 class DbGrid;
-class QChartView;
+class Grafico;
 class QMenu;
 class QPrinter;
 
@@ -23,7 +23,7 @@ public:
     ~TablaGrafico() override;
 
     DbGrid *grilla() const { return m_grilla; }
-    QChartView *vista() const { return m_vista; }
+    Grafico *vista() const { return m_vista; }
     // The chart: `x` gives the category of each point (text or date), `y` its value.
     void setSerie(const QString &titulo, const QString &x, const QString &y);
     // How the line is drawn: its name and colour, point markers, value labels and a background
@@ -65,7 +65,7 @@ private:
     std::unique_ptr<QPrinter> m_impresora;
     bool m_3d = false;
     DbGrid *m_grilla;
-    QChartView *m_vista;
+    Grafico *m_vista;
     QString m_titulo, m_x, m_y;
     Estilo m_estilo;
     int m_puntos = 0;

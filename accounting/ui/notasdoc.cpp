@@ -5,6 +5,7 @@
 #include "platform/dbgrid.h"
 #include "platform/dialogservice.h"
 #include "platform/navegador.h"
+#include "platform/visorpdf.h"
 #include "platform/windowregistry.h"
 #include "shell/dm.h"
 #include "shell/ui/documentosadjuntos.h"
@@ -16,8 +17,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPdfDocument>
-#include <QPdfView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -54,8 +53,7 @@ Tfnotasdoc::Tfnotasdoc(QWidget *parent) : VentanaConsulta(QStringLiteral("Tfnota
     nav->addWidget(refrescar);
     nav->addStretch();
     izquierda->addLayout(nav);
-    m_pdf = new QPdfDocument(this);
-    m_visor = visor_pdf(this, m_pdf);
+    m_visor = new VisorPdf(this);
     partes->addWidget(m_visor, 3);
     connect(refrescar, &QToolButton::clicked, this, [this] {
         m_core->lea();
@@ -80,9 +78,7 @@ Tfnotasdoc::Tfnotasdoc(QWidget *parent) : VentanaConsulta(QStringLiteral("Tfnota
 
 Tfnotasdoc::~Tfnotasdoc()
 {
-    // The viewer lets go of its document before either goes.
-    m_visor->setDocument(nullptr);
-    m_pdf->close();
+    m_visor->cierre();
 }
 
 void Tfnotasdoc::activada()
@@ -100,8 +96,7 @@ void Tfnotasdoc::muestre_nota()
     // A note without a file leaves the viewer as it was.
     const QString archivo = m_core->archivo_actual();
     if (archivo.isEmpty()) return;
-    m_pdf->close();
-    m_pdf->load(archivo);
+    m_visor->cargue(archivo);
 }
 
 Tfnvanotadoc::Tfnvanotadoc(QWidget *parent)
@@ -136,8 +131,7 @@ Tfnvanotadoc::Tfnvanotadoc(QWidget *parent)
     m_texto->setObjectName(QStringLiteral("texto"));
     m_texto->setTabChangesFocus(true);
     m_cuerpo->addWidget(m_texto, 1);
-    m_pdf = new QPdfDocument(this);
-    m_visor = visor_pdf(this, m_pdf);
+    m_visor = new VisorPdf(this);
     m_cuerpo->addWidget(m_visor, 2);
     agregue_boton(QStringLiteral("F2:Grabar"), QStringLiteral("Grabar"), [this] { Grabar(); });
     agregue_boton(QStringLiteral("Esc:Cancela"), QStringLiteral("Cancela"), [this] {
@@ -155,8 +149,7 @@ Tfnvanotadoc::Tfnvanotadoc(QWidget *parent)
 
 Tfnvanotadoc::~Tfnvanotadoc()
 {
-    m_visor->setDocument(nullptr);
-    m_pdf->close();
+    m_visor->cierre();
 }
 
 bool Tfnvanotadoc::eventFilter(QObject *o, QEvent *e)
@@ -182,8 +175,7 @@ void Tfnvanotadoc::adjunte()
 void Tfnvanotadoc::adjunte(const QString &ruta)
 {
     if (!m_core->adjunte(ruta)) return;
-    m_pdf->close();
-    m_pdf->load(ruta);
+    m_visor->cargue(ruta);
 }
 
 void Tfnvanotadoc::Grabar()

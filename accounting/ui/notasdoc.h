@@ -10,9 +10,8 @@ class NotasDocumento;
 class NuevaNotaDocumento;
 class QComboBox;
 class QLineEdit;
-class QPdfDocument;
-class QPdfView;
 class QPlainTextEdit;
+class VisorPdf;
 
 class Tfnotasdoc : public VentanaConsulta
 {
@@ -22,7 +21,7 @@ public:
     ~Tfnotasdoc() override;
     NotasDocumento &core() { return *m_core; }
     DbGrid *grilla_notas() const { return m_grilla; }
-    QPdfDocument *documento() const { return m_pdf; }
+    VisorPdf *documento() const { return m_visor; }
     QPlainTextEdit *texto() const { return m_texto; }
     // The note under the grid's cursor: its text, and its file in the viewer when it has one.
     void muestre_nota();
@@ -34,8 +33,7 @@ private:
     NotasDocumento *m_core;
     DbGrid *m_grilla;
     QPlainTextEdit *m_texto;
-    QPdfDocument *m_pdf;
-    QPdfView *m_visor;
+    VisorPdf *m_visor;
 };
 
 class Tfnvanotadoc : public VentanaConsulta
@@ -59,6 +57,5 @@ private:
     QComboBox *m_tipo;
     QLineEdit *m_resumen, *m_referencia;
     QPlainTextEdit *m_texto;
-    QPdfDocument *m_pdf;
-    QPdfView *m_visor;
+    VisorPdf *m_visor;
 };

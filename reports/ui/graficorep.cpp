@@ -1,24 +1,18 @@
 #include "reports/ui/graficorep.h"
 
 #include "platform/dialogservice.h"
+#include "platform/grafico.h"
 #include "platform/windowregistry.h"
 #include "reports/ui/rngbase.h"
 
 #include <QApplication>
-#include <QChart>
-#include <QChartView>
 #include <QClipboard>
-#include <QFontMetricsF>
 #include <QKeyEvent>
-#include <QLinearGradient>
 #include <QMenu>
 #include <QPainter>
-#include <QPieSeries>
-#include <QPieSlice>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSvgGenerator>
 #include <QVBoxLayout>
 #include <QtMath>
 
@@ -29,22 +23,9 @@ Tfgraficorep::Tfgraficorep(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("Tfgraficorep"));
     setWindowTitle(QStringLiteral("ABC del inventario"));
     resize(870, 500);
-    auto *chart = new QChart;
-    chart->setTitle(QStringLiteral("ABC del inventario"));
-    chart->legend()->hide();
-    QLinearGradient fondo(0, 0, 0, 1);
-    fondo.setCoordinateMode(QGradient::ObjectBoundingMode);
-    fondo.setColorAt(0, Qt::white);
-    fondo.setColorAt(1, QColor(0xc8, 0xd8, 0xf0));
-    chart->setBackgroundBrush(fondo);
-    m_serie = new QPieSeries(chart);
-    m_serie->setName(QStringLiteral("Utilidad"));
-    chart->addSeries(m_serie);
-    m_vista = new QChartView(chart, this);
+    m_vista = new Grafico(this);
     m_vista->setObjectName(QStringLiteral("Chart1"));
-    m_vista->setRenderHint(QPainter::Antialiasing);
-    // The labels that fit depend on the size of the pie.
-    connect(chart, &QChart::plotAreaChanged, this, &Tfgraficorep::ajuste_etiquetas);
+    dibuje(QStringLiteral("ABC del inventario"), {}, {});
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(m_vista);
@@ -59,18 +40,28 @@ Tfgraficorep::Tfgraficorep(QWidget *parent) : QDialog(parent)
 
 void Tfgraficorep::muestre(const QList<QVariantMap> &filas, const QString &titulo)
 {
-    m_vista->chart()->setTitle(QStringLiteral("ABC del inventario:") + titulo);
-    m_serie->clear();
-    m_porcentajes.clear();
-    const QList<RangoAbc::Porcion> porciones = RangoAbc::porciones(filas);
-    for (int i = 0; i < porciones.size(); ++i) {
-        const RangoAbc::Porcion &p = porciones[i];
-        QPieSlice *s = m_serie->append(p.nombre, p.valor);
-        s->setLabel(QStringLiteral("%1 %2%").arg(p.nombre, QLocale(QLocale::Spanish, QLocale::Colombia).toString(p.porcentaje, 'f', 1)));
-        s->setBrush(QColor::fromHsv((i * 47) % 360, 150, 230));
-        m_porcentajes.append(p.porcentaje);
+    QList<TortaGrafico::Porcion> porciones;
+    QList<qreal> porcentajes;
+    const QList<RangoAbc::Porcion> abc = RangoAbc::porciones(filas);
+    for (int i = 0; i < abc.size(); ++i) {
+        const RangoAbc::Porcion &p = abc[i];
+        porciones.append({p.nombre,
+                          QStringLiteral("%1 %2%").arg(p.nombre, QLocale(QLocale::Spanish, QLocale::Colombia).toString(p.porcentaje, 'f', 1)),
+                          p.valor, QColor::fromHsv((i * 47) % 360, 150, 230)});
+        porcentajes.append(p.porcentaje);
     }
-    ajuste_etiquetas();
+    dibuje(QStringLiteral("ABC del inventario:") + titulo, porciones, porcentajes);
+}
+
+void Tfgraficorep::dibuje(const QString &titulo, const QList<TortaGrafico::Porcion> &porciones, const QList<qreal> &porcentajes)
+{
+    TortaGrafico g;
+    g.titulo = titulo;
+    g.serie = QStringLiteral("Utilidad");
+    g.porciones = porciones;
+    g.visibles = [porcentajes](const QList<QPair<qreal, qreal>> &angulos, const QList<QSizeF> &tamanos, const QPointF &centro,
+                               qreal radio) { return etiquetas_visibles(angulos, tamanos, porcentajes, centro, radio); };
+    m_vista->dibuje(g);
 }
 
 QList<bool> Tfgraficorep::etiquetas_visibles(const QList<QPair<qreal, qreal>> &angulos, const QList<QSizeF> &tamanos,
@@ -102,42 +93,19 @@ QList<bool> Tfgraficorep::etiquetas_visibles(const QList<QPair<qreal, qreal>> &a
     return r;
 }
 
-void Tfgraficorep::ajuste_etiquetas()
-{
-    const QList<QPieSlice *> porciones = m_serie->slices();
-    const QRectF area = m_vista->chart()->plotArea();
-    const qreal radio = std::min(area.width(), area.height()) / 2 * m_serie->pieSize();
-    QList<QPair<qreal, qreal>> angulos;
-    QList<QSizeF> tamanos;
-    for (QPieSlice *s : porciones) {
-        angulos.append({s->startAngle(), s->angleSpan()});
-        tamanos.append(QFontMetricsF(s->labelFont()).size(0, s->label()));
-    }
-    const QList<bool> visibles = etiquetas_visibles(angulos, tamanos, m_porcentajes, area.center(), radio);
-    for (int i = 0; i < porciones.size(); ++i) porciones[i]->setLabelVisible(visibles.value(i));
-}
-
 void Tfgraficorep::copie()
 {
     QPixmap imagen(m_vista->size());
     imagen.fill(Qt::white);
     QPainter p(&imagen);
-    m_vista->render(&p);
+    m_vista->pinte_vista(p);
     p.end();
     QApplication::clipboard()->setPixmap(imagen);
 }
 
 bool Tfgraficorep::guarde_svg(const QString &archivo) const
 {
-    QSvgGenerator svg;
-    svg.setFileName(archivo);
-    svg.setSize(m_vista->size());
-    svg.setViewBox(QRect(QPoint(0, 0), m_vista->size()));
-    svg.setTitle(m_vista->chart()->title());
-    QPainter p;
-    if (!p.begin(&svg)) return false;
-    m_vista->render(&p);
-    return p.end();
+    return m_vista->guarde_svg(archivo);
 }
 
 bool Tfgraficorep::exporte()
@@ -160,7 +128,7 @@ bool Tfgraficorep::imprima_en(QPrinter &printer) const
     bool ok = p.begin(&printer);
     if (ok) {
         const QRectF hoja = printer.pageRect(QPrinter::DevicePixel);
-        m_vista->render(&p, hoja, m_vista->rect(), Qt::KeepAspectRatio);
+        m_vista->pinte_vista(p, hoja, true);
         ok = p.end();
     }
     printer.setPageOrientation(antes);

@@ -3,13 +3,13 @@
 // first, each slice with its percentage. Esc closes it; its popup menu copies the chart to the
 // clipboard, exports it as an SVG drawing and prints it in landscape.
 
+#include "platform/vistasqt.h"
 #include "reports/rngabc.h"
 
 #include <QDialog>
 
-class QChartView;
+class Grafico;
 class QMenu;
-class QPieSeries;
 class QPrinter;
 
 class Tfgraficorep : public QDialog
@@ -20,8 +20,8 @@ public:
 
     // Draws the rows; the title line is "ABC del inventario:" + the report title.
     void muestre(const QList<QVariantMap> &filas, const QString &titulo);
-    QPieSeries *serie() const { return m_serie; }
-    QChartView *vista() const { return m_vista; }
+    // The pie (its title, series, slices' labels and which of them show).
+    Grafico *vista() const { return m_vista; }
     QMenu *popup() const { return m_popup; }
 
     // "&Copiar": the chart as a picture on a white background on the clipboard.
@@ -47,11 +47,10 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
-    // Shows the labels etiquetas_visibles keeps for the chart's present geometry.
-    void ajuste_etiquetas();
+    // The pie of the slices with the title; the labels shown are those etiquetas_visibles keeps
+    // for the chart's geometry, whenever it changes.
+    void dibuje(const QString &titulo, const QList<TortaGrafico::Porcion> &porciones, const QList<qreal> &porcentajes);
 
-    QList<qreal> m_porcentajes;
-    QChartView *m_vista;
-    QPieSeries *m_serie;
+    Grafico *m_vista;
     QMenu *m_popup;
 };

@@ -4,6 +4,7 @@
 #include "platform/clientdataset.h"
 #include "platform/datasetmodel.h"
 #include "platform/dialogservice.h"
+#include "platform/visorpdf.h"
 #include "platform/windowregistry.h"
 
 #include <QCloseEvent>
@@ -12,8 +13,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPdfDocument>
-#include <QPdfView>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableView>
@@ -41,16 +40,6 @@ QWidget *cabecera_adjuntos(QWidget *padre, const QString &rotulo, const QString 
 
 } // namespace
 
-QPdfView *visor_pdf(QWidget *padre, QPdfDocument *doc)
-{
-    auto *v = new QPdfView(padre);
-    v->setObjectName(QStringLiteral("visor"));
-    v->setDocument(doc);
-    v->setPageMode(QPdfView::PageMode::MultiPage);
-    v->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-    return v;
-}
-
 VentanaDocumentos::VentanaDocumentos(const DefinicionAdjuntos &d, QWidget *parent) : QWidget(parent)
 {
     setObjectName(d.clase_lista);
@@ -66,8 +55,7 @@ VentanaDocumentos::VentanaDocumentos(const DefinicionAdjuntos &d, QWidget *paren
     m_grilla->setModel(m_modelo);
     m_grilla->setEditTriggers(QAbstractItemView::NoEditTriggers);
     estilo_grilla(m_grilla);
-    m_doc = new QPdfDocument(this);
-    m_visor = visor_pdf(div, m_doc);
+    m_visor = new VisorPdf(div);
     div->addWidget(m_grilla);
     div->addWidget(m_visor);
     div->setSizes({150, 500});
@@ -85,12 +73,12 @@ VentanaDocumentos::VentanaDocumentos(const DefinicionAdjuntos &d, QWidget *paren
 
 VentanaDocumentos::~VentanaDocumentos()
 {
-    m_doc->close();
+    m_visor->cierre();
 }
 
 void VentanaDocumentos::Releer()
 {
-    m_doc->close();
+    m_visor->cierre();
     const DefinicionAdjuntos &d = m_core->definicion();
     // Coming back to the window keeps the document that was current.
     const QModelIndex antes = m_grilla->currentIndex();
@@ -110,11 +98,11 @@ void VentanaDocumentos::Releer()
 
 void VentanaDocumentos::muestre_actual()
 {
-    m_doc->close();
+    m_visor->cierre();
     const QModelIndex i = m_grilla->currentIndex();
     if (i.isValid()) m_core->ds().setRecNo(i.row());
     m_mostrado = m_core->muestre();
-    if (!m_mostrado.isEmpty()) m_doc->load(m_mostrado);
+    if (!m_mostrado.isEmpty()) m_visor->cargue(m_mostrado);
     m_visor->setVisible(!m_mostrado.isEmpty());
 }
 
@@ -131,7 +119,7 @@ void VentanaDocumentos::Borrar()
 {
     const QModelIndex i = m_grilla->currentIndex();
     if (i.isValid()) m_core->ds().setRecNo(i.row());
-    m_doc->close();
+    m_visor->cierre();
     if (!m_core->borre()) {
         cierre(this);
         return;
@@ -147,7 +135,7 @@ bool VentanaDocumentos::event(QEvent *e)
 
 void VentanaDocumentos::closeEvent(QCloseEvent *e)
 {
-    m_doc->close();
+    m_visor->cierre();
     m_core->limpie();
     QWidget::closeEvent(e);
 }
@@ -184,8 +172,7 @@ VentanaNuevoDocumento::VentanaNuevoDocumento(const DefinicionAdjuntos &d, QWidge
     archivo->setObjectName(QStringLiteral("Archivo"));
     h->addWidget(archivo);
     lay->addLayout(h);
-    m_doc = new QPdfDocument(this);
-    m_visor = visor_pdf(this, m_doc);
+    m_visor = new VisorPdf(this);
     lay->addWidget(m_visor, 1);
     QHBoxLayout *f = nullptr;
     lay->addWidget(panel_botones(this, &f));
@@ -203,22 +190,21 @@ void VentanaNuevoDocumento::Archivo()
         dialogs().openFileName(QStringLiteral("Documento"), QString(), QStringLiteral("Archivo Adobe PDF (*.pdf)"));
     if (ruta.isEmpty()) return;
     if (m_core->cargue(ruta)) {
-        m_doc->close();
-        m_doc->load(ruta);
+        m_visor->cargue(ruta);
     }
 }
 
 void VentanaNuevoDocumento::Grabar()
 {
     if (!m_core->grabe(m_titulo->text())) return;
-    m_doc->close();
+    m_visor->cierre();
     cierre(this);
 }
 
 void VentanaNuevoDocumento::Cancela()
 {
     m_core->cancele();
-    m_doc->close();
+    m_visor->cierre();
     cierre(this);
 }
 

@@ -9,12 +9,8 @@
 
 class DataSetModel;
 class QLineEdit;
-class QPdfDocument;
-class QPdfView;
 class QTableView;
-
-// A PDF viewer of whole pages fitted to its width, showing doc.
-QPdfView *visor_pdf(QWidget *padre, QPdfDocument *doc);
+class VisorPdf;
 
 class VentanaDocumentos : public QWidget
 {
@@ -24,7 +20,7 @@ public:
     ~VentanaDocumentos() override;
     DocumentosAdjuntos &core() { return *m_core; }
     QTableView *grilla() const { return m_grilla; }
-    QPdfDocument *documento() const { return m_doc; }
+    VisorPdf *documento() const { return m_visor; }
     QString mostrado() const { return m_mostrado; }
 
     void Nuevo();
@@ -41,8 +37,7 @@ private:
     DocumentosAdjuntos *m_core;
     DataSetModel *m_modelo;
     QTableView *m_grilla;
-    QPdfDocument *m_doc;
-    QPdfView *m_visor;
+    VisorPdf *m_visor;
     QString m_mostrado;
 };
 
@@ -53,7 +48,7 @@ public:
     VentanaNuevoDocumento(const DefinicionAdjuntos &d, QWidget *parent);
     NuevoDocumentoAdjunto &core() { return *m_core; }
     QLineEdit *titulo() const { return m_titulo; }
-    QPdfDocument *documento() const { return m_doc; }
+    VisorPdf *documento() const { return m_visor; }
 
     void Archivo();
     // Closes when the document was stored; a refusal keeps the window with what was given.
@@ -66,6 +61,5 @@ protected:
 private:
     NuevoDocumentoAdjunto *m_core;
     QLineEdit *m_titulo;
-    QPdfDocument *m_doc;
-    QPdfView *m_visor;
+    VisorPdf *m_visor;
 };

@@ -1,4 +1,5 @@
 #include "shell/ui/invhoy.h"
+#include "platform/grafico.h"
 #include "shell/dm.h"
 #include "shell/invhoy.h"
 #include "shell/ui/principal.h"
@@ -8,11 +9,6 @@
 #include "shell/ui/ventanas.h"
 
 #include <QApplication>
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -25,7 +21,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
-#include <QValueAxis>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -102,9 +97,8 @@ Tfinvhoy::Tfinvhoy(QWidget *parent) : QWidget(parent)
     // Week panel with its chart.
     auto *puntos = new QGroupBox(QStringLiteral("Puntos de venta"), this);
     auto *lp = new QHBoxLayout(puntos);
-    m_grafico = new QChartView(puntos);
+    m_grafico = new Grafico(puntos);
     m_grafico->setObjectName(QStringLiteral("grafico"));
-    m_grafico->setRenderHint(QPainter::Antialiasing);
     m_grafico->setMinimumWidth(220);
     lp->addWidget(m_grafico, 1);
     lp->addWidget(m_grids[1]);
@@ -190,50 +184,18 @@ void Tfinvhoy::muestre()
         it.value()->setText(!v.isValid() ? QString() : monto ? en.toString(v.toDouble(), 'f', 2) : en.toString(v.toLongLong()));
     }
 
-    auto *ventas = new QBarSet(QStringLiteral("Ventas"));
-    auto *compras = new QBarSet(QStringLiteral("Compras"));
-    QStringList dias;
+    BarrasGrafico g;
+    g.titulo = QStringLiteral("Ventas semanales");
+    g.series = {{QStringLiteral("Ventas"), QColor(0x2e, 0x7d, 0x32), {}}, {QStringLiteral("Compras"), QColor(0x1f, 0x5f, 0x9e), {}}};
     ClientDataSet *s = m_datos->semana();
-    double maximo = 0;
     if (s->active()) {
         for (int i = 0; i < s->recordCount(); ++i) {
-            dias << s->rowValue(i, s->fieldIndex(QStringLiteral("NOMDIA"))).toString().left(3);
-            const double v = s->rowValue(i, s->fieldIndex(QStringLiteral("VENTAS"))).toDouble();
-            const double c = s->rowValue(i, s->fieldIndex(QStringLiteral("COMPRAS"))).toDouble();
-            *ventas << v;
-            *compras << c;
-            maximo = std::max({maximo, v, c});
+            g.categorias << s->rowValue(i, s->fieldIndex(QStringLiteral("NOMDIA"))).toString().left(3);
+            g.series[0].valores << s->rowValue(i, s->fieldIndex(QStringLiteral("VENTAS"))).toDouble();
+            g.series[1].valores << s->rowValue(i, s->fieldIndex(QStringLiteral("COMPRAS"))).toDouble();
         }
     }
-    ventas->setColor(QColor(0x2e, 0x7d, 0x32));
-    compras->setColor(QColor(0x1f, 0x5f, 0x9e));
-    auto *serie = new QBarSeries;
-    serie->append(ventas);
-    serie->append(compras);
-    auto *chart = new QChart;
-    chart->setTitle(QStringLiteral("Ventas semanales"));
-    chart->addSeries(serie);
-    auto *ejeX = new QBarCategoryAxis;
-    ejeX->append(dias);
-    // Small upright labels, so the seven days are read whole under the bars of the narrow chart.
-    QFont letra = ejeX->labelsFont();
-    letra.setPointSizeF(letra.pointSizeF() * 0.75);
-    ejeX->setLabelsFont(letra);
-    ejeX->setLabelsAngle(-90);
-    chart->addAxis(ejeX, Qt::AlignBottom);
-    serie->attachAxis(ejeX);
-    auto *ejeY = new QValueAxis;
-    ejeY->setRange(0, maximo > 0 ? maximo * 1.1 : 1);
-    ejeY->setLabelFormat(QStringLiteral("%.0f"));
-    ejeY->applyNiceNumbers();
-    ejeY->setLabelsFont(letra);
-    chart->addAxis(ejeY, Qt::AlignLeft);
-    serie->attachAxis(ejeY);
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    chart->setMargins(QMargins(2, 2, 2, 2));
-    QChart *anterior = m_grafico->chart();
-    m_grafico->setChart(chart);
-    delete anterior;
+    m_grafico->dibuje(g);
 }
 
 void Tfinvhoy::copie(int panel)

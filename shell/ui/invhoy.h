@@ -4,7 +4,7 @@
 #include <QWidget>
 
 class DbGrid;
-class QChartView;
+class Grafico;
 class QDateEdit;
 class QLabel;
 class QTimer;
@@ -41,5 +41,5 @@ private:
     QTimer *m_timer;
     DbGrid *m_grids[4];
     QHash<QString, QLabel *> m_valores;
-    QChartView *m_grafico;
+    Grafico *m_grafico;
 };

@@ -3,6 +3,7 @@
 // asset under the cursor and the new value with its computed amounts; the groups, the asset's
 // documents, and the national chart and NIIF standards of the charts' windows.
 
+#include "platform/visorpdf.h"
 #include "tests/support/entorno.h"
 #include "tests/support/modal.h"
 #include "accounting/activos.h"
@@ -41,7 +42,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QPainter>
-#include <QPdfDocument>
 #include <QPdfWriter>
 #include <QtTest>
 
@@ -389,7 +389,7 @@ private slots:
         QCOMPARE(d->windowTitle(), QStringLiteral("Documentos por activo"));
         QCOMPARE(d->grilla()->model()->rowCount(), 2);
         QCOMPARE(d->grilla()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Documento"));
-        QTRY_COMPARE(d->documento()->status(), QPdfDocument::Status::Ready);
+        QTRY_VERIFY(d->documento()->listo());
     }
 
     void chart_of_the_kind_and_creation()

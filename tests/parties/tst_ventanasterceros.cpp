@@ -1,6 +1,7 @@
 // The third-party windows offscreen inside the main window: search in both modes, new and change
 // with their keys, the cities pick, the documents window with its PDF viewer.
 
+#include "platform/visorpdf.h"
 #include "tests/support/entorno.h"
 #include "parties/busqterceros.h"
 #include "shell/catalogo.h"
@@ -26,7 +27,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
-#include <QPdfDocument>
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QTableView>
@@ -360,13 +360,13 @@ private slots:
         QVERIFY(n);
         dialogs->fileAnswers = {pdf};
         n->findChild<QPushButton *>("Archivo")->click();
-        QCOMPARE(n->documento()->status(), QPdfDocument::Status::Ready);
+        QVERIFY(n->documento()->listo());
         n->titulo()->setText("CAMARA DE COMERCIO");
         n->setFocus();
         QTest::keyClick(n, Qt::Key_F2);
         QTRY_VERIFY(!ventana_abierta<Tfnvodocterc>());
         QTRY_COMPARE(d->grilla()->model()->rowCount(), 1);
-        QCOMPARE(d->documento()->status(), QPdfDocument::Status::Ready);
+        QVERIFY(d->documento()->listo());
         QVERIFY(QFile::exists(d->mostrado()));
         ventana->area()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(d->parentWidget()));
         captura(d, "docsterc");

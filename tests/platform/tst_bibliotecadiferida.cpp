@@ -1,12 +1,14 @@
-// Libraries loaded on first use: the workbook writer, zint and libqrencode are not mapped until
-// the first workbook or code needs them, then serve it; a missing library or symbol is a false
-// load with its reason.
+// Libraries loaded on first use: the program's executable needs none of them (nor Qt's chart, PDF
+// and SVG libraries, which only its views module links); the workbook writer, zint and
+// libqrencode are not mapped until the first workbook or code needs them, then serve it; a
+// missing library or symbol is a false load with its reason.
 
 #include "platform/bibliotecadiferida.h"
 #include "platform/gridexport.h"
 #include "printing/codigos.h"
 #include "sonames.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <dlfcn.h>
@@ -25,6 +27,18 @@ class TstBibliotecaDiferida : public QObject
 {
     Q_OBJECT
 private slots:
+    void elProgramaNoLasNecesita()
+    {
+        QProcess p;
+        p.start(QStringLiteral("readelf"), {QStringLiteral("-d"), QStringLiteral(VELMORA_BINARY)});
+        QVERIFY(p.waitForFinished());
+        const QString dinamica = QString::fromLocal8Bit(p.readAllStandardOutput());
+        QVERIFY2(dinamica.contains(QLatin1String("libQt6Widgets")), qPrintable(dinamica));
+        for (const char *lib : {"libQt6Charts", "libQt6Pdf", "libQt6Svg", "libQt6Network", "libxlsxwriter", "libzint",
+                                "libqrencode", "libcurl", "libvelmora"})
+            QVERIFY2(!dinamica.contains(QLatin1String(lib)), lib);
+    }
+
     // Each runs in a fresh test process, so nothing else has loaded the libraries yet.
     void cargadasAlPrimerUso()
     {

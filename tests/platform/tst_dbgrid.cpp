@@ -2,6 +2,7 @@
 // type-ahead, footer sums, copy, the print document, the five export formats read back by
 // independent readers, and the table-or-chart view's chart popup.
 
+#include "platform/grafico.h"
 #include "tests/support/testenv.h"
 #include "platform/clientdataset.h"
 #include "platform/dbgrid.h"
@@ -14,8 +15,6 @@
 #include "platform/tablagrafico.h"
 
 #include <QApplication>
-#include <QChart>
-#include <QChartView>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
@@ -580,13 +579,13 @@ private slots:
         QStringList entradas;
         for (QAction *a : t.popup()->actions()) entradas << a->text();
         QCOMPARE(entradas, QStringList({"3D/2D", "Configurar impresora", "Imprimir"}));
-        QCOMPARE(t.vista()->chart()->series().size(), 1);
+        QCOMPARE(t.vista()->series(), 1);
         t.popup()->findChild<QAction *>("tresd")->trigger();
         QVERIFY(t.tresD());
-        QCOMPARE(t.vista()->chart()->series().size(), 2); // the ribbon behind the line
+        QCOMPARE(t.vista()->series(), 2); // the ribbon behind the line
         QCOMPARE(t.puntos(), 3);
         t.setTresD(false);
-        QCOMPARE(t.vista()->chart()->series().size(), 1);
+        QCOMPARE(t.vista()->series(), 1);
         // "Imprimir" on the printer the setup left (here a PDF file): one page with the chart.
         const QString pdf = env->root() + "/grafico.pdf";
         t.impresora().setOutputFormat(QPrinter::PdfFormat);

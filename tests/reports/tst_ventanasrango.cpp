@@ -2,6 +2,7 @@
 // the option interplay, the F4 export through the save dialog (extension rule, the window
 // closes), F2 through the print options to a PDF, Esc, and the article search hand-over.
 
+#include "platform/grafico.h"
 #include "tests/support/entorno.h"
 #include "platform/windowregistry.h"
 #include "printing/sistemareporte.h"
@@ -15,10 +16,6 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
-#include <QChart>
-#include <QChartView>
-#include <QPieSeries>
-#include <QPieSlice>
 #include <QPrinter>
 #include <QSpinBox>
 #include <QtTest>
@@ -292,8 +289,8 @@ void TstVentanasRango::chartAndClassification()
     TfrngBase::muestre_grafico = [&](QWidget *d, const QList<QVariantMap> &filas, const QString &t) {
         Tfgraficorep g(d);
         g.muestre(filas, t);
-        porciones = int(g.serie()->count());
-        titulo = g.vista()->chart()->title();
+        porciones = int(g.vista()->etiquetas().size());
+        titulo = g.vista()->titulo();
         // Before the window closes nothing is classified.
         QCOMPARE(demo.dm->Velmora.scalar(QStringLiteral("SELECT COUNT(*) FROM ARTICULO WHERE ARTI_CLASE IS NOT NULL")).toInt(), 0);
     };
@@ -311,9 +308,9 @@ void TstVentanasRango::chartAndClassification()
     // The chart: slices largest first with their percentage; its SVG.
     Tfgraficorep g;
     g.muestre({{{"NOMBRE", "TUERCA"}, {"valor", 25.0}}, {{"NOMBRE", "TORNILLO"}, {"valor", 75.0}}}, QStringLiteral("x"));
-    QCOMPARE(g.serie()->slices().value(0)->label(), QStringLiteral("TORNILLO 75,0%"));
-    QCOMPARE(g.serie()->slices().value(1)->label(), QStringLiteral("TUERCA 25,0%"));
-    QCOMPARE(g.serie()->name(), QStringLiteral("Utilidad"));
+    QCOMPARE(g.vista()->etiquetas().value(0), QStringLiteral("TORNILLO 75,0%"));
+    QCOMPARE(g.vista()->etiquetas().value(1), QStringLiteral("TUERCA 25,0%"));
+    QCOMPARE(g.vista()->nombre_serie(), QStringLiteral("Utilidad"));
     const QString svg = demo.env->root() + QStringLiteral("/ABCinventario.svg");
     demo.dialogs->fileAnswers = {svg};
     QVERIFY(g.exporte());
@@ -369,8 +366,8 @@ void TstVentanasRango::chartLabelsDoNotCoverOneAnother()
     g.show();
     QVERIFY(QTest::qWaitForWindowExposed(&g));
     int visibles = 0;
-    for (QPieSlice *s : g.serie()->slices()) visibles += s->isLabelVisible();
-    QVERIFY(g.serie()->slices().first()->isLabelVisible());
+    for (bool v : g.vista()->etiquetas_visibles()) visibles += v;
+    QVERIFY(g.vista()->etiquetas_visibles().value(0));
     QVERIFY2(visibles > 5 && visibles < 40, qPrintable(QString::number(visibles)));
 }
 
