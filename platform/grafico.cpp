@@ -1,24 +1,9 @@
 #include "platform/grafico.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
-
-Grafico::Grafico(QWidget *parent) : QWidget(parent)
+Grafico::Grafico(QWidget *parent) : VistaModulo(parent, QStringLiteral("el módulo de gráficos"), &VistasQt::grafico)
 {
-    auto *l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
-    QString error;
-    m_vistas = vistas_qt(&error);
-    if (m_vistas) {
-        m_vista = m_vistas->grafico(this);
-        // Right clicks reach this widget, whose owner shows the chart's menu.
-        m_vista->setContextMenuPolicy(Qt::NoContextMenu);
-        l->addWidget(m_vista);
-    } else {
-        auto *sin = new QLabel(QStringLiteral("No se pudo cargar el módulo de gráficos: ") + error, this);
-        sin->setWordWrap(true);
-        l->addWidget(sin);
-    }
+    // Right clicks reach this widget, whose owner shows the chart's menu.
+    if (m_vista) m_vista->setContextMenuPolicy(Qt::NoContextMenu);
 }
 
 void Grafico::dibuje(const LineaGrafico &g)

@@ -2,11 +2,9 @@
 // A chart in a window: the chart module's view (platform/vistasqt.h), loaded with the first chart
 // made; without the module the place says why. Its context menu is the owner's.
 
-#include "platform/vistasqt.h"
+#include "platform/vistamodulo.h"
 
-#include <QWidget>
-
-class Grafico : public QWidget
+class Grafico : public VistaModulo
 {
     Q_OBJECT
 public:
@@ -27,8 +25,4 @@ public:
     // con_marco with the view's frame.
     void pinte_vista(QPainter &p, const QRectF &destino = QRectF(), bool con_marco = false);
     bool guarde_svg(const QString &archivo);
-
-private:
-    VistasQt *m_vistas;
-    QWidget *m_vista = nullptr;
 };

@@ -2,11 +2,9 @@
 // A PDF viewer of whole pages fitted to its width: the view module's (platform/vistasqt.h),
 // loaded with the first viewer made; without the module the place says why.
 
-#include <QWidget>
+#include "platform/vistamodulo.h"
 
-class VistasQt;
-
-class VisorPdf : public QWidget
+class VisorPdf : public VistaModulo
 {
     Q_OBJECT
 public:
@@ -18,8 +16,4 @@ public:
     void cierre();
     // A document is shown.
     bool listo() const;
-
-private:
-    VistasQt *m_vistas;
-    QWidget *m_visor = nullptr;
 };

@@ -61,6 +61,16 @@ void ajuste_etiquetas(QChart *chart, QPieSeries *serie, const TortaGrafico &g)
     for (int i = 0; i < porciones.size(); ++i) porciones[i]->setLabelVisible(visibles.value(i));
 }
 
+// A background from white at the top to `abajo` at the bottom.
+void degradado(QChart *chart, const QColor &abajo)
+{
+    QLinearGradient fondo(0, 0, 0, 1);
+    fondo.setCoordinateMode(QGradient::ObjectBoundingMode);
+    fondo.setColorAt(0, Qt::white);
+    fondo.setColorAt(1, abajo);
+    chart->setBackgroundBrush(fondo);
+}
+
 QPdfDocument *documento(QWidget *w)
 {
     auto *v = qobject_cast<QPdfView *>(w);
@@ -84,13 +94,7 @@ public:
         auto *chart = new QChart;
         chart->setTitle(g.titulo);
         chart->legend()->hide();
-        if (g.degradado) {
-            QLinearGradient fondo(0, 0, 0, 1);
-            fondo.setCoordinateMode(QGradient::ObjectBoundingMode);
-            fondo.setColorAt(0, Qt::white);
-            fondo.setColorAt(1, QColor(0x60, 0x90, 0xe0));
-            chart->setBackgroundBrush(fondo);
-        }
+        if (g.degradado) degradado(chart, QColor(0x60, 0x90, 0xe0));
         auto *serie = new QLineSeries(chart);
         serie->setName(g.serie);
         serie->setPointsVisible(g.marcas);
@@ -193,11 +197,7 @@ public:
         auto *chart = new QChart;
         chart->setTitle(g.titulo);
         chart->legend()->hide();
-        QLinearGradient fondo(0, 0, 0, 1);
-        fondo.setCoordinateMode(QGradient::ObjectBoundingMode);
-        fondo.setColorAt(0, Qt::white);
-        fondo.setColorAt(1, QColor(0xc8, 0xd8, 0xf0));
-        chart->setBackgroundBrush(fondo);
+        degradado(chart, QColor(0xc8, 0xd8, 0xf0));
         auto *serie = new QPieSeries(chart);
         serie->setName(g.serie);
         for (const TortaGrafico::Porcion &p : g.porciones) {
