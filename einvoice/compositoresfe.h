@@ -161,6 +161,36 @@ QString nota_credito_factura1(const DocumentoFE &doc);
 // FACTURA1's support document of the purchase side (invoice 21, return 24, supplier credit 52
 // and debit 51 notes): its own elements, one declared encoding (UTF-8).
 QString documento_soporte_factura1(const DocumentoFE &doc);
+// FACTURATECH's support document of the purchase side (DOCUMENTO_SOPORTE, numbered groups):
+// the print rows and what the lookups give (SoporteFT), then the file written from them alone.
+// A number that is no whole number stops it before anything is written (std::runtime_error).
+struct SoporteFT
+{
+    int tipo = 21; // 21 invoice, 24 return, 52 credit note, 51 debit note
+    QList<QVariantMap> filas;
+    QString empresa_nit, empresa_nombre, empresa_dv, empresa_responsabilidades, empresa_regimen;
+    bool prueba = false;
+    QString hora; // creation time hh:mm:ss; empty without an audit row
+    QString proveedor_tipo, proveedor_tipo_id, proveedor_nombre, proveedor_postal, proveedor_responsabilidades;
+    Ciudad ciudad;
+    bool residente = false;
+    QVariant autorizacion_fecha, autorizacion_vence;
+    QString autorizacion_inicial, autorizacion_final, autorizacion_numero;
+    QString moneda = QStringLiteral("COP");
+    double trm = 1;
+    // The tiers: exempt, 19 %, 5 %, 16 % (bases) and the VAT of the last three.
+    double base[4] = {0, 0, 0, 0}, iva[3] = {0, 0, 0};
+    bool impuestos_incluidos = false; // the lines' prices include their taxes
+    QVariant fecha_ajustado;          // the adjusted document's date
+    QString cuds_ajustado;            // the adjusted support document's code (credit note)
+    bool nota() const { return tipo == 52 || tipo == 51; }
+};
+SoporteFT lea_soporte_facturatech(const DocumentoFE &doc);
+QString escriba_soporte_facturatech(const SoporteFT &s);
+QString documento_soporte_facturatech(const DocumentoFE &doc);
+// A purchase line's unit price without VAT: with taxes included, the consumption tax per unit
+// (none for a quantity of 0) comes off before the VAT is taken out.
+double precio_sin_iva(double prunit, double cantidad, double consumo, double iva_porc, bool impuestos_incluidos);
 QString nota_credito_dispapeles(const DocumentoFE &doc);
 QString nota_credito_facturatech(const DocumentoFE &doc);
 

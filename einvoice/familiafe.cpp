@@ -261,6 +261,8 @@ FamiliaFE documento_compra(Compra k)
         break;
     }
     x.columna_prefijo = QStringLiteral("PREF_PRE");
+    // The provider's own identifier of the last send (an upload whose state is asked again).
+    x.columna_uuid = x.columna_id.left(5) + QStringLiteral("UUID");
     x.impresion_con_moneda = false;
     x.clave_envio_automatico = QStringLiteral("ENVIAR FACTURA ELECTRONICA AUTOMATICAMENTE AL GRABAR");
     x.dato_prefijo = nota ? QStringLiteral("PREFIJO") : QStringLiteral("PREF");

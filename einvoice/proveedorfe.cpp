@@ -86,6 +86,17 @@ const QList<GanchoFE> &ProveedorFE::tabla_ganchos()
         g << GanchoFE{QStringLiteral("FACTURATECH"), {}, true, true, QStringLiteral("POST /v2/pro/index.php?wsdl HTTP/1.1"),
                       QStringLiteral("POST /v2/demo/index.php?wsdl HTTP/1.1"),
                       {QStringLiteral("Content-Type: text/xml"), kAgente, host, largo, vivo, cache}};
+        // FACTURATECH's support-document service: the supplier notes' upload and state, and the
+        // code download of the purchase documents (the debit note's by its own line).
+        g << GanchoFE{QStringLiteral("FACTURATECH"), QStringLiteral("NotaDS"), false, true, QStringLiteral("POST /v1/pro/index.php?wsdl HTTP/1.1"),
+                      QStringLiteral("POST /v1/demo/index.php?wsdl HTTP/1.1"),
+                      {host, QStringLiteral("Content-Type: text/xml"), kAgente, largo, vivo, cache}};
+        g << GanchoFE{QStringLiteral("FACTURATECH"), QStringLiteral("DS"), true, true, QStringLiteral("POST /v1/pro/?wsdl HTTP/1.1"),
+                      QStringLiteral("POST /v1/demo/?wsdl HTTP/1.1"),
+                      {QStringLiteral("Content-Type: text/xml"), kAgente, host, largo, vivo, cache}};
+        g << GanchoFE{QStringLiteral("FACTURATECH"), QStringLiteral("NotaDS"), true, true, QStringLiteral("POST /v1/pro/index.php?wsdl HTTP/1.1"),
+                      QStringLiteral("POST /v1/demo/index.php?wsdl HTTP/1.1"),
+                      {QStringLiteral("Content-Type: text/xml"), kAgente, host, largo, vivo, cache}};
         g << GanchoFE{QStringLiteral("FACTURA1"), {}, true, true, QStringLiteral("POST /authV2 HTTP/1.1"), {},
                       {host, QStringLiteral("Content-Type: application/json;charset=utf-8"), kAgente, largo, vivo, cache}};
         g << GanchoFE{QStringLiteral("DATAICO"), QStringLiteral("Estado"), true, true,
