@@ -183,6 +183,9 @@ struct SoporteFT
     bool impuestos_incluidos = false; // the lines' prices include their taxes
     QVariant fecha_ajustado;          // the adjusted document's date
     QString cuds_ajustado;            // the adjusted support document's code (credit note)
+    // The adjusted document as prefix and number without zeros, when it was found (the return's
+    // invoice, the credit note's support document); empty: taken from the print data's reference.
+    QString documento_ajustado;
     bool nota() const { return tipo == 52 || tipo == 51; }
 };
 SoporteFT lea_soporte_facturatech(const DocumentoFE &doc);

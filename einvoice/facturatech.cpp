@@ -961,6 +961,16 @@ SoporteFT lea_soporte_facturatech(const DocumentoFE &doc)
         if (k >= 0) s.base[k] = n_(u, "MONTO");
         if (k > 0) s.iva[k - 1] = n_(u, "IVAMONTO");
     }
+    // The adjusted document found by its reference, whatever its number's width: the frame's,
+    // else the return's invoice.
+    if (!doc.prefijo_referencia.isEmpty()) {
+        s.documento_ajustado = doc.prefijo_referencia + sin_ceros(doc.numero_referencia);
+    } else if (s.tipo == 24) {
+        const QVariantList r = fdm->Velmora.selectRow(QStringLiteral("SELECT F.PREF_PRE, F.FACO_NUMERO FROM DEVOLUCIONES_COMPRAS D JOIN "
+                                                                     "FACTURAS_COMPRA F ON F.FACO_ID = D.DVCO_FACID WHERE D.DVCO_ID = ?"),
+                                                      {id});
+        if (!r.isEmpty()) s.documento_ajustado = texto(r.value(0)).trimmed() + sin_ceros(texto(r.value(1)));
+    }
     // The adjusted document's date: the print data's, else looked up.
     if (s.tipo == 24 || s.tipo == 52) {
         const char *columna = s.tipo == 24 ? "FECHAFAC" : "FECHADS";
@@ -1003,7 +1013,9 @@ QString escriba_soporte_facturatech(const SoporteFT &s)
     const QString inicial = entero_ft(s.autorizacion_inicial, QStringLiteral("el inicio de la numeración"), documento);
     const QString final_ = entero_ft(s.autorizacion_final, QStringLiteral("el final de la numeración"), documento);
     const QString referencia = t(s.tipo == 24 ? "FACTURA" : "DOCSOPORTE");
-    const QString ref_numero = ajuste ? entero_ft(referencia.right(6), QStringLiteral("el documento ajustado"), documento) : QString();
+    const QString ref_numero = ajuste && s.documento_ajustado.isEmpty()
+                                   ? entero_ft(referencia.right(6), QStringLiteral("el documento ajustado"), documento)
+                                   : QString();
     // The subtotal: SUBTOTAL, or a note's computed one.
     double subtotal = v("SUBTOTAL");
     if (s.tipo == 52) subtotal = v("MONTO") + v("DTOMONTO") - v("ADICIONAL");
@@ -1185,7 +1197,7 @@ QString escriba_soporte_facturatech(const SoporteFT &s)
     const auto ref = [&] {
         grupo("REF");
         e("REF_1", QStringLiteral("IV"));
-        e("REF_2", referencia.left(qMax(0, int(referencia.size()) - 6)) + ref_numero);
+        e("REF_2", !s.documento_ajustado.isEmpty() ? s.documento_ajustado : referencia.left(qMax(0, int(referencia.size()) - 6)) + ref_numero);
         e("REF_3", fecha_guiones(s.fecha_ajustado));
         e("REF_4", s.tipo == 24 ? t("CUDSFAC") : s.cuds_ajustado);
         e("REF_5", QStringLiteral("CUDS-SHA384"));

@@ -436,6 +436,45 @@ private slots:
         QVERIFY2(nota.contains(QStringLiteral("<identificacionproductos>02</identificacionproductos>")), qPrintable(nota));
         QVERIFY(nota.contains(QStringLiteral("<importe>2280.00</importe>")));
     }
+
+    // FACTURATECH's file of the demo invoice FT0000001 (three rates, a line of quantity 0, a
+    // supplier name holding ", <, & and a line break) and of its return DT0000001, byte for byte
+    // against the files written by hand.
+    void documento_facturatech_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QString>("procedimiento");
+        QTest::addColumn<QString>("archivo");
+        QTest::newRow("factura") << 21 << "SELECT * FROM IMPR_FACTCOMP(701, '0', 'zz')" << "DS_FT1.XML";
+        QTest::newRow("devolucion") << 24 << "SELECT * FROM IMPR_DEVOLPROV(701)" << "NC_DT1.XML";
+    }
+    void documento_facturatech()
+    {
+        QFETCH(int, tipo);
+        QFETCH(QString, procedimiento);
+        QFETCH(QString, archivo);
+        x.e.sql("UPDATE FACTURAS_COMPRA SET FACO_NRONDE = ? WHERE FACO_ID = 701", {kCuds});
+        x.e.configure(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"), QStringLiteral("DV NIT DE LA COMPANIA"), QStringLiteral("8"));
+        x.e.configure(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"), QStringLiteral("RESPONSABILIDADES RUT DE LA COMPANIA"),
+                      QStringLiteral("O-13;O-15"));
+        x.e.configure(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"), QStringLiteral("TIPO DE REGIMEN IVA/INC DE LA COMPANIA"),
+                      QStringLiteral("01"));
+        ContextoFE c;
+        c.familia = FamiliaFE::de_compras(tipo);
+        c.id = QStringLiteral("701");
+        c.datos = fdm->Velmora.selectMaps(procedimiento);
+        const QByteArray hecho = ComposicionFE::documento_soporte_facturatech(c).toUtf8();
+        QFile golden(QStringLiteral(VELMORA_TEST_SUPPORT_DIR "/../einvoice/datos/") + archivo);
+        if (qEnvironmentVariableIsSet("VELMORA_ESCRIBA_GOLDEN")) {
+            QFile o(QStringLiteral("/tmp/") + archivo);
+            o.open(QIODevice::WriteOnly);
+            o.write(hecho);
+        }
+        QVERIFY(golden.open(QIODevice::ReadOnly));
+        const QList<QByteArray> a = hecho.split('\n'), b = golden.readAll().split('\n');
+        for (int i = 0; i < qMin(a.size(), b.size()); ++i) QCOMPARE(a.at(i), b.at(i));
+        QCOMPARE(a.size(), b.size());
+    }
 };
 
 QTEST_GUILESS_MAIN(TstDocSoporteFE)
