@@ -32,6 +32,28 @@ Answer json(const QByteArray &cuerpo, int status = 200)
 }
 const Answer kLogin = json("{\"token\" : \"tok-ds-4242\"\n}");
 const Answer kValido = json("{\"Valido\" : \"true\", \"cufe\" : \"" + kCuds.toLatin1() + "\", \"error\" : \"\"}");
+
+// FACTURATECH's support-document service answers.
+Answer soap(const QByteArray &cuerpo, int status = 200)
+{
+    Answer a;
+    a.status = status;
+    a.contentType = QStringLiteral("text/xml");
+    a.body = "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body><ns1:respuesta><return>" +
+             cuerpo + "</return></ns1:respuesta></SOAP-ENV:Body></SOAP-ENV:Envelope>";
+    return a;
+}
+QByteArray elemento(const char *nombre, const QByteArray &valor)
+{
+    return QByteArray("<") + nombre + " xsi:type=\"xsd:string\">" + valor + "</" + nombre + ">";
+}
+Answer respuesta_ds(const QByteArray &codigo, const QByteArray &mensaje, const QByteArray &transaccion = {})
+{
+    return soap(elemento("code", codigo) + elemento("message", mensaje) + elemento("transactionID", transaccion));
+}
+const Answer kSubidaDS = respuesta_ds("200", "Documento recibido", "TX-991");
+const Answer kCudsDS = soap(elemento("resourceData", kCuds.toLatin1()));
+const QString kClaveFT = QStringLiteral("Clave&<FT>-77");
 } // namespace
 
 class TstDocSoporteFE : public QObject
@@ -101,8 +123,13 @@ private slots:
                 {x.server->url(QStringLiteral("/"))});
         x.e.sql("UPDATE AUTORIZACIONES SET AUTO_ARCHFE = '', AUTO_TOKENEMP = 'usuario-lib', AUTO_TOKENPSW = 'clave-lib' "
                 "WHERE TIDO_COD = 51 AND PREF_PRE = 'ND'");
-        x.e.sql("UPDATE FACTURAS_COMPRA SET FACO_NRONDE = NULL, FACO_ANULADO = 'N'");
-        x.e.sql("UPDATE DEVOLUCIONES_COMPRAS SET DVCO_CUDS = NULL, DVCO_ANULADO = 'N'");
+        x.e.sql("UPDATE FACTURAS_COMPRA SET FACO_NRONDE = NULL, FACO_ANULADO = 'N', FACO_UUID = NULL");
+        x.e.sql("UPDATE DEVOLUCIONES_COMPRAS SET DVCO_CUDS = NULL, DVCO_ANULADO = 'N', DVCO_UUID = NULL");
+        x.e.sql("UPDATE AUTORIZACIONES SET AUTO_ARCHFE = 'FACTURATECH', AUTO_TOKENEMP = 'usuario-ft', AUTO_TOKENPSW = ? "
+                "WHERE TIDO_COD = 21 AND PREF_PRE = 'FT'",
+                {kClaveFT});
+        x.e.configure(QStringLiteral("CXPAGAR"), QStringLiteral("DOCUMENTOS"), QStringLiteral("URL WEBSERVICE DOCUMENTO SOPORTE"),
+                      x.server->url(QStringLiteral("/ds")));
         x.e.sql("UPDATE NOTAS_CREDITO_PROVEEDOR SET NCPR_NRONCE = NULL, NCPR_ANULADO = 'N', NCPR_DOCSOPORTE = 'FC0000004', "
                 "NCPR_TIPODOCAPL = 21");
         x.e.sql("UPDATE NOTAS_DEBITO_PROVEEDOR SET NDPR_NRONDE = NULL, NDPR_ANULADO = 'N'");
@@ -213,6 +240,8 @@ private slots:
     // one stored; the second opening sends nothing.
     void biblioteca_debito()
     {
+        x.e.configure(QStringLiteral("CXPAGAR"), QStringLiteral("DOCUMENTOS"), QStringLiteral("URL WEBSERVICE DOCUMENTO SOPORTE"),
+                      QStringLiteral("https://127.0.0.1/ds-libreria"));
         respuesta_biblioteca("1|500|Rechazo temporal\n1|200|ND2|" + cuds('b').toLatin1() + "|2026-03-18\n");
         const ResultadoFE r = FormaImprCompra::envie(51, 2);
         QCOMPARE(r.estado, ResultadoFE::Aceptado);
@@ -474,6 +503,202 @@ private slots:
         const QList<QByteArray> a = hecho.split('\n'), b = golden.readAll().split('\n');
         for (int i = 0; i < qMin(a.size(), b.size()); ++i) QCOMPARE(a.at(i), b.at(i));
         QCOMPARE(a.size(), b.size());
+    }
+
+    // FACTURATECH: the upload, the state of its transaction and the code download, each on its
+    // request line and caption; the code stored and the file deleted; the password escaped in the
+    // body and absent from the log and the messages; a second opening sends nothing.
+    void facturatech_envio_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QString>("documento");
+        QTest::addColumn<QStringList>("titulos");
+        QTest::addColumn<QString>("descarga");
+        QTest::addColumn<QString>("elementos");
+        QTest::newRow("factura") << 21 << "FT0000001"
+                                 << QStringList{"Enviar DS ", "TokenID DS ", "Descarga CUDS doc soporte "} << "FtechAction.getCUFEFile"
+                                 << "<prefijo>FT</prefijo> <folio>1</folio>";
+        QTest::newRow("devolucion") << 24 << "DT0000001"
+                                    << QStringList{"Enviar NOTADS ", "TokenID NOTADS ", "Descarga CUDS Nota doc soporte "}
+                                    << "downloadCUDS" << "<prefix>DT</prefix> <number>1</number>";
+    }
+    void facturatech_envio()
+    {
+        QFETCH(int, tipo);
+        QFETCH(QString, documento);
+        QFETCH(QStringList, titulos);
+        QFETCH(QString, descarga);
+        QFETCH(QString, elementos);
+        const FamiliaFE &f = *FamiliaFE::de_compras(tipo);
+        if (tipo == 24) x.e.sql("UPDATE FACTURAS_COMPRA SET FACO_NRONDE = ? WHERE FACO_ID = 701", {cuds('a')});
+        const QString archivo = AppPath::join(ProveedorFE::carpeta_aplicacion(), f.carpeta + documento.left(2) + QStringLiteral("1.XML"));
+        QFile::remove(ExchangeLog::path(f.archivo_log()));
+        x.server->setAnswers({kSubidaDS, respuesta_ds("200", "El comprobante " + documento.left(2).toLatin1() + "1 ha sido autorizado"),
+                              kCudsDS});
+        QCOMPARE(FormaImprCompra::envie(tipo, 701).estado, ResultadoFE::Aceptado);
+        QCOMPARE(codigo(tipo == 21 ? "SELECT FACO_NRONDE FROM FACTURAS_COMPRA WHERE FACO_ID = ?"
+                                   : "SELECT DVCO_CUDS FROM DEVOLUCIONES_COMPRAS WHERE DVCO_ID = ?",
+                        701),
+                 kCuds);
+        QVERIFY(!QFile::exists(archivo));
+        const QList<testservers::RecordedRequest> q = x.server->requests();
+        QCOMPARE(q.size(), 3);
+        QCOMPARE(q.at(0).requestLine, QStringLiteral("POST /v2/pro/index.php?wsdl HTTP/1.1"));
+        QCOMPARE(q.at(1).requestLine, QStringLiteral("POST /v2/pro/index.php?wsdl HTTP/1.1"));
+        QCOMPARE(q.at(2).requestLine, QStringLiteral("POST /v1/pro/?wsdl HTTP/1.1"));
+        QCOMPARE(q.at(2).headerLines().value(1), QStringLiteral("Content-Type: text/xml"));
+        const QString ns = x.server->url(QStringLiteral("/ds"));
+        const QString cabeza = QStringLiteral("<Envelope xmlns=\"http://schemas.xmlsoap.org/soap/envelope/\"> <Body> <%1 xmlns=\"urn:%2\"> "
+                                              "<username>usuario-ft</username> <password>Clave&amp;&lt;FT&gt;-77</password> ");
+        const QString subida = QString::fromUtf8(q.at(0).body);
+        QVERIFY2(subida.startsWith(cabeza.arg(QStringLiteral("uploadDocument"), ns) + QStringLiteral("<xmlBase64>")), qPrintable(subida.left(300)));
+        QVERIFY(subida.endsWith(QStringLiteral("</xmlBase64> </uploadDocument> </Body> </Envelope>")));
+        const QByteArray xml = QByteArray::fromBase64(subida.section(QStringLiteral("<xmlBase64>"), 1).section(QStringLiteral("</xmlBase64>"), 0, 0).toLatin1());
+        QVERIFY(xml.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<DOCUMENTO_SOPORTE>\r\n<ENC>\r\n"));
+        QCOMPARE(QString::fromUtf8(q.at(1).body), cabeza.arg(QStringLiteral("documentStatus"), ns) +
+                                                      QStringLiteral("<transaccionID>TX-991</transaccionID> </documentStatus> </Body> </Envelope>"));
+        QCOMPARE(QString::fromUtf8(q.at(2).body),
+                 cabeza.arg(descarga, ns) + elementos + QStringLiteral(" </%1> </Body> </Envelope>").arg(descarga));
+        const QString l = log(f);
+        for (const QString &t : titulos) QVERIFY2(l.contains(t + documento + QStringLiteral("\r\n")), qPrintable(t));
+        for (const QString &secreto : {kClaveFT, QStringLiteral("Clave&amp;&lt;FT&gt;-77"), QStringLiteral("usuario-ft")})
+            QVERIFY2(!l.contains(secreto), qPrintable(secreto));
+        QVERIFY(!l.contains(QStringLiteral("<xmlBase64>")));
+        for (const QString &m : x.e.dialogs->texts()) QVERIFY(!m.contains(QStringLiteral("Clave&")));
+        // The transaction no longer kept.
+        QCOMPARE(codigo(tipo == 21 ? "SELECT FACO_UUID FROM FACTURAS_COMPRA WHERE FACO_ID = ?"
+                                   : "SELECT DVCO_UUID FROM DEVOLUCIONES_COMPRAS WHERE DVCO_ID = ?",
+                        701),
+                 QString());
+
+        x.server->clearRequests();
+        QCOMPARE(FormaImprCompra::envie(tipo, 701).estado, ResultadoFE::YaCodificado);
+        QVERIFY(x.server->requests().isEmpty());
+    }
+
+    // A document the provider signed before: the upload names the earlier transaction; its state
+    // and the code by prefix and number follow (downloadCUDS, the invoice too), never a second
+    // upload. Without the transaction, or a state that does not say authorised, nothing more.
+    void facturatech_firmado_antes_data()
+    {
+        QTest::addColumn<QByteArray>("mensaje");
+        QTest::addColumn<QByteArray>("estado");
+        QTest::addColumn<int>("peticiones");
+        QTest::addColumn<bool>("guarda");
+        const QByteArray previo = "El comprobante  ya ha sido firmado previamente. TrasactionID ";
+        QTest::newRow("autorizado") << previo + "123" << QByteArray("El comprobante FT1 ha sido autorizado") << 3 << true;
+        QTest::newRow("con ceros") << previo + "123" << QByteArray("El comprobante FT0000001 ha sido autorizado") << 2 << false;
+        QTest::newRow("sin transaccion") << previo << QByteArray() << 1 << false;
+        QTest::newRow("otro mensaje") << QByteArray("Documento en cola") << QByteArray() << 1 << false;
+    }
+    void facturatech_firmado_antes()
+    {
+        QFETCH(QByteArray, mensaje);
+        QFETCH(QByteArray, estado);
+        QFETCH(int, peticiones);
+        QFETCH(bool, guarda);
+        x.server->setAnswers({respuesta_ds("200", mensaje), respuesta_ds("200", estado), kCudsDS});
+        FormaImprCompra::envie(21, 701);
+        const QList<testservers::RecordedRequest> q = x.server->requests();
+        QCOMPARE(q.size(), peticiones);
+        QCOMPARE(codigo("SELECT FACO_NRONDE FROM FACTURAS_COMPRA WHERE FACO_ID = ?", 701), guarda ? kCuds : QString());
+        int subidas = 0;
+        for (const auto &r : q) subidas += r.body.contains("<uploadDocument") ? 1 : 0;
+        QCOMPARE(subidas, 1);
+        if (peticiones > 1) QVERIFY(q.at(1).body.contains("<transaccionID>123</transaccionID>"));
+        if (guarda) {
+            QVERIFY(q.at(2).body.contains("<downloadCUDS xmlns=") && q.at(2).body.contains("<prefix>FT</prefix> <number>1</number>"));
+            QVERIFY(log(FamiliaFE::facturas_compra()).contains(QStringLiteral("Descarga CUDS doc soporte FT0000001")));
+        }
+        QVERIFY(x.e.dialogs->texts().join(QLatin1Char('\n')).contains(QString::fromLatin1(mensaje).trimmed()));
+    }
+
+    // Every failure says why, stores nothing and keeps the file; the next opening sends again.
+    // A state not yet authorised keeps its transaction: the next opening asks for it first and
+    // uploads nothing.
+    void facturatech_fallas_data()
+    {
+        QTest::addColumn<QList<Answer>>("respuestas");
+        QTest::addColumn<QString>("mensaje");
+        Answer e500;
+        e500.status = 500;
+        e500.contentType = QStringLiteral("text/plain");
+        e500.body = "Internal Server Error";
+        Answer basura;
+        basura.contentType = QStringLiteral("text/plain");
+        basura.body = "basura";
+        Answer lenta = kSubidaDS;
+        lenta.delay = 4;
+        const Answer autorizado = respuesta_ds("200", "El comprobante FT1 ha sido autorizado");
+        QTest::newRow("sin resourceData") << QList<Answer>{kSubidaDS, autorizado, soap(elemento("error", "No existe el documento &amp; folio"))}
+                                          << "Error consultando CUDS:No existe el documento & folio";
+        QTest::newRow("descarga vacia") << QList<Answer>{kSubidaDS, autorizado, soap(elemento("resourceData", ""))}
+                                        << "El proveedor no devolvió el código único";
+        QTest::newRow("500") << QList<Answer>{e500} << "Internal Server Error";
+        QTest::newRow("basura") << QList<Answer>{basura} << "El proveedor no devolvió el código único";
+        QTest::newRow("rechazada") << QList<Answer>{respuesta_ds("400", "NIT del proveedor &lt;inválido&gt;")}
+                                   << "NIT del proveedor <inválido>";
+        QTest::newRow("sin respuesta a tiempo") << QList<Answer>{lenta} << "El servicio no respondió";
+        QTest::newRow("sin autorizar") << QList<Answer>{kSubidaDS, respuesta_ds("201", "En proceso de validación")}
+                                       << "201 En proceso de validación";
+    }
+    void facturatech_fallas()
+    {
+        QFETCH(QList<Answer>, respuestas);
+        QFETCH(QString, mensaje);
+        const QString archivo = AppPath::join(ProveedorFE::carpeta_aplicacion(), QStringLiteral("\\Compras\\FT1.XML"));
+        x.server->setAnswers(respuestas);
+        QCOMPARE(FormaImprCompra::envie(21, 701).estado, ResultadoFE::Rechazado);
+        const QString t = x.e.dialogs->texts().join(QLatin1Char('\n'));
+        QVERIFY2(t.contains(mensaje), qPrintable(t));
+        QVERIFY(!t.contains(kClaveFT));
+        QCOMPARE(codigo("SELECT FACO_NRONDE FROM FACTURAS_COMPRA WHERE FACO_ID = ?", 701), QString());
+        QVERIFY(QFile::exists(archivo));
+        QVERIFY(!log(FamiliaFE::facturas_compra()).contains(kClaveFT));
+
+        x.server->clearRequests();
+        x.e.limpie_dialogos();
+        const QByteArray tag = QTest::currentDataTag();
+        if (tag == "sin autorizar") {
+            x.server->setAnswers({respuesta_ds("200", "El comprobante FT1 ha sido autorizado"), kCudsDS});
+            QCOMPARE(FormaImprCompra::envie(21, 701).estado, ResultadoFE::Aceptado);
+            QCOMPARE(x.server->requests().size(), 2);
+            QVERIFY(x.server->requests().at(0).body.contains("<documentStatus") &&
+                    x.server->requests().at(0).body.contains("<transaccionID>TX-991</transaccionID>"));
+        } else if (tag == "sin respuesta a tiempo") {
+            // The upload may have arrived: the next opening asks for the code by prefix and number
+            // and takes it; nothing is uploaded again.
+            x.server->setAnswers({kCudsDS});
+            QCOMPARE(FormaImprCompra::envie(21, 701).estado, ResultadoFE::Aceptado);
+            QCOMPARE(x.server->requests().size(), 1);
+            QVERIFY(x.server->requests().at(0).body.contains("<downloadCUDS"));
+        } else {
+            x.server->setAnswers({kSubidaDS, respuesta_ds("200", "El comprobante FT1 ha sido autorizado"), kCudsDS});
+            QCOMPARE(FormaImprCompra::envie(21, 701).estado, ResultadoFE::Aceptado);
+            QCOMPARE(x.server->requests().size(), 3);
+        }
+        QCOMPARE(codigo("SELECT FACO_NRONDE FROM FACTURAS_COMPRA WHERE FACO_ID = ?", 701), kCuds);
+        QVERIFY(!QFile::exists(archivo));
+    }
+
+    // A service whose certificate is not trusted is not talked to; an empty service address
+    // writes the file and sends nothing; both are told.
+    void facturatech_sin_servicio()
+    {
+        testservers::TestCa otra;
+        testservers::TestHttpsServer ajeno(otra);
+        x.e.configure(QStringLiteral("CXPAGAR"), QStringLiteral("DOCUMENTOS"), QStringLiteral("URL WEBSERVICE DOCUMENTO SOPORTE"),
+                      ajeno.url(QStringLiteral("/ds")));
+        QCOMPARE(FormaImprCompra::envie(21, 701).estado, ResultadoFE::Rechazado);
+        QVERIFY(ajeno.requests().isEmpty());
+        QVERIFY(!x.e.dialogs->texts().isEmpty());
+        x.e.configure(QStringLiteral("CXPAGAR"), QStringLiteral("DOCUMENTOS"), QStringLiteral("URL WEBSERVICE DOCUMENTO SOPORTE"), QString());
+        x.e.limpie_dialogos();
+        QCOMPARE(FormaImprCompra::envie(21, 701).estado, ResultadoFE::Rechazado);
+        QCOMPARE(x.e.dialogs->texts(),
+                 QStringList{FamiliaFE::facturas_compra().texto_sin_direccion(QStringLiteral("FACTURATECH"), QStringLiteral("FT1"))});
+        QVERIFY(x.server->requests().isEmpty());
+        QCOMPARE(codigo("SELECT FACO_NRONDE FROM FACTURAS_COMPRA WHERE FACO_ID = ?", 701), QString());
     }
 };
 
