@@ -700,6 +700,89 @@ private slots:
         QVERIFY(x.server->requests().isEmpty());
         QCOMPARE(codigo("SELECT FACO_NRONDE FROM FACTURAS_COMPRA WHERE FACO_ID = ?", 701), QString());
     }
+
+    // The file's rules on values made by hand: the notes' masks, tiers, currency, reference and
+    // withholdings; the divisions by zero; a number that is no whole number stops the file.
+    void escritura_facturatech_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QVariantMap>("fila");
+        QTest::addColumn<QList<double>>("tiers"); // bases 0, 19, 5, 16 and VAT 19, 5, 16
+        QTest::addColumn<double>("trm");
+        QTest::addColumn<QStringList>("hay");
+        QTest::addColumn<QStringList>("no_hay");
+        const QVariantMap nota{{"PREFIJO", "NC"}, {"NUMERO", "0000045"}, {"FECHA", QDate(2026, 3, 15)}, {"NIT", "900888222"},
+                               {"DV", "7"}, {"DIR", "CRA 50"}, {"CONCEPTO", "DESCUENTO ÁGIL"}, {"MONTO", 1500.0},
+                               {"IVAMONTO", 270.0}, {"DTOMONTO", 0.0}, {"ADICIONAL", 0.0}, {"TOTAL", 1770.0}, {"DOCSOPORTE", "DS000045"},
+                               {"IDTIPONE", 2}, {"RESIDENTE", "N"}, {"OBS", ""}};
+        QTest::newRow("nota credito en dolares")
+            << 52 << nota << QList<double>{0, 1000, 0, 500, 190, 0, 80} << 4150.5
+            << QStringList{"<ENC_1>NC</ENC_1>", "<ENC_8>-05:00</ENC_8>", "<ENC_10>USD</ENC_10>", "<ENC_15>2</ENC_15>",
+                           "<ENC_21>11</ENC_21>", "<TOT_9>.00</TOT_9>", "<CDN_2>2</CDN_2>", "<DCN_1>DESCUENTO ÁGIL</DCN_1>",
+                           "<REF_2>DS45</REF_2>", "<TDC_3>4150.5</TDC_3>", "<IIM_6>19.00</IIM_6>", "<IIM_6>16.00</IIM_6>",
+                           "<ITE_1>2</ITE_1>", "<ITE_11>DESCUENTO ÁGIL</ITE_11>", "<IMP_4>80.00</IMP_4>", "<DSC_2>.00</DSC_2>"}
+            << QStringList{"<NOT>", "<ITE_1>3</ITE_1>", "<IBS>", "<TIM_1>true</TIM_1>"};
+        QVariantMap debito = nota;
+        debito.remove("DOCSOPORTE");
+        debito["PREFIJO"] = "ND";
+        debito["VENCE"] = QDate(2026, 4, 14);
+        debito["RTFTEMONTO"] = 40.0;
+        debito["RTFTEPORC"] = 2.5;
+        debito["RTICAMONTO"] = 14.49;
+        debito["RTICAPORC"] = 9.66;
+        QTest::newRow("nota debito con retenciones")
+            << 51 << debito << QList<double>{700, 800, 0, 0, 152, 0, 0} << 1.0
+            << QStringList{"<ENC_1>DS</ENC_1>", "<ENC_16>2026-04-14</ENC_16>", "<IMP_1>06</IMP_1>", "<IMP_6>2.5000</IMP_6>",
+                           "<IMP_6>.9660</IMP_6>", "<IBS_3>Por operación</IBS_3>", "<TII_1>40</TII_1>", "<IIM_6>2.5</IIM_6>"}
+            << QStringList{"<TDC>", "<REF>", "<CDN>"};
+        QTest::newRow("nota sin bases") << 52 << nota << QList<double>{0, 0, 0, 0, 0, 0, 0} << 0.0
+                                        << QStringList{"<TIM_2>270.00</TIM_2>", "<ENC_15>0</ENC_15>"}
+                                        << QStringList{"<ITE>", "<IMP>", "<TDC>"};
+        const QVariantMap devolucion{{"PREF", "DT"}, {"NUMERO", "0000002"}, {"FECHA", QDate(2026, 3, 25)}, {"NIT", "900888222"},
+                                     {"FACTURA", "FT000001"}, {"CUDSFAC", "c0de"}, {"SUBTOTAL", 0.0}, {"ADICIONAL", 5.0},
+                                     {"IVAMONTO", 0.0}, {"TOTALFAC", 305.0}, {"NUMITEMS", 1}, {"ITEM", 1}, {"ARTICULO", "A1"},
+                                     {"ARTIDES", "LICOR"}, {"CANT", 0.0}, {"PRUNIT", 0.0}, {"SUBTOTIT", 0.0}, {"CONSUMO", 300.0},
+                                     {"IVAITMONTO", 0.0}, {"IVAPORC", 0.0}, {"TOTAL", 300.0}};
+        QTest::newRow("devolucion de cantidad cero con consumo")
+            << 24 << devolucion << QList<double>{0, 0, 0, 0, 0, 0, 0} << 1.0
+            << QStringList{"<IIM_1>02</IIM_1>", "<IIM_9>0.00</IIM_9>", "<TII_1>300.00</TII_1>", "<ITE_3>0.00</ITE_3>",
+                           "<DSC_2>0.00</DSC_2>", "<REF_2>FT1</REF_2>", "<REF_4>c0de</REF_4>", "<ITE_7>.00</ITE_7>"}
+            << QStringList{"<TIM>", "<IBS>"};
+        QVariantMap letras = devolucion;
+        letras["NUMERO"] = "12A";
+        QTest::newRow("numero con letras") << 24 << letras << QList<double>{} << 1.0 << QStringList{} << QStringList{};
+        QVariantMap referencia = devolucion;
+        referencia["FACTURA"] = "FT00000X";
+        QTest::newRow("referencia con letras") << 24 << referencia << QList<double>{} << 1.0 << QStringList{} << QStringList{};
+    }
+    void escritura_facturatech()
+    {
+        QFETCH(int, tipo);
+        QFETCH(QVariantMap, fila);
+        QFETCH(QList<double>, tiers);
+        QFETCH(double, trm);
+        QFETCH(QStringList, hay);
+        QFETCH(QStringList, no_hay);
+        ComposicionFE::SoporteFT s;
+        s.tipo = tipo;
+        s.filas = {fila};
+        s.autorizacion_inicial = QStringLiteral("000001");
+        s.autorizacion_final = QStringLiteral("5000");
+        s.residente = fila.value("RESIDENTE").toString() != QLatin1String("N");
+        s.trm = trm;
+        if (trm != 1 && trm != 0) s.moneda = QStringLiteral("USD");
+        for (int i = 0; i < 4 && i < tiers.size(); ++i) s.base[i] = tiers.at(i);
+        for (int i = 0; i < 3 && i + 4 < tiers.size(); ++i) s.iva[i] = tiers.at(i + 4);
+        if (hay.isEmpty()) {
+            // Nothing is composed: the error names the document.
+            QVERIFY_THROWS_EXCEPTION(std::runtime_error, ComposicionFE::escriba_soporte_facturatech(s));
+            return;
+        }
+        const QString xml = ComposicionFE::escriba_soporte_facturatech(s);
+        for (const QString &h : hay) QVERIFY2(xml.contains(h), qPrintable(h + QLatin1Char('\n') + xml));
+        for (const QString &h : no_hay) QVERIFY2(!xml.contains(h), qPrintable(h));
+        if (s.moneda == QLatin1String("USD")) QVERIFY(!xml.contains(QStringLiteral(">COP<")) || xml.contains(QStringLiteral("<TDC_2>COP</TDC_2>")));
+    }
 };
 
 QTEST_GUILESS_MAIN(TstDocSoporteFE)
