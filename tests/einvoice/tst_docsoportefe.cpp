@@ -7,6 +7,7 @@
 
 #include "tests/einvoice/proveedoresweb.h"
 #include "einvoice/bibliotecafe.h"
+#include "einvoice/caminofacturatech.h"
 #include "platform/apppath.h"
 #include "purchasedocs/formaimprcompra.h"
 #include "purchasedocs/imprfacturac.h"
@@ -782,6 +783,49 @@ private slots:
         for (const QString &h : hay) QVERIFY2(xml.contains(h), qPrintable(h + QLatin1Char('\n') + xml));
         for (const QString &h : no_hay) QVERIFY2(!xml.contains(h), qPrintable(h));
         if (s.moneda == QLatin1String("USD")) QVERIFY(!xml.contains(QStringLiteral(">COP<")) || xml.contains(QStringLiteral("<TDC_2>COP</TDC_2>")));
+    }
+
+    // FACTURATECH's request lines per kind, client and mode: the invoice and the return upload by
+    // the invoice service's line, the notes by the support-document service's; the code download
+    // by its own line, the debit note's with "index.php".
+    void facturatech_lineas_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<bool>("prueba");
+        QTest::addColumn<QString>("subida");
+        QTest::addColumn<QString>("descarga");
+        QTest::newRow("21") << 21 << false << "POST /v2/pro/index.php?wsdl HTTP/1.1" << "POST /v1/pro/?wsdl HTTP/1.1";
+        QTest::newRow("24 prueba") << 24 << true << "POST /v2/demo/index.php?wsdl HTTP/1.1" << "POST /v1/demo/?wsdl HTTP/1.1";
+        QTest::newRow("52") << 52 << false << "POST /v1/pro/index.php?wsdl HTTP/1.1" << "POST /v1/pro/?wsdl HTTP/1.1";
+        QTest::newRow("51 prueba") << 51 << true << "POST /v1/demo/index.php?wsdl HTTP/1.1" << "POST /v1/demo/index.php?wsdl HTTP/1.1";
+    }
+    void facturatech_lineas()
+    {
+        QFETCH(int, tipo);
+        QFETCH(bool, prueba);
+        QFETCH(QString, subida);
+        QFETCH(QString, descarga);
+        const FamiliaFE &f = *FamiliaFE::de_compras(tipo);
+        const CaminoFacturatechFE camino(f);
+        const CaminoFacturatechFE::OperacionesSoap op = CaminoFacturatechFE::operaciones(f);
+        QVERIFY(op.soporte);
+        DocumentoFE d;
+        d.familia = &f;
+        d.modo_debug = prueba;
+        d.url_proveedor = QStringLiteral("https://127.0.0.1:9/ds");
+        PeticionFE p;
+        p.clase = op.clase;
+        p.url = d.url_proveedor;
+        p.cuerpo = "12345";
+        const QList<QByteArray> l = camino.lineas(d, p, {"User-Agent: Mozilla/4.0"});
+        QCOMPARE(l, (QList<QByteArray>{subida.toLatin1(), "Host: 127.0.0.1:9", "Content-Type: text/xml",
+                                       "User-Agent: Apache-HttpClient/4.5.5 (Java/16.0.1)", "Content-Length: 5",
+                                       "Connection: Keep-Alive", "Cache-Control: no-cache"}));
+        p.clase = op.clase_lateral;
+        p.lateral = true;
+        QCOMPARE(camino.lineas(d, p, {"User-Agent: Mozilla/4.0"}),
+                 (QList<QByteArray>{descarga.toLatin1(), "Content-Type: text/xml", "User-Agent: Apache-HttpClient/4.5.5 (Java/16.0.1)",
+                                    "Host: 127.0.0.1:9", "Content-Length: 5", "Connection: Keep-Alive", "Cache-Control: no-cache"}));
     }
 };
 
