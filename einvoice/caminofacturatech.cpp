@@ -317,15 +317,19 @@ QString valor_soap(const ExchangeResult &r, const char *elemento)
 bool CaminoFacturatechFE::descargue_soporte(DocumentoFE &doc, const OperacionesSoap &op, bool por_numero, const QString &ruta, bool avisa_vacio)
 {
     const FamiliaFE &f = familia();
-    const bool cufe_file = !por_numero && op.codigo == QLatin1String("FtechAction.getCUFEFile");
-    const QString titulo = por_numero ? QStringLiteral("Descarga CUDS doc soporte ") : op.titulo_codigo;
+    // The kind's own download, or downloadCUDS (prefix, number) under the service's fixed namespace;
+    // the invoice's getCUFEFile (prefijo, folio) goes under the configured address.
+    OperacionesSoap o = op;
+    if (por_numero) {
+        o.codigo = QStringLiteral("downloadCUDS");
+        o.prefijo_codigo = QStringLiteral("prefix");
+        o.numero_codigo = QStringLiteral("number");
+        o.titulo_codigo = QStringLiteral("Descarga CUDS doc soporte ");
+    }
+    const QString espacio = o.codigo == QLatin1String("downloadCUDS") ? espacio_soporte(doc.url_proveedor) : doc.url_proveedor;
     const ExchangeResult r =
-        cufe_file ? pida_soporte(doc, titulo, op.codigo, doc.url_proveedor,
-                                 {{QStringLiteral("prefijo"), doc.prefijo}, {QStringLiteral("folio"), ComposicionFE::sin_ceros(doc.numero)}}, true,
-                                 op.clase_lateral)
-                  : pida_soporte(doc, titulo, QStringLiteral("downloadCUDS"), espacio_soporte(doc.url_proveedor),
-                                 {{QStringLiteral("prefix"), doc.prefijo}, {QStringLiteral("number"), ComposicionFE::sin_ceros(doc.numero)}},
-                                 true, op.clase_lateral);
+        pida_soporte(doc, o.titulo_codigo, o.codigo, espacio,
+                     {{o.prefijo_codigo, doc.prefijo}, {o.numero_codigo, ComposicionFE::sin_ceros(doc.numero)}}, true, o.clase_lateral);
     if (!r.ok()) {
         doc.avise(texto_falla(r));
         return false;

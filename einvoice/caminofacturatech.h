@@ -5,6 +5,10 @@
 // transaction id is kept with the document: a document whose upload was not signed yet is asked
 // for by it at the next opening before it is uploaded again. The operations and log titles of
 // each family stand in the path's table; the logged bodies carry an empty password.
+// The purchase-side documents go to the support-document service ("URL WEBSERVICE DOCUMENTO
+// SOPORTE") in its own conversation: uploadDocument, documentStatus and the CUDS download, read
+// by code, message and transactionID; a document the provider signed before is settled by the
+// transaction its message names; their bodies are not logged.
 
 #include "einvoice/proveedorfe.h"
 
