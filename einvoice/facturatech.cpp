@@ -961,6 +961,13 @@ SoporteFT lea_soporte_facturatech(const DocumentoFE &doc)
         if (k >= 0) s.base[k] = n_(u, "MONTO");
         if (k > 0) s.iva[k - 1] = n_(u, "IVAMONTO");
     }
+    // The credit note's correction concept: the print data's, else its kind's.
+    if (s.tipo == 52 && !s.filas.isEmpty() && !s.filas.first().contains(QStringLiteral("IDTIPONE"))) {
+        const QVariant k = fdm->Velmora.scalar(QStringLiteral("SELECT K.NCTI_TIPO FROM NOTAS_CREDITO_PROVEEDOR N JOIN NOTAS_CARTERA_TIPOS K "
+                                                              "ON K.NCTI_COD = N.NCPR_TIPONE WHERE N.NCPR_ID = ?"),
+                                               {id});
+        for (QVariantMap &r : s.filas) r.insert(QStringLiteral("IDTIPONE"), k);
+    }
     // The adjusted document found by its reference, whatever its number's width: the frame's,
     // else the return's invoice.
     if (!doc.prefijo_referencia.isEmpty()) {
@@ -982,7 +989,11 @@ SoporteFT lea_soporte_facturatech(const DocumentoFE &doc)
                                                    {id})
                 : doc.prefijo_referencia.isEmpty()
                     ? QVariant()
-                    : fdm->Velmora.scalar(QStringLiteral("SELECT FIRST 1 FACO_FECHA FROM FACTURAS_COMPRA WHERE PREF_PRE = ? AND FACO_NUMERO = ?"),
+                    : fdm->Velmora.scalar(n_(u, "TIPODS") == 51
+                                              ? QStringLiteral("SELECT FIRST 1 NDPR_FECHA FROM NOTAS_DEBITO_PROVEEDOR WHERE PREF_PRE = ? AND "
+                                                               "NDPR_NUMERO = ?")
+                                              : QStringLiteral("SELECT FIRST 1 FACO_FECHA FROM FACTURAS_COMPRA WHERE PREF_PRE = ? AND "
+                                                               "FACO_NUMERO = ?"),
                                           {doc.prefijo_referencia, doc.numero_referencia});
     }
     return s;
@@ -1181,7 +1192,7 @@ QString escriba_soporte_facturatech(const SoporteFT &s)
     if (ajuste) {
         grupo("CDN");
         e("CDN_1", QStringLiteral("1"));
-        e("CDN_2", s.tipo == 24 ? QStringLiteral("1") : QString::number(qRound64(v("IDTIPONE"))));
+        e("CDN_2", s.tipo == 24 ? QStringLiteral("1") : plano("IDTIPONE"));
         grupo("DCN");
         e("DCN_1", s.tipo == 24 ? QStringLiteral("Devolulción del bien o servicio") : t("CONCEPTO"));
         fin("DCN");

@@ -133,7 +133,8 @@ private slots:
                       x.server->url(QStringLiteral("/ds")));
         x.e.sql("UPDATE NOTAS_CREDITO_PROVEEDOR SET NCPR_NRONCE = NULL, NCPR_ANULADO = 'N', NCPR_DOCSOPORTE = 'FC0000004', "
                 "NCPR_TIPODOCAPL = 21");
-        x.e.sql("UPDATE NOTAS_DEBITO_PROVEEDOR SET NDPR_NRONDE = NULL, NDPR_ANULADO = 'N'");
+        x.e.sql("UPDATE NOTAS_DEBITO_PROVEEDOR SET NDPR_NRONDE = NULL, NDPR_ANULADO = 'N', NDPR_UUID = NULL");
+        x.e.sql("UPDATE NOTAS_CREDITO_PROVEEDOR SET NCPR_NRONCE = NULL, NCPR_UUID = NULL, NCPR_DOCSOPORTE = 'FT0000001' WHERE NCPR_ID = 701");
         x.e.sql("DELETE FROM ENVIOS_FE");
         x.e.limpie_dialogos();
         x.server->clearRequests();
@@ -468,8 +469,8 @@ private slots:
     }
 
     // FACTURATECH's file of the demo invoice FT0000001 (three rates, a line of quantity 0, a
-    // supplier name holding ", <, & and a line break) and of its return DT0000001, byte for byte
-    // against the files written by hand.
+    // supplier name holding ", <, & and a line break), of its return DT0000001 and of the supplier
+    // notes NT0000001 and DF0000001, byte for byte against the files checked by hand.
     void documento_facturatech_data()
     {
         QTest::addColumn<int>("tipo");
@@ -477,6 +478,8 @@ private slots:
         QTest::addColumn<QString>("archivo");
         QTest::newRow("factura") << 21 << "SELECT * FROM IMPR_FACTCOMP(701, '0', 'zz')" << "DS_FT1.XML";
         QTest::newRow("devolucion") << 24 << "SELECT * FROM IMPR_DEVOLPROV(701)" << "NC_DT1.XML";
+        QTest::newRow("nota credito") << 52 << "SELECT * FROM IMPR_NOTACRPR(701)" << "NC_NT1.XML";
+        QTest::newRow("nota debito") << 51 << "SELECT * FROM IMPR_NOTADBPR(701)" << "DS_DF1.XML";
     }
     void documento_facturatech()
     {
@@ -493,6 +496,11 @@ private slots:
         c.familia = FamiliaFE::de_compras(tipo);
         c.id = QStringLiteral("701");
         c.datos = fdm->Velmora.selectMaps(procedimiento);
+        if (tipo == 52) { // the support document found by the frame
+            c.prefijo_referencia = QStringLiteral("FT");
+            c.numero_referencia = QStringLiteral("0000001");
+            c.cufe_referencia = kCuds;
+        }
         const QByteArray hecho = ComposicionFE::documento_soporte_facturatech(c).toUtf8();
         QFile golden(QStringLiteral(VELMORA_TEST_SUPPORT_DIR "/../einvoice/datos/") + archivo);
         if (qEnvironmentVariableIsSet("VELMORA_ESCRIBA_GOLDEN")) {
@@ -516,12 +524,22 @@ private slots:
         QTest::addColumn<QStringList>("titulos");
         QTest::addColumn<QString>("descarga");
         QTest::addColumn<QString>("elementos");
+        QTest::addColumn<QString>("linea");
+        QTest::addColumn<QString>("linea_descarga");
+        const QString v2 = QStringLiteral("POST /v2/pro/index.php?wsdl HTTP/1.1"), v1 = QStringLiteral("POST /v1/pro/index.php?wsdl HTTP/1.1");
+        const QString corta = QStringLiteral("POST /v1/pro/?wsdl HTTP/1.1");
         QTest::newRow("factura") << 21 << "FT0000001"
                                  << QStringList{"Enviar DS ", "TokenID DS ", "Descarga CUDS doc soporte "} << "FtechAction.getCUFEFile"
-                                 << "<prefijo>FT</prefijo> <folio>1</folio>";
+                                 << "<prefijo>FT</prefijo> <folio>1</folio>" << v2 << corta;
         QTest::newRow("devolucion") << 24 << "DT0000001"
                                     << QStringList{"Enviar NOTADS ", "TokenID NOTADS ", "Descarga CUDS Nota doc soporte "}
-                                    << "downloadCUDS" << "<prefix>DT</prefix> <number>1</number>";
+                                    << "downloadCUDS" << "<prefix>DT</prefix> <number>1</number>" << v2 << corta;
+        QTest::newRow("nota credito") << 52 << "NT0000001"
+                                      << QStringList{"Enviar DS ", "TokenID DS ", "Descarga CUDS Nota doc soporte "} << "downloadCUDS"
+                                      << "<prefix>NT</prefix> <number>1</number>" << v1 << corta;
+        QTest::newRow("nota debito") << 51 << "DF0000001"
+                                     << QStringList{"Enviar DS ", "TokenID DS ", "Descarga CUDS doc soporte "} << "downloadCUDS"
+                                     << "<prefix>DF</prefix> <number>1</number>" << v1 << v1;
     }
     void facturatech_envio()
     {
@@ -530,23 +548,26 @@ private slots:
         QFETCH(QStringList, titulos);
         QFETCH(QString, descarga);
         QFETCH(QString, elementos);
+        QFETCH(QString, linea);
+        QFETCH(QString, linea_descarga);
         const FamiliaFE &f = *FamiliaFE::de_compras(tipo);
-        if (tipo == 24) x.e.sql("UPDATE FACTURAS_COMPRA SET FACO_NRONDE = ? WHERE FACO_ID = 701", {cuds('a')});
+        if (tipo == 24 || tipo == 52) x.e.sql("UPDATE FACTURAS_COMPRA SET FACO_NRONDE = ? WHERE FACO_ID = 701", {cuds('a')});
+        x.e.sql("UPDATE AUTORIZACIONES SET AUTO_ARCHFE = 'FACTURATECH', AUTO_TOKENEMP = 'usuario-ft', AUTO_TOKENPSW = ? "
+                "WHERE TIDO_COD = 51 AND PREF_PRE = 'DF'",
+                {kClaveFT});
+        const QString columna = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(f.columna_cufe, f.tabla, f.columna_id);
         const QString archivo = AppPath::join(ProveedorFE::carpeta_aplicacion(), f.carpeta + documento.left(2) + QStringLiteral("1.XML"));
         QFile::remove(ExchangeLog::path(f.archivo_log()));
         x.server->setAnswers({kSubidaDS, respuesta_ds("200", "El comprobante " + documento.left(2).toLatin1() + "1 ha sido autorizado"),
                               kCudsDS});
         QCOMPARE(FormaImprCompra::envie(tipo, 701).estado, ResultadoFE::Aceptado);
-        QCOMPARE(codigo(tipo == 21 ? "SELECT FACO_NRONDE FROM FACTURAS_COMPRA WHERE FACO_ID = ?"
-                                   : "SELECT DVCO_CUDS FROM DEVOLUCIONES_COMPRAS WHERE DVCO_ID = ?",
-                        701),
-                 kCuds);
+        QCOMPARE(codigo(columna.toLatin1().constData(), 701), kCuds);
         QVERIFY(!QFile::exists(archivo));
         const QList<testservers::RecordedRequest> q = x.server->requests();
         QCOMPARE(q.size(), 3);
-        QCOMPARE(q.at(0).requestLine, QStringLiteral("POST /v2/pro/index.php?wsdl HTTP/1.1"));
-        QCOMPARE(q.at(1).requestLine, QStringLiteral("POST /v2/pro/index.php?wsdl HTTP/1.1"));
-        QCOMPARE(q.at(2).requestLine, QStringLiteral("POST /v1/pro/?wsdl HTTP/1.1"));
+        QCOMPARE(q.at(0).requestLine, linea);
+        QCOMPARE(q.at(1).requestLine, linea);
+        QCOMPARE(q.at(2).requestLine, linea_descarga);
         QCOMPARE(q.at(2).headerLines().value(1), QStringLiteral("Content-Type: text/xml"));
         const QString ns = x.server->url(QStringLiteral("/ds"));
         const QString cabeza = QStringLiteral("<Envelope xmlns=\"http://schemas.xmlsoap.org/soap/envelope/\"> <Body> <%1 xmlns=\"urn:%2\"> "
@@ -567,9 +588,7 @@ private slots:
         QVERIFY(!l.contains(QStringLiteral("<xmlBase64>")));
         for (const QString &m : x.e.dialogs->texts()) QVERIFY(!m.contains(QStringLiteral("Clave&")));
         // The transaction no longer kept.
-        QCOMPARE(codigo(tipo == 21 ? "SELECT FACO_UUID FROM FACTURAS_COMPRA WHERE FACO_ID = ?"
-                                   : "SELECT DVCO_UUID FROM DEVOLUCIONES_COMPRAS WHERE DVCO_ID = ?",
-                        701),
+        QCOMPARE(codigo(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(f.columna_uuid, f.tabla, f.columna_id).toLatin1().constData(), 701),
                  QString());
 
         x.server->clearRequests();
