@@ -877,9 +877,12 @@ SoporteFT lea_soporte_facturatech(const DocumentoFE &doc)
     s.cuds_ajustado = doc.cufe_referencia;
 
     const QVariantList p = fdm->Velmora.selectRow(
-        QStringLiteral("SELECT IIF(TIID_NATUR = 'J', 1, 2), TIID_CODIGO, TERC_NOM, TERC_ZONAPOSTAL, TERC_RESPRUT FROM TIPO_ID TI, "
+        QStringLiteral("SELECT IIF(TIID_NATUR = 'J', 1, 2), TIID_CODIGO, TERC_NOM, TERC_ZONAPOSTAL, TERC_RESPRUT, TERC_DV FROM TIPO_ID TI, "
                        "TERCEROS T WHERE T.TERC_NIT = ? AND T.TERC_TIPOID = TI.TIID_COD"),
         {nit});
+    // The check digit: the print data's, else the supplier's (the notes' print data have none).
+    if (!f.contains(QStringLiteral("DV")))
+        for (QVariantMap &r : s.filas) r.insert(QStringLiteral("DV"), p.value(5));
     s.proveedor_tipo = texto(p.value(0)).trimmed();
     s.proveedor_tipo_id = texto(p.value(1)).trimmed();
     s.proveedor_nombre = texto(p.value(2)).trimmed();

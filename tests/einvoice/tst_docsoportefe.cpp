@@ -487,6 +487,9 @@ private slots:
         QFETCH(QString, procedimiento);
         QFETCH(QString, archivo);
         x.e.sql("UPDATE FACTURAS_COMPRA SET FACO_NRONDE = ? WHERE FACO_ID = 701", {kCuds});
+        // The supplier's name with a line break too; its postal code and responsibilities.
+        x.e.sql("UPDATE TERCEROS SET TERC_NOM = 'SUMINISTROS \"EL <NORTE>\" & CIA' || ASCII_CHAR(10) || 'SEDE 2', "
+                "TERC_ZONAPOSTAL = '050021', TERC_RESPRUT = 'O-13' WHERE TERC_NIT = '901555321'");
         x.e.configure(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"), QStringLiteral("DV NIT DE LA COMPANIA"), QStringLiteral("8"));
         x.e.configure(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"), QStringLiteral("RESPONSABILIDADES RUT DE LA COMPANIA"),
                       QStringLiteral("O-13;O-15"));
@@ -512,6 +515,7 @@ private slots:
         const QList<QByteArray> a = hecho.split('\n'), b = golden.readAll().split('\n');
         for (int i = 0; i < qMin(a.size(), b.size()); ++i) QCOMPARE(a.at(i), b.at(i));
         QCOMPARE(a.size(), b.size());
+        x.e.sql("UPDATE TERCEROS SET TERC_NOM = 'SUMINISTROS \"EL <NORTE>\" & CIA' WHERE TERC_NIT = '901555321'");
     }
 
     // FACTURATECH: the upload, the state of its transaction and the code download, each on its
