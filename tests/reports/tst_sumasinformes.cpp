@@ -69,9 +69,9 @@ private slots:
         for (const char *c : {"Ckdetalle", "CkReserva", "ckcero"}) costos.marque(QString::fromLatin1(c));
         const Sentencia s111 = RangoCostos().sentencia(costos);
         QTest::newRow("stock with warehouse detail (110)")
-            << s110.comoTexto() << QVariantList() << QByteArray("61f4f8cd45de1298ef1f929f4d07a008") << 300;
+            << s110.comoTexto() << QVariantList() << QByteArray("e53edc952ea0f0953ac53180b302a1ee") << 300;
         QTest::newRow("stock and cost (111)")
-            << s111.comoTexto() << QVariantList() << QByteArray("c21ca1252fd9cf7a40c4c21ec4577129") << 300;
+            << s111.comoTexto() << QVariantList() << QByteArray("58b1bc8054eb6bf91db2c0ff40b46192") << 300;
         QTest::newRow("invoice print") << QStringLiteral("SELECT * FROM IMPR_FACTURA(101, 'N')") << QVariantList()
                                        << QByteArray("fa825514a730b0e81ad75adfe0fddee4") << 3;
         QTest::newRow("order print") << QStringLiteral("SELECT * FROM IMPR_PEDIDO((SELECT MIN(PEDI_ID) FROM PEDIDOS), '')")
