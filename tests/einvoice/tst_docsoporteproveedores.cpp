@@ -298,11 +298,22 @@ private slots:
         QVERIFY2(textos().contains(QStringLiteral("No hay dirección del servicio del proveedor ") + proveedor), qPrintable(textos()));
     }
 
-    // DISPAPELES in test mode: the debit note goes as "984" followed by its number, the credit
-    // note names it so; the host is the test one (production's otherwise, above).
-    void dispapeles_pruebas()
+    // Test mode: DATAICO's document says "PRUEBAS"; DISPAPELES's debit note goes as "984"
+    // followed by its number, the credit note names it so, on the test host (production's
+    // otherwise, above).
+    void modo_pruebas()
     {
         x.e.configure("FACTURACION", "FACTURAS", "HABILITAR MODO DEBUG ENVIO FACTURA ELECTRONICA", "SI");
+        x.server->setAnswers({acepta(QStringLiteral("DATAICO"))});
+        QCOMPARE(FormaImprCompra::envie(21, 8121).estado, ResultadoFE::Aceptado);
+        QCOMPARE(QJsonDocument::fromJson(x.server->requests().value(0).body)
+                     .object()
+                     .value(QStringLiteral("support_doc"))
+                     .toObject()
+                     .value(QStringLiteral("env"))
+                     .toString(),
+                 QStringLiteral("PRUEBAS"));
+        x.server->clearRequests();
         x.server->setAnswers({acepta(QStringLiteral("DISPAPELES")), acepta(QStringLiteral("DISPAPELES"))});
         QCOMPARE(FormaImprCompra::envie(51, 8133).estado, ResultadoFE::Aceptado);
         QCOMPARE(FormaImprCompra::envie(52, 8134).estado, ResultadoFE::Aceptado);
