@@ -7,6 +7,8 @@
 #include "platform/textwriters.h"
 #include "shell/dm.h"
 
+#include <functional>
+
 namespace ComposicionFE {
 
 namespace {
@@ -41,6 +43,26 @@ void adquiriente_dp(JsonWriter &j, const QString &comprador, const ParteFE &p, b
     j.value(QStringLiteral("Tipoobligacion"), t.responsabilidad);
     if (!t.matricula.isEmpty()) j.value(QStringLiteral("matriculaMercantil"), t.matricula);
     j.endObject().endArray();
+}
+
+// A note's withholdings at source, on VAT and ICA (self-withheld), each with its amount: the base
+// of the two by its amount `base`, the VAT withholding's `base_iva` as its own text.
+void retenciones_dp(JsonWriter &j, const std::function<double(const char *)> &v, double base, double base_iva)
+{
+    const struct
+    {
+        const char *codigo, *valor, *tasa;
+        bool sobre_iva;
+    } retenciones[] = {{"06", "RTFTEMONTO", "RTFTEPORC", false}, {"05", "RTIVAMONTO", "RTIVAPORC", true}, {"07", "RTICAMONTO", "RTICAPORC", false}};
+    for (const auto &r : retenciones)
+        if (v(r.valor) != 0)
+            j.beginObject()
+                .value(QStringLiteral("codigoImpuestoRetencion"), QLatin1String(r.codigo))
+                .raw(QStringLiteral("valorImpuestoRetencion"), texto(v(r.valor)))
+                .raw(QStringLiteral("porcentaje"), texto(v(r.tasa)))
+                .raw(QStringLiteral("baseimponible"), r.sobre_iva ? texto(base_iva) : monto(base))
+                .boolean(QStringLiteral("isAutoRetenido"), true)
+                .endObject();
 }
 
 // The period a note without its invoice covers: from the start to the end of the date given.
@@ -688,20 +710,7 @@ QString nota_cliente_dispapeles(const DocumentoFE &doc)
     if (!d("OBS").isEmpty()) j.value(QStringLiteral("observacion"), d("OBS"));
     j.beginArray(QStringLiteral("listaImpuestos"));
     impuestos();
-    const struct
-    {
-        const char *codigo, *valor, *tasa;
-        bool base_dos;
-    } retenciones[] = {{"06", "RTFTEMONTO", "RTFTEPORC", true}, {"05", "RTIVAMONTO", "RTIVAPORC", false}, {"07", "RTICAMONTO", "RTICAPORC", true}};
-    for (const auto &r : retenciones)
-        if (v(r.valor) != 0)
-            j.beginObject()
-                .value(QStringLiteral("codigoImpuestoRetencion"), QLatin1String(r.codigo))
-                .raw(QStringLiteral("valorImpuestoRetencion"), texto(v(r.valor)))
-                .raw(QStringLiteral("porcentaje"), texto(v(r.tasa)))
-                .raw(QStringLiteral("baseimponible"), r.base_dos ? monto(monto_) : texto(monto_))
-                .boolean(QStringLiteral("isAutoRetenido"), true)
-                .endObject();
+    retenciones_dp(j, v, monto_, monto_);
     j.endArray();
     j.endObject();
     return j.text();
@@ -878,20 +887,7 @@ QString nota_proveedor_dispapeles(const DocumentoFE &doc)
     for (const auto &t : tarifas)
         if (n(t.base) != 0) iva_tarifa(t.porcentaje, t.iva ? n(t.iva) : 0.0);
     impuestos_34_35(false);
-    const struct
-    {
-        const char *codigo, *valor, *tasa;
-        bool base_iva;
-    } retenciones[] = {{"06", "RTFTEMONTO", "RTFTEPORC", false}, {"05", "RTIVAMONTO", "RTIVAPORC", true}, {"07", "RTICAMONTO", "RTICAPORC", false}};
-    for (const auto &r : retenciones)
-        if (n(r.valor) != 0)
-            j.beginObject()
-                .value(QStringLiteral("codigoImpuestoRetencion"), QLatin1String(r.codigo))
-                .raw(QStringLiteral("valorImpuestoRetencion"), texto(n(r.valor)))
-                .raw(QStringLiteral("porcentaje"), texto(n(r.tasa)))
-                .raw(QStringLiteral("baseimponible"), r.base_iva ? texto(iva) : monto(monto_))
-                .boolean(QStringLiteral("isAutoRetenido"), true)
-                .endObject();
+    retenciones_dp(j, n, monto_, iva);
     j.endArray();
     j.endObject();
     return j.text();

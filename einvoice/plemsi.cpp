@@ -23,6 +23,16 @@ void impuesto_unitario(JsonWriter &j, const char *tid, double valor, double cant
         .raw(QStringLiteral("base_unit_measure"), base_unidad)
         .endObject();
 }
+// One entry of the withholdings ("allHoldingsTaxTotals"): its tax, amount, rate and base.
+void retencion_plemsi(JsonWriter &j, const char *tid, const QString &valor, const QString &tasa, double base)
+{
+    j.beginObject()
+        .raw(QStringLiteral("tax_id"), QLatin1String(tid))
+        .raw(QStringLiteral("tax_amount"), valor)
+        .raw(QStringLiteral("percent"), tasa)
+        .raw(QStringLiteral("taxable_amount"), texto(base))
+        .endObject();
+}
 // The document's total of a per-unit tax.
 void impuesto_total_unitario(JsonWriter &j, const char *tid, double valor)
 {
@@ -638,13 +648,7 @@ QString nota_cliente_plemsi(const DocumentoFE &doc)
     if (con_retencion) {
         j.beginArray(QStringLiteral("allHoldingsTaxTotals"));
         for (const auto &r : retenciones)
-            if (n(r.valor) != 0)
-                j.beginObject()
-                    .raw(QStringLiteral("tax_id"), QLatin1String(r.id))
-                    .raw(QStringLiteral("tax_amount"), d(r.valor))
-                    .raw(QStringLiteral("percent"), d(r.tasa))
-                    .raw(QStringLiteral("taxable_amount"), texto(r.base))
-                    .endObject();
+            if (n(r.valor) != 0) retencion_plemsi(j, r.id, d(r.valor), d(r.tasa), r.base);
         j.endArray();
         j.raw(QStringLiteral("finalTotalToPay"), monto(n("TOTALPAGAR")));
     }
@@ -873,12 +877,7 @@ QString documento_soporte_plemsi(const DocumentoFE &doc)
             const double tasa = m(r + QLatin1String(k.clase) + QStringLiteral("PORC"));
             // The invoice's ICA rate is per thousand: sent as a percentage.
             const bool ica_factura = tipo == 21 && QLatin1String(k.clase) == QLatin1String("ICA");
-            j.beginObject()
-                .raw(QStringLiteral("tax_id"), QLatin1String(k.id))
-                .raw(QStringLiteral("tax_amount"), texto(valor))
-                .raw(QStringLiteral("percent"), ica_factura ? monto3(tasa / 10) : texto(tasa))
-                .raw(QStringLiteral("taxable_amount"), texto(k.base))
-                .endObject();
+            retencion_plemsi(j, k.id, texto(valor), ica_factura ? monto3(tasa / 10) : texto(tasa), k.base);
         }
         j.endArray();
         j.raw(QStringLiteral("finalTotalToPay"), texto(n("TOTALPAGAR")));

@@ -19,14 +19,6 @@ namespace {
 const QByteArray kCuds = "3f1e9c0b7a5d4e2f6a8b0c1d3e5f7a9b1c3d5e7f9a0b2c4d6e8f0a1b3c5d7e9f0a2b4c6d8e0f1a3b5c7d9e1f3a5b7c9d";
 const QString kAjustado = QStringLiteral("b").repeated(96);
 
-Answer respuesta(int status, const QByteArray &cuerpo, const QString &tipo = QStringLiteral("application/json"))
-{
-    Answer a;
-    a.status = status;
-    a.body = cuerpo;
-    a.contentType = tipo;
-    return a;
-}
 // Each provider's acceptance with the code.
 Answer acepta(const QString &proveedor)
 {
@@ -91,27 +83,6 @@ class TstDocSoporteProveedores : public QObject
         return l.open(QIODevice::ReadOnly) ? QString::fromUtf8(l.readAll()) : QString();
     }
     QString textos() const { return x.e.dialogs->texts().join(QLatin1Char('\n')); }
-    static void compare_recorded(const QByteArray &cuerpo, const QString &nombre)
-    {
-        QVERIFY(!cuerpo.isEmpty());
-        if (qEnvironmentVariableIsSet("VELMORA_GRABE_PETICIONES")) {
-            QFile f(nombre);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(cuerpo);
-        }
-        QFile f(nombre);
-        QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(nombre));
-        const QByteArray grabado = f.readAll();
-        if (cuerpo != grabado) {
-            qsizetype i = 0;
-            while (i < cuerpo.size() && i < grabado.size() && cuerpo[i] == grabado[i]) ++i;
-            QFAIL(qPrintable(QStringLiteral("%1: byte %2 differs: got \"%3\", recorded \"%4\"")
-                                 .arg(nombre)
-                                 .arg(i)
-                                 .arg(QString::fromUtf8(cuerpo.mid(qMax<qsizetype>(0, i - 40), 80)),
-                                      QString::fromUtf8(grabado.mid(qMax<qsizetype>(0, i - 40), 80)))));
-        }
-    }
 
 private slots:
     void initTestCase()
