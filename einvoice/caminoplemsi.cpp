@@ -26,7 +26,12 @@ QList<DocumentoProveedorFE> CaminoPlemsiFE::documentos() const
     return {{31, &ComposicionFE::factura_plemsi, QStringLiteral("billing/invoice")},
             {33, &ComposicionFE::nota_credito_plemsi, QStringLiteral("billing/credit"), QStringLiteral("cude")},
             {41, &ComposicionFE::nota_cliente_plemsi, QStringLiteral("billing/debit"), QStringLiteral("cude")},
-            {42, &ComposicionFE::nota_cliente_plemsi, QStringLiteral("billing/credit"), QStringLiteral("cude")}};
+            {42, &ComposicionFE::nota_cliente_plemsi, QStringLiteral("billing/credit"), QStringLiteral("cude")},
+            // The support documents and their adjustment notes.
+            {21, &ComposicionFE::documento_soporte_plemsi, QStringLiteral("purchase/invoice"), QStringLiteral("cude"), QStringLiteral("Enviar DS ")},
+            {24, &ComposicionFE::documento_soporte_plemsi, QStringLiteral("purchase/credit"), QStringLiteral("cude"), QStringLiteral("Enviar DS ")},
+            {52, &ComposicionFE::documento_soporte_plemsi, QStringLiteral("purchase/credit"), QStringLiteral("cude"), QStringLiteral("Enviar NDS ")},
+            {51, &ComposicionFE::documento_soporte_plemsi, QStringLiteral("purchase/invoice"), QStringLiteral("cude"), QStringLiteral("Enviar DS ")}};
 }
 
 void CaminoPlemsiFE::enviar(DocumentoFE &doc)

@@ -826,12 +826,6 @@ QString nota_cliente_facturatech(const DocumentoFE &doc)
 
 namespace ComposicionFE {
 
-double precio_sin_iva(double prunit, double cantidad, double consumo, double iva_porc, bool impuestos_incluidos)
-{
-    if (!impuestos_incluidos) return prunit;
-    return (prunit - division(consumo, cantidad)) / (1 + iva_porc / 100);
-}
-
 namespace {
 QString t_(const QVariantMap &f, const char *c)
 {

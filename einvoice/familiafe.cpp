@@ -304,6 +304,8 @@ FamiliaFE documento_compra(Compra k)
                                        : QStringLiteral("Error enviando nota electrónica:");
     x.biblioteca_sin_respuesta = soporte ? QStringLiteral("Error enviando documento soporte electrónico ")
                                          : QStringLiteral("Error enviando la Nota electrónica ");
+    // A web-service path without the provider's address says so.
+    x.avisa_sin_direccion = true;
     const FamiliaFE::Camino ninguno{QString(), false, false, false, false, true};
     const auto sin = [&](const char *clave) {
         FamiliaFE::Camino c = ninguno;

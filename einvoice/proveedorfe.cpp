@@ -370,7 +370,11 @@ QByteArray ProveedorFE::cuerpo(const QString &documento) const
 
 void ProveedorFE::tome_direccion_configurada(DocumentoFE &doc) const
 {
-    if (documento_familia().direccion_configurada && fdm)
+    const DocumentoProveedorFE d = documento_familia();
+    if (!fdm) return;
+    if (d.clave_direccion.size() == 3)
+        doc.url_proveedor = fdm->configuracion(d.clave_direccion.at(0), d.clave_direccion.at(1), d.clave_direccion.at(2)).trimmed();
+    else if (d.direccion_configurada)
         doc.url_proveedor = fdm->configuracion(QStringLiteral("FACTURACION"), QStringLiteral("FACTURAS"),
                                                QStringLiteral("URL WEBSERVICE FACTURA ELECTRONICA"))
                                 .trimmed();

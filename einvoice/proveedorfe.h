@@ -126,6 +126,9 @@ struct DocumentoProveedorFE
     // The provider's address is the installation's "URL WEBSERVICE FACTURA ELECTRONICA" in place
     // of the numbering's (the customer notes of FACTURATECH, DATAICO and DIANVELMORA).
     bool direccion_configurada = false;
+    // The configuration key (module, category, property) of that address when it is another
+    // (DATAICO's support documents: "CXPAGAR", "DOCUMENTOS", "URL WEBSERVICE DOCUMENTO SOPORTE").
+    QStringList clave_direccion;
 };
 
 class ProveedorFE
@@ -201,7 +204,8 @@ public:
     // A web-service path whole: the family's document of this provider composed, then, when the
     // authorisation gives an address, sent to it with the family's resource.
     void envie_compuesto(DocumentoFE &doc, bool registra_cuerpo);
-    // The family's row with a configured address: that address in place of the numbering's.
+    // The family's row with a configured address: that address (its own key, else the
+    // installation's invoice service) in place of the numbering's.
     void tome_direccion_configurada(DocumentoFE &doc) const;
     // A document with no provider address: told when the family asks for it.
     void avise_sin_direccion(const DocumentoFE &doc) const;

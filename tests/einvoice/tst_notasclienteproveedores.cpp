@@ -25,14 +25,6 @@ constexpr qint64 kDataico = 79414;     // NC 090007
 constexpr qint64 kDianvelmora = 79415; // NC 090008
 using D = ImprCartera::Documento;
 
-Answer respuesta(int status, const QByteArray &cuerpo, const QString &tipo = QStringLiteral("application/json"))
-{
-    Answer a;
-    a.status = status;
-    a.body = cuerpo;
-    a.contentType = tipo;
-    return a;
-}
 Answer soap(const QByteArray &cuerpo)
 {
     return respuesta(200,
