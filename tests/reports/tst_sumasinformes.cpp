@@ -16,6 +16,10 @@ class TstSumasInformes : public QObject
     std::unique_ptr<TestEnv> env;
     std::unique_ptr<FbConnection> db;
     const QDate corte = QDate(2026, 11, 1);
+    // The receivables demo is dated from the day it is made: its cut-off moves with it, so the
+    // same documents fall before it and their days past due stay the same whatever the date.
+    // The customer of the provider notes (fixed dates, for their recorded requests) is left out.
+    const QDate corteCartera = QDate::currentDate().addDays(-30);
 
     // The digest of a statement's rows: every value as text (numbers with four decimals, dates
     // left out), one line a row.
@@ -74,8 +78,8 @@ private slots:
                                      << QVariantList() << QByteArray("f0e2d713da43a9a41a0e48c9b85d1355") << 1;
         QTest::newRow("receivables")
             << QStringLiteral("SELECT C.* FROM TERCEROS T CROSS JOIN CARTERA_CLIENTE_BASE(T.TERC_NIT, ?, '0', 0, 'S', 0, 'S') C "
-                              "ORDER BY T.TERC_NIT")
-            << QVariantList{corte} << QByteArray("da5c128bbed2e73d3e1fe4e69ff6f4ea") << 5;
+                              "WHERE T.TERC_NIT <> '901777333' ORDER BY T.TERC_NIT")
+            << QVariantList{corteCartera} << QByteArray("1f66587b7f69b3a0992ebef828f9d861") << 5;
         QTest::newRow("orders of a customer")
             << QStringLiteral("SELECT D.* FROM TERCEROS T CROSS JOIN DOCVTA_X_CLIENTE(34, T.TERC_NIT, ?, ?) D ORDER BY T.TERC_NIT")
             << QVariantList{QDate(2000, 1, 1), QDate(2030, 12, 31)} << QByteArray("a278a09117d303ae954a624470654664") << 5;
