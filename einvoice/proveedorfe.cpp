@@ -278,6 +278,45 @@ ProveedorFE::EstadoRemoto ProveedorFE::consulte(DocumentoFE &, const QString &)
     return EstadoRemoto::Desconocido;
 }
 
+QString ProveedorFE::nombre_proveedor(const QString &clave)
+{
+    return clave.isEmpty() ? QStringLiteral("de la librería") : clave;
+}
+
+QString ProveedorFE::texto_registrado(const QString &documento, const QString &, const QString &desde) const
+{
+    return documento + QStringLiteral(": el proveedor ") + nombre_proveedor(m_clave) +
+           QStringLiteral(" ya tenía el documento de un envío anterior que no terminó (") + desde +
+           QStringLiteral("); se guardó el código único que el proveedor le dio y no se envió de nuevo.");
+}
+
+std::optional<ProveedorFE::Existente> ProveedorFE::documento_existente(const ExchangeResult &) const
+{
+    return std::nullopt;
+}
+
+bool ProveedorFE::guarde_existente(DocumentoFE &doc, const Existente &e) const
+{
+    QString documento = m_familia.documento_electronico + QLatin1Char(' ') + doc.documento();
+    documento = documento.left(1).toUpper() + documento.mid(1);
+    const QString c = e.codigo.trimmed();
+    if (c.isEmpty()) {
+        doc.avise(documento + QStringLiteral(": el proveedor ") + nombre_proveedor(m_clave) + QStringLiteral(" ya tiene el documento (") +
+                  e.texto.trimmed() +
+                  QStringLiteral(") pero no devolvió su código único, que no se guardó. No se registró otro documento; el código "
+                                 "único está en el portal del proveedor."));
+        return false;
+    }
+    if (!FamiliaFE::codigo_de_forma(c)) {
+        doc.avise(m_familia.texto_codigo_sin_forma(doc.documento(), c));
+        return false;
+    }
+    if (!guarde_codigo(doc, c)) return false;
+    doc.avise(documento + QStringLiteral(": el proveedor ") + nombre_proveedor(m_clave) + QStringLiteral(" ya tenía el documento (") +
+              e.texto.trimmed() + QStringLiteral("); se guardó el código único que tiene registrado y no se registró otro documento."));
+    return true;
+}
+
 ExchangeResult ProveedorFE::consulta_estado(const DocumentoFE &doc) const
 {
     PeticionFE p;
@@ -405,6 +444,8 @@ bool ProveedorFE::envie_documento(DocumentoFE &doc, const QString &url, const QB
     p.cuerpo = cuerpo;
     p.registra_cuerpo = registra_cuerpo;
     const ExchangeResult r = intercambio(doc, p);
+    // A provider that refuses a second send of a document it holds: its code, never a failure.
+    if (const std::optional<Existente> e = documento_existente(r)) return guarde_existente(doc, *e);
     if (r.ok()) {
         const RespuestaFE a = lea_respuesta(QString::fromUtf8(r.response.body));
         if (a.rechazo) {

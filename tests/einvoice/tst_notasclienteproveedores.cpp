@@ -281,6 +281,34 @@ private slots:
         QVERIFY(!QFile::exists(archivo(QStringLiteral("NCNCB12.TXT"))));
     }
 
+    // DISPAPELES's debit note carries the Host of the environment it goes to: the test host only
+    // in test mode.
+    void hostDispapeles_data()
+    {
+        QTest::addColumn<QString>("modo");
+        QTest::addColumn<QString>("host");
+        QTest::newRow("produccion") << "NO" << "produccion.dispapeles.example";
+        QTest::newRow("pruebas") << "SI" << "pruebas.dispapeles.example";
+    }
+    void hostDispapeles()
+    {
+        QFETCH(QString, modo);
+        QFETCH(QString, host);
+        x.e.env->setSetting(ProveedorFE::clave_host(QStringLiteral("DISPAPELES"), false), QStringLiteral("produccion.dispapeles.example"));
+        x.e.env->setSetting(ProveedorFE::clave_host(QStringLiteral("DISPAPELES"), true), QStringLiteral("pruebas.dispapeles.example"));
+        const QString antes = fdm->configuracion(QStringLiteral("FACTURACION"), QStringLiteral("FACTURAS"),
+                                                 QStringLiteral("HABILITAR MODO DEBUG ENVIO FACTURA ELECTRONICA"));
+        x.e.configure("FACTURACION", "FACTURAS", "HABILITAR MODO DEBUG ENVIO FACTURA ELECTRONICA", modo);
+        x.server->setAnswers({kDispapelesOk});
+        const ResultadoFE r = abra(kDispapeles);
+        x.e.configure(QStringLiteral("FACTURACION"), QStringLiteral("FACTURAS"), QStringLiteral("HABILITAR MODO DEBUG ENVIO FACTURA ELECTRONICA"), antes);
+        x.e.env->setSetting(ProveedorFE::clave_host(QStringLiteral("DISPAPELES"), false), QStringLiteral("127.0.0.1:%1").arg(x.server->port()));
+        QVERIFY2(r.estado == ResultadoFE::Aceptado, qPrintable(textos()));
+        QCOMPARE(x.server->requests().size(), 1);
+        QCOMPARE(x.server->requests().at(0).headerLines().filter(QRegularExpression(QStringLiteral("^Host:"), QRegularExpression::CaseInsensitiveOption)),
+                 QStringList{QStringLiteral("Host: ") + host});
+    }
+
     // DISPAPELES: the debit note refers to its invoice, its final discount and line discount;
     // the credit note names its period and its own currency (euros, not any foreign one as USD);
     // a refused process shows its description and messages and stores nothing.
