@@ -2,7 +2,6 @@
 #include "shell/dm.h"
 #include "platform/apppath.h"
 #include "platform/appsettings.h"
-#include "platform/dberror.h"
 #include "platform/dialogservice.h"
 #include "platform/fbquery.h"
 
@@ -132,12 +131,10 @@ Tprincipal::Resultado Tprincipal::arranque()
         FbTransaction general(dm.ConGeneral);
         // Another workstation of the same user starting at this moment stamps the same date: its
         // conflicting write is no reason to refuse this start.
-        try {
+        FbConnection::unlessConflict([&] {
             dm.ConGeneral.execute(QStringLiteral("UPDATE USUARIO SET FECCON = ? WHERE USUA_COD = ?"),
                                   {QDate::currentDate(), codigo_usuario});
-        } catch (const DbError &e) {
-            if (!e.conflicto()) throw;
-        }
+        });
 
         const QVariant adm = dm.ConGeneral.scalar(QStringLiteral("SELECT USUA_ADMIN FROM USUARIO WHERE USUA_COD = ?"),
                                                   {codigo_usuario});
