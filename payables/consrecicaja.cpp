@@ -22,8 +22,12 @@ TConsRecicaja::TConsRecicaja()
     : consulta(definicion(),
                {[]() -> QString * { return fdmcja ? &fdmcja->id_recibo : nullptr; }, false,
                 QStringLiteral("SELECT D.*, T.TIDO_NOMCORTO FROM RECIBOS_CAJA_DETALLE D LEFT JOIN TIPO_DOCUMENTO T ON "
-                               "T.TIDO_COD = D.RCDE_TIPODOC WHERE D.RECA_ID = ? ORDER BY D.RCDE_ITEM")}),
-      pago(nullptr, &fdm->Velmora), cruces(nullptr, &fdm->Velmora), cruces_pago(nullptr, &fdm->Velmora)
+                               "T.TIDO_COD = D.RCDE_TIPODOC WHERE D.RECA_ID = ? ORDER BY D.RCDE_ITEM"),
+                {}, 0,
+                QStringLiteral("SELECT C.*, T.TIDO_NOMCORTO FROM RECIBOS_CAJA_CRUCEC C LEFT JOIN TIPO_DOCUMENTO T ON "
+                               "T.TIDO_COD = C.RCCR_TIPODOC WHERE C.RECA_ID = ? ORDER BY C.RCCR_ITEM"),
+                QStringLiteral("RCCR_ABONO")}),
+      pago(nullptr, &fdm->Velmora), cruces_pago(nullptr, &fdm->Velmora)
 {
 }
 
@@ -51,15 +55,6 @@ void lea(ClientDataSet &ds, const QString &sql, const QVariantList &params)
     ds.fetchAll();
     if (!ds.isEmpty()) ds.setRecNo(0);
 }
-
-double suma(const ClientDataSet &ds, const QString &columna)
-{
-    const int c = ds.fieldIndex(columna);
-    if (c < 0) return 0;
-    double s = 0;
-    for (int r = 0; r < ds.recordCount(); ++r) s += ds.rowValue(r, c).toDouble();
-    return s;
-}
 } // namespace
 
 void TConsRecicaja::cargue_detalles()
@@ -67,9 +62,6 @@ void TConsRecicaja::cargue_detalles()
     const QVariantList id{consulta.id()};
     lea(pago, QStringLiteral("SELECT P.*, F.FOPA_NOM FROM RECIBOS_CAJA_PAGO P LEFT JOIN FORMAS_PAGO F ON F.FOPA_ID = P.FOPA_ID "
                              "WHERE P.RECA_ID = ? ORDER BY P.RCPA_ITEM"),
-        id);
-    lea(cruces, QStringLiteral("SELECT C.*, T.TIDO_NOMCORTO FROM RECIBOS_CAJA_CRUCEC C LEFT JOIN TIPO_DOCUMENTO T ON "
-                               "T.TIDO_COD = C.RCCR_TIPODOC WHERE C.RECA_ID = ? ORDER BY C.RCCR_ITEM"),
         id);
     // A receipt whose first means of payment was annulled shows as annulled, with its reason.
     m_razon = consulta.razon();
@@ -83,7 +75,7 @@ double TConsRecicaja::vr_origen() const
 
 double TConsRecicaja::suma_cruces() const
 {
-    return suma(cruces, QStringLiteral("RCCR_ABONO"));
+    return consulta.suma_cruces();
 }
 
 bool TConsRecicaja::anulado() const
@@ -114,19 +106,6 @@ QString TConsRecicaja::concepto_prestamo() const
                 .trimmed();
     });
     return c;
-}
-
-QString TConsRecicaja::nombre_cobrador() const
-{
-    const QString cobrador = consulta.texto(QStringLiteral("COBR_COD"));
-    if (cobrador.isEmpty()) return {};
-    QString n;
-    FbConnection::guarded([&] {
-        n = fdm->Velmora.scalar(QStringLiteral("SELECT COBR_NOMBRE FROM COBRADORES WHERE COBR_COD = ?"), {cobrador.toInt()})
-                .toString()
-                .trimmed();
-    });
-    return n;
 }
 
 QString TConsRecicaja::nombre_pagador() const

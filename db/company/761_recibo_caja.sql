@@ -152,8 +152,9 @@ BEGIN
     SUSPEND;
 END^
 
--- The supplier documents a receipt (61) crossed, or the customer documents a disbursement (62)
--- crossed: these with their balance the day before the disbursement and what is left after it.
+-- The supplier documents a receipt (61) or a customer application (43) crossed, or the customer
+-- documents a disbursement (62) crossed: these with their balance the day before the
+-- disbursement and what is left after it.
 CREATE PROCEDURE IMPR_CRUCES (TIPO INTEGER, ID INTEGER)
 RETURNS (ITEMDOC INTEGER, TIPODOC VARCHAR(8), PREFDOC VARCHAR(10), NUMDOC VARCHAR(20), NUMPRV VARCHAR(30),
     ABONODOC NUMERIC(15,2), RTFTEDOC NUMERIC(15,2), RTIVADOC NUMERIC(15,2), RTICADOC NUMERIC(15,2),
@@ -176,6 +177,19 @@ BEGIN
                    WHERE MVCL_TIPOREF = :tipoc AND MVCL_IDREF = :iddoc AND MVCL_FECHA < :fecha);
       SALDODOC = ANTERDOC - COALESCE(ABONODOC, 0) - COALESCE(RTFTEDOC, 0) - COALESCE(RTIVADOC, 0) - COALESCE(RTICADOC, 0)
                  - COALESCE(DSCTODOC, 0);
+      SUSPEND;
+    END
+    EXIT;
+  END
+  IF (TIPO = 43) THEN
+  BEGIN
+    FOR SELECT APCC_ITEM, APCC_TIPODOC, APCC_PREFIJO, APCC_NUMERO, APCC_NUMPRV, APCC_ABONO, APCC_RTFTE, APCC_RTIVA,
+               APCC_RTICA, APCC_DSCTO, APCC_SALDO, APCC_ANTERIOR
+          FROM APLICACION_CLIENTE_CRUCE WHERE APCL_ID = :ID ORDER BY APCC_ITEM
+          INTO :ITEMDOC, :tipoc, :PREFDOC, :NUMDOC, :NUMPRV, :ABONODOC, :RTFTEDOC, :RTIVADOC, :RTICADOC, :DSCTODOC,
+               :SALDODOC, :ANTERDOC DO
+    BEGIN
+      SELECT CLASE FROM CLASE_MOVIMIENTO_CARTERA(:tipoc) INTO :TIPODOC;
       SUSPEND;
     END
     EXIT;

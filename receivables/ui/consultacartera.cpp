@@ -82,6 +82,9 @@ QList<FormaCampos::Campo> TfconsultaCartera::campos()
     TConsultaCartera &c = *m_core;
     const auto dinero = [&c](const QString &columna) { return [&c, columna] { return Tlineascomprobante::moneda(c.numero(columna)); }; };
     const auto nombre = [&c](const QString &columna) { return [&c, columna] { return TConsultaCartera::nombre_tercero(c.texto(columna)); }; };
+    // Collectors and salespeople by their names, as their lookups show them.
+    const auto cobrador = [&c] { return c.nombre_cobrador(); };
+    const auto vendedor = [&c] { return c.nombre_vendedor(); };
     const bool tasa = fdm->configuracion(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"),
                                          QStringLiteral("PREGUNTAR TASA DE CAMBIO EN DOCUMENTOS DE CARTERA"))
                           .trimmed() == QLatin1String("SI");
@@ -104,8 +107,10 @@ QList<FormaCampos::Campo> TfconsultaCartera::campos()
                 {QStringLiteral("Concepto:"), r + QStringLiteral("CONC"), 3},
                 {QStringLiteral("Tipo nota:"), r + QStringLiteral("TIPO"), 1},
                 {QStringLiteral("Factura elect.:"), r + QStringLiteral("FACTELE"), 1},
-                {QStringLiteral("Cobrador:"), QStringLiteral("COBR_COD"), 1},
-                {QStringLiteral("Vendedor:"), QStringLiteral("VEND_COD"), 1},
+                {QStringLiteral("Cobrador:"), {}, 1, F::Texto, true, cobrador},
+                {QStringLiteral("Vendedor:"), {}, 1, F::Texto, true, vendedor},
+                {QStringLiteral("Comisión %:"), {}, 1, F::Texto, true,
+                 [&c, r] { return QString::number(c.numero(r + QStringLiteral("COMISION")), 'f', 2); }},
                 {QStringLiteral("Aplicar a:"), {}, 1, F::Texto, true, [&c] { return c.aplicar_a(); }},
                 {QStringLiteral("Monto:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("MONTO"))},
                 {QStringLiteral("IVA:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("IVAMONTO"))},
@@ -140,6 +145,7 @@ QList<FormaCampos::Campo> TfconsultaCartera::campos()
                 {QStringLiteral("Concepto:"), QStringLiteral("APCL_CONC"), 3},
                 {QStringLiteral("Nit:"), QStringLiteral("TERC_NIT"), 1},
                 {QStringLiteral("Nombre:"), {}, 3, F::Texto, true, nombre(QStringLiteral("TERC_NIT"))},
+                {QStringLiteral("Cobrador:"), {}, 1, F::Texto, true, cobrador},
                 {QStringLiteral("Tasa de cambio:"), QStringLiteral("APCL_TRM"), 1, F::Texto, tasa},
                 {QStringLiteral("Observación:"), QStringLiteral("APCL_OBS"), 3, F::Texto, true, {}, nullptr, 0}};
     case Doc::Anticipo:
@@ -154,8 +160,8 @@ QList<FormaCampos::Campo> TfconsultaCartera::campos()
                 {QStringLiteral("Fecha:"), QStringLiteral("ANCL_FECHA"), 1, F::Fecha},
                 {QStringLiteral("Concepto:"), QStringLiteral("ANCL_CONC"), 3},
                 {QStringLiteral("Sucursal:"), {}, 1, F::Texto, true, {}, m_sucursal},
-                {QStringLiteral("Cobrador:"), QStringLiteral("COBR_COD"), 1},
-                {QStringLiteral("Vendedor:"), QStringLiteral("VEND_COD"), 1},
+                {QStringLiteral("Cobrador:"), {}, 1, F::Texto, true, cobrador},
+                {QStringLiteral("Vendedor:"), {}, 1, F::Texto, true, vendedor},
                 {QStringLiteral("Monto:"), {}, 1, F::Texto, true, dinero(QStringLiteral("ANCL_BASE"))},
                 {QStringLiteral("IVA:"), {}, 1, F::Texto, true, dinero(QStringLiteral("ANCL_IVAMONTO"))},
                 {QStringLiteral("Ret. Fuente:"), {}, 1, F::Texto, true, dinero(QStringLiteral("ANCL_RTFTEMONTO"))},
@@ -274,6 +280,41 @@ void TfconsultaCartera::cree()
         g->setEditTriggers(QAbstractItemView::NoEditTriggers);
         g->setProperty("nombre_archivo", QStringLiteral("file1"));
         lay->addWidget(g, 1);
+        m_aplicados = g;
+
+        // The payables documents crossed, over the applied ones until "F2:Continuar".
+        m_cruces = new QGroupBox(QStringLiteral("Pago cuenta por pagar "), this);
+        m_cruces->setObjectName(QStringLiteral("panelCruces"));
+        m_cruces->setAutoFillBackground(true);
+        auto *lc = new QVBoxLayout(m_cruces);
+        auto *gc = new DbGrid;
+        gc->setObjectName(QStringLiteral("grillaCruces"));
+        grilla_lineas(gc, &c.cruces,
+                      {{QStringLiteral("TIDO_NOMCORTO"), QStringLiteral("Tipo")},
+                       {QStringLiteral("APCC_PREFIJO"), QStringLiteral("Prefijo")},
+                       {QStringLiteral("APCC_NUMERO"), QStringLiteral("Número")},
+                       {QStringLiteral("APCC_NUMPRV"), QStringLiteral("Nro. Prov.")},
+                       {QStringLiteral("APCC_DIFCAMBIO"), QStringLiteral("Dif. cambio")},
+                       {QStringLiteral("APCC_RTFTE"), QStringLiteral("Ret.Fuente")},
+                       {QStringLiteral("APCC_RTIVA"), QStringLiteral("Ret.IVA")},
+                       {QStringLiteral("APCC_RTICA"), QStringLiteral("Ret.ICA")},
+                       {QStringLiteral("APCC_DSCTO"), QStringLiteral("Descuento")},
+                       {QStringLiteral("APCC_ABONO"), QStringLiteral("Abono")}},
+                      {QStringLiteral("APCC_ABONO")});
+        gc->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        gc->setProperty("nombre_archivo", QStringLiteral("file1"));
+        lc->addWidget(gc, 1);
+        m_grillaCruces = gc;
+        auto *fila = new QHBoxLayout;
+        fila->addStretch();
+        auto *continua = new QPushButton(QStringLiteral("F2:Continuar"));
+        continua->setObjectName(QStringLiteral("continuaCruces"));
+        continua->setAutoDefault(false);
+        continua->setFocusPolicy(Qt::NoFocus);
+        connect(continua, &QPushButton::clicked, this, &TfconsultaCartera::oculte_cruces);
+        fila->addWidget(continua);
+        lc->addLayout(fila);
+        m_cruces->hide();
     }
     m_anulado = panel_anulado(QStringLiteral("ANULADO: ") + c.razon(), c.anulado());
     lay->addWidget(m_anulado);
@@ -294,6 +335,9 @@ void TfconsultaCartera::cree()
     }
     if (m_vista.documento == Doc::DevolucionCheque)
         connect(boton(fb, QStringLiteral("Recibo"), QStringLiteral("recibo")), &QPushButton::clicked, this, &TfconsultaCartera::abra_recibo);
+    if (m_cruces)
+        connect(boton(fb, QStringLiteral("Cruce cuentas"), QStringLiteral("cruces")), &QPushButton::clicked, this,
+                &TfconsultaCartera::muestre_cruces);
     fb->addStretch();
     connect(boton(fb, QStringLiteral("Esc:Salir"), QStringLiteral("salir")), &QPushButton::clicked, this, [this] { cierre(this); });
     lay->addWidget(botones);
@@ -354,9 +398,30 @@ void TfconsultaCartera::oculte_bases()
     if (m_bases) m_bases->hide();
 }
 
+void TfconsultaCartera::muestre_cruces()
+{
+    if (!m_cruces) return;
+    // Over the applied documents, reaching up over the boxes when those are too low for it.
+    const QRect g = m_aplicados->geometry();
+    const int alto = std::max(g.height(), m_cruces->sizeHint().height());
+    m_cruces->setGeometry(g.left(), std::max(0, g.bottom() + 1 - alto), g.width(), alto);
+    m_cruces->raise();
+    m_cruces->show();
+    m_grillaCruces->setFocus();
+}
+
+void TfconsultaCartera::oculte_cruces()
+{
+    if (!m_cruces || !m_cruces->isVisible()) return;
+    m_cruces->hide();
+    m_aplicados->setFocus();
+}
+
 void TfconsultaCartera::imprimir()
 {
     if (!m_abierta) return;
+    // F2 on the crosses panel is its "F2:Continuar".
+    if (m_cruces && m_cruces->isVisible()) return oculte_cruces();
     if (m_sinRef) m_core->marque_sin_referencia(m_sinRef->isChecked());
     imprima(m_core->definicion().tipo, m_core->id());
 }
