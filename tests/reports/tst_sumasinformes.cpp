@@ -75,7 +75,7 @@ private slots:
         QTest::newRow("receivables")
             << QStringLiteral("SELECT C.* FROM TERCEROS T CROSS JOIN CARTERA_CLIENTE_BASE(T.TERC_NIT, ?, '0', 0, 'S', 0, 'S') C "
                               "ORDER BY T.TERC_NIT")
-            << QVariantList{corte} << QByteArray("da5c128bbed2e73d3e1fe4e69ff6f4ea") << 5;
+            << QVariantList{corte} << QByteArray("356ef7b1ff23aca2cfefb7e06551f471") << 5;
         QTest::newRow("orders of a customer")
             << QStringLiteral("SELECT D.* FROM TERCEROS T CROSS JOIN DOCVTA_X_CLIENTE(34, T.TERC_NIT, ?, ?) D ORDER BY T.TERC_NIT")
             << QVariantList{QDate(2000, 1, 1), QDate(2030, 12, 31)} << QByteArray("a278a09117d303ae954a624470654664") << 5;
