@@ -154,6 +154,19 @@ QString TConsultaCartera::nombre_vendedor() const
     return nombre_codigo(&Tfdmter::nombre_vendedor, texto(QStringLiteral("VEND_COD")), m_def.tipo);
 }
 
+QString TConsultaCartera::nombre_tipo_nota() const
+{
+    const QString tipo = texto(m_k->raiz + QStringLiteral("_TIPO"));
+    QString n;
+    if (!tipo.isEmpty())
+        FbConnection::guarded([&] {
+            n = fdm->Velmora.scalar(QStringLiteral("SELECT NCTI_NOMBRE FROM NOTAS_CARTERA_TIPOS WHERE NCTI_COD = ?"), {tipo})
+                    .toString()
+                    .trimmed();
+        });
+    return n;
+}
+
 QString TConsultaCartera::busque_nit(const QString &nit)
 {
     const QString n = nit.trimmed();

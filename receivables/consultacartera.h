@@ -60,6 +60,8 @@ public:
     // shows only those of the user's branch or of none. Empty when there is none.
     QString nombre_cobrador() const;
     QString nombre_vendedor() const;
+    // The notes: the name of their note type (NOTAS_CARTERA_TIPOS), empty when none.
+    QString nombre_tipo_nota() const;
     // The advance's tax-id box on leaving it: the NIT as stored for the typed one; none:
     // "no existe el nit No  " + NIT and an empty answer.
     static QString busque_nit(const QString &nit);

@@ -76,6 +76,15 @@ TfconsultaCartera::TfconsultaCartera(const Vista &vista, QWidget *parent)
     cree();
 }
 
+namespace {
+// The exchange rate, and what follows from it, shown only when the documents ask for it.
+bool pregunta_tasa()
+{
+    return fdm->configuracion(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"), QStringLiteral("PREGUNTAR TASA DE CAMBIO EN DOCUMENTOS DE CARTERA"))
+               .trimmed() == QLatin1String("SI");
+}
+} // namespace
+
 QList<FormaCampos::Campo> TfconsultaCartera::campos()
 {
     using F = FormaCampos::Formato;
@@ -85,9 +94,7 @@ QList<FormaCampos::Campo> TfconsultaCartera::campos()
     // Collectors and salespeople by their names, as their lookups show them.
     const auto cobrador = [&c] { return c.nombre_cobrador(); };
     const auto vendedor = [&c] { return c.nombre_vendedor(); };
-    const bool tasa = fdm->configuracion(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"),
-                                         QStringLiteral("PREGUNTAR TASA DE CAMBIO EN DOCUMENTOS DE CARTERA"))
-                          .trimmed() == QLatin1String("SI");
+    const bool tasa = pregunta_tasa();
     // The returned cheque numbers by its bank prefix and DVCH_NUMDOC: the kind's columns.
     const auto numero = [&c] {
         const TipoDocumento &k = c.tipo_documento();
@@ -98,20 +105,22 @@ QList<FormaCampos::Campo> TfconsultaCartera::campos()
     case Doc::NotaCredito: {
         const QString r = c.tipo_documento().raiz + QLatin1Char('_');
         const bool debito = m_vista.documento == Doc::NotaDebito;
+        // Two boxes a row; the name and the texts across the window.
         QList<FormaCampos::Campo> nota{{QStringLiteral("Nit:"), QStringLiteral("TERC_NIT"), 1},
-                {QStringLiteral("Nombre:"), {}, 1, F::Texto, true, nombre(QStringLiteral("TERC_NIT"))},
                 {QStringLiteral("Número:"), {}, 1, F::Texto, true, numero},
+                {QStringLiteral("Nombre:"), {}, 3, F::Texto, true, nombre(QStringLiteral("TERC_NIT"))},
                 {QStringLiteral("Fecha:"), r + QStringLiteral("FECHA"), 1, F::Fecha},
                 {QStringLiteral("Vence:"), QStringLiteral("NDCL_VENCE"), 1, F::Fecha},
                 {QStringLiteral("Fecha factura:"), QStringLiteral("NDCL_FECFAC"), 1, F::Fecha},
+                {QStringLiteral("Tipo nota:"), {}, 1, F::Texto, true, [&c] { return c.nombre_tipo_nota(); }},
                 {QStringLiteral("Concepto:"), r + QStringLiteral("CONC"), 3},
-                {QStringLiteral("Tipo nota:"), r + QStringLiteral("TIPO"), 1},
                 {QStringLiteral("Factura elect.:"), r + QStringLiteral("FACTELE"), 1},
+                {QStringLiteral("Aplicar a:"), {}, 1, F::Texto, true, [&c] { return c.aplicar_a(); }},
                 {QStringLiteral("Cobrador:"), {}, 1, F::Texto, true, cobrador},
                 {QStringLiteral("Vendedor:"), {}, 1, F::Texto, true, vendedor},
                 {QStringLiteral("Comisión %:"), {}, 1, F::Texto, true,
                  [&c, r] { return QString::number(c.numero(r + QStringLiteral("COMISION")), 'f', 2); }},
-                {QStringLiteral("Aplicar a:"), {}, 1, F::Texto, true, [&c] { return c.aplicar_a(); }},
+                {QStringLiteral("Tasa de cambio:"), r + QStringLiteral("TRM"), 1, F::Texto, tasa},
                 {QStringLiteral("Monto:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("MONTO"))},
                 {QStringLiteral("IVA:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("IVAMONTO"))},
                 {QStringLiteral("Ret. Fuente:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("RTFTEMONTO"))},
@@ -126,7 +135,6 @@ QList<FormaCampos::Campo> TfconsultaCartera::campos()
                 {QStringLiteral("Adicional:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("ADICIONAL"))},
                 {QStringLiteral("Total con IVA:"), {}, 1, F::Texto, true, [&c] { return Tlineascomprobante::moneda(c.total_con_iva()); }},
                 {QStringLiteral("Total:"), {}, 1, F::Texto, true, [&c] { return Tlineascomprobante::moneda(c.total()); }},
-                {QStringLiteral("Tasa de cambio:"), r + QStringLiteral("TRM"), 1, F::Texto, tasa},
                 {QStringLiteral("Observaciones:"), r + QStringLiteral("OBS"), 3, F::Texto, true, {}, nullptr, 0}};
         // Only the debit note has a due date and an invoice date; the credit note's tax id is a
         // list of every third party, and picking one shows its name.
@@ -139,28 +147,32 @@ QList<FormaCampos::Campo> TfconsultaCartera::campos()
         }
         return nota;
     }
-    case Doc::Aplicacion:
-        return {{QStringLiteral("Número:"), {}, 1, F::Texto, true, numero},
+    case Doc::Aplicacion: {
+        QList<FormaCampos::Campo> aplicacion{{QStringLiteral("Número:"), {}, 1, F::Texto, true, numero},
                 {QStringLiteral("Fecha:"), QStringLiteral("APCL_FECHA"), 1, F::Fecha},
                 {QStringLiteral("Concepto:"), QStringLiteral("APCL_CONC"), 3},
                 {QStringLiteral("Nit:"), QStringLiteral("TERC_NIT"), 1},
-                {QStringLiteral("Nombre:"), {}, 3, F::Texto, true, nombre(QStringLiteral("TERC_NIT"))},
                 {QStringLiteral("Cobrador:"), {}, 1, F::Texto, true, cobrador},
-                {QStringLiteral("Tasa de cambio:"), QStringLiteral("APCL_TRM"), 1, F::Texto, tasa},
-                {QStringLiteral("Observación:"), QStringLiteral("APCL_OBS"), 3, F::Texto, true, {}, nullptr, 0}};
-    case Doc::Anticipo:
+                {QStringLiteral("Nombre:"), {}, 3, F::Texto, true, nombre(QStringLiteral("TERC_NIT"))}};
+        // The rate only when the documents ask for it: no empty row in its place.
+        if (tasa) aplicacion.append({QStringLiteral("Tasa de cambio:"), QStringLiteral("APCL_TRM"), 1});
+        aplicacion.append({QStringLiteral("Observación:"), QStringLiteral("APCL_OBS"), 3, F::Texto, true, {}, nullptr, 0});
+        return aplicacion;
+    }
+    case Doc::Anticipo: {
+        QList<FormaCampos::Campo> anticipo;
         m_nit = new QLineEdit(c.texto(QStringLiteral("TERC_NIT")));
         m_nit->setObjectName(QStringLiteral("nit"));
         m_nit_buscado = m_nit->text().trimmed();
         m_sucursal = new QComboBox;
         m_sucursal->setObjectName(QStringLiteral("sucursal"));
-        return {{QStringLiteral("Cliente:"), {}, 1, F::Texto, true, {}, m_nit},
-                {QStringLiteral("Nombre:"), {}, 1, F::Texto, true, nombre(QStringLiteral("TERC_NIT"))},
+        anticipo = {{QStringLiteral("Cliente:"), {}, 1, F::Texto, true, {}, m_nit},
                 {QStringLiteral("Número:"), {}, 1, F::Texto, true, numero},
+                {QStringLiteral("Nombre:"), {}, 3, F::Texto, true, nombre(QStringLiteral("TERC_NIT"))},
                 {QStringLiteral("Fecha:"), QStringLiteral("ANCL_FECHA"), 1, F::Fecha},
-                {QStringLiteral("Concepto:"), QStringLiteral("ANCL_CONC"), 3},
-                {QStringLiteral("Sucursal:"), {}, 1, F::Texto, true, {}, m_sucursal},
                 {QStringLiteral("Cobrador:"), {}, 1, F::Texto, true, cobrador},
+                {QStringLiteral("Concepto:"), QStringLiteral("ANCL_CONC"), 3},
+                {QStringLiteral("Sucursal:"), {}, 3, F::Texto, true, {}, m_sucursal},
                 {QStringLiteral("Vendedor:"), {}, 1, F::Texto, true, vendedor},
                 {QStringLiteral("Monto:"), {}, 1, F::Texto, true, dinero(QStringLiteral("ANCL_BASE"))},
                 {QStringLiteral("IVA:"), {}, 1, F::Texto, true, dinero(QStringLiteral("ANCL_IVAMONTO"))},
@@ -168,10 +180,13 @@ QList<FormaCampos::Campo> TfconsultaCartera::campos()
                 {QStringLiteral("Ret. IVA:"), {}, 1, F::Texto, true, dinero(QStringLiteral("ANCL_RTIVAMONTO"))},
                 {QStringLiteral("Ret. ICA:"), {}, 1, F::Texto, true, dinero(QStringLiteral("ANCL_RTICAMONTO"))},
                 {QStringLiteral("Total con IVA:"), {}, 1, F::Texto, true, [&c] { return Tlineascomprobante::moneda(c.total_con_iva()); }},
-                {QStringLiteral("Total:"), {}, 1, F::Texto, true, [&c] { return Tlineascomprobante::moneda(c.total()); }},
-                {QStringLiteral("Tercero detalle:"), {}, 3, F::Texto, !c.texto(QStringLiteral("ANCL_DETCLI")).isEmpty(),
-                 nombre(QStringLiteral("ANCL_DETCLI"))},
-                {QStringLiteral("Observaciones:"), QStringLiteral("ANCL_OBS"), 3, F::Texto, true, {}, nullptr, 0}};
+                {QStringLiteral("Total:"), {}, 1, F::Texto, true, [&c] { return Tlineascomprobante::moneda(c.total()); }}};
+        // The detail third party only when the advance names one.
+        if (!c.texto(QStringLiteral("ANCL_DETCLI")).isEmpty())
+            anticipo.append({QStringLiteral("Tercero detalle:"), {}, 3, F::Texto, true, nombre(QStringLiteral("ANCL_DETCLI")), nullptr, 0});
+        anticipo.append({QStringLiteral("Observaciones:"), QStringLiteral("ANCL_OBS"), 3, F::Texto, true, {}, nullptr, 0});
+        return anticipo;
+    }
     case Doc::DevolucionCheque:
         return {{QStringLiteral("Cuenta:"), {}, 3, F::Texto, true,
                  [&c] { return c.texto(QStringLiteral("CUBA_COD")) + QStringLiteral(" - ") + DocumentosCartera::numero_cuenta_banco(c); }},
@@ -182,7 +197,7 @@ QList<FormaCampos::Campo> TfconsultaCartera::campos()
                 {QStringLiteral("Cheque:"), QStringLiteral("DVCH_NROCH"), 1},
                 {QStringLiteral("Fecha cheque:"), QStringLiteral("DVCH_FECCH"), 1, F::Fecha},
                 {QStringLiteral("Monto:"), {}, 1, F::Texto, true, dinero(QStringLiteral("DVCH_MONTO"))},
-                {QStringLiteral("Concepto:"), QStringLiteral("DVCH_CONC"), 3},
+                {QStringLiteral("Concepto:"), QStringLiteral("DVCH_CONC"), 3, F::Texto, true, {}, nullptr, 0},
                 {QStringLiteral("Pagador:"), {}, 3, F::Texto, true,
                  [&c] { return c.texto(QStringLiteral("TERC_NIT")) + QStringLiteral(" - ") + c.texto(QStringLiteral("DVCH_NOMTERC")); }},
                 {QStringLiteral("Concepto recibo:"), {}, 3, F::Texto, true, [&c] { return DocumentosCartera::concepto_recibo_cheque(c); }},
@@ -198,6 +213,9 @@ void TfconsultaCartera::cree()
     auto *cab = new QGridLayout;
     // Two caption-box pairs a row: these windows are narrow.
     FormaCampos(cab, c.encabezado, m_cajas, 4).ponga(campos());
+    // Both columns of boxes share the width.
+    cab->setColumnStretch(1, 1);
+    cab->setColumnStretch(3, 1);
 
     auto *lay = new QVBoxLayout(this);
     lay->addLayout(cab);
@@ -294,7 +312,7 @@ void TfconsultaCartera::cree()
                        {QStringLiteral("APCC_PREFIJO"), QStringLiteral("Prefijo")},
                        {QStringLiteral("APCC_NUMERO"), QStringLiteral("Número")},
                        {QStringLiteral("APCC_NUMPRV"), QStringLiteral("Nro. Prov.")},
-                       {QStringLiteral("APCC_DIFCAMBIO"), QStringLiteral("Dif. cambio")},
+                       {QStringLiteral("APCC_DIFCAMBIO"), QStringLiteral("Dif. cambio"), true, pregunta_tasa()},
                        {QStringLiteral("APCC_RTFTE"), QStringLiteral("Ret.Fuente")},
                        {QStringLiteral("APCC_RTIVA"), QStringLiteral("Ret.IVA")},
                        {QStringLiteral("APCC_RTICA"), QStringLiteral("Ret.ICA")},
@@ -401,10 +419,12 @@ void TfconsultaCartera::oculte_bases()
 void TfconsultaCartera::muestre_cruces()
 {
     if (!m_cruces) return;
-    // Over the applied documents, reaching up over the boxes when those are too low for it.
+    // Over the applied documents, reaching up over the boxes when those are too low for it, as
+    // wide as the window.
     const QRect g = m_aplicados->geometry();
     const int alto = std::max(g.height(), m_cruces->sizeHint().height());
-    m_cruces->setGeometry(g.left(), std::max(0, g.bottom() + 1 - alto), g.width(), alto);
+    const int margen = std::max(2, g.left() / 2);
+    m_cruces->setGeometry(margen, std::max(0, g.bottom() + 1 - alto), width() - 2 * margen, alto);
     m_cruces->raise();
     m_cruces->show();
     m_grillaCruces->setFocus();

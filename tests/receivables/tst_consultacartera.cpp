@@ -253,8 +253,8 @@ private slots:
         fdmcar->id_anticipo.clear();
     }
 
-    // Collectors and salespeople by name, the notes' commission; the advance names only those of
-    // the user's branch or of none (collector 3 belongs to branch 2).
+    // Collectors and salespeople by name, the notes' commission and note type by name; the
+    // advance names only those of the user's branch or of none (collector 3 belongs to branch 2).
     void nombres_data()
     {
         QTest::addColumn<QString>("clase");
@@ -301,6 +301,8 @@ private slots:
         else QCOMPARE(w->valor(QStringLiteral("Vendedor:")), nombreVendedor);
         if (comision.isEmpty()) QVERIFY(!w->caja(QString::fromUtf8("Comisión %:")));
         else QCOMPARE(w->valor(QString::fromUtf8("Comisión %:")), comision);
+        if (clase == QLatin1String("Tfconsnotadebicar")) QCOMPARE(w->valor(QStringLiteral("Tipo nota:")), QStringLiteral("INTERESES DE MORA"));
+        if (clase == QLatin1String("Tfconsnotacredcar")) QCOMPARE(w->valor(QStringLiteral("Tipo nota:")), QStringLiteral("DESCUENTO COMERCIAL"));
         campo(clase)->clear();
     }
 
