@@ -21,8 +21,12 @@ const TConsultaCartera::Definicion &TConsRecicaja::definicion()
 TConsRecicaja::TConsRecicaja()
     : consulta(definicion(),
                {[]() -> QString * { return fdmcja ? &fdmcja->id_recibo : nullptr; }, false,
-                QStringLiteral("SELECT D.*, T.TIDO_NOMCORTO FROM RECIBOS_CAJA_DETALLE D LEFT JOIN TIPO_DOCUMENTO T ON "
-                               "T.TIDO_COD = D.RCDE_TIPODOC WHERE D.RECA_ID = ? ORDER BY D.RCDE_ITEM"),
+                // The documents paid with their prefix and number in the ledger and their collector's name.
+                QStringLiteral("SELECT D.*, T.TIDO_NOMCORTO, M.MVCL_PREFIJO, M.MVCL_NUMERO, B.COBR_NOMBRE FROM RECIBOS_CAJA_DETALLE D "
+                               "LEFT JOIN TIPO_DOCUMENTO T ON T.TIDO_COD = D.RCDE_TIPODOC "
+                               "LEFT JOIN MOVIMIENTO_CLIENTES M ON M.MVCL_TIPODOC = D.RCDE_TIPODOC AND M.MVCL_IDDOC = D.RCDE_IDDOC "
+                               "AND M.MVCL_TIPOREF = D.RCDE_TIPODOC AND M.MVCL_IDREF = D.RCDE_IDDOC "
+                               "LEFT JOIN COBRADORES B ON B.COBR_COD = D.COBR_COD WHERE D.RECA_ID = ? ORDER BY D.RCDE_ITEM"),
                 {}, 0,
                 QStringLiteral("SELECT C.*, T.TIDO_NOMCORTO FROM RECIBOS_CAJA_CRUCEC C LEFT JOIN TIPO_DOCUMENTO T ON "
                                "T.TIDO_COD = C.RCCR_TIPODOC WHERE C.RECA_ID = ? ORDER BY C.RCCR_ITEM"),

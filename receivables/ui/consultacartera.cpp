@@ -105,46 +105,48 @@ QList<FormaCampos::Campo> TfconsultaCartera::campos()
     case Doc::NotaCredito: {
         const QString r = c.tipo_documento().raiz + QLatin1Char('_');
         const bool debito = m_vista.documento == Doc::NotaDebito;
-        // Two boxes a row; the name and the texts across the window.
-        QList<FormaCampos::Campo> nota{{QStringLiteral("Nit:"), QStringLiteral("TERC_NIT"), 1},
-                {QStringLiteral("Número:"), {}, 1, F::Texto, true, numero},
-                {QStringLiteral("Nombre:"), {}, 3, F::Texto, true, nombre(QStringLiteral("TERC_NIT"))},
-                {QStringLiteral("Fecha:"), r + QStringLiteral("FECHA"), 1, F::Fecha},
-                {QStringLiteral("Vence:"), QStringLiteral("NDCL_VENCE"), 1, F::Fecha},
-                {QStringLiteral("Fecha factura:"), QStringLiteral("NDCL_FECFAC"), 1, F::Fecha},
-                {QStringLiteral("Tipo nota:"), {}, 1, F::Texto, true, [&c] { return c.nombre_tipo_nota(); }},
-                {QStringLiteral("Concepto:"), r + QStringLiteral("CONC"), 3},
-                {QStringLiteral("Factura elect.:"), r + QStringLiteral("FACTELE"), 1},
-                {QStringLiteral("Aplicar a:"), {}, 1, F::Texto, true, [&c] { return c.aplicar_a(); }},
-                {QStringLiteral("Cobrador:"), {}, 1, F::Texto, true, cobrador},
-                {QStringLiteral("Vendedor:"), {}, 1, F::Texto, true, vendedor},
-                {QStringLiteral("Comisión %:"), {}, 1, F::Texto, true,
-                 [&c, r] { return QString::number(c.numero(r + QStringLiteral("COMISION")), 'f', 2); }},
-                {QStringLiteral("Tasa de cambio:"), r + QStringLiteral("TRM"), 1, F::Texto, tasa},
-                {QStringLiteral("Monto:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("MONTO"))},
-                {QStringLiteral("IVA:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("IVAMONTO"))},
-                {QStringLiteral("Ret. Fuente:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("RTFTEMONTO"))},
-                {QStringLiteral("Ret. IVA:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("RTIVAMONTO"))},
-                {QStringLiteral("Ret. ICA:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("RTICAMONTO"))},
-                {QStringLiteral("AutoRenta:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("RTCREEM"))},
-                {QStringLiteral("Imp. bebidas:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("IMPBA"))},
-                {QStringLiteral("Imp. ultraproc.:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("IMPUPM"))},
-                {QStringLiteral("Extra:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("EXTRA"))},
-                // The debit note's foot discount; its DTOMONTO is the financial discount's amount.
-                {QStringLiteral("Descuento:"), {}, 1, F::Texto, true, dinero(debito ? QStringLiteral("NDCL_DTOPIEM") : r + QStringLiteral("DTOMONTO"))},
-                {QStringLiteral("Adicional:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("ADICIONAL"))},
-                {QStringLiteral("Total con IVA:"), {}, 1, F::Texto, true, [&c] { return Tlineascomprobante::moneda(c.total_con_iva()); }},
-                {QStringLiteral("Total:"), {}, 1, F::Texto, true, [&c] { return Tlineascomprobante::moneda(c.total()); }},
-                {QStringLiteral("Observaciones:"), r + QStringLiteral("OBS"), 3, F::Texto, true, {}, nullptr, 0}};
+        // Two boxes a row; the name and the texts across the window, each on a row of its own.
         // Only the debit note has a due date and an invoice date; the credit note's tax id is a
         // list of every third party, and picking one shows its name.
-        if (!debito) {
-            nota.removeIf([](const FormaCampos::Campo &f) {
-                return f.titulo == QLatin1String("Vence:") || f.titulo == QLatin1String("Fecha factura:");
-            });
-            for (FormaCampos::Campo &f : nota)
-                if (f.titulo == QLatin1String("Nit:")) f.editor = m_terceros = lista_terceros();
-        }
+        const auto fila = [](FormaCampos::Campo f) {
+            f.lugar = 0;
+            return f;
+        };
+        const FormaCampos::Campo aplicar{QStringLiteral("Aplicar a:"), {}, 1, F::Texto, true, [&c] { return c.aplicar_a(); }};
+        const FormaCampos::Campo comision{QStringLiteral("Comisión %:"), {}, 1, F::Texto, true,
+                                          [&c, r] { return QString::number(c.numero(r + QStringLiteral("COMISION")), 'f', 2); }};
+        QList<FormaCampos::Campo> nota{{QStringLiteral("Nit:"), QStringLiteral("TERC_NIT"), 1, F::Texto, true, {}, debito ? nullptr : lista_terceros()},
+                                       {QStringLiteral("Número:"), {}, 1, F::Texto, true, numero},
+                                       fila({QStringLiteral("Nombre:"), {}, 3, F::Texto, true, nombre(QStringLiteral("TERC_NIT"))}),
+                                       {QStringLiteral("Fecha:"), r + QStringLiteral("FECHA"), 1, F::Fecha}};
+        if (debito) nota << FormaCampos::Campo{QStringLiteral("Vence:"), QStringLiteral("NDCL_VENCE"), 1, F::Fecha};
+        else nota << aplicar;
+        nota << fila({QStringLiteral("Tipo nota:"), {}, 3, F::Texto, true, [&c] { return c.nombre_tipo_nota(); }})
+             << fila({QStringLiteral("Concepto:"), r + QStringLiteral("CONC"), 3})
+             << fila({QStringLiteral("Factura elect.:"), r + QStringLiteral("FACTELE"), 1});
+        if (debito) nota << FormaCampos::Campo{QStringLiteral("Fecha factura:"), QStringLiteral("NDCL_FECFAC"), 1, F::Fecha} << aplicar;
+        nota << comision << FormaCampos::Campo{QStringLiteral("Cobrador:"), {}, 1, F::Texto, true, cobrador}
+             << FormaCampos::Campo{QStringLiteral("Vendedor:"), {}, 1, F::Texto, true, vendedor};
+        // The rate only when the documents ask for it: no empty place for it.
+        if (tasa) nota << FormaCampos::Campo{QStringLiteral("Tasa de cambio:"), r + QStringLiteral("TRM"), 1};
+        nota << fila({QStringLiteral("Monto:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("MONTO"))})
+             << FormaCampos::Campo{QStringLiteral("IVA:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("IVAMONTO"))}
+             << FormaCampos::Campo{QStringLiteral("Ret. Fuente:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("RTFTEMONTO"))}
+             << FormaCampos::Campo{QStringLiteral("Ret. IVA:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("RTIVAMONTO"))}
+             << FormaCampos::Campo{QStringLiteral("Ret. ICA:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("RTICAMONTO"))}
+             << FormaCampos::Campo{QStringLiteral("AutoRenta:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("RTCREEM"))}
+             << FormaCampos::Campo{QStringLiteral("Imp. bebidas:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("IMPBA"))}
+             << FormaCampos::Campo{QStringLiteral("Imp. ultraproc.:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("IMPUPM"))}
+             << FormaCampos::Campo{QStringLiteral("Extra:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("EXTRA"))}
+             // The debit note's foot discount; its DTOMONTO is the financial discount's amount.
+             << FormaCampos::Campo{QStringLiteral("Descuento:"), {}, 1, F::Texto, true,
+                                   dinero(debito ? QStringLiteral("NDCL_DTOPIEM") : r + QStringLiteral("DTOMONTO"))}
+             << FormaCampos::Campo{QStringLiteral("Adicional:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("ADICIONAL"))}
+             << FormaCampos::Campo{QStringLiteral("Total con IVA:"), {}, 1, F::Texto, true,
+                                   [&c] { return Tlineascomprobante::moneda(c.total_con_iva()); }}
+             << FormaCampos::Campo{QStringLiteral("Total:"), {}, 1, F::Texto, true, [&c] { return Tlineascomprobante::moneda(c.total()); }}
+             << fila({QStringLiteral("Observaciones:"), r + QStringLiteral("OBS"), 3});
+        if (!debito) m_terceros = qobject_cast<QComboBox *>(nota.first().editor);
         return nota;
     }
     case Doc::Aplicacion: {
