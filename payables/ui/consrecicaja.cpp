@@ -45,7 +45,10 @@ DbGrid *Tfconsrecicaja::grilla(ClientDataSet *ds, const QList<ColumnaLinea> &col
 {
     auto *g = new DbGrid;
     g->setObjectName(nombre);
-    grilla_lineas(g, ds, columnas, sumas);
+    const QStringList campos = grilla_lineas(g, ds, columnas, sumas);
+    // The names (type, collector) shown whole.
+    for (const char *texto : {"TIDO_NOMCORTO", "COBR_NOMBRE"})
+        if (const int i = int(campos.indexOf(QLatin1String(texto))); i >= 0) g->resizeColumnToContents(i);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setProperty("nombre_archivo", QStringLiteral("REcibo ") + m_core.consulta.prefijo() + m_core.consulta.numero_documento());
     return g;
@@ -220,7 +223,8 @@ void Tfconsrecicaja::cree()
     lay->addLayout(cab);
     lay->addWidget(m_anulado);
     lay->addWidget(m_gridPago, 1);
-    for (QGroupBox *p : {m_panelDocs, m_panelCruces, m_panelCrucesPago}) lay->addWidget(p, 1);
+    // An open panel takes more of the height than the means of payment above it.
+    for (QGroupBox *p : {m_panelDocs, m_panelCruces, m_panelCrucesPago}) lay->addWidget(p, 2);
     auto *abajo = new QHBoxLayout;
     auto *izq = new QVBoxLayout;
     izq->addWidget(new QLabel(QStringLiteral("Observaciones:")));

@@ -132,6 +132,7 @@ private slots:
         QTest::newRow("application, no check") << "TfaplicacionCaR" << "4711" << false
                                                << QString::fromUtf8("No se encuentra la Aplicación solicitada ");
         QTest::newRow("advance, refused") << "Tfconsanticipocar" << "79501" << false << acceso;
+        QTest::newRow("advance, unknown") << "Tfconsanticipocar" << "4711" << true << QString::fromUtf8("No se encuentra la Aplicación solicitada ");
         QTest::newRow("cheque, none") << "Tfconsdevolucioncheque" << "" << true << QString::fromUtf8("No se encontró la devolución solicitada.");
         QTest::newRow("cheque, refused") << "Tfconsdevolucioncheque" << "79701" << false << acceso;
     }
