@@ -43,36 +43,16 @@ Tfconsrecicaja::Tfconsrecicaja(QWidget *parent) : TfconsultaDocumento(parent)
 
 DbGrid *Tfconsrecicaja::grilla(ClientDataSet *ds, const QList<ColumnaLinea> &columnas, const QStringList &sumas, const QString &nombre)
 {
-    auto *g = new DbGrid;
-    g->setObjectName(nombre);
-    const QStringList campos = grilla_lineas(g, ds, columnas, sumas);
     // The names (type, collector) shown whole.
-    for (const char *texto : {"TIDO_NOMCORTO", "COBR_NOMBRE"})
-        if (const int i = int(campos.indexOf(QLatin1String(texto))); i >= 0) g->resizeColumnToContents(i);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setProperty("nombre_archivo", QStringLiteral("REcibo ") + m_core.consulta.prefijo() + m_core.consulta.numero_documento());
-    return g;
+    return grilla_lectura(ds, columnas, sumas, nombre, QStringLiteral("REcibo ") + m_core.consulta.prefijo() + m_core.consulta.numero_documento(),
+                          {QStringLiteral("TIDO_NOMCORTO"), QStringLiteral("COBR_NOMBRE")});
 }
 
 QGroupBox *Tfconsrecicaja::panel(const QString &titulo, QWidget *contenido, const QString &nombre, const QString &boton)
 {
-    auto *p = new QGroupBox(titulo);
-    p->setObjectName(nombre);
-    auto *l = new QVBoxLayout(p);
-    l->addWidget(contenido, 1);
-    auto *fila = new QHBoxLayout;
-    fila->addStretch();
-    auto *b = new QPushButton(boton);
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::NoFocus);
-    connect(b, &QPushButton::clicked, this, [this, p] {
-        p->hide();
+    return panel_detalle(titulo, contenido, nombre, boton, [this] {
         if (m_gridPago) m_gridPago->setFocus();
     });
-    fila->addWidget(b);
-    l->addLayout(fila);
-    p->hide();
-    return p;
 }
 
 void Tfconsrecicaja::cree()

@@ -288,52 +288,32 @@ void TfconsultaCartera::cree()
         lay->addWidget(m_sinRef);
     }
     if (m_vista.documento == Doc::Aplicacion) {
-        auto *g = new DbGrid;
-        g->setObjectName(QStringLiteral("grillaAplicados"));
-        grilla_lineas(g, &c.lineas,
-                      {{QStringLiteral("TIDO_NOMCORTO"), QStringLiteral("Tipo")},
-                       {QStringLiteral("MVCL_PREFIJO"), QStringLiteral("Prefijo")},
-                       {QStringLiteral("MVCL_NUMERO"), QStringLiteral("Número")},
-                       {QStringLiteral("APCD_DB"), QStringLiteral("Débito")},
-                       {QStringLiteral("APCD_VALOR"), QStringLiteral("Valor")}},
-                      {QStringLiteral("APCD_VALOR")});
-        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        g->setProperty("nombre_archivo", QStringLiteral("file1"));
-        lay->addWidget(g, 1);
-        m_aplicados = g;
+        m_aplicados = grilla_lectura(&c.lineas,
+                                     {{QStringLiteral("TIDO_NOMCORTO"), QStringLiteral("Tipo")},
+                                      {QStringLiteral("MVCL_PREFIJO"), QStringLiteral("Prefijo")},
+                                      {QStringLiteral("MVCL_NUMERO"), QStringLiteral("Número")},
+                                      {QStringLiteral("APCD_DB"), QStringLiteral("Débito")},
+                                      {QStringLiteral("APCD_VALOR"), QStringLiteral("Valor")}},
+                                     {QStringLiteral("APCD_VALOR")}, QStringLiteral("grillaAplicados"), QStringLiteral("file1"));
+        lay->addWidget(m_aplicados, 1);
 
         // The payables documents crossed, over the applied ones until "F2:Continuar".
-        m_cruces = new QGroupBox(QStringLiteral("Pago cuenta por pagar "), this);
-        m_cruces->setObjectName(QStringLiteral("panelCruces"));
+        m_grillaCruces = grilla_lectura(&c.cruces,
+                                        {{QStringLiteral("TIDO_NOMCORTO"), QStringLiteral("Tipo")},
+                                         {QStringLiteral("APCC_PREFIJO"), QStringLiteral("Prefijo")},
+                                         {QStringLiteral("APCC_NUMERO"), QStringLiteral("Número")},
+                                         {QStringLiteral("APCC_NUMPRV"), QStringLiteral("Nro. Prov.")},
+                                         {QStringLiteral("APCC_DIFCAMBIO"), QStringLiteral("Dif. cambio"), true, pregunta_tasa()},
+                                         {QStringLiteral("APCC_RTFTE"), QStringLiteral("Ret.Fuente")},
+                                         {QStringLiteral("APCC_RTIVA"), QStringLiteral("Ret.IVA")},
+                                         {QStringLiteral("APCC_RTICA"), QStringLiteral("Ret.ICA")},
+                                         {QStringLiteral("APCC_DSCTO"), QStringLiteral("Descuento")},
+                                         {QStringLiteral("APCC_ABONO"), QStringLiteral("Abono")}},
+                                        {QStringLiteral("APCC_ABONO")}, QStringLiteral("grillaCruces"), QStringLiteral("file1"));
+        m_cruces = panel_detalle(QStringLiteral("Pago cuenta por pagar "), m_grillaCruces, QStringLiteral("panelCruces"),
+                                 QStringLiteral("F2:Continuar"), [this] { m_aplicados->setFocus(); });
+        m_cruces->setParent(this);
         m_cruces->setAutoFillBackground(true);
-        auto *lc = new QVBoxLayout(m_cruces);
-        auto *gc = new DbGrid;
-        gc->setObjectName(QStringLiteral("grillaCruces"));
-        grilla_lineas(gc, &c.cruces,
-                      {{QStringLiteral("TIDO_NOMCORTO"), QStringLiteral("Tipo")},
-                       {QStringLiteral("APCC_PREFIJO"), QStringLiteral("Prefijo")},
-                       {QStringLiteral("APCC_NUMERO"), QStringLiteral("Número")},
-                       {QStringLiteral("APCC_NUMPRV"), QStringLiteral("Nro. Prov.")},
-                       {QStringLiteral("APCC_DIFCAMBIO"), QStringLiteral("Dif. cambio"), true, pregunta_tasa()},
-                       {QStringLiteral("APCC_RTFTE"), QStringLiteral("Ret.Fuente")},
-                       {QStringLiteral("APCC_RTIVA"), QStringLiteral("Ret.IVA")},
-                       {QStringLiteral("APCC_RTICA"), QStringLiteral("Ret.ICA")},
-                       {QStringLiteral("APCC_DSCTO"), QStringLiteral("Descuento")},
-                       {QStringLiteral("APCC_ABONO"), QStringLiteral("Abono")}},
-                      {QStringLiteral("APCC_ABONO")});
-        gc->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        gc->setProperty("nombre_archivo", QStringLiteral("file1"));
-        lc->addWidget(gc, 1);
-        m_grillaCruces = gc;
-        auto *fila = new QHBoxLayout;
-        fila->addStretch();
-        auto *continua = new QPushButton(QStringLiteral("F2:Continuar"));
-        continua->setObjectName(QStringLiteral("continuaCruces"));
-        continua->setAutoDefault(false);
-        continua->setFocusPolicy(Qt::NoFocus);
-        connect(continua, &QPushButton::clicked, this, &TfconsultaCartera::oculte_cruces);
-        fila->addWidget(continua);
-        lc->addLayout(fila);
         m_cruces->hide();
     }
     m_anulado = panel_anulado(QStringLiteral("ANULADO: ") + c.razon(), c.anulado());

@@ -334,7 +334,7 @@ private slots:
         QVERIFY(w->panel_cruces()->isHidden());
         QVERIFY(abiertas.isEmpty());
         w->muestre_cruces();
-        w->findChild<QPushButton *>(QStringLiteral("continuaCruces"))->click();
+        w->findChild<QPushButton *>(QStringLiteral("panelCrucesCerrar"))->click();
         QVERIFY(w->panel_cruces()->isHidden());
 
         QTest::keyClick(w.get(), Qt::Key_F11);
