@@ -3,7 +3,8 @@
 // the debit note's total by the CREE date, its discounts and VAT-bases panel, the advance's NIT
 // lookup, the credit note's list of third parties, the notes' "Enviar sin referencia a factura"
 // stored by F2, F11 posting a note and off on an annulled one, the returned cheque opening its
-// receipt, and a viewer opened over a maximized window.
+// receipt, a viewer opened over a maximized window, collectors and salespeople by name, and the
+// application's crossed payables documents with their posting.
 
 #include "tests/support/entorno.h"
 #include "accounting/contabilizacion.h"
