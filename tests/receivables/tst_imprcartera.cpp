@@ -1,8 +1,9 @@
 // The prints of the customer application, the customer advance, the returned cheque and the
 // customer notes on their demo layouts, caught at the preview: what each prints, the
-// application's crossed documents and their pages, the annulled watermark, the copy count (only a completed print, with its setting) and its name on the next
-// copy, a layout missing for the prefix, the voucher lines of both books; the notes' currency
-// box, unique code and QR text; the viewers' F2 handing the document to its print window.
+// application's crossed documents and their pages, the annulled watermark, the copy count (only
+// a completed print, with its setting) and its name on the next copy, a layout missing for the
+// prefix, the voucher lines of both books; the notes' currency box, unique code and QR text; the
+// viewers' F2 handing the document to its print window.
 
 #include "tests/support/capturaimpresion.h"
 #include "tests/support/entorno.h"
