@@ -17,6 +17,7 @@
 #include "accounting/ui/puc.h"
 #include "accounting/ui/docsact.h"
 #include "accounting/ui/gruposact.h"
+#include "accounting/ui/movimien.h"
 #include "shell/catalogo.h"
 #include "platform/clientdataset.h"
 #include "platform/dbgrid.h"
@@ -29,6 +30,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QAbstractButton>
 #include <QItemSelectionModel>
 #include <QPlainTextEdit>
 #include <QStyledItemDelegate>
@@ -111,6 +114,34 @@ private slots:
         QTest::keyClick(l->grilla(), Qt::Key_Return);
         QTRY_VERIFY(l.isNull());
         QCOMPARE(cnt->activo_actual, QStringLiteral("AF002"));
+    }
+
+    // A voucher line of an asset account opens the list from its panel; the asset picked there
+    // reaches the line and the panel as soon as the list closes.
+    void eleccion_desde_la_linea_del_comprobante()
+    {
+        Tfmovimien *m = abra<Tfmovimien>("Tfmovimien");
+        auto *g = m->grilla(false);
+        g->setFocus();
+        m->pegue(false, QStringLiteral("152405\t\t\t\tCompra\t\t\t\t\t1000\t0\r\n"));
+        QVERIFY2(m->core.local.recordCount() == 1, qPrintable(dialogs->texts().join(QLatin1Char('|'))));
+        g->setCurrentIndex(g->model()->index(0, 0));
+        g->setCurrentIndex(g->model()->index(0, 1));
+        QApplication::processEvents();
+        QVERIFY(m->panel_articulo()->isVisible());
+        auto *buscar = m->panel_articulo()->findChild<QAbstractButton *>(QStringLiteral("buscarArticulo"));
+        QVERIFY(buscar);
+        buscar->click();
+        QPointer<Tfactivos> l = ventana->area()->findChild<Tfactivos *>();
+        QVERIFY(l);
+        QTRY_VERIFY(ventana->area()->activeSubWindow() && ventana->area()->activeSubWindow()->widget() == l);
+        l->grilla()->setFocus();
+        QTest::keyClick(l->grilla(), Qt::Key_Down);
+        QTest::keyClick(l->grilla(), Qt::Key_Return);
+        QTRY_VERIFY(l.isNull());
+        QTRY_COMPARE(m->core.local.text(QStringLiteral("ARTI_COD")), QStringLiteral("AF002"));
+        QVERIFY(cnt->activo_actual.isEmpty());
+        QCOMPARE(m->panel_articulo()->findChild<QLineEdit *>(QStringLiteral("codigoArticulo"))->text(), QStringLiteral("AF002"));
     }
 
     void corrida_con_unidades()
