@@ -86,7 +86,8 @@ VentanaListaBusqueda::Definicion lista_activos(Tfactivos *self)
                 QStringLiteral("ACFJ_ACTIVO"), QStringLiteral("ACFJ_DEP")};
     d.titulos = {QStringLiteral("Código"), QStringLiteral("Descripción"), QStringLiteral("Ingreso"), QStringLiteral("Garantía"),
                  QStringLiteral("Modelo"), QStringLiteral("Marca"),       QStringLiteral("Activo"),  QStringLiteral("Depreciar")};
-    d.anchos = {80, 240, 80, 80, 80, 80, 50, 60};
+    d.anchos = {80, 300, 80, 80, 90, 110, 50, 60};
+    d.casillas = {QStringLiteral("ACFJ_ACTIVO"), QStringLiteral("ACFJ_DEP")};
     d.fila_completa = true;
     auto forma = [self](const QString &clase, int opcion, bool con_codigo) {
         return [self, clase, opcion, con_codigo](const QString &c) { abra_con(self, clase, opcion, c, con_codigo); };
@@ -562,6 +563,8 @@ Tfbuscdep::Tfbuscdep(QWidget *parent) : QWidget(parent), m_ds(new ClientDataSet(
     m_grilla->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grilla->setEditTriggers(QAbstractItemView::NoEditTriggers);
     estilo_grilla(m_grilla);
+    // A click on a title applies the filters ordered by that column.
+    m_grilla->setOrdenPorConsulta([this](const QString &campo) { Buscar(campo); });
     v->addWidget(m_grilla, 1);
     QHBoxLayout *fila = nullptr;
     v->addWidget(panel_botones(this, &fila));

@@ -31,6 +31,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QAbstractButton>
 #include <QItemSelectionModel>
 #include <QPlainTextEdit>
@@ -106,6 +107,10 @@ private slots:
         QPointer<Tfactivos> l = abra<Tfactivos>("Tfactivos");
         QCOMPARE(l->windowTitle(), QStringLiteral("Activos fijos"));
         QCOMPARE(l->grilla()->model()->rowCount(), 6);
+        // "Activo" and "Depreciar" are check boxes: AF006 is active and not depreciated.
+        QCOMPARE(l->grilla()->model()->index(5, 6).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QCOMPARE(l->grilla()->model()->index(5, 7).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        QCOMPARE(l->grilla()->model()->index(5, 7).data().toString(), QString());
         for (const char *b : {"Nuevo", "Modificar", "Eliminar", "Movto", "Reporte", "Depreciar", "DarBaja", "Deterioro"})
             QVERIFY2(l->boton(QLatin1String(b)), b);
         // Selecting in a list opened as a child window hands the code and closes it.
@@ -452,6 +457,60 @@ private slots:
         QTest::keyClick(p, Qt::Key_F11);
         QTRY_VERIFY(p.isNull());
         QCOMPARE(dialogs->texts(), QStringList());
+    }
+
+    // A click on a column title searches again, typed filters kept, ordered by that column: a
+    // row written since the list was read shows, which sorting the rows read would not show.
+    void titles_search_again()
+    {
+        auto titulo = [](DbGrid *g, int columna) {
+            QHeaderView *h = g->horizontalHeader();
+            QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(columna) + 4, h->height() / 2));
+        };
+        auto columna = [](DbGrid *g, int c) {
+            QStringList r;
+            for (int f = 0; f < g->model()->rowCount(); ++f) r << g->model()->index(f, c).data().toString().trimmed();
+            return r;
+        };
+
+        configure(QStringLiteral("CONTABILIDAD"), QStringLiteral("GENERAL"), QStringLiteral("TIPO DE PUC A UTILIZAR"),
+                  QStringLiteral("COMERCIAL"));
+        QPointer<Tfpuc> p = abra<Tfpuc>("Tfpuc");
+        p->findChild<QLineEdit *>(QStringLiteral("texto"))->setText(QStringLiteral("15"));
+        p->findChild<QPushButton *>(QStringLiteral("Buscar"))->click();
+        QCOMPARE(columna(p->grilla(), 0), (QStringList{"15", "1540", "154005", "154010", "236525"}));
+        sql("INSERT INTO PUC (TIPU_COD, PUC_COD, PUC_NOM, PUC_TERC, PUC_RETEN) VALUES (1, '155005', 'AERONAVES', 'N', 'N')");
+        titulo(p->grilla(), 1);
+        QCOMPARE(columna(p->grilla(), 1), (QStringList{"AERONAVES", "AUTOS, CAMIONETAS Y CAMPEROS", "CAMIONES, VOLQUETAS Y FURGONES",
+                                                       "FLOTA Y EQUIPO DE TRANSPORTE", "PROPIEDADES PLANTA Y EQUIPO", "SERVICIOS"}));
+        // "Terc" with the code after it; "Buscar" goes back to the chosen column.
+        titulo(p->grilla(), 2);
+        QCOMPARE(columna(p->grilla(), 0), (QStringList{"15", "1540", "154005", "154010", "155005", "236525"}));
+        sql("UPDATE PUC SET PUC_TERC = 'S' WHERE TIPU_COD = 1 AND PUC_COD = '15'");
+        titulo(p->grilla(), 2);
+        QCOMPARE(columna(p->grilla(), 0).first(), QStringLiteral("1540"));
+        p->findChild<QPushButton *>(QStringLiteral("Buscar"))->click();
+        QCOMPARE(columna(p->grilla(), 0).first(), QStringLiteral("15"));
+        p->close();
+
+        for (const auto &[id, fecha, numero, concepto] :
+             {std::tuple{91, "20260131", "000001", "ENERO"}, std::tuple{92, "20260228", "000002", "FEBRERO"},
+              std::tuple{93, "20251231", "000009", "DICIEMBRE"}})
+            sql("INSERT INTO DEPRECIACION (DEPR_ID, DEPR_FECHA, TICO_COD, PRCO_PREF, ENCO_NUMERO, DEPR_CONC) "
+                "VALUES (?, ?, 'CD', '01', ?, ?)",
+                {id, QString::fromLatin1(fecha), QString::fromLatin1(numero), QString::fromLatin1(concepto)});
+        auto *b = abra<Tfbuscdep>("Tfbuscdep");
+        b->findChild<QLineEdit *>(QStringLiteral("fecha"))->setText(QStringLiteral("20260101"));
+        b->findChild<QPushButton *>(QStringLiteral("Buscar"))->click();
+        QCOMPARE(columna(b->grilla(), 4), (QStringList{"FEBRERO", "ENERO"}));
+        sql("INSERT INTO DEPRECIACION (DEPR_ID, DEPR_FECHA, TICO_COD, PRCO_PREF, ENCO_NUMERO, DEPR_CONC) "
+            "VALUES (94, '20260331', 'CD', '01', '000003', 'MARZO')");
+        titulo(b->grilla(), 4);
+        QCOMPARE(columna(b->grilla(), 4), (QStringList{"ENERO", "FEBRERO", "MARZO"}));
+        titulo(b->grilla(), 3);
+        QCOMPARE(columna(b->grilla(), 3), (QStringList{"20260131", "20260228", "20260331"}));
+        b->findChild<QPushButton *>(QStringLiteral("Buscar"))->click();
+        QCOMPARE(columna(b->grilla(), 4), (QStringList{"MARZO", "FEBRERO", "ENERO"}));
     }
 
     void new_account_from_the_chart()
