@@ -4,6 +4,7 @@
 #include "accounting/dmcnt.h"
 #include "platform/clientdataset.h"
 #include "platform/dbgrid.h"
+#include "platform/digitado.h"
 #include "platform/dialogservice.h"
 #include "platform/rounding.h"
 #include "platform/windowregistry.h"
@@ -16,6 +17,7 @@
 #include <QDate>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -63,6 +65,9 @@ VentanaActivo::VentanaActivo(bool edicion, QWidget *parent) : QWidget(parent), m
         e->setMaxLength(largo);
         f->addRow(titulo, e);
         m_campos.insert(nombre, e);
+        m_titulos.insert(nombre, QString(titulo).remove(QLatin1Char(':')));
+        // Lives are whole months: only digits are typed.
+        if (kEnteros.contains(nombre)) e->setValidator(new QIntValidator(0, 9999, e));
         connect(e, &QLineEdit::returnPressed, e, [e] {
             QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
             QApplication::sendEvent(e, &tab);
@@ -76,9 +81,10 @@ VentanaActivo::VentanaActivo(bool edicion, QWidget *parent) : QWidget(parent), m
     for (const auto &[titulo, nombre] : {std::pair{"Fecha ingreso:", "ACFJ_FECING"}, std::pair{"Fecha garantía:", "ACFJ_FECGAR"}}) {
         auto *e = new QLineEdit(this);
         e->setObjectName(QLatin1String(nombre));
-        e->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
+        e->setPlaceholderText(QStringLiteral("aaaa/mm/dd"));
         e->setMaxLength(10);
         m_campos.insert(QLatin1String(nombre), e);
+        m_titulos.insert(QLatin1String(nombre), QString::fromUtf8(titulo).remove(QLatin1Char(':')));
         fechas->addWidget(new QLabel(QString::fromUtf8(titulo), this));
         fechas->addWidget(e);
     }
@@ -89,6 +95,7 @@ VentanaActivo::VentanaActivo(bool edicion, QWidget *parent) : QWidget(parent), m
         e->setObjectName(QLatin1String(nombre));
         e->setMaxLength(30);
         m_campos.insert(QLatin1String(nombre), e);
+        m_titulos.insert(QLatin1String(nombre), QString::fromUtf8(titulo).remove(QLatin1Char(':')));
         marca->addWidget(new QLabel(QString::fromUtf8(titulo), this));
         marca->addWidget(e);
     }
@@ -236,8 +243,9 @@ void VentanaActivo::muestre()
     if (!ds.active() || (ds.isEmpty() && ds.state() == ClientDataSet::Browse)) return;
     for (auto it = m_campos.cbegin(); it != m_campos.cend(); ++it) {
         const QVariant v = ds.value(it.key());
-        if (kFechas.contains(it.key())) it.value()->setText(v.toDate().toString(QStringLiteral("dd/MM/yyyy")));
-        else if (kMontos.contains(it.key())) it.value()->setText(v.isNull() ? QString() : monto_activo(v.toDouble()));
+        // Dates as the program shows them, amounts as they are typed back.
+        if (kFechas.contains(it.key())) it.value()->setText(v.toDate().toString(QStringLiteral("yyyy/MM/dd")));
+        else if (kMontos.contains(it.key())) it.value()->setText(v.isNull() ? QString() : Digitado::texto_numero(v.toDouble()));
         else it.value()->setText(v.toString());
     }
     m_grupo->setCurrentIndex(m_grupo->findData(ds.value(QStringLiteral("ACGR_ID"))));
@@ -252,18 +260,26 @@ void VentanaActivo::Grabar()
 {
     ClientDataSet &ds = m_activo->ds();
     if (!ds.active() || (ds.isEmpty() && ds.state() == ClientDataSet::Browse)) return; // nothing to save
-    if (ds.state() == ClientDataSet::Browse && !ds.edit()) return;
+    // Every box is read first: a date that does not exist, a number that is not one or a text
+    // the database cannot hold is told and nothing is written.
+    QHash<QString, QVariant> valores;
     for (auto it = m_campos.cbegin(); it != m_campos.cend(); ++it) {
-        const QString t = it.value()->text().trimmed();
-        QVariant v;
-        if (t.isEmpty()) v = QVariant();
-        else if (kFechas.contains(it.key())) v = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
-        else if (kMontos.contains(it.key())) v = QString(t).remove(QLatin1Char(',')).toDouble();
-        else if (kEnteros.contains(it.key())) v = t.toInt();
-        else v = t;
         if (m_edicion && it.key() == QLatin1String("ACFJ_COD")) continue;
-        ds.setValue(it.key(), v);
+        const QString t = it.value()->text().trimmed();
+        const QString titulo = m_titulos.value(it.key());
+        ValorDigitado d;
+        if (t.isEmpty()) d.valor = QVariant();
+        else if (kFechas.contains(it.key())) d = Digitado::fecha(titulo, t);
+        else if (kMontos.contains(it.key()) || kEnteros.contains(it.key())) d = Digitado::numero(titulo, t);
+        else d = Digitado::texto(titulo, t);
+        if (!Digitado::acepte(d)) {
+            it.value()->setFocus();
+            return;
+        }
+        valores.insert(it.key(), kEnteros.contains(it.key()) && d.valor.isValid() ? QVariant(qRound(d.valor.toDouble())) : d.valor);
     }
+    if (ds.state() == ClientDataSet::Browse && !ds.edit()) return;
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it) ds.setValue(it.key(), it.value());
     ds.setValue(QStringLiteral("ACGR_ID"), m_grupo->currentIndex() < 0 ? QVariant() : m_grupo->currentData());
     ds.setValue(QStringLiteral("ACSG_ID"), m_subgrupo->currentIndex() < 0 ? QVariant() : m_subgrupo->currentData());
     if (m_edicion) {

@@ -4,6 +4,7 @@
 #include "platform/clientdataset.h"
 #include "platform/datasetmodel.h"
 #include "platform/dbgrid.h"
+#include "platform/digitado.h"
 #include "shell/listas.h"
 #include "shell/ui/navegador.h"
 #include "platform/dialogservice.h"
@@ -19,6 +20,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,11 +54,12 @@ QString monto(double v)
     return NumberMask::format(v, QStringLiteral("#,##0.00"));
 }
 
+// What a box holds as a number while it is typed; a text that is not one counts as nothing
+// until it is mended (the save refuses it with its message).
 double lea_monto(const QLineEdit *e)
 {
-    QString t = e->text().trimmed();
-    t.remove(QLatin1Char(','));
-    return t.toDouble();
+    const ValorDigitado d = Digitado::numero(QString(), e->text());
+    return d.ok() ? d.valor.toDouble() : 0;
 }
 
 // A form opened from the list, after its access check, with the current code handed over.
@@ -217,6 +220,8 @@ PanelComprobante::PanelComprobante(BloqueComprobante::Variante v, QWidget *paren
     dia->setObjectName(QStringLiteral("dia"));
     dia->setMaxLength(2);
     dia->setFixedWidth(40);
+    // Only a day of the month is typed; one past the month's end becomes its last day.
+    dia->setValidator(new QIntValidator(1, 31, dia));
     lineaFecha->addWidget(ano);
     lineaFecha->addWidget(mes);
     lineaFecha->addWidget(new QLabel(QStringLiteral("Día:"), this));
@@ -501,11 +506,21 @@ void Tfvalactivo::recalcule()
     m_uso->setText(monto(valor.valor_uso()));
     m_razonable->setText(monto(valor.valor_razonable()));
     m_recuperable->setText(monto(valor.recuperable));
-    m_diferencia->setText(monto(valor.diferencia));
+    m_diferencia->setText(Digitado::texto_numero(valor.diferencia));
 }
 
 void Tfvalactivo::Grabar()
 {
+    // A box that does not hold a number is told and the row waits for it.
+    const std::pair<QLineEdit *, const char *> cajas[] = {{m_vruso, "Valor uso producción"}, {m_csuso, "Costo uso"},
+                                                         {m_prventa, "Precio de venta"},   {m_csventa, "Costo venta"},
+                                                         {m_diferencia, "Deterioro/Superavit"}};
+    for (const auto &[caja, titulo] : cajas)
+        if (!Digitado::acepte(Digitado::numero(QString::fromUtf8(titulo), caja->text()))) {
+            caja->setFocus();
+            return;
+        }
+    valor.diferencia = lea_monto(m_diferencia);
     // The date follows the day; the book value stays the one of the 1st.
     valor.fecha = m_bloque->fecha();
     valor.tipo = m_bloque->bloque.tipo;

@@ -22,6 +22,7 @@
 #include "platform/clientdataset.h"
 #include "platform/dbgrid.h"
 #include "platform/dialogservice.h"
+#include "platform/digitado.h"
 #include "platform/windowregistry.h"
 #include "shell/dm.h"
 #include "shell/principal.h"
@@ -243,7 +244,7 @@ private slots:
         QPointer<Tfnvoactivo> n = abra<Tfnvoactivo>("Tfnvoactivo");
         n->campo(QStringLiteral("ACFJ_COD"))->setText(QStringLiteral("AF001"));
         n->campo(QStringLiteral("ACFJ_DESC"))->setText(QStringLiteral("IMPRESORA LASER"));
-        n->campo(QStringLiteral("ACFJ_FECING"))->setText(QStringLiteral("05/01/2026"));
+        n->campo(QStringLiteral("ACFJ_FECING"))->setText(QStringLiteral("2026/01/05"));
         n->campo(QStringLiteral("ACFJ_VRORIG"))->setText(QStringLiteral("1,500,000"));
         auto *grupo = n->findChild<QComboBox *>(QStringLiteral("ACGR_ID"));
         const int i = grupo->findText(QStringLiteral("EQUIPO DE COMPUTO"));
@@ -308,7 +309,8 @@ private slots:
         QCOMPARE(f->findChild<QLabel *>(QStringLiteral("uso"))->text(), QStringLiteral("1,100,000.00"));
         QCOMPARE(f->findChild<QLabel *>(QStringLiteral("razonable"))->text(), QStringLiteral("900,000.00"));
         QCOMPARE(f->findChild<QLabel *>(QStringLiteral("ACFV_VRRECUP"))->text(), QStringLiteral("1,100,000.00"));
-        QCOMPARE(f->findChild<QLineEdit *>(QStringLiteral("ACFV_DIFER"))->text(), QStringLiteral("-100,000.00"));
+        // The difference stays editable: shown as it is typed back.
+        QCOMPARE(f->findChild<QLineEdit *>(QStringLiteral("ACFV_DIFER"))->text(), Digitado::texto_numero(-100000.0));
         // Day 15 moves the date, the book value stays the 1st's.
         f->findChild<QLineEdit *>(QStringLiteral("dia"))->setText(QStringLiteral("15"));
         QTest::keyClick(f, Qt::Key_F2);
@@ -316,6 +318,58 @@ private slots:
         QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT ACFV_FECHA || ' ' || ACFV_VALOR || ' ' || ACFV_DIFER FROM "
                                                     "ACTIVOS_FIJOS_VALOR WHERE ACFJ_COD = 'AF002'")).toString(),
                  QStringLiteral("20260115 1200000.00 -100000.00"));
+    }
+
+    // What the boxes refuse, each told with its caption: the form keeps what was typed and
+    // nothing is written.
+    void entradas_rechazadas_data()
+    {
+        QTest::addColumn<QString>("forma");
+        QTest::addColumn<QString>("caja");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("31 de febrero") << "Tfnvoactivo" << "ACFJ_FECING" << "2026/02/31"
+                                       << "Fecha ingreso: la fecha \"2026/02/31\" no existe.";
+        QTest::newRow("fecha al reves") << "Tfnvoactivo" << "ACFJ_FECGAR" << "31/12/2026"
+                                        << "Fecha garantía: \"31/12/2026\" no es una fecha en el formato aaaa/mm/dd.";
+        QTest::newRow("coma decimal") << "Tfnvoactivo" << "ACFJ_VRORIG" << "1500,50"
+                                      << "Vr. original: \"1500,50\" no es un número. El separador decimal es \".\".";
+        QTest::newRow("letras") << "Tfnvoactivo" << "ACFJ_RESCATE" << "mil" << "Valor Rescate: \"mil\" no es un número.";
+        QTest::newRow("valor en uso") << "Tfvalactivo" << "ACFV_VRUSO" << "12a"
+                                      << "Valor uso producción: \"12a\" no es un número.";
+        QTest::newRow("diferencia") << "Tfvalactivo" << "ACFV_DIFER" << "-100,5"
+                                    << "Deterioro/Superavit: \"-100,5\" no es un número. El separador decimal es \".\".";
+    }
+    void entradas_rechazadas()
+    {
+        QFETCH(QString, forma);
+        QFETCH(QString, caja);
+        QFETCH(QString, texto);
+        QFETCH(QString, mensaje);
+        const int antes = cuenta(QStringLiteral("SELECT COUNT(*) FROM ACTIVOS_FIJOS")) +
+                          cuenta(QStringLiteral("SELECT COUNT(*) FROM ACTIVOS_FIJOS_VALOR"));
+        cnt->activo_actual = QStringLiteral("AF002");
+        QWidget *w = WindowRegistry::instance().create(forma, ventana->area());
+        QVERIFY(w);
+        Ventanas::muestre_hija(ventana->area(), w);
+        QPointer<QWidget> vivo = w;
+        if (forma == QLatin1String("Tfnvoactivo")) {
+            w->findChild<QLineEdit *>(QStringLiteral("ACFJ_COD"))->setText(QStringLiteral("AF300"));
+            w->findChild<QLineEdit *>(QStringLiteral("ACFJ_DESC"))->setText(QStringLiteral("MESA"));
+        }
+        auto *e = w->findChild<QLineEdit *>(caja);
+        QVERIFY(e);
+        e->clear();
+        QTest::keyClicks(e, texto);
+        QCOMPARE(e->text(), texto);
+        QTest::keyClick(w, Qt::Key_F2);
+        QCOMPARE(dialogs->texts(), QStringList{mensaje});
+        QVERIFY(!vivo.isNull());
+        QCOMPARE(e->text(), texto);
+        QCOMPARE(cuenta(QStringLiteral("SELECT COUNT(*) FROM ACTIVOS_FIJOS")) +
+                     cuenta(QStringLiteral("SELECT COUNT(*) FROM ACTIVOS_FIJOS_VALOR")),
+                 antes);
+        Ventanas::cierre(w);
     }
 
     // The groups' window: a group's subgroups below it, the pick of a subgroup, a group without
