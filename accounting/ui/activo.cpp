@@ -54,7 +54,8 @@ VentanaActivo::VentanaActivo(bool edicion, QWidget *parent) : QWidget(parent), m
     m_activo = new TActivoFijo(edicion ? (codigo.isEmpty() ? QStringLiteral(" ") : codigo) : QString(), this);
     setObjectName(edicion ? QStringLiteral("Tfedtactivo") : QStringLiteral("Tfnvoactivo"));
     setWindowTitle(edicion ? QStringLiteral("Consultar Activo") : QStringLiteral("Nuevo Activo"));
-    setFixedSize(edicion ? QSize(422 + 180, 425 + 90) : QSize(417 + 180, 431 + 60));
+    // Taller than the original so the eight rows of the "NIIF" tab show at their height.
+    setFixedSize(edicion ? QSize(422 + 180, 425 + 130) : QSize(417 + 180, 431 + 100));
     setProperty("tamano_fijo", true);
 
     auto *v = new QVBoxLayout(this);

@@ -62,15 +62,18 @@ double lea_monto(const QLineEdit *e)
     return d.ok() ? d.valor.toDouble() : 0;
 }
 
-// A form opened from the list, after its access check, with the current code handed over.
-void abra_con(QWidget *desde, const QString &clase, int opcion, const QString &codigo, bool con_codigo)
+// A form opened from the list, after its access check, with the current code handed over; the
+// list reads its rows again when the form closes (the area gives it back without activating it).
+void abra_con(VentanaListaBusqueda *desde, const QString &clase, int opcion, const QString &codigo, bool con_codigo)
 {
     if (opcion >= 0 && !con_acceso(opcion)) return;
     if (con_codigo) {
         if (codigo.isEmpty()) return;
         fdmcnt->activo_actual = codigo;
     }
-    abra(clase, desde);
+    abra(clase, desde, hija([lista = QPointer<VentanaListaBusqueda>(desde)] {
+             if (lista) lista->Buscar();
+         }));
 }
 
 VentanaListaBusqueda::Definicion lista_activos(Tfactivos *self)

@@ -122,6 +122,21 @@ private slots:
         QCOMPARE(cnt->activo_actual, QStringLiteral("AF002"));
     }
 
+    // An asset made from the list's "F5: Nuevo" is listed when the form closes.
+    void la_lista_lee_de_nuevo_al_volver()
+    {
+        QPointer<Tfactivos> l = abra<Tfactivos>("Tfactivos");
+        QTest::keyClick(l, Qt::Key_F5);
+        QPointer<Tfnvoactivo> n = ventana->area()->findChild<Tfnvoactivo *>();
+        QVERIFY(n);
+        n->campo(QStringLiteral("ACFJ_COD"))->setText(QStringLiteral("AF010"));
+        n->campo(QStringLiteral("ACFJ_DESC"))->setText(QStringLiteral("PLOTTER"));
+        QTest::keyClick(n, Qt::Key_F2);
+        QTRY_VERIFY(n.isNull());
+        QTRY_COMPARE(l->grilla()->model()->rowCount(), 7);
+        QCOMPARE(l->grilla()->model()->index(6, 1).data().toString(), QStringLiteral("PLOTTER"));
+    }
+
     // A voucher line of an asset account opens the list from its panel; the asset picked there
     // reaches the line and the panel as soon as the list closes.
     void eleccion_desde_la_linea_del_comprobante()
