@@ -329,10 +329,21 @@ void TActivoFijo::nuevo_centro()
 {
     if (!m_existe) return;
     if (!m_centros->active()) FbConnection::guarded([&] { m_centros->open(); });
+    if (m_centros->state() != ClientDataSet::Browse && !m_centros->post()) return;
     m_centros->append();
     m_centros->setValue(QStringLiteral("ACFJ_COD"), m_ds->value(QStringLiteral("ACFJ_COD")));
     m_centros->setValue(QStringLiteral("ACCE_ITEM"), ++m_ultimo_centro);
     m_centros->setValue(QStringLiteral("ACCE_PORC"), 0);
+    // Kept as a row of the panel, whose cells are typed next; the panel's F2 writes it.
+    m_centros->post();
+}
+
+void TActivoFijo::borre_centro(int fila)
+{
+    if (!m_centros->active() || fila < 0 || fila >= m_centros->recordCount()) return;
+    if (m_centros->state() != ClientDataSet::Browse) m_centros->cancel();
+    m_centros->setRecNo(fila);
+    m_centros->remove();
 }
 
 bool TActivoFijo::grabe_centros()

@@ -3,12 +3,15 @@
 #include "accounting/activos.h"
 #include "accounting/dmcnt.h"
 #include "platform/clientdataset.h"
+#include "platform/datasetmodel.h"
 #include "platform/dbgrid.h"
 #include "platform/digitado.h"
 #include "platform/dialogservice.h"
 #include "platform/rounding.h"
 #include "platform/windowregistry.h"
 #include "shell/dm.h"
+#include "shell/ui/catalogos.h"
+#include "shell/ui/navegador.h"
 #include "shell/ui/ventanas.h"
 
 #include <QApplication>
@@ -23,6 +26,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -45,6 +49,14 @@ QString monto_activo(double v)
 {
     return NumberMask::format(v, QStringLiteral("#,##0.00"));
 }
+
+// A column shown and never typed.
+class SoloLectura : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *, const QStyleOptionViewItem &, const QModelIndex &) const override { return nullptr; }
+};
 } // namespace
 
 VentanaActivo::VentanaActivo(bool edicion, QWidget *parent) : QWidget(parent), m_edicion(edicion)
@@ -169,20 +181,33 @@ VentanaActivo::VentanaActivo(bool edicion, QWidget *parent) : QWidget(parent), m
         pc->addWidget(new QLabel(QStringLiteral("Centros por activo"), m_panelCentros));
         m_centros = new DbGrid(m_panelCentros);
         m_centros->setObjectName(QStringLiteral("centros"));
+        m_centros->setSelectionBehavior(QAbstractItemView::SelectItems);
+        m_centros->setSelectionMode(QAbstractItemView::SingleSelection);
+        m_centros->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed);
         pc->addWidget(m_centros);
-        auto *bc = new QHBoxLayout;
-        auto *nuevo = new QPushButton(QStringLiteral("+"), m_panelCentros);
-        nuevo->setObjectName(QStringLiteral("nuevoCentro"));
+        // The navigator: a new row numbered on (its cells are typed next), the current one taken
+        // away; the panel's F2 writes them.
+        auto *bc = navegador(m_panelCentros, m_centros,
+                             {{"+", "nuevoCentro",
+                               [this] {
+                                   m_activo->nuevo_centro();
+                                   m_centros->dataSetModel()->reset();
+                                   const int n = m_centros->model()->rowCount();
+                                   if (n > 0) m_centros->setCurrentIndex(m_centros->model()->index(n - 1, 1));
+                                   m_centros->setFocus();
+                               }},
+                              {"-", "borrarCentro",
+                               [this] {
+                                   m_activo->borre_centro(m_centros->filaActual());
+                                   m_centros->dataSetModel()->reset();
+                               }}});
         auto *grabar = new QPushButton(QStringLiteral("F2:Grabar"), m_panelCentros);
         grabar->setObjectName(QStringLiteral("grabarCentros"));
         auto *cancela = new QPushButton(QStringLiteral("Esc:Cancela"), m_panelCentros);
         cancela->setObjectName(QStringLiteral("cancelaCentros"));
-        bc->addWidget(nuevo);
-        bc->addStretch();
         bc->addWidget(grabar);
         bc->addWidget(cancela);
         pc->addLayout(bc);
-        connect(nuevo, &QPushButton::clicked, this, [this] { m_activo->nuevo_centro(); });
         connect(grabar, &QPushButton::clicked, this, [this] {
             if (m_activo->grabe_centros()) m_panelCentros->hide();
         });
@@ -296,11 +321,18 @@ void VentanaActivo::Grabar()
 void VentanaActivo::Centros()
 {
     if (!m_edicion || !m_activo->existe()) return;
-    m_centros->setDataSet(&m_activo->centros(),
+    ClientDataSet &ds = m_activo->centros();
+    m_centros->setDataSet(&ds,
                           {QStringLiteral("ACCE_ITEM"), QStringLiteral("ACCE_PROY"), QStringLiteral("ACCE_CENTRO"),
                            QStringLiteral("ACCE_PORC")},
                           {QStringLiteral("#"), QStringLiteral("Proy"), QStringLiteral("Centro"), QStringLiteral("Porc%")});
+    m_centros->dataSetModel()->setEditable(true);
+    // "#" is the row's number: shown, never typed; the codes fit their columns, the share is a
+    // number in the workstation's separator.
+    if (!m_centros->itemDelegateForColumn(0)) m_centros->setItemDelegateForColumn(0, new SoloLectura(m_centros));
+    editores_por_campo(m_centros, *m_centros->dataSetModel(), ds);
     m_panelCentros->show();
+    m_centros->setFocus();
 }
 
 void VentanaActivo::abra_cuentas(bool niif)

@@ -386,6 +386,8 @@ private slots:
         TActivoFijo af(QStringLiteral("AF001"));
         QVERIFY(af.existe());
         af.nuevo_centro();
+        // The new row is one of the panel's rows; its cells are typed afterwards.
+        QVERIFY(af.centros().edit());
         af.centros().setValue(QStringLiteral("ACCE_PROY"), QStringLiteral("01"));
         QVERIFY(af.grabe_centros());
         af.nuevo_centro();

@@ -289,9 +289,34 @@ private slots:
         QCOMPARE(e->findChild<QLabel *>(QStringLiteral("valorLocal"))->text(), QStringLiteral("2,400,000.00"));
         QCOMPARE(e->campo(QStringLiteral("ACFJ_CTADEPD"))->text(), QStringLiteral("516015"));
         QTest::keyClick(e, Qt::Key_F5);
-        e->findChild<QPushButton *>(QStringLiteral("nuevoCentro"))->click();
+        // A new split row shows numbered on, its cells typed as a person types them.
+        auto *centros = e->findChild<DbGrid *>(QStringLiteral("centros"));
+        QCOMPARE(centros->model()->rowCount(), 2);
+        e->findChild<QAbstractButton *>(QStringLiteral("nuevoCentro"))->click();
+        QCOMPARE(centros->model()->rowCount(), 3);
+        QCOMPARE(centros->model()->index(2, 0).data().toString(), QStringLiteral("3"));
+        auto escriba = [centros](int columna, const QString &texto) {
+            centros->setCurrentIndex(centros->model()->index(2, columna));
+            QTest::keyClicks(centros, texto.left(1));
+            QLineEdit *ed = nullptr;
+            for (QLineEdit *c : centros->findChildren<QLineEdit *>())
+                if (c->isVisible()) ed = c;
+            QVERIFY(ed);
+            QTest::keyClicks(ed, texto.mid(1));
+            QTest::keyClick(ed, Qt::Key_Return);
+        };
+        escriba(1, QStringLiteral("01"));
+        escriba(2, QStringLiteral("02"));
+        escriba(3, QStringLiteral("25"));
+        // "#" is never typed.
+        centros->setCurrentIndex(centros->model()->index(2, 0));
+        QTest::keyClicks(centros, QStringLiteral("9"));
+        QCOMPARE(centros->model()->index(2, 0).data().toString(), QStringLiteral("3"));
         e->findChild<QPushButton *>(QStringLiteral("grabarCentros"))->click();
         QCOMPARE(cuenta(QStringLiteral("SELECT MAX(ACCE_ITEM) FROM ACTIVOS_CENTROS WHERE ACFJ_COD = 'AF001'")), 3);
+        QCOMPARE(one(QStringLiteral("SELECT ACCE_PROY || '-' || ACCE_CENTRO || ' ' || ACCE_PORC FROM ACTIVOS_CENTROS "
+                                    "WHERE ACFJ_COD = 'AF001' AND ACCE_ITEM = 3")).toString(),
+                 QStringLiteral("01-02 25.0000"));
         e->campo(QStringLiteral("ACFJ_DESC"))->setText(QStringLiteral("ESCRITORIO PRESIDENCIA"));
         QTest::keyClick(e, Qt::Key_F2);
         QTRY_VERIFY(e.isNull());
