@@ -24,9 +24,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -320,6 +322,12 @@ Tfcalculadep::Tfcalculadep(QWidget *parent) : QWidget(parent)
     m_tabla->setHorizontalHeaderLabels({QStringLiteral("#"), QStringLiteral("Activo"), QStringLiteral("Descripción"),
                                         QStringLiteral("Ult.Dep."), QStringLiteral("Uni.Rest."), QStringLiteral("Unidades")});
     m_tabla->horizontalHeader()->setStretchLastSection(true);
+    m_tabla->verticalHeader()->hide();
+    // F2 is the form's key (it continues), never the cell editor's.
+    m_tabla->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                             QAbstractItemView::SelectedClicked);
+    int columna = 0;
+    for (int ancho : {30, 80, 150, 80, 70}) m_tabla->setColumnWidth(columna++, ancho);
     uv->addWidget(m_tabla);
     auto *continuar = new QPushButton(QStringLiteral("Continuar"), m_unidades);
     continuar->setObjectName(QStringLiteral("Continuar"));
@@ -371,11 +379,16 @@ void Tfcalculadep::Grabar()
     m_cabecera->hide();
     m_unidades->show();
     setFixedSize(560, 360);
+    // The frame around the form grows with it, so the units and "Continuar" show whole.
+    if (auto *marco = qobject_cast<QMdiSubWindow *>(parentWidget())) marco->adjustSize();
     m_tabla->setFocus();
+    m_tabla->setCurrentCell(0, 5);
 }
 
 void Tfcalculadep::Continuar()
 {
+    // A cell still being typed keeps its units: leaving it writes them.
+    if (QWidget *c = m_unidades->findChild<QPushButton *>(QStringLiteral("Continuar"))) c->setFocus();
     for (int i = 0; i < m_corrida.unidades.size(); ++i)
         m_corrida.unidades[i].unidades = m_tabla->item(i, 5) ? m_tabla->item(i, 5)->text().toInt() : 0;
     guarde();
@@ -568,6 +581,8 @@ Tfbuscdep::Tfbuscdep(QWidget *parent) : QWidget(parent), m_ds(new ClientDataSet(
     m_fecha->setObjectName(QStringLiteral("fecha"));
     m_fecha->setMaxLength(8);
     m_fecha->setPlaceholderText(QStringLiteral("aaaammdd"));
+    // Written as 'yyyymmdd': only digits are typed.
+    m_fecha->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,8}")), m_fecha));
     filtros->addWidget(m_fecha);
     auto *buscar = new QPushButton(QStringLiteral("Buscar"), this);
     buscar->setObjectName(QStringLiteral("Buscar"));
@@ -610,7 +625,8 @@ void Tfbuscdep::Buscar(const QString &orden)
                           QStringLiteral("DEPR_FECHA"), QStringLiteral("DEPR_CONC")},
                          {QStringLiteral("Comp."), QStringLiteral("Pref."), QStringLiteral("Número"), QStringLiteral("Fecha"),
                           QStringLiteral("Concepto")});
-    m_grilla->setColumnWidth(4, 360);
+    int c = 0;
+    for (int ancho : {60, 50, 70, 80, 360}) m_grilla->setColumnWidth(c++, ancho);
 }
 
 QVariant Tfbuscdep::actual(const char *campo) const

@@ -182,13 +182,24 @@ private slots:
         QCOMPARE(t->item(0, 1)->text(), QStringLiteral("AF005"));
         QCOMPARE(t->item(0, 2)->text(), QStringLiteral("EMPACADORA AUTOMATICA"));
         QCOMPARE(t->item(0, 5)->text(), QStringLiteral("0"));
-        // F2 in the units stage continues; no units: the message and the form stays.
-        QTest::keyClick(f, Qt::Key_F2);
+        // F2 in the units stage continues, pressed where the keyboard is (the units' cell); no
+        // units: the message and the form stays.
+        QCOMPARE(t->currentColumn(), 5);
+        QTest::keyClick(t, Qt::Key_F2);
         QCOMPARE(dialogs->texts(), QStringList{Tactivos::kSinUnidades});
         QVERIFY(!vivo.isNull());
         QCOMPARE(cuenta(QStringLiteral("SELECT COUNT(*) FROM DEPRECIACION")), 0);
-        t->item(0, 5)->setText(QStringLiteral("1000"));
-        QTest::keyClick(f, Qt::Key_F2);
+        // The units typed in the cell, and F2 while the cell is still being typed.
+        t->setFocus();
+        t->setCurrentCell(0, 5);
+        QTest::keyClicks(t, QStringLiteral("1"));
+        QLineEdit *celda = nullptr;
+        for (QLineEdit *c : t->findChildren<QLineEdit *>())
+            if (c->isVisible()) celda = c;
+        QVERIFY(celda);
+        celda->selectAll();
+        QTest::keyClicks(celda, QStringLiteral("1000"));
+        QTest::keyClick(celda, Qt::Key_F2);
         QTRY_VERIFY(vivo.isNull());
         QCOMPARE(cuenta(QStringLiteral("SELECT COUNT(*) FROM DEPRECIACION WHERE DEPR_FECHA = '20260131' AND ENCO_CONSEC > 0")), 1);
         // 48,000,000 over 100,000 units: 1,000 units give 480,000 (NIIF 432,000 above the salvage).
