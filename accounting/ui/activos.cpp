@@ -391,7 +391,12 @@ void Tfcalculadep::Continuar()
     if (QWidget *c = m_unidades->findChild<QPushButton *>(QStringLiteral("Continuar"))) c->setFocus();
     for (int i = 0; i < m_corrida.unidades.size(); ++i)
         m_corrida.unidades[i].unidades = m_tabla->item(i, 5) ? m_tabla->item(i, 5)->text().toInt() : 0;
-    guarde();
+    if (guarde()) return;
+    // Refused: the keyboard goes back to the first asset still without units.
+    int fila = 0;
+    while (fila < m_corrida.unidades.size() - 1 && m_corrida.unidades[fila].unidades > 0) ++fila;
+    m_tabla->setFocus();
+    m_tabla->setCurrentCell(fila, 5);
 }
 
 void Tfcalculadep::keyPressEvent(QKeyEvent *e)

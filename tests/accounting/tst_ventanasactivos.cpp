@@ -189,9 +189,10 @@ private slots:
         QCOMPARE(dialogs->texts(), QStringList{Tactivos::kSinUnidades});
         QVERIFY(!vivo.isNull());
         QCOMPARE(cuenta(QStringLiteral("SELECT COUNT(*) FROM DEPRECIACION")), 0);
-        // The units typed in the cell, and F2 while the cell is still being typed.
-        t->setFocus();
-        t->setCurrentCell(0, 5);
+        // The units typed in the cell, where the refusal left the keyboard, and F2 while the
+        // cell is still being typed.
+        QVERIFY(t->hasFocus());
+        QCOMPARE(t->currentColumn(), 5);
         QTest::keyClicks(t, QStringLiteral("1"));
         QLineEdit *celda = nullptr;
         for (QLineEdit *c : t->findChildren<QLineEdit *>())
