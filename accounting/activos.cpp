@@ -51,7 +51,10 @@ void Tactivos::registre_tipos()
         d.raiz = QStringLiteral("DEPR");
         d.columna_id = QStringLiteral("DEPR_ID");
         d.procedimiento_id = QStringLiteral("CAMBIE_ID_DEPRECIA");
-        d.sin_prefijo = true;
+        // A run is known by the voucher it names ("Original:" of the voucher editor).
+        d.columna_prefijo = QStringLiteral("PRCO_PREF");
+        d.columna_numero = QStringLiteral("ENCO_NUMERO");
+        d.servicios = QStringLiteral("NP");
         d.con_ranura = false;
         d.desde_articulo = false;
         d.contabil_local = QStringLiteral("CONTABIL_DEPRECIACION");
@@ -62,7 +65,9 @@ void Tactivos::registre_tipos()
         v.encabezado = QStringLiteral("ACTIVOS_FIJOS_VALOR");
         v.raiz = QStringLiteral("ACFV");
         v.columna_id = QStringLiteral("ACFV_ID");
-        v.sin_prefijo = true;
+        v.columna_prefijo = QStringLiteral("PRCO_PREF");
+        v.columna_numero = QStringLiteral("ENCO_NUMERO");
+        v.servicios = QStringLiteral("NP");
         v.con_ranura = false;
         v.desde_articulo = false;
         v.contabil_local = QStringLiteral("CONTABIL_VALOR_ACTIVO");

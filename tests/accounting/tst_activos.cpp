@@ -6,6 +6,7 @@
 #include "accounting/bloquecomprobante.h"
 #include "accounting/contabilizacion.h"
 #include "accounting/dmcnt.h"
+#include "accounting/edtmovimien.h"
 #include "platform/clientdataset.h"
 #include "platform/dialogservice.h"
 #include "shell/catalogo.h"
@@ -116,6 +117,39 @@ private slots:
         QVERIFY(dialogs->texts().join(QLatin1Char('|')).contains(QStringLiteral("No hay activos por depreciar en el periodo")));
         QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM DEPRECIACION")).toInt(), corridas);
         QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM COMPROBANTE_ENCABEZADO")).toInt(), 1);
+    }
+
+    // The voucher of a run and of a value test opens in the voucher editor naming what it came
+    // from, its type and voucher number.
+    void el_comprobante_dice_de_donde_viene()
+    {
+        activo(QStringLiteral("T1"), 1, 1200, 12, 12, 120);
+        CorridaDepreciacion c = corrida(QStringLiteral("20260131"));
+        QVERIFY(Tactivos::grabe(c) > 0);
+        ValorActivo v;
+        v.activo = QStringLiteral("T1");
+        v.fecha = QStringLiteral("20260201");
+        v.tipo = QStringLiteral("CD");
+        v.prefijo = QStringLiteral("01");
+        v.prventa = 500;
+        v.calcule();
+        const int idv = Tactivos::grabe(v);
+        QVERIFY(idv > 0);
+        // Each row keeps the number its voucher took.
+        const QList<std::pair<int, QString>> casos{
+            {consec(c.id), QStringLiteral("Original:DEPRECIACION 01") +
+                               one(QStringLiteral("SELECT ENCO_NUMERO FROM DEPRECIACION WHERE DEPR_ID = ?"), {c.id}).toString()},
+            {one(QStringLiteral("SELECT ACFV_IDCOMP FROM ACTIVOS_FIJOS_VALOR WHERE ACFV_ID = ?"), {idv}).toInt(),
+             QStringLiteral("Original:VALOR ACTIVO 01") +
+                 one(QStringLiteral("SELECT ENCO_NUMERO FROM ACTIVOS_FIJOS_VALOR WHERE ACFV_ID = ?"), {idv}).toString()}};
+        for (const auto &[id, origen] : casos) {
+            dialogs->clear();
+            cnt->comprobante_editar = QString::number(id);
+            Tedtmovimien e;
+            QVERIFY(e.abra_editar());
+            QCOMPARE(e.informacion, QStringLiteral("Id: %1 ").arg(id) + origen);
+            QCOMPARE(dialogs->texts(), QStringList());
+        }
     }
 
     void solo_local_y_solo_niif_data()
