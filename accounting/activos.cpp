@@ -78,6 +78,15 @@ void Tactivos::registre_tipos()
     (void)hecho;
 }
 
+namespace {
+// The two kinds are in the table from the start, so a run's or a value test's voucher opened
+// before any asset work names its origin.
+const bool kTiposRegistrados = [] {
+    Tactivos::registre_tipos();
+    return true;
+}();
+} // namespace
+
 ProcedimientoContable Tactivos::procedimiento_depreciacion()
 {
     registre_tipos();

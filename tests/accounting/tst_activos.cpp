@@ -11,6 +11,7 @@
 #include "platform/dialogservice.h"
 #include "shell/catalogo.h"
 #include "shell/dm.h"
+#include "shell/tipodocumento.h"
 
 #include <QtTest>
 
@@ -77,6 +78,12 @@ class TstActivos : public QObject, public EntornoDemo
     int consec(int id) { return one(QStringLiteral("SELECT ENCO_CONSEC FROM DEPRECIACION WHERE DEPR_ID = ?"), {id}).toInt(); }
 
 private slots:
+    // Before any asset work: the run's and the value test's rows are already in the kind table.
+    void initTestCase()
+    {
+        QCOMPARE(TipoDocumento::de(Tactivos::kTipoDepreciacion).columna_numero, QStringLiteral("ENCO_NUMERO"));
+        QCOMPARE(TipoDocumento::de(Tactivos::kTipoValor).columna_prefijo, QStringLiteral("PRCO_PREF"));
+    }
     void init()
     {
         abra_entorno(10, true);
