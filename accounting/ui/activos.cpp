@@ -462,7 +462,8 @@ Tfvalactivo::Tfvalactivo(QWidget *parent) : QWidget(parent), m_bloque(nullptr)
 {
     setObjectName(QStringLiteral("Tfvalactivo"));
     setWindowTitle(QStringLiteral("Nuevo valor activo"));
-    setFixedSize(706, 432);
+    // Taller than the original so its fifteen rows of boxes show at their height.
+    setFixedSize(706, 560);
     setProperty("tamano_fijo", true);
     valor.activo = fdmcnt->activo_actual;
     fdmcnt->activo_actual.clear();
@@ -560,7 +561,10 @@ bool Tfvalactivo::event(QEvent *e)
 {
     if (e->type() == QEvent::WindowActivate && m_bloque) {
         m_bloque->entre();
-        m_bloque->tipo->setFocus();
+        // Coming to the form puts the keyboard on "Tipo:"; a message closing over it leaves the
+        // keyboard in the box it was in (a refused amount is mended there).
+        const QWidget *foco = QApplication::focusWidget();
+        if (!foco || !isAncestorOf(foco)) m_bloque->tipo->setFocus();
     }
     return QWidget::event(e);
 }

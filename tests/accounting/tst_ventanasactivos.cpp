@@ -418,6 +418,12 @@ private slots:
         QCOMPARE(dialogs->texts(), QStringList{mensaje});
         QVERIFY(!vivo.isNull());
         QCOMPARE(e->text(), texto);
+        // The keyboard waits in the refused box, also once the message's closing gives the
+        // window back its activation.
+        QCOMPARE(w->focusWidget(), e);
+        QEvent activa(QEvent::WindowActivate);
+        QApplication::sendEvent(w, &activa);
+        QCOMPARE(w->focusWidget(), e);
         QCOMPARE(cuenta(QStringLiteral("SELECT COUNT(*) FROM ACTIVOS_FIJOS")) +
                      cuenta(QStringLiteral("SELECT COUNT(*) FROM ACTIVOS_FIJOS_VALOR")),
                  antes);
