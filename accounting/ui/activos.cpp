@@ -753,7 +753,8 @@ void Tfmovactivo::Lea()
                           QStringLiteral("Concepto"), QStringLiteral("Débitos"), QStringLiteral("Créditos")});
     for (const char *c : {"DEBITO", "CREDITO"}) m_grilla->dataSetModel()->setMascara(QLatin1String(c), QStringLiteral("#,##0.00"));
     m_grilla->setSumas({QStringLiteral("DEBITO"), QStringLiteral("CREDITO")});
-    m_grilla->setColumnWidth(4, 240);
+    int c = 0;
+    for (int ancho : {45, 45, 65, 75, 200, 105, 105}) m_grilla->setColumnWidth(c++, ancho);
 }
 
 void Tfmovactivo::Consultar()
