@@ -76,6 +76,20 @@ class TstActivos : public QObject, public EntornoDemo
         return r;
     }
     int consec(int id) { return one(QStringLiteral("SELECT ENCO_CONSEC FROM DEPRECIACION WHERE DEPR_ID = ?"), {id}).toInt(); }
+    // A posted value test of an asset on a date whose difference is `diferencia`.
+    void valor_probado(const QString &cod, const QString &fecha, double diferencia)
+    {
+        ValorActivo v;
+        v.activo = cod;
+        v.fecha = fecha;
+        v.valor = 1000;
+        v.prventa = 1000 + diferencia;
+        v.calcule();
+        QCOMPARE(v.diferencia, diferencia);
+        v.tipo = QStringLiteral("CD");
+        v.prefijo = QStringLiteral("01");
+        QVERIFY(Tactivos::grabe(v) > 0);
+    }
 
 private slots:
     // Before any asset work: the run's and the value test's rows are already in the kind table.
@@ -251,6 +265,78 @@ private slots:
         // The database refuses a units row without units even when the program does not check.
         QVERIFY_THROWS_EXCEPTION(std::exception,
                                  sql("INSERT INTO DEPRECIACION_UNIDADES VALUES (?, 9, 'U1', 0)", {c.id}));
+    }
+
+    // An impairment in the second month of a three-month life: from then on the NIIF book spreads
+    // what is left of the lowered carrying amount over what is left of the life, so it still
+    // ends at the salvage (and never below it); the local book does not see it.
+    void deterioro_en_niif_data()
+    {
+        QTest::addColumn<int>("metodo");
+        QTest::addColumn<QString>("niif");
+        QTest::newRow("linea recta") << 1 << "300.00,200.00,200.00";
+        QTest::newRow("suma de digitos") << 3 << "450.00,166.67,83.33";
+        QTest::newRow("doble decreciente") << 4 << "666.67,33.33";
+        QTest::newRow("porcentaje fijo") << 5 << "535.84,141.55,22.61";
+    }
+    void deterioro_en_niif()
+    {
+        QFETCH(int, metodo);
+        QFETCH(QString, niif);
+        activo(QStringLiteral("M"), metodo, 1000, 3, 3, 100);
+        CorridaDepreciacion enero = corrida(QStringLiteral("20260131"));
+        QVERIFY(Tactivos::grabe(enero) > 0);
+        valor_probado(QStringLiteral("M"), QStringLiteral("20260201"), -200);
+        for (const char *f : {"20260228", "20260331"}) {
+            CorridaDepreciacion c = corrida(QString::fromLatin1(f));
+            Tactivos::grabe(c); // the declining balance has nothing left in March
+        }
+        QCOMPARE(meses(QStringLiteral("M"), "N"), niif);
+        QCOMPARE(Tactivos::valor(QStringLiteral("M"), QStringLiteral("20260331"), true), 100.0);
+        QCOMPARE(Tactivos::valor(QStringLiteral("M"), QStringLiteral("20260331"), false), 0.0);
+    }
+
+    // Units after an impairment: what is left over the units still to use.
+    void deterioro_por_unidades()
+    {
+        activo(QStringLiteral("U1"), 2, 1100, 0, 0, 100, true, 1000);
+        for (const auto &[fecha, unidades] : {std::pair{"20260131", 250}, std::pair{"20260228", 250}}) {
+            if (QLatin1String(fecha) == QLatin1String("20260228")) valor_probado(QStringLiteral("U1"), QStringLiteral("20260201"), -200);
+            CorridaDepreciacion c = corrida(QString::fromLatin1(fecha));
+            c.unidades = Tactivos::por_unidades(c.fecha);
+            QCOMPARE(c.unidades.size(), 1);
+            c.unidades[0].unidades = unidades;
+            QVERIFY(Tactivos::grabe(c) > 0);
+        }
+        // 1,000 over 1,000 units, then (1,100 - 200 - 100 - 250) over the 750 units left.
+        QCOMPARE(meses(QStringLiteral("U1"), "N"), QStringLiteral("250.00,183.33"));
+        QCOMPARE(meses(QStringLiteral("U1"), "C"), QStringLiteral("275.00,275.00"));
+    }
+
+    // A disposal after an impairment closes the impairment too: the expense is the carrying
+    // amount left, and the asset's accounts are all at zero afterwards in the NIIF book.
+    void baja_despues_de_deterioro()
+    {
+        activo(QStringLiteral("B1"), 1, 1200, 12, 12, 0);
+        CorridaDepreciacion enero = corrida(QStringLiteral("20260131"));
+        QVERIFY(Tactivos::grabe(enero) > 0);
+        valor_probado(QStringLiteral("B1"), QStringLiteral("20260201"), -100);
+        CorridaDepreciacion b = corrida(QStringLiteral("20260315"));
+        b.activo = QStringLiteral("B1");
+        QVERIFY2(Tactivos::grabe(b) > 0, qPrintable(dialogs->texts().join(QLatin1Char('|'))));
+        // February and March over the eleven and ten months left of 1,100.
+        QCOMPARE(meses(QStringLiteral("B1"), "N"), QStringLiteral("100.00,90.91,90.91"));
+        QCOMPARE(libro(consec(b.id), true),
+                 (QStringList{"1381.82=1381.82", "516020 D 181.82 B1", "159215 C 181.82 B1", "159215 D 281.82 B1",
+                              "159705 D 100.00 B1", "516020 D 818.18 B1", "152405 C 1200.00 B1"}));
+        for (const char *cuenta : {"159215", "159705", "152405"})
+            QCOMPARE(one(QStringLiteral("SELECT COALESCE(SUM(CODE_DEBITO - CODE_CREDITO), 0) FROM COMPROBANTE_DETALLE_NIIF "
+                                        "WHERE ARTI_COD = 'B1' AND CUEN_COD = ?"),
+                         {QString::fromLatin1(cuenta)})
+                         .toDouble(),
+                     QLatin1String(cuenta) == QLatin1String("152405") ? -1200.0 : 0.0);
+        // The local book knows no value tests.
+        QCOMPARE(libro(consec(b.id), false).first(), QStringLiteral("1400.00=1400.00"));
     }
 
     void baja()
