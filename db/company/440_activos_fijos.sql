@@ -399,7 +399,7 @@ END^
 
 -- One amount of an asset on a pending posting, split over the asset's cost centres when
 -- REPARTIR is 'S' and it has a split (the last centre takes the rounding); the line carries the
--- asset in its article column. The last item written and the errors recorded.
+-- asset in its article column (written with the line). The last item written and the errors recorded.
 CREATE PROCEDURE CONTABILICE_ACTIVO_LINEA (IDCNT INTEGER, ITEM INTEGER, CUENTA VARCHAR(20), NIIF CHAR(1),
   DEBITO NUMERIC(15,2), CREDITO NUMERIC(15,2), ACTIVO VARCHAR(15), CONCEPTO VARCHAR(60), TIPODOC INTEGER,
   IDDOC INTEGER, RENGLON VARCHAR(30), REPARTIR CHAR(1))
@@ -432,8 +432,7 @@ BEGIN
   BEGIN
     ITEM_OUT = ITEM_OUT + 1;
     SELECT ERRORES FROM CONTABILIZACION_LINEA(:IDCNT, :ITEM_OUT, :CUENTA, :NIIF, :DEBITO, :CREDITO, NULL, NULL, NULL,
-           :CONCEPTO, :TIPODOC, :IDDOC, :RENGLON) INTO :ERRORES;
-    UPDATE CONTABILIZACION_DET SET CNDE_ARTICULO = :ACTIVO WHERE CNTB_ID = :IDCNT AND CNDE_ITEM = :ITEM_OUT;
+           :CONCEPTO, :TIPODOC, :IDDOC, :RENGLON, :ACTIVO) INTO :ERRORES;
   END
   ELSE
   BEGIN
@@ -458,9 +457,8 @@ BEGIN
       scr = scr + cr;
       ITEM_OUT = ITEM_OUT + 1;
       SELECT ERRORES FROM CONTABILIZACION_LINEA(:IDCNT, :ITEM_OUT, :CUENTA, :NIIF, :db, :cr, NULL, :proy, :cent,
-             :CONCEPTO, :TIPODOC, :IDDOC, :RENGLON) INTO :e;
+             :CONCEPTO, :TIPODOC, :IDDOC, :RENGLON, :ACTIVO) INTO :e;
       ERRORES = ERRORES + e;
-      UPDATE CONTABILIZACION_DET SET CNDE_ARTICULO = :ACTIVO WHERE CNTB_ID = :IDCNT AND CNDE_ITEM = :ITEM_OUT;
     END
   END
   SUSPEND;
