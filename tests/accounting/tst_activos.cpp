@@ -265,6 +265,15 @@ private slots:
         // The database refuses a units row without units even when the program does not check.
         QVERIFY_THROWS_EXCEPTION(std::exception,
                                  sql("INSERT INTO DEPRECIACION_UNIDADES VALUES (?, 9, 'U1', 0)", {c.id}));
+
+        // Deleting the run takes its units, detail and voucher: the units are to use again.
+        const int v = consec(c.id);
+        QVERIFY(Tactivos::elimine(c.id));
+        for (const char *q : {"SELECT COUNT(*) FROM DEPRECIACION_UNIDADES WHERE DEPR_ID = ?",
+                              "SELECT COUNT(*) FROM DEPRECIACION_DETALLE WHERE DEPR_ID = ?"})
+            QCOMPARE(one(QString::fromLatin1(q), {c.id}).toInt(), 0);
+        QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM COMPROBANTE_DETALLE_NIIF WHERE ENCO_CONSEC = ?"), {v}).toInt(), 0);
+        QCOMPARE(Tactivos::por_unidades(QStringLiteral("20260131"))[0].unirest, 1000);
     }
 
     // An impairment in the second month of a three-month life: from then on the NIIF book spreads

@@ -430,6 +430,46 @@ private slots:
         Ventanas::cierre(w);
     }
 
+    // A save the database refuses leaves the form open with what was typed and stores nothing:
+    // the disposal of an asset already retired, a value test or a document of an asset taken
+    // away meanwhile.
+    void grabaciones_rechazadas_data()
+    {
+        QTest::addColumn<QString>("forma");
+        QTest::addColumn<QString>("caja");
+        QTest::addColumn<QString>("antes");
+        QTest::addColumn<QString>("filas");
+        QTest::newRow("baja") << "Tfbajaactivo" << "DEPR_CONC" << "UPDATE ACTIVOS_FIJOS SET ACFJ_ACTIVO = 'N' WHERE ACFJ_COD = 'AF002'"
+                              << "SELECT COUNT(*) FROM DEPRECIACION";
+        QTest::newRow("nuevo valor") << "Tfvalactivo" << "ACFV_CONC" << "DELETE FROM ACTIVOS_FIJOS WHERE ACFJ_COD = 'AF002'"
+                                     << "SELECT COUNT(*) FROM ACTIVOS_FIJOS_VALOR";
+        QTest::newRow("documento") << "Tfnvodocact" << "" << "DELETE FROM ACTIVOS_FIJOS WHERE ACFJ_COD = 'AF002'"
+                                   << "SELECT COUNT(*) FROM ACTIVOS_DOCUMENTOS";
+    }
+    void grabaciones_rechazadas()
+    {
+        QFETCH(QString, forma);
+        QFETCH(QString, caja);
+        QFETCH(QString, antes);
+        QFETCH(QString, filas);
+        cnt->activo_actual = QStringLiteral("AF002");
+        QWidget *w = WindowRegistry::instance().create(forma, ventana->area());
+        QVERIFY(w);
+        Ventanas::muestre_hija(ventana->area(), w);
+        QPointer<QWidget> vivo = w;
+        QLineEdit *e = caja.isEmpty() ? static_cast<Tfnvodocact *>(w)->titulo() : w->findChild<QLineEdit *>(caja);
+        QVERIFY(e);
+        e->setText(QStringLiteral("LO ESCRITO"));
+        sql(antes);
+        const int n = cuenta(filas);
+        QTest::keyClick(w, Qt::Key_F2);
+        QCOMPARE(dialogs->texts().size(), 1);
+        QVERIFY(!vivo.isNull());
+        QCOMPARE(e->text(), QStringLiteral("LO ESCRITO"));
+        QCOMPARE(cuenta(filas), n);
+        Ventanas::cierre(w);
+    }
+
     // The groups' window: a group's subgroups below it, the pick of a subgroup, a group without
     // subgroups hands nothing, and a refused save keeps the window with the rows typed.
     void grupos_y_subgrupos()
