@@ -34,7 +34,7 @@ VentanaListaBusqueda::Definicion lista_puc(Tfpuc *self, std::optional<FilaPuc> *
                 QStringLiteral("PUC_CTAAJUS"), QStringLiteral("PUC_AJDB"), QStringLiteral("PUC_CTACORR")};
     d.titulos = {QStringLiteral("Código"), QStringLiteral("Nombre de la cuenta"), QStringLiteral("Terc"), QStringLiteral("Reten"),
                  QStringLiteral("Cta.Ajuste"), QStringLiteral("Aj. D/C"), QStringLiteral("Cta.Correc")};
-    d.anchos = {80, 260, 36, 40, 70, 44, 70};
+    d.anchos = {80, 236, 36, 44, 70, 54, 70};
     d.casillas = {QStringLiteral("PUC_TERC"), QStringLiteral("PUC_RETEN")};
     d.fila_completa = true;
     d.botones = {{A::Selecciona, QStringLiteral("Enter:Selecciona"), QStringLiteral("Selecciona")},
