@@ -401,9 +401,8 @@ private slots:
         const int antes = cuenta(QStringLiteral("SELECT COUNT(*) FROM ACTIVOS_FIJOS")) +
                           cuenta(QStringLiteral("SELECT COUNT(*) FROM ACTIVOS_FIJOS_VALOR"));
         cnt->activo_actual = QStringLiteral("AF002");
-        QWidget *w = WindowRegistry::instance().create(forma, ventana->area());
+        QWidget *w = abra<QWidget>(qPrintable(forma));
         QVERIFY(w);
-        Ventanas::muestre_hija(ventana->area(), w);
         QPointer<QWidget> vivo = w;
         if (forma == QLatin1String("Tfnvoactivo")) {
             w->findChild<QLineEdit *>(QStringLiteral("ACFJ_COD"))->setText(QStringLiteral("AF300"));
@@ -453,9 +452,8 @@ private slots:
         QFETCH(QString, antes);
         QFETCH(QString, filas);
         cnt->activo_actual = QStringLiteral("AF002");
-        QWidget *w = WindowRegistry::instance().create(forma, ventana->area());
+        QWidget *w = abra<QWidget>(qPrintable(forma));
         QVERIFY(w);
-        Ventanas::muestre_hija(ventana->area(), w);
         QPointer<QWidget> vivo = w;
         QLineEdit *e = caja.isEmpty() ? static_cast<Tfnvodocact *>(w)->titulo() : w->findChild<QLineEdit *>(caja);
         QVERIFY(e);
