@@ -51,7 +51,10 @@ void Tactivos::registre_tipos()
         d.raiz = QStringLiteral("DEPR");
         d.columna_id = QStringLiteral("DEPR_ID");
         d.procedimiento_id = QStringLiteral("CAMBIE_ID_DEPRECIA");
-        d.sin_prefijo = true;
+        // A run is known by the voucher it names ("Original:" of the voucher editor).
+        d.columna_prefijo = QStringLiteral("PRCO_PREF");
+        d.columna_numero = QStringLiteral("ENCO_NUMERO");
+        d.servicios = QStringLiteral("NP");
         d.con_ranura = false;
         d.desde_articulo = false;
         d.contabil_local = QStringLiteral("CONTABIL_DEPRECIACION");
@@ -62,7 +65,9 @@ void Tactivos::registre_tipos()
         v.encabezado = QStringLiteral("ACTIVOS_FIJOS_VALOR");
         v.raiz = QStringLiteral("ACFV");
         v.columna_id = QStringLiteral("ACFV_ID");
-        v.sin_prefijo = true;
+        v.columna_prefijo = QStringLiteral("PRCO_PREF");
+        v.columna_numero = QStringLiteral("ENCO_NUMERO");
+        v.servicios = QStringLiteral("NP");
         v.con_ranura = false;
         v.desde_articulo = false;
         v.contabil_local = QStringLiteral("CONTABIL_VALOR_ACTIVO");
@@ -72,6 +77,15 @@ void Tactivos::registre_tipos()
     }();
     (void)hecho;
 }
+
+namespace {
+// The two kinds are in the table from the start, so a run's or a value test's voucher opened
+// before any asset work names its origin.
+const bool kTiposRegistrados = [] {
+    Tactivos::registre_tipos();
+    return true;
+}();
+} // namespace
 
 ProcedimientoContable Tactivos::procedimiento_depreciacion()
 {
@@ -329,10 +343,21 @@ void TActivoFijo::nuevo_centro()
 {
     if (!m_existe) return;
     if (!m_centros->active()) FbConnection::guarded([&] { m_centros->open(); });
+    if (m_centros->state() != ClientDataSet::Browse && !m_centros->post()) return;
     m_centros->append();
     m_centros->setValue(QStringLiteral("ACFJ_COD"), m_ds->value(QStringLiteral("ACFJ_COD")));
     m_centros->setValue(QStringLiteral("ACCE_ITEM"), ++m_ultimo_centro);
     m_centros->setValue(QStringLiteral("ACCE_PORC"), 0);
+    // Kept as a row of the panel, whose cells are typed next; the panel's F2 writes it.
+    m_centros->post();
+}
+
+void TActivoFijo::borre_centro(int fila)
+{
+    if (!m_centros->active() || fila < 0 || fila >= m_centros->recordCount()) return;
+    if (m_centros->state() != ClientDataSet::Browse) m_centros->cancel();
+    m_centros->setRecNo(fila);
+    m_centros->remove();
 }
 
 bool TActivoFijo::grabe_centros()

@@ -66,6 +66,8 @@ public:
     bool grabe();
     // "F5:Centros": a new split row numbered one above the last given; its F2.
     void nuevo_centro();
+    // The split's row `fila` taken away (written by the panel's F2).
+    void borre_centro(int fila);
     bool grabe_centros();
     void cancele_centros();
     // "Valor actual:" of both books at the end of the user's accounting period.

@@ -19,7 +19,7 @@ int Tpuc::tipo()
     return i < 0 ? 5 : i + 1;
 }
 
-QString Tpuc::sql(int tipo, bool por_nombre, const QString &texto, bool cualquier, QVariantList &params)
+QString Tpuc::sql(int tipo, bool por_nombre, const QString &texto, bool cualquier, QVariantList &params, const QString &orden)
 {
     const QString col = por_nombre ? QStringLiteral("PUC_NOM") : QStringLiteral("PUC_COD");
     QString s = QStringLiteral("SELECT PUC_COD, PUC_NOM, PUC_TERC, PUC_RETEN, PUC_CTAAJUS, PUC_AJDB, PUC_CTACORR FROM PUC "
@@ -35,7 +35,12 @@ QString Tpuc::sql(int tipo, bool por_nombre, const QString &texto, bool cualquie
             params << x;
         }
     }
-    return s + QStringLiteral(" ORDER BY ") + col;
+    static const QStringList columnas{QStringLiteral("PUC_COD"),     QStringLiteral("PUC_NOM"),  QStringLiteral("PUC_TERC"),
+                                      QStringLiteral("PUC_RETEN"),   QStringLiteral("PUC_CTAAJUS"), QStringLiteral("PUC_AJDB"),
+                                      QStringLiteral("PUC_CTACORR")};
+    // Only a column of the list orders it: the name never comes from typed text.
+    const QString por = columnas.contains(orden, Qt::CaseInsensitive) ? orden.toUpper() : col;
+    return s + QStringLiteral(" ORDER BY ") + por + (por == QLatin1String("PUC_COD") ? QString() : QStringLiteral(", PUC_COD"));
 }
 
 FilaPuc Tpuc::fila(const QVariantList &v)

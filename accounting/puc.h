@@ -21,8 +21,10 @@ public:
     // any other value (empty included) 5.
     static int tipo();
     // The chart's rows of that kind: by code or name, the text contained (any position) or
-    // from it on, ordered by the chosen column.
-    static QString sql(int tipo, bool por_nombre, const QString &texto, bool cualquier, QVariantList &params);
+    // from it on, ordered by `orden` when it is a column of the list (a title clicked), else by
+    // the chosen column.
+    static QString sql(int tipo, bool por_nombre, const QString &texto, bool cualquier, QVariantList &params,
+                       const QString &orden = {});
     // "Crear Seleccionados": CREE_CUENTA_PUC for each code in turn; the first refusal is
     // reported and stops the loop, the accounts made before it stay. The number created.
     static int cree(const QStringList &codigos);

@@ -80,6 +80,44 @@ QStringList CaminoBibliotecaFE::campos_respuesta(const QString &linea)
     return l.split(QLatin1Char('|'));
 }
 
+QString CaminoBibliotecaFE::archivo_respuesta(const DocumentoFE &doc) const
+{
+    return familia().biblioteca_respuesta.isEmpty() ? doc.documento() + QStringLiteral(".txt") : familia().biblioteca_respuesta;
+}
+
+ProveedorFE::EstadoRemoto CaminoBibliotecaFE::consulte(DocumentoFE &doc, const QString &identificador)
+{
+    const QString ruta = !identificador.isEmpty() && QFile::exists(identificador)
+                             ? identificador
+                             : carpeta_trabajo(doc) + QLatin1Char('/') + archivo_respuesta(doc);
+    QFile respuesta(ruta);
+    if (!respuesta.open(QIODevice::ReadOnly)) return EstadoRemoto::SinConsulta;
+    QTextStream in(&respuesta);
+    in.setEncoding(QStringConverter::Latin1);
+    const QString documento = doc.documento();
+    bool rechazada = false;
+    while (!in.atEnd()) {
+        const QStringList c = campos_respuesta(in.readLine());
+        const QString estado = c.value(1);
+        if (estado != QLatin1String("200") && estado != QLatin1String("201")) {
+            rechazada = rechazada || !estado.isEmpty();
+            continue;
+        }
+        if (c.value(2) != documento || (familia().biblioteca_adjuntos && c.value(9) != QLatin1String("1"))) continue;
+        if (!FamiliaFE::codigo_de_forma(c.value(3))) {
+            doc.avise(familia().texto_codigo_sin_forma(documento, c.value(3)));
+            return EstadoRemoto::Desconocido;
+        }
+        respuesta.close();
+        if (!guarde_codigo(doc, c.value(3), c.value(4).left(19), estado == QLatin1String("201"), std::nullopt, doc.cufe_referencia))
+            return EstadoRemoto::Desconocido;
+        QFile::remove(ruta);
+        QFile::remove(QFileInfo(ruta).path() + QLatin1Char('/') + documento + QStringLiteral("_QR.txt"));
+        return EstadoRemoto::Registrado;
+    }
+    return rechazada ? EstadoRemoto::NoRegistrado : EstadoRemoto::SinConsulta;
+}
+
 CaminoBibliotecaFE::Piezas CaminoBibliotecaFE::piezas(const DocumentoFE &doc) const
 {
     Piezas p;
@@ -218,8 +256,7 @@ void CaminoBibliotecaFE::enviar(DocumentoFE &doc)
         return;
     }
     // A stale answer lies where the library writes, in the working folder.
-    const QString archivo =
-        familia().biblioteca_respuesta.isEmpty() ? documento + QStringLiteral(".txt") : familia().biblioteca_respuesta;
+    const QString archivo = archivo_respuesta(doc);
     // An old answer that cannot be removed could be read as this send's: nothing is sent.
     if (QFile::exists(archivo) && !QFile::remove(archivo)) {
         doc.avise(QStringLiteral("Error borrando archivo ") + archivo);
@@ -236,6 +273,9 @@ void CaminoBibliotecaFE::enviar(DocumentoFE &doc)
                            p.anticipo + QStringLiteral("%%") + p.autorizado + QStringLiteral("%%") + p.descuento, p.condpago,
                            p.entrega, p.impuestos, p.pago + QStringLiteral("%%") + p.orden, p.trm, p.extra, p.detalle, modo_adjunto,
                            salud};
+    // Where this send's answer will lie, kept with the claim: a send cut short after the library
+    // answered is settled from it at the next opening.
+    if (doc.anote_identificador) doc.anote_identificador(trabajo + QLatin1Char('/') + archivo);
     if (custom) {
         lib.EnviarCustom(argumentos << archivo << QStringLiteral("1"));
     } else {

@@ -3,7 +3,9 @@
 // provider's client library (the family's call: EnviarCustom or Enviar) in a working folder per
 // seller and user; the answer file it writes there gives the unique code; attachments (a
 // configured PDF, a PDF the user picks, the document's own graphic representation) follow
-// through EnviarArchivo.
+// through EnviarArchivo. The library offers no query of a document: a send whose outcome was lost
+// is settled from the answer file it left (its path kept with the send's claim); without one the
+// user decides.
 
 #include "einvoice/proveedorfe.h"
 
@@ -12,6 +14,15 @@ class CaminoBibliotecaFE : public ProveedorFE
 public:
     explicit CaminoBibliotecaFE(const FamiliaFE &familia);
     void enviar(DocumentoFE &doc) override;
+    Recuperacion recuperacion() const override { return Recuperacion::Consulta; }
+    // The answer file the earlier send left (`identificador` is its path; else the one of this
+    // opening's working folder): an accepted line for the document stores its code (Registrado),
+    // only refused lines mean the provider has none (NoRegistrado), no answer tells nothing
+    // (SinConsulta).
+    EstadoRemoto consulte(DocumentoFE &doc, const QString &identificador) override;
+
+    // The answer file's name: the family's, else the document's name + ".txt".
+    QString archivo_respuesta(const DocumentoFE &doc) const;
 
     // The text pieces of the procedure: the detail joined over every row, the rest of the last.
     struct Piezas

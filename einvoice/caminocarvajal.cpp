@@ -399,10 +399,41 @@ void CaminoCarvajalFE::enviar(DocumentoFE &doc)
                   QStringLiteral("): ") + documento + QStringLiteral(" no se envió."));
         return;
     }
+    if (doc.anote_identificador) doc.anote_identificador(identificador_subida(destino, nombre));
     const ResultadoSftp s = Sftp::suba(cuenta(), ruta, destino);
     if (!s.ok) {
         doc.avise(QStringLiteral("No se pudo entregar ") + documento + QStringLiteral(" al proveedor CARVAJAL: ") + s.error);
         return;
     }
     guarde_codigo(doc, nombre);
+}
+
+QString CaminoCarvajalFE::identificador_subida(const QString &carpeta, const QString &nombre)
+{
+    QString c = carpeta;
+    if (!c.endsWith(QLatin1Char('/'))) c += QLatin1Char('/');
+    return QStringLiteral("subida ") + c + nombre;
+}
+
+ProveedorFE::EstadoRemoto CaminoCarvajalFE::consulte(DocumentoFE &doc, const QString &identificador)
+{
+    if (!identificador.startsWith(QLatin1String("subida "))) return EstadoRemoto::NoRegistrado;
+    const QString remoto = identificador.mid(7);
+    const qsizetype barra = remoto.lastIndexOf(QLatin1Char('/'));
+    const QString nombre = remoto.mid(barra + 1);
+    QString error;
+    const std::optional<bool> hay = Sftp::existe(cuenta(), remoto.left(barra + 1), nombre, &error);
+    if (!hay) {
+        doc.avise(QStringLiteral("No se pudo consultar al proveedor CARVAJAL si recibió ") + nombre + QStringLiteral(": ") + error);
+        return EstadoRemoto::Desconocido;
+    }
+    if (!*hay) return EstadoRemoto::SinConsulta;
+    return guarde_codigo(doc, nombre) ? EstadoRemoto::Registrado : EstadoRemoto::Desconocido;
+}
+
+QString CaminoCarvajalFE::texto_registrado(const QString &documento, const QString &codigo, const QString &desde) const
+{
+    return documento + QStringLiteral(": el archivo ") + codigo +
+           QStringLiteral(" ya estaba en la carpeta de entrada del proveedor CARVAJAL, subido en un envío anterior que no terminó (") +
+           desde + QStringLiteral("); se marcó como entregado y no se subió de nuevo.");
 }

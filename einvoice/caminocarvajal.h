@@ -13,8 +13,15 @@ class CaminoCarvajalFE : public ProveedorFE
 public:
     explicit CaminoCarvajalFE(const FamiliaFE &familia);
     void enviar(DocumentoFE &doc) override;
-    // Handing off again writes and uploads the same file under the same name.
-    Recuperacion recuperacion() const override { return Recuperacion::Reenvio; }
+    // An upload cut short before its mark was stored: the claim names the remote file; the file
+    // found there is the upload done (its mark stored, nothing uploaded again); not found, it was
+    // never uploaded or the provider already took it, and the user decides; without a name the
+    // upload never began and it goes now.
+    Recuperacion recuperacion() const override { return Recuperacion::Consulta; }
+    EstadoRemoto consulte(DocumentoFE &doc, const QString &identificador) override;
+    QString texto_registrado(const QString &documento, const QString &codigo, const QString &desde) const override;
+    // What the claim keeps of an upload about to begin: the remote folder and the file's name.
+    static QString identificador_subida(const QString &carpeta, const QString &nombre);
 
     // The prefix without its surrounding blanks, the number without leading zeros, ".txt".
     static QString nombre_archivo(const DocumentoFE &doc);

@@ -13,6 +13,8 @@ CaminoDataicoFE::CaminoDataicoFE(const FamiliaFE &familia) : ProveedorFE(familia
 
 QList<DocumentoProveedorFE> CaminoDataicoFE::documentos() const
 {
+    const QStringList soporte{QStringLiteral("CXPAGAR"), QStringLiteral("DOCUMENTOS"), QStringLiteral("URL WEBSERVICE DOCUMENTO SOPORTE")};
+    const QStringList ajuste{QStringLiteral("FACTURACION"), QStringLiteral("FACTURAS"), QStringLiteral("URL WEBSERVICE FACTURA ELECTRONICA")};
     return {{31, &ComposicionFE::factura_dataico, QStringLiteral("invoices")},
             {33, &ComposicionFE::nota_credito_dataico, QStringLiteral("credit_notes"), QStringLiteral("cufe"),
              QStringLiteral("Enviar DEVOLUCION ")},
@@ -20,7 +22,17 @@ QList<DocumentoProveedorFE> CaminoDataicoFE::documentos() const
             {41, &ComposicionFE::nota_cliente_dataico, QStringLiteral("debit_notes"), QStringLiteral("cude"),
              QStringLiteral("Enviar NOTA DEBITO "), true},
             {42, &ComposicionFE::nota_cliente_dataico, QStringLiteral("credit_notes"), QStringLiteral("cude"),
-             QStringLiteral("Enviar Nota Credito "), true}};
+             QStringLiteral("Enviar Nota Credito "), true},
+            // The support documents go to the payables' service address, their adjustment notes
+            // to the invoices'.
+            {21, &ComposicionFE::documento_soporte_dataico, QStringLiteral("support_docs"), QStringLiteral("cufe"),
+             QStringLiteral("Enviar DS "), true, soporte},
+            {51, &ComposicionFE::documento_soporte_dataico, QStringLiteral("support_docs"), QStringLiteral("cufe"),
+             QStringLiteral("Enviar DS "), true, soporte},
+            {24, &ComposicionFE::documento_soporte_dataico, QStringLiteral("support_doc_adjustments"), QStringLiteral("cufe"),
+             QStringLiteral("Enviar DS "), true, ajuste},
+            {52, &ComposicionFE::documento_soporte_dataico, QStringLiteral("support_doc_adjustments"), QStringLiteral("cufe"),
+             QStringLiteral("Enviar DS "), true, ajuste}};
 }
 
 QList<GanchoFE> CaminoDataicoFE::ganchos() const

@@ -74,7 +74,10 @@ QList<DocumentoProveedorFE> CaminoDispapelesFE::documentos() const
     return {{31, &ComposicionFE::factura_dispapeles},
             {33, &ComposicionFE::nota_credito_dispapeles},
             {41, &ComposicionFE::nota_cliente_dispapeles, QString(), QStringLiteral("cufe"), QStringLiteral("Enviar Nota Debito "), false},
-            {42, &ComposicionFE::nota_cliente_dispapeles, QString(), QStringLiteral("cufe"), QStringLiteral("Enviar Nota Credito "), false}};
+            {42, &ComposicionFE::nota_cliente_dispapeles, QString(), QStringLiteral("cufe"), QStringLiteral("Enviar Nota Credito "), false},
+            // The supplier notes (the purchase invoice and return go to the provider library).
+            {52, &ComposicionFE::nota_proveedor_dispapeles, QString(), QStringLiteral("cufe"), QStringLiteral("Enviar NOTA DS "), false},
+            {51, &ComposicionFE::nota_proveedor_dispapeles, QString(), QStringLiteral("cufe"), QStringLiteral("Enviar CARGO "), false}};
 }
 
 void CaminoDispapelesFE::enviar(DocumentoFE &doc)

@@ -1,6 +1,7 @@
 #include "einvoice/caminofacturatech.h"
 #include "einvoice/compositoresfe.h"
 #include "platform/apppath.h"
+#include "platform/appsettings.h"
 #include "platform/exchangelog.h"
 #include "platform/textwriters.h"
 #include "shell/dm.h"
@@ -44,7 +45,11 @@ QList<DocumentoProveedorFE> CaminoFacturatechFE::documentos() const
             {33, &ComposicionFE::nota_credito_facturatech, QString(), QStringLiteral("cufe"), QStringLiteral("Enviar DEVOLUCION ")},
             // The customer notes go to the installation's service address.
             {41, &ComposicionFE::nota_cliente_facturatech, QString(), QStringLiteral("cufe"), QStringLiteral("Enviar Nota Debito "), true},
-            {42, &ComposicionFE::nota_cliente_facturatech, QString(), QStringLiteral("cufe"), QStringLiteral("Enviar Nota Credito "), true}};
+            {42, &ComposicionFE::nota_cliente_facturatech, QString(), QStringLiteral("cufe"), QStringLiteral("Enviar Nota Credito "), true},
+            {21, &ComposicionFE::documento_soporte_facturatech},
+            {24, &ComposicionFE::documento_soporte_facturatech},
+            {52, &ComposicionFE::documento_soporte_facturatech},
+            {51, &ComposicionFE::documento_soporte_facturatech}};
 }
 
 CaminoFacturatechFE::OperacionesSoap CaminoFacturatechFE::operaciones(const FamiliaFE &familia)
@@ -59,6 +64,28 @@ CaminoFacturatechFE::OperacionesSoap CaminoFacturatechFE::operaciones(const Fami
         notas.titulo_estado = QStringLiteral("TokenID DEVOLUCION ");
         notas.titulo_codigo = QStringLiteral("Descarga CUFE DEVOLUCION ");
         QList<OperacionesSoap> t{facturas, notas};
+        // The purchase-side documents: their own service and conversation.
+        for (int tipo : {21, 24, 52, 51}) {
+            OperacionesSoap ds;
+            ds.tipo_documento = tipo;
+            ds.soporte = true;
+            ds.subida = QStringLiteral("uploadDocument");
+            ds.estado = QStringLiteral("documentStatus");
+            const bool nota = tipo == 52 || tipo == 51;
+            ds.titulo_subida = tipo == 24 ? QStringLiteral("Enviar NOTADS ") : QStringLiteral("Enviar DS ");
+            ds.titulo_estado = tipo == 24 ? QStringLiteral("TokenID NOTADS ") : QStringLiteral("TokenID DS ");
+            ds.titulo_codigo = tipo == 24 || tipo == 52 ? QStringLiteral("Descarga CUDS Nota doc soporte ")
+                                                        : QStringLiteral("Descarga CUDS doc soporte ");
+            if (tipo != 21) {
+                ds.codigo = QStringLiteral("downloadCUDS");
+                ds.prefijo_codigo = QStringLiteral("prefix");
+                ds.numero_codigo = QStringLiteral("number");
+            }
+            ds.clase = nota ? QStringLiteral("NotaDS") : QString();
+            ds.clase_lateral = tipo == 51 ? QStringLiteral("NotaDS") : QStringLiteral("DS");
+            ds.estado_por_mensaje = tipo == 51;
+            t << ds;
+        }
         for (int tipo : {41, 42}) {
             OperacionesSoap cliente;
             cliente.tipo_documento = tipo;
@@ -98,6 +125,7 @@ ExchangeResult CaminoFacturatechFE::pida_codigo(const DocumentoFE &doc) const
 
 ProveedorFE::EstadoRemoto CaminoFacturatechFE::consulte(DocumentoFE &doc, const QString &transaccion)
 {
+    if (operaciones(familia()).soporte) return consulte_soporte(doc, operaciones(familia()), transaccion);
     tome_direccion_configurada(doc);
     if (doc.url_proveedor.isEmpty()) return EstadoRemoto::Desconocido;
     const OperacionesSoap op = operaciones(familia());
@@ -171,6 +199,10 @@ void CaminoFacturatechFE::enviar(DocumentoFE &doc)
 {
     const FamiliaFE &f = familia();
     const OperacionesSoap op = operaciones(f);
+    if (op.soporte) {
+        envie_soporte(doc, op);
+        return;
+    }
     tome_direccion_configurada(doc);
     const QString xml = documento_compuesto(doc);
     const QString ruta = archivo_documento(doc);
@@ -235,4 +267,202 @@ void CaminoFacturatechFE::enviar(DocumentoFE &doc)
     // Code; the upload is signed, its transaction needs no more asking.
     guarde_transaccion(doc, QString());
     descargue(doc, ruta);
+}
+
+QString CaminoFacturatechFE::direccion_soporte()
+{
+    return fdm ? fdm->configuracion(QStringLiteral("CXPAGAR"), QStringLiteral("DOCUMENTOS"), QStringLiteral("URL WEBSERVICE DOCUMENTO SOPORTE"))
+                     .trimmed()
+               : QString();
+}
+
+QString CaminoFacturatechFE::espacio_soporte(const QString &direccion)
+{
+    const QString e = AppSettings::value(clave_espacio_soporte()).toString().trimmed();
+    return e.isEmpty() ? direccion : e;
+}
+
+QString CaminoFacturatechFE::texto_autorizado(const DocumentoFE &doc)
+{
+    return QStringLiteral("El comprobante ") + doc.prefijo + ComposicionFE::sin_ceros(doc.numero) + QStringLiteral(" ha sido autorizado");
+}
+
+ExchangeResult CaminoFacturatechFE::pida_soporte(const DocumentoFE &doc, const QString &titulo, const QString &operacion,
+                                                 const QString &espacio, const QList<QPair<QString, QString>> &elementos, bool lateral,
+                                                 const QString &clase) const
+{
+    PeticionFE p;
+    p.clase = clase;
+    p.lateral = lateral;
+    p.titulo = titulo + doc.prefijo + doc.numero;
+    p.url = doc.url_proveedor;
+    // The service takes the password as stored; the bodies are not logged.
+    p.cuerpo = sobre(operacion, espacio, doc.token_empresa, doc.token_clave, elementos).toUtf8();
+    p.registra_cuerpo = false;
+    return intercambio(doc, p);
+}
+
+ExchangeResult CaminoFacturatechFE::estado_soporte(const DocumentoFE &doc, const OperacionesSoap &op, const QString &transaccion) const
+{
+    return pida_soporte(doc, op.titulo_estado, op.estado, doc.url_proveedor, {{QStringLiteral("transaccionID"), transaccion}}, false, op.clase);
+}
+
+namespace {
+QString valor_soap(const ExchangeResult &r, const char *elemento)
+{
+    return AnswerReader::xmlElement(r.answer(), QLatin1String(elemento)).trimmed();
+}
+} // namespace
+
+bool CaminoFacturatechFE::descargue_soporte(DocumentoFE &doc, const OperacionesSoap &op, bool por_numero, const QString &ruta, bool avisa_vacio)
+{
+    const FamiliaFE &f = familia();
+    // The kind's own download, or downloadCUDS (prefix, number) under the service's fixed namespace;
+    // the invoice's getCUFEFile (prefijo, folio) goes under the configured address.
+    OperacionesSoap o = op;
+    if (por_numero) {
+        o.codigo = QStringLiteral("downloadCUDS");
+        o.prefijo_codigo = QStringLiteral("prefix");
+        o.numero_codigo = QStringLiteral("number");
+        o.titulo_codigo = QStringLiteral("Descarga CUDS doc soporte ");
+    }
+    const QString espacio = o.codigo == QLatin1String("downloadCUDS") ? espacio_soporte(doc.url_proveedor) : doc.url_proveedor;
+    const ExchangeResult r =
+        pida_soporte(doc, o.titulo_codigo, o.codigo, espacio,
+                     {{o.prefijo_codigo, doc.prefijo}, {o.numero_codigo, ComposicionFE::sin_ceros(doc.numero)}}, true, o.clase_lateral);
+    if (!r.ok()) {
+        doc.avise(texto_falla(r));
+        return false;
+    }
+    const QString cuds = valor_soap(r, "resourceData");
+    if (cuds.isEmpty()) {
+        const QString error = valor_soap(r, "error");
+        // An answer with neither the code nor an error is told too: nothing was stored.
+        if (!error.isEmpty())
+            doc.avise(QStringLiteral("Error consultando CUDS:") + error);
+        else if (avisa_vacio)
+            doc.avise(f.texto_sin_codigo(doc.documento(), texto_falla(r)));
+        return false;
+    }
+    if (!FamiliaFE::codigo_de_forma(cuds)) {
+        doc.avise(f.texto_codigo_sin_forma(doc.documento(), cuds));
+        return false;
+    }
+    if (!guarde_codigo(doc, cuds)) return false;
+    QFile::remove(ruta);
+    return true;
+}
+
+void CaminoFacturatechFE::envie_soporte(DocumentoFE &doc, const OperacionesSoap &op)
+{
+    const FamiliaFE &f = familia();
+    doc.url_proveedor = direccion_soporte();
+    // Composed whole before the file is written: a document that cannot be composed leaves no file.
+    const QString xml = documento_compuesto(doc);
+    const QString ruta = archivo_documento(doc);
+    if (!escriba_documento(doc, ruta, xml)) return;
+    if (doc.url_proveedor.isEmpty()) { // written, nothing sent
+        doc.avise(f.texto_sin_direccion(clave(), doc.documento()));
+        return;
+    }
+    const auto estado_no_autorizado = [&](const ExchangeResult &e) {
+        const QString m = valor_soap(e, "message"), c = valor_soap(e, "code");
+        const QString t = op.estado_por_mensaje || c.isEmpty() ? m : c + (m.isEmpty() ? QString() : QStringLiteral(" ") + m);
+        doc.avise(t.isEmpty() ? f.texto_sin_codigo(doc.documento(), texto_falla(e)) : t);
+    };
+    // An earlier upload not authorised when it was asked for: its state asked again first.
+    // Authorised, its code is downloaded; still in process, nothing is uploaded; refused (an
+    // error), the document is uploaded again.
+    const QString anterior = transaccion_guardada(doc);
+    if (!anterior.isEmpty()) {
+        const ExchangeResult e = estado_soporte(doc, op, anterior);
+        if (!e.ok()) {
+            doc.avise(texto_falla(e));
+            return;
+        }
+        if (valor_soap(e, "code") == QLatin1String("200")) {
+            guarde_transaccion(doc, QString());
+            descargue_soporte(doc, op, false, ruta);
+            return;
+        }
+        if (valor_soap(e, "error").isEmpty()) {
+            estado_no_autorizado(e);
+            return;
+        }
+        guarde_transaccion(doc, QString());
+    }
+
+    // Upload.
+    const ExchangeResult s = pida_soporte(doc, op.titulo_subida, op.subida, espacio_soporte(doc.url_proveedor),
+                                          {{QStringLiteral("xmlBase64"), QString::fromLatin1(xml.toUtf8().toBase64())}}, false, op.clase);
+    if (!s.ok()) {
+        doc.avise(texto_falla(s));
+        return;
+    }
+    if (valor_soap(s, "code") != QLatin1String("200")) {
+        const QString m = valor_soap(s, "message");
+        doc.avise(m.isEmpty() ? f.texto_sin_codigo(doc.documento(), texto_falla(s)) : m);
+        return;
+    }
+    const QString transaccion = valor_soap(s, "transactionID");
+    if (!transaccion.isEmpty()) {
+        // Kept with the claim (a lost outcome is asked for by it) and with the document (a state
+        // not yet authorised is asked for at the next opening).
+        if (doc.anote_identificador) doc.anote_identificador(transaccion);
+        guarde_transaccion(doc, transaccion);
+        const ExchangeResult e = estado_soporte(doc, op, transaccion);
+        if (!e.ok()) {
+            doc.avise(texto_falla(e));
+            return;
+        }
+        if (valor_soap(e, "code") != QLatin1String("200")) {
+            estado_no_autorizado(e);
+            return;
+        }
+        guarde_transaccion(doc, QString());
+        descargue_soporte(doc, op, false, ruta);
+        return;
+    }
+
+    // Signed before: the provider names the earlier transaction; its state, then the code.
+    const QString mensaje = valor_soap(s, "message");
+    doc.avise(mensaje);
+    const QString marca = QStringLiteral("El comprobante  ya ha sido firmado previamente. TrasactionID ");
+    const qsizetype i = mensaje.indexOf(marca);
+    const QString previa = i < 0 ? QString() : mensaje.mid(i + marca.size()).trimmed();
+    if (previa.isEmpty()) return;
+    OperacionesSoap previo = op;
+    previo.titulo_estado = QStringLiteral("TokenID DS ");
+    const ExchangeResult e = estado_soporte(doc, previo, previa);
+    if (!e.ok()) {
+        doc.avise(texto_falla(e));
+        return;
+    }
+    const QString m = valor_soap(e, "message");
+    if (m != texto_autorizado(doc)) {
+        doc.avise(m.isEmpty() ? f.texto_sin_codigo(doc.documento(), texto_falla(e)) : m);
+        return;
+    }
+    descargue_soporte(doc, op, true, ruta);
+}
+
+ProveedorFE::EstadoRemoto CaminoFacturatechFE::consulte_soporte(DocumentoFE &doc, const OperacionesSoap &op, const QString &transaccion)
+{
+    doc.url_proveedor = direccion_soporte();
+    if (doc.url_proveedor.isEmpty()) return EstadoRemoto::Desconocido;
+    const QString ruta = archivo_documento(doc);
+    if (!transaccion.isEmpty()) {
+        const ExchangeResult e = estado_soporte(doc, op, transaccion);
+        if (!e.ok()) return EstadoRemoto::Desconocido;
+        if (valor_soap(e, "code") != QLatin1String("200"))
+            return valor_soap(e, "error").isEmpty() ? EstadoRemoto::Desconocido : EstadoRemoto::NoRegistrado;
+        return descargue_soporte(doc, op, false, ruta) ? EstadoRemoto::Registrado : EstadoRemoto::Desconocido;
+    }
+    // No transaction came back: the code asked by prefix and number; none means the provider
+    // does not hold it.
+    DocumentoFE silencio = doc;
+    QStringList avisos;
+    silencio.mensaje = [&avisos](const QString &t) { avisos << t; };
+    if (descargue_soporte(silencio, op, true, ruta, false)) return EstadoRemoto::Registrado;
+    return avisos.isEmpty() ? EstadoRemoto::NoRegistrado : EstadoRemoto::Desconocido;
 }

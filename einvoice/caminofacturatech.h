@@ -5,6 +5,10 @@
 // transaction id is kept with the document: a document whose upload was not signed yet is asked
 // for by it at the next opening before it is uploaded again. The operations and log titles of
 // each family stand in the path's table; the logged bodies carry an empty password.
+// The purchase-side documents go to the support-document service ("URL WEBSERVICE DOCUMENTO
+// SOPORTE") in its own conversation: uploadDocument, documentStatus and the CUDS download, read
+// by code, message and transactionID; a document the provider signed before is settled by the
+// transaction its message names; their bodies are not logged.
 
 #include "einvoice/proveedorfe.h"
 
@@ -28,6 +32,13 @@ public:
         QString estado = QStringLiteral("FtechAction.documentStatusFile");
         QString codigo = QStringLiteral("FtechAction.getCUFEFile");
         QString titulo_estado, titulo_codigo;
+        // The support documents' conversation: uploadDocument and documentStatus answered by
+        // code, message and transactionID; the title of the upload; the hook kinds of the two
+        // clients; the code download's elements; whether a refused state is told by its message.
+        bool soporte = false;
+        QString titulo_subida, clase, clase_lateral;
+        QString prefijo_codigo = QStringLiteral("prefijo"), numero_codigo = QStringLiteral("folio");
+        bool estado_por_mensaje = false;
     };
     // The row of the family's document type; the default operations without titles otherwise.
     static OperacionesSoap operaciones(const FamiliaFE &familia);
@@ -44,7 +55,24 @@ public:
     // column); empty: none kept.
     QString transaccion_guardada(const DocumentoFE &doc) const;
 
+    // The support documents' service: the installation's "URL WEBSERVICE DOCUMENTO SOPORTE", and
+    // the provider's fixed namespace of its upload and code download (a setting; by default that
+    // address).
+    static QString direccion_soporte();
+    static QString clave_espacio_soporte() { return QStringLiteral("ProveedorFE/FACTURATECH/EspacioSoporte"); }
+    static QString espacio_soporte(const QString &direccion);
+    // The status answer's text of an authorised support document.
+    static QString texto_autorizado(const DocumentoFE &doc);
+
 private:
+    void envie_soporte(DocumentoFE &doc, const OperacionesSoap &op);
+    EstadoRemoto consulte_soporte(DocumentoFE &doc, const OperacionesSoap &op, const QString &transaccion);
+    ExchangeResult pida_soporte(const DocumentoFE &doc, const QString &titulo, const QString &operacion, const QString &espacio,
+                                const QList<QPair<QString, QString>> &elementos, bool lateral, const QString &clase) const;
+    ExchangeResult estado_soporte(const DocumentoFE &doc, const OperacionesSoap &op, const QString &transaccion) const;
+    // The code download of a support document by prefix and number (`por_numero`: downloadCUDS
+    // whatever the kind) and its store; true when the code was stored and the file deleted.
+    bool descargue_soporte(DocumentoFE &doc, const OperacionesSoap &op, bool por_numero, const QString &ruta, bool avisa_vacio = true);
     void guarde_transaccion(const DocumentoFE &doc, const QString &transaccion) const;
     // The code download and its store; true when the code was stored.
     bool descargue(DocumentoFE &doc, const QString &ruta);

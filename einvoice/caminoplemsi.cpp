@@ -2,6 +2,8 @@
 #include "einvoice/compositoresfe.h"
 #include "platform/textwriters.h"
 
+#include <QRegularExpression>
+
 namespace {
 const bool registrado = [] {
     ProveedorFE::registrar(QStringLiteral("PLEMSI"), [](const FamiliaFE &f) { return std::make_unique<CaminoPlemsiFE>(f); });
@@ -26,7 +28,12 @@ QList<DocumentoProveedorFE> CaminoPlemsiFE::documentos() const
     return {{31, &ComposicionFE::factura_plemsi, QStringLiteral("billing/invoice")},
             {33, &ComposicionFE::nota_credito_plemsi, QStringLiteral("billing/credit"), QStringLiteral("cude")},
             {41, &ComposicionFE::nota_cliente_plemsi, QStringLiteral("billing/debit"), QStringLiteral("cude")},
-            {42, &ComposicionFE::nota_cliente_plemsi, QStringLiteral("billing/credit"), QStringLiteral("cude")}};
+            {42, &ComposicionFE::nota_cliente_plemsi, QStringLiteral("billing/credit"), QStringLiteral("cude")},
+            // The support documents and their adjustment notes.
+            {21, &ComposicionFE::documento_soporte_plemsi, QStringLiteral("purchase/invoice"), QStringLiteral("cude"), QStringLiteral("Enviar DS ")},
+            {24, &ComposicionFE::documento_soporte_plemsi, QStringLiteral("purchase/credit"), QStringLiteral("cude"), QStringLiteral("Enviar DS ")},
+            {52, &ComposicionFE::documento_soporte_plemsi, QStringLiteral("purchase/credit"), QStringLiteral("cude"), QStringLiteral("Enviar NDS ")},
+            {51, &ComposicionFE::documento_soporte_plemsi, QStringLiteral("purchase/invoice"), QStringLiteral("cude"), QStringLiteral("Enviar DS ")}};
 }
 
 void CaminoPlemsiFE::enviar(DocumentoFE &doc)
@@ -49,4 +56,20 @@ RespuestaFE CaminoPlemsiFE::lea_respuesta(const QString &respuesta) const
 QString CaminoPlemsiFE::texto_falla(const ExchangeResult &r) const
 {
     return texto_falla_por_reglas(reglas_error(), r);
+}
+
+std::optional<ProveedorFE::Existente> CaminoPlemsiFE::documento_existente(const ExchangeResult &r) const
+{
+    static const QString marca = QStringLiteral("Documento duplicado");
+    const QString t = QString::fromUtf8(r.response.body);
+    if (!r.response.transportOk || !t.contains(marca, Qt::CaseInsensitive)) return std::nullopt;
+    Existente e;
+    e.texto = marca;
+    for (const char *n : {"cude", "cufe"}) {
+        e.codigo = AnswerReader::jsonMember(t, QString::fromLatin1(n)).toString().trimmed();
+        if (!e.codigo.isEmpty()) return e;
+    }
+    static const QRegularExpression codigo(QStringLiteral("(?<![0-9a-f])[0-9a-f]{96}(?![0-9a-f])"));
+    e.codigo = codigo.match(t).captured(0);
+    return e;
 }

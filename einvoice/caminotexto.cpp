@@ -1,8 +1,11 @@
 #include "einvoice/caminotexto.h"
 #include "einvoice/compositoresfe.h"
 #include "einvoice/facturafe.h"
+#include "platform/apppath.h"
 #include "platform/dberror.h"
 #include "shell/dm.h"
+
+#include <QFile>
 
 using namespace ComposicionFE;
 
@@ -344,5 +347,34 @@ void CaminoTextoFE::enviar(DocumentoFE &doc)
     }
     const QString carpeta = fdm->configuracion(familia().modulo, familia().categoria,
                                                QStringLiteral("UBICACION DEL ARCHIVO DE TEXTO PARA FACTURA ELECTRONICA"));
-    if (t.entregue(carpeta, avise)) guarde_codigo(doc, archivo);
+    const QString destino = AppPath::join(carpeta, archivo);
+    const auto anote = [&doc, &destino] {
+        if (doc.anote_identificador) doc.anote_identificador(identificador_entrega(destino));
+    };
+    if (t.entregue(carpeta, avise, anote)) guarde_codigo(doc, archivo);
+}
+
+QString CaminoTextoFE::identificador_entrega(const QString &destino)
+{
+    return QStringLiteral("entrega ") + destino;
+}
+
+QString CaminoTextoFE::destino_entrega(const QString &identificador)
+{
+    return identificador.startsWith(QLatin1String("entrega ")) ? identificador.mid(8) : QString();
+}
+
+ProveedorFE::EstadoRemoto CaminoTextoFE::consulte(DocumentoFE &doc, const QString &identificador)
+{
+    const QString destino = destino_entrega(identificador);
+    // Not yet renamed into the folder (or never copied there): nothing was handed off.
+    if (destino.isEmpty() || QFile::exists(EntregaTexto::temporal(destino))) return EstadoRemoto::NoRegistrado;
+    return guarde_codigo(doc, nombre_archivo(doc)) ? EstadoRemoto::Registrado : EstadoRemoto::Desconocido;
+}
+
+QString CaminoTextoFE::texto_registrado(const QString &documento, const QString &codigo, const QString &desde) const
+{
+    return documento + QStringLiteral(": el archivo ") + codigo + QStringLiteral(" ya se había entregado al proveedor ") + clave() +
+           QStringLiteral(" en un envío anterior que no terminó (") + desde +
+           QStringLiteral("); se marcó como entregado y no se entregó de nuevo.");
 }

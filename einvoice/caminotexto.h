@@ -11,8 +11,15 @@ class CaminoTextoFE : public ProveedorFE
 public:
     explicit CaminoTextoFE(const FamiliaFE &familia);
     void enviar(DocumentoFE &doc) override;
-    // Handing off again writes the same file under the same name.
-    Recuperacion recuperacion() const override { return Recuperacion::Reenvio; }
+    // A hand-off cut short before its mark was stored: the file the claim names went into the
+    // folder unless its temporary copy is still there (then, or without a name, it goes now); a
+    // file handed off is never handed off again, whether or not the collector took it.
+    Recuperacion recuperacion() const override { return Recuperacion::Consulta; }
+    EstadoRemoto consulte(DocumentoFE &doc, const QString &identificador) override;
+    QString texto_registrado(const QString &documento, const QString &codigo, const QString &desde) const override;
+    // What the claim keeps of a hand-off about to be made, and the hand-off file it names.
+    static QString identificador_entrega(const QString &destino);
+    static QString destino_entrega(const QString &identificador);
 
     // Prefix with "-" made blanks, trimmed, then the number without leading zeros, ".txt".
     static QString nombre_archivo(const DocumentoFE &doc);

@@ -135,7 +135,8 @@ double division(double a, double b)
 
 QString numero_o_texto(const QString &codigo)
 {
-    static const QRegularExpression n(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
+    // A leading zero makes no JSON number ("050021" goes quoted).
+    static const QRegularExpression n(QStringLiteral("^-?(0|[1-9][0-9]*)(\\.[0-9]+)?$"));
     return n.match(codigo).hasMatch() ? codigo : JsonWriter::quote(codigo);
 }
 
@@ -425,6 +426,127 @@ NotaClienteFE nota_cliente(const DocumentoFE &doc)
         // The invoice names its payment form by name.
         x.factura_formap_dian = medio_pago_dian(texto(fac.value(4)).trimmed());
     }
+    return x;
+}
+
+} // namespace ComposicionFE
+
+namespace ComposicionFE {
+
+QString hora_creacion(int tipo, qlonglong id)
+{
+    return hora(fdm->Velmora.scalar(QStringLiteral("SELECT FIRST 1 AUDI_HORA FROM AUDITORIA WHERE TIDO_COD = ? AND AUDI_IDDOC = ? AND "
+                                                   "AUDI_OPER = 'I' ORDER BY AUDI_FECHA DESC, AUDI_HORA DESC"),
+                                    {tipo, id}));
+}
+
+QString resolucion_numeracion(int tipo, const QString &prefijo, const QString &numero)
+{
+    bool ok = false;
+    const qlonglong n = numero.trimmed().toLongLong(&ok);
+    if (!ok) return {};
+    return texto(fdm->Velmora.scalar(QStringLiteral("SELECT FIRST 1 AUTO_NUMERO FROM AUTORIZACIONES WHERE TIDO_COD = ? AND PREF_PRE = ? AND "
+                                                    "AUTO_INICIAL SIMILAR TO '[0-9]+' AND AUTO_FINAL SIMILAR TO '[0-9]+' AND "
+                                                    "CAST(AUTO_INICIAL AS BIGINT) <= ? AND CAST(AUTO_FINAL AS BIGINT) >= ?"),
+                                     {tipo, prefijo, n, n}))
+        .trimmed();
+}
+
+double suma_tarifas_compra(const DocumentoFE &doc, const char *campo, const QString &condicion)
+{
+    double s = 0;
+    for (const QVariantMap &r :
+         fdm->Velmora.selectMaps(QStringLiteral("SELECT TAIV_ORDIMP FROM TARIFA_IVA WHERE TAIV_ORDIMP IS NOT NULL AND ") + condicion))
+        s += numero(doc.dato(QLatin1String(campo) + r.value(QStringLiteral("TAIV_ORDIMP")).toString().trimmed()));
+    return s;
+}
+
+double precio_sin_iva(double prunit, double cantidad, double consumo, double iva_porc, bool impuestos_incluidos)
+{
+    if (!impuestos_incluidos) return prunit;
+    return division(prunit - division(consumo, cantidad), 1 + iva_porc / 100);
+}
+
+int DocumentoCompraFE::filas() const
+{
+    return doc ? int(doc->datos.size()) : 0;
+}
+
+QVariant DocumentoCompraFE::v(const char *columna, int fila) const
+{
+    return doc ? doc->dato(QLatin1String(columna), fila) : QVariant();
+}
+
+QString DocumentoCompraFE::d(const char *columna, int fila) const
+{
+    return texto(v(columna, fila)).trimmed();
+}
+
+double DocumentoCompraFE::n(const char *columna, int fila) const
+{
+    return ComposicionFE::numero(v(columna, fila));
+}
+
+double DocumentoCompraFE::precio_sin_iva(int fila) const
+{
+    return Rounding::round(ComposicionFE::precio_sin_iva(n("PRUNIT", fila), n("CANT", fila), n("CONSUMO", fila), n("IVAPORC", fila),
+                                                        impuestos_incluidos),
+                           4, Rounding::Half::AwayFromZero);
+}
+
+DocumentoCompraFE documento_compra(const DocumentoFE &doc)
+{
+    DocumentoCompraFE x;
+    x.doc = &doc;
+    x.tipo = doc.familia ? doc.familia->tipo_documento : 21;
+    x.nota = x.tipo == 52 || x.tipo == 51;
+    x.ajuste = x.tipo == 24 || x.tipo == 52;
+    const qlonglong id = doc.id.toLongLong();
+    x.prefijo = x.d(x.nota ? "PREFIJO" : "PREF");
+    x.numero = x.d("NUMERO");
+    x.nit = x.d("NIT");
+    x.proveedor = tercero(x.nit);
+    x.ciudad = ciudad_tercero(x.nit);
+    x.hora = hora_creacion(x.tipo, id);
+    x.resolucion = resolucion_numeracion(x.tipo, x.prefijo, x.numero);
+    if (x.tipo == 21 || x.tipo == 24)
+        x.impuestos_incluidos = texto(fdm->Velmora.scalar(x.tipo == 21 ? QStringLiteral("SELECT FACO_IMPTOS FROM FACTURAS_COMPRA WHERE FACO_ID = ?")
+                                                                      : QStringLiteral("SELECT DVCO_IMPTOS FROM DEVOLUCIONES_COMPRAS WHERE DVCO_ID = ?"),
+                                                          {id}))
+                                    .trimmed() == QLatin1String("S");
+    if (!x.ajuste) return x;
+
+    // The adjusted document: the return's invoice by its id, the credit note's support document
+    // as the opening found it; else named by the print's text (its last six characters the number).
+    x.ajustado = x.d(x.tipo == 24 ? "FACTURA" : "DOCSOPORTE");
+    QString prefijo = doc.prefijo_referencia, numero = doc.numero_referencia;
+    x.codigo_ajustado = doc.cufe_referencia;
+    if (x.tipo == 24) {
+        const QVariantList r = fdm->Velmora.selectRow(QStringLiteral("SELECT F.PREF_PRE, F.FACO_NUMERO, F.FACO_NRONDE, F.FACO_FECHA FROM "
+                                                                     "DEVOLUCIONES_COMPRAS V JOIN FACTURAS_COMPRA F ON F.FACO_ID = "
+                                                                     "V.DVCO_FACID WHERE V.DVCO_ID = ?"),
+                                                      {id});
+        x.ajustado_encontrado = !r.isEmpty() && !r.value(3).isNull();
+        if (!r.isEmpty()) {
+            prefijo = texto(r.value(0)).trimmed();
+            numero = texto(r.value(1)).trimmed();
+            x.codigo_ajustado = texto(r.value(2)).trimmed();
+            x.fecha_ajustado = r.value(3);
+        } else {
+            x.codigo_ajustado = x.d("CUDSFAC");
+            x.fecha_ajustado = x.v("FECHAFAC");
+        }
+    } else {
+        x.ajustado_encontrado = !prefijo.isEmpty();
+        x.fecha_ajustado = x.v("FECHADS");
+    }
+    if (prefijo.isEmpty()) {
+        prefijo = x.ajustado.left(qMax(0, int(x.ajustado.size()) - 6));
+        numero = x.ajustado.right(6);
+    }
+    x.prefijo_ajustado = prefijo;
+    x.numero_ajustado = numero;
+    x.nombre_ajustado = prefijo + sin_ceros(numero);
     return x;
 }
 

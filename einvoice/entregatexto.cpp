@@ -46,7 +46,8 @@ bool EntregaTexto::escriba()
     return f.write(bytes) == bytes.size() && f.flush();
 }
 
-bool EntregaTexto::entregue(const QString &carpeta, const std::function<void(const QString &)> &avise)
+bool EntregaTexto::entregue(const QString &carpeta, const std::function<void(const QString &)> &avise,
+                            const std::function<void()> &antes)
 {
     const bool escrito = escriba();
     const QString origen = copia_trabajo();
@@ -61,10 +62,11 @@ bool EntregaTexto::entregue(const QString &carpeta, const std::function<void(con
     const QString destino = AppPath::join(carpeta, m_nombre);
     // The copy replaces the file already there; it goes through a temporary name, so the
     // collector never takes a half-written file.
-    const QString temporal = destino + QStringLiteral(".tmp");
+    const QString temporal = EntregaTexto::temporal(destino);
     QFile::remove(temporal);
     bool ok = !carpeta.trimmed().isEmpty() && QDir(carpeta).exists() && QFile::copy(origen, temporal);
     if (ok) {
+        if (antes) antes();
         QFile::remove(destino);
         ok = QFile::rename(temporal, destino);
     }

@@ -29,8 +29,12 @@ public:
 
     // Writes the working copy, copies it into `carpeta` (replacing a file there) and removes the
     // working copy; true when handed off. Failures are told through `avise` with the system's
-    // texts; the working copy stays.
-    bool entregue(const QString &carpeta, const std::function<void(const QString &)> &avise);
+    // texts; the working copy stays. `antes` runs once the whole copy lies under its temporary
+    // name (temporal()) in the folder, right before the rename that hands it off.
+    bool entregue(const QString &carpeta, const std::function<void(const QString &)> &avise,
+                  const std::function<void()> &antes = {});
+    // The name the copy has in the folder until it is handed off.
+    static QString temporal(const QString &destino) { return destino + QStringLiteral(".tmp"); }
     // After an error while composing: the partial working copy is kept, the error told and a
     // line appended to "ERRORES.TXT": date, time, user, the error text + "creando archivo " + name.
     void falle(const QString &error, const std::function<void(const QString &)> &avise);

@@ -453,9 +453,10 @@ ResultadoFE TEnvioFE::despache(ContextoFE &c)
     if (k.clase == Reclamo::Vencido) {
         // An earlier send ended without its outcome: the provider is asked before any new send.
         const QString desde = k.fecha.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        switch (p->recuperacion()) {
-        case ProveedorFE::Recuperacion::Consulta: {
-            muestre_paso(QStringLiteral("Consultando al proveedor ") + *clave + QStringLiteral(" el estado de ") + documento +
+        const QString nombre = ProveedorFE::nombre_proveedor(*clave);
+        bool pregunte = p->recuperacion() == ProveedorFE::Recuperacion::Ninguna;
+        if (p->recuperacion() == ProveedorFE::Recuperacion::Consulta) {
+            muestre_paso(QStringLiteral("Consultando al proveedor ") + nombre + QStringLiteral(" el estado de ") + documento +
                          QStringLiteral("…"));
             c.incierto = false;
             const ProveedorFE::EstadoRemoto e = p->consulte(c, k.identificador);
@@ -463,44 +464,42 @@ ResultadoFE TEnvioFE::despache(ContextoFE &c)
                 r.codigo = codigo_guardado(c.id);
                 suelte(c.id, r.codigo.isEmpty());
                 r.estado = r.codigo.isEmpty() ? ResultadoFE::Rechazado : ResultadoFE::Aceptado;
-                if (!r.codigo.isEmpty())
-                    c.avise(Documento + QStringLiteral(": el proveedor ") + *clave +
-                            QStringLiteral(" ya tenía el documento de un envío anterior que no terminó (") + desde +
-                            QStringLiteral("); se guardó el código único que el proveedor le dio y no se envió de nuevo."));
+                if (!r.codigo.isEmpty()) c.avise(p->texto_registrado(Documento, r.codigo, desde));
                 return r;
             }
             if (e == ProveedorFE::EstadoRemoto::Desconocido) {
                 suelte(c.id, true);
                 r.estado = ResultadoFE::Pendiente;
-                r.texto = QStringLiteral("No se pudo consultar al proveedor ") + *clave + QStringLiteral(" el estado de ") + documento +
+                r.texto = QStringLiteral("No se pudo consultar al proveedor ") + nombre + QStringLiteral(" el estado de ") + documento +
                           QStringLiteral(", que quedó de un envío anterior sin respuesta (") + desde +
                           QStringLiteral("). No se envió de nuevo para no registrar el documento dos veces; intente otra vez en unos "
                                          "momentos.");
                 c.avise(r.texto);
                 return r;
             }
-            break; // the provider has none: sent now
+            pregunte = e == ProveedorFE::EstadoRemoto::SinConsulta;
+            // The provider has none: what the earlier send recorded no longer holds; sent now.
+            if (!pregunte && !k.identificador.isEmpty()) anote_identificador(c.id, QString());
         }
-        case ProveedorFE::Recuperacion::Reenvio: break; // the provider answers a document it holds with its code
-        case ProveedorFE::Recuperacion::Ninguna: {
+        if (pregunte) {
             const QString pregunta =
                 Documento + QStringLiteral(": un envío anterior desde la estación ") + k.estacion + QStringLiteral(" (") + desde +
-                QStringLiteral(") no terminó, y el documento pudo quedar registrado en el proveedor ") + *clave +
-                QStringLiteral(", que no permite consultarlo desde el programa.\n\n"
+                QStringLiteral(") no terminó, y el documento pudo quedar registrado en el proveedor ") + nombre +
+                QStringLiteral("; desde el programa no se puede saber si lo recibió.\n\n"
                                "Búsquelo en el portal del proveedor. Si aparece aceptado, responda No: enviarlo otra vez lo "
                                "registraría dos veces; su código único es el que muestra el portal. Si no aparece, responda Sí "
                                "para enviarlo ahora.\n\n¿Enviarlo de nuevo ahora?");
             if (!dialogs().yesNo(pregunta, false)) {
                 suelte(c.id, true);
                 r.estado = ResultadoFE::Pendiente;
-                r.texto = Documento + QStringLiteral(" no se envió de nuevo: puede estar registrado en el proveedor ") + *clave +
+                r.texto = Documento + QStringLiteral(" no se envió de nuevo: puede estar registrado en el proveedor ") + nombre +
                           QStringLiteral(". Ábralo otra vez para enviarlo cuando haya verificado en el portal que no lo está.");
                 c.avise(r.texto);
                 return r;
             }
-            break;
+            if (!k.identificador.isEmpty()) anote_identificador(c.id, QString());
         }
-        }
+        // Recuperacion::Reenvio: the provider answers a document it already holds with its code.
     }
     return envie(*p, c, r);
 }

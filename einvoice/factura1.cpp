@@ -659,17 +659,6 @@ QString entero(const QString &t)
     const qlonglong n = t.trimmed().toLongLong(&ok);
     return ok ? QString::number(n) : t.trimmed();
 }
-// The sum of the print data's "SUMA<n>" (or "IVA<n>") over the VAT rates a query names, n being
-// the rate's place in the prints (TAIV_ORDIMP), as the purchase print data number their sums;
-// rates without a place or a column count 0.
-double suma_tarifas(const DocumentoFE &doc, const char *campo, const QString &condicion)
-{
-    double s = 0;
-    for (const QVariantMap &r :
-         fdm->Velmora.selectMaps(QStringLiteral("SELECT TAIV_ORDIMP FROM TARIFA_IVA WHERE TAIV_ORDIMP IS NOT NULL AND ") + condicion))
-        s += dato_n(doc, (QByteArray(campo) + r.value(QStringLiteral("TAIV_ORDIMP")).toString().trimmed().toLatin1()).constData());
-    return s;
-}
 } // namespace
 
 QString documento_soporte_factura1(const DocumentoFE &doc)
@@ -711,21 +700,12 @@ QString documento_soporte_factura1(const DocumentoFE &doc)
     if (!t.email.isEmpty()) f.e("T", "mailreceptorcontacto", t.email);
     f.e("T", "tipocomprobante", ajuste ? QStringLiteral("95") : QStringLiteral("05"));
     // The numbering's range compared as integers.
-    f.e("T", "noresolucion",
-        fdm->Velmora
-            .scalar(QStringLiteral("SELECT FIRST 1 AUTO_NUMERO FROM AUTORIZACIONES WHERE TIDO_COD = ? AND PREF_PRE = ? AND "
-                                   "AUTO_INICIAL SIMILAR TO '[0-9]+' AND AUTO_FINAL SIMILAR TO '[0-9]+' AND "
-                                   "CAST(AUTO_INICIAL AS BIGINT) <= ? AND CAST(AUTO_FINAL AS BIGINT) >= ?"),
-                    {tipo, prefijo, entero(numero_texto).toLongLong(), entero(numero_texto).toLongLong()})
-            .toString()
-            .trimmed());
+    f.e("T", "noresolucion", resolucion_numeracion(tipo, prefijo, numero_texto));
     f.e("T", "prefijo", prefijo);
     f.e("T", "folio", entero(numero_texto));
     f.e("T", "fecha", fecha_guion(doc.dato(QStringLiteral("FECHA"))));
     if (tipo == 24) f.e("T", "fechavencimiento", fecha_guion(doc.dato(QStringLiteral("FECHA"))));
-    f.e("T", "hora", hora(fdm->Velmora.scalar(QStringLiteral("SELECT FIRST 1 AUDI_HORA FROM AUDITORIA WHERE TIDO_COD = ? AND "
-                                                            "AUDI_IDDOC = ? AND AUDI_OPER = 'I' ORDER BY AUDI_FECHA DESC, AUDI_HORA DESC"),
-                                             {tipo, id})));
+    f.e("T", "hora", hora_creacion(tipo, id));
     f.e("T", "xslt", ajuste ? QStringLiteral("9") : QStringLiteral("8"));
     // The notes' currency and rate; COP at 1 without one.
     QString moneda = QStringLiteral("COP");
@@ -776,14 +756,14 @@ QString documento_soporte_factura1(const DocumentoFE &doc)
     f.e("T", "extra6", principal ? principal->telefonos_compania : QString());
     // The per-rate sums of the invoice and the return.
     const QString cero = QStringLiteral("TAIV_PORC = 0 AND TAIV_COD <> 0 AND TAIV_EXCLUIDO = 'N'");
-    const double base0 = nota ? 0 : suma_tarifas(doc, "SUMA", cero);
+    const double base0 = nota ? 0 : suma_tarifas_compra(doc, "SUMA", cero);
     const bool exento = !nota && !fdm->Velmora.selectRow(QStringLiteral("SELECT TAIV_COD FROM TARIFA_IVA WHERE TAIV_COD = 0 AND "
                                                                         "TAIV_EXCLUIDO = 'N'")).isEmpty();
     const double base0ex = base0 + (exento ? dato_n(doc, "SUMAEX") : 0);
-    const double base19 = nota ? 0 : suma_tarifas(doc, "SUMA", QStringLiteral("TAIV_PORC = 19"));
-    const double iva19 = nota ? 0 : suma_tarifas(doc, "IVA", QStringLiteral("TAIV_PORC = 19"));
-    const double base5 = nota ? 0 : suma_tarifas(doc, "SUMA", QStringLiteral("TAIV_PORC = 5"));
-    const double iva5 = nota ? 0 : suma_tarifas(doc, "IVA", QStringLiteral("TAIV_PORC = 5"));
+    const double base19 = nota ? 0 : suma_tarifas_compra(doc, "SUMA", QStringLiteral("TAIV_PORC = 19"));
+    const double iva19 = nota ? 0 : suma_tarifas_compra(doc, "IVA", QStringLiteral("TAIV_PORC = 19"));
+    const double base5 = nota ? 0 : suma_tarifas_compra(doc, "SUMA", QStringLiteral("TAIV_PORC = 5"));
+    const double iva5 = nota ? 0 : suma_tarifas_compra(doc, "IVA", QStringLiteral("TAIV_PORC = 5"));
     if (nota) {
         f.e("T", "extra7", QStringLiteral("0.00"));
         f.e("T", "extra8", QStringLiteral("0.00"));

@@ -261,6 +261,8 @@ FamiliaFE documento_compra(Compra k)
         break;
     }
     x.columna_prefijo = QStringLiteral("PREF_PRE");
+    // The provider's own identifier of the last send (an upload whose state is asked again).
+    x.columna_uuid = x.columna_id.left(5) + QStringLiteral("UUID");
     x.impresion_con_moneda = false;
     x.clave_envio_automatico = QStringLiteral("ENVIAR FACTURA ELECTRONICA AUTOMATICAMENTE AL GRABAR");
     x.dato_prefijo = nota ? QStringLiteral("PREFIJO") : QStringLiteral("PREF");
@@ -302,6 +304,8 @@ FamiliaFE documento_compra(Compra k)
                                        : QStringLiteral("Error enviando nota electrónica:");
     x.biblioteca_sin_respuesta = soporte ? QStringLiteral("Error enviando documento soporte electrónico ")
                                          : QStringLiteral("Error enviando la Nota electrónica ");
+    // A web-service path without the provider's address says so.
+    x.avisa_sin_direccion = true;
     const FamiliaFE::Camino ninguno{QString(), false, false, false, false, true};
     const auto sin = [&](const char *clave) {
         FamiliaFE::Camino c = ninguno;

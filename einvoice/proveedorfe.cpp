@@ -86,6 +86,17 @@ const QList<GanchoFE> &ProveedorFE::tabla_ganchos()
         g << GanchoFE{QStringLiteral("FACTURATECH"), {}, true, true, QStringLiteral("POST /v2/pro/index.php?wsdl HTTP/1.1"),
                       QStringLiteral("POST /v2/demo/index.php?wsdl HTTP/1.1"),
                       {QStringLiteral("Content-Type: text/xml"), kAgente, host, largo, vivo, cache}};
+        // FACTURATECH's support-document service: the supplier notes' upload and state, and the
+        // code download of the purchase documents (the debit note's by its own line).
+        g << GanchoFE{QStringLiteral("FACTURATECH"), QStringLiteral("NotaDS"), false, true, QStringLiteral("POST /v1/pro/index.php?wsdl HTTP/1.1"),
+                      QStringLiteral("POST /v1/demo/index.php?wsdl HTTP/1.1"),
+                      {host, QStringLiteral("Content-Type: text/xml"), kAgente, largo, vivo, cache}};
+        g << GanchoFE{QStringLiteral("FACTURATECH"), QStringLiteral("DS"), true, true, QStringLiteral("POST /v1/pro/?wsdl HTTP/1.1"),
+                      QStringLiteral("POST /v1/demo/?wsdl HTTP/1.1"),
+                      {QStringLiteral("Content-Type: text/xml"), kAgente, host, largo, vivo, cache}};
+        g << GanchoFE{QStringLiteral("FACTURATECH"), QStringLiteral("NotaDS"), true, true, QStringLiteral("POST /v1/pro/index.php?wsdl HTTP/1.1"),
+                      QStringLiteral("POST /v1/demo/index.php?wsdl HTTP/1.1"),
+                      {QStringLiteral("Content-Type: text/xml"), kAgente, host, largo, vivo, cache}};
         g << GanchoFE{QStringLiteral("FACTURA1"), {}, true, true, QStringLiteral("POST /authV2 HTTP/1.1"), {},
                       {host, QStringLiteral("Content-Type: application/json;charset=utf-8"), kAgente, largo, vivo, cache}};
         g << GanchoFE{QStringLiteral("DATAICO"), QStringLiteral("Estado"), true, true,
@@ -267,6 +278,45 @@ ProveedorFE::EstadoRemoto ProveedorFE::consulte(DocumentoFE &, const QString &)
     return EstadoRemoto::Desconocido;
 }
 
+QString ProveedorFE::nombre_proveedor(const QString &clave)
+{
+    return clave.isEmpty() ? QStringLiteral("de la librería") : clave;
+}
+
+QString ProveedorFE::texto_registrado(const QString &documento, const QString &, const QString &desde) const
+{
+    return documento + QStringLiteral(": el proveedor ") + nombre_proveedor(m_clave) +
+           QStringLiteral(" ya tenía el documento de un envío anterior que no terminó (") + desde +
+           QStringLiteral("); se guardó el código único que el proveedor le dio y no se envió de nuevo.");
+}
+
+std::optional<ProveedorFE::Existente> ProveedorFE::documento_existente(const ExchangeResult &) const
+{
+    return std::nullopt;
+}
+
+bool ProveedorFE::guarde_existente(DocumentoFE &doc, const Existente &e) const
+{
+    QString documento = m_familia.documento_electronico + QLatin1Char(' ') + doc.documento();
+    documento = documento.left(1).toUpper() + documento.mid(1);
+    const QString c = e.codigo.trimmed();
+    if (c.isEmpty()) {
+        doc.avise(documento + QStringLiteral(": el proveedor ") + nombre_proveedor(m_clave) + QStringLiteral(" ya tiene el documento (") +
+                  e.texto.trimmed() +
+                  QStringLiteral(") pero no devolvió su código único, que no se guardó. No se registró otro documento; el código "
+                                 "único está en el portal del proveedor."));
+        return false;
+    }
+    if (!FamiliaFE::codigo_de_forma(c)) {
+        doc.avise(m_familia.texto_codigo_sin_forma(doc.documento(), c));
+        return false;
+    }
+    if (!guarde_codigo(doc, c)) return false;
+    doc.avise(documento + QStringLiteral(": el proveedor ") + nombre_proveedor(m_clave) + QStringLiteral(" ya tenía el documento (") +
+              e.texto.trimmed() + QStringLiteral("); se guardó el código único que tiene registrado y no se registró otro documento."));
+    return true;
+}
+
 ExchangeResult ProveedorFE::consulta_estado(const DocumentoFE &doc) const
 {
     PeticionFE p;
@@ -359,7 +409,11 @@ QByteArray ProveedorFE::cuerpo(const QString &documento) const
 
 void ProveedorFE::tome_direccion_configurada(DocumentoFE &doc) const
 {
-    if (documento_familia().direccion_configurada && fdm)
+    const DocumentoProveedorFE d = documento_familia();
+    if (!fdm) return;
+    if (d.clave_direccion.size() == 3)
+        doc.url_proveedor = fdm->configuracion(d.clave_direccion.at(0), d.clave_direccion.at(1), d.clave_direccion.at(2)).trimmed();
+    else if (d.direccion_configurada)
         doc.url_proveedor = fdm->configuracion(QStringLiteral("FACTURACION"), QStringLiteral("FACTURAS"),
                                                QStringLiteral("URL WEBSERVICE FACTURA ELECTRONICA"))
                                 .trimmed();
@@ -390,6 +444,8 @@ bool ProveedorFE::envie_documento(DocumentoFE &doc, const QString &url, const QB
     p.cuerpo = cuerpo;
     p.registra_cuerpo = registra_cuerpo;
     const ExchangeResult r = intercambio(doc, p);
+    // A provider that refuses a second send of a document it holds: its code, never a failure.
+    if (const std::optional<Existente> e = documento_existente(r)) return guarde_existente(doc, *e);
     if (r.ok()) {
         const RespuestaFE a = lea_respuesta(QString::fromUtf8(r.response.body));
         if (a.rechazo) {

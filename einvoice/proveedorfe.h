@@ -126,6 +126,9 @@ struct DocumentoProveedorFE
     // The provider's address is the installation's "URL WEBSERVICE FACTURA ELECTRONICA" in place
     // of the numbering's (the customer notes of FACTURATECH, DATAICO and DIANVELMORA).
     bool direccion_configurada = false;
+    // The configuration key (module, category, property) of that address when it is another
+    // (DATAICO's support documents: "CXPAGAR", "DOCUMENTOS", "URL WEBSERVICE DOCUMENTO SOPORTE").
+    QStringList clave_direccion;
 };
 
 class ProveedorFE
@@ -180,12 +183,31 @@ public:
     enum class Recuperacion { Consulta, Reenvio, Ninguna };
     virtual Recuperacion recuperacion() const { return Recuperacion::Ninguna; }
     // What the provider's query says of the document.
-    enum class EstadoRemoto { Registrado, NoRegistrado, Desconocido };
+    enum class EstadoRemoto { Registrado, NoRegistrado, Desconocido, SinConsulta };
     // The query of a provider with Recuperacion::Consulta: Registrado when the provider holds the
     // document and its code was stored; NoRegistrado when it answered that it has none;
-    // Desconocido when no usable answer came. `identificador` is the send's own identifier when
-    // the provider gave one.
+    // Desconocido when no usable answer came; SinConsulta when nothing left by the earlier send
+    // tells (the user decides, as with Recuperacion::Ninguna). `identificador` is what the
+    // earlier send recorded through DocumentoFE::anote_identificador (the provider's own
+    // identifier of the send, or where the path's hand-off lies).
     virtual EstadoRemoto consulte(DocumentoFE &doc, const QString &identificador);
+    // What the user is told when the query found the document registered and its code (or
+    // hand-off mark) `codigo` was stored; `desde` is when the earlier send began.
+    virtual QString texto_registrado(const QString &documento, const QString &codigo, const QString &desde) const;
+    // The provider's name in messages: its key, or the library's.
+    static QString nombre_proveedor(const QString &clave);
+
+    // An answer by which the provider refuses a document because it already holds it (a second
+    // send of one it registered): the code that answer names (empty when it names none) and the
+    // provider's words; nullopt when the answer says no such thing (by default none does).
+    struct Existente
+    {
+        QString codigo, texto;
+    };
+    virtual std::optional<Existente> documento_existente(const ExchangeResult &r) const;
+    // Settles such an answer: the code stored once and the user told; without a code the user is
+    // told that the provider holds the document and nothing is stored. True when a code was stored.
+    bool guarde_existente(DocumentoFE &doc, const Existente &e) const;
     // The state query by the document's name: a GET to the authorisation's address with
     // "number=" + the document (the side request of kind "Estado"), logged as "Consultar estado ".
     ExchangeResult consulta_estado(const DocumentoFE &doc) const;
@@ -201,7 +223,8 @@ public:
     // A web-service path whole: the family's document of this provider composed, then, when the
     // authorisation gives an address, sent to it with the family's resource.
     void envie_compuesto(DocumentoFE &doc, bool registra_cuerpo);
-    // The family's row with a configured address: that address in place of the numbering's.
+    // The family's row with a configured address: that address (its own key, else the
+    // installation's invoice service) in place of the numbering's.
     void tome_direccion_configurada(DocumentoFE &doc) const;
     // A document with no provider address: told when the family asks for it.
     void avise_sin_direccion(const DocumentoFE &doc) const;

@@ -111,14 +111,31 @@ QString Tfdmter::nombre_conductor(const QString &nit)
     return texto(QStringLiteral("SELECT TERC_NOM FROM TERCEROS WHERE TERC_NIT = ? AND TERC_CONDUCTOR = 'S'"), nit);
 }
 
-QString Tfdmter::nombre_vendedor(const QString &codigo)
+namespace {
+QString nombre_por_codigo(const QString &sql, const QString &codigo, int sucursal)
 {
     bool ok = false;
     const int cod = codigo.trimmed().toInt(&ok);
     if (!ok) return QString();
-    const QVariantList r =
-        fdm->Velmora.selectRow(QStringLiteral("SELECT VEND_NOMBRE FROM VENDEDORES WHERE VEND_COD = ?"), {cod});
+    QVariantList p{cod};
+    QString s = sql;
+    if (sucursal != 0) {
+        s += QStringLiteral(" AND COALESCE(SUCU_ID, 0) IN (0, ?)");
+        p << sucursal;
+    }
+    const QVariantList r = fdm->Velmora.selectRow(s, p);
     return r.isEmpty() ? QString() : r.value(0).toString();
+}
+} // namespace
+
+QString Tfdmter::nombre_vendedor(const QString &codigo, int sucursal)
+{
+    return nombre_por_codigo(QStringLiteral("SELECT VEND_NOMBRE FROM VENDEDORES WHERE VEND_COD = ?"), codigo, sucursal);
+}
+
+QString Tfdmter::nombre_cobrador(const QString &codigo, int sucursal)
+{
+    return nombre_por_codigo(QStringLiteral("SELECT COBR_NOMBRE FROM COBRADORES WHERE COBR_COD = ?"), codigo, sucursal);
 }
 
 int Tfdmter::cobrador_cliente(const QString &nit)

@@ -58,7 +58,10 @@ public:
     QString nombre_empleado(const QString &nit);
     bool valide_conductor(const QString &nit);
     QString nombre_conductor(const QString &nit);
-    QString nombre_vendedor(const QString &codigo);
+    // A salesperson's or collector's name by its code; with a branch, only those of that branch
+    // or of none. Empty when there is none.
+    QString nombre_vendedor(const QString &codigo, int sucursal = 0);
+    QString nombre_cobrador(const QString &codigo, int sucursal = 0);
     int cobrador_cliente(const QString &nit);
     bool valide_tercero(const QString &nit);
 

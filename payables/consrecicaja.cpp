@@ -21,9 +21,17 @@ const TConsultaCartera::Definicion &TConsRecicaja::definicion()
 TConsRecicaja::TConsRecicaja()
     : consulta(definicion(),
                {[]() -> QString * { return fdmcja ? &fdmcja->id_recibo : nullptr; }, false,
-                QStringLiteral("SELECT D.*, T.TIDO_NOMCORTO FROM RECIBOS_CAJA_DETALLE D LEFT JOIN TIPO_DOCUMENTO T ON "
-                               "T.TIDO_COD = D.RCDE_TIPODOC WHERE D.RECA_ID = ? ORDER BY D.RCDE_ITEM")}),
-      pago(nullptr, &fdm->Velmora), cruces(nullptr, &fdm->Velmora), cruces_pago(nullptr, &fdm->Velmora)
+                // The documents paid with their prefix and number in the ledger and their collector's name.
+                QStringLiteral("SELECT D.*, T.TIDO_NOMCORTO, M.MVCL_PREFIJO, M.MVCL_NUMERO, B.COBR_NOMBRE FROM RECIBOS_CAJA_DETALLE D "
+                               "LEFT JOIN TIPO_DOCUMENTO T ON T.TIDO_COD = D.RCDE_TIPODOC "
+                               "LEFT JOIN MOVIMIENTO_CLIENTES M ON M.MVCL_TIPODOC = D.RCDE_TIPODOC AND M.MVCL_IDDOC = D.RCDE_IDDOC "
+                               "AND M.MVCL_TIPOREF = D.RCDE_TIPODOC AND M.MVCL_IDREF = D.RCDE_IDDOC "
+                               "LEFT JOIN COBRADORES B ON B.COBR_COD = D.COBR_COD WHERE D.RECA_ID = ? ORDER BY D.RCDE_ITEM"),
+                {}, 0,
+                QStringLiteral("SELECT C.*, T.TIDO_NOMCORTO FROM RECIBOS_CAJA_CRUCEC C LEFT JOIN TIPO_DOCUMENTO T ON "
+                               "T.TIDO_COD = C.RCCR_TIPODOC WHERE C.RECA_ID = ? ORDER BY C.RCCR_ITEM"),
+                QStringLiteral("RCCR_ABONO")}),
+      pago(nullptr, &fdm->Velmora), cruces_pago(nullptr, &fdm->Velmora)
 {
 }
 
@@ -51,15 +59,6 @@ void lea(ClientDataSet &ds, const QString &sql, const QVariantList &params)
     ds.fetchAll();
     if (!ds.isEmpty()) ds.setRecNo(0);
 }
-
-double suma(const ClientDataSet &ds, const QString &columna)
-{
-    const int c = ds.fieldIndex(columna);
-    if (c < 0) return 0;
-    double s = 0;
-    for (int r = 0; r < ds.recordCount(); ++r) s += ds.rowValue(r, c).toDouble();
-    return s;
-}
 } // namespace
 
 void TConsRecicaja::cargue_detalles()
@@ -67,9 +66,6 @@ void TConsRecicaja::cargue_detalles()
     const QVariantList id{consulta.id()};
     lea(pago, QStringLiteral("SELECT P.*, F.FOPA_NOM FROM RECIBOS_CAJA_PAGO P LEFT JOIN FORMAS_PAGO F ON F.FOPA_ID = P.FOPA_ID "
                              "WHERE P.RECA_ID = ? ORDER BY P.RCPA_ITEM"),
-        id);
-    lea(cruces, QStringLiteral("SELECT C.*, T.TIDO_NOMCORTO FROM RECIBOS_CAJA_CRUCEC C LEFT JOIN TIPO_DOCUMENTO T ON "
-                               "T.TIDO_COD = C.RCCR_TIPODOC WHERE C.RECA_ID = ? ORDER BY C.RCCR_ITEM"),
         id);
     // A receipt whose first means of payment was annulled shows as annulled, with its reason.
     m_razon = consulta.razon();
@@ -83,7 +79,7 @@ double TConsRecicaja::vr_origen() const
 
 double TConsRecicaja::suma_cruces() const
 {
-    return suma(cruces, QStringLiteral("RCCR_ABONO"));
+    return consulta.suma_cruces();
 }
 
 bool TConsRecicaja::anulado() const
@@ -114,19 +110,6 @@ QString TConsRecicaja::concepto_prestamo() const
                 .trimmed();
     });
     return c;
-}
-
-QString TConsRecicaja::nombre_cobrador() const
-{
-    const QString cobrador = consulta.texto(QStringLiteral("COBR_COD"));
-    if (cobrador.isEmpty()) return {};
-    QString n;
-    FbConnection::guarded([&] {
-        n = fdm->Velmora.scalar(QStringLiteral("SELECT COBR_NOMBRE FROM COBRADORES WHERE COBR_COD = ?"), {cobrador.toInt()})
-                .toString()
-                .trimmed();
-    });
-    return n;
 }
 
 QString TConsRecicaja::nombre_pagador() const

@@ -12,10 +12,11 @@ public:
     TConsRecicaja();
     static const TConsultaCartera::Definicion &definicion();
 
-    TConsultaCartera consulta; // header and paid documents (with TIDO_NOMCORTO)
-    // Means of payment (with FOPA_NOM), supplier crosses (with TIDO_NOMCORTO), and where the
-    // means of payment went ("F8:Cruces", loaded on demand).
-    ClientDataSet pago, cruces, cruces_pago;
+    TConsultaCartera consulta; // header, paid documents and supplier crosses (with TIDO_NOMCORTO)
+    // Means of payment (with FOPA_NOM), and where the means of payment went ("F8:Cruces", loaded
+    // on demand).
+    ClientDataSet pago, cruces_pago;
+    ClientDataSet &cruces = consulta.cruces;
 
     // From Tfdmcja.id_recibo (read once and cleared), or a given id.
     TConsultaCartera::Apertura abra();
@@ -33,7 +34,7 @@ public:
     bool detalle_pago_activo() const;
     // The payroll loan's concept (empty without a loan).
     QString concepto_prestamo() const;
-    QString nombre_cobrador() const;
+    QString nombre_cobrador() const { return consulta.nombre_cobrador(); }
     QString nombre_pagador() const;
     QString razon() const { return m_razon; }
 

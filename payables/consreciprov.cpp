@@ -83,12 +83,7 @@ QString TConsReciprov::nombre_cobrador() const
 {
     const QString cobrador = encontrado() ? consulta.texto(QStringLiteral("VEND_COD")) : QString();
     if (cobrador.isEmpty()) return {};
-    return FbConnection::guarded([&] {
-               return fdm->Velmora.scalar(QStringLiteral("SELECT COBR_NOMBRE FROM COBRADORES WHERE COBR_COD = ?"), {cobrador.toInt()})
-                   .toString()
-                   .trimmed();
-           })
-        .value_or(QString());
+    return FbConnection::guarded([&] { return fdmter ? fdmter->nombre_cobrador(cobrador).trimmed() : QString(); }).value_or(QString());
 }
 
 Tcontabilizacion::Accion TConsReciprov::contabilice()

@@ -160,6 +160,24 @@ void DbGrid::setDataSet(ClientDataSet *ds, const QStringList &fields, const QStr
     actualiceSumas();
 }
 
+void DbGrid::setOrdenPorConsulta(std::function<void(const QString &)> leer)
+{
+    const bool primera = !m_ordenConsulta;
+    m_ordenConsulta = std::move(leer);
+    setSortingEnabled(false);
+    horizontalHeader()->setSortIndicatorShown(false);
+    horizontalHeader()->setSectionsClickable(true);
+    if (!primera) return;
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
+        if (!m_ordenConsulta || !m_model || !m_ds) return;
+        const int f = m_model->fieldOfColumn(columna);
+        if (f < 0) return;
+        // A copy: reading the rows again may set another reader.
+        const auto leer = m_ordenConsulta;
+        leer(m_ds->field(f).name);
+    });
+}
+
 void DbGrid::setVista(QAbstractProxyModel *vista)
 {
     m_proxy->setSourceModel(vista ? static_cast<QAbstractItemModel *>(vista) : m_model);

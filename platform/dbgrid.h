@@ -82,6 +82,10 @@ public:
     // last row. The cursor goes there; false when no row holds it.
     bool busqueSiguiente(const QString &texto, int columna = -1);
 
+    // A click on a column title reads the rows again ordered by that column: `leer` gets the
+    // column's field, and the grid no longer sorts the rows it holds.
+    void setOrdenPorConsulta(std::function<void(const QString &campo)> leer);
+
     QMenu *popup() const { return m_popup; }
     // Adds "&Pegar" and "&Borrar" to the popup (also Ctrl+V and Delete) with the window's
     // handlers: `pegar` gets the clipboard's text, `borrar` clears the selection. The popup then
@@ -147,6 +151,7 @@ private:
     QString m_busqueda;
     QTimer m_relojBusqueda;
     int m_tiempoBusqueda = 2000;
+    std::function<void(const QString &)> m_ordenConsulta;
     std::function<void(const QString &)> m_pegar;
     std::function<void()> m_borrar;
     bool m_corte = false;

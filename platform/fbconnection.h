@@ -124,6 +124,10 @@ public:
     // as long as `again(attempt, error)` allows it; any other error, or a conflict not run again, passes on.
     template <class F>
     static auto retryOnConflict(F &&operation, const std::function<bool(int attempt, const DbError &error)> &again);
+    // Runs an operation that gives way to another transaction holding its rows: after a conflict
+    // (DbError::conflicto) it is dropped and gives false; any other error passes on.
+    template <class F>
+    static bool unlessConflict(F &&operation);
     // Runs an operation whose database error is a refusal the caller lists (a line of a file):
     // that error's text, or nothing when it ran through; any other error passes on.
     template <class F>
@@ -193,6 +197,18 @@ std::optional<QString> FbConnection::refusal(F &&operation)
         return e.message();
     }
     return std::nullopt;
+}
+
+template <class F>
+bool FbConnection::unlessConflict(F &&operation)
+{
+    try {
+        operation();
+    } catch (const DbError &e) {
+        if (!e.conflicto()) throw;
+        return false;
+    }
+    return true;
 }
 
 template <class F>

@@ -12,6 +12,9 @@ ModeloLineas::ModeloLineas(ClientDataSet *ds, QObject *parent) : DataSetModel(ds
     // A posted or cancelled row changes the rows shown, not the cursor of the grid.
     disconnect(ds, &ClientDataSet::dataChanged, this, nullptr);
     connect(ds, &ClientDataSet::dataChanged, this, &ModeloLineas::refresque);
+    // Any reset (columns set, the base's reset) shows the rows as they are now, so refresque()
+    // never announces rows the views already show.
+    connect(this, &QAbstractItemModel::modelReset, this, [this] { m_filas = filas(); });
     m_filas = filas();
 }
 

@@ -119,7 +119,10 @@ QString Sftp::argumento(const QString &ruta)
     return QLatin1Char('"') + a + QLatin1Char('"');
 }
 
-ResultadoSftp Sftp::suba(const CuentaSftp &c, const QString &archivo, const QString &carpeta)
+namespace subida_sftp {
+// The account checked, the server's key taken by its fingerprint into a known-hosts file in
+// `dir`, and the client's arguments of a batch session read from standard input.
+ResultadoSftp prepare(const CuentaSftp &c, const QTemporaryDir &dir, QStringList &argumentos)
 {
     static const QRegularExpression nombre_valido(QStringLiteral("^[A-Za-z0-9._@-]+$"));
     static const QRegularExpression host_valido(QStringLiteral("^[A-Za-z0-9.:_-]+$"));
@@ -131,25 +134,16 @@ ResultadoSftp Sftp::suba(const CuentaSftp &c, const QString &archivo, const QStr
     if (c.puerto < 1 || c.puerto > 65535) return falla(QStringLiteral("El puerto SFTP %1 no es válido.").arg(c.puerto));
     if (c.llave.isEmpty() || !QFileInfo(c.llave).isReadable())
         return falla(QStringLiteral("No se encontró la llave privada de la cuenta SFTP: \"%1\".").arg(c.llave));
-    const QFileInfo local(archivo);
-    if (!local.isFile()) return falla(QStringLiteral("No se encontró el archivo a subir: %1").arg(archivo));
-    // The client expands wildcards in the name it uploads: a name with them is not uploaded.
-    static const QRegularExpression comodines(QStringLiteral("[*?\\[\\]\\\\\"]"));
-    if (local.fileName().contains(comodines))
-        return falla(QStringLiteral("El nombre del archivo %1 no se puede subir por SFTP.").arg(local.fileName()));
-    const QRegularExpression salto(QStringLiteral("[\\r\\n]"));
-    if (archivo.contains(salto) || carpeta.contains(salto) || carpeta.trimmed().isEmpty())
-        return falla(QStringLiteral("La carpeta del servidor SFTP no es válida: \"%1\".").arg(carpeta));
-    const Huella h = lea_huella(c.huella);
+    const Sftp::Huella h = Sftp::lea_huella(c.huella);
     const TipoLlave *tipo = tipo_llave(h.tipo);
     if (!tipo || h.sha256.isEmpty())
         return falla(QStringLiteral("La huella de la llave del servidor SFTP no es válida: \"%1\". Se espera el tipo de llave, "
                                     "sus bits y la huella SHA-256 en Base64 (\"ssh-rsa 2048 …\").")
                          .arg(c.huella));
 
-    // Only this user reads it; it holds the server's key for this upload. Its name has no blanks
-    // (the program's name has), and OpenSSH reads a blank in a known-hosts path as a list of files.
-    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/velmora-sftp-XXXXXX"));
+    // `dir` (only this user reads it) holds the server's key for this session. Its name has no
+    // blanks (the program's name has), and OpenSSH reads a blank in a known-hosts path as a list
+    // of files.
     if (!dir.isValid()) return falla(QStringLiteral("No se pudo crear la carpeta temporal de la subida SFTP."));
     const int segundos = qMax(1, c.segundos);
     QString error;
@@ -171,7 +165,7 @@ ResultadoSftp Sftp::suba(const CuentaSftp &c, const QString &archivo, const QStr
             llave = p.at(2);
             break;
         }
-        vistas << huella_de(p.at(2));
+        vistas << Sftp::huella_de(p.at(2));
     }
     if (llave.isEmpty()) {
         if (vistas.isEmpty())
@@ -192,7 +186,7 @@ ResultadoSftp Sftp::suba(const CuentaSftp &c, const QString &archivo, const QStr
     k.close();
 
     // The upload: only that key is accepted, only the account's key is offered, nothing is asked.
-    const QStringList argumentos{QStringLiteral("-b"), QStringLiteral("-"), QStringLiteral("-F"), QStringLiteral("/dev/null"),
+    argumentos = QStringList{QStringLiteral("-b"), QStringLiteral("-"), QStringLiteral("-F"), QStringLiteral("/dev/null"),
                                  QStringLiteral("-P"), QString::number(c.puerto), QStringLiteral("-i"), c.llave,
                                  QStringLiteral("-o"), QStringLiteral("BatchMode=yes"),
                                  QStringLiteral("-o"), QStringLiteral("IdentitiesOnly=yes"),
@@ -207,16 +201,87 @@ ResultadoSftp Sftp::suba(const CuentaSftp &c, const QString &archivo, const QStr
                                  QStringLiteral("-o"), QStringLiteral("ServerAliveInterval=%1").arg(segundos),
                                  QStringLiteral("-o"), QStringLiteral("ServerAliveCountMax=1"),
                                  QStringLiteral("--"), c.usuario + QLatin1Char('@') + servidor};
-    QString destino = carpeta;
-    if (!destino.endsWith(QLatin1Char('/'))) destino += QLatin1Char('/');
+    return {true, {}};
+}
+
+// A batch session of the client with `ordenes`, ended in time; its exit status is the caller's.
+ResultadoSftp sesion(const CuentaSftp &c, const QString &ordenes, QProcess &p)
+{
+    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/velmora-sftp-XXXXXX"));
+    QStringList argumentos;
+    const ResultadoSftp listo = prepare(c, dir, argumentos);
+    if (!listo.ok) return listo;
+    QString error;
+    if (!ejecute(p, QStringLiteral("sftp"), argumentos, ordenes.toUtf8(), qMax(1, c.segundos) * 4, error)) return falla(error);
+    return {true, {}};
+}
+
+bool termino_bien(const QProcess &p)
+{
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// A name the client takes as it is: no wildcard it would expand, no quote, no line break.
+bool nombre_literal(const QString &nombre)
+{
+    static const QRegularExpression comodines(QStringLiteral("[*?\\[\\]\\\\\"\\r\\n]"));
+    return !nombre.contains(comodines);
+}
+bool carpeta_valida(const QString &carpeta)
+{
+    static const QRegularExpression salto(QStringLiteral("[\\r\\n]"));
+    return !carpeta.contains(salto) && !carpeta.trimmed().isEmpty();
+}
+QString con_barra(QString carpeta)
+{
+    if (!carpeta.endsWith(QLatin1Char('/'))) carpeta += QLatin1Char('/');
+    return carpeta;
+}
+} // namespace subida_sftp
+
+ResultadoSftp Sftp::suba(const CuentaSftp &c, const QString &archivo, const QString &carpeta)
+{
+    const QFileInfo local(archivo);
+    if (!local.isFile()) return falla(QStringLiteral("No se encontró el archivo a subir: %1").arg(archivo));
+    // The client expands wildcards in the name it uploads: a name with them is not uploaded.
+    if (!nombre_literal(local.fileName()))
+        return falla(QStringLiteral("El nombre del archivo %1 no se puede subir por SFTP.").arg(local.fileName()));
+    if (!carpeta_valida(archivo) || !carpeta_valida(carpeta))
+        return falla(QStringLiteral("La carpeta del servidor SFTP no es válida: \"%1\".").arg(carpeta));
+    const QString destino = con_barra(carpeta);
     // From the file's own folder (which the client does not expand), the file by its bare name.
     const QString ordenes = QStringLiteral("lcd ") + argumento(local.absolutePath()) + QStringLiteral("\nput ") +
                             argumento(local.fileName()) + QLatin1Char(' ') + argumento(destino) + QStringLiteral("\nquit\n");
     QProcess subida;
-    if (!ejecute(subida, QStringLiteral("sftp"), argumentos, ordenes.toUtf8(), segundos * 4, error)) return falla(error);
-    if (subida.exitStatus() != QProcess::NormalExit || subida.exitCode() != 0)
+    const ResultadoSftp r = sesion(c, ordenes, subida);
+    if (!r.ok) return r;
+    if (!termino_bien(subida))
         return falla(QStringLiteral("No se pudo subir el archivo %1 a %2 del servidor SFTP %3: %4")
-                         .arg(QFileInfo(archivo).fileName(), destino, servidor,
-                              ultimas_lineas(subida.readAllStandardError())));
-    return {true, {}};
+                         .arg(local.fileName(), destino, c.host.trimmed(), ultimas_lineas(subida.readAllStandardError())));
+    return r;
+}
+
+std::optional<bool> Sftp::existe(const CuentaSftp &c, const QString &carpeta, const QString &nombre, QString *error)
+{
+    const auto falle = [error](const QString &t) -> std::optional<bool> {
+        if (error) *error = t;
+        return std::nullopt;
+    };
+    if (nombre.isEmpty() || !nombre_literal(nombre) || nombre.contains(QLatin1Char('/')) || !carpeta_valida(carpeta))
+        return falle(QStringLiteral("La carpeta o el archivo del servidor SFTP no son válidos: \"%1\".").arg(con_barra(carpeta) + nombre));
+    // The listing of the one name; "-" lets the session go on when the name is not there.
+    const QString ordenes = QStringLiteral("-ls -1 ") + argumento(con_barra(carpeta) + nombre) + QStringLiteral("\nquit\n");
+    QProcess lista;
+    const ResultadoSftp r = sesion(c, ordenes, lista);
+    if (!r.ok) return falle(r.error);
+    if (!termino_bien(lista))
+        return falle(QStringLiteral("No se pudo consultar la carpeta %1 del servidor SFTP %2: %3")
+                         .arg(con_barra(carpeta), c.host.trimmed(), ultimas_lineas(lista.readAllStandardError())));
+    // The client echoes its commands ("sftp> …"); a listed name is a line of its own.
+    for (const QByteArray &l : lista.readAllStandardOutput().split('\n')) {
+        const QString linea = QString::fromUtf8(l).trimmed();
+        if (linea.startsWith(QLatin1String("sftp>"))) continue;
+        if (linea == nombre || linea.endsWith(QLatin1Char('/') + nombre)) return true;
+    }
+    return false;
 }

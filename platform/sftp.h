@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 struct CuentaSftp
 {
@@ -31,6 +32,10 @@ class Sftp
 public:
     // Uploads `archivo` into the folder `carpeta` of the server (the file keeps its name).
     static ResultadoSftp suba(const CuentaSftp &cuenta, const QString &archivo, const QString &carpeta);
+    // Whether the file `nombre` lies in the folder `carpeta` of the server; nullopt (with the
+    // reason in `error`) when the server could not be asked.
+    static std::optional<bool> existe(const CuentaSftp &cuenta, const QString &carpeta, const QString &nombre,
+                                      QString *error = nullptr);
     // Installation setting of the time-out in seconds (default 30).
     static QString timeoutKey() { return QStringLiteral("SftpTimeout"); }
     static int timeoutSeconds();

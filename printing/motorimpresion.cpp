@@ -178,6 +178,7 @@ void MotorImpresion::imprima(ReportCanvas &canvas)
         case Seccion::Cierre: encabezado(1); break;
         case Seccion::Logo: logo(); break;
         case Seccion::Rotulos: rotulos(); break;
+        case Seccion::Cruces: cruces(); break;
         }
     }
 }
@@ -352,7 +353,8 @@ void MotorImpresion::detalle()
         detalle(-1);
         return;
     }
-    for (int f = 0; f < m_v.fuentes(); ++f) detalle(f);
+    for (int f = 0; f < m_v.fuentes(); ++f)
+        if (f != m_o.fuente_aparte) detalle(f);
 }
 
 void MotorImpresion::detalle(int solo)
@@ -363,7 +365,7 @@ void MotorImpresion::detalle(int solo)
     const bool varias = m_f.paginas == QLatin1String("S");
     int filas = 0;
     for (int f = 0; f < m_v.fuentes(); ++f)
-        if (solo < 0 || f == solo) filas = std::max(filas, m_v.filas(f));
+        if ((solo < 0 || f == solo) && f != m_o.fuente_aparte) filas = std::max(filas, m_v.filas(f));
     const double paso = m_f.entrelinea.value_or(0) * m_ey;
     for (int fila = 0; fila < filas; ++fila) {
         m_filasImpresas = fila;
@@ -386,7 +388,7 @@ void MotorImpresion::detalle(int solo)
             if (d->imprime != QLatin1String("S") || d->repite != QLatin1String("S")) continue;
             if (!m_o.detalle_ignora_liquida && d->liquida == QLatin1String("S")) continue;
             const int fuente_dato = m_v.fuente_de(d->dato);
-            if ((solo >= 0 && fuente_dato != solo) || fila >= m_v.filas(fuente_dato)) continue;
+            if ((solo >= 0 && fuente_dato != solo) || fuente_dato == m_o.fuente_aparte || fila >= m_v.filas(fuente_dato)) continue;
             m_ctx.seccion = Seccion::Detalle;
             m_ctx.pagina = m_pagina;
             m_ctx.linea = linea;
@@ -409,6 +411,37 @@ void MotorImpresion::detalle(int solo)
         ++m_linea;
     }
     m_filasImpresas = filas;
+}
+
+void MotorImpresion::cruces()
+{
+    const int fuente_cruce = m_o.fuente_aparte;
+    const int items = m_f.nroitems.value_or(0);
+    // Counted from 1: a page holds no line below 2 items.
+    if (fuente_cruce < 0 || items < 2) return;
+    const bool varias = m_f.paginas == QLatin1String("S");
+    const double paso = m_f.entrelinea.value_or(0) * m_ey;
+    int contador = 1;
+    for (int fila = 0; fila < m_v.filas(fuente_cruce); ++fila) {
+        if (contador >= items) {
+            if (!varias) break;
+            nueva_pagina();
+            contador = 1;
+        }
+        for (const DatoFormato *d : datos_ordenados()) {
+            if (d->imprime != QLatin1String("S") || d->repite == QLatin1String("S") || m_v.fuente_de(d->dato) != fuente_cruce)
+                continue;
+            m_ctx.seccion = Seccion::Cruces;
+            m_ctx.pagina = m_pagina;
+            m_ctx.linea = contador;
+            m_ctx.fila = fila;
+            m_ctx.fuente = fuente_cruce;
+            const Valor v = m_v.detalle(d->dato, m_ctx);
+            fuente(d->font, d->fsize);
+            imprima_dato(*d, d->posx.value_or(0) * m_ex, d->posy.value_or(0) * m_ey + paso * contador, v);
+        }
+        ++contador;
+    }
 }
 
 void MotorImpresion::contable(const QString &libro)

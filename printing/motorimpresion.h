@@ -58,7 +58,8 @@ struct Valor
 };
 
 // The sections a rendering runs, in order.
-enum class Seccion { Encabezado, Detalle, ContableC, ContableN, ContableA, Cierre, Logo, Rotulos };
+// Cruces: the pass of the detail source set apart (OpcionesMotor::fuente_aparte).
+enum class Seccion { Encabezado, Detalle, ContableC, ContableN, ContableA, Cierre, Logo, Rotulos, Cruces };
 
 // Where the engine stands when it asks for a value.
 struct ContextoImpresion
@@ -146,6 +147,11 @@ struct OpcionesMotor
     // Detail sources printed one after another, each its own pass with the line count from 0
     // (the provisional receipt's documents, then its means of payment), not walked in step.
     bool fuentes_en_serie = false;
+    // A detail source the detail leaves out, printed by the section Cruces after it: its items on
+    // header-kind rows (DAFO_REPITE not 'S'), one row per line counted from 1, at most
+    // FORM_NROITEMS - 1 a page; a page break starts the detail's count again (the customer
+    // application's crossed documents). -1: none.
+    int fuente_aparte = -1;
 };
 
 class MotorImpresion
@@ -175,6 +181,7 @@ private:
     // One detail pass: every source in step (solo -1), or only the source `solo`.
     void detalle(int solo);
     void contable(const QString &libro);
+    void cruces();
     void logo();
     void rotulos();
     void dibuje_elemento(const LineaFormato &l, double offsetY, bool textos, double offsetX = 0);

@@ -4,6 +4,7 @@
 #include "platform/pivote.h"
 #include "printing/motorimpresion.h"
 
+#include <algorithm>
 #include <QDate>
 #include <QFile>
 #include <QJsonArray>
@@ -378,7 +379,9 @@ void ReporteBandas::dibuje(ReportCanvas &c, const QList<QVariantMap> &filas, Con
         y += lh() * alto + 0.03;
     }
     if (abierto) cierre_desde(0);
-    suma_banda(totales, QStringLiteral("Total general"));
+    // A report that sums no column has no grand total to print.
+    if (std::any_of(columnas.cbegin(), columnas.cend(), [](const ColumnaBanda &col) { return col.suma; }))
+        suma_banda(totales, QStringLiteral("Total general"));
     c.setFont(fuente, tamano);
     salto(lh() * 2);
     if (!pie.isEmpty()) {

@@ -161,6 +161,16 @@ inline OpcionesMotor consignacion()
     return o;
 }
 
+// Customer application: header, the applied documents, their crossed documents in a pass of their
+// own (the detail source `cruces`), closing.
+inline OpcionesMotor aplicacion_cliente(int cruces)
+{
+    OpcionesMotor o = documentos();
+    o.secciones = {Seccion::Encabezado, Seccion::Detalle, Seccion::Cruces, Seccion::Cierre};
+    o.fuente_aparte = cruces;
+    return o;
+}
+
 // Returned cheque: logo pass, one header pass over every row, then both accounting blocks.
 inline OpcionesMotor cheque_devuelto()
 {

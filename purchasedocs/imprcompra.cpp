@@ -1,4 +1,5 @@
 #include "purchasedocs/imprcompra.h"
+#include "einvoice/compositoresfe.h"
 
 #include "platform/fbconnection.h"
 #include "printing/itemscomunes.h"
@@ -104,12 +105,9 @@ void ImprCompra::lea_documento(const QString &sql, const QVariantList &parametro
     for (QVariantMap &f : m_filas) {
         // The unit price without taxes; with taxes included the consumption tax per unit comes off
         // before the VAT is taken out.
-        const double prunit = numero(f, QStringLiteral("PRUNIT")), cant = numero(f, QStringLiteral("CANT"));
-        double sin_iva = prunit;
-        if (m_impuestos) {
-            const double consumo = cant == 0 ? 0 : numero(f, QStringLiteral("CONSUMO")) / cant;
-            sin_iva = (prunit - consumo) / (1 + numero(f, QStringLiteral("IVAPORC")) / 100);
-        }
+        const double sin_iva = ComposicionFE::precio_sin_iva(numero(f, QStringLiteral("PRUNIT")), numero(f, QStringLiteral("CANT")),
+                                                             numero(f, QStringLiteral("CONSUMO")), numero(f, QStringLiteral("IVAPORC")),
+                                                             m_impuestos);
         f.insert(QStringLiteral("PrsinIVA"), redondeo4(sin_iva));
         f.insert(QStringLiteral("Subtsinimp"), redondeo4(numero(f, QStringLiteral("SUBTOTAL")) - numero(f, QStringLiteral("TOTCONSUMO")) -
                                                          numero(f, QStringLiteral("TOTIMPBA")) - numero(f, QStringLiteral("TOTIMPUP"))));

@@ -9,8 +9,9 @@
 #include <cmath>
 
 TConsultaCartera::TConsultaCartera(const Definicion &definicion, Entrega entrega, QObject *parent)
-    : TConsultaTipo(definicion, parent), m_entrega(std::move(entrega))
+    : TConsultaTipo(definicion, parent), cruces(this, &fdm->Velmora), m_entrega(std::move(entrega))
 {
+    cruces.setObjectName(QStringLiteral("cruces"));
     if (m_entrega.interfaz) m_def.interfaz = [this](const QString &) { return m_entrega.interfaz(*this); };
     if (fdm)
         m_fecha_cree = fdm->configuracion(QStringLiteral("CARTERA"), QStringLiteral("SALDOS"),
@@ -36,6 +37,29 @@ TConsultaTipo::Apertura TConsultaCartera::abra()
         }
     }
     return abra(id);
+}
+
+TConsultaTipo::Apertura TConsultaCartera::abra(qint64 id)
+{
+    cruces.close();
+    const Apertura a = TConsultaTipo::abra(id);
+    if (a != Apertura::Abierta || m_entrega.cruces.isEmpty()) return a;
+    FbConnection::guarded([&] {
+        cruces.setCommandText(m_entrega.cruces);
+        cruces.setParams({m_id});
+        cruces.open();
+        cruces.fetchAll();
+        if (!cruces.isEmpty()) cruces.setRecNo(0);
+    });
+    return a;
+}
+
+double TConsultaCartera::suma_cruces() const
+{
+    const int c = cruces.active() ? cruces.fieldIndex(m_entrega.abono_cruce) : -1;
+    double s = 0;
+    for (int r = 0; c >= 0 && r < cruces.recordCount(); ++r) s += cruces.rowValue(r, c).toDouble();
+    return s;
 }
 
 QString TConsultaCartera::consulta_lineas() const
@@ -105,6 +129,41 @@ QString TConsultaCartera::nombre_tercero(const QString &nit)
 {
     QString n;
     if (fdmter && !nit.isEmpty()) FbConnection::guarded([&] { n = fdmter->nom_tercero(nit).trimmed(); });
+    return n;
+}
+
+namespace {
+// A code's name through the third-parties module; the advance lists the collectors and
+// salespeople of the user's branch (and of none).
+QString nombre_codigo(QString (Tfdmter::*nombre)(const QString &, int), const QString &codigo, int tipo)
+{
+    QString n;
+    if (fdmter && !codigo.isEmpty())
+        FbConnection::guarded([&] { n = (fdmter->*nombre)(codigo, tipo == 45 && fdm ? fdm->sucursal : 0).trimmed(); });
+    return n;
+}
+} // namespace
+
+QString TConsultaCartera::nombre_cobrador() const
+{
+    return nombre_codigo(&Tfdmter::nombre_cobrador, texto(QStringLiteral("COBR_COD")), m_def.tipo);
+}
+
+QString TConsultaCartera::nombre_vendedor() const
+{
+    return nombre_codigo(&Tfdmter::nombre_vendedor, texto(QStringLiteral("VEND_COD")), m_def.tipo);
+}
+
+QString TConsultaCartera::nombre_tipo_nota() const
+{
+    const QString tipo = texto(m_k->raiz + QStringLiteral("_TIPO"));
+    QString n;
+    if (!tipo.isEmpty())
+        FbConnection::guarded([&] {
+            n = fdm->Velmora.scalar(QStringLiteral("SELECT NCTI_NOMBRE FROM NOTAS_CARTERA_TIPOS WHERE NCTI_COD = ?"), {tipo})
+                    .toString()
+                    .trimmed();
+        });
     return n;
 }
 

@@ -20,6 +20,9 @@ public:
         std::function<int(const TConsultaCartera &)> interfaz = {};
         // A prefix of this type must exist before the document opens (0: none needed).
         int tipo_prefijo = 0;
+        // The payables documents it crosses, by the document's id, and their amount column
+        // (empty: none).
+        QString cruces = {}, abono_cruce = {};
     };
 
     explicit TConsultaCartera(const Definicion &definicion, Entrega entrega, QObject *parent = nullptr);
@@ -27,7 +30,13 @@ public:
     // The id taken from the hand-over field (cleared unless kept, also on a refusal), the access,
     // then the document.
     Apertura abra();
-    using TConsultaTipo::abra;
+    // The document with its crosses.
+    Apertura abra(qint64 id) override;
+
+    // The payables documents crossed (TIDO_NOMCORTO with the cross's own columns) and the sum
+    // of their amounts.
+    ClientDataSet cruces;
+    double suma_cruces() const;
 
     // The CREE self-withholding is taken off a note dated before the setting's date (both as
     // 'yyyy/MM/dd' text; an empty setting never takes it off).
@@ -47,6 +56,12 @@ public:
     bool marque_sin_referencia(bool marcado);
     // The third party's name (empty when none).
     static QString nombre_tercero(const QString &nit);
+    // The names of the document's collector and salesperson (COBR_COD, VEND_COD); the advance
+    // shows only those of the user's branch or of none. Empty when there is none.
+    QString nombre_cobrador() const;
+    QString nombre_vendedor() const;
+    // The notes: the name of their note type (NOTAS_CARTERA_TIPOS), empty when none.
+    QString nombre_tipo_nota() const;
     // The advance's tax-id box on leaving it: the NIT as stored for the typed one; none:
     // "no existe el nit No  " + NIT and an empty answer.
     static QString busque_nit(const QString &nit);

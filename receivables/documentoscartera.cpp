@@ -56,6 +56,9 @@ TConsultaCartera *consulta(Documento d, QObject *parent)
                                   "LEFT JOIN MOVIMIENTO_CLIENTES M ON M.MVCL_TIPODOC = D.APCD_TIPODOC AND M.MVCL_IDDOC = D.APCD_IDDOC "
                                   "AND M.MVCL_TIPOREF = D.APCD_TIPODOC AND M.MVCL_IDREF = D.APCD_IDDOC "
                                   "WHERE D.APCL_ID = ? ORDER BY D.APCD_ITEM");
+        e.cruces = QStringLiteral("SELECT C.*, T.TIDO_NOMCORTO FROM APLICACION_CLIENTE_CRUCE C LEFT JOIN TIPO_DOCUMENTO T ON "
+                                  "T.TIDO_COD = C.APCC_TIPODOC WHERE C.APCL_ID = ? ORDER BY C.APCC_ITEM");
+        e.abono_cruce = QStringLiteral("APCC_ABONO");
         break;
     case Documento::Anticipo:
         e.campo = [] { return campo_cartera(&Tfdmcar::id_anticipo); };

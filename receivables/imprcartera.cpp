@@ -214,6 +214,7 @@ TrabajoImpresion::Resultado ImprCartera::imprima()
     TrabajoImpresion t(m_conn, m_tipo, prefijo(), *this);
     t.opciones = m_doc == Documento::DevolucionCheque ? VariantesMotor::cheque_devuelto()
                  : es_nota()                           ? VariantesMotor::notas_cliente()
+                 : m_doc == Documento::Aplicacion      ? VariantesMotor::aplicacion_cliente(m_cruces)
                                                        : VariantesMotor::documentos();
     ImpresionCartera::disponga(t, m_anulado, carpeta);
     switch (m_doc) {

@@ -164,8 +164,12 @@ Tprincipal::Resultado Tprincipal::arranque()
         dm.ConGeneral.connect();
         // The user's last connection and the reads of the general database in one write.
         FbTransaction general(dm.ConGeneral);
-        dm.ConGeneral.execute(QStringLiteral("UPDATE USUARIO SET FECCON = ? WHERE USUA_COD = ?"),
-                              {QDate::currentDate(), codigo_usuario});
+        // Another workstation of the same user starting at this moment stamps the same date: its
+        // conflicting write is no reason to refuse this start.
+        FbConnection::unlessConflict([&] {
+            dm.ConGeneral.execute(QStringLiteral("UPDATE USUARIO SET FECCON = ? WHERE USUA_COD = ?"),
+                                  {QDate::currentDate(), codigo_usuario});
+        });
 
         const QVariant adm = dm.ConGeneral.scalar(QStringLiteral("SELECT USUA_ADMIN FROM USUARIO WHERE USUA_COD = ?"),
                                                   {codigo_usuario});

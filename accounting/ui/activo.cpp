@@ -3,11 +3,15 @@
 #include "accounting/activos.h"
 #include "accounting/dmcnt.h"
 #include "platform/clientdataset.h"
+#include "platform/datasetmodel.h"
 #include "platform/dbgrid.h"
+#include "platform/digitado.h"
 #include "platform/dialogservice.h"
 #include "platform/rounding.h"
 #include "platform/windowregistry.h"
 #include "shell/dm.h"
+#include "shell/ui/catalogos.h"
+#include "shell/ui/navegador.h"
 #include "shell/ui/ventanas.h"
 
 #include <QApplication>
@@ -16,11 +20,13 @@
 #include <QDate>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -43,6 +49,14 @@ QString monto_activo(double v)
 {
     return NumberMask::format(v, QStringLiteral("#,##0.00"));
 }
+
+// A column shown and never typed.
+class SoloLectura : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *, const QStyleOptionViewItem &, const QModelIndex &) const override { return nullptr; }
+};
 } // namespace
 
 VentanaActivo::VentanaActivo(bool edicion, QWidget *parent) : QWidget(parent), m_edicion(edicion)
@@ -52,7 +66,8 @@ VentanaActivo::VentanaActivo(bool edicion, QWidget *parent) : QWidget(parent), m
     m_activo = new TActivoFijo(edicion ? (codigo.isEmpty() ? QStringLiteral(" ") : codigo) : QString(), this);
     setObjectName(edicion ? QStringLiteral("Tfedtactivo") : QStringLiteral("Tfnvoactivo"));
     setWindowTitle(edicion ? QStringLiteral("Consultar Activo") : QStringLiteral("Nuevo Activo"));
-    setFixedSize(edicion ? QSize(422 + 180, 425 + 90) : QSize(417 + 180, 431 + 60));
+    // Taller than the original so the eight rows of the "NIIF" tab show at their height.
+    setFixedSize(edicion ? QSize(422 + 180, 425 + 130) : QSize(417 + 180, 431 + 100));
     setProperty("tamano_fijo", true);
 
     auto *v = new QVBoxLayout(this);
@@ -63,6 +78,9 @@ VentanaActivo::VentanaActivo(bool edicion, QWidget *parent) : QWidget(parent), m
         e->setMaxLength(largo);
         f->addRow(titulo, e);
         m_campos.insert(nombre, e);
+        m_titulos.insert(nombre, QString(titulo).remove(QLatin1Char(':')));
+        // Lives are whole months: only digits are typed.
+        if (kEnteros.contains(nombre)) e->setValidator(new QIntValidator(0, 9999, e));
         connect(e, &QLineEdit::returnPressed, e, [e] {
             QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
             QApplication::sendEvent(e, &tab);
@@ -76,9 +94,10 @@ VentanaActivo::VentanaActivo(bool edicion, QWidget *parent) : QWidget(parent), m
     for (const auto &[titulo, nombre] : {std::pair{"Fecha ingreso:", "ACFJ_FECING"}, std::pair{"Fecha garantía:", "ACFJ_FECGAR"}}) {
         auto *e = new QLineEdit(this);
         e->setObjectName(QLatin1String(nombre));
-        e->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
+        e->setPlaceholderText(QStringLiteral("aaaa/mm/dd"));
         e->setMaxLength(10);
         m_campos.insert(QLatin1String(nombre), e);
+        m_titulos.insert(QLatin1String(nombre), QString::fromUtf8(titulo).remove(QLatin1Char(':')));
         fechas->addWidget(new QLabel(QString::fromUtf8(titulo), this));
         fechas->addWidget(e);
     }
@@ -89,6 +108,7 @@ VentanaActivo::VentanaActivo(bool edicion, QWidget *parent) : QWidget(parent), m
         e->setObjectName(QLatin1String(nombre));
         e->setMaxLength(30);
         m_campos.insert(QLatin1String(nombre), e);
+        m_titulos.insert(QLatin1String(nombre), QString::fromUtf8(titulo).remove(QLatin1Char(':')));
         marca->addWidget(new QLabel(QString::fromUtf8(titulo), this));
         marca->addWidget(e);
     }
@@ -161,20 +181,33 @@ VentanaActivo::VentanaActivo(bool edicion, QWidget *parent) : QWidget(parent), m
         pc->addWidget(new QLabel(QStringLiteral("Centros por activo"), m_panelCentros));
         m_centros = new DbGrid(m_panelCentros);
         m_centros->setObjectName(QStringLiteral("centros"));
+        m_centros->setSelectionBehavior(QAbstractItemView::SelectItems);
+        m_centros->setSelectionMode(QAbstractItemView::SingleSelection);
+        m_centros->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed);
         pc->addWidget(m_centros);
-        auto *bc = new QHBoxLayout;
-        auto *nuevo = new QPushButton(QStringLiteral("+"), m_panelCentros);
-        nuevo->setObjectName(QStringLiteral("nuevoCentro"));
+        // The navigator: a new row numbered on (its cells are typed next), the current one taken
+        // away; the panel's F2 writes them.
+        auto *bc = navegador(m_panelCentros, m_centros,
+                             {{"+", "nuevoCentro",
+                               [this] {
+                                   m_activo->nuevo_centro();
+                                   m_centros->dataSetModel()->reset();
+                                   const int n = m_centros->model()->rowCount();
+                                   if (n > 0) m_centros->setCurrentIndex(m_centros->model()->index(n - 1, 1));
+                                   m_centros->setFocus();
+                               }},
+                              {"-", "borrarCentro",
+                               [this] {
+                                   m_activo->borre_centro(m_centros->filaActual());
+                                   m_centros->dataSetModel()->reset();
+                               }}});
         auto *grabar = new QPushButton(QStringLiteral("F2:Grabar"), m_panelCentros);
         grabar->setObjectName(QStringLiteral("grabarCentros"));
         auto *cancela = new QPushButton(QStringLiteral("Esc:Cancela"), m_panelCentros);
         cancela->setObjectName(QStringLiteral("cancelaCentros"));
-        bc->addWidget(nuevo);
-        bc->addStretch();
         bc->addWidget(grabar);
         bc->addWidget(cancela);
         pc->addLayout(bc);
-        connect(nuevo, &QPushButton::clicked, this, [this] { m_activo->nuevo_centro(); });
         connect(grabar, &QPushButton::clicked, this, [this] {
             if (m_activo->grabe_centros()) m_panelCentros->hide();
         });
@@ -236,8 +269,9 @@ void VentanaActivo::muestre()
     if (!ds.active() || (ds.isEmpty() && ds.state() == ClientDataSet::Browse)) return;
     for (auto it = m_campos.cbegin(); it != m_campos.cend(); ++it) {
         const QVariant v = ds.value(it.key());
-        if (kFechas.contains(it.key())) it.value()->setText(v.toDate().toString(QStringLiteral("dd/MM/yyyy")));
-        else if (kMontos.contains(it.key())) it.value()->setText(v.isNull() ? QString() : monto_activo(v.toDouble()));
+        // Dates as the program shows them, amounts as they are typed back.
+        if (kFechas.contains(it.key())) it.value()->setText(v.toDate().toString(QStringLiteral("yyyy/MM/dd")));
+        else if (kMontos.contains(it.key())) it.value()->setText(v.isNull() ? QString() : Digitado::texto_numero(v.toDouble()));
         else it.value()->setText(v.toString());
     }
     m_grupo->setCurrentIndex(m_grupo->findData(ds.value(QStringLiteral("ACGR_ID"))));
@@ -252,18 +286,26 @@ void VentanaActivo::Grabar()
 {
     ClientDataSet &ds = m_activo->ds();
     if (!ds.active() || (ds.isEmpty() && ds.state() == ClientDataSet::Browse)) return; // nothing to save
-    if (ds.state() == ClientDataSet::Browse && !ds.edit()) return;
+    // Every box is read first: a date that does not exist, a number that is not one or a text
+    // the database cannot hold is told and nothing is written.
+    QHash<QString, QVariant> valores;
     for (auto it = m_campos.cbegin(); it != m_campos.cend(); ++it) {
-        const QString t = it.value()->text().trimmed();
-        QVariant v;
-        if (t.isEmpty()) v = QVariant();
-        else if (kFechas.contains(it.key())) v = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
-        else if (kMontos.contains(it.key())) v = QString(t).remove(QLatin1Char(',')).toDouble();
-        else if (kEnteros.contains(it.key())) v = t.toInt();
-        else v = t;
         if (m_edicion && it.key() == QLatin1String("ACFJ_COD")) continue;
-        ds.setValue(it.key(), v);
+        const QString t = it.value()->text().trimmed();
+        const QString titulo = m_titulos.value(it.key());
+        ValorDigitado d;
+        if (t.isEmpty()) d.valor = QVariant();
+        else if (kFechas.contains(it.key())) d = Digitado::fecha(titulo, t);
+        else if (kMontos.contains(it.key()) || kEnteros.contains(it.key())) d = Digitado::numero(titulo, t);
+        else d = Digitado::texto(titulo, t);
+        if (!Digitado::acepte(d)) {
+            it.value()->setFocus();
+            return;
+        }
+        valores.insert(it.key(), kEnteros.contains(it.key()) && d.valor.isValid() ? QVariant(qRound(d.valor.toDouble())) : d.valor);
     }
+    if (ds.state() == ClientDataSet::Browse && !ds.edit()) return;
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it) ds.setValue(it.key(), it.value());
     ds.setValue(QStringLiteral("ACGR_ID"), m_grupo->currentIndex() < 0 ? QVariant() : m_grupo->currentData());
     ds.setValue(QStringLiteral("ACSG_ID"), m_subgrupo->currentIndex() < 0 ? QVariant() : m_subgrupo->currentData());
     if (m_edicion) {
@@ -279,11 +321,18 @@ void VentanaActivo::Grabar()
 void VentanaActivo::Centros()
 {
     if (!m_edicion || !m_activo->existe()) return;
-    m_centros->setDataSet(&m_activo->centros(),
+    ClientDataSet &ds = m_activo->centros();
+    m_centros->setDataSet(&ds,
                           {QStringLiteral("ACCE_ITEM"), QStringLiteral("ACCE_PROY"), QStringLiteral("ACCE_CENTRO"),
                            QStringLiteral("ACCE_PORC")},
                           {QStringLiteral("#"), QStringLiteral("Proy"), QStringLiteral("Centro"), QStringLiteral("Porc%")});
+    m_centros->dataSetModel()->setEditable(true);
+    // "#" is the row's number: shown, never typed; the codes fit their columns, the share is a
+    // number in the workstation's separator.
+    if (!m_centros->itemDelegateForColumn(0)) m_centros->setItemDelegateForColumn(0, new SoloLectura(m_centros));
+    editores_por_campo(m_centros, *m_centros->dataSetModel(), ds);
     m_panelCentros->show();
+    m_centros->setFocus();
 }
 
 void VentanaActivo::abra_cuentas(bool niif)

@@ -43,6 +43,7 @@ private:
     bool m_edicion;
     TActivoFijo *m_activo;
     QHash<QString, QLineEdit *> m_campos;
+    QHash<QString, QString> m_titulos; // each box's caption, for the messages of what it refuses
     QComboBox *m_grupo, *m_subgrupo;
     QCheckBox *m_dep, *m_estado, *m_unidades;
     QTextEdit *m_obs;

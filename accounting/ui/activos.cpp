@@ -4,6 +4,7 @@
 #include "platform/clientdataset.h"
 #include "platform/datasetmodel.h"
 #include "platform/dbgrid.h"
+#include "platform/digitado.h"
 #include "shell/listas.h"
 #include "shell/ui/navegador.h"
 #include "platform/dialogservice.h"
@@ -19,12 +20,15 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -52,22 +56,26 @@ QString monto(double v)
     return NumberMask::format(v, QStringLiteral("#,##0.00"));
 }
 
+// What a box holds as a number while it is typed; a text that is not one counts as nothing
+// until it is mended (the save refuses it with its message).
 double lea_monto(const QLineEdit *e)
 {
-    QString t = e->text().trimmed();
-    t.remove(QLatin1Char(','));
-    return t.toDouble();
+    const ValorDigitado d = Digitado::numero(QString(), e->text());
+    return d.ok() ? d.valor.toDouble() : 0;
 }
 
-// A form opened from the list, after its access check, with the current code handed over.
-void abra_con(QWidget *desde, const QString &clase, int opcion, const QString &codigo, bool con_codigo)
+// A form opened from the list, after its access check, with the current code handed over; the
+// list reads its rows again when the form closes (the area gives it back without activating it).
+void abra_con(VentanaListaBusqueda *desde, const QString &clase, int opcion, const QString &codigo, bool con_codigo)
 {
     if (opcion >= 0 && !con_acceso(opcion)) return;
     if (con_codigo) {
         if (codigo.isEmpty()) return;
         fdmcnt->activo_actual = codigo;
     }
-    abra(clase, desde);
+    abra(clase, desde, hija([lista = QPointer<VentanaListaBusqueda>(desde)] {
+             if (lista) lista->Buscar();
+         }));
 }
 
 VentanaListaBusqueda::Definicion lista_activos(Tfactivos *self)
@@ -86,7 +94,8 @@ VentanaListaBusqueda::Definicion lista_activos(Tfactivos *self)
                 QStringLiteral("ACFJ_ACTIVO"), QStringLiteral("ACFJ_DEP")};
     d.titulos = {QStringLiteral("Código"), QStringLiteral("Descripción"), QStringLiteral("Ingreso"), QStringLiteral("Garantía"),
                  QStringLiteral("Modelo"), QStringLiteral("Marca"),       QStringLiteral("Activo"),  QStringLiteral("Depreciar")};
-    d.anchos = {80, 240, 80, 80, 80, 80, 50, 60};
+    d.anchos = {80, 300, 80, 80, 90, 110, 50, 60};
+    d.casillas = {QStringLiteral("ACFJ_ACTIVO"), QStringLiteral("ACFJ_DEP")};
     d.fila_completa = true;
     auto forma = [self](const QString &clase, int opcion, bool con_codigo) {
         return [self, clase, opcion, con_codigo](const QString &c) { abra_con(self, clase, opcion, c, con_codigo); };
@@ -216,6 +225,8 @@ PanelComprobante::PanelComprobante(BloqueComprobante::Variante v, QWidget *paren
     dia->setObjectName(QStringLiteral("dia"));
     dia->setMaxLength(2);
     dia->setFixedWidth(40);
+    // Only a day of the month is typed; one past the month's end becomes its last day.
+    dia->setValidator(new QIntValidator(1, 31, dia));
     lineaFecha->addWidget(ano);
     lineaFecha->addWidget(mes);
     lineaFecha->addWidget(new QLabel(QStringLiteral("Día:"), this));
@@ -311,6 +322,12 @@ Tfcalculadep::Tfcalculadep(QWidget *parent) : QWidget(parent)
     m_tabla->setHorizontalHeaderLabels({QStringLiteral("#"), QStringLiteral("Activo"), QStringLiteral("Descripción"),
                                         QStringLiteral("Ult.Dep."), QStringLiteral("Uni.Rest."), QStringLiteral("Unidades")});
     m_tabla->horizontalHeader()->setStretchLastSection(true);
+    m_tabla->verticalHeader()->hide();
+    // F2 is the form's key (it continues), never the cell editor's.
+    m_tabla->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                             QAbstractItemView::SelectedClicked);
+    int columna = 0;
+    for (int ancho : {30, 80, 150, 80, 70}) m_tabla->setColumnWidth(columna++, ancho);
     uv->addWidget(m_tabla);
     auto *continuar = new QPushButton(QStringLiteral("Continuar"), m_unidades);
     continuar->setObjectName(QStringLiteral("Continuar"));
@@ -362,14 +379,24 @@ void Tfcalculadep::Grabar()
     m_cabecera->hide();
     m_unidades->show();
     setFixedSize(560, 360);
+    // The frame around the form grows with it, so the units and "Continuar" show whole.
+    if (auto *marco = qobject_cast<QMdiSubWindow *>(parentWidget())) marco->adjustSize();
     m_tabla->setFocus();
+    m_tabla->setCurrentCell(0, 5);
 }
 
 void Tfcalculadep::Continuar()
 {
+    // A cell still being typed keeps its units: leaving it writes them.
+    if (QWidget *c = m_unidades->findChild<QPushButton *>(QStringLiteral("Continuar"))) c->setFocus();
     for (int i = 0; i < m_corrida.unidades.size(); ++i)
         m_corrida.unidades[i].unidades = m_tabla->item(i, 5) ? m_tabla->item(i, 5)->text().toInt() : 0;
-    guarde();
+    if (guarde()) return;
+    // Refused: the keyboard goes back to the first asset still without units.
+    int fila = 0;
+    while (fila < m_corrida.unidades.size() - 1 && m_corrida.unidades[fila].unidades > 0) ++fila;
+    m_tabla->setFocus();
+    m_tabla->setCurrentCell(fila, 5);
 }
 
 void Tfcalculadep::keyPressEvent(QKeyEvent *e)
@@ -435,7 +462,8 @@ Tfvalactivo::Tfvalactivo(QWidget *parent) : QWidget(parent), m_bloque(nullptr)
 {
     setObjectName(QStringLiteral("Tfvalactivo"));
     setWindowTitle(QStringLiteral("Nuevo valor activo"));
-    setFixedSize(706, 432);
+    // Taller than the original so its fifteen rows of boxes show at their height.
+    setFixedSize(706, 560);
     setProperty("tamano_fijo", true);
     valor.activo = fdmcnt->activo_actual;
     fdmcnt->activo_actual.clear();
@@ -500,11 +528,21 @@ void Tfvalactivo::recalcule()
     m_uso->setText(monto(valor.valor_uso()));
     m_razonable->setText(monto(valor.valor_razonable()));
     m_recuperable->setText(monto(valor.recuperable));
-    m_diferencia->setText(monto(valor.diferencia));
+    m_diferencia->setText(Digitado::texto_numero(valor.diferencia));
 }
 
 void Tfvalactivo::Grabar()
 {
+    // A box that does not hold a number is told and the row waits for it.
+    const std::pair<QLineEdit *, const char *> cajas[] = {{m_vruso, "Valor uso producción"}, {m_csuso, "Costo uso"},
+                                                         {m_prventa, "Precio de venta"},   {m_csventa, "Costo venta"},
+                                                         {m_diferencia, "Deterioro/Superavit"}};
+    for (const auto &[caja, titulo] : cajas)
+        if (!Digitado::acepte(Digitado::numero(QString::fromUtf8(titulo), caja->text()))) {
+            caja->setFocus();
+            return;
+        }
+    valor.diferencia = lea_monto(m_diferencia);
     // The date follows the day; the book value stays the one of the 1st.
     valor.fecha = m_bloque->fecha();
     valor.tipo = m_bloque->bloque.tipo;
@@ -523,7 +561,10 @@ bool Tfvalactivo::event(QEvent *e)
 {
     if (e->type() == QEvent::WindowActivate && m_bloque) {
         m_bloque->entre();
-        m_bloque->tipo->setFocus();
+        // Coming to the form puts the keyboard on "Tipo:"; a message closing over it leaves the
+        // keyboard in the box it was in (a refused amount is mended there).
+        const QWidget *foco = QApplication::focusWidget();
+        if (!foco || !isAncestorOf(foco)) m_bloque->tipo->setFocus();
     }
     return QWidget::event(e);
 }
@@ -549,6 +590,8 @@ Tfbuscdep::Tfbuscdep(QWidget *parent) : QWidget(parent), m_ds(new ClientDataSet(
     m_fecha->setObjectName(QStringLiteral("fecha"));
     m_fecha->setMaxLength(8);
     m_fecha->setPlaceholderText(QStringLiteral("aaaammdd"));
+    // Written as 'yyyymmdd': only digits are typed.
+    m_fecha->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,8}")), m_fecha));
     filtros->addWidget(m_fecha);
     auto *buscar = new QPushButton(QStringLiteral("Buscar"), this);
     buscar->setObjectName(QStringLiteral("Buscar"));
@@ -562,6 +605,8 @@ Tfbuscdep::Tfbuscdep(QWidget *parent) : QWidget(parent), m_ds(new ClientDataSet(
     m_grilla->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grilla->setEditTriggers(QAbstractItemView::NoEditTriggers);
     estilo_grilla(m_grilla);
+    // A click on a title applies the filters ordered by that column.
+    m_grilla->setOrdenPorConsulta([this](const QString &campo) { Buscar(campo); });
     v->addWidget(m_grilla, 1);
     QHBoxLayout *fila = nullptr;
     v->addWidget(panel_botones(this, &fila));
@@ -589,7 +634,8 @@ void Tfbuscdep::Buscar(const QString &orden)
                           QStringLiteral("DEPR_FECHA"), QStringLiteral("DEPR_CONC")},
                          {QStringLiteral("Comp."), QStringLiteral("Pref."), QStringLiteral("Número"), QStringLiteral("Fecha"),
                           QStringLiteral("Concepto")});
-    m_grilla->setColumnWidth(4, 360);
+    int c = 0;
+    for (int ancho : {60, 50, 70, 80, 360}) m_grilla->setColumnWidth(c++, ancho);
 }
 
 QVariant Tfbuscdep::actual(const char *campo) const
@@ -707,7 +753,8 @@ void Tfmovactivo::Lea()
                           QStringLiteral("Concepto"), QStringLiteral("Débitos"), QStringLiteral("Créditos")});
     for (const char *c : {"DEBITO", "CREDITO"}) m_grilla->dataSetModel()->setMascara(QLatin1String(c), QStringLiteral("#,##0.00"));
     m_grilla->setSumas({QStringLiteral("DEBITO"), QStringLiteral("CREDITO")});
-    m_grilla->setColumnWidth(4, 240);
+    int c = 0;
+    for (int ancho : {45, 45, 65, 75, 200, 105, 105}) m_grilla->setColumnWidth(c++, ancho);
 }
 
 void Tfmovactivo::Consultar()

@@ -305,9 +305,12 @@ void Tfcontabiliza::fila_cambiada(QTableView *g, const QModelIndex &actual, cons
     if (anterior.isValid() && anterior.column() != actual.column())
         core.salga_columna(kCampos.value(anterior.column()));
     ClientDataSet &ds = core.lineas();
-    if (anterior.isValid() && actual.row() != anterior.row() && ds.state() != ClientDataSet::Browse) {
-        auto *m = static_cast<ModeloLineas *>(g->model());
-        const int fila = ds.state() == ClientDataSet::Insert ? ds.recordCount() : ds.recNo();
+    auto *m = static_cast<ModeloLineas *>(g->model());
+    const int fila = ds.state() == ClientDataSet::Insert ? ds.recordCount() : ds.recNo();
+    // Only leaving the line in edit posts it: the cursor brought back to a refused line comes
+    // from another one and must not refuse it again.
+    if (anterior.isValid() && actual.row() != anterior.row() && ds.state() != ClientDataSet::Browse &&
+        anterior.row() == fila) {
         if (!core.poste_linea()) {
             QTimer::singleShot(0, g, [g, m, fila, anterior] { g->setCurrentIndex(m->index(fila, anterior.column())); });
             return;

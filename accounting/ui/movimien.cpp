@@ -421,11 +421,11 @@ DbGrid *VentanaMovimien::cree_grilla(ModeloLineas *m, bool niif)
         });
     connect(g, &QTableView::doubleClicked, this, [this, niif](const QModelIndex &ix) {
         switch (ix.column()) {
-        case 0: abra(niif ? QStringLiteral("Tfcuentasniif") : QStringLiteral("Tfcuentas"), this); break;
-        case 1: abra(QStringLiteral("Tfterceros"), this); break;
+        case 0: abra_selector(niif ? QStringLiteral("Tfcuentasniif") : QStringLiteral("Tfcuentas")); break;
+        case 1: abra_selector(QStringLiteral("Tfterceros")); break;
         case 2:
-        case 3: abra(QStringLiteral("Tfcentros"), this); break;
-        case 5: abra(QStringLiteral("Tfconceptos"), this); break;
+        case 3: abra_selector(QStringLiteral("Tfcentros")); break;
+        case 5: abra_selector(QStringLiteral("Tfconceptos")); break;
         case 9:
         case 10: sugiera_db_cr(); break;
         default: break;
@@ -637,6 +637,7 @@ void VentanaMovimien::cree_paneles()
     m_artDesc = caja(0, true);
     auto *buscaArt = new QToolButton;
     buscaArt->setText(QStringLiteral("..."));
+    buscaArt->setObjectName(QStringLiteral("buscarArticulo"));
     auto *sigueArt = new QPushButton(QStringLiteral("Continuar"));
     sigueArt->setObjectName(QStringLiteral("continuarArticulo"));
     auto *la = new QHBoxLayout(m_panelArt);
@@ -751,10 +752,19 @@ void VentanaMovimien::abra_lista_articulos()
     // An inventory account opens the article list; any other the fixed-asset list.
     if (m_core->reglas(m_panelNiif).panel == Tlineascomprobante::Panel::Articulo) {
         fdm->modo_mantenimiento = false;
-        abra(QStringLiteral("Tfarticulos"), this);
+        abra_selector(QStringLiteral("Tfarticulos"));
     } else {
-        abra(QStringLiteral("Tfactivos"), this);
+        abra_selector(QStringLiteral("Tfactivos"));
     }
+}
+
+// A picker opened without waiting: what it hands back is taken as soon as it closes, since the
+// area gives this window back without an activation of its own.
+void VentanaMovimien::abra_selector(const QString &clase)
+{
+    abra(clase, this, hija([self = QPointer<VentanaMovimien>(this)] {
+             if (self && !self->m_cerrado && self->m_core) self->tome_entregas();
+         }));
 }
 
 void VentanaMovimien::ponga_cartera(const QString &campo, const QVariant &valor)
@@ -856,7 +866,7 @@ bool VentanaMovimien::eventFilter(QObject *o, QEvent *e)
     if (e->type() == QEvent::MouseButtonDblClick) {
         if (o == m_lTercero || o == m_lMandante) {
             fdmter->mandante_elegido = o == m_lMandante;
-            abra(QStringLiteral("Tfterceros"), this);
+            abra_selector(QStringLiteral("Tfterceros"));
             return true;
         }
         if (o == m_artCodigo) {
@@ -925,9 +935,9 @@ void VentanaMovimien::keyPressEvent(QKeyEvent *e)
     switch (e->key()) {
     case Qt::Key_F2: pase_encabezado(); if (m_grabar->isEnabled()) grabe(); return;
     case Qt::Key_F5: sugiera_db_cr(); return;
-    case Qt::Key_F6: abra(QStringLiteral("Tfterceros"), this); return;
-    case Qt::Key_F7: abra(QStringLiteral("Tfcentros"), this); return;
-    case Qt::Key_F9: abra(pagina_niif() && !m_editor ? QStringLiteral("Tfcuentasniif") : QStringLiteral("Tfcuentas"), this); return;
+    case Qt::Key_F6: abra_selector(QStringLiteral("Tfterceros")); return;
+    case Qt::Key_F7: abra_selector(QStringLiteral("Tfcentros")); return;
+    case Qt::Key_F9: abra_selector(pagina_niif() && !m_editor ? QStringLiteral("Tfcuentasniif") : QStringLiteral("Tfcuentas")); return;
     case Qt::Key_Escape: cancelar(); return;
     case Qt::Key_F11:
     case Qt::Key_F12:

@@ -77,6 +77,7 @@ protected:
     // The current line of the page showing in edit (a new line when it has no account).
     bool edite_linea(bool niif);
     void abra_lista_articulos();
+    void abra_selector(const QString &clase);
     void ponga_cartera(const QString &campo, const QVariant &valor);
 
     Tmovimien *m_core = nullptr;

@@ -28,14 +28,13 @@ VentanaListaBusqueda::Definicion lista_puc(Tfpuc *self, std::optional<FilaPuc> *
     d.texto_nombre = QStringLiteral("No&mbre");
     d.texto_cualquier = QStringLiteral("Buscar e&n cualquier posición");
     const int tipo = Tpuc::tipo();
-    d.sql = [tipo](bool por_nombre, const QString &texto, bool cualquier, QVariantList &params) {
-        return Tpuc::sql(tipo, por_nombre, texto, cualquier, params);
-    };
+    d.sql_por_titulo = [tipo](bool por_nombre, const QString &texto, bool cualquier, const QString &orden,
+                              QVariantList &params) { return Tpuc::sql(tipo, por_nombre, texto, cualquier, params, orden); };
     d.campos = {QStringLiteral("PUC_COD"),     QStringLiteral("PUC_NOM"), QStringLiteral("PUC_TERC"), QStringLiteral("PUC_RETEN"),
                 QStringLiteral("PUC_CTAAJUS"), QStringLiteral("PUC_AJDB"), QStringLiteral("PUC_CTACORR")};
     d.titulos = {QStringLiteral("Código"), QStringLiteral("Nombre de la cuenta"), QStringLiteral("Terc"), QStringLiteral("Reten"),
                  QStringLiteral("Cta.Ajuste"), QStringLiteral("Aj. D/C"), QStringLiteral("Cta.Correc")};
-    d.anchos = {80, 260, 36, 40, 70, 44, 70};
+    d.anchos = {80, 236, 36, 44, 70, 54, 70};
     d.casillas = {QStringLiteral("PUC_TERC"), QStringLiteral("PUC_RETEN")};
     d.fila_completa = true;
     d.botones = {{A::Selecciona, QStringLiteral("Enter:Selecciona"), QStringLiteral("Selecciona")},

@@ -201,27 +201,34 @@ END^
 
 -- One month's depreciation of an asset in one book ('C' local over ACFJ_MESDEP months down to
 -- zero; 'N' NIIF over ACFJ_DEPNIIF months down to the salvage ACFJ_RESCATE), given what is
--- already accumulated and how many months were charged. By the group's ACGR_TIPODEP (units
--- when ACFJ_UNIDADES is 'S'), with B = cost - salvage, n the life, m the month being charged
--- and A the accumulated depreciation:
+-- already accumulated, how many months were charged and the month charged (PERIODO 'yyyymm').
+-- By the group's ACGR_TIPODEP (units when ACFJ_UNIDADES is 'S'), with B = cost - salvage, n the
+-- life, m the month being charged and A the accumulated depreciation:
 --   1 straight line           B / n
 --   2 units or hours          B * units / ACFJ_UNITOT
 --   3 sum of the digits       B * (n - m + 1) / (n (n + 1) / 2)
 --   4 double declining        (cost - A) * 2 / n
 --   5 fixed percentage        (cost - A) * (1 - (salvage / cost)^(1/n)), a salvage of at least 1
+-- On the NIIF book the value tests dated up to the month (impairments and surpluses) change the
+-- carrying amount C = cost + their differences; once there is one, what is left to depreciate,
+-- R = C - salvage - A, is spread over what is left of the life: R / (n - m + 1) straight,
+-- R * 2 / (n - m + 2) by the digits, R * units / units still to use, and the declining methods
+-- apply their rate to C - A.
 -- The n-th month charges what is left; no month goes below zero or the salvage.
 CREATE PROCEDURE DEPRECIACION_MES (ACTIVO VARCHAR(15), LIBRO CHAR(1), ACUMULADO NUMERIC(15,2), MESES INTEGER,
-  UNIDADES INTEGER)
+  UNIDADES INTEGER, PERIODO CHAR(6))
 RETURNS (VALOR NUMERIC(15,2))
 AS
 DECLARE costo DOUBLE PRECISION;
 DECLARE rescate DOUBLE PRECISION;
+DECLARE ajuste DOUBLE PRECISION;
 DECLARE resto DOUBLE PRECISION;
 DECLARE acum DOUBLE PRECISION;
 DECLARE n INTEGER;
 DECLARE m INTEGER;
 DECLARE metodo INTEGER;
 DECLARE unitot INTEGER;
+DECLARE usadas INTEGER;
 DECLARE v DOUBLE PRECISION;
 BEGIN
   VALOR = 0;
@@ -231,8 +238,12 @@ BEGIN
     FROM ACTIVOS_FIJOS A LEFT JOIN ACTIVOS_GRUPOS G ON G.ACGR_ID = A.ACGR_ID
    WHERE A.ACFJ_COD = :ACTIVO
     INTO :costo, :rescate, :n, :metodo, :unitot;
+  ajuste = 0;
+  IF (LIBRO = 'N') THEN
+    ajuste = (SELECT COALESCE(SUM(ACFV_DIFER), 0) FROM ACTIVOS_FIJOS_VALOR
+               WHERE ACFJ_COD = :ACTIVO AND ACFV_FECHA <= :PERIODO || '31');
   acum = COALESCE(ACUMULADO, 0);
-  resto = costo - rescate - acum;
+  resto = costo + ajuste - rescate - acum;
   IF (costo IS NULL OR resto <= 0) THEN
   BEGIN
     SUSPEND;
@@ -240,19 +251,28 @@ BEGIN
   END
   m = COALESCE(MESES, 0) + 1;
   IF (metodo = 2) THEN
-    v = IIF(unitot > 0, (costo - rescate) * COALESCE(UNIDADES, 0) / unitot, 0);
+  BEGIN
+    IF (ajuste = 0) THEN
+      v = IIF(unitot > 0, (costo - rescate) * COALESCE(UNIDADES, 0) / unitot, 0);
+    ELSE
+    BEGIN
+      usadas = (SELECT COALESCE(SUM(DEDE_UNIDADES), 0) FROM DEPRECIACION_DETALLE
+                 WHERE ACFJ_COD = :ACTIVO AND DEDE_LIBRO = :LIBRO);
+      v = IIF(unitot > usadas, resto * COALESCE(UNIDADES, 0) / (unitot - usadas), resto);
+    END
+  END
   ELSE IF (n <= 0) THEN
     v = 0;
   ELSE IF (m >= n) THEN
     v = resto;
   ELSE IF (metodo = 3) THEN
-    v = (costo - rescate) * (n - m + 1) / (n * (n + 1) / 2e0);
+    v = IIF(ajuste = 0, (costo - rescate) * (n - m + 1) / (n * (n + 1) / 2e0), resto * 2e0 / (n - m + 2));
   ELSE IF (metodo = 4) THEN
-    v = (costo - acum) * 2e0 / n;
+    v = (costo + ajuste - acum) * 2e0 / n;
   ELSE IF (metodo = 5) THEN
-    v = (costo - acum) * (1e0 - POWER(MAXVALUE(rescate, 1e0) / costo, 1e0 / n));
+    v = (costo + ajuste - acum) * (1e0 - POWER(MAXVALUE(rescate, 1e0) / costo, 1e0 / n));
   ELSE
-    v = (costo - rescate) / n;
+    v = IIF(ajuste = 0, (costo - rescate) / n, resto / (n - m + 1));
   VALOR = ROUND(MINVALUE(v, resto), 2);
   SUSPEND;
 END^
@@ -280,7 +300,7 @@ BEGIN
     IF (NOT EXISTS (SELECT 1 FROM DEPRECIACION_DETALLE WHERE ACFJ_COD = :ACTIVO AND DEDE_LIBRO = :LIBRO
                      AND DEDE_PERIODO = :periodo)) THEN
     BEGIN
-      SELECT VALOR FROM DEPRECIACION_MES(:ACTIVO, :LIBRO, :acum, :meses, :UNIDADES) INTO :v;
+      SELECT VALOR FROM DEPRECIACION_MES(:ACTIVO, :LIBRO, :acum, :meses, :UNIDADES, :periodo) INTO :v;
       IF (COALESCE(v, 0) <= 0) THEN LEAVE;
       ITEM_OUT = ITEM_OUT + 1;
       INSERT INTO DEPRECIACION_DETALLE (DEPR_ID, DEDE_ITEM, ACFJ_COD, DEDE_LIBRO, DEDE_PERIODO, DEDE_VALOR, DEDE_UNIDADES)
@@ -379,7 +399,7 @@ END^
 
 -- One amount of an asset on a pending posting, split over the asset's cost centres when
 -- REPARTIR is 'S' and it has a split (the last centre takes the rounding); the line carries the
--- asset in its article column. The last item written and the errors recorded.
+-- asset in its article column (written with the line). The last item written and the errors recorded.
 CREATE PROCEDURE CONTABILICE_ACTIVO_LINEA (IDCNT INTEGER, ITEM INTEGER, CUENTA VARCHAR(20), NIIF CHAR(1),
   DEBITO NUMERIC(15,2), CREDITO NUMERIC(15,2), ACTIVO VARCHAR(15), CONCEPTO VARCHAR(60), TIPODOC INTEGER,
   IDDOC INTEGER, RENGLON VARCHAR(30), REPARTIR CHAR(1))
@@ -412,8 +432,7 @@ BEGIN
   BEGIN
     ITEM_OUT = ITEM_OUT + 1;
     SELECT ERRORES FROM CONTABILIZACION_LINEA(:IDCNT, :ITEM_OUT, :CUENTA, :NIIF, :DEBITO, :CREDITO, NULL, NULL, NULL,
-           :CONCEPTO, :TIPODOC, :IDDOC, :RENGLON) INTO :ERRORES;
-    UPDATE CONTABILIZACION_DET SET CNDE_ARTICULO = :ACTIVO WHERE CNTB_ID = :IDCNT AND CNDE_ITEM = :ITEM_OUT;
+           :CONCEPTO, :TIPODOC, :IDDOC, :RENGLON, :ACTIVO) INTO :ERRORES;
   END
   ELSE
   BEGIN
@@ -438,9 +457,8 @@ BEGIN
       scr = scr + cr;
       ITEM_OUT = ITEM_OUT + 1;
       SELECT ERRORES FROM CONTABILIZACION_LINEA(:IDCNT, :ITEM_OUT, :CUENTA, :NIIF, :db, :cr, NULL, :proy, :cent,
-             :CONCEPTO, :TIPODOC, :IDDOC, :RENGLON) INTO :e;
+             :CONCEPTO, :TIPODOC, :IDDOC, :RENGLON, :ACTIVO) INTO :e;
       ERRORES = ERRORES + e;
-      UPDATE CONTABILIZACION_DET SET CNDE_ARTICULO = :ACTIVO WHERE CNTB_ID = :IDCNT AND CNDE_ITEM = :ITEM_OUT;
     END
   END
   SUSPEND;
@@ -448,7 +466,9 @@ END^
 
 -- The lines of one book of a run or disposal: per asset the month's depreciation (debit the
 -- expense, split over the centres; credit the accumulated depreciation) and, for a disposal,
--- the retirement of the cost against the accumulated depreciation with the rest to the expense.
+-- the retirement of the cost against the accumulated depreciation with the rest to the expense;
+-- on the NIIF book the value tests up to the disposal are closed too (the impairment account
+-- ACFJ_CTADETERC gives back what they left on it), so the expense is the carrying amount left.
 CREATE PROCEDURE CONTABIL_DEPRECIACION_LIBRO (ID INTEGER, IDCNT INTEGER, LIBRO CHAR(1))
 RETURNS (ERRORES INTEGER)
 AS
@@ -464,11 +484,14 @@ DECLARE ctad VARCHAR(20);
 DECLARE ctac VARCHAR(20);
 DECLARE costo NUMERIC(15,2);
 DECLARE acum NUMERIC(15,2);
+DECLARE ajuste NUMERIC(15,2);
+DECLARE ctadeter VARCHAR(20);
+DECLARE fecha CHAR(8);
 BEGIN
   ERRORES = 0;
   niif = IIF(LIBRO = 'N', 'S', 'N');
   item = IIF(LIBRO = 'N', 100000, 0);
-  SELECT ACFJ_COD, DEPR_CONC FROM DEPRECIACION WHERE DEPR_ID = :ID INTO :baja, :concepto;
+  SELECT ACFJ_COD, DEPR_CONC, DEPR_FECHA FROM DEPRECIACION WHERE DEPR_ID = :ID INTO :baja, :concepto, :fecha;
   FOR SELECT D.ACFJ_COD, SUM(D.DEDE_VALOR),
              IIF(:LIBRO = 'N', MAX(A.ACFJ_CTANIIFD), MAX(A.ACFJ_CTADEPD)),
              IIF(:LIBRO = 'N', MAX(A.ACFJ_CTANIIFC), MAX(A.ACFJ_CTADEPC))
@@ -487,13 +510,20 @@ BEGIN
   IF (baja IS NOT NULL) THEN
   BEGIN
     SELECT ACFJ_VRORIG, IIF(:LIBRO = 'N', ACFJ_CTANIIF, ACFJ_CTACONTA), IIF(:LIBRO = 'N', ACFJ_CTANIIFD, ACFJ_CTADEPD),
-           IIF(:LIBRO = 'N', ACFJ_CTANIIFC, ACFJ_CTADEPC)
-      FROM ACTIVOS_FIJOS WHERE ACFJ_COD = :baja INTO :costo, :cta, :ctad, :ctac;
+           IIF(:LIBRO = 'N', ACFJ_CTANIIFC, ACFJ_CTADEPC), ACFJ_CTADETERC
+      FROM ACTIVOS_FIJOS WHERE ACFJ_COD = :baja INTO :costo, :cta, :ctad, :ctac, :ctadeter;
     acum = (SELECT COALESCE(SUM(DEDE_VALOR), 0) FROM DEPRECIACION_DETALLE WHERE ACFJ_COD = :baja AND DEDE_LIBRO = :LIBRO);
+    ajuste = 0;
+    IF (LIBRO = 'N') THEN
+      ajuste = (SELECT COALESCE(SUM(ACFV_DIFER), 0) FROM ACTIVOS_FIJOS_VALOR WHERE ACFJ_COD = :baja AND ACFV_FECHA <= :fecha);
     SELECT ITEM_OUT, ERRORES FROM CONTABILICE_ACTIVO_LINEA(:IDCNT, :item, :ctac, :niif, :acum, 0, :baja, :concepto, 90,
            :ID, 'acumulada de ' || :baja, 'N') INTO :item, :e;
     ERRORES = ERRORES + e;
-    SELECT ITEM_OUT, ERRORES FROM CONTABILICE_ACTIVO_LINEA(:IDCNT, :item, :ctad, :niif, :costo - :acum, 0, :baja,
+    -- An impairment left a credit on the account, a surplus a debit: both go.
+    SELECT ITEM_OUT, ERRORES FROM CONTABILICE_ACTIVO_LINEA(:IDCNT, :item, :ctadeter, :niif, MAXVALUE(-:ajuste, 0),
+           MAXVALUE(:ajuste, 0), :baja, :concepto, 90, :ID, 'deterioro de ' || :baja, 'N') INTO :item, :e;
+    ERRORES = ERRORES + e;
+    SELECT ITEM_OUT, ERRORES FROM CONTABILICE_ACTIVO_LINEA(:IDCNT, :item, :ctad, :niif, :costo + :ajuste - :acum, 0, :baja,
            :concepto, 90, :ID, 'retiro de ' || :baja, 'S') INTO :item, :e;
     ERRORES = ERRORES + e;
     SELECT ITEM_OUT, ERRORES FROM CONTABILICE_ACTIVO_LINEA(:IDCNT, :item, :cta, :niif, 0, :costo, :baja, :concepto, 90,

@@ -85,3 +85,9 @@ BEGIN
   SUSPEND;
 END^
 SET TERM ; ^
+
+-- The installation's web-service address of the electronic documents that take it in place of
+-- their numbering's (the customer notes' library endpoint and some providers' notes): empty
+-- until it is configured.
+UPDATE OR INSERT INTO CONFIGURACION VALUES ('FACTURACION', 'FACTURAS', 'URL WEBSERVICE FACTURA ELECTRONICA', '')
+  MATCHING (CONF_MODULO, CONF_CATEGORIA, CONF_PROPIEDAD);

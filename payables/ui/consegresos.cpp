@@ -95,23 +95,7 @@ DbGrid *Tfconsegresos::grilla(ClientDataSet *ds, const QStringList &campos, cons
 
 QGroupBox *Tfconsegresos::panel(const QString &titulo, QWidget *contenido, const QString &nombre)
 {
-    auto *p = new QGroupBox(titulo);
-    p->setObjectName(nombre);
-    auto *l = new QVBoxLayout(p);
-    l->addWidget(contenido, 1);
-    auto *fila = new QHBoxLayout;
-    fila->addStretch();
-    auto *continuar = new QPushButton(QStringLiteral("F2:Continuar"));
-    continuar->setAutoDefault(false);
-    continuar->setFocusPolicy(Qt::NoFocus);
-    connect(continuar, &QPushButton::clicked, this, [this, p] {
-        p->hide();
-        m_gridCont->setFocus();
-    });
-    fila->addWidget(continuar);
-    l->addLayout(fila);
-    p->hide();
-    return p;
+    return panel_detalle(titulo, contenido, nombre, QStringLiteral("F2:Continuar"), [this] { m_gridCont->setFocus(); });
 }
 
 void Tfconsegresos::cree()

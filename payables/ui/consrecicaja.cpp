@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 VELMORA_REGISTER_WINDOW(Tfconsrecicaja);
 
 using namespace Ventanas;
@@ -41,33 +43,16 @@ Tfconsrecicaja::Tfconsrecicaja(QWidget *parent) : TfconsultaDocumento(parent)
 
 DbGrid *Tfconsrecicaja::grilla(ClientDataSet *ds, const QList<ColumnaLinea> &columnas, const QStringList &sumas, const QString &nombre)
 {
-    auto *g = new DbGrid;
-    g->setObjectName(nombre);
-    grilla_lineas(g, ds, columnas, sumas);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setProperty("nombre_archivo", QStringLiteral("REcibo ") + m_core.consulta.prefijo() + m_core.consulta.numero_documento());
-    return g;
+    // The names (type, collector) shown whole.
+    return grilla_lectura(ds, columnas, sumas, nombre, QStringLiteral("REcibo ") + m_core.consulta.prefijo() + m_core.consulta.numero_documento(),
+                          {QStringLiteral("TIDO_NOMCORTO"), QStringLiteral("COBR_NOMBRE")});
 }
 
 QGroupBox *Tfconsrecicaja::panel(const QString &titulo, QWidget *contenido, const QString &nombre, const QString &boton)
 {
-    auto *p = new QGroupBox(titulo);
-    p->setObjectName(nombre);
-    auto *l = new QVBoxLayout(p);
-    l->addWidget(contenido, 1);
-    auto *fila = new QHBoxLayout;
-    fila->addStretch();
-    auto *b = new QPushButton(boton);
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::NoFocus);
-    connect(b, &QPushButton::clicked, this, [this, p] {
-        p->hide();
+    return panel_detalle(titulo, contenido, nombre, boton, [this] {
         if (m_gridPago) m_gridPago->setFocus();
     });
-    fila->addWidget(b);
-    l->addLayout(fila);
-    p->hide();
-    return p;
 }
 
 void Tfconsrecicaja::cree()
@@ -116,9 +101,13 @@ void Tfconsrecicaja::cree()
     // Documents paid.
     auto *docs = grilla(&c.lineas,
                         {{QStringLiteral("TIDO_NOMCORTO"), QStringLiteral("Tipo")},
+                         {QStringLiteral("MVCL_PREFIJO"), QStringLiteral("Prefijo")},
+                         {QStringLiteral("MVCL_NUMERO"), QStringLiteral("Número")},
                          {QStringLiteral("RCDE_SUCURSAL"), QStringLiteral("Sucursal")},
+                         {QStringLiteral("COBR_NOMBRE"), QStringLiteral("Cobrador")},
                          {QStringLiteral("RCDE_COMIP"), QStringLiteral("Puntos"), puntos},
                          {QStringLiteral("RCDE_DSCTO"), QStringLiteral("Dcto.Financiero")},
+                         {QStringLiteral("RCDE_DIFCAMBIO"), QStringLiteral("Dif. cambio"), tasa},
                          {QStringLiteral("RCDE_RTFTE"), QStringLiteral("Ret.Fuente")},
                          {QStringLiteral("RCDE_RTIVA"), QStringLiteral("Ret.IVA")},
                          {QStringLiteral("RCDE_RTICA"), QStringLiteral("Ret.ICA")},
@@ -133,6 +122,7 @@ void Tfconsrecicaja::cree()
                            {QStringLiteral("RCCR_PREFIJO"), QStringLiteral("Prefijo")},
                            {QStringLiteral("RCCR_NUMERO"), QStringLiteral("Número")},
                            {QStringLiteral("RCCR_NUMPRV"), QStringLiteral("Nro. Prov.")},
+                           {QStringLiteral("RCCR_DIFCAMBIO"), QStringLiteral("Dif. cambio"), tasa},
                            {QStringLiteral("RCCR_RTFTE"), QStringLiteral("Ret.Fuente")},
                            {QStringLiteral("RCCR_RTIVA"), QStringLiteral("Ret.IVA")},
                            {QStringLiteral("RCCR_RTICA"), QStringLiteral("Ret.ICA")},
@@ -169,17 +159,22 @@ void Tfconsrecicaja::cree()
             tcol += 2;
         }
     };
-    total(QStringLiteral("Vr.Origen:"), QString::number(m_core.vr_origen(), 'f', 4), tasa);
-    total(QStringLiteral("Dif. cambio:"), Tlineascomprobante::moneda(c.suma(QStringLiteral("RCDE_DIFCAMBIO"))), tasa);
-    total(QStringLiteral("Ret. Fuente:"), d("RECA_RTFTE"));
-    total(QStringLiteral("Descuento:"), d("RECA_DSCTO"));
-    total(QStringLiteral("Excedente:"), d("RECA_EXCEDE"));
-    total(QStringLiteral("Cruce cuentas:"), Tlineascomprobante::moneda(m_core.suma_cruces()));
-    total(QStringLiteral("Total recibido:"), d("RECA_MONTO"));
-    total(QStringLiteral("Ret. ICA:"), d("RECA_RTICA"));
-    total(QStringLiteral("Ret. I.V.A.:"), d("RECA_RTIVA"));
-    total(QStringLiteral("Tasa cambio:"), QString::number(c.numero(QStringLiteral("RECA_TRM")), 'f', 2), tasa);
-    total(QStringLiteral("AutoRenta:"), d("RECA_RTCREE"));
+    // The amounts that are shown first, so that hidden ones leave no gaps among them.
+    const QList<std::tuple<QString, QString, bool>> montos{
+        {QStringLiteral("Vr.Origen:"), QString::number(m_core.vr_origen(), 'f', 4), tasa},
+        {QStringLiteral("Dif. cambio:"), Tlineascomprobante::moneda(c.suma(QStringLiteral("RCDE_DIFCAMBIO"))), tasa},
+        {QStringLiteral("Ret. Fuente:"), d("RECA_RTFTE"), true},
+        {QStringLiteral("Descuento:"), d("RECA_DSCTO"), true},
+        {QStringLiteral("Excedente:"), d("RECA_EXCEDE"), true},
+        {QStringLiteral("Cruce cuentas:"), Tlineascomprobante::moneda(m_core.suma_cruces()), true},
+        {QStringLiteral("Total recibido:"), d("RECA_MONTO"), true},
+        {QStringLiteral("Ret. ICA:"), d("RECA_RTICA"), true},
+        {QStringLiteral("Ret. I.V.A.:"), d("RECA_RTIVA"), true},
+        {QStringLiteral("Tasa cambio:"), QString::number(c.numero(QStringLiteral("RECA_TRM")), 'f', 2), tasa},
+        {QStringLiteral("AutoRenta:"), d("RECA_RTCREE"), true}};
+    for (const bool visibles : {true, false})
+        for (const auto &[rotulo, texto, visible] : montos)
+            if (visible == visibles) total(rotulo, texto, visible);
     auto *obs = m_cajas.nueva(QStringLiteral("Observaciones:"), c.texto(QStringLiteral("RECA_OBS")));
 
     m_anulado = panel_anulado(QStringLiteral("ANULADO: ") + m_core.razon(), m_core.anulado());
@@ -208,7 +203,8 @@ void Tfconsrecicaja::cree()
     lay->addLayout(cab);
     lay->addWidget(m_anulado);
     lay->addWidget(m_gridPago, 1);
-    for (QGroupBox *p : {m_panelDocs, m_panelCruces, m_panelCrucesPago}) lay->addWidget(p, 1);
+    // An open panel takes more of the height than the means of payment above it.
+    for (QGroupBox *p : {m_panelDocs, m_panelCruces, m_panelCrucesPago}) lay->addWidget(p, 2);
     auto *abajo = new QHBoxLayout;
     auto *izq = new QVBoxLayout;
     izq->addWidget(new QLabel(QStringLiteral("Observaciones:")));

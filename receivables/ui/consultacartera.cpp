@@ -76,15 +76,25 @@ TfconsultaCartera::TfconsultaCartera(const Vista &vista, QWidget *parent)
     cree();
 }
 
+namespace {
+// The exchange rate, and what follows from it, shown only when the documents ask for it.
+bool pregunta_tasa()
+{
+    return fdm->configuracion(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"), QStringLiteral("PREGUNTAR TASA DE CAMBIO EN DOCUMENTOS DE CARTERA"))
+               .trimmed() == QLatin1String("SI");
+}
+} // namespace
+
 QList<FormaCampos::Campo> TfconsultaCartera::campos()
 {
     using F = FormaCampos::Formato;
     TConsultaCartera &c = *m_core;
     const auto dinero = [&c](const QString &columna) { return [&c, columna] { return Tlineascomprobante::moneda(c.numero(columna)); }; };
     const auto nombre = [&c](const QString &columna) { return [&c, columna] { return TConsultaCartera::nombre_tercero(c.texto(columna)); }; };
-    const bool tasa = fdm->configuracion(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"),
-                                         QStringLiteral("PREGUNTAR TASA DE CAMBIO EN DOCUMENTOS DE CARTERA"))
-                          .trimmed() == QLatin1String("SI");
+    // Collectors and salespeople by their names, as their lookups show them.
+    const auto cobrador = [&c] { return c.nombre_cobrador(); };
+    const auto vendedor = [&c] { return c.nombre_vendedor(); };
+    const bool tasa = pregunta_tasa();
     // The returned cheque numbers by its bank prefix and DVCH_NUMDOC: the kind's columns.
     const auto numero = [&c] {
         const TipoDocumento &k = c.tipo_documento();
@@ -95,77 +105,90 @@ QList<FormaCampos::Campo> TfconsultaCartera::campos()
     case Doc::NotaCredito: {
         const QString r = c.tipo_documento().raiz + QLatin1Char('_');
         const bool debito = m_vista.documento == Doc::NotaDebito;
-        QList<FormaCampos::Campo> nota{{QStringLiteral("Nit:"), QStringLiteral("TERC_NIT"), 1},
-                {QStringLiteral("Nombre:"), {}, 1, F::Texto, true, nombre(QStringLiteral("TERC_NIT"))},
-                {QStringLiteral("Número:"), {}, 1, F::Texto, true, numero},
-                {QStringLiteral("Fecha:"), r + QStringLiteral("FECHA"), 1, F::Fecha},
-                {QStringLiteral("Vence:"), QStringLiteral("NDCL_VENCE"), 1, F::Fecha},
-                {QStringLiteral("Fecha factura:"), QStringLiteral("NDCL_FECFAC"), 1, F::Fecha},
-                {QStringLiteral("Concepto:"), r + QStringLiteral("CONC"), 3},
-                {QStringLiteral("Tipo nota:"), r + QStringLiteral("TIPO"), 1},
-                {QStringLiteral("Factura elect.:"), r + QStringLiteral("FACTELE"), 1},
-                {QStringLiteral("Cobrador:"), QStringLiteral("COBR_COD"), 1},
-                {QStringLiteral("Vendedor:"), QStringLiteral("VEND_COD"), 1},
-                {QStringLiteral("Aplicar a:"), {}, 1, F::Texto, true, [&c] { return c.aplicar_a(); }},
-                {QStringLiteral("Monto:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("MONTO"))},
-                {QStringLiteral("IVA:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("IVAMONTO"))},
-                {QStringLiteral("Ret. Fuente:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("RTFTEMONTO"))},
-                {QStringLiteral("Ret. IVA:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("RTIVAMONTO"))},
-                {QStringLiteral("Ret. ICA:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("RTICAMONTO"))},
-                {QStringLiteral("AutoRenta:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("RTCREEM"))},
-                {QStringLiteral("Imp. bebidas:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("IMPBA"))},
-                {QStringLiteral("Imp. ultraproc.:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("IMPUPM"))},
-                {QStringLiteral("Extra:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("EXTRA"))},
-                // The debit note's foot discount; its DTOMONTO is the financial discount's amount.
-                {QStringLiteral("Descuento:"), {}, 1, F::Texto, true, dinero(debito ? QStringLiteral("NDCL_DTOPIEM") : r + QStringLiteral("DTOMONTO"))},
-                {QStringLiteral("Adicional:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("ADICIONAL"))},
-                {QStringLiteral("Total con IVA:"), {}, 1, F::Texto, true, [&c] { return Tlineascomprobante::moneda(c.total_con_iva()); }},
-                {QStringLiteral("Total:"), {}, 1, F::Texto, true, [&c] { return Tlineascomprobante::moneda(c.total()); }},
-                {QStringLiteral("Tasa de cambio:"), r + QStringLiteral("TRM"), 1, F::Texto, tasa},
-                {QStringLiteral("Observaciones:"), r + QStringLiteral("OBS"), 3, F::Texto, true, {}, nullptr, 0}};
+        // Two boxes a row; the name and the texts across the window, each on a row of its own.
         // Only the debit note has a due date and an invoice date; the credit note's tax id is a
         // list of every third party, and picking one shows its name.
-        if (!debito) {
-            nota.removeIf([](const FormaCampos::Campo &f) {
-                return f.titulo == QLatin1String("Vence:") || f.titulo == QLatin1String("Fecha factura:");
-            });
-            for (FormaCampos::Campo &f : nota)
-                if (f.titulo == QLatin1String("Nit:")) f.editor = m_terceros = lista_terceros();
-        }
+        const auto fila = [](FormaCampos::Campo f) {
+            f.lugar = 0;
+            return f;
+        };
+        const FormaCampos::Campo aplicar{QStringLiteral("Aplicar a:"), {}, 1, F::Texto, true, [&c] { return c.aplicar_a(); }};
+        const FormaCampos::Campo comision{QStringLiteral("Comisión %:"), {}, 1, F::Texto, true,
+                                          [&c, r] { return QString::number(c.numero(r + QStringLiteral("COMISION")), 'f', 2); }};
+        QList<FormaCampos::Campo> nota{{QStringLiteral("Nit:"), QStringLiteral("TERC_NIT"), 1, F::Texto, true, {}, debito ? nullptr : lista_terceros()},
+                                       {QStringLiteral("Número:"), {}, 1, F::Texto, true, numero},
+                                       fila({QStringLiteral("Nombre:"), {}, 3, F::Texto, true, nombre(QStringLiteral("TERC_NIT"))}),
+                                       {QStringLiteral("Fecha:"), r + QStringLiteral("FECHA"), 1, F::Fecha}};
+        if (debito) nota << FormaCampos::Campo{QStringLiteral("Vence:"), QStringLiteral("NDCL_VENCE"), 1, F::Fecha};
+        else nota << aplicar;
+        nota << fila({QStringLiteral("Tipo nota:"), {}, 3, F::Texto, true, [&c] { return c.nombre_tipo_nota(); }})
+             << fila({QStringLiteral("Concepto:"), r + QStringLiteral("CONC"), 3})
+             << fila({QStringLiteral("Factura elect.:"), r + QStringLiteral("FACTELE"), 1});
+        if (debito) nota << FormaCampos::Campo{QStringLiteral("Fecha factura:"), QStringLiteral("NDCL_FECFAC"), 1, F::Fecha} << aplicar;
+        nota << comision << FormaCampos::Campo{QStringLiteral("Cobrador:"), {}, 1, F::Texto, true, cobrador}
+             << FormaCampos::Campo{QStringLiteral("Vendedor:"), {}, 1, F::Texto, true, vendedor};
+        // The rate only when the documents ask for it: no empty place for it.
+        if (tasa) nota << FormaCampos::Campo{QStringLiteral("Tasa de cambio:"), r + QStringLiteral("TRM"), 1};
+        nota << fila({QStringLiteral("Monto:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("MONTO"))})
+             << FormaCampos::Campo{QStringLiteral("IVA:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("IVAMONTO"))}
+             << FormaCampos::Campo{QStringLiteral("Ret. Fuente:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("RTFTEMONTO"))}
+             << FormaCampos::Campo{QStringLiteral("Ret. IVA:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("RTIVAMONTO"))}
+             << FormaCampos::Campo{QStringLiteral("Ret. ICA:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("RTICAMONTO"))}
+             << FormaCampos::Campo{QStringLiteral("AutoRenta:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("RTCREEM"))}
+             << FormaCampos::Campo{QStringLiteral("Imp. bebidas:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("IMPBA"))}
+             << FormaCampos::Campo{QStringLiteral("Imp. ultraproc.:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("IMPUPM"))}
+             << FormaCampos::Campo{QStringLiteral("Extra:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("EXTRA"))}
+             // The debit note's foot discount; its DTOMONTO is the financial discount's amount.
+             << FormaCampos::Campo{QStringLiteral("Descuento:"), {}, 1, F::Texto, true,
+                                   dinero(debito ? QStringLiteral("NDCL_DTOPIEM") : r + QStringLiteral("DTOMONTO"))}
+             << FormaCampos::Campo{QStringLiteral("Adicional:"), {}, 1, F::Texto, true, dinero(r + QStringLiteral("ADICIONAL"))}
+             << FormaCampos::Campo{QStringLiteral("Total con IVA:"), {}, 1, F::Texto, true,
+                                   [&c] { return Tlineascomprobante::moneda(c.total_con_iva()); }}
+             << FormaCampos::Campo{QStringLiteral("Total:"), {}, 1, F::Texto, true, [&c] { return Tlineascomprobante::moneda(c.total()); }}
+             << fila({QStringLiteral("Observaciones:"), r + QStringLiteral("OBS"), 3});
+        if (!debito) m_terceros = qobject_cast<QComboBox *>(nota.first().editor);
         return nota;
     }
-    case Doc::Aplicacion:
-        return {{QStringLiteral("Número:"), {}, 1, F::Texto, true, numero},
+    case Doc::Aplicacion: {
+        QList<FormaCampos::Campo> aplicacion{{QStringLiteral("Número:"), {}, 1, F::Texto, true, numero},
                 {QStringLiteral("Fecha:"), QStringLiteral("APCL_FECHA"), 1, F::Fecha},
                 {QStringLiteral("Concepto:"), QStringLiteral("APCL_CONC"), 3},
                 {QStringLiteral("Nit:"), QStringLiteral("TERC_NIT"), 1},
-                {QStringLiteral("Nombre:"), {}, 3, F::Texto, true, nombre(QStringLiteral("TERC_NIT"))},
-                {QStringLiteral("Tasa de cambio:"), QStringLiteral("APCL_TRM"), 1, F::Texto, tasa},
-                {QStringLiteral("Observación:"), QStringLiteral("APCL_OBS"), 3, F::Texto, true, {}, nullptr, 0}};
-    case Doc::Anticipo:
+                {QStringLiteral("Cobrador:"), {}, 1, F::Texto, true, cobrador},
+                {QStringLiteral("Nombre:"), {}, 3, F::Texto, true, nombre(QStringLiteral("TERC_NIT"))}};
+        // The rate only when the documents ask for it: no empty row in its place.
+        if (tasa) aplicacion.append({QStringLiteral("Tasa de cambio:"), QStringLiteral("APCL_TRM"), 1});
+        aplicacion.append({QStringLiteral("Observación:"), QStringLiteral("APCL_OBS"), 3, F::Texto, true, {}, nullptr, 0});
+        return aplicacion;
+    }
+    case Doc::Anticipo: {
+        QList<FormaCampos::Campo> anticipo;
         m_nit = new QLineEdit(c.texto(QStringLiteral("TERC_NIT")));
         m_nit->setObjectName(QStringLiteral("nit"));
         m_nit_buscado = m_nit->text().trimmed();
         m_sucursal = new QComboBox;
         m_sucursal->setObjectName(QStringLiteral("sucursal"));
-        return {{QStringLiteral("Cliente:"), {}, 1, F::Texto, true, {}, m_nit},
-                {QStringLiteral("Nombre:"), {}, 1, F::Texto, true, nombre(QStringLiteral("TERC_NIT"))},
+        anticipo = {{QStringLiteral("Cliente:"), {}, 1, F::Texto, true, {}, m_nit},
                 {QStringLiteral("Número:"), {}, 1, F::Texto, true, numero},
+                {QStringLiteral("Nombre:"), {}, 3, F::Texto, true, nombre(QStringLiteral("TERC_NIT"))},
                 {QStringLiteral("Fecha:"), QStringLiteral("ANCL_FECHA"), 1, F::Fecha},
+                {QStringLiteral("Cobrador:"), {}, 1, F::Texto, true, cobrador},
                 {QStringLiteral("Concepto:"), QStringLiteral("ANCL_CONC"), 3},
-                {QStringLiteral("Sucursal:"), {}, 1, F::Texto, true, {}, m_sucursal},
-                {QStringLiteral("Cobrador:"), QStringLiteral("COBR_COD"), 1},
-                {QStringLiteral("Vendedor:"), QStringLiteral("VEND_COD"), 1},
+                {QStringLiteral("Sucursal:"), {}, 3, F::Texto, true, {}, m_sucursal},
+                {QStringLiteral("Vendedor:"), {}, 1, F::Texto, true, vendedor},
                 {QStringLiteral("Monto:"), {}, 1, F::Texto, true, dinero(QStringLiteral("ANCL_BASE"))},
                 {QStringLiteral("IVA:"), {}, 1, F::Texto, true, dinero(QStringLiteral("ANCL_IVAMONTO"))},
                 {QStringLiteral("Ret. Fuente:"), {}, 1, F::Texto, true, dinero(QStringLiteral("ANCL_RTFTEMONTO"))},
                 {QStringLiteral("Ret. IVA:"), {}, 1, F::Texto, true, dinero(QStringLiteral("ANCL_RTIVAMONTO"))},
                 {QStringLiteral("Ret. ICA:"), {}, 1, F::Texto, true, dinero(QStringLiteral("ANCL_RTICAMONTO"))},
                 {QStringLiteral("Total con IVA:"), {}, 1, F::Texto, true, [&c] { return Tlineascomprobante::moneda(c.total_con_iva()); }},
-                {QStringLiteral("Total:"), {}, 1, F::Texto, true, [&c] { return Tlineascomprobante::moneda(c.total()); }},
-                {QStringLiteral("Tercero detalle:"), {}, 3, F::Texto, !c.texto(QStringLiteral("ANCL_DETCLI")).isEmpty(),
-                 nombre(QStringLiteral("ANCL_DETCLI"))},
-                {QStringLiteral("Observaciones:"), QStringLiteral("ANCL_OBS"), 3, F::Texto, true, {}, nullptr, 0}};
+                {QStringLiteral("Total:"), {}, 1, F::Texto, true, [&c] { return Tlineascomprobante::moneda(c.total()); }}};
+        // The detail third party only when the advance names one.
+        if (!c.texto(QStringLiteral("ANCL_DETCLI")).isEmpty())
+            anticipo.append({QStringLiteral("Tercero detalle:"), {}, 3, F::Texto, true, nombre(QStringLiteral("ANCL_DETCLI")), nullptr, 0});
+        anticipo.append({QStringLiteral("Observaciones:"), QStringLiteral("ANCL_OBS"), 3, F::Texto, true, {}, nullptr, 0});
+        return anticipo;
+    }
     case Doc::DevolucionCheque:
         return {{QStringLiteral("Cuenta:"), {}, 3, F::Texto, true,
                  [&c] { return c.texto(QStringLiteral("CUBA_COD")) + QStringLiteral(" - ") + DocumentosCartera::numero_cuenta_banco(c); }},
@@ -176,7 +199,7 @@ QList<FormaCampos::Campo> TfconsultaCartera::campos()
                 {QStringLiteral("Cheque:"), QStringLiteral("DVCH_NROCH"), 1},
                 {QStringLiteral("Fecha cheque:"), QStringLiteral("DVCH_FECCH"), 1, F::Fecha},
                 {QStringLiteral("Monto:"), {}, 1, F::Texto, true, dinero(QStringLiteral("DVCH_MONTO"))},
-                {QStringLiteral("Concepto:"), QStringLiteral("DVCH_CONC"), 3},
+                {QStringLiteral("Concepto:"), QStringLiteral("DVCH_CONC"), 3, F::Texto, true, {}, nullptr, 0},
                 {QStringLiteral("Pagador:"), {}, 3, F::Texto, true,
                  [&c] { return c.texto(QStringLiteral("TERC_NIT")) + QStringLiteral(" - ") + c.texto(QStringLiteral("DVCH_NOMTERC")); }},
                 {QStringLiteral("Concepto recibo:"), {}, 3, F::Texto, true, [&c] { return DocumentosCartera::concepto_recibo_cheque(c); }},
@@ -192,6 +215,9 @@ void TfconsultaCartera::cree()
     auto *cab = new QGridLayout;
     // Two caption-box pairs a row: these windows are narrow.
     FormaCampos(cab, c.encabezado, m_cajas, 4).ponga(campos());
+    // Both columns of boxes share the width.
+    cab->setColumnStretch(1, 1);
+    cab->setColumnStretch(3, 1);
 
     auto *lay = new QVBoxLayout(this);
     lay->addLayout(cab);
@@ -262,18 +288,33 @@ void TfconsultaCartera::cree()
         lay->addWidget(m_sinRef);
     }
     if (m_vista.documento == Doc::Aplicacion) {
-        auto *g = new DbGrid;
-        g->setObjectName(QStringLiteral("grillaAplicados"));
-        grilla_lineas(g, &c.lineas,
-                      {{QStringLiteral("TIDO_NOMCORTO"), QStringLiteral("Tipo")},
-                       {QStringLiteral("MVCL_PREFIJO"), QStringLiteral("Prefijo")},
-                       {QStringLiteral("MVCL_NUMERO"), QStringLiteral("Número")},
-                       {QStringLiteral("APCD_DB"), QStringLiteral("Débito")},
-                       {QStringLiteral("APCD_VALOR"), QStringLiteral("Valor")}},
-                      {QStringLiteral("APCD_VALOR")});
-        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        g->setProperty("nombre_archivo", QStringLiteral("file1"));
-        lay->addWidget(g, 1);
+        m_aplicados = grilla_lectura(&c.lineas,
+                                     {{QStringLiteral("TIDO_NOMCORTO"), QStringLiteral("Tipo")},
+                                      {QStringLiteral("MVCL_PREFIJO"), QStringLiteral("Prefijo")},
+                                      {QStringLiteral("MVCL_NUMERO"), QStringLiteral("Número")},
+                                      {QStringLiteral("APCD_DB"), QStringLiteral("Débito")},
+                                      {QStringLiteral("APCD_VALOR"), QStringLiteral("Valor")}},
+                                     {QStringLiteral("APCD_VALOR")}, QStringLiteral("grillaAplicados"), QStringLiteral("file1"));
+        lay->addWidget(m_aplicados, 1);
+
+        // The payables documents crossed, over the applied ones until "F2:Continuar".
+        m_grillaCruces = grilla_lectura(&c.cruces,
+                                        {{QStringLiteral("TIDO_NOMCORTO"), QStringLiteral("Tipo")},
+                                         {QStringLiteral("APCC_PREFIJO"), QStringLiteral("Prefijo")},
+                                         {QStringLiteral("APCC_NUMERO"), QStringLiteral("Número")},
+                                         {QStringLiteral("APCC_NUMPRV"), QStringLiteral("Nro. Prov.")},
+                                         {QStringLiteral("APCC_DIFCAMBIO"), QStringLiteral("Dif. cambio"), true, pregunta_tasa()},
+                                         {QStringLiteral("APCC_RTFTE"), QStringLiteral("Ret.Fuente")},
+                                         {QStringLiteral("APCC_RTIVA"), QStringLiteral("Ret.IVA")},
+                                         {QStringLiteral("APCC_RTICA"), QStringLiteral("Ret.ICA")},
+                                         {QStringLiteral("APCC_DSCTO"), QStringLiteral("Descuento")},
+                                         {QStringLiteral("APCC_ABONO"), QStringLiteral("Abono")}},
+                                        {QStringLiteral("APCC_ABONO")}, QStringLiteral("grillaCruces"), QStringLiteral("file1"));
+        m_cruces = panel_detalle(QStringLiteral("Pago cuenta por pagar "), m_grillaCruces, QStringLiteral("panelCruces"),
+                                 QStringLiteral("F2:Continuar"), [this] { m_aplicados->setFocus(); });
+        m_cruces->setParent(this);
+        m_cruces->setAutoFillBackground(true);
+        m_cruces->hide();
     }
     m_anulado = panel_anulado(QStringLiteral("ANULADO: ") + c.razon(), c.anulado());
     lay->addWidget(m_anulado);
@@ -294,6 +335,9 @@ void TfconsultaCartera::cree()
     }
     if (m_vista.documento == Doc::DevolucionCheque)
         connect(boton(fb, QStringLiteral("Recibo"), QStringLiteral("recibo")), &QPushButton::clicked, this, &TfconsultaCartera::abra_recibo);
+    if (m_cruces)
+        connect(boton(fb, QStringLiteral("Cruce cuentas"), QStringLiteral("cruces")), &QPushButton::clicked, this,
+                &TfconsultaCartera::muestre_cruces);
     fb->addStretch();
     connect(boton(fb, QStringLiteral("Esc:Salir"), QStringLiteral("salir")), &QPushButton::clicked, this, [this] { cierre(this); });
     lay->addWidget(botones);
@@ -354,9 +398,32 @@ void TfconsultaCartera::oculte_bases()
     if (m_bases) m_bases->hide();
 }
 
+void TfconsultaCartera::muestre_cruces()
+{
+    if (!m_cruces) return;
+    // Over the applied documents, reaching up over the boxes when those are too low for it, as
+    // wide as the window.
+    const QRect g = m_aplicados->geometry();
+    const int alto = std::max(g.height(), m_cruces->sizeHint().height());
+    const int margen = std::max(2, g.left() / 2);
+    m_cruces->setGeometry(margen, std::max(0, g.bottom() + 1 - alto), width() - 2 * margen, alto);
+    m_cruces->raise();
+    m_cruces->show();
+    m_grillaCruces->setFocus();
+}
+
+void TfconsultaCartera::oculte_cruces()
+{
+    if (!m_cruces || !m_cruces->isVisible()) return;
+    m_cruces->hide();
+    m_aplicados->setFocus();
+}
+
 void TfconsultaCartera::imprimir()
 {
     if (!m_abierta) return;
+    // F2 on the crosses panel is its "F2:Continuar".
+    if (m_cruces && m_cruces->isVisible()) return oculte_cruces();
     if (m_sinRef) m_core->marque_sin_referencia(m_sinRef->isChecked());
     imprima(m_core->definicion().tipo, m_core->id());
 }

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class DbGrid;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -53,6 +54,12 @@ public:
 
     void muestre_bases();
     void oculte_bases();
+    // The application's "Cruce cuentas": the payables documents crossed, with the focus on
+    // their grid; its "F2:Continuar" (or F2) hides them.
+    QGroupBox *panel_cruces() const { return m_cruces; }
+    DbGrid *grilla_cruces() const { return m_grillaCruces; }
+    void muestre_cruces();
+    void oculte_cruces();
     // The advance's tax-id box left: the NIT looked up, the branches of the customer loaded.
     void deje_nit();
 
@@ -69,7 +76,8 @@ private:
     QPushButton *m_bContabil = nullptr;
     QCheckBox *m_sinRef = nullptr;
     QLabel *m_anulado = nullptr;
-    QGroupBox *m_bases = nullptr;
+    QGroupBox *m_bases = nullptr, *m_cruces = nullptr;
+    DbGrid *m_aplicados = nullptr, *m_grillaCruces = nullptr;
     QPushButton *m_verBases = nullptr;
     QLineEdit *m_nit = nullptr;
     QString m_nit_buscado;

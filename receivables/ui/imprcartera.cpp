@@ -31,7 +31,6 @@ TfimprCartera::TfimprCartera(ImprCartera::Documento d, QWidget *parent) : QDialo
                          : d == D::NotaCredito ? QSize(360, 163)
                                                : QSize(357, 176);
     setWindowTitle(ImprCartera::titulo(d));
-    setFixedSize(tamano);
     auto *v = new QVBoxLayout(this);
     auto *l = new QLabel(ImprCartera::texto_listo(d));
     l->setWordWrap(true);
@@ -54,11 +53,13 @@ TfimprCartera::TfimprCartera(ImprCartera::Documento d, QWidget *parent) : QDialo
     v->addLayout(h);
     connect(salir, &QPushButton::clicked, this, &QDialog::reject);
     connect(imprimir, &QPushButton::clicked, this, &TfimprCartera::imprimir);
+    // The form's own size, wider where the screen's font needs it for the buttons' captions.
+    setFixedSize(tamano.expandedTo(minimumSizeHint()));
     // Centred in the main window's client area with the form's allowances.
     if (QWidget *w = parent ? parent->window() : nullptr) {
         const int ma = cheque ? 140 : 80, mw = cheque ? 150 : 80;
-        const int top = int(std::ceil((w->height() - tamano.height() - ma) / 2.0));
-        const int left = int(std::ceil((w->width() - tamano.width() - mw) / 2.0));
+        const int top = int(std::ceil((w->height() - height() - ma) / 2.0));
+        const int left = int(std::ceil((w->width() - width() - mw) / 2.0));
         move(w->mapToGlobal(QPoint(std::max(0, left), std::max(0, top))));
     }
 

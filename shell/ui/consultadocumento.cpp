@@ -4,8 +4,12 @@
 #include "shell/tipodocumento.h"
 #include "shell/ui/ventanas.h"
 
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 bool TeclasConsulta::atienda(QKeyEvent *e) const
 {
@@ -41,6 +45,42 @@ QStringList TfconsultaDocumento::grilla_lineas(DbGrid *g, ClientDataSet *ds, con
     if (!sumas.isEmpty()) g->setSumas(sumas);
     for (int i : ocultas) g->setColumnHidden(i, true);
     return campos;
+}
+
+DbGrid *TfconsultaDocumento::grilla_lectura(ClientDataSet *ds, const QList<ColumnaLinea> &columnas, const QStringList &sumas,
+                                            const QString &nombre, const QString &archivo, const QStringList &enteras)
+{
+    auto *g = new DbGrid;
+    g->setObjectName(nombre);
+    const QStringList campos = grilla_lineas(g, ds, columnas, sumas);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setProperty("nombre_archivo", archivo);
+    for (const QString &c : enteras)
+        if (const int i = int(campos.indexOf(c)); i >= 0) g->resizeColumnToContents(i);
+    return g;
+}
+
+QGroupBox *TfconsultaDocumento::panel_detalle(const QString &titulo, QWidget *contenido, const QString &nombre, const QString &boton,
+                                              std::function<void()> al_cerrar)
+{
+    auto *p = new QGroupBox(titulo);
+    p->setObjectName(nombre);
+    auto *l = new QVBoxLayout(p);
+    l->addWidget(contenido, 1);
+    auto *fila = new QHBoxLayout;
+    fila->addStretch();
+    auto *b = new QPushButton(boton);
+    b->setObjectName(nombre + QStringLiteral("Cerrar"));
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(b, &QPushButton::clicked, p, [p, al_cerrar] {
+        p->hide();
+        if (al_cerrar) al_cerrar();
+    });
+    fila->addWidget(b);
+    l->addLayout(fila);
+    p->hide();
+    return p;
 }
 
 QLabel *TfconsultaDocumento::panel_anulado(const QString &texto, bool anulado, const QString &nombre)

@@ -14,6 +14,7 @@
 
 class ClientDataSet;
 class DbGrid;
+class QGroupBox;
 class QKeyEvent;
 class QLabel;
 
@@ -60,6 +61,14 @@ public:
     // The lines grid over `ds` by column names, with the footer sums of `sumas` and the
     // program's grid style; the fields in the grid's order.
     static QStringList grilla_lineas(DbGrid *g, ClientDataSet *ds, const QList<ColumnaLinea> &columnas, const QStringList &sumas = {});
+    // A read-only lines grid named `nombre` over `ds` (as grilla_lineas), whose save-selection
+    // entry proposes `archivo`; its name columns (`enteras`) as wide as their texts.
+    static DbGrid *grilla_lectura(ClientDataSet *ds, const QList<ColumnaLinea> &columnas, const QStringList &sumas,
+                                  const QString &nombre, const QString &archivo, const QStringList &enteras = {});
+    // A detail panel named `nombre` over `contenido`, hidden, with its closing button (caption
+    // `boton`, taking no focus) at the bottom right: the button hides it, then runs `al_cerrar`.
+    static QGroupBox *panel_detalle(const QString &titulo, QWidget *contenido, const QString &nombre, const QString &boton,
+                                    std::function<void()> al_cerrar = {});
     // The annulled panel: `texto` in red, shown only for an annulled document.
     static QLabel *panel_anulado(const QString &texto, bool anulado, const QString &nombre = QStringLiteral("anulado"));
 

@@ -62,8 +62,8 @@ VentanaListaBusqueda::VentanaListaBusqueda(Definicion d, QWidget *parent)
     filtros->setObjectName(QStringLiteral("filtros"));
     opciones->addWidget(filtros);
     v->addLayout(opciones);
-    connect(buscar, &QPushButton::clicked, this, &VentanaListaBusqueda::Buscar);
-    connect(m_texto, &QLineEdit::returnPressed, this, &VentanaListaBusqueda::Buscar);
+    connect(buscar, &QPushButton::clicked, this, [this] { Busque(); });
+    connect(m_texto, &QLineEdit::returnPressed, this, [this] { Busque(); });
 
     m_grilla = new DbGrid(this);
     m_grilla->setObjectName(QStringLiteral("grilla"));
@@ -77,6 +77,7 @@ VentanaListaBusqueda::VentanaListaBusqueda(Definicion d, QWidget *parent)
         connect(m_grilla, &QAbstractItemView::doubleClicked, this, &VentanaListaBusqueda::Selecciona);
     }
     estilo_grilla(m_grilla);
+    if (m_def.sql_por_titulo) m_grilla->setOrdenPorConsulta([this](const QString &campo) { Busque(campo); });
     connect(filtros, &QCheckBox::toggled, this, [this](bool si) { m_grilla->setFiltrosVisibles(si); });
     v->addWidget(m_grilla, 1);
     v->addLayout(navegador(this, m_grilla, {{"\u21bb", "refrescar", [this] { Buscar(); }}}));
@@ -103,11 +104,19 @@ VentanaListaBusqueda::VentanaListaBusqueda(Definicion d, QWidget *parent)
     Buscar();
 }
 
+void VentanaListaBusqueda::Busque(const QString &orden)
+{
+    m_orden = orden;
+    Buscar();
+}
+
 void VentanaListaBusqueda::Buscar()
 {
     const QString antes = actual();
     QVariantList params;
-    const QString sql = m_def.sql(m_porNombre->isChecked(), m_texto->text(), m_cualquier->isChecked(), params);
+    const QString sql = m_def.sql_por_titulo
+                            ? m_def.sql_por_titulo(m_porNombre->isChecked(), m_texto->text(), m_cualquier->isChecked(), m_orden, params)
+                            : m_def.sql(m_porNombre->isChecked(), m_texto->text(), m_cualquier->isChecked(), params);
     Listas::prepare(*m_ds, sql, params);
     FbConnection::guarded([&] {
         if (m_ds->active()) m_ds->close();
@@ -201,7 +210,7 @@ void VentanaListaBusqueda::keyPressEvent(QKeyEvent *e)
     case Qt::Key_F5: Nuevo(); return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (m_texto->hasFocus()) Buscar();
+        if (m_texto->hasFocus()) Busque();
         else Selecciona();
         return;
     case Qt::Key_Escape: cierre(this); return;

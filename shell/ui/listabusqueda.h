@@ -42,6 +42,9 @@ public:
         QStringList casillas; // "S"/"N" columns shown as check boxes
         // The statement for (by name, text, any word order), with its parameters.
         std::function<QString(bool, const QString &, bool, QVariantList &)> sql;
+        // When set (in place of sql), a click on a column title searches again ordered by that
+        // column's field, the statement's fourth argument (empty: the chosen column).
+        std::function<QString(bool, const QString &, bool, const QString &, QVariantList &)> sql_por_titulo;
         QStringList campos, titulos;
         QList<int> anchos;
         QList<QPair<QString, QString>> mascaras; // field, display mask
@@ -60,7 +63,10 @@ public:
     DbGrid *grilla() const { return m_grilla; }
     ClientDataSet *ds() const { return m_ds; }
     QString actual() const;
+    // Reads the rows again in the order they have; "Buscar" (and Enter in the text) orders them
+    // by the chosen column, a title click by its own.
     void Buscar();
+    void Busque(const QString &orden = {});
     void Eliminar();   // F3
     void Modificar();  // F4
     void Nuevo();      // F5
@@ -80,4 +86,5 @@ private:
     QLineEdit *m_texto;
     QCheckBox *m_cualquier;
     class ModeloGrilla *m_casillas = nullptr;
+    QString m_orden; // the field of the title clicked last
 };

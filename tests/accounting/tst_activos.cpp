@@ -6,10 +6,12 @@
 #include "accounting/bloquecomprobante.h"
 #include "accounting/contabilizacion.h"
 #include "accounting/dmcnt.h"
+#include "accounting/edtmovimien.h"
 #include "platform/clientdataset.h"
 #include "platform/dialogservice.h"
 #include "shell/catalogo.h"
 #include "shell/dm.h"
+#include "shell/tipodocumento.h"
 
 #include <QtTest>
 
@@ -74,8 +76,28 @@ class TstActivos : public QObject, public EntornoDemo
         return r;
     }
     int consec(int id) { return one(QStringLiteral("SELECT ENCO_CONSEC FROM DEPRECIACION WHERE DEPR_ID = ?"), {id}).toInt(); }
+    // A posted value test of an asset on a date whose difference is `diferencia`.
+    void valor_probado(const QString &cod, const QString &fecha, double diferencia)
+    {
+        ValorActivo v;
+        v.activo = cod;
+        v.fecha = fecha;
+        v.valor = 1000;
+        v.prventa = 1000 + diferencia;
+        v.calcule();
+        QCOMPARE(v.diferencia, diferencia);
+        v.tipo = QStringLiteral("CD");
+        v.prefijo = QStringLiteral("01");
+        QVERIFY(Tactivos::grabe(v) > 0);
+    }
 
 private slots:
+    // Before any asset work: the run's and the value test's rows are already in the kind table.
+    void initTestCase()
+    {
+        QCOMPARE(TipoDocumento::de(Tactivos::kTipoDepreciacion).columna_numero, QStringLiteral("ENCO_NUMERO"));
+        QCOMPARE(TipoDocumento::de(Tactivos::kTipoValor).columna_prefijo, QStringLiteral("PRCO_PREF"));
+    }
     void init()
     {
         abra_entorno(10, true);
@@ -116,6 +138,39 @@ private slots:
         QVERIFY(dialogs->texts().join(QLatin1Char('|')).contains(QStringLiteral("No hay activos por depreciar en el periodo")));
         QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM DEPRECIACION")).toInt(), corridas);
         QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM COMPROBANTE_ENCABEZADO")).toInt(), 1);
+    }
+
+    // The voucher of a run and of a value test opens in the voucher editor naming what it came
+    // from, its type and voucher number.
+    void el_comprobante_dice_de_donde_viene()
+    {
+        activo(QStringLiteral("T1"), 1, 1200, 12, 12, 120);
+        CorridaDepreciacion c = corrida(QStringLiteral("20260131"));
+        QVERIFY(Tactivos::grabe(c) > 0);
+        ValorActivo v;
+        v.activo = QStringLiteral("T1");
+        v.fecha = QStringLiteral("20260201");
+        v.tipo = QStringLiteral("CD");
+        v.prefijo = QStringLiteral("01");
+        v.prventa = 500;
+        v.calcule();
+        const int idv = Tactivos::grabe(v);
+        QVERIFY(idv > 0);
+        // Each row keeps the number its voucher took.
+        const QList<std::pair<int, QString>> casos{
+            {consec(c.id), QStringLiteral("Original:DEPRECIACION 01") +
+                               one(QStringLiteral("SELECT ENCO_NUMERO FROM DEPRECIACION WHERE DEPR_ID = ?"), {c.id}).toString()},
+            {one(QStringLiteral("SELECT ACFV_IDCOMP FROM ACTIVOS_FIJOS_VALOR WHERE ACFV_ID = ?"), {idv}).toInt(),
+             QStringLiteral("Original:VALOR ACTIVO 01") +
+                 one(QStringLiteral("SELECT ENCO_NUMERO FROM ACTIVOS_FIJOS_VALOR WHERE ACFV_ID = ?"), {idv}).toString()}};
+        for (const auto &[id, origen] : casos) {
+            dialogs->clear();
+            cnt->comprobante_editar = QString::number(id);
+            Tedtmovimien e;
+            QVERIFY(e.abra_editar());
+            QCOMPARE(e.informacion, QStringLiteral("Id: %1 ").arg(id) + origen);
+            QCOMPARE(dialogs->texts(), QStringList());
+        }
     }
 
     void solo_local_y_solo_niif_data()
@@ -210,6 +265,87 @@ private slots:
         // The database refuses a units row without units even when the program does not check.
         QVERIFY_THROWS_EXCEPTION(std::exception,
                                  sql("INSERT INTO DEPRECIACION_UNIDADES VALUES (?, 9, 'U1', 0)", {c.id}));
+
+        // Deleting the run takes its units, detail and voucher: the units are to use again.
+        const int v = consec(c.id);
+        QVERIFY(Tactivos::elimine(c.id));
+        for (const char *q : {"SELECT COUNT(*) FROM DEPRECIACION_UNIDADES WHERE DEPR_ID = ?",
+                              "SELECT COUNT(*) FROM DEPRECIACION_DETALLE WHERE DEPR_ID = ?"})
+            QCOMPARE(one(QString::fromLatin1(q), {c.id}).toInt(), 0);
+        QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM COMPROBANTE_DETALLE_NIIF WHERE ENCO_CONSEC = ?"), {v}).toInt(), 0);
+        QCOMPARE(Tactivos::por_unidades(QStringLiteral("20260131"))[0].unirest, 1000);
+    }
+
+    // An impairment in the second month of a three-month life: from then on the NIIF book spreads
+    // what is left of the lowered carrying amount over what is left of the life, so it still
+    // ends at the salvage (and never below it); the local book does not see it.
+    void deterioro_en_niif_data()
+    {
+        QTest::addColumn<int>("metodo");
+        QTest::addColumn<QString>("niif");
+        QTest::newRow("linea recta") << 1 << "300.00,200.00,200.00";
+        QTest::newRow("suma de digitos") << 3 << "450.00,166.67,83.33";
+        QTest::newRow("doble decreciente") << 4 << "666.67,33.33";
+        QTest::newRow("porcentaje fijo") << 5 << "535.84,141.55,22.61";
+    }
+    void deterioro_en_niif()
+    {
+        QFETCH(int, metodo);
+        QFETCH(QString, niif);
+        activo(QStringLiteral("M"), metodo, 1000, 3, 3, 100);
+        CorridaDepreciacion enero = corrida(QStringLiteral("20260131"));
+        QVERIFY(Tactivos::grabe(enero) > 0);
+        valor_probado(QStringLiteral("M"), QStringLiteral("20260201"), -200);
+        for (const char *f : {"20260228", "20260331"}) {
+            CorridaDepreciacion c = corrida(QString::fromLatin1(f));
+            Tactivos::grabe(c); // the declining balance has nothing left in March
+        }
+        QCOMPARE(meses(QStringLiteral("M"), "N"), niif);
+        QCOMPARE(Tactivos::valor(QStringLiteral("M"), QStringLiteral("20260331"), true), 100.0);
+        QCOMPARE(Tactivos::valor(QStringLiteral("M"), QStringLiteral("20260331"), false), 0.0);
+    }
+
+    // Units after an impairment: what is left over the units still to use.
+    void deterioro_por_unidades()
+    {
+        activo(QStringLiteral("U1"), 2, 1100, 0, 0, 100, true, 1000);
+        for (const auto &[fecha, unidades] : {std::pair{"20260131", 250}, std::pair{"20260228", 250}}) {
+            if (QLatin1String(fecha) == QLatin1String("20260228")) valor_probado(QStringLiteral("U1"), QStringLiteral("20260201"), -200);
+            CorridaDepreciacion c = corrida(QString::fromLatin1(fecha));
+            c.unidades = Tactivos::por_unidades(c.fecha);
+            QCOMPARE(c.unidades.size(), 1);
+            c.unidades[0].unidades = unidades;
+            QVERIFY(Tactivos::grabe(c) > 0);
+        }
+        // 1,000 over 1,000 units, then (1,100 - 200 - 100 - 250) over the 750 units left.
+        QCOMPARE(meses(QStringLiteral("U1"), "N"), QStringLiteral("250.00,183.33"));
+        QCOMPARE(meses(QStringLiteral("U1"), "C"), QStringLiteral("275.00,275.00"));
+    }
+
+    // A disposal after an impairment closes the impairment too: the expense is the carrying
+    // amount left, and the asset's accounts are all at zero afterwards in the NIIF book.
+    void baja_despues_de_deterioro()
+    {
+        activo(QStringLiteral("B1"), 1, 1200, 12, 12, 0);
+        CorridaDepreciacion enero = corrida(QStringLiteral("20260131"));
+        QVERIFY(Tactivos::grabe(enero) > 0);
+        valor_probado(QStringLiteral("B1"), QStringLiteral("20260201"), -100);
+        CorridaDepreciacion b = corrida(QStringLiteral("20260315"));
+        b.activo = QStringLiteral("B1");
+        QVERIFY2(Tactivos::grabe(b) > 0, qPrintable(dialogs->texts().join(QLatin1Char('|'))));
+        // February and March over the eleven and ten months left of 1,100.
+        QCOMPARE(meses(QStringLiteral("B1"), "N"), QStringLiteral("100.00,90.91,90.91"));
+        QCOMPARE(libro(consec(b.id), true),
+                 (QStringList{"1381.82=1381.82", "516020 D 181.82 B1", "159215 C 181.82 B1", "159215 D 281.82 B1",
+                              "159705 D 100.00 B1", "516020 D 818.18 B1", "152405 C 1200.00 B1"}));
+        for (const char *cuenta : {"159215", "159705", "152405"})
+            QCOMPARE(one(QStringLiteral("SELECT COALESCE(SUM(CODE_DEBITO - CODE_CREDITO), 0) FROM COMPROBANTE_DETALLE_NIIF "
+                                        "WHERE ARTI_COD = 'B1' AND CUEN_COD = ?"),
+                         {QString::fromLatin1(cuenta)})
+                         .toDouble(),
+                     QLatin1String(cuenta) == QLatin1String("152405") ? -1200.0 : 0.0);
+        // The local book knows no value tests.
+        QCOMPARE(libro(consec(b.id), false).first(), QStringLiteral("1400.00=1400.00"));
     }
 
     void baja()
@@ -386,6 +522,8 @@ private slots:
         TActivoFijo af(QStringLiteral("AF001"));
         QVERIFY(af.existe());
         af.nuevo_centro();
+        // The new row is one of the panel's rows; its cells are typed afterwards.
+        QVERIFY(af.centros().edit());
         af.centros().setValue(QStringLiteral("ACCE_PROY"), QStringLiteral("01"));
         QVERIFY(af.grabe_centros());
         af.nuevo_centro();

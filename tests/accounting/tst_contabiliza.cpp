@@ -72,6 +72,58 @@ private slots:
     }
     void cleanup() { cierre_entorno(); }
 
+    // Typed as a person types: the account, Tab into the third party's cell, the NIT. A line
+    // left without the third party its account asks for is refused with one message, and the
+    // cursor goes back to it.
+    void tabulador_y_un_solo_rechazo()
+    {
+        fdm->Velmora.execute(QStringLiteral("UPDATE INTERFAZ_INVENTARIO SET ININ_CONFIRMAR = 'S' WHERE ININ_ID = 1"));
+        bool visto = false;
+        cuando_abra<Tfcontabiliza>([&](Tfcontabiliza *w) {
+            QTableView *g = w->grilla(false);
+            ClientDataSet &ds = w->core.local;
+            g->setFocus();
+            auto editor = [g] {
+                QLineEdit *e = nullptr;
+                for (QLineEdit *c : g->findChildren<QLineEdit *>())
+                    if (c->isVisible()) e = c;
+                return e;
+            };
+            g->setCurrentIndex(g->model()->index(2, 0));
+            QTest::keyClicks(g, QStringLiteral("2"));
+            QLineEdit *e = editor();
+            QVERIFY(e);
+            QTest::keyClicks(e, QStringLiteral("20505"));
+            QTest::keyClick(e, Qt::Key_Tab);
+            QApplication::processEvents();
+            QCOMPARE(ds.text(QStringLiteral("CNDE_CUENTA")), QStringLiteral("220505"));
+            QCOMPARE(g->currentIndex(), g->model()->index(2, 1));
+            e = editor();
+            QVERIFY(e);
+            e->selectAll();
+            QTest::keyClicks(e, QStringLiteral("900555111"));
+            QTest::keyClick(e, Qt::Key_Return);
+            QApplication::processEvents();
+            QCOMPARE(ds.text(QStringLiteral("CNDE_TERC")), QStringLiteral("900555111"));
+
+            // The third party taken away, then another line chosen.
+            ds.setValue(QStringLiteral("CNDE_TERC"), QString());
+            dialogs->clear();
+            g->setCurrentIndex(g->model()->index(0, 1));
+            QApplication::processEvents();
+            QApplication::processEvents();
+            QCOMPARE(dialogs->texts(), QStringList{QStringLiteral("Debe indicar un NIT para el movimiento.")});
+            QCOMPARE(g->currentIndex().row(), 2);
+            QVERIFY(ds.state() != ClientDataSet::Browse);
+            dialogs->answers = {DialogService::Yes};
+            w->setFocus();
+            tecla(w, Qt::Key_Escape);
+            visto = true;
+        });
+        Tcontabilizacion::contabilice_documento(kDemo, 1, 1, QDate(2026, 3, 10));
+        QVERIFY(visto);
+    }
+
     void se_confirma_sola_cuando_cuadra()
     {
         const int consec = Tcontabilizacion::contabilice_documento(kDemo, 1, 1, QDate(2026, 3, 10));

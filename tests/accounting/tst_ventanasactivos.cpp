@@ -18,10 +18,12 @@
 #include "accounting/ui/puc.h"
 #include "accounting/ui/docsact.h"
 #include "accounting/ui/gruposact.h"
+#include "accounting/ui/movimien.h"
 #include "shell/catalogo.h"
 #include "platform/clientdataset.h"
 #include "platform/dbgrid.h"
 #include "platform/dialogservice.h"
+#include "platform/digitado.h"
 #include "platform/windowregistry.h"
 #include "shell/dm.h"
 #include "shell/principal.h"
@@ -30,6 +32,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QAbstractButton>
 #include <QItemSelectionModel>
 #include <QPlainTextEdit>
 #include <QStyledItemDelegate>
@@ -103,6 +108,10 @@ private slots:
         QPointer<Tfactivos> l = abra<Tfactivos>("Tfactivos");
         QCOMPARE(l->windowTitle(), QStringLiteral("Activos fijos"));
         QCOMPARE(l->grilla()->model()->rowCount(), 6);
+        // "Activo" and "Depreciar" are check boxes: AF006 is active and not depreciated.
+        QCOMPARE(l->grilla()->model()->index(5, 6).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QCOMPARE(l->grilla()->model()->index(5, 7).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        QCOMPARE(l->grilla()->model()->index(5, 7).data().toString(), QString());
         for (const char *b : {"Nuevo", "Modificar", "Eliminar", "Movto", "Reporte", "Depreciar", "DarBaja", "Deterioro"})
             QVERIFY2(l->boton(QLatin1String(b)), b);
         // Selecting in a list opened as a child window hands the code and closes it.
@@ -111,6 +120,49 @@ private slots:
         QTest::keyClick(l->grilla(), Qt::Key_Return);
         QTRY_VERIFY(l.isNull());
         QCOMPARE(cnt->activo_actual, QStringLiteral("AF002"));
+    }
+
+    // An asset made from the list's "F5: Nuevo" is listed when the form closes.
+    void la_lista_lee_de_nuevo_al_volver()
+    {
+        QPointer<Tfactivos> l = abra<Tfactivos>("Tfactivos");
+        QTest::keyClick(l, Qt::Key_F5);
+        QPointer<Tfnvoactivo> n = ventana->area()->findChild<Tfnvoactivo *>();
+        QVERIFY(n);
+        n->campo(QStringLiteral("ACFJ_COD"))->setText(QStringLiteral("AF010"));
+        n->campo(QStringLiteral("ACFJ_DESC"))->setText(QStringLiteral("PLOTTER"));
+        QTest::keyClick(n, Qt::Key_F2);
+        QTRY_VERIFY(n.isNull());
+        QTRY_COMPARE(l->grilla()->model()->rowCount(), 7);
+        QCOMPARE(l->grilla()->model()->index(6, 1).data().toString(), QStringLiteral("PLOTTER"));
+    }
+
+    // A voucher line of an asset account opens the list from its panel; the asset picked there
+    // reaches the line and the panel as soon as the list closes.
+    void eleccion_desde_la_linea_del_comprobante()
+    {
+        Tfmovimien *m = abra<Tfmovimien>("Tfmovimien");
+        auto *g = m->grilla(false);
+        g->setFocus();
+        m->pegue(false, QStringLiteral("152405\t\t\t\tCompra\t\t\t\t\t1000\t0\r\n"));
+        QVERIFY2(m->core.local.recordCount() == 1, qPrintable(dialogs->texts().join(QLatin1Char('|'))));
+        g->setCurrentIndex(g->model()->index(0, 0));
+        g->setCurrentIndex(g->model()->index(0, 1));
+        QApplication::processEvents();
+        QVERIFY(m->panel_articulo()->isVisible());
+        auto *buscar = m->panel_articulo()->findChild<QAbstractButton *>(QStringLiteral("buscarArticulo"));
+        QVERIFY(buscar);
+        buscar->click();
+        QPointer<Tfactivos> l = ventana->area()->findChild<Tfactivos *>();
+        QVERIFY(l);
+        QTRY_VERIFY(ventana->area()->activeSubWindow() && ventana->area()->activeSubWindow()->widget() == l);
+        l->grilla()->setFocus();
+        QTest::keyClick(l->grilla(), Qt::Key_Down);
+        QTest::keyClick(l->grilla(), Qt::Key_Return);
+        QTRY_VERIFY(l.isNull());
+        QTRY_COMPARE(m->core.local.text(QStringLiteral("ARTI_COD")), QStringLiteral("AF002"));
+        QVERIFY(cnt->activo_actual.isEmpty());
+        QCOMPARE(m->panel_articulo()->findChild<QLineEdit *>(QStringLiteral("codigoArticulo"))->text(), QStringLiteral("AF002"));
     }
 
     void corrida_con_unidades()
@@ -130,13 +182,25 @@ private slots:
         QCOMPARE(t->item(0, 1)->text(), QStringLiteral("AF005"));
         QCOMPARE(t->item(0, 2)->text(), QStringLiteral("EMPACADORA AUTOMATICA"));
         QCOMPARE(t->item(0, 5)->text(), QStringLiteral("0"));
-        // F2 in the units stage continues; no units: the message and the form stays.
-        QTest::keyClick(f, Qt::Key_F2);
+        // F2 in the units stage continues, pressed where the keyboard is (the units' cell); no
+        // units: the message and the form stays.
+        QCOMPARE(t->currentColumn(), 5);
+        QTest::keyClick(t, Qt::Key_F2);
         QCOMPARE(dialogs->texts(), QStringList{Tactivos::kSinUnidades});
         QVERIFY(!vivo.isNull());
         QCOMPARE(cuenta(QStringLiteral("SELECT COUNT(*) FROM DEPRECIACION")), 0);
-        t->item(0, 5)->setText(QStringLiteral("1000"));
-        QTest::keyClick(f, Qt::Key_F2);
+        // The units typed in the cell, where the refusal left the keyboard, and F2 while the
+        // cell is still being typed.
+        QVERIFY(t->hasFocus());
+        QCOMPARE(t->currentColumn(), 5);
+        QTest::keyClicks(t, QStringLiteral("1"));
+        QLineEdit *celda = nullptr;
+        for (QLineEdit *c : t->findChildren<QLineEdit *>())
+            if (c->isVisible()) celda = c;
+        QVERIFY(celda);
+        celda->selectAll();
+        QTest::keyClicks(celda, QStringLiteral("1000"));
+        QTest::keyClick(celda, Qt::Key_F2);
         QTRY_VERIFY(vivo.isNull());
         QCOMPARE(cuenta(QStringLiteral("SELECT COUNT(*) FROM DEPRECIACION WHERE DEPR_FECHA = '20260131' AND ENCO_CONSEC > 0")), 1);
         // 48,000,000 over 100,000 units: 1,000 units give 480,000 (NIIF 432,000 above the salvage).
@@ -207,7 +271,7 @@ private slots:
         QPointer<Tfnvoactivo> n = abra<Tfnvoactivo>("Tfnvoactivo");
         n->campo(QStringLiteral("ACFJ_COD"))->setText(QStringLiteral("AF001"));
         n->campo(QStringLiteral("ACFJ_DESC"))->setText(QStringLiteral("IMPRESORA LASER"));
-        n->campo(QStringLiteral("ACFJ_FECING"))->setText(QStringLiteral("05/01/2026"));
+        n->campo(QStringLiteral("ACFJ_FECING"))->setText(QStringLiteral("2026/01/05"));
         n->campo(QStringLiteral("ACFJ_VRORIG"))->setText(QStringLiteral("1,500,000"));
         auto *grupo = n->findChild<QComboBox *>(QStringLiteral("ACGR_ID"));
         const int i = grupo->findText(QStringLiteral("EQUIPO DE COMPUTO"));
@@ -237,9 +301,34 @@ private slots:
         QCOMPARE(e->findChild<QLabel *>(QStringLiteral("valorLocal"))->text(), QStringLiteral("2,400,000.00"));
         QCOMPARE(e->campo(QStringLiteral("ACFJ_CTADEPD"))->text(), QStringLiteral("516015"));
         QTest::keyClick(e, Qt::Key_F5);
-        e->findChild<QPushButton *>(QStringLiteral("nuevoCentro"))->click();
+        // A new split row shows numbered on, its cells typed as a person types them.
+        auto *centros = e->findChild<DbGrid *>(QStringLiteral("centros"));
+        QCOMPARE(centros->model()->rowCount(), 2);
+        e->findChild<QAbstractButton *>(QStringLiteral("nuevoCentro"))->click();
+        QCOMPARE(centros->model()->rowCount(), 3);
+        QCOMPARE(centros->model()->index(2, 0).data().toString(), QStringLiteral("3"));
+        auto escriba = [centros](int columna, const QString &texto) {
+            centros->setCurrentIndex(centros->model()->index(2, columna));
+            QTest::keyClicks(centros, texto.left(1));
+            QLineEdit *ed = nullptr;
+            for (QLineEdit *c : centros->findChildren<QLineEdit *>())
+                if (c->isVisible()) ed = c;
+            QVERIFY(ed);
+            QTest::keyClicks(ed, texto.mid(1));
+            QTest::keyClick(ed, Qt::Key_Return);
+        };
+        escriba(1, QStringLiteral("01"));
+        escriba(2, QStringLiteral("02"));
+        escriba(3, QStringLiteral("25"));
+        // "#" is never typed.
+        centros->setCurrentIndex(centros->model()->index(2, 0));
+        QTest::keyClicks(centros, QStringLiteral("9"));
+        QCOMPARE(centros->model()->index(2, 0).data().toString(), QStringLiteral("3"));
         e->findChild<QPushButton *>(QStringLiteral("grabarCentros"))->click();
         QCOMPARE(cuenta(QStringLiteral("SELECT MAX(ACCE_ITEM) FROM ACTIVOS_CENTROS WHERE ACFJ_COD = 'AF001'")), 3);
+        QCOMPARE(one(QStringLiteral("SELECT ACCE_PROY || '-' || ACCE_CENTRO || ' ' || ACCE_PORC FROM ACTIVOS_CENTROS "
+                                    "WHERE ACFJ_COD = 'AF001' AND ACCE_ITEM = 3")).toString(),
+                 QStringLiteral("01-02 25.0000"));
         e->campo(QStringLiteral("ACFJ_DESC"))->setText(QStringLiteral("ESCRITORIO PRESIDENCIA"));
         QTest::keyClick(e, Qt::Key_F2);
         QTRY_VERIFY(e.isNull());
@@ -272,7 +361,8 @@ private slots:
         QCOMPARE(f->findChild<QLabel *>(QStringLiteral("uso"))->text(), QStringLiteral("1,100,000.00"));
         QCOMPARE(f->findChild<QLabel *>(QStringLiteral("razonable"))->text(), QStringLiteral("900,000.00"));
         QCOMPARE(f->findChild<QLabel *>(QStringLiteral("ACFV_VRRECUP"))->text(), QStringLiteral("1,100,000.00"));
-        QCOMPARE(f->findChild<QLineEdit *>(QStringLiteral("ACFV_DIFER"))->text(), QStringLiteral("-100,000.00"));
+        // The difference stays editable: shown as it is typed back.
+        QCOMPARE(f->findChild<QLineEdit *>(QStringLiteral("ACFV_DIFER"))->text(), Digitado::texto_numero(-100000.0));
         // Day 15 moves the date, the book value stays the 1st's.
         f->findChild<QLineEdit *>(QStringLiteral("dia"))->setText(QStringLiteral("15"));
         QTest::keyClick(f, Qt::Key_F2);
@@ -280,6 +370,102 @@ private slots:
         QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT ACFV_FECHA || ' ' || ACFV_VALOR || ' ' || ACFV_DIFER FROM "
                                                     "ACTIVOS_FIJOS_VALOR WHERE ACFJ_COD = 'AF002'")).toString(),
                  QStringLiteral("20260115 1200000.00 -100000.00"));
+    }
+
+    // What the boxes refuse, each told with its caption: the form keeps what was typed and
+    // nothing is written.
+    void entradas_rechazadas_data()
+    {
+        QTest::addColumn<QString>("forma");
+        QTest::addColumn<QString>("caja");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("31 de febrero") << "Tfnvoactivo" << "ACFJ_FECING" << "2026/02/31"
+                                       << "Fecha ingreso: la fecha \"2026/02/31\" no existe.";
+        QTest::newRow("fecha al reves") << "Tfnvoactivo" << "ACFJ_FECGAR" << "31/12/2026"
+                                        << "Fecha garantía: \"31/12/2026\" no es una fecha en el formato aaaa/mm/dd.";
+        QTest::newRow("coma decimal") << "Tfnvoactivo" << "ACFJ_VRORIG" << "1500,50"
+                                      << "Vr. original: \"1500,50\" no es un número. El separador decimal es \".\".";
+        QTest::newRow("letras") << "Tfnvoactivo" << "ACFJ_RESCATE" << "mil" << "Valor Rescate: \"mil\" no es un número.";
+        QTest::newRow("valor en uso") << "Tfvalactivo" << "ACFV_VRUSO" << "12a"
+                                      << "Valor uso producción: \"12a\" no es un número.";
+        QTest::newRow("diferencia") << "Tfvalactivo" << "ACFV_DIFER" << "-100,5"
+                                    << "Deterioro/Superavit: \"-100,5\" no es un número. El separador decimal es \".\".";
+    }
+    void entradas_rechazadas()
+    {
+        QFETCH(QString, forma);
+        QFETCH(QString, caja);
+        QFETCH(QString, texto);
+        QFETCH(QString, mensaje);
+        const int antes = cuenta(QStringLiteral("SELECT COUNT(*) FROM ACTIVOS_FIJOS")) +
+                          cuenta(QStringLiteral("SELECT COUNT(*) FROM ACTIVOS_FIJOS_VALOR"));
+        cnt->activo_actual = QStringLiteral("AF002");
+        QWidget *w = abra<QWidget>(qPrintable(forma));
+        QVERIFY(w);
+        QPointer<QWidget> vivo = w;
+        if (forma == QLatin1String("Tfnvoactivo")) {
+            w->findChild<QLineEdit *>(QStringLiteral("ACFJ_COD"))->setText(QStringLiteral("AF300"));
+            w->findChild<QLineEdit *>(QStringLiteral("ACFJ_DESC"))->setText(QStringLiteral("MESA"));
+        }
+        auto *e = w->findChild<QLineEdit *>(caja);
+        QVERIFY(e);
+        e->clear();
+        QTest::keyClicks(e, texto);
+        QCOMPARE(e->text(), texto);
+        QTest::keyClick(w, Qt::Key_F2);
+        QCOMPARE(dialogs->texts(), QStringList{mensaje});
+        QVERIFY(!vivo.isNull());
+        QCOMPARE(e->text(), texto);
+        // The keyboard waits in the refused box, also once the message's closing gives the
+        // window back its activation.
+        QCOMPARE(w->focusWidget(), e);
+        QEvent activa(QEvent::WindowActivate);
+        QApplication::sendEvent(w, &activa);
+        QCOMPARE(w->focusWidget(), e);
+        QCOMPARE(cuenta(QStringLiteral("SELECT COUNT(*) FROM ACTIVOS_FIJOS")) +
+                     cuenta(QStringLiteral("SELECT COUNT(*) FROM ACTIVOS_FIJOS_VALOR")),
+                 antes);
+        Ventanas::cierre(w);
+    }
+
+    // A save the database refuses leaves the form open with what was typed and stores nothing:
+    // the disposal of an asset already retired, a value test or a document of an asset taken
+    // away meanwhile.
+    void grabaciones_rechazadas_data()
+    {
+        QTest::addColumn<QString>("forma");
+        QTest::addColumn<QString>("caja");
+        QTest::addColumn<QString>("antes");
+        QTest::addColumn<QString>("filas");
+        QTest::newRow("baja") << "Tfbajaactivo" << "DEPR_CONC" << "UPDATE ACTIVOS_FIJOS SET ACFJ_ACTIVO = 'N' WHERE ACFJ_COD = 'AF002'"
+                              << "SELECT COUNT(*) FROM DEPRECIACION";
+        QTest::newRow("nuevo valor") << "Tfvalactivo" << "ACFV_CONC" << "DELETE FROM ACTIVOS_FIJOS WHERE ACFJ_COD = 'AF002'"
+                                     << "SELECT COUNT(*) FROM ACTIVOS_FIJOS_VALOR";
+        QTest::newRow("documento") << "Tfnvodocact" << "" << "DELETE FROM ACTIVOS_FIJOS WHERE ACFJ_COD = 'AF002'"
+                                   << "SELECT COUNT(*) FROM ACTIVOS_DOCUMENTOS";
+    }
+    void grabaciones_rechazadas()
+    {
+        QFETCH(QString, forma);
+        QFETCH(QString, caja);
+        QFETCH(QString, antes);
+        QFETCH(QString, filas);
+        cnt->activo_actual = QStringLiteral("AF002");
+        QWidget *w = abra<QWidget>(qPrintable(forma));
+        QVERIFY(w);
+        QPointer<QWidget> vivo = w;
+        QLineEdit *e = caja.isEmpty() ? static_cast<Tfnvodocact *>(w)->titulo() : w->findChild<QLineEdit *>(caja);
+        QVERIFY(e);
+        e->setText(QStringLiteral("LO ESCRITO"));
+        sql(antes);
+        const int n = cuenta(filas);
+        QTest::keyClick(w, Qt::Key_F2);
+        QCOMPARE(dialogs->texts().size(), 1);
+        QVERIFY(!vivo.isNull());
+        QCOMPARE(e->text(), QStringLiteral("LO ESCRITO"));
+        QCOMPARE(cuenta(filas), n);
+        Ventanas::cierre(w);
     }
 
     // The groups' window: a group's subgroups below it, the pick of a subgroup, a group without
@@ -421,6 +607,60 @@ private slots:
         QTest::keyClick(p, Qt::Key_F11);
         QTRY_VERIFY(p.isNull());
         QCOMPARE(dialogs->texts(), QStringList());
+    }
+
+    // A click on a column title searches again, typed filters kept, ordered by that column: a
+    // row written since the list was read shows, which sorting the rows read would not show.
+    void titles_search_again()
+    {
+        auto titulo = [](DbGrid *g, int columna) {
+            QHeaderView *h = g->horizontalHeader();
+            QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(columna) + 4, h->height() / 2));
+        };
+        auto columna = [](DbGrid *g, int c) {
+            QStringList r;
+            for (int f = 0; f < g->model()->rowCount(); ++f) r << g->model()->index(f, c).data().toString().trimmed();
+            return r;
+        };
+
+        configure(QStringLiteral("CONTABILIDAD"), QStringLiteral("GENERAL"), QStringLiteral("TIPO DE PUC A UTILIZAR"),
+                  QStringLiteral("COMERCIAL"));
+        QPointer<Tfpuc> p = abra<Tfpuc>("Tfpuc");
+        p->findChild<QLineEdit *>(QStringLiteral("texto"))->setText(QStringLiteral("15"));
+        p->findChild<QPushButton *>(QStringLiteral("Buscar"))->click();
+        QCOMPARE(columna(p->grilla(), 0), (QStringList{"15", "1540", "154005", "154010", "236525"}));
+        sql("INSERT INTO PUC (TIPU_COD, PUC_COD, PUC_NOM, PUC_TERC, PUC_RETEN) VALUES (1, '155005', 'AERONAVES', 'N', 'N')");
+        titulo(p->grilla(), 1);
+        QCOMPARE(columna(p->grilla(), 1), (QStringList{"AERONAVES", "AUTOS, CAMIONETAS Y CAMPEROS", "CAMIONES, VOLQUETAS Y FURGONES",
+                                                       "FLOTA Y EQUIPO DE TRANSPORTE", "PROPIEDADES PLANTA Y EQUIPO", "SERVICIOS"}));
+        // "Terc" with the code after it; "Buscar" goes back to the chosen column.
+        titulo(p->grilla(), 2);
+        QCOMPARE(columna(p->grilla(), 0), (QStringList{"15", "1540", "154005", "154010", "155005", "236525"}));
+        sql("UPDATE PUC SET PUC_TERC = 'S' WHERE TIPU_COD = 1 AND PUC_COD = '15'");
+        titulo(p->grilla(), 2);
+        QCOMPARE(columna(p->grilla(), 0).first(), QStringLiteral("1540"));
+        p->findChild<QPushButton *>(QStringLiteral("Buscar"))->click();
+        QCOMPARE(columna(p->grilla(), 0).first(), QStringLiteral("15"));
+        p->close();
+
+        for (const auto &[id, fecha, numero, concepto] :
+             {std::tuple{91, "20260131", "000001", "ENERO"}, std::tuple{92, "20260228", "000002", "FEBRERO"},
+              std::tuple{93, "20251231", "000009", "DICIEMBRE"}})
+            sql("INSERT INTO DEPRECIACION (DEPR_ID, DEPR_FECHA, TICO_COD, PRCO_PREF, ENCO_NUMERO, DEPR_CONC) "
+                "VALUES (?, ?, 'CD', '01', ?, ?)",
+                {id, QString::fromLatin1(fecha), QString::fromLatin1(numero), QString::fromLatin1(concepto)});
+        auto *b = abra<Tfbuscdep>("Tfbuscdep");
+        b->findChild<QLineEdit *>(QStringLiteral("fecha"))->setText(QStringLiteral("20260101"));
+        b->findChild<QPushButton *>(QStringLiteral("Buscar"))->click();
+        QCOMPARE(columna(b->grilla(), 4), (QStringList{"FEBRERO", "ENERO"}));
+        sql("INSERT INTO DEPRECIACION (DEPR_ID, DEPR_FECHA, TICO_COD, PRCO_PREF, ENCO_NUMERO, DEPR_CONC) "
+            "VALUES (94, '20260331', 'CD', '01', '000003', 'MARZO')");
+        titulo(b->grilla(), 4);
+        QCOMPARE(columna(b->grilla(), 4), (QStringList{"ENERO", "FEBRERO", "MARZO"}));
+        titulo(b->grilla(), 3);
+        QCOMPARE(columna(b->grilla(), 3), (QStringList{"20260131", "20260228", "20260331"}));
+        b->findChild<QPushButton *>(QStringLiteral("Buscar"))->click();
+        QCOMPARE(columna(b->grilla(), 4), (QStringList{"MARZO", "FEBRERO", "ENERO"}));
     }
 
     void new_account_from_the_chart()

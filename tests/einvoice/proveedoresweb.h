@@ -14,7 +14,9 @@
 #include "platform/exchangelog.h"
 #include "platform/httpclient.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -23,6 +25,41 @@
 namespace proveedoresweb {
 
 using Answer = testservers::TestHttpsServer::Answer;
+
+// A canned answer of the stand-in.
+inline Answer respuesta(int status, const QByteArray &cuerpo, const QString &tipo = QStringLiteral("application/json"))
+{
+    Answer a;
+    a.status = status;
+    a.body = cuerpo;
+    a.contentType = tipo;
+    return a;
+}
+
+// A request body against its recorded file of tests/einvoice/peticiones/ (written again with
+// VELMORA_GRABE_PETICIONES=1); a difference names its first differing byte and its surroundings.
+inline void compare_recorded(const QByteArray &cuerpo, const QString &nombre)
+{
+    QVERIFY(!cuerpo.isEmpty());
+    if (qEnvironmentVariableIsSet("VELMORA_GRABE_PETICIONES")) {
+        QDir().mkpath(QFileInfo(nombre).path());
+        QFile f(nombre);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(cuerpo);
+    }
+    QFile f(nombre);
+    QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(nombre));
+    const QByteArray grabado = f.readAll();
+    if (cuerpo != grabado) {
+        qsizetype i = 0;
+        while (i < cuerpo.size() && i < grabado.size() && cuerpo[i] == grabado[i]) ++i;
+        QFAIL(qPrintable(QStringLiteral("%1: byte %2 differs: got \"%3\", recorded \"%4\"")
+                             .arg(nombre)
+                             .arg(i)
+                             .arg(QString::fromUtf8(cuerpo.mid(qMax<qsizetype>(0, i - 40), 80)),
+                                  QString::fromUtf8(grabado.mid(qMax<qsizetype>(0, i - 40), 80)))));
+    }
+}
 
 struct Fixtura
 {

@@ -273,7 +273,8 @@ private slots:
         QVERIFY2(x.e.dialogs->texts().at(0).startsWith(mensaje), qPrintable(x.e.dialogs->texts().at(0)));
         QCOMPARE(x.codigo(), QString());
         QCOMPARE(x.bloqueo(), bloqueo);
-        // After a send left without its answer the user decides whether it goes again.
+        // After a send left without its answer it goes again unasked: the provider refuses a
+        // second copy of a document it holds.
         const bool perdido = QByteArray(QTest::currentDataTag()) == "sin respuesta a tiempo";
         x.e.dialogs->clear();
         x.e.dialogs->answers = {DialogService::Yes};
@@ -281,8 +282,47 @@ private slots:
         ok.body = "{\"success\":true,\"cude\":\"76d95ab43cef5d32ef36f782fce2c7add3b2dd9c40a9d03609093f29c86dffcd5529607a46d7a16b16305971cf5bfa80\"}";
         x.server->setAnswers({ok});
         QCOMPARE(x.abra_factura().estado, ResultadoFE::Aceptado);
-        if (perdido) QVERIFY(x.e.dialogs->texts().value(0).contains(QStringLiteral("pudo quedar registrado")));
+        if (perdido) QCOMPARE(x.e.dialogs->texts(), QStringList());
+        QCOMPARE(x.server->requests().size(), 2);
         QCOMPARE(x.codigo(), QStringLiteral("76d95ab43cef5d32ef36f782fce2c7add3b2dd9c40a9d03609093f29c86dffcd5529607a46d7a16b16305971cf5bfa80"));
+    }
+
+    // A second send of a document the provider holds is refused as "Documento duplicado": the
+    // code that answer names is stored once and the user told, with no point-of-sale block; an
+    // answer without a code (or with one of another form) stores nothing and says so.
+    void duplicado_data()
+    {
+        QTest::addColumn<QByteArray>("cuerpo");
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QString>("mensaje");
+        const QByteArray c = "3a0f6c1d9b2e4f5a6b7c8d9e0f1a2b3c4d5e6f708192a3b4c5d6e7f8091a2b3c4d5e6f708192a3b4c5d6e7f8091a2b3c";
+        const QString guardado = QStringLiteral("La Factura electrónica PL101: el proveedor PLEMSI ya tenía el documento (Documento duplicado); "
+                                                "se guardó el código único que tiene registrado y no se registró otro documento.");
+        QTest::newRow("codigo en cude") << "{\"success\":false,\"ErrorMessage\":{\"string\":[\"Documento duplicado\"]},\"data\":{\"cude\":\"" + c + "\"}}"
+                                        << QString::fromLatin1(c) << guardado;
+        QTest::newRow("codigo en el texto") << "{\"success\":false,\"ErrorMessage\":{\"string\":[\"Documento duplicado con CUFE " + c + "\"]}}"
+                                            << QString::fromLatin1(c) << guardado;
+        QTest::newRow("sin codigo") << QByteArray("{\"success\":false,\"ErrorMessage\":{\"string\":[\"Documento duplicado\"]}}") << QString()
+                                    << QStringLiteral("La Factura electrónica PL101: el proveedor PLEMSI ya tiene el documento (Documento duplicado) pero "
+                                                      "no devolvió su código único, que no se guardó. No se registró otro documento; el código único "
+                                                      "está en el portal del proveedor.");
+        QTest::newRow("codigo sin forma") << QByteArray("{\"ErrorMessage\":{\"string\":[\"Documento duplicado\"]},\"cude\":\"ABC-1\"}") << QString()
+                                          << FamiliaFE::facturas().texto_codigo_sin_forma(QStringLiteral("PL101"), QStringLiteral("ABC-1"));
+    }
+    void duplicado()
+    {
+        QFETCH(QByteArray, cuerpo);
+        QFETCH(QString, codigo);
+        QFETCH(QString, mensaje);
+        Answer a;
+        a.status = 400;
+        a.body = cuerpo;
+        x.server->setAnswers({a});
+        QCOMPARE(x.abra_factura().estado, codigo.isEmpty() ? ResultadoFE::Rechazado : ResultadoFE::Aceptado);
+        QCOMPARE(x.codigo(), codigo);
+        QCOMPARE(x.e.dialogs->texts(), QStringList{mensaje});
+        QCOMPARE(x.bloqueo(), QStringLiteral("N"));
+        QCOMPARE(x.server->requests().size(), 1);
     }
 
     // In contingency without the caller's permission the path does not run.

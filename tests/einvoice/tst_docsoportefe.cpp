@@ -7,6 +7,7 @@
 
 #include "tests/einvoice/proveedoresweb.h"
 #include "einvoice/bibliotecafe.h"
+#include "einvoice/caminofacturatech.h"
 #include "platform/apppath.h"
 #include "purchasedocs/formaimprcompra.h"
 #include "purchasedocs/imprfacturac.h"
@@ -32,6 +33,28 @@ Answer json(const QByteArray &cuerpo, int status = 200)
 }
 const Answer kLogin = json("{\"token\" : \"tok-ds-4242\"\n}");
 const Answer kValido = json("{\"Valido\" : \"true\", \"cufe\" : \"" + kCuds.toLatin1() + "\", \"error\" : \"\"}");
+
+// FACTURATECH's support-document service answers.
+Answer soap(const QByteArray &cuerpo, int status = 200)
+{
+    Answer a;
+    a.status = status;
+    a.contentType = QStringLiteral("text/xml");
+    a.body = "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body><ns1:respuesta><return>" +
+             cuerpo + "</return></ns1:respuesta></SOAP-ENV:Body></SOAP-ENV:Envelope>";
+    return a;
+}
+QByteArray elemento(const char *nombre, const QByteArray &valor)
+{
+    return QByteArray("<") + nombre + " xsi:type=\"xsd:string\">" + valor + "</" + nombre + ">";
+}
+Answer respuesta_ds(const QByteArray &codigo, const QByteArray &mensaje, const QByteArray &transaccion = {})
+{
+    return soap(elemento("code", codigo) + elemento("message", mensaje) + elemento("transactionID", transaccion));
+}
+const Answer kSubidaDS = respuesta_ds("200", "Documento recibido", "TX-991");
+const Answer kCudsDS = soap(elemento("resourceData", kCuds.toLatin1()));
+const QString kClaveFT = QStringLiteral("Clave&<FT>-77");
 } // namespace
 
 class TstDocSoporteFE : public QObject
@@ -101,11 +124,17 @@ private slots:
                 {x.server->url(QStringLiteral("/"))});
         x.e.sql("UPDATE AUTORIZACIONES SET AUTO_ARCHFE = '', AUTO_TOKENEMP = 'usuario-lib', AUTO_TOKENPSW = 'clave-lib' "
                 "WHERE TIDO_COD = 51 AND PREF_PRE = 'ND'");
-        x.e.sql("UPDATE FACTURAS_COMPRA SET FACO_NRONDE = NULL, FACO_ANULADO = 'N'");
-        x.e.sql("UPDATE DEVOLUCIONES_COMPRAS SET DVCO_CUDS = NULL, DVCO_ANULADO = 'N'");
+        x.e.sql("UPDATE FACTURAS_COMPRA SET FACO_NRONDE = NULL, FACO_ANULADO = 'N', FACO_UUID = NULL");
+        x.e.sql("UPDATE DEVOLUCIONES_COMPRAS SET DVCO_CUDS = NULL, DVCO_ANULADO = 'N', DVCO_UUID = NULL");
+        x.e.sql("UPDATE AUTORIZACIONES SET AUTO_ARCHFE = 'FACTURATECH', AUTO_TOKENEMP = 'usuario-ft', AUTO_TOKENPSW = ? "
+                "WHERE TIDO_COD = 21 AND PREF_PRE = 'FT'",
+                {kClaveFT});
+        x.e.configure(QStringLiteral("CXPAGAR"), QStringLiteral("DOCUMENTOS"), QStringLiteral("URL WEBSERVICE DOCUMENTO SOPORTE"),
+                      x.server->url(QStringLiteral("/ds")));
         x.e.sql("UPDATE NOTAS_CREDITO_PROVEEDOR SET NCPR_NRONCE = NULL, NCPR_ANULADO = 'N', NCPR_DOCSOPORTE = 'FC0000004', "
                 "NCPR_TIPODOCAPL = 21");
-        x.e.sql("UPDATE NOTAS_DEBITO_PROVEEDOR SET NDPR_NRONDE = NULL, NDPR_ANULADO = 'N'");
+        x.e.sql("UPDATE NOTAS_DEBITO_PROVEEDOR SET NDPR_NRONDE = NULL, NDPR_ANULADO = 'N', NDPR_UUID = NULL");
+        x.e.sql("UPDATE NOTAS_CREDITO_PROVEEDOR SET NCPR_NRONCE = NULL, NCPR_UUID = NULL, NCPR_DOCSOPORTE = 'FT0000001' WHERE NCPR_ID = 701");
         x.e.sql("DELETE FROM ENVIOS_FE");
         x.e.limpie_dialogos();
         x.server->clearRequests();
@@ -213,6 +242,8 @@ private slots:
     // one stored; the second opening sends nothing.
     void biblioteca_debito()
     {
+        x.e.configure(QStringLiteral("CXPAGAR"), QStringLiteral("DOCUMENTOS"), QStringLiteral("URL WEBSERVICE DOCUMENTO SOPORTE"),
+                      QStringLiteral("https://127.0.0.1/ds-libreria"));
         respuesta_biblioteca("1|500|Rechazo temporal\n1|200|ND2|" + cuds('b').toLatin1() + "|2026-03-18\n");
         const ResultadoFE r = FormaImprCompra::envie(51, 2);
         QCOMPARE(r.estado, ResultadoFE::Aceptado);
@@ -435,6 +466,389 @@ private slots:
         QCOMPARE(nota.count(QStringLiteral("<Det>")), 1);
         QVERIFY2(nota.contains(QStringLiteral("<identificacionproductos>02</identificacionproductos>")), qPrintable(nota));
         QVERIFY(nota.contains(QStringLiteral("<importe>2280.00</importe>")));
+    }
+
+    // FACTURATECH's file of the demo invoice FT0000001 (three rates, a line of quantity 0, a
+    // supplier name holding ", <, & and a line break), of its return DT0000001 and of the supplier
+    // notes NT0000001 and DF0000001, byte for byte against the files checked by hand.
+    void documento_facturatech_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QString>("procedimiento");
+        QTest::addColumn<QString>("archivo");
+        QTest::newRow("factura") << 21 << "SELECT * FROM IMPR_FACTCOMP(701, '0', 'zz')" << "DS_FT1.XML";
+        QTest::newRow("devolucion") << 24 << "SELECT * FROM IMPR_DEVOLPROV(701)" << "NC_DT1.XML";
+        QTest::newRow("nota credito") << 52 << "SELECT * FROM IMPR_NOTACRPR(701)" << "NC_NT1.XML";
+        QTest::newRow("nota debito") << 51 << "SELECT * FROM IMPR_NOTADBPR(701)" << "DS_DF1.XML";
+    }
+    void documento_facturatech()
+    {
+        QFETCH(int, tipo);
+        QFETCH(QString, procedimiento);
+        QFETCH(QString, archivo);
+        x.e.sql("UPDATE FACTURAS_COMPRA SET FACO_NRONDE = ? WHERE FACO_ID = 701", {kCuds});
+        // The supplier's name with a line break too; its postal code and responsibilities.
+        x.e.sql("UPDATE TERCEROS SET TERC_NOM = 'SUMINISTROS \"EL <NORTE>\" & CIA' || ASCII_CHAR(10) || 'SEDE 2', "
+                "TERC_ZONAPOSTAL = '050021', TERC_RESPRUT = 'O-13' WHERE TERC_NIT = '901555321'");
+        x.e.configure(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"), QStringLiteral("DV NIT DE LA COMPANIA"), QStringLiteral("8"));
+        x.e.configure(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"), QStringLiteral("RESPONSABILIDADES RUT DE LA COMPANIA"),
+                      QStringLiteral("O-13;O-15"));
+        x.e.configure(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"), QStringLiteral("TIPO DE REGIMEN IVA/INC DE LA COMPANIA"),
+                      QStringLiteral("01"));
+        ContextoFE c;
+        c.familia = FamiliaFE::de_compras(tipo);
+        c.id = QStringLiteral("701");
+        c.datos = fdm->Velmora.selectMaps(procedimiento);
+        if (tipo == 52) { // the support document found by the frame
+            c.prefijo_referencia = QStringLiteral("FT");
+            c.numero_referencia = QStringLiteral("0000001");
+            c.cufe_referencia = kCuds;
+        }
+        const QByteArray hecho = ComposicionFE::documento_soporte_facturatech(c).toUtf8();
+        QFile golden(QStringLiteral(VELMORA_TEST_SUPPORT_DIR "/../einvoice/datos/") + archivo);
+        if (qEnvironmentVariableIsSet("VELMORA_ESCRIBA_GOLDEN")) {
+            QFile o(QStringLiteral("/tmp/") + archivo);
+            o.open(QIODevice::WriteOnly);
+            o.write(hecho);
+        }
+        QVERIFY(golden.open(QIODevice::ReadOnly));
+        const QList<QByteArray> a = hecho.split('\n'), b = golden.readAll().split('\n');
+        for (int i = 0; i < qMin(a.size(), b.size()); ++i) QCOMPARE(a.at(i), b.at(i));
+        QCOMPARE(a.size(), b.size());
+        x.e.sql("UPDATE TERCEROS SET TERC_NOM = 'SUMINISTROS \"EL <NORTE>\" & CIA' WHERE TERC_NIT = '901555321'");
+    }
+
+    // FACTURATECH: the upload, the state of its transaction and the code download, each on its
+    // request line and caption; the code stored and the file deleted; the password escaped in the
+    // body and absent from the log and the messages; a second opening sends nothing.
+    void facturatech_envio_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QString>("documento");
+        QTest::addColumn<QStringList>("titulos");
+        QTest::addColumn<QString>("descarga");
+        QTest::addColumn<QString>("elementos");
+        QTest::addColumn<QString>("linea");
+        QTest::addColumn<QString>("linea_descarga");
+        const QString v2 = QStringLiteral("POST /v2/pro/index.php?wsdl HTTP/1.1"), v1 = QStringLiteral("POST /v1/pro/index.php?wsdl HTTP/1.1");
+        const QString corta = QStringLiteral("POST /v1/pro/?wsdl HTTP/1.1");
+        QTest::newRow("factura") << 21 << "FT0000001"
+                                 << QStringList{"Enviar DS ", "TokenID DS ", "Descarga CUDS doc soporte "} << "FtechAction.getCUFEFile"
+                                 << "<prefijo>FT</prefijo> <folio>1</folio>" << v2 << corta;
+        QTest::newRow("devolucion") << 24 << "DT0000001"
+                                    << QStringList{"Enviar NOTADS ", "TokenID NOTADS ", "Descarga CUDS Nota doc soporte "}
+                                    << "downloadCUDS" << "<prefix>DT</prefix> <number>1</number>" << v2 << corta;
+        QTest::newRow("nota credito") << 52 << "NT0000001"
+                                      << QStringList{"Enviar DS ", "TokenID DS ", "Descarga CUDS Nota doc soporte "} << "downloadCUDS"
+                                      << "<prefix>NT</prefix> <number>1</number>" << v1 << corta;
+        QTest::newRow("nota debito") << 51 << "DF0000001"
+                                     << QStringList{"Enviar DS ", "TokenID DS ", "Descarga CUDS doc soporte "} << "downloadCUDS"
+                                     << "<prefix>DF</prefix> <number>1</number>" << v1 << v1;
+    }
+    void facturatech_envio()
+    {
+        QFETCH(int, tipo);
+        QFETCH(QString, documento);
+        QFETCH(QStringList, titulos);
+        QFETCH(QString, descarga);
+        QFETCH(QString, elementos);
+        QFETCH(QString, linea);
+        QFETCH(QString, linea_descarga);
+        const FamiliaFE &f = *FamiliaFE::de_compras(tipo);
+        if (tipo == 24 || tipo == 52) x.e.sql("UPDATE FACTURAS_COMPRA SET FACO_NRONDE = ? WHERE FACO_ID = 701", {cuds('a')});
+        x.e.sql("UPDATE AUTORIZACIONES SET AUTO_ARCHFE = 'FACTURATECH', AUTO_TOKENEMP = 'usuario-ft', AUTO_TOKENPSW = ? "
+                "WHERE TIDO_COD = 51 AND PREF_PRE = 'DF'",
+                {kClaveFT});
+        const QString columna = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(f.columna_cufe, f.tabla, f.columna_id);
+        const QString archivo = AppPath::join(ProveedorFE::carpeta_aplicacion(), f.carpeta + documento.left(2) + QStringLiteral("1.XML"));
+        QFile::remove(ExchangeLog::path(f.archivo_log()));
+        x.server->setAnswers({kSubidaDS, respuesta_ds("200", "El comprobante " + documento.left(2).toLatin1() + "1 ha sido autorizado"),
+                              kCudsDS});
+        QCOMPARE(FormaImprCompra::envie(tipo, 701).estado, ResultadoFE::Aceptado);
+        QCOMPARE(codigo(columna.toLatin1().constData(), 701), kCuds);
+        QVERIFY(!QFile::exists(archivo));
+        const QList<testservers::RecordedRequest> q = x.server->requests();
+        QCOMPARE(q.size(), 3);
+        QCOMPARE(q.at(0).requestLine, linea);
+        QCOMPARE(q.at(1).requestLine, linea);
+        QCOMPARE(q.at(2).requestLine, linea_descarga);
+        QCOMPARE(q.at(2).headerLines().value(1), QStringLiteral("Content-Type: text/xml"));
+        const QString ns = x.server->url(QStringLiteral("/ds"));
+        const QString cabeza = QStringLiteral("<Envelope xmlns=\"http://schemas.xmlsoap.org/soap/envelope/\"> <Body> <%1 xmlns=\"urn:%2\"> "
+                                              "<username>usuario-ft</username> <password>Clave&amp;&lt;FT&gt;-77</password> ");
+        const QString subida = QString::fromUtf8(q.at(0).body);
+        QVERIFY2(subida.startsWith(cabeza.arg(QStringLiteral("uploadDocument"), ns) + QStringLiteral("<xmlBase64>")), qPrintable(subida.left(300)));
+        QVERIFY(subida.endsWith(QStringLiteral("</xmlBase64> </uploadDocument> </Body> </Envelope>")));
+        const QByteArray xml = QByteArray::fromBase64(subida.section(QStringLiteral("<xmlBase64>"), 1).section(QStringLiteral("</xmlBase64>"), 0, 0).toLatin1());
+        QVERIFY(xml.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<DOCUMENTO_SOPORTE>\r\n<ENC>\r\n"));
+        QCOMPARE(QString::fromUtf8(q.at(1).body), cabeza.arg(QStringLiteral("documentStatus"), ns) +
+                                                      QStringLiteral("<transaccionID>TX-991</transaccionID> </documentStatus> </Body> </Envelope>"));
+        QCOMPARE(QString::fromUtf8(q.at(2).body),
+                 cabeza.arg(descarga, ns) + elementos + QStringLiteral(" </%1> </Body> </Envelope>").arg(descarga));
+        const QString l = log(f);
+        for (const QString &t : titulos) QVERIFY2(l.contains(t + documento + QStringLiteral("\r\n")), qPrintable(t));
+        for (const QString &secreto : {kClaveFT, QStringLiteral("Clave&amp;&lt;FT&gt;-77"), QStringLiteral("usuario-ft")})
+            QVERIFY2(!l.contains(secreto), qPrintable(secreto));
+        QVERIFY(!l.contains(QStringLiteral("<xmlBase64>")));
+        for (const QString &m : x.e.dialogs->texts()) QVERIFY(!m.contains(QStringLiteral("Clave&")));
+        // The transaction no longer kept.
+        QCOMPARE(codigo(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(f.columna_uuid, f.tabla, f.columna_id).toLatin1().constData(), 701),
+                 QString());
+
+        x.server->clearRequests();
+        QCOMPARE(FormaImprCompra::envie(tipo, 701).estado, ResultadoFE::YaCodificado);
+        QVERIFY(x.server->requests().isEmpty());
+    }
+
+    // A document the provider signed before: the upload names the earlier transaction; its state
+    // and the code by prefix and number follow (downloadCUDS, the invoice too), never a second
+    // upload. Without the transaction, or a state that does not say authorised, nothing more.
+    void facturatech_firmado_antes_data()
+    {
+        QTest::addColumn<QByteArray>("mensaje");
+        QTest::addColumn<QByteArray>("estado");
+        QTest::addColumn<int>("peticiones");
+        QTest::addColumn<bool>("guarda");
+        const QByteArray previo = "El comprobante  ya ha sido firmado previamente. TrasactionID ";
+        QTest::newRow("autorizado") << previo + "123" << QByteArray("El comprobante FT1 ha sido autorizado") << 3 << true;
+        QTest::newRow("con ceros") << previo + "123" << QByteArray("El comprobante FT0000001 ha sido autorizado") << 2 << false;
+        QTest::newRow("sin transaccion") << previo << QByteArray() << 1 << false;
+        QTest::newRow("otro mensaje") << QByteArray("Documento en cola") << QByteArray() << 1 << false;
+    }
+    void facturatech_firmado_antes()
+    {
+        QFETCH(QByteArray, mensaje);
+        QFETCH(QByteArray, estado);
+        QFETCH(int, peticiones);
+        QFETCH(bool, guarda);
+        x.server->setAnswers({respuesta_ds("200", mensaje), respuesta_ds("200", estado), kCudsDS});
+        FormaImprCompra::envie(21, 701);
+        const QList<testservers::RecordedRequest> q = x.server->requests();
+        QCOMPARE(q.size(), peticiones);
+        QCOMPARE(codigo("SELECT FACO_NRONDE FROM FACTURAS_COMPRA WHERE FACO_ID = ?", 701), guarda ? kCuds : QString());
+        int subidas = 0;
+        for (const auto &r : q) subidas += r.body.contains("<uploadDocument") ? 1 : 0;
+        QCOMPARE(subidas, 1);
+        if (peticiones > 1) QVERIFY(q.at(1).body.contains("<transaccionID>123</transaccionID>"));
+        if (guarda) {
+            QVERIFY(q.at(2).body.contains("<downloadCUDS xmlns=") && q.at(2).body.contains("<prefix>FT</prefix> <number>1</number>"));
+            QVERIFY(log(FamiliaFE::facturas_compra()).contains(QStringLiteral("Descarga CUDS doc soporte FT0000001")));
+        }
+        QVERIFY(x.e.dialogs->texts().join(QLatin1Char('\n')).contains(QString::fromLatin1(mensaje).trimmed()));
+    }
+
+    // Every failure says why, stores nothing and keeps the file; the next opening sends again.
+    // A state not yet authorised keeps its transaction: the next opening asks for it first and
+    // uploads nothing.
+    void facturatech_fallas_data()
+    {
+        QTest::addColumn<QList<Answer>>("respuestas");
+        QTest::addColumn<QString>("mensaje");
+        Answer e500;
+        e500.status = 500;
+        e500.contentType = QStringLiteral("text/plain");
+        e500.body = "Internal Server Error";
+        Answer basura;
+        basura.contentType = QStringLiteral("text/plain");
+        basura.body = "basura";
+        Answer lenta = kSubidaDS;
+        lenta.delay = 4;
+        const Answer autorizado = respuesta_ds("200", "El comprobante FT1 ha sido autorizado");
+        QTest::newRow("sin resourceData") << QList<Answer>{kSubidaDS, autorizado, soap(elemento("error", "No existe el documento &amp; folio"))}
+                                          << "Error consultando CUDS:No existe el documento & folio";
+        QTest::newRow("descarga vacia") << QList<Answer>{kSubidaDS, autorizado, soap(elemento("resourceData", ""))}
+                                        << "El proveedor no devolvió el código único";
+        QTest::newRow("500") << QList<Answer>{e500} << "Internal Server Error";
+        QTest::newRow("basura") << QList<Answer>{basura} << "El proveedor no devolvió el código único";
+        QTest::newRow("rechazada") << QList<Answer>{respuesta_ds("400", "NIT del proveedor &lt;inválido&gt;")}
+                                   << "NIT del proveedor <inválido>";
+        QTest::newRow("sin respuesta a tiempo") << QList<Answer>{lenta} << "El servicio no respondió";
+        QTest::newRow("sin autorizar") << QList<Answer>{kSubidaDS, respuesta_ds("201", "En proceso de validación")}
+                                       << "201 En proceso de validación";
+    }
+    void facturatech_fallas()
+    {
+        QFETCH(QList<Answer>, respuestas);
+        QFETCH(QString, mensaje);
+        const QString archivo = AppPath::join(ProveedorFE::carpeta_aplicacion(), QStringLiteral("\\Compras\\FT1.XML"));
+        x.server->setAnswers(respuestas);
+        QCOMPARE(FormaImprCompra::envie(21, 701).estado, ResultadoFE::Rechazado);
+        const QString t = x.e.dialogs->texts().join(QLatin1Char('\n'));
+        QVERIFY2(t.contains(mensaje), qPrintable(t));
+        QVERIFY(!t.contains(kClaveFT));
+        QCOMPARE(codigo("SELECT FACO_NRONDE FROM FACTURAS_COMPRA WHERE FACO_ID = ?", 701), QString());
+        QVERIFY(QFile::exists(archivo));
+        QVERIFY(!log(FamiliaFE::facturas_compra()).contains(kClaveFT));
+
+        x.server->clearRequests();
+        x.e.limpie_dialogos();
+        const QByteArray tag = QTest::currentDataTag();
+        if (tag == "sin autorizar") {
+            x.server->setAnswers({respuesta_ds("200", "El comprobante FT1 ha sido autorizado"), kCudsDS});
+            QCOMPARE(FormaImprCompra::envie(21, 701).estado, ResultadoFE::Aceptado);
+            QCOMPARE(x.server->requests().size(), 2);
+            QVERIFY(x.server->requests().at(0).body.contains("<documentStatus") &&
+                    x.server->requests().at(0).body.contains("<transaccionID>TX-991</transaccionID>"));
+        } else if (tag == "sin respuesta a tiempo") {
+            // The upload may have arrived: the next opening asks for the code by prefix and number
+            // and takes it; nothing is uploaded again.
+            x.server->setAnswers({kCudsDS});
+            QCOMPARE(FormaImprCompra::envie(21, 701).estado, ResultadoFE::Aceptado);
+            QCOMPARE(x.server->requests().size(), 1);
+            QVERIFY(x.server->requests().at(0).body.contains("<downloadCUDS"));
+        } else {
+            x.server->setAnswers({kSubidaDS, respuesta_ds("200", "El comprobante FT1 ha sido autorizado"), kCudsDS});
+            QCOMPARE(FormaImprCompra::envie(21, 701).estado, ResultadoFE::Aceptado);
+            QCOMPARE(x.server->requests().size(), 3);
+        }
+        QCOMPARE(codigo("SELECT FACO_NRONDE FROM FACTURAS_COMPRA WHERE FACO_ID = ?", 701), kCuds);
+        QVERIFY(!QFile::exists(archivo));
+    }
+
+    // A service whose certificate is not trusted is not talked to; an empty service address
+    // writes the file and sends nothing; both are told.
+    void facturatech_sin_servicio()
+    {
+        testservers::TestCa otra;
+        testservers::TestHttpsServer ajeno(otra);
+        x.e.configure(QStringLiteral("CXPAGAR"), QStringLiteral("DOCUMENTOS"), QStringLiteral("URL WEBSERVICE DOCUMENTO SOPORTE"),
+                      ajeno.url(QStringLiteral("/ds")));
+        QCOMPARE(FormaImprCompra::envie(21, 701).estado, ResultadoFE::Rechazado);
+        QVERIFY(ajeno.requests().isEmpty());
+        QVERIFY(!x.e.dialogs->texts().isEmpty());
+        x.e.configure(QStringLiteral("CXPAGAR"), QStringLiteral("DOCUMENTOS"), QStringLiteral("URL WEBSERVICE DOCUMENTO SOPORTE"), QString());
+        x.e.limpie_dialogos();
+        QCOMPARE(FormaImprCompra::envie(21, 701).estado, ResultadoFE::Rechazado);
+        QCOMPARE(x.e.dialogs->texts(),
+                 QStringList{FamiliaFE::facturas_compra().texto_sin_direccion(QStringLiteral("FACTURATECH"), QStringLiteral("FT1"))});
+        QVERIFY(x.server->requests().isEmpty());
+        QCOMPARE(codigo("SELECT FACO_NRONDE FROM FACTURAS_COMPRA WHERE FACO_ID = ?", 701), QString());
+    }
+
+    // The file's rules on values made by hand: the notes' masks, tiers, currency, reference and
+    // withholdings; the divisions by zero; a number that is no whole number stops the file.
+    void escritura_facturatech_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QVariantMap>("fila");
+        QTest::addColumn<QList<double>>("tiers"); // bases 0, 19, 5, 16 and VAT 19, 5, 16
+        QTest::addColumn<double>("trm");
+        QTest::addColumn<QStringList>("hay");
+        QTest::addColumn<QStringList>("no_hay");
+        const QVariantMap nota{{"PREFIJO", "NC"}, {"NUMERO", "0000045"}, {"FECHA", QDate(2026, 3, 15)}, {"NIT", "900888222"},
+                               {"DV", "7"}, {"DIR", "CRA 50"}, {"CONCEPTO", "DESCUENTO ÁGIL"}, {"MONTO", 1500.0},
+                               {"IVAMONTO", 270.0}, {"DTOMONTO", 0.0}, {"ADICIONAL", 0.0}, {"TOTAL", 1770.0}, {"DOCSOPORTE", "DS000045"},
+                               {"IDTIPONE", 2}, {"RESIDENTE", "N"}, {"OBS", ""}};
+        QTest::newRow("nota credito en dolares")
+            << 52 << nota << QList<double>{0, 1000, 0, 500, 190, 0, 80} << 4150.5
+            << QStringList{"<ENC_1>NC</ENC_1>", "<ENC_8>-05:00</ENC_8>", "<ENC_10>USD</ENC_10>", "<ENC_15>2</ENC_15>",
+                           "<ENC_21>11</ENC_21>", "<TOT_9>.00</TOT_9>", "<CDN_2>2</CDN_2>", "<DCN_1>DESCUENTO ÁGIL</DCN_1>",
+                           "<REF_2>DS45</REF_2>", "<TDC_3>4150.5</TDC_3>", "<IIM_6>19.00</IIM_6>", "<IIM_6>16.00</IIM_6>",
+                           "<ITE_1>2</ITE_1>", "<ITE_11>DESCUENTO ÁGIL</ITE_11>", "<IMP_4>80.00</IMP_4>", "<DSC_2>.00</DSC_2>"}
+            << QStringList{"<NOT>", "<ITE_1>3</ITE_1>", "<IBS>", "<TIM_1>true</TIM_1>"};
+        QVariantMap debito = nota;
+        debito.remove("DOCSOPORTE");
+        debito["PREFIJO"] = "ND";
+        debito["VENCE"] = QDate(2026, 4, 14);
+        debito["RTFTEMONTO"] = 40.0;
+        debito["RTFTEPORC"] = 2.5;
+        debito["RTICAMONTO"] = 14.49;
+        debito["RTICAPORC"] = 9.66;
+        QTest::newRow("nota debito con retenciones")
+            << 51 << debito << QList<double>{700, 800, 0, 0, 152, 0, 0} << 1.0
+            << QStringList{"<ENC_1>DS</ENC_1>", "<ENC_16>2026-04-14</ENC_16>", "<IMP_1>06</IMP_1>", "<IMP_6>2.5000</IMP_6>",
+                           "<IMP_6>.9660</IMP_6>", "<IBS_3>Por operación</IBS_3>", "<TII_1>40</TII_1>", "<IIM_6>2.5</IIM_6>"}
+            << QStringList{"<TDC>", "<REF>", "<CDN>"};
+        QTest::newRow("nota sin bases") << 52 << nota << QList<double>{0, 0, 0, 0, 0, 0, 0} << 0.0
+                                        << QStringList{"<TIM_2>270.00</TIM_2>", "<ENC_15>0</ENC_15>"}
+                                        << QStringList{"<ITE>", "<IMP>", "<TDC>"};
+        const QVariantMap devolucion{{"PREF", "DT"}, {"NUMERO", "0000002"}, {"FECHA", QDate(2026, 3, 25)}, {"NIT", "900888222"},
+                                     {"FACTURA", "FT000001"}, {"CUDSFAC", "c0de"}, {"SUBTOTAL", 0.0}, {"ADICIONAL", 5.0},
+                                     {"IVAMONTO", 0.0}, {"TOTALFAC", 305.0}, {"NUMITEMS", 1}, {"ITEM", 1}, {"ARTICULO", "A1"},
+                                     {"ARTIDES", "LICOR"}, {"CANT", 0.0}, {"PRUNIT", 0.0}, {"SUBTOTIT", 0.0}, {"CONSUMO", 300.0},
+                                     {"IVAITMONTO", 0.0}, {"IVAPORC", 0.0}, {"TOTAL", 300.0}};
+        QTest::newRow("devolucion de cantidad cero con consumo")
+            << 24 << devolucion << QList<double>{0, 0, 0, 0, 0, 0, 0} << 1.0
+            << QStringList{"<IIM_1>02</IIM_1>", "<IIM_9>0.00</IIM_9>", "<TII_1>300.00</TII_1>", "<ITE_3>0.00</ITE_3>",
+                           "<DSC_2>0.00</DSC_2>", "<REF_2>FT1</REF_2>", "<REF_4>c0de</REF_4>", "<ITE_7>.00</ITE_7>"}
+            << QStringList{"<TIM>", "<IBS>"};
+        QVariantMap letras = devolucion;
+        letras["NUMERO"] = "12A";
+        QTest::newRow("numero con letras") << 24 << letras << QList<double>{} << 1.0 << QStringList{} << QStringList{};
+        QVariantMap referencia = devolucion;
+        referencia["FACTURA"] = "FT00000X";
+        QTest::newRow("referencia con letras") << 24 << referencia << QList<double>{} << 1.0 << QStringList{} << QStringList{};
+    }
+    void escritura_facturatech()
+    {
+        QFETCH(int, tipo);
+        QFETCH(QVariantMap, fila);
+        QFETCH(QList<double>, tiers);
+        QFETCH(double, trm);
+        QFETCH(QStringList, hay);
+        QFETCH(QStringList, no_hay);
+        ComposicionFE::SoporteFT s;
+        s.tipo = tipo;
+        s.filas = {fila};
+        s.autorizacion_inicial = QStringLiteral("000001");
+        s.autorizacion_final = QStringLiteral("5000");
+        s.residente = fila.value("RESIDENTE").toString() != QLatin1String("N");
+        s.trm = trm;
+        if (trm != 1 && trm != 0) s.moneda = QStringLiteral("USD");
+        for (int i = 0; i < 4 && i < tiers.size(); ++i) s.base[i] = tiers.at(i);
+        for (int i = 0; i < 3 && i + 4 < tiers.size(); ++i) s.iva[i] = tiers.at(i + 4);
+        if (hay.isEmpty()) {
+            // Nothing is composed: the error names the document.
+            QVERIFY_THROWS_EXCEPTION(std::runtime_error, ComposicionFE::escriba_soporte_facturatech(s));
+            return;
+        }
+        const QString xml = ComposicionFE::escriba_soporte_facturatech(s);
+        for (const QString &h : hay) QVERIFY2(xml.contains(h), qPrintable(h + QLatin1Char('\n') + xml));
+        for (const QString &h : no_hay) QVERIFY2(!xml.contains(h), qPrintable(h));
+        if (s.moneda == QLatin1String("USD")) QVERIFY(!xml.contains(QStringLiteral(">COP<")) || xml.contains(QStringLiteral("<TDC_2>COP</TDC_2>")));
+    }
+
+    // FACTURATECH's request lines per kind, client and mode: the invoice and the return upload by
+    // the invoice service's line, the notes by the support-document service's; the code download
+    // by its own line, the debit note's with "index.php".
+    void facturatech_lineas_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<bool>("prueba");
+        QTest::addColumn<QString>("subida");
+        QTest::addColumn<QString>("descarga");
+        QTest::newRow("21") << 21 << false << "POST /v2/pro/index.php?wsdl HTTP/1.1" << "POST /v1/pro/?wsdl HTTP/1.1";
+        QTest::newRow("24 prueba") << 24 << true << "POST /v2/demo/index.php?wsdl HTTP/1.1" << "POST /v1/demo/?wsdl HTTP/1.1";
+        QTest::newRow("52") << 52 << false << "POST /v1/pro/index.php?wsdl HTTP/1.1" << "POST /v1/pro/?wsdl HTTP/1.1";
+        QTest::newRow("51 prueba") << 51 << true << "POST /v1/demo/index.php?wsdl HTTP/1.1" << "POST /v1/demo/index.php?wsdl HTTP/1.1";
+    }
+    void facturatech_lineas()
+    {
+        QFETCH(int, tipo);
+        QFETCH(bool, prueba);
+        QFETCH(QString, subida);
+        QFETCH(QString, descarga);
+        const FamiliaFE &f = *FamiliaFE::de_compras(tipo);
+        const CaminoFacturatechFE camino(f);
+        const CaminoFacturatechFE::OperacionesSoap op = CaminoFacturatechFE::operaciones(f);
+        QVERIFY(op.soporte);
+        DocumentoFE d;
+        d.familia = &f;
+        d.modo_debug = prueba;
+        d.url_proveedor = QStringLiteral("https://127.0.0.1:9/ds");
+        PeticionFE p;
+        p.clase = op.clase;
+        p.url = d.url_proveedor;
+        p.cuerpo = "12345";
+        const QList<QByteArray> l = camino.lineas(d, p, {"User-Agent: Mozilla/4.0"});
+        QCOMPARE(l, (QList<QByteArray>{subida.toLatin1(), "Host: 127.0.0.1:9", "Content-Type: text/xml",
+                                       "User-Agent: Apache-HttpClient/4.5.5 (Java/16.0.1)", "Content-Length: 5",
+                                       "Connection: Keep-Alive", "Cache-Control: no-cache"}));
+        p.clase = op.clase_lateral;
+        p.lateral = true;
+        QCOMPARE(camino.lineas(d, p, {"User-Agent: Mozilla/4.0"}),
+                 (QList<QByteArray>{descarga.toLatin1(), "Content-Type: text/xml", "User-Agent: Apache-HttpClient/4.5.5 (Java/16.0.1)",
+                                    "Host: 127.0.0.1:9", "Content-Length: 5", "Connection: Keep-Alive", "Cache-Control: no-cache"}));
     }
 };
 

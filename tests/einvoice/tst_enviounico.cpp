@@ -139,8 +139,8 @@ private slots:
 
     // The sender dies once the provider has the document, before its answer: the next opening
     // fetches the code from a provider that can be asked and never sends the document again;
-    // with one that cannot, the user is told, and the document goes again only when the user
-    // says so.
+    // PLEMSI, which cannot be asked, gets the same document again and answers with the code it
+    // holds; the user is told.
     void muertoTrasAceptar_data()
     {
         QTest::addColumn<QString>("prefijo");
@@ -162,7 +162,14 @@ private slots:
         firmado_tarde.delay = 15;
         QTest::newRow("facturatech, estado por la transaccion")
             << "TC" << "FACTURATECH" << QList<Answer>{aceptacion(QStringLiteral("FACTURATECH")), firmado_tarde, firmado, codigo_tc} << 2;
-        QTest::newRow("plemsi, sin consulta") << "PL" << "PLEMSI" << QList<Answer>{aceptacion(QStringLiteral("PLEMSI"), 15)} << 1;
+        // PLEMSI cannot be asked: the document goes again, and the provider refuses the second copy
+        // with the code it holds.
+        QTest::newRow("plemsi, reenvio duplicado")
+            << "PL" << "PLEMSI"
+            << QList<Answer>{aceptacion(QStringLiteral("PLEMSI"), 15),
+                             json(400, "{\"success\":false,\"ErrorMessage\":{\"string\":[\"Documento duplicado\"]},\"cude\":\"" +
+                                           kCodigoPL.toLatin1() + "\"}")}
+            << 1;
     }
     void muertoTrasAceptar()
     {
@@ -195,17 +202,14 @@ private slots:
         x.e.dialogs->answers = {DialogService::No};
         const ResultadoFE r = x.abra_factura();
         if (proveedor == QLatin1String("PLEMSI")) {
-            QCOMPARE(r.estado, ResultadoFE::Pendiente);
-            QCOMPARE(x.codigo(), QString());
-            QVERIFY2(x.e.dialogs->texts().value(0).contains(QStringLiteral("pudo quedar registrado en el proveedor PLEMSI")),
-                     qPrintable(x.e.dialogs->texts().join(QLatin1Char('\n'))));
-            QCOMPARE(documentos(), 1);
-            // The user checked the provider's portal and found nothing: it goes now.
-            x.server->setAnswers({aceptacion(proveedor)});
-            x.server->clearRequests();
-            x.e.dialogs->answers = {DialogService::Yes};
-            QCOMPARE(x.abra_factura().estado, ResultadoFE::Aceptado);
+            // One document at the provider: the second request is the same document, refused.
+            QCOMPARE(r.estado, ResultadoFE::Aceptado);
             QCOMPARE(x.codigo(), kCodigoPL);
+            QCOMPARE(x.server->requests().size(), 2);
+            QCOMPARE(x.server->requests().at(1).body, x.server->requests().at(0).body);
+            QVERIFY2(x.e.dialogs->texts().value(0).contains(QStringLiteral("ya tenía el documento (Documento duplicado)")),
+                     qPrintable(x.e.dialogs->texts().join(QLatin1Char('\n'))));
+            QVERIFY(!x.e.dialogs->texts().join(QLatin1Char('\n')).contains(QStringLiteral("pudo quedar registrado")));
         } else {
             QCOMPARE(r.estado, ResultadoFE::Aceptado);
             QCOMPARE(x.codigo(), proveedor == QLatin1String("DATAICO") ? kCodigoDA : kCodigoTC);

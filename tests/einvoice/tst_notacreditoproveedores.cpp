@@ -16,14 +16,6 @@ Q_DECLARE_METATYPE(Answer)
 namespace {
 const QByteArray kCude = QByteArray("3a1b2c3d4e5f6071").repeated(6);
 
-Answer respuesta(int status, const QByteArray &cuerpo, const QString &tipo = QStringLiteral("application/json"))
-{
-    Answer a;
-    a.status = status;
-    a.body = cuerpo;
-    a.contentType = tipo;
-    return a;
-}
 Answer soap(const QByteArray &cuerpo, int status = 200)
 {
     return respuesta(status,

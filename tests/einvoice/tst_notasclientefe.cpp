@@ -64,6 +64,36 @@ class TstNotasClienteFE : public QObject
         if (impreso) *impreso = p.codigo();
         return r;
     }
+    // A send cut short between the provider's answer and the store: the store of the note's
+    // code fails (as a workstation killed there stores nothing) and the claim stays behind.
+    void corte(bool activo)
+    {
+        x.e.sql(activo ? "ALTER SEQUENCE G_PRUEBA_CORTE RESTART WITH 10" : "ALTER SEQUENCE G_PRUEBA_CORTE RESTART WITH 0");
+    }
+    void abra_cortada(qint64 id)
+    {
+        corte(true);
+        const ResultadoFE r = abra(id);
+        corte(false);
+        QCOMPARE(r.estado, ResultadoFE::Error);
+        QCOMPARE(codigo(id), QString());
+        QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT COUNT(*) FROM ENVIOS_FE WHERE ENFE_DOCID = ?"), {id}).toInt(), 1);
+        x.e.limpie_dialogos();
+    }
+    QString textos() const { return x.e.dialogs->texts().join(QLatin1Char('\n')); }
+    // CARVAJAL by SFTP to the server's test folder, the file written in `entrega`.
+    void configure_carvajal(const testservers::TestSftpServer &sftp, const QString &entrega, const QString &prueba)
+    {
+        x.e.configure("FACTURACION", "FACTURAS", "UBICACION DEL ARCHIVO DE TEXTO PARA FACTURA ELECTRONICA", entrega);
+        x.e.env->setSetting(CaminoCarvajalFE::clave_ajuste(QStringLiteral("Host")), QStringLiteral("127.0.0.1:%1").arg(sftp.port()));
+        x.e.env->setSetting(CaminoCarvajalFE::clave_ajuste(QStringLiteral("Usuario")), testservers::TestSftpServer::usuario());
+        x.e.env->setSetting(CaminoCarvajalFE::clave_ajuste(QStringLiteral("LlavePrivada")), sftp.keyFile());
+        x.e.env->setSetting(CaminoCarvajalFE::clave_ajuste(QStringLiteral("CarpetaEntrada")), QFileInfo(prueba).path() + QStringLiteral("/PRODUCCION"));
+        x.e.env->setSetting(CaminoCarvajalFE::clave_ajuste(QStringLiteral("CarpetaPrueba")), prueba);
+        x.e.env->setSetting(CaminoCarvajalFE::clave_ajuste(QStringLiteral("HuellaServidor")), sftp.hostKey());
+        x.e.configure("FACTURACION", "FACTURAS", "HABILITAR MODO DEBUG ENVIO FACTURA ELECTRONICA", "SI");
+    }
+
     QList<QJsonObject> llamadas() const
     {
         QList<QJsonObject> l;
@@ -84,6 +114,14 @@ private slots:
         x.e.env->setSetting(BibliotecaFE::claveAjuste(),
                             QFileInfo(QStringLiteral(VELMORA_BINARY)).path() + QStringLiteral("/libvelmora-fe-standin.so"));
         qputenv("VELMORA_FE_GUION", guion.path().toLocal8Bit());
+        x.e.sql("CREATE SEQUENCE G_PRUEBA_CORTE");
+        x.e.sql("CREATE EXCEPTION E_PRUEBA_CORTE 'La estacion termino antes de guardar el codigo'");
+        x.e.sql("CREATE TRIGGER T_PRUEBA_CORTE_ND FOR NOTAS_DEBITO_CLIENTES BEFORE UPDATE AS BEGIN IF (GEN_ID(G_PRUEBA_CORTE, 0) > 0 "
+                "AND NEW.NDCL_NRONDE IS DISTINCT FROM OLD.NDCL_NRONDE) THEN EXCEPTION E_PRUEBA_CORTE; END");
+        x.e.sql("CREATE TRIGGER T_PRUEBA_CORTE_NC FOR NOTAS_CREDITO_CLIENTES BEFORE UPDATE AS BEGIN IF (GEN_ID(G_PRUEBA_CORTE, 0) > 0 "
+                "AND NEW.NCCL_NRONCE IS DISTINCT FROM OLD.NCCL_NRONCE) THEN EXCEPTION E_PRUEBA_CORTE; END");
+        x.e.sql("GRANT USAGE ON SEQUENCE G_PRUEBA_CORTE TO PUBLIC");
+        x.e.sql("GRANT USAGE ON EXCEPTION E_PRUEBA_CORTE TO PUBLIC");
     }
     void cleanupTestCase()
     {
@@ -112,6 +150,7 @@ private slots:
         x.e.sql("UPDATE NOTAS_DEBITO_CLIENTES SET NDCL_NRONDE = NULL, NDCL_CUFE = NULL WHERE NDCL_ID <> 79403");
         x.e.sql("UPDATE NOTAS_CREDITO_CLIENTES SET NCCL_NRONCE = NULL, NCCL_CUFE = NULL WHERE NCCL_ID <> 79402");
         x.e.sql("DELETE FROM ENVIOS_FE");
+        x.e.env->setSetting(CaminoCarvajalFE::clave_ajuste(QStringLiteral("CarpetaPrueba")), QString());
         QFile::remove(guion.filePath(QStringLiteral("llamadas.jsonl")));
         QFile::remove(guion.filePath(QStringLiteral("respuesta.txt")));
     }
@@ -279,16 +318,16 @@ private slots:
         QCOMPARE(codigo(kDebito), QString());
         QVERIFY2(x.e.dialogs->texts().join(QLatin1Char('\n')).contains(mensaje), qPrintable(x.e.dialogs->texts().join(QLatin1Char('\n'))));
         x.e.dialogs->clear();
-        // An answer that may have come after the time-out leaves the outcome unknown: the user
-        // confirms the new send.
-        x.e.dialogs->answers = {DialogService::Yes};
+        // An answer that may have come after the time-out leaves the outcome unknown: the note goes
+        // again unasked, since the provider refuses a second copy of one it holds.
         x.server->answer(200, kAceptada);
         QCOMPARE(abra(kDebito).estado, ResultadoFE::Aceptado);
         QCOMPARE(codigo(kDebito), kCude);
     }
 
-    // Another workstation's live send of the note is never repeated: the user is told; a send
-    // killed before its outcome was stored is not sent again unless the user confirms it.
+    // Another workstation's live send of the note is never repeated: the user is told; once that
+    // workstation dies mid-send, the next opening sends the note again and the provider's answer
+    // to the duplicate gives the code it holds, stored once.
     void unaVez()
     {
         FbConnection otra(QStringLiteral("otra estacion"));
@@ -317,10 +356,141 @@ private slots:
         guardia.reset();
         otra.disconnect();
         x.e.dialogs->clear();
-        x.e.dialogs->answers = {DialogService::No};
-        QCOMPARE(abra(kDebito).estado, ResultadoFE::Pendiente);
+        x.server->answer(400, "{\"success\":false,\"ErrorMessage\":{\"string\":[\"Documento duplicado\"]},\"cude\":\"" + kCude.toLatin1() + "\"}");
+        QCOMPARE(abra(kDebito).estado, ResultadoFE::Aceptado);
+        QCOMPARE(x.server->requests().size(), 1);
+        QCOMPARE(codigo(kDebito), kCude);
+        QCOMPARE(x.e.dialogs->texts(), QStringList{QStringLiteral("La Nota débito electrónica ND90001: el proveedor PLEMSI ya tenía el "
+                                                                  "documento (Documento duplicado); se guardó el código único que tiene "
+                                                                  "registrado y no se registró otro documento.")});
+    }
+
+    // A PLEMSI send cut short after the provider accepted it: the next opening sends the same
+    // note, whose duplicate the provider refuses with its code; the code is stored and printed.
+    void cortePlemsi()
+    {
+        abra_cortada(kDebito);
+        QCOMPARE(x.server->requests().size(), 1);
+        x.server->answer(400, "{\"success\":false,\"ErrorMessage\":{\"string\":[\"Documento duplicado\"]},\"cude\":\"" + kCude.toLatin1() + "\"}");
+        QString impreso;
+        QCOMPARE(abra(kDebito, &impreso).estado, ResultadoFE::Aceptado);
+        QCOMPARE(codigo(kDebito), kCude);
+        QCOMPARE(impreso, kCude);
+        QCOMPARE(x.server->requests().size(), 2);
+        QCOMPARE(x.server->requests().at(1).body, x.server->requests().at(0).body);
+        QVERIFY2(textos().contains(QStringLiteral("ya tenía el documento (Documento duplicado)")), qPrintable(textos()));
+        x.server->clearRequests();
+        QCOMPARE(abra(kDebito).estado, ResultadoFE::YaCodificado);
         QCOMPARE(x.server->requests().size(), 0);
-        QCOMPARE(codigo(kDebito), QString());
+    }
+
+    // The library cut short after its answer: the answer file it left gives the code, stored with
+    // no second call; without that file nothing tells, and the note goes only on the user's word.
+    void corteLibreria_data()
+    {
+        QTest::addColumn<bool>("con_respuesta");
+        QTest::newRow("respuesta dejada") << true;
+        QTest::newRow("sin respuesta") << false;
+    }
+    void corteLibreria()
+    {
+        QFETCH(bool, con_respuesta);
+        abra_cortada(kLibreria);
+        QCOMPARE(llamadas().size(), 1);
+        const QString archivo = CaminoBibliotecaFE::carpeta_trabajo(DocumentoFE{}) + QStringLiteral("/NC90003.txt");
+        QFile f(archivo);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString dado = QString::fromLatin1(f.readAll()).section(QLatin1Char('|'), 3, 3);
+        f.close();
+        QCOMPARE(dado.size(), 96);
+        if (!con_respuesta) QVERIFY(f.remove());
+        x.e.dialogs->answers = {DialogService::No};
+        QString impreso;
+        const ResultadoFE r = abra(kLibreria, &impreso);
+        QCOMPARE(llamadas().size(), 1);
+        if (con_respuesta) {
+            QCOMPARE(r.estado, ResultadoFE::Aceptado);
+            QCOMPARE(codigo(kLibreria), dado);
+            QCOMPARE(impreso, dado);
+            QVERIFY(!QFile::exists(archivo));
+            QVERIFY2(textos().contains(QStringLiteral("el proveedor de la librería ya tenía el documento de un envío anterior")), qPrintable(textos()));
+        } else {
+            QCOMPARE(r.estado, ResultadoFE::Pendiente);
+            QCOMPARE(codigo(kLibreria), QString());
+            QVERIFY2(textos().contains(QStringLiteral("pudo quedar registrado en el proveedor de la librería")), qPrintable(textos()));
+        }
+    }
+
+    // "SI" cut short after the hand-off: a file handed off is marked, never handed off again,
+    // though the collector took it; one whose rename never happened is handed off now.
+    void corteTexto_data()
+    {
+        QTest::addColumn<bool>("renombrado");
+        QTest::newRow("tomado por el colector") << true;
+        QTest::newRow("sin renombrar") << false;
+    }
+    void corteTexto()
+    {
+        QFETCH(bool, renombrado);
+        QTemporaryDir carpeta;
+        x.e.configure("FACTURACION", "FACTURAS", "UBICACION DEL ARCHIVO DE TEXTO PARA FACTURA ELECTRONICA", carpeta.path());
+        abra_cortada(kTexto);
+        const QString entregado = carpeta.filePath(QStringLiteral("ND90004.txt"));
+        QVERIFY(QFile::exists(entregado));
+        if (renombrado)
+            QVERIFY(QFile::remove(entregado)); // the collector took it
+        else
+            QVERIFY(QFile::rename(entregado, entregado + QStringLiteral(".tmp")));
+        QCOMPARE(abra(kTexto).estado, ResultadoFE::Aceptado);
+        QCOMPARE(codigo(kTexto), QStringLiteral("ND90004.txt"));
+        QCOMPARE(QFile::exists(entregado), !renombrado);
+        QVERIFY(!QFile::exists(entregado + QStringLiteral(".tmp")));
+        QCOMPARE(textos().contains(QStringLiteral("ya se había entregado al proveedor SI")), renombrado);
+    }
+
+    // CARVAJAL cut short after the upload: the file found in the provider's folder is marked and
+    // not uploaded again; one no longer there (the provider took it) goes only on the user's word.
+    void corteCarvajal_data()
+    {
+        QTest::addColumn<bool>("en_carpeta");
+        QTest::newRow("en la carpeta") << true;
+        QTest::newRow("tomado por el proveedor") << false;
+    }
+    void corteCarvajal()
+    {
+        QFETCH(bool, en_carpeta);
+        testservers::TestSftpServer sftp;
+        QTemporaryDir entrega, servidor;
+        const QString prueba = servidor.filePath(QStringLiteral("PRUEBAS/IN"));
+        QVERIFY(QDir().mkpath(prueba));
+        configure_carvajal(sftp, entrega.path(), prueba);
+        abra_cortada(kCarvajal);
+        x.e.configure("FACTURACION", "FACTURAS", "HABILITAR MODO DEBUG ENVIO FACTURA ELECTRONICA", "NO");
+        const QString subido = prueba + QStringLiteral("/NC90004.txt");
+        QVERIFY(QFile::exists(subido));
+        // What lies there now tells whether anything is uploaded again.
+        if (en_carpeta) {
+            QFile f(subido);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("recibido");
+        } else {
+            QVERIFY(QFile::remove(subido));
+        }
+        x.e.dialogs->answers = {DialogService::No};
+        const ResultadoFE r = abra(kCarvajal);
+        if (en_carpeta) {
+            QCOMPARE(r.estado, ResultadoFE::Aceptado);
+            QCOMPARE(codigo(kCarvajal), QStringLiteral("NC90004.txt"));
+            QFile f(subido);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), QByteArray("recibido"));
+            QVERIFY2(textos().contains(QStringLiteral("ya estaba en la carpeta de entrada del proveedor CARVAJAL")), qPrintable(textos()));
+        } else {
+            QCOMPARE(r.estado, ResultadoFE::Pendiente);
+            QCOMPARE(codigo(kCarvajal), QString());
+            QCOMPARE(QDir(prueba).entryList(QDir::Files), QStringList());
+            QVERIFY2(textos().contains(QStringLiteral("pudo quedar registrado en el proveedor CARVAJAL")), qPrintable(textos()));
+        }
     }
 
     // The provider library: the 17 arguments of EnviarCustom (the credit note's endpoint from the

@@ -25,14 +25,6 @@ constexpr qint64 kDataico = 79414;     // NC 090007
 constexpr qint64 kDianvelmora = 79415; // NC 090008
 using D = ImprCartera::Documento;
 
-Answer respuesta(int status, const QByteArray &cuerpo, const QString &tipo = QStringLiteral("application/json"))
-{
-    Answer a;
-    a.status = status;
-    a.body = cuerpo;
-    a.contentType = tipo;
-    return a;
-}
 Answer soap(const QByteArray &cuerpo)
 {
     return respuesta(200,
@@ -287,6 +279,34 @@ private slots:
         QCOMPARE(codigo(kFactura1C), QString::fromLatin1(kCude));
         QVERIFY2(textos().contains(QLatin1String(kCude)), qPrintable(textos()));
         QVERIFY(!QFile::exists(archivo(QStringLiteral("NCNCB12.TXT"))));
+    }
+
+    // DISPAPELES's debit note carries the Host of the environment it goes to: the test host only
+    // in test mode.
+    void hostDispapeles_data()
+    {
+        QTest::addColumn<QString>("modo");
+        QTest::addColumn<QString>("host");
+        QTest::newRow("produccion") << "NO" << "produccion.dispapeles.example";
+        QTest::newRow("pruebas") << "SI" << "pruebas.dispapeles.example";
+    }
+    void hostDispapeles()
+    {
+        QFETCH(QString, modo);
+        QFETCH(QString, host);
+        x.e.env->setSetting(ProveedorFE::clave_host(QStringLiteral("DISPAPELES"), false), QStringLiteral("produccion.dispapeles.example"));
+        x.e.env->setSetting(ProveedorFE::clave_host(QStringLiteral("DISPAPELES"), true), QStringLiteral("pruebas.dispapeles.example"));
+        const QString antes = fdm->configuracion(QStringLiteral("FACTURACION"), QStringLiteral("FACTURAS"),
+                                                 QStringLiteral("HABILITAR MODO DEBUG ENVIO FACTURA ELECTRONICA"));
+        x.e.configure("FACTURACION", "FACTURAS", "HABILITAR MODO DEBUG ENVIO FACTURA ELECTRONICA", modo);
+        x.server->setAnswers({kDispapelesOk});
+        const ResultadoFE r = abra(kDispapeles);
+        x.e.configure(QStringLiteral("FACTURACION"), QStringLiteral("FACTURAS"), QStringLiteral("HABILITAR MODO DEBUG ENVIO FACTURA ELECTRONICA"), antes);
+        x.e.env->setSetting(ProveedorFE::clave_host(QStringLiteral("DISPAPELES"), false), QStringLiteral("127.0.0.1:%1").arg(x.server->port()));
+        QVERIFY2(r.estado == ResultadoFE::Aceptado, qPrintable(textos()));
+        QCOMPARE(x.server->requests().size(), 1);
+        QCOMPARE(x.server->requests().at(0).headerLines().filter(QRegularExpression(QStringLiteral("^Host:"), QRegularExpression::CaseInsensitiveOption)),
+                 QStringList{QStringLiteral("Host: ") + host});
     }
 
     // DISPAPELES: the debit note refers to its invoice, its final discount and line discount;

@@ -24,30 +24,6 @@ class TstPeticionesFE : public QObject
     Q_OBJECT
     Fixtura x;
 
-    // The body against its recorded file (written again with VELMORA_GRABE_PETICIONES=1).
-    static void compare_recorded(const QByteArray &cuerpo, const QString &nombre)
-    {
-        QVERIFY(!cuerpo.isEmpty());
-        if (qEnvironmentVariableIsSet("VELMORA_GRABE_PETICIONES")) {
-            QDir().mkpath(carpeta());
-            QFile f(nombre);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(cuerpo);
-        }
-        QFile f(nombre);
-        QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(nombre));
-        const QByteArray grabado = f.readAll();
-        if (cuerpo != grabado) {
-            // The first differing byte and its surroundings, to see the change at once.
-            qsizetype i = 0;
-            while (i < cuerpo.size() && i < grabado.size() && cuerpo[i] == grabado[i]) ++i;
-            QFAIL(qPrintable(QStringLiteral("byte %1 differs: got \"%2\", recorded \"%3\"")
-                                 .arg(i)
-                                 .arg(QString::fromUtf8(cuerpo.mid(qMax<qsizetype>(0, i - 40), 80)),
-                                      QString::fromUtf8(grabado.mid(qMax<qsizetype>(0, i - 40), 80)))));
-        }
-    }
-
 private slots:
     void initTestCase()
     {

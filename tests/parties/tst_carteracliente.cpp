@@ -179,9 +179,9 @@ private slots:
         c.abra();
         ClientDataSet &ds = c.ds();
         QCOMPARE(ds.recordCount(), 9);
-        QCOMPARE(c.suma_saldo(), 4265000.0);
+        QCOMPARE(c.suma_saldo(), 4225000.0);
         QCOMPARE(c.cupo(), 50000000.0);
-        QCOMPARE(c.disponible(), 50000000.0 - 4265000.0);
+        QCOMPARE(c.disponible(), 50000000.0 - 4225000.0);
         // Invoice 79001 is 90 days past due: ninety column; 79002 forty days: sixty column.
         QVERIFY(ubique(ds, "ID", 79001));
         QCOMPARE(ds.value(QStringLiteral("DIAS")).toInt(), 90);
@@ -198,7 +198,7 @@ private slots:
         c.sucursal = QStringLiteral("02");
         c.abra();
         QCOMPARE(columna(ds, "ID"), QStringList{"79003"});
-        QCOMPARE(c.disponible(), 50000000.0 - 4265000.0);
+        QCOMPARE(c.disponible(), 50000000.0 - 4225000.0);
         c.sucursal = QStringLiteral("0");
         c.por_facturar = true;
         c.abra();
@@ -259,7 +259,7 @@ private slots:
         m.hasta = fdm->hoy();
         m.abra();
         QCOMPARE(m.saldo_inicial(), 3200000.0); // invoices 79005 and 79001, before the first date
-        QCOMPARE(m.saldo_final(), 4265000.0);
+        QCOMPARE(m.saldo_final(), 4225000.0);
         struct Caso
         {
             const char *clase;
@@ -422,10 +422,10 @@ private slots:
         QVERIFY(correo.startsWith(QStringLiteral("SE#ORES:\r\nFERRETERIA EL TORNILLO FELIZ S.A.S.\r\nAtn: MARTHA GÓMEZ\r\n\r\n")));
         QVERIFY(correo.contains(QStringLiteral("DOCUMENTO\t\tNUMERO\t\tFECHA FACTURA\t\tVENCIMIENTO\t\tSALDO PENDIENTE\r\n")));
         QVERIFY(correo.contains(QStringLiteral("FACTVENT\t\tFE00090001\t\t")));
-        QVERIFY(correo.contains(QStringLiteral("\r\n\r\nTOTAL CARTERA A LA FECHA:$4,265,000.00\r\n")));
+        QVERIFY(correo.contains(QStringLiteral("\r\n\r\nTOTAL CARTERA A LA FECHA:$4,225,000.00\r\n")));
         QVERIFY(correo.endsWith(QStringLiteral("\r\n\r\n\r\nDepartamento de Cartera - Distribuidora Andina <cartera@andina.example>")));
         const QString wa = c.texto_whatsapp();
-        QVERIFY(wa.contains(QStringLiteral("\nTOTAL CARTERA A LA FECHA: $4,265,000.00\n")));
+        QVERIFY(wa.contains(QStringLiteral("\nTOTAL CARTERA A LA FECHA: $4,225,000.00\n")));
         QVERIFY(wa.contains(QStringLiteral("<cartera@andina.example>"))); // no HTML escapes
         // The prefix as configured at that moment, only before a number without "+".
         QCOMPARE(c.telefono_whatsapp(), QStringLiteral("573001112233"));

@@ -97,7 +97,7 @@ private slots:
         const QString body = m[QStringLiteral("body")].toString();
         QVERIFY2(body.contains(QStringLiteral("DOCUMENTO\t\tNUMERO\t\tFECHA FACTURA\t\tVENCIMIENTO\t\tSALDO PENDIENTE\r\n")), qPrintable(body));
         QVERIFY(body.contains(QStringLiteral("CUOTACRE\t\tCU00000002\t\t")));
-        QVERIFY(body.contains(QStringLiteral("\r\n\r\nTOTAL CARTERA A LA FECHA:$4,265,000.00\r\n")));
+        QVERIFY(body.contains(QStringLiteral("\r\n\r\nTOTAL CARTERA A LA FECHA:$4,225,000.00\r\n")));
         // The customer's salesperson goes with the mail; the user's own code stays as it was.
         QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT FIRST 1 CREV_ASESOR FROM CRM_EVENTOS ORDER BY CREV_FECHA DESC")).toString(),
                  QStringLiteral("1"));

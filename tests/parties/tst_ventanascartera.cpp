@@ -125,7 +125,7 @@ private slots:
         QVERIFY(c);
         QCOMPARE(c->grid()->model()->rowCount(), 9);
         QVERIFY(!c->findChild<QPushButton *>("Seleciona")->isVisible()); // consultation mode
-        QCOMPARE(c->findChild<QLabel *>("disponible")->text(), QStringLiteral("45,735,000.00"));
+        QCOMPARE(c->findChild<QLabel *>("disponible")->text(), QStringLiteral("45,775,000.00"));
         captura("cartcliente");
         // F8: the payments of invoice 79001.
         ubique(c->grid(), "ID", 79001);
@@ -161,7 +161,7 @@ private slots:
         QTest::keyClick(b->grid(), Qt::Key_F9);
         auto *m = abierta<Tfmovcliente>();
         QVERIFY(m);
-        QVERIFY(m->findChild<QLabel *>("final")->text() == QStringLiteral("4,265,000.00"));
+        QVERIFY(m->findChild<QLabel *>("final")->text() == QStringLiteral("4,225,000.00"));
         // "F5:Actualizar" (a button taking no focus) while a date is still being typed: an
         // impossible date is refused with its message and the period stays; a good one is the
         // period it queries.

@@ -93,6 +93,11 @@ private slots:
         QVERIFY(w->anulado()->isHidden());
         QVERIFY(w->boton_contabilidad()->isEnabled());
         QCOMPARE(w->consulta().consulta.lineas.recordCount(), 1);
+        // The document paid by its prefix and number in the ledger, with its collector's name.
+        const ClientDataSet &pagados = w->consulta().consulta.lineas;
+        for (const auto &[campo, valor] : QList<QPair<QString, QString>>{
+                 {"MVCL_PREFIJO", "FE"}, {"MVCL_NUMERO", "00090001"}, {"COBR_NOMBRE", "GLORIA BETANCUR"}})
+            QCOMPARE(pagados.rowValue(0, pagados.fieldIndex(campo)).toString().trimmed(), valor);
         QCOMPARE(w->consulta().pago.recordCount(), 2);
 
         w->muestre_cruces();

@@ -148,6 +148,38 @@ private slots:
         QCOMPARE(QDir(destino.path()).entryList(QDir::Files), QStringList());
     }
 
+    // Whether a file lies in a server's folder: found, not there (a name that only begins like
+    // it is not it), a folder that does not exist; a server whose key is not the configured one
+    // cannot be asked.
+    void existe_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("subcarpeta");
+        QTest::addColumn<bool>("otra_llave");
+        QTest::addColumn<int>("esperado"); // 1 there, 0 not there, -1 not asked
+        QTest::newRow("esta") << "NC1234.txt" << "" << false << 1;
+        QTest::newRow("no esta") << "NC123.txt" << "" << false << 0;
+        QTest::newRow("carpeta inexistente") << "NC1234.txt" << "/FALTA" << false << 0;
+        QTest::newRow("nombre con comodin") << "NC*.txt" << "" << false << -1;
+        QTest::newRow("otra llave") << "NC1234.txt" << "" << true << -1;
+    }
+    void existe()
+    {
+        QFETCH(QString, nombre);
+        QFETCH(QString, subcarpeta);
+        QFETCH(bool, otra_llave);
+        QFETCH(int, esperado);
+        const QString carpeta = remoto.filePath(QStringLiteral("CONSULTA"));
+        QVERIFY(QDir().mkpath(carpeta));
+        QVERIFY(Sftp::suba(cuenta(), archivo, carpeta).ok);
+        CuentaSftp c = cuenta();
+        if (otra_llave) c.huella = QStringLiteral("ssh-rsa 2048 nThbg6kXUpJWGl7E1IGOCspRomTxdCARLviKw6E5SY8");
+        QString error;
+        const std::optional<bool> r = Sftp::existe(c, carpeta + subcarpeta, nombre, &error);
+        QCOMPARE(r ? int(*r) : -1, esperado);
+        QCOMPARE(error.isEmpty(), esperado >= 0);
+    }
+
     void huellas_data()
     {
         QTest::addColumn<QString>("texto");

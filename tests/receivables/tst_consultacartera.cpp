@@ -3,7 +3,8 @@
 // the debit note's total by the CREE date, its discounts and VAT-bases panel, the advance's NIT
 // lookup, the credit note's list of third parties, the notes' "Enviar sin referencia a factura"
 // stored by F2, F11 posting a note and off on an annulled one, the returned cheque opening its
-// receipt, and a viewer opened over a maximized window.
+// receipt, a viewer opened over a maximized window, collectors and salespeople by name, and the
+// application's crossed payables documents with their posting.
 
 #include "tests/support/entorno.h"
 #include "accounting/contabilizacion.h"
@@ -12,6 +13,7 @@
 #include "platform/windowregistry.h"
 #include "receivables/dmbnc.h"
 #include "receivables/dmcar.h"
+#include "platform/dbgrid.h"
 #include "receivables/ui/consultacartera.h"
 #include "shell/principal.h"
 #include "shell/ui/ventanas.h"
@@ -131,6 +133,7 @@ private slots:
         QTest::newRow("application, no check") << "TfaplicacionCaR" << "4711" << false
                                                << QString::fromUtf8("No se encuentra la Aplicación solicitada ");
         QTest::newRow("advance, refused") << "Tfconsanticipocar" << "79501" << false << acceso;
+        QTest::newRow("advance, unknown") << "Tfconsanticipocar" << "4711" << true << QString::fromUtf8("No se encuentra la Aplicación solicitada ");
         QTest::newRow("cheque, none") << "Tfconsdevolucioncheque" << "" << true << QString::fromUtf8("No se encontró la devolución solicitada.");
         QTest::newRow("cheque, refused") << "Tfconsdevolucioncheque" << "79701" << false << acceso;
     }
@@ -250,6 +253,109 @@ private slots:
         QCOMPARE(w->sucursal()->count(), 2);
         QCOMPARE(dm->Velmora.scalar("SELECT TERC_NIT FROM ANTICIPOS_CLIENTE WHERE ANCL_ID = 79501").toString(), QStringLiteral("900555111"));
         fdmcar->id_anticipo.clear();
+    }
+
+    // Collectors and salespeople by name, the notes' commission and note type by name; the
+    // advance names only those of the user's branch or of none (collector 3 belongs to branch 2).
+    void nombres_data()
+    {
+        QTest::addColumn<QString>("clase");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<int>("cobrador");
+        QTest::addColumn<int>("sucursal");
+        QTest::addColumn<QString>("nombreCobrador");
+        QTest::addColumn<QString>("nombreVendedor");
+        QTest::addColumn<QString>("comision");
+        const QString marta = QString::fromUtf8("MARTA LUCÍA GÓMEZ");
+        QTest::newRow("debit note") << "Tfconsnotadebicar" << "79401" << 1 << 0 << "GLORIA BETANCUR" << "CAROLINA RESTREPO" << "2.50";
+        QTest::newRow("credit note") << "Tfconsnotacredcar" << "79402" << 1 << 0 << "GLORIA BETANCUR" << "CAROLINA RESTREPO" << "0.00";
+        QTest::newRow("application") << "TfaplicacionCaR" << "79451" << 1 << 0 << "GLORIA BETANCUR" << "" << "";
+        QTest::newRow("advance") << "Tfconsanticipocar" << "79501" << 1 << 0 << "GLORIA BETANCUR" << "CAROLINA RESTREPO" << "";
+        QTest::newRow("advance, other branch, no branch") << "Tfconsanticipocar" << "79501" << 3 << 0 << marta << "CAROLINA RESTREPO" << "";
+        QTest::newRow("advance, other branch, user's branch") << "Tfconsanticipocar" << "79501" << 3 << 1 << "" << "CAROLINA RESTREPO" << "";
+        // Salesperson 1 works in branch 1.
+        QTest::newRow("advance, collector's branch") << "Tfconsanticipocar" << "79501" << 3 << 2 << marta << "" << "";
+        QTest::newRow("debit note, other branch") << "Tfconsnotadebicar" << "79401" << 3 << 1 << marta << "CAROLINA RESTREPO" << "2.50";
+    }
+    void nombres()
+    {
+        QFETCH(QString, clase);
+        QFETCH(QString, id);
+        QFETCH(int, cobrador);
+        QFETCH(int, sucursal);
+        QFETCH(QString, nombreCobrador);
+        QFETCH(QString, nombreVendedor);
+        QFETCH(QString, comision);
+        const QString documento = clase == QLatin1String("Tfconsnotadebicar")   ? QStringLiteral("NOTAS_DEBITO_CLIENTES WHERE NDCL_ID")
+                                  : clase == QLatin1String("Tfconsnotacredcar") ? QStringLiteral("NOTAS_CREDITO_CLIENTES WHERE NCCL_ID")
+                                  : clase == QLatin1String("TfaplicacionCaR")   ? QStringLiteral("APLICACION_CLIENTE WHERE APCL_ID")
+                                                                                : QStringLiteral("ANTICIPOS_CLIENTE WHERE ANCL_ID");
+        const QString cambie = QStringLiteral("UPDATE ") + QString(documento).replace(QStringLiteral(" WHERE"), QStringLiteral(" SET COBR_COD = ? WHERE")) +
+                               QStringLiteral(" = ?");
+        sql(cambie, {cobrador, id.toInt()});
+        fdm->sucursal = sucursal;
+        auto w = abra(clase, id);
+        fdm->sucursal = 0;
+        sql(cambie, {1, id.toInt()});
+        QVERIFY(w && w->abierta());
+        QCOMPARE(w->valor(QStringLiteral("Cobrador:")), nombreCobrador);
+        if (clase == QLatin1String("TfaplicacionCaR")) QVERIFY(!w->caja(QStringLiteral("Vendedor:")));
+        else QCOMPARE(w->valor(QStringLiteral("Vendedor:")), nombreVendedor);
+        if (comision.isEmpty()) QVERIFY(!w->caja(QString::fromUtf8("Comisión %:")));
+        else QCOMPARE(w->valor(QString::fromUtf8("Comisión %:")), comision);
+        if (clase == QLatin1String("Tfconsnotadebicar")) QCOMPARE(w->valor(QStringLiteral("Tipo nota:")), QStringLiteral("INTERESES DE MORA"));
+        if (clase == QLatin1String("Tfconsnotacredcar")) QCOMPARE(w->valor(QStringLiteral("Tipo nota:")), QStringLiteral("DESCUENTO COMERCIAL"));
+        campo(clase)->clear();
+    }
+
+    // "Cruce cuentas" shows the payables documents the application crosses over the applied
+    // ones, with the focus on their grid and their sum; F2 there is its "F2:Continuar" and
+    // prints nothing; F11 posts the cross against the payables account in both books.
+    void cruceCuentas()
+    {
+        auto w = abra(QStringLiteral("TfaplicacionCaR"), QStringLiteral("79451"));
+        QVERIFY(w && w->abierta() && w->panel_cruces());
+        QVERIFY(w->panel_cruces()->isHidden());
+        QCOMPARE(w->panel_cruces()->title(), QStringLiteral("Pago cuenta por pagar "));
+        auto *boton = w->findChild<QPushButton *>(QStringLiteral("cruces"));
+        QVERIFY(boton);
+        QCOMPARE(boton->text(), QStringLiteral("Cruce cuentas"));
+        boton->click();
+        QVERIFY(w->panel_cruces()->isVisible());
+        QCOMPARE(w->focusWidget(), static_cast<QWidget *>(w->grilla_cruces()));
+        const ClientDataSet &c = w->consulta().cruces;
+        QCOMPARE(c.recordCount(), 1);
+        QCOMPARE(c.rowValue(0, c.fieldIndex(QStringLiteral("TIDO_NOMCORTO"))).toString().trimmed(), QStringLiteral("FACT COMPRA"));
+        QCOMPARE(c.rowValue(0, c.fieldIndex(QStringLiteral("APCC_NUMPRV"))).toString().trimmed(), QStringLiteral("FE-88120"));
+        QCOMPARE(w->consulta().suma_cruces(), 40000.0);
+        // The panel lies within the window, over the applied documents.
+        QVERIFY(w->rect().contains(w->panel_cruces()->geometry()));
+
+        QTest::keyClick(w.get(), Qt::Key_F2);
+        QVERIFY(w->panel_cruces()->isHidden());
+        QVERIFY(abiertas.isEmpty());
+        w->muestre_cruces();
+        w->findChild<QPushButton *>(QStringLiteral("panelCrucesCerrar"))->click();
+        QVERIFY(w->panel_cruces()->isHidden());
+
+        QTest::keyClick(w.get(), Qt::Key_F11);
+        QVERIFY2(dialogs->texts().isEmpty(), qPrintable(dialogs->texts().join(QLatin1Char('|'))));
+        QCOMPARE(abiertas, QStringList{QStringLiteral("Tfedtmovimien ")});
+        for (const char *detalle : {"COMPROBANTE_DETALLE", "COMPROBANTE_DETALLE_NIIF"})
+            QCOMPARE(dm->Velmora
+                         .scalar(QStringLiteral("SELECT SUM(D.CODE_DEBITO) FROM %1 D JOIN COMPROBANTE_ENCABEZADO E ON E.ENCO_CONSEC = "
+                                                "D.ENCO_CONSEC WHERE E.ENCO_TIPOREF = 43 AND E.ENCO_IDREF = 79451 AND D.CUEN_COD = '220505'")
+                                     .arg(QString::fromLatin1(detalle)))
+                         .toDouble(),
+                     40000.0);
+        fdmcnt->comprobante_editar.clear();
+        fdmcar->id_aplicacion.clear();
+        // The application unposted again for the tests after this one.
+        for (const char *t : {"COMPROBANTE_DETALLE", "COMPROBANTE_DETALLE_NIIF"})
+            sql(QStringLiteral("DELETE FROM %1 WHERE ENCO_CONSEC IN (SELECT ENCO_CONSEC FROM COMPROBANTE_ENCABEZADO WHERE ENCO_TIPOREF = 43)")
+                    .arg(QLatin1String(t)));
+        sql("DELETE FROM COMPROBANTE_ENCABEZADO WHERE ENCO_TIPOREF = 43");
+        sql("DELETE FROM CONTABILIZACION WHERE CNTB_TIPOREF = 43");
     }
 
     // The credit note's tax id lists every third party, on the note's own; another pick shows

@@ -107,18 +107,19 @@ private slots:
         QVERIFY(!car->valide_doc_cartera(QStringLiteral("830037946"), 31, QStringLiteral("FE"), QStringLiteral("00090006"), hoy, pagado));
         QCOMPARE(dialogs->texts(), QStringList{QStringLiteral("Documento totalmente cancelado.")});
 
-        // The demo advance was not taken through a receipt: its credit balance reads as available.
+        // The demo advance was not taken through a receipt: its credit balance (300,000 less the
+        // 60,000 its application consumed) reads as available.
         limpie_dialogos();
         Tfdmcar::Documento a;
         QVERIFY(car->valide_doc_cartera(QStringLiteral("900555111"), 45, QStringLiteral("AN"), QStringLiteral("090001"), hoy, a));
         QCOMPARE(a.id, 79501);
-        QCOMPARE(a.saldo, 300000.0);
+        QCOMPARE(a.saldo, 240000.0);
         QCOMPARE(a.sucursal, QStringLiteral("01"));
-        QCOMPARE(car->saldo_doc_cartera(45, 79501, hoy), 300000.0);
+        QCOMPARE(car->saldo_doc_cartera(45, 79501, hoy), 240000.0);
         sql("UPDATE ANTICIPOS_CLIENTE SET RECA_ID = 79601 WHERE ANCL_ID = 79501");
         QVERIFY(car->valide_doc_cartera(QStringLiteral("900555111"), 45, QStringLiteral("AN"), QStringLiteral("090001"), hoy, a));
-        QCOMPARE(a.saldo, -300000.0);
-        QCOMPARE(car->saldo_doc_cartera(45, 79501, hoy), -300000.0);
+        QCOMPARE(a.saldo, -240000.0);
+        QCOMPARE(car->saldo_doc_cartera(45, 79501, hoy), -240000.0);
         // Without its advance row: the id only, the caller's amounts untouched, and no balance.
         sql("DELETE FROM ANTICIPOS_CLIENTE WHERE ANCL_ID = 79501");
         a.saldo = 12;

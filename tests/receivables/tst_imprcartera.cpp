@@ -1,8 +1,9 @@
 // The prints of the customer application, the customer advance, the returned cheque and the
-// customer notes on their demo layouts, caught at the preview: what each prints, the annulled
-// watermark, the copy count (only a completed print, with its setting) and its name on the next
-// copy, a layout missing for the prefix, the voucher lines of both books; the notes' currency
-// box, unique code and QR text; the viewers' F2 handing the document to its print window.
+// customer notes on their demo layouts, caught at the preview: what each prints, the
+// application's crossed documents and their pages, the annulled watermark, the copy count (only
+// a completed print, with its setting) and its name on the next copy, a layout missing for the
+// prefix, the voucher lines of both books; the notes' currency box, unique code and QR text; the
+// viewers' F2 handing the document to its print window.
 
 #include "tests/support/capturaimpresion.h"
 #include "tests/support/entorno.h"
@@ -87,7 +88,7 @@ private slots:
         QTest::addColumn<QStringList>("textos");
         QTest::newRow("application") << int(D::Aplicacion) << 79451 << QString::fromUtf8("Aplicación de créditos No. AC090001")
                                      << QStringList{"AC", "090001", "CRUCE ANTICIPO CON FACTURA FE00090004", "ANTICLIE", "FACTVENT",
-                                                    "$100,000.00"};
+                                                    "$100,000.00", "FACTCOMP", "FC", "0000001", "FE-88120", "1,000.00", "40,000.00"};
         QTest::newRow("advance") << int(D::Anticipo) << 79501 << QStringLiteral("Anticipo Cliente No. AN090001")
                                  << QStringList{"AN", "090001", "900555111", "$300,000.0", "ORIGINAL"};
         QTest::newRow("returned cheque") << int(D::DevolucionCheque) << 79701 << QString::fromUtf8("Devolución No. CD090001")
@@ -121,6 +122,52 @@ private slots:
         QVERIFY(p->anulado());
         QCOMPARE(p->imprima(), TrabajoImpresion::Impreso);
         QCOMPARE(cap.imagenes(), 1);
+    }
+
+    // The application's crossed documents print in their own pass after the applied ones, one
+    // pitch below their items and at most FORM_NROITEMS - 1 a page; the page break they cause
+    // numbers the page and starts the detail's count again. Five applied documents and four
+    // crossed ones at 4 items a page: page 1 applied 1-4, page 2 applied 5 and crossed 1-3,
+    // page 3 crossed 4.
+    void crucesPaginas()
+    {
+        sql("INSERT INTO APLICACION_CLIENTE (APCL_ID, PREF_PRE, APCL_NUMERO, TERC_NIT, APCL_FECHA, APCL_CONC) "
+            "VALUES (79459, 'AC', '090009', '900555111', CURRENT_DATE, 'PAGINAS')");
+        for (int i = 1; i <= 5; ++i)
+            sql("INSERT INTO APLICACION_CLIENTE_DETALLE (APCL_ID, APCD_ITEM, APCD_TIPODOC, APCD_IDDOC, APCD_VALOR, APCD_DB) "
+                "VALUES (79459, ?, 31, 79004, ?, 'N')",
+                {i, 1000 + i});
+        for (int i = 1; i <= 4; ++i)
+            sql("INSERT INTO APLICACION_CLIENTE_CRUCE (APCL_ID, APCC_ITEM, APCC_TIPODOC, APCC_IDDOC, APCC_PREFIJO, APCC_NUMERO, "
+                "APCC_NUMPRV, APCC_ABONO) VALUES (79459, ?, 21, 1, 'FC', '0000001', ?, 10)",
+                {i, QStringLiteral("REF-%1").arg(i)});
+        sql("UPDATE FORMATOS SET FORM_NROITEMS = 4 WHERE TIDO_COD = 43 AND PREF_PRE = 'AC'");
+        Captura cap;
+        auto p = impresion(D::Aplicacion, 79459);
+        const auto r = p->imprima();
+        sql("UPDATE FORMATOS SET FORM_NROITEMS = 10 WHERE TIDO_COD = 43 AND PREF_PRE = 'AC'");
+        sql("DELETE FROM APLICACION_CLIENTE WHERE APCL_ID = 79459");
+        QCOMPARE(r, TrabajoImpresion::Impreso);
+        QCOMPARE(cap.paginas.pageCount(), 3);
+        const auto en = [&](const QString &t) { return cap.paginas.find(t); };
+        const QList<QPair<QString, int>> paginas{{"$1,001.00", 1}, {"$1,004.00", 1}, {"$1,005.00", 2}, {"REF-1", 2},
+                                                 {"REF-3", 2},     {"REF-4", 3}};
+        for (const auto &[texto, pagina] : paginas) QCOMPARE(en(texto).page, pagina);
+        // Applied document 5 stands where document 1 did; crossed 4 where crossed 1 did, a pitch
+        // below the crosses' items.
+        QCOMPARE(en("$1,005.00").y, en("$1,001.00").y);
+        QCOMPARE(en("REF-4").y, en("REF-1").y);
+        QVERIFY(en("REF-2").y > en("REF-1").y);
+        QCOMPARE(cap.veces(QStringLiteral("REF-2")), 1);
+        QStringList numeros;
+        for (const auto &t : cap.paginas.texts())
+            if (t.x == en("REF-1").x && t.text.startsWith(QLatin1String("REF"))) numeros << t.text;
+        QCOMPARE(numeros, (QStringList{"REF-1", "REF-2", "REF-3", "REF-4"}));
+        bool tercera = false;
+        for (const auto &t : cap.paginas.textsOnPage(3)) tercera = tercera || t.text == QLatin1String("3");
+        QVERIFY(tercera); // "NUMERO PAGINA"
+        // The crossed documents' items print nothing in the header passes.
+        QCOMPARE(cap.veces(QStringLiteral("FACTCOMP")), 4);
     }
 
     // With the copy setting, each completed print counts one copy under its module and the next

@@ -618,6 +618,8 @@ private slots:
         QTRY_VERIFY(!w);
         QVERIFY2(todo.contains(QString::fromUtf8("Catálogo de activos")), qPrintable(todo.left(400)));
         QVERIFY(todo.contains(QStringLiteral("AF001")) && todo.contains(QStringLiteral("Orden:Código:20260131")));
+        // It sums nothing (a split asset shows once per centre), so no grand-total line is drawn.
+        QVERIFY(!todo.contains(QStringLiteral("Total general")));
 
         w = abra(QStringLiteral("Tfcataactivos"));
         w->ponga_fecha(QDate(2026, 1, 31));

@@ -16,6 +16,10 @@ class TstSumasInformes : public QObject
     std::unique_ptr<TestEnv> env;
     std::unique_ptr<FbConnection> db;
     const QDate corte = QDate(2026, 11, 1);
+    // The receivables demo is dated from the day it is made: its cut-off moves with it, so the
+    // same documents fall before it and their days past due stay the same whatever the date.
+    // The customer of the provider notes (fixed dates, for their recorded requests) is left out.
+    const QDate corteCartera = QDate::currentDate().addDays(-30);
 
     // The digest of a statement's rows: every value as text (numbers with four decimals, dates
     // left out), one line a row.
@@ -65,17 +69,17 @@ private slots:
         for (const char *c : {"Ckdetalle", "CkReserva", "ckcero"}) costos.marque(QString::fromLatin1(c));
         const Sentencia s111 = RangoCostos().sentencia(costos);
         QTest::newRow("stock with warehouse detail (110)")
-            << s110.comoTexto() << QVariantList() << QByteArray("61f4f8cd45de1298ef1f929f4d07a008") << 300;
+            << s110.comoTexto() << QVariantList() << QByteArray("e53edc952ea0f0953ac53180b302a1ee") << 300;
         QTest::newRow("stock and cost (111)")
-            << s111.comoTexto() << QVariantList() << QByteArray("c21ca1252fd9cf7a40c4c21ec4577129") << 300;
+            << s111.comoTexto() << QVariantList() << QByteArray("58b1bc8054eb6bf91db2c0ff40b46192") << 300;
         QTest::newRow("invoice print") << QStringLiteral("SELECT * FROM IMPR_FACTURA(101, 'N')") << QVariantList()
                                        << QByteArray("fa825514a730b0e81ad75adfe0fddee4") << 3;
         QTest::newRow("order print") << QStringLiteral("SELECT * FROM IMPR_PEDIDO((SELECT MIN(PEDI_ID) FROM PEDIDOS), '')")
                                      << QVariantList() << QByteArray("f0e2d713da43a9a41a0e48c9b85d1355") << 1;
         QTest::newRow("receivables")
             << QStringLiteral("SELECT C.* FROM TERCEROS T CROSS JOIN CARTERA_CLIENTE_BASE(T.TERC_NIT, ?, '0', 0, 'S', 0, 'S') C "
-                              "ORDER BY T.TERC_NIT")
-            << QVariantList{corte} << QByteArray("da5c128bbed2e73d3e1fe4e69ff6f4ea") << 5;
+                              "WHERE T.TERC_NIT <> '901777333' ORDER BY T.TERC_NIT")
+            << QVariantList{corteCartera} << QByteArray("1f66587b7f69b3a0992ebef828f9d861") << 5;
         QTest::newRow("orders of a customer")
             << QStringLiteral("SELECT D.* FROM TERCEROS T CROSS JOIN DOCVTA_X_CLIENTE(34, T.TERC_NIT, ?, ?) D ORDER BY T.TERC_NIT")
             << QVariantList{QDate(2000, 1, 1), QDate(2030, 12, 31)} << QByteArray("a278a09117d303ae954a624470654664") << 5;

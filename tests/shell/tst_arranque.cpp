@@ -5,6 +5,7 @@
 #include "shell/dm.h"
 #include "shell/principal.h"
 #include "platform/dialogservice.h"
+#include "platform/fbconnection.h"
 
 #include <QtTest>
 
@@ -91,6 +92,24 @@ private slots:
         core.cierre();
         QCOMPARE(dm->ConGeneral.scalar(QStringLiteral("SELECT FECCON FROM USUARIO WHERE USUA_COD = 'ADMIN'")).toDate(),
                  QDate::currentDate().addDays(-3));
+    }
+
+    // Another workstation of the same user starting at the same moment holds the user's row while
+    // it stamps its connection date: this start goes on all the same.
+    void sameUserStartingElsewhere()
+    {
+        env->setSetting(QStringLiteral("TiempoEsperaBloqueo"), QStringLiteral("1"));
+        FbConnection otra(QStringLiteral("otra estacion"));
+        otra.setDatabase(env->generalDb());
+        otra.setUser(QStringLiteral("SYSDBA"));
+        otra.connect();
+        FbTransaction suya(otra);
+        otra.execute(QStringLiteral("UPDATE USUARIO SET FECCON = ? WHERE USUA_COD = 'ADMIN'"), {QDate::currentDate()});
+        Tprincipal core(args(QStringLiteral("ADMIN"), env->location()));
+        QCOMPARE(core.arranque(), Tprincipal::Resultado::Exito);
+        QVERIFY2(dialogs->texts().isEmpty(), qPrintable(dialogs->texts().join('|')));
+        suya.commit();
+        core.cierre();
     }
 
     void userWithBranch()

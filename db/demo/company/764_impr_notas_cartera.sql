@@ -1,14 +1,14 @@
 -- Demo customer notes at the width their prints read: the debit note in dollars (rate 3,900),
--- not yet sent, with its VAT base and a 2 % discount for payment within ten days; the credit note
--- sent (its unique code stored) against invoice FE00090003; an annulled debit note; their
--- registration rows, and the print layouts of ND and NC with the code, its QR and the voucher
--- lines of both books.
+-- not yet sent, with its VAT base, a 2 % discount for payment within ten days and its
+-- salesperson's 2.5 % commission; the credit note sent (its unique code stored) against invoice
+-- FE00090003; an annulled debit note; their registration rows, and the print layouts of ND and
+-- NC with the code, its QR and the voucher lines of both books.
 UPDATE NOTAS_DEBITO_CLIENTES SET NDCL_TRM = 3900, NDCL_IVAPORC = 19, NDCL_VENCE = DATEADD(-5 DAY TO CURRENT_DATE),
     NDCL_OBS = 'INTERESES DE MORA SOBRE FACTURA FE00090001', COBR_COD = 1, NDCL_FACTELE = 'FE00090001',
     NDCL_EXENTO = 0, NDCL_BASE1 = 42017, NDCL_IVA1 = 7983, NDCL_DTOPORC = 2, NDCL_DTOMONTO = 840.34,
-    NDCL_DTOFECHA = DATEADD(-15 DAY TO CURRENT_DATE)
+    NDCL_DTOFECHA = DATEADD(-15 DAY TO CURRENT_DATE), VEND_COD = 1, NDCL_COMISION = 2.5
   WHERE NDCL_ID = 79401;
-UPDATE NOTAS_CREDITO_CLIENTES SET NCCL_IVAPORC = 19, NCCL_TIPODOCAPL = 31, NCCL_OBS = 'DESCUENTO COMERCIAL POR VOLUMEN', COBR_COD = 1,
+UPDATE NOTAS_CREDITO_CLIENTES SET NCCL_IVAPORC = 19, NCCL_TIPODOCAPL = 31, NCCL_OBS = 'DESCUENTO COMERCIAL POR VOLUMEN', COBR_COD = 1, VEND_COD = 1,
     NCCL_NRONCE = '3cb8dbe4bd0016c8efc024913fac608eb85d385084efbdb70c5034f9fb184d30fee42eea7d151b72512247ab34cb58f7'
   WHERE NCCL_ID = 79402;
 UPDATE FACTURAS SET FACT_CUFE = '1ae456eb42f8fce11457f4e95ca272c9ce5f9be968b45e4842b457b55e75d557d604029c8a313ef8a20b1633728a1fe5'
