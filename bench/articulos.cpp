@@ -1,7 +1,7 @@
 // Speed of the article services on a document line: check 10,000 lines (code or bar code
 // lookup, unit factor, stock sufficiency, price) against a 100,000-article demo company.
-// The program checks each line in one call (TfdmArt::revise_linea, one selectable procedure). The
-// baseline is the bare client running the statements the four checks run one after the other
+// The program checks each line as it checks a loaded line: its figures read ahead in one call
+// (LineaLeida, one selectable procedure), then the four checks, which take them. The baseline is the bare client running the statements the four checks run one after the other
 // (recorded from the data-access layer, same text and input values), each prepared once, in one
 // read transaction kept over the lines as the program's lines do: what the engine itself takes
 // for the checks. Also timed: the program's four checks one after the other, and the bare client
@@ -86,7 +86,8 @@ int main(int argc, char **argv)
         suma += art.precio_articulo(codigo, unidad, lista, consumo, l.cantidad, 0, 1);
         return true;
     };
-    // The same line in one call.
+    // The same line as a loaded line runs them: its figures read ahead in one call, then the
+    // same four checks.
     auto una = [&](const Linea &l, double &suma, int &validas, int &permitidas) {
         RevisionLinea r;
         r.tecleado = l.tecleado;
@@ -96,12 +97,8 @@ int main(int argc, char **argv)
         r.cantidad = l.cantidad;
         r.reservas = true;
         r.lista = 1;
-        if (!art.revise_linea(r)) return false;
-        ++validas;
-        suma += r.factor;
-        if (r.permitida) ++permitidas;
-        suma += r.precio;
-        return true;
+        LineaLeida leida(r);
+        return cuatro(l, suma, validas, permitidas);
     };
 
     // The statements of every line, recorded once (this pass also warms the caches).
@@ -180,12 +177,12 @@ int main(int argc, char **argv)
         return ms;
     };
 
-    // Rounds in turn (the machine is shared): the program's one call, the bare client's four
+    // Rounds in turn (the machine is shared): the program's read-ahead lines, the bare client's four
     // checks' statements, the program's four checks, the bare client's one call.
     const int rondas = 7;
     std::vector<double> razones, razones_cuatro, razones_capa, unas, bases;
     for (int ronda = 1; ronda <= rondas; ++ronda) {
-        const double ms_una = programa(una, true, "one call a line in the kept read transaction", ronda);
+        const double ms_una = programa(una, true, "the four checks read ahead in one call a line, in the kept read transaction", ronda);
         QElapsedTimer t;
         t.start();
         const long filas = desnudo(de_cuatro, false);
@@ -196,7 +193,7 @@ int main(int argc, char **argv)
         const double base_una = t.nsecsElapsed() / 1e6;
         std::printf("round %d, bare client: the four checks' %zu statements (%.1f a line, %ld rows) in one transaction "
                     "%.2f s = %.0f lines/s; the one call's %zu statements %.2f s = %.0f lines/s | ratio %.2f (the program's "
-                    "one call to the bare client's four checks), four checks %.2f, one call to the bare one call %.2f\n",
+                    "read-ahead lines to the bare client's four checks), four checks %.2f, one call to the bare one call %.2f\n",
                     ronda, cuente(de_cuatro), double(cuente(de_cuatro)) / n, filas, base / 1000, n / (base / 1000),
                     cuente(de_una), base_una / 1000, n / (base_una / 1000), razon(ms_una, base), razon(ms_cuatro, base),
                     razon(ms_una, base_una));
@@ -214,7 +211,7 @@ int main(int argc, char **argv)
     const double base_lineas = t.nsecsElapsed() / 1e6;
     std::printf("bare client, the four checks' statements with a transaction a line: %.2f s = %.0f lines/s\n",
                 base_lineas / 1000, n / (base_lineas / 1000));
-    std::printf("%d rounds: program one call median %.0f lines/s, bare client four checks median %.0f lines/s | ratio "
+    std::printf("%d rounds: program read-ahead lines median %.0f lines/s, bare client four checks median %.0f lines/s | ratio "
                 "median %.2f (min %.2f, max %.2f); four checks to the bare client median %.2f; one call to the bare one "
                 "call median %.2f | peak %.0f MB\n",
                 rondas, n / (mediana(unas) / 1000), n / (mediana(bases) / 1000), mediana(razones),

@@ -77,6 +77,16 @@ LecturaLinea::~LecturaLinea()
     }
 }
 
+LineaLeida::LineaLeida(const RevisionLinea &linea)
+{
+    fdmart->lea_linea(linea);
+}
+
+LineaLeida::~LineaLeida()
+{
+    if (fdmart) fdmart->olvide_linea();
+}
+
 // ---- the figures of one line ----------------------------------------------------------------------
 
 // REVISE_LINEA_ARTICULO's row, cut into the rows each check's own statements give. Each group
@@ -435,13 +445,15 @@ bool TfdmArt::valide_comun(bool compras, bool avisos_barra, const QString &nit, 
 bool TfdmArt::valide_articulo(const QString &codigo, QString &campo_codigo, QString &campo_descripcion,
                               QString &campo_unidad)
 {
-    return valide_comun(false, false, QString(), codigo, campo_codigo, campo_descripcion, campo_unidad);
+    return valide_comun(false, false, QString(), codigo, campo_codigo, campo_descripcion, campo_unidad, true,
+                        validacion_leida(codigo));
 }
 
 bool TfdmArt::busque_articulo(const QString &codigo, QString &campo_codigo, QString &campo_descripcion,
                               QString &campo_unidad)
 {
-    valide_comun(false, false, QString(), codigo, campo_codigo, campo_descripcion, campo_unidad, false);
+    valide_comun(false, false, QString(), codigo, campo_codigo, campo_descripcion, campo_unidad, false,
+                 validacion_leida(codigo));
     return !campo_codigo.isEmpty();
 }
 
@@ -589,7 +601,7 @@ void TfdmArt::valide_unidad(const QString &codigo, QString &campo_unidad)
 
 double TfdmArt::factor_unidad(const QString &codigo, const QString &unidad)
 {
-    return factor_de(codigo, unidad, nullptr);
+    return factor_de(codigo, unidad, m_linea.get());
 }
 
 double TfdmArt::factor_de(const QString &codigo, const QString &unidad, const Respuestas *rl)
@@ -761,7 +773,7 @@ DecisionExistencia TfdmArt::existencia_cotizacion(const QString &codigo, const Q
 bool TfdmArt::existencia_insuficiente(const QString &codigo, const QString &bodega, const QDate &fecha,
                                       double cantidad, const QString &unidad, bool reservas)
 {
-    return existencia_de(codigo, bodega, fecha, cantidad, unidad, reservas, nullptr);
+    return existencia_de(codigo, bodega, fecha, cantidad, unidad, reservas, m_linea.get());
 }
 
 bool TfdmArt::existencia_de(const QString &codigo, const QString &bodega, const QDate &fecha, double cantidad,
@@ -990,7 +1002,8 @@ double TfdmArt::precio(Variante v, const QString &codigo, const QString &unidad,
 double TfdmArt::precio_articulo(const QString &codigo, const QString &unidad, int &campo_lista, double &campo_consumo,
                                 double cantidad, int punto_venta, double trm)
 {
-    return precio(Variante::Normal, codigo, unidad, campo_lista, campo_consumo, cantidad, punto_venta, trm, QDate());
+    return precio(Variante::Normal, codigo, unidad, campo_lista, campo_consumo, cantidad, punto_venta, trm, QDate(),
+                  m_linea.get());
 }
 
 double TfdmArt::precio_articulo_fecha(const QString &codigo, const QString &unidad, int lista, double &campo_consumo,
@@ -1007,6 +1020,45 @@ double TfdmArt::precio_articulo_pos(const QString &codigo, const QString &unidad
     return precio(Variante::Pos, codigo, unidad, l, campo_consumo, cantidad, punto_venta, 0, fecha);
 }
 
+bool TfdmArt::lea_respuestas(const RevisionLinea &l, Respuestas &r)
+{
+    const auto ajuste = [](const char *m, const char *c, const char *p, QString &valor) {
+        return fdm->configuracion_si_hay(QLatin1String(m), QLatin1String(c), QString::fromUtf8(p), valor);
+    };
+    QString accion, minimo, vigentes, fijos;
+    // Without one of the settings each check reads its own figures (and tells the missing one).
+    if (l.tecleado.isEmpty() ||
+        !ajuste("INVENTARIO", "EXISTENCIAS", "ACCION A TOMAR SI LA EXISTENCIA ES INSUFICIENTE", accion) ||
+        !ajuste("INVENTARIO", "EXISTENCIAS",
+                "PERMITIR EXISTENCIAS NEGATIVAS CON BASE EN CONFIGURACION DEL SUBGRUPO/MARCA DE INVENTARIO", r.negativos) ||
+        !ajuste("INVENTARIO", "EXISTENCIAS", "AVISAR SI EXISTENCIA BAJO MINIMO", minimo) ||
+        !ajuste("FACTURACION", "DOCUMENTOS", "SUGERIR SOLAMENTE LAS LISTAS DE PRECIOS VIGENTES", vigentes) ||
+        !ajuste("FACTURACION", "DOCUMENTOS", "LISTA DE PRECIOS FIJOS SIN TENER EN CUENTA LA CANTIDAD", fijos))
+        return false;
+    // A fixed list that is no number stops the price check, as it always does: after the others.
+    try {
+        r.fijos = texto_a_entero(fijos);
+    } catch (const AppError &) {
+        return false;
+    }
+    r.vigentes = vigentes == QLatin1String("SI");
+    const QDateTime ahora_ = ahora();
+    r.bodega = l.bodega;
+    r.fecha = l.fecha;
+    r.hora = ahora_.time();
+    r.validez = ahora_.date();
+    r.diasem = 1 << ahora_.date().dayOfWeek();
+    r.sucursal = fdm->sucursal;
+    r.punto_venta = l.punto_venta;
+    r.lista_entrada = l.lista;
+    r.lea(fila(QStringLiteral("SELECT * FROM REVISE_LINEA_ARTICULO(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {l.tecleado, hoy(), l.unidad, l.bodega, l.fecha, l.cantidad, accion, r.negativos,
+                minimo == QLatin1String("SI") ? QStringLiteral("S") : QStringLiteral("N"), l.lista,
+                r.vigentes ? QStringLiteral("S") : QStringLiteral("N"), r.diasem, r.hora, r.validez, r.sucursal,
+                l.punto_venta, r.fijos}));
+    return !r.validacion.isEmpty();
+}
+
 bool TfdmArt::revise_linea(RevisionLinea &l)
 {
     Lectura lectura;
@@ -1019,47 +1071,11 @@ bool TfdmArt::revise_linea(RevisionLinea &l)
     l.factor = 1;
     l.permitida = true;
     l.precio = 0;
-    const auto ajuste = [](const char *m, const char *c, const char *p, QString &valor) {
-        return fdm->configuracion_si_hay(QLatin1String(m), QLatin1String(c), QString::fromUtf8(p), valor);
-    };
     Respuestas r;
-    QVariantList leida;
-    QString accion, minimo, vigentes, fijos;
-    // Without one of the settings each check reads its own figures (and tells the missing one).
-    bool completa = !l.tecleado.isEmpty() &&
-                    ajuste("INVENTARIO", "EXISTENCIAS", "ACCION A TOMAR SI LA EXISTENCIA ES INSUFICIENTE", accion) &&
-                    ajuste("INVENTARIO", "EXISTENCIAS",
-                           "PERMITIR EXISTENCIAS NEGATIVAS CON BASE EN CONFIGURACION DEL SUBGRUPO/MARCA DE INVENTARIO", r.negativos) &&
-                    ajuste("INVENTARIO", "EXISTENCIAS", "AVISAR SI EXISTENCIA BAJO MINIMO", minimo) &&
-                    ajuste("FACTURACION", "DOCUMENTOS", "SUGERIR SOLAMENTE LAS LISTAS DE PRECIOS VIGENTES", vigentes) &&
-                    ajuste("FACTURACION", "DOCUMENTOS", "LISTA DE PRECIOS FIJOS SIN TENER EN CUENTA LA CANTIDAD", fijos);
-    // A fixed list that is no number stops the price check, as it always does: after the others.
-    try {
-        if (completa) r.fijos = texto_a_entero(fijos);
-    } catch (const AppError &) {
-        completa = false;
-    }
-    if (completa) {
-        r.vigentes = vigentes == QLatin1String("SI");
-        const QDateTime ahora_ = ahora();
-        r.bodega = l.bodega;
-        r.fecha = l.fecha;
-        r.hora = ahora_.time();
-        r.validez = ahora_.date();
-        r.diasem = 1 << ahora_.date().dayOfWeek();
-        r.sucursal = fdm->sucursal;
-        r.punto_venta = l.punto_venta;
-        r.lista_entrada = l.lista;
-        r.lea(fila(QStringLiteral("SELECT * FROM REVISE_LINEA_ARTICULO(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {l.tecleado, hoy(), l.unidad, l.bodega, l.fecha, l.cantidad, accion, r.negativos,
-                    minimo == QLatin1String("SI") ? QStringLiteral("S") : QStringLiteral("N"), l.lista,
-                    r.vigentes ? QStringLiteral("S") : QStringLiteral("N"), r.diasem, r.hora, r.validez, r.sucursal,
-                    l.punto_venta, r.fijos}));
-        leida = r.validacion;
-        completa = !leida.isEmpty();
-    }
+    const bool completa = lea_respuestas(l, r);
     QString codigo, descripcion, unidad;
-    l.lote = valide_comun(false, false, QString(), l.tecleado, codigo, descripcion, unidad, true, completa ? &leida : nullptr);
+    l.lote = valide_comun(false, false, QString(), l.tecleado, codigo, descripcion, unidad, true,
+                          completa ? &r.validacion : nullptr);
     if (codigo.isEmpty()) return false;
     l.codigo = codigo;
     l.descripcion = descripcion;
@@ -1070,6 +1086,35 @@ bool TfdmArt::revise_linea(RevisionLinea &l)
     l.permitida = existencia_de(codigo, l.bodega, l.fecha, l.cantidad, u, l.reservas, rl);
     l.precio = precio(Variante::Normal, codigo, u, l.lista, l.consumo, l.cantidad, l.punto_venta, l.trm, QDate(), rl);
     return true;
+}
+
+void TfdmArt::lea_linea(const RevisionLinea &l)
+{
+    olvide_linea();
+    m_linea_momento = !m_momento;
+    if (m_linea_momento) m_momento = reloj();
+    try {
+        auto r = std::make_unique<Respuestas>();
+        if (!lea_respuestas(l, *r)) return;
+        m_linea = std::move(r);
+        m_linea_tecleado = l.tecleado;
+    } catch (...) {
+        olvide_linea();
+        throw;
+    }
+}
+
+void TfdmArt::olvide_linea()
+{
+    m_linea.reset();
+    m_linea_tecleado.clear();
+    if (m_linea_momento) m_momento.reset();
+    m_linea_momento = false;
+}
+
+const QVariantList *TfdmArt::validacion_leida(const QString &tecleado) const
+{
+    return m_linea && !tecleado.isEmpty() && tecleado == m_linea_tecleado ? &m_linea->validacion : nullptr;
 }
 
 bool TfdmArt::exento_dec1818(const QString &codigo, int tipo, const QString &prefijo, const QString &nit,

@@ -100,6 +100,20 @@ private:
     std::unique_ptr<FbTransaction> m_t;
 };
 
+// A line whose code, unit, warehouse, date and quantity are known before its steps run (a loaded
+// or imported line): its figures are read in one call as it starts, silently, and the article
+// checks called while this lives take from them what was read for their own arguments (the rest
+// they read themselves). It holds no transaction, so the line's steps may write; the rules'
+// clock stands still meanwhile.
+class LineaLeida
+{
+public:
+    explicit LineaLeida(const RevisionLinea &linea);
+    ~LineaLeida();
+    LineaLeida(const LineaLeida &) = delete;
+    LineaLeida &operator=(const LineaLeida &) = delete;
+};
+
 class TfdmArt : public QObject
 {
     Q_OBJECT
@@ -305,6 +319,17 @@ private:
                       QString &campo_codigo, QString &campo_descripcion, QString &campo_unidad, bool avisar = true,
                       const QVariantList *leida = nullptr);
     double factor_de(const QString &codigo, const QString &unidad, const Respuestas *r);
+    // REVISE_LINEA_ARTICULO's figures for the line into r; false when a setting the checks read
+    // is missing or the call gave no row (each check then reads its own).
+    bool lea_respuestas(const RevisionLinea &l, Respuestas &r);
+    // The figures of the line a LineaLeida holds, for the typed code m_linea_tecleado.
+    friend class LineaLeida;
+    void lea_linea(const RevisionLinea &l);
+    void olvide_linea();
+    const QVariantList *validacion_leida(const QString &tecleado) const;
+    std::unique_ptr<Respuestas> m_linea;
+    QString m_linea_tecleado;
+    bool m_linea_momento = false; // the line's scope stopped the clock
     bool existencia_de(const QString &codigo, const QString &bodega, const QDate &fecha, double cantidad,
                        const QString &unidad, bool reservas, const Respuestas *r);
     double costo(const char *procedimiento, const char *columna, const QString &codigo, const QString &unidad,

@@ -33,6 +33,7 @@ bool TCargaOrden::cargue_linea(TEdicionLineas &l, const Campos &campos, const st
 {
     if (l.abierta() && !l.cierre()) return false;
     if (!l.inserte()) return false;
+    const auto lectura = l.lectura_cargada(campos);
     for (const auto &[campo, valor] : campos) {
         l.asigne(campo, valor);
         if (!l.abierta()) return true; // the line was posted by its own step

@@ -717,11 +717,19 @@ bool TEdicionLineas::asigne(const QString &campo, const QVariant &valor)
 void TEdicionLineas::revalide(int fila)
 {
     if (fila < 0 || fila >= m_doc.num_lineas()) return;
-    LecturaLinea lectura;
     QVariantMap l = m_doc.linea(fila);
     const ColumnasLinea &c = m_reglas.col;
     const QString codigo = txt(l, c.articulo);
     if (codigo.isEmpty()) return;
+    // The stored line is known whole: its code's and unit's figures in one call.
+    RevisionLinea r;
+    r.tecleado = txt(l, c.codbar).isEmpty() ? codigo : txt(l, c.codbar);
+    r.unidad = txt(l, c.unidad);
+    r.bodega = txt(l, c.bodega);
+    r.fecha = fecha();
+    r.cantidad = num(l, c.cantidad);
+    LecturaLinea lectura;
+    LineaLeida leida(r);
     const bool avisos = fdm->consulta_silenciosa;
     fdm->consulta_silenciosa = true;
     QString cod = codigo, desc, und;
@@ -771,9 +779,28 @@ void TEdicionLineas::recalcule_todas()
     reanude();
 }
 
+std::unique_ptr<LineaLeida> TEdicionLineas::lectura_cargada(const Campos &campos) const
+{
+    const ColumnasLinea &c = m_reglas.col;
+    RevisionLinea r;
+    r.bodega = txt(linea, c.bodega);
+    r.fecha = fecha();
+    r.reservas = fdmart->validar_reservas;
+    for (const auto &[campo, valor] : campos) {
+        if (campo == c.codbar) r.tecleado = valor.toString();
+        else if (campo == c.cantidad) r.cantidad = valor.toDouble();
+        else if (campo == c.unidad) r.unidad = valor.toString();
+        else if (campo == c.bodega) r.bodega = valor.toString();
+    }
+    // A search ("?") or a line without code has nothing to read ahead.
+    if (r.tecleado.isEmpty() || r.tecleado.startsWith(QLatin1Char('?'))) return nullptr;
+    return std::make_unique<LineaLeida>(r);
+}
+
 bool TEdicionLineas::cargue_linea(const Campos &campos)
 {
     if (!inserte()) return false;
+    const auto lectura = lectura_cargada(campos);
     for (const auto &[campo, valor] : campos)
         if (!asigne(campo, valor)) return false;
     return poste();
@@ -786,7 +813,8 @@ bool TEdicionLineas::cargue_filas(const QList<QVariantList> &filas)
         Campos campos{{c.codbar, f.value(0).toString().trimmed()}};
         if (!f.value(3).toString().trimmed().isEmpty()) campos.append({c.lote, f.value(3).toString().trimmed()});
         campos.append({c.cantidad, f.value(1).toDouble()});
-        campos.append({c.unidad, f.value(2).toString().trimmed()});
+        // A row without unit keeps the article's (its step would check the stock once more).
+        if (!f.value(2).toString().trimmed().isEmpty()) campos.append({c.unidad, f.value(2).toString().trimmed()});
         if (!cargue_linea(campos)) return false;
     }
     return true;

@@ -9,9 +9,11 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <functional>
+#include <memory>
 #include <utility>
 
 class TCapturaDocumento;
+class LineaLeida;
 
 // Which document kind the amounts are worked out for.
 // CambioCosto: the cost a cost change shows, with the taxes when its costs include them.
@@ -195,7 +197,12 @@ public:
     // One line: inserted, its fields in order, posted; false when its checks stopped the loading
     // (the line stays open for correction).
     bool cargue_linea(const Campos &campos);
+    // What a loaded line's steps take their article figures from, once it is inserted: the
+    // fields' code, unit and quantity, the line's warehouse and the document's date, read in one
+    // call (none for a search or a line without code).
+    std::unique_ptr<LineaLeida> lectura_cargada(const Campos &campos) const;
     // Rows of code, quantity, unit and lot; the lot goes first so the quantity's lot proposal keeps it.
+    // A row without unit takes the article's.
     bool cargue_filas(const QList<QVariantList> &filas);
     // The article search's multi-row selection in TfdmArt.id_seleccion (cleared here): one line
     // of quantity 1 per article; false when there was none or a line stopped it.

@@ -206,6 +206,7 @@ void TOrdenMcia::marque_impuestos(bool incluidos)
 bool TOrdenMcia::cargue_linea(const Campos &campos)
 {
     if (!lineas.inserte()) return false;
+    const auto lectura = lineas.lectura_cargada(campos);
     for (const auto &[campo, valor] : campos) {
         lineas.asigne(campo, valor);
         if (!lineas.abierta()) return true;

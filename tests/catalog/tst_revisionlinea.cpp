@@ -2,7 +2,8 @@
 // four checks it stands for, called one after the other (valide_articulo, factor_unidad,
 // existencia_insuficiente, precio_articulo): over every demo article, its code and bar codes,
 // units, warehouses, quantities and lists, under each stock and price setting, the same results,
-// the same boxes, warnings and alerts in the same order, and one statement a line.
+// the same boxes, warnings and alerts in the same order, and one statement a line. The four checks
+// in a scope read ahead for the line (a loaded line) give the same too, from that one statement.
 
 #include "tests/support/testenv.h"
 #include "catalog/dmart.h"
@@ -86,10 +87,28 @@ class TstRevisionLinea : public QObject
         art->admite_decimales = false;
         dm->articulo_seleccionado = QStringLiteral("ELEGIDO");
     }
-    QString cuatro(const Linea &l)
+    static RevisionLinea revision(const Linea &l, int punto_venta)
+    {
+        RevisionLinea r;
+        r.tecleado = l.tecleado;
+        r.unidad = l.unidad;
+        r.bodega = l.bodega;
+        r.fecha = l.fecha;
+        r.cantidad = l.cantidad;
+        r.reservas = l.reservas;
+        r.lista = l.lista;
+        r.punto_venta = punto_venta;
+        r.trm = 1;
+        return r;
+    }
+    // The four checks of l in a scope whose figures were read ahead for `leida` (a loaded line):
+    // l itself, or another line of the same code, whose figures must not serve l's checks.
+    QString cuatro(const Linea &l, const Linea *leida = nullptr)
     {
         prepare();
         LecturaLinea lectura;
+        std::unique_ptr<LineaLeida> adelantada;
+        if (leida) adelantada = std::make_unique<LineaLeida>(revision(*leida, punto_venta));
         QString codigo, desc, unidad;
         const bool lote = art->valide_articulo(l.tecleado, codigo, desc, unidad);
         if (codigo.isEmpty()) return resultado(false, codigo, desc, unidad, lote, 1, true, 0, l.lista, 0);
@@ -105,16 +124,7 @@ class TstRevisionLinea : public QObject
     {
         prepare();
         LecturaLinea lectura;
-        RevisionLinea r;
-        r.tecleado = l.tecleado;
-        r.unidad = l.unidad;
-        r.bodega = l.bodega;
-        r.fecha = l.fecha;
-        r.cantidad = l.cantidad;
-        r.reservas = l.reservas;
-        r.lista = l.lista;
-        r.punto_venta = punto_venta;
-        r.trm = 1;
+        RevisionLinea r = revision(l, punto_venta);
         const bool ok = art->revise_linea(r);
         return resultado(ok, r.codigo, r.descripcion, r.unidad_articulo, r.lote, r.factor, r.permitida, r.precio, r.lista,
                          r.consumo);
@@ -248,6 +258,24 @@ private slots:
                                                           .arg(obtenido, esperado)));
             if (e.una_sentencia && l.base_exacta && !l.tecleado.isEmpty())
                 QVERIFY2(s == 1, qPrintable(QStringLiteral("%1: %2 statements for %3").arg(QLatin1String(e.nombre)).arg(s).arg(l.tecleado)));
+            // The same checks called one by one in a scope read ahead for the line: the same, and
+            // served by that one read.
+            const QString adelantada = cuatro(l, &l);
+            QVERIFY2(adelantada == esperado, qPrintable(QStringLiteral("%1 / %2 read ahead:\n  %3\n  %4")
+                                                            .arg(QLatin1String(e.nombre), l.tecleado, adelantada, esperado)));
+            if (e.una_sentencia && l.base_exacta && !l.tecleado.isEmpty())
+                QVERIFY2(sentencias == 1, qPrintable(QStringLiteral("%1: %2 statements read ahead for %3")
+                                                         .arg(QLatin1String(e.nombre)).arg(sentencias).arg(l.tecleado)));
+            // Read ahead for another warehouse, unit and quantity of the code: each check reads
+            // what was not read for its own arguments.
+            Linea otra = l;
+            otra.bodega = l.bodega == QLatin1String("02") ? QStringLiteral("01") : QStringLiteral("02");
+            otra.unidad = l.unidad.isEmpty() ? QStringLiteral("CAJ") : QString();
+            otra.cantidad = l.cantidad + 40;
+            otra.fecha = l.fecha.addDays(-200);
+            const QString ajena = cuatro(l, &otra);
+            QVERIFY2(ajena == esperado, qPrintable(QStringLiteral("%1 / %2 read ahead for another line:\n  %3\n  %4")
+                                                       .arg(QLatin1String(e.nombre), l.tecleado, ajena, esperado)));
         }
         // Without a setting the one call runs the four checks' very statements.
         QVERIFY2(e.una_sentencia ? lineasUna < lineasCuatro : lineasUna == lineasCuatro,

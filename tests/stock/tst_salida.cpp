@@ -5,6 +5,7 @@
 #include "tests/support/entorno.h"
 #include "catalog/dmart.h"
 #include "platform/fbconnection.h"
+#include "platform/fbobservador.h"
 #include "platform/rounding.h"
 #include "shell/dm.h"
 #include "stock/grabacion.h"
@@ -433,6 +434,64 @@ private slots:
         }
         limpie_dialogos();
         s.lineas.elimine_todas();
+    }
+
+    // Loaded rows read their article's figures in one call each: the same lines and messages as
+    // the same rows typed step by step, without the article lookup's own statement and with
+    // fewer of the unit's and stock's.
+    void loadedLinesReadTheirFiguresOnce()
+    {
+        const QList<QVariantList> filas{{"A000001", 2.0, "", ""},       {"7701000000003", 1.0, "", ""},
+                                        {"A000004", 100000.0, "", ""},  {"A000005", 2.0, "CAJ", ""},
+                                        {"7711000000006", 1.0, "CAJ", ""}, {"A000007", 3.0, "", ""},
+                                        {"NOEXISTE", 1.0, "", ""}};
+        QStringList sql;
+        fbObserveCursores([&](const QByteArray &q, Firebird::IMessageMetadata *, const std::vector<unsigned char> &) {
+            sql << QString::fromUtf8(q);
+        });
+        const auto cuente = [&](const char *que) {
+            return int(std::count_if(sql.begin(), sql.end(), [&](const QString &x) { return x.contains(QLatin1String(que)); }));
+        };
+        QStringList avisos;
+        const auto advertencia = dm->advertencia;
+        dm->advertencia = [&](const QString &t) { avisos << t; };
+        struct Paso { QList<QVariantMap> lineas; QStringList textos; int revisiones, validaciones, otras; };
+        const auto cargue = [&](bool tecleadas) {
+            TSalida s;
+            [&] { QVERIFY(s.abra()); }();
+            limpie_dialogos();
+            sql.clear();
+            avisos.clear();
+            TEdicionLineas &l = s.lineas;
+            const ColumnasLinea &c = s.reglas.col;
+            if (tecleadas) {
+                for (const QVariantList &f : filas) {
+                    if (!l.inserte() || !l.asigne(c.codbar, f[0]) || !l.asigne(c.cantidad, f[1]) ||
+                        (!f[2].toString().isEmpty() && !l.asigne(c.unidad, f[2])) || !l.poste())
+                        break;
+                }
+            } else {
+                l.cargue_filas(filas);
+            }
+            Paso p{s.doc.lineas(), dialogs->texts() + avisos, cuente("REVISE_LINEA_ARTICULO"), cuente("VALIDE_ARTICULO_LINEA"),
+                   cuente("FACTOR_UNIDAD_CANT") + cuente("EXISTENCIAS_UNIDAD_BOD") + cuente("MINIMO_ARTICULO")};
+            l.cancele();
+            s.lineas.elimine_todas();
+            return p;
+        };
+        const Paso tecleadas = cargue(true), cargadas = cargue(false);
+        fbObserveCursores({});
+        dm->advertencia = advertencia;
+        QCOMPARE(cargadas.lineas.size(), 6);
+        QCOMPARE(cargadas.lineas, tecleadas.lineas);
+        QCOMPARE(cargadas.textos, tecleadas.textos);
+        QCOMPARE(cargadas.lineas[2].value("SADE_CANT").toDouble(), 100000.0); // warned: far over the stock
+        // The unknown code, and the stock warning once (a row without unit keeps the article's).
+        QCOMPARE(cargadas.textos.size(), 2);
+        QCOMPARE(tecleadas.revisiones, 0);
+        QCOMPARE(cargadas.revisiones, filas.size());
+        QCOMPARE(cargadas.validaciones, 0);
+        QVERIFY2(cargadas.otras < tecleadas.otras, qPrintable(QStringLiteral("%1 against %2").arg(cargadas.otras).arg(tecleadas.otras)));
     }
 
     // The save copies the exit into the stock company, carrying type 12 and its id; an
