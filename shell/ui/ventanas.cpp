@@ -156,6 +156,26 @@ QRect geometria_fija(const QSize &cliente, const QSize &v, int margenAlto, int m
     return QRect(std::max(left, 0), std::max(top, 0), v.width(), v.height());
 }
 
+namespace {
+// The main window's activation reaches every child of its area: only the active child takes it,
+// as a window of its own would (a child waiting for a picker's choice keeps waiting).
+class ActivacionHija : public QObject
+{
+public:
+    ActivacionHija(QMdiSubWindow *marco, QObject *parent) : QObject(parent), m_marco(marco) {}
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::WindowActivate && m_marco && m_marco->mdiArea() &&
+            m_marco->mdiArea()->activeSubWindow() != m_marco)
+            return true;
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    QPointer<QMdiSubWindow> m_marco;
+};
+} // namespace
+
 QMdiSubWindow *muestre_hija(QMdiArea *area, QWidget *w, QWidget *dueno)
 {
     const int hijas = area->subWindowList().size();
@@ -176,6 +196,18 @@ QMdiSubWindow *muestre_hija(QMdiArea *area, QWidget *w, QWidget *dueno)
             if (QWidget *v = antes->widget()) enfoque_inicial(v);
         });
     });
+    // Becoming the active child again is the window's activation: Qt sends WindowActivate only
+    // when the main window itself is activated, and windows take a picker's hand-over or read
+    // again on it. Delivered after the step that activated it (an opening still building it).
+    const QPointer<QWidget> ventana(w);
+    QObject::connect(sub, &QMdiSubWindow::aboutToActivate, w, [ventana] {
+        QTimer::singleShot(0, ventana, [ventana] {
+            if (!ventana || !ventana->isVisible()) return;
+            QEvent e(QEvent::WindowActivate);
+            QCoreApplication::sendEvent(ventana, &e);
+        });
+    });
+    w->installEventFilter(new ActivacionHija(sub, w));
     const QSize cliente = area->viewport()->size();
     if (fija) {
         // The frame adds to the window's own size.

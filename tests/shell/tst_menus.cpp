@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QCheckBox>
 #include <QDialog>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QKeyEvent>
@@ -402,6 +403,58 @@ private slots:
             else QCOMPARE(vista.topLeft(), p);
         }
         propia = QPoint();
+    }
+
+    // A child of the area is activated each time it becomes the active child again (a picker
+    // closing over it hands it back): after its opening, never while it is being built.
+    void childrenAreActivatedWhenTheyComeBack()
+    {
+        arranque("ADMIN");
+        struct Hija : QWidget
+        {
+            int activaciones = 0;
+            bool lista = false, antes_de_lista = false;
+            bool event(QEvent *e) override
+            {
+                if (e->type() == QEvent::WindowActivate) {
+                    ++activaciones;
+                    if (!lista) antes_de_lista = true;
+                }
+                return QWidget::event(e);
+            }
+        };
+        QMdiArea *area = ventana->area();
+        auto *a = new Hija;
+        QMdiSubWindow *marco_a = Ventanas::muestre_hija(area, a);
+        a->lista = true;
+        QTRY_VERIFY(a->activaciones > 0);
+        QVERIFY(!a->antes_de_lista);
+        QPointer<Hija> b = new Hija;
+        Ventanas::muestre_hija(area, b);
+        b->lista = true;
+        QTRY_VERIFY(b->activaciones > 0);
+        // The main window activated again (a message closed over it): only the active child is
+        // activated; the one waiting for the picker keeps waiting.
+        int n = a->activaciones;
+        const int m = b->activaciones;
+        QEvent activa(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(ventana.get(), &activa);
+        QCOMPARE(b->activaciones, m + 1);
+        QCOMPARE(a->activaciones, n);
+        // The picker closes: the window that opened it is active again and is told so.
+        b->close();
+        QTRY_VERIFY(b.isNull());
+        QTRY_COMPARE(area->activeSubWindow(), marco_a);
+        QTRY_COMPARE(a->activaciones, n + 1);
+        // Chosen again among the open children.
+        auto *c = new Hija;
+        c->lista = true;
+        Ventanas::muestre_hija(area, c);
+        QTRY_VERIFY(c->activaciones > 0);
+        n = a->activaciones;
+        area->setActiveSubWindow(marco_a);
+        QTRY_COMPARE(a->activaciones, n + 1);
+        cierreHijas();
     }
 
     void openerSaysWhatIsMissingAndReportsTheClose()
