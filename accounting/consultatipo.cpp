@@ -25,6 +25,18 @@ TConsultaTipo::Apertura TConsultaTipo::abra()
 
 TConsultaTipo::~TConsultaTipo() = default;
 
+QString TConsultaTipo::relea(const QString &campo) const
+{
+    if (m_id <= 0) return {};
+    return fdm->Velmora
+        .scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                    .arg(FbConnection::identifier(campo), FbConnection::identifier(m_k->encabezado),
+                         FbConnection::identifier(m_k->columna_id)),
+                {m_id})
+        .toString()
+        .trimmed();
+}
+
 TConsultaTipo::Apertura TConsultaTipo::lea(qint64 id)
 {
     m_id = id;

@@ -70,6 +70,9 @@ public:
     Tcontabilizacion::Accion contabilice();
     // F2/F12: the document into its kind's print hand-over; false when the kind has no print.
     bool entregue_impresion() const { return m_id > 0 && m_k->entregue_impresion(m_id); }
+    // One header column read again (the print may have sent the document and stored its
+    // electronic code meanwhile), trimmed.
+    QString relea(const QString &campo) const;
 
 protected:
     // Header and lines of `id` (throws on a database failure); NoEncontrada after the message.

@@ -373,7 +373,10 @@ void VentanaConsultaCompra::imprimir()
         m_grid->setFocus();
         return;
     }
-    imprima(m_core.definicion().tipo, m_core.id());
+    if (!imprima(m_core.definicion().tipo, m_core.id())) return;
+    // The print form may have sent the support document: its stored code is shown here at once.
+    if (QLineEdit *e = m_cajas.caja(QStringLiteral("CUDS:")))
+        FbConnection::guarded([&] { e->setText(m_core.relea(m_core.tipo_documento().raiz + QStringLiteral("_NRONDE"))); });
 }
 
 void VentanaConsultaCompra::revisar_precios()
@@ -588,7 +591,10 @@ QString VentanaNotaProveedor::valor(const QString &rotulo) const
 
 void VentanaNotaProveedor::imprimir()
 {
-    imprima(m_core.definicion().tipo, m_core.id());
+    if (!imprima(m_core.definicion().tipo, m_core.id())) return;
+    // The print form may have sent the adjustment note: its stored code is shown here at once.
+    if (QLineEdit *e = m_cajas.caja(QStringLiteral("CUDE:")))
+        FbConnection::guarded([&] { e->setText(m_core.relea(m_core.tipo_documento().raiz + QStringLiteral("_NRONCE"))); });
 }
 
 void VentanaNotaProveedor::contabilizar()

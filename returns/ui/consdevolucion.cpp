@@ -214,7 +214,11 @@ void Tfconsdevolucion::imprimir()
     if (!m_abierta) return;
     bool ok = false;
     FbConnection::guarded([&] { ok = m_c->prepare_impresion(CkNoRef && CkNoRef->isEnabled() && CkNoRef->isChecked()); });
-    if (ok) Ventanas::abra(QStringLiteral("Tfimprdevolucion"), this, Ventanas::modal());
+    if (!ok) return;
+    Ventanas::abra(QStringLiteral("Tfimprdevolucion"), this, Ventanas::modal());
+    // The print form may have sent the credit note: its stored code is shown here at once.
+    if (QLineEdit *e = m_cajas.caja(QStringLiteral("CUDE:")))
+        FbConnection::guarded([&] { e->setText(m_c->relea(QStringLiteral("DEVT_NRONCE"))); });
 }
 
 void Tfconsdevolucion::contabilidad()

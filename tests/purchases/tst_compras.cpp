@@ -57,8 +57,11 @@ private slots:
             abiertas << "Tfimprarticulo " + fdmart->id_rotulos.take(21);
             return nullptr;
         });
+        // The print sends the support document and stores its code, as the real one does.
         WindowRegistry::instance().add("Tfimprfacturac", [this](QWidget *) -> QWidget * {
-            abiertas << "Tfimprfacturac " + TipoDocumento::tome_id(21);
+            const QString id = TipoDocumento::tome_id(21);
+            abiertas << "Tfimprfacturac " + id;
+            dm->Velmora.execute(QStringLiteral("UPDATE FACTURAS_COMPRA SET FACO_NRONDE = 'cuds-enviado' WHERE FACO_ID = ?"), {id});
             return nullptr;
         });
     }
@@ -242,7 +245,10 @@ private slots:
         QVERIFY(abiertas.isEmpty());
         foto(&w, QStringLiteral("consfactcomp.png"));
         // F2 prints through the kind's print window, F9 gives the labels: each takes the id once.
+        QVERIFY(w.valor(QStringLiteral("CUDS:")) != QLatin1String("cuds-enviado"));
         QTest::keyClick(&w, Qt::Key_F2);
+        // The code the print stored shows at once.
+        QCOMPARE(w.valor(QStringLiteral("CUDS:")), QStringLiteral("cuds-enviado"));
         QTest::keyClick(&w, Qt::Key_F9);
         QCOMPARE(abiertas, (QStringList{"Tfimprfacturac 3", "Tfimprarticulo 3"}));
         QVERIFY(TipoDocumento::de(21).id().isEmpty() && fdmart->id_rotulos.isEmpty());

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <QLineEdit>
 #include <QtTest>
 
 class TstConsDevolucion : public QObject, public EntornoDemo
@@ -51,9 +52,13 @@ private slots:
         copias_compania = {QStringLiteral("02")};
         abra_entorno(10, true);
         fact = std::make_unique<Tfdmfact>();
+        // The print sends the credit note and stores its code, as the real one does.
         for (const char *clase : {"Tfimprdevolucion", "Tfedtmovimien"})
             WindowRegistry::instance().add(clase, [this, clase](QWidget *) -> QWidget * {
-                abiertas << QLatin1String(clase) + QLatin1Char(' ') + TipoDocumento::tome_id(33);
+                const QString id = TipoDocumento::tome_id(33);
+                abiertas << QLatin1String(clase) + QLatin1Char(' ') + id;
+                if (QLatin1String(clase) == QLatin1String("Tfimprdevolucion"))
+                    sql(QStringLiteral("UPDATE DEVOLUCIONES_VENTAS SET DEVT_NRONCE = 'CUDE-ENVIADO' WHERE DEVT_ID = %1").arg(id));
                 return nullptr;
             });
     }
@@ -258,6 +263,8 @@ private slots:
         abiertas.clear();
         QTest::keyClick(&w, Qt::Key_F2);
         QCOMPARE(abiertas, QStringList{QStringLiteral("Tfimprdevolucion 33002")});
+        // The code the print stored shows at once.
+        QCOMPARE(w.findChild<QLineEdit *>(QStringLiteral("CUDE:"))->text(), QStringLiteral("CUDE-ENVIADO"));
         QCOMPARE(uno(QStringLiteral("SELECT DEVT_NOREFDIAN FROM DEVOLUCIONES_VENTAS WHERE DEVT_ID = 33002")).toString(), QStringLiteral("S"));
         QTest::keyClick(&w, Qt::Key_Escape);
     }
