@@ -45,7 +45,7 @@ DECLARE anulado CHAR(1);
 DECLARE concepto VARCHAR(60);
 DECLARE tico VARCHAR(3);
 DECLARE prco VARCHAR(4);
-DECLARE numcnt VARCHAR(6);
+DECLARE sigue SMALLINT;
 DECLARE c_pagar VARCHAR(20);
 DECLARE c_caja VARCHAR(20);
 DECLARE c_cliente VARCHAR(20);
@@ -75,52 +75,18 @@ BEGIN
     FROM INTERFAZ_CAJA WHERE INCJ_ID = :INTERFAZ
     INTO :tico, :prco, :MOSTRAR, :c_pagar, :c_caja, :c_cliente, :c_rtefte, :c_rteiva, :c_rteica, :c_rtcree, :c_dto,
          :proy, :centro;
-  IF (NIIF = 'S') THEN
-  BEGIN
-    IF (NOT EXISTS (SELECT 1 FROM CONTABILIZACION WHERE CNTB_ID = :IDCNT_NIIF AND CNTB_TIPOREF = 61 AND CNTB_IDREF = :ID)) THEN
-      EXIT;
-    DELETE FROM CONTABILIZACION_DET WHERE CNTB_ID = :IDCNT_NIIF AND CNDE_ITEM >= 100000;
-    IDCNT = IDCNT_NIIF;
-  END
-  ELSE
-  BEGIN
-    DELETE FROM ERRORES WHERE ERRO_TIPODOC = 61 AND ERRO_IDDOC = :ID;
-    DELETE FROM CONTABILIZACION WHERE CNTB_TIPOREF = 61 AND CNTB_IDREF = :ID;
-    IDCNT = 0;
-  END
-  DELETE FROM CONTABILIZACION_CTAS;
-  ERRORES = 0;
+  sigue = NULL;
+  SELECT SIGUE, ERRORES, IDCNT FROM CONTABILIZACION_PREPARE(61, :ID, :INTERFAZ, :IDCNT_NIIF, :NIIF, :tico, :anulado, :pref, :numero)
+    INTO :sigue, :ERRORES, :IDCNT;
+  IF (sigue IS NULL) THEN EXIT;
   MOSTRAR = COALESCE(MOSTRAR, 'N');
-  IF (tico IS NULL) THEN
+  IF (sigue = 0) THEN
   BEGIN
-    INSERT INTO ERRORES (ERRO_TIPODOC, ERRO_IDDOC, ERRO_CODIGO, ERRO_CADENA)
-      VALUES (61, :ID, 'INT', 'La interfaz ' || COALESCE(:INTERFAZ, 0) || ' no existe');
-    ERRORES = 1;
-    SUSPEND;
-    EXIT;
-  END
-  IF (COALESCE(anulado, 'N') = 'S') THEN
-  BEGIN
-    INSERT INTO ERRORES (ERRO_TIPODOC, ERRO_IDDOC, ERRO_CODIGO, ERRO_CADENA)
-      VALUES (61, :ID, 'ANU', 'El documento ' || :pref || COALESCE(:numero, '') || ' está anulado');
-    ERRORES = 1;
     SUSPEND;
     EXIT;
   END
   IF (NIIF = 'N') THEN
-  BEGIN
-    numcnt = (SELECT FIRST 1 ENCO_NUMERO FROM COMPROBANTE_ENCABEZADO
-               WHERE ENCO_TIPOREF = 61 AND ENCO_IDREF = :ID AND TICO_COD = :tico AND PRCO_PREF = :prco);
-    IF (numcnt IS NULL) THEN
-      numcnt = (SELECT PREF_NUMERO FROM PREFIJOS_CONTA WHERE TICO_COD = :tico AND PRCO_PREF = :prco);
-    IDCNT = GEN_ID(GEN_CONTABILIZACION, 1);
-    INSERT INTO CONTABILIZACION (CNTB_ID, CNTB_TIPOREF, CNTB_IDREF, CNTB_PREFREF, CNTB_NUMREF, CNTB_FECHA,
-           CNTB_TIPOCOMP, CNTB_PREFCNT, CNTB_NUMERO, CNTB_CONCEPTO, CNTB_REF, TERC_NIT)
-    VALUES (:IDCNT, 61, :ID, LEFT(:pref, 4), LEFT(COALESCE(:numero, ''), 10),
-            LPAD(EXTRACT(YEAR FROM :fecha), 4, '0') || LPAD(EXTRACT(MONTH FROM :fecha), 2, '0')
-              || LPAD(EXTRACT(DAY FROM :fecha), 2, '0'),
-            :tico, :prco, :numcnt, :concepto, LEFT(:pref || COALESCE(:numero, ''), 20), :nit);
-  END
+    SELECT IDCNT FROM CONTABILIZACION_CABECERA(61, :ID, :pref, :numero, :fecha, :nit, :concepto, :tico, :prco) INTO :IDCNT;
 
   -- What came in: each means of payment into its cash box's account, else the interface's.
   INSERT INTO CONTABILIZACION_CTAS (ORDEN, CUENTA, RENGLON, DEBITO)
