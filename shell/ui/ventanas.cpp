@@ -158,17 +158,23 @@ QRect geometria_fija(const QSize &cliente, const QSize &v, int margenAlto, int m
 
 namespace {
 // The main window's activation reaches every child of its area: only the active child takes it,
-// as a window of its own would (a child waiting for a picker's choice keeps waiting).
+// as a window of its own would (a child waiting for a picker's choice keeps waiting). Its boxes
+// and grids still get it, so they repaint in the active colours.
 class ActivacionHija : public QObject
 {
 public:
     ActivacionHija(QMdiSubWindow *marco, QObject *parent) : QObject(parent), m_marco(marco) {}
     bool eventFilter(QObject *o, QEvent *e) override
     {
-        if (e->type() == QEvent::WindowActivate && m_marco && m_marco->mdiArea() &&
-            m_marco->mdiArea()->activeSubWindow() != m_marco)
-            return true;
-        return QObject::eventFilter(o, e);
+        if (e->type() != QEvent::WindowActivate || !m_marco || !m_marco->mdiArea() ||
+            m_marco->mdiArea()->activeSubWindow() == m_marco)
+            return QObject::eventFilter(o, e);
+        if (auto *w = qobject_cast<QWidget *>(o)) {
+            w->update();
+            for (QObject *c : w->children())
+                if (auto *h = qobject_cast<QWidget *>(c); h && h->isVisible() && !h->isWindow()) QCoreApplication::sendEvent(h, e);
+        }
+        return true;
     }
 
 private:
