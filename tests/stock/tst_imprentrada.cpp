@@ -259,6 +259,30 @@ private slots:
         QCOMPARE(p.detalle(QStringLiteral("TOTAL"), c).texto, totalImpreso);
     }
 
+    // The demo layout's "TOTAL ENTRADA" is the entry's total with VAT and consumption tax, the
+    // figure of its lines and of the supplier's credit: 3 at 26,432.30 with 19 % VAT and 50 a
+    // unit of consumption tax.
+    void totalCarriesBothTaxes()
+    {
+        sql(QStringLiteral("INSERT INTO ENTRADAS (ENTR_ID, PREF_PRE, ENTR_NUMERO, ENTR_FECHA, BODE_COD, ENTR_IMPTOS) "
+                           "VALUES (701, 'EN00', '000701', '2026-03-11', '01', 'S')"));
+        sql(QStringLiteral("INSERT INTO ENTRADAS_DETALLE (ENTR_ID, ENDE_ITEM, ARTI_COD, BODE_COD, ENDE_CANT, ENDE_UNIDAD, "
+                           "ENDE_FACTOR, ENDE_COSTO, ENDE_IVAPORC, ENDE_IVAMONTO, ENDE_CONSUMO, ENDE_TOTAL) "
+                           "SELECT 701, 1, ARTI_COD, '01', 3, ARTI_UNIDAD, 1, 26432.30, 19, 12636.90, 50, 79296.90 "
+                           "FROM ARTICULO WHERE ARTI_COD = 'A000001'"));
+        Captura cap;
+        ImprEntrada p(dm->Velmora, 701);
+        p.cargue();
+        p.preparar = Captura::a_vista;
+        QCOMPARE(p.imprima(), TrabajoImpresion::Impreso);
+        const RecordingCanvas &c = cap.paginas;
+        const auto rotulo = c.find(QStringLiteral("TOTAL ENTRADA"));
+        const auto total = c.find(QStringLiteral("79,296.90"));
+        QCOMPARE(total.page, rotulo.page);
+        QVERIFY(std::fabs(total.y - rotulo.y) < 1e-6);
+        QCOMPARE(c.find(QStringLiteral("66,510.00")).page, rotulo.page); // the subtotal without either tax
+    }
+
     void pdfReadBack()
     {
         const QString pdf = env->root() + QStringLiteral("/entrada.pdf");

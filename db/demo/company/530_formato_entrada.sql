@@ -1,6 +1,7 @@
 -- Demo layout of the stock entry for the entry prefixes on letter paper: company and entry
--- heading, supplier and warehouse, 15 lines a page, totals after the last line, the entry's
--- voucher in both books and the signatures.
+-- heading, supplier and warehouse, 15 lines a page, totals after the last line (the total with
+-- VAT and consumption tax, as the lines and the voucher carry it), the entry's voucher in both
+-- books and the signatures.
 INSERT INTO FORMATOS (TIDO_COD, PREF_PRE, FORM_IMPRE, FORM_NROITEMS, FORM_PAGINAS, FORM_ENTRELINEA, FORM_FONT, FORM_FSIZE,
   FORM_PAPELAN, FORM_PAPELAL, FORM_HORIZ) VALUES (11, 'EN00', '', 15, 'S', 40, 'Arial', 9, 8.5, 11, 'N');
 INSERT INTO FORMATO_DATOS (TIDO_COD, PREF_PRE, DAFO_DATO, DAFO_IMPRIME, DAFO_POSX, DAFO_POSY, DAFO_INI, DAFO_LONG,
@@ -89,7 +90,7 @@ INSERT INTO FORMATO_DATOS (TIDO_COD, PREF_PRE, DAFO_DATO, DAFO_IMPRIME, DAFO_POS
   (11, 'EN00', 'IVA TOTAL', 'S', 1430, 685, 1, NULL, '2', 'N', NULL, NULL, 'S', 'S', 28);
 INSERT INTO FORMATO_DATOS (TIDO_COD, PREF_PRE, DAFO_DATO, DAFO_IMPRIME, DAFO_POSX, DAFO_POSY, DAFO_INI, DAFO_LONG,
   DAFO_FORMATO, DAFO_REPITE, DAFO_FONT, DAFO_FSIZE, DAFO_LIQUIDA, DAFO_POSYVAR, DAFO_ITEM) VALUES
-  (11, 'EN00', 'TOTAL MAS IVA', 'S', 1430, 730, 1, NULL, '2', 'N', 'Arial', 10, 'S', 'S', 29);
+  (11, 'EN00', 'TOTAL MAS CONSUMO', 'S', 1430, 730, 1, NULL, '2', 'N', 'Arial', 10, 'S', 'S', 29);
 INSERT INTO FORMATO_DATOS (TIDO_COD, PREF_PRE, DAFO_DATO, DAFO_IMPRIME, DAFO_POSX, DAFO_POSY, DAFO_INI, DAFO_LONG,
   DAFO_FORMATO, DAFO_REPITE, DAFO_FONT, DAFO_FSIZE, DAFO_LIQUIDA, DAFO_POSYVAR, DAFO_ITEM) VALUES
   (11, 'EN00', 'OBSERVACIONES', 'S', 300, 780, 1, 90, NULL, 'N', NULL, NULL, 'S', 'S', 30);
