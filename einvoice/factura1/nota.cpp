@@ -15,9 +15,7 @@ namespace ComposicionFE {
 // charge; declared and written in UTF-8, every value escaped.
 QString nota_cliente_factura1(const DocumentoFE &doc)
 {
-    const NotaClienteFE n = nota_cliente(doc);
-    const auto d = [&](const char *c) { return n.d(c); };
-    const auto v = [&](const char *c) { return n.n(c); };
+    const NotaClienteFE n = lea_nota_cliente(doc);
     const QString &nit = n.nit;
     const TerceroFE &t = n.cliente;
     const Ciudad &c = n.ciudad;
@@ -28,7 +26,7 @@ QString nota_cliente_factura1(const DocumentoFE &doc)
     f.linea(QStringLiteral("<Factura xmlns=\"http://www.w3.org/2001/XMLSchema-instance\">"));
     f.linea(QStringLiteral("<Encabezado>"));
     f.e("T", "llavecomprobante", QStringLiteral("1"));
-    f.e("T", "nitemisor", lea_emisor().nit);
+    f.e("T", "nitemisor", n.emisor.nit);
     f.e("T", "codSucursal", fdm->sucursal == 0 ? QStringLiteral("1") : QString::number(fdm->sucursal));
     f.e("T", "tiporeceptor", t.naturaleza == QLatin1String("N") ? QStringLiteral("2") : QStringLiteral("1"));
     f.e("T", "tipoDocRec", t.codigo_id);
@@ -38,7 +36,7 @@ QString nota_cliente_factura1(const DocumentoFE &doc)
     f.e("T", "obligacionesfiscalesreceptor", t.responsabilidad);
     f.e("T", "tributoreceptor", QStringLiteral("01"));
     f.e("T", "regimenreceptor", t.regimen == QLatin1String("05") ? QStringLiteral("48") : QStringLiteral("49"));
-    f.e("T", "nombrereceptor", t.nombre1.trimmed().isEmpty() ? texto(n.f.value(QStringLiteral("NOMBRE"))) : t.nombre1);
+    f.e("T", "nombrereceptor", t.nombre1.trimmed().isEmpty() ? n.nombre : t.nombre1);
     f.e("T", "segnombrereceptor", t.nombre2);
     f.e("T", "apellidosreceptor", t.apellido1 + QLatin1Char(' ') + t.apellido2);
     f.e("T", "nombrecomercialreceptor", t.naturaleza == QLatin1String("N") ? QString() : t.contacto);
@@ -49,35 +47,35 @@ QString nota_cliente_factura1(const DocumentoFE &doc)
     f.e("T", "ciudadreceptor", c.ciudad);
     f.e("T", "codigopostal", t.postal);
     f.e("T", "direccionreceptor", t.direccion);
-    f.e("T", "telefonoreceptor", d("TEL"));
-    f.e("T", "telefonomovilreceptor", d("CEL"));
+    f.e("T", "telefonoreceptor", n.telefono);
+    f.e("T", "telefonomovilreceptor", n.celular);
     f.e("T", "mailreceptor", t.correo);
     if (!t.email.isEmpty()) f.e("T", "mailreceptorcontacto", t.email);
     f.e("T", "tipocomprobante", n.debito ? QStringLiteral("92") : QStringLiteral("91"));
     if (!n.resolucion.isEmpty()) f.e("T", "noresolucion", n.resolucion);
     f.e("T", "prefijo", doc.prefijo);
     f.e("T", "folio", sin_ceros(doc.numero));
-    f.e("T", "fecha", fecha_guiones(n.f.value(QStringLiteral("FECHA"))));
+    f.e("T", "fecha", fecha_guiones(QVariant(n.fecha)));
     f.e("T", "hora", n.hora);
     f.e("T", "xslt", n.debito ? QStringLiteral("5") : QStringLiteral("4"));
     f.e("T", "moneda", QStringLiteral("COP"));
-    const double monto_ = v("MONTO"), iva = v("IVAMONTO"), impba = v("IMPBA"), impupm = v("IMPUPM"), extra = v("EXTRA");
+    const double monto_ = n.monto, iva = n.iva, impba = n.azucarada, impupm = n.ultraprocesado, extra = n.extra;
     f.e("T", "subtotal", monto(monto_));
     f.e("T", "metodopago", QStringLiteral("1"));
     f.e("T", "mediopago", QStringLiteral("1"));
-    f.e("T", "fechavencimiento", fecha_guiones(n.f.value(n.debito ? QStringLiteral("VENCE") : QStringLiteral("FECHA"))));
+    f.e("T", "fechavencimiento", fecha_guiones(QVariant(n.debito ? n.vence : n.fecha)));
     f.e("T", "baseimpuesto", monto(monto_));
     f.e("T", "totalsindescuento", monto(monto_ + iva + impba + impupm));
-    f.e("T", "totaldescuentos", monto(v("DTOMONTO")));
+    f.e("T", "totaldescuentos", monto(n.descuento));
     f.e("T", "totalimpuestos", monto(iva + impba + impupm));
-    f.e("T", "totalimpuestosretenidos", monto(v("RTFTEMONTO") + v("RTIVAMONTO") + v("RTICAMONTO")));
+    f.e("T", "totalimpuestosretenidos", monto(n.fuente.monto + n.iva_retenido.monto + n.ica.monto));
     const double total = monto_ + iva + impba + impupm + extra;
     f.e("T", "total", monto(total));
     f.e("T", "montoletra", fdm->numero_a_letras(total));
-    if (!d("OBS").isEmpty()) f.e("T", "textolibre", d("OBS"));
+    if (!n.observacion.isEmpty()) f.e("T", "textolibre", n.observacion);
     if (n.trm != 1) {
         f.e("T", "tasacambio", monto(n.trm));
-        f.e("T", "fechatasacambio", fecha_guiones(n.f.value(QStringLiteral("FECHA"))));
+        f.e("T", "fechatasacambio", fecha_guiones(QVariant(n.fecha)));
     }
     if (extra > 0) f.e("T", "totalcargos", monto(extra));
     if (n.referencia) {
@@ -110,7 +108,7 @@ QString nota_cliente_factura1(const DocumentoFE &doc)
         f.e("TT", "cantidad", QStringLiteral("1.00"));
         f.e("TT", "unidadmedida", QStringLiteral("94"));
         f.e("TT", "preciounitario", monto(importe));
-        f.e("TT", "descripcion", d("CONCEPTO"));
+        f.e("TT", "descripcion", n.concepto);
         f.e("TT", "identificacionproductos", QStringLiteral("01"));
         f.e("TT", "importe", monto(importe));
         f.e("TT", "baseimpuestos", monto(importe));
@@ -121,7 +119,7 @@ QString nota_cliente_factura1(const DocumentoFE &doc)
     const struct
     {
         double base, iva, tasa;
-    } partes[] = {{n.exento, 0, 0}, {n.base[0], n.iva[0], 19}, {n.base[1], n.iva[1], 5}, {n.base[2], n.iva[2], 16}};
+    } partes[] = {{n.exento, 0, 0}, {n.base[0], n.iva_tarifa[0], 19}, {n.base[1], n.iva_tarifa[1], 5}, {n.base[2], n.iva_tarifa[2], 16}};
     int linea = 0;
     for (const auto &p : partes)
         if (p.base != 0) {
@@ -129,20 +127,20 @@ QString nota_cliente_factura1(const DocumentoFE &doc)
             f.cierra("T", "Det");
         }
     if (linea == 0) {
-        det(1, monto_, iva, v("IVAPORC"));
+        det(1, monto_, iva, n.iva_porc);
         if (impupm != 0) {
             f.e("TT", "baseimpuestos2", monto(monto_));
             f.e("TT", "impuestolinea2", monto(impupm));
-            f.e("TT", "tasa2", monto(v("IMPUPP")));
+            f.e("TT", "tasa2", monto(n.ultraprocesado_porc));
             f.e("TT", "tipo2", QStringLiteral("35"));
         }
-        if (v("DTOMONTO") != 0) {
+        if (n.descuento != 0) {
             f.abre("TT", "DescuentosLinea");
             f.e("TTT", "detDesc", QStringLiteral("1"));
             f.e("TTT", "idlineaDescuento", QStringLiteral("1"));
-            f.e("TTT", "importedescuentodet", monto(v("DTOMONTO")));
+            f.e("TTT", "importedescuentodet", monto(n.descuento));
             f.e("TTT", "basedescuentodet", monto(monto_));
-            f.e("TTT", "porcentajedescdet", monto(v("DTOPORC")));
+            f.e("TTT", "porcentajedescdet", monto(n.descuento_porc));
             f.cierra("TT", "DescuentosLinea");
         }
         f.cierra("T", "Det");
@@ -159,22 +157,22 @@ QString nota_cliente_factura1(const DocumentoFE &doc)
         for (const auto &h : hijos) f.e("TT", h.first, h.second);
         f.cierra("T", "Imp");
     };
-    bloque({{"baseimpuestos", monto(monto_)}, {"tasa", texto(v("IVAPORC"))}, {"tipoImpuesto", QStringLiteral("01")}, {"importe", texto(iva)}});
-    if (v("RTFTEMONTO") != 0)
+    bloque({{"baseimpuestos", monto(monto_)}, {"tasa", texto(n.iva_porc)}, {"tipoImpuesto", QStringLiteral("01")}, {"importe", texto(iva)}});
+    if (n.fuente.monto != 0)
         bloque({{"baseimpuestos", monto(monto_)},
                 {"tipoImpuesto", QStringLiteral("06")},
-                {"tasa", monto4(v("RTFTEPORC"))},
-                {"importe", monto(v("RTFTEMONTO"))}});
-    if (v("RTIVAMONTO") != 0)
+                {"tasa", monto4(n.fuente.porcentaje)},
+                {"importe", monto(n.fuente.monto)}});
+    if (n.iva_retenido.monto != 0)
         bloque({{"baseimpuestos", monto(iva)},
                 {"tipoImpuesto", QStringLiteral("05")},
-                {"tasa", monto(v("RTIVAPORC"))},
-                {"importe", monto(v("RTIVAMONTO"))}});
-    if (v("RTICAMONTO") != 0)
+                {"tasa", monto(n.iva_retenido.porcentaje)},
+                {"importe", monto(n.iva_retenido.monto)}});
+    if (n.ica.monto != 0)
         bloque({{"baseimpuestos", monto(monto_)},
                 {"tipoImpuesto", QStringLiteral("07")},
-                {"tasa", monto4(v("RTICAPORC") / 10)},
-                {"importe", monto(v("RTICAMONTO"))}});
+                {"tasa", monto4(n.ica.porcentaje / 10)},
+                {"importe", monto(n.ica.monto)}});
     f.cierra("Ts", "Impuestos");
     if (extra > 0) {
         // A charge on a zero amount has no share of it: 0.00.

@@ -14,9 +14,7 @@ namespace ComposicionFE {
 // none; written in UTF-8, every value escaped.
 QString nota_cliente_facturatech(const DocumentoFE &doc)
 {
-    const NotaClienteFE n = nota_cliente(doc);
-    const auto d = [&](const char *c) { return n.d(c); };
-    const auto v = [&](const char *c) { return n.n(c); };
+    const NotaClienteFE n = lea_nota_cliente(doc);
     // "#.00": two decimals, no digit before the point below 1.
     const auto p2 = [](double x) {
         QString s = monto(x);
@@ -30,7 +28,7 @@ QString nota_cliente_facturatech(const DocumentoFE &doc)
         else if (s.startsWith(QLatin1String("-0."))) s.remove(1, 1);
         return s;
     };
-    const bool refiere = !n.factele.isEmpty() && d("SINREF") == QLatin1String("N");
+    const bool refiere = !n.factele.isEmpty() && n.sinref == QLatin1String("N");
     if (!n.factele.isEmpty() && !n.factura_existe)
         throw std::runtime_error(QStringLiteral("No se encontró la factura %1 que modifica %2 %3; no se envió.")
                                      .arg(n.factele, doc.familia->documento_electronico, doc.documento())
@@ -43,7 +41,7 @@ QString nota_cliente_facturatech(const DocumentoFE &doc)
     const TerceroFE &t = n.cliente;
     const Ciudad &c = n.ciudad;
     const QString &mon = n.moneda;
-    const double monto_ = v("MONTO"), iva = v("IVAMONTO"), dto = v("DTOMONTO"), total = v("TOTAL");
+    const double monto_ = n.monto, iva = n.iva, dto = n.descuento, total = n.total;
     XmlWriter x;
     GruposFT g{x};
     const auto e = [&](const char *nombre, const QString &valor) { g.e(nombre, valor); };
@@ -53,14 +51,14 @@ QString nota_cliente_facturatech(const DocumentoFE &doc)
     x.raw(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
     x.open(QStringLiteral("NOTA"));
     grupo("ENC");
-    const EmisorFE emisor = lea_emisor();
+    const EmisorFE emisor = n.emisor;
     e("ENC_1", n.debito ? QStringLiteral("ND") : QStringLiteral("NC"));
     e("ENC_2", emisor.nit);
     e("ENC_3", nit);
     e("ENC_4", QStringLiteral("UBL 2.1"));
     e("ENC_5", QStringLiteral("DIAN 2.1"));
     e("ENC_6", doc.prefijo + sin_ceros(doc.numero));
-    e("ENC_7", fecha_guiones(n.f.value(QStringLiteral("FECHA"))));
+    e("ENC_7", fecha_guiones(QVariant(n.fecha)));
     if (!n.hora.isEmpty()) e("ENC_8", n.hora + QStringLiteral("-05:00"));
     e("ENC_9", n.debito ? QStringLiteral("92") : QStringLiteral("91"));
     e("ENC_10", mon);
@@ -84,7 +82,7 @@ QString nota_cliente_facturatech(const DocumentoFE &doc)
         e("ADQ_9", unido(t.apellido1, t.apellido2));
         e("ADQ_24", nit);
     }
-    e("ADQ_10", d("DIR"));
+    e("ADQ_10", n.direccion);
     e("ADQ_11", c.codigo.left(2));
     e("ADQ_13", c.ciudad);
     e("ADQ_14", t.postal);
@@ -115,11 +113,11 @@ QString nota_cliente_facturatech(const DocumentoFE &doc)
     grupo("ICR");
     e("ICR_1", t.matricula);
     fin("ICR");
-    if (!d("CONTACTO").isEmpty()) {
+    if (!n.contacto.isEmpty()) {
         grupo("CDA");
         e("CDA_1", QStringLiteral("1"));
-        e("CDA_2", d("CONTACTO"));
-        e("CDA_3", d("TEL"));
+        e("CDA_2", n.contacto);
+        e("CDA_3", n.telefono);
         e("CDA_4", t.email);
         fin("CDA");
     }
@@ -132,7 +130,7 @@ QString nota_cliente_facturatech(const DocumentoFE &doc)
     if (dto > 0) {
         grupo("DSC");
         e("DSC_1", QStringLiteral("1"));
-        e("DSC_2", texto(v("DTOPORC")));
+        e("DSC_2", texto(n.descuento_porc));
         e("DSC_3", texto(dto));
         e("DSC_4", mon);
         e("DSC_5", QStringLiteral("01"));
@@ -161,17 +159,17 @@ QString nota_cliente_facturatech(const DocumentoFE &doc)
         fin("TIM");
     };
     if (iva != 0 && monto_ != 0)
-        tim(false, iva, {QStringLiteral("01"), p2(monto_), mon, p2(iva), mon, texto(v("IVAPORC"))});
+        tim(false, iva, {QStringLiteral("01"), p2(monto_), mon, p2(iva), mon, texto(n.iva_porc)});
     else if (iva != 0)
         tim(false, iva, {});
     else
         tim(false, iva, {QStringLiteral("01"), p2(monto_), mon, QStringLiteral("0.00"), mon, QStringLiteral("0.00")});
-    if (v("RTFTEMONTO") != 0)
-        tim(true, v("RTFTEMONTO"), {QStringLiteral("06"), p2(monto_), mon, p2(v("RTFTEMONTO")), mon, p4(v("RTFTEPORC"))});
-    if (v("RTIVAMONTO") != 0)
-        tim(true, v("RTIVAMONTO"), {QStringLiteral("05"), p2(iva), mon, p2(v("RTIVAMONTO")), mon, p2(v("RTIVAPORC"))});
-    if (v("RTICAMONTO") != 0)
-        tim(true, v("RTICAMONTO"), {QStringLiteral("07"), p2(monto_), mon, p2(v("RTICAMONTO")), mon, p4(v("RTICAPORC"))});
+    if (n.fuente.monto != 0)
+        tim(true, n.fuente.monto, {QStringLiteral("06"), p2(monto_), mon, p2(n.fuente.monto), mon, p4(n.fuente.porcentaje)});
+    if (n.iva_retenido.monto != 0)
+        tim(true, n.iva_retenido.monto, {QStringLiteral("05"), p2(iva), mon, p2(n.iva_retenido.monto), mon, p2(n.iva_retenido.porcentaje)});
+    if (n.ica.monto != 0)
+        tim(true, n.ica.monto, {QStringLiteral("07"), p2(monto_), mon, p2(n.ica.monto), mon, p4(n.ica.porcentaje)});
 
     // The modified invoice's payment: its means (1 when it has none) and 1 cash, 2 credit.
     const auto mep = [&](const QVariant &fecha) {
@@ -194,7 +192,7 @@ QString nota_cliente_facturatech(const DocumentoFE &doc)
         e("REF_4", n.factura_cufe);
         e("REF_5", QStringLiteral("CUFE-SHA384"));
         fin("REF");
-        if (!n.debito) mep(n.f.value(QStringLiteral("FECHA")));
+        if (!n.debito) mep(QVariant(n.fecha));
         grupo("DRF");
         e("DRF_1", n.resolucion);
         e("DRF_2", n.resolucion_fecha);
@@ -204,7 +202,7 @@ QString nota_cliente_facturatech(const DocumentoFE &doc)
         e("DRF_6", n.resolucion_final);
         fin("DRF");
     }
-    if (n.debito) mep(n.f.value(QStringLiteral("VENCE")));
+    if (n.debito) mep(QVariant(n.vence));
 
     grupo("ITE");
     e("ITE_1", QStringLiteral("1"));
@@ -214,7 +212,7 @@ QString nota_cliente_facturatech(const DocumentoFE &doc)
     e("ITE_6", mon);
     e("ITE_7", p2(monto_));
     e("ITE_8", mon);
-    e("ITE_11", d("CONCEPTO"));
+    e("ITE_11", n.concepto);
     e("ITE_18", QStringLiteral("01"));
     e("ITE_19", p2(total));
     e("ITE_20", mon);
@@ -236,11 +234,11 @@ QString nota_cliente_facturatech(const DocumentoFE &doc)
     e("IIM_3", mon);
     e("IIM_4", p2(monto_));
     e("IIM_5", mon);
-    e("IIM_6", p2(v("IVAPORC")));
+    e("IIM_6", p2(n.iva_porc));
     fin("IIM");
     fin("TII");
     fin("ITE");
-    if (!d("OBS").isEmpty()) nota_ft(g, d("OBS"));
+    if (!n.observacion.isEmpty()) nota_ft(g, n.observacion);
     x.close(QStringLiteral("NOTA"));
     return x.text() + kCrLf;
 }
