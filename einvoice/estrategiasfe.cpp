@@ -184,7 +184,8 @@ EstrategiasFE EstrategiasFE::comunes()
     e.numeracion = numeracion_propia();
     e.paso = [](const ContextoFE &) { return Paso::Enviar; };
     e.renderiza = [](bool guardar) { return guardar; };
-    e.biblioteca.atiende = [](const FamiliaFE &, const QString &clave) { return ProveedorFE::es_biblioteca(clave); };
+    // Any key of no other path, nor one the family's own dispatch names (a path added with it).
+    e.biblioteca.atiende = [](const FamiliaFE &f, const QString &clave) { return ProveedorFE::es_biblioteca(clave) && fuera_del_despacho(f, clave); };
     e.biblioteca.direccion = de_la_numeracion;
     return e;
 }
