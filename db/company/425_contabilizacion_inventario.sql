@@ -218,14 +218,18 @@ SET TERM ; ^
 
 SET TERM ^ ;
 -- Start of a posting step of a document posted through its own interface: the local step
--- (NIIF 'N') drops the document's errors and pending posting; the NIIF step (NIIF 'S') the NIIF
--- lines of the pending posting IDCNT_NIIF, and gives no row when that is not the document's. A
--- missing interface (TICO empty) or an annulled document records its error and stops (SIGUE 0).
+-- (NIIF 'N') drops the document's errors (under TIPO_ERRORES, else its type) and pending posting;
+-- the NIIF step (NIIF 'S') the NIIF lines of the pending posting IDCNT_NIIF, and gives no row
+-- when that is not the document's. A missing document (PREF empty) gives no row after the
+-- clean-up. A missing interface (TICO empty) or an annulled document records its error (the
+-- annulment in TEXTO_ANULADO when the kind words it its own way) and stops (SIGUE 0).
 CREATE PROCEDURE CONTABILIZACION_PREPARE (TIPODOC INTEGER, ID INTEGER, INTERFAZ INTEGER, IDCNT_NIIF INTEGER,
-  NIIF CHAR(1), TICO VARCHAR(3), ANULADO CHAR(1), PREF VARCHAR(10), NUMERO VARCHAR(20))
+  NIIF CHAR(1), TICO VARCHAR(3), ANULADO CHAR(1), PREF VARCHAR(10), NUMERO VARCHAR(20),
+  TIPO_ERRORES INTEGER = NULL, TEXTO_ANULADO VARCHAR(200) = NULL)
 RETURNS (SIGUE SMALLINT, ERRORES INTEGER, IDCNT INTEGER)
 AS
 BEGIN
+  TIPO_ERRORES = COALESCE(TIPO_ERRORES, TIPODOC);
   IF (NIIF = 'S') THEN
   BEGIN
     IF (NOT EXISTS (SELECT 1 FROM CONTABILIZACION WHERE CNTB_ID = :IDCNT_NIIF AND CNTB_TIPOREF = :TIPODOC
@@ -236,24 +240,25 @@ BEGIN
   END
   ELSE
   BEGIN
-    DELETE FROM ERRORES WHERE ERRO_TIPODOC = :TIPODOC AND ERRO_IDDOC = :ID;
+    DELETE FROM ERRORES WHERE ERRO_TIPODOC = :TIPO_ERRORES AND ERRO_IDDOC = :ID;
     DELETE FROM CONTABILIZACION WHERE CNTB_TIPOREF = :TIPODOC AND CNTB_IDREF = :ID;
     IDCNT = 0;
   END
   DELETE FROM CONTABILIZACION_CTAS;
+  IF (PREF IS NULL) THEN EXIT;
   ERRORES = 0;
   SIGUE = 1;
   IF (TICO IS NULL) THEN
   BEGIN
     INSERT INTO ERRORES (ERRO_TIPODOC, ERRO_IDDOC, ERRO_CODIGO, ERRO_CADENA)
-      VALUES (:TIPODOC, :ID, 'INT', 'La interfaz ' || COALESCE(:INTERFAZ, 0) || ' no existe');
+      VALUES (:TIPO_ERRORES, :ID, 'INT', 'La interfaz ' || COALESCE(:INTERFAZ, 0) || ' no existe');
     ERRORES = 1;
     SIGUE = 0;
   END
   ELSE IF (COALESCE(ANULADO, 'N') = 'S') THEN
   BEGIN
     INSERT INTO ERRORES (ERRO_TIPODOC, ERRO_IDDOC, ERRO_CODIGO, ERRO_CADENA)
-      VALUES (:TIPODOC, :ID, 'ANU', 'El documento ' || :PREF || COALESCE(:NUMERO, '') || ' está anulado');
+      VALUES (:TIPO_ERRORES, :ID, 'ANU', COALESCE(:TEXTO_ANULADO, 'El documento ' || :PREF || COALESCE(:NUMERO, '') || ' está anulado'));
     ERRORES = 1;
     SIGUE = 0;
   END
@@ -314,6 +319,38 @@ BEGIN
     END
   END
   DELETE FROM CONTABILIZACION_CTAS;
+  SUSPEND;
+END^
+
+-- Closing of one book of a pending posting, on the balance of what CONTABILIZACION_CTAS gathers
+-- plus what the book already has written. With CUENTA the balance goes to that account as one
+-- more gathered amount (LADO 'C': credited, debits less credits; 'D': debited, credits less
+-- debits) in ORDEN/LINEA under RENGLON; without it, a book that does not balance records the
+-- error CODIGO with TEXTO (ERRORES 1).
+CREATE PROCEDURE CONTABILIZACION_CIERRE (TIPODOC INTEGER, ID INTEGER, IDCNT INTEGER, NIIF CHAR(1),
+  CODIGO VARCHAR(20), TEXTO VARCHAR(200), CUENTA VARCHAR(20) = NULL, LADO CHAR(1) = 'C', ORDEN INTEGER = 0,
+  LINEA INTEGER = 0, RENGLON VARCHAR(30) = NULL)
+RETURNS (ERRORES INTEGER)
+AS
+DECLARE saldo NUMERIC(15,2);
+BEGIN
+  ERRORES = 0;
+  saldo = (SELECT COALESCE(SUM(COALESCE(DEBITO, 0) - COALESCE(CREDITO, 0)), 0) FROM CONTABILIZACION_CTAS)
+        + (SELECT COALESCE(SUM(CNDE_DEBITOS - CNDE_CREDITOS), 0) FROM CONTABILIZACION_DET
+            WHERE CNTB_ID = :IDCNT AND CNDE_ITEM >= IIF(:NIIF = 'S', 100000, 0)
+              AND CNDE_ITEM < IIF(:NIIF = 'S', 1000000000, 100000));
+  IF (CUENTA IS NOT NULL) THEN
+  BEGIN
+    IF (LADO = 'D') THEN
+      INSERT INTO CONTABILIZACION_CTAS (ORDEN, LINEA, CUENTA, RENGLON, DEBITO) VALUES (:ORDEN, :LINEA, :CUENTA, :RENGLON, -:saldo);
+    ELSE
+      INSERT INTO CONTABILIZACION_CTAS (ORDEN, LINEA, CUENTA, RENGLON, CREDITO) VALUES (:ORDEN, :LINEA, :CUENTA, :RENGLON, :saldo);
+  END
+  ELSE IF (saldo <> 0) THEN
+  BEGIN
+    INSERT INTO ERRORES (ERRO_TIPODOC, ERRO_IDDOC, ERRO_CODIGO, ERRO_CADENA) VALUES (:TIPODOC, :ID, :CODIGO, :TEXTO);
+    ERRORES = 1;
+  END
   SUSPEND;
 END^
 SET TERM ; ^
