@@ -291,12 +291,12 @@ END^
 
 -- Writes the amounts gathered in CONTABILIZACION_CTAS, one line per ORDEN, CUENTA and LINEA with
 -- an amount, as lines of the book (NIIF: items from 100001, each account through its NIIF
--- equivalent unless LINEA 1 says it is a NIIF account already), and empties the table.
+-- equivalent unless LINEA 1 says it is a NIIF account already), and empties the table. ITEM: the
+-- item the book's next line takes.
 CREATE PROCEDURE CONTABILIZACION_ESCRIBA_CTAS (TIPODOC INTEGER, ID INTEGER, IDCNT INTEGER, NIIF CHAR(1),
   TERCERO VARCHAR(21), PROYECTO VARCHAR(4), CENTRO VARCHAR(4), CONCEPTO VARCHAR(60))
-RETURNS (ERRORES INTEGER)
+RETURNS (ERRORES INTEGER, ITEM INTEGER)
 AS
-DECLARE item INTEGER;
 DECLARE e INTEGER;
 DECLARE propia INTEGER;
 DECLARE cuenta VARCHAR(20);
@@ -305,7 +305,7 @@ DECLARE debito NUMERIC(15,2);
 DECLARE credito NUMERIC(15,2);
 BEGIN
   ERRORES = 0;
-  item = IIF(NIIF = 'S', 100001, 1);
+  ITEM = IIF(NIIF = 'S', 100001, 1);
   FOR SELECT CUENTA, LINEA, MIN(RENGLON), SUM(COALESCE(DEBITO, 0)), SUM(COALESCE(CREDITO, 0)) FROM CONTABILIZACION_CTAS
        GROUP BY ORDEN, CUENTA, LINEA ORDER BY ORDEN, CUENTA
       INTO :cuenta, :propia, :renglon, :debito, :credito DO
@@ -314,10 +314,10 @@ BEGIN
     BEGIN
       IF (NIIF = 'S' AND propia = 0 AND cuenta <> '') THEN
         cuenta = COALESCE((SELECT NULLIF(CUEN_EQNIIF, '') FROM CUENTAS WHERE CUEN_COD = :cuenta), :cuenta);
-      SELECT ERRORES FROM CONTABILIZACION_LINEA(:IDCNT, :item, :cuenta, :NIIF, :debito, :credito, :TERCERO, :PROYECTO,
+      SELECT ERRORES FROM CONTABILIZACION_LINEA(:IDCNT, :ITEM, :cuenta, :NIIF, :debito, :credito, :TERCERO, :PROYECTO,
              :CENTRO, :CONCEPTO, :TIPODOC, :ID, :renglon) INTO :e;
       ERRORES = ERRORES + e;
-      item = item + 1;
+      ITEM = ITEM + 1;
     END
   END
   DELETE FROM CONTABILIZACION_CTAS;
