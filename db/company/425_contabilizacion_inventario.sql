@@ -15,214 +15,13 @@ CREATE GLOBAL TEMPORARY TABLE CONTABILIZACION_CTAS (
 ) ON COMMIT DELETE ROWS;
 
 SET TERM ^ ;
--- Modes and constant accounts of one book. Local book: the interface as it is, MAPEO 'N'. NIIF
--- book: by equivalence ('T', the constants through CUEN_EQNIIF) when the interface says so,
--- else the interface's NIIF definition ('D'). Also the interface's project and centre.
-CREATE PROCEDURE CONTABILIZACION_MODOS (INTERFAZ INTEGER, NIIF CHAR(1))
-RETURNS (MAPEO CHAR(1), M_BASE CHAR(1), M_IVA CHAR(1), M_CONSUMO CHAR(1), M_TOTAL CHAR(1),
-  K_BASE VARCHAR(20), K_IVA VARCHAR(20), K_CONSUMO VARCHAR(20), K_CIERRE VARCHAR(20),
-  PROYECTO VARCHAR(4), CENTRO VARCHAR(4), MODO_CENTRO CHAR(1))
-AS
-DECLARE equiv CHAR(1);
-BEGIN
-  SELECT ININ_CODPROY, ININ_CODCENT, ININ_CENTRO, ININ_EQUIVALENCIA FROM INTERFAZ_INVENTARIO WHERE ININ_ID = :INTERFAZ
-    INTO :PROYECTO, :CENTRO, :MODO_CENTRO, :equiv;
-  MAPEO = IIF(NIIF = 'S', IIF(equiv = 'S', 'T', 'D'), 'N');
-  IF (MAPEO = 'D') THEN
-    SELECT ININ_BASE, ININ_IVAV, ININ_CONSUMO, ININ_TOTAL, ININ_CTABASE, ININ_CTAIVA, ININ_CTACONSUMO, ININ_CTACIERRE
-      FROM INTERFAZ_INVENTARIO_NIIF WHERE ININ_ID = :INTERFAZ
-      INTO :M_BASE, :M_IVA, :M_CONSUMO, :M_TOTAL, :K_BASE, :K_IVA, :K_CONSUMO, :K_CIERRE;
-  ELSE
-    SELECT ININ_BASE, ININ_IVAV, ININ_CONSUMO, ININ_TOTAL, ININ_CTABASE, ININ_CTAIVA, ININ_CTACONSUMO, ININ_CTACIERRE
-      FROM INTERFAZ_INVENTARIO WHERE ININ_ID = :INTERFAZ
-      INTO :M_BASE, :M_IVA, :M_CONSUMO, :M_TOTAL, :K_BASE, :K_IVA, :K_CONSUMO, :K_CIERRE;
-  IF (MAPEO = 'T') THEN
-  BEGIN
-    K_BASE = (SELECT CUEN_EQNIIF FROM CUENTAS WHERE CUEN_COD = :K_BASE);
-    K_IVA = (SELECT CUEN_EQNIIF FROM CUENTAS WHERE CUEN_COD = :K_IVA);
-    K_CONSUMO = (SELECT CUEN_EQNIIF FROM CUENTAS WHERE CUEN_COD = :K_CONSUMO);
-    K_CIERRE = (SELECT CUEN_EQNIIF FROM CUENTAS WHERE CUEN_COD = :K_CIERRE);
-  END
-  SUSPEND;
-END^
-
--- Start of a local posting: clears the document's errors and pending posting, then writes the
--- header with the interface's voucher type and prefix. No row when the document is missing
--- (PREF null); IDCNT 0 and one error when the interface is missing.
-CREATE PROCEDURE CONTABILIZACION_INICIO (TIPODOC INTEGER, ID INTEGER, INTERFAZ INTEGER, PREF VARCHAR(10),
-  NUMERO VARCHAR(20), FECHA DATE, NIT VARCHAR(20), CONCEPTO VARCHAR(60))
-RETURNS (ERRORES INTEGER, MOSTRAR CHAR(1), IDCNT INTEGER)
-AS
-DECLARE tico VARCHAR(3);
-DECLARE prco VARCHAR(4);
-DECLARE numcnt VARCHAR(6);
-BEGIN
-  DELETE FROM ERRORES WHERE ERRO_TIPODOC = :TIPODOC AND ERRO_IDDOC = :ID;
-  DELETE FROM CONTABILIZACION WHERE CNTB_TIPOREF = :TIPODOC AND CNTB_IDREF = :ID;
-  DELETE FROM CONTABILIZACION_CTAS;
-  IF (PREF IS NULL) THEN EXIT;
-  ERRORES = 0;
-  SELECT TICO_COD, PRCO_PREF, ININ_CONFIRMAR FROM INTERFAZ_INVENTARIO WHERE ININ_ID = :INTERFAZ
-    INTO :tico, :prco, :MOSTRAR;
-  IF (tico IS NULL) THEN
-  BEGIN
-    INSERT INTO ERRORES (ERRO_TIPODOC, ERRO_IDDOC, ERRO_CODIGO, ERRO_CADENA)
-      VALUES (:TIPODOC, :ID, 'INT', 'La interfaz ' || COALESCE(:INTERFAZ, 0) || ' no existe');
-    ERRORES = 1;
-    MOSTRAR = 'N';
-    IDCNT = 0;
-    SUSPEND;
-    EXIT;
-  END
-  -- The voucher keeps the number it already had; a new one shows the prefix's next number.
-  numcnt = (SELECT FIRST 1 ENCO_NUMERO FROM COMPROBANTE_ENCABEZADO
-             WHERE ENCO_TIPOREF = :TIPODOC AND ENCO_IDREF = :ID AND TICO_COD = :tico AND PRCO_PREF = :prco);
-  IF (numcnt IS NULL) THEN
-    numcnt = (SELECT PREF_NUMERO FROM PREFIJOS_CONTA WHERE TICO_COD = :tico AND PRCO_PREF = :prco);
-  IDCNT = GEN_ID(GEN_CONTABILIZACION, 1);
-  INSERT INTO CONTABILIZACION (CNTB_ID, CNTB_TIPOREF, CNTB_IDREF, CNTB_PREFREF, CNTB_NUMREF, CNTB_FECHA,
-         CNTB_TIPOCOMP, CNTB_PREFCNT, CNTB_NUMERO, CNTB_CONCEPTO, CNTB_REF, TERC_NIT)
-  VALUES (:IDCNT, :TIPODOC, :ID, LEFT(:PREF, 4), LEFT(COALESCE(:NUMERO, ''), 10),
-          LPAD(EXTRACT(YEAR FROM :FECHA), 4, '0') || LPAD(EXTRACT(MONTH FROM :FECHA), 2, '0')
-            || LPAD(EXTRACT(DAY FROM :FECHA), 2, '0'),
-          :tico, :prco, :numcnt, :CONCEPTO, LEFT(:PREF || COALESCE(:NUMERO, ''), 20), :NIT);
-  MOSTRAR = COALESCE(MOSTRAR, 'N');
-  SUSPEND;
-END^
-
--- Start of the NIIF step on the pending posting IDCNT of the document: drops its NIIF lines and
--- marks a posting by equivalence. No row when IDCNT is not the document's pending posting;
--- ERRORES 1 when the interface has no NIIF definition.
-CREATE PROCEDURE CONTABILIZACION_NIIF_INICIO (TIPODOC INTEGER, ID INTEGER, INTERFAZ INTEGER, IDCNT INTEGER)
-RETURNS (ERRORES INTEGER, MOSTRAR CHAR(1), IDCNT_OUT INTEGER)
-AS
-DECLARE mapeo CHAR(1);
-DECLARE m_base CHAR(1);
-BEGIN
-  IF (NOT EXISTS (SELECT 1 FROM CONTABILIZACION WHERE CNTB_ID = :IDCNT AND CNTB_TIPOREF = :TIPODOC
-                   AND CNTB_IDREF = :ID)) THEN
-    EXIT;
-  DELETE FROM CONTABILIZACION_DET WHERE CNTB_ID = :IDCNT AND CNDE_ITEM >= 100000;
-  DELETE FROM CONTABILIZACION_CTAS;
-  ERRORES = 0;
-  IDCNT_OUT = IDCNT;
-  MOSTRAR = (SELECT COALESCE(ININ_CONFIRMAR, 'N') FROM INTERFAZ_INVENTARIO WHERE ININ_ID = :INTERFAZ);
-  MOSTRAR = COALESCE(MOSTRAR, 'N');
-  SELECT MAPEO, M_BASE FROM CONTABILIZACION_MODOS(:INTERFAZ, 'S') INTO :mapeo, :m_base;
-  IF (mapeo = 'T') THEN
-    UPDATE CONTABILIZACION SET CNTB_EQUIVAL = 'S' WHERE CNTB_ID = :IDCNT;
-  IF (m_base IS NULL) THEN
-  BEGIN
-    INSERT INTO ERRORES (ERRO_TIPODOC, ERRO_IDDOC, ERRO_CODIGO, ERRO_CADENA)
-      VALUES (:TIPODOC, :ID, 'NIIF', 'La interfaz no tiene definición NIIF');
-    ERRORES = 1;
-  END
-  SUSPEND;
-END^
-
--- Adds the extra lines (a rate of the chosen sum plus a fixed value, on the side the line
--- names) and the total, credited to CTA_TOTAL, then writes the gathered amounts as lines of the
--- book (NIIF items from 100001) and empties CONTABILIZACION_CTAS. SEPARAR 'S': every extra line
--- on its own and lines without amount keep their item number; 'N': zero amounts are left out.
-CREATE PROCEDURE CONTABILIZACION_ESCRIBA (TIPODOC INTEGER, ID INTEGER, INTERFAZ INTEGER, IDCNT INTEGER,
-  NIIF CHAR(1), MAPEO CHAR(1), SEPARAR CHAR(1), TERCERO VARCHAR(20), PROYECTO VARCHAR(4), CENTRO VARCHAR(4),
-  CONCEPTO VARCHAR(60), S_BASE NUMERIC(15,2), S_IVA NUMERIC(15,2), S_CONSUMO NUMERIC(15,2), S_TOTAL NUMERIC(15,2),
-  M_TOTAL CHAR(1), CTA_TOTAL VARCHAR(20))
-RETURNS (ERRORES INTEGER)
-AS
-DECLARE item INTEGER;
-DECLARE e INTEGER;
-DECLARE cuenta VARCHAR(20);
-DECLARE renglon VARCHAR(30);
-DECLARE debito NUMERIC(15,2);
-DECLARE credito NUMERIC(15,2);
-DECLARE i_item INTEGER;
-DECLARE i_base VARCHAR(10);
-DECLARE i_porc NUMERIC(15,4);
-DECLARE i_valor NUMERIC(15,2);
-DECLARE i_db CHAR(1);
-DECLARE monto NUMERIC(15,2);
-BEGIN
-  ERRORES = 0;
-  item = IIF(NIIF = 'S', 100001, 1);
-  FOR SELECT INIC_ITEM, INIC_CUENTA, INIC_BASE, COALESCE(INIC_PORC, 0), COALESCE(INIC_VALOR, 0), INIC_DB
-        FROM INTERFAZ_INVENTARIO_CTAS WHERE ININ_ID = :INTERFAZ ORDER BY INIC_ITEM
-       INTO :i_item, :cuenta, :i_base, :i_porc, :i_valor, :i_db DO
-  BEGIN
-    IF (MAPEO IN ('D', 'T')) THEN cuenta = (SELECT CUEN_EQNIIF FROM CUENTAS WHERE CUEN_COD = :cuenta);
-    monto = DECODE(UPPER(i_base), 'IVA', S_IVA, 'CONSUMO', S_CONSUMO, 'TOTAL', S_TOTAL, S_BASE) * i_porc / 100 + i_valor;
-    IF (monto <> 0 OR SEPARAR = 'S') THEN
-      INSERT INTO CONTABILIZACION_CTAS (ORDEN, LINEA, CUENTA, RENGLON, DEBITO, CREDITO)
-      VALUES (4, IIF(:SEPARAR = 'S', :i_item, 0), COALESCE(:cuenta, ''), 'Cuenta adicional',
-              IIF(:i_db = 'S', :monto, 0), IIF(:i_db = 'S', 0, :monto));
-  END
-  IF (M_TOTAL <> 'N' AND (S_TOTAL <> 0 OR SEPARAR = 'S')) THEN
-    INSERT INTO CONTABILIZACION_CTAS (ORDEN, CUENTA, RENGLON, CREDITO)
-    VALUES (5, COALESCE(:CTA_TOTAL, ''), 'Total', :S_TOTAL);
-
-  FOR SELECT CUENTA, MIN(RENGLON), SUM(DEBITO), SUM(CREDITO) FROM CONTABILIZACION_CTAS
-       GROUP BY ORDEN, LINEA, CUENTA ORDER BY ORDEN, LINEA, CUENTA
-      INTO :cuenta, :renglon, :debito, :credito DO
-  BEGIN
-    SELECT ERRORES FROM CONTABILIZACION_LINEA(:IDCNT, :item, :cuenta, :NIIF, :debito, :credito, :TERCERO, :PROYECTO,
-           :CENTRO, :CONCEPTO, :TIPODOC, :ID, :renglon) INTO :e;
-    ERRORES = ERRORES + e;
-    item = item + 1;
-  END
-  DELETE FROM CONTABILIZACION_CTAS;
-  SUSPEND;
-END^
-
--- One line's inventory step, gathered in CONTABILIZACION_CTAS: on the NIIF book the article's
--- accounts go through their NIIF equivalence; the inventory account is the article's (M_INV 'A')
--- or K_INV ('K'), the counterpart the article's cost account (M_CONTRA 'A', K_CONTRA without
--- one) or K_CONTRA. LADO: 'D' inventory debited, 'C' credited. PAREJA 'S': both lines together,
--- when the inventory side is written; 'N': the counterpart on its own mode (M_CONTRA 'N' none).
--- VUELTA 'S': a negative value turns both sides and adds DESVIO to both orders.
-CREATE PROCEDURE CONTABILIZACION_LINEA_INV (MAPEO CHAR(1), VALOR NUMERIC(15,2), C_INV VARCHAR(20),
-  C_COS VARCHAR(20), M_INV CHAR(1), K_INV VARCHAR(20), M_CONTRA CHAR(1), K_CONTRA VARCHAR(20), LADO CHAR(1),
-  PAREJA CHAR(1), VUELTA CHAR(1), DESVIO INTEGER, ORDEN_INV INTEGER, ORDEN_CONTRA INTEGER,
-  RENGLON_INV VARCHAR(30), RENGLON_CONTRA VARCHAR(30))
-AS
-DECLARE inventario VARCHAR(20);
-DECLARE contra VARCHAR(20);
-DECLARE monto NUMERIC(15,2);
-DECLARE debe CHAR(1);
-DECLARE desplaza INTEGER;
-BEGIN
-  IF (MAPEO IN ('D', 'T')) THEN
-  BEGIN
-    C_INV = (SELECT CUEN_EQNIIF FROM CUENTAS WHERE CUEN_COD = :C_INV);
-    IF (C_COS IS NOT NULL) THEN C_COS = (SELECT CUEN_EQNIIF FROM CUENTAS WHERE CUEN_COD = :C_COS);
-  END
-  IF (COALESCE(VALOR, 0) = 0 OR PAREJA = 'S' AND COALESCE(M_INV, 'N') = 'N') THEN EXIT;
-  monto = VALOR;
-  debe = LADO;
-  desplaza = 0;
-  IF (VUELTA = 'S' AND VALOR < 0) THEN
-  BEGIN
-    monto = -VALOR;
-    debe = IIF(LADO = 'D', 'C', 'D');
-    desplaza = DESVIO;
-  END
-  inventario = COALESCE(DECODE(:M_INV, 'A', :C_INV, 'K', :K_INV), '');
-  contra = COALESCE(DECODE(:M_CONTRA, 'A', COALESCE(:C_COS, :K_CONTRA), :K_CONTRA), '');
-  IF (M_INV <> 'N') THEN
-    INSERT INTO CONTABILIZACION_CTAS (ORDEN, CUENTA, RENGLON, DEBITO, CREDITO)
-    VALUES (:ORDEN_INV + :desplaza, :inventario, :RENGLON_INV, IIF(:debe = 'D', :monto, 0), IIF(:debe = 'D', 0, :monto));
-  IF (PAREJA = 'S' OR M_CONTRA <> 'N') THEN
-    INSERT INTO CONTABILIZACION_CTAS (ORDEN, CUENTA, RENGLON, DEBITO, CREDITO)
-    VALUES (:ORDEN_CONTRA + :desplaza, :contra, :RENGLON_CONTRA, IIF(:debe = 'D', 0, :monto), IIF(:debe = 'D', :monto, 0));
-END^
-SET TERM ; ^
-
-SET TERM ^ ;
 -- Start of a posting step of a document posted through its own interface: the local step
 -- (NIIF 'N') drops the document's errors (under TIPO_ERRORES, else its type) and pending posting;
 -- the NIIF step (NIIF 'S') the NIIF lines of the pending posting IDCNT_NIIF, and gives no row
 -- when that is not the document's. A missing document (PREF empty) gives no row after the
--- clean-up. A missing interface (TICO empty) or an annulled document records its error (the
--- annulment in TEXTO_ANULADO when the kind words it its own way) and stops (SIGUE 0).
+-- clean-up. A missing interface (TICO null) or an annulled document records its error (the
+-- annulment in TEXTO_ANULADO when the kind words it its own way) and stops (SIGUE 0); TICO ''
+-- when there is no interface to check (the kind names its voucher, or its local step checked it).
 -- ERRORES_NIIF 'S': the NIIF step keeps its errors under a type of its own, and clears them.
 CREATE PROCEDURE CONTABILIZACION_PREPARE (TIPODOC INTEGER, ID INTEGER, INTERFAZ INTEGER, IDCNT_NIIF INTEGER,
   NIIF CHAR(1), TICO VARCHAR(3), ANULADO CHAR(1), PREF VARCHAR(10), NUMERO VARCHAR(20),
@@ -355,4 +154,189 @@ BEGIN
   END
   SUSPEND;
 END^
+-- Modes and constant accounts of one book. Local book: the interface as it is, MAPEO 'N'. NIIF
+-- book: by equivalence ('T', the constants through CUEN_EQNIIF) when the interface says so,
+-- else the interface's NIIF definition ('D'). Also the interface's project and centre.
+CREATE PROCEDURE CONTABILIZACION_MODOS (INTERFAZ INTEGER, NIIF CHAR(1))
+RETURNS (MAPEO CHAR(1), M_BASE CHAR(1), M_IVA CHAR(1), M_CONSUMO CHAR(1), M_TOTAL CHAR(1),
+  K_BASE VARCHAR(20), K_IVA VARCHAR(20), K_CONSUMO VARCHAR(20), K_CIERRE VARCHAR(20),
+  PROYECTO VARCHAR(4), CENTRO VARCHAR(4), MODO_CENTRO CHAR(1))
+AS
+DECLARE equiv CHAR(1);
+BEGIN
+  SELECT ININ_CODPROY, ININ_CODCENT, ININ_CENTRO, ININ_EQUIVALENCIA FROM INTERFAZ_INVENTARIO WHERE ININ_ID = :INTERFAZ
+    INTO :PROYECTO, :CENTRO, :MODO_CENTRO, :equiv;
+  MAPEO = IIF(NIIF = 'S', IIF(equiv = 'S', 'T', 'D'), 'N');
+  IF (MAPEO = 'D') THEN
+    SELECT ININ_BASE, ININ_IVAV, ININ_CONSUMO, ININ_TOTAL, ININ_CTABASE, ININ_CTAIVA, ININ_CTACONSUMO, ININ_CTACIERRE
+      FROM INTERFAZ_INVENTARIO_NIIF WHERE ININ_ID = :INTERFAZ
+      INTO :M_BASE, :M_IVA, :M_CONSUMO, :M_TOTAL, :K_BASE, :K_IVA, :K_CONSUMO, :K_CIERRE;
+  ELSE
+    SELECT ININ_BASE, ININ_IVAV, ININ_CONSUMO, ININ_TOTAL, ININ_CTABASE, ININ_CTAIVA, ININ_CTACONSUMO, ININ_CTACIERRE
+      FROM INTERFAZ_INVENTARIO WHERE ININ_ID = :INTERFAZ
+      INTO :M_BASE, :M_IVA, :M_CONSUMO, :M_TOTAL, :K_BASE, :K_IVA, :K_CONSUMO, :K_CIERRE;
+  IF (MAPEO = 'T') THEN
+  BEGIN
+    K_BASE = (SELECT CUEN_EQNIIF FROM CUENTAS WHERE CUEN_COD = :K_BASE);
+    K_IVA = (SELECT CUEN_EQNIIF FROM CUENTAS WHERE CUEN_COD = :K_IVA);
+    K_CONSUMO = (SELECT CUEN_EQNIIF FROM CUENTAS WHERE CUEN_COD = :K_CONSUMO);
+    K_CIERRE = (SELECT CUEN_EQNIIF FROM CUENTAS WHERE CUEN_COD = :K_CIERRE);
+  END
+  SUSPEND;
+END^
+
+-- Start of a local posting of a document posted through the inventory interface: the shared
+-- preparation (the document's errors and pending posting cleared) and header with the
+-- interface's voucher type and prefix. No row when the document is missing (PREF null); IDCNT 0
+-- and one error when the interface is missing.
+CREATE PROCEDURE CONTABILIZACION_INICIO (TIPODOC INTEGER, ID INTEGER, INTERFAZ INTEGER, PREF VARCHAR(10),
+  NUMERO VARCHAR(20), FECHA DATE, NIT VARCHAR(20), CONCEPTO VARCHAR(60))
+RETURNS (ERRORES INTEGER, MOSTRAR CHAR(1), IDCNT INTEGER)
+AS
+DECLARE tico VARCHAR(3);
+DECLARE prco VARCHAR(4);
+DECLARE sigue SMALLINT;
+BEGIN
+  SELECT TICO_COD, PRCO_PREF, ININ_CONFIRMAR FROM INTERFAZ_INVENTARIO WHERE ININ_ID = :INTERFAZ
+    INTO :tico, :prco, :MOSTRAR;
+  sigue = NULL;
+  SELECT SIGUE, ERRORES, IDCNT FROM CONTABILIZACION_PREPARE(:TIPODOC, :ID, :INTERFAZ, 0, 'N', :tico, 'N', :PREF, :NUMERO)
+    INTO :sigue, :ERRORES, :IDCNT;
+  IF (sigue IS NULL) THEN EXIT;
+  IF (sigue = 0) THEN
+  BEGIN
+    MOSTRAR = 'N';
+    SUSPEND;
+    EXIT;
+  END
+  SELECT IDCNT FROM CONTABILIZACION_CABECERA(:TIPODOC, :ID, :PREF, :NUMERO, :FECHA, :NIT, :CONCEPTO, :tico, :prco)
+    INTO :IDCNT;
+  MOSTRAR = COALESCE(MOSTRAR, 'N');
+  SUSPEND;
+END^
+
+-- Start of the NIIF step on the pending posting IDCNT of the document: the shared preparation
+-- (its NIIF lines dropped; the interface was checked by the local step) and the mark of a
+-- posting by equivalence. No row when IDCNT is not the document's pending posting; ERRORES 1
+-- when the interface has no NIIF definition.
+CREATE PROCEDURE CONTABILIZACION_NIIF_INICIO (TIPODOC INTEGER, ID INTEGER, INTERFAZ INTEGER, IDCNT INTEGER)
+RETURNS (ERRORES INTEGER, MOSTRAR CHAR(1), IDCNT_OUT INTEGER)
+AS
+DECLARE mapeo CHAR(1);
+DECLARE m_base CHAR(1);
+DECLARE sigue SMALLINT;
+BEGIN
+  sigue = NULL;
+  SELECT SIGUE, ERRORES, IDCNT FROM CONTABILIZACION_PREPARE(:TIPODOC, :ID, :INTERFAZ, :IDCNT, 'S', '', 'N', '', NULL)
+    INTO :sigue, :ERRORES, :IDCNT_OUT;
+  IF (sigue IS NULL) THEN EXIT;
+  MOSTRAR = (SELECT COALESCE(ININ_CONFIRMAR, 'N') FROM INTERFAZ_INVENTARIO WHERE ININ_ID = :INTERFAZ);
+  MOSTRAR = COALESCE(MOSTRAR, 'N');
+  SELECT MAPEO, M_BASE FROM CONTABILIZACION_MODOS(:INTERFAZ, 'S') INTO :mapeo, :m_base;
+  IF (mapeo = 'T') THEN
+    UPDATE CONTABILIZACION SET CNTB_EQUIVAL = 'S' WHERE CNTB_ID = :IDCNT;
+  IF (m_base IS NULL) THEN
+  BEGIN
+    INSERT INTO ERRORES (ERRO_TIPODOC, ERRO_IDDOC, ERRO_CODIGO, ERRO_CADENA)
+      VALUES (:TIPODOC, :ID, 'NIIF', 'La interfaz no tiene definición NIIF');
+    ERRORES = 1;
+  END
+  SUSPEND;
+END^
+
+-- Adds the extra lines (a rate of the chosen sum plus a fixed value, on the side the line
+-- names) and the total, credited to CTA_TOTAL, then writes the gathered amounts as lines of the
+-- book (NIIF items from 100001) and empties CONTABILIZACION_CTAS. SEPARAR 'S': every extra line
+-- on its own and lines without amount keep their item number; 'N': zero amounts are left out.
+CREATE PROCEDURE CONTABILIZACION_ESCRIBA (TIPODOC INTEGER, ID INTEGER, INTERFAZ INTEGER, IDCNT INTEGER,
+  NIIF CHAR(1), MAPEO CHAR(1), SEPARAR CHAR(1), TERCERO VARCHAR(20), PROYECTO VARCHAR(4), CENTRO VARCHAR(4),
+  CONCEPTO VARCHAR(60), S_BASE NUMERIC(15,2), S_IVA NUMERIC(15,2), S_CONSUMO NUMERIC(15,2), S_TOTAL NUMERIC(15,2),
+  M_TOTAL CHAR(1), CTA_TOTAL VARCHAR(20))
+RETURNS (ERRORES INTEGER)
+AS
+DECLARE item INTEGER;
+DECLARE e INTEGER;
+DECLARE cuenta VARCHAR(20);
+DECLARE renglon VARCHAR(30);
+DECLARE debito NUMERIC(15,2);
+DECLARE credito NUMERIC(15,2);
+DECLARE i_item INTEGER;
+DECLARE i_base VARCHAR(10);
+DECLARE i_porc NUMERIC(15,4);
+DECLARE i_valor NUMERIC(15,2);
+DECLARE i_db CHAR(1);
+DECLARE monto NUMERIC(15,2);
+BEGIN
+  ERRORES = 0;
+  item = IIF(NIIF = 'S', 100001, 1);
+  FOR SELECT INIC_ITEM, INIC_CUENTA, INIC_BASE, COALESCE(INIC_PORC, 0), COALESCE(INIC_VALOR, 0), INIC_DB
+        FROM INTERFAZ_INVENTARIO_CTAS WHERE ININ_ID = :INTERFAZ ORDER BY INIC_ITEM
+       INTO :i_item, :cuenta, :i_base, :i_porc, :i_valor, :i_db DO
+  BEGIN
+    IF (MAPEO IN ('D', 'T')) THEN cuenta = (SELECT CUEN_EQNIIF FROM CUENTAS WHERE CUEN_COD = :cuenta);
+    monto = DECODE(UPPER(i_base), 'IVA', S_IVA, 'CONSUMO', S_CONSUMO, 'TOTAL', S_TOTAL, S_BASE) * i_porc / 100 + i_valor;
+    IF (monto <> 0 OR SEPARAR = 'S') THEN
+      INSERT INTO CONTABILIZACION_CTAS (ORDEN, LINEA, CUENTA, RENGLON, DEBITO, CREDITO)
+      VALUES (4, IIF(:SEPARAR = 'S', :i_item, 0), COALESCE(:cuenta, ''), 'Cuenta adicional',
+              IIF(:i_db = 'S', :monto, 0), IIF(:i_db = 'S', 0, :monto));
+  END
+  IF (M_TOTAL <> 'N' AND (S_TOTAL <> 0 OR SEPARAR = 'S')) THEN
+    INSERT INTO CONTABILIZACION_CTAS (ORDEN, CUENTA, RENGLON, CREDITO)
+    VALUES (5, COALESCE(:CTA_TOTAL, ''), 'Total', :S_TOTAL);
+
+  FOR SELECT CUENTA, MIN(RENGLON), SUM(DEBITO), SUM(CREDITO) FROM CONTABILIZACION_CTAS
+       GROUP BY ORDEN, LINEA, CUENTA ORDER BY ORDEN, LINEA, CUENTA
+      INTO :cuenta, :renglon, :debito, :credito DO
+  BEGIN
+    SELECT ERRORES FROM CONTABILIZACION_LINEA(:IDCNT, :item, :cuenta, :NIIF, :debito, :credito, :TERCERO, :PROYECTO,
+           :CENTRO, :CONCEPTO, :TIPODOC, :ID, :renglon) INTO :e;
+    ERRORES = ERRORES + e;
+    item = item + 1;
+  END
+  DELETE FROM CONTABILIZACION_CTAS;
+  SUSPEND;
+END^
+
+-- One line's inventory step, gathered in CONTABILIZACION_CTAS: on the NIIF book the article's
+-- accounts go through their NIIF equivalence; the inventory account is the article's (M_INV 'A')
+-- or K_INV ('K'), the counterpart the article's cost account (M_CONTRA 'A', K_CONTRA without
+-- one) or K_CONTRA. LADO: 'D' inventory debited, 'C' credited. PAREJA 'S': both lines together,
+-- when the inventory side is written; 'N': the counterpart on its own mode (M_CONTRA 'N' none).
+-- VUELTA 'S': a negative value turns both sides and adds DESVIO to both orders.
+CREATE PROCEDURE CONTABILIZACION_LINEA_INV (MAPEO CHAR(1), VALOR NUMERIC(15,2), C_INV VARCHAR(20),
+  C_COS VARCHAR(20), M_INV CHAR(1), K_INV VARCHAR(20), M_CONTRA CHAR(1), K_CONTRA VARCHAR(20), LADO CHAR(1),
+  PAREJA CHAR(1), VUELTA CHAR(1), DESVIO INTEGER, ORDEN_INV INTEGER, ORDEN_CONTRA INTEGER,
+  RENGLON_INV VARCHAR(30), RENGLON_CONTRA VARCHAR(30))
+AS
+DECLARE inventario VARCHAR(20);
+DECLARE contra VARCHAR(20);
+DECLARE monto NUMERIC(15,2);
+DECLARE debe CHAR(1);
+DECLARE desplaza INTEGER;
+BEGIN
+  IF (MAPEO IN ('D', 'T')) THEN
+  BEGIN
+    C_INV = (SELECT CUEN_EQNIIF FROM CUENTAS WHERE CUEN_COD = :C_INV);
+    IF (C_COS IS NOT NULL) THEN C_COS = (SELECT CUEN_EQNIIF FROM CUENTAS WHERE CUEN_COD = :C_COS);
+  END
+  IF (COALESCE(VALOR, 0) = 0 OR PAREJA = 'S' AND COALESCE(M_INV, 'N') = 'N') THEN EXIT;
+  monto = VALOR;
+  debe = LADO;
+  desplaza = 0;
+  IF (VUELTA = 'S' AND VALOR < 0) THEN
+  BEGIN
+    monto = -VALOR;
+    debe = IIF(LADO = 'D', 'C', 'D');
+    desplaza = DESVIO;
+  END
+  inventario = COALESCE(DECODE(:M_INV, 'A', :C_INV, 'K', :K_INV), '');
+  contra = COALESCE(DECODE(:M_CONTRA, 'A', COALESCE(:C_COS, :K_CONTRA), :K_CONTRA), '');
+  IF (M_INV <> 'N') THEN
+    INSERT INTO CONTABILIZACION_CTAS (ORDEN, CUENTA, RENGLON, DEBITO, CREDITO)
+    VALUES (:ORDEN_INV + :desplaza, :inventario, :RENGLON_INV, IIF(:debe = 'D', :monto, 0), IIF(:debe = 'D', 0, :monto));
+  IF (PAREJA = 'S' OR M_CONTRA <> 'N') THEN
+    INSERT INTO CONTABILIZACION_CTAS (ORDEN, CUENTA, RENGLON, DEBITO, CREDITO)
+    VALUES (:ORDEN_CONTRA + :desplaza, :contra, :RENGLON_CONTRA, IIF(:debe = 'D', 0, :monto), IIF(:debe = 'D', :monto, 0));
+END^
 SET TERM ; ^
+
