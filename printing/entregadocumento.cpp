@@ -52,6 +52,7 @@ EntregaDocumento::Resultado EntregaDocumento::por_correo(const DocumentoEntrega 
         dialogs().error(QStringLiteral("ERROR: ") + error);
         return Resultado::Error;
     }
+    dialogs().info(MailSender::sentText(m));
     return Resultado::Enviado;
 }
 

@@ -118,6 +118,7 @@ bool Tenviocorreo::enviar(const QString &paraTexto, const QString &ccTexto, cons
         dialogs().error(texto_fallo());
         return false;
     }
+    agregue_status(MailSender::sentText(m));
     FbConnection::guarded([&] {
         fdm->Velmora.execute(
             QStringLiteral("INSERT INTO CRM_EVENTOS (CREV_TIPO, CREV_ORIGEN, CREV_FECHA, CREV_HORA, CREV_MOTIVO, "

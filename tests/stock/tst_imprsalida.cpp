@@ -227,7 +227,10 @@ private slots:
         QCOMPARE(m2[QStringLiteral("cc")].toString(), QStringLiteral("copias@velmora-demo.example"));
         // Without labels this time: the labels PDF of the earlier print is not sent again.
         QCOMPARE(m2[QStringLiteral("attachments")].toArray().size(), 1);
-        QVERIFY(dialogs->texts().isEmpty());
+        // Each send says where it went.
+        QCOMPARE(dialogs->texts(), QStringList({QStringLiteral("Correo enviado a compras@andina.example, bodega@andina.example."),
+                                                QStringLiteral("Correo enviado a compras@andina.example, bodega@andina.example, "
+                                                               "copias@velmora-demo.example.")}));
     }
 
     // A refused login: "ERROR: " and the message; the exit was printed to PDF and counted.
