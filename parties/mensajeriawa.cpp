@@ -103,12 +103,8 @@ QString Tmensajeriawa::telefono_con_prefijo(const QString &telefono)
     const QString t = telefono.trimmed();
     if (t.isEmpty() || t.startsWith(QLatin1Char('+'))) return t;
     // Read from the table itself, not from the configuration loaded at start.
-    const QString prefijo = fdm->Velmora
-                                .scalar(QStringLiteral("SELECT CONF_VALOR FROM CONFIGURACION WHERE CONF_MODULO = ? AND "
-                                                       "CONF_CATEGORIA = ? AND CONF_PROPIEDAD = ?"),
-                                        {QStringLiteral("GENERAL"), QStringLiteral("GENERAL"),
-                                         QStringLiteral("PREFIJO DE PASIS PREDETERMINADO PARA MENSAJES DE WHATSAPP")})
-                                .toString()
+    const QString prefijo = fdm->configuracion_vigente(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"),
+                                                       QStringLiteral("PREFIJO DE PASIS PREDETERMINADO PARA MENSAJES DE WHATSAPP"))
                                 .trimmed();
     return prefijo + t;
 }

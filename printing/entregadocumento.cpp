@@ -73,7 +73,8 @@ EntregaDocumento::Resultado EntregaDocumento::por_mensajeria(const DocumentoEntr
 namespace {
 QString facturacion(const char *categoria, const char *propiedad)
 {
-    return fdm->configuracion(QStringLiteral("FACTURACION"), QLatin1String(categoria), QLatin1String(propiedad));
+    // Read when the delivery runs: a setting changed in the configuration counts at the next send.
+    return fdm->configuracion_vigente(QStringLiteral("FACTURACION"), QLatin1String(categoria), QLatin1String(propiedad));
 }
 
 DocumentoEntrega base(const ReglasEntrega &r, const EntregaDocumento::Prensa &imprima)

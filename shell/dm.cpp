@@ -70,6 +70,23 @@ bool Tfdm::configuracion_si_hay(const QString &m, const QString &c, const QStrin
     return true;
 }
 
+QString Tfdm::configuracion_vigente(const QString &m, const QString &c, const QString &p)
+{
+    const std::optional<QVariant> v = FbConnection::guarded(
+        [&] {
+            return Velmora.scalar(QStringLiteral("SELECT FIRST 1 CONF_VALOR FROM CONFIGURACION WHERE CONF_MODULO = ? AND "
+                                                 "CONF_CATEGORIA = ? AND CONF_PROPIEDAD = ?"),
+                                  {m, c, p});
+        },
+        FbConnection::Guard::Silent);
+    if (v && v->isValid()) {
+        const QString valor = v->isNull() ? QString() : v->toString();
+        m_config.insert(claveConfig(m, c, p), valor);
+        return valor;
+    }
+    return configuracion(m, c, p);
+}
+
 void Tfdm::cargue_configuracion()
 {
     m_config.clear();

@@ -10,13 +10,13 @@ MailAccount Tenviocorreo::cuenta_usuario(bool *usar_ssl)
 {
     MailAccount cuenta;
     bool ok = false;
-    cuenta.port = fdm->configuracion(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"),
-                                     QStringLiteral("PUERTO TCP PARA ENVIO DE CORREO ELECTRONICO"))
+    cuenta.port = fdm->configuracion_vigente(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"),
+                                             QStringLiteral("PUERTO TCP PARA ENVIO DE CORREO ELECTRONICO"))
                       .trimmed()
                       .toInt(&ok);
     if (!ok || cuenta.port <= 0) cuenta.port = 587;
     if (usar_ssl)
-        *usar_ssl = fdm->configuracion(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"),
+        *usar_ssl = fdm->configuracion_vigente(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"),
                                        QStringLiteral("USAR SSL PARA ENVIO DE CORREO ELECTRONICO")) == QLatin1String("SI");
     const QVariantList u = fdm->Velmora.selectRow(
         QStringLiteral("SELECT USER_EMAIL, USER_MAILSERVER, USER_MAILUSER, USER_MAILPASS FROM USUARIO WHERE USER_COD = ?"),
