@@ -191,6 +191,30 @@ QString Tfdm::traduzca_error(const QString &M, ClientDataSet *ds, bool proveedor
     if (M.contains(QLatin1String("Permission denied")) && M.contains(QLatin1String("I/O error")))
         return QStringLiteral("No hay permiso para abrir o escribir el archivo de la base de datos: no se grabó nada. Pida al "
                               "administrador que revise los permisos del archivo.");
+    // A location longer than the system accepts reaches the engine as an empty file name.
+    for (const FbConnection *c : {&Velmora, &ConGeneral}) {
+        const QString ruta = c->database();
+        bool larga = ruta.size() > 4095;
+        for (const QString &parte : ruta.split(QLatin1Char('/'))) larga = larga || parte.toLocal8Bit().size() > 255;
+        if (larga && M.contains(QLatin1String("I/O error")))
+            return QStringLiteral("La ubicación de la base de datos %1 es demasiado larga (%2 caracteres; el sistema acepta "
+                                  "hasta 4.095, y 255 por carpeta). Corrija la ubicación en conexion.cfg o en el argumento 5 "
+                                  "de la línea de comandos.")
+                .arg(ruta.left(40) + QStringLiteral("…"))
+                .arg(ruta.size());
+    }
+    // The engine refuses to open the company's file for writing (no permission, a read-only
+    // file, another owner): said with the file and what to do.
+    static const QRegularExpression sinPermiso(QStringLiteral("no permission for read-write access to database\\s*([^\\r\\n]*)"));
+    const QRegularExpressionMatch np = sinPermiso.match(M);
+    if (np.hasMatch())
+        return QStringLiteral("No hay permiso de lectura y escritura sobre la base de datos %1: el programa no puede "
+                              "abrirla. Pida al administrador que dé al usuario del programa permiso de lectura y escritura "
+                              "sobre el archivo y su carpeta.")
+            .arg(np.captured(1).trimmed().remove(QLatin1Char('"')));
+    if (M.contains(QLatin1String("Login name too long")))
+        return QStringLiteral("El nombre de usuario es demasiado largo para el motor de base de datos. Ingrese con el "
+                              "código de usuario correcto.");
     if (ds && proveedor) {
         const QString part = M.mid(18, 20);
         QString table = ds->providerName().mid(1);

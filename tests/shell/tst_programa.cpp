@@ -35,6 +35,13 @@ private slots:
                                       << QStringList{"Nombre de usuario incorrecto", "Usuario no registrado.", refusal} << QByteArray();
         QTest::newRow("missing database") << QStringList{"ENTRADA", "ADMIN", "09", "masterkey", "@LOC@"} << 1
                                           << QStringList{QString::fromUtf8("No se encontró el archivo o la ruta @LOC@/datos/09/velmora.fdb")} << QByteArray();
+        // Faults of the start the engine reports, each said with what to do.
+        QTest::newRow("user name too long") << QStringList{"ENTRADA", QString(10000, QLatin1Char('U')), "01", "masterkey", "@LOC@"} << 1
+                                            << QStringList{QString::fromUtf8("El nombre de usuario es demasiado largo para el motor de base de datos.")}
+                                            << QByteArray();
+        QTest::newRow("location too long") << QStringList{"ENTRADA", "ADMIN", "01", "masterkey", "/tmp/" + QString(10000, QLatin1Char('a'))} << 1
+                                           << QStringList{QString::fromUtf8("La ubicación de la base de datos /tmp/aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa… es demasiado larga (10026 caracteres;")}
+                                           << QByteArray();
         QTest::newRow("batch procedure not registered") << QStringList{"ENTRADA", "ADMIN", "01", "masterkey", "@LOC@", "", "143", "PROC", "2026/12/01", "2026/12/31"}
                                                 << 1 << QStringList{"El procedimiento PROC no está registrado"} << QByteArray();
         QTest::newRow("batch refused") << QStringList{"ENTRADA", "VENDEDOR", "01", "masterkey", "@LOC@", "", "111", "@LOC@/x.csv"}
@@ -78,7 +85,8 @@ private slots:
         g.setDatabase(env.generalDb());
         g.setUser(QStringLiteral("SYSDBA"));
         g.connect();
-        QVERIFY(!g.scalar(QStringLiteral("SELECT FECCON FROM USUARIO WHERE USUA_COD = ?"), {extra.value(1)}).isValid());
+        if (extra.value(1).size() <= 20) // a user code the table can hold
+            QVERIFY(!g.scalar(QStringLiteral("SELECT FECCON FROM USUARIO WHERE USUA_COD = ?"), {extra.value(1)}).isValid());
     }
 
     void mainWindowPanels()
