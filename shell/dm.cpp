@@ -25,7 +25,7 @@ int texto_a_entero(const QString &texto)
     bool ok = false;
     int v = texto.toInt(&ok);
     if (!ok || texto.trimmed() != texto)
-        throw AppError(QStringLiteral("'%1' is not a valid integer value").arg(texto));
+        throw AppError(QStringLiteral("'%1' no es un número entero válido.").arg(texto));
     return v;
 }
 

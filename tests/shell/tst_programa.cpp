@@ -47,7 +47,12 @@ private slots:
         QTest::newRow("batch refused") << QStringList{"ENTRADA", "VENDEDOR", "01", "masterkey", "@LOC@", "", "111", "@LOC@/x.csv"}
                                        << 1 << QStringList{QString::fromUtf8("Acceso no permitido. comuníquese con el administrador del sistema.")} << QByteArray();
         QTest::newRow("batch code not a number") << QStringList{"ENTRADA", "ADMIN", "01", "masterkey", "@LOC@", "", "X"} << 1
-                                                 << QStringList{"Se presento el siguiente error: 'X' is not a valid integer value"} << QByteArray();
+                                                 << QStringList{QString::fromUtf8("El código de proceso (argumento 7) 'X' no es un número entero.")} << QByteArray();
+        QTest::newRow("batch date not a date") << QStringList{"ENTRADA", "ADMIN", "01", "masterkey", "@LOC@", "", "143", "PROC", "2026/02/31"}
+                                               << 1 << QStringList{QString::fromUtf8("La fecha del argumento 9, '2026/02/31', no es una fecha válida")} << QByteArray();
+        QTest::newRow("batch PDF to a folder") << QStringList{"ENTRADA", "ADMIN", "01", "masterkey", "@LOC@", "", "110", "@LOC@/datos", "PDF"}
+                                               << 1 << QStringList{QString::fromUtf8("El archivo de salida @LOC@/datos es una carpeta: indique el nombre del archivo PDF.")}
+                                               << QByteArray();
         QTest::newRow("batch code unknown") << QStringList{"ENTRADA", "ADMIN", "01", "masterkey", "@LOC@", "", "555"} << 1
                                             << QStringList{QString::fromUtf8("El código de proceso 555 no existe.")} << QByteArray();
         const QString danado = QString::fromUtf8("El archivo de base de datos @LOC@/datos/09/velmora.fdb está dañado, vacío o no se puede leer.");

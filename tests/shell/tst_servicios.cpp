@@ -200,9 +200,31 @@ private slots:
         QCOMPARE(d.texts(), mensaje.isEmpty() ? QStringList() : QStringList{mensaje});
     }
 
+    // A malformed lock setting is reported by its name and the value it holds; the date stays.
+    void valideFechaMalformedLockIsReported_data()
+    {
+        QTest::addColumn<QString>("categoria"); // the module
+        QTest::addColumn<QString>("propiedad");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("nombra");
+        QTest::newRow("administrative lock empty") << "GENERAL" << "FECHA DE BLOQUEO ADMINISTRATIVO" << ""
+                                                  << "La configuración FECHA DE BLOQUEO ADMINISTRATIVO tiene '', que no es una fecha";
+        QTest::newRow("accounting lock 31 February") << "CONTABILIDAD" << "FECHA DE BLOQUEO" << "20260231"
+                                                     << "La configuración FECHA DE BLOQUEO de contabilidad tiene '20260231'";
+        QTest::newRow("future days not a number") << "GENERAL" << "MAXIMO NUMERO DE DIAS PARA DOCUMENTOS FUTUROS" << "ABC"
+                                                  << "MAXIMO NUMERO DE DIAS PARA DOCUMENTOS FUTUROS tiene 'ABC', que no es un número entero";
+    }
     void valideFechaMalformedLockIsReported()
     {
-        setConfig("GENERAL", "GENERAL", "FECHA DE BLOQUEO ADMINISTRATIVO", "");
+        QFETCH(QString, categoria);
+        QFETCH(QString, propiedad);
+        QFETCH(QString, valor);
+        QFETCH(QString, nombra);
+        setConfig("GENERAL", "GENERAL", "FECHA DE BLOQUEO ADMINISTRATIVO", "2026/01/31");
+        setConfig("CONTABILIDAD", "GENERAL", "FECHA DE BLOQUEO", "20260101");
+        setConfig("GENERAL", "GENERAL", "MAXIMO NUMERO DE DIAS PARA DOCUMENTOS FUTUROS", "30");
+        setConfig(categoria, "GENERAL", propiedad, valor); // categoria holds the module
+        dm->reloj = [] { return QDateTime(QDate(2026, 5, 1), QTime(10, 0)); };
         auto &d = static_cast<ScriptedDialogService &>(dialogs());
         d.clear();
         QDate f(2026, 5, 5);
@@ -210,6 +232,7 @@ private slots:
         QCOMPARE(f, QDate(2026, 5, 5));
         QCOMPARE(d.shown.size(), 1);
         QVERIFY(d.shown[0].text.startsWith("Se presento el siguiente error: "));
+        QVERIFY2(d.shown[0].text.contains(nombra), qPrintable(d.shown[0].text));
     }
 
     void numeroALetras_data()
