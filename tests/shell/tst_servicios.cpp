@@ -260,6 +260,9 @@ private slots:
         QTest::newRow("cents half to even down") << 2.125 << "DOS PESOS 12 /100 M/CTE";
         QTest::newRow("cents half to even up") << 2.135 << "DOS PESOS 14 /100 M/CTE";
         QTest::newRow("cents carry") << 9.9951 << "DIEZ PESOS  M/CTE";
+        // Half a cent rounds to even: no cents, so nothing but the currency and the ending.
+        QTest::newRow("0.005") << 0.005 << "PESOS  M/CTE";
+        QTest::newRow("0.015") << 0.015 << "PESOS 2 /100 M/CTE";
         QTest::newRow("zero") << 0.0 << "";
         QTest::newRow("negative") << -5.0 << "";
     }
@@ -269,19 +272,29 @@ private slots:
         QFETCH(QString, texto);
         QCOMPARE(dm->numero_a_letras(monto), texto);
     }
-    // Past the last group the words would wrap around: such amounts are refused with a message.
+    // Past the last group the words would wrap around: such amounts are refused with a message
+    // that names the amount as it came.
+    void numeroALetrasRefusesWhatItCannotWrite_data()
+    {
+        QTest::addColumn<double>("monto");
+        QTest::addColumn<QString>("nombrado");
+        QTest::newRow("1e12") << 1e12 << "1000000000000";
+        QTest::newRow("cents carry past the limit") << 999999999999.9951 << "999999999999.9951";
+        QTest::newRow("half cent past the limit") << 999999999999.995 << "999999999999.995";
+        QTest::newRow("15 digits") << 123456789012345.0 << "123456789012345";
+        QTest::newRow("1e300") << 1e300 << "1e+300";
+    }
     void numeroALetrasRefusesWhatItCannotWrite()
     {
-        for (double monto : {1e12, 999999999999.9951, 123456789012345.0, 1e300}) {
-            QString m;
-            try {
-                dm->numero_a_letras(monto);
-            } catch (const AppError &e) {
-                m = e.message();
-            }
-            QVERIFY2(m.startsWith(QStringLiteral("El monto ")) && m.endsWith(QStringLiteral("el máximo es 999.999.999.999.")),
-                     qPrintable(QString::number(monto, 'f', 4) + QStringLiteral(": ") + m));
+        QFETCH(double, monto);
+        QFETCH(QString, nombrado);
+        QString m;
+        try {
+            dm->numero_a_letras(monto);
+        } catch (const AppError &e) {
+            m = e.message();
         }
+        QCOMPARE(m, QStringLiteral("El monto ") + nombrado + QStringLiteral(" no se puede escribir en letras: el máximo es 999.999.999.999."));
     }
 
     void redondear_data()
