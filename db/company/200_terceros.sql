@@ -100,6 +100,11 @@ CREATE TABLE TERCEROS (
   TERC_PROV         CHAR(1) DEFAULT 'N',
   TERC_EMPL         CHAR(1) DEFAULT 'N',
   TERC_CONDUCTOR    CHAR(1) DEFAULT 'N',
+  -- An administrator of social security; the accounts of the party as supplier and as employee.
+  -- A creditor copies them into the related companies.
+  TERC_ADMINI       CHAR(1) DEFAULT 'N',
+  TERC_CTAPROV      VARCHAR(20),
+  TERC_CTAEMPL      VARCHAR(20),
   TERC_ESTADO       CHAR(1) DEFAULT 'S',
   TERC_EXENTO       CHAR(1) DEFAULT 'N',
   TERC_SIMPLIFICA   CHAR(1) DEFAULT 'N',
