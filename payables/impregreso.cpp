@@ -141,7 +141,7 @@ void ImprEgreso::cargue()
 {
     lea_anulado();
     lea_filas(QStringLiteral("SELECT * FROM IMPR_EGRESO(?)"), {m_id}, QStringLiteral("ITEMDOC"));
-    m_pagos = lea(m_conn, QStringLiteral("SELECT * FROM IMPR_EGRESO_PAGO(?)"), {m_id});
+    m_pagos = lea(m_conn, QStringLiteral("SELECT * FROM IMPR_FORMAPAGO(62, ?)"), {m_id});
     m_contables.clear();
     for (const QString &libro : {QStringLiteral("C"), QStringLiteral("N")})
         m_contables.insert(libro, lea(m_conn, QStringLiteral("SELECT * FROM IMPR_CONTABILIZACION(62, ?, ?)"), {m_id, libro}));
