@@ -1,21 +1,24 @@
 #include "shell/ui/consultadocumento.h"
 
 #include "platform/dbgrid.h"
+#include "platform/fbconnection.h"
 #include "shell/tipodocumento.h"
 #include "shell/ui/ventanas.h"
 
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 bool TeclasConsulta::atienda(QKeyEvent *e) const
 {
     const Qt::KeyboardModifiers m = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     for (const Tecla &t : m_teclas)
-        if ((t.tecla == 0 || t.tecla == e->key()) && t.modificadores == m && (!t.cuando || t.cuando())) {
+        if (t.tecla != kSinTecla && (t.tecla == 0 || t.tecla == e->key()) && t.modificadores == m && (!t.cuando || t.cuando())) {
             if (t.accion) t.accion();
             return true;
         }
@@ -96,4 +99,73 @@ QLabel *TfconsultaDocumento::panel_anulado(const QString &texto, bool anulado, c
 void TfconsultaDocumento::keyPressEvent(QKeyEvent *e)
 {
     if (!m_teclas.atienda(e)) QWidget::keyPressEvent(e);
+}
+
+bool TfconsultaDocumento::abra_documento(const QString &titulo, const QString &nombre, int ancho, int alto,
+                                         const std::function<bool()> &abra)
+{
+    setWindowTitle(titulo);
+    setObjectName(nombre);
+    bool abierta = false;
+    FbConnection::guarded([&] { abierta = abra(); });
+    Ventanas::dimensione_hija(this, ancho, alto);
+    if (!abierta) QTimer::singleShot(0, this, [this] { Ventanas::cierre(this); });
+    return abierta;
+}
+
+QVBoxLayout *TfconsultaDocumento::cuerpo(QGridLayout *&encabezado, DbGrid *&grilla)
+{
+    auto *v = new QVBoxLayout(this);
+    encabezado = new QGridLayout;
+    v->addLayout(encabezado);
+    grilla = new DbGrid(this);
+    v->addWidget(grilla, 1);
+    return v;
+}
+
+QFrame *TfconsultaDocumento::fila_botones(QHBoxLayout **fila)
+{
+    QHBoxLayout *f = nullptr;
+    QFrame *panel = Ventanas::panel_botones(this, &f);
+    for (const TeclasConsulta::Tecla &t : m_teclas.entradas()) {
+        if (t.boton.isEmpty()) continue;
+        QPushButton *b = Ventanas::boton(f, t.boton, t.nombre);
+        m_botones.insert(t.nombre, b);
+        connect(b, &QPushButton::clicked, this, [accion = t.accion, cuando = t.cuando] {
+            if (accion && (!cuando || cuando())) accion();
+        });
+    }
+    if (fila) *fila = f;
+    return panel;
+}
+
+QPushButton *TfconsultaDocumento::boton_de(const QString &nombre) const
+{
+    return m_botones.value(nombre);
+}
+
+QList<QLabel *> TfconsultaDocumento::fila_totales(QGridLayout *g, const QList<Total> &totales, int fila)
+{
+    QList<QLabel *> etiquetas;
+    int col = 0;
+    for (const Total &t : totales) {
+        auto *l = new QLabel(t.titulo + t.valor);
+        if (t.negrilla) l->setStyleSheet(QStringLiteral("font-weight: bold"));
+        // Hidden before it has a parent, as the annulled panel.
+        if (!t.visible) l->hide();
+        g->addWidget(l, fila, col++);
+        etiquetas << l;
+    }
+    return etiquetas;
+}
+
+void TfconsultaDocumento::reciba_teclas(QWidget *w)
+{
+    w->installEventFilter(this);
+}
+
+bool TfconsultaDocumento::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::KeyPress && o != this && m_teclas.atienda(static_cast<QKeyEvent *>(e))) return true;
+    return QWidget::eventFilter(o, e);
 }
