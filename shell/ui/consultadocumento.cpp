@@ -1,15 +1,19 @@
 #include "shell/ui/consultadocumento.h"
 
+#include "platform/clientdataset.h"
 #include "platform/dbgrid.h"
 #include "platform/fbconnection.h"
 #include "shell/tipodocumento.h"
 #include "shell/ui/ventanas.h"
 
+#include <QCheckBox>
+#include <QDate>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -168,4 +172,81 @@ bool TfconsultaDocumento::eventFilter(QObject *o, QEvent *e)
 {
     if (e->type() == QEvent::KeyPress && o != this && m_teclas.atienda(static_cast<QKeyEvent *>(e))) return true;
     return QWidget::eventFilter(o, e);
+}
+
+void TfconsultaDocumento::calcule(ClientDataSet &ds, const QList<Calculada> &columnas)
+{
+    ds.close();
+    for (const Calculada &c : columnas) ds.addCalculatedField(c.campo, QMetaType::Double);
+    ds.open();
+    ds.fetchAll();
+    for (int i = 0; i < ds.recordCount(); ++i) {
+        ds.setRecNo(i);
+        ds.edit();
+        for (const Calculada &c : columnas) ds.setValue(c.campo, c.valor(i));
+        ds.post();
+    }
+    if (ds.recordCount()) ds.setRecNo(0);
+}
+
+QHBoxLayout *TfconsultaDocumento::marcas(const QList<Marca> &marcas)
+{
+    auto *fila = new QHBoxLayout;
+    for (const Marca &m : marcas) {
+        auto *b = new QCheckBox(m.titulo);
+        b->setChecked(m.marcada);
+        b->setAttribute(Qt::WA_TransparentForMouseEvents);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setEnabled(m.habilitada);
+        fila->addWidget(b);
+    }
+    fila->addStretch();
+    return fila;
+}
+
+TfconsultaDocumento::PanelLinea TfconsultaDocumento::panel_linea(const QList<QPair<QString, QString>> &campos, int por_fila,
+                                                                 bool solo_lectura)
+{
+    PanelLinea p;
+    p.caja = new QGroupBox;
+    p.caja->setObjectName(QStringLiteral("panelLinea"));
+    p.rejilla = new QGridLayout(p.caja);
+    for (int i = 0; i < campos.size(); ++i) {
+        auto *e = new QLineEdit;
+        e->setReadOnly(solo_lectura);
+        e->setObjectName(campos[i].second);
+        p.cajas << qMakePair(campos[i].second, e);
+        p.rejilla->addWidget(new QLabel(campos[i].first), i / por_fila, (i % por_fila) * 2);
+        p.rejilla->addWidget(e, i / por_fila, (i % por_fila) * 2 + 1);
+    }
+    p.caja->hide();
+    return p;
+}
+
+void TfconsultaDocumento::PanelLinea::muestre(const ClientDataSet &ds) const
+{
+    for (const auto &[columna, e] : cajas) {
+        const QVariant v = ds.value(columna);
+        e->setText(v.typeId() == QMetaType::QDate ? (v.toDate().isValid() ? v.toDate().toString(QStringLiteral("yyyy/MM/dd")) : QString())
+                                                  : v.toString().trimmed());
+    }
+}
+
+QLineEdit *TfconsultaDocumento::PanelLinea::caja_de(const QString &columna) const
+{
+    for (const auto &[c, e] : cajas)
+        if (c == columna) return e;
+    return nullptr;
+}
+
+QGridLayout *TfconsultaDocumento::cajas_totales(const QList<QPair<QString, QString>> &totales, int filas)
+{
+    auto *g = new QGridLayout;
+    for (int i = 0; i < totales.size(); ++i) {
+        g->addWidget(new QLabel(totales[i].first), i % filas, (i / filas) * 2);
+        QLineEdit *e = m_cajas.nueva(totales[i].first, totales[i].second);
+        e->setAlignment(Qt::AlignRight);
+        g->addWidget(e, i % filas, (i / filas) * 2 + 1);
+    }
+    return g;
 }

@@ -12,6 +12,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QWidget>
 #include <functional>
 
@@ -23,6 +24,7 @@ class QGroupBox;
 class QHBoxLayout;
 class QKeyEvent;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 
@@ -91,6 +93,37 @@ public:
     // The annulled panel: `texto` in red, shown only for an annulled document.
     static QLabel *panel_anulado(const QString &texto, bool anulado, const QString &nombre = QStringLiteral("anulado"));
 
+    // A figure of a line the window computes (a subtotal), added to the lines as a column.
+    struct Calculada
+    {
+        QString campo;
+        std::function<QVariant(int fila)> valor;
+    };
+    // The lines read again with the computed columns filled; the first line current.
+    static void calcule(ClientDataSet &ds, const QList<Calculada> &columnas);
+    // A read-only check box of the header's yes/no columns.
+    struct Marca
+    {
+        QString titulo;
+        bool marcada = false;
+        bool habilitada = true;
+    };
+    // The check boxes side by side, then a stretch.
+    static QHBoxLayout *marcas(const QList<Marca> &marcas);
+
+    // The line panel (F5): a hidden box named "panelLinea" with captioned boxes of the current
+    // line's columns, `por_fila` to a row (a date as yyyy/MM/dd).
+    struct PanelLinea
+    {
+        QGroupBox *caja = nullptr;
+        QGridLayout *rejilla = nullptr;
+        QList<QPair<QString, QLineEdit *>> cajas; // column, its box
+        // The boxes from the current record of `ds`.
+        void muestre(const ClientDataSet &ds) const;
+        QLineEdit *caja_de(const QString &columna) const;
+    };
+    static PanelLinea panel_linea(const QList<QPair<QString, QString>> &campos, int por_fila, bool solo_lectura = true);
+
     // A figure of the totals row: its caption and value side by side in one label.
     struct Total
     {
@@ -114,6 +147,9 @@ protected:
     QPushButton *boton_de(const QString &nombre) const;
     // The totals row on a grid row: one label per figure, "caption value"; the labels in order.
     QList<QLabel *> fila_totales(QGridLayout *g, const QList<Total> &totales, int fila = 0);
+    // The totals as captioned read-only boxes aligned right (kept by caption), `filas` down,
+    // then the next pair of columns.
+    QGridLayout *cajas_totales(const QList<QPair<QString, QString>> &totales, int filas);
     // Keys typed in `w` (a grid or box that would take them first) go to the table too.
     void reciba_teclas(QWidget *w);
     bool eventFilter(QObject *o, QEvent *e) override;
