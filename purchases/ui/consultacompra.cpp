@@ -350,17 +350,6 @@ Tfconsdevolcomp::Tfconsdevolcomp(QWidget *parent) : VentanaConsultaCompra(TConsu
 VentanaNotaProveedor::VentanaNotaProveedor(const TConsultaCompra::Definicion &def, QWidget *parent)
     : TfconsultaDocumento(parent), m_core(def, this)
 {
-    const auto siguiente = [this] { focusNextChild(); };
-    m_teclas = {{0, {}, Qt::AltModifier},
-                {Qt::Key_Return, siguiente},
-                {Qt::Key_Enter, siguiente},
-                {Qt::Key_F2, [this] { imprimir(); }},
-                {Qt::Key_F5, [this] { m_bases->setVisible(!m_bases->isVisible()); }},
-                {Qt::Key_F11, [this] { contabilizar(); }},
-                {Qt::Key_Escape, [this] {
-                     if (m_articulos->isVisible()) m_articulos->hide();
-                     else cierre(this);
-                 }}};
     const bool cr = def.tipo == 52;
     const QSize tam = cr ? QSize(534, 490) : QSize(528, 610);
     setFixedSize(tam);
@@ -369,6 +358,29 @@ VentanaNotaProveedor::VentanaNotaProveedor(const TConsultaCompra::Definicion &de
         QTimer::singleShot(0, this, [this] { cierre(this); });
         return;
     }
+    using T = TeclasConsulta;
+    const auto siguiente = [this] { focusNextChild(); };
+    m_teclas = {{0, {}, Qt::AltModifier},
+                {Qt::Key_Return, siguiente},
+                {Qt::Key_Enter, siguiente},
+                {Qt::Key_F5, [this] { m_bases->setVisible(!m_bases->isVisible()); }},
+                {Qt::Key_Escape,
+                 [this] {
+                     if (m_articulos->isVisible()) m_articulos->hide();
+                     else cierre(this);
+                 }},
+                T::boton(QStringLiteral("F2: Imprimir"), QStringLiteral("imprimir"), [this] { imprimir(); }, Qt::Key_F2),
+                T::boton(QStringLiteral("F11:Contabil"), QStringLiteral("contabilidad"), [this] { contabilizar(); }, Qt::Key_F11),
+                T::boton(cr ? QStringLiteral("Replica Dto") : QStringLiteral("Replica"), QStringLiteral("replica"),
+                         [this] { TReplicaCompra::replique_compras(m_core.definicion().tipo, m_core.id()); })};
+    if (!cr && CargaCalidad::configurado(CargaCalidad::nota_debito()))
+        m_teclas.agregue(T::boton(QStringLiteral("Almera"), QStringLiteral("almera"), [this] {
+            FbConnection::guarded([this] {
+                CargaCalidad c(fdm->Velmora);
+                c.cargue(CargaCalidad::nota_debito(), m_core.id(), c.nota_debito(m_core.id()));
+            });
+        }));
+    m_teclas.agregue(T::boton(QStringLiteral("Esc:Salir"), QStringLiteral("salir"), [this] { cierre(this); }));
     const TConsultaCompra &c = m_core;
     const QString r = m_core.tipo_documento().raiz;
     auto t = [&](const QString &campo) { return c.texto(r + QLatin1Char('_') + campo); };
@@ -495,22 +507,10 @@ VentanaNotaProveedor::VentanaNotaProveedor(const TConsultaCompra::Definicion &de
     if (!cr && c.anulado()) setFixedSize(528, 605);
 
     QHBoxLayout *fb = nullptr;
-    QFrame *botones = panel_botones(this, &fb);
-    connect(boton(fb, QStringLiteral("F2: Imprimir"), QStringLiteral("imprimir")), &QPushButton::clicked, this, &VentanaNotaProveedor::imprimir);
-    m_bContabil = boton(fb, QStringLiteral("F11:Contabil"), QStringLiteral("contabilidad"));
+    QFrame *botones = fila_botones(&fb);
+    fb->insertStretch(fb->count() - 1);
+    m_bContabil = boton_de(QStringLiteral("contabilidad"));
     m_bContabil->setEnabled(!c.anulado());
-    connect(m_bContabil, &QPushButton::clicked, this, &VentanaNotaProveedor::contabilizar);
-    connect(boton(fb, cr ? QStringLiteral("Replica Dto") : QStringLiteral("Replica"), QStringLiteral("replica")),
-            &QPushButton::clicked, this, [this] { TReplicaCompra::replique_compras(m_core.definicion().tipo, m_core.id()); });
-    if (!cr && CargaCalidad::configurado(CargaCalidad::nota_debito()))
-        connect(boton(fb, QStringLiteral("Almera"), QStringLiteral("almera")), &QPushButton::clicked, this, [this] {
-            FbConnection::guarded([this] {
-                CargaCalidad c(fdm->Velmora);
-                c.cargue(CargaCalidad::nota_debito(), m_core.id(), c.nota_debito(m_core.id()));
-            });
-        });
-    fb->addStretch();
-    connect(boton(fb, QStringLiteral("Esc:Salir"), QStringLiteral("salir")), &QPushButton::clicked, this, [this] { cierre(this); });
 
     auto *lay = new QVBoxLayout(this);
     lay->addLayout(g);
