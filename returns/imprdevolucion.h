@@ -10,6 +10,7 @@
 #include "sales/entregaventa.h"
 
 #include <QString>
+#include <optional>
 #include <functional>
 
 class FbConnection;
@@ -40,7 +41,8 @@ public:
     QString numero() const;
     double total() const;
     double trm() const;
-    // The CUDE as stored on the return now (also right after this opening's send).
+    // The CUDE as stored on the return now (also right after this opening's send); read once
+    // per rendering, whose pages all print it.
     QString cude() const;
 
     QString prefijo_formato() const;
@@ -89,4 +91,7 @@ private:
     bool m_anulada = false;
     QList<QVariantMap> m_contablesC, m_contablesN;
     QList<int> m_renglon;
+    // The code read for the rendering under way (none outside one).
+    mutable std::optional<QString> m_cude;
+    bool m_renderizando = false;
 };
