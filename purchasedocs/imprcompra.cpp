@@ -125,7 +125,7 @@ void ImprCompra::vocabulario()
     });
     cabecera(QStringLiteral("TOTAL FACTURA LETRAS"), en_letras(QStringLiteral("TOTALFAC")));
     cabecera(QStringLiteral("TOTAL A PAGAR LETRAS"), en_letras(QStringLiteral("TOTALPAGAR")));
-    cabecera(QStringLiteral("CODIGO QR"), [this](const QVariantMap &) { return codigo_qr(texto_qr()); });
+    cabecera_fija(QStringLiteral("CODIGO QR"), [this](const QVariantMap &) { return codigo_qr(texto_qr()); });
     vocabulario_tercero();
 
     // The detail lines both know.

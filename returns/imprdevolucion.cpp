@@ -16,6 +16,7 @@
 #include <QDate>
 #include <QFile>
 #include <QImage>
+#include <QScopeGuard>
 #include <QTime>
 
 namespace {
@@ -209,7 +210,11 @@ double ImprDevolucion::total() const { return ImpresionDocumento::numero(m_filas
 
 QString ImprDevolucion::cude() const
 {
-    return m_conn.scalar(QStringLiteral("SELECT DEVT_NRONCE FROM DEVOLUCIONES_VENTAS WHERE DEVT_ID = ?"), {m_id}).toString().trimmed();
+    if (m_renderizando && m_cude) return *m_cude;
+    const QString c =
+        m_conn.scalar(QStringLiteral("SELECT DEVT_NRONCE FROM DEVOLUCIONES_VENTAS WHERE DEVT_ID = ?"), {m_id}).toString().trimmed();
+    if (m_renderizando) m_cude = c;
+    return c;
 }
 
 QString ImprDevolucion::prefijo_formato() const
@@ -386,6 +391,12 @@ OpcionesMotor ImprDevolucion::opciones() const
 
 TrabajoImpresion::Resultado ImprDevolucion::rendere(const QString &pdf, bool con_dialogo)
 {
+    m_renderizando = true;
+    m_cude.reset();
+    const auto fin = qScopeGuard([this] {
+        m_renderizando = false;
+        m_cude.reset();
+    });
     const QString pref = prefijo_formato();
     TrabajoImpresion t(m_conn, m_tipo, pref, *this);
     t.opciones = opciones();
@@ -415,7 +426,7 @@ ImprDevolucion::Resultado ImprDevolucion::imprima(int copias)
         res.representacion = true;
         return res;
     }
-    if (!Formato::cargue(m_conn, kDevolucion, prefijo_formato())) {
+    if (!Formato::existe(m_conn, kDevolucion, prefijo_formato())) {
         dialogs().warning(sin_formato());
         res.formato = false;
     } else {
@@ -440,7 +451,7 @@ QStringList ImprDevolucion::imprima_ordenes()
     });
     for (const QVariantList &b : bodegas) {
         const QString bodega = texto(b.value(0));
-        if (bodega.isEmpty() || !Formato::cargue(m_conn, kOrdenEntrega, bodega)) continue;
+        if (bodega.isEmpty() || !Formato::existe(m_conn, kOrdenEntrega, bodega)) continue;
         ImprDevolucion orden(m_conn, m_id, bodega);
         orden.extranjera = extranjera;
         orden.preparar = preparar;
@@ -461,7 +472,7 @@ bool ImprDevolucion::imprima_pdf(const QString &archivo)
         if ((r == RepresentacionFE::Resultado::Impreso || r == RepresentacionFE::Resultado::Guardado) && QFile::exists(archivo))
             return true;
     }
-    if (!Formato::cargue(m_conn, kDevolucion, prefijo_formato())) return false;
+    if (!Formato::existe(m_conn, kDevolucion, prefijo_formato())) return false;
     return rendere(archivo, false) == TrabajoImpresion::Impreso && QFile::exists(archivo);
 }
 
