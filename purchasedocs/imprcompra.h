@@ -21,6 +21,9 @@ struct DatosQrSoporte
 class ImprCompra : public ImpresionCompras
 {
 public:
+    // Its figures add up as every sales and purchase print's do, from the subtotal without the
+    // consumption taxes ("SUBTOTAL" carries them).
+    CifrasImpresion cifras() const override;
     // The QR text: "NumDS: ", "FecDS: ", ["HorDS: "], "ValDS: ", "CodImp: 06", "ValImp: ",
     // "ValTol: ", "NumSNO: ", "NITABS: ", "CUDS: " and the authority's lookup address, lines
     // joined by CR LF. The software PIN is a secret and is never printed.

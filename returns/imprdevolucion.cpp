@@ -51,6 +51,7 @@ const Columna encabezadoDevolucion[] = {
     {"VALOR EXTRA", Valor::Moneda, "EXTRA"}, {"TOTAL FACTURA", Valor::Moneda, "TOTALFAC"},
     {"TOTAL A PAGAR", Valor::Moneda, "TOTALPAGAR"}, {"TOTAL CONSUMO", Valor::Moneda, "TOTCONSUMO"},
     {"BASE INALC", Valor::Moneda, "SUMAINALC"}, {"TOTAL INALC", Valor::Moneda, "TOTINALC"},
+    {"TOTAL IMPUESTO BOLSA", Valor::Moneda, "TOTIMPBOLSA"},
     {"SUMA DESCUENTOS ITEM", Valor::Moneda, "SUMDTOIT"}, {"SUMA EXENTOS", Valor::Moneda, "SUMAEX"},
     {"SUMA GRAVADOS", Valor::Moneda, "SUMAGR"}, {"TRM", Valor::Numero, "TRM"},
     {"PESO REMISION", Valor::Numero, "SUMPESO"}, {"SUMA CANTIDADES", Valor::Numero, "SUMCANT"},
