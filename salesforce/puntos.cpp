@@ -251,6 +251,16 @@ QString Puntos::sin_datos_vendedores()
     return QStringLiteral("No hay datos que cumplan con los rangos indicados.");
 }
 
+void Puntos::abra_clientes(ClientDataSet &ds, const RangoClientes &r)
+{
+    const auto s = sentencia_clientes(r);
+    ds.close();
+    ds.setCommandText(s.first);
+    ds.setParams(s.second);
+    ds.setPacketRecords(-1);
+    ds.open();
+}
+
 QPair<QString, QVariantList> Puntos::sentencia_clientes(const RangoClientes &r)
 {
     QString desde = r.desde.trimmed(), hasta = r.hasta.trimmed();
