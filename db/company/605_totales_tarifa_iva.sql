@@ -4,11 +4,12 @@
 -- document column and id, the lines' column stem, its base over the lines (D.) and its own
 -- condition on them: fixed texts of the schema, never outside input. EXCLUIDOS_APARTE 'S': the
 -- excluded codes' lines stay out of their code's sums. DIVISOR: the amounts of a document in
--- another currency are divided by it (NULL: as they stand).
+-- another currency are divided by it (NULL: as they stand). IVA_LINEA: a line's VAT when it is
+-- not the lines' own VAT column.
 
 SET TERM ^ ;
 CREATE PROCEDURE TOTALES_TARIFA_IVA (LINEAS VARCHAR(31), COLUMNA_ID VARCHAR(31), ID INTEGER, RAIZ VARCHAR(4),
-  BASE VARCHAR(300), FILTRO VARCHAR(300), EXCLUIDOS_APARTE CHAR(1), DIVISOR NUMERIC(18,4))
+  BASE VARCHAR(300), FILTRO VARCHAR(300), EXCLUIDOS_APARTE CHAR(1), DIVISOR NUMERIC(18,4), IVA_LINEA VARCHAR(300) = NULL)
 RETURNS (SUBTOTAL NUMERIC(18,4), SUMAEX NUMERIC(18,4), SUMAGR NUMERIC(18,4), SUMA0 NUMERIC(18,4), SUMA1 NUMERIC(18,4),
   SUMA2 NUMERIC(18,4), SUMA3 NUMERIC(18,4), SUMA4 NUMERIC(18,4), SUMA5 NUMERIC(18,4), SUMA6 NUMERIC(18,4),
   SUMA7 NUMERIC(18,4), SUMA8 NUMERIC(18,4), SUMA9 NUMERIC(18,4), SUMA10 NUMERIC(18,4), SUMA11 NUMERIC(18,4),
@@ -30,7 +31,7 @@ BEGIN
   IVA0 = 0; IVA1 = 0; IVA2 = 0; IVA3 = 0; IVA4 = 0; IVA5 = 0; IVA6 = 0; IVA7 = 0;
   IVA8 = 0; IVA9 = 0; IVA10 = 0; IVA11 = 0; IVA12 = 0; IVA13 = 0; IVA14 = 0;
   base_sql = 'SUM(' || BASE || ')';
-  iva_sql = 'SUM(D.' || RAIZ || '_IVAMONTO)';
+  iva_sql = 'SUM(' || COALESCE(IVA_LINEA, 'D.' || RAIZ || '_IVAMONTO') || ')';
   IF (DIVISOR IS NOT NULL) THEN
   BEGIN
     base_sql = 'CAST(' || base_sql || ' / MAX(P.F) AS NUMERIC(18,4))';
