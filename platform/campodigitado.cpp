@@ -5,6 +5,7 @@
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QFocusEvent>
 #include <QLabel>
@@ -98,7 +99,12 @@ QString mensaje_caja(QAbstractSpinBox *s)
 
 bool VigiaDigitado::eventFilter(QObject *o, QEvent *e)
 {
-    if (e->type() == QEvent::FocusIn) {
+    if (e->type() == QEvent::Show) {
+        // A date box left in the locale's short form shows the program's date form, as the
+        // typed date fields and the grids do.
+        auto *d = qobject_cast<QDateEdit *>(o);
+        if (d && d->displayFormat() == QLocale().dateFormat(QLocale::ShortFormat)) d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    } else if (e->type() == QEvent::FocusIn) {
         auto *l = qobject_cast<QLineEdit *>(o);
         if (l && !l->validator() && l->maxLength() < 32767 && l->inputMask().isEmpty() && !l->isReadOnly() &&
             !qobject_cast<QAbstractSpinBox *>(l->parentWidget()) && !qobject_cast<QComboBox *>(l->parentWidget()))

@@ -39,7 +39,8 @@ QString rotulo_de(QWidget *campo);
 // Watches the fields of every window (installed on the application): a line edit limited to its
 // column's length takes the text guard above on its first focus, so a longer paste is refused with
 // a message instead of being cut; a number box left with a text that is not one of its values
-// says so and keeps the keyboard, instead of going back to its old value without a word.
+// says so and keeps the keyboard, instead of going back to its old value without a word; a date
+// box in the locale's short form shows the program's form (yyyy/MM/dd).
 class VigiaDigitado : public QObject
 {
 public:
