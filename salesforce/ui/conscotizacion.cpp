@@ -1,4 +1,5 @@
 #include "salesforce/ui/conscotizacion.h"
+#include "platform/campodigitado.h"
 #include "invoicing/listasventa.h"
 
 #include "invoicing/dmfact.h"
@@ -329,7 +330,7 @@ Tfconscotizacion::Tfconscotizacion(QWidget *parent) : TfconsultaDocumento(parent
         bool ok = false;
         const int d = eValidez->text().trimmed().toInt(&ok);
         if (!ok && !eValidez->text().trimmed().isEmpty()) {
-            dialogs().info(QStringLiteral("'") + eValidez->text() + QStringLiteral("' no es un valor entero válido"));
+            dialogs().warning(QStringLiteral("'") + eValidez->text() + QStringLiteral("' no es un valor entero válido"));
         } else {
             m_c->asigne_encabezado(QStringLiteral("COTI_VALIDEZ"), d);
         }
@@ -340,7 +341,7 @@ Tfconscotizacion::Tfconscotizacion(QWidget *parent) : TfconsultaDocumento(parent
             if (m_mostrando || e->isReadOnly()) return;
             const ValorDigitado d = Digitado::fecha(campo == QLatin1String("COTI_FECHA") ? QStringLiteral("Fecha") : QStringLiteral("Hasta"),
                                                     e->text().trimmed());
-            if (Digitado::acepte(d)) FbConnection::guarded([&] { m_c->asigne_encabezado(campo, d.valor.toDate()); });
+            if (acepte_campo(d, e)) FbConnection::guarded([&] { m_c->asigne_encabezado(campo, d.valor.toDate()); });
             muestre();
         });
     };

@@ -884,7 +884,7 @@ void VentanaRedencion::Grabar()
         bool c = false;
         const double p2 = QString(texto).toDouble(&c);
         if (!c) {
-            dialogs().info(QLatin1Char('\'') + texto + t("' no es un valor numérico válido."));
+            dialogs().warning(QLatin1Char('\'') + texto + t("' no es un valor numérico válido."));
             m_puntos->setFocus();
             return;
         }
