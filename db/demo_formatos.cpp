@@ -26,6 +26,8 @@ const std::pair<const char *, const char *> kRotulos[] = {
     {"RETENCION ICA MONTO", "Retención de ICA"},
     {"TOTAL FACTURA", "Total"},
     {"TOTAL A PAGAR", "Neto a pagar"},
+    {"SALDO PENDIENTE", "Saldo pendiente"},
+    {"TOTAL PENDIENTE", "Total del documento"},
 };
 
 // Every demo layout reads: a total without a caption on its line gets one to its left, in the

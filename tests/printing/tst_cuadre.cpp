@@ -25,6 +25,7 @@
 #include "sales/conspedido.h"
 #include "sales/consremision.h"
 #include "sales/imprpedido.h"
+#include "sales/imprpendiente.h"
 #include "sales/imprremision.h"
 #include "salesforce/conscotizacion.h"
 #include "salesforce/imprcotizacion.h"
@@ -191,6 +192,11 @@ const QList<Clase> &clases()
              return ventas(p, cap, [&] { return p.imprima(1).renderizaciones > 0; });
          },
          consulta_venta<TConsDevolucion>},
+        {"pendiente por entregar", 40,
+         [](FbConnection &c, qint64 id, Captura &cap) {
+             ImprPendiente p(c, id, QString(), false);
+             return ventas(p, cap, [&] { return p.imprima(); });
+         }},
         {"pedido", 34,
          [](FbConnection &c, qint64 id, Captura &cap) {
              ImprPedido p(c, id);
@@ -222,8 +228,6 @@ const Conocida kConocidas[] = {
     // The receivables demo's quotes have a stored total and no lines: the consult adds up none.
     {"cotizacion", "CO 00090001 | TOTAL FACTURA | impreso 2380000.00, consulta 0.00"},
     {"cotizacion", "CO 00090002 | TOTAL FACTURA | impreso 99000.00, consulta 0.00"},
-    {"remision", "| CANTIDAD / LOTE VENCE | \"4.00\" se monta sobre \"2027/03/31\""},
-    {"factura de venta", "|  / SUBTOTAL | \"SUBTOTAL\" se monta sobre"},
 };
 
 // A printed number: "$1,234.50", "-3.00", "19.00%".
