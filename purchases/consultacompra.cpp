@@ -180,3 +180,10 @@ double TConsultaCompra::neto_nota() const
     if (cree.isValid() && fecha().isValid() && fecha() < cree) n -= numero(r + QStringLiteral("_RTCREEM"));
     return n;
 }
+
+QString TConsultaCompra::nombre_bodega() const
+{
+    const QString bodega = texto(QStringLiteral("BODE_COD"));
+    if (bodega.isEmpty()) return {};
+    return fdm->Velmora.scalar(QStringLiteral("SELECT BODE_NOM FROM BODEGA WHERE BODE_COD = ?"), {bodega}).toString().trimmed();
+}

@@ -137,7 +137,9 @@ void VentanaConsultaCompra::cree()
     forma.ponga({{QStringLiteral("Número:"), {}, 1, F::Texto, true, [&] { return c.prefijo() + QLatin1Char(' ') + c.numero_documento(); }},
                  {QStringLiteral("Proveedor:"), {}, 3, F::Texto, true, [&] { return nit + QStringLiteral(" - ") + proveedor; }},
                  {QStringLiteral("Fecha:"), c.columna_fecha(), 1, F::Fecha},
-                 {QStringLiteral("Bodega:"), QStringLiteral("BODE_COD")}});
+                 // The invoice shows the warehouse's code, the return its name.
+                 fac ? FormaCampos::Campo{QStringLiteral("Bodega:"), QStringLiteral("BODE_COD")}
+                     : FormaCampos::Campo{QStringLiteral("Bodega:"), {}, 1, F::Texto, true, [&] { return c.nombre_bodega(); }}});
     if (fac)
         forma.ponga({{QStringLiteral("Vence:"), col("VENCE"), 1, F::Fecha},
                      {QStringLiteral("Fecha factura:"), col("FECDOC"), 1, F::Fecha},

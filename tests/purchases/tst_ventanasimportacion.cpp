@@ -5,6 +5,7 @@
 // preview.
 
 #include "tests/support/entorno.h"
+#include "tests/support/modal.h"
 #include "platform/canvas.h"
 #include "platform/clientdataset.h"
 #include "platform/dbgrid.h"
@@ -125,6 +126,29 @@ private slots:
         ds.setValue("TIGI_CTACONTA", "220505");
         QCOMPARE(ds.text("TIGI_CTACONTA").trimmed(), QStringLiteral("220505"));
         QCOMPARE(dialogs->texts().size(), 1);
+        w->Salir();
+    }
+
+    // A double click on "Pref," or the interface puts the row into edit and opens the chart, which
+    // writes nothing into those columns.
+    void grafoDesdePrefijo()
+    {
+        std::unique_ptr<Tfdmcnt> contabilidad;
+        if (!fdmcnt) contabilidad = std::make_unique<Tfdmcnt>();
+        auto w = cree<TFtipogtos>("TFtipogtos");
+        ClientDataSet &ds = w->core().ds();
+        for (int columna : {6, 9}) {
+            w->grilla()->setCurrentIndex(w->grilla()->model()->index(0, columna));
+            const QString prefijo = ds.text("TIGI_PREF"), interfaz = ds.text("TIGI_INTERFAZ");
+            QString abierta;
+            cuando_abra<QWidget>([&abierta](QWidget *m) { abierta = QLatin1String(m->metaObject()->className()); });
+            w->doble_clic(columna);
+            QCOMPARE(abierta, QStringLiteral("Tfcuentas"));
+            QCOMPARE(ds.state(), ClientDataSet::Edit);
+            QCOMPARE(ds.text("TIGI_PREF"), prefijo);
+            QCOMPARE(ds.text("TIGI_INTERFAZ"), interfaz);
+            ds.cancel();
+        }
         w->Salir();
     }
 
