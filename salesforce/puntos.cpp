@@ -266,6 +266,17 @@ QPair<QString, QVariantList> Puntos::sentencia_clientes(const RangoClientes &r)
              r.movimiento ? QStringLiteral("S") : QStringLiteral("N")}};
 }
 
+void Puntos::lea_reporte_clientes(ClientDataSet &ds, const RangoClientes &r)
+{
+    const auto s = sentencia_clientes(r);
+    ds.close();
+    ds.setConnection(&fdm->Velmora);
+    ds.setCommandText(s.first);
+    ds.setParams(s.second);
+    ds.setPacketRecords(-1);
+    ds.open();
+}
+
 QList<QVariantMap> Puntos::reporte_clientes(const RangoClientes &r)
 {
     const auto s = sentencia_clientes(r);

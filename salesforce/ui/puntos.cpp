@@ -300,7 +300,7 @@ Tfptoscliente::Tfptoscliente(QWidget *parent)
     g->addWidget(m_mov, 4, 0, 1, 2);
     g->addWidget(m_sinPuntos, 5, 0, 1, 2);
     // The report's rows: NIT, name, address, telephone, accumulated and to expire.
-    m_filasReporte = std::make_unique<ClientDataSet>(nullptr, &fdm->Velmora);
+    m_filasReporte = std::make_unique<ClientDataSet>();
     m_grillaReporte = new DbGrid(m_reporte);
     m_grillaReporte->setObjectName(QStringLiteral("grilla_reporte"));
     m_grillaReporte->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -456,13 +456,8 @@ void Tfptoscliente::Imprimir(bool exportar)
     const Puntos::RangoClientes r = rango();
     // The rows fill the panel's grid; the print and the export take them from there.
     QList<QVariantMap> filas;
-    const auto s = Puntos::sentencia_clientes(r);
     FbConnection::guarded([&] {
-        m_filasReporte->close();
-        m_filasReporte->setCommandText(s.first);
-        m_filasReporte->setParams(s.second);
-        m_filasReporte->setPacketRecords(-1);
-        m_filasReporte->open();
+        Puntos::lea_reporte_clientes(*m_filasReporte, r);
         m_grillaReporte->setDataSet(m_filasReporte.get(), {"NIT", "NOMBRE", "DIRECCION", "TELEFONO", "PTACUM", "PTVENCER"},
                                     {QStringLiteral("NIT"), QStringLiteral("Nombre"), QString::fromUtf8("Dirección"),
                                      QString::fromUtf8("Teléfono"), QStringLiteral("Acumulados"), QStringLiteral("Por vencer")});
