@@ -1,6 +1,6 @@
 // Speed of the balance and cost recalculation of every active article of the 100,000-article demo
 // with their movements: the program started with batch code 139 (empty article boxes, start date
-// 1900/01/01), one CHEQUEO_INVENTARIO_FECHA per article each in its own transaction, to its exit,
+// 1900/01/01), one CHEQUEO_INVENTARIO_FECHA per article, a block of articles a transaction, to its exit,
 // against isql-fb running one EXECUTE BLOCK that calls the procedure for every active article in a
 // single statement.
 // Usage: bench/recalculo [LOCATION [ROUNDS]] (default: a fresh temporary demo of 100,000 articles,
@@ -46,8 +46,8 @@ int main(int argc, char **argv)
     }
     programa /= rondas;
     baseline /= rondas;
-    std::printf("batch 139 recalculation of every active article: program %.0f ms (start-up, one transaction per article, "
-                "exit); isql-fb one EXECUTE BLOCK %.0f ms; ratio %.2f; peak memory of this process %.0f MB\n",
+    std::printf("batch 139 recalculation of every active article: program %.0f ms (start-up, a transaction per block of "
+                "articles, exit); isql-fb one EXECUTE BLOCK %.0f ms; ratio %.2f; peak memory of this process %.0f MB\n",
                 programa, baseline, razon(programa, baseline), pico_memoria_mb());
     return 0;
 }

@@ -182,7 +182,7 @@ void ImprEgreso::corra_comando()
     const QVariantMap ultimo = m_pagos.value(m_pagos.size() - 1);
     if (cuenta.isEmpty() || cuenta != texto(ultimo.value(QStringLiteral("CTABCO")))) return;
     const QPair<int, QString> cheque{72, texto(ultimo.value(QStringLiteral("PREFBCO")))};
-    if (!Formato::cargue(m_conn, cheque.first, cheque.second)) return;
+    if (!Formato::existe(m_conn, cheque.first, cheque.second)) return;
     m_adicional = cheque;
     // In PDF mode the cheque has its own file, so the disbursement's is not overwritten.
     corra(archivo_pdf.isEmpty() ? QString() : archivo_cheque());

@@ -116,7 +116,7 @@ TrabajoImpresion::Resultado ImpresionCompras::imprima()
     m_corridas = 0;
     m_impreso = false;
     m_archivos.clear();
-    if (!Formato::cargue(m_conn, tipo_formato(), prefijo_formato())) {
+    if (!Formato::existe(m_conn, tipo_formato(), prefijo_formato())) {
         dialogs().warning(TrabajoImpresion::sin_formato());
         return TrabajoImpresion::SinFormato;
     }

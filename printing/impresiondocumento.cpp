@@ -21,6 +21,7 @@ QList<QVariantMap> ImpresionDocumento::lea(FbConnection &conn, const QString &sq
 void ImpresionDocumento::lea_filas(const QString &sql, const QVariantList &parametros, const QString &columna_item)
 {
     m_filas = lea(m_conn, sql, parametros);
+    m_fijas.clear();
     m_lineas = int(m_filas.size());
     if (m_lineas == 1 && m_filas.first().value(columna_item).isNull()) m_lineas = 0;
 }
@@ -33,6 +34,15 @@ void ImpresionDocumento::cabecera(const QString &nombre, Valor::Tipo tipo, const
 void ImpresionDocumento::cabecera(const QString &nombre, Calculo calculo)
 {
     m_cabecera.insert(nombre, std::move(calculo));
+}
+
+void ImpresionDocumento::cabecera_fija(const QString &nombre, Calculo calculo)
+{
+    m_cabecera.insert(nombre, [this, nombre, calculo = std::move(calculo)](const QVariantMap &f) {
+        auto it = m_fijas.constFind(nombre);
+        if (it == m_fijas.constEnd()) it = m_fijas.insert(nombre, calculo(f));
+        return *it;
+    });
 }
 
 void ImpresionDocumento::linea(const QString &nombre, Valor::Tipo tipo, const QString &columna)

@@ -54,6 +54,9 @@ protected:
     // Vocabulary: an item name read from a column of the print rows, or computed from a row.
     void cabecera(const QString &nombre, Valor::Tipo tipo, const QString &columna);
     void cabecera(const QString &nombre, Calculo calculo);
+    // An item every page and copy prints alike (a lookup on the stored document): computed once
+    // per reading of the rows.
+    void cabecera_fija(const QString &nombre, Calculo calculo);
     void linea(const QString &nombre, Valor::Tipo tipo, const QString &columna);
     void linea(const QString &nombre, Calculo calculo);
     // A further detail source (its index, rows given later with filas_fuente) and its items.
@@ -85,6 +88,7 @@ protected:
 private:
     static Valor de(const QHash<QString, Calculo> &tabla, const QString &nombre, const QVariantMap &fila);
     QHash<QString, Calculo> m_cabecera, m_linea;
+    QHash<QString, Valor> m_fijas; // the fixed items computed since the rows were read
     QList<QList<QVariantMap>> m_otras;
     QHash<QString, int> m_fuenteDe;
     QHash<QString, QList<QVariantMap>> m_contables;

@@ -7,6 +7,7 @@
 #include "platform/dialogservice.h"
 #include "platform/fbconnection.h"
 #include "printing/formato.h"
+#include "printing/notaelectronica.h"
 #include "printing/variantesmotor.h"
 #include "sales/imprpedido.h"
 #include "shell/dm.h"
@@ -15,6 +16,7 @@
 #include <QDate>
 #include <QFile>
 #include <QImage>
+#include <QScopeGuard>
 #include <QTime>
 
 namespace {
@@ -173,6 +175,7 @@ bool ImprDevolucion::abra()
     orden_entrega = facturacion("FACTURAS", "GENERAR ORDEN DE ENTREGA POR BODEGA AL IMPRIMIR") != QLatin1String("NO");
     previsualizar = fdm && fdm->configuracion(modulo, QStringLiteral("GENERAL"),
                                               QStringLiteral("PREVISUALIZAR IMPRESION DE DOCUMENTOS")) == QLatin1String("SI");
+    modo_pruebas = NotaElectronica::modo_pruebas();
     if (!FbConnection::guarded([&] {
             m_anulada = m_conn.scalar(QStringLiteral("SELECT DEVT_ANULADO FROM DEVOLUCIONES_VENTAS WHERE DEVT_ID = ?"), {m_id})
                             .toString() == QLatin1String("S");
@@ -207,7 +210,11 @@ double ImprDevolucion::total() const { return ImpresionDocumento::numero(m_filas
 
 QString ImprDevolucion::cude() const
 {
-    return m_conn.scalar(QStringLiteral("SELECT DEVT_NRONCE FROM DEVOLUCIONES_VENTAS WHERE DEVT_ID = ?"), {m_id}).toString().trimmed();
+    if (m_renderizando && m_cude) return *m_cude;
+    const QString c =
+        m_conn.scalar(QStringLiteral("SELECT DEVT_NRONCE FROM DEVOLUCIONES_VENTAS WHERE DEVT_ID = ?"), {m_id}).toString().trimmed();
+    if (m_renderizando) m_cude = c;
+    return c;
 }
 
 QString ImprDevolucion::prefijo_formato() const
@@ -235,28 +242,24 @@ QString ImprDevolucion::archivo_pdf() const
 QString ImprDevolucion::texto_qr() const
 {
     const QVariantMap f = m_filas.value(0);
-    const QString fin = QStringLiteral("\r\n");
-    QString n = numero();
-    bool ok = false;
-    const qlonglong v = n.toLongLong(&ok);
-    if (ok) n = QString::number(v);
-    const QString codigo = cude();
-    const QDate fecha = f.value(QStringLiteral("FECHA")).toDate();
+    const auto n = [&](const char *c) { return ImpresionDocumento::numero(f, QLatin1String(c)); };
+    NotaElectronica::DatosQr d;
+    d.documento = NotaElectronica::DocumentoQr::Nota;
+    d.prefijo = prefijo();
+    d.numero = numero();
+    d.fecha = f.value(QStringLiteral("FECHA")).toDate();
     const QTime hora = f.value(QStringLiteral("HORA")).toTime();
-    QString t;
-    t += QStringLiteral("NumFac=") + prefijo() + n + fin;
-    t += QStringLiteral("FecFac=") + (fecha.isValid() ? fecha.toString(QStringLiteral("yyyy/MM/dd")) : QString()) + fin;
-    t += QStringLiteral("HorFac=") + (hora.isValid() ? hora.toString(QStringLiteral("HH:mm:ss")) : QString()) + fin;
-    t += QStringLiteral("NitFac=") + (principal ? principal->nit_compania : QString()) + fin;
-    t += QStringLiteral("DocAdq=") + texto(f.value(QStringLiteral("NIT"))) + fin;
-    t += QStringLiteral("ValFac=") + texto(f.value(QStringLiteral("SUBTOTAL"))) + fin;
-    t += QStringLiteral("ValIva=") + texto(f.value(QStringLiteral("IVAMONTO"))) + fin;
-    // The return's other taxes, not one line's.
-    t += QStringLiteral("ValOtroIm=") + texto(f.value(QStringLiteral("TOTCONSUMO"))) + fin;
-    t += QStringLiteral("ValTotFac=") + texto(f.value(QStringLiteral("TOTALFAC"))) + fin;
-    t += QStringLiteral("CUFE=") + codigo + fin;
-    t += ImprFactura::sitio_consulta(modo_pruebas) + QStringLiteral("/document/searchqr?documentkey=") + codigo;
-    return t;
+    if (hora.isValid()) d.hora = hora.toString(QStringLiteral("HH:mm:ss"));
+    d.nit_emisor = principal ? principal->nit_compania : QString();
+    d.nit_receptor = texto(f.value(QStringLiteral("NIT")));
+    d.valor = n("SUBTOTAL");
+    d.iva = n("IVAMONTO");
+    // The return's taxes other than VAT, not one line's: consumption, bags, sugary drinks, ultra-processed.
+    d.otros = n("TOTCONSUMO") + n("TOTIMPBOLSA") + n("TOTINALC") + n("TOTIMPBA") + n("TOTIMPUP");
+    d.total = n("TOTALFAC");
+    d.codigo = cude();
+    d.pruebas = modo_pruebas;
+    return NotaElectronica::texto_qr(d);
 }
 
 Valor ImprDevolucion::encabezado(const QString &nombre, const ContextoImpresion &c)
@@ -388,6 +391,12 @@ OpcionesMotor ImprDevolucion::opciones() const
 
 TrabajoImpresion::Resultado ImprDevolucion::rendere(const QString &pdf, bool con_dialogo)
 {
+    m_renderizando = true;
+    m_cude.reset();
+    const auto fin = qScopeGuard([this] {
+        m_renderizando = false;
+        m_cude.reset();
+    });
     const QString pref = prefijo_formato();
     TrabajoImpresion t(m_conn, m_tipo, pref, *this);
     t.opciones = opciones();
@@ -417,7 +426,7 @@ ImprDevolucion::Resultado ImprDevolucion::imprima(int copias)
         res.representacion = true;
         return res;
     }
-    if (!Formato::cargue(m_conn, kDevolucion, prefijo_formato())) {
+    if (!Formato::existe(m_conn, kDevolucion, prefijo_formato())) {
         dialogs().warning(sin_formato());
         res.formato = false;
     } else {
@@ -442,7 +451,7 @@ QStringList ImprDevolucion::imprima_ordenes()
     });
     for (const QVariantList &b : bodegas) {
         const QString bodega = texto(b.value(0));
-        if (bodega.isEmpty() || !Formato::cargue(m_conn, kOrdenEntrega, bodega)) continue;
+        if (bodega.isEmpty() || !Formato::existe(m_conn, kOrdenEntrega, bodega)) continue;
         ImprDevolucion orden(m_conn, m_id, bodega);
         orden.extranjera = extranjera;
         orden.preparar = preparar;
@@ -463,7 +472,7 @@ bool ImprDevolucion::imprima_pdf(const QString &archivo)
         if ((r == RepresentacionFE::Resultado::Impreso || r == RepresentacionFE::Resultado::Guardado) && QFile::exists(archivo))
             return true;
     }
-    if (!Formato::cargue(m_conn, kDevolucion, prefijo_formato())) return false;
+    if (!Formato::existe(m_conn, kDevolucion, prefijo_formato())) return false;
     return rendere(archivo, false) == TrabajoImpresion::Impreso && QFile::exists(archivo);
 }
 

@@ -137,7 +137,7 @@ bool ImprPendiente::imprima(bool *cerrar)
         *cerrar = !fdm || fdm->configuracion(QStringLiteral("FACTURACION"), QStringLiteral("DOCUMENTOS"),
                                              QStringLiteral("ESPERAR PARA IMPRIMIR VARIAS COPIAS DE LOS DOCUMENTOS")) != QLatin1String("SI");
     const QString pref = formato_base ? QStringLiteral("0000") : prefijo();
-    if (!Formato::cargue(m_conn, kPendiente, pref)) {
+    if (!Formato::existe(m_conn, kPendiente, pref)) {
         dialogs().warning(TrabajoImpresion::sin_formato());
         return false;
     }

@@ -316,9 +316,8 @@ private slots:
         QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
         QVERIFY(csv(archivo).size() > 1);
         QVERIFY(QDir(plantada).isEmpty());
-        const QStringList propias = QDir(tmp).entryList({QStringLiteral("velmora-firebird3-*-*")}, QDir::Dirs);
-        QCOMPARE(propias.size(), 1);
-        QVERIFY(QFileInfo::exists(tmp + QLatin1Char('/') + propias.first() + QStringLiteral("/firebird.conf")));
+        // The private folder that served the run went with it: nothing is left behind.
+        QCOMPARE(QDir(tmp).entryList({QStringLiteral("velmora-firebird3-*-*")}, QDir::Dirs), QStringList());
     }
 
     void refusalsWriteNothing_data()
