@@ -300,7 +300,7 @@ Tfptoscliente::Tfptoscliente(QWidget *parent)
     g->addWidget(m_mov, 4, 0, 1, 2);
     g->addWidget(m_sinPuntos, 5, 0, 1, 2);
     // The report's rows: NIT, name, address, telephone, accumulated and to expire.
-    m_filasReporte = std::make_unique<ClientDataSet>(nullptr, &fdm->Velmora);
+    m_filasReporte = std::make_unique<ClientDataSet>();
     m_grillaReporte = new DbGrid(m_reporte);
     m_grillaReporte->setObjectName(QStringLiteral("grilla_reporte"));
     m_grillaReporte->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -457,7 +457,7 @@ void Tfptoscliente::Imprimir(bool exportar)
     // The rows fill the panel's grid; the print and the export take them from there.
     QList<QVariantMap> filas;
     FbConnection::guarded([&] {
-        Puntos::abra_clientes(*m_filasReporte, r);
+        Puntos::lea_reporte_clientes(*m_filasReporte, r);
         m_grillaReporte->setDataSet(m_filasReporte.get(), {"NIT", "NOMBRE", "DIRECCION", "TELEFONO", "PTACUM", "PTVENCER"},
                                     {QStringLiteral("NIT"), QStringLiteral("Nombre"), QString::fromUtf8("Dirección"),
                                      QString::fromUtf8("Teléfono"), QStringLiteral("Acumulados"), QStringLiteral("Por vencer")});
@@ -884,7 +884,7 @@ void VentanaRedencion::Grabar()
         bool c = false;
         const double p2 = QString(texto).toDouble(&c);
         if (!c) {
-            dialogs().warning(QLatin1Char('\'') + texto + t("' no es un valor numérico válido."));
+            dialogs().info(QLatin1Char('\'') + texto + t("' no es un valor numérico válido."));
             m_puntos->setFocus();
             return;
         }
