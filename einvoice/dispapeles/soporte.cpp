@@ -63,6 +63,8 @@ QString nota_proveedor_dispapeles(const DocumentoFE &doc)
             .raw(QStringLiteral("tipoDocumento"), QStringLiteral("0"))
             .value(QStringLiteral("prefijoFacturaModificada"), x.prefijo_ajustado)
             .value(QStringLiteral("tipoDocumentoFacturaModificada"), QStringLiteral("7"))
+            .value(QStringLiteral("cufeFacturaModificada"), x.codigo_ajustado)
+            .value(QStringLiteral("fechaFacturaModificada"), fecha_guiones(x.fecha_ajustado))
             .endObject()
             .endArray();
     }
