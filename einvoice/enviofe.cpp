@@ -1,5 +1,7 @@
 #include "einvoice/enviofe.h"
 
+#include "einvoice/estrategiasfe.h"
+
 #include "platform/apppath.h"
 #include "platform/dialogservice.h"
 #include "platform/fbconnection.h"
@@ -9,15 +11,10 @@
 #include "platform/fbquery.h"
 #include "platform/httpclient.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSysInfo>
-#include <QTimer>
 
 namespace {
 QString texto(const QVariant &v)
@@ -28,31 +25,6 @@ QString texto(const QVariant &v)
 QString ident(const QString &n)
 {
     return FbConnection::identifier(n);
-}
-
-// Statements of the claim's own transactions.
-int ejecute(FbTransaction &t, const QString &sql, const QVariantList &params)
-{
-    FbQuery q(t.connection(), t);
-    q.prepare(sql);
-    q.bindAll(params);
-    return q.execute();
-}
-QVariantList fila(FbTransaction &t, const QString &sql, const QVariantList &params)
-{
-    FbQuery q(t.connection(), t);
-    q.prepare(sql);
-    q.bindAll(params);
-    q.open();
-    QVariantList r;
-    if (q.next())
-        for (int i = 0; i < q.columnCount(); ++i) r << q.value(i);
-    q.close();
-    return r;
-}
-QVariant valor(FbTransaction &t, const QString &sql, const QVariantList &params)
-{
-    return fila(t, sql, params).value(0);
 }
 
 QString config(const FamiliaFE &f, const QString &clave)
@@ -69,11 +41,7 @@ QString TEnvioFE::texto_no_disponible(const QString &clave)
 
 bool TEnvioFE::es_biblioteca(const FamiliaFE &familia, const QString &clave)
 {
-    if (!familia.claves_biblioteca.isEmpty()) return familia.claves_biblioteca.contains(clave);
-    if (!familia.biblioteca_por_defecto) return ProveedorFE::es_biblioteca(clave);
-    for (const FamiliaFE::Camino &k : familia.despacho)
-        if (!k.clave.isEmpty() && k.clave == clave) return false;
-    return true;
+    return EstrategiasFE::de(familia).biblioteca.atiende(familia, clave);
 }
 
 std::optional<QString> TEnvioFE::camino(const FamiliaFE &familia, const ContextoFE &c)
@@ -105,53 +73,10 @@ void TEnvioFE::lea_autorizacion(ContextoFE &c)
                                                            "CAST(AUTO_FINAL AS INTEGER) >= CAST(? AS INTEGER)");
         return fdm->Velmora.selectRow(columnas + rango, {tipo, prefijo, numero, numero});
     };
-    QVariantList r;
-    bool propia = false;
-    if (!f.dato_documento_ajustado.isEmpty()) {
-        // The adjusted document, found by its prefix and number as the print data name them
-        // (the whole text, or its last six characters as the number): its code, and its
-        // numbering's row (range compared as integers) for the provider and the tokens.
-        const QString ref = texto(c.dato(f.dato_documento_ajustado));
-        const int tipo = f.dato_tipo_ajustado.isEmpty() ? f.tipo_referencia : c.dato(f.dato_tipo_ajustado).toInt();
-        const QString sql = f.consultas_ajustado.value(tipo, f.consultas_ajustado.value(0));
-        if (!ref.isEmpty() && !sql.isEmpty()) {
-            bool ok = false;
-            const qlonglong n = ref.right(6).toLongLong(&ok);
-            const QVariantList a = fdm->Velmora.selectRow(sql, {ref, ref.left(qMax(0, int(ref.size()) - 6)), ok ? n : -1});
-            c.prefijo_referencia = texto(a.value(0));
-            c.numero_referencia = texto(a.value(1));
-            c.cufe_referencia = texto(a.value(2));
-            if (!c.prefijo_referencia.isEmpty()) r = busque(tipo, c.prefijo_referencia, c.numero_referencia, false);
-        }
-    } else {
-        r = busque(f.tipo_autorizacion ? f.tipo_autorizacion : f.tipo_documento, c.prefijo, c.numero, f.rango_texto);
-        if (f.propia_con_usuario && texto(r.value(0)).isEmpty()) r.clear();
-        propia = !r.isEmpty();
-    }
-    // The referenced invoice named by a print-data column: prefix, then its number in 8 digits.
-    if (!f.dato_referencia.isEmpty()) {
-        const QString ref = texto(c.dato(f.dato_referencia));
-        if (ref.size() > 8) {
-            c.prefijo_referencia = ref.left(ref.size() - 8);
-            c.numero_referencia = ref.right(8);
-        }
-    }
-    // A family whose numbering may be the referenced document's (a note of an invoice): that
-    // numbering's range compared as integers, under the referenced document's own type.
-    if (r.isEmpty() && f.dato_documento_ajustado.isEmpty() && (!f.consulta_referencia.isEmpty() || !c.prefijo_referencia.isEmpty())) {
-        QVariantList ref{c.prefijo_referencia, c.numero_referencia};
-        if (!f.consulta_referencia.isEmpty()) ref = fdm->Velmora.selectRow(f.consulta_referencia, {c.id.toLongLong()});
-        if (ref.size() >= 2 && !texto(ref.value(0)).isEmpty()) {
-            r = busque(f.tipo_referencia ? f.tipo_referencia : (f.tipo_autorizacion ? f.tipo_autorizacion : f.tipo_documento),
-                       texto(ref.value(0)), texto(ref.value(1)), false);
-            // The invoice's code goes with the document's when it went by the invoice's numbering.
-            if (!f.columna_cufe_referencia.isEmpty())
-                c.cufe_referencia = texto(fdm->Velmora.scalar(
-                    QStringLiteral("SELECT FIRST 1 FACT_CUFE FROM FACTURAS WHERE PREF_PRE = ? AND LPAD(TRIM(FACT_NUMERO), 8, '0') = "
-                                   "LPAD(TRIM(CAST(? AS VARCHAR(20))), 8, '0')"),
-                    {texto(ref.value(0)), texto(ref.value(1))}));
-        }
-    }
+    // The family's lookup: its own numbering, or the one of the document it refers to.
+    const NumeracionFE n = EstrategiasFE::de(f).numeracion(f, c, busque);
+    const QVariantList &r = n.fila;
+    const bool propia = n.propia;
     c.token_empresa = texto(r.value(0));
     c.token_clave = texto(r.value(1));
     c.proveedor = texto(r.value(2));
@@ -168,7 +93,7 @@ void TEnvioFE::guarde_representacion(ContextoFE &c)
     const FamiliaFE &f = m_familia;
     if (f.columna_repgra.isEmpty() || !c.representacion || c.rep_grafica != QLatin1String("S")) return;
     const bool guardar = config(f, QStringLiteral("GUARDAR REPRESENTACION GRAFICA EN BASE DE DATOS")) == QLatin1String("SI");
-    if (!guardar && !f.rehace_sin_guardar) return;
+    if (!EstrategiasFE::de(f).renderiza(guardar)) return;
     c.nombre_documento = f.prefijo_pdf + texto(c.dato(QStringLiteral("PREF"))) + texto(c.dato(QStringLiteral("NUMERO")));
     const QVariant guardada = fdm->Velmora.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
                                                       .arg(ident(f.columna_repgra), ident(f.tabla), ident(f.columna_id)),
@@ -187,160 +112,13 @@ void TEnvioFE::guarde_representacion(ContextoFE &c)
     tra.commit();
 }
 
-QString TEnvioFE::estacion()
-{
-    return QSysInfo::machineHostName().left(90) + QStringLiteral(" (proceso ") + QString::number(QCoreApplication::applicationPid()) +
-           QLatin1Char(')');
-}
-
-int TEnvioFE::espera_ajena_ms()
-{
-    // A send takes a few requests, each bounded by the time-out.
-    return (3 * HttpClient::timeoutSeconds() + 5) * 1000;
-}
-
-namespace {
-// A transaction of the claims that waits at most a second for a row another one holds: a held
-// claim is a live send.
-std::unique_ptr<FbTransaction> transaccion_breve(FbConnection &conn)
-{
-    const int antes = conn.lockTimeout();
-    conn.setLockTimeout(1);
-    std::unique_ptr<FbTransaction> t;
-    try {
-        t = std::make_unique<FbTransaction>(conn, FbTransaction::Independent);
-    } catch (...) {
-        conn.setLockTimeout(antes);
-        throw;
-    }
-    conn.setLockTimeout(antes);
-    return t;
-}
-const QString kSelectReclamo = QStringLiteral("SELECT ENFE_PROVEEDOR, ENFE_ESTACION, ENFE_CONEXION, ENFE_IDENT, ENFE_FECHA FROM ENVIOS_FE "
-                                              "WHERE ENFE_TIPO = ? AND ENFE_DOCID = ?");
-} // namespace
-
 TEnvioFE::TEnvioFE(const FamiliaFE &familia) : m_familia(familia) {}
 
 TEnvioFE::~TEnvioFE() = default;
 
-void TEnvioFE::guarde_reclamo(const QString &id)
-{
-    // The sender holds its claim's row for the whole send: the engine lets it go when the sender
-    // ends, dies included, and that is how another workstation tells a live send from a dead one.
-    m_guardia = transaccion_breve(fdm->Velmora);
-    if (!FbConnection::guarded([&] { fila(*m_guardia, kSelectReclamo + QStringLiteral(" WITH LOCK"), {m_familia.tipo_documento, id.toLongLong()}); },
-                               FbConnection::Guard::Silent))
-        m_guardia.reset(); // taken over in between by another workstation: its settling holds it now
-}
-
-TEnvioFE::Reclamo TEnvioFE::reclame(const QString &id, const QString &proveedor)
-{
-    const int tipo = m_familia.tipo_documento;
-    const qlonglong doc = id.toLongLong();
-    const auto intente = [&]() -> Reclamo {
-        const std::unique_ptr<FbTransaction> t = transaccion_breve(fdm->Velmora);
-        const QVariantList e = fila(*t, kSelectReclamo, {tipo, doc});
-        Reclamo r;
-        if (e.isEmpty()) {
-            ejecute(*t,
-                    QStringLiteral("INSERT INTO ENVIOS_FE (ENFE_TIPO, ENFE_DOCID, ENFE_PROVEEDOR, ENFE_ESTACION, ENFE_CONEXION, "
-                                   "ENFE_FECHA) VALUES (?, ?, ?, ?, CURRENT_CONNECTION, CURRENT_TIMESTAMP)"),
-                    {tipo, doc, proveedor, estacion()});
-            t->commit();
-            guarde_reclamo(id);
-            return r;
-        }
-        r.proveedor = texto(e.value(0));
-        r.estacion = texto(e.value(1));
-        r.identificador = texto(e.value(3));
-        r.fecha = e.value(4).toDateTime();
-        if (!FbConnection::guarded([&] { fila(*t, kSelectReclamo + QStringLiteral(" WITH LOCK"), {tipo, doc}); },
-                                   FbConnection::Guard::Silent)) {
-            r.clase = Reclamo::Ajeno; // its sender holds it: a send in progress
-            return r;
-        }
-        // Nobody holds it: its sender died, or ended without knowing the outcome. It is taken
-        // over and settled before any new send.
-        ejecute(*t,
-                QStringLiteral("UPDATE ENVIOS_FE SET ENFE_PROVEEDOR = ?, ENFE_ESTACION = ?, ENFE_CONEXION = CURRENT_CONNECTION, "
-                               "ENFE_FECHA = CURRENT_TIMESTAMP WHERE ENFE_TIPO = ? AND ENFE_DOCID = ?"),
-                {proveedor, estacion(), tipo, doc});
-        t->commit();
-        guarde_reclamo(id);
-        r.clase = Reclamo::Vencido;
-        return r;
-    };
-    // Another workstation claiming it between the read and the write: read it again; the last
-    // attempt's error reaches the caller.
-    for (int intento = 1; intento < 5; ++intento)
-        if (std::optional<Reclamo> r = FbConnection::guarded(intente, FbConnection::Guard::Silent)) return *r;
-    return intente();
-}
-
-std::optional<bool> TEnvioFE::reclamo_vivo(const QString &id)
-{
-    const std::unique_ptr<FbTransaction> t = transaccion_breve(fdm->Velmora);
-    if (fila(*t, kSelectReclamo, {m_familia.tipo_documento, id.toLongLong()}).isEmpty()) return std::nullopt;
-    // Held by its sender (a live send) when the row cannot be locked.
-    return !FbConnection::guarded([&] { fila(*t, kSelectReclamo + QStringLiteral(" WITH LOCK"), {m_familia.tipo_documento, id.toLongLong()}); },
-                                  FbConnection::Guard::Silent);
-}
-
-void TEnvioFE::suelte(const QString &id, bool incierto)
-{
-    m_guardia.reset();
-    FbTransaction t(fdm->Velmora, FbTransaction::Independent);
-    if (incierto)
-        ejecute(t, QStringLiteral("UPDATE ENVIOS_FE SET ENFE_CONEXION = NULL WHERE ENFE_TIPO = ? AND ENFE_DOCID = ? "
-                                            "AND ENFE_CONEXION = CURRENT_CONNECTION"),
-                             {m_familia.tipo_documento, id.toLongLong()});
-    else
-        ejecute(t, QStringLiteral("DELETE FROM ENVIOS_FE WHERE ENFE_TIPO = ? AND ENFE_DOCID = ? AND "
-                                            "ENFE_CONEXION = CURRENT_CONNECTION"),
-                             {m_familia.tipo_documento, id.toLongLong()});
-    t.commit();
-}
-
-void TEnvioFE::anote_identificador(const QString &id, const QString &identificador)
-{
-    // Written by the transaction that holds the claim, committed at once so that a sender that
-    // dies leaves it, and the claim held again right after.
-    if (!m_guardia) return;
-    ejecute(*m_guardia, QStringLiteral("UPDATE ENVIOS_FE SET ENFE_IDENT = ? WHERE ENFE_TIPO = ? AND ENFE_DOCID = ?"),
-            {identificador.left(200), m_familia.tipo_documento, id.toLongLong()});
-    m_guardia->commit();
-    m_guardia.reset();
-    guarde_reclamo(id);
-}
-
-QString TEnvioFE::codigo_guardado(const QString &id) const
-{
-    FbTransaction t(fdm->Velmora, FbTransaction::Independent);
-    return texto(valor(t, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                         .arg(ident(m_familia.columna_cufe), ident(m_familia.tabla), ident(m_familia.columna_id)),
-                                     {id.toLongLong()}));
-}
-
 void TEnvioFE::muestre_paso(const QString &t)
 {
     if (paso) paso(t);
-}
-
-std::optional<QString> TEnvioFE::espere_codigo(ContextoFE &c)
-{
-    QElapsedTimer reloj;
-    reloj.start();
-    while (reloj.elapsed() < espera_ajena_ms()) {
-        const QString codigo = codigo_guardado(c.id);
-        if (!codigo.isEmpty()) return codigo;
-        // Its sender let the claim go (or died): the code it stored, if any.
-        if (reclamo_vivo(c.id) != std::optional<bool>(true)) return codigo_guardado(c.id);
-        QEventLoop espera;
-        QTimer::singleShot(250, &espera, &QEventLoop::quit);
-        espera.exec();
-    }
-    return std::nullopt;
 }
 
 QString TEnvioFE::texto_legible(const QString &texto)
@@ -552,19 +330,14 @@ ResultadoFE TEnvioFE::abra(ContextoFE &c)
             r.estado = ResultadoFE::SinEnvio;
         } else {
             lea_autorizacion(c);
-            // A document undoing a remission is never sent: like a coded one, only its
-            // representation is rebuilt.
-            const bool de_remision_impresa = !f.dato_remision.isEmpty() && !texto(c.dato(f.dato_remision)).isEmpty() &&
-                                             texto(c.dato(f.dato_remision)) != QLatin1String("0");
-            // An adjusting document goes only once the adjusted one has its code; some families
-            // need both tokens on every path.
-            const bool incompleto = (f.exige_codigo_ajustado && c.cufe_referencia.isEmpty()) ||
-                                    (f.exige_credenciales && (c.token_empresa.isEmpty() || c.token_clave.isEmpty()));
-            if (!c.codigo.isEmpty() || de_remision_impresa) {
+            // The family's gate: a document that is never sent has only its representation
+            // rebuilt, like a coded one; one held back waits for what it needs.
+            const EstrategiasFE::Paso paso = EstrategiasFE::de(f).paso(c);
+            if (!c.codigo.isEmpty() || paso == EstrategiasFE::Paso::Representar) {
                 r.estado = c.codigo.isEmpty() ? ResultadoFE::SinEnvio : ResultadoFE::YaCodificado;
                 r.codigo = c.codigo;
                 guarde_representacion(c);
-            } else if (incompleto) {
+            } else if (paso == EstrategiasFE::Paso::Retener) {
                 r.estado = ResultadoFE::SinEnvio;
             } else {
                 m_enCurso = true;

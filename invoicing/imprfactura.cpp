@@ -261,34 +261,24 @@ QString ImprFactura::sitio_consulta(bool pruebas)
 QString ImprFactura::texto_qr() const
 {
     const Fila f = m_filas.value(0);
-    const QString fin = QStringLiteral("\n"); // the annex's layout ends its lines in LF
-    const auto monto = [&](double v) { return NumberMask::format(v, QStringLiteral("0.00")); };
-    QString numero = txt(f, QStringLiteral("NUMERO"));
-    bool ok = false;
-    const qlonglong n = numero.toLongLong(&ok);
-    if (ok) numero = QString::number(n);
-    const QDate fecha = f.value(QStringLiteral("FECHA")).toDate();
+    NotaElectronica::DatosQr d;
+    d.documento = NotaElectronica::DocumentoQr::Factura;
+    d.prefijo = txt(f, QStringLiteral("PREF"));
+    d.numero = txt(f, QStringLiteral("NUMERO"));
+    d.fecha = f.value(QStringLiteral("FECHA")).toDate();
     const QTime hora = f.value(QStringLiteral("HORA")).toTime();
+    if (hora.isValid()) d.hora = hora.toString(QStringLiteral("HH:mm:ss"));
+    d.nit_emisor = principal ? principal->nit_compania : QString();
+    d.nit_receptor = txt(f, QStringLiteral("NIT"));
+    d.valor = num(f, QStringLiteral("SUBTOTAL"));
+    d.iva = num(f, QStringLiteral("IVAMONTO"));
     // Taxes other than VAT: consumption, bags, the ultra-processed and sugary-drink taxes.
-    const double otros = num(f, QStringLiteral("TOTCONSUMO")) + num(f, QStringLiteral("TOTIMPBOLSA")) +
-                         num(f, QStringLiteral("TOTINALC")) + num(f, QStringLiteral("TOTIMPBA")) +
-                         num(f, QStringLiteral("TOTIMPUP"));
-    const QString cufe = txt(f, QStringLiteral("CUFE"));
-    QString t;
-    t += QStringLiteral("NumFac: ") + txt(f, QStringLiteral("PREF")) + numero + fin;
-    t += QStringLiteral("FecFac: ") + (fecha.isValid() ? fecha.toString(QStringLiteral("yyyy-MM-dd")) : QString()) + fin;
-    t += QStringLiteral("HorFac: ") + (hora.isValid() ? hora.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("-05:00") : QString()) + fin;
-    // The issuer's NIT without its check digit ("900123456-8" prints 900123456).
-    const QString nit = principal ? principal->nit_compania.section(QLatin1Char('-'), 0, 0).trimmed() : QString();
-    t += QStringLiteral("NitFac: ") + nit + fin;
-    t += QStringLiteral("DocAdq: ") + txt(f, QStringLiteral("NIT")) + fin;
-    t += QStringLiteral("ValFac: ") + monto(num(f, QStringLiteral("SUBTOTAL"))) + fin;
-    t += QStringLiteral("ValIva: ") + monto(num(f, QStringLiteral("IVAMONTO"))) + fin;
-    t += QStringLiteral("ValOtroIm: ") + monto(otros) + fin;
-    t += QStringLiteral("ValTolFac: ") + monto(num(f, QStringLiteral("TOTALFAC"))) + fin;
-    t += QStringLiteral("CUFE: ") + cufe + fin;
-    t += sitio_consulta(modo_pruebas) + QStringLiteral("/document/searchqr?documentkey=") + cufe;
-    return t;
+    d.otros = num(f, QStringLiteral("TOTCONSUMO")) + num(f, QStringLiteral("TOTIMPBOLSA")) + num(f, QStringLiteral("TOTINALC")) +
+              num(f, QStringLiteral("TOTIMPBA")) + num(f, QStringLiteral("TOTIMPUP"));
+    d.total = num(f, QStringLiteral("TOTALFAC"));
+    d.codigo = txt(f, QStringLiteral("CUFE"));
+    d.pruebas = modo_pruebas;
+    return NotaElectronica::texto_qr(d);
 }
 
 // ---- vocabularies ------------------------------------------------------------------------------
@@ -1047,7 +1037,7 @@ ResultadoPrensa ImprFactura::prensa(OpcionesPrensa &o)
         segunda_impresora = true;
         const QString p2 = facturas("PREFIJO FORMATO PARA LA SEGUNDA IMPRESORA");
         if (!p2.isEmpty()) prefijo = p2;
-        if (Formato::cargue(m_conn, 31, prefijo)) una(prefijo, QString(), false);
+        if (Formato::existe(m_conn, 31, prefijo)) una(prefijo, QString(), false);
     }
     // The extra copies, on the printer and layout in force.
     for (int i = 1; i < o.copias; ++i)
@@ -1117,7 +1107,7 @@ void ImprFactura::anexos(const OpcionesPrensa &o, ResultadoPrensa &r)
     if (o.sorteo) {
         for (const QVariantMap &b : lea(m_conn, QStringLiteral("SELECT * FROM IMPR_SORTEO(?)"), {m_id})) {
             const QString pref = texto(b.value(QStringLiteral("PREF")));
-            if (!Formato::cargue(m_conn, 84, pref)) {
+            if (!Formato::existe(m_conn, 84, pref)) {
                 dialogs().warning(BoletaSorteo::sin_formato(pref));
                 continue;
             }
@@ -1132,7 +1122,7 @@ void ImprFactura::anexos(const OpcionesPrensa &o, ResultadoPrensa &r)
     }
     // Delivery voucher: none for an invoice that hangs from another.
     if (o.vale && m_conn.scalar(QStringLiteral("SELECT FACT_IDFMAR FROM FACTURAS WHERE FACT_ID = ?"), {m_id}).isNull()) {
-        if (!Formato::cargue(m_conn, 30, prefijo())) {
+        if (!Formato::existe(m_conn, 30, prefijo())) {
             dialogs().warning(ValeEntrega::sin_formato());
         } else {
             ValeEntrega vale(*this);
@@ -1153,7 +1143,7 @@ void ImprFactura::anexos(const OpcionesPrensa &o, ResultadoPrensa &r)
         const QString orden = clausula_orden(facturas("ORDENAR ITEMS POR CODIGO DE ARTICULO"), false);
         for (const QVariantList &b : m_conn.select(QStringLiteral("SELECT DISTINCT BODE_COD FROM FACTURAS_DETALLE WHERE FACT_ID = ?"), {m_id})) {
             const QString bodega = texto(b.value(0));
-            if (bodega.isEmpty() || !Formato::cargue(m_conn, 331, bodega)) continue;
+            if (bodega.isEmpty() || !Formato::existe(m_conn, 331, bodega)) continue;
             OrdenEntrega oe(m_conn, m_id, bodega);
             oe.extranjera = extranjera;
             oe.cargue(orden);

@@ -21,6 +21,8 @@ class FbConnection;
 class ImprRemision : public ImpresionDocumento, public EntregaVenta
 {
 public:
+    // Its figures add up as every sales and purchase print's do.
+    CifrasImpresion cifras() const override { return cifras_comerciales(); }
     ImprRemision(FbConnection &conn, qint64 id);
 
     bool imprimir_ceros = false;
@@ -59,8 +61,9 @@ public:
         bool cerrar = false;
         QList<Seguimiento> seguimientos; // one per printed copy
     };
-    // A press with that many copies; `pendiente`: ckpend is ticked.
-    Resultado imprima(int copias, bool pendiente);
+    // A press with that many copies; `pendiente`: ckpend is ticked. `tras_copia` runs after each
+    // printed copy with what follows it, before the next copy prints.
+    Resultado imprima(int copias, bool pendiente, const std::function<void(const Seguimiento &)> &tras_copia = {});
     Seguimiento seguimiento(bool pendiente) const;
     // The deliveries' PDF: one rendering, no audit row, no second printer, no follow-up.
     bool imprima_pdf(const QString &archivo) override;

@@ -15,6 +15,145 @@ CREATE GLOBAL TEMPORARY TABLE CONTABILIZACION_CTAS (
 ) ON COMMIT DELETE ROWS;
 
 SET TERM ^ ;
+-- Start of a posting step of a document posted through its own interface: the local step
+-- (NIIF 'N') drops the document's errors (under TIPO_ERRORES, else its type) and pending posting;
+-- the NIIF step (NIIF 'S') the NIIF lines of the pending posting IDCNT_NIIF, and gives no row
+-- when that is not the document's. A missing document (PREF empty) gives no row after the
+-- clean-up. A missing interface (TICO null) or an annulled document records its error (the
+-- annulment in TEXTO_ANULADO when the kind words it its own way) and stops (SIGUE 0); TICO ''
+-- when there is no interface to check (the kind names its voucher, or its local step checked it).
+-- ERRORES_NIIF 'S': the NIIF step keeps its errors under a type of its own, and clears them.
+CREATE PROCEDURE CONTABILIZACION_PREPARE (TIPODOC INTEGER, ID INTEGER, INTERFAZ INTEGER, IDCNT_NIIF INTEGER,
+  NIIF CHAR(1), TICO VARCHAR(3), ANULADO CHAR(1), PREF VARCHAR(10), NUMERO VARCHAR(20),
+  TIPO_ERRORES INTEGER = NULL, TEXTO_ANULADO VARCHAR(200) = NULL, ERRORES_NIIF CHAR(1) = 'N')
+RETURNS (SIGUE SMALLINT, ERRORES INTEGER, IDCNT INTEGER)
+AS
+BEGIN
+  TIPO_ERRORES = COALESCE(TIPO_ERRORES, TIPODOC);
+  IF (NIIF = 'S') THEN
+  BEGIN
+    IF (NOT EXISTS (SELECT 1 FROM CONTABILIZACION WHERE CNTB_ID = :IDCNT_NIIF AND CNTB_TIPOREF = :TIPODOC
+                     AND CNTB_IDREF = :ID)) THEN
+      EXIT;
+    IF (ERRORES_NIIF = 'S') THEN DELETE FROM ERRORES WHERE ERRO_TIPODOC = :TIPO_ERRORES AND ERRO_IDDOC = :ID;
+    DELETE FROM CONTABILIZACION_DET WHERE CNTB_ID = :IDCNT_NIIF AND CNDE_ITEM >= 100000;
+    IDCNT = IDCNT_NIIF;
+  END
+  ELSE
+  BEGIN
+    DELETE FROM ERRORES WHERE ERRO_TIPODOC = :TIPO_ERRORES AND ERRO_IDDOC = :ID;
+    DELETE FROM CONTABILIZACION WHERE CNTB_TIPOREF = :TIPODOC AND CNTB_IDREF = :ID;
+    IDCNT = 0;
+  END
+  DELETE FROM CONTABILIZACION_CTAS;
+  IF (PREF IS NULL) THEN EXIT;
+  ERRORES = 0;
+  SIGUE = 1;
+  IF (TICO IS NULL) THEN
+  BEGIN
+    INSERT INTO ERRORES (ERRO_TIPODOC, ERRO_IDDOC, ERRO_CODIGO, ERRO_CADENA)
+      VALUES (:TIPO_ERRORES, :ID, 'INT', 'La interfaz ' || COALESCE(:INTERFAZ, 0) || ' no existe');
+    ERRORES = 1;
+    SIGUE = 0;
+  END
+  ELSE IF (COALESCE(ANULADO, 'N') = 'S') THEN
+  BEGIN
+    INSERT INTO ERRORES (ERRO_TIPODOC, ERRO_IDDOC, ERRO_CODIGO, ERRO_CADENA)
+      VALUES (:TIPO_ERRORES, :ID, 'ANU', COALESCE(:TEXTO_ANULADO, 'El documento ' || :PREF || COALESCE(:NUMERO, '') || ' está anulado'));
+    ERRORES = 1;
+    SIGUE = 0;
+  END
+  SUSPEND;
+END^
+
+-- Header of a new pending posting of a document whose voucher type and prefix its own interface
+-- gives: the voucher keeps the number it already had, a new one shows the prefix's next number.
+CREATE PROCEDURE CONTABILIZACION_CABECERA (TIPODOC INTEGER, ID INTEGER, PREF VARCHAR(10), NUMERO VARCHAR(20),
+  FECHA DATE, NIT VARCHAR(21), CONCEPTO VARCHAR(60), TICO VARCHAR(3), PRCO VARCHAR(4))
+RETURNS (IDCNT INTEGER)
+AS
+DECLARE numcnt VARCHAR(6);
+BEGIN
+  numcnt = (SELECT FIRST 1 ENCO_NUMERO FROM COMPROBANTE_ENCABEZADO
+             WHERE ENCO_TIPOREF = :TIPODOC AND ENCO_IDREF = :ID AND TICO_COD = :TICO AND PRCO_PREF = :PRCO);
+  IF (numcnt IS NULL) THEN
+    numcnt = (SELECT PREF_NUMERO FROM PREFIJOS_CONTA WHERE TICO_COD = :TICO AND PRCO_PREF = :PRCO);
+  IDCNT = GEN_ID(GEN_CONTABILIZACION, 1);
+  INSERT INTO CONTABILIZACION (CNTB_ID, CNTB_TIPOREF, CNTB_IDREF, CNTB_PREFREF, CNTB_NUMREF, CNTB_FECHA,
+         CNTB_TIPOCOMP, CNTB_PREFCNT, CNTB_NUMERO, CNTB_CONCEPTO, CNTB_REF, TERC_NIT)
+  VALUES (:IDCNT, :TIPODOC, :ID, LEFT(:PREF, 4), LEFT(COALESCE(:NUMERO, ''), 10),
+          LPAD(EXTRACT(YEAR FROM :FECHA), 4, '0') || LPAD(EXTRACT(MONTH FROM :FECHA), 2, '0')
+            || LPAD(EXTRACT(DAY FROM :FECHA), 2, '0'),
+          :TICO, :PRCO, :numcnt, :CONCEPTO, LEFT(:PREF || COALESCE(:NUMERO, ''), 20), :NIT);
+  SUSPEND;
+END^
+
+-- Writes the amounts gathered in CONTABILIZACION_CTAS, one line per ORDEN, CUENTA and LINEA with
+-- an amount, as lines of the book (NIIF: items from 100001, each account through its NIIF
+-- equivalent unless LINEA 1 says it is a NIIF account already), and empties the table. ITEM: the
+-- item the book's next line takes.
+CREATE PROCEDURE CONTABILIZACION_ESCRIBA_CTAS (TIPODOC INTEGER, ID INTEGER, IDCNT INTEGER, NIIF CHAR(1),
+  TERCERO VARCHAR(21), PROYECTO VARCHAR(4), CENTRO VARCHAR(4), CONCEPTO VARCHAR(60))
+RETURNS (ERRORES INTEGER, ITEM INTEGER)
+AS
+DECLARE e INTEGER;
+DECLARE propia INTEGER;
+DECLARE cuenta VARCHAR(20);
+DECLARE renglon VARCHAR(30);
+DECLARE debito NUMERIC(15,2);
+DECLARE credito NUMERIC(15,2);
+BEGIN
+  ERRORES = 0;
+  ITEM = IIF(NIIF = 'S', 100001, 1);
+  FOR SELECT CUENTA, LINEA, MIN(RENGLON), SUM(COALESCE(DEBITO, 0)), SUM(COALESCE(CREDITO, 0)) FROM CONTABILIZACION_CTAS
+       GROUP BY ORDEN, CUENTA, LINEA ORDER BY ORDEN, CUENTA
+      INTO :cuenta, :propia, :renglon, :debito, :credito DO
+  BEGIN
+    IF (debito <> 0 OR credito <> 0) THEN
+    BEGIN
+      IF (NIIF = 'S' AND propia = 0 AND cuenta <> '') THEN
+        cuenta = COALESCE((SELECT NULLIF(CUEN_EQNIIF, '') FROM CUENTAS WHERE CUEN_COD = :cuenta), :cuenta);
+      SELECT ERRORES FROM CONTABILIZACION_LINEA(:IDCNT, :ITEM, :cuenta, :NIIF, :debito, :credito, :TERCERO, :PROYECTO,
+             :CENTRO, :CONCEPTO, :TIPODOC, :ID, :renglon) INTO :e;
+      ERRORES = ERRORES + e;
+      ITEM = ITEM + 1;
+    END
+  END
+  DELETE FROM CONTABILIZACION_CTAS;
+  SUSPEND;
+END^
+
+-- Closing of one book of a pending posting, on the balance of what CONTABILIZACION_CTAS gathers
+-- plus what the book already has written. With CUENTA the balance goes to that account as one
+-- more gathered amount (LADO 'C': credited, debits less credits; 'D': debited, credits less
+-- debits) in ORDEN/LINEA under RENGLON; without it, a book that does not balance records the
+-- error CODIGO with TEXTO (ERRORES 1).
+CREATE PROCEDURE CONTABILIZACION_CIERRE (TIPODOC INTEGER, ID INTEGER, IDCNT INTEGER, NIIF CHAR(1),
+  CODIGO VARCHAR(20), TEXTO VARCHAR(200), CUENTA VARCHAR(20) = NULL, LADO CHAR(1) = 'C', ORDEN INTEGER = 0,
+  LINEA INTEGER = 0, RENGLON VARCHAR(30) = NULL)
+RETURNS (ERRORES INTEGER)
+AS
+DECLARE saldo NUMERIC(15,2);
+BEGIN
+  ERRORES = 0;
+  saldo = (SELECT COALESCE(SUM(COALESCE(DEBITO, 0) - COALESCE(CREDITO, 0)), 0) FROM CONTABILIZACION_CTAS)
+        + (SELECT COALESCE(SUM(CNDE_DEBITOS - CNDE_CREDITOS), 0) FROM CONTABILIZACION_DET
+            WHERE CNTB_ID = :IDCNT AND CNDE_ITEM >= IIF(:NIIF = 'S', 100000, 0)
+              AND CNDE_ITEM < IIF(:NIIF = 'S', 1000000000, 100000));
+  IF (CUENTA IS NOT NULL) THEN
+  BEGIN
+    IF (LADO = 'D') THEN
+      INSERT INTO CONTABILIZACION_CTAS (ORDEN, LINEA, CUENTA, RENGLON, DEBITO) VALUES (:ORDEN, :LINEA, :CUENTA, :RENGLON, -:saldo);
+    ELSE
+      INSERT INTO CONTABILIZACION_CTAS (ORDEN, LINEA, CUENTA, RENGLON, CREDITO) VALUES (:ORDEN, :LINEA, :CUENTA, :RENGLON, :saldo);
+  END
+  ELSE IF (saldo <> 0) THEN
+  BEGIN
+    INSERT INTO ERRORES (ERRO_TIPODOC, ERRO_IDDOC, ERRO_CODIGO, ERRO_CADENA) VALUES (:TIPODOC, :ID, :CODIGO, :TEXTO);
+    ERRORES = 1;
+  END
+  SUSPEND;
+END^
 -- Modes and constant accounts of one book. Local book: the interface as it is, MAPEO 'N'. NIIF
 -- book: by equivalence ('T', the constants through CUEN_EQNIIF) when the interface says so,
 -- else the interface's NIIF definition ('D'). Also the interface's project and centre.
@@ -46,66 +185,51 @@ BEGIN
   SUSPEND;
 END^
 
--- Start of a local posting: clears the document's errors and pending posting, then writes the
--- header with the interface's voucher type and prefix. No row when the document is missing
--- (PREF null); IDCNT 0 and one error when the interface is missing.
+-- Start of a local posting of a document posted through the inventory interface: the shared
+-- preparation (the document's errors and pending posting cleared) and header with the
+-- interface's voucher type and prefix. No row when the document is missing (PREF null); IDCNT 0
+-- and one error when the interface is missing.
 CREATE PROCEDURE CONTABILIZACION_INICIO (TIPODOC INTEGER, ID INTEGER, INTERFAZ INTEGER, PREF VARCHAR(10),
   NUMERO VARCHAR(20), FECHA DATE, NIT VARCHAR(20), CONCEPTO VARCHAR(60))
 RETURNS (ERRORES INTEGER, MOSTRAR CHAR(1), IDCNT INTEGER)
 AS
 DECLARE tico VARCHAR(3);
 DECLARE prco VARCHAR(4);
-DECLARE numcnt VARCHAR(6);
+DECLARE sigue SMALLINT;
 BEGIN
-  DELETE FROM ERRORES WHERE ERRO_TIPODOC = :TIPODOC AND ERRO_IDDOC = :ID;
-  DELETE FROM CONTABILIZACION WHERE CNTB_TIPOREF = :TIPODOC AND CNTB_IDREF = :ID;
-  DELETE FROM CONTABILIZACION_CTAS;
-  IF (PREF IS NULL) THEN EXIT;
-  ERRORES = 0;
   SELECT TICO_COD, PRCO_PREF, ININ_CONFIRMAR FROM INTERFAZ_INVENTARIO WHERE ININ_ID = :INTERFAZ
     INTO :tico, :prco, :MOSTRAR;
-  IF (tico IS NULL) THEN
+  sigue = NULL;
+  SELECT SIGUE, ERRORES, IDCNT FROM CONTABILIZACION_PREPARE(:TIPODOC, :ID, :INTERFAZ, 0, 'N', :tico, 'N', :PREF, :NUMERO)
+    INTO :sigue, :ERRORES, :IDCNT;
+  IF (sigue IS NULL) THEN EXIT;
+  IF (sigue = 0) THEN
   BEGIN
-    INSERT INTO ERRORES (ERRO_TIPODOC, ERRO_IDDOC, ERRO_CODIGO, ERRO_CADENA)
-      VALUES (:TIPODOC, :ID, 'INT', 'La interfaz ' || COALESCE(:INTERFAZ, 0) || ' no existe');
-    ERRORES = 1;
     MOSTRAR = 'N';
-    IDCNT = 0;
     SUSPEND;
     EXIT;
   END
-  -- The voucher keeps the number it already had; a new one shows the prefix's next number.
-  numcnt = (SELECT FIRST 1 ENCO_NUMERO FROM COMPROBANTE_ENCABEZADO
-             WHERE ENCO_TIPOREF = :TIPODOC AND ENCO_IDREF = :ID AND TICO_COD = :tico AND PRCO_PREF = :prco);
-  IF (numcnt IS NULL) THEN
-    numcnt = (SELECT PREF_NUMERO FROM PREFIJOS_CONTA WHERE TICO_COD = :tico AND PRCO_PREF = :prco);
-  IDCNT = GEN_ID(GEN_CONTABILIZACION, 1);
-  INSERT INTO CONTABILIZACION (CNTB_ID, CNTB_TIPOREF, CNTB_IDREF, CNTB_PREFREF, CNTB_NUMREF, CNTB_FECHA,
-         CNTB_TIPOCOMP, CNTB_PREFCNT, CNTB_NUMERO, CNTB_CONCEPTO, CNTB_REF, TERC_NIT)
-  VALUES (:IDCNT, :TIPODOC, :ID, LEFT(:PREF, 4), LEFT(COALESCE(:NUMERO, ''), 10),
-          LPAD(EXTRACT(YEAR FROM :FECHA), 4, '0') || LPAD(EXTRACT(MONTH FROM :FECHA), 2, '0')
-            || LPAD(EXTRACT(DAY FROM :FECHA), 2, '0'),
-          :tico, :prco, :numcnt, :CONCEPTO, LEFT(:PREF || COALESCE(:NUMERO, ''), 20), :NIT);
+  SELECT IDCNT FROM CONTABILIZACION_CABECERA(:TIPODOC, :ID, :PREF, :NUMERO, :FECHA, :NIT, :CONCEPTO, :tico, :prco)
+    INTO :IDCNT;
   MOSTRAR = COALESCE(MOSTRAR, 'N');
   SUSPEND;
 END^
 
--- Start of the NIIF step on the pending posting IDCNT of the document: drops its NIIF lines and
--- marks a posting by equivalence. No row when IDCNT is not the document's pending posting;
--- ERRORES 1 when the interface has no NIIF definition.
+-- Start of the NIIF step on the pending posting IDCNT of the document: the shared preparation
+-- (its NIIF lines dropped; the interface was checked by the local step) and the mark of a
+-- posting by equivalence. No row when IDCNT is not the document's pending posting; ERRORES 1
+-- when the interface has no NIIF definition.
 CREATE PROCEDURE CONTABILIZACION_NIIF_INICIO (TIPODOC INTEGER, ID INTEGER, INTERFAZ INTEGER, IDCNT INTEGER)
 RETURNS (ERRORES INTEGER, MOSTRAR CHAR(1), IDCNT_OUT INTEGER)
 AS
 DECLARE mapeo CHAR(1);
 DECLARE m_base CHAR(1);
+DECLARE sigue SMALLINT;
 BEGIN
-  IF (NOT EXISTS (SELECT 1 FROM CONTABILIZACION WHERE CNTB_ID = :IDCNT AND CNTB_TIPOREF = :TIPODOC
-                   AND CNTB_IDREF = :ID)) THEN
-    EXIT;
-  DELETE FROM CONTABILIZACION_DET WHERE CNTB_ID = :IDCNT AND CNDE_ITEM >= 100000;
-  DELETE FROM CONTABILIZACION_CTAS;
-  ERRORES = 0;
-  IDCNT_OUT = IDCNT;
+  sigue = NULL;
+  SELECT SIGUE, ERRORES, IDCNT FROM CONTABILIZACION_PREPARE(:TIPODOC, :ID, :INTERFAZ, :IDCNT, 'S', '', 'N', '', NULL)
+    INTO :sigue, :ERRORES, :IDCNT_OUT;
+  IF (sigue IS NULL) THEN EXIT;
   MOSTRAR = (SELECT COALESCE(ININ_CONFIRMAR, 'N') FROM INTERFAZ_INVENTARIO WHERE ININ_ID = :INTERFAZ);
   MOSTRAR = COALESCE(MOSTRAR, 'N');
   SELECT MAPEO, M_BASE FROM CONTABILIZACION_MODOS(:INTERFAZ, 'S') INTO :mapeo, :m_base;
@@ -216,104 +340,3 @@ BEGIN
 END^
 SET TERM ; ^
 
-SET TERM ^ ;
--- Start of a posting step of a document posted through its own interface: the local step
--- (NIIF 'N') drops the document's errors and pending posting; the NIIF step (NIIF 'S') the NIIF
--- lines of the pending posting IDCNT_NIIF, and gives no row when that is not the document's. A
--- missing interface (TICO empty) or an annulled document records its error and stops (SIGUE 0).
-CREATE PROCEDURE CONTABILIZACION_PREPARE (TIPODOC INTEGER, ID INTEGER, INTERFAZ INTEGER, IDCNT_NIIF INTEGER,
-  NIIF CHAR(1), TICO VARCHAR(3), ANULADO CHAR(1), PREF VARCHAR(10), NUMERO VARCHAR(20))
-RETURNS (SIGUE SMALLINT, ERRORES INTEGER, IDCNT INTEGER)
-AS
-BEGIN
-  IF (NIIF = 'S') THEN
-  BEGIN
-    IF (NOT EXISTS (SELECT 1 FROM CONTABILIZACION WHERE CNTB_ID = :IDCNT_NIIF AND CNTB_TIPOREF = :TIPODOC
-                     AND CNTB_IDREF = :ID)) THEN
-      EXIT;
-    DELETE FROM CONTABILIZACION_DET WHERE CNTB_ID = :IDCNT_NIIF AND CNDE_ITEM >= 100000;
-    IDCNT = IDCNT_NIIF;
-  END
-  ELSE
-  BEGIN
-    DELETE FROM ERRORES WHERE ERRO_TIPODOC = :TIPODOC AND ERRO_IDDOC = :ID;
-    DELETE FROM CONTABILIZACION WHERE CNTB_TIPOREF = :TIPODOC AND CNTB_IDREF = :ID;
-    IDCNT = 0;
-  END
-  DELETE FROM CONTABILIZACION_CTAS;
-  ERRORES = 0;
-  SIGUE = 1;
-  IF (TICO IS NULL) THEN
-  BEGIN
-    INSERT INTO ERRORES (ERRO_TIPODOC, ERRO_IDDOC, ERRO_CODIGO, ERRO_CADENA)
-      VALUES (:TIPODOC, :ID, 'INT', 'La interfaz ' || COALESCE(:INTERFAZ, 0) || ' no existe');
-    ERRORES = 1;
-    SIGUE = 0;
-  END
-  ELSE IF (COALESCE(ANULADO, 'N') = 'S') THEN
-  BEGIN
-    INSERT INTO ERRORES (ERRO_TIPODOC, ERRO_IDDOC, ERRO_CODIGO, ERRO_CADENA)
-      VALUES (:TIPODOC, :ID, 'ANU', 'El documento ' || :PREF || COALESCE(:NUMERO, '') || ' está anulado');
-    ERRORES = 1;
-    SIGUE = 0;
-  END
-  SUSPEND;
-END^
-
--- Header of a new pending posting of a document whose voucher type and prefix its own interface
--- gives: the voucher keeps the number it already had, a new one shows the prefix's next number.
-CREATE PROCEDURE CONTABILIZACION_CABECERA (TIPODOC INTEGER, ID INTEGER, PREF VARCHAR(10), NUMERO VARCHAR(20),
-  FECHA DATE, NIT VARCHAR(21), CONCEPTO VARCHAR(60), TICO VARCHAR(3), PRCO VARCHAR(4))
-RETURNS (IDCNT INTEGER)
-AS
-DECLARE numcnt VARCHAR(6);
-BEGIN
-  numcnt = (SELECT FIRST 1 ENCO_NUMERO FROM COMPROBANTE_ENCABEZADO
-             WHERE ENCO_TIPOREF = :TIPODOC AND ENCO_IDREF = :ID AND TICO_COD = :TICO AND PRCO_PREF = :PRCO);
-  IF (numcnt IS NULL) THEN
-    numcnt = (SELECT PREF_NUMERO FROM PREFIJOS_CONTA WHERE TICO_COD = :TICO AND PRCO_PREF = :PRCO);
-  IDCNT = GEN_ID(GEN_CONTABILIZACION, 1);
-  INSERT INTO CONTABILIZACION (CNTB_ID, CNTB_TIPOREF, CNTB_IDREF, CNTB_PREFREF, CNTB_NUMREF, CNTB_FECHA,
-         CNTB_TIPOCOMP, CNTB_PREFCNT, CNTB_NUMERO, CNTB_CONCEPTO, CNTB_REF, TERC_NIT)
-  VALUES (:IDCNT, :TIPODOC, :ID, LEFT(:PREF, 4), LEFT(COALESCE(:NUMERO, ''), 10),
-          LPAD(EXTRACT(YEAR FROM :FECHA), 4, '0') || LPAD(EXTRACT(MONTH FROM :FECHA), 2, '0')
-            || LPAD(EXTRACT(DAY FROM :FECHA), 2, '0'),
-          :TICO, :PRCO, :numcnt, :CONCEPTO, LEFT(:PREF || COALESCE(:NUMERO, ''), 20), :NIT);
-  SUSPEND;
-END^
-
--- Writes the amounts gathered in CONTABILIZACION_CTAS, one line per ORDEN, CUENTA and LINEA with
--- an amount, as lines of the book (NIIF: items from 100001, each account through its NIIF
--- equivalent unless LINEA 1 says it is a NIIF account already), and empties the table.
-CREATE PROCEDURE CONTABILIZACION_ESCRIBA_CTAS (TIPODOC INTEGER, ID INTEGER, IDCNT INTEGER, NIIF CHAR(1),
-  TERCERO VARCHAR(21), PROYECTO VARCHAR(4), CENTRO VARCHAR(4), CONCEPTO VARCHAR(60))
-RETURNS (ERRORES INTEGER)
-AS
-DECLARE item INTEGER;
-DECLARE e INTEGER;
-DECLARE propia INTEGER;
-DECLARE cuenta VARCHAR(20);
-DECLARE renglon VARCHAR(30);
-DECLARE debito NUMERIC(15,2);
-DECLARE credito NUMERIC(15,2);
-BEGIN
-  ERRORES = 0;
-  item = IIF(NIIF = 'S', 100001, 1);
-  FOR SELECT CUENTA, LINEA, MIN(RENGLON), SUM(COALESCE(DEBITO, 0)), SUM(COALESCE(CREDITO, 0)) FROM CONTABILIZACION_CTAS
-       GROUP BY ORDEN, CUENTA, LINEA ORDER BY ORDEN, CUENTA
-      INTO :cuenta, :propia, :renglon, :debito, :credito DO
-  BEGIN
-    IF (debito <> 0 OR credito <> 0) THEN
-    BEGIN
-      IF (NIIF = 'S' AND propia = 0 AND cuenta <> '') THEN
-        cuenta = COALESCE((SELECT NULLIF(CUEN_EQNIIF, '') FROM CUENTAS WHERE CUEN_COD = :cuenta), :cuenta);
-      SELECT ERRORES FROM CONTABILIZACION_LINEA(:IDCNT, :item, :cuenta, :NIIF, :debito, :credito, :TERCERO, :PROYECTO,
-             :CENTRO, :CONCEPTO, :TIPODOC, :ID, :renglon) INTO :e;
-      ERRORES = ERRORES + e;
-      item = item + 1;
-    END
-  END
-  DELETE FROM CONTABILIZACION_CTAS;
-  SUSPEND;
-END^
-SET TERM ; ^

@@ -501,7 +501,7 @@ DECLARE contado CHAR(1);
 DECLARE anulado CHAR(1);
 DECLARE tico VARCHAR(3);
 DECLARE prco VARCHAR(4);
-DECLARE numcnt VARCHAR(6);
+DECLARE sigue SMALLINT;
 DECLARE c_cartera VARCHAR(20);
 DECLARE c_caja VARCHAR(20);
 DECLARE c_ingreso VARCHAR(20);
@@ -522,12 +522,6 @@ DECLARE extra NUMERIC(15,2);
 DECLARE rtefte NUMERIC(15,2);
 DECLARE rteiva NUMERIC(15,2);
 DECLARE rteica NUMERIC(15,2);
-DECLARE cuenta VARCHAR(20);
-DECLARE renglon VARCHAR(30);
-DECLARE debito NUMERIC(15,2);
-DECLARE credito NUMERIC(15,2);
-DECLARE saldo NUMERIC(15,2);
-DECLARE item INTEGER;
 DECLARE e INTEGER;
 BEGIN
   SELECT PREF_PRE, FACT_NUMERO, FACT_FECHA, TERC_NIT, COALESCE(FACT_CONTADO, 'N'), COALESCE(FACT_ANULADO, 'N'),
@@ -535,49 +529,25 @@ BEGIN
          COALESCE(FACT_RTFTEMONTO, 0), COALESCE(FACT_RTIVAMONTO, 0), COALESCE(FACT_RTICAMONTO, 0)
     FROM FACTURAS WHERE FACT_ID = :ID
     INTO :pref, :numero, :fecha, :nit, :contado, :anulado, :dto, :adicional, :extra, :rtefte, :rteiva, :rteica;
-  DELETE FROM ERRORES WHERE ERRO_TIPODOC = 31 AND ERRO_IDDOC = :ID;
-  DELETE FROM CONTABILIZACION WHERE CNTB_TIPOREF = 31 AND CNTB_IDREF = :ID;
-  DELETE FROM CONTABILIZACION_CTAS;
-  IF (pref IS NULL) THEN EXIT;
-  ERRORES = 0;
   SELECT TICO_COD, PRCO_PREF, INVE_CONFIRMAR, INVE_CTACARTERA, INVE_CTACAJA, INVE_CTAINGRESO, INVE_CTADESCUENTO,
          INVE_CTAIVA, INVE_CTACONSUMO, INVE_CTARTEFTE, INVE_CTARTEIVA, INVE_CTARTEICA, INVE_CTACOSTO,
          INVE_CTAINVENTARIO, INVE_CODPROY, INVE_CODCENT
     FROM INTERFAZ_VENTAS WHERE INVE_ID = :INTERFAZ
     INTO :tico, :prco, :MOSTRAR, :c_cartera, :c_caja, :c_ingreso, :c_descuento, :c_iva, :c_consumo, :c_rtefte,
          :c_rteiva, :c_rteica, :c_costo, :c_inventario, :proy, :centro;
-  IF (tico IS NULL) THEN
+  -- The invoice words its annulment its own way; a refused invoice asks for no review.
+  sigue = NULL;
+  SELECT SIGUE, ERRORES, IDCNT FROM CONTABILIZACION_PREPARE(31, :ID, :INTERFAZ, 0, 'N', :tico, :anulado, :pref, :numero,
+         NULL, 'La factura ' || :pref || :numero || ' está anulada') INTO :sigue, :ERRORES, :IDCNT;
+  IF (sigue IS NULL) THEN EXIT;
+  IF (sigue = 0) THEN
   BEGIN
-    INSERT INTO ERRORES (ERRO_TIPODOC, ERRO_IDDOC, ERRO_CODIGO, ERRO_CADENA)
-      VALUES (31, :ID, 'INT', 'La interfaz ' || COALESCE(:INTERFAZ, 0) || ' no existe');
-    ERRORES = 1;
     MOSTRAR = 'N';
-    IDCNT = 0;
     SUSPEND;
     EXIT;
   END
-  IF (anulado = 'S') THEN
-  BEGIN
-    INSERT INTO ERRORES (ERRO_TIPODOC, ERRO_IDDOC, ERRO_CODIGO, ERRO_CADENA)
-      VALUES (31, :ID, 'ANU', 'La factura ' || :pref || :numero || ' está anulada');
-    ERRORES = 1;
-    MOSTRAR = 'N';
-    IDCNT = 0;
-    SUSPEND;
-    EXIT;
-  END
-  numcnt = (SELECT FIRST 1 ENCO_NUMERO FROM COMPROBANTE_ENCABEZADO
-             WHERE ENCO_TIPOREF = 31 AND ENCO_IDREF = :ID AND TICO_COD = :tico AND PRCO_PREF = :prco);
-  IF (numcnt IS NULL) THEN
-    numcnt = (SELECT PREF_NUMERO FROM PREFIJOS_CONTA WHERE TICO_COD = :tico AND PRCO_PREF = :prco);
   concepto = LEFT('Factura de venta ' || :pref || COALESCE(:numero, ''), 60);
-  IDCNT = GEN_ID(GEN_CONTABILIZACION, 1);
-  INSERT INTO CONTABILIZACION (CNTB_ID, CNTB_TIPOREF, CNTB_IDREF, CNTB_PREFREF, CNTB_NUMREF, CNTB_FECHA,
-         CNTB_TIPOCOMP, CNTB_PREFCNT, CNTB_NUMERO, CNTB_CONCEPTO, CNTB_REF, TERC_NIT)
-  VALUES (:IDCNT, 31, :ID, LEFT(:pref, 4), LEFT(COALESCE(:numero, ''), 10),
-          LPAD(EXTRACT(YEAR FROM :fecha), 4, '0') || LPAD(EXTRACT(MONTH FROM :fecha), 2, '0')
-            || LPAD(EXTRACT(DAY FROM :fecha), 2, '0'),
-          :tico, :prco, :numcnt, :concepto, LEFT(:pref || COALESCE(:numero, ''), 20), :nit);
+  SELECT IDCNT FROM CONTABILIZACION_CABECERA(31, :ID, :pref, :numero, :fecha, :nit, :concepto, :tico, :prco) INTO :IDCNT;
 
   -- Income by account, VAT and consumption tax of the lines, cost of the goods.
   INSERT INTO CONTABILIZACION_CTAS (ORDEN, CUENTA, RENGLON, CREDITO)
@@ -597,9 +567,10 @@ BEGIN
   INSERT INTO CONTABILIZACION_CTAS (ORDEN, CUENTA, RENGLON, DEBITO) VALUES (3, COALESCE(:c_rtefte, ''), 'Retefuente', :rtefte);
   INSERT INTO CONTABILIZACION_CTAS (ORDEN, CUENTA, RENGLON, DEBITO) VALUES (3, COALESCE(:c_rteiva, ''), 'Reteiva', :rteiva);
   INSERT INTO CONTABILIZACION_CTAS (ORDEN, CUENTA, RENGLON, DEBITO) VALUES (3, COALESCE(:c_rteica, ''), 'Reteica', :rteica);
-  saldo = (SELECT COALESCE(SUM(COALESCE(CREDITO, 0) - COALESCE(DEBITO, 0)), 0) FROM CONTABILIZACION_CTAS);
-  INSERT INTO CONTABILIZACION_CTAS (ORDEN, CUENTA, RENGLON, DEBITO)
-    VALUES (4, COALESCE(IIF(:contado = 'S', :c_caja, :c_cartera), :c_cartera, ''), IIF(:contado = 'S', 'Caja', 'Cartera'), :saldo);
+  -- The receivable (the cash account for cash invoices) is what the other lines leave.
+  SELECT ERRORES FROM CONTABILIZACION_CIERRE(31, :ID, :IDCNT, 'N', NULL, NULL,
+         COALESCE(IIF(:contado = 'S', :c_caja, :c_cartera), :c_cartera, ''), 'D', 4, 0, IIF(:contado = 'S', 'Caja', 'Cartera'))
+    INTO :e;
   INSERT INTO CONTABILIZACION_CTAS (ORDEN, CUENTA, RENGLON, DEBITO)
     SELECT 5, COALESCE(NULLIF(G.GRUP_CTACOSTOS, ''), :c_costo, ''), 'Costo', SUM(D.FADE_CANT * D.FADE_COSTO)
       FROM FACTURAS_DETALLE D LEFT JOIN ARTICULO A ON A.ARTI_COD = D.ARTI_COD
@@ -611,20 +582,8 @@ BEGIN
       LEFT JOIN GRUPO G ON G.GRUP_COD = A.GRUP_COD
      WHERE D.FACT_ID = :ID GROUP BY 1, 2, 3;
 
-  item = 1;
-  FOR SELECT CUENTA, MIN(RENGLON), SUM(COALESCE(DEBITO, 0)), SUM(COALESCE(CREDITO, 0)) FROM CONTABILIZACION_CTAS
-       GROUP BY ORDEN, CUENTA ORDER BY ORDEN, CUENTA
-      INTO :cuenta, :renglon, :debito, :credito DO
-  BEGIN
-    IF (debito <> 0 OR credito <> 0) THEN
-    BEGIN
-      SELECT ERRORES FROM CONTABILIZACION_LINEA(:IDCNT, :item, :cuenta, 'N', :debito, :credito, :nit, :proy,
-             :centro, :concepto, 31, :ID, :renglon) INTO :e;
-      ERRORES = ERRORES + e;
-      item = item + 1;
-    END
-  END
-  DELETE FROM CONTABILIZACION_CTAS;
+  SELECT ERRORES FROM CONTABILIZACION_ESCRIBA_CTAS(31, :ID, :IDCNT, 'N', :nit, :proy, :centro, :concepto) INTO :e;
+  ERRORES = ERRORES + e;
   MOSTRAR = COALESCE(MOSTRAR, 'N');
   SUSPEND;
 END^

@@ -741,7 +741,7 @@ DECLARE anulado CHAR(1);
 DECLARE concepto VARCHAR(60);
 DECLARE tico VARCHAR(3);
 DECLARE prco VARCHAR(4);
-DECLARE numcnt VARCHAR(6);
+DECLARE sigue SMALLINT;
 DECLARE c_pagar VARCHAR(20);
 DECLARE c_pagar_n VARCHAR(20);
 DECLARE c_inv VARCHAR(20);
@@ -837,52 +837,18 @@ BEGIN
         FROM INTERFAZ_CXPAGAR_NIIF WHERE INCP_ID = :INTERFAZ INTO :c_pagar_n, :c_gasto_n;
   END
 
-  IF (NIIF = 'S') THEN
-  BEGIN
-    IF (NOT EXISTS (SELECT 1 FROM CONTABILIZACION WHERE CNTB_ID = :IDCNT_NIIF AND CNTB_TIPOREF = :TIPO AND CNTB_IDREF = :ID)) THEN
-      EXIT;
-    DELETE FROM CONTABILIZACION_DET WHERE CNTB_ID = :IDCNT_NIIF AND CNDE_ITEM >= 100000;
-    IDCNT = IDCNT_NIIF;
-  END
-  ELSE
-  BEGIN
-    DELETE FROM ERRORES WHERE ERRO_TIPODOC = :etipo AND ERRO_IDDOC = :ID;
-    DELETE FROM CONTABILIZACION WHERE CNTB_TIPOREF = :TIPO AND CNTB_IDREF = :ID;
-    IDCNT = 0;
-  END
-  DELETE FROM CONTABILIZACION_CTAS;
-  ERRORES = 0;
+  sigue = NULL;
+  SELECT SIGUE, ERRORES, IDCNT FROM CONTABILIZACION_PREPARE(:TIPO, :ID, :INTERFAZ, :IDCNT_NIIF, :NIIF, :tico, :anulado,
+         :pref, :numero, :etipo) INTO :sigue, :ERRORES, :IDCNT;
+  IF (sigue IS NULL) THEN EXIT;
   MOSTRAR = COALESCE(MOSTRAR, 'N');
-  IF (tico IS NULL) THEN
+  IF (sigue = 0) THEN
   BEGIN
-    INSERT INTO ERRORES (ERRO_TIPODOC, ERRO_IDDOC, ERRO_CODIGO, ERRO_CADENA)
-      VALUES (:etipo, :ID, 'INT', 'La interfaz ' || COALESCE(:INTERFAZ, 0) || ' no existe');
-    ERRORES = 1;
-    SUSPEND;
-    EXIT;
-  END
-  IF (COALESCE(anulado, 'N') = 'S') THEN
-  BEGIN
-    INSERT INTO ERRORES (ERRO_TIPODOC, ERRO_IDDOC, ERRO_CODIGO, ERRO_CADENA)
-      VALUES (:etipo, :ID, 'ANU', 'El documento ' || :pref || COALESCE(:numero, '') || ' está anulado');
-    ERRORES = 1;
     SUSPEND;
     EXIT;
   END
   IF (NIIF = 'N') THEN
-  BEGIN
-    numcnt = (SELECT FIRST 1 ENCO_NUMERO FROM COMPROBANTE_ENCABEZADO
-               WHERE ENCO_TIPOREF = :TIPO AND ENCO_IDREF = :ID AND TICO_COD = :tico AND PRCO_PREF = :prco);
-    IF (numcnt IS NULL) THEN
-      numcnt = (SELECT PREF_NUMERO FROM PREFIJOS_CONTA WHERE TICO_COD = :tico AND PRCO_PREF = :prco);
-    IDCNT = GEN_ID(GEN_CONTABILIZACION, 1);
-    INSERT INTO CONTABILIZACION (CNTB_ID, CNTB_TIPOREF, CNTB_IDREF, CNTB_PREFREF, CNTB_NUMREF, CNTB_FECHA,
-           CNTB_TIPOCOMP, CNTB_PREFCNT, CNTB_NUMERO, CNTB_CONCEPTO, CNTB_REF, TERC_NIT)
-    VALUES (:IDCNT, :TIPO, :ID, LEFT(:pref, 4), LEFT(COALESCE(:numero, ''), 10),
-            LPAD(EXTRACT(YEAR FROM :fecha), 4, '0') || LPAD(EXTRACT(MONTH FROM :fecha), 2, '0')
-              || LPAD(EXTRACT(DAY FROM :fecha), 2, '0'),
-            :tico, :prco, :numcnt, :concepto, LEFT(:pref || COALESCE(:numero, ''), 20), :nit);
-  END
+    SELECT IDCNT FROM CONTABILIZACION_CABECERA(:TIPO, :ID, :pref, :numero, :fecha, :nit, :concepto, :tico, :prco) INTO :IDCNT;
 
   -- otro 'S': the amounts go on the other side (returns, credit notes).
   otro = IIF(TIPO IN (24, 52), 'S', 'N');
@@ -934,10 +900,10 @@ BEGIN
     INSERT INTO CONTABILIZACION_CTAS (ORDEN, CUENTA, RENGLON, CREDITO) VALUES (3, COALESCE(:c_rteiva, ''), 'Reteiva', :rteiva);
     INSERT INTO CONTABILIZACION_CTAS (ORDEN, CUENTA, RENGLON, CREDITO) VALUES (3, COALESCE(:c_rteica, ''), 'Reteica', :rteica);
     INSERT INTO CONTABILIZACION_CTAS (ORDEN, CUENTA, RENGLON, CREDITO) VALUES (3, COALESCE(:c_rtcree, ''), 'Autorretención', :rtcree);
-    saldo = (SELECT COALESCE(SUM(COALESCE(DEBITO, 0) - COALESCE(CREDITO, 0)), 0) FROM CONTABILIZACION_CTAS);
-    INSERT INTO CONTABILIZACION_CTAS (ORDEN, LINEA, CUENTA, RENGLON, CREDITO)
-      VALUES (4, IIF(:NIIF = 'S' AND :c_pagar_n IS NOT NULL, 1, 0),
-              COALESCE(IIF(:NIIF = 'S', :c_pagar_n, NULL), :c_pagar, ''), 'Cuentas por pagar', :saldo);
+    -- The payable is what the other lines leave.
+    SELECT ERRORES FROM CONTABILIZACION_CIERRE(:etipo, :ID, :IDCNT, :NIIF, NULL, NULL,
+           COALESCE(IIF(:NIIF = 'S', :c_pagar_n, NULL), :c_pagar, ''), 'C', 4,
+           IIF(:NIIF = 'S' AND :c_pagar_n IS NOT NULL, 1, 0), 'Cuentas por pagar') INTO :e;
     IF (otro = 'S') THEN
       UPDATE CONTABILIZACION_CTAS SET DEBITO = CREDITO, CREDITO = DEBITO;
   END
@@ -965,12 +931,9 @@ BEGIN
                   COALESCE(IIF(:tdoc = 55, :c_anticipo, IIF(:NIIF = 'S', :c_pagar_n, NULL)), :c_pagar, ''),
                   IIF(:tdoc = 55, 'Anticipo', 'Cuentas por pagar'), :valor);
     END
-    IF ((SELECT COALESCE(SUM(COALESCE(DEBITO, 0) - COALESCE(CREDITO, 0)), 0) FROM CONTABILIZACION_CTAS) <> 0) THEN
-    BEGIN
-      INSERT INTO ERRORES (ERRO_TIPODOC, ERRO_IDDOC, ERRO_CODIGO, ERRO_CADENA)
-        VALUES (:etipo, :ID, 'CUA', 'La aplicación no cuadra: lo que paga difiere de lo que aplica');
-      ERRORES = ERRORES + 1;
-    END
+    SELECT ERRORES FROM CONTABILIZACION_CIERRE(:etipo, :ID, :IDCNT, :NIIF, 'CUA',
+           'La aplicación no cuadra: lo que paga difiere de lo que aplica') INTO :e;
+    ERRORES = ERRORES + e;
   END
 
   SELECT ERRORES FROM CONTABILIZACION_ESCRIBA_CTAS(:etipo, :ID, :IDCNT, :NIIF, :nit, :proy, :centro, :concepto) INTO :e;

@@ -272,7 +272,6 @@ DECLARE lnit VARCHAR(20);
 DECLARE lproy VARCHAR(4);
 DECLARE lcentro VARCHAR(4);
 DECLARE lconc VARCHAR(60);
-DECLARE renglon VARCHAR(30);
 DECLARE debito NUMERIC(15,2);
 DECLARE credito NUMERIC(15,2);
 DECLARE item INTEGER;
@@ -329,21 +328,9 @@ BEGIN
     SELECT 3, COALESCE(NULLIF(EGBC_CUENTA, ''), :c_banco, ''), 'Banco', SUM(EGBC_MONTO)
       FROM EGRESOS_BANCO WHERE EGRE_ID = :ID AND EGBC_ANULADO = 'N' GROUP BY 1, 2, 3;
 
-  item = IIF(NIIF = 'S', 100001, 1);
-  FOR SELECT CUENTA, MIN(RENGLON), SUM(COALESCE(DEBITO, 0)), SUM(COALESCE(CREDITO, 0)) FROM CONTABILIZACION_CTAS
-       GROUP BY ORDEN, CUENTA ORDER BY ORDEN, CUENTA
-      INTO :cuenta, :renglon, :debito, :credito DO
-  BEGIN
-    IF (debito <> 0 OR credito <> 0) THEN
-    BEGIN
-      IF (NIIF = 'S' AND cuenta <> '') THEN
-        cuenta = COALESCE((SELECT NULLIF(CUEN_EQNIIF, '') FROM CUENTAS WHERE CUEN_COD = :cuenta), :cuenta);
-      SELECT ERRORES FROM CONTABILIZACION_LINEA(:IDCNT, :item, :cuenta, :NIIF, :debito, :credito, :nit, :proy,
-             :centro, :concepto, 62, :ID, :renglon) INTO :e;
-      ERRORES = ERRORES + e;
-      item = item + 1;
-    END
-  END
+  SELECT ERRORES, ITEM FROM CONTABILIZACION_ESCRIBA_CTAS(62, :ID, :IDCNT, :NIIF, :nit, :proy, :centro, :concepto)
+    INTO :e, :item;
+  ERRORES = ERRORES + e;
   -- The disbursement's own accounting lines.
   FOR SELECT CUEN_COD, COALESCE(NULLIF(EGCO_NIT, ''), :nit), COALESCE(NULLIF(EGCO_PROY, ''), :proy),
              COALESCE(NULLIF(EGCO_CENTRO, ''), :centro), COALESCE(NULLIF(EGCO_CONC, ''), :concepto),
@@ -361,14 +348,9 @@ BEGIN
       item = item + 1;
     END
   END
-  IF ((SELECT COALESCE(SUM(CNDE_DEBITOS - CNDE_CREDITOS), 0) FROM CONTABILIZACION_DET
-        WHERE CNTB_ID = :IDCNT AND CNDE_ITEM >= IIF(:NIIF = 'S', 100000, 0) AND CNDE_ITEM < IIF(:NIIF = 'S', 1000000000, 100000)) <> 0) THEN
-  BEGIN
-    INSERT INTO ERRORES (ERRO_TIPODOC, ERRO_IDDOC, ERRO_CODIGO, ERRO_CADENA)
-      VALUES (62, :ID, 'CUA', 'El egreso no cuadra: lo pagado difiere de lo que se abona');
-    ERRORES = ERRORES + 1;
-  END
-  DELETE FROM CONTABILIZACION_CTAS;
+  SELECT ERRORES FROM CONTABILIZACION_CIERRE(62, :ID, :IDCNT, :NIIF, 'CUA',
+         'El egreso no cuadra: lo pagado difiere de lo que se abona') INTO :e;
+  ERRORES = ERRORES + e;
   SUSPEND;
 END^
 

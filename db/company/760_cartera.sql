@@ -356,12 +356,9 @@ BEGIN
     INSERT INTO CONTABILIZACION_CTAS (ORDEN, CUENTA, RENGLON, DEBITO)
       SELECT 1, COALESCE(:c_pagar, ''), 'Cruce proveedores', COALESCE(SUM(APCC_ABONO), 0)
         FROM APLICACION_CLIENTE_CRUCE WHERE APCL_ID = :ID;
-    IF ((SELECT COALESCE(SUM(COALESCE(DEBITO, 0) - COALESCE(CREDITO, 0)), 0) FROM CONTABILIZACION_CTAS) <> 0) THEN
-    BEGIN
-      INSERT INTO ERRORES (ERRO_TIPODOC, ERRO_IDDOC, ERRO_CODIGO, ERRO_CADENA)
-        VALUES (:TIPO, :ID, 'CUA', 'La aplicación no cuadra: lo que paga difiere de lo que aplica');
-      ERRORES = ERRORES + 1;
-    END
+    SELECT ERRORES FROM CONTABILIZACION_CIERRE(:TIPO, :ID, :IDCNT, :NIIF, 'CUA',
+           'La aplicación no cuadra: lo que paga difiere de lo que aplica') INTO :e;
+    ERRORES = ERRORES + e;
   END
   ELSE IF (TIPO = 47) THEN
   BEGIN

@@ -393,7 +393,9 @@ void Tfconscotizacion::muestre()
     TConsCotizacion &c = *m_c;
     auto n = [&](const char *col) { return c.encabezado.value(QLatin1String(col)).toDouble(); };
     auto ponga = [](QLineEdit *e, const QString &t) {
-        if (!e->hasFocus()) e->setText(t);
+        // A box the user is typing in keeps the text; any other, the focused box a Tab just
+        // reached included, shows the recomputed figure.
+        if (!e->hasFocus() || !e->isModified()) e->setText(t);
     };
     ponga(eFecha, c.fecha().toString(QStringLiteral("yyyy/MM/dd")));
     ponga(eValidez, c.encabezado.value(QStringLiteral("COTI_VALIDEZ")).toString());

@@ -548,6 +548,41 @@ private slots:
         QVERIFY(!g.encabezado()->editorFiltro(1)->isVisible());
     }
 
+    // Titles "Ventas|Nombre" and "Ventas|Cant": the group on a line of its own over both columns,
+    // each column's own title under it; the header grows by that line, the filter row still sits
+    // at its foot and a click on a column's title still sorts by it.
+    void groupedTitles()
+    {
+        DbGrid llano;
+        llano.setDataSet(ds.get(), {"CODIGO", "NOMBRE", "CANT"}, {"Código", "Nombre", "Cant"});
+        DbGrid g;
+        g.setDataSet(ds.get(), {"CODIGO", "NOMBRE", "CANT"}, {"Código", "Ventas|Nombre", "Ventas|Cant"});
+        for (DbGrid *x : {&llano, &g}) {
+            x->resize(600, 300);
+            x->show();
+            QVERIFY(QTest::qWaitForWindowExposed(x));
+        }
+        auto *h = g.encabezado();
+        QVERIFY(h->agrupado() && !llano.encabezado()->agrupado());
+        QVERIFY(g.horizontalHeader()->height() > llano.horizontalHeader()->height());
+        const struct
+        {
+            int seccion;
+            const char *grupo, *titulo;
+        } casos[] = {{0, "", "Código"}, {1, "Ventas", "Nombre"}, {2, "Ventas", "Cant"}};
+        for (const auto &c : casos) {
+            QCOMPARE(h->grupo(c.seccion), QString::fromUtf8(c.grupo));
+            QCOMPARE(h->titulo(c.seccion), QString::fromUtf8(c.titulo));
+        }
+        QVERIFY(!g.grab().isNull()); // the banded header paints
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(h->sectionViewportPosition(2) + 5, h->height() - 4));
+        QCOMPARE(g.orden()->claves().value(0).columna, 2);
+        g.setFiltrosVisibles(true);
+        QApplication::processEvents();
+        QCOMPARE(h->editorFiltro(1)->geometry().bottom(), h->height() - 1);
+    }
+
     void findAndFilterGoOnAcrossPackets()
     {
         // 2,500 more rows: the dataset holds the first packet of 1,000 until more are asked for.

@@ -106,6 +106,7 @@ private slots:
         QVERIFY(p->encontrado());
         QCOMPARE(p->imprima(), TrabajoImpresion::Impreso);
         QCOMPARE(p->sistema().titulo_trabajo, titulo);
+        QVERIFY(p->sistema().titulo_informe.isEmpty());
         const QStringList t = cap.textos();
         for (const QString &s : textos) QVERIFY2(t.contains(s), qPrintable(s + QStringLiteral(" | ") + t.join('|')));
         QCOMPARE(cap.imagenes(), 0);
@@ -236,17 +237,21 @@ private slots:
         QTest::addColumn<int>("id");
         QTest::addColumn<bool>("extranjera");
         QTest::addColumn<QString>("titulo");
+        QTest::addColumn<QString>("informe"); // the report's title as it prints
         QTest::addColumn<QStringList>("textos");
         QTest::addColumn<QStringList>("ausentes");
         QTest::addColumn<bool>("codigo");
         const QString cude = QStringLiteral("3cb8dbe4bd0016c8efc024913fac608eb85d385084efbdb70c5034f9fb184d30fee42eea7d151b72512247ab34cb58f7");
         QTest::newRow("debit note in dollars") << int(D::NotaDebito) << 79401 << true << QString::fromUtf8("Nota débito No. ND090001")
+                                               << QString::fromUtf8("Nota Débito Cliente No. ND090001")
                                                << QStringList{"NOTA DEBITO", "ND", "090001", "900555111", "INTERESES DE MORA", "$10.77",
                                                               "$2.05", "$12.82", "FE00090001"}
                                                << QStringList{"$42,017.00"} << false;
         QTest::newRow("debit note in pesos") << int(D::NotaDebito) << 79401 << false << QString::fromUtf8("Nota débito No. ND090001")
+                                             << QString::fromUtf8("Nota Débito Cliente No. ND090001")
                                              << QStringList{"$42,017.00", "$7,983.00", "$50,000.00"} << QStringList{"$10.77"} << false;
         QTest::newRow("sent credit note") << int(D::NotaCredito) << 79402 << false << QString::fromUtf8("Nota crédito No. NC090001")
+                                          << QString::fromUtf8("Nota Crédito Cliente No. NC090001")
                                           << QStringList{"NOTA CREDITO", "NC", "090001", "DESCUENTO COMERCIAL", "$67,227.00", "$80,000.00",
                                                          "FE00090003", cude, "130505", "417505"}
                                           << QStringList{} << true;
@@ -257,6 +262,7 @@ private slots:
         QFETCH(int, id);
         QFETCH(bool, extranjera);
         QFETCH(QString, titulo);
+        QFETCH(QString, informe);
         QFETCH(QStringList, textos);
         QFETCH(QStringList, ausentes);
         QFETCH(bool, codigo);
@@ -271,6 +277,7 @@ private slots:
         p->moneda_extranjera = extranjera;
         QCOMPARE(p->imprima(), TrabajoImpresion::Impreso);
         QCOMPARE(p->sistema().titulo_trabajo, titulo);
+        QCOMPARE(p->sistema().titulo_informe, informe);
         const QStringList t = cap.textos();
         for (const QString &s : textos) QVERIFY2(t.contains(s), qPrintable(s + QStringLiteral(" | ") + t.join('|')));
         for (const QString &s : ausentes) QVERIFY2(!t.contains(s), qPrintable(s));
@@ -298,8 +305,8 @@ private slots:
                 QVERIFY2(std::abs(o.x2 - 1400 * MotorImpresion::escala(pagina.size.width(), 1500)) < 0.02, qPrintable(QString::number(o.x2)));
     }
 
-    // The QR text of the sent credit note: seven lines, the address of the test site only in test
-    // mode, no line break after the last.
+    // The QR text of the sent credit note in the authority's layout: the address of the test site
+    // only in test mode, no line break after the last.
     void textoQr_data()
     {
         QTest::addColumn<bool>("pruebas");
@@ -317,14 +324,19 @@ private slots:
         const QString cude = p->codigo();
         QCOMPARE(cude.size(), 96);
         const QDate fecha = dm->Velmora.scalar("SELECT NCCL_FECHA FROM NOTAS_CREDITO_CLIENTES WHERE NCCL_ID = 79402").toDate();
-        const QStringList lineas{QStringLiteral("NroFactura=NC90001"),
-                                 QStringLiteral("NitFacturador=") + (principal ? principal->nit_compania : QString()),
-                                 QStringLiteral("NitAdquiriente=900555111"),
-                                 QStringLiteral("FechaFactura=") + fecha.toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral("09:40:05"),
-                                 QStringLiteral("ValorTotalFactura=67227"),
-                                 QStringLiteral("CUFE=") + cude,
-                                 QStringLiteral("URL=") + sitio + QStringLiteral("/document/searchqr?documentkey=") + cude};
-        QCOMPARE(p->texto_qr(), lineas.join(QStringLiteral("\r\n")));
+        // The note's own number, date, time and values under the invoice's keys, and its CUDE.
+        const QStringList lineas{QStringLiteral("NumFac: NC90001"),
+                                 QStringLiteral("FecFac: ") + fecha.toString(QStringLiteral("yyyy-MM-dd")),
+                                 QStringLiteral("HorFac: 09:40:05-05:00"),
+                                 QStringLiteral("NitFac: ") + principal->nit_compania.section(QLatin1Char('-'), 0, 0),
+                                 QStringLiteral("DocAdq: 900555111"),
+                                 QStringLiteral("ValFac: 67227.00"),
+                                 QStringLiteral("ValIva: 12773.00"),
+                                 QStringLiteral("ValOtroIm: 0.00"),
+                                 QStringLiteral("ValTolFac: 80000.00"),
+                                 QStringLiteral("CUDE: ") + cude,
+                                 sitio + QStringLiteral("/document/searchqr?documentkey=") + cude};
+        QCOMPARE(p->texto_qr(), lineas.join(QLatin1Char('\n')));
     }
 
     // The window: the currency box shown ticked only for the note in dollars; unticked, the
