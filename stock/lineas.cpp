@@ -465,7 +465,7 @@ QDate TEdicionLineas::fecha() const
 void TEdicionLineas::refuse(const QString &texto)
 {
     mensaje = texto;
-    if (!texto.isEmpty()) dialogs().message(DialogService::Information, texto);
+    if (!texto.isEmpty()) dialogs().message(DialogService::Warning, texto);
 }
 
 void TEdicionLineas::avise()

@@ -346,6 +346,12 @@ class TstRobotVentanas : public QObject
             if (!w || reloj.elapsed() > 20000) break;
             if (qobject_cast<QHeaderView *>(v) || !v->isVisibleTo(w) || !v->isEnabled() || v->editTriggers() == QAbstractItemView::NoEditTriggers || !v->model()) continue;
             QPointer<QAbstractItemView> vista(v);
+            // A capture's grid opens its first line when it takes the keyboard.
+            if (vista->model()->rowCount() == 0) {
+                vista->setFocus(Qt::TabFocusReason);
+                espere();
+                if (!w || !vista) break;
+            }
             for (int c = 0; vista && w && c < vista->model()->columnCount(); ++c) {
                 if (!vista->model() || vista->model()->rowCount() == 0) break;
                 const int fila = std::max(0, vista->currentIndex().row());
