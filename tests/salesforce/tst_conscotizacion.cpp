@@ -249,6 +249,32 @@ private slots:
         QCOMPARE(uno(QStringLiteral("SELECT COTI_TOTAL FROM COTIZACIONES WHERE COTI_ID = 35004")).toDouble(), total);
     }
 
+    // The cents of the lines' VAT are rounded once, at the totals' digit (whole pesos in the demo):
+    // the consult, the database and the paper show the same VAT and total, the lines' sum rounded.
+    void centavos()
+    {
+        auto c = abra(QStringLiteral("35003"));
+        QVERIFY(c);
+        const QVariantList l = dm->Velmora.selectRow(QStringLiteral(
+            "SELECT SUM(CTDE_IVAMONTO), SUM(CTDE_TOTAL) FROM COTIZACIONES_DETALLE WHERE COTI_ID = 35003"));
+        const double iva = c->encabezado.value(QStringLiteral("COTI_IVAMONTO")).toDouble();
+        const double total = c->encabezado.value(QStringLiteral("COTI_TOTAL")).toDouble();
+        QVERIFY(l.value(0).toDouble() != iva); // the lines carry cents the footer does not
+        QCOMPARE(iva, std::round(l.value(0).toDouble()));
+        QCOMPARE(total, std::round(l.value(1).toDouble()));
+        QCOMPARE(uno(QStringLiteral("SELECT COTI_IVAMONTO FROM COTIZACIONES WHERE COTI_ID = 35003")).toDouble(), iva);
+        CapturaImpresion cap;
+        ImprCotizacion p(dm->Velmora, 35003);
+        p.preparar = CapturaImpresion::a_vista;
+        QVERIFY(p.abra());
+        QVERIFY(p.imprima().renderizaciones > 0);
+        QMap<QString, QString> impreso;
+        for (const auto &t : cap.paginas.texts())
+            if (!t.item.isEmpty() && t.row < 0) impreso[t.item] = t.text;
+        QCOMPARE(impreso.value(QStringLiteral("IVA TOTAL")), QLocale(QLocale::English).toString(iva, 'f', 0).prepend(QLatin1Char('$')));
+        QCOMPARE(impreso.value(QStringLiteral("TOTAL FACTURA")), QLocale(QLocale::English).toString(total, 'f', 0).prepend(QLatin1Char('$')));
+    }
+
     // Refusals of the save, each with its message, nothing stored.
     void rechazos()
     {
