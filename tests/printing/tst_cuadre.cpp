@@ -14,6 +14,14 @@
 #include "printing/formato.h"
 #include "production/imprdesensamble.h"
 #include "production/imprensamble.h"
+#include "production/imprplanproduccion.h"
+#include "payables/impranticipoprv.h"
+#include "payables/impraplicacionp.h"
+#include "payables/imprconsignabco.h"
+#include "payables/impregreso.h"
+#include "payables/imprreciprov.h"
+#include "receivables/imprcartera.h"
+#include "receivables/imprrecicaja.h"
 #include "purchasedocs/imprdevolucionc.h"
 #include "purchasedocs/imprfacturac.h"
 #include "purchasedocs/imprnotacrp.h"
@@ -111,6 +119,14 @@ Impreso ventas(T &p, Captura &cap, const std::function<bool()> &imprima)
     return de(p, imprima(), cap);
 }
 
+// A receivables print: its rows (without the electronic sending of the form's opening), then F2.
+template <ImprCartera::Documento D>
+Impreso cartera(FbConnection &c, qint64 id, Captura &cap)
+{
+    ImprCartera p(c, D, id);
+    return compras(p, cap);
+}
+
 template <class T>
 Consulta consulta_venta(qint64 id)
 {
@@ -141,6 +157,36 @@ const QList<Clase> &clases()
          inventario<ImprOrdenInv>},
         {"ensamble", 15, inventario<ImprEnsamble>},
         {"desensamble", 16, inventario<ImprDesensamble>},
+        {"plan de produccion", 27, inventario<ImprPlanProduccion>},
+        {"egreso", 62, [](FbConnection &c, qint64 id, Captura &cap) {
+             ImprEgreso p(c, id);
+             return compras(p, cap);
+         }},
+        {"recibo provisional", 65, [](FbConnection &c, qint64 id, Captura &cap) {
+             ImprReciprov p(c, id);
+             return compras(p, cap);
+         }},
+        {"consignacion", 71, [](FbConnection &c, qint64 id, Captura &cap) {
+             ImprConsignaBco p(c, id);
+             return compras(p, cap);
+         }},
+        {"anticipo de proveedor", 55, [](FbConnection &c, qint64 id, Captura &cap) {
+             ImprAnticipoPrv p(c, id);
+             return compras(p, cap);
+         }},
+        {"aplicacion de proveedor", 53, [](FbConnection &c, qint64 id, Captura &cap) {
+             ImprAplicacionP p(c, id);
+             return compras(p, cap);
+         }},
+        {"recibo de caja", 61, [](FbConnection &c, qint64 id, Captura &cap) {
+             ImprReciCaja p(c, id);
+             return compras(p, cap);
+         }},
+        {"nota debito de cliente", 41, cartera<ImprCartera::Documento::NotaDebito>},
+        {"nota credito de cliente", 42, cartera<ImprCartera::Documento::NotaCredito>},
+        {"aplicacion de cliente", 43, cartera<ImprCartera::Documento::Aplicacion>},
+        {"anticipo de cliente", 45, cartera<ImprCartera::Documento::Anticipo>},
+        {"cheque devuelto", 77, cartera<ImprCartera::Documento::DevolucionCheque>},
         {"factura de compra", 21,
          [](FbConnection &c, qint64 id, Captura &cap) {
              ImprFacturac p(c, id);
