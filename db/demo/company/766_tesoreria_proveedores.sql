@@ -169,3 +169,6 @@ INSERT INTO FORMATO_LINEAS (TIDO_COD, PREF_PRE, FOLI_ITEM, FOLI_TIPO, FOLI_POSX,
 -- The provisional receipt's captions stand clear of their totals, on the lines the totals print on
 -- (which do not move with the lines).
 UPDATE FORMATO_LINEAS SET FOLI_LIQUIDA = 'N', FOLI_POSX = 740 WHERE TIDO_COD = 65 AND FOLI_TIPO = 'T' AND FOLI_CADENA IN ('RETEFUENTE:', 'TOTAL RECIBIDO:');
+-- Its means of payment print their amounts under a heading of their own.
+INSERT INTO FORMATO_LINEAS (TIDO_COD, PREF_PRE, FOLI_ITEM, FOLI_TIPO, FOLI_POSX, FOLI_POSY, FOLI_X, FOLI_Y, FOLI_CADENA, FOLI_FSIZE, FOLI_LIQUIDA)
+  VALUES (65, 'RP', 40, 'T', 1050, 860, NULL, NULL, 'VALOR', 9, 'N');
