@@ -26,6 +26,18 @@ class TstConsCotizacion : public QObject, public EntornoDemo
     std::unique_ptr<Tfdmfact> fact;
 
     QVariant uno(const QString &s, const QVariantList &p = {}) { return dm->Velmora.scalar(s, p); }
+    // The header figures of the quote's print, by the item that drew each (none when it did not print).
+    QMap<QString, QString> impresos(qint64 id)
+    {
+        CapturaImpresion cap;
+        ImprCotizacion p(dm->Velmora, id);
+        p.preparar = CapturaImpresion::a_vista;
+        QMap<QString, QString> r;
+        if (!p.abra() || p.imprima().renderizaciones == 0) return r;
+        for (const auto &t : cap.paginas.texts())
+            if (!t.item.isEmpty() && t.row < 0) r[t.item] = t.text;
+        return r;
+    }
     std::unique_ptr<TConsCotizacion> abra(const QString &id)
     {
         fact->id_cotizacion() = id;
@@ -232,21 +244,35 @@ private slots:
         QCOMPARE(w.consulta()->grabe(), TConsCotizacion::Grabacion::Grabada);
         fact->cotizacion_imprimir().clear();
 
-        CapturaImpresion cap;
-        ImprCotizacion p(dm->Velmora, 35004);
-        p.preparar = CapturaImpresion::a_vista;
-        QVERIFY(p.abra());
-        QVERIFY(p.imprima().renderizaciones > 0);
         QMap<QString, double> impreso;
-        for (const auto &t : cap.paginas.texts())
-            if (!t.item.isEmpty() && t.row < 0)
-                impreso[t.item] = QString(t.text).remove(QLatin1Char('$')).remove(QLatin1Char(',')).toDouble();
+        const auto textos = impresos(35004);
+        for (auto i = textos.cbegin(); i != textos.cend(); ++i)
+            impreso[i.key()] = QString(i.value()).remove(QLatin1Char('$')).remove(QLatin1Char(',')).toDouble();
         QCOMPARE(impreso.value(QStringLiteral("DESCUENTO PIE MONTO")), dto);
         QCOMPARE(impreso.value(QStringLiteral("TOTAL FACTURA")), total);
         QCOMPARE(impreso.value(QStringLiteral("SUBTOTAL")) - impreso.value(QStringLiteral("DESCUENTO PIE MONTO")) +
                      impreso.value(QStringLiteral("IVA TOTAL")),
                  total);
         QCOMPARE(uno(QStringLiteral("SELECT COTI_TOTAL FROM COTIZACIONES WHERE COTI_ID = 35004")).toDouble(), total);
+    }
+
+    // The cents of the lines' VAT are rounded once, at the totals' digit (whole pesos in the demo):
+    // the consult, the database and the paper show the same VAT and total, the lines' sum rounded.
+    void centavos()
+    {
+        auto c = abra(QStringLiteral("35003"));
+        QVERIFY(c);
+        const QVariantList l = dm->Velmora.selectRow(QStringLiteral(
+            "SELECT SUM(CTDE_IVAMONTO), SUM(CTDE_TOTAL) FROM COTIZACIONES_DETALLE WHERE COTI_ID = 35003"));
+        const double iva = c->encabezado.value(QStringLiteral("COTI_IVAMONTO")).toDouble();
+        const double total = c->encabezado.value(QStringLiteral("COTI_TOTAL")).toDouble();
+        QVERIFY(l.value(0).toDouble() != iva); // the lines carry cents the footer does not
+        QCOMPARE(iva, std::round(l.value(0).toDouble()));
+        QCOMPARE(total, std::round(l.value(1).toDouble()));
+        QCOMPARE(uno(QStringLiteral("SELECT COTI_IVAMONTO FROM COTIZACIONES WHERE COTI_ID = 35003")).toDouble(), iva);
+        const QMap<QString, QString> impreso = impresos(35003);
+        QCOMPARE(impreso.value(QStringLiteral("IVA TOTAL")), QLocale(QLocale::English).toString(iva, 'f', 0).prepend(QLatin1Char('$')));
+        QCOMPARE(impreso.value(QStringLiteral("TOTAL FACTURA")), QLocale(QLocale::English).toString(total, 'f', 0).prepend(QLatin1Char('$')));
     }
 
     // Refusals of the save, each with its message, nothing stored.
