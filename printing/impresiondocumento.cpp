@@ -3,6 +3,7 @@
 #include "platform/fbconnection.h"
 #include "platform/fbquery.h"
 #include "printing/itemscomunes.h"
+#include "shell/tipodocumento.h"
 
 #include <QDate>
 #include <QFont>
@@ -213,3 +214,29 @@ QImage ImpresionDocumento::marca_anulado()
     return img;
 }
 
+
+CifrasImpresion ImpresionDocumento::cifras_comerciales() const
+{
+    CifrasImpresion c;
+    c.sumas = {{QStringLiteral("SUBTOTAL ITEM"), QStringLiteral("SUBTOTAL")},
+               {QStringLiteral("IVA ITEM MONTO"), QStringLiteral("IVA TOTAL")},
+               {QStringLiteral("IMPOCONSUMO ITEM"), QStringLiteral("TOTAL CONSUMO")}};
+    c.subtotal = QStringLiteral("SUBTOTAL");
+    c.total = QStringLiteral("TOTAL FACTURA");
+    c.menos = {QStringLiteral("DESCUENTO PIE MONTO")};
+    c.mas = {QStringLiteral("VALOR ADICIONAL"), QStringLiteral("IVA TOTAL"), QStringLiteral("TOTAL CONSUMO"),
+             QStringLiteral("TOTAL IMP BEBIDAS AZUCARADAS"), QStringLiteral("TOTAL IMP ULTRAPROCESADOS"),
+             QStringLiteral("TOTAL IMPUESTO BOLSA"), QStringLiteral("TOTAL INALC"), QStringLiteral("VALOR EXTRA")};
+    const TipoDocumento &k = TipoDocumento::de(m_tipo);
+    if (k.encabezado.isEmpty()) return c;
+    const QStringList columnas = m_conn.columns(k.encabezado);
+    const std::pair<const char *, const char *> propias[] = {
+        {"SUBTOTAL", "SUBTOTAL"}, {"DESCUENTO PIE MONTO", "DTOMONTO"}, {"VALOR ADICIONAL", "ADICIONAL"},
+        {"IVA TOTAL", "IVAMONTO"}, {"VALOR EXTRA", "EXTRA"}, {"TOTAL FACTURA", "TOTAL"}, {"VALOR FLETE", "VRFLETE"}};
+    for (const auto &[item, sufijo] : propias) {
+        const QString col = k.raiz + QLatin1Char('_') + QLatin1String(sufijo);
+        if (columnas.contains(col))
+            c.columnas.append({QLatin1String(item), QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(col, k.encabezado, k.columna_id)});
+    }
+    return c;
+}

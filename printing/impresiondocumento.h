@@ -72,6 +72,12 @@ protected:
     // The first column of the first row of a lookup, as text; nothing when empty or no row.
     Valor busque(const QString &sql, const QVariantList &parametros);
 
+    // The figures of the sales and purchase documents' prints, whose item names they share: the
+    // lines' subtotals, VAT and consumption tax summed in the header, the invoice total as the
+    // subtotal less the footer discount plus the additional value, the taxes and the extra value,
+    // and the header columns of the kind's row those items print.
+    CifrasImpresion cifras_comerciales() const;
+
     // A column's value as the engine takes it: numbers with four decimals, dates as yyyy/MM/dd.
     static Valor valor(Valor::Tipo tipo, const QVariant &v);
     static QString texto(const QVariant &v);

@@ -154,3 +154,13 @@ void ImprCompra::vocabulario()
         return Valor::txt(t);
     });
 }
+
+CifrasImpresion ImprCompra::cifras() const
+{
+    CifrasImpresion c = cifras_comerciales();
+    const QString sin = QStringLiteral("SUBTOTAL SIN IMPTOS");
+    for (auto &s : c.sumas)
+        if (s.second == c.subtotal) s.second = sin;
+    c.subtotal = sin;
+    return c;
+}

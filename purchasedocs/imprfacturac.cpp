@@ -3,6 +3,18 @@
 #include "platform/fbconnection.h"
 #include "printing/itemscomunes.h"
 #include "shell/dm.h"
+#include "shell/tipodocumento.h"
+
+namespace {
+// The purchase invoice's print window completes its kind's row.
+const bool fila_imprfacturac = [] {
+    TipoDocumento t;
+    t.tipo = 21;
+    t.ventana_impresion = QStringLiteral("Tfimprfacturac");
+    TipoDocumento::registre(std::move(t));
+    return true;
+}();
+} // namespace
 
 ImprFacturac::ImprFacturac(FbConnection &conn, qint64 id) : ImprCompra(conn, 21, id)
 {

@@ -99,7 +99,10 @@ QList<int> TEjecucionInforme::tiposExportacion(const ControlesRango &c)
 
 QString TEjecucionInforme::archivoLote(const QString &archivo, const QString &formato)
 {
-    return formato == QLatin1String("XLSX") ? archivo + QStringLiteral(".xlsx") : archivo;
+    // The workbook's extension, unless the name given already ends with it.
+    return formato == QLatin1String("XLSX") && !archivo.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)
+               ? archivo + QStringLiteral(".xlsx")
+               : archivo;
 }
 
 QString TEjecucionInforme::pdfLote(const QString &carpeta, const QString &archivo)

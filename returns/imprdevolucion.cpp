@@ -59,6 +59,7 @@ const Columna encabezadoDevolucion[] = {
     {"TOTAL A PAGAR", Valor::Moneda, "TOTALPAGAR"}, {"TOTAL CONSUMO", Valor::Moneda, "TOTCONSUMO"},
     {"BASE INALC", Valor::Moneda, "SUMAINALC"}, {"TOTAL INALC", Valor::Moneda, "TOTINALC"},
     {"TOTAL IMP BEBIDAS AZUCARADAS", Valor::Moneda, "TOTIMPBA"}, {"TOTAL IMP ULTRAPROCESADOS", Valor::Moneda, "TOTIMPUP"},
+    {"TOTAL IMPUESTO BOLSA", Valor::Moneda, "TOTIMPBOLSA"},
     {"SUMA DESCUENTOS ITEM", Valor::Moneda, "SUMDTOIT"}, {"SUMA EXENTOS", Valor::Moneda, "SUMAEX"},
     {"SUMA GRAVADOS", Valor::Moneda, "SUMAGR"}, {"TRM", Valor::Numero, "TRM"},
     {"PESO REMISION", Valor::Numero, "SUMPESO"}, {"SUMA CANTIDADES", Valor::Numero, "SUMCANT"},

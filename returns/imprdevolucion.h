@@ -18,6 +18,8 @@ class FbConnection;
 class ImprDevolucion : public ImpresionDocumento, public EntregaVenta
 {
 public:
+    // Its figures add up as every sales and purchase print's do.
+    CifrasImpresion cifras() const override { return cifras_comerciales(); }
     ImprDevolucion(FbConnection &conn, qint64 id);
     // The delivery order of one warehouse (type 333, the warehouse's code as the layout prefix):
     // the return's lines of that warehouse only, items cut at words and justified.

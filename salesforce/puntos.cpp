@@ -526,7 +526,7 @@ bool RedencionPuntos::cambie_cliente(const QString &nit)
     QString nombre;
     FbConnection::guarded([&] { nombre = fdmter ? fdmter->nombre_cliente(n) : QString(); });
     if (nombre.isEmpty()) {
-        dialogs().info(QStringLiteral("Cliente no encontrado."));
+        dialogs().warning(QStringLiteral("Cliente no encontrado."));
         fila.setValue(QStringLiteral("PTRE_NIT"), QString());
         m_saldo = 0;
         lea_premios();

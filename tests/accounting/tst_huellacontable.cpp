@@ -4,14 +4,19 @@
 // turned into its voucher, and posted through a missing interface; the first document of each
 // stock kind is annulled and restored and has a line changed, removed and written again. The
 // trace, with generated ids numbered by appearance and each step's rows sorted, must equal the
-// one kept in tests/accounting/huella (VELMORA_HUELLA_ESCRIBA=1 rewrites it).
+// one kept in tests/accounting/huella (VELMORA_HUELLA_ESCRIBA=1 rewrites it). The demo dates
+// follow the day the databases are made: dates are kept as days from that day, and a fixed date
+// of the demo, whose count moves with the calendar, matches when it moved by the days since the
+// trace was kept.
 
 #include "tests/support/testenv.h"
 #include "accounting/activos.h"
 #include "platform/fbconnection.h"
 #include "shell/tipodocumento.h"
 
+#include <QDate>
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QtTest>
 
@@ -79,6 +84,46 @@ const Movimiento kMovimientos[] = {
     {29, "PRODUCCION_DEVOLUCION", "PRDD_ID", "PRDD_ANULADO", "PRODUCCION_DEVOLUCION_DET", "PRDD_ITEM", "PRDD_CANT"},
 };
 
+// Documents of the stock kinds the demo has none of (a posting adjustment too), with fixed
+// dates: written once the trace is on, so their ledger rows are traced as they are written.
+const char *const kDocumentos[] = {
+    "INSERT INTO CAMBIO_COSTO (CACO_ID, PREF_PRE, CACO_NUMERO, CACO_FECHA, CACO_CONCEPTO, CACO_ANULADO) "
+    "VALUES (9810, '0000', '009810', DATE '2026-11-20', 'CAMBIO HUELLA', 'N')",
+    "INSERT INTO CAMBIO_COSTOS_DET (CACO_ID, CACO_ITEM, ARTI_COD, CACD_COSTOANT, CACD_COSTONVO) VALUES (9810, 1, 'A000001', 900, 1200)",
+    "INSERT INTO ENTRADAS (ENTR_ID, PREF_PRE, ENTR_NUMERO, ENTR_FECHA, BODE_COD, ENTR_CONC, TERC_NIT, ENTR_ANULADO) "
+    "VALUES (9811, 'EN00', '009811', DATE '2026-11-20', '01', 'ENTRADA HUELLA', '900555111', 'N')",
+    "INSERT INTO ENTRADAS_DETALLE (ENTR_ID, ENDE_ITEM, ARTI_COD, BODE_COD, ENDE_CANT, ENDE_FACTOR, ENDE_COSTO, ENDE_IVAMONTO, "
+    "ENDE_TOTAL, ENDE_ANULADO) VALUES (9811, 1, 'A000001', '01', 3, 1, 1000, 570, 3570, 'N')",
+    "INSERT INTO ENTRADAS_DETALLE (ENTR_ID, ENDE_ITEM, ARTI_COD, BODE_COD, ENDE_CANT, ENDE_FACTOR, ENDE_COSTO, ENDE_IVAMONTO, "
+    "ENDE_TOTAL, ENDE_ANULADO, ENDE_LOTE) VALUES (9811, 2, 'A000007', '01', 2, 1, 500, 0, 1000, 'N', 'L-9811')",
+    "INSERT INTO AJUSTES (AJUS_ID, PREF_PRE, AJUS_NUMERO, BODE_COD, AJUS_FECHA, AJUS_CONC, AJUS_ANULADO, AJUS_NOAJUSTAR) "
+    "VALUES (9814, '0000', '009814', '01', DATE '2026-11-20', 'AJUSTE HUELLA', 'N', 'N')",
+    "INSERT INTO AJUSTES_DETALLE (AJUS_ID, AJUS_ITEM, BODE_COD, AJUS_EXANT, AJUS_EXNUE, AJUS_FACTOR, ARTI_COD) "
+    "VALUES (9814, 1, '01', 2, 5, 1, 'A000003')",
+    "INSERT INTO AJUSTES_DETALLE (AJUS_ID, AJUS_ITEM, BODE_COD, AJUS_EXANT, AJUS_EXNUE, AJUS_FACTOR, ARTI_COD) "
+    "VALUES (9814, 2, '01', 4, 1, 1, 'A000004')",
+    "INSERT INTO ENSAMBLES (ENSA_ID, PREF_PRE, ENSA_NUMERO, ENSA_FECHA, ARTI_COD, ENSA_CANT, BODE_COD, ENSA_ANULADO) "
+    "VALUES (9815, '0000', '009815', DATE '2026-11-20', 'A000005', 2, '01', 'N')",
+    "INSERT INTO ENSAMBLES_DETALLE (ENSA_ID, ESDE_ITEM, ARTI_COD, BODE_COD, ESDE_CANT, ESDE_COSTO, ESDE_TOTAL) "
+    "VALUES (9815, 1, 'A000002', '01', 1, 100, 100)",
+    "INSERT INTO DESENSAMBLES (DESE_ID, PREF_PRE, DESE_NUMERO, DESE_FECHA, ARTI_COD, DESE_CODBAR, DESE_CANT, BODE_COD, "
+    "DESE_ANULADO) VALUES (9816, '0000', '009816', DATE '2026-11-20', 'A000005', 'A000005', 1, '01', 'N')",
+    "INSERT INTO DESENSAMBLES_DETALLE (DESE_ID, DESE_ITEM, ARTI_COD, DEDE_CODBAR, BODE_COD, DEDE_CANT, DEDE_COSTO, DEDE_TOTAL) "
+    "VALUES (9816, 1, 'A000002', 'A000002', '01', 1, 100, 100)",
+    "INSERT INTO PRODUCCION_ENTRADA_ENC (PRDE_ID, PRDE_PREF, PRDE_NUMERO, PROR_ID, PRDE_FECHA, PRDE_ANULADO) "
+    "VALUES (9820, 'EP00', '009820', 1, DATE '2026-11-20', 'N')",
+    "INSERT INTO PRODUCCION_ENTRADA_DET (PRDE_ID, PREN_ITEM, ARTI_COD, PREN_CANTOK, PREN_CANTMAL, PREN_UNIDAD, BODE_COD, "
+    "PREN_COSTO) VALUES (9820, 1, 'A000005', 2, 1, 'UND', '01', 2500)",
+    "INSERT INTO PRODUCCION_SALIDA_ENC (PRSA_ID, PRSA_PREF, PRSA_NUMERO, PROR_ID, PRSA_FECHA) "
+    "VALUES (9828, 'SP00', '009828', 1, DATE '2026-11-20')",
+    "INSERT INTO PRODUCCION_SALIDA_DET (PRSA_ID, PRSA_ITEM, ARTI_COD, BODE_COD, PRSA_CANT, PRSA_UNIDAD, PRSA_FACTOR, "
+    "PRSA_COSTO, PRSA_TOTAL) VALUES (9828, 1, 'A000003', '01', 3, 'UND', 1, 2500, 7500)",
+    "INSERT INTO PRODUCCION_DEVOLUCION (PRDD_ID, PRDD_PREF, PRDD_NUMERO, PROR_ID, PRDD_FECHA, PRDD_BODEGA) "
+    "VALUES (9829, 'DP00', '009829', 1, DATE '2026-11-20', '01')",
+    "INSERT INTO PRODUCCION_DEVOLUCION_DET (PRDD_ID, PRDD_ITEM, PRDD_CODBAR, ARTI_COD, BODE_COD, PRDD_CANT, PRDD_UNIDAD, "
+    "PRDD_FACTOR) VALUES (9829, 1, 'A000003', 'A000003', '01', 1, 'UND', 1)",
+};
+
 // The traced tables; the ledger only through the columns the documents write.
 const char *const kTrazadas[] = {"CONTABILIZACION", "CONTABILIZACION_DET", "COMPROBANTE_ENCABEZADO",
                                  "COMPROBANTE_DETALLE", "COMPROBANTE_DETALLE_NIIF", "ERRORES", "MOVIMIENTO_ARTICULO"};
@@ -92,6 +137,37 @@ QString carpeta()
 {
     return QStringLiteral(VELMORA_TEST_SUPPORT_DIR "/../accounting/huella");
 }
+
+// A field that is a date ("yyyyMMdd" or "yyyy-MM-dd"), as days from today written "@n".
+QString como_dia(const QString &v)
+{
+    static const QRegularExpression fecha(QStringLiteral("^(20[0-9]{2})-?([01][0-9])-?([0-3][0-9])$"));
+    const auto m = fecha.match(v);
+    if (!m.hasMatch()) return v;
+    const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    return d.isValid() ? QStringLiteral("@%1").arg(QDate::currentDate().daysTo(d)) : v;
+}
+
+// Two trace lines are the same when their fields are, a day count also when it moved by
+// `corrido` days (a fixed date seen `corrido` days later).
+bool iguales(const QString &guardada, const QString &nueva, qint64 corrido)
+{
+    if (guardada == nueva) return true;
+    const QStringList a = guardada.split(QLatin1Char('|')), b = nueva.split(QLatin1Char('|'));
+    if (a.size() != b.size()) return false;
+    for (int i = 0; i < a.size(); ++i) {
+        if (a[i] == b[i]) continue;
+        // The first field carries the table and the operation before the value.
+        const int ea = a[i].lastIndexOf(QLatin1Char(' ')) + 1, eb = b[i].lastIndexOf(QLatin1Char(' ')) + 1;
+        if (a[i].left(ea) != b[i].left(eb)) return false;
+        const QString va = a[i].mid(ea), vb = b[i].mid(eb);
+        if (!va.startsWith(QLatin1Char('@')) || !vb.startsWith(QLatin1Char('@'))) return false;
+        bool oka = false, okb = false;
+        const qint64 da = va.mid(1).toLongLong(&oka), db = vb.mid(1).toLongLong(&okb);
+        if (!oka || !okb || db != da - corrido) return false;
+    }
+    return true;
+}
 } // namespace
 
 class TstHuellaContable : public QObject
@@ -100,6 +176,7 @@ class TstHuellaContable : public QObject
     std::unique_ptr<TestEnv> env;
     FbConnection conn{QStringLiteral("huella")};
     QHash<QString, QStringList> columnas; // traced columns of each table
+    QStringList documentos_prueba;        // the trace of writing kDocumentos
 
     // The traced columns of a table: every column but blobs, the ledger's own list.
     QStringList columnas_de(const QString &tabla)
@@ -155,8 +232,12 @@ class TstHuellaContable : public QObject
     {
         QHash<QString, QHash<QString, int>> vistos;
         QStringList r, bloque;
+        // Sorted with the day counts left out, so a fixed date's moving count keeps its place.
+        static const QRegularExpression dia(QStringLiteral("@-?[0-9]+"));
         auto cierre = [&] {
-            std::sort(bloque.begin(), bloque.end());
+            std::stable_sort(bloque.begin(), bloque.end(), [](const QString &x, const QString &y) {
+                return QString(x).replace(dia, QStringLiteral("@")) < QString(y).replace(dia, QStringLiteral("@"));
+            });
             r << bloque;
             bloque.clear();
         };
@@ -170,6 +251,7 @@ class TstHuellaContable : public QObject
             const QString tabla = l.left(e1);
             QStringList valores = l.mid(e2 + 1).split(QLatin1Char('|'));
             const QStringList &cols = columnas[tabla];
+            for (QString &v : valores) v = como_dia(v);
             for (int i = 0; i < cols.size() && i < valores.size(); ++i)
                 if (kGenerados.contains(cols[i]) && valores[i] != QLatin1String("~")) {
                     auto &m = vistos[cols[i]];
@@ -284,6 +366,7 @@ class TstHuellaContable : public QObject
     QStringList traza_movimientos()
     {
         QStringList r = leyenda();
+        r << documentos_prueba;
         r << paso(QStringLiteral("inicio"));
         for (const Movimiento &m : kMovimientos) {
             const int id = conn.scalar(QStringLiteral("SELECT MIN(%1) FROM %2 WHERE %1 > 0").arg(QLatin1String(m.id), QLatin1String(m.encabezado))).toInt();
@@ -334,7 +417,8 @@ class TstHuellaContable : public QObject
     void compare(const QString &nombre, const QStringList &lineas)
     {
         const QString ruta = carpeta() + QLatin1Char('/') + nombre;
-        const QByteArray texto = (lineas.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+        const QString dia = QStringLiteral("# dia ") + QDate::currentDate().toString(Qt::ISODate);
+        const QByteArray texto = (QStringList{dia} + lineas).join(QLatin1Char('\n')).toUtf8() + '\n';
         if (qEnvironmentVariableIsSet("VELMORA_HUELLA_ESCRIBA")) {
             QDir().mkpath(carpeta());
             QFile f(ruta);
@@ -346,9 +430,13 @@ class TstHuellaContable : public QObject
         QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(ruta));
         const QStringList guardadas = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
         const QStringList nuevas = QString::fromUtf8(texto).split(QLatin1Char('\n'));
-        for (int i = 0; i < std::max(guardadas.size(), nuevas.size()); ++i) {
+        const QDate guardada = QDate::fromString(guardadas.value(0).mid(6), Qt::ISODate);
+        QVERIFY2(guardada.isValid(), qPrintable(nombre + QStringLiteral(": no day on its first line")));
+        const qint64 corrido = guardada.daysTo(QDate::currentDate());
+        for (int i = 1; i < std::max(guardadas.size(), nuevas.size()); ++i) {
             const QString a = guardadas.value(i), b = nuevas.value(i);
-            QVERIFY2(a == b, qPrintable(QStringLiteral("%1 line %2:\n kept: %3\n now:  %4").arg(nombre).arg(i + 1).arg(a, b)));
+            QVERIFY2(iguales(a, b, corrido),
+                     qPrintable(QStringLiteral("%1 line %2:\n kept: %3\n now:  %4").arg(nombre).arg(i + 1).arg(a, b)));
         }
     }
 
@@ -362,6 +450,9 @@ private slots:
         conn.connect();
         instale_traza();
         conn.execute(QStringLiteral("DELETE FROM HUELLA"));
+        for (const char *d : kDocumentos)
+            documentos_prueba << intente([&] { conn.execute(QString::fromLatin1(d)); });
+        documentos_prueba << paso(QStringLiteral("documentos de prueba"));
     }
     void cleanupTestCase()
     {
