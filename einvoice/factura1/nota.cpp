@@ -110,7 +110,7 @@ QString nota_cliente_factura1(const DocumentoFE &doc)
     f.linea(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
     f.linea(QStringLiteral("<Factura xmlns=\"http://www.w3.org/2001/XMLSchema-instance\">"));
     f.linea(QStringLiteral("<Encabezado>"));
-    f.e("T", "llavecomprobante", QStringLiteral("1"));
+    f.e("T", "llaveComprobante", QStringLiteral("1"));
     f.e("T", "nitemisor", n.emisor.nit);
     f.e("T", "codSucursal", fdm->sucursal == 0 ? QStringLiteral("1") : QString::number(fdm->sucursal));
     receptor_nota_f1(f, n);

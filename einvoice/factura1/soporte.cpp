@@ -54,7 +54,7 @@ QString documento_soporte_factura1(const DocumentoFE &doc)
     f.linea(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
     f.linea(QStringLiteral("<Factura xmlns=\"http://www.w3.org/2001/XMLSchema-instance\">"));
     f.linea(QStringLiteral("<Encabezado>"));
-    f.e("T", "llavecomprobante", QStringLiteral("1"));
+    f.e("T", "llaveComprobante", QStringLiteral("1"));
     f.e("T", "nitemisor", principal ? principal->nit_compania : QString());
     f.e("T", "codSucursal", fdm->sucursal == 0 ? QStringLiteral("1") : QString::number(fdm->sucursal));
     f.e("T", "tiporeceptor", t.naturaleza == QLatin1String("N") ? QStringLiteral("2") : QStringLiteral("1"));
