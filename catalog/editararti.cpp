@@ -170,7 +170,7 @@ TEditararti::Grabado TEditararti::grabe()
             dialogs().info(QStringLiteral("El artículo ") + m_codigo + QStringLiteral(" no existe en ") +
                            faltantes.join(QStringLiteral(", ")) + QStringLiteral("; quedó pendiente de replicar."));
     }
-    Texportawms::envie_articulo(m_codigo);
+    Texportawms::publique_articulo(m_codigo);
     m_des = m_ds->text(QStringLiteral("ARTI_DES"));
     m_grupo = m_ds->text(QStringLiteral("GRUP_COD"));
     m_marca = m_ds->text(QStringLiteral("MARC_COD"));

@@ -1,7 +1,7 @@
-// The demo's invoice layouts: every invoice numbering of the demo prints, so a prefix without a
-// layout of its own gets a copy of the layout of another numbering (the fullest one), as its own:
-// by its items it answers for itself, and for no electronic prefix. Other kinds' prefixes without
-// a layout stay so, as the layout designer's demo of a copy.
+// The demo's layouts: every numbering in use of a kind that prints has a layout, so a prefix without one
+// of its own gets a copy of the layout of another numbering of its kind (the fullest one), as its
+// own: by its items it answers for itself, and for no electronic prefix. An inactive numbering
+// keeps none (the layout designer's demo of a copy).
 
 #include "db/schema.h"
 #include "platform/fbconnection.h"
@@ -11,8 +11,9 @@ void formatos_prefijos(FbConnection &conn, const DemoData::Options &)
 {
     // Layout data are keyed by prefixes of up to four characters.
     const auto faltan = conn.select(QStringLiteral(
-        "SELECT P.TIDO_COD, P.PREF_PRE FROM PREFIJOS P WHERE P.TIDO_COD = 31 AND CHAR_LENGTH(P.PREF_PRE) <= 4 AND NOT EXISTS "
-        "(SELECT 1 FROM FORMATOS F WHERE F.TIDO_COD = P.TIDO_COD AND F.PREF_PRE = P.PREF_PRE) ORDER BY 1, 2"));
+        "SELECT P.TIDO_COD, P.PREF_PRE FROM PREFIJOS P WHERE CHAR_LENGTH(P.PREF_PRE) <= 4 AND P.PREF_ACTIVO IS DISTINCT FROM 'N' AND NOT EXISTS "
+        "(SELECT 1 FROM FORMATOS F WHERE F.TIDO_COD = P.TIDO_COD AND F.PREF_PRE = P.PREF_PRE) AND EXISTS "
+        "(SELECT 1 FROM FORMATOS F WHERE F.TIDO_COD = P.TIDO_COD) ORDER BY 1, 2"));
     for (const auto &f : faltan) {
         const int tipo = f[0].toInt();
         const QString prefijo = f[1].toString();

@@ -2,9 +2,9 @@
 // Pieces every provider document is composed of, whatever its family or format: the value
 // forms of the print data, the buyer and its city (CIUDAD_TERCERO, CIUDAD_SUCURSAL), the
 // customer branch, the responsibility tables, the e-mail split, the VAT bases and amounts by
-// rate of the print data, the combined line discount and the payment means; and the sales
-// invoice's document of each web-service provider, each in its provider's file (dataico.cpp,
-// dianvelmora.cpp, plemsi.cpp, dispapeles.cpp, yabi.cpp, facturatech.cpp, factura1.cpp).
+// rate of the print data, the combined line discount and the payment means; and the documents of
+// each web-service provider, in its provider's folder one file per family (dataico/factura.cpp,
+// dataico/devolucion.cpp, dataico/nota.cpp, dataico/soporte.cpp, and likewise the others).
 
 #include <QHash>
 #include <QList>

@@ -261,34 +261,24 @@ QString ImprFactura::sitio_consulta(bool pruebas)
 QString ImprFactura::texto_qr() const
 {
     const Fila f = m_filas.value(0);
-    const QString fin = QStringLiteral("\n"); // the annex's layout ends its lines in LF
-    const auto monto = [&](double v) { return NumberMask::format(v, QStringLiteral("0.00")); };
-    QString numero = txt(f, QStringLiteral("NUMERO"));
-    bool ok = false;
-    const qlonglong n = numero.toLongLong(&ok);
-    if (ok) numero = QString::number(n);
-    const QDate fecha = f.value(QStringLiteral("FECHA")).toDate();
+    NotaElectronica::DatosQr d;
+    d.documento = NotaElectronica::DocumentoQr::Factura;
+    d.prefijo = txt(f, QStringLiteral("PREF"));
+    d.numero = txt(f, QStringLiteral("NUMERO"));
+    d.fecha = f.value(QStringLiteral("FECHA")).toDate();
     const QTime hora = f.value(QStringLiteral("HORA")).toTime();
+    if (hora.isValid()) d.hora = hora.toString(QStringLiteral("HH:mm:ss"));
+    d.nit_emisor = principal ? principal->nit_compania : QString();
+    d.nit_receptor = txt(f, QStringLiteral("NIT"));
+    d.valor = num(f, QStringLiteral("SUBTOTAL"));
+    d.iva = num(f, QStringLiteral("IVAMONTO"));
     // Taxes other than VAT: consumption, bags, the ultra-processed and sugary-drink taxes.
-    const double otros = num(f, QStringLiteral("TOTCONSUMO")) + num(f, QStringLiteral("TOTIMPBOLSA")) +
-                         num(f, QStringLiteral("TOTINALC")) + num(f, QStringLiteral("TOTIMPBA")) +
-                         num(f, QStringLiteral("TOTIMPUP"));
-    const QString cufe = txt(f, QStringLiteral("CUFE"));
-    QString t;
-    t += QStringLiteral("NumFac: ") + txt(f, QStringLiteral("PREF")) + numero + fin;
-    t += QStringLiteral("FecFac: ") + (fecha.isValid() ? fecha.toString(QStringLiteral("yyyy-MM-dd")) : QString()) + fin;
-    t += QStringLiteral("HorFac: ") + (hora.isValid() ? hora.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("-05:00") : QString()) + fin;
-    // The issuer's NIT without its check digit ("900123456-8" prints 900123456).
-    const QString nit = principal ? principal->nit_compania.section(QLatin1Char('-'), 0, 0).trimmed() : QString();
-    t += QStringLiteral("NitFac: ") + nit + fin;
-    t += QStringLiteral("DocAdq: ") + txt(f, QStringLiteral("NIT")) + fin;
-    t += QStringLiteral("ValFac: ") + monto(num(f, QStringLiteral("SUBTOTAL"))) + fin;
-    t += QStringLiteral("ValIva: ") + monto(num(f, QStringLiteral("IVAMONTO"))) + fin;
-    t += QStringLiteral("ValOtroIm: ") + monto(otros) + fin;
-    t += QStringLiteral("ValTolFac: ") + monto(num(f, QStringLiteral("TOTALFAC"))) + fin;
-    t += QStringLiteral("CUFE: ") + cufe + fin;
-    t += sitio_consulta(modo_pruebas) + QStringLiteral("/document/searchqr?documentkey=") + cufe;
-    return t;
+    d.otros = num(f, QStringLiteral("TOTCONSUMO")) + num(f, QStringLiteral("TOTIMPBOLSA")) + num(f, QStringLiteral("TOTINALC")) +
+              num(f, QStringLiteral("TOTIMPBA")) + num(f, QStringLiteral("TOTIMPUP"));
+    d.total = num(f, QStringLiteral("TOTALFAC"));
+    d.codigo = txt(f, QStringLiteral("CUFE"));
+    d.pruebas = modo_pruebas;
+    return NotaElectronica::texto_qr(d);
 }
 
 // ---- vocabularies ------------------------------------------------------------------------------

@@ -180,6 +180,8 @@ void RecordingCanvas::textLeft(double x, double y, const QString &text)
     op.kind = CanvasOp::TextLeft;
     op.x1 = x, op.y1 = y;
     op.text = text;
+    op.item = m_origin;
+    op.row = m_originRow;
     current().ops.append(op);
 }
 
@@ -189,6 +191,8 @@ void RecordingCanvas::textRight(double x, double y, const QString &text)
     op.kind = CanvasOp::TextRight;
     op.x1 = x, op.y1 = y;
     op.text = text;
+    op.item = m_origin;
+    op.row = m_originRow;
     current().ops.append(op);
 }
 
@@ -232,7 +236,7 @@ QList<RecordingCanvas::Text> RecordingCanvas::textsOnPage(int page) const
             estilo = int(op.y1);
         } else if (op.kind == CanvasOp::TextLeft || op.kind == CanvasOp::TextRight) {
             out.append(Text{page, op.x1, op.y1, op.kind == CanvasOp::TextRight, op.text, font, size, (estilo & 1) != 0,
-                            (estilo & 2) != 0, (estilo & 4) != 0});
+                            (estilo & 2) != 0, (estilo & 4) != 0, op.item, op.row});
         }
     }
     return out;

@@ -53,6 +53,13 @@ public:
     virtual void newPage() = 0;
     // Pages begun so far (1 after the first drawing).
     virtual int pageCount() const = 0;
+    // The layout item the following texts print and its detail row (-1: none); the recording
+    // canvas keeps it with each text so a reader finds a figure by the item that drew it.
+    void setOrigin(const QString &item, int row = -1)
+    {
+        m_origin = item;
+        m_originRow = row;
+    }
 
     // Metrics of the current font, in inches.
     double lineHeight() const;
@@ -72,6 +79,8 @@ protected:
     // Metrics of the font in force, built on first use after each change.
     mutable std::optional<QFontMetricsF> m_metrics;
     bool m_bold = false, m_underline = false;
+    QString m_origin;
+    int m_originRow = -1;
     // The font's style as recorded: 1 italic, 2 bold, 4 underlined.
     int fontFlags() const { return (m_italic ? 1 : 0) | (m_bold ? 2 : 0) | (m_underline ? 4 : 0); }
     double m_penWidth = 1;
@@ -86,6 +95,8 @@ struct CanvasOp
     Kind kind = Line;
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0; // Font: x1 = size, y1 = style flags (1 italic, 2 bold, 4 underlined); Pen: x1 = width, y1 = style
     QString text;                          // Font: name; texts: the text
+    QString item;                          // texts: the layout item that drew it (not saved)
+    int row = -1;                          // texts: its detail row, -1 outside the detail
     QColor color;                          // Pen colour
     QImage picture;                        // Image
 };
@@ -128,6 +139,8 @@ public:
         double size = 0;
         bool italic = false;
         bool bold = false, underline = false;
+        QString item; // the layout item that drew it (empty: a fixed text of the layout)
+        int row = -1; // its detail row from 0, -1 outside the detail
     };
     QList<Text> texts() const;
     QList<Text> textsOnPage(int page) const;

@@ -181,6 +181,7 @@ void MotorImpresion::imprima(ReportCanvas &canvas)
         case Seccion::Cruces: cruces(); break;
         }
     }
+    m_c->setOrigin(QString());
 }
 
 void MotorImpresion::dibuje_elemento(const LineaFormato &l, double off, bool textos, double offX)
@@ -192,6 +193,7 @@ void MotorImpresion::dibuje_elemento(const LineaFormato &l, double off, bool tex
     if (textos) {
         if (l.tipo != QLatin1String("T")) return;
         fuente(l.font, l.fsize);
+        m_c->setOrigin(QString());
         m_c->textLeft(x, y, l.cadena);
         return;
     }
@@ -330,6 +332,7 @@ void MotorImpresion::pasan(int lineas)
             if (m_o.pasan_con_posyvar && d->posyvar == QLatin1String("S"))
                 y += m_f.entrelinea.value_or(0) * std::max(0, lineas - 1) * m_ey;
             const QString t = corte(m_o.texto_pasan, *d, m_o);
+            m_c->setOrigin(QString());
             if (!t.isEmpty()) m_c->textLeft((d->posx.value_or(0) - 100) * m_ex, y, t);
         }
         if (!m_o.pasan_en_todas) return;
@@ -481,6 +484,7 @@ void MotorImpresion::contable(const QString &libro)
 
 void MotorImpresion::imprima_dato(const DatoFormato &d, double x, double y, const Valor &v)
 {
+    m_c->setOrigin(d.dato, m_ctx.seccion == Seccion::Detalle || m_ctx.seccion == Seccion::Rotulos ? m_ctx.fila : -1);
     if (!v.serie.isEmpty()) {
         // One value per line, FORM_ENTRELINEA apart.
         const double paso = m_f.entrelinea.value_or(0) * m_ey;

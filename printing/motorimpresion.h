@@ -4,6 +4,7 @@
 // sheet. Every document print uses it: the document kind supplies its rows and what each item
 // name prints (VocabularioDocumento); the differences between the print forms are options.
 
+#include "printing/cifrasimpresion.h"
 #include "printing/formato.h"
 
 #include <QImage>
@@ -89,6 +90,8 @@ public:
     // Accounting block of a book ("C", "N", "A"): rows and items.
     virtual int filas_contables(const QString &libro) { return 0; }
     virtual Valor contable(const QString &nombre, const ContextoImpresion &c) { return {}; }
+    // How the kind's printed figures add up (none: the kind prints no amounts).
+    virtual CifrasImpresion cifras() const { return {}; }
 };
 
 struct OpcionesMotor

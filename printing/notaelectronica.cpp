@@ -1,5 +1,6 @@
 #include "printing/notaelectronica.h"
 
+#include "platform/rounding.h"
 #include "shell/dm.h"
 
 namespace NotaElectronica {
@@ -22,28 +23,52 @@ bool modo_pruebas()
                           .trimmed() == QLatin1String("SI");
 }
 
+namespace {
+
+QString sin_digito(const QString &nit)
+{
+    // "900123456-8" is written 900123456: the QR names a party by its NIT alone.
+    return nit.section(QLatin1Char('-'), 0, 0).trimmed();
+}
+
+} // namespace
+
 QString texto_qr(const DatosQr &d)
 {
-    const QString fin = QStringLiteral("\r\n");
+    const QString fin = QStringLiteral("\n");
+    const auto monto = [](double v) { return NumberMask::format(v, QStringLiteral("0.00")); };
     QString numero = d.numero.trimmed();
     bool ok = false;
     const qlonglong n = numero.toLongLong(&ok);
     if (ok) numero = QString::number(n);
-    // The amount as its plain decimal text: point, no thousands separators, no trailing zeros.
-    QString monto = QString::number(d.monto, 'f', 2);
-    if (monto.contains(QLatin1Char('.'))) {
-        while (monto.endsWith(QLatin1Char('0'))) monto.chop(1);
-        if (monto.endsWith(QLatin1Char('.'))) monto.chop(1);
-    }
+    const QString fecha = d.fecha.isValid() ? d.fecha.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+    const QString h = d.hora.trimmed().left(8);
+    const QString hora = h.isEmpty() ? QString() : h + QStringLiteral("-05:00");
     QString t;
-    t += QStringLiteral("NroFactura=") + d.prefijo.trimmed() + numero + fin;
-    t += QStringLiteral("NitFacturador=") + d.nit_facturador.trimmed() + fin;
-    t += QStringLiteral("NitAdquiriente=") + d.nit_adquiriente.trimmed() + fin;
-    t += QStringLiteral("FechaFactura=") + (d.fecha.isValid() ? d.fecha.toString(QStringLiteral("yyyy/MM/dd")) : QString()) +
-         d.hora.trimmed() + fin;
-    t += QStringLiteral("ValorTotalFactura=") + monto + fin;
-    t += QStringLiteral("CUFE=") + d.codigo + fin;
-    t += QStringLiteral("URL=") + sitio_consulta(d.pruebas) + QStringLiteral("/document/searchqr?documentkey=") + d.codigo;
+    if (d.documento == DocumentoQr::Soporte) {
+        t += QStringLiteral("NumDS: ") + d.prefijo.trimmed() + numero + fin;
+        t += QStringLiteral("FecDS: ") + fecha + fin;
+        t += QStringLiteral("HorDS: ") + hora + fin;
+        t += QStringLiteral("NumSNO: ") + sin_digito(d.nit_emisor) + fin;
+        t += QStringLiteral("DocABS: ") + sin_digito(d.nit_receptor) + fin;
+        t += QStringLiteral("ValDS: ") + monto(d.valor) + fin;
+        t += QStringLiteral("ValIva: ") + monto(d.iva) + fin;
+        t += QStringLiteral("ValTolDS: ") + monto(d.total) + fin;
+        t += QStringLiteral("CUDS: ") + d.codigo + fin;
+    } else {
+        // A note carries the invoice's keys with its own number, date and values and its CUDE.
+        t += QStringLiteral("NumFac: ") + d.prefijo.trimmed() + numero + fin;
+        t += QStringLiteral("FecFac: ") + fecha + fin;
+        t += QStringLiteral("HorFac: ") + hora + fin;
+        t += QStringLiteral("NitFac: ") + sin_digito(d.nit_emisor) + fin;
+        t += QStringLiteral("DocAdq: ") + sin_digito(d.nit_receptor) + fin;
+        t += QStringLiteral("ValFac: ") + monto(d.valor) + fin;
+        t += QStringLiteral("ValIva: ") + monto(d.iva) + fin;
+        t += QStringLiteral("ValOtroIm: ") + monto(d.otros) + fin;
+        t += QStringLiteral("ValTolFac: ") + monto(d.total) + fin;
+        t += (d.documento == DocumentoQr::Factura ? QStringLiteral("CUFE: ") : QStringLiteral("CUDE: ")) + d.codigo + fin;
+    }
+    t += sitio_consulta(d.pruebas) + QStringLiteral("/document/searchqr?documentkey=") + d.codigo;
     return t;
 }
 

@@ -16,19 +16,6 @@ QString conf_compra(const char *modulo, const char *categoria, const char *propi
     return fdm ? fdm->configuracion(QLatin1String(modulo), QLatin1String(categoria), QString::fromUtf8(propiedad)) : QString();
 }
 
-// An amount as the dataset writes it: point, no grouping, two decimals.
-QString plano(double v)
-{
-    return QString::number(v, 'f', 2);
-}
-
-QString sin_ceros(const QString &numero)
-{
-    bool ok = false;
-    const qlonglong n = numero.trimmed().toLongLong(&ok);
-    return ok ? QString::number(n) : numero.trimmed();
-}
-
 double redondeo4(double v)
 {
     return std::round(v * 10000.0) / 10000.0;
@@ -43,24 +30,6 @@ ImprCompra::ImprCompra(FbConnection &conn, int tipo, qint64 id) : ImpresionCompr
 OpcionesMotor ImprCompra::opciones() const
 {
     return VariantesMotor::compras();
-}
-
-QString ImprCompra::texto_qr(const DatosQrSoporte &d)
-{
-    const QString fin = QStringLiteral("\r\n");
-    QString t;
-    t += QStringLiteral("NumDS: ") + d.prefijo.trimmed() + sin_ceros(d.numero) + fin;
-    t += QStringLiteral("FecDS: ") + (d.fecha.isValid() ? d.fecha.toString(QStringLiteral("yyyy/MM/dd")) : QString()) + fin;
-    if (!d.hora.isEmpty()) t += QStringLiteral("HorDS: ") + d.hora + fin;
-    t += QStringLiteral("ValDS: ") + plano(d.valor) + fin;
-    t += QStringLiteral("CodImp: 06") + fin;
-    t += QStringLiteral("ValImp: ") + plano(d.impuesto) + fin;
-    t += QStringLiteral("ValTol: ") + plano(d.total) + fin;
-    t += QStringLiteral("NumSNO: ") + d.nit_proveedor.trimmed() + fin;
-    t += QStringLiteral("NITABS: ") + d.nit_comprador.trimmed() + fin;
-    t += QStringLiteral("CUDS: ") + d.cuds + fin;
-    t += NotaElectronica::sitio_consulta(d.pruebas) + QStringLiteral("/document/searchqr?documentkey=") + d.cuds;
-    return t;
 }
 
 Valor ImprCompra::codigo_qr(const QString &texto)
@@ -84,19 +53,20 @@ QString ImprCompra::hora_registro(FbConnection &conn, int tipo, qint64 id)
 QString ImprCompra::texto_qr() const
 {
     const QVariantMap f = m_filas.value(0);
-    DatosQrSoporte d;
+    NotaElectronica::DatosQr d;
+    d.documento = NotaElectronica::DocumentoQr::Soporte;
     d.prefijo = texto(f.value(QStringLiteral("PREF")));
     d.numero = texto(f.value(QStringLiteral("NUMERO")));
     d.fecha = f.value(QStringLiteral("FECHA")).toDate();
     d.hora = hora_registro(m_conn, m_tipo, m_id);
     d.valor = numero(f, QStringLiteral("SUBTOTAL"));
-    d.impuesto = numero(f, QStringLiteral("RTEFTEMONTO"));
+    d.iva = numero(f, QStringLiteral("IVAMONTO"));
     d.total = numero(f, QStringLiteral("TOTALFAC"));
-    d.nit_proveedor = texto(f.value(QStringLiteral("NIT")));
-    d.nit_comprador = principal ? principal->nit_compania : QString();
-    d.cuds = texto(f.value(QStringLiteral("CUDS")));
+    d.nit_emisor = texto(f.value(QStringLiteral("NIT")));
+    d.nit_receptor = principal ? principal->nit_compania : QString();
+    d.codigo = texto(f.value(QStringLiteral("CUDS")));
     d.pruebas = NotaElectronica::modo_pruebas();
-    return texto_qr(d);
+    return NotaElectronica::texto_qr(d);
 }
 
 void ImprCompra::lea_documento(const QString &sql, const QVariantList &parametros)

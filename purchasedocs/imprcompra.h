@@ -7,29 +7,15 @@
 
 #include <QDate>
 
-// What the QR of a purchase-side electronic document says (invoice, return, supplier notes).
-struct DatosQrSoporte
-{
-    QString prefijo, numero;   // the number is written without its leading zeros
-    QDate fecha;
-    QString hora;              // time of the document's creation record; empty: no "HorDS" line
-    double valor = 0, impuesto = 0, total = 0;
-    QString nit_proveedor, nit_comprador, cuds;
-    bool pruebas = false;      // the lookup site of the test environment
-};
-
 class ImprCompra : public ImpresionCompras
 {
 public:
-    // The QR text: "NumDS: ", "FecDS: ", ["HorDS: "], "ValDS: ", "CodImp: 06", "ValImp: ",
-    // "ValTol: ", "NumSNO: ", "NITABS: ", "CUDS: " and the authority's lookup address, lines
-    // joined by CR LF. The software PIN is a secret and is never printed.
-    static QString texto_qr(const DatosQrSoporte &d);
     // The "CODIGO QR" item: the QR in the upper part of a 250 x 270 canvas drawn 1.5 inches wide.
     static Valor codigo_qr(const QString &texto);
     // The first eight characters of the time of the latest creation record of document (tipo, id).
     static QString hora_registro(FbConnection &conn, int tipo, qint64 id);
-    // The QR text of the loaded document.
+    // The QR text of the loaded document, a support document's (the software PIN is a secret and
+    // is never printed).
     QString texto_qr() const;
     // "NUMERO AUTORIZACION": the authorisation of type and prefix whose range holds the number,
     // compared as integers, with its validity in months when configured; empty when none.

@@ -61,19 +61,20 @@ QString ImprNotaProv::archivo_nota() const
 QString ImprNotaProv::texto_qr() const
 {
     const QVariantMap f = m_filas.value(0);
-    DatosQrSoporte d;
+    NotaElectronica::DatosQr d;
+    d.documento = NotaElectronica::DocumentoQr::Soporte;
     d.prefijo = texto(f.value(QStringLiteral("PREFIJO")));
     d.numero = texto(f.value(QStringLiteral("NUMERO")));
     d.fecha = f.value(QStringLiteral("FECHA")).toDate();
     d.hora = ImprCompra::hora_registro(m_conn, m_tipo, m_id);
     d.valor = numero(f, QStringLiteral("MONTO"));
-    d.impuesto = numero(f, QStringLiteral("RTFTEMONTO"));
+    d.iva = numero(f, QStringLiteral("IVAMONTO"));
     d.total = numero(f, QStringLiteral("TOTAL"));
-    d.nit_proveedor = texto(f.value(QStringLiteral("NIT")));
-    d.nit_comprador = principal ? principal->nit_compania : QString();
-    d.cuds = texto(f.value(QStringLiteral("CUDS")));
+    d.nit_emisor = texto(f.value(QStringLiteral("NIT")));
+    d.nit_receptor = principal ? principal->nit_compania : QString();
+    d.codigo = texto(f.value(QStringLiteral("CUDS")));
     d.pruebas = NotaElectronica::modo_pruebas();
-    return ImprCompra::texto_qr(d);
+    return NotaElectronica::texto_qr(d);
 }
 
 Valor ImprNotaProv::encabezado(const QString &nombre, const ContextoImpresion &c)

@@ -186,16 +186,21 @@ QString ImprCartera::texto_qr() const
 {
     const QVariantMap f = m_filas.value(0);
     NotaElectronica::DatosQr d;
+    d.documento = NotaElectronica::DocumentoQr::Nota;
     d.prefijo = texto(f.value(QStringLiteral("PREFIJO")));
     d.numero = texto(f.value(QStringLiteral("NUMERO")));
-    d.nit_facturador = principal ? principal->nit_compania : QString();
-    d.nit_adquiriente = texto(f.value(QStringLiteral("NIT")));
+    d.nit_emisor = principal ? principal->nit_compania : QString();
+    d.nit_receptor = texto(f.value(QStringLiteral("NIT")));
     d.fecha = f.value(QStringLiteral("FECHA")).toDate();
     // The note's creation time, as registered.
-    d.hora = texto(m_conn.scalar(QStringLiteral("SELECT FIRST 1 AUDI_HORA FROM AUDITORIA WHERE TIDO_COD = ? AND AUDI_OPER = 'I' "
-                                                "AND AUDI_IDDOC = ? ORDER BY AUDI_ID DESC"),
+    d.hora = texto(m_conn.scalar(QStringLiteral("SELECT FIRST 1 SUBSTRING(CAST(AUDI_HORA AS VARCHAR(30)) FROM 1 FOR 8) FROM "
+                                                "AUDITORIA WHERE TIDO_COD = ? AND AUDI_OPER = 'I' AND AUDI_IDDOC = ? ORDER BY "
+                                                "AUDI_ID DESC"),
                                  {m_tipo, m_id}));
-    d.monto = numero(f, QStringLiteral("MONTO"));
+    d.valor = numero(f, QStringLiteral("MONTO"));
+    d.iva = numero(f, QStringLiteral("IVAMONTO"));
+    d.otros = numero(f, QStringLiteral("IMPBA")) + numero(f, QStringLiteral("IMPUPM"));
+    d.total = numero(f, QStringLiteral("TOTAL"));
     d.codigo = m_codigo;
     d.pruebas = modo_pruebas;
     return NotaElectronica::texto_qr(d);

@@ -7,12 +7,15 @@
 #include "platform/dialogservice.h"
 #include "platform/fbconnection.h"
 #include "printing/formato.h"
+#include "printing/notaelectronica.h"
 #include "printing/variantesmotor.h"
+#include "sales/imprpedido.h"
 #include "shell/dm.h"
 #include "shell/principal.h"
 
 #include <QDate>
 #include <QFile>
+#include <QImage>
 #include <QTime>
 
 namespace {
@@ -39,7 +42,9 @@ const Columna encabezadoDevolucion[] = {
     {"NOMBRE VENDEDOR", Valor::Texto, "NOMVENDEDOR"}, {"PUNTO DE VENTA", Valor::Texto, "PUNTOVTA"},
     {"NOMBRE PUNTO VENTA", Valor::Texto, "NOMPUNTOVTA"}, {"BODEGA", Valor::Texto, "CODBODEGA"},
     {"NOMBRE BODEGA", Valor::Texto, "NOMBODEGA"}, {"FACTURA", Valor::Texto, "FACTURA"},
-    {"CUFE FACTURA", Valor::Texto, "CUFE"}, {"FECHA FACTURA DIAN", Valor::Texto, "FECFACDIAN"},
+    {"CUFE", Valor::Texto, "CUFE"}, {"FECHA FACTURA", Valor::Texto, "FECFACDIAN"},
+    {"REFERENCIA CLIENTE", Valor::Texto, "PACIENTE"}, {"REFERENCIA NOMBRE", Valor::Texto, "NOMPACIENTE"},
+    {"VEHICULO", Valor::Texto, "VEHICULO"},
     {"REMISION", Valor::Texto, "REMISION"}, {"MOTIVO DEVOLUCION", Valor::Texto, "MOTIVO"},
     {"AUTORIZACION", Valor::Texto, "AUTORIZACION"}, {"PAGINAS TOTALES", Valor::Texto, "PAGTOTAL"},
     {"VALOR FLETE", Valor::Moneda, "VRFLETE"}, {"SUBTOTAL", Valor::Moneda, "SUBTOTAL"},
@@ -48,9 +53,11 @@ const Columna encabezadoDevolucion[] = {
     {"VALOR ADICIONAL", Valor::Moneda, "ADICIONAL"}, {"IVA TOTAL", Valor::Moneda, "IVAMONTO"},
     {"DECRETO 2799", Valor::Moneda, "DEC2799"}, {"RETEFUENTE MONTO", Valor::Moneda, "RTEFTEMONTO"},
     {"RETENCION IVA MONTO", Valor::Moneda, "RTEIVAMONTO"}, {"RETENCION ICA MONTO", Valor::Moneda, "RTEICAMONTO"},
+    {"RETENCION CREE MONTO", Valor::Moneda, "RTECREEM"},
     {"VALOR EXTRA", Valor::Moneda, "EXTRA"}, {"TOTAL FACTURA", Valor::Moneda, "TOTALFAC"},
     {"TOTAL A PAGAR", Valor::Moneda, "TOTALPAGAR"}, {"TOTAL CONSUMO", Valor::Moneda, "TOTCONSUMO"},
     {"BASE INALC", Valor::Moneda, "SUMAINALC"}, {"TOTAL INALC", Valor::Moneda, "TOTINALC"},
+    {"TOTAL IMP BEBIDAS AZUCARADAS", Valor::Moneda, "TOTIMPBA"}, {"TOTAL IMP ULTRAPROCESADOS", Valor::Moneda, "TOTIMPUP"},
     {"SUMA DESCUENTOS ITEM", Valor::Moneda, "SUMDTOIT"}, {"SUMA EXENTOS", Valor::Moneda, "SUMAEX"},
     {"SUMA GRAVADOS", Valor::Moneda, "SUMAGR"}, {"TRM", Valor::Numero, "TRM"},
     {"PESO REMISION", Valor::Numero, "SUMPESO"}, {"SUMA CANTIDADES", Valor::Numero, "SUMCANT"},
@@ -58,6 +65,7 @@ const Columna encabezadoDevolucion[] = {
     {"NUMERO DE ITEMS", Valor::Numero, "NUMITEMS"}, {"DESCUENTO PIE PORCENTAJE", Valor::Porcentaje, "DTOPORC"},
     {"RETEFUENTE PORCENTAJE", Valor::Porcentaje, "RTEFTEPORC"}, {"RETENCION IVA PORCENTAJE", Valor::Porcentaje, "RTEIVAPORC"},
     {"RETENCION ICA PORCENTAJE", Valor::Porcentaje, "RTEICAPORC"},
+    {"RETENCION CREE PORCENTAJE", Valor::Porcentaje, "RTECREEP"},
 };
 
 const Columna detalleDevolucion[] = {
@@ -77,6 +85,9 @@ const Columna detalleDevolucion[] = {
     {"INALC ITEM", Valor::Moneda, "INALC"}, {"TOTAL ITEM", Valor::Moneda, "TOTAL"},
     {"CANTIDAD", Valor::Numero, "CANT"}, {"CANTIDAD CAJAS", Valor::Numero, "ALTERNATIVAS"},
     {"CANTIDAD UNIDADES", Valor::Numero, "PRINCIPALES"}, {"SUBTOTAL ITEM", Valor::Numero, "SUBTOTIT"},
+    {"DESCUENTO 1 MONTO", Valor::Numero, "DTOIT1M"}, {"DESCUENTO 2 MONTO", Valor::Numero, "DTOIT2M"},
+    {"DESCUENTO 3 MONTO", Valor::Numero, "DTOIT3M"}, {"IMP BEBIDAS ITEM", Valor::Numero, "ITIMPBA"},
+    {"IMP ULTRAPROCESADOS ITEM", Valor::Numero, "ITIMPUPM"}, {"IMP ULTRAPROCESADOS PORC", Valor::Numero, "ITIMPUPP"},
     {"SUBTOTAL ITEM SIN DESCUENTO", Valor::Numero, "SUBTOTITLSINDTO"},
     {"DESCUENTO ITEM PORCENTAJE", Valor::Porcentaje, "DTOITPORC"}, {"DESCUENTO 1 PORCENTAJE", Valor::Porcentaje, "DTOIT1"},
     {"DESCUENTO 2 PORCENTAJE", Valor::Porcentaje, "DTOIT2"}, {"DESCUENTO 3 PORCENTAJE", Valor::Porcentaje, "DTOIT3"},
@@ -106,6 +117,9 @@ const Consulta consultasEncabezado[] = {
     {"VENDEDOR TELEFONOS", "SELECT VEND_TELEFONOS FROM VENDEDORES WHERE VEND_COD = ?", {"VENDEDOR"}},
     {"VENDEDOR CORREO", "SELECT VEND_EMAIL FROM VENDEDORES WHERE VEND_COD = ?", {"VENDEDOR"}},
     {"VENDEDOR DIRECCION", "SELECT VEND_DIRECCION FROM VENDEDORES WHERE VEND_COD = ?", {"VENDEDOR"}},
+    {"CONDUCTOR VEHICULO", "SELECT VEHI_CONDUCTOR FROM VEHICULOS WHERE VEHI_COD = ?", {"VEHICULO"}},
+    {"NOMBRE CONDUCTOR VEHICULO",
+     "SELECT T.TERC_NOM FROM VEHICULOS V, TERCEROS T WHERE T.TERC_NIT = V.VEHI_CONDUCTOR AND V.VEHI_COD = ?", {"VEHICULO"}},
     {"MONEDA", "SELECT M.TIMO_CODISO FROM DEVOLUCIONES_VENTAS F, TIPOS_MONEDA M WHERE F.DEVT_ID = ? AND F.DEVT_MONEDA = M.TIMO_COD", {"ID"}},
 };
 
@@ -120,6 +134,11 @@ const Consulta consultasDetalle[] = {
     {"TARIFA IVA", "SELECT T.TAIV_CODNOM FROM TARIFA_IVA T, DEVOLUCIONES_VENTAS_DETALLE DD WHERE T.TAIV_COD = DD.DVDE_TIVA "
                    "AND DD.DVDE_ITEM = ? AND DD.DEVT_ID = ?", {"ITEM", "ID"}},
 };
+
+// The article's items the order print also knows (regulatory data, its address).
+const char *const articuloDevolucion[] = {"ARTICULO NIVEL RIESGO", "ARTICULO INVIMA RIESGO", "ARTICULO CODIGO ATC",
+                                          "ARTICULO CONTROLADO", "ARTICULO REGULADO", "ARTICULO VALOR REGULADO",
+                                          "URL ARTICULO"};
 
 template <typename T> const T *busque_item(const T *begin, const T *end, const QString &nombre)
 {
@@ -155,6 +174,7 @@ bool ImprDevolucion::abra()
     orden_entrega = facturacion("FACTURAS", "GENERAR ORDEN DE ENTREGA POR BODEGA AL IMPRIMIR") != QLatin1String("NO");
     previsualizar = fdm && fdm->configuracion(modulo, QStringLiteral("GENERAL"),
                                               QStringLiteral("PREVISUALIZAR IMPRESION DE DOCUMENTOS")) == QLatin1String("SI");
+    modo_pruebas = NotaElectronica::modo_pruebas();
     if (!FbConnection::guarded([&] {
             m_anulada = m_conn.scalar(QStringLiteral("SELECT DEVT_ANULADO FROM DEVOLUCIONES_VENTAS WHERE DEVT_ID = ?"), {m_id})
                             .toString() == QLatin1String("S");
@@ -217,28 +237,24 @@ QString ImprDevolucion::archivo_pdf() const
 QString ImprDevolucion::texto_qr() const
 {
     const QVariantMap f = m_filas.value(0);
-    const QString fin = QStringLiteral("\r\n");
-    QString n = numero();
-    bool ok = false;
-    const qlonglong v = n.toLongLong(&ok);
-    if (ok) n = QString::number(v);
-    const QString codigo = cude();
-    const QDate fecha = f.value(QStringLiteral("FECHA")).toDate();
+    const auto n = [&](const char *c) { return ImpresionDocumento::numero(f, QLatin1String(c)); };
+    NotaElectronica::DatosQr d;
+    d.documento = NotaElectronica::DocumentoQr::Nota;
+    d.prefijo = prefijo();
+    d.numero = numero();
+    d.fecha = f.value(QStringLiteral("FECHA")).toDate();
     const QTime hora = f.value(QStringLiteral("HORA")).toTime();
-    QString t;
-    t += QStringLiteral("NumFac=") + prefijo() + n + fin;
-    t += QStringLiteral("FecFac=") + (fecha.isValid() ? fecha.toString(QStringLiteral("yyyy/MM/dd")) : QString()) + fin;
-    t += QStringLiteral("HorFac=") + (hora.isValid() ? hora.toString(QStringLiteral("HH:mm:ss")) : QString()) + fin;
-    t += QStringLiteral("NitFac=") + (principal ? principal->nit_compania : QString()) + fin;
-    t += QStringLiteral("DocAdq=") + texto(f.value(QStringLiteral("NIT"))) + fin;
-    t += QStringLiteral("ValFac=") + texto(f.value(QStringLiteral("SUBTOTAL"))) + fin;
-    t += QStringLiteral("ValIva=") + texto(f.value(QStringLiteral("IVAMONTO"))) + fin;
-    // The return's other taxes, not one line's.
-    t += QStringLiteral("ValOtroIm=") + texto(f.value(QStringLiteral("TOTCONSUMO"))) + fin;
-    t += QStringLiteral("ValTotFac=") + texto(f.value(QStringLiteral("TOTALFAC"))) + fin;
-    t += QStringLiteral("CUFE=") + codigo + fin;
-    t += ImprFactura::sitio_consulta(modo_pruebas) + QStringLiteral("/document/searchqr?documentkey=") + codigo;
-    return t;
+    if (hora.isValid()) d.hora = hora.toString(QStringLiteral("HH:mm:ss"));
+    d.nit_emisor = principal ? principal->nit_compania : QString();
+    d.nit_receptor = texto(f.value(QStringLiteral("NIT")));
+    d.valor = n("SUBTOTAL");
+    d.iva = n("IVAMONTO");
+    // The return's taxes other than VAT, not one line's: consumption, bags, sugary drinks, ultra-processed.
+    d.otros = n("TOTCONSUMO") + n("TOTIMPBOLSA") + n("TOTINALC") + n("TOTIMPBA") + n("TOTIMPUP");
+    d.total = n("TOTALFAC");
+    d.codigo = cude();
+    d.pruebas = modo_pruebas;
+    return NotaElectronica::texto_qr(d);
 }
 
 Valor ImprDevolucion::encabezado(const QString &nombre, const ContextoImpresion &c)
@@ -298,6 +314,23 @@ Valor ImprDevolucion::detalle(const QString &nombre, const ContextoImpresion &c)
         QVariantList p;
         for (const char *n : q->parametros) p << (QLatin1String(n) == QLatin1String("ID") ? QVariant(m_id) : f.value(QLatin1String(n)));
         return busque(QString::fromLatin1(q->sql), p);
+    }
+    for (const char *a : articuloDevolucion)
+        if (nombre == QLatin1String(a))
+            if (std::optional<Valor> v = ImprPedido::item_articulo(m_conn, nombre, f)) return *v;
+    if (nombre == QLatin1String("ARTICULO FOTO")) {
+        const QVariant b = m_conn.scalar(QStringLiteral("SELECT FIRST 1 FTAR_IMAGEN FROM FOTOS_ARTICULO WHERE ARTI_COD = ? "
+                                                        "ORDER BY FTAR_ITEM"),
+                                         {f.value(QStringLiteral("ARTICULO"))});
+        QImage img;
+        if (!b.isNull() && !img.loadFromData(b.toByteArray(), "JPG")) img.loadFromData(b.toByteArray(), "BMP");
+        if (img.isNull()) return Valor::nada();
+        Valor v = Valor::imagenDe(img);
+        if (const DatoFormato *d = m_formato ? m_formato->dato(nombre) : nullptr) {
+            v.ancho = d->lon.value_or(0);
+            v.alto = d->fsize.value_or(0);
+        }
+        return v;
     }
     if (nombre == QLatin1String("NUMERO RENGLON")) {
         const int r = m_renglon.value(c.fila);
@@ -362,7 +395,10 @@ TrabajoImpresion::Resultado ImprDevolucion::rendere(const QString &pdf, bool con
                                                                                       QStringLiteral(" Devolucion No. ")) +
                prefijo() + numero();
     if (pdf.isEmpty()) t.preparar = preparar;
-    return t.imprima();
+    m_formato = Formato::cargue(m_conn, m_tipo, pref);
+    const TrabajoImpresion::Resultado r = t.imprima();
+    m_formato.reset();
+    return r;
 }
 
 bool ImprDevolucion::representacion_electronica() const

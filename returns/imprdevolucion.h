@@ -5,12 +5,14 @@
 // currency, "0000" after F10, else the return's own, never a fallback), the copies of a press
 // (no copy count, no audit row), and the return's PDF for its deliveries by e-mail and gateway.
 
+#include "printing/formato.h"
 #include "printing/impresiondocumento.h"
 #include "printing/trabajoimpresion.h"
 #include "sales/entregaventa.h"
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 class FbConnection;
 
@@ -89,4 +91,5 @@ private:
     bool m_anulada = false;
     QList<QVariantMap> m_contablesC, m_contablesN;
     QList<int> m_renglon;
+    std::optional<Formato> m_formato; // the layout of the rendering under way (picture sizes)
 };

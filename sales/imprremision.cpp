@@ -346,7 +346,7 @@ ImprRemision::Seguimiento ImprRemision::seguimiento(bool pendiente) const
     return s;
 }
 
-ImprRemision::Resultado ImprRemision::imprima(int copias, bool pendiente)
+ImprRemision::Resultado ImprRemision::imprima(int copias, bool pendiente, const std::function<void(const Seguimiento &)> &tras_copia)
 {
     Resultado res;
     const QString segunda = facturacion("REMISIONES", "CODIGO DE LA SEGUNDA IMPRESORA");
@@ -368,7 +368,10 @@ ImprRemision::Resultado ImprRemision::imprima(int copias, bool pendiente)
         });
         if (!segunda.isEmpty() && segunda != QLatin1String("Predeterminada") && rendere(true, QString()) == TrabajoImpresion::Impreso)
             ++res.renderizaciones;
-        FbConnection::guarded([&] { res.seguimientos << seguimiento(pendiente); });
+        Seguimiento sg;
+        if (!FbConnection::guarded([&] { sg = seguimiento(pendiente); })) continue;
+        res.seguimientos << sg;
+        if (tras_copia) tras_copia(sg);
     }
     res.cerrar = facturacion("DOCUMENTOS", "ESPERAR PARA IMPRIMIR VARIAS COPIAS DE LOS DOCUMENTOS") != QLatin1String("SI");
     return res;
@@ -391,9 +394,11 @@ ReglasEntrega ImprRemision::reglas() const
     r.sin_correo = QStringLiteral("Debe configurar una cuenta de correo para el usuario.");
     r.sin_aviso = QStringLiteral("Debe configurar una cuenta de correo para notificar al cliente (pestaña de instrucciones al "
                                  "editar el cliente).");
-    // The gateway's shared document send, its JSON built by the client.
+    // The gateway's message with the PDF, as the return's.
     r.ruta_mensajeria = QStringLiteral("/send-message");
-    r.miembro_numero = QStringLiteral("remissionNumber");
+    r.miembro_numero.clear();
+    r.mensaje = QString::fromUtf8("Estamado cliente, adjunto la remisión No. ") + prefijo() + numero() +
+                QString::fromUtf8(" generada a su nombre. quedamos a su disposición para seguirle atendiendo.");
     return r;
 }
 

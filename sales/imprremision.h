@@ -59,8 +59,9 @@ public:
         bool cerrar = false;
         QList<Seguimiento> seguimientos; // one per printed copy
     };
-    // A press with that many copies; `pendiente`: ckpend is ticked.
-    Resultado imprima(int copias, bool pendiente);
+    // A press with that many copies; `pendiente`: ckpend is ticked. `tras_copia` runs after each
+    // printed copy with what follows it, before the next copy prints.
+    Resultado imprima(int copias, bool pendiente, const std::function<void(const Seguimiento &)> &tras_copia = {});
     Seguimiento seguimiento(bool pendiente) const;
     // The deliveries' PDF: one rendering, no audit row, no second printer, no follow-up.
     bool imprima_pdf(const QString &archivo) override;

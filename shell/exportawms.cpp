@@ -243,6 +243,12 @@ Texportawms::Resultado Texportawms::envie_articulo(const QString &codigo, const 
     }).value_or(Resultado::Rechazado);
 }
 
+Texportawms::Resultado Texportawms::publique_articulo(const QString &codigo)
+{
+    return envie_articulo(codigo, QByteArrayLiteral("application/x-www-form-urlencoded"),
+                          QStringLiteral("Articulo correctamente actualizado en WMS"));
+}
+
 QStringList Texportawms::seleccion(QString inicial, QString final_, int lista)
 {
     inicial = inicial.trimmed();

@@ -72,6 +72,9 @@ public:
     static Resultado envie_articulo(const QString &codigo,
                                     const QByteArray &tipo = QByteArrayLiteral("application/x-www-form-urlencoded"),
                                     const QString &exito = {});
+    // The article form's publication after a save: as above, and an accepted article says
+    // "Articulo correctamente actualizado en WMS" (the range export stays silent on success).
+    static Resultado publique_articulo(const QString &codigo);
 
     // Codes to export, by article code: list 0 = "Ninguna" (articles not inactive), else the
     // members of that list. An empty final code takes the initial; both empty: "0" to "zz".

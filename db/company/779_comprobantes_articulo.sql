@@ -1,7 +1,9 @@
 -- The vouchers of one kind per article in a period, by article and group range, for the
 -- warehouses of a branch and of branch 0 (SUCURSAL 0: all): the stock documents (11 to 16) from
--- the ledger, the reservations (17) and inventory orders (18) from their lines, other kinds from
--- the ledger rows they wrote. DETALLE 'S' gives one row per line; 'N' one row per article and
+-- the ledger, the reservations (17), inventory orders (18) and production plans (27, which move
+-- no stock: their products at the destination warehouse on the plan's start date) from their
+-- lines, other kinds from the ledger rows they wrote. The lines' quantity by factor is cut to the
+-- ledger's scale: the product's own scale (16) overflows from a thousand units on. DETALLE 'S' gives one row per line; 'N' one row per article and
 -- warehouse with the quantities and values summed (CONS the number of lines). ORDEN 'D' sorts by name.
 SET TERM ^ ;
 CREATE PROCEDURE COMPROBANTES_ARTICULO_LINEAS (TIPO INTEGER, DESDE DATE, HASTA DATE,
@@ -21,20 +23,26 @@ BEGIN
         FROM (SELECT M.ARTI_COD AS ARTI, M.BODE_COD AS BOD, M.MVAR_FECHA AS FEC, M.MVAR_IDREF AS IDREF, M.MVAR_CANT AS CNT,
                      M.MVAR_COSTO AS CST, M.MVAR_TERCERO AS TER, M.MVAR_CONS AS NRO
                 FROM MOVIMIENTO_ARTICULO M
-               WHERE :TIPO NOT IN (17, 18) AND M.MVAR_TIPODOC = :TIPO AND M.MVAR_FECHA BETWEEN :DESDE AND :HASTA
+               WHERE :TIPO NOT IN (17, 18, 27) AND M.MVAR_TIPODOC = :TIPO AND M.MVAR_FECHA BETWEEN :DESDE AND :HASTA
                  AND M.ARTI_COD BETWEEN :ARTINI AND :ARTFIN
               UNION ALL
               SELECT D.ARTI_COD, COALESCE(D.BODE_COD, R.BODE_COD), R.RESE_FECHA, R.RESE_ID,
-                     D.RDSE_CANT * COALESCE(NULLIF(D.RSDE_FACTOR, 0), 1), 0, R.TERC_NIT, D.RSDE_ITEM
+                     CAST(D.RDSE_CANT * COALESCE(NULLIF(D.RSDE_FACTOR, 0), 1) AS NUMERIC(18,8)), 0, R.TERC_NIT, D.RSDE_ITEM
                 FROM RESERVAS R JOIN RESERVAS_DETALLE D ON D.RESE_ID = R.RESE_ID
                WHERE :TIPO = 17 AND COALESCE(R.RESE_ANULADO, 'N') = 'N' AND COALESCE(D.RSDE_ANULADO, 'N') = 'N'
                  AND R.RESE_FECHA BETWEEN :DESDE AND :HASTA AND D.ARTI_COD BETWEEN :ARTINI AND :ARTFIN
               UNION ALL
               SELECT D.ARTI_COD, COALESCE(D.BODE_COD, O.BODE_COD), O.ORIN_FECHA, O.ORIN_ID,
-                     D.ORID_CANT * COALESCE(NULLIF(D.ORID_FACTOR, 0), 1), D.ORIN_COSTO, O.TERC_NIT, D.ORID_ITEM
+                     CAST(D.ORID_CANT * COALESCE(NULLIF(D.ORID_FACTOR, 0), 1) AS NUMERIC(18,8)), D.ORIN_COSTO, O.TERC_NIT, D.ORID_ITEM
                 FROM ORDENES_INVENTARIO O JOIN ORDENINVENTARIO_DETALLE D ON D.ORIN_ID = O.ORIN_ID
                WHERE :TIPO = 18 AND O.ORIN_ANULADO = 'N' AND D.ORID_ANULADO = 'N'
-                 AND O.ORIN_FECHA BETWEEN :DESDE AND :HASTA AND D.ARTI_COD BETWEEN :ARTINI AND :ARTFIN) X
+                 AND O.ORIN_FECHA BETWEEN :DESDE AND :HASTA AND D.ARTI_COD BETWEEN :ARTINI AND :ARTFIN
+              UNION ALL
+              SELECT D.ARTI_COD, P.PLPR_BODDES, P.PLPR_FECINI, P.PLPR_ID,
+                     CAST(D.PLPD_CANT * COALESCE(NULLIF(D.PLPD_FACTOR, 0), 1) AS NUMERIC(18,8)), 0, NULL, D.PLPD_ITEM
+                FROM PLAN_PRODUCCION P JOIN PLAN_PRODUCCION_DET D ON D.PLPR_ID = P.PLPR_ID
+               WHERE :TIPO = 27 AND P.PLPR_ANULADO = 'N' AND COALESCE(D.PLPD_ANULADO, 'N') = 'N'
+                 AND P.PLPR_FECINI BETWEEN :DESDE AND :HASTA AND D.ARTI_COD BETWEEN :ARTINI AND :ARTFIN) X
         JOIN ARTICULO A ON A.ARTI_COD = X.ARTI
         LEFT JOIN BODEGA B ON B.BODE_COD = X.BOD
         LEFT JOIN GRUPO G ON G.GRUP_COD = A.GRUP_COD

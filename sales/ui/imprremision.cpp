@@ -70,9 +70,9 @@ void Tfimprremision::imprimir()
 {
     if (!m_impresion) return;
     ImprRemision::Resultado r;
-    // The copies print one after the other; each printed copy opens what follows it.
-    FbConnection::guarded([&] { r = m_impresion->imprima(Copias->value(), ckpend->isVisible() && ckpend->isChecked()); });
-    for (const ImprRemision::Seguimiento &s : r.seguimientos) {
+    // The copies print one after the other; each printed copy opens what follows it before the
+    // next one prints.
+    const auto tras_copia = [this](const ImprRemision::Seguimiento &s) {
         if (s.pendiente != 0 && fdmfact) {
             fdmfact->pendiente_imprimir = QString::number(s.pendiente);
             fdmfact->fecha_pendiente = s.fecha_pendiente;
@@ -84,7 +84,8 @@ void Tfimprremision::imprimir()
             fdmart->texto_rotulo = s.texto_rotulo;
             Ventanas::abra(QStringLiteral("Tfimprarticulo"), this, Ventanas::modal());
         }
-    }
+    };
+    FbConnection::guarded([&] { r = m_impresion->imprima(Copias->value(), ckpend->isVisible() && ckpend->isChecked(), tras_copia); });
     if (r.cerrar) accept();
 }
 

@@ -4,11 +4,18 @@
 // and a buyer whose name holds a quote, "<", "&" and a line break. The body is what the path
 // hands the exchange (the XML paths: the document they upload). Run with
 // VELMORA_GRABE_PETICIONES=1 to write the files again after a deliberate change of a format.
-// The neutral invoice the composers read holds the print's totals for both invoices.
+// The neutral invoice the composers read holds the print's totals for both invoices. Every other
+// family's demo documents (credit notes, customer notes, purchase documents) are recorded for
+// each of their providers, the text hand-off, CARVAJAL and the provider library included.
 
 #include "tests/einvoice/proveedoresweb.h"
 #include "einvoice/facturafe.h"
 #include "einvoice/proveedorfe.h"
+#include "einvoice/caminobiblioteca.h"
+#include "einvoice/caminocarvajal.h"
+#include "platform/apppath.h"
+
+#include <QTemporaryDir>
 
 using namespace proveedoresweb;
 
@@ -17,12 +24,70 @@ QString carpeta()
 {
     return QStringLiteral(VELMORA_TEST_SUPPORT_DIR) + QStringLiteral("/../einvoice/peticiones/");
 }
+
+// A demo document of a family whose requests are recorded: its name in the recorded files, the
+// family, its id, the providers that compose it, and the document a note adjusts (which holds
+// its code then).
+struct DocumentoGrabado
+{
+    const char *nombre;
+    const FamiliaFE &(*familia)();
+    qint64 id;
+    QStringList claves;
+    qint64 ajustado = 0;
+    const char *tabla_ajustado = nullptr, *columna_ajustado = nullptr, *codigo_ajustado = nullptr;
+};
+
+QString extension(const QString &clave)
+{
+    return clave == QLatin1String("FACTURA1") || clave == QLatin1String("FACTURATECH") ? QStringLiteral("xml") : QStringLiteral("json");
+}
+
+// The provider library's records as its path builds them, one piece a block.
+QByteArray registros_biblioteca(const FamiliaFE &familia, const DocumentoFE &d)
+{
+    const CaminoBibliotecaFE::Piezas p = CaminoBibliotecaFE(familia).piezas(d);
+    const std::pair<const char *, const QString *> piezas[] = {
+        {"cabeza", &p.cabeza},       {"cliente", &p.cliente},   {"detalle", &p.detalle},     {"impuestos", &p.impuestos},
+        {"anticipo", &p.anticipo},   {"autorizado", &p.autorizado}, {"descuento", &p.descuento}, {"condpago", &p.condpago},
+        {"entrega", &p.entrega},     {"pago", &p.pago},         {"orden", &p.orden},         {"trm", &p.trm},
+        {"extra", &p.extra}};
+    QByteArray r;
+    for (const auto &[nombre, texto] : piezas) r += QByteArray("[") + nombre + "]\n" + texto->toUtf8() + "\n";
+    return r;
+}
 } // namespace
 
 class TstPeticionesFE : public QObject
 {
     Q_OBJECT
     Fixtura x;
+
+    static const QList<DocumentoGrabado> &grabados()
+    {
+        const QStringList web{QStringLiteral("PLEMSI"),      QStringLiteral("DATAICO"),  QStringLiteral("DIANVELMORA"),
+                              QStringLiteral("DISPAPELES"),  QStringLiteral("FACTURA1"), QStringLiteral("FACTURATECH")};
+        const QStringList cliente = web + QStringList{QStringLiteral("CARVAJAL"), QString()};
+        const QStringList compra{QStringLiteral("PLEMSI"), QStringLiteral("DATAICO"), QStringLiteral("FACTURA1"), QStringLiteral("FACTURATECH"),
+                                 QString()};
+        const QStringList nota_compra = compra + QStringList{QStringLiteral("DISPAPELES")};
+        static const QList<DocumentoGrabado> g{
+            {"FV 101", &FamiliaFE::facturas, 0, {QString()}},
+            {"NC NP1", &FamiliaFE::devoluciones, -1, {QStringLiteral("CARVAJAL"), QString()}},
+            {"NDC 79410", &FamiliaFE::notas_debito, 79410, cliente},
+            {"NDC 79412", &FamiliaFE::notas_debito, 79412, web},
+            {"NCC 79411", &FamiliaFE::notas_credito, 79411, cliente},
+            {"NCC 79414", &FamiliaFE::notas_credito, 79414, cliente},
+            {"DS 8111", &FamiliaFE::facturas_compra, 8111, compra},
+            {"DS 8121", &FamiliaFE::facturas_compra, 8121, compra},
+            {"DS 8112", &FamiliaFE::devoluciones_compra, 8112, compra, 8111, "FACTURAS_COMPRA", "FACO_ID", "FACO_NRONDE"},
+            {"DS 8122", &FamiliaFE::devoluciones_compra, 8122, compra, 8121, "FACTURAS_COMPRA", "FACO_ID", "FACO_NRONDE"},
+            {"DS 8113", &FamiliaFE::notas_debito_proveedor, 8113, nota_compra},
+            {"DS 8133", &FamiliaFE::notas_debito_proveedor, 8133, nota_compra},
+            {"DS 8114", &FamiliaFE::notas_credito_proveedor, 8114, nota_compra, 8113, "NOTAS_DEBITO_PROVEEDOR", "NDPR_ID", "NDPR_NRONDE"},
+            {"DS 8124", &FamiliaFE::notas_credito_proveedor, 8124, nota_compra, 8121, "FACTURAS_COMPRA", "FACO_ID", "FACO_NRONDE"}};
+        return g;
+    }
 
 private slots:
     void initTestCase()
@@ -36,6 +101,20 @@ private slots:
         x.e.configure("FACTURACION", "POS", "CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR", "BOL-01");
         x.e.configure("GENERAL", "GENERAL", "CODIGO ACTIVIDAD ECONOMICA PRINCIPAL", "4663");
         x.e.sql("UPDATE FORMAS_PAGO SET FOPA_NOMBREFE = 'CO_48' WHERE FOPA_NOM = 'TARJETA'");
+        // The customer of the demo customer notes and the supplier of the purchase documents named
+        // with the characters every format escapes; the notes' invoice with its code; a credit
+        // note split by rate with a discount and withholdings.
+        x.e.sql("UPDATE TERCEROS SET TERC_NOM = ?, TERC_NOMBRE1 = NULL WHERE TERC_NIT IN ('901777333', '901555321')",
+                {Fixtura::nombre_especial()});
+        x.e.sql("UPDATE TERCEROS SET TERC_EMAILFE = 'facturas@suminorte.example', TERC_RESPRUT = 'O-13', TERC_ZONAPOSTAL = '050021', "
+                "TERC_MATRICULA = '21-555321-03' WHERE TERC_NIT = '901555321'");
+        x.e.sql("UPDATE FACTURAS SET FACT_CUFE = ? WHERE PREF_PRE = 'FE' AND LPAD(TRIM(FACT_NUMERO), 8, '0') IN ('00090001', '00090003')",
+                {QString::fromLatin1(QByteArray("a1b2c3d4e5f60718").repeated(6))});
+        x.e.sql("UPDATE NOTAS_CREDITO_CLIENTES SET NCCL_EXENTO = 5000, NCCL_BASE1 = 10000, NCCL_IVA1 = 1900, NCCL_BASE2 = 10000, "
+                "NCCL_IVA2 = 500, NCCL_IVAMONTO = 2400, NCCL_DTOPORC = 10, NCCL_DTOMONTO = 2500, NCCL_RTFTEPORC = 2.5, "
+                "NCCL_RTFTEMONTO = 625, NCCL_RTICAPORC = 9.66, NCCL_RTICAMONTO = 241.5 WHERE NCCL_ID = 79414");
+        for (const char *c : {"\\Facturacion\\", "\\Cartera\\", "\\Compras\\", "\\Cxpagar\\"})
+            QVERIFY(QDir().mkpath(AppPath::join(ProveedorFE::carpeta_aplicacion(), QLatin1String(c))));
     }
     void cleanupTestCase() { x.cierre(); }
 
@@ -144,6 +223,94 @@ private slots:
         x.e.sql("UPDATE DEVOLUCIONES_VENTAS SET DEVT_NOREFDIAN = 'N' WHERE DEVT_ID = ?", {r.value(0)});
         compare_recorded(cuerpo, carpeta() + QStringLiteral("NC-") + clave + (variante.isEmpty() ? QString() : QLatin1Char('-') + variante) +
                                      QLatin1Char('.') + extension);
+    }
+
+    // Every family's demo documents as each provider of the family composes them, from the values
+    // the frame reads for their opening (the print rows, the numbering, the referenced document):
+    // the customer notes (split by rate, a charge, a discount, withholdings, dollars, a note
+    // without reference) and the purchase documents (three rates, discounts, a dollar invoice with
+    // taxes included, the adjustment notes of an invoice and of a debit note), the buyer or
+    // supplier named with a quote, "<", "&" and a line break; with each the text hand-off's file,
+    // the CARVAJAL file and the provider library's records of the families that have them.
+    void familias_data()
+    {
+        QTest::addColumn<int>("caso");
+        for (int i = 0; i < int(grabados().size()); ++i) QTest::newRow(grabados().at(i).nombre) << i;
+    }
+    void familias()
+    {
+        QFETCH(int, caso);
+        const DocumentoGrabado &g = grabados().at(caso);
+        const FamiliaFE &familia = g.familia();
+        // The opening through the frame with the numbering handed to the text path: it reads what
+        // every provider's composer gets, and (for the families that hand off) writes the file.
+        QTemporaryDir entrega;
+        QVERIFY(entrega.isValid());
+        x.e.configure("FACTURACION", "FACTURAS", "UBICACION DEL ARCHIVO DE TEXTO PARA FACTURA ELECTRONICA", entrega.path());
+        const QList<QVariantList> numeraciones = fdm->Velmora.select(QStringLiteral("SELECT AUTO_NUMERO, AUTO_ARCHFE FROM AUTORIZACIONES"));
+        x.e.sql("UPDATE AUTORIZACIONES SET AUTO_ARCHFE = 'SI'");
+        if (g.ajustado)
+            x.e.sql(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(QLatin1String(g.tabla_ajustado), QLatin1String(g.codigo_ajustado),
+                                                                         QLatin1String(g.columna_ajustado)),
+                    {QStringLiteral("b").repeated(96), g.ajustado});
+        // The demo invoice, and the first demo return of the PLEMSI prefix.
+        const qint64 id = g.id > 0 ? g.id
+                          : g.id == 0 ? x.id.toLongLong()
+                                      : fdm->Velmora.scalar(QStringLiteral("SELECT DEVT_ID FROM DEVOLUCIONES_VENTAS WHERE PREF_PRE = 'NP' "
+                                                                           "AND DEVT_NUMERO = '000001'"))
+                                            .toLongLong();
+        ContextoFE c;
+        c.id = QString::number(id);
+        c.enviar = true;
+        if (familia.tipo_documento == 41 || familia.tipo_documento == 42) {
+            const double tasa = fdm->Velmora.scalar(QStringLiteral("SELECT %1TRM FROM %2 WHERE %3 = ?")
+                                                       .arg(familia.columna_id.left(5), familia.tabla, familia.columna_id),
+                                                   {id})
+                                    .toDouble();
+            c.extranjera = tasa > 0 && tasa != 1;
+        }
+        // Whatever the comparisons find, the numberings, the codes and the claim are as before
+        // once the case ends.
+        const auto restaure = qScopeGuard([&] {
+            for (const QVariantList &n : numeraciones)
+                x.e.sql("UPDATE AUTORIZACIONES SET AUTO_ARCHFE = ? WHERE AUTO_NUMERO = ?", {n.value(1), n.value(0)});
+            x.e.sql(QStringLiteral("UPDATE %1 SET %2 = NULL WHERE %3 = ?").arg(familia.tabla, familia.columna_cufe, familia.columna_id), {id});
+            if (g.ajustado)
+                x.e.sql(QStringLiteral("UPDATE %1 SET %2 = NULL WHERE %3 = ?").arg(QLatin1String(g.tabla_ajustado), QLatin1String(g.codigo_ajustado),
+                                                                                QLatin1String(g.columna_ajustado)),
+                        {g.ajustado});
+            x.e.sql("DELETE FROM ENVIOS_FE");
+        });
+        TEnvioFE(familia).abra(c);
+        QVERIFY(!c.datos.isEmpty());
+        x.e.sql(QStringLiteral("UPDATE %1 SET %2 = NULL WHERE %3 = ?").arg(familia.tabla, familia.columna_cufe, familia.columna_id), {id});
+        // <kind>-<provider>-<document>.<ext>
+        const QStringList nombre = QString::fromLatin1(g.nombre).split(QLatin1Char(' '));
+        const auto archivo = [&](const QString &clave, const QString &ext) {
+            return carpeta() + nombre.value(0) + QLatin1Char('-') + clave + QLatin1Char('-') + nombre.value(1) + QLatin1Char('.') + ext;
+        };
+        const QStringList entregados = QDir(entrega.path()).entryList(QDir::Files);
+        const bool entrega_texto = familia.tipo_documento < 50 && familia.tipo_documento > 30;
+        QCOMPARE(entregados.size(), entrega_texto ? 1 : 0);
+        if (entrega_texto) {
+            QFile f(entrega.filePath(entregados.first()));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            compare_recorded(f.readAll(), archivo(QStringLiteral("SI"), QStringLiteral("txt")));
+        }
+        for (const QString &clave : g.claves) {
+            c.proveedor = clave;
+            if (clave == QLatin1String("CARVAJAL")) {
+                CaminoCarvajalFE carvajal(familia);
+                compare_recorded(CaminoCarvajalFE::texto(carvajal.registros(c)).toUtf8(), archivo(clave, QStringLiteral("txt")));
+            } else if (clave.isEmpty()) {
+                compare_recorded(registros_biblioteca(familia, c), archivo(QStringLiteral("BIBLIOTECA"), QStringLiteral("txt")));
+            } else {
+                const std::unique_ptr<ProveedorFE> camino = ProveedorFE::crear(familia, clave);
+                QVERIFY(camino);
+                QVERIFY2(camino->sirve_familia(), qPrintable(clave));
+                compare_recorded(camino->cuerpo(camino->documento_compuesto(c)), archivo(clave, extension(clave)));
+            }
+        }
     }
 
     // Every total of the neutral invoice against the print: the header's totals as printed, the

@@ -373,6 +373,48 @@ private slots:
         env->companySql("DELETE FROM ARTICULOS_PRODUCTO WHERE ARTI_COD = 'A000003'");
         env->companySql("EXECUTE PROCEDURE CONSOLIDE_PRODUCCION(1)");
     }
+
+    // The explosion numbers its rows in one run over the lines and down every level (a component
+    // with its own formula under its product), and a second consolidation of the same plan writes
+    // the same rows again from number 1.
+    void explosion_numerada()
+    {
+        for (const auto &[comp, item, cant] : {std::tuple{"A000001", 1, 2}, std::tuple{"A000005", 2, 1}})
+            env->companySql("INSERT INTO ARTICULOS_PRODUCTO (ARTI_COD, ARPR_ITEM, ARPR_CODBAR, ARPR_COMP, ARPR_CANT, ARPR_UNIDAD) "
+                            "SELECT 'A000004', ?, ARTI_COD, ARTI_COD, ?, ARTI_UNIDAD FROM ARTICULO WHERE ARTI_COD = ?",
+                            {item, cant, QString::fromLatin1(comp)});
+        env->companySql("INSERT INTO PLAN_PRODUCCION (PLPR_ID, PLPR_PREF, PLPR_NUMERO, PLPR_FECINI, PLPR_BODORI, PLPR_BODDES) "
+                        "VALUES (9901, 'PLX', '9901', CURRENT_DATE, '01', '01')");
+        for (const auto &[item, arti, cant, anulado] : {std::tuple{1, "A000008", 3, "N"}, std::tuple{2, "A000003", 5, "S"},
+                                                        std::tuple{3, "A000004", 1, "N"}})
+            env->companySql("INSERT INTO PLAN_PRODUCCION_DET (PLPR_ID, PLPD_ITEM, ARTI_COD, PLPD_CODBAR, PLPD_CANT, PLPD_UNIDAD, "
+                            "PLPD_FACTOR, PLPD_ANULADO) SELECT 9901, ?, ARTI_COD, ARTI_COD, ?, ARTI_UNIDAD, 1, ? FROM ARTICULO "
+                            "WHERE ARTI_COD = ?",
+                            {item, cant, QString::fromLatin1(anulado), QString::fromLatin1(arti)});
+        // PLCP_ITEM, line, product, component, quantity in base units, level.
+        const QStringList esperadas = {
+            "1 1 A000008 A000008 3 0", "2 1 A000008 A000002 6 1", "3 1 A000008 A000003 3 1", "4 1 A000008 A000004 3 1",
+            "5 1 A000004 A000001 6 2", "6 1 A000004 A000005 3 2", "7 3 A000004 A000004 1 0", "8 3 A000004 A000001 2 1",
+            "9 3 A000004 A000005 1 1"};
+        const QStringList consolidadas = {"A000008 3", "A000002 6", "A000003 3", "A000004 4", "A000001 8", "A000005 4"};
+        for (int vez = 0; vez < 2; ++vez) {
+            env->companySql("EXECUTE PROCEDURE CONSOLIDE_PRODUCCION(9901)");
+            QStringList filas, cons;
+            for (const QVariantList &r : dm->Velmora.select(QStringLiteral(
+                     "SELECT PLCP_ITEM, PLPD_ITEM, ARTI_PROD, ARTI_COD, PLCP_CANT, PLCP_NIVEL FROM PLAN_PRODUCCION_CONS_PROD "
+                     "WHERE PLPD_ID = 9901 ORDER BY PLCP_ITEM")))
+                filas << QStringLiteral("%1 %2 %3 %4 %5 %6").arg(r[0].toInt()).arg(r[1].toInt()).arg(r[2].toString(),
+                                                                                                  r[3].toString())
+                             .arg(r[4].toDouble()).arg(r[5].toInt());
+            for (const QVariantList &r : dm->Velmora.select(QStringLiteral(
+                     "SELECT ARTI_COD, PLPC_CANT FROM PLAN_PRODUCCION_CONS WHERE PLPD_ID = 9901 ORDER BY PLPC_ITEM")))
+                cons << r[0].toString() + QLatin1Char(' ') + QString::number(r[1].toDouble());
+            QCOMPARE(filas, esperadas);
+            QCOMPARE(cons, consolidadas);
+        }
+        env->companySql("DELETE FROM PLAN_PRODUCCION WHERE PLPR_ID = 9901");
+        env->companySql("DELETE FROM ARTICULOS_PRODUCTO WHERE ARTI_COD = 'A000004'");
+    }
 };
 
 QTEST_MAIN(TstPlanProduccion)

@@ -228,34 +228,41 @@ private slots:
         sql(QStringLiteral("UPDATE FACTURAS_COMPRA SET FACO_IMPTOS = 'N' WHERE FACO_ID = 4"));
     }
 
-    // The support document's QR: its lines without the software PIN, the code, and the lookup
-    // address of the production site or, in test mode, of the test site.
+    // The support document's QR in the authority's layout: one "Key: value" line each, joined by
+    // LF, dates yyyy-mm-dd, the time with its offset, both NITs without check digit, two decimals,
+    // no software PIN, and the lookup address of the production site or, in test mode, the test site.
+    void textoQr_data()
+    {
+        QTest::addColumn<bool>("pruebas");
+        QTest::addColumn<QString>("sitio");
+        QTest::newRow("production") << false << "https://catalogo-vpfe.dian.gov.co";
+        QTest::newRow("test") << true << "https://catalogo-vpfe-hab.dian.gov.co";
+    }
     void textoQr()
     {
+        QFETCH(bool, pruebas);
+        QFETCH(QString, sitio);
         sql(QStringLiteral("UPDATE FACTURAS_COMPRA SET FACO_NRONDE = 'cuds-fc4' WHERE FACO_ID = 4"));
-        configure("FACTURACION", "FACTURAS", "HABILITAR MODO DEBUG ENVIO FACTURA ELECTRONICA", "NO");
-        QStringList l = abra<ImprFacturac>(4)->texto_qr().split(QStringLiteral("\r\n"));
-        QCOMPARE(l.mid(0, 2), (QStringList{"NumDS: FC4", "FecDS: 2026/03/10"}));
-        const int h = l.at(2).startsWith(QLatin1String("HorDS: ")) ? 1 : 0;
-        QCOMPARE(l.mid(2 + h), (QStringList{"ValDS: 220000.00", "CodImp: 06", "ValImp: 5500.00", "ValTol: 261800.00", "NumSNO: 901555321",
-                                            "NITABS: 900100200", "CUDS: cuds-fc4",
-                                            "https://catalogo-vpfe.dian.gov.co/document/searchqr?documentkey=cuds-fc4"}));
-        configure("FACTURACION", "FACTURAS", "HABILITAR MODO DEBUG ENVIO FACTURA ELECTRONICA", "SI");
-        QCOMPARE(abra<ImprFacturac>(4)->texto_qr().split(QStringLiteral("\r\n")).last(),
-                 QStringLiteral("https://catalogo-vpfe-hab.dian.gov.co/document/searchqr?documentkey=cuds-fc4"));
+        configure("FACTURACION", "FACTURAS", "HABILITAR MODO DEBUG ENVIO FACTURA ELECTRONICA", pruebas ? "SI" : "NO");
+        const auto hora = [&](int tipo, int id) {
+            const QString h = ImprCompra::hora_registro(dm->Velmora, tipo, id);
+            return QStringLiteral("HorDS: ") + (h.isEmpty() ? QString() : h + QStringLiteral("-05:00"));
+        };
+        const QString factura = abra<ImprFacturac>(4)->texto_qr();
+        const QString devolucion = abra<ImprDevolucionc>(1)->encabezado(QStringLiteral("CODIGO QR"), {}).texto;
+        const QString nota = abra<ImprNotacrp>(2)->encabezado(QStringLiteral("CODIGO QR"), {}).texto;
         configure("FACTURACION", "FACTURAS", "HABILITAR MODO DEBUG ENVIO FACTURA ELECTRONICA", "NO");
         sql(QStringLiteral("UPDATE FACTURAS_COMPRA SET FACO_NRONDE = NULL WHERE FACO_ID = 4"));
-
+        const QString direccion = sitio + QStringLiteral("/document/searchqr?documentkey=");
+        QCOMPARE(factura.split(QLatin1Char('\n')),
+                 (QStringList{"NumDS: FC4", "FecDS: 2026-03-10", hora(21, 4), "NumSNO: 901555321", "DocABS: 900100200", "ValDS: 220000.00",
+                              "ValIva: 41800.00", "ValTolDS: 261800.00", "CUDS: cuds-fc4", direccion + "cuds-fc4"}));
         // The return and the notes: their own amounts; an empty code ends the address in its key.
-        const Valor qr = abra<ImprDevolucionc>(1)->encabezado(QStringLiteral("CODIGO QR"), {});
-        QCOMPARE(qr.tipo, Valor::QR);
-        QCOMPARE(qr.ancho_pulgadas, 1.5);
-        QVERIFY(qr.texto.contains(QStringLiteral("\r\nValTol: 1190.00\r\n")));
-        QVERIFY(qr.texto.endsWith(QStringLiteral("\r\nCUDS: \r\nhttps://catalogo-vpfe.dian.gov.co/document/searchqr?documentkey=")));
-        const QString nota = abra<ImprNotacrp>(2)->encabezado(QStringLiteral("CODIGO QR"), {}).texto;
-        QVERIFY(nota.startsWith(QStringLiteral("NumDS: NC2\r\n")));
-        QVERIFY(nota.contains(QStringLiteral("\r\nValDS: 5000.00\r\n")) && nota.contains(QStringLiteral("\r\nValTol: 5950.00\r\n")));
-        for (const QString &t : {qr.texto, nota}) QVERIFY(!t.contains(QStringLiteral("PIN")));
+        QVERIFY2(devolucion.contains(QStringLiteral("\nValTolDS: 1190.00\n")), qPrintable(devolucion));
+        QVERIFY(devolucion.endsWith(QStringLiteral("\nCUDS: \n") + direccion));
+        QVERIFY2(nota.startsWith(QStringLiteral("NumDS: NC2\n")), qPrintable(nota));
+        QVERIFY2(nota.contains(QStringLiteral("\nValDS: 5000.00\n")) && nota.contains(QStringLiteral("\nValTolDS: 5950.00\n")), qPrintable(nota));
+        for (const QString &t : {factura, devolucion, nota}) QVERIFY(!t.contains(QStringLiteral("PIN")) && !t.contains(QLatin1Char('\r')));
     }
 
     // The posting lines of both books on pages that hold two: every line once, in order, the

@@ -16,6 +16,7 @@
 #include "shell/tipodocumento.h"
 
 #include <QGroupBox>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace testservers;
@@ -219,8 +220,29 @@ private slots:
         QCOMPARE(w.grilla()->property("nombre_archivo").toString(), QStringLiteral("ordcompraOC0000001"));
         QCOMPARE(w.valor(QStringLiteral("Suma Mercancía:")), QStringLiteral("1,585,400.00"));
         QCOMPARE(w.valor(QStringLiteral("Artículo:")), QStringLiteral("ARTICULO DEMO 1"));
+        // The navigator of an order not approved inserts and deletes lines in memory only.
+        const auto boton = [&w](const char *n) { return w.findChild<QToolButton *>(QString::fromUtf8(n)); };
+        QVERIFY(boton("Primero") && boton("Último") && boton("Insertar") && boton("Eliminar") && boton("Grabar") && boton("Cancelar"));
+        const int lineas = w.grilla()->model()->rowCount();
+        const QVariant guardadas = fdm->Velmora.scalar(QStringLiteral("SELECT COUNT(*) FROM ORDENES_COMPRA_DETALLE WHERE ORDC_ID = 1"));
+        boton("Insertar")->click();
+        QCOMPARE(w.grilla()->model()->rowCount(), lineas + 1);
+        boton("Cancelar")->click();
+        QCOMPARE(w.grilla()->model()->rowCount(), lineas);
+        boton("Primero")->click();
+        boton("Eliminar")->click();
+        QCOMPARE(w.grilla()->model()->rowCount(), lineas - 1);
+        QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT COUNT(*) FROM ORDENES_COMPRA_DETALLE WHERE ORDC_ID = 1")), guardadas);
         QTest::keyClick(&w, Qt::Key_F2);
         QCOMPARE(abiertas, QStringList{QStringLiteral("Tfimprorden 1")});
+        w.close();
+        // An approved order only moves through its lines.
+        sql(QStringLiteral("UPDATE ORDENES_COMPRA SET ORDC_APROBADO = 'S' WHERE ORDC_ID = 1"));
+        fact->id_pedido() = QStringLiteral("1");
+        Tfconsordencomp aprobada;
+        QVERIFY(aprobada.findChild<QToolButton *>(QStringLiteral("Siguiente")));
+        QVERIFY(!aprobada.findChild<QToolButton *>(QStringLiteral("Insertar")) && !aprobada.findChild<QToolButton *>(QStringLiteral("Eliminar")));
+        sql(QStringLiteral("UPDATE ORDENES_COMPRA SET ORDC_APROBADO = 'N' WHERE ORDC_ID = 1"));
     }
 };
 

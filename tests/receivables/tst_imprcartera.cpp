@@ -298,8 +298,8 @@ private slots:
                 QVERIFY2(std::abs(o.x2 - 1400 * MotorImpresion::escala(pagina.size.width(), 1500)) < 0.02, qPrintable(QString::number(o.x2)));
     }
 
-    // The QR text of the sent credit note: seven lines, the address of the test site only in test
-    // mode, no line break after the last.
+    // The QR text of the sent credit note in the authority's layout: the address of the test site
+    // only in test mode, no line break after the last.
     void textoQr_data()
     {
         QTest::addColumn<bool>("pruebas");
@@ -317,14 +317,19 @@ private slots:
         const QString cude = p->codigo();
         QCOMPARE(cude.size(), 96);
         const QDate fecha = dm->Velmora.scalar("SELECT NCCL_FECHA FROM NOTAS_CREDITO_CLIENTES WHERE NCCL_ID = 79402").toDate();
-        const QStringList lineas{QStringLiteral("NroFactura=NC90001"),
-                                 QStringLiteral("NitFacturador=") + (principal ? principal->nit_compania : QString()),
-                                 QStringLiteral("NitAdquiriente=900555111"),
-                                 QStringLiteral("FechaFactura=") + fecha.toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral("09:40:05"),
-                                 QStringLiteral("ValorTotalFactura=67227"),
-                                 QStringLiteral("CUFE=") + cude,
-                                 QStringLiteral("URL=") + sitio + QStringLiteral("/document/searchqr?documentkey=") + cude};
-        QCOMPARE(p->texto_qr(), lineas.join(QStringLiteral("\r\n")));
+        // The note's own number, date, time and values under the invoice's keys, and its CUDE.
+        const QStringList lineas{QStringLiteral("NumFac: NC90001"),
+                                 QStringLiteral("FecFac: ") + fecha.toString(QStringLiteral("yyyy-MM-dd")),
+                                 QStringLiteral("HorFac: 09:40:05-05:00"),
+                                 QStringLiteral("NitFac: ") + principal->nit_compania.section(QLatin1Char('-'), 0, 0),
+                                 QStringLiteral("DocAdq: 900555111"),
+                                 QStringLiteral("ValFac: 67227.00"),
+                                 QStringLiteral("ValIva: 12773.00"),
+                                 QStringLiteral("ValOtroIm: 0.00"),
+                                 QStringLiteral("ValTolFac: 80000.00"),
+                                 QStringLiteral("CUDE: ") + cude,
+                                 sitio + QStringLiteral("/document/searchqr?documentkey=") + cude};
+        QCOMPARE(p->texto_qr(), lineas.join(QLatin1Char('\n')));
     }
 
     // The window: the currency box shown ticked only for the note in dollars; unticked, the

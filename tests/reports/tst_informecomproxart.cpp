@@ -149,6 +149,9 @@ private slots:
                                   << QStringList{"A000002/0/1/SEPARADO PARA CLIENTE/5", "A000004/0/1/SEPARADO PARA CLIENTE/3"};
         QTest::newRow("ordenes") << "Ordenes" << doc
                                  << QStringList{"A000002/0/900001/SURTIDO DE ALMACEN/12", "A000006/0/900001/SURTIDO DE ALMACEN/4"};
+        // A plan writes no ledger rows: its lines are read.
+        QTest::newRow("plan") << QString::fromUtf8("Plan producción") << QStringList{"CODIGO", "PREFIJO", "NUMERO", "CODBOD", "CANT"}
+                              << QStringList{"A000008/PL/1/1/1000"};
         QTest::newRow("ajustes") << "Ajustes saldos" << QStringList{"CODIGO", "STAND", "NUMERO", "CANTANT", "CANTNUE", "AJUSCANT"}
                                  << QStringList{"A000006/Z9/700001/10/9/-1"};
     }

@@ -116,10 +116,49 @@ private slots:
         QCOMPARE(cuenta_c, cuenta_n);
         QCOMPARE(t.count(cuenta_c), 2);
         // The QR's other taxes are the return's, its code the stored one.
-        QVERIFY(p->texto_qr().contains(QStringLiteral("CUFE=") + p->cude() + QStringLiteral("\r\n")));
-        QVERIFY(p->texto_qr().startsWith(QStringLiteral("NumFac=DV2\r\n")));
+        QVERIFY(p->texto_qr().contains(QStringLiteral("\nCUDE: ") + p->cude() + QStringLiteral("\n")));
+        QVERIFY(p->texto_qr().startsWith(QStringLiteral("NumFac: DV2\n")));
         // No copy count and no audit row.
         QCOMPARE(uno(QStringLiteral("SELECT COUNT(*) FROM AUDITORIA WHERE TIDO_COD = 233")).toInt(), 0);
+    }
+
+    // The credit note's QR in the authority's layout: the return's own number, date, time and
+    // values under the invoice's keys, every tax but VAT in ValOtroIm, the CUDE, and the lookup
+    // address of the test site only in test mode.
+    void textoQr_data()
+    {
+        QTest::addColumn<bool>("pruebas");
+        QTest::addColumn<QString>("sitio");
+        QTest::newRow("production") << false << "https://catalogo-vpfe.dian.gov.co";
+        QTest::newRow("test") << true << "https://catalogo-vpfe-hab.dian.gov.co";
+    }
+    void textoQr()
+    {
+        QFETCH(bool, pruebas);
+        QFETCH(QString, sitio);
+        configure("FACTURACION", "FACTURAS", "HABILITAR MODO DEBUG ENVIO FACTURA ELECTRONICA", pruebas ? "SI" : "NO");
+        env->companySql("UPDATE DEVOLUCIONES_VENTAS SET DEVT_IMPBA = 150 WHERE DEVT_ID = 33002");
+        auto p = abra(33002);
+        configure("FACTURACION", "FACTURAS", "HABILITAR MODO DEBUG ENVIO FACTURA ELECTRONICA", "NO");
+        QVERIFY(p);
+        const QVariantList r = dm->Velmora.selectRow(
+            "SELECT FIRST 1 FECHA, HORA, NIT, SUBTOTAL, IVAMONTO, TOTCONSUMO + TOTIMPBOLSA + TOTINALC + TOTIMPBA + TOTIMPUP, TOTALFAC "
+            "FROM IMPR_DEVOLUCION(33002, 'N')");
+        env->companySql("UPDATE DEVOLUCIONES_VENTAS SET DEVT_IMPBA = 0 WHERE DEVT_ID = 33002");
+        QVERIFY(r.value(5).toDouble() >= 150);
+        const auto monto = [&](int i) { return QString::number(r.value(i).toDouble(), 'f', 2); };
+        const QStringList lineas{QStringLiteral("NumFac: DV2"),
+                                 QStringLiteral("FecFac: ") + r.value(0).toDate().toString(QStringLiteral("yyyy-MM-dd")),
+                                 QStringLiteral("HorFac: ") + r.value(1).toTime().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("-05:00"),
+                                 QStringLiteral("NitFac: ") + principal->nit_compania.section(QLatin1Char('-'), 0, 0),
+                                 QStringLiteral("DocAdq: ") + r.value(2).toString().trimmed(),
+                                 QStringLiteral("ValFac: ") + monto(3),
+                                 QStringLiteral("ValIva: ") + monto(4),
+                                 QStringLiteral("ValOtroIm: ") + monto(5),
+                                 QStringLiteral("ValTolFac: ") + monto(6),
+                                 QStringLiteral("CUDE: ") + p->cude(),
+                                 sitio + QStringLiteral("/document/searchqr?documentkey=") + p->cude()};
+        QCOMPARE(p->texto_qr(), lineas.join(QLatin1Char('\n')));
     }
 
     void copias_y_formatos()

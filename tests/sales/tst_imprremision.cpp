@@ -15,6 +15,7 @@
 #include "printing/sistemareporte.h"
 #include "sales/imprpendiente.h"
 #include "sales/imprremision.h"
+#include "parties/mensajeriawa.h"
 #include "sales/ui/imprremision.h"
 
 #include <QCheckBox>
@@ -35,8 +36,10 @@ class TstImprRemision : public QObject, public EntornoDemo
     std::unique_ptr<Tfdmfact> fact;
     std::unique_ptr<TestCa> ca;
     std::unique_ptr<TestSmtpServer> smtp;
+    std::unique_ptr<TestHttpsServer> server; // the messaging gateway
     QList<RecordingCanvas> vistas;
     QStringList abiertas;
+    QList<int> tras_copias; // the renderings made when each follow-up opened
 
     QVariant uno(const QString &s, const QVariantList &p = {}) { return dm->Velmora.scalar(s, p); }
     static void a_vista(SistemaReporte &s)
@@ -75,6 +78,8 @@ private slots:
         ca = std::make_unique<TestCa>();
         smtp = std::make_unique<TestSmtpServer>(*ca, QStringLiteral("vendedor"), kClave);
         env->setSetting(HttpClient::caBundleKey(), ca->caFile());
+        server = std::make_unique<TestHttpsServer>(*ca);
+        env->setSetting(Tmensajeriawa::urlKey(), server->url(QString()));
         env->companySql("UPDATE USUARIO SET USER_EMAIL = 'ventas@velmora-demo.example', USER_MAILSERVER = '127.0.0.1', "
                         "USER_MAILUSER = 'vendedor', USER_MAILPASS = ? WHERE USER_COD = 'ADMIN'",
                         {kClave});
@@ -83,6 +88,7 @@ private slots:
             WindowRegistry::instance().add(clase, [this, clase](QWidget *) -> QWidget * {
                 abiertas << QLatin1String(clase) + QLatin1Char(' ') + fact->pendiente_imprimir + QLatin1Char(' ') +
                                 fact->fecha_pendiente + QLatin1Char(' ') + (fact->solo_pendiente ? QStringLiteral("S") : QStringLiteral("N"));
+                tras_copias << int(vistas.size());
                 return nullptr;
             });
     }
@@ -98,6 +104,7 @@ private slots:
         limpie_dialogos();
         vistas.clear();
         abiertas.clear();
+        tras_copias.clear();
     }
 
     // Three copies: three renderings and audit rows, no copy count; a cancelled press and the
@@ -256,6 +263,29 @@ private slots:
         QCOMPARE(auditorias(32001), audit);
     }
 
+    // "F7:Whatsapp": the remission's message with its PDF at the gateway's "/send-message".
+    void mensajeria()
+    {
+        TestHttpsServer::Answer login;
+        login.body = "{\"status\":\"SUCCESS\",\"token\":\"tok-remision-3\",\"x\":1}";
+        TestHttpsServer::Answer ok;
+        ok.body = "{\"status\":\"SENT\"}";
+        server->clearRequests();
+        server->setAnswers({login, ok});
+        auto p = abra(32001);
+        QCOMPARE(p->whatsapp(), EntregaDocumento::Resultado::Enviado);
+        const QList<RecordedRequest> r = server->requests();
+        QCOMPARE(r.size(), 2);
+        QCOMPARE(r[1].requestLine, QStringLiteral("POST /send-message HTTP/1.1"));
+        const QString body = QString::fromUtf8(r[1].body);
+        const QString inicio = QStringLiteral("{ \"clientId\": \"") + principal->nit_compania +
+                               QString::fromUtf8("\", \"phone\": \"573005556677\", \"message\": \"Estamado cliente, adjunto la "
+                                                 "remisión No. RM0000001 generada a su nombre. quedamos a su disposición para "
+                                                 "seguirle atendiendo.\", \"fileName\": \"Remision No RM0000001.PDF\", \"pdfBase64\": \"");
+        QVERIFY2(body.startsWith(inicio), qPrintable(body.left(300)));
+        QVERIFY(!body.contains(QStringLiteral("remissionNumber")) && !body.contains(QStringLiteral("amount")));
+    }
+
     // The window: the pending box shown and ticked for a remission that took from one; F2
     // prints and opens the pending sheet with the hand-over; Esc closes.
     void ventana()
@@ -279,6 +309,15 @@ private slots:
         QCOMPARE(auditorias(32003), antes + 1);
         const QString f = uno(QStringLiteral("SELECT REVT_FECHA FROM REMISIONES_VENTA WHERE REVT_ID = 32003")).toDate().toString(QStringLiteral("yyyy/MM/dd"));
         QCOMPARE(abiertas, QStringList{QStringLiteral("Tfimprpendiente 40001 ") + f + QStringLiteral(" S")});
+        // Two copies: the pending sheet follows each copy, before the next one prints.
+        abiertas.clear();
+        tras_copias.clear();
+        vistas.clear();
+        w.Copias->setValue(2);
+        QTest::keyClick(&w, Qt::Key_F2);
+        QCOMPARE(auditorias(32003), antes + 3);
+        QCOMPARE(abiertas.size(), 2);
+        QCOMPARE(tras_copias, (QList<int>{1, 2}));
         QVERIFY(w.isVisible());
         QTest::keyClick(&w, Qt::Key_Escape);
         QVERIFY(!w.isVisible());

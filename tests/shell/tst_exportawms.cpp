@@ -264,8 +264,13 @@ private slots:
         QCOMPARE(dlg->texts(), QStringList{QString()});
         dlg->clear();
         server->answer(201, "<estado>OK</estado>", QStringLiteral("text/xml"));
+        // The range export says nothing of an accepted article; the article form's publication
+        // says it was updated.
         QCOMPARE(Texportawms::envie_articulo(QStringLiteral("WMS01")), Texportawms::Resultado::Aceptado);
         QVERIFY(dlg->shown.isEmpty());
+        QCOMPARE(Texportawms::publique_articulo(QStringLiteral("WMS01")), Texportawms::Resultado::Aceptado);
+        QCOMPARE(dlg->texts(), QStringList{QStringLiteral("Articulo correctamente actualizado en WMS")});
+        dlg->clear();
 
         // Without the second separator, or without URL, nothing is sent and nothing is shown.
         server->clearRequests();

@@ -7,16 +7,10 @@
 //   contabilidad 42 1                   a receivables viewer's F11 on that document (its voucher,
 //                                       when it has one, opens in the voucher editor)
 #include "app/programa.h"
-#include "invoicing/dmfact.h"
-#include "parties/dmter.h"
-#include "payables/dmcja.h"
-#include "payables/dmcxp.h"
 #include "platform/appsettings.h"
-#include "purchases/dmcmp.h"
-#include "receivables/dmbnc.h"
-#include "receivables/dmcar.h"
 #include "shell/dm.h"
 #include "shell/ui/ventanas.h"
+#include "tests/support/traspasos.h"
 
 #include <QFile>
 #include <QMainWindow>
@@ -26,46 +20,7 @@
 #include <cstdio>
 
 namespace {
-struct Campo
-{
-    const char *nombre;
-    QString *(*ref)();
-};
-const Campo kCampos[] = {
-    {"fdmfact.factura_imprimir", [] { return &fdmfact->factura_imprimir; }},
-    {"fdmfact.id_factura_compra", [] { return &fdmfact->id_factura_compra(); }},
-    {"fdmfact.id_devolucion", [] { return &fdmfact->id_devolucion(); }},
-    {"fdmfact.id_devolucion_compra", [] { return &fdmfact->id_devolucion_compra(); }},
-    {"fdmcmp.id_orden", [] { return &fdmcmp->id_orden(); }},
-    {"fdmcmp.id_remision", [] { return &fdmcmp->id_remision(); }},
-    {"fdmcmp.id_factura", [] { return &fdmcmp->id_factura(); }},
-    {"fdmcmp.id_devolucion", [] { return &fdmcmp->id_devolucion(); }},
-    {"fdmcxp.id_notacredito", [] { return &fdmcxp->id_notacredito(); }},
-    {"fdmcxp.id_notadebito", [] { return &fdmcxp->id_notadebito(); }},
-    {"fdmcxp.id_anticipo", [] { return &fdmcxp->id_anticipo; }},
-    {"fdmcxp.id_aplicacion", [] { return &fdmcxp->id_aplicacion; }},
-    {"fdmcja.id_recibo_provisional", [] { return &fdmcja->id_recibo_provisional; }},
-    {"fdmcja.id_egreso", [] { return &fdmcja->id_egreso(); }},
-    {"fdmcja.id_recibo", [] { return &fdmcja->id_recibo; }},
-    {"fdmcja.id_impr_recibo", [] { return &fdmcja->id_impr_recibo; }},
-    {"fdmcja.id_impr_egreso", [] { return &fdmcja->id_impr_egreso(); }},
-    {"fdmbnc.id_consignacion", [] { return &fdmbnc->id_consignacion(); }},
-    {"fdmcar.id_nota_debito", [] { return &fdmcar->id_nota_debito; }},
-    {"fdmcar.id_nota_credito", [] { return &fdmcar->id_nota_credito; }},
-    {"fdmcar.id_aplicacion", [] { return &fdmcar->id_aplicacion; }},
-    {"fdmcar.id_anticipo", [] { return &fdmcar->id_anticipo; }},
-    {"fdmcar.id_devolucion_cheque", [] { return &fdmcar->id_devolucion_cheque; }},
-    {"fdmter.nit_consulta", [] { return &fdmter->nit_consulta; }},
-    {"fdm.articulo_consulta", [] { return &fdm->articulo_consulta; }},
-};
-
-QString *campo(const QString &nombre)
-{
-    if (nombre.startsWith(QLatin1String("slot."))) return &fdm->id_documento_slot(nombre.mid(5).toInt());
-    for (const Campo &c : kCampos)
-        if (nombre == QLatin1String(c.nombre)) return c.ref();
-    return nullptr;
-}
+using Traspasos::campo;
 
 void ejecute(const QString &linea, QMainWindow &ventana)
 {

@@ -1,0 +1,160 @@
+// DISPAPELES's document of the customer debit and credit notes.
+
+#include "einvoice/facturafe.h"
+#include "einvoice/piezasfe.h"
+#include "platform/textwriters.h"
+#include "shell/dm.h"
+#include <functional>
+#include "einvoice/dispapeles/piezas.h"
+
+namespace ComposicionFE {
+
+// The customer debit and credit notes (document type 3 both): one message with one detail line,
+// the note's taxes and withholdings, the invoice it modifies or the month it covers, and its own
+// currency; every text JSON-escaped, the three the provider decodes also HTML-encoded.
+QString nota_cliente_dispapeles(const DocumentoFE &doc)
+{
+    const NotaClienteFE n = nota_cliente(doc);
+    const auto d = [&](const char *c) { return n.d(c); };
+    const auto v = [&](const char *c) { return n.n(c); };
+    const auto enc = [](const QString &t) { return Tfdm::Htmlencode(t); };
+    n.exija_factura(doc);
+    const QString &nit = n.nit;
+    const TerceroFE &t = n.cliente;
+    const double monto_ = v("MONTO"), total = v("TOTAL"), extra = v("EXTRA"), iva = v("IVAMONTO");
+    JsonWriter j(kCrLf);
+    j.beginObject();
+    j.value(QStringLiteral("idEmpresa"), conf_facturas("ID EMPRESA DISPAPELES"));
+    j.value(QStringLiteral("usuario"), conf_facturas("USUARIO DISPAPELES"));
+    j.value(QStringLiteral("contrasenia"), doc.token_clave);
+    j.value(QStringLiteral("token"), doc.token_empresa);
+    j.value(QStringLiteral("version"), QStringLiteral("21"));
+    j.value(QStringLiteral("prefijo"), doc.prefijo);
+    j.raw(QStringLiteral("consecutivo"), numero_o_texto(sin_ceros(doc.numero)));
+    j.value(QStringLiteral("fechafacturacion"), fecha_guiones(n.f.value(QStringLiteral("FECHA"))) + QLatin1Char('T') + n.hora);
+    j.value(QStringLiteral("idErp"), QString());
+    j.raw(QStringLiteral("CantidadLineas"), QStringLiteral("1"));
+    j.value(QStringLiteral("aplicafel"), QStringLiteral("SI"));
+    j.value(QStringLiteral("codigovendedor"), d("COBR_COD"));
+    j.value(QStringLiteral("nombrevendedor"), d("COBR_NOM"));
+    if (fdm->sucursal != 0) j.value(QStringLiteral("sucursal"), QString::number(fdm->sucursal));
+
+    ParteFE parte;
+    parte.dv = t.dv;
+    parte.telefono = d("TEL");
+    adquiriente_dp(j, nit, parte, true);
+
+    j.value(QStringLiteral("tipodocumento"), QStringLiteral("3"));
+    j.raw(QStringLiteral("codigoPlantillaPdf"), QStringLiteral("7"));
+    j.value(QStringLiteral("tipoOperacion"), n.referencia ? (n.debito ? QStringLiteral("30") : QStringLiteral("20"))
+                                                          : (n.debito ? QStringLiteral("32") : QStringLiteral("22")));
+    if (n.referencia) {
+        j.beginArray(QStringLiteral("listaFacturasModificadas"))
+            .beginObject()
+            .value(QStringLiteral("tipoDocumentoFacturaModificada"), QStringLiteral("1"))
+            .value(QStringLiteral("prefijoFacturaModificada"), n.prefijo_factura)
+            .raw(QStringLiteral("consecutivoFacturaModificada"), numero_o_texto(sin_ceros(n.numero_factura)))
+            .endObject()
+            .endArray();
+    } else {
+        periodo_dp(j, fecha_guiones(n.periodo));
+    }
+    j.raw(QStringLiteral("tiponota"), numero_o_texto(n.tipo));
+
+    j.beginObject(QStringLiteral("pago"));
+    j.value(QStringLiteral("moneda"), QStringLiteral("COP"));
+    j.raw(QStringLiteral("totalimportebruto"), monto(monto_));
+    j.raw(QStringLiteral("totalbaseimponible"), monto(monto_));
+    j.raw(QStringLiteral("totalbaseconimpuestos"), monto(total));
+    j.raw(QStringLiteral("totalfactura"), texto(total));
+    j.raw(QStringLiteral("tipocompra"), QStringLiteral("1"));
+    j.raw(QStringLiteral("periododepagoa"), QStringLiteral("0"));
+    j.value(QStringLiteral("fechavencimiento"), fecha_guiones(n.f.value(n.debito ? QStringLiteral("VENCE") : QStringLiteral("FECHA"))));
+    if (n.trm != 1) {
+        j.value(QStringLiteral("trm"), monto(n.trm));
+        j.value(QStringLiteral("fechaTasaCambio"), fecha_guiones(n.f.value(QStringLiteral("FECHA"))));
+        j.value(QStringLiteral("codigoMonedaCambio"), n.moneda);
+    }
+    if (extra < 0) j.value(QStringLiteral("totalDescuento"), monto(-extra));
+    if (extra > 0) j.value(QStringLiteral("totalCargos"), monto(extra));
+    j.endObject();
+    j.beginArray(QStringLiteral("listaMediosPagos")).beginObject().raw(QStringLiteral("medioPago"), QStringLiteral("1")).endObject().endArray();
+    // A share of a zero total is 0.00.
+    if (extra < 0)
+        j.beginArray(QStringLiteral("listaDescuentos"))
+            .beginObject()
+            .value(QStringLiteral("codigoDescuento"), QStringLiteral("00"))
+            .raw(QStringLiteral("porcentajeDescuento"), monto(division(-extra * 100, total - extra)))
+            .raw(QStringLiteral("descuento"), monto(-extra))
+            .value(QStringLiteral("descripcion"), QStringLiteral("Descuento final"))
+            .endObject()
+            .endArray();
+    if (extra > 0)
+        j.beginArray(QStringLiteral("listaCargos"))
+            .beginObject()
+            .value(QStringLiteral("codigoCargo"), QStringLiteral("01"))
+            .value(QStringLiteral("descripcion"), QStringLiteral("Valor Extra"))
+            .raw(QStringLiteral("porcentajeCargo"), monto(division(extra, total) * 100))
+            .raw(QStringLiteral("valorCargo"), monto(extra))
+            .endObject()
+            .endArray();
+
+    // The taxes of the line and of the note: VAT, then the taxes 34 and 35 when they have amounts.
+    const auto impuestos = [&] {
+        j.beginObject()
+            .value(QStringLiteral("codigoImpuestoRetencion"), QStringLiteral("01"))
+            .raw(QStringLiteral("porcentaje"), texto(v("IVAPORC")))
+            .raw(QStringLiteral("valorImpuestoRetencion"), monto(iva))
+            .raw(QStringLiteral("baseimponible"), monto(monto_))
+            .boolean(QStringLiteral("isAutoRetenido"), false)
+            .endObject();
+        if (v("IMPBA") != 0)
+            j.beginObject()
+                .value(QStringLiteral("codigoImpuestoRetencion"), QStringLiteral("34"))
+                .raw(QStringLiteral("porcentaje"), QStringLiteral("38"))
+                .raw(QStringLiteral("baseimponible"), monto(v("IMPBA") / 38))
+                .raw(QStringLiteral("valorImpuestoRetencion"), texto(v("IMPBA")))
+                .boolean(QStringLiteral("isAutoRetenido"), false)
+                .endObject();
+        if (v("IMPUPM") != 0)
+            j.beginObject()
+                .value(QStringLiteral("codigoImpuestoRetencion"), QStringLiteral("35"))
+                .raw(QStringLiteral("porcentaje"), QStringLiteral("20"))
+                .raw(QStringLiteral("valorImpuestoRetencion"), monto(v("IMPUPM")))
+                .raw(QStringLiteral("baseimponible"), monto(v("IMPUPM") * 5))
+                .boolean(QStringLiteral("isAutoRetenido"), false)
+                .endObject();
+    };
+    j.beginArray(QStringLiteral("listaDetalle")).beginObject();
+    j.value(QStringLiteral("codigoproducto"), QStringLiteral("01"));
+    j.raw(QStringLiteral("tipocodigoproducto"), QStringLiteral("999"));
+    j.value(QStringLiteral("nombreProducto"), enc(d("CONCEPTO")));
+    j.raw(QStringLiteral("cantidad"), QStringLiteral("1.00"));
+    j.raw(QStringLiteral("unidadmedida"), QStringLiteral("94"));
+    j.raw(QStringLiteral("preciosinimpuestos"), monto(monto_));
+    j.raw(QStringLiteral("preciototal"), monto(total));
+    j.raw(QStringLiteral("valorunitario"), texto(total));
+    j.raw(QStringLiteral("tipoImpuesto"), v("IVAPORC") != 0 ? QStringLiteral("1") : QStringLiteral("3"));
+    if (v("DTOPORC") != 0)
+        j.beginArray(QStringLiteral("listaDescuentos"))
+            .beginObject()
+            .value(QStringLiteral("codigoDescuento"), QStringLiteral("00"))
+            .raw(QStringLiteral("porcentajeDescuento"), monto(v("DTOPORC")))
+            .raw(QStringLiteral("descuento"), monto(monto_ * v("DTOPORC") / 100))
+            .value(QStringLiteral("descripcion"), QStringLiteral("Descuento item"))
+            .endObject()
+            .endArray();
+    j.beginArray(QStringLiteral("listaImpuestos"));
+    impuestos();
+    j.endArray();
+    j.endObject().endArray();
+    if (!d("OBS").isEmpty()) j.value(QStringLiteral("observacion"), d("OBS"));
+    j.beginArray(QStringLiteral("listaImpuestos"));
+    impuestos();
+    retenciones_dp(j, v, monto_, monto_);
+    j.endArray();
+    j.endObject();
+    return j.text();
+}
+
+} // namespace ComposicionFE

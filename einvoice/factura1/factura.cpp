@@ -1,0 +1,222 @@
+// FACTURA1's document of the sales invoice.
+
+#include "einvoice/facturafe.h"
+#include "einvoice/piezasfe.h"
+#include "platform/rounding.h"
+#include "platform/textwriters.h"
+#include "shell/dm.h"
+#include <QDateTime>
+#include "einvoice/factura1/piezas.h"
+
+namespace ComposicionFE {
+
+QString factura_factura1(const DocumentoFE &doc)
+{
+    const FacturaFE fe = lea_factura(doc);
+    const qlonglong id = doc.id.toLongLong();
+    const bool contingencia = doc.contingencia.trimmed() == QLatin1String("S");
+    const QString nit = fe.comprador.nit;
+    const QString n = numero_documento(doc);
+    const auto enc = [](const QString &t) { return Tfdm::Htmlencode(t); };
+    const TerceroFE t = tercero(nit);
+    const Ciudad c = ciudad_tercero(nit);
+    LineasF1 f;
+
+    f.linea(QStringLiteral("<Factura xmlns=\"http://www.w3.org/2001/XMLSchema-instance\">"));
+    f.linea(QStringLiteral("<Encabezado>"));
+    f.e("", "llaveComprobante", QStringLiteral("1"));
+    f.e("T", "nitemisor", fe.emisor.nit);
+    if (fdm->sucursal == 0)
+        f.e("T", "codSucursal", QStringLiteral("1"));
+    else
+        f.e("s", "codSucursal", QString::number(fdm->sucursal));
+    f.e("T", "ciiuemisor", fe.emisor.actividad);
+    f.e("T", "tiporeceptor", t.naturaleza == QLatin1String("N") ? QStringLiteral("2") : QStringLiteral("1"));
+    f.e("T", "tipoDocRec", t.codigo_id);
+    // The receiver's id: its accounting NIT when it has another one, else the invoice's NIT
+    // (without a first letter with the key).
+    QString receptor = nit;
+    if (!t.nit_contable.isEmpty() && t.nit_contable != nit) {
+        receptor = t.nit_contable;
+    } else if (conf_facturas("ENVIAR IDENTIFICACION DEL CLIENTE SIN PRIMERA LETRA EN FACTURA ELECTRONICA") == QLatin1String("SI") &&
+               !nit.isEmpty() && nit.at(0) >= QLatin1Char('A') && nit.at(0) <= QLatin1Char('z')) {
+        receptor = nit.mid(1);
+    }
+    f.e("T", "nitreceptor", receptor);
+    const QString dv = !t.dv_dian.isEmpty() ? t.dv_dian : fe.comprador.dv;
+    if (!dv.isEmpty()) f.e("T", "digitoverificacion", dv);
+    f.e("T", "obligacionesfiscalesreceptor", t.responsabilidad);
+    f.e("T", "tributoreceptor", QStringLiteral("01"));
+    f.r("T", "regimenreceptor", enc(t.regimen == QLatin1String("05") ? QStringLiteral("48") : QStringLiteral("49")));
+    f.r("T", "nombrereceptor", enc(t.nombre));
+    f.r("T", "segnombrereceptor", enc(t.nombre2));
+    f.r("T", "apellidosreceptor", enc(t.apellido1) + QLatin1Char(' ') + enc(t.apellido2));
+    f.r("T", "nombrecomercialreceptor", enc(t.naturaleza == QLatin1String("N") ? QString() : t.contacto));
+    f.e("T", "paisreceptor", contingencia && c.pais_codigo == QLatin1String("CO") ? QStringLiteral("COL") : c.pais_codigo);
+    f.e("T", "codigodepartamento", c.codigo.left(2));
+    f.e("T", "departamentoreceptor", c.departamento);
+    f.e("T", "codigociudadreceptor", c.codigo);
+    f.e("T", "ciudadreceptor", c.ciudad);
+    f.e("T", "codigopostal", t.postal);
+    f.r("T", "direccionreceptor", enc(t.direccion));
+    f.e("T", "telefonoreceptor", fe.comprador.telefono);
+    f.e("T", "telefonomovilreceptor", fe.comprador.celular);
+    f.e("T", "mailreceptor", t.correo);
+    if (!t.email.isEmpty()) f.e("T", "mailreceptorcontacto", t.email);
+    if (contingencia) {
+        f.e("T", "tipocomprobante", conf_facturas("TIPO DE CONTINGENCIA FACTURA ELECTRONICA A APLICAR"));
+        f.e("T", "ncidfact", fe.cabecera.prefijo + n);
+        f.e("T", "nccod", QStringLiteral("R1"));
+        f.e("T", "nciddoc", fe.cabecera.prefijo + n);
+        f.e("T", "ncfecha", fecha_guiones(fe.cabecera.fecha));
+    } else {
+        f.e("T", "tipocomprobante", c.pais_codigo != QLatin1String("CO") ? QStringLiteral("02") : QStringLiteral("01"));
+    }
+    f.e("T", "noresolucion", fe.cabecera.autorizacion);
+    f.e("T", "prefijo", fe.cabecera.prefijo);
+    f.e("T", "folio", n);
+    const QDateTime ahora = QDateTime::currentDateTime();
+    f.e("T", "fecha", contingencia ? ahora.date().toString(QStringLiteral("yyyy-MM-dd")) : fecha_guiones(fe.cabecera.fecha));
+    f.e("T", "hora", contingencia ? ahora.time().toString(QStringLiteral("HH:mm:ss")) : hora(fe.cabecera.hora));
+    f.e("T", "xslt", QStringLiteral("2"));
+    const QString iso = texto(fdm->Velmora.scalar(QStringLiteral("SELECT M.TIMO_CODISO FROM FACTURAS F, TIPOS_MONEDA M WHERE F.FACT_ID = ? "
+                                                                 "AND F.FACT_MONEDA = M.TIMO_COD"),
+                                                  {id}))
+                            .trimmed();
+    f.e("T", "moneda", iso.isEmpty() ? QStringLiteral("COP") : iso);
+    f.e("T", "subtotal", monto(fe.totales.subtotal - fe.totales.consumo - fe.totales.bolsa - fe.totales.azucarada));
+    f.e("T", "metodopago", contado(doc) ? QStringLiteral("1") : QStringLiteral("2"));
+    f.e("T", "mediopago", medio_pago_dian(fe.cabecera.forma_pago));
+    f.e("T", "fechavencimiento", fecha_guiones(fe.cabecera.vence));
+    f.e("T", "terminospago", texto(fe.cabecera.dias_vence));
+    const auto suma = [&](const QString &sql) { return numero(fdm->Velmora.scalar(sql, {id})); };
+    const double base_a = suma(QStringLiteral("SELECT CAST(SUM(FADE_TOTAL - FADE_IVAMONTO - FADE_IMPBA - FADE_IMPUPM - FADE_CONSUMO - FADE_INALCM) "
+                                              "AS NUMERIC(18,2)) FROM FACTURAS_DETALLE F, TARIFA_IVA WHERE FADE_TIVA = TAIV_COD AND "
+                                              "TAIV_EXCLUIDO = 'N' AND FACT_ID = ?"));
+    const double base_b = suma(QStringLiteral("SELECT CAST(SUM(FADE_TOTAL - FADE_IVAMONTO - FADE_IMPBA - FADE_IMPUPM - FADE_CONSUMO - FADE_INALCM) "
+                                              "AS NUMERIC(18,2)) FROM FACTURAS_DETALLE FD, FACTURAS F WHERE FD.FACT_ID = F.FACT_ID AND "
+                                              "F.FACT_ID = ? AND (FADE_CANT <> 0) AND (FADE_INALCM <> 0)"));
+    const double gratis = suma(QStringLiteral("SELECT CAST(SUM((FADE_CANT*FADE_PRUNIT)*FACT_FACTOR) AS NUMERIC(18,2)) FROM FACTURAS_DETALLE FD, "
+                                              "FACTURAS F WHERE FD.FACT_ID = F.FACT_ID AND F.FACT_ID = ? AND (FADE_CANT <> 0) AND "
+                                              "(FADE_DTOPORC = 100)"));
+    f.e("T", "baseimpuesto", monto(base_a + base_b + gratis));
+    const double extra = fe.totales.extra;
+    const double descuentos = fe.totales.descuento - (extra < 0 ? extra : 0.0);
+    f.e("T", "totalsindescuento", monto(fe.totales.total + descuentos));
+    f.e("T", "totaldescuentos", monto(descuentos));
+    f.e("T", "extra1", monto(descuentos));
+    f.e("T", "totalimpuestos", monto(fe.totales.iva + fe.totales.consumo + fe.totales.inalc + fe.totales.bolsa + fe.totales.azucarada +
+                                     fe.totales.ultraprocesado));
+    f.e("T", "totalimpuestosretenidos", monto(fe.totales.fuente.monto + fe.totales.iva_retenido.monto + fe.totales.ica.monto));
+    f.e("T", "total", monto(fe.totales.total));
+    f.e("T", "montoletra", fdm->numero_a_letras(fe.totales.pagar));
+    f.e("TTss", "extra4", QStringLiteral("0.00"));
+    f.e("T", "extra3", miles(fe.totales.pagar));
+    // The address and telephones of the prefix's branch, else the company's.
+    QString direccion = fe.emisor.direccion;
+    QString telefonos = fe.emisor.telefonos;
+    const QString sucursal = texto(fdm->Velmora.scalar(QStringLiteral("SELECT SUCU_ID FROM PREFIJOS WHERE TIDO_COD = 31 AND PREF_PRE = ?"),
+                                                       {fe.cabecera.prefijo}))
+                                 .trimmed();
+    if (!sucursal.isEmpty() && sucursal != QLatin1String("0")) {
+        const QVariantList s = fdm->Velmora.selectRow(QStringLiteral("SELECT SUCU_DIRECCION, SUCU_TELEFONOS FROM SUCURSALES WHERE SUCU_ID = ?"),
+                                                      {sucursal.toLongLong()});
+        if (!texto(s.value(0)).trimmed().isEmpty()) direccion = texto(s.value(0));
+        if (!texto(s.value(1)).trimmed().isEmpty()) telefonos = texto(s.value(1));
+    }
+    f.e("T", "extra5", direccion);
+    f.e("T", "extra6", telefonos);
+    const SumaIva cero = suma_iva_cero(fe.totales.bases, true);
+    const SumaIva s19 = suma_iva_con_gratis(doc, fe.totales.bases, 19);
+    const SumaIva s5 = suma_iva_con_gratis(doc, fe.totales.bases, 5);
+    f.e("T", "extra9", miles(cero.base));
+    f.e("T", "extra7", miles(s19.base));
+    f.e("T", "extra12", miles(s19.iva));
+    f.e("T", "extra8", miles(s5.base));
+    f.e("T", "extra13", miles(s5.iva));
+    f.e("T", "extra15", miles(fe.totales.consumo));
+    f.e("T", "extra16", miles(fe.totales.bolsa));
+    const QString obs = fe.notas, pie = observacion_fel(1), cabeza = observacion_fel(2);
+    if (!obs.isEmpty() || !pie.isEmpty()) {
+        const QString libre = obs.isEmpty() ? pie : pie.isEmpty() ? obs : obs + QStringLiteral(" - ") + pie;
+        f.e("TTss", "textolibre", libre);
+    }
+    if (!cabeza.isEmpty()) f.e("TTss", "extra2", cabeza);
+    const double trm = fe.cabecera.trm;
+    if (trm != 1) {
+        f.e("T", "tasacambio", monto(trm));
+        f.e("T", "fechatasacambio", fecha_guiones(fe.cabecera.fecha));
+    }
+    if (extra > 0) f.e("T", "totalcargos", monto(extra));
+    f.e("T", "tipoOpera", QStringLiteral("10"));
+    if (fe.totales.anticipo != 0) f.e("T", "totalAnticipo", monto(fe.totales.anticipo));
+    if (!fe.cabecera.periodo_inicio.isEmpty()) f.e("T", "Fechainicial", fe.cabecera.periodo_inicio);
+    if (!fe.cabecera.periodo_fin.isEmpty()) f.e("T", "FechaFin", fe.cabecera.periodo_fin);
+    const QString &orden = fe.cabecera.orden;
+    if (!orden.isEmpty()) f.e("T", "ordenCompra", orden);
+    f.linea(QStringLiteral("</Encabezado>"));
+
+    // The lines.
+    DetalleF1 o;
+    o.tasa_inalc = [](const LineaFE &l) { return l.inalc_porc; };
+    o.factura = doc;
+    detalle_f1(f, fe.lineas, o);
+
+    // The tax summary, its blocks numbered without gaps.
+    f.abre("Ts", "Impuestos");
+    ImpuestosF1 imp{f};
+    const auto bloque = [&](const QList<QPair<const char *, QString>> &propios) { imp.bloque(propios); };
+    const QString z = QStringLiteral("0.00");
+    imp.iva(fe.totales, cero, s19, s5);
+    const QString bolsa = conf_pos("CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR");
+    if (fe.totales.consumo != 0)
+        for (const auto &a : consumo_por_articulo(doc, bolsa)) imp.unitario("02", a.first, a.second);
+    if (fe.totales.bolsa != 0) imp.unitario("22", cantidad_bolsas(doc, bolsa), fe.totales.bolsa);
+    // The withholdings: outside contingency always, with zeros where there is none.
+    if (fe.totales.fuente.monto != 0 || !contingencia)
+        bloque({{"tipoImpuesto", QStringLiteral("06")},
+                {"sssssssss|baseimpuestos", monto(fe.totales.subtotal - fe.totales.consumo)},
+                {"tasa", fe.totales.fuente.monto != 0 ? monto4(fe.totales.fuente.porcentaje) : z},
+                {"importe", monto(fe.totales.fuente.monto)}});
+    if (fe.totales.iva_retenido.monto != 0 || !contingencia)
+        bloque({{"tipoImpuesto", QStringLiteral("05")},
+                {"sssss|baseimpuestos", monto(fe.totales.iva)},
+                {"tasa", fe.totales.iva_retenido.monto != 0 ? monto(fe.totales.iva_retenido.porcentaje) : z},
+                {"importe", monto(fe.totales.iva_retenido.monto)}});
+    if (fe.totales.ica.monto != 0 || !contingencia)
+        bloque({{"tipoImpuesto", QStringLiteral("07")},
+                {"sssss|baseimpuestos", monto(fe.totales.subtotal)},
+                {"tasa", fe.totales.ica.monto != 0 ? monto4(fe.totales.ica.porcentaje / 10) : QStringLiteral("0.0000")},
+                {"importe", monto(fe.totales.ica.monto)}});
+    f.cierra("Ts", "Impuestos");
+
+    const double subtotal = fe.totales.subtotal;
+    if (fe.totales.descuento != 0 || extra < 0) {
+        f.abre("Tssss", "Descuentos");
+        f.abre("Tssssss", "Des");
+        f.e("TTssss", "llaveComprobante", QStringLiteral("1"));
+        f.e("TTssss", "razon", QStringLiteral("Descuento pie de factura"));
+        f.e("TTssss", "coddescuento", QStringLiteral("01"));
+        f.e("TTTss", "porcentaje", extra < 0 ? monto(division(fe.totales.descuento - extra, subtotal) * 100) : texto(fe.totales.descuento_porc));
+        f.e("TTTss", "basedescuento", texto(fe.totales.subtotal));
+        f.e("TTTss", "importe", monto(extra < 0 ? fe.totales.descuento - extra : fe.totales.descuento));
+        f.cierra("Tssssss", "Des");
+        f.cierra("Tssss", "Descuentos");
+    }
+    if (extra > 0) {
+        f.abre("Tssss", "Cargos");
+        f.abre("Tssssss", "Car");
+        f.e("TTssss", "llaveComprobante", QStringLiteral("1"));
+        f.e("TTssss", "razon", QStringLiteral("Valor Adicional Factura"));
+        f.e("TTssss", "coddescuento", QStringLiteral("02"));
+        f.e("TTTss", "porcentaje", monto(division(extra * 100, subtotal)));
+        f.e("TTTss", "baserecargo", texto(fe.totales.subtotal));
+        f.e("TTTss", "importe", monto(extra));
+        f.cierra("Tssssss", "Car");
+        f.cierra("Tssss", "Cargos");
+    }
+    f.linea(QStringLiteral("</Factura>"));
+    return f.texto;
+}
+
+} // namespace ComposicionFE

@@ -1,0 +1,531 @@
+// FACTURATECH's document of the purchase-side documents (support documents and their adjustment notes).
+
+#include "einvoice/facturafe.h"
+#include "einvoice/piezasfe.h"
+#include "platform/textwriters.h"
+#include "shell/dm.h"
+#include <stdexcept>
+#include "einvoice/facturatech/piezas.h"
+
+namespace ComposicionFE {
+
+namespace {
+QString t_(const QVariantMap &f, const char *c)
+{
+    const QVariant v = f.value(QLatin1String(c));
+    return v.isNull() ? QString() : texto(v).trimmed();
+}
+double n_(const QVariantMap &f, const char *c)
+{
+    return numero(f.value(QLatin1String(c)));
+}
+// A whole number of the document (its number, the numbering's bounds, the adjusted document's):
+// a text that is none stops the document before anything is written.
+QString entero_ft(const QString &valor, const QString &que, const QString &documento)
+{
+    bool ok = false;
+    const qlonglong n = valor.trimmed().toLongLong(&ok);
+    if (!ok)
+        throw std::runtime_error(QStringLiteral("El documento soporte %1 no se envió: %2 \"%3\" no es un número entero.")
+                                     .arg(documento, que, valor.trimmed())
+                                     .toStdString());
+    return QString::number(n);
+}
+} // namespace
+
+SoporteFT lea_soporte_facturatech(const DocumentoFE &doc)
+{
+    SoporteFT s;
+    s.tipo = doc.familia ? doc.familia->tipo_documento : 21;
+    s.filas = doc.datos;
+    const bool nota = s.nota();
+    const qlonglong id = doc.id.toLongLong();
+    const QVariantMap f = s.filas.value(0);
+    const QString nit = t_(f, "NIT");
+    const QString prefijo = t_(f, nota ? "PREFIJO" : "PREF");
+    const QString numero_txt = t_(f, "NUMERO");
+    const EmisorFE emisor = lea_emisor();
+    s.empresa_nit = emisor.nit;
+    s.empresa_nombre = emisor.nombre;
+    s.empresa_dv = emisor.dv;
+    s.empresa_responsabilidades = emisor.responsabilidades;
+    s.empresa_regimen = emisor.regimen;
+    s.prueba = doc.modo_debug;
+    s.cuds_ajustado = doc.cufe_referencia;
+
+    const QVariantList p = fdm->Velmora.selectRow(
+        QStringLiteral("SELECT IIF(TIID_NATUR = 'J', 1, 2), TIID_CODIGO, TERC_NOM, TERC_ZONAPOSTAL, TERC_RESPRUT, TERC_DV FROM TIPO_ID TI, "
+                       "TERCEROS T WHERE T.TERC_NIT = ? AND T.TERC_TIPOID = TI.TIID_COD"),
+        {nit});
+    // The check digit: the print data's, else the supplier's (the notes' print data have none).
+    if (!f.contains(QStringLiteral("DV")))
+        for (QVariantMap &r : s.filas) r.insert(QStringLiteral("DV"), p.value(5));
+    s.proveedor_tipo = texto(p.value(0)).trimmed();
+    s.proveedor_tipo_id = texto(p.value(1)).trimmed();
+    s.proveedor_nombre = texto(p.value(2)).trimmed();
+    s.proveedor_postal = texto(p.value(3)).trimmed();
+    s.proveedor_responsabilidades = texto(p.value(4)).trimmed();
+    s.ciudad = ciudad_tercero(nit);
+    // Resident: the supplier's PROVEEDORES row for the invoice, the print data for the others
+    // (a supplier row when the print data has none).
+    const QVariant res = nota || s.tipo == 24 ? f.value(QStringLiteral("RESIDENTE")) : QVariant();
+    const QString residente =
+        res.isValid() && !res.isNull()
+            ? res.toString().trimmed()
+            : texto(fdm->Velmora.scalar(QStringLiteral("SELECT PROV_RESIDENTE FROM PROVEEDORES WHERE TERC_NIT = ?"), {nit})).trimmed();
+    s.residente = residente == QLatin1String("S");
+    s.hora = hora(fdm->Velmora.scalar(QStringLiteral("SELECT FIRST 1 AUDI_HORA FROM AUDITORIA WHERE TIDO_COD = ? AND AUDI_IDDOC = ? "
+                                                     "AND AUDI_OPER = 'I' ORDER BY AUDI_FECHA DESC, AUDI_HORA DESC"),
+                                      {s.tipo, id}));
+    // The document's own numbering of its type and prefix whose range holds the number, bounds
+    // compared as integers.
+    const QString documento = prefijo + numero_txt;
+    const qlonglong n = entero_ft(numero_txt, QStringLiteral("el número"), documento).toLongLong();
+    const QVariantList a = fdm->Velmora.selectRow(
+        QStringLiteral("SELECT FIRST 1 AUTO_FECHA, AUTO_VENCE, AUTO_INICIAL, AUTO_FINAL, AUTO_NUMERO FROM AUTORIZACIONES WHERE "
+                       "TIDO_COD = ? AND PREF_PRE = ? AND AUTO_INICIAL SIMILAR TO '[0-9]+' AND AUTO_FINAL SIMILAR TO '[0-9]+' AND "
+                       "CAST(AUTO_INICIAL AS BIGINT) <= ? AND CAST(AUTO_FINAL AS BIGINT) >= ?"),
+        {s.tipo, prefijo, n, n});
+    if (a.isEmpty())
+        throw std::runtime_error(QStringLiteral("El documento soporte %1 no se envió: no hay autorización de numeración del tipo %2 "
+                                                "y prefijo %3 que contenga el número.")
+                                     .arg(documento)
+                                     .arg(s.tipo)
+                                     .arg(prefijo)
+                                     .toStdString());
+    s.autorizacion_fecha = a.value(0);
+    s.autorizacion_vence = a.value(1);
+    s.autorizacion_inicial = texto(a.value(2)).trimmed();
+    s.autorizacion_final = texto(a.value(3)).trimmed();
+    s.autorizacion_numero = texto(a.value(4)).trimmed();
+    // The notes' currency and exchange rate; COP at 1 without one.
+    if (nota) {
+        const QVariantList m = fdm->Velmora.selectRow(
+            s.tipo == 52 ? QStringLiteral("SELECT TIMO_CODISO, NCPR_TRM FROM NOTAS_CREDITO_PROVEEDOR NC, TIPOS_MONEDA T WHERE NCPR_MONEDA = "
+                                          "TIMO_COD AND NCPR_ID = ?")
+                         : QStringLiteral("SELECT TIMO_CODISO, NDPR_TRM FROM NOTAS_DEBITO_PROVEEDOR ND, TIPOS_MONEDA T WHERE NDPR_MONEDA = "
+                                          "TIMO_COD AND NDPR_ID = ?"),
+            {id});
+        if (!texto(m.value(0)).trimmed().isEmpty()) s.moneda = texto(m.value(0)).trimmed();
+        s.trm = numero(m.value(1));
+    }
+    // The tax tiers: exempt, 19 %, 5 %, 16 %. The invoice and the return number their sums by
+    // the rates' print order (TAIV_ORDIMP); a note has one rate, its own.
+    const QVariantMap u = s.filas.value(s.filas.size() - 1);
+    const double tasas[3] = {19, 5, 16};
+    if (!nota) {
+        s.base[0] = n_(u, "SUMAEX");
+        for (int i = 0; i < 3; ++i)
+            for (const QVariantMap &r : fdm->Velmora.selectMaps(
+                     QStringLiteral("SELECT DISTINCT TAIV_ORDIMP FROM TARIFA_IVA WHERE TAIV_PORC = ? AND TAIV_ORDIMP IS NOT NULL"), {tasas[i]})) {
+                const QString k = texto(r.value(QStringLiteral("TAIV_ORDIMP"))).trimmed();
+                s.base[i + 1] += numero(u.value(QStringLiteral("SUMA") + k));
+                s.iva[i] += numero(u.value(QStringLiteral("IVA") + k));
+            }
+        // Prices with their taxes included (the invoice's, or the returned invoice's).
+        s.impuestos_incluidos =
+            texto(fdm->Velmora.scalar(s.tipo == 21 ? QStringLiteral("SELECT FACO_IMPTOS FROM FACTURAS_COMPRA WHERE FACO_ID = ?")
+                                                   : QStringLiteral("SELECT F.FACO_IMPTOS FROM DEVOLUCIONES_COMPRAS D JOIN FACTURAS_COMPRA F "
+                                                                    "ON F.FACO_ID = D.DVCO_FACID WHERE D.DVCO_ID = ?"),
+                                      {id}))
+                .trimmed() == QLatin1String("S");
+    } else if (u.contains(QStringLiteral("BASE0"))) {
+        s.base[0] = n_(u, "BASE0");
+        for (int i = 0; i < 3; ++i) {
+            s.base[i + 1] = numero(u.value(QStringLiteral("BASE%1").arg(i + 1)));
+            s.iva[i] = numero(u.value(QStringLiteral("IVA%1").arg(i + 1)));
+        }
+    } else {
+        const double porc = n_(u, "IVAPORC");
+        const int k = porc == 0 ? 0 : porc == 19 ? 1 : porc == 5 ? 2 : porc == 16 ? 3 : -1;
+        if (k >= 0) s.base[k] = n_(u, "MONTO");
+        if (k > 0) s.iva[k - 1] = n_(u, "IVAMONTO");
+    }
+    // The credit note's correction concept: the print data's, else its kind's.
+    if (s.tipo == 52 && !s.filas.isEmpty() && !s.filas.first().contains(QStringLiteral("IDTIPONE"))) {
+        const QVariant k = fdm->Velmora.scalar(QStringLiteral("SELECT K.NCTI_TIPO FROM NOTAS_CREDITO_PROVEEDOR N JOIN NOTAS_CARTERA_TIPOS K "
+                                                              "ON K.NCTI_COD = N.NCPR_TIPONE WHERE N.NCPR_ID = ?"),
+                                               {id});
+        for (QVariantMap &r : s.filas) r.insert(QStringLiteral("IDTIPONE"), k);
+    }
+    // The adjusted document found by its reference, whatever its number's width: the frame's,
+    // else the return's invoice.
+    if (!doc.prefijo_referencia.isEmpty()) {
+        s.documento_ajustado = doc.prefijo_referencia + sin_ceros(doc.numero_referencia);
+    } else if (s.tipo == 24) {
+        const QVariantList r = fdm->Velmora.selectRow(QStringLiteral("SELECT F.PREF_PRE, F.FACO_NUMERO FROM DEVOLUCIONES_COMPRAS D JOIN "
+                                                                     "FACTURAS_COMPRA F ON F.FACO_ID = D.DVCO_FACID WHERE D.DVCO_ID = ?"),
+                                                      {id});
+        if (!r.isEmpty()) s.documento_ajustado = texto(r.value(0)).trimmed() + sin_ceros(texto(r.value(1)));
+    }
+    // The adjusted document's date: the print data's, else looked up.
+    if (s.tipo == 24 || s.tipo == 52) {
+        const char *columna = s.tipo == 24 ? "FECHAFAC" : "FECHADS";
+        s.fecha_ajustado = u.value(QLatin1String(columna));
+        if (s.fecha_ajustado.isNull() || !s.fecha_ajustado.isValid())
+            s.fecha_ajustado =
+                s.tipo == 24 ? fdm->Velmora.scalar(QStringLiteral("SELECT F.FACO_FECHA FROM DEVOLUCIONES_COMPRAS D JOIN FACTURAS_COMPRA F ON "
+                                                                  "F.FACO_ID = D.DVCO_FACID WHERE D.DVCO_ID = ?"),
+                                                   {id})
+                : doc.prefijo_referencia.isEmpty()
+                    ? QVariant()
+                    : fdm->Velmora.scalar(n_(u, "TIPODS") == 51
+                                              ? QStringLiteral("SELECT FIRST 1 NDPR_FECHA FROM NOTAS_DEBITO_PROVEEDOR WHERE PREF_PRE = ? AND "
+                                                               "NDPR_NUMERO = ?")
+                                              : QStringLiteral("SELECT FIRST 1 FACO_FECHA FROM FACTURAS_COMPRA WHERE PREF_PRE = ? AND "
+                                                               "FACO_NUMERO = ?"),
+                                          {doc.prefijo_referencia, doc.numero_referencia});
+    }
+    return s;
+}
+
+QString escriba_soporte_facturatech(const SoporteFT &s)
+{
+    const bool nota = s.nota();
+    const bool ajuste = s.tipo == 24 || s.tipo == 52;
+    const bool factura = s.tipo == 21;
+    const QVariantMap h = s.filas.value(0);
+    const QVariantMap u = s.filas.value(s.filas.size() - 1);
+    const auto t = [&](const char *c) { return t_(h, c); };
+    const auto v = [&](const char *c) { return n_(u, c); };
+    const QString mascara = nota ? QStringLiteral("#.00") : QStringLiteral("#0.00");
+    const auto m = [&](double x) { return NumberMask::format(x, mascara); };
+    const auto m2 = [](double x) { return NumberMask::format(x, QStringLiteral("#0.00")); };
+    const QString mascara_tasa = s.tipo == 51 ? QStringLiteral("#.0000") : QStringLiteral("#0.0000");
+    // Plain number text of a field: empty for an empty field.
+    const auto plano = [&](const char *c) {
+        const QVariant x = u.value(QLatin1String(c));
+        return x.isNull() || !x.isValid() ? QString() : texto(numero(x));
+    };
+    const QString &mon = s.moneda;
+    const QString prefijo = t(nota ? "PREFIJO" : "PREF");
+    const QString documento = prefijo + t("NUMERO");
+    const QString numero_n = entero_ft(t("NUMERO"), QStringLiteral("el número"), documento);
+    const QString inicial = entero_ft(s.autorizacion_inicial, QStringLiteral("el inicio de la numeración"), documento);
+    const QString final_ = entero_ft(s.autorizacion_final, QStringLiteral("el final de la numeración"), documento);
+    const QString referencia = t(s.tipo == 24 ? "FACTURA" : "DOCSOPORTE");
+    const QString ref_numero = ajuste && s.documento_ajustado.isEmpty()
+                                   ? entero_ft(referencia.right(6), QStringLiteral("el documento ajustado"), documento)
+                                   : QString();
+    // The subtotal: SUBTOTAL, or a note's computed one.
+    double subtotal = v("SUBTOTAL");
+    if (s.tipo == 52) subtotal = v("MONTO") + v("DTOMONTO") - v("ADICIONAL");
+    if (s.tipo == 51) subtotal = v("MONTO") - v("ADICIONAL") + v("DTO1M") + v("DTO2M") + v("DTO3M") + v("DTO4M");
+    const double total = nota ? v("TOTAL") : v("TOTALFAC");
+    const double dto = v("DTOMONTO");
+
+    XmlWriter x;
+    GruposFT g{x};
+    const auto e = [&](const char *nombre, const QString &valor) { g.e(nombre, valor); };
+    const auto grupo = [&](const char *nombre) { g.grupo(nombre); };
+    const auto fin = [&](const char *nombre) { g.fin(nombre); };
+    const QString vence = fecha_guiones(h.value(factura || s.tipo == 51 ? QStringLiteral("VENCE") : QStringLiteral("FECHA")));
+
+    // One declared encoding for the whole file: it is written in UTF-8.
+    x.raw(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    x.open(QStringLiteral("DOCUMENTO_SOPORTE"));
+    grupo("ENC");
+    e("ENC_1", ajuste ? QStringLiteral("NC") : QStringLiteral("DS"));
+    e("ENC_2", s.empresa_nit);
+    e("ENC_4", QStringLiteral("UBL 2.1"));
+    e("ENC_5", QStringLiteral("DIAN 2.1"));
+    e("ENC_6", prefijo + numero_n);
+    e("ENC_7", fecha_guiones(h.value(QStringLiteral("FECHA"))));
+    e("ENC_8", s.hora + QStringLiteral("-05:00"));
+    e("ENC_9", ajuste ? QStringLiteral("95") : QStringLiteral("05"));
+    e("ENC_10", mon);
+    // A note's items are its tiers with a base.
+    int tiers = 0;
+    for (double b : s.base) tiers += b != 0 ? 1 : 0;
+    e("ENC_15", nota && !h.contains(QStringLiteral("ITEMS")) ? QString::number(tiers)
+                                                             : QString::number(qRound64(numero(h.value(nota ? QStringLiteral("ITEMS")
+                                                                                                             : QStringLiteral("NUMITEMS"))))));
+    e("ENC_16", vence);
+    e("ENC_20", s.prueba ? QStringLiteral("2") : QStringLiteral("1"));
+    e("ENC_21", s.residente ? QStringLiteral("10") : QStringLiteral("11"));
+    fin("ENC");
+
+    grupo("PRO");
+    e("PRO_1", s.proveedor_tipo);
+    e("PRO_2", t("NIT"));
+    e("PRO_3", s.proveedor_tipo_id);
+    g.codificado("PRO_6", Tfdm::Htmlencode(s.proveedor_nombre));
+    e("PRO_10", t(nota ? "DIR" : "DIRECCION"));
+    e("PRO_11", s.ciudad.codigo.left(2));
+    e("PRO_13", s.ciudad.ciudad);
+    e("PRO_14", s.proveedor_postal);
+    e("PRO_15", s.ciudad.pais_codigo);
+    e("PRO_19", s.ciudad.departamento);
+    e("PRO_21", s.ciudad.pais_nombre);
+    e("PRO_22", t("DV"));
+    e("PRO_23", s.ciudad.codigo);
+    grupo("TAC");
+    e("TAC_1", s.proveedor_responsabilidades);
+    fin("TAC");
+    grupo("GTE");
+    e("GTE_1", QStringLiteral("01"));
+    e("GTE_2", QStringLiteral("IVA"));
+    fin("GTE");
+    fin("PRO");
+
+    grupo("ADQ");
+    e("ADQ_1", QStringLiteral("1"));
+    e("ADQ_2", s.empresa_nit);
+    e("ADQ_3", QStringLiteral("31"));
+    e("ADQ_6", s.empresa_nombre);
+    e("ADQ_22", s.empresa_dv);
+    grupo("TCR");
+    e("TCR_1", s.empresa_responsabilidades);
+    fin("TCR");
+    grupo("GTA");
+    e("GTA_1", s.empresa_regimen);
+    e("GTA_2", s.empresa_regimen == QLatin1String("01") ? QStringLiteral("IVA") : QStringLiteral("INC"));
+    fin("GTA");
+    fin("ADQ");
+
+    grupo("TOT");
+    e("TOT_1", m(subtotal - dto));
+    e("TOT_2", mon);
+    e("TOT_3", m(subtotal - dto));
+    e("TOT_4", mon);
+    e("TOT_5", m(total));
+    e("TOT_6", mon);
+    e("TOT_7", m(total + dto));
+    e("TOT_8", mon);
+    e("TOT_9", m(dto));
+    e("TOT_10", mon);
+    e("TOT_11", m(v("EXTRA")));
+    e("TOT_12", mon);
+    fin("TOT");
+
+    static const char *const tasa_tier[4] = {"0.00", "19.00", "5.00", "16.00"};
+    const double iva = v("IVAMONTO");
+    if (nota || iva != 0) {
+        grupo("TIM");
+        e("TIM_1", QStringLiteral("false"));
+        e("TIM_2", m(iva));
+        e("TIM_3", mon);
+        for (int i = 0; i < 4; ++i) {
+            if (s.base[i] == 0) continue;
+            imp_ft(g, {QStringLiteral("01"), m(s.base[i]), mon, i == 0 ? QStringLiteral("0.00") : m(s.iva[i - 1]), mon,
+                       QLatin1String(tasa_tier[i])});
+        }
+        fin("TIM");
+    }
+    // The withholdings of the support documents.
+    if (factura || s.tipo == 51) {
+        const double base_rf = factura ? subtotal : (u.contains(QStringLiteral("BASERTFTE")) ? v("BASERTFTE") : v("MONTO"));
+        const auto retencion = [&](const char *codigo, double monto_r, double base, const QString &tasa) {
+            if (monto_r == 0) return;
+            grupo("TIM");
+            e("TIM_1", QStringLiteral("true"));
+            e("TIM_2", m(monto_r));
+            e("TIM_3", mon);
+            imp_ft(g, {QLatin1String(codigo), m(base), mon, m(monto_r), mon, tasa});
+            fin("TIM");
+        };
+        retencion("06", v(factura ? "RTEFTEMONTO" : "RTFTEMONTO"), base_rf,
+                  NumberMask::format(v(factura ? "RTEFTEPORC" : "RTFTEPORC"), mascara_tasa));
+        retencion("05", v(factura ? "RTEIVAMONTO" : "RTIVAMONTO"), iva, m(v(factura ? "RTEIVAPORC" : "RTIVAPORC")));
+        retencion("07", v(factura ? "RTEICAMONTO" : "RTICAMONTO"), base_rf,
+                  NumberMask::format(v(factura ? "RTEICAPORC" : "RTICAPORC") / 10, mascara_tasa));
+    }
+    grupo("DSC");
+    e("DSC_1", QStringLiteral("false"));
+    e("DSC_2", plano("DTOPORC"));
+    e("DSC_3", plano("DTOMONTO"));
+    e("DSC_4", mon);
+    e("DSC_5", QStringLiteral("01"));
+    e("DSC_6", QStringLiteral("Descuento general"));
+    e("DSC_7", texto(subtotal));
+    e("DSC_8", mon);
+    fin("DSC");
+    grupo("DSC");
+    e("DSC_1", QStringLiteral("true"));
+    // A charge on a zero subtotal is 0 %.
+    e("DSC_2", m(division(v("ADICIONAL") * 100, subtotal)));
+    e("DSC_3", plano("ADICIONAL"));
+    e("DSC_4", mon);
+    e("DSC_5", QStringLiteral("01"));
+    e("DSC_6", QStringLiteral("Valor adicional"));
+    e("DSC_7", texto(subtotal));
+    e("DSC_8", mon);
+    fin("DSC");
+    if (nota && s.trm != 0 && s.trm != 1) {
+        grupo("TDC");
+        e("TDC_1", mon);
+        e("TDC_2", QStringLiteral("COP"));
+        e("TDC_3", texto(s.trm));
+        e("TDC_4", fecha_guiones(h.value(QStringLiteral("FECHA"))));
+        e("TDC_5", QStringLiteral("1.00"));
+        e("TDC_6", QStringLiteral("1.00"));
+        fin("TDC");
+    }
+    grupo("DRF");
+    e("DRF_1", s.autorizacion_numero);
+    e("DRF_2", fecha_guiones(s.autorizacion_fecha));
+    e("DRF_3", fecha_guiones(s.autorizacion_vence));
+    e("DRF_4", prefijo);
+    e("DRF_5", inicial);
+    e("DRF_6", final_);
+    fin("DRF");
+    if (ajuste) {
+        grupo("CDN");
+        e("CDN_1", QStringLiteral("1"));
+        e("CDN_2", s.tipo == 24 ? QStringLiteral("1") : plano("IDTIPONE"));
+        grupo("DCN");
+        e("DCN_1", s.tipo == 24 ? QStringLiteral("Devolulción del bien o servicio") : t("CONCEPTO"));
+        fin("DCN");
+        fin("CDN");
+    }
+    const auto notas = [&] {
+        const QVariant obs = h.value(QStringLiteral("OBS"));
+        if (obs.isNull() || obs.toString().isEmpty()) return;
+        grupo("NOT");
+        e("NOT_1", obs.toString());
+        fin("NOT");
+    };
+    const auto ref = [&] {
+        grupo("REF");
+        e("REF_1", QStringLiteral("IV"));
+        e("REF_2", !s.documento_ajustado.isEmpty() ? s.documento_ajustado : referencia.left(qMax(0, int(referencia.size()) - 6)) + ref_numero);
+        e("REF_3", fecha_guiones(s.fecha_ajustado));
+        e("REF_4", s.tipo == 24 ? t("CUDSFAC") : s.cuds_ajustado);
+        e("REF_5", QStringLiteral("CUDS-SHA384"));
+        fin("REF");
+    };
+    if (s.tipo == 24) {
+        notas();
+        ref();
+    } else if (s.tipo == 52) {
+        ref();
+        notas();
+    } else {
+        notas();
+    }
+    grupo("MEP");
+    e("MEP_1", QStringLiteral("1"));
+    e("MEP_2", QStringLiteral("2"));
+    e("MEP_3", vence);
+    fin("MEP");
+
+    // The items: one per article line of the invoice and the return; one per tier with a base
+    // of the notes, carrying the note's concept.
+    const auto iim = [&](const QStringList &valores) {
+        static const char *const nombres[] = {"IIM_1", "IIM_2", "IIM_3", "IIM_4", "IIM_5", "IIM_6", "IIM_7", "IIM_8", "IIM_9", "IIM_10"};
+        grupo("IIM");
+        for (int i = 0; i < valores.size() && i < 10; ++i)
+            if (!valores.at(i).isNull()) e(nombres[i], valores.at(i));
+        fin("IIM");
+    };
+    int item = 0;
+    if (!nota) {
+        for (const QVariantMap &l : s.filas) {
+            if (l.value(QStringLiteral("ITEM")).isNull()) continue; // a return without lines
+            const double cant = Rounding::round(n_(l, "CANT"), 4, Rounding::Half::AwayFromZero);
+            // The line's amount before its taxes (the return's TOTAL carries them).
+            const double base = n_(l, "SUBTOTIT");
+            const double consumo = n_(l, "CONSUMO");
+            const double sin_iva = l.contains(QStringLiteral("PRSINIVA"))
+                                       ? n_(l, "PRSINIVA")
+                                       : precio_sin_iva(n_(l, "PRUNIT"), cant, consumo, n_(l, "IVAPORC"), s.impuestos_incluidos);
+            grupo("ITE");
+            e("ITE_1", QString::number(++item));
+            e("ITE_3", factura ? texto(cant) : m2(cant));
+            e("ITE_4", QStringLiteral("94"));
+            e("ITE_5", m2(base));
+            e("ITE_6", mon);
+            e("ITE_7", factura ? m2(sin_iva) : NumberMask::format(sin_iva, QStringLiteral("#.00")));
+            e("ITE_8", mon);
+            e("ITE_11", t_(l, "ARTIDES"));
+            e("ITE_18", t_(l, "ARTICULO"));
+            e("ITE_27", texto(cant));
+            e("ITE_28", QStringLiteral("94"));
+            grupo("IAE");
+            e("IAE_1", t_(l, "ARTICULO"));
+            e("IAE_2", QStringLiteral("999"));
+            fin("IAE");
+            if (factura) {
+                grupo("IBS");
+                e("IBS_1", fecha_guiones(l.value(QStringLiteral("FECHA"))));
+                e("IBS_2", QStringLiteral("1"));
+                e("IBS_3", QStringLiteral("Por operación"));
+                fin("IBS");
+                // The print data's line discount is the line's whole discount.
+                if (n_(l, "DTOITMONTO") != 0) {
+                    grupo("IDE");
+                    e("IDE_1", QStringLiteral("false"));
+                    e("IDE_2", m2(n_(l, "DTOITMONTO")));
+                    e("IDE_3", mon);
+                    e("IDE_6", m2(n_(l, "DTOITPORC")));
+                    e("IDE_7", m2(cant * sin_iva));
+                    fin("IDE");
+                }
+            }
+            grupo("TII");
+            e("TII_1", m2(n_(l, "IVAITMONTO") + (factura ? 0 : consumo)));
+            e("TII_2", mon);
+            e("TII_3", QStringLiteral("false"));
+            iim({QStringLiteral("01"), m2(n_(l, "IVAITMONTO")), mon, m2(base), mon, m2(n_(l, "IVAPORC"))});
+            // The return's consumption tax per unit; a quantity of 0 gives 0.00.
+            if (!factura && consumo != 0)
+                iim({QStringLiteral("02"), m2(consumo), mon, texto(cant), QStringLiteral("COP"), QString(), texto(cant),
+                     QStringLiteral("94"), m2(division(consumo, cant)), mon});
+            fin("TII");
+            fin("ITE");
+        }
+    } else {
+        for (int i = 0; i < 4; ++i) {
+            if (s.base[i] == 0) continue;
+            const QString base = m(s.base[i]);
+            const QString iva_t = i == 0 ? QStringLiteral("0.00") : m(s.iva[i - 1]);
+            grupo("ITE");
+            e("ITE_1", QString::number(++item));
+            e("ITE_3", QStringLiteral("1"));
+            e("ITE_4", QStringLiteral("94"));
+            e("ITE_5", base);
+            e("ITE_6", mon);
+            e("ITE_7", base);
+            e("ITE_8", mon);
+            e("ITE_11", t("CONCEPTO"));
+            e("ITE_18", QStringLiteral("999"));
+            e("ITE_27", QStringLiteral("1"));
+            e("ITE_28", QStringLiteral("94"));
+            grupo("IAE");
+            e("IAE_1", QStringLiteral("999"));
+            e("IAE_2", QStringLiteral("999"));
+            fin("IAE");
+            if (s.tipo == 51) {
+                grupo("IBS");
+                e("IBS_1", fecha_guiones(h.value(QStringLiteral("FECHA"))));
+                e("IBS_2", QStringLiteral("1"));
+                e("IBS_3", QStringLiteral("Por operación"));
+                fin("IBS");
+            }
+            grupo("TII");
+            e("TII_1", iva_t);
+            e("TII_2", mon);
+            e("TII_3", QStringLiteral("false"));
+            iim({QStringLiteral("01"), iva_t, mon, base, mon, QLatin1String(tasa_tier[i])});
+            fin("TII");
+            if (s.tipo == 51 && v("RTFTEMONTO") != 0) {
+                grupo("TII");
+                e("TII_1", plano("RTFTEMONTO"));
+                e("TII_2", mon);
+                e("TII_3", QStringLiteral("true"));
+                iim({QStringLiteral("06"), plano("RTFTEMONTO"), mon, base, mon, plano("RTFTEPORC")});
+                fin("TII");
+            }
+            fin("ITE");
+        }
+    }
+    x.close(QStringLiteral("DOCUMENTO_SOPORTE"));
+    return x.text() + kCrLf;
+}
+
+QString documento_soporte_facturatech(const DocumentoFE &doc)
+{
+    return escriba_soporte_facturatech(lea_soporte_facturatech(doc));
+}
+
+} // namespace ComposicionFE

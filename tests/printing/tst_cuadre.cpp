@@ -1,0 +1,467 @@
+// Every print kind over every demo document of its kind, printed as its print form prints it and
+// read back by the layout item that drew each text: the line figures add up to the header
+// figures the kind declares, the subtotal less what is taken off plus what is added is the total,
+// each printed figure is its database figure and the one its consult shows; and every demo layout
+// reads: a title, labelled figures, no text running into the next, a layout for every prefix.
+// A fault names the kind, the document, the item and both figures.
+
+#include "tests/support/capturaimpresion.h"
+#include "tests/support/entorno.h"
+#include "invoicing/dmfact.h"
+#include "invoicing/imprfactura.h"
+#include "printing/cifrasimpresion.h"
+#include "printing/formato.h"
+#include "production/imprdesensamble.h"
+#include "production/imprensamble.h"
+#include "purchasedocs/imprdevolucionc.h"
+#include "purchasedocs/imprfacturac.h"
+#include "purchasedocs/imprnotacrp.h"
+#include "purchasedocs/imprnotadbp.h"
+#include "purchases/consultacompra.h"
+#include "purchases/improrden.h"
+#include "purchases/imprremisionc.h"
+#include "returns/consdevolucion.h"
+#include "returns/imprdevolucion.h"
+#include "sales/conspedido.h"
+#include "sales/consremision.h"
+#include "sales/imprpedido.h"
+#include "sales/imprremision.h"
+#include "salesforce/conscotizacion.h"
+#include "salesforce/imprcotizacion.h"
+#include "shell/tipodocumento.h"
+#include "stock/imprajuste.h"
+#include "stock/imprcambcosto.h"
+#include "stock/imprentrada.h"
+#include "stock/imprordeninv.h"
+#include "stock/imprreserva.h"
+#include "stock/imprsalida.h"
+#include "stock/imprtraslado.h"
+
+#include <QRegularExpression>
+#include <QtTest>
+#include <cmath>
+#include <map>
+
+namespace {
+
+using Captura = CapturaImpresion;
+
+// One print of a document: its pages and the figures its kind declares.
+struct Impreso
+{
+    bool hecho = false;
+    QString motivo; // why nothing printed
+    RecordingCanvas paginas;
+    CifrasImpresion cifras;
+};
+
+// The figures of the document's consult, by the role they play in the declaration.
+struct Consulta
+{
+    std::optional<double> subtotal, total;
+};
+
+struct Clase
+{
+    const char *nombre;
+    int tipo;
+    std::function<Impreso(FbConnection &, qint64, Captura &)> imprima;
+    std::function<Consulta(qint64)> consulta = {};
+};
+
+template <class T>
+Impreso de(T &p, bool hecho, Captura &cap, const QString &motivo = QString())
+{
+    Impreso r;
+    r.hecho = hecho && !cap.corridas.isEmpty();
+    r.motivo = r.hecho ? QString() : motivo.isEmpty() ? QStringLiteral("nada impreso") : motivo;
+    if (r.hecho) r.paginas = cap.corridas.last();
+    r.cifras = p.cifras();
+    return r;
+}
+
+// A stock print: its rows, then F2 on the document's prefix.
+template <class T>
+Impreso inventario(FbConnection &c, qint64 id, Captura &cap)
+{
+    T p(c, id);
+    p.cargue();
+    p.preparar = Captura::a_vista;
+    const auto r = p.imprima(false);
+    return de(p, r == TrabajoImpresion::Impreso, cap, r == TrabajoImpresion::SinFormato ? QStringLiteral("sin formato") : QString());
+}
+
+// A purchase or payables print: its rows, then its command.
+template <class T>
+Impreso compras(T &p, Captura &cap)
+{
+    p.preparar = Captura::a_vista;
+    p.cargue();
+    const auto r = p.imprima();
+    return de(p, r == TrabajoImpresion::Impreso, cap, r == TrabajoImpresion::SinFormato ? QStringLiteral("sin formato") : QString());
+}
+
+// A sales print (order, quote, remission, return): its opening, then one copy.
+template <class T>
+Impreso ventas(T &p, Captura &cap, const std::function<bool()> &imprima)
+{
+    p.preparar = Captura::a_vista;
+    if (!p.abra()) return de(p, false, cap, QStringLiteral("no abre"));
+    return de(p, imprima(), cap);
+}
+
+template <class T>
+Consulta consulta_venta(qint64 id)
+{
+    T c;
+    if (c.abra(id) != TConsultaTipo::Apertura::Abierta) return {};
+    return {c.suma_mercancia(), c.neto_pagar()};
+}
+
+Consulta consulta_compra(const TConsultaTipo::Definicion &d, qint64 id)
+{
+    TConsultaCompra c(d);
+    if (c.abra(id) != TConsultaTipo::Apertura::Abierta) return {};
+    return {c.suma_mercancia(), c.neto_pagar()};
+}
+
+const QList<Clase> &clases()
+{
+    static const QList<Clase> t = {
+        {"entrada", 11, inventario<ImprEntrada>},
+        {"salida", 12, inventario<ImprSalida>},
+        {"traslado", 13, inventario<ImprTraslado>},
+        {"ajuste", 14, inventario<ImprAjuste>},
+        {"cambio de costo", 10, inventario<ImprCambCosto>},
+        {"reserva", 17, inventario<ImprReserva>},
+        {"orden de inventario", 18,
+         inventario<ImprOrdenInv>},
+        {"ensamble", 15, inventario<ImprEnsamble>},
+        {"desensamble", 16, inventario<ImprDesensamble>},
+        {"factura de compra", 21,
+         [](FbConnection &c, qint64 id, Captura &cap) {
+             ImprFacturac p(c, id);
+             return compras(p, cap);
+         },
+         [](qint64 id) { return consulta_compra(TConsultaCompra::factura(), id); }},
+        {"devolucion de compra", 24,
+         [](FbConnection &c, qint64 id, Captura &cap) {
+             ImprDevolucionc p(c, id);
+             return compras(p, cap);
+         },
+         [](qint64 id) { return consulta_compra(TConsultaCompra::devolucion(), id); }},
+        {"remision de proveedor", 22,
+         [](FbConnection &c, qint64 id, Captura &cap) {
+             ImprRemisionc p(c, id);
+             return compras(p, cap);
+         }},
+        {"orden de compra", 23,
+         [](FbConnection &c, qint64 id, Captura &cap) {
+             ImprOrden p(c, id);
+             return compras(p, cap);
+         }},
+        {"nota debito de proveedor", 51,
+         [](FbConnection &c, qint64 id, Captura &cap) {
+             ImprNotadbp p(c, id);
+             return compras(p, cap);
+         }},
+        {"nota credito de proveedor", 52,
+         [](FbConnection &c, qint64 id, Captura &cap) {
+             ImprNotacrp p(c, id);
+             return compras(p, cap);
+         }},
+        {"factura de venta", 31,
+         [](FbConnection &c, qint64 id, Captura &cap) {
+             ImprFactura p(c, id);
+             p.cargue();
+             if (!p.existe()) return de(p, false, cap, QStringLiteral("sin filas"));
+             const auto r = p.imprima(p.prefijo_formato(false, false), QString(), false, Captura::a_vista);
+             return de(p, r == TrabajoImpresion::Impreso, cap);
+         }},
+        {"remision", 32,
+         [](FbConnection &c, qint64 id, Captura &cap) {
+             ImprRemision p(c, id);
+             return ventas(p, cap, [&] { return p.imprima(1, false).renderizaciones > 0; });
+         },
+         consulta_venta<TConsRemision>},
+        {"devolucion de venta", 33,
+         [](FbConnection &c, qint64 id, Captura &cap) {
+             ImprDevolucion p(c, id);
+             return ventas(p, cap, [&] { return p.imprima(1).renderizaciones > 0; });
+         },
+         consulta_venta<TConsDevolucion>},
+        {"pedido", 34,
+         [](FbConnection &c, qint64 id, Captura &cap) {
+             ImprPedido p(c, id);
+             return ventas(p, cap, [&] { return p.imprima(1).renderizaciones > 0; });
+         },
+         consulta_venta<TConsPedido>},
+        {"cotizacion", 35,
+         [](FbConnection &c, qint64 id, Captura &cap) {
+             ImprCotizacion p(c, id);
+             return ventas(p, cap, [&] { return p.imprima().renderizaciones > 0; });
+         },
+         consulta_venta<TConsCotizacion>},
+    };
+    return t;
+}
+
+// Faults the check still finds, each a kind and a part of the fault's text; an entry that no
+// longer matches fails too, so the list only shrinks.
+struct Conocida
+{
+    const char *clase, *texto;
+};
+const Conocida kConocidas[] = {
+    {"cotizacion", "| sin título"},
+    {"devolucion de venta", "| sin título"},
+    {"pedido", "| sin título"},
+    {"remision", "| sin título"},
+    {"remision", "| CANTIDAD / LOTE VENCE | \"4.00\" se monta sobre \"2027/03/31\""},
+    {"factura de venta", "|  / SUBTOTAL | \"SUBTOTAL\" se monta sobre"},
+};
+
+// A printed number: "$1,234.50", "-3.00", "19.00%".
+std::optional<double> cifra(const QString &texto, int *decimales = nullptr)
+{
+    QString t = texto.trimmed();
+    t.remove(QLatin1Char('$')).remove(QLatin1Char(',')).remove(QLatin1Char('%'));
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok) return std::nullopt;
+    if (decimales) {
+        const qsizetype p = t.indexOf(QLatin1Char('.'));
+        *decimales = p < 0 ? 0 : int(t.size() - p - 1);
+    }
+    return v;
+}
+
+QString dinero(double v)
+{
+    return QString::number(v, 'f', 2);
+}
+
+bool iguales(double a, double b)
+{
+    return std::fabs(a - b) < 0.005;
+}
+
+// One document's print read back: the texts each item drew, with their extents.
+struct Lectura
+{
+    struct Texto
+    {
+        RecordingCanvas::Text t;
+        double x1 = 0, x2 = 0, alto = 0;
+    };
+    QList<Texto> textos;
+    // Header figures: item -> the values drawn, page by page.
+    std::map<QString, QList<std::pair<int, double>>> cabecera;
+    // Detail figures: item -> row -> value.
+    std::map<QString, std::map<int, double>> lineas;
+    QList<QString> decimales_cabecera;
+
+    explicit Lectura(const RecordingCanvas &c)
+    {
+        RecordingCanvas medida;
+        for (const auto &t : c.texts()) {
+            medida.setFont(t.font, t.size, t.italic);
+            medida.setStyle(t.bold, t.underline);
+            const double w = medida.textWidth(t.text);
+            textos.append({t, t.right ? t.x - w : t.x, t.right ? t.x : t.x + w, medida.lineHeight()});
+            if (t.item.isEmpty()) continue;
+            const auto v = cifra(t.text);
+            if (!v) continue;
+            if (t.row >= 0) lineas[t.item].emplace(t.row, *v);
+            else cabecera[t.item].append({t.page, *v});
+        }
+    }
+    std::optional<double> una(const QString &item) const
+    {
+        const auto i = cabecera.find(item);
+        if (i == cabecera.end() || i->second.isEmpty()) return std::nullopt;
+        return i->second.last().second;
+    }
+    bool impreso(const QString &item) const
+    {
+        for (const Texto &x : textos)
+            if (x.t.item == item) return true;
+        return false;
+    }
+};
+
+} // namespace
+
+class TstCuadre : public QObject, public EntornoDemo
+{
+    Q_OBJECT
+    std::unique_ptr<Tfdmfact> fact;
+    QStringList faltas;
+    QString m_clase, m_doc;
+
+    void falta(const QString &item, const QString &que)
+    {
+        faltas << QStringLiteral("%1 | %2 | %3 | %4").arg(m_clase, m_doc, item, que);
+    }
+
+    // The figures' identities the kind declares, on one print.
+    void cuadre(const Lectura &l, const CifrasImpresion &c, qint64 id, const Consulta &consulta)
+    {
+        for (const auto &[linea, cab] : c.sumas) {
+            const auto h = l.una(cab);
+            const auto li = l.lineas.find(linea);
+            if (!h || li == l.lineas.end()) continue;
+            double s = 0;
+            for (const auto &[fila, v] : li->second) s += v;
+            if (!iguales(s, *h)) falta(cab, QStringLiteral("impreso %1, suma de %2 %3").arg(dinero(*h), linea, dinero(s)));
+        }
+        if (!c.total.isEmpty() && l.una(c.total) && l.una(c.subtotal)) {
+            double t = *l.una(c.subtotal);
+            QStringList partes{c.subtotal};
+            for (const QString &m : c.menos) {
+                t -= l.una(m).value_or(0);
+                if (l.una(m)) partes << QStringLiteral("- ") + m;
+            }
+            for (const QString &m : c.mas) {
+                t += l.una(m).value_or(0);
+                if (l.una(m)) partes << QStringLiteral("+ ") + m;
+            }
+            if (!iguales(t, *l.una(c.total)))
+                falta(c.total, QStringLiteral("impreso %1, %2 da %3").arg(dinero(*l.una(c.total)), partes.join(QLatin1Char(' ')), dinero(t)));
+        }
+        for (const auto &[item, sql] : c.columnas) {
+            const auto v = l.una(item);
+            if (!v) continue;
+            const QVariant b = dm->Velmora.scalar(sql, {id});
+            if (!iguales(*v, b.toDouble())) falta(item, QStringLiteral("impreso %1, base de datos %2").arg(dinero(*v), dinero(b.toDouble())));
+        }
+        const std::pair<QString, std::optional<double>> vista[] = {{c.subtotal, consulta.subtotal}, {c.total, consulta.total}};
+        for (const auto &[item, v] : vista) {
+            const auto p = l.una(item);
+            if (item.isEmpty() || !v || !p) continue;
+            if (!iguales(*p, *v)) falta(item, QStringLiteral("impreso %1, consulta %2").arg(dinero(*p), dinero(*v)));
+        }
+        // A figure drawn twice on one page.
+        QStringList figuras{c.subtotal, c.total};
+        figuras << c.menos << c.mas;
+        for (const auto &s : c.sumas) figuras << s.second;
+        for (const QString &f : std::as_const(figuras)) {
+            const auto i = l.cabecera.find(f);
+            if (f.isEmpty() || i == l.cabecera.end()) continue;
+            QSet<int> paginas;
+            for (const auto &[pagina, v] : i->second)
+                if (paginas.contains(pagina)) {
+                    falta(f, QStringLiteral("impreso dos veces en la página %1").arg(pagina));
+                    break;
+                } else paginas.insert(pagina);
+        }
+    }
+
+    // The layout reads: a title, no text running into the next on its line, the figures labelled.
+    void legible(const Lectura &l, const CifrasImpresion &c)
+    {
+        bool titulo = false;
+        for (const auto &x : l.textos)
+            if (x.t.page == 1 && x.t.item.isEmpty() && x.t.y < 2.5) titulo = true;
+        if (!titulo) falta(QString(), QStringLiteral("sin título"));
+        for (int i = 0; i < l.textos.size(); ++i)
+            for (int j = i + 1; j < l.textos.size(); ++j) {
+                const auto &a = l.textos.at(i), &b = l.textos.at(j);
+                if (a.t.page != b.t.page || std::fabs(a.t.y - b.t.y) > 0.5 * std::min(a.alto, b.alto)) continue;
+                if (a.t.text.trimmed().isEmpty() || b.t.text.trimmed().isEmpty()) continue;
+                if (a.x1 < b.x2 - 0.01 && b.x1 < a.x2 - 0.01)
+                    falta(a.t.item + QStringLiteral(" / ") + b.t.item,
+                          QStringLiteral("\"%1\" se monta sobre \"%2\"").arg(a.t.text, b.t.text));
+            }
+        // Header figures: a fixed text on their line to their left, or above them.
+        QStringList figuras{c.subtotal, c.total};
+        figuras << c.menos << c.mas;
+        for (const auto &s : c.sumas) figuras << s.second << s.first;
+        for (const QString &f : std::as_const(figuras)) {
+            if (f.isEmpty()) continue;
+            for (const auto &x : l.textos) {
+                if (x.t.item != f) continue;
+                bool rotulo = false;
+                for (const auto &r : l.textos) {
+                    if (!r.t.item.isEmpty() || r.t.page != x.t.page || r.t.text.trimmed().isEmpty()) continue;
+                    const bool izquierda = std::fabs(r.t.y - x.t.y) <= 0.5 * x.alto && r.x2 <= x.x1 + 0.01;
+                    const bool encima = r.t.y < x.t.y && r.x1 < x.x2 && x.x1 < r.x2;
+                    if (izquierda || encima) rotulo = true;
+                }
+                if (!rotulo) falta(f, QStringLiteral("\"%1\" sin rótulo").arg(x.t.text));
+                break;
+            }
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        abra_entorno(20);
+        fact = std::make_unique<Tfdmfact>();
+    }
+    void cleanupTestCase()
+    {
+        fact.reset();
+        cierre_entorno();
+    }
+
+    // Every kind, every demo document.
+    void cuadra_data()
+    {
+        QTest::addColumn<int>("clase");
+        for (int i = 0; i < clases().size(); ++i) QTest::newRow(clases().at(i).nombre) << i;
+    }
+    void cuadra()
+    {
+        QFETCH(int, clase);
+        const Clase &k = clases().at(clase);
+        faltas.clear();
+        m_clase = QString::fromLatin1(k.nombre);
+        // The demo documents of the kind, by the kind's row.
+        const TipoDocumento &t = TipoDocumento::de(k.tipo);
+        QString sql = QStringLiteral("SELECT %1 AS ID, %2 || ' ' || %3 AS DOC FROM %4")
+                          .arg(t.columna_id, t.prefijo().isEmpty() ? QStringLiteral("''") : t.prefijo(), t.columna_numero, t.encabezado);
+        if (t.filtra_tipo) sql += QStringLiteral(" WHERE TIDO_COD = %1").arg(k.tipo);
+        const auto docs = ImpresionDocumento::lea(dm->Velmora, sql + QStringLiteral(" ORDER BY 1"), {});
+        for (const QVariantMap &d : docs) {
+            const qint64 id = d.value(QStringLiteral("ID")).toLongLong();
+            m_doc = d.value(QStringLiteral("DOC")).toString().trimmed();
+            limpie_dialogos();
+            Captura cap;
+            const Impreso p = k.imprima(dm->Velmora, id, cap);
+            if (!p.hecho) {
+                falta(QString(), p.motivo + QStringLiteral(" ") + dialogs->texts().join(QLatin1Char(';')));
+                continue;
+            }
+            const Lectura l(p.paginas);
+            cuadre(l, p.cifras, id, k.consulta ? k.consulta(id) : Consulta());
+            legible(l, p.cifras);
+        }
+        // Every numbering in use of the kind has its layout.
+        const auto sin = ImpresionDocumento::lea(
+            dm->Velmora,
+            QStringLiteral("SELECT P.PREF_PRE FROM PREFIJOS P WHERE P.TIDO_COD = ? AND P.PREF_ACTIVO IS DISTINCT FROM 'N' AND NOT EXISTS "
+                           "(SELECT 1 FROM FORMATOS F WHERE F.TIDO_COD = P.TIDO_COD AND F.PREF_PRE = P.PREF_PRE)"),
+            {k.tipo});
+        m_doc = QString();
+        for (const auto &s : sin) falta(QString(), QStringLiteral("el prefijo %1 no tiene formato").arg(s.value(QStringLiteral("PREF_PRE")).toString().trimmed()));
+        if (docs.isEmpty()) qWarning().noquote() << m_clase << "sin documentos de demostración";
+        QStringList nuevas;
+        for (const QString &f : std::as_const(faltas)) {
+            bool conocida = false;
+            for (const Conocida &c : kConocidas)
+                conocida |= m_clase == QLatin1String(c.clase) && f.contains(QString::fromUtf8(c.texto));
+            if (!conocida) nuevas << f;
+            qWarning().noquote() << (conocida ? "conocida:" : "FALTA:") << f;
+        }
+        for (const Conocida &c : kConocidas)
+            if (m_clase == QLatin1String(c.clase) &&
+                std::none_of(faltas.cbegin(), faltas.cend(), [&](const QString &f) { return f.contains(QString::fromUtf8(c.texto)); }))
+                nuevas << QStringLiteral("%1 | ya no se da: %2").arg(m_clase, QString::fromUtf8(c.texto));
+        QVERIFY2(nuevas.isEmpty(), qPrintable(nuevas.join(QLatin1Char('\n'))));
+    }
+};
+
+QTEST_MAIN(TstCuadre)
+#include "tst_cuadre.moc"

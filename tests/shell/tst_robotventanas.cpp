@@ -1,0 +1,651 @@
+// The window robot: every registered window, opened as its caller opens it (from the menu, or
+// with a demo document handed over), takes bad input in every field it lets the user edit, and
+// then the user leaves with Esc. It checks the kind of fault, not an instance: no crash, no
+// typed value changed without a word, Esc leaves within five presses, no English on the screen.
+// The windows are split in shards (VELMORA_ROBOT_TROZO="i/n"), each its own test program run.
+
+#include "tests/support/entorno.h"
+#include "tests/support/traspasos.h"
+#include "platform/campodigitado.h"
+#include "platform/dbgrid.h"
+#include "platform/dialogservice.h"
+#include "platform/windowregistry.h"
+#include "shell/menus.h"
+#include "shell/modulos.h"
+#include "shell/principal.h"
+#include "shell/tipodocumento.h"
+#include "shell/ui/aplicacion.h"
+#include "shell/ui/principal.h"
+#include "shell/ui/ventanas.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QtTest>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+// What a person types, by the role of the field. A field whose role the robot cannot tell gets
+// every list: a text field keeps each, a number or date field reads or refuses each.
+const QStringList kNumeros = {QStringLiteral("1,000"), QStringLiteral("1.000,5"), QStringLiteral("12a"), QStringLiteral("-"),
+                              QStringLiteral("12345678901234567890")};
+const QStringList kFechas = {QStringLiteral("2026/02/31"), QStringLiteral("31/02/2026"), QStringLiteral("hoy")};
+const QString kCodigo = QStringLiteral("ZZ9Q7X");
+const int kLargo = 10000;
+
+// Qt's own words that would show untranslated (whole words, as shown, accelerators removed).
+const QStringList kIngles = {
+    "OK", "Cancel", "Yes", "Apply", "Close", "Open", "Save", "Print", "Duplex", "Discard", "Reset", "Help", "Abort",
+    "Retry", "Ignore", "Browse", "Undo", "Redo", "Cut", "Copy", "Paste", "Delete", "Select All", "Properties",
+    "Options", "Preview", "Printer", "Copies", "Collate", "Landscape", "Portrait", "Pages", "Width", "Height",
+    "Margins", "Orientation", "Paper", "Find", "Next", "Previous", "Back", "Finish", "Today", "Clear", "Search",
+    "Filter", "Loading", "Yes to All", "No to All", "Save All", "Restore Defaults", "Don't Save", "Dataset", "is not",
+    "not in", "Cannot", "Invalid", "failed"};
+
+// How the robot opens a window no menu entry opens: the hand-over its caller sets first (a field
+// of the walk driver's vocabulary and the demo document the value is read from), and the module.
+struct Traspaso
+{
+    const char *clase;
+    const char *campo;  // Traspasos::campo name; empty: nothing handed over
+    const char *valor;  // SQL giving the value on the demo company, or a literal after "="
+    const char *modulo = nullptr;
+};
+const Traspaso kTraspasos[] = {
+    {"Tfconsnotadebicar", "fdmcar.id_nota_debito", "SELECT MIN(NDCL_ID) FROM NOTAS_DEBITO_CLIENTES"},
+    {"Tfconsnotacredcar", "fdmcar.id_nota_credito", "SELECT MIN(NCCL_ID) FROM NOTAS_CREDITO_CLIENTES"},
+    {"TfaplicacionCaR", "fdmcar.id_aplicacion", "SELECT MIN(APCL_ID) FROM APLICACION_CLIENTE"},
+    {"Tfconsanticipocar", "fdmcar.id_anticipo", "SELECT MIN(ANCL_ID) FROM ANTICIPOS_CLIENTE"},
+    {"Tfconsdevolucioncheque", "fdmcar.id_devolucion_cheque", "SELECT MIN(DVCH_ID) FROM DEVOLUCION_CHEQUES"},
+    {"Tfconsaplicacxp", "fdmcxp.id_aplicacion", "SELECT MIN(APPR_ID) FROM APLICACION_PROVEEDOR_DETALLE"},
+    {"Tfconsrecicaja", "fdmcja.id_recibo", "SELECT MIN(RECA_ID) FROM RECIBOS_CAJA"},
+    {"Tfedtmovimien", "fdmcnt.comprobante_editar", "SELECT MIN(ENCO_CONSEC) FROM COMPROBANTE_ENCABEZADO"},
+    {"Tfmodnotacliente", "fdmter.nota_seleccionada", "SELECT MIN(NOCL_ID) FROM NOTAS_CLIENTES"},
+    {"Tfmodtercero", "fdmter.nit_consulta", "SELECT MIN(TERC_NIT) FROM TERCEROS"},
+    {"Tfmodcliente", "fdmter.nit_consulta", "SELECT MIN(TERC_NIT) FROM CLIENTES"},
+    {"Tfmodproveedor", "fdmter.nit_consulta", "SELECT MIN(TERC_NIT) FROM PROVEEDORES"},
+    {"Tfmodcuenta", "fdmcnt.cuenta_elegida", "SELECT MIN(CUEN_COD) FROM CUENTAS"},
+    {"Tfmodcuentaniif", "fdmcnt.cuenta_elegida", "SELECT MIN(CUEN_COD) FROM CUENTAS_NIIF"},
+    {"Tfconsrediptos", "fdmter.redencion_seleccionada", "SELECT MIN(PTRE_ID) FROM PUNTOS_REDENCION WHERE PTRE_ID > 0"},
+    {"Tfconsrediptosv", "fdmter.redencion_seleccionada", "SELECT MIN(PTVR_ID) FROM PUNTOS_VEND_REDENCION WHERE PTVR_ID > 0"},
+};
+
+// Documents of the kinds the demo company has none of, for their view windows.
+const char *const kDocumentosRobot[] = {
+    "INSERT INTO ENTRADAS (ENTR_ID, PREF_PRE, ENTR_NUMERO, ENTR_FECHA, BODE_COD, ENTR_OBS) VALUES "
+    "(9001, '0000', '009001', CURRENT_DATE, '01', 'ROBOT')",
+    "INSERT INTO ENTRADAS_DETALLE (ENTR_ID, ENDE_ITEM, ARTI_COD, BODE_COD, ENDE_CANT) VALUES (9001, 1, 'A000002', '01', 2)",
+    "INSERT INTO ENSAMBLES (ENSA_ID, PREF_PRE, ENSA_NUMERO, ENSA_FECHA, ARTI_COD, ENSA_CODBAR, ENSA_CANT, BODE_COD, "
+    "ENSA_ANULADO, ENSA_COSTO) VALUES (9001, '0000', '009001', CURRENT_DATE, 'A000008', 'A000008', 1, '01', 'N', 250)",
+    "INSERT INTO DESENSAMBLES (DESE_ID, PREF_PRE, DESE_NUMERO, DESE_FECHA, ARTI_COD, DESE_CODBAR, DESE_CANT, BODE_COD, "
+    "DESE_ANULADO) VALUES (9001, '0000', '009001', CURRENT_DATE, 'A000005', 'A000005', 1, '01', 'N')",
+    "INSERT INTO CAMBIO_COSTO (CACO_ID, PREF_PRE, CACO_NUMERO, CACO_FECHA) VALUES (9001, '0000', '009001', CURRENT_DATE)",
+    "INSERT INTO CAMBIO_COSTOS_DET (CACO_ID, CACO_ITEM, ARTI_COD, CACD_COSTONVO) VALUES (9001, 1, 'A000001', 5)",
+};
+
+// Windows the robot cannot open, and why. Kept short: every other window is opened.
+struct SinAbrir
+{
+    const char *clase;
+    const char *motivo;
+};
+const SinAbrir kSinAbrir[] = {
+    {"Tfacercade", "the splash screen of the start-up: it closes by itself and takes no input"},
+    {"Tfenviocorreo", "opened only from a print with the user's mail account and a PDF to send; the mail tests cover it"},
+};
+
+// Faults the robot finds that are known and not mended yet, by window, field and kind, with why.
+struct Conocida
+{
+    const char *clase;
+    const char *campo; // "*": any field
+    const char *tipo;
+    const char *motivo;
+};
+const Conocida kConocidas[] = {
+    {"TFBuscarticulos", "texto", "cambio", "not mended yet: the typed value is changed without a word"},
+    {"TFBuscarticulos", "", "esc", "not mended yet: Esc does not leave"},
+    {"TFBuscarti", "texto", "cambio", "not mended yet: the typed value is changed without a word"},
+    {"TFEditararti", "codigo", "foco", "not mended yet: the keyboard leaves the field after its box"},
+    {"TFEditararti", "codigo", "icono", "not mended yet: a refusal under an information icon"},
+    {"Tfarticulococi", "tiempo_fijo", "cambio", "not mended yet: the typed value is changed without a word"},
+    {"Tfauxiliarniif", "ano", "cambio", "not mended yet: the typed value is changed without a word"},
+    {"Tfauxiliartercniif", "ano", "cambio", "not mended yet: the typed value is changed without a word"},
+    {"Tfauxiliar", "ano", "cambio", "not mended yet: the typed value is changed without a word"},
+    {"Tfbajaactivo", "ENCO_NUMERO", "cambio", "not mended yet: the typed value is changed without a word"},
+    {"Tfbuscclie", "buscar", "cambio", "not mended yet: the typed value is changed without a word"},
+    {"Tfbuscdep", "concepto", "cambio", "not mended yet: the typed value is changed without a word"},
+    {"Tfbuscdocserial", "texto", "error", "not mended yet: an error box while typing"},
+    {"Tfbuscdocserial", "texto", "foco", "not mended yet: the keyboard leaves the field after its box"},
+    {"Tfbuscomproba", "okrango", "ingles", "not mended yet: English text"},
+    {"Tfbuscprove", "buscar", "cambio", "not mended yet: the typed value is changed without a word"},
+    {"Tfcalculadep", "ENCO_NUMERO", "cambio", "not mended yet: the typed value is changed without a word"},
+    {"Tfchequeosaldos", "inicial", "cambio", "not mended yet: the typed value is changed without a word"},
+    {"Tfconsanticipocar", "nit", "error", "not mended yet: an error box while typing"},
+    {"Tfconsanticipocar", "nit", "foco", "not mended yet: the keyboard leaves the field after its box"},
+    {"Tfconsanticipocar", "nit", "icono", "not mended yet: a refusal under an information icon"},
+    {"Tfconsaplicacxp", "", "abrir", "not mended yet: the window does not open on the demo document"},
+    {"Tfconscotizacion", "Fecha", "foco", "not mended yet: the keyboard leaves the field after its box"},
+    {"Tfconsmovcons", "", "esc", "not mended yet: Esc does not leave"},
+    {"Tfcontabilart", "COAR_CTAINV", "caja", "not mended yet: the box names neither the field nor the text"},
+    {"Tfcontabilart", "COAR_CTAINV", "cambio", "not mended yet: the typed value is changed without a word"},
+    {"Tfcontabilart", "COAR_CTAINV", "foco", "not mended yet: the keyboard leaves the field after its box"},
+    {"Tfcontabilart", "COAR_CTAINV", "icono", "not mended yet: a refusal under an information icon"},
+    {"Tfcontabiliza", "Concepto", "cambio", "not mended yet: the typed value is changed without a word"},
+    {"Tfcontabiliza", "Mandante", "cambio", "not mended yet: the typed value is changed without a word"},
+    {"Tfcontabiliza", "Referencia", "cambio", "not mended yet: the typed value is changed without a word"},
+    {"Tfcontabiliza", "", "esc", "not mended yet: Esc does not leave"},
+    {"Tfdefformato", "", "esc", "not mended yet: Esc does not leave"},
+    {"Tfedtactivo", "ACFJ_DESC", "cambio", "not mended yet: the typed value is changed without a word"},
+    {"Tfedtproduccion", "", "esc", "not mended yet: Esc does not leave"},
+    {"Tfimprarticulo", "filaInicio", "cambio", "not mended yet: the typed value is changed without a word"},
+    {"Tfinvhoy", "", "esc", "not mended yet: Esc does not leave"},
+    {"Tfmensaje", "texto", "cambio", "not mended yet: the typed value is changed without a word"},
+    {"Tfmetasventas", "anio", "cambio", "not mended yet: the typed value is changed without a word"},
+    {"Tfmodcliente", "TERC_NOM", "cambio", "not mended yet: the typed value is changed without a word"},
+    {"Tfmodcuentaniif", "Nombre:", "cambio", "not mended yet: the typed value is changed without a word"},
+    {"Tfmodcuenta", "Nombre:", "cambio", "not mended yet: the typed value is changed without a word"},
+    {"Tfmodformato", "", "esc", "not mended yet: Esc does not leave"},
+    {"Tfmodinterfaz", "Nombre", "cambio", "not mended yet: the typed value is changed without a word"},
+    {"Tfmodproveedor", "TERC_APELLIDO1", "cambio", "not mended yet: the typed value is changed without a word"},
+    {"Tfmodtercero", "TERC_NOM", "cambio", "not mended yet: the typed value is changed without a word"},
+    {"Tfnvacuentaniif", "Código:", "cambio", "not mended yet: the typed value is changed without a word"},
+    {"Tfnvacuenta", "Código:", "cambio", "not mended yet: the typed value is changed without a word"},
+    {"Tfnvainterfaz", "Nombre", "cambio", "not mended yet: the typed value is changed without a word"},
+    {"Tfnvanotadoc", "resumen", "cambio", "not mended yet: the typed value is changed without a word"},
+    {"Tfnvoactivo", "ACFJ_COD", "cambio", "not mended yet: the typed value is changed without a word"},
+    {"Tfnvoarticulo", "", "esc", "not mended yet: Esc does not leave"},
+    {"Tfnvocliente", "TERC_NIT", "cambio", "not mended yet: the typed value is changed without a word"},
+    {"Tfnvocliente", "TERC_NIT", "error", "not mended yet: an error box while typing"},
+    {"Tfnvocliente", "TERC_NIT", "foco", "not mended yet: the keyboard leaves the field after its box"},
+    {"Tfnvocliente", "TERC_NIT", "ingles", "not mended yet: English text"},
+    {"Tfnvodocact", "titulo", "cambio", "not mended yet: the typed value is changed without a word"},
+    {"Tfnvodocarti", "titulo", "cambio", "not mended yet: the typed value is changed without a word"},
+    {"Tfnvodocterc", "titulo", "cambio", "not mended yet: the typed value is changed without a word"},
+    {"Tfnvodocvend", "titulo", "cambio", "not mended yet: the typed value is changed without a word"},
+    {"Tfnvoperfil", "PRRH_ID", "cambio", "not mended yet: the typed value is changed without a word"},
+    {"Tfnvopresup", "anio", "cambio", "not mended yet: the typed value is changed without a word"},
+    {"Tfnvoproveedor", "TERC_NIT", "cambio", "not mended yet: the typed value is changed without a word"},
+    {"Tfnvotercero", "TERC_NIT", "cambio", "not mended yet: the typed value is changed without a word"},
+    {"Tfnvotercero", "TERC_NIT", "error", "not mended yet: an error box while typing"},
+    {"Tfnvotercero", "TERC_NIT", "foco", "not mended yet: the keyboard leaves the field after its box"},
+    {"Tfnvotercero", "TERC_NIT", "ingles", "not mended yet: English text"},
+    {"Tfokmov", "desde", "cambio", "not mended yet: the typed value is changed without a word"},
+    {"Tfordensugeridainv", "dias", "caja", "not mended yet: the box names neither the field nor the text"},
+    {"Tfordensugeridainv", "dias", "error", "not mended yet: an error box while typing"},
+    {"Tfpreciosart", "minimo", "foco", "not mended yet: the keyboard leaves the field after its box"},
+    {"Tfproduccionent", "DbGridEncabezado", "ingles", "not mended yet: English text"},
+    {"Tfproduccionent", "GridEntrada", "ingles", "not mended yet: English text"},
+    {"Tfsaldotercniif", "ano", "cambio", "not mended yet: the typed value is changed without a word"},
+    {"Tfubicacli", "latitud", "cambio", "not mended yet: the typed value is changed without a word"},
+    {"Tfvalactivo", "ACFV_VRUSO", "cambio", "not mended yet: the typed value is changed without a word"},
+};
+
+QString sin_acelerador(QString t)
+{
+    t.remove(QRegularExpression(QStringLiteral("&(?=\\S)")));
+    return t.trimmed();
+}
+
+// The English words of a shown text.
+QStringList ingles_en(const QString &texto)
+{
+    QStringList r;
+    const QString t = sin_acelerador(texto);
+    if (t.isEmpty()) return r;
+    for (const QString &p : kIngles) {
+        const QRegularExpression re(QStringLiteral("(^|[^\\p{L}])%1($|[^\\p{L}])").arg(QRegularExpression::escape(p)));
+        if (re.match(t).hasMatch()) r << p;
+    }
+    return r;
+}
+
+// The caption of a field: its label's text (the buddy, else the label just left of it or above).
+QString rotulo_de(QWidget *e)
+{
+    QWidget *ventana = e->window();
+    const QPoint centro = e->mapTo(ventana, QPoint(0, e->height() / 2));
+    QLabel *mejor = nullptr;
+    int distancia = 1 << 30;
+    for (QLabel *l : ventana->findChildren<QLabel *>()) {
+        if (!l->isVisibleTo(ventana) || l->text().isEmpty()) continue;
+        if (l->buddy() == e) return sin_acelerador(l->text());
+        const QRect r(l->mapTo(ventana, QPoint(0, 0)), l->size());
+        int d = -1;
+        if (r.right() <= centro.x() + 4 && std::abs(r.center().y() - centro.y()) < std::max(10, e->height() / 2))
+            d = centro.x() - r.right();
+        else if (r.bottom() <= centro.y() && std::abs(r.left() - centro.x()) < 24)
+            d = 200 + centro.y() - r.bottom();
+        if (d >= 0 && d < distancia) {
+            distancia = d;
+            mejor = l;
+        }
+    }
+    return mejor && distancia < 400 ? sin_acelerador(mejor->text()).remove(QLatin1Char(':')).trimmed() : QString();
+}
+
+QString nombre_de(QWidget *e, int indice)
+{
+    QWidget *w = e;
+    if (auto *s = qobject_cast<QAbstractSpinBox *>(e->parentWidget())) w = s;
+    if (auto *c = qobject_cast<QComboBox *>(e->parentWidget())) w = c;
+    if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"))) return w->objectName();
+    const QString r = rotulo_de(w);
+    return r.isEmpty() ? QStringLiteral("#%1").arg(indice) : r;
+}
+
+bool editable(QLineEdit *e, QWidget *ventana)
+{
+    if (!e->isVisibleTo(ventana) || !e->isEnabled() || e->isReadOnly() || !e->isVisible()) return false;
+    if (e->focusPolicy() == Qt::NoFocus) return false;
+    if (auto *c = qobject_cast<QComboBox *>(e->parentWidget())) return c->isEditable() && c->isEnabled();
+    if (auto *s = qobject_cast<QAbstractSpinBox *>(e->parentWidget())) return !s->isReadOnly() && s->isEnabled();
+    return true;
+}
+
+// The role of a field by its kind of editor.
+enum class Papel { Numero, Fecha, Libre };
+Papel papel_de(QLineEdit *e)
+{
+    if (qobject_cast<CampoFecha *>(e) || qobject_cast<QDateTimeEdit *>(e->parentWidget())) return Papel::Fecha;
+    if (qobject_cast<QAbstractSpinBox *>(e->parentWidget())) return Papel::Numero;
+    return Papel::Libre;
+}
+
+// Two texts that show the same value: the same text, the same number in the workstation's
+// separators, or the same calendar date.
+bool mismo_valor(const QString &a, const QString &b)
+{
+    if (a.trimmed() == b.trimmed()) return true;
+    // A document number is shown with its leading zeros.
+    static const QRegularExpression ceros(QStringLiteral("^0+(?=.)"));
+    if (QString(a.trimmed()).remove(ceros) == QString(b.trimmed()).remove(ceros)) return true;
+    const QLocale l;
+    bool oka = false, okb = false;
+    const double x = l.toDouble(a.trimmed(), &oka), y = l.toDouble(b.trimmed(), &okb);
+    if (oka && okb) return x == y;
+    for (const char *f : {"yyyy/MM/dd", "dd/MM/yyyy", "yyyy-MM-dd"}) {
+        const QDate da = QDate::fromString(a.trimmed(), QLatin1String(f));
+        for (const char *g : {"yyyy/MM/dd", "dd/MM/yyyy", "yyyy-MM-dd"})
+            if (da.isValid() && da == QDate::fromString(b.trimmed(), QLatin1String(g))) return true;
+    }
+    return false;
+}
+
+void espere()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+}
+
+} // namespace
+
+class TstRobotVentanas : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestEnv> env;
+    std::unique_ptr<Tprincipal> core;
+    std::unique_ptr<Tfprincipal> ventana;
+    ScriptedDialogService *cajas = nullptr;
+    QStringList hallazgos; // "campo|tipo|detalle" of the window under test
+    QString bajo_prueba;
+    QPointer<QWidget> probada;
+    int faltantes_abrir = 0;
+
+    void hallazgo(const QString &campo, const QString &tipo, const QString &detalle)
+    {
+        const QString h = campo + QLatin1Char('|') + tipo + QLatin1Char('|') + detalle;
+        if (!hallazgos.contains(h)) hallazgos << h;
+    }
+
+    // English words on the window's shown texts.
+    void revise_textos(QWidget *w)
+    {
+        auto revise = [&](const QString &donde, const QString &t) {
+            for (const QString &p : ingles_en(t)) hallazgo(donde, QStringLiteral("ingles"), p + QStringLiteral(" en \"") + t.left(60) + QLatin1Char('"'));
+        };
+        revise(QStringLiteral("titulo"), w->windowTitle());
+        for (QWidget *c : w->findChildren<QWidget *>()) {
+            if (!c->isVisibleTo(w)) continue;
+            const QString n = c->objectName().isEmpty() ? QString::fromLatin1(c->metaObject()->className()) : c->objectName();
+            if (auto *l = qobject_cast<QLabel *>(c)) revise(n, l->text());
+            else if (auto *b = qobject_cast<QAbstractButton *>(c)) revise(n, b->text());
+            else if (auto *g = qobject_cast<QGroupBox *>(c)) revise(n, g->title());
+            else if (auto *t = qobject_cast<QTabWidget *>(c)) {
+                for (int i = 0; i < t->count(); ++i) revise(n, t->tabText(i));
+            } else if (auto *cb = qobject_cast<QComboBox *>(c)) {
+                for (int i = 0; i < cb->count(); ++i) revise(n, cb->itemText(i));
+            } else if (auto *v = qobject_cast<QAbstractItemView *>(c)) {
+                if (QAbstractItemModel *m = v->model())
+                    for (int i = 0; i < m->columnCount(); ++i) revise(n, m->headerData(i, Qt::Horizontal).toString());
+            }
+            if (auto *e = qobject_cast<QLineEdit *>(c)) revise(n, e->placeholderText());
+        }
+    }
+
+    // One typed text into a field, then Tab: a box that names the field (or the text) and keeps
+    // the keyboard there, or the field shows what was typed.
+    void escriba(const QPointer<QWidget> &w, const QPointer<QLineEdit> &e, const QString &nombre, const QString &rotulo, const QString &texto, bool pegado)
+    {
+        QWidget *caja = e.data();
+        if (auto *p = qobject_cast<QAbstractSpinBox *>(e->parentWidget())) caja = p;
+        if (auto *p = qobject_cast<QComboBox *>(e->parentWidget())) caja = p;
+        caja->setFocus(Qt::TabFocusReason);
+        espere();
+        if (!e || !w) return;
+        e->selectAll();
+        const qsizetype n0 = cajas->shown.size();
+        if (pegado) {
+            QApplication::clipboard()->setText(texto);
+            QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(e, texto);
+        }
+        espere();
+        if (!e || !w) return;
+        const QString antes = e->text();
+        const qsizetype n1 = cajas->shown.size();
+        QTest::keyClick(e, Qt::Key_Tab);
+        espere();
+        const QString corto = texto.size() > 20 ? texto.left(8) + QStringLiteral("…(%1)").arg(texto.size()) : texto;
+        if (!w) {
+            hallazgo(nombre, QStringLiteral("cierra"), QStringLiteral("the window closed on Tab after \"%1\"").arg(corto));
+            return;
+        }
+        if (!e) return;
+        // A box while typing refused the edit (the field keeps its text); a box on Tab keeps the
+        // keyboard in the field.
+        const auto nuevas = cajas->shown.mid(n0);
+        if (!nuevas.isEmpty()) {
+            const QString t = nuevas.first().text;
+            QWidget *f = QApplication::focusWidget();
+            if (n1 == n0 && f != e && f != caja)
+                hallazgo(nombre, QStringLiteral("foco"), QStringLiteral("after the box \"%1\" the keyboard left the field").arg(t.left(80)));
+            const bool nombra = (!rotulo.isEmpty() && t.contains(rotulo, Qt::CaseInsensitive)) || t.contains(texto.left(40).trimmed()) ||
+                                texto.size() > 100;
+            if (!nombra) hallazgo(nombre, QStringLiteral("caja"), QStringLiteral("the box \"%1\" names neither the field nor \"%2\"").arg(t.left(80), corto));
+            for (const auto &c : nuevas)
+                if (c.icon == DialogService::Error) hallazgo(nombre, QStringLiteral("error"), c.text.left(100));
+            if (nuevas.first().icon == DialogService::Information)
+                hallazgo(nombre, QStringLiteral("icono"), QStringLiteral("refusal under an information icon: \"%1\"").arg(t.left(80)));
+            for (const auto &c : nuevas)
+                for (const QString &p : ingles_en(c.text)) hallazgo(nombre, QStringLiteral("ingles"), p + QStringLiteral(" in the box \"") + c.text.left(80) + QLatin1Char('"'));
+            return;
+        }
+        const QString ahora = e->text();
+        // A key the field refused while typing was seen refused; the field must still show it.
+        if (pegado && antes != texto)
+            hallazgo(nombre, QStringLiteral("cambio"), QStringLiteral("pasted %1 characters, the field kept %2").arg(texto.size()).arg(antes.size()));
+        else if (!mismo_valor(pegado ? texto : antes, ahora))
+            hallazgo(nombre, QStringLiteral("cambio"), QStringLiteral("\"%1\" became \"%2\" without a word").arg(corto, ahora.left(40)));
+    }
+
+    void recorra(QWidget *w)
+    {
+        probada = w;
+        QElapsedTimer reloj;
+        reloj.start();
+        espere();
+        if (!w) return;
+        revise_textos(w);
+        int indice = 0;
+        QList<QPointer<QLineEdit>> campos;
+        for (QLineEdit *e : w->findChildren<QLineEdit *>())
+            if (editable(e, w)) campos << e;
+        for (const QPointer<QLineEdit> &e : campos) {
+            ++indice;
+            if (!w || reloj.elapsed() > 20000) break;
+            if (!e || !editable(e, w)) continue;
+            const QString nombre = nombre_de(e, indice);
+            const QString rotulo = rotulo_de(e->parentWidget() && qobject_cast<QAbstractSpinBox *>(e->parentWidget()) ? e->parentWidget() : e.data());
+            const Papel p = papel_de(e);
+            QStringList textos;
+            if (p != Papel::Fecha) textos << kNumeros;
+            if (p != Papel::Numero) textos << kFechas;
+            if (p == Papel::Libre) textos << kCodigo;
+            for (const QString &t : std::as_const(textos)) {
+                if (!w || !e || !editable(e, w)) break;
+                escriba(w, e, nombre, rotulo, t, false);
+            }
+            if (p == Papel::Libre && w && e && editable(e, w)) escriba(w, e, nombre, rotulo, QString(kLargo, QLatin1Char('x')), true);
+            // A lookup may have opened a window over this one: the robot leaves it.
+            if (w && e && e->window() != w) break;
+        }
+        if (w) revise_textos(w);
+        salga(w);
+    }
+
+    // Esc as often as needed (every question takes its default answer): gone within five.
+    void salga(QPointer<QWidget> w)
+    {
+        const qsizetype n0 = cajas->shown.size();
+        int veces = 0;
+        while (w && w->isVisible() && veces < 5) {
+            ++veces;
+            QWidget *f = QApplication::focusWidget();
+            if (!f || f->window() != w->window()) {
+                w->activateWindow();
+                w->setFocus();
+                f = w;
+            }
+            QTest::keyClick(f, Qt::Key_Escape);
+            espere();
+        }
+        if (w && w->isVisible()) {
+            hallazgo(QString(), QStringLiteral("esc"), QStringLiteral("still open after five Esc"));
+            if (auto *d = qobject_cast<QDialog *>(w.data())) d->QDialog::done(QDialog::Rejected);
+            else Ventanas::cierre(w);
+            espere();
+        }
+        for (const auto &c : cajas->shown.mid(n0))
+            if (c.icon == DialogService::Error) hallazgo(QString(), QStringLiteral("esc-error"), c.text.left(100));
+    }
+
+    // The menu entry that opens the class, if any.
+    const EntradaMenu *entrada_de(const QString &clase) const
+    {
+        for (const auto *l : {&Tmenus::principal(), &Tmenus::superiores(), &Tmenus::izquierdos(), &Tmenus::mantenimiento()})
+            for (const EntradaMenu &e : *l)
+                if (e.clase == clase && e.accion.isEmpty()) return &e;
+        return nullptr;
+    }
+
+    // A document kind's view, consult or print window gets the kind's first demo document in the
+    // kind's slot, as the kind's search hands it over.
+    bool traspase_por_tipo(const QString &clase)
+    {
+        for (const TipoDocumento *t : TipoDocumento::todos()) {
+            const bool vista = clase == t->ventana_vista || clase == t->ventana_consulta, impresion = clase == t->ventana_impresion;
+            if ((!vista && !impresion) || t->encabezado.isEmpty() || t->columna_id.isEmpty()) continue;
+            QString id;
+            try {
+                id = fdm->Velmora.scalar(QStringLiteral("SELECT FIRST 1 %1 FROM %2 ORDER BY 1").arg(t->columna_id, t->encabezado)).toString();
+            } catch (const std::exception &) {
+                continue;
+            }
+            if (id.isEmpty()) continue;
+            t->id() = id;
+            return true;
+        }
+        return false;
+    }
+
+    bool traspase(const QString &clase)
+    {
+        if (traspase_por_tipo(clase)) return true;
+        for (const Traspaso &t : kTraspasos) {
+            if (clase != QLatin1String(t.clase)) continue;
+            if (t.modulo) fdm->modulo = QLatin1String(t.modulo);
+            if (!*t.campo) return true;
+            QString *c = Traspasos::campo(QLatin1String(t.campo));
+            if (!c) return false;
+            const QString v = QString::fromUtf8(t.valor);
+            *c = v.startsWith(QLatin1Char('=')) ? v.mid(1) : fdm->Velmora.scalar(v).toString();
+            return true;
+        }
+        return true;
+    }
+
+    // Opens the class as its caller does and runs the robot on it; false when it did not open.
+    bool abra_y_recorra(const QString &clase, QString &porque)
+    {
+        const QSet<QWidget *> antes = [this] {
+            QSet<QWidget *> s;
+            for (QMdiSubWindow *m : ventana->area()->subWindowList()) s << m->widget();
+            for (QWidget *t : QApplication::topLevelWidgets()) s << t;
+            return s;
+        }();
+        bool hecho = false;
+        // A modal window runs its own loop: the robot runs inside it.
+        QTimer modal;
+        modal.setInterval(25);
+        connect(&modal, &QTimer::timeout, this, [&] {
+            QWidget *m = QApplication::activeModalWidget();
+            if (!m || hecho || qobject_cast<QMenu *>(m)) return;
+            if (probada && m != probada.data()) {
+                // A window the one under test opened over itself: left with Esc.
+                hallazgo(QString(), QStringLiteral("modal"), QStringLiteral("opened %1").arg(QString::fromLatin1(m->metaObject()->className())));
+                if (auto *d = qobject_cast<QDialog *>(m)) d->reject();
+                else m->close();
+                return;
+            }
+            if (probada) return;
+            hecho = true;
+            recorra(m);
+        });
+        modal.start();
+        cajas->clear();
+        if (const EntradaMenu *e = entrada_de(clase)) {
+            ventana->ejecute_entrada(*e);
+        } else {
+            if (!traspase(clase)) {
+                porque = QStringLiteral("unknown hand-over field");
+                return false;
+            }
+            // A dialog is waited for by its callers; any other window opens as a child.
+            QWidget *creada = WindowRegistry::instance().create(clase, nullptr);
+            const bool es_dialogo = qobject_cast<QDialog *>(creada) != nullptr;
+            delete creada;
+            espere();
+            if (!traspase(clase)) return false;
+            Ventanas::abra(clase, ventana->area(), es_dialogo ? Ventanas::modal() : Ventanas::Apertura{});
+        }
+        espere();
+        if (!hecho) {
+            QWidget *w = nullptr;
+            for (QMdiSubWindow *m : ventana->area()->subWindowList())
+                if (m->widget() && !antes.contains(m->widget())) w = m->widget();
+            if (!w)
+                for (QWidget *t : QApplication::topLevelWidgets())
+                    if (t->isVisible() && !antes.contains(t) && !qobject_cast<QMenu *>(t)) w = t;
+            if (w) {
+                hecho = true;
+                recorra(w);
+            }
+        }
+        modal.stop();
+        probada = nullptr;
+        if (!hecho) porque = cajas->texts().join(QStringLiteral(" / ")).left(200);
+        ventana->area()->closeAllSubWindows();
+        espere();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return hecho;
+    }
+
+    QStringList mias() const
+    {
+        QStringList todas = WindowRegistry::instance().names();
+        todas.sort();
+        const QString trozo = qEnvironmentVariable("VELMORA_ROBOT_TROZO", QStringLiteral("1/1"));
+        const int i = trozo.section(QLatin1Char('/'), 0, 0).toInt(), n = std::max(1, trozo.section(QLatin1Char('/'), 1, 1).toInt());
+        QStringList r;
+        for (int k = 0; k < todas.size(); ++k)
+            if (k % n == i - 1) r << todas.at(k);
+        return r;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        env = std::make_unique<TestEnv>(50);
+        for (const char *sql : kDocumentosRobot) env->companySql(QString::fromLatin1(sql));
+        cajas = &TestEnv::scriptDialogs();
+        ModulosDatos::crear(1, 99);
+        core = std::make_unique<Tprincipal>(QStringList{"velmora", "ENTRADA", "ADMIN", "01", "masterkey", env->location()});
+        QCOMPARE(core->arranque(), Tprincipal::Resultado::Exito);
+        ventana = std::make_unique<Tfprincipal>(*core);
+        ventana->resize(1400, 900);
+        ventana->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ventana.get()));
+    }
+    void cleanupTestCase()
+    {
+        ventana.reset();
+        if (fdm) fdm->ConReplica.disconnect();
+        core.reset();
+        ModulosDatos::liberar();
+        env.reset();
+    }
+
+    void ventanas_data()
+    {
+        QTest::addColumn<QString>("clase");
+        for (const QString &c : mias()) QTest::newRow(qPrintable(c)) << c;
+    }
+    void ventanas()
+    {
+        QFETCH(QString, clase);
+        for (const SinAbrir &s : kSinAbrir)
+            if (clase == QLatin1String(s.clase)) QSKIP(s.motivo);
+        std::fprintf(stderr, "robot: %s\n", qPrintable(clase));
+        hallazgos.clear();
+        bajo_prueba = clase;
+        QElapsedTimer reloj;
+        reloj.start();
+        QString porque;
+        const bool abrio = abra_y_recorra(clase, porque);
+        QStringList nuevos, vistos;
+        if (!abrio) hallazgos << QStringLiteral("|abrir|") + porque;
+        for (const QString &h : std::as_const(hallazgos)) {
+            const QString campo = h.section(QLatin1Char('|'), 0, 0), tipo = h.section(QLatin1Char('|'), 1, 1);
+            bool conocida = false;
+            for (const Conocida &k : kConocidas)
+                if (clase == QLatin1String(k.clase) && tipo == QLatin1String(k.tipo) &&
+                    (QLatin1String(k.campo) == QLatin1String("*") || campo == QString::fromUtf8(k.campo)))
+                    conocida = true;
+            (conocida ? vistos : nuevos) << h;
+        }
+        std::fprintf(stderr, "robot: %s %lld ms, %d known\n", qPrintable(clase), static_cast<long long>(reloj.elapsed()), int(vistos.size()));
+        for (const QString &h : std::as_const(nuevos)) std::fprintf(stderr, "HALLAZGO %s|%s\n", qPrintable(clase), qPrintable(h));
+        QVERIFY2(nuevos.isEmpty(), qPrintable(nuevos.join(QLatin1Char('\n'))));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    TAplicacion app(argc, argv);
+    TstRobotVentanas t;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_robotventanas.moc"
