@@ -179,7 +179,7 @@ ImpresionComprobante::Resultado ImpresionComprobante::por_layout(bool prefijo_ba
 {
     // The layout of a voucher type is stored under the type code as prefix.
     const QString prefijo = prefijo_base ? QStringLiteral("0000") : tipo();
-    if (!Formato::cargue(m_conn, 1, prefijo)) {
+    if (!Formato::existe(m_conn, 1, prefijo)) {
         dialogs().warning(sin_formato(tipo()));
         return SinFormato;
     }

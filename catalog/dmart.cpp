@@ -372,6 +372,21 @@ QList<QVariantList> TfdmArt::filas(const QString &sql, const QVariantList &param
     return r;
 }
 
+QList<QVariantList> TfdmArt::filas_linea(const QString &sql, const QVariantList &params)
+{
+    if (!m_linea_viva) return filas(sql, params);
+    QString clave = sql;
+    for (const QVariant &v : params) clave += QChar(0x1f) + v.toString();
+    auto it = m_leidas_linea.constFind(clave);
+    if (it != m_leidas_linea.constEnd()) return *it;
+    return *m_leidas_linea.insert(clave, filas(sql, params));
+}
+
+QVariantList TfdmArt::fila_linea(const QString &sql, const QVariantList &params)
+{
+    return filas_linea(sql, params).value(0);
+}
+
 QString TfdmArt::config(const char *m, const char *c, const char *p)
 {
     return fdm->configuracion(QLatin1String(m), QLatin1String(c), QString::fromUtf8(p));
@@ -420,7 +435,7 @@ bool TfdmArt::valide_comun(bool compras, bool avisos_barra, const QString &nit, 
             fdm->mostrar_advertencia(QStringLiteral("El artículo ") + codigo + QStringLiteral(" no existe."));
             return false;
         }
-        dialogs().message(DialogService::Information, Digitado::codigo_no_encontrado(codigo));
+        dialogs().message(DialogService::Warning, Digitado::codigo_no_encontrado(codigo));
         return false;
     }
     if (tipo < 1 || tipo > maximo) return false;
@@ -586,7 +601,7 @@ bool TfdmArt::entrada_ensamble_automatico(const QString &codigo)
 void TfdmArt::lista_unidades(const QString &codigo, QStringList &lista)
 {
     lista.clear();
-    for (const auto &r : filas(QStringLiteral("SELECT UNIDAD FROM UNIDADES(?)"), {codigo})) lista.append(texto(r[0]));
+    for (const auto &r : filas_linea(QStringLiteral("SELECT UNIDAD FROM UNIDADES(?)"), {codigo})) lista.append(texto(r[0]));
 }
 
 void TfdmArt::valide_unidad(const QString &codigo, QString &campo_unidad)
@@ -1091,6 +1106,7 @@ bool TfdmArt::revise_linea(RevisionLinea &l)
 void TfdmArt::lea_linea(const RevisionLinea &l)
 {
     olvide_linea();
+    m_linea_viva = true;
     m_linea_momento = !m_momento;
     if (m_linea_momento) m_momento = reloj();
     try {
@@ -1108,6 +1124,8 @@ void TfdmArt::olvide_linea()
 {
     m_linea.reset();
     m_linea_tecleado.clear();
+    m_linea_viva = false;
+    m_leidas_linea.clear();
     if (m_linea_momento) m_momento.reset();
     m_linea_momento = false;
 }
@@ -1230,8 +1248,8 @@ int TfdmArt::lista_listas(const QString &codigo, const QString &marca, const QDa
 
 void TfdmArt::imptos_articulo(const QString &codigo, double &iva, double &consumo)
 {
-    const QVariantList r = fila(QStringLiteral("SELECT T.TAIV_PORC, A.ARTI_CONSUMO FROM ARTICULO A, TARIFA_IVA T "
-                                               "WHERE A.TAIV_COD = T.TAIV_COD AND A.ARTI_COD = ?"), {codigo});
+    const QVariantList r = fila_linea(QStringLiteral("SELECT T.TAIV_PORC, A.ARTI_CONSUMO FROM ARTICULO A, TARIFA_IVA T "
+                                                     "WHERE A.TAIV_COD = T.TAIV_COD AND A.ARTI_COD = ?"), {codigo});
     iva = numero(r.value(0));
     consumo = numero(r.value(1));
 }
@@ -1297,7 +1315,7 @@ double TfdmArt::costo(const char *procedimiento, const char *columna, const QStr
 {
     if (codigo.isEmpty() || unidad.isEmpty()) return 0;
     const QString sql = QStringLiteral("SELECT %1 FROM %2(?, ?, ?)").arg(QLatin1String(columna), QLatin1String(procedimiento));
-    return fijo4(numero(fila(sql, {codigo, fecha, unidad}).value(0)));
+    return fijo4(numero(fila_linea(sql, {codigo, fecha, unidad}).value(0)));
 }
 
 double TfdmArt::costo_promedio(const QString &c, const QString &u, const QDate &f)

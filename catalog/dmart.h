@@ -340,6 +340,12 @@ private:
 
     QVariantList fila(const QString &sql, const QVariantList &params);
     QList<QVariantList> filas(const QString &sql, const QVariantList &params);
+    // While a LineaLeida lives, the article's own figures (taxes, costs, units) are read once for
+    // the line's steps, which ask for them more than once.
+    QList<QVariantList> filas_linea(const QString &sql, const QVariantList &params);
+    QVariantList fila_linea(const QString &sql, const QVariantList &params);
+    bool m_linea_viva = false;
+    QHash<QString, QList<QVariantList>> m_leidas_linea;
     std::optional<QDateTime> m_momento; // of the document a MomentoDocumento holds
 };
 

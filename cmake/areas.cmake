@@ -4,7 +4,8 @@
 #   - on two areas whose DEPS reach each other (a loop),
 #   - on a file that includes a header of an area its own does not reach.
 # And on a window file (under <area>/ui/) that holds SQL text or calls a connection: windows read
-# their data through the cores.
+# their data through the cores; or that opens a window through the registry instead of the window
+# layer (Ventanas::abra), outside the shell's windows.
 #
 # Run at configure time by the build, or alone over any tree with the same layout:
 #   cmake -DVELMORA_AREAS_ROOT=<tree> -P cmake/areas.cmake
@@ -111,6 +112,12 @@ function(velmora_check_areas root)
         if(calls)
           string(REGEX MATCH "${call_regex}" piece "${calls}")
           list(APPEND errors "${f} calls a connection (${piece}): windows read their data through the area's core")
+        endif()
+        if(NOT f MATCHES "^shell/ui/")
+          file(STRINGS ${root}/${f} opens REGEX "WindowRegistry::open[ ]*\\(")
+          if(opens)
+            list(APPEND errors "${f} opens a window through WindowRegistry::open: windows open windows through Ventanas::abra")
+          endif()
         endif()
       endif()
     endforeach()

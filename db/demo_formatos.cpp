@@ -7,6 +7,59 @@
 #include "platform/fbconnection.h"
 
 namespace {
+// The amounts of the sales, purchase and stock documents' totals and the caption a reader needs
+// beside each.
+const std::pair<const char *, const char *> kRotulos[] = {
+    {"SUBTOTAL", "Subtotal"},
+    {"SUBTOTAL SIN IMPTOS", "Subtotal"},
+    {"DESCUENTO PIE MONTO", "Descuento"},
+    {"VALOR ADICIONAL", "Valor adicional"},
+    {"VALOR FLETE", "Fletes"},
+    {"IVA TOTAL", "IVA"},
+    {"TOTAL CONSUMO", "Impoconsumo"},
+    {"CONSUMO DOCUMENTO", "Impoconsumo"},
+    {"TOTAL IMPUESTO BOLSA", "Impuesto a las bolsas"},
+    {"TOTAL INALC", "Impuesto nacional al consumo"},
+    {"VALOR EXTRA", "Valor extra"},
+    {"RETEFUENTE MONTO", "Retención en la fuente"},
+    {"RETENCION IVA MONTO", "Retención de IVA"},
+    {"RETENCION ICA MONTO", "Retención de ICA"},
+    {"TOTAL FACTURA", "Total"},
+    {"TOTAL A PAGAR", "Neto a pagar"},
+    {"SALDO PENDIENTE", "Saldo pendiente"},
+    {"TOTAL PENDIENTE", "Total del documento"},
+};
+
+// Every demo layout reads: a total without a caption on its line gets one to its left, in the
+// pass the total prints in and moving with it; a layout with no fixed text at its top gets the
+// kind's name as its title.
+void rotulos_formatos(FbConnection &conn, const DemoData::Options &)
+{
+    FbTransaction tra(conn);
+    for (const auto &[dato, rotulo] : kRotulos)
+        conn.execute(QStringLiteral(
+                         "INSERT INTO FORMATO_LINEAS (TIDO_COD, PREF_PRE, FOLI_ITEM, FOLI_TIPO, FOLI_POSX, FOLI_POSY, FOLI_X, FOLI_Y, "
+                         "FOLI_CADENA, FOLI_FONT, FOLI_FSIZE, FOLI_LIQUIDA, FOLI_REPITE) "
+                         "SELECT D.TIDO_COD, D.PREF_PRE, 500 + D.DAFO_ITEM, 'T', D.DAFO_POSX - 480, D.DAFO_POSY, 0, 0, ?, D.DAFO_FONT, "
+                         "D.DAFO_FSIZE, IIF(D.DAFO_LIQUIDA = 'S' AND D.DAFO_POSYVAR = 'S', 'S', 'N'), 'N' FROM FORMATO_DATOS D "
+                         "WHERE D.DAFO_DATO = ? AND D.DAFO_IMPRIME = 'S' AND D.DAFO_REPITE = 'N' AND D.DAFO_POSX > 600 AND NOT EXISTS "
+                         "(SELECT 1 FROM FORMATO_LINEAS L WHERE L.TIDO_COD = D.TIDO_COD AND L.PREF_PRE = D.PREF_PRE AND L.FOLI_TIPO = 'T' "
+                         "AND ABS(L.FOLI_POSY - D.DAFO_POSY) < 15 AND L.FOLI_POSX < D.DAFO_POSX AND L.FOLI_POSX > D.DAFO_POSX - 700) "
+                         "AND NOT EXISTS (SELECT 1 FROM FORMATO_LINEAS L WHERE L.TIDO_COD = D.TIDO_COD AND L.PREF_PRE = D.PREF_PRE "
+                         "AND L.FOLI_ITEM = 500 + D.DAFO_ITEM)"),
+                     {QString::fromUtf8(rotulo), QString::fromLatin1(dato)});
+    conn.execute(QStringLiteral(
+        "INSERT INTO FORMATO_LINEAS (TIDO_COD, PREF_PRE, FOLI_ITEM, FOLI_TIPO, FOLI_POSX, FOLI_POSY, FOLI_X, FOLI_Y, FOLI_CADENA, "
+        "FOLI_FONT, FOLI_FSIZE, FOLI_LIQUIDA, FOLI_REPITE) "
+        "SELECT F.TIDO_COD, F.PREF_PRE, 499, 'T', 600, 30, 0, 0, UPPER(SUBSTRING(T.TIDO_NOMLARGO FROM 1 FOR 60)), 'Arial', 12, 'N', 'N' "
+        "FROM FORMATOS F JOIN TIPO_DOCUMENTO T ON T.TIDO_COD = F.TIDO_COD WHERE NOT EXISTS (SELECT 1 FROM FORMATO_LINEAS L "
+        "WHERE L.TIDO_COD = F.TIDO_COD AND L.PREF_PRE = F.PREF_PRE AND L.FOLI_TIPO = 'T' AND L.FOLI_POSY < 450 AND "
+        "L.FOLI_LIQUIDA = 'N') AND NOT EXISTS (SELECT 1 FROM FORMATO_LINEAS L WHERE L.TIDO_COD = F.TIDO_COD AND "
+        "L.PREF_PRE = F.PREF_PRE AND L.FOLI_ITEM = 499) AND EXISTS (SELECT 1 FROM FORMATO_DATOS D WHERE D.TIDO_COD = F.TIDO_COD "
+        "AND D.PREF_PRE = F.PREF_PRE AND D.DAFO_REPITE = 'S')"));
+    tra.commit();
+}
+
 void formatos_prefijos(FbConnection &conn, const DemoData::Options &)
 {
     // Layout data are keyed by prefixes of up to four characters.
@@ -48,5 +101,6 @@ void formatos_prefijos(FbConnection &conn, const DemoData::Options &)
     }
 }
 
+static RegistroDemo registro_rotulos(989, &rotulos_formatos);
 static RegistroDemo registro(990, &formatos_prefijos);
 } // namespace

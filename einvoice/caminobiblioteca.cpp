@@ -1,4 +1,6 @@
 #include "einvoice/caminobiblioteca.h"
+
+#include "einvoice/estrategiasfe.h"
 #include "einvoice/bibliotecafe.h"
 #include "einvoice/compositoresfe.h"
 #include "catalog/dmart.h"
@@ -8,6 +10,7 @@
 #include "platform/exchangelog.h"
 #include "platform/fbconnection.h"
 #include "shell/dm.h"
+#include "shell/principal.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -69,8 +72,12 @@ CaminoBibliotecaFE::CaminoBibliotecaFE(const FamiliaFE &familia) : ProveedorFE(f
 
 QString CaminoBibliotecaFE::carpeta_trabajo(const DocumentoFE &doc)
 {
+    // Under the application folder, as every other path of the program: two workstations (or two
+    // programs) sharing one executable never share one working folder.
     const QString usuario = fdm ? fdm->usuario : QString();
-    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + doc.vendedor.trimmed() + QLatin1Char('/') + usuario;
+    QString base = principal ? principal->Diraplicacion_silenciosa() : QString();
+    if (base.isEmpty()) base = QCoreApplication::applicationDirPath();
+    return AppPath::join(base, doc.vendedor.trimmed() + QLatin1Char('/') + usuario);
 }
 
 QStringList CaminoBibliotecaFE::campos_respuesta(const QString &linea)
@@ -82,7 +89,8 @@ QStringList CaminoBibliotecaFE::campos_respuesta(const QString &linea)
 
 QString CaminoBibliotecaFE::archivo_respuesta(const DocumentoFE &doc) const
 {
-    return familia().biblioteca_respuesta.isEmpty() ? doc.documento() + QStringLiteral(".txt") : familia().biblioteca_respuesta;
+    const QString &r = EstrategiasFE::de(familia()).biblioteca.respuesta;
+    return r.isEmpty() ? doc.documento() + QStringLiteral(".txt") : r;
 }
 
 ProveedorFE::EstadoRemoto CaminoBibliotecaFE::consulte(DocumentoFE &doc, const QString &identificador)
@@ -103,7 +111,7 @@ ProveedorFE::EstadoRemoto CaminoBibliotecaFE::consulte(DocumentoFE &doc, const Q
             rechazada = rechazada || !estado.isEmpty();
             continue;
         }
-        if (c.value(2) != documento || (familia().biblioteca_adjuntos && c.value(9) != QLatin1String("1"))) continue;
+        if (c.value(2) != documento || (EstrategiasFE::de(familia()).biblioteca.adjuntos && c.value(9) != QLatin1String("1"))) continue;
         if (!FamiliaFE::codigo_de_forma(c.value(3))) {
             doc.avise(familia().texto_codigo_sin_forma(documento, c.value(3)));
             return EstadoRemoto::Desconocido;
@@ -122,7 +130,7 @@ CaminoBibliotecaFE::Piezas CaminoBibliotecaFE::piezas(const DocumentoFE &doc) co
 {
     Piezas p;
     const QList<QVariantMap> filas = fdm->Velmora.selectMaps(
-        QStringLiteral("SELECT * FROM %1(?, ?, ?)").arg(FbConnection::identifier(familia().biblioteca_procedimiento)),
+        QStringLiteral("SELECT * FROM %1(?, ?, ?)").arg(FbConnection::identifier(EstrategiasFE::de(familia()).biblioteca.procedimiento)),
         {familia().tipo_documento, doc.prefijo, doc.numero});
     for (const QVariantMap &f : filas) {
         auto c = [&](const char *n) { return f.value(QLatin1String(n)).toString(); };
@@ -148,8 +156,9 @@ QString CaminoBibliotecaFE::seccion_salud(const DocumentoFE &doc) const
     const QString vacia = QStringLiteral("%%%%%");
     // The invoice is the document itself, or the one the family's query names.
     QVariant factura = doc.id.toLongLong();
-    if (!familia().consulta_factura.isEmpty())
-        factura = fdm->Velmora.scalar(familia().consulta_factura, {doc.id.toLongLong()});
+    const QString &consulta = EstrategiasFE::de(familia()).biblioteca.consulta_factura;
+    if (!consulta.isEmpty())
+        factura = fdm->Velmora.scalar(consulta, {doc.id.toLongLong()});
     else if (doc.tipo_fe != 2)
         return vacia;
     if (factura.isNull()) return vacia;
@@ -234,10 +243,11 @@ void CaminoBibliotecaFE::enviar(DocumentoFE &doc)
         if (!s.isEmpty()) ExchangeLog::registerSecret(s);
 
     const Piezas p = piezas(doc);
+    const BibliotecaFamiliaFE &llamada = EstrategiasFE::de(familia()).biblioteca;
     // A family without attachments (the customer notes) offers none and sends mode "0".
-    const bool con_adjuntos = familia().biblioteca_adjuntos;
+    const bool con_adjuntos = llamada.adjuntos;
     const bool rep = con_adjuntos && doc.rep_grafica == QLatin1String("S");
-    const bool custom = familia().biblioteca_funcion == QLatin1String("EnviarCustom");
+    const bool custom = llamada.personalizada;
     const bool rotulos = con_adjuntos && custom && si(QStringLiteral("ENVIAR PDF CON ROTULOS DE ARTICULOS ADJUNTO A FACTURA ELECTRONICA"));
     QString elegido;
     QString modo_adjunto;
@@ -264,11 +274,8 @@ void CaminoBibliotecaFE::enviar(DocumentoFE &doc)
     }
 
     const QString salud = seccion_salud(doc);
-    // The family's endpoint: the numbering's, or the installation's web-service address.
-    const QStringList &k = familia().biblioteca_url_clave;
-    const QString url = k.size() == 3 ? (fdm ? fdm->configuracion(k.at(0), k.at(1), k.at(2)) : QString())
-                        : familia().biblioteca_url_configurada ? conf(QStringLiteral("URL WEBSERVICE FACTURA ELECTRONICA"))
-                                                               : doc.url_proveedor;
+    // The family's endpoint: the numbering's, or an address of the installation.
+    const QString url = llamada.direccion(doc);
     QStringList argumentos{url, doc.token_empresa, doc.token_clave, p.cliente, p.cabeza,
                            p.anticipo + QStringLiteral("%%") + p.autorizado + QStringLiteral("%%") + p.descuento, p.condpago,
                            p.entrega, p.impuestos, p.pago + QStringLiteral("%%") + p.orden, p.trm, p.extra, p.detalle, modo_adjunto,
@@ -284,8 +291,8 @@ void CaminoBibliotecaFE::enviar(DocumentoFE &doc)
 
     QFile respuesta(archivo);
     if (!respuesta.open(QIODevice::ReadOnly)) {
-        doc.avise(familia().biblioteca_sin_respuesta.isEmpty() ? familia().texto_sin_respuesta(documento)
-                                                               : familia().biblioteca_sin_respuesta + doc.prefijo + doc.numero);
+        doc.avise(llamada.sin_respuesta.isEmpty() ? familia().texto_sin_respuesta(documento)
+                                                  : llamada.sin_respuesta + doc.prefijo + doc.numero);
         return;
     }
     QTextStream in(&respuesta);
@@ -300,7 +307,7 @@ void CaminoBibliotecaFE::enviar(DocumentoFE &doc)
         const QString estado = c.value(1);
         if (estado != QLatin1String("200") && estado != QLatin1String("201")) {
             // A family that tells every refused line: its text and the line.
-            if (!familia().biblioteca_error_linea.isEmpty()) doc.avise(familia().biblioteca_error_linea + ultima);
+            if (!llamada.error_linea.isEmpty()) doc.avise(llamada.error_linea + ultima);
             bloqueo_punto_venta(doc);
             continue;
         }
@@ -326,7 +333,7 @@ void CaminoBibliotecaFE::enviar(DocumentoFE &doc)
             const QString nombreRotulos = QStringLiteral("artfv") + doc.prefijo + doc.numero;
             const QString pdfRotulos = AppPath::join(carpeta_aplicacion(), QStringLiteral("\\facturacion\\") + nombreRotulos + QStringLiteral(".PDF"));
             // The labels PDF of the invoice's marked articles, written unattended by the label engine.
-            if (doc.familia == &FamiliaFE::facturas()) escriba_rotulos(doc);
+            if (llamada.rotulos) escriba_rotulos(doc);
             actual.cambie(adjuntos);
             const bool eligioSinRep = !rep && !elegido.isEmpty();
             if (QFile::exists(pdfRotulos))
@@ -385,7 +392,7 @@ void CaminoBibliotecaFE::enviar(DocumentoFE &doc)
     respuesta.close();
     if (!completa) {
         // Refused lines were told one by one; an answer for another document tells nothing.
-        if (familia().biblioteca_error_linea.isEmpty()) doc.avise(familia().texto_error_envio(ultima));
+        if (llamada.error_linea.isEmpty()) doc.avise(familia().texto_error_envio(ultima));
         return;
     }
     QFile::remove(trabajo + QLatin1Char('/') + archivo);

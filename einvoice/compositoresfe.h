@@ -213,47 +213,6 @@ QString nota_cliente_facturatech(const DocumentoFE &doc);
 QString nota_cliente_dataico(const DocumentoFE &doc);
 QString nota_cliente_dianvelmora(const DocumentoFE &doc);
 
-// What the customer notes' documents read beyond the print data: the note's own columns (its
-// period date, its kind and the amount split by VAT rate), its creation time, its numbering, its
-// currency and the invoice it modifies.
-struct NotaClienteFE
-{
-    bool debito = true;
-    QString t;         // column prefix: "NDCL_" or "NCCL_"
-    QString tabla;     // NOTAS_DEBITO_CLIENTES or NOTAS_CREDITO_CLIENTES
-    QVariantMap f;     // the print-data row
-    QString hora;      // AUDI_HORA of the creation record as hh:mm:ss; empty without one
-    QDate periodo;     // <t>FECFAC
-    QString tipo;      // <t>TIPO, the note's kind
-    QString discrepancia; // NCTI_TIPO of that kind
-    // The split: exempt, then the bases and VAT at 19, 5 and 16 %.
-    double exento = 0, base[3] = {0, 0, 0}, iva[3] = {0, 0, 0};
-    // The numbering authorisation of the note (empty when none matches).
-    QString resolucion, resolucion_fecha, resolucion_vence, resolucion_inicial, resolucion_final;
-    bool con_resolucion = false;
-    // The currency's ISO code: the note's own (<t>MONEDA), else USD with an exchange rate
-    // other than 1, else COP.
-    QString moneda;
-    double trm = 1;
-    // FACTELE: the invoice the note modifies as prefix + 8-digit number, and its FACTURAS row.
-    QString factele, prefijo_factura, numero_factura;
-    bool referencia = false; // FACTELE given and the note not marked without reference (SINREF)
-    bool factura_existe = false;
-    QString factura_cufe, factura_uuid, factura_formap_dian;
-    QDate factura_fecha;
-    bool factura_contado = true;
-
-    // The customer (the print data's NIT), its third party and its city.
-    QString nit;
-    TerceroFE cliente;
-    Ciudad ciudad;
-
-    // A note that refers to an invoice the company does not hold is not sent: the error says so.
-    void exija_factura(const DocumentoFE &doc) const;
-    QString d(const char *columna) const; // a print-data value as text, trimmed
-    double n(const char *columna) const;  // a print-data amount
-};
-NotaClienteFE nota_cliente(const DocumentoFE &doc);
 
 // AUDI_HORA of the document's latest insert record (TIDO_COD, AUDI_IDDOC) as hh:mm:ss; empty
 // without one.

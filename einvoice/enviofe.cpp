@@ -1,5 +1,7 @@
 #include "einvoice/enviofe.h"
 
+#include "einvoice/estrategiasfe.h"
+
 #include "platform/apppath.h"
 #include "platform/dialogservice.h"
 #include "platform/fbconnection.h"
@@ -39,11 +41,7 @@ QString TEnvioFE::texto_no_disponible(const QString &clave)
 
 bool TEnvioFE::es_biblioteca(const FamiliaFE &familia, const QString &clave)
 {
-    if (!familia.claves_biblioteca.isEmpty()) return familia.claves_biblioteca.contains(clave);
-    if (!familia.biblioteca_por_defecto) return ProveedorFE::es_biblioteca(clave);
-    for (const FamiliaFE::Camino &k : familia.despacho)
-        if (!k.clave.isEmpty() && k.clave == clave) return false;
-    return true;
+    return EstrategiasFE::de(familia).biblioteca.atiende(familia, clave);
 }
 
 std::optional<QString> TEnvioFE::camino(const FamiliaFE &familia, const ContextoFE &c)
@@ -75,53 +73,10 @@ void TEnvioFE::lea_autorizacion(ContextoFE &c)
                                                            "CAST(AUTO_FINAL AS INTEGER) >= CAST(? AS INTEGER)");
         return fdm->Velmora.selectRow(columnas + rango, {tipo, prefijo, numero, numero});
     };
-    QVariantList r;
-    bool propia = false;
-    if (!f.dato_documento_ajustado.isEmpty()) {
-        // The adjusted document, found by its prefix and number as the print data name them
-        // (the whole text, or its last six characters as the number): its code, and its
-        // numbering's row (range compared as integers) for the provider and the tokens.
-        const QString ref = texto(c.dato(f.dato_documento_ajustado));
-        const int tipo = f.dato_tipo_ajustado.isEmpty() ? f.tipo_referencia : c.dato(f.dato_tipo_ajustado).toInt();
-        const QString sql = f.consultas_ajustado.value(tipo, f.consultas_ajustado.value(0));
-        if (!ref.isEmpty() && !sql.isEmpty()) {
-            bool ok = false;
-            const qlonglong n = ref.right(6).toLongLong(&ok);
-            const QVariantList a = fdm->Velmora.selectRow(sql, {ref, ref.left(qMax(0, int(ref.size()) - 6)), ok ? n : -1});
-            c.prefijo_referencia = texto(a.value(0));
-            c.numero_referencia = texto(a.value(1));
-            c.cufe_referencia = texto(a.value(2));
-            if (!c.prefijo_referencia.isEmpty()) r = busque(tipo, c.prefijo_referencia, c.numero_referencia, false);
-        }
-    } else {
-        r = busque(f.tipo_autorizacion ? f.tipo_autorizacion : f.tipo_documento, c.prefijo, c.numero, f.rango_texto);
-        if (f.propia_con_usuario && texto(r.value(0)).isEmpty()) r.clear();
-        propia = !r.isEmpty();
-    }
-    // The referenced invoice named by a print-data column: prefix, then its number in 8 digits.
-    if (!f.dato_referencia.isEmpty()) {
-        const QString ref = texto(c.dato(f.dato_referencia));
-        if (ref.size() > 8) {
-            c.prefijo_referencia = ref.left(ref.size() - 8);
-            c.numero_referencia = ref.right(8);
-        }
-    }
-    // A family whose numbering may be the referenced document's (a note of an invoice): that
-    // numbering's range compared as integers, under the referenced document's own type.
-    if (r.isEmpty() && f.dato_documento_ajustado.isEmpty() && (!f.consulta_referencia.isEmpty() || !c.prefijo_referencia.isEmpty())) {
-        QVariantList ref{c.prefijo_referencia, c.numero_referencia};
-        if (!f.consulta_referencia.isEmpty()) ref = fdm->Velmora.selectRow(f.consulta_referencia, {c.id.toLongLong()});
-        if (ref.size() >= 2 && !texto(ref.value(0)).isEmpty()) {
-            r = busque(f.tipo_referencia ? f.tipo_referencia : (f.tipo_autorizacion ? f.tipo_autorizacion : f.tipo_documento),
-                       texto(ref.value(0)), texto(ref.value(1)), false);
-            // The invoice's code goes with the document's when it went by the invoice's numbering.
-            if (!f.columna_cufe_referencia.isEmpty())
-                c.cufe_referencia = texto(fdm->Velmora.scalar(
-                    QStringLiteral("SELECT FIRST 1 FACT_CUFE FROM FACTURAS WHERE PREF_PRE = ? AND LPAD(TRIM(FACT_NUMERO), 8, '0') = "
-                                   "LPAD(TRIM(CAST(? AS VARCHAR(20))), 8, '0')"),
-                    {texto(ref.value(0)), texto(ref.value(1))}));
-        }
-    }
+    // The family's lookup: its own numbering, or the one of the document it refers to.
+    const NumeracionFE n = EstrategiasFE::de(f).numeracion(f, c, busque);
+    const QVariantList &r = n.fila;
+    const bool propia = n.propia;
     c.token_empresa = texto(r.value(0));
     c.token_clave = texto(r.value(1));
     c.proveedor = texto(r.value(2));
@@ -138,7 +93,7 @@ void TEnvioFE::guarde_representacion(ContextoFE &c)
     const FamiliaFE &f = m_familia;
     if (f.columna_repgra.isEmpty() || !c.representacion || c.rep_grafica != QLatin1String("S")) return;
     const bool guardar = config(f, QStringLiteral("GUARDAR REPRESENTACION GRAFICA EN BASE DE DATOS")) == QLatin1String("SI");
-    if (!guardar && !f.rehace_sin_guardar) return;
+    if (!EstrategiasFE::de(f).renderiza(guardar)) return;
     c.nombre_documento = f.prefijo_pdf + texto(c.dato(QStringLiteral("PREF"))) + texto(c.dato(QStringLiteral("NUMERO")));
     const QVariant guardada = fdm->Velmora.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
                                                       .arg(ident(f.columna_repgra), ident(f.tabla), ident(f.columna_id)),
@@ -375,19 +330,14 @@ ResultadoFE TEnvioFE::abra(ContextoFE &c)
             r.estado = ResultadoFE::SinEnvio;
         } else {
             lea_autorizacion(c);
-            // A document undoing a remission is never sent: like a coded one, only its
-            // representation is rebuilt.
-            const bool de_remision_impresa = !f.dato_remision.isEmpty() && !texto(c.dato(f.dato_remision)).isEmpty() &&
-                                             texto(c.dato(f.dato_remision)) != QLatin1String("0");
-            // An adjusting document goes only once the adjusted one has its code; some families
-            // need both tokens on every path.
-            const bool incompleto = (f.exige_codigo_ajustado && c.cufe_referencia.isEmpty()) ||
-                                    (f.exige_credenciales && (c.token_empresa.isEmpty() || c.token_clave.isEmpty()));
-            if (!c.codigo.isEmpty() || de_remision_impresa) {
+            // The family's gate: a document that is never sent has only its representation
+            // rebuilt, like a coded one; one held back waits for what it needs.
+            const EstrategiasFE::Paso paso = EstrategiasFE::de(f).paso(c);
+            if (!c.codigo.isEmpty() || paso == EstrategiasFE::Paso::Representar) {
                 r.estado = c.codigo.isEmpty() ? ResultadoFE::SinEnvio : ResultadoFE::YaCodificado;
                 r.codigo = c.codigo;
                 guarde_representacion(c);
-            } else if (incompleto) {
+            } else if (paso == EstrategiasFE::Paso::Retener) {
                 r.estado = ResultadoFE::SinEnvio;
             } else {
                 m_enCurso = true;

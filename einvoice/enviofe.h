@@ -1,8 +1,10 @@
 #pragma once
 // The frame of every electronic document's opening: the state read, the send gate, the
 // authorisation lookup, the already-coded branch, the provider dispatch and the closing steps,
-// with its failure rules. A family descriptor (FamiliaFE) configures it; the provider paths
-// (ProveedorFE) only send and store. A family adds a descriptor, never a copy of this frame.
+// with its failure rules. A family descriptor (FamiliaFE) gives its data and the family's values
+// (EstrategiasFE) what it does in the frame: numbering lookup, gate, representation, library call;
+// the provider paths (ProveedorFE) only send and store. A family adds a descriptor and its values,
+// never a copy of this frame.
 
 #include "einvoice/familiafe.h"
 #include "einvoice/proveedorfe.h"

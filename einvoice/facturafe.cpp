@@ -4,6 +4,8 @@
 #include "shell/dm.h"
 #include "shell/principal.h"
 
+#include <stdexcept>
+
 namespace ComposicionFE {
 
 namespace {
@@ -236,6 +238,142 @@ NotaFE lea_nota(const DocumentoFE &doc)
     n.documento.cabecera.factor = r.value(3).isNull() ? 1.0 : numero(r.value(3));
     n.iva_incluido = texto(r.value(4)).trimmed() == QLatin1String("S");
     return n;
+}
+
+void NotaClienteFE::exija_factura(const DocumentoFE &doc) const
+{
+    if (referencia && !factura_existe)
+        throw std::runtime_error(QStringLiteral("No se encontró la factura %1 que modifica %2 %3; no se envió.")
+                                     .arg(factele, doc.familia->documento_electronico, doc.documento())
+                                     .toStdString());
+}
+
+NotaClienteFE lea_nota_cliente(const DocumentoFE &doc)
+{
+    NotaClienteFE x;
+    x.debito = doc.familia->tipo_documento == 41;
+    const QString t = x.debito ? QStringLiteral("NDCL_") : QStringLiteral("NCCL_");
+    const QString tabla = x.debito ? QStringLiteral("NOTAS_DEBITO_CLIENTES") : QStringLiteral("NOTAS_CREDITO_CLIENTES");
+    x.emisor = lea_emisor();
+    const QVariantMap &m = doc.datos.value(0);
+    const Fila f{m};
+    const auto d = [&](const char *c) { return f.t(c).trimmed(); };
+    x.fecha = fecha_de(f.v("FECHA"));
+    x.vence = fecha_de(f.v("VENCE"));
+    x.concepto = d("CONCEPTO");
+    x.observacion = d("OBS");
+    x.telefono = d("TEL");
+    x.celular = d("CEL");
+    x.contacto = d("CONTACTO");
+    x.direccion = d("DIR");
+    x.nombre = f.t("NOMBRE");
+    x.cobrador = d("COBR_COD");
+    x.nombre_cobrador = d("COBR_NOM");
+    x.cufe_impreso = d("CUFE");
+    x.sinref = d("SINREF");
+    x.monto = f.n("MONTO");
+    x.iva_porc = f.n("IVAPORC");
+    x.iva = f.n("IVAMONTO");
+    x.descuento_porc = f.n("DTOPORC");
+    x.descuento = f.n("DTOMONTO");
+    x.descuento_pie = f.n("DTOM");
+    x.descuento_pie_porc_impreso = d("DTOP");
+    x.descuento_pie_impreso = d("DTOM");
+    x.fax = d("FAX");
+    x.monto_impreso = d("MONTO");
+    x.iva_impreso = d("IVAMONTO");
+    x.iva_porc_impreso = d("IVAPORC");
+    x.total_impreso = d("TOTAL");
+    x.descuento_porc_impreso = d("DTOPORC");
+    x.descuento_impreso = d("DTOMONTO");
+    x.total = f.n("TOTAL");
+    x.extra = f.n("EXTRA");
+    x.adicional = f.n("ADICIONAL");
+    x.pagar = f.n("TOTALPAGAR");
+    x.azucarada = f.n("IMPBA");
+    x.ultraprocesado = f.n("IMPUPM");
+    x.ultraprocesado_porc = f.n("IMPUPP");
+    x.fuente = {f.n("RTFTEPORC"), f.n("RTFTEMONTO")};
+    x.iva_retenido = {f.n("RTIVAPORC"), f.n("RTIVAMONTO")};
+    x.ica = {f.n("RTICAPORC"), f.n("RTICAMONTO")};
+    x.nit = d("NIT");
+    x.cliente = tercero(x.nit);
+    x.ciudad = ciudad_tercero(x.nit);
+    x.nit_envio = x.cliente.nit_contable.isEmpty() ? x.nit : x.cliente.nit_contable;
+    x.tercero_envio = x.nit_envio == x.nit ? x.cliente : tercero(x.nit_envio);
+    x.ciudad_envio = x.nit_envio == x.nit ? x.ciudad : ciudad_tercero(x.nit_envio);
+    const qlonglong id = doc.id.toLongLong();
+    const int tipo_doc = doc.familia->tipo_documento;
+
+    const QVariant h = fdm->Velmora.scalar(QStringLiteral("SELECT FIRST 1 AUDI_HORA FROM AUDITORIA WHERE TIDO_COD = ? AND AUDI_OPER = 'I' "
+                                                          "AND AUDI_IDDOC = ? ORDER BY AUDI_ID DESC"),
+                                           {tipo_doc, id});
+    if (!h.isNull()) x.hora = hora(h);
+    x.hora_registro = texto(h);
+    x.pais_iso = texto(fdm->Velmora.scalar(
+                           QStringLiteral("SELECT P.PAIS_CODISO FROM PAISES P, TERCEROS T WHERE T.TERC_NIT = ? AND T.PAIS_ID = P.PAIS_ID"),
+                           {x.nit}))
+                     .trimmed();
+
+    const QVariantMap propia =
+        fdm->Velmora
+            .selectMaps(QStringLiteral("SELECT N.%1FECFAC AS FECFAC, N.%1TIPO AS TIPO, N.%1EXENTO AS EXENTO, N.%1BASE1 AS BASE1, "
+                                       "N.%1BASE2 AS BASE2, N.%1BASE3 AS BASE3, N.%1IVA1 AS IVA1, N.%1IVA2 AS IVA2, N.%1IVA3 AS IVA3, "
+                                       "M.TIMO_CODISO, T.NCTI_TIPO FROM %2 N LEFT JOIN TIPOS_MONEDA M ON M.TIMO_COD = N.%1MONEDA "
+                                       "LEFT JOIN NOTAS_CARTERA_TIPOS T ON T.NCTI_COD = N.%1TIPO WHERE N.%1ID = ?")
+                            .arg(t, tabla),
+                        {id})
+            .value(0);
+    const QVariant periodo = propia.value(QStringLiteral("FECFAC"));
+    if (!periodo.isNull()) x.periodo = periodo.toDate();
+    x.tipo = texto(propia.value(QStringLiteral("TIPO"))).trimmed();
+    x.discrepancia = texto(propia.value(QStringLiteral("NCTI_TIPO"))).trimmed();
+    x.exento = numero(propia.value(QStringLiteral("EXENTO")));
+    for (int i = 0; i < 3; ++i) {
+        x.base[i] = numero(propia.value(QStringLiteral("BASE%1").arg(i + 1)));
+        x.iva_tarifa[i] = numero(propia.value(QStringLiteral("IVA%1").arg(i + 1)));
+    }
+    x.trm = m.contains(QStringLiteral("TRM")) && f.n("TRM") != 0 ? f.n("TRM") : 1.0;
+    const QString iso = texto(propia.value(QStringLiteral("TIMO_CODISO"))).trimmed();
+    x.moneda = !iso.isEmpty() ? iso : x.trm != 1 ? QStringLiteral("USD") : QStringLiteral("COP");
+
+    const QVariantList res = fdm->Velmora.selectRow(
+        QStringLiteral("SELECT FIRST 1 AUTO_NUMERO, AUTO_FECHA, AUTO_VENCE, AUTO_INICIAL, AUTO_FINAL FROM AUTORIZACIONES WHERE TIDO_COD = ? "
+                       "AND PREF_PRE = ? AND CAST(AUTO_INICIAL AS INTEGER) <= CAST(? AS INTEGER) AND CAST(AUTO_FINAL AS INTEGER) >= "
+                       "CAST(? AS INTEGER)"),
+        {tipo_doc, doc.prefijo, doc.numero, doc.numero});
+    x.con_resolucion = !res.isEmpty();
+    x.resolucion = texto(res.value(0)).trimmed();
+    x.resolucion_fecha = fecha_guiones(res.value(1));
+    x.resolucion_vence = fecha_guiones(res.value(2));
+    x.resolucion_inicial = sin_ceros(texto(res.value(3)).trimmed());
+    x.resolucion_final = sin_ceros(texto(res.value(4)).trimmed());
+
+    x.factele = d("FACTELE");
+    if (x.factele.size() > 8) {
+        x.prefijo_factura = x.factele.left(x.factele.size() - 8).trimmed();
+        x.numero_factura = x.factele.right(8);
+    }
+    x.referencia = !x.factele.isEmpty() && x.sinref != QLatin1String("S");
+    x.factura_enviada = fdm->configuracion(QStringLiteral("FACTURACION"), QStringLiteral("DOCUMENTOS"),
+                                           QStringLiteral("IMPRIMIR REPORTES DE COMPROBANTES Y CONSECUTIVOS CON CEROS A LA IZQUIERDA")) ==
+                                QLatin1String("SI")
+                            ? x.prefijo_factura + sin_ceros(x.numero_factura)
+                            : x.factele;
+    if (!x.prefijo_factura.isEmpty()) {
+        const QVariantList fac = fdm->Velmora.selectRow(
+            QStringLiteral("SELECT FIRST 1 F.FACT_CUFE, F.FACT_FECHA, F.FACT_UUID, F.FACT_CONTADO, F.FACT_FORMAP FROM FACTURAS F "
+                           "WHERE F.PREF_PRE = ? AND LPAD(TRIM(F.FACT_NUMERO), 8, '0') = ?"),
+            {x.prefijo_factura, x.numero_factura});
+        x.factura_existe = !fac.isEmpty();
+        x.factura_cufe = texto(fac.value(0)).trimmed();
+        if (!fac.value(1).isNull()) x.factura_fecha = fac.value(1).toDate();
+        x.factura_uuid = texto(fac.value(2)).trimmed();
+        x.factura_contado = texto(fac.value(3)).trimmed() == QLatin1String("S");
+        // The invoice names its payment form by name.
+        x.factura_formap_dian = medio_pago_dian(texto(fac.value(4)).trimmed());
+    }
+    return x;
 }
 
 } // namespace ComposicionFE

@@ -182,6 +182,77 @@ struct NotaFE
     bool completa() const;
 };
 
+// A customer debit or credit note, read once from its print row and its own row: its one line
+// with its taxes and withholdings, its period date and kind, its amount split by rate, its creation
+// time, its numbering, its currency, the customer and the invoice it modifies.
+struct NotaClienteFE
+{
+    bool debito = true;
+    EmisorFE emisor;
+    // The print row.
+    QDate fecha, vence;   // FECHA, VENCE
+    QString concepto;     // CONCEPTO: the line's description
+    QString observacion;  // OBS
+    QString telefono, celular, contacto, direccion; // TEL, CEL, CONTACTO, DIR
+    QString nombre;       // NOMBRE as printed (not trimmed)
+    QString cobrador, nombre_cobrador; // COBR_COD, COBR_NOM
+    QString cufe_impreso; // CUFE: the modified invoice's code as printed
+    QString sinref;       // SINREF as printed ("S" without reference, "N" with it)
+    double monto = 0;     // MONTO: the line's amount before taxes
+    double iva_porc = 0, iva = 0;       // IVAPORC, IVAMONTO
+    double descuento_porc = 0, descuento = 0; // DTOPORC, DTOMONTO
+    // DTOP, DTOM: the debit note's foot discount, and both as printed ("" without the column).
+    double descuento_pie = 0;
+    QString descuento_pie_porc_impreso, descuento_pie_impreso;
+    QString fax;          // FAX
+    QString monto_impreso, iva_impreso, iva_porc_impreso, total_impreso; // MONTO, IVAMONTO, IVAPORC, TOTAL as text
+    QString descuento_porc_impreso, descuento_impreso;                   // DTOPORC, DTOMONTO as text
+    double total = 0, extra = 0, adicional = 0; // TOTAL, EXTRA, ADICIONAL
+    double pagar = 0;     // TOTALPAGAR: the total less the withholdings
+    double azucarada = 0;               // IMPBA
+    double ultraprocesado = 0, ultraprocesado_porc = 0; // IMPUPM, IMPUPP
+    RetencionFE fuente, iva_retenido, ica; // RTFTE*, RTIVA*, RTICA*: percent and amount
+    // The note's own row.
+    QString hora;      // AUDI_HORA of the creation record as hh:mm:ss; empty without one
+    QString hora_registro; // the same in its text form (h:mm:ss)
+    QDate periodo;     // <t>FECFAC
+    QString tipo;      // <t>TIPO, the note's kind
+    QString discrepancia; // NCTI_TIPO of that kind
+    // The split: exempt, then the bases and VAT at 19, 5 and 16 %.
+    double exento = 0, base[3] = {0, 0, 0}, iva_tarifa[3] = {0, 0, 0};
+    // The numbering authorisation of the note (empty when none matches).
+    QString resolucion, resolucion_fecha, resolucion_vence, resolucion_inicial, resolucion_final;
+    bool con_resolucion = false;
+    // The currency's ISO code: the note's own (<t>MONEDA), else USD with an exchange rate
+    // other than 1, else COP.
+    QString moneda;
+    double trm = 1;
+    // FACTELE: the invoice the note modifies as prefix + 8-digit number, and its FACTURAS row.
+    QString factele, prefijo_factura, numero_factura;
+    bool referencia = false; // FACTELE given and the note not marked without reference (SINREF)
+    bool factura_existe = false;
+    QString factura_cufe, factura_uuid, factura_formap_dian;
+    QDate factura_fecha;
+    bool factura_contado = true;
+    // The invoice as the notes name it: with "IMPRIMIR REPORTES DE COMPROBANTES Y CONSECUTIVOS CON
+    // CEROS A LA IZQUIERDA" on, its prefix and number without zeros; else FACTELE as printed.
+    QString factura_enviada;
+
+    // The customer (the print data's NIT), its third party and its city; and the id it is sent
+    // under (its accounting id when it has one) with that id's third party and city.
+    QString nit;
+    TerceroFE cliente;
+    Ciudad ciudad;
+    QString nit_envio;
+    TerceroFE tercero_envio;
+    Ciudad ciudad_envio;
+    QString pais_iso; // the customer's country (PAISES.PAIS_CODISO)
+
+    // A note that refers to an invoice the company does not hold is not sent: the error says so.
+    void exija_factura(const DocumentoFE &doc) const;
+};
+NotaClienteFE lea_nota_cliente(const DocumentoFE &doc);
+
 // A print row's line subtotal before its line discounts, to four decimals (the print's
 // SUBTOTITLSINDTO: the print computes its column with it).
 double subtotal_sin_descuento(const QVariantMap &fila);

@@ -111,18 +111,6 @@ const FamiliaFE &FamiliaFE::devoluciones()
         x.documento_electronico = QStringLiteral("la Nota crédito electrónica");
         x.columna_anulado = QStringLiteral("DEVT_ANULADO");
         x.columna_remision = QStringLiteral("DEVT_REMID");
-        x.biblioteca_funcion = QStringLiteral("Enviar");
-        x.biblioteca_respuesta = QStringLiteral("hkafact21fresult.txt");
-        x.consulta_factura = QStringLiteral("SELECT DEVT_FACTID FROM DEVOLUCIONES_VENTAS WHERE DEVT_ID = ?");
-        // Without a numbering of its own the note goes by its invoice's (type 31): the invoice
-        // is its prefix followed by its number in 8 digits.
-        x.propia_con_usuario = true;
-        x.consulta_referencia = QStringLiteral("SELECT SUBSTRING(DEVT_FACTURA FROM 1 FOR CHAR_LENGTH(DEVT_FACTURA) - 8), "
-                                               "RIGHT(DEVT_FACTURA, 8) FROM DEVOLUCIONES_VENTAS WHERE DEVT_ID = ? AND "
-                                               "CHAR_LENGTH(TRIM(DEVT_FACTURA)) > 8");
-        x.tipo_referencia = 31;
-        x.dato_remision = QStringLiteral("REMISION");
-        x.rehace_sin_guardar = true;
         x.procedimiento_impresion = QStringLiteral("IMPR_DEVOLUCION");
         x.clave_envio_automatico = QStringLiteral("ENVIAR FACTURA ELECTRONICA AUTOMATICAMENTE AL GRABAR");
         x.titulo = QStringLiteral("Imprimir devolución");
@@ -164,24 +152,7 @@ FamiliaFE nota_cliente(bool debito)
     x.clave_envio_automatico.clear();
     x.titulo = debito ? QStringLiteral("Imprimir Nota débito VP") : QStringLiteral("Imprimir Nota crédito VP");
     x.dato_prefijo = QStringLiteral("PREFIJO");
-    // The own numbering counts only with the provider's user; else the modified invoice's
-    // (type 31) by the print data's FACTELE.
-    x.propia_con_usuario = true;
-    x.dato_referencia = QStringLiteral("FACTELE");
-    x.tipo_referencia = 31;
-    // The credit note carries the health-sector section of the invoice it modifies.
-    if (!debito)
-        x.consulta_factura = QStringLiteral("SELECT FIRST 1 F.FACT_ID FROM IMPR_NOTACRCL(?, 'N') P JOIN FACTURAS F ON "
-                                            "CHAR_LENGTH(P.FACTELE) > 8 AND F.PREF_PRE = SUBSTRING(P.FACTELE FROM 1 FOR "
-                                            "CHAR_LENGTH(P.FACTELE) - 8) AND LPAD(TRIM(F.FACT_NUMERO), 8, '0') = RIGHT(P.FACTELE, 8)");
-    x.biblioteca_procedimiento = QStringLiteral("CADENA_FACTELECTRONICA21");
-    x.biblioteca_por_defecto = true;
-    x.biblioteca_url_configurada = !debito;
-    x.biblioteca_adjuntos = false;
     x.avisa_sin_direccion = true;
-    x.biblioteca_error_linea = debito ? QStringLiteral("Error enviando nota débito electrónica:") : QStringLiteral("Error enviando nota crédito electrónica:");
-    x.biblioteca_sin_respuesta = debito ? QStringLiteral("Error enviando la Nota débito electrónica ")
-                                        : QStringLiteral("Error enviando la Nota Crédito electrónica ");
     // The library with both tokens, the hand-offs, then the web services; no contingency.
     if (debito)
         x.despacho = {{QString(), true},           {QStringLiteral("SI")},         {QStringLiteral("CARVAJAL")},
@@ -274,36 +245,7 @@ FamiliaFE documento_compra(Compra k)
                                       : QStringLiteral("la Nota de ajuste del documento soporte");
     // The support documents are sent by the automatic-sending key; their adjustment notes at
     // every opening, once the adjusted document has its code, under that document's numbering.
-    if (!soporte) {
-        x.clave_envio_automatico.clear();
-        x.exige_codigo_ajustado = true;
-        const QString factura = QStringLiteral("SELECT FIRST 1 PREF_PRE, FACO_NUMERO, FACO_NRONDE FROM FACTURAS_COMPRA WHERE "
-                                               "PREF_PRE || FACO_NUMERO = ? OR (PREF_PRE = ? AND FACO_NUMERO SIMILAR TO '[0-9]+' "
-                                               "AND CAST(FACO_NUMERO AS BIGINT) = ?)");
-        x.consultas_ajustado.insert(21, factura);
-        x.tipo_referencia = 21;
-        if (k == Compra::Devolucion) {
-            x.dato_documento_ajustado = QStringLiteral("FACTURA");
-        } else {
-            x.dato_documento_ajustado = QStringLiteral("DOCSOPORTE");
-            x.dato_tipo_ajustado = QStringLiteral("TIPODS");
-            x.consultas_ajustado.insert(51, QStringLiteral("SELECT FIRST 1 PREF_PRE, NDPR_NUMERO, NDPR_NRONDE FROM NOTAS_DEBITO_PROVEEDOR "
-                                                           "WHERE PREF_PRE || NDPR_NUMERO = ? OR (PREF_PRE = ? AND NDPR_NUMERO "
-                                                           "SIMILAR TO '[0-9]+' AND CAST(NDPR_NUMERO AS BIGINT) = ?)"));
-            x.consultas_ajustado.insert(0, QStringLiteral("SELECT FIRST 1 REDS_PREF, REDS_NUMERO, REDS_CUDS FROM RESUMEN_DOCSOPORTE "
-                                                          "WHERE REDS_PREF || REDS_NUMERO = ? OR (REDS_PREF = ? AND REDS_NUMERO "
-                                                          "SIMILAR TO '[0-9]+' AND CAST(REDS_NUMERO AS BIGINT) = ?)"));
-            x.exige_credenciales = true;
-        }
-    }
-    // The client library: its own text procedure and endpoint setting, no attachments.
-    x.biblioteca_procedimiento = QStringLiteral("CADENA_FACTELECTRONICA21");
-    x.biblioteca_url_clave = {QStringLiteral("CXPAGAR"), QStringLiteral("DOCUMENTOS"), QStringLiteral("URL WEBSERVICE DOCUMENTO SOPORTE")};
-    x.biblioteca_adjuntos = false;
-    x.biblioteca_error_linea = soporte ? QStringLiteral("Error enviando documento soporte electrónico:")
-                                       : QStringLiteral("Error enviando nota electrónica:");
-    x.biblioteca_sin_respuesta = soporte ? QStringLiteral("Error enviando documento soporte electrónico ")
-                                         : QStringLiteral("Error enviando la Nota electrónica ");
+    if (!soporte) x.clave_envio_automatico.clear();
     // A web-service path without the provider's address says so.
     x.avisa_sin_direccion = true;
     const FamiliaFE::Camino ninguno{QString(), false, false, false, false, true};
@@ -315,14 +257,12 @@ FamiliaFE documento_compra(Compra k)
     if (!nota) {
         // The invoice and the return: the library with both tokens for any key outside the
         // table (DISPAPELES included); the hand-offs send nothing.
-        x.biblioteca_por_defecto = true;
         x.despacho = {{QString(), true},          {QStringLiteral("FACTURATECH")}, {QStringLiteral("PLEMSI")},
                       {QStringLiteral("FACTURA1")}, {QStringLiteral("DATAICO")},   sin("SI"),
                       sin("CARVAJAL"),            sin("DIANVELMORA"),            sin("YABI")};
     } else {
         // The notes: the library for an empty key or "HKA" only; any other key outside the
         // table sends nothing.
-        x.claves_biblioteca = {QString(), QStringLiteral("HKA")};
         x.despacho = {{QString(), true},           {QStringLiteral("FACTURATECH")}, {QStringLiteral("PLEMSI")},
                       {QStringLiteral("DISPAPELES")}, {QStringLiteral("FACTURA1")},   {QStringLiteral("DATAICO")}};
     }

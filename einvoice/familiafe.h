@@ -34,8 +34,10 @@ struct FamiliaFE
     QString modulo = QStringLiteral("FACTURACION");   // configuration module of the family's keys
     QString categoria = QStringLiteral("FACTURAS");   // and its category
 
-    // The opening frame (TEnvioFE): the state columns, the print data, the gate, the numbering
-    // lookup and the dispatch table, whose rows are tried in order (one key names one path).
+    // The opening frame (TEnvioFE): the state columns, the print data and the dispatch table,
+    // whose rows are tried in order (one key names one path). What the family does in the frame
+    // (its numbering lookup, gate, representation and library call) it supplies apart
+    // (EstrategiasFE).
     struct Camino
     {
         QString clave;                   // provider key; "" the provider library (any key outside the others)
@@ -53,53 +55,13 @@ struct FamiliaFE
     bool impresion_con_moneda = true;
     QString clave_envio_automatico;      // the family's automatic-sending key
     QString clave_modo_debug = QStringLiteral("HABILITAR MODO DEBUG ENVIO FACTURA ELECTRONICA");
-    int tipo_autorizacion = 0;           // AUTORIZACIONES.TIDO_COD (0: tipo_documento)
-    bool rango_texto = false;            // the numbering range compared as text
-    QString consulta_referencia;         // prefix and number of the referenced document, by id
-    int tipo_referencia = 0;             // TIDO_COD of the referenced document's numbering (0: the own type)
-    // The own numbering row counts only when it names the provider's user (AUTO_TOKENEMP); a
-    // row without one leaves the lookup to the referenced document's numbering.
-    bool propia_con_usuario = false;
-    // The print-data column naming the remission the document undoes: such a document is never
-    // sent; like a coded one, only its graphic representation is rebuilt.
-    QString dato_remision;
-    // The graphic representation is rendered to its PDF even when the setting does not store it.
-    bool rehace_sin_guardar = false;
     QList<Camino> despacho;
-    // Any key outside the family's dispatch table (a key with no path for this family, such as
-    // one another family's path answers to) is the provider library's.
-    bool biblioteca_por_defecto = false;
-    // The keys the provider library answers to when only these do ("" and "HKA" on the supplier
-    // notes); empty: as above.
-    QStringList claves_biblioteca;
-    // The provider library's call: "EnviarCustom" (answer in the document's own file, the picked
-    // and label attachments offered) or "Enviar" (answer in "hkafact21fresult.txt", none offered).
-    QString biblioteca_funcion = QStringLiteral("EnviarCustom");
-    QString biblioteca_respuesta;          // empty: the document's name + ".txt"
-    // The invoice whose health-sector section goes with the document, by the document's id
-    // (empty: the document is the invoice).
-    QString consulta_factura;
     QString titulo;                      // caption of the family's print form
     // The print-data column of the document's prefix ("PREF"; the customer notes' "PREFIJO").
     QString dato_prefijo = QStringLiteral("PREF");
-    // The print-data column naming the referenced invoice as its prefix followed by its number in
-    // 8 digits (a customer note's FACTELE); used when `consulta_referencia` is empty.
-    QString dato_referencia;
     // Where the referenced invoice's code goes with the document's own when the document went by
     // that invoice's numbering (NDCL_CUFE); empty: nowhere.
     QString columna_cufe_referencia;
-    // The provider library's pieces: the procedure, whether the endpoint is the installation's
-    // "URL WEBSERVICE FACTURA ELECTRONICA" in place of the numbering's, whether attachments go
-    // and the answer's approval field counts, and the texts of a refused line and of a missing
-    // answer when they are not the frame's ("Error enviando nota débito electrónica:" + line).
-    QString biblioteca_procedimiento = QStringLiteral("cadena_factelectronica22");
-    bool biblioteca_url_configurada = false;
-    // The configuration key (module, category, property) of the library's endpoint, when the
-    // family has its own ("CXPAGAR", "DOCUMENTOS", "URL WEBSERVICE DOCUMENTO SOPORTE").
-    QStringList biblioteca_url_clave;
-    bool biblioteca_adjuntos = true;
-    QString biblioteca_error_linea;
-    QString biblioteca_sin_respuesta;
     // A web-service path without the provider's address tells the user (else it ends silently,
     // the document composed and not sent).
     bool avisa_sin_direccion = false;
@@ -107,17 +69,6 @@ struct FamiliaFE
 
     // Fixed arguments of the print procedure after the id (the purchase invoice's warehouse range).
     QVariantList parametros_impresion;
-    // The document adjusted (a purchase return's invoice, a supplier credit note's support
-    // document), named in the print data as its prefix followed by its number: the column, the
-    // column of its document type (empty: `tipo_referencia`), and per type the query of its
-    // prefix, number and code by that text (type 0: any other type). The document's own
-    // numbering is not looked up: it goes by the adjusted document's.
-    QString dato_documento_ajustado;
-    QString dato_tipo_ajustado;
-    QMap<int, QString> consultas_ajustado;
-    // The send also needs the adjusted document's code, and (every path) both tokens.
-    bool exige_codigo_ajustado = false;
-    bool exige_credenciales = false;
 
     // "\\Facturacion\\LOGREST.TXT": the exchange log of the provider paths.
     QString archivo_log() const { return carpeta + QStringLiteral("LOGREST.TXT"); }

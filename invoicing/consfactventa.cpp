@@ -13,6 +13,23 @@
 #include "shell/tipodocumento.h"
 
 namespace {
+// The invoice's kind row: its lines, consult, posting and article labels.
+const bool fila_factura_venta = [] {
+    TipoDocumento t;
+    t.tipo = 31;
+    t.detalle = QStringLiteral("FACTURAS_DETALLE");
+    t.raiz_detalle = QStringLiteral("FADE");
+    t.ventana_consulta = QStringLiteral("Tfconsfactventa");
+    t.contabil_local = QStringLiteral("CONTABIL_FACTURA");
+    t.rotulos = {QStringLiteral("SELECT D.ARTI_COD, D.FADE_CANT, D.FADE_ITEM FROM FACTURAS_DETALLE D JOIN ARTICULO A ON A.ARTI_COD = D.ARTI_COD "
+                                 "WHERE D.FACT_ID = ? AND A.ARTI_IMPLABF = 'S' ORDER BY D.FADE_ITEM"),
+                 TipoDocumento::Rotulos::Cantidad::Linea, false};
+    TipoDocumento::registre(std::move(t));
+    return true;
+}();
+} // namespace
+
+namespace {
 double n(const QVariantMap &m, const char *c)
 {
     return m.value(QString::fromLatin1(c)).toDouble();

@@ -6,6 +6,35 @@
 #include "printing/trabajoimpresion.h"
 #include "shell/dm.h"
 #include "shell/modulos.h"
+#include "shell/tipodocumento.h"
+
+namespace {
+// The route sheet's and the proforma's postings, the price review's article labels.
+const bool filas_facturacion = [] {
+    {
+        TipoDocumento t;
+        t.tipo = 37;
+        t.contabil_local = QStringLiteral("CONTABIL_RUTERO");
+        t.contabil_niif = QStringLiteral("CONTABIL_RUTERO_NIIF");
+        TipoDocumento::registre(std::move(t));
+    }
+    {
+        TipoDocumento t;
+        t.tipo = 39;
+        t.rotulos = {QStringLiteral("SELECT D.ARTI_COD, 1, D.RVPD_ITEM FROM REVPRECIOS_DETALLE D WHERE D.RVPR_ID = ? "
+                                     "AND D.RVPR_PRNUEVO <> D.RVPD_PRVIEJO ORDER BY D.RVPD_ITEM"),
+                     TipoDocumento::Rotulos::Cantidad::Uno, false};
+        TipoDocumento::registre(std::move(t));
+    }
+    {
+        TipoDocumento t;
+        t.tipo = 50;
+        t.contabil_local = QStringLiteral("CONTABIL_FACTPROFV");
+        TipoDocumento::registre(std::move(t));
+    }
+    return true;
+}();
+} // namespace
 
 Tfdmfact *fdmfact = nullptr;
 VELMORA_REGISTER_DATAMODULE(12, Tfdmfact, fdmfact);

@@ -62,7 +62,7 @@ ResultadoFE FormaImprFactura::abra(const Entrega &e)
         QString prefijo = m_conn.scalar(QStringLiteral("SELECT FIRST 1 PREF_PRE FROM FORMATOS WHERE TIDO_COD = 31 AND FORM_PREFFE = ?"),
                                         {p.prefijo()}).toString().trimmed();
         if (prefijo.isEmpty()) prefijo = p.prefijo();
-        if (!Formato::cargue(m_conn, 31, prefijo)) return false;
+        if (!Formato::existe(m_conn, 31, prefijo)) return false;
         return p.imprima(prefijo, pdf) == TrabajoImpresion::Impreso;
     };
     m_envio.al_cerrar = [this](ContextoFE &c, const ResultadoFE &r) {

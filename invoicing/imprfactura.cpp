@@ -1037,7 +1037,7 @@ ResultadoPrensa ImprFactura::prensa(OpcionesPrensa &o)
         segunda_impresora = true;
         const QString p2 = facturas("PREFIJO FORMATO PARA LA SEGUNDA IMPRESORA");
         if (!p2.isEmpty()) prefijo = p2;
-        if (Formato::cargue(m_conn, 31, prefijo)) una(prefijo, QString(), false);
+        if (Formato::existe(m_conn, 31, prefijo)) una(prefijo, QString(), false);
     }
     // The extra copies, on the printer and layout in force.
     for (int i = 1; i < o.copias; ++i)
@@ -1107,7 +1107,7 @@ void ImprFactura::anexos(const OpcionesPrensa &o, ResultadoPrensa &r)
     if (o.sorteo) {
         for (const QVariantMap &b : lea(m_conn, QStringLiteral("SELECT * FROM IMPR_SORTEO(?)"), {m_id})) {
             const QString pref = texto(b.value(QStringLiteral("PREF")));
-            if (!Formato::cargue(m_conn, 84, pref)) {
+            if (!Formato::existe(m_conn, 84, pref)) {
                 dialogs().warning(BoletaSorteo::sin_formato(pref));
                 continue;
             }
@@ -1122,7 +1122,7 @@ void ImprFactura::anexos(const OpcionesPrensa &o, ResultadoPrensa &r)
     }
     // Delivery voucher: none for an invoice that hangs from another.
     if (o.vale && m_conn.scalar(QStringLiteral("SELECT FACT_IDFMAR FROM FACTURAS WHERE FACT_ID = ?"), {m_id}).isNull()) {
-        if (!Formato::cargue(m_conn, 30, prefijo())) {
+        if (!Formato::existe(m_conn, 30, prefijo())) {
             dialogs().warning(ValeEntrega::sin_formato());
         } else {
             ValeEntrega vale(*this);
@@ -1143,7 +1143,7 @@ void ImprFactura::anexos(const OpcionesPrensa &o, ResultadoPrensa &r)
         const QString orden = clausula_orden(facturas("ORDENAR ITEMS POR CODIGO DE ARTICULO"), false);
         for (const QVariantList &b : m_conn.select(QStringLiteral("SELECT DISTINCT BODE_COD FROM FACTURAS_DETALLE WHERE FACT_ID = ?"), {m_id})) {
             const QString bodega = texto(b.value(0));
-            if (bodega.isEmpty() || !Formato::cargue(m_conn, 331, bodega)) continue;
+            if (bodega.isEmpty() || !Formato::existe(m_conn, 331, bodega)) continue;
             OrdenEntrega oe(m_conn, m_id, bodega);
             oe.extranjera = extranjera;
             oe.cargue(orden);

@@ -68,6 +68,8 @@ struct ItemFactura
 class ImprFactura : public ImpresionDocumento
 {
 public:
+    // Its figures add up as every sales and purchase print's do.
+    CifrasImpresion cifras() const override { return cifras_comerciales(); }
     ImprFactura(FbConnection &conn, qint64 id);
 
     // Totals the print rows keep over all rows.

@@ -110,7 +110,7 @@ OpcionesMotor OrdenEntrega::opciones() const
 TrabajoImpresion::Resultado OrdenEntrega::imprima_orden(bool previsualizar, const QString &titulo_factura,
                                                         const std::function<void(SistemaReporte &)> &preparar)
 {
-    if (!Formato::cargue(m_conn, 331, bodega)) return TrabajoImpresion::SinFormato;
+    if (!Formato::existe(m_conn, 331, bodega)) return TrabajoImpresion::SinFormato;
     m_copia = TrabajoImpresion::nombre_copia(m_conn, 31, m_id);
     TrabajoImpresion t(m_conn, 331, bodega, *this);
     t.opciones = opciones();

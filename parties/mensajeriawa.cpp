@@ -9,6 +9,8 @@
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
 #include <QFileInfo>
 
 namespace {
@@ -50,8 +52,14 @@ QString inicie_sesion(const QString &base, const QString &registro, const QStrin
                                      registro.toUtf8(), {});
     const QString token = resp.ok() ? Tmensajeriawa::token_de_respuesta(QString::fromUtf8(resp.response.body)) : QString();
     if (token.isEmpty()) {
-        // A refused or unreadable answer, or the transport's reason when none came.
-        dialogs().error(QStringLiteral("Login error:") + (resp.ok() ? resp.answer() : resp.report()));
+        // A refused or unreadable answer, or the transport's reason when none came; an empty
+        // answer is said, not shown as nothing.
+        const QString a = resp.ok() ? resp.answer() : resp.report();
+        dialogs().error(QStringLiteral("Login error:") +
+                        (a.trimmed().isEmpty() ? QStringLiteral(" el servicio respondió %1 sin contenido: no entregó el "
+                                                                "token de la sesión.")
+                                                     .arg(resp.status())
+                                               : a));
         return {};
     }
     fdm->Velmora.execute(QStringLiteral("INSERT INTO AUDITORIA (TIDO_COD, AUDI_IDDOC, AUDI_COD, AUDI_OPER, AUDI_DATOS) "
@@ -67,6 +75,38 @@ QString Tmensajeriawa::cuerpo_mensaje(const QString &nit, const QString &telefon
     return QStringLiteral("{ \"clientId\": \"") + JsonWriter::escape(nit) + QStringLiteral("\", \"phone\": \"") +
            JsonWriter::escape(telefono) + QStringLiteral("\", \"message\": \"") + JsonWriter::escape(texto) +
            QStringLiteral("\" }");
+}
+
+QString Tmensajeriawa::rechazo_de_respuesta(const QString &respuesta)
+{
+    const QString a = respuesta.trimmed();
+    const QString corta = a.size() > 200 ? a.left(200) + QStringLiteral("…") : a;
+    if (a.isEmpty())
+        return QStringLiteral("el servicio no envió ninguna respuesta; no se sabe si el mensaje llegó.");
+    const QJsonDocument doc = QJsonDocument::fromJson(a.toUtf8());
+    if (!doc.isObject())
+        return QStringLiteral("el servicio no confirmó el envío; no se sabe si el mensaje llegó. Respuesta: ") + corta;
+    // The gateway's object confirms the send ("SUCCESS", "SENT") unless it names an error: in its
+    // status ("ERROR", "FAILED", "REJECTED"), an "error" member or "success": false.
+    const QJsonObject o = doc.object();
+    const QJsonValue estado = o.value(QStringLiteral("status"));
+    static const QRegularExpression deError(QStringLiteral("ERROR|FAIL|REJECT|DENIED|INVALID"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const bool rechazado = (estado.isString() && deError.match(estado.toString()).hasMatch()) ||
+                           (estado.isBool() && !estado.toBool()) || o.contains(QStringLiteral("error")) ||
+                           (o.value(QStringLiteral("success")).isBool() && !o.value(QStringLiteral("success")).toBool());
+    if (!rechazado) return {};
+    QString motivo;
+    for (const char *k : {"message", "error", "detail"}) {
+        const QJsonValue v = o.value(QLatin1String(k));
+        if (v.isString() && !v.toString().trimmed().isEmpty()) {
+            motivo = v.toString().trimmed();
+            break;
+        }
+    }
+    return QStringLiteral("el servicio no aceptó el envío") +
+           (estado.isString() ? QStringLiteral(" (") + estado.toString() + QLatin1Char(')') : QString()) +
+           (motivo.isEmpty() ? QStringLiteral(". Respuesta: ") + corta : QStringLiteral(": ") + motivo);
 }
 
 QString Tmensajeriawa::token_de_respuesta(const QString &respuesta)
@@ -103,12 +143,8 @@ QString Tmensajeriawa::telefono_con_prefijo(const QString &telefono)
     const QString t = telefono.trimmed();
     if (t.isEmpty() || t.startsWith(QLatin1Char('+'))) return t;
     // Read from the table itself, not from the configuration loaded at start.
-    const QString prefijo = fdm->Velmora
-                                .scalar(QStringLiteral("SELECT CONF_VALOR FROM CONFIGURACION WHERE CONF_MODULO = ? AND "
-                                                       "CONF_CATEGORIA = ? AND CONF_PROPIEDAD = ?"),
-                                        {QStringLiteral("GENERAL"), QStringLiteral("GENERAL"),
-                                         QStringLiteral("PREFIJO DE PASIS PREDETERMINADO PARA MENSAJES DE WHATSAPP")})
-                                .toString()
+    const QString prefijo = fdm->configuracion_vigente(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"),
+                                                       QStringLiteral("PREFIJO DE PASIS PREDETERMINADO PARA MENSAJES DE WHATSAPP"))
                                 .trimmed();
     return prefijo + t;
 }
@@ -178,18 +214,13 @@ Tmensajeriawa::Resultado Tmensajeriawa::envie(const QString &ruta, const QString
             if (!obtenga_token()) return registro.isEmpty() ? Resultado::SinRegistro : Resultado::ErrorLogin;
             resp = post(QStringLiteral("Enviar mensaje"), base + ruta, cuerpo, token);
         }
-        // Only the gateway's own answer (a JSON object) confirms the send; anything else under a
-        // success status is not taken for one.
-        const bool confirmado = resp.ok() && QJsonDocument::fromJson(resp.response.body).isObject();
-        if (confirmado) {
-            dialogs().info(QStringLiteral("Mensaje enviado al móvil ") + telefono);
-            return Resultado::Enviado;
-        }
         if (resp.ok()) {
-            const QString a = resp.answer().trimmed();
-            dialogs().error(QStringLiteral("Error enviando mensaje: el servicio no confirmó el envío; no se sabe si el "
-                                           "mensaje llegó. Respuesta: ") +
-                            (a.size() > 200 ? a.left(200) + QStringLiteral("…") : a));
+            const QString rechazo = rechazo_de_respuesta(resp.answer());
+            if (rechazo.isEmpty()) {
+                dialogs().info(QStringLiteral("Mensaje enviado al móvil ") + telefono);
+                return Resultado::Enviado;
+            }
+            dialogs().error(QStringLiteral("Error enviando mensaje: ") + rechazo);
             return Resultado::ErrorEnvio;
         }
         dialogs().error(QStringLiteral("Error enviando mensaje: ") + resp.report());

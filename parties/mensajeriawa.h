@@ -39,6 +39,8 @@ public:
 
     // The send body: clientId, phone and message, in this order, as JSON strings.
     static QString cuerpo_mensaje(const QString &nit, const QString &telefono, const QString &texto);
+    // Empty when a send's 200/201 answer confirms it; else why not, naming what came back.
+    static QString rechazo_de_respuesta(const QString &respuesta);
     // The token of a login answer: status "SUCCESS" and a token, else empty.
     static QString token_de_respuesta(const QString &respuesta);
 

@@ -6,6 +6,19 @@
 #include <QHash>
 
 namespace {
+// The credit causation's kind row: its viewer.
+const bool fila_causacion = [] {
+    TipoDocumento t;
+    t.tipo = 48;
+    t.ventana_consulta = QStringLiteral("Tfconscausacredito");
+    // Its documents never come up in an article's movements.
+    t.desde_articulo = false;
+    TipoDocumento::registre(std::move(t));
+    return true;
+}();
+} // namespace
+
+namespace {
 struct Clase
 {
     int tipo;

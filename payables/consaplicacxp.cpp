@@ -13,6 +13,8 @@ const TipoDocumento &fila_aplicacion = [] () -> const TipoDocumento & {
     t.raiz_detalle = QStringLiteral("APPD");
     t.ventana_consulta = QStringLiteral("Tfconsaplicacxp");
     t.ventana_impresion = QStringLiteral("Tfimpraplicacionp");
+    t.contabil_local = QStringLiteral("CONTABIL_APLICAPR");
+    t.contabil_niif = QStringLiteral("CONTABIL_APLICAPR_NIIF");
     return TipoDocumento::registre(std::move(t));
 }();
 } // namespace

@@ -10,6 +10,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include "shell/tipodocumento.h"
+
+namespace {
+// The disbursement's kind row: its lines and windows.
+const bool fila_egreso = [] {
+    TipoDocumento t;
+    t.tipo = 62;
+    t.detalle = QStringLiteral("EGRESOS_DETALLE");
+    t.raiz_detalle = QStringLiteral("EGDE");
+    t.ventana_impresion = QStringLiteral("Tfimpregreso");
+    t.ventana_consulta = QStringLiteral("Tfconsegresos");
+    // Its documents never come up in an article's movements.
+    t.desde_articulo = false;
+    TipoDocumento::registre(std::move(t));
+    return true;
+}();
+} // namespace
 
 const TConsultaCompra::Definicion &TConsEgresos::definicion()
 {

@@ -42,6 +42,11 @@ QString ImprAnticipoPrv::titulo() const
     return QStringLiteral("Anticipo proveedor No. ") + prefijo() + numero_documento();
 }
 
+QString ImprAnticipoPrv::titulo_informe() const
+{
+    return QStringLiteral("Anticipo Proveedor No. ") + prefijo() + numero_documento();
+}
+
 OpcionesMotor ImprAnticipoPrv::opciones() const
 {
     // The logo step, then one pass of every document-level item and drawing at its layout place.

@@ -2,6 +2,18 @@
 
 #include "platform/fbconnection.h"
 #include "printing/variantesmotor.h"
+#include "shell/tipodocumento.h"
+
+namespace {
+// The bank deposit's print window.
+const bool fila_consignacion = [] {
+    TipoDocumento t;
+    t.tipo = 71;
+    t.ventana_impresion = QStringLiteral("Tfimprconsignabco");
+    TipoDocumento::registre(std::move(t));
+    return true;
+}();
+} // namespace
 
 ImprConsignaBco::ImprConsignaBco(FbConnection &conn, qint64 id) : ImpresionCompras(conn, 71, id)
 {

@@ -141,7 +141,7 @@ void ImprEgreso::cargue()
 {
     lea_anulado();
     lea_filas(QStringLiteral("SELECT * FROM IMPR_EGRESO(?)"), {m_id}, QStringLiteral("ITEMDOC"));
-    m_pagos = lea(m_conn, QStringLiteral("SELECT * FROM IMPR_EGRESO_PAGO(?)"), {m_id});
+    m_pagos = lea(m_conn, QStringLiteral("SELECT * FROM IMPR_FORMAPAGO(62, ?)"), {m_id});
     m_contables.clear();
     for (const QString &libro : {QStringLiteral("C"), QStringLiteral("N")})
         m_contables.insert(libro, lea(m_conn, QStringLiteral("SELECT * FROM IMPR_CONTABILIZACION(62, ?, ?)"), {m_id, libro}));
@@ -182,7 +182,7 @@ void ImprEgreso::corra_comando()
     const QVariantMap ultimo = m_pagos.value(m_pagos.size() - 1);
     if (cuenta.isEmpty() || cuenta != texto(ultimo.value(QStringLiteral("CTABCO")))) return;
     const QPair<int, QString> cheque{72, texto(ultimo.value(QStringLiteral("PREFBCO")))};
-    if (!Formato::cargue(m_conn, cheque.first, cheque.second)) return;
+    if (!Formato::existe(m_conn, cheque.first, cheque.second)) return;
     m_adicional = cheque;
     // In PDF mode the cheque has its own file, so the disbursement's is not overwritten.
     corra(archivo_pdf.isEmpty() ? QString() : archivo_cheque());

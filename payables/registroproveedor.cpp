@@ -106,6 +106,7 @@ RegistroProveedor::RegistroProveedor(Modo modo, QObject *parent) : EdicionTercer
         m_cargando = true;
         d.setValue(QStringLiteral("TERC_PROV"), QStringLiteral("S"));
         d.setValue(QStringLiteral("TERC_TRANS"), QStringLiteral("N"));
+        d.setValue(QStringLiteral("TERC_ADMINI"), QStringLiteral("N"));
         d.setValue(QStringLiteral("TERC_USUARIO"), fdm->usuario.left(10));
         m_cargando = false;
     };

@@ -1,9 +1,11 @@
 #include "platform/dbgridorden.h"
 
+#include <QCollator>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalBlocker>
+#include <QStyleOptionHeader>
 
 DbGridOrden::DbGridOrden(QObject *parent) : QSortFilterProxyModel(parent)
 {
@@ -45,15 +47,31 @@ void DbGridOrden::sort(int column, Qt::SortOrder order)
     emit clavesCambiadas();
 }
 
+int DbGridOrden::compare(const QModelIndex &x, const QModelIndex &y) const
+{
+    // Texts in the order of a Spanish reader: accented letters with their plain letter
+    // (ÁLVAREZ among the A's), Ñ after N, case aside.
+    const QVariant u = x.data(sortRole()), v = y.data(sortRole());
+    if (u.typeId() == QMetaType::QString && v.typeId() == QMetaType::QString) {
+        static const QCollator orden = [] {
+            QCollator c(QLocale(QLocale::Spanish, QLocale::Colombia));
+            c.setCaseSensitivity(Qt::CaseInsensitive);
+            return c;
+        }();
+        return orden.compare(u.toString(), v.toString());
+    }
+    return QSortFilterProxyModel::lessThan(x, y) ? -1 : QSortFilterProxyModel::lessThan(y, x) ? 1 : 0;
+}
+
 bool DbGridOrden::lessThan(const QModelIndex &a, const QModelIndex &b) const
 {
-    if (m_claves.size() <= 1) return QSortFilterProxyModel::lessThan(a, b);
+    if (m_claves.size() <= 1) return compare(a, b) < 0;
     // The proxy turns the comparison round for a descending first key; the further keys are
     // compared in their own direction relative to it.
     const Qt::SortOrder primera = m_claves.first().orden;
     for (const Clave &k : m_claves) {
         const QModelIndex x = a.sibling(a.row(), k.columna), y = b.sibling(b.row(), k.columna);
-        int c = QSortFilterProxyModel::lessThan(x, y) ? -1 : QSortFilterProxyModel::lessThan(y, x) ? 1 : 0;
+        int c = compare(x, y);
         if (k.orden != primera) c = -c;
         if (c != 0) return c < 0;
     }
@@ -121,8 +139,40 @@ int DbGridEncabezado::altoFiltro() const
 QSize DbGridEncabezado::sizeHint() const
 {
     QSize s = QHeaderView::sizeHint();
+    if (agrupado()) s.rheight() += altoGrupo();
     if (m_filtrosVisibles) s.rheight() += altoFiltro();
     return s;
+}
+
+int DbGridEncabezado::altoGrupo() const
+{
+    return fontMetrics().height() + 6;
+}
+
+QString DbGridEncabezado::texto(int seccion) const
+{
+    return model() ? model()->headerData(seccion, orientation(), Qt::DisplayRole).toString() : QString();
+}
+
+QString DbGridEncabezado::grupo(int seccion) const
+{
+    const QString t = texto(seccion);
+    const qsizetype i = t.indexOf(QLatin1Char('|'));
+    return i < 0 ? QString() : t.left(i);
+}
+
+QString DbGridEncabezado::titulo(int seccion) const
+{
+    const QString t = texto(seccion);
+    const qsizetype i = t.indexOf(QLatin1Char('|'));
+    return i < 0 ? t : t.mid(i + 1);
+}
+
+bool DbGridEncabezado::agrupado() const
+{
+    for (int c = 0; c < count(); ++c)
+        if (texto(c).contains(QLatin1Char('|'))) return true;
+    return false;
 }
 
 void DbGridEncabezado::setFiltrosVisibles(bool si)
@@ -192,9 +242,45 @@ void DbGridEncabezado::resizeEvent(QResizeEvent *e)
 
 void DbGridEncabezado::paintSection(QPainter *p, const QRect &r, int seccion) const
 {
-    p->save();
-    QHeaderView::paintSection(p, m_filtrosVisibles ? r.adjusted(0, 0, 0, -altoFiltro()) : r, seccion);
-    p->restore();
+    const QRect area = m_filtrosVisibles ? r.adjusted(0, 0, 0, -altoFiltro()) : r;
+    const QString g = grupo(seccion);
+    if (!g.isEmpty()) {
+        // The group's band over the run of neighbouring columns of the same group, each column
+        // painting its own part of it; the column's title under it.
+        int primera = visualIndex(seccion), ultima = primera;
+        while (primera > 0 && !isSectionHidden(logicalIndex(primera - 1)) && grupo(logicalIndex(primera - 1)) == g) --primera;
+        while (ultima + 1 < count() && !isSectionHidden(logicalIndex(ultima + 1)) && grupo(logicalIndex(ultima + 1)) == g) ++ultima;
+        const int x0 = sectionViewportPosition(logicalIndex(primera));
+        const int x1 = sectionViewportPosition(logicalIndex(ultima)) + sectionSize(logicalIndex(ultima));
+        const int alto = altoGrupo();
+        QStyleOptionHeader banda;
+        banda.initFrom(this);
+        banda.orientation = orientation();
+        banda.rect = QRect(x0, area.top(), x1 - x0, alto);
+        banda.text = g;
+        banda.textAlignment = Qt::AlignCenter;
+        banda.position = QStyleOptionHeader::OnlyOneSection;
+        p->save();
+        p->setClipRect(QRect(r.left(), area.top(), r.width(), alto));
+        style()->drawControl(QStyle::CE_Header, &banda, p, this);
+        p->restore();
+        QStyleOptionHeader abajo;
+        initStyleOption(&abajo);
+        abajo.rect = QRect(r.left(), area.top() + alto, r.width(), area.height() - alto);
+        abajo.section = seccion;
+        abajo.text = titulo(seccion);
+        abajo.textAlignment = defaultAlignment();
+        abajo.position = QStyleOptionHeader::Middle;
+        if (isSortIndicatorShown() && sortIndicatorSection() == seccion)
+            abajo.sortIndicator = sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown : QStyleOptionHeader::SortUp;
+        p->save();
+        style()->drawControl(QStyle::CE_Header, &abajo, p, this);
+        p->restore();
+    } else {
+        p->save();
+        QHeaderView::paintSection(p, area, seccion);
+        p->restore();
+    }
     if (!m_orden) return;
     const QList<DbGridOrden::Clave> c = m_orden->claves();
     if (c.size() <= 1) return;

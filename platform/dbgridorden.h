@@ -46,6 +46,8 @@ protected:
     bool filterAcceptsRow(int fila, const QModelIndex &padre) const override;
 
 private:
+    // -1, 0 or 1 for two cells of a column.
+    int compare(const QModelIndex &x, const QModelIndex &y) const;
     QList<Clave> m_claves;
     QMap<int, QString> m_filtros;
 };
@@ -67,6 +69,12 @@ public:
 
     QSize sizeHint() const override;
 
+    // A title "Ventas|Cantidad" prints "Ventas" over the run of neighbouring columns of that
+    // group and "Cantidad" under it; a title without "|" takes both lines.
+    QString grupo(int seccion) const;
+    QString titulo(int seccion) const;
+    bool agrupado() const;
+
 protected:
     void paintSection(QPainter *p, const QRect &r, int seccion) const override;
     void mousePressEvent(QMouseEvent *e) override;
@@ -76,6 +84,8 @@ protected:
 private:
     void construyaFiltros();
     int altoFiltro() const;
+    int altoGrupo() const;
+    QString texto(int seccion) const;
     DbGridOrden *m_orden = nullptr;
     QList<QLineEdit *> m_editores;
     bool m_filtrosVisibles = false;

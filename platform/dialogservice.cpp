@@ -1,4 +1,7 @@
 #include "platform/dialogservice.h"
+
+#include <QCoreApplication>
+#include <QThread>
 #include "platform/errorlog.h"
 
 #include <cstdio>
@@ -105,4 +108,12 @@ QStringList ScriptedDialogService::texts() const
     QStringList r;
     for (const Shown &s : shown) r.append(s.text);
     return r;
+}
+
+void ScriptedDialogService::wait(const QString &what, const std::function<void()> &work)
+{
+    // Only what the test's own thread waited for is recorded.
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) waits << what;
+    work();
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QList>
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -35,6 +36,14 @@ public:
     virtual void loggedError(const QString &text) { message(Error, text); }
     // True when a person can answer (a real window system and no batch run).
     virtual bool interactive() const = 0;
+    // Runs a call to an outside service while telling what is being waited for ("Enviando el
+    // correo por smtp.x:587…"). A window shows a busy box and keeps repainting; the work must not
+    // touch windows or the database (it may run on another thread).
+    virtual void wait(const QString &what, const std::function<void()> &work)
+    {
+        Q_UNUSED(what);
+        work();
+    }
     // An error was shown during the run (unattended runs exit non-zero then).
     bool hadError() const { return m_hadError; }
 
@@ -67,6 +76,7 @@ public:
     QString saveFileName(const QString &caption, const QString &dir, const QString &filter, QString *chosenFilter) override;
     bool inputText(const QString &caption, const QString &prompt, QString &value) override;
     bool interactive() const override { return true; }
+    void wait(const QString &what, const std::function<void()> &work) override;
 };
 
 // Nobody to ask: every box goes to standard error, errors also to the error log, questions take
@@ -98,6 +108,7 @@ public:
     QStringList fileAnswers;     // for openFileName/saveFileName
     QStringList filterAnswers;   // the filter chosen with a saveFileName answer (empty: none)
     QStringList textAnswers;     // for inputText; an empty string cancels
+    QStringList waits;           // what each wait() told
 
     void message(Icon icon, const QString &text, const QString &title = {}) override;
     int ask(Icon icon, const QString &text, int buttons, int defaultButton, const QString &title = {}) override;
@@ -106,6 +117,7 @@ public:
     QString saveFileName(const QString &c, const QString &d, const QString &f, QString *chosenFilter) override;
     bool inputText(const QString &, const QString &, QString &value) override;
     bool interactive() const override { return false; }
+    void wait(const QString &what, const std::function<void()> &work) override;
 
     QStringList texts() const;
     void clear() { shown.clear(); }

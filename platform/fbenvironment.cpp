@@ -7,6 +7,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +20,19 @@ bool ownFolder(const QByteArray &path)
     struct stat st {};
     return !path.isEmpty() && ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode)
            && st.st_uid == ::getuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+// The fresh folder this process made and the lock that tells other processes it is in use.
+QString g_fresh;
+int g_lock = -1;
+
+QString freshPrefix(const QString &tempDir)
+{
+    return tempDir + QStringLiteral("/velmora-firebird3-%1-").arg(::getuid());
+}
+
+void releaseAtExit()
+{
+    FbEnvironment::releaseFolder();
 }
 } // namespace
 
@@ -34,8 +50,11 @@ QString FbEnvironment::prepare()
         privateFolder(home);
     } catch (const Refused &) {
         // Someone else's folder at the predictable name is left alone: a fresh private folder
-        // beside it serves this process, so a planted folder cannot lock the user out.
-        carpeta = freshFolder(QDir::tempPath() + QStringLiteral("/velmora-firebird3-%1-").arg(::getuid()));
+        // beside it serves this process, so a planted folder cannot lock the user out. It goes
+        // when the process ends; ones a killed process left are swept at the next such start.
+        sweepStale(QDir::tempPath());
+        carpeta = freshFolder(freshPrefix(QDir::tempPath()));
+        hold(carpeta);
     }
     buildFolder(carpeta, "ServerMode = SuperClassic\n");
     qputenv("FIREBIRD", carpeta.toLocal8Bit());
@@ -109,4 +128,56 @@ void FbEnvironment::buildFolder(const QString &home, const QByteArray &extraConf
             QFile::rename(conf + QStringLiteral(".tmp"), conf);
         }
     }
+}
+
+void FbEnvironment::hold(const QString &folder)
+{
+    releaseFolder();
+    const QByteArray lock = QFile::encodeName(folder + QStringLiteral("/velmora.lock"));
+    g_lock = ::open(lock.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (g_lock >= 0) ::flock(g_lock, LOCK_EX | LOCK_NB);
+    g_fresh = folder;
+    static const bool registrado = std::atexit(releaseAtExit) == 0;
+    Q_UNUSED(registrado);
+}
+
+QString FbEnvironment::heldFolder()
+{
+    return g_fresh;
+}
+
+void FbEnvironment::releaseFolder()
+{
+    if (g_fresh.isEmpty()) return;
+    // Links inside are removed, never followed: only the folder's own entries go.
+    QDir(g_fresh).removeRecursively();
+    if (g_lock >= 0) ::close(g_lock);
+    g_lock = -1;
+    g_fresh.clear();
+}
+
+int FbEnvironment::sweepStale(const QString &tempDir, int maxAgeSeconds)
+{
+    const QString prefix = freshPrefix(tempDir);
+    const QString base = QFileInfo(prefix).fileName();
+    int removed = 0;
+    const QStringList names = QDir(tempDir).entryList({base + QStringLiteral("??????")},
+                                                     QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        const QString path = tempDir + QLatin1Char('/') + name;
+        const QByteArray p = QFile::encodeName(path);
+        struct stat st {};
+        // Only this user's own real folders, and only once they are old enough.
+        if (::lstat(p.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) continue;
+        if (std::time(nullptr) - st.st_mtime < maxAgeSeconds) continue;
+        // A folder whose lock another process holds is in use, however old.
+        const int fd = ::open((p + "/velmora.lock").constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0) {
+            const bool libre = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+            ::close(fd);
+            if (!libre) continue;
+        }
+        if (QDir(path).removeRecursively()) ++removed;
+    }
+    return removed;
 }

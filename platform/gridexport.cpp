@@ -1,5 +1,6 @@
 #include "platform/gridexport.h"
 #include "platform/bibliotecadiferida.h"
+#include "platform/errorlog.h"
 #include "sonames.h"
 
 #include <QDate>
@@ -12,6 +13,8 @@
 #include <QLocale>
 #include <memory>
 #include <xlsxwriter.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 QString GridExport::filtro()
 {
@@ -335,6 +338,48 @@ const FuncionesXlsx *xlsx()
     return lista ? &x : nullptr;
 }
 
+// The workbook library prints its own diagnostics ("[ERROR][…packager.c…]") on standard error:
+// while it works they go to a file of their own and from there to the error log, never to the
+// person's screen or a batch run's output.
+class DiagnosticosAlLog
+{
+public:
+    DiagnosticosAlLog()
+    {
+        std::fflush(stderr);
+        m_archivo = std::tmpfile();
+        if (!m_archivo) return;
+        m_guardado = ::dup(STDERR_FILENO);
+        if (m_guardado < 0 || ::dup2(::fileno(m_archivo), STDERR_FILENO) < 0) {
+            if (m_guardado >= 0) ::close(m_guardado);
+            m_guardado = -1;
+        }
+    }
+    ~DiagnosticosAlLog()
+    {
+        if (!m_archivo) return;
+        std::fflush(stderr);
+        if (m_guardado >= 0) {
+            ::dup2(m_guardado, STDERR_FILENO);
+            ::close(m_guardado);
+        }
+        std::rewind(m_archivo);
+        QByteArray texto;
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, m_archivo)) > 0 && texto.size() < (1 << 16)) texto.append(buf, qsizetype(n));
+        std::fclose(m_archivo);
+        for (const QByteArray &linea : texto.split('\n'))
+            if (!linea.trimmed().isEmpty()) ErrorLog::append(QStringLiteral("xlsx: ") + QString::fromLocal8Bit(linea.trimmed()));
+    }
+    DiagnosticosAlLog(const DiagnosticosAlLog &) = delete;
+    DiagnosticosAlLog &operator=(const DiagnosticosAlLog &) = delete;
+
+private:
+    std::FILE *m_archivo = nullptr;
+    int m_guardado = -1;
+};
+
 bool escriba_xlsx(const QString &archivo, const QStringList &headers, const GridExport::Siguiente &siguiente, const QString &hoja,
                   QString *error)
 {
@@ -354,6 +399,7 @@ bool escriba_xlsx(const QString &archivo, const QStringList &headers, const Grid
     temporal.close();
     const QByteArray ruta = QFile::encodeName(temporal.fileName());
     // Rows go out in order, so the workbook keeps only the current one in memory.
+    const DiagnosticosAlLog diagnosticos;
     lxw_workbook_options opciones{};
     opciones.constant_memory = LXW_TRUE;
     lxw_workbook *wb = x->workbook_new_opt(ruta.constData(), &opciones);

@@ -250,6 +250,22 @@ QByteArray HttpResponse::header(const QByteArray &name) const
     return {};
 }
 
+QString HttpResponse::failureText() const
+{
+    switch (failure) {
+    case HttpFailure::None: return {};
+    case HttpFailure::Timeout: return QStringLiteral("El servicio no respondió en %1 segundos.").arg(timeoutSeconds);
+    case HttpFailure::TooLarge:
+        return QStringLiteral("La respuesta del servicio supera el tamaño permitido (%1 bytes).").arg(HttpClient::maxAnswerBytes());
+    case HttpFailure::Certificate: return QStringLiteral("El certificado del servicio no es de confianza.");
+    case HttpFailure::Connection: return QStringLiteral("No se pudo establecer la conexión con el servicio.");
+    case HttpFailure::Closed: return QStringLiteral("El servicio cerró la conexión sin responder.");
+    case HttpFailure::Address: return QStringLiteral("La dirección del servicio no es válida (debe ser https).");
+    case HttpFailure::Other: break;
+    }
+    return QStringLiteral("La comunicación con el servicio falló.");
+}
+
 QString HttpClient::caBundle()
 {
     return AppSettings::value(caBundleKey()).toString();
@@ -348,6 +364,7 @@ HttpResponse HttpClient::send(const HttpRequest &request)
         resp.progress = earlier + resp.progress;
         const bool isRedirect = resp.transportOk && (resp.status == 301 || resp.status == 302 ||
                                                      resp.status == 303 || resp.status == 307 || resp.status == 308);
+        resp.timeoutSeconds = int(timeoutMs / 1000);
         if (!isRedirect || redirect.isEmpty() || hop >= request.maxRedirects) break;
         if (!sameOrigin(url, redirect)) {
             resp.progress << QStringLiteral("Redirect to another host not followed: ") + redirect;

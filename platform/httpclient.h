@@ -43,8 +43,9 @@ enum class HttpFailure { None, Address, Connection, Closed, Certificate, Timeout
 struct HttpResponse
 {
     bool transportOk = false;       // false: no answer (connection, TLS, time-out, refused URL)
-    QString error;                  // the transport error text
+    QString error;                  // the transport's own text (English): for the log only
     HttpFailure failure = HttpFailure::None;
+    int timeoutSeconds = 0;         // the time-out the call was given
     int status = 0;
     QByteArray reason;
     QList<QPair<QByteArray, QByteArray>> headers; // of the final answer
@@ -55,6 +56,9 @@ struct HttpResponse
     QByteArray header(const QByteArray &name) const; // case-insensitive, empty when absent
     QByteArray contentType() const { return header("Content-Type"); }
     bool ok() const { return transportOk && (status == 200 || status == 201); }
+    // Why no answer came, as a sentence for the person ("El servicio no respondió en 30
+    // segundos."); empty when an answer arrived.
+    QString failureText() const;
 };
 
 class HttpClient

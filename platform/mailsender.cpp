@@ -2,6 +2,11 @@
 #include "platform/exchangelog.h"
 #include "platform/curldiferido.h"
 #include "platform/httpclient.h"
+#include "platform/dialogservice.h"
+#include "platform/errorlog.h"
+
+#include <QCoreApplication>
+#include <QThread>
 
 #include <QFile>
 #include <QFileInfo>
@@ -83,7 +88,23 @@ struct Dialog
 
 void report(Dialog *d, const QString &line)
 {
-    if (*d->status && !line.isEmpty()) (*d->status)(ExchangeLog::maskSecrets(line));
+    if (!*d->status || line.isEmpty()) return;
+    const QString masked = ExchangeLog::maskSecrets(line);
+    // The send may run beside the event loop: the report reaches the window on its own thread.
+    QCoreApplication *app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread()) {
+        QMetaObject::invokeMethod(app, [status = *d->status, masked] { status(masked); }, Qt::QueuedConnection);
+        return;
+    }
+    (*d->status)(masked);
+}
+
+// The server's reply code in libcurl's text ("RCPT failed: 550"), 0 when none.
+int smtpCode(const QString &detail, const char *command)
+{
+    static const QRegularExpression re(QStringLiteral("(\\w+) failed: (\\d{3})"));
+    const QRegularExpressionMatch m = re.match(detail);
+    return m.hasMatch() && m.captured(1) == QLatin1String(command) ? m.captured(2).toInt() : 0;
 }
 
 int debugCorreo(CURL *, curl_infotype type, char *data, size_t size, void *user)
@@ -162,18 +183,73 @@ QByteArray MailSender::compose(const MailAccount &account, const MailMessage &m)
     return o;
 }
 
+QString MailSender::failureText(int code, const QString &detail, const MailAccount &account, int timeoutSeconds)
+{
+    const QString servidor = account.host + QLatin1Char(':') + QString::number(account.port);
+    switch (CURLcode(code)) {
+    case CURLE_OK: return {};
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return QStringLiteral("No se encontró el servidor de correo %1: revise el nombre del servidor en la cuenta de "
+                              "correo del usuario.")
+            .arg(account.host);
+    case CURLE_COULDNT_CONNECT:
+        return QStringLiteral("El servidor de correo %1 no aceptó la conexión: revise el servidor y el puerto de correo "
+                              "en la configuración.")
+            .arg(servidor);
+    case CURLE_OPERATION_TIMEDOUT:
+        return QStringLiteral("El servidor de correo %1 no respondió en %2 segundos: revise el servidor y el puerto de "
+                              "correo en la configuración.")
+            .arg(servidor)
+            .arg(timeoutSeconds);
+    case CURLE_LOGIN_DENIED:
+        return QStringLiteral("El servidor de correo %1 no aceptó el usuario o la clave de la cuenta %2: revise la "
+                              "cuenta de correo del usuario.")
+            .arg(servidor, account.user);
+    case CURLE_USE_SSL_FAILED:
+        return QStringLiteral("El servidor de correo %1 no ofrece conexión cifrada: la clave no se envió. Revise el "
+                              "puerto de correo en la configuración.")
+            .arg(servidor);
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+        return QStringLiteral("El certificado del servidor de correo %1 no es de confianza: no se envió nada.").arg(servidor);
+    case CURLE_SSL_CONNECT_ERROR:
+        return QStringLiteral("No se pudo establecer la conexión cifrada con el servidor de correo %1: revise el "
+                              "puerto de correo en la configuración.")
+            .arg(servidor);
+    case CURLE_WEIRD_SERVER_REPLY:
+        return QStringLiteral("El servidor %1 no respondió como un servidor de correo: revise el servidor y el puerto de "
+                              "correo en la configuración.")
+            .arg(servidor);
+    default: break;
+    }
+    if (const int c = smtpCode(detail, "RCPT"))
+        return QStringLiteral("El servidor de correo %1 rechazó un destinatario (código %2): revise las direcciones.")
+            .arg(servidor)
+            .arg(c);
+    if (const int c = smtpCode(detail, "MAIL"))
+        return QStringLiteral("El servidor de correo %1 rechazó el remitente %2 (código %3): revise la cuenta de correo "
+                              "del usuario.")
+            .arg(servidor, account.from)
+            .arg(c);
+    if (code == CURLE_GOT_NOTHING || code == CURLE_RECV_ERROR || code == CURLE_SEND_ERROR)
+        return QStringLiteral("El servidor de correo %1 cerró la conexión sin recibir el correo.").arg(servidor);
+    return QStringLiteral("No se pudo enviar el correo por el servidor %1.").arg(servidor);
+}
+
 bool MailSender::send(const MailAccount &account, const MailMessage &message,
                       const std::function<void(const QString &)> &status, QString *error)
 {
     ExchangeLog::registerSecret(account.password);
     const CurlDiferido *cu = CurlDiferido::cargue();
     if (!cu) {
-        if (error) *error = QStringLiteral("The mail client could not start: ") + CurlDiferido::error();
+        ErrorLog::append(QStringLiteral("The mail client could not start: ") + CurlDiferido::error());
+        if (error) *error = QStringLiteral("No se pudo iniciar el envío de correo en este equipo.");
         return false;
     }
     CURL *c = cu->easy_init();
     if (!c) {
-        if (error) *error = QStringLiteral("The mail client could not start");
+        if (error) *error = QStringLiteral("No se pudo iniciar el envío de correo en este equipo.");
         return false;
     }
     const QByteArray url = (account.implicitTls() ? QByteArrayLiteral("smtps://") : QByteArrayLiteral("smtp://")) +
@@ -210,16 +286,25 @@ bool MailSender::send(const MailAccount &account, const MailMessage &message,
     cu->easy_setopt(c, CURLOPT_VERBOSE, 1L);
     cu->easy_setopt(c, CURLOPT_DEBUGFUNCTION, debugCorreo);
     cu->easy_setopt(c, CURLOPT_DEBUGDATA, &dlg);
-    const CURLcode rc = cu->easy_perform(c);
+    CURLcode rc = CURLE_OK;
+    dialogs().wait(QStringLiteral("Enviando el correo por el servidor %1:%2…").arg(account.host).arg(account.port),
+                   [&] { rc = cu->easy_perform(c); });
     cu->slist_free_all(rcpt);
     cu->easy_cleanup(c);
     if (rc != CURLE_OK) {
-        if (error) {
-            *error = QString::fromUtf8(cu->easy_strerror(rc));
-            if (errbuf[0]) *error += QStringLiteral(": ") + QString::fromUtf8(errbuf).trimmed();
-            *error = ExchangeLog::maskSecrets(*error);
-        }
+        // libcurl's own words go to the error log; the person reads the cause in Spanish.
+        QString detalle = QString::fromUtf8(cu->easy_strerror(rc));
+        if (errbuf[0]) detalle += QStringLiteral(": ") + QString::fromUtf8(errbuf).trimmed();
+        detalle = ExchangeLog::maskSecrets(detalle);
+        ErrorLog::append(QStringLiteral("SMTP ") + account.host + QLatin1Char(':') + QString::number(account.port) +
+                         QStringLiteral(": ") + detalle);
+        if (error) *error = ExchangeLog::maskSecrets(failureText(int(rc), detalle, account, timeout));
         return false;
     }
     return true;
+}
+
+QString MailSender::sentText(const MailMessage &message)
+{
+    return QStringLiteral("Correo enviado a ") + (message.to + message.cc).join(QStringLiteral(", ")) + QLatin1Char('.');
 }

@@ -36,7 +36,12 @@ public:
     // The MIME message (UTF-8 text part, Base64 attachments), CR LF line ends.
     static QByteArray compose(const MailAccount &account, const MailMessage &message);
     // Sends; every report of the connection goes to status (credentials masked). False with
-    // the error text on failure.
+    // the cause as a sentence for the person on failure (libcurl's own text goes to the error
+    // log). While the server is awaited the dialog service shows what is being waited for.
     static bool send(const MailAccount &account, const MailMessage &message,
                      const std::function<void(const QString &)> &status, QString *error);
+    // The cause of a failed send (a CURLcode and libcurl's text) in the system's words.
+    static QString failureText(int curlCode, const QString &detail, const MailAccount &account, int timeoutSeconds);
+    // What a successful send tells: "Correo enviado a " and the recipients.
+    static QString sentText(const MailMessage &message);
 };

@@ -1,5 +1,6 @@
 #include "platform/outsideexchange.h"
 #include "platform/exchangelog.h"
+#include "platform/dialogservice.h"
 
 #include <QStringDecoder>
 
@@ -40,28 +41,19 @@ QString ExchangeResult::report() const
 
 QString OutsideExchange::reason(const HttpResponse &r, int timeoutSeconds)
 {
-    QString t;
-    switch (r.failure) {
-    case HttpFailure::None: return {};
-    case HttpFailure::Timeout: t = QStringLiteral("El servicio no respondió en %1 segundos.").arg(timeoutSeconds); break;
-    case HttpFailure::TooLarge:
-        t = QStringLiteral("La respuesta del servicio supera el tamaño permitido (%1 bytes).").arg(HttpClient::maxAnswerBytes());
-        break;
-    case HttpFailure::Certificate: t = QStringLiteral("El certificado del servicio no es de confianza."); break;
-    case HttpFailure::Connection: t = QStringLiteral("No se pudo establecer la conexión con el servicio."); break;
-    case HttpFailure::Closed: t = QStringLiteral("El servicio cerró la conexión sin responder."); break;
-    case HttpFailure::Address: t = QStringLiteral("La dirección del servicio no es válida (debe ser https)."); break;
-    case HttpFailure::Other: t = QStringLiteral("La comunicación con el servicio falló."); break;
-    }
-    // The transport's own words follow, for whoever reads the message to support.
-    return ExchangeLog::maskSecrets(t + QStringLiteral(" (") + r.error + QLatin1Char(')'));
+    // The transport's own words stay in the exchange log.
+    HttpResponse t = r;
+    if (timeoutSeconds > 0) t.timeoutSeconds = timeoutSeconds;
+    return t.failureText();
 }
 
 ExchangeResult OutsideExchange::send(const ExchangeCall &call)
 {
     for (const QString &s : call.secrets) ExchangeLog::registerSecret(s);
     ExchangeResult x;
-    x.response = HttpClient::send(call.request);
+    dialogs().wait(QStringLiteral("Esperando la respuesta de ") + HttpClient::hostOf(call.request.url) +
+                       QStringLiteral(" (") + call.title + QStringLiteral(")…"),
+                   [&] { x.response = HttpClient::send(call.request); });
     const int timeout = call.request.timeoutSeconds > 0 ? call.request.timeoutSeconds : HttpClient::timeoutSeconds();
     x.reason = reason(x.response, timeout);
     QStringList secrets = call.secrets;

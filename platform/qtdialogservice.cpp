@@ -12,6 +12,14 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QThread>
+#include <QDialog>
+#include <QEventLoop>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+#include <exception>
+#include <thread>
 
 namespace {
 QMessageBox::StandardButtons toQt(int b)
@@ -95,6 +103,58 @@ void QtDialogService::message(Icon icon, const QString &text, const QString &tit
                     QMessageBox::Ok, QApplication::activeWindow());
     textos_botones(box);
     box.exec();
+}
+
+namespace {
+// The busy box of a call to an outside service: it cannot be closed, the call ends it.
+class CajaEspera : public QDialog
+{
+public:
+    using QDialog::QDialog;
+    void reject() override {}
+};
+} // namespace
+
+void QtDialogService::wait(const QString &what, const std::function<void()> &work)
+{
+    // A call already made beside the event loop (a window's own worker) has its own sign.
+    if (QThread::currentThread() != QCoreApplication::instance()->thread()) {
+        work();
+        return;
+    }
+    const FocoDevuelto foco;
+    CajaEspera box(QApplication::activeWindow(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    box.setObjectName(QStringLiteral("espera"));
+    box.setWindowTitle(QApplication::applicationDisplayName());
+    box.setModal(true);
+    auto *lay = new QVBoxLayout(&box);
+    auto *texto = new QLabel(what, &box);
+    texto->setObjectName(QStringLiteral("texto"));
+    texto->setWordWrap(true);
+    lay->addWidget(texto);
+    auto *barra = new QProgressBar(&box);
+    barra->setRange(0, 0);
+    lay->addWidget(barra);
+    box.setMinimumWidth(360);
+
+    // The call runs beside the event loop, so the windows keep repainting while it waits.
+    QEventLoop loop;
+    std::exception_ptr fallo;
+    std::thread hilo([&] {
+        try {
+            work();
+        } catch (...) {
+            fallo = std::current_exception();
+        }
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    box.show();
+    loop.exec();
+    hilo.join();
+    box.hide();
+    // Reports the call posted to the windows arrive before its outcome is shown.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    if (fallo) std::rethrow_exception(fallo);
 }
 
 int QtDialogService::ask(Icon icon, const QString &text, int buttons, int defaultButton, const QString &title)

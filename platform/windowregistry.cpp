@@ -8,15 +8,23 @@ WindowRegistry &WindowRegistry::instance()
     return r;
 }
 
-void WindowRegistry::add(const QString &className, Factory factory)
+void WindowRegistry::add(const QString &className, Factory factory, const QString &source)
 {
     for (Entry &e : m_entries) {
         if (e.name == className) {
             e.factory = std::move(factory);
+            e.source = source;
             return;
         }
     }
-    m_entries.append({className, std::move(factory)});
+    m_entries.append({className, std::move(factory), source});
+}
+
+QString WindowRegistry::source(const QString &className) const
+{
+    for (const Entry &e : m_entries)
+        if (e.name == className) return e.source;
+    return {};
 }
 
 bool WindowRegistry::contains(const QString &className) const

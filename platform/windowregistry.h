@@ -14,11 +14,13 @@ public:
     using Factory = std::function<QWidget *(QWidget *parent)>;
 
     static WindowRegistry &instance();
-    void add(const QString &className, Factory factory);
+    // `source`: the file that registers it (its area is the folder it lies in).
+    void add(const QString &className, Factory factory, const QString &source = {});
     bool contains(const QString &className) const;
     // nullptr when the class is not registered.
     QWidget *create(const QString &className, QWidget *parent = nullptr) const;
     QStringList names() const;
+    QString source(const QString &className) const;
 
     // How rules without a screen open a window by class name (a child of the main window or a
     // modal window that is waited for). The window layer installs it; without it nothing opens.
@@ -33,19 +35,20 @@ private:
     {
         QString name;
         Factory factory;
+        QString source;
     };
     QList<Entry> m_entries;
 };
 
 struct WindowRegistration
 {
-    WindowRegistration(const char *name, WindowRegistry::Factory f)
+    WindowRegistration(const char *name, WindowRegistry::Factory f, const char *source = "")
     {
-        WindowRegistry::instance().add(QString::fromLatin1(name), std::move(f));
+        WindowRegistry::instance().add(QString::fromLatin1(name), std::move(f), QString::fromUtf8(source));
     }
 };
 
 #define VELMORA_REGISTER_WINDOW(Class)                                                                          \
     static const WindowRegistration velmora_window_registration_##Class(#Class, [](QWidget *parent) -> QWidget * { \
         return new Class(parent);                                                                              \
-    })
+    }, __FILE__)

@@ -4,6 +4,8 @@
 #include "sonames.h"
 #include "platform/canvas.h"
 
+#include <QHash>
+#include <mutex>
 #include <qrencode.h>
 #include <zint.h>
 
@@ -68,7 +70,26 @@ Matriz modulosBarras(const QString &texto, bool code39)
     return m;
 }
 
+static Matriz codifiqueQr(const QString &texto);
+
 Matriz modulosQr(const QString &texto)
+{
+    // A print draws the same code on every page: the matrices of the last texts are kept.
+    static std::mutex cerrojo;
+    static QHash<QString, Matriz> hechas;
+    {
+        const std::lock_guard<std::mutex> l(cerrojo);
+        const auto it = hechas.constFind(texto);
+        if (it != hechas.constEnd()) return *it;
+    }
+    Matriz m = codifiqueQr(texto);
+    const std::lock_guard<std::mutex> l(cerrojo);
+    if (hechas.size() >= 16) hechas.clear();
+    hechas.insert(texto, m);
+    return m;
+}
+
+static Matriz codifiqueQr(const QString &texto)
 {
     Matriz m;
     const QByteArray data = texto.toUtf8();

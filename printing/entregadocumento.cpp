@@ -52,6 +52,7 @@ EntregaDocumento::Resultado EntregaDocumento::por_correo(const DocumentoEntrega 
         dialogs().error(QStringLiteral("ERROR: ") + error);
         return Resultado::Error;
     }
+    dialogs().info(MailSender::sentText(m));
     return Resultado::Enviado;
 }
 
@@ -72,7 +73,8 @@ EntregaDocumento::Resultado EntregaDocumento::por_mensajeria(const DocumentoEntr
 namespace {
 QString facturacion(const char *categoria, const char *propiedad)
 {
-    return fdm->configuracion(QStringLiteral("FACTURACION"), QLatin1String(categoria), QLatin1String(propiedad));
+    // Read when the delivery runs: a setting changed in the configuration counts at the next send.
+    return fdm->configuracion_vigente(QStringLiteral("FACTURACION"), QLatin1String(categoria), QLatin1String(propiedad));
 }
 
 DocumentoEntrega base(const ReglasEntrega &r, const EntregaDocumento::Prensa &imprima)

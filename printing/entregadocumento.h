@@ -53,7 +53,8 @@ class EntregaDocumento
 public:
     enum class Resultado { Enviado, NoAplica, SinCuenta, SinDestinatario, SinPdf, Error };
 
-    // Account, recipients, the press, the mail; "ERROR: " + the reason when sending fails.
+    // Account, recipients, the press, the mail; "Correo enviado a " + the recipients when it went,
+    // "ERROR: " + the reason when sending fails.
     static Resultado por_correo(const DocumentoEntrega &d);
     // The press, the phone, the gateway's document send.
     static Resultado por_mensajeria(const DocumentoEntrega &d);

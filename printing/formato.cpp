@@ -106,6 +106,11 @@ std::optional<Formato> Formato::cargue(FbConnection &conn, int tipo, const QStri
     return f;
 }
 
+bool Formato::existe(FbConnection &conn, int tipo, const QString &prefijo)
+{
+    return conn.scalar(QStringLiteral("SELECT 1 FROM FORMATOS WHERE TIDO_COD = ? AND PREF_PRE = ?"), {tipo, prefijo}).isValid();
+}
+
 void Formato::grabe(FbConnection &conn) const
 {
     FbTransaction tra(conn);

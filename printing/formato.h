@@ -59,6 +59,8 @@ struct Formato
 
     // Reads the layout; std::nullopt when FORMATOS has no row for it.
     static std::optional<Formato> cargue(FbConnection &conn, int tipo, const QString &prefijo);
+    // Whether the kind has a layout of that prefix (its header row alone).
+    static bool existe(FbConnection &conn, int tipo, const QString &prefijo);
     // Writes the three tables of the layout in one transaction (replaces what was stored).
     void grabe(FbConnection &conn) const;
 

@@ -80,6 +80,7 @@ TrabajoImpresion::Resultado ImpresionCompras::corra(const QString &pdf)
     t.previsualizar = fdm && fdm->configuracion(vista.isEmpty() ? fdm->modulo : vista, QStringLiteral("GENERAL"),
                                                 QStringLiteral("PREVISUALIZAR IMPRESION DE DOCUMENTOS")) == QLatin1String("SI");
     t.titulo = titulo();
+    t.titulo_informe = titulo_informe();
     if (!pdf.isEmpty()) {
         // A file of an earlier print is never taken for this one.
         QFile::remove(pdf);
@@ -115,7 +116,7 @@ TrabajoImpresion::Resultado ImpresionCompras::imprima()
     m_corridas = 0;
     m_impreso = false;
     m_archivos.clear();
-    if (!Formato::cargue(m_conn, tipo_formato(), prefijo_formato())) {
+    if (!Formato::existe(m_conn, tipo_formato(), prefijo_formato())) {
         dialogs().warning(TrabajoImpresion::sin_formato());
         return TrabajoImpresion::SinFormato;
     }

@@ -80,6 +80,8 @@ protected:
     virtual QString consulta_anulado() const = 0;
     // The job title ("Orden de compra No. " + prefix + number ...).
     virtual QString titulo() const = 0;
+    // The report's title as it prints, when it is another (empty: the job title).
+    virtual QString titulo_informe() const { return {}; }
     virtual OpcionesMotor opciones() const;
     // The module whose "LLEVAR CONTROL DEL NUMERO DE VECES QUE SE IMPRIME UN DOCUMENTO." counts
     // copies; empty: the member counts none.

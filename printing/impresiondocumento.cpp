@@ -3,6 +3,7 @@
 #include "platform/fbconnection.h"
 #include "platform/fbquery.h"
 #include "printing/itemscomunes.h"
+#include "shell/tipodocumento.h"
 
 #include <QDate>
 #include <QFont>
@@ -21,6 +22,7 @@ QList<QVariantMap> ImpresionDocumento::lea(FbConnection &conn, const QString &sq
 void ImpresionDocumento::lea_filas(const QString &sql, const QVariantList &parametros, const QString &columna_item)
 {
     m_filas = lea(m_conn, sql, parametros);
+    m_fijas.clear();
     m_lineas = int(m_filas.size());
     if (m_lineas == 1 && m_filas.first().value(columna_item).isNull()) m_lineas = 0;
 }
@@ -33,6 +35,15 @@ void ImpresionDocumento::cabecera(const QString &nombre, Valor::Tipo tipo, const
 void ImpresionDocumento::cabecera(const QString &nombre, Calculo calculo)
 {
     m_cabecera.insert(nombre, std::move(calculo));
+}
+
+void ImpresionDocumento::cabecera_fija(const QString &nombre, Calculo calculo)
+{
+    m_cabecera.insert(nombre, [this, nombre, calculo = std::move(calculo)](const QVariantMap &f) {
+        auto it = m_fijas.constFind(nombre);
+        if (it == m_fijas.constEnd()) it = m_fijas.insert(nombre, calculo(f));
+        return *it;
+    });
 }
 
 void ImpresionDocumento::linea(const QString &nombre, Valor::Tipo tipo, const QString &columna)
@@ -203,3 +214,29 @@ QImage ImpresionDocumento::marca_anulado()
     return img;
 }
 
+
+CifrasImpresion ImpresionDocumento::cifras_comerciales() const
+{
+    CifrasImpresion c;
+    c.sumas = {{QStringLiteral("SUBTOTAL ITEM"), QStringLiteral("SUBTOTAL")},
+               {QStringLiteral("IVA ITEM MONTO"), QStringLiteral("IVA TOTAL")},
+               {QStringLiteral("IMPOCONSUMO ITEM"), QStringLiteral("TOTAL CONSUMO")}};
+    c.subtotal = QStringLiteral("SUBTOTAL");
+    c.total = QStringLiteral("TOTAL FACTURA");
+    c.menos = {QStringLiteral("DESCUENTO PIE MONTO")};
+    c.mas = {QStringLiteral("VALOR ADICIONAL"), QStringLiteral("IVA TOTAL"), QStringLiteral("TOTAL CONSUMO"),
+             QStringLiteral("TOTAL IMP BEBIDAS AZUCARADAS"), QStringLiteral("TOTAL IMP ULTRAPROCESADOS"),
+             QStringLiteral("TOTAL IMPUESTO BOLSA"), QStringLiteral("TOTAL INALC"), QStringLiteral("VALOR EXTRA")};
+    const TipoDocumento &k = TipoDocumento::de(m_tipo);
+    if (k.encabezado.isEmpty()) return c;
+    const QStringList columnas = m_conn.columns(k.encabezado);
+    const std::pair<const char *, const char *> propias[] = {
+        {"SUBTOTAL", "SUBTOTAL"}, {"DESCUENTO PIE MONTO", "DTOMONTO"}, {"VALOR ADICIONAL", "ADICIONAL"},
+        {"IVA TOTAL", "IVAMONTO"}, {"VALOR EXTRA", "EXTRA"}, {"TOTAL FACTURA", "TOTAL"}, {"VALOR FLETE", "VRFLETE"}};
+    for (const auto &[item, sufijo] : propias) {
+        const QString col = k.raiz + QLatin1Char('_') + QLatin1String(sufijo);
+        if (columnas.contains(col))
+            c.columnas.append({QLatin1String(item), QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(col, k.encabezado, k.columna_id)});
+    }
+    return c;
+}

@@ -54,6 +54,9 @@ protected:
     // Vocabulary: an item name read from a column of the print rows, or computed from a row.
     void cabecera(const QString &nombre, Valor::Tipo tipo, const QString &columna);
     void cabecera(const QString &nombre, Calculo calculo);
+    // An item every page and copy prints alike (a lookup on the stored document): computed once
+    // per reading of the rows.
+    void cabecera_fija(const QString &nombre, Calculo calculo);
     void linea(const QString &nombre, Valor::Tipo tipo, const QString &columna);
     void linea(const QString &nombre, Calculo calculo);
     // A further detail source (its index, rows given later with filas_fuente) and its items.
@@ -68,6 +71,12 @@ protected:
     static QStringList nombres_contables(const QString &libro);
     // The first column of the first row of a lookup, as text; nothing when empty or no row.
     Valor busque(const QString &sql, const QVariantList &parametros);
+
+    // The figures of the sales and purchase documents' prints, whose item names they share: the
+    // lines' subtotals, VAT and consumption tax summed in the header, the invoice total as the
+    // subtotal less the footer discount plus the additional value, the taxes and the extra value,
+    // and the header columns of the kind's row those items print.
+    CifrasImpresion cifras_comerciales() const;
 
     // A column's value as the engine takes it: numbers with four decimals, dates as yyyy/MM/dd.
     static Valor valor(Valor::Tipo tipo, const QVariant &v);
@@ -85,6 +94,7 @@ protected:
 private:
     static Valor de(const QHash<QString, Calculo> &tabla, const QString &nombre, const QVariantMap &fila);
     QHash<QString, Calculo> m_cabecera, m_linea;
+    QHash<QString, Valor> m_fijas; // the fixed items computed since the rows were read
     QList<QList<QVariantMap>> m_otras;
     QHash<QString, int> m_fuenteDe;
     QHash<QString, QList<QVariantMap>> m_contables;

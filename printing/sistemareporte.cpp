@@ -276,7 +276,7 @@ SistemaReporte::Resultado SistemaReporte::ejecute(const std::function<void(Repor
         }
         QPdfWriter w(&f);
         w.setResolution(600);
-        w.setTitle(titulo_trabajo);
+        w.setTitle(titulo_informe.isEmpty() ? titulo_trabajo : titulo_informe);
         w.setPageMargins(QMarginsF(0, 0, 0, 0));
         w.setPageSize(QPageSize(hoja(), QPageSize::Inch, QString(), QPageSize::ExactMatch));
         PainterCanvas c(&w, hoja());

@@ -61,6 +61,8 @@ public:
     QString titulo_configuracion = QStringLiteral("Opciones");
     QString titulo_vista = QStringLiteral("Vista preliminar");
     QString titulo_trabajo;
+    // The title the report takes once it prints (a PDF keeps it as its own); empty: the job's.
+    QString titulo_informe;
     std::optional<QSizeF> papel; // custom paper in inches
     bool horizontal = false;
     bool vista_modal = true;

@@ -22,6 +22,7 @@ TrabajoImpresion::Resultado TrabajoImpresion::imprima()
     s = SistemaReporte();
     s.mostrar_configuracion = (previsualizar || ofrecer_configuracion) && archivo_pdf.isEmpty();
     s.titulo_trabajo = titulo;
+    s.titulo_informe = titulo_informe;
     if (!nombre_impresora.isEmpty()) {
         s.impresora = nombre_impresora;
     } else {

@@ -31,6 +31,8 @@ public:
     // PDF mode: straight to this file, no dialog.
     QString archivo_pdf;
     QString titulo;
+    // The report's own title set as it prints, when it differs from the job's (see SistemaReporte).
+    QString titulo_informe;
     // Copy counting of the document kind, after each rendering that printed.
     std::function<void()> contar_copia;
     // Turns a printer key into a name (Tfdm::nombre_impresora by default).

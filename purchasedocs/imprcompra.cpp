@@ -125,7 +125,7 @@ void ImprCompra::vocabulario()
     });
     cabecera(QStringLiteral("TOTAL FACTURA LETRAS"), en_letras(QStringLiteral("TOTALFAC")));
     cabecera(QStringLiteral("TOTAL A PAGAR LETRAS"), en_letras(QStringLiteral("TOTALPAGAR")));
-    cabecera(QStringLiteral("CODIGO QR"), [this](const QVariantMap &) { return codigo_qr(texto_qr()); });
+    cabecera_fija(QStringLiteral("CODIGO QR"), [this](const QVariantMap &) { return codigo_qr(texto_qr()); });
     vocabulario_tercero();
 
     // The detail lines both know.
@@ -153,4 +153,14 @@ void ImprCompra::vocabulario()
         if (t.isEmpty() || t.startsWith(QLatin1String("9999"))) return Valor::nada();
         return Valor::txt(t);
     });
+}
+
+CifrasImpresion ImprCompra::cifras() const
+{
+    CifrasImpresion c = cifras_comerciales();
+    const QString sin = QStringLiteral("SUBTOTAL SIN IMPTOS");
+    for (auto &s : c.sumas)
+        if (s.second == c.subtotal) s.second = sin;
+    c.subtotal = sin;
+    return c;
 }

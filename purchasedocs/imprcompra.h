@@ -10,6 +10,9 @@
 class ImprCompra : public ImpresionCompras
 {
 public:
+    // Its figures add up as every sales and purchase print's do, from the subtotal without the
+    // consumption taxes ("SUBTOTAL" carries them).
+    CifrasImpresion cifras() const override;
     // The "CODIGO QR" item: the QR in the upper part of a 250 x 270 canvas drawn 1.5 inches wide.
     static Valor codigo_qr(const QString &texto);
     // The first eight characters of the time of the latest creation record of document (tipo, id).

@@ -1,4 +1,16 @@
 #include "purchasedocs/imprdevolucionc.h"
+#include "shell/tipodocumento.h"
+
+namespace {
+// The purchase return's print window completes its kind's row.
+const bool fila_imprdevolucionc = [] {
+    TipoDocumento t;
+    t.tipo = 24;
+    t.ventana_impresion = QStringLiteral("Tfimprdevolucionc");
+    TipoDocumento::registre(std::move(t));
+    return true;
+}();
+} // namespace
 
 ImprDevolucionc::ImprDevolucionc(FbConnection &conn, qint64 id) : ImprCompra(conn, 24, id)
 {

@@ -3,6 +3,18 @@
 #include "platform/fbconnection.h"
 #include "printing/itemscomunes.h"
 #include "shell/dm.h"
+#include "shell/tipodocumento.h"
+
+namespace {
+// The purchase invoice's print window completes its kind's row.
+const bool fila_imprfacturac = [] {
+    TipoDocumento t;
+    t.tipo = 21;
+    t.ventana_impresion = QStringLiteral("Tfimprfacturac");
+    TipoDocumento::registre(std::move(t));
+    return true;
+}();
+} // namespace
 
 ImprFacturac::ImprFacturac(FbConnection &conn, qint64 id) : ImprCompra(conn, 21, id)
 {
@@ -90,11 +102,11 @@ void ImprFacturac::vocabulario()
     cabecera(QStringLiteral("VENCE LETRAS"), [](const QVariantMap &f) {
         return ItemsComunes::fecha_letras(f.value(QStringLiteral("VENCE")).toDate());
     });
-    cabecera(QStringLiteral("FECHA DOCUMENTO"), [this](const QVariantMap &) {
+    cabecera_fija(QStringLiteral("FECHA DOCUMENTO"), [this](const QVariantMap &) {
         const QDate d = m_conn.scalar(QStringLiteral("SELECT FACO_FECDOC FROM FACTURAS_COMPRA WHERE FACO_ID = ?"), {m_id}).toDate();
         return d.isValid() ? Valor::txt(d.toString(QStringLiteral("yyyy/MM/dd"))) : Valor::nada();
     });
-    cabecera(QStringLiteral("NUMERO AUTORIZACION"), [this](const QVariantMap &f) {
+    cabecera_fija(QStringLiteral("NUMERO AUTORIZACION"), [this](const QVariantMap &f) {
         const QString t = texto_autorizacion(m_conn, 21, texto(f.value(QStringLiteral("PREF"))), texto(f.value(QStringLiteral("NUMERO"))));
         return t.isEmpty() ? Valor::nada() : Valor::txt(t);
     });

@@ -1,4 +1,16 @@
 #include "purchasedocs/imprnotacrp.h"
+#include "shell/tipodocumento.h"
+
+namespace {
+// The supplier credit note's print window completes its kind's row.
+const bool fila_imprnotacrp = [] {
+    TipoDocumento t;
+    t.tipo = 52;
+    t.ventana_impresion = QStringLiteral("Tfimprnotacrp");
+    TipoDocumento::registre(std::move(t));
+    return true;
+}();
+} // namespace
 
 ImprNotacrp::ImprNotacrp(FbConnection &conn, qint64 id) : ImprNotaProv(conn, 52, id)
 {

@@ -3,6 +3,18 @@
 #include "platform/fbconnection.h"
 #include "printing/itemscomunes.h"
 #include "purchasedocs/imprcompra.h"
+#include "shell/tipodocumento.h"
+
+namespace {
+// The supplier debit note's print window completes its kind's row.
+const bool fila_imprnotadbp = [] {
+    TipoDocumento t;
+    t.tipo = 51;
+    t.ventana_impresion = QStringLiteral("Tfimprnotadbp");
+    TipoDocumento::registre(std::move(t));
+    return true;
+}();
+} // namespace
 
 ImprNotadbp::ImprNotadbp(FbConnection &conn, qint64 id) : ImprNotaProv(conn, 51, id)
 {

@@ -147,5 +147,5 @@ void ImprNotaProv::vocabulario()
     });
     cabecera(QStringLiteral("TOTAL LETRAS"), en_letras(QStringLiteral("TOTAL")));
     cabecera(QStringLiteral("NETO LETRAS"), en_letras(QStringLiteral("TOTALPAGAR")));
-    cabecera(QStringLiteral("CODIGO QR"), [this](const QVariantMap &) { return ImprCompra::codigo_qr(texto_qr()); });
+    cabecera_fija(QStringLiteral("CODIGO QR"), [this](const QVariantMap &) { return ImprCompra::codigo_qr(texto_qr()); });
 }

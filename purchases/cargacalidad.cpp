@@ -51,7 +51,7 @@ const CargaCalidad::Clase &CargaCalidad::egreso()
 {
     // The disbursement's login is logged with the payables', its uploads with the treasury's.
     static const Clase c{62, QStringLiteral("CAJA"), QStringLiteral("EGRESOS"), QStringLiteral("\\Tesoreria\\LOGRESTALM.TXT"),
-                         QStringLiteral("\\Cxpagar\\LOGRESTALM.TXT")};
+                         QStringLiteral("\\Cxpagar\\LOGRESTALM.TXT"), true};
     return c;
 }
 
@@ -150,7 +150,13 @@ QString CargaCalidad::suba(const Clase &c, const DocumentoCalidad &d, const QStr
     call.secrets = {api, token};
     const ExchangeResult r = OutsideExchange::send(call);
     const QString codigo = texto(r.response.body, QStringLiteral("code"));
-    if (!r.ok() || !estado(r.response.body) || !QJsonDocument::fromJson(r.response.body).object().contains(QStringLiteral("code"))) {
+    const bool con_codigo = QJsonDocument::fromJson(r.response.body).object().contains(QStringLiteral("code"));
+    // The disbursement takes an accepted answer without a code as nothing to keep.
+    if (r.ok() && estado(r.response.body) && !con_codigo && c.sin_codigo_callado) {
+        res = Resultado::SinCodigo;
+        return {};
+    }
+    if (!r.ok() || !estado(r.response.body) || !con_codigo) {
         dialogs().error(QStringLiteral("Error actualizando el documento ") + (r.answer().isEmpty() ? r.report() : r.answer()));
         res = Resultado::Rechazado;
         return {};

@@ -32,6 +32,7 @@ public:
         QString modulo_clave, categoria_clave; // "API KEY ALMERA" of the kind
         QString log;                           // "\\Compras\\LOGRESTALM.TXT" ...
         QString log_login;                     // the login's own log when not `log`
+        bool sin_codigo_callado = false;       // an accepted answer without code: nothing said
     };
     static const Clase &factura();
     static const Clase &nota_debito();

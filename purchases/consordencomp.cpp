@@ -11,12 +11,14 @@
 
 namespace {
 
-// The order's kind row: its lines and their stem.
+// The order's kind row: its lines and windows.
 const TipoDocumento &fila_orden = []() -> const TipoDocumento & {
     TipoDocumento t;
     t.tipo = TConsOrdenComp::kTipo;
     t.detalle = QStringLiteral("ORDENES_COMPRA_DETALLE");
     t.raiz_detalle = QStringLiteral("OCDE");
+    t.ventana_impresion = QStringLiteral("Tfimprorden");
+    t.ventana_consulta = QStringLiteral("Tfconsordencomp");
     return TipoDocumento::registre(std::move(t));
 }();
 

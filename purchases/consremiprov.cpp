@@ -10,12 +10,16 @@
 
 namespace {
 
-// The remission's kind row: its lines and their stem.
+// The remission's kind row: its lines, windows and postings.
 const TipoDocumento &fila_remision = []() -> const TipoDocumento & {
     TipoDocumento t;
     t.tipo = TConsRemiProv::kTipo;
     t.detalle = QStringLiteral("REMISION_PROVEEDOR_DET");
     t.raiz_detalle = QStringLiteral("RPVD");
+    t.ventana_impresion = QStringLiteral("Tfimprremisionc");
+    t.ventana_consulta = QStringLiteral("Tfconsremiprov");
+    t.contabil_local = QStringLiteral("CONTABIL_REMIPROV");
+    t.contabil_niif = QStringLiteral("CONTABIL_REMIPROV_NIIF");
     return TipoDocumento::registre(std::move(t));
 }();
 

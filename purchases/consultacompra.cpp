@@ -5,6 +5,56 @@
 #include "platform/fbconnection.h"
 #include "purchases/dmcmp.h"
 #include "shell/dm.h"
+#include "shell/tipodocumento.h"
+
+namespace {
+// The purchase invoice's, purchase return's and supplier notes' kind rows: lines, consults, postings, labels.
+const bool filas_compras = [] {
+    {
+        TipoDocumento t;
+        t.tipo = 21;
+        t.detalle = QStringLiteral("FACTURAS_COMPRAS_DETALLE");
+        t.raiz_detalle = QStringLiteral("FCDE");
+        t.ventana_consulta = QStringLiteral("Tfconsfactcomp");
+        t.contabil_local = QStringLiteral("CONTABIL_FACTCOMP");
+        t.contabil_niif = QStringLiteral("CONTABIL_FACTCOMP_NIIF");
+        t.rotulos = {QStringLiteral("SELECT ARTI_COD, FCDE_CANT, FCDE_ITEM FROM FACTURAS_COMPRAS_DETALLE WHERE FACO_ID = ? ORDER BY FCDE_ITEM"),
+                     TipoDocumento::Rotulos::Cantidad::SegunAjuste, false};
+        TipoDocumento::registre(std::move(t));
+    }
+    {
+        TipoDocumento t;
+        t.tipo = 24;
+        t.detalle = QStringLiteral("DEVOLUCIONES_COMPRAS_DET");
+        t.raiz_detalle = QStringLiteral("DVCD");
+        t.ventana_consulta = QStringLiteral("Tfconsdevolcomp");
+        t.contabil_local = QStringLiteral("CONTABIL_DEVOLCOMP");
+        t.contabil_niif = QStringLiteral("CONTABIL_DEVOLCOMP_NIIF");
+        TipoDocumento::registre(std::move(t));
+    }
+    {
+        TipoDocumento t;
+        t.tipo = 51;
+        t.detalle = QStringLiteral("NOTA_DEBITO_PROV_DET");
+        t.raiz_detalle = QStringLiteral("NDPD");
+        t.ventana_consulta = QStringLiteral("Tfnotasdebito2");
+        t.contabil_local = QStringLiteral("CONTABIL_NOTADBPR");
+        t.contabil_niif = QStringLiteral("CONTABIL_NOTADBPR_NIIF");
+        TipoDocumento::registre(std::move(t));
+    }
+    {
+        TipoDocumento t;
+        t.tipo = 52;
+        t.detalle = QStringLiteral("NOTA_CREDITO_PROV_DET");
+        t.raiz_detalle = QStringLiteral("NCPD");
+        t.ventana_consulta = QStringLiteral("Tfnotascredito2");
+        t.contabil_local = QStringLiteral("CONTABIL_NOTACRPR");
+        t.contabil_niif = QStringLiteral("CONTABIL_NOTACRPR_NIIF");
+        TipoDocumento::registre(std::move(t));
+    }
+    return true;
+}();
+} // namespace
 
 const TConsultaCompra::Definicion &TConsultaCompra::factura()
 {
@@ -129,4 +179,11 @@ double TConsultaCompra::neto_nota() const
         Qt::ISODate);
     if (cree.isValid() && fecha().isValid() && fecha() < cree) n -= numero(r + QStringLiteral("_RTCREEM"));
     return n;
+}
+
+QString TConsultaCompra::nombre_bodega() const
+{
+    const QString bodega = texto(QStringLiteral("BODE_COD"));
+    if (bodega.isEmpty()) return {};
+    return fdm->Velmora.scalar(QStringLiteral("SELECT BODE_NOM FROM BODEGA WHERE BODE_COD = ?"), {bodega}).toString().trimmed();
 }

@@ -24,6 +24,8 @@ public:
     double neto_pagar() const;
     // The article's cost the day before the document (0 when none).
     double ultimo_costo(const QString &articulo) const;
+    // The name of the document's warehouse (empty when it has none).
+    QString nombre_bodega() const;
     // Supplier notes: the amount shown, the total with taxes and the net (the CREE withholding
     // only for a note dated before "FECHA AUTORETENEDOR DE RETENCION CREE").
     double monto_nota() const;

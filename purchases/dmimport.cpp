@@ -10,7 +10,7 @@ Tfdmimport *fdmimport = nullptr;
 VELMORA_REGISTER_DATAMODULE(3, Tfdmimport, fdmimport);
 
 namespace {
-// The import invoice and its closing: one header table, the lines, and their postings.
+// The import invoice and its closing: one header table, the lines, their postings and the consult.
 const bool kFilas = [] {
     TipoDocumento f;
     f.tipo = 137;
@@ -18,6 +18,7 @@ const bool kFilas = [] {
     f.raiz_detalle = QStringLiteral("FPDE");
     f.contabil_local = QStringLiteral("CONTABIL_FACTCOMP_INT");
     f.contabil_niif = QStringLiteral("CONTABIL_FACTCOMP_INTN");
+    f.ventana_consulta = QStringLiteral("TFconsfactpro");
     TipoDocumento::registre(f);
     TipoDocumento c;
     c.tipo = 132;

@@ -4,6 +4,41 @@
 #include "receivables/dmcar.h"
 #include "platform/fbconnection.h"
 #include "shell/dm.h"
+#include "shell/tipodocumento.h"
+
+namespace {
+// The postings of the customer notes, applications and the impairment.
+const bool filas_cartera = [] {
+    {
+        TipoDocumento t;
+        t.tipo = 41;
+        t.contabil_local = QStringLiteral("CONTABIL_NOTADBCL");
+        t.contabil_niif = QStringLiteral("CONTABIL_NOTADBCL_NIIF");
+        TipoDocumento::registre(std::move(t));
+    }
+    {
+        TipoDocumento t;
+        t.tipo = 42;
+        t.contabil_local = QStringLiteral("CONTABIL_NOTACRCL");
+        t.contabil_niif = QStringLiteral("CONTABIL_NOTACRCL_NIIF");
+        TipoDocumento::registre(std::move(t));
+    }
+    {
+        TipoDocumento t;
+        t.tipo = 43;
+        t.contabil_local = QStringLiteral("CONTABIL_APLICACL");
+        t.contabil_niif = QStringLiteral("CONTABIL_APLICACL_NIIF");
+        TipoDocumento::registre(std::move(t));
+    }
+    {
+        TipoDocumento t;
+        t.tipo = 47;
+        t.contabil_local = QStringLiteral("CONTABIL_DETERIORO");
+        TipoDocumento::registre(std::move(t));
+    }
+    return true;
+}();
+} // namespace
 
 namespace DocumentosCartera {
 

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -98,7 +99,10 @@ QList<int> TEjecucionInforme::tiposExportacion(const ControlesRango &c)
 
 QString TEjecucionInforme::archivoLote(const QString &archivo, const QString &formato)
 {
-    return formato == QLatin1String("XLSX") ? archivo + QStringLiteral(".xlsx") : archivo;
+    // The workbook's extension, unless the name given already ends with it.
+    return formato == QLatin1String("XLSX") && !archivo.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)
+               ? archivo + QStringLiteral(".xlsx")
+               : archivo;
 }
 
 QString TEjecucionInforme::pdfLote(const QString &carpeta, const QString &archivo)
@@ -307,6 +311,15 @@ TEjecucionInforme::Fin TEjecucionInforme::imprima(FbQuery &q, QVariantList prime
         sistema.mostrar_configuracion = false;
         sistema.destino_predeterminado = SistemaReporte::Archivo;
         sistema.renderizador = 1;
+        // A name that is a folder is no PDF file: refused, not written beside it as "name.pdf".
+        const QString dado = QDir::isAbsolutePath(archivo) ? archivo : AppPath::join(carpeta, QStringLiteral("\\") + archivo);
+        if (!archivo.trimmed().isEmpty() && QFileInfo(dado).isDir()) {
+            dialogs().message(DialogService::Error,
+                              QStringLiteral("El archivo de salida %1 es una carpeta: indique el nombre del archivo PDF. No se "
+                                             "escribió nada.")
+                                  .arg(QDir::toNativeSeparators(dado)));
+            return Fin::Fallo;
+        }
         sistema.archivo_salida = pdfLote(carpeta, archivo);
     } else {
         sistema.destino_predeterminado = SistemaReporte::Vista;

@@ -30,13 +30,16 @@ bool ajuste_si(const char *modulo, const char *categoria, const char *propiedad)
            QLatin1String("SI");
 }
 
-// The return's print window completes its kind's row.
+// The return's kind row: its lines, windows and postings.
 const TipoDocumento &fila_devolucion = [] () -> const TipoDocumento & {
     TipoDocumento t;
     t.tipo = TConsDevolucion::kTipo;
     t.ventana_impresion = QStringLiteral("Tfimprdevolucion");
     t.detalle = QStringLiteral("DEVOLUCIONES_VENTAS_DETALLE");
     t.raiz_detalle = QStringLiteral("DVDE");
+    t.ventana_consulta = QStringLiteral("Tfconsdevolucion");
+    t.contabil_local = QStringLiteral("CONTABIL_DEVOLCLI");
+    t.contabil_niif = QStringLiteral("CONTABIL_DEVOLCLI_NIIF");
     return TipoDocumento::registre(std::move(t));
 }();
 

@@ -16,6 +16,7 @@
 #include <QDate>
 #include <QFile>
 #include <QImage>
+#include <QScopeGuard>
 #include <QTime>
 
 namespace {
@@ -58,6 +59,7 @@ const Columna encabezadoDevolucion[] = {
     {"TOTAL A PAGAR", Valor::Moneda, "TOTALPAGAR"}, {"TOTAL CONSUMO", Valor::Moneda, "TOTCONSUMO"},
     {"BASE INALC", Valor::Moneda, "SUMAINALC"}, {"TOTAL INALC", Valor::Moneda, "TOTINALC"},
     {"TOTAL IMP BEBIDAS AZUCARADAS", Valor::Moneda, "TOTIMPBA"}, {"TOTAL IMP ULTRAPROCESADOS", Valor::Moneda, "TOTIMPUP"},
+    {"TOTAL IMPUESTO BOLSA", Valor::Moneda, "TOTIMPBOLSA"},
     {"SUMA DESCUENTOS ITEM", Valor::Moneda, "SUMDTOIT"}, {"SUMA EXENTOS", Valor::Moneda, "SUMAEX"},
     {"SUMA GRAVADOS", Valor::Moneda, "SUMAGR"}, {"TRM", Valor::Numero, "TRM"},
     {"PESO REMISION", Valor::Numero, "SUMPESO"}, {"SUMA CANTIDADES", Valor::Numero, "SUMCANT"},
@@ -209,7 +211,11 @@ double ImprDevolucion::total() const { return ImpresionDocumento::numero(m_filas
 
 QString ImprDevolucion::cude() const
 {
-    return m_conn.scalar(QStringLiteral("SELECT DEVT_NRONCE FROM DEVOLUCIONES_VENTAS WHERE DEVT_ID = ?"), {m_id}).toString().trimmed();
+    if (m_renderizando && m_cude) return *m_cude;
+    const QString c =
+        m_conn.scalar(QStringLiteral("SELECT DEVT_NRONCE FROM DEVOLUCIONES_VENTAS WHERE DEVT_ID = ?"), {m_id}).toString().trimmed();
+    if (m_renderizando) m_cude = c;
+    return c;
 }
 
 QString ImprDevolucion::prefijo_formato() const
@@ -386,6 +392,12 @@ OpcionesMotor ImprDevolucion::opciones() const
 
 TrabajoImpresion::Resultado ImprDevolucion::rendere(const QString &pdf, bool con_dialogo)
 {
+    m_renderizando = true;
+    m_cude.reset();
+    const auto fin = qScopeGuard([this] {
+        m_renderizando = false;
+        m_cude.reset();
+    });
     const QString pref = prefijo_formato();
     TrabajoImpresion t(m_conn, m_tipo, pref, *this);
     t.opciones = opciones();
@@ -415,7 +427,7 @@ ImprDevolucion::Resultado ImprDevolucion::imprima(int copias)
         res.representacion = true;
         return res;
     }
-    if (!Formato::cargue(m_conn, kDevolucion, prefijo_formato())) {
+    if (!Formato::existe(m_conn, kDevolucion, prefijo_formato())) {
         dialogs().warning(sin_formato());
         res.formato = false;
     } else {
@@ -440,7 +452,7 @@ QStringList ImprDevolucion::imprima_ordenes()
     });
     for (const QVariantList &b : bodegas) {
         const QString bodega = texto(b.value(0));
-        if (bodega.isEmpty() || !Formato::cargue(m_conn, kOrdenEntrega, bodega)) continue;
+        if (bodega.isEmpty() || !Formato::existe(m_conn, kOrdenEntrega, bodega)) continue;
         ImprDevolucion orden(m_conn, m_id, bodega);
         orden.extranjera = extranjera;
         orden.preparar = preparar;
@@ -461,7 +473,7 @@ bool ImprDevolucion::imprima_pdf(const QString &archivo)
         if ((r == RepresentacionFE::Resultado::Impreso || r == RepresentacionFE::Resultado::Guardado) && QFile::exists(archivo))
             return true;
     }
-    if (!Formato::cargue(m_conn, kDevolucion, prefijo_formato())) return false;
+    if (!Formato::existe(m_conn, kDevolucion, prefijo_formato())) return false;
     return rendere(archivo, false) == TrabajoImpresion::Impreso && QFile::exists(archivo);
 }
 

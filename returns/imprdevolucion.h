@@ -19,6 +19,8 @@ class FbConnection;
 class ImprDevolucion : public ImpresionDocumento, public EntregaVenta
 {
 public:
+    // Its figures add up as every sales and purchase print's do.
+    CifrasImpresion cifras() const override { return cifras_comerciales(); }
     ImprDevolucion(FbConnection &conn, qint64 id);
     // The delivery order of one warehouse (type 333, the warehouse's code as the layout prefix):
     // the return's lines of that warehouse only, items cut at words and justified.
@@ -42,7 +44,8 @@ public:
     QString numero() const;
     double total() const;
     double trm() const;
-    // The CUDE as stored on the return now (also right after this opening's send).
+    // The CUDE as stored on the return now (also right after this opening's send); read once
+    // per rendering, whose pages all print it.
     QString cude() const;
 
     QString prefijo_formato() const;
@@ -92,4 +95,7 @@ private:
     QList<QVariantMap> m_contablesC, m_contablesN;
     QList<int> m_renglon;
     std::optional<Formato> m_formato; // the layout of the rendering under way (picture sizes)
+    // The code read for the rendering under way (none outside one).
+    mutable std::optional<QString> m_cude;
+    bool m_renderizando = false;
 };

@@ -17,6 +17,22 @@
 #include <stdexcept>
 
 namespace {
+// The sales order's kind row: its lines and windows.
+const bool fila_pedido = [] {
+    TipoDocumento t;
+    t.tipo = 34;
+    t.detalle = QStringLiteral("PEDIDOS_DETALLE");
+    t.raiz_detalle = QStringLiteral("PEDE");
+    t.ventana_impresion = QStringLiteral("Tfimprpedido");
+    t.ventana_consulta = QStringLiteral("Tfconspedido");
+    // Its documents never come up in an article's movements.
+    t.desde_articulo = false;
+    TipoDocumento::registre(std::move(t));
+    return true;
+}();
+} // namespace
+
+namespace {
 
 QString conf(const char *modulo, const char *categoria, const char *propiedad)
 {

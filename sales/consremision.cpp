@@ -28,11 +28,19 @@ bool ajuste_si(const char *modulo, const char *categoria, const char *propiedad)
            QLatin1String("SI");
 }
 
-// The remission's print window completes its kind's row.
+// The remission's kind row: its lines, windows, postings and article labels.
 const TipoDocumento &fila_remision = [] () -> const TipoDocumento & {
     TipoDocumento t;
     t.tipo = TConsRemision::kTipo;
     t.ventana_impresion = QStringLiteral("Tfimprremision");
+    t.detalle = QStringLiteral("REMISIONES_VENTA_DETALLE");
+    t.raiz_detalle = QStringLiteral("RVDE");
+    t.ventana_consulta = QStringLiteral("Tfconsremision");
+    t.contabil_local = QStringLiteral("CONTABIL_REMICLIE");
+    t.contabil_niif = QStringLiteral("CONTABIL_REMICLIE_NIIF");
+    t.rotulos = {QStringLiteral("SELECT D.ARTI_COD, D.RVDE_CANT, D.RVDE_ITEM FROM REMISIONES_VENTA_DETALLE D JOIN ARTICULO A ON "
+                                 "A.ARTI_COD = D.ARTI_COD WHERE D.REVT_ID = ? AND A.ARTI_IMPLABF = 'S' ORDER BY D.RVDE_ITEM"),
+                 TipoDocumento::Rotulos::Cantidad::Linea, false};
     return TipoDocumento::registre(std::move(t));
 }();
 

@@ -498,7 +498,7 @@ ImprPedido::Resultado ImprPedido::imprima(int copias)
     const QString segunda = m_v.copias ? facturacion("PEDIDOS", "CODIGO DE LA SEGUNDA IMPRESORA").trimmed() : QString();
     for (int copia = 0; copia < copias; ++copia) {
         // The layout is read again for every copy.
-        if (!Formato::cargue(m_conn, m_tipo, prefijo_formato())) {
+        if (!Formato::existe(m_conn, m_tipo, prefijo_formato())) {
             dialogs().warning(TrabajoImpresion::sin_formato());
             continue;
         }

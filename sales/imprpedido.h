@@ -21,6 +21,8 @@ class FbConnection;
 class ImprPedido : public ImpresionDocumento, public EntregaVenta
 {
 public:
+    // Its figures add up as every sales and purchase print's do.
+    CifrasImpresion cifras() const override { return cifras_comerciales(); }
     // What a sales document kind's print on this engine sets apart: its type and audit type, its
     // print rows, annulled flag and line-order key, its title and PDF name, and whether it counts
     // copies and sends to a second printer. The defaults are the order's.

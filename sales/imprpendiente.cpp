@@ -137,7 +137,7 @@ bool ImprPendiente::imprima(bool *cerrar)
         *cerrar = !fdm || fdm->configuracion(QStringLiteral("FACTURACION"), QStringLiteral("DOCUMENTOS"),
                                              QStringLiteral("ESPERAR PARA IMPRIMIR VARIAS COPIAS DE LOS DOCUMENTOS")) != QLatin1String("SI");
     const QString pref = formato_base ? QStringLiteral("0000") : prefijo();
-    if (!Formato::cargue(m_conn, kPendiente, pref)) {
+    if (!Formato::existe(m_conn, kPendiente, pref)) {
         dialogs().warning(TrabajoImpresion::sin_formato());
         return false;
     }
@@ -203,4 +203,13 @@ Valor ImprPendiente::detalle(const QString &nombre, const ContextoImpresion &c)
         return observaciones_memo ? Valor::memo(obs) : Valor::txt(obs);
     }
     return {};
+}
+
+CifrasImpresion ImprPendiente::cifras() const
+{
+    CifrasImpresion c;
+    c.sumas = {{QStringLiteral("TOTAL PENDIENTE ITEM"), QStringLiteral("SALDO PENDIENTE")},
+               {QStringLiteral("TOTAL ITEM"), QStringLiteral("TOTAL PENDIENTE")}};
+    c.columnas = {{QStringLiteral("TOTAL PENDIENTE"), QStringLiteral("SELECT PEND_TOTAL FROM PENDIENTE_VENTAS WHERE PEND_ID = ?")}};
+    return c;
 }

@@ -351,7 +351,7 @@ ImprRemision::Resultado ImprRemision::imprima(int copias, bool pendiente, const 
     Resultado res;
     const QString segunda = facturacion("REMISIONES", "CODIGO DE LA SEGUNDA IMPRESORA");
     for (int copia = 0; copia < copias; ++copia) {
-        if (!Formato::cargue(m_conn, kRemision, prefijo_formato())) {
+        if (!Formato::existe(m_conn, kRemision, prefijo_formato())) {
             dialogs().warning(TrabajoImpresion::sin_formato());
             continue;
         }

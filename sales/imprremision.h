@@ -21,6 +21,8 @@ class FbConnection;
 class ImprRemision : public ImpresionDocumento, public EntregaVenta
 {
 public:
+    // Its figures add up as every sales and purchase print's do.
+    CifrasImpresion cifras() const override { return cifras_comerciales(); }
     ImprRemision(FbConnection &conn, qint64 id);
 
     bool imprimir_ceros = false;

@@ -15,6 +15,22 @@
 #include <stdexcept>
 
 namespace {
+// The quote's kind row: its lines and windows.
+const bool fila_cotizacion = [] {
+    TipoDocumento t;
+    t.tipo = 35;
+    t.detalle = QStringLiteral("COTIZACIONES_DETALLE");
+    t.raiz_detalle = QStringLiteral("CTDE");
+    t.ventana_impresion = QStringLiteral("Tfimprcotizacion");
+    t.ventana_consulta = QStringLiteral("Tfconscotizacion");
+    // Its documents never come up in an article's movements.
+    t.desde_articulo = false;
+    TipoDocumento::registre(std::move(t));
+    return true;
+}();
+} // namespace
+
+namespace {
 
 using ClaveVenta::entero;
 using ClaveVenta::monto;

@@ -183,6 +183,13 @@ bool TChat::partes(const QByteArray &respuesta, QStringList &partes)
     return true;
 }
 
+bool TChat::sin_texto(const QStringList &partes)
+{
+    for (const QString &p : partes)
+        if (!p.trimmed().isEmpty()) return false;
+    return true;
+}
+
 QString TChat::token(const QByteArray &respuesta)
 {
     QString token;

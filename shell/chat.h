@@ -37,6 +37,9 @@ public:
     static QString token(const QByteArray &respuesta);
     // An answer part as history markup: escaped, line breaks kept, text between pairs of "**" bold.
     static QString marcado(const QString &parte);
+    // An answer whose parts hold no text, and what the history says for it.
+    static bool sin_texto(const QStringList &partes);
+    static QString texto_sin_respuesta() { return QStringLiteral("El asistente no envió texto en su respuesta."); }
 
     // The values of the running program the requests carry (read on the user-interface thread).
     struct Sesion

@@ -25,7 +25,7 @@ int texto_a_entero(const QString &texto)
     bool ok = false;
     int v = texto.toInt(&ok);
     if (!ok || texto.trimmed() != texto)
-        throw AppError(QStringLiteral("'%1' is not a valid integer value").arg(texto));
+        throw AppError(QStringLiteral("'%1' no es un número entero válido.").arg(texto));
     return v;
 }
 
@@ -68,6 +68,23 @@ bool Tfdm::configuracion_si_hay(const QString &m, const QString &c, const QStrin
     if (it == m_config.constEnd()) return false;
     valor = it.value();
     return true;
+}
+
+QString Tfdm::configuracion_vigente(const QString &m, const QString &c, const QString &p)
+{
+    const std::optional<QVariant> v = FbConnection::guarded(
+        [&] {
+            return Velmora.scalar(QStringLiteral("SELECT FIRST 1 CONF_VALOR FROM CONFIGURACION WHERE CONF_MODULO = ? AND "
+                                                 "CONF_CATEGORIA = ? AND CONF_PROPIEDAD = ?"),
+                                  {m, c, p});
+        },
+        FbConnection::Guard::Silent);
+    if (v && v->isValid()) {
+        const QString valor = v->isNull() ? QString() : v->toString();
+        m_config.insert(claveConfig(m, c, p), valor);
+        return valor;
+    }
+    return configuracion(m, c, p);
 }
 
 void Tfdm::cargue_configuracion()
@@ -174,6 +191,30 @@ QString Tfdm::traduzca_error(const QString &M, ClientDataSet *ds, bool proveedor
     if (M.contains(QLatin1String("Permission denied")) && M.contains(QLatin1String("I/O error")))
         return QStringLiteral("No hay permiso para abrir o escribir el archivo de la base de datos: no se grabó nada. Pida al "
                               "administrador que revise los permisos del archivo.");
+    // A location longer than the system accepts reaches the engine as an empty file name.
+    for (const FbConnection *c : {&Velmora, &ConGeneral}) {
+        const QString ruta = c->database();
+        bool larga = ruta.size() > 4095;
+        for (const QString &parte : ruta.split(QLatin1Char('/'))) larga = larga || parte.toLocal8Bit().size() > 255;
+        if (larga && M.contains(QLatin1String("I/O error")))
+            return QStringLiteral("La ubicación de la base de datos %1 es demasiado larga (%2 caracteres; el sistema acepta "
+                                  "hasta 4.095, y 255 por carpeta). Corrija la ubicación en conexion.cfg o en el argumento 5 "
+                                  "de la línea de comandos.")
+                .arg(ruta.left(40) + QStringLiteral("…"))
+                .arg(ruta.size());
+    }
+    // The engine refuses to open the company's file for writing (no permission, a read-only
+    // file, another owner): said with the file and what to do.
+    static const QRegularExpression sinPermiso(QStringLiteral("no permission for read-write access to database\\s*([^\\r\\n]*)"));
+    const QRegularExpressionMatch np = sinPermiso.match(M);
+    if (np.hasMatch())
+        return QStringLiteral("No hay permiso de lectura y escritura sobre la base de datos %1: el programa no puede "
+                              "abrirla. Pida al administrador que dé al usuario del programa permiso de lectura y escritura "
+                              "sobre el archivo y su carpeta.")
+            .arg(np.captured(1).trimmed().remove(QLatin1Char('"')));
+    if (M.contains(QLatin1String("Login name too long")))
+        return QStringLiteral("El nombre de usuario es demasiado largo para el motor de base de datos. Ingrese con el "
+                              "código de usuario correcto.");
     if (ds && proveedor) {
         const QString part = M.mid(18, 20);
         QString table = ds->providerName().mid(1);

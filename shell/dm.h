@@ -54,6 +54,9 @@ public:
                               QString &valor) const;
     void cargue_configuracion();
     bool configuracion_cargada() const { return m_configCargada; }
+    // The key's value as the table holds it now (a setting changed since the start counts at
+    // once), kept in the store too; without a row, as configuracion().
+    QString configuracion_vigente(const QString &modulo, const QString &categoria, const QString &propiedad);
 
     // Access rights.
     bool valide_acceso(const QString &modulo, int opcion);

@@ -219,7 +219,9 @@ void Tfdm::valide_fecha(QDate &D)
                                          QStringLiteral("FECHA DE BLOQUEO ADMINISTRATIVO"));
     const QDate A = QDate::fromString(textoA.trimmed(), QStringLiteral("yyyy/MM/dd"));
     if (!A.isValid()) {
-        ManejarError(QStringLiteral("'%1' is not a valid date").arg(textoA));
+        ManejarError(QStringLiteral("La configuración FECHA DE BLOQUEO ADMINISTRATIVO tiene '%1', que no es una fecha "
+                                    "válida (año/mes/día). Corríjala en la configuración general.")
+                         .arg(textoA));
         return;
     }
     if (D <= A) {
@@ -233,7 +235,9 @@ void Tfdm::valide_fecha(QDate &D)
     if (C.isEmpty()) return;
     const QDate fc(C.left(4).toInt(), C.mid(4, 2).toInt(), C.right(2).toInt());
     if (!fc.isValid() || C.size() != 8) {
-        ManejarError(QStringLiteral("'%1' is not a valid date").arg(C));
+        ManejarError(QStringLiteral("La configuración FECHA DE BLOQUEO de contabilidad tiene '%1', que no es una fecha "
+                                    "válida (añomesdía, 8 cifras). Corríjala en la configuración de contabilidad.")
+                         .arg(C));
         return;
     }
     const QDate hoyD = hoy();
@@ -247,7 +251,9 @@ void Tfdm::valide_fecha(QDate &D)
     bool ok = false;
     const int M = textoM.toInt(&ok);
     if (!ok || textoM.trimmed() != textoM) {
-        ManejarError(QStringLiteral("'%1' is not a valid integer value").arg(textoM));
+        ManejarError(QStringLiteral("La configuración MAXIMO NUMERO DE DIAS PARA DOCUMENTOS FUTUROS tiene '%1', que no "
+                                    "es un número entero. Corríjala en la configuración general.")
+                         .arg(textoM));
         return;
     }
     if (D > hoyD.addDays(M)) {

@@ -41,9 +41,11 @@ QString Tfdm::numero_a_letras(double monto)
     const QString E = configuracion(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"),
                                     QStringLiteral("FINAL DE LA CADENA DE MONTOS EN LETRAS"));
 
+    // A refusal names the amount as it came, in its shortest exact form (1e+300, not 300 digits;
+    // 999999999999.995, not a rounded amount that could be written).
+    const QString dado = QString::number(monto, std::fabs(monto) < 1e16 ? 'f' : 'g', QLocale::FloatingPointShortest);
     if (!std::isfinite(monto) || monto >= 1e13)
-        throw AppError(QStringLiteral("El monto %1 no se puede escribir en letras: el máximo es 999.999.999.999.")
-                           .arg(QString::number(monto, 'f', 2)));
+        throw AppError(QStringLiteral("El monto %1 no se puede escribir en letras: el máximo es 999.999.999.999.").arg(dado));
     // A currency value carries four decimals: work on it as an exact count of ten-thousandths.
     const qint64 q = qint64(std::llround(monto * 10000.0));
     qint64 entero = q / 10000;
@@ -58,8 +60,7 @@ QString Tfdm::numero_a_letras(double monto)
 
     // The words reach thousands of millions: a larger amount is refused, never written wrong.
     if (entero > Q_INT64_C(999999999999))
-        throw AppError(QStringLiteral("El monto %1 no se puede escribir en letras: el máximo es 999.999.999.999.")
-                           .arg(QString::number(monto, 'f', 2)));
+        throw AppError(QStringLiteral("El monto %1 no se puede escribir en letras: el máximo es 999.999.999.999.").arg(dado));
     QString W;
     static const qint64 kPotencias[] = {1, 1000, 1000000, 1000000000};
     for (int g = 3; g >= 0; --g) {

@@ -10,13 +10,13 @@ MailAccount Tenviocorreo::cuenta_usuario(bool *usar_ssl)
 {
     MailAccount cuenta;
     bool ok = false;
-    cuenta.port = fdm->configuracion(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"),
-                                     QStringLiteral("PUERTO TCP PARA ENVIO DE CORREO ELECTRONICO"))
+    cuenta.port = fdm->configuracion_vigente(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"),
+                                             QStringLiteral("PUERTO TCP PARA ENVIO DE CORREO ELECTRONICO"))
                       .trimmed()
                       .toInt(&ok);
     if (!ok || cuenta.port <= 0) cuenta.port = 587;
     if (usar_ssl)
-        *usar_ssl = fdm->configuracion(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"),
+        *usar_ssl = fdm->configuracion_vigente(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"),
                                        QStringLiteral("USAR SSL PARA ENVIO DE CORREO ELECTRONICO")) == QLatin1String("SI");
     const QVariantList u = fdm->Velmora.selectRow(
         QStringLiteral("SELECT USER_EMAIL, USER_MAILSERVER, USER_MAILUSER, USER_MAILPASS FROM USUARIO WHERE USER_COD = ?"),
@@ -118,6 +118,7 @@ bool Tenviocorreo::enviar(const QString &paraTexto, const QString &ccTexto, cons
         dialogs().error(texto_fallo());
         return false;
     }
+    agregue_status(MailSender::sentText(m));
     FbConnection::guarded([&] {
         fdm->Velmora.execute(
             QStringLiteral("INSERT INTO CRM_EVENTOS (CREV_TIPO, CREV_ORIGEN, CREV_FECHA, CREV_HORA, CREV_MOTIVO, "

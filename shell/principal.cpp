@@ -235,14 +235,24 @@ std::optional<int> Tprincipal::codigo_lote() const
 {
     const QString a7 = argumentos.value(7);
     if (a7.isEmpty()) return std::nullopt;
-    return texto_a_entero(a7);
+    bool ok = false;
+    const int codigo = a7.toInt(&ok);
+    if (!ok || a7.trimmed() != a7)
+        throw AppError(QStringLiteral("El código de proceso (argumento 7) '%1' no es un número entero.").arg(a7));
+    return codigo;
 }
 
-static QDate fecha_argumento(const QString &texto)
+// The date of batch argument n (counted as the command line gives them, the program's name 0).
+static QDate fecha_argumento(const QStringList &a, int n)
 {
+    const QString texto = a.value(n);
     QDate d = QDate::fromString(texto, QStringLiteral("yyyy/MM/dd"));
     if (!d.isValid()) d = QDate::fromString(texto, QStringLiteral("yyyy/M/d"));
-    if (!d.isValid()) throw AppError(QStringLiteral("'%1' is not a valid date").arg(texto));
+    if (!d.isValid())
+        throw AppError(QStringLiteral("La fecha del argumento %1, '%2', no es una fecha válida: escríbala como "
+                                      "año/mes/día (2026/02/28).")
+                           .arg(n)
+                           .arg(texto));
     return d;
 }
 
@@ -315,14 +325,14 @@ std::optional<Tprincipal::PlanLote> Tprincipal::plan_lote(int codigo, const QStr
         p.opcion = 120;
         si_dado(10, "bodega_inicial");
         si_dado(11, "bodega_final");
-        p.campos.insert(QStringLiteral("fecha_inicial"), a.value(12).isEmpty() ? primero : fecha_argumento(a.value(12)));
+        p.campos.insert(QStringLiteral("fecha_inicial"), a.value(12).isEmpty() ? primero : fecha_argumento(a, 12));
         p.campos.insert(QStringLiteral("detalle_movimiento"), true);
         break;
     case 120:
         informe("Tfrngkardexarti", "Kardex por artículo");
         p.opcion = 121;
         si_dado(10, "bodega");
-        p.campos.insert(QStringLiteral("fecha_inicial"), a.value(12).isEmpty() ? primero : fecha_argumento(a.value(12)));
+        p.campos.insert(QStringLiteral("fecha_inicial"), a.value(12).isEmpty() ? primero : fecha_argumento(a, 12));
         p.campos.insert(QStringLiteral("detalle_movimiento"), true);
         break;
     case 139:
@@ -330,7 +340,7 @@ std::optional<Tprincipal::PlanLote> Tprincipal::plan_lote(int codigo, const QStr
         p.titulo = QStringLiteral("Recálculo de saldos");
         p.campos.insert(QStringLiteral("articulo_inicial"), a.value(8));
         p.campos.insert(QStringLiteral("articulo_final"), a.value(9));
-        p.campos.insert(QStringLiteral("fecha"), fecha_argumento(a.value(10)));
+        p.campos.insert(QStringLiteral("fecha"), fecha_argumento(a, 10));
         p.accion = QStringLiteral("recalcular");
         p.termina = false;
         break;
@@ -338,8 +348,8 @@ std::optional<Tprincipal::PlanLote> Tprincipal::plan_lote(int codigo, const QStr
         p.clase = QStringLiteral("Tfprocusr");
         p.titulo = QStringLiteral("Procedimientos de usuario");
         si_dado(8, "procedimiento");
-        if (!a.value(9).isEmpty()) p.campos.insert(QStringLiteral("fecha_inicial"), fecha_argumento(a.value(9)));
-        if (!a.value(10).isEmpty()) p.campos.insert(QStringLiteral("fecha_final"), fecha_argumento(a.value(10)));
+        if (!a.value(9).isEmpty()) p.campos.insert(QStringLiteral("fecha_inicial"), fecha_argumento(a, 9));
+        if (!a.value(10).isEmpty()) p.campos.insert(QStringLiteral("fecha_final"), fecha_argumento(a, 10));
         si_dado(11, "parametro1");
         si_dado(12, "parametro2");
         si_dado(13, "parametro3");

@@ -119,114 +119,6 @@ const QSet<int> &ranuras_llenadas()
 // Slots a number check never clears: the documents their windows are working on.
 const int kConservadas[] = {40, 46, 47, 49, 56, 85, 86, 87, 88, 89, 158, 159};
 
-// Print windows of the kinds whose own file does not describe them yet; they take the id from
-// the kind's slot.
-const std::pair<int, const char *> kImpresiones[] = {
-    {21, "Tfimprfacturac"}, {22, "Tfimprremisionc"}, {23, "Tfimprorden"},      {24, "Tfimprdevolucionc"},
-    {34, "Tfimprpedido"},   {35, "Tfimprcotizacion"}, {62, "Tfimpregreso"},    {71, "Tfimprconsignabco"},
-    {51, "Tfimprnotadbp"},  {52, "Tfimprnotacrp"},
-};
-
-// Article labels of a document: the label lines, how many each gives, whether the id comes in
-// the kind's slot.
-struct SemillaRotulos
-{
-    int tipo;
-    const char *consulta;
-    TipoDocumento::Rotulos::Cantidad cantidad;
-    bool por_ranura;
-};
-using CantidadRotulos = TipoDocumento::Rotulos::Cantidad;
-const SemillaRotulos kRotulos[] = {
-    {21, "SELECT ARTI_COD, FCDE_CANT, FCDE_ITEM FROM FACTURAS_COMPRAS_DETALLE WHERE FACO_ID = ? ORDER BY FCDE_ITEM",
-     CantidadRotulos::SegunAjuste, false},
-    {11, "SELECT ARTI_COD, ENDE_CANT, ENDE_ITEM FROM ENTRADAS_DETALLE WHERE ENTR_ID = ? ORDER BY ENDE_ITEM",
-     CantidadRotulos::SegunAjuste, true},
-    {12, "SELECT D.ARTI_COD, 1, D.SADE_ITEM FROM SALIDAS_DETALLE D JOIN ARTICULO A ON A.ARTI_COD = D.ARTI_COD "
-         "WHERE D.SALI_ID = ? AND A.ARTI_IMPLABF = 'S' ORDER BY D.SADE_ITEM",
-     CantidadRotulos::Uno, true},
-    {39, "SELECT D.ARTI_COD, 1, D.RVPD_ITEM FROM REVPRECIOS_DETALLE D WHERE D.RVPR_ID = ? "
-         "AND D.RVPR_PRNUEVO <> D.RVPD_PRVIEJO ORDER BY D.RVPD_ITEM",
-     CantidadRotulos::Uno, false},
-    {31, "SELECT D.ARTI_COD, D.FADE_CANT, D.FADE_ITEM FROM FACTURAS_DETALLE D JOIN ARTICULO A ON A.ARTI_COD = D.ARTI_COD "
-         "WHERE D.FACT_ID = ? AND A.ARTI_IMPLABF = 'S' ORDER BY D.FADE_ITEM",
-     CantidadRotulos::Linea, false},
-    {32, "SELECT D.ARTI_COD, D.RVDE_CANT, D.RVDE_ITEM FROM REMISIONES_VENTA_DETALLE D JOIN ARTICULO A ON "
-         "A.ARTI_COD = D.ARTI_COD WHERE D.REVT_ID = ? AND A.ARTI_IMPLABF = 'S' ORDER BY D.RVDE_ITEM",
-     CantidadRotulos::Linea, false},
-};
-
-// Lines tables and id procedures of the types whose own file does not describe them yet.
-struct SemillaLineas
-{
-    int tipo;
-    const char *detalle, *raiz_detalle, *procedimiento;
-};
-const SemillaLineas kLineas[] = {
-    {11, "ENTRADAS_DETALLE", "ENDE", ""},
-    {12, "SALIDAS_DETALLE", "SADE", ""},
-    {20, "PRODUCCION_ENTRADA_DET", "", "CAMBIE_ID_PRODENT"},
-    {21, "FACTURAS_COMPRAS_DETALLE", "FCDE", ""},
-    {24, "DEVOLUCIONES_COMPRAS_DET", "DVCD", ""},
-    {27, "PLAN_PRODUCCION_DET", "", "CAMBIE_ID_PLANPROD"},
-    {28, "PRODUCCION_SALIDA_DET", "", "CAMBIE_ID_PRODSAL"},
-    {29, "PRODUCCION_DEVOLUCION_DET", "", "CAMBIE_ID_PRODDEV"},
-    {31, "FACTURAS_DETALLE", "FADE", ""},
-    {32, "REMISIONES_VENTA_DETALLE", "RVDE", ""},
-    {34, "PEDIDOS_DETALLE", "PEDE", ""},
-    {35, "COTIZACIONES_DETALLE", "CTDE", ""},
-    {62, "EGRESOS_DETALLE", "EGDE", ""},
-    {51, "NOTA_DEBITO_PROV_DET", "NDPD", ""},
-    {52, "NOTA_CREDITO_PROV_DET", "NCPD", ""},
-};
-
-// Posting procedures (local, NIIF) of the types whose own file does not describe them yet.
-struct SemillaContable
-{
-    int tipo;
-    const char *local, *niif;
-};
-const SemillaContable kContables[] = {
-    {20, "CONTABIL_PRODUCCION_ENT", "CONTABIL_PRODENT_NIIF"},
-    {21, "CONTABIL_FACTCOMP", "CONTABIL_FACTCOMP_NIIF"},
-    {22, "CONTABIL_REMIPROV", "CONTABIL_REMIPROV_NIIF"},
-    {24, "CONTABIL_DEVOLCOMP", "CONTABIL_DEVOLCOMP_NIIF"},
-    {28, "CONTABIL_PRODUCCION_SAL", "CONTABIL_PRODSAL_NIIF"},
-    {29, "CONTABIL_PRODUCCION_DEV", "CONTABIL_PRODDEV_NIIF"},
-    {31, "CONTABIL_FACTURA", ""},
-    {32, "CONTABIL_REMICLIE", "CONTABIL_REMICLIE_NIIF"},
-    {33, "CONTABIL_DEVOLCLI", "CONTABIL_DEVOLCLI_NIIF"},
-    {37, "CONTABIL_RUTERO", "CONTABIL_RUTERO_NIIF"},
-    {41, "CONTABIL_NOTADBCL", "CONTABIL_NOTADBCL_NIIF"},
-    {42, "CONTABIL_NOTACRCL", "CONTABIL_NOTACRCL_NIIF"},
-    {43, "CONTABIL_APLICACL", "CONTABIL_APLICACL_NIIF"},
-    {47, "CONTABIL_DETERIORO", ""},
-    {50, "CONTABIL_FACTPROFV", ""},
-    {51, "CONTABIL_NOTADBPR", "CONTABIL_NOTADBPR_NIIF"},
-    {52, "CONTABIL_NOTACRPR", "CONTABIL_NOTACRPR_NIIF"},
-    {53, "CONTABIL_APLICAPR", "CONTABIL_APLICAPR_NIIF"},
-};
-
-// The window that shows one document of a type: a stock view or a consult.
-struct SemillaVentana
-{
-    int tipo;
-    const char *clase;
-    bool vista;
-};
-const SemillaVentana kVentanas[] = {
-    {11, "Tfedtentrada", true},      {12, "Tfedtsalidas", true},      {13, "Tfedttraslado", true},
-    {14, "Tfedtajuste", true},       {15, "Tfedtensambles", true},    {16, "Tfedtdesensamble", true},
-    {18, "Tfedtordenmcia", true},    {27, "Tfedtplanproduc", true},   {21, "Tfconsfactcomp", false},
-    {22, "Tfconsremiprov", false},   {23, "Tfconsordencomp", false},  {24, "Tfconsdevolcomp", false},
-    {31, "Tfconsfactventa", false},  {32, "Tfconsremision", false},   {33, "Tfconsdevolucion", false},
-    {34, "Tfconspedido", false},     {35, "Tfconscotizacion", false}, {48, "Tfconscausacredito", false},
-    {51, "Tfnotasdebito2", false},   {52, "Tfnotascredito2", false},  {62, "Tfconsegresos", false},
-    {137, "TFconsfactpro", false},
-};
-// Types whose documents an article's movements never reach.
-const int kFueraDeArticulo[] = {34, 35, 48, 62};
-
 QString txt(const char *s)
 {
     return QString::fromLatin1(s);
@@ -258,25 +150,6 @@ struct Registro
         for (auto &f : filas) f->con_ranura = ranuras_llenadas().contains(f->ranura_efectiva());
         for (int t : kConservadas)
             if (TipoDocumento *f = busque(t)) f->conserva_ranura = true;
-        for (const SemillaRotulos &r : kRotulos)
-            if (TipoDocumento *f = busque(r.tipo)) f->rotulos = {txt(r.consulta), r.cantidad, r.por_ranura};
-        for (const auto &[t, clase] : kImpresiones)
-            if (TipoDocumento *f = busque(t)) f->ventana_impresion = txt(clase);
-        for (const SemillaLineas &l : kLineas)
-            if (TipoDocumento *f = busque(l.tipo)) {
-                f->detalle = txt(l.detalle);
-                f->raiz_detalle = txt(l.raiz_detalle);
-                f->procedimiento_id = txt(l.procedimiento);
-            }
-        for (const SemillaContable &c : kContables)
-            if (TipoDocumento *f = busque(c.tipo)) {
-                f->contabil_local = txt(c.local);
-                f->contabil_niif = txt(c.niif);
-            }
-        for (const SemillaVentana &v : kVentanas)
-            if (TipoDocumento *f = busque(v.tipo)) (v.vista ? f->ventana_vista : f->ventana_consulta) = txt(v.clase);
-        for (int t : kFueraDeArticulo)
-            if (TipoDocumento *f = busque(t)) f->desde_articulo = false;
     }
 
     TipoDocumento *busque(int tipo) const
@@ -389,12 +262,15 @@ void TipoDocumento::complete_desde(const TipoDocumento &s)
     con_ranura = s.con_ranura;
     conserva_ranura = conserva_ranura || s.conserva_ranura;
     if (rotulos.consulta.isEmpty()) rotulos = s.rotulos;
-    desde_articulo = s.desde_articulo;
+    desde_articulo = desde_articulo && s.desde_articulo;
+    for (const QString &o : s.origenes)
+        if (!origenes.contains(o)) origenes << o;
 }
 
-const TipoDocumento &TipoDocumento::registre(std::unique_ptr<TipoDocumento> fila)
+const TipoDocumento &TipoDocumento::registre(std::unique_ptr<TipoDocumento> fila, std::source_location donde)
 {
     Registro &r = registro();
+    if (!fila->origenes.contains(QString::fromUtf8(donde.file_name()))) fila->origenes.prepend(QString::fromUtf8(donde.file_name()));
     if (fila->raiz.isEmpty()) fila->raiz = fila->columna_id.left(4);
     for (auto &f : r.filas)
         if (f->tipo == fila->tipo) {

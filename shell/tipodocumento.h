@@ -6,7 +6,9 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <memory>
+#include <source_location>
 
 struct TipoDocumento
 {
@@ -53,6 +55,9 @@ struct TipoDocumento
         bool por_ranura = false;
     } rotulos;
 
+    // The source files that registered the row, the last first (none: seeded by the shell alone).
+    QStringList origenes;
+
     QString prefijo() const { return sin_prefijo ? QString() : columna_prefijo.isEmpty() ? QStringLiteral("PREF_PRE") : columna_prefijo; }
     bool cubre(char servicio) const;
     int ranura_efectiva() const { return ranura ? ranura : tipo; }
@@ -74,8 +79,12 @@ struct TipoDocumento
     static QList<const TipoDocumento *> todos();
     // Adds or completes a kind's row: what it leaves empty keeps the seeded value. Rows live until
     // the program ends, so a reference handed out stays valid.
-    static const TipoDocumento &registre(std::unique_ptr<TipoDocumento> fila);
-    static const TipoDocumento &registre(TipoDocumento fila) { return registre(std::make_unique<TipoDocumento>(std::move(fila))); }
+    static const TipoDocumento &registre(std::unique_ptr<TipoDocumento> fila,
+                                         std::source_location donde = std::source_location::current());
+    static const TipoDocumento &registre(TipoDocumento fila, std::source_location donde = std::source_location::current())
+    {
+        return registre(std::make_unique<TipoDocumento>(std::move(fila)), donde);
+    }
     // The hand-over of a type: the id in its slot, taken and cleared; as a number (0: none).
     static QString tome_id(int tipo);
     static qint64 tome_documento(int tipo);

@@ -1,8 +1,9 @@
 #pragma once
 // The recalculation of stock balances and costs of a range of articles from a start date, one
-// article at a time through the database's CHEQUEO_INVENTARIO_FECHA: the articles (active ones in
-// code order, or an article list's whatever their state), the start date from the accounting
-// lock date, the norm, the progress and the stop at the first article the database refuses.
+// article at a time through the database's CHEQUEO_INVENTARIO_FECHA, a block of articles a
+// transaction: the articles (active ones in code order, or an article list's whatever their
+// state), the start date from the accounting lock date, the norm, the progress and the stop at
+// the first article the database refuses.
 
 #include <QDate>
 #include <QList>
@@ -31,6 +32,7 @@ public:
     // Runs the recalculation; false when the database refused an article (the run stops there;
     // the articles before keep their recalculated balances). `hechos` counts the articles done.
     bool recalcule(int *hechos = nullptr);
+    int articulos_por_bloque = 500;
 
     // The lock date "CONTABILIDAD" / "GENERAL" / "FECHA DE BLOQUEO" (yyyymmdd); null when none.
     static QDate fecha_bloqueo();

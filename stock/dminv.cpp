@@ -47,10 +47,10 @@ void registre_prueba(const DocumentoInventario &d)
 }
 } // namespace
 
-const DocumentoInventario &TfdmInv::registre(DocumentoInventario documento)
+const DocumentoInventario &TfdmInv::registre(DocumentoInventario documento, std::source_location donde)
 {
     const auto &d = static_cast<const DocumentoInventario &>(
-        TipoDocumento::registre(std::make_unique<DocumentoInventario>(std::move(documento))));
+        TipoDocumento::registre(std::make_unique<DocumentoInventario>(std::move(documento)), donde));
     registre_prueba(d);
     return d;
 }

@@ -108,7 +108,8 @@ public:
     static const DocumentoInventario &descripcion(int tipo);
     static QList<const DocumentoInventario *> documentos();
     // Adds (or replaces) a kind's row; the row lives until the program ends.
-    static const DocumentoInventario &registre(DocumentoInventario documento);
+    static const DocumentoInventario &registre(DocumentoInventario documento,
+                                               std::source_location donde = std::source_location::current());
     // Next free internal id of a document type (its CAMBIE_ID_ procedure).
     int nuevo_id(int tipo);
 

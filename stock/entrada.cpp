@@ -66,6 +66,8 @@ DocumentoInventario fila_entrada()
     d.ventana_vista = t("Tfedtentrada");
     d.ventana_busqueda = t("Tfbuscentrada");
     d.ventana_impresion = t("Tfimprentrada");
+    d.rotulos = {t("SELECT ARTI_COD, ENDE_CANT, ENDE_ITEM FROM ENTRADAS_DETALLE WHERE ENTR_ID = ? ORDER BY ENDE_ITEM"),
+                 TipoDocumento::Rotulos::Cantidad::SegunAjuste, true};
     d.aviso_prueba = t("Debe registrar antes al menos una entrada.");
     d.opcion_vista = 11;
     d.copia_precios = true;

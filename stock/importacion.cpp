@@ -119,6 +119,26 @@ struct Escritura
     QVariantMap valores;
 };
 
+// The EXECUTE BLOCK of rows of these tables and columns (each row's values in column order).
+QString bloque(const QList<Escritura> &escrituras)
+{
+    QStringList parametros, cuerpo;
+    int n = 0;
+    for (const Escritura &e : escrituras) {
+        QStringList nombres;
+        for (auto it = e.valores.cbegin(); it != e.valores.cend(); ++it) {
+            const QString p = QStringLiteral("P%1").arg(n++);
+            parametros << QStringLiteral("%1 TYPE OF COLUMN %2.%3 = ?").arg(p, FbConnection::identifier(e.tabla),
+                                                                          FbConnection::identifier(it.key()));
+            nombres << QLatin1Char(':') + p;
+        }
+        cuerpo << QStringLiteral("INSERT INTO %1 (%2) VALUES (%3);")
+                      .arg(e.tabla, QStringList(e.valores.keys()).join(QStringLiteral(", ")), nombres.join(QStringLiteral(", ")));
+    }
+    return QStringLiteral("EXECUTE BLOCK (") + parametros.join(QStringLiteral(", ")) + QStringLiteral(") AS BEGIN ") +
+           cuerpo.join(QLatin1Char(' ')) + QStringLiteral(" END");
+}
+
 void escriba(const QList<Escritura> &escrituras)
 {
     if (escrituras.isEmpty()) return;
@@ -126,23 +146,21 @@ void escriba(const QList<Escritura> &escrituras)
         fdm->Velmora.insert(escrituras.first().tabla, escrituras.first().valores);
         return;
     }
-    QStringList parametros, cuerpo;
+    // The statement of one set of tables and columns is built and its names checked once.
+    static QHash<QString, QString> textos;
+    QString clave;
     QVariantList valores;
     for (const Escritura &e : escrituras) {
-        QStringList nombres;
+        clave += e.tabla;
         for (auto it = e.valores.cbegin(); it != e.valores.cend(); ++it) {
-            const QString p = QStringLiteral("P%1").arg(valores.size());
-            parametros << QStringLiteral("%1 TYPE OF COLUMN %2.%3 = ?").arg(p, FbConnection::identifier(e.tabla),
-                                                                          FbConnection::identifier(it.key()));
-            nombres << QLatin1Char(':') + p;
+            clave += QLatin1Char('\x1f') + it.key();
             valores << it.value();
         }
-        cuerpo << QStringLiteral("INSERT INTO %1 (%2) VALUES (%3);")
-                      .arg(e.tabla, QStringList(e.valores.keys()).join(QStringLiteral(", ")), nombres.join(QStringLiteral(", ")));
+        clave += QLatin1Char('\x1e');
     }
-    fdm->Velmora.execute(QStringLiteral("EXECUTE BLOCK (") + parametros.join(QStringLiteral(", ")) + QStringLiteral(") AS BEGIN ") +
-                             cuerpo.join(QLatin1Char(' ')) + QStringLiteral(" END"),
-                         valores);
+    auto t = textos.constFind(clave);
+    if (t == textos.constEnd()) t = textos.insert(clave, bloque(escrituras));
+    fdm->Velmora.execute(*t, valores);
 }
 
 class CargaArticulos : public Cargador

@@ -5,6 +5,7 @@
 #include "printing/variantesmotor.h"
 #include "shell/dm.h"
 #include "shell/principal.h"
+#include "shell/tipodocumento.h"
 #include "catalog/dmart.h"
 #include "stock/dminv.h"
 
@@ -210,3 +211,27 @@ void ImpresionInventario::vocabulario_ultimo_costo()
     linea(QStringLiteral("TOTAL ULTIMO"), Valor::Moneda, QStringLiteral("TOTALULT"));
 }
 
+
+CifrasImpresion ImpresionInventario::cifras() const
+{
+    CifrasImpresion c;
+    c.sumas = {{QStringLiteral("TOTAL"), QStringLiteral("TOTAL DOCUMENTO")}, {QStringLiteral("IVA MONTO"), QStringLiteral("IVA TOTAL")}};
+    c.subtotal = QStringLiteral("TOTAL DOCUMENTO");
+    c.mas = {QStringLiteral("IVA TOTAL"), QStringLiteral("CONSUMO DOCUMENTO")};
+    c.total = QStringLiteral("TOTAL MAS CONSUMO");
+    // The stored lines' sums, where the kind's lines carry them.
+    const TipoDocumento &k = TipoDocumento::de(m_tipo);
+    const QString d = k.raiz_detalle;
+    if (k.detalle.isEmpty() || d.isEmpty()) return c;
+    const QStringList columnas = m_conn.columns(k.detalle);
+    auto suma = [&](const QString &item, const QStringList &cols, const QString &expresion) {
+        for (const QString &col : cols)
+            if (!columnas.contains(d + QLatin1Char('_') + col)) return;
+        c.columnas.append({item, QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM %2 WHERE %3 = ?")
+                                     .arg(QString(expresion).replace(QStringLiteral("@"), d + QLatin1Char('_')), k.detalle, k.columna_id)});
+    };
+    suma(QStringLiteral("TOTAL MAS CONSUMO"), {QStringLiteral("TOTAL")}, QStringLiteral("@TOTAL"));
+    suma(QStringLiteral("IVA TOTAL"), {QStringLiteral("IVAMONTO")}, QStringLiteral("@IVAMONTO"));
+    suma(QStringLiteral("CONSUMO DOCUMENTO"), {QStringLiteral("CANT"), QStringLiteral("CONSUMO")}, QStringLiteral("@CANT * @CONSUMO"));
+    return c;
+}

@@ -49,6 +49,10 @@ public:
     // preview); a member sets it in its constructor.
     const VariantesMotor::VarianteInventario &variante() const { return m_variante; }
 
+    // The entry's and exit's figures: the lines' net totals and VAT summed in the header, the
+    // total as the net plus VAT plus consumption tax, each the sum of the stored lines.
+    CifrasImpresion cifras() const override;
+
     // Company items from the user's branch or the company, the logo at its own size.
     Valor encabezado(const QString &nombre, const ContextoImpresion &c) override;
 

@@ -9,6 +9,7 @@
 #include "stock/captura.h"
 #include "stock/dminv.h"
 
+#include <QHash>
 #include <QLocale>
 
 #include <algorithm>
@@ -427,10 +428,16 @@ QString TLineasDocumento::ultima_compra(const QString &articulo)
         "select first 1 cast(fd.fcde_prunit / fd.fcde_factor as numeric(18, 2)), f.faco_fecha, t.terc_nom "
         "from facturas_compras_detalle fd, facturas_compra f, terceros t where f.faco_id = fd.faco_id and "
         "f.terc_nit = t.terc_nit and fd.arti_cod = ? and fd.fcde_anulado = 'N' order by faco_fecha desc, f.faco_id desc");
-    if (articulo.isEmpty() ||
-        !fdm->Velmora.scalar(QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'FACTURAS_COMPRAS_DETALLE'"))
-             .isValid())
-        return QString();
+    // Whether a database has them is asked once per database in a run of the program.
+    static QHash<QString, bool> con_compras;
+    if (articulo.isEmpty()) return QString();
+    auto hay = con_compras.constFind(fdm->Velmora.database());
+    if (hay == con_compras.constEnd())
+        hay = con_compras.insert(
+            fdm->Velmora.database(),
+            fdm->Velmora.scalar(QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'FACTURAS_COMPRAS_DETALLE'"))
+                .isValid());
+    if (!*hay) return QString();
     const QVariantList r = fdm->Velmora.selectRow(sql, {articulo});
     if (r.isEmpty()) return QString();
     return r.value(1).toDate().toString(QStringLiteral("yyyy/MM/dd")) + QLatin1Char(' ') +
@@ -576,6 +583,9 @@ bool TEdicionLineas::poste()
     }
     if (!r.mensaje.isEmpty()) dialogs().message(DialogService::Information, r.mensaje);
     m_reglas.recalcule(linea, m_variante, impuestos_incluidos());
+    // The lines dataset may have left its insert or edit meanwhile (a cancel of its own, a
+    // refresh): the open line takes its row again before it is written.
+    if (m_doc.detalle.state() == ClientDataSet::Browse) reanude();
     TCapturaDocumento::copie(m_doc.detalle, linea);
     m_doc.detalle.post();
     m_estado = Estado::Consulta;

@@ -72,6 +72,9 @@ DocumentoInventario fila_salida()
     d.ventana_vista = t("Tfedtsalidas");
     d.ventana_busqueda = t("Tfbuscsalida");
     d.ventana_impresion = t("Tfimprsalida");
+    d.rotulos = {t("SELECT D.ARTI_COD, 1, D.SADE_ITEM FROM SALIDAS_DETALLE D JOIN ARTICULO A ON A.ARTI_COD = D.ARTI_COD "
+                   "WHERE D.SALI_ID = ? AND A.ARTI_IMPLABF = 'S' ORDER BY D.SADE_ITEM"),
+                 TipoDocumento::Rotulos::Cantidad::Uno, true};
     d.aviso_prueba = t("Debe registrar antes al menos una salida.");
     d.opcion_vista = 21;
     d.cola = t("S");

@@ -10,6 +10,7 @@
 #include "platform/rounding.h"
 #include "platform/windowregistry.h"
 #include "shell/dm.h"
+#include "shell/ui/campocuenta.h"
 #include "shell/ui/catalogos.h"
 #include "shell/ui/navegador.h"
 #include "shell/ui/ventanas.h"
@@ -173,7 +174,19 @@ VentanaActivo::VentanaActivo(bool edicion, QWidget *parent) : QWidget(parent), m
     m_tabs->addTab(local, QStringLiteral("Dec. 2349"));
     m_tabs->addTab(niif, QStringLiteral("NIIF"));
     v->addWidget(m_tabs, 1);
-    for (const QString &c : kCuentasLocal + kCuentasNiif) m_campos.value(c)->installEventFilter(this);
+    for (const QString &c : kCuentasLocal + kCuentasNiif) {
+        QLineEdit *e = m_campos.value(c);
+        e->installEventFilter(this);
+        // A typed code goes through the shared account field: "?..." opens the chart, an
+        // account its chart refuses is cleared (the value before typing stays for "?").
+        const bool niif = kCuentasNiif.contains(c);
+        connect(e, &QLineEdit::editingFinished, this, [this, e, niif] {
+            if (!e->isModified()) return;
+            e->setModified(false);
+            e->setText(CampoCuenta::revise(this, e->text(), e->property("anterior").toString(), niif));
+            e->setProperty("anterior", e->text());
+        });
+    }
 
     if (edicion) {
         m_panelCentros = new QWidget(this);
@@ -347,6 +360,8 @@ void VentanaActivo::abra_cuentas(bool niif)
 
 bool VentanaActivo::eventFilter(QObject *o, QEvent *e)
 {
+    if (e->type() == QEvent::FocusIn)
+        if (auto *l = qobject_cast<QLineEdit *>(o)) l->setProperty("anterior", l->text());
     if (e->type() == QEvent::MouseButtonDblClick) {
         const QString nombre = o->objectName();
         const bool niif = kCuentasNiif.contains(nombre);

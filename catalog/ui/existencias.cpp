@@ -391,7 +391,7 @@ void TFExistencias::precio_cambiado(bool niif)
     const double p = QLocale().toDouble(e->text().trimmed(), &ok);
     const double q = ok ? p : e->text().trimmed().toDouble(&ok);
     if (!ok) {
-        dialogs().info(QStringLiteral("'") + e->text() + QStringLiteral("' no es un valor numérico válido."));
+        dialogs().warning(QStringLiteral("'") + e->text() + QStringLiteral("' no es un valor numérico válido."));
         e->setFocus();
         return;
     }

@@ -109,6 +109,11 @@ CREATE TABLE MOVIMIENTO_ARTICULO (
   MVAR_COSPRONIIF   NUMERIC(18,4),
   MVAR_ULTCOSTO     NUMERIC(18,4),
   MVAR_ULTCOSTONIIF NUMERIC(18,4),
+  -- the unrounded averages after the row as a replay from the row's date gives them, and 'S'
+  -- when the row and the rows before it on its date hold that replay's figures:
+  MVAR_PROMDIA      DOUBLE PRECISION,
+  MVAR_PROMDIANIIF  DOUBLE PRECISION,
+  MVAR_DELDIA       CHAR(1),
   CONSTRAINT PK_MOVIMIENTO_ARTICULO PRIMARY KEY (MVAR_CONS)
 );
 CREATE INDEX IX_MVAR_ARTI_FECHA ON MOVIMIENTO_ARTICULO (ARTI_COD, MVAR_FECHA, MVAR_CONS);

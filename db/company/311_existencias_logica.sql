@@ -45,13 +45,126 @@ BEGIN
   END
 END^
 
--- Replays the ledger of one article from a date: balance after each row, the cost each row
--- carries, average and last cost (local and NIIF), and the article's totals.
+-- Replays the ledger of one article from a movement on: balance after each row, the cost each
+-- row carries, average and last cost (local and NIIF), and the article's totals. The figures
+-- before the first row replayed come in as arguments (those after the row before it).
 -- Average: an entry that affects cost gives (balance x average + quantity x cost) / new balance;
 -- when the balance before it is not positive the entry's cost becomes the average. Exits and
 -- entries that do not affect cost move at the average. The last cost is the cost of the latest
 -- cost-affecting entry with a cost above zero. A revaluation row ('R', a cost change) sets both
 -- averages to its costs and carries the averages it replaced.
+-- A replay carries the unrounded average from row to row, across dates too, while a replay that
+-- starts on a date starts from the stored (rounded) figures of the row before it. Beside the
+-- carried average each row keeps the one a replay from its own date gives (MVAR_PROMDIA) and
+-- whether it and the rows before it on its date hold that replay's figures (MVAR_DELDIA 'S'): a
+-- movement added after such a row starts from it alone, with the figures a replay of the whole
+-- date would give.
+CREATE PROCEDURE RECALCULE_COSTOS_TRAMO (ARTI VARCHAR(20), DESDE DATE, CONSDESDE BIGINT, SALDO NUMERIC(18,8),
+  PROM DOUBLE PRECISION, PROMN DOUBLE PRECISION, ULT NUMERIC(18,4), ULTN NUMERIC(18,4), ULTFECHA DATE)
+AS
+  DECLARE PROMD DOUBLE PRECISION;
+  DECLARE PROMND DOUBLE PRECISION;
+  DECLARE DIA DATE;
+  DECLARE LIMPIO CHAR(1);
+  DECLARE CONS BIGINT;
+  DECLARE CANT NUMERIC(18,8);
+  DECLARE COSTO NUMERIC(18,4);
+  DECLARE COSTON NUMERIC(18,4);
+  DECLARE AFECTA CHAR(1);
+  DECLARE FECHA DATE;
+  DECLARE CM NUMERIC(18,4);
+  DECLARE CMN NUMERIC(18,4);
+  DECLARE GUARDADO NUMERIC(18,4);
+  DECLARE MANANA DATE;
+BEGIN
+  -- Both ranges start at an index key (a bound after a date would read that date's rows).
+  MANANA = DESDE + 1;
+  PROMD = PROM;
+  PROMND = PROMN;
+  DIA = DESDE;
+  LIMPIO = 'S';
+  FOR SELECT C, Q, K, KN, A, F FROM (
+        SELECT MVAR_CONS C, MVAR_CANT Q, MVAR_COSTO K, COALESCE(MVAR_COSTONIIF, MVAR_COSTO) KN,
+               COALESCE(MVAR_AFECTACOSTO, IIF(MVAR_CANT > 0, 'S', 'N')) A, MVAR_FECHA F
+          FROM MOVIMIENTO_ARTICULO WHERE ARTI_COD = :ARTI AND MVAR_FECHA = :DESDE AND MVAR_CONS >= :CONSDESDE
+          PLAN (MOVIMIENTO_ARTICULO INDEX (IX_MVAR_ARTI_FECHA))
+        UNION ALL
+        SELECT MVAR_CONS, MVAR_CANT, MVAR_COSTO, COALESCE(MVAR_COSTONIIF, MVAR_COSTO),
+               COALESCE(MVAR_AFECTACOSTO, IIF(MVAR_CANT > 0, 'S', 'N')), MVAR_FECHA
+          FROM MOVIMIENTO_ARTICULO WHERE ARTI_COD = :ARTI AND MVAR_FECHA >= :MANANA)
+       ORDER BY F, C
+        INTO :CONS, :CANT, :COSTO, :COSTON, :AFECTA, :FECHA
+  DO
+  BEGIN
+    IF (FECHA <> DIA) THEN
+    BEGIN
+      -- A replay from this date would start from the rounded figures just stored.
+      GUARDADO = PROM;
+      PROMD = GUARDADO;
+      GUARDADO = PROMN;
+      PROMND = GUARDADO;
+      DIA = FECHA;
+      LIMPIO = 'S';
+    END
+    IF (PROMD IS DISTINCT FROM PROM OR PROMND IS DISTINCT FROM PROMN) THEN LIMPIO = 'N';
+    IF (AFECTA = 'R') THEN
+    BEGIN
+      CM = PROM;
+      CMN = PROMN;
+      IF (COSTO IS NOT NULL) THEN
+      BEGIN
+        PROM = COSTO;
+        PROMD = COSTO;
+      END
+      IF (COSTON IS NOT NULL) THEN
+      BEGIN
+        PROMN = COSTON;
+        PROMND = COSTON;
+      END
+    END
+    ELSE IF (CANT > 0 AND AFECTA = 'S' AND COSTO IS NOT NULL) THEN
+    BEGIN
+      IF (SALDO <= 0 OR SALDO + CANT <= 0) THEN
+      BEGIN
+        PROM = COSTO;
+        PROMN = COSTON;
+        PROMD = COSTO;
+        PROMND = COSTON;
+      END
+      ELSE
+      BEGIN
+        PROM = (CAST(SALDO AS DOUBLE PRECISION) * PROM + CAST(CANT AS DOUBLE PRECISION) * COSTO) / (SALDO + CANT);
+        PROMN = (CAST(SALDO AS DOUBLE PRECISION) * PROMN + CAST(CANT AS DOUBLE PRECISION) * COSTON) / (SALDO + CANT);
+        PROMD = (CAST(SALDO AS DOUBLE PRECISION) * PROMD + CAST(CANT AS DOUBLE PRECISION) * COSTO) / (SALDO + CANT);
+        PROMND = (CAST(SALDO AS DOUBLE PRECISION) * PROMND + CAST(CANT AS DOUBLE PRECISION) * COSTON) / (SALDO + CANT);
+      END
+      IF (COSTO > 0) THEN ULT = COSTO;
+      IF (COSTON > 0) THEN ULTN = COSTON;
+      CM = COSTO;
+      CMN = COSTON;
+    END
+    ELSE
+    BEGIN
+      CM = PROM;
+      CMN = PROMN;
+    END
+    IF (PROMD IS DISTINCT FROM PROM OR PROMND IS DISTINCT FROM PROMN) THEN LIMPIO = 'N';
+    SALDO = SALDO + CANT;
+    ULTFECHA = FECHA;
+    UPDATE MOVIMIENTO_ARTICULO SET MVAR_SALDO = :SALDO, MVAR_COSTOMOV = :CM, MVAR_COSTOMOVNIIF = :CMN,
+           MVAR_COSPRO = :PROM, MVAR_COSPRONIIF = :PROMN, MVAR_ULTCOSTO = :ULT, MVAR_ULTCOSTONIIF = :ULTN,
+           MVAR_PROMDIA = :PROMD, MVAR_PROMDIANIIF = :PROMND, MVAR_DELDIA = :LIMPIO
+     WHERE MVAR_CONS = :CONS;
+  END
+
+  UPDATE OR INSERT INTO EXISTENCIAS_ARTICULO (ARTI_COD, EXAR_SALDO, EXAR_COSPRO, EXAR_COSPRONIIF, EXAR_ULTCOSTO,
+         EXAR_ULTCOSTONIIF, EXAR_FECULT)
+  VALUES (:ARTI, :SALDO, :PROM, :PROMN, :ULT, :ULTN, :ULTFECHA)
+  MATCHING (ARTI_COD);
+END^
+
+-- Replays the ledger of one article from a date, starting from the stored figures of the last
+-- row before it (the article's cost when there is none).
 CREATE PROCEDURE RECALCULE_COSTOS_ARTICULO (ARTI VARCHAR(20), DESDE DATE)
 AS
   DECLARE SALDO NUMERIC(18,8);
@@ -59,15 +172,7 @@ AS
   DECLARE PROMN DOUBLE PRECISION;
   DECLARE ULT NUMERIC(18,4);
   DECLARE ULTN NUMERIC(18,4);
-  DECLARE CONS BIGINT;
-  DECLARE CANT NUMERIC(18,8);
-  DECLARE COSTO NUMERIC(18,4);
-  DECLARE COSTON NUMERIC(18,4);
-  DECLARE AFECTA CHAR(1);
-  DECLARE FECHA DATE;
   DECLARE ULTFECHA DATE;
-  DECLARE CM NUMERIC(18,4);
-  DECLARE CMN NUMERIC(18,4);
 BEGIN
   SALDO = NULL;
   SELECT FIRST 1 MVAR_SALDO, MVAR_COSPRO, MVAR_COSPRONIIF, MVAR_ULTCOSTO, MVAR_ULTCOSTONIIF, MVAR_FECHA
@@ -84,55 +189,31 @@ BEGIN
     ULT = 0;
     ULTN = 0;
   END
+  EXECUTE PROCEDURE RECALCULE_COSTOS_TRAMO (:ARTI, :DESDE, 0, :SALDO, :PROM, :PROMN, :ULT, :ULTN, :ULTFECHA);
+END^
 
-  FOR SELECT MVAR_CONS, MVAR_CANT, MVAR_COSTO, COALESCE(MVAR_COSTONIIF, MVAR_COSTO),
-             COALESCE(MVAR_AFECTACOSTO, IIF(MVAR_CANT > 0, 'S', 'N')), MVAR_FECHA
-        FROM MOVIMIENTO_ARTICULO
-       WHERE ARTI_COD = :ARTI AND MVAR_FECHA >= :DESDE
-       ORDER BY ARTI_COD, MVAR_FECHA, MVAR_CONS
-        INTO :CONS, :CANT, :COSTO, :COSTON, :AFECTA, :FECHA
-  DO
-  BEGIN
-    IF (AFECTA = 'R') THEN
-    BEGIN
-      CM = PROM;
-      CMN = PROMN;
-      IF (COSTO IS NOT NULL) THEN PROM = COSTO;
-      IF (COSTON IS NOT NULL) THEN PROMN = COSTON;
-    END
-    ELSE IF (CANT > 0 AND AFECTA = 'S' AND COSTO IS NOT NULL) THEN
-    BEGIN
-      IF (SALDO <= 0 OR SALDO + CANT <= 0) THEN
-      BEGIN
-        PROM = COSTO;
-        PROMN = COSTON;
-      END
-      ELSE
-      BEGIN
-        PROM = (CAST(SALDO AS DOUBLE PRECISION) * PROM + CAST(CANT AS DOUBLE PRECISION) * COSTO) / (SALDO + CANT);
-        PROMN = (CAST(SALDO AS DOUBLE PRECISION) * PROMN + CAST(CANT AS DOUBLE PRECISION) * COSTON) / (SALDO + CANT);
-      END
-      IF (COSTO > 0) THEN ULT = COSTO;
-      IF (COSTON > 0) THEN ULTN = COSTON;
-      CM = COSTO;
-      CMN = COSTON;
-    END
-    ELSE
-    BEGIN
-      CM = PROM;
-      CMN = PROMN;
-    END
-    SALDO = SALDO + CANT;
-    ULTFECHA = FECHA;
-    UPDATE MOVIMIENTO_ARTICULO SET MVAR_SALDO = :SALDO, MVAR_COSTOMOV = :CM, MVAR_COSTOMOVNIIF = :CMN,
-           MVAR_COSPRO = :PROM, MVAR_COSPRONIIF = :PROMN, MVAR_ULTCOSTO = :ULT, MVAR_ULTCOSTONIIF = :ULTN
-     WHERE MVAR_CONS = :CONS;
-  END
-
-  UPDATE OR INSERT INTO EXISTENCIAS_ARTICULO (ARTI_COD, EXAR_SALDO, EXAR_COSPRO, EXAR_COSPRONIIF, EXAR_ULTCOSTO,
-         EXAR_ULTCOSTONIIF, EXAR_FECULT)
-  VALUES (:ARTI, :SALDO, :PROM, :PROMN, :ULT, :ULTN, :ULTFECHA)
-  MATCHING (ARTI_COD);
+-- The costs after a new ledger row: when the row before it on its date holds a replay of the
+-- date's figures, the replay starts at the new row from that row's; otherwise the date is
+-- replayed. A row added last thus writes itself alone, a back-dated one the rows after it.
+CREATE PROCEDURE RECALCULE_COSTOS_MOVIMIENTO (ARTI VARCHAR(20), FECHA DATE, CONS BIGINT)
+AS
+  DECLARE SALDO NUMERIC(18,8);
+  DECLARE PROM DOUBLE PRECISION;
+  DECLARE PROMN DOUBLE PRECISION;
+  DECLARE ULT NUMERIC(18,4);
+  DECLARE ULTN NUMERIC(18,4);
+  DECLARE LIMPIO CHAR(1);
+BEGIN
+  LIMPIO = NULL;
+  SELECT FIRST 1 MVAR_SALDO, MVAR_PROMDIA, MVAR_PROMDIANIIF, MVAR_ULTCOSTO, MVAR_ULTCOSTONIIF, MVAR_DELDIA
+    FROM MOVIMIENTO_ARTICULO
+   WHERE ARTI_COD = :ARTI AND MVAR_FECHA = :FECHA AND MVAR_CONS < :CONS
+   ORDER BY ARTI_COD DESC, MVAR_FECHA DESC, MVAR_CONS DESC
+    INTO :SALDO, :PROM, :PROMN, :ULT, :ULTN, :LIMPIO;
+  IF (LIMPIO = 'S' AND SALDO IS NOT NULL AND PROM IS NOT NULL AND PROMN IS NOT NULL) THEN
+    EXECUTE PROCEDURE RECALCULE_COSTOS_TRAMO (:ARTI, :FECHA, :CONS, :SALDO, :PROM, :PROMN, :ULT, :ULTN, :FECHA);
+  ELSE
+    EXECUTE PROCEDURE RECALCULE_COSTOS_ARTICULO (:ARTI, :FECHA);
 END^
 
 CREATE TRIGGER MOVIMIENTO_ARTICULO_BI FOR MOVIMIENTO_ARTICULO BEFORE INSERT AS
@@ -148,7 +229,7 @@ BEGIN
   IF (NEW.MVAR_AFECTACOSTO IS DISTINCT FROM 'R') THEN
   EXECUTE PROCEDURE MUEVA_SALDOS (NEW.ARTI_COD, NEW.BODE_COD, NEW.LOTE_NRO, NEW.LOTE_VENCE, NEW.MVAR_SERIAL,
                                   NEW.MVAR_FECHA, NEW.MVAR_CANT);
-  EXECUTE PROCEDURE RECALCULE_COSTOS_ARTICULO (NEW.ARTI_COD, NEW.MVAR_FECHA);
+  EXECUTE PROCEDURE RECALCULE_COSTOS_MOVIMIENTO (NEW.ARTI_COD, NEW.MVAR_FECHA, NEW.MVAR_CONS);
 END^
 
 -- Only changes of the source columns move balances and costs; the replay's own updates pass.

@@ -15,20 +15,18 @@ namespace ComposicionFE {
 // UTF-8, every text escaped.
 QString nota_cliente_dianvelmora(const DocumentoFE &doc)
 {
-    const NotaClienteFE n = nota_cliente(doc);
-    const auto d = [&](const char *c) { return n.d(c); };
-    const auto v = [&](const char *c) { return n.n(c); };
+    const NotaClienteFE n = lea_nota_cliente(doc);
     const QString &nit = n.nit;
     const TerceroFE &t = n.cliente;
     const Ciudad &c = n.ciudad;
-    const EmisorFE emisor = lea_emisor();
-    const double monto_ = v("MONTO"), iva = v("IVAMONTO"), dto = v("DTOMONTO"), adicional = v("ADICIONAL"), total = v("TOTAL");
+    const EmisorFE emisor = n.emisor;
+    const double monto_ = n.monto, iva = n.iva, dto = n.descuento, adicional = n.adicional, total = n.total;
     JsonWriter j(kCrLf);
     j.beginObject();
     j.raw(QStringLiteral("number"), numero_o_texto(sin_ceros(doc.numero)));
     j.value(QStringLiteral("prefix"), doc.prefijo);
     j.raw(QStringLiteral("type_document_id"), n.debito ? QStringLiteral("5") : QStringLiteral("4"));
-    j.value(QStringLiteral("date"), fecha_guiones(n.f.value(QStringLiteral("FECHA"))));
+    j.value(QStringLiteral("date"), fecha_guiones(QVariant(n.fecha)));
     if (!n.hora.isEmpty()) j.value(QStringLiteral("time"), n.hora);
     j.value(QStringLiteral("establishment_name"), emisor.nombre);
     j.value(QStringLiteral("establishment_address"), emisor.direccion);
@@ -37,8 +35,8 @@ QString nota_cliente_dianvelmora(const DocumentoFE &doc)
     j.raw(QStringLiteral("establishment_municipality"), numero_o_texto(emisor.postal.trimmed()));
     j.value(QStringLiteral("send_email"), QStringLiteral("true"));
     j.raw(QStringLiteral("discrepancyresponsecode"), numero_o_texto(n.discrepancia));
-    j.value(QStringLiteral("discrepancyresponsedescription"), d("CONCEPTO"));
-    if (!d("OBS").isEmpty()) j.value(QStringLiteral("notes"), d("OBS"));
+    j.value(QStringLiteral("discrepancyresponsedescription"), n.concepto);
+    if (!n.observacion.isEmpty()) j.value(QStringLiteral("notes"), n.observacion);
     j.value(QStringLiteral("resolution_number"), QStringLiteral("0000000000"));
     // A note marked without reference names no invoice.
     if (n.referencia)
@@ -52,7 +50,7 @@ QString nota_cliente_dianvelmora(const DocumentoFE &doc)
     j.value(QStringLiteral("identification_number"), nit);
     if (organizacion == QLatin1String("1")) j.value(QStringLiteral("dv"), t.dv);
     j.value(QStringLiteral("name"), t.nombre);
-    j.value(QStringLiteral("phone"), d("TEL"));
+    j.value(QStringLiteral("phone"), n.telefono);
     j.value(QStringLiteral("address"), t.direccion);
     j.value(QStringLiteral("email"), t.correo);
     j.value(QStringLiteral("type_document_identification"), t.tipo_nomfe);
@@ -92,25 +90,26 @@ QString nota_cliente_dianvelmora(const DocumentoFE &doc)
     }
     j.beginArray(QStringLiteral("tax_totals")).beginObject().raw(QStringLiteral("tax_id"), QStringLiteral("1"));
     if (iva != 0)
-        j.raw(QStringLiteral("tax_amount"), monto(iva)).raw(QStringLiteral("percent"), texto(v("IVAPORC"))).raw(QStringLiteral("taxable_amount"), monto(monto_));
+        j.raw(QStringLiteral("tax_amount"), monto(iva)).raw(QStringLiteral("percent"), texto(n.iva_porc)).raw(QStringLiteral("taxable_amount"), monto(monto_));
     else
         j.raw(QStringLiteral("tax_amount"), QStringLiteral("0.00")).raw(QStringLiteral("percent"), QStringLiteral("0")).raw(QStringLiteral("taxable_amount"), texto(monto_));
     j.endObject().endArray();
     const struct
     {
-        const char *id, *valor, *tasa;
+        const char *id;
+        const RetencionFE &r;
         double base;
-    } retenciones[] = {{"6", "RTFTEMONTO", "RTFTEPORC", monto_}, {"5", "RTIVAMONTO", "RTIVAPORC", iva}, {"7", "RTICAMONTO", "RTICAPORC", monto_}};
+    } retenciones[] = {{"6", n.fuente, monto_}, {"5", n.iva_retenido, iva}, {"7", n.ica, monto_}};
     bool con_retencion = false;
-    for (const auto &r : retenciones) con_retencion = con_retencion || v(r.valor) != 0;
+    for (const auto &r : retenciones) con_retencion = con_retencion || r.r.monto != 0;
     if (con_retencion) {
         j.beginArray(QStringLiteral("with_holding_tax_total"));
         for (const auto &r : retenciones)
-            if (v(r.valor) != 0)
+            if (r.r.monto != 0)
                 j.beginObject()
                     .raw(QStringLiteral("tax_id"), QLatin1String(r.id))
-                    .raw(QStringLiteral("tax_amount"), texto(v(r.valor)))
-                    .raw(QStringLiteral("percent"), texto(v(r.tasa)))
+                    .raw(QStringLiteral("tax_amount"), texto(r.r.monto))
+                    .raw(QStringLiteral("percent"), texto(r.r.porcentaje))
                     .raw(QStringLiteral("taxable_amount"), texto(r.base))
                     .endObject();
         j.endArray();
@@ -118,7 +117,7 @@ QString nota_cliente_dianvelmora(const DocumentoFE &doc)
     j.beginArray(n.debito ? QStringLiteral("debit_note_lines") : QStringLiteral("credit_note_lines")).beginObject();
     j.raw(QStringLiteral("type_item_identification_id"), QStringLiteral("4"));
     j.value(QStringLiteral("code"), QStringLiteral("01"));
-    j.value(QStringLiteral("description"), d("CONCEPTO"));
+    j.value(QStringLiteral("description"), n.concepto);
     j.raw(QStringLiteral("base_quantity"), QStringLiteral("1"));
     j.raw(QStringLiteral("invoiced_quantity"), QStringLiteral("1"));
     j.raw(QStringLiteral("unit_measure_id"), QStringLiteral("70"));
@@ -128,7 +127,7 @@ QString nota_cliente_dianvelmora(const DocumentoFE &doc)
     j.beginArray(QStringLiteral("tax_totals"))
         .beginObject()
         .raw(QStringLiteral("tax_id"), QStringLiteral("1"))
-        .raw(QStringLiteral("percent"), texto(v("IVAPORC")))
+        .raw(QStringLiteral("percent"), texto(n.iva_porc))
         .raw(QStringLiteral("tax_amount"), texto(iva))
         .raw(QStringLiteral("taxable_amount"), texto(monto_))
         .endObject()

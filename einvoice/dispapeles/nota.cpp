@@ -14,14 +14,12 @@ namespace ComposicionFE {
 // currency; every text JSON-escaped, the three the provider decodes also HTML-encoded.
 QString nota_cliente_dispapeles(const DocumentoFE &doc)
 {
-    const NotaClienteFE n = nota_cliente(doc);
-    const auto d = [&](const char *c) { return n.d(c); };
-    const auto v = [&](const char *c) { return n.n(c); };
+    const NotaClienteFE n = lea_nota_cliente(doc);
     const auto enc = [](const QString &t) { return Tfdm::Htmlencode(t); };
     n.exija_factura(doc);
     const QString &nit = n.nit;
     const TerceroFE &t = n.cliente;
-    const double monto_ = v("MONTO"), total = v("TOTAL"), extra = v("EXTRA"), iva = v("IVAMONTO");
+    const double monto_ = n.monto, total = n.total, extra = n.extra, iva = n.iva;
     JsonWriter j(kCrLf);
     j.beginObject();
     j.value(QStringLiteral("idEmpresa"), conf_facturas("ID EMPRESA DISPAPELES"));
@@ -31,17 +29,17 @@ QString nota_cliente_dispapeles(const DocumentoFE &doc)
     j.value(QStringLiteral("version"), QStringLiteral("21"));
     j.value(QStringLiteral("prefijo"), doc.prefijo);
     j.raw(QStringLiteral("consecutivo"), numero_o_texto(sin_ceros(doc.numero)));
-    j.value(QStringLiteral("fechafacturacion"), fecha_guiones(n.f.value(QStringLiteral("FECHA"))) + QLatin1Char('T') + n.hora);
+    j.value(QStringLiteral("fechafacturacion"), fecha_guiones(QVariant(n.fecha)) + QLatin1Char('T') + n.hora);
     j.value(QStringLiteral("idErp"), QString());
     j.raw(QStringLiteral("CantidadLineas"), QStringLiteral("1"));
     j.value(QStringLiteral("aplicafel"), QStringLiteral("SI"));
-    j.value(QStringLiteral("codigovendedor"), d("COBR_COD"));
-    j.value(QStringLiteral("nombrevendedor"), d("COBR_NOM"));
+    j.value(QStringLiteral("codigovendedor"), n.cobrador);
+    j.value(QStringLiteral("nombrevendedor"), n.nombre_cobrador);
     if (fdm->sucursal != 0) j.value(QStringLiteral("sucursal"), QString::number(fdm->sucursal));
 
     ParteFE parte;
     parte.dv = t.dv;
-    parte.telefono = d("TEL");
+    parte.telefono = n.telefono;
     adquiriente_dp(j, nit, parte, true);
 
     j.value(QStringLiteral("tipodocumento"), QStringLiteral("3"));
@@ -69,10 +67,10 @@ QString nota_cliente_dispapeles(const DocumentoFE &doc)
     j.raw(QStringLiteral("totalfactura"), texto(total));
     j.raw(QStringLiteral("tipocompra"), QStringLiteral("1"));
     j.raw(QStringLiteral("periododepagoa"), QStringLiteral("0"));
-    j.value(QStringLiteral("fechavencimiento"), fecha_guiones(n.f.value(n.debito ? QStringLiteral("VENCE") : QStringLiteral("FECHA"))));
+    j.value(QStringLiteral("fechavencimiento"), fecha_guiones(QVariant(n.debito ? n.vence : n.fecha)));
     if (n.trm != 1) {
         j.value(QStringLiteral("trm"), monto(n.trm));
-        j.value(QStringLiteral("fechaTasaCambio"), fecha_guiones(n.f.value(QStringLiteral("FECHA"))));
+        j.value(QStringLiteral("fechaTasaCambio"), fecha_guiones(QVariant(n.fecha)));
         j.value(QStringLiteral("codigoMonedaCambio"), n.moneda);
     }
     if (extra < 0) j.value(QStringLiteral("totalDescuento"), monto(-extra));
@@ -103,44 +101,44 @@ QString nota_cliente_dispapeles(const DocumentoFE &doc)
     const auto impuestos = [&] {
         j.beginObject()
             .value(QStringLiteral("codigoImpuestoRetencion"), QStringLiteral("01"))
-            .raw(QStringLiteral("porcentaje"), texto(v("IVAPORC")))
+            .raw(QStringLiteral("porcentaje"), texto(n.iva_porc))
             .raw(QStringLiteral("valorImpuestoRetencion"), monto(iva))
             .raw(QStringLiteral("baseimponible"), monto(monto_))
             .boolean(QStringLiteral("isAutoRetenido"), false)
             .endObject();
-        if (v("IMPBA") != 0)
+        if (n.azucarada != 0)
             j.beginObject()
                 .value(QStringLiteral("codigoImpuestoRetencion"), QStringLiteral("34"))
                 .raw(QStringLiteral("porcentaje"), QStringLiteral("38"))
-                .raw(QStringLiteral("baseimponible"), monto(v("IMPBA") / 38))
-                .raw(QStringLiteral("valorImpuestoRetencion"), texto(v("IMPBA")))
+                .raw(QStringLiteral("baseimponible"), monto(n.azucarada / 38))
+                .raw(QStringLiteral("valorImpuestoRetencion"), texto(n.azucarada))
                 .boolean(QStringLiteral("isAutoRetenido"), false)
                 .endObject();
-        if (v("IMPUPM") != 0)
+        if (n.ultraprocesado != 0)
             j.beginObject()
                 .value(QStringLiteral("codigoImpuestoRetencion"), QStringLiteral("35"))
                 .raw(QStringLiteral("porcentaje"), QStringLiteral("20"))
-                .raw(QStringLiteral("valorImpuestoRetencion"), monto(v("IMPUPM")))
-                .raw(QStringLiteral("baseimponible"), monto(v("IMPUPM") * 5))
+                .raw(QStringLiteral("valorImpuestoRetencion"), monto(n.ultraprocesado))
+                .raw(QStringLiteral("baseimponible"), monto(n.ultraprocesado * 5))
                 .boolean(QStringLiteral("isAutoRetenido"), false)
                 .endObject();
     };
     j.beginArray(QStringLiteral("listaDetalle")).beginObject();
     j.value(QStringLiteral("codigoproducto"), QStringLiteral("01"));
     j.raw(QStringLiteral("tipocodigoproducto"), QStringLiteral("999"));
-    j.value(QStringLiteral("nombreProducto"), enc(d("CONCEPTO")));
+    j.value(QStringLiteral("nombreProducto"), enc(n.concepto));
     j.raw(QStringLiteral("cantidad"), QStringLiteral("1.00"));
     j.raw(QStringLiteral("unidadmedida"), QStringLiteral("94"));
     j.raw(QStringLiteral("preciosinimpuestos"), monto(monto_));
     j.raw(QStringLiteral("preciototal"), monto(total));
     j.raw(QStringLiteral("valorunitario"), texto(total));
-    j.raw(QStringLiteral("tipoImpuesto"), v("IVAPORC") != 0 ? QStringLiteral("1") : QStringLiteral("3"));
-    if (v("DTOPORC") != 0)
+    j.raw(QStringLiteral("tipoImpuesto"), n.iva_porc != 0 ? QStringLiteral("1") : QStringLiteral("3"));
+    if (n.descuento_porc != 0)
         j.beginArray(QStringLiteral("listaDescuentos"))
             .beginObject()
             .value(QStringLiteral("codigoDescuento"), QStringLiteral("00"))
-            .raw(QStringLiteral("porcentajeDescuento"), monto(v("DTOPORC")))
-            .raw(QStringLiteral("descuento"), monto(monto_ * v("DTOPORC") / 100))
+            .raw(QStringLiteral("porcentajeDescuento"), monto(n.descuento_porc))
+            .raw(QStringLiteral("descuento"), monto(monto_ * n.descuento_porc / 100))
             .value(QStringLiteral("descripcion"), QStringLiteral("Descuento item"))
             .endObject()
             .endArray();
@@ -148,10 +146,10 @@ QString nota_cliente_dispapeles(const DocumentoFE &doc)
     impuestos();
     j.endArray();
     j.endObject().endArray();
-    if (!d("OBS").isEmpty()) j.value(QStringLiteral("observacion"), d("OBS"));
+    if (!n.observacion.isEmpty()) j.value(QStringLiteral("observacion"), n.observacion);
     j.beginArray(QStringLiteral("listaImpuestos"));
     impuestos();
-    retenciones_dp(j, v, monto_, monto_);
+    retenciones_dp(j, n.fuente, n.iva_retenido, n.ica, monto_, monto_);
     j.endArray();
     j.endObject();
     return j.text();

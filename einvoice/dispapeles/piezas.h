@@ -44,19 +44,21 @@ inline void adquiriente_dp(JsonWriter &j, const QString &comprador, const ParteF
 
 // A note's withholdings at source, on VAT and ICA (self-withheld), each with its amount: the base
 // of the two by its amount `base`, the VAT withholding's `base_iva` as its own text.
-inline void retenciones_dp(JsonWriter &j, const std::function<double(const char *)> &v, double base, double base_iva)
+inline void retenciones_dp(JsonWriter &j, const RetencionFE &fuente, const RetencionFE &iva, const RetencionFE &ica, double base,
+                           double base_iva)
 {
     const struct
     {
-        const char *codigo, *valor, *tasa;
+        const char *codigo;
+        const RetencionFE &r;
         bool sobre_iva;
-    } retenciones[] = {{"06", "RTFTEMONTO", "RTFTEPORC", false}, {"05", "RTIVAMONTO", "RTIVAPORC", true}, {"07", "RTICAMONTO", "RTICAPORC", false}};
+    } retenciones[] = {{"06", fuente, false}, {"05", iva, true}, {"07", ica, false}};
     for (const auto &r : retenciones)
-        if (v(r.valor) != 0)
+        if (r.r.monto != 0)
             j.beginObject()
                 .value(QStringLiteral("codigoImpuestoRetencion"), QLatin1String(r.codigo))
-                .raw(QStringLiteral("valorImpuestoRetencion"), texto(v(r.valor)))
-                .raw(QStringLiteral("porcentaje"), texto(v(r.tasa)))
+                .raw(QStringLiteral("valorImpuestoRetencion"), texto(r.r.monto))
+                .raw(QStringLiteral("porcentaje"), texto(r.r.porcentaje))
                 .raw(QStringLiteral("baseimponible"), r.sobre_iva ? texto(base_iva) : monto(base))
                 .boolean(QStringLiteral("isAutoRetenido"), true)
                 .endObject();

@@ -176,7 +176,8 @@ QString nota_proveedor_dispapeles(const DocumentoFE &doc)
     for (const auto &t : tarifas)
         if (n(t.base) != 0) iva_tarifa(t.porcentaje, t.iva ? n(t.iva) : 0.0);
     impuestos_34_35(false);
-    retenciones_dp(j, n, monto_, iva);
+    retenciones_dp(j, {n("RTFTEPORC"), n("RTFTEMONTO")}, {n("RTIVAPORC"), n("RTIVAMONTO")}, {n("RTICAPORC"), n("RTICAMONTO")}, monto_,
+                   iva);
     j.endArray();
     j.endObject();
     return j.text();

@@ -10,6 +10,37 @@
 
 namespace ComposicionFE {
 
+namespace {
+// The buyer: the accounting tax id of the customer when it has another one.
+void cliente_nota_plemsi(JsonWriter &j, const FacturaFE &fe)
+{
+    const TerceroFE cliente = tercero(fe.comprador.nit);
+    const QString nit = !cliente.nit_contable.isEmpty() && cliente.nit_contable != fe.comprador.nit ? cliente.nit_contable : fe.comprador.nit;
+    const QString dv = !cliente.dv_dian.isEmpty() && cliente.dv_dian != fe.comprador.dv ? cliente.dv_dian : fe.comprador.dv;
+    const TerceroFE t = nit == fe.comprador.nit ? cliente : tercero(nit);
+    const QString organizacion = t.naturaleza == QLatin1String("N") ? QStringLiteral("2") : QStringLiteral("1");
+    j.beginObject(QStringLiteral("customer"));
+    j.value(QStringLiteral("identification_number"), nit);
+    if (organizacion == QLatin1String("1")) j.value(QStringLiteral("dv"), dv);
+    j.value(QStringLiteral("name"), t.nombre);
+    j.value(QStringLiteral("phone"), fe.comprador.telefono);
+    j.value(QStringLiteral("address"), t.direccion);
+    j.value(QStringLiteral("email"), t.correo);
+    j.raw(QStringLiteral("type_document_identification_id"), numero_o_texto(t.tipo_nomfe));
+    j.raw(QStringLiteral("type_organization_id"), organizacion);
+    if (t.regimen == QLatin1String("48")) {
+        j.raw(QStringLiteral("type_regime_id"), QStringLiteral("1"));
+        j.raw(QStringLiteral("tax_id"), QStringLiteral("1"));
+    } else {
+        j.raw(QStringLiteral("type_regime_id"), QStringLiteral("2"));
+    }
+    j.raw(QStringLiteral("type_liability_id"), numero_o_texto(responsabilidad(t.responsabilidad.trimmed())));
+    j.raw(QStringLiteral("tax_id"), QStringLiteral("1"));
+    j.raw(QStringLiteral("municipality_id"), numero_o_texto(ciudad_tercero(nit).postal));
+    j.endObject();
+}
+} // namespace
+
 QString nota_credito_plemsi(const DocumentoFE &doc)
 {
     const NotaFE nota = lea_nota(doc);
@@ -38,31 +69,7 @@ QString nota_credito_plemsi(const DocumentoFE &doc)
             .endObject();
     }
 
-    // The buyer: the accounting tax id of the customer when it has another one.
-    const TerceroFE cliente = tercero(fe.comprador.nit);
-    const QString nit = !cliente.nit_contable.isEmpty() && cliente.nit_contable != fe.comprador.nit ? cliente.nit_contable : fe.comprador.nit;
-    const QString dv = !cliente.dv_dian.isEmpty() && cliente.dv_dian != fe.comprador.dv ? cliente.dv_dian : fe.comprador.dv;
-    const TerceroFE t = nit == fe.comprador.nit ? cliente : tercero(nit);
-    const QString organizacion = t.naturaleza == QLatin1String("N") ? QStringLiteral("2") : QStringLiteral("1");
-    j.beginObject(QStringLiteral("customer"));
-    j.value(QStringLiteral("identification_number"), nit);
-    if (organizacion == QLatin1String("1")) j.value(QStringLiteral("dv"), dv);
-    j.value(QStringLiteral("name"), t.nombre);
-    j.value(QStringLiteral("phone"), fe.comprador.telefono);
-    j.value(QStringLiteral("address"), t.direccion);
-    j.value(QStringLiteral("email"), t.correo);
-    j.raw(QStringLiteral("type_document_identification_id"), numero_o_texto(t.tipo_nomfe));
-    j.raw(QStringLiteral("type_organization_id"), organizacion);
-    if (t.regimen == QLatin1String("48")) {
-        j.raw(QStringLiteral("type_regime_id"), QStringLiteral("1"));
-        j.raw(QStringLiteral("tax_id"), QStringLiteral("1"));
-    } else {
-        j.raw(QStringLiteral("type_regime_id"), QStringLiteral("2"));
-    }
-    j.raw(QStringLiteral("type_liability_id"), numero_o_texto(responsabilidad(t.responsabilidad.trimmed())));
-    j.raw(QStringLiteral("tax_id"), QStringLiteral("1"));
-    j.raw(QStringLiteral("municipality_id"), numero_o_texto(ciudad_tercero(nit).postal));
-    j.endObject();
+    cliente_nota_plemsi(j, fe);
 
     const QString resolucion = texto(fdm->Velmora.scalar(
         QStringLiteral("SELECT FIRST 1 AUTO_NUMERO FROM AUTORIZACIONES WHERE TIDO_COD = 33 AND PREF_PRE = ? AND "

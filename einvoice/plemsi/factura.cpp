@@ -10,31 +10,11 @@
 
 namespace ComposicionFE {
 
-QString factura_plemsi(const DocumentoFE &doc)
+namespace {
+// The buyer: the detail customer, or the invoice's; in branch mode the branch's contact data.
+void cliente_factura_plemsi(JsonWriter &j, const FacturaFE &fe)
 {
-    const FacturaFE fe = lea_factura(doc);
-    const qlonglong id = doc.id.toLongLong();
-    const bool licores = conf_facturas("ENVIAR IMPUESTO AL CONSUMO LICORES Y CIGARRILLOS EN FACTURA ELECTRONICA") == QLatin1String("SI");
     const auto enc = [](const QString &t) { return Tfdm::Htmlencode(t); };
-    JsonWriter j(kCrLf);
-    j.beginObject();
-    j.value(QStringLiteral("prefix"), fe.cabecera.prefijo);
-    j.value(QStringLiteral("date"), fecha_guiones(fe.cabecera.fecha));
-    j.value(QStringLiteral("time"), hora(fe.cabecera.hora));
-    j.raw(QStringLiteral("number"), numero_documento(doc));
-    if (doc.contingencia.trimmed() == QLatin1String("S")) {
-        j.boolean(QStringLiteral("isContingency03"), true);
-        j.beginObject(QStringLiteral("additionalDocumentReference"))
-            .value(QStringLiteral("consecutive"), doc.prefijo + doc.numero)
-            .value(QStringLiteral("issue_date"), fecha_guiones(fe.cabecera.fecha))
-            .endObject();
-    }
-    const QString &orden = fe.cabecera.orden;
-    if (!orden.isEmpty()) j.beginObject(QStringLiteral("orderReference")).value(QStringLiteral("id_order"), orden).endObject();
-    // The provider's member is the boolean.
-    j.boolean(QStringLiteral("send_email"), true);
-
-    // The buyer: the detail customer, or the invoice's; in branch mode the branch's contact data.
     const QString nit = fe.comprador.nit;
     const QString paciente = fe.cabecera.paciente.trimmed();
     const bool detalle = conf_facturas("ENVIAR NOTIFICACION FACTURA ELECTRONICA AL CORREO DE DETALLE DEL CLIENTE") == QLatin1String("SI") &&
@@ -83,6 +63,34 @@ QString factura_plemsi(const DocumentoFE &doc)
     else
         j.raw(QStringLiteral("country_id"), numero_o_texto(ciudad.pais_pt));
     j.endObject();
+}
+} // namespace
+
+QString factura_plemsi(const DocumentoFE &doc)
+{
+    const FacturaFE fe = lea_factura(doc);
+    const qlonglong id = doc.id.toLongLong();
+    const bool licores = conf_facturas("ENVIAR IMPUESTO AL CONSUMO LICORES Y CIGARRILLOS EN FACTURA ELECTRONICA") == QLatin1String("SI");
+    const auto enc = [](const QString &t) { return Tfdm::Htmlencode(t); };
+    JsonWriter j(kCrLf);
+    j.beginObject();
+    j.value(QStringLiteral("prefix"), fe.cabecera.prefijo);
+    j.value(QStringLiteral("date"), fecha_guiones(fe.cabecera.fecha));
+    j.value(QStringLiteral("time"), hora(fe.cabecera.hora));
+    j.raw(QStringLiteral("number"), numero_documento(doc));
+    if (doc.contingencia.trimmed() == QLatin1String("S")) {
+        j.boolean(QStringLiteral("isContingency03"), true);
+        j.beginObject(QStringLiteral("additionalDocumentReference"))
+            .value(QStringLiteral("consecutive"), doc.prefijo + doc.numero)
+            .value(QStringLiteral("issue_date"), fecha_guiones(fe.cabecera.fecha))
+            .endObject();
+    }
+    const QString &orden = fe.cabecera.orden;
+    if (!orden.isEmpty()) j.beginObject(QStringLiteral("orderReference")).value(QStringLiteral("id_order"), orden).endObject();
+    // The provider's member is the boolean.
+    j.boolean(QStringLiteral("send_email"), true);
+
+    cliente_factura_plemsi(j, fe);
 
     const QString medio = medio_pago_dian(fe.cabecera.forma_pago);
     j.beginObject(QStringLiteral("payment"), true)

@@ -279,8 +279,6 @@ FormaCliente::FormaCliente(int modo, QWidget *parent) : FormaRegistro(QStringLit
             titulos << "Replica Compras|Servidor" << "Replica Compras|Bod" << "Replica Compras|Pref";
         }
         titulos[20] = QStringLiteral("Art.424-13");
-        // "Visitas|Ruta": the group over the column's own title, on two lines of the header.
-        for (QString &t : titulos) t.replace(QLatin1Char('|'), QLatin1Char('\n'));
     }
     m_gSucursales->setDataSet(&m_core->sucursales(), campos, titulos);
     m_gSucursales->dataSetModel()->setEditable(true);

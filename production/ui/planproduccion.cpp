@@ -81,7 +81,7 @@ Tfplanproduc::Tfplanproduc(QWidget *parent) : TfcapturaDocumento(parent)
         // The consolidated plan of the saved plan, waited for; printed there, the capture closes.
         TPlanConsolidado::aceptado = false;
         fdminv->id_planproduccion() = QString::number(plan.id());
-        WindowRegistry::open(t("Tfplanprcons"), WindowRegistry::Mode::Modal);
+        Ventanas::abra(t("Tfplanprcons"), this, Ventanas::modal());
         if (TPlanConsolidado::aceptado) {
             if (auto *s = qobject_cast<QMdiSubWindow *>(parentWidget())) s->close();
             else close();
@@ -273,7 +273,7 @@ TfbuscDocumento::Textos textos_busqueda_plan()
                       const qint64 id = v.core().id_actual();
                       if (id <= 0) return;
                       fdminv->id_planproduccion() = QString::number(id);
-                      WindowRegistry::open(t("Tfplanprcons"));
+                      Ventanas::abra(t("Tfplanprcons"), &v);
                   }}};
     return x;
 }
@@ -416,14 +416,14 @@ void Tfplanprcons::llene()
 void Tfplanprcons::lance_ensamble(int fila)
 {
     if (!plan.prepare_ensamble(fila)) return;
-    WindowRegistry::open(t("Tfensambles"), WindowRegistry::Mode::Modal);
+    Ventanas::abra(t("Tfensambles"), this, Ventanas::modal());
     if (plan.tome_ensamble()) llene();
 }
 
 void Tfplanprcons::imprima()
 {
     fdminv->id_planproduccion() = QString::number(plan.id);
-    WindowRegistry::open(t("Tfimprplanprod"), WindowRegistry::Mode::Modal);
+    Ventanas::abra(t("Tfimprplanprod"), this, Ventanas::modal());
     TPlanConsolidado::aceptado = true;
     close();
 }
@@ -441,7 +441,7 @@ void Tfplanprcons::keyPressEvent(QKeyEvent *e)
     const QString articulo = plan.filas.value(fila).value(t("ARTI_COD")).toString();
     if (e->key() == Qt::Key_F6 && e->modifiers() == Qt::ShiftModifier) {
         fdm->articulo_precios = articulo;
-        WindowRegistry::open(t("Tfdatosadicart"));
+        Ventanas::abra(t("Tfdatosadicart"), this);
         return;
     }
     switch (e->key()) {
@@ -450,11 +450,11 @@ void Tfplanprcons::keyPressEvent(QKeyEvent *e)
     case Qt::Key_F8:
         if (articulo.isEmpty()) return;
         fdm->articulo_consulta = articulo;
-        WindowRegistry::open(t("TFExistencias"));
+        Ventanas::abra(t("TFExistencias"), this);
         return;
     case Qt::Key_F9:
         fdm->articulo_seleccionado = articulo;
-        WindowRegistry::open(t("TFBuscarti"));
+        Ventanas::abra(t("TFBuscarti"), this);
         return;
     default: QWidget::keyPressEvent(e);
     }

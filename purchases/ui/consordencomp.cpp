@@ -1,3 +1,4 @@
+// Over the thin size: 20 columns and 16 totals are ~60 lines of declarations, and the copy as a customer order is its own.
 #include "purchases/ui/consordencomp.h"
 
 #include "accounting/lineascomprobante.h"
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 VELMORA_REGISTER_WINDOW(Tfconsordencomp);
@@ -37,8 +37,15 @@ QString fecha_orden(const QVariant &v)
 
 Tfconsordencomp::Tfconsordencomp(QWidget *parent) : TfconsultaDocumento(parent), m_core(this)
 {
-    setObjectName(QStringLiteral("Tfconsordencomp"));
-    setWindowTitle(QStringLiteral("Consulta órdenes de compra"));
+    m_abierta = abra_documento(QStringLiteral("Consulta órdenes de compra"), QStringLiteral("Tfconsordencomp"), 140, 150,
+                               [this] { return m_core.abra() == TConsOrdenComp::Apertura::Abierta; });
+    if (m_abierta) cree();
+}
+
+void Tfconsordencomp::cree()
+{
+    const TConsOrdenComp &c = m_core;
+    using T = TeclasConsulta;
     const auto siguiente = [this] { focusNextChild(); };
     m_teclas = {{Qt::Key_F6,
                  [this] {
@@ -48,164 +55,113 @@ Tfconsordencomp::Tfconsordencomp(QWidget *parent) : TfconsultaDocumento(parent),
                  Qt::ShiftModifier},
                 {Qt::Key_Return, siguiente},
                 {Qt::Key_Enter, siguiente},
-                {Qt::Key_F2, [this] { imprimir(); }},
                 {Qt::Key_F5,
                  [this] {
                      m_panel->setVisible(!m_panel->isVisible());
                      if (m_panel->isVisible()) m_panel->setFocus();
                  }},
-                {Qt::Key_F12,
-                 [this] {
-                     if (!disponible(QStringLiteral("Tfnotasdoc"))) return;
-                     NotasDocumento::entregue(TConsOrdenComp::kTipo, m_core.id());
-                     abra(QStringLiteral("Tfnotasdoc"), this);
-                 }},
-                {Qt::Key_Escape, [this] { cierre(this); }}};
-    dimensione_hija(this, 140, 150);
-    m_abierta = m_core.abra() == TConsOrdenComp::Apertura::Abierta;
-    if (!m_abierta) {
-        QTimer::singleShot(0, this, [this] { cierre(this); });
-        return;
-    }
-    cree();
-}
+                T::boton(QStringLiteral("F2: Imprimir"), QStringLiteral("imprimir"), [this] { imprimir(); }, Qt::Key_F2),
+                T::boton(QStringLiteral("F12:Notas"), QStringLiteral("notas"),
+                         [this] {
+                             if (!disponible(QStringLiteral("Tfnotasdoc"))) return;
+                             NotasDocumento::entregue(TConsOrdenComp::kTipo, m_core.id());
+                             abra(QStringLiteral("Tfnotasdoc"), this);
+                         },
+                         Qt::Key_F12),
+                T::boton(QStringLiteral("F11:WMS"), QStringLiteral("AdvGlowButton1"), [this] { enviar_wms(); }),
+                T::boton(QStringLiteral("Esc:Salir"), QStringLiteral("salir"), [this] { cierre(this); }, Qt::Key_Escape)};
 
-void Tfconsordencomp::cree()
-{
-    const TConsOrdenComp &c = m_core;
-    auto t = [&](const char *campo) { return c.texto(QStringLiteral("ORDC_") + QLatin1String(campo)); };
     auto d = [&](const char *campo) { return dinero_orden(c.numero(QStringLiteral("ORDC_") + QLatin1String(campo))); };
     auto p = [&](const char *campo) { return QString::number(c.numero(QStringLiteral("ORDC_") + QLatin1String(campo)), 'f', 4); };
-
     auto *cab = new QGridLayout;
-    int fila = 0, col = 0;
-    auto campo = [&](const QString &rotulo, const QString &texto, bool editable = false) {
-        cab->addWidget(new QLabel(rotulo), fila, col);
-        QLineEdit *e = m_cajas.nueva(rotulo, texto);
-        // The supplier's number and the inventory order can be typed; nothing is stored.
-        e->setReadOnly(!editable);
-        cab->addWidget(e, fila, col + 1);
-        if ((col += 2) == 8) {
-            col = 0;
-            ++fila;
-        }
-    };
-    campo(QStringLiteral("Número:"), c.prefijo() + QLatin1Char(' ') + c.numero_documento());
-    campo(QStringLiteral("Proveedor:"), c.texto(QStringLiteral("TERC_NIT")) + QStringLiteral(" - ") + c.proveedor());
-    campo(QStringLiteral("Cotización:"), t("COTIZACION"));
-    campo(QStringLiteral("Fecha:"), fecha_orden(c.encabezado.value(QStringLiteral("ORDC_FECHA"))));
-    campo(QStringLiteral("Días validez:"), t("VALIDEZ"));
-    campo(QStringLiteral("Bodega:"), c.bodega());
-    campo(QStringLiteral("Días pago:"), t("DIASPAGO"));
-    campo(QStringLiteral("Número prove.:"), t("NUMPROV"), true);
-    campo(QStringLiteral("Orden inv:"), t("ORDENINV"), true);
+    using F = FormaCampos::Formato;
+    FormaCampos forma(cab, c.encabezado, m_cajas, 8);
+    forma.ponga({{QStringLiteral("Número:"), {}, 1, F::Texto, true, [&] { return c.prefijo() + QLatin1Char(' ') + c.numero_documento(); }},
+                 {QStringLiteral("Proveedor:"), {}, 1, F::Texto, true,
+                  [&] { return c.texto(QStringLiteral("TERC_NIT")) + QStringLiteral(" - ") + c.proveedor(); }},
+                 {QStringLiteral("Cotización:"), QStringLiteral("ORDC_COTIZACION")},
+                 {QStringLiteral("Fecha:"), QStringLiteral("ORDC_FECHA"), 1, F::Fecha},
+                 {QStringLiteral("Días validez:"), QStringLiteral("ORDC_VALIDEZ")},
+                 {QStringLiteral("Bodega:"), {}, 1, F::Texto, true, [&] { return c.bodega(); }},
+                 {QStringLiteral("Días pago:"), QStringLiteral("ORDC_DIASPAGO")},
+                 {QStringLiteral("Número prove.:"), QStringLiteral("ORDC_NUMPROV")},
+                 {QStringLiteral("Orden inv:"), QStringLiteral("ORDC_ORDENINV")}});
+    // The supplier's number and the inventory order can be typed; nothing is stored.
+    for (const char *t : {"Número prove.:", "Orden inv:"}) m_cajas.caja(QString::fromUtf8(t))->setReadOnly(false);
     // The supplier's NIT and name get the widest box, so a long name shows whole.
     cab->setColumnStretch(3, 2);
-    auto *imp = new QCheckBox(QStringLiteral("Imptos incluídos"));
-    imp->setChecked(t("IMPTOS") == QLatin1String("S"));
-    imp->setAttribute(Qt::WA_TransparentForMouseEvents);
-    imp->setFocusPolicy(Qt::NoFocus);
-    cab->addWidget(imp, fila, col);
+    cab->addLayout(marcas({{QStringLiteral("Imptos incluídos"), c.texto(QStringLiteral("ORDC_IMPTOS")) == QLatin1String("S")}}),
+                   forma.fila(), forma.columna());
 
-    // Lines with their subtotal.
-    m_core.lineas.close();
-    m_core.lineas.addCalculatedField(QStringLiteral("SUBTOTAL"), QMetaType::Double);
-    m_core.lineas.open();
-    m_core.lineas.fetchAll();
-    for (int i = 0; i < m_core.lineas.recordCount(); ++i) {
-        m_core.lineas.setRecNo(i);
-        m_core.lineas.edit();
-        m_core.lineas.setValue(QStringLiteral("SUBTOTAL"), m_core.subtotal(i));
-        m_core.lineas.post();
-    }
-    if (m_core.lineas.recordCount()) m_core.lineas.setRecNo(0);
+    calcule(m_core.lineas, {{QStringLiteral("SUBTOTAL"), [this](int i) { return m_core.subtotal(i); }}});
     const auto ver = [](const char *categoria, const char *clave) {
         return fdm->configuracion(QStringLiteral("COMPRAS"), QLatin1String(categoria), QString::fromUtf8(clave)).trimmed() == QLatin1String("SI");
     };
     const bool dtos = ver("FACTURAS", "COLUMNAS DE DESCUENTO POR ITEM ADICIONALES");
-    QList<ColumnaLinea> columnas{{"OCDE_CODBAR", "Artículo"},
-                                 {"OCDE_DESC", "Descripción", true, ver("DOCUMENTOS", "PERMITIR VER DESCRIPCION DEL ARTICULO EN LA GRILLA")},
-                                 {"BODE_COD", "Bodega", true, ver("DOCUMENTOS", "PERMITIR CAMBIAR BODEGA POR ITEM")},
-                                 {"OCDE_CODPROV", "Cod.Proveedor", true, ver("FACTURAS", "VER COLUMNA DEL CODIGO DEL PROVEEDOR DEL ARTICULO")},
-                                 {"OCDE_CANT", "Cantidad"},
-                                 {"OCDE_UNIDAD", "Unidad"},
-                                 {"OCDE_PRUNIT", "Costo Unit."},
-                                 {"OCDE_DTOPORC", "Dto%"},
-                                 {"OCDE_DTO1", "Dto.1", true, dtos},
-                                 {"OCDE_DTO2", "Dto.2", true, dtos},
-                                 {"OCDE_DTO3", "Dto.3", true, dtos},
-                                 {"SUBTOTAL", "Subtotal"},
-                                 {"OCDE_IVAPORC", "%IVA"},
-                                 {"OCDE_IVAMONTO", "I.V.A."},
-                                 {"OCDE_CONSUMO", "Consumo"},
-                                 {"OCDE_IMPBA", "Imp. Beb. Az."},
-                                 {"OCDE_IMPUPP", "Imp.UP%"},
-                                 {"OCDE_IMPUP", "Imp. UltraP."},
-                                 {"OCDE_TOTAL", "Total"},
-                                 {"OCDE_COSTONEG", "Costo Neg."}};
     m_grid = new DbGrid;
     m_grid->setObjectName(QStringLiteral("grilla"));
-    grilla_lineas(m_grid, &m_core.lineas, columnas,
+    grilla_lineas(m_grid, &m_core.lineas,
+                  {{"OCDE_CODBAR", "Artículo"},
+                   {"OCDE_DESC", "Descripción", true, ver("DOCUMENTOS", "PERMITIR VER DESCRIPCION DEL ARTICULO EN LA GRILLA")},
+                   {"BODE_COD", "Bodega", true, ver("DOCUMENTOS", "PERMITIR CAMBIAR BODEGA POR ITEM")},
+                   {"OCDE_CODPROV", "Cod.Proveedor", true, ver("FACTURAS", "VER COLUMNA DEL CODIGO DEL PROVEEDOR DEL ARTICULO")},
+                   {"OCDE_CANT", "Cantidad"},
+                   {"OCDE_UNIDAD", "Unidad"},
+                   {"OCDE_PRUNIT", "Costo Unit."},
+                   {"OCDE_DTOPORC", "Dto%"},
+                   {"OCDE_DTO1", "Dto.1", true, dtos},
+                   {"OCDE_DTO2", "Dto.2", true, dtos},
+                   {"OCDE_DTO3", "Dto.3", true, dtos},
+                   {"SUBTOTAL", "Subtotal"},
+                   {"OCDE_IVAPORC", "%IVA"},
+                   {"OCDE_IVAMONTO", "I.V.A."},
+                   {"OCDE_CONSUMO", "Consumo"},
+                   {"OCDE_IMPBA", "Imp. Beb. Az."},
+                   {"OCDE_IMPUPP", "Imp.UP%"},
+                   {"OCDE_IMPUP", "Imp. UltraP."},
+                   {"OCDE_TOTAL", "Total"},
+                   {"OCDE_COSTONEG", "Costo Neg."}},
                   {QStringLiteral("OCDE_CANT"), QStringLiteral("SUBTOTAL"), QStringLiteral("OCDE_IVAMONTO"), QStringLiteral("OCDE_CONSUMO"),
                    QStringLiteral("OCDE_TOTAL")});
     m_grid->setProperty("nombre_archivo", QStringLiteral("ordcompra") + c.prefijo() + c.numero_documento());
 
-    // Totals.
-    auto *tot = new QGridLayout;
-    int tf = 0, tc = 0;
-    auto total = [&](const QString &rotulo, const QString &texto) {
-        tot->addWidget(new QLabel(rotulo), tf, tc);
-        QLineEdit *e = m_cajas.nueva(rotulo, texto);
-        e->setAlignment(Qt::AlignRight);
-        tot->addWidget(e, tf, tc + 1);
-        if (++tf == 6) {
-            tf = 0;
-            tc += 2;
-        }
-    };
-    total(QStringLiteral("Suma Mercancía:"), dinero_orden(c.suma_mercancia()));
-    total(QStringLiteral("Descuento:"), p("DTOPORC") + QStringLiteral("% ") + d("DTOMONTO"));
-    total(QStringLiteral("Valor Adicional:"), d("ADICIONAL"));
-    total(QStringLiteral("I. V. A."), d("IVAMONTO"));
-    total(QStringLiteral("Valor Extra:"), d("EXTRA"));
-    total(QStringLiteral("T O T A L :"), d("TOTAL"));
-    total(QStringLiteral("Imp.B.Azucaradas:"), d("IMPBA"));
-    total(QStringLiteral("Imp. Ultraprocesados:"), d("IMPUP"));
-    total(QStringLiteral("Si paga antes de:"), fecha_orden(c.encabezado.value(QStringLiteral("ORDC_DTOFECHA"))));
-    total(QStringLiteral("descuente:"), d("DTOFMONTO"));
-    total(QStringLiteral("% :"), p("DTOFPORC"));
-    total(QStringLiteral("Ret. Fuente:"), p("RTFTEPORC") + QStringLiteral("% ") + d("RTFTEMONTO"));
-    total(QStringLiteral("Ret. I.V.A.:"), p("RTIVAPORC") + QStringLiteral("% ") + d("RTIVAMONTO"));
-    total(QStringLiteral("Ret. ICA:"), p("RTICAPORC") + QStringLiteral("% ") + d("RTICAMONTO"));
-    total(QStringLiteral("Ret. CREE:"), p("RTCREE") + QStringLiteral("% ") + d("RTCREEM"));
-    total(QStringLiteral("Neto a pagar:"), dinero_orden(c.neto_pagar()));
-    QLineEdit *cond = m_cajas.nueva(QStringLiteral("Cond. Entrega:"), t("CONDENTREGA"));
+    QGridLayout *tot = cajas_totales({{QStringLiteral("Suma Mercancía:"), dinero_orden(c.suma_mercancia())},
+                                      {QStringLiteral("Descuento:"), p("DTOPORC") + QStringLiteral("% ") + d("DTOMONTO")},
+                                      {QStringLiteral("Valor Adicional:"), d("ADICIONAL")},
+                                      {QStringLiteral("I. V. A."), d("IVAMONTO")},
+                                      {QStringLiteral("Valor Extra:"), d("EXTRA")},
+                                      {QStringLiteral("T O T A L :"), d("TOTAL")},
+                                      {QStringLiteral("Imp.B.Azucaradas:"), d("IMPBA")},
+                                      {QStringLiteral("Imp. Ultraprocesados:"), d("IMPUP")},
+                                      {QStringLiteral("Si paga antes de:"), fecha_orden(c.encabezado.value(QStringLiteral("ORDC_DTOFECHA")))},
+                                      {QStringLiteral("descuente:"), d("DTOFMONTO")},
+                                      {QStringLiteral("% :"), p("DTOFPORC")},
+                                      {QStringLiteral("Ret. Fuente:"), p("RTFTEPORC") + QStringLiteral("% ") + d("RTFTEMONTO")},
+                                      {QStringLiteral("Ret. I.V.A.:"), p("RTIVAPORC") + QStringLiteral("% ") + d("RTIVAMONTO")},
+                                      {QStringLiteral("Ret. ICA:"), p("RTICAPORC") + QStringLiteral("% ") + d("RTICAMONTO")},
+                                      {QStringLiteral("Ret. CREE:"), p("RTCREE") + QStringLiteral("% ") + d("RTCREEM")},
+                                      {QStringLiteral("Neto a pagar:"), dinero_orden(c.neto_pagar())}},
+                                     6);
+    QLineEdit *cond = m_cajas.nueva(QStringLiteral("Cond. Entrega:"), c.texto(QStringLiteral("ORDC_CONDENTREGA")));
     cond->setReadOnly(false);
-    QLineEdit *obs = m_cajas.nueva(QStringLiteral("Observaciones :"), t("OBS"));
+    QLineEdit *obs = m_cajas.nueva(QStringLiteral("Observaciones :"), c.texto(QStringLiteral("ORDC_OBS")));
     QLineEdit *articulo = m_cajas.nueva(QStringLiteral("Artículo:"), QString());
 
     // The line panel (F5).
-    m_panel = new QGroupBox;
-    m_panel->setObjectName(QStringLiteral("panelLinea"));
-    auto *pl = new QHBoxLayout(m_panel);
-    QHash<QString, QLineEdit *> panel;
-    for (const auto &[rotulo, campo_] : {std::pair{"Bodega:", "BODE_COD"}, {"Observaciones:", "OCDE_OBS"}, {"Cod.Prov:", "OCDE_CODPROV"}}) {
-        pl->addWidget(new QLabel(QString::fromUtf8(rotulo)));
-        auto *e = new QLineEdit;
-        e->setObjectName(QString::fromLatin1(campo_));
-        panel.insert(QString::fromLatin1(campo_), e);
-        pl->addWidget(e);
-    }
+    const PanelLinea linea = panel_linea({{QStringLiteral("Bodega:"), QStringLiteral("BODE_COD")},
+                                          {QStringLiteral("Observaciones:"), QStringLiteral("OCDE_OBS")},
+                                          {QStringLiteral("Cod.Prov:"), QStringLiteral("OCDE_CODPROV")}},
+                                         3, false);
+    m_panel = linea.caja;
     auto *continuar = new QPushButton(QStringLiteral("F5:Continuar"));
     connect(continuar, &QPushButton::clicked, m_panel, &QWidget::hide);
-    pl->addWidget(continuar);
-    m_panel->hide();
-    const auto muestre_linea = [this, articulo, panel] {
+    linea.rejilla->addWidget(continuar, 0, 6);
+    const auto muestre_linea = [this, articulo, linea] {
         const int f = m_grid->filaActual();
         if (f < 0 || f >= m_core.lineas.recordCount()) return;
         m_core.lineas.setRecNo(f);
         articulo->setText(m_core.lineas.text(QStringLiteral("OCDE_DESC")));
-        for (auto it = panel.begin(); it != panel.end(); ++it) it.value()->setText(m_core.lineas.text(it.key()));
+        linea.muestre(m_core.lineas);
     };
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, muestre_linea);
     // The first line is the current one, so "Artículo:" names it from the start.
@@ -252,25 +208,16 @@ void Tfconsordencomp::cree()
     });
     m_replica->setVisible(c.relacionada());
 
-    QLabel *anulado = panel_anulado(QStringLiteral("ANULADA: ") + c.razon(), c.anulado());
     QHBoxLayout *fb = nullptr;
-    QFrame *botones = panel_botones(this, &fb);
-    fb->addWidget(new QLabel(QStringLiteral("Ult.modificación: ") + c.auditoria()));
-    connect(boton(fb, QStringLiteral("F2: Imprimir"), QStringLiteral("imprimir")), &QPushButton::clicked, this, &Tfconsordencomp::imprimir);
-    QPushButton *notas = boton(fb, QStringLiteral("F12:Notas"), QStringLiteral("notas"));
-    notas->setEnabled(disponible(QStringLiteral("Tfnotasdoc")));
-    connect(notas, &QPushButton::clicked, this, [this] {
-        NotasDocumento::entregue(TConsOrdenComp::kTipo, m_core.id());
-        abra(QStringLiteral("Tfnotasdoc"), this);
-    });
-    connect(boton(fb, QStringLiteral("F11:WMS"), QStringLiteral("AdvGlowButton1")), &QPushButton::clicked, this, &Tfconsordencomp::enviar_wms);
-    fb->addStretch();
-    connect(boton(fb, QStringLiteral("Esc:Salir"), QStringLiteral("salir")), &QPushButton::clicked, this, [this] { cierre(this); });
+    QFrame *botones = fila_botones(&fb);
+    fb->insertWidget(0, new QLabel(QStringLiteral("Ult.modificación: ") + c.auditoria()));
+    fb->insertStretch(fb->count() - 1);
+    boton_de(QStringLiteral("notas"))->setEnabled(disponible(QStringLiteral("Tfnotasdoc")));
 
     auto *lay = new QVBoxLayout(this);
     lay->addLayout(cab);
     lay->addWidget(m_replica);
-    lay->addWidget(anulado);
+    lay->addWidget(panel_anulado(QStringLiteral("ANULADA: ") + c.razon(), c.anulado()));
     lay->addWidget(m_grid, 1);
     // The lines' navigator: an approved order only moves through its lines; another may also
     // insert, delete, post and cancel them in memory (the window never saves).
@@ -319,7 +266,6 @@ void Tfconsordencomp::cree()
     abajo->addLayout(tot, 2);
     lay->addLayout(abajo);
     lay->addWidget(botones);
-    for (QLineEdit *e : m_cajas.todas()) e->installEventFilter(this);
 }
 
 void Tfconsordencomp::imprimir()

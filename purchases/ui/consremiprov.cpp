@@ -1,3 +1,4 @@
+// Over the thin size: 20 columns, 8 totals and the warehouse times are ~75 lines of declarations.
 #include "purchases/ui/consremiprov.h"
 
 #include "accounting/notasdoc.h"
@@ -8,35 +9,29 @@
 #include "shell/dm.h"
 #include "shell/ui/ventanas.h"
 
-#include <QCheckBox>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 VELMORA_REGISTER_WINDOW(Tfconsremiprov);
 
 using namespace Ventanas;
 
-namespace {
-QString fecha_remision(const QDate &d)
-{
-    return d.isValid() ? d.toString(QStringLiteral("yyyy/MM/dd")) : QString();
-}
-void tras_contabilizar_remision(Tcontabilizacion::Accion a, QWidget *desde)
-{
-    if (a == Tcontabilizacion::Accion::Comprobante) abra(QStringLiteral("Tfedtmovimien"), desde);
-}
-} // namespace
-
 Tfconsremiprov::Tfconsremiprov(QWidget *parent) : TfconsultaDocumento(parent), m_core(this)
 {
-    setObjectName(QStringLiteral("Tfconsremiprov"));
-    setWindowTitle(QStringLiteral("Consulta de remisión proveedor"));
+    m_abierta = abra_documento(QStringLiteral("Consulta de remisión proveedor"), QStringLiteral("Tfconsremiprov"), 140, 150,
+                               [this] { return m_core.abra() == TConsRemiProv::Apertura::Abierta; });
+    if (m_abierta) cree();
+}
+
+void Tfconsremiprov::cree()
+{
+    const TConsRemiProv &c = m_core;
+    const TConsRemiProv::Ajustes &a = c.ajustes();
+    using T = TeclasConsulta;
     const auto siguiente = [this] { focusNextChild(); };
     m_teclas = {{0, {}, Qt::AltModifier},
                 {0, {}, Qt::ControlModifier},
@@ -48,180 +43,118 @@ Tfconsremiprov::Tfconsremiprov(QWidget *parent) : TfconsultaDocumento(parent), m
                  Qt::ShiftModifier},
                 {Qt::Key_Return, siguiente},
                 {Qt::Key_Enter, siguiente},
-                {Qt::Key_F2, [this] { imprimir(); }},
                 {Qt::Key_F5,
                  [this] {
                      m_panel->show();
                      m_panel->setFocus();
                  }},
-                {Qt::Key_F12, [this] { notas(false); }},
-                {Qt::Key_Escape, [this] { cierre(this); }}};
-    dimensione_hija(this, 140, 150);
-    m_abierta = m_core.abra() == TConsRemiProv::Apertura::Abierta;
-    if (!m_abierta) {
-        QTimer::singleShot(0, this, [this] { cierre(this); });
-        return;
-    }
-    cree();
-}
-
-void Tfconsremiprov::cree()
-{
-    const TConsRemiProv &c = m_core;
-    const TConsRemiProv::Ajustes &a = c.ajustes();
-    auto t = [&](const char *campo) { return c.texto(QStringLiteral("REPR_") + QLatin1String(campo)); };
-    auto q = [&](const char *campo) { return TConsRemiProv::cuatro(c.total(campo)); };
+                T::boton(QStringLiteral("F2: Imprimir"), QStringLiteral("imprimir"), [this] { imprimir(); }, Qt::Key_F2),
+                T::boton(QStringLiteral("F12:Notas"), QStringLiteral("notas"), [this] { notas(false); }, Qt::Key_F12),
+                T::boton(QStringLiteral("Replica Inv"), QStringLiteral("replicainv"), [this] { m_core.replique_inventario(); }),
+                T::boton(QStringLiteral("F11:Contabilidad"), QStringLiteral("contabilidad"), [this] { contabilizar(); }),
+                T::boton(QStringLiteral("F10:Revisar Precios"), QStringLiteral("revprecios"), [this] { revisar_precios(); }),
+                T::boton(QStringLiteral("Esc:Salir"), QStringLiteral("salir"), [this] { cierre(this); }, Qt::Key_Escape)};
 
     auto *cab = new QGridLayout;
-    int fila = 0, col = 0;
-    auto campo = [&](const QString &rotulo, const QString &texto) {
-        cab->addWidget(new QLabel(rotulo), fila, col);
-        cab->addWidget(m_cajas.nueva(rotulo, texto), fila, col + 1);
-        if ((col += 2) == 8) {
-            col = 0;
-            ++fila;
-        }
-    };
-    campo(QStringLiteral("Número:"), c.prefijo() + QLatin1Char(' ') + c.numero_documento());
-    campo(QStringLiteral("Fecha:"), fecha_remision(c.fecha()));
-    campo(QStringLiteral("Proveedor:"), c.texto(QStringLiteral("TERC_NIT")) + QStringLiteral(" - ") + c.proveedor());
-    campo(QStringLiteral("Nro. proveedor:"), t("NUMPROV"));
-    campo(QStringLiteral("Cotización:"), t("COTIZACION"));
-    campo(QStringLiteral("Orden:"), t("PEDIDO"));
-    campo(QStringLiteral("Bodega:"), c.bodega());
+    using F = FormaCampos::Formato;
+    FormaCampos forma(cab, c.encabezado, m_cajas, 8);
+    forma.ponga({{QStringLiteral("Número:"), {}, 1, F::Texto, true, [&] { return c.prefijo() + QLatin1Char(' ') + c.numero_documento(); }},
+                 {QStringLiteral("Fecha:"), c.columna_fecha(), 1, F::Fecha},
+                 {QStringLiteral("Proveedor:"), {}, 1, F::Texto, true,
+                  [&] { return c.texto(QStringLiteral("TERC_NIT")) + QStringLiteral(" - ") + c.proveedor(); }},
+                 {QStringLiteral("Nro. proveedor:"), QStringLiteral("REPR_NUMPROV")},
+                 {QStringLiteral("Cotización:"), QStringLiteral("REPR_COTIZACION")},
+                 {QStringLiteral("Orden:"), QStringLiteral("REPR_PEDIDO")},
+                 {QStringLiteral("Bodega:"), {}, 1, F::Texto, true, [&] { return c.bodega(); }}});
     // The supplier's NIT and name get the widest box, so a long name shows whole.
     cab->setColumnStretch(5, 2);
     // The warehouse's times, only when it recorded them.
     if (const auto e = c.entrega()) {
-        campo(QStringLiteral("Fecha Alista:"), fecha_remision(e->fecha_alista));
-        campo(QStringLiteral("Hora Alista:"), e->hora_alista.toString(QStringLiteral("HH:mm:ss")));
-        campo(QStringLiteral("Fecha Conf:"), fecha_remision(e->fecha_conf));
-        campo(QStringLiteral("Hora Conf:"), e->hora_conf.toString(QStringLiteral("HH:mm:ss")));
+        const auto fecha = [](const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("yyyy/MM/dd")) : QString(); };
+        forma.ponga(QStringLiteral("Fecha Alista:"), fecha(e->fecha_alista));
+        forma.ponga(QStringLiteral("Hora Alista:"), e->hora_alista.toString(QStringLiteral("HH:mm:ss")));
+        forma.ponga(QStringLiteral("Fecha Conf:"), fecha(e->fecha_conf));
+        forma.ponga(QStringLiteral("Hora Conf:"), e->hora_conf.toString(QStringLiteral("HH:mm:ss")));
     }
-    auto *checks = new QHBoxLayout;
-    for (const auto &[rotulo, col_] : {std::pair{"Imptos incluídos", "IMPTOS"}, {"Simplificado", "SIMPLIFICADO"}}) {
-        auto *b = new QCheckBox(QString::fromUtf8(rotulo));
-        b->setChecked(c.texto(QStringLiteral("REPR_") + QLatin1String(col_)) == QLatin1String("S"));
-        b->setAttribute(Qt::WA_TransparentForMouseEvents);
-        b->setFocusPolicy(Qt::NoFocus);
-        checks->addWidget(b);
-    }
-    checks->addStretch();
 
-    // Lines with their subtotal.
-    m_core.lineas.close();
-    m_core.lineas.addCalculatedField(QStringLiteral("SUBTOTAL"), QMetaType::Double);
-    m_core.lineas.open();
-    m_core.lineas.fetchAll();
-    for (int i = 0; i < m_core.lineas.recordCount(); ++i) {
-        m_core.lineas.setRecNo(i);
-        m_core.lineas.edit();
-        m_core.lineas.setValue(QStringLiteral("SUBTOTAL"), m_core.subtotal(i));
-        m_core.lineas.post();
-    }
-    if (m_core.lineas.recordCount()) m_core.lineas.setRecNo(0);
-    QList<ColumnaLinea> columnas{{"RPVD_CODBAR", "Código"},
-                                 {"RPVD_DESC", "Descripción", true, a.descripcion},
-                                 {"BODE_COD", "Bodega", true, a.bodega},
-                                 {"RPVD_CODPROV", "Cod.Prov", true, a.cod_proveedor},
-                                 {"RPVD_CANT", "Cantidad"},
-                                 {"RPVD_UNIDAD", "Unidad"},
-                                 {"RPVD_LOTE", "Lote", true, a.lote},
-                                 {"RPVD_NIVINS", "Nivel Insp.", true, a.inspeccion},
-                                 {"RPVD_MUESTRA", "Muestra", true, a.inspeccion},
-                                 {"RPVD_PRUNIT", "Costo Unit."},
-                                 {"RPVD_DTOPORC", "Dto%"},
-                                 {"SUBTOTAL", "Subtotal"},
-                                 {"RPVD_IVAPORC", "%IVA"},
-                                 {"RPVD_IVAMONTO", "I.V.A."},
-                                 {"RPVD_CONSUMO", "Consumo"},
-                                 {"RPVD_IMPBA", "Imp. Beb. Az."},
-                                 {"RPVD_IMPUPP", "Imp.UP%"},
-                                 {"RPVD_IMPUP", "Imp. UltraP."},
-                                 {"RPVD_TOTAL", "Total"},
-                                 {"RPVD_COSTONEG", "Costo Neg.", true, a.costo_negociado}};
+    calcule(m_core.lineas, {{QStringLiteral("SUBTOTAL"), [this](int i) { return m_core.subtotal(i); }}});
     m_grid = new DbGrid;
     m_grid->setObjectName(QStringLiteral("grilla"));
-    grilla_lineas(m_grid, &m_core.lineas, columnas,
+    grilla_lineas(m_grid, &m_core.lineas,
+                  {{"RPVD_CODBAR", "Código"},
+                   {"RPVD_DESC", "Descripción", true, a.descripcion},
+                   {"BODE_COD", "Bodega", true, a.bodega},
+                   {"RPVD_CODPROV", "Cod.Prov", true, a.cod_proveedor},
+                   {"RPVD_CANT", "Cantidad"},
+                   {"RPVD_UNIDAD", "Unidad"},
+                   {"RPVD_LOTE", "Lote", true, a.lote},
+                   {"RPVD_NIVINS", "Nivel Insp.", true, a.inspeccion},
+                   {"RPVD_MUESTRA", "Muestra", true, a.inspeccion},
+                   {"RPVD_PRUNIT", "Costo Unit."},
+                   {"RPVD_DTOPORC", "Dto%"},
+                   {"SUBTOTAL", "Subtotal"},
+                   {"RPVD_IVAPORC", "%IVA"},
+                   {"RPVD_IVAMONTO", "I.V.A."},
+                   {"RPVD_CONSUMO", "Consumo"},
+                   {"RPVD_IMPBA", "Imp. Beb. Az."},
+                   {"RPVD_IMPUPP", "Imp.UP%"},
+                   {"RPVD_IMPUP", "Imp. UltraP."},
+                   {"RPVD_TOTAL", "Total"},
+                   {"RPVD_COSTONEG", "Costo Neg.", true, a.costo_negociado}},
                   {QStringLiteral("RPVD_CANT"), QStringLiteral("SUBTOTAL"), QStringLiteral("RPVD_IVAMONTO"), QStringLiteral("RPVD_CONSUMO"),
                    QStringLiteral("RPVD_IMPBA"), QStringLiteral("RPVD_IMPUP"), QStringLiteral("RPVD_TOTAL")});
     m_grid->setProperty("nombre_archivo", QStringLiteral("remiprov") + c.prefijo() + c.numero_documento());
     connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] { notas(true); });
 
     // Footer totals, in four decimals.
-    auto *tot = new QGridLayout;
-    int tf = 0, tc = 0;
-    auto total = [&](const QString &rotulo, const QString &texto) {
-        tot->addWidget(new QLabel(rotulo), tf, tc);
-        QLineEdit *e = m_cajas.nueva(rotulo, texto);
-        e->setAlignment(Qt::AlignRight);
-        tot->addWidget(e, tf, tc + 1);
-        if (++tf == 5) {
-            tf = 0;
-            tc += 2;
-        }
-    };
-    total(QStringLiteral("Suma Mercancía:"), TConsRemiProv::cuatro(c.suma_mercancia()));
-    total(QStringLiteral("Descuento:"), q("DTOPORC") + QStringLiteral("% ") + q("DTOMONTO"));
-    total(QStringLiteral("Valor Adicional:"), q("ADICIONAL"));
-    total(QStringLiteral("I. V. A."), q("IVAMONTO"));
-    total(QStringLiteral("Imp.B.Azucaradas:"), q("IMPBA"));
-    total(QStringLiteral("Imp. Ultraprocesados:"), q("IMPUP"));
-    total(QStringLiteral("Valor Extra:"), q("EXTRA"));
-    total(QStringLiteral("T O T A L :"), q("TOTAL"));
-    QLineEdit *obs = m_cajas.nueva(QStringLiteral("Observaciones :"), t("OBS"));
+    const auto q = [&](const char *campo) { return TConsRemiProv::cuatro(c.total(campo)); };
+    QGridLayout *tot = cajas_totales({{QStringLiteral("Suma Mercancía:"), TConsRemiProv::cuatro(c.suma_mercancia())},
+                                      {QStringLiteral("Descuento:"), q("DTOPORC") + QStringLiteral("% ") + q("DTOMONTO")},
+                                      {QStringLiteral("Valor Adicional:"), q("ADICIONAL")},
+                                      {QStringLiteral("I. V. A."), q("IVAMONTO")},
+                                      {QStringLiteral("Imp.B.Azucaradas:"), q("IMPBA")},
+                                      {QStringLiteral("Imp. Ultraprocesados:"), q("IMPUP")},
+                                      {QStringLiteral("Valor Extra:"), q("EXTRA")},
+                                      {QStringLiteral("T O T A L :"), q("TOTAL")}},
+                                     5);
+    QLineEdit *obs = m_cajas.nueva(QStringLiteral("Observaciones :"), c.texto(QStringLiteral("REPR_OBS")));
     QLineEdit *articulo = m_cajas.nueva(QStringLiteral("Artículo:"), QString());
 
     // The line panel (F5): warehouse, observations and lot of the current line.
-    m_panel = new QGroupBox;
-    m_panel->setObjectName(QStringLiteral("panelLinea"));
-    auto *pl = new QHBoxLayout(m_panel);
-    QHash<QString, QLineEdit *> panel;
-    for (const auto &[rotulo, campo_] : {std::pair{"Bodega:", "BODE_COD"}, {"Observaciones:", "RPVD_OBS"}, {"Lote:", "RPVD_LOTE"}}) {
-        pl->addWidget(new QLabel(QString::fromUtf8(rotulo)));
-        auto *e = new QLineEdit;
-        e->setReadOnly(true);
-        e->setObjectName(QString::fromLatin1(campo_));
-        panel.insert(QString::fromLatin1(campo_), e);
-        pl->addWidget(e);
-    }
-    m_panel->hide();
-    const auto muestre_linea = [this, articulo, panel] {
+    const PanelLinea linea = panel_linea({{QStringLiteral("Bodega:"), QStringLiteral("BODE_COD")},
+                                          {QStringLiteral("Observaciones:"), QStringLiteral("RPVD_OBS")},
+                                          {QStringLiteral("Lote:"), QStringLiteral("RPVD_LOTE")}},
+                                         3);
+    m_panel = linea.caja;
+    const auto muestre_linea = [this, articulo, linea] {
         const int f = m_grid->filaActual();
         if (f < 0 || f >= m_core.lineas.recordCount()) return;
         m_core.lineas.setRecNo(f);
         articulo->setText(m_core.lineas.text(QStringLiteral("RPVD_DESC")));
-        for (auto it = panel.begin(); it != panel.end(); ++it) it.value()->setText(m_core.lineas.text(it.key()));
+        linea.muestre(m_core.lineas);
     };
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, muestre_linea);
     // The first line is the current one, so "Artículo:" names it from the start.
     if (m_core.lineas.recordCount()) m_grid->setCurrentIndex(m_grid->model()->index(0, 0));
     muestre_linea();
 
-    QLabel *anulado = panel_anulado(QStringLiteral("ANULADA: ") + c.razon(), c.anulado());
     QHBoxLayout *fb = nullptr;
-    QFrame *botones = panel_botones(this, &fb);
-    fb->addWidget(new QLabel(QStringLiteral("Ult.modificación: ") + c.auditoria()));
-    connect(boton(fb, QStringLiteral("F2: Imprimir"), QStringLiteral("imprimir")), &QPushButton::clicked, this, &Tfconsremiprov::imprimir);
-    QPushButton *bnotas = boton(fb, QStringLiteral("F12:Notas"), QStringLiteral("notas"));
-    bnotas->setEnabled(disponible(QStringLiteral("Tfnotasdoc")));
-    connect(bnotas, &QPushButton::clicked, this, [this] { notas(false); });
-    m_bReplica = boton(fb, QStringLiteral("Replica Inv"), QStringLiteral("replicainv"));
+    QFrame *botones = fila_botones(&fb);
+    fb->insertWidget(0, new QLabel(QStringLiteral("Ult.modificación: ") + c.auditoria()));
+    fb->insertStretch(fb->count() - 1);
+    boton_de(QStringLiteral("notas"))->setEnabled(disponible(QStringLiteral("Tfnotasdoc")));
+    m_bReplica = boton_de(QStringLiteral("replicainv"));
     m_bReplica->setVisible(a.replicar);
-    connect(m_bReplica, &QPushButton::clicked, this, [this] { m_core.replique_inventario(); });
     // An annulled remission is not posted.
-    m_bContabil = boton(fb, QStringLiteral("F11:Contabilidad"), QStringLiteral("contabilidad"));
+    m_bContabil = boton_de(QStringLiteral("contabilidad"));
     m_bContabil->setEnabled(!c.anulado());
-    connect(m_bContabil, &QPushButton::clicked, this, &Tfconsremiprov::contabilizar);
-    m_bRevision = boton(fb, QStringLiteral("F10:Revisar Precios"), QStringLiteral("revprecios"));
-    connect(m_bRevision, &QPushButton::clicked, this, &Tfconsremiprov::revisar_precios);
-    fb->addStretch();
-    connect(boton(fb, QStringLiteral("Esc:Salir"), QStringLiteral("salir")), &QPushButton::clicked, this, [this] { cierre(this); });
+    m_bRevision = boton_de(QStringLiteral("revprecios"));
 
     auto *lay = new QVBoxLayout(this);
     lay->addLayout(cab);
-    lay->addLayout(checks);
-    lay->addWidget(anulado);
+    lay->addLayout(marcas({{QStringLiteral("Imptos incluídos"), c.texto(QStringLiteral("REPR_IMPTOS")) == QLatin1String("S")},
+                           {QStringLiteral("Simplificado"), c.texto(QStringLiteral("REPR_SIMPLIFICADO")) == QLatin1String("S")}}));
+    lay->addWidget(panel_anulado(QStringLiteral("ANULADA: ") + c.razon(), c.anulado()));
     lay->addWidget(m_grid, 1);
     lay->addWidget(m_panel);
     auto *abajo = new QHBoxLayout;
@@ -234,7 +167,6 @@ void Tfconsremiprov::cree()
     abajo->addLayout(tot, 2);
     lay->addLayout(abajo);
     lay->addWidget(botones);
-    for (QLineEdit *e : m_cajas.todas()) e->installEventFilter(this);
 }
 
 void Tfconsremiprov::imprimir()
@@ -251,7 +183,7 @@ void Tfconsremiprov::imprimir()
 void Tfconsremiprov::contabilizar()
 {
     if (!m_bContabil->isEnabled()) return;
-    tras_contabilizar_remision(m_core.contabilice(), this);
+    if (m_core.contabilice() == Tcontabilizacion::Accion::Comprobante) abra(QStringLiteral("Tfedtmovimien"), this);
 }
 
 void Tfconsremiprov::notas(bool de_linea)

@@ -65,25 +65,6 @@ void tras_contabilizar(Tcontabilizacion::Accion a, QWidget *desde)
 VentanaConsultaCompra::VentanaConsultaCompra(const TConsultaCompra::Definicion &def, QWidget *parent)
     : TfconsultaDocumento(parent), m_core(def, this)
 {
-    // Enter moves to the next box, as everywhere in the program.
-    const auto siguiente = [this] { focusNextChild(); };
-    m_teclas = {{Qt::Key_F6,
-                 [this] {
-                     fdm->articulo_precios = m_core.lineas.text(QStringLiteral("ARTI_COD")).trimmed();
-                     abra(QStringLiteral("Tfdatosadicart"), this);
-                 },
-                 Qt::ShiftModifier},
-                {Qt::Key_Return, siguiente},
-                {Qt::Key_Enter, siguiente},
-                {Qt::Key_F2, [this] { imprimir(); }},
-                {Qt::Key_F5, [this] { muestre_panel(); }},
-                {Qt::Key_F9,
-                 [this] {
-                     if (factura()) rotulos();
-                 }},
-                {Qt::Key_F11, [this] { contabilizar(); }},
-                {Qt::Key_F12, [this] { abra_notas(); }},
-                {Qt::Key_Escape, [this] { cierre(this); }}};
     dimensione_hija(this, 140, 150);
     m_abierta = m_core.abra() == TConsultaCompra::Apertura::Abierta;
     if (!m_abierta) {
@@ -106,6 +87,40 @@ QString VentanaConsultaCompra::valor(const QString &rotulo) const
 void VentanaConsultaCompra::cree()
 {
     const bool fac = factura();
+    using T = TeclasConsulta;
+    // Enter moves to the next box, as everywhere in the program.
+    const auto siguiente = [this] { focusNextChild(); };
+    m_teclas = {{Qt::Key_F6,
+                 [this] {
+                     fdm->articulo_precios = m_core.lineas.text(QStringLiteral("ARTI_COD")).trimmed();
+                     abra(QStringLiteral("Tfdatosadicart"), this);
+                 },
+                 Qt::ShiftModifier},
+                {Qt::Key_Return, siguiente},
+                {Qt::Key_Enter, siguiente},
+                {Qt::Key_F5, [this] { muestre_panel(); }},
+                T::boton(QStringLiteral("F2: Imprimir"), QStringLiteral("imprimir"), [this] { imprimir(); }, Qt::Key_F2)};
+    if (fac) m_teclas.agregue(T::boton(QStringLiteral("F9: Rótulos"), QStringLiteral("rotulos"), [this] { rotulos(); }, Qt::Key_F9));
+    else m_teclas.agregue({Qt::Key_F9, {}});
+    m_teclas.agregue(T::boton(fac ? QStringLiteral("F11:Contabil.") : QStringLiteral("F11:Contabilidad"), QStringLiteral("contabilidad"),
+                              [this] { contabilizar(); }, Qt::Key_F11));
+    m_teclas.agregue(T::boton(QStringLiteral("F12:Notas"), QStringLiteral("notas"), [this] { abra_notas(); }, Qt::Key_F12));
+    if (fac) m_teclas.agregue(T::boton(QStringLiteral("F10:Rev. Precios"), QStringLiteral("revprecios"), [this] { revisar_precios(); }));
+    // The copies into the stock company and into the purchase companies of the prefix.
+    m_teclas.agregue(T::boton(QStringLiteral("Replica Inv"), QStringLiteral("replicainv"),
+                              [this] { TReplicaCompra::replique_inventario(m_core.definicion().tipo, m_core.id()); }));
+    m_teclas.agregue(T::boton(fac ? QStringLiteral("Replica Cmp") : QStringLiteral("Replica Dev"), QStringLiteral("replica"),
+                              [this] { TReplicaCompra::replique_compras(m_core.definicion().tipo, m_core.id()); }));
+    if (fac && CargaCalidad::configurado(CargaCalidad::factura()))
+        m_teclas.agregue(T::boton(QStringLiteral("Almera"), QStringLiteral("almera"), [this] {
+            // The upload to the quality-management service, with the window's own figures.
+            FbConnection::guarded([this] {
+                CargaCalidad c(fdm->Velmora);
+                c.cargue(CargaCalidad::factura(), m_core.id(), c.factura(m_core.id(), m_core.neto_pagar(), m_core.suma_mercancia()));
+            });
+        }));
+    m_teclas.agregue(T::boton(QStringLiteral("Esc:Salir"), QStringLiteral("salir"), [this] { cierre(this); }, Qt::Key_Escape));
+
     const QString r = m_core.tipo_documento().raiz;
     const TConsultaCompra &c = m_core;
     auto t = [&](const char *campo) { return c.texto(r + QLatin1Char('_') + QLatin1String(campo)); };
@@ -122,7 +137,9 @@ void VentanaConsultaCompra::cree()
     forma.ponga({{QStringLiteral("Número:"), {}, 1, F::Texto, true, [&] { return c.prefijo() + QLatin1Char(' ') + c.numero_documento(); }},
                  {QStringLiteral("Proveedor:"), {}, 3, F::Texto, true, [&] { return nit + QStringLiteral(" - ") + proveedor; }},
                  {QStringLiteral("Fecha:"), c.columna_fecha(), 1, F::Fecha},
-                 {QStringLiteral("Bodega:"), QStringLiteral("BODE_COD")}});
+                 // The invoice shows the warehouse's code, the return its name.
+                 fac ? FormaCampos::Campo{QStringLiteral("Bodega:"), QStringLiteral("BODE_COD")}
+                     : FormaCampos::Campo{QStringLiteral("Bodega:"), {}, 1, F::Texto, true, [&] { return c.nombre_bodega(); }}});
     if (fac)
         forma.ponga({{QStringLiteral("Vence:"), col("VENCE"), 1, F::Fecha},
                      {QStringLiteral("Fecha factura:"), col("FECDOC"), 1, F::Fecha},
@@ -134,45 +151,29 @@ void VentanaConsultaCompra::cree()
         forma.ponga({{QStringLiteral("Factura:"), col("FACTURA")},
                      {QStringLiteral("Remisión:"), col("REMISION")},
                      {QStringLiteral("Nro. proveedor:"), col("NRONCPROV")}});
-    auto *checks = new QHBoxLayout;
-    QList<QPair<QString, QString>> cajas{{QStringLiteral("Imptos incluídos"), QStringLiteral("IMPTOS")},
-                                         {QStringLiteral("Simplificado"), QStringLiteral("SIMPLIFICADO")},
-                                         {fac ? QStringLiteral("Art 424-13 ET") : QStringLiteral("Dec. 1818"), QStringLiteral("DEC1818")}};
+    QList<Marca> marcas_{{QStringLiteral("Imptos incluídos"), t("IMPTOS") == QLatin1String("S")},
+                         {QStringLiteral("Simplificado"), t("SIMPLIFICADO") == QLatin1String("S")},
+                         {fac ? QStringLiteral("Art 424-13 ET") : QStringLiteral("Dec. 1818"), t("DEC1818") == QLatin1String("S")}};
     if (fac)
-        cajas << qMakePair(QStringLiteral("FE contado"), QStringLiteral("CONTADO")) << qMakePair(QStringLiteral("Fomento"), QStringLiteral("CKFOM"))
-              << qMakePair(QStringLiteral("Confirmada"), QStringLiteral("CONFIRMA"));
-    for (const auto &k : cajas) {
-        auto *b = new QCheckBox(k.first);
-        b->setChecked(c.texto(r + QLatin1Char('_') + k.second) == QLatin1String("S"));
-        b->setAttribute(Qt::WA_TransparentForMouseEvents);
-        b->setFocusPolicy(Qt::NoFocus);
-        if (k.second == QLatin1String("CONFIRMA"))
-            b->setEnabled(si(QStringLiteral("COMPRAS"), "FACTURAS", "PERMITIR CONFIRMAR FACTURAS DESPUES DE GRABAR") == QLatin1String("SI"));
-        checks->addWidget(b);
-    }
-    checks->addStretch();
+        marcas_ << Marca{QStringLiteral("FE contado"), t("CONTADO") == QLatin1String("S")}
+                << Marca{QStringLiteral("Fomento"), t("CKFOM") == QLatin1String("S")}
+                << Marca{QStringLiteral("Confirmada"), t("CONFIRMA") == QLatin1String("S"),
+                         si(QStringLiteral("COMPRAS"), "FACTURAS", "PERMITIR CONFIRMAR FACTURAS DESPUES DE GRABAR") == QLatin1String("SI")};
 
     // Lines: the stored columns with the two figures of each line.
     const QString ld = fac ? QStringLiteral("FCDE") : QStringLiteral("DVCD");
-    m_core.lineas.close();
-    m_core.lineas.addCalculatedField(QStringLiteral("SUBTOTAL"), QMetaType::Double);
-    m_core.lineas.addCalculatedField(QStringLiteral("TOTAL_COSTONEG"), QMetaType::Double);
-    m_core.lineas.open();
-    m_core.lineas.fetchAll();
     const bool incluidos = t("IMPTOS") == QLatin1String("S");
     auto num = [&](const QString &campo) { return m_core.lineas.value(ld + QLatin1Char('_') + campo).toDouble(); };
-    for (int i = 0; i < m_core.lineas.recordCount(); ++i) {
-        m_core.lineas.setRecNo(i);
-        m_core.lineas.edit();
-        m_core.lineas.setValue(QStringLiteral("SUBTOTAL"), TConsultaCompra::subtotal_linea(num(QStringLiteral("TOTAL")), num(QStringLiteral("IVAMONTO")),
-                                                                                           num(QStringLiteral("CONSUMO")), num(QStringLiteral("IMPBA")),
-                                                                                           num(QStringLiteral("IMPUP"))));
-        m_core.lineas.setValue(QStringLiteral("TOTAL_COSTONEG"),
-                               TConsultaCompra::total_costoneg(num(QStringLiteral("CANT")), num(QStringLiteral("COSTONEG")),
-                                                               num(QStringLiteral("IVAPORC")), num(QStringLiteral("CONSUMO")), incluidos));
-        m_core.lineas.post();
-    }
-    if (m_core.lineas.recordCount()) m_core.lineas.setRecNo(0);
+    calcule(m_core.lineas,
+            {{QStringLiteral("SUBTOTAL"),
+              [&](int) {
+                  return TConsultaCompra::subtotal_linea(num(QStringLiteral("TOTAL")), num(QStringLiteral("IVAMONTO")), num(QStringLiteral("CONSUMO")),
+                                                         num(QStringLiteral("IMPBA")), num(QStringLiteral("IMPUP")));
+              }},
+             {QStringLiteral("TOTAL_COSTONEG"), [&](int) {
+                  return TConsultaCompra::total_costoneg(num(QStringLiteral("CANT")), num(QStringLiteral("COSTONEG")), num(QStringLiteral("IVAPORC")),
+                                                         num(QStringLiteral("CONSUMO")), incluidos);
+              }}});
     // Columns by setting ("SI" shows them).
     const QString compras = QStringLiteral("COMPRAS");
     auto ver = [&](const char *categoria, const char *clave) { return si(compras, categoria, clave) == QLatin1String("SI"); };
@@ -209,103 +210,51 @@ void VentanaConsultaCompra::cree()
                    ld + QStringLiteral("_TOTAL"), QStringLiteral("TOTAL_COSTONEG")});
     m_grid->setProperty("nombre_archivo", (fac ? QStringLiteral("compra") : QStringLiteral("devcompra")) + c.prefijo() + c.numero_documento());
 
-    // Totals.
-    auto *tot = new QGridLayout;
-    int tf = 0, tc = 0;
-    auto total = [&](const QString &rotulo, const QString &texto) {
-        tot->addWidget(new QLabel(rotulo), tf, tc);
-        auto *e = caja(rotulo, texto);
-        e->setAlignment(Qt::AlignRight);
-        tot->addWidget(e, tf, tc + 1);
-        if (++tf == 6) {
-            tf = 0;
-            tc += 2;
-        }
-    };
-    total(QStringLiteral("Ret. Fuente:"), p("RTFTEPORC") + QStringLiteral("% ") + d("RTFTEMONTO"));
-    total(QStringLiteral("Ret. I.V.A.:"), p(fac ? "RTIVAPOR" : "RTIVAPORC") + QStringLiteral("% ") + d("RTIVAMONTO"));
-    total(QStringLiteral("Ret. ICA:"), p(fac ? "RTICAPOR" : "RTICAPORC") + QStringLiteral("% ") + d("RTICAMONTO"));
-    total(QStringLiteral("AutoRenta:"), p("RTCREE") + QStringLiteral("% ") + d("RTCREEM"));
-    if (fac) {
-        total(QStringLiteral("Si paga antes de:"), fecha(c.encabezado.value(QStringLiteral("FACO_DTOFFECHA"))));
-        total(QStringLiteral("descuente:"), p("DTOFPOR") + QStringLiteral("% ") + d("DTOFMONTO"));
-    }
-    total(QStringLiteral("Suma Mercancía:"), dinero(c.suma_mercancia()));
-    total(QStringLiteral("Descuento:"), p("DTOPORC") + QStringLiteral("% ") + d("DTOMONTO"));
-    total(QStringLiteral("Valor Adicional:"), d("ADICIONAL"));
-    total(QStringLiteral("I. V. A."), d("IVAMONTO"));
-    total(QStringLiteral("Imp.B.Azucaradas:"), d("IMPBA"));
-    total(QStringLiteral("Imp. Ultraprocesados:"), d("IMPUP"));
-    total(QStringLiteral("Valor Extra:"), d("EXTRA"));
-    total(QStringLiteral("Fomento:"), d("FOMENTO"));
-    total(QStringLiteral("T O T A L :"), d("TOTAL"));
-    total(QStringLiteral("Neto a pagar:"), dinero(c.neto_pagar()));
-    if (fac) {
-        total(QStringLiteral("Tasa de cambio:"), p("TRM"));
-        total(QStringLiteral("CUDS:"), t("NRONDE"));
-        total(QStringLiteral("Ult.Costo:"), QString());
-        m_ultCosto = m_cajas.caja(QStringLiteral("Ult.Costo:"));
-    }
+    QList<QPair<QString, QString>> totales{
+        {QStringLiteral("Ret. Fuente:"), p("RTFTEPORC") + QStringLiteral("% ") + d("RTFTEMONTO")},
+        {QStringLiteral("Ret. I.V.A.:"), p(fac ? "RTIVAPOR" : "RTIVAPORC") + QStringLiteral("% ") + d("RTIVAMONTO")},
+        {QStringLiteral("Ret. ICA:"), p(fac ? "RTICAPOR" : "RTICAPORC") + QStringLiteral("% ") + d("RTICAMONTO")},
+        {QStringLiteral("AutoRenta:"), p("RTCREE") + QStringLiteral("% ") + d("RTCREEM")}};
+    if (fac)
+        totales << qMakePair(QStringLiteral("Si paga antes de:"), fecha(c.encabezado.value(QStringLiteral("FACO_DTOFFECHA"))))
+                << qMakePair(QStringLiteral("descuente:"), p("DTOFPOR") + QStringLiteral("% ") + d("DTOFMONTO"));
+    totales << qMakePair(QStringLiteral("Suma Mercancía:"), dinero(c.suma_mercancia()))
+            << qMakePair(QStringLiteral("Descuento:"), p("DTOPORC") + QStringLiteral("% ") + d("DTOMONTO"))
+            << qMakePair(QStringLiteral("Valor Adicional:"), d("ADICIONAL")) << qMakePair(QStringLiteral("I. V. A."), d("IVAMONTO"))
+            << qMakePair(QStringLiteral("Imp.B.Azucaradas:"), d("IMPBA")) << qMakePair(QStringLiteral("Imp. Ultraprocesados:"), d("IMPUP"))
+            << qMakePair(QStringLiteral("Valor Extra:"), d("EXTRA")) << qMakePair(QStringLiteral("Fomento:"), d("FOMENTO"))
+            << qMakePair(QStringLiteral("T O T A L :"), d("TOTAL")) << qMakePair(QStringLiteral("Neto a pagar:"), dinero(c.neto_pagar()));
+    if (fac)
+        totales << qMakePair(QStringLiteral("Tasa de cambio:"), p("TRM")) << qMakePair(QStringLiteral("CUDS:"), t("NRONDE"))
+                << qMakePair(QStringLiteral("Ult.Costo:"), QString());
+    QGridLayout *tot = cajas_totales(totales, 6);
+    m_ultCosto = m_cajas.caja(QStringLiteral("Ult.Costo:"));
     auto *obs = caja(QStringLiteral("Observaciones :"), t("OBS"));
     m_articulo = caja(QStringLiteral("Artículo:"), QString());
 
     // The line panel (F5).
-    m_panel = new QGroupBox;
-    m_panel->setObjectName(QStringLiteral("panelLinea"));
-    auto *pl = new QGridLayout(m_panel);
     QList<QPair<QString, QString>> panel{{QStringLiteral("Bodega:"), QStringLiteral("BODE_COD")},
                                          {QStringLiteral("Lote:"), ld + QStringLiteral("_LOTE")},
                                          {QStringLiteral("Observaciones:"), ld + QStringLiteral("_OBS")}};
     if (fac)
         panel << qMakePair(QStringLiteral("Referencia:"), QStringLiteral("FCDE_REFERENCIA"))
               << qMakePair(QStringLiteral("F. vence"), QStringLiteral("LOTE_VENCE")) << qMakePair(QStringLiteral("Cód.Prov:"), QStringLiteral("FCDE_CODPROV"));
-    for (int i = 0; i < panel.size(); ++i) {
-        auto *e = new QLineEdit;
-        e->setReadOnly(true);
-        e->setObjectName(panel[i].second);
-        m_panelCajas.insert(panel[i].second, e);
-        pl->addWidget(new QLabel(panel[i].first), i / 2, (i % 2) * 2);
-        pl->addWidget(e, i / 2, (i % 2) * 2 + 1);
-    }
-    m_panel->hide();
+    m_linea = TfconsultaDocumento::panel_linea(panel, 2);
+    m_panel = m_linea.caja;
 
     m_anulado = panel_anulado(QStringLiteral("ANULADA: ") + c.razon(), c.anulado());
     m_auditoria = new QLabel(c.auditoria());
 
     QHBoxLayout *fb = nullptr;
-    QFrame *botones = panel_botones(this, &fb);
-    connect(boton(fb, QStringLiteral("F2: Imprimir"), QStringLiteral("imprimir")), &QPushButton::clicked, this,
-            &VentanaConsultaCompra::imprimir);
-    if (fac)
-        connect(boton(fb, QStringLiteral("F9: Rótulos"), QStringLiteral("rotulos")), &QPushButton::clicked, this,
-                &VentanaConsultaCompra::rotulos);
-    m_bContabil = boton(fb, fac ? QStringLiteral("F11:Contabil.") : QStringLiteral("F11:Contabilidad"), QStringLiteral("contabilidad"));
+    QFrame *botones = fila_botones(&fb);
+    fb->insertStretch(fb->count() - 1);
+    m_bContabil = boton_de(QStringLiteral("contabilidad"));
     m_bContabil->setEnabled(!c.anulado());
-    connect(m_bContabil, &QPushButton::clicked, this, &VentanaConsultaCompra::contabilizar);
-    QPushButton *notas = boton(fb, QStringLiteral("F12:Notas"), QStringLiteral("notas"));
-    notas->setEnabled(disponible(QStringLiteral("Tfnotasdoc")));
-    connect(notas, &QPushButton::clicked, this, [this] { abra_notas(); });
-    if (fac) connect(boton(fb, QStringLiteral("F10:Rev. Precios"), QStringLiteral("revprecios")), &QPushButton::clicked, this,
-                     &VentanaConsultaCompra::revisar_precios);
-    // The copies into the stock company and into the purchase companies of the prefix.
-    connect(boton(fb, QStringLiteral("Replica Inv"), QStringLiteral("replicainv")), &QPushButton::clicked, this,
-            [this] { TReplicaCompra::replique_inventario(m_core.definicion().tipo, m_core.id()); });
-    connect(boton(fb, fac ? QStringLiteral("Replica Cmp") : QStringLiteral("Replica Dev"), QStringLiteral("replica")),
-            &QPushButton::clicked, this, [this] { TReplicaCompra::replique_compras(m_core.definicion().tipo, m_core.id()); });
-    if (fac && CargaCalidad::configurado(CargaCalidad::factura()))
-        connect(boton(fb, QStringLiteral("Almera"), QStringLiteral("almera")), &QPushButton::clicked, this, [this] {
-            // The upload to the quality-management service, with the window's own figures.
-            FbConnection::guarded([this] {
-                CargaCalidad c(fdm->Velmora);
-                c.cargue(CargaCalidad::factura(), m_core.id(), c.factura(m_core.id(), m_core.neto_pagar(), m_core.suma_mercancia()));
-            });
-        });
-    fb->addStretch();
-    connect(boton(fb, QStringLiteral("Esc:Salir"), QStringLiteral("salir")), &QPushButton::clicked, this, [this] { cierre(this); });
+    boton_de(QStringLiteral("notas"))->setEnabled(disponible(QStringLiteral("Tfnotasdoc")));
 
     auto *lay = new QVBoxLayout(this);
     lay->addLayout(cab);
-    lay->addLayout(checks);
+    lay->addLayout(marcas(marcas_));
     lay->addWidget(m_anulado);
     lay->addWidget(m_grid, 1);
     lay->addWidget(m_panel);
@@ -321,7 +270,6 @@ void VentanaConsultaCompra::cree()
     abajo->addLayout(tot, 2);
     lay->addLayout(abajo);
     lay->addWidget(botones);
-    for (QLineEdit *e : m_cajas.todas()) e->installEventFilter(this);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { muestre_linea(); });
     muestre_linea();
 }
@@ -333,10 +281,7 @@ void VentanaConsultaCompra::muestre_linea()
     if (f >= 0 && f < m_core.lineas.recordCount()) m_core.lineas.setRecNo(f);
     const QString ld = factura() ? QStringLiteral("FCDE") : QStringLiteral("DVCD");
     m_articulo->setText(m_core.lineas.text(ld + QStringLiteral("_DESC")));
-    for (auto it = m_panelCajas.begin(); it != m_panelCajas.end(); ++it) {
-        const QVariant v = m_core.lineas.value(it.key());
-        it.value()->setText(v.typeId() == QMetaType::QDate ? fecha(v) : v.toString().trimmed());
-    }
+    m_linea.muestre(m_core.lineas);
     // The article's cost the day before the invoice.
     if (m_ultCosto) {
         const QString art = m_core.lineas.text(QStringLiteral("ARTI_COD")).trimmed();
@@ -348,7 +293,7 @@ void VentanaConsultaCompra::muestre_linea()
 void VentanaConsultaCompra::muestre_panel()
 {
     m_panel->show();
-    if (QLineEdit *e = m_panelCajas.value(QStringLiteral("BODE_COD"))) e->setFocus();
+    if (QLineEdit *e = m_linea.caja_de(QStringLiteral("BODE_COD"))) e->setFocus();
 }
 
 void VentanaConsultaCompra::abra_notas()
@@ -407,17 +352,6 @@ Tfconsdevolcomp::Tfconsdevolcomp(QWidget *parent) : VentanaConsultaCompra(TConsu
 VentanaNotaProveedor::VentanaNotaProveedor(const TConsultaCompra::Definicion &def, QWidget *parent)
     : TfconsultaDocumento(parent), m_core(def, this)
 {
-    const auto siguiente = [this] { focusNextChild(); };
-    m_teclas = {{0, {}, Qt::AltModifier},
-                {Qt::Key_Return, siguiente},
-                {Qt::Key_Enter, siguiente},
-                {Qt::Key_F2, [this] { imprimir(); }},
-                {Qt::Key_F5, [this] { m_bases->setVisible(!m_bases->isVisible()); }},
-                {Qt::Key_F11, [this] { contabilizar(); }},
-                {Qt::Key_Escape, [this] {
-                     if (m_articulos->isVisible()) m_articulos->hide();
-                     else cierre(this);
-                 }}};
     const bool cr = def.tipo == 52;
     const QSize tam = cr ? QSize(534, 490) : QSize(528, 610);
     setFixedSize(tam);
@@ -426,6 +360,29 @@ VentanaNotaProveedor::VentanaNotaProveedor(const TConsultaCompra::Definicion &de
         QTimer::singleShot(0, this, [this] { cierre(this); });
         return;
     }
+    using T = TeclasConsulta;
+    const auto siguiente = [this] { focusNextChild(); };
+    m_teclas = {{0, {}, Qt::AltModifier},
+                {Qt::Key_Return, siguiente},
+                {Qt::Key_Enter, siguiente},
+                {Qt::Key_F5, [this] { m_bases->setVisible(!m_bases->isVisible()); }},
+                {Qt::Key_Escape,
+                 [this] {
+                     if (m_articulos->isVisible()) m_articulos->hide();
+                     else cierre(this);
+                 }},
+                T::boton(QStringLiteral("F2: Imprimir"), QStringLiteral("imprimir"), [this] { imprimir(); }, Qt::Key_F2),
+                T::boton(QStringLiteral("F11:Contabil"), QStringLiteral("contabilidad"), [this] { contabilizar(); }, Qt::Key_F11),
+                T::boton(cr ? QStringLiteral("Replica Dto") : QStringLiteral("Replica"), QStringLiteral("replica"),
+                         [this] { TReplicaCompra::replique_compras(m_core.definicion().tipo, m_core.id()); })};
+    if (!cr && CargaCalidad::configurado(CargaCalidad::nota_debito()))
+        m_teclas.agregue(T::boton(QStringLiteral("Almera"), QStringLiteral("almera"), [this] {
+            FbConnection::guarded([this] {
+                CargaCalidad c(fdm->Velmora);
+                c.cargue(CargaCalidad::nota_debito(), m_core.id(), c.nota_debito(m_core.id()));
+            });
+        }));
+    m_teclas.agregue(T::boton(QStringLiteral("Esc:Salir"), QStringLiteral("salir"), [this] { cierre(this); }));
     const TConsultaCompra &c = m_core;
     const QString r = m_core.tipo_documento().raiz;
     auto t = [&](const QString &campo) { return c.texto(r + QLatin1Char('_') + campo); };
@@ -552,22 +509,10 @@ VentanaNotaProveedor::VentanaNotaProveedor(const TConsultaCompra::Definicion &de
     if (!cr && c.anulado()) setFixedSize(528, 605);
 
     QHBoxLayout *fb = nullptr;
-    QFrame *botones = panel_botones(this, &fb);
-    connect(boton(fb, QStringLiteral("F2: Imprimir"), QStringLiteral("imprimir")), &QPushButton::clicked, this, &VentanaNotaProveedor::imprimir);
-    m_bContabil = boton(fb, QStringLiteral("F11:Contabil"), QStringLiteral("contabilidad"));
+    QFrame *botones = fila_botones(&fb);
+    fb->insertStretch(fb->count() - 1);
+    m_bContabil = boton_de(QStringLiteral("contabilidad"));
     m_bContabil->setEnabled(!c.anulado());
-    connect(m_bContabil, &QPushButton::clicked, this, &VentanaNotaProveedor::contabilizar);
-    connect(boton(fb, cr ? QStringLiteral("Replica Dto") : QStringLiteral("Replica"), QStringLiteral("replica")),
-            &QPushButton::clicked, this, [this] { TReplicaCompra::replique_compras(m_core.definicion().tipo, m_core.id()); });
-    if (!cr && CargaCalidad::configurado(CargaCalidad::nota_debito()))
-        connect(boton(fb, QStringLiteral("Almera"), QStringLiteral("almera")), &QPushButton::clicked, this, [this] {
-            FbConnection::guarded([this] {
-                CargaCalidad c(fdm->Velmora);
-                c.cargue(CargaCalidad::nota_debito(), m_core.id(), c.nota_debito(m_core.id()));
-            });
-        });
-    fb->addStretch();
-    connect(boton(fb, QStringLiteral("Esc:Salir"), QStringLiteral("salir")), &QPushButton::clicked, this, [this] { cierre(this); });
 
     auto *lay = new QVBoxLayout(this);
     lay->addLayout(g);

@@ -54,7 +54,7 @@ private:
     QGroupBox *m_panel = nullptr;
     QLabel *m_anulado = nullptr, *m_auditoria = nullptr;
     QLineEdit *m_ultCosto = nullptr, *m_articulo = nullptr;
-    QHash<QString, QLineEdit *> m_panelCajas;
+    PanelLinea m_linea;
     QPushButton *m_bContabil = nullptr;
     Tfrevisionprecios *m_revision = nullptr;
 };

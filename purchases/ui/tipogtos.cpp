@@ -84,12 +84,15 @@ void TFtipogtos::doble_clic(int columna)
         if (m_selector) Selecciona();
         return;
     }
-    if (campo != QLatin1String("TIGI_CTACONTA") && campo != QLatin1String("TIGI_CTAGASTO")) return;
+    // From "Pref," on, the row goes into edit and the chart opens; only the two account columns
+    // start it at their account and take the one chosen.
+    const bool cuenta = campo == QLatin1String("TIGI_CTACONTA") || campo == QLatin1String("TIGI_CTAGASTO");
     const int f = m_grilla->filaActual();
     if (f < 0 || f >= m_core->ds().recordCount()) return;
     m_core->ds().setRecNo(f);
-    const QString elegida = CampoCuenta::elija(this, false, m_core->ds().text(campo).trimmed());
-    if (elegida.isEmpty()) return;
+    if (m_core->ds().state() == ClientDataSet::Browse) m_core->ds().edit();
+    const QString elegida = CampoCuenta::elija(this, false, cuenta ? m_core->ds().text(campo).trimmed() : QString());
+    if (!cuenta || elegida.isEmpty()) return;
     if (m_core->ds().state() == ClientDataSet::Browse) m_core->ds().edit();
     m_core->ds().setValue(campo, elegida);
     m_core->ds().post();

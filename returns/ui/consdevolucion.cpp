@@ -1,3 +1,4 @@
+// Over the thin size: its header of 31 fields, 17 columns and five totals are ~70 lines of declarations.
 #include "returns/ui/consdevolucion.h"
 
 #include "platform/dbgrid.h"
@@ -13,93 +14,40 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 VELMORA_REGISTER_WINDOW(Tfconsdevolucion);
 
-Tfconsdevolucion::Tfconsdevolucion(QWidget *parent) : TfconsultaDocumento(parent)
+Tfconsdevolucion::Tfconsdevolucion(QWidget *parent) : TfconsultaDocumento(parent), m_c(std::make_unique<TConsDevolucion>())
 {
-    m_teclas = {{Qt::Key_F6, [this] { if (m_abierta) VistaVenta::datos_adicionales(this, *m_c, fila()); }, Qt::ShiftModifier},
-                {Qt::Key_F2, [this] { imprimir(); }},
-                {Qt::Key_F11, [this] { contabilidad(); }},
-                {Qt::Key_F12, [this] { if (m_abierta) VistaVenta::notas(this, *m_c); }},
-                {Qt::Key_F5,
-                 [this] {
-                     if (pReferencia->isVisible()) pReferencia->hide();
-                     else {
-                         linea_actual();
-                         m_paneles.pLinea->show();
-                         m_paneles.eReferencia->setFocus();
-                     }
-                 }},
-                {Qt::Key_Escape, [this] {
-                     for (QFrame *f : {pReferencia, m_paneles.pLinea})
-                         if (f && f->isVisible()) {
-                             f->hide();
-                             grilla->setFocus();
-                             return;
-                         }
-                     Ventanas::cierre(this);
-                 }}};
-    setWindowTitle(QStringLiteral("Consulta de devolución en ventas"));
-    setObjectName(QStringLiteral("Tfconsdevolucion"));
-    m_c = std::make_unique<TConsDevolucion>();
-    TConsDevolucion::Apertura a = TConsDevolucion::Apertura::Error;
-    FbConnection::guarded([&] { a = m_c->abra(); });
-    m_abierta = a == TConsDevolucion::Apertura::Abierta;
-
-    auto *v = new QVBoxLayout(this);
-    auto *g = new QGridLayout;
-    v->addLayout(g);
-    grilla = new DbGrid(this);
-    v->addWidget(grilla, 1);
-    lRef = new QLabel;
-    v->addWidget(lRef);
-    auto *tot = new QGridLayout;
-    v->addLayout(tot);
-    lSuma = new QLabel;
-    lIva = new QLabel;
-    lInalc = new QLabel;
-    lTotal = new QLabel;
-    lNeto = new QLabel;
-
-    VistaVenta::Forma forma;
-    forma.anulado = QStringLiteral("ANULADA");
-    forma.continua_peso = QStringLiteral("F5:Continuar");
-    m_paneles = VistaVenta::construya(this, v, forma);
-    QVBoxLayout *pReferenciaLayout = nullptr;
-    pReferencia = VistaVenta::caja(this, QStringLiteral("Referencia factura"), &pReferenciaLayout);
-    bContinuar = new QPushButton(QStringLiteral("F5:Continuar"), pReferencia);
-    connect(bContinuar, &QPushButton::clicked, pReferencia, &QWidget::hide);
-    v->insertWidget(v->indexOf(m_paneles.pUtilidad), pReferencia);
-
-    lAuditoria = new QLabel;
-    v->addWidget(lAuditoria);
-    QHBoxLayout *botones = nullptr;
-    v->addWidget(Ventanas::panel_botones(this, &botones));
-    bImprimir = Ventanas::boton(botones, QStringLiteral("F2: Imprimir"), QStringLiteral("SpeedButton1"));
-    bContabilidad = Ventanas::boton(botones, QStringLiteral("F11:Contabilidad"), QStringLiteral("bContabilidad"));
-    bNotas = Ventanas::boton(botones, QStringLiteral("F12:Notas"), QStringLiteral("bNotas"));
-    bReplica = Ventanas::boton(botones, QStringLiteral("Replica Inv"), QStringLiteral("bReplica"));
-    bCliente = Ventanas::boton(botones, QStringLiteral("Editar cliente"), QStringLiteral("bCliente"));
-    bSalir = Ventanas::boton(botones, QStringLiteral("Esc:Salir"), QStringLiteral("SBSalir"));
-    connect(bImprimir, &QPushButton::clicked, this, &Tfconsdevolucion::imprimir);
-    connect(bContabilidad, &QPushButton::clicked, this, &Tfconsdevolucion::contabilidad);
-    connect(bReplica, &QPushButton::clicked, this, &Tfconsdevolucion::replica);
-    connect(bNotas, &QPushButton::clicked, this, [this] { if (m_abierta) VistaVenta::notas(this, *m_c); });
-    connect(bCliente, &QPushButton::clicked, this, [this] { if (m_abierta) VistaVenta::editar_cliente(this, *m_c); });
-    connect(bSalir, &QPushButton::clicked, this, [this] { Ventanas::cierre(this); });
-    bReplica->hide();
-    grilla->installEventFilter(this);
-    Ventanas::dimensione_hija(this, 140, 140);
-
-    if (!m_abierta) {
-        QTimer::singleShot(0, this, [this] { Ventanas::cierre(this); });
-        return;
-    }
+    m_abierta = abra_documento(QStringLiteral("Consulta de devolución en ventas"), QStringLiteral("Tfconsdevolucion"), 140, 140,
+                               [this] { return m_c->abra() == TConsDevolucion::Apertura::Abierta; });
+    if (!m_abierta) return;
     TConsDevolucion &c = *m_c;
     const TConsDevolucion::Ajustes &aj = c.ajustes();
+    using T = TeclasConsulta;
+    m_teclas = {{Qt::Key_F6, [this] { VistaVenta::datos_adicionales(this, *m_c, fila()); }, Qt::ShiftModifier},
+                {Qt::Key_F5,
+                 [this] {
+                     if (VistaVenta::cierre_caja({pReferencia})) return;
+                     linea_actual();
+                     m_paneles.pLinea->show();
+                     m_paneles.eReferencia->setFocus();
+                 }},
+                {Qt::Key_Escape,
+                 [this] {
+                     if (VistaVenta::cierre_caja({pReferencia, m_paneles.pLinea})) grilla->setFocus();
+                     else Ventanas::cierre(this);
+                 }},
+                T::boton(QStringLiteral("F2: Imprimir"), QStringLiteral("SpeedButton1"), [this] { imprimir(); }, Qt::Key_F2),
+                T::boton(QStringLiteral("F11:Contabilidad"), QStringLiteral("bContabilidad"), [this] { contabilidad(); }, Qt::Key_F11),
+                T::boton(QStringLiteral("F12:Notas"), QStringLiteral("bNotas"), [this] { VistaVenta::notas(this, *m_c); }, Qt::Key_F12),
+                T::boton(QStringLiteral("Replica Inv"), QStringLiteral("bReplica"), [this] { replica(); }),
+                T::boton(QStringLiteral("Editar cliente"), QStringLiteral("bCliente"), [this] { VistaVenta::editar_cliente(this, *m_c); }),
+                T::boton(QStringLiteral("Esc:Salir"), QStringLiteral("SBSalir"), [this] { Ventanas::cierre(this); })};
+
+    QGridLayout *g = nullptr;
+    QVBoxLayout *v = cuerpo(g, grilla);
     using F = FormaCampos::Formato;
     kImptos = new QCheckBox;
     kImptos->setEnabled(false);
@@ -141,15 +89,7 @@ Tfconsdevolucion::Tfconsdevolucion(QWidget *parent) : TfconsultaDocumento(parent
                 {QStringLiteral("CUDE:"), QStringLiteral("DEVT_NRONCE"), 3},
                 {QStringLiteral("Observaciones:"), QStringLiteral("DEVT_OBS"), 3}});
     eNit = m_cajas.caja(QStringLiteral("Cliente:"));
-    if (eNit) eNit->installEventFilter(this);
-    {
-        auto *rg = new QGridLayout;
-        pReferenciaLayout->addLayout(rg);
-        FormaCampos(rg, c.encabezado, m_referencia, 4)
-            .ponga({{QStringLiteral("Identificación"), QStringLiteral("DEVT_DETCLI")},
-                    {QStringLiteral("Nombre:"), QStringLiteral("DEVT_DETCLINOM")}});
-        pReferenciaLayout->addWidget(bContinuar);
-    }
+    eNit->installEventFilter(this);
 
     const QStringList campos = grilla_lineas(grilla, &c.lineas,
                   {{"DVDE_CODBAR", "Artículo"},
@@ -171,28 +111,33 @@ Tfconsdevolucion::Tfconsdevolucion(QWidget *parent) : TfconsultaDocumento(parent
                    {"TOTAL_LINEA", "Total"}},
                   {QStringLiteral("DVDE_CANT"), QStringLiteral("IVA_LINEA"), QStringLiteral("DVDE_CONSUMO"),
                    QStringLiteral("TOTAL_LINEA")});
-    (void)campos;
     grilla->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grilla->setSelectionMode(QAbstractItemView::ExtendedSelection);
     grilla->setProperty("nombre_archivo", c.archivo_grilla());
+    reciba_teclas(grilla);
     connect(grilla->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { linea_actual(); });
 
-    int col = 0;
-    for (QLabel *l : {lSuma, lIva, lInalc, lTotal, lNeto}) tot->addWidget(l, 0, col++);
-    lSuma->setText(QStringLiteral("Suma Mercancía: ") + VistaVenta::dinero(c.suma_mercancia()));
-    lIva->setText(QStringLiteral("I.V.A.: ") + VistaVenta::dinero(c.suma_iva()));
-    lInalc->setText((aj.consumo_nacional ? QStringLiteral("I. Nal al consumo: ") : QStringLiteral("Impoconsumo: ")) +
-                    VistaVenta::dinero(c.consumo_nacional()));
-    lInalc->setVisible(aj.consumo_nacional);
-    lTotal->setText(QStringLiteral("Total: ") + VistaVenta::dinero(c.TConsultaTipo::numero(QStringLiteral("DEVT_TOTAL"))));
-    lNeto->setText(QStringLiteral("Neto a pagar: ") + VistaVenta::dinero(c.neto_pagar()));
-    lAuditoria->setText(c.auditoria());
-    if (c.anulado()) {
-        m_paneles.lRazon->setText(c.razon());
-        m_paneles.pAnulado->show();
-        bContabilidad->setEnabled(false);
-    }
-    bReplica->setVisible(aj.replicar);
+    v->addWidget(lRef = new QLabel);
+    auto *tot = new QGridLayout;
+    v->addLayout(tot);
+    fila_totales(tot, {{QStringLiteral("Suma Mercancía: "), VistaVenta::dinero(c.suma_mercancia())},
+                       {QStringLiteral("I.V.A.: "), VistaVenta::dinero(c.suma_iva())},
+                       {aj.consumo_nacional ? QStringLiteral("I. Nal al consumo: ") : QStringLiteral("Impoconsumo: "),
+                        VistaVenta::dinero(c.consumo_nacional()), aj.consumo_nacional},
+                       {QStringLiteral("Total: "), VistaVenta::dinero(c.TConsultaTipo::numero(QStringLiteral("DEVT_TOTAL")))},
+                       {QStringLiteral("Neto a pagar: "), VistaVenta::dinero(c.neto_pagar())}});
+    m_paneles = VistaVenta::construya(this, v, {QStringLiteral("ANULADA"), QStringLiteral("F5:Continuar")});
+    pReferencia = VistaVenta::referencia(this, v, m_paneles, c.encabezado, m_referencia,
+                                         {{QStringLiteral("Identificación"), QStringLiteral("DEVT_DETCLI")},
+                                          {QStringLiteral("Nombre:"), QStringLiteral("DEVT_DETCLINOM")}},
+                                         QStringLiteral("F5:Continuar"));
+    m_paneles.lRazon->setText(c.razon());
+    m_paneles.pAnulado->setVisible(c.anulado());
+    v->addWidget(lAuditoria = new QLabel(c.auditoria()));
+    v->addWidget(fila_botones());
+    bContabilidad = boton_de(QStringLiteral("bContabilidad"));
+    bContabilidad->setEnabled(!c.anulado());
+    boton_de(QStringLiteral("bReplica"))->setVisible(aj.replicar);
     linea_actual();
 }
 
@@ -200,18 +145,16 @@ Tfconsdevolucion::~Tfconsdevolucion() = default;
 
 int Tfconsdevolucion::fila() const
 {
-    return grilla->currentIndex().isValid() ? grilla->currentIndex().row() : 0;
+    return grilla && grilla->currentIndex().isValid() ? grilla->currentIndex().row() : 0;
 }
 
 void Tfconsdevolucion::linea_actual()
 {
-    if (!m_c || !m_abierta) return;
     VistaVenta::muestre_linea(m_paneles, lRef, *m_c, fila());
 }
 
 void Tfconsdevolucion::imprimir()
 {
-    if (!m_abierta) return;
     bool ok = false;
     FbConnection::guarded([&] { ok = m_c->prepare_impresion(CkNoRef && CkNoRef->isEnabled() && CkNoRef->isChecked()); });
     if (!ok) return;
@@ -224,7 +167,7 @@ void Tfconsdevolucion::imprimir()
 void Tfconsdevolucion::contabilidad()
 {
     // The key does what the button does: an annulled return is not posted.
-    if (!m_abierta || !bContabilidad->isEnabled()) return;
+    if (!bContabilidad->isEnabled()) return;
     Tcontabilizacion::Accion a = Tcontabilizacion::Accion::Nada;
     FbConnection::guarded([&] { a = m_c->contabilice(); });
     if (a == Tcontabilizacion::Accion::Comprobante) Ventanas::abra(QStringLiteral("Tfedtmovimien"), this);
@@ -232,7 +175,7 @@ void Tfconsdevolucion::contabilidad()
 
 void Tfconsdevolucion::replica()
 {
-    if (m_abierta) m_c->replique_inventario();
+    m_c->replique_inventario();
 }
 
 bool Tfconsdevolucion::eventFilter(QObject *o, QEvent *e)
@@ -241,6 +184,5 @@ bool Tfconsdevolucion::eventFilter(QObject *o, QEvent *e)
         if (!m_c->texto(QStringLiteral("DEVT_DETCLI")).isEmpty()) pReferencia->show();
         return true;
     }
-    if (e->type() == QEvent::KeyPress && m_teclas.atienda(static_cast<QKeyEvent *>(e))) return true;
-    return QWidget::eventFilter(o, e);
+    return TfconsultaDocumento::eventFilter(o, e);
 }

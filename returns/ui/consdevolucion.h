@@ -30,12 +30,12 @@ public:
     TConsDevolucion *consulta() const { return m_c.get(); }
     bool abierta() const { return m_abierta; }
 
-    DbGrid *grilla;
-    QLabel *lAuditoria, *lSuma, *lIva, *lTotal, *lInalc, *lNeto, *lRef;
+    DbGrid *grilla = nullptr;
+    QLabel *lAuditoria = nullptr, *lRef = nullptr;
     QCheckBox *CkNoRef = nullptr, *kImptos = nullptr;
-    QFrame *pReferencia;
+    QFrame *pReferencia = nullptr;
     QLineEdit *eNit = nullptr;
-    QPushButton *bImprimir, *bContabilidad, *bReplica, *bNotas, *bCliente, *bContinuar, *bSalir;
+    QPushButton *bContabilidad = nullptr;
 
     void imprimir();
     void contabilidad();

@@ -30,12 +30,12 @@ public:
     TConsRemision *consulta() const { return m_c.get(); }
     bool abierta() const { return m_abierta; }
 
-    DbGrid *grilla;
-    QLabel *lAuditoria, *lSuma, *lIva, *lTotal, *lRef, *lVence;
+    DbGrid *grilla = nullptr;
+    QLabel *lAuditoria = nullptr, *lRef = nullptr, *lVence = nullptr;
     QCheckBox *kFlete = nullptr, *kImptos = nullptr;
-    QFrame *pReferencia;
+    QFrame *pReferencia = nullptr;
     QLineEdit *eNit = nullptr;
-    QPushButton *bImprimir, *bCruces, *bContabilidad, *bReplica, *bNotas, *bCliente, *bSalir;
+    QPushButton *bReplica = nullptr;
 
     void imprimir();
     void contabilidad();

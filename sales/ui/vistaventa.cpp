@@ -7,6 +7,7 @@
 #include "shell/ui/ventanas.h"
 
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -83,6 +84,31 @@ Paneles construya(QWidget *padre, QVBoxLayout *v, const Forma &forma)
     QObject::connect(c2, &QPushButton::clicked, p.pUtilidad, &QWidget::hide);
     v->addWidget(p.pUtilidad);
     return p;
+}
+
+QFrame *referencia(QWidget *padre, QVBoxLayout *v, const Paneles &p, const ClientDataSet &encabezado, Ventanas::CajasLectura &cajas,
+                   const QList<FormaCampos::Campo> &campos, const QString &continua)
+{
+    QVBoxLayout *l = nullptr;
+    QFrame *f = caja(padre, QStringLiteral("Referencia factura"), &l);
+    auto *g = new QGridLayout;
+    l->addLayout(g);
+    FormaCampos(g, encabezado, cajas, 4).ponga(campos);
+    auto *b = new QPushButton(continua, f);
+    QObject::connect(b, &QPushButton::clicked, f, &QWidget::hide);
+    l->addWidget(b);
+    v->insertWidget(v->indexOf(p.pUtilidad), f);
+    return f;
+}
+
+bool cierre_caja(std::initializer_list<QFrame *> cajas)
+{
+    for (QFrame *f : cajas)
+        if (f && f->isVisible()) {
+            f->hide();
+            return true;
+        }
+    return false;
 }
 
 void muestre_peso(const Paneles &p, const TConsVenta &c)

@@ -3,10 +3,16 @@
 // annulment panel, the line's reference and notes (F5), weight and volume (Shift+F8) and the
 // profit per line (Shift+F11), with the texts that fill them, and the forms they open alike.
 
+#include "shell/ui/formacampos.h"
+
+#include <QList>
 #include <QString>
+#include <initializer_list>
 
 class QFrame;
+class ClientDataSet;
 class QLabel;
+class QPushButton;
 class QLineEdit;
 class QPlainTextEdit;
 class QTableWidget;
@@ -40,6 +46,12 @@ struct Forma
 
 // The four boxes, hidden, appended to v in order.
 Paneles construya(QWidget *padre, QVBoxLayout *v, const Forma &forma);
+// "Referencia factura": the header's fields of the invoice's reference in a hidden box placed
+// before the profit box, with the button `continua` that hides it below them.
+QFrame *referencia(QWidget *padre, QVBoxLayout *v, const Paneles &p, const ClientDataSet &encabezado, Ventanas::CajasLectura &cajas,
+                   const QList<FormaCampos::Campo> &campos, const QString &continua);
+// The first shown box of `cajas` hidden; false when none was shown.
+bool cierre_caja(std::initializer_list<QFrame *> cajas);
 // Shift+F8 and Shift+F11: the box filled from the document and shown.
 void muestre_peso(const Paneles &p, const TConsVenta &c);
 void muestre_utilidad(const Paneles &p, const TConsVenta &c);

@@ -299,6 +299,12 @@ Tfptoscliente::Tfptoscliente(QWidget *parent)
     m_sinPuntos->setObjectName(QStringLiteral("sin_puntos"));
     g->addWidget(m_mov, 4, 0, 1, 2);
     g->addWidget(m_sinPuntos, 5, 0, 1, 2);
+    // The report's rows: NIT, name, address, telephone, accumulated and to expire.
+    m_filasReporte = std::make_unique<ClientDataSet>();
+    m_grillaReporte = new DbGrid(m_reporte);
+    m_grillaReporte->setObjectName(QStringLiteral("grilla_reporte"));
+    m_grillaReporte->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->addWidget(m_grillaReporte, 0, 2, 7, 1);
     connect(m_mov, &QCheckBox::toggled, this, [this](bool si) {
         m_rotCorte->setText(si ? QStringLiteral("Desde:") : QStringLiteral("Corte:"));
         const QDate hoy = fdm->hoy();
@@ -319,7 +325,10 @@ Tfptoscliente::Tfptoscliente(QWidget *parent)
     g->addLayout(bl, 6, 0, 1, 2);
     connect(imp, &QPushButton::clicked, this, [this] { Imprimir(false); });
     connect(exp, &QPushButton::clicked, this, [this] { Imprimir(true); });
-    connect(sal, &QPushButton::clicked, this, [this] { m_reporte->hide(); });
+    connect(sal, &QPushButton::clicked, this, [this] {
+        m_filasReporte->close();
+        m_reporte->hide();
+    });
     m_reporte->hide();
     m_cuerpo->addWidget(m_reporte);
 
@@ -445,7 +454,19 @@ void Tfptoscliente::Imprimir(bool exportar)
     if (!m_corte->confirme() || !m_corte2->confirme()) return;
     if (m_nit2->text().trimmed().isEmpty()) m_nit2->setText(m_nit1->text());
     const Puntos::RangoClientes r = rango();
-    const QList<QVariantMap> filas = Puntos::reporte_clientes(r);
+    // The rows fill the panel's grid; the print and the export take them from there.
+    QList<QVariantMap> filas;
+    FbConnection::guarded([&] {
+        Puntos::lea_reporte_clientes(*m_filasReporte, r);
+        m_grillaReporte->setDataSet(m_filasReporte.get(), {"NIT", "NOMBRE", "DIRECCION", "TELEFONO", "PTACUM", "PTVENCER"},
+                                    {QStringLiteral("NIT"), QStringLiteral("Nombre"), QString::fromUtf8("Dirección"),
+                                     QString::fromUtf8("Teléfono"), QStringLiteral("Acumulados"), QStringLiteral("Por vencer")});
+        for (int f = 0; f < m_filasReporte->recordCount(); ++f) {
+            QVariantMap m;
+            for (int c = 0; c < m_filasReporte->fieldCount(); ++c) m.insert(m_filasReporte->field(c).name.toUpper(), m_filasReporte->rowValue(f, c));
+            filas << m;
+        }
+    });
     if (filas.isEmpty()) {
         dialogs().info(Puntos::sin_datos_clientes());
     } else if (exportar) {

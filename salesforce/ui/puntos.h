@@ -95,6 +95,7 @@ class Tfptoscliente : public VentanaPuntos
 public:
     explicit Tfptoscliente(QWidget *parent = nullptr);
     QWidget *panel_reporte() const { return m_reporte; }
+    DbGrid *grilla_reporte() const { return m_grillaReporte; }
     QCheckBox *movimiento() const { return m_mov; }
 
     void Redimir();
@@ -123,6 +124,9 @@ private:
     CampoFecha *m_corte = nullptr, *m_corte2 = nullptr;
     QLabel *m_rotCorte = nullptr, *m_rotCorte2 = nullptr;
     QCheckBox *m_mov = nullptr, *m_sinPuntos = nullptr;
+    // The report's rows as the panel's grid shows them.
+    std::unique_ptr<ClientDataSet> m_filasReporte;
+    DbGrid *m_grillaReporte = nullptr;
 };
 
 class Tfptosvend : public VentanaPuntos

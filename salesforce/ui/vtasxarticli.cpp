@@ -84,8 +84,8 @@ void Tfvtasxarticli::Actualizar()
 {
     VentasArticulo::ventas(*m_ds, m_nit, m_desde->date(), m_hasta->date(), sucursal());
     m_grilla->setDataSet(m_ds.get(), {"ARTICULO", "DESCRIPCION", "UNIDAD", "CANTVTAS", "BASEVTAS", "CANTDEV", "BASEDEV"},
-                         {"Artículo", "Descripción", "Unidad", "Ventas Cantidad", "Ventas Base", "Devoluciones Cantidad",
-                          "Devoluciones Base"});
+                         {"Artículo", "Descripción", "Unidad", "Ventas|Cantidad", "Ventas|Base", "Devoluciones|Cantidad",
+                          "Devoluciones|Base"});
     dinero(m_grilla, {"BASEVTAS", "BASEDEV"});
     m_grilla->setSumas({"CANTVTAS", "BASEVTAS", "CANTDEV", "BASEDEV"});
     ajuste_columnas(m_grilla);

@@ -1,21 +1,28 @@
 #include "shell/ui/consultadocumento.h"
 
+#include "platform/clientdataset.h"
 #include "platform/dbgrid.h"
+#include "platform/fbconnection.h"
 #include "shell/tipodocumento.h"
 #include "shell/ui/ventanas.h"
 
+#include <QCheckBox>
+#include <QDate>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 bool TeclasConsulta::atienda(QKeyEvent *e) const
 {
     const Qt::KeyboardModifiers m = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     for (const Tecla &t : m_teclas)
-        if ((t.tecla == 0 || t.tecla == e->key()) && t.modificadores == m && (!t.cuando || t.cuando())) {
+        if (t.tecla != kSinTecla && (t.tecla == 0 || t.tecla == e->key()) && t.modificadores == m && (!t.cuando || t.cuando())) {
             if (t.accion) t.accion();
             return true;
         }
@@ -96,4 +103,150 @@ QLabel *TfconsultaDocumento::panel_anulado(const QString &texto, bool anulado, c
 void TfconsultaDocumento::keyPressEvent(QKeyEvent *e)
 {
     if (!m_teclas.atienda(e)) QWidget::keyPressEvent(e);
+}
+
+bool TfconsultaDocumento::abra_documento(const QString &titulo, const QString &nombre, int ancho, int alto,
+                                         const std::function<bool()> &abra)
+{
+    setWindowTitle(titulo);
+    setObjectName(nombre);
+    bool abierta = false;
+    FbConnection::guarded([&] { abierta = abra(); });
+    Ventanas::dimensione_hija(this, ancho, alto);
+    if (!abierta) QTimer::singleShot(0, this, [this] { Ventanas::cierre(this); });
+    return abierta;
+}
+
+QVBoxLayout *TfconsultaDocumento::cuerpo(QGridLayout *&encabezado, DbGrid *&grilla)
+{
+    auto *v = new QVBoxLayout(this);
+    encabezado = new QGridLayout;
+    v->addLayout(encabezado);
+    grilla = new DbGrid(this);
+    v->addWidget(grilla, 1);
+    return v;
+}
+
+QFrame *TfconsultaDocumento::fila_botones(QHBoxLayout **fila)
+{
+    QHBoxLayout *f = nullptr;
+    QFrame *panel = Ventanas::panel_botones(this, &f);
+    for (const TeclasConsulta::Tecla &t : m_teclas.entradas()) {
+        if (t.boton.isEmpty()) continue;
+        QPushButton *b = Ventanas::boton(f, t.boton, t.nombre);
+        m_botones.insert(t.nombre, b);
+        connect(b, &QPushButton::clicked, this, [accion = t.accion, cuando = t.cuando] {
+            if (accion && (!cuando || cuando())) accion();
+        });
+    }
+    if (fila) *fila = f;
+    return panel;
+}
+
+QPushButton *TfconsultaDocumento::boton_de(const QString &nombre) const
+{
+    return m_botones.value(nombre);
+}
+
+QList<QLabel *> TfconsultaDocumento::fila_totales(QGridLayout *g, const QList<Total> &totales, int fila)
+{
+    QList<QLabel *> etiquetas;
+    int col = 0;
+    for (const Total &t : totales) {
+        auto *l = new QLabel(t.titulo + t.valor);
+        if (t.negrilla) l->setStyleSheet(QStringLiteral("font-weight: bold"));
+        // Hidden before it has a parent, as the annulled panel.
+        if (!t.visible) l->hide();
+        g->addWidget(l, fila, col++);
+        etiquetas << l;
+    }
+    return etiquetas;
+}
+
+void TfconsultaDocumento::reciba_teclas(QWidget *w)
+{
+    w->installEventFilter(this);
+}
+
+bool TfconsultaDocumento::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::KeyPress && o != this && m_teclas.atienda(static_cast<QKeyEvent *>(e))) return true;
+    return QWidget::eventFilter(o, e);
+}
+
+void TfconsultaDocumento::calcule(ClientDataSet &ds, const QList<Calculada> &columnas)
+{
+    ds.close();
+    for (const Calculada &c : columnas) ds.addCalculatedField(c.campo, QMetaType::Double);
+    ds.open();
+    ds.fetchAll();
+    for (int i = 0; i < ds.recordCount(); ++i) {
+        ds.setRecNo(i);
+        ds.edit();
+        for (const Calculada &c : columnas) ds.setValue(c.campo, c.valor(i));
+        ds.post();
+    }
+    if (ds.recordCount()) ds.setRecNo(0);
+}
+
+QHBoxLayout *TfconsultaDocumento::marcas(const QList<Marca> &marcas)
+{
+    auto *fila = new QHBoxLayout;
+    for (const Marca &m : marcas) {
+        auto *b = new QCheckBox(m.titulo);
+        b->setChecked(m.marcada);
+        b->setAttribute(Qt::WA_TransparentForMouseEvents);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setEnabled(m.habilitada);
+        fila->addWidget(b);
+    }
+    fila->addStretch();
+    return fila;
+}
+
+TfconsultaDocumento::PanelLinea TfconsultaDocumento::panel_linea(const QList<QPair<QString, QString>> &campos, int por_fila,
+                                                                 bool solo_lectura)
+{
+    PanelLinea p;
+    p.caja = new QGroupBox;
+    p.caja->setObjectName(QStringLiteral("panelLinea"));
+    p.rejilla = new QGridLayout(p.caja);
+    for (int i = 0; i < campos.size(); ++i) {
+        auto *e = new QLineEdit;
+        e->setReadOnly(solo_lectura);
+        e->setObjectName(campos[i].second);
+        p.cajas << qMakePair(campos[i].second, e);
+        p.rejilla->addWidget(new QLabel(campos[i].first), i / por_fila, (i % por_fila) * 2);
+        p.rejilla->addWidget(e, i / por_fila, (i % por_fila) * 2 + 1);
+    }
+    p.caja->hide();
+    return p;
+}
+
+void TfconsultaDocumento::PanelLinea::muestre(const ClientDataSet &ds) const
+{
+    for (const auto &[columna, e] : cajas) {
+        const QVariant v = ds.value(columna);
+        e->setText(v.typeId() == QMetaType::QDate ? (v.toDate().isValid() ? v.toDate().toString(QStringLiteral("yyyy/MM/dd")) : QString())
+                                                  : v.toString().trimmed());
+    }
+}
+
+QLineEdit *TfconsultaDocumento::PanelLinea::caja_de(const QString &columna) const
+{
+    for (const auto &[c, e] : cajas)
+        if (c == columna) return e;
+    return nullptr;
+}
+
+QGridLayout *TfconsultaDocumento::cajas_totales(const QList<QPair<QString, QString>> &totales, int filas)
+{
+    auto *g = new QGridLayout;
+    for (int i = 0; i < totales.size(); ++i) {
+        g->addWidget(new QLabel(totales[i].first), i % filas, (i / filas) * 2);
+        QLineEdit *e = m_cajas.nueva(totales[i].first, totales[i].second);
+        e->setAlignment(Qt::AlignRight);
+        g->addWidget(e, i % filas, (i / filas) * 2 + 1);
+    }
+    return g;
 }

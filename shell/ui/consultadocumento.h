@@ -2,21 +2,31 @@
 // The base of the document consult windows: their keys as a table (key and modifiers → action,
 // with an optional condition), as the print dialogs do, in place of a hand-written key handler
 // per window (a key without an entry, or whose condition does not hold, goes on to Qt); the
-// header boxes by caption (built with FormaCampos), the lines grid by column names with its
-// footer sums, the annulled panel and the print through the kind's print window.
+// button row from the same table, the opening of the document, the header boxes by caption
+// (built with FormaCampos), the lines grid by column names with its footer sums, the totals row,
+// the annulled panel and the print through the kind's print window. A member declares these
+// and keeps only what is its own.
 
 #include "shell/ui/formacampos.h"
 #include "shell/ui/ventanas.h"
 
+#include <QHash>
 #include <QList>
+#include <QPair>
 #include <QWidget>
 #include <functional>
 
 class ClientDataSet;
 class DbGrid;
+class QFrame;
+class QGridLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QKeyEvent;
 class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
 
 class TeclasConsulta
 {
@@ -28,13 +38,24 @@ public:
         // Only Shift, Control and Alt count; the keypad and Meta are ignored.
         Qt::KeyboardModifiers modificadores = Qt::NoModifier;
         std::function<bool()> cuando = {}; // empty: always
+        QString boton = {};  // the caption of its button in the button row (empty: a key only)
+        QString nombre = {}; // the button's object name
     };
+    static constexpr int kSinTecla = -1; // an entry that is a button only
+
+    // A button of the row, with a key or none (kSinTecla).
+    static Tecla boton(const QString &titulo, const QString &nombre, std::function<void()> accion, int tecla = kSinTecla,
+                       std::function<bool()> cuando = {})
+    {
+        return {tecla, std::move(accion), Qt::NoModifier, std::move(cuando), titulo, nombre};
+    }
 
     TeclasConsulta() = default;
     TeclasConsulta(std::initializer_list<Tecla> teclas) : m_teclas(teclas) {}
     void agregue(const Tecla &t) { m_teclas << t; }
     // True when the key had an entry whose condition held, and its action ran.
     bool atienda(QKeyEvent *e) const;
+    const QList<Tecla> &entradas() const { return m_teclas; }
 
 private:
     QList<Tecla> m_teclas;
@@ -72,10 +93,73 @@ public:
     // The annulled panel: `texto` in red, shown only for an annulled document.
     static QLabel *panel_anulado(const QString &texto, bool anulado, const QString &nombre = QStringLiteral("anulado"));
 
+    // A figure of a line the window computes (a subtotal), added to the lines as a column.
+    struct Calculada
+    {
+        QString campo;
+        std::function<QVariant(int fila)> valor;
+    };
+    // The lines read again with the computed columns filled; the first line current.
+    static void calcule(ClientDataSet &ds, const QList<Calculada> &columnas);
+    // A read-only check box of the header's yes/no columns.
+    struct Marca
+    {
+        QString titulo;
+        bool marcada = false;
+        bool habilitada = true;
+    };
+    // The check boxes side by side, then a stretch.
+    static QHBoxLayout *marcas(const QList<Marca> &marcas);
+
+    // The line panel (F5): a hidden box named "panelLinea" with captioned boxes of the current
+    // line's columns, `por_fila` to a row (a date as yyyy/MM/dd).
+    struct PanelLinea
+    {
+        QGroupBox *caja = nullptr;
+        QGridLayout *rejilla = nullptr;
+        QList<QPair<QString, QLineEdit *>> cajas; // column, its box
+        // The boxes from the current record of `ds`.
+        void muestre(const ClientDataSet &ds) const;
+        QLineEdit *caja_de(const QString &columna) const;
+    };
+    static PanelLinea panel_linea(const QList<QPair<QString, QString>> &campos, int por_fila, bool solo_lectura = true);
+
+    // A figure of the totals row: its caption and value side by side in one label.
+    struct Total
+    {
+        QString titulo, valor;
+        bool visible = true;
+        bool negrilla = false;
+    };
+
 protected:
+    // The caption and name, the document opened by `abra` (database failures to the error
+    // handler) and the child's size; false, and the window closes itself at once, when it did
+    // not open.
+    bool abra_documento(const QString &titulo, const QString &nombre, int ancho, int alto, const std::function<bool()> &abra);
+    // The window's column: the header grid, then the lines grid taking the height.
+    QVBoxLayout *cuerpo(QGridLayout *&encabezado, DbGrid *&grilla);
+    // The button row: one button per entry of the key table with a caption, in the table's
+    // order; a click runs the entry's action when its condition holds, as its key does. `fila`:
+    // the row's layout, for what a member adds to it.
+    QFrame *fila_botones(QHBoxLayout **fila = nullptr);
+    // A button of the row by its object name (null before fila_botones or for an unknown name).
+    QPushButton *boton_de(const QString &nombre) const;
+    // The totals row on a grid row: one label per figure, "caption value"; the labels in order.
+    QList<QLabel *> fila_totales(QGridLayout *g, const QList<Total> &totales, int fila = 0);
+    // The totals as captioned read-only boxes aligned right (kept by caption), `filas` down,
+    // then the next pair of columns.
+    QGridLayout *cajas_totales(const QList<QPair<QString, QString>> &totales, int filas);
+    // Keys typed in `w` (a grid or box that would take them first) go to the table too.
+    void reciba_teclas(QWidget *w);
+    bool eventFilter(QObject *o, QEvent *e) override;
+
     // Filled by the member's constructor.
     TeclasConsulta m_teclas;
     // The read-only boxes by caption.
     Ventanas::CajasLectura m_cajas;
     void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    QHash<QString, QPushButton *> m_botones;
 };

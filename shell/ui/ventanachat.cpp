@@ -68,6 +68,8 @@ void VentanaChat::agregue_respuesta(const QStringList &partes)
     Historial->append(QStringLiteral("<p style=\"color:#c00000\"><b>Velmora:</b></p>"));
     for (const QString &p : partes)
         Historial->append(QStringLiteral("<p style=\"color:#000000\">") + TChat::marcado(p) + QStringLiteral("</p>"));
+    // An answer without text is said, not shown as an empty reply.
+    if (TChat::sin_texto(partes)) agregue_nota(TChat::texto_sin_respuesta());
     Historial->verticalScrollBar()->setValue(Historial->verticalScrollBar()->maximum());
 }
 

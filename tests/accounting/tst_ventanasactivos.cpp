@@ -429,6 +429,31 @@ private slots:
         Ventanas::cierre(w);
     }
 
+    // An account typed in the asset form goes through the chart's check when the field is left:
+    // one the chart refuses (the offer to create it declined) is cleared, an existing one stays.
+    void cuentas_tecleadas()
+    {
+        QWidget *w = abra<QWidget>("Tfnvoactivo");
+        QVERIFY(w);
+        const struct
+        {
+            const char *caja, *texto, *queda;
+            int mensajes;
+        } casos[] = {{"ACFJ_CTACONTA", "999999", "", 1}, {"ACFJ_CTADEPD", "516015", "516015", 0}, {"ACFJ_CTANIIF", "999998", "", 1}};
+        for (const auto &c : casos) {
+            limpie_dialogos();
+            dialogs->answers = {DialogService::No};
+            auto *e = w->findChild<QLineEdit *>(QLatin1String(c.caja));
+            QVERIFY(e);
+            e->setFocus();
+            QTest::keyClicks(e, QLatin1String(c.texto));
+            QTest::keyClick(e, Qt::Key_Tab);
+            QCOMPARE(e->text(), QLatin1String(c.queda));
+            QCOMPARE(int(dialogs->texts().size()), c.mensajes);
+        }
+        Ventanas::cierre(w);
+    }
+
     // A save the database refuses leaves the form open with what was typed and stores nothing:
     // the disposal of an asset already retired, a value test or a document of an asset taken
     // away meanwhile.

@@ -119,7 +119,8 @@ private slots:
         }
         QCOMPARE(smtp->messageCount(), antes + 1);
         e.configure("FACTURACION", "DOCUMENTOS", "NOTIFICAR REGISTRO DE DOCUMENTOS DE VENTA VIA CORREO ELECTRONICO", "NO");
-        QCOMPARE(e.dialogs->texts(), QStringList());
+        // The notice that went says so; the one that did not apply says nothing.
+        QCOMPARE(e.dialogs->texts(), QStringList{QStringLiteral("Correo enviado a notificaciones@tornillofeliz.example.")});
     }
 
     // The sending frame's test mode reaches the print: the QR looks the invoice up on the
@@ -161,7 +162,8 @@ private slots:
         QCOMPARE(r.size(), 2);
         QCOMPARE(r[1].requestLine, QStringLiteral("POST /send-message/invoice-notification HTTP/1.1"));
         QVERIFY(r[1].body.contains("\"fileName\": \"FVFE101.PDF\""));
-        QCOMPARE(e.dialogs->texts(), QStringList{QStringLiteral("Mensaje enviado al móvil 573001112233")});
+        QCOMPARE(e.dialogs->texts(), QStringList({QStringLiteral("Correo enviado a compras@tornillofeliz.example."),
+                                                  QStringLiteral("Mensaje enviado al móvil 573001112233")}));
     }
 
     // A coded invoice with the representation switch on: F2 prints the provider's PDF by the

@@ -359,6 +359,48 @@ private slots:
                 << t.total - t.fuente.monto - t.iva_retenido.monto - t.ica.monto << n("TOTALPAGAR");
         }
     }
+    // The neutral customer note against its print row and its own row, on every demo note: the
+    // amounts as printed and as stored, the split by rate against the amount and its VAT, the total
+    // against its parts and the payable amount against the total less the withholdings.
+    void totales_nota_cliente_data()
+    {
+        QTest::addColumn<double>("neutro");
+        QTest::addColumn<double>("impreso");
+        for (const qint64 id : {79410, 79411, 79412, 79413, 79414, 79415}) {
+            const FamiliaFE &familia = id == 79410 || id == 79412 || id == 79413 ? FamiliaFE::notas_debito() : FamiliaFE::notas_credito();
+            const QString t = familia.columna_id.left(5);
+            DocumentoFE d;
+            d.familia = &familia;
+            d.id = QString::number(id);
+            d.datos = fdm->Velmora.selectMaps(QStringLiteral("SELECT * FROM %1(?, 'N')").arg(familia.procedimiento_impresion), {id});
+            d.prefijo = d.dato(QStringLiteral("PREFIJO")).toString().trimmed();
+            d.numero = d.dato(QStringLiteral("NUMERO")).toString().trimmed();
+            const ComposicionFE::NotaClienteFE n = ComposicionFE::lea_nota_cliente(d);
+            const QVariantMap fila = fdm->Velmora.selectMaps(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(familia.tabla, familia.columna_id), {id}).value(0);
+            const auto guardado = [&](const char *c) { return fila.value(t + QLatin1String(c)).toDouble(); };
+            const QByteArray k = QByteArray::number(id);
+            QTest::addRow("%s monto", k.constData()) << n.monto << guardado("MONTO");
+            QTest::addRow("%s iva", k.constData()) << n.iva << guardado("IVAMONTO");
+            QTest::addRow("%s descuento", k.constData()) << n.descuento << guardado("DTOMONTO");
+            QTest::addRow("%s retencion en la fuente", k.constData()) << n.fuente.monto << guardado("RTFTEMONTO");
+            QTest::addRow("%s total compuesto", k.constData())
+                << n.total << n.monto + n.iva + n.azucarada + n.ultraprocesado + n.extra;
+            QTest::addRow("%s a pagar compuesto", k.constData())
+                << n.pagar << n.total - n.fuente.monto - n.iva_retenido.monto - n.ica.monto;
+            // A note split by rate: the bases make up its amount, their VAT its VAT.
+            if (n.exento + n.base[0] + n.base[1] + n.base[2] != 0) {
+                QTest::addRow("%s bases", k.constData()) << n.exento + n.base[0] + n.base[1] + n.base[2] << n.monto;
+                QTest::addRow("%s iva por tarifa", k.constData()) << n.iva_tarifa[0] + n.iva_tarifa[1] + n.iva_tarifa[2] << n.iva;
+            }
+        }
+    }
+    void totales_nota_cliente()
+    {
+        QFETCH(double, neutro);
+        QFETCH(double, impreso);
+        QCOMPARE(qRound64(neutro * 100), qRound64(impreso * 100));
+    }
+
     void totales()
     {
         QFETCH(double, neutro);

@@ -238,16 +238,25 @@ private slots:
                  qPrintable(dlg->texts()[0]));
     }
 
-    // A 200 to the send that is not the gateway's JSON answer is no success; bytes that are not
-    // text are described, not pasted.
+    // A 200 to the send that is not the gateway's confirmation is no success: an error answer,
+    // an empty one, a page or bytes each say what came back (bytes described, not pasted).
     void unconfirmedSendIsNoSuccess_data()
     {
         QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QString>("shown"); // what follows "Respuesta: "
+        QTest::addColumn<QString>("shown"); // what follows "Error enviando mensaje: "
+        const QString sinConfirmar = QStringLiteral("el servicio no confirmó el envío; no se sabe si el mensaje llegó. Respuesta: ");
         QTest::newRow("bytes") << QByteArray("\x00\xff<html>\x01\x02", 10)
-                               << QStringLiteral("El servicio respondió 200 con un contenido que no es texto (10 bytes).");
-        QTest::newRow("html page") << QByteArray("<html>Portal cautivo</html>") << QStringLiteral("<html>Portal cautivo</html>");
-        QTest::newRow("empty") << QByteArray() << QString();
+                               << sinConfirmar + QStringLiteral("El servicio respondió 200 con un contenido que no es texto (10 bytes).");
+        QTest::newRow("html page") << QByteArray("<html>Portal cautivo</html>") << sinConfirmar + QStringLiteral("<html>Portal cautivo</html>");
+        QTest::newRow("empty") << QByteArray() << QStringLiteral("el servicio no envió ninguna respuesta; no se sabe si el mensaje llegó.");
+        QTest::newRow("error status") << QByteArray(R"({"status":"ERROR","message":"Numero no registrado"})")
+                                      << QStringLiteral("el servicio no aceptó el envío (ERROR): Numero no registrado");
+        QTest::newRow("error member") << QByteArray(R"({"error":"cuota agotada"})")
+                                      << QStringLiteral("el servicio no aceptó el envío: cuota agotada");
+        QTest::newRow("failed status") << QByteArray(R"({"status":"FAILED","detail":"telefono invalido"})")
+                                       << QStringLiteral("el servicio no aceptó el envío (FAILED): telefono invalido");
+        QTest::newRow("success false") << QByteArray(R"({"success":false,"code":7})")
+                                       << QStringLiteral("el servicio no aceptó el envío. Respuesta: {\"success\":false,\"code\":7}");
     }
     void unconfirmedSendIsNoSuccess()
     {
@@ -256,8 +265,7 @@ private slots:
         registrar();
         server->setAnswers({json(200, R"({"status":"SUCCESS","token":"TK-gw","n":1})"), json(200, body)});
         QCOMPARE(Tmensajeriawa::enviar_mensaje(kTel, QStringLiteral("x")), Tmensajeriawa::Resultado::ErrorEnvio);
-        QCOMPARE(dlg->texts(), QStringList{QStringLiteral("Error enviando mensaje: el servicio no confirmó el envío; no se sabe "
-                                                          "si el mensaje llegó. Respuesta: ") + shown});
+        QCOMPARE(dlg->texts(), QStringList{QStringLiteral("Error enviando mensaje: ") + shown});
     }
 
     void loginWithoutUsableAnswerStoresNothing_data()
@@ -272,6 +280,7 @@ private slots:
         never.delay = 3600;
         QTest::newRow("never answers") << never << "El servicio no respondió en 2 segundos";
         QTest::newRow("500 without body") << json(500, {}) << "El servicio respondió 500";
+        QTest::newRow("empty 200") << json(200, {}) << " el servicio respondió 200 sin contenido: no entregó el token";
     }
     void loginWithoutUsableAnswerStoresNothing()
     {

@@ -159,6 +159,10 @@ private slots:
         const int antes = copias(55, 2);
         auto p = impresion<ImprAnticipoPrv>(2);
         QCOMPARE(p->imprima(), TrabajoImpresion::Impreso);
+        // The job's title, and the report's own as it prints.
+        const QString numero = p->prefijo() + p->numero_documento();
+        QCOMPARE(p->sistema().titulo_trabajo, QStringLiteral("Anticipo proveedor No. ") + numero);
+        QCOMPARE(p->sistema().titulo_informe, QStringLiteral("Anticipo Proveedor No. ") + numero);
         const RecordingCanvas &c = corridas.last();
         QCOMPARE(c.pageCount(), 1);
         QStringList t;

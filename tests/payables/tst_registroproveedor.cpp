@@ -207,6 +207,8 @@ private slots:
         r.ponga(QStringLiteral("TERC_APELLIDO1"), QStringLiteral("PEREZ"));
         r.ponga(QStringLiteral("TERC_NOMBRE1"), QStringLiteral("JUAN"));
         r.ponga_proveedor(QStringLiteral("PROV_CTAPAGAR"), QStringLiteral("220505"));
+        r.ponga(QStringLiteral("TERC_CTAPROV"), QStringLiteral("220505"));
+        r.ponga(QStringLiteral("TERC_CTAEMPL"), QStringLiteral("250505"));
         for (const char *c : {"ANA", "LUIS"}) {
             r.nuevo_contacto();
             r.contactos().setValue(QStringLiteral("TECC_NOMBRE"), QLatin1String(c));
@@ -233,10 +235,13 @@ private slots:
                  QStringLiteral("1:ANA,2:LUIS"));
 
         // 02 once (two prefixes), 03 queued and reported by its database.
-        const QVariantList copia = en(QStringLiteral("02"), QStringLiteral("SELECT T.TERC_NOM, P.PROV_CTAPAGAR FROM TERCEROS T JOIN "
+        const QVariantList copia = en(QStringLiteral("02"), QStringLiteral("SELECT T.TERC_NOM, P.PROV_CTAPAGAR, T.TERC_ADMINI || '/' || "
+                                                                           "T.TERC_CTAPROV || '/' || T.TERC_CTAEMPL FROM TERCEROS T JOIN "
                                                                            "PROVEEDORES P ON P.TERC_NIT = T.TERC_NIT WHERE T.TERC_NIT = '71700003'"));
         QCOMPARE(copia.value(0).toString(), QStringLiteral("PEREZ  JUAN "));
         QCOMPARE(copia.value(1).toString(), QStringLiteral("220505"));
+        // The administrator mark and the supplier's and employee's accounts go along.
+        QCOMPARE(copia.value(2).toString(), QStringLiteral("N/220505/250505"));
         QCOMPARE(uno(QStringLiteral("SELECT COUNT(*) FROM REPLICA_ARTICULO_ESTADO")).toInt(), cola + 1);
         const QVariantList q = fdm->Velmora.selectRow(QStringLiteral(
             "SELECT ARTI_COD, RPAE_CIA, RPAE_TIPO, RPAE_TIPODOC FROM REPLICA_ARTICULO_ESTADO ORDER BY RPAE_CONS DESC"));

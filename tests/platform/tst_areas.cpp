@@ -103,6 +103,11 @@ private slots:
         QTest::newRow("a window calling its connection")
             << QStringLiteral("sales/ui/atras.cpp") << QByteArray("void f() { fdm->Velmora.scalar(consulta, {1}); }\n") << false
             << QStringList{QStringLiteral("sales/ui/atras.cpp calls a connection")};
+        QTest::newRow("a window opening a window through the registry")
+            << QStringLiteral("production/ui/atras.cpp") << QByteArray("void f() { WindowRegistry::open(t(\"TFExistencias\")); }\n") << false
+            << QStringList{QStringLiteral("production/ui/atras.cpp opens a window through WindowRegistry::open")};
+        QTest::newRow("the shell's window layer opening through the registry stands")
+            << QStringLiteral("shell/ui/atras.cpp") << QByteArray("void f() { WindowRegistry::open(clase); }\n") << false << QStringList();
         QTest::newRow("SQL text in a core file stands")
             << QStringLiteral("stock/atras.cpp") << QByteArray("const char *q = \"SELECT BODE_COD FROM BODEGAS\";\n") << false
             << QStringList();

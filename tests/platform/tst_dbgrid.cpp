@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStandardItemModel>
 #include <QAbstractSpinBox>
 #include <QDoubleSpinBox>
 #include <QTextCursor>
@@ -454,6 +455,26 @@ private slots:
         QVERIFY(!g.isRowHidden(0));
     }
 
+    // Names sort as a Spanish reader expects, by one column and as a further key.
+    void sortsNamesInSpanishOrder()
+    {
+        QStandardItemModel m;
+        const QStringList nombres = {"ZAPATA", "ÁLVAREZ", "ALBA", "ÑUÑEZ", "NUÑEZ", "OCHOA", "álvaro"};
+        for (const QString &n : nombres) m.appendRow({new QStandardItem(n), new QStandardItem(QStringLiteral("1"))});
+        DbGridOrden o;
+        o.setSourceModel(&m);
+        const auto orden = [&o] {
+            QStringList r;
+            for (int i = 0; i < o.rowCount(); ++i) r << o.index(i, 0).data().toString();
+            return r;
+        };
+        const QStringList esperado = {"ALBA", "ÁLVAREZ", "álvaro", "NUÑEZ", "ÑUÑEZ", "OCHOA", "ZAPATA"};
+        o.sort(0);
+        QCOMPARE(orden(), esperado);
+        o.setClaves({{1, Qt::AscendingOrder}, {0, Qt::AscendingOrder}});
+        QCOMPARE(orden(), esperado);
+    }
+
     void sortBySeveralColumns()
     {
         conn->execute("INSERT INTO T_GRID VALUES ('D4', 'Arepa de choclo', 2, NULL)");
@@ -525,6 +546,41 @@ private slots:
         QCOMPARE(g.model()->rowCount(), 4);
         QVERIFY(g.encabezado()->editorFiltro(1)->text().isEmpty());
         QVERIFY(!g.encabezado()->editorFiltro(1)->isVisible());
+    }
+
+    // Titles "Ventas|Nombre" and "Ventas|Cant": the group on a line of its own over both columns,
+    // each column's own title under it; the header grows by that line, the filter row still sits
+    // at its foot and a click on a column's title still sorts by it.
+    void groupedTitles()
+    {
+        DbGrid llano;
+        llano.setDataSet(ds.get(), {"CODIGO", "NOMBRE", "CANT"}, {"Código", "Nombre", "Cant"});
+        DbGrid g;
+        g.setDataSet(ds.get(), {"CODIGO", "NOMBRE", "CANT"}, {"Código", "Ventas|Nombre", "Ventas|Cant"});
+        for (DbGrid *x : {&llano, &g}) {
+            x->resize(600, 300);
+            x->show();
+            QVERIFY(QTest::qWaitForWindowExposed(x));
+        }
+        auto *h = g.encabezado();
+        QVERIFY(h->agrupado() && !llano.encabezado()->agrupado());
+        QVERIFY(g.horizontalHeader()->height() > llano.horizontalHeader()->height());
+        const struct
+        {
+            int seccion;
+            const char *grupo, *titulo;
+        } casos[] = {{0, "", "Código"}, {1, "Ventas", "Nombre"}, {2, "Ventas", "Cant"}};
+        for (const auto &c : casos) {
+            QCOMPARE(h->grupo(c.seccion), QString::fromUtf8(c.grupo));
+            QCOMPARE(h->titulo(c.seccion), QString::fromUtf8(c.titulo));
+        }
+        QVERIFY(!g.grab().isNull()); // the banded header paints
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(h->sectionViewportPosition(2) + 5, h->height() - 4));
+        QCOMPARE(g.orden()->claves().value(0).columna, 2);
+        g.setFiltrosVisibles(true);
+        QApplication::processEvents();
+        QCOMPARE(h->editorFiltro(1)->geometry().bottom(), h->height() - 1);
     }
 
     void findAndFilterGoOnAcrossPackets()

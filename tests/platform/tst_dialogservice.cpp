@@ -6,6 +6,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
+#include <QThread>
 #include <QMessageBox>
 #include <QTimer>
 #include <QtTest>
@@ -75,6 +77,36 @@ private slots:
         QVERIFY(s.inputText(QStringLiteral("Motivo"), QStringLiteral("Motivo:"), valor));
         QCOMPARE(valor, QStringLiteral("uno"));
         QCOMPARE(vistos, (QStringList{"Aceptar", "Cancelar"}));
+    }
+
+    // While an outside call runs, a box says what is awaited and the windows keep working (a
+    // timer of the window fires); the box cannot be closed, the call ends it, and its error
+    // reaches the caller.
+    void waitShowsWhatIsAwaitedAndKeepsTheWindowsAlive()
+    {
+        QtDialogService s;
+        QWidget ventana;
+        ventana.show();
+        QString visto;
+        bool escapeCerro = true;
+        int latidos = 0;
+        QTimer latido;
+        connect(&latido, &QTimer::timeout, &ventana, [&] { ++latidos; });
+        latido.start(50);
+        QTimer::singleShot(300, &ventana, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("espera") && w->isVisible()) {
+                    visto = w->findChild<QLabel *>(QStringLiteral("texto"))->text();
+                    QTest::keyClick(w, Qt::Key_Escape);
+                    escapeCerro = !w->isVisible();
+                }
+        });
+        s.wait(QStringLiteral("Enviando el correo por el servidor smtp.ejemplo.co:587…"), [] { QThread::msleep(800); });
+        QCOMPARE(visto, QStringLiteral("Enviando el correo por el servidor smtp.ejemplo.co:587…"));
+        QVERIFY(!escapeCerro);
+        QVERIFY2(latidos >= 5, qPrintable(QString::number(latidos)));
+        for (QWidget *w : QApplication::topLevelWidgets()) QVERIFY(!(w->objectName() == QLatin1String("espera") && w->isVisible()));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, s.wait(QStringLiteral("x"), [] { throw std::runtime_error("falla"); }));
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include <QtTest>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 class TstFbEnvironment : public QObject
@@ -103,6 +104,87 @@ private slots:
         QVERIFY(!QFileInfo::exists(t + QStringLiteral("/elsewhere/firebird.conf")));
         const QString otra = prepareIn(t, QByteArray());
         QVERIFY(otra != usada && otra.startsWith(folder + QLatin1Char('-')));
+        FbEnvironment::releaseFolder();
+        QVERIFY(!QFileInfo::exists(otra));
+    }
+
+    // Run by freshFolderGoesWithItsProcess in a process of its own: prepares past a planted
+    // folder and ends normally.
+    void childPrepares()
+    {
+        const QString t = qEnvironmentVariable("VELMORA_FBENV_CHILD");
+        if (t.isEmpty()) QSKIP("only as the child of freshFolderGoesWithItsProcess");
+        prepareIn(t, QByteArray());
+        std::exit(0);
+    }
+
+    // A start past a planted folder leaves nothing behind when it ends; folders a killed start
+    // left are swept at the next such start once a day old, unless a running process holds
+    // them; other users' folders and links of the same name are never touched.
+    void freshFolderGoesWithItsProcess()
+    {
+        const QString t = tmp.path() + QStringLiteral("/fin");
+        QVERIFY(QDir().mkpath(t));
+        const QString uid = QString::number(::getuid());
+        const QString planted = t + QStringLiteral("/velmora-firebird3-") + uid;
+        QVERIFY(QDir().mkpath(planted));
+        ::chmod(QFile::encodeName(planted).constData(), 0777);
+        const QString prefix = planted + QLatin1Char('-');
+        auto fresh = [&] {
+            return QDir(t).entryList({QStringLiteral("velmora-firebird3-") + uid + QStringLiteral("-*")},
+                                     QDir::AllEntries | QDir::NoDotAndDotDot);
+        };
+        auto old = [](const QString &path, int days) {
+            const timeval tv[2] = {{time(nullptr) - days * 86400, 0}, {time(nullptr) - days * 86400, 0}};
+            QCOMPARE(::lutimes(QFile::encodeName(path).constData(), tv), 0);
+        };
+
+        for (int i = 0; i < 3; ++i) {
+            QProcess child;
+            QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+            e.insert(QStringLiteral("VELMORA_FBENV_CHILD"), t);
+            e.remove(QStringLiteral("FIREBIRD"));
+            child.setProcessEnvironment(e);
+            child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("childPrepares")});
+            QVERIFY(child.waitForFinished(30000));
+            QCOMPARE(child.exitCode(), 0);
+        }
+        QCOMPARE(fresh(), QStringList());
+
+        // What killed starts left: an old one goes, a young one stays, an old one a running
+        // process holds stays; another owner's and a link stay.
+        const QString viejo = prefix + QStringLiteral("aaaaaa"), joven = prefix + QStringLiteral("bbbbbb"),
+                      ajeno = prefix + QStringLiteral("cccccc"), enlace = prefix + QStringLiteral("dddddd");
+        for (const QString &d : {viejo, joven, ajeno}) {
+            QVERIFY(QDir().mkpath(d + QStringLiteral("/intl")));
+            QFile(d + QStringLiteral("/firebird.conf")).open(QIODevice::WriteOnly);
+        }
+        const QString destino = tmp.path() + QStringLiteral("/destino-enlace");
+        QVERIFY(QDir().mkpath(destino));
+        QFile(destino + QStringLiteral("/guardado")).open(QIODevice::WriteOnly);
+        QVERIFY(QFile::link(destino, enlace));
+        old(viejo, 2);
+        old(joven, 0);
+        old(enlace, 2);
+        if (::getuid() == 0) {
+            QCOMPARE(::chown(QFile::encodeName(ajeno).constData(), 65534, 65534), 0);
+            old(ajeno, 2);
+        }
+        const QString mia = prepareIn(t, QByteArray());
+        QVERIFY(mia.startsWith(prefix));
+        QVERIFY(!QFileInfo::exists(viejo));
+        QVERIFY(QFileInfo::exists(joven));
+        QVERIFY(QFileInfo::exists(destino + QStringLiteral("/guardado")));
+        QVERIFY(QFileInfo(enlace).isSymLink());
+        if (::getuid() == 0) QVERIFY(QFileInfo::exists(ajeno + QStringLiteral("/firebird.conf")));
+        old(mia, 2);
+        QCOMPARE(FbEnvironment::heldFolder(), mia);
+        // Another process sweeping now finds this one's folder held.
+        QCOMPARE(FbEnvironment::sweepStale(t), 0);
+        QVERIFY(QFileInfo::exists(mia + QStringLiteral("/firebird.conf")));
+        FbEnvironment::releaseFolder();
+        QVERIFY(!QFileInfo::exists(mia));
+        QCOMPARE(FbEnvironment::heldFolder(), QString());
     }
 };
 

@@ -25,6 +25,7 @@
 #include "sales/conspedido.h"
 #include "sales/consremision.h"
 #include "sales/imprpedido.h"
+#include "sales/imprpendiente.h"
 #include "sales/imprremision.h"
 #include "salesforce/conscotizacion.h"
 #include "salesforce/imprcotizacion.h"
@@ -55,11 +56,10 @@ struct Impreso
     CifrasImpresion cifras;
 };
 
-// The figures of the document's consult, by the role they play in the declaration.
-struct Consulta
-{
-    std::optional<double> subtotal, total;
-};
+// The figures of the document's consult, each with the print item that shows the same figure: its
+// "T O T A L :" and "Neto a pagar:" ("Suma Mercancía:" counts the consumption taxes in, the
+// printed subtotal does not).
+using Consulta = QList<std::pair<QString, double>>;
 
 struct Clase
 {
@@ -115,14 +115,16 @@ Consulta consulta_venta(qint64 id)
 {
     T c;
     if (c.abra(id) != TConsultaTipo::Apertura::Abierta) return {};
-    return {c.suma_mercancia(), c.neto_pagar()};
+    return {{QStringLiteral("TOTAL FACTURA"), c.TConsultaTipo::numero(c.tipo_documento().raiz + QStringLiteral("_TOTAL"))},
+            {QStringLiteral("TOTAL A PAGAR"), c.neto_pagar()}};
 }
 
 Consulta consulta_compra(const TConsultaTipo::Definicion &d, qint64 id)
 {
     TConsultaCompra c(d);
     if (c.abra(id) != TConsultaTipo::Apertura::Abierta) return {};
-    return {c.suma_mercancia(), c.neto_pagar()};
+    return {{QStringLiteral("TOTAL FACTURA"), c.TConsultaTipo::numero(c.tipo_documento().raiz + QStringLiteral("_TOTAL"))},
+            {QStringLiteral("TOTAL A PAGAR"), c.neto_pagar()}, {QStringLiteral("SUBTOTAL"), c.suma_mercancia()}};
 }
 
 const QList<Clase> &clases()
@@ -190,6 +192,11 @@ const QList<Clase> &clases()
              return ventas(p, cap, [&] { return p.imprima(1).renderizaciones > 0; });
          },
          consulta_venta<TConsDevolucion>},
+        {"pendiente por entregar", 40,
+         [](FbConnection &c, qint64 id, Captura &cap) {
+             ImprPendiente p(c, id, QString(), false);
+             return ventas(p, cap, [&] { return p.imprima(); });
+         }},
         {"pedido", 34,
          [](FbConnection &c, qint64 id, Captura &cap) {
              ImprPedido p(c, id);
@@ -213,12 +220,14 @@ struct Conocida
     const char *clase, *texto;
 };
 const Conocida kConocidas[] = {
-    {"cotizacion", "| sin título"},
-    {"devolucion de venta", "| sin título"},
-    {"pedido", "| sin título"},
-    {"remision", "| sin título"},
-    {"remision", "| CANTIDAD / LOTE VENCE | \"4.00\" se monta sobre \"2027/03/31\""},
-    {"factura de venta", "|  / SUBTOTAL | \"SUBTOTAL\" se monta sobre"},
+    // The provider credit notes' stored total is 1,065 above what their lines and footer give;
+    // the providers' golden requests carry that total.
+    {"devolucion de venta", "NF 000001 | TOTAL FACTURA | impreso 63937.00"},
+    {"devolucion de venta", "NI 000001 | TOTAL FACTURA | impreso 63937.00"},
+    {"devolucion de venta", "NT 000001 | TOTAL FACTURA | impreso 63937.00"},
+    // The receivables demo's quotes have a stored total and no lines: the consult adds up none.
+    {"cotizacion", "CO 00090001 | TOTAL FACTURA | impreso 2380000.00, consulta 0.00"},
+    {"cotizacion", "CO 00090002 | TOTAL FACTURA | impreso 99000.00, consulta 0.00"},
 };
 
 // A printed number: "$1,234.50", "-3.00", "19.00%".
@@ -335,11 +344,9 @@ class TstCuadre : public QObject, public EntornoDemo
             const QVariant b = dm->Velmora.scalar(sql, {id});
             if (!iguales(*v, b.toDouble())) falta(item, QStringLiteral("impreso %1, base de datos %2").arg(dinero(*v), dinero(b.toDouble())));
         }
-        const std::pair<QString, std::optional<double>> vista[] = {{c.subtotal, consulta.subtotal}, {c.total, consulta.total}};
-        for (const auto &[item, v] : vista) {
+        for (const auto &[item, v] : consulta) {
             const auto p = l.una(item);
-            if (item.isEmpty() || !v || !p) continue;
-            if (!iguales(*p, *v)) falta(item, QStringLiteral("impreso %1, consulta %2").arg(dinero(*p), dinero(*v)));
+            if (p && !iguales(*p, v)) falta(item, QStringLiteral("impreso %1, consulta %2").arg(dinero(*p), dinero(v)));
         }
         // A figure drawn twice on one page.
         QStringList figuras{c.subtotal, c.total};
@@ -399,6 +406,12 @@ private slots:
     {
         abra_entorno(20);
         fact = std::make_unique<Tfdmfact>();
+        // An entry with VAT and consumption tax: 3 at 26,432.30, 19 % and 50 a unit.
+        sql("INSERT INTO ENTRADAS (ENTR_ID, PREF_PRE, ENTR_NUMERO, ENTR_FECHA, BODE_COD, ENTR_IMPTOS, TERC_NIT) "
+            "VALUES (701, 'EN00', '000701', '2026-03-11', '01', 'S', '900555111')");
+        sql("INSERT INTO ENTRADAS_DETALLE (ENTR_ID, ENDE_ITEM, ARTI_COD, BODE_COD, ENDE_CANT, ENDE_UNIDAD, ENDE_FACTOR, ENDE_COSTO, "
+            "ENDE_IVAPORC, ENDE_IVAMONTO, ENDE_CONSUMO, ENDE_TOTAL) SELECT 701, 1, ARTI_COD, '01', 3, ARTI_UNIDAD, 1, 26432.30, 19, "
+            "12636.90, 50, 79296.90 FROM ARTICULO WHERE ARTI_COD = 'A000001'");
     }
     void cleanupTestCase()
     {
@@ -435,6 +448,11 @@ private slots:
                 continue;
             }
             const Lectura l(p.paginas);
+            // CUADRE_VOLCADO=kind: each text of its prints with the item that drew it.
+            if (qEnvironmentVariable("CUADRE_VOLCADO") == m_clase)
+                for (const auto &x : l.textos)
+                    qInfo().noquote() << m_doc << x.t.page << QString::number(x.t.y, 'f', 2) << QString::number(x.x1, 'f', 2)
+                                      << QString::number(x.x2, 'f', 2) << x.t.item << x.t.row << x.t.text;
             cuadre(l, p.cifras, id, k.consulta ? k.consulta(id) : Consulta());
             legible(l, p.cifras);
         }

@@ -51,9 +51,14 @@ class TstSalidaEntera : public QObject
     Q_OBJECT
 
     // Runs the write in a child process; a limit above zero caps the size of any file it writes.
-    static int hijo(const QString &tipo, const QString &archivo, rlim_t limite, QString *err)
+    static int hijo(const QString &tipo, const QString &archivo, rlim_t limite, QString *err, const QString &datos = {})
     {
         QProcess p;
+        if (!datos.isEmpty()) {
+            QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+            e.insert(QStringLiteral("XDG_DATA_HOME"), datos); // where the error log goes
+            p.setProcessEnvironment(e);
+        }
         p.setChildProcessModifier([limite] {
             if (!limite) return;
             std::signal(SIGXFSZ, SIG_IGN);
@@ -84,9 +89,17 @@ private slots:
             f.write(ayer);
         }
         QString err;
-        const int codigo = hijo(tipo, archivo, 4096, &err);
+        QTemporaryDir datos;
+        const int codigo = hijo(tipo, archivo, 4096, &err, datos.path());
         QVERIFY2(codigo != 0 && codigo > 0, qPrintable(QString::number(codigo) + err));
         QVERIFY2(err.contains(QStringLiteral("el archivo anterior se conserva sin cambios")), qPrintable(err));
+        // A library's own diagnostics stay off the output; they are in the error log.
+        QVERIFY2(!err.contains(QStringLiteral("[ERROR]")), qPrintable(err));
+        if (tipo == QLatin1String("XLSX")) {
+            QFile log(datos.path() + QStringLiteral("/Corvane/Velmora2026/ERRORES.TXT"));
+            QVERIFY(log.open(QIODevice::ReadOnly));
+            QVERIFY(log.readAll().contains("xlsx: [ERROR]"));
+        }
         QFile f(archivo);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), ayer);

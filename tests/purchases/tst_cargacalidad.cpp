@@ -163,6 +163,9 @@ private slots:
                                 << QStringLiteral("Error actualizando el documento ");
         QTest::newRow("sin cierre") << QList<Answer>{login_ok(), json(200, "{\"status\":true,\"code\":\"\"}")} << 2
                                     << QStringLiteral("No se encontró el código del documento");
+        // The invoice says an accepted answer without code is an error; the disbursement does not.
+        QTest::newRow("sin codigo") << QList<Answer>{login_ok(), json(200, "{\"status\":true}")} << 2
+                                    << QStringLiteral("Error actualizando el documento ");
         QTest::newRow("demora") << QList<Answer>{json(200, "{}", 6)} << 1 << QStringLiteral("Login error:");
     }
     void fallos()
@@ -189,6 +192,27 @@ private slots:
         env->setSetting(HttpClient::caBundleKey(), ca->caFile());
         QVERIFY(dialogs->texts().value(0).startsWith(QStringLiteral("Login error:")));
         QVERIFY(codigo_factura(1).isEmpty());
+    }
+
+    // The disbursement's accepted answer without a code keeps nothing and says nothing; the next
+    // paid document goes all the same.
+    void egresoSinCodigo()
+    {
+        sql("UPDATE MOVIMIENTO_PROVEEDOR SET MOPR_CODEALM = NULL WHERE MOPR_TIPODOC = 62 AND MOPR_IDDOC = 2");
+        const int documentos =
+            dm->Velmora.scalar(QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO_PROVEEDOR WHERE MOPR_TIPODOC = 62 AND MOPR_IDDOC = 2")).toInt();
+        QVERIFY(documentos >= 1);
+        QList<Answer> a{login_ok()};
+        for (int i = 0; i < documentos; ++i) a << json(200, "{\"status\":true}");
+        server->clearRequests();
+        server->setAnswers(a);
+        CargaCalidad c(dm->Velmora);
+        QVERIFY(c.cargue_egreso(2) != CargaCalidad::Resultado::Cargado);
+        QCOMPARE(server->requests().size(), 1 + documentos);
+        QCOMPARE(dialogs->texts(), QStringList());
+        QCOMPARE(dm->Velmora.scalar(QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO_PROVEEDOR WHERE MOPR_TIPODOC = 62 AND MOPR_IDDOC = 2 "
+                                                   "AND COALESCE(MOPR_CODEALM, '') <> ''")).toInt(),
+                 0);
     }
 
     // A disbursement of three paid documents: one login, three uploads, each code on the paid

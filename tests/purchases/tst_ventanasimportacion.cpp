@@ -5,6 +5,7 @@
 // preview.
 
 #include "tests/support/entorno.h"
+#include "tests/support/modal.h"
 #include "platform/canvas.h"
 #include "platform/clientdataset.h"
 #include "platform/dbgrid.h"
@@ -128,6 +129,29 @@ private slots:
         w->Salir();
     }
 
+    // A double click on "Pref," or the interface puts the row into edit and opens the chart, which
+    // writes nothing into those columns.
+    void grafoDesdePrefijo()
+    {
+        std::unique_ptr<Tfdmcnt> contabilidad;
+        if (!fdmcnt) contabilidad = std::make_unique<Tfdmcnt>();
+        auto w = cree<TFtipogtos>("TFtipogtos");
+        ClientDataSet &ds = w->core().ds();
+        for (int columna : {6, 9}) {
+            w->grilla()->setCurrentIndex(w->grilla()->model()->index(0, columna));
+            const QString prefijo = ds.text("TIGI_PREF"), interfaz = ds.text("TIGI_INTERFAZ");
+            QString abierta;
+            cuando_abra<QWidget>([&abierta](QWidget *m) { abierta = QLatin1String(m->metaObject()->className()); });
+            w->doble_clic(columna);
+            QCOMPARE(abierta, QStringLiteral("Tfcuentas"));
+            QCOMPARE(ds.state(), ClientDataSet::Edit);
+            QCOMPARE(ds.text("TIGI_PREF"), prefijo);
+            QCOMPARE(ds.text("TIGI_INTERFAZ"), interfaz);
+            ds.cancel();
+        }
+        w->Salir();
+    }
+
     // Opened from a menu a double click on the name does nothing; opened as the expense's
     // picker it hands the row's code back and closes.
     void elegirTipo()
@@ -180,6 +204,16 @@ private slots:
         QCOMPARE(w->grilla_gastos()->rowCount(), 3);
         // The expenses' currency by its name.
         QCOMPARE(w->grilla_gastos()->item(0, 6)->text(), QStringLiteral("PESOS"));
+        // The listed expenses that are not marked annulled add up to "Gastos:"; the annulled 500 says so.
+        double activos = 0;
+        int anulados = 0;
+        for (int f = 0; f < w->grilla_gastos()->rowCount(); ++f) {
+            const bool anulado = w->grilla_gastos()->item(f, 0)->text().endsWith(QStringLiteral(" (ANULADO)"));
+            anulados += anulado;
+            if (!anulado) activos += QLocale(QLocale::English).toDouble(w->grilla_gastos()->item(f, 18)->text());
+        }
+        QCOMPARE(anulados, 1);
+        QCOMPARE(activos, 3650.0);
         w->nuevo_gasto();
         QVERIFY(w->panel_nuevo()->isVisibleTo(w.get()));
         const int antes = dm->Velmora.scalar("SELECT COUNT(*) FROM FACTURA_PROFORMA_GASTOS").toInt();

@@ -106,6 +106,7 @@ private slots:
         QVERIFY(p->encontrado());
         QCOMPARE(p->imprima(), TrabajoImpresion::Impreso);
         QCOMPARE(p->sistema().titulo_trabajo, titulo);
+        QVERIFY(p->sistema().titulo_informe.isEmpty());
         const QStringList t = cap.textos();
         for (const QString &s : textos) QVERIFY2(t.contains(s), qPrintable(s + QStringLiteral(" | ") + t.join('|')));
         QCOMPARE(cap.imagenes(), 0);
@@ -236,17 +237,21 @@ private slots:
         QTest::addColumn<int>("id");
         QTest::addColumn<bool>("extranjera");
         QTest::addColumn<QString>("titulo");
+        QTest::addColumn<QString>("informe"); // the report's title as it prints
         QTest::addColumn<QStringList>("textos");
         QTest::addColumn<QStringList>("ausentes");
         QTest::addColumn<bool>("codigo");
         const QString cude = QStringLiteral("3cb8dbe4bd0016c8efc024913fac608eb85d385084efbdb70c5034f9fb184d30fee42eea7d151b72512247ab34cb58f7");
         QTest::newRow("debit note in dollars") << int(D::NotaDebito) << 79401 << true << QString::fromUtf8("Nota débito No. ND090001")
+                                               << QString::fromUtf8("Nota Débito Cliente No. ND090001")
                                                << QStringList{"NOTA DEBITO", "ND", "090001", "900555111", "INTERESES DE MORA", "$10.77",
                                                               "$2.05", "$12.82", "FE00090001"}
                                                << QStringList{"$42,017.00"} << false;
         QTest::newRow("debit note in pesos") << int(D::NotaDebito) << 79401 << false << QString::fromUtf8("Nota débito No. ND090001")
+                                             << QString::fromUtf8("Nota Débito Cliente No. ND090001")
                                              << QStringList{"$42,017.00", "$7,983.00", "$50,000.00"} << QStringList{"$10.77"} << false;
         QTest::newRow("sent credit note") << int(D::NotaCredito) << 79402 << false << QString::fromUtf8("Nota crédito No. NC090001")
+                                          << QString::fromUtf8("Nota Crédito Cliente No. NC090001")
                                           << QStringList{"NOTA CREDITO", "NC", "090001", "DESCUENTO COMERCIAL", "$67,227.00", "$80,000.00",
                                                          "FE00090003", cude, "130505", "417505"}
                                           << QStringList{} << true;
@@ -257,6 +262,7 @@ private slots:
         QFETCH(int, id);
         QFETCH(bool, extranjera);
         QFETCH(QString, titulo);
+        QFETCH(QString, informe);
         QFETCH(QStringList, textos);
         QFETCH(QStringList, ausentes);
         QFETCH(bool, codigo);
@@ -271,6 +277,7 @@ private slots:
         p->moneda_extranjera = extranjera;
         QCOMPARE(p->imprima(), TrabajoImpresion::Impreso);
         QCOMPARE(p->sistema().titulo_trabajo, titulo);
+        QCOMPARE(p->sistema().titulo_informe, informe);
         const QStringList t = cap.textos();
         for (const QString &s : textos) QVERIFY2(t.contains(s), qPrintable(s + QStringLiteral(" | ") + t.join('|')));
         for (const QString &s : ausentes) QVERIFY2(!t.contains(s), qPrintable(s));

@@ -341,7 +341,7 @@ private slots:
         limpie_dialogos();
         sql("UPDATE TERCEROS SET TERC_EMAIL = 'compras@tornillofeliz.example' WHERE TERC_NIT = '900555111'");
         QCOMPARE(p->email(), EntregaDocumento::Resultado::Enviado);
-        QVERIFY2(dialogs->texts().isEmpty(), qPrintable(dialogs->texts().join(QLatin1Char('|'))));
+        QCOMPARE(dialogs->texts(), QStringList{QStringLiteral("Correo enviado a compras@tornillofeliz.example.")});
         QCOMPARE(smtp.messageCount(), 1);
         const QJsonObject m = smtp.parsed(0);
         QVERIFY2(m.value(QStringLiteral("subject")).toString().endsWith(QStringLiteral("-RECIBO DE CAJA")),

@@ -8,6 +8,10 @@
 #include "platform/fbconnection.h"
 #include "salesforce/conscotizacion.h"
 #include "salesforce/ui/conscotizacion.h"
+#include "salesforce/imprcotizacion.h"
+#include "sales/ui/vistaventa.h"
+#include "tests/support/capturaimpresion.h"
+#include <QLineEdit>
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -195,6 +199,54 @@ private slots:
         QCOMPARE(uno(QStringLiteral("SELECT CTDE_CANT FROM COTIZACIONES_DETALLE WHERE COTI_ID = 35001 AND ARTI_COD = 'A000002'")).toDouble(), 7.0);
         QTRY_VERIFY(vivo.isNull() || !vivo->isVisible());
         delete vivo.data();
+    }
+
+    // A footer discount typed in the window: the discount box the Tab reaches shows its amount at
+    // once (5.5 % of the goods, in whole pesos), the quote is saved with it, and its print shows it
+    // and adds up with it to the saved total.
+    void descuentoPie()
+    {
+        opcion53(true);
+        fact->id_cotizacion() = QStringLiteral("35004");
+        Tfconscotizacion w;
+        QVERIFY(w.abierta());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QLineEdit *porc = nullptr, *monto = nullptr;
+        for (QLineEdit *e : w.findChildren<QLineEdit *>()) {
+            if (e->property("titulo").toString() == QLatin1String("%Dto")) porc = e;
+            if (e->property("titulo").toString() == QLatin1String("Descuento")) monto = e;
+        }
+        QVERIFY(porc && monto && !porc->isReadOnly());
+        porc->setFocus();
+        porc->selectAll();
+        QTest::keyClicks(porc, QStringLiteral("5.5"));
+        monto->setFocus(); // the Tab to the next box
+        QTRY_VERIFY(monto->hasFocus());
+        const TConsCotizacion &c = *w.consulta();
+        const double dto = c.encabezado.value(QStringLiteral("COTI_DTOMONTO")).toDouble();
+        QVERIFY(dto > 0);
+        QCOMPARE(dto, std::round(c.suma_mercancia() * 5.5 / 100.0));
+        QCOMPARE(monto->text(), VistaVenta::dinero(dto));
+        const double total = c.encabezado.value(QStringLiteral("COTI_TOTAL")).toDouble();
+        QCOMPARE(w.consulta()->grabe(), TConsCotizacion::Grabacion::Grabada);
+        fact->cotizacion_imprimir().clear();
+
+        CapturaImpresion cap;
+        ImprCotizacion p(dm->Velmora, 35004);
+        p.preparar = CapturaImpresion::a_vista;
+        QVERIFY(p.abra());
+        QVERIFY(p.imprima().renderizaciones > 0);
+        QMap<QString, double> impreso;
+        for (const auto &t : cap.paginas.texts())
+            if (!t.item.isEmpty() && t.row < 0)
+                impreso[t.item] = QString(t.text).remove(QLatin1Char('$')).remove(QLatin1Char(',')).toDouble();
+        QCOMPARE(impreso.value(QStringLiteral("DESCUENTO PIE MONTO")), dto);
+        QCOMPARE(impreso.value(QStringLiteral("TOTAL FACTURA")), total);
+        QCOMPARE(impreso.value(QStringLiteral("SUBTOTAL")) - impreso.value(QStringLiteral("DESCUENTO PIE MONTO")) +
+                     impreso.value(QStringLiteral("IVA TOTAL")),
+                 total);
+        QCOMPARE(uno(QStringLiteral("SELECT COTI_TOTAL FROM COTIZACIONES WHERE COTI_ID = 35004")).toDouble(), total);
     }
 
     // Refusals of the save, each with its message, nothing stored.

@@ -4,6 +4,7 @@
 
 #include "tests/support/capturaimpresion.h"
 #include "tests/support/entorno.h"
+#include "platform/dbgrid.h"
 #include "platform/clientdataset.h"
 #include "salesforce/puntos.h"
 #include "salesforce/ui/puntos.h"
@@ -14,6 +15,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QFile>
 #include <QtTest>
 
 namespace {
@@ -332,7 +335,19 @@ private slots:
         QCOMPARE(red->findChild<QLineEdit *>(QStringLiteral("nit"))->text(), QStringLiteral("830037946"));
         QVERIFY(!red->findChild<QLineEdit *>(QStringLiteral("numero"))->text().isEmpty());
         red->Salir();
-        Ventanas::cierre(w);
+        // "F4:Exportar": the report's rows fill the panel's grid and go to the file.
+        QTemporaryDir dir;
+        w->archivo_exportacion_prueba = dir.filePath(QStringLiteral("puntos.csv"));
+        w->muestre_reporte();
+        w->Imprimir(true);
+        const int filas = uno("SELECT COUNT(*) FROM REPORTE_PUNTOS('0', 'zz', CURRENT_DATE, CURRENT_DATE, 'N', 'N')").toInt();
+        QVERIFY(filas > 0);
+        QCOMPARE(w->grilla_reporte()->model()->rowCount(), filas);
+        QCOMPARE(w->grilla_reporte()->model()->headerData(5, Qt::Horizontal).toString(), QStringLiteral("Por vencer"));
+        QFile csv(w->archivo_exportacion_prueba);
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        QCOMPARE(csv.readAll().count('\n'), filas + 1);
+        if (vivo) Ventanas::cierre(w);
 
         auto *f = new Tffactorptosv;
         QPointer<Tffactorptosv> fv(f);

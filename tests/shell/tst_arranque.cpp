@@ -192,7 +192,7 @@ private slots:
         env->companySql(QStringLiteral("UPDATE CONFIGURACION SET CONF_VALOR = '' WHERE CONF_PROPIEDAD = 'DURACION DE LAS BUSQUEDAS'"));
         Tprincipal core(args(QStringLiteral("ADMIN"), env->location()));
         QCOMPARE(core.arranque(), Tprincipal::Resultado::Error);
-        QCOMPARE(dialogs->texts().value(0), QStringLiteral("Se presento el siguiente error: '' is not a valid integer value"));
+        QCOMPARE(dialogs->texts().value(0), QString::fromUtf8("Se presento el siguiente error: '' no es un número entero válido."));
     }
 
     void unscramblesThePassword()

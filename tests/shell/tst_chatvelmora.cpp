@@ -97,6 +97,28 @@ private slots:
         QVERIFY(dialogs->texts().value(0).startsWith("Debe escribir una pregunta"));
     }
 
+    // An answer whose parts carry no text is said as such, not shown as an empty reply.
+    void answerWithoutTextIsSaid_data()
+    {
+        QTest::addColumn<QByteArray>("cuerpo");
+        QTest::newRow("no parts") << QByteArray("{\"parts\":[]}");
+        QTest::newRow("only an image part") << QByteArray("{\"parts\":[{\"inlineData\":{\"mimeType\":\"image/png\"}}]}");
+        QTest::newRow("blank text") << QByteArray("{\"parts\":[{\"text\":\"  \"}]}");
+    }
+    void answerWithoutTextIsSaid()
+    {
+        QFETCH(QByteArray, cuerpo);
+        configure("GENERAL", "GENERAL", "RUTA PARA ACCEDER AL SERVIDOR DE BASE DE DATOS", "");
+        server->setAnswers({respuesta(200, kLogin), respuesta(200, cuerpo)});
+        Tfchatvelmora w;
+        w.show();
+        QTRY_VERIFY(w.ingresado());
+        w.Pregunta->setPlainText("Como grabo");
+        w.Enviar();
+        QVERIFY2(w.Historial->toPlainText().contains(TChat::texto_sin_respuesta()), qPrintable(w.Historial->toPlainText()));
+        QCOMPARE(server->requests().size(), 2);
+    }
+
     void withoutTokenNothingIsSent()
     {
         server->setAnswers({respuesta(200, "{\"status\":\"ok\"}")});

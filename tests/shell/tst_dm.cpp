@@ -245,6 +245,18 @@ private slots:
                                            << QString::fromUtf8("No hay permiso para abrir o escribir el archivo de la base de "
                                                                 "datos: no se grabó nada. Pida al administrador que revise los "
                                                                 "permisos del archivo.");
+        // Start-up faults of the engine, each said with what to do.
+        const QString sinPermiso = QString::fromUtf8("No hay permiso de lectura y escritura sobre la base de datos /x/datos/01/velmora.fdb: el "
+                                                     "programa no puede abrirla. Pida al administrador que dé al usuario del "
+                                                     "programa permiso de lectura y escritura sobre el archivo y su carpeta.");
+        QTest::newRow("no read-write permission") << "dbExpress Error: no permission for read-write access to database /x/datos/01/velmora.fdb"
+                                                  << sinPermiso;
+        QTest::newRow("no read-write permission, more lines") << "dbExpress Error: no permission for read-write access to database "
+                                                                 "\"/x/datos/01/velmora.fdb\"\n-IProvider::attachDatabase failed"
+                                                              << sinPermiso;
+        QTest::newRow("login name too long") << "dbExpress Error: Login name too long (10000 characters, maximum allowed 63)"
+                                             << QString::fromUtf8("El nombre de usuario es demasiado largo para el motor de base de "
+                                                                  "datos. Ingrese con el código de usuario correcto.");
         QTest::newRow("not driver") << "Unable to complete network request to host \"srv\"."
                                     << "Se presento el siguiente error: Unable to complete network request to host \"srv\".";
     }

@@ -35,12 +35,24 @@ private slots:
                                       << QStringList{"Nombre de usuario incorrecto", "Usuario no registrado.", refusal} << QByteArray();
         QTest::newRow("missing database") << QStringList{"ENTRADA", "ADMIN", "09", "masterkey", "@LOC@"} << 1
                                           << QStringList{QString::fromUtf8("No se encontró el archivo o la ruta @LOC@/datos/09/velmora.fdb")} << QByteArray();
+        // Faults of the start the engine reports, each said with what to do.
+        QTest::newRow("user name too long") << QStringList{"ENTRADA", QString(10000, QLatin1Char('U')), "01", "masterkey", "@LOC@"} << 1
+                                            << QStringList{QString::fromUtf8("El nombre de usuario es demasiado largo para el motor de base de datos.")}
+                                            << QByteArray();
+        QTest::newRow("location too long") << QStringList{"ENTRADA", "ADMIN", "01", "masterkey", "/tmp/" + QString(10000, QLatin1Char('a'))} << 1
+                                           << QStringList{QString::fromUtf8("La ubicación de la base de datos /tmp/aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa… es demasiado larga (10026 caracteres;")}
+                                           << QByteArray();
         QTest::newRow("batch procedure not registered") << QStringList{"ENTRADA", "ADMIN", "01", "masterkey", "@LOC@", "", "143", "PROC", "2026/12/01", "2026/12/31"}
                                                 << 1 << QStringList{"El procedimiento PROC no está registrado"} << QByteArray();
         QTest::newRow("batch refused") << QStringList{"ENTRADA", "VENDEDOR", "01", "masterkey", "@LOC@", "", "111", "@LOC@/x.csv"}
                                        << 1 << QStringList{QString::fromUtf8("Acceso no permitido. comuníquese con el administrador del sistema.")} << QByteArray();
         QTest::newRow("batch code not a number") << QStringList{"ENTRADA", "ADMIN", "01", "masterkey", "@LOC@", "", "X"} << 1
-                                                 << QStringList{"Se presento el siguiente error: 'X' is not a valid integer value"} << QByteArray();
+                                                 << QStringList{QString::fromUtf8("El código de proceso (argumento 7) 'X' no es un número entero.")} << QByteArray();
+        QTest::newRow("batch date not a date") << QStringList{"ENTRADA", "ADMIN", "01", "masterkey", "@LOC@", "", "143", "PROC", "2026/02/31"}
+                                               << 1 << QStringList{QString::fromUtf8("La fecha del argumento 9, '2026/02/31', no es una fecha válida")} << QByteArray();
+        QTest::newRow("batch PDF to a folder") << QStringList{"ENTRADA", "ADMIN", "01", "masterkey", "@LOC@", "", "110", "@LOC@/datos", "PDF"}
+                                               << 1 << QStringList{QString::fromUtf8("El archivo de salida @LOC@/datos es una carpeta: indique el nombre del archivo PDF.")}
+                                               << QByteArray();
         QTest::newRow("batch code unknown") << QStringList{"ENTRADA", "ADMIN", "01", "masterkey", "@LOC@", "", "555"} << 1
                                             << QStringList{QString::fromUtf8("El código de proceso 555 no existe.")} << QByteArray();
         const QString danado = QString::fromUtf8("El archivo de base de datos @LOC@/datos/09/velmora.fdb está dañado, vacío o no se puede leer.");
@@ -78,7 +90,8 @@ private slots:
         g.setDatabase(env.generalDb());
         g.setUser(QStringLiteral("SYSDBA"));
         g.connect();
-        QVERIFY(!g.scalar(QStringLiteral("SELECT FECCON FROM USUARIO WHERE USUA_COD = ?"), {extra.value(1)}).isValid());
+        if (extra.value(1).size() <= 20) // a user code the table can hold
+            QVERIFY(!g.scalar(QStringLiteral("SELECT FECCON FROM USUARIO WHERE USUA_COD = ?"), {extra.value(1)}).isValid());
     }
 
     void mainWindowPanels()

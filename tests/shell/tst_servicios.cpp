@@ -200,9 +200,31 @@ private slots:
         QCOMPARE(d.texts(), mensaje.isEmpty() ? QStringList() : QStringList{mensaje});
     }
 
+    // A malformed lock setting is reported by its name and the value it holds; the date stays.
+    void valideFechaMalformedLockIsReported_data()
+    {
+        QTest::addColumn<QString>("categoria"); // the module
+        QTest::addColumn<QString>("propiedad");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("nombra");
+        QTest::newRow("administrative lock empty") << "GENERAL" << "FECHA DE BLOQUEO ADMINISTRATIVO" << ""
+                                                  << "La configuración FECHA DE BLOQUEO ADMINISTRATIVO tiene '', que no es una fecha";
+        QTest::newRow("accounting lock 31 February") << "CONTABILIDAD" << "FECHA DE BLOQUEO" << "20260231"
+                                                     << "La configuración FECHA DE BLOQUEO de contabilidad tiene '20260231'";
+        QTest::newRow("future days not a number") << "GENERAL" << "MAXIMO NUMERO DE DIAS PARA DOCUMENTOS FUTUROS" << "ABC"
+                                                  << "MAXIMO NUMERO DE DIAS PARA DOCUMENTOS FUTUROS tiene 'ABC', que no es un número entero";
+    }
     void valideFechaMalformedLockIsReported()
     {
-        setConfig("GENERAL", "GENERAL", "FECHA DE BLOQUEO ADMINISTRATIVO", "");
+        QFETCH(QString, categoria);
+        QFETCH(QString, propiedad);
+        QFETCH(QString, valor);
+        QFETCH(QString, nombra);
+        setConfig("GENERAL", "GENERAL", "FECHA DE BLOQUEO ADMINISTRATIVO", "2026/01/31");
+        setConfig("CONTABILIDAD", "GENERAL", "FECHA DE BLOQUEO", "20260101");
+        setConfig("GENERAL", "GENERAL", "MAXIMO NUMERO DE DIAS PARA DOCUMENTOS FUTUROS", "30");
+        setConfig(categoria, "GENERAL", propiedad, valor); // categoria holds the module
+        dm->reloj = [] { return QDateTime(QDate(2026, 5, 1), QTime(10, 0)); };
         auto &d = static_cast<ScriptedDialogService &>(dialogs());
         d.clear();
         QDate f(2026, 5, 5);
@@ -210,6 +232,7 @@ private slots:
         QCOMPARE(f, QDate(2026, 5, 5));
         QCOMPARE(d.shown.size(), 1);
         QVERIFY(d.shown[0].text.startsWith("Se presento el siguiente error: "));
+        QVERIFY2(d.shown[0].text.contains(nombra), qPrintable(d.shown[0].text));
     }
 
     void numeroALetras_data()
@@ -237,6 +260,9 @@ private slots:
         QTest::newRow("cents half to even down") << 2.125 << "DOS PESOS 12 /100 M/CTE";
         QTest::newRow("cents half to even up") << 2.135 << "DOS PESOS 14 /100 M/CTE";
         QTest::newRow("cents carry") << 9.9951 << "DIEZ PESOS  M/CTE";
+        // Half a cent rounds to even: no cents, so nothing but the currency and the ending.
+        QTest::newRow("0.005") << 0.005 << "PESOS  M/CTE";
+        QTest::newRow("0.015") << 0.015 << "PESOS 2 /100 M/CTE";
         QTest::newRow("zero") << 0.0 << "";
         QTest::newRow("negative") << -5.0 << "";
     }
@@ -246,19 +272,29 @@ private slots:
         QFETCH(QString, texto);
         QCOMPARE(dm->numero_a_letras(monto), texto);
     }
-    // Past the last group the words would wrap around: such amounts are refused with a message.
+    // Past the last group the words would wrap around: such amounts are refused with a message
+    // that names the amount as it came.
+    void numeroALetrasRefusesWhatItCannotWrite_data()
+    {
+        QTest::addColumn<double>("monto");
+        QTest::addColumn<QString>("nombrado");
+        QTest::newRow("1e12") << 1e12 << "1000000000000";
+        QTest::newRow("cents carry past the limit") << 999999999999.9951 << "999999999999.9951";
+        QTest::newRow("half cent past the limit") << 999999999999.995 << "999999999999.995";
+        QTest::newRow("15 digits") << 123456789012345.0 << "123456789012345";
+        QTest::newRow("1e300") << 1e300 << "1e+300";
+    }
     void numeroALetrasRefusesWhatItCannotWrite()
     {
-        for (double monto : {1e12, 999999999999.9951, 123456789012345.0, 1e300}) {
-            QString m;
-            try {
-                dm->numero_a_letras(monto);
-            } catch (const AppError &e) {
-                m = e.message();
-            }
-            QVERIFY2(m.startsWith(QStringLiteral("El monto ")) && m.endsWith(QStringLiteral("el máximo es 999.999.999.999.")),
-                     qPrintable(QString::number(monto, 'f', 4) + QStringLiteral(": ") + m));
+        QFETCH(double, monto);
+        QFETCH(QString, nombrado);
+        QString m;
+        try {
+            dm->numero_a_letras(monto);
+        } catch (const AppError &e) {
+            m = e.message();
         }
+        QCOMPARE(m, QStringLiteral("El monto ") + nombrado + QStringLiteral(" no se puede escribir en letras: el máximo es 999.999.999.999."));
     }
 
     void redondear_data()

@@ -227,7 +227,10 @@ private slots:
         QCOMPARE(m2[QStringLiteral("cc")].toString(), QStringLiteral("copias@velmora-demo.example"));
         // Without labels this time: the labels PDF of the earlier print is not sent again.
         QCOMPARE(m2[QStringLiteral("attachments")].toArray().size(), 1);
-        QVERIFY(dialogs->texts().isEmpty());
+        // Each send says where it went.
+        QCOMPARE(dialogs->texts(), QStringList({QStringLiteral("Correo enviado a compras@andina.example, bodega@andina.example."),
+                                                QStringLiteral("Correo enviado a compras@andina.example, bodega@andina.example, "
+                                                               "copias@velmora-demo.example.")}));
     }
 
     // A refused login: "ERROR: " and the message; the exit was printed to PDF and counted.
@@ -264,6 +267,40 @@ private slots:
         QCOMPARE(dialogs->texts().last(),
                  QStringLiteral("Debe configurar una cuenta de correo para el tercero DISTRIBUIDORA ANDINA S.A.S. (811000999)."));
         QCOMPARE(copias(SIN_CORREO), 0);
+    }
+
+    // The mail's port and copy address as the configuration holds them at the send, changed
+    // there after the start and without reloading: a wrong port fails naming it, the right one
+    // sends, and the new copy address gets its copy.
+    void mailSettingsCountAtTheNextSend()
+    {
+        ImprSalida p(dm->Velmora, SALIDA);
+        p.carpeta = carpeta();
+        p.cargue();
+        cuenta(kClave);
+        auto puerto = [this](const QString &v) {
+            sql(QStringLiteral("UPDATE CONFIGURACION SET CONF_VALOR = ? WHERE CONF_PROPIEDAD = "
+                                           "'PUERTO TCP PARA ENVIO DE CORREO ELECTRONICO'"),
+                            {v});
+        };
+        const int cerrado = closedPort();
+        puerto(QString::number(cerrado));
+        const int recibidos = smtp->messageCount();
+        limpie_dialogos();
+        QCOMPARE(p.correo(), EntregaDocumento::Resultado::Error);
+        QCOMPARE(dialogs->texts(), QStringList{QStringLiteral("ERROR: El servidor de correo 127.0.0.1:%1 no aceptó la conexión: "
+                                                              "revise el servidor y el puerto de correo en la configuración.")
+                                                   .arg(cerrado)});
+        puerto(QString::number(smtp->port()));
+        sql(QStringLiteral("UPDATE OR INSERT INTO CONFIGURACION VALUES ('FACTURACION', 'GENERAL', "
+                                       "'DIRECCION DE CORREO ELECTRONICO PARA COPIAS DE ENVIO DE DOCUMENTOS', "
+                                       "'auditoria@velmora-demo.example') MATCHING (CONF_MODULO, CONF_CATEGORIA, CONF_PROPIEDAD)"));
+        limpie_dialogos();
+        QCOMPARE(p.correo(), EntregaDocumento::Resultado::Enviado);
+        QCOMPARE(smtp->messageCount(), recibidos + 1);
+        QCOMPARE(smtp->parsed(recibidos)[QStringLiteral("cc")].toString(), QStringLiteral("auditoria@velmora-demo.example"));
+        QVERIFY2(dialogs->texts().value(0).endsWith(QStringLiteral(", auditoria@velmora-demo.example.")),
+                 qPrintable(dialogs->texts().join('|')));
     }
 
     void printWindow()

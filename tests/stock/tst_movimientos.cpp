@@ -41,7 +41,22 @@ class TstMovimientos : public QObject, public EntornoDemo
     }
 
 private slots:
-    void initTestCase() { abra_entorno(10); }
+    void initTestCase()
+    {
+        // The refusal the block tests ask for: an article named in a setting of their own. The
+        // program's connection sees a trigger made before it attaches.
+        OpcionesEntorno o;
+        o.articulos = 10;
+        o.antes_de_arrancar = [](TestEnv &e) {
+            e.companyScriptText(QStringLiteral(
+                "SET TERM ^ ;\nCREATE EXCEPTION PRUEBA_BLOQUE 'articulo bloqueado'^\n"
+                "CREATE TRIGGER PRUEBA_BLOQUE FOR EXISTENCIAS_ARTICULO BEFORE UPDATE AS BEGIN IF (EXISTS (SELECT 1 FROM "
+                "CONFIGURACION WHERE CONF_MODULO = 'PRUEBA' AND CONF_CATEGORIA = 'RECALCULO' AND CONF_PROPIEDAD = 'BLOQUEADO' "
+                "AND CONF_VALOR = NEW.ARTI_COD)) THEN EXCEPTION PRUEBA_BLOQUE; END^\nSET TERM ; ^\n"
+                "GRANT USAGE ON EXCEPTION PRUEBA_BLOQUE TO PUBLIC;\n"));
+        };
+        abra_entorno(o);
+    }
     void init() { limpie_dialogos(); }
     void cleanupTestCase() { cierre_entorno(); }
 
@@ -148,6 +163,38 @@ private slots:
         c.articulo_inicial = QStringLiteral("A000001");
         c.articulo_final = QStringLiteral("A000005");
         QVERIFY(c.recalcule());
+        QCOMPARE(descuadres(), 0);
+    }
+
+    // In blocks of two articles a transaction, the database refusing one article: the run stops
+    // there and every article before it keeps its recalculation, in its block or an earlier one.
+    void recalculationBlocksStopAtTheRefusedArticle_data()
+    {
+        QTest::addColumn<QString>("rechazado");
+        QTest::addColumn<int>("hechos");
+        QTest::newRow("first of a block") << QStringLiteral("A000003") << 2;
+        QTest::newRow("second of a block") << QStringLiteral("A000004") << 3;
+        QTest::newRow("first article") << QStringLiteral("A000001") << 0;
+    }
+    void recalculationBlocksStopAtTheRefusedArticle()
+    {
+        QFETCH(QString, rechazado);
+        QFETCH(int, hechos);
+        const QStringList articulos{"A000001", "A000002", "A000003", "A000004", "A000005"};
+        for (const QString &a : articulos) rompa(qPrintable(a));
+        env->companySql("INSERT INTO CONFIGURACION VALUES ('PRUEBA', 'RECALCULO', 'BLOQUEADO', ?)", {rechazado});
+        TChequeoSaldos c;
+        c.articulo_inicial = articulos.first();
+        c.articulo_final = articulos.last();
+        c.articulos_por_bloque = 2;
+        int hechos_ = -1;
+        const bool ok = c.recalcule(&hechos_);
+        env->companySql("DELETE FROM CONFIGURACION WHERE CONF_MODULO = 'PRUEBA' AND CONF_CATEGORIA = 'RECALCULO'");
+        QVERIFY(!ok);
+        QCOMPARE(hechos_, hechos);
+        for (int i = 0; i < articulos.size(); ++i) QCOMPARE(roto(qPrintable(articulos[i])), i >= hechos);
+        QVERIFY(c.recalcule(&hechos_));
+        QCOMPARE(hechos_, 5);
         QCOMPARE(descuadres(), 0);
     }
 

@@ -23,6 +23,7 @@
 #include "sales/crucesdoc.h"
 #include "platform/dbgrid.h"
 
+#include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -246,9 +247,34 @@ private slots:
         });
     }
     void cleanupTestCase() { cierre_entorno(); }
+    // Each window a kind's row names comes from a file of that window's own area: the row is
+    // registered by its kind's file, never filled in from a table elsewhere (the shell).
+    void kindRowsNameWindowsOfTheirOwnArea()
+    {
+        const auto area = [](const QString &archivo) {
+            QStringList p = QDir::fromNativeSeparators(archivo).split(QLatin1Char('/'));
+            p.removeLast();
+            if (!p.isEmpty() && p.last() == QLatin1String("ui")) p.removeLast();
+            return p.isEmpty() ? QString() : p.last();
+        };
+        int vistas = 0;
+        for (const TipoDocumento *t : TipoDocumento::todos())
+            for (const QString &v : {t->ventana_captura, t->ventana_vista, t->ventana_busqueda, t->ventana_impresion, t->ventana_consulta}) {
+                if (v.isEmpty()) continue;
+                QStringList areas;
+                for (const QString &o : t->origenes) areas << area(o);
+                QVERIFY2(!t->origenes.isEmpty() && !areas.contains(QStringLiteral("shell")),
+                         qPrintable(QStringLiteral("type %1 names %2 from the shell").arg(t->tipo).arg(v)));
+                const QString fuente = WindowRegistry::instance().source(v);
+                if (fuente.isEmpty()) continue; // a window this build does not have
+                ++vistas;
+                QVERIFY2(areas.contains(area(fuente)), qPrintable(QStringLiteral("type %1 names %2 (%3) from %4")
+                                                                      .arg(t->tipo)
+                                                                      .arg(v, area(fuente), t->origenes.join(QLatin1Char(',')))));
+            }
+        QVERIFY(vistas > 40);
+    }
 
-    // The shared services find the kind through its one row: the number check (which leaves the
-    // id in the kind's slot), the number of an id, the crossings and the article's documents.
     void foundByNumberingCrossingsAndArticleDocuments()
     {
         fdm->Velmora.execute("INSERT INTO NOTAS_BODEGA (NOBO_ID, TIDO_COD, PREF_PRE, NOBO_NUMERO) VALUES (9001, 991, 'NB01', '000100')");

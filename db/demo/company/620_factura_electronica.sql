@@ -11,6 +11,8 @@ INSERT INTO AUTORIZACIONES (TIDO_COD, PREF_PRE, AUTO_NUMERO, AUTO_FECHA, AUTO_VE
 UPDATE CLIENTES SET CLIE_NOTIFICA = 'notificaciones@tornillofeliz.example' WHERE TERC_NIT = '900555111';
 UPDATE TERCEROS SET TERC_FAX = '3001112233', TERC_EMAILFE = 'fe@tornillofeliz.example' WHERE TERC_NIT = '900555111';
 UPDATE VENDEDORES SET VEND_EMAIL = 'carolina.restrepo@velmora-demo.example' WHERE VEND_COD = 1;
+-- The postal code of the company's city, for the issuer's establishment.
+UPDATE CIUDADES SET CIUD_CODPT = '050001' WHERE CIUD_COD = '05001';
 
 SET TERM ^ ;
 EXECUTE BLOCK AS
