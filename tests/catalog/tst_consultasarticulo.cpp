@@ -272,6 +272,30 @@ private slots:
         QVERIFY(!w.grilla()->isColumnHidden(7) && w.niif()->isEnabled());
     }
 
+    // The price query shows its amounts with thousands separators and two decimals.
+    void priceQueryAmounts()
+    {
+        const QString articulo =
+            fdm->Velmora.scalar("SELECT FIRST 1 ARTI_COD FROM PRECIOS_ARTICULO WHERE PRAR_FIJO >= 1000 ORDER BY ARTI_COD")
+                .toString()
+                .trimmed();
+        QVERIFY(!articulo.isEmpty());
+        fdm->articulo_precios = articulo;
+        Tfconsprecios w;
+        const QAbstractItemModel *m = w.grilla()->model();
+        ClientDataSet *d = w.datos();
+        QVERIFY(d->recordCount() > 0);
+        bool visto = false;
+        for (int f = 0; f < d->recordCount(); ++f) {
+            const double base = d->rowValue(f, d->fieldIndex("PRECIOB")).toDouble();
+            if (base < 1000) continue;
+            QCOMPARE(m->index(f, 1).data().toString(), NumberMask::format(base, QStringLiteral("#,###.00")));
+            QVERIFY(m->index(f, 1).data().toString().contains(QLatin1Char(',')));
+            visto = true;
+        }
+        QVERIFY(visto);
+    }
+
     void stockWindow()
     {
         fdm->articulo_consulta = QStringLiteral("A000001");
