@@ -448,7 +448,12 @@ void TfrngBase::cargue_vendedores()
 void TfrngBase::cambio_agencia()
 {
     const int i = m_agenciaBox->currentIndex() - 1;
-    m_agencia = i >= 0 && i < m_sucursales.size() ? m_sucursales[i].first : 0;
+    // "Todas" reports every branch and leaves the warehouse list as the last branch filtered it.
+    if (i < 0 || i >= m_sucursales.size()) {
+        m_agencia = 0;
+        return;
+    }
+    m_agencia = m_sucursales[i].first;
     FbConnection::guarded([&] {
         cargue_bodegas();
     });
@@ -642,7 +647,7 @@ void TfrngBase::exportar()
 
 int TfrngBase::tipoCosto() const { return m_tipoCosto ? m_tipoCosto->currentIndex() : 0; }
 
-bool ejecute_rango(QWidget *ventana, QLabel *ocupado, TEjecucionInforme &run, EstadoRango &e, bool exportar)
+bool ejecute_rango(QWidget *ventana, QLabel *ocupado, TEjecucionInforme &run, EstadoRango &e, bool exportar, int *fin)
 {
     run.carpeta = principal ? principal->Diraplicacion() : QString();
     run.compania = fdm->configuracion(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"), QStringLiteral("NOMBRE COMPANIA"));
@@ -671,7 +676,8 @@ bool ejecute_rango(QWidget *ventana, QLabel *ocupado, TEjecucionInforme &run, Es
             decltype(libre) &f;
             ~Libere() { f(); }
         } libere{libre};
-        run.ejecute(e, exportar);
+        const TEjecucionInforme::Fin f = run.ejecute(e, exportar);
+        if (fin) *fin = int(f);
     });
 }
 
@@ -688,7 +694,10 @@ void TfrngBase::ejecute(bool exportar)
         run.grafico = [this](const QList<QVariantMap> &filas, const QString &titulo) { muestre_grafico(this, filas, titulo); };
     m_grafico = false;
     // The run ends here on a refusal and the dialog stays open.
-    if (!ejecute_rango(this, m_ocupado, run, e, exportar)) return;
+    int fin = int(TEjecucionInforme::Fin::Hecho);
+    if (!ejecute_rango(this, m_ocupado, run, e, exportar, &fin)) return;
+    // A whole-table listing stays open when its save dialog is cancelled.
+    if (exportar && m_controles.sinRangos && fin == int(TEjecucionInforme::Fin::Cancelado)) return;
     if (m_titulo->text().isEmpty()) m_titulo->setText(e.titulo);
     Ventanas::cierre(this);
 }
