@@ -451,6 +451,23 @@ private slots:
         QCOMPARE(filas.value(0), QString::fromUtf8("Código,Nombre,Tienda,Descuento,Comisión %,Valida existencia"));
         QCOMPARE(filas.size(), 9);
         QVERIFY(filas.value(1).startsWith(QStringLiteral("M1,ACME,")));
+
+        // A cancelled save dialog leaves a whole-table listing open, while a range dialog closes
+        // after its run as after any other.
+        for (const char *clase : {"Tfrngmarcas", "Tfrngbodegas", "Tfrngartbarras"}) {
+            demo.limpie_dialogos();
+            w = abra(QLatin1String(clase));
+            demo.dialogs->fileAnswers = {QString()};
+            QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("BotonExportar")), Qt::LeftButton);
+            if (QByteArray(clase) == "Tfrngartbarras") {
+                QTRY_VERIFY(!w);
+                continue;
+            }
+            QTest::qWait(50);
+            QVERIFY2(w, clase);
+            QVERIFY(demo.dialogs->texts().isEmpty());
+            w->close();
+        }
     }
 
     void productStatement_data()
