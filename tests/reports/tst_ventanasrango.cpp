@@ -232,9 +232,10 @@ private slots:
         QCOMPARE(w->estado().agencia, 1);
         w->close();
 
-        // The voucher lists hide the box from a user bound to a branch and report that branch;
-        // a user without one sees "Todas" and sends 0. The chronological list opens on its kinds.
-        for (const char *clase : {"Tfrngcronologico", "Tfrngconsecutivo"}) {
+        // The voucher and shortage lists hide the box from a user bound to a branch and report
+        // that branch; a user without one sees "Todas" and sends 0. The chronological list opens
+        // on its kinds.
+        for (const char *clase : {"Tfrngcronologico", "Tfrngconsecutivo", "Tfrngfaltantes", "Tfrngfaltaped"}) {
             fdm->sucursal = 1;
             w = abra(clase);
             fdm->sucursal = 0;
@@ -391,9 +392,23 @@ void TstVentanasRango::movementChecksAndVoucherMask()
     QTest::mouseClick(caja(w, "CkPlan"), Qt::LeftButton);
     QTest::mouseClick(caja(w, "CkOrdProd"), Qt::LeftButton);
     QCOMPARE(std::as_const(*w).definicion().mascara(w->estado()), 768);
+    // Entering the empty title box composes the title; a typed one stays.
+    {
+        auto *t = w->findChild<QLineEdit *>("ETit");
+        w->activateWindow();
+        t->setFocus();
+        const QDate hoy = QDate::currentDate(), primero(hoy.year(), hoy.month(), 1);
+        QTRY_COMPARE(t->text(), QStringLiteral("Comprobantes: Fechas:") + primero.toString("yyyy/MM/dd") + "..." +
+                                    primero.addMonths(1).addDays(-1).toString("yyyy/MM/dd"));
+    }
     w->close();
     w = abra("Tfrngconsecutivo");
     QVERIFY(!caja(w, "CkOrdProd")); // the consecutive list stops at the production plans
+    w->marque("CkDetalle", true);
+    w->findChild<QLineEdit *>("PrefFin")->setText("FV");
+    w->activateWindow();
+    w->findChild<QLineEdit *>("ETit")->setFocus();
+    QTRY_COMPARE(w->findChild<QLineEdit *>("ETit")->text(), QString::fromUtf8("Comprobantes detallados:Pref:...FV Números:0...zz"));
     w->close();
 }
 
