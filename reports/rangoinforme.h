@@ -126,6 +126,7 @@ struct ControlesRango
 {
     bool stands = false, vencimiento = false, agencia = true, lista = false, costo = false;
     bool fabricantes = true;
+    bool fabricanteLlenaHasta = true; // choosing a manufacturer "from" fills an empty "to"
     QList<std::tuple<QString, QString, bool>> switches;
     int alto = 559, ancho = 381, margenAlto = 140, margenAncho = 135;
     // Which range controls the window has beyond the articles.

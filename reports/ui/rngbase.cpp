@@ -64,13 +64,14 @@ void TfrngBase::construya()
         c->setMinimumWidth(150);
         return c;
     };
-    auto par = [&](const QString &t, QComboBox *&a, QComboBox *&b, const char *na, const char *nb) {
+    auto par = [&](const QString &t, QComboBox *&a, QComboBox *&b, const char *na, const char *nb, bool llena = true) {
         etiqueta(t);
         a = combo(na);
         b = combo(nb);
         rangos->addWidget(a, fila, 1);
         rangos->addWidget(b, fila, 2);
         ++fila;
+        if (!llena) return;
         // An empty "to" takes the "from" when the "from" changes.
         connect(a, &QComboBox::currentIndexChanged, this, [a, b] {
             if (b->currentIndex() <= 0) b->setCurrentIndex(a->currentIndex());
@@ -185,7 +186,7 @@ void TfrngBase::construya()
     else oculto(m_subIni, m_subFin, "SubIni", "SubFin");
     if (m_controles.marcas) par(QStringLiteral("Marcas:"), m_marIni, m_marFin, "MarIni", "MarFin");
     else oculto(m_marIni, m_marFin, "MarIni", "MarFin");
-    if (m_controles.fabricantes) par(QStringLiteral("Fabricantes:"), m_fabIni, m_fabFin, "FabIni", "FabFin");
+    if (m_controles.fabricantes) par(QStringLiteral("Fabricantes:"), m_fabIni, m_fabFin, "FabIni", "FabFin", m_controles.fabricanteLlenaHasta);
     if (m_controles.stands) {
         etiqueta(QStringLiteral("Stands:"));
         m_standIni = new QLineEdit(this);

@@ -80,6 +80,38 @@ private slots:
         QTRY_VERIFY(!w);
     }
 
+    // A chosen "from" fills the empty "to" of its range; the manufacturer "to" of some dialogs stays
+    // as the user left it.
+    void fromFillsEmptyTo_data()
+    {
+        QTest::addColumn<QString>("clase");
+        QTest::addColumn<bool>("fabricante");
+        QTest::newRow("existencias") << "Tfrngexistencias" << true;
+        QTest::newRow("disponibilidad") << "Tfrngdisponibilidad" << false;
+        QTest::newRow("rotacion") << "Tfrngrotacion" << false;
+        QTest::newRow("abc") << "Tfrngabcinventa" << false;
+        QTest::newRow("compara") << "Tfrngcompara" << false;
+    }
+    void fromFillsEmptyTo()
+    {
+        QFETCH(QString, clase);
+        QFETCH(bool, fabricante);
+        QPointer<TfrngBase> w = abra(clase.toLatin1().constData());
+        auto elija = [&](const char *desde, const char *hasta) {
+            auto *a = w->findChild<QComboBox *>(QLatin1String(desde));
+            auto *b = w->findChild<QComboBox *>(QLatin1String(hasta));
+            if (a->count() < 2) return -1;
+            a->setCurrentIndex(1);
+            return b->currentIndex();
+        };
+        QCOMPARE(elija("GrpIni", "GrpFin"), 1);
+        QCOMPARE(elija("MarIni", "MarFin"), 1);
+        const int fab = elija("FabIni", "FabFin");
+        QVERIFY(fab >= 0);
+        QCOMPARE(fab, fabricante ? 1 : 0);
+        w->close();
+    }
+
     void optionInterplay()
     {
         TfrngBase *w = abra("Tfrngexistencias");
