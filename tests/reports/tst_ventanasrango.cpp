@@ -264,10 +264,10 @@ private slots:
         QCOMPARE(w->estado().agencia, 1);
         w->close();
 
-        // The voucher and shortage lists hide the box from a user bound to a branch and report
+        // The voucher, shortage and assembly lists hide the box from a user bound to a branch and report
         // that branch; a user without one sees "Todas" and sends 0. The chronological list opens
         // on its kinds.
-        for (const char *clase : {"Tfrngcronologico", "Tfrngconsecutivo", "Tfrngfaltantes", "Tfrngfaltaped"}) {
+        for (const char *clase : {"Tfrngcronologico", "Tfrngconsecutivo", "Tfrngfaltantes", "Tfrngfaltaped", "Tfrngensambles"}) {
             fdm->sucursal = 1;
             w = abra(clase);
             fdm->sucursal = 0;
