@@ -145,6 +145,7 @@ struct ControlesRango
     // (empty: the project).
     QString carpetaPlantillas;
     QString tituloTrabajo = QStringLiteral("Reportes de inventario"); // the print job's name
+    bool alImpresora = false;       // the print options propose the printer, not the preview
     // The salesperson range " Rango de vendedores " (lookups by code listing code and name), locked
     // to the user's salesperson when the company shows each salesperson only their own documents.
     bool vendedores = false;

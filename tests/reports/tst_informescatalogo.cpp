@@ -582,8 +582,24 @@ private slots:
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.data()));
-        const QStringList textos = informes_rango::impresos(w, Qt::Key_Return);
+        // The print options propose the printer under the listings' own job name.
+        SistemaReporte::Destino propuesto = SistemaReporte::Vista;
+        QString trabajo;
+        QStringList textos;
+        {
+            CapturaImpresion captura(true);
+            const auto dialogo = SistemaReporte::dialogo_configuracion;
+            SistemaReporte::dialogo_configuracion = [&](SistemaReporte &s) {
+                propuesto = s.destino_predeterminado;
+                trabajo = s.titulo_trabajo;
+                return dialogo(s);
+            };
+            QTest::keyClick(w, Qt::Key_Return);
+            for (const auto &t : captura.paginas.texts()) textos << t.text;
+        }
         QTRY_VERIFY(!w);
+        QCOMPARE(propuesto, SistemaReporte::Impresora);
+        QCOMPARE(trabajo, QStringLiteral("Imprimiendo documento"));
         for (const QString &t : impresos) QVERIFY2(textos.contains(t) || textos.join('|').contains(t), qPrintable(t));
     }
 
