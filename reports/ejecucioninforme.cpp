@@ -322,7 +322,7 @@ TEjecucionInforme::Fin TEjecucionInforme::imprima(FbQuery &q, QVariantList prime
         }
         sistema.archivo_salida = pdfLote(carpeta, archivo);
     } else {
-        sistema.destino_predeterminado = SistemaReporte::Vista;
+        sistema.destino_predeterminado = c.alImpresora ? SistemaReporte::Impresora : SistemaReporte::Vista;
     }
     const auto r = sistema.ejecute([&](ReportCanvas &c) {
         if (plantilla) plantilla->dibuje(c);
