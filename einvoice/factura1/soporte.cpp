@@ -33,6 +33,71 @@ QString entero(const QString &t)
     const qlonglong n = t.trimmed().toLongLong(&ok);
     return ok ? QString::number(n) : t.trimmed();
 }
+// A note's bases by its rate: 0 %, 19 %, 5 %.
+struct BaseSoporteF1
+{
+    double base, iva;
+    const char *tasa, *producto;
+};
+
+// The lines: a note's one per rate with a base, else the document's article lines; the note's
+// bases by rate for its taxes.
+QList<BaseSoporteF1> detalle_soporte_f1(LineasF1 &f, const DocumentoFE &doc, int tipo, bool nota)
+{
+    const auto enc = [](const QString &t) { return Tfdm::Htmlencode(t); };
+    const auto m = [](double v, const char *mask) { return NumberMask::format(v, QLatin1String(mask)); };
+    QList<BaseSoporteF1> bases;
+    if (nota) {
+        const double iva = dato_n(doc, "IVAMONTO"), porc = dato_n(doc, "IVAPORC");
+        const double base = dato_n(doc, "MONTO");
+        bases = {{porc == 0 ? base : 0, 0, "0.00", "01"}, {porc == 19 ? base : 0, porc == 19 ? iva : 0, "19.00", "02"},
+                 {porc == 5 ? base : 0, porc == 5 ? iva : 0, "5.00", "03"}};
+        int n = 0;
+        for (const BaseSoporteF1 &b : std::as_const(bases)) {
+            if (b.base == 0) continue;
+            f.abre("T", "Det");
+            f.e("TT", "llaveComprobante", QStringLiteral("1"));
+            f.e("TT", "idConcepto", QString::number(++n));
+            f.e("TT", "cantidad", QStringLiteral("1.00"));
+            f.e("TT", "unidadmedida", QStringLiteral("94"));
+            f.e("TT", "impuestolinea", m(b.iva, "#0.00"));
+            f.e("TT", "tasa", QLatin1String(b.tasa));
+            f.e("TT", "tipo", QStringLiteral("01"));
+            f.e("TT", "baseimpuestos", m(b.base, "#0.00"));
+            f.e("TT", "precioUnitario", m(b.base, "#0.00"));
+            f.e("TT", "identificacionproductos", QLatin1String(b.producto));
+            f.r("TT", "descripcion", enc(dato_t(doc, "CONCEPTO")));
+            f.e("TT", "importe", m(b.base, "#0.00"));
+            f.e("TT", "fechaReporte", fecha_guion(doc.dato(QStringLiteral("FECHA"))));
+            f.e("TT", "codReporte", QStringLiteral("1"));
+            f.e("TT", "extra1", m(b.base, "#0.00"));
+            f.cierra("T", "Det");
+        }
+    } else {
+        for (int i = 0; i < doc.datos.size(); ++i) {
+            if (doc.dato(QStringLiteral("ITEM"), i).isNull()) continue; // a document without lines
+            const double base = tipo == 24 ? dato_n(doc, "TOTAL", i) : dato_n(doc, "SUBTOTIT", i);
+            f.abre("T", "Det");
+            f.e("TT", "llaveComprobante", QStringLiteral("1"));
+            f.e("TT", "idConcepto", QString::number(i + 1));
+            f.e("TT", "cantidad", texto4(dato_n(doc, "CANT", i)));
+            f.e("TT", "unidadmedida", QStringLiteral("94"));
+            f.e("TT", "impuestolinea", m(dato_n(doc, "IVAITMONTO", i), "#0.00"));
+            f.e("TT", "tasa", texto4(dato_n(doc, "IVAPORC", i)));
+            f.e("TT", "tipo", QStringLiteral("01"));
+            f.e("TT", "baseimpuestos", m(base, "#0.00"));
+            f.e("TT", "precioUnitario", m(dato_n(doc, "PRUNIT", i), "#0.00"));
+            f.e("TT", "identificacionproductos", QStringLiteral("01"));
+            f.r("TT", "descripcion", enc(dato_t(doc, "ARTIDES", i)));
+            f.e("TT", "importe", m(base, "#0.00"));
+            f.e("TT", "fechaReporte", fecha_guion(doc.dato(QStringLiteral("FECHA"), i)));
+            f.e("TT", "codReporte", QStringLiteral("1"));
+            f.e("TT", "extra1", m(dato_n(doc, "TOTAL", i), "#,##0.00"));
+            f.cierra("T", "Det");
+        }
+    }
+    return bases;
+}
 } // namespace
 
 QString documento_soporte_factura1(const DocumentoFE &doc)
@@ -199,58 +264,7 @@ QString documento_soporte_factura1(const DocumentoFE &doc)
     f.linea(QStringLiteral("</Encabezado>"));
 
     f.linea(QStringLiteral("<Detalle>"));
-    // A note's bases by its rate: 0 %, 19 %, 5 %.
-    struct Base { double base, iva; const char *tasa, *producto; };
-    QList<Base> bases;
-    if (nota) {
-        const double iva = dato_n(doc, "IVAMONTO"), porc = dato_n(doc, "IVAPORC");
-        const double base = dato_n(doc, "MONTO");
-        bases = {{porc == 0 ? base : 0, 0, "0.00", "01"}, {porc == 19 ? base : 0, porc == 19 ? iva : 0, "19.00", "02"},
-                 {porc == 5 ? base : 0, porc == 5 ? iva : 0, "5.00", "03"}};
-        int n = 0;
-        for (const Base &b : std::as_const(bases)) {
-            if (b.base == 0) continue;
-            f.abre("T", "Det");
-            f.e("TT", "llaveComprobante", QStringLiteral("1"));
-            f.e("TT", "idConcepto", QString::number(++n));
-            f.e("TT", "cantidad", QStringLiteral("1.00"));
-            f.e("TT", "unidadmedida", QStringLiteral("94"));
-            f.e("TT", "impuestolinea", m(b.iva, "#0.00"));
-            f.e("TT", "tasa", QLatin1String(b.tasa));
-            f.e("TT", "tipo", QStringLiteral("01"));
-            f.e("TT", "baseimpuestos", m(b.base, "#0.00"));
-            f.e("TT", "precioUnitario", m(b.base, "#0.00"));
-            f.e("TT", "identificacionproductos", QLatin1String(b.producto));
-            f.r("TT", "descripcion", enc(dato_t(doc, "CONCEPTO")));
-            f.e("TT", "importe", m(b.base, "#0.00"));
-            f.e("TT", "fechaReporte", fecha_guion(doc.dato(QStringLiteral("FECHA"))));
-            f.e("TT", "codReporte", QStringLiteral("1"));
-            f.e("TT", "extra1", m(b.base, "#0.00"));
-            f.cierra("T", "Det");
-        }
-    } else {
-        for (int i = 0; i < doc.datos.size(); ++i) {
-            if (doc.dato(QStringLiteral("ITEM"), i).isNull()) continue; // a document without lines
-            const double base = tipo == 24 ? dato_n(doc, "TOTAL", i) : dato_n(doc, "SUBTOTIT", i);
-            f.abre("T", "Det");
-            f.e("TT", "llaveComprobante", QStringLiteral("1"));
-            f.e("TT", "idConcepto", QString::number(i + 1));
-            f.e("TT", "cantidad", texto4(dato_n(doc, "CANT", i)));
-            f.e("TT", "unidadmedida", QStringLiteral("94"));
-            f.e("TT", "impuestolinea", m(dato_n(doc, "IVAITMONTO", i), "#0.00"));
-            f.e("TT", "tasa", texto4(dato_n(doc, "IVAPORC", i)));
-            f.e("TT", "tipo", QStringLiteral("01"));
-            f.e("TT", "baseimpuestos", m(base, "#0.00"));
-            f.e("TT", "precioUnitario", m(dato_n(doc, "PRUNIT", i), "#0.00"));
-            f.e("TT", "identificacionproductos", QStringLiteral("01"));
-            f.r("TT", "descripcion", enc(dato_t(doc, "ARTIDES", i)));
-            f.e("TT", "importe", m(base, "#0.00"));
-            f.e("TT", "fechaReporte", fecha_guion(doc.dato(QStringLiteral("FECHA"), i)));
-            f.e("TT", "codReporte", QStringLiteral("1"));
-            f.e("TT", "extra1", m(dato_n(doc, "TOTAL", i), "#,##0.00"));
-            f.cierra("T", "Det");
-        }
-    }
+    const QList<BaseSoporteF1> bases = detalle_soporte_f1(f, doc, tipo, nota);
     f.linea(QStringLiteral("</Detalle>"));
 
     f.linea(QStringLiteral("<Impuestos>"));
@@ -266,7 +280,7 @@ QString documento_soporte_factura1(const DocumentoFE &doc)
         f.cierra("T", "Imp");
     };
     if (nota) {
-        for (const Base &b : std::as_const(bases))
+        for (const BaseSoporteF1 &b : std::as_const(bases))
             if (b.base != 0) imp(b.base, QLatin1String(b.tasa), b.iva, "#.00");
     } else if (tipo == 21 && dato_t(doc, "SIMPLIFICADO") == QLatin1String("S")) {
         imp(subtotal, QStringLiteral("0.00"), 0, "#0.00");
