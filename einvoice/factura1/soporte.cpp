@@ -33,6 +33,28 @@ QString entero(const QString &t)
     const qlonglong n = t.trimmed().toLongLong(&ok);
     return ok ? QString::number(n) : t.trimmed();
 }
+// The supplier as the receiver: its kind, ids, tax data, names, place and contact.
+void receptor_soporte_f1(LineasF1 &f, const DocumentoFE &doc, bool nota, const TerceroFE &t, const Ciudad &c)
+{
+    const auto enc = [](const QString &x) { return Tfdm::Htmlencode(x); };
+    const QString nit = dato_t(doc, "NIT");
+    f.e("T", "tiporeceptor", t.naturaleza == QLatin1String("N") ? QStringLiteral("2") : QStringLiteral("1"));
+    f.e("T", "tipoDocRec", t.codigo_id);
+    f.e("T", "nitreceptor", !t.nit_contable.isEmpty() && t.nit_contable != nit ? t.nit_contable : nit);
+    const QString dv = !t.dv_dian.isEmpty() ? t.dv_dian : t.dv;
+    if (!dv.isEmpty()) f.e("T", "digitoverificacion", dv);
+    f.e("T", "obligacionesfiscalesreceptor", t.responsabilidad);
+    f.e("T", "tributoreceptor", QStringLiteral("01"));
+    f.r("T", "regimenreceptor", enc(t.regimen == QLatin1String("05") ? QStringLiteral("48") : QStringLiteral("49")));
+    f.e("T", "nombrereceptor", nota ? dato_t(doc, "NOMBRE") : dato_t(doc, "NOMTERCERO"));
+    receptor_f1(f, t, c);
+    f.e("T", "telefonoreceptor", nota ? dato_t(doc, "TEL") : dato_t(doc, "TELEFONO"));
+    if (nota) f.e("T", "telefonomovilreceptor", dato_t(doc, "CEL"));
+    // The notes take TERC_EMAIL also for an empty TERC_EMAILFE.
+    f.e("T", "mailreceptor", nota && t.correo.isEmpty() ? t.email : t.correo);
+    if (!t.email.isEmpty()) f.e("T", "mailreceptorcontacto", t.email);
+}
+
 // A note's bases by its rate: 0 %, 19 %, 5 %.
 struct BaseSoporteF1
 {
@@ -98,6 +120,58 @@ QList<BaseSoporteF1> detalle_soporte_f1(LineasF1 &f, const DocumentoFE &doc, int
     }
     return bases;
 }
+// The invoice's and return's totals by rate (the zero rate with the excluded lines).
+struct TarifasSoporteF1
+{
+    double subtotal, base0ex, base19, iva19, base5, iva5;
+};
+
+// The tax summary: a note's VAT by its bases, a simplified invoice's zero VAT, else by rate.
+void impuestos_soporte_f1(LineasF1 &f, const DocumentoFE &doc, int tipo, bool nota, const QList<BaseSoporteF1> &bases,
+                          const TarifasSoporteF1 &t)
+{
+    const auto m = [](double v, const char *mask) { return NumberMask::format(v, QLatin1String(mask)); };
+    f.linea(QStringLiteral("<Impuestos>"));
+    int n = 0;
+    const auto imp = [&](double base, const QString &tasa_, double importe, const char *mask) {
+        f.abre("T", "Imp");
+        f.e("TT", "llaveComprobante", QStringLiteral("1"));
+        f.e("TT", "idImpuesto", QString::number(nota ? 1 : ++n));
+        f.e("TT", "baseimpuestos", m(base, mask));
+        f.e("TT", "tasa", tasa_);
+        f.e("TT", "tipoImpuesto", QStringLiteral("01"));
+        f.e("TT", "importe", m(importe, mask));
+        f.cierra("T", "Imp");
+    };
+    if (nota) {
+        for (const BaseSoporteF1 &b : std::as_const(bases))
+            if (b.base != 0) imp(b.base, QLatin1String(b.tasa), b.iva, "#.00");
+    } else if (tipo == 21 && dato_t(doc, "SIMPLIFICADO") == QLatin1String("S")) {
+        imp(t.subtotal, QStringLiteral("0.00"), 0, "#0.00");
+    } else {
+        if (t.base0ex != 0) imp(t.base0ex, QStringLiteral("0.00"), 0, "#0.00");
+        if (t.iva19 != 0) imp(t.base19, QStringLiteral("19.00"), t.iva19, "#0.00");
+        if (t.iva5 != 0) imp(t.base5, QStringLiteral("5.00"), t.iva5, "#0.00");
+    }
+    f.linea(QStringLiteral("</Impuestos>"));
+}
+// A supplier note's currency and exchange rate; COP at 1 without one (and for the other kinds).
+std::pair<QString, double> moneda_soporte_f1(int tipo, qlonglong id, bool nota)
+{
+    QString moneda = QStringLiteral("COP");
+    double tasa = 1;
+    if (nota) {
+        const QVariantList r = fdm->Velmora.selectRow(
+            tipo == 52 ? QStringLiteral("SELECT TIMO_CODISO, NCPR_TRM FROM NOTAS_CREDITO_PROVEEDOR NC, TIPOS_MONEDA T WHERE NCPR_MONEDA = "
+                                        "TIMO_COD AND NCPR_ID = ?")
+                       : QStringLiteral("SELECT TIMO_CODISO, NDPR_TRM FROM NOTAS_DEBITO_PROVEEDOR NC, TIPOS_MONEDA T WHERE NDPR_MONEDA = "
+                                        "TIMO_COD AND NDPR_ID = ?"),
+            {id});
+        if (!r.value(0).toString().trimmed().isEmpty()) moneda = r.value(0).toString().trimmed();
+        if (!r.value(1).isNull() && r.value(1).toDouble() != 0) tasa = r.value(1).toDouble();
+    }
+    return {moneda, tasa};
+}
 } // namespace
 
 QString documento_soporte_factura1(const DocumentoFE &doc)
@@ -107,7 +181,6 @@ QString documento_soporte_factura1(const DocumentoFE &doc)
     const bool ajuste = tipo == 24 || tipo == 52;
     const qlonglong id = doc.id.toLongLong();
     const QString nit = dato_t(doc, "NIT");
-    const auto enc = [](const QString &t) { return Tfdm::Htmlencode(t); };
     const auto m = [](double v, const char *mask) { return NumberMask::format(v, QLatin1String(mask)); };
     const TerceroFE t = tercero(nit);
     const Ciudad c = ciudad_tercero(nit);
@@ -122,21 +195,7 @@ QString documento_soporte_factura1(const DocumentoFE &doc)
     f.e("T", "llavecomprobante", QStringLiteral("1"));
     f.e("T", "nitemisor", principal ? principal->nit_compania : QString());
     f.e("T", "codSucursal", fdm->sucursal == 0 ? QStringLiteral("1") : QString::number(fdm->sucursal));
-    f.e("T", "tiporeceptor", t.naturaleza == QLatin1String("N") ? QStringLiteral("2") : QStringLiteral("1"));
-    f.e("T", "tipoDocRec", t.codigo_id);
-    f.e("T", "nitreceptor", !t.nit_contable.isEmpty() && t.nit_contable != nit ? t.nit_contable : nit);
-    const QString dv = !t.dv_dian.isEmpty() ? t.dv_dian : t.dv;
-    if (!dv.isEmpty()) f.e("T", "digitoverificacion", dv);
-    f.e("T", "obligacionesfiscalesreceptor", t.responsabilidad);
-    f.e("T", "tributoreceptor", QStringLiteral("01"));
-    f.r("T", "regimenreceptor", enc(t.regimen == QLatin1String("05") ? QStringLiteral("48") : QStringLiteral("49")));
-    f.e("T", "nombrereceptor", nota ? dato_t(doc, "NOMBRE") : dato_t(doc, "NOMTERCERO"));
-    receptor_f1(f, t, c);
-    f.e("T", "telefonoreceptor", nota ? dato_t(doc, "TEL") : dato_t(doc, "TELEFONO"));
-    if (nota) f.e("T", "telefonomovilreceptor", dato_t(doc, "CEL"));
-    // The notes take TERC_EMAIL also for an empty TERC_EMAILFE.
-    f.e("T", "mailreceptor", nota && t.correo.isEmpty() ? t.email : t.correo);
-    if (!t.email.isEmpty()) f.e("T", "mailreceptorcontacto", t.email);
+    receptor_soporte_f1(f, doc, nota, t, c);
     f.e("T", "tipocomprobante", ajuste ? QStringLiteral("95") : QStringLiteral("05"));
     // The numbering's range compared as integers.
     f.e("T", "noresolucion", resolucion_numeracion(tipo, prefijo, numero_texto));
@@ -147,18 +206,7 @@ QString documento_soporte_factura1(const DocumentoFE &doc)
     f.e("T", "hora", hora_creacion(tipo, id));
     f.e("T", "xslt", ajuste ? QStringLiteral("9") : QStringLiteral("8"));
     // The notes' currency and rate; COP at 1 without one.
-    QString moneda = QStringLiteral("COP");
-    double tasa = 1;
-    if (nota) {
-        const QVariantList r = fdm->Velmora.selectRow(
-            tipo == 52 ? QStringLiteral("SELECT TIMO_CODISO, NCPR_TRM FROM NOTAS_CREDITO_PROVEEDOR NC, TIPOS_MONEDA T WHERE NCPR_MONEDA = "
-                                        "TIMO_COD AND NCPR_ID = ?")
-                       : QStringLiteral("SELECT TIMO_CODISO, NDPR_TRM FROM NOTAS_DEBITO_PROVEEDOR NC, TIPOS_MONEDA T WHERE NDPR_MONEDA = "
-                                        "TIMO_COD AND NDPR_ID = ?"),
-            {id});
-        if (!r.value(0).toString().trimmed().isEmpty()) moneda = r.value(0).toString().trimmed();
-        if (!r.value(1).isNull() && r.value(1).toDouble() != 0) tasa = r.value(1).toDouble();
-    }
+    const auto [moneda, tasa] = moneda_soporte_f1(tipo, id, nota);
     f.e("T", "moneda", moneda);
     // The subtotal: the invoice's and return's SUBTOTAL; a note's computed Subtotal.
     const double dto = dato_n(doc, "DTOMONTO");
@@ -267,29 +315,7 @@ QString documento_soporte_factura1(const DocumentoFE &doc)
     const QList<BaseSoporteF1> bases = detalle_soporte_f1(f, doc, tipo, nota);
     f.linea(QStringLiteral("</Detalle>"));
 
-    f.linea(QStringLiteral("<Impuestos>"));
-    int n = 0;
-    const auto imp = [&](double base, const QString &tasa_, double importe, const char *mask) {
-        f.abre("T", "Imp");
-        f.e("TT", "llaveComprobante", QStringLiteral("1"));
-        f.e("TT", "idImpuesto", QString::number(nota ? 1 : ++n));
-        f.e("TT", "baseimpuestos", m(base, mask));
-        f.e("TT", "tasa", tasa_);
-        f.e("TT", "tipoImpuesto", QStringLiteral("01"));
-        f.e("TT", "importe", m(importe, mask));
-        f.cierra("T", "Imp");
-    };
-    if (nota) {
-        for (const BaseSoporteF1 &b : std::as_const(bases))
-            if (b.base != 0) imp(b.base, QLatin1String(b.tasa), b.iva, "#.00");
-    } else if (tipo == 21 && dato_t(doc, "SIMPLIFICADO") == QLatin1String("S")) {
-        imp(subtotal, QStringLiteral("0.00"), 0, "#0.00");
-    } else {
-        if (base0ex != 0) imp(base0ex, QStringLiteral("0.00"), 0, "#0.00");
-        if (iva19 != 0) imp(base19, QStringLiteral("19.00"), iva19, "#0.00");
-        if (iva5 != 0) imp(base5, QStringLiteral("5.00"), iva5, "#0.00");
-    }
-    f.linea(QStringLiteral("</Impuestos>"));
+    impuestos_soporte_f1(f, doc, tipo, nota, bases, {subtotal, base0ex, base19, iva19, base5, iva5});
     f.linea(QStringLiteral("</Factura>"));
     return f.texto;
 }
