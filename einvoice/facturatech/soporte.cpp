@@ -31,6 +31,50 @@ QString entero_ft(const QString &valor, const QString &que, const QString &docum
                                      .toStdString());
     return QString::number(n);
 }
+// The supplier (PRO) and the company as the acquirer (ADQ).
+void partes_soporte_ft(GruposFT &g, const SoporteFT &s)
+{
+    const QVariantMap h = s.filas.value(0);
+    const auto t = [&](const char *c) { return t_(h, c); };
+    const bool nota = s.nota();
+    g.grupo("PRO");
+    g.e("PRO_1", s.proveedor_tipo);
+    g.e("PRO_2", t("NIT"));
+    g.e("PRO_3", s.proveedor_tipo_id);
+    g.codificado("PRO_6", Tfdm::Htmlencode(s.proveedor_nombre));
+    g.e("PRO_10", t(nota ? "DIR" : "DIRECCION"));
+    g.e("PRO_11", s.ciudad.codigo.left(2));
+    g.e("PRO_13", s.ciudad.ciudad);
+    g.e("PRO_14", s.proveedor_postal);
+    g.e("PRO_15", s.ciudad.pais_codigo);
+    g.e("PRO_19", s.ciudad.departamento);
+    g.e("PRO_21", s.ciudad.pais_nombre);
+    g.e("PRO_22", t("DV"));
+    g.e("PRO_23", s.ciudad.codigo);
+    g.grupo("TAC");
+    g.e("TAC_1", s.proveedor_responsabilidades);
+    g.fin("TAC");
+    g.grupo("GTE");
+    g.e("GTE_1", QStringLiteral("01"));
+    g.e("GTE_2", QStringLiteral("IVA"));
+    g.fin("GTE");
+    g.fin("PRO");
+
+    g.grupo("ADQ");
+    g.e("ADQ_1", QStringLiteral("1"));
+    g.e("ADQ_2", s.empresa_nit);
+    g.e("ADQ_3", QStringLiteral("31"));
+    g.e("ADQ_6", s.empresa_nombre);
+    g.e("ADQ_22", s.empresa_dv);
+    g.grupo("TCR");
+    g.e("TCR_1", s.empresa_responsabilidades);
+    g.fin("TCR");
+    g.grupo("GTA");
+    g.e("GTA_1", s.empresa_regimen);
+    g.e("GTA_2", s.empresa_regimen == QLatin1String("01") ? QStringLiteral("IVA") : QStringLiteral("INC"));
+    g.fin("GTA");
+    g.fin("ADQ");
+}
 } // namespace
 
 SoporteFT lea_soporte_facturatech(const DocumentoFE &doc)
@@ -245,43 +289,7 @@ QString escriba_soporte_facturatech(const SoporteFT &s)
     e("ENC_21", s.residente ? QStringLiteral("10") : QStringLiteral("11"));
     fin("ENC");
 
-    grupo("PRO");
-    e("PRO_1", s.proveedor_tipo);
-    e("PRO_2", t("NIT"));
-    e("PRO_3", s.proveedor_tipo_id);
-    g.codificado("PRO_6", Tfdm::Htmlencode(s.proveedor_nombre));
-    e("PRO_10", t(nota ? "DIR" : "DIRECCION"));
-    e("PRO_11", s.ciudad.codigo.left(2));
-    e("PRO_13", s.ciudad.ciudad);
-    e("PRO_14", s.proveedor_postal);
-    e("PRO_15", s.ciudad.pais_codigo);
-    e("PRO_19", s.ciudad.departamento);
-    e("PRO_21", s.ciudad.pais_nombre);
-    e("PRO_22", t("DV"));
-    e("PRO_23", s.ciudad.codigo);
-    grupo("TAC");
-    e("TAC_1", s.proveedor_responsabilidades);
-    fin("TAC");
-    grupo("GTE");
-    e("GTE_1", QStringLiteral("01"));
-    e("GTE_2", QStringLiteral("IVA"));
-    fin("GTE");
-    fin("PRO");
-
-    grupo("ADQ");
-    e("ADQ_1", QStringLiteral("1"));
-    e("ADQ_2", s.empresa_nit);
-    e("ADQ_3", QStringLiteral("31"));
-    e("ADQ_6", s.empresa_nombre);
-    e("ADQ_22", s.empresa_dv);
-    grupo("TCR");
-    e("TCR_1", s.empresa_responsabilidades);
-    fin("TCR");
-    grupo("GTA");
-    e("GTA_1", s.empresa_regimen);
-    e("GTA_2", s.empresa_regimen == QLatin1String("01") ? QStringLiteral("IVA") : QStringLiteral("INC"));
-    fin("GTA");
-    fin("ADQ");
+    partes_soporte_ft(g, s);
 
     grupo("TOT");
     e("TOT_1", m(subtotal - dto));
