@@ -75,6 +75,78 @@ void partes_soporte_ft(GruposFT &g, const SoporteFT &s)
     g.fin("GTA");
     g.fin("ADQ");
 }
+// The IIM subgroup of a tax: IIM_1 .. in order, a null value left out.
+void iim_ft(GruposFT &g, const QStringList &valores)
+{
+    static const char *const nombres[] = {"IIM_1", "IIM_2", "IIM_3", "IIM_4", "IIM_5", "IIM_6", "IIM_7", "IIM_8", "IIM_9", "IIM_10"};
+    g.grupo("IIM");
+    for (int i = 0; i < valores.size() && i < 10; ++i)
+        if (!valores.at(i).isNull()) g.e(nombres[i], valores.at(i));
+    g.fin("IIM");
+}
+
+// One item per article line of the invoice and the return; the number of items written.
+int items_articulos_ft(GruposFT &g, const SoporteFT &s, const QString &mon)
+{
+    const bool factura = s.tipo == 21;
+    const auto m2 = [](double x) { return NumberMask::format(x, QStringLiteral("#0.00")); };
+    int item = 0;
+    for (const QVariantMap &l : s.filas) {
+        if (l.value(QStringLiteral("ITEM")).isNull()) continue; // a return without lines
+        const double cant = Rounding::round(n_(l, "CANT"), 4, Rounding::Half::AwayFromZero);
+        // The line's amount before its taxes (the return's TOTAL carries them).
+        const double base = n_(l, "SUBTOTIT");
+        const double consumo = n_(l, "CONSUMO");
+        const double sin_iva = l.contains(QStringLiteral("PRSINIVA"))
+                                   ? n_(l, "PRSINIVA")
+                                   : precio_sin_iva(n_(l, "PRUNIT"), cant, consumo, n_(l, "IVAPORC"), s.impuestos_incluidos);
+        g.grupo("ITE");
+        g.e("ITE_1", QString::number(++item));
+        g.e("ITE_3", factura ? texto(cant) : m2(cant));
+        g.e("ITE_4", QStringLiteral("94"));
+        g.e("ITE_5", m2(base));
+        g.e("ITE_6", mon);
+        g.e("ITE_7", factura ? m2(sin_iva) : NumberMask::format(sin_iva, QStringLiteral("#.00")));
+        g.e("ITE_8", mon);
+        g.e("ITE_11", t_(l, "ARTIDES"));
+        g.e("ITE_18", t_(l, "ARTICULO"));
+        g.e("ITE_27", texto(cant));
+        g.e("ITE_28", QStringLiteral("94"));
+        g.grupo("IAE");
+        g.e("IAE_1", t_(l, "ARTICULO"));
+        g.e("IAE_2", QStringLiteral("999"));
+        g.fin("IAE");
+        if (factura) {
+            g.grupo("IBS");
+            g.e("IBS_1", fecha_guiones(l.value(QStringLiteral("FECHA"))));
+            g.e("IBS_2", QStringLiteral("1"));
+            g.e("IBS_3", QStringLiteral("Por operación"));
+            g.fin("IBS");
+            // The print data's line discount is the line's whole discount.
+            if (n_(l, "DTOITMONTO") != 0) {
+                g.grupo("IDE");
+                g.e("IDE_1", QStringLiteral("false"));
+                g.e("IDE_2", m2(n_(l, "DTOITMONTO")));
+                g.e("IDE_3", mon);
+                g.e("IDE_6", m2(n_(l, "DTOITPORC")));
+                g.e("IDE_7", m2(cant * sin_iva));
+                g.fin("IDE");
+            }
+        }
+        g.grupo("TII");
+        g.e("TII_1", m2(n_(l, "IVAITMONTO") + (factura ? 0 : consumo)));
+        g.e("TII_2", mon);
+        g.e("TII_3", QStringLiteral("false"));
+        iim_ft(g, {QStringLiteral("01"), m2(n_(l, "IVAITMONTO")), mon, m2(base), mon, m2(n_(l, "IVAPORC"))});
+        // The return's consumption tax per unit; a quantity of 0 gives 0.00.
+        if (!factura && consumo != 0)
+            iim_ft(g, {QStringLiteral("02"), m2(consumo), mon, texto(cant), QStringLiteral("COP"), QString(), texto(cant),
+                 QStringLiteral("94"), m2(division(consumo, cant)), mon});
+        g.fin("TII");
+        g.fin("ITE");
+    }
+    return item;
+}
 } // namespace
 
 SoporteFT lea_soporte_facturatech(const DocumentoFE &doc)
@@ -234,7 +306,6 @@ QString escriba_soporte_facturatech(const SoporteFT &s)
     const auto v = [&](const char *c) { return n_(u, c); };
     const QString mascara = nota ? QStringLiteral("#.00") : QStringLiteral("#0.00");
     const auto m = [&](double x) { return NumberMask::format(x, mascara); };
-    const auto m2 = [](double x) { return NumberMask::format(x, QStringLiteral("#0.00")); };
     const QString mascara_tasa = s.tipo == 51 ? QStringLiteral("#.0000") : QStringLiteral("#0.0000");
     // Plain number text of a field: empty for an empty field.
     const auto plano = [&](const char *c) {
@@ -419,69 +490,10 @@ QString escriba_soporte_facturatech(const SoporteFT &s)
 
     // The items: one per article line of the invoice and the return; one per tier with a base
     // of the notes, carrying the note's concept.
-    const auto iim = [&](const QStringList &valores) {
-        static const char *const nombres[] = {"IIM_1", "IIM_2", "IIM_3", "IIM_4", "IIM_5", "IIM_6", "IIM_7", "IIM_8", "IIM_9", "IIM_10"};
-        grupo("IIM");
-        for (int i = 0; i < valores.size() && i < 10; ++i)
-            if (!valores.at(i).isNull()) e(nombres[i], valores.at(i));
-        fin("IIM");
-    };
+    const auto iim = [&](const QStringList &valores) { iim_ft(g, valores); };
     int item = 0;
     if (!nota) {
-        for (const QVariantMap &l : s.filas) {
-            if (l.value(QStringLiteral("ITEM")).isNull()) continue; // a return without lines
-            const double cant = Rounding::round(n_(l, "CANT"), 4, Rounding::Half::AwayFromZero);
-            // The line's amount before its taxes (the return's TOTAL carries them).
-            const double base = n_(l, "SUBTOTIT");
-            const double consumo = n_(l, "CONSUMO");
-            const double sin_iva = l.contains(QStringLiteral("PRSINIVA"))
-                                       ? n_(l, "PRSINIVA")
-                                       : precio_sin_iva(n_(l, "PRUNIT"), cant, consumo, n_(l, "IVAPORC"), s.impuestos_incluidos);
-            grupo("ITE");
-            e("ITE_1", QString::number(++item));
-            e("ITE_3", factura ? texto(cant) : m2(cant));
-            e("ITE_4", QStringLiteral("94"));
-            e("ITE_5", m2(base));
-            e("ITE_6", mon);
-            e("ITE_7", factura ? m2(sin_iva) : NumberMask::format(sin_iva, QStringLiteral("#.00")));
-            e("ITE_8", mon);
-            e("ITE_11", t_(l, "ARTIDES"));
-            e("ITE_18", t_(l, "ARTICULO"));
-            e("ITE_27", texto(cant));
-            e("ITE_28", QStringLiteral("94"));
-            grupo("IAE");
-            e("IAE_1", t_(l, "ARTICULO"));
-            e("IAE_2", QStringLiteral("999"));
-            fin("IAE");
-            if (factura) {
-                grupo("IBS");
-                e("IBS_1", fecha_guiones(l.value(QStringLiteral("FECHA"))));
-                e("IBS_2", QStringLiteral("1"));
-                e("IBS_3", QStringLiteral("Por operación"));
-                fin("IBS");
-                // The print data's line discount is the line's whole discount.
-                if (n_(l, "DTOITMONTO") != 0) {
-                    grupo("IDE");
-                    e("IDE_1", QStringLiteral("false"));
-                    e("IDE_2", m2(n_(l, "DTOITMONTO")));
-                    e("IDE_3", mon);
-                    e("IDE_6", m2(n_(l, "DTOITPORC")));
-                    e("IDE_7", m2(cant * sin_iva));
-                    fin("IDE");
-                }
-            }
-            grupo("TII");
-            e("TII_1", m2(n_(l, "IVAITMONTO") + (factura ? 0 : consumo)));
-            e("TII_2", mon);
-            e("TII_3", QStringLiteral("false"));
-            iim({QStringLiteral("01"), m2(n_(l, "IVAITMONTO")), mon, m2(base), mon, m2(n_(l, "IVAPORC"))});
-            // The return's consumption tax per unit; a quantity of 0 gives 0.00.
-            if (!factura && consumo != 0)
-                iim({QStringLiteral("02"), m2(consumo), mon, texto(cant), QStringLiteral("COP"), QString(), texto(cant),
-                     QStringLiteral("94"), m2(division(consumo, cant)), mon});
-            fin("TII");
-            fin("ITE");
-        }
+        item = items_articulos_ft(g, s, mon);
     } else {
         for (int i = 0; i < 4; ++i) {
             if (s.base[i] == 0) continue;
