@@ -85,8 +85,8 @@ void iim_ft(GruposFT &g, const QStringList &valores)
     g.fin("IIM");
 }
 
-// One item per article line of the invoice and the return; the number of items written.
-int items_articulos_ft(GruposFT &g, const SoporteFT &s, const QString &mon)
+// One item per article line of the invoice and the return.
+void items_articulos_ft(GruposFT &g, const SoporteFT &s, const QString &mon)
 {
     const bool factura = s.tipo == 21;
     const auto m2 = [](double x) { return NumberMask::format(x, QStringLiteral("#0.00")); };
@@ -145,7 +145,65 @@ int items_articulos_ft(GruposFT &g, const SoporteFT &s, const QString &mon)
         g.fin("TII");
         g.fin("ITE");
     }
-    return item;
+}
+// One item per tier with a base of the supplier notes, carrying the note's concept (the debit
+// note's withholding at source with its first tier's item).
+void items_tiers_ft(GruposFT &g, const SoporteFT &s, const QString &mon)
+{
+    const QVariantMap h = s.filas.value(0);
+    const QVariantMap u = s.filas.value(s.filas.size() - 1);
+    const auto t = [&](const char *c) { return t_(h, c); };
+    const auto v = [&](const char *c) { return n_(u, c); };
+    const auto m = [](double x) { return NumberMask::format(x, QStringLiteral("#.00")); };
+    const auto plano = [&](const char *c) {
+        const QVariant x = u.value(QLatin1String(c));
+        return x.isNull() || !x.isValid() ? QString() : texto(numero(x));
+    };
+    static const char *const tasa_tier[4] = {"0.00", "19.00", "5.00", "16.00"};
+    int item = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (s.base[i] == 0) continue;
+        const QString base = m(s.base[i]);
+        const QString iva_t = i == 0 ? QStringLiteral("0.00") : m(s.iva[i - 1]);
+        g.grupo("ITE");
+        g.e("ITE_1", QString::number(++item));
+        g.e("ITE_3", QStringLiteral("1"));
+        g.e("ITE_4", QStringLiteral("94"));
+        g.e("ITE_5", base);
+        g.e("ITE_6", mon);
+        g.e("ITE_7", base);
+        g.e("ITE_8", mon);
+        g.e("ITE_11", t("CONCEPTO"));
+        g.e("ITE_18", QStringLiteral("999"));
+        g.e("ITE_27", QStringLiteral("1"));
+        g.e("ITE_28", QStringLiteral("94"));
+        g.grupo("IAE");
+        g.e("IAE_1", QStringLiteral("999"));
+        g.e("IAE_2", QStringLiteral("999"));
+        g.fin("IAE");
+        if (s.tipo == 51) {
+            g.grupo("IBS");
+            g.e("IBS_1", fecha_guiones(h.value(QStringLiteral("FECHA"))));
+            g.e("IBS_2", QStringLiteral("1"));
+            g.e("IBS_3", QStringLiteral("Por operación"));
+            g.fin("IBS");
+        }
+        g.grupo("TII");
+        g.e("TII_1", iva_t);
+        g.e("TII_2", mon);
+        g.e("TII_3", QStringLiteral("false"));
+        iim_ft(g, {QStringLiteral("01"), iva_t, mon, base, mon, QLatin1String(tasa_tier[i])});
+        g.fin("TII");
+        if (s.tipo == 51 && v("RTFTEMONTO") != 0) {
+            g.grupo("TII");
+            g.e("TII_1", plano("RTFTEMONTO"));
+            g.e("TII_2", mon);
+            g.e("TII_3", QStringLiteral("true"));
+            iim_ft(g, {QStringLiteral("06"), plano("RTFTEMONTO"), mon, base, mon, plano("RTFTEPORC")});
+            g.fin("TII");
+        }
+        g.fin("ITE");
+    }
 }
 } // namespace
 
@@ -490,55 +548,10 @@ QString escriba_soporte_facturatech(const SoporteFT &s)
 
     // The items: one per article line of the invoice and the return; one per tier with a base
     // of the notes, carrying the note's concept.
-    const auto iim = [&](const QStringList &valores) { iim_ft(g, valores); };
-    int item = 0;
-    if (!nota) {
-        item = items_articulos_ft(g, s, mon);
-    } else {
-        for (int i = 0; i < 4; ++i) {
-            if (s.base[i] == 0) continue;
-            const QString base = m(s.base[i]);
-            const QString iva_t = i == 0 ? QStringLiteral("0.00") : m(s.iva[i - 1]);
-            grupo("ITE");
-            e("ITE_1", QString::number(++item));
-            e("ITE_3", QStringLiteral("1"));
-            e("ITE_4", QStringLiteral("94"));
-            e("ITE_5", base);
-            e("ITE_6", mon);
-            e("ITE_7", base);
-            e("ITE_8", mon);
-            e("ITE_11", t("CONCEPTO"));
-            e("ITE_18", QStringLiteral("999"));
-            e("ITE_27", QStringLiteral("1"));
-            e("ITE_28", QStringLiteral("94"));
-            grupo("IAE");
-            e("IAE_1", QStringLiteral("999"));
-            e("IAE_2", QStringLiteral("999"));
-            fin("IAE");
-            if (s.tipo == 51) {
-                grupo("IBS");
-                e("IBS_1", fecha_guiones(h.value(QStringLiteral("FECHA"))));
-                e("IBS_2", QStringLiteral("1"));
-                e("IBS_3", QStringLiteral("Por operación"));
-                fin("IBS");
-            }
-            grupo("TII");
-            e("TII_1", iva_t);
-            e("TII_2", mon);
-            e("TII_3", QStringLiteral("false"));
-            iim({QStringLiteral("01"), iva_t, mon, base, mon, QLatin1String(tasa_tier[i])});
-            fin("TII");
-            if (s.tipo == 51 && v("RTFTEMONTO") != 0) {
-                grupo("TII");
-                e("TII_1", plano("RTFTEMONTO"));
-                e("TII_2", mon);
-                e("TII_3", QStringLiteral("true"));
-                iim({QStringLiteral("06"), plano("RTFTEMONTO"), mon, base, mon, plano("RTFTEPORC")});
-                fin("TII");
-            }
-            fin("ITE");
-        }
-    }
+    if (!nota)
+        items_articulos_ft(g, s, mon);
+    else
+        items_tiers_ft(g, s, mon);
     x.close(QStringLiteral("DOCUMENTO_SOPORTE"));
     return x.text() + kCrLf;
 }
