@@ -205,6 +205,68 @@ void items_tiers_ft(GruposFT &g, const SoporteFT &s, const QString &mon)
         g.fin("ITE");
     }
 }
+// The withholdings of the support documents (the invoice and the debit note).
+void retenciones_soporte_ft(GruposFT &g, const SoporteFT &s, const QString &mon, double subtotal, double iva)
+{
+    const bool nota = s.nota();
+    const bool factura = s.tipo == 21;
+    const QVariantMap u = s.filas.value(s.filas.size() - 1);
+    const auto v = [&](const char *c) { return n_(u, c); };
+    const QString mascara = nota ? QStringLiteral("#.00") : QStringLiteral("#0.00");
+    const auto m = [&](double x) { return NumberMask::format(x, mascara); };
+    const QString mascara_tasa = s.tipo == 51 ? QStringLiteral("#.0000") : QStringLiteral("#0.0000");
+    if (factura || s.tipo == 51) {
+        const double base_rf = factura ? subtotal : (u.contains(QStringLiteral("BASERTFTE")) ? v("BASERTFTE") : v("MONTO"));
+        const auto retencion = [&](const char *codigo, double monto_r, double base, const QString &tasa) {
+            if (monto_r == 0) return;
+            g.grupo("TIM");
+            g.e("TIM_1", QStringLiteral("true"));
+            g.e("TIM_2", m(monto_r));
+            g.e("TIM_3", mon);
+            imp_ft(g, {QLatin1String(codigo), m(base), mon, m(monto_r), mon, tasa});
+            g.fin("TIM");
+        };
+        retencion("06", v(factura ? "RTEFTEMONTO" : "RTFTEMONTO"), base_rf,
+                  NumberMask::format(v(factura ? "RTEFTEPORC" : "RTFTEPORC"), mascara_tasa));
+        retencion("05", v(factura ? "RTEIVAMONTO" : "RTIVAMONTO"), iva, m(v(factura ? "RTEIVAPORC" : "RTIVAPORC")));
+        retencion("07", v(factura ? "RTEICAMONTO" : "RTICAMONTO"), base_rf,
+                  NumberMask::format(v(factura ? "RTEICAPORC" : "RTICAPORC") / 10, mascara_tasa));
+    }
+}
+
+// The general discount and the additional value as a charge.
+void descuento_y_cargo_soporte_ft(GruposFT &g, const SoporteFT &s, const QString &mon, double subtotal)
+{
+    const QString mascara = s.nota() ? QStringLiteral("#.00") : QStringLiteral("#0.00");
+    const auto m = [&](double x) { return NumberMask::format(x, mascara); };
+    const QVariantMap u = s.filas.value(s.filas.size() - 1);
+    const auto v = [&](const char *c) { return n_(u, c); };
+    const auto plano = [&](const char *c) {
+        const QVariant x = u.value(QLatin1String(c));
+        return x.isNull() || !x.isValid() ? QString() : texto(numero(x));
+    };
+    g.grupo("DSC");
+    g.e("DSC_1", QStringLiteral("false"));
+    g.e("DSC_2", plano("DTOPORC"));
+    g.e("DSC_3", plano("DTOMONTO"));
+    g.e("DSC_4", mon);
+    g.e("DSC_5", QStringLiteral("01"));
+    g.e("DSC_6", QStringLiteral("Descuento general"));
+    g.e("DSC_7", texto(subtotal));
+    g.e("DSC_8", mon);
+    g.fin("DSC");
+    g.grupo("DSC");
+    g.e("DSC_1", QStringLiteral("true"));
+    // A charge on a zero subtotal is 0 %.
+    g.e("DSC_2", m(division(v("ADICIONAL") * 100, subtotal)));
+    g.e("DSC_3", plano("ADICIONAL"));
+    g.e("DSC_4", mon);
+    g.e("DSC_5", QStringLiteral("01"));
+    g.e("DSC_6", QStringLiteral("Valor adicional"));
+    g.e("DSC_7", texto(subtotal));
+    g.e("DSC_8", mon);
+    g.fin("DSC");
+}
 } // namespace
 
 SoporteFT lea_soporte_facturatech(const DocumentoFE &doc)
@@ -449,45 +511,8 @@ QString escriba_soporte_facturatech(const SoporteFT &s)
         }
         fin("TIM");
     }
-    // The withholdings of the support documents.
-    if (factura || s.tipo == 51) {
-        const double base_rf = factura ? subtotal : (u.contains(QStringLiteral("BASERTFTE")) ? v("BASERTFTE") : v("MONTO"));
-        const auto retencion = [&](const char *codigo, double monto_r, double base, const QString &tasa) {
-            if (monto_r == 0) return;
-            grupo("TIM");
-            e("TIM_1", QStringLiteral("true"));
-            e("TIM_2", m(monto_r));
-            e("TIM_3", mon);
-            imp_ft(g, {QLatin1String(codigo), m(base), mon, m(monto_r), mon, tasa});
-            fin("TIM");
-        };
-        retencion("06", v(factura ? "RTEFTEMONTO" : "RTFTEMONTO"), base_rf,
-                  NumberMask::format(v(factura ? "RTEFTEPORC" : "RTFTEPORC"), mascara_tasa));
-        retencion("05", v(factura ? "RTEIVAMONTO" : "RTIVAMONTO"), iva, m(v(factura ? "RTEIVAPORC" : "RTIVAPORC")));
-        retencion("07", v(factura ? "RTEICAMONTO" : "RTICAMONTO"), base_rf,
-                  NumberMask::format(v(factura ? "RTEICAPORC" : "RTICAPORC") / 10, mascara_tasa));
-    }
-    grupo("DSC");
-    e("DSC_1", QStringLiteral("false"));
-    e("DSC_2", plano("DTOPORC"));
-    e("DSC_3", plano("DTOMONTO"));
-    e("DSC_4", mon);
-    e("DSC_5", QStringLiteral("01"));
-    e("DSC_6", QStringLiteral("Descuento general"));
-    e("DSC_7", texto(subtotal));
-    e("DSC_8", mon);
-    fin("DSC");
-    grupo("DSC");
-    e("DSC_1", QStringLiteral("true"));
-    // A charge on a zero subtotal is 0 %.
-    e("DSC_2", m(division(v("ADICIONAL") * 100, subtotal)));
-    e("DSC_3", plano("ADICIONAL"));
-    e("DSC_4", mon);
-    e("DSC_5", QStringLiteral("01"));
-    e("DSC_6", QStringLiteral("Valor adicional"));
-    e("DSC_7", texto(subtotal));
-    e("DSC_8", mon);
-    fin("DSC");
+    retenciones_soporte_ft(g, s, mon, subtotal, iva);
+    descuento_y_cargo_soporte_ft(g, s, mon, subtotal);
     if (nota && s.trm != 0 && s.trm != 1) {
         grupo("TDC");
         e("TDC_1", mon);
