@@ -267,6 +267,45 @@ void descuento_y_cargo_soporte_ft(GruposFT &g, const SoporteFT &s, const QString
     g.e("DSC_8", mon);
     g.fin("DSC");
 }
+// The totals (TOT) and the VAT by tier (TIM); the document's VAT.
+double totales_soporte_ft(GruposFT &g, const SoporteFT &s, const QString &mon, double subtotal, double dto, double total)
+{
+    static const char *const tasa_tier[4] = {"0.00", "19.00", "5.00", "16.00"};
+    const bool nota = s.nota();
+    const QVariantMap u = s.filas.value(s.filas.size() - 1);
+    const auto v = [&](const char *c) { return n_(u, c); };
+    const QString mascara = nota ? QStringLiteral("#.00") : QStringLiteral("#0.00");
+    const auto m = [&](double x) { return NumberMask::format(x, mascara); };
+    g.grupo("TOT");
+    g.e("TOT_1", m(subtotal - dto));
+    g.e("TOT_2", mon);
+    g.e("TOT_3", m(subtotal - dto));
+    g.e("TOT_4", mon);
+    g.e("TOT_5", m(total));
+    g.e("TOT_6", mon);
+    g.e("TOT_7", m(total + dto));
+    g.e("TOT_8", mon);
+    g.e("TOT_9", m(dto));
+    g.e("TOT_10", mon);
+    g.e("TOT_11", m(v("EXTRA")));
+    g.e("TOT_12", mon);
+    g.fin("TOT");
+
+    const double iva = v("IVAMONTO");
+    if (nota || iva != 0) {
+        g.grupo("TIM");
+        g.e("TIM_1", QStringLiteral("false"));
+        g.e("TIM_2", m(iva));
+        g.e("TIM_3", mon);
+        for (int i = 0; i < 4; ++i) {
+            if (s.base[i] == 0) continue;
+            imp_ft(g, {QStringLiteral("01"), m(s.base[i]), mon, i == 0 ? QStringLiteral("0.00") : m(s.iva[i - 1]), mon,
+                       QLatin1String(tasa_tier[i])});
+        }
+        g.fin("TIM");
+    }
+    return iva;
+}
 } // namespace
 
 SoporteFT lea_soporte_facturatech(const DocumentoFE &doc)
@@ -424,9 +463,6 @@ QString escriba_soporte_facturatech(const SoporteFT &s)
     const QVariantMap u = s.filas.value(s.filas.size() - 1);
     const auto t = [&](const char *c) { return t_(h, c); };
     const auto v = [&](const char *c) { return n_(u, c); };
-    const QString mascara = nota ? QStringLiteral("#.00") : QStringLiteral("#0.00");
-    const auto m = [&](double x) { return NumberMask::format(x, mascara); };
-    const QString mascara_tasa = s.tipo == 51 ? QStringLiteral("#.0000") : QStringLiteral("#0.0000");
     // Plain number text of a field: empty for an empty field.
     const auto plano = [&](const char *c) {
         const QVariant x = u.value(QLatin1String(c));
@@ -482,35 +518,7 @@ QString escriba_soporte_facturatech(const SoporteFT &s)
 
     partes_soporte_ft(g, s);
 
-    grupo("TOT");
-    e("TOT_1", m(subtotal - dto));
-    e("TOT_2", mon);
-    e("TOT_3", m(subtotal - dto));
-    e("TOT_4", mon);
-    e("TOT_5", m(total));
-    e("TOT_6", mon);
-    e("TOT_7", m(total + dto));
-    e("TOT_8", mon);
-    e("TOT_9", m(dto));
-    e("TOT_10", mon);
-    e("TOT_11", m(v("EXTRA")));
-    e("TOT_12", mon);
-    fin("TOT");
-
-    static const char *const tasa_tier[4] = {"0.00", "19.00", "5.00", "16.00"};
-    const double iva = v("IVAMONTO");
-    if (nota || iva != 0) {
-        grupo("TIM");
-        e("TIM_1", QStringLiteral("false"));
-        e("TIM_2", m(iva));
-        e("TIM_3", mon);
-        for (int i = 0; i < 4; ++i) {
-            if (s.base[i] == 0) continue;
-            imp_ft(g, {QStringLiteral("01"), m(s.base[i]), mon, i == 0 ? QStringLiteral("0.00") : m(s.iva[i - 1]), mon,
-                       QLatin1String(tasa_tier[i])});
-        }
-        fin("TIM");
-    }
+    const double iva = totales_soporte_ft(g, s, mon, subtotal, dto, total);
     retenciones_soporte_ft(g, s, mon, subtotal, iva);
     descuento_y_cargo_soporte_ft(g, s, mon, subtotal);
     if (nota && s.trm != 0 && s.trm != 1) {
