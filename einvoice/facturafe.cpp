@@ -237,6 +237,7 @@ NotaFE lea_nota(const DocumentoFE &doc)
     x.fecha = fecha_de(h.v("FECFACDIAN"));
     n.documento.cabecera.factor = r.value(3).isNull() ? 1.0 : numero(r.value(3));
     n.iva_incluido = texto(r.value(4)).trimmed() == QLatin1String("S");
+    n.nombre_impreso = h.t("NOMTERCERO");
     return n;
 }
 

@@ -177,6 +177,7 @@ struct NotaFE
     FacturaFE documento;
     ReferenciaFE referencia;
     bool iva_incluido = false; // DEVT_IVAINC 'S'
+    QString nombre_impreso;    // NOMTERCERO: the buyer's name as the return prints it
     // The return is its invoice whole: it has the reference and the invoice's total (as
     // currency values); the discrepancy of a partial return or one without reference is 1.
     bool completa() const;
