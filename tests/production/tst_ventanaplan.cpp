@@ -49,11 +49,14 @@ private slots:
         emit w.pedido()->editingFinished(); // the same order again: loaded once
         QCOMPARE(w.plan.doc.num_lineas(), 1);
 
+        // The windows the plan opens, seen in place of opening them; the real ones come back after.
         QStringList abiertas;
-        const auto opener = WindowRegistry::opener;
-        WindowRegistry::opener = [&](const QString &c, WindowRegistry::Mode) { return abiertas << c, true; };
+        const auto vea = [&abiertas](const QString &clase) {
+            WindowRegistry::instance().add(clase, [&abiertas, clase](QWidget *) -> QWidget * { return abiertas << clase, nullptr; });
+        };
+        vea(QStringLiteral("Tfplanprcons"));
         QVERIFY(w.grabar());
-        WindowRegistry::opener = opener;
+        WindowRegistry::instance().add(QStringLiteral("Tfplanprcons"), [](QWidget *p) -> QWidget * { return new Tfplanprcons(p); });
         QCOMPARE(abiertas, QStringList{QStringLiteral("Tfplanprcons")});
         const qint64 id = w.plan.id();
         QVERIFY(id > 1);
@@ -68,9 +71,9 @@ private slots:
         QCOMPARE(c.grilla()->rowCount(), 4);
         QCOMPARE(c.grilla()->item(0, 0)->text(), QStringLiteral("A000008"));
         abiertas.clear();
-        WindowRegistry::opener = [&](const QString &cl, WindowRegistry::Mode) { return abiertas << cl, true; };
+        vea(QStringLiteral("Tfimprplanprod"));
         c.imprima();
-        WindowRegistry::opener = opener;
+        WindowRegistry::instance().add(QStringLiteral("Tfimprplanprod"), [](QWidget *p) -> QWidget * { return new Tfimprplanprod(p); });
         QCOMPARE(abiertas, QStringList{QStringLiteral("Tfimprplanprod")});
         QVERIFY(TPlanConsolidado::aceptado);
         inv->id_planproduccion().clear();
