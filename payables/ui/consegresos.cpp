@@ -51,9 +51,16 @@ const char *const kTitulosCont[] = {"Cuenta", "Tercero", "Centro", "Subcentro", 
 
 Tfconsegresos::Tfconsegresos(QWidget *parent) : TfconsultaDocumento(parent)
 {
-    m_teclas = {{Qt::Key_F2, [this] { imprimir(); }},   {Qt::Key_F4, [this] { muestre_caja(); }},
-                {Qt::Key_F5, [this] { muestre_banco(); }}, {Qt::Key_F11, [this] { contabilizar(); }},
-                {Qt::Key_F12, [this] { abra_notas(); }},  {Qt::Key_Escape, [this] { cierre(this); }}};
+    using T = TeclasConsulta;
+    m_teclas = {T::boton(QStringLiteral("F2: Imprimir"), QStringLiteral("imprimir"), [this] { imprimir(); }, Qt::Key_F2),
+                T::boton(QStringLiteral("F11:Contabilidad"), QStringLiteral("contabilidad"), [this] { contabilizar(); }, Qt::Key_F11),
+                T::boton(QStringLiteral("F12:Notas"), QStringLiteral("notas"), [this] { abra_notas(); }, Qt::Key_F12),
+                T::boton(QStringLiteral("Detalle Pago"), QStringLiteral("detalle"), [this] { muestre_documentos(); }),
+                T::boton(QStringLiteral("F4:Pago Caja"), QStringLiteral("pagocaja"), [this] { muestre_caja(); }, Qt::Key_F4),
+                T::boton(QStringLiteral("F5:Pago Banco"), QStringLiteral("pagobanco"), [this] { muestre_banco(); }, Qt::Key_F5),
+                T::boton(QStringLiteral("F6:Cruce cuentas"), QStringLiteral("cruces"), [this] { muestre_cruces(); }),
+                T::boton(QStringLiteral("Almera"), QStringLiteral("almera"), [this] { almera(); }),
+                T::boton(QStringLiteral("Esc:Salir"), QStringLiteral("salir"), [this] { cierre(this); }, Qt::Key_Escape)};
     setObjectName(QStringLiteral("Tfconsegresos"));
     setWindowTitle(QStringLiteral("Consulta de egresos"));
     dimensione_hija(this, 140, 150);
@@ -134,34 +141,20 @@ void Tfconsegresos::cree()
                 {QStringLiteral("Clase:"), {}, 3, F::Texto, true, [&] { return nombreClase; }}});
 
     // Totals.
-    auto *tot = new QGridLayout;
-    int tf = 0, tc = 0;
-    auto total = [&](const QString &rotulo, const QString &t, bool visible = true) {
-        auto *l = new QLabel(rotulo);
-        auto *e = nueva_caja(rotulo, t);
-        e->setAlignment(Qt::AlignRight);
-        l->setVisible(visible);
-        e->setVisible(visible);
-        tot->addWidget(l, tf, tc);
-        tot->addWidget(e, tf, tc + 1);
-        if (++tf == 5) {
-            tf = 0;
-            tc += 2;
-        }
-    };
-    total(QStringLiteral("Valor:"), d("EGRE_MONTO"));
-    total(QStringLiteral("Ret. Fuente:"), d("EGRE_RTFTEMONTO"));
-    total(QStringLiteral("Ret. I.V.A.:"), d("EGRE_RTIVAMONTO"));
-    total(QStringLiteral("Ret. ICA:"), d("EGRE_RTICAMONTO"));
-    total(QStringLiteral("AutoRenta:"), d("EGRE_RTCREE"));
-    total(QStringLiteral("Descuento:"), d("EGRE_DTOF"));
-    total(QStringLiteral("Excedente:"), d("EGRE_EXCEDENTE"));
-    total(QStringLiteral("De caja:"), dinero(m_core.total_caja()));
-    total(QStringLiteral("Del Banco:"), dinero(m_core.total_banco()));
-    total(QStringLiteral("Cruce cuentas:"), dinero(m_core.total_cruces()));
-    total(QStringLiteral("Tasa cambio:"), QString::number(c.numero(QStringLiteral("EGRE_TRM")), 'f', 2), tasa);
-    total(QStringLiteral("Vr.Origen:"), QString::number(m_core.vr_origen(), 'f', 4), tasa);
-    total(QStringLiteral("Dif. cambio:"), dinero(c.suma(QStringLiteral("EGDE_DIFCAMBIO"))), tasa);
+    QGridLayout *tot = cajas_totales({{QStringLiteral("Valor:"), d("EGRE_MONTO")},
+                                      {QStringLiteral("Ret. Fuente:"), d("EGRE_RTFTEMONTO")},
+                                      {QStringLiteral("Ret. I.V.A.:"), d("EGRE_RTIVAMONTO")},
+                                      {QStringLiteral("Ret. ICA:"), d("EGRE_RTICAMONTO")},
+                                      {QStringLiteral("AutoRenta:"), d("EGRE_RTCREE")},
+                                      {QStringLiteral("Descuento:"), d("EGRE_DTOF")},
+                                      {QStringLiteral("Excedente:"), d("EGRE_EXCEDENTE")},
+                                      {QStringLiteral("De caja:"), dinero(m_core.total_caja())},
+                                      {QStringLiteral("Del Banco:"), dinero(m_core.total_banco())},
+                                      {QStringLiteral("Cruce cuentas:"), dinero(m_core.total_cruces())},
+                                      {QStringLiteral("Tasa cambio:"), QString::number(c.numero(QStringLiteral("EGRE_TRM")), 'f', 2), tasa},
+                                      {QStringLiteral("Vr.Origen:"), QString::number(m_core.vr_origen(), 'f', 4), tasa},
+                                      {QStringLiteral("Dif. cambio:"), dinero(c.suma(QStringLiteral("EGDE_DIFCAMBIO"))), tasa}},
+                                     5);
     auto *obs = nueva_caja(QStringLiteral("Observaciones:"), c.texto(QStringLiteral("EGRE_OBS")));
 
     // Accounting lines: typed over in memory, checked when a column is left.
@@ -300,25 +293,15 @@ void Tfconsegresos::cree()
     m_auditoria->setObjectName(QStringLiteral("auditoria"));
 
     QHBoxLayout *fb = nullptr;
-    QFrame *botones = panel_botones(this, &fb);
-    connect(boton(fb, QStringLiteral("F2: Imprimir"), QStringLiteral("imprimir")), &QPushButton::clicked, this, &Tfconsegresos::imprimir);
-    m_bContabil = boton(fb, QStringLiteral("F11:Contabilidad"), QStringLiteral("contabilidad"));
+    QFrame *botones = fila_botones(&fb);
+    fb->insertStretch(fb->count() - 1);
+    m_bContabil = boton_de(QStringLiteral("contabilidad"));
     m_bContabil->setEnabled(m_core.contabilidad_activa());
-    connect(m_bContabil, &QPushButton::clicked, this, &Tfconsegresos::contabilizar);
-    QPushButton *notas = boton(fb, QStringLiteral("F12:Notas"), QStringLiteral("notas"));
-    notas->setEnabled(disponible(QStringLiteral("Tfnotasdoc")));
-    connect(notas, &QPushButton::clicked, this, &Tfconsegresos::abra_notas);
-    m_bDetalle = boton(fb, QStringLiteral("Detalle Pago"), QStringLiteral("detalle"));
+    boton_de(QStringLiteral("notas"))->setEnabled(disponible(QStringLiteral("Tfnotasdoc")));
+    m_bDetalle = boton_de(QStringLiteral("detalle"));
     m_bDetalle->setEnabled(m_core.detalle_pago_activo());
-    connect(m_bDetalle, &QPushButton::clicked, this, &Tfconsegresos::muestre_documentos);
-    connect(boton(fb, QStringLiteral("F4:Pago Caja"), QStringLiteral("pagocaja")), &QPushButton::clicked, this, &Tfconsegresos::muestre_caja);
-    connect(boton(fb, QStringLiteral("F5:Pago Banco"), QStringLiteral("pagobanco")), &QPushButton::clicked, this, &Tfconsegresos::muestre_banco);
-    connect(boton(fb, QStringLiteral("F6:Cruce cuentas"), QStringLiteral("cruces")), &QPushButton::clicked, this, &Tfconsegresos::muestre_cruces);
-    m_bAlmera = boton(fb, QStringLiteral("Almera"), QStringLiteral("almera"));
+    m_bAlmera = boton_de(QStringLiteral("almera"));
     m_bAlmera->setVisible(CargaCalidad::configurado(CargaCalidad::egreso()));
-    connect(m_bAlmera, &QPushButton::clicked, this, &Tfconsegresos::almera);
-    fb->addStretch();
-    connect(boton(fb, QStringLiteral("Esc:Salir"), QStringLiteral("salir")), &QPushButton::clicked, this, [this] { cierre(this); });
 
     auto *lay = new QVBoxLayout(this);
     lay->addLayout(cab);

@@ -18,7 +18,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <tuple>
 
 VELMORA_REGISTER_WINDOW(Tfconsrecicaja);
 
@@ -26,10 +25,15 @@ using namespace Ventanas;
 
 Tfconsrecicaja::Tfconsrecicaja(QWidget *parent) : TfconsultaDocumento(parent)
 {
-    m_teclas = {{Qt::Key_F2, [this] { imprimir(); }},
-                {Qt::Key_F11, [this] { contabilizar(); }},
-                {Qt::Key_F12, [this] { abra_notas(); }},
-                {Qt::Key_Escape, [this] { salga(); }}};
+    using T = TeclasConsulta;
+    m_teclas = {{Qt::Key_Escape, [this] { salga(); }},
+                T::boton(QStringLiteral("F2: Imprimir"), QStringLiteral("imprimir"), [this] { imprimir(); }, Qt::Key_F2),
+                T::boton(QStringLiteral("F11:Contabilidad"), QStringLiteral("contabilidad"), [this] { contabilizar(); }, Qt::Key_F11),
+                T::boton(QStringLiteral("F12:Notas"), QStringLiteral("notas"), [this] { abra_notas(); }, Qt::Key_F12),
+                T::boton(QStringLiteral("Detalle Pago"), QStringLiteral("detalle"), [this] { muestre_documentos(); }),
+                T::boton(QStringLiteral("F7:Cruce cuentas"), QStringLiteral("cruces"), [this] { muestre_cruces(); }),
+                T::boton(QStringLiteral("F8:Cruces"), QStringLiteral("crucespago"), [this] { muestre_cruces_pago(); }),
+                T::boton(QStringLiteral("Esc:Salir"), QStringLiteral("salir"), [this] { cierre(this); })};
     setObjectName(QStringLiteral("Tfconsrecicaja"));
     setWindowTitle(QStringLiteral("Consulta de recibos de caja"));
     dimensione_hija(this, 140, 150);
@@ -144,37 +148,18 @@ void Tfconsrecicaja::cree()
     m_panelCrucesPago = panel(QStringLiteral("Cruces de formas de pago"), crucesPago, QStringLiteral("panelCrucesPago"), QStringLiteral("Salir"));
 
     // Amounts.
-    auto *tot = new QGridLayout;
-    int tf = 0, tcol = 0;
-    auto total = [&](const QString &rotulo, const QString &t, bool visible = true) {
-        auto *l = new QLabel(rotulo);
-        auto *e = m_cajas.nueva(rotulo, t);
-        e->setAlignment(Qt::AlignRight);
-        l->setVisible(visible);
-        e->setVisible(visible);
-        tot->addWidget(l, tf, tcol);
-        tot->addWidget(e, tf, tcol + 1);
-        if (++tf == 5) {
-            tf = 0;
-            tcol += 2;
-        }
-    };
-    // The amounts that are shown first, so that hidden ones leave no gaps among them.
-    const QList<std::tuple<QString, QString, bool>> montos{
-        {QStringLiteral("Vr.Origen:"), QString::number(m_core.vr_origen(), 'f', 4), tasa},
-        {QStringLiteral("Dif. cambio:"), Tlineascomprobante::moneda(c.suma(QStringLiteral("RCDE_DIFCAMBIO"))), tasa},
-        {QStringLiteral("Ret. Fuente:"), d("RECA_RTFTE"), true},
-        {QStringLiteral("Descuento:"), d("RECA_DSCTO"), true},
-        {QStringLiteral("Excedente:"), d("RECA_EXCEDE"), true},
-        {QStringLiteral("Cruce cuentas:"), Tlineascomprobante::moneda(m_core.suma_cruces()), true},
-        {QStringLiteral("Total recibido:"), d("RECA_MONTO"), true},
-        {QStringLiteral("Ret. ICA:"), d("RECA_RTICA"), true},
-        {QStringLiteral("Ret. I.V.A.:"), d("RECA_RTIVA"), true},
-        {QStringLiteral("Tasa cambio:"), QString::number(c.numero(QStringLiteral("RECA_TRM")), 'f', 2), tasa},
-        {QStringLiteral("AutoRenta:"), d("RECA_RTCREE"), true}};
-    for (const bool visibles : {true, false})
-        for (const auto &[rotulo, texto, visible] : montos)
-            if (visible == visibles) total(rotulo, texto, visible);
+    QGridLayout *tot = cajas_totales({{QStringLiteral("Vr.Origen:"), QString::number(m_core.vr_origen(), 'f', 4), tasa},
+                                      {QStringLiteral("Dif. cambio:"), Tlineascomprobante::moneda(c.suma(QStringLiteral("RCDE_DIFCAMBIO"))), tasa},
+                                      {QStringLiteral("Ret. Fuente:"), d("RECA_RTFTE")},
+                                      {QStringLiteral("Descuento:"), d("RECA_DSCTO")},
+                                      {QStringLiteral("Excedente:"), d("RECA_EXCEDE")},
+                                      {QStringLiteral("Cruce cuentas:"), Tlineascomprobante::moneda(m_core.suma_cruces())},
+                                      {QStringLiteral("Total recibido:"), d("RECA_MONTO")},
+                                      {QStringLiteral("Ret. ICA:"), d("RECA_RTICA")},
+                                      {QStringLiteral("Ret. I.V.A.:"), d("RECA_RTIVA")},
+                                      {QStringLiteral("Tasa cambio:"), QString::number(c.numero(QStringLiteral("RECA_TRM")), 'f', 2), tasa},
+                                      {QStringLiteral("AutoRenta:"), d("RECA_RTCREE")}},
+                                     5);
     auto *obs = m_cajas.nueva(QStringLiteral("Observaciones:"), c.texto(QStringLiteral("RECA_OBS")));
 
     m_anulado = panel_anulado(QStringLiteral("ANULADO: ") + m_core.razon(), m_core.anulado());
@@ -182,22 +167,13 @@ void Tfconsrecicaja::cree()
     m_auditoria->setObjectName(QStringLiteral("auditoria"));
 
     QHBoxLayout *fb = nullptr;
-    QFrame *botones = panel_botones(this, &fb);
-    connect(boton(fb, QStringLiteral("F2: Imprimir"), QStringLiteral("imprimir")), &QPushButton::clicked, this, &Tfconsrecicaja::imprimir);
-    m_bContabil = boton(fb, QStringLiteral("F11:Contabilidad"), QStringLiteral("contabilidad"));
+    QFrame *botones = fila_botones(&fb);
+    fb->insertStretch(fb->count() - 1);
+    m_bContabil = boton_de(QStringLiteral("contabilidad"));
     m_bContabil->setEnabled(m_core.contabilidad_activa());
-    connect(m_bContabil, &QPushButton::clicked, this, &Tfconsrecicaja::contabilizar);
-    QPushButton *notas = boton(fb, QStringLiteral("F12:Notas"), QStringLiteral("notas"));
-    notas->setEnabled(disponible(QStringLiteral("Tfnotasdoc")));
-    connect(notas, &QPushButton::clicked, this, &Tfconsrecicaja::abra_notas);
-    m_bDetalle = boton(fb, QStringLiteral("Detalle Pago"), QStringLiteral("detalle"));
+    boton_de(QStringLiteral("notas"))->setEnabled(disponible(QStringLiteral("Tfnotasdoc")));
+    m_bDetalle = boton_de(QStringLiteral("detalle"));
     m_bDetalle->setEnabled(m_core.detalle_pago_activo());
-    connect(m_bDetalle, &QPushButton::clicked, this, &Tfconsrecicaja::muestre_documentos);
-    connect(boton(fb, QStringLiteral("F7:Cruce cuentas"), QStringLiteral("cruces")), &QPushButton::clicked, this, &Tfconsrecicaja::muestre_cruces);
-    connect(boton(fb, QStringLiteral("F8:Cruces"), QStringLiteral("crucespago")), &QPushButton::clicked, this,
-            &Tfconsrecicaja::muestre_cruces_pago);
-    fb->addStretch();
-    connect(boton(fb, QStringLiteral("Esc:Salir"), QStringLiteral("salir")), &QPushButton::clicked, this, [this] { cierre(this); });
 
     auto *lay = new QVBoxLayout(this);
     lay->addLayout(cab);

@@ -210,23 +210,23 @@ void VentanaConsultaCompra::cree()
                    ld + QStringLiteral("_TOTAL"), QStringLiteral("TOTAL_COSTONEG")});
     m_grid->setProperty("nombre_archivo", (fac ? QStringLiteral("compra") : QStringLiteral("devcompra")) + c.prefijo() + c.numero_documento());
 
-    QList<QPair<QString, QString>> totales{
+    QList<Total> totales{
         {QStringLiteral("Ret. Fuente:"), p("RTFTEPORC") + QStringLiteral("% ") + d("RTFTEMONTO")},
         {QStringLiteral("Ret. I.V.A.:"), p(fac ? "RTIVAPOR" : "RTIVAPORC") + QStringLiteral("% ") + d("RTIVAMONTO")},
         {QStringLiteral("Ret. ICA:"), p(fac ? "RTICAPOR" : "RTICAPORC") + QStringLiteral("% ") + d("RTICAMONTO")},
         {QStringLiteral("AutoRenta:"), p("RTCREE") + QStringLiteral("% ") + d("RTCREEM")}};
     if (fac)
-        totales << qMakePair(QStringLiteral("Si paga antes de:"), fecha(c.encabezado.value(QStringLiteral("FACO_DTOFFECHA"))))
-                << qMakePair(QStringLiteral("descuente:"), p("DTOFPOR") + QStringLiteral("% ") + d("DTOFMONTO"));
-    totales << qMakePair(QStringLiteral("Suma Mercancía:"), dinero(c.suma_mercancia()))
-            << qMakePair(QStringLiteral("Descuento:"), p("DTOPORC") + QStringLiteral("% ") + d("DTOMONTO"))
-            << qMakePair(QStringLiteral("Valor Adicional:"), d("ADICIONAL")) << qMakePair(QStringLiteral("I. V. A."), d("IVAMONTO"))
-            << qMakePair(QStringLiteral("Imp.B.Azucaradas:"), d("IMPBA")) << qMakePair(QStringLiteral("Imp. Ultraprocesados:"), d("IMPUP"))
-            << qMakePair(QStringLiteral("Valor Extra:"), d("EXTRA")) << qMakePair(QStringLiteral("Fomento:"), d("FOMENTO"))
-            << qMakePair(QStringLiteral("T O T A L :"), d("TOTAL")) << qMakePair(QStringLiteral("Neto a pagar:"), dinero(c.neto_pagar()));
+        totales << Total{QStringLiteral("Si paga antes de:"), fecha(c.encabezado.value(QStringLiteral("FACO_DTOFFECHA")))}
+                << Total{QStringLiteral("descuente:"), p("DTOFPOR") + QStringLiteral("% ") + d("DTOFMONTO")};
+    totales << Total{QStringLiteral("Suma Mercancía:"), dinero(c.suma_mercancia())}
+            << Total{QStringLiteral("Descuento:"), p("DTOPORC") + QStringLiteral("% ") + d("DTOMONTO")}
+            << Total{QStringLiteral("Valor Adicional:"), d("ADICIONAL")} << Total{QStringLiteral("I. V. A."), d("IVAMONTO")}
+            << Total{QStringLiteral("Imp.B.Azucaradas:"), d("IMPBA")} << Total{QStringLiteral("Imp. Ultraprocesados:"), d("IMPUP")}
+            << Total{QStringLiteral("Valor Extra:"), d("EXTRA")} << Total{QStringLiteral("Fomento:"), d("FOMENTO")}
+            << Total{QStringLiteral("T O T A L :"), d("TOTAL")} << Total{QStringLiteral("Neto a pagar:"), dinero(c.neto_pagar())};
     if (fac)
-        totales << qMakePair(QStringLiteral("Tasa de cambio:"), p("TRM")) << qMakePair(QStringLiteral("CUDS:"), t("NRONDE"))
-                << qMakePair(QStringLiteral("Ult.Costo:"), QString());
+        totales << Total{QStringLiteral("Tasa de cambio:"), p("TRM")} << Total{QStringLiteral("CUDS:"), t("NRONDE")}
+                << Total{QStringLiteral("Ult.Costo:"), QString()};
     QGridLayout *tot = cajas_totales(totales, 6);
     m_ultCosto = m_cajas.caja(QStringLiteral("Ult.Costo:"));
     auto *obs = caja(QStringLiteral("Observaciones :"), t("OBS"));

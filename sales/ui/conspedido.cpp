@@ -1,3 +1,4 @@
+// Over the thin size: 14 fields, 17 columns and the invoice reference are ~55 lines of declarations, plus the article added on return.
 #include "sales/ui/conspedido.h"
 
 #include "invoicing/dmfact.h"
@@ -33,43 +34,34 @@ namespace {
 using VistaVenta::dinero;
 } // namespace
 
-Tfconspedido::Tfconspedido(QWidget *parent) : TfconsultaDocumento(parent)
+Tfconspedido::Tfconspedido(QWidget *parent) : TfconsultaDocumento(parent), m_c(std::make_unique<TConsPedido>())
 {
+    m_abierta = abra_documento(QStringLiteral("Consulta de pedidos de clientes"), QStringLiteral("Tfconspedido"), 140, 140,
+                               [this] { return m_c->abra() == TConsPedido::Apertura::Abierta; });
+    if (!m_abierta) return;
+    using T = TeclasConsulta;
     // F5 and Esc close the open box first; F5 with none open shows the line box.
-    const auto cierre_caja = [this] {
-        if (pReferencia->isVisible()) pReferencia->hide();
-        else if (pPeso->isVisible()) pPeso->hide();
-        else if (pUtilidad->isVisible()) pUtilidad->hide();
-        else return false;
-        return true;
-    };
-    m_teclas = {{Qt::Key_F6,
-                 [this] {
-                     if (m_abierta)
-                         VistaVenta::datos_adicionales(this, *m_c, grilla->currentIndex().isValid() ? grilla->currentIndex().row() : 0);
-                 },
-                 Qt::ShiftModifier},
-                {Qt::Key_F8, [this] { if (m_abierta) VistaVenta::muestre_peso(m_paneles, *m_c); }, Qt::ShiftModifier},
-                {Qt::Key_F11, [this] { if (m_abierta) VistaVenta::muestre_utilidad(m_paneles, *m_c); }, Qt::ShiftModifier},
-                {Qt::Key_F2, [this] { imprimir(); }},
-                {Qt::Key_F7, [this] { cruces(); }},
-                {Qt::Key_F12, [this] { notas(); }},
+    m_teclas = {{Qt::Key_F6, [this] { VistaVenta::datos_adicionales(this, *m_c, fila()); }, Qt::ShiftModifier},
+                {Qt::Key_F8, [this] { VistaVenta::muestre_peso(m_paneles, *m_c); }, Qt::ShiftModifier},
+                {Qt::Key_F11, [this] { VistaVenta::muestre_utilidad(m_paneles, *m_c); }, Qt::ShiftModifier},
                 {Qt::Key_F5,
-                 [this, cierre_caja] {
-                     if (cierre_caja()) return;
+                 [this] {
+                     if (VistaVenta::cierre_caja({pReferencia, pPeso, pUtilidad})) return;
                      linea_actual();
                      pLinea->show();
                      eObs->setFocus();
                  }},
-                {Qt::Key_Escape, [this, cierre_caja] {
-                     if (!cierre_caja()) Ventanas::cierre(this);
-                 }}};
-    setWindowTitle(QStringLiteral("Consulta de pedidos de clientes"));
-    setObjectName(QStringLiteral("Tfconspedido"));
-    m_c = std::make_unique<TConsPedido>();
-    TConsPedido::Apertura a = TConsPedido::Apertura::Error;
-    FbConnection::guarded([&] { a = m_c->abra(); });
-    m_abierta = a == TConsPedido::Apertura::Abierta;
+                {Qt::Key_Escape,
+                 [this] {
+                     if (!VistaVenta::cierre_caja({pReferencia, pPeso, pUtilidad})) Ventanas::cierre(this);
+                 }},
+                T::boton(QStringLiteral("F2: Imprimir"), QStringLiteral("SpeedButton1"), [this] { imprimir(); }, Qt::Key_F2),
+                T::boton(QStringLiteral("F7:Cruces"), QStringLiteral("bCruces"), [this] { cruces(); }, Qt::Key_F7),
+                T::boton(QStringLiteral("F8:Cartera"), QStringLiteral("bCartera"), [this] { cartera(); }),
+                T::boton(QStringLiteral("F11:WMS"), QStringLiteral("AdvGlowButton2"), [this] { wms(); }),
+                T::boton(QStringLiteral("F12:Notas"), QStringLiteral("bNotas"), [this] { notas(); }, Qt::Key_F12),
+                T::boton(QStringLiteral("Editar cliente"), QStringLiteral("bCliente"), [this] { editar_cliente(); }),
+                T::boton(QStringLiteral("Esc:Salir"), QStringLiteral("SBSalir"), [this] { Ventanas::cierre(this); })};
 
     auto *v = new QVBoxLayout(this);
     lEstado = new QLabel;
@@ -80,66 +72,29 @@ Tfconspedido::Tfconspedido(QWidget *parent) : TfconsultaDocumento(parent)
     v->addLayout(g);
     grilla = new DbGrid(this);
     v->addWidget(grilla, 1);
-    lRef = new QLabel;
-    v->addWidget(lRef);
-
-    auto *tot = new QHBoxLayout;
-    lSuma = new QLabel;
-    lDescuento = new QLabel;
-    lIva = new QLabel;
-    lTotal = new QLabel;
-    lNeto = new QLabel;
-    for (QLabel *l : {lSuma, lDescuento, lIva, lTotal, lNeto}) tot->addWidget(l);
+    reciba_teclas(grilla);
+    v->addWidget(lRef = new QLabel);
+    auto *tot = new QGridLayout;
     v->addLayout(tot);
-
-    VistaVenta::Forma forma;
-    forma.anulado = QStringLiteral("ANULADO");
-    forma.continua_peso = QStringLiteral("F5:Continuar");
-    const VistaVenta::Paneles pn = VistaVenta::construya(this, v, forma);
-    m_paneles = pn;
-    pAnulado = pn.pAnulado;
-    lRazon = pn.lRazon;
-    pLinea = pn.pLinea;
-    eReferencia = pn.eReferencia;
-    eObs = pn.eObs;
-    pPeso = pn.pPeso;
-    lPeso = pn.lPeso;
-    lVolumen = pn.lVolumen;
-    pUtilidad = pn.pUtilidad;
-    tUtilidad = pn.tUtilidad;
-    lUtilidad = pn.lUtilidad;
-    QVBoxLayout *pReferenciaLayout = nullptr;
-    pReferencia = VistaVenta::caja(this, QStringLiteral("Referencia factura"), &pReferenciaLayout);
-    auto *c3 = new QPushButton(QStringLiteral("F5:Continua"), pReferencia);
-    c3->setObjectName(QStringLiteral("continua_referencia"));
-    connect(c3, &QPushButton::clicked, pReferencia, &QWidget::hide);
-    v->insertWidget(v->indexOf(pUtilidad), pReferencia);
-
-    lAuditoria = new QLabel;
-    v->addWidget(lAuditoria);
-    QHBoxLayout *fila = nullptr;
-    v->addWidget(Ventanas::panel_botones(this, &fila));
-    bImprimir = Ventanas::boton(fila, QStringLiteral("F2: Imprimir"), QStringLiteral("SpeedButton1"));
-    bCruces = Ventanas::boton(fila, QStringLiteral("F7:Cruces"), QStringLiteral("bCruces"));
-    bCartera = Ventanas::boton(fila, QStringLiteral("F8:Cartera"), QStringLiteral("bCartera"));
-    bWms = Ventanas::boton(fila, QStringLiteral("F11:WMS"), QStringLiteral("AdvGlowButton2"));
-    bNotas = Ventanas::boton(fila, QStringLiteral("F12:Notas"), QStringLiteral("bNotas"));
-    bCliente = Ventanas::boton(fila, QStringLiteral("Editar cliente"), QStringLiteral("bCliente"));
-    bSalir = Ventanas::boton(fila, QStringLiteral("Esc:Salir"), QStringLiteral("SBSalir"));
-    connect(bCliente, &QPushButton::clicked, this, &Tfconspedido::editar_cliente);
-    connect(bImprimir, &QPushButton::clicked, this, &Tfconspedido::imprimir);
-    connect(bCruces, &QPushButton::clicked, this, &Tfconspedido::cruces);
-    connect(bCartera, &QPushButton::clicked, this, &Tfconspedido::cartera);
-    connect(bWms, &QPushButton::clicked, this, &Tfconspedido::wms);
-    connect(bNotas, &QPushButton::clicked, this, &Tfconspedido::notas);
-    connect(bSalir, &QPushButton::clicked, this, [this] { Ventanas::cierre(this); });
-    grilla->installEventFilter(this);
-    Ventanas::dimensione_hija(this, 140, 140);
-
-    if (!m_abierta) {
-        QTimer::singleShot(0, this, [this] { Ventanas::cierre(this); });
-        return;
-    }
+    // Filled by muestre: an added article changes them.
+    const QList<QLabel *> totales = fila_totales(tot, {{}, {}, {}, {}, {}});
+    lSuma = totales[0];
+    lDescuento = totales[1];
+    lIva = totales[2];
+    lTotal = totales[3];
+    lNeto = totales[4];
+    m_paneles = VistaVenta::construya(this, v, {QStringLiteral("ANULADO"), QStringLiteral("F5:Continuar")});
+    pAnulado = m_paneles.pAnulado;
+    lRazon = m_paneles.lRazon;
+    pLinea = m_paneles.pLinea;
+    eReferencia = m_paneles.eReferencia;
+    eObs = m_paneles.eObs;
+    pPeso = m_paneles.pPeso;
+    lPeso = m_paneles.lPeso;
+    lVolumen = m_paneles.lVolumen;
+    pUtilidad = m_paneles.pUtilidad;
+    tUtilidad = m_paneles.tUtilidad;
+    lUtilidad = m_paneles.lUtilidad;
     TConsPedido &c = *m_c;
     const TConsPedido::Ajustes &aj = c.ajustes();
     using F = FormaCampos::Formato;
@@ -160,24 +115,21 @@ Tfconspedido::Tfconspedido(QWidget *parent) : TfconsultaDocumento(parent)
                 {QStringLiteral("Observaciones:"), QStringLiteral("PEDI_OBS")}});
     eNit = m_cajas.caja(QStringLiteral("Cliente:"));
     eNit->installEventFilter(this);
-    {
-        // The invoice reference of the order's customer, shown on a double click of the tax id;
-        // its boxes are not the header's.
-        auto *rg = new QGridLayout;
-        pReferenciaLayout->addLayout(rg);
-        FormaCampos(rg, c.encabezado, m_referencia, 4)
-            .ponga({{QStringLiteral("Nit:"), QStringLiteral("PEDI_DETCLI")},
-                    {QStringLiteral("Nombre:"), QStringLiteral("PEDI_DETCLINOM")},
-                    {QStringLiteral("Tipo:"), QStringLiteral("PEDI_DETCLITR")},
-                    {QStringLiteral("Teléfono:"), QStringLiteral("PEDI_DETCLITEL")},
-                    {QStringLiteral("Dirección:"), QStringLiteral("PEDI_DETCLIDIR")},
-                    {QStringLiteral("Ciudad:"), QStringLiteral("PEDI_DETCLICIU")},
-                    {QStringLiteral("Mat. mercantil:"), QStringLiteral("PEDI_DETCLIMIPRES")},
-                    {QStringLiteral("Email:"), QStringLiteral("PEDI_DETEMAIL")},
-                    {QStringLiteral("Régimen:"), QStringLiteral("PEDI_DETCLIREGIMEN")},
-                    {QStringLiteral("Categoría:"), QStringLiteral("PEDI_DETCLICATEGORIA")}});
-        pReferenciaLayout->addWidget(pReferencia->findChild<QPushButton *>(QStringLiteral("continua_referencia")));
-    }
+    // The invoice reference of the order's customer, shown on a double click of the tax id.
+    pReferencia = VistaVenta::referencia(this, v, m_paneles, c.encabezado, m_referencia,
+                                         {{QStringLiteral("Nit:"), QStringLiteral("PEDI_DETCLI")},
+                                          {QStringLiteral("Nombre:"), QStringLiteral("PEDI_DETCLINOM")},
+                                          {QStringLiteral("Tipo:"), QStringLiteral("PEDI_DETCLITR")},
+                                          {QStringLiteral("Teléfono:"), QStringLiteral("PEDI_DETCLITEL")},
+                                          {QStringLiteral("Dirección:"), QStringLiteral("PEDI_DETCLIDIR")},
+                                          {QStringLiteral("Ciudad:"), QStringLiteral("PEDI_DETCLICIU")},
+                                          {QStringLiteral("Mat. mercantil:"), QStringLiteral("PEDI_DETCLIMIPRES")},
+                                          {QStringLiteral("Email:"), QStringLiteral("PEDI_DETEMAIL")},
+                                          {QStringLiteral("Régimen:"), QStringLiteral("PEDI_DETCLIREGIMEN")},
+                                          {QStringLiteral("Categoría:"), QStringLiteral("PEDI_DETCLICATEGORIA")}},
+                                         QStringLiteral("F5:Continua"));
+    v->addWidget(lAuditoria = new QLabel);
+    v->addWidget(fila_botones());
 
     const QStringList campos = grilla_lineas(grilla, &c.lineas,
                   {{"PEDE_CODBAR", "Artículo"},
@@ -230,7 +182,12 @@ void Tfconspedido::muestre()
 void Tfconspedido::linea_actual()
 {
     if (!m_c || !m_abierta) return;
-    VistaVenta::muestre_linea(m_paneles, lRef, *m_c, grilla->currentIndex().isValid() ? grilla->currentIndex().row() : 0);
+    VistaVenta::muestre_linea(m_paneles, lRef, *m_c, fila());
+}
+
+int Tfconspedido::fila() const
+{
+    return grilla && grilla->currentIndex().isValid() ? grilla->currentIndex().row() : 0;
 }
 
 void Tfconspedido::imprimir()
@@ -306,6 +263,5 @@ bool Tfconspedido::eventFilter(QObject *o, QEvent *e)
         pReferencia->show();
         return true;
     }
-    if (e->type() == QEvent::KeyPress && m_teclas.atienda(static_cast<QKeyEvent *>(e))) return true;
-    return QWidget::eventFilter(o, e);
+    return TfconsultaDocumento::eventFilter(o, e);
 }

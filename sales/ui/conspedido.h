@@ -31,15 +31,15 @@ public:
     TConsPedido *consulta() const { return m_c.get(); }
     bool abierta() const { return m_abierta; }
 
-    DbGrid *grilla;
-    QLabel *lAuditoria, *lEstado, *lSuma, *lNeto, *lIva, *lTotal, *lDescuento, *lPeso, *lVolumen, *lUtilidad, *lRef;
-    QFrame *pAnulado, *pLinea, *pPeso, *pUtilidad, *pReferencia;
+    DbGrid *grilla = nullptr;
+    QLabel *lAuditoria = nullptr, *lEstado = nullptr, *lSuma = nullptr, *lNeto = nullptr, *lIva = nullptr, *lTotal = nullptr,
+           *lDescuento = nullptr, *lPeso = nullptr, *lVolumen = nullptr, *lUtilidad = nullptr, *lRef = nullptr;
+    QFrame *pAnulado = nullptr, *pLinea = nullptr, *pPeso = nullptr, *pUtilidad = nullptr, *pReferencia = nullptr;
     QLineEdit *eNit = nullptr;
-    QLabel *lRazon;
-    QLineEdit *eReferencia;
-    QPlainTextEdit *eObs;
-    QTableWidget *tUtilidad;
-    QPushButton *bImprimir, *bCruces, *bCartera, *bWms, *bNotas, *bSalir, *bCliente;
+    QLabel *lRazon = nullptr;
+    QLineEdit *eReferencia = nullptr;
+    QPlainTextEdit *eObs = nullptr;
+    QTableWidget *tUtilidad = nullptr;
 
     void imprimir();
     void cruces();
@@ -58,6 +58,7 @@ protected:
 private:
     void muestre();
     void linea_actual();
+    int fila() const;
     // The boxes of the invoice-reference panel.
     Ventanas::CajasLectura m_referencia;
     std::unique_ptr<TConsPedido> m_c;

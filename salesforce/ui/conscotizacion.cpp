@@ -1,3 +1,4 @@
+// Over the thin size: a quote may still change here; its header, lines and foot are editors with their own rules.
 #include "salesforce/ui/conscotizacion.h"
 #include "platform/campodigitado.h"
 #include "invoicing/listasventa.h"
@@ -31,6 +32,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 VELMORA_REGISTER_WINDOW(Tfconscotizacion);
 
 namespace {
@@ -57,6 +60,7 @@ QLineEdit *caja_texto(QGridLayout *g, int fila, int col, const QString &titulo)
 
 Tfconscotizacion::Tfconscotizacion(QWidget *parent) : TfconsultaDocumento(parent)
 {
+    using T = TeclasConsulta;
     const auto abierta = [this] { return m_abierta; };
     // Deleting and adding lines: in the grid of a quote that may still change.
     const auto en_grilla = [this] { return grilla->hasFocus() && m_abierta && m_c->editable(); };
@@ -70,10 +74,7 @@ Tfconscotizacion::Tfconscotizacion(QWidget *parent) : TfconsultaDocumento(parent
                      muestre();
                  },
                  Qt::ControlModifier, en_grilla},
-                {Qt::Key_F2, [this] { grabar(); }},
-                {Qt::Key_F7, [this] { cruces(); }},
                 {Qt::Key_F9, [this] { buscar_articulo(); }},
-                {Qt::Key_F12, [this] { notas(); }},
                 {Qt::Key_F5,
                  [this] {
                      if (pPeso->isVisible()) pPeso->hide();
@@ -101,7 +102,16 @@ Tfconscotizacion::Tfconscotizacion(QWidget *parent) : TfconsultaDocumento(parent
                          if (f >= 0) grilla->setCurrentIndex(modelo->index(f, 0));
                      });
                  },
-                 Qt::NoModifier, en_grilla}};
+                 Qt::NoModifier, en_grilla},
+                T::boton(QStringLiteral("F2: Grabar"), QStringLiteral("SBGrabar"), [this] { grabar(); }, Qt::Key_F2),
+                T::boton(QStringLiteral("F2: Imprimir"), QStringLiteral("SpeedButton1"), [this] { imprimir(); }),
+                T::boton(QStringLiteral("F7:Cruces"), QStringLiteral("bCruces"), [this] { cruces(); }, Qt::Key_F7),
+                T::boton(QStringLiteral("F12:Notas"), QStringLiteral("bNotas"), [this] { notas(); }, Qt::Key_F12),
+                T::boton(QStringLiteral("Descuentos"), QStringLiteral("bDescuentos"), [this] { descuentos(); }),
+                T::boton(QStringLiteral("Editar cliente"), QStringLiteral("bCliente"), [this] { editar_cliente(); }),
+                // The purchases of the article stay disabled: nothing enables them.
+                T::boton(QStringLiteral("F11:Ult.Compras"), QStringLiteral("bCompras"), {}),
+                T::boton(QStringLiteral("Esc:Salir"), QStringLiteral("SBSalir"), [this] { salir(); })};
     setWindowTitle(QStringLiteral("Consulta de cotizaciones"));
     setObjectName(QStringLiteral("Tfconscotizacion"));
     m_c = std::make_unique<TConsCotizacion>();
@@ -149,34 +159,23 @@ Tfconscotizacion::Tfconscotizacion(QWidget *parent) : TfconsultaDocumento(parent
     lRef = new QLabel;
     v->addWidget(lRef);
 
-    // The foot.
+    // The foot: the boxes at their places, the figures between them.
     auto *p = new QGridLayout;
     v->addLayout(p);
-    lSuma = new QLabel;
-    p->addWidget(lSuma, 0, 0, 1, 2);
-    eDtoPorc = caja_texto(p, 0, 2, QStringLiteral("%Dto:"));
-    eDtoMonto = caja_texto(p, 0, 4, QStringLiteral("Descuento:"));
-    eAdicional = caja_texto(p, 0, 6, QStringLiteral("Valor Adicional:"));
-    lIva = new QLabel;
-    p->addWidget(lIva, 1, 0, 1, 2);
-    eExtra = caja_texto(p, 1, 2, QStringLiteral("Valor Extra:"));
-    lInalc = new QLabel;
-    p->addWidget(lInalc, 1, 4, 1, 2);
-    lTotal = new QLabel;
-    lTotal->setStyleSheet(QStringLiteral("font-weight: bold"));
-    p->addWidget(lTotal, 1, 6, 1, 2);
-    eRtFtePorc = caja_texto(p, 2, 0, QStringLiteral("%Rte.Fte:"));
-    eRtFte = caja_texto(p, 2, 2, QStringLiteral("Rte.Fuente:"));
-    eRtIvaPorc = caja_texto(p, 2, 4, QStringLiteral("%Rte.IVA:"));
-    eRtIva = caja_texto(p, 2, 6, QStringLiteral("Rte.IVA:"));
-    eRtIcaPorc = caja_texto(p, 3, 0, QStringLiteral("Rte.ICA x mil:"));
-    eRtIca = caja_texto(p, 3, 2, QStringLiteral("Rte.ICA:"));
-    lNeto = new QLabel;
-    lNeto->setStyleSheet(QStringLiteral("font-weight: bold"));
-    p->addWidget(lNeto, 3, 6, 1, 2);
-    eProntoPorc = caja_texto(p, 4, 0, QStringLiteral("%Pronto pago:"));
-    eProntoMonto = caja_texto(p, 4, 2, QStringLiteral("Pronto pago:"));
-    eProntoFecha = caja_texto(p, 4, 4, QStringLiteral("Hasta:"));
+    for (const auto &[e, titulo, f, c] : {std::tuple{&eDtoPorc, "%Dto:", 0, 2}, {&eDtoMonto, "Descuento:", 0, 4},
+                                          {&eAdicional, "Valor Adicional:", 0, 6}, {&eExtra, "Valor Extra:", 1, 2},
+                                          {&eRtFtePorc, "%Rte.Fte:", 2, 0}, {&eRtFte, "Rte.Fuente:", 2, 2},
+                                          {&eRtIvaPorc, "%Rte.IVA:", 2, 4}, {&eRtIva, "Rte.IVA:", 2, 6},
+                                          {&eRtIcaPorc, "Rte.ICA x mil:", 3, 0}, {&eRtIca, "Rte.ICA:", 3, 2},
+                                          {&eProntoPorc, "%Pronto pago:", 4, 0}, {&eProntoMonto, "Pronto pago:", 4, 2},
+                                          {&eProntoFecha, "Hasta:", 4, 4}})
+        *e = caja_texto(p, f, c, QString::fromUtf8(titulo));
+    for (const auto &[l, f, c, negrilla] : {std::tuple{&lSuma, 0, 0, false}, {&lIva, 1, 0, false}, {&lInalc, 1, 4, false},
+                                            {&lTotal, 1, 6, true}, {&lNeto, 3, 6, true}}) {
+        *l = new QLabel;
+        if (negrilla) (*l)->setStyleSheet(QStringLiteral("font-weight: bold"));
+        p->addWidget(*l, f, c, 1, 2);
+    }
 
     VistaVenta::Forma forma;
     forma.anulado = QStringLiteral("ANULADA");
@@ -201,25 +200,11 @@ Tfconscotizacion::Tfconscotizacion(QWidget *parent) : TfconsultaDocumento(parent
     lAuditoria = new QLabel;
     ult->addWidget(lAuditoria, 1);
     v->addLayout(ult);
-    QHBoxLayout *botones = nullptr;
-    v->addWidget(Ventanas::panel_botones(this, &botones));
-    bGrabar = Ventanas::boton(botones, QStringLiteral("F2: Grabar"), QStringLiteral("SBGrabar"));
-    bImprimir = Ventanas::boton(botones, QStringLiteral("F2: Imprimir"), QStringLiteral("SpeedButton1"));
-    bCruces = Ventanas::boton(botones, QStringLiteral("F7:Cruces"), QStringLiteral("bCruces"));
-    bNotas = Ventanas::boton(botones, QStringLiteral("F12:Notas"), QStringLiteral("bNotas"));
-    bDescuentos = Ventanas::boton(botones, QStringLiteral("Descuentos"), QStringLiteral("bDescuentos"));
-    bCliente = Ventanas::boton(botones, QStringLiteral("Editar cliente"), QStringLiteral("bCliente"));
-    bCompras = Ventanas::boton(botones, QStringLiteral("F11:Ult.Compras"), QStringLiteral("bCompras"));
-    bSalir = Ventanas::boton(botones, QStringLiteral("Esc:Salir"), QStringLiteral("SBSalir"));
-    // The purchases of the article stay disabled: nothing enables them.
-    bCompras->setEnabled(false);
-    connect(bGrabar, &QPushButton::clicked, this, &Tfconscotizacion::grabar);
-    connect(bImprimir, &QPushButton::clicked, this, &Tfconscotizacion::imprimir);
-    connect(bCruces, &QPushButton::clicked, this, &Tfconscotizacion::cruces);
-    connect(bNotas, &QPushButton::clicked, this, &Tfconscotizacion::notas);
-    connect(bDescuentos, &QPushButton::clicked, this, &Tfconscotizacion::descuentos);
-    connect(bCliente, &QPushButton::clicked, this, &Tfconscotizacion::editar_cliente);
-    connect(bSalir, &QPushButton::clicked, this, &Tfconscotizacion::salir);
+    v->addWidget(fila_botones());
+    bGrabar = boton_de(QStringLiteral("SBGrabar"));
+    bImprimir = boton_de(QStringLiteral("SpeedButton1"));
+    bDescuentos = boton_de(QStringLiteral("bDescuentos"));
+    boton_de(QStringLiteral("bCompras"))->setEnabled(false);
     grilla->installEventFilter(this);
     grilla->viewport()->installEventFilter(this);
     Ventanas::dimensione_hija(this, 140, 140);
@@ -298,10 +283,7 @@ Tfconscotizacion::Tfconscotizacion(QWidget *parent) : TfconsultaDocumento(parent
     eDtoMonto->setReadOnly(!(ed && aj.pie_descuento_monto));
     eAdicional->setEnabled(aj.adicional);
     eExtra->setEnabled(aj.extra);
-    eRtFtePorc->setReadOnly(!ed);
-    eRtIvaPorc->setReadOnly(!ed);
-    eRtIcaPorc->setReadOnly(!ed);
-    for (QLineEdit *e : {eRtFte, eRtIva, eRtIca}) e->setReadOnly(!ed);
+    for (QLineEdit *e : {eRtFtePorc, eRtIvaPorc, eRtIcaPorc, eRtFte, eRtIva, eRtIca}) e->setReadOnly(!ed);
     for (QLineEdit *e : {eProntoPorc, eProntoMonto, eProntoFecha}) {
         e->setReadOnly(!ed);
         e->setEnabled(aj.maximo_pronto_pago != 0);
@@ -315,16 +297,11 @@ Tfconscotizacion::Tfconscotizacion(QWidget *parent) : TfconsultaDocumento(parent
     bImprimir->setVisible(!gr);
     bDescuentos->setVisible(aj.boton_descuentos && ed);
 
-    pie(eDtoPorc, QStringLiteral("COTI_DTOPORC"));
-    pie(eDtoMonto, QStringLiteral("COTI_DTOMONTO"));
-    pie(eRtFtePorc, QStringLiteral("COTI_RTFTEPORC"));
-    pie(eRtFte, QStringLiteral("COTI_RTFTEMONTO"));
-    pie(eRtIvaPorc, QStringLiteral("COTI_RTIVAPORC"));
-    pie(eRtIva, QStringLiteral("COTI_RTIVAMONTO"));
-    pie(eRtIcaPorc, QStringLiteral("COTI_RTICAPORC"));
-    pie(eRtIca, QStringLiteral("COTI_RTICAMONTO"));
-    pie(eProntoPorc, QStringLiteral("COTI_DTOFPOR"));
-    pie(eProntoMonto, QStringLiteral("COTI_DTOFMONTO"));
+    for (const auto &[e, campo] : {std::pair{eDtoPorc, "COTI_DTOPORC"}, {eDtoMonto, "COTI_DTOMONTO"}, {eRtFtePorc, "COTI_RTFTEPORC"},
+                                   {eRtFte, "COTI_RTFTEMONTO"}, {eRtIvaPorc, "COTI_RTIVAPORC"}, {eRtIva, "COTI_RTIVAMONTO"},
+                                   {eRtIcaPorc, "COTI_RTICAPORC"}, {eRtIca, "COTI_RTICAMONTO"}, {eProntoPorc, "COTI_DTOFPOR"},
+                                   {eProntoMonto, "COTI_DTOFMONTO"}})
+        pie(e, QString::fromLatin1(campo));
     connect(eValidez, &QLineEdit::editingFinished, this, [this] {
         if (m_mostrando || eValidez->isReadOnly()) return;
         bool ok = false;

@@ -44,7 +44,7 @@ public:
     QPlainTextEdit *eObs, *eObsLinea;
     QFrame *pAnulado, *pLinea, *pPeso, *pUtilidad;
     QTableWidget *tUtilidad;
-    QPushButton *bGrabar, *bImprimir, *bCruces, *bNotas, *bDescuentos, *bCliente, *bCompras, *bSalir;
+    QPushButton *bGrabar = nullptr, *bImprimir = nullptr, *bDescuentos = nullptr;
 
     void grabar();
     void imprimir();

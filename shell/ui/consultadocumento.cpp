@@ -239,14 +239,24 @@ QLineEdit *TfconsultaDocumento::PanelLinea::caja_de(const QString &columna) cons
     return nullptr;
 }
 
-QGridLayout *TfconsultaDocumento::cajas_totales(const QList<QPair<QString, QString>> &totales, int filas)
+QGridLayout *TfconsultaDocumento::cajas_totales(const QList<Total> &totales, int filas)
 {
     auto *g = new QGridLayout;
-    for (int i = 0; i < totales.size(); ++i) {
-        g->addWidget(new QLabel(totales[i].first), i % filas, (i / filas) * 2);
-        QLineEdit *e = m_cajas.nueva(totales[i].first, totales[i].second);
-        e->setAlignment(Qt::AlignRight);
-        g->addWidget(e, i % filas, (i / filas) * 2 + 1);
-    }
+    int i = 0;
+    for (const bool visibles : {true, false})
+        for (const Total &t : totales) {
+            if (t.visible != visibles) continue;
+            auto *l = new QLabel(t.titulo);
+            QLineEdit *e = m_cajas.nueva(t.titulo, t.valor);
+            e->setAlignment(Qt::AlignRight);
+            // Hidden before they have a parent; a shown one without a parent would be a window.
+            if (!t.visible) {
+                l->hide();
+                e->hide();
+            }
+            g->addWidget(l, i % filas, (i / filas) * 2);
+            g->addWidget(e, i % filas, (i / filas) * 2 + 1);
+            ++i;
+        }
     return g;
 }

@@ -148,8 +148,8 @@ protected:
     // The totals row on a grid row: one label per figure, "caption value"; the labels in order.
     QList<QLabel *> fila_totales(QGridLayout *g, const QList<Total> &totales, int fila = 0);
     // The totals as captioned read-only boxes aligned right (kept by caption), `filas` down,
-    // then the next pair of columns.
-    QGridLayout *cajas_totales(const QList<QPair<QString, QString>> &totales, int filas);
+    // then the next pair of columns; the hidden ones after the shown, so they leave no gaps.
+    QGridLayout *cajas_totales(const QList<Total> &totales, int filas);
     // Keys typed in `w` (a grid or box that would take them first) go to the table too.
     void reciba_teclas(QWidget *w);
     bool eventFilter(QObject *o, QEvent *e) override;
