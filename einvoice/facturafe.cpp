@@ -74,9 +74,11 @@ EmisorFE lea_emisor()
     e.actividad = conf_general("CODIGO ACTIVIDAD ECONOMICA PRINCIPAL");
     e.nombre_ciudad = conf_general("CIUDAD COMPANIA");
     e.ciudad.codigo = fdm->configuracion(QStringLiteral("CONTABILIDAD"), QStringLiteral("TERCEROS"), QStringLiteral("CODIGO DE CIUDAD A SUGERIR")).trimmed();
-    const QVariantList ciu = fdm->Velmora.selectRow(QStringLiteral("SELECT CIUD_DPTO, CIUD_NOM FROM CIUDADES WHERE CIUD_COD = ?"), {e.ciudad.codigo});
+    const QVariantList ciu =
+        fdm->Velmora.selectRow(QStringLiteral("SELECT CIUD_DPTO, CIUD_NOM, CIUD_CODPT FROM CIUDADES WHERE CIUD_COD = ?"), {e.ciudad.codigo});
     e.ciudad.departamento = texto(ciu.value(0));
     e.ciudad.ciudad = texto(ciu.value(1));
+    e.municipio = texto(ciu.value(2)).trimmed();
     return e;
 }
 

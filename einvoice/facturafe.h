@@ -57,6 +57,7 @@ struct EmisorFE
     QString nombre_ciudad;     // "CIUDAD COMPANIA"
     // "CODIGO DE CIUDAD A SUGERIR" with its department and name (CIUDADES).
     Ciudad ciudad;
+    QString municipio;         // that city's municipality code (CIUD_CODPT)
 };
 
 // The buyer: its id as printed, its contact data, its third party and its city.

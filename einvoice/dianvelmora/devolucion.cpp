@@ -25,8 +25,8 @@ QString nota_credito_dianvelmora(const DocumentoFE &doc)
     j.value(QStringLiteral("establishment_name"), e.nombre);
     j.value(QStringLiteral("establishment_address"), e.direccion);
     j.value(QStringLiteral("establishment_phone"), e.telefonos);
-    // The company's municipality code: its postal-zone setting, as the buyer's is its postal zone.
-    j.raw(QStringLiteral("establishment_municipality"), numero_o_texto(e.postal.trimmed()));
+    // The company's municipality: the municipality code of its configured city, bare.
+    j.raw(QStringLiteral("establishment_municipality"), numero_o_texto(e.municipio));
     j.value(QStringLiteral("send_email"), QStringLiteral("true"));
     j.raw(QStringLiteral("discrepancyresponsecode"), n.completa() ? QStringLiteral("2") : QStringLiteral("1"));
     j.value(QStringLiteral("discrepancyresponsedescription"), QStringLiteral("Devolucion mercancia"));

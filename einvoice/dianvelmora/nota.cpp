@@ -31,8 +31,8 @@ QString nota_cliente_dianvelmora(const DocumentoFE &doc)
     j.value(QStringLiteral("establishment_name"), emisor.nombre);
     j.value(QStringLiteral("establishment_address"), emisor.direccion);
     j.value(QStringLiteral("establishment_phone"), emisor.telefonos);
-    // The company's municipality code as the invoice and the credit note send it.
-    j.raw(QStringLiteral("establishment_municipality"), numero_o_texto(emisor.postal.trimmed()));
+    // The company's municipality: the municipality code of its configured city, bare.
+    j.raw(QStringLiteral("establishment_municipality"), numero_o_texto(emisor.municipio));
     j.value(QStringLiteral("send_email"), QStringLiteral("true"));
     j.raw(QStringLiteral("discrepancyresponsecode"), numero_o_texto(n.discrepancia));
     j.value(QStringLiteral("discrepancyresponsedescription"), n.concepto);
