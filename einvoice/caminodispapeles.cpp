@@ -4,6 +4,7 @@
 #include "platform/textwriters.h"
 
 #include <QJsonArray>
+#include <algorithm>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -68,6 +69,14 @@ QString linea_tras(const QString &texto, const QString &marca)
 } // namespace
 
 CaminoDispapelesFE::CaminoDispapelesFE(const FamiliaFE &familia) : ProveedorFE(familia, QStringLiteral("DISPAPELES")) {}
+
+QList<GanchoFE> CaminoDispapelesFE::ganchos() const
+{
+    QList<GanchoFE> g = ProveedorFE::ganchos();
+    if (familia().tipo_documento == 42)
+        g.erase(std::remove_if(g.begin(), g.end(), [](const GanchoFE &x) { return !x.lateral && x.clase.isEmpty(); }), g.end());
+    return g;
+}
 
 QList<DocumentoProveedorFE> CaminoDispapelesFE::documentos() const
 {

@@ -14,6 +14,9 @@ public:
     void enviar(DocumentoFE &doc) override;
     QList<DocumentoProveedorFE> documentos() const override;
     RespuestaFE lea_respuesta(const QString &respuesta) const override;
+    // The customer credit note keeps the client's own request line (the path of its address)
+    // and headers; every other document goes by the provider's fixed request line.
+    QList<GanchoFE> ganchos() const override;
     QString texto_falla(const ExchangeResult &r) const override;
 
     // "yyyy-mm-dd hh:mm:ss" from the lines "FecFac: " and "HorFac:" of the QR text (the time's

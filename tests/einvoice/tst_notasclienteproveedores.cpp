@@ -158,8 +158,12 @@ private slots:
             const char *k = d ? "debito" : "credito";
             QTest::addRow("FACTURA1 %s", k) << id << QStringLiteral("FACTURA1") << QList<Answer>{kLogin, kValida} << 1
                                             << QStringLiteral("POST /v2/factura HTTP/1.1") << xml;
+            // The debit note goes by the provider's fixed request line, the credit note by the path
+            // of its numbering's address (here "/").
             QTest::addRow("DISPAPELES %s", k) << id << QStringLiteral("DISPAPELES") << QList<Answer>{kDispapelesOk} << 0
-                                              << QStringLiteral("POST /DFFacturaElectronicaEnviarDocumentos/enviarDocumentoRest.json HTTP/1.1") << dp;
+                                              << (d ? QStringLiteral("POST /DFFacturaElectronicaEnviarDocumentos/enviarDocumentoRest.json HTTP/1.1")
+                                                    : QStringLiteral("POST / HTTP/1.1"))
+                                              << dp;
             QTest::addRow("FACTURATECH %s", k) << id << QStringLiteral("FACTURATECH") << ft << 0
                                                << QStringLiteral("POST /v2/pro/index.php?wsdl HTTP/1.1") << xml;
             QTest::addRow("DATAICO %s", k) << id << QStringLiteral("DATAICO") << QList<Answer>{kCufeDataico201} << 0
