@@ -6,6 +6,7 @@
 #include "shell/ui/ventanas.h"
 #include "platform/clientdataset.h"
 #include "platform/dbgrid.h"
+#include "platform/datasetmodel.h"
 #include "platform/dialogservice.h"
 #include "platform/tablagrafico.h"
 #include "platform/windowregistry.h"
@@ -325,6 +326,8 @@ void TFartxprov::Recargue()
                           "IVAMONTO", "OTROSI", "TOTAL", "FECCOSTO", "CANT"},
                          {"Código", "Descripción", "Ref. Proveedor", "Unidad", "Existencia", "Costo Unitario", "Costo Neg.",
                           "%IVA", "Monto IVA", "Otros Imp.", "Total unitario", "Fec. Actualiza", "Cant.Comprada"});
+    for (const char *c : {"COSTO", "COSTONEG", "IVAMONTO", "OTROSI", "TOTAL"})
+        m_grilla->dataSetModel()->setMascara(QLatin1String(c), QStringLiteral("#,###.00"));
     const QString desde = conf("COMPRAS", "DOCUMENTOS",
                                "FECHA A PARTIR DE LA CUAL CONTROLAR COSTO DE NEGOCIACION INDEPENDIENTE DEL COSTO FACTURADO");
     m_grilla->setColumnHidden(6, desde > fdm->hoy().toString(QStringLiteral("yyyy/MM/dd")));

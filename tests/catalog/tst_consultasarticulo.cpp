@@ -13,6 +13,7 @@
 #include "parties/dmter.h"
 #include "platform/clientdataset.h"
 #include "platform/dbgrid.h"
+#include "platform/datasetmodel.h"
 #include "platform/delimitado.h"
 #include "platform/dialogservice.h"
 #include "platform/rounding.h"
@@ -196,12 +197,26 @@ private slots:
         for (const char *a : {"A000001", "A000002", "A000003"})
             env->companySql("INSERT INTO PROVEEDOR_ARTICULO (TERC_NIT, ARTI_COD, PVAR_COD, PVAR_COSTO) VALUES (?, ?, 'R', 10)",
                             {nit, QString::fromLatin1(a)});
+        env->companySql("UPDATE PROVEEDOR_ARTICULO SET PVAR_COSTO = 12345.5 WHERE TERC_NIT = ? AND ARTI_COD = 'A000003'", {nit});
         Tfdmter ter;
         ter.nit_consulta = nit;
         TFartxprov w;
         w.show();
         const int filas = w.grilla()->model()->rowCount();
         QVERIFY(filas >= 3);
+        // Amounts with thousands separators and two decimals.
+        {
+            ClientDataSet *d = w.grilla()->dataSet();
+            bool visto = false;
+            for (int f = 0; f < d->recordCount(); ++f) {
+                const double costo = d->rowValue(f, d->fieldIndex("COSTO")).toDouble();
+                if (costo < 1000) continue;
+                QCOMPARE(w.grilla()->dataSetModel()->index(f, 5).data().toString(),
+                         NumberMask::format(costo, QStringLiteral("#,###.00")));
+                visto = true;
+            }
+            QVERIFY(visto);
+        }
         // "Habilitar filtros" shows the grid's filter row.
         w.findChild<QCheckBox *>(QStringLiteral("habilitar_filtros"))->setChecked(true);
         QVERIFY(w.grilla()->filtrosVisibles());
