@@ -554,7 +554,9 @@ QString mensaje(const TVistaDocumento &v, const QString &espacio)
     const QString contacto = fdmter ? fdmter->nombre_proveedor(nit) : QString();
     const ClientDataSet &l = v.lineas;
     const int cb = l.fieldIndex(t("BODE_COD"));
-    const QString bodega = l.recordCount() > 0 && cb >= 0 ? l.storedValue(0, cb).toString().trimmed() : QString();
+    // The warehouse of the component line under the grid's cursor (the first one until the user moves).
+    const int fila = l.recNo() >= 0 && l.recNo() < l.recordCount() ? l.recNo() : 0;
+    const QString bodega = l.recordCount() > 0 && cb >= 0 ? l.storedValue(fila, cb).toString().trimmed() : QString();
     const auto el = [](const QString &nombre, const QString &valor) {
         return QLatin1Char('<') + nombre + QLatin1Char('>') + XmlWriter::escape(valor) + QStringLiteral("</") + nombre +
                QLatin1Char('>');

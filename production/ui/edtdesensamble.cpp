@@ -51,6 +51,7 @@ Tfedtdesensamble::Tfedtdesensamble(QWidget *parent)
     }
     if (auto *r = findChild<QPushButton *>(t("Rotulos"))) r->hide();
     if (cerrada()) return;
+    grilla()->setProperty("nombre_archivo", t("DesemProduc"));
     if (grilla()->model()) grilla()->setColumnHidden(1, false);
     if (!fdm->valide_acceso(t("INVENTARIO"), 53)) grilla()->hide();
 }

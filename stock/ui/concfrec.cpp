@@ -8,6 +8,7 @@
 #include "platform/windowregistry.h"
 #include "shell/dm.h"
 #include "shell/ui/ventanas.h"
+#include "shell/ui/ventanaconsulta.h"
 #include "stock/catalogosinventario.h"
 
 #include <QComboBox>
@@ -53,6 +54,7 @@ TFConcfrec::TFConcfrec(QWidget *parent)
     connect(boton(fila(), QStringLiteral("Esc:Salir"), QStringLiteral("Salir")), &QPushButton::clicked, this,
             &VentanaCatalogo::Salir);
     m_grilla->horizontalHeader()->setStretchLastSection(true);
+    VentanaConsulta::archivo_exportacion(m_grilla, QStringLiteral("Consecut"));
     setFixedSize(350, 287);
     setProperty("tamano_fijo", true);
 }

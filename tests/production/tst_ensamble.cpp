@@ -279,6 +279,9 @@ private slots:
             "   <valor_porcentaje_iva>0</valor_porcentaje_iva>   <es_bonificado>N</es_bonificado>"
             " </arreglo_detalles></CrearDocumentos> </Body> </Envelope>";
         QCOMPARE(VistaEnsamble::mensaje(v, "http://x/Documentos/"), esperado);
+        // With the cursor on the second component line its warehouse travels.
+        v.lineas.setRecNo(1);
+        QVERIFY(VistaEnsamble::mensaje(v, "http://x/Documentos/").contains(" <campo3>01</campo3> "));
         core->nit_compania = antes;
     }
 

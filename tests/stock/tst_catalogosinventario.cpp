@@ -147,6 +147,8 @@ private slots:
         QPointer<TFConcfrec> vivo;
         TFConcfrec *w = abierta(vivo);
         QCOMPARE(w->windowTitle(), QStringLiteral("Conceptos frecuentes"));
+        // The grid's "Guardar como..." proposes the concepts' own file name.
+        QCOMPARE(w->findChild<QTableView *>()->property("nombre_archivo").toString(), QStringLiteral("Consecut"));
         QVERIFY(w->documento()->findText("Entrada de mercancía") >= 0);
         QCOMPARE(w->documento()->findText("Comprobante contable"), -1);
         concepto(*w, "Ajuste de existencias", "PRIMERO", 1);
