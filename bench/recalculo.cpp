@@ -14,6 +14,7 @@
 #include <QFile>
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 int main(int argc, char **argv)
 {
@@ -38,16 +39,23 @@ int main(int argc, char **argv)
                               QStringLiteral("1900/01/01")};
     const QStringList isql = {QStringLiteral("-user"), QStringLiteral("SYSDBA"), QStringLiteral("-password"), QStringLiteral("masterkey"),
                               QStringLiteral("-ch"), QStringLiteral("ISO8859_1"), QStringLiteral("-i"), script, base};
-    double programa = 0, baseline = 0;
+    // The program's own start and end: the same batch run on a range without articles.
+    QStringList vacio = lote;
+    vacio[7] = vacio[8] = QStringLiteral("~~~~");
+    // The two in turn, each round's pair as a ratio: the machine's drift falls on both sides.
+    std::vector<double> programas, bases, razones, arranques;
     const int rondas = argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 1;
     for (int r = 0; r < rondas; ++r) {
-        baseline += tiempo_proceso(QStringLiteral("isql-fb"), isql);
-        programa += tiempo_proceso(velmora, lote);
+        bases.push_back(tiempo_proceso(QStringLiteral("isql-fb"), isql));
+        programas.push_back(tiempo_proceso(velmora, lote));
+        razones.push_back(razon(programas.back(), bases.back()));
+        arranques.push_back(tiempo_proceso(velmora, vacio));
     }
-    programa /= rondas;
-    baseline /= rondas;
-    std::printf("batch 139 recalculation of every active article: program %.0f ms (start-up, a transaction per block of "
-                "articles, exit); isql-fb one EXECUTE BLOCK %.0f ms; ratio %.2f; peak memory of this process %.0f MB\n",
-                programa, baseline, razon(programa, baseline), pico_memoria_mb());
+    std::printf("batch 139 recalculation of every active article (medians of %d rounds): program %.0f ms (start-up, a "
+                "transaction per block of articles, exit); isql-fb one EXECUTE BLOCK %.0f ms; ratio %.2f (median of the "
+                "rounds' ratios %.2f); the program on a range without articles %.0f ms, the recalculation without it %.2f "
+                "of isql-fb's; peak memory of this process %.0f MB\n",
+                rondas, mediana(programas), mediana(bases), razon(mediana(programas), mediana(bases)), mediana(razones),
+                mediana(arranques), razon(mediana(programas) - mediana(arranques), mediana(bases)), pico_memoria_mb());
     return 0;
 }

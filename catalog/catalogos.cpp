@@ -37,6 +37,7 @@ CatalogoGrilla *CatalogosArticulo::niveles_inspeccion(QObject *parent)
     auto *c = new CatalogoGrilla(t("TNivelInsp"), t("SELECT * FROM NIVEL_INSPECCION ORDER BY NIIN_ID"), t("NIVEL_INSPECCION"),
                                  t("NIIN_ID"), {}, parent);
     c->requeridos({t("NIIN_NIVEL"), t("NIIN_MUESTRA")});
+    c->mensaje_requeridos = t("Debe completr todos los campos del nivel de inspección");
     // The next number after the highest one in the grid, saved or not.
     c->al_nuevo = [](ClientDataSet &ds) {
         const int col = ds.fieldIndex(t("NIIN_ID"));

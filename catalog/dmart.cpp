@@ -435,7 +435,7 @@ bool TfdmArt::valide_comun(bool compras, bool avisos_barra, const QString &nit, 
             fdm->mostrar_advertencia(QStringLiteral("El artículo ") + codigo + QStringLiteral(" no existe."));
             return false;
         }
-        dialogs().message(DialogService::Information, Digitado::codigo_no_encontrado(codigo));
+        dialogs().message(DialogService::Warning, Digitado::codigo_no_encontrado(codigo));
         return false;
     }
     if (tipo < 1 || tipo > maximo) return false;

@@ -34,7 +34,7 @@ bool TEditararti::cargue(const QString &tecleado)
     }))
         return false;
     if (r.isEmpty() || r.value(0).toInt() == 0) {
-        dialogs().info(QStringLiteral("Código ") + tecleado + QStringLiteral(" no encontrado"));
+        dialogs().warning(QStringLiteral("Código ") + tecleado + QStringLiteral(" no encontrado"));
         return false;
     }
     m_codigo = r.value(1).toString().trimmed();

@@ -10,6 +10,7 @@ namespace {
 // The amounts of the sales, purchase and stock documents' totals and the caption a reader needs
 // beside each.
 const std::pair<const char *, const char *> kRotulos[] = {
+    {"MONTO", "Valor"},
     {"SUBTOTAL", "Subtotal"},
     {"SUBTOTAL SIN IMPTOS", "Subtotal"},
     {"DESCUENTO PIE MONTO", "Descuento"},
@@ -26,11 +27,13 @@ const std::pair<const char *, const char *> kRotulos[] = {
     {"RETENCION ICA MONTO", "Retención de ICA"},
     {"TOTAL FACTURA", "Total"},
     {"TOTAL A PAGAR", "Neto a pagar"},
+    {"SALDO PENDIENTE", "Saldo pendiente"},
+    {"TOTAL PENDIENTE", "Total del documento"},
 };
 
 // Every demo layout reads: a total without a caption on its line gets one to its left, in the
 // pass the total prints in and moving with it; a layout with no fixed text at its top gets the
-// kind's name as its title.
+// kind's name as its title (label sheets keep none).
 void rotulos_formatos(FbConnection &conn, const DemoData::Options &)
 {
     FbTransaction tra(conn);
@@ -53,8 +56,7 @@ void rotulos_formatos(FbConnection &conn, const DemoData::Options &)
         "FROM FORMATOS F JOIN TIPO_DOCUMENTO T ON T.TIDO_COD = F.TIDO_COD WHERE NOT EXISTS (SELECT 1 FROM FORMATO_LINEAS L "
         "WHERE L.TIDO_COD = F.TIDO_COD AND L.PREF_PRE = F.PREF_PRE AND L.FOLI_TIPO = 'T' AND L.FOLI_POSY < 450 AND "
         "L.FOLI_LIQUIDA = 'N') AND NOT EXISTS (SELECT 1 FROM FORMATO_LINEAS L WHERE L.TIDO_COD = F.TIDO_COD AND "
-        "L.PREF_PRE = F.PREF_PRE AND L.FOLI_ITEM = 499) AND EXISTS (SELECT 1 FROM FORMATO_DATOS D WHERE D.TIDO_COD = F.TIDO_COD "
-        "AND D.PREF_PRE = F.PREF_PRE AND D.DAFO_REPITE = 'S')"));
+        "L.PREF_PRE = F.PREF_PRE AND L.FOLI_ITEM = 499) AND F.TIDO_COD <> 36"));
     tra.commit();
 }
 

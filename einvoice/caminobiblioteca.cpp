@@ -10,6 +10,7 @@
 #include "platform/exchangelog.h"
 #include "platform/fbconnection.h"
 #include "shell/dm.h"
+#include "shell/principal.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -71,8 +72,12 @@ CaminoBibliotecaFE::CaminoBibliotecaFE(const FamiliaFE &familia) : ProveedorFE(f
 
 QString CaminoBibliotecaFE::carpeta_trabajo(const DocumentoFE &doc)
 {
+    // Under the application folder, as every other path of the program: two workstations (or two
+    // programs) sharing one executable never share one working folder.
     const QString usuario = fdm ? fdm->usuario : QString();
-    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + doc.vendedor.trimmed() + QLatin1Char('/') + usuario;
+    QString base = principal ? principal->Diraplicacion_silenciosa() : QString();
+    if (base.isEmpty()) base = QCoreApplication::applicationDirPath();
+    return AppPath::join(base, doc.vendedor.trimmed() + QLatin1Char('/') + usuario);
 }
 
 QStringList CaminoBibliotecaFE::campos_respuesta(const QString &linea)

@@ -230,21 +230,15 @@ QList<QStringList> CaminoCarvajalFE::nota_credito(const DocumentoFE &doc)
 
 QList<QStringList> CaminoCarvajalFE::nota_cliente(const DocumentoFE &doc)
 {
-    const QVariantMap f = doc.datos.value(0);
-    auto d = [&](const char *c) { return ComposicionFE::texto(f.value(QLatin1String(c))).trimmed(); };
-    auto n = [&](const char *c) { return numero(f.value(QLatin1String(c))); };
-    const bool debito = doc.familia->tipo_documento == 41;
-    const EmisorFE emisor = lea_emisor();
+    const NotaClienteFE n = lea_nota_cliente(doc);
+    const bool debito = n.debito;
+    const EmisorFE &emisor = n.emisor;
     const QString vacio;
-    const QString hoy = fecha_guiones(f.value(QStringLiteral("FECHA")));
-    const QString vence = debito && !f.value(QStringLiteral("VENCE")).isNull() ? fecha_guiones(f.value(QStringLiteral("VENCE"))) : hoy;
-    const QString hora_creacion = ComposicionFE::texto(fdm->Velmora.scalar(
-        QStringLiteral("SELECT FIRST 1 AUDI_HORA FROM AUDITORIA WHERE TIDO_COD = ? AND AUDI_OPER = 'I' AND AUDI_IDDOC = ? "
-                       "ORDER BY AUDI_ID DESC"),
-        {doc.familia->tipo_documento, doc.id.toLongLong()}));
-    const QString nit = d("NIT");
-    const QString pais = ComposicionFE::texto(fdm->Velmora.scalar(
-        QStringLiteral("SELECT P.PAIS_CODISO FROM PAISES P, TERCEROS T WHERE T.TERC_NIT = ? AND T.PAIS_ID = P.PAIS_ID"), {nit})).trimmed();
+    const QString hoy = fecha_guiones(QVariant(n.fecha));
+    const QString vence = debito && n.vence.isValid() ? fecha_guiones(QVariant(n.vence)) : hoy;
+    const QString &hora_creacion = n.hora_registro;
+    const QString &nit = n.nit;
+    const QString &pais = n.pais_iso;
     QList<QStringList> r;
     r << QStringList{QStringLiteral("ENC"), debito ? QStringLiteral("ND") : QStringLiteral("NC"), emisor.nit, nit, QStringLiteral("UBL 2.1"),
                      debito ? QStringLiteral("DIAN 2.1: Nota Débito de Factura Electrónica de Venta")
@@ -257,8 +251,8 @@ QList<QStringList> CaminoCarvajalFE::nota_cliente(const DocumentoFE &doc)
     registros_emisor(r, emisor, QStringLiteral("O-99"));
 
     // The customer: a legal person (id type of nature "J") is kind 1, any other kind 2.
-    const TerceroFE t = tercero(nit);
-    const Ciudad u = ciudad_tercero(nit);
+    const TerceroFE &t = n.cliente;
+    const Ciudad &u = n.ciudad;
     const QString tipo = t.naturaleza == QLatin1String("J") ? QStringLiteral("1") : QStringLiteral("2");
     const QString regimen = t.regimen.trimmed() == QLatin1String("05") ? QStringLiteral("48") : QStringLiteral("49");
     QStringList adq{QStringLiteral("ADQ"), tipo, nit, t.codigo_id, regimen, vacio, t.nombre, vacio};
@@ -266,36 +260,37 @@ QList<QStringList> CaminoCarvajalFE::nota_cliente(const DocumentoFE &doc)
         adq << t.nombre1 + QLatin1Char(' ') + t.nombre2 << t.apellido1 + QLatin1Char(' ') + t.apellido2;
     else
         adq << vacio << vacio;
-    adq << d("DIR") << t.ciudad.left(2) << vacio << u.ciudad << vacio << u.pais_codigo << vacio << vacio << vacio << u.departamento << vacio
+    adq << n.direccion << t.ciudad.left(2) << vacio << u.ciudad << vacio << u.pais_codigo << vacio << vacio << vacio << u.departamento << vacio
         << u.pais_nombre << t.dv << u.codigo << vacio;
     r << adq;
     r << QStringList{QStringLiteral("TCR"), QStringLiteral("O-99"), vacio, vacio, vacio, vacio, vacio, vacio, vacio, vacio, vacio, vacio};
     r << QStringList{QStringLiteral("ILA"), t.nombre, nit, t.codigo_id, t.dv};
     r << QStringList{QStringLiteral("DFA"), u.pais_codigo, u.codigo.left(2), t.postal, u.codigo, u.pais_nombre, u.departamento, u.ciudad, vacio};
-    if (!d("CONTACTO").isEmpty())
-        r << QStringList{QStringLiteral("CDA"), QStringLiteral("1"), d("CONTACTO"), d("TEL"), t.email, d("FAX"), vacio};
+    if (!n.contacto.isEmpty())
+        r << QStringList{QStringLiteral("CDA"), QStringLiteral("1"), n.contacto, n.telefono, t.email, n.fax, vacio};
     r << QStringList{QStringLiteral("GTA"), QStringLiteral("01"), QStringLiteral("IVA")};
 
     // The debit note's discount is its DTOP and DTOM, the credit note's its DTOPORC and DTOMONTO.
-    const double dto = n(debito ? "DTOM" : "DTOMONTO");
-    const QString tasa_dto = d(debito ? "DTOP" : "DTOPORC"), monto_dto = d(debito ? "DTOM" : "DTOMONTO");
-    const double base = n("MONTO"), iva = n("IVAMONTO");
+    const double dto = debito ? n.descuento_pie : n.descuento;
+    const QString tasa_dto = debito ? n.descuento_pie_porc_impreso : n.descuento_porc_impreso;
+    const QString monto_dto = debito ? n.descuento_pie_impreso : n.descuento_impreso;
+    const double base = n.monto, iva = n.iva;
     if (dto > 0)
         r << QStringList{QStringLiteral("DSC"), QStringLiteral("false"), tasa_dto, monto_dto, QStringLiteral("COP"), QStringLiteral("09"),
-                         QStringLiteral("Descuento general"), ComposicionFE::texto(base + dto - n("ADICIONAL")), QStringLiteral("COP"), vacio,
+                         QStringLiteral("Descuento general"), ComposicionFE::texto(base + dto - n.adicional), QStringLiteral("COP"), vacio,
                          vacio};
     const QString neto = ComposicionFE::texto(base - dto);
-    r << QStringList{QStringLiteral("TOT"), neto, QStringLiteral("COP"), neto, QStringLiteral("COP"), d("TOTAL"), QStringLiteral("COP"),
-                     d("TOTAL"), QStringLiteral("COP"), ComposicionFE::texto(dto), QStringLiteral("COP"), QStringLiteral("0"),
+    r << QStringList{QStringLiteral("TOT"), neto, QStringLiteral("COP"), neto, QStringLiteral("COP"), n.total_impreso, QStringLiteral("COP"),
+                     n.total_impreso, QStringLiteral("COP"), ComposicionFE::texto(dto), QStringLiteral("COP"), QStringLiteral("0"),
                      QStringLiteral("COP"), vacio, QStringLiteral("COP"), vacio, vacio};
     if (iva != 0)
-        r << QStringList{QStringLiteral("TIM"), QStringLiteral("false"), d("IVAMONTO"), QStringLiteral("COP")};
+        r << QStringList{QStringLiteral("TIM"), QStringLiteral("false"), n.iva_impreso, QStringLiteral("COP")};
     else
-        r << QStringList{QStringLiteral("IMP"), QStringLiteral("01"), d("MONTO"), QStringLiteral("COP"), QStringLiteral("0"), QStringLiteral("COP"),
+        r << QStringList{QStringLiteral("IMP"), QStringLiteral("01"), n.monto_impreso, QStringLiteral("COP"), QStringLiteral("0"), QStringLiteral("COP"),
                          QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("94"), QStringLiteral("0"), QStringLiteral("COP")};
-    const double porc = n("IVAPORC");
+    const double porc = n.iva_porc;
     if (porc == 19 || porc == 5)
-        r << QStringList{QStringLiteral("IMP"), QStringLiteral("01"), d("MONTO"), QStringLiteral("COP"), d("IVAMONTO"), QStringLiteral("COP"),
+        r << QStringList{QStringLiteral("IMP"), QStringLiteral("01"), n.monto_impreso, QStringLiteral("COP"), n.iva_impreso, QStringLiteral("COP"),
                          porc == 19 ? QStringLiteral("19") : QStringLiteral("5"), QStringLiteral("0"), QStringLiteral("94"), QStringLiteral("0"),
                          QStringLiteral("COP")};
     r << QStringList{QStringLiteral("TDC"), QStringLiteral("COP"), QStringLiteral("COP"), QStringLiteral("1.00"), hoy, QStringLiteral("1.00"),
@@ -304,22 +299,18 @@ QList<QStringList> CaminoCarvajalFE::nota_cliente(const DocumentoFE &doc)
     r << QStringList{QStringLiteral("CTS"), QStringLiteral("CGEN03"), vacio, vacio, vacio, vacio, vacio, vacio, vacio};
 
     // The modified invoice, found by bound values.
-    if (!doc.prefijo_referencia.isEmpty()) {
-        const QVariantList fact = fdm->Velmora.selectRow(
-            QStringLiteral("SELECT FIRST 1 FACT_FECHA, FACT_CUFE FROM FACTURAS WHERE PREF_PRE = ? AND "
-                           "LPAD(TRIM(FACT_NUMERO), 8, '0') = LPAD(TRIM(CAST(? AS VARCHAR(20))), 8, '0')"),
-            {doc.prefijo_referencia, doc.numero_referencia});
+    if (!doc.prefijo_referencia.isEmpty())
         r << QStringList{QStringLiteral("REF"), QStringLiteral("IV"), doc.prefijo_referencia.trimmed() + sin_ceros(doc.numero_referencia),
-                         ComposicionFE::texto(fact.value(0)), ComposicionFE::texto(fact.value(1)).trimmed(), QStringLiteral("CUFE-SHA384")};
-    }
-    r << QStringList{QStringLiteral("ITE"), QStringLiteral("1"), vacio, QStringLiteral("1"), QStringLiteral("NAR"), d("MONTO"), QStringLiteral("COP"),
-                     d("MONTO"), QStringLiteral("COP"), vacio, vacio, d("CONCEPTO"), vacio, vacio, vacio, vacio, vacio, QStringLiteral("01"),
-                     QStringLiteral("01"), d("TOTAL"), QStringLiteral("COP"), d("TOTAL"), QStringLiteral("COP"), vacio, vacio, vacio, vacio,
+                         n.factura_fecha.isValid() ? ComposicionFE::texto(QVariant(n.factura_fecha)) : QString(), n.factura_cufe,
+                         QStringLiteral("CUFE-SHA384")};
+    r << QStringList{QStringLiteral("ITE"), QStringLiteral("1"), vacio, QStringLiteral("1"), QStringLiteral("NAR"), n.monto_impreso, QStringLiteral("COP"),
+                     n.monto_impreso, QStringLiteral("COP"), vacio, vacio, n.concepto, vacio, vacio, vacio, vacio, vacio, QStringLiteral("01"),
+                     QStringLiteral("01"), n.total_impreso, QStringLiteral("COP"), n.total_impreso, QStringLiteral("COP"), vacio, vacio, vacio, vacio,
                      QStringLiteral("1"), QStringLiteral("NAR"), vacio};
     r << QStringList{QStringLiteral("IAE"), QStringLiteral("01"), QStringLiteral("999"), vacio, vacio};
-    r << QStringList{QStringLiteral("TII"), d("IVAMONTO"), QStringLiteral("COP"), QStringLiteral("false")};
-    r << QStringList{QStringLiteral("IIM"), QStringLiteral("01"), d("IVAMONTO"), QStringLiteral("COP"), d("MONTO"), QStringLiteral("COP"),
-                     d("IVAPORC"), vacio, vacio, vacio, vacio};
+    r << QStringList{QStringLiteral("TII"), n.iva_impreso, QStringLiteral("COP"), QStringLiteral("false")};
+    r << QStringList{QStringLiteral("IIM"), QStringLiteral("01"), n.iva_impreso, QStringLiteral("COP"), n.monto_impreso, QStringLiteral("COP"),
+                     n.iva_porc_impreso, vacio, vacio, vacio, vacio};
     return r;
 }
 

@@ -18,10 +18,11 @@ QList<DocumentoProveedorFE> CaminoDataicoFE::documentos() const
     return {{31, &ComposicionFE::factura_dataico, QStringLiteral("invoices")},
             {33, &ComposicionFE::nota_credito_dataico, QStringLiteral("credit_notes"), QStringLiteral("cufe"),
              QStringLiteral("Enviar DEVOLUCION ")},
-            // The customer notes go to the installation's service address.
-            {41, &ComposicionFE::nota_cliente_dataico, QStringLiteral("debit_notes"), QStringLiteral("cude"),
+            // The customer notes go to the installation's service address; the answer carries their
+            // code in "cufe", as every DATAICO answer does.
+            {41, &ComposicionFE::nota_cliente_dataico, QStringLiteral("debit_notes"), QStringLiteral("cufe"),
              QStringLiteral("Enviar NOTA DEBITO "), true},
-            {42, &ComposicionFE::nota_cliente_dataico, QStringLiteral("credit_notes"), QStringLiteral("cude"),
+            {42, &ComposicionFE::nota_cliente_dataico, QStringLiteral("credit_notes"), QStringLiteral("cufe"),
              QStringLiteral("Enviar Nota Credito "), true},
             // The support documents go to the payables' service address, their adjustment notes
             // to the invoices'.

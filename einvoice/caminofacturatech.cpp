@@ -296,8 +296,8 @@ ExchangeResult CaminoFacturatechFE::pida_soporte(const DocumentoFE &doc, const Q
     p.lateral = lateral;
     p.titulo = titulo + doc.prefijo + doc.numero;
     p.url = doc.url_proveedor;
-    // The service takes the password as stored; the bodies are not logged.
-    p.cuerpo = sobre(operacion, espacio, doc.token_empresa, doc.token_clave, elementos).toUtf8();
+    // The service takes the password's SHA-256, as the invoice service does; the bodies are not logged.
+    p.cuerpo = sobre(operacion, espacio, doc.token_empresa, clave_servicio(doc.token_clave), elementos).toUtf8();
     p.registra_cuerpo = false;
     return intercambio(doc, p);
 }
@@ -404,7 +404,7 @@ void CaminoFacturatechFE::envie_soporte(DocumentoFE &doc, const OperacionesSoap 
         doc.avise(m.isEmpty() ? f.texto_sin_codigo(doc.documento(), texto_falla(s)) : m);
         return;
     }
-    const QString transaccion = valor_soap(s, "transactionID");
+    const QString transaccion = valor_soap(s, "transaccionID");
     if (!transaccion.isEmpty()) {
         // Kept with the claim (a lost outcome is asked for by it) and with the document (a state
         // not yet authorised is asked for at the next opening).

@@ -7,7 +7,7 @@
 // each family stand in the path's table; the logged bodies carry an empty password.
 // The purchase-side documents go to the support-document service ("URL WEBSERVICE DOCUMENTO
 // SOPORTE") in its own conversation: uploadDocument, documentStatus and the CUDS download, read
-// by code, message and transactionID; a document the provider signed before is settled by the
+// by code, message and transaccionID; a document the provider signed before is settled by the
 // transaction its message names; their bodies are not logged.
 
 #include "einvoice/proveedorfe.h"
@@ -33,7 +33,7 @@ public:
         QString codigo = QStringLiteral("FtechAction.getCUFEFile");
         QString titulo_estado, titulo_codigo;
         // The support documents' conversation: uploadDocument and documentStatus answered by
-        // code, message and transactionID; the title of the upload; the hook kinds of the two
+        // code, message and transaccionID; the title of the upload; the hook kinds of the two
         // clients; the code download's elements; whether a refused state is told by its message.
         bool soporte = false;
         QString titulo_subida, clase, clase_lateral;

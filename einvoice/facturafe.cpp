@@ -237,6 +237,7 @@ NotaFE lea_nota(const DocumentoFE &doc)
     x.fecha = fecha_de(h.v("FECFACDIAN"));
     n.documento.cabecera.factor = r.value(3).isNull() ? 1.0 : numero(r.value(3));
     n.iva_incluido = texto(r.value(4)).trimmed() == QLatin1String("S");
+    n.nombre_impreso = h.t("NOMTERCERO");
     return n;
 }
 
@@ -276,6 +277,16 @@ NotaClienteFE lea_nota_cliente(const DocumentoFE &doc)
     x.iva = f.n("IVAMONTO");
     x.descuento_porc = f.n("DTOPORC");
     x.descuento = f.n("DTOMONTO");
+    x.descuento_pie = f.n("DTOM");
+    x.descuento_pie_porc_impreso = d("DTOP");
+    x.descuento_pie_impreso = d("DTOM");
+    x.fax = d("FAX");
+    x.monto_impreso = d("MONTO");
+    x.iva_impreso = d("IVAMONTO");
+    x.iva_porc_impreso = d("IVAPORC");
+    x.total_impreso = d("TOTAL");
+    x.descuento_porc_impreso = d("DTOPORC");
+    x.descuento_impreso = d("DTOMONTO");
     x.total = f.n("TOTAL");
     x.extra = f.n("EXTRA");
     x.adicional = f.n("ADICIONAL");
@@ -299,6 +310,11 @@ NotaClienteFE lea_nota_cliente(const DocumentoFE &doc)
                                                           "AND AUDI_IDDOC = ? ORDER BY AUDI_ID DESC"),
                                            {tipo_doc, id});
     if (!h.isNull()) x.hora = hora(h);
+    x.hora_registro = texto(h);
+    x.pais_iso = texto(fdm->Velmora.scalar(
+                           QStringLiteral("SELECT P.PAIS_CODISO FROM PAISES P, TERCEROS T WHERE T.TERC_NIT = ? AND T.PAIS_ID = P.PAIS_ID"),
+                           {x.nit}))
+                     .trimmed();
 
     const QVariantMap propia =
         fdm->Velmora

@@ -177,6 +177,7 @@ struct NotaFE
     FacturaFE documento;
     ReferenciaFE referencia;
     bool iva_incluido = false; // DEVT_IVAINC 'S'
+    QString nombre_impreso;    // NOMTERCERO: the buyer's name as the return prints it
     // The return is its invoice whole: it has the reference and the invoice's total (as
     // currency values); the discrepancy of a partial return or one without reference is 1.
     bool completa() const;
@@ -201,6 +202,12 @@ struct NotaClienteFE
     double monto = 0;     // MONTO: the line's amount before taxes
     double iva_porc = 0, iva = 0;       // IVAPORC, IVAMONTO
     double descuento_porc = 0, descuento = 0; // DTOPORC, DTOMONTO
+    // DTOP, DTOM: the debit note's foot discount, and both as printed ("" without the column).
+    double descuento_pie = 0;
+    QString descuento_pie_porc_impreso, descuento_pie_impreso;
+    QString fax;          // FAX
+    QString monto_impreso, iva_impreso, iva_porc_impreso, total_impreso; // MONTO, IVAMONTO, IVAPORC, TOTAL as text
+    QString descuento_porc_impreso, descuento_impreso;                   // DTOPORC, DTOMONTO as text
     double total = 0, extra = 0, adicional = 0; // TOTAL, EXTRA, ADICIONAL
     double pagar = 0;     // TOTALPAGAR: the total less the withholdings
     double azucarada = 0;               // IMPBA
@@ -208,6 +215,7 @@ struct NotaClienteFE
     RetencionFE fuente, iva_retenido, ica; // RTFTE*, RTIVA*, RTICA*: percent and amount
     // The note's own row.
     QString hora;      // AUDI_HORA of the creation record as hh:mm:ss; empty without one
+    QString hora_registro; // the same in its text form (h:mm:ss)
     QDate periodo;     // <t>FECFAC
     QString tipo;      // <t>TIPO, the note's kind
     QString discrepancia; // NCTI_TIPO of that kind
@@ -239,6 +247,7 @@ struct NotaClienteFE
     QString nit_envio;
     TerceroFE tercero_envio;
     Ciudad ciudad_envio;
+    QString pais_iso; // the customer's country (PAISES.PAIS_CODISO)
 
     // A note that refers to an invoice the company does not hold is not sent: the error says so.
     void exija_factura(const DocumentoFE &doc) const;

@@ -151,7 +151,7 @@ bool Tfdmter::valide_tercero(const QString &nit)
 {
     const QVariantList r = fdm->Velmora.selectRow(QStringLiteral("SELECT OK FROM EXISTE_TERCERO(?)"), {nit});
     if (!r.isEmpty() && r.value(0).toString() == QLatin1String("S")) return true;
-    dialogs().message(DialogService::Information, QStringLiteral("Tercero ") + nit + QStringLiteral(" Inactivo o no encontrado."));
+    dialogs().message(DialogService::Warning, QStringLiteral("Tercero ") + nit + QStringLiteral(" Inactivo o no encontrado."));
     return false;
 }
 
@@ -323,18 +323,21 @@ double Tfdmter::precio_proveedor_escala(const QString &a, const QString &b, cons
 
 // ---- check digit ----------------------------------------------------------------------------------
 
+QString Tfdmter::revise_nit(const QString &nit)
+{
+    if (nit.size() > 15) return QStringLiteral("NIT: \"%1\" tiene %2 dígitos y admite 15.").arg(nit).arg(nit.size());
+    for (const QChar c : nit)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return QStringLiteral("NIT: \"%1\" no es un número.").arg(nit);
+    return {};
+}
+
 int Tfdmter::dv(const QString &nit)
 {
     static const int pesos[15] = {3, 7, 13, 17, 19, 23, 29, 37, 41, 43, 47, 53, 59, 67, 71};
     const int n = int(nit.size());
-    if (n > 15) throw AppError(QStringLiteral("'%1' is not a valid NIT: more than 15 digits").arg(nit));
+    if (const QString m = revise_nit(nit); !m.isEmpty()) throw AppError(m);
     int suma = 0;
-    for (int k = 0; k < n; ++k) {
-        const QChar c = nit.at(n - 1 - k);
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            throw AppError(QStringLiteral("'%1' is not a valid integer value").arg(QString(c)));
-        suma += (c.unicode() - '0') * pesos[k];
-    }
+    for (int k = 0; k < n; ++k) suma += (nit.at(n - 1 - k).unicode() - '0') * pesos[k];
     const int r = suma % 11;
     return r <= 1 ? r : 11 - r;
 }

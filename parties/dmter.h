@@ -96,6 +96,8 @@ public:
     // Check digit of a NIT (modulo 11). Anything but digits, or more than fifteen of them, is a
     // conversion error (AppError); an empty NIT gives 0.
     static int dv(const QString &nit);
+    // Why a NIT has no check digit (longer than 15 digits, not only digits); empty when it has one.
+    static QString revise_nit(const QString &nit);
 
 private:
     QString valide_cliente_estado(const QString &nit, bool soloActivo, const CampoSalida &rtefte,

@@ -172,7 +172,8 @@ void EdicionTercero::tipo_cambiado()
     const QString nit = m_ds->text(QStringLiteral("TERC_NIT"));
     if (!m_cargando && !m_guardando) {
         if (tipo == QLatin1String("N") || juridica) {
-            if (solo_digitos && !nit.isEmpty()) m_ds->setValue(QStringLiteral("TERC_DV"), QString::number(Tfdmter::dv(nit)));
+            if (solo_digitos && !nit.isEmpty() && Tfdmter::revise_nit(nit).isEmpty())
+                m_ds->setValue(QStringLiteral("TERC_DV"), QString::number(Tfdmter::dv(nit)));
         } else {
             m_ds->setValue(QStringLiteral("TERC_DV"), QVariant());
         }
@@ -197,6 +198,12 @@ void EdicionTercero::nit_cambiado()
         dialogs().message(DialogService::Warning,
                           QStringLiteral("Advertencia: se está creando un tercero con espacios en el código."));
     } else if (solo_digitos) {
+        // A NIT without a check digit is said and kept as typed, with the keyboard on it.
+        if (const QString m = Tfdmter::revise_nit(nit); !m.isEmpty()) {
+            dialogs().warning(m);
+            emit foco(QStringLiteral("TERC_NIT"));
+            return;
+        }
         m_ds->setValue(QStringLiteral("TERC_DV"), QString::number(Tfdmter::dv(nit)));
     }
 }

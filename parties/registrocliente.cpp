@@ -490,7 +490,11 @@ void RegistroCliente::nit_cambiado()
     if (!texto(QStringLiteral("TERC_NOM")).isEmpty()) asegure_cliente();
     if (solo_digitos) {
         const QString tipo = texto(QStringLiteral("TERC_TIPOID"));
-        if (tipo == QLatin1String("N") || tipo == QLatin1String("J"))
+        if ((tipo == QLatin1String("N") || tipo == QLatin1String("J")) && !Tfdmter::revise_nit(nit).isEmpty()) {
+            // A NIT without a check digit is said and kept as typed, with the keyboard on it.
+            dialogs().warning(Tfdmter::revise_nit(nit));
+            emit foco(QStringLiteral("TERC_NIT"));
+        } else if (tipo == QLatin1String("N") || tipo == QLatin1String("J"))
             ds().setValue(QStringLiteral("TERC_DV"), QString::number(Tfdmter::dv(nit)));
         else
             ds().setValue(QStringLiteral("TERC_DV"), QVariant());

@@ -6,6 +6,7 @@
 #include "printing/trabajoimpresion.h"
 #include "shell/dm.h"
 #include "shell/modulos.h"
+#include "shell/tipodocumento.h"
 
 Tfdmcja *fdmcja = nullptr;
 VELMORA_REGISTER_DATAMODULE(8, Tfdmcja, fdmcja);
@@ -27,34 +28,57 @@ Tfdmcja::~Tfdmcja()
     HechosCartera::retire(&m_hechos);
 }
 
-// NIIF errors are read under the document's own type, like the local ones.
+namespace {
+// The cash documents' postings, in their rows of the kind table; NIIF errors are read under the
+// document's own type, like the local ones.
+const bool kContables = [] {
+    const struct
+    {
+        int tipo;
+        const char *local, *niif;
+    } filas[] = {{61, "CONTABIL_RECICAJA", "CONTABIL_RECICAJA_NIIF"},
+                 {65, "CONTABIL_RECIPROV", "CONTABIL_RECIPROV_NIIF"},
+                 {62, "CONTABIL_EGRESO", "CONTABIL_EGRESO_NIIF"},
+                 {66, "CONTABIL_TRASLACAJA", "CONTABIL_TRASLACAJA_NIIF"},
+                 {64, "CONTABIL_CONSIGNATAR", "CONTABIL_CONSIGNATAR_NIIF"}};
+    for (const auto &f : filas) {
+        TipoDocumento t;
+        t.tipo = f.tipo;
+        t.contabil_local = QString::fromLatin1(f.local);
+        t.contabil_niif = QString::fromLatin1(f.niif);
+        TipoDocumento::registre(t);
+    }
+    return true;
+}();
+} // namespace
+
 const ProcedimientoContable &Tfdmcja::proc_recibo()
 {
-    static const ProcedimientoContable p{61, QStringLiteral("CONTABIL_RECICAJA"), QStringLiteral("CONTABIL_RECICAJA_NIIF")};
+    static const ProcedimientoContable p = Tcontabilizacion::procedimiento(61);
     return p;
 }
 
 const ProcedimientoContable &Tfdmcja::proc_reciprov()
 {
-    static const ProcedimientoContable p{65, QStringLiteral("CONTABIL_RECIPROV"), QStringLiteral("CONTABIL_RECIPROV_NIIF")};
+    static const ProcedimientoContable p = Tcontabilizacion::procedimiento(65);
     return p;
 }
 
 const ProcedimientoContable &Tfdmcja::proc_egreso()
 {
-    static const ProcedimientoContable p{62, QStringLiteral("CONTABIL_EGRESO"), QStringLiteral("CONTABIL_EGRESO_NIIF")};
+    static const ProcedimientoContable p = Tcontabilizacion::procedimiento(62);
     return p;
 }
 
 const ProcedimientoContable &Tfdmcja::proc_trascaja()
 {
-    static const ProcedimientoContable p{66, QStringLiteral("CONTABIL_TRASLACAJA"), QStringLiteral("CONTABIL_TRASLACAJA_NIIF")};
+    static const ProcedimientoContable p = Tcontabilizacion::procedimiento(66);
     return p;
 }
 
 const ProcedimientoContable &Tfdmcja::proc_consignatj()
 {
-    static const ProcedimientoContable p{64, QStringLiteral("CONTABIL_CONSIGNATAR"), QStringLiteral("CONTABIL_CONSIGNATAR_NIIF")};
+    static const ProcedimientoContable p = Tcontabilizacion::procedimiento(64);
     return p;
 }
 

@@ -11,6 +11,13 @@
 class ImprReciprov : public ImpresionCompras
 {
 public:
+    // Its means of payment add up to the total received.
+    CifrasImpresion cifras() const override
+    {
+        CifrasImpresion c;
+        c.sumas = {{QStringLiteral("PAGO MONTO"), QStringLiteral("TOTAL RECIBIDO")}};
+        return c;
+    }
     ImprReciprov(FbConnection &conn, qint64 id);
 
     // The annulled flag, the receipt's rows and its means of payment.

@@ -53,6 +53,8 @@ public:
     // Footer sums of the given fields (empty: no footer), and the count of rows under a field.
     void setSumas(const QStringList &fields);
     double suma(const QString &field) const;
+    // The field is one of the footer's sums.
+    bool esSumada(const QString &field) const { return m_sumas.contains(field, Qt::CaseInsensitive); }
     void setConteo(const QString &field);
     // The footer's text under a field (empty when it shows nothing there).
     QString textoPie(const QString &field) const;

@@ -1,5 +1,6 @@
 #include "platform/dbgridorden.h"
 
+#include <QCollator>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -46,15 +47,31 @@ void DbGridOrden::sort(int column, Qt::SortOrder order)
     emit clavesCambiadas();
 }
 
+int DbGridOrden::compare(const QModelIndex &x, const QModelIndex &y) const
+{
+    // Texts in the order of a Spanish reader: accented letters with their plain letter
+    // (ÁLVAREZ among the A's), Ñ after N, case aside.
+    const QVariant u = x.data(sortRole()), v = y.data(sortRole());
+    if (u.typeId() == QMetaType::QString && v.typeId() == QMetaType::QString) {
+        static const QCollator orden = [] {
+            QCollator c(QLocale(QLocale::Spanish, QLocale::Colombia));
+            c.setCaseSensitivity(Qt::CaseInsensitive);
+            return c;
+        }();
+        return orden.compare(u.toString(), v.toString());
+    }
+    return QSortFilterProxyModel::lessThan(x, y) ? -1 : QSortFilterProxyModel::lessThan(y, x) ? 1 : 0;
+}
+
 bool DbGridOrden::lessThan(const QModelIndex &a, const QModelIndex &b) const
 {
-    if (m_claves.size() <= 1) return QSortFilterProxyModel::lessThan(a, b);
+    if (m_claves.size() <= 1) return compare(a, b) < 0;
     // The proxy turns the comparison round for a descending first key; the further keys are
     // compared in their own direction relative to it.
     const Qt::SortOrder primera = m_claves.first().orden;
     for (const Clave &k : m_claves) {
         const QModelIndex x = a.sibling(a.row(), k.columna), y = b.sibling(b.row(), k.columna);
-        int c = QSortFilterProxyModel::lessThan(x, y) ? -1 : QSortFilterProxyModel::lessThan(y, x) ? 1 : 0;
+        int c = compare(x, y);
         if (k.orden != primera) c = -c;
         if (c != 0) return c < 0;
     }

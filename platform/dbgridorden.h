@@ -46,6 +46,8 @@ protected:
     bool filterAcceptsRow(int fila, const QModelIndex &padre) const override;
 
 private:
+    // -1, 0 or 1 for two cells of a column.
+    int compare(const QModelIndex &x, const QModelIndex &y) const;
     QList<Clave> m_claves;
     QMap<int, QString> m_filtros;
 };

@@ -14,6 +14,11 @@ ValorDigitado numero(const QString &campo, const QString &texto, const QLocale &
     if (t.isEmpty()) return {0.0, {}};
     bool ok = false;
     const double v = local.toDouble(t, &ok);
+    // A double keeps 15 significant digits: a longer number would be stored as another one.
+    int cifras = 0;
+    for (const QChar c : t) cifras += c.isDigit() ? 1 : 0;
+    if (ok && std::isfinite(v) && cifras > 15 && std::fabs(v) >= 1e15)
+        return {{}, QStringLiteral("%1: \"%2\" tiene más de 15 cifras.").arg(campo, t)};
     if (ok && std::isfinite(v)) return {v, {}};
     QString m = QStringLiteral("%1: \"%2\" no es un número.").arg(campo, t);
     const QString decimal = local.decimalPoint();

@@ -226,6 +226,8 @@ TPlanProduccion::Pedido TPlanProduccion::cargue_pedido(const QString &texto)
         return Pedido::Seleccion;
     }
     if (s.isEmpty() || s == pedido_cargado) return Pedido::Nada;
+    // The warehouses are asked for before any line comes in, not in the middle of the insert.
+    if (doc.revise_encabezado && !doc.revise_encabezado()) return Pedido::Detenido;
     pedido_cargado = s;
     // The last six characters are the number, the rest the prefix; a number longer than six (a
     // prefix whose orders number with seven digits) is matched on prefix and number together.
@@ -242,7 +244,7 @@ TPlanProduccion::Pedido TPlanProduccion::cargue_pedido(const QString &texto)
                                      {s});
     });
     if (!id.isValid() || id.isNull()) {
-        dialogs().info(t("El número de pedido indicado no existe."));
+        dialogs().warning(t("El número de pedido indicado no existe."));
         asigne(t("PLPR_PEDIDO"), QString());
         return Pedido::NoExiste;
     }
@@ -268,6 +270,7 @@ TPlanProduccion::Pedido TPlanProduccion::cargue_pedido(const QString &texto)
 bool TPlanProduccion::cargue_consolidacion(int id)
 {
     if (id <= 0) return false;
+    if (doc.revise_encabezado && !doc.revise_encabezado()) return false;
     QStringList pedidos;
     for (const QVariantMap &o :
          filas(t("select p.pref_pre, p.pedi_numero from consolide_faltantes c join pedidos p on p.pedi_id = c.cefa_idori "

@@ -196,7 +196,7 @@ bool TProduccionMaterial::despues_articulo(TEdicionLineas &l)
 {
     if (es_salida()) return true;
     if (limite_devolucion(txt(l.linea, reglas.col.articulo), l.fila()) >= 0) return true;
-    dialogs().info(t(kNoUsado));
+    dialogs().warning(t(kNoUsado));
     l.linea.insert(reglas.col.articulo, QString());
     l.linea.insert(reglas.col.codbar, QString());
     return false;
@@ -237,7 +237,7 @@ bool TProduccionMaterial::limite_linea(TEdicionLineas &l)
     const double limite = limite_devolucion(articulo, l.fila());
     if (limite < 0) {
         if (q == 0 && articulo.isEmpty()) return true;
-        dialogs().info(t(kNoUsado));
+        dialogs().warning(t(kNoUsado));
         m.insert(c.articulo, QString());
         m.insert(c.codbar, QString());
         m.insert(c.cantidad, 0.0);

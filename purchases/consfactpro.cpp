@@ -197,7 +197,7 @@ bool TConsultaFactpro::valide_nit(Gasto &g) const
                  fdm->Velmora.scalar(QStringLiteral("SELECT 1 FROM TERCEROS WHERE TERC_NIT = ? AND TERC_ESTADO = 'S'"), {nit}).isValid();
     });
     if (!activo) {
-        dialogs().info(QStringLiteral("Tercero no encontrado"));
+        dialogs().warning(QStringLiteral("Tercero no encontrado"));
         return false;
     }
     QVariant fte, cree, iva, ica;

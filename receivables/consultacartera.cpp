@@ -175,7 +175,7 @@ QString TConsultaCartera::busque_nit(const QString &nit)
     const bool leido = FbConnection::guarded([&] {
         guardado = fdm->Velmora.scalar(QStringLiteral("SELECT TERC_NIT FROM TERCEROS WHERE TERC_NIT = ?"), {n}).toString().trimmed();
     });
-    if (leido && guardado.isEmpty()) dialogs().info(QStringLiteral("no existe el nit No  ") + n);
+    if (leido && guardado.isEmpty()) dialogs().warning(QStringLiteral("no existe el nit No  ") + n);
     return guardado;
 }
 

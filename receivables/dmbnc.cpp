@@ -4,6 +4,7 @@
 #include "platform/fbconnection.h"
 #include "shell/dm.h"
 #include "shell/modulos.h"
+#include "shell/tipodocumento.h"
 
 Tfdmbnc *fdmbnc = nullptr;
 VELMORA_REGISTER_DATAMODULE(7, Tfdmbnc, fdmbnc);
@@ -72,10 +73,22 @@ int Tfdmbnc::abre_interfaz(int tipo, int cuenta, const QString &prefijo, bool el
                                                 QStringLiteral(". No podrá grabar hasta no definirla."));
 }
 
-// NIIF errors are read under the document's own type, like the local ones.
+namespace {
+// The returned cheque's posting, in its row of the kind table; NIIF errors are read under the
+// document's own type, like the local ones.
+const bool kContable = [] {
+    TipoDocumento t;
+    t.tipo = 77;
+    t.contabil_local = QStringLiteral("CONTABIL_DEVOLCHEQ");
+    t.contabil_niif = QStringLiteral("CONTABIL_DEVOLCHEQ_NIIF");
+    TipoDocumento::registre(t);
+    return true;
+}();
+} // namespace
+
 const ProcedimientoContable &Tfdmbnc::proc_devolcheq()
 {
-    static const ProcedimientoContable p{77, QStringLiteral("CONTABIL_DEVOLCHEQ"), QStringLiteral("CONTABIL_DEVOLCHEQ_NIIF")};
+    static const ProcedimientoContable p = Tcontabilizacion::procedimiento(77);
     return p;
 }
 

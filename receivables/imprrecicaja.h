@@ -18,6 +18,13 @@ class FbConnection;
 class ImprReciCaja : public ImpresionDocumento
 {
 public:
+    // Its means of payment add up to the total received.
+    CifrasImpresion cifras() const override
+    {
+        CifrasImpresion c;
+        c.sumas = {{QStringLiteral("PAGO MONTO"), QStringLiteral("TOTAL RECIBIDO")}};
+        return c;
+    }
     ImprReciCaja(FbConnection &conn, qint64 id);
 
     // The six sources, the annulled mark, the deposits and the user's branch.

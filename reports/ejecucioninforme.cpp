@@ -99,7 +99,10 @@ QList<int> TEjecucionInforme::tiposExportacion(const ControlesRango &c)
 
 QString TEjecucionInforme::archivoLote(const QString &archivo, const QString &formato)
 {
-    return formato == QLatin1String("XLSX") ? archivo + QStringLiteral(".xlsx") : archivo;
+    // The workbook's extension, unless the name given already ends with it.
+    return formato == QLatin1String("XLSX") && !archivo.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)
+               ? archivo + QStringLiteral(".xlsx")
+               : archivo;
 }
 
 QString TEjecucionInforme::pdfLote(const QString &carpeta, const QString &archivo)
@@ -319,7 +322,7 @@ TEjecucionInforme::Fin TEjecucionInforme::imprima(FbQuery &q, QVariantList prime
         }
         sistema.archivo_salida = pdfLote(carpeta, archivo);
     } else {
-        sistema.destino_predeterminado = SistemaReporte::Vista;
+        sistema.destino_predeterminado = c.alImpresora ? SistemaReporte::Impresora : SistemaReporte::Vista;
     }
     const auto r = sistema.ejecute([&](ReportCanvas &c) {
         if (plantilla) plantilla->dibuje(c);

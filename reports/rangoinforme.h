@@ -126,6 +126,7 @@ struct ControlesRango
 {
     bool stands = false, vencimiento = false, agencia = true, lista = false, costo = false;
     bool fabricantes = true;
+    bool fabricanteLlenaHasta = true; // choosing a manufacturer "from" fills an empty "to"
     QList<std::tuple<QString, QString, bool>> switches;
     int alto = 559, ancho = 381, margenAlto = 140, margenAncho = 135;
     // Which range controls the window has beyond the articles.
@@ -144,6 +145,7 @@ struct ControlesRango
     // (empty: the project).
     QString carpetaPlantillas;
     QString tituloTrabajo = QStringLiteral("Reportes de inventario"); // the print job's name
+    bool alImpresora = false;       // the print options propose the printer, not the preview
     // The salesperson range " Rango de vendedores " (lookups by code listing code and name), locked
     // to the user's salesperson when the company shows each salesperson only their own documents.
     bool vendedores = false;

@@ -111,6 +111,7 @@ ControlesRango RangoAbc::controles() const
     c.alto = 425;
     c.dias = true;
     c.grafico = true;
+    c.fabricanteLlenaHasta = false;
     c.switches = {{QStringLiteral("Ckclasifica"), QStringLiteral("Clasificar el inventario automaticamente"), false},
                   {QStringLiteral("Ckmenorc"), QStringLiteral("Incluir productos menores que C"), true}};
     return c;

@@ -320,6 +320,9 @@ ControlesRango ListadoCatalogo::controles() const
     ControlesRango c;
     c.articulos = c.grupos = c.subgrupos = c.marcas = c.fabricantes = c.bodegas = c.corte = c.agencia = false;
     c.sinRangos = true;
+    // The whole-table listings go to the printer under their own job name.
+    c.alImpresora = true;
+    c.tituloTrabajo = QStringLiteral("Imprimiendo documento");
     c.alto = 140;
     c.ancho = 324;
     c.opcionExportar = 0;

@@ -87,6 +87,7 @@ ControlesRango RangoCompara::controles() const
     ControlesRango c;
     c.agencia = c.corte = false;
     c.fechas = c.dosPeriodos = true;
+    c.fabricanteLlenaHasta = false;
     c.alto = 446;
     c.ancho = 381;
     c.margenAlto = 140;

@@ -111,6 +111,7 @@ ControlesRango RangoComprobantes::controles() const
     c.sinDatos = QStringLiteral("No hay datos para el reporte.");
     // A user bound to a branch never sees the branch box; the chronological list opens on its kinds.
     c.agenciaOculta = true;
+    c.tituloAlEntrar = true;
     if (!m_consecutivo) c.enfoque = QStringLiteral("CkEntradas");
     const QList<std::tuple<const char *, const char *, int>> tipos = {
         {"CkEntradas", "Entradas", 1}, {"CkSalidas", "Salidas", 2}, {"CkTransferencias", "Transferencias", 4},

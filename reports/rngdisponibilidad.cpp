@@ -127,6 +127,7 @@ ControlesRango RangoDisponibilidad::controles() const
     c.alto = m_rotacion ? 460 : 479;
     c.margenAncho = m_rotacion ? 125 : 135;
     c.xlsx = !m_rotacion;
+    c.fabricanteLlenaHasta = false;
     c.hojaXlsx = QStringLiteral("Disponibilidad");
     c.switches = {{QStringLiteral("Ckceros"), QStringLiteral("Incluir artículos sin movimiento"), false},
                   {QStringLiteral("Ckdetalle"), QStringLiteral("Incluir detalle por bodega"), false},

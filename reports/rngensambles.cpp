@@ -94,5 +94,6 @@ ControlesRango RangoEnsambles::controles() const
                 {kMaquina, QString::fromUtf8("Máquina:"), QStringLiteral("Todas"),
                  QStringLiteral("SELECT ENMA_ID, ENMA_NOMBRE FROM ENSAMBLE_MAQUINA ORDER BY ENMA_NOMBRE")}};
     c.tituloAlEntrar = true;
+    c.agenciaOculta = true;
     return c;
 }

@@ -2,6 +2,8 @@
 
 #include "platform/rounding.h"
 
+#include <QHash>
+
 namespace {
 double r4(double v) { return Rounding::round(v, 4, Rounding::Half::Even); }
 const QString kZZZ = QStringLiteral("zzz");
@@ -118,6 +120,34 @@ EleccionInforme RangoExistencias::informe(const EstadoRango &e) const
     return r;
 }
 
+namespace {
+// The heading a person reads for the stock columns the report's own captions leave unnamed.
+QString encabezado_existencias(const char *campo)
+{
+    static const QHash<QString, QString> t = {
+        {QStringLiteral("CODFABR"), QStringLiteral("Cód. Fabricante")}, {QStringLiteral("NOMFABR"), QStringLiteral("Fabricante")},
+        {QStringLiteral("TIVA"), QStringLiteral("Tarifa IVA")}, {QStringLiteral("EXISCJ"), QStringLiteral("Existencia cajas")},
+        {QStringLiteral("EXISUN"), QStringLiteral("Existencia unidades")}, {QStringLiteral("STAND"), QStringLiteral("Stand")},
+        {QStringLiteral("TRANSITO"), QStringLiteral("Tránsito")}, {QStringLiteral("RESERVADO"), QStringLiteral("Reservado")},
+        {QStringLiteral("ORDENADO"), QStringLiteral("Ordenado")}, {QStringLiteral("CONSUMO"), QStringLiteral("Impoconsumo")},
+        {QStringLiteral("IVA"), QStringLiteral("% IVA")}, {QStringLiteral("LOTE"), QStringLiteral("Lote")},
+        {QStringLiteral("COSTO_LOTE"), QStringLiteral("Costo lote")}, {QStringLiteral("CODBAR"), QStringLiteral("Código de barras")},
+        {QStringLiteral("PESOUNIT"), QStringLiteral("Peso unitario")}, {QStringLiteral("PESOTOTAL"), QStringLiteral("Peso total")},
+        {QStringLiteral("COSTOIVA"), QStringLiteral("Costo con IVA")}, {QStringLiteral("IVAMONTO"), QStringLiteral("Valor IVA")},
+        {QStringLiteral("DESCORTA"), QStringLiteral("Descripción corta")}, {QStringLiteral("PRECIO"), QStringLiteral("Precio")},
+        {QStringLiteral("LOTEID"), QStringLiteral("Id lote")}, {QStringLiteral("LOTEV"), QStringLiteral("Vence lote")},
+        {QStringLiteral("INVIMA"), QStringLiteral("Registro Invima")}, {QStringLiteral("ESTADO"), QStringLiteral("Estado")},
+        {QStringLiteral("MAXIMO"), QStringLiteral("Máximo")}, {QStringLiteral("MINIMO"), QStringLiteral("Mínimo")},
+        {QStringLiteral("FECHAVTA"), QStringLiteral("Última venta")}, {QStringLiteral("SERIALES"), QStringLiteral("Seriales")},
+        {QStringLiteral("ARTI_PESO"), QStringLiteral("Peso")}, {QStringLiteral("ARTI_ALTO"), QStringLiteral("Alto")},
+        {QStringLiteral("ARTI_ANCHO"), QStringLiteral("Ancho")}, {QStringLiteral("ARTI_LARGO"), QStringLiteral("Largo")},
+        {QStringLiteral("CTAINVEN"), QStringLiteral("Cuenta inventario")}, {QStringLiteral("CTACOSTO"), QStringLiteral("Cuenta costo")},
+        {QStringLiteral("ARTI_OBS"), QStringLiteral("Observaciones")}, {QStringLiteral("Exist"), QStringLiteral("Existencia")},
+        {QStringLiteral("CostoFis"), QStringLiteral("Costo físico")}, {QStringLiteral("Costosin"), QStringLiteral("Costo sin impuestos")}};
+    return t.value(QLatin1String(campo), QLatin1String(campo));
+}
+} // namespace
+
 QList<QPair<QString, QString>> RangoExistencias::columnas() const
 {
     QList<QPair<QString, QString>> c;
@@ -131,7 +161,7 @@ QList<QPair<QString, QString>> RangoExistencias::columnas() const
         {"MINIMO", ""}, {"FECHAVTA", ""}, {"SERIALES", ""}, {"ARTI_PESO", ""}, {"ARTI_ALTO", ""}, {"ARTI_ANCHO", ""},
         {"ARTI_LARGO", ""}, {"CTAINVEN", ""}, {"CTACOSTO", ""}, {"ARTI_OBS", ""}};
     for (const auto &p : t)
-        c.append({QLatin1String(p.first), *p.second ? QString::fromUtf8(p.second) : QLatin1String(p.first)});
+        c.append({QLatin1String(p.first), *p.second ? QString::fromUtf8(p.second) : encabezado_existencias(p.first)});
     return c;
 }
 
@@ -213,7 +243,7 @@ QList<QPair<QString, QString>> RangoCostos::columnas() const
         {"MINIMO", ""}, {"FECHAVTA", ""}, {"SERIALES", ""}, {"ARTI_PESO", ""}, {"ARTI_ALTO", ""}, {"ARTI_ANCHO", ""},
         {"ARTI_LARGO", ""}, {"CTAINVEN", ""}, {"CTACOSTO", ""}, {"ARTI_OBS", ""}};
     for (const auto &p : t)
-        c.append({QLatin1String(p.first), *p.second ? QString::fromUtf8(p.second) : QLatin1String(p.first)});
+        c.append({QLatin1String(p.first), *p.second ? QString::fromUtf8(p.second) : encabezado_existencias(p.first)});
     return c;
 }
 

@@ -68,6 +68,7 @@ ControlesRango RangoFaltantes::controles() const
     c.ordenamiento = false;
     c.teclaExportar = true;
     c.fechasVacianTitulo = true;
+    c.agenciaOculta = true;
     c.switches = {{QStringLiteral("CkSinFaltante"), QStringLiteral("Incluir doc. sin faltante"), false}};
     return c;
 }

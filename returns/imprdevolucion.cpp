@@ -332,7 +332,8 @@ Valor ImprDevolucion::detalle(const QString &nombre, const ContextoImpresion &c)
         if (!b.isNull() && !img.loadFromData(b.toByteArray(), "JPG")) img.loadFromData(b.toByteArray(), "BMP");
         if (img.isNull()) return Valor::nada();
         Valor v = Valor::imagenDe(img);
-        if (const DatoFormato *d = m_formato ? m_formato->dato(nombre) : nullptr) {
+        const DatoFormato *d = m_trabajo && m_trabajo->formato() ? m_trabajo->formato()->dato(nombre) : nullptr;
+        if (d) {
             v.ancho = d->lon.value_or(0);
             v.alto = d->fsize.value_or(0);
         }
@@ -407,9 +408,9 @@ TrabajoImpresion::Resultado ImprDevolucion::rendere(const QString &pdf, bool con
                                                                                       QStringLiteral(" Devolucion No. ")) +
                prefijo() + numero();
     if (pdf.isEmpty()) t.preparar = preparar;
-    m_formato = Formato::cargue(m_conn, m_tipo, pref);
+    m_trabajo = &t;
     const TrabajoImpresion::Resultado r = t.imprima();
-    m_formato.reset();
+    m_trabajo = nullptr;
     return r;
 }
 

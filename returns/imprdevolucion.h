@@ -5,7 +5,6 @@
 // currency, "0000" after F10, else the return's own, never a fallback), the copies of a press
 // (no copy count, no audit row), and the return's PDF for its deliveries by e-mail and gateway.
 
-#include "printing/formato.h"
 #include "printing/impresiondocumento.h"
 #include "printing/trabajoimpresion.h"
 #include "sales/entregaventa.h"
@@ -94,7 +93,7 @@ private:
     bool m_anulada = false;
     QList<QVariantMap> m_contablesC, m_contablesN;
     QList<int> m_renglon;
-    std::optional<Formato> m_formato; // the layout of the rendering under way (picture sizes)
+    const TrabajoImpresion *m_trabajo = nullptr; // the rendering under way (its layout sizes pictures)
     // The code read for the rendering under way (none outside one).
     mutable std::optional<QString> m_cude;
     bool m_renderizando = false;

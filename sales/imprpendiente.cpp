@@ -204,3 +204,12 @@ Valor ImprPendiente::detalle(const QString &nombre, const ContextoImpresion &c)
     }
     return {};
 }
+
+CifrasImpresion ImprPendiente::cifras() const
+{
+    CifrasImpresion c;
+    c.sumas = {{QStringLiteral("TOTAL PENDIENTE ITEM"), QStringLiteral("SALDO PENDIENTE")},
+               {QStringLiteral("TOTAL ITEM"), QStringLiteral("TOTAL PENDIENTE")}};
+    c.columnas = {{QStringLiteral("TOTAL PENDIENTE"), QStringLiteral("SELECT PEND_TOTAL FROM PENDIENTE_VENTAS WHERE PEND_ID = ?")}};
+    return c;
+}

@@ -34,6 +34,8 @@ public:
     Valor encabezado(const QString &nombre, const ContextoImpresion &c) override;
     Valor detalle(const QString &nombre, const ContextoImpresion &c) override;
     OpcionesMotor opciones() const;
+    // The pending lines add up to the pending balance, all the lines to the document's total.
+    CifrasImpresion cifras() const override;
 
 private:
     QString m_corte;

@@ -251,16 +251,6 @@ QString Puntos::sin_datos_vendedores()
     return QStringLiteral("No hay datos que cumplan con los rangos indicados.");
 }
 
-void Puntos::abra_clientes(ClientDataSet &ds, const RangoClientes &r)
-{
-    const auto s = sentencia_clientes(r);
-    ds.close();
-    ds.setCommandText(s.first);
-    ds.setParams(s.second);
-    ds.setPacketRecords(-1);
-    ds.open();
-}
-
 QPair<QString, QVariantList> Puntos::sentencia_clientes(const RangoClientes &r)
 {
     QString desde = r.desde.trimmed(), hasta = r.hasta.trimmed();
@@ -274,6 +264,17 @@ QPair<QString, QVariantList> Puntos::sentencia_clientes(const RangoClientes &r)
                 (r.por_nombre ? QStringLiteral("NOMBRE") : QStringLiteral("NIT")) + (r.movimiento ? QStringLiteral(", FECHA") : QString()),
             {desde, hasta, r.fecha1, r.fecha2, r.sin_puntos ? QStringLiteral("S") : QStringLiteral("N"),
              r.movimiento ? QStringLiteral("S") : QStringLiteral("N")}};
+}
+
+void Puntos::lea_reporte_clientes(ClientDataSet &ds, const RangoClientes &r)
+{
+    const auto s = sentencia_clientes(r);
+    ds.close();
+    ds.setConnection(&fdm->Velmora);
+    ds.setCommandText(s.first);
+    ds.setParams(s.second);
+    ds.setPacketRecords(-1);
+    ds.open();
 }
 
 QList<QVariantMap> Puntos::reporte_clientes(const RangoClientes &r)
@@ -525,7 +526,7 @@ bool RedencionPuntos::cambie_cliente(const QString &nit)
     QString nombre;
     FbConnection::guarded([&] { nombre = fdmter ? fdmter->nombre_cliente(n) : QString(); });
     if (nombre.isEmpty()) {
-        dialogs().info(QStringLiteral("Cliente no encontrado."));
+        dialogs().warning(QStringLiteral("Cliente no encontrado."));
         fila.setValue(QStringLiteral("PTRE_NIT"), QString());
         m_saldo = 0;
         lea_premios();

@@ -88,10 +88,9 @@ struct RangoClientes
     bool movimiento = false, sin_puntos = false, por_nombre = false;
 };
 QList<QVariantMap> reporte_clientes(const RangoClientes &r);
-// Its statement and parameters (the report panel's grid reads them).
+// Its statement and parameters, and the rows read into a dataset (the report panel's grid).
 QPair<QString, QVariantList> sentencia_clientes(const RangoClientes &r);
-// Opens the customers' points report of the range in a dataset, every row fetched.
-void abra_clientes(ClientDataSet &ds, const RangoClientes &r);
+void lea_reporte_clientes(ClientDataSet &ds, const RangoClientes &r);
 // The salespeople's points report: both codes empty are 0 .. 99999; one empty is refused with
 // the conversion message (`error`).
 struct RangoVendedores

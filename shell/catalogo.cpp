@@ -3,6 +3,7 @@
 #include <memory>
 #include "shell/dm.h"
 #include "platform/clientdataset.h"
+#include "platform/dialogservice.h"
 
 CatalogoGrilla::CatalogoGrilla(const QString &nombre, const QString &sql, const QString &tabla, const QString &clave,
                                QVariantMap defectos, QObject *parent)
@@ -77,7 +78,8 @@ bool CatalogoGrilla::revise()
             const QVariant v = m_ds->rowValue(r, m_ds->fieldIndex(c));
             if (v.isNull() || v.toString().trimmed().isEmpty()) {
                 m_ds->setRecNo(r);
-                fdm->ManejarClientError(*m_ds, QStringLiteral("El campo %1 debe tener un valor").arg(c));
+                if (!mensaje_requeridos.isEmpty()) dialogs().info(mensaje_requeridos);
+                else fdm->ManejarClientError(*m_ds, QStringLiteral("El campo %1 debe tener un valor").arg(c));
                 return false;
             }
         }

@@ -37,6 +37,8 @@ public:
     void libres(const QStringList &campos) { m_libres = campos; }
     // Columns a written row must hold (checked by F2; a new row is posted before it is typed).
     void requeridos(const QStringList &campos) { m_requeridos = campos; }
+    // The catalog's own message for a row lacking a required column (empty: the field's name).
+    QString mensaje_requeridos;
     // Columns that identify a row in memory when the key alone does not (a subgroup's group).
     void indice(const QStringList &campos);
     // Further columns without which a new row is dropped like one without its key.

@@ -50,10 +50,18 @@ bool TChequeoSaldos::recalcule(int *hechos)
     QList<QPair<QString, QString>> lista_articulos;
     if (!FbConnection::guarded([&] { lista_articulos = articulos(); })) return false;
     const QDate desde = fecha.isValid() ? fecha : QDate(1900, 1, 1);
-    const auto recalcule_articulo = [&](const QString &codigo) {
-        // This connection's rows of the work table only: other workstations keep theirs.
-        fdm->Velmora.execute(QStringLiteral("DELETE FROM DOCUMENTOS_ARREGLAR_COSTO WHERE DOAC_CONEXION = CURRENT_CONNECTION"));
-        fdm->Velmora.execute(QStringLiteral("EXECUTE PROCEDURE CHEQUEO_INVENTARIO_FECHA(?, ?, ?, ?)"), {codigo, codigo, desde, norma});
+    // The work table is emptied before each article, of this connection's rows only (other
+    // workstations keep theirs). Inside a transaction its deleted rows stay in the connection's
+    // index range until the end, so after the first article only the one before is deleted:
+    // its rows are all that the connection has left there. One statement an article.
+    const auto recalcule_articulo = [&](const QString &codigo, const QString *anterior) {
+        fdm->Velmora.execute(
+            QStringLiteral("EXECUTE BLOCK (A TYPE OF COLUMN ARTICULO.ARTI_COD = ?, ANTERIOR TYPE OF COLUMN ARTICULO.ARTI_COD = ?, "
+                           "DESDE DATE = ?, NORMA INTEGER = ?) AS BEGIN "
+                           "IF (ANTERIOR IS NULL) THEN DELETE FROM DOCUMENTOS_ARREGLAR_COSTO WHERE DOAC_CONEXION = CURRENT_CONNECTION; "
+                           "ELSE DELETE FROM DOCUMENTOS_ARREGLAR_COSTO WHERE DOAC_CONEXION = CURRENT_CONNECTION AND ARTI_COD = :ANTERIOR; "
+                           "EXECUTE PROCEDURE CHEQUEO_INVENTARIO_FECHA(:A, :A, :DESDE, :NORMA); END"),
+            {codigo, anterior ? QVariant(*anterior) : QVariant(), desde, norma});
     };
     const qsizetype bloque = std::max(1, articulos_por_bloque);
     for (qsizetype i = 0; i < lista_articulos.size(); i += bloque) {
@@ -64,7 +72,7 @@ bool TChequeoSaldos::recalcule(int *hechos)
                 FbTransaction t(fdm->Velmora);
                 for (qsizetype k = i; k < fin; ++k) {
                     if (avance) avance(lista_articulos[k].first, lista_articulos[k].second);
-                    recalcule_articulo(lista_articulos[k].first);
+                    recalcule_articulo(lista_articulos[k].first, k > i ? &lista_articulos[k - 1].first : nullptr);
                 }
                 t.commit();
             },
@@ -75,7 +83,7 @@ bool TChequeoSaldos::recalcule(int *hechos)
             for (qsizetype k = i; k < fin; ++k) {
                 if (!FbConnection::guarded([&] {
                         FbTransaction t(fdm->Velmora);
-                        recalcule_articulo(lista_articulos[k].first);
+                        recalcule_articulo(lista_articulos[k].first, nullptr);
                         t.commit();
                     }))
                     return false;

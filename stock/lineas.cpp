@@ -465,7 +465,7 @@ QDate TEdicionLineas::fecha() const
 void TEdicionLineas::refuse(const QString &texto)
 {
     mensaje = texto;
-    if (!texto.isEmpty()) dialogs().message(DialogService::Information, texto);
+    if (!texto.isEmpty()) dialogs().message(DialogService::Warning, texto);
 }
 
 void TEdicionLineas::avise()
@@ -583,6 +583,9 @@ bool TEdicionLineas::poste()
     }
     if (!r.mensaje.isEmpty()) dialogs().message(DialogService::Information, r.mensaje);
     m_reglas.recalcule(linea, m_variante, impuestos_incluidos());
+    // The lines dataset may have left its insert or edit meanwhile (a cancel of its own, a
+    // refresh): the open line takes its row again before it is written.
+    if (m_doc.detalle.state() == ClientDataSet::Browse) reanude();
     TCapturaDocumento::copie(m_doc.detalle, linea);
     m_doc.detalle.post();
     m_estado = Estado::Consulta;

@@ -23,11 +23,9 @@ bool TOrdenSugeridaInv::lea(const QString &dias)
     propuesta.close();
     bool entero = false;
     const int n = dias.trimmed().toInt(&entero);
-    if (!entero) {
-        // What the database answers to a days value that is not a whole number.
-        fdm->ManejarError(QStringLiteral("conversion error from string \"") + dias + QStringLiteral("\""));
-        return false;
-    }
+    // A days value that is not a whole number reads nothing (the window says so once the box is
+    // left): the list stays empty.
+    if (!entero) return false;
     propuesta.setCommandText(QStringLiteral("select * from orden_sugerida_totali(?, ?, ?)"));
     propuesta.setParams({bodega, fdm->hoy(), n});
     return FbConnection::guarded([&] {

@@ -238,7 +238,7 @@ bool Tfcontabiliza::abra(int tipo, int id)
         core.nombre_mandante = Tcontabiliza::nombre_tercero_de(nit);
         m_nomMandante->setText(core.nombre_mandante);
         if (!nit.isEmpty() && core.nombre_mandante.isEmpty())
-            dialogs().info(QStringLiteral("Tercero Inactivo o no encontrado."));
+            dialogs().warning(QStringLiteral("Tercero Inactivo o no encontrado."));
     });
     // Widths in characters, so account codes, NITs, concepts and amounts show whole.
     const int caracteres[] = {12, 14, 6, 6, 32, 10, 9, 13, 6, 15, 15};

@@ -6,6 +6,7 @@
 #include "parties/dmter.h"
 #include "platform/clientdataset.h"
 #include "platform/dbgrid.h"
+#include "platform/datasetmodel.h"
 #include "platform/windowregistry.h"
 #include "shell/dm.h"
 #include "shell/ui/ventanas.h"
@@ -72,6 +73,8 @@ void Tfartxcli::Actualizar()
                           "IVA", "TOTAL"},
                          {"Identificación", "NOMBRE", "Sucursal", "DV", "Teléfonos", "Ciudad", "Zona", "Cant.", "Unitario",
                           "Base", "IVA", "Total"});
+    for (const char *c : {"UNITARIO", "BASE", "IVA", "TOTAL"})
+        m_grilla->dataSetModel()->setMascara(QLatin1String(c), QStringLiteral("#,###.00"));
     m_grilla->setSumas({QStringLiteral("CANTIDAD"), QStringLiteral("BASE"), QStringLiteral("IVA"), QStringLiteral("TOTAL")});
 }
 

@@ -6,6 +6,7 @@
 #include "shell/ui/ventanas.h"
 #include "platform/clientdataset.h"
 #include "platform/dbgrid.h"
+#include "platform/datasetmodel.h"
 #include "platform/windowregistry.h"
 #include "shell/dm.h"
 
@@ -111,6 +112,8 @@ void Tfconsprecios::Actualizar()
     m_ds->first();
     m_grilla->setDataSet(m_ds.get(), {"LISTANOM", "PRECIOB", "IVAPORC", "IVAMONTO", "TOTAL", "AUTOM", "DIG", "CANTMIN"},
                          {"Lista", "Base", "Iva%", "IVA monto", "Total", "Auto", "Redon.", "Cant.Mínima"});
+    for (const char *c : {"PRECIOB", "IVAMONTO", "TOTAL"})
+        m_grilla->dataSetModel()->setMascara(QLatin1String(c), QStringLiteral("#,###.00"));
     if (m_minimo->isVisible() && fdmart)
         m_minimo->setText(QString::number(fdmart->precio_minimo(m_articulo, u, QStringLiteral("S"), 1), 'f', 2));
 }

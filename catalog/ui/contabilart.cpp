@@ -1,4 +1,5 @@
 #include "catalog/ui/contabilart.h"
+#include "platform/campodigitado.h"
 
 #include "shell/ui/campocuenta.h"
 #include "catalog/contabilart.h"
@@ -140,7 +141,7 @@ void Tfcontabilart::deje(bool niif, const QString &columna)
     QString texto = e->text().trimmed();
     if (numero) {
         const ValorDigitado vd = Digitado::numero(e->property("columna").toString(), texto);
-        if (!Digitado::acepte(vd)) {
+        if (!acepte_campo(vd, e)) {
             muestre();
             return;
         }
@@ -151,6 +152,8 @@ void Tfcontabilart::deje(bool niif, const QString &columna)
         if (texto.startsWith(QLatin1Char('?')) && (niif || !TContabilart::validadas().contains(columna)))
             texto = CampoCuenta::revise(this, texto, d.text(columna).trimmed(), niif, false);
         d.setValue(columna, texto.isEmpty() ? QVariant() : QVariant(texto));
+        // An account the chart refused (its box said why) takes the keyboard back.
+        if (!texto.isEmpty() && d.text(columna).trimmed() != texto) devuelva_teclado(e);
     }
     muestre();
 }

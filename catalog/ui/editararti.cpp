@@ -1,4 +1,5 @@
 #include "catalog/ui/editararti.h"
+#include "platform/campodigitado.h"
 #include "catalog/listascatalogo.h"
 
 #include "catalog/dmart.h"
@@ -141,7 +142,10 @@ void TFEditararti::construya()
             m_codigo->setText(m_core.codigo());
             return;
         }
-        if (!cargue(nuevo)) m_codigo->setText(m_core.codigo());
+        if (!cargue(nuevo)) {
+            m_codigo->setText(m_core.codigo());
+            devuelva_teclado(m_codigo);
+        }
     });
 
     // Coded choices: the lookups read from the database, and the fixed ones.
@@ -748,7 +752,7 @@ bool TFEditararti::tome()
             else if (m_fechas.contains(it.key())) {
                 const QDate d = QDate::fromString(t, QLatin1String(kFormatoFecha));
                 if (!d.isValid()) {
-                    dialogs().info(QStringLiteral("'") + t + QStringLiteral("' no es una fecha válida (aaaa/mm/dd)."));
+                    dialogs().warning(QStringLiteral("'") + t + QStringLiteral("' no es una fecha válida (aaaa/mm/dd)."));
                     e->setFocus();
                     return false;
                 }

@@ -180,12 +180,28 @@ TFExistencias::TFExistencias(QWidget *parent)
         s->setRange(0, 1e9);
         s->setDecimals(2);
     }
-    gs->addWidget(new QLabel(QStringLiteral("Stand:"), m_panelStand), 0, 0);
-    gs->addWidget(m_stand, 0, 1);
-    gs->addWidget(new QLabel(QStringLiteral("Máximo:"), m_panelStand), 1, 0);
-    gs->addWidget(m_max, 1, 1);
-    gs->addWidget(new QLabel(QStringLiteral("Mínimo:"), m_panelStand), 2, 0);
-    gs->addWidget(m_min, 2, 1);
+    auto *standArticulo = new QLabel(m_panelStand);
+    standArticulo->setObjectName(QStringLiteral("stand_articulo"));
+    auto *standBodega = new QLabel(m_panelStand);
+    standBodega->setObjectName(QStringLiteral("stand_bodega"));
+    gs->addWidget(new QLabel(QStringLiteral("Artículo:"), m_panelStand), 0, 0);
+    gs->addWidget(standArticulo, 0, 1);
+    gs->addWidget(new QLabel(QStringLiteral("Bodega:"), m_panelStand), 1, 0);
+    gs->addWidget(standBodega, 1, 1);
+    gs->addWidget(new QLabel(QStringLiteral("Stand:"), m_panelStand), 2, 0);
+    gs->addWidget(m_stand, 2, 1);
+    gs->addWidget(new QLabel(QStringLiteral("Máximo:"), m_panelStand), 3, 0);
+    gs->addWidget(m_max, 3, 1);
+    gs->addWidget(new QLabel(QStringLiteral("Mínimo:"), m_panelStand), 4, 0);
+    gs->addWidget(m_min, 4, 1);
+    auto *bStand = new QPushButton(QStringLiteral("F2:Grabar"), m_panelStand);
+    bStand->setObjectName(QStringLiteral("GrabarStand"));
+    connect(bStand, &QPushButton::clicked, this, &TFExistencias::GrabeStand);
+    gs->addWidget(bStand, 5, 0);
+    auto *bCancelaStand = new QPushButton(QStringLiteral("Esc:Canc."), m_panelStand);
+    bCancelaStand->setObjectName(QStringLiteral("CancelarStand"));
+    connect(bCancelaStand, &QPushButton::clicked, m_panelStand, &QWidget::hide);
+    gs->addWidget(bCancelaStand, 5, 1);
     static_cast<QVBoxLayout *>(m_panelStand->layout())->addLayout(gs);
     m_cuerpo->addWidget(m_panelStand);
 
@@ -203,6 +219,14 @@ TFExistencias::TFExistencias(QWidget *parent)
     m_grillaSeriales->setObjectName(QStringLiteral("grilla_seriales"));
     m_panelSeriales->layout()->addWidget(m_sinExistencia);
     m_panelSeriales->layout()->addWidget(m_grillaSeriales);
+    auto *bMovSerial = new QPushButton(QStringLiteral("F7:Mov."), m_panelSeriales);
+    bMovSerial->setObjectName(QStringLiteral("MovSerial"));
+    connect(bMovSerial, &QPushButton::clicked, this, &TFExistencias::Movimiento);
+    m_panelSeriales->layout()->addWidget(bMovSerial);
+    auto *bCierraSeriales = new QPushButton(QStringLiteral("Esc:Cerrar"), m_panelSeriales);
+    bCierraSeriales->setObjectName(QStringLiteral("CerrarSeriales"));
+    connect(bCierraSeriales, &QPushButton::clicked, m_panelSeriales, &QWidget::hide);
+    m_panelSeriales->layout()->addWidget(bCierraSeriales);
     m_cuerpo->addWidget(m_panelSeriales);
 
     // Expiry of a batch.
@@ -219,6 +243,10 @@ TFExistencias::TFExistencias(QWidget *parent)
     auto *bCierra = new QPushButton(QStringLiteral("Esc:Cerrar"), m_panelVence);
     connect(bCierra, &QPushButton::clicked, m_panelVence, &QWidget::hide);
     m_panelVence->layout()->addWidget(bCierra);
+    auto *bMovLote = new QPushButton(QStringLiteral("F7:Movimiento"), m_panelLotes);
+    bMovLote->setObjectName(QStringLiteral("MovLote"));
+    connect(bMovLote, &QPushButton::clicked, this, &TFExistencias::Movimiento);
+    m_panelLotes->layout()->addWidget(bMovLote);
     auto *bMod = new QPushButton(QStringLiteral("F5:Mod.Vence"), m_panelLotes);
     bMod->setObjectName(QStringLiteral("ModVence"));
     connect(bMod, &QPushButton::clicked, this, &TFExistencias::ModVence);
@@ -346,6 +374,9 @@ void TFExistencias::Consulta()
     m_ds->first();
     m_grilla->setDataSet(m_ds.get(), kCampos, kTitulos);
     m_grilla->dataSetModel()->setEditable(true);
+    for (const char *c : {"EXISTENCIA", "RESERVADO", "ORDENADO", "PROMEDIO", "VENTAMES", "VENTAANO", "CANTCMP", "COMPRA"})
+        m_grilla->dataSetModel()->setMascara(QLatin1String(c), QStringLiteral("#,###.##"));
+    m_grilla->dataSetModel()->setMascara(QStringLiteral("SUGERIDO"), QStringLiteral("#,###.00"));
     m_grilla->setSumas({QStringLiteral("EXISTENCIA")});
     const QString anos = fdm->configuracion(QStringLiteral("INVENTARIO"), QStringLiteral("EXISTENCIAS"),
                                             QStringLiteral("NUMERO DE DIAS PARA HISTORICO DE VENTA DEL ANO ANTERIOR EN "
@@ -391,7 +422,7 @@ void TFExistencias::precio_cambiado(bool niif)
     const double p = QLocale().toDouble(e->text().trimmed(), &ok);
     const double q = ok ? p : e->text().trimmed().toDouble(&ok);
     if (!ok) {
-        dialogs().info(QStringLiteral("'") + e->text() + QStringLiteral("' no es un valor numérico válido."));
+        dialogs().warning(QStringLiteral("'") + e->text() + QStringLiteral("' no es un valor numérico válido."));
         e->setFocus();
         return;
     }
@@ -430,6 +461,8 @@ void TFExistencias::Stands()
     m_max->setValue(s.value(1).toDouble());
     m_min->setValue(s.value(2).toDouble());
     m_panelStand->setProperty("bodega", b);
+    m_panelStand->findChild<QLabel *>(QStringLiteral("stand_articulo"))->setText(m_articulo);
+    m_panelStand->findChild<QLabel *>(QStringLiteral("stand_bodega"))->setText(b);
     m_panelStand->show();
     m_stand->setFocus();
 }

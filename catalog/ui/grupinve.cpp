@@ -94,6 +94,8 @@ TFGrupinve::TFGrupinve(TGrupinve *gi, QWidget *parent)
     m_filtro->setSourceModel(m_vistaSub);
     m_filtro->setFilterKeyColumn(9);
     m_sub->setVista(m_filtro);
+    // The group column only filters the rows: it is not shown.
+    m_sub->setColumnHidden(9, true);
     m_sub->setProperty("nombre_archivo", t("SubGrInv"));
     if (fdm && fdm->duracion_busqueda > 0) m_sub->setTiempoBusqueda(fdm->duracion_busqueda);
     estilo_grilla(m_sub);

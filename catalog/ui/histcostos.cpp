@@ -5,6 +5,7 @@
 #include "catalog/dmart.h"
 #include "platform/clientdataset.h"
 #include "platform/dbgrid.h"
+#include "platform/datasetmodel.h"
 #include "platform/tablagrafico.h"
 #include "platform/windowregistry.h"
 #include "shell/dm.h"
@@ -68,6 +69,7 @@ void Tfhistcostos::Actualizar()
     LecturasArticulo::variacion_costos(*m_ds, m_articulo, m_desde->date(), m_moneda->isChecked());
     m_vista->setDataSet(m_ds.get(), {"FECHA", "COSTO", "TIPODOC", "NUMERODOC"},
                         {"Fecha", "Costo Ultimo", "Tipo Doc.", "Número Doc."});
+    m_vista->grilla()->dataSetModel()->setMascara(QStringLiteral("COSTO"), QStringLiteral("#,###.00"));
 }
 
 void Tfhistcostos::Historico()

@@ -60,6 +60,7 @@ void Tfhistprecios::Actualizar()
 {
     LecturasArticulo::cambios_precio(*m_ds, m_articulo, m_lista, m_desde->date());
     m_vista->setDataSet(m_ds.get(), {"CAPR_FECHA", "CAPR_PRECIO", "CAPR_USUARIO"}, {"Fecha", "Precio", "Usuario"});
+    m_vista->grilla()->dataSetModel()->setMascara(QStringLiteral("CAPR_PRECIO"), QStringLiteral("#,###.00"));
     m_vista->grilla()->setSumas({QStringLiteral("CAPR_PRECIO")});
     if (m_vista->graficoVisible()) m_vista->muestre(true);
 }

@@ -1,4 +1,5 @@
 #include "catalog/ui/preciosart.h"
+#include "platform/campodigitado.h"
 
 #include "catalog/dmart.h"
 #include "shell/ui/navegador.h"
@@ -307,7 +308,7 @@ void Tfpreciosart::tome_cabecera(const QString &nombre)
     QString campo = qobject_cast<QLabel *>(e->property("etiqueta").value<QObject *>())->text();
     if (campo.endsWith(QLatin1Char(':'))) campo.chop(1);
     const ValorDigitado d = Digitado::numero(campo, e->text());
-    if (!Digitado::acepte(d)) {
+    if (!acepte_campo(d, e)) {
         muestre_cabecera();
         return;
     }

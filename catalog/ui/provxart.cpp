@@ -357,7 +357,7 @@ void TFartxprov::GrabeCambio()
     bool ok = false;
     const double costo = m_costo->text().trimmed().toDouble(&ok);
     if (!ok) {
-        dialogs().info(QStringLiteral("'") + m_costo->text() + QStringLiteral("' no es un valor numérico válido."));
+        dialogs().warning(QStringLiteral("'") + m_costo->text() + QStringLiteral("' no es un valor numérico válido."));
         m_costo->setFocus();
         return;
     }

@@ -318,13 +318,10 @@ RETURNS (
 AS
 DECLARE f DOUBLE PRECISION;
 DECLARE tiva VARCHAR(5);
-DECLARE excluido CHAR(1);
 DECLARE sucursal VARCHAR(10);
 DECLARE contado CHAR(1);
 DECLARE vence_t DATE;
 DECLARE nroitems INTEGER;
-DECLARE total_base NUMERIC(15,4);
-DECLARE total_iva NUMERIC(15,4);
 DECLARE lineas INTEGER;
 BEGIN
   SELECT F.PREF_PRE, F.FACT_NUMERO, F.TERC_NIT, T.TERC_NOM, V.VEND_NOMBRE, P.PTVT_NOMBRE, F.BODE_COD, B.BODE_NOM,
@@ -386,36 +383,15 @@ BEGIN
   CAMBIO = IIF(contado = 'S' AND RECIBIDO > 0, RECIBIDO - TOTALPAGAR, 0);
   TOTIMPBOLSA = 0; TOTINALC = 0; SUMAINALC = 0; AIUADMON = 0; AIUIMPRE = 0; AIUUTIL = 0; COMIPORC = 0; COMIMONTO = 0;
   -- Sums by VAT code (0 to 14), exempt and taxed bases, line discounts, weights.
-  SUMA0 = 0; SUMA1 = 0; SUMA2 = 0; SUMA3 = 0; SUMA4 = 0; SUMA5 = 0; SUMA6 = 0; SUMA7 = 0; SUMA8 = 0; SUMA9 = 0;
-  SUMA10 = 0; SUMA11 = 0; SUMA12 = 0; SUMA13 = 0; SUMA14 = 0;
-  IVA0 = 0; IVA1 = 0; IVA2 = 0; IVA3 = 0; IVA4 = 0; IVA5 = 0; IVA6 = 0; IVA7 = 0; IVA8 = 0; IVA9 = 0;
-  IVA10 = 0; IVA11 = 0; IVA12 = 0; IVA13 = 0; IVA14 = 0;
-  SUMAEX = 0; SUMAGR = 0; INGTERCEROS = 0;
-  FOR SELECT D.FADE_TIVA, COALESCE(T.TAIV_EXCLUIDO, 'N'),
-             CAST(SUM(D.FADE_TOTAL - D.FADE_IVAMONTO - D.FADE_CONSUMO) / :f AS NUMERIC(15,4)),
-             CAST(SUM(D.FADE_IVAMONTO) / :f AS NUMERIC(15,4))
-        FROM FACTURAS_DETALLE D LEFT JOIN TARIFA_IVA T ON T.TAIV_COD = D.FADE_TIVA
-       WHERE D.FACT_ID = :ID GROUP BY 1, 2
-        INTO :tiva, :excluido, :total_base, :total_iva DO
-  BEGIN
-    IF (excluido = 'S') THEN SUMAEX = SUMAEX + total_base;
-    ELSE IF (total_iva <> 0) THEN SUMAGR = SUMAGR + total_base;
-    IF (tiva = '0') THEN BEGIN SUMA0 = SUMA0 + total_base; IVA0 = IVA0 + total_iva; END
-    ELSE IF (tiva = '1') THEN BEGIN SUMA1 = SUMA1 + total_base; IVA1 = IVA1 + total_iva; END
-    ELSE IF (tiva = '2') THEN BEGIN SUMA2 = SUMA2 + total_base; IVA2 = IVA2 + total_iva; END
-    ELSE IF (tiva = '3') THEN BEGIN SUMA3 = SUMA3 + total_base; IVA3 = IVA3 + total_iva; END
-    ELSE IF (tiva = '4') THEN BEGIN SUMA4 = SUMA4 + total_base; IVA4 = IVA4 + total_iva; END
-    ELSE IF (tiva = '5') THEN BEGIN SUMA5 = SUMA5 + total_base; IVA5 = IVA5 + total_iva; END
-    ELSE IF (tiva = '6') THEN BEGIN SUMA6 = SUMA6 + total_base; IVA6 = IVA6 + total_iva; END
-    ELSE IF (tiva = '7') THEN BEGIN SUMA7 = SUMA7 + total_base; IVA7 = IVA7 + total_iva; END
-    ELSE IF (tiva = '8') THEN BEGIN SUMA8 = SUMA8 + total_base; IVA8 = IVA8 + total_iva; END
-    ELSE IF (tiva = '9') THEN BEGIN SUMA9 = SUMA9 + total_base; IVA9 = IVA9 + total_iva; END
-    ELSE IF (tiva = '10') THEN BEGIN SUMA10 = SUMA10 + total_base; IVA10 = IVA10 + total_iva; END
-    ELSE IF (tiva = '11') THEN BEGIN SUMA11 = SUMA11 + total_base; IVA11 = IVA11 + total_iva; END
-    ELSE IF (tiva = '12') THEN BEGIN SUMA12 = SUMA12 + total_base; IVA12 = IVA12 + total_iva; END
-    ELSE IF (tiva = '13') THEN BEGIN SUMA13 = SUMA13 + total_base; IVA13 = IVA13 + total_iva; END
-    ELSE IF (tiva = '14') THEN BEGIN SUMA14 = SUMA14 + total_base; IVA14 = IVA14 + total_iva; END
-  END
+  INGTERCEROS = 0;
+  SELECT SUMAEX, SUMAGR, SUMA0, SUMA1, SUMA2, SUMA3, SUMA4, SUMA5, SUMA6, SUMA7, SUMA8, SUMA9, SUMA10, SUMA11,
+         SUMA12, SUMA13, SUMA14, IVA0, IVA1, IVA2, IVA3, IVA4, IVA5, IVA6, IVA7, IVA8, IVA9, IVA10, IVA11,
+         IVA12, IVA13, IVA14
+    FROM TOTALES_TARIFA_IVA('FACTURAS_DETALLE', 'FACT_ID', :ID, 'FADE', 'D.FADE_TOTAL - D.FADE_IVAMONTO - D.FADE_CONSUMO',
+         NULL, 'N', NULL, NULL, :f)
+    INTO :SUMAEX, :SUMAGR, :SUMA0, :SUMA1, :SUMA2, :SUMA3, :SUMA4, :SUMA5, :SUMA6, :SUMA7, :SUMA8, :SUMA9,
+         :SUMA10, :SUMA11, :SUMA12, :SUMA13, :SUMA14, :IVA0, :IVA1, :IVA2, :IVA3, :IVA4, :IVA5, :IVA6, :IVA7,
+         :IVA8, :IVA9, :IVA10, :IVA11, :IVA12, :IVA13, :IVA14;
   SELECT COUNT(*), CAST(COALESCE(SUM(D.FADE_DTOMONTO * D.FADE_CANT), 0) / :f AS NUMERIC(15,4)),
          CAST(COALESCE(SUM(D.FADE_DTOM1), 0) / :f AS NUMERIC(15,4)), CAST(COALESCE(SUM(D.FADE_DTOM2), 0) / :f AS NUMERIC(15,4)),
          CAST(COALESCE(SUM(D.FADE_DTOM3), 0) / :f AS NUMERIC(15,4)), COALESCE(SUM(D.FADE_CAJAS), 0),

@@ -59,6 +59,8 @@ QString nota_credito_dispapeles(const DocumentoFE &doc)
             .value(QStringLiteral("tipoDocumentoFacturaModificada"), QStringLiteral("1"))
             .value(QStringLiteral("prefijoFacturaModificada"), ref.fila ? ref.fila->prefijo : QString())
             .raw(QStringLiteral("consecutivoFacturaModificada"), numero_o_texto(ref.fila ? sin_ceros(ref.fila->numero) : QString()))
+            .value(QStringLiteral("cufeFacturaModificada"), ref.fila ? ref.fila->cufe : QString())
+            .value(QStringLiteral("fechaFacturaModificada"), ref.fila ? fecha_guiones(QVariant(ref.fila->fecha)) : QString())
             .endObject()
             .endArray();
     }

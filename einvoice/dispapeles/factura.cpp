@@ -9,6 +9,48 @@
 
 namespace ComposicionFE {
 
+namespace {
+// One additional field of the document or of a line.
+void campo_dp(JsonWriter &j, const QString &nombre, const QString &valor, int orden_campo)
+{
+    j.beginObject()
+        .value(QStringLiteral("nombreCampo"), nombre)
+        .value(QStringLiteral("valorCampo"), valor)
+        .raw(QStringLiteral("seccion"), QStringLiteral("0"))
+        .raw(QStringLiteral("orden"), QString::number(orden_campo))
+        .endObject();
+}
+
+// The additional fields: the note, the company's and the payment's texts, and in a foreign
+// currency the totals in pesos.
+void campos_adicionales_dp(JsonWriter &j, const FacturaFE &fe)
+{
+    const double trm = fe.cabecera.trm;
+    const bool divisa = trm != 1;
+    const QString obs = fe.notas, pie = observacion_fel(1), cabeza = observacion_fel(2);
+    const auto campo = [&](const QString &nombre, const QString &valor, int orden_campo) { campo_dp(j, nombre, valor, orden_campo); };
+    if (divisa || !obs.isEmpty() || !pie.isEmpty() || !cabeza.isEmpty()) {
+        j.beginArray(QStringLiteral("listaCamposAdicionales"));
+        if (!obs.isEmpty()) campo(QStringLiteral("observacion"), obs, 0);
+        if (!cabeza.isEmpty()) campo(QStringLiteral("empresa"), cabeza, 0);
+        if (!pie.isEmpty()) campo(QStringLiteral("pago"), pie, 0);
+        if (divisa) {
+            const auto cop = [&](double valor) { return monto(division(valor, trm)); };
+            campo(QStringLiteral("TotalesCop.FctConvCop"), monto(trm), 0);
+            campo(QStringLiteral("TotalesCop.MonedaCop"), fe.cabecera.moneda, 0);
+            campo(QStringLiteral("TotalesCop.SubTotalCop"), cop(fe.totales.subtotal), 0);
+            campo(QStringLiteral("TotalesCop.MntDctoCop"), cop(fe.totales.descuento), 0);
+            campo(QStringLiteral("TotalesCop.MntRcgoCop"), cop(fe.totales.extra), 0);
+            campo(QStringLiteral("TotalesCop.TotalBrutoFacturaCop"), cop(fe.totales.subtotal), 0);
+            campo(QStringLiteral("TotalesCop.TotIvaCop"), cop(fe.totales.iva), 0);
+            campo(QStringLiteral("TotalesCop.TotalNetoFacturaCop"), cop(fe.totales.total), 0);
+            campo(QStringLiteral("TotalesCop.VlrPagarCop"), cop(fe.totales.total), 0);
+        }
+        j.endArray();
+    }
+}
+} // namespace
+
 QString factura_dispapeles(const DocumentoFE &doc)
 {
     const FacturaFE fe = lea_factura(doc);
@@ -84,34 +126,7 @@ QString factura_dispapeles(const DocumentoFE &doc)
     if (extra > 0) j.raw(QStringLiteral("totalCargos"), monto(extra));
     j.endObject();
 
-    const QString obs = fe.notas, pie = observacion_fel(1), cabeza = observacion_fel(2);
-    const auto campo = [&](const QString &nombre, const QString &valor, int orden_campo) {
-        j.beginObject()
-            .value(QStringLiteral("nombreCampo"), nombre)
-            .value(QStringLiteral("valorCampo"), valor)
-            .raw(QStringLiteral("seccion"), QStringLiteral("0"))
-            .raw(QStringLiteral("orden"), QString::number(orden_campo))
-            .endObject();
-    };
-    if (divisa || !obs.isEmpty() || !pie.isEmpty() || !cabeza.isEmpty()) {
-        j.beginArray(QStringLiteral("listaCamposAdicionales"));
-        if (!obs.isEmpty()) campo(QStringLiteral("observacion"), obs, 0);
-        if (!cabeza.isEmpty()) campo(QStringLiteral("empresa"), cabeza, 0);
-        if (!pie.isEmpty()) campo(QStringLiteral("pago"), pie, 0);
-        if (divisa) {
-            const auto cop = [&](double valor) { return monto(division(valor, trm)); };
-            campo(QStringLiteral("TotalesCop.FctConvCop"), monto(trm), 0);
-            campo(QStringLiteral("TotalesCop.MonedaCop"), fe.cabecera.moneda, 0);
-            campo(QStringLiteral("TotalesCop.SubTotalCop"), cop(fe.totales.subtotal), 0);
-            campo(QStringLiteral("TotalesCop.MntDctoCop"), cop(fe.totales.descuento), 0);
-            campo(QStringLiteral("TotalesCop.MntRcgoCop"), cop(fe.totales.extra), 0);
-            campo(QStringLiteral("TotalesCop.TotalBrutoFacturaCop"), cop(fe.totales.subtotal), 0);
-            campo(QStringLiteral("TotalesCop.TotIvaCop"), cop(fe.totales.iva), 0);
-            campo(QStringLiteral("TotalesCop.TotalNetoFacturaCop"), cop(fe.totales.total), 0);
-            campo(QStringLiteral("TotalesCop.VlrPagarCop"), cop(fe.totales.total), 0);
-        }
-        j.endArray();
-    }
+    campos_adicionales_dp(j, fe);
     const QString medio = medio_pago_dian(fe.cabecera.forma_pago);
     j.beginArray(QStringLiteral("listaMediosPagos"))
         .beginObject()
@@ -130,8 +145,8 @@ QString factura_dispapeles(const DocumentoFE &doc)
     o.tras_tipo = [&](const LineaFE &l) {
         if (!divisa) return;
         j.beginArray(QStringLiteral("listaCamposAdicionales"));
-        campo(QStringLiteral("Vlrunitariootradivisa"), monto(division(l.precio, trm)), 20);
-        campo(QStringLiteral("Vlrsubtotalotradivisa"), monto(division(l.subtotal, trm)), 20);
+        campo_dp(j, QStringLiteral("Vlrunitariootradivisa"), monto(division(l.precio, trm)), 20);
+        campo_dp(j, QStringLiteral("Vlrsubtotalotradivisa"), monto(division(l.subtotal, trm)), 20);
         j.endArray();
     };
     o.tasa_inalc = [](const LineaFE &l) { return l.inalc_porc; };

@@ -52,6 +52,8 @@ QString nota_cliente_dispapeles(const DocumentoFE &doc)
             .value(QStringLiteral("tipoDocumentoFacturaModificada"), QStringLiteral("1"))
             .value(QStringLiteral("prefijoFacturaModificada"), n.prefijo_factura)
             .raw(QStringLiteral("consecutivoFacturaModificada"), numero_o_texto(sin_ceros(n.numero_factura)))
+            .value(QStringLiteral("cufeFacturaModificada"), n.factura_cufe)
+            .value(QStringLiteral("fechaFacturaModificada"), fecha_guiones(QVariant(n.factura_fecha)))
             .endObject()
             .endArray();
     } else {

@@ -9,6 +9,44 @@
 
 namespace ComposicionFE {
 
+namespace {
+// The additional fields: the supplier's origin and the note's observation.
+void campos_proveedor_dp(JsonWriter &j, const DocumentoCompraFE &x)
+{
+    const auto d = [&](const char *c) { return x.d(c); };
+    j.beginArray(QStringLiteral("listaCamposAdicionales"));
+    j.beginObject()
+        .value(QStringLiteral("nombreCampo"), QStringLiteral("TIPO_PROCEDENCIA"))
+        .value(QStringLiteral("valorCampo"), d("RESIDENTE") == QLatin1String("S") ? QStringLiteral("01") : QStringLiteral("02"))
+        .raw(QStringLiteral("seccion"), QStringLiteral("0"))
+        .raw(QStringLiteral("orden"), QStringLiteral("0"))
+        .endObject();
+    if (!d("OBS").isEmpty())
+        j.beginObject()
+            .value(QStringLiteral("nombreCampo"), QStringLiteral("Observaciones"))
+            .value(QStringLiteral("valorCampo"), d("OBS"))
+            .raw(QStringLiteral("seccion"), QStringLiteral("0"))
+            .raw(QStringLiteral("orden"), QStringLiteral("0"))
+            .endObject();
+    j.endArray();
+}
+
+// The extra value as a charge of the note's amount.
+void cargo_proveedor_dp(JsonWriter &j, double extra, double monto_)
+{
+    // A charge's share of a zero amount is 0.00.
+    if (extra > 0)
+        j.beginArray(QStringLiteral("listaCargos"))
+            .beginObject()
+            .value(QStringLiteral("codigoCargo"), QStringLiteral("01"))
+            .value(QStringLiteral("descripcion"), QStringLiteral("Valor Extra"))
+            .raw(QStringLiteral("porcentajeCargo"), monto(division(extra, monto_) * 100))
+            .raw(QStringLiteral("valorCargo"), monto(extra))
+            .endObject()
+            .endArray();
+}
+} // namespace
+
 // The supplier notes: the credit note (type 10, adjusting its support document) and the debit
 // note (type 7, a support document): the account's credentials, one detail line per rate with a
 // base, the note's taxes and withholdings, its charge and its origin. In test mode the debit
@@ -63,6 +101,8 @@ QString nota_proveedor_dispapeles(const DocumentoFE &doc)
             .raw(QStringLiteral("tipoDocumento"), QStringLiteral("0"))
             .value(QStringLiteral("prefijoFacturaModificada"), x.prefijo_ajustado)
             .value(QStringLiteral("tipoDocumentoFacturaModificada"), QStringLiteral("7"))
+            .value(QStringLiteral("cufeFacturaModificada"), x.codigo_ajustado)
+            .value(QStringLiteral("fechaFacturaModificada"), fecha_guiones(x.fecha_ajustado))
             .endObject()
             .endArray();
     }
@@ -85,16 +125,7 @@ QString nota_proveedor_dispapeles(const DocumentoFE &doc)
     }
     j.endObject();
     j.beginArray(QStringLiteral("listaMediosPagos")).beginObject().raw(QStringLiteral("medioPago"), QStringLiteral("1")).endObject().endArray();
-    // A charge's share of a zero amount is 0.00.
-    if (extra > 0)
-        j.beginArray(QStringLiteral("listaCargos"))
-            .beginObject()
-            .value(QStringLiteral("codigoCargo"), QStringLiteral("01"))
-            .value(QStringLiteral("descripcion"), QStringLiteral("Valor Extra"))
-            .raw(QStringLiteral("porcentajeCargo"), monto(division(extra, monto_) * 100))
-            .raw(QStringLiteral("valorCargo"), monto(extra))
-            .endObject()
-            .endArray();
+    cargo_proveedor_dp(j, extra, monto_);
 
     // The taxes 34 and 35 of the note, when they have amounts: after the exempt line's VAT (the
     // line's rate of tax 35 first, as its own text) and among the note's taxes (its rate last).
@@ -154,21 +185,7 @@ QString nota_proveedor_dispapeles(const DocumentoFE &doc)
     }
     j.endArray();
 
-    j.beginArray(QStringLiteral("listaCamposAdicionales"));
-    j.beginObject()
-        .value(QStringLiteral("nombreCampo"), QStringLiteral("TIPO_PROCEDENCIA"))
-        .value(QStringLiteral("valorCampo"), d("RESIDENTE") == QLatin1String("S") ? QStringLiteral("01") : QStringLiteral("02"))
-        .raw(QStringLiteral("seccion"), QStringLiteral("0"))
-        .raw(QStringLiteral("orden"), QStringLiteral("0"))
-        .endObject();
-    if (!d("OBS").isEmpty())
-        j.beginObject()
-            .value(QStringLiteral("nombreCampo"), QStringLiteral("Observaciones"))
-            .value(QStringLiteral("valorCampo"), d("OBS"))
-            .raw(QStringLiteral("seccion"), QStringLiteral("0"))
-            .raw(QStringLiteral("orden"), QStringLiteral("0"))
-            .endObject();
-    j.endArray();
+    campos_proveedor_dp(j, x);
 
     // The note's taxes: VAT by rate, the taxes 34 and 35, then the withholdings at source, on VAT
     // and ICA (self-withheld).

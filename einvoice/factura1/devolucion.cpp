@@ -27,6 +27,59 @@ SumaIva suma_nota(const DocumentoFE &doc, const BasesIva &bases, double porcenta
     s.base += numero(no.value(0)) + numero(si.value(0)) - numero(si.value(1));
     return s;
 }
+// The withholdings at source (its base with the consumption tax when the setting says so), on
+// VAT and ICA, each when it has an amount.
+void retenciones_nota_f1(ImpuestosF1 &imp, const TotalesFE &tot)
+{
+    if (tot.fuente.monto != 0) {
+        const bool con_consumo = conf_facturas("INCLUIR IMPOCONSUMO EN BASE DE LA RETENCION EN LA FUENTE") == QLatin1String("SI");
+        imp.bloque({{"baseimpuestos", monto(con_consumo ? tot.subtotal : tot.subtotal - tot.consumo)},
+                {"tipoImpuesto", QStringLiteral("06")},
+                {"tasa", monto4(tot.fuente.porcentaje)},
+                {"importe", monto(tot.fuente.monto)}});
+    }
+    if (tot.iva_retenido.monto != 0)
+        imp.bloque({{"baseimpuestos", monto(tot.iva)},
+                {"tipoImpuesto", QStringLiteral("05")},
+                {"tasa", monto(tot.iva_retenido.porcentaje)},
+                {"importe", monto(tot.iva_retenido.monto)}});
+    if (tot.ica.monto != 0)
+        imp.bloque({{"baseimpuestos", monto(tot.subtotal)},
+                {"tipoImpuesto", QStringLiteral("07")},
+                {"tasa", monto4(tot.ica.porcentaje / 10)},
+                {"importe", monto(tot.ica.monto)}});
+}
+
+// The foot discount and the extra value as a charge.
+void descuento_cargo_nota_f1(LineasF1 &f, const TotalesFE &tot)
+{
+    if (tot.descuento != 0) {
+        f.linea(QStringLiteral("<Descuentos>"));
+        f.abre("T", "Des");
+        f.e("TT", "llaveComprobante", QStringLiteral("1"));
+        f.e("TT", "razon", QStringLiteral("Descuento pie de factura"));
+        f.e("TT", "coddescuento", QStringLiteral("01"));
+        f.e("TT", "porcentaje", texto(tot.descuento_porc));
+        f.e("TT", "basedescuento", texto(tot.subtotal));
+        f.e("TT", "importe", monto(tot.descuento));
+        f.cierra("T", "Des");
+        f.linea(QStringLiteral("</Descuentos>"));
+    }
+    if (tot.extra > 0) {
+        // A charge on a zero subtotal has no share of it: 0.00.
+        f.linea(QStringLiteral("<Cargos>"));
+        f.abre("T", "Car");
+        f.e("TT", "llaveComprobante", QStringLiteral("1"));
+        f.e("TT", "razon", QStringLiteral("Valor Adicional Factura"));
+        f.e("TT", "coddescuento", QStringLiteral("02"));
+        f.e("TT", "porcentaje", monto(division(tot.extra * 100, tot.subtotal)));
+        f.e("TT", "baserecargo", texto(tot.subtotal));
+        f.e("TT", "importe", monto(tot.extra));
+        f.cierra("T", "Car");
+        f.linea(QStringLiteral("</Cargos>"));
+    }
+}
+
 } // namespace
 
 QString nota_credito_factura1(const DocumentoFE &doc)
@@ -51,7 +104,7 @@ QString nota_credito_factura1(const DocumentoFE &doc)
     f.linea(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
     f.linea(QStringLiteral("<Factura xmlns=\"http://www.w3.org/2001/XMLSchema-instance\">"));
     f.linea(QStringLiteral("<Encabezado>"));
-    f.e("T", "llavecomprobante", QStringLiteral("1"));
+    f.e("T", "llaveComprobante", QStringLiteral("1"));
     f.e("T", "nitemisor", fe.emisor.nit);
     f.e("T", "codSucursal", fdm->sucursal == 0 ? QStringLiteral("1") : QString::number(fdm->sucursal));
     f.e("T", "tiporeceptor", t.naturaleza == QLatin1String("N") ? QStringLiteral("2") : QStringLiteral("1"));
@@ -62,7 +115,7 @@ QString nota_credito_factura1(const DocumentoFE &doc)
     f.e("T", "obligacionesfiscalesreceptor", t.responsabilidad);
     f.e("T", "tributoreceptor", QStringLiteral("01"));
     f.r("T", "regimenreceptor", enc(t.regimen == QLatin1String("05") ? QStringLiteral("48") : QStringLiteral("49")));
-    f.r("T", "nombrereceptor", enc(texto(doc.dato(QStringLiteral("NOMTERCERO")))));
+    f.r("T", "nombrereceptor", enc(nota.nombre_impreso));
     receptor_f1(f, t, c);
     f.e("T", "telefonoreceptor", fe.comprador.telefono);
     f.e("T", "telefonomovilreceptor", fe.comprador.celular);
@@ -155,7 +208,6 @@ QString nota_credito_factura1(const DocumentoFE &doc)
     // The tax summary, its blocks numbered without gaps.
     f.abre("Ts", "Impuestos");
     ImpuestosF1 imp{f};
-    const auto bloque = [&](const QList<QPair<const char *, QString>> &propios) { imp.bloque(propios); };
     imp.iva(tot, cero, s19, s5);
     if (tot.consumo != 0)
         for (const QVariantList &a : fdm->Velmora.select(
@@ -170,50 +222,10 @@ QString nota_credito_factura1(const DocumentoFE &doc)
                                                                "WHERE DEVT_ID = ? AND ARTI_COD = ?"),
                                                 {id, conf_pos("CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR")})),
                      tot.bolsa);
-    if (tot.fuente.monto != 0) {
-        const bool con_consumo = conf_facturas("INCLUIR IMPOCONSUMO EN BASE DE LA RETENCION EN LA FUENTE") == QLatin1String("SI");
-        bloque({{"baseimpuestos", monto(con_consumo ? tot.subtotal : tot.subtotal - tot.consumo)},
-                {"tipoImpuesto", QStringLiteral("06")},
-                {"tasa", monto4(tot.fuente.porcentaje)},
-                {"importe", monto(tot.fuente.monto)}});
-    }
-    if (tot.iva_retenido.monto != 0)
-        bloque({{"baseimpuestos", monto(tot.iva)},
-                {"tipoImpuesto", QStringLiteral("05")},
-                {"tasa", monto(tot.iva_retenido.porcentaje)},
-                {"importe", monto(tot.iva_retenido.monto)}});
-    if (tot.ica.monto != 0)
-        bloque({{"baseimpuestos", monto(tot.subtotal)},
-                {"tipoImpuesto", QStringLiteral("07")},
-                {"tasa", monto4(tot.ica.porcentaje / 10)},
-                {"importe", monto(tot.ica.monto)}});
+    retenciones_nota_f1(imp, tot);
     f.cierra("Ts", "Impuestos");
 
-    if (tot.descuento != 0) {
-        f.linea(QStringLiteral("<Descuentos>"));
-        f.abre("T", "Des");
-        f.e("TT", "llaveComprobante", QStringLiteral("1"));
-        f.e("TT", "razon", QStringLiteral("Descuento pie de factura"));
-        f.e("TT", "coddescuento", QStringLiteral("01"));
-        f.e("TT", "porcentaje", texto(tot.descuento_porc));
-        f.e("TT", "basedescuento", texto(tot.subtotal));
-        f.e("TT", "importe", monto(tot.descuento));
-        f.cierra("T", "Des");
-        f.linea(QStringLiteral("</Descuentos>"));
-    }
-    if (tot.extra > 0) {
-        // A charge on a zero subtotal has no share of it: 0.00.
-        f.linea(QStringLiteral("<Cargos>"));
-        f.abre("T", "Car");
-        f.e("TT", "llaveComprobante", QStringLiteral("1"));
-        f.e("TT", "razon", QStringLiteral("Valor Adicional Factura"));
-        f.e("TT", "coddescuento", QStringLiteral("02"));
-        f.e("TT", "porcentaje", monto(division(tot.extra * 100, tot.subtotal)));
-        f.e("TT", "baserecargo", texto(tot.subtotal));
-        f.e("TT", "importe", monto(tot.extra));
-        f.cierra("T", "Car");
-        f.linea(QStringLiteral("</Cargos>"));
-    }
+    descuento_cargo_nota_f1(f, tot);
     f.linea(QStringLiteral("</Factura>"));
     return f.texto;
 }

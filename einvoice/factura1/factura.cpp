@@ -10,27 +10,12 @@
 
 namespace ComposicionFE {
 
-QString factura_factura1(const DocumentoFE &doc)
+namespace {
+// The receiver: its kind, ids, tax data, names, place and contact as the invoice sends them.
+void receptor_factura_f1(LineasF1 &f, const FacturaFE &fe, const TerceroFE &t, const Ciudad &c, bool contingencia)
 {
-    const FacturaFE fe = lea_factura(doc);
-    const qlonglong id = doc.id.toLongLong();
-    const bool contingencia = doc.contingencia.trimmed() == QLatin1String("S");
-    const QString nit = fe.comprador.nit;
-    const QString n = numero_documento(doc);
-    const auto enc = [](const QString &t) { return Tfdm::Htmlencode(t); };
-    const TerceroFE t = tercero(nit);
-    const Ciudad c = ciudad_tercero(nit);
-    LineasF1 f;
-
-    f.linea(QStringLiteral("<Factura xmlns=\"http://www.w3.org/2001/XMLSchema-instance\">"));
-    f.linea(QStringLiteral("<Encabezado>"));
-    f.e("", "llaveComprobante", QStringLiteral("1"));
-    f.e("T", "nitemisor", fe.emisor.nit);
-    if (fdm->sucursal == 0)
-        f.e("T", "codSucursal", QStringLiteral("1"));
-    else
-        f.e("s", "codSucursal", QString::number(fdm->sucursal));
-    f.e("T", "ciiuemisor", fe.emisor.actividad);
+    const auto enc = [](const QString &x) { return Tfdm::Htmlencode(x); };
+    const QString &nit = fe.comprador.nit;
     f.e("T", "tiporeceptor", t.naturaleza == QLatin1String("N") ? QStringLiteral("2") : QStringLiteral("1"));
     f.e("T", "tipoDocRec", t.codigo_id);
     // The receiver's id: its accounting NIT when it has another one, else the invoice's NIT
@@ -63,6 +48,80 @@ QString factura_factura1(const DocumentoFE &doc)
     f.e("T", "telefonomovilreceptor", fe.comprador.celular);
     f.e("T", "mailreceptor", t.correo);
     if (!t.email.isEmpty()) f.e("T", "mailreceptorcontacto", t.email);
+}
+// The foot discount (with a negative extra value) and the extra value as a charge.
+void descuentos_y_cargos_f1(LineasF1 &f, const TotalesFE &totales)
+{
+    const double extra = totales.extra;
+    const double subtotal = totales.subtotal;
+    if (totales.descuento != 0 || extra < 0) {
+        f.abre("Tssss", "Descuentos");
+        f.abre("Tssssss", "Des");
+        f.e("TTssss", "llaveComprobante", QStringLiteral("1"));
+        f.e("TTssss", "razon", QStringLiteral("Descuento pie de factura"));
+        f.e("TTssss", "coddescuento", QStringLiteral("01"));
+        f.e("TTTss", "porcentaje", extra < 0 ? monto(division(totales.descuento - extra, subtotal) * 100) : texto(totales.descuento_porc));
+        f.e("TTTss", "basedescuento", texto(totales.subtotal));
+        f.e("TTTss", "importe", monto(extra < 0 ? totales.descuento - extra : totales.descuento));
+        f.cierra("Tssssss", "Des");
+        f.cierra("Tssss", "Descuentos");
+    }
+    if (extra > 0) {
+        f.abre("Tssss", "Cargos");
+        f.abre("Tssssss", "Car");
+        f.e("TTssss", "llaveComprobante", QStringLiteral("1"));
+        f.e("TTssss", "razon", QStringLiteral("Valor Adicional Factura"));
+        f.e("TTssss", "coddescuento", QStringLiteral("02"));
+        f.e("TTTss", "porcentaje", monto(division(extra * 100, subtotal)));
+        f.e("TTTss", "baserecargo", texto(totales.subtotal));
+        f.e("TTTss", "importe", monto(extra));
+        f.cierra("Tssssss", "Car");
+        f.cierra("Tssss", "Cargos");
+    }
+}
+// The withholdings: outside contingency always, with zeros where there is none.
+void retenciones_f1(ImpuestosF1 &imp, const TotalesFE &totales, bool contingencia)
+{
+    const QString z = QStringLiteral("0.00");
+    if (totales.fuente.monto != 0 || !contingencia)
+        imp.bloque({{"tipoImpuesto", QStringLiteral("06")},
+                {"sssssssss|baseimpuestos", monto(totales.subtotal - totales.consumo)},
+                {"tasa", totales.fuente.monto != 0 ? monto4(totales.fuente.porcentaje) : z},
+                {"importe", monto(totales.fuente.monto)}});
+    if (totales.iva_retenido.monto != 0 || !contingencia)
+        imp.bloque({{"tipoImpuesto", QStringLiteral("05")},
+                {"sssss|baseimpuestos", monto(totales.iva)},
+                {"tasa", totales.iva_retenido.monto != 0 ? monto(totales.iva_retenido.porcentaje) : z},
+                {"importe", monto(totales.iva_retenido.monto)}});
+    if (totales.ica.monto != 0 || !contingencia)
+        imp.bloque({{"tipoImpuesto", QStringLiteral("07")},
+                {"sssss|baseimpuestos", monto(totales.subtotal)},
+                {"tasa", totales.ica.monto != 0 ? monto4(totales.ica.porcentaje / 10) : QStringLiteral("0.0000")},
+                {"importe", monto(totales.ica.monto)}});
+}
+} // namespace
+
+QString factura_factura1(const DocumentoFE &doc)
+{
+    const FacturaFE fe = lea_factura(doc);
+    const qlonglong id = doc.id.toLongLong();
+    const bool contingencia = doc.contingencia.trimmed() == QLatin1String("S");
+    const QString nit = fe.comprador.nit;
+    const QString n = numero_documento(doc);
+    const TerceroFE t = tercero(nit);
+    const Ciudad c = ciudad_tercero(nit);
+    LineasF1 f;
+
+    f.linea(QStringLiteral("<Factura xmlns=\"http://www.w3.org/2001/XMLSchema-instance\">"));
+    f.linea(QStringLiteral("<Encabezado>"));
+    f.e("", "llaveComprobante", QStringLiteral("1"));
+    f.e("T", "nitemisor", fe.emisor.nit);
+    if (fdm->sucursal == 0)
+        f.e("T", "codSucursal", QStringLiteral("1"));
+    else
+        f.e("s", "codSucursal", QString::number(fdm->sucursal));
+    f.e("T", "ciiuemisor", fe.emisor.actividad);
+    receptor_factura_f1(f, fe, t, c, contingencia);
     if (contingencia) {
         f.e("T", "tipocomprobante", conf_facturas("TIPO DE CONTINGENCIA FACTURA ELECTRONICA A APLICAR"));
         f.e("T", "ncidfact", fe.cabecera.prefijo + n);
@@ -165,56 +224,15 @@ QString factura_factura1(const DocumentoFE &doc)
     // The tax summary, its blocks numbered without gaps.
     f.abre("Ts", "Impuestos");
     ImpuestosF1 imp{f};
-    const auto bloque = [&](const QList<QPair<const char *, QString>> &propios) { imp.bloque(propios); };
-    const QString z = QStringLiteral("0.00");
     imp.iva(fe.totales, cero, s19, s5);
     const QString bolsa = conf_pos("CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR");
     if (fe.totales.consumo != 0)
         for (const auto &a : consumo_por_articulo(doc, bolsa)) imp.unitario("02", a.first, a.second);
     if (fe.totales.bolsa != 0) imp.unitario("22", cantidad_bolsas(doc, bolsa), fe.totales.bolsa);
-    // The withholdings: outside contingency always, with zeros where there is none.
-    if (fe.totales.fuente.monto != 0 || !contingencia)
-        bloque({{"tipoImpuesto", QStringLiteral("06")},
-                {"sssssssss|baseimpuestos", monto(fe.totales.subtotal - fe.totales.consumo)},
-                {"tasa", fe.totales.fuente.monto != 0 ? monto4(fe.totales.fuente.porcentaje) : z},
-                {"importe", monto(fe.totales.fuente.monto)}});
-    if (fe.totales.iva_retenido.monto != 0 || !contingencia)
-        bloque({{"tipoImpuesto", QStringLiteral("05")},
-                {"sssss|baseimpuestos", monto(fe.totales.iva)},
-                {"tasa", fe.totales.iva_retenido.monto != 0 ? monto(fe.totales.iva_retenido.porcentaje) : z},
-                {"importe", monto(fe.totales.iva_retenido.monto)}});
-    if (fe.totales.ica.monto != 0 || !contingencia)
-        bloque({{"tipoImpuesto", QStringLiteral("07")},
-                {"sssss|baseimpuestos", monto(fe.totales.subtotal)},
-                {"tasa", fe.totales.ica.monto != 0 ? monto4(fe.totales.ica.porcentaje / 10) : QStringLiteral("0.0000")},
-                {"importe", monto(fe.totales.ica.monto)}});
+    retenciones_f1(imp, fe.totales, contingencia);
     f.cierra("Ts", "Impuestos");
 
-    const double subtotal = fe.totales.subtotal;
-    if (fe.totales.descuento != 0 || extra < 0) {
-        f.abre("Tssss", "Descuentos");
-        f.abre("Tssssss", "Des");
-        f.e("TTssss", "llaveComprobante", QStringLiteral("1"));
-        f.e("TTssss", "razon", QStringLiteral("Descuento pie de factura"));
-        f.e("TTssss", "coddescuento", QStringLiteral("01"));
-        f.e("TTTss", "porcentaje", extra < 0 ? monto(division(fe.totales.descuento - extra, subtotal) * 100) : texto(fe.totales.descuento_porc));
-        f.e("TTTss", "basedescuento", texto(fe.totales.subtotal));
-        f.e("TTTss", "importe", monto(extra < 0 ? fe.totales.descuento - extra : fe.totales.descuento));
-        f.cierra("Tssssss", "Des");
-        f.cierra("Tssss", "Descuentos");
-    }
-    if (extra > 0) {
-        f.abre("Tssss", "Cargos");
-        f.abre("Tssssss", "Car");
-        f.e("TTssss", "llaveComprobante", QStringLiteral("1"));
-        f.e("TTssss", "razon", QStringLiteral("Valor Adicional Factura"));
-        f.e("TTssss", "coddescuento", QStringLiteral("02"));
-        f.e("TTTss", "porcentaje", monto(division(extra * 100, subtotal)));
-        f.e("TTTss", "baserecargo", texto(fe.totales.subtotal));
-        f.e("TTTss", "importe", monto(extra));
-        f.cierra("Tssssss", "Car");
-        f.cierra("Tssss", "Cargos");
-    }
+    descuentos_y_cargos_f1(f, fe.totales);
     f.linea(QStringLiteral("</Factura>"));
     return f.texto;
 }

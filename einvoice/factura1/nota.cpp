@@ -10,24 +10,14 @@
 
 namespace ComposicionFE {
 
-// The customer debit (type 92) and credit (91) notes: one document for both, its lines by the
-// note's split of exempt and taxed bases (or one line of the whole amount), its taxes and its
-// charge; declared and written in UTF-8, every value escaped.
-QString nota_cliente_factura1(const DocumentoFE &doc)
+namespace {
+
+// The customer: its kind, ids, tax data, names, place and contact.
+void receptor_nota_f1(LineasF1 &f, const NotaClienteFE &n)
 {
-    const NotaClienteFE n = lea_nota_cliente(doc);
     const QString &nit = n.nit;
     const TerceroFE &t = n.cliente;
     const Ciudad &c = n.ciudad;
-    const QString nd = n.debito ? QStringLiteral("nd") : QStringLiteral("nc");
-    n.exija_factura(doc);
-    LineasF1 f;
-    f.linea(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
-    f.linea(QStringLiteral("<Factura xmlns=\"http://www.w3.org/2001/XMLSchema-instance\">"));
-    f.linea(QStringLiteral("<Encabezado>"));
-    f.e("T", "llavecomprobante", QStringLiteral("1"));
-    f.e("T", "nitemisor", n.emisor.nit);
-    f.e("T", "codSucursal", fdm->sucursal == 0 ? QStringLiteral("1") : QString::number(fdm->sucursal));
     f.e("T", "tiporeceptor", t.naturaleza == QLatin1String("N") ? QStringLiteral("2") : QStringLiteral("1"));
     f.e("T", "tipoDocRec", t.codigo_id);
     f.e("T", "nitreceptor", !t.nit_contable.isEmpty() && t.nit_contable != nit ? t.nit_contable : nit);
@@ -51,6 +41,79 @@ QString nota_cliente_factura1(const DocumentoFE &doc)
     f.e("T", "telefonomovilreceptor", n.celular);
     f.e("T", "mailreceptor", t.correo);
     if (!t.email.isEmpty()) f.e("T", "mailreceptorcontacto", t.email);
+}
+
+// The lines: one per non-zero amount of the split (exempt, 19, 5, 16 %), numbered without gaps;
+// without a split, one line of the whole amount.
+void detalle_nota_f1(LineasF1 &f, const NotaClienteFE &n)
+{
+    const double monto_ = n.monto, iva = n.iva, impupm = n.ultraprocesado;
+    f.abre("Ts", "Detalle");
+    const auto det = [&](int id, double importe, double impuesto, double tasa) {
+        f.abre("T", "Det");
+        f.e("TT", "llaveComprobante", QStringLiteral("1"));
+        f.e("TT", "idConcepto", QString::number(id));
+        f.e("TT", "cantidad", QStringLiteral("1.00"));
+        f.e("TT", "unidadmedida", QStringLiteral("94"));
+        f.e("TT", "preciounitario", monto(importe));
+        f.e("TT", "descripcion", n.concepto);
+        f.e("TT", "identificacionproductos", QStringLiteral("01"));
+        f.e("TT", "importe", monto(importe));
+        f.e("TT", "baseimpuestos", monto(importe));
+        f.e("TT", "impuestolinea", monto(impuesto));
+        f.e("TT", "tasa", monto(tasa));
+        f.e("TT", "tipo", QStringLiteral("01"));
+    };
+    const struct
+    {
+        double base, iva, tasa;
+    } partes[] = {{n.exento, 0, 0}, {n.base[0], n.iva_tarifa[0], 19}, {n.base[1], n.iva_tarifa[1], 5}, {n.base[2], n.iva_tarifa[2], 16}};
+    int linea = 0;
+    for (const auto &p : partes)
+        if (p.base != 0) {
+            det(++linea, p.base, p.iva, p.tasa);
+            f.cierra("T", "Det");
+        }
+    if (linea == 0) {
+        det(1, monto_, iva, n.iva_porc);
+        if (impupm != 0) {
+            f.e("TT", "baseimpuestos2", monto(monto_));
+            f.e("TT", "impuestolinea2", monto(impupm));
+            f.e("TT", "tasa2", monto(n.ultraprocesado_porc));
+            f.e("TT", "tipo2", QStringLiteral("35"));
+        }
+        if (n.descuento != 0) {
+            f.abre("TT", "DescuentosLinea");
+            f.e("TTT", "detDesc", QStringLiteral("1"));
+            f.e("TTT", "idlineaDescuento", QStringLiteral("1"));
+            f.e("TTT", "importedescuentodet", monto(n.descuento));
+            f.e("TTT", "basedescuentodet", monto(monto_));
+            f.e("TTT", "porcentajedescdet", monto(n.descuento_porc));
+            f.cierra("TT", "DescuentosLinea");
+        }
+        f.cierra("T", "Det");
+    }
+    f.cierra("Ts", "Detalle");
+}
+
+} // namespace
+
+// The customer debit (type 92) and credit (91) notes: one document for both, its lines by the
+// note's split of exempt and taxed bases (or one line of the whole amount), its taxes and its
+// charge; declared and written in UTF-8, every value escaped.
+QString nota_cliente_factura1(const DocumentoFE &doc)
+{
+    const NotaClienteFE n = lea_nota_cliente(doc);
+    const QString nd = n.debito ? QStringLiteral("nd") : QStringLiteral("nc");
+    n.exija_factura(doc);
+    LineasF1 f;
+    f.linea(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    f.linea(QStringLiteral("<Factura xmlns=\"http://www.w3.org/2001/XMLSchema-instance\">"));
+    f.linea(QStringLiteral("<Encabezado>"));
+    f.e("T", "llaveComprobante", QStringLiteral("1"));
+    f.e("T", "nitemisor", n.emisor.nit);
+    f.e("T", "codSucursal", fdm->sucursal == 0 ? QStringLiteral("1") : QString::number(fdm->sucursal));
+    receptor_nota_f1(f, n);
     f.e("T", "tipocomprobante", n.debito ? QStringLiteral("92") : QStringLiteral("91"));
     if (!n.resolucion.isEmpty()) f.e("T", "noresolucion", n.resolucion);
     f.e("T", "prefijo", doc.prefijo);
@@ -98,54 +161,7 @@ QString nota_cliente_factura1(const DocumentoFE &doc)
     }
     f.linea(QStringLiteral("</Encabezado>"));
 
-    // The lines: one per non-zero amount of the split (exempt, 19, 5, 16 %), numbered without
-    // gaps; without a split, one line of the whole amount.
-    f.abre("Ts", "Detalle");
-    const auto det = [&](int id, double importe, double impuesto, double tasa) {
-        f.abre("T", "Det");
-        f.e("TT", "llaveComprobante", QStringLiteral("1"));
-        f.e("TT", "idConcepto", QString::number(id));
-        f.e("TT", "cantidad", QStringLiteral("1.00"));
-        f.e("TT", "unidadmedida", QStringLiteral("94"));
-        f.e("TT", "preciounitario", monto(importe));
-        f.e("TT", "descripcion", n.concepto);
-        f.e("TT", "identificacionproductos", QStringLiteral("01"));
-        f.e("TT", "importe", monto(importe));
-        f.e("TT", "baseimpuestos", monto(importe));
-        f.e("TT", "impuestolinea", monto(impuesto));
-        f.e("TT", "tasa", monto(tasa));
-        f.e("TT", "tipo", QStringLiteral("01"));
-    };
-    const struct
-    {
-        double base, iva, tasa;
-    } partes[] = {{n.exento, 0, 0}, {n.base[0], n.iva_tarifa[0], 19}, {n.base[1], n.iva_tarifa[1], 5}, {n.base[2], n.iva_tarifa[2], 16}};
-    int linea = 0;
-    for (const auto &p : partes)
-        if (p.base != 0) {
-            det(++linea, p.base, p.iva, p.tasa);
-            f.cierra("T", "Det");
-        }
-    if (linea == 0) {
-        det(1, monto_, iva, n.iva_porc);
-        if (impupm != 0) {
-            f.e("TT", "baseimpuestos2", monto(monto_));
-            f.e("TT", "impuestolinea2", monto(impupm));
-            f.e("TT", "tasa2", monto(n.ultraprocesado_porc));
-            f.e("TT", "tipo2", QStringLiteral("35"));
-        }
-        if (n.descuento != 0) {
-            f.abre("TT", "DescuentosLinea");
-            f.e("TTT", "detDesc", QStringLiteral("1"));
-            f.e("TTT", "idlineaDescuento", QStringLiteral("1"));
-            f.e("TTT", "importedescuentodet", monto(n.descuento));
-            f.e("TTT", "basedescuentodet", monto(monto_));
-            f.e("TTT", "porcentajedescdet", monto(n.descuento_porc));
-            f.cierra("TT", "DescuentosLinea");
-        }
-        f.cierra("T", "Det");
-    }
-    f.cierra("Ts", "Detalle");
+    detalle_nota_f1(f, n);
 
     // The taxes, numbered without gaps.
     f.abre("Ts", "Impuestos");

@@ -33,30 +33,11 @@ QString entero(const QString &t)
     const qlonglong n = t.trimmed().toLongLong(&ok);
     return ok ? QString::number(n) : t.trimmed();
 }
-} // namespace
-
-QString documento_soporte_factura1(const DocumentoFE &doc)
+// The supplier as the receiver: its kind, ids, tax data, names, place and contact.
+void receptor_soporte_f1(LineasF1 &f, const DocumentoFE &doc, bool nota, const TerceroFE &t, const Ciudad &c)
 {
-    const int tipo = doc.familia ? doc.familia->tipo_documento : 21;
-    const bool nota = tipo == 52 || tipo == 51;
-    const bool ajuste = tipo == 24 || tipo == 52;
-    const qlonglong id = doc.id.toLongLong();
+    const auto enc = [](const QString &x) { return Tfdm::Htmlencode(x); };
     const QString nit = dato_t(doc, "NIT");
-    const auto enc = [](const QString &t) { return Tfdm::Htmlencode(t); };
-    const auto m = [](double v, const char *mask) { return NumberMask::format(v, QLatin1String(mask)); };
-    const TerceroFE t = tercero(nit);
-    const Ciudad c = ciudad_tercero(nit);
-    const QString prefijo = nota ? dato_t(doc, "PREFIJO") : dato_t(doc, "PREF");
-    const QString numero_texto = dato_t(doc, "NUMERO");
-    LineasF1 f;
-
-    // One declared encoding for the whole file (UTF-8, as it is written).
-    f.linea(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
-    f.linea(QStringLiteral("<Factura xmlns=\"http://www.w3.org/2001/XMLSchema-instance\">"));
-    f.linea(QStringLiteral("<Encabezado>"));
-    f.e("T", "llavecomprobante", QStringLiteral("1"));
-    f.e("T", "nitemisor", principal ? principal->nit_compania : QString());
-    f.e("T", "codSucursal", fdm->sucursal == 0 ? QStringLiteral("1") : QString::number(fdm->sucursal));
     f.e("T", "tiporeceptor", t.naturaleza == QLatin1String("N") ? QStringLiteral("2") : QStringLiteral("1"));
     f.e("T", "tipoDocRec", t.codigo_id);
     f.e("T", "nitreceptor", !t.nit_contable.isEmpty() && t.nit_contable != nit ? t.nit_contable : nit);
@@ -72,16 +53,111 @@ QString documento_soporte_factura1(const DocumentoFE &doc)
     // The notes take TERC_EMAIL also for an empty TERC_EMAILFE.
     f.e("T", "mailreceptor", nota && t.correo.isEmpty() ? t.email : t.correo);
     if (!t.email.isEmpty()) f.e("T", "mailreceptorcontacto", t.email);
-    f.e("T", "tipocomprobante", ajuste ? QStringLiteral("95") : QStringLiteral("05"));
-    // The numbering's range compared as integers.
-    f.e("T", "noresolucion", resolucion_numeracion(tipo, prefijo, numero_texto));
-    f.e("T", "prefijo", prefijo);
-    f.e("T", "folio", entero(numero_texto));
-    f.e("T", "fecha", fecha_guion(doc.dato(QStringLiteral("FECHA"))));
-    if (tipo == 24) f.e("T", "fechavencimiento", fecha_guion(doc.dato(QStringLiteral("FECHA"))));
-    f.e("T", "hora", hora_creacion(tipo, id));
-    f.e("T", "xslt", ajuste ? QStringLiteral("9") : QStringLiteral("8"));
-    // The notes' currency and rate; COP at 1 without one.
+}
+
+// A note's bases by its rate: 0 %, 19 %, 5 %.
+struct BaseSoporteF1
+{
+    double base, iva;
+    const char *tasa, *producto;
+};
+
+// The lines: a note's one per rate with a base, else the document's article lines; the note's
+// bases by rate for its taxes.
+QList<BaseSoporteF1> detalle_soporte_f1(LineasF1 &f, const DocumentoFE &doc, int tipo, bool nota)
+{
+    const auto enc = [](const QString &t) { return Tfdm::Htmlencode(t); };
+    const auto m = [](double v, const char *mask) { return NumberMask::format(v, QLatin1String(mask)); };
+    QList<BaseSoporteF1> bases;
+    if (nota) {
+        const double iva = dato_n(doc, "IVAMONTO"), porc = dato_n(doc, "IVAPORC");
+        const double base = dato_n(doc, "MONTO");
+        bases = {{porc == 0 ? base : 0, 0, "0.00", "01"}, {porc == 19 ? base : 0, porc == 19 ? iva : 0, "19.00", "02"},
+                 {porc == 5 ? base : 0, porc == 5 ? iva : 0, "5.00", "03"}};
+        int n = 0;
+        for (const BaseSoporteF1 &b : std::as_const(bases)) {
+            if (b.base == 0) continue;
+            f.abre("T", "Det");
+            f.e("TT", "llaveComprobante", QStringLiteral("1"));
+            f.e("TT", "idConcepto", QString::number(++n));
+            f.e("TT", "cantidad", QStringLiteral("1.00"));
+            f.e("TT", "unidadmedida", QStringLiteral("94"));
+            f.e("TT", "impuestolinea", m(b.iva, "#0.00"));
+            f.e("TT", "tasa", QLatin1String(b.tasa));
+            f.e("TT", "tipo", QStringLiteral("01"));
+            f.e("TT", "baseimpuestos", m(b.base, "#0.00"));
+            f.e("TT", "precioUnitario", m(b.base, "#0.00"));
+            f.e("TT", "identificacionproductos", QLatin1String(b.producto));
+            f.r("TT", "descripcion", enc(dato_t(doc, "CONCEPTO")));
+            f.e("TT", "importe", m(b.base, "#0.00"));
+            f.e("TT", "fechaReporte", fecha_guion(doc.dato(QStringLiteral("FECHA"))));
+            f.e("TT", "codReporte", QStringLiteral("1"));
+            f.e("TT", "extra1", m(b.base, "#0.00"));
+            f.cierra("T", "Det");
+        }
+    } else {
+        for (int i = 0; i < doc.datos.size(); ++i) {
+            if (doc.dato(QStringLiteral("ITEM"), i).isNull()) continue; // a document without lines
+            const double base = tipo == 24 ? dato_n(doc, "TOTAL", i) : dato_n(doc, "SUBTOTIT", i);
+            f.abre("T", "Det");
+            f.e("TT", "llaveComprobante", QStringLiteral("1"));
+            f.e("TT", "idConcepto", QString::number(i + 1));
+            f.e("TT", "cantidad", texto4(dato_n(doc, "CANT", i)));
+            f.e("TT", "unidadmedida", QStringLiteral("94"));
+            f.e("TT", "impuestolinea", m(dato_n(doc, "IVAITMONTO", i), "#0.00"));
+            f.e("TT", "tasa", texto4(dato_n(doc, "IVAPORC", i)));
+            f.e("TT", "tipo", QStringLiteral("01"));
+            f.e("TT", "baseimpuestos", m(base, "#0.00"));
+            f.e("TT", "precioUnitario", m(dato_n(doc, "PRUNIT", i), "#0.00"));
+            f.e("TT", "identificacionproductos", QStringLiteral("01"));
+            f.r("TT", "descripcion", enc(dato_t(doc, "ARTIDES", i)));
+            f.e("TT", "importe", m(base, "#0.00"));
+            f.e("TT", "fechaReporte", fecha_guion(doc.dato(QStringLiteral("FECHA"), i)));
+            f.e("TT", "codReporte", QStringLiteral("1"));
+            f.e("TT", "extra1", m(dato_n(doc, "TOTAL", i), "#,##0.00"));
+            f.cierra("T", "Det");
+        }
+    }
+    return bases;
+}
+// The invoice's and return's totals by rate (the zero rate with the excluded lines).
+struct TarifasSoporteF1
+{
+    double subtotal, base0ex, base19, iva19, base5, iva5;
+};
+
+// The tax summary: a note's VAT by its bases, a simplified invoice's zero VAT, else by rate.
+void impuestos_soporte_f1(LineasF1 &f, const DocumentoFE &doc, int tipo, bool nota, const QList<BaseSoporteF1> &bases,
+                          const TarifasSoporteF1 &t)
+{
+    const auto m = [](double v, const char *mask) { return NumberMask::format(v, QLatin1String(mask)); };
+    f.linea(QStringLiteral("<Impuestos>"));
+    int n = 0;
+    const auto imp = [&](double base, const QString &tasa_, double importe, const char *mask) {
+        f.abre("T", "Imp");
+        f.e("TT", "llaveComprobante", QStringLiteral("1"));
+        f.e("TT", "idImpuesto", QString::number(nota ? 1 : ++n));
+        f.e("TT", "baseimpuestos", m(base, mask));
+        f.e("TT", "tasa", tasa_);
+        f.e("TT", "tipoImpuesto", QStringLiteral("01"));
+        f.e("TT", "importe", m(importe, mask));
+        f.cierra("T", "Imp");
+    };
+    if (nota) {
+        for (const BaseSoporteF1 &b : std::as_const(bases))
+            if (b.base != 0) imp(b.base, QLatin1String(b.tasa), b.iva, "#.00");
+    } else if (tipo == 21 && dato_t(doc, "SIMPLIFICADO") == QLatin1String("S")) {
+        imp(t.subtotal, QStringLiteral("0.00"), 0, "#0.00");
+    } else {
+        if (t.base0ex != 0) imp(t.base0ex, QStringLiteral("0.00"), 0, "#0.00");
+        if (t.iva19 != 0) imp(t.base19, QStringLiteral("19.00"), t.iva19, "#0.00");
+        if (t.iva5 != 0) imp(t.base5, QStringLiteral("5.00"), t.iva5, "#0.00");
+    }
+    f.linea(QStringLiteral("</Impuestos>"));
+}
+// A supplier note's currency and exchange rate; COP at 1 without one (and for the other kinds).
+std::pair<QString, double> moneda_soporte_f1(int tipo, qlonglong id, bool nota)
+{
     QString moneda = QStringLiteral("COP");
     double tasa = 1;
     if (nota) {
@@ -94,6 +170,43 @@ QString documento_soporte_factura1(const DocumentoFE &doc)
         if (!r.value(0).toString().trimmed().isEmpty()) moneda = r.value(0).toString().trimmed();
         if (!r.value(1).isNull() && r.value(1).toDouble() != 0) tasa = r.value(1).toDouble();
     }
+    return {moneda, tasa};
+}
+} // namespace
+
+QString documento_soporte_factura1(const DocumentoFE &doc)
+{
+    const int tipo = doc.familia ? doc.familia->tipo_documento : 21;
+    const bool nota = tipo == 52 || tipo == 51;
+    const bool ajuste = tipo == 24 || tipo == 52;
+    const qlonglong id = doc.id.toLongLong();
+    const QString nit = dato_t(doc, "NIT");
+    const auto m = [](double v, const char *mask) { return NumberMask::format(v, QLatin1String(mask)); };
+    const TerceroFE t = tercero(nit);
+    const Ciudad c = ciudad_tercero(nit);
+    const QString prefijo = nota ? dato_t(doc, "PREFIJO") : dato_t(doc, "PREF");
+    const QString numero_texto = dato_t(doc, "NUMERO");
+    LineasF1 f;
+
+    // One declared encoding for the whole file (UTF-8, as it is written).
+    f.linea(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    f.linea(QStringLiteral("<Factura xmlns=\"http://www.w3.org/2001/XMLSchema-instance\">"));
+    f.linea(QStringLiteral("<Encabezado>"));
+    f.e("T", "llaveComprobante", QStringLiteral("1"));
+    f.e("T", "nitemisor", principal ? principal->nit_compania : QString());
+    f.e("T", "codSucursal", fdm->sucursal == 0 ? QStringLiteral("1") : QString::number(fdm->sucursal));
+    receptor_soporte_f1(f, doc, nota, t, c);
+    f.e("T", "tipocomprobante", ajuste ? QStringLiteral("95") : QStringLiteral("05"));
+    // The numbering's range compared as integers.
+    f.e("T", "noresolucion", resolucion_numeracion(tipo, prefijo, numero_texto));
+    f.e("T", "prefijo", prefijo);
+    f.e("T", "folio", entero(numero_texto));
+    f.e("T", "fecha", fecha_guion(doc.dato(QStringLiteral("FECHA"))));
+    if (tipo == 24) f.e("T", "fechavencimiento", fecha_guion(doc.dato(QStringLiteral("FECHA"))));
+    f.e("T", "hora", hora_creacion(tipo, id));
+    f.e("T", "xslt", ajuste ? QStringLiteral("9") : QStringLiteral("8"));
+    // The notes' currency and rate; COP at 1 without one.
+    const auto [moneda, tasa] = moneda_soporte_f1(tipo, id, nota);
     f.e("T", "moneda", moneda);
     // The subtotal: the invoice's and return's SUBTOTAL; a note's computed Subtotal.
     const double dto = dato_n(doc, "DTOMONTO");
@@ -199,83 +312,10 @@ QString documento_soporte_factura1(const DocumentoFE &doc)
     f.linea(QStringLiteral("</Encabezado>"));
 
     f.linea(QStringLiteral("<Detalle>"));
-    // A note's bases by its rate: 0 %, 19 %, 5 %.
-    struct Base { double base, iva; const char *tasa, *producto; };
-    QList<Base> bases;
-    if (nota) {
-        const double iva = dato_n(doc, "IVAMONTO"), porc = dato_n(doc, "IVAPORC");
-        const double base = dato_n(doc, "MONTO");
-        bases = {{porc == 0 ? base : 0, 0, "0.00", "01"}, {porc == 19 ? base : 0, porc == 19 ? iva : 0, "19.00", "02"},
-                 {porc == 5 ? base : 0, porc == 5 ? iva : 0, "5.00", "03"}};
-        int n = 0;
-        for (const Base &b : std::as_const(bases)) {
-            if (b.base == 0) continue;
-            f.abre("T", "Det");
-            f.e("TT", "llaveComprobante", QStringLiteral("1"));
-            f.e("TT", "idConcepto", QString::number(++n));
-            f.e("TT", "cantidad", QStringLiteral("1.00"));
-            f.e("TT", "unidadmedida", QStringLiteral("94"));
-            f.e("TT", "impuestolinea", m(b.iva, "#0.00"));
-            f.e("TT", "tasa", QLatin1String(b.tasa));
-            f.e("TT", "tipo", QStringLiteral("01"));
-            f.e("TT", "baseimpuestos", m(b.base, "#0.00"));
-            f.e("TT", "precioUnitario", m(b.base, "#0.00"));
-            f.e("TT", "identificacionproductos", QLatin1String(b.producto));
-            f.r("TT", "descripcion", enc(dato_t(doc, "CONCEPTO")));
-            f.e("TT", "importe", m(b.base, "#0.00"));
-            f.e("TT", "fechaReporte", fecha_guion(doc.dato(QStringLiteral("FECHA"))));
-            f.e("TT", "codReporte", QStringLiteral("1"));
-            f.e("TT", "extra1", m(b.base, "#0.00"));
-            f.cierra("T", "Det");
-        }
-    } else {
-        for (int i = 0; i < doc.datos.size(); ++i) {
-            if (doc.dato(QStringLiteral("ITEM"), i).isNull()) continue; // a document without lines
-            const double base = tipo == 24 ? dato_n(doc, "TOTAL", i) : dato_n(doc, "SUBTOTIT", i);
-            f.abre("T", "Det");
-            f.e("TT", "llaveComprobante", QStringLiteral("1"));
-            f.e("TT", "idConcepto", QString::number(i + 1));
-            f.e("TT", "cantidad", texto4(dato_n(doc, "CANT", i)));
-            f.e("TT", "unidadmedida", QStringLiteral("94"));
-            f.e("TT", "impuestolinea", m(dato_n(doc, "IVAITMONTO", i), "#0.00"));
-            f.e("TT", "tasa", texto4(dato_n(doc, "IVAPORC", i)));
-            f.e("TT", "tipo", QStringLiteral("01"));
-            f.e("TT", "baseimpuestos", m(base, "#0.00"));
-            f.e("TT", "precioUnitario", m(dato_n(doc, "PRUNIT", i), "#0.00"));
-            f.e("TT", "identificacionproductos", QStringLiteral("01"));
-            f.r("TT", "descripcion", enc(dato_t(doc, "ARTIDES", i)));
-            f.e("TT", "importe", m(base, "#0.00"));
-            f.e("TT", "fechaReporte", fecha_guion(doc.dato(QStringLiteral("FECHA"), i)));
-            f.e("TT", "codReporte", QStringLiteral("1"));
-            f.e("TT", "extra1", m(dato_n(doc, "TOTAL", i), "#,##0.00"));
-            f.cierra("T", "Det");
-        }
-    }
+    const QList<BaseSoporteF1> bases = detalle_soporte_f1(f, doc, tipo, nota);
     f.linea(QStringLiteral("</Detalle>"));
 
-    f.linea(QStringLiteral("<Impuestos>"));
-    int n = 0;
-    const auto imp = [&](double base, const QString &tasa_, double importe, const char *mask) {
-        f.abre("T", "Imp");
-        f.e("TT", "llaveComprobante", QStringLiteral("1"));
-        f.e("TT", "idImpuesto", QString::number(nota ? 1 : ++n));
-        f.e("TT", "baseimpuestos", m(base, mask));
-        f.e("TT", "tasa", tasa_);
-        f.e("TT", "tipoImpuesto", QStringLiteral("01"));
-        f.e("TT", "importe", m(importe, mask));
-        f.cierra("T", "Imp");
-    };
-    if (nota) {
-        for (const Base &b : std::as_const(bases))
-            if (b.base != 0) imp(b.base, QLatin1String(b.tasa), b.iva, "#.00");
-    } else if (tipo == 21 && dato_t(doc, "SIMPLIFICADO") == QLatin1String("S")) {
-        imp(subtotal, QStringLiteral("0.00"), 0, "#0.00");
-    } else {
-        if (base0ex != 0) imp(base0ex, QStringLiteral("0.00"), 0, "#0.00");
-        if (iva19 != 0) imp(base19, QStringLiteral("19.00"), iva19, "#0.00");
-        if (iva5 != 0) imp(base5, QStringLiteral("5.00"), iva5, "#0.00");
-    }
-    f.linea(QStringLiteral("</Impuestos>"));
+    impuestos_soporte_f1(f, doc, tipo, nota, bases, {subtotal, base0ex, base19, iva19, base5, iva5});
     f.linea(QStringLiteral("</Factura>"));
     return f.texto;
 }

@@ -9,25 +9,137 @@
 
 namespace ComposicionFE {
 
+namespace {
+
+// "#.00": two decimals, no digit before the point below 1; and the same with four decimals.
+QString sin_cero_ft(QString s)
+{
+    if (s.startsWith(QLatin1String("0."))) s.remove(0, 1);
+    else if (s.startsWith(QLatin1String("-0."))) s.remove(1, 1);
+    return s;
+}
+QString p2_ft(double x)
+{
+    return sin_cero_ft(monto(x));
+}
+QString p4_ft(double x)
+{
+    return sin_cero_ft(monto4(x));
+}
+
+// The customer and its subgroups: names, place, responsibility, contact and tax scheme.
+void adquiriente_nota_ft(GruposFT &g, const NotaClienteFE &n)
+{
+    const QString &nit = n.nit;
+    const TerceroFE &t = n.cliente;
+    const Ciudad &c = n.ciudad;
+    const bool natural = t.naturaleza != QLatin1String("J");
+    g.grupo("ADQ");
+    g.e("ADQ_1", natural ? QStringLiteral("2") : QStringLiteral("1"));
+    g.e("ADQ_2", nit);
+    g.e("ADQ_3", t.codigo_id);
+    g.e("ADQ_6", t.nombre);
+    g.e("ADQ_7", t.nombre);
+    if (natural) {
+        g.e("ADQ_8", unido(t.nombre1, t.nombre2));
+        g.e("ADQ_9", unido(t.apellido1, t.apellido2));
+        g.e("ADQ_24", nit);
+    }
+    g.e("ADQ_10", n.direccion);
+    g.e("ADQ_11", c.codigo.left(2));
+    g.e("ADQ_13", c.ciudad);
+    g.e("ADQ_14", t.postal);
+    g.e("ADQ_15", c.pais_codigo);
+    g.e("ADQ_19", c.departamento);
+    g.e("ADQ_21", c.pais_nombre);
+    g.e("ADQ_22", t.dv);
+    g.e("ADQ_23", c.codigo);
+    g.grupo("TCR");
+    g.e("TCR_1", t.responsabilidad);
+    g.fin("TCR");
+    g.grupo("ILA");
+    g.e("ILA_1", t.nombre);
+    g.e("ILA_2", nit);
+    g.e("ILA_3", t.codigo_id);
+    g.e("ILA_4", t.dv);
+    g.fin("ILA");
+    g.grupo("DFA");
+    g.e("DFA_1", c.pais_codigo);
+    g.e("DFA_2", c.codigo.left(2));
+    g.e("DFA_3", t.postal);
+    g.e("DFA_4", c.codigo);
+    g.e("DFA_5", c.pais_nombre);
+    g.e("DFA_6", c.departamento);
+    g.e("DFA_7", c.ciudad);
+    g.e("DFA_8", QString());
+    g.fin("DFA");
+    g.grupo("ICR");
+    g.e("ICR_1", t.matricula);
+    g.fin("ICR");
+    if (!n.contacto.isEmpty()) {
+        g.grupo("CDA");
+        g.e("CDA_1", QStringLiteral("1"));
+        g.e("CDA_2", n.contacto);
+        g.e("CDA_3", n.telefono);
+        g.e("CDA_4", t.email);
+        g.fin("CDA");
+    }
+    g.grupo("GTA");
+    g.e("GTA_1", QStringLiteral("01"));
+    g.e("GTA_2", QStringLiteral("IVA"));
+    g.fin("GTA");
+    g.fin("ADQ");
+}
+
+// The note's one line with its VAT.
+void item_nota_ft(GruposFT &g, const NotaClienteFE &n)
+{
+    const QString &mon = n.moneda;
+    const double monto_ = n.monto, iva = n.iva, total = n.total;
+    g.grupo("ITE");
+    g.e("ITE_1", QStringLiteral("1"));
+    g.e("ITE_3", QStringLiteral("1.00"));
+    g.e("ITE_4", QStringLiteral("94"));
+    g.e("ITE_5", p2_ft(monto_));
+    g.e("ITE_6", mon);
+    g.e("ITE_7", p2_ft(monto_));
+    g.e("ITE_8", mon);
+    g.e("ITE_11", n.concepto);
+    g.e("ITE_18", QStringLiteral("01"));
+    g.e("ITE_19", p2_ft(total));
+    g.e("ITE_20", mon);
+    g.e("ITE_21", p2_ft(total));
+    g.e("ITE_22", mon);
+    g.e("ITE_27", QStringLiteral("1.00"));
+    g.e("ITE_28", QStringLiteral("94"));
+    g.grupo("IAE");
+    g.e("IAE_1", QStringLiteral("01"));
+    g.e("IAE_2", QStringLiteral("999"));
+    g.fin("IAE");
+    g.grupo("TII");
+    g.e("TII_1", p2_ft(iva));
+    g.e("TII_2", mon);
+    g.e("TII_3", QStringLiteral("false"));
+    g.grupo("IIM");
+    g.e("IIM_1", QStringLiteral("01"));
+    g.e("IIM_2", p2_ft(iva));
+    g.e("IIM_3", mon);
+    g.e("IIM_4", p2_ft(monto_));
+    g.e("IIM_5", mon);
+    g.e("IIM_6", p2_ft(n.iva_porc));
+    g.fin("IIM");
+    g.fin("TII");
+    g.fin("ITE");
+}
+
+} // namespace
+
 // The customer debit and credit notes: the flat NOTA document with the note's one line, its
 // currency, the invoice it modifies (with the note's numbering and the invoice's payment) or
 // none; written in UTF-8, every value escaped.
 QString nota_cliente_facturatech(const DocumentoFE &doc)
 {
     const NotaClienteFE n = lea_nota_cliente(doc);
-    // "#.00": two decimals, no digit before the point below 1.
-    const auto p2 = [](double x) {
-        QString s = monto(x);
-        if (s.startsWith(QLatin1String("0."))) s.remove(0, 1);
-        else if (s.startsWith(QLatin1String("-0."))) s.remove(1, 1);
-        return s;
-    };
-    const auto p4 = [](double x) {
-        QString s = monto4(x);
-        if (s.startsWith(QLatin1String("0."))) s.remove(0, 1);
-        else if (s.startsWith(QLatin1String("-0."))) s.remove(1, 1);
-        return s;
-    };
     const bool refiere = !n.factele.isEmpty() && n.sinref == QLatin1String("N");
     if (!n.factele.isEmpty() && !n.factura_existe)
         throw std::runtime_error(QStringLiteral("No se encontró la factura %1 que modifica %2 %3; no se envió.")
@@ -38,8 +150,6 @@ QString nota_cliente_facturatech(const DocumentoFE &doc)
                                      .arg(doc.familia->documento_electronico, doc.documento())
                                      .toStdString());
     const QString &nit = n.nit;
-    const TerceroFE &t = n.cliente;
-    const Ciudad &c = n.ciudad;
     const QString &mon = n.moneda;
     const double monto_ = n.monto, iva = n.iva, dto = n.descuento, total = n.total;
     XmlWriter x;
@@ -70,62 +180,7 @@ QString nota_cliente_facturatech(const DocumentoFE &doc)
 
     emisor_ft(g, emisor, doc.prefijo, QStringLiteral("01"), QStringLiteral("IVA"));
 
-    const bool natural = t.naturaleza != QLatin1String("J");
-    grupo("ADQ");
-    e("ADQ_1", natural ? QStringLiteral("2") : QStringLiteral("1"));
-    e("ADQ_2", nit);
-    e("ADQ_3", t.codigo_id);
-    e("ADQ_6", t.nombre);
-    e("ADQ_7", t.nombre);
-    if (natural) {
-        e("ADQ_8", unido(t.nombre1, t.nombre2));
-        e("ADQ_9", unido(t.apellido1, t.apellido2));
-        e("ADQ_24", nit);
-    }
-    e("ADQ_10", n.direccion);
-    e("ADQ_11", c.codigo.left(2));
-    e("ADQ_13", c.ciudad);
-    e("ADQ_14", t.postal);
-    e("ADQ_15", c.pais_codigo);
-    e("ADQ_19", c.departamento);
-    e("ADQ_21", c.pais_nombre);
-    e("ADQ_22", t.dv);
-    e("ADQ_23", c.codigo);
-    grupo("TCR");
-    e("TCR_1", t.responsabilidad);
-    fin("TCR");
-    grupo("ILA");
-    e("ILA_1", t.nombre);
-    e("ILA_2", nit);
-    e("ILA_3", t.codigo_id);
-    e("ILA_4", t.dv);
-    fin("ILA");
-    grupo("DFA");
-    e("DFA_1", c.pais_codigo);
-    e("DFA_2", c.codigo.left(2));
-    e("DFA_3", t.postal);
-    e("DFA_4", c.codigo);
-    e("DFA_5", c.pais_nombre);
-    e("DFA_6", c.departamento);
-    e("DFA_7", c.ciudad);
-    e("DFA_8", QString());
-    fin("DFA");
-    grupo("ICR");
-    e("ICR_1", t.matricula);
-    fin("ICR");
-    if (!n.contacto.isEmpty()) {
-        grupo("CDA");
-        e("CDA_1", QStringLiteral("1"));
-        e("CDA_2", n.contacto);
-        e("CDA_3", n.telefono);
-        e("CDA_4", t.email);
-        fin("CDA");
-    }
-    grupo("GTA");
-    e("GTA_1", QStringLiteral("01"));
-    e("GTA_2", QStringLiteral("IVA"));
-    fin("GTA");
-    fin("ADQ");
+    adquiriente_nota_ft(g, n);
 
     if (dto > 0) {
         grupo("DSC");
@@ -140,36 +195,36 @@ QString nota_cliente_facturatech(const DocumentoFE &doc)
         fin("DSC");
     }
     grupo("TOT");
-    e("TOT_1", p2(monto_ - dto));
+    e("TOT_1", p2_ft(monto_ - dto));
     e("TOT_2", mon);
-    e("TOT_3", p2(monto_ - dto));
+    e("TOT_3", p2_ft(monto_ - dto));
     e("TOT_4", mon);
-    e("TOT_5", p2(total));
+    e("TOT_5", p2_ft(total));
     e("TOT_6", mon);
-    e("TOT_7", p2(total + dto));
+    e("TOT_7", p2_ft(total + dto));
     e("TOT_8", mon);
     fin("TOT");
 
     const auto tim = [&](bool retencion, double valor, const QStringList &imp) {
         grupo("TIM");
         e("TIM_1", retencion ? QStringLiteral("true") : QStringLiteral("false"));
-        e("TIM_2", p2(valor));
+        e("TIM_2", p2_ft(valor));
         e("TIM_3", mon);
         if (!imp.isEmpty()) imp_ft(g, imp);
         fin("TIM");
     };
     if (iva != 0 && monto_ != 0)
-        tim(false, iva, {QStringLiteral("01"), p2(monto_), mon, p2(iva), mon, texto(n.iva_porc)});
+        tim(false, iva, {QStringLiteral("01"), p2_ft(monto_), mon, p2_ft(iva), mon, texto(n.iva_porc)});
     else if (iva != 0)
         tim(false, iva, {});
     else
-        tim(false, iva, {QStringLiteral("01"), p2(monto_), mon, QStringLiteral("0.00"), mon, QStringLiteral("0.00")});
+        tim(false, iva, {QStringLiteral("01"), p2_ft(monto_), mon, QStringLiteral("0.00"), mon, QStringLiteral("0.00")});
     if (n.fuente.monto != 0)
-        tim(true, n.fuente.monto, {QStringLiteral("06"), p2(monto_), mon, p2(n.fuente.monto), mon, p4(n.fuente.porcentaje)});
+        tim(true, n.fuente.monto, {QStringLiteral("06"), p2_ft(monto_), mon, p2_ft(n.fuente.monto), mon, p4_ft(n.fuente.porcentaje)});
     if (n.iva_retenido.monto != 0)
-        tim(true, n.iva_retenido.monto, {QStringLiteral("05"), p2(iva), mon, p2(n.iva_retenido.monto), mon, p2(n.iva_retenido.porcentaje)});
+        tim(true, n.iva_retenido.monto, {QStringLiteral("05"), p2_ft(iva), mon, p2_ft(n.iva_retenido.monto), mon, p2_ft(n.iva_retenido.porcentaje)});
     if (n.ica.monto != 0)
-        tim(true, n.ica.monto, {QStringLiteral("07"), p2(monto_), mon, p2(n.ica.monto), mon, p4(n.ica.porcentaje)});
+        tim(true, n.ica.monto, {QStringLiteral("07"), p2_ft(monto_), mon, p2_ft(n.ica.monto), mon, p4_ft(n.ica.porcentaje)});
 
     // The modified invoice's payment: its means (1 when it has none) and 1 cash, 2 credit.
     const auto mep = [&](const QVariant &fecha) {
@@ -204,40 +259,7 @@ QString nota_cliente_facturatech(const DocumentoFE &doc)
     }
     if (n.debito) mep(QVariant(n.vence));
 
-    grupo("ITE");
-    e("ITE_1", QStringLiteral("1"));
-    e("ITE_3", QStringLiteral("1.00"));
-    e("ITE_4", QStringLiteral("94"));
-    e("ITE_5", p2(monto_));
-    e("ITE_6", mon);
-    e("ITE_7", p2(monto_));
-    e("ITE_8", mon);
-    e("ITE_11", n.concepto);
-    e("ITE_18", QStringLiteral("01"));
-    e("ITE_19", p2(total));
-    e("ITE_20", mon);
-    e("ITE_21", p2(total));
-    e("ITE_22", mon);
-    e("ITE_27", QStringLiteral("1.00"));
-    e("ITE_28", QStringLiteral("94"));
-    grupo("IAE");
-    e("IAE_1", QStringLiteral("01"));
-    e("IAE_2", QStringLiteral("999"));
-    fin("IAE");
-    grupo("TII");
-    e("TII_1", p2(iva));
-    e("TII_2", mon);
-    e("TII_3", QStringLiteral("false"));
-    grupo("IIM");
-    e("IIM_1", QStringLiteral("01"));
-    e("IIM_2", p2(iva));
-    e("IIM_3", mon);
-    e("IIM_4", p2(monto_));
-    e("IIM_5", mon);
-    e("IIM_6", p2(n.iva_porc));
-    fin("IIM");
-    fin("TII");
-    fin("ITE");
+    item_nota_ft(g, n);
     if (!n.observacion.isEmpty()) nota_ft(g, n.observacion);
     x.close(QStringLiteral("NOTA"));
     return x.text() + kCrLf;

@@ -31,6 +31,281 @@ QString entero_ft(const QString &valor, const QString &que, const QString &docum
                                      .toStdString());
     return QString::number(n);
 }
+// The supplier (PRO) and the company as the acquirer (ADQ).
+void partes_soporte_ft(GruposFT &g, const SoporteFT &s)
+{
+    const QVariantMap h = s.filas.value(0);
+    const auto t = [&](const char *c) { return t_(h, c); };
+    const bool nota = s.nota();
+    g.grupo("PRO");
+    g.e("PRO_1", s.proveedor_tipo);
+    g.e("PRO_2", t("NIT"));
+    g.e("PRO_3", s.proveedor_tipo_id);
+    g.codificado("PRO_6", Tfdm::Htmlencode(s.proveedor_nombre));
+    g.e("PRO_10", t(nota ? "DIR" : "DIRECCION"));
+    g.e("PRO_11", s.ciudad.codigo.left(2));
+    g.e("PRO_13", s.ciudad.ciudad);
+    g.e("PRO_14", s.proveedor_postal);
+    g.e("PRO_15", s.ciudad.pais_codigo);
+    g.e("PRO_19", s.ciudad.departamento);
+    g.e("PRO_21", s.ciudad.pais_nombre);
+    g.e("PRO_22", t("DV"));
+    g.e("PRO_23", s.ciudad.codigo);
+    g.grupo("TAC");
+    g.e("TAC_1", s.proveedor_responsabilidades);
+    g.fin("TAC");
+    g.grupo("GTE");
+    g.e("GTE_1", QStringLiteral("01"));
+    g.e("GTE_2", QStringLiteral("IVA"));
+    g.fin("GTE");
+    g.fin("PRO");
+
+    g.grupo("ADQ");
+    g.e("ADQ_1", QStringLiteral("1"));
+    g.e("ADQ_2", s.empresa_nit);
+    g.e("ADQ_3", QStringLiteral("31"));
+    g.e("ADQ_6", s.empresa_nombre);
+    g.e("ADQ_22", s.empresa_dv);
+    g.grupo("TCR");
+    g.e("TCR_1", s.empresa_responsabilidades);
+    g.fin("TCR");
+    g.grupo("GTA");
+    g.e("GTA_1", s.empresa_regimen);
+    g.e("GTA_2", s.empresa_regimen == QLatin1String("01") ? QStringLiteral("IVA") : QStringLiteral("INC"));
+    g.fin("GTA");
+    g.fin("ADQ");
+}
+// The IIM subgroup of a tax: IIM_1 .. in order, a null value left out.
+void iim_ft(GruposFT &g, const QStringList &valores)
+{
+    static const char *const nombres[] = {"IIM_1", "IIM_2", "IIM_3", "IIM_4", "IIM_5", "IIM_6", "IIM_7", "IIM_8", "IIM_9", "IIM_10"};
+    g.grupo("IIM");
+    for (int i = 0; i < valores.size() && i < 10; ++i)
+        if (!valores.at(i).isNull()) g.e(nombres[i], valores.at(i));
+    g.fin("IIM");
+}
+
+// One item per article line of the invoice and the return.
+void items_articulos_ft(GruposFT &g, const SoporteFT &s, const QString &mon)
+{
+    const bool factura = s.tipo == 21;
+    const auto m2 = [](double x) { return NumberMask::format(x, QStringLiteral("#0.00")); };
+    int item = 0;
+    for (const QVariantMap &l : s.filas) {
+        if (l.value(QStringLiteral("ITEM")).isNull()) continue; // a return without lines
+        const double cant = Rounding::round(n_(l, "CANT"), 4, Rounding::Half::AwayFromZero);
+        // The line's amount before its taxes (the return's TOTAL carries them).
+        const double base = n_(l, "SUBTOTIT");
+        const double consumo = n_(l, "CONSUMO");
+        const double sin_iva = l.contains(QStringLiteral("PRSINIVA"))
+                                   ? n_(l, "PRSINIVA")
+                                   : precio_sin_iva(n_(l, "PRUNIT"), cant, consumo, n_(l, "IVAPORC"), s.impuestos_incluidos);
+        g.grupo("ITE");
+        g.e("ITE_1", QString::number(++item));
+        g.e("ITE_3", factura ? texto(cant) : m2(cant));
+        g.e("ITE_4", QStringLiteral("94"));
+        g.e("ITE_5", m2(base));
+        g.e("ITE_6", mon);
+        g.e("ITE_7", factura ? m2(sin_iva) : NumberMask::format(sin_iva, QStringLiteral("#.00")));
+        g.e("ITE_8", mon);
+        g.e("ITE_11", t_(l, "ARTIDES"));
+        g.e("ITE_18", t_(l, "ARTICULO"));
+        g.e("ITE_27", texto(cant));
+        g.e("ITE_28", QStringLiteral("94"));
+        g.grupo("IAE");
+        g.e("IAE_1", t_(l, "ARTICULO"));
+        g.e("IAE_2", QStringLiteral("999"));
+        g.fin("IAE");
+        if (factura) {
+            g.grupo("IBS");
+            g.e("IBS_1", fecha_guiones(l.value(QStringLiteral("FECHA"))));
+            g.e("IBS_2", QStringLiteral("1"));
+            g.e("IBS_3", QStringLiteral("Por operación"));
+            g.fin("IBS");
+            // The print data's line discount is the line's whole discount.
+            if (n_(l, "DTOITMONTO") != 0) {
+                g.grupo("IDE");
+                g.e("IDE_1", QStringLiteral("false"));
+                g.e("IDE_2", m2(n_(l, "DTOITMONTO")));
+                g.e("IDE_3", mon);
+                g.e("IDE_6", m2(n_(l, "DTOITPORC")));
+                g.e("IDE_7", m2(cant * sin_iva));
+                g.fin("IDE");
+            }
+        }
+        g.grupo("TII");
+        g.e("TII_1", m2(n_(l, "IVAITMONTO") + (factura ? 0 : consumo)));
+        g.e("TII_2", mon);
+        g.e("TII_3", QStringLiteral("false"));
+        iim_ft(g, {QStringLiteral("01"), m2(n_(l, "IVAITMONTO")), mon, m2(base), mon, m2(n_(l, "IVAPORC"))});
+        // The return's consumption tax per unit; a quantity of 0 gives 0.00.
+        if (!factura && consumo != 0)
+            iim_ft(g, {QStringLiteral("02"), m2(consumo), mon, texto(cant), QStringLiteral("COP"), QString(), texto(cant),
+                 QStringLiteral("94"), m2(division(consumo, cant)), mon});
+        g.fin("TII");
+        g.fin("ITE");
+    }
+}
+// One item per tier with a base of the supplier notes, carrying the note's concept (the debit
+// note's withholding at source with its first tier's item).
+void items_tiers_ft(GruposFT &g, const SoporteFT &s, const QString &mon)
+{
+    const QVariantMap h = s.filas.value(0);
+    const QVariantMap u = s.filas.value(s.filas.size() - 1);
+    const auto t = [&](const char *c) { return t_(h, c); };
+    const auto v = [&](const char *c) { return n_(u, c); };
+    const auto m = [](double x) { return NumberMask::format(x, QStringLiteral("#.00")); };
+    const auto plano = [&](const char *c) {
+        const QVariant x = u.value(QLatin1String(c));
+        return x.isNull() || !x.isValid() ? QString() : texto(numero(x));
+    };
+    static const char *const tasa_tier[4] = {"0.00", "19.00", "5.00", "16.00"};
+    int item = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (s.base[i] == 0) continue;
+        const QString base = m(s.base[i]);
+        const QString iva_t = i == 0 ? QStringLiteral("0.00") : m(s.iva[i - 1]);
+        g.grupo("ITE");
+        g.e("ITE_1", QString::number(++item));
+        g.e("ITE_3", QStringLiteral("1"));
+        g.e("ITE_4", QStringLiteral("94"));
+        g.e("ITE_5", base);
+        g.e("ITE_6", mon);
+        g.e("ITE_7", base);
+        g.e("ITE_8", mon);
+        g.e("ITE_11", t("CONCEPTO"));
+        g.e("ITE_18", QStringLiteral("999"));
+        g.e("ITE_27", QStringLiteral("1"));
+        g.e("ITE_28", QStringLiteral("94"));
+        g.grupo("IAE");
+        g.e("IAE_1", QStringLiteral("999"));
+        g.e("IAE_2", QStringLiteral("999"));
+        g.fin("IAE");
+        if (s.tipo == 51) {
+            g.grupo("IBS");
+            g.e("IBS_1", fecha_guiones(h.value(QStringLiteral("FECHA"))));
+            g.e("IBS_2", QStringLiteral("1"));
+            g.e("IBS_3", QStringLiteral("Por operación"));
+            g.fin("IBS");
+        }
+        g.grupo("TII");
+        g.e("TII_1", iva_t);
+        g.e("TII_2", mon);
+        g.e("TII_3", QStringLiteral("false"));
+        iim_ft(g, {QStringLiteral("01"), iva_t, mon, base, mon, QLatin1String(tasa_tier[i])});
+        g.fin("TII");
+        if (s.tipo == 51 && v("RTFTEMONTO") != 0) {
+            g.grupo("TII");
+            g.e("TII_1", plano("RTFTEMONTO"));
+            g.e("TII_2", mon);
+            g.e("TII_3", QStringLiteral("true"));
+            iim_ft(g, {QStringLiteral("06"), plano("RTFTEMONTO"), mon, base, mon, plano("RTFTEPORC")});
+            g.fin("TII");
+        }
+        g.fin("ITE");
+    }
+}
+// The withholdings of the support documents (the invoice and the debit note).
+void retenciones_soporte_ft(GruposFT &g, const SoporteFT &s, const QString &mon, double subtotal, double iva)
+{
+    const bool nota = s.nota();
+    const bool factura = s.tipo == 21;
+    const QVariantMap u = s.filas.value(s.filas.size() - 1);
+    const auto v = [&](const char *c) { return n_(u, c); };
+    const QString mascara = nota ? QStringLiteral("#.00") : QStringLiteral("#0.00");
+    const auto m = [&](double x) { return NumberMask::format(x, mascara); };
+    const QString mascara_tasa = s.tipo == 51 ? QStringLiteral("#.0000") : QStringLiteral("#0.0000");
+    if (factura || s.tipo == 51) {
+        const double base_rf = factura ? subtotal : (u.contains(QStringLiteral("BASERTFTE")) ? v("BASERTFTE") : v("MONTO"));
+        const auto retencion = [&](const char *codigo, double monto_r, double base, const QString &tasa) {
+            if (monto_r == 0) return;
+            g.grupo("TIM");
+            g.e("TIM_1", QStringLiteral("true"));
+            g.e("TIM_2", m(monto_r));
+            g.e("TIM_3", mon);
+            imp_ft(g, {QLatin1String(codigo), m(base), mon, m(monto_r), mon, tasa});
+            g.fin("TIM");
+        };
+        retencion("06", v(factura ? "RTEFTEMONTO" : "RTFTEMONTO"), base_rf,
+                  NumberMask::format(v(factura ? "RTEFTEPORC" : "RTFTEPORC"), mascara_tasa));
+        retencion("05", v(factura ? "RTEIVAMONTO" : "RTIVAMONTO"), iva, m(v(factura ? "RTEIVAPORC" : "RTIVAPORC")));
+        retencion("07", v(factura ? "RTEICAMONTO" : "RTICAMONTO"), base_rf,
+                  NumberMask::format(v(factura ? "RTEICAPORC" : "RTICAPORC") / 10, mascara_tasa));
+    }
+}
+
+// The general discount and the additional value as a charge.
+void descuento_y_cargo_soporte_ft(GruposFT &g, const SoporteFT &s, const QString &mon, double subtotal)
+{
+    const QString mascara = s.nota() ? QStringLiteral("#.00") : QStringLiteral("#0.00");
+    const auto m = [&](double x) { return NumberMask::format(x, mascara); };
+    const QVariantMap u = s.filas.value(s.filas.size() - 1);
+    const auto v = [&](const char *c) { return n_(u, c); };
+    const auto plano = [&](const char *c) {
+        const QVariant x = u.value(QLatin1String(c));
+        return x.isNull() || !x.isValid() ? QString() : texto(numero(x));
+    };
+    g.grupo("DSC");
+    g.e("DSC_1", QStringLiteral("false"));
+    g.e("DSC_2", plano("DTOPORC"));
+    g.e("DSC_3", plano("DTOMONTO"));
+    g.e("DSC_4", mon);
+    g.e("DSC_5", QStringLiteral("01"));
+    g.e("DSC_6", QStringLiteral("Descuento general"));
+    g.e("DSC_7", texto(subtotal));
+    g.e("DSC_8", mon);
+    g.fin("DSC");
+    g.grupo("DSC");
+    g.e("DSC_1", QStringLiteral("true"));
+    // A charge on a zero subtotal is 0 %.
+    g.e("DSC_2", m(division(v("ADICIONAL") * 100, subtotal)));
+    g.e("DSC_3", plano("ADICIONAL"));
+    g.e("DSC_4", mon);
+    g.e("DSC_5", QStringLiteral("01"));
+    g.e("DSC_6", QStringLiteral("Valor adicional"));
+    g.e("DSC_7", texto(subtotal));
+    g.e("DSC_8", mon);
+    g.fin("DSC");
+}
+// The totals (TOT) and the VAT by tier (TIM); the document's VAT.
+double totales_soporte_ft(GruposFT &g, const SoporteFT &s, const QString &mon, double subtotal, double dto, double total)
+{
+    static const char *const tasa_tier[4] = {"0.00", "19.00", "5.00", "16.00"};
+    const bool nota = s.nota();
+    const QVariantMap u = s.filas.value(s.filas.size() - 1);
+    const auto v = [&](const char *c) { return n_(u, c); };
+    const QString mascara = nota ? QStringLiteral("#.00") : QStringLiteral("#0.00");
+    const auto m = [&](double x) { return NumberMask::format(x, mascara); };
+    g.grupo("TOT");
+    g.e("TOT_1", m(subtotal - dto));
+    g.e("TOT_2", mon);
+    g.e("TOT_3", m(subtotal - dto));
+    g.e("TOT_4", mon);
+    g.e("TOT_5", m(total));
+    g.e("TOT_6", mon);
+    g.e("TOT_7", m(total + dto));
+    g.e("TOT_8", mon);
+    g.e("TOT_9", m(dto));
+    g.e("TOT_10", mon);
+    g.e("TOT_11", m(v("EXTRA")));
+    g.e("TOT_12", mon);
+    g.fin("TOT");
+
+    const double iva = v("IVAMONTO");
+    if (nota || iva != 0) {
+        g.grupo("TIM");
+        g.e("TIM_1", QStringLiteral("false"));
+        g.e("TIM_2", m(iva));
+        g.e("TIM_3", mon);
+        for (int i = 0; i < 4; ++i) {
+            if (s.base[i] == 0) continue;
+            imp_ft(g, {QStringLiteral("01"), m(s.base[i]), mon, i == 0 ? QStringLiteral("0.00") : m(s.iva[i - 1]), mon,
+                       QLatin1String(tasa_tier[i])});
+        }
+        g.fin("TIM");
+    }
+    return iva;
+}
 } // namespace
 
 SoporteFT lea_soporte_facturatech(const DocumentoFE &doc)
@@ -188,10 +463,6 @@ QString escriba_soporte_facturatech(const SoporteFT &s)
     const QVariantMap u = s.filas.value(s.filas.size() - 1);
     const auto t = [&](const char *c) { return t_(h, c); };
     const auto v = [&](const char *c) { return n_(u, c); };
-    const QString mascara = nota ? QStringLiteral("#.00") : QStringLiteral("#0.00");
-    const auto m = [&](double x) { return NumberMask::format(x, mascara); };
-    const auto m2 = [](double x) { return NumberMask::format(x, QStringLiteral("#0.00")); };
-    const QString mascara_tasa = s.tipo == 51 ? QStringLiteral("#.0000") : QStringLiteral("#0.0000");
     // Plain number text of a field: empty for an empty field.
     const auto plano = [&](const char *c) {
         const QVariant x = u.value(QLatin1String(c));
@@ -245,112 +516,11 @@ QString escriba_soporte_facturatech(const SoporteFT &s)
     e("ENC_21", s.residente ? QStringLiteral("10") : QStringLiteral("11"));
     fin("ENC");
 
-    grupo("PRO");
-    e("PRO_1", s.proveedor_tipo);
-    e("PRO_2", t("NIT"));
-    e("PRO_3", s.proveedor_tipo_id);
-    g.codificado("PRO_6", Tfdm::Htmlencode(s.proveedor_nombre));
-    e("PRO_10", t(nota ? "DIR" : "DIRECCION"));
-    e("PRO_11", s.ciudad.codigo.left(2));
-    e("PRO_13", s.ciudad.ciudad);
-    e("PRO_14", s.proveedor_postal);
-    e("PRO_15", s.ciudad.pais_codigo);
-    e("PRO_19", s.ciudad.departamento);
-    e("PRO_21", s.ciudad.pais_nombre);
-    e("PRO_22", t("DV"));
-    e("PRO_23", s.ciudad.codigo);
-    grupo("TAC");
-    e("TAC_1", s.proveedor_responsabilidades);
-    fin("TAC");
-    grupo("GTE");
-    e("GTE_1", QStringLiteral("01"));
-    e("GTE_2", QStringLiteral("IVA"));
-    fin("GTE");
-    fin("PRO");
+    partes_soporte_ft(g, s);
 
-    grupo("ADQ");
-    e("ADQ_1", QStringLiteral("1"));
-    e("ADQ_2", s.empresa_nit);
-    e("ADQ_3", QStringLiteral("31"));
-    e("ADQ_6", s.empresa_nombre);
-    e("ADQ_22", s.empresa_dv);
-    grupo("TCR");
-    e("TCR_1", s.empresa_responsabilidades);
-    fin("TCR");
-    grupo("GTA");
-    e("GTA_1", s.empresa_regimen);
-    e("GTA_2", s.empresa_regimen == QLatin1String("01") ? QStringLiteral("IVA") : QStringLiteral("INC"));
-    fin("GTA");
-    fin("ADQ");
-
-    grupo("TOT");
-    e("TOT_1", m(subtotal - dto));
-    e("TOT_2", mon);
-    e("TOT_3", m(subtotal - dto));
-    e("TOT_4", mon);
-    e("TOT_5", m(total));
-    e("TOT_6", mon);
-    e("TOT_7", m(total + dto));
-    e("TOT_8", mon);
-    e("TOT_9", m(dto));
-    e("TOT_10", mon);
-    e("TOT_11", m(v("EXTRA")));
-    e("TOT_12", mon);
-    fin("TOT");
-
-    static const char *const tasa_tier[4] = {"0.00", "19.00", "5.00", "16.00"};
-    const double iva = v("IVAMONTO");
-    if (nota || iva != 0) {
-        grupo("TIM");
-        e("TIM_1", QStringLiteral("false"));
-        e("TIM_2", m(iva));
-        e("TIM_3", mon);
-        for (int i = 0; i < 4; ++i) {
-            if (s.base[i] == 0) continue;
-            imp_ft(g, {QStringLiteral("01"), m(s.base[i]), mon, i == 0 ? QStringLiteral("0.00") : m(s.iva[i - 1]), mon,
-                       QLatin1String(tasa_tier[i])});
-        }
-        fin("TIM");
-    }
-    // The withholdings of the support documents.
-    if (factura || s.tipo == 51) {
-        const double base_rf = factura ? subtotal : (u.contains(QStringLiteral("BASERTFTE")) ? v("BASERTFTE") : v("MONTO"));
-        const auto retencion = [&](const char *codigo, double monto_r, double base, const QString &tasa) {
-            if (monto_r == 0) return;
-            grupo("TIM");
-            e("TIM_1", QStringLiteral("true"));
-            e("TIM_2", m(monto_r));
-            e("TIM_3", mon);
-            imp_ft(g, {QLatin1String(codigo), m(base), mon, m(monto_r), mon, tasa});
-            fin("TIM");
-        };
-        retencion("06", v(factura ? "RTEFTEMONTO" : "RTFTEMONTO"), base_rf,
-                  NumberMask::format(v(factura ? "RTEFTEPORC" : "RTFTEPORC"), mascara_tasa));
-        retencion("05", v(factura ? "RTEIVAMONTO" : "RTIVAMONTO"), iva, m(v(factura ? "RTEIVAPORC" : "RTIVAPORC")));
-        retencion("07", v(factura ? "RTEICAMONTO" : "RTICAMONTO"), base_rf,
-                  NumberMask::format(v(factura ? "RTEICAPORC" : "RTICAPORC") / 10, mascara_tasa));
-    }
-    grupo("DSC");
-    e("DSC_1", QStringLiteral("false"));
-    e("DSC_2", plano("DTOPORC"));
-    e("DSC_3", plano("DTOMONTO"));
-    e("DSC_4", mon);
-    e("DSC_5", QStringLiteral("01"));
-    e("DSC_6", QStringLiteral("Descuento general"));
-    e("DSC_7", texto(subtotal));
-    e("DSC_8", mon);
-    fin("DSC");
-    grupo("DSC");
-    e("DSC_1", QStringLiteral("true"));
-    // A charge on a zero subtotal is 0 %.
-    e("DSC_2", m(division(v("ADICIONAL") * 100, subtotal)));
-    e("DSC_3", plano("ADICIONAL"));
-    e("DSC_4", mon);
-    e("DSC_5", QStringLiteral("01"));
-    e("DSC_6", QStringLiteral("Valor adicional"));
-    e("DSC_7", texto(subtotal));
-    e("DSC_8", mon);
-    fin("DSC");
+    const double iva = totales_soporte_ft(g, s, mon, subtotal, dto, total);
+    retenciones_soporte_ft(g, s, mon, subtotal, iva);
+    descuento_y_cargo_soporte_ft(g, s, mon, subtotal);
     if (nota && s.trm != 0 && s.trm != 1) {
         grupo("TDC");
         e("TDC_1", mon);
@@ -411,114 +581,10 @@ QString escriba_soporte_facturatech(const SoporteFT &s)
 
     // The items: one per article line of the invoice and the return; one per tier with a base
     // of the notes, carrying the note's concept.
-    const auto iim = [&](const QStringList &valores) {
-        static const char *const nombres[] = {"IIM_1", "IIM_2", "IIM_3", "IIM_4", "IIM_5", "IIM_6", "IIM_7", "IIM_8", "IIM_9", "IIM_10"};
-        grupo("IIM");
-        for (int i = 0; i < valores.size() && i < 10; ++i)
-            if (!valores.at(i).isNull()) e(nombres[i], valores.at(i));
-        fin("IIM");
-    };
-    int item = 0;
-    if (!nota) {
-        for (const QVariantMap &l : s.filas) {
-            if (l.value(QStringLiteral("ITEM")).isNull()) continue; // a return without lines
-            const double cant = Rounding::round(n_(l, "CANT"), 4, Rounding::Half::AwayFromZero);
-            // The line's amount before its taxes (the return's TOTAL carries them).
-            const double base = n_(l, "SUBTOTIT");
-            const double consumo = n_(l, "CONSUMO");
-            const double sin_iva = l.contains(QStringLiteral("PRSINIVA"))
-                                       ? n_(l, "PRSINIVA")
-                                       : precio_sin_iva(n_(l, "PRUNIT"), cant, consumo, n_(l, "IVAPORC"), s.impuestos_incluidos);
-            grupo("ITE");
-            e("ITE_1", QString::number(++item));
-            e("ITE_3", factura ? texto(cant) : m2(cant));
-            e("ITE_4", QStringLiteral("94"));
-            e("ITE_5", m2(base));
-            e("ITE_6", mon);
-            e("ITE_7", factura ? m2(sin_iva) : NumberMask::format(sin_iva, QStringLiteral("#.00")));
-            e("ITE_8", mon);
-            e("ITE_11", t_(l, "ARTIDES"));
-            e("ITE_18", t_(l, "ARTICULO"));
-            e("ITE_27", texto(cant));
-            e("ITE_28", QStringLiteral("94"));
-            grupo("IAE");
-            e("IAE_1", t_(l, "ARTICULO"));
-            e("IAE_2", QStringLiteral("999"));
-            fin("IAE");
-            if (factura) {
-                grupo("IBS");
-                e("IBS_1", fecha_guiones(l.value(QStringLiteral("FECHA"))));
-                e("IBS_2", QStringLiteral("1"));
-                e("IBS_3", QStringLiteral("Por operación"));
-                fin("IBS");
-                // The print data's line discount is the line's whole discount.
-                if (n_(l, "DTOITMONTO") != 0) {
-                    grupo("IDE");
-                    e("IDE_1", QStringLiteral("false"));
-                    e("IDE_2", m2(n_(l, "DTOITMONTO")));
-                    e("IDE_3", mon);
-                    e("IDE_6", m2(n_(l, "DTOITPORC")));
-                    e("IDE_7", m2(cant * sin_iva));
-                    fin("IDE");
-                }
-            }
-            grupo("TII");
-            e("TII_1", m2(n_(l, "IVAITMONTO") + (factura ? 0 : consumo)));
-            e("TII_2", mon);
-            e("TII_3", QStringLiteral("false"));
-            iim({QStringLiteral("01"), m2(n_(l, "IVAITMONTO")), mon, m2(base), mon, m2(n_(l, "IVAPORC"))});
-            // The return's consumption tax per unit; a quantity of 0 gives 0.00.
-            if (!factura && consumo != 0)
-                iim({QStringLiteral("02"), m2(consumo), mon, texto(cant), QStringLiteral("COP"), QString(), texto(cant),
-                     QStringLiteral("94"), m2(division(consumo, cant)), mon});
-            fin("TII");
-            fin("ITE");
-        }
-    } else {
-        for (int i = 0; i < 4; ++i) {
-            if (s.base[i] == 0) continue;
-            const QString base = m(s.base[i]);
-            const QString iva_t = i == 0 ? QStringLiteral("0.00") : m(s.iva[i - 1]);
-            grupo("ITE");
-            e("ITE_1", QString::number(++item));
-            e("ITE_3", QStringLiteral("1"));
-            e("ITE_4", QStringLiteral("94"));
-            e("ITE_5", base);
-            e("ITE_6", mon);
-            e("ITE_7", base);
-            e("ITE_8", mon);
-            e("ITE_11", t("CONCEPTO"));
-            e("ITE_18", QStringLiteral("999"));
-            e("ITE_27", QStringLiteral("1"));
-            e("ITE_28", QStringLiteral("94"));
-            grupo("IAE");
-            e("IAE_1", QStringLiteral("999"));
-            e("IAE_2", QStringLiteral("999"));
-            fin("IAE");
-            if (s.tipo == 51) {
-                grupo("IBS");
-                e("IBS_1", fecha_guiones(h.value(QStringLiteral("FECHA"))));
-                e("IBS_2", QStringLiteral("1"));
-                e("IBS_3", QStringLiteral("Por operación"));
-                fin("IBS");
-            }
-            grupo("TII");
-            e("TII_1", iva_t);
-            e("TII_2", mon);
-            e("TII_3", QStringLiteral("false"));
-            iim({QStringLiteral("01"), iva_t, mon, base, mon, QLatin1String(tasa_tier[i])});
-            fin("TII");
-            if (s.tipo == 51 && v("RTFTEMONTO") != 0) {
-                grupo("TII");
-                e("TII_1", plano("RTFTEMONTO"));
-                e("TII_2", mon);
-                e("TII_3", QStringLiteral("true"));
-                iim({QStringLiteral("06"), plano("RTFTEMONTO"), mon, base, mon, plano("RTFTEPORC")});
-                fin("TII");
-            }
-            fin("ITE");
-        }
-    }
+    if (!nota)
+        items_articulos_ft(g, s, mon);
+    else
+        items_tiers_ft(g, s, mon);
     x.close(QStringLiteral("DOCUMENTO_SOPORTE"));
     return x.text() + kCrLf;
 }

@@ -10,6 +10,91 @@
 
 namespace ComposicionFE {
 
+namespace {
+// The buyer: the accounting tax id of the customer when it has another one.
+void cliente_nota_plemsi(JsonWriter &j, const FacturaFE &fe)
+{
+    const TerceroFE cliente = tercero(fe.comprador.nit);
+    const QString nit = !cliente.nit_contable.isEmpty() && cliente.nit_contable != fe.comprador.nit ? cliente.nit_contable : fe.comprador.nit;
+    const QString dv = !cliente.dv_dian.isEmpty() && cliente.dv_dian != fe.comprador.dv ? cliente.dv_dian : fe.comprador.dv;
+    const TerceroFE t = nit == fe.comprador.nit ? cliente : tercero(nit);
+    const QString organizacion = t.naturaleza == QLatin1String("N") ? QStringLiteral("2") : QStringLiteral("1");
+    j.beginObject(QStringLiteral("customer"));
+    j.value(QStringLiteral("identification_number"), nit);
+    if (organizacion == QLatin1String("1")) j.value(QStringLiteral("dv"), dv);
+    j.value(QStringLiteral("name"), t.nombre);
+    j.value(QStringLiteral("phone"), fe.comprador.telefono);
+    j.value(QStringLiteral("address"), t.direccion);
+    j.value(QStringLiteral("email"), t.correo);
+    j.raw(QStringLiteral("type_document_identification_id"), numero_o_texto(t.tipo_nomfe));
+    j.raw(QStringLiteral("type_organization_id"), organizacion);
+    if (t.regimen == QLatin1String("48")) {
+        j.raw(QStringLiteral("type_regime_id"), QStringLiteral("1"));
+        j.raw(QStringLiteral("tax_id"), QStringLiteral("1"));
+    } else {
+        j.raw(QStringLiteral("type_regime_id"), QStringLiteral("2"));
+    }
+    j.raw(QStringLiteral("type_liability_id"), numero_o_texto(responsabilidad(t.responsabilidad.trimmed())));
+    j.raw(QStringLiteral("tax_id"), QStringLiteral("1"));
+    j.raw(QStringLiteral("municipality_id"), numero_o_texto(ciudad_tercero(nit).postal));
+    j.endObject();
+}
+// One returned item in the note's currency factor `f`.
+void linea_nota_plemsi(JsonWriter &j, const LineaFE &l, double f)
+{
+    const double cant = Rounding::round(l.cantidad, 4, Rounding::Half::Even);
+    j.beginObject();
+    j.value(QStringLiteral("code"), l.articulo);
+    j.value(QStringLiteral("description"), l.descripcion);
+    j.raw(QStringLiteral("base_quantity"), texto(l.cantidad));
+    j.raw(QStringLiteral("invoiced_quantity"), texto(l.cantidad));
+    j.raw(QStringLiteral("unit_measure_id"), QStringLiteral("70"));
+    j.raw(QStringLiteral("price_amount"), texto(l.precio_sin_iva));
+    j.raw(QStringLiteral("line_extension_amount"), monto(l.subtotal * f + l.consumo));
+    j.boolean(QStringLiteral("free_of_charge_indicator"), l.precio_sin_iva == 0 || l.descuento_porc == 100);
+    j.raw(QStringLiteral("type_item_identification_id"), QStringLiteral("4"));
+    if (l.descuento_combinado) {
+        const double r = l.parte_restante;
+        const double bruto = l.precio * cant;
+        j.beginArray(QStringLiteral("allowance_charges"))
+            .beginObject()
+            .boolean(QStringLiteral("charge_indicator"), false)
+            .value(QStringLiteral("allowance_charge_reason"),
+                   l.descuento_factura_porc != 0 ? QStringLiteral("Descuento general") : QStringLiteral("Descuento por item"))
+            .raw(QStringLiteral("multiplier_factor_numeric"), monto(100 * (1 - r)))
+            .raw(QStringLiteral("amount"), monto(bruto * (1 - r)))
+            .raw(QStringLiteral("base_amount"), texto4(bruto))
+            .endObject()
+            .endArray();
+    }
+    j.beginArray(QStringLiteral("tax_totals"));
+    if (l.inalc != 0) {
+        j.beginObject()
+            .raw(QStringLiteral("tax_id"), QStringLiteral("4"))
+            .raw(QStringLiteral("percent"), QStringLiteral("8.00"))
+            .raw(QStringLiteral("tax_amount"), monto(l.inalc * f))
+            .raw(QStringLiteral("taxable_amount"), monto(l.subtotal * f))
+            .endObject();
+    } else if (texto(fdm->Velmora.scalar(QStringLiteral("SELECT TAIV_EXCLUIDO FROM ARTICULO A, TARIFA_IVA T "
+                                                        "WHERE A.TAIV_COD = T.TAIV_COD AND ARTI_COD = ?"),
+                                         {l.articulo}))
+                   .trimmed() != QLatin1String("S")) {
+        j.beginObject()
+            .raw(QStringLiteral("tax_id"), QStringLiteral("1"))
+            .raw(QStringLiteral("percent"), texto(l.iva_porc))
+            .raw(QStringLiteral("tax_amount"), monto(l.iva * f))
+            .raw(QStringLiteral("taxable_amount"), monto(l.descuento_porc == 100 ? cant * l.precio_sin_iva : l.subtotal * f))
+            .endObject();
+    }
+    // Per-unit taxes; a quantity of 0 gives a per-unit amount of 0.
+    const auto unitario = [&](const char *tid, double valor) { impuesto_unitario(j, tid, valor, cant, QStringLiteral("1")); };
+    if (l.consumo != 0) unitario("2", l.consumo);
+    if (l.bolsa != 0) unitario("10", l.bolsa);
+    j.endArray();
+    j.endObject();
+}
+} // namespace
+
 QString nota_credito_plemsi(const DocumentoFE &doc)
 {
     const NotaFE nota = lea_nota(doc);
@@ -38,31 +123,7 @@ QString nota_credito_plemsi(const DocumentoFE &doc)
             .endObject();
     }
 
-    // The buyer: the accounting tax id of the customer when it has another one.
-    const TerceroFE cliente = tercero(fe.comprador.nit);
-    const QString nit = !cliente.nit_contable.isEmpty() && cliente.nit_contable != fe.comprador.nit ? cliente.nit_contable : fe.comprador.nit;
-    const QString dv = !cliente.dv_dian.isEmpty() && cliente.dv_dian != fe.comprador.dv ? cliente.dv_dian : fe.comprador.dv;
-    const TerceroFE t = nit == fe.comprador.nit ? cliente : tercero(nit);
-    const QString organizacion = t.naturaleza == QLatin1String("N") ? QStringLiteral("2") : QStringLiteral("1");
-    j.beginObject(QStringLiteral("customer"));
-    j.value(QStringLiteral("identification_number"), nit);
-    if (organizacion == QLatin1String("1")) j.value(QStringLiteral("dv"), dv);
-    j.value(QStringLiteral("name"), t.nombre);
-    j.value(QStringLiteral("phone"), fe.comprador.telefono);
-    j.value(QStringLiteral("address"), t.direccion);
-    j.value(QStringLiteral("email"), t.correo);
-    j.raw(QStringLiteral("type_document_identification_id"), numero_o_texto(t.tipo_nomfe));
-    j.raw(QStringLiteral("type_organization_id"), organizacion);
-    if (t.regimen == QLatin1String("48")) {
-        j.raw(QStringLiteral("type_regime_id"), QStringLiteral("1"));
-        j.raw(QStringLiteral("tax_id"), QStringLiteral("1"));
-    } else {
-        j.raw(QStringLiteral("type_regime_id"), QStringLiteral("2"));
-    }
-    j.raw(QStringLiteral("type_liability_id"), numero_o_texto(responsabilidad(t.responsabilidad.trimmed())));
-    j.raw(QStringLiteral("tax_id"), QStringLiteral("1"));
-    j.raw(QStringLiteral("municipality_id"), numero_o_texto(ciudad_tercero(nit).postal));
-    j.endObject();
+    cliente_nota_plemsi(j, fe);
 
     const QString resolucion = texto(fdm->Velmora.scalar(
         QStringLiteral("SELECT FIRST 1 AUTO_NUMERO FROM AUTORIZACIONES WHERE TIDO_COD = 33 AND PREF_PRE = ? AND "
@@ -98,58 +159,7 @@ QString nota_credito_plemsi(const DocumentoFE &doc)
     }
 
     j.beginArray(QStringLiteral("items"));
-    for (const LineaFE &l : fe.lineas) {
-        const double cant = Rounding::round(l.cantidad, 4, Rounding::Half::Even);
-        j.beginObject();
-        j.value(QStringLiteral("code"), l.articulo);
-        j.value(QStringLiteral("description"), l.descripcion);
-        j.raw(QStringLiteral("base_quantity"), texto(l.cantidad));
-        j.raw(QStringLiteral("invoiced_quantity"), texto(l.cantidad));
-        j.raw(QStringLiteral("unit_measure_id"), QStringLiteral("70"));
-        j.raw(QStringLiteral("price_amount"), texto(l.precio_sin_iva));
-        j.raw(QStringLiteral("line_extension_amount"), monto(l.subtotal * f + l.consumo));
-        j.boolean(QStringLiteral("free_of_charge_indicator"), l.precio_sin_iva == 0 || l.descuento_porc == 100);
-        j.raw(QStringLiteral("type_item_identification_id"), QStringLiteral("4"));
-        if (l.descuento_combinado) {
-            const double r = l.parte_restante;
-            const double bruto = l.precio * cant;
-            j.beginArray(QStringLiteral("allowance_charges"))
-                .beginObject()
-                .boolean(QStringLiteral("charge_indicator"), false)
-                .value(QStringLiteral("allowance_charge_reason"),
-                       l.descuento_factura_porc != 0 ? QStringLiteral("Descuento general") : QStringLiteral("Descuento por item"))
-                .raw(QStringLiteral("multiplier_factor_numeric"), monto(100 * (1 - r)))
-                .raw(QStringLiteral("amount"), monto(bruto * (1 - r)))
-                .raw(QStringLiteral("base_amount"), texto4(bruto))
-                .endObject()
-                .endArray();
-        }
-        j.beginArray(QStringLiteral("tax_totals"));
-        if (l.inalc != 0) {
-            j.beginObject()
-                .raw(QStringLiteral("tax_id"), QStringLiteral("4"))
-                .raw(QStringLiteral("percent"), QStringLiteral("8.00"))
-                .raw(QStringLiteral("tax_amount"), monto(l.inalc * f))
-                .raw(QStringLiteral("taxable_amount"), monto(l.subtotal * f))
-                .endObject();
-        } else if (texto(fdm->Velmora.scalar(QStringLiteral("SELECT TAIV_EXCLUIDO FROM ARTICULO A, TARIFA_IVA T "
-                                                            "WHERE A.TAIV_COD = T.TAIV_COD AND ARTI_COD = ?"),
-                                             {l.articulo}))
-                       .trimmed() != QLatin1String("S")) {
-            j.beginObject()
-                .raw(QStringLiteral("tax_id"), QStringLiteral("1"))
-                .raw(QStringLiteral("percent"), texto(l.iva_porc))
-                .raw(QStringLiteral("tax_amount"), monto(l.iva * f))
-                .raw(QStringLiteral("taxable_amount"), monto(l.descuento_porc == 100 ? cant * l.precio_sin_iva : l.subtotal * f))
-                .endObject();
-        }
-        // Per-unit taxes; a quantity of 0 gives a per-unit amount of 0.
-        const auto unitario = [&](const char *tid, double valor) { impuesto_unitario(j, tid, valor, cant, QStringLiteral("1")); };
-        if (l.consumo != 0) unitario("2", l.consumo);
-        if (l.bolsa != 0) unitario("10", l.bolsa);
-        j.endArray();
-        j.endObject();
-    }
+    for (const LineaFE &l : fe.lineas) linea_nota_plemsi(j, l, f);
     j.endArray();
 
     j.boolean(QStringLiteral("isExternal"), true);

@@ -10,31 +10,11 @@
 
 namespace ComposicionFE {
 
-QString factura_plemsi(const DocumentoFE &doc)
+namespace {
+// The buyer: the detail customer, or the invoice's; in branch mode the branch's contact data.
+void cliente_factura_plemsi(JsonWriter &j, const FacturaFE &fe)
 {
-    const FacturaFE fe = lea_factura(doc);
-    const qlonglong id = doc.id.toLongLong();
-    const bool licores = conf_facturas("ENVIAR IMPUESTO AL CONSUMO LICORES Y CIGARRILLOS EN FACTURA ELECTRONICA") == QLatin1String("SI");
     const auto enc = [](const QString &t) { return Tfdm::Htmlencode(t); };
-    JsonWriter j(kCrLf);
-    j.beginObject();
-    j.value(QStringLiteral("prefix"), fe.cabecera.prefijo);
-    j.value(QStringLiteral("date"), fecha_guiones(fe.cabecera.fecha));
-    j.value(QStringLiteral("time"), hora(fe.cabecera.hora));
-    j.raw(QStringLiteral("number"), numero_documento(doc));
-    if (doc.contingencia.trimmed() == QLatin1String("S")) {
-        j.boolean(QStringLiteral("isContingency03"), true);
-        j.beginObject(QStringLiteral("additionalDocumentReference"))
-            .value(QStringLiteral("consecutive"), doc.prefijo + doc.numero)
-            .value(QStringLiteral("issue_date"), fecha_guiones(fe.cabecera.fecha))
-            .endObject();
-    }
-    const QString &orden = fe.cabecera.orden;
-    if (!orden.isEmpty()) j.beginObject(QStringLiteral("orderReference")).value(QStringLiteral("id_order"), orden).endObject();
-    // The provider's member is the boolean.
-    j.boolean(QStringLiteral("send_email"), true);
-
-    // The buyer: the detail customer, or the invoice's; in branch mode the branch's contact data.
     const QString nit = fe.comprador.nit;
     const QString paciente = fe.cabecera.paciente.trimmed();
     const bool detalle = conf_facturas("ENVIAR NOTIFICACION FACTURA ELECTRONICA AL CORREO DE DETALLE DEL CLIENTE") == QLatin1String("SI") &&
@@ -83,6 +63,99 @@ QString factura_plemsi(const DocumentoFE &doc)
     else
         j.raw(QStringLiteral("country_id"), numero_o_texto(ciudad.pais_pt));
     j.endObject();
+}
+// One item in the invoice's currency factor `f`; the base it adds when given away at 100 %.
+double linea_factura_plemsi(JsonWriter &j, const LineaFE &l, double f, bool licores)
+{
+    const auto enc = [](const QString &t) { return Tfdm::Htmlencode(t); };
+    double gratis = 0;
+    const double cant = l.cantidad, consumo = l.consumo;
+    QString descripcion = enc(l.descripcion);
+    if (!l.lote.isEmpty()) descripcion += QStringLiteral(" lote:") + l.lote + QStringLiteral(" F.V.:") + l.vence_lote;
+    j.beginObject();
+    j.value(QStringLiteral("code"), l.articulo);
+    j.value(QStringLiteral("description"), descripcion);
+    j.raw(QStringLiteral("base_quantity"), texto(l.cantidad));
+    j.raw(QStringLiteral("invoiced_quantity"), texto(l.cantidad));
+    j.raw(QStringLiteral("unit_measure_id"), QStringLiteral("70"));
+    j.raw(QStringLiteral("line_extension_amount"), monto(l.subtotal * f + (licores ? 0.0 : consumo)));
+    j.raw(QStringLiteral("price_amount"), monto(l.precio_sin_iva + (licores ? 0.0 : division(consumo, cant))));
+    j.boolean(QStringLiteral("free_of_charge_indicator"), l.precio_sin_iva == 0 || l.descuento_porc == 100);
+    j.raw(QStringLiteral("type_item_identification_id"), QStringLiteral("4"));
+    if (l.descuento_combinado) {
+        const double p = l.parte_restante;
+        const double bruto = cant * l.precio;
+        j.beginArray(QStringLiteral("allowance_charges"))
+            .beginObject()
+            .boolean(QStringLiteral("charge_indicator"), false)
+            .value(QStringLiteral("allowance_charge_reason"), QStringLiteral("Descuento por item"))
+            .raw(QStringLiteral("multiplier_factor_numeric"), monto((1 - p) * 100))
+            .raw(QStringLiteral("amount"), monto(bruto * (1 - p)))
+            .raw(QStringLiteral("base_amount"), texto4(bruto))
+            .endObject()
+            .endArray();
+    }
+    j.beginArray(QStringLiteral("tax_totals"));
+    const bool excluido = texto(fdm->Velmora.scalar(QStringLiteral("SELECT TAIV_EXCLUIDO FROM ARTICULO A, TARIFA_IVA T "
+                                                                   "WHERE A.TAIV_COD = T.TAIV_COD AND ARTI_COD = ?"),
+                                                    {l.articulo}))
+                              .trimmed() == QLatin1String("S");
+    if (l.inalc == 0 && !excluido) {
+        QString base;
+        if (l.descuento_porc == 100) {
+            const double g = Rounding::round(cant * l.precio_sin_iva, 4, Rounding::Half::AwayFromZero);
+            gratis = g;
+            base = monto(g);
+        } else {
+            base = monto(l.subtotal * f);
+        }
+        j.beginObject()
+            .raw(QStringLiteral("tax_id"), QStringLiteral("1"))
+            .raw(QStringLiteral("percent"), texto(l.iva_porc))
+            .raw(QStringLiteral("tax_amount"), monto(l.iva * f))
+            .raw(QStringLiteral("taxable_amount"), base)
+            .endObject();
+    }
+    if (l.inalc != 0)
+        j.beginObject()
+            .raw(QStringLiteral("tax_id"), QStringLiteral("4"))
+            .raw(QStringLiteral("percent"), texto(l.inalc_porc))
+            .raw(QStringLiteral("tax_amount"), monto(l.inalc * f))
+            .raw(QStringLiteral("taxable_amount"), monto(l.subtotal * f))
+            .endObject();
+    const auto unitario = [&](const char *tid, double valor) { impuesto_unitario(j, tid, valor, cant, texto(l.cantidad)); };
+    if (licores && consumo != 0) unitario("2", l.consumo);
+    if (l.bolsa != 0) unitario("10", l.bolsa);
+    j.endArray();
+    j.endObject();
+    return gratis;
+}
+} // namespace
+
+QString factura_plemsi(const DocumentoFE &doc)
+{
+    const FacturaFE fe = lea_factura(doc);
+    const qlonglong id = doc.id.toLongLong();
+    const bool licores = conf_facturas("ENVIAR IMPUESTO AL CONSUMO LICORES Y CIGARRILLOS EN FACTURA ELECTRONICA") == QLatin1String("SI");
+    JsonWriter j(kCrLf);
+    j.beginObject();
+    j.value(QStringLiteral("prefix"), fe.cabecera.prefijo);
+    j.value(QStringLiteral("date"), fecha_guiones(fe.cabecera.fecha));
+    j.value(QStringLiteral("time"), hora(fe.cabecera.hora));
+    j.raw(QStringLiteral("number"), numero_documento(doc));
+    if (doc.contingencia.trimmed() == QLatin1String("S")) {
+        j.boolean(QStringLiteral("isContingency03"), true);
+        j.beginObject(QStringLiteral("additionalDocumentReference"))
+            .value(QStringLiteral("consecutive"), doc.prefijo + doc.numero)
+            .value(QStringLiteral("issue_date"), fecha_guiones(fe.cabecera.fecha))
+            .endObject();
+    }
+    const QString &orden = fe.cabecera.orden;
+    if (!orden.isEmpty()) j.beginObject(QStringLiteral("orderReference")).value(QStringLiteral("id_order"), orden).endObject();
+    // The provider's member is the boolean.
+    j.boolean(QStringLiteral("send_email"), true);
+
+    cliente_factura_plemsi(j, fe);
 
     const QString medio = medio_pago_dian(fe.cabecera.forma_pago);
     j.beginObject(QStringLiteral("payment"), true)
@@ -127,67 +200,7 @@ QString factura_plemsi(const DocumentoFE &doc)
     const double f = factor_de(doc);
     double base_gratis = 0;
     j.beginArray(QStringLiteral("items"));
-    for (const LineaFE &l : fe.lineas) {
-        const double cant = l.cantidad, consumo = l.consumo;
-        QString descripcion = enc(l.descripcion);
-        if (!l.lote.isEmpty()) descripcion += QStringLiteral(" lote:") + l.lote + QStringLiteral(" F.V.:") + l.vence_lote;
-        j.beginObject();
-        j.value(QStringLiteral("code"), l.articulo);
-        j.value(QStringLiteral("description"), descripcion);
-        j.raw(QStringLiteral("base_quantity"), texto(l.cantidad));
-        j.raw(QStringLiteral("invoiced_quantity"), texto(l.cantidad));
-        j.raw(QStringLiteral("unit_measure_id"), QStringLiteral("70"));
-        j.raw(QStringLiteral("line_extension_amount"), monto(l.subtotal * f + (licores ? 0.0 : consumo)));
-        j.raw(QStringLiteral("price_amount"), monto(l.precio_sin_iva + (licores ? 0.0 : division(consumo, cant))));
-        j.boolean(QStringLiteral("free_of_charge_indicator"), l.precio_sin_iva == 0 || l.descuento_porc == 100);
-        j.raw(QStringLiteral("type_item_identification_id"), QStringLiteral("4"));
-        if (l.descuento_combinado) {
-            const double p = l.parte_restante;
-            const double bruto = cant * l.precio;
-            j.beginArray(QStringLiteral("allowance_charges"))
-                .beginObject()
-                .boolean(QStringLiteral("charge_indicator"), false)
-                .value(QStringLiteral("allowance_charge_reason"), QStringLiteral("Descuento por item"))
-                .raw(QStringLiteral("multiplier_factor_numeric"), monto((1 - p) * 100))
-                .raw(QStringLiteral("amount"), monto(bruto * (1 - p)))
-                .raw(QStringLiteral("base_amount"), texto4(bruto))
-                .endObject()
-                .endArray();
-        }
-        j.beginArray(QStringLiteral("tax_totals"));
-        const bool excluido = texto(fdm->Velmora.scalar(QStringLiteral("SELECT TAIV_EXCLUIDO FROM ARTICULO A, TARIFA_IVA T "
-                                                                       "WHERE A.TAIV_COD = T.TAIV_COD AND ARTI_COD = ?"),
-                                                        {l.articulo}))
-                                  .trimmed() == QLatin1String("S");
-        if (l.inalc == 0 && !excluido) {
-            QString base;
-            if (l.descuento_porc == 100) {
-                const double g = Rounding::round(cant * l.precio_sin_iva, 4, Rounding::Half::AwayFromZero);
-                base_gratis += g;
-                base = monto(g);
-            } else {
-                base = monto(l.subtotal * f);
-            }
-            j.beginObject()
-                .raw(QStringLiteral("tax_id"), QStringLiteral("1"))
-                .raw(QStringLiteral("percent"), texto(l.iva_porc))
-                .raw(QStringLiteral("tax_amount"), monto(l.iva * f))
-                .raw(QStringLiteral("taxable_amount"), base)
-                .endObject();
-        }
-        if (l.inalc != 0)
-            j.beginObject()
-                .raw(QStringLiteral("tax_id"), QStringLiteral("4"))
-                .raw(QStringLiteral("percent"), texto(l.inalc_porc))
-                .raw(QStringLiteral("tax_amount"), monto(l.inalc * f))
-                .raw(QStringLiteral("taxable_amount"), monto(l.subtotal * f))
-                .endObject();
-        const auto unitario = [&](const char *tid, double valor) { impuesto_unitario(j, tid, valor, cant, texto(l.cantidad)); };
-        if (licores && consumo != 0) unitario("2", l.consumo);
-        if (l.bolsa != 0) unitario("10", l.bolsa);
-        j.endArray();
-        j.endObject();
-    }
+    for (const LineaFE &l : fe.lineas) base_gratis += linea_factura_plemsi(j, l, f, licores);
     j.endArray();
 
     j.value(QStringLiteral("resolution"), fe.cabecera.autorizacion);

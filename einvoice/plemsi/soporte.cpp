@@ -10,42 +10,24 @@
 
 namespace ComposicionFE {
 
-// The support document (21, 51) or adjustment note (24, 52) of a purchase-side document: its
-// supplier as the seller, the payment of a support document, the adjusted document and the
-// discrepancy of a note, the article lines (invoice, return) or the concept items by rate
-// (notes), the totals, the VAT by rate and the withholdings.
-QString documento_soporte_plemsi(const DocumentoFE &doc)
+namespace {
+// A note writes the seller's codes and its payment ids bare (a code that is no number quoted).
+void codigo_soporte_plemsi(JsonWriter &j, bool nota, const QString &clave, const QString &v)
 {
-    const DocumentoCompraFE x = documento_compra(doc);
+    if (nota)
+        j.raw(clave, numero_o_texto(v));
+    else
+        j.value(clave, v);
+}
+
+// The supplier as the seller.
+void vendedor_soporte_plemsi(JsonWriter &j, const DocumentoCompraFE &x)
+{
     const int tipo = x.tipo;
     const bool nota = x.nota;
     const auto d = [&](const char *c) { return x.d(c); };
-    const auto n = [&](const char *c) { return x.n(c); };
-    // A note writes the seller's codes and its payment ids bare (a code that is no number quoted).
-    const auto codigo = [&](JsonWriter &j, const QString &clave, const QString &v) {
-        if (nota)
-            j.raw(clave, numero_o_texto(v));
-        else
-            j.value(clave, v);
-    };
+    const auto codigo = [&](JsonWriter &w, const QString &clave, const QString &v) { codigo_soporte_plemsi(w, nota, clave, v); };
     const TerceroFE &t = x.proveedor;
-    JsonWriter j(kCrLf);
-    j.beginObject();
-    j.value(QStringLiteral("prefix"), x.prefijo);
-    j.value(QStringLiteral("date"), fecha_guiones(x.v("FECHA")));
-    j.value(QStringLiteral("time"), x.hora);
-    j.raw(QStringLiteral("number"), numero_o_texto(sin_ceros(x.numero)));
-    // The provider's member is the boolean, as on its other documents.
-    j.boolean(QStringLiteral("send_email"), true);
-    j.value(QStringLiteral("resolution"), x.resolucion);
-    const auto discrepancia = [&](const char *codigo_, const char *descripcion) {
-        j.beginObject(QStringLiteral("discrepancy"))
-            .raw(QStringLiteral("code"), QLatin1String(codigo_))
-            .value(QStringLiteral("description"), QString::fromUtf8(descripcion))
-            .endObject();
-    };
-    if (tipo == 52) discrepancia("2", "Anulación solicitada por el emisor");
-
     j.beginObject(QStringLiteral("seller"));
     j.value(QStringLiteral("identification_number"), x.nit);
     j.value(QStringLiteral("dv"), d("DV"));
@@ -62,41 +44,14 @@ QString documento_soporte_plemsi(const DocumentoFE &doc)
     j.value(QStringLiteral("type_liability_id"), responsabilidad(t.responsabilidad.trimmed()));
     codigo(j, QStringLiteral("municipality_id"), x.ciudad.postal);
     j.endObject();
+}
 
-    if (tipo == 21 || tipo == 51) {
-        const QDate fecha = x.v("FECHA").toDate(), vence = x.v("VENCE").toDate();
-        j.beginObject(QStringLiteral("payment"));
-        codigo(j, QStringLiteral("payment_method_id"), QStringLiteral("1"));
-        codigo(j, QStringLiteral("payment_form_id"), QStringLiteral("1"));
-        j.value(QStringLiteral("payment_due_date"), fecha_guiones(x.v("VENCE")));
-        j.raw(QStringLiteral("duration_measure"),
-              QString::number(fecha.isValid() && vence.isValid() ? qAbs(fecha.daysTo(vence)) : 0));
-        j.endObject();
-    }
-    const auto referencia = [&] {
-        j.beginObject(QStringLiteral("invoiceReference"))
-            .value(QStringLiteral("issue_date"), fecha_guiones(x.fecha_ajustado))
-            .value(QStringLiteral("uuid"), x.codigo_ajustado)
-            .value(QStringLiteral("number"), x.nombre_ajustado)
-            .endObject();
-    };
-    if (tipo == 24) {
-        if (x.ajustado_encontrado) referencia();
-        discrepancia("1", "Devolulcion del bien o servicio");
-    }
-    if (tipo == 52) referencia();
-
-    const double dto = n("DTOMONTO");
-    if (dto != 0)
-        j.beginArray(QStringLiteral("generalAllowances"))
-            .beginObject()
-            .value(QStringLiteral("allowance_charge_reason"), QStringLiteral("Descuento general"))
-            .raw(QStringLiteral("allowance_percent"), texto(n("DTOPORC")))
-            .raw(QStringLiteral("amount"), texto(dto))
-            .raw(QStringLiteral("base_amount"), texto(n(nota ? "MONTO" : "SUBTOTAL")))
-            .endObject()
-            .endArray();
-
+// The article lines (invoice, return) or the concept items by rate (notes).
+void items_soporte_plemsi(JsonWriter &j, const DocumentoCompraFE &x)
+{
+    const bool nota = x.nota;
+    const auto d = [&](const char *c) { return x.d(c); };
+    const auto n = [&](const char *c) { return x.n(c); };
     j.beginArray(QStringLiteral("items"));
     const auto impuesto = [&](const QString &porcentaje, const QString &valor, double base) {
         j.beginArray(QStringLiteral("tax_totals"))
@@ -164,6 +119,75 @@ QString documento_soporte_plemsi(const DocumentoFE &doc)
         }
     }
     j.endArray();
+}
+} // namespace
+
+// The support document (21, 51) or adjustment note (24, 52) of a purchase-side document: its
+// supplier as the seller, the payment of a support document, the adjusted document and the
+// discrepancy of a note, the article lines (invoice, return) or the concept items by rate
+// (notes), the totals, the VAT by rate and the withholdings.
+QString documento_soporte_plemsi(const DocumentoFE &doc)
+{
+    const DocumentoCompraFE x = documento_compra(doc);
+    const int tipo = x.tipo;
+    const bool nota = x.nota;
+    const auto d = [&](const char *c) { return x.d(c); };
+    const auto n = [&](const char *c) { return x.n(c); };
+    const auto codigo = [&](JsonWriter &w, const QString &clave, const QString &v) { codigo_soporte_plemsi(w, nota, clave, v); };
+    JsonWriter j(kCrLf);
+    j.beginObject();
+    j.value(QStringLiteral("prefix"), x.prefijo);
+    j.value(QStringLiteral("date"), fecha_guiones(x.v("FECHA")));
+    j.value(QStringLiteral("time"), x.hora);
+    j.raw(QStringLiteral("number"), numero_o_texto(sin_ceros(x.numero)));
+    // The provider's member is the boolean, as on its other documents.
+    j.boolean(QStringLiteral("send_email"), true);
+    j.value(QStringLiteral("resolution"), x.resolucion);
+    const auto discrepancia = [&](const char *codigo_, const char *descripcion) {
+        j.beginObject(QStringLiteral("discrepancy"))
+            .raw(QStringLiteral("code"), QLatin1String(codigo_))
+            .value(QStringLiteral("description"), QString::fromUtf8(descripcion))
+            .endObject();
+    };
+    if (tipo == 52) discrepancia("2", "Anulación solicitada por el emisor");
+
+    vendedor_soporte_plemsi(j, x);
+
+    if (tipo == 21 || tipo == 51) {
+        const QDate fecha = x.v("FECHA").toDate(), vence = x.v("VENCE").toDate();
+        j.beginObject(QStringLiteral("payment"));
+        codigo(j, QStringLiteral("payment_method_id"), QStringLiteral("1"));
+        codigo(j, QStringLiteral("payment_form_id"), QStringLiteral("1"));
+        j.value(QStringLiteral("payment_due_date"), fecha_guiones(x.v("VENCE")));
+        j.raw(QStringLiteral("duration_measure"),
+              QString::number(fecha.isValid() && vence.isValid() ? qAbs(fecha.daysTo(vence)) : 0));
+        j.endObject();
+    }
+    const auto referencia = [&] {
+        j.beginObject(QStringLiteral("invoiceReference"))
+            .value(QStringLiteral("issue_date"), fecha_guiones(x.fecha_ajustado))
+            .value(QStringLiteral("uuid"), x.codigo_ajustado)
+            .value(QStringLiteral("number"), x.nombre_ajustado)
+            .endObject();
+    };
+    if (tipo == 24) {
+        if (x.ajustado_encontrado) referencia();
+        discrepancia("1", "Devolulcion del bien o servicio");
+    }
+    if (tipo == 52) referencia();
+
+    const double dto = n("DTOMONTO");
+    if (dto != 0)
+        j.beginArray(QStringLiteral("generalAllowances"))
+            .beginObject()
+            .value(QStringLiteral("allowance_charge_reason"), QStringLiteral("Descuento general"))
+            .raw(QStringLiteral("allowance_percent"), texto(n("DTOPORC")))
+            .raw(QStringLiteral("amount"), texto(dto))
+            .raw(QStringLiteral("base_amount"), texto(n(nota ? "MONTO" : "SUBTOTAL")))
+            .endObject()
+            .endArray();
+
+    items_soporte_plemsi(j, x);
 
     if (!d("OBS").isEmpty()) j.value(QStringLiteral("notes"), d("OBS"));
     if (dto != 0) j.raw(QStringLiteral("allowanceTotal"), texto(dto));

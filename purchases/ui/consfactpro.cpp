@@ -290,7 +290,9 @@ void TFconsfactpro::muestre_gastos()
     m_grillaGastos->setRowCount(g.size());
     for (int f = 0; f < g.size(); ++f) {
         const TConsultaFactpro::Gasto &x = g[f];
-        const QStringList v{m_core.nombre_tipo_gasto(x.tipo), fecha_fp(x.fecha), x.nit, x.numprov, fecha_fp(x.vence), x.concepto,
+        // An annulled expense says so beside its type: it stays listed but counts in no total.
+        const QString tipo = m_core.nombre_tipo_gasto(x.tipo) + (x.c.anulado ? QStringLiteral(" (ANULADO)") : QString());
+        const QStringList v{tipo, fecha_fp(x.fecha), x.nit, x.numprov, fecha_fp(x.vence), x.concepto,
                             m_core.nombre_moneda(x.moneda), QString::number(x.trm, 'f', 4), dinero_fp(x.c.baseex), dinero_fp(x.c.basegr),
                             QString::number(x.c.ivaporc, 'f', 2), dinero_fp(x.c.ivamonto), QString::number(x.c.rtfteporc, 'f', 2),
                             dinero_fp(x.c.rtftemonto), QString::number(x.c.rtivaporc, 'f', 2), dinero_fp(x.c.rtivamonto),
@@ -440,8 +442,9 @@ void TFconsfactpro::muestre_panel()
     const QLocale l;
     auto pon = [&](const char *r, const QString &t) { m_campos.value(QString::fromUtf8(r))->setText(t); };
     auto num = [&](double v) { return Digitado::texto_numero(v, l); };
-    // Amounts as they will be stored: two decimals, half to even.
-    auto dinero_fp = [](double v) { return ::dinero_fp(CosteoImportacion::dos(v)); };
+    // Amounts as they will be stored (two decimals, half to even), with the separators of the
+    // rates typed beside them.
+    auto dinero_fp = [&](double v) { return l.toString(CosteoImportacion::dos(v), 'f', 2); };
     pon("Nit", g.nit);
     pon("Nombre", g.nombre);
     pon("Fecha:", fecha_fp(g.fecha));

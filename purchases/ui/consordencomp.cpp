@@ -239,15 +239,21 @@ void Tfconsordencomp::cree()
             if (l->post()) m_grid->setCurrentIndex(m_grid->model()->index(l->recordCount() - 1, 0));
             else l->cancel();
         };
-        acciones.eliminar = [l, en_fila] {
+        // After a line goes, the cursor stands on the dataset's current line ("Artículo:" names it).
+        const auto a_la_fila = [this, l] {
+            if (l->recNo() >= 0) m_grid->setCurrentIndex(m_grid->model()->index(l->recNo(), 0));
+        };
+        acciones.eliminar = [l, en_fila, a_la_fila] {
             en_fila();
             if (l->recordCount()) l->remove();
+            a_la_fila();
         };
         acciones.grabar = [l] { l->post(); };
-        acciones.cancelar = [l, en_fila] {
+        acciones.cancelar = [l, en_fila, a_la_fila] {
             l->cancel();
             en_fila();
             if (l->recNo() >= 0 && l->rowStatus(l->recNo()) == ClientDataSet::Inserted) l->remove();
+            a_la_fila();
         };
     }
     auto *navegador = new Navegador(m_grid, acciones, this);

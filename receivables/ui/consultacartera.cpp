@@ -1,4 +1,5 @@
 #include "receivables/ui/consultacartera.h"
+#include "platform/campodigitado.h"
 
 #include "accounting/lineascomprobante.h"
 #include "parties/hechoscartera.h"
@@ -165,6 +166,7 @@ QList<FormaCampos::Campo> TfconsultaCartera::campos()
         QList<FormaCampos::Campo> anticipo;
         m_nit = new QLineEdit(c.texto(QStringLiteral("TERC_NIT")));
         m_nit->setObjectName(QStringLiteral("nit"));
+        vigile_texto(m_nit, QStringLiteral("NIT"), 21); // the length of TERC_NIT
         m_nit_buscado = m_nit->text().trimmed();
         m_sucursal = new QComboBox;
         m_sucursal->setObjectName(QStringLiteral("sucursal"));
@@ -375,6 +377,7 @@ void TfconsultaCartera::deje_nit()
     if (tecleado == m_nit_buscado) return;
     m_nit_buscado = tecleado;
     const QString guardado = TConsultaCartera::busque_nit(tecleado);
+    if (guardado.isEmpty() && !tecleado.isEmpty()) devuelva_teclado(m_nit);
     if (!guardado.isEmpty() && guardado != m_nit->text()) {
         m_nit_buscado = guardado;
         m_nit->setText(guardado);

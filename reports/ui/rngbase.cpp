@@ -64,13 +64,14 @@ void TfrngBase::construya()
         c->setMinimumWidth(150);
         return c;
     };
-    auto par = [&](const QString &t, QComboBox *&a, QComboBox *&b, const char *na, const char *nb) {
+    auto par = [&](const QString &t, QComboBox *&a, QComboBox *&b, const char *na, const char *nb, bool llena = true) {
         etiqueta(t);
         a = combo(na);
         b = combo(nb);
         rangos->addWidget(a, fila, 1);
         rangos->addWidget(b, fila, 2);
         ++fila;
+        if (!llena) return;
         // An empty "to" takes the "from" when the "from" changes.
         connect(a, &QComboBox::currentIndexChanged, this, [a, b] {
             if (b->currentIndex() <= 0) b->setCurrentIndex(a->currentIndex());
@@ -185,7 +186,7 @@ void TfrngBase::construya()
     else oculto(m_subIni, m_subFin, "SubIni", "SubFin");
     if (m_controles.marcas) par(QStringLiteral("Marcas:"), m_marIni, m_marFin, "MarIni", "MarFin");
     else oculto(m_marIni, m_marFin, "MarIni", "MarFin");
-    if (m_controles.fabricantes) par(QStringLiteral("Fabricantes:"), m_fabIni, m_fabFin, "FabIni", "FabFin");
+    if (m_controles.fabricantes) par(QStringLiteral("Fabricantes:"), m_fabIni, m_fabFin, "FabIni", "FabFin", m_controles.fabricanteLlenaHasta);
     if (m_controles.stands) {
         etiqueta(QStringLiteral("Stands:"));
         m_standIni = new QLineEdit(this);
@@ -448,7 +449,12 @@ void TfrngBase::cargue_vendedores()
 void TfrngBase::cambio_agencia()
 {
     const int i = m_agenciaBox->currentIndex() - 1;
-    m_agencia = i >= 0 && i < m_sucursales.size() ? m_sucursales[i].first : 0;
+    // "Todas" reports every branch and leaves the warehouse list as the last branch filtered it.
+    if (i < 0 || i >= m_sucursales.size()) {
+        m_agencia = 0;
+        return;
+    }
+    m_agencia = m_sucursales[i].first;
     FbConnection::guarded([&] {
         cargue_bodegas();
     });
@@ -642,7 +648,7 @@ void TfrngBase::exportar()
 
 int TfrngBase::tipoCosto() const { return m_tipoCosto ? m_tipoCosto->currentIndex() : 0; }
 
-bool ejecute_rango(QWidget *ventana, QLabel *ocupado, TEjecucionInforme &run, EstadoRango &e, bool exportar)
+bool ejecute_rango(QWidget *ventana, QLabel *ocupado, TEjecucionInforme &run, EstadoRango &e, bool exportar, int *fin)
 {
     run.carpeta = principal ? principal->Diraplicacion() : QString();
     run.compania = fdm->configuracion(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"), QStringLiteral("NOMBRE COMPANIA"));
@@ -671,7 +677,8 @@ bool ejecute_rango(QWidget *ventana, QLabel *ocupado, TEjecucionInforme &run, Es
             decltype(libre) &f;
             ~Libere() { f(); }
         } libere{libre};
-        run.ejecute(e, exportar);
+        const TEjecucionInforme::Fin f = run.ejecute(e, exportar);
+        if (fin) *fin = int(f);
     });
 }
 
@@ -688,7 +695,10 @@ void TfrngBase::ejecute(bool exportar)
         run.grafico = [this](const QList<QVariantMap> &filas, const QString &titulo) { muestre_grafico(this, filas, titulo); };
     m_grafico = false;
     // The run ends here on a refusal and the dialog stays open.
-    if (!ejecute_rango(this, m_ocupado, run, e, exportar)) return;
+    int fin = int(TEjecucionInforme::Fin::Hecho);
+    if (!ejecute_rango(this, m_ocupado, run, e, exportar, &fin)) return;
+    // A whole-table listing stays open when its save dialog is cancelled.
+    if (exportar && m_controles.sinRangos && fin == int(TEjecucionInforme::Fin::Cancelado)) return;
     if (m_titulo->text().isEmpty()) m_titulo->setText(e.titulo);
     Ventanas::cierre(this);
 }

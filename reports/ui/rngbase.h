@@ -27,7 +27,8 @@ class TEjecucionInforme;
 
 // A report run of a range window: the company, user and folder set, the busy label shown (and
 // its later texts) while it runs; false when the database refused it (already reported).
-bool ejecute_rango(QWidget *ventana, QLabel *ocupado, TEjecucionInforme &run, EstadoRango &e, bool exportar);
+bool ejecute_rango(QWidget *ventana, QLabel *ocupado, TEjecucionInforme &run, EstadoRango &e, bool exportar,
+                   int *fin = nullptr);
 
 class TfrngBase : public QWidget
 {

@@ -1,5 +1,6 @@
 // Over the thin size: a quote may still change here; its header, lines and foot are editors with their own rules.
 #include "salesforce/ui/conscotizacion.h"
+#include "platform/campodigitado.h"
 #include "invoicing/listasventa.h"
 
 #include "invoicing/dmfact.h"
@@ -306,7 +307,7 @@ Tfconscotizacion::Tfconscotizacion(QWidget *parent) : TfconsultaDocumento(parent
         bool ok = false;
         const int d = eValidez->text().trimmed().toInt(&ok);
         if (!ok && !eValidez->text().trimmed().isEmpty()) {
-            dialogs().info(QStringLiteral("'") + eValidez->text() + QStringLiteral("' no es un valor entero válido"));
+            dialogs().warning(QStringLiteral("'") + eValidez->text() + QStringLiteral("' no es un valor entero válido"));
         } else {
             m_c->asigne_encabezado(QStringLiteral("COTI_VALIDEZ"), d);
         }
@@ -317,7 +318,7 @@ Tfconscotizacion::Tfconscotizacion(QWidget *parent) : TfconsultaDocumento(parent
             if (m_mostrando || e->isReadOnly()) return;
             const ValorDigitado d = Digitado::fecha(campo == QLatin1String("COTI_FECHA") ? QStringLiteral("Fecha") : QStringLiteral("Hasta"),
                                                     e->text().trimmed());
-            if (Digitado::acepte(d)) FbConnection::guarded([&] { m_c->asigne_encabezado(campo, d.valor.toDate()); });
+            if (acepte_campo(d, e)) FbConnection::guarded([&] { m_c->asigne_encabezado(campo, d.valor.toDate()); });
             muestre();
         });
     };
@@ -369,7 +370,9 @@ void Tfconscotizacion::muestre()
     TConsCotizacion &c = *m_c;
     auto n = [&](const char *col) { return c.encabezado.value(QLatin1String(col)).toDouble(); };
     auto ponga = [](QLineEdit *e, const QString &t) {
-        if (!e->hasFocus()) e->setText(t);
+        // A box the user is typing in keeps the text; any other, the focused box a Tab just
+        // reached included, shows the recomputed figure.
+        if (!e->hasFocus() || !e->isModified()) e->setText(t);
     };
     ponga(eFecha, c.fecha().toString(QStringLiteral("yyyy/MM/dd")));
     ponga(eValidez, c.encabezado.value(QStringLiteral("COTI_VALIDEZ")).toString());

@@ -300,10 +300,11 @@ Tfptoscliente::Tfptoscliente(QWidget *parent)
     g->addWidget(m_mov, 4, 0, 1, 2);
     g->addWidget(m_sinPuntos, 5, 0, 1, 2);
     // The report's rows: NIT, name, address, telephone, accumulated and to expire.
-    m_filasReporte = std::make_unique<ClientDataSet>(nullptr, &fdm->Velmora);
+    m_filasReporte = std::make_unique<ClientDataSet>();
     m_grillaReporte = new DbGrid(m_reporte);
     m_grillaReporte->setObjectName(QStringLiteral("grilla_reporte"));
     m_grillaReporte->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    muestre_filas_reporte();
     g->addWidget(m_grillaReporte, 0, 2, 7, 1);
     connect(m_mov, &QCheckBox::toggled, this, [this](bool si) {
         m_rotCorte->setText(si ? QStringLiteral("Desde:") : QStringLiteral("Corte:"));
@@ -403,6 +404,13 @@ void Tfptoscliente::abra_regla(int fac, int car, const QString &clase)
     if (acceso(fac, car)) Ventanas::abra(clase, this);
 }
 
+void Tfptoscliente::muestre_filas_reporte()
+{
+    m_grillaReporte->setDataSet(m_filasReporte.get(), {"NIT", "NOMBRE", "DIRECCION", "TELEFONO", "PTACUM", "PTVENCER"},
+                                {QStringLiteral("NIT"), QStringLiteral("Nombre"), QString::fromUtf8("Dirección"),
+                                 QString::fromUtf8("Teléfono"), QStringLiteral("Acumulados"), QStringLiteral("Por vencer")});
+}
+
 void Tfptoscliente::muestre_reporte()
 {
     const QDate hoy = fdm->hoy();
@@ -457,10 +465,8 @@ void Tfptoscliente::Imprimir(bool exportar)
     // The rows fill the panel's grid; the print and the export take them from there.
     QList<QVariantMap> filas;
     FbConnection::guarded([&] {
-        Puntos::abra_clientes(*m_filasReporte, r);
-        m_grillaReporte->setDataSet(m_filasReporte.get(), {"NIT", "NOMBRE", "DIRECCION", "TELEFONO", "PTACUM", "PTVENCER"},
-                                    {QStringLiteral("NIT"), QStringLiteral("Nombre"), QString::fromUtf8("Dirección"),
-                                     QString::fromUtf8("Teléfono"), QStringLiteral("Acumulados"), QStringLiteral("Por vencer")});
+        Puntos::lea_reporte_clientes(*m_filasReporte, r);
+        muestre_filas_reporte();
         for (int f = 0; f < m_filasReporte->recordCount(); ++f) {
             QVariantMap m;
             for (int c = 0; c < m_filasReporte->fieldCount(); ++c) m.insert(m_filasReporte->field(c).name.toUpper(), m_filasReporte->rowValue(f, c));

@@ -116,6 +116,8 @@ protected:
 
 private:
     bool acceso(int fac, int car);
+    // The report grid's columns over the rows read (titles also before any read).
+    void muestre_filas_reporte();
     QLabel *m_acum = nullptr, *m_vencer = nullptr;
     QWidget *m_reporte = nullptr;
     QRadioButton *m_porNit = nullptr, *m_porNombre = nullptr;

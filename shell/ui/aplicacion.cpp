@@ -1,5 +1,6 @@
 #include "shell/ui/aplicacion.h"
 #include "shell/dm.h"
+#include "platform/campodigitado.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -13,15 +14,18 @@ TAplicacion::TAplicacion(int &argc, char **argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Inventario Velmora 2026"));
     setApplicationDisplayName(QStringLiteral("Inventario Velmora 2026"));
-    // Calendars, numbers and Qt's own texts (buttons, file and print dialogs) in Colombian Spanish.
+    // Qt's own texts (buttons, file and print dialogs) in Colombian Spanish. Numbers are shown
+    // and typed with the program's process-wide separators ("," thousands, "." decimals), the ones
+    // of Latin American Spanish, so what a grid shows is what a field reads.
     const QLocale colombia(QLocale::Spanish, QLocale::Colombia);
-    QLocale::setDefault(colombia);
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::LatinAmerica));
     auto *qt = new QTranslator(this);
     const QString carpeta = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     if (qt->load(colombia, QStringLiteral("qt"), QStringLiteral("_"), carpeta) ||
         qt->load(colombia, QStringLiteral("qtbase"), QStringLiteral("_"), carpeta))
         installTranslator(qt);
     setWindowIcon(icono());
+    installEventFilter(new VigiaDigitado(this));
 }
 
 QIcon TAplicacion::icono()

@@ -230,5 +230,10 @@ void Tfinvhoy::keyPressEvent(QKeyEvent *e)
         calcule();
         return;
     }
+    // Esc leaves the dashboard, as it leaves every window.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        Ventanas::cierre(this);
+        return;
+    }
     QWidget::keyPressEvent(e);
 }

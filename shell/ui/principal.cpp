@@ -730,6 +730,11 @@ void Tfprincipal::Timer3Timer()
     m_timerMensajes->stop();
     indice_alerta = 0;
     if (!fdm || !fdm->Velmora.connected()) return;
+    // Over a modal window the alert could take no click: it waits for the next poll.
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != m_alerta.data()) {
+        m_timerMensajes->start();
+        return;
+    }
     QList<Tmensajeria::Mensaje> filas;
     if (!FbConnection::guarded([&] {
         filas = Tmensajeria::pendientes(fdm->usuario, fdm->ahora());

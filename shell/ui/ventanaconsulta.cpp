@@ -146,6 +146,23 @@ void VentanaConsulta::dinero(DbGrid *g, const QStringList &campos)
     for (const QString &c : campos) g->dataSetModel()->setMascara(c, QStringLiteral("#,##0.00"));
 }
 
+namespace {
+// Runs the column fitting again whenever the grid changes size.
+class AlRedimensionar : public QObject
+{
+public:
+    AlRedimensionar(QObject *padre, std::function<void()> f) : QObject(padre), m_f(std::move(f)) {}
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Resize) m_f();
+        return false;
+    }
+
+private:
+    std::function<void()> m_f;
+};
+} // namespace
+
 void VentanaConsulta::ajuste_columnas(DbGrid *g)
 {
     auto ajuste = [g] {
@@ -154,15 +171,40 @@ void VentanaConsulta::ajuste_columnas(DbGrid *g)
         negrita.setBold(true);
         const QFontMetrics fm(negrita);
         ClientDataSet *ds = g->dataSet();
-        for (int c = 0; c < g->model()->columnCount(); ++c) {
-            int ancho = std::min(g->columnWidth(c), 260);
+        const int n = g->model()->columnCount();
+        QList<int> anchos(n), pisos(n);
+        QList<bool> sumadas(n);
+        bool con_sumas = false;
+        for (int c = 0; c < n; ++c) {
             const int f = g->dataSetModel()->fieldOfColumn(c);
+            sumadas[c] = f >= 0 && ds && g->esSumada(ds->field(f).name);
+            con_sumas |= sumadas[c];
+            int ancho = std::min(g->columnWidth(c), 260);
             const double suma = f >= 0 && ds ? g->suma(ds->field(f).name) : 0;
             if (suma != 0) ancho = std::max(ancho, fm.horizontalAdvance(NumberMask::format(suma, QStringLiteral("#,##0.00"))) + 16);
-            g->setColumnWidth(c, ancho);
+            anchos[c] = ancho;
+            pisos[c] = std::min(ancho, fm.horizontalAdvance(g->model()->headerData(c, Qt::Horizontal).toString()) + 12);
         }
+        // A grid with footer sums narrows its text columns, widest first and never below their
+        // headings, so the summed amounts at its right stay in view.
+        int exceso = con_sumas && g->viewport()->width() > 0 ? -g->viewport()->width() : 0;
+        if (exceso) {
+            for (int c = 0; c < n; ++c)
+                if (!g->isColumnHidden(c)) exceso += anchos[c];
+        }
+        while (exceso > 0) {
+            int mayor = -1;
+            for (int c = 0; c < n; ++c)
+                if (!sumadas[c] && !g->isColumnHidden(c) && anchos[c] > pisos[c] && (mayor < 0 || anchos[c] > anchos[mayor])) mayor = c;
+            if (mayor < 0) break;
+            const int quita = std::min({exceso, anchos[mayor] - pisos[mayor], 8});
+            anchos[mayor] -= quita;
+            exceso -= quita;
+        }
+        for (int c = 0; c < n; ++c) g->setColumnWidth(c, anchos[c]);
     };
     connect(g->dataSetModel(), &QAbstractItemModel::modelReset, g, ajuste);
+    g->installEventFilter(new AlRedimensionar(g, ajuste));
     ajuste();
 }
 

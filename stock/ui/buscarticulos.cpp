@@ -224,6 +224,15 @@ void TFBuscarticulos::cierre()
     else close();
 }
 
+void TFBuscarticulos::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        cierre();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
 bool TFBuscarticulos::eventFilter(QObject *o, QEvent *e)
 {
     if (e->type() != QEvent::KeyPress) return QWidget::eventFilter(o, e);

@@ -38,6 +38,8 @@ public:
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
+    // Esc from any other field or button of the window also closes it.
+    void keyPressEvent(QKeyEvent *e) override;
     void changeEvent(QEvent *e) override;
 
 private:

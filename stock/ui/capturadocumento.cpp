@@ -1087,7 +1087,11 @@ bool TfcapturaDocumento::eventFilter(QObject *o, QEvent *e)
     }
     if (e->type() == QEvent::FocusIn && (w == m_grid || m_grid->isAncestorOf(w))) {
         m_grillaEnfocada = true;
-        if (m_modelo->rowCount() == 0) QTimer::singleShot(0, this, [this] {
+        // Focus coming back with the window (a refusal's box closed) opens no line: a header the
+        // line needs first would be refused again, in a loop.
+        const Qt::FocusReason razon = static_cast<QFocusEvent *>(e)->reason();
+        if (m_modelo->rowCount() == 0 && razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason)
+            QTimer::singleShot(0, this, [this] {
                 if (m_modelo->rowCount() == 0 && m_grid->hasFocus()) nueva_linea();
             });
     }

@@ -1,4 +1,5 @@
 #include "stock/ui/ordensugeridainv.h"
+#include "platform/campodigitado.h"
 
 #include "platform/datasetmodel.h"
 #include "platform/dbgrid.h"
@@ -65,6 +66,12 @@ Tfordensugeridainv::Tfordensugeridainv(QWidget *parent) : QWidget(parent), core(
     lea();
     // Every change of the days reads the proposal again.
     connect(m_dias, &QLineEdit::textEdited, this, &Tfordensugeridainv::lea);
+    connect(m_dias, &QLineEdit::editingFinished, this, [this] {
+        bool entero = false;
+        m_dias->text().trimmed().toInt(&entero);
+        if (!entero)
+            acepte_campo({{}, QString::fromUtf8("Días disponibilidad: \"%1\" no es un número entero.").arg(m_dias->text().trimmed())}, m_dias);
+    });
     for (QWidget *w : findChildren<QWidget *>()) w->installEventFilter(this);
     setFixedSize(880, 352);
     setProperty("tamano_fijo", true);

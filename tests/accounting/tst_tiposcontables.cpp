@@ -80,10 +80,12 @@ class TstTiposContables : public QObject
                     doc);
         for (const char *c : kCatalogos)
             if (!conn.columns(QString::fromLatin1(c)).isEmpty()) valores(s, QStringLiteral("SELECT * FROM ") + QLatin1String(c));
-        // The document's own accounting lines, where it has them.
-        for (const QString &t : {k.encabezado + QStringLiteral("_CONTABILIDAD"), k.raiz + QStringLiteral("S_CONTABILIDAD")})
-            if (t.size() <= 31 && conn.columns(t).contains(k.columna_id))
-                valores(s, QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(t, k.columna_id), doc);
+        // The document's own tables (its payments, its accounting lines), where it has them.
+        for (const auto &t : conn.select(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE "
+                                                        "RDB$RELATION_NAME STARTING WITH ? AND RDB$VIEW_BLR IS NULL"),
+                                         {k.encabezado + QLatin1Char('_')}))
+            if (conn.columns(t[0].toString()).contains(k.columna_id))
+                valores(s, QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(t[0].toString(), k.columna_id), doc);
         QSet<QString> niif;
         for (const QString &c : s)
             valores(niif, QStringLiteral("SELECT CUEN_EQNIIF FROM CUENTAS WHERE CUEN_COD = ?"), {c});

@@ -79,9 +79,22 @@ private slots:
             QVERIFY(ds.post());
         }
         QCOMPARE(numeros, (QList<int>{8, 9}));
+        // A level without its sample size is refused with the catalog's own message.
+        c->nuevo();
+        ds.edit();
+        ds.setValue("NIIN_NIVEL", "D");
+        QVERIFY(ds.post());
+        dialogs->clear();
+        QVERIFY(!c->grabe());
+        QCOMPARE(dialogs->texts(), (QStringList{QStringLiteral("Debe completr todos los campos del nivel de inspección")}));
+        QCOMPARE(dm->Velmora.scalar("SELECT COUNT(*) FROM NIVEL_INSPECCION").toInt(), 1);
+        QCOMPARE(ds.value("NIIN_ID").toInt(), 10);
+        ds.edit();
+        ds.setValue("NIIN_MUESTRA", 3);
+        QVERIFY(ds.post());
         QVERIFY(c->grabe());
         QCOMPARE(dm->Velmora.select("SELECT NIIN_ID, NIIN_NIVEL FROM NIVEL_INSPECCION ORDER BY NIIN_ID"),
-                 (QList<QVariantList>{{7, "A"}, {8, "B"}, {9, "C"}}));
+                 (QList<QVariantList>{{7, "A"}, {8, "B"}, {9, "C"}, {10, "D"}}));
     }
 
     void windows_data()

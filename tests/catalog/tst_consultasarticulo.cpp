@@ -15,6 +15,7 @@
 #include "platform/dbgrid.h"
 #include "platform/delimitado.h"
 #include "platform/dialogservice.h"
+#include "platform/rounding.h"
 #include "shell/dm.h"
 #include "shell/principal.h"
 
@@ -24,6 +25,7 @@
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QFrame>
+#include <QLabel>
 #include <QPushButton>
 #include <QtTest>
 
@@ -270,6 +272,30 @@ private slots:
         QVERIFY(!w.grilla()->isColumnHidden(7) && w.niif()->isEnabled());
     }
 
+    // The price query shows its amounts with thousands separators and two decimals.
+    void priceQueryAmounts()
+    {
+        const QString articulo =
+            fdm->Velmora.scalar("SELECT FIRST 1 ARTI_COD FROM PRECIOS_ARTICULO WHERE PRAR_FIJO >= 1000 ORDER BY ARTI_COD")
+                .toString()
+                .trimmed();
+        QVERIFY(!articulo.isEmpty());
+        fdm->articulo_precios = articulo;
+        Tfconsprecios w;
+        const QAbstractItemModel *m = w.grilla()->model();
+        ClientDataSet *d = w.datos();
+        QVERIFY(d->recordCount() > 0);
+        bool visto = false;
+        for (int f = 0; f < d->recordCount(); ++f) {
+            const double base = d->rowValue(f, d->fieldIndex("PRECIOB")).toDouble();
+            if (base < 1000) continue;
+            QCOMPARE(m->index(f, 1).data().toString(), NumberMask::format(base, QStringLiteral("#,###.00")));
+            QVERIFY(m->index(f, 1).data().toString().contains(QLatin1Char(',')));
+            visto = true;
+        }
+        QVERIFY(visto);
+    }
+
     void stockWindow()
     {
         fdm->articulo_consulta = QStringLiteral("A000001");
@@ -279,12 +305,41 @@ private slots:
         QCOMPARE(w.fecha()->date(), fdm->hoy());
         QVERIFY(w.datos()->recordCount() >= 1);
         QCOMPARE(w.datos()->text("BODEGA").trimmed(), QStringLiteral("01"));
+        // Quantities with thousands separators and the decimals they have; the suggestion with two.
+        {
+            const QAbstractItemModel *m = w.grilla()->model();
+            const int existencia = 3, sugerido = 12;
+            QCOMPARE(m->headerData(existencia, Qt::Horizontal).toString(), QStringLiteral("Existencia"));
+            QCOMPARE(m->index(0, existencia).data().toString(),
+                     NumberMask::format(w.datos()->value("EXISTENCIA").toDouble(), QStringLiteral("#,###.##")));
+            QCOMPARE(m->headerData(sugerido, Qt::Horizontal).toString(), QStringLiteral("Sugerido"));
+            QCOMPARE(m->index(0, sugerido).data().toString(),
+                     NumberMask::format(w.datos()->value("SUGERIDO").toDouble(), QStringLiteral("#,###.00")));
+            QVERIFY(!m->index(0, sugerido).data().toString().isEmpty());
+        }
         // The last cost and its figure with taxes.
         const double ultimo = fdmart->ultimo_costo("A000001", w.unidad()->currentText(), w.fecha()->date());
         QCOMPARE(w.precio()->text(), QString::number(ultimo, 'f', 2));
         w.precio()->clear();
         emit w.precio()->editingFinished();
         QCOMPARE(dialogs->texts(), QStringList{"Digite el precio unitario de compra."});
+        // The stand panel names the article and warehouse and saves with its own button.
+        env->companySql("DELETE FROM STANDS WHERE ARTI_COD = 'A000001' AND STAND_BODEGA = '01'");
+        w.grilla()->setCurrentIndex(w.grilla()->model()->index(0, 0));
+        w.Stands();
+        auto *panel = w.findChild<QFrame *>("panel_stand");
+        QVERIFY(!panel->isHidden());
+        QCOMPARE(panel->findChild<QLabel *>("stand_articulo")->text(), QStringLiteral("A000001"));
+        QCOMPARE(panel->findChild<QLabel *>("stand_bodega")->text(), QStringLiteral("01"));
+        panel->findChild<QLineEdit *>("stand")->setText(QStringLiteral("E-12"));
+        auto *grabar = panel->findChild<QPushButton *>("GrabarStand");
+        QCOMPARE(grabar->text(), QStringLiteral("F2:Grabar"));
+        QCOMPARE(panel->findChild<QPushButton *>("CancelarStand")->text(), QStringLiteral("Esc:Canc."));
+        grabar->click();
+        QVERIFY(panel->isHidden());
+        QCOMPARE(fdm->Velmora.scalar("SELECT STAND_COD FROM STANDS WHERE ARTI_COD = 'A000001' AND STAND_BODEGA = '01'")
+                     .toString().trimmed(),
+                 QStringLiteral("E-12"));
     }
 };
 

@@ -124,6 +124,10 @@ private slots:
         QVERIFY(w->core().ds().locate("GRUP_COD", "G9"));
         w->grilla()->setCurrentIndex(w->grilla()->model()->index(w->core().ds().recNo(), 0));
         QCOMPARE(w->subgrillas()->model()->rowCount(), 1);
+        // The subgroups' group code only filters them: no column shows it.
+        for (int c = 0; c < w->subgrillas()->model()->columnCount(); ++c)
+            if (w->subgrillas()->model()->headerData(c, Qt::Horizontal).toString() == QStringLiteral("Grupo"))
+                QVERIFY(w->subgrillas()->isColumnHidden(c));
         w->subgrillas()->setCurrentIndex(w->subgrillas()->model()->index(0, 0));
         w->Selecciona();
         QTRY_VERIFY(vivo.isNull());

@@ -321,6 +321,8 @@ private slots:
     {
         env->companySql("INSERT INTO CAMBIA_PRECIOS (ARTI_COD, LIPR_COD, CAPR_FECHA, CAPR_PRECIO, CAPR_USUARIO) "
                         "VALUES ('P1', 72, '2020-03-01', 900, 'ANTES')");
+        env->companySql("INSERT INTO CAMBIA_PRECIOS (ARTI_COD, LIPR_COD, CAPR_FECHA, CAPR_PRECIO, CAPR_USUARIO) "
+                        "VALUES ('P1', 72, '2020-03-02', 12345.5, 'ANTES')");
         dm->articulo_historia = "P1";
         art->lista_historia = "72";
         Tfhistprecios w;
@@ -328,10 +330,16 @@ private slots:
         const int esteAno = w.datos()->recordCount();
         QVERIFY(esteAno >= 2);
         w.desde()->setDate(QDate(2020, 1, 1));
-        QCOMPARE(w.datos()->recordCount(), esteAno + 1);
+        QCOMPARE(w.datos()->recordCount(), esteAno + 2);
+        // Prices show with thousands separators and two decimals.
+        QAbstractItemModel *m = w.vista()->grilla()->model();
+        QStringList vistos;
+        for (int f = 0; f < m->rowCount(); ++f) vistos << m->index(f, 1).data().toString();
+        QVERIFY2(vistos.contains(QStringLiteral("12,345.50")), qPrintable(vistos.join(' ')));
+        QVERIFY(vistos.contains(QStringLiteral("900.00")));
         w.Historico();
         QVERIFY(w.vista()->graficoVisible());
-        QCOMPARE(w.vista()->puntos(), esteAno + 1);
+        QCOMPARE(w.vista()->puntos(), esteAno + 2);
         QCOMPARE(w.boton("Historico")->text(), QStringLiteral("F5:Tabla"));
         w.desde()->setDate(QDate(2999, 1, 1));
         QCOMPARE(w.datos()->recordCount(), 0);

@@ -13,6 +13,7 @@
 #include "purchasedocs/imprfacturac.h"
 #include "shell/tipodocumento.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 
 using namespace proveedoresweb;
@@ -50,7 +51,7 @@ QByteArray elemento(const char *nombre, const QByteArray &valor)
 }
 Answer respuesta_ds(const QByteArray &codigo, const QByteArray &mensaje, const QByteArray &transaccion = {})
 {
-    return soap(elemento("code", codigo) + elemento("message", mensaje) + elemento("transactionID", transaccion));
+    return soap(elemento("code", codigo) + elemento("message", mensaje) + elemento("transaccionID", transaccion));
 }
 const Answer kSubidaDS = respuesta_ds("200", "Documento recibido", "TX-991");
 const Answer kCudsDS = soap(elemento("resourceData", kCuds.toLatin1()));
@@ -574,8 +575,11 @@ private slots:
         QCOMPARE(q.at(2).requestLine, linea_descarga);
         QCOMPARE(q.at(2).headerLines().value(1), QStringLiteral("Content-Type: text/xml"));
         const QString ns = x.server->url(QStringLiteral("/ds"));
+        // The password goes as its SHA-256 in hexadecimal, as on the invoice's service.
+        const QString clave = QString::fromLatin1(QCryptographicHash::hash(kClaveFT.toUtf8(), QCryptographicHash::Sha256).toHex());
         const QString cabeza = QStringLiteral("<Envelope xmlns=\"http://schemas.xmlsoap.org/soap/envelope/\"> <Body> <%1 xmlns=\"urn:%2\"> "
-                                              "<username>usuario-ft</username> <password>Clave&amp;&lt;FT&gt;-77</password> ");
+                                              "<username>usuario-ft</username> <password>%3</password> ")
+                                   .arg(QStringLiteral("%1"), QStringLiteral("%2"), clave);
         const QString subida = QString::fromUtf8(q.at(0).body);
         QVERIFY2(subida.startsWith(cabeza.arg(QStringLiteral("uploadDocument"), ns) + QStringLiteral("<xmlBase64>")), qPrintable(subida.left(300)));
         QVERIFY(subida.endsWith(QStringLiteral("</xmlBase64> </uploadDocument> </Body> </Envelope>")));
@@ -587,7 +591,7 @@ private slots:
                  cabeza.arg(descarga, ns) + elementos + QStringLiteral(" </%1> </Body> </Envelope>").arg(descarga));
         const QString l = log(f);
         for (const QString &t : titulos) QVERIFY2(l.contains(t + documento + QStringLiteral("\r\n")), qPrintable(t));
-        for (const QString &secreto : {kClaveFT, QStringLiteral("Clave&amp;&lt;FT&gt;-77"), QStringLiteral("usuario-ft")})
+        for (const QString &secreto : {kClaveFT, QStringLiteral("Clave&amp;&lt;FT&gt;-77"), clave, QStringLiteral("usuario-ft")})
             QVERIFY2(!l.contains(secreto), qPrintable(secreto));
         QVERIFY(!l.contains(QStringLiteral("<xmlBase64>")));
         for (const QString &m : x.e.dialogs->texts()) QVERIFY(!m.contains(QStringLiteral("Clave&")));

@@ -46,6 +46,8 @@ const Answer kValida = respuesta(200, "{\"Valido\" : \"true\", \"cufe\" : \"" + 
 const Answer kDispapelesOk = respuesta(200, "{\"estadoProceso\":1,\"cufe\":\"" + kCude + "\"}");
 const Answer kCodigoFt = soap("<return><resourceData xsi:type=\"xsd:string\">" + kCude + "</resourceData></return>");
 const Answer kCude201 = respuesta(201, "{\"cude\":\"" + kCude + "\",\"uuid\":\"dt-7781\",\"IsValid\":true}");
+// DATAICO names a note's code "cufe", as in every answer of its service.
+const Answer kCufeDataico201 = respuesta(201, "{\"cufe\":\"" + kCude + "\",\"uuid\":\"dt-7781\",\"IsValid\":true}");
 
 bool debito(qint64 id)
 {
@@ -160,7 +162,7 @@ private slots:
                                               << QStringLiteral("POST /DFFacturaElectronicaEnviarDocumentos/enviarDocumentoRest.json HTTP/1.1") << dp;
             QTest::addRow("FACTURATECH %s", k) << id << QStringLiteral("FACTURATECH") << ft << 0
                                                << QStringLiteral("POST /v2/pro/index.php?wsdl HTTP/1.1") << xml;
-            QTest::addRow("DATAICO %s", k) << id << QStringLiteral("DATAICO") << QList<Answer>{kCude201} << 0
+            QTest::addRow("DATAICO %s", k) << id << QStringLiteral("DATAICO") << QList<Answer>{kCufeDataico201} << 0
                                            << (d ? QStringLiteral("POST /direct/dataico_api/v2/debit_notes HTTP/1.1")
                                                  : QStringLiteral("POST /direct/dataico_api/v2/credit_notes HTTP/1.1"))
                                            << json;
@@ -414,7 +416,7 @@ private slots:
     void dataico()
     {
         x.e.sql("UPDATE FACTURAS SET FACT_UUID = 'dt-90003' WHERE PREF_PRE = 'FE' AND LPAD(TRIM(FACT_NUMERO), 8, '0') = '00090003'");
-        x.server->setAnswers({kCude201});
+        x.server->setAnswers({kCufeDataico201});
         QString impreso;
         QVERIFY2(abra(kDataico, &impreso).estado == ResultadoFE::Aceptado, qPrintable(textos()));
         QCOMPARE(codigo(kDataico), QString::fromLatin1(kCude));

@@ -110,6 +110,9 @@ private slots:
                 "TERC_MATRICULA = '21-555321-03' WHERE TERC_NIT = '901555321'");
         x.e.sql("UPDATE FACTURAS SET FACT_CUFE = ? WHERE PREF_PRE = 'FE' AND LPAD(TRIM(FACT_NUMERO), 8, '0') IN ('00090001', '00090003')",
                 {QString::fromLatin1(QByteArray("a1b2c3d4e5f60718").repeated(6))});
+        // The demo dates those invoices back from the day it is made: the notes name them by fixed days.
+        x.e.sql("UPDATE FACTURAS SET FACT_FECHA = CASE FACT_ID WHEN 79001 THEN DATE '2026-08-21' WHEN 79002 THEN DATE '2026-10-10' "
+                "ELSE DATE '2026-11-04' END WHERE FACT_ID IN (79001, 79002, 79003)");
         x.e.sql("UPDATE NOTAS_CREDITO_CLIENTES SET NCCL_EXENTO = 5000, NCCL_BASE1 = 10000, NCCL_IVA1 = 1900, NCCL_BASE2 = 10000, "
                 "NCCL_IVA2 = 500, NCCL_IVAMONTO = 2400, NCCL_DTOPORC = 10, NCCL_DTOMONTO = 2500, NCCL_RTFTEPORC = 2.5, "
                 "NCCL_RTFTEMONTO = 625, NCCL_RTICAPORC = 9.66, NCCL_RTICAMONTO = 241.5 WHERE NCCL_ID = 79414");

@@ -189,6 +189,15 @@ private slots:
         auto *c = abierta<Tfconscxpagar>();
         QVERIFY(c);
         QVERIFY(c->core().consulta());
+        // On a window a common screen gives it, the balance, the last summed column, is in view
+        // without scrolling: the text columns give way.
+        auto *g = c->findChild<DbGrid *>(QStringLiteral("grilla"));
+        QVERIFY(g);
+        const int saldo = g->model()->columnCount() - 1;
+        c->resize(1100, c->height());
+        QTRY_VERIFY(g->viewport()->width() > 1000);
+        QVERIFY2(g->columnViewportPosition(saldo) + g->columnWidth(saldo) <= g->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 + %2 > %3").arg(g->columnViewportPosition(saldo)).arg(g->columnWidth(saldo)).arg(g->viewport()->width())));
         QVERIFY(!c->findChild<QPushButton *>("SelVarios")->isVisible());
         QVERIFY(!fdm->modo_consulta);
         Ventanas::cierre(c);

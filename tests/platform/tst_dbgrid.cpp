@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStandardItemModel>
 #include <QAbstractSpinBox>
 #include <QDoubleSpinBox>
 #include <QTextCursor>
@@ -452,6 +453,26 @@ private slots:
         QVERIFY(g.isRowHidden(2));
         g.setFiltrosVisibles(false);
         QVERIFY(!g.isRowHidden(0));
+    }
+
+    // Names sort as a Spanish reader expects, by one column and as a further key.
+    void sortsNamesInSpanishOrder()
+    {
+        QStandardItemModel m;
+        const QStringList nombres = {"ZAPATA", "ÁLVAREZ", "ALBA", "ÑUÑEZ", "NUÑEZ", "OCHOA", "álvaro"};
+        for (const QString &n : nombres) m.appendRow({new QStandardItem(n), new QStandardItem(QStringLiteral("1"))});
+        DbGridOrden o;
+        o.setSourceModel(&m);
+        const auto orden = [&o] {
+            QStringList r;
+            for (int i = 0; i < o.rowCount(); ++i) r << o.index(i, 0).data().toString();
+            return r;
+        };
+        const QStringList esperado = {"ALBA", "ÁLVAREZ", "álvaro", "NUÑEZ", "ÑUÑEZ", "OCHOA", "ZAPATA"};
+        o.sort(0);
+        QCOMPARE(orden(), esperado);
+        o.setClaves({{1, Qt::AscendingOrder}, {0, Qt::AscendingOrder}});
+        QCOMPARE(orden(), esperado);
     }
 
     void sortBySeveralColumns()

@@ -32,6 +32,14 @@ private slots:
         QTest::newRow("letters") << "es_CO" << "numero" << "abc" << no << "Cantidad: \"abc\" no es un número.";
         QTest::newRow("not finite") << "en_US" << "numero" << "inf" << no << "Cantidad: \"inf\" no es un número.";
         QTest::newRow("negative") << "es_CO" << "numero" << " -2,25 " << QVariant(-2.25) << "";
+        // The program's own separators: "," thousands, "." decimals.
+        QTest::newRow("point in es_419") << "es_419" << "numero" << "1000.5" << QVariant(1000.5) << "";
+        QTest::newRow("groups in es_419") << "es_419" << "numero" << "12,000,000.25" << QVariant(12000000.25) << "";
+        QTest::newRow("comma decimals in es_419") << "es_419" << "numero" << "1.000,5" << no
+                                                 << "Cantidad: \"1.000,5\" no es un número. El separador decimal es \".\".";
+        QTest::newRow("twenty digits") << "en_US" << "numero" << "12345678901234567890" << no
+                                       << "Cantidad: \"12345678901234567890\" tiene más de 15 cifras.";
+        QTest::newRow("fifteen digits") << "en_US" << "numero" << "999999999999999" << QVariant(999999999999999.0) << "";
         QTest::newRow("empty number") << "es_CO" << "numero" << "" << QVariant(0.0) << "";
         QTest::newRow("date") << "es_CO" << "fecha" << "2026/02/28" << QVariant(QDate(2026, 2, 28)) << "";
         QTest::newRow("no such day") << "es_CO" << "fecha" << "2026/02/31" << no

@@ -10,7 +10,6 @@
 #include "platform/mailsender.h"
 
 #include <QSettings>
-#include <QTcpServer>
 #include <QtTest>
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -65,12 +64,6 @@ private:
     std::thread m_hilo;
 };
 
-int puertoCerrado()
-{
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost);
-    return s.serverPort(); // free again once s is gone
-}
 } // namespace
 
 class TstMailSender : public QObject
@@ -166,7 +159,7 @@ private slots:
         std::unique_ptr<TestCa> otraCa;
         MailAccount a = cuenta(smtp->port());
         if (caso == QLatin1String("clave")) a.password = QStringLiteral("clave-equivocada");
-        if (caso == QLatin1String("cerrado")) a.port = puertoCerrado();
+        if (caso == QLatin1String("cerrado")) a.port = closedPort();
         if (caso == QLatin1String("mudo")) crudo = std::make_unique<ServidorCrudo>(QByteArray());
         if (caso == QLatin1String("basura")) crudo = std::make_unique<ServidorCrudo>("400 Bad Request\r\n");
         if (caso == QLatin1String("web")) crudo = std::make_unique<ServidorCrudo>("HTTP/1.1 400 Bad Request\r\n\r\n");

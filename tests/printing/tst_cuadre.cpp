@@ -7,12 +7,21 @@
 
 #include "tests/support/capturaimpresion.h"
 #include "tests/support/entorno.h"
+#include "tests/support/impresion.h"
 #include "invoicing/dmfact.h"
 #include "invoicing/imprfactura.h"
 #include "printing/cifrasimpresion.h"
 #include "printing/formato.h"
 #include "production/imprdesensamble.h"
 #include "production/imprensamble.h"
+#include "production/imprplanproduccion.h"
+#include "payables/impranticipoprv.h"
+#include "payables/impraplicacionp.h"
+#include "payables/imprconsignabco.h"
+#include "payables/impregreso.h"
+#include "payables/imprreciprov.h"
+#include "receivables/imprcartera.h"
+#include "receivables/imprrecicaja.h"
 #include "purchasedocs/imprdevolucionc.h"
 #include "purchasedocs/imprfacturac.h"
 #include "purchasedocs/imprnotacrp.h"
@@ -25,6 +34,7 @@
 #include "sales/conspedido.h"
 #include "sales/consremision.h"
 #include "sales/imprpedido.h"
+#include "sales/imprpendiente.h"
 #include "sales/imprremision.h"
 #include "salesforce/conscotizacion.h"
 #include "salesforce/imprcotizacion.h"
@@ -109,6 +119,14 @@ Impreso ventas(T &p, Captura &cap, const std::function<bool()> &imprima)
     return de(p, imprima(), cap);
 }
 
+// A receivables print: its rows (without the electronic sending of the form's opening), then F2.
+template <ImprCartera::Documento D>
+Impreso cartera(FbConnection &c, qint64 id, Captura &cap)
+{
+    ImprCartera p(c, D, id);
+    return compras(p, cap);
+}
+
 template <class T>
 Consulta consulta_venta(qint64 id)
 {
@@ -139,6 +157,36 @@ const QList<Clase> &clases()
          inventario<ImprOrdenInv>},
         {"ensamble", 15, inventario<ImprEnsamble>},
         {"desensamble", 16, inventario<ImprDesensamble>},
+        {"plan de produccion", 27, inventario<ImprPlanProduccion>},
+        {"egreso", 62, [](FbConnection &c, qint64 id, Captura &cap) {
+             ImprEgreso p(c, id);
+             return compras(p, cap);
+         }},
+        {"recibo provisional", 65, [](FbConnection &c, qint64 id, Captura &cap) {
+             ImprReciprov p(c, id);
+             return compras(p, cap);
+         }},
+        {"consignacion", 71, [](FbConnection &c, qint64 id, Captura &cap) {
+             ImprConsignaBco p(c, id);
+             return compras(p, cap);
+         }},
+        {"anticipo de proveedor", 55, [](FbConnection &c, qint64 id, Captura &cap) {
+             ImprAnticipoPrv p(c, id);
+             return compras(p, cap);
+         }},
+        {"aplicacion de proveedor", 53, [](FbConnection &c, qint64 id, Captura &cap) {
+             ImprAplicacionP p(c, id);
+             return compras(p, cap);
+         }},
+        {"recibo de caja", 61, [](FbConnection &c, qint64 id, Captura &cap) {
+             ImprReciCaja p(c, id);
+             return compras(p, cap);
+         }},
+        {"nota debito de cliente", 41, cartera<ImprCartera::Documento::NotaDebito>},
+        {"nota credito de cliente", 42, cartera<ImprCartera::Documento::NotaCredito>},
+        {"aplicacion de cliente", 43, cartera<ImprCartera::Documento::Aplicacion>},
+        {"anticipo de cliente", 45, cartera<ImprCartera::Documento::Anticipo>},
+        {"cheque devuelto", 77, cartera<ImprCartera::Documento::DevolucionCheque>},
         {"factura de compra", 21,
          [](FbConnection &c, qint64 id, Captura &cap) {
              ImprFacturac p(c, id);
@@ -191,6 +239,11 @@ const QList<Clase> &clases()
              return ventas(p, cap, [&] { return p.imprima(1).renderizaciones > 0; });
          },
          consulta_venta<TConsDevolucion>},
+        {"pendiente por entregar", 40,
+         [](FbConnection &c, qint64 id, Captura &cap) {
+             ImprPendiente p(c, id, QString(), false);
+             return ventas(p, cap, [&] { return p.imprima(); });
+         }},
         {"pedido", 34,
          [](FbConnection &c, qint64 id, Captura &cap) {
              ImprPedido p(c, id);
@@ -222,8 +275,6 @@ const Conocida kConocidas[] = {
     // The receivables demo's quotes have a stored total and no lines: the consult adds up none.
     {"cotizacion", "CO 00090001 | TOTAL FACTURA | impreso 2380000.00, consulta 0.00"},
     {"cotizacion", "CO 00090002 | TOTAL FACTURA | impreso 99000.00, consulta 0.00"},
-    {"remision", "| CANTIDAD / LOTE VENCE | \"4.00\" se monta sobre \"2027/03/31\""},
-    {"factura de venta", "|  / SUBTOTAL | \"SUBTOTAL\" se monta sobre"},
 };
 
 // A printed number: "$1,234.50", "-3.00", "19.00%".
@@ -413,6 +464,60 @@ private slots:
     {
         fact.reset();
         cierre_entorno();
+    }
+
+    // The documents users found not adding up, written to PDF by the callers that write their
+    // PDFs (the e-mail and messaging deliveries, PDF mode of the print forms) and read back with
+    // pdftotext: each caption on one line with its amount, and those amounts add up.
+    void papel_data()
+    {
+        QTest::addColumn<int>("documento");
+        QTest::addColumn<QStringList>("lineas");
+        QTest::newRow("entrada con impoconsumo") << 0 << QStringList{"Subtotal 66,510.00", "IVA 12,636.90", "IMPOCONSUMO 150.00", "TOTAL ENTRADA 79,296.90"};
+        QTest::newRow("nota credito de venta") << 1 << QStringList{"Subtotal $53,500.00", "Descuento $500.00", "IVA $4,565.00",
+                                                                 "Valor adicional $1,000.00", "Valor extra $2,000.00",
+                                                                 "Impuesto a las bolsas $132.00", "Total $60,697.00"};
+        QTest::newRow("factura de compra") << 2 << QStringList{"Subtotal $560,000.00", "Descuento $11,224.00", "Valor adicional $5,000.00",
+                                                             "IVA $89,500.00", "Impoconsumo $1,200.00", "Total $644,476.00"};
+        QTest::newRow("remision con flete") << 3 << QStringList{"Subtotal $782,000.00", "IVA $119,500.00", "Total $901,500.00", "Fletes $35,000.00", "Items: 3"};
+    }
+    void papel()
+    {
+        QFETCH(int, documento);
+        QFETCH(QStringList, lineas);
+        const QString pdf = env->root() + QStringLiteral("/papel%1.pdf").arg(documento);
+        QFile::remove(pdf);
+        limpie_dialogos();
+        if (documento == 0) {
+            ImprEntrada p(dm->Velmora, 701);
+            p.cargue();
+            p.archivo_pdf = pdf;
+            QCOMPARE(p.imprima(), TrabajoImpresion::Impreso);
+        } else if (documento == 1) {
+            ImprDevolucion p(dm->Velmora, 3321);
+            QVERIFY(p.abra());
+            QVERIFY(p.imprima_pdf(pdf));
+        } else if (documento == 2) {
+            ImprFacturac p(dm->Velmora, 8111);
+            p.cargue();
+            p.archivo_pdf = pdf;
+            QCOMPARE(p.imprima(), TrabajoImpresion::Impreso);
+        } else {
+            ImprRemision p(dm->Velmora, 32001);
+            QVERIFY(p.abra());
+            QVERIFY(p.imprima_pdf(pdf));
+        }
+        const auto texto = texto_pdf(pdf);
+        QVERIFY2(texto, qPrintable(pdf));
+        // Each caption and its amount on one line, whatever the blanks between them.
+        QStringList renglones;
+        for (const QString &r : texto->split(QLatin1Char('\n'))) renglones << r.simplified();
+        for (const QString &l : std::as_const(lineas)) {
+            const bool hay = std::any_of(renglones.cbegin(), renglones.cend(), [&](const QString &r) { return r.contains(l); });
+            if (!hay)
+                for (const QString &r : std::as_const(renglones)) qInfo().noquote() << r;
+            QVERIFY2(hay, qPrintable(l));
+        }
     }
 
     // Every kind, every demo document.

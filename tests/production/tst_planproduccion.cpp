@@ -131,6 +131,23 @@ private slots:
         QCOMPARE(p.cargue_pedido(QStringLiteral("?")), TPlanProduccion::Pedido::Seleccion);
     }
 
+    // An order picked before the destination warehouse is chosen asks for it once, before any
+    // line comes in, and loads once it is chosen.
+    void pedido_sin_bodega_destino()
+    {
+        TPlanProduccion p;
+        QVERIFY(p.abra());
+        p.asigne(QStringLiteral("PLPR_BODORI"), QStringLiteral("01"));
+        p.asigne(QStringLiteral("PLPR_BODDES"), QString());
+        limpie_dialogos();
+        QCOMPARE(p.cargue_pedido(QStringLiteral("PDPR000001")), TPlanProduccion::Pedido::Detenido);
+        QCOMPARE(textos(), QStringList{QStringLiteral("Debe indicar la bodega de destino de los productos.")});
+        QCOMPARE(p.doc.num_lineas(), 0);
+        p.asigne(QStringLiteral("PLPR_BODDES"), QStringLiteral("01"));
+        QCOMPARE(p.cargue_pedido(QStringLiteral("PDPR000001")), TPlanProduccion::Pedido::Cargado);
+        QCOMPARE(p.doc.num_lineas(), 1);
+    }
+
     // Two picked orders asking for one article: one line in base units when the pending
     // quantities are summed, otherwise one line per order carrying its id.
     void pedidos_consolidados_data()

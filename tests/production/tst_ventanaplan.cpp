@@ -4,6 +4,7 @@
 // the requirements and F2 opens the print; the print's two options untick each other.
 
 #include "tests/support/entorno.h"
+#include "tests/support/modal.h"
 #include "invoicing/dmfact.h"
 #include "platform/windowregistry.h"
 #include "production/ui/planproduccion.h"
@@ -49,20 +50,21 @@ private slots:
         emit w.pedido()->editingFinished(); // the same order again: loaded once
         QCOMPARE(w.plan.doc.num_lineas(), 1);
 
-        // The windows the plan opens, seen in place of opening them; the real ones come back after.
+        // The save waits for the consolidated plan of the saved plan; closed unprinted here.
         QStringList abiertas;
-        const auto vea = [&abiertas](const QString &clase) {
-            WindowRegistry::instance().add(clase, [&abiertas, clase](QWidget *) -> QWidget * { return abiertas << clase, nullptr; });
-        };
-        vea(QStringLiteral("Tfplanprcons"));
+        qint64 consolidado = 0;
+        cuando_abra<QWidget>([&](QWidget *m) {
+            abiertas << QString::fromLatin1(m->metaObject()->className());
+            if (auto *pc = qobject_cast<Tfplanprcons *>(m)) consolidado = pc->plan.id;
+        });
         QVERIFY(w.grabar());
-        WindowRegistry::instance().add(QStringLiteral("Tfplanprcons"), [](QWidget *p) -> QWidget * { return new Tfplanprcons(p); });
         QCOMPARE(abiertas, QStringList{QStringLiteral("Tfplanprcons")});
         const qint64 id = w.plan.id();
         QVERIFY(id > 1);
         QVERIFY(w.plan.guardado());
-        QCOMPARE(inv->id_planproduccion(), QString::number(id));
+        QCOMPARE(consolidado, id);
         QVERIFY(w.isVisible()); // the consolidated plan was not printed: the plan stays for change
+        inv->id_planproduccion() = QString::number(id);
 
         // The consolidated plan of the saved plan: its rows, and F2 opens the print.
         Tfplanprcons c;
@@ -71,9 +73,8 @@ private slots:
         QCOMPARE(c.grilla()->rowCount(), 4);
         QCOMPARE(c.grilla()->item(0, 0)->text(), QStringLiteral("A000008"));
         abiertas.clear();
-        vea(QStringLiteral("Tfimprplanprod"));
+        cuando_abra<QWidget>([&](QWidget *m) { abiertas << QString::fromLatin1(m->metaObject()->className()); });
         c.imprima();
-        WindowRegistry::instance().add(QStringLiteral("Tfimprplanprod"), [](QWidget *p) -> QWidget * { return new Tfimprplanprod(p); });
         QCOMPARE(abiertas, QStringList{QStringLiteral("Tfimprplanprod")});
         QVERIFY(TPlanConsolidado::aceptado);
         inv->id_planproduccion().clear();

@@ -229,6 +229,7 @@ private slots:
         QCOMPARE(w.grilla()->model()->rowCount(), lineas + 1);
         boton("Cancelar")->click();
         QCOMPARE(w.grilla()->model()->rowCount(), lineas);
+        QVERIFY(!w.valor(QStringLiteral("Artículo:")).isEmpty()); // the cursor is back on a line
         boton("Primero")->click();
         boton("Eliminar")->click();
         QCOMPARE(w.grilla()->model()->rowCount(), lineas - 1);

@@ -204,6 +204,16 @@ private slots:
         QCOMPARE(w->grilla_gastos()->rowCount(), 3);
         // The expenses' currency by its name.
         QCOMPARE(w->grilla_gastos()->item(0, 6)->text(), QStringLiteral("PESOS"));
+        // The listed expenses that are not marked annulled add up to "Gastos:"; the annulled 500 says so.
+        double activos = 0;
+        int anulados = 0;
+        for (int f = 0; f < w->grilla_gastos()->rowCount(); ++f) {
+            const bool anulado = w->grilla_gastos()->item(f, 0)->text().endsWith(QStringLiteral(" (ANULADO)"));
+            anulados += anulado;
+            if (!anulado) activos += QLocale(QLocale::English).toDouble(w->grilla_gastos()->item(f, 18)->text());
+        }
+        QCOMPARE(anulados, 1);
+        QCOMPARE(activos, 3650.0);
         w->nuevo_gasto();
         QVERIFY(w->panel_nuevo()->isVisibleTo(w.get()));
         const int antes = dm->Velmora.scalar("SELECT COUNT(*) FROM FACTURA_PROFORMA_GASTOS").toInt();

@@ -451,6 +451,23 @@ private slots:
         QCOMPARE(filas.value(0), QString::fromUtf8("Código,Nombre,Tienda,Descuento,Comisión %,Valida existencia"));
         QCOMPARE(filas.size(), 9);
         QVERIFY(filas.value(1).startsWith(QStringLiteral("M1,ACME,")));
+
+        // A cancelled save dialog leaves a whole-table listing open, while a range dialog closes
+        // after its run as after any other.
+        for (const char *clase : {"Tfrngmarcas", "Tfrngbodegas", "Tfrngartbarras"}) {
+            demo.limpie_dialogos();
+            w = abra(QLatin1String(clase));
+            demo.dialogs->fileAnswers = {QString()};
+            QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("BotonExportar")), Qt::LeftButton);
+            if (QByteArray(clase) == "Tfrngartbarras") {
+                QTRY_VERIFY(!w);
+                continue;
+            }
+            QTest::qWait(50);
+            QVERIFY2(w, clase);
+            QVERIFY(demo.dialogs->texts().isEmpty());
+            w->close();
+        }
     }
 
     void productStatement_data()
@@ -565,8 +582,24 @@ private slots:
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.data()));
-        const QStringList textos = informes_rango::impresos(w, Qt::Key_Return);
+        // The print options propose the printer under the listings' own job name.
+        SistemaReporte::Destino propuesto = SistemaReporte::Vista;
+        QString trabajo;
+        QStringList textos;
+        {
+            CapturaImpresion captura(true);
+            const auto dialogo = SistemaReporte::dialogo_configuracion;
+            SistemaReporte::dialogo_configuracion = [&](SistemaReporte &s) {
+                propuesto = s.destino_predeterminado;
+                trabajo = s.titulo_trabajo;
+                return dialogo(s);
+            };
+            QTest::keyClick(w, Qt::Key_Return);
+            for (const auto &t : captura.paginas.texts()) textos << t.text;
+        }
         QTRY_VERIFY(!w);
+        QCOMPARE(propuesto, SistemaReporte::Impresora);
+        QCOMPARE(trabajo, QStringLiteral("Imprimiendo documento"));
         for (const QString &t : impresos) QVERIFY2(textos.contains(t) || textos.join('|').contains(t), qPrintable(t));
     }
 

@@ -120,12 +120,20 @@ private slots:
         QCOMPARE(t.value(0).value(0), QStringLiteral("Código"));
         QCOMPARE(t.value(0).value(13), QStringLiteral("Cantidad"));
         QCOMPARE(columnas(t, QStringLiteral("Código"), QStringLiteral("Cantidad")), esperado);
+        // Every heading is one a person reads: no column goes out under its field name.
+        QVERIFY(t.value(0).contains(QStringLiteral("Reservado")));
+        for (const QString &h : t.value(0)) QVERIFY2(h.contains(QRegularExpression(QStringLiteral("[a-z]"))) || h.contains(QLatin1String("IVA")), qPrintable(h));
 
         r = corra(QStringLiteral("ADMIN"), {QStringLiteral("110"), base, QStringLiteral("XLSX"), QStringLiteral("S")});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         const QList<QStringList> x = hoja(base + QStringLiteral(".xlsx"));
         QVERIFY(x.value(0).contains(QStringLiteral("CODBOD")));
         QCOMPARE(columnas(x, QStringLiteral("CODIGO"), QStringLiteral("CANT")), esperado); // warehouse rows add up
+        // A name that already ends in ".xlsx" gets no second one.
+        r = corra(QStringLiteral("ADMIN"), {QStringLiteral("110"), base + QStringLiteral("2.XLSX"), QStringLiteral("XLSX"), QStringLiteral("S")});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QCOMPARE(hoja(base + QStringLiteral("2.XLSX")).value(0), x.value(0));
+        QVERIFY(!QFile::exists(base + QStringLiteral("2.XLSX.xlsx")));
 
         r = corra(QStringLiteral("ADMIN"), {QStringLiteral("110"), QStringLiteral("existencias"), QStringLiteral("PDF")});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));

@@ -334,7 +334,7 @@ private slots:
         QCOMPARE(rot.vrinven, 500.0);
     }
 
-    // "Todas" after a branch goes back to the user's own warehouses.
+    // The warehouse filter of a chosen branch, else of the user's own branch, else none.
     void warehouseFilter()
     {
         QCOMPARE(filtroBodegas(0, 2), QStringLiteral("SUCU_ID = 2 OR SUCU_ID = 0"));

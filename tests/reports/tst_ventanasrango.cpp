@@ -80,6 +80,38 @@ private slots:
         QTRY_VERIFY(!w);
     }
 
+    // A chosen "from" fills the empty "to" of its range; the manufacturer "to" of some dialogs stays
+    // as the user left it.
+    void fromFillsEmptyTo_data()
+    {
+        QTest::addColumn<QString>("clase");
+        QTest::addColumn<bool>("fabricante");
+        QTest::newRow("existencias") << "Tfrngexistencias" << true;
+        QTest::newRow("disponibilidad") << "Tfrngdisponibilidad" << false;
+        QTest::newRow("rotacion") << "Tfrngrotacion" << false;
+        QTest::newRow("abc") << "Tfrngabcinventa" << false;
+        QTest::newRow("compara") << "Tfrngcompara" << false;
+    }
+    void fromFillsEmptyTo()
+    {
+        QFETCH(QString, clase);
+        QFETCH(bool, fabricante);
+        QPointer<TfrngBase> w = abra(clase.toLatin1().constData());
+        auto elija = [&](const char *desde, const char *hasta) {
+            auto *a = w->findChild<QComboBox *>(QLatin1String(desde));
+            auto *b = w->findChild<QComboBox *>(QLatin1String(hasta));
+            if (a->count() < 2) return -1;
+            a->setCurrentIndex(1);
+            return b->currentIndex();
+        };
+        QCOMPARE(elija("GrpIni", "GrpFin"), 1);
+        QCOMPARE(elija("MarIni", "MarFin"), 1);
+        const int fab = elija("FabIni", "FabFin");
+        QVERIFY(fab >= 0);
+        QCOMPARE(fab, fabricante ? 1 : 0);
+        w->close();
+    }
+
     void optionInterplay()
     {
         TfrngBase *w = abra("Tfrngexistencias");
@@ -198,7 +230,8 @@ private slots:
     }
 
     // A user with a branch sees its warehouses and those of branch 0 and cannot change the box; a
-    // user without one filters by the chosen branch, and "Todas" shows every warehouse again.
+    // user without one filters by the chosen branch, and "Todas" reports every branch while the
+    // warehouse list keeps the last branch's filter.
     void branchBoxFiltersWarehouses()
     {
         auto codigos = [](TfrngBase *w) {
@@ -217,8 +250,9 @@ private slots:
         QVERIFY(!codigos(w).contains("03"));
         QVERIFY(codigos(w).contains("02") && codigos(w).contains("01"));
         QCOMPARE(w->estado().agencia, 1);
+        const QStringList medellin = codigos(w);
         agencia->setCurrentIndex(0);
-        QCOMPARE(codigos(w), todas);
+        QCOMPARE(codigos(w), medellin);
         QCOMPARE(w->estado().agencia, 0);
         w->close();
 
@@ -230,9 +264,10 @@ private slots:
         QCOMPARE(w->estado().agencia, 1);
         w->close();
 
-        // The voucher lists hide the box from a user bound to a branch and report that branch;
-        // a user without one sees "Todas" and sends 0. The chronological list opens on its kinds.
-        for (const char *clase : {"Tfrngcronologico", "Tfrngconsecutivo"}) {
+        // The voucher, shortage and assembly lists hide the box from a user bound to a branch and report
+        // that branch; a user without one sees "Todas" and sends 0. The chronological list opens
+        // on its kinds.
+        for (const char *clase : {"Tfrngcronologico", "Tfrngconsecutivo", "Tfrngfaltantes", "Tfrngfaltaped", "Tfrngensambles"}) {
             fdm->sucursal = 1;
             w = abra(clase);
             fdm->sucursal = 0;
@@ -389,9 +424,23 @@ void TstVentanasRango::movementChecksAndVoucherMask()
     QTest::mouseClick(caja(w, "CkPlan"), Qt::LeftButton);
     QTest::mouseClick(caja(w, "CkOrdProd"), Qt::LeftButton);
     QCOMPARE(std::as_const(*w).definicion().mascara(w->estado()), 768);
+    // Entering the empty title box composes the title; a typed one stays.
+    {
+        auto *t = w->findChild<QLineEdit *>("ETit");
+        w->activateWindow();
+        t->setFocus();
+        const QDate hoy = QDate::currentDate(), primero(hoy.year(), hoy.month(), 1);
+        QTRY_COMPARE(t->text(), QStringLiteral("Comprobantes: Fechas:") + primero.toString("yyyy/MM/dd") + "..." +
+                                    primero.addMonths(1).addDays(-1).toString("yyyy/MM/dd"));
+    }
     w->close();
     w = abra("Tfrngconsecutivo");
     QVERIFY(!caja(w, "CkOrdProd")); // the consecutive list stops at the production plans
+    w->marque("CkDetalle", true);
+    w->findChild<QLineEdit *>("PrefFin")->setText("FV");
+    w->activateWindow();
+    w->findChild<QLineEdit *>("ETit")->setFocus();
+    QTRY_COMPARE(w->findChild<QLineEdit *>("ETit")->text(), QString::fromUtf8("Comprobantes detallados:Pref:...FV Números:0...zz"));
     w->close();
 }
 

@@ -230,7 +230,8 @@ private slots:
             const QStringList t = textos(vistas.first(), 1);
             QVERIFY(t.contains(QStringLiteral("A000001")));
             QCOMPARE(t.contains(QStringLiteral("A000003")), !solo);
-            QVERIFY2(t.contains(QStringLiteral("2.00")), qPrintable(t.join(QLatin1Char('|'))));
+            // The item count, as a whole number.
+            QVERIFY2(t.contains(QStringLiteral("2")), qPrintable(t.join(QLatin1Char('|'))));
         }
         QCOMPARE(auditorias(40001), 0);
         // One line a page, every line: "PASAN" by the pending total on the first page.

@@ -8,6 +8,10 @@
 #include "platform/fbconnection.h"
 #include "salesforce/conscotizacion.h"
 #include "salesforce/ui/conscotizacion.h"
+#include "salesforce/imprcotizacion.h"
+#include "sales/ui/vistaventa.h"
+#include "tests/support/capturaimpresion.h"
+#include <QLineEdit>
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -22,6 +26,18 @@ class TstConsCotizacion : public QObject, public EntornoDemo
     std::unique_ptr<Tfdmfact> fact;
 
     QVariant uno(const QString &s, const QVariantList &p = {}) { return dm->Velmora.scalar(s, p); }
+    // The header figures of the quote's print, by the item that drew each (none when it did not print).
+    QMap<QString, QString> impresos(qint64 id)
+    {
+        CapturaImpresion cap;
+        ImprCotizacion p(dm->Velmora, id);
+        p.preparar = CapturaImpresion::a_vista;
+        QMap<QString, QString> r;
+        if (!p.abra() || p.imprima().renderizaciones == 0) return r;
+        for (const auto &t : cap.paginas.texts())
+            if (!t.item.isEmpty() && t.row < 0) r[t.item] = t.text;
+        return r;
+    }
     std::unique_ptr<TConsCotizacion> abra(const QString &id)
     {
         fact->id_cotizacion() = id;
@@ -195,6 +211,68 @@ private slots:
         QCOMPARE(uno(QStringLiteral("SELECT CTDE_CANT FROM COTIZACIONES_DETALLE WHERE COTI_ID = 35001 AND ARTI_COD = 'A000002'")).toDouble(), 7.0);
         QTRY_VERIFY(vivo.isNull() || !vivo->isVisible());
         delete vivo.data();
+    }
+
+    // A footer discount typed in the window: the discount box the Tab reaches shows its amount at
+    // once (5.5 % of the goods, in whole pesos), the quote is saved with it, and its print shows it
+    // and adds up with it to the saved total.
+    void descuentoPie()
+    {
+        opcion53(true);
+        fact->id_cotizacion() = QStringLiteral("35004");
+        Tfconscotizacion w;
+        QVERIFY(w.abierta());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QLineEdit *porc = nullptr, *monto = nullptr;
+        for (QLineEdit *e : w.findChildren<QLineEdit *>()) {
+            if (e->property("titulo").toString() == QLatin1String("%Dto")) porc = e;
+            if (e->property("titulo").toString() == QLatin1String("Descuento")) monto = e;
+        }
+        QVERIFY(porc && monto && !porc->isReadOnly());
+        porc->setFocus();
+        porc->selectAll();
+        QTest::keyClicks(porc, QStringLiteral("5.5"));
+        monto->setFocus(); // the Tab to the next box
+        QTRY_VERIFY(monto->hasFocus());
+        const TConsCotizacion &c = *w.consulta();
+        const double dto = c.encabezado.value(QStringLiteral("COTI_DTOMONTO")).toDouble();
+        QVERIFY(dto > 0);
+        QCOMPARE(dto, std::round(c.suma_mercancia() * 5.5 / 100.0));
+        QCOMPARE(monto->text(), VistaVenta::dinero(dto));
+        const double total = c.encabezado.value(QStringLiteral("COTI_TOTAL")).toDouble();
+        QCOMPARE(w.consulta()->grabe(), TConsCotizacion::Grabacion::Grabada);
+        fact->cotizacion_imprimir().clear();
+
+        QMap<QString, double> impreso;
+        const auto textos = impresos(35004);
+        for (auto i = textos.cbegin(); i != textos.cend(); ++i)
+            impreso[i.key()] = QString(i.value()).remove(QLatin1Char('$')).remove(QLatin1Char(',')).toDouble();
+        QCOMPARE(impreso.value(QStringLiteral("DESCUENTO PIE MONTO")), dto);
+        QCOMPARE(impreso.value(QStringLiteral("TOTAL FACTURA")), total);
+        QCOMPARE(impreso.value(QStringLiteral("SUBTOTAL")) - impreso.value(QStringLiteral("DESCUENTO PIE MONTO")) +
+                     impreso.value(QStringLiteral("IVA TOTAL")),
+                 total);
+        QCOMPARE(uno(QStringLiteral("SELECT COTI_TOTAL FROM COTIZACIONES WHERE COTI_ID = 35004")).toDouble(), total);
+    }
+
+    // The cents of the lines' VAT are rounded once, at the totals' digit (whole pesos in the demo):
+    // the consult, the database and the paper show the same VAT and total, the lines' sum rounded.
+    void centavos()
+    {
+        auto c = abra(QStringLiteral("35003"));
+        QVERIFY(c);
+        const QVariantList l = dm->Velmora.selectRow(QStringLiteral(
+            "SELECT SUM(CTDE_IVAMONTO), SUM(CTDE_TOTAL) FROM COTIZACIONES_DETALLE WHERE COTI_ID = 35003"));
+        const double iva = c->encabezado.value(QStringLiteral("COTI_IVAMONTO")).toDouble();
+        const double total = c->encabezado.value(QStringLiteral("COTI_TOTAL")).toDouble();
+        QVERIFY(l.value(0).toDouble() != iva); // the lines carry cents the footer does not
+        QCOMPARE(iva, std::round(l.value(0).toDouble()));
+        QCOMPARE(total, std::round(l.value(1).toDouble()));
+        QCOMPARE(uno(QStringLiteral("SELECT COTI_IVAMONTO FROM COTIZACIONES WHERE COTI_ID = 35003")).toDouble(), iva);
+        const QMap<QString, QString> impreso = impresos(35003);
+        QCOMPARE(impreso.value(QStringLiteral("IVA TOTAL")), QLocale(QLocale::English).toString(iva, 'f', 0).prepend(QLatin1Char('$')));
+        QCOMPARE(impreso.value(QStringLiteral("TOTAL FACTURA")), QLocale(QLocale::English).toString(total, 'f', 0).prepend(QLatin1Char('$')));
     }
 
     // Refusals of the save, each with its message, nothing stored.

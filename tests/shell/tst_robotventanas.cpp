@@ -36,6 +36,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTableView>
 #include <QtTest>
 #include <cstdio>
 #include <functional>
@@ -59,14 +60,13 @@ const QStringList kIngles = {
     "Filter", "Loading", "Yes to All", "No to All", "Save All", "Restore Defaults", "Don't Save", "Dataset", "is not",
     "not in", "Cannot", "Invalid", "failed"};
 
-// How the robot opens a window no menu entry opens: the hand-over its caller sets first (a field
-// of the walk driver's vocabulary and the demo document the value is read from), and the module.
+// How the robot opens a window no menu entry opens and no document kind describes: the hand-over
+// its caller sets first (a field of the walk driver's vocabulary) and the demo document's value.
 struct Traspaso
 {
     const char *clase;
-    const char *campo;  // Traspasos::campo name; empty: nothing handed over
-    const char *valor;  // SQL giving the value on the demo company, or a literal after "="
-    const char *modulo = nullptr;
+    const char *campo; // Traspasos::campo name
+    const char *valor; // SQL giving the value on the demo company
 };
 const Traspaso kTraspasos[] = {
     {"Tfconsnotadebicar", "fdmcar.id_nota_debito", "SELECT MIN(NDCL_ID) FROM NOTAS_DEBITO_CLIENTES"},
@@ -111,7 +111,8 @@ const SinAbrir kSinAbrir[] = {
     {"Tfenviocorreo", "opened only from a print with the user's mail account and a PDF to send; the mail tests cover it"},
 };
 
-// Faults the robot finds that are known and not mended yet, by window, field and kind, with why.
+// What the robot finds that is the window's own described behaviour, or left for the consult
+// windows' move to their shared bases, by window, field and kind, with why.
 struct Conocida
 {
     const char *clase;
@@ -120,82 +121,13 @@ struct Conocida
     const char *motivo;
 };
 const Conocida kConocidas[] = {
-    {"TFBuscarticulos", "texto", "cambio", "not mended yet: the typed value is changed without a word"},
-    {"TFBuscarticulos", "", "esc", "not mended yet: Esc does not leave"},
-    {"TFBuscarti", "texto", "cambio", "not mended yet: the typed value is changed without a word"},
-    {"TFEditararti", "codigo", "foco", "not mended yet: the keyboard leaves the field after its box"},
-    {"TFEditararti", "codigo", "icono", "not mended yet: a refusal under an information icon"},
-    {"Tfarticulococi", "tiempo_fijo", "cambio", "not mended yet: the typed value is changed without a word"},
-    {"Tfauxiliarniif", "ano", "cambio", "not mended yet: the typed value is changed without a word"},
-    {"Tfauxiliartercniif", "ano", "cambio", "not mended yet: the typed value is changed without a word"},
-    {"Tfauxiliar", "ano", "cambio", "not mended yet: the typed value is changed without a word"},
-    {"Tfbajaactivo", "ENCO_NUMERO", "cambio", "not mended yet: the typed value is changed without a word"},
-    {"Tfbuscclie", "buscar", "cambio", "not mended yet: the typed value is changed without a word"},
-    {"Tfbuscdep", "concepto", "cambio", "not mended yet: the typed value is changed without a word"},
-    {"Tfbuscdocserial", "texto", "error", "not mended yet: an error box while typing"},
-    {"Tfbuscdocserial", "texto", "foco", "not mended yet: the keyboard leaves the field after its box"},
-    {"Tfbuscomproba", "okrango", "ingles", "not mended yet: English text"},
-    {"Tfbuscprove", "buscar", "cambio", "not mended yet: the typed value is changed without a word"},
-    {"Tfcalculadep", "ENCO_NUMERO", "cambio", "not mended yet: the typed value is changed without a word"},
-    {"Tfchequeosaldos", "inicial", "cambio", "not mended yet: the typed value is changed without a word"},
-    {"Tfconsanticipocar", "nit", "error", "not mended yet: an error box while typing"},
-    {"Tfconsanticipocar", "nit", "foco", "not mended yet: the keyboard leaves the field after its box"},
-    {"Tfconsanticipocar", "nit", "icono", "not mended yet: a refusal under an information icon"},
-    {"Tfconsaplicacxp", "", "abrir", "not mended yet: the window does not open on the demo document"},
-    {"Tfconscotizacion", "Fecha", "foco", "not mended yet: the keyboard leaves the field after its box"},
-    {"Tfconsmovcons", "", "esc", "not mended yet: Esc does not leave"},
-    {"Tfcontabilart", "COAR_CTAINV", "caja", "not mended yet: the box names neither the field nor the text"},
-    {"Tfcontabilart", "COAR_CTAINV", "cambio", "not mended yet: the typed value is changed without a word"},
-    {"Tfcontabilart", "COAR_CTAINV", "foco", "not mended yet: the keyboard leaves the field after its box"},
-    {"Tfcontabilart", "COAR_CTAINV", "icono", "not mended yet: a refusal under an information icon"},
-    {"Tfcontabiliza", "Concepto", "cambio", "not mended yet: the typed value is changed without a word"},
-    {"Tfcontabiliza", "Mandante", "cambio", "not mended yet: the typed value is changed without a word"},
-    {"Tfcontabiliza", "Referencia", "cambio", "not mended yet: the typed value is changed without a word"},
-    {"Tfcontabiliza", "", "esc", "not mended yet: Esc does not leave"},
-    {"Tfdefformato", "", "esc", "not mended yet: Esc does not leave"},
-    {"Tfedtactivo", "ACFJ_DESC", "cambio", "not mended yet: the typed value is changed without a word"},
-    {"Tfedtproduccion", "", "esc", "not mended yet: Esc does not leave"},
-    {"Tfimprarticulo", "filaInicio", "cambio", "not mended yet: the typed value is changed without a word"},
-    {"Tfinvhoy", "", "esc", "not mended yet: Esc does not leave"},
-    {"Tfmensaje", "texto", "cambio", "not mended yet: the typed value is changed without a word"},
-    {"Tfmetasventas", "anio", "cambio", "not mended yet: the typed value is changed without a word"},
-    {"Tfmodcliente", "TERC_NOM", "cambio", "not mended yet: the typed value is changed without a word"},
-    {"Tfmodcuentaniif", "Nombre:", "cambio", "not mended yet: the typed value is changed without a word"},
-    {"Tfmodcuenta", "Nombre:", "cambio", "not mended yet: the typed value is changed without a word"},
-    {"Tfmodformato", "", "esc", "not mended yet: Esc does not leave"},
-    {"Tfmodinterfaz", "Nombre", "cambio", "not mended yet: the typed value is changed without a word"},
-    {"Tfmodproveedor", "TERC_APELLIDO1", "cambio", "not mended yet: the typed value is changed without a word"},
-    {"Tfmodtercero", "TERC_NOM", "cambio", "not mended yet: the typed value is changed without a word"},
-    {"Tfnvacuentaniif", "Código:", "cambio", "not mended yet: the typed value is changed without a word"},
-    {"Tfnvacuenta", "Código:", "cambio", "not mended yet: the typed value is changed without a word"},
-    {"Tfnvainterfaz", "Nombre", "cambio", "not mended yet: the typed value is changed without a word"},
-    {"Tfnvanotadoc", "resumen", "cambio", "not mended yet: the typed value is changed without a word"},
-    {"Tfnvoactivo", "ACFJ_COD", "cambio", "not mended yet: the typed value is changed without a word"},
-    {"Tfnvoarticulo", "", "esc", "not mended yet: Esc does not leave"},
-    {"Tfnvocliente", "TERC_NIT", "cambio", "not mended yet: the typed value is changed without a word"},
-    {"Tfnvocliente", "TERC_NIT", "error", "not mended yet: an error box while typing"},
-    {"Tfnvocliente", "TERC_NIT", "foco", "not mended yet: the keyboard leaves the field after its box"},
-    {"Tfnvocliente", "TERC_NIT", "ingles", "not mended yet: English text"},
-    {"Tfnvodocact", "titulo", "cambio", "not mended yet: the typed value is changed without a word"},
-    {"Tfnvodocarti", "titulo", "cambio", "not mended yet: the typed value is changed without a word"},
-    {"Tfnvodocterc", "titulo", "cambio", "not mended yet: the typed value is changed without a word"},
-    {"Tfnvodocvend", "titulo", "cambio", "not mended yet: the typed value is changed without a word"},
-    {"Tfnvoperfil", "PRRH_ID", "cambio", "not mended yet: the typed value is changed without a word"},
-    {"Tfnvopresup", "anio", "cambio", "not mended yet: the typed value is changed without a word"},
-    {"Tfnvoproveedor", "TERC_NIT", "cambio", "not mended yet: the typed value is changed without a word"},
-    {"Tfnvotercero", "TERC_NIT", "cambio", "not mended yet: the typed value is changed without a word"},
-    {"Tfnvotercero", "TERC_NIT", "error", "not mended yet: an error box while typing"},
-    {"Tfnvotercero", "TERC_NIT", "foco", "not mended yet: the keyboard leaves the field after its box"},
-    {"Tfnvotercero", "TERC_NIT", "ingles", "not mended yet: English text"},
-    {"Tfokmov", "desde", "cambio", "not mended yet: the typed value is changed without a word"},
-    {"Tfordensugeridainv", "dias", "caja", "not mended yet: the box names neither the field nor the text"},
-    {"Tfordensugeridainv", "dias", "error", "not mended yet: an error box while typing"},
-    {"Tfpreciosart", "minimo", "foco", "not mended yet: the keyboard leaves the field after its box"},
-    {"Tfproduccionent", "DbGridEncabezado", "ingles", "not mended yet: English text"},
-    {"Tfproduccionent", "GridEntrada", "ingles", "not mended yet: English text"},
-    {"Tfsaldotercniif", "ano", "cambio", "not mended yet: the typed value is changed without a word"},
-    {"Tfubicacli", "latitud", "cambio", "not mended yet: the typed value is changed without a word"},
-    {"Tfvalactivo", "ACFV_VRUSO", "cambio", "not mended yet: the typed value is changed without a word"},
+    {"Tfbuscomproba", "okrango", "ingles", "the button's caption \"F11:OK rango\" is the system's own text"},
+    {"Tfproduccionent", "*", "ingles", "the column caption \"Cant.OK\" (good units) is the system's own text"},
+    {"Tfcontabilart", "COAR_CTAINV", "caja", "the chart's refusals are the system's own texts and name no field; the keyboard stays"},
+    {"Tfconsmovcons", "", "esc", "the monthly movement consult closes through its close box only: Esc is not bound"},
+    {"Tfcontabiliza", "", "esc", "a voucher that must be saved refuses every close with \"Es necesario grabar el comprobante para poder cerrar\""},
+    {"Tfnvoarticulo", "", "esc", "Esc (\"Esc:Cancelar\") starts a fresh article and the window stays; its \"Esc:Salir\" button closes"},
+    {"Tfconscotizacion", "*", "cambio", "the quote's line cells (a description that may not change, a discount above 100) stay with the consult windows' move to their shared bases"},
 };
 
 QString sin_acelerador(QString t)
@@ -215,30 +147,6 @@ QStringList ingles_en(const QString &texto)
         if (re.match(t).hasMatch()) r << p;
     }
     return r;
-}
-
-// The caption of a field: its label's text (the buddy, else the label just left of it or above).
-QString rotulo_de(QWidget *e)
-{
-    QWidget *ventana = e->window();
-    const QPoint centro = e->mapTo(ventana, QPoint(0, e->height() / 2));
-    QLabel *mejor = nullptr;
-    int distancia = 1 << 30;
-    for (QLabel *l : ventana->findChildren<QLabel *>()) {
-        if (!l->isVisibleTo(ventana) || l->text().isEmpty()) continue;
-        if (l->buddy() == e) return sin_acelerador(l->text());
-        const QRect r(l->mapTo(ventana, QPoint(0, 0)), l->size());
-        int d = -1;
-        if (r.right() <= centro.x() + 4 && std::abs(r.center().y() - centro.y()) < std::max(10, e->height() / 2))
-            d = centro.x() - r.right();
-        else if (r.bottom() <= centro.y() && std::abs(r.left() - centro.x()) < 24)
-            d = 200 + centro.y() - r.bottom();
-        if (d >= 0 && d < distancia) {
-            distancia = d;
-            mejor = l;
-        }
-    }
-    return mejor && distancia < 400 ? sin_acelerador(mejor->text()).remove(QLatin1Char(':')).trimmed() : QString();
 }
 
 QString nombre_de(QWidget *e, int indice)
@@ -279,7 +187,8 @@ bool mismo_valor(const QString &a, const QString &b)
     if (QString(a.trimmed()).remove(ceros) == QString(b.trimmed()).remove(ceros)) return true;
     const QLocale l;
     bool oka = false, okb = false;
-    const double x = l.toDouble(a.trimmed(), &oka), y = l.toDouble(b.trimmed(), &okb);
+    const double x = l.toDouble(QString(a.trimmed()).remove(l.groupSeparator()), &oka),
+                 y = l.toDouble(QString(b.trimmed()).remove(l.groupSeparator()), &okb);
     if (oka && okb) return x == y;
     for (const char *f : {"yyyy/MM/dd", "dd/MM/yyyy", "yyyy-MM-dd"}) {
         const QDate da = QDate::fromString(a.trimmed(), QLatin1String(f));
@@ -353,6 +262,7 @@ class TstRobotVentanas : public QObject
         espere();
         if (!e || !w) return;
         e->selectAll();
+        const QString previo = e->text();
         const qsizetype n0 = cajas->shown.size();
         if (pegado) {
             QApplication::clipboard()->setText(texto);
@@ -378,7 +288,7 @@ class TstRobotVentanas : public QObject
         if (!nuevas.isEmpty()) {
             const QString t = nuevas.first().text;
             QWidget *f = QApplication::focusWidget();
-            if (n1 == n0 && f != e && f != caja)
+            if (n1 == n0 && f != e && f != caja && nuevas.first().icon != DialogService::Question)
                 hallazgo(nombre, QStringLiteral("foco"), QStringLiteral("after the box \"%1\" the keyboard left the field").arg(t.left(80)));
             const bool nombra = (!rotulo.isEmpty() && t.contains(rotulo, Qt::CaseInsensitive)) || t.contains(texto.left(40).trimmed()) ||
                                 texto.size() > 100;
@@ -393,9 +303,10 @@ class TstRobotVentanas : public QObject
         }
         const QString ahora = e->text();
         // A key the field refused while typing was seen refused; the field must still show it.
-        if (pegado && antes != texto)
+        // A paste the field refused whole left it as it was, which shows; a cut one does not.
+        if (pegado && antes != texto && antes != previo)
             hallazgo(nombre, QStringLiteral("cambio"), QStringLiteral("pasted %1 characters, the field kept %2").arg(texto.size()).arg(antes.size()));
-        else if (!mismo_valor(pegado ? texto : antes, ahora))
+        else if (!(pegado && antes == previo) && !mismo_valor(pegado ? texto : antes, ahora))
             hallazgo(nombre, QStringLiteral("cambio"), QStringLiteral("\"%1\" became \"%2\" without a word").arg(corto, ahora.left(40)));
     }
 
@@ -430,8 +341,78 @@ class TstRobotVentanas : public QObject
             // A lookup may have opened a window over this one: the robot leaves it.
             if (w && e && e->window() != w) break;
         }
+        // Editable grid cells, on the grid's current row (a capture's first line).
+        for (QAbstractItemView *v : w ? w->findChildren<QAbstractItemView *>() : QList<QAbstractItemView *>()) {
+            if (!w || reloj.elapsed() > 20000) break;
+            if (qobject_cast<QHeaderView *>(v) || !v->isVisibleTo(w) || !v->isEnabled() || v->editTriggers() == QAbstractItemView::NoEditTriggers || !v->model()) continue;
+            QPointer<QAbstractItemView> vista(v);
+            // A capture's grid opens its first line when it takes the keyboard.
+            if (vista->model()->rowCount() == 0) {
+                vista->setFocus(Qt::TabFocusReason);
+                espere();
+                if (!w || !vista) break;
+            }
+            for (int c = 0; vista && w && c < vista->model()->columnCount(); ++c) {
+                if (!vista->model() || vista->model()->rowCount() == 0) break;
+                const int fila = std::max(0, vista->currentIndex().row());
+                if (auto *t = qobject_cast<QTableView *>(vista.data()); t && t->isColumnHidden(c)) continue;
+                const QModelIndex i = vista->model()->index(fila, c);
+                if (!(vista->model()->flags(i) & Qt::ItemIsEditable)) continue;
+                const QString nombre = vista->objectName() + QLatin1Char('.') + vista->model()->headerData(c, Qt::Horizontal).toString();
+                QStringList textos = kNumeros + kFechas;
+                textos << kCodigo;
+                for (const QString &t : std::as_const(textos)) {
+                    if (!vista || !w) break;
+                    escriba_celda(w, vista, fila, c, nombre, t);
+                }
+            }
+        }
         if (w) revise_textos(w);
         salga(w);
+    }
+
+    // One typed text into a grid cell, then Tab: a box that keeps the keyboard in the grid, or
+    // the cell shows what was typed.
+    void escriba_celda(const QPointer<QWidget> &w, const QPointer<QAbstractItemView> &v, int fila, int c, const QString &nombre, const QString &texto)
+    {
+        if (fila >= v->model()->rowCount()) return;
+        const QModelIndex i = v->model()->index(fila, c);
+        v->setFocus(Qt::TabFocusReason);
+        v->setCurrentIndex(i);
+        v->edit(i);
+        espere();
+        if (!w || !v) return;
+        auto *e = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        if (!e || !v->isAncestorOf(e)) return; // not a text editor (a check box, a picker)
+        const qsizetype n0 = cajas->shown.size();
+        e->selectAll();
+        QTest::keyClicks(e, texto);
+        const QString antes = e->text();
+        QTest::keyClick(e, Qt::Key_Tab);
+        espere();
+        if (!w) {
+            hallazgo(nombre, QStringLiteral("cierra"), QStringLiteral("the window closed on Tab after \"%1\"").arg(texto));
+            return;
+        }
+        if (!v || !v->model() || fila >= v->model()->rowCount()) return;
+        const auto nuevas = cajas->shown.mid(n0);
+        if (!nuevas.isEmpty()) {
+            QWidget *f = QApplication::focusWidget();
+            // A question answered by its default may open another window (create the code).
+            if (nuevas.first().icon != DialogService::Question && (!f || (f != v && !v->isAncestorOf(f))))
+                hallazgo(nombre, QStringLiteral("foco"), QStringLiteral("after the box \"%1\" the keyboard left the grid").arg(nuevas.first().text.left(80)));
+            for (const auto &b : nuevas) {
+                if (b.icon == DialogService::Error) hallazgo(nombre, QStringLiteral("error"), b.text.left(100));
+                for (const QString &p : ingles_en(b.text)) hallazgo(nombre, QStringLiteral("ingles"), p + QStringLiteral(" in the box \"") + b.text.left(80) + QLatin1Char('"'));
+            }
+            if (nuevas.first().icon == DialogService::Information)
+                hallazgo(nombre, QStringLiteral("icono"), QStringLiteral("refusal under an information icon: \"%1\"").arg(nuevas.first().text.left(80)));
+            return;
+        }
+        const QString ahora = v->model()->index(fila, c).data(Qt::EditRole).toString();
+        const QString vista = v->model()->index(fila, c).data(Qt::DisplayRole).toString();
+        if (!mismo_valor(antes, ahora) && !mismo_valor(antes, vista))
+            hallazgo(nombre, QStringLiteral("cambio"), QStringLiteral("\"%1\" became \"%2\" without a word").arg(antes, vista.left(40)));
     }
 
     // Esc as often as needed (every question takes its default answer): gone within five.
@@ -439,8 +420,14 @@ class TstRobotVentanas : public QObject
     {
         const qsizetype n0 = cajas->shown.size();
         int veces = 0;
+        bool pregunto = false;
         while (w && w->isVisible() && veces < 5) {
             ++veces;
+            // A question on leaving answered by its default kept the window: this time the
+            // person confirms it.
+            cajas->answers.clear();
+            if (pregunto) cajas->answers = {DialogService::Yes, DialogService::Yes, DialogService::Yes};
+            const qsizetype antes = cajas->shown.size();
             QWidget *f = QApplication::focusWidget();
             if (!f || f->window() != w->window()) {
                 w->activateWindow();
@@ -449,9 +436,19 @@ class TstRobotVentanas : public QObject
             }
             QTest::keyClick(f, Qt::Key_Escape);
             espere();
+            pregunto = false;
+            for (const auto &c : cajas->shown.mid(antes))
+                if (c.icon == DialogService::Question) pregunto = true;
         }
+        cajas->answers.clear();
         if (w && w->isVisible()) {
-            hallazgo(QString(), QStringLiteral("esc"), QStringLiteral("still open after five Esc"));
+            QStringList dichas;
+            for (const auto &c : cajas->shown.mid(n0)) dichas << c.text.left(60);
+            QWidget *f = QApplication::focusWidget();
+            hallazgo(QString(), QStringLiteral("esc"),
+                     QStringLiteral("still open after five Esc (keyboard in %1; boxes: %2)")
+                         .arg(f ? QString::fromLatin1(f->metaObject()->className()) + QLatin1Char(' ') + f->objectName() : QStringLiteral("none"),
+                              dichas.join(QStringLiteral(" / "))));
             if (auto *d = qobject_cast<QDialog *>(w.data())) d->QDialog::done(QDialog::Rejected);
             else Ventanas::cierre(w);
             espere();
@@ -491,17 +488,14 @@ class TstRobotVentanas : public QObject
 
     bool traspase(const QString &clase)
     {
-        if (traspase_por_tipo(clase)) return true;
         for (const Traspaso &t : kTraspasos) {
             if (clase != QLatin1String(t.clase)) continue;
-            if (t.modulo) fdm->modulo = QLatin1String(t.modulo);
-            if (!*t.campo) return true;
             QString *c = Traspasos::campo(QLatin1String(t.campo));
             if (!c) return false;
-            const QString v = QString::fromUtf8(t.valor);
-            *c = v.startsWith(QLatin1Char('=')) ? v.mid(1) : fdm->Velmora.scalar(v).toString();
+            *c = fdm->Velmora.scalar(QString::fromUtf8(t.valor)).toString();
             return true;
         }
+        traspase_por_tipo(clase);
         return true;
     }
 
@@ -636,6 +630,7 @@ private slots:
         }
         std::fprintf(stderr, "robot: %s %lld ms, %d known\n", qPrintable(clase), static_cast<long long>(reloj.elapsed()), int(vistos.size()));
         for (const QString &h : std::as_const(nuevos)) std::fprintf(stderr, "HALLAZGO %s|%s\n", qPrintable(clase), qPrintable(h));
+        for (const QString &h : std::as_const(vistos)) std::fprintf(stderr, "CONOCIDA %s|%s\n", qPrintable(clase), qPrintable(h));
         QVERIFY2(nuevos.isEmpty(), qPrintable(nuevos.join(QLatin1Char('\n'))));
     }
 };

@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
-#include <QTcpServer>
 #include <QtTest>
 
 using namespace testservers;
@@ -284,12 +283,7 @@ private slots:
                                            "'PUERTO TCP PARA ENVIO DE CORREO ELECTRONICO'"),
                             {v});
         };
-        int cerrado = 0;
-        {
-            QTcpServer s;
-            s.listen(QHostAddress::LocalHost);
-            cerrado = s.serverPort();
-        }
+        const int cerrado = closedPort();
         puerto(QString::number(cerrado));
         const int recibidos = smtp->messageCount();
         limpie_dialogos();

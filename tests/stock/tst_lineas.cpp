@@ -284,6 +284,19 @@ private slots:
         QVERIFY(l.poste());
         QCOMPARE(e.sumas().lineas, 1);
 
+        // An open line whose dataset row was cancelled under it (Esc on the grid) still posts.
+        QVERIFY(l.inserte());
+        QVERIFY(l.asigne("ENDE_CODBAR", "A000002"));
+        l.asigne("ENDE_CANT", 1.0);
+        e.doc.detalle.cancel();
+        QVERIFY(l.poste());
+        QCOMPARE(e.sumas().lineas, 2);
+        QVERIFY(l.edite(1));
+        e.doc.detalle.cancel();
+        QVERIFY(l.poste());
+        QCOMPARE(e.sumas().lineas, 2);
+        l.elimine(1);
+
         // "PROHIBIR": a unit that takes the quantity above the maximum is refused and the
         // quantity goes back to 0.
         env->companySql("UPDATE ARTICULO SET ARTI_MAX = 100 WHERE ARTI_COD = 'A000001'");

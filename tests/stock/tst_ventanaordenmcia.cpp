@@ -183,11 +183,16 @@ private slots:
         s.show();
         QCOMPARE(s.size(), QSize(880, 352));
         QVERIFY(!s.dias()->text().isEmpty());
-        // A days value that is not a whole number leaves the list empty with the database's word.
+        // A days value that is not a whole number leaves the list empty; leaving the box says
+        // why, naming it, and gives the keyboard back.
         s.dias()->clear();
         QTest::keyClicks(s.dias(), QStringLiteral("x"));
-        QVERIFY(!dialogs->shown.isEmpty());
+        QVERIFY(dialogs->shown.isEmpty());
         QVERIFY(!s.core.propuesta.active());
+        s.dias()->setFocus();
+        emit s.dias()->editingFinished();
+        QCoreApplication::processEvents();
+        QCOMPARE(dialogs->texts(), QStringList{QString::fromUtf8("Días disponibilidad: \"x\" no es un número entero.")});
         dialogs->clear();
         s.dias()->clear();
         QTest::keyClicks(s.dias(), QStringLiteral("3"));

@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
@@ -91,6 +92,15 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// A port on 127.0.0.1 where nothing listens (taken from the system and given back at once): a
+// connection to it is refused.
+inline int closedPort()
+{
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost);
+    return s.serverPort();
+}
 
 inline int waitPort(QProcess &p, const QString &dir)
 {

@@ -4,12 +4,13 @@
 -- document column and id, the lines' column stem, its base over the lines (D.) and its own
 -- condition on them: fixed texts of the schema, never outside input. EXCLUIDOS_APARTE 'S': the
 -- excluded codes' lines stay out of their code's sums. DIVISOR: the amounts of a document in
--- another currency are divided by it (NULL: as they stand). IVA_LINEA: a line's VAT when it is
--- not the lines' own VAT column.
+-- another currency are divided by it (NULL: as they stand); DIVISOR_REAL the same for a rate
+-- kept in floating point. IVA_LINEA: a line's VAT when it is not the lines' own VAT column.
 
 SET TERM ^ ;
 CREATE PROCEDURE TOTALES_TARIFA_IVA (LINEAS VARCHAR(31), COLUMNA_ID VARCHAR(31), ID INTEGER, RAIZ VARCHAR(4),
-  BASE VARCHAR(300), FILTRO VARCHAR(300), EXCLUIDOS_APARTE CHAR(1), DIVISOR NUMERIC(18,4), IVA_LINEA VARCHAR(300) = NULL)
+  BASE VARCHAR(300), FILTRO VARCHAR(300), EXCLUIDOS_APARTE CHAR(1), DIVISOR NUMERIC(18,4), IVA_LINEA VARCHAR(300) = NULL,
+  DIVISOR_REAL DOUBLE PRECISION = NULL)
 RETURNS (SUBTOTAL NUMERIC(18,4), SUMAEX NUMERIC(18,4), SUMAGR NUMERIC(18,4), SUMA0 NUMERIC(18,4), SUMA1 NUMERIC(18,4),
   SUMA2 NUMERIC(18,4), SUMA3 NUMERIC(18,4), SUMA4 NUMERIC(18,4), SUMA5 NUMERIC(18,4), SUMA6 NUMERIC(18,4),
   SUMA7 NUMERIC(18,4), SUMA8 NUMERIC(18,4), SUMA9 NUMERIC(18,4), SUMA10 NUMERIC(18,4), SUMA11 NUMERIC(18,4),
@@ -32,16 +33,17 @@ BEGIN
   IVA8 = 0; IVA9 = 0; IVA10 = 0; IVA11 = 0; IVA12 = 0; IVA13 = 0; IVA14 = 0;
   base_sql = 'SUM(' || BASE || ')';
   iva_sql = 'SUM(' || COALESCE(IVA_LINEA, 'D.' || RAIZ || '_IVAMONTO') || ')';
-  IF (DIVISOR IS NOT NULL) THEN
+  IF (DIVISOR IS NOT NULL OR DIVISOR_REAL IS NOT NULL) THEN
   BEGIN
-    base_sql = 'CAST(' || base_sql || ' / MAX(P.F) AS NUMERIC(18,4))';
-    iva_sql = 'CAST(' || iva_sql || ' / MAX(P.F) AS NUMERIC(18,4))';
+    base_sql = 'CAST(' || base_sql || IIF(DIVISOR IS NULL, ' / MAX(P.R)', ' / MAX(P.F)') || ' AS NUMERIC(18,4))';
+    iva_sql = 'CAST(' || iva_sql || IIF(DIVISOR IS NULL, ' / MAX(P.R)', ' / MAX(P.F)') || ' AS NUMERIC(18,4))';
   END
   -- One statement per print, grouped by code.
   FOR EXECUTE STATEMENT ('SELECT D.' || RAIZ || '_TIVA, COALESCE(T.TAIV_EXCLUIDO, ''N''), ' || base_sql || ', ' || iva_sql
-        || ' FROM (SELECT CAST(? AS NUMERIC(18,4)) F, CAST(? AS INTEGER) I FROM RDB$DATABASE) P JOIN ' || LINEAS
+        || ' FROM (SELECT CAST(? AS NUMERIC(18,4)) F, CAST(? AS DOUBLE PRECISION) R, CAST(? AS INTEGER) I FROM RDB$DATABASE) P JOIN '
+        || LINEAS
         || ' D ON D.' || COLUMNA_ID || ' = P.I LEFT JOIN TARIFA_IVA T ON T.TAIV_COD = D.' || RAIZ || '_TIVA'
-        || COALESCE(' WHERE ' || FILTRO, '') || ' GROUP BY 1, 2') (:DIVISOR, :ID)
+        || COALESCE(' WHERE ' || FILTRO, '') || ' GROUP BY 1, 2') (:DIVISOR, :DIVISOR_REAL, :ID)
       INTO :tiva, :excluido, :monto, :iva DO
   BEGIN
     SUBTOTAL = SUBTOTAL + monto;
