@@ -24,7 +24,12 @@ using namespace Ventanas;
 
 Tfconsreciprov::Tfconsreciprov(QWidget *parent) : TfconsultaDocumento(parent)
 {
-    m_teclas = {{Qt::Key_F2, [this] { imprimir(); }}, {Qt::Key_Escape, [this] { salga(); }}};
+    using T = TeclasConsulta;
+    m_teclas = {{Qt::Key_Escape, [this] { salga(); }},
+                T::boton(QStringLiteral("F2: Imprimir"), QStringLiteral("imprimir"), [this] { imprimir(); }, Qt::Key_F2),
+                T::boton(QStringLiteral("F11:Contabilidad"), QStringLiteral("contabilidad"), [this] { contabilizar(); }),
+                T::boton(QStringLiteral("Detalle Pago"), QStringLiteral("detalle"), [this] { muestre_pago(); }),
+                T::boton(QStringLiteral("Esc:Salir"), QStringLiteral("salir"), [this] { cierre(this); })};
     // Keys pressed with Alt, Ctrl or Shift do nothing here.
     for (Qt::KeyboardModifier m : {Qt::AltModifier, Qt::ControlModifier, Qt::ShiftModifier}) m_teclas.agregue({0, [] {}, m});
     setObjectName(QStringLiteral("Tfconsreciprov"));
@@ -112,17 +117,12 @@ void Tfconsreciprov::cree()
     // Leaving the panel hides it.
     qApp->installEventFilter(this);
 
-    auto *tot = new QGridLayout;
-    int fila = 0;
-    for (const auto &[rotulo, campo] : {std::pair{"Descuento:", "RCPR_DTOF"}, std::pair{"Refetfuente:", "RCPR_RTFTE"},
-                                        std::pair{"ReteIVA:", "RCPR_RTIVA"}, std::pair{"ReteICA:", "RCPR_RTICA"},
-                                        std::pair{"Total recibido:", "RCPR_MONTO"}}) {
-        const QString r = QString::fromUtf8(rotulo);
-        tot->addWidget(new QLabel(r), fila, 0);
-        QLineEdit *e = m_cajas.nueva(r, d(campo));
-        e->setAlignment(Qt::AlignRight);
-        tot->addWidget(e, fila++, 1);
-    }
+    QGridLayout *tot = cajas_totales({{QStringLiteral("Descuento:"), d("RCPR_DTOF")},
+                                      {QStringLiteral("Refetfuente:"), d("RCPR_RTFTE")},
+                                      {QStringLiteral("ReteIVA:"), d("RCPR_RTIVA")},
+                                      {QStringLiteral("ReteICA:"), d("RCPR_RTICA")},
+                                      {QStringLiteral("Total recibido:"), d("RCPR_MONTO")}},
+                                     5);
     QLineEdit *obs = m_cajas.nueva(QStringLiteral("Observaciones:"), hay ? c.texto(QStringLiteral("RCPR_OBS")) : QString());
 
     m_anulado = panel_anulado(QStringLiteral("ANULADO: ") + c.razon(), c.anulado());
@@ -130,18 +130,13 @@ void Tfconsreciprov::cree()
     m_auditoria->setObjectName(QStringLiteral("auditoria"));
 
     QHBoxLayout *fb = nullptr;
-    QFrame *botones = panel_botones(this, &fb);
-    QPushButton *imprime = boton(fb, QStringLiteral("F2: Imprimir"), QStringLiteral("imprimir"));
-    imprime->setEnabled(hay);
-    connect(imprime, &QPushButton::clicked, this, &Tfconsreciprov::imprimir);
-    m_bContabil = boton(fb, QStringLiteral("F11:Contabilidad"), QStringLiteral("contabilidad"));
+    QFrame *botones = fila_botones(&fb);
+    fb->insertStretch(fb->count() - 1);
+    boton_de(QStringLiteral("imprimir"))->setEnabled(hay);
+    m_bContabil = boton_de(QStringLiteral("contabilidad"));
     m_bContabil->setEnabled(m_core.contabilidad_activa());
-    connect(m_bContabil, &QPushButton::clicked, this, &Tfconsreciprov::contabilizar);
-    m_bDetalle = boton(fb, QStringLiteral("Detalle Pago"), QStringLiteral("detalle"));
+    m_bDetalle = boton_de(QStringLiteral("detalle"));
     m_bDetalle->setEnabled(m_core.detalle_pago_activo());
-    connect(m_bDetalle, &QPushButton::clicked, this, &Tfconsreciprov::muestre_pago);
-    fb->addStretch();
-    connect(boton(fb, QStringLiteral("Esc:Salir"), QStringLiteral("salir")), &QPushButton::clicked, this, [this] { cierre(this); });
 
     auto *lay = new QVBoxLayout(this);
     lay->addLayout(cab);

@@ -60,8 +60,10 @@ Tfconsdevolucioncheque::Tfconsdevolucioncheque(QWidget *parent)
 TfconsultaCartera::TfconsultaCartera(const Vista &vista, QWidget *parent)
     : TfconsultaDocumento(parent), m_vista(vista), m_core(DocumentosCartera::consulta(vista.documento))
 {
-    m_teclas = {{Qt::Key_F2, [this] { imprimir(); }}, {Qt::Key_Escape, [this] { cierre(this); }}};
-    if (vista.contabiliza) m_teclas.agregue({Qt::Key_F11, [this] { contabilizar(); }});
+    using T = TeclasConsulta;
+    m_teclas = {T::boton(QStringLiteral("F2: Imprimir"), QStringLiteral("imprimir"), [this] { imprimir(); }, Qt::Key_F2)};
+    if (vista.contabiliza)
+        m_teclas.agregue(T::boton(QStringLiteral("F11:Contabilidad"), QStringLiteral("contabilidad"), [this] { contabilizar(); }, Qt::Key_F11));
     m_teclas.agregue({Qt::Key_F5, [this] { oculte_bases(); }, Qt::NoModifier, [this] { return m_bases && m_bases->isVisible(); }});
     setObjectName(vista.clase);
     setWindowTitle(vista.titulo);
@@ -327,21 +329,15 @@ void TfconsultaCartera::cree()
     lay->addWidget(registro);
     lay->addStretch();
 
-    QHBoxLayout *fb = nullptr;
-    QFrame *botones = panel_botones(this, &fb);
-    connect(boton(fb, QStringLiteral("F2: Imprimir"), QStringLiteral("imprimir")), &QPushButton::clicked, this, &TfconsultaCartera::imprimir);
-    if (m_vista.contabiliza) {
-        m_bContabil = boton(fb, QStringLiteral("F11:Contabilidad"), QStringLiteral("contabilidad"));
-        m_bContabil->setEnabled(!c.anulado());
-        connect(m_bContabil, &QPushButton::clicked, this, &TfconsultaCartera::contabilizar);
-    }
+    using T = TeclasConsulta;
     if (m_vista.documento == Doc::DevolucionCheque)
-        connect(boton(fb, QStringLiteral("Recibo"), QStringLiteral("recibo")), &QPushButton::clicked, this, &TfconsultaCartera::abra_recibo);
-    if (m_cruces)
-        connect(boton(fb, QStringLiteral("Cruce cuentas"), QStringLiteral("cruces")), &QPushButton::clicked, this,
-                &TfconsultaCartera::muestre_cruces);
-    fb->addStretch();
-    connect(boton(fb, QStringLiteral("Esc:Salir"), QStringLiteral("salir")), &QPushButton::clicked, this, [this] { cierre(this); });
+        m_teclas.agregue(T::boton(QStringLiteral("Recibo"), QStringLiteral("recibo"), [this] { abra_recibo(); }));
+    if (m_cruces) m_teclas.agregue(T::boton(QStringLiteral("Cruce cuentas"), QStringLiteral("cruces"), [this] { muestre_cruces(); }));
+    m_teclas.agregue(T::boton(QStringLiteral("Esc:Salir"), QStringLiteral("salir"), [this] { cierre(this); }, Qt::Key_Escape));
+    QHBoxLayout *fb = nullptr;
+    QFrame *botones = fila_botones(&fb);
+    fb->insertStretch(fb->count() - 1);
+    if ((m_bContabil = boton_de(QStringLiteral("contabilidad")))) m_bContabil->setEnabled(!c.anulado());
     lay->addWidget(botones);
 }
 

@@ -89,7 +89,7 @@ Tfconsdevolucion::Tfconsdevolucion(QWidget *parent) : TfconsultaDocumento(parent
                 {QStringLiteral("CUDE:"), QStringLiteral("DEVT_NRONCE"), 3},
                 {QStringLiteral("Observaciones:"), QStringLiteral("DEVT_OBS"), 3}});
     eNit = m_cajas.caja(QStringLiteral("Cliente:"));
-    eNit->installEventFilter(this);
+    reciba_teclas(eNit);
 
     const QStringList campos = grilla_lineas(grilla, &c.lineas,
                   {{"DVDE_CODBAR", "Artículo"},

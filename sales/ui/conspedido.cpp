@@ -114,7 +114,7 @@ Tfconspedido::Tfconspedido(QWidget *parent) : TfconsultaDocumento(parent), m_c(s
                 {QStringLiteral("Evento:"), QStringLiteral("PEDI_EVENTO"), 1, F::Texto, aj.evento},
                 {QStringLiteral("Observaciones:"), QStringLiteral("PEDI_OBS")}});
     eNit = m_cajas.caja(QStringLiteral("Cliente:"));
-    eNit->installEventFilter(this);
+    reciba_teclas(eNit);
     // The invoice reference of the order's customer, shown on a double click of the tax id.
     pReferencia = VistaVenta::referencia(this, v, m_paneles, c.encabezado, m_referencia,
                                          {{QStringLiteral("Nit:"), QStringLiteral("PEDI_DETCLI")},

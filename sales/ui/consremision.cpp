@@ -87,7 +87,7 @@ Tfconsremision::Tfconsremision(QWidget *parent) : TfconsultaDocumento(parent), m
                 {QStringLiteral("Observaciones:"), QStringLiteral("REVT_OBS")}});
     eNit = m_cajas.caja(QStringLiteral("Cliente:"));
     // A double click on the invoice, order, quote or pending opens the crossings.
-    for (const char *t : {"Cliente:", "Factura", "Pedido", "Cotización", "Pendiente"}) m_cajas.caja(QString::fromUtf8(t))->installEventFilter(this);
+    for (const char *t : {"Cliente:", "Factura", "Pedido", "Cotización", "Pendiente"}) reciba_teclas(m_cajas.caja(QString::fromUtf8(t)));
 
     const QStringList campos =
         grilla_lineas(grilla, &c.lineas,

@@ -165,12 +165,16 @@ QList<QLabel *> TfconsultaDocumento::fila_totales(QGridLayout *g, const QList<To
 
 void TfconsultaDocumento::reciba_teclas(QWidget *w)
 {
+    // Never taken out: only a widget that installed this filter brings its events here.
+    m_reciben.insert(w);
     w->installEventFilter(this);
 }
 
 bool TfconsultaDocumento::eventFilter(QObject *o, QEvent *e)
 {
-    if (e->type() == QEvent::KeyPress && o != this && m_teclas.atienda(static_cast<QKeyEvent *>(e))) return true;
+    // Only the widgets handed to reciba_teclas: a filter a member installs for its own ends
+    // (on the application, say) takes no keys here.
+    if (e->type() == QEvent::KeyPress && m_reciben.contains(o) && m_teclas.atienda(static_cast<QKeyEvent *>(e))) return true;
     return QWidget::eventFilter(o, e);
 }
 

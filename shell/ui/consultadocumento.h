@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QWidget>
 #include <functional>
 
@@ -150,7 +151,7 @@ protected:
     // The totals as captioned read-only boxes aligned right (kept by caption), `filas` down,
     // then the next pair of columns; the hidden ones after the shown, so they leave no gaps.
     QGridLayout *cajas_totales(const QList<Total> &totales, int filas);
-    // Keys typed in `w` (a grid or box that would take them first) go to the table too.
+    // Keys typed in `w` (a grid or box that would take them first) go to the table first.
     void reciba_teclas(QWidget *w);
     bool eventFilter(QObject *o, QEvent *e) override;
 
@@ -162,4 +163,5 @@ protected:
 
 private:
     QHash<QString, QPushButton *> m_botones;
+    QSet<QObject *> m_reciben;
 };

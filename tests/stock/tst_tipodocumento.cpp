@@ -23,6 +23,7 @@
 #include "sales/crucesdoc.h"
 #include "platform/dbgrid.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QGridLayout>
 #include <QLabel>
@@ -159,12 +160,18 @@ public:
         v->addWidget(grilla);
         anulado = panel_anulado("ANULADO: " + consulta.razon(), consulta.anulado());
         v->addWidget(anulado);
-        bContabil = new QPushButton("F11:Contabilidad");
+        // Keys and buttons in one table: the base builds the row.
+        using T = TeclasConsulta;
+        m_teclas = {T::boton("F2: Imprimir", "imprimir", [this] { imprima(990, consulta.id()); }, Qt::Key_F2),
+                    T::boton("F11:Contabilidad", "contabilidad", [this] { accion = consulta.contabilice(); }, Qt::Key_F11,
+                             [this] { return bContabil->isEnabled(); })};
+        v->addWidget(fila_botones());
+        bContabil = boton_de("contabilidad");
         bContabil->setEnabled(abierta && !consulta.anulado());
-        v->addWidget(bContabil);
-        m_teclas = {{Qt::Key_F2, [this] { imprima(990, consulta.id()); }},
-                    {Qt::Key_F11, [this] { accion = consulta.contabilice(); }, Qt::NoModifier,
-                     [this] { return bContabil->isEnabled(); }}};
+        // The grid hands its keys to the table; a filter of the member's own on the application
+        // (as one that watches the focus does) takes no key from other windows.
+        reciba_teclas(grilla);
+        qApp->installEventFilter(this);
     }
     QString valor(const QString &rotulo) const { return m_cajas.valor(rotulo); }
     // Row and column of a header box.
@@ -382,6 +389,23 @@ private slots:
             QTest::keyClick(&w, Qt::Key_F2);
             QCOMPARE(impresiones, QStringList{"3"});
             QVERIFY(k.id().isEmpty());
+
+            // The buttons in the table's order, each running its key's action.
+            const QList<QPushButton *> botones = w.findChildren<QPushButton *>();
+            QCOMPARE(botones.size(), 2);
+            QCOMPARE(botones[0]->text(), QStringLiteral("F2: Imprimir"));
+            QCOMPARE(botones[1], w.bContabil);
+            w.accion = Tcontabilizacion::Accion::Nada;
+            w.bContabil->click();
+            QCOMPARE(w.accion, Tcontabilizacion::Accion::Comprobante);
+            QCOMPARE(comprobantes(), 1);
+            fdmcnt->comprobante_editar.clear();
+            // A key typed in the grid reaches the table; one typed in another window does not.
+            QTest::keyClick(w.grilla, Qt::Key_F2);
+            QCOMPARE(impresiones, (QStringList{"3", "3"}));
+            QLineEdit otra;
+            QTest::keyClick(&otra, Qt::Key_F2);
+            QCOMPARE(impresiones, (QStringList{"3", "3"}));
         }
 
         fdm->Velmora.execute("UPDATE DEMO_DOCUMENTO SET DEDO_ANULADO = 'S' WHERE DEDO_ID = 3");
@@ -393,11 +417,13 @@ private slots:
             QVERIFY(w.anulado->isVisible());
             QVERIFY(w.anulado->text().startsWith("ANULADO: "));
             QVERIFY(!w.bContabil->isEnabled());
+            w.bContabil->click();
+            QCOMPARE(w.accion, Tcontabilizacion::Accion::Nada);
             QTest::keyClick(&w, Qt::Key_F11);
             QCOMPARE(w.accion, Tcontabilizacion::Accion::Nada);
             QCOMPARE(comprobantes(), 1);
             QTest::keyClick(&w, Qt::Key_F2);
-            QCOMPARE(impresiones, (QStringList{"3", "3"}));
+            QCOMPARE(impresiones, (QStringList{"3", "3", "3"}));
             QVERIFY(k.id().isEmpty());
         }
         QCOMPARE(dialogs->texts(), QStringList());
