@@ -127,6 +127,8 @@ struct ControlesRango
     bool stands = false, vencimiento = false, agencia = true, lista = false, costo = false;
     bool fabricantes = true;
     bool fabricanteLlenaHasta = true; // choosing a manufacturer "from" fills an empty "to"
+    bool buscaArticulo = true;      // a double click on an article box opens the article search
+    bool enterSiguiente = true;     // Enter in a box moves to the next control
     QList<std::tuple<QString, QString, bool>> switches;
     int alto = 559, ancho = 381, margenAlto = 140, margenAncho = 135;
     // Which range controls the window has beyond the articles.

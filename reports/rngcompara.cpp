@@ -88,6 +88,7 @@ ControlesRango RangoCompara::controles() const
     c.agencia = c.corte = false;
     c.fechas = c.dosPeriodos = true;
     c.fabricanteLlenaHasta = false;
+    c.buscaArticulo = false;
     c.alto = 446;
     c.ancho = 381;
     c.margenAlto = 140;

@@ -69,6 +69,7 @@ ControlesRango RangoFaltantes::controles() const
     c.teclaExportar = true;
     c.fechasVacianTitulo = true;
     c.agenciaOculta = true;
+    c.enterSiguiente = false;
     c.switches = {{QStringLiteral("CkSinFaltante"), QStringLiteral("Incluir doc. sin faltante"), false}};
     return c;
 }

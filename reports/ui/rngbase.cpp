@@ -126,7 +126,7 @@ void TfrngBase::construya()
         for (QLineEdit *l : {m_desde, m_hasta}) {
             l->setMaxLength(20);
             vigile_texto(l, QStringLiteral("Artículos"));
-            l->setToolTip(QStringLiteral("Doble clic: buscar artículo"));
+            if (m_controles.buscaArticulo) l->setToolTip(QStringLiteral("Doble clic: buscar artículo"));
         }
         rangos->addWidget(m_desde, fila, 1);
         rangos->addWidget(m_hasta, fila++, 2);
@@ -733,7 +733,7 @@ bool TfrngBase::eventFilter(QObject *o, QEvent *e)
         m_titulo->setText(m_def->titulo(estado()));
     if (e->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(e);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && (m_controles.sinRangos || m_controles.enterSiguiente)) {
             if (m_controles.sinRangos) imprimir();
             else focusNextChild();
             return true;
@@ -744,11 +744,11 @@ bool TfrngBase::eventFilter(QObject *o, QEvent *e)
             busque_tercero(o == m_tercIni);
             return true;
         }
-        if (o == m_desde || o == m_standIni) {
+        if (m_controles.buscaArticulo && (o == m_desde || o == m_standIni)) {
             busque_articulo(true);
             return true;
         }
-        if (o == m_hasta || o == m_standFin) {
+        if (m_controles.buscaArticulo && (o == m_hasta || o == m_standFin)) {
             busque_articulo(false);
             return true;
         }

@@ -227,6 +227,25 @@ private slots:
         QTRY_COMPARE(hasta->text(), QStringLiteral("A000003"));
         QVERIFY(w->findChild<QLineEdit *>("EDesde")->text().isEmpty());
         w->close();
+
+        // The comparative's article boxes open no search; Enter in the shortage lists stays put.
+        w = abra("Tfrngcompara");
+        QTest::mouseDClick(w->findChild<QLineEdit *>("EDesde"), Qt::LeftButton);
+        QTest::qWait(20);
+        for (QWidget *t : QApplication::topLevelWidgets())
+            QVERIFY(!(t->objectName() == QLatin1String("TFBuscarti") && t->isVisible()));
+        w->close();
+        for (const char *clase : {"Tfrngfaltantes", "Tfrngfaltaped"}) {
+            w = abra(clase);
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            auto *pref = w->findChild<QLineEdit *>("PrefIni");
+            pref->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(pref));
+            QTest::keyClick(pref, Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(pref));
+            w->close();
+        }
     }
 
     // A user with a branch sees its warehouses and those of branch 0 and cannot change the box; a
