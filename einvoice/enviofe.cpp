@@ -112,6 +112,13 @@ void TEnvioFE::guarde_representacion(ContextoFE &c)
     tra.commit();
 }
 
+QString TEnvioFE::motivo(const ContextoFE &c, const QString &causa) const
+{
+    if (causa.isEmpty() || !camino(m_familia, c)) return QString();
+    const QString documento = m_familia.documento_electronico + QLatin1Char(' ') + c.documento();
+    return documento.left(1).toUpper() + documento.mid(1) + QStringLiteral(" no se envió: ") + causa;
+}
+
 TEnvioFE::TEnvioFE(const FamiliaFE &familia) : m_familia(familia) {}
 
 TEnvioFE::~TEnvioFE() = default;
@@ -328,6 +335,17 @@ ResultadoFE TEnvioFE::abra(ContextoFE &c)
         const bool debido = f.clave_envio_automatico.isEmpty() || config(f, f.clave_envio_automatico) == QLatin1String("SI") || c.enviar;
         if (c.anulado || !debido) {
             r.estado = ResultadoFE::SinEnvio;
+            if (!c.anulado && c.codigo.isEmpty()) {
+                // Sending is off: told when the document's numbering has a path, its numbering
+                // read on a copy so that the closing steps see the opening as it was.
+                ContextoFE n = c;
+                lea_autorizacion(n);
+                if (EstrategiasFE::de(f).paso(n) != EstrategiasFE::Paso::Representar)
+                    r.motivo = motivo(n, QStringLiteral("el envío automático está desactivado (la configuración \"") +
+                                             f.clave_envio_automatico + QStringLiteral("\" de ") + f.modulo + QStringLiteral(" / ") +
+                                             f.categoria + QStringLiteral(" no es SI). Póngala en SI y abra de nuevo esta impresión "
+                                                                          "para enviarlo."));
+            }
         } else {
             lea_autorizacion(c);
             // The family's gate: a document that is never sent has only its representation
@@ -339,6 +357,8 @@ ResultadoFE TEnvioFE::abra(ContextoFE &c)
                 guarde_representacion(c);
             } else if (paso == EstrategiasFE::Paso::Retener) {
                 r.estado = ResultadoFE::SinEnvio;
+                const auto &retenido = EstrategiasFE::de(f).retenido;
+                if (retenido) r.motivo = motivo(c, retenido(c));
             } else {
                 m_enCurso = true;
                 c.correo_fe = texto(fdm->Velmora.scalar(QStringLiteral("SELECT TERC_EMAILFE FROM TERCEROS WHERE TERC_NIT = ?"),

@@ -47,6 +47,10 @@ struct ResultadoFE
     bool en_envio = false; // a path was chosen for the document (its send ran, or was settled or awaited)
     QString codigo;
     QString texto;
+    // Why a document on an electronic numbering was not sent and what to do, for the caller to
+    // show once; empty when it was sent, or when there is nothing to tell (void, no electronic
+    // numbering, a hand-off key, a document that is never sent).
+    QString motivo;
 };
 
 class TEnvioFE
@@ -104,6 +108,9 @@ public:
 
 private:
     void lea_autorizacion(ContextoFE &c);
+    // The reason told for a document not sent: `causa` after its name, when a path would run
+    // for its numbering; empty otherwise.
+    QString motivo(const ContextoFE &c, const QString &causa) const;
     void guarde_representacion(ContextoFE &c);
     ResultadoFE despache(ContextoFE &c);
     // The path's send under this connection's claim.

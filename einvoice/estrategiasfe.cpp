@@ -136,6 +136,16 @@ EstrategiasFE de_compra(int tipo)
             const bool incompleto = c.cufe_referencia.isEmpty() || (credito && (c.token_empresa.isEmpty() || c.token_clave.isEmpty()));
             return incompleto ? EstrategiasFE::Paso::Retener : EstrategiasFE::Paso::Enviar;
         };
+        e.retenido = [](const ContextoFE &c) {
+            const QString ajustado = c.prefijo_referencia + c.numero_referencia;
+            if (c.cufe_referencia.isEmpty())
+                return QStringLiteral("el documento soporte ") + ajustado +
+                       QStringLiteral(" que ajusta aún no tiene su código único (CUDS). Envíe primero ese documento (se envía al "
+                                      "abrir su impresión) y luego abra de nuevo esta impresión.");
+            return QStringLiteral("la numeración del documento soporte ") + ajustado +
+                   QStringLiteral(" no tiene el usuario y la clave del proveedor (AUTO_TOKENEMP, AUTO_TOKENPSW). Complételos en su "
+                                  "autorización de numeración y abra de nuevo esta impresión.");
+        };
     }
     BibliotecaFamiliaFE &b = e.biblioteca;
     b.procedimiento = QStringLiteral("CADENA_FACTELECTRONICA21");

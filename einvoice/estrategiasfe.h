@@ -63,6 +63,9 @@ struct EstrategiasFE
     // never sent), or hold it back for now (what it needs is not there yet).
     enum class Paso { Enviar, Representar, Retener };
     std::function<Paso(const ContextoFE &)> paso;
+    // Why a document held back waits and what the user does about it, told after the
+    // document's name (empty: nothing is told).
+    std::function<QString(const ContextoFE &)> retenido;
     // Whether the graphic representation is rendered, `guardar` being whether the setting
     // stores it.
     std::function<bool(bool guardar)> renderiza;

@@ -18,5 +18,7 @@ ResultadoFE FormaImprCompra::envie(int tipo, qint64 id, const std::function<void
                        QStringLiteral(" recibió ") + f->documento_electronico + QLatin1Char(' ') + c.documento() +
                        QStringLiteral(". Código único (CUDS): ") + r.codigo);
     }
+    // A document on an electronic numbering that was not sent: why, and what to do.
+    if (!r.motivo.isEmpty()) dialogs().warning(r.motivo);
     return r;
 }

@@ -199,23 +199,29 @@ private slots:
         QTest::addColumn<int>("tipo");
         QTest::addColumn<qint64>("id");
         QTest::addColumn<QString>("preparacion");
-        QTest::newRow("factura anulada") << 21 << qint64(4) << "UPDATE FACTURAS_COMPRA SET FACO_ANULADO = 'S' WHERE FACO_ID = 4";
-        QTest::newRow("factura sin envio automatico") << 21 << qint64(4) << "automatico NO";
-        QTest::newRow("debito sin envio automatico") << 51 << qint64(2) << "automatico NO";
-        QTest::newRow("devolucion sin CUDS de su factura") << 24 << qint64(1) << "";
+        // What the user is told: the reason of a document on an electronic numbering; nothing
+        // for a void one or a key that sends nothing.
+        QTest::addColumn<QString>("aviso");
+        const QString apagado = QStringLiteral("el envío automático está desactivado");
+        const QString sin_cuds = QStringLiteral("aún no tiene su código único (CUDS)");
+        QTest::newRow("factura anulada") << 21 << qint64(4) << "UPDATE FACTURAS_COMPRA SET FACO_ANULADO = 'S' WHERE FACO_ID = 4" << "";
+        QTest::newRow("factura sin envio automatico") << 21 << qint64(4) << "automatico NO" << apagado;
+        QTest::newRow("debito sin envio automatico") << 51 << qint64(2) << "automatico NO" << apagado;
+        QTest::newRow("devolucion sin CUDS de su factura") << 24 << qint64(1) << "" << sin_cuds;
         QTest::newRow("devolucion anulada")
-            << 24 << qint64(1) << "UPDATE DEVOLUCIONES_COMPRAS SET DVCO_ANULADO = 'S'";
-        QTest::newRow("nota credito sin CUDS del soporte") << 52 << qint64(2) << "";
+            << 24 << qint64(1) << "UPDATE DEVOLUCIONES_COMPRAS SET DVCO_ANULADO = 'S'" << "";
+        QTest::newRow("nota credito sin CUDS del soporte") << 52 << qint64(2) << "" << sin_cuds;
         QTest::newRow("nota credito sin documento soporte")
-            << 52 << qint64(2) << "UPDATE NOTAS_CREDITO_PROVEEDOR SET NCPR_DOCSOPORTE = NULL, NCPR_NUMDOCAPL = NULL";
-        QTest::newRow("debito YABI") << 51 << qint64(2) << "UPDATE AUTORIZACIONES SET AUTO_ARCHFE = 'YABI' WHERE TIDO_COD = 51";
-        QTest::newRow("debito otra clave") << 51 << qint64(2) << "UPDATE AUTORIZACIONES SET AUTO_ARCHFE = 'OTRO' WHERE TIDO_COD = 51";
+            << 52 << qint64(2) << "UPDATE NOTAS_CREDITO_PROVEEDOR SET NCPR_DOCSOPORTE = NULL, NCPR_NUMDOCAPL = NULL" << "";
+        QTest::newRow("debito YABI") << 51 << qint64(2) << "UPDATE AUTORIZACIONES SET AUTO_ARCHFE = 'YABI' WHERE TIDO_COD = 51" << "";
+        QTest::newRow("debito otra clave") << 51 << qint64(2) << "UPDATE AUTORIZACIONES SET AUTO_ARCHFE = 'OTRO' WHERE TIDO_COD = 51" << "";
     }
     void sin_envio()
     {
         QFETCH(int, tipo);
         QFETCH(qint64, id);
         QFETCH(QString, preparacion);
+        QFETCH(QString, aviso);
         if (preparacion == QLatin1String("automatico NO"))
             x.e.configure(QStringLiteral("FACTURACION"), QStringLiteral("FACTURAS"),
                           QStringLiteral("ENVIAR FACTURA ELECTRONICA AUTOMATICAMENTE AL GRABAR"), QStringLiteral("NO"));
@@ -225,7 +231,12 @@ private slots:
         QVERIFY2(r.estado == ResultadoFE::SinEnvio || r.estado == ResultadoFE::SinCamino, qPrintable(QString::number(r.estado) + r.texto));
         QVERIFY(llamadas().isEmpty());
         QVERIFY(x.server->requests().isEmpty());
-        QCOMPARE(x.e.dialogs->texts(), QStringList());
+        if (aviso.isEmpty()) {
+            QCOMPARE(x.e.dialogs->texts(), QStringList());
+        } else {
+            QCOMPARE(x.e.dialogs->texts(), QStringList{r.motivo});
+            QVERIFY2(r.motivo.contains(aviso), qPrintable(r.motivo));
+        }
     }
 
     // A credit note is sent only with both tokens of its support document's numbering, even on

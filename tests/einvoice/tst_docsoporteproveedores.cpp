@@ -269,6 +269,75 @@ private slots:
         QVERIFY2(textos().contains(QStringLiteral("No hay dirección del servicio del proveedor ") + proveedor), qPrintable(textos()));
     }
 
+    // A document not sent is told why and what to do, once, where its numbering has a path:
+    // automatic sending off (the support documents), an adjustment note whose adjusted document
+    // has no code yet or whose numbering lacks the provider's user; silent for a void document,
+    // a hand-off key and a document sent.
+    void motivos_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<qint64>("id");
+        QTest::addColumn<QString>("automatico");
+        QTest::addColumn<bool>("ajustado");
+        QTest::addColumn<QString>("cambio");
+        QTest::addColumn<QStringList>("motivo");
+        const QString clave = QStringLiteral("ENVIAR FACTURA ELECTRONICA AUTOMATICAMENTE AL GRABAR");
+        const QStringList apagado{QStringLiteral("no se envió: el envío automático está desactivado"), clave,
+                                  QStringLiteral("Póngala en SI")};
+        const auto sin_codigo = [](const char *ajustado) {
+            return QStringList{QStringLiteral("no se envió: el documento soporte ") + QLatin1String(ajustado) +
+                                   QStringLiteral(" que ajusta aún no tiene su código único (CUDS)"),
+                               QStringLiteral("Envíe primero ese documento")};
+        };
+        const char *anulada = "UPDATE FACTURAS_COMPRA SET FACO_ANULADO = 'S' WHERE FACO_ID = 8111";
+        const char *yabi = "UPDATE AUTORIZACIONES SET AUTO_ARCHFE = 'YABI' WHERE TIDO_COD = 21 AND AUTO_INICIAL = '8110'";
+        const char *sin_usuario = "UPDATE AUTORIZACIONES SET AUTO_TOKENEMP = '' WHERE TIDO_COD = 51 AND AUTO_INICIAL = '8110'";
+        QTest::newRow("factura de la demo, envío automático apagado") << 21 << qint64(1) << "NO" << false << "" << apagado;
+        QTest::newRow("factura, envío automático apagado") << 21 << qint64(8111) << "NO" << false << "" << apagado;
+        QTest::newRow("débito, envío automático apagado") << 51 << qint64(8113) << "NO" << false << "" << apagado;
+        QTest::newRow("factura anulada") << 21 << qint64(8111) << "NO" << false << anulada << QStringList();
+        QTest::newRow("factura con clave de entrega") << 21 << qint64(8111) << "NO" << false << yabi << QStringList();
+        QTest::newRow("devolución sin código de la factura") << 24 << qint64(8112) << "SI" << false << "" << sin_codigo("FC0008111");
+        QTest::newRow("crédito sin código del débito") << 52 << qint64(8114) << "NO" << false << "" << sin_codigo("ND0008113");
+        QTest::newRow("crédito sin usuario del proveedor")
+            << 52 << qint64(8114) << "SI" << true << sin_usuario
+            << QStringList{QStringLiteral("la numeración del documento soporte ND0008113 no tiene el usuario y la clave del proveedor")};
+        QTest::newRow("devolución de una factura con clave de entrega") << 24 << qint64(8112) << "SI" << false << yabi << QStringList();
+    }
+    void motivos()
+    {
+        QFETCH(int, tipo);
+        QFETCH(qint64, id);
+        QFETCH(QString, automatico);
+        QFETCH(bool, ajustado);
+        QFETCH(QString, cambio);
+        QFETCH(QStringList, motivo);
+        const QString clave = QStringLiteral("ENVIAR FACTURA ELECTRONICA AUTOMATICAMENTE AL GRABAR");
+        x.e.configure("FACTURACION", "FACTURAS", clave, automatico);
+        if (ajustado) con_ajustado(id);
+        const QVariantList autorizaciones =
+            fdm->Velmora.selectRow("SELECT LIST(AUTO_ARCHFE || '|' || AUTO_TOKENEMP, ',') FROM AUTORIZACIONES WHERE AUTO_INICIAL = '8110' "
+                                   "AND TIDO_COD IN (21, 51)");
+        if (!cambio.isEmpty()) x.e.sql(cambio);
+        const ResultadoFE r = FormaImprCompra::envie(tipo, id);
+        // Undone before any check, for the next rows.
+        x.e.sql("UPDATE AUTORIZACIONES SET AUTO_ARCHFE = 'PLEMSI', AUTO_TOKENEMP = 'demo-usuario-plemsi' WHERE AUTO_INICIAL = '8110' "
+                "AND TIDO_COD IN (21, 51)");
+        x.e.sql("UPDATE FACTURAS_COMPRA SET FACO_ANULADO = 'N' WHERE FACO_ID = 8111");
+        x.e.configure("FACTURACION", "FACTURAS", clave, "SI");
+        QCOMPARE(fdm->Velmora.selectRow("SELECT LIST(AUTO_ARCHFE || '|' || AUTO_TOKENEMP, ',') FROM AUTORIZACIONES WHERE AUTO_INICIAL = "
+                                        "'8110' AND TIDO_COD IN (21, 51)"),
+                 autorizaciones);
+
+        QVERIFY2(r.estado == ResultadoFE::SinEnvio, qPrintable(QString::number(r.estado) + QLatin1Char(' ') + textos()));
+        QVERIFY(x.server->requests().isEmpty());
+        QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT COUNT(*) FROM ENVIOS_FE")).toInt(), 0);
+        for (const QString &m : motivo) QVERIFY2(r.motivo.contains(m), qPrintable(r.motivo));
+        if (motivo.isEmpty()) QVERIFY2(r.motivo.isEmpty(), qPrintable(r.motivo));
+        // Shown once, as the user's warning; nothing else said.
+        QCOMPARE(x.e.dialogs->texts(), motivo.isEmpty() ? QStringList() : QStringList{r.motivo});
+    }
+
     // Test mode: DATAICO's document says "PRUEBAS"; DISPAPELES's debit note goes as "984"
     // followed by its number, the credit note names it so, on the test host (production's
     // otherwise, above).

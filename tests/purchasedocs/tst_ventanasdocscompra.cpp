@@ -107,6 +107,11 @@ private slots:
         auto w = abra<Tfimprnotacrp>(QStringLiteral("Tfimprnotacrp"));
         QVERIFY(w);
         QVERIFY(fdmcxp->id_notacredito().isEmpty());
+        // Its support document has no code yet: the opening says so, once.
+        const QStringList abierta = dialogs->texts();
+        QVERIFY2(abierta.size() == 1 && abierta.first().contains(QStringLiteral("aún no tiene su código único (CUDS)")),
+                 qPrintable(abierta.join(QLatin1Char('\n'))));
+        dialogs->clear();
         w->show();
         w->bEmail->click();
         QCOMPARE(dialogs->texts(), QStringList{QStringLiteral("Debe configurar una cuenta de correo para el usuario.")});
