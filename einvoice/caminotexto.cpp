@@ -4,6 +4,7 @@
 #include "platform/apppath.h"
 #include "platform/dberror.h"
 #include "shell/dm.h"
+#include "shell/montoletras.h"
 
 #include <QFile>
 
@@ -60,13 +61,13 @@ void comprador_texto(EntregaTexto &t, const QVariantMap &f, const char *razon_so
 }
 
 // The exchange rate, totals and empty order records of a note's header, its seller and its
-// total in words.
+// total in words (a foreign note's in its currency, from it to pesos at its rate).
 void totales_nota(EntregaTexto &t, const QString &fecha, const QString &neto, const QString &total, const QString &iva,
-                  const QString &vendedor, double total_letras)
+                  const QString &vendedor, double total_letras, const MonedaNotaFE &moneda = MonedaNotaFE())
 {
-    t.campo(QStringLiteral("TipoCambioMonedaDesde"), QStringLiteral("COP"));
+    t.campo(QStringLiteral("TipoCambioMonedaDesde"), moneda.iso);
     t.campo(QStringLiteral("TipoCambioMonedaHacia"), QStringLiteral("COP"));
-    t.campo(QStringLiteral("TipoCambioFactor"), QStringLiteral("1,0"));
+    t.campo(QStringLiteral("TipoCambioFactor"), moneda.extranjera ? texto(QVariant(moneda.trm)) : QStringLiteral("1,0"));
     t.campo(QStringLiteral("TipoCambioFecha"), fecha);
     t.campo(QStringLiteral("NetoLineas"), neto);
     t.campo(QStringLiteral("TotalBaseImponible"), neto);
@@ -79,7 +80,7 @@ void totales_nota(EntregaTexto &t, const QString &fecha, const QString &neto, co
     t.etiquetado(QStringLiteral("xPedido") + tabs(9) + QStringLiteral(" | "), QString());
     t.etiquetado(QStringLiteral("xCondicionesPago") + tabs(3) + QLatin1Char(' ') + tabs(3) + QStringLiteral(" |Contado"), QString());
     t.etiquetado(QStringLiteral("xVendedor") + cuatro + QLatin1Char('|'), vendedor);
-    t.etiquetado(QStringLiteral("MontoLetras") + cuatro + QStringLiteral("|Son: "), fdm->numero_a_letras(total_letras));
+    t.etiquetado(QStringLiteral("MontoLetras") + cuatro + QStringLiteral("|Son: "), numero_a_letras_moneda(*fdm, total_letras, moneda.nombre));
 }
 
 // The tax totals by rate: the exempt base, 19 % and 5 % by their print slot.
@@ -277,13 +278,15 @@ void CaminoTextoFE::nota_cliente(const DocumentoFE &doc, EntregaTexto &t)
     t.campo(QStringLiteral("TipoDocumento"), debito ? QStringLiteral("2") : QStringLiteral("3"));
     t.campo(QStringLiteral("TipoOperacion"), QStringLiteral("05"));
     t.campo(QStringLiteral("xObs1"), d("OBS"));
-    t.campo(QStringLiteral("TipoMoneda"), QStringLiteral("COP"));
+    // The note's own currency, as its print data (read in it) and the other paths take it.
+    const MonedaNotaFE moneda = moneda_nota_cliente(fdm->Velmora, debito, doc.id.toLongLong());
+    t.campo(QStringLiteral("TipoMoneda"), moneda.iso);
     // The buyer's records read the note's own columns under the invoice's names.
     f.insert(QStringLiteral("DV"), fdm->Velmora.scalar(QStringLiteral("SELECT TERC_DV FROM TERCEROS WHERE TERC_NIT = ?"), {d("NIT")}));
     f.insert(QStringLiteral("DIRECCION"), f.value(QStringLiteral("DIR")));
     f.insert(QStringLiteral("TELEFONO"), f.value(QStringLiteral("TEL")));
     comprador_texto(t, f, "NOMBRE");
-    totales_nota(t, fecha, d("MONTO"), d("TOTAL"), d("IVAMONTO"), d("COBR_NOM"), f.value(QStringLiteral("TOTAL")).toDouble());
+    totales_nota(t, fecha, d("MONTO"), d("TOTAL"), d("IVAMONTO"), d("COBR_NOM"), f.value(QStringLiteral("TOTAL")).toDouble(), moneda);
 
     t.linea(QStringLiteral("<PAGO>"));
     t.linea(QStringLiteral("PagoMetodo|PagoMedioCodigo|PagoFecha |PagoID"));

@@ -1,5 +1,6 @@
 #include "einvoice/facturafe.h"
 #include "einvoice/piezasfe.h"
+#include "platform/fbconnection.h"
 #include "platform/rounding.h"
 #include "shell/dm.h"
 #include "shell/principal.h"
@@ -251,6 +252,26 @@ void NotaClienteFE::exija_factura(const DocumentoFE &doc) const
                                      .toStdString());
 }
 
+MonedaNotaFE moneda_nota_cliente(FbConnection &conn, bool debito, qlonglong id)
+{
+    const QString t = debito ? QStringLiteral("NDCL_") : QStringLiteral("NCCL_");
+    const QVariantList r = conn.selectRow(QStringLiteral("SELECT N.%1MONEDA, N.%1TRM, M.TIMO_CODISO, M.TIMO_NOMBRE FROM %2 N "
+                                                         "LEFT JOIN TIPOS_MONEDA M ON M.TIMO_COD = N.%1MONEDA WHERE N.%1ID = ?")
+                                              .arg(t, debito ? QStringLiteral("NOTAS_DEBITO_CLIENTES") : QStringLiteral("NOTAS_CREDITO_CLIENTES")),
+                                          {id});
+    MonedaNotaFE m;
+    const double trm = r.value(1).toDouble();
+    const QString iso = texto(r.value(2)).trimmed();
+    // A rate alone says nothing of the currency: a note in pesos may carry the day's rate.
+    const bool nombrada = !r.value(0).isNull() && r.value(0).toInt() != 0 && iso != QLatin1String("COP");
+    if (!nombrada || trm == 0 || trm == 1) return m;
+    m.extranjera = true;
+    m.iso = iso.isEmpty() ? QStringLiteral("USD") : iso;
+    m.nombre = texto(r.value(3)).trimmed();
+    m.trm = trm;
+    return m;
+}
+
 NotaClienteFE lea_nota_cliente(const DocumentoFE &doc)
 {
     NotaClienteFE x;
@@ -322,8 +343,7 @@ NotaClienteFE lea_nota_cliente(const DocumentoFE &doc)
         fdm->Velmora
             .selectMaps(QStringLiteral("SELECT N.%1FECFAC AS FECFAC, N.%1TIPO AS TIPO, N.%1EXENTO AS EXENTO, N.%1BASE1 AS BASE1, "
                                        "N.%1BASE2 AS BASE2, N.%1BASE3 AS BASE3, N.%1IVA1 AS IVA1, N.%1IVA2 AS IVA2, N.%1IVA3 AS IVA3, "
-                                       "M.TIMO_CODISO, T.NCTI_TIPO FROM %2 N LEFT JOIN TIPOS_MONEDA M ON M.TIMO_COD = N.%1MONEDA "
-                                       "LEFT JOIN NOTAS_CARTERA_TIPOS T ON T.NCTI_COD = N.%1TIPO WHERE N.%1ID = ?")
+                                       "T.NCTI_TIPO FROM %2 N LEFT JOIN NOTAS_CARTERA_TIPOS T ON T.NCTI_COD = N.%1TIPO WHERE N.%1ID = ?")
                             .arg(t, tabla),
                         {id})
             .value(0);
@@ -336,9 +356,10 @@ NotaClienteFE lea_nota_cliente(const DocumentoFE &doc)
         x.base[i] = numero(propia.value(QStringLiteral("BASE%1").arg(i + 1)));
         x.iva_tarifa[i] = numero(propia.value(QStringLiteral("IVA%1").arg(i + 1)));
     }
-    x.trm = m.contains(QStringLiteral("TRM")) && f.n("TRM") != 0 ? f.n("TRM") : 1.0;
-    const QString iso = texto(propia.value(QStringLiteral("TIMO_CODISO"))).trimmed();
-    x.moneda = !iso.isEmpty() ? iso : x.trm != 1 ? QStringLiteral("USD") : QStringLiteral("COP");
+    const MonedaNotaFE moneda = moneda_nota_cliente(fdm->Velmora, x.debito, id);
+    x.moneda = moneda.iso;
+    x.trm = moneda.trm;
+    x.nombre_moneda = moneda.nombre;
 
     const QVariantList res = fdm->Velmora.selectRow(
         QStringLiteral("SELECT FIRST 1 AUTO_NUMERO, AUTO_FECHA, AUTO_VENCE, AUTO_INICIAL, AUTO_FINAL FROM AUTORIZACIONES WHERE TIDO_COD = ? "

@@ -16,8 +16,21 @@
 #include <optional>
 
 struct DocumentoFE;
+class FbConnection;
 
 namespace ComposicionFE {
+
+// A customer note's currency, one for its print, its request and its QR: foreign only when the
+// note names a currency other than the company's (TIPOS_MONEDA code 0) and carries an exchange
+// rate other than 0 and 1; otherwise the company's at rate 1, whatever rate the note holds.
+struct MonedaNotaFE
+{
+    bool extranjera = false;
+    QString iso = QStringLiteral("COP"); // TIMO_CODISO of the named currency when foreign
+    QString nombre;                      // TIMO_NOMBRE when foreign ("DOLARES"): the amounts in words
+    double trm = 1;
+};
+MonedaNotaFE moneda_nota_cliente(FbConnection &conn, bool debito, qlonglong id);
 
 // The header: numbering, dates, payment, seller, currency and the invoiced period.
 struct CabeceraFE
@@ -225,10 +238,11 @@ struct NotaClienteFE
     // The numbering authorisation of the note (empty when none matches).
     QString resolucion, resolucion_fecha, resolucion_vence, resolucion_inicial, resolucion_final;
     bool con_resolucion = false;
-    // The currency's ISO code: the note's own (<t>MONEDA), else USD with an exchange rate
-    // other than 1, else COP.
-    QString moneda;
+    // The currency's ISO code and rate (moneda_nota_cliente): COP at 1 unless the note names a
+    // foreign currency (<t>MONEDA) and a rate; its name for the amounts in words.
+    QString moneda = QStringLiteral("COP");
     double trm = 1;
+    QString nombre_moneda;
     // FACTELE: the invoice the note modifies as prefix + 8-digit number, and its FACTURAS row.
     QString factele, prefijo_factura, numero_factura;
     bool referencia = false; // FACTELE given and the note not marked without reference (SINREF)

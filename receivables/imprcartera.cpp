@@ -8,6 +8,7 @@
 #include "printing/itemscomunes.h"
 #include "printing/notaelectronica.h"
 #include "shell/dm.h"
+#include "shell/montoletras.h"
 #include "shell/principal.h"
 #include "shell/tipodocumento.h"
 
@@ -128,18 +129,20 @@ void ImprCartera::cargue()
     case Documento::NotaDebito:
     case Documento::NotaCredito: {
         const bool debito = m_doc == Documento::NotaDebito;
-        const QVariantList r = m_conn.selectRow(debito ? QStringLiteral("SELECT NDCL_ANULADO, NDCL_TRM, NDCL_NRONDE FROM NOTAS_DEBITO_CLIENTES WHERE NDCL_ID = ?")
-                                                       : QStringLiteral("SELECT NCCL_ANULADO, NCCL_TRM, NCCL_NRONCE FROM NOTAS_CREDITO_CLIENTES WHERE NCCL_ID = ?"),
+        const QVariantList r = m_conn.selectRow(debito ? QStringLiteral("SELECT NDCL_ANULADO, NDCL_NRONDE FROM NOTAS_DEBITO_CLIENTES WHERE NDCL_ID = ?")
+                                                       : QStringLiteral("SELECT NCCL_ANULADO, NCCL_NRONCE FROM NOTAS_CREDITO_CLIENTES WHERE NCCL_ID = ?"),
                                                 id);
         m_anulado = texto(r.value(0)) == QLatin1String("S");
-        // A note without a rate (empty or 0) is in pesos, as one at rate 1.
-        const double tasa = r.value(1).toDouble();
-        m_extranjera = tasa > 0 && tasa != 1;
+        // In a foreign currency only when the note names one (and its rate); a rate alone is pesos.
+        m_moneda = ComposicionFE::moneda_nota_cliente(m_conn, debito, m_id);
+        m_extranjera = m_moneda.extranjera;
         moneda_extranjera = m_extranjera;
         // An annulled note's code is not read: it prints none.
-        m_codigo = m_anulado || !ComposicionFE::es_codigo_unico(texto(r.value(2))) ? QString() : texto(r.value(2));
+        m_codigo = m_anulado || !ComposicionFE::es_codigo_unico(texto(r.value(1))) ? QString() : texto(r.value(1));
         modo_pruebas = NotaElectronica::modo_pruebas();
         lea_nota(moneda_extranjera);
+        // The QR states the figures the note is sent with, whatever currency the box prints.
+        m_fila_qr = m_filas.value(0);
         lea_contables();
         break;
     }
@@ -184,7 +187,7 @@ void ImprCartera::lea_nota(bool extranjera)
 
 QString ImprCartera::texto_qr() const
 {
-    const QVariantMap f = m_filas.value(0);
+    const QVariantMap f = m_fila_qr.isEmpty() ? m_filas.value(0) : m_fila_qr;
     NotaElectronica::DatosQr d;
     d.documento = NotaElectronica::DocumentoQr::Nota;
     d.prefijo = texto(f.value(QStringLiteral("PREFIJO")));
@@ -320,10 +323,12 @@ void ImprCartera::vocabulario_nota()
             return V::txt(QLatin1Char('*') + t + QLatin1Char('*'));
         };
     };
-    const auto letras = [](const char *columna) {
-        return [columna](const QVariantMap &f) {
+    // In words in the currency the note prints in: a foreign one by its own name.
+    const auto letras = [this](const char *columna) {
+        return [this, columna](const QVariantMap &f) {
             if (!fdm || f.value(QLatin1String(columna)).isNull()) return V::nada();
-            return V::txt(fdm->numero_a_letras(numero(f, QLatin1String(columna))));
+            return V::txt(numero_a_letras_moneda(*fdm, numero(f, QLatin1String(columna)),
+                                                 m_extranjera && moneda_extranjera ? m_moneda.nombre : QString()));
         };
     };
     cabecera(QStringLiteral("NOMBRE COPIA"), [this](const QVariantMap &) { return m_copia.isEmpty() ? V::nada() : V::txt(m_copia); });

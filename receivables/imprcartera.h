@@ -8,6 +8,7 @@
 // the kind's print hand-over.
 
 #include "einvoice/enviofe.h"
+#include "einvoice/facturafe.h"
 #include "printing/impresiondocumento.h"
 #include "printing/trabajoimpresion.h"
 #include "printing/variantesmotor.h"
@@ -51,8 +52,8 @@ public:
     QString carpeta;
     std::function<void(SistemaReporte &)> preparar;
 
-    // The notes: "Imprimir nota en moneda extranjera" (set by cargue for a note with a rate other
-    // than 1; the print reads the note again in that currency or in pesos), the QR's lookup site
+    // The notes: "Imprimir nota en moneda extranjera" (set by cargue for a note that names a
+    // foreign currency and its rate; the print reads the note again in that currency or in pesos), the QR's lookup site
     // of the test environment, and the code a sending at this opening stored (printed in place of
     // the one read).
     bool moneda_extranjera = false;
@@ -80,6 +81,8 @@ private:
     int m_cruces = -1;
     bool m_anulado = false;
     bool m_extranjera = false;
+    ComposicionFE::MonedaNotaFE m_moneda;
+    QVariantMap m_fila_qr; // the note's print row in the currency it is sent in
     QString m_codigo;
     QString m_copia;
     SistemaReporte m_sistema;

@@ -2,6 +2,7 @@
 // text, the status-bar messages and the two message boxes.
 
 #include "shell/dm.h"
+#include "shell/montoletras.h"
 #include "platform/rounding.h"
 #include "platform/dberror.h"
 #include "platform/dialogservice.h"
@@ -33,13 +34,19 @@ const char *const kUnidades[] = {"", "UN ", "DOS ", "TRES ", "CUATRO ", "CINCO "
 
 QString Tfdm::numero_a_letras(double monto)
 {
+    return numero_a_letras_moneda(*this, monto, QString());
+}
+
+QString numero_a_letras_moneda(Tfdm &dm, double monto, const QString &moneda)
+{
     if (!(monto > 0)) return QString();
-    const QString C = configuracion(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"),
-                                    QStringLiteral("NOMBRE DE LA MONEDA A USAR EN LOS MONTOS EN LETRAS"));
-    const QString F = configuracion(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"),
-                                    QStringLiteral("FRACCION DE MONEDA EN MONTOS EN LETRAS"));
-    const QString E = configuracion(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"),
-                                    QStringLiteral("FINAL DE LA CADENA DE MONTOS EN LETRAS"));
+    const QString C = !moneda.isEmpty() ? moneda
+                                        : dm.configuracion(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"),
+                                                           QStringLiteral("NOMBRE DE LA MONEDA A USAR EN LOS MONTOS EN LETRAS"));
+    const QString F = dm.configuracion(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"),
+                                       QStringLiteral("FRACCION DE MONEDA EN MONTOS EN LETRAS"));
+    const QString E = dm.configuracion(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"),
+                                       QStringLiteral("FINAL DE LA CADENA DE MONTOS EN LETRAS"));
 
     // A refusal names the amount as it came, in its shortest exact form (1e+300, not 300 digits;
     // 999999999999.995, not a rounded amount that could be written).
@@ -88,8 +95,8 @@ QString Tfdm::numero_a_letras(double monto)
     if (W.endsWith(QLatin1String("MILLON ")) || W.endsWith(QLatin1String("MILLONES "))) W += QStringLiteral("DE ");
     QString r = W + C + QLatin1Char(' ');
     if (centavos != 0) r += QString::number(centavos) + QLatin1Char(' ') + F;
-    r += QLatin1Char(' ') + E;
-    return r;
+    // The configured ending ("M/CTE", local currency) goes with the configured currency only.
+    return moneda.isEmpty() ? r + QLatin1Char(' ') + E : r.trimmed();
 }
 
 // ---- rounding ------------------------------------------------------------------------------

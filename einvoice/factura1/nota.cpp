@@ -5,6 +5,7 @@
 #include "platform/rounding.h"
 #include "platform/textwriters.h"
 #include "shell/dm.h"
+#include "shell/montoletras.h"
 #include <QDateTime>
 #include "einvoice/factura1/piezas.h"
 
@@ -121,7 +122,8 @@ QString nota_cliente_factura1(const DocumentoFE &doc)
     f.e("T", "fecha", fecha_guiones(QVariant(n.fecha)));
     f.e("T", "hora", n.hora);
     f.e("T", "xslt", n.debito ? QStringLiteral("5") : QStringLiteral("4"));
-    f.e("T", "moneda", QStringLiteral("COP"));
+    // The note's own currency, as the invoice names its own.
+    f.e("T", "moneda", n.moneda);
     const double monto_ = n.monto, iva = n.iva, impba = n.azucarada, impupm = n.ultraprocesado, extra = n.extra;
     f.e("T", "subtotal", monto(monto_));
     f.e("T", "metodopago", QStringLiteral("1"));
@@ -134,7 +136,7 @@ QString nota_cliente_factura1(const DocumentoFE &doc)
     f.e("T", "totalimpuestosretenidos", monto(n.fuente.monto + n.iva_retenido.monto + n.ica.monto));
     const double total = monto_ + iva + impba + impupm + extra;
     f.e("T", "total", monto(total));
-    f.e("T", "montoletra", fdm->numero_a_letras(total));
+    f.e("T", "montoletra", numero_a_letras_moneda(*fdm, total, n.nombre_moneda));
     if (!n.observacion.isEmpty()) f.e("T", "textolibre", n.observacion);
     if (n.trm != 1) {
         f.e("T", "tasacambio", monto(n.trm));

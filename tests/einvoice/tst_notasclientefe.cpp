@@ -6,6 +6,7 @@
 
 #include "tests/einvoice/proveedoresweb.h"
 #include "tests/support/servidorsftp.h"
+#include "tests/support/capturaimpresion.h"
 #include "einvoice/bibliotecafe.h"
 #include "einvoice/caminobiblioteca.h"
 #include "einvoice/caminocarvajal.h"
@@ -277,6 +278,54 @@ private slots:
         x.server->clearRequests();
         QCOMPARE(abra(id).estado, ResultadoFE::YaCodificado);
         QCOMPARE(x.server->requests().size(), 0);
+    }
+
+    // The note's currency: foreign only when the note names one other than pesos and a rate
+    // other than 0 and 1. The print, its amount in words, the request and the QR then state one
+    // figure: the dollar note's 50,000 pesos at 3,900 are 12.82 dollars everywhere; a rate with
+    // no currency named (or pesos named, or no usable rate) leaves the note in pesos.
+    void moneda_data()
+    {
+        QTest::addColumn<QVariant>("moneda");
+        QTest::addColumn<double>("trm");
+        QTest::addColumn<bool>("extranjera");
+        QTest::addColumn<QString>("total");  // as the print, the request and the QR carry it
+        QTest::addColumn<QString>("letras"); // empty: the configured words of 50,000 pesos
+        const QVariant ninguna(QMetaType(QMetaType::Int));
+        QTest::newRow("rate, no currency") << ninguna << 3900.0 << false << "50000.00" << QString();
+        QTest::newRow("pesos named") << QVariant(0) << 3900.0 << false << "50000.00" << QString();
+        QTest::newRow("dollars") << QVariant(1) << 3900.0 << true << "12.82" << "DOCE DOLARES 82 /100";
+        QTest::newRow("euros") << QVariant(2) << 4000.0 << true << "12.50" << "DOCE EUROS 50 /100";
+        QTest::newRow("dollars at rate 1") << QVariant(1) << 1.0 << false << "50000.00" << QString();
+        QTest::newRow("dollars, no rate") << QVariant(1) << 0.0 << false << "50000.00" << QString();
+    }
+    void moneda()
+    {
+        QFETCH(QVariant, moneda);
+        QFETCH(double, trm);
+        QFETCH(bool, extranjera);
+        QFETCH(QString, total);
+        QFETCH(QString, letras);
+        const auto demo = qScopeGuard([&] { x.e.sql("UPDATE NOTAS_DEBITO_CLIENTES SET NDCL_MONEDA = 1, NDCL_TRM = 3900 WHERE NDCL_ID = ?", {kDebito}); });
+        x.e.sql("UPDATE NOTAS_DEBITO_CLIENTES SET NDCL_MONEDA = ?, NDCL_TRM = ? WHERE NDCL_ID = ?", {moneda, trm, kDebito});
+        CapturaImpresion cap;
+        ImprCartera p(fdm->Velmora, D::NotaDebito, kDebito);
+        p.preparar = CapturaImpresion::a_vista;
+        QCOMPARE(p.abra().estado, ResultadoFE::Aceptado);
+        QCOMPARE(p.extranjera(), extranjera);
+        QCOMPARE(p.moneda_extranjera, extranjera);
+
+        QCOMPARE(x.server->requests().size(), 1);
+        const QJsonObject b = Fixtura::json(QString::fromUtf8(x.server->requests().value(0).body));
+        QCOMPARE(QString::number(b[QStringLiteral("invoiceTaxInclusiveTotal")].toDouble(), 'f', 2), total);
+        QVERIFY2(p.texto_qr().contains(QStringLiteral("\nValTolFac: ") + total + QLatin1Char('\n')), qPrintable(p.texto_qr()));
+
+        QCOMPARE(p.imprima(), TrabajoImpresion::Impreso);
+        QVERIFY(x.e.dialogs->texts().isEmpty());
+        const QString impreso = QLocale(QLocale::English).toCurrencyString(total.toDouble(), QStringLiteral("$"));
+        QVERIFY2(cap.veces(impreso) > 0, qPrintable(impreso));
+        if (extranjera) QCOMPARE(cap.veces(QStringLiteral("$50,000.00")), 0);
+        QCOMPARE(cap.veces(letras.isEmpty() ? fdm->numero_a_letras(50000) : letras), 1);
     }
 
     // A provider fault stores nothing and says why; the next opening sends again and stores.

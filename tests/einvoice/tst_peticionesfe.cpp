@@ -265,13 +265,9 @@ private slots:
         ContextoFE c;
         c.id = QString::number(id);
         c.enviar = true;
-        if (familia.tipo_documento == 41 || familia.tipo_documento == 42) {
-            const double tasa = fdm->Velmora.scalar(QStringLiteral("SELECT %1TRM FROM %2 WHERE %3 = ?")
-                                                       .arg(familia.columna_id.left(5), familia.tabla, familia.columna_id),
-                                                   {id})
-                                    .toDouble();
-            c.extranjera = tasa > 0 && tasa != 1;
-        }
+        // A customer note is read in its currency as its print hands it to the frame.
+        if (familia.tipo_documento == 41 || familia.tipo_documento == 42)
+            c.extranjera = ComposicionFE::moneda_nota_cliente(fdm->Velmora, familia.tipo_documento == 41, id).extranjera;
         // Whatever the comparisons find, the numberings, the codes and the claim are as before
         // once the case ends.
         const auto restaure = qScopeGuard([&] {

@@ -3,7 +3,7 @@
 -- salesperson's 2.5 % commission; the credit note sent (its unique code stored) against invoice
 -- FE00090003; an annulled debit note; their registration rows, and the print layouts of ND and
 -- NC with the code, its QR and the voucher lines of both books.
-UPDATE NOTAS_DEBITO_CLIENTES SET NDCL_TRM = 3900, NDCL_IVAPORC = 19, NDCL_VENCE = DATEADD(-5 DAY TO CURRENT_DATE),
+UPDATE NOTAS_DEBITO_CLIENTES SET NDCL_MONEDA = 1, NDCL_TRM = 3900, NDCL_IVAPORC = 19, NDCL_VENCE = DATEADD(-5 DAY TO CURRENT_DATE),
     NDCL_OBS = 'INTERESES DE MORA SOBRE FACTURA FE00090001', COBR_COD = 1, NDCL_FACTELE = 'FE00090001',
     NDCL_EXENTO = 0, NDCL_BASE1 = 42017, NDCL_IVA1 = 7983, NDCL_DTOPORC = 2, NDCL_DTOMONTO = 840.34,
     NDCL_DTOFECHA = DATEADD(-15 DAY TO CURRENT_DATE), VEND_COD = 1, NDCL_COMISION = 2.5
