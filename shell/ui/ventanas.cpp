@@ -1,9 +1,9 @@
 #include "shell/ui/ventanas.h"
 #include "shell/dm.h"
 #include "platform/dialogservice.h"
+#include "platform/focodevuelto.h"
 #include "platform/windowregistry.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
 #include <QEventLoop>
@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
+#include <memory>
 
 namespace Ventanas {
 
@@ -39,28 +40,6 @@ QWidget *dueno_modal(QWidget *desde)
     if (QWidget *w = QApplication::activeModalWidget()) return w;
     return QApplication::activeWindow();
 }
-
-// A modal window opened from a grid's cell editor (a "?" pick): the editor is closed
-// by the cell's own commit while the window is up, so the keyboard went nowhere when it closed.
-// The grid takes it back, with its window made active again.
-struct Foco
-{
-    QPointer<QAbstractItemView> vista;
-    Foco()
-    {
-        QWidget *campo = QApplication::focusWidget();
-        for (QWidget *p = campo ? campo->parentWidget() : nullptr; p && !vista; p = p->parentWidget())
-            vista = qobject_cast<QAbstractItemView *>(p);
-    }
-    void devuelva() const
-    {
-        if (!vista || !vista->isVisible()) return;
-        QWidget *modal = QApplication::activeModalWidget();
-        if (modal && modal != vista->window()) return;
-        vista->window()->activateWindow();
-        vista->setFocus(Qt::OtherFocusReason);
-    }
-};
 
 // After a window opened here has closed: its opener reads the hand-over, then nothing is left.
 void al_cerrar(const QString &clase, const QPointer<QWidget> &desde, bool habia_desde, const std::function<void()> &volver)
@@ -107,7 +86,8 @@ QWidget *abra(const QString &clase, QWidget *desde, const Apertura &a)
     const QPointer<QWidget> origen(desde);
     const bool habia = desde != nullptr;
     if (a.modo == Modo::Modal) {
-        const Foco foco;
+        // Opened from a cell (a "?" search), the grid takes the keyboard back afterwards.
+        auto foco = std::make_unique<FocoDevuelto>(FocoDevuelto::Celda::Grilla);
         QWidget *dueno = dueno_modal(desde);
         QPointer<QWidget> w = WindowRegistry::instance().create(clase, dueno);
         if (!w) return nullptr;
@@ -130,7 +110,7 @@ QWidget *abra(const QString &clase, QWidget *desde, const Apertura &a)
             }
             delete w.data();
         }
-        foco.devuelva();
+        foco.reset();
         al_cerrar(clase, origen, habia, a.al_volver);
         return nullptr;
     }
