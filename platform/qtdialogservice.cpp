@@ -2,6 +2,7 @@
 // over the active window, their buttons in the system's words.
 
 #include "platform/dialogservice.h"
+#include "platform/focodevuelto.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -62,24 +63,6 @@ void textos_botones(QMessageBox &box)
     for (const auto &t : kTextos)
         if (QAbstractButton *b = box.button(t.boton)) b->setText(QString::fromUtf8(t.texto));
 }
-
-// A closed box gives the keyboard back to the window and field that had it, so the window's
-// keys and the main menu's shortcuts work again at once.
-class FocoDevuelto
-{
-public:
-    FocoDevuelto() : m_ventana(QApplication::activeWindow()), m_campo(QApplication::focusWidget()) {}
-    ~FocoDevuelto()
-    {
-        if (!m_ventana || !m_ventana->isVisible()) return;
-        m_ventana->activateWindow();
-        if (m_campo && m_campo->isVisible() && m_campo->window() == m_ventana) m_campo->setFocus(Qt::OtherFocusReason);
-    }
-
-private:
-    QPointer<QWidget> m_ventana;
-    QPointer<QWidget> m_campo;
-};
 
 QMessageBox::Icon qtIcon(DialogService::Icon i)
 {

@@ -1,6 +1,7 @@
 #include "shell/ui/ventanas.h"
 #include "shell/dm.h"
 #include "platform/dialogservice.h"
+#include "platform/focodevuelto.h"
 #include "platform/windowregistry.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
+#include <memory>
 
 namespace Ventanas {
 
@@ -84,6 +86,8 @@ QWidget *abra(const QString &clase, QWidget *desde, const Apertura &a)
     const QPointer<QWidget> origen(desde);
     const bool habia = desde != nullptr;
     if (a.modo == Modo::Modal) {
+        // Opened from a cell (a "?" search), the grid takes the keyboard back afterwards.
+        auto foco = std::make_unique<FocoDevuelto>(FocoDevuelto::Celda::Grilla);
         QWidget *dueno = dueno_modal(desde);
         QPointer<QWidget> w = WindowRegistry::instance().create(clase, dueno);
         if (!w) return nullptr;
@@ -106,6 +110,7 @@ QWidget *abra(const QString &clase, QWidget *desde, const Apertura &a)
             }
             delete w.data();
         }
+        foco.reset();
         al_cerrar(clase, origen, habia, a.al_volver);
         return nullptr;
     }

@@ -11,6 +11,8 @@
 #include "accounting/ui/nvacuenta.h"
 #include "accounting/ui/buscplantilla.h"
 #include "accounting/ui/preginterfaz.h"
+#include "parties/ui/terceros.h"
+#include "parties/dmter.h"
 #include "platform/dialogservice.h"
 #include "shell/dm.h"
 #include "shell/principal.h"
@@ -115,6 +117,52 @@ private slots:
             QCOMPARE(dialogs->texts(), QStringList{QStringLiteral("Debe indicar un NIT para el movimiento.")});
             QCOMPARE(g->currentIndex().row(), 2);
             QVERIFY(ds.state() != ClientDataSet::Browse);
+            dialogs->answers = {DialogService::Yes};
+            w->setFocus();
+            tecla(w, Qt::Key_Escape);
+            visto = true;
+        });
+        Tcontabilizacion::contabilice_documento(kDemo, 1, 1, QDate(2026, 3, 10));
+        QVERIFY(visto);
+    }
+
+    // "?" in the account or NIT cell opens its picker, a modal window of its own: the picked
+    // value shows in the cell at once, and the keyboard comes back to that cell.
+    void eleccion_se_ve_en_la_celda()
+    {
+        fdm->Velmora.execute(QStringLiteral("UPDATE INTERFAZ_INVENTARIO SET ININ_CONFIRMAR = 'S' WHERE ININ_ID = 1"));
+        bool visto = false;
+        cuando_abra<Tfcontabiliza>([&](Tfcontabiliza *w) {
+            QTableView *g = w->grilla(false);
+            ClientDataSet &ds = w->core.local;
+            w->activateWindow();
+            g->setFocus();
+            QTRY_VERIFY(QApplication::focusWidget() == g);
+            const struct
+            {
+                int columna;
+                QString campo, tecleado, elegido;
+                std::function<void()> elija;
+            } casos[] = {
+                {0, QStringLiteral("CNDE_CUENTA"), QStringLiteral("?22"), QStringLiteral("220505"),
+                 [] { cuando_abra<Tfcuentas>([](Tfcuentas *) { fdmcnt->cuenta_elegida = QStringLiteral("220505"); }); }},
+                {1, QStringLiteral("CNDE_TERC"), QStringLiteral("?"), QStringLiteral("900555111"),
+                 [] { cuando_abra<Tfterceros>([](Tfterceros *) { fdmter->nit_seleccionado = QStringLiteral("900555111"); }); }},
+            };
+            g->setCurrentIndex(g->model()->index(2, 0));
+            for (const auto &c : casos) {
+                c.elija();
+                escriba(g, c.columna, c.tecleado);
+                QTRY_COMPARE(ds.text(c.campo), c.elegido);
+                QApplication::processEvents();
+                QCOMPARE(g->model()->index(2, c.columna).data().toString(), c.elegido);
+                QLineEdit *abierto = nullptr;
+                for (QLineEdit *e : g->findChildren<QLineEdit *>())
+                    if (e->isVisible()) abierto = e;
+                QVERIFY2(!abierto || abierto->text() == c.elegido, qPrintable(abierto ? abierto->text() : QString()));
+                QTRY_VERIFY(QApplication::focusWidget() == g);
+                QCOMPARE(g->currentIndex(), g->model()->index(2, c.columna));
+            }
             dialogs->answers = {DialogService::Yes};
             w->setFocus();
             tecla(w, Qt::Key_Escape);

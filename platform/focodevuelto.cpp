@@ -1,0 +1,26 @@
+#include "platform/focodevuelto.h"
+
+#include <QApplication>
+
+FocoDevuelto::FocoDevuelto(Celda celda)
+    : m_ventana(QApplication::activeWindow()), m_campo(QApplication::focusWidget()), m_celda(celda)
+{
+    for (QWidget *p = m_campo ? m_campo->parentWidget() : nullptr; p && !m_vista; p = p->parentWidget())
+        m_vista = qobject_cast<QAbstractItemView *>(p);
+}
+
+FocoDevuelto::~FocoDevuelto()
+{
+    if (m_celda == Celda::Grilla) {
+        // Only a cell editor's grid: any other field keeps what the closing window left.
+        if (!m_vista || !m_vista->isVisible()) return;
+        // Another modal window still up keeps the keyboard.
+        if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != m_vista->window()) return;
+        m_vista->window()->activateWindow();
+        m_vista->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (!m_ventana || !m_ventana->isVisible()) return;
+    m_ventana->activateWindow();
+    if (m_campo && m_campo->isVisible() && m_campo->window() == m_ventana) m_campo->setFocus(Qt::OtherFocusReason);
+}
