@@ -148,10 +148,13 @@ QString como_dia(const QString &v)
     return d.isValid() ? QStringLiteral("@%1").arg(QDate::currentDate().daysTo(d)) : v;
 }
 
-// Two trace lines are the same when their fields are, a day count also when it moved by
-// `corrido` days (a fixed date seen `corrido` days later).
-bool iguales(const QString &guardada, const QString &nueva, qint64 corrido)
+// Two trace lines are the same when their fields are, a day count also when it moved by the
+// days between the day the trace was kept and today (a fixed date seen later), or when both
+// are the days the demo dates some documents by: the 2nd of the month it is made in (the 1st on
+// a first) and the day after it.
+bool iguales(const QString &guardada, const QString &nueva, const QDate &dia_guardado, const QDate &hoy)
 {
+    const qint64 corrido = dia_guardado.daysTo(hoy);
     if (guardada == nueva) return true;
     const QStringList a = guardada.split(QLatin1Char('|')), b = nueva.split(QLatin1Char('|'));
     if (a.size() != b.size()) return false;
@@ -164,7 +167,19 @@ bool iguales(const QString &guardada, const QString &nueva, qint64 corrido)
         if (!va.startsWith(QLatin1Char('@')) || !vb.startsWith(QLatin1Char('@'))) return false;
         bool oka = false, okb = false;
         const qint64 da = va.mid(1).toLongLong(&oka), db = vb.mid(1).toLongLong(&okb);
-        if (!oka || !okb || db != da - corrido) return false;
+        if (!oka || !okb) return false;
+        if (db == da - corrido) continue;
+        // The demo's day of the month (made on day h) and the day after it, which is that same day
+        // when the demo is made on it or before.
+        const auto del_mes = [](const QDate &h) { return QDate(h.year(), h.month(), std::min(h.day(), 2)); };
+        const auto codigo = [&](const QDate &h, qint64 n) {
+            const QDate f = h.addDays(n), m = del_mes(h);
+            return f == m ? 0 : (h > m && f == m.addDays(1)) ? 1 : -1;
+        };
+        const int ca = codigo(dia_guardado, da), cb = codigo(hoy, db);
+        const bool mismo = ca >= 0 && cb >= 0 &&
+                           (ca == cb || (ca == 1 && hoy <= del_mes(hoy)) || (cb == 1 && dia_guardado <= del_mes(dia_guardado)));
+        if (!mismo) return false;
     }
     return true;
 }
@@ -432,10 +447,10 @@ class TstHuellaContable : public QObject
         const QStringList nuevas = QString::fromUtf8(texto).split(QLatin1Char('\n'));
         const QDate guardada = QDate::fromString(guardadas.value(0).mid(6), Qt::ISODate);
         QVERIFY2(guardada.isValid(), qPrintable(nombre + QStringLiteral(": no day on its first line")));
-        const qint64 corrido = guardada.daysTo(QDate::currentDate());
+        const QDate hoy = QDate::currentDate();
         for (int i = 1; i < std::max(guardadas.size(), nuevas.size()); ++i) {
             const QString a = guardadas.value(i), b = nuevas.value(i);
-            QVERIFY2(iguales(a, b, corrido),
+            QVERIFY2(iguales(a, b, guardada, hoy),
                      qPrintable(QStringLiteral("%1 line %2:\n kept: %3\n now:  %4").arg(nombre).arg(i + 1).arg(a, b)));
         }
     }
