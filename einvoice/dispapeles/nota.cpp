@@ -89,15 +89,7 @@ QString nota_cliente_dispapeles(const DocumentoFE &doc)
             .value(QStringLiteral("descripcion"), QStringLiteral("Descuento final"))
             .endObject()
             .endArray();
-    if (extra > 0)
-        j.beginArray(QStringLiteral("listaCargos"))
-            .beginObject()
-            .value(QStringLiteral("codigoCargo"), QStringLiteral("01"))
-            .value(QStringLiteral("descripcion"), QStringLiteral("Valor Extra"))
-            .raw(QStringLiteral("porcentajeCargo"), monto(division(extra, total) * 100))
-            .raw(QStringLiteral("valorCargo"), monto(extra))
-            .endObject()
-            .endArray();
+    cargo_dp(j, extra, total);
 
     // The taxes of the line and of the note: VAT, then the taxes 34 and 35 when they have amounts.
     const auto impuestos = [&] {

@@ -79,6 +79,20 @@ inline void periodo_dp(JsonWriter &j, const QString &fecha)
         .endArray();
 }
 
+// The extra value as a charge ("Valor Extra"), as a share of `base` (a base of 0 gives 0.00).
+inline void cargo_dp(JsonWriter &j, double extra, double base)
+{
+    if (extra > 0)
+        j.beginArray(QStringLiteral("listaCargos"))
+            .beginObject()
+            .value(QStringLiteral("codigoCargo"), QStringLiteral("01"))
+            .value(QStringLiteral("descripcion"), QStringLiteral("Valor Extra"))
+            .raw(QStringLiteral("porcentajeCargo"), monto(division(extra, base) * 100))
+            .raw(QStringLiteral("valorCargo"), monto(extra))
+            .endObject()
+            .endArray();
+}
+
 // The extra value as a final discount or a charge, as a share of the document's total without
 // it (a total of 0 gives 0.00).
 inline void pie_dp(JsonWriter &j, double extra, double total)

@@ -31,20 +31,6 @@ void campos_proveedor_dp(JsonWriter &j, const DocumentoCompraFE &x)
     j.endArray();
 }
 
-// The extra value as a charge of the note's amount.
-void cargo_proveedor_dp(JsonWriter &j, double extra, double monto_)
-{
-    // A charge's share of a zero amount is 0.00.
-    if (extra > 0)
-        j.beginArray(QStringLiteral("listaCargos"))
-            .beginObject()
-            .value(QStringLiteral("codigoCargo"), QStringLiteral("01"))
-            .value(QStringLiteral("descripcion"), QStringLiteral("Valor Extra"))
-            .raw(QStringLiteral("porcentajeCargo"), monto(division(extra, monto_) * 100))
-            .raw(QStringLiteral("valorCargo"), monto(extra))
-            .endObject()
-            .endArray();
-}
 } // namespace
 
 // The supplier notes: the credit note (type 10, adjusting its support document) and the debit
@@ -125,7 +111,7 @@ QString nota_proveedor_dispapeles(const DocumentoFE &doc)
     }
     j.endObject();
     j.beginArray(QStringLiteral("listaMediosPagos")).beginObject().raw(QStringLiteral("medioPago"), QStringLiteral("1")).endObject().endArray();
-    cargo_proveedor_dp(j, extra, monto_);
+    cargo_dp(j, extra, monto_); // a charge's share of a zero amount is 0.00
 
     // The taxes 34 and 35 of the note, when they have amounts: after the exempt line's VAT (the
     // line's rate of tax 35 first, as its own text) and among the note's taxes (its rate last).
