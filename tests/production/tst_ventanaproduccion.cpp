@@ -102,12 +102,12 @@ private slots:
         limpie_dialogos();
         // The print dialog and the posting review are not shown here: what opens is recorded.
         QStringList abiertas;
-        const auto opener = WindowRegistry::opener;
+        const auto opener = WindowRegistry::opener();
         const auto revisar = Tcontabilizacion::revisar;
-        WindowRegistry::opener = [&](const QString &c, WindowRegistry::Mode) { return abiertas << c, true; };
+        WindowRegistry::opener() = [&](const QString &c, WindowRegistry::Mode) { return abiertas << c, true; };
         Tcontabilizacion::revisar = nullptr;
         const bool grabada = w.grabar();
-        WindowRegistry::opener = opener;
+        WindowRegistry::opener() = opener;
         Tcontabilizacion::revisar = revisar;
         QVERIFY(grabada);
         QCOMPARE(abiertas, QStringList{QStringLiteral("Tfimprproduccion")});
