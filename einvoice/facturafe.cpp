@@ -1,4 +1,5 @@
 #include "einvoice/facturafe.h"
+#include "einvoice/lecturafe.h"
 #include "einvoice/piezasfe.h"
 #include "platform/fbconnection.h"
 #include "platform/rounding.h"
@@ -9,27 +10,9 @@
 
 namespace ComposicionFE {
 
-namespace {
-// One print-data row read by column: the reader is the only place that names the columns.
-struct Fila
-{
-    const QVariantMap &m;
-    QVariant v(const char *c) const { return m.value(QLatin1String(c)); }
-    double n(const char *c) const { return numero(v(c)); }
-    QString t(const char *c) const { return texto(v(c)); }
-    // "text": the stored value in plain notation.
-    QString x(const char *c) const { return texto(n(c)); }
-};
-
-QDate fecha_de(const QVariant &v)
-{
-    return v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
-}
-QTime hora_de(const QVariant &v)
-{
-    return v.typeId() == QMetaType::QDateTime ? v.toDateTime().time() : v.toTime();
-}
-} // namespace
+using Lectura::Fila;
+using Lectura::fecha_de;
+using Lectura::hora_de;
 
 QList<ImpuestoFE> LineaFE::impuestos() const
 {
