@@ -54,6 +54,13 @@ struct CabeceraFE
     QString sucursal;       // SUCUR: the customer's branch
     QString paciente;       // PACIENTE: the detail customer
     QString periodo_inicio, periodo_fin; // FECINI, FECFIN
+    QString despacho, remision, pedido; // DESPACHO, REMISION, PEDIDO as printed
+    QString condiciones_pago;           // CONTCRED
+    // The remissions and orders the invoice consolidates (prefix and number, joined with ",").
+    QString remisiones, pedidos;
+    // The invoice row's currency (TIPOS_MONEDA.TIMO_CODISO, empty without one) and FACT_TRM.
+    QString moneda_iso;
+    std::optional<double> trm_factura;
 };
 
 // The issuer: the company of the main window and its configuration keys.
@@ -78,7 +85,9 @@ struct ParteFE
 {
     QString nit, dv, telefono;           // NIT, DV, TELEFONO
     QString direccion, contacto, celular; // DIRECCION, CONTACTO, CEL of the print
+    QString nombre;                      // NOMCLIENTE as printed
     TerceroFE tercero;
+    Comprador fiscal;                    // its kind, id type, responsibilities, regime, municipality
     Ciudad ciudad;                       // CIUDAD_TERCERO
 };
 
@@ -101,6 +110,7 @@ struct LineaFE
     double cantidad = 0;                      // CANT
     double precio = 0, precio_sin_iva = 0;    // PRUNIT, PRSINIVA
     double precio_referencia = 0;             // PRECIOREF
+    double precio_neto = 0;                   // PRNETO
     double subtotal = 0;                      // SUBTOTIT: after the line discount, before taxes
     double subtotal_sin_descuento = 0;        // SUBTOTITLSINDTO as the print computes it
     double total = 0;                         // TOTAL
@@ -121,6 +131,8 @@ struct LineaFE
 struct TarifaFE
 {
     double porcentaje = 0, base = 0, iva = 0;
+    // The print's SUMA<k> and IVA<k> of the rate's first code k in TARIFA_IVA (1 to 8; none else).
+    BaseIva primer_codigo;
 };
 
 struct RetencionFE
@@ -243,6 +255,7 @@ struct NotaClienteFE
     QString moneda = QStringLiteral("COP");
     double trm = 1;
     QString nombre_moneda;
+    bool moneda_extranjera = false;
     // FACTELE: the invoice the note modifies as prefix + 8-digit number, and its FACTURAS row.
     QString factele, prefijo_factura, numero_factura;
     bool referencia = false; // FACTELE given and the note not marked without reference (SINREF)
@@ -258,6 +271,7 @@ struct NotaClienteFE
     // under (its accounting id when it has one) with that id's third party and city.
     QString nit;
     TerceroFE cliente;
+    Comprador fiscal; // the customer's kind, id type, responsibilities, regime and municipality
     Ciudad ciudad;
     QString nit_envio;
     TerceroFE tercero_envio;
