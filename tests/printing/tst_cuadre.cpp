@@ -266,16 +266,8 @@ struct Conocida
 {
     const char *clase, *texto;
 };
-const Conocida kConocidas[] = {
-    // The provider credit notes' stored total is 1,065 above what their lines and footer give;
-    // the providers' golden requests carry that total.
-    {"devolucion de venta", "NF 000001 | TOTAL FACTURA | impreso 63937.00"},
-    {"devolucion de venta", "NI 000001 | TOTAL FACTURA | impreso 63937.00"},
-    {"devolucion de venta", "NT 000001 | TOTAL FACTURA | impreso 63937.00"},
-    // The receivables demo's quotes have a stored total and no lines: the consult adds up none.
-    {"cotizacion", "CO 00090001 | TOTAL FACTURA | impreso 2380000.00, consulta 0.00"},
-    {"cotizacion", "CO 00090002 | TOTAL FACTURA | impreso 99000.00, consulta 0.00"},
-};
+// None at present.
+const QList<Conocida> kConocidas = {};
 
 // A printed number: "$1,234.50", "-3.00", "19.00%".
 std::optional<double> cifra(const QString &texto, int *decimales = nullptr)
@@ -354,10 +346,20 @@ class TstCuadre : public QObject, public EntornoDemo
     std::unique_ptr<Tfdmfact> fact;
     QStringList faltas;
     QString m_clase, m_doc;
+    int m_tipo = 0;
 
     void falta(const QString &item, const QString &que)
     {
         faltas << QStringLiteral("%1 | %2 | %3 | %4").arg(m_clase, m_doc, item, que);
+    }
+
+    // Whether the layout of the document's prefix prints the item.
+    bool en_formato(const QString &item) const
+    {
+        const QString pref = m_doc.section(QLatin1Char(' '), 0, 0);
+        return !pref.isEmpty() && dm->Velmora.scalar(QStringLiteral("SELECT COUNT(*) FROM FORMATO_DATOS WHERE TIDO_COD = ? AND "
+                                                                     "PREF_PRE = ? AND DAFO_DATO = ? AND DAFO_IMPRIME = 'S'"),
+                                                      {m_tipo, pref, item}).toInt() > 0;
     }
 
     // The figures' identities the kind declares, on one print.
@@ -366,6 +368,9 @@ class TstCuadre : public QObject, public EntornoDemo
         for (const auto &[linea, cab] : c.sumas) {
             const auto h = l.una(cab);
             const auto li = l.lineas.find(linea);
+            // A header sum over lines that print none of it, where the layout has the line item.
+            if (h && !iguales(*h, 0) && li == l.lineas.end() && !l.lineas.empty() && en_formato(linea))
+                falta(cab, QStringLiteral("impreso %1, ninguna línea imprime %2").arg(dinero(*h), linea));
             if (!h || li == l.lineas.end()) continue;
             double s = 0;
             for (const auto &[fila, v] : li->second) s += v;
@@ -532,6 +537,7 @@ private slots:
         const Clase &k = clases().at(clase);
         faltas.clear();
         m_clase = QString::fromLatin1(k.nombre);
+        m_tipo = k.tipo;
         // The demo documents of the kind, by the kind's row.
         const TipoDocumento &t = TipoDocumento::de(k.tipo);
         QString sql = QStringLiteral("SELECT %1 AS ID, %2 || ' ' || %3 AS DOC FROM %4")
