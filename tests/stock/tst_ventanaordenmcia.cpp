@@ -6,6 +6,7 @@
 #include "tests/support/entorno.h"
 #include "platform/campodigitado.h"
 #include "platform/dbgrid.h"
+#include "platform/rounding.h"
 #include "platform/windowregistry.h"
 #include "purchases/dmcmp.h"
 #include "stock/ui/buscordeninv.h"
@@ -198,6 +199,18 @@ private slots:
         QTest::keyClicks(s.dias(), QStringLiteral("3"));
         QVERIFY(s.core.propuesta.active());
         QVERIFY(dialogs->shown.isEmpty());
+        // The figures show with thousands separators and at most two decimals.
+        QAbstractItemModel *m = s.grilla()->model();
+        QVERIFY(m->rowCount() > 0);
+        const struct
+        {
+            int columna;
+            const char *campo;
+        } cifras[] = {{4, "EXISTENCIA"}, {11, "SUGERIDO"}, {12, "COSTO"}};
+        for (const auto &x : cifras)
+            QCOMPARE(m->index(0, x.columna).data().toString(),
+                     NumberMask::format(s.core.propuesta.storedValue(0, s.core.propuesta.fieldIndex(x.campo)).toDouble(),
+                                        QStringLiteral("#,###.##")));
     }
 
     void ordersOfAnArticle()
