@@ -58,6 +58,7 @@ Tfcambcosto::Tfcambcosto(QWidget *parent) : TfcapturaDocumento(parent)
     const QStringList rotulos{t("Bodega:"), t("Tercero:"), t("NIT:"), t("Referencia:"), t("Ult.Compra:")};
     for (QLabel *l : findChildren<QLabel *>())
         if (rotulos.contains(l->text())) l->hide();
+        else if (l->text() == QLatin1String("Obs:")) l->setText(t("Observacion:"));
     for (QToolButton *b : findChildren<QToolButton *>())
         if (b->toolTip() == QLatin1String("Bodegas") || b->toolTip() == QLatin1String("Terceros")) b->hide();
 }
