@@ -81,6 +81,7 @@ private slots:
         w.show();
         QVERIFY(!w.cerrando());
         QCOMPARE(w.windowTitle(), QStringLiteral("Ordenes de mercancia"));
+        QCOMPARE(w.grilla()->property("nombre_archivo").toString(), QStringLiteral("OrdenMerc"));
         QCOMPARE(w.llegada()->date(), dm->hoy().addDays(1));
         w.orden.doc.aplique_prefijo("OI00");
         w.orden.cambie_origen("04");
@@ -166,6 +167,7 @@ private slots:
         QVERIFY(!v.findChild<QPushButton *>(QStringLiteral("Contabilidad"))->isVisibleTo(&v));
         QVERIFY(v.findChild<QPushButton *>(QStringLiteral("Wms"))->isVisibleTo(&v));
         QCOMPARE(v.grilla()->model()->rowCount(), 1);
+        QCOMPARE(v.grilla()->property("nombre_archivo").toString(), QStringLiteral("OrdenMerc"));
         // F11 is a button only; without a service configured the button sends nothing.
         QTest::keyClick(&v, Qt::Key_F11);
         v.Wms();
