@@ -6,6 +6,8 @@
 #include "shell/dm.h"
 #include "shell/principal.h"
 
+#include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 namespace ComposicionFE {
@@ -22,6 +24,38 @@ QList<ImpuestoFE> LineaFE::impuestos() const
     if (ultraprocesado != 0) r.append({ImpuestoFE::Ultraprocesado, subtotal, ultraprocesado_porc, ultraprocesado});
     if (azucarada != 0) r.append({ImpuestoFE::Azucarada, azucarada_cant, 0, azucarada});
     return r;
+}
+
+QStringList TotalesFE::codigos(double porcentaje) const
+{
+    QStringList c;
+    for (const CodigoIvaFE &r : tabla_iva)
+        if (r.porcentaje == porcentaje && !r.codigo.isEmpty()) c << r.codigo;
+    return c;
+}
+
+bool TotalesFE::excluida(const QString &codigo) const
+{
+    for (const CodigoIvaFE &r : tabla_iva)
+        if (r.codigo == codigo.trimmed()) return r.excluido == QLatin1String("S");
+    return false;
+}
+
+SumaIva TotalesFE::cero(bool exige) const
+{
+    QStringList c;
+    for (const CodigoIvaFE &r : tabla_iva)
+        if (r.porcentaje == 0 && r.codigo != QLatin1String("0") && r.excluido == QLatin1String("N") && !r.codigo.isEmpty()) c << r.codigo;
+    SumaIva s = suma_iva(bases, c, exige);
+    if (!excluida(QStringLiteral("0"))) s.base += bases.suma.value(QStringLiteral("EX"));
+    return s;
+}
+
+SumaIva TotalesFE::con_gratis(double porcentaje, bool exige) const
+{
+    SumaIva s = suma_iva(bases, codigos(porcentaje), exige);
+    s.base += gratis.value(porcentaje);
+    return s;
 }
 
 TarifaFE TotalesFE::tarifa(double porcentaje) const
@@ -65,6 +99,60 @@ EmisorFE lea_emisor()
     e.municipio = texto(ciu.value(2)).trimmed();
     return e;
 }
+
+namespace {
+// What the invoice's own rows give beyond its print: the numbering's text, the issuing branch, and
+// the sums of its detail lines the providers send (given away, excluded, national consumption).
+void lea_detalle_factura(const DocumentoFE &doc, FacturaFE &f)
+{
+    FbConnection &db = fdm->Velmora;
+    const qlonglong id = doc.id.toLongLong();
+    CabeceraFE &c = f.cabecera;
+    TotalesFE &t = f.totales;
+    c.texto_resolucion = texto(db.scalar(
+        QStringLiteral("SELECT 'Res. DIAN ' || AUTO_NUMERO || ' de ' || AUTO_FECHA || ' a ' || AUTO_VENCE || ' Rango del ' || PREF_PRE || "
+                       "' ' || CAST(CAST(AUTO_INICIAL AS INTEGER) AS VARCHAR(8)) || ' al ' || PREF_PRE || ' ' || "
+                       "CAST(CAST(AUTO_FINAL AS INTEGER) AS VARCHAR(8)) FROM AUTORIZACIONES WHERE TIDO_COD = 31 AND PREF_PRE = ? "
+                       "AND AUTO_NUMERO = ?"),
+        {c.prefijo, c.autorizacion}));
+    const QString sucursal =
+        texto(db.scalar(QStringLiteral("SELECT SUCU_ID FROM PREFIJOS WHERE TIDO_COD = 31 AND PREF_PRE = ?"), {c.prefijo})).trimmed();
+    if (!sucursal.isEmpty() && sucursal != QLatin1String("0")) {
+        const QVariantList s =
+            db.selectRow(QStringLiteral("SELECT SUCU_DIRECCION, SUCU_TELEFONOS FROM SUCURSALES WHERE SUCU_ID = ?"), {sucursal.toLongLong()});
+        c.direccion_sucursal = texto(s.value(0));
+        c.telefonos_sucursal = texto(s.value(1));
+    }
+    for (const QVariantList &r :
+         db.select(QStringLiteral("SELECT FADE_IVAPORC, F.FACT_IVAINC, CAST(SUM((FADE_CANT*FADE_PRUNIT)*FACT_FACTOR) AS NUMERIC(18,2)), "
+                                  "CAST(SUM(FADE_IVAMONTO*FACT_FACTOR) AS NUMERIC(18,2)) FROM FACTURAS_DETALLE FD, FACTURAS F WHERE "
+                                  "FD.FACT_ID = F.FACT_ID AND F.FACT_ID = ? AND (FADE_CANT <> 0) AND (FADE_DTOPORC = 100) "
+                                  "GROUP BY FADE_IVAPORC, F.FACT_IVAINC"),
+                   {id})) {
+        const QString incluido = texto(r.value(1));
+        const double v = incluido == QLatin1String("N") ? numero(r.value(2)) : incluido == QLatin1String("S") ? numero(r.value(2)) - numero(r.value(3)) : 0.0;
+        t.gratis[numero(r.value(0))] += v;
+    }
+    const QVariantList g = db.selectRow(QStringLiteral("SELECT CAST(SUM((FADE_CANT*FADE_PRUNIT)*FACT_FACTOR) AS NUMERIC(18,2)), "
+                                                       "CAST(SUM(FADE_IVAMONTO*FACT_FACTOR) AS NUMERIC(18,2)) FROM FACTURAS_DETALLE FD, "
+                                                       "FACTURAS F WHERE FD.FACT_ID = F.FACT_ID AND F.FACT_ID = ? AND (FADE_CANT <> 0) AND "
+                                                       "(FADE_DTOPORC = 100)"),
+                                        {id});
+    t.gratis_todas = {numero(g.value(0)), numero(g.value(1))};
+    const QString bolsa = conf_pos("CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR");
+    t.consumo_articulos = consumo_por_articulo(doc, bolsa);
+    t.cantidad_bolsas = cantidad_bolsas(doc, bolsa);
+    const auto suma = [&](const QString &sql) { return numero(db.scalar(sql, {id})); };
+    t.excluido_detalle = suma(QStringLiteral("SELECT CAST(SUM(FADE_TOTAL) AS NUMERIC(18,2)) FROM FACTURAS_DETALLE FD, TARIFA_IVA T WHERE "
+                                             "FD.FACT_ID = ? AND FD.FADE_TIVA = T.TAIV_COD AND FADE_INALCM = 0 AND TAIV_EXCLUIDO = 'S'"));
+    t.base_no_excluida = suma(QStringLiteral("SELECT CAST(SUM(FADE_TOTAL - FADE_IVAMONTO - FADE_IMPBA - FADE_IMPUPM - FADE_CONSUMO - "
+                                             "FADE_INALCM) AS NUMERIC(18,2)) FROM FACTURAS_DETALLE F, TARIFA_IVA WHERE FADE_TIVA = TAIV_COD "
+                                             "AND TAIV_EXCLUIDO = 'N' AND FACT_ID = ?"));
+    t.base_inalc_detalle = suma(QStringLiteral("SELECT CAST(SUM(FADE_TOTAL - FADE_IVAMONTO - FADE_IMPBA - FADE_IMPUPM - FADE_CONSUMO - "
+                                               "FADE_INALCM) AS NUMERIC(18,2)) FROM FACTURAS_DETALLE FD, FACTURAS F WHERE FD.FACT_ID = "
+                                               "F.FACT_ID AND F.FACT_ID = ? AND (FADE_CANT <> 0) AND (FADE_INALCM <> 0)"));
+}
+} // namespace
 
 FacturaFE lea_factura(const DocumentoFE &doc)
 {
@@ -131,7 +219,25 @@ FacturaFE lea_factura(const DocumentoFE &doc)
     p.tercero = tercero(p.nit);
     p.fiscal = comprador(p.nit);
     p.ciudad = ciudad_tercero(p.nit);
+    if (!c.paciente.trimmed().isEmpty()) {
+        p.detalle = tercero(c.paciente.trimmed());
+        p.ciudad_detalle = ciudad_tercero(c.paciente.trimmed());
+    }
+    p.sucursal = sucursal(p.nit, c.sucursal);
+    if (!p.sucursal.ciudad.isEmpty()) p.ciudad_sucursal = ciudad_sucursal(p.nit, c.sucursal);
 
+    // Whether each article's VAT rate is excluded, once per article.
+    QHash<QString, bool> excluidos;
+    const auto excluido = [&](const QString &articulo) {
+        const auto i = excluidos.constFind(articulo);
+        if (i != excluidos.cend()) return *i;
+        const bool e = texto(fdm->Velmora.scalar(QStringLiteral("SELECT TAIV_EXCLUIDO FROM ARTICULO A, TARIFA_IVA T WHERE A.TAIV_COD = "
+                                                                "T.TAIV_COD AND ARTI_COD = ?"),
+                                                 {articulo}))
+                           .trimmed() == QLatin1String("S");
+        excluidos.insert(articulo, e);
+        return e;
+    };
     // The line subtotals before discount as the print computes them.
     const bool calcular = !doc.datos.isEmpty() && !doc.datos.first().contains(QStringLiteral("SUBTOTITLSINDTO"));
     for (int i = 0; i < doc.datos.size(); ++i) {
@@ -147,6 +253,7 @@ FacturaFE lea_factura(const DocumentoFE &doc)
         x.lote = l.t("LOTE");
         x.vence_lote = l.t("VLOTE");
         x.mandante = l.t("MANDANTE");
+        x.excluido_articulo = excluido(x.articulo);
         x.tarifa = l.t("TARIFA");
         x.cantidad = l.n("CANT");
         x.precio = l.n("PRUNIT");
@@ -196,13 +303,17 @@ FacturaFE lea_factura(const DocumentoFE &doc)
     t.iva_retenido = {h.n("RTEIVAPORC"), h.n("RTEIVAMONTO")};
     t.ica = {h.n("RTEICAPORC"), h.n("RTEICAMONTO")};
     t.bases = bases_iva(h.m);
-    for (const QVariantList &r :
-         fdm->Velmora.select(QStringLiteral("SELECT DISTINCT TAIV_PORC FROM TARIFA_IVA ORDER BY TAIV_PORC DESC")))
-    {
-        const double porc = numero(r.value(0));
-        const SumaIva s = suma_iva(t.bases, codigos_tarifa(porc));
+    QList<double> porcentajes;
+    for (const QVariantList &r : fdm->Velmora.select(QStringLiteral("SELECT TAIV_COD, TAIV_PORC, TAIV_EXCLUIDO FROM TARIFA_IVA"))) {
+        t.tabla_iva.append({texto(r.value(0)).trimmed(), numero(r.value(1)), texto(r.value(2)).trimmed()});
+        if (!r.value(1).isNull() && !porcentajes.contains(numero(r.value(1)))) porcentajes << numero(r.value(1));
+    }
+    std::sort(porcentajes.begin(), porcentajes.end(), std::greater<double>());
+    for (const double porc : std::as_const(porcentajes)) {
+        const SumaIva s = suma_iva(t.bases, t.codigos(porc));
         t.tarifas.append({porc, s.base, s.iva, base_iva(h.m, porc)});
     }
+    if (doc.familia && doc.familia->tabla == QLatin1String("FACTURAS")) lea_detalle_factura(doc, f);
     f.notas = h.t("OBS");
     return f;
 }

@@ -8,6 +8,8 @@
 
 #include <QDate>
 #include <QList>
+#include <QMap>
+#include <QPair>
 #include <QString>
 #include <QTime>
 #include <QVariant>
@@ -61,6 +63,11 @@ struct CabeceraFE
     // The invoice row's currency (TIPOS_MONEDA.TIMO_CODISO, empty without one) and FACT_TRM.
     QString moneda_iso;
     std::optional<double> trm_factura;
+    // The numbering's resolution as the invoice's notes name it ("Res. DIAN ... Rango del ...").
+    QString texto_resolucion;
+    // The address and telephones of the prefix's branch (PREFIJOS.SUCU_ID other than 0), as stored;
+    // empty without one.
+    QString direccion_sucursal, telefonos_sucursal;
 };
 
 // The issuer: the company of the main window and its configuration keys.
@@ -87,6 +94,12 @@ struct ParteFE
     QString direccion, contacto, celular; // DIRECCION, CONTACTO, CEL of the print
     QString nombre;                      // NOMCLIENTE as printed
     TerceroFE tercero;
+    // The detail customer (PACIENTE) as a third party and its city; empty without one.
+    TerceroFE detalle;
+    Ciudad ciudad_detalle;
+    // The customer's branch (SUCUR) and its city (CIUDAD_SUCURSAL, read when the branch names one).
+    SucursalFE sucursal;
+    Ciudad ciudad_sucursal;
     Comprador fiscal;                    // its kind, id type, responsibilities, regime, municipality
     Ciudad ciudad;                       // CIUDAD_TERCERO
 };
@@ -106,6 +119,7 @@ struct LineaFE
     QString referencia, marca, observacion;   // REFITEM, NOMMARCA, OBSITEM
     QString lote, vence_lote;                 // LOTE, VLOTE
     QString mandante;                         // MANDANTE: the principal it is sold for
+    bool excluido_articulo = false;           // the article's VAT rate (ARTICULO.TAIV_COD) is excluded
     QString tarifa;                           // TARIFA: its VAT rate code
     double cantidad = 0;                      // CANT
     double precio = 0, precio_sin_iva = 0;    // PRUNIT, PRSINIVA
@@ -140,6 +154,14 @@ struct RetencionFE
     double porcentaje = 0, monto = 0;
 };
 
+// A row of the VAT rate table (TARIFA_IVA).
+struct CodigoIvaFE
+{
+    QString codigo;        // TAIV_COD, trimmed
+    double porcentaje = 0; // TAIV_PORC
+    QString excluido;      // TAIV_EXCLUIDO, trimmed ("S" excluded, "N" not)
+};
+
 struct TotalesFE
 {
     double subtotal = 0;   // SUBTOTAL: the lines before taxes
@@ -158,10 +180,32 @@ struct TotalesFE
     RetencionFE fuente, iva_retenido, ica; // RTEFTE, RTEIVA, RTEICA: percent and amount
     // The print's SUMA<code> and IVA<code> by VAT code.
     BasesIva bases;
-    // Every rate of TARIFA_IVA, highest first.
+    // Every rate of TARIFA_IVA, highest first; the table itself.
     QList<TarifaFE> tarifas;
+    QList<CodigoIvaFE> tabla_iva;
+    // The invoice's lines given away whole (FADE_DTOPORC 100) by their VAT rate: their list price
+    // in the invoice's factor, less their VAT when the prices include it.
+    QMap<double, double> gratis;
+    // The lines given away whole, all rates: their list price and their VAT in the factor.
+    SumaIva gratis_todas;
+    // The invoice's lines at an excluded rate without national consumption tax: their TOTAL; the
+    // lines' amounts before taxes (TOTAL less VAT, sugary, ultra-processed, consumption and national
+    // consumption taxes) at rates not excluded, and of the lines with national consumption tax.
+    double excluido_detalle = 0, base_no_excluida = 0, base_inalc_detalle = 0;
+    // The quantity and consumption tax of the lines with consumption tax by article, the bag
+    // article ("CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR") apart: its quantity.
+    QList<QPair<double, double>> consumo_articulos;
+    double cantidad_bolsas = 0;
     // The rate's base and VAT; zero for a rate the table does not hold.
     TarifaFE tarifa(double porcentaje) const;
+    // The codes of a rate; whether a code is excluded ("S").
+    QStringList codigos(double porcentaje) const;
+    bool excluida(const QString &codigo) const;
+    // The print's sums over the codes of rate 0 other than "0" that are not excluded, with SUMAEX
+    // in the base unless code "0" is excluded (suma_iva's exige).
+    SumaIva cero(bool exige = false) const;
+    // A rate's sums with its lines given away whole in its base.
+    SumaIva con_gratis(double porcentaje, bool exige = true) const;
 };
 
 struct FacturaFE
