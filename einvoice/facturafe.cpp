@@ -41,12 +41,17 @@ bool TotalesFE::excluida(const QString &codigo) const
     return false;
 }
 
-SumaIva TotalesFE::cero(bool exige) const
+QStringList TotalesFE::codigos_cero() const
 {
     QStringList c;
     for (const CodigoIvaFE &r : tabla_iva)
         if (r.porcentaje == 0 && r.codigo != QLatin1String("0") && r.excluido == QLatin1String("N") && !r.codigo.isEmpty()) c << r.codigo;
-    SumaIva s = suma_iva(bases, c, exige);
+    return c;
+}
+
+SumaIva TotalesFE::cero(bool exige) const
+{
+    SumaIva s = suma_iva(bases, codigos_cero(), exige);
     if (!excluida(QStringLiteral("0"))) s.base += bases.suma.value(QStringLiteral("EX"));
     return s;
 }
@@ -223,6 +228,10 @@ FacturaFE lea_factura(const DocumentoFE &doc)
         p.detalle = tercero(c.paciente.trimmed());
         p.ciudad_detalle = ciudad_tercero(c.paciente.trimmed());
     }
+    if (!p.tercero.nit_contable.isEmpty() && p.tercero.nit_contable != p.nit) {
+        p.contable = tercero(p.tercero.nit_contable);
+        p.ciudad_contable = ciudad_tercero(p.tercero.nit_contable);
+    }
     p.sucursal = sucursal(p.nit, c.sucursal);
     if (!p.sucursal.ciudad.isEmpty()) p.ciudad_sucursal = ciudad_sucursal(p.nit, c.sucursal);
 
@@ -361,6 +370,26 @@ NotaFE lea_nota(const DocumentoFE &doc)
     n.documento.cabecera.factor = r.value(3).isNull() ? 1.0 : numero(r.value(3));
     n.iva_incluido = texto(r.value(4)).trimmed() == QLatin1String("S");
     n.nombre_impreso = h.t("NOMTERCERO");
+
+    FbConnection &db = fdm->Velmora;
+    const qlonglong id = doc.id.toLongLong();
+    n.resolucion = texto(db.scalar(QStringLiteral("SELECT FIRST 1 AUTO_NUMERO FROM AUTORIZACIONES WHERE TIDO_COD = 33 AND PREF_PRE = ? AND "
+                                                  "CAST(AUTO_INICIAL AS INTEGER) <= CAST(? AS INTEGER) AND CAST(AUTO_FINAL AS INTEGER) >= "
+                                                  "CAST(? AS INTEGER)"),
+                                   {n.documento.cabecera.prefijo, doc.numero, doc.numero}))
+                       .trimmed();
+    // The lines given away whole (at 100 %): their list price in the return's factor, less their
+    // VAT when its prices include it, by rate and in all.
+    TotalesFE &t = n.documento.totales;
+    const QString gratis = QStringLiteral("SELECT %1CAST(SUM(DVDE_CANT * DVDE_PRUNIT * DEVT_FACTOR) AS NUMERIC(18,2)), CAST(SUM(DVDE_IVAMONTO * "
+                                          "DEVT_FACTOR) AS NUMERIC(18,2)) FROM DEVOLUCIONES_VENTAS_DETALLE D, DEVOLUCIONES_VENTAS V WHERE "
+                                          "D.DEVT_ID = V.DEVT_ID AND V.DEVT_ID = ? AND DVDE_DTOPORC = 100 AND DVDE_CANT <> 0%2");
+    for (const QVariantList &r : db.select(gratis.arg(QStringLiteral("DVDE_IVAPORC, "), QStringLiteral(" GROUP BY DVDE_IVAPORC")), {id}))
+        t.gratis[numero(r.value(0))] = numero(r.value(1)) - (n.iva_incluido ? numero(r.value(2)) : 0.0);
+    const QVariantList g = db.selectRow(gratis.arg(QString(), QString()), {id});
+    t.gratis_todas = {numero(g.value(0)), numero(g.value(1))};
+    n.base_inalc_lineas = numero(db.scalar(
+        QStringLiteral("SELECT CAST(SUM(DVDE_TOTAL - DVDE_INACM) AS NUMERIC(18,2)) FROM DEVOLUCIONES_VENTAS_DETALLE WHERE DEVT_ID = ?"), {id}));
     return n;
 }
 

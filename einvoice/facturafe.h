@@ -100,6 +100,9 @@ struct ParteFE
     // The customer's branch (SUCUR) and its city (CIUDAD_SUCURSAL, read when the branch names one).
     SucursalFE sucursal;
     Ciudad ciudad_sucursal;
+    // The third party and city of its accounting id (TERC_NITCONTA) when that is another id.
+    TerceroFE contable;
+    Ciudad ciudad_contable;
     Comprador fiscal;                    // its kind, id type, responsibilities, regime, municipality
     Ciudad ciudad;                       // CIUDAD_TERCERO
 };
@@ -201,8 +204,9 @@ struct TotalesFE
     // The codes of a rate; whether a code is excluded ("S").
     QStringList codigos(double porcentaje) const;
     bool excluida(const QString &codigo) const;
-    // The print's sums over the codes of rate 0 other than "0" that are not excluded, with SUMAEX
+    // The codes of rate 0 other than "0" that are not excluded; the print's sums over them, with SUMAEX
     // in the base unless code "0" is excluded (suma_iva's exige).
+    QStringList codigos_cero() const;
     SumaIva cero(bool exige = false) const;
     // A rate's sums with its lines given away whole in its base.
     SumaIva con_gratis(double porcentaje, bool exige = true) const;
@@ -248,6 +252,10 @@ struct NotaFE
     ReferenciaFE referencia;
     bool iva_incluido = false; // DEVT_IVAINC 'S'
     QString nombre_impreso;    // NOMTERCERO: the buyer's name as the return prints it
+    // The return's numbering (type 33) whose range holds its number: AUTO_NUMERO; empty without one.
+    QString resolucion;
+    // The return's lines: their TOTAL less their national consumption tax.
+    double base_inalc_lineas = 0;
     // The return is its invoice whole: it has the reference and the invoice's total (as
     // currency values); the discrepancy of a partial return or one without reference is 1.
     bool completa() const;
