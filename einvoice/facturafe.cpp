@@ -144,9 +144,14 @@ void lea_detalle_factura(const DocumentoFE &doc, FacturaFE &f)
                                                        "(FADE_DTOPORC = 100)"),
                                         {id});
     t.gratis_todas = {numero(g.value(0)), numero(g.value(1))};
-    const QString bolsa = conf_pos("CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR");
-    t.consumo_articulos = consumo_por_articulo(doc, bolsa);
-    t.cantidad_bolsas = cantidad_bolsas(doc, bolsa);
+    for (const QVariantList &r : db.select(QStringLiteral("SELECT ARTI_COD, CAST(SUM(FADE_CANT) AS NUMERIC(18,4)), CAST(SUM(FADE_CONSUMO) AS "
+                                                          "NUMERIC(18,2)) FROM FACTURAS_DETALLE WHERE FACT_ID = ? AND FADE_CONSUMO <> 0 "
+                                                          "GROUP BY ARTI_COD"),
+                                           {id}))
+        t.consumo_articulos.append({texto(r.value(0)).trimmed(), numero(r.value(1)), numero(r.value(2))});
+    t.cantidad_bolsas = numero(db.scalar(QStringLiteral("SELECT CAST(SUM(FADE_CANT) AS NUMERIC(18,4)) FROM FACTURAS_DETALLE WHERE FACT_ID = ? "
+                                                        "AND FADE_CONSUMO <> 0 AND ARTI_COD = ?"),
+                                         {id, conf_pos("CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR")}));
     const auto suma = [&](const QString &sql) { return numero(db.scalar(sql, {id})); };
     t.excluido_detalle = suma(QStringLiteral("SELECT CAST(SUM(FADE_TOTAL) AS NUMERIC(18,2)) FROM FACTURAS_DETALLE FD, TARIFA_IVA T WHERE "
                                              "FD.FACT_ID = ? AND FD.FADE_TIVA = T.TAIV_COD AND FADE_INALCM = 0 AND TAIV_EXCLUIDO = 'S'"));
@@ -235,18 +240,20 @@ FacturaFE lea_factura(const DocumentoFE &doc)
     p.sucursal = sucursal(p.nit, c.sucursal);
     if (!p.sucursal.ciudad.isEmpty()) p.ciudad_sucursal = ciudad_sucursal(p.nit, c.sucursal);
 
-    // Whether each article's VAT rate is excluded, once per article.
-    QHash<QString, bool> excluidos;
-    const auto excluido = [&](const QString &articulo) {
-        const auto i = excluidos.constFind(articulo);
-        if (i != excluidos.cend()) return *i;
-        const bool e = texto(fdm->Velmora.scalar(QStringLiteral("SELECT TAIV_EXCLUIDO FROM ARTICULO A, TARIFA_IVA T WHERE A.TAIV_COD = "
-                                                                "T.TAIV_COD AND ARTI_COD = ?"),
-                                                 {articulo}))
-                           .trimmed() == QLatin1String("S");
-        excluidos.insert(articulo, e);
-        return e;
+    // Whether each article's VAT rate is excluded and its national consumption rate, once per article.
+    QHash<QString, QPair<bool, double>> articulos;
+    const auto articulo = [&](const QString &codigo) {
+        const auto i = articulos.constFind(codigo);
+        if (i != articulos.cend()) return *i;
+        const QVariantList r = fdm->Velmora.selectRow(
+            QStringLiteral("SELECT T.TAIV_EXCLUIDO, A.ARTI_INALC FROM ARTICULO A LEFT JOIN TARIFA_IVA T ON A.TAIV_COD = T.TAIV_COD WHERE "
+                           "ARTI_COD = ?"),
+            {codigo});
+        const QPair<bool, double> a{texto(r.value(0)).trimmed() == QLatin1String("S"), numero(r.value(1))};
+        articulos.insert(codigo, a);
+        return a;
     };
+    const bool mandantes = doc.familia && doc.familia->tabla == QLatin1String("FACTURAS");
     // The line subtotals before discount as the print computes them.
     const bool calcular = !doc.datos.isEmpty() && !doc.datos.first().contains(QStringLiteral("SUBTOTITLSINDTO"));
     for (int i = 0; i < doc.datos.size(); ++i) {
@@ -262,7 +269,10 @@ FacturaFE lea_factura(const DocumentoFE &doc)
         x.lote = l.t("LOTE");
         x.vence_lote = l.t("VLOTE");
         x.mandante = l.t("MANDANTE");
-        x.excluido_articulo = excluido(x.articulo);
+        const QPair<bool, double> a = articulo(x.articulo);
+        x.excluido_articulo = a.first;
+        x.inalc_articulo = a.second;
+        if (mandantes) x.mandante_factura = mandante_linea(doc, x.item);
         x.tarifa = l.t("TARIFA");
         x.cantidad = l.n("CANT");
         x.precio = l.n("PRUNIT");
@@ -342,6 +352,47 @@ bool NotaFE::completa() const
     return !referencia.sin_referencia && referencia.total && moneda(*referencia.total) == moneda(documento.totales.total);
 }
 
+namespace {
+// What the return's own rows give beyond its print: its currency, its invoice's payment and
+// principals, and the sums of its detail lines the providers send.
+void lea_detalle_devolucion(const DocumentoFE &doc, NotaFE &n)
+{
+    FbConnection &db = fdm->Velmora;
+    const qlonglong id = doc.id.toLongLong();
+    CabeceraFE &c = n.documento.cabecera;
+    TotalesFE &t = n.documento.totales;
+    const QVariantList m = db.selectRow(QStringLiteral("SELECT M.TIMO_CODISO, D.DEVT_TRM FROM DEVOLUCIONES_VENTAS D, TIPOS_MONEDA M WHERE "
+                                                       "D.DEVT_ID = ? AND D.DEVT_MONEDA = M.TIMO_COD"),
+                                        {id});
+    c.moneda_iso = texto(m.value(0)).trimmed();
+    if (!m.isEmpty()) c.trm_factura = numero(m.value(1));
+    const QVariantList p = db.selectRow(QStringLiteral("SELECT F.FACT_CONTADO, P.FOPA_CODDIAN, F.FACT_ORDENCLI FROM DEVOLUCIONES_VENTAS D JOIN "
+                                                       "FACTURAS F ON F.FACT_ID = D.DEVT_FACTID LEFT JOIN FORMAS_PAGO P ON P.FOPA_ID = "
+                                                       "F.FACT_FORMAP WHERE D.DEVT_ID = ?"),
+                                        {id});
+    if (!p.isEmpty())
+        n.pago = NotaFE::Pago{texto(p.value(0)).trimmed() == QLatin1String("S"), texto(p.value(1)).trimmed(), texto(p.value(2)).trimmed()};
+    t.base_no_excluida = numero(db.scalar(QStringLiteral("SELECT CAST(SUM(DVDE_TOTAL - DVDE_IVAMONTO - DVDE_IMPBA - DVDE_IMPUPM - DVDE_CONSUMO - "
+                                                         "DVDE_INACM) AS NUMERIC(18,2)) FROM DEVOLUCIONES_VENTAS_DETALLE, TARIFA_IVA WHERE "
+                                                         "DVDE_TIVA = TAIV_COD AND TAIV_EXCLUIDO = 'N' AND DEVT_ID = ?"),
+                                          {id}));
+    for (const QVariantList &r : db.select(QStringLiteral("SELECT ARTI_COD, CAST(SUM(DVDE_CANT) AS NUMERIC(18,4)), CAST(SUM(DVDE_CONSUMO) AS "
+                                                          "NUMERIC(18,2)) FROM DEVOLUCIONES_VENTAS_DETALLE WHERE DEVT_ID = ? AND DVDE_CONSUMO <> 0 "
+                                                          "GROUP BY ARTI_COD"),
+                                           {id}))
+        t.consumo_articulos.append({texto(r.value(0)).trimmed(), numero(r.value(1)), numero(r.value(2))});
+    t.cantidad_bolsas = numero(db.scalar(QStringLiteral("SELECT CAST(SUM(DVDE_CANT) AS NUMERIC(18,4)) FROM DEVOLUCIONES_VENTAS_DETALLE WHERE "
+                                                        "DEVT_ID = ? AND ARTI_COD = ?"),
+                                         {id, conf_pos("CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR")}));
+    // The invoice line of a return line is the invoice's line of the same number.
+    if (!n.referencia.id.isNull()) {
+        DocumentoFE factura;
+        factura.id = n.referencia.id.toString();
+        for (LineaFE &l : n.documento.lineas) l.mandante_factura = mandante_linea(factura, l.item);
+    }
+}
+} // namespace
+
 NotaFE lea_nota(const DocumentoFE &doc)
 {
     NotaFE n;
@@ -390,6 +441,7 @@ NotaFE lea_nota(const DocumentoFE &doc)
     t.gratis_todas = {numero(g.value(0)), numero(g.value(1))};
     n.base_inalc_lineas = numero(db.scalar(
         QStringLiteral("SELECT CAST(SUM(DVDE_TOTAL - DVDE_INACM) AS NUMERIC(18,2)) FROM DEVOLUCIONES_VENTAS_DETALLE WHERE DEVT_ID = ?"), {id}));
+    lea_detalle_devolucion(doc, n);
     return n;
 }
 

@@ -60,7 +60,8 @@ struct CabeceraFE
     QString condiciones_pago;           // CONTCRED
     // The remissions and orders the invoice consolidates (prefix and number, joined with ",").
     QString remisiones, pedidos;
-    // The invoice row's currency (TIPOS_MONEDA.TIMO_CODISO, empty without one) and FACT_TRM.
+    // The document row's currency (TIPOS_MONEDA.TIMO_CODISO, empty without one) and its rate
+    // (FACT_TRM when not null; DEVT_TRM when the currency is found).
     QString moneda_iso;
     std::optional<double> trm_factura;
     // The numbering's resolution as the invoice's notes name it ("Res. DIAN ... Rango del ...").
@@ -123,6 +124,10 @@ struct LineaFE
     QString lote, vence_lote;                 // LOTE, VLOTE
     QString mandante;                         // MANDANTE: the principal it is sold for
     bool excluido_articulo = false;           // the article's VAT rate (ARTICULO.TAIV_COD) is excluded
+    double inalc_articulo = 0;                // ARTICULO.ARTI_INALC: the article's national consumption rate
+    // The principal of the invoice's line of the same number: the invoice's own, a return's
+    // invoice's; empty without one.
+    MandanteFE mandante_factura;
     QString tarifa;                           // TARIFA: its VAT rate code
     double cantidad = 0;                      // CANT
     double precio = 0, precio_sin_iva = 0;    // PRUNIT, PRSINIVA
@@ -195,9 +200,15 @@ struct TotalesFE
     // lines' amounts before taxes (TOTAL less VAT, sugary, ultra-processed, consumption and national
     // consumption taxes) at rates not excluded, and of the lines with national consumption tax.
     double excluido_detalle = 0, base_no_excluida = 0, base_inalc_detalle = 0;
-    // The quantity and consumption tax of the lines with consumption tax by article, the bag
-    // article ("CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR") apart: its quantity.
-    QList<QPair<double, double>> consumo_articulos;
+    // The lines with consumption tax summed by article (in article order): quantity and tax; the
+    // quantity of the bag article ("CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR"): the
+    // invoice's lines of it with consumption tax, all the return's.
+    struct ConsumoArticulo
+    {
+        QString articulo;
+        double cantidad = 0, consumo = 0;
+    };
+    QList<ConsumoArticulo> consumo_articulos;
     double cantidad_bolsas = 0;
     // The rate's base and VAT; zero for a rate the table does not hold.
     TarifaFE tarifa(double porcentaje) const;
@@ -256,6 +267,14 @@ struct NotaFE
     QString resolucion;
     // The return's lines: their TOTAL less their national consumption tax.
     double base_inalc_lineas = 0;
+    // The invoice's payment: FACT_CONTADO 'S', the DIAN code of its payment form (by its id), its
+    // order (FACT_ORDENCLI); none without the invoice row.
+    struct Pago
+    {
+        bool contado = false;
+        QString medio_dian, orden;
+    };
+    std::optional<Pago> pago;
     // The return is its invoice whole: it has the reference and the invoice's total (as
     // currency values); the discrepancy of a partial return or one without reference is 1.
     bool completa() const;

@@ -196,7 +196,6 @@ QString factura_factura1(const DocumentoFE &doc)
     // The lines.
     DetalleF1 o;
     o.tasa_inalc = [](const LineaFE &l) { return l.inalc_porc; };
-    o.factura = doc;
     detalle_f1(f, fe.lineas, o);
 
     // The tax summary, its blocks numbered without gaps.
@@ -204,7 +203,8 @@ QString factura_factura1(const DocumentoFE &doc)
     ImpuestosF1 imp{f};
     imp.iva(fe.totales, cero, s19, s5);
     if (fe.totales.consumo != 0)
-        for (const auto &a : fe.totales.consumo_articulos) imp.unitario("02", a.first, a.second);
+        for (const TotalesFE::ConsumoArticulo &a : fe.totales.consumo_articulos)
+            if (a.articulo != conf_pos("CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR").trimmed()) imp.unitario("02", a.cantidad, a.consumo);
     if (fe.totales.bolsa != 0) imp.unitario("22", fe.totales.cantidad_bolsas, fe.totales.bolsa);
     retenciones_f1(imp, fe.totales, contingencia);
     f.cierra("Ts", "Impuestos");

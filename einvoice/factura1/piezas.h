@@ -69,7 +69,6 @@ struct DetalleF1
     bool precio4 = false;
     bool solo_base_excluida = false;
     std::function<double(const LineaFE &)> tasa_inalc;
-    DocumentoFE factura;
 };
 
 inline void detalle_f1(LineasF1 &f, const QList<LineaFE> &lineas, const DetalleF1 &o)
@@ -144,8 +143,8 @@ inline void detalle_f1(LineasF1 &f, const QList<LineaFE> &lineas, const DetalleF
             f.cierra("TTssssss", "detDesc");
             f.cierra("TTsss", "DescuentosLinea");
         }
-        if (!o.factura.id.isEmpty()) {
-            const MandanteFE md = mandante_linea(o.factura, l.item);
+        {
+            const MandanteFE &md = l.mandante_factura;
             if (!md.nit.isEmpty()) {
                 f.e("TTsss", "TipoDocTercero", md.tipo_codigo);
                 f.e("TTsss", "DocTercero", md.nit);

@@ -109,15 +109,11 @@ QString nota_credito_facturatech(const DocumentoFE &doc)
     e("MEP_3", fecha_guiones(fe.cabecera.fecha));
     fin("MEP");
 
-    // The items; the invoice line of a return line is the invoice's line of the same number.
-    DocumentoFE factura_doc;
-    factura_doc.id = ref.id.toString();
-    // A line of no value is given away at its list price.
-    items_ft(g, fe, factura_doc, [](const LineaFE &l) { return l.total != 0 ? QString() : monto(l.precio); });
+    // The items, each with the principal of its invoice line; a line of no value is given away at
+    // its list price.
+    items_ft(g, fe, [](const LineaFE &l) { return l.total != 0 ? QString() : monto(l.precio); });
 
-    const QString orden = ref.id.isNull()
-                              ? QString()
-                              : texto(fdm->Velmora.scalar(QStringLiteral("SELECT FACT_ORDENCLI FROM FACTURAS WHERE FACT_ID = ?"), {ref.id})).trimmed();
+    const QString orden = nota.pago ? nota.pago->orden : QString();
     orden_ft(g, orden, fe.cabecera.fecha);
     if (!fe.notas.isEmpty()) nota_ft(g, fe.notas);
     x.close(QStringLiteral("NOTA"));

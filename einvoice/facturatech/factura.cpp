@@ -84,16 +84,18 @@ QString factura_facturatech(const DocumentoFE &doc)
     const auto tim = [&](bool retencion, double valor) { tim_ft(g, retencion, valor); };
     const auto imp = [&](const QStringList &valores) { imp_ft(g, valores); };
     iva_ft(g, fe.totales);
-    const QString bolsa = conf_pos("CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR");
+    const QString bolsa = conf_pos("CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR").trimmed();
     if (fe.totales.consumo != 0) {
         tim(false, fe.totales.consumo);
-        for (const auto &a : consumo_por_articulo(doc, bolsa))
-            imp({QStringLiteral("02"), texto(a.first), cop, texto(a.second), cop, QString(), texto(a.first), QStringLiteral("94"),
-                 monto(division(a.second, a.first))});
+        // By article, the bag article left out.
+        for (const TotalesFE::ConsumoArticulo &a : fe.totales.consumo_articulos)
+            if (a.articulo != bolsa)
+                imp({QStringLiteral("02"), texto(a.cantidad), cop, texto(a.consumo), cop, QString(), texto(a.cantidad), QStringLiteral("94"),
+                     monto(division(a.consumo, a.cantidad))});
         fin("TIM");
     }
     if (fe.totales.bolsa != 0) {
-        const double b = cantidad_bolsas(doc, bolsa);
+        const double b = fe.totales.cantidad_bolsas;
         tim(false, fe.totales.bolsa);
         imp({QStringLiteral("22"), texto(b), cop, monto(fe.totales.bolsa), cop, QString(), texto(b), QStringLiteral("94"),
              monto(division(fe.totales.bolsa, b))});
@@ -132,7 +134,7 @@ QString factura_facturatech(const DocumentoFE &doc)
     fin("MEP");
 
     // A line without a price is given away at its list price (1.00 without one).
-    items_ft(g, fe, doc, [](const LineaFE &l) {
+    items_ft(g, fe, [](const LineaFE &l) {
         return l.precio_sin_iva != 0 ? QString() : l.precio == 0 ? QStringLiteral("1.00") : monto(l.precio);
     });
     orden_ft(g, fe.cabecera.orden, fe.cabecera.fecha);

@@ -227,7 +227,7 @@ inline void cambio_ft(GruposFT &g, const FacturaFE &fe, const QString &iso, doub
 
 // The items, text rows left out. `factura` names the invoice whose lines carry the principals
 // (empty id: none); `gratis` gives IPA_2 of an item given away (null: not given away).
-inline void items_ft(GruposFT &g, const FacturaFE &fe, const DocumentoFE &factura, const std::function<QString(const LineaFE &)> &gratis)
+inline void items_ft(GruposFT &g, const FacturaFE &fe, const std::function<QString(const LineaFE &)> &gratis)
 {
     int item = 0;
     for (const LineaFE &l : fe.lineas) {
@@ -275,8 +275,8 @@ inline void items_ft(GruposFT &g, const FacturaFE &fe, const DocumentoFE &factur
             g.e("IDE_7", monto(l.cantidad * l.precio_sin_iva));
             g.fin("IDE");
         }
-        if (!factura.id.isEmpty()) {
-            const MandanteFE md = mandante_linea(factura, l.item);
+        {
+            const MandanteFE &md = l.mandante_factura;
             if (!md.nit.isEmpty()) {
                 g.grupo("CMI");
                 g.e("CMI_1", md.nit);
