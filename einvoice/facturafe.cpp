@@ -417,6 +417,7 @@ NotaFE lea_nota(const DocumentoFE &doc)
         x.fila = ReferenciaFE::Fila{texto(r.value(8)).trimmed(), texto(r.value(9)).trimmed(), texto(r.value(10)).trimmed(),
                                     fecha_de(r.value(11))};
     x.cufe = h.t("CUFE").trimmed();
+    x.impreso = h.t("FACTURA").trimmed();
     x.fecha = fecha_de(h.v("FECFACDIAN"));
     n.documento.cabecera.factor = r.value(3).isNull() ? 1.0 : numero(r.value(3));
     n.iva_incluido = texto(r.value(4)).trimmed() == QLatin1String("S");
@@ -424,11 +425,12 @@ NotaFE lea_nota(const DocumentoFE &doc)
 
     FbConnection &db = fdm->Velmora;
     const qlonglong id = doc.id.toLongLong();
-    n.resolucion = texto(db.scalar(QStringLiteral("SELECT FIRST 1 AUTO_NUMERO FROM AUTORIZACIONES WHERE TIDO_COD = 33 AND PREF_PRE = ? AND "
-                                                  "CAST(AUTO_INICIAL AS INTEGER) <= CAST(? AS INTEGER) AND CAST(AUTO_FINAL AS INTEGER) >= "
-                                                  "CAST(? AS INTEGER)"),
-                                   {n.documento.cabecera.prefijo, doc.numero, doc.numero}))
-                       .trimmed();
+    const QVariantList a = db.selectRow(
+        QStringLiteral("SELECT FIRST 1 AUTO_NUMERO, AUTO_FECHA, AUTO_VENCE, AUTO_INICIAL, AUTO_FINAL FROM AUTORIZACIONES WHERE TIDO_COD = 33 "
+                       "AND PREF_PRE = ? AND CAST(AUTO_INICIAL AS INTEGER) <= CAST(? AS INTEGER) AND CAST(AUTO_FINAL AS INTEGER) >= "
+                       "CAST(? AS INTEGER)"),
+        {n.documento.cabecera.prefijo, doc.numero, doc.numero});
+    n.numeracion = {texto(a.value(0)).trimmed(), texto(a.value(3)), texto(a.value(4)), fecha_de(a.value(1)), fecha_de(a.value(2))};
     // The lines given away whole (at 100 %): their list price in the return's factor, less their
     // VAT when its prices include it, by rate and in all.
     TotalesFE &t = n.documento.totales;

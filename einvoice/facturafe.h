@@ -237,6 +237,7 @@ struct FacturaFE
 struct ReferenciaFE
 {
     QString documento;      // DEVT_FACTURA: the invoice's prefix followed by its number in 8 digits
+    QString impreso;        // FACTURA: the invoice as the return's print names it (trimmed)
     QString prefijo, numero; // its parts (numero keeps its zeros); empty without an invoice
     QString cufe;           // CUFE of the print data: the invoice's unique code
     QDate fecha;            // FECFACDIAN: its validation date
@@ -263,8 +264,14 @@ struct NotaFE
     ReferenciaFE referencia;
     bool iva_incluido = false; // DEVT_IVAINC 'S'
     QString nombre_impreso;    // NOMTERCERO: the buyer's name as the return prints it
-    // The return's numbering (type 33) whose range holds its number: AUTO_NUMERO; empty without one.
-    QString resolucion;
+    // The return's numbering (type 33) whose range holds its number: AUTO_NUMERO (trimmed; empty
+    // without one), its dates and its bounds as stored.
+    struct Numeracion
+    {
+        QString resolucion, inicial, final_;
+        QDate fecha, vence;
+    };
+    Numeracion numeracion;
     // The return's lines: their TOTAL less their national consumption tax.
     double base_inalc_lineas = 0;
     // The invoice's payment: FACT_CONTADO 'S', the DIAN code of its payment form (by its id), its

@@ -122,7 +122,7 @@ QString nota_credito_plemsi(const DocumentoFE &doc)
 
     cliente_nota_plemsi(j, fe);
 
-    if (!nota.resolucion.isEmpty()) j.value(QStringLiteral("resolution"), nota.resolucion);
+    if (!nota.numeracion.resolucion.isEmpty()) j.value(QStringLiteral("resolution"), nota.numeracion.resolucion);
     if (!fe.notas.isEmpty()) j.value(QStringLiteral("notes"), fe.notas);
 
     // The extra value's allowance and charge stand on the note's total without it.
