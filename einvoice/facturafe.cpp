@@ -188,6 +188,9 @@ FacturaFE lea_factura(const DocumentoFE &doc)
     c.nombre_vendedor = h.t("NOMVENDEDOR");
     c.items = h.n("NUMITEMS");
     c.punto_venta = h.v("PUNTOVTA");
+    c.nit_punto_venta =
+        texto(fdm->Velmora.scalar(QStringLiteral("SELECT TERC_NIT FROM PUNTO_VENTA WHERE PTVT_ID = ?"), {c.punto_venta})).trimmed();
+    c.tipo_fe = factura(doc, "FACT_TIPOFE").trimmed();
     c.sucursal = h.t("SUCUR");
     c.paciente = h.t("PACIENTE");
     c.periodo_inicio = h.t("FECINI");
@@ -240,6 +243,12 @@ FacturaFE lea_factura(const DocumentoFE &doc)
     p.sucursal = sucursal(p.nit, c.sucursal);
     if (!p.sucursal.ciudad.isEmpty()) p.ciudad_sucursal = ciudad_sucursal(p.nit, c.sucursal);
 
+    // The VAT rate table, once.
+    QList<double> porcentajes;
+    for (const QVariantList &r : fdm->Velmora.select(QStringLiteral("SELECT TAIV_COD, TAIV_PORC, TAIV_EXCLUIDO FROM TARIFA_IVA"))) {
+        f.totales.tabla_iva.append({texto(r.value(0)).trimmed(), numero(r.value(1)), texto(r.value(2)).trimmed()});
+        if (!r.value(1).isNull() && !porcentajes.contains(numero(r.value(1)))) porcentajes << numero(r.value(1));
+    }
     // Whether each article's VAT rate is excluded and its national consumption rate, once per article.
     QHash<QString, QPair<bool, double>> articulos;
     const auto articulo = [&](const QString &codigo) {
@@ -274,6 +283,7 @@ FacturaFE lea_factura(const DocumentoFE &doc)
         x.inalc_articulo = a.second;
         if (mandantes) x.mandante_factura = mandante_linea(doc, x.item);
         x.tarifa = l.t("TARIFA");
+        x.tarifa_excluida = f.totales.excluida(x.tarifa);
         x.cantidad = l.n("CANT");
         x.precio = l.n("PRUNIT");
         x.precio_sin_iva = l.n("PRSINIVA");
@@ -322,11 +332,6 @@ FacturaFE lea_factura(const DocumentoFE &doc)
     t.iva_retenido = {h.n("RTEIVAPORC"), h.n("RTEIVAMONTO")};
     t.ica = {h.n("RTEICAPORC"), h.n("RTEICAMONTO")};
     t.bases = bases_iva(h.m);
-    QList<double> porcentajes;
-    for (const QVariantList &r : fdm->Velmora.select(QStringLiteral("SELECT TAIV_COD, TAIV_PORC, TAIV_EXCLUIDO FROM TARIFA_IVA"))) {
-        t.tabla_iva.append({texto(r.value(0)).trimmed(), numero(r.value(1)), texto(r.value(2)).trimmed()});
-        if (!r.value(1).isNull() && !porcentajes.contains(numero(r.value(1)))) porcentajes << numero(r.value(1));
-    }
     std::sort(porcentajes.begin(), porcentajes.end(), std::greater<double>());
     for (const double porc : std::as_const(porcentajes)) {
         const SumaIva s = suma_iva(t.bases, t.codigos(porc));

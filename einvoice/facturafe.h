@@ -52,7 +52,9 @@ struct CabeceraFE
     double factor = 1;      // FACT_FACTOR: the currency factor, 1 when empty
     QString vendedor, nombre_vendedor; // VENDEDOR, NOMVENDEDOR
     double items = 0;       // NUMITEMS
-    QVariant punto_venta;   // PUNTOVTA: the point of sale's id, a lookup key
+    QVariant punto_venta;   // PUNTOVTA: the point of sale's id
+    QString nit_punto_venta; // that point of sale's own customer (PUNTO_VENTA.TERC_NIT)
+    QString tipo_fe;        // FACT_TIPOFE: the invoice's operation type (trimmed)
     QString sucursal;       // SUCUR: the customer's branch
     QString paciente;       // PACIENTE: the detail customer
     QString periodo_inicio, periodo_fin; // FECINI, FECFIN
@@ -129,6 +131,7 @@ struct LineaFE
     // invoice's; empty without one.
     MandanteFE mandante_factura;
     QString tarifa;                           // TARIFA: its VAT rate code
+    bool tarifa_excluida = false;             // that code is excluded (TARIFA_IVA.TAIV_EXCLUIDO 'S')
     double cantidad = 0;                      // CANT
     double precio = 0, precio_sin_iva = 0;    // PRUNIT, PRSINIVA
     double precio_referencia = 0;             // PRECIOREF

@@ -13,7 +13,7 @@ QString factura_facturatech(const DocumentoFE &doc)
 {
     const FacturaFE fe = lea_factura(doc);
     const QString nit = fe.comprador.nit;
-    const QString n = numero_documento(doc);
+    const QString &n = fe.cabecera.numero;
     XmlWriter x;
     GruposFT g{x};
     const auto e = [&](const char *nombre, const QString &valor) { g.e(nombre, valor); };
@@ -129,7 +129,7 @@ QString factura_facturatech(const DocumentoFE &doc)
                             .trimmed();
     grupo("MEP");
     e("MEP_1", medio.isEmpty() ? QStringLiteral("1") : medio);
-    e("MEP_2", contado(doc) ? QStringLiteral("1") : QStringLiteral("2"));
+    e("MEP_2", fe.cabecera.contado ? QStringLiteral("1") : QStringLiteral("2"));
     e("MEP_3", fecha_guiones(fe.cabecera.vence));
     fin("MEP");
 

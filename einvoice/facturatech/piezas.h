@@ -187,9 +187,9 @@ inline void iva_ft(GruposFT &g, const TotalesFE &tot)
     const auto iva = [&](const SumaIva &s, const char *tasa) {
         if (s.base != 0) imp_ft(g, {QStringLiteral("01"), monto(s.base), kCop, monto(s.iva), kCop, QLatin1String(tasa)});
     };
-    iva(suma_iva(tot.bases, codigos_tarifa(19), true), "19.00");
-    iva(suma_iva(tot.bases, codigos_tarifa(5), true), "5.00");
-    iva(suma_iva(tot.bases, codigos_tarifa(16).mid(0, 1), true), "16.00");
+    iva(suma_iva(tot.bases, tot.codigos(19), true), "19.00");
+    iva(suma_iva(tot.bases, tot.codigos(5), true), "5.00");
+    iva(suma_iva(tot.bases, tot.codigos(16).mid(0, 1), true), "16.00");
     g.fin("TIM");
 }
 
