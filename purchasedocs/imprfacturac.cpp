@@ -46,6 +46,7 @@ QPair<QString, QString> ImprFacturac::rango() const
 void ImprFacturac::cargue_rango(const QString &primera, const QString &ultima)
 {
     lea_documento(QStringLiteral("SELECT * FROM IMPR_FACTCOMP(?, ?, ?)"), {m_id, primera, ultima});
+    m_leido = QPair<QString, QString>(primera, ultima);
 }
 
 void ImprFacturac::cargue()
@@ -63,7 +64,7 @@ void ImprFacturac::cargue()
 void ImprFacturac::corra_comando()
 {
     const auto [primera, ultima] = rango();
-    cargue_rango(primera, ultima);
+    if (m_leido != QPair<QString, QString>(primera, ultima)) cargue_rango(primera, ultima);
     if (!por_bodega) {
         corra(archivo_pdf);
         return;
