@@ -26,7 +26,7 @@
 #include <cmath>
 
 namespace {
-using Fila = QVariantMap;
+using Fila = FilaImpresion;
 
 double r4(double v)
 {
@@ -126,7 +126,7 @@ ImprFactura::ImprFactura(FbConnection &conn, qint64 id) : ImpresionDocumento(con
 
 // ---- rows ------------------------------------------------------------------------------------
 
-ImprFactura::Totales ImprFactura::calcule(QList<QVariantMap> &filas, bool descuentos_adicionales)
+ImprFactura::Totales ImprFactura::calcule(QList<FilaImpresion> &filas, bool descuentos_adicionales)
 {
     Totales t;
     for (const Fila &f : filas) {
@@ -154,7 +154,7 @@ ImprFactura::Totales ImprFactura::calcule(QList<QVariantMap> &filas, bool descue
         f[QStringLiteral("NETOMASIVA")] = r4(hay_cant ? iva / cant + prneto : prneto);
         f[QStringLiteral("NETOMASIMPTOS")] =
             r4(hay_cant ? (num(f, QStringLiteral("INALC")) + iva + consumo) / cant + prneto : prneto);
-        f[QStringLiteral("SUBTOTITLSINDTO")] = ComposicionFE::subtotal_sin_descuento(f);
+        f[QStringLiteral("SUBTOTITLSINDTO")] = ComposicionFE::subtotal_sin_descuento([&f](const QString &c) { return f.value(c); });
         f[QStringLiteral("TOTALSINEXTRA")] = r4(num(f, QStringLiteral("TOTALFAC")) - num(f, QStringLiteral("EXTRA")));
         const double volumen = r4(cant * num(f, QStringLiteral("ANCHO")) * num(f, QStringLiteral("ALTO")) *
                                   num(f, QStringLiteral("LARGO")) / 1000000.0);
@@ -652,12 +652,12 @@ const QHash<QString, ItemFactura> &ImprFactura::items_detalle()
     return t;
 }
 
-QString ImprFactura::parametro(const QString &nombre, const QVariantMap &fila) const
+QString ImprFactura::parametro(const QString &nombre, const FilaImpresion &fila) const
 {
     return txt(fila, nombre);
 }
 
-Valor ImprFactura::consulta(const ItemFactura &item, const QVariantMap &fila)
+Valor ImprFactura::consulta(const ItemFactura &item, const FilaImpresion &fila)
 {
     const int marcas = int(item.origen.count(QLatin1Char('?')));
     QVariantList valores;
@@ -682,7 +682,7 @@ Valor ImprFactura::consulta(const ItemFactura &item, const QVariantMap &fila)
     return item.valor ? item.valor(fila, textos.first()) : Valor::txt(textos.first());
 }
 
-Valor ImprFactura::valor_item(const ItemFactura &item, const QVariantMap &fila)
+Valor ImprFactura::valor_item(const ItemFactura &item, const FilaImpresion &fila)
 {
     switch (item.fuente) {
     case ItemFactura::Columna: return valor(item.tipo, fila.value(item.origen));
@@ -704,8 +704,8 @@ Valor ImprFactura::encabezado(const QString &nombre, const ContextoImpresion &c)
 Valor ImprFactura::encabezado_de(const QString &nombre, const ContextoImpresion &c, bool &fijo)
 {
     // The closing pass reads the last row, the header pass the first.
-    static const QVariantMap sin_filas{{QStringLiteral("FILAS_IMPRESION"), 0}};
-    const QVariantMap &fila = m_filas.isEmpty() ? sin_filas : c.seccion == Seccion::Cierre ? m_filas.last() : m_filas.first();
+    static const FilaImpresion sin_filas = FilaImpresion::de({{QStringLiteral("FILAS_IMPRESION"), 0}});
+    const FilaImpresion &fila = m_filas.isEmpty() ? sin_filas : c.seccion == Seccion::Cierre ? m_filas.last() : m_filas.first();
     // Every value below but the shared page-dependent names is the same on each page.
     fijo = true;
     if (nombre == QLatin1String("NOMBRE COPIA")) return o_nada(m_copia);
@@ -777,7 +777,7 @@ Valor ImprFactura::cuotas(const QString &nombre)
 Valor ImprFactura::detalle(const QString &nombre, const ContextoImpresion &c)
 {
     if (c.fila < 0 || c.fila >= m_lineas) return Valor::nada();
-    const QVariantMap &fila = m_filas.at(c.fila);
+    const FilaImpresion &fila = m_filas.at(c.fila);
     if (nombre == QLatin1String("NUMERO RENGLON")) {
         const int r = m_renglon.value(c.fila);
         return r > 0 ? Valor::txt(QString::number(r)) : Valor::nada();
@@ -1068,8 +1068,8 @@ void ImprFactura::anexos(const OpcionesPrensa &o, ResultadoPrensa &r)
     };
     // Withholding certificates: source, ReteICA, ReteIVA; with generar_pdf to their PDF files.
     if (o.certificados) {
-        const QList<QVariantMap> cert = lea(m_conn, QStringLiteral("SELECT * FROM IMPR_CERTRETE(?)"), {m_id});
-        const QVariantMap f = m_filas.value(0);
+        const QList<FilaImpresion> cert = lea(m_conn, QStringLiteral("SELECT * FROM IMPR_CERTRETE(?)"), {m_id});
+        const FilaImpresion f = m_filas.value(0);
         const double fuente = m_conn.scalar(QStringLiteral("SELECT FACT_RTFTEMONTO FROM FACTURAS WHERE FACT_ID = ?"), {m_id}).toDouble();
         const bool clases[] = {
             fuente != 0,
@@ -1105,7 +1105,7 @@ void ImprFactura::anexos(const OpcionesPrensa &o, ResultadoPrensa &r)
     if (o.generar_pdf) return;
     // Raffle tickets: one job per ticket, each press from the first ticket.
     if (o.sorteo) {
-        for (const QVariantMap &b : lea(m_conn, QStringLiteral("SELECT * FROM IMPR_SORTEO(?)"), {m_id})) {
+        for (const FilaImpresion &b : lea(m_conn, QStringLiteral("SELECT * FROM IMPR_SORTEO(?)"), {m_id})) {
             const QString pref = texto(b.value(QStringLiteral("PREF")));
             if (!Formato::existe(m_conn, 84, pref)) {
                 dialogs().warning(BoletaSorteo::sin_formato(pref));

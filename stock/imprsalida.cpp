@@ -27,7 +27,7 @@ ImprSalida::ImprSalida(FbConnection &conn, qint64 id) : ImpresionInventario(conn
     linea(QStringLiteral("COSTO"), N, QStringLiteral("COSTO"));
     linea(QStringLiteral("CONSUMO"), N, QStringLiteral("CONSUMO"));
     linea(QStringLiteral("TOTAL ITEM"), M, QStringLiteral("TOTALITEM"));
-    linea(QStringLiteral("OBS ITEM"), [this](const QVariantMap &f) {
+    linea(QStringLiteral("OBS ITEM"), [this](const FilaImpresion &f) {
         return busque(QStringLiteral("SELECT SADE_OBS FROM SALIDAS_DETALLE WHERE SALI_ID = ? AND SADE_ITEM = ?"),
                       {m_id, f.value(QStringLiteral("ITEM"))});
     });
@@ -35,7 +35,7 @@ ImprSalida::ImprSalida(FbConnection &conn, qint64 id) : ImpresionInventario(conn
 
 QString ImprSalida::documento() const
 {
-    const QVariantMap f = m_filas.value(0);
+    const FilaImpresion f = m_filas.value(0);
     return f.value(QStringLiteral("PREF")).toString().trimmed() + f.value(QStringLiteral("NUMERO")).toString().trimmed();
 }
 
