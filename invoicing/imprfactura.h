@@ -60,6 +60,7 @@ struct ItemFactura
     Fuente fuente = Columna;
     Valor::Tipo tipo = Valor::Texto;
     QString origen;            // column, or the lookup's SQL with ? markers
+    ColumnaFila columna;       // Columna: the column, read by index
     QStringList parametros;    // Consulta: what each marker takes (a column, "ID", "PEDIDO6")
     // Texto, Imagen, Barras, Memo (and a Consulta's final form): the value from the row.
     std::function<Valor(const FilaImpresion &fila, const QString &consulta)> valor;

@@ -3,6 +3,8 @@
 #include "platform/fbconnection.h"
 #include "platform/fbquery.h"
 
+#include <algorithm>
+
 namespace {
 std::atomic<quint64> series{0};
 constexpr int bitsIndice = 20;
@@ -50,8 +52,20 @@ bool FilaImpresion::contains(const QString &nombre) const
 QVariant &FilaImpresion::operator[](const QString &nombre)
 {
     if (!m_columnas) m_columnas = std::make_shared<ColumnasFila>();
-    const int i = m_columnas->agregue(nombre);
-    if (m_valores.size() <= i) m_valores.resize(i + 1);
+    return valor_en(m_columnas->agregue(nombre));
+}
+
+QVariant &FilaImpresion::operator[](const ColumnaFila &c)
+{
+    const int i = c.indice(*this);
+    return i < 0 ? (*this)[c.nombre()] : valor_en(i);
+}
+
+QVariant &FilaImpresion::valor_en(int i)
+{
+    // A row short of its reading's names takes them all at once (the rows after the first that
+    // sets a new name).
+    if (m_valores.size() <= i) m_valores.resize(std::max<qsizetype>(i + 1, m_columnas->nombres().size()));
     return m_valores[i];
 }
 
@@ -72,29 +86,23 @@ QList<FilaImpresion> FilaImpresion::lea(FbConnection &conn, const QString &sql, 
     q.bindAll(parametros);
     q.open();
     auto columnas = std::make_shared<ColumnasFila>();
-    const int n = q.columnCount();
     // A name the statement returns twice reads its last column, as a map keyed by name would.
-    for (int i = 0; i < n; ++i) columnas->siguiente(q.column(i).name);
+    for (int i = 0; i < q.columnCount(); ++i) columnas->siguiente(q.column(i).name);
     QList<FilaImpresion> out;
-    while (q.next()) {
-        QVariantList v;
-        v.reserve(n);
-        for (int i = 0; i < n; ++i) v << q.value(i);
-        out << FilaImpresion(columnas, std::move(v));
-    }
+    while (q.next()) out << FilaImpresion(columnas, q.takeRow());
     q.close();
     return out;
 }
 
-QVariant ColumnaFila::de(const FilaImpresion &f) const
+int ColumnaFila::indice(const FilaImpresion &f) const
 {
     const ColumnasFila *c = f.columnas();
-    if (!c) return {};
+    if (!c) return -1;
     quint64 k = m_cache.load(std::memory_order_relaxed);
     // A name not found is looked up again: a row may set it later.
     if ((k >> bitsIndice) != c->serie() || (k & mascaraIndice) == 0) {
         k = (c->serie() << bitsIndice) | quint64(c->indice(m_nombre) + 1);
         m_cache.store(k, std::memory_order_relaxed);
     }
-    return f.value(int(k & mascaraIndice) - 1);
+    return int(k & mascaraIndice) - 1;
 }

@@ -34,6 +34,8 @@ private:
     quint64 m_serie;
 };
 
+class ColumnaFila;
+
 class FilaImpresion
 {
 public:
@@ -47,8 +49,10 @@ public:
     QVariant value(const QString &nombre) const { return m_columnas ? value(m_columnas->indice(nombre)) : QVariant(); }
     QVariant value(const QString &nombre, const QVariant &si_no) const;
     bool contains(const QString &nombre) const;
+    QVariant value(const ColumnaFila &c) const;
     // The value of a name, added to the reading's names when new.
     QVariant &operator[](const QString &nombre);
+    QVariant &operator[](const ColumnaFila &c);
     void insert(const QString &nombre, const QVariant &v) { (*this)[nombre] = v; }
     bool isEmpty() const { return m_valores.isEmpty(); }
     const ColumnasFila *columnas() const { return m_columnas.get(); }
@@ -59,6 +63,7 @@ public:
     static QList<FilaImpresion> lea(FbConnection &conn, const QString &sql, const QVariantList &parametros);
 
 private:
+    QVariant &valor_en(int i);
     std::shared_ptr<ColumnasFila> m_columnas;
     QVariantList m_valores;
 };
@@ -77,10 +82,17 @@ public:
         return *this;
     }
     const QString &nombre() const { return m_nombre; }
-    QVariant de(const FilaImpresion &f) const;
+    // Its index in the row's reading, -1 when the reading has no such name.
+    int indice(const FilaImpresion &f) const;
+    QVariant de(const FilaImpresion &f) const { return f.value(indice(f)); }
 
 private:
     QString m_nombre;
     // The reading's serial number (upper 44 bits) and index + 1 (lower 20 bits); 0: none yet.
     mutable std::atomic<quint64> m_cache{0};
 };
+
+inline QVariant FilaImpresion::value(const ColumnaFila &c) const
+{
+    return value(c.indice(*this));
+}

@@ -476,6 +476,7 @@ TrabajoImpresion::Resultado ImprPedido::rendere(bool segunda, const QString &pdf
     const QString pref = prefijo_formato();
     m_formato = Formato::cargue(m_conn, m_tipo, pref);
     TrabajoImpresion t(m_conn, m_tipo, pref, *this);
+    t.tome_formato(m_formato);
     t.opciones = opciones();
     t.previsualizar = previsualizar;
     t.ofrecer_configuracion = m_v.configuracion_siempre;

@@ -309,6 +309,7 @@ TrabajoImpresion::Resultado ImprRemision::rendere(bool segunda, const QString &p
     const QString pref = prefijo_formato();
     m_formato = Formato::cargue(m_conn, kRemision, pref);
     TrabajoImpresion t(m_conn, kRemision, pref, *this);
+    t.tome_formato(m_formato);
     t.opciones = opciones();
     t.previsualizar = previsualizar;
     t.archivo_pdf = pdf;

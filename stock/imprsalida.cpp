@@ -49,6 +49,7 @@ void ImprSalida::ajuste(TrabajoImpresion &t) const
     // The layout's printer is the printer's own name, whether previews are configured or not.
     const std::optional<Formato> f = Formato::cargue(m_conn, m_tipo, prefijo_formato());
     if (f && !f->impresora.trimmed().isEmpty()) t.nombre_impresora = f->impresora.trimmed();
+    t.tome_formato(f);
 }
 
 QString ImprSalida::archivo_salida() const
