@@ -15,7 +15,7 @@ ImprReserva::ImprReserva(FbConnection &conn, qint64 id) : ImpresionInventario(co
 
 QString ImprReserva::titulo() const
 {
-    const QVariantMap f = m_filas.value(0);
+    const FilaImpresion f = m_filas.value(0);
     return QString::fromUtf8("Reserva de mercancía No. ") + f.value(QStringLiteral("PREF")).toString().trimmed() +
            f.value(QStringLiteral("NUMERO")).toString().trimmed();
 }
