@@ -373,7 +373,7 @@ bool Tfconsegresos::cierre_panel()
 void Tfconsegresos::imprimir()
 {
     if (cierre_panel()) return;
-    imprima(62, m_core.consulta.id());
+    imprima(m_core.consulta.tipo_documento().tipo, m_core.consulta.id());
 }
 
 void Tfconsegresos::contabilizar()
