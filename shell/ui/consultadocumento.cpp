@@ -181,7 +181,7 @@ bool TfconsultaDocumento::eventFilter(QObject *o, QEvent *e)
 void TfconsultaDocumento::calcule(ClientDataSet &ds, const QList<Calculada> &columnas)
 {
     ds.close();
-    for (const Calculada &c : columnas) ds.addCalculatedField(c.campo, QMetaType::Double);
+    for (const Calculada &c : columnas) ds.addCalculatedField(c.campo, c.tipo);
     ds.open();
     ds.fetchAll();
     for (int i = 0; i < ds.recordCount(); ++i) {

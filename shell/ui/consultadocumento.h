@@ -99,6 +99,7 @@ public:
     {
         QString campo;
         std::function<QVariant(int fila)> valor;
+        QMetaType::Type tipo = QMetaType::Double;
     };
     // The lines read again with the computed columns filled; the first line current.
     static void calcule(ClientDataSet &ds, const QList<Calculada> &columnas);
