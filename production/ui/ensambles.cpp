@@ -33,6 +33,7 @@ TfcapturaDocumento::Textos textos_ensamble()
     x.clase = t("Tfensambles");
     x.titulo = t("Ensamble de productos");
     x.grilla = t("GridEnsamble");
+    x.archivo = t("EnsambProd");
     x.busqueda = t("Búsqueda de ensambles");
     x.columnas = {{t("ESDE_CODBAR"), t("Componente"), C::Texto, false}, {t("BODE_COD"), t("Bodega"), C::Texto, false},
                   {t("ESDE_CANT"), t("Cantidad"), C::Numero, false},    {t("ESDE_UNIDAD"), t("Unidad"), C::Texto, false},

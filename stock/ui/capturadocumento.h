@@ -105,6 +105,7 @@ public:
     {
         QString clase, titulo;         // object name and title
         QString grilla;                // object name of the line grid
+        QString archivo;               // file name the line grid's "&Guardar selección" proposes
         QList<ColumnaCaptura> columnas; // line grid
         QList<int> anchos;
         QStringList sumas;             // columns summed in the footer

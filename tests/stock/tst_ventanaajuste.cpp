@@ -65,6 +65,7 @@ private slots:
         QCOMPARE(w.columna("AJUS_EXANT") >= 0, visible);
         QCOMPARE(w.columna("AJUSTE") >= 0, visible);
         QVERIFY(w.columna("AJUS_EXNUE") >= 0);
+        QCOMPARE(w.grilla()->property("nombre_archivo").toString(), QString("Ajuste Exis"));
         // No third party, taxes or reference on an adjustment.
         QVERIFY(!w.findChild<QLineEdit *>("nomTercero")->isVisible());
         for (QCheckBox *c : w.findChildren<QCheckBox *>()) QVERIFY(c->text() != "Imptos incluídos" || !c->isVisible());
@@ -88,6 +89,7 @@ private slots:
         QCOMPARE(w.grilla()->editTriggers(), QAbstractItemView::NoEditTriggers);
         QVERIFY(w.texto_pie("AJUSTE").contains("21"));
         QVERIFY(w.auditoria()->text().startsWith("Registro: "));
+        QCOMPARE(w.grilla()->property("nombre_archivo").toString(), QString("AjsuteExis"));
     }
 
     void vistaSinOpcion43()
