@@ -1,4 +1,5 @@
 #include "einvoice/facturafe.h"
+#include "einvoice/lecturafe.h"
 #include "einvoice/piezasfe.h"
 #include "platform/fbconnection.h"
 #include "platform/rounding.h"
@@ -9,27 +10,9 @@
 
 namespace ComposicionFE {
 
-namespace {
-// One print-data row read by column: the reader is the only place that names the columns.
-struct Fila
-{
-    const QVariantMap &m;
-    QVariant v(const char *c) const { return m.value(QLatin1String(c)); }
-    double n(const char *c) const { return numero(v(c)); }
-    QString t(const char *c) const { return texto(v(c)); }
-    // "text": the stored value in plain notation.
-    QString x(const char *c) const { return texto(n(c)); }
-};
-
-QDate fecha_de(const QVariant &v)
-{
-    return v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
-}
-QTime hora_de(const QVariant &v)
-{
-    return v.typeId() == QMetaType::QDateTime ? v.toDateTime().time() : v.toTime();
-}
-} // namespace
+using Lectura::Fila;
+using Lectura::fecha_de;
+using Lectura::hora_de;
 
 QList<ImpuestoFE> LineaFE::impuestos() const
 {
@@ -111,6 +94,29 @@ FacturaFE lea_factura(const DocumentoFE &doc)
     c.paciente = h.t("PACIENTE");
     c.periodo_inicio = h.t("FECINI");
     c.periodo_fin = h.t("FECFIN");
+    c.despacho = h.t("DESPACHO");
+    c.remision = h.t("REMISION");
+    c.pedido = h.t("PEDIDO");
+    c.condiciones_pago = h.t("CONTCRED");
+    if (doc.familia && doc.familia->tabla == QLatin1String("FACTURAS")) {
+        const qlonglong id = doc.id.toLongLong();
+        const auto unidos = [id](const QString &sql) {
+            QStringList t;
+            for (const QVariantList &r : fdm->Velmora.select(sql, {id})) t << texto(r.value(0));
+            return t.join(QLatin1Char(','));
+        };
+        c.remisiones = unidos(QStringLiteral("SELECT DISTINCT R.PREF_PRE || R.REVT_NUMERO FROM CONSOLIDADO_FALTANTES C, REMISIONES_VENTA R, "
+                                             "FACTURAS F WHERE C.COFA_ID = F.FACT_CONSOLIDA AND C.COFA_TIPOORI = 32 AND C.COFA_IDORI = "
+                                             "R.REVT_ID AND C.COFA_CANTCR <> 0 AND F.FACT_ID = ?"));
+        c.pedidos = unidos(QStringLiteral("SELECT DISTINCT P.PREF_PRE || P.PEDI_NUMERO FROM CONSOLIDADO_FALTANTES C, PEDIDOS P, FACTURAS F "
+                                          "WHERE C.COFA_ID = F.FACT_CONSOLIDA AND C.COFA_TIPOORI = 34 AND C.COFA_CANTCR <> 0 AND "
+                                          "C.COFA_IDORI = P.PEDI_ID AND F.FACT_ID = ?"));
+        const QVariantList m = fdm->Velmora.selectRow(QStringLiteral("SELECT T.TIMO_CODISO, F.FACT_TRM FROM FACTURAS F, TIPOS_MONEDA T "
+                                                                     "WHERE F.FACT_MONEDA = CAST(T.TIMO_COD AS VARCHAR(10)) AND F.FACT_ID = ?"),
+                                                      {id});
+        c.moneda_iso = texto(m.value(0)).trimmed();
+        if (!m.value(1).isNull()) c.trm_factura = m.value(1).toDouble();
+    }
 
     f.emisor = lea_emisor();
 
@@ -121,7 +127,9 @@ FacturaFE lea_factura(const DocumentoFE &doc)
     p.direccion = h.t("DIRECCION");
     p.contacto = h.t("CONTACTO");
     p.celular = h.t("CEL");
+    p.nombre = h.t("NOMCLIENTE");
     p.tercero = tercero(p.nit);
+    p.fiscal = comprador(p.nit);
     p.ciudad = ciudad_tercero(p.nit);
 
     // The line subtotals before discount as the print computes them.
@@ -144,6 +152,7 @@ FacturaFE lea_factura(const DocumentoFE &doc)
         x.precio = l.n("PRUNIT");
         x.precio_sin_iva = l.n("PRSINIVA");
         x.precio_referencia = l.n("PRECIOREF");
+        x.precio_neto = l.n("PRNETO");
         x.subtotal = l.n("SUBTOTIT");
         x.subtotal_sin_descuento = calcular ? subtotal_sin_descuento(m) : l.n("SUBTOTITLSINDTO");
         x.total = l.n("TOTAL");
@@ -192,7 +201,7 @@ FacturaFE lea_factura(const DocumentoFE &doc)
     {
         const double porc = numero(r.value(0));
         const SumaIva s = suma_iva(t.bases, codigos_tarifa(porc));
-        t.tarifas.append({porc, s.base, s.iva});
+        t.tarifas.append({porc, s.base, s.iva, base_iva(h.m, porc)});
     }
     f.notas = h.t("OBS");
     return f;
@@ -322,6 +331,7 @@ NotaClienteFE lea_nota_cliente(const DocumentoFE &doc)
     x.ica = {f.n("RTICAPORC"), f.n("RTICAMONTO")};
     x.nit = d("NIT");
     x.cliente = tercero(x.nit);
+    x.fiscal = comprador(x.nit);
     x.ciudad = ciudad_tercero(x.nit);
     x.nit_envio = x.cliente.nit_contable.isEmpty() ? x.nit : x.cliente.nit_contable;
     x.tercero_envio = x.nit_envio == x.nit ? x.cliente : tercero(x.nit_envio);
@@ -360,6 +370,7 @@ NotaClienteFE lea_nota_cliente(const DocumentoFE &doc)
     x.moneda = moneda.iso;
     x.trm = moneda.trm;
     x.nombre_moneda = moneda.nombre;
+    x.moneda_extranjera = moneda.extranjera;
 
     const QVariantList res = fdm->Velmora.selectRow(
         QStringLiteral("SELECT FIRST 1 AUTO_NUMERO, AUTO_FECHA, AUTO_VENCE, AUTO_INICIAL, AUTO_FINAL FROM AUTORIZACIONES WHERE TIDO_COD = ? "
