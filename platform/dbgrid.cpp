@@ -4,6 +4,7 @@
 #include "platform/dbgridorden.h"
 #include "platform/dialogservice.h"
 
+#include <algorithm>
 #include <QAbstractProxyModel>
 #include <QAction>
 #include <QApplication>
@@ -251,7 +252,16 @@ QModelIndex DbGrid::indiceDatos(int fila, int columna) const
 
 void DbGrid::refresque()
 {
-    if (m_model) m_model->reset();
+    if (!m_model) return;
+    const int columna = std::max(0, currentIndex().column());
+    m_model->reset();
+    // The view comes back on the dataset's current record (a refresh that found it again), not
+    // on the first row, which would also move the dataset there.
+    if (!m_ds || !m_ds->active() || m_ds->recNo() < 0 || m_ds->recNo() >= m_ds->recordCount()) return;
+    QAbstractItemModel *fuente_modelo = m_proxy->sourceModel();
+    if (!fuente_modelo || m_ds->recNo() >= fuente_modelo->rowCount()) return;
+    const QModelIndex i = m_proxy->mapFromSource(fuente_modelo->index(m_ds->recNo(), std::min(columna, fuente_modelo->columnCount() - 1)));
+    if (i.isValid()) setCurrentIndex(i);
 }
 
 int DbGrid::filaActual() const

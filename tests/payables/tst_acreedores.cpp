@@ -234,6 +234,35 @@ private slots:
         QVERIFY(abierta<Tfbuscprove>()); // the search stays open beside them
     }
 
+    // Back from an inquiry the search is refreshed on the same creditor: the next key acts on it,
+    // not on the first row.
+    void backFromInquiryKeepsTheCreditor()
+    {
+        fdm->modo_consulta = true;
+        auto *b = abra<Tfbuscprove>("Tfbuscprove");
+        QTRY_VERIFY(b->grid()->model()->rowCount() >= 3);
+        b->grid()->setFocus();
+        b->grid()->setCurrentIndex(b->grid()->model()->index(2, 1));
+        const QString nit = b->core().ds().text(QStringLiteral("TERC_NIT"));
+        QVERIFY(!nit.isEmpty());
+        QVERIFY(nit != b->grid()->model()->index(0, 0).data().toString());
+        QTest::keyClick(b->grid(), Qt::Key_F8);
+        auto *c = abierta<Tfconscxpagar>();
+        QVERIFY(c);
+        QCOMPARE(c->core().nit(), nit);
+        Ventanas::cierre(c);
+        QTRY_VERIFY(!abierta<Tfconscxpagar>());
+        QTRY_COMPARE(ventana->area()->activeSubWindow() ? ventana->area()->activeSubWindow()->widget() : nullptr,
+                     static_cast<QWidget *>(b));
+        QTest::qWait(50); // the activation refreshes the list
+        QCOMPARE(b->core().ds().text(QStringLiteral("TERC_NIT")), nit);
+        QCOMPARE(b->grid()->currentIndex().row(), 2);
+        QTest::keyClick(b->grid(), Qt::Key_F9);
+        auto *m = abierta<Tfmovimientos>();
+        QVERIFY(m);
+        QCOMPARE(m->core().nit(), nit);
+    }
+
     // Maintenance mode: Enter on a row opens the change window on that creditor, F5 the new one.
     void maintenanceEnterChanges()
     {
