@@ -102,6 +102,10 @@ private slots:
         QVERIFY(w.texto_pie("AJUSTE").contains("21"));
         QVERIFY(w.auditoria()->text().startsWith("Registro: "));
         QCOMPARE(w.grilla()->property("nombre_archivo").toString(), QString("AjsuteExis"));
+        // The view's lines carry the shared menu only.
+        QStringList menu;
+        for (QAction *a : w.grilla()->popup()->actions()) menu << a->text();
+        QCOMPARE(menu, (QStringList{"&Copiar", "Se&lecccionar todo", "", "&Imprimir", QString::fromUtf8("&Guardar selección")}));
     }
 
     void vistaSinOpcion43()
