@@ -505,7 +505,7 @@ void TfcapturaDocumento::construya(Nucleo nucleo, Textos textos)
     m_obsLinea = new QPlainTextEdit;
     auto *obl = new QVBoxLayout(m_observaciones);
     obl->addWidget(m_obsLinea);
-    auto *contObs = new QPushButton(QStringLiteral("F5:Continua"));
+    auto *contObs = new QPushButton(m_textos.continua_obs);
     contObs->setFocusPolicy(Qt::NoFocus);
     contObs->setAutoDefault(false);
     connect(contObs, &QPushButton::clicked, this, &TfcapturaDocumento::muestre_observaciones);

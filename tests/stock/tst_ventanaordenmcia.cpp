@@ -173,6 +173,7 @@ private slots:
         QVERIFY(v.findChild<QPushButton *>(QStringLiteral("Wms"))->isVisibleTo(&v));
         QCOMPARE(v.grilla()->model()->rowCount(), 1);
         QCOMPARE(v.grilla()->property("nombre_archivo").toString(), QStringLiteral("OrdenMerc"));
+        QCOMPARE(v.findChild<QPushButton *>(QStringLiteral("Continua"))->text(), QStringLiteral("F5:Continuar"));
         // F11 is a button only; without a service configured the button sends nothing.
         QTest::keyClick(&v, Qt::Key_F11);
         v.Wms();
