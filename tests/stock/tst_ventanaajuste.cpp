@@ -195,6 +195,7 @@ private slots:
         w.show();
         QVERIFY(dm->articulo_seleccionado.isEmpty());
         QCOMPARE(w.codigo_actual(), QString("A000004"));
+        QCOMPARE(w.grilla()->property("nombre_archivo").toString(), QString("BusArti"));
         w.ubique("A000007");
         QCOMPARE(w.codigo_actual(), QString("A000007"));
         const int antes = w.busquedas();
