@@ -26,8 +26,8 @@ ImprEnsamble::ImprEnsamble(FbConnection &conn, qint64 id) : ImpresionInventario(
     c("DESCRIPCION RETAL", T, "DESCRETAL");
     c("CANTIDAD RETAL", M, "CANTRETAL");
     c("PESO TOTAL", N, "PESOTOTAL"); // weights print without the money sign
-    cabecera(QStringLiteral("IVA TOTAL"), [this](const QVariantMap &) { return Valor::moneda(suma(QStringLiteral("IVAMONTO"))); });
-    cabecera(QStringLiteral("CONSUMO TOTAL"), [this](const QVariantMap &) { return Valor::moneda(suma(QStringLiteral("CONSUMO"))); });
+    cabecera(QStringLiteral("IVA TOTAL"), [this](const FilaImpresion &) { return Valor::moneda(suma(QStringLiteral("IVAMONTO"))); });
+    cabecera(QStringLiteral("CONSUMO TOTAL"), [this](const FilaImpresion &) { return Valor::moneda(suma(QStringLiteral("CONSUMO"))); });
 
     const auto l = [this](const char *nombre, Valor::Tipo tipo, const char *columna) {
         linea(QString::fromUtf8(nombre), tipo, QString::fromUtf8(columna));
@@ -40,7 +40,7 @@ ImprEnsamble::ImprEnsamble(FbConnection &conn, qint64 id) : ImpresionInventario(
     l("TOTAL ITEM", M, "TOTAL");
     l("ITEM", T, "ITEM");
     l("CONSUMO", M, "CONSUMO");
-    linea(QStringLiteral("TOTAL ITEM CON IMPTOS"), [](const QVariantMap &f) {
+    linea(QStringLiteral("TOTAL ITEM CON IMPTOS"), [](const FilaImpresion &f) {
         return Valor::moneda(TfdmArt::fijo4(numero(f, QStringLiteral("TOTAL")) + numero(f, QStringLiteral("IVAMONTO")) +
                                             numero(f, QStringLiteral("CONSUMO"))));
     });
@@ -61,7 +61,7 @@ QString ImprEnsamble::titulo_paginas() const
 
 QString ImprEnsamble::titulo() const
 {
-    const QVariantMap f = m_filas.value(0);
+    const FilaImpresion f = m_filas.value(0);
     return QStringLiteral("Ensamble No. ") + f.value(QStringLiteral("PREF")).toString().trimmed() +
            f.value(QStringLiteral("NUMERO")).toString().trimmed();
 }

@@ -11,7 +11,7 @@
 #include <QHash>
 #include <QImage>
 #include <QList>
-#include <QVariantMap>
+#include "printing/filaimpresion.h"
 #include <functional>
 
 class FbConnection;

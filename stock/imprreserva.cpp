@@ -23,7 +23,7 @@ QString ImprReserva::titulo_paginas() const
 
 QString ImprReserva::titulo() const
 {
-    const QVariantMap f = m_filas.value(0);
+    const FilaImpresion f = m_filas.value(0);
     return QString::fromUtf8("Reserva de mercancía No. ") + f.value(QStringLiteral("PREF")).toString().trimmed() +
            f.value(QStringLiteral("NUMERO")).toString().trimmed();
 }
