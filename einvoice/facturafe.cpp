@@ -120,6 +120,32 @@ void lea_detalle_factura(const DocumentoFE &doc, FacturaFE &f)
                        "CAST(CAST(AUTO_FINAL AS INTEGER) AS VARCHAR(8)) FROM AUTORIZACIONES WHERE TIDO_COD = 31 AND PREF_PRE = ? "
                        "AND AUTO_NUMERO = ?"),
         {c.prefijo, c.autorizacion}));
+    const QVariantList a = db.selectRow(QStringLiteral("SELECT AUTO_FECHA, AUTO_VENCE, AUTO_INICIAL, AUTO_FINAL FROM AUTORIZACIONES WHERE "
+                                                       "TIDO_COD = 31 AND PREF_PRE = ? AND AUTO_NUMERO = ?"),
+                                        {c.prefijo, c.autorizacion});
+    c.autorizacion_fecha = fecha_de(a.value(0));
+    c.autorizacion_vence = fecha_de(a.value(1));
+    c.autorizacion_inicial = texto(a.value(2));
+    c.autorizacion_final = texto(a.value(3));
+    c.contingencia = texto(db.scalar(QStringLiteral("SELECT FIRST 1 AUTO_CONTINGENCIA FROM AUTORIZACIONES WHERE PREF_PRE = ? AND "
+                                                    "CAST(AUTO_INICIAL AS INTEGER) <= ? AND CAST(AUTO_FINAL AS INTEGER) >= ?"),
+                                     {c.prefijo, c.numero.toLongLong(), c.numero.toLongLong()}))
+                         .trimmed() == QLatin1String("S");
+    c.medio_pago_registrado = texto(db.scalar(QStringLiteral("SELECT M.MEPA_ID FROM MEDIOS_PAGO_DIAN M, FORMAS_PAGO F WHERE F.FOPA_CODDIAN = "
+                                                             "M.MEPA_ID AND F.FOPA_NOM = ?"),
+                                              {c.forma_pago}))
+                                  .trimmed();
+    if (t.azucarada != 0) {
+        const QVariantList r = db.selectRow(QStringLiteral("SELECT MAX(ITIMPBAU), SUM(ITIMPBAC) FROM IMPR_FACTURA(?, 'N')"), {id});
+        t.azucarada_unidad = numero(r.value(0));
+        t.azucarada_cantidad = numero(r.value(1));
+    }
+    if (t.ultraprocesado != 0) {
+        const QVariantList r = db.selectRow(
+            QStringLiteral("SELECT SUM(FADE_TOTAL - FADE_IMPUPM - FADE_IVAMONTO), MAX(FADE_IMPUPP) FROM FACTURAS_DETALLE WHERE FACT_ID = ?"), {id});
+        t.ultraprocesado_base = numero(r.value(0));
+        t.ultraprocesado_tasa = numero(r.value(1));
+    }
     const QString sucursal =
         texto(db.scalar(QStringLiteral("SELECT SUCU_ID FROM PREFIJOS WHERE TIDO_COD = 31 AND PREF_PRE = ?"), {c.prefijo})).trimmed();
     if (!sucursal.isEmpty() && sucursal != QLatin1String("0")) {
@@ -229,6 +255,7 @@ FacturaFE lea_factura(const DocumentoFE &doc)
     p.contacto = h.t("CONTACTO");
     p.celular = h.t("CEL");
     p.nombre = h.t("NOMCLIENTE");
+    p.pais_id = texto(fdm->Velmora.scalar(QStringLiteral("SELECT PAIS_ID FROM TERCEROS WHERE TERC_NIT = ?"), {p.nit})).trimmed();
     p.tercero = tercero(p.nit);
     p.fiscal = comprador(p.nit);
     p.ciudad = ciudad_tercero(p.nit);
@@ -282,6 +309,10 @@ FacturaFE lea_factura(const DocumentoFE &doc)
         x.excluido_articulo = a.first;
         x.inalc_articulo = a.second;
         if (mandantes) x.mandante_factura = mandante_linea(doc, x.item);
+        if (!x.mandante.trimmed().isEmpty()) x.tercero_mandante = tercero(x.mandante.trimmed());
+        if (x.precio == 0 && x.descuento_porc != 100)
+            x.precio_fijo = numero(fdm->Velmora.scalar(
+                QStringLiteral("SELECT MIN(PRAR_FIJO) FROM PRECIOS_ARTICULO WHERE ARTI_COD = ? AND PRAR_FIJO <> 0"), {x.articulo}));
         x.tarifa = l.t("TARIFA");
         x.tarifa_excluida = f.totales.excluida(x.tarifa);
         x.cantidad = l.n("CANT");
@@ -389,6 +420,17 @@ void lea_detalle_devolucion(const DocumentoFE &doc, NotaFE &n)
     t.cantidad_bolsas = numero(db.scalar(QStringLiteral("SELECT CAST(SUM(DVDE_CANT) AS NUMERIC(18,4)) FROM DEVOLUCIONES_VENTAS_DETALLE WHERE "
                                                         "DEVT_ID = ? AND ARTI_COD = ?"),
                                          {id, conf_pos("CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR")}));
+    for (const LineaFE &l : std::as_const(n.documento.lineas)) {
+        t.azucarada_unidad = qMax(t.azucarada_unidad, l.azucarada_unit);
+        t.azucarada_cantidad += l.azucarada_cant;
+    }
+    if (t.ultraprocesado != 0) {
+        const QVariantList r = db.selectRow(QStringLiteral("SELECT CAST(SUM(DVDE_TOTAL - DVDE_IMPUPM - DVDE_IVAMONTO) AS NUMERIC(18,2)), "
+                                                           "MAX(DVDE_IMPUPP) FROM DEVOLUCIONES_VENTAS_DETALLE WHERE DEVT_ID = ?"),
+                                            {id});
+        t.ultraprocesado_base = numero(r.value(0));
+        t.ultraprocesado_tasa = numero(r.value(1));
+    }
     // The invoice line of a return line is the invoice's line of the same number.
     if (!n.referencia.id.isNull()) {
         DocumentoFE factura;

@@ -39,7 +39,7 @@ void linea_yabi(GraphQlWriter &g, const LineaFE &l, int numero)
         g.enumValue(QStringLiteral("incomeType"), QStringLiteral("SELF_OWNED"));
     } else {
         // Sold on behalf of a principal: the principal's own party.
-        const TerceroFE p = tercero(mandante);
+        const TerceroFE &p = l.tercero_mandante;
         g.enumValue(QStringLiteral("incomeType"), QStringLiteral("THIRD_PARTY"));
         g.beginObject(QStringLiteral("informationContentProviderParty"));
         g.beginObject(QStringLiteral("partyName"));
