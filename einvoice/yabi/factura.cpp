@@ -231,7 +231,7 @@ QString factura_yabi(const DocumentoFE &doc)
     g.beginObject(QStringLiteral("paymentDescription")).beginObject(QStringLiteral("paymentMeans"));
     g.string(QStringLiteral("paymentDueDate"), fecha_guiones(fe.cabecera.vence) + QLatin1Char('T') + hora(fe.cabecera.hora))
         .enumValue(QStringLiteral("paymentMeanCode"), QStringLiteral("CO_ZZZ"))
-        .enumValue(QStringLiteral("paymentMeanId"), medio_pago_nombre(fe.cabecera.forma_pago));
+        .enumValue(QStringLiteral("paymentMeanId"), fe.cabecera.medio_pago_nombre);
     locale_yabi(g, QStringLiteral("paymentTerms"), QStringLiteral("Credito"));
     g.endObject().endObject();
     g.endObject(); // document
