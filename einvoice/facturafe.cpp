@@ -254,6 +254,7 @@ FacturaFE lea_factura(const DocumentoFE &doc)
     p.direccion = h.t("DIRECCION");
     p.contacto = h.t("CONTACTO");
     p.celular = h.t("CEL");
+    p.fax = h.t("FAX");
     p.nombre = h.t("NOMCLIENTE");
     p.pais_id = texto(fdm->Velmora.scalar(QStringLiteral("SELECT PAIS_ID FROM TERCEROS WHERE TERC_NIT = ?"), {p.nit})).trimmed();
     p.tercero = tercero(p.nit);

@@ -102,6 +102,7 @@ struct ParteFE
 {
     QString nit, dv, telefono;           // NIT, DV, TELEFONO
     QString direccion, contacto, celular; // DIRECCION, CONTACTO, CEL of the print
+    QString fax;                          // FAX
     QString nombre;                      // NOMCLIENTE as printed
     TerceroFE tercero;
     // The detail customer (PACIENTE) as a third party and its city; empty without one.
@@ -258,6 +259,7 @@ struct ReferenciaFE
 {
     QString documento;      // DEVT_FACTURA: the invoice's prefix followed by its number in 8 digits
     QString impreso;        // FACTURA: the invoice as the return's print names it (trimmed)
+    QString codigo_devolucion; // DEVT_CUFE: the return's own record of the invoice's code (trimmed)
     QString prefijo, numero; // its parts (numero keeps its zeros); empty without an invoice
     QString cufe;           // CUFE of the print data: the invoice's unique code
     QDate fecha;            // FECFACDIAN: its validation date
@@ -292,6 +294,9 @@ struct NotaFE
         QDate fecha, vence;
     };
     Numeracion numeracion;
+    // The returned invoice's numbering (type 31 of its prefix whose range holds its number), its
+    // number as stored.
+    Numeracion numeracion_factura;
     // The return's lines: their TOTAL less their national consumption tax.
     double base_inalc_lineas = 0;
     // The invoice's payment: FACT_CONTADO 'S', the DIAN code of its payment form (by its id), its

@@ -74,6 +74,15 @@ void lea_detalle_devolucion(const DocumentoFE &doc, NotaFE &n)
         t.ultraprocesado_base = numero(r.value(0));
         t.ultraprocesado_tasa = numero(r.value(1));
     }
+    n.referencia.codigo_devolucion =
+        texto(db.scalar(QStringLiteral("SELECT DEVT_CUFE FROM DEVOLUCIONES_VENTAS WHERE DEVT_ID = ?"), {id})).trimmed();
+    const QVariantList a = db.selectRow(QStringLiteral("SELECT FIRST 1 A.AUTO_NUMERO, A.AUTO_FECHA, A.AUTO_VENCE FROM DEVOLUCIONES_VENTAS V "
+                                                       "JOIN FACTURAS F ON F.FACT_ID = V.DEVT_FACTID JOIN AUTORIZACIONES A ON A.TIDO_COD = 31 "
+                                                       "AND A.PREF_PRE = F.PREF_PRE AND CAST(A.AUTO_INICIAL AS INTEGER) <= CAST(F.FACT_NUMERO AS "
+                                                       "INTEGER) AND CAST(A.AUTO_FINAL AS INTEGER) >= CAST(F.FACT_NUMERO AS INTEGER) WHERE "
+                                                       "V.DEVT_ID = ?"),
+                                        {id});
+    n.numeracion_factura = {texto(a.value(0)), QString(), QString(), fecha_de(a.value(1)), fecha_de(a.value(2))};
     // The invoice line of a return line is the invoice's line of the same number.
     if (!n.referencia.id.isNull()) {
         DocumentoFE factura;
