@@ -74,8 +74,13 @@ TarifaFE TotalesFE::tarifa(double porcentaje) const
 
 double subtotal_sin_descuento(const QVariantMap &fila)
 {
-    const Fila f{fila};
-    return Rounding::round(f.n("SUBTOTIT") + f.n("CANT") * f.n("DTOITMONTO") + f.n("DTOIT1M") + f.n("DTOIT2M") + f.n("DTOIT3M"), 4,
+    return subtotal_sin_descuento([&fila](const QString &c) { return fila.value(c); });
+}
+
+double subtotal_sin_descuento(const std::function<QVariant(const QString &columna)> &valor)
+{
+    const auto n = [&valor](const char *c) { return numero(valor(QLatin1String(c))); };
+    return Rounding::round(n("SUBTOTIT") + n("CANT") * n("DTOITMONTO") + n("DTOIT1M") + n("DTOIT2M") + n("DTOIT3M"), 4,
                            Rounding::Half::AwayFromZero);
 }
 

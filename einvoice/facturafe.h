@@ -15,6 +15,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
 
 struct DocumentoFE;
@@ -517,6 +518,8 @@ SoporteFE lea_soporte(const DocumentoFE &doc);
 // A print row's line subtotal before its line discounts, to four decimals (the print's
 // SUBTOTITLSINDTO: the print computes its column with it).
 double subtotal_sin_descuento(const QVariantMap &fila);
+// The same from a row read by name through `valor`.
+double subtotal_sin_descuento(const std::function<QVariant(const QString &columna)> &valor);
 
 // The invoice of the document's print rows (doc.datos) and its FACTURAS row.
 // The issuer as the main window and the configuration give it.
