@@ -497,7 +497,7 @@ private slots:
         escriba("1|400|NP1||||Regla 90: documento rechazado|0|0|0|NP1\r\n");
         QCOMPARE(abra(QStringLiteral("NP")).estado, ResultadoFE::Rechazado);
         QCOMPARE(cude(QStringLiteral("NP")), QString());
-        QVERIFY2(x.e.dialogs->texts().value(0).startsWith(QStringLiteral("Error enviando la Nota crédito electrónica: 1|400|NP1")),
+        QVERIFY2(x.e.dialogs->texts().value(0).startsWith(QStringLiteral("Error enviando nota crédito electrónica:1|400|NP1||||Regla_90")),
                  qPrintable(x.e.dialogs->texts().join(QLatin1Char('\n'))));
         x.e.dialogs->clear();
 
