@@ -110,8 +110,13 @@ private slots:
         const Caso &c = caso(clave);
         const QString prefijo = QString::fromLatin1(c.prefijo);
         x.server->answer(201, c.aceptada);
+        x.e.dialogs->steps.clear();
         const ResultadoFE r = abra(prefijo);
         QCOMPARE(r.estado, ResultadoFE::Aceptado);
+        // The send was told while it lasted, and the notice ended.
+        QCOMPARE(x.e.dialogs->steps, (QStringList{QStringLiteral("Enviando la Nota crédito electrónica ") + prefijo +
+                                                      QStringLiteral("1 al proveedor ") + clave + QStringLiteral("…"),
+                                                  QString()}));
         QCOMPARE(r.camino, clave);
         QCOMPARE(cude(prefijo), kCude);
         QCOMPARE(x.server->requests().size(), 1);

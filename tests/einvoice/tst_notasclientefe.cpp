@@ -274,11 +274,16 @@ private slots:
         x.e.sql("UPDATE AUTORIZACIONES SET AUTO_ARCHFE = 'PLEMSI', AUTO_URL = ? WHERE TIDO_COD = 42 AND PREF_PRE = 'NC' AND AUTO_NUMERO = '18764000000043'",
                 {x.server->url(QStringLiteral("/"))});
         QString impreso;
+        x.e.dialogs->steps.clear();
         const ResultadoFE r = abra(id, &impreso);
         QCOMPARE(r.estado, ResultadoFE::Aceptado);
         QCOMPARE(codigo(id), kCude);
         QCOMPARE(impreso, kCude);
         QCOMPARE(x.server->requests().size(), 1);
+        QCOMPARE(x.e.dialogs->steps.size(), 2);
+        QVERIFY2(x.e.dialogs->steps.first().startsWith(QStringLiteral("Enviando la Nota ")) &&
+                     x.e.dialogs->steps.first().endsWith(QStringLiteral(" al proveedor PLEMSI…")),
+                 qPrintable(x.e.dialogs->steps.first()));
         const testservers::RecordedRequest q = x.server->requests().value(0);
         QCOMPARE(q.requestLine, linea);
         QCOMPARE(q.headerLines().filter(QStringLiteral("Authorization: Bearer ")).size(), 1);
