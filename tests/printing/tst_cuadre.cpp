@@ -594,7 +594,7 @@ private slots:
         if (t.filtra_tipo) sql += QStringLiteral(" WHERE TIDO_COD = %1").arg(k.tipo);
         if (k.documentos) sql = QString::fromLatin1(k.documentos);
         const auto docs = ImpresionDocumento::lea(dm->Velmora, sql + QStringLiteral(" ORDER BY 1"), {});
-        for (const QVariantMap &d : docs) {
+        for (const auto &d : docs) {
             const qint64 id = d.value(QStringLiteral("ID")).toLongLong();
             m_doc = d.value(QStringLiteral("DOC")).toString().trimmed();
             limpie_dialogos();
