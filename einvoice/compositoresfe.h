@@ -49,6 +49,12 @@ QString numero_o_texto(const QString &codigo);
 // a code ("FE12.txt"): it marks the document handed off, and QR and code items skip it.
 bool es_codigo_unico(const QString &codigo);
 
+// The principal a line is sold for: FADE_MANDANTE, the id type (code and kind letter), its check digit.
+struct MandanteFE
+{
+    QString nit, tipo_cod, tipo_codigo, dv;
+};
+
 // The buyer as the documents need it.
 struct Comprador
 {

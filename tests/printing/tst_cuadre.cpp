@@ -442,9 +442,13 @@ class TstCuadre : public QObject, public EntornoDemo
     // The layout reads: a title, no text running into the next on its line, the figures labelled.
     void legible(const Lectura &l, const CifrasImpresion &c)
     {
+        // A title: a fixed text on the first page as high as its top values (headings sit lower).
+        double arriba = 2.5;
+        for (const auto &x : l.textos)
+            if (x.t.page == 1 && !x.t.item.isEmpty() && !x.t.text.trimmed().isEmpty()) arriba = std::min(arriba, x.t.y);
         bool titulo = false;
         for (const auto &x : l.textos)
-            if (x.t.page == 1 && x.t.item.isEmpty() && x.t.y < 2.5) titulo = true;
+            if (x.t.page == 1 && x.t.item.isEmpty() && !x.t.text.trimmed().isEmpty() && x.t.y <= arriba + 0.3) titulo = true;
         if (!titulo) falta(QString(), QStringLiteral("sin título"));
         for (int i = 0; i < l.textos.size(); ++i)
             for (int j = i + 1; j < l.textos.size(); ++j) {
@@ -579,7 +583,7 @@ private slots:
         if (t.filtra_tipo) sql += QStringLiteral(" WHERE TIDO_COD = %1").arg(k.tipo);
         if (k.documentos) sql = QString::fromLatin1(k.documentos);
         const auto docs = ImpresionDocumento::lea(dm->Velmora, sql + QStringLiteral(" ORDER BY 1"), {});
-        for (const QVariantMap &d : docs) {
+        for (const auto &d : docs) {
             const qint64 id = d.value(QStringLiteral("ID")).toLongLong();
             m_doc = d.value(QStringLiteral("DOC")).toString().trimmed();
             limpie_dialogos();

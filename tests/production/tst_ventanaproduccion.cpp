@@ -14,6 +14,7 @@
 #include "production/ui/mnuproduc.h"
 #include "production/ui/produccion.h"
 #include "shell/principal.h"
+#include "shell/tipodocumento.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -104,17 +105,19 @@ private slots:
         QStringList abiertas;
         const auto opener = WindowRegistry::opener;
         const auto revisar = Tcontabilizacion::revisar;
-        WindowRegistry::opener = [&](const QString &c, WindowRegistry::Mode) { return abiertas << c, true; };
+        WindowRegistry::opener = [&](const QString &c, WindowRegistry::Mode) {
+            return abiertas << c + QLatin1Char(' ') + TipoDocumento::tome_id(19), true;
+        };
         Tcontabilizacion::revisar = nullptr;
         const bool grabada = w.grabar();
         WindowRegistry::opener = opener;
         Tcontabilizacion::revisar = revisar;
         QVERIFY(grabada);
-        QCOMPARE(abiertas, QStringList{QStringLiteral("Tfimprproduccion")});
         const int id = uno("SELECT MAX(PROR_ID) FROM PRODUCCION_ORDEN").toInt();
         QVERIFY2(id > 0, qPrintable(dialogs->texts().join('|')));
+        // The saved order reaches its print through the kind's slot.
+        QCOMPARE(abiertas, QStringList{QStringLiteral("Tfimprproduccion ") + QString::number(id)});
         QCOMPARE(uno("SELECT PROR_NUMERO FROM PRODUCCION_ORDEN WHERE PROR_ID = ?", {id}).toString(), numero);
-        QCOMPARE(pro->id_orden_impr, QString::number(id));
         QCOMPARE(w.produccion().doc.num_lineas(), 0);
         QVERIFY(w.producto()->text().isEmpty());
         QVERIFY(w.numero()->text() != numero);

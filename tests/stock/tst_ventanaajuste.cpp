@@ -68,6 +68,13 @@ private slots:
         QCOMPARE(w.grilla()->property("nombre_archivo").toString(), QString("Ajuste Exis"));
         // No third party, taxes or reference on an adjustment.
         QVERIFY(!w.findChild<QLineEdit *>("nomTercero")->isVisible());
+        // Under the lines only the description, "Ref:" and "Obs:": no line warehouse nor last purchase.
+        int bodegas = 0;
+        for (QLabel *l : w.findChildren<QLabel *>()) {
+            if (l->text() == "Ult.Compra:") QVERIFY(!l->isVisibleTo(&w));
+            if (l->text() == "Bodega:" && l->isVisibleTo(&w)) ++bodegas;
+        }
+        QCOMPARE(bodegas, 1); // the header's
         for (QCheckBox *c : w.findChildren<QCheckBox *>()) QVERIFY(c->text() != "Imptos incluídos" || !c->isVisible());
         QCOMPARE(w.pasada()->currentText(), QString("Unica"));
         QVERIFY(w.sin_confirmar()->isChecked() && w.sin_confirmar()->isEnabled());
