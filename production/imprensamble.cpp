@@ -54,7 +54,7 @@ double ImprEnsamble::suma(const QString &columna) const
 QString ImprEnsamble::titulo_paginas() const
 {
     // The pages are titled with two blanks before "No.", the print job with one.
-    const QVariantMap f = m_filas.value(0);
+    const FilaImpresion f = m_filas.value(0);
     return QStringLiteral("Ensamble  No. ") + f.value(QStringLiteral("PREF")).toString().trimmed() +
            f.value(QStringLiteral("NUMERO")).toString().trimmed();
 }

@@ -16,7 +16,7 @@ ImprReserva::ImprReserva(FbConnection &conn, qint64 id) : ImpresionInventario(co
 QString ImprReserva::titulo_paginas() const
 {
     // The pages are titled with two blanks before "No.", the print job with one.
-    const QVariantMap f = m_filas.value(0);
+    const FilaImpresion f = m_filas.value(0);
     return QStringLiteral("Reserva  No. ") + f.value(QStringLiteral("PREF")).toString().trimmed() +
            f.value(QStringLiteral("NUMERO")).toString().trimmed();
 }
