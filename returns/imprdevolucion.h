@@ -92,7 +92,7 @@ private:
     const QString m_bodega; // a delivery order's warehouse; empty: the return itself
     QString m_moneda_letras; // the currency the amounts in words name (empty: the configured one)
     bool m_anulada = false;
-    QList<QVariantMap> m_contablesC, m_contablesN;
+    QList<FilaImpresion> m_contablesC, m_contablesN;
     QList<int> m_renglon;
     const TrabajoImpresion *m_trabajo = nullptr; // the rendering under way (its layout sizes pictures)
     // The code read for the rendering under way (none outside one).

@@ -106,7 +106,7 @@ private slots:
         QFETCH(QVariantMap, fila);
         QFETCH(bool, adicionales);
         QFETCH(QVariantMap, esperado);
-        QList<QVariantMap> filas{fila};
+        QList<FilaImpresion> filas{FilaImpresion::de(fila)};
         ImprFactura::calcule(filas, adicionales);
         for (auto it = esperado.constBegin(); it != esperado.constEnd(); ++it)
             QVERIFY2(qFuzzyCompare(1.0 + filas.first().value(it.key()).toDouble(), 1.0 + it.value().toDouble()),
