@@ -95,7 +95,8 @@ Tfconscxpagar::Tfconscxpagar(QWidget *parent)
     Actualizar();
     m_grilla->setTituloImpresion(QStringLiteral("Consulta de cuentas por pagar\nNit: %1  Proveedor: %2\nFecha: %3")
                                      .arg(m_core->nit(), m_core->nombre(), m_core->fecha.toString(QStringLiteral("yyyy/MM/dd"))));
-    tamano(890, 400);
+    // A resizable child window, sized by the main window's area (margins 140 and 150).
+    resize(890, 400);
     setProperty("margen_alto", 140);
     setProperty("margen_ancho", 150);
     termine();
@@ -168,7 +169,8 @@ Tfmovimientos::Tfmovimientos(QWidget *parent) : VentanaCartera(QStringLiteral("T
     connect(m_moneda, qOverload<int>(&QComboBox::currentIndexChanged), this, reabra);
     Actualizar();
     m_abierta = true;
-    tamano(890, 400);
+    // A resizable child window, sized by the main window's area (margins 140 and 150).
+    resize(890, 400);
     setProperty("margen_alto", 140);
     setProperty("margen_ancho", 150);
     termine();

@@ -210,12 +210,16 @@ private slots:
         auto *c = abierta<Tfconscxpagar>();
         QVERIFY(c);
         QVERIFY(c->core().consulta());
-        // On a window a common screen gives it, the balance, the last summed column, is in view
-        // without scrolling: the text columns give way.
+        // A resizable child window, as big as the main window's area lets it (margins 140 and
+        // 150, one child open before it): the balance, the last summed column, is in view
+        // without scrolling, the text columns giving way.
         auto *g = c->findChild<DbGrid *>(QStringLiteral("grilla"));
         QVERIFY(g);
         const int saldo = g->model()->columnCount() - 1;
-        c->resize(1100, c->height());
+        auto *sub = qobject_cast<QMdiSubWindow *>(c->parentWidget());
+        QVERIFY(sub);
+        QCOMPARE(sub->width(), ventana->area()->viewport()->width() - 6 - 150);
+        QCOMPARE(sub->height(), ventana->area()->viewport()->height() - 8 - 140);
         QTRY_VERIFY(g->viewport()->width() > 1000);
         QVERIFY2(g->columnViewportPosition(saldo) + g->columnWidth(saldo) <= g->viewport()->width(),
                  qPrintable(QStringLiteral("%1 + %2 > %3").arg(g->columnViewportPosition(saldo)).arg(g->columnWidth(saldo)).arg(g->viewport()->width())));
@@ -226,6 +230,7 @@ private slots:
         auto *m = abierta<Tfmovimientos>();
         QVERIFY(m);
         QCOMPARE(m->core().nit(), QStringLiteral("800999000"));
+        QCOMPARE(m->parentWidget()->width(), ventana->area()->viewport()->width() - 6 - 150);
         QVERIFY(abierta<Tfbuscprove>()); // the search stays open beside them
     }
 
