@@ -21,6 +21,20 @@ public:
 
     ImpresionComprobante(FbConnection &conn, qint64 id, bool niif);
 
+    // Its lines' debits and credits add up to the totals, and the totals balance.
+    CifrasImpresion cifras() const override
+    {
+        CifrasImpresion c;
+        c.sumas = {{QStringLiteral("DEBITO ITEM"), QStringLiteral("TOTAL DEBITOS")},
+                   {QStringLiteral("CREDITO ITEM"), QStringLiteral("TOTAL CREDITOS")}};
+        c.subtotal = QStringLiteral("TOTAL DEBITOS");
+        c.total = QStringLiteral("TOTAL CREDITOS");
+        const QString t = m_niif ? QStringLiteral("COMPROBANTE_DETALLE_NIIF") : QStringLiteral("COMPROBANTE_DETALLE");
+        c.columnas = {{QStringLiteral("TOTAL DEBITOS"), QStringLiteral("SELECT COALESCE(SUM(CODE_DEBITO), 0) FROM %1 WHERE ENCO_CONSEC = ?").arg(t)},
+                      {QStringLiteral("TOTAL CREDITOS"), QStringLiteral("SELECT COALESCE(SUM(CODE_CREDITO), 0) FROM %1 WHERE ENCO_CONSEC = ?").arg(t)}};
+        return c;
+    }
+
     // Reads the print rows (IMPR_COMPROBANTE or IMPR_COMPROBANTE_NIIF) and the sums.
     void cargue();
     // F2, or F10 (the layout of prefix "0000"). The setup dialog comes first on every print.

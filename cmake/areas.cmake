@@ -5,7 +5,9 @@
 #   - on a file that includes a header of an area its own does not reach.
 # And on a window file (under <area>/ui/) that holds SQL text or calls a connection: windows read
 # their data through the cores; or that opens a window through the registry instead of the window
-# layer (Ventanas::abra), outside the shell's windows.
+# layer (Ventanas::abra), outside the shell's windows. And on any file outside the shell and the
+# platform that opens a print window by name: a document reaches its print through its kind
+# (TipoDocumento::entregue_impresion, abra_impresion).
 #
 # Run at configure time by the build, or alone over any tree with the same layout:
 #   cmake -DVELMORA_AREAS_ROOT=<tree> -P cmake/areas.cmake
@@ -100,6 +102,12 @@ function(velmora_check_areas root)
           list(APPEND errors "${f} includes ${header}: the ${a} area does not depend on ${b} (not in its DEPS); areas depend one way")
         endif()
       endforeach()
+      if(NOT f MATCHES "^(shell|platform)/")
+        file(STRINGS ${root}/${f} prints REGEX "WindowRegistry::open[ ]*\\([^;]*(\"Tfimpr|ventana_impresion)")
+        if(prints)
+          list(APPEND errors "${f} opens a print by name: a document reaches its print through its kind (TipoDocumento::abra_impresion)")
+        endif()
+      endif()
       if(f MATCHES "^[^/]+/ui/")
         file(STRINGS ${root}/${f} sql REGEX "${sql_regex}")
         file(STRINGS ${root}/${f} calls REGEX "${call_regex}")

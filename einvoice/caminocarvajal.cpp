@@ -236,14 +236,13 @@ QList<QStringList> CaminoCarvajalFE::nota_cliente(const DocumentoFE &doc)
     const QString vacio;
     const QString hoy = fecha_guiones(QVariant(n.fecha));
     const QString vence = debito && n.vence.isValid() ? fecha_guiones(QVariant(n.vence)) : hoy;
-    const QString &hora_creacion = n.hora_registro;
     const QString &nit = n.nit;
     const QString &pais = n.pais_iso;
     QList<QStringList> r;
     r << QStringList{QStringLiteral("ENC"), debito ? QStringLiteral("ND") : QStringLiteral("NC"), emisor.nit, nit, QStringLiteral("UBL 2.1"),
                      debito ? QStringLiteral("DIAN 2.1: Nota Débito de Factura Electrónica de Venta")
                             : QStringLiteral("DIAN 2.1: Nota Crédito de Factura Electrónica de Venta"),
-                     nombre_archivo_nota(doc).chopped(4), hoy, hora(hora_creacion) + QStringLiteral("-05:00"),
+                     nombre_archivo_nota(doc).chopped(4), hoy, n.hora + QStringLiteral("-05:00"),
                      pais == QLatin1String("CO") ? QStringLiteral("01") : QStringLiteral("02"), QStringLiteral("COP"), vacio, vacio,
                      vacio, vacio, QStringLiteral("1"), vence, vacio, vacio, vacio, doc.modo_debug ? QStringLiteral("2") : QStringLiteral("1"),
                      QStringLiteral("10"), vacio};

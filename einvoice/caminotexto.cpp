@@ -22,42 +22,39 @@ QString tabs(int n)
     return QString(n, QLatin1Char('\t'));
 }
 
-bool es_cero(const QVariant &v)
+// The buyer's records: its kind and tax data, its id, name, city, address and telephone.
+struct CompradorTexto
 {
-    return v.isNull() || v.toDouble() == 0;
-}
-
-// The texts of a query's first column joined with ",".
-QString unidos(const QString &sql, const QString &id)
+    const Comprador &fiscal;
+    QString nit, dv, nombre, direccion, telefono;
+    const Ciudad &ciudad;
+};
+void comprador_texto(EntregaTexto &t, const CompradorTexto &b)
 {
-    QStringList t;
-    for (const QVariantList &r : fdm->Velmora.select(sql, {id.toLongLong()})) t << texto(r.value(0));
-    return t.join(QLatin1Char(','));
-}
-
-// The buyer's records: its third party, its name as the print data's column names it, its city.
-void comprador_texto(EntregaTexto &t, const QVariantMap &f, const char *razon_social)
-{
-    auto d = [&](const char *c) { return texto(f.value(QLatin1String(c))); };
-    const QString nit = d("NIT");
-    const Comprador c = comprador(nit);
+    const Comprador &c = b.fiscal;
     t.campo(QStringLiteral("TerceroTipoEmpresa"), c.tipo_empresa);
-    t.campo(QStringLiteral("TerceroNroDoc"), nit);
-    t.campo(QStringLiteral("TerceroNroDocDV"), d("DV"));
+    t.campo(QStringLiteral("TerceroNroDoc"), b.nit);
+    t.campo(QStringLiteral("TerceroNroDocDV"), b.dv);
     t.campo(QStringLiteral("TerceroIdenDoc"), c.tipo_id);
     t.campo(QStringLiteral("TerceroResponsabilidades"), c.responsabilidades);
     t.campo(QStringLiteral("TerceroRegimen"), c.regimen);
-    t.campo(QStringLiteral("TerceroRazonSocial"), d(razon_social));
+    t.campo(QStringLiteral("TerceroRazonSocial"), b.nombre);
     t.campo(QStringLiteral("TerceroMunicipioCodigo"), c.municipio);
-    const Ciudad ci = ciudad_tercero(nit);
+    const Ciudad &ci = b.ciudad;
     t.campo(QStringLiteral("TerceroCiudad"), ci.ciudad);
     t.campo(QStringLiteral("TerceroDepartamento"), ci.departamento);
     t.campo(QStringLiteral("TerceroDepartamentoCodigo"), ci.codigo.left(2));
-    t.campo(QStringLiteral("TerceroDireccion"), d("DIRECCION"));
+    t.campo(QStringLiteral("TerceroDireccion"), b.direccion);
     t.campo(QStringLiteral("TerceroPaisCodigo"), ci.pais_codigo);
     t.campo(QStringLiteral("TerceroPais"), ci.pais_nombre);
     t.campo(QStringLiteral("TerceroPaisLenguaje"), QStringLiteral("ES"));
-    t.etiquetado(QStringLiteral("TerceroContactoTelefono") + tabs(5) + QString(8, QLatin1Char(' ')) + QLatin1Char('|'), d("TELEFONO"));
+    t.etiquetado(QStringLiteral("TerceroContactoTelefono") + tabs(5) + QString(8, QLatin1Char(' ')) + QLatin1Char('|'), b.telefono);
+}
+// The invoice's and the credit note's buyer, the name as its print names it.
+CompradorTexto comprador_factura(const FacturaFE &f, const QString &nombre)
+{
+    const ParteFE &p = f.comprador;
+    return {p.fiscal, p.nit, p.dv, nombre, p.direccion, p.telefono, p.ciudad};
 }
 
 // The exchange rate, totals and empty order records of a note's header, its seller and its
@@ -84,42 +81,39 @@ void totales_nota(EntregaTexto &t, const QString &fecha, const QString &neto, co
 }
 
 // The tax totals by rate: the exempt base, 19 % and 5 % by their print slot.
-void impuestos(EntregaTexto &t, const QVariantMap &f)
+void impuestos(EntregaTexto &t, const TotalesFE &x)
 {
-    auto d = [&](const char *c) { return texto(f.value(QLatin1String(c))); };
     t.linea(QStringLiteral("<IMPUESTO O RETENCION>"));
     t.linea(QStringLiteral("ImpRetTipo\t|ImpRetCodigo|ImpRetNombre|ImpRetTasa  |ImpRetBase  |ImpRetValor"));
     const QString impuesto = QStringLiteral("IMPUESTO   \t|01          |IVA         |");
-    if (!es_cero(f.value(QStringLiteral("SUMAEX"))))
-        t.linea(impuesto + QStringLiteral("0          |") + EntregaTexto::fila({d("SUMAEX"), QStringLiteral("0")}));
+    if (x.excluido != 0) t.linea(impuesto + QStringLiteral("0          |") + EntregaTexto::fila({texto(x.excluido), QStringLiteral("0")}));
     for (const auto &[porc, tasa] : {std::pair{19.0, QStringLiteral("19          |")}, std::pair{5.0, QStringLiteral("5          |")}}) {
-        const BaseIva b = base_iva(f, porc);
-        if (b.codigo && !es_cero(b.iva)) t.linea(impuesto + tasa + EntregaTexto::fila({texto(b.base), texto(b.iva)}));
+        const BaseIva &b = x.tarifa(porc).primer_codigo;
+        if (b.codigo && numero(b.iva) != 0) t.linea(impuesto + tasa + EntregaTexto::fila({texto(b.base), texto(b.iva)}));
     }
 }
 
 // The lines and their VAT, numbered from 1.
-void lineas_texto(EntregaTexto &t, const DocumentoFE &doc)
+void lineas_texto(EntregaTexto &t, const FacturaFE &f)
 {
     t.linea(QStringLiteral("<DETALLE>"));
     t.linea(QStringLiteral("ItemLinea|ItemCantidad|ItemUM \t\t |ItemPrecioVentaUnit|ItemPrecioCantidadReal|ItemPrecioUM "
                            "|ItemDescripcion \t|ItemVendedorCodigo|ItemEstandarCodigo|ItemValorVenta"));
-    for (int n = 0; n < doc.datos.size(); ++n) {
-        const QVariantMap &l = doc.datos.at(n);
-        auto v = [&](const char *c) { return sin_separadores(texto(l.value(QLatin1String(c)))); };
-        t.linea(QString::number(n + 1) + QLatin1Char('|') + v("CANT") + QStringLiteral("|94            |") + v("PRNETO") +
-                QLatin1Char('|') + v("CANT") + QStringLiteral("|94           |") + v("ARTIDES") + QLatin1Char('|') +
-                v("ARTICULO") + QLatin1Char('|') + tabs(4) + QStringLiteral("     |") + v("SUBTOTIT"));
+    for (int n = 0; n < f.lineas.size(); ++n) {
+        const LineaFE &l = f.lineas.at(n);
+        const QString cantidad = sin_separadores(texto(l.cantidad));
+        t.linea(QString::number(n + 1) + QLatin1Char('|') + cantidad + QStringLiteral("|94            |") + sin_separadores(texto(l.precio_neto)) +
+                QLatin1Char('|') + cantidad + QStringLiteral("|94           |") + sin_separadores(l.descripcion) + QLatin1Char('|') +
+                sin_separadores(l.articulo) + QLatin1Char('|') + tabs(4) + QStringLiteral("     |") + sin_separadores(texto(l.subtotal)));
     }
 
     t.linea(QStringLiteral("<IMP O RET LINEAS>"));
     t.linea(QStringLiteral("ImpRetDetLinea|ImpRetDetTipo|ImpRetDetCodigo|ImpRetDetNombre |ImpRetDetTasa   |ImpRetDetBase   "
                            "|ImpRetDetValor"));
-    for (int n = 0; n < doc.datos.size(); ++n) {
-        const QVariantMap &l = doc.datos.at(n);
-        auto v = [&](const char *c) { return texto(l.value(QLatin1String(c))); };
+    for (int n = 0; n < f.lineas.size(); ++n) {
+        const LineaFE &l = f.lineas.at(n);
         t.linea(QString::number(n + 1) + QStringLiteral("|IMPUESTO     |01             | IVA            |") +
-                EntregaTexto::fila({v("IVAPORC"), v("SUBTOTIT"), v("IVAITMONTO")}));
+                EntregaTexto::fila({texto(l.iva_porc), texto(l.subtotal), texto(l.iva)}));
     }
 }
 
@@ -136,118 +130,100 @@ QString CaminoTextoFE::nombre_archivo(const DocumentoFE &doc)
 
 void CaminoTextoFE::factura(const DocumentoFE &doc, EntregaTexto &t)
 {
-    const QVariantMap f = doc.datos.value(0);
-    auto d = [&](const char *c) { return texto(f.value(QLatin1String(c))); };
+    const FacturaFE f = lea_factura(doc);
+    const CabeceraFE &c = f.cabecera;
+    const TotalesFE &x = f.totales;
     const QString nombre = nombre_archivo(doc).chopped(4);
+    const QString fecha = fecha_guiones(c.fecha);
 
     // Group 1, header.
     t.linea(QStringLiteral("<ENCABEZADO>"));
     t.campo(QStringLiteral("NumeroDocumento"), nombre);
-    t.campo(QStringLiteral("FechaEmision"), fecha_guiones(f.value(QStringLiteral("FECHA"))));
-    QString hora = d("HORA");
+    t.campo(QStringLiteral("FechaEmision"), fecha);
+    QString hora = texto(QVariant(c.hora));
     if (hora.size() < 8) hora.prepend(QLatin1Char('0'));
     t.campo(QStringLiteral("HoraEmision"), hora);
     t.campo(QStringLiteral("TipoDocumento"), QStringLiteral("1"));
     t.campo(QStringLiteral("TipoFactura"), QStringLiteral("01"));
     t.campo(QStringLiteral("TipoOperacion"), QStringLiteral("10"));
-    t.campo(QStringLiteral("xObs1"), d("OBS"));
-    const QVariantList moneda = fdm->Velmora.selectRow(
-        QStringLiteral("SELECT T.TIMO_CODISO, F.FACT_TRM FROM FACTURAS F, TIPOS_MONEDA T "
-                       "WHERE F.FACT_MONEDA = CAST(T.TIMO_COD AS VARCHAR(10)) AND F.FACT_ID = ?"),
-        {doc.id.toLongLong()});
-    QString codigo_moneda = texto(moneda.value(0)).trimmed();
-    if (codigo_moneda.isEmpty()) codigo_moneda = QStringLiteral("COP");
+    t.campo(QStringLiteral("xObs1"), f.notas);
+    const QString codigo_moneda = c.moneda_iso.isEmpty() ? QStringLiteral("COP") : c.moneda_iso;
     t.campo(QStringLiteral("TipoMoneda"), codigo_moneda);
 
     // Group 2, buyer.
-    comprador_texto(t, f, "NOMCLIENTE");
+    comprador_texto(t, comprador_factura(f, f.comprador.nombre));
 
     // Group 3, currency and totals.
     t.campo(QStringLiteral("TipoCambioMonedaDesde"), codigo_moneda);
     t.campo(QStringLiteral("TipoCambioMonedaHacia"), QStringLiteral("COP"));
-    t.campo(QStringLiteral("TipoCambioFactor"), texto(moneda.value(1).isNull() ? QVariant() : QVariant(moneda.value(1).toDouble())));
-    t.campo(QStringLiteral("TipoCambioFecha"), fecha_guiones(f.value(QStringLiteral("FECHA"))));
-    t.campo(QStringLiteral("NetoLineas"), d("SUBTOTAL"));
-    t.campo(QStringLiteral("TotalBaseImponible"), d("SUBTOTAL"));
-    t.campo(QStringLiteral("TotalImpuestoIncluidos"), d("TOTALFAC"));
-    t.campo(QStringLiteral("Total"), d("TOTALFAC"));
-    t.campo(QStringLiteral("ImpuestoTotal_01"), d("IVAMONTO"));
+    t.campo(QStringLiteral("TipoCambioFactor"), c.trm_factura ? texto(*c.trm_factura) : QString());
+    t.campo(QStringLiteral("TipoCambioFecha"), fecha);
+    t.campo(QStringLiteral("NetoLineas"), texto(x.subtotal));
+    t.campo(QStringLiteral("TotalBaseImponible"), texto(x.subtotal));
+    t.campo(QStringLiteral("TotalImpuestoIncluidos"), texto(x.total));
+    t.campo(QStringLiteral("Total"), texto(x.total));
+    t.campo(QStringLiteral("ImpuestoTotal_01"), texto(x.iva));
 
     // Group 4, free fields.
     const QString cuatro = tabs(4) + QLatin1Char(' ') + tabs(4) + QLatin1Char(' ');
-    t.etiquetado(QStringLiteral("xDespachado") + cuatro + QLatin1Char('|'), d("DESPACHO"));
-    QString remisiones = unidos(QStringLiteral("SELECT DISTINCT R.PREF_PRE || R.REVT_NUMERO FROM CONSOLIDADO_FALTANTES C, "
-                                               "REMISIONES_VENTA R, FACTURAS F WHERE C.COFA_ID = F.FACT_CONSOLIDA AND "
-                                               "C.COFA_TIPOORI = 32 AND C.COFA_IDORI = R.REVT_ID AND C.COFA_CANTCR <> 0 "
-                                               "AND F.FACT_ID = ?"),
-                                doc.id);
-    if (remisiones.isEmpty()) remisiones = d("REMISION");
-    t.etiquetado(QStringLiteral("xRemision") + cuatro + QLatin1Char('|'), remisiones);
-    QString pedidos = unidos(QStringLiteral("SELECT DISTINCT P.PREF_PRE || P.PEDI_NUMERO FROM CONSOLIDADO_FALTANTES C, PEDIDOS P, "
-                                            "FACTURAS F WHERE C.COFA_ID = F.FACT_CONSOLIDA AND C.COFA_TIPOORI = 34 AND "
-                                            "C.COFA_CANTCR <> 0 AND C.COFA_IDORI = P.PEDI_ID AND F.FACT_ID = ?"),
-                             doc.id);
-    if (pedidos.isEmpty()) pedidos = d("PEDIDO");
-    t.etiquetado(QStringLiteral("xPedido") + tabs(9) + QStringLiteral(" |"), pedidos);
-    t.etiquetado(QStringLiteral("xCondicionesPago") + tabs(3) + QLatin1Char(' ') + tabs(3) + QStringLiteral(" |"), d("CONTCRED"));
-    t.etiquetado(QStringLiteral("xVendedor  ") + cuatro + QLatin1Char('|'), d("NOMVENDEDOR"));
-    t.etiquetado(QStringLiteral("MontoLetras") + cuatro + QStringLiteral("|Son: "),
-                 fdm->numero_a_letras(f.value(QStringLiteral("TOTALPAGAR")).toDouble()));
-    t.campo(QStringLiteral("xReteFuente"), d("RTEFTEMONTO"), 28);
-    t.campo(QStringLiteral("xReteIVA"), d("RTEIVAMONTO"), 28);
-    t.campo(QStringLiteral("xReteICA"), d("RTEICAMONTO"), 28);
-    t.campo(QStringLiteral("xTotalPagar"), d("TOTALPAGAR"), 28);
+    t.etiquetado(QStringLiteral("xDespachado") + cuatro + QLatin1Char('|'), c.despacho);
+    t.etiquetado(QStringLiteral("xRemision") + cuatro + QLatin1Char('|'), c.remisiones.isEmpty() ? c.remision : c.remisiones);
+    t.etiquetado(QStringLiteral("xPedido") + tabs(9) + QStringLiteral(" |"), c.pedidos.isEmpty() ? c.pedido : c.pedidos);
+    t.etiquetado(QStringLiteral("xCondicionesPago") + tabs(3) + QLatin1Char(' ') + tabs(3) + QStringLiteral(" |"), c.condiciones_pago);
+    t.etiquetado(QStringLiteral("xVendedor  ") + cuatro + QLatin1Char('|'), c.nombre_vendedor);
+    t.etiquetado(QStringLiteral("MontoLetras") + cuatro + QStringLiteral("|Son: "), fdm->numero_a_letras(x.pagar));
+    t.campo(QStringLiteral("xReteFuente"), texto(x.fuente.monto), 28);
+    t.campo(QStringLiteral("xReteIVA"), texto(x.iva_retenido.monto), 28);
+    t.campo(QStringLiteral("xReteICA"), texto(x.ica.monto), 28);
+    t.campo(QStringLiteral("xTotalPagar"), texto(x.pagar), 28);
 
     // Group 5, payment.
     t.linea(QStringLiteral("<PAGO>"));
     t.linea(QStringLiteral("PagoMetodo|PagoMedioCodigo|PagoFecha |PagoID"));
-    t.linea(QStringLiteral("2         |41             |") + fecha_guiones(f.value(QStringLiteral("VENCE"))) + QStringLiteral("|1"));
+    t.linea(QStringLiteral("2         |41             |") + fecha_guiones(c.vence) + QStringLiteral("|1"));
 
     // Group 6, taxes.
-    impuestos(t, f);
+    impuestos(t, x);
 
-    lineas_texto(t, doc);
+    lineas_texto(t, f);
 
     // Group 9, reference.
     t.linea(QStringLiteral("<REFERENCIA>"));
     t.linea(QStringLiteral("ReferenciaNroDoc|ReferenciaTipo   |ReferenciaFechaDoc |ReferenciaTipoDoc|ReferenciaCUFEAlgoritmo|"
                            "ReferenciaCUFE"));
-    const QString orden =
-        texto(fdm->Velmora.scalar(QStringLiteral("SELECT FACT_ORDENCLI FROM FACTURAS WHERE FACT_ID = ?"), {doc.id.toLongLong()}));
-    const QString resto = QStringLiteral("|Orden            |") + fecha_guiones(f.value(QStringLiteral("FECHA"))) +
-                          QStringLiteral("|                 |                       |");
-    t.linea((orden.isEmpty() ? QStringLiteral("OC1             ") : sin_separadores(orden)) + resto);
+    const QString resto = QStringLiteral("|Orden            |") + fecha + QStringLiteral("|                 |                       |");
+    t.linea((c.orden.isEmpty() ? QStringLiteral("OC1             ") : sin_separadores(c.orden)) + resto);
 }
 
 void CaminoTextoFE::nota_credito(const DocumentoFE &doc, EntregaTexto &t)
 {
-    const QVariantMap f = doc.datos.value(0);
-    auto d = [&](const char *c) { return texto(f.value(QLatin1String(c))); };
-    const QString fecha = fecha_guiones(f.value(QStringLiteral("FECHA")));
+    const NotaFE n = lea_nota(doc);
+    const FacturaFE &f = n.documento;
+    const TotalesFE &x = f.totales;
+    const QString fecha = fecha_guiones(f.cabecera.fecha);
 
     t.linea(QStringLiteral("<ENCABEZADO>"));
     t.campo(QStringLiteral("NumeroDocumento"), nombre_archivo(doc).chopped(4));
     t.campo(QStringLiteral("FechaEmision"), fecha);
-    t.campo(QStringLiteral("HoraEmision"), d("HORA"));
+    t.campo(QStringLiteral("HoraEmision"), texto(QVariant(f.cabecera.hora)));
     t.campo(QStringLiteral("TipoDocumento"), QStringLiteral("3"));
     t.campo(QStringLiteral("TipoOperacion"), QStringLiteral("05"));
-    t.campo(QStringLiteral("xObs1"), d("OBS"));
+    t.campo(QStringLiteral("xObs1"), f.notas);
     t.campo(QStringLiteral("TipoMoneda"), QStringLiteral("COP"));
-    comprador_texto(t, f, "NOMTERCERO");
-    totales_nota(t, fecha, d("SUBTOTAL"), d("TOTALFAC"), d("IVAMONTO"), d("NOMVENDEDOR"), f.value(QStringLiteral("TOTALFAC")).toDouble());
-    t.campo(QStringLiteral("xReteFuente"), d("RTEFTEMONTO"), 28);
-    t.campo(QStringLiteral("xReteIVA"), d("RTEIVAMONTO"), 28);
-    t.campo(QStringLiteral("xReteICA"), d("RTEICAMONTO"), 28);
+    comprador_texto(t, comprador_factura(f, n.nombre_impreso));
+    totales_nota(t, fecha, texto(x.subtotal), texto(x.total), texto(x.iva), f.cabecera.nombre_vendedor, x.total);
+    t.campo(QStringLiteral("xReteFuente"), texto(x.fuente.monto), 28);
+    t.campo(QStringLiteral("xReteIVA"), texto(x.iva_retenido.monto), 28);
+    t.campo(QStringLiteral("xReteICA"), texto(x.ica.monto), 28);
 
     t.linea(QStringLiteral("<PAGO>"));
     t.linea(QStringLiteral("PagoMetodo|PagoMedioCodigo|PagoFecha |PagoID"));
     t.linea(QStringLiteral("2         |41             |") + fecha + QStringLiteral("|1"));
-    impuestos(t, f);
-    lineas_texto(t, doc);
+    impuestos(t, x);
+    lineas_texto(t, f);
 
     // The returned invoice: its prefix, its number without the prefix's characters and zeros,
     // and its date.
-    const NotaFE n = lea_nota(doc);
     const ReferenciaFE &ref = n.referencia;
     QString prefijo = ref.prefijo;
     prefijo.replace(QLatin1Char('-'), QLatin1Char(' '));
@@ -262,31 +238,26 @@ void CaminoTextoFE::nota_credito(const DocumentoFE &doc, EntregaTexto &t)
 
 void CaminoTextoFE::nota_cliente(const DocumentoFE &doc, EntregaTexto &t)
 {
-    QVariantMap f = doc.datos.value(0);
-    auto d = [&](const char *c) { return texto(f.value(QLatin1String(c))).trimmed(); };
-    const bool debito = doc.familia->tipo_documento == 41;
-    const QString fecha = fecha_guiones(f.value(QStringLiteral("FECHA")));
-    const QString hora_creacion = texto(fdm->Velmora.scalar(
-        QStringLiteral("SELECT FIRST 1 AUDI_HORA FROM AUDITORIA WHERE TIDO_COD = ? AND AUDI_OPER = 'I' AND AUDI_IDDOC = ? "
-                       "ORDER BY AUDI_ID DESC"),
-        {doc.familia->tipo_documento, doc.id.toLongLong()}));
+    const NotaClienteFE n = lea_nota_cliente(doc);
+    const QString fecha = fecha_guiones(n.fecha);
 
     t.linea(QStringLiteral("<ENCABEZADO>"));
     t.campo(QStringLiteral("NumeroDocumento"), nombre_archivo(doc).chopped(4));
     t.campo(QStringLiteral("FechaEmision"), fecha);
-    t.campo(QStringLiteral("HoraEmision"), hora_creacion);
-    t.campo(QStringLiteral("TipoDocumento"), debito ? QStringLiteral("2") : QStringLiteral("3"));
+    t.campo(QStringLiteral("HoraEmision"), n.hora_registro);
+    t.campo(QStringLiteral("TipoDocumento"), n.debito ? QStringLiteral("2") : QStringLiteral("3"));
     t.campo(QStringLiteral("TipoOperacion"), QStringLiteral("05"));
-    t.campo(QStringLiteral("xObs1"), d("OBS"));
+    t.campo(QStringLiteral("xObs1"), n.observacion);
     // The note's own currency, as its print data (read in it) and the other paths take it.
-    const MonedaNotaFE moneda = moneda_nota_cliente(fdm->Velmora, debito, doc.id.toLongLong());
+    MonedaNotaFE moneda;
+    moneda.extranjera = n.moneda_extranjera;
+    moneda.iso = n.moneda;
+    moneda.nombre = n.nombre_moneda;
+    moneda.trm = n.trm;
     t.campo(QStringLiteral("TipoMoneda"), moneda.iso);
-    // The buyer's records read the note's own columns under the invoice's names.
-    f.insert(QStringLiteral("DV"), fdm->Velmora.scalar(QStringLiteral("SELECT TERC_DV FROM TERCEROS WHERE TERC_NIT = ?"), {d("NIT")}));
-    f.insert(QStringLiteral("DIRECCION"), f.value(QStringLiteral("DIR")));
-    f.insert(QStringLiteral("TELEFONO"), f.value(QStringLiteral("TEL")));
-    comprador_texto(t, f, "NOMBRE");
-    totales_nota(t, fecha, d("MONTO"), d("TOTAL"), d("IVAMONTO"), d("COBR_NOM"), f.value(QStringLiteral("TOTAL")).toDouble(), moneda);
+    // The buyer's records read the note's own data under the invoice's names.
+    comprador_texto(t, {n.fiscal, n.nit, n.cliente.dv, n.nombre, n.direccion, n.telefono, n.ciudad});
+    totales_nota(t, fecha, n.monto_impreso, n.total_impreso, n.iva_impreso, n.nombre_cobrador, n.total, moneda);
 
     t.linea(QStringLiteral("<PAGO>"));
     t.linea(QStringLiteral("PagoMetodo|PagoMedioCodigo|PagoFecha |PagoID"));
@@ -294,20 +265,21 @@ void CaminoTextoFE::nota_cliente(const DocumentoFE &doc, EntregaTexto &t)
     t.linea(QStringLiteral("<IMPUESTO O RETENCION>"));
     t.linea(QStringLiteral("ImpRetTipo\t|ImpRetCodigo|ImpRetNombre|ImpRetTasa  |ImpRetBase  |ImpRetValor"));
     // The note's own VAT rate, not a fixed 19.
-    if (!es_cero(f.value(QStringLiteral("IVAMONTO"))))
-        t.linea(QStringLiteral("IMPUESTO   \t|01          |IVA         |") + EntregaTexto::fila({d("IVAPORC")}) + QStringLiteral("          |") +
-                EntregaTexto::fila({d("MONTO"), d("IVAMONTO")}));
+    if (n.iva != 0)
+        t.linea(QStringLiteral("IMPUESTO   \t|01          |IVA         |") + EntregaTexto::fila({n.iva_porc_impreso}) + QStringLiteral("          |") +
+                EntregaTexto::fila({n.monto_impreso, n.iva_impreso}));
     else
-        t.linea(QStringLiteral("IMPUESTO   \t|01          |IVA         |0          |") + EntregaTexto::fila({d("MONTO")}) + QStringLiteral("|0"));
+        t.linea(QStringLiteral("IMPUESTO   \t|01          |IVA         |0          |") + EntregaTexto::fila({n.monto_impreso}) + QStringLiteral("|0"));
 
     t.linea(QStringLiteral("<DETALLE>"));
     t.linea(QStringLiteral("ItemLinea|ItemCantidad|ItemUM \t\t |ItemPrecioVentaUnit|ItemPrecioCantidadReal|ItemPrecioUM |ItemDescripcion \t"
                            "|ItemVendedorCodigo|ItemEstandarCodigo|ItemValorVenta"));
-    t.linea(QStringLiteral("1|1|94            |") + EntregaTexto::fila({d("MONTO")}) + QStringLiteral("|1|94           |") +
-            EntregaTexto::fila({d("CONCEPTO")}) + QStringLiteral("|01|") + tabs(4) + QStringLiteral("     |") + EntregaTexto::fila({d("MONTO")}));
+    t.linea(QStringLiteral("1|1|94            |") + EntregaTexto::fila({n.monto_impreso}) + QStringLiteral("|1|94           |") +
+            EntregaTexto::fila({n.concepto}) + QStringLiteral("|01|") + tabs(4) + QStringLiteral("     |") + EntregaTexto::fila({n.monto_impreso}));
     t.linea(QStringLiteral("<IMP O RET LINEAS>"));
     t.linea(QStringLiteral("ImpRetDetLinea|ImpRetDetTipo|ImpRetDetCodigo|ImpRetDetNombre |ImpRetDetTasa   |ImpRetDetBase   |ImpRetDetValor"));
-    t.linea(QStringLiteral("1|IMPUESTO     |01             | IVA            |") + EntregaTexto::fila({d("IVAPORC"), d("MONTO"), d("IVAMONTO")}));
+    t.linea(QStringLiteral("1|IMPUESTO     |01             | IVA            |") +
+            EntregaTexto::fila({n.iva_porc_impreso, n.monto_impreso, n.iva_impreso}));
 
     // The modified invoice: its prefix with "-" made blanks and its number; a note without one
     // leaves both empty.

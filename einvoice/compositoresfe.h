@@ -49,6 +49,12 @@ QString numero_o_texto(const QString &codigo);
 // a code ("FE12.txt"): it marks the document handed off, and QR and code items skip it.
 bool es_codigo_unico(const QString &codigo);
 
+// The principal a line is sold for: FADE_MANDANTE, the id type (code and kind letter), its check digit.
+struct MandanteFE
+{
+    QString nit, tipo_cod, tipo_codigo, dv;
+};
+
 // The buyer as the documents need it.
 struct Comprador
 {
@@ -161,35 +167,11 @@ QString nota_credito_factura1(const DocumentoFE &doc);
 // FACTURA1's support document of the purchase side (invoice 21, return 24, supplier credit 52
 // and debit 51 notes): its own elements, one declared encoding (UTF-8).
 QString documento_soporte_factura1(const DocumentoFE &doc);
-// FACTURATECH's support document of the purchase side (DOCUMENTO_SOPORTE, numbered groups):
-// the print rows and what the lookups give (SoporteFT), then the file written from them alone.
-// A number that is no whole number stops it before anything is written (std::runtime_error).
-struct SoporteFT
-{
-    int tipo = 21; // 21 invoice, 24 return, 52 credit note, 51 debit note
-    QList<QVariantMap> filas;
-    QString empresa_nit, empresa_nombre, empresa_dv, empresa_responsabilidades, empresa_regimen;
-    bool prueba = false;
-    QString hora; // creation time hh:mm:ss; empty without an audit row
-    QString proveedor_tipo, proveedor_tipo_id, proveedor_nombre, proveedor_postal, proveedor_responsabilidades;
-    Ciudad ciudad;
-    bool residente = false;
-    QVariant autorizacion_fecha, autorizacion_vence;
-    QString autorizacion_inicial, autorizacion_final, autorizacion_numero;
-    QString moneda = QStringLiteral("COP");
-    double trm = 1;
-    // The tiers: exempt, 19 %, 5 %, 16 % (bases) and the VAT of the last three.
-    double base[4] = {0, 0, 0, 0}, iva[3] = {0, 0, 0};
-    bool impuestos_incluidos = false; // the lines' prices include their taxes
-    QVariant fecha_ajustado;          // the adjusted document's date
-    QString cuds_ajustado;            // the adjusted support document's code (credit note)
-    // The adjusted document as prefix and number without zeros, when it was found (the return's
-    // invoice, the credit note's support document); empty: taken from the print data's reference.
-    QString documento_ajustado;
-    bool nota() const { return tipo == 52 || tipo == 51; }
-};
-SoporteFT lea_soporte_facturatech(const DocumentoFE &doc);
-QString escriba_soporte_facturatech(const SoporteFT &s);
+// FACTURATECH's support document of the purchase side (DOCUMENTO_SOPORTE, numbered groups),
+// written from the neutral document alone. A number that is no whole number stops it before
+// anything is written (std::runtime_error).
+struct SoporteFE;
+QString escriba_soporte_facturatech(const SoporteFE &s);
 QString documento_soporte_facturatech(const DocumentoFE &doc);
 // A purchase line's unit price without VAT: with taxes included, the consumption tax per unit
 // (none for a quantity of 0) comes off before the VAT is taken out.
@@ -213,50 +195,5 @@ QString nota_cliente_facturatech(const DocumentoFE &doc);
 QString nota_cliente_dataico(const DocumentoFE &doc);
 QString nota_cliente_dianvelmora(const DocumentoFE &doc);
 
-
-// AUDI_HORA of the document's latest insert record (TIDO_COD, AUDI_IDDOC) as hh:mm:ss; empty
-// without one.
-QString hora_creacion(int tipo, qlonglong id);
-
-// What the purchase-side documents' composers read beyond the print data: the kind, the
-// supplier (the print data's NIT) and its city, the creation time, the numbering resolution,
-// the adjusted document (a return's invoice, a credit note's support document) and whether the
-// document's prices include its taxes.
-struct DocumentoCompraFE
-{
-    int tipo = 21;
-    bool nota = false;   // a supplier note (52, 51): one print row, its amount by rate
-    bool ajuste = false; // an adjustment note (24, 52)
-    QString prefijo, numero; // PREF (notes PREFIJO) and NUMERO as printed
-    QString nit;
-    TerceroFE proveedor;
-    Ciudad ciudad;
-    QString hora;        // hora_creacion of the document
-    QString resolucion;  // AUTO_NUMERO of the document's own numbering that holds its number
-    // The adjusted document: its prefix and number as the print names it (FACTURA, DOCSOPORTE),
-    // its prefix and number as stored, its name as sent (prefix and number without leading
-    // zeros), its code and its date.
-    QString ajustado, prefijo_ajustado, numero_ajustado, nombre_ajustado, codigo_ajustado;
-    QVariant fecha_ajustado;
-    bool ajustado_encontrado = false; // the return's invoice row, the credit note's support document
-    bool impuestos_incluidos = false; // FACO_IMPTOS / DVCO_IMPTOS 'S'
-
-    const DocumentoFE *doc = nullptr;
-    int filas() const;
-    QVariant v(const char *columna, int fila = 0) const;
-    QString d(const char *columna, int fila = 0) const; // as text, trimmed
-    double n(const char *columna, int fila = 0) const;
-    // The unit price of a line without its taxes: PRUNIT, or with taxes included PRUNIT less the
-    // line's consumption tax per unit, without its VAT (four decimals; 0 for a quantity of 0).
-    double precio_sin_iva(int fila) const;
-};
-DocumentoCompraFE documento_compra(const DocumentoFE &doc);
-// The resolution (AUTO_NUMERO) of a numbering of the type and prefix whose range holds the
-// number, the range compared as integers.
-QString resolucion_numeracion(int tipo, const QString &prefijo, const QString &numero);
-// The sum of the print data's "SUMA<n>" (or "IVA<n>") over the VAT rates a condition on
-// TARIFA_IVA names, n being the rate's place in the prints (TAIV_ORDIMP), as the purchase print
-// data number their sums; rates without a place or a column count 0.
-double suma_tarifas_compra(const DocumentoFE &doc, const char *campo, const QString &condicion);
 
 } // namespace ComposicionFE

@@ -98,23 +98,6 @@ MonedaFE moneda_factura(const DocumentoFE &doc)
 
 // The summed quantity and consumption tax of the invoice's lines with consumption tax, by article
 // (the bag article left out), and the summed quantity of the bag article's lines.
-QList<QPair<double, double>> consumo_por_articulo(const DocumentoFE &doc, const QString &bolsa)
-{
-    QList<QPair<double, double>> out;
-    for (const QVariantList &r : fdm->Velmora.select(
-             QStringLiteral("SELECT CAST(SUM(FADE_CANT) AS NUMERIC(18,4)), CAST(SUM(FADE_CONSUMO) AS NUMERIC(18,2)) FROM FACTURAS_DETALLE "
-                            "WHERE FACT_ID = ? AND FADE_CONSUMO <> 0 AND ARTI_COD <> ? GROUP BY ARTI_COD"),
-             {doc.id.toLongLong(), bolsa}))
-        out << qMakePair(numero(r.value(0)), numero(r.value(1)));
-    return out;
-}
-double cantidad_bolsas(const DocumentoFE &doc, const QString &bolsa)
-{
-    return numero(fdm->Velmora.scalar(QStringLiteral("SELECT CAST(SUM(FADE_CANT) AS NUMERIC(18,4)) FROM FACTURAS_DETALLE "
-                                                     "WHERE FACT_ID = ? AND FADE_CONSUMO <> 0 AND ARTI_COD = ?"),
-                                      {doc.id.toLongLong(), bolsa}));
-}
-
 // The principal a line is sold for: FADE_MANDANTE, the id type (code and kind letter), its check digit.
 MandanteFE mandante_linea(const DocumentoFE &doc, const QVariant &item)
 {

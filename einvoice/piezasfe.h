@@ -48,16 +48,8 @@ struct MonedaFE
 };
 MonedaFE moneda_factura(const DocumentoFE &doc);
 
-// The summed quantity and consumption tax of the invoice's lines with consumption tax, by article
-// (the bag article left out), and the summed quantity of the bag article's lines.
-QList<QPair<double, double>> consumo_por_articulo(const DocumentoFE &doc, const QString &bolsa);
-double cantidad_bolsas(const DocumentoFE &doc, const QString &bolsa);
 
-// The principal a line is sold for: FADE_MANDANTE, the id type (code and kind letter), its check digit.
-struct MandanteFE
-{
-    QString nit, tipo_cod, tipo_codigo, dv;
-};
+// The principal of the invoice's line of that number (MandanteFE).
 MandanteFE mandante_linea(const DocumentoFE &doc, const QVariant &item);
 
 // A text line of the print data (its article begins with four blanks or ".t"), not an item.

@@ -17,6 +17,7 @@
 #include "invoicing/valeentrega.h"
 #include "printing/variantesmotor.h"
 #include "shell/dm.h"
+#include "shell/montoletras.h"
 #include "shell/principal.h"
 
 #include <QDate>
@@ -211,8 +212,20 @@ void ImprFactura::cargue(const QString &orden)
     m_totales = calcule(m_filas, descuentos_adicionales);
     m_renglon.clear();
     int renglon = 0;
+    // Printed in a foreign currency the amounts are in it: their words name it (the invoice's
+    // currency by code or ISO; none known, or the company's, keeps the configured words).
+    QString nombre_moneda;
+    if (extranjera && !m_filas.isEmpty()) {
+        const QString moneda = txt(m_filas.first(), QStringLiteral("MONEDA")).trimmed();
+        const QVariantList m = m_conn.selectRow(QStringLiteral("SELECT FIRST 1 TIMO_NOMBRE, TIMO_COD, TIMO_CODISO FROM TIPOS_MONEDA WHERE "
+                                                               "TIMO_CODISO = ? OR CAST(TIMO_COD AS VARCHAR(11)) = ?"),
+                                                {moneda, moneda});
+        if (!m.isEmpty() && m.value(1).toInt() != 0 && m.value(2).toString().trimmed() != QLatin1String("COP"))
+            nombre_moneda = m.value(0).toString().trimmed();
+    }
     for (Fila &f : m_filas) {
         f[QStringLiteral("FACT_ID")] = m_id;
+        f[QStringLiteral("MONEDA_LETRAS")] = nombre_moneda;
         f[QStringLiteral("PEDIDO6")] = txt(f, QStringLiteral("PEDIDO")).right(6);
         const bool articulo = !txt(f, QStringLiteral("ARTICULO")).isEmpty();
         if (articulo) ++renglon;
@@ -519,9 +532,9 @@ const QHash<QString, ItemFactura> &ImprFactura::items_encabezado()
                                            us.toString(num(f, tasa), 'f', 1) + QStringLiteral("%  Valor a pagar "));
                      }));
         }
-        h.insert(QStringLiteral("TOTAL FACTURA LETRAS"), compuesto([](const Fila &f) { return o_nada(fdm ? fdm->numero_a_letras(num(f, "TOTALFAC")) : QString()); }));
-        h.insert(QStringLiteral("TOTAL A PAGAR LETRAS"), compuesto([](const Fila &f) { return o_nada(fdm ? fdm->numero_a_letras(num(f, "TOTALPAGAR")) : QString()); }));
-        h.insert(QStringLiteral("TOTAL NETO LETRAS"), compuesto([](const Fila &f) { return o_nada(fdm ? fdm->numero_a_letras(num(f, "TOTALNETO")) : QString()); }));
+        h.insert(QStringLiteral("TOTAL FACTURA LETRAS"), compuesto([](const Fila &f) { return o_nada(fdm ? numero_a_letras_moneda(*fdm, num(f, "TOTALFAC"), txt(f, "MONEDA_LETRAS")) : QString()); }));
+        h.insert(QStringLiteral("TOTAL A PAGAR LETRAS"), compuesto([](const Fila &f) { return o_nada(fdm ? numero_a_letras_moneda(*fdm, num(f, "TOTALPAGAR"), txt(f, "MONEDA_LETRAS")) : QString()); }));
+        h.insert(QStringLiteral("TOTAL NETO LETRAS"), compuesto([](const Fila &f) { return o_nada(fdm ? numero_a_letras_moneda(*fdm, num(f, "TOTALNETO"), txt(f, "MONEDA_LETRAS")) : QString()); }));
 
         ItemFactura recaudo;
         recaudo.fuente = ItemFactura::Barras;

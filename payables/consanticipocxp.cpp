@@ -2,7 +2,6 @@
 
 #include "payables/dmcxp.h"
 #include "platform/fbconnection.h"
-#include "platform/windowregistry.h"
 #include "shell/dm.h"
 #include "shell/tipodocumento.h"
 
@@ -32,15 +31,4 @@ TConsAnticipoCxp::TConsAnticipoCxp()
 QString TConsAnticipoCxp::nombre_proveedor() const
 {
     return encontrado() ? TConsultaCartera::nombre_tercero(consulta.texto(QStringLiteral("TERC_NIT"))) : QString();
-}
-
-bool TConsAnticipoCxp::imprima()
-{
-    if (!fdmcxp || !encontrado()) return false;
-    const qint64 id = consulta.id();
-    fdmcxp->id_anticipo = QString::number(id);
-    const bool abierta = WindowRegistry::open(QStringLiteral("Tfimpranticipoprv"), WindowRegistry::Mode::Modal);
-    // The advance is read again after its print, as the suite may have changed it.
-    abra(id);
-    return abierta;
 }

@@ -23,8 +23,4 @@ public:
     double total() const { return consulta.total_con_iva(); }
     double neto() const { return consulta.total(); }
     QString nombre_proveedor() const;
-
-    // F2: the advance into the print's hand-over (Tfdmcxp.id_anticipo); the print opens modal and
-    // the advance is read again afterwards.
-    bool imprima();
 };

@@ -1,7 +1,6 @@
 #include "payables/consaplicacxp.h"
 
 #include "payables/dmcxp.h"
-#include "platform/windowregistry.h"
 #include "shell/dm.h"
 #include "shell/tipodocumento.h"
 
@@ -49,11 +48,4 @@ Tcontabilizacion::Accion TConsAplicaCxp::contabilice()
     // An annulled application is never posted.
     if (!contabilidad_activa()) return Tcontabilizacion::Accion::Nada;
     return consulta.contabilice();
-}
-
-bool TConsAplicaCxp::imprima()
-{
-    if (!fdmcxp || !encontrado()) return false;
-    fdmcxp->id_aplicacion = QString::number(consulta.id());
-    return WindowRegistry::open(QStringLiteral("Tfimpraplicacionp"), WindowRegistry::Mode::Modal);
 }

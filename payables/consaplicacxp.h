@@ -23,8 +23,4 @@ public:
     // The grid's suggested file name.
     static QString archivo_grilla() { return QStringLiteral("APLICACIONCXP"); }
 
-    Tcontabilizacion::Accion contabilice();
-    // F2: the application into the print's hand-over (Tfdmcxp.id_aplicacion); the print opens
-    // modal and the consult stays.
-    bool imprima();
-};
+    Tcontabilizacion::Accion contabilice();};

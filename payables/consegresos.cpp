@@ -5,7 +5,6 @@
 #include "parties/dmter.h"
 #include "platform/dialogservice.h"
 #include "platform/fbconnection.h"
-#include "platform/windowregistry.h"
 #include "shell/dm.h"
 
 #include <algorithm>
@@ -127,12 +126,6 @@ bool TConsEgresos::contabilidad_activa() const
 bool TConsEgresos::detalle_pago_activo() const
 {
     return fdmter && fdmter->valide_proveedor(consulta.texto(QStringLiteral("TERC_NIT"))) == QLatin1String("S");
-}
-
-bool TConsEgresos::imprima()
-{
-    const TipoDocumento &k = consulta.tipo_documento();
-    return k.entregue_impresion(consulta.id()) && WindowRegistry::open(k.ventana_impresion, WindowRegistry::Mode::Modal);
 }
 
 CargaCalidad::Resultado TConsEgresos::almera()

@@ -41,8 +41,6 @@ public:
     bool panel_banco() const { return total_banco() != 0; }
 
     Tcontabilizacion::Accion contabilice() { return consulta.contabilice(); }
-    // F2: the disbursement handed over to its kind's print, modal.
-    bool imprima();
     // "Almera": the disbursement's paid documents to the quality-management service.
     CargaCalidad::Resultado almera();
 

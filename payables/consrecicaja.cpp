@@ -4,8 +4,18 @@
 #include "parties/dmter.h"
 #include "payables/dmcja.h"
 #include "platform/fbconnection.h"
-#include "platform/windowregistry.h"
 #include "shell/dm.h"
+#include "shell/tipodocumento.h"
+
+namespace {
+// The receipt's print completes its kind's row; the viewer is reached through the cash hand-over.
+const TipoDocumento &fila_recibo = [] () -> const TipoDocumento & {
+    TipoDocumento t;
+    t.tipo = 61;
+    t.ventana_impresion = QStringLiteral("Tfimprrecicaja");
+    return TipoDocumento::registre(std::move(t));
+}();
+} // namespace
 
 const TConsultaCartera::Definicion &TConsRecicaja::definicion()
 {
@@ -123,13 +133,6 @@ Tcontabilizacion::Accion TConsRecicaja::contabilice()
 {
     if (!contabilidad_activa()) return Tcontabilizacion::Accion::Nada;
     return consulta.contabilice();
-}
-
-bool TConsRecicaja::imprima()
-{
-    if (!fdmcja || consulta.id() <= 0) return false;
-    fdmcja->id_impr_recibo = QString::number(consulta.id());
-    return WindowRegistry::open(QStringLiteral("Tfimprrecicaja"), WindowRegistry::Mode::Modal);
 }
 
 bool TConsRecicaja::cargue_cruces_pago()

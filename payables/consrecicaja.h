@@ -39,8 +39,6 @@ public:
     QString razon() const { return m_razon; }
 
     Tcontabilizacion::Accion contabilice();
-    // F2: the receipt into the receipt print's hand-over; the print opens modal.
-    bool imprima();
     // "F8:Cruces": the means of payment and the exit documents they went to.
     bool cargue_cruces_pago();
 

@@ -3,7 +3,6 @@
 #include "parties/dmter.h"
 #include "payables/dmcja.h"
 #include "platform/fbconnection.h"
-#include "platform/windowregistry.h"
 #include "shell/dm.h"
 #include "shell/tipodocumento.h"
 
@@ -91,11 +90,4 @@ Tcontabilizacion::Accion TConsReciprov::contabilice()
     // An annulled receipt is never posted.
     if (!contabilidad_activa()) return Tcontabilizacion::Accion::Nada;
     return consulta.contabilice();
-}
-
-bool TConsReciprov::imprima()
-{
-    if (!fdmcja || consulta.id() <= 0 || !encontrado()) return false;
-    fdmcja->id_impr_reciprov = QString::number(consulta.id());
-    return WindowRegistry::open(QStringLiteral("Tfimprreciprov"), WindowRegistry::Mode::Modal);
 }

@@ -30,8 +30,6 @@ public:
     QString nombre_cobrador() const;
 
     Tcontabilizacion::Accion contabilice();
-    // F2: the receipt into the print's hand-over (Tfdmcja.id_impr_reciprov); the print opens modal.
-    bool imprima();
 
 private:
     void cargue_pagos();

@@ -1,8 +1,9 @@
 #pragma once
 // Cash data module: the hand-over fields through which other windows open the treasury viewers
-// and prints, the postings of the cash documents on the one posting flow, the cash accounting
-// interface, the copy name, and the checks the cash windows ask of it (cash balance of a box,
-// cheques and vouchers held in a box, gift vouchers, the box's lock date). One global instance,
+// (their prints take the id from the kinds' slots), the postings of the cash documents on the
+// one posting flow, the cash accounting interface, the copy name, and the checks the cash windows
+// ask of it (cash balance of a box, cheques and vouchers held in a box, gift vouchers, the box's
+// lock date). One global instance,
 // fdmcja. Its found-document slots (types 45, 54/62, 55, 61, 63 to 68) live in Tfdm's slots.
 
 #include "parties/hechoscartera.h"
@@ -24,9 +25,6 @@ public:
     QString id_recibo, id_recibo_provisional;
     // The disbursement hands over in its type's slot (62), where the number check leaves it.
     QString &id_egreso();
-    // The opened print reads and clears them; the disbursement's print takes it from its type's slot.
-    QString id_impr_recibo, id_impr_reciprov;
-    QString &id_impr_egreso() { return id_egreso(); }
     // What the cash-receipt print adds to the received total; 0 at start-up.
     double valor_adicional_recibo = 0;
 

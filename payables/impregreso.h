@@ -15,6 +15,20 @@ class ImprEgreso : public ImpresionCompras
 public:
     ImprEgreso(FbConnection &conn, qint64 id);
 
+    // What it was paid with adds up to its total: the cash payments' sum plus the bank's amount.
+    CifrasImpresion cifras() const override
+    {
+        CifrasImpresion c;
+        c.sumas = {{QStringLiteral("PAGO MONTO"), QStringLiteral("TOTAL MONTO CAJA")}};
+        c.subtotal = QStringLiteral("TOTAL MONTO CAJA");
+        c.mas = {QStringLiteral("MONTO MOV. BANCO")};
+        c.total = QStringLiteral("TOTAL EGRESO");
+        c.columnas = {{QStringLiteral("TOTAL EGRESO"), QStringLiteral("SELECT EGRE_MONTO FROM EGRESOS WHERE EGRE_ID = ?")},
+                      {QStringLiteral("TOTAL MONTO CAJA"),
+                       QStringLiteral("SELECT COALESCE(SUM(EGCA_MONTO), 0) FROM EGRESOS_CAJA WHERE EGRE_ID = ? AND EGCA_ANULADO = 'N'")}};
+        return c;
+    }
+
     // F10: the layout of prefix "0000" of the chosen type.
     bool prefijo_base = false;
 

@@ -433,8 +433,17 @@ void DbGrid::setConteo(const QString &field)
     m_pie->update();
 }
 
+void DbGrid::setRotuloPie(const QString &field, const QString &texto)
+{
+    m_rotulos.insert(field.toUpper(), texto);
+    m_pie->setVisible(true);
+    posicionePie();
+    m_pie->update();
+}
+
 QString DbGrid::textoPie(const QString &field) const
 {
+    if (const auto r = m_rotulos.constFind(field.toUpper()); r != m_rotulos.constEnd()) return *r;
     if (!m_conteo.isEmpty() && field.compare(m_conteo, Qt::CaseInsensitive) == 0)
         return QString::number(m_ds && m_ds->active() ? m_ds->recordCount() : 0);
     const int i = m_sumas.indexOf(field);
@@ -524,7 +533,7 @@ int DbGrid::anchoSuma(int columna) const
 
 void DbGrid::posicionePie()
 {
-    const int h = m_sumas.isEmpty() && m_conteo.isEmpty() ? 0 : fontMetrics().height() + 8;
+    const int h = m_sumas.isEmpty() && m_conteo.isEmpty() && m_rotulos.isEmpty() ? 0 : fontMetrics().height() + 8;
     // Only the bottom margin is the footer's: the table keeps the top and left ones for its headers.
     const QMargins m = viewportMargins();
     if (m.bottom() != h) setViewportMargins(m.left(), m.top(), m.right(), h);

@@ -56,6 +56,8 @@ public:
     // The field is one of the footer's sums.
     bool esSumada(const QString &field) const { return m_sumas.contains(field, Qt::CaseInsensitive); }
     void setConteo(const QString &field);
+    // A fixed text of the footer under a field (a caption such as "TOTALES").
+    void setRotuloPie(const QString &field, const QString &texto);
     // The footer's text under a field (empty when it shows nothing there).
     QString textoPie(const QString &field) const;
 
@@ -145,6 +147,7 @@ private:
     QWidget *m_pie = nullptr;
     QStringList m_sumas;
     QString m_conteo;
+    QHash<QString, QString> m_rotulos; // footer captions by upper-case field name
     bool m_modeloPropio = false;
     QModelIndex fuente(const QModelIndex &i) const;
     QList<double> m_valores;

@@ -4,6 +4,8 @@
 
 ImprDesensamble::ImprDesensamble(FbConnection &conn, qint64 id) : ImpresionInventario(conn, 16, id)
 {
+    // Only the dismantling's own prefix prints it: no F10.
+    m_variante.prefijo_base = false;
     const auto T = Valor::Texto, N = Valor::Numero, M = Valor::Moneda;
     const auto c = [this](const char *nombre, Valor::Tipo tipo, const char *columna) {
         cabecera(QString::fromUtf8(nombre), tipo, QString::fromUtf8(columna));

@@ -4,6 +4,9 @@
 
 ImprEnsamble::ImprEnsamble(FbConnection &conn, qint64 id) : ImpresionInventario(conn, 15, id)
 {
+    // Only the assembly's own prefix prints it (no F10), in the program's preview titled with the report.
+    m_variante.prefijo_base = false;
+    m_variante.vista_propia = true;
     const auto T = Valor::Texto, N = Valor::Numero, M = Valor::Moneda;
     const auto c = [this](const char *nombre, Valor::Tipo tipo, const char *columna) {
         cabecera(QString::fromUtf8(nombre), tipo, QString::fromUtf8(columna));
@@ -46,6 +49,14 @@ ImprEnsamble::ImprEnsamble(FbConnection &conn, qint64 id) : ImpresionInventario(
 double ImprEnsamble::suma(const QString &columna) const
 {
     return TfdmArt::fijo4(suma_lineas(columna));
+}
+
+QString ImprEnsamble::titulo_paginas() const
+{
+    // The pages are titled with two blanks before "No.", the print job with one.
+    const FilaImpresion f = m_filas.value(0);
+    return QStringLiteral("Ensamble  No. ") + f.value(QStringLiteral("PREF")).toString().trimmed() +
+           f.value(QStringLiteral("NUMERO")).toString().trimmed();
 }
 
 QString ImprEnsamble::titulo() const

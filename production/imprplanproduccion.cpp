@@ -16,6 +16,8 @@ Valor cifra(const FilaImpresion &f, const char *columna)
 
 ImprPlanProduccion::ImprPlanProduccion(FbConnection &conn, qint64 id) : ImpresionInventario(conn, 27, id)
 {
+    // The program's preview, titled with the report.
+    m_variante.vista_propia = true;
     if (fdm)
         titulo_ensambles = fdm->configuracion(t("INVENTARIO"), t("ENSAMBLES"),
                                               t("NOMBRE A IMPRIMIR COMO TITULO EN PLAN PARA ENSAMBLES QUE NO SON BASE"));

@@ -5,7 +5,7 @@
 #include "platform/fbconnection.h"
 #include "production/dmpro.h"
 #include "shell/dm.h"
-#include "stock/dminv.h"
+#include "shell/tipodocumento.h"
 
 #include <QFile>
 
@@ -78,17 +78,14 @@ QByteArray TImpresionProduccion::proyecto_incluido()
 
 void TImpresionProduccion::abra()
 {
-    id = fdmpro ? fdmpro->id_orden_impr : QString();
+    // The capture's print takes the order from the kind's slot, the view's from Tfdmpro.
+    id = m_op.limpia_orden_impr ? (fdmpro ? fdmpro->id_orden_impr : QString()) : TipoDocumento::tome_id(19);
     const qint64 n = id.toLongLong();
     produccion = filas(t("SELECT * FROM IMPR_PRODUCCION(?)"), n);
     montaje = filas(t("SELECT * FROM IMPR_PRODUCCION_MONTAJE(?)"), n);
     entradas = filas(t("SELECT * FROM IMPR_PRODUCCION_ENT(?)"), n);
     for (QVariantMap &e : entradas) e.insert(t("DOCUMENTO"), e.value(t("PREF")).toString() + e.value(t("NUMERO")).toString());
-    if (m_op.limpia_orden_impr) {
-        if (fdmpro) fdmpro->id_orden_impr.clear();
-    } else if (fdminv) {
-        fdminv->id_produccion().clear();
-    }
+    if (m_op.limpia_orden_impr && fdmpro) fdmpro->id_orden_impr.clear();
 }
 
 QString TImpresionProduccion::usuario() const

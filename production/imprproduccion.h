@@ -20,7 +20,7 @@ public:
         QString clase;               // window class
         int margen_ancho = 125;      // left allowance of its position
         bool email = true;           // "F12:Email" (no action)
-        bool limpia_orden_impr = false; // clears Tfdmpro.id_orden_impr (else TfdmInv's order slot)
+        bool limpia_orden_impr = false; // takes the order from Tfdmpro.id_orden_impr (else from the kind's slot)
     };
     static Opciones captura(); // Tfimprproduccion, after a capture
     static Opciones vista();   // Tfimprordproduccion, after a change
@@ -28,8 +28,8 @@ public:
     explicit TImpresionProduccion(Opciones opciones);
     const Opciones &opciones() const { return m_op; }
 
-    // Takes the id from Tfdmpro.id_orden_impr and reads the three row sources; the mailbox of
-    // the member is cleared.
+    // Takes the id (from Tfdmpro.id_orden_impr or the kind's slot, either cleared) and reads the
+    // three row sources.
     void abra();
     QString id;
     QList<QVariantMap> produccion, montaje, entradas;

@@ -6,7 +6,6 @@
 #include "platform/dberror.h"
 #include "platform/dialogservice.h"
 #include "platform/fbconnection.h"
-#include "platform/windowregistry.h"
 #include "production/dmpro.h"
 #include "shell/dm.h"
 
@@ -67,6 +66,9 @@ DocumentoInventario fila_produccion()
     d.ventana_captura = t("Tfproduccion");
     d.ventana_vista = t("Tfedtproduccion");
     d.ventana_busqueda = t("Tfbuscordenpro");
+    // The capture's print; the format designer tries no layout of its own on it.
+    d.ventana_impresion = t("Tfimprproduccion");
+    d.prueba_formato = false;
     return d;
 }
 
@@ -584,12 +586,6 @@ bool TGrabacionProduccion::escriba()
     // The id is taken already: a refused header keeps it for the next save.
     if (!m_prod.valide_encabezado(true)) return false;
     return TGrabacionDocumento::escriba();
-}
-
-void TGrabacionProduccion::imprima()
-{
-    if (fdmpro) fdmpro->id_orden_impr = QString::number(id());
-    WindowRegistry::open(t("Tfimprproduccion"), WindowRegistry::Mode::Modal);
 }
 
 void TGrabacionProduccion::siguiente()

@@ -126,7 +126,7 @@ private:
 
 // The save of a new order: the shared steps, the composition and quantity checks, the stock
 // check, the header check after the id is taken (a refused order keeps it), the posting, the
-// print through Tfdmpro.id_orden_impr and the next order's defaults.
+// print through the kind's slot and the next order's defaults.
 class TGrabacionProduccion : public TGrabacionDocumento
 {
 public:
@@ -135,7 +135,6 @@ public:
 protected:
     bool revise_documento() override;
     bool escriba() override;
-    void imprima() override;
     void siguiente() override;
 
 private:

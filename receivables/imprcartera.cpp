@@ -169,6 +169,8 @@ ResultadoFE ImprCartera::abra()
     TEnvioFE envio(*f);
     envio.paso = paso;
     r = envio.abra(c);
+    // A note on an electronic numbering that was not sent: why, and what to do.
+    if (!r.motivo.isEmpty()) dialogs().warning(r.motivo);
     // A hand-off file's name marks the note handed off; it is no code to print.
     const QString codigo = texto(m_conn.scalar(m_doc == Documento::NotaDebito
                                                    ? QStringLiteral("SELECT NDCL_NRONDE FROM NOTAS_DEBITO_CLIENTES WHERE NDCL_ID = ?")

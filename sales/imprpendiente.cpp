@@ -208,7 +208,7 @@ Valor ImprPendiente::detalle(const QString &nombre, const ContextoImpresion &c)
 CifrasImpresion ImprPendiente::cifras() const
 {
     CifrasImpresion c;
-    c.sumas = {{QStringLiteral("TOTAL PENDIENTE ITEM"), QStringLiteral("SALDO PENDIENTE")},
+    c.sumas = {{QStringLiteral("SUBTOTAL ITEM PENDIENTE"), QStringLiteral("SALDO PENDIENTE")},
                {QStringLiteral("TOTAL ITEM"), QStringLiteral("TOTAL PENDIENTE")}};
     c.columnas = {{QStringLiteral("TOTAL PENDIENTE"), QStringLiteral("SELECT PEND_TOTAL FROM PENDIENTE_VENTAS WHERE PEND_ID = ?")}};
     return c;

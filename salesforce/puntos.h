@@ -236,6 +236,15 @@ class ImprRedencion : public ImpresionDocumento
 {
 public:
     ImprRedencion(FbConnection &conn, Puntos::Quien quien, qint64 id);
+    // The points it redeemed, as stored.
+    CifrasImpresion cifras() const override
+    {
+        CifrasImpresion c;
+        c.columnas = {{QStringLiteral("PUNTOS"), m_quien == Puntos::Quien::Cliente
+                                                     ? QStringLiteral("SELECT PTRE_PUNTOS FROM PUNTOS_REDENCION WHERE PTRE_ID = ?")
+                                                     : QStringLiteral("SELECT PTVR_PUNTOS FROM PUNTOS_VEND_REDENCION WHERE PTVR_ID = ?")}};
+        return c;
+    }
     void cargue();
     TrabajoImpresion::Resultado imprima();
     bool anulado() const { return m_anulado; }

@@ -1,5 +1,6 @@
 #include "shell/tipodocumento.h"
 
+#include "platform/windowregistry.h"
 #include "shell/dm.h"
 
 #include <QSet>
@@ -215,6 +216,11 @@ bool TipoDocumento::entregue_impresion(qint64 id_documento) const
     if (ventana_impresion.isEmpty() || !fdm) return false;
     id() = QString::number(id_documento);
     return true;
+}
+
+bool TipoDocumento::abra_impresion(qint64 id_documento) const
+{
+    return entregue_impresion(id_documento) && WindowRegistry::open(ventana_impresion, WindowRegistry::Mode::Modal);
 }
 
 QList<int> TipoDocumento::ranuras_conservadas()

@@ -72,6 +72,9 @@ struct TipoDocumento
     // Hands an id over to the kind's print window, which takes it once from the same slot
     // (tome_id); false when the kind has no print window.
     bool entregue_impresion(qint64 id) const;
+    // What a rule without a window does after a save: hands the id over and opens the print,
+    // modal and waited for; false when nothing opened (no print window, no screen).
+    bool abra_impresion(qint64 id) const;
 
     // The row of a type (null: none); an empty row when the type has none.
     static const TipoDocumento *busque(int tipo);

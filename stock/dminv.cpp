@@ -36,7 +36,7 @@ namespace {
 // prefix, handed over in its slot. The table and column come from the registry, never from input.
 void registre_prueba(const DocumentoInventario &d)
 {
-    if (d.ventana_impresion.isEmpty()) return;
+    if (d.ventana_impresion.isEmpty() || !d.prueba_formato) return;
     const int tipo = d.tipo;
     PruebaImpresion::registre({tipo,
                                QStringLiteral("select max(%1) from %2 where pref_pre = ?")

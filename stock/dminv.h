@@ -38,6 +38,7 @@ struct DocumentoInventario : TipoDocumento
     QStringList textos_detalle;        // texts the kind works out per line (shown, never written)
 
     QString aviso_prueba;              // the designer's test print when the prefix has no document
+    bool prueba_formato = true;        // the designer tries its layouts on the print window
     int opcion_vista = 0;              // "INVENTARIO" option that opens the view
     QString columna_concepto;          // header concept (empty: <raiz>_CONC)
     bool contabiliza_siempre = false;  // its voucher is written also after a review closed without OK

@@ -4,7 +4,6 @@
 #include "catalog/replica.h"
 #include "platform/dialogservice.h"
 #include "platform/fbquery.h"
-#include "platform/windowregistry.h"
 #include "shell/dm.h"
 #include "stock/captura.h"
 #include "stock/dminv.h"
@@ -343,11 +342,8 @@ void TGrabacionDocumento::replique_existencias()
 
 void TGrabacionDocumento::imprima()
 {
-    const QString &clase = documento().ventana_impresion;
-    if (clase.isEmpty()) return;
-    documento().id() = QString::number(m_id);
     // The print form is waited for; without a screen nothing opens.
-    WindowRegistry::open(clase, WindowRegistry::Mode::Modal);
+    documento().abra_impresion(m_id);
 }
 
 void TGrabacionDocumento::siguiente()

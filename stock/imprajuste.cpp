@@ -35,6 +35,7 @@ ImprAjuste::ImprAjuste(FbConnection &conn, qint64 id) : ImpresionInventario(conn
 QString ImprAjuste::titulo() const
 {
     const FilaImpresion f = m_filas.value(0);
-    return QStringLiteral("Ajuste de existencias No. ") + f.value(QStringLiteral("PREF")).toString().trimmed() +
+    // The print queue's name of an adjustment (two blanks before "No.").
+    return QStringLiteral("Ajuste de Saldo  No. ") + f.value(QStringLiteral("PREF")).toString().trimmed() +
            f.value(QStringLiteral("NUMERO")).toString().trimmed();
 }

@@ -66,7 +66,7 @@ TrabajoImpresion::Resultado ImpresionInventario::imprima(bool prefijo_base)
     t.titulo = titulo();
     if (m_variante.cuenta_copias)
         t.contar_copia = TrabajoImpresion::contador_copias(m_conn, QStringLiteral("INVENTARIO"), m_tipo, m_id);
-    const QString titulo_vista = m_variante.vista_propia ? t.titulo : QString();
+    const QString titulo_vista = m_variante.vista_propia ? titulo_paginas() : QString();
     t.preparar = [this, titulo_vista](SistemaReporte &s) {
         // The program's preview is headed with the report; the engine's keeps its own caption.
         if (!titulo_vista.isEmpty()) s.titulo_vista = titulo_vista;

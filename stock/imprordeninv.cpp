@@ -4,6 +4,9 @@
 
 ImprOrdenInv::ImprOrdenInv(FbConnection &conn, qint64 id) : ImpresionInventario(conn, 18, id)
 {
+    // Only the order's own prefix prints it (no F10), in the program's preview titled with the report.
+    m_variante.prefijo_base = false;
+    m_variante.vista_propia = true;
     const auto T = Valor::Texto, N = Valor::Numero, M = Valor::Moneda;
     vocabulario_tercero_bodega();
     cabecera(QStringLiteral("IVA TOTAL"), N, QStringLiteral("IVADOC"));

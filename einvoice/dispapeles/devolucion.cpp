@@ -32,7 +32,7 @@ QString nota_credito_dispapeles(const DocumentoFE &doc)
     j.raw(QStringLiteral("CantidadLineas"), texto(fe.cabecera.items));
     // The point of sale's own customer is not sent to the authority.
     const QString nit_pv =
-        texto(fdm->Velmora.scalar(QStringLiteral("SELECT TERC_NIT FROM PUNTO_VENTA WHERE PTVT_ID = ?"), {fe.cabecera.punto_venta})).trimmed();
+        fe.cabecera.nit_punto_venta;
     j.value(QStringLiteral("aplicafel"), !nit_pv.isEmpty() && nit_pv == nit.trimmed() ? QStringLiteral("NO") : QStringLiteral("SI"));
     j.value(QStringLiteral("codigovendedor"), fe.cabecera.vendedor);
     j.value(QStringLiteral("nombrevendedor"), fe.cabecera.nombre_vendedor);
@@ -43,7 +43,8 @@ QString nota_credito_dispapeles(const DocumentoFE &doc)
     const bool detalle =
         conf_facturas("ENVIAR NOTIFICACION FACTURA ELECTRONICA AL CORREO DE DETALLE DEL CLIENTE") == QLatin1String("SI") && !paciente.isEmpty();
     const QString comprador = detalle ? paciente : nit;
-    adquiriente_dp(j, comprador, fe.comprador, !detalle);
+    adquiriente_dp(j, comprador, detalle ? fe.comprador.detalle : fe.comprador.tercero, detalle ? fe.comprador.ciudad_detalle : fe.comprador.ciudad,
+                   fe.comprador, !detalle);
 
     j.value(QStringLiteral("tipodocumento"), QStringLiteral("2"));
     j.raw(QStringLiteral("codigoPlantillaPdf"), QStringLiteral("7"));

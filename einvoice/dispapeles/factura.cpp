@@ -58,7 +58,7 @@ QString factura_dispapeles(const DocumentoFE &doc)
     const bool contingencia = doc.contingencia.trimmed() == QLatin1String("S");
     const auto enc = [](const QString &t) { return Tfdm::Htmlencode(t); };
     const QString nit = fe.comprador.nit;
-    const QString consecutivo = numero_o_texto(numero_documento(doc));
+    const QString consecutivo = numero_o_texto(fe.cabecera.numero);
     JsonWriter j(kCrLf);
     j.beginObject();
     j.value(QStringLiteral("idEmpresa"), conf_facturas("ID EMPRESA DISPAPELES"));
@@ -73,7 +73,7 @@ QString factura_dispapeles(const DocumentoFE &doc)
     j.raw(QStringLiteral("CantidadLineas"), texto(fe.cabecera.items));
     // The point of sale's own customer and a contingency numbering are not sent to the authority.
     const QString nit_pv =
-        texto(fdm->Velmora.scalar(QStringLiteral("SELECT TERC_NIT FROM PUNTO_VENTA WHERE PTVT_ID = ?"), {fe.cabecera.punto_venta})).trimmed();
+        fe.cabecera.nit_punto_venta;
     j.value(QStringLiteral("aplicafel"),
             (!nit_pv.isEmpty() && nit_pv == nit.trimmed()) || contingencia ? QStringLiteral("NO") : QStringLiteral("SI"));
     j.value(QStringLiteral("codigovendedor"), fe.cabecera.vendedor);
@@ -88,13 +88,13 @@ QString factura_dispapeles(const DocumentoFE &doc)
     const bool detalle =
         conf_facturas("ENVIAR NOTIFICACION FACTURA ELECTRONICA AL CORREO DE DETALLE DEL CLIENTE") == QLatin1String("SI") && !paciente.isEmpty();
     const QString comprador = detalle ? paciente : nit;
-    adquiriente_dp(j, comprador, fe.comprador, true);
-    const Ciudad c = ciudad_tercero(comprador);
+    const Ciudad &c = detalle ? fe.comprador.ciudad_detalle : fe.comprador.ciudad;
+    adquiriente_dp(j, comprador, detalle ? fe.comprador.detalle : fe.comprador.tercero, c, fe.comprador, true);
 
     const QString tipo = contingencia ? QStringLiteral("5") : c.pais_codigo == QLatin1String("CO") ? QStringLiteral("1") : QStringLiteral("4");
     j.value(QStringLiteral("tipodocumento"), tipo);
     j.raw(QStringLiteral("codigoPlantillaPdf"), tipo == QLatin1String("4") ? QStringLiteral("19") : numero_o_texto(doc.rg_plan));
-    const QString tipofe = factura(doc, "FACT_TIPOFE").trimmed();
+    const QString &tipofe = fe.cabecera.tipo_fe;
     j.value(QStringLiteral("tipoOperacion"), tipofe == QLatin1String("9") ? QStringLiteral("09") : tipofe);
     if (contingencia)
         j.beginArray(QStringLiteral("listaFacturasModificadas"))
@@ -114,7 +114,7 @@ QString factura_dispapeles(const DocumentoFE &doc)
     j.raw(QStringLiteral("totalbaseimponible"), monto(bruto));
     j.raw(QStringLiteral("totalbaseconimpuestos"), monto(total + fe.totales.adicional - extra));
     j.raw(QStringLiteral("totalfactura"), texto(fe.totales.total));
-    j.raw(QStringLiteral("tipocompra"), contado(doc) ? QStringLiteral("1") : QStringLiteral("2"));
+    j.raw(QStringLiteral("tipocompra"), fe.cabecera.contado ? QStringLiteral("1") : QStringLiteral("2"));
     j.raw(QStringLiteral("periododepagoa"), texto(fe.cabecera.dias_vence));
     j.value(QStringLiteral("fechavencimiento"), fecha_guiones(fe.cabecera.vence));
     if (divisa) {
@@ -127,7 +127,7 @@ QString factura_dispapeles(const DocumentoFE &doc)
     j.endObject();
 
     campos_adicionales_dp(j, fe);
-    const QString medio = medio_pago_dian(fe.cabecera.forma_pago);
+    const QString &medio = fe.cabecera.medio_pago_dian;
     j.beginArray(QStringLiteral("listaMediosPagos"))
         .beginObject()
         .raw(QStringLiteral("medioPago"), medio.isEmpty() ? QStringLiteral("1") : numero_o_texto(medio))
@@ -135,7 +135,7 @@ QString factura_dispapeles(const DocumentoFE &doc)
         .endArray();
     pie_dp(j, extra, total);
 
-    const double f = factor_de(doc);
+    const double f = fe.cabecera.factor;
     LineasDp o;
     o.nombre = [&](const LineaFE &l) {
         QString nombre = enc(l.descripcion);

@@ -11,20 +11,20 @@ namespace ComposicionFE {
 
 namespace {
 // The additional fields: the supplier's origin and the note's observation.
-void campos_proveedor_dp(JsonWriter &j, const DocumentoCompraFE &x)
+void campos_proveedor_dp(JsonWriter &j, const SoporteFE &x)
 {
-    const auto d = [&](const char *c) { return x.d(c); };
+    const QString obs = x.observacion.trimmed();
     j.beginArray(QStringLiteral("listaCamposAdicionales"));
     j.beginObject()
         .value(QStringLiteral("nombreCampo"), QStringLiteral("TIPO_PROCEDENCIA"))
-        .value(QStringLiteral("valorCampo"), d("RESIDENTE") == QLatin1String("S") ? QStringLiteral("01") : QStringLiteral("02"))
+        .value(QStringLiteral("valorCampo"), x.residente_impreso.value_or(false) ? QStringLiteral("01") : QStringLiteral("02"))
         .raw(QStringLiteral("seccion"), QStringLiteral("0"))
         .raw(QStringLiteral("orden"), QStringLiteral("0"))
         .endObject();
-    if (!d("OBS").isEmpty())
+    if (!obs.isEmpty())
         j.beginObject()
             .value(QStringLiteral("nombreCampo"), QStringLiteral("Observaciones"))
-            .value(QStringLiteral("valorCampo"), d("OBS"))
+            .value(QStringLiteral("valorCampo"), obs)
             .raw(QStringLiteral("seccion"), QStringLiteral("0"))
             .raw(QStringLiteral("orden"), QStringLiteral("0"))
             .endObject();
@@ -39,20 +39,15 @@ void campos_proveedor_dp(JsonWriter &j, const DocumentoCompraFE &x)
 // note's number, and the credit note's reference to it, go as "984" followed by the number.
 QString nota_proveedor_dispapeles(const DocumentoFE &doc)
 {
-    const DocumentoCompraFE x = documento_compra(doc);
+    const SoporteFE x = lea_soporte(doc);
     const bool debito = x.tipo == 51;
-    const auto d = [&](const char *c) { return x.d(c); };
-    const auto n = [&](const char *c) { return x.n(c); };
     const auto enc = [](const QString &t) { return Tfdm::Htmlencode(t); };
-    const double monto_ = n("MONTO"), iva = n("IVAMONTO"), extra = n("EXTRA");
-    const QString sello = fecha_guiones(x.v("FECHA")) + QLatin1Char('T') + x.hora;
-    // The lines: exempt, 19 % and 5 %, each with its base.
-    const struct
-    {
-        const char *base, *iva, *porcentaje;
-    } tarifas[] = {{"BASE0", nullptr, "0.00"}, {"BASE1", "IVA1", "19.00"}, {"BASE2", "IVA2", "5.00"}};
+    const double monto_ = x.monto, iva = x.total_iva, extra = x.extra;
+    const QString sello = fecha_guiones(x.fecha) + QLatin1Char('T') + x.hora;
+    // The lines: exempt, 19 % and 5 %, each with its base (the tiers 0 to 2).
+    static const char *const tasas[3] = {"0.00", "19.00", "5.00"};
     int lineas = 0;
-    for (const auto &t : tarifas) lineas += n(t.base) != 0;
+    for (int i = 0; i < 3; ++i) lineas += x.base[i] != 0;
 
     JsonWriter j(kCrLf);
     j.beginObject();
@@ -71,24 +66,24 @@ QString nota_proveedor_dispapeles(const DocumentoFE &doc)
     j.value(QStringLiteral("aplicafel"), QStringLiteral("NO"));
     if (fdm->sucursal != 0) j.value(QStringLiteral("sucursal"), QString::number(fdm->sucursal));
     ParteFE parte;
-    parte.dv = d("DV");
-    parte.telefono = d("TEL");
-    adquiriente_dp(j, x.nit, parte, true, true);
+    parte.dv = x.dv;
+    parte.telefono = x.telefono;
+    adquiriente_dp(j, x.nit, x.proveedor, x.ciudad, parte, true, true);
     j.value(QStringLiteral("tipodocumento"), debito ? QStringLiteral("7") : QStringLiteral("10"));
     j.raw(QStringLiteral("codigoPlantillaPdf"), QStringLiteral("14"));
     j.value(QStringLiteral("tipoOperacion"), QStringLiteral("10"));
     if (!debito) {
-        j.raw(QStringLiteral("tiponota"), numero_o_texto(d("IDTIPONE")));
+        j.raw(QStringLiteral("tiponota"), numero_o_texto(x.tipo_nota));
         // The adjusted support document as it was sent (in test mode "984" and its number).
         j.beginArray(QStringLiteral("listaFacturasModificadas"))
             .beginObject()
             .value(QStringLiteral("consecutivoFacturaModificada"),
-                   doc.modo_debug ? QStringLiteral("984") + x.numero_ajustado : sin_ceros(x.numero_ajustado))
+                   doc.modo_debug ? QStringLiteral("984") + x.ajustado.numero : sin_ceros(x.ajustado.numero))
             .raw(QStringLiteral("tipoDocumento"), QStringLiteral("0"))
-            .value(QStringLiteral("prefijoFacturaModificada"), x.prefijo_ajustado)
+            .value(QStringLiteral("prefijoFacturaModificada"), x.ajustado.prefijo)
             .value(QStringLiteral("tipoDocumentoFacturaModificada"), QStringLiteral("7"))
-            .value(QStringLiteral("cufeFacturaModificada"), x.codigo_ajustado)
-            .value(QStringLiteral("fechaFacturaModificada"), fecha_guiones(x.fecha_ajustado))
+            .value(QStringLiteral("cufeFacturaModificada"), x.ajustado.codigo)
+            .value(QStringLiteral("fechaFacturaModificada"), fecha_guiones(x.ajustado.fecha))
             .endObject()
             .endArray();
     }
@@ -99,10 +94,10 @@ QString nota_proveedor_dispapeles(const DocumentoFE &doc)
     j.raw(QStringLiteral("totalbaseconimpuestos"), monto(monto_ + iva));
     j.raw(QStringLiteral("totalfactura"), monto(monto_ + iva + (debito ? extra : 0.0)));
     j.raw(QStringLiteral("tipocompra"), QStringLiteral("1"));
-    const QDate fecha = x.v("FECHA").toDate(), vence = x.v("VENCE").toDate();
+    const QDate fecha = x.fecha, vence = x.vence;
     j.raw(QStringLiteral("periododepagoa"),
           QString::number(debito && fecha.isValid() && vence.isValid() ? qAbs(fecha.daysTo(vence)) : 0));
-    j.value(QStringLiteral("fechavencimiento"), fecha_guiones(x.v(debito ? "VENCE" : "FECHA")));
+    j.value(QStringLiteral("fechavencimiento"), fecha_guiones(debito ? x.vence : x.fecha));
     if (extra > 0) {
         if (debito)
             j.raw(QStringLiteral("totalCargos"), monto(extra));
@@ -116,17 +111,17 @@ QString nota_proveedor_dispapeles(const DocumentoFE &doc)
     // The taxes 34 and 35 of the note, when they have amounts: after the exempt line's VAT (the
     // line's rate of tax 35 first, as its own text) and among the note's taxes (its rate last).
     const auto impuestos_34_35 = [&](bool linea) {
-        if (n("IMPBAMONTO") != 0)
+        if (x.azucarada != 0)
             j.beginObject()
                 .value(QStringLiteral("codigoImpuestoRetencion"), QStringLiteral("34"))
-                .raw(QStringLiteral("valorImpuestoRetencion"), texto(n("IMPBAMONTO")))
+                .raw(QStringLiteral("valorImpuestoRetencion"), texto(x.azucarada))
                 .boolean(QStringLiteral("isAutoRetenido"), false)
                 .endObject();
-        if (n("IMPUPMONTO") == 0) return;
+        if (x.ultraprocesado == 0) return;
         j.beginObject().value(QStringLiteral("codigoImpuestoRetencion"), QStringLiteral("35"));
-        if (linea) j.raw(QStringLiteral("porcentaje"), texto(n("IMPUPPORC")));
-        j.raw(QStringLiteral("valorImpuestoRetencion"), monto(n("IMPUPMONTO"))).raw(QStringLiteral("baseimponible"), monto(monto_));
-        if (!linea) j.raw(QStringLiteral("porcentaje"), monto(n("IMPUPPORC")));
+        if (linea) j.raw(QStringLiteral("porcentaje"), texto(x.ultraprocesado_porc));
+        j.raw(QStringLiteral("valorImpuestoRetencion"), monto(x.ultraprocesado)).raw(QStringLiteral("baseimponible"), monto(monto_));
+        if (!linea) j.raw(QStringLiteral("porcentaje"), monto(x.ultraprocesado_porc));
         j.boolean(QStringLiteral("isAutoRetenido"), false).endObject();
     };
     const auto iva_tarifa = [&](const char *porcentaje, double valor) {
@@ -139,14 +134,14 @@ QString nota_proveedor_dispapeles(const DocumentoFE &doc)
             .endObject();
     };
     j.beginArray(QStringLiteral("listaDetalle"));
-    for (const auto &t : tarifas) {
-        const double base = n(t.base);
+    for (int i = 0; i < 3; ++i) {
+        const double base = x.base[i];
         if (base == 0) continue;
-        const bool exenta = !t.iva;
+        const bool exenta = i == 0;
         j.beginObject();
         j.value(QStringLiteral("codigoproducto"), QStringLiteral("01"));
         j.raw(QStringLiteral("tipocodigoproducto"), QStringLiteral("999"));
-        j.value(QStringLiteral("nombreProducto"), enc(d("CONCEPTO")));
+        j.value(QStringLiteral("nombreProducto"), enc(x.concepto));
         j.raw(QStringLiteral("cantidad"), QStringLiteral("1.00"));
         j.raw(QStringLiteral("unidadmedida"), QStringLiteral("94"));
         j.raw(QStringLiteral("preciosinimpuestos"), monto(base));
@@ -154,7 +149,7 @@ QString nota_proveedor_dispapeles(const DocumentoFE &doc)
         j.raw(QStringLiteral("valorunitario"), texto(base));
         j.raw(QStringLiteral("tipoImpuesto"), QStringLiteral("3"));
         j.beginArray(QStringLiteral("listaImpuestos"));
-        iva_tarifa(t.porcentaje, exenta ? 0.0 : n(t.iva));
+        iva_tarifa(tasas[i], exenta ? 0.0 : x.iva[i - 1]);
         if (exenta) impuestos_34_35(true);
         j.endArray();
         if (exenta)
@@ -176,11 +171,10 @@ QString nota_proveedor_dispapeles(const DocumentoFE &doc)
     // The note's taxes: VAT by rate, the taxes 34 and 35, then the withholdings at source, on VAT
     // and ICA (self-withheld).
     j.beginArray(QStringLiteral("listaImpuestos"));
-    for (const auto &t : tarifas)
-        if (n(t.base) != 0) iva_tarifa(t.porcentaje, t.iva ? n(t.iva) : 0.0);
+    for (int i = 0; i < 3; ++i)
+        if (x.base[i] != 0) iva_tarifa(tasas[i], i > 0 ? x.iva[i - 1] : 0.0);
     impuestos_34_35(false);
-    retenciones_dp(j, {n("RTFTEPORC"), n("RTFTEMONTO")}, {n("RTIVAPORC"), n("RTIVAMONTO")}, {n("RTICAPORC"), n("RTICAMONTO")}, monto_,
-                   iva);
+    retenciones_dp(j, x.fuente, x.iva_retenido, x.ica, monto_, iva);
     j.endArray();
     j.endObject();
     return j.text();

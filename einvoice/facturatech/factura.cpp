@@ -13,7 +13,7 @@ QString factura_facturatech(const DocumentoFE &doc)
 {
     const FacturaFE fe = lea_factura(doc);
     const QString nit = fe.comprador.nit;
-    const QString n = numero_documento(doc);
+    const QString &n = fe.cabecera.numero;
     XmlWriter x;
     GruposFT g{x};
     const auto e = [&](const char *nombre, const QString &valor) { g.e(nombre, valor); };
@@ -84,16 +84,18 @@ QString factura_facturatech(const DocumentoFE &doc)
     const auto tim = [&](bool retencion, double valor) { tim_ft(g, retencion, valor); };
     const auto imp = [&](const QStringList &valores) { imp_ft(g, valores); };
     iva_ft(g, fe.totales);
-    const QString bolsa = conf_pos("CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR");
+    const QString bolsa = conf_pos("CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR").trimmed();
     if (fe.totales.consumo != 0) {
         tim(false, fe.totales.consumo);
-        for (const auto &a : consumo_por_articulo(doc, bolsa))
-            imp({QStringLiteral("02"), texto(a.first), cop, texto(a.second), cop, QString(), texto(a.first), QStringLiteral("94"),
-                 monto(division(a.second, a.first))});
+        // By article, the bag article left out.
+        for (const TotalesFE::ConsumoArticulo &a : fe.totales.consumo_articulos)
+            if (a.articulo != bolsa)
+                imp({QStringLiteral("02"), texto(a.cantidad), cop, texto(a.consumo), cop, QString(), texto(a.cantidad), QStringLiteral("94"),
+                     monto(division(a.consumo, a.cantidad))});
         fin("TIM");
     }
     if (fe.totales.bolsa != 0) {
-        const double b = cantidad_bolsas(doc, bolsa);
+        const double b = fe.totales.cantidad_bolsas;
         tim(false, fe.totales.bolsa);
         imp({QStringLiteral("22"), texto(b), cop, monto(fe.totales.bolsa), cop, QString(), texto(b), QStringLiteral("94"),
              monto(division(fe.totales.bolsa, b))});
@@ -127,12 +129,12 @@ QString factura_facturatech(const DocumentoFE &doc)
                             .trimmed();
     grupo("MEP");
     e("MEP_1", medio.isEmpty() ? QStringLiteral("1") : medio);
-    e("MEP_2", contado(doc) ? QStringLiteral("1") : QStringLiteral("2"));
+    e("MEP_2", fe.cabecera.contado ? QStringLiteral("1") : QStringLiteral("2"));
     e("MEP_3", fecha_guiones(fe.cabecera.vence));
     fin("MEP");
 
     // A line without a price is given away at its list price (1.00 without one).
-    items_ft(g, fe, doc, [](const LineaFE &l) {
+    items_ft(g, fe, [](const LineaFE &l) {
         return l.precio_sin_iva != 0 ? QString() : l.precio == 0 ? QStringLiteral("1.00") : monto(l.precio);
     });
     orden_ft(g, fe.cabecera.orden, fe.cabecera.fecha);

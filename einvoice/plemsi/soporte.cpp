@@ -5,7 +5,6 @@
 #include "platform/dialogservice.h"
 #include "platform/rounding.h"
 #include "platform/textwriters.h"
-#include "shell/dm.h"
 #include "einvoice/plemsi/piezas.h"
 
 namespace ComposicionFE {
@@ -21,18 +20,17 @@ void codigo_soporte_plemsi(JsonWriter &j, bool nota, const QString &clave, const
 }
 
 // The supplier as the seller.
-void vendedor_soporte_plemsi(JsonWriter &j, const DocumentoCompraFE &x)
+void vendedor_soporte_plemsi(JsonWriter &j, const SoporteFE &x)
 {
     const int tipo = x.tipo;
-    const bool nota = x.nota;
-    const auto d = [&](const char *c) { return x.d(c); };
+    const bool nota = x.nota();
     const auto codigo = [&](JsonWriter &w, const QString &clave, const QString &v) { codigo_soporte_plemsi(w, nota, clave, v); };
     const TerceroFE &t = x.proveedor;
     j.beginObject(QStringLiteral("seller"));
     j.value(QStringLiteral("identification_number"), x.nit);
-    j.value(QStringLiteral("dv"), d("DV"));
+    j.value(QStringLiteral("dv"), x.dv);
     j.value(QStringLiteral("name"), t.nombre);
-    j.value(QStringLiteral("phone"), d(nota ? "TEL" : "TELEFONO"));
+    j.value(QStringLiteral("phone"), x.telefono);
     j.value(QStringLiteral("address"), t.direccion);
     j.value(QStringLiteral("postal_zone_code"), t.postal);
     // The electronic-invoice address, else the general one (also for an empty one).
@@ -47,11 +45,9 @@ void vendedor_soporte_plemsi(JsonWriter &j, const DocumentoCompraFE &x)
 }
 
 // The article lines (invoice, return) or the concept items by rate (notes).
-void items_soporte_plemsi(JsonWriter &j, const DocumentoCompraFE &x)
+void items_soporte_plemsi(JsonWriter &j, const SoporteFE &x)
 {
-    const bool nota = x.nota;
-    const auto d = [&](const char *c) { return x.d(c); };
-    const auto n = [&](const char *c) { return x.n(c); };
+    const bool nota = x.nota();
     j.beginArray(QStringLiteral("items"));
     const auto impuesto = [&](const QString &porcentaje, const QString &valor, double base) {
         j.beginArray(QStringLiteral("tax_totals"))
@@ -66,39 +62,40 @@ void items_soporte_plemsi(JsonWriter &j, const DocumentoCompraFE &x)
     if (!nota) {
         // A line's amount is its subtotal before taxes, the return's as the invoice's (its TOTAL
         // carries the line's VAT).
-        const char *linea = "SUBTOTIT";
-        for (int i = 0; i < x.filas(); ++i) {
-            if (x.v("ITEM", i).isNull()) continue; // a document without lines
+        for (const LineaSoporteFE &l : x.lineas) {
+            if (l.vacia) continue; // a document without lines
             j.beginObject();
-            j.value(QStringLiteral("code"), x.d("ARTICULO", i));
-            j.value(QStringLiteral("description"), x.d("ARTIDES", i));
-            j.raw(QStringLiteral("base_quantity"), texto(x.n("CANT", i)));
-            j.raw(QStringLiteral("invoiced_quantity"), texto(x.n("CANT", i)));
+            j.value(QStringLiteral("code"), l.articulo);
+            j.value(QStringLiteral("description"), l.descripcion);
+            j.raw(QStringLiteral("base_quantity"), texto(l.cantidad));
+            j.raw(QStringLiteral("invoiced_quantity"), texto(l.cantidad));
             j.value(QStringLiteral("brandname"), QStringLiteral("MARCA"));
             j.value(QStringLiteral("modelname"), QStringLiteral("MODELO"));
             j.value(QStringLiteral("unit_measure_id"), QStringLiteral("70"));
-            j.raw(QStringLiteral("line_extension_amount"), texto(x.n(linea, i)));
-            j.raw(QStringLiteral("price_amount"), texto(x.n("PRUNIT", i)));
+            j.raw(QStringLiteral("line_extension_amount"), texto(l.subtotal));
+            j.raw(QStringLiteral("price_amount"), texto(l.precio));
             j.boolean(QStringLiteral("free_of_charge_indicator"), false);
             j.raw(QStringLiteral("type_item_identification_id"), QStringLiteral("4"));
-            j.value(QStringLiteral("start_date"), fecha_guiones(x.v("FECHA", i)));
+            j.value(QStringLiteral("start_date"), fecha_guiones(x.fecha));
             j.raw(QStringLiteral("type_generation_transmition_id"), QStringLiteral("1"));
-            impuesto(texto(x.n("IVAPORC", i)), monto(x.n("IVAITMONTO", i)), x.n(linea, i));
+            impuesto(texto(l.iva_porc), monto(l.iva), l.subtotal);
             j.endObject();
         }
     } else {
         // The concept items by rate: exempt "01", 19 % "02", 5 % "03".
         const struct
         {
-            const char *codigo, *base, *iva, *porcentaje;
-        } conceptos[] = {{"01", "BASE0", nullptr, "0"}, {"02", "BASE1", "IVA1", "19"}, {"03", "BASE2", "IVA2", "5"}};
+            const char *codigo;
+            int tier;
+            const char *porcentaje;
+        } conceptos[] = {{"01", 0, "0"}, {"02", 1, "19"}, {"03", 2, "5"}};
         for (const auto &c : conceptos) {
-            const double base = n(c.base);
+            const double base = x.base[c.tier];
             if (base == 0) continue;
-            const bool exento = !c.iva;
+            const bool exento = c.tier == 0;
             j.beginObject();
             j.value(QStringLiteral("code"), QLatin1String(c.codigo));
-            j.value(QStringLiteral("description"), d("CONCEPTO"));
+            j.value(QStringLiteral("description"), x.concepto);
             j.raw(QStringLiteral("base_quantity"), QStringLiteral("1"));
             j.raw(QStringLiteral("invoiced_quantity"), QStringLiteral("1"));
             if (exento) {
@@ -111,10 +108,10 @@ void items_soporte_plemsi(JsonWriter &j, const DocumentoCompraFE &x)
             j.boolean(QStringLiteral("free_of_charge_indicator"), false);
             j.raw(QStringLiteral("type_item_identification_id"), QStringLiteral("4"));
             if (exento) {
-                j.value(QStringLiteral("start_date"), fecha_guiones(x.v("FECHA")));
+                j.value(QStringLiteral("start_date"), fecha_guiones(x.fecha));
                 j.raw(QStringLiteral("type_generation_transmition_id"), QStringLiteral("1"));
             }
-            impuesto(QLatin1String(c.porcentaje), exento ? QStringLiteral("0.00") : texto(n(c.iva)), base);
+            impuesto(QLatin1String(c.porcentaje), exento ? QStringLiteral("0.00") : texto(x.iva[c.tier - 1]), base);
             j.endObject();
         }
     }
@@ -128,21 +125,19 @@ void items_soporte_plemsi(JsonWriter &j, const DocumentoCompraFE &x)
 // (notes), the totals, the VAT by rate and the withholdings.
 QString documento_soporte_plemsi(const DocumentoFE &doc)
 {
-    const DocumentoCompraFE x = documento_compra(doc);
+    const SoporteFE x = lea_soporte(doc);
     const int tipo = x.tipo;
-    const bool nota = x.nota;
-    const auto d = [&](const char *c) { return x.d(c); };
-    const auto n = [&](const char *c) { return x.n(c); };
+    const bool nota = x.nota();
     const auto codigo = [&](JsonWriter &w, const QString &clave, const QString &v) { codigo_soporte_plemsi(w, nota, clave, v); };
     JsonWriter j(kCrLf);
     j.beginObject();
     j.value(QStringLiteral("prefix"), x.prefijo);
-    j.value(QStringLiteral("date"), fecha_guiones(x.v("FECHA")));
+    j.value(QStringLiteral("date"), fecha_guiones(x.fecha));
     j.value(QStringLiteral("time"), x.hora);
     j.raw(QStringLiteral("number"), numero_o_texto(sin_ceros(x.numero)));
     // The provider's member is the boolean, as on its other documents.
     j.boolean(QStringLiteral("send_email"), true);
-    j.value(QStringLiteral("resolution"), x.resolucion);
+    j.value(QStringLiteral("resolution"), x.autorizacion_numero);
     const auto discrepancia = [&](const char *codigo_, const char *descripcion) {
         j.beginObject(QStringLiteral("discrepancy"))
             .raw(QStringLiteral("code"), QLatin1String(codigo_))
@@ -154,54 +149,54 @@ QString documento_soporte_plemsi(const DocumentoFE &doc)
     vendedor_soporte_plemsi(j, x);
 
     if (tipo == 21 || tipo == 51) {
-        const QDate fecha = x.v("FECHA").toDate(), vence = x.v("VENCE").toDate();
+        const QDate fecha = x.fecha, vence = x.vence;
         j.beginObject(QStringLiteral("payment"));
         codigo(j, QStringLiteral("payment_method_id"), QStringLiteral("1"));
         codigo(j, QStringLiteral("payment_form_id"), QStringLiteral("1"));
-        j.value(QStringLiteral("payment_due_date"), fecha_guiones(x.v("VENCE")));
+        j.value(QStringLiteral("payment_due_date"), fecha_guiones(x.vence));
         j.raw(QStringLiteral("duration_measure"),
               QString::number(fecha.isValid() && vence.isValid() ? qAbs(fecha.daysTo(vence)) : 0));
         j.endObject();
     }
     const auto referencia = [&] {
         j.beginObject(QStringLiteral("invoiceReference"))
-            .value(QStringLiteral("issue_date"), fecha_guiones(x.fecha_ajustado))
-            .value(QStringLiteral("uuid"), x.codigo_ajustado)
-            .value(QStringLiteral("number"), x.nombre_ajustado)
+            .value(QStringLiteral("issue_date"), fecha_guiones(x.ajustado.fecha))
+            .value(QStringLiteral("uuid"), x.ajustado.codigo)
+            .value(QStringLiteral("number"), x.ajustado.nombre)
             .endObject();
     };
     if (tipo == 24) {
-        if (x.ajustado_encontrado) referencia();
+        if (x.ajustado.encontrado) referencia();
         discrepancia("1", "Devolulcion del bien o servicio");
     }
     if (tipo == 52) referencia();
 
-    const double dto = n("DTOMONTO");
+    const double dto = x.descuento;
     if (dto != 0)
         j.beginArray(QStringLiteral("generalAllowances"))
             .beginObject()
             .value(QStringLiteral("allowance_charge_reason"), QStringLiteral("Descuento general"))
-            .raw(QStringLiteral("allowance_percent"), texto(n("DTOPORC")))
+            .raw(QStringLiteral("allowance_percent"), texto(x.descuento_porc))
             .raw(QStringLiteral("amount"), texto(dto))
-            .raw(QStringLiteral("base_amount"), texto(n(nota ? "MONTO" : "SUBTOTAL")))
+            .raw(QStringLiteral("base_amount"), texto(nota ? x.monto : x.subtotal))
             .endObject()
             .endArray();
 
     items_soporte_plemsi(j, x);
 
-    if (!d("OBS").isEmpty()) j.value(QStringLiteral("notes"), d("OBS"));
+    if (!x.observacion.trimmed().isEmpty()) j.value(QStringLiteral("notes"), x.observacion.trimmed());
     if (dto != 0) j.raw(QStringLiteral("allowanceTotal"), texto(dto));
-    const double adicional = n("ADICIONAL");
+    const double adicional = x.adicional;
     if (nota) {
-        j.raw(QStringLiteral("invoiceBaseTotal"), monto(n("MONTO")));
-        j.raw(QStringLiteral("invoiceTaxExclusiveTotal"), monto(n("MONTO") - dto + adicional));
-        j.raw(QStringLiteral("invoiceTaxInclusiveTotal"), monto(n("TOTAL")));
-        j.raw(QStringLiteral("totalToPay"), texto(n(tipo == 52 ? "TOTALPAGAR" : "TOTAL")));
+        j.raw(QStringLiteral("invoiceBaseTotal"), monto(x.monto));
+        j.raw(QStringLiteral("invoiceTaxExclusiveTotal"), monto(x.monto - dto + adicional));
+        j.raw(QStringLiteral("invoiceTaxInclusiveTotal"), monto(x.total));
+        j.raw(QStringLiteral("totalToPay"), texto(tipo == 52 ? x.pagar : x.total));
     } else {
-        j.raw(QStringLiteral("invoiceBaseTotal"), monto(n("TOTALFAC")));
-        j.raw(QStringLiteral("invoiceTaxExclusiveTotal"), monto(n("SUBTOTAL") + dto + (tipo == 24 ? adicional : -adicional)));
-        j.raw(QStringLiteral("invoiceTaxInclusiveTotal"), monto(n("TOTALFAC") + dto - adicional));
-        j.raw(QStringLiteral("totalToPay"), texto(n("TOTALFAC")));
+        j.raw(QStringLiteral("invoiceBaseTotal"), monto(x.total));
+        j.raw(QStringLiteral("invoiceTaxExclusiveTotal"), monto(x.subtotal + dto + (tipo == 24 ? adicional : -adicional)));
+        j.raw(QStringLiteral("invoiceTaxInclusiveTotal"), monto(x.total + dto - adicional));
+        j.raw(QStringLiteral("totalToPay"), texto(x.total));
     }
 
     // The VAT by rate: the print's sums by rate (the zero rate with the excluded lines), or the
@@ -216,45 +211,43 @@ QString documento_soporte_plemsi(const DocumentoFE &doc)
             .endObject();
     };
     if (nota) {
-        if (n("BASE0") != 0) grupo(0, "0", n("BASE0"));
-        if (n("BASE1") != 0) grupo(n("IVA1"), "19", n("BASE1"));
-        if (n("BASE2") != 0) grupo(n("IVA2"), "5", n("BASE2"));
+        if (x.base[0] != 0) grupo(0, "0", x.base[0]);
+        if (x.base[1] != 0) grupo(x.iva[0], "19", x.base[1]);
+        if (x.base[2] != 0) grupo(x.iva[1], "5", x.base[2]);
     } else {
-        const double base0 = suma_tarifas_compra(doc, "SUMA", QStringLiteral("TAIV_PORC = 0 AND TAIV_COD <> '0' AND TAIV_EXCLUIDO = 'N'")) +
-                             n("SUMAEX");
-        if (base0 != 0) grupo(suma_tarifas_compra(doc, "IVA", QStringLiteral("TAIV_PORC = 0 AND TAIV_COD <> '0' AND TAIV_EXCLUIDO = 'N'")),
-                              "0", base0);
-        for (const char *porcentaje : {"19", "5"}) {
-            const QString condicion = QStringLiteral("TAIV_PORC = ") + QLatin1String(porcentaje);
-            const double iva = suma_tarifas_compra(doc, "IVA", condicion);
-            if (iva != 0) grupo(iva, porcentaje, suma_tarifas_compra(doc, "SUMA", condicion));
+        const SumaIva cero = x.sume([](const TarifaSoporteFE &t) { return t.porcentaje == 0 && t.codigo != QLatin1String("0") && !t.excluido; });
+        const double base0 = cero.base + x.excluido;
+        if (base0 != 0) grupo(cero.iva, "0", base0);
+        for (const auto &[porcentaje, tasa] : {std::pair{"19", 19.0}, std::pair{"5", 5.0}}) {
+            const SumaIva t = x.sume([tasa](const TarifaSoporteFE &r) { return r.porcentaje == tasa; });
+            if (t.iva != 0) grupo(t.iva, porcentaje, t.base);
         }
     }
     j.endArray();
 
     // The withholdings at source, on VAT and ICA, each with its amount.
-    const QString r = nota ? QStringLiteral("RT") : QStringLiteral("RTE");
-    const auto m = [&](const QString &c) { return numero(x.v(c.toLatin1().constData())); };
-    const double base_retencion = n(nota ? "MONTO" : "SUBTOTAL");
+    const double base_retencion = nota ? x.monto : x.subtotal;
     const struct
     {
-        const char *id, *clase;
+        const char *id;
+        const RetencionFE &r;
         double base;
-    } retenciones[] = {{"6", "FTE", base_retencion}, {"5", "IVA", nota ? base_retencion : n("IVAMONTO")}, {"7", "ICA", base_retencion}};
+        bool ica;
+    } retenciones[] = {{"6", x.fuente, base_retencion, false},
+                       {"5", x.iva_retenido, nota ? base_retencion : x.total_iva, false},
+                       {"7", x.ica, base_retencion, true}};
     bool con_retencion = false;
-    for (const auto &k : retenciones) con_retencion = con_retencion || m(r + QLatin1String(k.clase) + QStringLiteral("MONTO")) != 0;
+    for (const auto &k : retenciones) con_retencion = con_retencion || k.r.monto != 0;
     if (con_retencion) {
         j.beginArray(QStringLiteral("allHoldingsTaxTotals"));
         for (const auto &k : retenciones) {
-            const double valor = m(r + QLatin1String(k.clase) + QStringLiteral("MONTO"));
-            if (valor == 0) continue;
-            const double tasa = m(r + QLatin1String(k.clase) + QStringLiteral("PORC"));
+            if (k.r.monto == 0) continue;
             // The invoice's ICA rate is per thousand: sent as a percentage.
-            const bool ica_factura = tipo == 21 && QLatin1String(k.clase) == QLatin1String("ICA");
-            retencion_plemsi(j, k.id, texto(valor), ica_factura ? monto3(tasa / 10) : texto(tasa), k.base);
+            const bool ica_factura = tipo == 21 && k.ica;
+            retencion_plemsi(j, k.id, texto(k.r.monto), ica_factura ? monto3(k.r.porcentaje / 10) : texto(k.r.porcentaje), k.base);
         }
         j.endArray();
-        j.raw(QStringLiteral("finalTotalToPay"), texto(n("TOTALPAGAR")));
+        j.raw(QStringLiteral("finalTotalToPay"), texto(x.pagar));
     }
     j.endObject();
     return j.text();

@@ -198,44 +198,46 @@ Tfconsfactventa::Tfconsfactventa(QWidget *parent)
     v->addWidget(anulada);
     auto *h = new QHBoxLayout;
     h->addWidget(campo(QStringLiteral("auditoria")), 1);
-    bImprimir = new QPushButton(QStringLiteral("F2: Imprimir"));
-    bContabilidad = new QPushButton(QStringLiteral("F11:Contabilidad"));
-    bNotas = new QPushButton(QStringLiteral("F12:Notas"));
-    bRotulos = new QPushButton(QStringLiteral("F8: Rótulos"));
-    bCruces = new QPushButton(QStringLiteral("F7:Cruces"));
-    bReplicaInv = new QPushButton(QStringLiteral("Replica Inv"));
-    bReplicaFac = new QPushButton(QStringLiteral("Replica Fac"));
-    bReplicaWeb = new QPushButton(QStringLiteral("F7:Reg.WEB"));
-    bSalir = new QPushButton(QStringLiteral("Esc:Salir"));
-    for (auto *b : {bImprimir, bContabilidad, bNotas, bRotulos, bCruces, bReplicaInv, bReplicaFac, bReplicaWeb, bSalir}) {
-        b->setFocusPolicy(Qt::NoFocus);
-        h->addWidget(b);
-    }
+    // The buttons run their action directly; the keys above first close an open box.
+    using T = TeclasConsulta;
+    for (const T::Tecla &b :
+         {T::boton(QStringLiteral("F2: Imprimir"), QStringLiteral("bImprimir"), [this] { imprimir(); }),
+          T::boton(QStringLiteral("F11:Contabilidad"), QStringLiteral("bContabilidad"), [this] { contabilizar(); }),
+          T::boton(QStringLiteral("F12:Notas"), QStringLiteral("bNotas"), [this] { notas(); }),
+          T::boton(QStringLiteral("F8: Rótulos"), QStringLiteral("bRotulos"), [this] { rotulos(); }),
+          T::boton(QStringLiteral("F7:Cruces"), QStringLiteral("bCruces"), [this] { cruces(); }),
+          T::boton(QStringLiteral("Replica Inv"), QStringLiteral("bReplicaInv"), [this] {
+                       if (m_abierta) FbConnection::guarded([&] { m_consulta.replique_existencias(); });
+                   }),
+          T::boton(QStringLiteral("Replica Fac"), QStringLiteral("bReplicaFac"), [this] {
+                       if (m_abierta) FbConnection::guarded([&] { m_consulta.replique_factura(); });
+                   }),
+          // The web replica has no key of its own.
+          T::boton(QStringLiteral("F7:Reg.WEB"), QStringLiteral("bReplicaWeb"),
+                   [this] {
+                       if (m_abierta) FbConnection::guarded([&] { ReplicaWebFactura::envie(m_consulta.id); });
+                   }),
+          T::boton(QStringLiteral("Esc:Salir"), QStringLiteral("bSalir"), [this] { close(); })})
+        m_teclas.agregue(b);
+    botones_en(h);
     v->addLayout(h);
-    // Forms the program does not have yet stay disabled.
+    bImprimir = boton_de(QStringLiteral("bImprimir"));
+    bContabilidad = boton_de(QStringLiteral("bContabilidad"));
+    bNotas = boton_de(QStringLiteral("bNotas"));
+    bRotulos = boton_de(QStringLiteral("bRotulos"));
+    bCruces = boton_de(QStringLiteral("bCruces"));
+    bReplicaInv = boton_de(QStringLiteral("bReplicaInv"));
+    bReplicaFac = boton_de(QStringLiteral("bReplicaFac"));
+    bReplicaWeb = boton_de(QStringLiteral("bReplicaWeb"));
+    bSalir = boton_de(QStringLiteral("bSalir"));
+    // Forms the program does not have yet stay disabled; the web replica shows with its address.
     bNotas->setEnabled(Ventanas::disponible(QStringLiteral("Tfnotasdoc")));
     bRotulos->setEnabled(Ventanas::disponible(QStringLiteral("Tfimprarticulo")));
     bCruces->setEnabled(Ventanas::disponible(QStringLiteral("Tfcrucesdoc")));
-    connect(bImprimir, &QPushButton::clicked, this, &Tfconsfactventa::imprimir);
-    connect(bContabilidad, &QPushButton::clicked, this, &Tfconsfactventa::contabilizar);
-    connect(bCruces, &QPushButton::clicked, this, &Tfconsfactventa::cruces);
-    connect(bNotas, &QPushButton::clicked, this, &Tfconsfactventa::notas);
-    connect(bRotulos, &QPushButton::clicked, this, &Tfconsfactventa::rotulos);
+    bReplicaWeb->setVisible(!ReplicaWebFactura::direccion().isEmpty());
     connect(bCliente, &QPushButton::clicked, this, &Tfconsfactventa::cliente);
     connect(bBases, &QPushButton::clicked, this, [this] { muestre_panel(QStringLiteral("bases")); });
     connect(bSalud, &QPushButton::clicked, this, [this] { muestre_panel(QStringLiteral("salud")); });
-    connect(bReplicaInv, &QPushButton::clicked, this, [this] {
-        if (m_abierta) FbConnection::guarded([&] { m_consulta.replique_existencias(); });
-    });
-    connect(bReplicaFac, &QPushButton::clicked, this, [this] {
-        if (m_abierta) FbConnection::guarded([&] { m_consulta.replique_factura(); });
-    });
-    // The web replica: shown only with its address configured; it has no key of its own.
-    bReplicaWeb->setVisible(!ReplicaWebFactura::direccion().isEmpty());
-    connect(bReplicaWeb, &QPushButton::clicked, this, [this] {
-        if (m_abierta) FbConnection::guarded([&] { ReplicaWebFactura::envie(m_consulta.id); });
-    });
-    connect(bSalir, &QPushButton::clicked, this, &QWidget::close);
 
     // Access, then the invoice; the hand-over is cleared whatever the outcome.
     if (!fdm->valide_acceso(QStringLiteral("FACTURACION"), 21)) {

@@ -19,7 +19,9 @@ using namespace Ventanas;
 
 Tfconsanticipocxp::Tfconsanticipocxp(QWidget *parent) : TfconsultaDocumento(parent)
 {
-    m_teclas = {{Qt::Key_F2, [this] { imprimir(); }}, {Qt::Key_Escape, [this] { cierre(this); }},
+    using T = TeclasConsulta;
+    m_teclas = {T::boton(QStringLiteral("F2: Imprimir"), QStringLiteral("imprimir"), [this] { imprimir(); }, Qt::Key_F2),
+                T::boton(QStringLiteral("Esc:Salir"), QStringLiteral("salir"), [this] { cierre(this); }, Qt::Key_Escape),
                 {0, [] {}, Qt::AltModifier}};
     setObjectName(QStringLiteral("Tfconsanticipocxp"));
     setWindowTitle(QStringLiteral("Consulta Anticipos"));
@@ -66,10 +68,8 @@ void Tfconsanticipocxp::cree()
     m_auditoria->setObjectName(QStringLiteral("auditoria"));
 
     QHBoxLayout *fb = nullptr;
-    QFrame *botones = panel_botones(this, &fb);
-    connect(boton(fb, QStringLiteral("F2: Imprimir"), QStringLiteral("imprimir")), &QPushButton::clicked, this, &Tfconsanticipocxp::imprimir);
-    fb->addStretch();
-    connect(boton(fb, QStringLiteral("Esc:Salir"), QStringLiteral("salir")), &QPushButton::clicked, this, [this] { cierre(this); });
+    QFrame *botones = fila_botones(&fb);
+    fb->insertStretch(fb->count() - 1);
 
     auto *lay = new QVBoxLayout(this);
     lay->addLayout(g);
@@ -117,6 +117,9 @@ void Tfconsanticipocxp::muestre()
 void Tfconsanticipocxp::imprimir()
 {
     if (!m_core.encontrado()) return;
-    m_core.imprima();
+    const qint64 id = m_core.consulta.id();
+    imprima(TConsAnticipoCxp::kTipo, id);
+    // The advance is read again after its print, as the suite may have changed it.
+    m_core.abra(id);
     muestre();
 }

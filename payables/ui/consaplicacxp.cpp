@@ -20,8 +20,12 @@ using namespace Ventanas;
 
 Tfconsaplicacxp::Tfconsaplicacxp(QWidget *parent) : TfconsultaDocumento(parent)
 {
-    m_teclas = {{Qt::Key_F2, [this] { imprimir(); }}, {Qt::Key_F12, [this] { abra_notas(); }},
-                {Qt::Key_Escape, [this] { cierre(this); }}, {0, [] {}, Qt::AltModifier}};
+    using T = TeclasConsulta;
+    m_teclas = {T::boton(QStringLiteral("F2: Imprimir"), QStringLiteral("imprimir"), [this] { imprimir(); }, Qt::Key_F2),
+                T::boton(QStringLiteral("F11:Contabilidad"), QStringLiteral("contabilidad"), [this] { contabilizar(); }),
+                T::boton(QStringLiteral("F12:Notas"), QStringLiteral("notas"), [this] { abra_notas(); }, Qt::Key_F12),
+                T::boton(QStringLiteral("Esc:Salir"), QStringLiteral("salir"), [this] { cierre(this); }, Qt::Key_Escape),
+                {0, [] {}, Qt::AltModifier}};
     setObjectName(QStringLiteral("Tfconsaplicacxp"));
     setWindowTitle(QStringLiteral("Consulta Aplicaciones  Proveedores"));
     setProperty("margen_alto", 80);
@@ -70,16 +74,11 @@ void Tfconsaplicacxp::cree()
     m_auditoria->setObjectName(QStringLiteral("auditoria"));
 
     QHBoxLayout *fb = nullptr;
-    QFrame *botones = panel_botones(this, &fb);
-    connect(boton(fb, QStringLiteral("F2: Imprimir"), QStringLiteral("imprimir")), &QPushButton::clicked, this, &Tfconsaplicacxp::imprimir);
-    m_bContabil = boton(fb, QStringLiteral("F11:Contabilidad"), QStringLiteral("contabilidad"));
+    QFrame *botones = fila_botones(&fb);
+    fb->insertStretch(fb->count() - 1);
+    m_bContabil = boton_de(QStringLiteral("contabilidad"));
     m_bContabil->setEnabled(m_core.contabilidad_activa());
-    connect(m_bContabil, &QPushButton::clicked, this, &Tfconsaplicacxp::contabilizar);
-    QPushButton *notas = boton(fb, QStringLiteral("F12:Notas"), QStringLiteral("notas"));
-    notas->setEnabled(disponible(QStringLiteral("Tfnotasdoc")));
-    connect(notas, &QPushButton::clicked, this, &Tfconsaplicacxp::abra_notas);
-    fb->addStretch();
-    connect(boton(fb, QStringLiteral("Esc:Salir"), QStringLiteral("salir")), &QPushButton::clicked, this, [this] { cierre(this); });
+    boton_de(QStringLiteral("notas"))->setEnabled(disponible(QStringLiteral("Tfnotasdoc")));
 
     auto *lay = new QVBoxLayout(this);
     lay->addLayout(cab);
@@ -96,7 +95,7 @@ void Tfconsaplicacxp::cree()
 
 void Tfconsaplicacxp::imprimir()
 {
-    m_core.imprima();
+    if (m_core.encontrado()) imprima(TConsAplicaCxp::kTipo, m_core.consulta.id());
 }
 
 void Tfconsaplicacxp::contabilizar()

@@ -87,17 +87,9 @@ QString Tfconsegresos::valor(const QString &rotulo) const
     return m_cajas.valor(rotulo);
 }
 
-DbGrid *Tfconsegresos::grilla(ClientDataSet *ds, const QStringList &campos, const QStringList &titulos, const QStringList &sumas,
-                              const QString &nombre)
+DbGrid *Tfconsegresos::grilla(ClientDataSet *ds, const QList<ColumnaLinea> &columnas, const QStringList &sumas, const QString &nombre)
 {
-    auto *g = new DbGrid;
-    g->setObjectName(nombre);
-    g->setDataSet(ds, campos, titulos);
-    estilo_grilla(g);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    if (!sumas.isEmpty()) g->setSumas(sumas);
-    g->setProperty("nombre_archivo", nombre + m_core.consulta.prefijo() + m_core.consulta.numero_documento());
-    return g;
+    return grilla_lectura(ds, columnas, sumas, nombre, nombre + m_core.consulta.prefijo() + m_core.consulta.numero_documento());
 }
 
 QGroupBox *Tfconsegresos::panel(const QString &titulo, QWidget *contenido, const QString &nombre)
@@ -203,45 +195,31 @@ void Tfconsegresos::cree()
             });
     connect(m_gridCont, &QTableView::doubleClicked, this, [this](const QModelIndex &ix) { abra_elector(ix.column()); });
 
-    // Documents paid.
+    // Documents paid, with their type's short name.
     ClientDataSet &docs = c.lineas;
-    docs.close();
-    docs.addCalculatedField(QStringLiteral("TIPO"));
-    docs.open();
-    docs.fetchAll();
     QHash<int, QString> nombres;
-    for (int i = 0; i < docs.recordCount(); ++i) {
-        docs.setRecNo(i);
-        const int t = docs.value(QStringLiteral("EGDE_TIPODOC")).toInt();
-        if (!nombres.contains(t)) nombres.insert(t, m_core.nombre_tipo(t));
-        docs.edit();
-        docs.setValue(QStringLiteral("TIPO"), nombres.value(t));
-        docs.post();
-    }
+    calcule(docs, {{QStringLiteral("TIPO"),
+                    [&](int fila) {
+                        const int t = docs.rowValue(fila, docs.fieldIndex(QStringLiteral("EGDE_TIPODOC"))).toInt();
+                        if (!nombres.contains(t)) nombres.insert(t, m_core.nombre_tipo(t));
+                        return QVariant(nombres.value(t));
+                    },
+                    QMetaType::QString}});
     docs.mergeChangeLog();
-    if (docs.recordCount()) docs.setRecNo(0);
     m_gridDocs = grilla(&docs,
-                        {QStringLiteral("TIPO"), QStringLiteral("EGDE_PREFIJO"), QStringLiteral("EGDE_NUMERO"),
-                         QStringLiteral("EGDE_NUMPROV"), QStringLiteral("EGDE_ABONO"), QStringLiteral("EGDE_RTFTE"),
-                         QStringLiteral("EGDE_RTIVA"), QStringLiteral("EGDE_RTICA"), QStringLiteral("EGDE_RCREE"),
-                         QStringLiteral("EGDE_DTOF"), QStringLiteral("EGDE_DIFCAMBIO")},
-                        {QStringLiteral("Tipo"), QStringLiteral("Prefijo"), QStringLiteral("Número"), QStringLiteral("Nro. Prov."),
-                         QStringLiteral("Abono"), QStringLiteral("Ret.Fuente"), QStringLiteral("Ret.IVA"), QStringLiteral("Ret.ICA"),
-                         QStringLiteral("AutoRenta"), QStringLiteral("Descuento"), QStringLiteral("Dif.Cambio")},
+                        {{"TIPO", "Tipo"}, {"EGDE_PREFIJO", "Prefijo"}, {"EGDE_NUMERO", "Número"}, {"EGDE_NUMPROV", "Nro. Prov."},
+                         {"EGDE_ABONO", "Abono"}, {"EGDE_RTFTE", "Ret.Fuente"}, {"EGDE_RTIVA", "Ret.IVA"}, {"EGDE_RTICA", "Ret.ICA"},
+                         {"EGDE_RCREE", "AutoRenta"}, {"EGDE_DTOF", "Descuento"}, {"EGDE_DIFCAMBIO", "Dif.Cambio", true, tasa}},
                         {QStringLiteral("EGDE_ABONO"), QStringLiteral("EGDE_RTFTE"), QStringLiteral("EGDE_RTIVA"),
                          QStringLiteral("EGDE_RTICA"), QStringLiteral("EGDE_RCREE"), QStringLiteral("EGDE_DTOF"),
                          QStringLiteral("EGDE_DIFCAMBIO")},
                         QStringLiteral("pagocxp"));
-    m_gridDocs->setColumnHidden(10, !tasa);
     m_panelDocs = panel(QStringLiteral("Pago cuenta por pagar "), m_gridDocs, QStringLiteral("panelDocumentos"));
 
     // Cash payments.
     m_gridCaja = grilla(&m_core.caja,
-                        {QStringLiteral("CAJA_NOMBRE"), QStringLiteral("FOPA_NOM"), QStringLiteral("EGCA_BANCO"),
-                         QStringLiteral("EGCA_CUENTA"), QStringLiteral("EGCA_NUMERO"), QStringLiteral("EGCA_FECHA"),
-                         QStringLiteral("EGCA_MONTO")},
-                        {QStringLiteral("Caja"), QStringLiteral("Forma de pago"), QStringLiteral("Banco"), QStringLiteral("Cuenta"),
-                         QStringLiteral("Número"), QStringLiteral("Fecha"), QStringLiteral("Monto")},
+                        {{"CAJA_NOMBRE", "Caja"}, {"FOPA_NOM", "Forma de pago"}, {"EGCA_BANCO", "Banco"}, {"EGCA_CUENTA", "Cuenta"},
+                         {"EGCA_NUMERO", "Número"}, {"EGCA_FECHA", "Fecha"}, {"EGCA_MONTO", "Monto"}},
                         {QStringLiteral("EGCA_MONTO")}, QStringLiteral("pagocaja"));
     m_panelCaja = panel(QStringLiteral("Pago de caja "), m_gridCaja, QStringLiteral("panelCaja"));
 
@@ -275,13 +253,9 @@ void Tfconsegresos::cree()
 
     // Cross-offs against receivables.
     m_gridCruces = grilla(&m_core.cruces,
-                          {QStringLiteral("TIDO_NOMCORTO"), QStringLiteral("EGCC_PREFIJO"), QStringLiteral("EGCC_NUMERO"),
-                           QStringLiteral("EGCC_SUCURSAL"), QStringLiteral("EGCC_ABONO"), QStringLiteral("EGCC_RTFTE"),
-                           QStringLiteral("EGCC_RTIVA"), QStringLiteral("EGCC_RTICA"), QStringLiteral("EGCC_RCREE"),
-                           QStringLiteral("EGCC_DTOF"), QStringLiteral("EGCC_DIFCAMBIO")},
-                          {QStringLiteral("Tipo"), QStringLiteral("Prefijo"), QStringLiteral("Número"), QStringLiteral("Sucursal"),
-                           QStringLiteral("Abono"), QStringLiteral("Ret.Fuente"), QStringLiteral("Ret.IVA"), QStringLiteral("Ret.ICA"),
-                           QStringLiteral("AutoRenta"), QStringLiteral("Descuento"), QStringLiteral("Dif.Cambio")},
+                          {{"TIDO_NOMCORTO", "Tipo"}, {"EGCC_PREFIJO", "Prefijo"}, {"EGCC_NUMERO", "Número"}, {"EGCC_SUCURSAL", "Sucursal"},
+                           {"EGCC_ABONO", "Abono"}, {"EGCC_RTFTE", "Ret.Fuente"}, {"EGCC_RTIVA", "Ret.IVA"}, {"EGCC_RTICA", "Ret.ICA"},
+                           {"EGCC_RCREE", "AutoRenta"}, {"EGCC_DTOF", "Descuento"}, {"EGCC_DIFCAMBIO", "Dif.Cambio"}},
                           {QStringLiteral("EGCC_ABONO")}, QStringLiteral("cruceegreso"));
     m_panelCruces = panel(QStringLiteral("Pago de Cliente"), m_gridCruces, QStringLiteral("panelCruces"));
     // The documents and cash panels hide when the focus leaves them.
@@ -373,7 +347,7 @@ bool Tfconsegresos::cierre_panel()
 void Tfconsegresos::imprimir()
 {
     if (cierre_panel()) return;
-    imprima(62, m_core.consulta.id());
+    imprima(m_core.consulta.tipo_documento().tipo, m_core.consulta.id());
 }
 
 void Tfconsegresos::contabilizar()

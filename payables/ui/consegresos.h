@@ -59,8 +59,7 @@ private:
     void cree();
     QLineEdit *nueva_caja(const QString &rotulo, const QString &texto);
     QGroupBox *panel(const QString &titulo, QWidget *contenido, const QString &nombre);
-    DbGrid *grilla(ClientDataSet *ds, const QStringList &campos, const QStringList &titulos, const QStringList &sumas,
-                   const QString &nombre);
+    DbGrid *grilla(ClientDataSet *ds, const QList<ColumnaLinea> &columnas, const QStringList &sumas, const QString &nombre);
     void abra_elector(int columna);
     bool cierre_panel();
 

@@ -215,7 +215,7 @@ void Tfconsrecicaja::salga()
 void Tfconsrecicaja::imprimir()
 {
     if (cierre_panel()) return;
-    m_core.imprima();
+    imprima(m_core.consulta.tipo_documento().tipo, m_core.consulta.id());
 }
 
 void Tfconsrecicaja::contabilizar()

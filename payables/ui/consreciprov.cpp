@@ -189,7 +189,7 @@ void Tfconsreciprov::imprimir()
 {
     if (cierre_panel()) return;
     // The consult closes after its print.
-    if (m_core.imprima()) cierre(this);
+    if (m_core.encontrado() && imprima(TConsReciprov::kTipo, m_core.consulta.id())) cierre(this);
 }
 
 void Tfconsreciprov::contabilizar()

@@ -10,7 +10,7 @@ namespace {
 std::unique_ptr<ImpresionCompras> lea_anticipo()
 {
     if (!fdmcxp) return {};
-    return ImpresionCompras::abra<ImprAnticipoPrv>(fdmcxp->id_anticipo);
+    return ImpresionCompras::abra_entregado<ImprAnticipoPrv>(55);
 }
 } // namespace
 

@@ -1,5 +1,5 @@
 #pragma once
-// "Imprimir Anticipo Proveedor": the print dialog of a supplier advance, opened with its id in Tfdmcxp.id_anticipo.
+// "Imprimir Anticipo Proveedor": the print dialog of a supplier advance, opened with its id in its kind's slot (55).
 
 #include "payables/ui/impresioncxp.h"
 

@@ -10,7 +10,7 @@ namespace {
 std::unique_ptr<ImpresionCompras> lea_aplicacion()
 {
     if (!fdmcxp) return {};
-    return ImpresionCompras::abra<ImprAplicacionP>(fdmcxp->id_aplicacion);
+    return ImpresionCompras::abra_entregado<ImprAplicacionP>(53);
 }
 } // namespace
 

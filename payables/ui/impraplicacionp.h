@@ -1,5 +1,5 @@
 #pragma once
-// "Imprimir Aplicación": the print dialog of a supplier application, opened with its id in Tfdmcxp.id_aplicacion (cleared at once).
+// "Imprimir Aplicación": the print dialog of a supplier application, opened with its id in its kind's slot (53, cleared at once).
 
 #include "payables/ui/impresioncxp.h"
 

@@ -11,6 +11,7 @@
 #include "receivables/imprrecicaja.h"
 #include "shell/dm.h"
 #include "shell/principal.h"
+#include "shell/tipodocumento.h"
 #include "shell/ui/ventanas.h"
 
 #include <QCheckBox>
@@ -54,8 +55,7 @@ Tfimprrecicaja::Tfimprrecicaja(QWidget *parent) : QDialog(parent)
         move(w->mapToGlobal(QPoint(std::max(0, left), std::max(0, top))));
     }
 
-    QString id;
-    if (fdmcja) std::swap(id, fdmcja->id_impr_recibo);
+    const QString id = TipoDocumento::tome_id(61);
     DialogoImpresion::sin_impresoras(this);
     if (!FbConnection::guarded([&] {
         auto p = std::make_unique<ImprReciCaja>(fdm->Velmora, id.toLongLong());

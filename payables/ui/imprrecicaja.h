@@ -1,6 +1,6 @@
 #pragma once
 // "Imprimir recibo de caja": the small modal print dialog of a cash receipt, opened with its id
-// in Tfdmcja.id_impr_recibo. F2 or Enter prints, F10 prints with the "0000" layout from then on,
+// in its kind's slot (61). F2 or Enter prints, F10 prints with the "0000" layout from then on,
 // "F12:Email" mails the PDF to the customer, Esc closes; with "Imprimir adicionalmente las
 // consignaciones" ticked each deposit made from the receipt opens its print after the receipt.
 

@@ -25,7 +25,7 @@ Tfimprreciprov::Tfimprreciprov(QWidget *parent) : QDialog(parent)
     connect(bImprimir, &QPushButton::clicked, this, &Tfimprreciprov::imprimir);
     connect(bEmail, &QPushButton::clicked, this, &Tfimprreciprov::email);
     connect(bSalir, &QPushButton::clicked, this, &QDialog::reject);
-    if (fdmcja) m_impresion = ImpresionCompras::abra<ImprReciprov>(fdmcja->id_impr_reciprov);
+    if (fdmcja) m_impresion = ImpresionCompras::abra_entregado<ImprReciprov>(65);
     DialogoImpresion::sin_impresoras(this);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // "Imprimir recibo provisional": the small modal print dialog of a provisional receipt, opened
-// with its id in Tfdmcja.id_impr_reciprov. F2 or Enter prints, "F12:Email" mails the PDF, Esc
+// with its id in its kind's slot (65). F2 or Enter prints, "F12:Email" mails the PDF, Esc
 // closes; it stays open for further copies when the cash module's waiting key says so.
 
 #include <QDialog>

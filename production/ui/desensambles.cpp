@@ -28,6 +28,7 @@ TfcapturaDocumento::Textos textos_desensamble(bool costo_editable)
     x.clase = t("Tfdesensambles");
     x.titulo = t("Desensamble de productos");
     x.grilla = t("GridDesensamble");
+    x.archivo = t("DesensambleProd");
     x.busqueda = t("Búsqueda de desensambles");
     x.columnas = {{t("DEDE_CODBAR"), t("Componente"), C::Texto, false}, {t("BODE_COD"), t("Bodega"), C::Texto, false},
                   {t("DEDE_CANT"), t("Cantidad"), C::Numero, false},    {t("DEDE_UNIDAD"), t("Unidad"), C::Texto, false},

@@ -18,6 +18,7 @@ TfedtDocumento::Textos textos_desensamble()
     using C = TfedtDocumento::Campo;
     TfedtDocumento::Textos x;
     x.clase = t("Tfedtdesensamble");
+    x.archivo = t("DesemProduc");
     x.titulo = t("Desensamble de productos");
     x.campos = {{t("prefijo"), t("Prefijo: "), t("PREF_PRE"), C::Texto, 0, 1, 1, 80},
                 {t("numero"), t("Número: "), t("DESE_NUMERO"), C::Texto, 0, 3, 1, 110},
@@ -51,7 +52,6 @@ Tfedtdesensamble::Tfedtdesensamble(QWidget *parent)
     }
     if (auto *r = findChild<QPushButton *>(t("Rotulos"))) r->hide();
     if (cerrada()) return;
-    grilla()->setProperty("nombre_archivo", t("DesemProduc"));
     if (grilla()->model()) grilla()->setColumnHidden(1, false);
     if (!fdm->valide_acceso(t("INVENTARIO"), 53)) grilla()->hide();
 }

@@ -60,10 +60,12 @@ TFconsfactpro::TFconsfactpro(QWidget *parent) : TfconsultaDocumento(parent), m_c
 {
     setObjectName(QStringLiteral("TFconsfactpro"));
     setWindowTitle(QStringLiteral("Consulta Factura"));
-    m_teclas = {{Qt::Key_F2, [this] { grabar(); }},
+    using T = TeclasConsulta;
+    m_teclas = {T::boton(QStringLiteral("F2: Grabar"), QStringLiteral("grabar"), [this] { grabar(); }, Qt::Key_F2),
                 {Qt::Key_F6, [this] { busque_nit(); }},
-                {Qt::Key_F11, [this] { contabilizar(); }},
-                {Qt::Key_Escape, [this] { cancelar(); }},
+                T::boton(QStringLiteral("F11:Contabilidad"), QStringLiteral("contabilidad"), [this] { contabilizar(); }, Qt::Key_F11),
+                T::boton(QStringLiteral("Conta. Cierre"), QStringLiteral("cierre"), [this] { cierre_contable(); }),
+                T::boton(QStringLiteral("ESC:Cancelar"), QStringLiteral("cancelar"), [this] { cancelar(); }, Qt::Key_Escape),
                 {Qt::Key_Return, [this] { focusNextChild(); }},
                 {Qt::Key_Enter, [this] { focusNextChild(); }}};
     dimensione_hija(this, 140, 145);
@@ -225,16 +227,12 @@ void TFconsfactpro::cree()
     m_nuevo->hide();
 
     QHBoxLayout *fb = nullptr;
-    QFrame *botones = panel_botones(this, &fb);
-    connect(boton(fb, QStringLiteral("F2: Grabar"), QStringLiteral("grabar")), &QPushButton::clicked, this, &TFconsfactpro::grabar);
-    m_bContabil = boton(fb, QStringLiteral("F11:Contabilidad"), QStringLiteral("contabilidad"));
+    QFrame *botones = fila_botones(&fb);
+    fb->insertStretch(fb->count() - 1);
+    m_bContabil = boton_de(QStringLiteral("contabilidad"));
     m_bContabil->setEnabled(!c.anulado());
-    connect(m_bContabil, &QPushButton::clicked, this, &TFconsfactpro::contabilizar);
-    m_bCierre = boton(fb, QStringLiteral("Conta. Cierre"), QStringLiteral("cierre"));
+    m_bCierre = boton_de(QStringLiteral("cierre"));
     m_bCierre->setEnabled(!c.anulado() && c.cerrada());
-    connect(m_bCierre, &QPushButton::clicked, this, &TFconsfactpro::cierre_contable);
-    fb->addStretch();
-    connect(boton(fb, QStringLiteral("ESC:Cancelar"), QStringLiteral("cancelar")), &QPushButton::clicked, this, &TFconsfactpro::cancelar);
 
     auto *lay = new QVBoxLayout(this);
     lay->addLayout(cab);

@@ -24,6 +24,9 @@ TAplicacion::TAplicacion(int &argc, char **argv) : QApplication(argc, argv)
     if (qt->load(colombia, QStringLiteral("qt"), QStringLiteral("_"), carpeta) ||
         qt->load(colombia, QStringLiteral("qtbase"), QStringLiteral("_"), carpeta))
         installTranslator(qt);
+    // Installed last, so asked first: the texts of Qt's dialogs its catalogue leaves in English.
+    auto *propios = new QTranslator(this);
+    if (propios->load(QStringLiteral(":/traducciones/textosqt_es.qm"))) installTranslator(propios);
     setWindowIcon(icono());
     installEventFilter(new VigiaDigitado(this));
 }

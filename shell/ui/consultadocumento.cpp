@@ -131,6 +131,13 @@ QFrame *TfconsultaDocumento::fila_botones(QHBoxLayout **fila)
 {
     QHBoxLayout *f = nullptr;
     QFrame *panel = Ventanas::panel_botones(this, &f);
+    botones_en(f);
+    if (fila) *fila = f;
+    return panel;
+}
+
+void TfconsultaDocumento::botones_en(QHBoxLayout *f)
+{
     for (const TeclasConsulta::Tecla &t : m_teclas.entradas()) {
         if (t.boton.isEmpty()) continue;
         QPushButton *b = Ventanas::boton(f, t.boton, t.nombre);
@@ -139,8 +146,6 @@ QFrame *TfconsultaDocumento::fila_botones(QHBoxLayout **fila)
             if (accion && (!cuando || cuando())) accion();
         });
     }
-    if (fila) *fila = f;
-    return panel;
 }
 
 QPushButton *TfconsultaDocumento::boton_de(const QString &nombre) const
@@ -181,7 +186,7 @@ bool TfconsultaDocumento::eventFilter(QObject *o, QEvent *e)
 void TfconsultaDocumento::calcule(ClientDataSet &ds, const QList<Calculada> &columnas)
 {
     ds.close();
-    for (const Calculada &c : columnas) ds.addCalculatedField(c.campo, QMetaType::Double);
+    for (const Calculada &c : columnas) ds.addCalculatedField(c.campo, c.tipo);
     ds.open();
     ds.fetchAll();
     for (int i = 0; i < ds.recordCount(); ++i) {

@@ -99,6 +99,7 @@ public:
     {
         QString campo;
         std::function<QVariant(int fila)> valor;
+        QMetaType::Type tipo = QMetaType::Double;
     };
     // The lines read again with the computed columns filled; the first line current.
     static void calcule(ClientDataSet &ds, const QList<Calculada> &columnas);
@@ -144,6 +145,8 @@ protected:
     // order; a click runs the entry's action when its condition holds, as its key does. `fila`:
     // the row's layout, for what a member adds to it.
     QFrame *fila_botones(QHBoxLayout **fila = nullptr);
+    // The same buttons added to a row the member lays out itself.
+    void botones_en(QHBoxLayout *fila);
     // A button of the row by its object name (null before fila_botones or for an unknown name).
     QPushButton *boton_de(const QString &nombre) const;
     // The totals row on a grid row: one label per figure, "caption value"; the labels in order.

@@ -23,6 +23,7 @@ TfcapturaDocumento::Textos textos_cambcosto()
     x.clase = t("Tfcambcosto");
     x.titulo = t("Cambio de costo (Valor Neto Realizable)");
     x.grilla = t("GridCambio");
+    x.archivo = t("CambioCostos");
     x.busqueda = t("Búsqueda de cambios de costo");
     x.columnas = {{t("CACD_CODIGO"), t("Artículo"), C::Texto, false},
                   {t("CACD_DESC"), t("Descripción"), C::Texto, true},
@@ -48,7 +49,6 @@ Tfcambcosto::Tfcambcosto(QWidget *parent) : TfcapturaDocumento(parent)
     construya({&cambio.doc, &cambio.reglas, &cambio.lineas, &cambio.config}, textos_cambcosto());
     setProperty("margen_ancho", 140);
     if (cerrando()) return;
-    m_grid->setProperty("nombre_archivo", QStringLiteral("CambioCostos"));
     // The document has no warehouse, third party nor reference: their rows of the header and the
     // line's warehouse and last purchase go.
     for (QWidget *w : {static_cast<QWidget *>(m_bodega), static_cast<QWidget *>(m_nomTercero), static_cast<QWidget *>(m_nit),
@@ -58,6 +58,7 @@ Tfcambcosto::Tfcambcosto(QWidget *parent) : TfcapturaDocumento(parent)
     const QStringList rotulos{t("Bodega:"), t("Tercero:"), t("NIT:"), t("Referencia:"), t("Ult.Compra:")};
     for (QLabel *l : findChildren<QLabel *>())
         if (rotulos.contains(l->text())) l->hide();
+        else if (l->text() == QLatin1String("Obs:")) l->setText(t("Observacion:"));
     for (QToolButton *b : findChildren<QToolButton *>())
         if (b->toolTip() == QLatin1String("Bodegas") || b->toolTip() == QLatin1String("Terceros")) b->hide();
 }

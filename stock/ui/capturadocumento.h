@@ -105,6 +105,9 @@ public:
     {
         QString clase, titulo;         // object name and title
         QString grilla;                // object name of the line grid
+        QString archivo;               // file name the line grid's "&Guardar selección" proposes
+        // Under the lines: the line warehouse's name ("Bodega:") and the last purchase ("Ult.Compra:").
+        bool pie_bodega = true, pie_ultima_compra = true;
         QList<ColumnaCaptura> columnas; // line grid
         QList<int> anchos;
         QStringList sumas;             // columns summed in the footer

@@ -41,6 +41,7 @@ Tfconsmovcons::Tfconsmovcons(QWidget *parent)
     m_grilla = grilla(&core.lista, kCampos, kTitulos, QStringLiteral("MoviMensu"));
     m_grilla->setConteo(QStringLiteral("CODIGO"));
     m_grilla->setSumas(kCantidades);
+    m_grilla->setRotuloPie(QStringLiteral("DESCRIPCION"), QStringLiteral("TOTALES"));
     dinero(m_grilla, kCantidades);
     filtros(m_grilla, 0, 6);
     connect(m_grilla, &QAbstractItemView::doubleClicked, this, &Tfconsmovcons::Detalle);

@@ -30,6 +30,7 @@ TfedtDocumento::Textos textos_cambcosto()
                  t("Costo NIIF Ant."), t("Costo NIIF Nvo."), t("Costo Neg. Ant."), t("Costo Neg. Nvo.")};
     x.anchos = {110, 260, 55, 112, 112, 112, 112, 112, 112};
     x.columna_obs = t("CACO_OBS");
+    x.archivo = t("CambioCostos");
     x.columna_elastica = 5;
     return x;
 }
@@ -44,7 +45,6 @@ Tfedtcambcosto::Tfedtcambcosto(QWidget *parent)
     for (const char *n : {"Rotulos", "ReplicaInv"})
         if (auto *b = findChild<QPushButton *>(QLatin1String(n))) b->hide();
     if (auto *b = findChild<QPushButton *>(QStringLiteral("Contabilidad"))) b->setEnabled(!core.anulado());
-    grilla()->setProperty("nombre_archivo", QStringLiteral("CambioCostos"));
     if (!TCambCosto::Configuracion::lea().negociacion)
         for (int c : {7, 8}) grilla()->setColumnHidden(c, true);
 }

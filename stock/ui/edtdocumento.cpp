@@ -110,6 +110,7 @@ TfedtDocumento::TfedtDocumento(TVistaDocumento::Definicion definicion, Textos te
     m_grilla->verticalHeader()->show();
     m_grilla->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grilla->setTituloImpresion(m_textos.titulo);
+    if (!m_textos.archivo.isEmpty()) m_grilla->setProperty("nombre_archivo", m_textos.archivo);
     auto *nav = new QHBoxLayout;
     nav->setSpacing(2);
     const QList<QPair<QString, QString>> flechas{{QStringLiteral("|<"), QStringLiteral("primero")},

@@ -41,6 +41,7 @@ public:
         QList<int> anchos;
         QStringList sumas;
         QString columna_obs;           // header observations shown under the lines
+        QString archivo;               // file name the line grid's "&Guardar selección" proposes
         int columna_elastica = 1;      // header grid column that takes the spare width
     };
 

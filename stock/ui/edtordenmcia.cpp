@@ -21,6 +21,7 @@ TfedtDocumento::Textos textos_orden()
     using C = TfedtDocumento::Campo;
     TfedtDocumento::Textos x;
     x.clase = t("Tfedtordenmcia");
+    x.archivo = t("OrdenMerc");
     x.titulo = t("Consulta de ordenes de mercancía");
     x.campos = {{t("prefijo"), t("Prefijo: "), t("PREF_PRE"), C::Texto, 0, 1, 1, 80},
                 {t("numero"), t("Número: "), t("ORIN_NUMERO"), C::Texto, 0, 3, 1, 110},

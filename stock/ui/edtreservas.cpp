@@ -31,6 +31,7 @@ TfedtDocumento::Textos textos_reserva()
     x.titulos = {t("Artículo"), t("Descripción"), t("Bodega"), t("Cantidad"), t("Unidad")};
     x.anchos = {130, 300, 60, 90, 60};
     x.columna_obs = t("RESE_OBS");
+    x.archivo = t("ReservMerc");
     x.columna_elastica = 5;
     return x;
 }
@@ -42,7 +43,6 @@ Tfedtreservas::Tfedtreservas(QWidget *parent) : TfedtDocumento(definicion_vista_
     // A reservation is never posted, labelled or copied.
     for (const char *n : {"Contabilidad", "Rotulos", "ReplicaInv"})
         if (auto *b = findChild<QPushButton *>(QLatin1String(n))) b->hide();
-    grilla()->setProperty("nombre_archivo", QStringLiteral("ReservMerc"));
     // Every line shows its warehouse.
     grilla()->setColumnHidden(2, false);
 }

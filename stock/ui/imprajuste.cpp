@@ -6,8 +6,8 @@
 VELMORA_REGISTER_WINDOW(Tfimprajuste);
 
 Tfimprajuste::Tfimprajuste(QWidget *parent)
-    : TfimprInventario(parent, QStringLiteral("Imprimir ajuste"),
-                       QStringLiteral("Prepare la impresora y presione Imprimir para generar el ajuste"))
+    : TfimprInventario(parent, QStringLiteral("Imprimir ajuste de saldos"),
+                       QStringLiteral("Prepare la impresora y presione Imprimir para generar el ajuste de saldos"))
 {
     abra_entregado<ImprAjuste>(14);
 }

@@ -27,6 +27,7 @@ TfcapturaDocumento::Textos textos_orden()
     x.clase = t("Tfordenmcia");
     x.titulo = t("Ordenes de mercancia");
     x.grilla = t("GridOrden");
+    x.archivo = t("OrdenMerc");
     x.busqueda = t("Búsqueda de ordenes de inventario");
     x.columnas = {{t("ORID_CODBAR"), t("Artículo"), C::Texto, false},   {t("ORID_DESC"), t("Descripción"), C::Texto, true},
                   {t("ORID_CANT"), t("Cantidad"), C::Numero, false},    {t("ORID_UNIDAD"), t("Unidad"), C::Texto, false},

@@ -91,7 +91,11 @@ void Tfordensugeridainv::lea()
                           QStringLiteral("Ordenado"), QStringLiteral("Prom salidas"), QStringLiteral("Ventas mes"),
                           QStringLiteral("Ult compra"), QStringLiteral("Cant compra"), QStringLiteral("Sugerido"),
                           QStringLiteral("Costo"), QStringLiteral("Dias")});
-    if (m_grilla->dataSetModel()) m_grilla->dataSetModel()->setEditable(true);
+    if (DataSetModel *m = m_grilla->dataSetModel()) {
+        m->setEditable(true);
+        for (const char *c : {"EXISTENCIA", "RESERVADO", "ORDENADO", "PROMEDIO", "VENTAMES", "CANTCMP", "SUGERIDO", "COSTO"})
+            m->setMascara(QLatin1String(c), QStringLiteral("#,###.##"));
+    }
     m_grilla->refresque();
 }
 

@@ -23,6 +23,8 @@ TfcapturaDocumento::Textos textos_reserva()
     x.clase = t("Tfreservas");
     x.titulo = t("Reservas de mercancía");
     x.grilla = t("GridReserva");
+    x.pie_bodega = x.pie_ultima_compra = false;
+    x.archivo = t("ReservMerc");
     x.busqueda = t("Búsqueda de reservas");
     x.columnas = {{t("RSDE_CODBAR"), t("Artículo"), C::Texto, false},
                   {t("RSDE_DESC"), t("Descripción"), C::Texto, true},
@@ -45,7 +47,6 @@ Tfreservas::Tfreservas(QWidget *parent) : TfcapturaDocumento(parent)
     setProperty("margen_alto", 140);
     setProperty("margen_ancho", 130);
     if (cerrando()) return;
-    m_grid->setProperty("nombre_archivo", QStringLiteral("ReservMerc"));
     // A reservation carries no taxes.
     m_imptos->hide();
     // The base writes the date first; the expiry follows it, over a typed one.

@@ -8,6 +8,7 @@
 #include "tests/einvoice/proveedoresweb.h"
 #include "einvoice/bibliotecafe.h"
 #include "einvoice/caminofacturatech.h"
+#include "einvoice/facturafe.h"
 #include "platform/apppath.h"
 #include "purchasedocs/formaimprcompra.h"
 #include "purchasedocs/imprfacturac.h"
@@ -802,12 +803,10 @@ private slots:
         QFETCH(double, trm);
         QFETCH(QStringList, hay);
         QFETCH(QStringList, no_hay);
-        ComposicionFE::SoporteFT s;
-        s.tipo = tipo;
-        s.filas = {fila};
+        ComposicionFE::SoporteFE s = ComposicionFE::lea_filas_soporte(tipo, {fila});
         s.autorizacion_inicial = QStringLiteral("000001");
         s.autorizacion_final = QStringLiteral("5000");
-        s.residente = fila.value("RESIDENTE").toString() != QLatin1String("N");
+        s.residente_proveedor = fila.value("RESIDENTE").toString() != QLatin1String("N");
         s.trm = trm;
         if (trm != 1 && trm != 0) s.moneda = QStringLiteral("USD");
         for (int i = 0; i < 4 && i < tiers.size(); ++i) s.base[i] = tiers.at(i);

@@ -75,6 +75,7 @@ private slots:
     void initTestCase()
     {
         x.abra(QStringLiteral("PL"), QStringLiteral("PLEMSI"));
+        x.codifique_facturas_devueltas();
         for (const Caso &c : casos()) {
             x.e.env->setSetting(ProveedorFE::clave_host(QString::fromLatin1(c.clave), false),
                                 QStringLiteral("127.0.0.1:%1").arg(x.server->port()));

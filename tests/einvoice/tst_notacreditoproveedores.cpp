@@ -80,6 +80,7 @@ private slots:
     void initTestCase()
     {
         x.abra(QStringLiteral("F1"), QStringLiteral("FACTURA1"));
+        x.codifique_facturas_devueltas();
         QVERIFY(QDir().mkpath(archivo(QString())));
         for (const char *clave : {"DISPAPELES", "FACTURATECH"})
             x.e.env->setSetting(ProveedorFE::clave_host(QLatin1String(clave), false), QStringLiteral("127.0.0.1:%1").arg(x.server->port()));

@@ -400,6 +400,72 @@ private slots:
         QCOMPARE(qRound64(neutro * 100), qRound64(impreso * 100));
     }
 
+    // The neutral purchase-side document against its print and its own row, on every demo
+    // support document, return and supplier note: the totals as printed and as stored, the lines'
+    // sums and the tiers against the header, the total and the payable amount against their parts.
+    void totales_soporte_data()
+    {
+        QTest::addColumn<double>("neutro");
+        QTest::addColumn<double>("impreso");
+        for (const DocumentoGrabado &g : grabados()) {
+            const FamiliaFE &familia = g.familia();
+            if (!QList<int>{21, 24, 51, 52}.contains(familia.tipo_documento)) continue;
+            DocumentoFE d;
+            d.familia = &familia;
+            d.id = QString::number(g.id);
+            QVariantList parametros{g.id};
+            parametros += familia.parametros_impresion;
+            QStringList marcas(parametros.size(), QStringLiteral("?"));
+            d.datos = fdm->Velmora.selectMaps(
+                QStringLiteral("SELECT * FROM %1(%2)").arg(familia.procedimiento_impresion, marcas.join(QLatin1Char(','))), parametros);
+            QVERIFY(!d.datos.isEmpty());
+            const ComposicionFE::SoporteFE s = ComposicionFE::lea_soporte(d);
+            const QVariantMap fila =
+                fdm->Velmora.selectMaps(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(familia.tabla, familia.columna_id), {g.id}).value(0);
+            const QString t = familia.columna_id.left(5);
+            const auto guardado = [&](const char *c) { return fila.value(t + QLatin1String(c)).toDouble(); };
+            const QByteArray k = QByteArray::number(g.id);
+            const double retenido = s.fuente.monto + s.iva_retenido.monto + s.ica.monto;
+            QTest::addRow("%s a pagar compuesto", k.constData()) << s.pagar << s.total - retenido;
+            QTest::addRow("%s retencion en la fuente", k.constData()) << s.fuente.monto << guardado("RTFTEMONTO");
+            if (s.nota()) {
+                QTest::addRow("%s monto", k.constData()) << s.monto << guardado("MONTO");
+                QTest::addRow("%s iva", k.constData()) << s.total_iva << guardado("IVAMONTO");
+                QTest::addRow("%s bases", k.constData()) << s.base[0] + s.base[1] + s.base[2] + s.base[3] << s.monto;
+                QTest::addRow("%s iva por tarifa", k.constData()) << s.iva[0] + s.iva[1] + s.iva[2] << s.total_iva;
+                QTest::addRow("%s total compuesto", k.constData())
+                    << s.total << s.monto + s.total_iva + s.azucarada + s.ultraprocesado + s.extra - s.descuento + s.adicional;
+                continue;
+            }
+            QTest::addRow("%s total", k.constData()) << s.total << guardado("TOTAL");
+            QTest::addRow("%s descuento", k.constData()) << s.descuento << guardado("DTOMONTO");
+            QTest::addRow("%s cargo", k.constData()) << s.adicional << guardado("ADICIONAL");
+            double sub = 0, iva = 0, base_tarifa[4] = {0, 0, 0, 0}, iva_tarifa[3] = {0, 0, 0};
+            for (const ComposicionFE::LineaSoporteFE &l : s.lineas) {
+                sub += l.subtotal;
+                iva += l.iva;
+                const int i = l.iva_porc == 19 ? 1 : l.iva_porc == 5 ? 2 : l.iva_porc == 16 ? 3 : 0;
+                base_tarifa[i] += l.subtotal;
+                if (i > 0) iva_tarifa[i - 1] += l.iva;
+            }
+            // The purchase print's subtotal carries the lines' consumption tax.
+            QTest::addRow("%s subtotal de las lineas", k.constData()) << sub + s.consumo << s.subtotal;
+            QTest::addRow("%s iva de las lineas", k.constData()) << iva << s.total_iva;
+            for (int i = 1; i < 4; ++i) {
+                QTest::addRow("%s base tier %d", k.constData(), i) << s.base[i] << base_tarifa[i];
+                QTest::addRow("%s iva tier %d", k.constData(), i) << s.iva[i - 1] << iva_tarifa[i - 1];
+            }
+            QTest::addRow("%s total compuesto", k.constData())
+                << s.total << s.subtotal + s.total_iva + s.azucarada + s.ultraprocesado - s.descuento + s.adicional + s.extra;
+        }
+    }
+    void totales_soporte()
+    {
+        QFETCH(double, neutro);
+        QFETCH(double, impreso);
+        QCOMPARE(qRound64(neutro * 100), qRound64(impreso * 100));
+    }
+
     void totales()
     {
         QFETCH(double, neutro);

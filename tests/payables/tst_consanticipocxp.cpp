@@ -7,6 +7,7 @@
 #include "payables/ui/consanticipocxp.h"
 #include "platform/windowregistry.h"
 #include "shell/principal.h"
+#include "shell/tipodocumento.h"
 
 #include <QLabel>
 #include <QtTest>
@@ -32,8 +33,7 @@ private slots:
         abra_entorno(10, true);
         cxp = std::make_unique<Tfdmcxp>();
         WindowRegistry::instance().add(QStringLiteral("Tfimpranticipoprv"), [this](QWidget *) -> QWidget * {
-            abiertas << QStringLiteral("Tfimpranticipoprv ") + fdmcxp->id_anticipo;
-            fdmcxp->id_anticipo.clear();
+            abiertas << QStringLiteral("Tfimpranticipoprv ") + TipoDocumento::tome_id(55);
             return nullptr;
         });
     }

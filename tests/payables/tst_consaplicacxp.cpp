@@ -12,6 +12,7 @@
 #include "platform/dbgrid.h"
 #include "platform/windowregistry.h"
 #include "shell/principal.h"
+#include "shell/tipodocumento.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -45,7 +46,7 @@ private slots:
         for (const char *clase : {"Tfimpraplicacionp", "Tfedtmovimien"})
             WindowRegistry::instance().add(QString::fromLatin1(clase), [this, clase](QWidget *) -> QWidget * {
                 abiertas << QString::fromLatin1(clase) + QLatin1Char(' ') +
-                                (QByteArray(clase) == "Tfimpraplicacionp" ? fdmcxp->id_aplicacion : QString());
+                                (QByteArray(clase) == "Tfimpraplicacionp" ? TipoDocumento::tome_id(53) : QString());
                 return nullptr;
             });
     }

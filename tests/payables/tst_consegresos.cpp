@@ -8,6 +8,7 @@
 #include "payables/ui/consegresos.h"
 #include "platform/dbgrid.h"
 #include "platform/windowregistry.h"
+#include "shell/tipodocumento.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -41,7 +42,7 @@ private slots:
         for (const char *clase : {"Tfimpregreso", "Tfedtmovimien", "Tfcuentas", "Tfterceros", "Tfcentros"})
             WindowRegistry::instance().add(QString::fromLatin1(clase), [this, clase](QWidget *) -> QWidget * {
                 abiertas << QString::fromLatin1(clase) + QLatin1Char(' ') +
-                                (QByteArray(clase) == "Tfimpregreso" ? fdmcja->id_impr_egreso() : QString());
+                                (QByteArray(clase) == "Tfimpregreso" ? TipoDocumento::tome_id(62) : QString());
                 return nullptr;
             });
     }

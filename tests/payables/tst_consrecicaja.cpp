@@ -10,6 +10,7 @@
 #include "payables/ui/consrecicaja.h"
 #include "platform/windowregistry.h"
 #include "shell/principal.h"
+#include "shell/tipodocumento.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -57,7 +58,7 @@ private slots:
         for (const char *clase : {"Tfimprrecicaja", "Tfedtmovimien"})
             WindowRegistry::instance().add(QString::fromLatin1(clase), [this, clase](QWidget *) -> QWidget * {
                 abiertas << QString::fromLatin1(clase) + QLatin1Char(' ') +
-                                (QByteArray(clase) == "Tfimprrecicaja" ? fdmcja->id_impr_recibo : QString());
+                                (QByteArray(clase) == "Tfimprrecicaja" ? TipoDocumento::tome_id(61) : QString());
                 return nullptr;
             });
     }

@@ -10,6 +10,7 @@
 #include "payables/ui/consreciprov.h"
 #include "platform/windowregistry.h"
 #include "shell/principal.h"
+#include "shell/tipodocumento.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -43,7 +44,7 @@ private slots:
         for (const char *clase : {"Tfimprreciprov", "Tfedtmovimien"})
             WindowRegistry::instance().add(QString::fromLatin1(clase), [this, clase](QWidget *) -> QWidget * {
                 abiertas << QString::fromLatin1(clase) + QLatin1Char(' ') +
-                                (QByteArray(clase) == "Tfimprreciprov" ? fdmcja->id_impr_reciprov : QString());
+                                (QByteArray(clase) == "Tfimprreciprov" ? TipoDocumento::tome_id(65) : QString());
                 return nullptr;
             });
     }

@@ -14,6 +14,7 @@
 #include "platform/windowregistry.h"
 #include "printing/formato.h"
 #include "printing/sistemareporte.h"
+#include "shell/tipodocumento.h"
 
 #include <QJsonArray>
 #include <QTcpServer>
@@ -177,11 +178,11 @@ private slots:
         QFETCH(int, pulsaciones);
         configure("CAJA", "DOCUMENTOS", "ESPERAR PARA IMPRIMIR VARIAS COPIAS DEL DOCUMENTO", espera);
         const int antes = copias();
-        fdmcja->id_impr_reciprov = QStringLiteral("79651");
+        QVERIFY(TipoDocumento::de(65).entregue_impresion(79651));
         auto w = std::unique_ptr<Tfimprreciprov>(
             qobject_cast<Tfimprreciprov *>(WindowRegistry::instance().create(QStringLiteral("Tfimprreciprov"))));
         QVERIFY(w && w->impresion());
-        QVERIFY(fdmcja->id_impr_reciprov.isEmpty());
+        QVERIFY(TipoDocumento::de(65).id().isEmpty());
         w->impresion()->preparar = [](SistemaReporte &s) { s.destino_predeterminado = SistemaReporte::Vista; };
         w->show();
         for (int i = 0; i < pulsaciones; ++i) {

@@ -108,6 +108,16 @@ private slots:
             << QStringList{QStringLiteral("production/ui/atras.cpp opens a window through WindowRegistry::open")};
         QTest::newRow("the shell's window layer opening through the registry stands")
             << QStringLiteral("shell/ui/atras.cpp") << QByteArray("void f() { WindowRegistry::open(clase); }\n") << false << QStringList();
+        QTest::newRow("a core opening a print by name")
+            << QStringLiteral("payables/atras.cpp")
+            << QByteArray("bool f() { return WindowRegistry::open(QStringLiteral(\"Tfimprrecicaja\"), WindowRegistry::Mode::Modal); }\n")
+            << false << QStringList{QStringLiteral("payables/atras.cpp opens a print by name")};
+        QTest::newRow("a core opening its kind's print window by hand")
+            << QStringLiteral("stock/atras.cpp") << QByteArray("void f() { WindowRegistry::open(documento().ventana_impresion); }\n")
+            << false << QStringList{QStringLiteral("stock/atras.cpp opens a print by name")};
+        QTest::newRow("a core opening a form that is no print stands")
+            << QStringLiteral("accounting/atras.cpp") << QByteArray("void f() { WindowRegistry::open(QStringLiteral(\"Tfnvotercero\")); }\n")
+            << false << QStringList();
         QTest::newRow("SQL text in a core file stands")
             << QStringLiteral("stock/atras.cpp") << QByteArray("const char *q = \"SELECT BODE_COD FROM BODEGAS\";\n") << false
             << QStringList();

@@ -12,6 +12,7 @@
 #include "invoicing/imprfactura.h"
 #include "printing/cifrasimpresion.h"
 #include "printing/formato.h"
+#include "accounting/imprcomproba.h"
 #include "production/imprdesensamble.h"
 #include "production/imprensamble.h"
 #include "production/imprplanproduccion.h"
@@ -38,6 +39,7 @@
 #include "sales/imprremision.h"
 #include "salesforce/conscotizacion.h"
 #include "salesforce/imprcotizacion.h"
+#include "salesforce/puntos.h"
 #include "shell/tipodocumento.h"
 #include "stock/imprajuste.h"
 #include "stock/imprcambcosto.h"
@@ -76,6 +78,8 @@ struct Clase
     int tipo;
     std::function<Impreso(FbConnection &, qint64, Captura &)> imprima;
     std::function<Consulta(qint64)> consulta = {};
+    // The demo documents (ID, DOC) when the kind's table does not give them.
+    const char *documentos = nullptr;
 };
 
 template <class T>
@@ -256,6 +260,25 @@ const QList<Clase> &clases()
              return ventas(p, cap, [&] { return p.imprima().renderizaciones > 0; });
          },
          consulta_venta<TConsCotizacion>},
+        {"comprobante contable", 1,
+         [](FbConnection &c, qint64 id, Captura &cap) {
+             ImpresionComprobante p(c, id, false);
+             p.preparar = Captura::a_vista;
+             p.cargue();
+             const auto r = p.imprima();
+             return de(p, r == ImpresionComprobante::Impreso, cap, r == ImpresionComprobante::SinFormato ? QStringLiteral("sin formato") : QString());
+         },
+         {},
+         // The vouchers whose type has a layout (the others print by the report template).
+         "SELECT FIRST 8 ENCO_CONSEC AS ID, TRIM(TICO_COD) || ' ' || ENCO_NUMERO AS DOC FROM COMPROBANTE_ENCABEZADO "
+         "WHERE TRIM(TICO_COD) IN (SELECT PREF_PRE FROM FORMATOS WHERE TIDO_COD = 1)"},
+        {"redencion de puntos", 81,
+         [](FbConnection &c, qint64 id, Captura &cap) {
+             ImprRedencion p(c, Puntos::Quien::Cliente, id);
+             p.preparar = Captura::a_vista;
+             p.cargue();
+             return de(p, p.imprima() == TrabajoImpresion::Impreso, cap);
+         }},
     };
     return t;
 }
@@ -266,16 +289,8 @@ struct Conocida
 {
     const char *clase, *texto;
 };
-const Conocida kConocidas[] = {
-    // The provider credit notes' stored total is 1,065 above what their lines and footer give;
-    // the providers' golden requests carry that total.
-    {"devolucion de venta", "NF 000001 | TOTAL FACTURA | impreso 63937.00"},
-    {"devolucion de venta", "NI 000001 | TOTAL FACTURA | impreso 63937.00"},
-    {"devolucion de venta", "NT 000001 | TOTAL FACTURA | impreso 63937.00"},
-    // The receivables demo's quotes have a stored total and no lines: the consult adds up none.
-    {"cotizacion", "CO 00090001 | TOTAL FACTURA | impreso 2380000.00, consulta 0.00"},
-    {"cotizacion", "CO 00090002 | TOTAL FACTURA | impreso 99000.00, consulta 0.00"},
-};
+// None at present.
+const QList<Conocida> kConocidas = {};
 
 // A printed number: "$1,234.50", "-3.00", "19.00%".
 std::optional<double> cifra(const QString &texto, int *decimales = nullptr)
@@ -354,10 +369,20 @@ class TstCuadre : public QObject, public EntornoDemo
     std::unique_ptr<Tfdmfact> fact;
     QStringList faltas;
     QString m_clase, m_doc;
+    int m_tipo = 0;
 
     void falta(const QString &item, const QString &que)
     {
         faltas << QStringLiteral("%1 | %2 | %3 | %4").arg(m_clase, m_doc, item, que);
+    }
+
+    // Whether the layout of the document's prefix prints the item.
+    bool en_formato(const QString &item) const
+    {
+        const QString pref = m_doc.section(QLatin1Char(' '), 0, 0);
+        return !pref.isEmpty() && dm->Velmora.scalar(QStringLiteral("SELECT COUNT(*) FROM FORMATO_DATOS WHERE TIDO_COD = ? AND "
+                                                                     "PREF_PRE = ? AND DAFO_DATO = ? AND DAFO_IMPRIME = 'S'"),
+                                                      {m_tipo, pref, item}).toInt() > 0;
     }
 
     // The figures' identities the kind declares, on one print.
@@ -366,6 +391,9 @@ class TstCuadre : public QObject, public EntornoDemo
         for (const auto &[linea, cab] : c.sumas) {
             const auto h = l.una(cab);
             const auto li = l.lineas.find(linea);
+            // A header sum over lines that print none of it, where the layout has the line item.
+            if (h && !iguales(*h, 0) && li == l.lineas.end() && !l.lineas.empty() && en_formato(linea))
+                falta(cab, QStringLiteral("impreso %1, ninguna línea imprime %2").arg(dinero(*h), linea));
             if (!h || li == l.lineas.end()) continue;
             double s = 0;
             for (const auto &[fila, v] : li->second) s += v;
@@ -414,9 +442,13 @@ class TstCuadre : public QObject, public EntornoDemo
     // The layout reads: a title, no text running into the next on its line, the figures labelled.
     void legible(const Lectura &l, const CifrasImpresion &c)
     {
+        // A title: a fixed text on the first page as high as its top values (headings sit lower).
+        double arriba = 2.5;
+        for (const auto &x : l.textos)
+            if (x.t.page == 1 && !x.t.item.isEmpty() && !x.t.text.trimmed().isEmpty()) arriba = std::min(arriba, x.t.y);
         bool titulo = false;
         for (const auto &x : l.textos)
-            if (x.t.page == 1 && x.t.item.isEmpty() && x.t.y < 2.5) titulo = true;
+            if (x.t.page == 1 && x.t.item.isEmpty() && !x.t.text.trimmed().isEmpty() && x.t.y <= arriba + 0.3) titulo = true;
         if (!titulo) falta(QString(), QStringLiteral("sin título"));
         for (int i = 0; i < l.textos.size(); ++i)
             for (int j = i + 1; j < l.textos.size(); ++j) {
@@ -431,6 +463,8 @@ class TstCuadre : public QObject, public EntornoDemo
         QStringList figuras{c.subtotal, c.total};
         figuras << c.menos << c.mas;
         for (const auto &s : c.sumas) figuras << s.second << s.first;
+        for (const auto &col : c.columnas) figuras << col.first;
+        figuras.removeDuplicates();
         for (const QString &f : std::as_const(figuras)) {
             if (f.isEmpty()) continue;
             for (const auto &x : l.textos) {
@@ -453,6 +487,15 @@ private slots:
     {
         abra_entorno(20);
         fact = std::make_unique<Tfdmfact>();
+        // The demo vouchers print by the report template; the voucher layout's copy under the
+        // disbursement vouchers' type prints them by layout.
+        for (const QString &tabla : {QStringLiteral("FORMATOS"), QStringLiteral("FORMATO_DATOS"), QStringLiteral("FORMATO_LINEAS")}) {
+            const QStringList cols = dm->Velmora.columns(tabla);
+            QStringList sel = cols;
+            sel.replaceInStrings(QRegularExpression(QStringLiteral("^PREF_PRE$")), QStringLiteral("'CE'"));
+            sql(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE TIDO_COD = 1 AND PREF_PRE = 'CI'")
+                    .arg(tabla, cols.join(QLatin1Char(',')), sel.join(QLatin1Char(','))));
+        }
         // An entry with VAT and consumption tax: 3 at 26,432.30, 19 % and 50 a unit.
         sql("INSERT INTO ENTRADAS (ENTR_ID, PREF_PRE, ENTR_NUMERO, ENTR_FECHA, BODE_COD, ENTR_IMPTOS, TERC_NIT) "
             "VALUES (701, 'EN00', '000701', '2026-03-11', '01', 'S', '900555111')");
@@ -532,11 +575,13 @@ private slots:
         const Clase &k = clases().at(clase);
         faltas.clear();
         m_clase = QString::fromLatin1(k.nombre);
+        m_tipo = k.tipo;
         // The demo documents of the kind, by the kind's row.
         const TipoDocumento &t = TipoDocumento::de(k.tipo);
         QString sql = QStringLiteral("SELECT %1 AS ID, %2 || ' ' || %3 AS DOC FROM %4")
                           .arg(t.columna_id, t.prefijo().isEmpty() ? QStringLiteral("''") : t.prefijo(), t.columna_numero, t.encabezado);
         if (t.filtra_tipo) sql += QStringLiteral(" WHERE TIDO_COD = %1").arg(k.tipo);
+        if (k.documentos) sql = QString::fromLatin1(k.documentos);
         const auto docs = ImpresionDocumento::lea(dm->Velmora, sql + QStringLiteral(" ORDER BY 1"), {});
         for (const auto &d : docs) {
             const qint64 id = d.value(QStringLiteral("ID")).toLongLong();

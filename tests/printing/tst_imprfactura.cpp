@@ -427,6 +427,35 @@ private slots:
         QVERIFY(dialogs->texts().join(QString()).contains(QStringLiteral("está anulada")));
     }
 
+    // The total in words names the currency the amounts print in: the dollar invoice printed in
+    // dollars says DOLARES without the local ending, in pesos the configured words; a peso invoice
+    // printed with its rate keeps the configured words.
+    void totalEnLetras_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<bool>("extranjera");
+        QTest::addColumn<QString>("letras");
+        QTest::newRow("dolares en dolares") << 105 << true << QStringLiteral("MIL CUATROCIENTOS OCHENTA Y SIETE DOLARES");
+        QTest::newRow("dolares en pesos") << 105 << false << QStringLiteral("CINCO MILLONES NOVECIENTOS CINCUENTA MIL PESOS");
+        QTest::newRow("pesos con tasa") << 102 << true << QStringLiteral("PESOS");
+    }
+    void totalEnLetras()
+    {
+        QFETCH(int, id);
+        QFETCH(bool, extranjera);
+        QFETCH(QString, letras);
+        const auto demo = qScopeGuard([&] { sql(QStringLiteral("UPDATE FACTURAS SET FACT_TRM = 1 WHERE FACT_ID = 102")); });
+        sql(QStringLiteral("UPDATE FACTURAS SET FACT_TRM = 3900 WHERE FACT_ID = 102"));
+        ImprFactura p(dm->Velmora, id);
+        p.extranjera = extranjera;
+        p.cargue();
+        const ContextoImpresion c;
+        const QString t = p.encabezado(QStringLiteral("TOTAL FACTURA LETRAS"), c).texto;
+        QVERIFY2(t.contains(letras), qPrintable(t));
+        QCOMPARE(t.contains(QStringLiteral("M/CTE")), !(extranjera && id == 105));
+        QCOMPARE(t.contains(QStringLiteral("PESOS")), !(extranjera && id == 105));
+    }
+
     // The designer's test print hands the newest invoice of the prefix to the print window; F2
     // prints the first copy, counts it and writes the print's audit row.
     void ventanaDeImpresion()

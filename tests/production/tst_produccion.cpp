@@ -10,6 +10,7 @@
 #include "production/imprproduccion.h"
 #include "production/mnuproduc.h"
 #include "production/produccion.h"
+#include "shell/tipodocumento.h"
 
 #include <QtTest>
 
@@ -678,13 +679,14 @@ private slots:
         QCOMPARE(a.montaje.size(), 2);
         QCOMPARE(a.usuario(), QStringLiteral("ADMIN"));
         recibo(id, "EP00", 2);
-        pro->id_orden_impr = QString::number(id);
-        fdminv->id_produccion() = QStringLiteral("5");
+        // The capture's print takes the order from the kind's slot and leaves the view's field.
+        pro->id_orden_impr = QStringLiteral("5");
+        QVERIFY(TipoDocumento::de(19).entregue_impresion(id));
         TImpresionProduccion b(TImpresionProduccion::captura());
         b.abra();
         QCOMPARE(b.informe(), QStringLiteral("ProduccionE"));
         QVERIFY(fdminv->id_produccion().isEmpty());
-        QCOMPARE(pro->id_orden_impr, QString::number(id));
+        QCOMPARE(pro->id_orden_impr, QStringLiteral("5"));
     }
 };
 

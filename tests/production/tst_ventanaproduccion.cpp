@@ -14,6 +14,7 @@
 #include "production/ui/mnuproduc.h"
 #include "production/ui/produccion.h"
 #include "shell/principal.h"
+#include "shell/tipodocumento.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -104,17 +105,19 @@ private slots:
         QStringList abiertas;
         const auto opener = WindowRegistry::opener;
         const auto revisar = Tcontabilizacion::revisar;
-        WindowRegistry::opener = [&](const QString &c, WindowRegistry::Mode) { return abiertas << c, true; };
+        WindowRegistry::opener = [&](const QString &c, WindowRegistry::Mode) {
+            return abiertas << c + QLatin1Char(' ') + TipoDocumento::tome_id(19), true;
+        };
         Tcontabilizacion::revisar = nullptr;
         const bool grabada = w.grabar();
         WindowRegistry::opener = opener;
         Tcontabilizacion::revisar = revisar;
         QVERIFY(grabada);
-        QCOMPARE(abiertas, QStringList{QStringLiteral("Tfimprproduccion")});
         const int id = uno("SELECT MAX(PROR_ID) FROM PRODUCCION_ORDEN").toInt();
         QVERIFY2(id > 0, qPrintable(dialogs->texts().join('|')));
+        // The saved order reaches its print through the kind's slot.
+        QCOMPARE(abiertas, QStringList{QStringLiteral("Tfimprproduccion ") + QString::number(id)});
         QCOMPARE(uno("SELECT PROR_NUMERO FROM PRODUCCION_ORDEN WHERE PROR_ID = ?", {id}).toString(), numero);
-        QCOMPARE(pro->id_orden_impr, QString::number(id));
         QCOMPARE(w.produccion().doc.num_lineas(), 0);
         QVERIFY(w.producto()->text().isEmpty());
         QVERIFY(w.numero()->text() != numero);
@@ -166,11 +169,13 @@ private slots:
     {
         const int id = uno("SELECT MAX(PROR_ID) FROM PRODUCCION_ORDEN").toInt();
         QVERIFY(id > 0);
+        const int recibo = uno("SELECT ID FROM CAMBIE_ID_PRODENT").toInt();
         env->companySql("INSERT INTO PRODUCCION_ENTRADA_ENC (PRDE_ID, PRDE_PREF, PRDE_NUMERO, PROR_ID, PRDE_FECHA) "
-                        "VALUES (1, 'EP00', '000001', ?, ?)",
-                        {id, dm->hoy()});
+                        "VALUES (?, 'EP00', '000001', ?, ?)",
+                        {recibo, id, dm->hoy()});
         env->companySql("INSERT INTO PRODUCCION_ENTRADA_DET (PRDE_ID, PREN_ITEM, ARTI_COD, PREN_CANTOK, PREN_UNIDAD) "
-                        "VALUES (1, 1, 'A000001', 2, 'UND')");
+                        "VALUES (?, 1, 'A000001', 2, 'UND')",
+                        {recibo});
         const QString pdf = env->root() + QStringLiteral("/orden.pdf");
         auto previo = SistemaReporte::dialogo_configuracion;
         SistemaReporte::dialogo_configuracion = [pdf](SistemaReporte &s) {

@@ -15,6 +15,7 @@
 #include "receivables/dmbnc.h"
 #include "receivables/imprrecicaja.h"
 #include "payables/ui/imprrecicaja.h"
+#include "shell/tipodocumento.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -288,10 +289,10 @@ private slots:
         Captura cap;
         for (bool marcada : {true, false}) {
             consignaciones_abiertas.clear();
-            cja->id_impr_recibo = QStringLiteral("79601");
+            QVERIFY(TipoDocumento::de(61).entregue_impresion(79601));
             auto *w = qobject_cast<Tfimprrecicaja *>(WindowRegistry::instance().create(QStringLiteral("Tfimprrecicaja"), nullptr));
             QVERIFY(w);
-            QVERIFY(cja->id_impr_recibo.isEmpty());
+            QVERIFY(TipoDocumento::de(61).id().isEmpty());
             QVERIFY(!w->cConsignaciones->isHidden());
             QVERIFY(w->cConsignaciones->isChecked());
             w->impresion()->preparar = Captura::a_vista;
@@ -304,7 +305,7 @@ private slots:
             QVERIFY(!w->isVisible());
             delete w;
         }
-        cja->id_impr_recibo = QStringLiteral("79602");
+        QVERIFY(TipoDocumento::de(61).entregue_impresion(79602));
         Tfimprrecicaja sin;
         QVERIFY(sin.cConsignaciones->isHidden());
         QVERIFY(!sin.cConsignaciones->isChecked());

@@ -65,8 +65,16 @@ private slots:
         QCOMPARE(w.columna("AJUS_EXANT") >= 0, visible);
         QCOMPARE(w.columna("AJUSTE") >= 0, visible);
         QVERIFY(w.columna("AJUS_EXNUE") >= 0);
+        QCOMPARE(w.grilla()->property("nombre_archivo").toString(), QString("Ajuste Exis"));
         // No third party, taxes or reference on an adjustment.
         QVERIFY(!w.findChild<QLineEdit *>("nomTercero")->isVisible());
+        // Under the lines only the description, "Ref:" and "Obs:": no line warehouse nor last purchase.
+        int bodegas = 0;
+        for (QLabel *l : w.findChildren<QLabel *>()) {
+            if (l->text() == "Ult.Compra:") QVERIFY(!l->isVisibleTo(&w));
+            if (l->text() == "Bodega:" && l->isVisibleTo(&w)) ++bodegas;
+        }
+        QCOMPARE(bodegas, 1); // the header's
         for (QCheckBox *c : w.findChildren<QCheckBox *>()) QVERIFY(c->text() != "Imptos incluídos" || !c->isVisible());
         QCOMPARE(w.pasada()->currentText(), QString("Unica"));
         QVERIFY(w.sin_confirmar()->isChecked() && w.sin_confirmar()->isEnabled());
@@ -88,6 +96,7 @@ private slots:
         QCOMPARE(w.grilla()->editTriggers(), QAbstractItemView::NoEditTriggers);
         QVERIFY(w.texto_pie("AJUSTE").contains("21"));
         QVERIFY(w.auditoria()->text().startsWith("Registro: "));
+        QCOMPARE(w.grilla()->property("nombre_archivo").toString(), QString("AjsuteExis"));
     }
 
     void vistaSinOpcion43()

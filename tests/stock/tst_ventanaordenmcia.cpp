@@ -6,6 +6,7 @@
 #include "tests/support/entorno.h"
 #include "platform/campodigitado.h"
 #include "platform/dbgrid.h"
+#include "platform/rounding.h"
 #include "platform/windowregistry.h"
 #include "purchases/dmcmp.h"
 #include "stock/ui/buscordeninv.h"
@@ -80,6 +81,7 @@ private slots:
         w.show();
         QVERIFY(!w.cerrando());
         QCOMPARE(w.windowTitle(), QStringLiteral("Ordenes de mercancia"));
+        QCOMPARE(w.grilla()->property("nombre_archivo").toString(), QStringLiteral("OrdenMerc"));
         QCOMPARE(w.llegada()->date(), dm->hoy().addDays(1));
         w.orden.doc.aplique_prefijo("OI00");
         w.orden.cambie_origen("04");
@@ -165,6 +167,7 @@ private slots:
         QVERIFY(!v.findChild<QPushButton *>(QStringLiteral("Contabilidad"))->isVisibleTo(&v));
         QVERIFY(v.findChild<QPushButton *>(QStringLiteral("Wms"))->isVisibleTo(&v));
         QCOMPARE(v.grilla()->model()->rowCount(), 1);
+        QCOMPARE(v.grilla()->property("nombre_archivo").toString(), QStringLiteral("OrdenMerc"));
         // F11 is a button only; without a service configured the button sends nothing.
         QTest::keyClick(&v, Qt::Key_F11);
         v.Wms();
@@ -198,6 +201,18 @@ private slots:
         QTest::keyClicks(s.dias(), QStringLiteral("3"));
         QVERIFY(s.core.propuesta.active());
         QVERIFY(dialogs->shown.isEmpty());
+        // The figures show with thousands separators and at most two decimals.
+        QAbstractItemModel *m = s.grilla()->model();
+        QVERIFY(m->rowCount() > 0);
+        const struct
+        {
+            int columna;
+            const char *campo;
+        } cifras[] = {{4, "EXISTENCIA"}, {11, "SUGERIDO"}, {12, "COSTO"}};
+        for (const auto &x : cifras)
+            QCOMPARE(m->index(0, x.columna).data().toString(),
+                     NumberMask::format(s.core.propuesta.storedValue(0, s.core.propuesta.fieldIndex(x.campo)).toDouble(),
+                                        QStringLiteral("#,###.##")));
     }
 
     void ordersOfAnArticle()

@@ -37,8 +37,6 @@ inline const Campo kCampos[] = {
     {"fdmcja.id_recibo_provisional", [] { return &fdmcja->id_recibo_provisional; }},
     {"fdmcja.id_egreso", [] { return &fdmcja->id_egreso(); }},
     {"fdmcja.id_recibo", [] { return &fdmcja->id_recibo; }},
-    {"fdmcja.id_impr_recibo", [] { return &fdmcja->id_impr_recibo; }},
-    {"fdmcja.id_impr_egreso", [] { return &fdmcja->id_impr_egreso(); }},
     {"fdmbnc.id_consignacion", [] { return &fdmbnc->id_consignacion(); }},
     {"fdmcar.id_nota_debito", [] { return &fdmcar->id_nota_debito; }},
     {"fdmcar.id_nota_credito", [] { return &fdmcar->id_nota_credito; }},
