@@ -1,4 +1,5 @@
 #include "receivables/ui/consultacartera.h"
+#include "accounting/contabilizacion.h"
 #include "platform/campodigitado.h"
 
 #include "accounting/lineascomprobante.h"
