@@ -100,9 +100,9 @@ int Tcontabilizacion::informe(const Pendiente &p)
     fdm->mostrar_contabilizacion = false;
     if (p.idcnt == 0 && p.errores_local == 0) return 0;
     FbConnection::guarded([&] {
-        if (p.errores_local > 0) dialogs().info(texto_errores(p.proc.tipo, p.documento, p.proc.encabezado_errores));
+        if (p.errores_local > 0) dialogs().error(texto_errores(p.proc.tipo, p.documento, p.proc.encabezado_errores));
         if (p.errores_niif > 0)
-            dialogs().info(texto_errores(p.proc.tipo_errores_niif ? p.proc.tipo_errores_niif : p.proc.tipo, p.documento,
+            dialogs().error(texto_errores(p.proc.tipo_errores_niif ? p.proc.tipo_errores_niif : p.proc.tipo, p.documento,
                                          p.proc.encabezado_errores_niif));
     });
     // A posting with recorded errors always goes to a person.

@@ -180,10 +180,10 @@ bool Tfdmcnt::valide(const QString &codigo, bool niif)
         dialogs().warning(QStringLiteral("El código de cuenta") + n + QStringLiteral(" está incompleto o demasiado largo."));
         return false;
     case 3:
-        dialogs().info(QStringLiteral("La cuenta") + n + QStringLiteral(" es de nivel inferior al mínimo afectable."));
+        dialogs().warning(QStringLiteral("La cuenta") + n + QStringLiteral(" es de nivel inferior al mínimo afectable."));
         return false;
     case 4:
-        dialogs().info(QStringLiteral("La cuenta") + n + QStringLiteral(" indicada tiene auxiliares definidos."));
+        dialogs().warning(QStringLiteral("La cuenta") + n + QStringLiteral(" indicada tiene auxiliares definidos."));
         return false;
     default: return false;
     }

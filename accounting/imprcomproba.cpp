@@ -29,10 +29,10 @@ ImpresionComprobante::ImpresionComprobante(FbConnection &conn, qint64 id, bool n
                      {"REFERENCIA", "REFER"}, {"ENCABEZADO NIT", "NITENC"},     {"ENCABEZADO NOMBRE", "NOMENC"},
                      {"OBSERVACIONES", "OBS"}};
     for (const auto &c : cabeceras) cabecera(QString::fromLatin1(c.nombre), T, QString::fromLatin1(c.columna));
-    cabecera(QStringLiteral("TOTAL DEBITOS"), [this](const QVariantMap &) { return Valor::moneda(m_sumDb); });
-    cabecera(QStringLiteral("TOTAL CREDITOS"), [this](const QVariantMap &) { return Valor::moneda(m_sumCr); });
+    cabecera(QStringLiteral("TOTAL DEBITOS"), [this](const FilaImpresion &) { return Valor::moneda(m_sumDb); });
+    cabecera(QStringLiteral("TOTAL CREDITOS"), [this](const FilaImpresion &) { return Valor::moneda(m_sumCr); });
     cabecera(QStringLiteral("MONTO COMPROBANTE"), M, QStringLiteral("MONTO"));
-    cabecera(QStringLiteral("MONTO LETRAS"), [](const QVariantMap &f) {
+    cabecera(QStringLiteral("MONTO LETRAS"), [](const FilaImpresion &f) {
         const QVariant m = f.value(QStringLiteral("MONTO"));
         if (m.isNull() || !fdm) return Valor::nada();
         return Valor::txt(fdm->numero_a_letras(m.toDouble()));
@@ -65,7 +65,7 @@ ImpresionComprobante::ImpresionComprobante(FbConnection &conn, qint64 id, bool n
     } cifras[] = {{"DEBITO ITEM", "DEBITO"}, {"CREDITO ITEM", "CREDITO"}, {"NETO ITEM", "NETO"},
                   {"BASE ITEM", "BASE"},     {"PORCENTAJE ITEM", "PORC"}};
     for (const auto &l : cifras) linea(QString::fromLatin1(l.nombre), N, QString::fromLatin1(l.columna));
-    linea(QStringLiteral("REFERENCIA ITEM"), [](const QVariantMap &f) {
+    linea(QStringLiteral("REFERENCIA ITEM"), [](const FilaImpresion &f) {
         // A number prints as a number; a reference that is not one prints as it is.
         const QString r = txt(f.value(QStringLiteral("ITREFER")));
         bool ok = false;
@@ -79,7 +79,7 @@ void ImpresionComprobante::cargue()
     lea_filas(m_niif ? QStringLiteral("SELECT * FROM IMPR_COMPROBANTE_NIIF(?)") : QStringLiteral("SELECT * FROM IMPR_COMPROBANTE(?)"),
               {m_id});
     m_sumDb = m_sumCr = 0;
-    for (QVariantMap &m : m_filas) {
+    for (FilaImpresion &m : m_filas) {
         const double db = m.value(QStringLiteral("DEBITO")).toDouble(), cr = m.value(QStringLiteral("CREDITO")).toDouble();
         m.insert(QStringLiteral("NETO"), m.value(QStringLiteral("ITEM")).isNull() ? QVariant() : QVariant(db - cr));
         // The cost centre and subcentre in one column of the template.
@@ -147,7 +147,7 @@ ImpresionComprobante::Resultado ImpresionComprobante::por_plantilla()
                               : QStringLiteral("CARTA");
     m_reporte = reporte(papel);
     ReporteBandas rep = plantilla(carpeta, m_reporte);
-    const QVariantMap &f = m_filas.first();
+    const FilaImpresion &f = m_filas.first();
     rep.parametros.insert(QStringLiteral("Compania"), fdm ? fdm->configuracion(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"),
                                                                                QStringLiteral("NOMBRE COMPANIA"))
                                                           : QString());
@@ -161,7 +161,9 @@ ImpresionComprobante::Resultado ImpresionComprobante::por_plantilla()
                  {"Fecha", "FECHA"}, {"Nit", "NITENC"},         {"Tercero", "NOMENC"},     {"Concepto", "CONCEPTO"},
                  {"Referencia", "REFER"}};
     for (const auto &d : datos) rep.parametros.insert(QString::fromLatin1(d.parametro), txt(f.value(QString::fromLatin1(d.columna))));
-    const QList<QVariantMap> lineas = m_filas.mid(0, m_lineas);
+    // The banded report reads its rows by name.
+    QList<QVariantMap> lineas;
+    for (int i = 0; i < m_lineas; ++i) lineas << m_filas.at(i).mapa();
     m_sistema = SistemaReporte();
     m_sistema.titulo_trabajo = QStringLiteral("Imprimiendo documento");
     if (m_reporte == QLatin1String("Comprobantemed")) m_sistema.papel = QSizeF(8.5, 5.5);

@@ -9,7 +9,7 @@
 #include "printing/sistemareporte.h"
 
 #include <QList>
-#include <QVariantMap>
+#include "printing/filaimpresion.h"
 #include <functional>
 
 class FbConnection;

@@ -2,7 +2,10 @@
 // them stored without a bar code) on its layout "FE", read and drawn as the print window prints
 // it. The baseline, in alternate rounds: the bare client running the print's cursors (its rows
 // procedure and its accounting block) in one transaction, then bare QPainter on the same PDF
-// writer replaying the operations the print drew. Prints both medians and the ratio.
+// writer replaying the operations the print drew. Prints both medians and the ratio. Then the same
+// for the demo sales return (DV 000002, coded) grown to LINES lines on its layout "DV": its rows
+// procedure and both accounting books, against the bare client and bare QPainter likewise; and
+// the demo purchase invoice (FC 0000004) grown to LINES lines on its layout "FC".
 // Usage: bench/factura [LOCATION [LINES [ROUNDS]]] (default: a fresh temporary demo with
 // --articles 100000, 1,000 lines, 7 rounds).
 
@@ -15,6 +18,9 @@
 #include "platform/dialogservice.h"
 #include "platform/fbenvironment.h"
 #include "invoicing/imprfactura.h"
+#include "printing/sistemareporte.h"
+#include "purchasedocs/imprfacturac.h"
+#include "returns/imprdevolucion.h"
 #include "shell/dm.h"
 #include "shell/principal.h"
 
@@ -134,5 +140,141 @@ int main(int argc, char **argv)
                 "pairs %.2f); peak memory %.0f MB\n",
                 lineas, leidas, paginas, static_cast<long long>(operaciones), impreso ? "" : ", NOT PRINTED", mediana(tp),
                 mediana(tb), rondas, razon(mediana(tp), mediana(tb)), mediana(pares), pico_memoria_mb());
+
+    // The sales return: its three demo lines, then articles of the catalogue up to LINES lines.
+    const qint64 dev = 33002;
+    dm.Velmora.execute(QStringLiteral("DELETE FROM DEVOLUCIONES_VENTAS_DETALLE WHERE DEVT_ID = ? AND DVDE_ITEM > 3"), {dev});
+    dm.Velmora.execute(QStringLiteral(
+        "INSERT INTO DEVOLUCIONES_VENTAS_DETALLE (DEVT_ID, DVDE_ITEM, BODE_COD, ARTI_COD, DVDE_CODBAR, DVDE_DESC, DVDE_CANT, "
+        "DVDE_UNIDAD, DVDE_FACTOR, DVDE_PRUNIT, DVDE_TIVA, DVDE_IVAPORC, DVDE_IVAMONTO, DVDE_CONSUMO, DVDE_TOTAL, DVDE_COSTO) "
+        "SELECT FIRST %1 ?, 3 + ROW_NUMBER() OVER (ORDER BY A.ARTI_COD), '01', A.ARTI_COD, A.ARTI_COD, A.ARTI_DES, 2, "
+        "A.ARTI_UNIDAD, 1, 1000, '2', 19, 380, 0, 2380, 600 FROM ARTICULO A WHERE A.ARTI_COD > 'A000003' ORDER BY A.ARTI_COD")
+                           .arg(lineas - 3),
+                       {dev});
+    RecordingCanvas ops_dev;
+    {
+        SistemaReporte::vista_previa = [&ops_dev](SistemaReporte &, RecordingCanvas &c) { ops_dev = c; };
+        ImprDevolucion p(dm.Velmora, dev);
+        p.preparar = [](SistemaReporte &r) {
+            r.destino_predeterminado = SistemaReporte::Vista;
+            r.mostrar_configuracion = false;
+        };
+        if (!p.abra() || p.imprima(1).renderizaciones != 1) {
+            std::fprintf(stderr, "the return did not print on its layout\n");
+            return 1;
+        }
+        SistemaReporte::vista_previa = nullptr;
+    }
+    qsizetype operaciones_dev = 0;
+    for (const CanvasPage &pg : ops_dev.pages()) operaciones_dev += pg.ops.size();
+    const QByteArray filas_dev = QStringLiteral("SELECT * FROM IMPR_DEVOLUCION(%1, 'N')").arg(dev).toLatin1();
+    const QByteArray libro_c = QStringLiteral("SELECT * FROM IMPR_CONTABILIZACION(33, %1, 'C')").arg(dev).toLatin1();
+    const QByteArray libro_n = QStringLiteral("SELECT * FROM IMPR_CONTABILIZACION(33, %1, 'N')").arg(dev).toLatin1();
+    const QString pdf_dev = inst.tmp.path() + QStringLiteral("/devolucion.pdf");
+    int leidas_dev = 0;
+    auto base_dev = [&] {
+        ThrowStatusWrapper st(fb_get_master_interface()->getStatus());
+        const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version};
+        ITransaction *tra = dm.Velmora.attachment()->startTransaction(&st, sizeof tpb, tpb);
+        leidas_dev = cursor(dm.Velmora.attachment(), tra, filas_dev.constData());
+        cursor(dm.Velmora.attachment(), tra, libro_c.constData());
+        cursor(dm.Velmora.attachment(), tra, libro_n.constData());
+        tra->commit(&st);
+        st.dispose();
+        pdf_desnudo(ops_dev, pdf_base);
+    };
+    bool impresa = true;
+    auto programa_dev = [&] {
+        ImprDevolucion p(dm.Velmora, dev);
+        impresa = p.abra() && p.imprima_pdf(pdf_dev) && impresa;
+    };
+    programa_dev();
+    base_dev();
+    std::vector<double> dp, db, pares_dev;
+    for (int r = 0; r < rondas; ++r) {
+        t.start();
+        programa_dev();
+        dp.push_back(t.nsecsElapsed() / 1e6);
+        t.start();
+        base_dev();
+        db.push_back(t.nsecsElapsed() / 1e6);
+        pares_dev.push_back(dp.back() / db.back());
+    }
+    std::printf("sales return of %d lines (%d print rows), %d pages, %lld operations%s: print to PDF %.1f ms; bare client "
+                "cursors + bare QPainter replaying the operations %.1f ms (medians of %d rounds); ratio %.2f (median of "
+                "pairs %.2f); peak memory %.0f MB\n",
+                lineas, leidas_dev, int(ops_dev.pageCount()), static_cast<long long>(operaciones_dev), impresa ? "" : ", NOT PRINTED",
+                mediana(dp), mediana(db), rondas, razon(mediana(dp), mediana(db)), mediana(pares_dev), pico_memoria_mb());
+
+    // The purchase invoice: its three demo lines, then articles of the catalogue up to LINES lines.
+    const qint64 compra = 4;
+    dm.Velmora.execute(QStringLiteral("DELETE FROM FACTURAS_COMPRAS_DETALLE WHERE FACO_ID = ? AND FCDE_ITEM > 3"), {compra});
+    dm.Velmora.execute(QStringLiteral(
+        "INSERT INTO FACTURAS_COMPRAS_DETALLE (FACO_ID, FCDE_ITEM, ARTI_COD, FCDE_CODBAR, FCDE_DESC, BODE_COD, FCDE_CANT, "
+        "FCDE_UNIDAD, FCDE_PRUNIT, FCDE_COSTONEG, FCDE_TIVA, FCDE_IVAPORC, FCDE_IVAMONTO, FCDE_TOTAL, FCDE_REFERENCIA) "
+        "SELECT FIRST %1 ?, 3 + ROW_NUMBER() OVER (ORDER BY A.ARTI_COD), A.ARTI_COD, A.ARTI_COD, A.ARTI_DES, '01', 2, "
+        "A.ARTI_UNIDAD, 1000, 1000, 1, 19, 380, 2380, 'BENCH' FROM ARTICULO A WHERE A.ARTI_COD > 'A000003' "
+        "ORDER BY A.ARTI_COD")
+                           .arg(lineas - 3),
+                       {compra});
+    const auto a_vista = [](SistemaReporte &r) {
+        r.destino_predeterminado = SistemaReporte::Vista;
+        r.mostrar_configuracion = false;
+    };
+    RecordingCanvas ops_compra;
+    {
+        SistemaReporte::vista_previa = [&ops_compra](SistemaReporte &, RecordingCanvas &c) { ops_compra = c; };
+        ImprFacturac p(dm.Velmora, compra);
+        p.preparar = a_vista;
+        p.cargue();
+        if (p.imprima() != TrabajoImpresion::Impreso) {
+            std::fprintf(stderr, "the purchase invoice did not print on its layout\n");
+            return 1;
+        }
+        SistemaReporte::vista_previa = nullptr;
+    }
+    qsizetype operaciones_compra = 0;
+    for (const CanvasPage &pg : ops_compra.pages()) operaciones_compra += pg.ops.size();
+    const QByteArray filas_compra = QStringLiteral("SELECT * FROM IMPR_FACTCOMP(%1, '0', 'zz')").arg(compra).toLatin1();
+    const QByteArray compra_c = QStringLiteral("SELECT * FROM IMPR_CONTABILIZACION(21, %1, 'C')").arg(compra).toLatin1();
+    const QByteArray compra_n = QStringLiteral("SELECT * FROM IMPR_CONTABILIZACION(21, %1, 'N')").arg(compra).toLatin1();
+    const QString pdf_compra = inst.tmp.path() + QStringLiteral("/compra.pdf");
+    int leidas_compra = 0;
+    auto base_compra = [&] {
+        ThrowStatusWrapper st(fb_get_master_interface()->getStatus());
+        const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version};
+        ITransaction *tra = dm.Velmora.attachment()->startTransaction(&st, sizeof tpb, tpb);
+        leidas_compra = cursor(dm.Velmora.attachment(), tra, filas_compra.constData());
+        cursor(dm.Velmora.attachment(), tra, compra_c.constData());
+        cursor(dm.Velmora.attachment(), tra, compra_n.constData());
+        tra->commit(&st);
+        st.dispose();
+        pdf_desnudo(ops_compra, pdf_base);
+    };
+    bool impresa_compra = true;
+    auto programa_compra = [&] {
+        ImprFacturac p(dm.Velmora, compra);
+        p.archivo_pdf = pdf_compra;
+        p.cargue();
+        impresa_compra = p.imprima() == TrabajoImpresion::Impreso && impresa_compra;
+    };
+    programa_compra();
+    base_compra();
+    std::vector<double> cp, cb, pares_compra;
+    for (int r = 0; r < rondas; ++r) {
+        t.start();
+        programa_compra();
+        cp.push_back(t.nsecsElapsed() / 1e6);
+        t.start();
+        base_compra();
+        cb.push_back(t.nsecsElapsed() / 1e6);
+        pares_compra.push_back(cp.back() / cb.back());
+    }
+    std::printf("purchase invoice of %d lines (%d print rows), %d pages, %lld operations%s: print to PDF %.1f ms; bare client "
+                "cursors + bare QPainter replaying the operations %.1f ms (medians of %d rounds); ratio %.2f (median of "
+                "pairs %.2f); peak memory %.0f MB\n",
+                lineas, leidas_compra, int(ops_compra.pageCount()), static_cast<long long>(operaciones_compra),
+                impresa_compra ? "" : ", NOT PRINTED", mediana(cp), mediana(cb), rondas, razon(mediana(cp), mediana(cb)),
+                mediana(pares_compra), pico_memoria_mb());
     return 0;
 }

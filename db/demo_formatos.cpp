@@ -32,8 +32,8 @@ const std::pair<const char *, const char *> kRotulos[] = {
 };
 
 // Every demo layout reads: a total without a caption on its line gets one to its left, in the
-// pass the total prints in and moving with it; a layout with no fixed text at its top gets the
-// kind's name as its title (label sheets keep none).
+// pass the total prints in and moving with it; a layout with no fixed text at the height of its top
+// data items gets the kind's name as its title (column headings are no title; label sheets keep none).
 void rotulos_formatos(FbConnection &conn, const DemoData::Options &)
 {
     FbTransaction tra(conn);
@@ -55,7 +55,8 @@ void rotulos_formatos(FbConnection &conn, const DemoData::Options &)
         "SELECT F.TIDO_COD, F.PREF_PRE, 499, 'T', 600, 30, 0, 0, UPPER(SUBSTRING(T.TIDO_NOMLARGO FROM 1 FOR 60)), 'Arial', 12, 'N', 'N' "
         "FROM FORMATOS F JOIN TIPO_DOCUMENTO T ON T.TIDO_COD = F.TIDO_COD WHERE NOT EXISTS (SELECT 1 FROM FORMATO_LINEAS L "
         "WHERE L.TIDO_COD = F.TIDO_COD AND L.PREF_PRE = F.PREF_PRE AND L.FOLI_TIPO = 'T' AND L.FOLI_POSY < 450 AND "
-        "L.FOLI_LIQUIDA = 'N') AND NOT EXISTS (SELECT 1 FROM FORMATO_LINEAS L WHERE L.TIDO_COD = F.TIDO_COD AND "
+        "L.FOLI_LIQUIDA = 'N' AND L.FOLI_POSY <= 50 + COALESCE((SELECT MIN(D.DAFO_POSY) FROM FORMATO_DATOS D WHERE D.TIDO_COD = F.TIDO_COD "
+        "AND D.PREF_PRE = F.PREF_PRE AND D.DAFO_IMPRIME = 'S'), 450)) AND NOT EXISTS (SELECT 1 FROM FORMATO_LINEAS L WHERE L.TIDO_COD = F.TIDO_COD AND "
         "L.PREF_PRE = F.PREF_PRE AND L.FOLI_ITEM = 499) AND F.TIDO_COD <> 36"));
     tra.commit();
 }

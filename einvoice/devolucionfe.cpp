@@ -1,5 +1,7 @@
 #include "einvoice/devolucionfe.h"
 
+#include "platform/dialogservice.h"
+
 namespace DevolucionFE {
 
 ResultadoFE envie(const QString &id, const Opciones &o)
@@ -12,7 +14,10 @@ ResultadoFE envie(const QString &id, const Opciones &o)
     c.representacion = o.representacion;
     TEnvioFE envio(FamiliaFE::devoluciones());
     envio.paso = o.paso;
-    return envio.abra(c);
+    const ResultadoFE r = envio.abra(c);
+    // A return on an electronic numbering that was not sent: why, and what to do.
+    if (!r.motivo.isEmpty()) dialogs().warning(r.motivo);
+    return r;
 }
 
 } // namespace DevolucionFE

@@ -12,6 +12,7 @@
 #include "platform/httpclient.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -125,7 +126,11 @@ TEnvioFE::~TEnvioFE() = default;
 
 void TEnvioFE::muestre_paso(const QString &t)
 {
-    if (paso) paso(t);
+    // Told by the caller's own hook, else in the dialog service's step box.
+    if (paso)
+        paso(t);
+    else
+        dialogs().step(t);
 }
 
 QString TEnvioFE::texto_legible(const QString &texto)
@@ -267,6 +272,38 @@ ResultadoFE TEnvioFE::despache(ContextoFE &c)
             if (!pregunte && !k.identificador.isEmpty()) anote_identificador(c.id, QString());
         }
         if (pregunte) {
+            // The code the provider's portal shows, when the user finds the document there, is
+            // stored as the provider's answer would have stored it: no second send.
+            QString portal;
+            const QString pide =
+                Documento + QStringLiteral(": un envío anterior desde la estación ") + k.estacion + QStringLiteral(" (") + desde +
+                QStringLiteral(") no terminó, y el documento pudo quedar registrado en el proveedor ") + nombre +
+                QStringLiteral(".\n\nSi el portal del proveedor lo muestra aceptado, escriba aquí el código único que muestra (96 "
+                               "caracteres hexadecimales) para guardarlo. Si no aparece, deje el código vacío.");
+            if (dialogs().inputText(Documento, pide, portal) && !portal.trimmed().isEmpty()) {
+                const QString codigo = portal.trimmed().toLower();
+                static const QRegularExpression hex96(QStringLiteral("^[0-9a-f]{96}$"));
+                r.estado = ResultadoFE::Pendiente;
+                if (!hex96.match(codigo).hasMatch()) {
+                    suelte(c.id, true);
+                    r.texto = QStringLiteral("«") + portal.trimmed() +
+                              QStringLiteral("» no es un código único: tiene 96 caracteres hexadecimales (0-9, a-f). No se guardó "
+                                             "ni se envió de nuevo ") + documento +
+                              QStringLiteral("; ábralo otra vez para escribir el código del portal o enviarlo.");
+                    c.avise(r.texto);
+                    return r;
+                }
+                const bool guardado = p->guarde_codigo(c, codigo);
+                r.codigo = codigo_guardado(c.id);
+                suelte(c.id, r.codigo.isEmpty());
+                if (!r.codigo.isEmpty()) r.estado = guardado ? ResultadoFE::Aceptado : ResultadoFE::YaCodificado;
+                if (guardado && !r.codigo.isEmpty()) {
+                    r.texto = Documento + QStringLiteral(": se guardó el código único del portal del proveedor ") + nombre +
+                              QStringLiteral("; no se envió de nuevo.");
+                    c.avise(r.texto);
+                }
+                return r;
+            }
             const QString pregunta =
                 Documento + QStringLiteral(": un envío anterior desde la estación ") + k.estacion + QStringLiteral(" (") + desde +
                 QStringLiteral(") no terminó, y el documento pudo quedar registrado en el proveedor ") + nombre +

@@ -60,6 +60,61 @@ QString de_la_numeracion(const DocumentoFE &doc)
     return doc.url_proveedor;
 }
 
+// The sales invoice a sales note refers to (prefix, number as given) when it has no code yet though
+// its numbering sends it to a provider that answers with one: the note waits for it (a note of an
+// invoice the authority does not know yet is refused). Empty when the note may go: no invoice, no
+// such row, one with its code, one on a paper numbering or a hand-off key that never hears back.
+QString factura_sin_codigo(const QString &prefijo, const QString &numero)
+{
+    if (prefijo.isEmpty() || numero.isEmpty() || !fdm) return QString();
+    const QVariantList f = fdm->Velmora.selectRow(
+        QStringLiteral("SELECT FIRST 1 F.FACT_CUFE, F.FACT_NUMERO FROM FACTURAS F WHERE F.PREF_PRE = ? AND "
+                       "LPAD(TRIM(F.FACT_NUMERO), 8, '0') = LPAD(TRIM(CAST(? AS VARCHAR(20))), 8, '0')"),
+        {prefijo, numero});
+    if (f.isEmpty() || !limpio(f.value(0)).isEmpty()) return QString();
+    const QString propio = limpio(f.value(1));
+    bool ok = false;
+    propio.toLongLong(&ok);
+    if (!ok) return QString();
+    const QVariantList a = fdm->Velmora.selectRow(
+        QStringLiteral("SELECT FIRST 1 AUTO_ARCHFE, AUTO_TOKENEMP FROM AUTORIZACIONES WHERE TIDO_COD = 31 AND PREF_PRE = ? AND "
+                       "CAST(AUTO_INICIAL AS INTEGER) <= CAST(? AS INTEGER) AND CAST(AUTO_FINAL AS INTEGER) >= CAST(? AS INTEGER)"),
+        {prefijo, propio, propio});
+    const QString clave = limpio(a.value(0));
+    if (a.isEmpty() || (clave.isEmpty() && limpio(a.value(1)).isEmpty())) return QString();
+    if (clave == QLatin1String("SI") || clave == QLatin1String("CARVAJAL")) return QString();
+    return prefijo + propio;
+}
+
+QString texto_factura_sin_codigo(const QString &factura)
+{
+    return QStringLiteral("la factura ") + factura +
+           QStringLiteral(" a la que se refiere aún no tiene su código único (CUFE). Envíe primero esa factura (se envía al abrir "
+                          "su impresión) y luego abra de nuevo esta impresión.");
+}
+
+// The return's invoice (DEVT_FACTURA) while it waits for its code; a return sent without
+// reference to it does not wait.
+QString factura_de_devolucion(const ContextoFE &c)
+{
+    const QVariantList r = fdm ? fdm->Velmora.selectRow(QStringLiteral("SELECT DEVT_FACTURA, DEVT_NOREFDIAN FROM DEVOLUCIONES_VENTAS "
+                                                                       "WHERE DEVT_ID = ?"),
+                                                        {c.id.toLongLong()})
+                               : QVariantList();
+    const QString ref = limpio(r.value(0));
+    if (ref.size() <= 8 || limpio(r.value(1)) == QLatin1String("S")) return QString();
+    return factura_sin_codigo(ref.left(ref.size() - 8), ref.right(8));
+}
+
+// The customer note's invoice (FACTELE) while it waits for its code; a note marked to go
+// without invoice reference (SINREF) does not wait.
+QString factura_de_nota(const ContextoFE &c)
+{
+    const QString ref = limpio(c.dato(QStringLiteral("FACTELE")));
+    if (ref.size() <= 8 || limpio(c.dato(QStringLiteral("SINREF"))) == QLatin1String("S")) return QString();
+    return factura_sin_codigo(ref.left(ref.size() - 8), ref.right(8));
+}
+
 // The sales return: its invoice's numbering when it has none naming the provider's user; a
 // return of a remission is never sent (its representation rebuilt like a coded one's), and its
 // representation is rendered whether stored or not; the library's plain call, its answer in its
@@ -74,11 +129,16 @@ EstrategiasFE de_devolucion()
         QString(), false);
     e.paso = [](const ContextoFE &c) {
         const QString remision = limpio(c.dato(QStringLiteral("REMISION")));
-        return !remision.isEmpty() && remision != QLatin1String("0") ? EstrategiasFE::Paso::Representar : EstrategiasFE::Paso::Enviar;
+        if (!remision.isEmpty() && remision != QLatin1String("0")) return EstrategiasFE::Paso::Representar;
+        return factura_de_devolucion(c).isEmpty() ? EstrategiasFE::Paso::Enviar : EstrategiasFE::Paso::Retener;
     };
+    e.retenido = [](const ContextoFE &c) { return texto_factura_sin_codigo(factura_de_devolucion(c)); };
     e.renderiza = [](bool) { return true; };
     e.biblioteca.personalizada = false;
     e.biblioteca.respuesta = QStringLiteral("hkafact21fresult.txt");
+    // Each refused line is told; an answer for another document, or one not approved after its
+    // own box, tells nothing more.
+    e.biblioteca.error_linea = QStringLiteral("Error enviando nota crédito electrónica:");
     e.biblioteca.consulta_factura = QStringLiteral("SELECT DEVT_FACTID FROM DEVOLUCIONES_VENTAS WHERE DEVT_ID = ?");
     return e;
 }
@@ -90,6 +150,8 @@ EstrategiasFE de_nota_cliente(bool debito)
 {
     EstrategiasFE e = EstrategiasFE::comunes();
     e.numeracion = EstrategiasFE::numeracion_referida(31, QString(), QStringLiteral("FACTELE"), true);
+    e.paso = [](const ContextoFE &c) { return factura_de_nota(c).isEmpty() ? EstrategiasFE::Paso::Enviar : EstrategiasFE::Paso::Retener; };
+    e.retenido = [](const ContextoFE &c) { return texto_factura_sin_codigo(factura_de_nota(c)); };
     BibliotecaFamiliaFE &b = e.biblioteca;
     b.procedimiento = QStringLiteral("CADENA_FACTELECTRONICA21");
     b.adjuntos = false;

@@ -8,11 +8,14 @@
 
 #include <QDate>
 #include <QList>
+#include <QMap>
+#include <QPair>
 #include <QString>
 #include <QTime>
 #include <QVariant>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
 
 struct DocumentoFE;
@@ -50,7 +53,9 @@ struct CabeceraFE
     double factor = 1;      // FACT_FACTOR: the currency factor, 1 when empty
     QString vendedor, nombre_vendedor; // VENDEDOR, NOMVENDEDOR
     double items = 0;       // NUMITEMS
-    QVariant punto_venta;   // PUNTOVTA: the point of sale's id, a lookup key
+    QVariant punto_venta;   // PUNTOVTA: the point of sale's id
+    QString nit_punto_venta; // that point of sale's own customer (PUNTO_VENTA.TERC_NIT)
+    QString tipo_fe;        // FACT_TIPOFE: the invoice's operation type (trimmed)
     QString sucursal;       // SUCUR: the customer's branch
     QString paciente;       // PACIENTE: the detail customer
     QString periodo_inicio, periodo_fin; // FECINI, FECFIN
@@ -58,9 +63,22 @@ struct CabeceraFE
     QString condiciones_pago;           // CONTCRED
     // The remissions and orders the invoice consolidates (prefix and number, joined with ",").
     QString remisiones, pedidos;
-    // The invoice row's currency (TIPOS_MONEDA.TIMO_CODISO, empty without one) and FACT_TRM.
+    // The document row's currency (TIPOS_MONEDA.TIMO_CODISO, empty without one) and its rate
+    // (FACT_TRM when not null; DEVT_TRM when the currency is found).
     QString moneda_iso;
     std::optional<double> trm_factura;
+    // The numbering's resolution as the invoice's notes name it ("Res. DIAN ... Rango del ...").
+    QString texto_resolucion;
+    // That numbering (TIDO_COD 31, the prefix and AUTORIZACION): its dates and bounds as stored.
+    QDate autorizacion_fecha, autorizacion_vence;
+    QString autorizacion_inicial, autorizacion_final;
+    // The prefix's numbering whose range holds the number is a contingency one (AUTO_CONTINGENCIA 'S').
+    bool contingencia = false;
+    // The payment form's DIAN code when MEDIOS_PAGO_DIAN holds it.
+    QString medio_pago_registrado;
+    // The address and telephones of the prefix's branch (PREFIJOS.SUCU_ID other than 0), as stored;
+    // empty without one.
+    QString direccion_sucursal, telefonos_sucursal;
 };
 
 // The issuer: the company of the main window and its configuration keys.
@@ -85,10 +103,21 @@ struct ParteFE
 {
     QString nit, dv, telefono;           // NIT, DV, TELEFONO
     QString direccion, contacto, celular; // DIRECCION, CONTACTO, CEL of the print
+    QString fax;                          // FAX
     QString nombre;                      // NOMCLIENTE as printed
     TerceroFE tercero;
+    // The detail customer (PACIENTE) as a third party and its city; empty without one.
+    TerceroFE detalle;
+    Ciudad ciudad_detalle;
+    // The customer's branch (SUCUR) and its city (CIUDAD_SUCURSAL, read when the branch names one).
+    SucursalFE sucursal;
+    Ciudad ciudad_sucursal;
+    // The third party and city of its accounting id (TERC_NITCONTA) when that is another id.
+    TerceroFE contable;
+    Ciudad ciudad_contable;
     Comprador fiscal;                    // its kind, id type, responsibilities, regime, municipality
     Ciudad ciudad;                       // CIUDAD_TERCERO
+    QString pais_id;                     // TERCEROS.PAIS_ID
 };
 
 // One tax of a line: its base, rate (percent; 0 for the per-unit taxes) and amount.
@@ -106,7 +135,17 @@ struct LineaFE
     QString referencia, marca, observacion;   // REFITEM, NOMMARCA, OBSITEM
     QString lote, vence_lote;                 // LOTE, VLOTE
     QString mandante;                         // MANDANTE: the principal it is sold for
+    bool excluido_articulo = false;           // the article's VAT rate (ARTICULO.TAIV_COD) is excluded
+    double inalc_articulo = 0;                // ARTICULO.ARTI_INALC: the article's national consumption rate
+    // The principal of the invoice's line of the same number: the invoice's own, a return's
+    // invoice's; empty without one.
+    MandanteFE mandante_factura;
+    TerceroFE tercero_mandante;               // MANDANTE as a third party; empty without one
+    // The article's smallest fixed price other than 0 (PRECIOS_ARTICULO), read for a line
+    // without price that is not given away; 0 without one.
+    double precio_fijo = 0;
     QString tarifa;                           // TARIFA: its VAT rate code
+    bool tarifa_excluida = false;             // that code is excluded (TARIFA_IVA.TAIV_EXCLUIDO 'S')
     double cantidad = 0;                      // CANT
     double precio = 0, precio_sin_iva = 0;    // PRUNIT, PRSINIVA
     double precio_referencia = 0;             // PRECIOREF
@@ -140,6 +179,14 @@ struct RetencionFE
     double porcentaje = 0, monto = 0;
 };
 
+// A row of the VAT rate table (TARIFA_IVA).
+struct CodigoIvaFE
+{
+    QString codigo;        // TAIV_COD, trimmed
+    double porcentaje = 0; // TAIV_PORC
+    QString excluido;      // TAIV_EXCLUIDO, trimmed ("S" excluded, "N" not)
+};
+
 struct TotalesFE
 {
     double subtotal = 0;   // SUBTOTAL: the lines before taxes
@@ -158,10 +205,44 @@ struct TotalesFE
     RetencionFE fuente, iva_retenido, ica; // RTEFTE, RTEIVA, RTEICA: percent and amount
     // The print's SUMA<code> and IVA<code> by VAT code.
     BasesIva bases;
-    // Every rate of TARIFA_IVA, highest first.
+    // Every rate of TARIFA_IVA, highest first; the table itself.
     QList<TarifaFE> tarifas;
+    QList<CodigoIvaFE> tabla_iva;
+    // The invoice's lines given away whole (FADE_DTOPORC 100) by their VAT rate: their list price
+    // in the invoice's factor, less their VAT when the prices include it.
+    QMap<double, double> gratis;
+    // The lines given away whole, all rates: their list price and their VAT in the factor.
+    SumaIva gratis_todas;
+    // The invoice's lines at an excluded rate without national consumption tax: their TOTAL; the
+    // lines' amounts before taxes (TOTAL less VAT, sugary, ultra-processed, consumption and national
+    // consumption taxes) at rates not excluded, and of the lines with national consumption tax.
+    double excluido_detalle = 0, base_no_excluida = 0, base_inalc_detalle = 0;
+    // The lines with consumption tax summed by article (in article order): quantity and tax; the
+    // quantity of the bag article ("CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR"): the
+    // invoice's lines of it with consumption tax, all the return's.
+    struct ConsumoArticulo
+    {
+        QString articulo;
+        double cantidad = 0, consumo = 0;
+    };
+    QList<ConsumoArticulo> consumo_articulos;
+    double cantidad_bolsas = 0;
+    // With a sugary-drinks tax: the print's largest unit value and summed quantity of it (the
+    // invoice's IMPR_FACTURA in pesos, a return's lines). With an ultra-processed tax: the lines'
+    // TOTAL less that tax and VAT, and its largest rate.
+    double azucarada_unidad = 0, azucarada_cantidad = 0;
+    double ultraprocesado_base = 0, ultraprocesado_tasa = 0;
     // The rate's base and VAT; zero for a rate the table does not hold.
     TarifaFE tarifa(double porcentaje) const;
+    // The codes of a rate; whether a code is excluded ("S").
+    QStringList codigos(double porcentaje) const;
+    bool excluida(const QString &codigo) const;
+    // The codes of rate 0 other than "0" that are not excluded; the print's sums over them, with SUMAEX
+    // in the base unless code "0" is excluded (suma_iva's exige).
+    QStringList codigos_cero() const;
+    SumaIva cero(bool exige = false) const;
+    // A rate's sums with its lines given away whole in its base.
+    SumaIva con_gratis(double porcentaje, bool exige = true) const;
 };
 
 struct FacturaFE
@@ -178,6 +259,8 @@ struct FacturaFE
 struct ReferenciaFE
 {
     QString documento;      // DEVT_FACTURA: the invoice's prefix followed by its number in 8 digits
+    QString impreso;        // FACTURA: the invoice as the return's print names it (trimmed)
+    QString codigo_devolucion; // DEVT_CUFE: the return's own record of the invoice's code (trimmed)
     QString prefijo, numero; // its parts (numero keeps its zeros); empty without an invoice
     QString cufe;           // CUFE of the print data: the invoice's unique code
     QDate fecha;            // FECFACDIAN: its validation date
@@ -204,6 +287,27 @@ struct NotaFE
     ReferenciaFE referencia;
     bool iva_incluido = false; // DEVT_IVAINC 'S'
     QString nombre_impreso;    // NOMTERCERO: the buyer's name as the return prints it
+    // The return's numbering (type 33) whose range holds its number: AUTO_NUMERO (trimmed; empty
+    // without one), its dates and its bounds as stored.
+    struct Numeracion
+    {
+        QString resolucion, inicial, final_;
+        QDate fecha, vence;
+    };
+    Numeracion numeracion;
+    // The returned invoice's numbering (type 31 of its prefix whose range holds its number), its
+    // number as stored.
+    Numeracion numeracion_factura;
+    // The return's lines: their TOTAL less their national consumption tax.
+    double base_inalc_lineas = 0;
+    // The invoice's payment: FACT_CONTADO 'S', the DIAN code of its payment form (by its id), its
+    // order (FACT_ORDENCLI); none without the invoice row.
+    struct Pago
+    {
+        bool contado = false;
+        QString medio_dian, orden;
+    };
+    std::optional<Pago> pago;
     // The return is its invoice whole: it has the reference and the invoice's total (as
     // currency values); the discrepancy of a partial return or one without reference is 1.
     bool completa() const;
@@ -414,6 +518,8 @@ SoporteFE lea_soporte(const DocumentoFE &doc);
 // A print row's line subtotal before its line discounts, to four decimals (the print's
 // SUBTOTITLSINDTO: the print computes its column with it).
 double subtotal_sin_descuento(const QVariantMap &fila);
+// The same from a row read by name through `valor`.
+double subtotal_sin_descuento(const std::function<QVariant(const QString &columna)> &valor);
 
 // The invoice of the document's print rows (doc.datos) and its FACTURAS row.
 // The issuer as the main window and the configuration give it.

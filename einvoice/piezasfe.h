@@ -31,8 +31,6 @@ QString fecha_dmy(const QVariant &f);
 QString unido(const QString &a, const QString &b);
 // The head (2) and foot (1) texts of the electronic invoice.
 QString observacion_fel(int n);
-// TAIV_EXCLUIDO of a VAT rate code is "S".
-bool tarifa_excluida(const QString &codigo);
 // The print data's exchange rate; 1 when the column is absent or empty.
 double trm_de(const QVariantMap &fila);
 // The invoice's currency factor; 1 when empty.
@@ -40,24 +38,9 @@ double factor_de(const DocumentoFE &doc);
 // Three decimals ("0.000").
 QString monto3(double v);
 
-// The invoice's exchange rate by its currency: FACT_TRM when the currency has an ISO code, else 1.
-struct MonedaFE
-{
-    QString iso;
-    double trm = 1;
-};
-MonedaFE moneda_factura(const DocumentoFE &doc);
 
-// The summed quantity and consumption tax of the invoice's lines with consumption tax, by article
-// (the bag article left out), and the summed quantity of the bag article's lines.
-QList<QPair<double, double>> consumo_por_articulo(const DocumentoFE &doc, const QString &bolsa);
-double cantidad_bolsas(const DocumentoFE &doc, const QString &bolsa);
 
-// The principal a line is sold for: FADE_MANDANTE, the id type (code and kind letter), its check digit.
-struct MandanteFE
-{
-    QString nit, tipo_cod, tipo_codigo, dv;
-};
+// The principal of the invoice's line of that number (MandanteFE).
 MandanteFE mandante_linea(const DocumentoFE &doc, const QVariant &item);
 
 // A text line of the print data (its article begins with four blanks or ".t"), not an item.

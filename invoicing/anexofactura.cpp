@@ -4,7 +4,7 @@
 #include "invoicing/imprfactura.h"
 #include "printing/variantesmotor.h"
 
-AnexoFactura::AnexoFactura(ImprFactura &factura, int tipo, QVariantMap fila)
+AnexoFactura::AnexoFactura(ImprFactura &factura, int tipo, FilaImpresion fila)
     : ImpresionDocumento(factura.conexion(), tipo, factura.id()), m_factura(factura), m_fila(std::move(fila))
 {
 }

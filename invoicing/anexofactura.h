@@ -12,7 +12,7 @@ class ImprFactura;
 class AnexoFactura : public ImpresionDocumento
 {
 public:
-    AnexoFactura(ImprFactura &factura, int tipo, QVariantMap fila);
+    AnexoFactura(ImprFactura &factura, int tipo, FilaImpresion fila);
 
     // One job on layout (tipo, prefijo): to the PDF file when pdf is given, else to the printer
     // (or the preview when vista), the setup dialog only when previsualizar. The layout's printer
@@ -39,5 +39,5 @@ protected:
     Valor texto_o_nada(const QString &t) const;
 
     ImprFactura &m_factura;
-    QVariantMap m_fila;
+    FilaImpresion m_fila;
 };

@@ -2,7 +2,7 @@
 
 #include "invoicing/imprfactura.h"
 
-BoletaSorteo::BoletaSorteo(ImprFactura &factura, QVariantMap boleta) : AnexoFactura(factura, 84, std::move(boleta)) {}
+BoletaSorteo::BoletaSorteo(ImprFactura &factura, FilaImpresion boleta) : AnexoFactura(factura, 84, std::move(boleta)) {}
 
 std::optional<Valor> BoletaSorteo::propio(const QString &nombre)
 {

@@ -7,7 +7,7 @@
 class BoletaSorteo : public AnexoFactura
 {
 public:
-    BoletaSorteo(ImprFactura &factura, QVariantMap boleta);
+    BoletaSorteo(ImprFactura &factura, FilaImpresion boleta);
 
     static QString sin_formato(const QString &prefijo)
     {

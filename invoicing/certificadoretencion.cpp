@@ -3,7 +3,7 @@
 #include "invoicing/imprfactura.h"
 #include "shell/dm.h"
 
-CertificadoRetencion::CertificadoRetencion(ImprFactura &factura, Clase clase, QVariantMap fila)
+CertificadoRetencion::CertificadoRetencion(ImprFactura &factura, Clase clase, FilaImpresion fila)
     : AnexoFactura(factura, tipo(clase), std::move(fila)), m_clase(clase)
 {
 }

@@ -9,7 +9,7 @@ class CertificadoRetencion : public AnexoFactura
 {
 public:
     enum Clase { Fuente, Ica, Iva };
-    CertificadoRetencion(ImprFactura &factura, Clase clase, QVariantMap fila);
+    CertificadoRetencion(ImprFactura &factura, Clase clase, FilaImpresion fila);
 
     static int tipo(Clase c);
     // "\Cert", "\CertICA", "\CertIVA": the PDF name's start in the application folder.

@@ -17,6 +17,7 @@
 #include "invoicing/valeentrega.h"
 #include "printing/variantesmotor.h"
 #include "shell/dm.h"
+#include "shell/montoletras.h"
 #include "shell/principal.h"
 
 #include <QDate>
@@ -26,21 +27,23 @@
 #include <cmath>
 
 namespace {
-using Fila = QVariantMap;
+using Fila = FilaImpresion;
 
 double r4(double v)
 {
     return Rounding::round(v, 4, Rounding::Half::AwayFromZero);
 }
 
-double num(const Fila &f, const QString &c)
+template <class Columna>
+double num(const Fila &f, const Columna &c)
 {
     bool ok = false;
     const double v = f.value(c).toDouble(&ok);
     return ok ? v : 0.0;
 }
 
-QString txt(const Fila &f, const QString &c)
+template <class Columna>
+QString txt(const Fila &f, const Columna &c)
 {
     const QVariant v = f.value(c);
     if (!v.isValid() || v.isNull()) return {};
@@ -71,6 +74,7 @@ ItemFactura columna(Valor::Tipo tipo, const QString &c)
     i.fuente = ItemFactura::Columna;
     i.tipo = tipo;
     i.origen = c;
+    i.columna = ColumnaFila(c);
     return i;
 }
 
@@ -126,50 +130,61 @@ ImprFactura::ImprFactura(FbConnection &conn, qint64 id) : ImpresionDocumento(con
 
 // ---- rows ------------------------------------------------------------------------------------
 
-ImprFactura::Totales ImprFactura::calcule(QList<QVariantMap> &filas, bool descuentos_adicionales)
+ImprFactura::Totales ImprFactura::calcule(QList<FilaImpresion> &filas, bool descuentos_adicionales)
 {
+    // The columns read and written, their indexes found once per reading.
+    static const ColumnaFila DTOITMONTO(QStringLiteral("DTOITMONTO")), CANT(QStringLiteral("CANT")), PESO(QStringLiteral("PESO")),
+        ALTERNATIVAS(QStringLiteral("ALTERNATIVAS")), PRINCIPALES(QStringLiteral("PRINCIPALES")), CONSUMO(QStringLiteral("CONSUMO")),
+        PRNETO(QStringLiteral("PRNETO")), SUBTOTAL(QStringLiteral("SUBTOTAL")), TOTCONSUMO(QStringLiteral("TOTCONSUMO")),
+        DTOMONTO(QStringLiteral("DTOMONTO")), ADICIONAL(QStringLiteral("ADICIONAL")), DTOIT1M(QStringLiteral("DTOIT1M")),
+        DTOIT2M(QStringLiteral("DTOIT2M")), DTOIT3M(QStringLiteral("DTOIT3M")), IVAITMONTO(QStringLiteral("IVAITMONTO")),
+        INALC(QStringLiteral("INALC")), TOTALFAC(QStringLiteral("TOTALFAC")), EXTRA(QStringLiteral("EXTRA")),
+        ANCHO(QStringLiteral("ANCHO")), ALTO(QStringLiteral("ALTO")), LARGO(QStringLiteral("LARGO")),
+        CONSUMOUNIT(QStringLiteral("CONSUMOUNIT")), TOTALSINCONS(QStringLiteral("TOTALSINCONS")),
+        SUBTMASDTO(QStringLiteral("SUBTMASDTO")), SUBTOTALNETO(QStringLiteral("SUBTOTALNETO")),
+        NETOMASIVA(QStringLiteral("NETOMASIVA")), NETOMASIMPTOS(QStringLiteral("NETOMASIMPTOS")),
+        SUBTOTITLSINDTO(QStringLiteral("SUBTOTITLSINDTO")), TOTALSINEXTRA(QStringLiteral("TOTALSINEXTRA")),
+        VOLUMEN(QStringLiteral("VOLUMEN")), SUMDTOIT(QStringLiteral("SUMDTOIT")), SUMCANT(QStringLiteral("SUMCANT")),
+        SUMPESO(QStringLiteral("SUMPESO")), SUMALTER(QStringLiteral("SUMALTER")), SUMPRINC(QStringLiteral("SUMPRINC")),
+        SUMVOLUMEN(QStringLiteral("SUMVOLUMEN"));
     Totales t;
     for (const Fila &f : filas) {
-        t.SumDtoit += num(f, QStringLiteral("DTOITMONTO")) * num(f, QStringLiteral("CANT"));
-        t.SumCant += num(f, QStringLiteral("CANT"));
-        t.SumPeso += num(f, QStringLiteral("PESO"));
-        t.SumAlter += num(f, QStringLiteral("ALTERNATIVAS"));
-        t.SumPrinc += num(f, QStringLiteral("PRINCIPALES"));
+        t.SumDtoit += num(f, DTOITMONTO) * num(f, CANT);
+        t.SumCant += num(f, CANT);
+        t.SumPeso += num(f, PESO);
+        t.SumAlter += num(f, ALTERNATIVAS);
+        t.SumPrinc += num(f, PRINCIPALES);
     }
     t.SumDtoit = r4(t.SumDtoit);
     for (Fila &f : filas) {
-        const double cant = num(f, QStringLiteral("CANT"));
-        const QString ct = txt(f, QStringLiteral("CANT"));
+        const double cant = num(f, CANT);
+        const QString ct = txt(f, CANT);
         const bool hay_cant = !ct.isEmpty() && cant != 0;
-        const double consumo = num(f, QStringLiteral("CONSUMO")), prneto = num(f, QStringLiteral("PRNETO"));
-        f[QStringLiteral("CONSUMOUNIT")] = r4(hay_cant ? consumo / cant : consumo);
-        f[QStringLiteral("TOTALSINCONS")] = r4(num(f, QStringLiteral("SUBTOTAL")) - num(f, QStringLiteral("TOTCONSUMO")));
-        double neto = num(f, QStringLiteral("SUBTOTAL")) - num(f, QStringLiteral("DTOMONTO")) + num(f, QStringLiteral("ADICIONAL"));
-        if (t.SumDtoit != 0) f[QStringLiteral("SUBTMASDTO")] = r4(neto + t.SumDtoit);
-        if (descuentos_adicionales)
-            neto = neto - t.SumDtoit - num(f, QStringLiteral("DTOIT1M")) - num(f, QStringLiteral("DTOIT2M")) -
-                   num(f, QStringLiteral("DTOIT3M"));
-        f[QStringLiteral("SUBTOTALNETO")] = r4(neto);
-        const double iva = num(f, QStringLiteral("IVAITMONTO"));
-        f[QStringLiteral("NETOMASIVA")] = r4(hay_cant ? iva / cant + prneto : prneto);
-        f[QStringLiteral("NETOMASIMPTOS")] =
-            r4(hay_cant ? (num(f, QStringLiteral("INALC")) + iva + consumo) / cant + prneto : prneto);
-        f[QStringLiteral("SUBTOTITLSINDTO")] = ComposicionFE::subtotal_sin_descuento(f);
-        f[QStringLiteral("TOTALSINEXTRA")] = r4(num(f, QStringLiteral("TOTALFAC")) - num(f, QStringLiteral("EXTRA")));
-        const double volumen = r4(cant * num(f, QStringLiteral("ANCHO")) * num(f, QStringLiteral("ALTO")) *
-                                  num(f, QStringLiteral("LARGO")) / 1000000.0);
-        f[QStringLiteral("VOLUMEN")] = volumen;
+        const double consumo = num(f, CONSUMO), prneto = num(f, PRNETO);
+        f[CONSUMOUNIT] = r4(hay_cant ? consumo / cant : consumo);
+        f[TOTALSINCONS] = r4(num(f, SUBTOTAL) - num(f, TOTCONSUMO));
+        double neto = num(f, SUBTOTAL) - num(f, DTOMONTO) + num(f, ADICIONAL);
+        if (t.SumDtoit != 0) f[SUBTMASDTO] = r4(neto + t.SumDtoit);
+        if (descuentos_adicionales) neto = neto - t.SumDtoit - num(f, DTOIT1M) - num(f, DTOIT2M) - num(f, DTOIT3M);
+        f[SUBTOTALNETO] = r4(neto);
+        const double iva = num(f, IVAITMONTO);
+        f[NETOMASIVA] = r4(hay_cant ? iva / cant + prneto : prneto);
+        f[NETOMASIMPTOS] = r4(hay_cant ? (num(f, INALC) + iva + consumo) / cant + prneto : prneto);
+        f[SUBTOTITLSINDTO] = ComposicionFE::subtotal_sin_descuento([&f](const QString &c) { return f.value(c); });
+        f[TOTALSINEXTRA] = r4(num(f, TOTALFAC) - num(f, EXTRA));
+        const double volumen = r4(cant * num(f, ANCHO) * num(f, ALTO) * num(f, LARGO) / 1000000.0);
+        f[VOLUMEN] = volumen;
         t.SumVolumen += volumen;
     }
     t.SumVolumen = r4(t.SumVolumen);
     // The totals travel with the rows, so every item reads one row.
     for (Fila &f : filas) {
-        f[QStringLiteral("SUMDTOIT")] = t.SumDtoit;
-        f[QStringLiteral("SUMCANT")] = r4(t.SumCant);
-        f[QStringLiteral("SUMPESO")] = r4(t.SumPeso);
-        f[QStringLiteral("SUMALTER")] = r4(t.SumAlter);
-        f[QStringLiteral("SUMPRINC")] = r4(t.SumPrinc);
-        f[QStringLiteral("SUMVOLUMEN")] = t.SumVolumen;
+        f[SUMDTOIT] = t.SumDtoit;
+        f[SUMCANT] = r4(t.SumCant);
+        f[SUMPESO] = r4(t.SumPeso);
+        f[SUMALTER] = r4(t.SumAlter);
+        f[SUMPRINC] = r4(t.SumPrinc);
+        f[SUMVOLUMEN] = t.SumVolumen;
     }
     return t;
 }
@@ -197,8 +212,20 @@ void ImprFactura::cargue(const QString &orden)
     m_totales = calcule(m_filas, descuentos_adicionales);
     m_renglon.clear();
     int renglon = 0;
+    // Printed in a foreign currency the amounts are in it: their words name it (the invoice's
+    // currency by code or ISO; none known, or the company's, keeps the configured words).
+    QString nombre_moneda;
+    if (extranjera && !m_filas.isEmpty()) {
+        const QString moneda = txt(m_filas.first(), QStringLiteral("MONEDA")).trimmed();
+        const QVariantList m = m_conn.selectRow(QStringLiteral("SELECT FIRST 1 TIMO_NOMBRE, TIMO_COD, TIMO_CODISO FROM TIPOS_MONEDA WHERE "
+                                                               "TIMO_CODISO = ? OR CAST(TIMO_COD AS VARCHAR(11)) = ?"),
+                                                {moneda, moneda});
+        if (!m.isEmpty() && m.value(1).toInt() != 0 && m.value(2).toString().trimmed() != QLatin1String("COP"))
+            nombre_moneda = m.value(0).toString().trimmed();
+    }
     for (Fila &f : m_filas) {
         f[QStringLiteral("FACT_ID")] = m_id;
+        f[QStringLiteral("MONEDA_LETRAS")] = nombre_moneda;
         f[QStringLiteral("PEDIDO6")] = txt(f, QStringLiteral("PEDIDO")).right(6);
         const bool articulo = !txt(f, QStringLiteral("ARTICULO")).isEmpty();
         if (articulo) ++renglon;
@@ -505,9 +532,9 @@ const QHash<QString, ItemFactura> &ImprFactura::items_encabezado()
                                            us.toString(num(f, tasa), 'f', 1) + QStringLiteral("%  Valor a pagar "));
                      }));
         }
-        h.insert(QStringLiteral("TOTAL FACTURA LETRAS"), compuesto([](const Fila &f) { return o_nada(fdm ? fdm->numero_a_letras(num(f, "TOTALFAC")) : QString()); }));
-        h.insert(QStringLiteral("TOTAL A PAGAR LETRAS"), compuesto([](const Fila &f) { return o_nada(fdm ? fdm->numero_a_letras(num(f, "TOTALPAGAR")) : QString()); }));
-        h.insert(QStringLiteral("TOTAL NETO LETRAS"), compuesto([](const Fila &f) { return o_nada(fdm ? fdm->numero_a_letras(num(f, "TOTALNETO")) : QString()); }));
+        h.insert(QStringLiteral("TOTAL FACTURA LETRAS"), compuesto([](const Fila &f) { return o_nada(fdm ? numero_a_letras_moneda(*fdm, num(f, "TOTALFAC"), txt(f, "MONEDA_LETRAS")) : QString()); }));
+        h.insert(QStringLiteral("TOTAL A PAGAR LETRAS"), compuesto([](const Fila &f) { return o_nada(fdm ? numero_a_letras_moneda(*fdm, num(f, "TOTALPAGAR"), txt(f, "MONEDA_LETRAS")) : QString()); }));
+        h.insert(QStringLiteral("TOTAL NETO LETRAS"), compuesto([](const Fila &f) { return o_nada(fdm ? numero_a_letras_moneda(*fdm, num(f, "TOTALNETO"), txt(f, "MONEDA_LETRAS")) : QString()); }));
 
         ItemFactura recaudo;
         recaudo.fuente = ItemFactura::Barras;
@@ -652,12 +679,12 @@ const QHash<QString, ItemFactura> &ImprFactura::items_detalle()
     return t;
 }
 
-QString ImprFactura::parametro(const QString &nombre, const QVariantMap &fila) const
+QString ImprFactura::parametro(const QString &nombre, const FilaImpresion &fila) const
 {
     return txt(fila, nombre);
 }
 
-Valor ImprFactura::consulta(const ItemFactura &item, const QVariantMap &fila)
+Valor ImprFactura::consulta(const ItemFactura &item, const FilaImpresion &fila)
 {
     const int marcas = int(item.origen.count(QLatin1Char('?')));
     QVariantList valores;
@@ -682,10 +709,10 @@ Valor ImprFactura::consulta(const ItemFactura &item, const QVariantMap &fila)
     return item.valor ? item.valor(fila, textos.first()) : Valor::txt(textos.first());
 }
 
-Valor ImprFactura::valor_item(const ItemFactura &item, const QVariantMap &fila)
+Valor ImprFactura::valor_item(const ItemFactura &item, const FilaImpresion &fila)
 {
     switch (item.fuente) {
-    case ItemFactura::Columna: return valor(item.tipo, fila.value(item.origen));
+    case ItemFactura::Columna: return valor(item.tipo, item.columna.de(fila));
     case ItemFactura::Consulta: return consulta(item, fila);
     default: return item.valor ? item.valor(fila, QString()) : Valor::nada();
     }
@@ -704,8 +731,8 @@ Valor ImprFactura::encabezado(const QString &nombre, const ContextoImpresion &c)
 Valor ImprFactura::encabezado_de(const QString &nombre, const ContextoImpresion &c, bool &fijo)
 {
     // The closing pass reads the last row, the header pass the first.
-    static const QVariantMap sin_filas{{QStringLiteral("FILAS_IMPRESION"), 0}};
-    const QVariantMap &fila = m_filas.isEmpty() ? sin_filas : c.seccion == Seccion::Cierre ? m_filas.last() : m_filas.first();
+    static const FilaImpresion sin_filas = FilaImpresion::de({{QStringLiteral("FILAS_IMPRESION"), 0}});
+    const FilaImpresion &fila = m_filas.isEmpty() ? sin_filas : c.seccion == Seccion::Cierre ? m_filas.last() : m_filas.first();
     // Every value below but the shared page-dependent names is the same on each page.
     fijo = true;
     if (nombre == QLatin1String("NOMBRE COPIA")) return o_nada(m_copia);
@@ -777,12 +804,13 @@ Valor ImprFactura::cuotas(const QString &nombre)
 Valor ImprFactura::detalle(const QString &nombre, const ContextoImpresion &c)
 {
     if (c.fila < 0 || c.fila >= m_lineas) return Valor::nada();
-    const QVariantMap &fila = m_filas.at(c.fila);
+    const FilaImpresion &fila = m_filas.at(c.fila);
     if (nombre == QLatin1String("NUMERO RENGLON")) {
         const int r = m_renglon.value(c.fila);
         return r > 0 ? Valor::txt(QString::number(r)) : Valor::nada();
     }
-    const QString articulo = txt(fila, QStringLiteral("ARTICULO"));
+    static const ColumnaFila ARTICULO(QStringLiteral("ARTICULO"));
+    const QString articulo = txt(fila, ARTICULO);
     if (nombre == QLatin1String("SERIALES")) {
         if (!descripcion_memo) return o_nada(txt(fila, QStringLiteral("SERIALES")));
         const QString s = texto(m_conn.scalar(QStringLiteral("SELECT CAST(SERIALES AS BLOB SUB_TYPE TEXT) FROM "
@@ -913,6 +941,7 @@ TrabajoImpresion::Resultado ImprFactura::imprima(const QString &prefijo_formato,
     }
     m_copia = TrabajoImpresion::nombre_copia(m_conn, 31, m_id);
     TrabajoImpresion t(m_conn, 31, prefijo_formato, *this);
+    t.tome_formato(f);
     t.opciones = opciones();
     t.previsualizar = previsualizar;
     t.archivo_pdf = archivo_pdf;
@@ -1068,8 +1097,8 @@ void ImprFactura::anexos(const OpcionesPrensa &o, ResultadoPrensa &r)
     };
     // Withholding certificates: source, ReteICA, ReteIVA; with generar_pdf to their PDF files.
     if (o.certificados) {
-        const QList<QVariantMap> cert = lea(m_conn, QStringLiteral("SELECT * FROM IMPR_CERTRETE(?)"), {m_id});
-        const QVariantMap f = m_filas.value(0);
+        const QList<FilaImpresion> cert = lea(m_conn, QStringLiteral("SELECT * FROM IMPR_CERTRETE(?)"), {m_id});
+        const FilaImpresion f = m_filas.value(0);
         const double fuente = m_conn.scalar(QStringLiteral("SELECT FACT_RTFTEMONTO FROM FACTURAS WHERE FACT_ID = ?"), {m_id}).toDouble();
         const bool clases[] = {
             fuente != 0,
@@ -1105,7 +1134,7 @@ void ImprFactura::anexos(const OpcionesPrensa &o, ResultadoPrensa &r)
     if (o.generar_pdf) return;
     // Raffle tickets: one job per ticket, each press from the first ticket.
     if (o.sorteo) {
-        for (const QVariantMap &b : lea(m_conn, QStringLiteral("SELECT * FROM IMPR_SORTEO(?)"), {m_id})) {
+        for (const FilaImpresion &b : lea(m_conn, QStringLiteral("SELECT * FROM IMPR_SORTEO(?)"), {m_id})) {
             const QString pref = texto(b.value(QStringLiteral("PREF")));
             if (!Formato::existe(m_conn, 84, pref)) {
                 dialogs().warning(BoletaSorteo::sin_formato(pref));

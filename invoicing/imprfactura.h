@@ -11,7 +11,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
-#include <QVariantMap>
+#include "printing/filaimpresion.h"
 #include <functional>
 
 class FbConnection;
@@ -60,9 +60,10 @@ struct ItemFactura
     Fuente fuente = Columna;
     Valor::Tipo tipo = Valor::Texto;
     QString origen;            // column, or the lookup's SQL with ? markers
+    ColumnaFila columna;       // Columna: the column, read by index
     QStringList parametros;    // Consulta: what each marker takes (a column, "ID", "PEDIDO6")
     // Texto, Imagen, Barras, Memo (and a Consulta's final form): the value from the row.
-    std::function<Valor(const QVariantMap &fila, const QString &consulta)> valor;
+    std::function<Valor(const FilaImpresion &fila, const QString &consulta)> valor;
 };
 
 class ImprFactura : public ImpresionDocumento
@@ -80,7 +81,7 @@ public:
     // The calculated columns of every row (ConsumoUnit, totalsincons, Subtotalneto, Subtmasdto,
     // Netomasiva, Netomasimptos, Subtotitlsindto, Totalsinextra, Volumen) and the totals. The
     // delivery order computes its rows with it too.
-    static Totales calcule(QList<QVariantMap> &filas, bool descuentos_adicionales);
+    static Totales calcule(QList<FilaImpresion> &filas, bool descuentos_adicionales);
     // The order clause of "ORDENAR ITEMS POR CODIGO DE ARTICULO" (with or without "BODEGA+GRUPO").
     static QString clausula_orden(const QString &valor, bool con_bodega_grupo = true);
 
@@ -161,7 +162,7 @@ public:
     // The items the invoice's companion documents print as the invoice does: the company or the
     // user's branch, the registration's date, time and user, the logo. Nothing for other names.
     Valor item_compartido(const QString &nombre, const ContextoImpresion &c);
-    QVariantMap fila_encabezado() const { return m_filas.value(0); }
+    FilaImpresion fila_encabezado() const { return m_filas.value(0); }
 
 protected:
     // The void stamp under every page, down to the lowest item of layout (tipo, prefijo).
@@ -171,14 +172,14 @@ protected:
 private:
     // A header item; fijo tells that its value is the same on every page (read once a print).
     Valor encabezado_de(const QString &nombre, const ContextoImpresion &c, bool &fijo);
-    Valor valor_item(const ItemFactura &item, const QVariantMap &fila);
+    Valor valor_item(const ItemFactura &item, const FilaImpresion &fila);
     Valor cuotas(const QString &nombre);
     // Steps after the invoice's copies: certificates, raffle tickets, voucher, labels, orders.
     void anexos(const OpcionesPrensa &o, ResultadoPrensa &r);
-    Valor consulta(const ItemFactura &item, const QVariantMap &fila);
-    QString parametro(const QString &nombre, const QVariantMap &fila) const;
+    Valor consulta(const ItemFactura &item, const FilaImpresion &fila);
+    QString parametro(const QString &nombre, const FilaImpresion &fila) const;
 
-    QList<QVariantMap> m_contables;
+    QList<FilaImpresion> m_contables;
     QList<int> m_renglon; // line number of each row that carries an article (0: none)
     Totales m_totales;
     int m_paginas = 0;

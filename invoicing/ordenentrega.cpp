@@ -67,7 +67,7 @@ const QStringList &OrdenEntrega::items_detalle_orden()
 Valor OrdenEntrega::encabezado(const QString &nombre, const ContextoImpresion &c)
 {
     if (!items_encabezado_orden().contains(nombre)) return Valor::nada();
-    const QVariantMap f = c.seccion == Seccion::Cierre ? m_filas.value(m_filas.size() - 1) : m_filas.value(0);
+    const FilaImpresion f = c.seccion == Seccion::Cierre ? m_filas.value(m_filas.size() - 1) : m_filas.value(0);
     // The order reads these from its rows, where the invoice composes or looks them up.
     if (nombre == QLatin1String("NUMERO COMPLETO BARRAS"))
         return Valor::txt(QLatin1Char('*') + texto(f.value(QStringLiteral("PREF"))) + texto(f.value(QStringLiteral("NUMERO"))) +

@@ -19,7 +19,7 @@ ImprAnticipoPrv::ImprAnticipoPrv(FbConnection &conn, qint64 id) : ImpresionCompr
         {"RETENCION CREE MONTO", "RTCREEM", M}, {"OBSERVACION", "OBS", T}, {"COD PROVEEDOR", "PROV_COD", T},
         {"CARTERA PROV", "PROV_CARTERA", T}, {"COD INTERNO", "PROV_CODIGOINT", T},
     });
-    cabecera(QStringLiteral("NUMERO BARRAS"), [](const QVariantMap &f) {
+    cabecera(QStringLiteral("NUMERO BARRAS"), [](const FilaImpresion &f) {
         return Valor::txt(QLatin1Char('*') + texto(f.value(QStringLiteral("NUMERO"))) + QLatin1Char('*'));
     });
 }

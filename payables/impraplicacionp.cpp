@@ -15,7 +15,7 @@ ImprAplicacionP::ImprAplicacionP(FbConnection &conn, qint64 id) : ImpresionCompr
         {"TERC FAX", "FAX", T}, {"COD PROVEEDOR", "PROV_COD", T}, {"CARTERA", "PROV_CARTERA", T},
         {"COD INTERNO", "PROV_CODIGOINT", T}, {"OBSERVACION", "OBS", T},
     });
-    cabecera(QStringLiteral("NUMERO BARRAS"), [](const QVariantMap &f) {
+    cabecera(QStringLiteral("NUMERO BARRAS"), [](const FilaImpresion &f) {
         return Valor::txt(QLatin1Char('*') + texto(f.value(QStringLiteral("NUMERO"))) + QLatin1Char('*'));
     });
     lineas({

@@ -24,11 +24,11 @@ ImprConsignaBco::ImprConsignaBco(FbConnection &conn, qint64 id) : ImpresionCompr
         {"CODIGO CTA", "CODCUENTA", T}, {"TOTAL FORMA PAGO 1", "TOTALFORMA1", N}, {"TOTAL FORMA PAGO 2", "TOTALFORMA2", N},
         {"TOTAL FORMA PAGO 3", "TOTALFORMA3", N}, {"TOTAL FORMA PAGO 4", "TOTALFORMA4", N},
     });
-    cabecera(QStringLiteral("NUMERO BARRAS"), [](const QVariantMap &f) {
+    cabecera(QStringLiteral("NUMERO BARRAS"), [](const FilaImpresion &f) {
         return Valor::txt(QLatin1Char('*') + texto(f.value(QStringLiteral("NUMERO"))) + QLatin1Char('*'));
     });
     // The deposit's total; the engine moves it down with the item lines of the last page.
-    cabecera(QStringLiteral("TOTAL"), [this](const QVariantMap &) { return Valor::numero(m_sumMonto); });
+    cabecera(QStringLiteral("TOTAL"), [this](const FilaImpresion &) { return Valor::numero(m_sumMonto); });
     lineas({
         {"FORMA PAGO", "FORPAGO", T},     {"CODIGO BANCO CHEQUE", "DET_CODBCO", T}, {"CUENTA CHEQUE", "DET_CUENTA", T},
         {"NUMERO CHEQUE", "DET_NUMERO", T}, {"FECHA PAGO", "DET_FECHA", T},        {"NUMERO RECIBO", "DET_RDC", T},

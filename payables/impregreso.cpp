@@ -54,27 +54,27 @@ ImprEgreso::ImprEgreso(FbConnection &conn, qint64 id) : ImpresionCompras(conn, 6
         {"TOTAL DESCUENTO", "DSCTO", M}, {"TOTAL RETEFUENTE", "RTFTE", M}, {"TOTAL RETENCION IVA", "RTIVA", M},
         {"TOTAL RETENCION ICA", "RTICA", M}, {"TOTAL RETENCION CREE", "RTCREE", M},
     });
-    cabecera(QStringLiteral("NUMERO BARRAS"), [](const QVariantMap &f) {
+    cabecera(QStringLiteral("NUMERO BARRAS"), [](const FilaImpresion &f) {
         return Valor::txt(QLatin1Char('*') + texto(f.value(QStringLiteral("NUMERO"))) + QLatin1Char('*'));
     });
     cabecera(QStringLiteral("TOTAL LETRAS"), en_letras(QStringLiteral("MONTO")));
     const auto suma = [this](const char *columna) {
-        return [this, c = QString::fromLatin1(columna)](const QVariantMap &) { return Valor::moneda(suma_lineas(c)); };
+        return [this, c = QString::fromLatin1(columna)](const FilaImpresion &) { return Valor::moneda(suma_lineas(c)); };
     };
     cabecera(QStringLiteral("TOTAL SALDO ANTERIOR"), suma("ANTERDOC"));
     cabecera(QStringLiteral("TOTAL NUEVO SALDO"), suma("SALDODOC"));
-    cabecera(QStringLiteral("TERCERO CORREO"), [this](const QVariantMap &f) {
+    cabecera(QStringLiteral("TERCERO CORREO"), [this](const FilaImpresion &f) {
         return busque(QStringLiteral("SELECT TERC_EMAIL FROM TERCEROS WHERE TERC_NIT = ?"), {f.value(QStringLiteral("NIT"))});
     });
     // The beneficiary's bank account, as the supplier's record keeps it.
-    cabecera(QStringLiteral("TERCERO BANCO"), [this](const QVariantMap &f) {
+    cabecera(QStringLiteral("TERCERO BANCO"), [this](const FilaImpresion &f) {
         return busque(QStringLiteral("SELECT B.BANC_NOMBRE FROM PROVEEDORES P JOIN BANCOS B ON B.BANC_COD = P.PROV_BANCO WHERE P.TERC_NIT = ?"),
                       {f.value(QStringLiteral("NIT"))});
     });
-    cabecera(QStringLiteral("TERCERO CUENTA"), [this](const QVariantMap &f) {
+    cabecera(QStringLiteral("TERCERO CUENTA"), [this](const FilaImpresion &f) {
         return busque(QStringLiteral("SELECT PROV_CUENTA FROM PROVEEDORES WHERE TERC_NIT = ?"), {f.value(QStringLiteral("NIT"))});
     });
-    cabecera(QStringLiteral("TERCERO TIPO CUENTA"), [this](const QVariantMap &f) {
+    cabecera(QStringLiteral("TERCERO TIPO CUENTA"), [this](const FilaImpresion &f) {
         const QString t = m_conn.scalar(QStringLiteral("SELECT PROV_TIPOCTA FROM PROVEEDORES WHERE TERC_NIT = ?"), {f.value(QStringLiteral("NIT"))})
                               .toString()
                               .trimmed();
@@ -83,7 +83,7 @@ ImprEgreso::ImprEgreso(FbConnection &conn, qint64 id) : ImpresionCompras(conn, 6
                                          : Valor::nada();
     });
     // The pages the type-62 layout needs for the larger of the documents and the payments.
-    cabecera(QStringLiteral("PAGINAS TOTALES"), [this](const QVariantMap &f) {
+    cabecera(QStringLiteral("PAGINAS TOTALES"), [this](const FilaImpresion &f) {
         const int n = m_conn.scalar(QStringLiteral("SELECT FORM_NROITEMS FROM FORMATOS WHERE TIDO_COD = 62 AND PREF_PRE = ?"),
                                     {f.value(QStringLiteral("PREFIJO"))})
                           .toInt();
@@ -98,7 +98,7 @@ ImprEgreso::ImprEgreso(FbConnection &conn, qint64 id) : ImpresionCompras(conn, 6
         {"DOCUMENTO RETEIVA", "RTIVADOC", N}, {"DOCUMENTO RETEICA", "RTICADOC", N}, {"DOCUMENTO RETECREE", "RTCREEDOC", N},
         {"DOCUMENTO DESCUENTO", "DSCTODOC", N}, {"DOCUMENTO SALDO", "SALDODOC", N}, {"DOCUMENTO ANTERIOR", "ANTERDOC", N},
     });
-    linea(QStringLiteral("DOCUMENTO TOTAL ABONO"), [](const QVariantMap &f) {
+    linea(QStringLiteral("DOCUMENTO TOTAL ABONO"), [](const FilaImpresion &f) {
         double s = 0;
         for (const char *c : {"ABONODOC", "RTFTEDOC", "RTIVADOC", "RTICADOC", "DSCTODOC"}) s += numero(f, QString::fromLatin1(c));
         return Valor::numero(s);
@@ -118,7 +118,7 @@ QString ImprEgreso::consulta_anulado() const
 
 QString ImprEgreso::titulo() const
 {
-    const QVariantMap f = m_filas.value(0);
+    const FilaImpresion f = m_filas.value(0);
     return QStringLiteral("Comprobante de egreso No. ") + texto(f.value(QStringLiteral("PREFIJO"))) + texto(f.value(QStringLiteral("NUMERO")));
 }
 
@@ -150,7 +150,7 @@ void ImprEgreso::cargue()
 
 QPair<int, QString> ImprEgreso::formato_elegido() const
 {
-    const QVariantMap pago = m_pagos.value(0);
+    const FilaImpresion pago = m_pagos.value(0);
     const QString monto = texto(pago.value(QStringLiteral("MONTOBCO")));
     const bool cheque = conf("EGRESOS", "IMPRIMIR CON FORMATO DEL CHEQUE SI EL PAGO ES DEL BANCO") == QLatin1String("SI") &&
                         !monto.isEmpty() && pago.value(QStringLiteral("MONTOBCO")).toDouble() != 0;
@@ -162,7 +162,7 @@ QPair<int, QString> ImprEgreso::formato_elegido() const
 
 QString ImprEgreso::archivo_egreso() const
 {
-    const QVariantMap f = m_filas.value(0);
+    const FilaImpresion f = m_filas.value(0);
     return AppPath::joinCreating(carpeta, QStringLiteral("\\Tesoreria\\Egreso") + texto(f.value(QStringLiteral("PREFIJO"))) +
                                               texto(f.value(QStringLiteral("NUMERO"))) + QStringLiteral(".PDF"));
 }
@@ -179,7 +179,7 @@ void ImprEgreso::corra_comando()
     corra(archivo_pdf);
     // The extra cheque of the configured bank account, on the bank's cheque layout (never "0000").
     const QString cuenta = conf("EGRESOS", "CODIGO DE LA CUENTA DEL BANCO PARA IMPRESION ADICIONAL DE CHEQUE");
-    const QVariantMap ultimo = m_pagos.value(m_pagos.size() - 1);
+    const FilaImpresion ultimo = m_pagos.value(m_pagos.size() - 1);
     if (cuenta.isEmpty() || cuenta != texto(ultimo.value(QStringLiteral("CTABCO")))) return;
     const QPair<int, QString> cheque{72, texto(ultimo.value(QStringLiteral("PREFBCO")))};
     if (!Formato::existe(m_conn, cheque.first, cheque.second)) return;
@@ -223,7 +223,7 @@ Valor ImprEgreso::detalle_de(const QString &nombre, const ContextoImpresion &c)
     const int fuente = fuente_de(nombre);
     if (fuente == Documentos) return ImpresionCompras::detalle(nombre, c);
     if (fuente == Pagos) {
-        const QVariantMap p = m_pagos.value(c.fila);
+        const FilaImpresion p = m_pagos.value(c.fila);
         const struct
         {
             const char *nombre, *columna;
@@ -237,7 +237,7 @@ Valor ImprEgreso::detalle_de(const QString &nombre, const ContextoImpresion &c)
         return Valor::nada();
     }
     if (fuente == Cruces) {
-        const QVariantMap x = m_cruces.value(c.fila);
+        const FilaImpresion x = m_cruces.value(c.fila);
         const auto T = Valor::Texto, N = Valor::Numero;
         const struct
         {
@@ -256,7 +256,7 @@ Valor ImprEgreso::detalle_de(const QString &nombre, const ContextoImpresion &c)
         }
         return Valor::nada();
     }
-    const QVariantMap l = m_contables.value(fuente == Local ? QStringLiteral("C") : QStringLiteral("N")).value(c.fila);
+    const FilaImpresion l = m_contables.value(fuente == Local ? QStringLiteral("C") : QStringLiteral("N")).value(c.fila);
     if (nombre.startsWith(QLatin1String("NETO CONTABLE")))
         return Valor::numero(numero(l, QStringLiteral("DEBITO")) - numero(l, QStringLiteral("CREDITO")));
     for (const auto &x : contables)
@@ -275,7 +275,7 @@ Valor ImprEgreso::encabezado_de(const QString &nombre, const ContextoImpresion &
     // The logo only before the first header.
     if (nombre == QLatin1String("LOGO COMPANIA"))
         return c.seccion == Seccion::Logo ? ImpresionCompras::encabezado(nombre, c) : Valor::nada();
-    const QVariantMap p = m_pagos.value(0);
+    const FilaImpresion p = m_pagos.value(0);
     const auto T = Valor::Texto;
     const struct
     {
@@ -299,7 +299,7 @@ Valor ImprEgreso::encabezado_de(const QString &nombre, const ContextoImpresion &
     if (nombre == QLatin1String("DIA MOV. BANCO")) return fecha.isValid() ? Valor::txt(QString::number(fecha.day())) : Valor::nada();
     if (nombre == QLatin1String("TOTAL MONTO CAJA")) {
         double s = 0;
-        for (const QVariantMap &x : m_pagos) s += numero(x, QStringLiteral("MONTOPAGO"));
+        for (const FilaImpresion &x : m_pagos) s += numero(x, QStringLiteral("MONTOPAGO"));
         return Valor::numero(s);
     }
     // The cheque's protected amount line: the words followed by "*" up to 255 characters.
@@ -314,7 +314,7 @@ Valor ImprEgreso::encabezado_de(const QString &nombre, const ContextoImpresion &
 
 EntregaDocumento::Resultado ImprEgreso::correo()
 {
-    const QVariantMap f = m_filas.value(0);
+    const FilaImpresion f = m_filas.value(0);
     const QString documento = texto(f.value(QStringLiteral("PREFIJO"))) + texto(f.value(QStringLiteral("NUMERO")));
     DocumentoEntrega d;
     d.para = MailSender::splitAddresses(

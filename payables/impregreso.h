@@ -63,7 +63,7 @@ private:
     QString conf(const char *categoria, const char *propiedad) const;
     Valor detalle_de(const QString &nombre, const ContextoImpresion &c);
     Valor encabezado_de(const QString &nombre, const ContextoImpresion &c);
-    QList<QVariantMap> m_pagos, m_cruces;
-    QHash<QString, QList<QVariantMap>> m_contables;
+    QList<FilaImpresion> m_pagos, m_cruces;
+    QHash<QString, QList<FilaImpresion>> m_contables;
     std::optional<QPair<int, QString>> m_adicional; // the extra cheque's layout while it prints
 };

@@ -18,7 +18,7 @@ ImprReciprov::ImprReciprov(FbConnection &conn, qint64 id) : ImpresionCompras(con
         {"TOTAL RECIBIDO", "MONTO", M}, {"TOTAL DESCUENTO", "DSCTO", M}, {"TOTAL RETEFUENTE", "RTFTE", M},
         {"TOTAL RETENCION IVA", "RTIVA", M}, {"TOTAL RETENCION ICA", "RTICA", M}, {"TOTAL RETENCION CREE", "RCREE", M},
     });
-    cabecera(QStringLiteral("NUMERO BARRAS"), [](const QVariantMap &f) {
+    cabecera(QStringLiteral("NUMERO BARRAS"), [](const FilaImpresion &f) {
         return Valor::txt(QLatin1Char('*') + texto(f.value(QStringLiteral("NUMERO"))) + QLatin1Char('*'));
     });
     cabecera(QStringLiteral("TOTAL LETRAS"), en_letras(QStringLiteral("MONTO")));
@@ -79,7 +79,7 @@ QString ImprReciprov::archivo_correo() const
 
 EntregaDocumento::Resultado ImprReciprov::correo()
 {
-    const QVariantMap f = m_filas.value(0);
+    const FilaImpresion f = m_filas.value(0);
     DocumentoEntrega d;
     d.para = MailSender::splitAddresses(
         m_conn.scalar(QStringLiteral("SELECT TERC_EMAIL FROM TERCEROS WHERE TERC_NIT = ?"), {f.value(QStringLiteral("NIT"))}).toString());

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QList>
+#include <QPointer>
 #include <functional>
 #include <memory>
 
@@ -44,6 +45,9 @@ public:
         Q_UNUSED(what);
         work();
     }
+    // A step of a longer piece of work told while it lasts ("Enviando la nota … al proveedor …"):
+    // a window shows it in a box that stays until the next step; an empty text ends it.
+    virtual void step(const QString &text) { Q_UNUSED(text); }
     // An error was shown during the run (unattended runs exit non-zero then).
     bool hadError() const { return m_hadError; }
 
@@ -77,6 +81,11 @@ public:
     bool inputText(const QString &caption, const QString &prompt, QString &value) override;
     bool interactive() const override { return true; }
     void wait(const QString &what, const std::function<void()> &work) override;
+    void step(const QString &text) override;
+    ~QtDialogService() override;
+
+private:
+    QPointer<QWidget> m_step; // the box of the step being told (gone with its window)
 };
 
 // Nobody to ask: every box goes to standard error, errors also to the error log, questions take
@@ -109,6 +118,7 @@ public:
     QStringList filterAnswers;   // the filter chosen with a saveFileName answer (empty: none)
     QStringList textAnswers;     // for inputText; an empty string cancels
     QStringList waits;           // what each wait() told
+    QStringList steps;           // what each step() told (an empty text where one ended)
 
     void message(Icon icon, const QString &text, const QString &title = {}) override;
     int ask(Icon icon, const QString &text, int buttons, int defaultButton, const QString &title = {}) override;
@@ -118,6 +128,7 @@ public:
     bool inputText(const QString &, const QString &, QString &value) override;
     bool interactive() const override { return false; }
     void wait(const QString &what, const std::function<void()> &work) override;
+    void step(const QString &text) override { steps << text; }
 
     QStringList texts() const;
     void clear() { shown.clear(); }

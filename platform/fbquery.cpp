@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstring>
 
 using namespace Firebird;
@@ -158,8 +159,12 @@ QVariant decodeValue(FbThrow &st, const FbColumn &c, const unsigned char *buf, I
     if (c.nullable && *reinterpret_cast<const short *>(buf + c.nullOffset))
         return QVariant();
     const unsigned char *p = buf + c.offset;
+    // The powers of ten of a scale, exact as doubles (what std::pow gives, without its cost per value).
+    static constexpr double potencias[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                                           1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
     auto scaled = [&](qint64 v) -> QVariant {
-        if (c.scale < 0) return double(v) / std::pow(10.0, -c.scale);
+        if (c.scale < 0)
+            return double(v) / (-c.scale < int(std::size(potencias)) ? potencias[-c.scale] : std::pow(10.0, -c.scale));
         return v;
     };
     switch (c.type) {

@@ -1,6 +1,7 @@
 #include "platform/focodevuelto.h"
 
 #include <QApplication>
+#include <QTimer>
 
 FocoDevuelto::FocoDevuelto(Celda celda)
     : m_ventana(QApplication::activeWindow()), m_campo(QApplication::focusWidget()), m_celda(celda)
@@ -23,4 +24,14 @@ FocoDevuelto::~FocoDevuelto()
     if (!m_ventana || !m_ventana->isVisible()) return;
     m_ventana->activateWindow();
     if (m_campo && m_campo->isVisible() && m_campo->window() == m_ventana) m_campo->setFocus(Qt::OtherFocusReason);
+    if (!m_vista) return;
+    // A cell's editor: the commit that showed the box closes it afterwards, and Qt would hand the
+    // keyboard to the window's next field. Once the commit is done, the grid takes it back.
+    QTimer::singleShot(0, m_vista, [vista = m_vista, editor = m_campo] {
+        if (!vista || !vista->isVisible() || (editor && editor->isVisible())) return;
+        if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != vista->window()) return;
+        if (QWidget *f = QApplication::focusWidget(); f && (f == vista || vista->isAncestorOf(f))) return;
+        vista->window()->activateWindow();
+        vista->setFocus(Qt::OtherFocusReason);
+    });
 }

@@ -9,7 +9,8 @@
 class FocoDevuelto
 {
 public:
-    // Editor: the field that had the keyboard takes it back. Grilla: a grid's cell editor that had
+    // Editor: the field that had the keyboard takes it back (a cell's editor closed by the commit
+    // that showed the box: its grid). Grilla: a grid's cell editor that had
     // it is being closed by its cell's commit (a search window opened from the cell), so the grid
     // takes it back.
     enum class Celda { Editor, Grilla };

@@ -215,3 +215,38 @@ bool QtDialogService::inputText(const QString &caption, const QString &prompt, Q
     value = d.textValue();
     return true;
 }
+
+void QtDialogService::step(const QString &text)
+{
+    if (text.isEmpty()) {
+        delete m_step;
+        m_step = nullptr;
+        return;
+    }
+    if (!m_step) {
+        auto *box = new CajaEspera(QApplication::activeWindow(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        box->setObjectName(QStringLiteral("paso"));
+        box->setWindowTitle(QApplication::applicationDisplayName());
+        box->setAttribute(Qt::WA_ShowWithoutActivating);
+        auto *lay = new QVBoxLayout(box);
+        auto *texto = new QLabel(box);
+        texto->setObjectName(QStringLiteral("texto"));
+        texto->setWordWrap(true);
+        lay->addWidget(texto);
+        auto *barra = new QProgressBar(box);
+        barra->setRange(0, 0);
+        lay->addWidget(barra);
+        box->setMinimumWidth(420);
+        m_step = box;
+    }
+    if (auto *texto = m_step->findChild<QLabel *>(QStringLiteral("texto"))) texto->setText(text);
+    m_step->show();
+    m_step->raise();
+    // Painted now: the work that follows holds the event loop.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+QtDialogService::~QtDialogService()
+{
+    delete m_step;
+}

@@ -15,15 +15,15 @@ ImpresionCompras::ImpresionCompras(FbConnection &conn, int tipo, qint64 id) : Im
     const auto T = Valor::Texto;
     cabecera(QStringLiteral("PREFIJO"), T, QStringLiteral("PREF"));
     cabecera(QStringLiteral("NUMERO"), T, QStringLiteral("NUMERO"));
-    cabecera(QStringLiteral("NUMERO COMPLETO BARRAS"), [](const QVariantMap &f) {
+    cabecera(QStringLiteral("NUMERO COMPLETO BARRAS"), [](const FilaImpresion &f) {
         return Valor::txt(QLatin1Char('*') + texto(f.value(QStringLiteral("PREF"))) + texto(f.value(QStringLiteral("NUMERO"))) +
                           QLatin1Char('*'));
     });
     cabecera(QStringLiteral("FECHA"), T, QStringLiteral("FECHA"));
-    cabecera(QStringLiteral("FECHA LETRAS"), [](const QVariantMap &f) {
+    cabecera(QStringLiteral("FECHA LETRAS"), [](const FilaImpresion &f) {
         return ItemsComunes::fecha_letras(f.value(QStringLiteral("FECHA")).toDate());
     });
-    cabecera(QStringLiteral("NOMBRE COPIA"), [this](const QVariantMap &) {
+    cabecera(QStringLiteral("NOMBRE COPIA"), [this](const FilaImpresion &) {
         return m_copia.isEmpty() ? Valor::nada() : Valor::txt(m_copia);
     });
     cabecera(QStringLiteral("PAGINAS TOTALES"), T, QStringLiteral("PAGTOTAL"));
@@ -57,7 +57,7 @@ void ImpresionCompras::lea_anulado()
 
 void ImpresionCompras::prefijo_de_columna(const QString &columna)
 {
-    for (QVariantMap &f : m_filas) f.insert(QStringLiteral("PREF"), f.value(columna));
+    for (FilaImpresion &f : m_filas) f.insert(QStringLiteral("PREF"), f.value(columna));
 }
 
 Valor ImpresionCompras::encabezado(const QString &nombre, const ContextoImpresion &c)
@@ -132,7 +132,7 @@ TrabajoImpresion::Resultado ImpresionCompras::imprima()
 
 void ImpresionCompras::vocabulario_articulo(const QString &riesgo)
 {
-    linea(QStringLiteral("ARTICULO BARRAS"), [this](const QVariantMap &f) {
+    linea(QStringLiteral("ARTICULO BARRAS"), [this](const FilaImpresion &f) {
         return busque(QStringLiteral("SELECT FIRST 1 COBA_COD FROM BARRAS_ARTICULO WHERE COBA_ACTIVO = 'S' AND ARTI_COD = ? "
                                      "AND COBA_UNIDAD = ?"),
                       {f.value(QStringLiteral("ARTICULO")), f.value(QStringLiteral("UNIDAD"))});
@@ -152,7 +152,7 @@ void ImpresionCompras::vocabulario_articulo(const QString &riesgo)
     items.append({QStringLiteral("ARTICULO NIVEL RIESGO"), riesgo});
     for (const auto &[nombre, expresion] : items) {
         const QString sql = QStringLiteral("SELECT %1 FROM ARTICULO WHERE ARTI_COD = ?").arg(expresion);
-        linea(nombre, [this, sql](const QVariantMap &f) { return busque(sql, {f.value(QStringLiteral("ARTICULO"))}); });
+        linea(nombre, [this, sql](const FilaImpresion &f) { return busque(sql, {f.value(QStringLiteral("ARTICULO"))}); });
     }
 }
 
@@ -168,7 +168,7 @@ void ImpresionCompras::lineas(std::initializer_list<Columna> tabla)
 
 ImpresionDocumento::Calculo ImpresionCompras::en_letras(const QString &columna)
 {
-    return [columna](const QVariantMap &f) {
+    return [columna](const FilaImpresion &f) {
         if (f.value(columna).isNull() || !fdm) return Valor::nada();
         return Valor::txt(fdm->numero_a_letras(numero(f, columna)));
     };
@@ -178,7 +178,7 @@ void ImpresionCompras::vocabulario_tercero()
 {
     for (const auto &[nombre, columna] : {std::pair{"TERCERO EMAIL", "TERC_EMAIL"}, std::pair{"TERCERO CELULAR", "TERC_CEL"}}) {
         const QString sql = QStringLiteral("SELECT %1 FROM TERCEROS WHERE TERC_NIT = ?").arg(QLatin1String(columna));
-        cabecera(QLatin1String(nombre), [this, sql](const QVariantMap &f) { return busque(sql, {f.value(QStringLiteral("NIT"))}); });
+        cabecera(QLatin1String(nombre), [this, sql](const FilaImpresion &f) { return busque(sql, {f.value(QStringLiteral("NIT"))}); });
     }
 }
 

@@ -14,9 +14,9 @@
 
 ImpresionDocumento::ImpresionDocumento(FbConnection &conn, int tipo, qint64 id) : m_conn(conn), m_tipo(tipo), m_id(id) {}
 
-QList<QVariantMap> ImpresionDocumento::lea(FbConnection &conn, const QString &sql, const QVariantList &parametros)
+QList<FilaImpresion> ImpresionDocumento::lea(FbConnection &conn, const QString &sql, const QVariantList &parametros)
 {
-    return conn.selectMaps(sql, parametros);
+    return FilaImpresion::lea(conn, sql, parametros);
 }
 
 void ImpresionDocumento::lea_filas(const QString &sql, const QVariantList &parametros, const QString &columna_item)
@@ -29,7 +29,7 @@ void ImpresionDocumento::lea_filas(const QString &sql, const QVariantList &param
 
 void ImpresionDocumento::cabecera(const QString &nombre, Valor::Tipo tipo, const QString &columna)
 {
-    m_cabecera.insert(nombre, [tipo, columna](const QVariantMap &f) { return valor(tipo, f.value(columna)); });
+    m_cabecera.insert(nombre, [tipo, c = std::make_shared<ColumnaFila>(columna)](const FilaImpresion &f) { return valor(tipo, c->de(f)); });
 }
 
 void ImpresionDocumento::cabecera(const QString &nombre, Calculo calculo)
@@ -39,7 +39,7 @@ void ImpresionDocumento::cabecera(const QString &nombre, Calculo calculo)
 
 void ImpresionDocumento::cabecera_fija(const QString &nombre, Calculo calculo)
 {
-    m_cabecera.insert(nombre, [this, nombre, calculo = std::move(calculo)](const QVariantMap &f) {
+    m_cabecera.insert(nombre, [this, nombre, calculo = std::move(calculo)](const FilaImpresion &f) {
         auto it = m_fijas.constFind(nombre);
         if (it == m_fijas.constEnd()) it = m_fijas.insert(nombre, calculo(f));
         return *it;
@@ -48,7 +48,7 @@ void ImpresionDocumento::cabecera_fija(const QString &nombre, Calculo calculo)
 
 void ImpresionDocumento::linea(const QString &nombre, Valor::Tipo tipo, const QString &columna)
 {
-    m_linea.insert(nombre, [tipo, columna](const QVariantMap &f) { return valor(tipo, f.value(columna)); });
+    m_linea.insert(nombre, [tipo, c = std::make_shared<ColumnaFila>(columna)](const FilaImpresion &f) { return valor(tipo, c->de(f)); });
 }
 
 void ImpresionDocumento::linea(const QString &nombre, Calculo calculo)
@@ -58,11 +58,11 @@ void ImpresionDocumento::linea(const QString &nombre, Calculo calculo)
 
 int ImpresionDocumento::agregue_fuente()
 {
-    m_otras.append(QList<QVariantMap>());
+    m_otras.append(QList<FilaImpresion>());
     return int(m_otras.size());
 }
 
-void ImpresionDocumento::filas_fuente(int fuente, QList<QVariantMap> filas)
+void ImpresionDocumento::filas_fuente(int fuente, QList<FilaImpresion> filas)
 {
     if (fuente >= 1 && fuente <= m_otras.size()) m_otras[fuente - 1] = std::move(filas);
 }
@@ -122,14 +122,14 @@ double ImpresionDocumento::suma_lineas(const QString &columna) const
     return s;
 }
 
-double ImpresionDocumento::numero(const QVariantMap &fila, const QString &columna)
+double ImpresionDocumento::numero(const FilaImpresion &fila, const QString &columna)
 {
     bool ok = false;
     const double v = fila.value(columna).toDouble(&ok);
     return ok ? v : 0.0;
 }
 
-Valor ImpresionDocumento::de(const QHash<QString, Calculo> &tabla, const QString &nombre, const QVariantMap &fila)
+Valor ImpresionDocumento::de(const QHash<QString, Calculo> &tabla, const QString &nombre, const FilaImpresion &fila)
 {
     const auto it = tabla.constFind(nombre);
     return it == tabla.constEnd() ? Valor::nada() : it.value()(fila);
@@ -138,7 +138,8 @@ Valor ImpresionDocumento::de(const QHash<QString, Calculo> &tabla, const QString
 Valor ImpresionDocumento::encabezado(const QString &nombre, const ContextoImpresion &c)
 {
     if (auto v = ItemsComunes::valor(nombre, m_conn, m_tipo, m_id, c.pagina)) return *v;
-    return de(m_cabecera, nombre, m_filas.value(0));
+    static const FilaImpresion vacia;
+    return de(m_cabecera, nombre, m_filas.isEmpty() ? vacia : m_filas.first());
 }
 
 Valor ImpresionDocumento::detalle(const QString &nombre, const ContextoImpresion &c)
@@ -157,7 +158,10 @@ void ImpresionDocumento::lea_contables(const QStringList &libros)
 
 Valor ImpresionDocumento::contable(const QString &nombre, const ContextoImpresion &c)
 {
-    return item_contable(nombre, c.libro, m_contables.value(c.libro).value(c.fila));
+    static const FilaImpresion vacia;
+    const auto it = m_contables.constFind(c.libro);
+    if (it == m_contables.constEnd() || c.fila < 0 || c.fila >= it->size()) return item_contable(nombre, c.libro, vacia);
+    return item_contable(nombre, c.libro, it->at(c.fila));
 }
 
 namespace {
@@ -182,7 +186,7 @@ const ItemContable itemsContables[] = {
 };
 } // namespace
 
-Valor ImpresionDocumento::item_contable(const QString &nombre, const QString &libro, const QVariantMap &linea)
+Valor ImpresionDocumento::item_contable(const QString &nombre, const QString &libro, const FilaImpresion &linea)
 {
     const bool local = libro == QLatin1String("C");
     for (const ItemContable &i : itemsContables)
@@ -227,6 +231,9 @@ CifrasImpresion ImpresionDocumento::cifras_comerciales() const
     c.mas = {QStringLiteral("VALOR ADICIONAL"), QStringLiteral("IVA TOTAL"), QStringLiteral("TOTAL CONSUMO"),
              QStringLiteral("TOTAL IMP BEBIDAS AZUCARADAS"), QStringLiteral("TOTAL IMP ULTRAPROCESADOS"),
              QStringLiteral("TOTAL IMPUESTO BOLSA"), QStringLiteral("TOTAL INALC"), QStringLiteral("VALOR EXTRA")};
+    c.neto = QStringLiteral("TOTAL A PAGAR");
+    c.retenciones = {QStringLiteral("RETEFUENTE MONTO"), QStringLiteral("RETENCION IVA MONTO"), QStringLiteral("RETENCION ICA MONTO"),
+                     QStringLiteral("RETENCION CREE MONTO")};
     const TipoDocumento &k = TipoDocumento::de(m_tipo);
     if (k.encabezado.isEmpty()) return c;
     const QStringList columnas = m_conn.columns(k.encabezado);

@@ -5,11 +5,11 @@
 // page, audit). Stock, voucher, sales, purchase and receivables prints stand on it and add only
 // their rows query and their own names.
 
+#include "printing/filaimpresion.h"
 #include "printing/motorimpresion.h"
 
 #include <QHash>
 #include <QList>
-#include <QVariantMap>
 #include <functional>
 
 class FbConnection;
@@ -19,7 +19,7 @@ class ImpresionDocumento : public VocabularioDocumento
 public:
     ImpresionDocumento(FbConnection &conn, int tipo, qint64 id);
 
-    const QList<QVariantMap> &filas_impresion() const { return m_filas; }
+    const QList<FilaImpresion> &filas_impresion() const { return m_filas; }
     FbConnection &conexion() const { return m_conn; }
     qint64 id() const { return m_id; }
 
@@ -36,16 +36,16 @@ public:
 
     // An accounting item of a posting line (IMPR_CONTABILIZACION's columns): book "C" takes the
     // local names ("CUENTA CONTABLE" ...), the other books their NIIF names.
-    static Valor item_contable(const QString &nombre, const QString &libro, const QVariantMap &linea);
+    static Valor item_contable(const QString &nombre, const QString &libro, const FilaImpresion &linea);
 
     // The stamp drawn over a void document when "anulado.bmp" cannot be read.
     static QImage marca_anulado();
 
-    // The rows of a query, each as column name (upper case) -> value.
-    static QList<QVariantMap> lea(FbConnection &conn, const QString &sql, const QVariantList &parametros);
+    // The rows of a query, its values by column index and its column names (upper case) shared.
+    static QList<FilaImpresion> lea(FbConnection &conn, const QString &sql, const QVariantList &parametros);
 
 protected:
-    using Calculo = std::function<Valor(const QVariantMap &fila)>;
+    using Calculo = std::function<Valor(const FilaImpresion &fila)>;
 
     // Reads the print rows. A document without lines comes as one header row whose item column
     // is empty: it has no line to print.
@@ -61,7 +61,7 @@ protected:
     void linea(const QString &nombre, Calculo calculo);
     // A further detail source (its index, rows given later with filas_fuente) and its items.
     int agregue_fuente();
-    void filas_fuente(int fuente, QList<QVariantMap> filas);
+    void filas_fuente(int fuente, QList<FilaImpresion> filas);
     void linea(int fuente, const QString &nombre, Valor::Tipo tipo, const QString &columna);
     void linea(int fuente, const QString &nombre, Calculo calculo);
     // The document's posting lines of each book (IMPR_CONTABILIZACION of its type and id), for
@@ -81,21 +81,21 @@ protected:
     // A column's value as the engine takes it: numbers with four decimals, dates as yyyy/MM/dd.
     static Valor valor(Valor::Tipo tipo, const QVariant &v);
     static QString texto(const QVariant &v);
-    static double numero(const QVariantMap &fila, const QString &columna);
+    static double numero(const FilaImpresion &fila, const QString &columna);
     // The sum of a column over the document's lines (not rounded).
     double suma_lineas(const QString &columna) const;
 
     FbConnection &m_conn;
     const int m_tipo;
     const qint64 m_id;
-    QList<QVariantMap> m_filas;
+    QList<FilaImpresion> m_filas;
     int m_lineas = 0;
 
 private:
-    static Valor de(const QHash<QString, Calculo> &tabla, const QString &nombre, const QVariantMap &fila);
+    static Valor de(const QHash<QString, Calculo> &tabla, const QString &nombre, const FilaImpresion &fila);
     QHash<QString, Calculo> m_cabecera, m_linea;
     QHash<QString, Valor> m_fijas; // the fixed items computed since the rows were read
-    QList<QList<QVariantMap>> m_otras;
+    QList<QList<FilaImpresion>> m_otras;
     QHash<QString, int> m_fuenteDe;
-    QHash<QString, QList<QVariantMap>> m_contables;
+    QHash<QString, QList<FilaImpresion>> m_contables;
 };

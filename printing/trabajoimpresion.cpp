@@ -12,7 +12,7 @@ TrabajoImpresion::TrabajoImpresion(FbConnection &conn, int tipo, const QString &
 
 TrabajoImpresion::Resultado TrabajoImpresion::imprima()
 {
-    m_formato = Formato::cargue(m_conn, m_tipo, m_prefijo);
+    if (!m_formato) m_formato = Formato::cargue(m_conn, m_tipo, m_prefijo);
     if (!m_formato) {
         dialogs().warning(sin_formato());
         return SinFormato;

@@ -40,6 +40,8 @@ public:
     // Settings of the report system before the run (renderers, destinations allowed ...).
     std::function<void(SistemaReporte &)> preparar;
 
+    // The layout the caller has already read, so the job does not read it again.
+    void tome_formato(std::optional<Formato> f) { m_formato = std::move(f); }
     // Shows "No se encontró el formato de impresión." when the layout does not exist.
     Resultado imprima();
     const std::optional<Formato> &formato() const { return m_formato; }

@@ -4,6 +4,8 @@
 
 ImprDesensamble::ImprDesensamble(FbConnection &conn, qint64 id) : ImpresionInventario(conn, 16, id)
 {
+    // Only the dismantling's own prefix prints it: no F10.
+    m_variante.prefijo_base = false;
     const auto T = Valor::Texto, N = Valor::Numero, M = Valor::Moneda;
     const auto c = [this](const char *nombre, Valor::Tipo tipo, const char *columna) {
         cabecera(QString::fromUtf8(nombre), tipo, QString::fromUtf8(columna));
@@ -16,8 +18,8 @@ ImprDesensamble::ImprDesensamble(FbConnection &conn, qint64 id) : ImpresionInven
     c("BODEGA", T, "NOMBODEGA");
     c("COD BODEGA", T, "CODBODEGA");
     c("TOTAL", M, "TOTENSAMBLE");
-    cabecera(QStringLiteral("IVA TOTAL"), [this](const QVariantMap &) { return Valor::moneda(suma(QStringLiteral("IVAMONTO"))); });
-    cabecera(QStringLiteral("CONSUMO TOTAL"), [this](const QVariantMap &) { return Valor::moneda(suma(QStringLiteral("CONSUMO"))); });
+    cabecera(QStringLiteral("IVA TOTAL"), [this](const FilaImpresion &) { return Valor::moneda(suma(QStringLiteral("IVAMONTO"))); });
+    cabecera(QStringLiteral("CONSUMO TOTAL"), [this](const FilaImpresion &) { return Valor::moneda(suma(QStringLiteral("CONSUMO"))); });
 
     const auto l = [this](const char *nombre, Valor::Tipo tipo, const char *columna) {
         linea(QString::fromUtf8(nombre), tipo, QString::fromUtf8(columna));
@@ -29,7 +31,7 @@ ImprDesensamble::ImprDesensamble(FbConnection &conn, qint64 id) : ImpresionInven
     l("TOTAL ITEM", M, "TOTAL");
     l("ITEM", T, "ITEM");
     l("CONSUMO", M, "CONSUMO");
-    linea(QStringLiteral("TOTAL ITEM CON IMPTOS"), [](const QVariantMap &f) {
+    linea(QStringLiteral("TOTAL ITEM CON IMPTOS"), [](const FilaImpresion &f) {
         return Valor::moneda(TfdmArt::fijo4(numero(f, QStringLiteral("TOTAL")) + numero(f, QStringLiteral("IVAMONTO")) +
                                             numero(f, QStringLiteral("CONSUMO"))));
     });
@@ -42,7 +44,7 @@ double ImprDesensamble::suma(const QString &columna) const
 
 QString ImprDesensamble::titulo() const
 {
-    const QVariantMap f = m_filas.value(0);
+    const FilaImpresion f = m_filas.value(0);
     // As the layouts and the print queue have always named it.
     return QStringLiteral("Desemsamble  No. ") + f.value(QStringLiteral("PREF")).toString().trimmed() +
            f.value(QStringLiteral("NUMERO")).toString().trimmed();

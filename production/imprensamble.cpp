@@ -4,6 +4,9 @@
 
 ImprEnsamble::ImprEnsamble(FbConnection &conn, qint64 id) : ImpresionInventario(conn, 15, id)
 {
+    // Only the assembly's own prefix prints it (no F10), in the program's preview titled with the report.
+    m_variante.prefijo_base = false;
+    m_variante.vista_propia = true;
     const auto T = Valor::Texto, N = Valor::Numero, M = Valor::Moneda;
     const auto c = [this](const char *nombre, Valor::Tipo tipo, const char *columna) {
         cabecera(QString::fromUtf8(nombre), tipo, QString::fromUtf8(columna));
@@ -23,8 +26,8 @@ ImprEnsamble::ImprEnsamble(FbConnection &conn, qint64 id) : ImpresionInventario(
     c("DESCRIPCION RETAL", T, "DESCRETAL");
     c("CANTIDAD RETAL", M, "CANTRETAL");
     c("PESO TOTAL", N, "PESOTOTAL"); // weights print without the money sign
-    cabecera(QStringLiteral("IVA TOTAL"), [this](const QVariantMap &) { return Valor::moneda(suma(QStringLiteral("IVAMONTO"))); });
-    cabecera(QStringLiteral("CONSUMO TOTAL"), [this](const QVariantMap &) { return Valor::moneda(suma(QStringLiteral("CONSUMO"))); });
+    cabecera(QStringLiteral("IVA TOTAL"), [this](const FilaImpresion &) { return Valor::moneda(suma(QStringLiteral("IVAMONTO"))); });
+    cabecera(QStringLiteral("CONSUMO TOTAL"), [this](const FilaImpresion &) { return Valor::moneda(suma(QStringLiteral("CONSUMO"))); });
 
     const auto l = [this](const char *nombre, Valor::Tipo tipo, const char *columna) {
         linea(QString::fromUtf8(nombre), tipo, QString::fromUtf8(columna));
@@ -37,7 +40,7 @@ ImprEnsamble::ImprEnsamble(FbConnection &conn, qint64 id) : ImpresionInventario(
     l("TOTAL ITEM", M, "TOTAL");
     l("ITEM", T, "ITEM");
     l("CONSUMO", M, "CONSUMO");
-    linea(QStringLiteral("TOTAL ITEM CON IMPTOS"), [](const QVariantMap &f) {
+    linea(QStringLiteral("TOTAL ITEM CON IMPTOS"), [](const FilaImpresion &f) {
         return Valor::moneda(TfdmArt::fijo4(numero(f, QStringLiteral("TOTAL")) + numero(f, QStringLiteral("IVAMONTO")) +
                                             numero(f, QStringLiteral("CONSUMO"))));
     });
@@ -48,9 +51,17 @@ double ImprEnsamble::suma(const QString &columna) const
     return TfdmArt::fijo4(suma_lineas(columna));
 }
 
+QString ImprEnsamble::titulo_paginas() const
+{
+    // The pages are titled with two blanks before "No.", the print job with one.
+    const FilaImpresion f = m_filas.value(0);
+    return QStringLiteral("Ensamble  No. ") + f.value(QStringLiteral("PREF")).toString().trimmed() +
+           f.value(QStringLiteral("NUMERO")).toString().trimmed();
+}
+
 QString ImprEnsamble::titulo() const
 {
-    const QVariantMap f = m_filas.value(0);
+    const FilaImpresion f = m_filas.value(0);
     return QStringLiteral("Ensamble No. ") + f.value(QStringLiteral("PREF")).toString().trimmed() +
            f.value(QStringLiteral("NUMERO")).toString().trimmed();
 }

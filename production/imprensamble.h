@@ -16,6 +16,7 @@ protected:
         return QStringLiteral("SELECT ENSA_ANULADO FROM ENSAMBLES WHERE ENSA_ID = ?");
     }
     QString titulo() const override;
+    QString titulo_paginas() const override;
 
 private:
     double suma(const QString &columna) const;

@@ -52,7 +52,7 @@ QString ImprCompra::hora_registro(FbConnection &conn, int tipo, qint64 id)
 
 QString ImprCompra::texto_qr() const
 {
-    const QVariantMap f = m_filas.value(0);
+    const FilaImpresion f = m_filas.value(0);
     NotaElectronica::DatosQr d;
     d.documento = NotaElectronica::DocumentoQr::Soporte;
     d.prefijo = texto(f.value(QStringLiteral("PREF")));
@@ -72,7 +72,7 @@ QString ImprCompra::texto_qr() const
 void ImprCompra::lea_documento(const QString &sql, const QVariantList &parametros)
 {
     lea_filas(sql, parametros);
-    for (QVariantMap &f : m_filas) {
+    for (FilaImpresion &f : m_filas) {
         // The unit price without taxes; with taxes included the consumption tax per unit comes off
         // before the VAT is taken out.
         const double sin_iva = ComposicionFE::precio_sin_iva(numero(f, QStringLiteral("PRUNIT")), numero(f, QStringLiteral("CANT")),
@@ -125,7 +125,7 @@ void ImprCompra::vocabulario()
     });
     cabecera(QStringLiteral("TOTAL FACTURA LETRAS"), en_letras(QStringLiteral("TOTALFAC")));
     cabecera(QStringLiteral("TOTAL A PAGAR LETRAS"), en_letras(QStringLiteral("TOTALPAGAR")));
-    cabecera_fija(QStringLiteral("CODIGO QR"), [this](const QVariantMap &) { return codigo_qr(texto_qr()); });
+    cabecera_fija(QStringLiteral("CODIGO QR"), [this](const FilaImpresion &) { return codigo_qr(texto_qr()); });
     vocabulario_tercero();
 
     // The detail lines both know.
@@ -144,7 +144,7 @@ void ImprCompra::vocabulario()
     });
     vocabulario_articulo(QStringLiteral("CASE ARTI_NIVRIES WHEN 1 THEN 'I RIESGO BAJO' WHEN 2 THEN 'IIA RIESGO MODERADO' "
                                         "WHEN 3 THEN 'IIB ALTO RIESGO' WHEN 4 THEN 'III MUY ALTO RIESGO' WHEN 5 THEN 'NO APLICA' END"));
-    linea(QStringLiteral("LOTE VENCE"), [this](const QVariantMap &f) {
+    linea(QStringLiteral("LOTE VENCE"), [this](const FilaImpresion &f) {
         const QVariant v = m_conn.scalar(QStringLiteral("SELECT LOTE_VENCE FROM LOTES WHERE ARTI_COD = ? AND BODE_COD = ? AND LOTE_NRO = ?"),
                                          {f.value(QStringLiteral("ARTICULO")), f.value(QStringLiteral("BODITEM")),
                                           f.value(QStringLiteral("LOTE"))});

@@ -17,7 +17,7 @@ ImprDevolucionc::ImprDevolucionc(FbConnection &conn, qint64 id) : ImprCompra(con
     const auto T = Valor::Texto;
     cabeceras({{"FACTURA", "FACTURA", T}, {"DOCUMENTO SOPORTE", "FACTURA", T}});
     cabecera(QStringLiteral("TIPO NOTA"),
-             [](const QVariantMap &) { return Valor::txt(QString::fromUtf8("Devolución parcial de los bienes y/o servicios")); });
+             [](const FilaImpresion &) { return Valor::txt(QString::fromUtf8("Devolución parcial de los bienes y/o servicios")); });
 }
 
 QString ImprDevolucionc::consulta_anulado() const

@@ -46,6 +46,7 @@ QPair<QString, QString> ImprFacturac::rango() const
 void ImprFacturac::cargue_rango(const QString &primera, const QString &ultima)
 {
     lea_documento(QStringLiteral("SELECT * FROM IMPR_FACTCOMP(?, ?, ?)"), {m_id, primera, ultima});
+    m_leido = QPair<QString, QString>(primera, ultima);
 }
 
 void ImprFacturac::cargue()
@@ -63,17 +64,17 @@ void ImprFacturac::cargue()
 void ImprFacturac::corra_comando()
 {
     const auto [primera, ultima] = rango();
-    cargue_rango(primera, ultima);
+    if (m_leido != QPair<QString, QString>(primera, ultima)) cargue_rango(primera, ultima);
     if (!por_bodega) {
         corra(archivo_pdf);
         return;
     }
     // One run per warehouse of the range in the order of the warehouse list (by name), each from
     // page 1; warehouses without lines of the invoice make no run.
-    const QList<QVariantMap> bodegas = ImpresionDocumento::lea(
+    const QList<FilaImpresion> bodegas = ImpresionDocumento::lea(
         m_conn, QStringLiteral("SELECT BODE_COD FROM BODEGA WHERE BODE_COD >= ? AND BODE_COD <= ? ORDER BY BODE_NOM"),
         {primera, ultima});
-    for (const QVariantMap &b : bodegas) {
+    for (const FilaImpresion &b : bodegas) {
         const QString bodega = texto(b.value(QStringLiteral("BODE_COD")));
         cargue_rango(bodega, bodega);
         if (m_lineas == 0) continue;
@@ -94,19 +95,19 @@ void ImprFacturac::vocabulario()
         {"DESCUENTO 1 ITEM", "DTOITEM1", M}, {"DESCUENTO 2 ITEM", "DTOITEM2", M}, {"DESCUENTO 3 ITEM", "DTOITEM3", M},
         {"DESCUENTO FINANCIERO PORC.", "DTOFPORC", N},
     });
-    cabecera(QStringLiteral("NUMERO SIN CEROS"), [](const QVariantMap &f) {
+    cabecera(QStringLiteral("NUMERO SIN CEROS"), [](const FilaImpresion &f) {
         bool ok = false;
         const qlonglong n = texto(f.value(QStringLiteral("NUMERO"))).toLongLong(&ok);
         return ok ? Valor::txt(QString::number(n)) : Valor::txt(texto(f.value(QStringLiteral("NUMERO"))));
     });
-    cabecera(QStringLiteral("VENCE LETRAS"), [](const QVariantMap &f) {
+    cabecera(QStringLiteral("VENCE LETRAS"), [](const FilaImpresion &f) {
         return ItemsComunes::fecha_letras(f.value(QStringLiteral("VENCE")).toDate());
     });
-    cabecera_fija(QStringLiteral("FECHA DOCUMENTO"), [this](const QVariantMap &) {
+    cabecera_fija(QStringLiteral("FECHA DOCUMENTO"), [this](const FilaImpresion &) {
         const QDate d = m_conn.scalar(QStringLiteral("SELECT FACO_FECDOC FROM FACTURAS_COMPRA WHERE FACO_ID = ?"), {m_id}).toDate();
         return d.isValid() ? Valor::txt(d.toString(QStringLiteral("yyyy/MM/dd"))) : Valor::nada();
     });
-    cabecera_fija(QStringLiteral("NUMERO AUTORIZACION"), [this](const QVariantMap &f) {
+    cabecera_fija(QStringLiteral("NUMERO AUTORIZACION"), [this](const FilaImpresion &f) {
         const QString t = texto_autorizacion(m_conn, 21, texto(f.value(QStringLiteral("PREF"))), texto(f.value(QStringLiteral("NUMERO"))));
         return t.isEmpty() ? Valor::nada() : Valor::txt(t);
     });
@@ -118,7 +119,7 @@ void ImprFacturac::vocabulario()
         {"DESCUENTO 1 MONTO", "DTOIT1M", N}, {"DESCUENTO 2 MONTO", "DTOIT2M", N}, {"DESCUENTO 3 MONTO", "DTOIT3M", N},
         {"TOTAL ITEM COSTO NEGOCIACION", "TOTITCOSTONEG", N},
     });
-    linea(QStringLiteral("PRECIO VENTA"), [this](const QVariantMap &f) {
+    linea(QStringLiteral("PRECIO VENTA"), [this](const FilaImpresion &f) {
         const QString lista = fdm ? fdm->configuracion(QStringLiteral("COMPRAS"), QStringLiteral("DOCUMENTOS"),
                                                        QStringLiteral("CODIGO DE LISTA DE PRECIOS A IMPRIMIR EN DOCUMENTOS"))
                                         .trimmed()

@@ -5,6 +5,9 @@
 
 #include "purchasedocs/imprcompra.h"
 
+#include <QPair>
+#include <optional>
+
 class ImprFacturac : public ImprCompra
 {
 public:
@@ -37,4 +40,7 @@ private:
     void vocabulario();
     double m_trm = 1;
     QString m_cuds;
+    // The warehouse range the rows in memory were read for: a print of the same range reads
+    // them no more.
+    std::optional<QPair<QString, QString>> m_leido;
 };

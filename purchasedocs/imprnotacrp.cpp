@@ -19,7 +19,7 @@ ImprNotacrp::ImprNotacrp(FbConnection &conn, qint64 id) : ImprNotaProv(conn, 52,
         {"CARTERA PROV", "PROV_CARTERA", T}, {"DOCUMENTO SOPORTE", "DOCSOPORTE", T}, {"TIPO NOTA", "TIPONE", T},
         {"DESCUENTO FECHA MONTO", "DTOFMONTO", M}, {"DESCUENTO FECHA PORC", "DTOFPORC", N},
     });
-    cabecera(QStringLiteral("TIPO DOC SOPORTE"), [](const QVariantMap &f) {
+    cabecera(QStringLiteral("TIPO DOC SOPORTE"), [](const FilaImpresion &f) {
         return Valor::txt(texto(f.value(QStringLiteral("TIPODS"))) == QLatin1String("21") ? QStringLiteral("Factura compra")
                                                                                             : QStringLiteral("Cargo Cxpagar"));
     });
@@ -35,7 +35,7 @@ QString ImprNotacrp::titulo() const
     return QStringLiteral("Descuento acreedor No. ") + prefijo() + numero_documento();
 }
 
-double ImprNotacrp::subtotal(const QVariantMap &f) const
+double ImprNotacrp::subtotal(const FilaImpresion &f) const
 {
     return numero(f, QStringLiteral("MONTO")) + numero(f, QStringLiteral("DTOMONTO")) - numero(f, QStringLiteral("ADICIONAL"));
 }

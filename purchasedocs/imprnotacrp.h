@@ -17,5 +17,5 @@ protected:
     QString nombre_archivo() const override { return QStringLiteral("\\Cxpagar\\Descuento"); }
     QString asunto() const override { return QStringLiteral(" - DESCUENTO CUENTAS POR PAGAR"); }
     QString texto_correo() const override { return QStringLiteral("Adjunto Nota de descuento expedido a su nombre."); }
-    double subtotal(const QVariantMap &f) const override;
+    double subtotal(const FilaImpresion &f) const override;
 };

@@ -27,15 +27,15 @@ ImprNotadbp::ImprNotadbp(FbConnection &conn, qint64 id) : ImprNotaProv(conn, 51,
         {"DESCUENTO 1 PORC", "DTO1P", N}, {"DESCUENTO 2 PORC", "DTO2P", N}, {"DESCUENTO 3 PORC", "DTO3P", N},
         {"DESCUENTO 4 PORC", "DTO4P", N}, {"DTO FECHA PORC", "DTOFPORC", N},
     });
-    cabecera(QStringLiteral("NUMERO SIN CEROS"), [](const QVariantMap &f) {
+    cabecera(QStringLiteral("NUMERO SIN CEROS"), [](const FilaImpresion &f) {
         bool ok = false;
         const qlonglong n = texto(f.value(QStringLiteral("NUMERO"))).toLongLong(&ok);
         return Valor::txt(ok ? QString::number(n) : texto(f.value(QStringLiteral("NUMERO"))));
     });
-    cabecera(QStringLiteral("VENCE LETRAS"), [](const QVariantMap &f) {
+    cabecera(QStringLiteral("VENCE LETRAS"), [](const FilaImpresion &f) {
         return ItemsComunes::fecha_letras(f.value(QStringLiteral("VENCE")).toDate());
     });
-    cabecera(QStringLiteral("NUMERO AUTORIZACION"), [this](const QVariantMap &f) { return autorizacion(f); });
+    cabecera(QStringLiteral("NUMERO AUTORIZACION"), [this](const FilaImpresion &f) { return autorizacion(f); });
 }
 
 QString ImprNotadbp::consulta_anulado() const
@@ -48,13 +48,13 @@ QString ImprNotadbp::titulo() const
     return QStringLiteral("Cargo acreedor No. ") + prefijo() + numero_documento();
 }
 
-double ImprNotadbp::subtotal(const QVariantMap &f) const
+double ImprNotadbp::subtotal(const FilaImpresion &f) const
 {
     return numero(f, QStringLiteral("MONTO")) - numero(f, QStringLiteral("ADICIONAL")) + numero(f, QStringLiteral("DTO1M")) +
            numero(f, QStringLiteral("DTO2M")) + numero(f, QStringLiteral("DTO3M")) + numero(f, QStringLiteral("DTO4M"));
 }
 
-Valor ImprNotadbp::autorizacion(const QVariantMap &f)
+Valor ImprNotadbp::autorizacion(const FilaImpresion &f)
 {
     // One text: the note's own authorisation; without one, the authorisation whose range holds
     // the note's number (compared as integers), with its validity when configured.

@@ -16,8 +16,8 @@ protected:
     QString nombre_archivo() const override { return QStringLiteral("\\Cxpagar\\Cargo"); }
     QString asunto() const override { return QStringLiteral(" - CARGO POR PAGAR"); }
     QString texto_correo() const override { return QStringLiteral("Adjunto Nota expedida a su nombre."); }
-    double subtotal(const QVariantMap &f) const override;
+    double subtotal(const FilaImpresion &f) const override;
 
 private:
-    Valor autorizacion(const QVariantMap &f);
+    Valor autorizacion(const FilaImpresion &f);
 };

@@ -34,7 +34,7 @@ void ImprNotaProv::cargue()
 {
     lea_anulado();
     lea_filas(QStringLiteral("SELECT * FROM %1(?)").arg(procedimiento()), {m_id}, QStringLiteral("PREFIJO"));
-    for (QVariantMap &f : m_filas) {
+    for (FilaImpresion &f : m_filas) {
         // The family reads the prefix as PREF.
         f.insert(QStringLiteral("PREF"), f.value(QStringLiteral("PREFIJO")));
         f.insert(QStringLiteral("Subtotal"), std::round(subtotal(f) * 10000.0) / 10000.0);
@@ -60,7 +60,7 @@ QString ImprNotaProv::archivo_nota() const
 
 QString ImprNotaProv::texto_qr() const
 {
-    const QVariantMap f = m_filas.value(0);
+    const FilaImpresion f = m_filas.value(0);
     NotaElectronica::DatosQr d;
     d.documento = NotaElectronica::DocumentoQr::Soporte;
     d.prefijo = texto(f.value(QStringLiteral("PREFIJO")));
@@ -147,5 +147,5 @@ void ImprNotaProv::vocabulario()
     });
     cabecera(QStringLiteral("TOTAL LETRAS"), en_letras(QStringLiteral("TOTAL")));
     cabecera(QStringLiteral("NETO LETRAS"), en_letras(QStringLiteral("TOTALPAGAR")));
-    cabecera_fija(QStringLiteral("CODIGO QR"), [this](const QVariantMap &) { return ImprCompra::codigo_qr(texto_qr()); });
+    cabecera_fija(QStringLiteral("CODIGO QR"), [this](const FilaImpresion &) { return ImprCompra::codigo_qr(texto_qr()); });
 }

@@ -32,7 +32,7 @@ protected:
     virtual QString nombre_archivo() const = 0;    // "\Cxpagar\Descuento" ...
     virtual QString asunto() const = 0;            // " - DESCUENTO CUENTAS POR PAGAR" ...
     virtual QString texto_correo() const = 0;      // the body's first line
-    virtual double subtotal(const QVariantMap &f) const = 0;
+    virtual double subtotal(const FilaImpresion &f) const = 0;
 
     QString modulo_copias() const override { return QStringLiteral("CXPAGAR"); }
     OpcionesMotor opciones() const override;

@@ -92,10 +92,10 @@ void ImprOrden::corra_comando()
     }
     // One page set per warehouse of the range, each from page 1; warehouses without lines print
     // nothing. In PDF mode each warehouse writes its own file.
-    const QList<QVariantMap> bodegas = lea(
+    const QList<FilaImpresion> bodegas = lea(
         m_conn, QStringLiteral("SELECT BODE_COD FROM BODEGA WHERE BODE_COD >= ? AND BODE_COD <= ? ORDER BY BODE_COD"),
         {primera, ultima});
-    for (const QVariantMap &b : bodegas) {
+    for (const FilaImpresion &b : bodegas) {
         const QString bodega = texto(b.value(QStringLiteral("BODE_COD")));
         cargue_rango(bodega, bodega);
         if (m_lineas == 0) continue;
@@ -200,20 +200,20 @@ bool ImprOrden::exporte(const QString &nombre, int tipo, QString *error)
 {
     static const GridExport::Format formatos[] = {GridExport::Texto, GridExport::Csv, GridExport::Html, GridExport::Rtf,
                                                   GridExport::Xls};
-    const QList<QVariantMap> filas =
+    const QList<FilaImpresion> filas =
         lea(m_conn, QStringLiteral("SELECT * FROM IMPR_ORDENCMP(?, '', 'zz')"), {m_id});
     GridData g;
     // The grid's columns: those of the print rows from PREF to DTOITEM3.
-    const QList<QVariantMap> columnas = lea(
+    const QList<FilaImpresion> columnas = lea(
         m_conn, QStringLiteral("SELECT TRIM(RDB$PARAMETER_NAME) AS NOMBRE FROM RDB$PROCEDURE_PARAMETERS WHERE "
                                "RDB$PROCEDURE_NAME = 'IMPR_ORDENCMP' AND RDB$PARAMETER_TYPE = 1 ORDER BY RDB$PARAMETER_NUMBER"),
         {});
-    for (const QVariantMap &m : columnas) {
+    for (const FilaImpresion &m : columnas) {
         const QString c = texto(m.value(QStringLiteral("NOMBRE")));
         g.headers << c;
         if (c == QLatin1String("DTOITEM3")) break;
     }
-    for (const QVariantMap &f : filas) {
+    for (const FilaImpresion &f : filas) {
         QVariantList r;
         for (const QString &c : g.headers) r << f.value(c);
         g.rows << r;
@@ -251,14 +251,14 @@ void ImprOrden::vocabulario()
         cabecera(QStringLiteral("BODEGA") + n, T, QStringLiteral("BOD") + n);
         linea(QStringLiteral("CANTIDAD BODEGA") + n, N, QStringLiteral("CANTB") + n);
     }
-    cabecera(QStringLiteral("FECHA LLEGADA LETRAS"), [](const QVariantMap &f) {
+    cabecera(QStringLiteral("FECHA LLEGADA LETRAS"), [](const FilaImpresion &f) {
         return ItemsComunes::fecha_letras(f.value(QStringLiteral("FECVENCE")).toDate());
     });
-    cabecera(QStringLiteral("SUBTOTAL NETO"), [](const QVariantMap &f) {
+    cabecera(QStringLiteral("SUBTOTAL NETO"), [](const FilaImpresion &f) {
         return Valor::moneda(numero(f, QStringLiteral("SUBTOTAL")) - numero(f, QStringLiteral("DTOMONTO")) +
                              numero(f, QStringLiteral("ADICIONAL")));
     });
-    cabecera(QStringLiteral("SUMA CANTIDADES"), [this](const QVariantMap &) { return Valor::numero(m_sumCant); });
+    cabecera(QStringLiteral("SUMA CANTIDADES"), [this](const FilaImpresion &) { return Valor::numero(m_sumCant); });
     cabecera(QStringLiteral("TOTAL A PAGAR LETRAS"), en_letras(QStringLiteral("TOTALPAGAR")));
     cabecera(QStringLiteral("TOTAL FACTURA LETRAS"), en_letras(QStringLiteral("TOTALFAC")));
     vocabulario_tercero();
@@ -279,13 +279,13 @@ void ImprOrden::vocabulario()
         {"COSTO NEGOCIACION", "COSTONEG", M}, {"IVA ITEM MONTO", "IVAITMONTO", M}, {"IMPOCONSUMO ITEM", "CONSUMO", M},
         {"TOTAL ITEM", "TOTAL", M},
     });
-    linea(QStringLiteral("ARTICULO STAND"), [this](const QVariantMap &f) {
+    linea(QStringLiteral("ARTICULO STAND"), [this](const FilaImpresion &f) {
         return busque(QStringLiteral("SELECT STAND_COD FROM STANDS WHERE ARTI_COD = ? AND STAND_BODEGA = ?"),
                       {f.value(QStringLiteral("ARTICULO")), f.value(QStringLiteral("CODBODEGA"))});
     });
     vocabulario_articulo(QStringLiteral("CASE ARTI_NIVRIES WHEN 1 THEN 'I RIESGO BAJO' WHEN 2 THEN 'IIA RIESGO MODERADO' "
                                         "WHEN 3 THEN 'IIB ALTO RIESGO' WHEN 4 THEN 'III MUY ALTO RIESGO' WHEN 5 THEN 'NO APLICA' END"));
-    linea(QStringLiteral("ARTICULO POSICION ARANCELARIA"), [this](const QVariantMap &f) {
+    linea(QStringLiteral("ARTICULO POSICION ARANCELARIA"), [this](const FilaImpresion &f) {
         return busque(QStringLiteral("SELECT ARTI_POSARANCEL FROM ARTICULO WHERE ARTI_COD = ?"), {f.value(QStringLiteral("ARTICULO"))});
     });
 }

@@ -21,7 +21,7 @@ ImprRemisionc::ImprRemisionc(FbConnection &conn, qint64 id) : ImpresionCompras(c
         {"SUMA TARIFA 2", "SUMA2", M}, {"SUMA TARIFA 3", "SUMA3", M}, {"SUMA GRAVADOS", "SUMAGR", M},
         {"DESCUENTO PIE PORCENTAJE", "DTOPORC", N}, {"NUMERO DE ITEMS", "NUMITEMS", N},
     });
-    cabecera(QStringLiteral("SUMA CANTIDADES"), [this](const QVariantMap &) { return Valor::numero(m_sumCant); });
+    cabecera(QStringLiteral("SUMA CANTIDADES"), [this](const FilaImpresion &) { return Valor::numero(m_sumCant); });
     cabecera(QStringLiteral("TOTAL FACTURA LETRAS"), en_letras(QStringLiteral("TOTALFAC")));
     vocabulario_tercero();
 
@@ -41,7 +41,7 @@ ImprRemisionc::ImprRemisionc(FbConnection &conn, qint64 id) : ImpresionCompras(c
         {"IMP BEBIDAS ITEM", "ITIMPBA", M}, {"IMP ULTRAPROCESADOS ITEM", "ITIMPUPM", M}, {"TOTAL ITEM", "TOTAL", M},
     });
     // A lot without expiry is stored with a date in the year 9999: it prints none.
-    linea(QStringLiteral("LOTE VENCE"), [this](const QVariantMap &f) {
+    linea(QStringLiteral("LOTE VENCE"), [this](const FilaImpresion &f) {
         const Valor v = busque(QStringLiteral("SELECT LOTE_VENCE FROM LOTES WHERE ARTI_COD = ? AND BODE_COD = ? AND LOTE_NRO = ?"),
                                {f.value(QStringLiteral("ARTICULO")), f.value(QStringLiteral("BODITEM")), f.value(QStringLiteral("LOTE"))});
         return v.texto.startsWith(QLatin1String("9999")) ? Valor::nada() : v;

@@ -169,6 +169,8 @@ ResultadoFE ImprCartera::abra()
     TEnvioFE envio(*f);
     envio.paso = paso;
     r = envio.abra(c);
+    // A note on an electronic numbering that was not sent: why, and what to do.
+    if (!r.motivo.isEmpty()) dialogs().warning(r.motivo);
     // A hand-off file's name marks the note handed off; it is no code to print.
     const QString codigo = texto(m_conn.scalar(m_doc == Documento::NotaDebito
                                                    ? QStringLiteral("SELECT NDCL_NRONDE FROM NOTAS_DEBITO_CLIENTES WHERE NDCL_ID = ?")
@@ -187,7 +189,7 @@ void ImprCartera::lea_nota(bool extranjera)
 
 QString ImprCartera::texto_qr() const
 {
-    const QVariantMap f = m_fila_qr.isEmpty() ? m_filas.value(0) : m_fila_qr;
+    const FilaImpresion f = m_fila_qr.isEmpty() ? m_filas.value(0) : m_fila_qr;
     NotaElectronica::DatosQr d;
     d.documento = NotaElectronica::DocumentoQr::Nota;
     d.prefijo = texto(f.value(QStringLiteral("PREFIJO")));
@@ -249,10 +251,10 @@ void ImprCartera::vocabulario()
     using V = Valor;
     const auto T = Valor::Texto, N = Valor::Numero, M = Valor::Moneda;
     using Par = std::pair<const char *, const char *>;
-    const auto col = [](const QVariantMap &f, const char *c) { return texto(f.value(QLatin1String(c))); };
-    cabecera(QStringLiteral("NOMBRE COPIA"), [this](const QVariantMap &) { return m_copia.isEmpty() ? V::nada() : V::txt(m_copia); });
+    const auto col = [](const FilaImpresion &f, const char *c) { return texto(f.value(QLatin1String(c))); };
+    cabecera(QStringLiteral("NOMBRE COPIA"), [this](const FilaImpresion &) { return m_copia.isEmpty() ? V::nada() : V::txt(m_copia); });
     cabecera(QStringLiteral("NUMERO BARRAS"),
-             [col](const QVariantMap &f) { return V::txt(QLatin1Char('*') + col(f, "NUMERO") + QLatin1Char('*')); });
+             [col](const FilaImpresion &f) { return V::txt(QLatin1Char('*') + col(f, "NUMERO") + QLatin1Char('*')); });
     for (const auto &[nombre, columna] : std::initializer_list<Par>{{"PREFIJO", "PREFIJO"}, {"NUMERO", "NUMERO"}, {"FECHA", "FECHA"}})
         cabecera(QLatin1String(nombre), T, QLatin1String(columna));
     if (m_doc == Documento::DevolucionCheque) {
@@ -267,7 +269,7 @@ void ImprCartera::vocabulario()
         cabecera(QStringLiteral("MONTO"), N, QStringLiteral("DVCH_MONTO"));
         return;
     }
-    cabecera(QStringLiteral("FECHA LETRAS"), [](const QVariantMap &f) {
+    cabecera(QStringLiteral("FECHA LETRAS"), [](const FilaImpresion &f) {
         const QDate d = f.value(QStringLiteral("FECHA")).toDate();
         if (!d.isValid()) return V::nada();
         return V::txt(QLocale(QLocale::Spanish, QLocale::Colombia).toString(d, QStringLiteral("dddd, MMMM d, yyyy")));
@@ -315,9 +317,9 @@ void ImprCartera::vocabulario_nota()
     const auto T = Valor::Texto, N = Valor::Numero, M = Valor::Moneda;
     using Par = std::pair<const char *, const char *>;
     const bool debito = m_doc == Documento::NotaDebito;
-    const auto col = [](const QVariantMap &f, const char *c) { return texto(f.value(QLatin1String(c))); };
+    const auto col = [](const FilaImpresion &f, const char *c) { return texto(f.value(QLatin1String(c))); };
     const auto barras = [col](std::initializer_list<const char *> columnas) {
-        return [col, columnas = QList<const char *>(columnas)](const QVariantMap &f) {
+        return [col, columnas = QList<const char *>(columnas)](const FilaImpresion &f) {
             QString t;
             for (const char *c : columnas) t += col(f, c);
             return V::txt(QLatin1Char('*') + t + QLatin1Char('*'));
@@ -325,22 +327,22 @@ void ImprCartera::vocabulario_nota()
     };
     // In words in the currency the note prints in: a foreign one by its own name.
     const auto letras = [this](const char *columna) {
-        return [this, columna](const QVariantMap &f) {
+        return [this, columna](const FilaImpresion &f) {
             if (!fdm || f.value(QLatin1String(columna)).isNull()) return V::nada();
             return V::txt(numero_a_letras_moneda(*fdm, numero(f, QLatin1String(columna)),
                                                  m_extranjera && moneda_extranjera ? m_moneda.nombre : QString()));
         };
     };
-    cabecera(QStringLiteral("NOMBRE COPIA"), [this](const QVariantMap &) { return m_copia.isEmpty() ? V::nada() : V::txt(m_copia); });
+    cabecera(QStringLiteral("NOMBRE COPIA"), [this](const FilaImpresion &) { return m_copia.isEmpty() ? V::nada() : V::txt(m_copia); });
     cabecera(QStringLiteral("NUMERO BARRAS"), barras({"NUMERO"}));
     cabecera(QStringLiteral("NUMERO COMPLETO BARRAS"), barras({"PREFIJO", "NUMERO"}));
     cabecera(QStringLiteral("NIT BARRAS"), barras({"NIT"}));
-    cabecera(QStringLiteral("FECHA LETRAS"), [](const QVariantMap &f) { return ItemsComunes::fecha_letras(f.value(QStringLiteral("FECHA")).toDate()); });
+    cabecera(QStringLiteral("FECHA LETRAS"), [](const FilaImpresion &f) { return ItemsComunes::fecha_letras(f.value(QStringLiteral("FECHA")).toDate()); });
     cabecera(QStringLiteral("TOTAL LETRAS"), letras("TOTAL"));
     cabecera(QStringLiteral("NETO LETRAS"), letras("TOTALPAGAR"));
     // The note's code and its QR: nothing while it has none.
-    cabecera(QStringLiteral("CUFE NOTA"), [this](const QVariantMap &) { return m_codigo.isEmpty() ? V::nada() : V::txt(m_codigo); });
-    cabecera(QStringLiteral("CODIGO QR"), [this](const QVariantMap &) { return m_codigo.isEmpty() ? V::nada() : NotaElectronica::codigo_qr(texto_qr()); });
+    cabecera(QStringLiteral("CUFE NOTA"), [this](const FilaImpresion &) { return m_codigo.isEmpty() ? V::nada() : V::txt(m_codigo); });
+    cabecera(QStringLiteral("CODIGO QR"), [this](const FilaImpresion &) { return m_codigo.isEmpty() ? V::nada() : NotaElectronica::codigo_qr(texto_qr()); });
     for (const auto &[nombre, columna] : std::initializer_list<Par>{
              {"PREFIJO", "PREFIJO"}, {"NUMERO", "NUMERO"}, {"FECHA", "FECHA"}, {"CONCEPTO", "CONCEPTO"}, {"TERC NIT", "NIT"},
              {"TERC NOMBRE", "NOMBRE"}, {"TERC DIRECCION", "DIR"}, {"TERC CIUDAD", "CIU"}, {"TERC TELEFONO", "TEL"},

@@ -82,7 +82,7 @@ private:
     bool m_anulado = false;
     bool m_extranjera = false;
     ComposicionFE::MonedaNotaFE m_moneda;
-    QVariantMap m_fila_qr; // the note's print row in the currency it is sent in
+    FilaImpresion m_fila_qr; // the note's print row in the currency it is sent in
     QString m_codigo;
     QString m_copia;
     SistemaReporte m_sistema;

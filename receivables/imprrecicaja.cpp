@@ -153,9 +153,9 @@ void ImprReciCaja::vocabulario()
     using V = Valor;
     const auto T = Valor::Texto, N = Valor::Numero, M = Valor::Moneda;
     using Par = std::pair<const char *, const char *>;
-    const auto col = [](const QVariantMap &f, const char *c) { return texto(f.value(QLatin1String(c))); };
+    const auto col = [](const FilaImpresion &f, const char *c) { return texto(f.value(QLatin1String(c))); };
     const auto barras = [col](const char *c) {
-        return [col, c](const QVariantMap &f) { return V::txt(QLatin1Char('*') + col(f, c) + QLatin1Char('*')); };
+        return [col, c](const FilaImpresion &f) { return V::txt(QLatin1Char('*') + col(f, c) + QLatin1Char('*')); };
     };
     // Header and closing items.
     for (const auto &[nombre, columna] : std::initializer_list<Par>{{"PREFIJO", "PREFIJO"}, {"NUMERO", "NUMERO"}, {"FECHA", "FECHA"},
@@ -170,38 +170,38 @@ void ImprReciCaja::vocabulario()
         cabecera(QLatin1String(nombre), M, QLatin1String(columna));
     cabecera(QStringLiteral("NUMERO BARRAS"), barras("NUMERO"));
     cabecera(QStringLiteral("NIT BARRAS"), barras("NIT"));
-    cabecera(QStringLiteral("NUMERO COMPLETO BARRAS"), [col](const QVariantMap &f) {
+    cabecera(QStringLiteral("NUMERO COMPLETO BARRAS"), [col](const FilaImpresion &f) {
         return V::txt(QLatin1Char('*') + col(f, "PREFIJO") + col(f, "NUMERO") + QLatin1Char('*'));
     });
-    cabecera(QStringLiteral("FECHA LETRAS"), [](const QVariantMap &f) {
+    cabecera(QStringLiteral("FECHA LETRAS"), [](const FilaImpresion &f) {
         const QDate d = f.value(QStringLiteral("FECHA")).toDate();
         if (!d.isValid()) return V::nada();
         return V::txt(QLocale(QLocale::Spanish, QLocale::Colombia).toString(d, QStringLiteral("dddd, MMMM d, yyyy")));
     });
-    cabecera(QStringLiteral("TERCERO CORREO"), [this, col](const QVariantMap &f) {
+    cabecera(QStringLiteral("TERCERO CORREO"), [this, col](const FilaImpresion &f) {
         return busque(QStringLiteral("SELECT TERC_EMAIL FROM TERCEROS WHERE TERC_NIT = ?"), {col(f, "NIT")});
     });
     cabecera(QStringLiteral("TOTAL RECIBIDO"),
-             [this](const QVariantMap &f) { return V::moneda(numero(f, QStringLiteral("MONTO")) + valor_adicional); });
-    cabecera(QStringLiteral("CAMBIO"), [this](const QVariantMap &) { return V::moneda(valor_adicional); });
-    cabecera(QStringLiteral("TOTAL LETRAS"), [](const QVariantMap &f) {
+             [this](const FilaImpresion &f) { return V::moneda(numero(f, QStringLiteral("MONTO")) + valor_adicional); });
+    cabecera(QStringLiteral("CAMBIO"), [this](const FilaImpresion &) { return V::moneda(valor_adicional); });
+    cabecera(QStringLiteral("TOTAL LETRAS"), [](const FilaImpresion &f) {
         const QString t = fdm ? fdm->numero_a_letras(numero(f, QStringLiteral("MONTO"))) : QString();
         return t.isEmpty() ? V::nada() : V::txt(t);
     });
     // The customer's balance the day after the receipt, overall and in the receipt's branch.
-    cabecera(QStringLiteral("TOTAL CARTERA"), [this, col](const QVariantMap &f) {
+    cabecera(QStringLiteral("TOTAL CARTERA"), [this, col](const FilaImpresion &f) {
         const QVariant s = m_conn.scalar(QStringLiteral("SELECT SALDO FROM SALDO_CLIENTE(?, ?, 0)"),
                                          {col(f, "NIT"), f.value(QStringLiteral("FECHA")).toDate().addDays(1)});
         return V::moneda(s.toDouble());
     });
-    cabecera(QStringLiteral("TOTAL CARTERA SUCURSAL"), [this, col](const QVariantMap &f) {
+    cabecera(QStringLiteral("TOTAL CARTERA SUCURSAL"), [this, col](const FilaImpresion &f) {
         const QString suc = texto(m_conn.scalar(QStringLiteral("SELECT MAX(RCDE_SUCURSAL) FROM RECIBOS_CAJA_DETALLE WHERE RECA_ID = ?"),
                                                 {m_id}));
         const QVariant s = m_conn.scalar(QStringLiteral("SELECT SALDO FROM SALDO_CLIENTE_SUCURSAL(?, ?, ?, 0)"),
                                          {col(f, "NIT"), suc, f.value(QStringLiteral("FECHA")).toDate().addDays(1)});
         return V::moneda(s.toDouble());
     });
-    cabecera(QStringLiteral("NOMBRE COPIA"), [this](const QVariantMap &) { return m_copia.isEmpty() ? V::nada() : V::txt(m_copia); });
+    cabecera(QStringLiteral("NOMBRE COPIA"), [this](const FilaImpresion &) { return m_copia.isEmpty() ? V::nada() : V::txt(m_copia); });
 
     // Paid documents (the print rows).
     for (const auto &[nombre, columna] : std::initializer_list<Par>{{"DOCUMENTO ITEM", "ITEMDOC"}, {"DOCUMENTO TIPO", "TIPODOC"},
@@ -214,13 +214,13 @@ void ImprReciCaja::vocabulario()
                                           {"DOCUMENTO SALDO", "SALDODOC"}, {"DOCUMENTO ANTERIOR", "ANTERDOC"}})
         linea(QLatin1String(nombre), N, QLatin1String(columna));
     // What the receipt took of a document: payment, withholdings and discount (not CREE).
-    const auto total_abono = [](const QVariantMap &f) {
+    const auto total_abono = [](const FilaImpresion &f) {
         return V::numero(numero(f, QStringLiteral("ABONODOC")) + numero(f, QStringLiteral("RTFTEDOC")) +
                          numero(f, QStringLiteral("RTIVADOC")) + numero(f, QStringLiteral("RTICADOC")) +
                          numero(f, QStringLiteral("DSCTODOC")));
     };
     linea(QStringLiteral("DOCUMENTO TOTAL ABONO"), total_abono);
-    linea(QStringLiteral("DOCUMENTO NOMBRE SUCURSAL"), [this](const QVariantMap &f) {
+    linea(QStringLiteral("DOCUMENTO NOMBRE SUCURSAL"), [this](const FilaImpresion &f) {
         return busque(QStringLiteral("SELECT CLSU_NOMBRE FROM CLIENTE_SUCURSALES WHERE TERC_NIT = ? AND CLCU_COD = ?"),
                       {nit(), texto(f.value(QStringLiteral("SUCURSAL")))});
     });
@@ -232,7 +232,7 @@ void ImprReciCaja::vocabulario()
     // The voucher's lines of both books.
     for (const auto &[fuente, libro] : {std::pair{m_contable, QStringLiteral("C")}, std::pair{m_niif, QStringLiteral("N")}})
         for (const QString &nombre : nombres_contables(libro))
-            linea(fuente, nombre, [nombre, libro](const QVariantMap &f) { return item_contable(nombre, libro, f); });
+            linea(fuente, nombre, [nombre, libro](const FilaImpresion &f) { return item_contable(nombre, libro, f); });
     // Crosses.
     for (const auto &[nombre, columna] : std::initializer_list<Par>{{"CRUCE ITEM", "ITEMDOC"}, {"CRUCE TIPO", "TIPODOC"}, {"CRUCE PREFIJO", "PREFDOC"},
                                           {"CRUCE NUMERO", "NUMDOC"}, {"CRUCE REFERENCIA", "NUMPRV"}})

@@ -189,7 +189,7 @@ bool ImprDevolucion::abra()
             if (!m_filas.isEmpty()) m_filas[0].insert(QStringLiteral("SUMPRINC"), t.SumPrinc), m_filas[0].insert(QStringLiteral("SUMALTER"), t.SumAlter);
             m_renglon.clear();
             int renglon = 0;
-            for (const QVariantMap &f : std::as_const(m_filas)) {
+            for (const FilaImpresion &f : std::as_const(m_filas)) {
                 const bool articulo = !texto(f.value(QStringLiteral("ARTICULO"))).isEmpty();
                 m_renglon << (articulo ? ++renglon : 0);
             }
@@ -242,7 +242,7 @@ QString ImprDevolucion::archivo_pdf() const
 
 QString ImprDevolucion::texto_qr() const
 {
-    const QVariantMap f = m_filas.value(0);
+    const FilaImpresion f = m_filas.value(0);
     const auto n = [&](const char *c) { return ImpresionDocumento::numero(f, QLatin1String(c)); };
     NotaElectronica::DatosQr d;
     d.documento = NotaElectronica::DocumentoQr::Nota;
@@ -265,7 +265,7 @@ QString ImprDevolucion::texto_qr() const
 
 Valor ImprDevolucion::encabezado(const QString &nombre, const ContextoImpresion &c)
 {
-    const QVariantMap h = m_filas.value(0);
+    const FilaImpresion h = m_filas.value(0);
     if (const Columna *col = busque_item(std::begin(encabezadoDevolucion), std::end(encabezadoDevolucion), nombre))
         return valor(col->tipo, h.value(QLatin1String(col->columna)));
     if (nombre.startsWith(QLatin1String("SUMA TARIFA ")) || nombre.startsWith(QLatin1String("IVA TARIFA "))) {
@@ -313,7 +313,7 @@ Valor ImprDevolucion::encabezado(const QString &nombre, const ContextoImpresion 
 
 Valor ImprDevolucion::detalle(const QString &nombre, const ContextoImpresion &c)
 {
-    const QVariantMap f = m_filas.value(c.fila);
+    const FilaImpresion f = m_filas.value(c.fila);
     if (const Columna *col = busque_item(std::begin(detalleDevolucion), std::end(detalleDevolucion), nombre))
         return valor(col->tipo, f.value(QLatin1String(col->columna)));
     if (const Consulta *q = busque_item(std::begin(consultasDetalle), std::end(consultasDetalle), nombre)) {
@@ -370,7 +370,7 @@ int ImprDevolucion::filas_contables(const QString &libro)
 
 Valor ImprDevolucion::contable(const QString &nombre, const ContextoImpresion &c)
 {
-    const QList<QVariantMap> &l = c.libro == QLatin1String("N") ? m_contablesN : m_contablesC;
+    const QList<FilaImpresion> &l = c.libro == QLatin1String("N") ? m_contablesN : m_contablesC;
     return ImpresionDocumento::item_contable(nombre, c.libro, l.value(c.fila));
 }
 
@@ -485,7 +485,7 @@ QString ImprDevolucion::sin_pdf() const
 
 ReglasEntrega ImprDevolucion::reglas() const
 {
-    const QVariantMap &h = m_filas.value(0);
+    const FilaImpresion &h = m_filas.value(0);
     // The return's total, never one line's.
     ReglasEntrega r = documento(prefijo(), numero(), texto(h.value(QStringLiteral("NIT"))),
                                 texto(h.value(QStringLiteral("VENDEDOR"))), total(), archivo_pdf());

@@ -91,7 +91,7 @@ private:
 
     const QString m_bodega; // a delivery order's warehouse; empty: the return itself
     bool m_anulada = false;
-    QList<QVariantMap> m_contablesC, m_contablesN;
+    QList<FilaImpresion> m_contablesC, m_contablesN;
     QList<int> m_renglon;
     const TrabajoImpresion *m_trabajo = nullptr; // the rendering under way (its layout sizes pictures)
     // The code read for the rendering under way (none outside one).

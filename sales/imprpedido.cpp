@@ -233,7 +233,7 @@ template <typename T> const T *hallar(const T *begin, const T *end, const QStrin
     return nullptr;
 }
 
-double num(const QVariantMap &f, const char *c)
+double num(const FilaImpresion &f, const char *c)
 {
     bool ok = false;
     const double v = f.value(QLatin1String(c)).toDouble(&ok);
@@ -392,7 +392,7 @@ void ImprPedido::calcule()
 {
     m_sumas = {};
     for (int i = 0; i < m_lineas; ++i) {
-        QVariantMap &f = m_filas[i];
+        FilaImpresion &f = m_filas[i];
         const double cant = num(f, "CANT");
         const double volumen = cant * num(f, "ANCHO") * num(f, "ALTO") * num(f, "LARGO") / 1000000.0;
         f.insert(QStringLiteral("NETOMASIVA"), cant != 0 ? num(f, "PRNETO") + num(f, "IVAITMONTO") / cant : num(f, "PRNETO"));
@@ -408,7 +408,7 @@ void ImprPedido::calcule()
     }
     if (m_filas.isEmpty()) return;
     // The header items read the first row: the order's sums and its computed totals go there.
-    QVariantMap &h = m_filas[0];
+    FilaImpresion &h = m_filas[0];
     h.insert(QStringLiteral("SUMCANT"), m_sumas.cant);
     h.insert(QStringLiteral("SUMPRINC"), m_sumas.princ);
     h.insert(QStringLiteral("SUMALTER"), m_sumas.alter);
@@ -476,6 +476,7 @@ TrabajoImpresion::Resultado ImprPedido::rendere(bool segunda, const QString &pdf
     const QString pref = prefijo_formato();
     m_formato = Formato::cargue(m_conn, m_tipo, pref);
     TrabajoImpresion t(m_conn, m_tipo, pref, *this);
+    t.tome_formato(m_formato);
     t.opciones = opciones();
     t.previsualizar = previsualizar;
     t.ofrecer_configuracion = m_v.configuracion_siempre;
@@ -550,7 +551,7 @@ bool ImprPedido::imprima_pdf(const QString &archivo)
 
 ReglasEntrega ImprPedido::reglas() const
 {
-    const QVariantMap &h = m_filas.value(0);
+    const FilaImpresion &h = m_filas.value(0);
     ReglasEntrega r = documento(prefijo(), numero(), texto(h.value(QStringLiteral("NIT"))),
                                 texto(h.value(QStringLiteral("VENDEDOR"))), total(), archivo_pdf());
     r.asunto = QStringLiteral("-PEDIDO No ");
@@ -564,7 +565,7 @@ ReglasEntrega ImprPedido::reglas() const
     return r;
 }
 
-Valor ImprPedido::consulta(const QString &nombre, const QVariantMap &fila, bool &hallado)
+Valor ImprPedido::consulta(const QString &nombre, const FilaImpresion &fila, bool &hallado)
 {
     hallado = false;
     const Consulta *c = hallar(std::begin(consultasEncabezado), std::end(consultasEncabezado), nombre);
@@ -599,7 +600,7 @@ Valor ImprPedido::imagen(const QString &nombre, const QImage &img) const
     return v;
 }
 
-QString ImprPedido::texto_qr(const QVariantMap &f) const
+QString ImprPedido::texto_qr(const FilaImpresion &f) const
 {
     static const QString crlf = QStringLiteral("\r\n");
     auto t = [&](const char *c) { return ImpresionDocumento::texto(f.value(QLatin1String(c))); };
@@ -616,7 +617,7 @@ QString ImprPedido::texto_qr(const QVariantMap &f) const
 
 Valor ImprPedido::encabezado(const QString &nombre, const ContextoImpresion &c)
 {
-    const QVariantMap h = m_filas.value(0);
+    const FilaImpresion h = m_filas.value(0);
     if (const Columna *col = hallar(std::begin(columnasEncabezado), std::end(columnasEncabezado), nombre))
         return valor(col->tipo, h.value(QLatin1String(col->columna)));
     for (int i = 1; i <= 14; ++i) {
@@ -679,7 +680,7 @@ Valor ImprPedido::encabezado(const QString &nombre, const ContextoImpresion &c)
 Valor ImprPedido::detalle(const QString &nombre, const ContextoImpresion &c)
 {
     if (c.fila < 0 || c.fila >= m_lineas) return {};
-    const QVariantMap &f = m_filas.at(c.fila);
+    const FilaImpresion &f = m_filas.at(c.fila);
     if (const Columna *col = hallar(std::begin(columnasDetalle), std::end(columnasDetalle), nombre))
         return valor(col->tipo, f.value(QLatin1String(col->columna)));
     bool hallado = false;
@@ -707,7 +708,7 @@ Valor ImprPedido::detalle(const QString &nombre, const ContextoImpresion &c)
     return {};
 }
 
-std::optional<Valor> ImprPedido::item_articulo(FbConnection &conn, const QString &nombre, const QVariantMap &f)
+std::optional<Valor> ImprPedido::item_articulo(FbConnection &conn, const QString &nombre, const FilaImpresion &f)
 {
     if (const Consulta *c = hallar(std::begin(consultasDetalle), std::end(consultasDetalle), nombre)) {
         QVariantList p;

@@ -103,7 +103,7 @@ public:
     // The article's line items every sales print shares (lookups on the article, its warehouse
     // in BODEGA, measures, factor, discount total, URL), read from a print row; nullopt for a
     // name that is not one of them.
-    static std::optional<Valor> item_articulo(FbConnection &conn, const QString &nombre, const QVariantMap &fila);
+    static std::optional<Valor> item_articulo(FbConnection &conn, const QString &nombre, const FilaImpresion &fila);
     static QStringList nombres_articulo();
 
     // Sums over all rows.
@@ -122,9 +122,9 @@ private:
     void calcule();
     TrabajoImpresion::Resultado rendere(bool segunda, const QString &pdf);
     QString prefijo_formato() const;
-    Valor consulta(const QString &nombre, const QVariantMap &fila, bool &hallado);
+    Valor consulta(const QString &nombre, const FilaImpresion &fila, bool &hallado);
     Valor imagen(const QString &nombre, const QImage &img) const;
-    QString texto_qr(const QVariantMap &f) const;
+    QString texto_qr(const FilaImpresion &f) const;
 
     bool m_anulado = false;
     QString m_clausula;

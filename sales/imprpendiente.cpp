@@ -94,7 +94,7 @@ bool ImprPendiente::abra()
                          {m_id, m_corte});
                m_peso = m_cant = m_cantp = m_dtoit = 0;
                for (int i = 0; i < m_lineas; ++i) {
-                   const QVariantMap &f = m_filas[i];
+                   const FilaImpresion &f = m_filas[i];
                    m_peso += ImpresionDocumento::numero(f, QStringLiteral("PESO"));
                    m_cant += ImpresionDocumento::numero(f, QStringLiteral("CANT"));
                    m_cantp += ImpresionDocumento::numero(f, QStringLiteral("CANTPEND"));
@@ -151,7 +151,7 @@ bool ImprPendiente::imprima(bool *cerrar)
 
 Valor ImprPendiente::encabezado(const QString &nombre, const ContextoImpresion &c)
 {
-    const QVariantMap h = m_filas.value(0);
+    const FilaImpresion h = m_filas.value(0);
     if (const auto *col = columna_pendiente(std::begin(encabezadoPendiente), std::end(encabezadoPendiente), nombre))
         return valor(col->tipo, h.value(QLatin1String(col->columna)));
     if (nombre == QLatin1String("SUMA DESCUENTOS ITEM")) return valor(Valor::Moneda, m_dtoit);
@@ -190,7 +190,7 @@ Valor ImprPendiente::encabezado(const QString &nombre, const ContextoImpresion &
 Valor ImprPendiente::detalle(const QString &nombre, const ContextoImpresion &c)
 {
     if (c.fila < 0 || c.fila >= m_lineas) return {};
-    QVariantMap f = m_filas.at(c.fila);
+    FilaImpresion f = m_filas.at(c.fila);
     if (const auto *col = columna_pendiente(std::begin(detallePendiente), std::end(detallePendiente), nombre))
         return valor(col->tipo, f.value(QLatin1String(col->columna)));
     for (const char *n : articuloPendiente)

@@ -231,7 +231,7 @@ void ImprRemision::calcule()
 {
     m_sumas = {};
     for (int i = 0; i < m_lineas; ++i) {
-        QVariantMap &f = m_filas[i];
+        FilaImpresion &f = m_filas[i];
         const double cant = ImpresionDocumento::numero(f, QStringLiteral("CANT"));
         const double volumen =
             Rounding::round(cant * ImpresionDocumento::numero(f, QStringLiteral("ANCHO")) * ImpresionDocumento::numero(f, QStringLiteral("ALTO")) * ImpresionDocumento::numero(f, QStringLiteral("LARGO")) / 1000000.0,
@@ -252,7 +252,7 @@ void ImprRemision::calcule()
         m_sumas.peso += ImpresionDocumento::numero(f, QStringLiteral("PESO"));
     }
     if (m_filas.isEmpty()) return;
-    QVariantMap &h = m_filas[0];
+    FilaImpresion &h = m_filas[0];
     h.insert(QStringLiteral("SUMCANT"), m_sumas.cant);
     h.insert(QStringLiteral("SUMPRINC"), m_sumas.princ);
     h.insert(QStringLiteral("SUMALTER"), m_sumas.alter);
@@ -309,6 +309,7 @@ TrabajoImpresion::Resultado ImprRemision::rendere(bool segunda, const QString &p
     const QString pref = prefijo_formato();
     m_formato = Formato::cargue(m_conn, kRemision, pref);
     TrabajoImpresion t(m_conn, kRemision, pref, *this);
+    t.tome_formato(m_formato);
     t.opciones = opciones();
     t.previsualizar = previsualizar;
     t.archivo_pdf = pdf;
@@ -384,7 +385,7 @@ bool ImprRemision::imprima_pdf(const QString &archivo)
 
 ReglasEntrega ImprRemision::reglas() const
 {
-    const QVariantMap &h = m_filas.value(0);
+    const FilaImpresion &h = m_filas.value(0);
     ReglasEntrega r = documento(prefijo(), numero(), texto(h.value(QStringLiteral("NIT"))),
                                 texto(h.value(QStringLiteral("VENDEDOR"))), total(), archivo_pdf());
     r.asunto = QStringLiteral("-REMISION No ");
@@ -404,7 +405,7 @@ ReglasEntrega ImprRemision::reglas() const
 
 Valor ImprRemision::encabezado(const QString &nombre, const ContextoImpresion &c)
 {
-    const QVariantMap h = m_filas.value(0);
+    const FilaImpresion h = m_filas.value(0);
     if (const ColumnaRemision *col = busque_item(std::begin(encabezadoRemision), std::end(encabezadoRemision), nombre))
         return valor(col->tipo, h.value(QLatin1String(col->columna)));
     if (const ConsultaRemision *q = busque_item(std::begin(consultasRemision), std::end(consultasRemision), nombre)) {
@@ -466,7 +467,7 @@ Valor ImprRemision::encabezado(const QString &nombre, const ContextoImpresion &c
 Valor ImprRemision::detalle(const QString &nombre, const ContextoImpresion &c)
 {
     if (c.fila < 0 || c.fila >= m_lineas) return {};
-    const QVariantMap &f = m_filas.at(c.fila);
+    const FilaImpresion &f = m_filas.at(c.fila);
     if (const ColumnaRemision *col = busque_item(std::begin(detalleRemision), std::end(detalleRemision), nombre))
         return valor(col->tipo, f.value(QLatin1String(col->columna)));
     if (contiene(std::begin(articuloRemision), std::end(articuloRemision), nombre))

@@ -121,7 +121,7 @@ Valor ImprCotizacion::encabezado(const QString &nombre, const ContextoImpresion 
 Valor ImprCotizacion::detalle(const QString &nombre, const ContextoImpresion &c)
 {
     if (c.fila < 0 || c.fila >= m_lineas) return {};
-    const QVariantMap &f = m_filas.at(c.fila);
+    const FilaImpresion &f = m_filas.at(c.fila);
     if (const Columna *col = hallar(propiasDetalle, nombre)) return valor(col->tipo, f.value(QLatin1String(col->columna)));
     if (nombre == QLatin1String("TARIFA IVA")) {
         const QVariantList r = m_conn.selectRow(QStringLiteral("SELECT T.TAIV_CODNOM FROM TARIFA_IVA T, COTIZACIONES_DETALLE D "

@@ -795,5 +795,5 @@ void ImprRedencion::vocabulario()
             cabecera(QLatin1String(nombre), T, QLatin1String(columna));
     for (const auto &[nombre, columna] : std::initializer_list<Par>{{"PUNTOS", "PUNTOS"}, {"PUNTOS ACUMULADOS", "PUNTOSACUM"}, {"PUNTOS POR VENCER", "PUNTOSVENC"}})
         cabecera(QLatin1String(nombre), N, QLatin1String(columna));
-    cabecera(QStringLiteral("FECHA LETRAS"), [](const QVariantMap &f) { return ItemsComunes::fecha_letras(f.value(QStringLiteral("FECHA")).toDate()); });
+    cabecera(QStringLiteral("FECHA LETRAS"), [](const FilaImpresion &f) { return ItemsComunes::fecha_letras(f.value(QStringLiteral("FECHA")).toDate()); });
 }

@@ -215,6 +215,15 @@ public:
             descripcion = guardado.value(0).toString();
             und = guardado.value(1).toString();
         } else {
+            // A group the company does not have (a unit or a price in the group's column) refuses the
+            // line: the article would be saved, and numbered, under a group nobody can choose.
+            const QString grupo = a.value(QStringLiteral("GRUP_COD")).toString().trimmed();
+            if (!grupo.isEmpty()) {
+                auto g = m_grupos.constFind(grupo);
+                if (g == m_grupos.cend())
+                    g = m_grupos.insert(grupo, existe(QStringLiteral("SELECT 1 FROM GRUPO WHERE GRUP_COD = ?"), {grupo}));
+                if (!*g) throw Conversion{QStringLiteral("el grupo \"%1\" de «%2» no existe").arg(grupo, nombre(QStringLiteral("GRUP_COD")))};
+            }
             const QString nuevo = codigo_automatico(a, prefijo_tomado, numero_tomado);
             if (!nuevo.isEmpty()) codigo = nuevo;
             a.insert(QStringLiteral("ARTI_COD"), codigo);
@@ -274,6 +283,7 @@ private:
 
     QHash<QString, qint64> m_ultimos; // per prefix, the number of the last article stored
     QHash<double, QString> m_tarifas; // VAT percentage -> its lowest rate code, read once per run
+    QHash<QString, bool> m_grupos;   // group code -> the company has it, read once per run
     QStringList m_columnas;
     TNuevoarti::Modo m_modo;
     int m_digitos;

@@ -16,7 +16,7 @@ ImprAjuste::ImprAjuste(FbConnection &conn, qint64 id) : ImpresionInventario(conn
     } totales[] = {{"TOTAL DOCUMENTO", "TOTAL"}, {"TOTAL ANTERIOR", "COSTOANT"}, {"TOTAL NUEVO", "COSTONUE"}};
     for (const auto &s : totales) {
         const QString c = QString::fromLatin1(s.columna);
-        cabecera(QString::fromLatin1(s.nombre), [this, c](const QVariantMap &) {
+        cabecera(QString::fromLatin1(s.nombre), [this, c](const FilaImpresion &) {
             double v = 0;
             for (int i = 0; i < m_lineas; ++i) v += numero(m_filas.at(i), c);
             return Valor::moneda(TfdmArt::fijo4(v));
@@ -34,7 +34,7 @@ ImprAjuste::ImprAjuste(FbConnection &conn, qint64 id) : ImpresionInventario(conn
 
 QString ImprAjuste::titulo() const
 {
-    const QVariantMap f = m_filas.value(0);
+    const FilaImpresion f = m_filas.value(0);
     // The print queue's name of an adjustment (two blanks before "No.").
     return QStringLiteral("Ajuste de Saldo  No. ") + f.value(QStringLiteral("PREF")).toString().trimmed() +
            f.value(QStringLiteral("NUMERO")).toString().trimmed();

@@ -20,12 +20,12 @@ ImprCompAjuste::ImprCompAjuste(FbConnection &conn, const QDate &fecha, const QSt
                   {"OBSERVACIONES1", "OBS1"},  {"OBSERVACIONES2", "OBS2"}, {"BODEGA", "NOMBOD"}};
     for (const auto &x : textos) cabecera(QString::fromLatin1(x.nombre), T, QString::fromLatin1(x.columna));
     // The count's date, warehouse and zone as the search handed them over.
-    cabecera(QStringLiteral("FECHA"), [this](const QVariantMap &) { return Valor::txt(m_fecha.toString(QStringLiteral("yyyy/MM/dd"))); });
-    cabecera(QStringLiteral("FECHA LETRAS"), [this](const QVariantMap &) {
+    cabecera(QStringLiteral("FECHA"), [this](const FilaImpresion &) { return Valor::txt(m_fecha.toString(QStringLiteral("yyyy/MM/dd"))); });
+    cabecera(QStringLiteral("FECHA LETRAS"), [this](const FilaImpresion &) {
         return Valor::txt(QLocale(QLocale::Spanish, QLocale::Colombia).toString(m_fecha, QStringLiteral("dddd, MMMM d, yyyy")));
     });
-    cabecera(QStringLiteral("CODIGO BODEGA"), [this](const QVariantMap &) { return Valor::txt(m_bodega); });
-    cabecera(QStringLiteral("STAND"), [this](const QVariantMap &) { return Valor::txt(m_zona); });
+    cabecera(QStringLiteral("CODIGO BODEGA"), [this](const FilaImpresion &) { return Valor::txt(m_bodega); });
+    cabecera(QStringLiteral("STAND"), [this](const FilaImpresion &) { return Valor::txt(m_zona); });
     linea(QStringLiteral("ITEM"), T, QStringLiteral("ITEM"));
     linea(QStringLiteral("DESCRIPCION"), T, QStringLiteral("DESCRIP"));
     linea(QStringLiteral("CANT1"), N, QStringLiteral("CANT1"));
@@ -34,7 +34,7 @@ ImprCompAjuste::ImprCompAjuste(FbConnection &conn, const QDate &fecha, const QSt
     linea(QStringLiteral("UNIDAD1"), T, QStringLiteral("UNIDAD1"));
     linea(QStringLiteral("UNIDAD2"), T, QStringLiteral("UNIDAD2"));
     linea(QStringLiteral("COSTO"), M, QStringLiteral("COSTO"));
-    linea(QStringLiteral("ARTICULO BARRAS"), [this](const QVariantMap &f) {
+    linea(QStringLiteral("ARTICULO BARRAS"), [this](const FilaImpresion &f) {
         return busque(QStringLiteral("SELECT FIRST 1 COBA_COD FROM BARRAS_ARTICULO WHERE ARTI_COD = ? AND COBA_UNIDAD = ? "
                                      "AND COBA_ACTIVO = 'S' ORDER BY COBA_COD"),
                       {f.value(QStringLiteral("ARTICULO")), f.value(QStringLiteral("UNIDAD1"))});

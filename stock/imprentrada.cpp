@@ -15,11 +15,11 @@ ImprEntrada::ImprEntrada(FbConnection &conn, qint64 id) : ImpresionInventario(co
     linea(QStringLiteral("DESCUENTO PORC"), N, QStringLiteral("DTOPORC"));
     linea(QStringLiteral("DESCUENTO MONTO"), M, QStringLiteral("DTOMONTO"));
     linea(QStringLiteral("CONSUMO"), M, QStringLiteral("CONSUMO"));
-    linea(QStringLiteral("TOTAL ITEM"), [](const QVariantMap &f) {
+    linea(QStringLiteral("TOTAL ITEM"), [](const FilaImpresion &f) {
         return Valor::moneda(TfdmArt::fijo4(numero(f, QStringLiteral("TOTAL")) + numero(f, QStringLiteral("IVAMONTO"))));
     });
     linea(QStringLiteral("TOTAL ITEM COSTO NEGOCIACION"), M, QStringLiteral("TOTALNEG"));
-    linea(QStringLiteral("OBS ITEM"), [this](const QVariantMap &f) {
+    linea(QStringLiteral("OBS ITEM"), [this](const FilaImpresion &f) {
         return busque(QStringLiteral("SELECT ENDE_OBS FROM ENTRADAS_DETALLE WHERE ENTR_ID = ? AND ENDE_ITEM = ?"),
                       {m_id, f.value(QStringLiteral("ITEM"))});
     });
@@ -27,7 +27,7 @@ ImprEntrada::ImprEntrada(FbConnection &conn, qint64 id) : ImpresionInventario(co
 
 QString ImprEntrada::titulo() const
 {
-    const QVariantMap f = m_filas.value(0);
+    const FilaImpresion f = m_filas.value(0);
     return QString::fromUtf8("Entrada de mercancía No. ") + f.value(QStringLiteral("PREF")).toString().trimmed() +
            f.value(QStringLiteral("NUMERO")).toString().trimmed();
 }

@@ -66,7 +66,7 @@ TrabajoImpresion::Resultado ImpresionInventario::imprima(bool prefijo_base)
     t.titulo = titulo();
     if (m_variante.cuenta_copias)
         t.contar_copia = TrabajoImpresion::contador_copias(m_conn, QStringLiteral("INVENTARIO"), m_tipo, m_id);
-    const QString titulo_vista = m_variante.vista_propia ? t.titulo : QString();
+    const QString titulo_vista = m_variante.vista_propia ? titulo_paginas() : QString();
     t.preparar = [this, titulo_vista](SistemaReporte &s) {
         // The program's preview is headed with the report; the engine's keeps its own caption.
         if (!titulo_vista.isEmpty()) s.titulo_vista = titulo_vista;
@@ -118,12 +118,12 @@ void ImpresionInventario::vocabulario_comun()
     // Header.
     cabecera(QStringLiteral("PREFIJO"), T, QStringLiteral("PREF"));
     cabecera(QStringLiteral("NUMERO"), T, QStringLiteral("NUMERO"));
-    cabecera(QStringLiteral("NUMERO COMPLETO BARRAS"), [](const QVariantMap &f) {
+    cabecera(QStringLiteral("NUMERO COMPLETO BARRAS"), [](const FilaImpresion &f) {
         return V::txt(QLatin1Char('*') + texto(f.value(QStringLiteral("PREF"))) + texto(f.value(QStringLiteral("NUMERO"))) +
                       QLatin1Char('*'));
     });
     cabecera(QStringLiteral("FECHA"), T, QStringLiteral("FECHA"));
-    cabecera(QStringLiteral("FECHA LETRAS"), [](const QVariantMap &f) {
+    cabecera(QStringLiteral("FECHA LETRAS"), [](const FilaImpresion &f) {
         const QDate d = f.value(QStringLiteral("FECHA")).toDate();
         if (!d.isValid()) return V::nada();
         return V::txt(QLocale(QLocale::Spanish, QLocale::Colombia).toString(d, QStringLiteral("dddd, MMMM d, yyyy")));
@@ -135,9 +135,9 @@ void ImpresionInventario::vocabulario_comun()
     cabecera(QStringLiteral("TOTAL MAS CONSUMO"), N, QStringLiteral("TOTALMASIMP"));
     cabecera(QStringLiteral("VOLUMEN TOTAL"), N, QStringLiteral("VOLUMTOT"));
     cabecera(QStringLiteral("PESO TOTAL"), N, QStringLiteral("PESOTOT"));
-    cabecera(QStringLiteral("SUMA CANTIDADES"), [this](const QVariantMap &) { return V::numero(m_sumCant); });
+    cabecera(QStringLiteral("SUMA CANTIDADES"), [this](const FilaImpresion &) { return V::numero(m_sumCant); });
     cabecera(QStringLiteral("OBSERVACIONES"), T, QStringLiteral("OBS"));
-    cabecera(QStringLiteral("NOMBRE COPIA"), [this](const QVariantMap &) { return V::txt(m_copia); });
+    cabecera(QStringLiteral("NOMBRE COPIA"), [this](const FilaImpresion &) { return V::txt(m_copia); });
     cabecera(QStringLiteral("PAGINAS TOTALES"), T, QStringLiteral("PAGTOTAL"));
     cabecera(QStringLiteral("NUMERO DE ITEMS"), N, QStringLiteral("NUMITEMS"));
 
@@ -161,11 +161,11 @@ void ImpresionInventario::vocabulario_comun()
     linea(QStringLiteral("ARTICULO INVIMA"), T, QStringLiteral("INVIMA"));
     linea(QStringLiteral("ARTICULO IUM"), T, QStringLiteral("IUM"));
     linea(QStringLiteral("ARTICULO CUM"), T, QStringLiteral("CUM"));
-    linea(QStringLiteral("FACTOR CANTIDAD"), [this](const QVariantMap &f) {
+    linea(QStringLiteral("FACTOR CANTIDAD"), [this](const FilaImpresion &f) {
         return busque(QStringLiteral("SELECT UNAR_FACCAN FROM UNIDAD_ARTICULO WHERE ARTI_COD = ? AND UNAR_UNIDAD = ?"),
                       {f.value(QStringLiteral("ARTICULO")), f.value(QStringLiteral("UNIDAD"))});
     });
-    linea(QStringLiteral("ARTICULO BARRAS"), [this](const QVariantMap &f) {
+    linea(QStringLiteral("ARTICULO BARRAS"), [this](const FilaImpresion &f) {
         return busque(QStringLiteral("SELECT FIRST 1 COBA_COD FROM BARRAS_ARTICULO WHERE ARTI_COD = ? AND COBA_UNIDAD = ? "
                                      "AND COBA_ACTIVO = 'S' ORDER BY COBA_COD"),
                       {f.value(QStringLiteral("ARTICULO")), f.value(QStringLiteral("UNIDAD"))});
@@ -187,7 +187,7 @@ void ImpresionInventario::vocabulario_comun()
     };
     for (const auto &a : articulo) {
         const QString sql = QStringLiteral("SELECT %1 FROM ARTICULO WHERE ARTI_COD = ?").arg(QString::fromLatin1(a.expresion));
-        linea(QString::fromLatin1(a.nombre), [this, sql](const QVariantMap &f) { return busque(sql, {f.value(QStringLiteral("ARTICULO"))}); });
+        linea(QString::fromLatin1(a.nombre), [this, sql](const FilaImpresion &f) { return busque(sql, {f.value(QStringLiteral("ARTICULO"))}); });
     }
 }
 
@@ -196,15 +196,15 @@ void ImpresionInventario::vocabulario_tercero_bodega()
     cabecera(QStringLiteral("TERCERO"), Valor::Texto, QStringLiteral("NOMTERCERO"));
     cabecera(QStringLiteral("BODEGA"), Valor::Texto, QStringLiteral("NOMBODEGA"));
     cabecera(QStringLiteral("COD BODEGA"), Valor::Texto, QStringLiteral("CODBODEGA"));
-    cabecera(QStringLiteral("IVA TOTAL"), [this](const QVariantMap &) { return Valor::numero(m_sumIva); });
-    cabecera(QStringLiteral("TOTAL MAS IVA"), [this](const QVariantMap &f) {
+    cabecera(QStringLiteral("IVA TOTAL"), [this](const FilaImpresion &) { return Valor::numero(m_sumIva); });
+    cabecera(QStringLiteral("TOTAL MAS IVA"), [this](const FilaImpresion &f) {
         return Valor::numero(TfdmArt::fijo4(numero(f, QStringLiteral("TOTALDOC")) + m_sumIva));
     });
 }
 
 void ImpresionInventario::vocabulario_ultimo_costo()
 {
-    cabecera(QStringLiteral("SUMA TOTAL ULTIMO"), [this](const QVariantMap &) {
+    cabecera(QStringLiteral("SUMA TOTAL ULTIMO"), [this](const FilaImpresion &) {
         return Valor::numero(TfdmArt::fijo4(suma_lineas(QStringLiteral("TOTALULT"))));
     });
     linea(QStringLiteral("ULTIMO COSTO"), Valor::Numero, QStringLiteral("ULTIMO"));

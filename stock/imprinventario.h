@@ -11,7 +11,7 @@
 #include <QHash>
 #include <QImage>
 #include <QList>
-#include <QVariantMap>
+#include "printing/filaimpresion.h"
 #include <functional>
 
 class FbConnection;
@@ -67,6 +67,8 @@ protected:
     virtual QString columna_prefijo() const { return QStringLiteral("PREF"); }
     // Job title of the run.
     virtual QString titulo() const = 0;
+    // Title of the pages in the program's preview (the job title unless the kind names them apart).
+    virtual QString titulo_paginas() const { return titulo(); }
     // The engine's options for the kind (stamps are added by imprima).
     virtual OpcionesMotor opciones() const;
     // The voucher's lines are printed (entries and exits).

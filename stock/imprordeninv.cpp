@@ -4,6 +4,9 @@
 
 ImprOrdenInv::ImprOrdenInv(FbConnection &conn, qint64 id) : ImpresionInventario(conn, 18, id)
 {
+    // Only the order's own prefix prints it (no F10), in the program's preview titled with the report.
+    m_variante.prefijo_base = false;
+    m_variante.vista_propia = true;
     const auto T = Valor::Texto, N = Valor::Numero, M = Valor::Moneda;
     vocabulario_tercero_bodega();
     cabecera(QStringLiteral("IVA TOTAL"), N, QStringLiteral("IVADOC"));
@@ -11,10 +14,10 @@ ImprOrdenInv::ImprOrdenInv(FbConnection &conn, qint64 id) : ImpresionInventario(
     cabecera(QStringLiteral("FECHA LLEGADA"), T, QStringLiteral("FECLLEGA"));
     cabecera(QStringLiteral("PESO TOTAL"), N, QStringLiteral("PESOTOT")); // a weight: no money sign
     cabecera(QStringLiteral("VOLUMEN TOTAL"), M, QStringLiteral("VOLUMTOT"));
-    cabecera(QStringLiteral("COD BODEGA DESTINO"), [this](const QVariantMap &) {
+    cabecera(QStringLiteral("COD BODEGA DESTINO"), [this](const FilaImpresion &) {
         return busque(QStringLiteral("SELECT ORIN_BODDES FROM ORDENES_INVENTARIO WHERE ORIN_ID = ?"), {m_id});
     });
-    cabecera(QStringLiteral("BODEGA DESTINO"), [this](const QVariantMap &) {
+    cabecera(QStringLiteral("BODEGA DESTINO"), [this](const FilaImpresion &) {
         return busque(QStringLiteral("SELECT BODE_NOM FROM ORDENES_INVENTARIO O, BODEGA B WHERE ORIN_ID = ? AND "
                                      "ORIN_BODDES = B.BODE_COD"),
                       {m_id});
@@ -32,7 +35,7 @@ ImprOrdenInv::ImprOrdenInv(FbConnection &conn, qint64 id) : ImpresionInventario(
 
 QString ImprOrdenInv::titulo() const
 {
-    const QVariantMap f = m_filas.value(0);
+    const FilaImpresion f = m_filas.value(0);
     return QStringLiteral("Orden Inventario  No. ") + f.value(QStringLiteral("PREF")).toString().trimmed() +
            f.value(QStringLiteral("NUMERO")).toString().trimmed();
 }

@@ -13,9 +13,17 @@ ImprReserva::ImprReserva(FbConnection &conn, qint64 id) : ImpresionInventario(co
     linea(QStringLiteral("OBS ITEM"), T, QStringLiteral("OBSITEM"));
 }
 
+QString ImprReserva::titulo_paginas() const
+{
+    // The pages are titled with two blanks before "No.", the print job with one.
+    const FilaImpresion f = m_filas.value(0);
+    return QStringLiteral("Reserva  No. ") + f.value(QStringLiteral("PREF")).toString().trimmed() +
+           f.value(QStringLiteral("NUMERO")).toString().trimmed();
+}
+
 QString ImprReserva::titulo() const
 {
-    const QVariantMap f = m_filas.value(0);
+    const FilaImpresion f = m_filas.value(0);
     return QString::fromUtf8("Reserva de mercancía No. ") + f.value(QStringLiteral("PREF")).toString().trimmed() +
            f.value(QStringLiteral("NUMERO")).toString().trimmed();
 }

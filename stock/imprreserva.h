@@ -17,4 +17,5 @@ protected:
         return QStringLiteral("SELECT RESE_ANULADO FROM RESERVAS WHERE RESE_ID = ?");
     }
     QString titulo() const override;
+    QString titulo_paginas() const override;
 };

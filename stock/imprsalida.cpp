@@ -27,7 +27,7 @@ ImprSalida::ImprSalida(FbConnection &conn, qint64 id) : ImpresionInventario(conn
     linea(QStringLiteral("COSTO"), N, QStringLiteral("COSTO"));
     linea(QStringLiteral("CONSUMO"), N, QStringLiteral("CONSUMO"));
     linea(QStringLiteral("TOTAL ITEM"), M, QStringLiteral("TOTALITEM"));
-    linea(QStringLiteral("OBS ITEM"), [this](const QVariantMap &f) {
+    linea(QStringLiteral("OBS ITEM"), [this](const FilaImpresion &f) {
         return busque(QStringLiteral("SELECT SADE_OBS FROM SALIDAS_DETALLE WHERE SALI_ID = ? AND SADE_ITEM = ?"),
                       {m_id, f.value(QStringLiteral("ITEM"))});
     });
@@ -35,7 +35,7 @@ ImprSalida::ImprSalida(FbConnection &conn, qint64 id) : ImpresionInventario(conn
 
 QString ImprSalida::documento() const
 {
-    const QVariantMap f = m_filas.value(0);
+    const FilaImpresion f = m_filas.value(0);
     return f.value(QStringLiteral("PREF")).toString().trimmed() + f.value(QStringLiteral("NUMERO")).toString().trimmed();
 }
 
@@ -49,6 +49,7 @@ void ImprSalida::ajuste(TrabajoImpresion &t) const
     // The layout's printer is the printer's own name, whether previews are configured or not.
     const std::optional<Formato> f = Formato::cargue(m_conn, m_tipo, prefijo_formato());
     if (f && !f->impresora.trimmed().isEmpty()) t.nombre_impresora = f->impresora.trimmed();
+    t.tome_formato(f);
 }
 
 QString ImprSalida::archivo_salida() const

@@ -14,7 +14,7 @@ ImprTraslado::ImprTraslado(FbConnection &conn, qint64 id) : ImpresionInventario(
     cabecera(QStringLiteral("BOD DESTINO"), T, QStringLiteral("NOMBODDES"));
     cabecera(QStringLiteral("COD BODEGA ORIGEN"), T, QStringLiteral("CODBODORI"));
     cabecera(QStringLiteral("COD BODEGA DESTINO"), T, QStringLiteral("CODBODDES"));
-    cabecera(QStringLiteral("TOTAL IVA"), [this](const QVariantMap &) { return Valor::numero(m_sumIva); });
+    cabecera(QStringLiteral("TOTAL IVA"), [this](const FilaImpresion &) { return Valor::numero(m_sumIva); });
     vocabulario_ultimo_costo();
     linea(QStringLiteral("COSTO"), M, QStringLiteral("COSTO"));
     linea(QStringLiteral("CONSUMO"), M, QStringLiteral("CONSUMO"));
@@ -22,14 +22,14 @@ ImprTraslado::ImprTraslado(FbConnection &conn, qint64 id) : ImpresionInventario(
     linea(QStringLiteral("LOTE DESTINO VENCE"), T, QStringLiteral("LOTEVENCEDES"));
     linea(QStringLiteral("STAND DESTINO"), T, QStringLiteral("STANDDES"));
     linea(QStringLiteral("OBSERVACIONES ITEMS"), T, QStringLiteral("OBSITEM"));
-    linea(QStringLiteral("TOTAL ITEM"), [](const QVariantMap &f) {
+    linea(QStringLiteral("TOTAL ITEM"), [](const FilaImpresion &f) {
         return Valor::moneda(TfdmArt::fijo4(numero(f, QStringLiteral("TOTAL")) + numero(f, QStringLiteral("IVAMONTO"))));
     });
-    linea(QStringLiteral("CONSUMO ITEM"), [](const QVariantMap &f) {
+    linea(QStringLiteral("CONSUMO ITEM"), [](const FilaImpresion &f) {
         return Valor::moneda(TfdmArt::fijo4(numero(f, QStringLiteral("CONSUMO")) * numero(f, QStringLiteral("CANT"))));
     });
     // The unit cost with its taxes: nothing on a line without quantity.
-    linea(QStringLiteral("COSTO CON IMPUESTOS"), [](const QVariantMap &f) {
+    linea(QStringLiteral("COSTO CON IMPUESTOS"), [](const FilaImpresion &f) {
         const double cant = numero(f, QStringLiteral("CANT"));
         if (cant == 0) return Valor::nada();
         return Valor::moneda(TfdmArt::fijo4(numero(f, QStringLiteral("COSTO")) + numero(f, QStringLiteral("CONSUMO")) +
@@ -39,7 +39,7 @@ ImprTraslado::ImprTraslado(FbConnection &conn, qint64 id) : ImpresionInventario(
 
 QString ImprTraslado::titulo() const
 {
-    const QVariantMap f = m_filas.value(0);
+    const FilaImpresion f = m_filas.value(0);
     return QStringLiteral("Trasferencia mercancía No. ") + f.value(QStringLiteral("PREF")).toString().trimmed() +
            f.value(QStringLiteral("NUMERO")).toString().trimmed();
 }

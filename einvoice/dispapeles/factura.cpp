@@ -54,11 +54,10 @@ void campos_adicionales_dp(JsonWriter &j, const FacturaFE &fe)
 QString factura_dispapeles(const DocumentoFE &doc)
 {
     const FacturaFE fe = lea_factura(doc);
-    const qlonglong id = doc.id.toLongLong();
     const bool contingencia = doc.contingencia.trimmed() == QLatin1String("S");
     const auto enc = [](const QString &t) { return Tfdm::Htmlencode(t); };
     const QString nit = fe.comprador.nit;
-    const QString consecutivo = numero_o_texto(numero_documento(doc));
+    const QString consecutivo = numero_o_texto(fe.cabecera.numero);
     JsonWriter j(kCrLf);
     j.beginObject();
     j.value(QStringLiteral("idEmpresa"), conf_facturas("ID EMPRESA DISPAPELES"));
@@ -73,7 +72,7 @@ QString factura_dispapeles(const DocumentoFE &doc)
     j.raw(QStringLiteral("CantidadLineas"), texto(fe.cabecera.items));
     // The point of sale's own customer and a contingency numbering are not sent to the authority.
     const QString nit_pv =
-        texto(fdm->Velmora.scalar(QStringLiteral("SELECT TERC_NIT FROM PUNTO_VENTA WHERE PTVT_ID = ?"), {fe.cabecera.punto_venta})).trimmed();
+        fe.cabecera.nit_punto_venta;
     j.value(QStringLiteral("aplicafel"),
             (!nit_pv.isEmpty() && nit_pv == nit.trimmed()) || contingencia ? QStringLiteral("NO") : QStringLiteral("SI"));
     j.value(QStringLiteral("codigovendedor"), fe.cabecera.vendedor);
@@ -88,13 +87,13 @@ QString factura_dispapeles(const DocumentoFE &doc)
     const bool detalle =
         conf_facturas("ENVIAR NOTIFICACION FACTURA ELECTRONICA AL CORREO DE DETALLE DEL CLIENTE") == QLatin1String("SI") && !paciente.isEmpty();
     const QString comprador = detalle ? paciente : nit;
-    adquiriente_dp(j, comprador, fe.comprador, true);
-    const Ciudad c = ciudad_tercero(comprador);
+    const Ciudad &c = detalle ? fe.comprador.ciudad_detalle : fe.comprador.ciudad;
+    adquiriente_dp(j, comprador, detalle ? fe.comprador.detalle : fe.comprador.tercero, c, fe.comprador, true);
 
     const QString tipo = contingencia ? QStringLiteral("5") : c.pais_codigo == QLatin1String("CO") ? QStringLiteral("1") : QStringLiteral("4");
     j.value(QStringLiteral("tipodocumento"), tipo);
     j.raw(QStringLiteral("codigoPlantillaPdf"), tipo == QLatin1String("4") ? QStringLiteral("19") : numero_o_texto(doc.rg_plan));
-    const QString tipofe = factura(doc, "FACT_TIPOFE").trimmed();
+    const QString &tipofe = fe.cabecera.tipo_fe;
     j.value(QStringLiteral("tipoOperacion"), tipofe == QLatin1String("9") ? QStringLiteral("09") : tipofe);
     if (contingencia)
         j.beginArray(QStringLiteral("listaFacturasModificadas"))
@@ -114,7 +113,7 @@ QString factura_dispapeles(const DocumentoFE &doc)
     j.raw(QStringLiteral("totalbaseimponible"), monto(bruto));
     j.raw(QStringLiteral("totalbaseconimpuestos"), monto(total + fe.totales.adicional - extra));
     j.raw(QStringLiteral("totalfactura"), texto(fe.totales.total));
-    j.raw(QStringLiteral("tipocompra"), contado(doc) ? QStringLiteral("1") : QStringLiteral("2"));
+    j.raw(QStringLiteral("tipocompra"), fe.cabecera.contado ? QStringLiteral("1") : QStringLiteral("2"));
     j.raw(QStringLiteral("periododepagoa"), texto(fe.cabecera.dias_vence));
     j.value(QStringLiteral("fechavencimiento"), fecha_guiones(fe.cabecera.vence));
     if (divisa) {
@@ -127,7 +126,7 @@ QString factura_dispapeles(const DocumentoFE &doc)
     j.endObject();
 
     campos_adicionales_dp(j, fe);
-    const QString medio = medio_pago_dian(fe.cabecera.forma_pago);
+    const QString &medio = fe.cabecera.medio_pago_dian;
     j.beginArray(QStringLiteral("listaMediosPagos"))
         .beginObject()
         .raw(QStringLiteral("medioPago"), medio.isEmpty() ? QStringLiteral("1") : numero_o_texto(medio))
@@ -135,7 +134,7 @@ QString factura_dispapeles(const DocumentoFE &doc)
         .endArray();
     pie_dp(j, extra, total);
 
-    const double f = factor_de(doc);
+    const double f = fe.cabecera.factor;
     LineasDp o;
     o.nombre = [&](const LineaFE &l) {
         QString nombre = enc(l.descripcion);
@@ -152,30 +151,25 @@ QString factura_dispapeles(const DocumentoFE &doc)
     o.tasa_inalc = [](const LineaFE &l) { return l.inalc_porc; };
     lineas_dp(j, fe.lineas, f, o);
 
-    // The document's taxes and withholdings.
-    const QString bolsa = conf_pos("CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR");
-    const auto cantidad = [&](const char *comparacion) {
-        return numero(fdm->Velmora
-                          .selectRow(QStringLiteral("SELECT SUM(FADE_CANT) FROM FACTURAS_DETALLE WHERE FACT_ID = ? AND FADE_CONSUMO <> 0 "
-                                                    "AND ARTI_COD %1 ? GROUP BY ARTI_COD")
-                                         .arg(QLatin1String(comparacion)),
-                                     {id, bolsa})
-                          .value(0));
-    };
+    // The document's taxes and withholdings: the quantity of the first article with consumption
+    // tax (the bag article left out) and of the bags.
+    const QString bolsa = conf_pos("CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR").trimmed();
+    const TotalesFE &tot = fe.totales;
     SumasDp s;
-    if (fe.totales.consumo != 0) s.consumo = cantidad("<>");
-    if (fe.totales.bolsa != 0) s.bolsas = cantidad("=");
-    if (fe.totales.azucarada != 0) {
-        const QVariantList r =
-            fdm->Velmora.selectRow(QStringLiteral("SELECT MAX(ITIMPBAU), SUM(ITIMPBAC) FROM IMPR_FACTURA(?, 'N')"), {id});
-        s.azucarada_unidad = numero(r.value(0));
-        s.azucarada_cantidad = numero(r.value(1));
+    if (tot.consumo != 0)
+        for (const TotalesFE::ConsumoArticulo &a : tot.consumo_articulos)
+            if (a.articulo != bolsa) {
+                s.consumo = a.cantidad;
+                break;
+            }
+    if (tot.bolsa != 0) s.bolsas = tot.cantidad_bolsas;
+    if (tot.azucarada != 0) {
+        s.azucarada_unidad = tot.azucarada_unidad;
+        s.azucarada_cantidad = tot.azucarada_cantidad;
     }
-    if (fe.totales.ultraprocesado != 0) {
-        const QVariantList r = fdm->Velmora.selectRow(
-            QStringLiteral("SELECT SUM(FADE_TOTAL - FADE_IMPUPM - FADE_IVAMONTO), MAX(FADE_IMPUPP) FROM FACTURAS_DETALLE WHERE FACT_ID = ?"), {id});
-        s.ultraprocesado_base = numero(r.value(0));
-        s.ultraprocesado_porc = numero(r.value(1));
+    if (tot.ultraprocesado != 0) {
+        s.ultraprocesado_base = tot.ultraprocesado_base;
+        s.ultraprocesado_porc = tot.ultraprocesado_tasa;
     }
     impuestos_dp(j, fe.totales, s);
     j.endObject();

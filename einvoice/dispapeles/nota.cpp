@@ -40,7 +40,7 @@ QString nota_cliente_dispapeles(const DocumentoFE &doc)
     ParteFE parte;
     parte.dv = t.dv;
     parte.telefono = n.telefono;
-    adquiriente_dp(j, nit, parte, true);
+    adquiriente_dp(j, nit, t, n.ciudad, parte, true);
 
     j.value(QStringLiteral("tipodocumento"), QStringLiteral("3"));
     j.raw(QStringLiteral("codigoPlantillaPdf"), QStringLiteral("7"));

@@ -10,14 +10,13 @@
 namespace ComposicionFE {
 
 
-// The buyer as the only element of its list: `comprador` its id, `con_dv` whether its check
-// digit goes (a legal person taken by the document's NIT), `postal_si_hay` whether an empty
-// postal code is left out.
-inline void adquiriente_dp(JsonWriter &j, const QString &comprador, const ParteFE &p, bool con_dv, bool postal_si_hay = false)
+// The buyer as the only element of its list: `comprador` its id with its third party and city,
+// `con_dv` whether its check digit goes (a legal person taken by the document's NIT),
+// `postal_si_hay` whether an empty postal code is left out.
+inline void adquiriente_dp(JsonWriter &j, const QString &comprador, const TerceroFE &t, const Ciudad &c, const ParteFE &p, bool con_dv,
+                           bool postal_si_hay = false)
 {
     const auto enc = [](const QString &t) { return Tfdm::Htmlencode(t); };
-    const TerceroFE t = tercero(comprador);
-    const Ciudad c = ciudad_tercero(comprador);
     const QString persona = t.naturaleza == QLatin1String("N") ? QStringLiteral("2") : QStringLiteral("1");
     j.beginArray(QStringLiteral("listaAdquirentes")).beginObject();
     j.raw(QStringLiteral("tipoPersona"), persona);
@@ -152,13 +151,11 @@ inline void lineas_dp(JsonWriter &j, const QList<LineaFE> &lineas, double f, con
         const bool muestra = l.precio == 0 || regalo;
         QString unitario = texto(l.precio);
         if (muestra && !regalo) {
-            const QVariant fijo = fdm->Velmora.scalar(
-                QStringLiteral("SELECT MIN(PRAR_FIJO) FROM PRECIOS_ARTICULO WHERE ARTI_COD = ? AND PRAR_FIJO <> 0"), {l.articulo});
-            unitario = fijo.isNull() || numero(fijo) == 0 ? QStringLiteral("1.00") : texto(numero(fijo));
+            unitario = l.precio_fijo == 0 ? QStringLiteral("1.00") : texto(l.precio_fijo);
         }
         j.raw(QStringLiteral("valorunitario"), unitario);
         if (muestra) j.raw(QStringLiteral("muestracomercial"), QStringLiteral("2")).raw(QStringLiteral("muestracomercialcodigo"), QStringLiteral("1"));
-        j.raw(QStringLiteral("tipoImpuesto"), tarifa_excluida(l.tarifa)  ? QStringLiteral("2")
+        j.raw(QStringLiteral("tipoImpuesto"), l.tarifa_excluida  ? QStringLiteral("2")
                                               : l.iva_porc == 0 ? QStringLiteral("3")
                                                                     : QStringLiteral("1"));
         if (o.tras_tipo) o.tras_tipo(l);
@@ -242,9 +239,9 @@ inline void impuestos_dp(JsonWriter &j, const TotalesFE &tot, const SumasDp &s)
                  {QStringLiteral("baseimponible"), monto(x.base)}},
                 false);
     };
-    iva(suma_iva_cero(tot.bases, true), QStringLiteral("0"));
-    iva(suma_iva(tot.bases, codigos_tarifa(19), true), QStringLiteral("19"));
-    iva(suma_iva(tot.bases, codigos_tarifa(5), true), QStringLiteral("5"));
+    iva(tot.cero(true), QStringLiteral("0"));
+    iva(suma_iva(tot.bases, tot.codigos(19), true), QStringLiteral("19"));
+    iva(suma_iva(tot.bases, tot.codigos(5), true), QStringLiteral("5"));
     if (tot.base_inalc != 0)
         entrada(QStringLiteral("04"),
                 {{QStringLiteral("valorImpuestoRetencion"), monto(tot.inalc)},

@@ -68,7 +68,7 @@ QString nota_proveedor_dispapeles(const DocumentoFE &doc)
     ParteFE parte;
     parte.dv = x.dv;
     parte.telefono = x.telefono;
-    adquiriente_dp(j, x.nit, parte, true, true);
+    adquiriente_dp(j, x.nit, x.proveedor, x.ciudad, parte, true, true);
     j.value(QStringLiteral("tipodocumento"), debito ? QStringLiteral("7") : QStringLiteral("10"));
     j.raw(QStringLiteral("codigoPlantillaPdf"), QStringLiteral("14"));
     j.value(QStringLiteral("tipoOperacion"), QStringLiteral("10"));

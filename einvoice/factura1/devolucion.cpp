@@ -11,22 +11,6 @@
 namespace ComposicionFE {
 
 namespace {
-// The base and VAT of a rate on a return, its lines given away whole (a 100 % discount) added at
-// their list price in the return's factor (their VAT left out when the prices include it).
-SumaIva suma_nota(const DocumentoFE &doc, const BasesIva &bases, double porcentaje)
-{
-    const auto gratis = [&](const char *incluido) {
-        return fdm->Velmora.selectRow(
-            QStringLiteral("SELECT CAST(SUM((DVDE_CANT*DVDE_PRUNIT)*DEVT_FACTOR) AS NUMERIC(18,2)), CAST(SUM(DVDE_IVAMONTO*DEVT_FACTOR) "
-                           "AS NUMERIC(18,2)) FROM DEVOLUCIONES_VENTAS_DETALLE FD, DEVOLUCIONES_VENTAS F WHERE FD.DEVT_ID = F.DEVT_ID "
-                           "AND F.DEVT_ID = ? AND (DVDE_CANT <> 0) AND (DVDE_DTOPORC = 100) AND (DVDE_IVAPORC = ?) AND DEVT_IVAINC = ?"),
-            {doc.id.toLongLong(), porcentaje, QLatin1String(incluido)});
-    };
-    SumaIva s = suma_iva(bases, codigos_tarifa(porcentaje));
-    const QVariantList no = gratis("N"), si = gratis("S");
-    s.base += numero(no.value(0)) + numero(si.value(0)) - numero(si.value(1));
-    return s;
-}
 // The withholdings at source (its base with the consumption tax when the setting says so), on
 // VAT and ICA, each when it has an amount.
 void retenciones_nota_f1(ImpuestosF1 &imp, const TotalesFE &tot)
@@ -88,16 +72,12 @@ QString nota_credito_factura1(const DocumentoFE &doc)
     const FacturaFE &fe = nota.documento;
     const ReferenciaFE &ref = nota.referencia;
     const TotalesFE &tot = fe.totales;
-    const qlonglong id = doc.id.toLongLong();
     const QString nit = fe.comprador.nit;
     const auto enc = [](const QString &t) { return Tfdm::Htmlencode(t); };
     const TerceroFE &t = fe.comprador.tercero;
     const Ciudad &c = fe.comprador.ciudad;
-    // The invoice the return corrects: its payment, order and total.
-    const QVariantList inv = fdm->Velmora.selectRow(
-        QStringLiteral("SELECT F.FACT_CONTADO, P.FOPA_CODDIAN, F.FACT_ORDENCLI FROM DEVOLUCIONES_VENTAS D JOIN FACTURAS F ON F.FACT_ID = "
-                       "D.DEVT_FACTID LEFT JOIN FORMAS_PAGO P ON P.FOPA_ID = F.FACT_FORMAP WHERE D.DEVT_ID = ?"),
-        {id});
+    // The invoice the return corrects: its payment and order.
+    const std::optional<NotaFE::Pago> &pago = nota.pago;
     LineasF1 f;
 
     // The whole document is UTF-8, and says so.
@@ -128,21 +108,14 @@ QString nota_credito_factura1(const DocumentoFE &doc)
     f.e("T", "fecha", fecha_guiones(fe.cabecera.fecha));
     f.e("T", "hora", hora(fe.cabecera.hora));
     f.e("T", "xslt", QStringLiteral("5"));
-    const QString iso = texto(fdm->Velmora.scalar(QStringLiteral("SELECT M.TIMO_CODISO FROM DEVOLUCIONES_VENTAS D, TIPOS_MONEDA M "
-                                                                 "WHERE D.DEVT_ID = ? AND D.DEVT_MONEDA = M.TIMO_COD"),
-                                                  {id}))
-                            .trimmed();
+    const QString &iso = fe.cabecera.moneda_iso;
     f.e("T", "moneda", iso.isEmpty() ? QStringLiteral("COP") : iso);
     f.e("T", "subtotal", monto(tot.subtotal - tot.consumo - tot.bolsa - tot.azucarada));
-    f.e("T", "metodopago", inv.isEmpty() || texto(inv.value(0)).trimmed() == QLatin1String("S") ? QStringLiteral("1") : QStringLiteral("2"));
-    const QString medio = texto(inv.value(1)).trimmed();
+    f.e("T", "metodopago", !pago || pago->contado ? QStringLiteral("1") : QStringLiteral("2"));
+    const QString medio = pago ? pago->medio_dian : QString();
     f.e("T", "mediopago", medio.isEmpty() ? QStringLiteral("1") : medio);
     f.e("T", "fechavencimiento", fecha_guiones(fe.cabecera.fecha));
-    f.e("T", "baseimpuesto",
-        monto(numero(fdm->Velmora.scalar(
-            QStringLiteral("SELECT CAST(SUM(DVDE_TOTAL - DVDE_IVAMONTO - DVDE_IMPBA - DVDE_IMPUPM - DVDE_CONSUMO - DVDE_INACM) AS NUMERIC(18,2)) "
-                           "FROM DEVOLUCIONES_VENTAS_DETALLE, TARIFA_IVA WHERE DVDE_TIVA = TAIV_COD AND TAIV_EXCLUIDO = 'N' AND DEVT_ID = ?"),
-            {id}))));
+    f.e("T", "baseimpuesto", monto(tot.base_no_excluida));
     f.e("T", "totalsindescuento", monto(tot.total));
     f.e("T", "totaldescuentos", monto(tot.descuento));
     f.e("T", "extra1", monto(tot.descuento));
@@ -153,9 +126,10 @@ QString nota_credito_factura1(const DocumentoFE &doc)
     f.e("T", "extra3", miles(tot.pagar));
     f.e("T", "extra5", fe.emisor.direccion);
     f.e("T", "extra6", fe.emisor.telefonos);
-    const SumaIva cero = suma_iva_cero(tot.bases);
-    const SumaIva s19 = suma_nota(doc, tot.bases, 19);
-    const SumaIva s5 = suma_nota(doc, tot.bases, 5);
+    // A rate's lines given away whole join its base.
+    const SumaIva cero = tot.cero();
+    const SumaIva s19 = tot.con_gratis(19, false);
+    const SumaIva s5 = tot.con_gratis(5, false);
     f.e("T", "extra9", miles(cero.base));
     f.e("T", "extra7", miles(s19.base));
     f.e("T", "extra12", miles(s19.iva));
@@ -191,7 +165,7 @@ QString nota_credito_factura1(const DocumentoFE &doc)
         f.e("T", "ncuuid", ref.fila ? ref.fila->cufe : QString());
         f.e("T", "ncfecha", ref.fila ? fecha_guiones(ref.fila->fecha) : QString());
     }
-    const QString orden = texto(inv.value(2)).trimmed();
+    const QString orden = pago ? pago->orden : QString();
     if (!orden.isEmpty()) f.e("T", "ordenCompra", orden);
     f.linea(QStringLiteral("</Encabezado>"));
 
@@ -199,10 +173,7 @@ QString nota_credito_factura1(const DocumentoFE &doc)
     DetalleF1 o;
     o.precio4 = true;
     o.solo_base_excluida = true;
-    o.tasa_inalc = [](const LineaFE &l) {
-        return numero(fdm->Velmora.scalar(QStringLiteral("SELECT ARTI_INALC FROM ARTICULO WHERE ARTI_COD = ?"), {l.articulo}));
-    };
-    o.factura.id = ref.id.toString();
+    o.tasa_inalc = [](const LineaFE &l) { return l.inalc_articulo; };
     detalle_f1(f, fe.lineas, o);
 
     // The tax summary, its blocks numbered without gaps.
@@ -210,18 +181,10 @@ QString nota_credito_factura1(const DocumentoFE &doc)
     ImpuestosF1 imp{f};
     imp.iva(tot, cero, s19, s5);
     if (tot.consumo != 0)
-        for (const QVariantList &a : fdm->Velmora.select(
-                 QStringLiteral("SELECT CAST(SUM(DVDE_CANT) AS NUMERIC(18,4)), CAST(SUM(DVDE_CONSUMO) AS NUMERIC(18,2)) FROM "
-                                "DEVOLUCIONES_VENTAS_DETALLE WHERE DEVT_ID = ? AND DVDE_CONSUMO <> 0 GROUP BY ARTI_COD"),
-                 {id}))
-            imp.unitario("02", numero(a.value(0)), numero(a.value(1)));
+        for (const TotalesFE::ConsumoArticulo &a : tot.consumo_articulos) imp.unitario("02", a.cantidad, a.consumo);
     // The bags' quantity by their article alone: their lines carry the bag tax, not the consumption tax.
     if (tot.bolsa != 0)
-        imp.unitario("22",
-                     numero(fdm->Velmora.scalar(QStringLiteral("SELECT CAST(SUM(DVDE_CANT) AS NUMERIC(18,4)) FROM DEVOLUCIONES_VENTAS_DETALLE "
-                                                               "WHERE DEVT_ID = ? AND ARTI_COD = ?"),
-                                                {id, conf_pos("CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR")})),
-                     tot.bolsa);
+        imp.unitario("22", tot.cantidad_bolsas, tot.bolsa);
     retenciones_nota_f1(imp, tot);
     f.cierra("Ts", "Impuestos");
 

@@ -104,12 +104,11 @@ void retenciones_f1(ImpuestosF1 &imp, const TotalesFE &totales, bool contingenci
 QString factura_factura1(const DocumentoFE &doc)
 {
     const FacturaFE fe = lea_factura(doc);
-    const qlonglong id = doc.id.toLongLong();
     const bool contingencia = doc.contingencia.trimmed() == QLatin1String("S");
     const QString nit = fe.comprador.nit;
-    const QString n = numero_documento(doc);
-    const TerceroFE t = tercero(nit);
-    const Ciudad c = ciudad_tercero(nit);
+    const QString &n = fe.cabecera.numero;
+    const TerceroFE &t = fe.comprador.tercero;
+    const Ciudad &c = fe.comprador.ciudad;
     LineasF1 f;
 
     f.linea(QStringLiteral("<Factura xmlns=\"http://www.w3.org/2001/XMLSchema-instance\">"));
@@ -138,26 +137,14 @@ QString factura_factura1(const DocumentoFE &doc)
     f.e("T", "fecha", contingencia ? ahora.date().toString(QStringLiteral("yyyy-MM-dd")) : fecha_guiones(fe.cabecera.fecha));
     f.e("T", "hora", contingencia ? ahora.time().toString(QStringLiteral("HH:mm:ss")) : hora(fe.cabecera.hora));
     f.e("T", "xslt", QStringLiteral("2"));
-    const QString iso = texto(fdm->Velmora.scalar(QStringLiteral("SELECT M.TIMO_CODISO FROM FACTURAS F, TIPOS_MONEDA M WHERE F.FACT_ID = ? "
-                                                                 "AND F.FACT_MONEDA = M.TIMO_COD"),
-                                                  {id}))
-                            .trimmed();
+    const QString &iso = fe.cabecera.moneda_iso;
     f.e("T", "moneda", iso.isEmpty() ? QStringLiteral("COP") : iso);
     f.e("T", "subtotal", monto(fe.totales.subtotal - fe.totales.consumo - fe.totales.bolsa - fe.totales.azucarada));
-    f.e("T", "metodopago", contado(doc) ? QStringLiteral("1") : QStringLiteral("2"));
-    f.e("T", "mediopago", medio_pago_dian(fe.cabecera.forma_pago));
+    f.e("T", "metodopago", fe.cabecera.contado ? QStringLiteral("1") : QStringLiteral("2"));
+    f.e("T", "mediopago", fe.cabecera.medio_pago_dian);
     f.e("T", "fechavencimiento", fecha_guiones(fe.cabecera.vence));
     f.e("T", "terminospago", texto(fe.cabecera.dias_vence));
-    const auto suma = [&](const QString &sql) { return numero(fdm->Velmora.scalar(sql, {id})); };
-    const double base_a = suma(QStringLiteral("SELECT CAST(SUM(FADE_TOTAL - FADE_IVAMONTO - FADE_IMPBA - FADE_IMPUPM - FADE_CONSUMO - FADE_INALCM) "
-                                              "AS NUMERIC(18,2)) FROM FACTURAS_DETALLE F, TARIFA_IVA WHERE FADE_TIVA = TAIV_COD AND "
-                                              "TAIV_EXCLUIDO = 'N' AND FACT_ID = ?"));
-    const double base_b = suma(QStringLiteral("SELECT CAST(SUM(FADE_TOTAL - FADE_IVAMONTO - FADE_IMPBA - FADE_IMPUPM - FADE_CONSUMO - FADE_INALCM) "
-                                              "AS NUMERIC(18,2)) FROM FACTURAS_DETALLE FD, FACTURAS F WHERE FD.FACT_ID = F.FACT_ID AND "
-                                              "F.FACT_ID = ? AND (FADE_CANT <> 0) AND (FADE_INALCM <> 0)"));
-    const double gratis = suma(QStringLiteral("SELECT CAST(SUM((FADE_CANT*FADE_PRUNIT)*FACT_FACTOR) AS NUMERIC(18,2)) FROM FACTURAS_DETALLE FD, "
-                                              "FACTURAS F WHERE FD.FACT_ID = F.FACT_ID AND F.FACT_ID = ? AND (FADE_CANT <> 0) AND "
-                                              "(FADE_DTOPORC = 100)"));
+    const double base_a = fe.totales.base_no_excluida, base_b = fe.totales.base_inalc_detalle, gratis = fe.totales.gratis_todas.base;
     f.e("T", "baseimpuesto", monto(base_a + base_b + gratis));
     const double extra = fe.totales.extra;
     const double descuentos = fe.totales.descuento - (extra < 0 ? extra : 0.0);
@@ -172,22 +159,13 @@ QString factura_factura1(const DocumentoFE &doc)
     f.e("TTss", "extra4", QStringLiteral("0.00"));
     f.e("T", "extra3", miles(fe.totales.pagar));
     // The address and telephones of the prefix's branch, else the company's.
-    QString direccion = fe.emisor.direccion;
-    QString telefonos = fe.emisor.telefonos;
-    const QString sucursal = texto(fdm->Velmora.scalar(QStringLiteral("SELECT SUCU_ID FROM PREFIJOS WHERE TIDO_COD = 31 AND PREF_PRE = ?"),
-                                                       {fe.cabecera.prefijo}))
-                                 .trimmed();
-    if (!sucursal.isEmpty() && sucursal != QLatin1String("0")) {
-        const QVariantList s = fdm->Velmora.selectRow(QStringLiteral("SELECT SUCU_DIRECCION, SUCU_TELEFONOS FROM SUCURSALES WHERE SUCU_ID = ?"),
-                                                      {sucursal.toLongLong()});
-        if (!texto(s.value(0)).trimmed().isEmpty()) direccion = texto(s.value(0));
-        if (!texto(s.value(1)).trimmed().isEmpty()) telefonos = texto(s.value(1));
-    }
+    const QString &direccion = fe.cabecera.direccion_sucursal.trimmed().isEmpty() ? fe.emisor.direccion : fe.cabecera.direccion_sucursal;
+    const QString &telefonos = fe.cabecera.telefonos_sucursal.trimmed().isEmpty() ? fe.emisor.telefonos : fe.cabecera.telefonos_sucursal;
     f.e("T", "extra5", direccion);
     f.e("T", "extra6", telefonos);
-    const SumaIva cero = suma_iva_cero(fe.totales.bases, true);
-    const SumaIva s19 = suma_iva_con_gratis(doc, fe.totales.bases, 19);
-    const SumaIva s5 = suma_iva_con_gratis(doc, fe.totales.bases, 5);
+    const SumaIva cero = fe.totales.cero(true);
+    const SumaIva s19 = fe.totales.con_gratis(19);
+    const SumaIva s5 = fe.totales.con_gratis(5);
     f.e("T", "extra9", miles(cero.base));
     f.e("T", "extra7", miles(s19.base));
     f.e("T", "extra12", miles(s19.iva));
@@ -218,17 +196,16 @@ QString factura_factura1(const DocumentoFE &doc)
     // The lines.
     DetalleF1 o;
     o.tasa_inalc = [](const LineaFE &l) { return l.inalc_porc; };
-    o.factura = doc;
     detalle_f1(f, fe.lineas, o);
 
     // The tax summary, its blocks numbered without gaps.
     f.abre("Ts", "Impuestos");
     ImpuestosF1 imp{f};
     imp.iva(fe.totales, cero, s19, s5);
-    const QString bolsa = conf_pos("CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR");
     if (fe.totales.consumo != 0)
-        for (const auto &a : consumo_por_articulo(doc, bolsa)) imp.unitario("02", a.first, a.second);
-    if (fe.totales.bolsa != 0) imp.unitario("22", cantidad_bolsas(doc, bolsa), fe.totales.bolsa);
+        for (const TotalesFE::ConsumoArticulo &a : fe.totales.consumo_articulos)
+            if (a.articulo != conf_pos("CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR").trimmed()) imp.unitario("02", a.cantidad, a.consumo);
+    if (fe.totales.bolsa != 0) imp.unitario("22", fe.totales.cantidad_bolsas, fe.totales.bolsa);
     retenciones_f1(imp, fe.totales, contingencia);
     f.cierra("Ts", "Impuestos");
 

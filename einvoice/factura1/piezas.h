@@ -69,7 +69,6 @@ struct DetalleF1
     bool precio4 = false;
     bool solo_base_excluida = false;
     std::function<double(const LineaFE &)> tasa_inalc;
-    DocumentoFE factura;
 };
 
 inline void detalle_f1(LineasF1 &f, const QList<LineaFE> &lineas, const DetalleF1 &o)
@@ -100,7 +99,7 @@ inline void detalle_f1(LineasF1 &f, const QList<LineaFE> &lineas, const DetalleF
         }
         f.e("TTTs", "identificacionproductos", l.articulo);
         f.e("TTTs", "importe", monto(l.subtotal));
-        const bool excluida = tarifa_excluida(l.tarifa);
+        const bool excluida = l.tarifa_excluida;
         if (excluida && o.solo_base_excluida) {
             f.e("TTTs", "baseimpuestos", QStringLiteral("0.00"));
         } else {
@@ -144,8 +143,8 @@ inline void detalle_f1(LineasF1 &f, const QList<LineaFE> &lineas, const DetalleF
             f.cierra("TTssssss", "detDesc");
             f.cierra("TTsss", "DescuentosLinea");
         }
-        if (!o.factura.id.isEmpty()) {
-            const MandanteFE md = mandante_linea(o.factura, l.item);
+        {
+            const MandanteFE &md = l.mandante_factura;
             if (!md.nit.isEmpty()) {
                 f.e("TTsss", "TipoDocTercero", md.tipo_codigo);
                 f.e("TTsss", "DocTercero", md.nit);
@@ -192,7 +191,7 @@ struct ImpuestosF1
         };
         tarifa(s19, "19.00");
         tarifa(s5, "5.00");
-        const QStringList dieciseis = codigos_tarifa(16);
+        const QStringList dieciseis = tot.codigos(16);
         if (!dieciseis.isEmpty()) tarifa(suma_iva(tot.bases, dieciseis.mid(0, 1), true), "16.00");
         if (tot.inalc != 0)
             bloque({{"baseimpuestos", monto(tot.base_inalc)}, {"tasa", QStringLiteral("8.00")}, {"tipoImpuesto", QStringLiteral("04")},

@@ -15,7 +15,6 @@ QString nota_credito_facturatech(const DocumentoFE &doc)
     const FacturaFE &fe = nota.documento;
     const ReferenciaFE &ref = nota.referencia;
     const TotalesFE &tot = fe.totales;
-    const qlonglong id = doc.id.toLongLong();
     const QString nit = fe.comprador.nit;
     XmlWriter x;
     GruposFT g{x};
@@ -24,7 +23,7 @@ QString nota_credito_facturatech(const DocumentoFE &doc)
     const auto fin = [&](const char *nombre) { g.fin(nombre); };
     const QString &cop = kCop;
     const EmisorFE &emisor = fe.emisor;
-    const bool con_factura = !texto(doc.dato(QStringLiteral("FACTURA"))).trimmed().isEmpty() && !ref.sin_referencia;
+    const bool con_factura = !ref.impreso.isEmpty() && !ref.sin_referencia;
 
     x.open(QStringLiteral("NOTA"));
     grupo("ENC");
@@ -54,24 +53,19 @@ QString nota_credito_facturatech(const DocumentoFE &doc)
     totales_ft(g, tot);
     iva_ft(g, tot);
     // The per-unit taxes over the returned quantity of their lines; a quantity of 0 gives 0.00.
-    const QString bolsa = conf_pos("CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR");
-    const auto unitario = [&](const char *codigo, double valor, const QString &filtro, const QVariantList &parametros) {
-        const double q = numero(fdm->Velmora.scalar(QStringLiteral("SELECT CAST(SUM(DVDE_CANT) AS NUMERIC(18,4)) FROM DEVOLUCIONES_VENTAS_DETALLE "
-                                                                   "WHERE DEVT_ID = ?") + filtro,
-                                                    parametros));
+    const auto unitario = [&](const char *codigo, double valor, double q) {
         tim_ft(g, false, valor);
         imp_ft(g, {QLatin1String(codigo), texto(q), cop, monto(valor), cop, QString(), texto(q), QStringLiteral("94"), monto(division(valor, q))});
         fin("TIM");
     };
-    if (tot.consumo != 0) unitario("02", tot.consumo, QStringLiteral(" AND DVDE_CONSUMO <> 0"), {id});
-    if (tot.bolsa != 0) unitario("22", tot.bolsa, QStringLiteral(" AND ARTI_COD = ?"), {id, bolsa});
+    double cantidad_consumo = 0;
+    for (const TotalesFE::ConsumoArticulo &a : tot.consumo_articulos) cantidad_consumo += a.cantidad;
+    if (tot.consumo != 0) unitario("02", tot.consumo, cantidad_consumo);
+    if (tot.bolsa != 0) unitario("22", tot.bolsa, tot.cantidad_bolsas);
 
     // The exchange rate of the return's currency; the amounts in pesos stay in COP.
-    const QVariantList moneda = fdm->Velmora.selectRow(QStringLiteral("SELECT M.TIMO_CODISO, D.DEVT_TRM FROM DEVOLUCIONES_VENTAS D, TIPOS_MONEDA M "
-                                                                      "WHERE D.DEVT_ID = ? AND D.DEVT_MONEDA = M.TIMO_COD"),
-                                                       {id});
-    const double r = moneda.isEmpty() ? 1.0 : numero(moneda.value(1));
-    if (r != 0 && r != 1) cambio_ft(g, fe, texto(moneda.value(0)).trimmed(), r, 0);
+    const double r = fe.cabecera.trm_factura.value_or(1.0);
+    if (r != 0 && r != 1) cambio_ft(g, fe, fe.cabecera.moneda_iso, r, 0);
 
     if (con_factura) {
         const QString pref = ref.fila ? ref.fila->prefijo : QString();
@@ -84,20 +78,15 @@ QString nota_credito_facturatech(const DocumentoFE &doc)
         fin("REF");
     }
 
-    const QVariantList res = fdm->Velmora.selectRow(
-        QStringLiteral("SELECT FIRST 1 AUTO_FECHA, AUTO_VENCE, AUTO_INICIAL, AUTO_FINAL, AUTO_NUMERO FROM AUTORIZACIONES WHERE TIDO_COD = 33 "
-                       "AND PREF_PRE = ? AND CAST(AUTO_INICIAL AS INTEGER) <= CAST(? AS INTEGER) AND CAST(AUTO_FINAL AS INTEGER) >= "
-                       "CAST(? AS INTEGER)"),
-        {fe.cabecera.prefijo, doc.numero, doc.numero});
-    const QString resolucion = texto(res.value(4)).trimmed();
-    if (!resolucion.isEmpty()) {
+    const NotaFE::Numeracion &res = nota.numeracion;
+    if (!res.resolucion.isEmpty()) {
         grupo("DRF");
-        e("DRF_1", resolucion);
-        e("DRF_2", fecha_guiones(res.value(0)));
-        e("DRF_3", fecha_guiones(res.value(1)));
+        e("DRF_1", res.resolucion);
+        e("DRF_2", fecha_guiones(res.fecha));
+        e("DRF_3", fecha_guiones(res.vence));
         e("DRF_4", fe.cabecera.prefijo);
-        e("DRF_5", sin_ceros(texto(res.value(2))));
-        e("DRF_6", sin_ceros(texto(res.value(3))));
+        e("DRF_5", sin_ceros(res.inicial));
+        e("DRF_6", sin_ceros(res.final_));
         fin("DRF");
     } else {
         doc.avise(QStringLiteral("No se encontró la autorización de numeración para el documento Devolución ") + fe.cabecera.prefijo + doc.numero);
@@ -109,15 +98,11 @@ QString nota_credito_facturatech(const DocumentoFE &doc)
     e("MEP_3", fecha_guiones(fe.cabecera.fecha));
     fin("MEP");
 
-    // The items; the invoice line of a return line is the invoice's line of the same number.
-    DocumentoFE factura_doc;
-    factura_doc.id = ref.id.toString();
-    // A line of no value is given away at its list price.
-    items_ft(g, fe, factura_doc, [](const LineaFE &l) { return l.total != 0 ? QString() : monto(l.precio); });
+    // The items, each with the principal of its invoice line; a line of no value is given away at
+    // its list price.
+    items_ft(g, fe, [](const LineaFE &l) { return l.total != 0 ? QString() : monto(l.precio); });
 
-    const QString orden = ref.id.isNull()
-                              ? QString()
-                              : texto(fdm->Velmora.scalar(QStringLiteral("SELECT FACT_ORDENCLI FROM FACTURAS WHERE FACT_ID = ?"), {ref.id})).trimmed();
+    const QString orden = nota.pago ? nota.pago->orden : QString();
     orden_ft(g, orden, fe.cabecera.fecha);
     if (!fe.notas.isEmpty()) nota_ft(g, fe.notas);
     x.close(QStringLiteral("NOTA"));

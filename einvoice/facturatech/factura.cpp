@@ -13,7 +13,7 @@ QString factura_facturatech(const DocumentoFE &doc)
 {
     const FacturaFE fe = lea_factura(doc);
     const QString nit = fe.comprador.nit;
-    const QString n = numero_documento(doc);
+    const QString &n = fe.cabecera.numero;
     XmlWriter x;
     GruposFT g{x};
     const auto e = [&](const char *nombre, const QString &valor) { g.e(nombre, valor); };
@@ -34,17 +34,11 @@ QString factura_facturatech(const DocumentoFE &doc)
     e("ENC_7", fecha_guiones(fe.cabecera.fecha));
     e("ENC_8", hora(fe.cabecera.hora) + QStringLiteral("-05:00"));
     // Export, contingency numbering or a normal invoice.
-    const QString pais = texto(fdm->Velmora.scalar(QStringLiteral("SELECT PAIS_ID FROM TERCEROS WHERE TERC_NIT = ?"), {nit})).trimmed();
     QString tipo = QStringLiteral("01");
-    if (pais != QLatin1String("169")) {
+    if (fe.comprador.pais_id != QLatin1String("169"))
         tipo = QStringLiteral("02");
-    } else {
-        const QString c = texto(fdm->Velmora.scalar(
-            QStringLiteral("SELECT FIRST 1 AUTO_CONTINGENCIA FROM AUTORIZACIONES WHERE PREF_PRE = ? AND CAST(AUTO_INICIAL AS INTEGER) <= ? "
-                           "AND CAST(AUTO_FINAL AS INTEGER) >= ?"),
-            {fe.cabecera.prefijo, n.toLongLong(), n.toLongLong()}));
-        if (c.trimmed() == QLatin1String("S")) tipo = QStringLiteral("03");
-    }
+    else if (fe.cabecera.contingencia)
+        tipo = QStringLiteral("03");
     e("ENC_9", tipo);
     e("ENC_10", cop);
     e("ENC_15", texto(fe.cabecera.items));
@@ -67,33 +61,31 @@ QString factura_facturatech(const DocumentoFE &doc)
     adquiriente_ft(g, fe.comprador, nombre, fe.comprador.direccion);
     totales_ft(g, fe.totales);
 
-    const QVariantList res = fdm->Velmora.selectRow(
-        QStringLiteral("SELECT AUTO_FECHA, AUTO_VENCE, AUTO_INICIAL, AUTO_FINAL FROM AUTORIZACIONES WHERE TIDO_COD = 31 AND PREF_PRE = ? "
-                       "AND AUTO_NUMERO = ?"),
-        {fe.cabecera.prefijo, fe.cabecera.autorizacion});
     grupo("DRF");
     e("DRF_1", fe.cabecera.autorizacion);
-    e("DRF_2", fecha_guiones(res.value(0)));
-    e("DRF_3", fecha_guiones(res.value(1)));
+    e("DRF_2", fecha_guiones(fe.cabecera.autorizacion_fecha));
+    e("DRF_3", fecha_guiones(fe.cabecera.autorizacion_vence));
     e("DRF_4", fe.cabecera.prefijo);
-    e("DRF_5", sin_ceros(texto(res.value(2))));
-    e("DRF_6", sin_ceros(texto(res.value(3))));
+    e("DRF_5", sin_ceros(fe.cabecera.autorizacion_inicial));
+    e("DRF_6", sin_ceros(fe.cabecera.autorizacion_final));
     fin("DRF");
 
     // Taxes: the VAT group always, the other taxes and the withholdings when they have an amount.
     const auto tim = [&](bool retencion, double valor) { tim_ft(g, retencion, valor); };
     const auto imp = [&](const QStringList &valores) { imp_ft(g, valores); };
     iva_ft(g, fe.totales);
-    const QString bolsa = conf_pos("CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR");
+    const QString bolsa = conf_pos("CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR").trimmed();
     if (fe.totales.consumo != 0) {
         tim(false, fe.totales.consumo);
-        for (const auto &a : consumo_por_articulo(doc, bolsa))
-            imp({QStringLiteral("02"), texto(a.first), cop, texto(a.second), cop, QString(), texto(a.first), QStringLiteral("94"),
-                 monto(division(a.second, a.first))});
+        // By article, the bag article left out.
+        for (const TotalesFE::ConsumoArticulo &a : fe.totales.consumo_articulos)
+            if (a.articulo != bolsa)
+                imp({QStringLiteral("02"), texto(a.cantidad), cop, texto(a.consumo), cop, QString(), texto(a.cantidad), QStringLiteral("94"),
+                     monto(division(a.consumo, a.cantidad))});
         fin("TIM");
     }
     if (fe.totales.bolsa != 0) {
-        const double b = cantidad_bolsas(doc, bolsa);
+        const double b = fe.totales.cantidad_bolsas;
         tim(false, fe.totales.bolsa);
         imp({QStringLiteral("22"), texto(b), cop, monto(fe.totales.bolsa), cop, QString(), texto(b), QStringLiteral("94"),
              monto(division(fe.totales.bolsa, b))});
@@ -117,22 +109,19 @@ QString factura_facturatech(const DocumentoFE &doc)
         fin("TIM");
     }
 
-    const MonedaFE moneda = moneda_factura(doc);
-    const double trm = moneda.trm;
-    if (trm != 0 && trm != 1) cambio_ft(g, fe, moneda.iso, trm, fe.totales.anticipo);
+    // The invoice's currency rate: its FACT_TRM when the currency has an ISO code, else 1.
+    const double trm = fe.cabecera.moneda_iso.isEmpty() ? 1.0 : fe.cabecera.trm_factura.value_or(0.0);
+    if (trm != 0 && trm != 1) cambio_ft(g, fe, fe.cabecera.moneda_iso, trm, fe.totales.anticipo);
 
-    const QString medio = texto(fdm->Velmora.scalar(QStringLiteral("SELECT M.MEPA_ID FROM MEDIOS_PAGO_DIAN M, FORMAS_PAGO F "
-                                                                   "WHERE F.FOPA_CODDIAN = M.MEPA_ID AND F.FOPA_NOM = ?"),
-                                                    {fe.cabecera.forma_pago}))
-                            .trimmed();
+    const QString &medio = fe.cabecera.medio_pago_registrado;
     grupo("MEP");
     e("MEP_1", medio.isEmpty() ? QStringLiteral("1") : medio);
-    e("MEP_2", contado(doc) ? QStringLiteral("1") : QStringLiteral("2"));
+    e("MEP_2", fe.cabecera.contado ? QStringLiteral("1") : QStringLiteral("2"));
     e("MEP_3", fecha_guiones(fe.cabecera.vence));
     fin("MEP");
 
     // A line without a price is given away at its list price (1.00 without one).
-    items_ft(g, fe, doc, [](const LineaFE &l) {
+    items_ft(g, fe, [](const LineaFE &l) {
         return l.precio_sin_iva != 0 ? QString() : l.precio == 0 ? QStringLiteral("1.00") : monto(l.precio);
     });
     orden_ft(g, fe.cabecera.orden, fe.cabecera.fecha);

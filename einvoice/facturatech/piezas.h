@@ -187,9 +187,9 @@ inline void iva_ft(GruposFT &g, const TotalesFE &tot)
     const auto iva = [&](const SumaIva &s, const char *tasa) {
         if (s.base != 0) imp_ft(g, {QStringLiteral("01"), monto(s.base), kCop, monto(s.iva), kCop, QLatin1String(tasa)});
     };
-    iva(suma_iva(tot.bases, codigos_tarifa(19), true), "19.00");
-    iva(suma_iva(tot.bases, codigos_tarifa(5), true), "5.00");
-    iva(suma_iva(tot.bases, codigos_tarifa(16).mid(0, 1), true), "16.00");
+    iva(suma_iva(tot.bases, tot.codigos(19), true), "19.00");
+    iva(suma_iva(tot.bases, tot.codigos(5), true), "5.00");
+    iva(suma_iva(tot.bases, tot.codigos(16).mid(0, 1), true), "16.00");
     g.fin("TIM");
 }
 
@@ -227,7 +227,7 @@ inline void cambio_ft(GruposFT &g, const FacturaFE &fe, const QString &iso, doub
 
 // The items, text rows left out. `factura` names the invoice whose lines carry the principals
 // (empty id: none); `gratis` gives IPA_2 of an item given away (null: not given away).
-inline void items_ft(GruposFT &g, const FacturaFE &fe, const DocumentoFE &factura, const std::function<QString(const LineaFE &)> &gratis)
+inline void items_ft(GruposFT &g, const FacturaFE &fe, const std::function<QString(const LineaFE &)> &gratis)
 {
     int item = 0;
     for (const LineaFE &l : fe.lineas) {
@@ -275,8 +275,8 @@ inline void items_ft(GruposFT &g, const FacturaFE &fe, const DocumentoFE &factur
             g.e("IDE_7", monto(l.cantidad * l.precio_sin_iva));
             g.fin("IDE");
         }
-        if (!factura.id.isEmpty()) {
-            const MandanteFE md = mandante_linea(factura, l.item);
+        {
+            const MandanteFE &md = l.mandante_factura;
             if (!md.nit.isEmpty()) {
                 g.grupo("CMI");
                 g.e("CMI_1", md.nit);

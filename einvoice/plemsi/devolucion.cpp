@@ -14,10 +14,11 @@ namespace {
 // The buyer: the accounting tax id of the customer when it has another one.
 void cliente_nota_plemsi(JsonWriter &j, const FacturaFE &fe)
 {
-    const TerceroFE cliente = tercero(fe.comprador.nit);
+    const TerceroFE &cliente = fe.comprador.tercero;
     const QString nit = !cliente.nit_contable.isEmpty() && cliente.nit_contable != fe.comprador.nit ? cliente.nit_contable : fe.comprador.nit;
     const QString dv = !cliente.dv_dian.isEmpty() && cliente.dv_dian != fe.comprador.dv ? cliente.dv_dian : fe.comprador.dv;
-    const TerceroFE t = nit == fe.comprador.nit ? cliente : tercero(nit);
+    const bool propio = nit == fe.comprador.nit;
+    const TerceroFE &t = propio ? cliente : fe.comprador.contable;
     const QString organizacion = t.naturaleza == QLatin1String("N") ? QStringLiteral("2") : QStringLiteral("1");
     j.beginObject(QStringLiteral("customer"));
     j.value(QStringLiteral("identification_number"), nit);
@@ -36,7 +37,7 @@ void cliente_nota_plemsi(JsonWriter &j, const FacturaFE &fe)
     }
     j.raw(QStringLiteral("type_liability_id"), numero_o_texto(responsabilidad(t.responsabilidad.trimmed())));
     j.raw(QStringLiteral("tax_id"), QStringLiteral("1"));
-    j.raw(QStringLiteral("municipality_id"), numero_o_texto(ciudad_tercero(nit).postal));
+    j.raw(QStringLiteral("municipality_id"), numero_o_texto((propio ? fe.comprador.ciudad : fe.comprador.ciudad_contable).postal));
     j.endObject();
 }
 // One returned item in the note's currency factor `f`.
@@ -75,10 +76,7 @@ void linea_nota_plemsi(JsonWriter &j, const LineaFE &l, double f)
             .raw(QStringLiteral("tax_amount"), monto(l.inalc * f))
             .raw(QStringLiteral("taxable_amount"), monto(l.subtotal * f))
             .endObject();
-    } else if (texto(fdm->Velmora.scalar(QStringLiteral("SELECT TAIV_EXCLUIDO FROM ARTICULO A, TARIFA_IVA T "
-                                                        "WHERE A.TAIV_COD = T.TAIV_COD AND ARTI_COD = ?"),
-                                         {l.articulo}))
-                   .trimmed() != QLatin1String("S")) {
+    } else if (!l.excluido_articulo) {
         j.beginObject()
             .raw(QStringLiteral("tax_id"), QStringLiteral("1"))
             .raw(QStringLiteral("percent"), texto(l.iva_porc))
@@ -101,13 +99,12 @@ QString nota_credito_plemsi(const DocumentoFE &doc)
     const FacturaFE &fe = nota.documento;
     const ReferenciaFE &ref = nota.referencia;
     const double f = fe.cabecera.factor;
-    const qlonglong id = doc.id.toLongLong();
     JsonWriter j(kCrLf);
     j.beginObject();
     j.value(QStringLiteral("prefix"), fe.cabecera.prefijo);
     j.value(QStringLiteral("date"), fecha_guiones(fe.cabecera.fecha));
     j.value(QStringLiteral("time"), hora(fe.cabecera.hora));
-    j.raw(QStringLiteral("number"), numero_documento(doc));
+    j.raw(QStringLiteral("number"), fe.cabecera.numero);
     j.boolean(QStringLiteral("send_email"), true);
     if (ref.sin_referencia) {
         const QDate d = ref.fecha;
@@ -125,11 +122,7 @@ QString nota_credito_plemsi(const DocumentoFE &doc)
 
     cliente_nota_plemsi(j, fe);
 
-    const QString resolucion = texto(fdm->Velmora.scalar(
-        QStringLiteral("SELECT FIRST 1 AUTO_NUMERO FROM AUTORIZACIONES WHERE TIDO_COD = 33 AND PREF_PRE = ? AND "
-                       "CAST(AUTO_INICIAL AS INTEGER) <= CAST(? AS INTEGER) AND CAST(AUTO_FINAL AS INTEGER) >= CAST(? AS INTEGER)"),
-        {fe.cabecera.prefijo, doc.numero, doc.numero}));
-    if (!resolucion.trimmed().isEmpty()) j.value(QStringLiteral("resolution"), resolucion.trimmed());
+    if (!nota.numeracion.resolucion.isEmpty()) j.value(QStringLiteral("resolution"), nota.numeracion.resolucion);
     if (!fe.notas.isEmpty()) j.value(QStringLiteral("notes"), fe.notas);
 
     // The extra value's allowance and charge stand on the note's total without it.
@@ -173,19 +166,7 @@ QString nota_credito_plemsi(const DocumentoFE &doc)
 
     // The lines given away whole (at 100 %), by VAT rate: their list price in the note's factor,
     // less their VAT when the prices include it.
-    const auto gratis = [&](const QString &condicion, const QVariantList &extra_params) {
-        QVariantList p{id};
-        p << extra_params;
-        const QVariantList r = fdm->Velmora.selectRow(
-            QStringLiteral("SELECT CAST(SUM(DVDE_CANT * DVDE_PRUNIT * DEVT_FACTOR) AS NUMERIC(18,2)), "
-                           "CAST(SUM(DVDE_IVAMONTO * DEVT_FACTOR) AS NUMERIC(18,2)) FROM DEVOLUCIONES_VENTAS_DETALLE D, "
-                           "DEVOLUCIONES_VENTAS V WHERE D.DEVT_ID = V.DEVT_ID AND V.DEVT_ID = ? AND DVDE_DTOPORC = 100 "
-                           "AND DVDE_CANT <> 0") + condicion,
-            p);
-        return numero(r.value(0)) - (nota.iva_incluido ? numero(r.value(1)) : 0.0);
-    };
-    const double libres = gratis(QString(), {});
-    const QString rango = QStringLiteral(" AND DVDE_IVAPORC = ?");
+    const double libres = fe.totales.gratis_todas.base - (nota.iva_incluido ? fe.totales.gratis_todas.iva : 0.0);
     const double base = fe.totales.subtotal - fe.totales.consumo - fe.totales.bolsa - fe.totales.descuento + fe.totales.adicional;
     j.raw(QStringLiteral("invoiceBaseTotal"), monto(base));
     j.raw(QStringLiteral("invoiceTaxExclusiveTotal"), monto(base + libres));
@@ -202,25 +183,19 @@ QString nota_credito_plemsi(const DocumentoFE &doc)
             .raw(QStringLiteral("taxable_amount"), monto(b))
             .endObject();
     };
-    QStringList cero;
-    for (const QVariantList &r : fdm->Velmora.select(QStringLiteral("SELECT TAIV_COD FROM TARIFA_IVA WHERE TAIV_PORC = 0 AND "
-                                                                    "TAIV_COD <> '0' AND TAIV_EXCLUIDO = 'N'")))
-        cero << texto(r.value(0)).trimmed();
-    const SumaIva s0 = suma_iva(fe.totales.bases, cero, true);
+    const SumaIva s0 = suma_iva(fe.totales.bases, fe.totales.codigos_cero(), true);
     grupo(s0.base + fe.totales.excluido, s0.iva, "0");
-    const SumaIva s19 = suma_iva(fe.totales.bases, codigos_tarifa(19), true);
-    grupo(s19.base + gratis(rango, {19}), s19.iva, "19");
-    const SumaIva s5 = suma_iva(fe.totales.bases, codigos_tarifa(5), true);
-    grupo(s5.base + gratis(rango, {5}), s5.iva, "5");
+    const SumaIva s19 = suma_iva(fe.totales.bases, fe.totales.codigos(19), true);
+    grupo(s19.base + fe.totales.gratis.value(19), s19.iva, "19");
+    const SumaIva s5 = suma_iva(fe.totales.bases, fe.totales.codigos(5), true);
+    grupo(s5.base + fe.totales.gratis.value(5), s5.iva, "5");
     if (fe.totales.base_inalc != 0)
         j.beginObject()
             .raw(QStringLiteral("tax_id"), QStringLiteral("4"))
             .raw(QStringLiteral("tax_amount"), monto(fe.totales.inalc))
             .raw(QStringLiteral("percent"), QStringLiteral("8"))
             .raw(QStringLiteral("taxable_amount"),
-                 monto(numero(fdm->Velmora.scalar(QStringLiteral("SELECT CAST(SUM(DVDE_TOTAL - DVDE_INACM) AS NUMERIC(18,2)) "
-                                                                 "FROM DEVOLUCIONES_VENTAS_DETALLE WHERE DEVT_ID = ?"),
-                                                  {id}))))
+                 monto(nota.base_inalc_lineas))
             .endObject();
     const auto total_unitario = [&](const char *tid, double valor) { impuesto_total_unitario(j, tid, valor); };
     if (fe.totales.consumo != 0) total_unitario("2", fe.totales.consumo);

@@ -21,20 +21,20 @@ void cliente_factura_plemsi(JsonWriter &j, const FacturaFE &fe)
                          !paciente.isEmpty();
     const QString comprador = detalle ? paciente : nit;
     const bool modo_sucursal = conf_facturas("ENVIAR FACTURA ELECTRONICA AL EMAIL DE LA SUCURSAL DEL CLIENTE") == QLatin1String("SI");
-    const TerceroFE t = tercero(comprador);
+    const TerceroFE &t = detalle ? fe.comprador.detalle : fe.comprador.tercero;
     const QString organizacion = (t.tipo != QLatin1String("N") && t.tipo != QLatin1String("J")) ? QStringLiteral("2") : QStringLiteral("1");
     QString correo = t.correo, direccion = enc(t.direccion), telefono = fe.comprador.telefono;
     Ciudad ciudad;
     if (modo_sucursal) {
-        const SucursalFE s = sucursal(nit, fe.cabecera.sucursal);
+        const SucursalFE &s = fe.comprador.sucursal;
         correo = s.correo;
         direccion = enc(s.direccion);
         telefono = enc(s.telefono);
-        ciudad = s.ciudad.isEmpty() ? ciudad_tercero(nit) : ciudad_sucursal(nit, fe.cabecera.sucursal);
+        ciudad = s.ciudad.isEmpty() ? fe.comprador.ciudad : fe.comprador.ciudad_sucursal;
     }
     QString veredicto;
     if (!Tfdm::ValidarEmail(correo, &veredicto)) dialogs().warning(QStringLiteral("Error email: ") + veredicto);
-    if (!modo_sucursal) ciudad = ciudad_tercero(comprador);
+    if (!modo_sucursal) ciudad = detalle ? fe.comprador.ciudad_detalle : fe.comprador.ciudad;
     QString identificacion = comprador;
     if (!detalle && conf_facturas("ENVIAR IDENTIFICACION DEL CLIENTE SIN PRIMERA LETRA EN FACTURA ELECTRONICA") == QLatin1String("SI") &&
         !nit.isEmpty() && nit.at(0) >= QLatin1Char('A') && nit.at(0) <= QLatin1Char('z'))
@@ -96,10 +96,7 @@ double linea_factura_plemsi(JsonWriter &j, const LineaFE &l, double f, bool lico
             .endArray();
     }
     j.beginArray(QStringLiteral("tax_totals"));
-    const bool excluido = texto(fdm->Velmora.scalar(QStringLiteral("SELECT TAIV_EXCLUIDO FROM ARTICULO A, TARIFA_IVA T "
-                                                                   "WHERE A.TAIV_COD = T.TAIV_COD AND ARTI_COD = ?"),
-                                                    {l.articulo}))
-                              .trimmed() == QLatin1String("S");
+    const bool excluido = l.excluido_articulo;
     if (l.inalc == 0 && !excluido) {
         QString base;
         if (l.descuento_porc == 100) {
@@ -135,14 +132,13 @@ double linea_factura_plemsi(JsonWriter &j, const LineaFE &l, double f, bool lico
 QString factura_plemsi(const DocumentoFE &doc)
 {
     const FacturaFE fe = lea_factura(doc);
-    const qlonglong id = doc.id.toLongLong();
     const bool licores = conf_facturas("ENVIAR IMPUESTO AL CONSUMO LICORES Y CIGARRILLOS EN FACTURA ELECTRONICA") == QLatin1String("SI");
     JsonWriter j(kCrLf);
     j.beginObject();
     j.value(QStringLiteral("prefix"), fe.cabecera.prefijo);
     j.value(QStringLiteral("date"), fecha_guiones(fe.cabecera.fecha));
     j.value(QStringLiteral("time"), hora(fe.cabecera.hora));
-    j.raw(QStringLiteral("number"), numero_documento(doc));
+    j.raw(QStringLiteral("number"), fe.cabecera.numero);
     if (doc.contingencia.trimmed() == QLatin1String("S")) {
         j.boolean(QStringLiteral("isContingency03"), true);
         j.beginObject(QStringLiteral("additionalDocumentReference"))
@@ -157,10 +153,10 @@ QString factura_plemsi(const DocumentoFE &doc)
 
     cliente_factura_plemsi(j, fe);
 
-    const QString medio = medio_pago_dian(fe.cabecera.forma_pago);
+    const QString &medio = fe.cabecera.medio_pago_dian;
     j.beginObject(QStringLiteral("payment"), true)
         .raw(QStringLiteral("payment_method_id"), medio.isEmpty() ? QStringLiteral("1") : numero_o_texto(medio))
-        .raw(QStringLiteral("payment_form_id"), contado(doc) ? QStringLiteral("1") : QStringLiteral("2"))
+        .raw(QStringLiteral("payment_form_id"), fe.cabecera.contado ? QStringLiteral("1") : QStringLiteral("2"))
         .value(QStringLiteral("payment_due_date"), fecha_guiones(fe.cabecera.vence))
         .raw(QStringLiteral("duration_measure"), texto(fe.cabecera.dias_vence))
         .endObject();
@@ -197,20 +193,14 @@ QString factura_plemsi(const DocumentoFE &doc)
     }
 
     // The lines, in the invoice's currency factor.
-    const double f = factor_de(doc);
+    const double f = fe.cabecera.factor;
     double base_gratis = 0;
     j.beginArray(QStringLiteral("items"));
     for (const LineaFE &l : fe.lineas) base_gratis += linea_factura_plemsi(j, l, f, licores);
     j.endArray();
 
     j.value(QStringLiteral("resolution"), fe.cabecera.autorizacion);
-    const QString resolucion = texto(fdm->Velmora.scalar(
-        QStringLiteral("SELECT 'Res. DIAN ' || AUTO_NUMERO || ' de ' || AUTO_FECHA || ' a ' || AUTO_VENCE || ' Rango del ' || PREF_PRE || "
-                       "' ' || CAST(CAST(AUTO_INICIAL AS INTEGER) AS VARCHAR(8)) || ' al ' || PREF_PRE || ' ' || "
-                       "CAST(CAST(AUTO_FINAL AS INTEGER) AS VARCHAR(8)) FROM AUTORIZACIONES WHERE TIDO_COD = 31 AND PREF_PRE = ? "
-                       "AND AUTO_NUMERO = ?"),
-        {fe.cabecera.prefijo, fe.cabecera.autorizacion}));
-    j.value(QStringLiteral("resolutionText"), resolucion);
+    j.value(QStringLiteral("resolutionText"), fe.cabecera.texto_resolucion);
     const QString cabeza = observacion_fel(2), pie = observacion_fel(1), obs = fe.notas;
     const bool cabeza_aparte = conf_facturas("ENVIAR NOTAS DE ENCABEZADO COMO NOTAS GENERALES DE LA FACTURA") == QLatin1String("NO");
     if (!cabeza.isEmpty() && cabeza_aparte) j.value(QStringLiteral("head_note"), cabeza);
@@ -223,11 +213,7 @@ QString factura_plemsi(const DocumentoFE &doc)
     if (!pie.isEmpty()) j.value(QStringLiteral("foot_note"), pie);
     if (extra < 0) j.raw(QStringLiteral("allowanceTotal"), monto(-extra));
     if (extra > 0) j.raw(QStringLiteral("chargeTotal"), texto(extra));
-    const double excluido_total =
-        numero(fdm->Velmora.scalar(QStringLiteral("SELECT CAST(SUM(FADE_TOTAL) AS NUMERIC(18,2)) FROM FACTURAS_DETALLE FD, TARIFA_IVA T "
-                                                  "WHERE FD.FACT_ID = ? AND FD.FADE_TIVA = T.TAIV_COD AND FADE_INALCM = 0 "
-                                                  "AND TAIV_EXCLUIDO = 'S'"),
-                                   {id}));
+    const double excluido_total = fe.totales.excluido_detalle;
     const double base = fe.totales.subtotal - fe.totales.bolsa - fe.totales.descuento + fe.totales.adicional;
     j.raw(QStringLiteral("invoiceBaseTotal"), monto(base - (licores ? fe.totales.consumo : 0.0)));
     j.raw(QStringLiteral("invoiceTaxExclusiveTotal"), monto(base - fe.totales.consumo + base_gratis - excluido_total));
@@ -245,8 +231,8 @@ QString factura_plemsi(const DocumentoFE &doc)
             .raw(QStringLiteral("taxable_amount"), monto(s.base))
             .endObject();
     };
-    grupo(suma_iva_cero(fe.totales.bases), QStringLiteral("0"));
-    for (const double porc : {19.0, 5.0}) grupo(suma_iva_con_gratis(doc, fe.totales.bases, porc, false), texto(porc));
+    grupo(fe.totales.cero(), QStringLiteral("0"));
+    for (const double porc : {19.0, 5.0}) grupo(fe.totales.con_gratis(porc, false), texto(porc));
     if (fe.totales.base_inalc != 0)
         j.beginObject()
             .raw(QStringLiteral("tax_id"), QStringLiteral("4"))

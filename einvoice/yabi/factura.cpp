@@ -39,7 +39,7 @@ void linea_yabi(GraphQlWriter &g, const LineaFE &l, int numero)
         g.enumValue(QStringLiteral("incomeType"), QStringLiteral("SELF_OWNED"));
     } else {
         // Sold on behalf of a principal: the principal's own party.
-        const TerceroFE p = tercero(mandante);
+        const TerceroFE &p = l.tercero_mandante;
         g.enumValue(QStringLiteral("incomeType"), QStringLiteral("THIRD_PARTY"));
         g.beginObject(QStringLiteral("informationContentProviderParty"));
         g.beginObject(QStringLiteral("partyName"));
@@ -93,7 +93,7 @@ void linea_yabi(GraphQlWriter &g, const LineaFE &l, int numero)
             .string(QStringLiteral("reason"), QStringLiteral("Descuento por item"))
             .endObject()
             .endList();
-    const bool excluida = tarifa_excluida(l.tarifa);
+    const bool excluida = l.tarifa_excluida;
     if (!excluida || l.consumo != 0 || l.bolsa != 0 || l.azucarada != 0 || l.ultraprocesado != 0) {
         g.beginList(QStringLiteral("taxDescription"));
         const auto tarifa = [&](const char *nombre, double valor, double porc) {
@@ -149,7 +149,7 @@ QString factura_yabi(const DocumentoFE &doc)
     g.beginObject(QStringLiteral("document"));
     g.string(QStringLiteral("organizationalUnitId"), doc.token_empresa);
     g.beginObject(QStringLiteral("id"))
-        .number(QStringLiteral("number"), numero_documento(doc))
+        .number(QStringLiteral("number"), fe.cabecera.numero)
         .string(QStringLiteral("prefix"), fe.cabecera.prefijo)
         .endObject();
     g.beginObject(QStringLiteral("documentParties")).beginObject(QStringLiteral("accountingCustomerParty"));
@@ -210,7 +210,7 @@ QString factura_yabi(const DocumentoFE &doc)
         .string(QStringLiteral("roundingAmount"), QStringLiteral("0"));
     g.beginList(QStringLiteral("taxSubtotal"));
     for (const double porc : {19.0, 5.0, 0.0}) {
-        const SumaIva s = suma_iva(fe.totales.bases, codigos_tarifa(porc), true);
+        const SumaIva s = suma_iva(fe.totales.bases, fe.totales.codigos(porc), true);
         if (s.base == 0) continue;
         g.beginObject()
             .string(QStringLiteral("taxAmount"), monto(s.iva))
@@ -231,7 +231,7 @@ QString factura_yabi(const DocumentoFE &doc)
     g.beginObject(QStringLiteral("paymentDescription")).beginObject(QStringLiteral("paymentMeans"));
     g.string(QStringLiteral("paymentDueDate"), fecha_guiones(fe.cabecera.vence) + QLatin1Char('T') + hora(fe.cabecera.hora))
         .enumValue(QStringLiteral("paymentMeanCode"), QStringLiteral("CO_ZZZ"))
-        .enumValue(QStringLiteral("paymentMeanId"), medio_pago_nombre(fe.cabecera.forma_pago));
+        .enumValue(QStringLiteral("paymentMeanId"), fe.cabecera.medio_pago_nombre);
     locale_yabi(g, QStringLiteral("paymentTerms"), QStringLiteral("Credito"));
     g.endObject().endObject();
     g.endObject(); // document

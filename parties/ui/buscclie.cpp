@@ -111,11 +111,15 @@ Tfbuscclie::Tfbuscclie(BusquedaClientes *core, const Forma &forma, QWidget *pare
     });
     connect(m_buscar, &QLineEdit::textEdited, m_reloj, qOverload<>(&QTimer::start));
     connect(m_buscar, &QLineEdit::returnPressed, this, &Tfbuscclie::Buscar);
-    connect(buscar, &QPushButton::clicked, this, &Tfbuscclie::Buscar);
+    connect(buscar, &QPushButton::clicked, this, [this, foco = forma.foco_lista] {
+        Buscar();
+        if (foco) m_grilla->setFocus();
+    });
     connect(m_cualquiera, &QCheckBox::toggled, this, [this](bool on) { m_core->cualquier_posicion = on; });
-    connect(m_inactivos, &QCheckBox::toggled, this, [this](bool on) {
+    connect(m_inactivos, &QCheckBox::toggled, this, [this, foco = forma.foco_lista](bool on) {
         m_core->inactivos = on;
         Buscar();
+        if (foco) m_grilla->setFocus();
     });
     const bool consulta = m_core->consulta();
     for (const Boton &b : forma.botones) {
@@ -130,7 +134,7 @@ Tfbuscclie::Tfbuscclie(BusquedaClientes *core, const Forma &forma, QWidget *pare
     tecla(Qt::Key_F12, [this] {
         if (m_buscar->hasFocus()) Buscar();
         else m_buscar->setFocus();
-    });
+    }, forma.mod_buscar);
     auto enter = [this] {
         if (m_buscar->hasFocus()) return Buscar();
         if (sin_filtros(m_grilla)) ejecute(int(m_core->consulta() ? A::Modificar : A::Selecciona));

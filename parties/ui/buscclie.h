@@ -45,6 +45,10 @@ public:
         std::function<QVariant(ClientDataSet *ds, int fila, int role)> estilo;
         QSize tamano;
         int margen_alto, margen_ancho;
+        // The key that puts the cursor in the search box (or runs the search from there).
+        Qt::KeyboardModifiers mod_buscar = Qt::NoModifier;
+        // "Buscar" and the inactive switch hand the keyboard to the list they read.
+        bool foco_lista = false;
     };
 
     BusquedaClientes &core() { return *m_core; }

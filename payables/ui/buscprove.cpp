@@ -28,6 +28,8 @@ Tfbuscclie::Forma forma_proveedores()
                  {"F8:Cartera", "Cartera", int(A::Cartera), Qt::Key_F8, Qt::NoModifier, "Tfconscxpagar"},
                  {"F9:Movmto.", "Movimientos", int(A::Movimientos), Qt::Key_F9, Qt::NoModifier, "Tfmovimientos"},
                  {"Selecciona", "Selecciona", int(A::Selecciona)}};
+    f.mod_buscar = Qt::ShiftModifier;
+    f.foco_lista = true;
     // Inactive creditors in red.
     f.estilo = [](ClientDataSet *ds, int fila, int role) -> QVariant {
         if (role != Qt::ForegroundRole) return {};

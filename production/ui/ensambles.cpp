@@ -59,6 +59,23 @@ Tfensambles::Tfensambles(QWidget *parent) : TfcapturaDocumento(parent)
     setProperty("margen_ancho", 150);
     setProperty("margen_alto", 140);
     if (plan != 0) ensamble.cantidad_plan = plan;
+    // The serials box names whose serials it shows: the product's (item 0) or a component's.
+    if (const auto mostrar = m_lineas->mostrar_seriales) {
+        m_lineas->mostrar_seriales = [this, mostrar](int item) {
+            mostrar(item);
+            QString articulo = ensamble.doc.valor(t("ARTI_COD")).toString();
+            if (item != 0) {
+                const ColumnasLinea &c = m_reglas->col;
+                articulo.clear();
+                if (m_lineas->abierta() && m_lineas->linea.value(c.item).toInt() == item)
+                    articulo = m_lineas->linea.value(c.articulo).toString();
+                else
+                    for (const QVariantMap &l : ensamble.doc.lineas())
+                        if (l.value(c.item).toInt() == item) articulo = l.value(c.articulo).toString();
+            }
+            m_seriales->setTitle((item == 0 ? t("Producto:") : t("Componente:")) + articulo);
+        };
+    }
 }
 
 bool Tfensambles::abra_documento()
@@ -315,7 +332,6 @@ void Tfensambles::muestre_seriales_producto()
 {
     if (!ensamble.seriales_producto() || !m_lineas->mostrar_seriales) return;
     m_lineas->mostrar_seriales(0);
-    m_seriales->setTitle(t("Producto:") + ensamble.doc.valor(t("ARTI_COD")).toString());
 }
 
 bool Tfensambles::tome_entregas()

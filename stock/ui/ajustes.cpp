@@ -33,6 +33,7 @@ TfcapturaDocumento::Textos textos_ajuste()
     x.clase = t("Tfajustes");
     x.titulo = t("Ajuste de existencias");
     x.grilla = t("GridAjuste");
+    x.pie_bodega = x.pie_ultima_compra = false;
     x.archivo = t("Ajuste Exis");
     x.busqueda = t("Búsqueda de ajustes");
     x.columnas = {{t("AJUS_CODBAR"), t("Artículo"), C::Texto, false},   {t("AJDE_DESC"), t("Descripción"), C::Texto, true},

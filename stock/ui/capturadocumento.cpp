@@ -426,7 +426,9 @@ void TfcapturaDocumento::construya(Nucleo nucleo, Textos textos)
     m_grid->setItemDelegate(new DelegadoLineas(*m_lineas, m_modelo, this, m_textos.lista_lotes));
     m_grid->setTituloImpresion(m_textos.titulo);
     if (!m_textos.archivo.isEmpty()) m_grid->setProperty("nombre_archivo", m_textos.archivo);
-    m_grid->habiliteEdicion([this](const QString &t) { pegue_lineas(t); }, [this] { borre_lineas(); });
+    if (m_textos.pegar)
+        m_grid->habiliteEdicion([this](const QString &t) { pegue_lineas(t); },
+                                m_textos.borrar ? std::function<void()>([this] { borre_lineas(); }) : std::function<void()>());
     for (int c = 0; c < m_modelo->columnCount() && c < m_textos.anchos.size(); ++c) m_grid->setColumnWidth(c, m_textos.anchos[c]);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &cur) { fila_cambiada(cur.row()); });
@@ -459,12 +461,17 @@ void TfcapturaDocumento::construya(Nucleo nucleo, Textos textos)
     abajo->addWidget(m_obs, 0, 1, 2, 1);
     abajo->addWidget(new QLabel(QStringLiteral("Artículo:")), 0, 2);
     abajo->addWidget(m_descripcion, 0, 3, 1, 3);
-    abajo->addWidget(new QLabel(QStringLiteral("Bodega:")), 1, 2);
+    auto *rotuloBodega = new QLabel(QStringLiteral("Bodega:"));
+    abajo->addWidget(rotuloBodega, 1, 2);
     abajo->addWidget(m_nomBodega, 1, 3);
     abajo->addWidget(new QLabel(QStringLiteral("Ref:")), 1, 4);
     abajo->addWidget(m_ref, 1, 5);
-    abajo->addWidget(new QLabel(QStringLiteral("Ult.Compra:")), 2, 2);
+    auto *rotuloCompra = new QLabel(QStringLiteral("Ult.Compra:"));
+    abajo->addWidget(rotuloCompra, 2, 2);
     abajo->addWidget(m_ultCompra, 2, 3, 1, 3);
+    if (!m_textos.pie_bodega) for (QWidget *w : {static_cast<QWidget *>(rotuloBodega), static_cast<QWidget *>(m_nomBodega)}) w->hide();
+    if (!m_textos.pie_ultima_compra)
+        for (QWidget *w : {static_cast<QWidget *>(rotuloCompra), static_cast<QWidget *>(m_ultCompra)}) w->hide();
     abajo->setColumnStretch(1, 2);
     abajo->setColumnStretch(3, 2);
     abajo->setColumnStretch(5, 1);
@@ -498,7 +505,7 @@ void TfcapturaDocumento::construya(Nucleo nucleo, Textos textos)
     m_obsLinea = new QPlainTextEdit;
     auto *obl = new QVBoxLayout(m_observaciones);
     obl->addWidget(m_obsLinea);
-    auto *contObs = new QPushButton(QStringLiteral("F5:Continua"));
+    auto *contObs = new QPushButton(m_textos.continua_obs);
     contObs->setFocusPolicy(Qt::NoFocus);
     contObs->setAutoDefault(false);
     connect(contObs, &QPushButton::clicked, this, &TfcapturaDocumento::muestre_observaciones);

@@ -23,6 +23,7 @@ TfcapturaDocumento::Textos textos_reserva()
     x.clase = t("Tfreservas");
     x.titulo = t("Reservas de mercancía");
     x.grilla = t("GridReserva");
+    x.pie_bodega = x.pie_ultima_compra = false;
     x.archivo = t("ReservMerc");
     x.busqueda = t("Búsqueda de reservas");
     x.columnas = {{t("RSDE_CODBAR"), t("Artículo"), C::Texto, false},

@@ -102,6 +102,7 @@ private slots:
     {
         abra_entorno(10, true);
         sin_comprobantes_demo(*env);
+        sin_corridas_demo(*env);
         // Only the assets a test makes take part in its runs.
         sql("UPDATE ACTIVOS_FIJOS SET ACFJ_DEP = 'N'");
         Tcontabilizacion::revisar = nullptr;

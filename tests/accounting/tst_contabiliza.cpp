@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -163,6 +164,40 @@ private slots:
                 QTRY_VERIFY(QApplication::focusWidget() == g);
                 QCOMPARE(g->currentIndex(), g->model()->index(2, c.columna));
             }
+            dialogs->answers = {DialogService::Yes};
+            w->setFocus();
+            tecla(w, Qt::Key_Escape);
+            visto = true;
+        });
+        Tcontabilizacion::contabilice_documento(kDemo, 1, 1, QDate(2026, 3, 10));
+        QVERIFY(visto);
+    }
+
+    void caja_de_rechazo_devuelve_la_celda()
+    {
+        // A cell's refusal shown in a real box: while it is up the cell's editor loses the window and
+        // is closed; once it is answered the keyboard is on the grid again, not on the header.
+        fdm->Velmora.execute(QStringLiteral("UPDATE INTERFAZ_INVENTARIO SET ININ_CONFIRMAR = 'S' WHERE ININ_ID = 1"));
+        const QString padre = fdm->Velmora.scalar(QStringLiteral("SELECT MIN(C.CUEN_COD) FROM CUENTAS C WHERE EXISTS "
+                                                                 "(SELECT 1 FROM CUENTAS H WHERE H.CUEN_COD STARTING WITH C.CUEN_COD "
+                                                                 "AND H.CUEN_COD <> C.CUEN_COD) AND CHAR_LENGTH(C.CUEN_COD) >= 4"))
+                                  .toString();
+        QVERIFY(!padre.isEmpty());
+        bool visto = false;
+        cuando_abra<Tfcontabiliza>([&](Tfcontabiliza *w) {
+            QTableView *g = w->grilla(false);
+            w->activateWindow();
+            g->setFocus();
+            QTRY_VERIFY(QApplication::focusWidget() == g);
+            g->setCurrentIndex(g->model()->index(2, 0));
+            auto anterior = DialogService::install(std::make_unique<QtDialogService>());
+            QString caja;
+            cuando_abra<QMessageBox>([&](QMessageBox *b) { caja = b->text(); });
+            escriba(g, 0, padre);
+            DialogService::install(std::move(anterior));
+            QVERIFY2(caja.contains(QStringLiteral("auxiliares")), qPrintable(caja));
+            QTRY_VERIFY(QApplication::focusWidget() == g || g->isAncestorOf(QApplication::focusWidget()));
+            QCOMPARE(g->currentIndex().column(), 0);
             dialogs->answers = {DialogService::Yes};
             w->setFocus();
             tecla(w, Qt::Key_Escape);

@@ -301,6 +301,7 @@ private slots:
         QCOMPARE(dialogs->texts(), QStringList{QStringLiteral(
                                    "Se presentaron los siguientes errores en la contabilización: CTA:La cuenta 143599 de "
                                    "Inventario no existe CTA:No hay cuenta para I.V.A. ")});
+        QCOMPARE(dialogs->shown.first().icon, DialogService::Error);
         QVERIFY(fdm->mostrar_contabilizacion);
         QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM CONTABILIZACION_DET WHERE CNDE_ITEM >= 100000")).toInt(), 0);
         QCOMPARE(Tcontabilizacion::revise(990, 1, idcnt), 0);

@@ -1,7 +1,8 @@
 // Trace of every row the postings and stock movements write: the pending postings and their
 // lines, both voucher books, ERRORES and the stock ledger. Every demo document of every posting
-// kind is posted through each interface of its prefix (local book and NIIF twin), posted again,
-// turned into its voucher, and posted through a missing interface; the first document of each
+// kind, and the trace's own (kDocumentos), is posted through each interface of its prefix (local
+// book and NIIF twin), posted again and turned into its voucher; a kind's first document and the
+// trace's own are also posted through a missing interface and annulled. One document of each
 // stock kind is annulled and restored and has a line changed, removed and written again. The
 // trace, with generated ids numbered by appearance and each step's rows sorted, must equal the
 // one kept in tests/accounting/huella (VELMORA_HUELLA_ESCRIBA=1 rewrites it). The demo dates
@@ -64,27 +65,29 @@ const Clase kClases[] = {
 };
 
 // A stock kind whose lines write the ledger: header, id and annulment columns, lines table,
-// item and quantity columns.
+// item and quantity columns, and the document whose lines are changed: one of kDocumentos, or
+// (0) the demo's first.
 struct Movimiento
 {
     int tipo;
     const char *encabezado, *id, *anulado, *lineas, *item, *cantidad;
+    int documento;
 };
 const Movimiento kMovimientos[] = {
-    {10, "CAMBIO_COSTO", "CACO_ID", "CACO_ANULADO", "CAMBIO_COSTOS_DET", "CACO_ITEM", "CACD_COSTONVO"},
-    {11, "ENTRADAS", "ENTR_ID", "ENTR_ANULADO", "ENTRADAS_DETALLE", "ENDE_ITEM", "ENDE_CANT"},
-    {12, "SALIDAS", "SALI_ID", "SALI_ANULADO", "SALIDAS_DETALLE", "SADE_ITEM", "SADE_CANT"},
-    {13, "TRASFERENCIAS", "TRAN_ID", "TRAN_ANULADO", "TRASFERENCIAS_DETALLE", "TRAS_ITEM", "TRAS_CANT"},
-    {14, "AJUSTES", "AJUS_ID", "AJUS_ANULADO", "AJUSTES_DETALLE", "AJUS_ITEM", "AJUS_EXNUE"},
-    {15, "ENSAMBLES", "ENSA_ID", "ENSA_ANULADO", "ENSAMBLES_DETALLE", "ESDE_ITEM", "ESDE_CANT"},
-    {16, "DESENSAMBLES", "DESE_ID", "DESE_ANULADO", "DESENSAMBLES_DETALLE", "DESE_ITEM", "DEDE_CANT"},
-    {19, "PRODUCCION_ORDEN", "PROR_ID", "PROR_ANULADO", "PRODUCCION_ORDEN_DETALLE", "PODE_ITEM", "PODE_CANT"},
-    {20, "PRODUCCION_ENTRADA_ENC", "PRDE_ID", "PRDE_ANULADO", "PRODUCCION_ENTRADA_DET", "PREN_ITEM", "PREN_CANTOK"},
-    {28, "PRODUCCION_SALIDA_ENC", "PRSA_ID", "PRSA_ANULADO", "PRODUCCION_SALIDA_DET", "PRSA_ITEM", "PRSA_CANT"},
-    {29, "PRODUCCION_DEVOLUCION", "PRDD_ID", "PRDD_ANULADO", "PRODUCCION_DEVOLUCION_DET", "PRDD_ITEM", "PRDD_CANT"},
+    {10, "CAMBIO_COSTO", "CACO_ID", "CACO_ANULADO", "CAMBIO_COSTOS_DET", "CACO_ITEM", "CACD_COSTONVO", 9810},
+    {11, "ENTRADAS", "ENTR_ID", "ENTR_ANULADO", "ENTRADAS_DETALLE", "ENDE_ITEM", "ENDE_CANT", 9811},
+    {12, "SALIDAS", "SALI_ID", "SALI_ANULADO", "SALIDAS_DETALLE", "SADE_ITEM", "SADE_CANT", 0},
+    {13, "TRASFERENCIAS", "TRAN_ID", "TRAN_ANULADO", "TRASFERENCIAS_DETALLE", "TRAS_ITEM", "TRAS_CANT", 0},
+    {14, "AJUSTES", "AJUS_ID", "AJUS_ANULADO", "AJUSTES_DETALLE", "AJUS_ITEM", "AJUS_EXNUE", 0},
+    {15, "ENSAMBLES", "ENSA_ID", "ENSA_ANULADO", "ENSAMBLES_DETALLE", "ESDE_ITEM", "ESDE_CANT", 9815},
+    {16, "DESENSAMBLES", "DESE_ID", "DESE_ANULADO", "DESENSAMBLES_DETALLE", "DESE_ITEM", "DEDE_CANT", 9816},
+    {19, "PRODUCCION_ORDEN", "PROR_ID", "PROR_ANULADO", "PRODUCCION_ORDEN_DETALLE", "PODE_ITEM", "PODE_CANT", 0},
+    {20, "PRODUCCION_ENTRADA_ENC", "PRDE_ID", "PRDE_ANULADO", "PRODUCCION_ENTRADA_DET", "PREN_ITEM", "PREN_CANTOK", 9820},
+    {28, "PRODUCCION_SALIDA_ENC", "PRSA_ID", "PRSA_ANULADO", "PRODUCCION_SALIDA_DET", "PRSA_ITEM", "PRSA_CANT", 9828},
+    {29, "PRODUCCION_DEVOLUCION", "PRDD_ID", "PRDD_ANULADO", "PRODUCCION_DEVOLUCION_DET", "PRDD_ITEM", "PRDD_CANT", 9829},
 };
 
-// Documents of the stock kinds the demo has none of (a posting adjustment too), with fixed
+// Documents of the stock kinds beside the demo's (a lot line, a posting adjustment), with fixed
 // dates: written once the trace is on, so their ledger rows are traced as they are written.
 const char *const kDocumentos[] = {
     "INSERT INTO CAMBIO_COSTO (CACO_ID, PREF_PRE, CACO_NUMERO, CACO_FECHA, CACO_CONCEPTO, CACO_ANULADO) "
@@ -123,6 +126,9 @@ const char *const kDocumentos[] = {
     "INSERT INTO PRODUCCION_DEVOLUCION_DET (PRDD_ID, PRDD_ITEM, PRDD_CODBAR, ARTI_COD, BODE_COD, PRDD_CANT, PRDD_UNIDAD, "
     "PRDD_FACTOR) VALUES (9829, 1, 'A000003', 'A000003', '01', 1, 'UND', 1)",
 };
+
+// The headers of kDocumentos: each also takes the steps of a kind's first document.
+const QList<int> kPropios{9810, 9811, 9814, 9815, 9816, 9820, 9828, 9829};
 
 // The traced tables; the ledger only through the columns the documents write.
 const char *const kTrazadas[] = {"CONTABILIZACION", "CONTABILIZACION_DET", "COMPROBANTE_ENCABEZADO",
@@ -361,6 +367,7 @@ class TstHuellaContable : public QObject
                 if (i == 0) r << contabilice(c, id, interfaces[i], t, false);
                 r << contabilice(c, id, interfaces[i], t + (i == 0 ? QStringLiteral(" otra vez") : QString()), true);
             }
+            if (kPropios.contains(id)) primero = true;
             if (primero && *c.interfaz) r << contabilice(c, id, 999999, doc + QStringLiteral(" sin interfaz"), false);
             // The same document annulled, in a transaction that is rolled back.
             const QString anulado = k.columna_id.left(4) + QStringLiteral("_ANULADO");
@@ -383,20 +390,15 @@ class TstHuellaContable : public QObject
         QStringList r = leyenda();
         r << documentos_prueba;
         r << paso(QStringLiteral("inicio"));
-        for (const Movimiento &m : kMovimientos) {
-            const int id = conn.scalar(QStringLiteral("SELECT MIN(%1) FROM %2 WHERE %1 > 0").arg(QLatin1String(m.id), QLatin1String(m.encabezado))).toInt();
-            const QString doc = QStringLiteral("%1 doc %2").arg(m.tipo).arg(id);
-            if (id == 0) {
-                r << QStringLiteral("# ") + doc + QStringLiteral(" sin documentos");
-                continue;
-            }
+        // The steps of one document of a stock kind.
+        auto pasos = [&](const Movimiento &m, int id, const QString &doc) {
             const QString enc = QString::fromLatin1(m.encabezado), idc = QString::fromLatin1(m.id);
             const QString lin = QString::fromLatin1(m.lineas), anul = QString::fromLatin1(m.anulado);
             for (const char *v : {"S", "N"}) {
                 r << intente([&] { conn.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(enc, anul, idc), {v, id}); });
                 r << paso(doc + QStringLiteral(" anulado ") + QLatin1String(v));
             }
-            if (!*m.item) continue;
+            if (!*m.item) return;
             const QString item = QString::fromLatin1(m.item);
             const int primero =
                 conn.scalar(QStringLiteral("SELECT MIN(%1) FROM %2 WHERE %3 = ?").arg(item, lin, idc), {id}).toInt();
@@ -410,12 +412,40 @@ class TstHuellaContable : public QObject
                     r << paso(doc + QStringLiteral(" cantidad ") + QLatin1String(delta));
                 }
             const auto filas = conn.selectMaps(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? AND %3 = ?").arg(lin, idc, item), {id, primero});
-            if (filas.isEmpty()) continue;
+            if (filas.isEmpty()) return;
             r << intente([&] { conn.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?").arg(lin, idc, item), {id, primero}); });
             r << paso(doc + QStringLiteral(" linea quitada"));
             r << intente([&] { conn.insert(lin, filas.first()); });
             r << paso(doc + QStringLiteral(" linea escrita"));
+        };
+        const Movimiento *ajuste = nullptr, *orden = nullptr;
+        for (const Movimiento &m : kMovimientos) {
+            if (m.tipo == 14) ajuste = &m;
+            if (m.tipo == 19) orden = &m;
+            const int id = m.documento ? m.documento
+                                       : conn.scalar(QStringLiteral("SELECT MIN(%1) FROM %2 WHERE %1 > 0")
+                                                         .arg(QLatin1String(m.id), QLatin1String(m.encabezado)))
+                                             .toInt();
+            const QString doc = QStringLiteral("%1 doc %2").arg(m.tipo).arg(id);
+            if (id == 0) {
+                r << QStringLiteral("# ") + doc + QStringLiteral(" sin documentos");
+                continue;
+            }
+            pasos(m, id, doc);
         }
+        // An adjustment that moves stock, and the production order while its components leave at
+        // its opening.
+        pasos(*ajuste, 9814, QStringLiteral("14 doc 9814"));
+        const QString descarga = QStringLiteral("UPDATE CONFIGURACION SET CONF_VALOR = ? WHERE CONF_MODULO = 'PRODUCCION' AND "
+                                                "CONF_CATEGORIA = 'ORDENES' AND CONF_PROPIEDAD = 'DESCARGAR MATERIA PRIMA AL ABRIR "
+                                                "LA ORDEN DE PRODUCCION'");
+        const QVariant antes = conn.scalar(QStringLiteral("SELECT CONF_VALOR FROM CONFIGURACION WHERE CONF_MODULO = 'PRODUCCION' AND "
+                                                          "CONF_CATEGORIA = 'ORDENES' AND CONF_PROPIEDAD = 'DESCARGAR MATERIA PRIMA AL "
+                                                          "ABRIR LA ORDEN DE PRODUCCION'"));
+        conn.execute(descarga, {QStringLiteral("SI")});
+        pasos(*orden, conn.scalar(QStringLiteral("SELECT MIN(PROR_ID) FROM PRODUCCION_ORDEN WHERE PROR_ID > 0")).toInt(),
+              QStringLiteral("19 descargando"));
+        conn.execute(descarga, {antes});
         // The ledger as the demo documents and the steps above leave it.
         QStringList libro;
         for (const auto &f : conn.select(QStringLiteral("SELECT ") + kLedger.join(QLatin1String(", ")) +

@@ -1,10 +1,12 @@
 // Every kind of the kind table that posts (its posting procedure is in the database), over its
-// demo documents: the pending posting balances in the local book, and in the NIIF book from the
-// NIIF opening year; every account it writes comes from the document's interface, the
-// document itself, its third party, its articles' groups or the cash, bank, expense and asset
-// records it names (or their NIIF equivalents); the stock ledger rows of the document are those
-// of its lines. A document posted twice keeps one pending posting with the same lines; an
-// application that does not balance is refused with its error row.
+// demo documents: both procedures start on the shared preparation; the pending posting balances
+// in the local book, and in the NIIF book from the NIIF opening year; every account it writes
+// comes from the document's interface, the document itself, its third party, its articles'
+// groups, the VAT rates or the cash, bank, expense and asset records it names (or their NIIF
+// equivalents); the stock ledger rows of the document are those of its lines, or of an article
+// its header names. A kind with no demo document that posts fails. A document posted twice keeps
+// one pending posting with the same lines; an application that does not balance is refused with
+// its error row.
 
 #include "tests/support/testenv.h"
 #include "platform/fbconnection.h"
@@ -21,11 +23,8 @@ const char *const kInterfaces[][2] = {
     {"INTERFAZ_CAJA", "INCJ_ID"},
 };
 // Records whose every account a posting may name.
-const char *const kCatalogos[] = {"GRUPO", "CAJAS", "CUENTAS_BANCO", "TIPO_GASTOS_IMPORTACION", "ACTIVOS_FIJOS",
+const char *const kCatalogos[] = {"GRUPO", "TARIFA_IVA", "CAJAS", "CUENTAS_BANCO", "TIPO_GASTOS_IMPORTACION", "ACTIVOS_FIJOS",
                                   "ACTIVOS_FIJOS_GRUPO"};
-// Kinds that post and still have no demo document that posts: named here so the gap shows, and
-// a demo document added for one of them makes the test fail until it leaves the list.
-const QSet<int> kSinDemo{10, 11, 14, 15, 16, 20, 28, 29, 90, 91};
 } // namespace
 
 class TstTiposContables : public QObject
@@ -39,6 +38,18 @@ class TstTiposContables : public QObject
     {
         return !nombre.isEmpty() &&
                conn.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = ?"), {nombre}).toInt() > 0;
+    }
+
+    // Whether a procedure calls CONTABILIZACION_PREPARE, itself or through the procedures it calls.
+    bool usa_preparacion(const QString &nombre)
+    {
+        return conn.scalar(QStringLiteral(
+                               "WITH RECURSIVE R (P, N) AS (SELECT CAST(? AS VARCHAR(63)), 0 FROM RDB$DATABASE UNION ALL "
+                               "SELECT TRIM(D.RDB$DEPENDED_ON_NAME), R.N + 1 FROM R JOIN RDB$DEPENDENCIES D ON "
+                               "D.RDB$DEPENDENT_NAME = R.P AND D.RDB$DEPENDED_ON_TYPE = 5 WHERE R.N < 5) "
+                               "SELECT COUNT(*) FROM R WHERE P = 'CONTABILIZACION_PREPARE'"),
+                           {nombre})
+                   .toInt() > 0;
     }
 
     // The interface table and the interfaces of a type and prefix (none: the kind names its voucher).
@@ -186,6 +197,9 @@ private slots:
     {
         QFETCH(int, tipo);
         const TipoDocumento &k = TipoDocumento::de(tipo);
+        // Both procedures start on the shared preparation, which clears the earlier pending rows.
+        for (const QString &p : {k.contabil_local, k.contabil_niif})
+            if (existe_procedimiento(p)) QVERIFY2(usa_preparacion(p), qPrintable(p + QStringLiteral(" does not reach CONTABILIZACION_PREPARE")));
         const auto docs = documentos(k);
         const QString item = columna_item(k);
         int contabilizados = 0;
@@ -212,16 +226,24 @@ private slots:
                 conn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(k.detalle, k.columna_id), {id}).toInt() > 0;
             if (con_lineas) {
                 const int ajenas = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO_ARTICULO M WHERE M.MVAR_TIPODOC = ? "
-                                                              "AND M.MVAR_IDREF = ? AND NOT EXISTS (SELECT 1 FROM %1 L WHERE "
+                                                              "AND M.MVAR_IDREF = ? AND M.MVAR_ITEM > 0 AND NOT EXISTS (SELECT 1 FROM %1 L WHERE "
                                                               "L.%2 = M.MVAR_IDREF AND L.%3 = M.MVAR_ITEM AND L.ARTI_COD = M.ARTI_COD)")
                                                    .arg(k.detalle, k.columna_id, item),
                                                {tipo, id})
                                        .toInt();
                 QVERIFY2(ajenas == 0, qPrintable(doc + QStringLiteral(": %1 ledger rows without their line").arg(ajenas)));
+                // Rows of no line (an assembly's product and remnant, a receipt's rejects) move
+                // an article the header names.
+                QSet<QString> cabecera;
+                valores(cabecera, QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(k.encabezado, k.columna_id), {id});
+                for (const auto &f : conn.select(QStringLiteral("SELECT TRIM(ARTI_COD) FROM MOVIMIENTO_ARTICULO WHERE MVAR_TIPODOC = ? "
+                                                                "AND MVAR_IDREF = ? AND MVAR_ITEM <= 0"),
+                                                 {tipo, id}))
+                    QVERIFY2(cabecera.contains(f[0].toString()),
+                             qPrintable(doc + QStringLiteral(": ledger row of %1, which the header does not name").arg(f[0].toString())));
             }
             tra.rollback();
         }
-        if (kSinDemo.contains(tipo)) QEXPECT_FAIL("", "the kind has no demo document that posts yet", Abort);
         QVERIFY2(contabilizados > 0, qPrintable(QStringLiteral("kind %1 posts and has no demo document that posts (%2 documents)")
                                                     .arg(tipo)
                                                     .arg(docs.size())));

@@ -81,6 +81,7 @@ private slots:
     {
         abra_entorno(5, true);
         sin_comprobantes_demo(*env);
+        sin_corridas_demo(*env);
         Tcontabilizacion::revisar = nullptr;
         cnt->ano_contable = QStringLiteral("2026");
         cnt->periodo_contable = 0;

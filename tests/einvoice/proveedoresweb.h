@@ -242,6 +242,15 @@ struct Fixtura
         return d;
     }
 
+    // The invoices the demo returns refer to, as sent and coded: a return waits for its invoice's code.
+    static QString codigo_factura_devuelta() { return QStringLiteral("5e1f").repeated(24); }
+    void codifique_facturas_devueltas()
+    {
+        e.sql("UPDATE FACTURAS SET FACT_CUFE = ? WHERE COALESCE(TRIM(FACT_CUFE), '') = '' AND FACT_ID IN (SELECT DEVT_FACTID FROM "
+              "DEVOLUCIONES_VENTAS WHERE DEVT_FACTID IS NOT NULL)",
+              {codigo_factura_devuelta()});
+    }
+
     // A hand-made expected document (its lines end in CR LF).
     static QString esperado(const QString &nombre)
     {

@@ -380,6 +380,32 @@ private slots:
         QCOMPARE(x.codigo(), QStringLiteral("ed9b82e1c326b48c286a5be2c0aa82e04655fcbdf344e6c39ce899d6422ac673ea0ef835f5e529b56b75cb44f412fc99"));
     }
 
+    // After a send left without its answer, the code the provider's portal shows is stored from
+    // the box without a second send; a text that is no 96-hex code stores nothing and sends nothing.
+    void codigoDelPortal()
+    {
+        Answer lenta = respuesta(201, "{\"estadoProceso\":1,\"cufe\":\"tarde\"}");
+        lenta.delay = 4;
+        x.server->setAnswers({lenta});
+        QCOMPARE(x.abra_factura().estado, ResultadoFE::Rechazado);
+        x.e.dialogs->clear();
+        x.server->clearRequests();
+        const QString portal = QStringLiteral("ABCDEF0123456789").repeated(6);
+        for (const QString &escrito : {QStringLiteral("12345"), portal.left(95) + QLatin1Char('g')}) {
+            x.e.dialogs->textAnswers = {escrito};
+            QCOMPARE(x.abra_factura().estado, ResultadoFE::Pendiente);
+            QVERIFY2(x.e.dialogs->texts().value(0).contains(QStringLiteral("no es un código único")), qPrintable(x.e.dialogs->texts().value(0)));
+            QCOMPARE(x.codigo(), QString());
+            x.e.dialogs->clear();
+        }
+        x.e.dialogs->textAnswers = {QStringLiteral("  ") + portal + QStringLiteral(" ")};
+        QCOMPARE(x.abra_factura().estado, ResultadoFE::Aceptado);
+        QCOMPARE(x.codigo(), portal.toLower());
+        QVERIFY2(x.e.dialogs->texts().value(0).contains(QStringLiteral("se guardó el código único del portal")), qPrintable(x.e.dialogs->texts().value(0)));
+        QCOMPARE(x.server->requests().size(), 0);
+        QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT COUNT(*) FROM ENVIOS_FE")).toInt(), 0);
+    }
+
     // With the blocking key off a failure leaves the point of sale as it was; in contingency
     // without the caller's permission nothing is built or sent.
     void sinBloqueoYContingencia()

@@ -78,6 +78,9 @@ private slots:
         registro() = Registro();
         limpie_dialogos();
         facturas("ENVIAR FACTURA ELECTRONICA AUTOMATICAMENTE AL GRABAR", "SI");
+        // The returned invoices were sent: a return waits for its invoice's code.
+        sql(QStringLiteral("UPDATE FACTURAS SET FACT_CUFE = ? WHERE FACT_ID IN (SELECT DEVT_FACTID FROM DEVOLUCIONES_VENTAS)"),
+            {QStringLiteral("5e1f").repeated(24)});
     }
     void cleanup()
     {
@@ -126,11 +129,14 @@ private slots:
         QTest::addColumn<qint64>("id");
         QTest::addColumn<int>("estado");
         QTest::addColumn<int>("envios");
-        QTest::newRow("anulada: solo correo") << "S" << "SI" << "" << kNp << int(ResultadoFE::SinEnvio) << 0;
-        QTest::newRow("envio automatico apagado") << "N" << "NO" << "" << kNp << int(ResultadoFE::SinEnvio) << 0;
-        QTest::newRow("ya codificada") << "N" << "SI" << "CUDE-ANTERIOR" << kNp << int(ResultadoFE::YaCodificado) << 0;
-        QTest::newRow("deshace una remision") << "N" << "SI" << "" << kRemision << int(ResultadoFE::SinEnvio) << 0;
-        QTest::newRow("se envia") << "N" << "SI" << "" << kNp << int(ResultadoFE::Aceptado) << 1;
+        QTest::addColumn<QString>("factura"); // the invoice's code, "-" the demo's; "sinref" sent without reference
+        QTest::newRow("anulada: solo correo") << "S" << "SI" << "" << kNp << int(ResultadoFE::SinEnvio) << 0 << "-";
+        QTest::newRow("envio automatico apagado") << "N" << "NO" << "" << kNp << int(ResultadoFE::SinEnvio) << 0 << "-";
+        QTest::newRow("ya codificada") << "N" << "SI" << "CUDE-ANTERIOR" << kNp << int(ResultadoFE::YaCodificado) << 0 << "-";
+        QTest::newRow("deshace una remision") << "N" << "SI" << "" << kRemision << int(ResultadoFE::SinEnvio) << 0 << "-";
+        QTest::newRow("se envia") << "N" << "SI" << "" << kNp << int(ResultadoFE::Aceptado) << 1 << "-";
+        QTest::newRow("factura sin codigo: espera") << "N" << "SI" << "" << kNp << int(ResultadoFE::SinEnvio) << 0 << "";
+        QTest::newRow("sin referencia a la factura") << "N" << "SI" << "" << kNp << int(ResultadoFE::Aceptado) << 1 << "sinref";
     }
     // The gate: what an opening sends, in the order the tests are made.
     void compuerta()
@@ -141,7 +147,14 @@ private slots:
         QFETCH(qint64, id);
         QFETCH(int, estado);
         QFETCH(int, envios);
+        QFETCH(QString, factura);
         facturas("ENVIAR FACTURA ELECTRONICA AUTOMATICAMENTE AL GRABAR", automatico.toLatin1().constData());
+        if (factura != QLatin1String("-"))
+            sql(QStringLiteral("UPDATE FACTURAS SET FACT_CUFE = NULL WHERE FACT_ID = (SELECT DEVT_FACTID FROM DEVOLUCIONES_VENTAS WHERE "
+                               "DEVT_ID = ?)"),
+                {id});
+        if (factura == QLatin1String("sinref"))
+            sql(QStringLiteral("UPDATE DEVOLUCIONES_VENTAS SET DEVT_NOREFDIAN = 'S' WHERE DEVT_ID = ?"), {id});
         // The remission's return goes by a numbering of its own that would send it.
         sql(QStringLiteral("INSERT INTO AUTORIZACIONES (TIDO_COD, PREF_PRE, AUTO_NUMERO, AUTO_INICIAL, AUTO_FINAL, AUTO_ARCHFE, "
                            "AUTO_TOKENEMP) VALUES (33, 'DV', 'R-DV', '1', '9999', 'PLEMSI', 'usuario-dv')"));
@@ -151,6 +164,17 @@ private slots:
         QCOMPARE(int(r.estado), estado);
         QCOMPARE(registro().llamadas.size(), envios);
         QCOMPARE(cude(id), envios ? registro().codigo : codigo);
+        // Held back for its invoice: told once, naming the invoice and what to do.
+        const QStringList avisos = dialogs->texts();
+        if (factura.isEmpty()) {
+            QCOMPARE(avisos.size(), 1);
+            QVERIFY2(avisos.first().contains(QStringLiteral("la factura PL000101 a la que se refiere aún no tiene su código único (CUFE). "
+                                                            "Envíe primero esa factura")),
+                     qPrintable(avisos.first()));
+            QCOMPARE(r.motivo, avisos.first());
+        } else if (automatico == QLatin1String("SI")) {
+            QVERIFY2(r.motivo.isEmpty(), qPrintable(r.motivo));
+        }
     }
 
     // A coded note, or one undoing a remission, rebuilds its representation when its own row

@@ -144,6 +144,10 @@ private slots:
                 "WHERE NDCL_ID = 79401");
         x.e.sql("UPDATE NOTAS_DEBITO_CLIENTES SET NDCL_IVAPORC = 19, NDCL_IVAMONTO = 1900 WHERE NDCL_ID = 79404");
         x.e.sql("UPDATE NOTAS_CREDITO_CLIENTES SET NCCL_DTOMONTO = 0, NCCL_DTOPORC = 0");
+        // The notes' invoices were sent: a note waits for its invoice's code.
+        x.e.sql("UPDATE FACTURAS SET FACT_CUFE = ? WHERE FACT_ID IN (79001, 79002) AND COALESCE(TRIM(FACT_CUFE), '') = ''",
+                {QStringLiteral("c0de").repeated(24)});
+        x.e.sql("UPDATE NOTAS_DEBITO_CLIENTES SET NDCL_SINREF = 'N' WHERE NDCL_ID = 79401");
         x.e.sql("UPDATE TERCEROS SET TERC_NOM = ? WHERE TERC_NIT = '900555111'", {m_nombre});
         x.e.limpie_dialogos();
         x.server->clearRequests();
@@ -201,23 +205,35 @@ private slots:
         QTest::addColumn<QString>("preparacion");
         QTest::addColumn<int>("estado");
         QTest::addColumn<int>("peticiones");
-        QTest::newRow("propia con usuario") << QString() << int(ResultadoFE::Aceptado) << 1;
-        QTest::newRow("anulada") << QStringLiteral("UPDATE NOTAS_DEBITO_CLIENTES SET NDCL_ANULADO = 'S' WHERE NDCL_ID = 79401") << int(ResultadoFE::SinEnvio) << 0;
+        QTest::addColumn<QString>("aviso");
+        QTest::newRow("propia con usuario") << QString() << int(ResultadoFE::Aceptado) << 1 << QString();
+        QTest::newRow("anulada") << QStringLiteral("UPDATE NOTAS_DEBITO_CLIENTES SET NDCL_ANULADO = 'S' WHERE NDCL_ID = 79401") << int(ResultadoFE::SinEnvio) << 0 << QString();
         QTest::newRow("codificada") << "UPDATE NOTAS_DEBITO_CLIENTES SET NDCL_NRONDE = '" + kCude + "' WHERE NDCL_ID = 79401"
-                                    << int(ResultadoFE::YaCodificado) << 0;
+                                    << int(ResultadoFE::YaCodificado) << 0 << QString();
         QTest::newRow("propia sin usuario: la de la factura")
             << QStringLiteral("UPDATE AUTORIZACIONES SET AUTO_TOKENEMP = '', AUTO_ARCHFE = 'SI' WHERE TIDO_COD = 41 AND AUTO_NUMERO = '18764000000041'")
-            << int(ResultadoFE::Aceptado) << 1;
+            << int(ResultadoFE::Aceptado) << 1 << QString();
         QTest::newRow("sin fila y sin factura")
             << QStringLiteral("UPDATE AUTORIZACIONES SET AUTO_INICIAL = '1', AUTO_FINAL = '2' WHERE TIDO_COD = 41 AND AUTO_NUMERO = '18764000000041'; "
                               "UPDATE NOTAS_DEBITO_CLIENTES SET NDCL_FACTELE = NULL WHERE NDCL_ID = 79401")
-            << int(ResultadoFE::SinCamino) << 0;
+            << int(ResultadoFE::SinCamino) << 0 << QString();
+        // The invoice not sent yet: the note waits, and says for which; marked to go without
+        // reference to it, it goes.
+        QTest::newRow("factura sin codigo: espera")
+            << QStringLiteral("UPDATE FACTURAS SET FACT_CUFE = NULL WHERE FACT_ID = 79001") << int(ResultadoFE::SinEnvio) << 0
+            << QStringLiteral("Nota débito electrónica ND90001 no se envió: la factura FE00090001 a la que se refiere aún no tiene su "
+                              "código único (CUFE).");
+        QTest::newRow("factura sin codigo, nota sin referencia")
+            << QStringLiteral("UPDATE FACTURAS SET FACT_CUFE = NULL WHERE FACT_ID = 79001; "
+                              "UPDATE NOTAS_DEBITO_CLIENTES SET NDCL_SINREF = 'S' WHERE NDCL_ID = 79401")
+            << int(ResultadoFE::Aceptado) << 1 << QString();
     }
     void fila()
     {
         QFETCH(QString, preparacion);
         QFETCH(int, estado);
         QFETCH(int, peticiones);
+        QFETCH(QString, aviso);
         // The invoice's numbering goes to PLEMSI too; a row of the same prefix under another type
         // names CARVAJAL, which must never be chosen.
         x.e.sql("UPDATE AUTORIZACIONES SET AUTO_FINAL = '99999999', AUTO_ARCHFE = 'PLEMSI', AUTO_URL = ? WHERE TIDO_COD = 31 AND PREF_PRE = 'FE'",
@@ -229,7 +245,9 @@ private slots:
         const ResultadoFE r = abra(kDebito, &impreso);
         QVERIFY2(int(r.estado) == estado, qPrintable(r.texto + QLatin1Char(' ') + x.e.dialogs->texts().join(QLatin1Char('|'))));
         QCOMPARE(x.server->requests().size(), peticiones);
-        if (estado == ResultadoFE::SinCamino || estado == ResultadoFE::SinEnvio) QCOMPARE(x.e.dialogs->texts(), QStringList());
+        if (estado == ResultadoFE::SinCamino || estado == ResultadoFE::SinEnvio)
+            QCOMPARE(x.e.dialogs->texts(), aviso.isEmpty() ? QStringList() : QStringList{r.motivo});
+        QVERIFY2(aviso.isEmpty() ? r.motivo.isEmpty() : r.motivo.contains(aviso), qPrintable(r.motivo));
         if (peticiones) {
             QCOMPARE(x.server->requests().value(0).requestLine, QStringLiteral("POST /billing/debit HTTP/1.1"));
             QCOMPARE(impreso, kCude);
@@ -256,11 +274,16 @@ private slots:
         x.e.sql("UPDATE AUTORIZACIONES SET AUTO_ARCHFE = 'PLEMSI', AUTO_URL = ? WHERE TIDO_COD = 42 AND PREF_PRE = 'NC' AND AUTO_NUMERO = '18764000000043'",
                 {x.server->url(QStringLiteral("/"))});
         QString impreso;
+        x.e.dialogs->steps.clear();
         const ResultadoFE r = abra(id, &impreso);
         QCOMPARE(r.estado, ResultadoFE::Aceptado);
         QCOMPARE(codigo(id), kCude);
         QCOMPARE(impreso, kCude);
         QCOMPARE(x.server->requests().size(), 1);
+        QCOMPARE(x.e.dialogs->steps.size(), 2);
+        QVERIFY2(x.e.dialogs->steps.first().startsWith(QStringLiteral("Enviando la Nota ")) &&
+                     x.e.dialogs->steps.first().endsWith(QStringLiteral(" al proveedor PLEMSI…")),
+                 qPrintable(x.e.dialogs->steps.first()));
         const testservers::RecordedRequest q = x.server->requests().value(0);
         QCOMPARE(q.requestLine, linea);
         QCOMPARE(q.headerLines().filter(QStringLiteral("Authorization: Bearer ")).size(), 1);
@@ -591,16 +614,20 @@ private slots:
         QCOMPARE(x.e.dialogs->texts(),
                  QStringList{QStringLiteral("Error enviando nota crédito electrónica:1|400|NC90003|||Documento_con_errores_de_forma")});
 
-        // An old answer that cannot be removed (here a folder of its name) is never read.
+        // An old answer that cannot be removed (here a folder of its name) is set aside, never
+        // read, and the note goes.
         init();
         const QString viejo = CaminoBibliotecaFE::carpeta_trabajo(DocumentoFE{}) + QStringLiteral("/NC90003.txt");
+        const QString aparte = CaminoBibliotecaFE::carpeta_trabajo(DocumentoFE{}) + QStringLiteral("/NC90003_anterior.txt");
         QFile::remove(viejo);
+        QDir(aparte).removeRecursively();
         QVERIFY(QDir().mkpath(viejo + QStringLiteral("/x")));
-        QCOMPARE(abra(kLibreria).estado, ResultadoFE::Rechazado);
-        QDir(viejo).removeRecursively();
-        QCOMPARE(llamadas().size(), 0);
-        QCOMPARE(codigo(kLibreria), QString());
-        QCOMPARE(x.e.dialogs->texts(), QStringList{QStringLiteral("Error borrando archivo NC90003.txt")});
+        QCOMPARE(abra(kLibreria).estado, ResultadoFE::Aceptado);
+        QVERIFY(QFileInfo(aparte + QStringLiteral("/x")).isDir());
+        QDir(aparte).removeRecursively();
+        QCOMPARE(llamadas().size(), 1);
+        QCOMPARE(codigo(kLibreria).size(), 96);
+        QVERIFY2(!x.e.dialogs->texts().join(QLatin1Char('\n')).contains(QStringLiteral("Error borrando")), qPrintable(x.e.dialogs->texts().join(QLatin1Char('\n'))));
     }
 
     // "SI": the note's file in the hand-off folder with its own VAT rate; its name stored as the
@@ -661,6 +688,11 @@ private slots:
         x.e.dialogs->clear();
 
         x.e.env->setSetting(CaminoCarvajalFE::clave_ajuste(QStringLiteral("HuellaServidor")), sftp.hostKey());
+        // Created before ten: the hour keeps its two digits.
+        x.e.sql("UPDATE AUDITORIA SET AUDI_HORA = TIME '09:05:07' WHERE TIDO_COD = 42 AND AUDI_IDDOC = 79406 AND AUDI_OPER = 'I'");
+        const auto hora = qScopeGuard([this] {
+            x.e.sql("UPDATE AUDITORIA SET AUDI_HORA = TIME '10:45:00' WHERE TIDO_COD = 42 AND AUDI_IDDOC = 79406 AND AUDI_OPER = 'I'");
+        });
         QCOMPARE(abra(kCarvajal).estado, ResultadoFE::Aceptado);
         x.e.configure("FACTURACION", "FACTURAS", "HABILITAR MODO DEBUG ENVIO FACTURA ELECTRONICA", "NO");
         QCOMPARE(codigo(kCarvajal), QStringLiteral("NC90004.txt"));
@@ -669,6 +701,7 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QList<QByteArray> r = f.readAll().split('\n');
         QVERIFY2(r.value(0).startsWith("ENC,NC,") && r.value(0).trimmed().endsWith(",2,10,"), r.value(0).constData());
+        QVERIFY2(r.value(0).contains(",2026-12-03,09:05:07-05:00,"), r.value(0).constData());
         bool ite = false;
         for (const QByteArray &linea : r)
             if (linea.startsWith("ITE,")) ite = linea.contains(",DESCUENTO  POR VOLUMEN,");

@@ -25,6 +25,7 @@
 #include "platform/dialogservice.h"
 #include "platform/windowregistry.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -173,6 +174,26 @@ private slots:
         QTRY_VERIFY(!abierta<Tfbuscprove>());
     }
 
+    // Shift+F12 (not F12) takes the cursor to the search box; "Buscar" and the inactive switch
+    // hand the keyboard to the list they read.
+    void searchKeysAndFocus()
+    {
+        auto *b = abra<Tfbuscprove>("Tfbuscprove");
+        QTest::qWait(50);
+        b->grid()->setFocus();
+        QTRY_VERIFY(b->grid()->hasFocus());
+        QTest::keyClick(b->grid(), Qt::Key_F12);
+        QVERIFY(b->grid()->hasFocus());
+        QTest::keyClick(b->grid(), Qt::Key_F12, Qt::ShiftModifier);
+        QTRY_VERIFY(b->busqueda()->hasFocus());
+        QTest::keyClicks(b->busqueda(), "o'");
+        b->findChild<QPushButton *>("Buscar")->click();
+        QCOMPARE(b->grid()->model()->rowCount(), 1); // "Buscar" searches two characters too
+        QTRY_VERIFY(b->grid()->hasFocus());
+        b->busqueda()->setFocus();
+        b->findChild<QCheckBox *>("inactivos")->click();
+        QTRY_VERIFY(b->grid()->hasFocus());
+    }
     // Maintenance mode: the menu's way in; F8 opens the payables for browsing, F9 the movements.
     void maintenanceOpensInquiries()
     {

@@ -106,7 +106,7 @@ private slots:
         QFETCH(QVariantMap, fila);
         QFETCH(bool, adicionales);
         QFETCH(QVariantMap, esperado);
-        QList<QVariantMap> filas{fila};
+        QList<FilaImpresion> filas{FilaImpresion::de(fila)};
         ImprFactura::calcule(filas, adicionales);
         for (auto it = esperado.constBegin(); it != esperado.constEnd(); ++it)
             QVERIFY2(qFuzzyCompare(1.0 + filas.first().value(it.key()).toDouble(), 1.0 + it.value().toDouble()),
@@ -425,6 +425,35 @@ private slots:
         // A void invoice reports it and posts nothing.
         QCOMPARE(fact->contabilice_factura(107, fact->abre_interfaz(31, QStringLiteral("FV"), true), QDate()), 0);
         QVERIFY(dialogs->texts().join(QString()).contains(QStringLiteral("está anulada")));
+    }
+
+    // The total in words names the currency the amounts print in: the dollar invoice printed in
+    // dollars says DOLARES without the local ending, in pesos the configured words; a peso invoice
+    // printed with its rate keeps the configured words.
+    void totalEnLetras_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<bool>("extranjera");
+        QTest::addColumn<QString>("letras");
+        QTest::newRow("dolares en dolares") << 105 << true << QStringLiteral("MIL CUATROCIENTOS OCHENTA Y SIETE DOLARES");
+        QTest::newRow("dolares en pesos") << 105 << false << QStringLiteral("CINCO MILLONES NOVECIENTOS CINCUENTA MIL PESOS");
+        QTest::newRow("pesos con tasa") << 102 << true << QStringLiteral("PESOS");
+    }
+    void totalEnLetras()
+    {
+        QFETCH(int, id);
+        QFETCH(bool, extranjera);
+        QFETCH(QString, letras);
+        const auto demo = qScopeGuard([&] { sql(QStringLiteral("UPDATE FACTURAS SET FACT_TRM = 1 WHERE FACT_ID = 102")); });
+        sql(QStringLiteral("UPDATE FACTURAS SET FACT_TRM = 3900 WHERE FACT_ID = 102"));
+        ImprFactura p(dm->Velmora, id);
+        p.extranjera = extranjera;
+        p.cargue();
+        const ContextoImpresion c;
+        const QString t = p.encabezado(QStringLiteral("TOTAL FACTURA LETRAS"), c).texto;
+        QVERIFY2(t.contains(letras), qPrintable(t));
+        QCOMPARE(t.contains(QStringLiteral("M/CTE")), !(extranjera && id == 105));
+        QCOMPARE(t.contains(QStringLiteral("PESOS")), !(extranjera && id == 105));
     }
 
     // The designer's test print hands the newest invoice of the prefix to the print window; F2

@@ -169,11 +169,13 @@ private slots:
     {
         const int id = uno("SELECT MAX(PROR_ID) FROM PRODUCCION_ORDEN").toInt();
         QVERIFY(id > 0);
+        const int recibo = uno("SELECT ID FROM CAMBIE_ID_PRODENT").toInt();
         env->companySql("INSERT INTO PRODUCCION_ENTRADA_ENC (PRDE_ID, PRDE_PREF, PRDE_NUMERO, PROR_ID, PRDE_FECHA) "
-                        "VALUES (1, 'EP00', '000001', ?, ?)",
-                        {id, dm->hoy()});
+                        "VALUES (?, 'EP00', '000001', ?, ?)",
+                        {recibo, id, dm->hoy()});
         env->companySql("INSERT INTO PRODUCCION_ENTRADA_DET (PRDE_ID, PREN_ITEM, ARTI_COD, PREN_CANTOK, PREN_UNIDAD) "
-                        "VALUES (1, 1, 'A000001', 2, 'UND')");
+                        "VALUES (?, 1, 'A000001', 2, 'UND')",
+                        {recibo});
         const QString pdf = env->root() + QStringLiteral("/orden.pdf");
         auto previo = SistemaReporte::dialogo_configuracion;
         SistemaReporte::dialogo_configuracion = [pdf](SistemaReporte &s) {

@@ -217,7 +217,7 @@ private slots:
         auto precios = [&] {
             auto p = abra<ImprFacturac>(4);
             QList<double> r;
-            for (const QVariantMap &f : p->filas_impresion()) r << f.value(QStringLiteral("PrsinIVA")).toDouble();
+            for (const FilaImpresion &f : p->filas_impresion()) r << f.value(QStringLiteral("PrsinIVA")).toDouble();
             return r;
         };
         QCOMPARE(precios(), (QList<double>{50000, 100000, 1000}));
@@ -271,7 +271,7 @@ private slots:
     {
         const auto cuentas = [&](const char *libro) {
             QStringList r;
-            for (const QVariantMap &f : ImpresionDocumento::lea(dm->Velmora, QStringLiteral("SELECT CUENTA FROM IMPR_CONTABILIZACION(21, 4, ?)"),
+            for (const FilaImpresion &f : ImpresionDocumento::lea(dm->Velmora, QStringLiteral("SELECT CUENTA FROM IMPR_CONTABILIZACION(21, 4, ?)"),
                                                                 {QString::fromLatin1(libro)}))
                 r << f.value(QStringLiteral("CUENTA")).toString().trimmed();
             return r;
@@ -285,8 +285,8 @@ private slots:
             auto p = abra<ImprFacturac>(4);
             QCOMPARE(p->imprima(), TrabajoImpresion::Impreso);
             const RecordingCanvas &c = cap.ultima();
-            QCOMPARE(columna(c, 90, 1420, 1660), locales); // below the block's title
-            QCOMPARE(columna(c, 90, 1720, 2000), niif);
+            QCOMPARE(columna(c, 90, 1490, 1710), locales); // below the block's title
+            QCOMPARE(columna(c, 90, 1740, 2000), niif);
             // Two lines a page, or one.
             QVERIFY(c.pageCount() >= int(locales.size()) / (items == 3 ? 2 : 1));
             QCOMPARE(cap.veces(QStringLiteral("FACTURA DE COMPRA")), c.pageCount());

@@ -42,6 +42,7 @@ private slots:
     void initTestCase()
     {
         x.abra(QStringLiteral("F1"), QStringLiteral("FACTURA1"));
+        x.codifique_facturas_devueltas();
         x.e.env->setSetting(ProveedorFE::clave_host(QStringLiteral("DISPAPELES"), false), QStringLiteral("127.0.0.1:%1").arg(x.server->port()));
         x.e.sql("UPDATE AUTORIZACIONES SET AUTO_URL = ? WHERE TIDO_COD = 33 AND PREF_PRE IN ('NF', 'NI')", {x.server->url()});
         x.e.configure("FACTURACION", "FACTURAS", "ENVIAR NOTIFICACION FACTURA ELECTRONICA AL CORREO DE DETALLE DEL CLIENTE", "SI");
@@ -96,13 +97,14 @@ private slots:
             {"TOTAL IMP ULTRAPROCESADOS", "4000.0000"},
             {"RETENCION CREE MONTO", "214.0000"},
             {"RETENCION CREE PORCENTAJE", "0.4000"},
-            {"CUFE", ""},
+            {"CUFE", "5e1f5e1f5e1f5e1f5e1f5e1f5e1f5e1f5e1f5e1f5e1f5e1f5e1f5e1f5e1f5e1f5e1f5e1f5e1f5e1f5e1f5e1f5e1f5e1f"},
         };
         for (const auto &e : encabezado) {
             const Valor v = p.encabezado(QLatin1String(e.item), c);
             QVERIFY2(v.texto == QString::fromUtf8(e.texto), qPrintable(QLatin1String(e.item) + QStringLiteral(": ") + v.texto));
         }
-        QVERIFY(p.encabezado(QStringLiteral("CUFE"), c).texto.isEmpty());
+        // The returned invoice's code, as it was sent.
+        QCOMPARE(p.encabezado(QStringLiteral("CUFE"), c).texto, Fixtura::codigo_factura_devuelta());
         // Line 2: the drink. 400 x 100 = 40000; 5 % of it, then 10 % of what is left.
         c.seccion = Seccion::Detalle;
         c.fila = 1;

@@ -75,9 +75,10 @@ private slots:
         QVERIFY(std::is_sorted(m.begin(), m.end(), [](auto &a, auto &b) { return a.columna < b.columna; }));
     }
 
-    // Rows are independent: the header line and a grouped number are listed by their line
-    // numbers, the other lines are stored; an existing code gains only its new bar code and
-    // unit; ARTI_IVA takes the lowest rate code of that percentage, "0" when none has it.
+    // Rows are independent: the header line, a grouped number, a price in letters and a group the
+    // company lacks are listed by their line numbers, the other lines are stored; an existing code
+    // gains only its new bar code and unit; ARTI_IVA takes the lowest rate code of that
+    // percentage, "0" when none has it.
     void articles()
     {
         env->companySql("INSERT INTO TARIFA_IVA (TAIV_COD, TAIV_NOMBRE, TAIV_PORC) VALUES ('12', 'IVA 19% B', 19)");
@@ -90,11 +91,15 @@ private slots:
                                  "N3,\"TUBO 1/2\" PVC,03,,,UND,5,10,,,,\r\n"
                                  "N4,AGRUPADO,01,,,UND,19,1.234.5,,,,\r\n"
                                  "N5,DESPUES,01,,,UND,5,10,7709990001,,,\r\n"
-                                 "A000001,REPETIDA,01,,,UND,0,99,BAR-NUEVA,PAQ,6,5";
+                                 "A000001,REPETIDA,01,,,UND,0,99,BAR-NUEVA,PAQ,6,5\r\n"
+                                 "N6,SIN GRUPO,UND,,,UND,19,10,,,,\r\n"
+                                 "N7,PRECIO LETRAS,01,,,UND,19,abc,,,,\r\n";
         const auto r = importe(TImportacionInventario::Articulos, datos);
         QVERIFY(r.grabado);
-        QCOMPARE(lineas(r), (QList<qint64>{1, 7, 8}));
+        QCOMPARE(lineas(r), (QList<qint64>{1, 7, 8, 10, 11}));
         QVERIFY2(r.rechazos[1].motivo.contains("1.234.5"), qPrintable(r.rechazos[1].motivo));
+        QVERIFY2(r.rechazos[3].motivo.contains("\"UND\"") && r.rechazos[3].motivo.contains("Grupo"), qPrintable(r.rechazos[3].motivo));
+        QVERIFY2(r.rechazos[4].motivo.contains("abc"), qPrintable(r.rechazos[4].motivo));
         QCOMPARE(r.articulos_nuevos, (QStringList{"N1", "N2", "N3"}));
         QCOMPARE(dm->Velmora.select("SELECT ARTI_COD, TAIV_COD, ARTI_PRECIO, GRUP_COD, ARTI_EXIST, ESAR_COD FROM ARTICULO "
                                     "WHERE ARTI_COD IN ('N1', 'N2') ORDER BY 1"),

@@ -7,7 +7,9 @@
 #include "platform/canvas.h"
 #include "printing/sistemareporte.h"
 #include "stock/imprinventario.h"
+#include "stock/imprajuste.h"
 #include "stock/imprordeninv.h"
+#include "stock/imprreserva.h"
 #include "production/imprensamble.h"
 #include "purchases/improrden.h"
 #include "printing/motorimpresion.h"
@@ -245,6 +247,41 @@ private slots:
         v.vista_propia = true;
         imprima(v, &titulo);
         QCOMPARE(titulo, QStringLiteral("Prueba No. EN00000701"));
+    }
+
+    // The reservation and the order show their pages in the program's preview headed with
+    // two blanks before "No." (their print jobs have one); the adjustment keeps the engine's
+    // preview. Only the adjustment offers F10.
+    void previewTitleAndF10OfEachKind_data()
+    {
+        QTest::addColumn<QString>("tabla");
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<bool>("f10");
+        QTest::newRow("reservation") << "RESERVAS RESE" << "Reserva  No. " << false;
+        QTest::newRow("order") << "ORDENES_INVENTARIO ORIN" << "Orden Inventario  No. " << false;
+        QTest::newRow("adjustment") << "AJUSTES AJUS" << "Vista preliminar" << true;
+    }
+    void previewTitleAndF10OfEachKind()
+    {
+        QFETCH(QString, tabla);
+        QFETCH(QString, titulo);
+        QFETCH(bool, f10);
+        const QStringList t = tabla.split(' ');
+        const QVariantList d = dm->Velmora.selectRow(
+            QStringLiteral("SELECT FIRST 1 %2_ID, PREF_PRE, %2_NUMERO FROM %1 WHERE %2_ID > 0 ORDER BY %2_ID").arg(t[0], t[1]));
+        QVERIFY(!d.isEmpty());
+        const qint64 id = d[0].toLongLong();
+        std::unique_ptr<ImpresionInventario> p;
+        if (t[1] == "RESE") p = std::make_unique<ImprReserva>(dm->Velmora, id);
+        else if (t[1] == "ORIN") p = std::make_unique<ImprOrdenInv>(dm->Velmora, id);
+        else p = std::make_unique<ImprAjuste>(dm->Velmora, id);
+        Captura cap;
+        p->cargue();
+        p->preparar = [](SistemaReporte &s) { s.destino_predeterminado = SistemaReporte::Vista; };
+        QCOMPARE(p->imprima(), TrabajoImpresion::Impreso);
+        const QString documento = d[1].toString().trimmed() + d[2].toString().trimmed();
+        QCOMPARE(cap.titulo_vista, titulo == "Vista preliminar" ? titulo : titulo + documento);
+        QCOMPARE(p->variante().prefijo_base, f10);
     }
 
     void f10OnlyInMembersThatOfferIt()

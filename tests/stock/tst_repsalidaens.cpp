@@ -43,6 +43,9 @@ private slots:
     void initTestCase()
     {
         abra_entorno(10, true);
+        // Only this test's assemblies: the demo's go.
+        env->companySql("DELETE FROM ENSAMBLES_DETALLE");
+        env->companySql("DELETE FROM ENSAMBLES");
         env->companySql("INSERT INTO PREFIJOS (TIDO_COD, PREF_PRE, PREF_NOMBRE, PREF_AUTO, PREF_ACTUAL, PREF_IVAINC, PREF_ACTIVO, "
                         "SUCU_ID) VALUES (15, 'EM00', 'ENSAMBLES', 'N', '000001', 'N', 'S', 0)");
         salida(801);

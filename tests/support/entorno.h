@@ -133,6 +133,13 @@ inline void sin_comprobantes_demo(const TestEnv &env)
         env.companySql(QString::fromLatin1(sql));
 }
 
+// Removes the demo's depreciation runs and asset value tests, for tests that depreciate from none.
+inline void sin_corridas_demo(const TestEnv &env)
+{
+    for (const char *sql : {"DELETE FROM DEPRECIACION_UNIDADES", "DELETE FROM DEPRECIACION", "DELETE FROM ACTIVOS_FIJOS_VALOR"})
+        env.companySql(QString::fromLatin1(sql));
+}
+
 // The vouchers of a document kind: its debits and credits in one book, and their removal with
 // the pending postings, for tests that post a document again.
 inline QPair<double, double> sumas_comprobante(FbConnection &conn, int tipo, qint64 id, bool niif)
