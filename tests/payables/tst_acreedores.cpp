@@ -20,6 +20,7 @@
 #include "shell/principal.h"
 #include "shell/ui/principal.h"
 #include "shell/ui/ventanas.h"
+#include "platform/campodigitado.h"
 #include "platform/clientdataset.h"
 #include "platform/dbgrid.h"
 #include "platform/dialogservice.h"
@@ -319,6 +320,23 @@ private slots:
         QTRY_VERIFY(!abierta<Tfconscxpagar>());
     }
 
+    // A date typed into the payables window reads the list again and heads its print with that date.
+    void payablesDateHeadsThePrint()
+    {
+        fdmter->nit_seleccionado = QStringLiteral("800999000");
+        fdm->modo_consulta = true;
+        auto *w = abra<Tfconscxpagar>("Tfconscxpagar");
+        fdm->modo_consulta = false;
+        auto *f = w->findChild<CampoFecha *>(QStringLiteral("fecha"));
+        QVERIFY(f);
+        f->setText(QStringLiteral("2026/06/30"));
+        QVERIFY(f->confirme());
+        QCOMPARE(w->grid()->model()->rowCount(), 5);
+        QVERIFY2(w->grid()->tituloImpresion().contains(QStringLiteral("Fecha: 2026/06/30")), qPrintable(w->grid()->tituloImpresion()));
+        QVERIFY(w->grid()->tituloImpresion().contains(QStringLiteral("800999000")));
+        w->close();
+    }
+
     // The balances around a range starting on the 1st, the running balance, F8 by short name, the
     // payments of the paid invoice and their viewer.
     void movementsBalancesAndPayments()
@@ -359,6 +377,13 @@ private slots:
         const VisorCartera sin = m.consulte();
         QCOMPARE(sin.mensaje, QStringLiteral("Consulte El Documento En el Modulo Correspondiente"));
         QVERIFY(sin.cerrar);
+        // A range without movements says the same and closes too.
+        m.desde = m.hasta = QDate(2020, 1, 1);
+        m.abra();
+        QVERIFY(m.ds().isEmpty());
+        const VisorCartera vacia = m.consulte();
+        QCOMPARE(vacia.mensaje, QStringLiteral("Consulte El Documento En el Modulo Correspondiente"));
+        QVERIFY(vacia.cerrar);
     }
 
     // The consult window of each payables type, and what a window may not open.
