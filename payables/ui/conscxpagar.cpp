@@ -93,8 +93,6 @@ Tfconscxpagar::Tfconscxpagar(QWidget *parent)
     connect(m_fecha, &CampoFecha::fechaDigitada, this, reabra);
     connect(m_moneda, qOverload<int>(&QComboBox::currentIndexChanged), this, reabra);
     Actualizar();
-    m_grilla->setTituloImpresion(QStringLiteral("Consulta de cuentas por pagar\nNit: %1  Proveedor: %2\nFecha: %3")
-                                     .arg(m_core->nit(), m_core->nombre(), m_core->fecha.toString(QStringLiteral("yyyy/MM/dd"))));
     tamano(890, 400);
     setProperty("margen_alto", 140);
     setProperty("margen_ancho", 150);
@@ -111,6 +109,9 @@ void Tfconscxpagar::Actualizar()
 {
     m_core->abra();
     m_grilla->refresque();
+    // The printed list is headed with the date it was read at.
+    m_grilla->setTituloImpresion(QStringLiteral("Consulta de cuentas por pagar\nNit: %1  Proveedor: %2\nFecha: %3")
+                                     .arg(m_core->nit(), m_core->nombre(), m_core->fecha.toString(QStringLiteral("yyyy/MM/dd"))));
     const bool hay = !m_core->vacia();
     for (const char *b : {"SelVarios", "Seleciona", "Abonos", "Consultar"}) boton(QLatin1String(b))->setEnabled(hay);
 }
