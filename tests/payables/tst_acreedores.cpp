@@ -447,6 +447,9 @@ private slots:
         QVERIFY(!banco(b, 7001, "DUPLICADO")); // the same code twice is refused, the window stays
         b->core().ds().cancel();
         QVERIFY(abierta<Tfbancos>());
+        // Alt alone held: F2 does nothing (the row is not written, the window stays).
+        QTest::keyClick(b, Qt::Key_F2, Qt::AltModifier);
+        QVERIFY(abierta<Tfbancos>());
         QTest::keyClick(b, Qt::Key_Escape);
         QTRY_VERIFY(!abierta<Tfbancos>());
         QCOMPARE(uno(QStringLiteral("SELECT COUNT(*) FROM BANCOS")).toInt(), antes);
@@ -456,6 +459,12 @@ private slots:
         QTRY_VERIFY(!abierta<Tfbancos>());
         QCOMPARE(uno(QStringLiteral("SELECT BANC_NOMBRE || '/' || BANC_NIT FROM BANCOS WHERE BANC_COD = 7001")).toString(),
                  QStringLiteral("BANCO DE PRUEBA/860002964"));
+        // With Ctrl held F2 still writes and closes.
+        b = abra<Tfbancos>("Tfbancos");
+        QVERIFY(banco(b, 7002, "OTRO BANCO"));
+        QTest::keyClick(b, Qt::Key_F2, Qt::ControlModifier);
+        QTRY_VERIFY(!abierta<Tfbancos>());
+        QCOMPARE(uno(QStringLiteral("SELECT COUNT(*) FROM BANCOS WHERE BANC_COD = 7002")).toInt(), 1);
     }
 };
 
