@@ -47,6 +47,9 @@ Tfconscxpagar::Tfconscxpagar(QWidget *parent)
                       QStringLiteral("Carteraxprov"));
     m_grilla->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_grilla->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Selected rows white on blue, focused or not (the movements keep the shared yellow on blue).
+    m_grilla->setStyleSheet(QStringLiteral("QTableView { alternate-background-color: silver; selection-background-color: blue; "
+                                           "selection-color: white; }"));
     filtros(m_grilla, 1, 4);
     m_grilla->setSumas({"RTFTE", "RTIVA", "RTICA", "DTOF", "SALDO"});
     dinero(m_grilla, {"RTFTE", "RTIVA", "RTICA", "DTOF", "SALDO"});
