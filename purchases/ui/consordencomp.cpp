@@ -276,8 +276,8 @@ void Tfconsordencomp::cree()
 
 void Tfconsordencomp::imprimir()
 {
-    // With the line panel in use F2 only closes it.
-    if (m_panel->isVisible() && m_panel->isAncestorOf(focusWidget())) {
+    // With the line panel open F2 only closes it and goes back to the lines.
+    if (m_panel->isVisible()) {
         m_panel->hide();
         m_grid->setFocus();
         return;

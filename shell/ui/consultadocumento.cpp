@@ -228,6 +228,8 @@ TfconsultaDocumento::PanelLinea TfconsultaDocumento::panel_linea(const QList<QPa
         p.rejilla->addWidget(new QLabel(campos[i].first), i / por_fila, (i % por_fila) * 2);
         p.rejilla->addWidget(e, i / por_fila, (i % por_fila) * 2 + 1);
     }
+    // Focusing the panel puts the cursor in its first box.
+    if (!p.cajas.isEmpty()) p.caja->setFocusProxy(p.cajas.first().second);
     p.caja->hide();
     return p;
 }
