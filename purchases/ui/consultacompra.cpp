@@ -463,6 +463,20 @@ VentanaNotaProveedor::VentanaNotaProveedor(const TConsultaCompra::Definicion &de
     if (si(QStringLiteral("GENERAL"), "GENERAL", "PREGUNTAR TASA DE CAMBIO EN DOCUMENTOS DE CUENTAS POR PAGAR") == QLatin1String("SI"))
         pon(QStringLiteral("Tasa de cambio:"), p(QStringLiteral("TRM")));
 
+    // A debit note's weekly summary and cash flags, and its discount for paying early.
+    QGroupBox *pronto = nullptr;
+    if (!cr) {
+        pronto = new QGroupBox(QStringLiteral("Descuento pronto pago"));
+        pronto->setObjectName(QStringLiteral("prontoPago"));
+        auto *pl = new QHBoxLayout(pronto);
+        for (const auto &[rotulo, texto] : {qMakePair(QStringLiteral("Si paga antes de:"), fecha(c.encabezado.value(QStringLiteral("NDPR_DTOFFECHA")))),
+                                           qMakePair(QStringLiteral("% :"), p(QStringLiteral("DTOFPOR"))),
+                                           qMakePair(QStringLiteral("descuente:"), d(QStringLiteral("DTOFMONTO")))}) {
+            pl->addWidget(new QLabel(rotulo));
+            pl->addWidget(caja(rotulo, texto));
+        }
+    }
+
     // VAT rate tiers (F5).
     m_bases = new QGroupBox(QStringLiteral("Bases de IVA"));
     m_bases->setObjectName(QStringLiteral("basesIva"));
@@ -516,6 +530,11 @@ VentanaNotaProveedor::VentanaNotaProveedor(const TConsultaCompra::Definicion &de
 
     auto *lay = new QVBoxLayout(this);
     lay->addLayout(g);
+    if (!cr) {
+        lay->addLayout(marcas({{QStringLiteral("Resumen semanal"), t(QStringLiteral("ACUMULADO")) == QLatin1String("S")},
+                               {QStringLiteral("FE Contado"), t(QStringLiteral("CONTADO")) == QLatin1String("S")}}));
+        lay->addWidget(pronto);
+    }
     lay->addWidget(m_bases);
     lay->addWidget(m_articulos);
     lay->addWidget(anulado);

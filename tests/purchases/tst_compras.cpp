@@ -13,6 +13,7 @@
 #include "purchases/ui/consultacompra.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
@@ -285,10 +286,23 @@ private slots:
         QVERIFY(cr.bases_iva()->isVisible());
         foto(&cr, QStringLiteral("notascredito2.png"));
 
+        sql("UPDATE NOTAS_DEBITO_PROVEEDOR SET NDPR_ACUMULADO = 'S', NDPR_CONTADO = 'N', NDPR_DTOFFECHA = '2026-03-10', "
+            "NDPR_DTOFPOR = 2.5, NDPR_DTOFMONTO = 25 WHERE NDPR_ID = 1");
         fdmcxp->id_notadebito() = QStringLiteral("1");
         Tfnotasdebito2 db;
         QVERIFY(db.abierta());
         QCOMPARE(db.valor(QStringLiteral("Monto:")), QStringLiteral("1,000.00"));
+        // The weekly-summary and cash flags, and the discount for paying early.
+        const auto marca = [&db](const char *n) {
+            for (QCheckBox *b : db.findChildren<QCheckBox *>())
+                if (b->text() == QLatin1String(n)) return b;
+            return static_cast<QCheckBox *>(nullptr);
+        };
+        QVERIFY(marca("Resumen semanal") && marca("Resumen semanal")->isChecked());
+        QVERIFY(marca("FE Contado") && !marca("FE Contado")->isChecked());
+        QCOMPARE(db.valor(QStringLiteral("Si paga antes de:")), QStringLiteral("2026/03/10"));
+        QCOMPARE(db.valor(QStringLiteral("% :")), QStringLiteral("2.50"));
+        QCOMPARE(db.valor(QStringLiteral("descuente:")), QStringLiteral("25.00"));
         QCOMPARE(db.valor(QStringLiteral("Total:")), QStringLiteral("1,071.00"));
         QVERIFY(db.valor(QStringLiteral("Centro costos:")).contains(QStringLiteral("ADMINISTRACION")));
         QCOMPARE(db.valor(QStringLiteral("Cta. por pagar:")), QString()); // the note names no account
