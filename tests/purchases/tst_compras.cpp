@@ -309,6 +309,7 @@ private slots:
         // The article-lines button sits below the centre's half-filled row, not over its label.
         db.show();
         QVERIFY(QTest::qWaitForWindowExposed(&db));
+        foto(&db, QStringLiteral("notasdebito2.png"));
         QLabel *centro = nullptr;
         for (QLabel *l : db.findChildren<QLabel *>())
             if (l->text() == QLatin1String("Centro costos:")) centro = l;
