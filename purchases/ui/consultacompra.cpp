@@ -257,6 +257,10 @@ void VentanaConsultaCompra::cree()
     lay->addLayout(marcas(marcas_));
     lay->addWidget(m_anulado);
     lay->addWidget(m_grid, 1);
+    // The lines' navigator: a confirmed invoice only moves through its lines.
+    const QString raiz = fac ? QStringLiteral("FACO") : QStringLiteral("DVCO");
+    lay->addWidget(navegador_lineas(m_grid, &m_core.lineas, fac && t("CONFIRMA") == QLatin1String("S"), raiz + QStringLiteral("_ID"),
+                                    ld + QStringLiteral("_ITEM"), m_core.id()));
     lay->addWidget(m_panel);
     auto *abajo = new QHBoxLayout;
     auto *izq = new QVBoxLayout;

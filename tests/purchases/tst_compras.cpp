@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 
 class TstCompras : public QObject, public EntornoDemo
@@ -253,6 +254,27 @@ private slots:
         QTest::keyClick(&w, Qt::Key_F9);
         QCOMPARE(abiertas, (QStringList{"Tfimprfacturac 3", "Tfimprarticulo 3"}));
         QVERIFY(TipoDocumento::de(21).id().isEmpty() && fdmart->id_rotulos.isEmpty());
+
+        // The lines' navigator inserts and deletes in memory only; a confirmed invoice only moves.
+        {
+            const auto boton = [](QWidget &v, const char *n) { return v.findChild<QToolButton *>(QString::fromUtf8(n)); };
+            QVERIFY(boton(w, "Primero") && boton(w, "Insertar") && boton(w, "Eliminar") && boton(w, "Cancelar"));
+            const int lineas = w.grilla()->model()->rowCount();
+            const QVariant guardadas = fdm->Velmora.scalar(QStringLiteral("SELECT COUNT(*) FROM FACTURAS_COMPRAS_DETALLE WHERE FACO_ID = 3"));
+            boton(w, "Insertar")->click();
+            QCOMPARE(w.grilla()->model()->rowCount(), lineas + 1);
+            boton(w, "Cancelar")->click();
+            QCOMPARE(w.grilla()->model()->rowCount(), lineas);
+            boton(w, "Primero")->click();
+            boton(w, "Eliminar")->click();
+            QCOMPARE(w.grilla()->model()->rowCount(), lineas - 1);
+            QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT COUNT(*) FROM FACTURAS_COMPRAS_DETALLE WHERE FACO_ID = 3")), guardadas);
+            sql("UPDATE FACTURAS_COMPRA SET FACO_CONFIRMA = 'S' WHERE FACO_ID = 3");
+            fdmfact->id_factura_compra() = QStringLiteral("3");
+            Tfconsfactcomp confirmada;
+            QVERIFY(boton(confirmada, "Siguiente") && !boton(confirmada, "Insertar") && !boton(confirmada, "Eliminar"));
+            sql("UPDATE FACTURAS_COMPRA SET FACO_CONFIRMA = 'N' WHERE FACO_ID = 3");
+        }
 
         fdmfact->id_factura_compra() = QStringLiteral("2");
         Tfconsfactcomp anulada;
