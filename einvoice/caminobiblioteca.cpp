@@ -184,10 +184,10 @@ QString CaminoBibliotecaFE::seccion_salud(const DocumentoFE &doc) const
     else if (oper == QLatin1String("SS-SinAporte"))
         digito = QStringLiteral("4");
     QString t = QStringLiteral("06|") + v(i, "TIID_CODIGO") + QLatin1Char('|') + oper + QLatin1Char('|') + digito;
-    // The patient record: identification, name, department (two digits of the city code), city.
-    const QString ciudad = v(i, "FACT_DETCLICIU");
-    t += QStringLiteral("%06A|") + v(i, "FACT_DETCLI") + QStringLiteral("||||") + v(i, "FACT_DETCLINOM") + QLatin1Char('|') +
-         ciudad.left(2) + QStringLiteral("|||||||ES|") + ciudad + QStringLiteral("||||169|||||||||%%");
+    // The patient record: its name and address, the address's first two characters, the address.
+    const QString direccion = v(i, "FACT_DETCLIDIR");
+    t += QStringLiteral("%ID06A|") + v(i, "FACT_DETCLINOM") + QStringLiteral("||||") + direccion + QLatin1Char('|') +
+         direccion.left(2) + QStringLiteral("|||||||ES|") + direccion + QStringLiteral("||||169|||||||||%%");
     static const QHash<int, const char *> columnas{{1, "FASS_PRESTADOR"}, {9, "FASS_MODPAGO"},    {10, "FASS_COPLAN"},
                                                    {12, "FASS_NROMIPRES"}, {13, "FASS_IDENTREGA"}, {14, "FASS_NROCONT"},
                                                    {15, "FASS_NROPOLI"},   {16, "FASS_COPAGO"},    {17, "FASS_CUOTAM"},
@@ -267,10 +267,18 @@ void CaminoBibliotecaFE::enviar(DocumentoFE &doc)
     }
     // A stale answer lies where the library writes, in the working folder.
     const QString archivo = archivo_respuesta(doc);
-    // An old answer that cannot be removed could be read as this send's: nothing is sent.
+    // An old answer that cannot be removed is set aside under the document's name; one that
+    // stays could be read as this send's: nothing is sent then.
     if (QFile::exists(archivo) && !QFile::remove(archivo)) {
-        doc.avise(QStringLiteral("Error borrando archivo ") + archivo);
-        return;
+        // The shared answer name takes the document's; a document's own answer is marked old.
+        const QString base = QFileInfo(archivo).completeBaseName();
+        const QString aparte = archivo == QLatin1String("hkafact21fresult.txt") ? base + doc.prefijo + doc.numero + QStringLiteral(".txt")
+                                                                                 : base + QStringLiteral("_anterior.txt");
+        QFile::remove(aparte);
+        if (!QFile::rename(archivo, aparte)) {
+            doc.avise(QStringLiteral("Error borrando archivo ") + archivo);
+            return;
+        }
     }
 
     const QString salud = seccion_salud(doc);

@@ -101,20 +101,23 @@ QString CaminoCarvajalFE::texto(const QList<QStringList> &registros)
 
 QList<QStringList> CaminoCarvajalFE::nota_credito(const DocumentoFE &doc)
 {
-    const QVariantMap f = doc.datos.value(0);
-    auto d = [&](const char *c) { return ComposicionFE::texto(f.value(QLatin1String(c))); };
     const NotaFE nota = lea_nota(doc);
-    const EmisorFE &emisor = nota.documento.emisor;
+    const FacturaFE &fe = nota.documento;
+    const CabeceraFE &c = fe.cabecera;
+    const ParteFE &p = fe.comprador;
+    const TotalesFE &x = fe.totales;
+    const EmisorFE &emisor = fe.emisor;
+    const auto texto = [](double v) { return ComposicionFE::texto(v); };
     const QString documento = nombre_archivo(doc).chopped(4);
-    const QString hoy = fecha_guiones(f.value(QStringLiteral("FECHA")));
-    const bool con_factura = !d("FACTURA").isEmpty();
+    const QString hoy = fecha_guiones(c.fecha);
+    const bool con_factura = !nota.referencia.impreso.isEmpty();
     const QString vacio;
     QList<QStringList> r;
 
-    r << QStringList{QStringLiteral("ENC"), QStringLiteral("NC"), emisor.nit, d("NIT"), QStringLiteral("UBL 2.1"),
+    r << QStringList{QStringLiteral("ENC"), QStringLiteral("NC"), emisor.nit, p.nit, QStringLiteral("UBL 2.1"),
                      QStringLiteral("DIAN 2.1: Nota Crédito de Factura Electrónica de Venta"), documento, hoy,
-                     d("HORA") + QStringLiteral("-05:00"), QStringLiteral("91"), QStringLiteral("COP"), vacio, vacio, vacio, vacio,
-                     d("NUMITEMS"), hoy, vacio, vacio, vacio, doc.modo_debug ? QStringLiteral("2") : QStringLiteral("1"),
+                     ComposicionFE::texto(QVariant(c.hora)) + QStringLiteral("-05:00"), QStringLiteral("91"), QStringLiteral("COP"), vacio, vacio, vacio, vacio,
+                     texto(c.items), hoy, vacio, vacio, vacio, doc.modo_debug ? QStringLiteral("2") : QStringLiteral("1"),
                      con_factura ? QStringLiteral("20") : QStringLiteral("22"), vacio};
 
     registros_emisor(r, emisor, QStringLiteral("R-99-PN"));
@@ -125,45 +128,45 @@ QList<QStringList> CaminoCarvajalFE::nota_credito(const DocumentoFE &doc)
     const QString tipo = t.existe ? (t.naturaleza == QLatin1String("J") ? QStringLiteral("1") : QStringLiteral("2")) : QString();
     const bool natural = tipo == QLatin1String("2");
     const QString regimen = t.existe ? (t.regimen.trimmed() == QLatin1String("05") ? QStringLiteral("48") : QStringLiteral("49")) : QString();
-    const QString dv = natural ? QString() : d("DV");
-    QStringList adq{QStringLiteral("ADQ"), tipo, d("NIT"), t.codigo_id, regimen, vacio, t.nombre};
+    const QString dv = natural ? QString() : p.dv;
+    QStringList adq{QStringLiteral("ADQ"), tipo, p.nit, t.codigo_id, regimen, vacio, t.nombre};
     if (natural)
         adq << t.nombre << t.nombre1 + QLatin1Char(' ') + t.nombre2 << t.apellido1 + QLatin1Char(' ') + t.apellido2;
     else
         adq << vacio << vacio << vacio;
-    adq << d("DIRECCION") << t.ciudad.left(2) << vacio << u.ciudad << vacio << u.pais_codigo << vacio << vacio << vacio
-        << u.departamento << vacio << u.pais_nombre << dv << u.codigo << d("NIT") << t.codigo_id << dv;
+    adq << p.direccion << t.ciudad.left(2) << vacio << u.ciudad << vacio << u.pais_codigo << vacio << vacio << vacio
+        << u.departamento << vacio << u.pais_nombre << dv << u.codigo << p.nit << t.codigo_id << dv;
     r << adq;
-    r << QStringList{QStringLiteral("ICC"), t.matricula, vacio, vacio, vacio, vacio, vacio, vacio, vacio, d("PREF")};
+    r << QStringList{QStringLiteral("ICC"), t.matricula, vacio, vacio, vacio, vacio, vacio, vacio, vacio, c.prefijo};
     r << QStringList{QStringLiteral("TCR"), QStringLiteral("R-99-PN"), vacio, vacio, vacio, vacio, vacio, vacio, vacio, vacio, vacio, vacio};
-    r << QStringList{QStringLiteral("ILA"), t.nombre, d("NIT"), t.codigo_id, dv};
+    r << QStringList{QStringLiteral("ILA"), t.nombre, p.nit, t.codigo_id, dv};
     r << QStringList{QStringLiteral("DFA"), u.pais_codigo, u.codigo.left(2), t.postal, u.codigo, u.pais_nombre, u.departamento, u.ciudad, vacio};
-    if (!d("CONTACTO").isEmpty()) {
+    if (!p.contacto.isEmpty()) {
         QStringList correos = entradas_correo(t.email);
         if (correos.isEmpty()) correos << t.email;
         for (const QString &correo : correos)
-            r << QStringList{QStringLiteral("CDA"), QStringLiteral("1"), d("CONTACTO"), d("TELEFONO"), correo, d("FAX"), vacio};
+            r << QStringList{QStringLiteral("CDA"), QStringLiteral("1"), p.contacto, p.telefono, correo, p.fax, vacio};
     }
     r << QStringList{QStringLiteral("GTA"), QStringLiteral("01"), QStringLiteral("IVA")};
 
     // Discount, totals and the VAT summary.
-    const double descuento = numero(f.value(QStringLiteral("DTOMONTO")));
+    const double descuento = x.descuento;
     if (descuento > 0)
-        r << QStringList{QStringLiteral("DSC"), QStringLiteral("false"), d("DTOPORC"), d("DTOMONTO"), QStringLiteral("COP"),
-                         QStringLiteral("09"), QStringLiteral("Descuento general"), d("SUBTOTAL"), QStringLiteral("COP"), vacio,
+        r << QStringList{QStringLiteral("DSC"), QStringLiteral("false"), texto(x.descuento_porc), texto(x.descuento), QStringLiteral("COP"),
+                         QStringLiteral("09"), QStringLiteral("Descuento general"), texto(x.subtotal), QStringLiteral("COP"), vacio,
                          QStringLiteral("1")};
-    const QString neto = ComposicionFE::texto4(numero(f.value(QStringLiteral("SUBTOTAL"))) - descuento);
-    r << QStringList{QStringLiteral("TOT"), neto, QStringLiteral("COP"), neto, QStringLiteral("COP"), d("TOTALFAC"), QStringLiteral("COP"),
-                     d("TOTALFAC"), QStringLiteral("COP"), d("DTOMONTO"), QStringLiteral("COP"), QStringLiteral("0"),
+    const QString neto = ComposicionFE::texto4(x.subtotal - descuento);
+    r << QStringList{QStringLiteral("TOT"), neto, QStringLiteral("COP"), neto, QStringLiteral("COP"), texto(x.total), QStringLiteral("COP"),
+                     texto(x.total), QStringLiteral("COP"), texto(x.descuento), QStringLiteral("COP"), QStringLiteral("0"),
                      QStringLiteral("COP"), vacio, QStringLiteral("COP"), vacio, vacio};
-    r << QStringList{QStringLiteral("TIM"), QStringLiteral("false"), d("IVAMONTO"), QStringLiteral("COP"), QStringLiteral("0.00"),
+    r << QStringList{QStringLiteral("TIM"), QStringLiteral("false"), texto(x.iva), QStringLiteral("COP"), QStringLiteral("0.00"),
                      QStringLiteral("COP")};
-    if (numero(f.value(QStringLiteral("SUMAEX"))) != 0)
-        r << QStringList{QStringLiteral("IMP"), QStringLiteral("01"), d("SUMAEX"), QStringLiteral("COP"), QStringLiteral("0"),
+    if (x.excluido != 0)
+        r << QStringList{QStringLiteral("IMP"), QStringLiteral("01"), texto(x.excluido), QStringLiteral("COP"), QStringLiteral("0"),
                          QStringLiteral("COP"), QStringLiteral("0.00"), QStringLiteral("0"), QStringLiteral("94"), QStringLiteral("0"),
                          QStringLiteral("COP")};
     for (const auto &[porcentaje, tasa] : {std::pair{19.0, QStringLiteral("19.00")}, std::pair{5.0, QStringLiteral("5.00")}}) {
-        const BaseIva b = base_iva(f, porcentaje);
+        const BaseIva &b = x.tarifa(porcentaje).primer_codigo;
         if (b.codigo && numero(b.iva) != 0)
             r << QStringList{QStringLiteral("IMP"), QStringLiteral("01"), ComposicionFE::texto(b.base), QStringLiteral("COP"),
                              ComposicionFE::texto(b.iva), QStringLiteral("COP"), tasa, QStringLiteral("0"), QStringLiteral("94"),
@@ -174,14 +177,8 @@ QList<QStringList> CaminoCarvajalFE::nota_credito(const DocumentoFE &doc)
 
     // The numbering resolution of the returned invoice: the invoice numbering of its prefix whose
     // range holds its number.
-    const QVariantList a = fdm->Velmora.selectRow(
-        QStringLiteral("SELECT FIRST 1 A.AUTO_NUMERO, A.AUTO_FECHA, A.AUTO_VENCE FROM DEVOLUCIONES_VENTAS V "
-                       "JOIN FACTURAS F ON F.FACT_ID = V.DEVT_FACTID "
-                       "JOIN AUTORIZACIONES A ON A.TIDO_COD = 31 AND A.PREF_PRE = F.PREF_PRE "
-                       "AND CAST(A.AUTO_INICIAL AS INTEGER) <= CAST(F.FACT_NUMERO AS INTEGER) "
-                       "AND CAST(A.AUTO_FINAL AS INTEGER) >= CAST(F.FACT_NUMERO AS INTEGER) WHERE V.DEVT_ID = ?"),
-        {doc.id.toLongLong()});
-    r << QStringList{QStringLiteral("DRF"), ComposicionFE::texto(a.value(0)), fecha_guiones(a.value(1)), fecha_guiones(a.value(2)), d("PREF"),
+    const NotaFE::Numeracion &a = nota.numeracion_factura;
+    r << QStringList{QStringLiteral("DRF"), a.resolucion, fecha_guiones(a.fecha), fecha_guiones(a.vence), c.prefijo,
                      QStringLiteral("1"), QStringLiteral("5000")};
     r << QStringList{QStringLiteral("MEP"), QStringLiteral("ZZZ"), QStringLiteral("2"), hoy, vacio, vacio, vacio, vacio, vacio, vacio};
     r << QStringList{QStringLiteral("CTS"), QStringLiteral("CGEN03"), vacio, vacio, vacio, vacio, vacio, vacio, vacio};
@@ -191,11 +188,8 @@ QList<QStringList> CaminoCarvajalFE::nota_credito(const DocumentoFE &doc)
     if (con_factura) {
         const ReferenciaFE &ref = nota.referencia;
         QString cufe = ref.fila ? ref.fila->cufe : QString();
-        if (cufe.isEmpty())
-            cufe = ComposicionFE::texto(fdm->Velmora.scalar(QStringLiteral("SELECT DEVT_CUFE FROM DEVOLUCIONES_VENTAS WHERE DEVT_ID = ?"),
-                                                             {doc.id.toLongLong()}))
-                       .trimmed();
-        r << QStringList{QStringLiteral("REF"), QStringLiteral("IV"), ref.prefijo.trimmed() + sin_ceros(d("FACTURA").mid(ref.prefijo.size())),
+        if (cufe.isEmpty()) cufe = ref.codigo_devolucion;
+        r << QStringList{QStringLiteral("REF"), QStringLiteral("IV"), ref.prefijo.trimmed() + sin_ceros(ref.impreso.mid(ref.prefijo.size())),
                          ref.fila && ref.fila->fecha.isValid() ? fecha_guiones(ref.fila->fecha) : QString(), cufe, QStringLiteral("CUFE-SHA384")};
     }
 
@@ -204,23 +198,22 @@ QList<QStringList> CaminoCarvajalFE::nota_credito(const DocumentoFE &doc)
     const QString bolsa =
         fdm->configuracion(QStringLiteral("FACTURACION"), QStringLiteral("POS"), QStringLiteral("CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR"))
             .trimmed();
-    for (int i = 0; i < doc.datos.size(); ++i) {
-        const QVariantMap &l = doc.datos.at(i);
-        auto v = [&](const char *c) { return ComposicionFE::texto(l.value(QLatin1String(c))); };
-        r << QStringList{QStringLiteral("ITE"), QString::number(i + 1), vacio, v("CANT"), QStringLiteral("NAR"), v("SUBTOTIT"),
-                         QStringLiteral("COP"), v("PRNETO"), QStringLiteral("COP"), vacio, vacio, v("ARTIDES"), vacio, vacio, vacio,
-                         vacio, vacio, v("ARTICULO"), v("ARTICULO"), v("TOTAL"), QStringLiteral("COP"), v("TOTAL"), QStringLiteral("COP"),
-                         vacio, vacio, vacio, vacio, v("CANT"), QStringLiteral("NAR"), vacio};
-        r << QStringList{QStringLiteral("IAE"), v("ARTICULO"), QStringLiteral("999"), vacio, vacio};
-        const double consumo = numero(l.value(QStringLiteral("CONSUMO"))) + numero(l.value(QStringLiteral("IMPBOLSA")));
-        r << QStringList{QStringLiteral("TII"), ComposicionFE::texto4(numero(l.value(QStringLiteral("IVAITMONTO"))) + consumo),
-                         QStringLiteral("COP"), QStringLiteral("false"), QStringLiteral("0.00"), QStringLiteral("COP")};
-        r << QStringList{QStringLiteral("IIM"), QStringLiteral("01"), v("IVAITMONTO"), QStringLiteral("COP"), v("SUBTOTIT"),
-                         QStringLiteral("COP"), v("IVAPORC") + QStringLiteral(".00"), vacio, vacio, vacio, vacio};
+    for (int i = 0; i < fe.lineas.size(); ++i) {
+        const LineaFE &l = fe.lineas.at(i);
+        r << QStringList{QStringLiteral("ITE"), QString::number(i + 1), vacio, texto(l.cantidad), QStringLiteral("NAR"), texto(l.subtotal),
+                         QStringLiteral("COP"), texto(l.precio_neto), QStringLiteral("COP"), vacio, vacio, l.descripcion, vacio, vacio, vacio,
+                         vacio, vacio, l.articulo, l.articulo, texto(l.total), QStringLiteral("COP"), texto(l.total), QStringLiteral("COP"),
+                         vacio, vacio, vacio, vacio, texto(l.cantidad), QStringLiteral("NAR"), vacio};
+        r << QStringList{QStringLiteral("IAE"), l.articulo, QStringLiteral("999"), vacio, vacio};
+        const double consumo = l.consumo + l.bolsa;
+        r << QStringList{QStringLiteral("TII"), ComposicionFE::texto4(l.iva + consumo), QStringLiteral("COP"), QStringLiteral("false"),
+                         QStringLiteral("0.00"), QStringLiteral("COP")};
+        r << QStringList{QStringLiteral("IIM"), QStringLiteral("01"), texto(l.iva), QStringLiteral("COP"), texto(l.subtotal),
+                         QStringLiteral("COP"), texto(l.iva_porc) + QStringLiteral(".00"), vacio, vacio, vacio, vacio};
         if (consumo != 0) {
-            const QString unidad = ComposicionFE::texto4(division(consumo, numero(l.value(QStringLiteral("CANT")))));
+            const QString unidad = ComposicionFE::texto4(division(consumo, l.cantidad));
             r << QStringList{QStringLiteral("IIM"),
-                             !bolsa.isEmpty() && v("ARTICULO").trimmed() == bolsa ? QStringLiteral("22") : QStringLiteral("02"),
+                             !bolsa.isEmpty() && l.articulo.trimmed() == bolsa ? QStringLiteral("22") : QStringLiteral("02"),
                              ComposicionFE::texto4(consumo), QStringLiteral("COP"), vacio, QStringLiteral("COP"), vacio, unidad,
                              QStringLiteral("NAR"), unidad};
         }

@@ -194,6 +194,8 @@ void CaminoFactura1FE::enviar(DocumentoFE &doc)
     // A code of another form is reported and not stored; an accepting answer without one is told.
     const auto guarde = [&](const QString &sin_codigo) {
         if (cufe.isEmpty()) {
+            // Accepted without its code: the provider holds it; the next opening settles it.
+            doc.incierto = true;
             doc.avise(pf.sin_codigo_familia ? f.texto_sin_codigo(doc.documento(), respuesta) : sin_codigo);
             return false;
         }
@@ -222,6 +224,8 @@ void CaminoFactura1FE::enviar(DocumentoFE &doc)
         return;
     }
     const QString lista = texto_respuesta(respuesta);
+    // An answer with neither an error nor a refusal to read: the outcome is unknown.
+    if (lista.isEmpty()) doc.incierto = true;
     doc.avise(!lista.isEmpty() ? lista : f.texto_sin_codigo(doc.documento(), respuesta));
 }
 

@@ -237,14 +237,6 @@ QString medio_pago_nombre(const QString &forma)
     return texto(fdm->Velmora.scalar(QStringLiteral("SELECT FOPA_NOMBREFE FROM FORMAS_PAGO WHERE FOPA_NOM = ?"), {forma})).trimmed();
 }
 
-QStringList codigos_tarifa(double porcentaje)
-{
-    QStringList c;
-    for (const QVariantList &r : fdm->Velmora.select(QStringLiteral("SELECT TAIV_COD FROM TARIFA_IVA WHERE TAIV_PORC = ?"), {porcentaje}))
-        if (!texto(r.value(0)).trimmed().isEmpty()) c << texto(r.value(0)).trimmed();
-    return c;
-}
-
 BasesIva bases_iva(const QVariantMap &fila)
 {
     BasesIva b;
@@ -271,34 +263,6 @@ SumaIva suma_iva(const BasesIva &bases, const QStringList &codigos, bool exige)
     }
     s.base = Rounding::round(s.base, 4, Rounding::Half::AwayFromZero);
     s.iva = Rounding::round(s.iva, 4, Rounding::Half::AwayFromZero);
-    return s;
-}
-
-SumaIva suma_iva_cero(const BasesIva &bases, bool exige)
-{
-    QStringList cero;
-    for (const QVariantList &r : fdm->Velmora.select(QStringLiteral("SELECT TAIV_COD FROM TARIFA_IVA WHERE TAIV_PORC = 0 AND "
-                                                                    "TAIV_COD <> '0' AND TAIV_EXCLUIDO = 'N'")))
-        if (!texto(r.value(0)).trimmed().isEmpty()) cero << texto(r.value(0)).trimmed();
-    SumaIva s = suma_iva(bases, cero, exige);
-    if (texto(fdm->Velmora.scalar(QStringLiteral("SELECT TAIV_EXCLUIDO FROM TARIFA_IVA WHERE TAIV_COD = '0'"))).trimmed() !=
-        QLatin1String("S"))
-        s.base += bases.suma.value(QStringLiteral("EX"));
-    return s;
-}
-
-SumaIva suma_iva_con_gratis(const DocumentoFE &doc, const BasesIva &bases, double porcentaje, bool exige)
-{
-    const auto gratis = [&](const char *incluido) {
-        return fdm->Velmora.selectRow(
-            QStringLiteral("SELECT CAST(SUM((FADE_CANT*FADE_PRUNIT)*FACT_FACTOR) AS NUMERIC(18,2)), CAST(SUM(FADE_IVAMONTO*FACT_FACTOR) "
-                           "AS NUMERIC(18,2)) FROM FACTURAS_DETALLE FD, FACTURAS F WHERE FD.FACT_ID = F.FACT_ID AND F.FACT_ID = ? "
-                           "AND (FADE_CANT <> 0) AND (FADE_DTOPORC = 100) AND (FADE_IVAPORC = ?) AND FACT_IVAINC = ?"),
-            {doc.id.toLongLong(), porcentaje, QLatin1String(incluido)});
-    };
-    SumaIva s = suma_iva(bases, codigos_tarifa(porcentaje), exige);
-    const QVariantList no = gratis("N"), si = gratis("S");
-    s.base += numero(no.value(0)) + numero(si.value(0)) - numero(si.value(1));
     return s;
 }
 

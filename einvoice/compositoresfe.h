@@ -107,9 +107,7 @@ QStringList correos(const QString &texto);
 QString medio_pago_dian(const QString &forma);
 QString medio_pago_nombre(const QString &forma);
 
-// The VAT codes of a rate (TARIFA_IVA), and the sums of the print data's SUMA<code> and
-// IVA<code> over them (four decimals).
-QStringList codigos_tarifa(double porcentaje);
+// The sums of the print data's SUMA<code> and IVA<code> over a rate's codes (four decimals).
 struct SumaIva
 {
     double base = 0, iva = 0;
@@ -123,13 +121,6 @@ struct BasesIva
 BasesIva bases_iva(const QVariantMap &fila);
 // exige: a code whose SUMA or IVA column the print data lacks is an error (std::runtime_error).
 SumaIva suma_iva(const BasesIva &bases, const QStringList &codigos, bool exige = false);
-// The VAT at rate 0: the codes of rate 0 other than "0" that are not excluded, and SUMAEX in the
-// base unless code "0" is excluded.
-SumaIva suma_iva_cero(const BasesIva &bases, bool exige = false);
-// The base and VAT of a rate with the invoice's lines given away whole (at their list price in the
-// invoice's factor; their VAT left out when the prices include it).
-SumaIva suma_iva_con_gratis(const DocumentoFE &doc, const BasesIva &bases, double porcentaje, bool exige = true);
-
 // The remaining share of a line after the invoice discount DTOPORC and the line discounts
 // DTOITPORC, DTOIT1..3 (all of them when DTOPORC is not zero, else the four), rounded to four
 // decimals; 1 when none applies.

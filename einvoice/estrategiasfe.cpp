@@ -136,6 +136,9 @@ EstrategiasFE de_devolucion()
     e.renderiza = [](bool) { return true; };
     e.biblioteca.personalizada = false;
     e.biblioteca.respuesta = QStringLiteral("hkafact21fresult.txt");
+    // Each refused line is told; an answer for another document, or one not approved after its
+    // own box, tells nothing more.
+    e.biblioteca.error_linea = QStringLiteral("Error enviando nota crédito electrónica:");
     e.biblioteca.consulta_factura = QStringLiteral("SELECT DEVT_FACTID FROM DEVOLUCIONES_VENTAS WHERE DEVT_ID = ?");
     return e;
 }

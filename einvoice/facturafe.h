@@ -69,6 +69,13 @@ struct CabeceraFE
     std::optional<double> trm_factura;
     // The numbering's resolution as the invoice's notes name it ("Res. DIAN ... Rango del ...").
     QString texto_resolucion;
+    // That numbering (TIDO_COD 31, the prefix and AUTORIZACION): its dates and bounds as stored.
+    QDate autorizacion_fecha, autorizacion_vence;
+    QString autorizacion_inicial, autorizacion_final;
+    // The prefix's numbering whose range holds the number is a contingency one (AUTO_CONTINGENCIA 'S').
+    bool contingencia = false;
+    // The payment form's DIAN code when MEDIOS_PAGO_DIAN holds it.
+    QString medio_pago_registrado;
     // The address and telephones of the prefix's branch (PREFIJOS.SUCU_ID other than 0), as stored;
     // empty without one.
     QString direccion_sucursal, telefonos_sucursal;
@@ -96,6 +103,7 @@ struct ParteFE
 {
     QString nit, dv, telefono;           // NIT, DV, TELEFONO
     QString direccion, contacto, celular; // DIRECCION, CONTACTO, CEL of the print
+    QString fax;                          // FAX
     QString nombre;                      // NOMCLIENTE as printed
     TerceroFE tercero;
     // The detail customer (PACIENTE) as a third party and its city; empty without one.
@@ -109,6 +117,7 @@ struct ParteFE
     Ciudad ciudad_contable;
     Comprador fiscal;                    // its kind, id type, responsibilities, regime, municipality
     Ciudad ciudad;                       // CIUDAD_TERCERO
+    QString pais_id;                     // TERCEROS.PAIS_ID
 };
 
 // One tax of a line: its base, rate (percent; 0 for the per-unit taxes) and amount.
@@ -131,6 +140,10 @@ struct LineaFE
     // The principal of the invoice's line of the same number: the invoice's own, a return's
     // invoice's; empty without one.
     MandanteFE mandante_factura;
+    TerceroFE tercero_mandante;               // MANDANTE as a third party; empty without one
+    // The article's smallest fixed price other than 0 (PRECIOS_ARTICULO), read for a line
+    // without price that is not given away; 0 without one.
+    double precio_fijo = 0;
     QString tarifa;                           // TARIFA: its VAT rate code
     bool tarifa_excluida = false;             // that code is excluded (TARIFA_IVA.TAIV_EXCLUIDO 'S')
     double cantidad = 0;                      // CANT
@@ -214,6 +227,11 @@ struct TotalesFE
     };
     QList<ConsumoArticulo> consumo_articulos;
     double cantidad_bolsas = 0;
+    // With a sugary-drinks tax: the print's largest unit value and summed quantity of it (the
+    // invoice's IMPR_FACTURA in pesos, a return's lines). With an ultra-processed tax: the lines'
+    // TOTAL less that tax and VAT, and its largest rate.
+    double azucarada_unidad = 0, azucarada_cantidad = 0;
+    double ultraprocesado_base = 0, ultraprocesado_tasa = 0;
     // The rate's base and VAT; zero for a rate the table does not hold.
     TarifaFE tarifa(double porcentaje) const;
     // The codes of a rate; whether a code is excluded ("S").
@@ -242,6 +260,7 @@ struct ReferenciaFE
 {
     QString documento;      // DEVT_FACTURA: the invoice's prefix followed by its number in 8 digits
     QString impreso;        // FACTURA: the invoice as the return's print names it (trimmed)
+    QString codigo_devolucion; // DEVT_CUFE: the return's own record of the invoice's code (trimmed)
     QString prefijo, numero; // its parts (numero keeps its zeros); empty without an invoice
     QString cufe;           // CUFE of the print data: the invoice's unique code
     QDate fecha;            // FECFACDIAN: its validation date
@@ -276,6 +295,9 @@ struct NotaFE
         QDate fecha, vence;
     };
     Numeracion numeracion;
+    // The returned invoice's numbering (type 31 of its prefix whose range holds its number), its
+    // number as stored.
+    Numeracion numeracion_factura;
     // The return's lines: their TOTAL less their national consumption tax.
     double base_inalc_lineas = 0;
     // The invoice's payment: FACT_CONTADO 'S', the DIAN code of its payment form (by its id), its

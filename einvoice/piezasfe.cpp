@@ -47,13 +47,6 @@ QString observacion_fel(int n)
     return texto(fdm->Velmora.scalar(QStringLiteral("SELECT OBFE_TEXTOP FROM OBSERVACIONES_FEL WHERE OBFE_ID = ?"), {n}));
 }
 
-// TAIV_EXCLUIDO of a VAT rate code is "S".
-bool tarifa_excluida(const QString &codigo)
-{
-    return texto(fdm->Velmora.scalar(QStringLiteral("SELECT TAIV_EXCLUIDO FROM TARIFA_IVA WHERE TAIV_COD = ?"), {codigo.trimmed()}))
-               .trimmed() == QLatin1String("S");
-}
-
 // The print data's exchange rate; 1 when the column is absent or empty.
 double trm_de(const QVariantMap &fila)
 {
@@ -84,20 +77,6 @@ QString monto3(double v)
     return NumberMask::format(v, QStringLiteral("0.000"));
 }
 
-// The invoice's exchange rate by its currency: FACT_TRM when the currency has an ISO code, else 1.
-MonedaFE moneda_factura(const DocumentoFE &doc)
-{
-    MonedaFE m;
-    const QVariantList r = fdm->Velmora.selectRow(QStringLiteral("SELECT M.TIMO_CODISO, F.FACT_TRM FROM FACTURAS F, TIPOS_MONEDA M "
-                                                                 "WHERE F.FACT_ID = ? AND F.FACT_MONEDA = M.TIMO_COD"),
-                                                  {doc.id.toLongLong()});
-    m.iso = texto(r.value(0)).trimmed();
-    if (!m.iso.isEmpty()) m.trm = numero(r.value(1));
-    return m;
-}
-
-// The summed quantity and consumption tax of the invoice's lines with consumption tax, by article
-// (the bag article left out), and the summed quantity of the bag article's lines.
 // The principal a line is sold for: FADE_MANDANTE, the id type (code and kind letter), its check digit.
 MandanteFE mandante_linea(const DocumentoFE &doc, const QVariant &item)
 {

@@ -31,8 +31,6 @@ QString fecha_dmy(const QVariant &f);
 QString unido(const QString &a, const QString &b);
 // The head (2) and foot (1) texts of the electronic invoice.
 QString observacion_fel(int n);
-// TAIV_EXCLUIDO of a VAT rate code is "S".
-bool tarifa_excluida(const QString &codigo);
 // The print data's exchange rate; 1 when the column is absent or empty.
 double trm_de(const QVariantMap &fila);
 // The invoice's currency factor; 1 when empty.
@@ -40,13 +38,6 @@ double factor_de(const DocumentoFE &doc);
 // Three decimals ("0.000").
 QString monto3(double v);
 
-// The invoice's exchange rate by its currency: FACT_TRM when the currency has an ISO code, else 1.
-struct MonedaFE
-{
-    QString iso;
-    double trm = 1;
-};
-MonedaFE moneda_factura(const DocumentoFE &doc);
 
 
 // The principal of the invoice's line of that number (MandanteFE).

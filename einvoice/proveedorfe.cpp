@@ -459,7 +459,9 @@ bool ProveedorFE::envie_documento(DocumentoFE &doc, const QString &url, const QB
         }
         if (!a.codigo.trimmed().isEmpty())
             return guarde_codigo(doc, a.codigo.trimmed(), a.fecha.value_or(QString()), false, a.identificador);
-        // Accepted without a code: the user sees the answer; nothing is stored, it goes again.
+        // A success without a code, or one that cannot be read: the provider may hold the
+        // document, so the outcome is unknown and the next opening settles it before any resend.
+        doc.incierto = true;
         doc.avise(m_familia.texto_sin_codigo(doc.documento(), texto_falla(r)));
         return false;
     }

@@ -125,11 +125,12 @@ DbGrid::DbGrid(QWidget *parent) : QTableView(parent)
     if (QWidget *caja = horizontalScrollBar()->parentWidget(); caja && caja != this) caja->installEventFilter(sigue);
 
     m_popup = new QMenu(this);
-    m_popup->addAction(QStringLiteral("Copiar"), this, &DbGrid::copiar)->setObjectName(QStringLiteral("copiar"));
-    m_popup->addAction(QStringLiteral("Seleccionar todo"), this, &DbGrid::seleccionarTodo)->setObjectName(QStringLiteral("seleccionar"));
+    // The shared grid menu, captioned as every window's grids read it.
+    m_popup->addAction(QStringLiteral("&Copiar"), this, &DbGrid::copiar)->setObjectName(QStringLiteral("copiar"));
+    m_popup->addAction(QStringLiteral("Se&lecccionar todo"), this, &DbGrid::seleccionarTodo)->setObjectName(QStringLiteral("seleccionar"));
     m_popup->addSeparator();
-    m_popup->addAction(QStringLiteral("Vista preliminar"), this, &DbGrid::vistaPreliminar)->setObjectName(QStringLiteral("preliminar"));
-    m_popup->addAction(QStringLiteral("Guardar como..."), this, [this] { guardarComo(property("nombre_archivo").toString()); })->setObjectName(QStringLiteral("guardar"));
+    m_popup->addAction(QStringLiteral("&Imprimir"), this, &DbGrid::vistaPreliminar)->setObjectName(QStringLiteral("preliminar"));
+    m_popup->addAction(QString::fromUtf8("&Guardar selección"), this, [this] { guardarComo(property("nombre_archivo").toString()); })->setObjectName(QStringLiteral("guardar"));
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) { m_popup->popup(viewport()->mapToGlobal(p)); });
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int c, int, int ancho) {
@@ -642,10 +643,13 @@ void DbGrid::habiliteEdicion(std::function<void(const QString &)> pegar, std::fu
     auto *pega = new QAction(QStringLiteral("&Pegar"), m_popup);
     pega->setObjectName(QStringLiteral("pegar"));
     connect(pega, &QAction::triggered, this, &DbGrid::pegar);
-    auto *borra = new QAction(QStringLiteral("&Borrar"), m_popup);
-    borra->setObjectName(QStringLiteral("borrar"));
-    connect(borra, &QAction::triggered, this, &DbGrid::borrar);
-    m_popup->insertActions(seleccion, {pega, borra});
+    m_popup->insertAction(seleccion, pega);
+    if (m_borrar) {
+        auto *borra = new QAction(QStringLiteral("&Borrar"), m_popup);
+        borra->setObjectName(QStringLiteral("borrar"));
+        connect(borra, &QAction::triggered, this, &DbGrid::borrar);
+        m_popup->insertAction(seleccion, borra);
+    }
     if (!impresion) {
         m_popup->removeAction(impresa);
         m_popup->removeAction(guardada);

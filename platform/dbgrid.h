@@ -94,7 +94,8 @@ public:
     // Adds "&Pegar" and "&Borrar" to the popup (also Ctrl+V and Delete) with the window's
     // handlers: `pegar` gets the clipboard's text, `borrar` clears the selection. The popup then
     // reads "&Copiar", "&Pegar", "&Borrar", "Se&lecccionar todo" and, with `impresion`,
-    // "&Imprimir" and "&Guardar selección". Off unless called.
+    // "&Imprimir" and "&Guardar selección"; without a `borrar` handler there is no "&Borrar" (and
+    // Delete clears nothing). Off unless called.
     void habiliteEdicion(std::function<void(const QString &)> pegar, std::function<void()> borrar, bool impresion = true);
     bool edicionHabilitada() const { return bool(m_pegar); }
     // Adds "Cor&tar" before "&Copiar" (also Ctrl+X): the selection is copied, then cleared by the

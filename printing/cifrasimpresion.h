@@ -17,6 +17,9 @@ struct CifrasImpresion
     // total; every name a header item.
     QString subtotal, total;
     QStringList menos, mas;
+    // total - each of `retenciones` (what is withheld from it) = neto; every name a header item.
+    QString neto;
+    QStringList retenciones;
     // A header item and the statement, with the document's id as its parameter, of the database
     // figure it prints.
     QList<std::pair<QString, QString>> columnas;

@@ -231,6 +231,9 @@ CifrasImpresion ImpresionDocumento::cifras_comerciales() const
     c.mas = {QStringLiteral("VALOR ADICIONAL"), QStringLiteral("IVA TOTAL"), QStringLiteral("TOTAL CONSUMO"),
              QStringLiteral("TOTAL IMP BEBIDAS AZUCARADAS"), QStringLiteral("TOTAL IMP ULTRAPROCESADOS"),
              QStringLiteral("TOTAL IMPUESTO BOLSA"), QStringLiteral("TOTAL INALC"), QStringLiteral("VALOR EXTRA")};
+    c.neto = QStringLiteral("TOTAL A PAGAR");
+    c.retenciones = {QStringLiteral("RETEFUENTE MONTO"), QStringLiteral("RETENCION IVA MONTO"), QStringLiteral("RETENCION ICA MONTO"),
+                     QStringLiteral("RETENCION CREE MONTO")};
     const TipoDocumento &k = TipoDocumento::de(m_tipo);
     if (k.encabezado.isEmpty()) return c;
     const QStringList columnas = m_conn.columns(k.encabezado);

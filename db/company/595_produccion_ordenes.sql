@@ -216,7 +216,6 @@ DECLARE bodega VARCHAR(10);
 DECLARE lote VARCHAR(50);
 DECLARE fecha DATE;
 DECLARE nit VARCHAR(20);
-DECLARE clase CHAR(1);
 DECLARE cant NUMERIC(18,8);
 DECLARE factor NUMERIC(15,4);
 BEGIN
@@ -225,24 +224,17 @@ BEGIN
   SELECT CONF_VALOR FROM CONFIGURACION WHERE CONF_MODULO = 'PRODUCCION' AND CONF_CATEGORIA = 'ORDENES'
      AND CONF_PROPIEDAD = 'DESCARGAR MATERIA PRIMA AL ABRIR LA ORDEN DE PRODUCCION' INTO :descargar;
   IF (COALESCE(descargar, '') <> 'SI') THEN EXIT;
-  FOR SELECT D.PODE_ITEM, D.ARTI_COD, D.PODE_BODEGA, TRIM(COALESCE(D.PODE_LOTE, '')), O.PROR_FECHA, O.PROR_NIT,
-             COALESCE(D.PODE_CANT, 0), D.PODE_FACTOR
+  FOR SELECT D.PODE_ITEM, D.ARTI_COD, D.PODE_BODEGA, D.PODE_LOTE, O.PROR_FECHA, O.PROR_NIT, COALESCE(D.PODE_CANT, 0),
+             D.PODE_FACTOR
         FROM PRODUCCION_ORDEN_DETALLE D JOIN PRODUCCION_ORDEN O ON O.PROR_ID = D.PROR_ID
        WHERE D.PROR_ID = :ID AND O.PROR_ANULADO = 'N' AND COALESCE(D.PODE_ANULADO, 'N') = 'N'
        ORDER BY D.PODE_ITEM
         INTO :item, :arti, :bodega, :lote, :fecha, :nit, :cant, :factor DO
   BEGIN
-    clase = NULL;
-    SELECT ARTI_EXIST FROM ARTICULO WHERE ARTI_COD = :arti INTO :clase;
-    IF (COALESCE(clase, 'B') <> 'N') THEN
-    BEGIN
-      IF (clase <> 'L') THEN lote = '';
-      cant = cant * IIF(COALESCE(factor, 0) = 0, 1, factor);
-      IF (cant <> 0) THEN
-        INSERT INTO MOVIMIENTO_ARTICULO (ARTI_COD, BODE_COD, LOTE_NRO, MVAR_FECHA, MVAR_TIPODOC, MVAR_IDREF, MVAR_ITEM,
-               MVAR_TERCERO, MVAR_CANT, MVAR_AFECTACOSTO)
-        VALUES (:arti, :bodega, :lote, COALESCE(:fecha, CURRENT_DATE), 19, :ID, :item, :nit, -:cant, 'N');
-    END
+    -- A component leaves in one row (the order carries no serials); a negative line enters.
+    cant = cant * IIF(COALESCE(factor, 0) = 0, 1, factor);
+    EXECUTE PROCEDURE MUEVA_DOCUMENTO_ARTICULO (19, :ID, :item, NULL, :arti, :bodega, :lote, NULL, :fecha, :nit,
+            ABS(:cant), -SIGN(:cant), NULL, NULL);
   END
 END^
 

@@ -15,7 +15,6 @@ QString nota_credito_dispapeles(const DocumentoFE &doc)
     const FacturaFE &fe = nota.documento;
     const ReferenciaFE &ref = nota.referencia;
     const TotalesFE &tot = fe.totales;
-    const qlonglong id = doc.id.toLongLong();
     const auto enc = [](const QString &t) { return Tfdm::Htmlencode(t); };
     const QString nit = fe.comprador.nit;
     JsonWriter j(kCrLf);
@@ -82,10 +81,7 @@ QString nota_credito_dispapeles(const DocumentoFE &doc)
     if (trm != 1) {
         j.value(QStringLiteral("trm"), monto(trm));
         j.value(QStringLiteral("fechaTasaCambio"), fecha_guiones(fe.cabecera.fecha));
-        const QString iso = texto(fdm->Velmora.scalar(QStringLiteral("SELECT M.TIMO_CODISO FROM DEVOLUCIONES_VENTAS D, TIPOS_MONEDA M "
-                                                                     "WHERE D.DEVT_ID = ? AND D.DEVT_MONEDA = M.TIMO_COD"),
-                                                      {id}))
-                                .trimmed();
+        const QString &iso = fe.cabecera.moneda_iso;
         if (!iso.isEmpty()) j.value(QStringLiteral("codigoMonedaCambio"), iso);
     }
     if (extra < 0) j.value(QStringLiteral("totalDescuento"), monto(-extra));
@@ -98,41 +94,30 @@ QString nota_credito_dispapeles(const DocumentoFE &doc)
     const double f = fe.cabecera.factor;
     LineasDp o;
     o.nombre = [&](const LineaFE &l) { return enc(l.descripcion); };
-    o.tasa_inalc = [](const LineaFE &l) {
-        return numero(fdm->Velmora.scalar(QStringLiteral("SELECT ARTI_INALC FROM ARTICULO WHERE ARTI_COD = ?"), {l.articulo}));
-    };
+    o.tasa_inalc = [](const LineaFE &l) { return l.inalc_articulo; };
     lineas_dp(j, fe.lineas, f, o);
     if (!fe.notas.isEmpty()) j.value(QStringLiteral("observacion"), fe.notas);
 
-    // The note's taxes and withholdings; the bag's quantity by its article alone (its lines carry
-    // the bag tax, not the consumption tax).
-    const QString bolsa = conf_pos("CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR");
+    // The note's taxes and withholdings: the quantity of the first article with consumption tax
+    // (the bag article left out; without one the tax itself), the bags' quantity by their article
+    // alone (their lines carry the bag tax, not the consumption tax).
+    const QString bolsa = conf_pos("CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR").trimmed();
     SumasDp s;
     if (tot.consumo != 0) {
-        // The quantity of the first article with consumption tax (the bag article left out); without
-        // one the tax itself.
-        const double q = numero(fdm->Velmora
-                                    .selectRow(QStringLiteral("SELECT CAST(SUM(DVDE_CANT) AS NUMERIC(18,4)) FROM DEVOLUCIONES_VENTAS_DETALLE "
-                                                              "WHERE DEVT_ID = ? AND DVDE_CONSUMO <> 0 AND ARTI_COD <> ? GROUP BY ARTI_COD"),
-                                               {id, bolsa})
-                                    .value(0));
+        double q = 0;
+        for (const TotalesFE::ConsumoArticulo &a : tot.consumo_articulos)
+            if (a.articulo != bolsa) {
+                q = a.cantidad;
+                break;
+            }
         s.consumo = q == 0 ? 1 : q;
     }
-    if (tot.bolsa != 0)
-        s.bolsas = numero(fdm->Velmora.scalar(QStringLiteral("SELECT CAST(SUM(DVDE_CANT) AS NUMERIC(18,4)) FROM DEVOLUCIONES_VENTAS_DETALLE "
-                                                             "WHERE DEVT_ID = ? AND ARTI_COD = ?"),
-                                              {id, bolsa}));
-    for (const LineaFE &l : fe.lineas) {
-        s.azucarada_unidad = qMax(s.azucarada_unidad, l.azucarada_unit);
-        s.azucarada_cantidad += l.azucarada_cant;
-    }
+    if (tot.bolsa != 0) s.bolsas = tot.cantidad_bolsas;
+    s.azucarada_unidad = tot.azucarada_unidad;
+    s.azucarada_cantidad = tot.azucarada_cantidad;
     if (tot.ultraprocesado != 0) {
-        const QVariantList r = fdm->Velmora.selectRow(
-            QStringLiteral("SELECT CAST(SUM(DVDE_TOTAL - DVDE_IMPUPM - DVDE_IVAMONTO) AS NUMERIC(18,2)), MAX(DVDE_IMPUPP) FROM "
-                           "DEVOLUCIONES_VENTAS_DETALLE WHERE DEVT_ID = ?"),
-            {id});
-        s.ultraprocesado_base = numero(r.value(0));
-        s.ultraprocesado_porc = numero(r.value(1));
+        s.ultraprocesado_base = tot.ultraprocesado_base;
+        s.ultraprocesado_porc = tot.ultraprocesado_tasa;
     }
     impuestos_dp(j, tot, s);
     j.endObject();

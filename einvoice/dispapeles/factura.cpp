@@ -54,7 +54,6 @@ void campos_adicionales_dp(JsonWriter &j, const FacturaFE &fe)
 QString factura_dispapeles(const DocumentoFE &doc)
 {
     const FacturaFE fe = lea_factura(doc);
-    const qlonglong id = doc.id.toLongLong();
     const bool contingencia = doc.contingencia.trimmed() == QLatin1String("S");
     const auto enc = [](const QString &t) { return Tfdm::Htmlencode(t); };
     const QString nit = fe.comprador.nit;
@@ -152,30 +151,25 @@ QString factura_dispapeles(const DocumentoFE &doc)
     o.tasa_inalc = [](const LineaFE &l) { return l.inalc_porc; };
     lineas_dp(j, fe.lineas, f, o);
 
-    // The document's taxes and withholdings.
-    const QString bolsa = conf_pos("CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR");
-    const auto cantidad = [&](const char *comparacion) {
-        return numero(fdm->Velmora
-                          .selectRow(QStringLiteral("SELECT SUM(FADE_CANT) FROM FACTURAS_DETALLE WHERE FACT_ID = ? AND FADE_CONSUMO <> 0 "
-                                                    "AND ARTI_COD %1 ? GROUP BY ARTI_COD")
-                                         .arg(QLatin1String(comparacion)),
-                                     {id, bolsa})
-                          .value(0));
-    };
+    // The document's taxes and withholdings: the quantity of the first article with consumption
+    // tax (the bag article left out) and of the bags.
+    const QString bolsa = conf_pos("CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR").trimmed();
+    const TotalesFE &tot = fe.totales;
     SumasDp s;
-    if (fe.totales.consumo != 0) s.consumo = cantidad("<>");
-    if (fe.totales.bolsa != 0) s.bolsas = cantidad("=");
-    if (fe.totales.azucarada != 0) {
-        const QVariantList r =
-            fdm->Velmora.selectRow(QStringLiteral("SELECT MAX(ITIMPBAU), SUM(ITIMPBAC) FROM IMPR_FACTURA(?, 'N')"), {id});
-        s.azucarada_unidad = numero(r.value(0));
-        s.azucarada_cantidad = numero(r.value(1));
+    if (tot.consumo != 0)
+        for (const TotalesFE::ConsumoArticulo &a : tot.consumo_articulos)
+            if (a.articulo != bolsa) {
+                s.consumo = a.cantidad;
+                break;
+            }
+    if (tot.bolsa != 0) s.bolsas = tot.cantidad_bolsas;
+    if (tot.azucarada != 0) {
+        s.azucarada_unidad = tot.azucarada_unidad;
+        s.azucarada_cantidad = tot.azucarada_cantidad;
     }
-    if (fe.totales.ultraprocesado != 0) {
-        const QVariantList r = fdm->Velmora.selectRow(
-            QStringLiteral("SELECT SUM(FADE_TOTAL - FADE_IMPUPM - FADE_IVAMONTO), MAX(FADE_IMPUPP) FROM FACTURAS_DETALLE WHERE FACT_ID = ?"), {id});
-        s.ultraprocesado_base = numero(r.value(0));
-        s.ultraprocesado_porc = numero(r.value(1));
+    if (tot.ultraprocesado != 0) {
+        s.ultraprocesado_base = tot.ultraprocesado_base;
+        s.ultraprocesado_porc = tot.ultraprocesado_tasa;
     }
     impuestos_dp(j, fe.totales, s);
     j.endObject();

@@ -151,9 +151,7 @@ inline void lineas_dp(JsonWriter &j, const QList<LineaFE> &lineas, double f, con
         const bool muestra = l.precio == 0 || regalo;
         QString unitario = texto(l.precio);
         if (muestra && !regalo) {
-            const QVariant fijo = fdm->Velmora.scalar(
-                QStringLiteral("SELECT MIN(PRAR_FIJO) FROM PRECIOS_ARTICULO WHERE ARTI_COD = ? AND PRAR_FIJO <> 0"), {l.articulo});
-            unitario = fijo.isNull() || numero(fijo) == 0 ? QStringLiteral("1.00") : texto(numero(fijo));
+            unitario = l.precio_fijo == 0 ? QStringLiteral("1.00") : texto(l.precio_fijo);
         }
         j.raw(QStringLiteral("valorunitario"), unitario);
         if (muestra) j.raw(QStringLiteral("muestracomercial"), QStringLiteral("2")).raw(QStringLiteral("muestracomercialcodigo"), QStringLiteral("1"));

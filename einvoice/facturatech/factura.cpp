@@ -34,17 +34,11 @@ QString factura_facturatech(const DocumentoFE &doc)
     e("ENC_7", fecha_guiones(fe.cabecera.fecha));
     e("ENC_8", hora(fe.cabecera.hora) + QStringLiteral("-05:00"));
     // Export, contingency numbering or a normal invoice.
-    const QString pais = texto(fdm->Velmora.scalar(QStringLiteral("SELECT PAIS_ID FROM TERCEROS WHERE TERC_NIT = ?"), {nit})).trimmed();
     QString tipo = QStringLiteral("01");
-    if (pais != QLatin1String("169")) {
+    if (fe.comprador.pais_id != QLatin1String("169"))
         tipo = QStringLiteral("02");
-    } else {
-        const QString c = texto(fdm->Velmora.scalar(
-            QStringLiteral("SELECT FIRST 1 AUTO_CONTINGENCIA FROM AUTORIZACIONES WHERE PREF_PRE = ? AND CAST(AUTO_INICIAL AS INTEGER) <= ? "
-                           "AND CAST(AUTO_FINAL AS INTEGER) >= ?"),
-            {fe.cabecera.prefijo, n.toLongLong(), n.toLongLong()}));
-        if (c.trimmed() == QLatin1String("S")) tipo = QStringLiteral("03");
-    }
+    else if (fe.cabecera.contingencia)
+        tipo = QStringLiteral("03");
     e("ENC_9", tipo);
     e("ENC_10", cop);
     e("ENC_15", texto(fe.cabecera.items));
@@ -67,17 +61,13 @@ QString factura_facturatech(const DocumentoFE &doc)
     adquiriente_ft(g, fe.comprador, nombre, fe.comprador.direccion);
     totales_ft(g, fe.totales);
 
-    const QVariantList res = fdm->Velmora.selectRow(
-        QStringLiteral("SELECT AUTO_FECHA, AUTO_VENCE, AUTO_INICIAL, AUTO_FINAL FROM AUTORIZACIONES WHERE TIDO_COD = 31 AND PREF_PRE = ? "
-                       "AND AUTO_NUMERO = ?"),
-        {fe.cabecera.prefijo, fe.cabecera.autorizacion});
     grupo("DRF");
     e("DRF_1", fe.cabecera.autorizacion);
-    e("DRF_2", fecha_guiones(res.value(0)));
-    e("DRF_3", fecha_guiones(res.value(1)));
+    e("DRF_2", fecha_guiones(fe.cabecera.autorizacion_fecha));
+    e("DRF_3", fecha_guiones(fe.cabecera.autorizacion_vence));
     e("DRF_4", fe.cabecera.prefijo);
-    e("DRF_5", sin_ceros(texto(res.value(2))));
-    e("DRF_6", sin_ceros(texto(res.value(3))));
+    e("DRF_5", sin_ceros(fe.cabecera.autorizacion_inicial));
+    e("DRF_6", sin_ceros(fe.cabecera.autorizacion_final));
     fin("DRF");
 
     // Taxes: the VAT group always, the other taxes and the withholdings when they have an amount.
@@ -119,14 +109,11 @@ QString factura_facturatech(const DocumentoFE &doc)
         fin("TIM");
     }
 
-    const MonedaFE moneda = moneda_factura(doc);
-    const double trm = moneda.trm;
-    if (trm != 0 && trm != 1) cambio_ft(g, fe, moneda.iso, trm, fe.totales.anticipo);
+    // The invoice's currency rate: its FACT_TRM when the currency has an ISO code, else 1.
+    const double trm = fe.cabecera.moneda_iso.isEmpty() ? 1.0 : fe.cabecera.trm_factura.value_or(0.0);
+    if (trm != 0 && trm != 1) cambio_ft(g, fe, fe.cabecera.moneda_iso, trm, fe.totales.anticipo);
 
-    const QString medio = texto(fdm->Velmora.scalar(QStringLiteral("SELECT M.MEPA_ID FROM MEDIOS_PAGO_DIAN M, FORMAS_PAGO F "
-                                                                   "WHERE F.FOPA_CODDIAN = M.MEPA_ID AND F.FOPA_NOM = ?"),
-                                                    {fe.cabecera.forma_pago}))
-                            .trimmed();
+    const QString &medio = fe.cabecera.medio_pago_registrado;
     grupo("MEP");
     e("MEP_1", medio.isEmpty() ? QStringLiteral("1") : medio);
     e("MEP_2", fe.cabecera.contado ? QStringLiteral("1") : QStringLiteral("2"));

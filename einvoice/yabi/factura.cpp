@@ -39,7 +39,7 @@ void linea_yabi(GraphQlWriter &g, const LineaFE &l, int numero)
         g.enumValue(QStringLiteral("incomeType"), QStringLiteral("SELF_OWNED"));
     } else {
         // Sold on behalf of a principal: the principal's own party.
-        const TerceroFE p = tercero(mandante);
+        const TerceroFE &p = l.tercero_mandante;
         g.enumValue(QStringLiteral("incomeType"), QStringLiteral("THIRD_PARTY"));
         g.beginObject(QStringLiteral("informationContentProviderParty"));
         g.beginObject(QStringLiteral("partyName"));
@@ -231,7 +231,7 @@ QString factura_yabi(const DocumentoFE &doc)
     g.beginObject(QStringLiteral("paymentDescription")).beginObject(QStringLiteral("paymentMeans"));
     g.string(QStringLiteral("paymentDueDate"), fecha_guiones(fe.cabecera.vence) + QLatin1Char('T') + hora(fe.cabecera.hora))
         .enumValue(QStringLiteral("paymentMeanCode"), QStringLiteral("CO_ZZZ"))
-        .enumValue(QStringLiteral("paymentMeanId"), medio_pago_nombre(fe.cabecera.forma_pago));
+        .enumValue(QStringLiteral("paymentMeanId"), fe.cabecera.medio_pago_nombre);
     locale_yabi(g, QStringLiteral("paymentTerms"), QStringLiteral("Credito"));
     g.endObject().endObject();
     g.endObject(); // document

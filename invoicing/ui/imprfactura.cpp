@@ -15,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
@@ -82,28 +81,13 @@ Tfimprfactura::Tfimprfactura(QWidget *parent) : QDialog(parent)
     FormaImprFactura::Entrega e{fdmfact->factura_imprimir, fdmfact->documento_recien_grabado, fdmfact->enviar_documento,
                                 fdmfact->enviar_en_contingencia};
     m_forma = std::make_unique<FormaImprFactura>(fdm->Velmora);
-    // The send is a visible step: a box names the document while the provider is reached.
-    std::unique_ptr<QProgressDialog> paso;
-    m_forma->envio().paso = [this, &paso](const QString &t) {
-        if (t.isEmpty()) {
-            paso.reset();
-            return;
-        }
-        pasos << t;
-        if (!paso) {
-            paso = std::make_unique<QProgressDialog>(parentWidget());
-            paso->setWindowTitle(windowTitle());
-            paso->setCancelButton(nullptr);
-            paso->setRange(0, 0);
-            paso->setMinimumDuration(0);
-            paso->setWindowModality(Qt::ApplicationModal);
-        }
-        paso->setLabelText(t);
-        paso->show();
-        QCoreApplication::processEvents();
+    // The send is a visible step, in the dialog service's step box; the steps told are kept.
+    m_forma->envio().paso = [this](const QString &t) {
+        if (!t.isEmpty()) pasos << t;
+        dialogs().step(t);
     };
     FbConnection::guarded([&] { m_forma->abra(e); });
-    paso.reset();
+    dialogs().step(QString());
     m_forma->envio().paso = nullptr;
     // The hand-over is consumed whatever the opening did.
     fdmfact->factura_imprimir.clear();

@@ -41,6 +41,7 @@ TfcapturaDocumento::Textos textos_orden(TfordenProduccion::Modo modo, bool edita
     x.titulo = t("Ordenes de producción");
     x.grilla = t("GridOrden");
     x.archivo = t("OrdenProd");
+    x.borrar = false;
     x.busqueda = t("Búsqueda de ordenes de producción");
     const bool ro = !editable;
     x.columnas = {{t("PODE_CODBAR"), t("Artículo"), C::Texto, ro}, {t("PODE_CANT"), t("Cantidad"), C::Numero, ro},

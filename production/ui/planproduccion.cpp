@@ -46,6 +46,7 @@ TfcapturaDocumento::Textos textos_plan()
     x.clase = t("Tfplanproduc");
     x.titulo = t("Plan de producción");
     x.grilla = t("GridPlan");
+    x.borrar = false;
     x.busqueda = t("Búsqueda Plan de producción");
     x.columnas = {{t("PLPD_CODBAR"), t("Artículo"), C::Texto, false},  {t("PLPD_DESC"), t("Descripción"), C::Texto, false},
                   {t("PLPD_CANT"), t("Cantidad"), C::Numero, false},   {t("PLPD_UNIDAD"), t("Unidad"), C::Texto, false},

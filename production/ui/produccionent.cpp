@@ -36,6 +36,7 @@ TfcapturaDocumento::Textos textos()
     x.titulo = t("Entradas productos por Ordenes ");
     x.grilla = t("GridEntrada");
     x.archivo = t("OrdenProd");
+    x.pegar = false;
     x.columnas = {{t("PREN_TURNO"), t("Turno"), C::Numero, false},      {t("PREN_CANTOK"), t("Cant.OK"), C::Numero, false},
                   {t("PREN_CANTMAL"), t("Cant.Rechz."), C::Numero, false}, {t("PREN_UNIDAD"), t("Unidad"), C::Texto, false},
                   {t("PREN_OPERARIO"), t("Operario"), C::Numero, false}, {t("BODE_COD"), t("Bod."), C::Texto, false},

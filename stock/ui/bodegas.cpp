@@ -54,6 +54,8 @@ TFBodega::TFBodega(QWidget *parent)
     m_grilla->setColumnWidth(0, 50);
     m_grilla->setColumnWidth(1, 160);
     for (int c = 6; c <= 11; ++c) m_grilla->setColumnWidth(c, 40);
+    // As the warehouses' exports have always been named.
+    m_grilla->setProperty("nombre_archivo", QStringLiteral("CompProducto"));
 
     // The picked columns: cost centres, the sub-centres of the row's centre, branches and the
     // company's users by name.

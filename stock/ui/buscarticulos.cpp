@@ -84,6 +84,7 @@ TFBuscarticulos::TFBuscarticulos(QWidget *parent) : QWidget(parent), m_ds(std::m
     m_grilla->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_grilla->setAlternatingRowColors(true);
     m_grilla->setTituloImpresion(windowTitle());
+    m_grilla->setProperty("nombre_archivo", t("BusArti"));
     Ventanas::estilo_grilla(m_grilla);
     if (fdm->duracion_busqueda > 0) m_grilla->setTiempoBusqueda(fdm->duracion_busqueda * 1000);
     // A click on a title searches again ordered by that column.

@@ -426,7 +426,9 @@ void TfcapturaDocumento::construya(Nucleo nucleo, Textos textos)
     m_grid->setItemDelegate(new DelegadoLineas(*m_lineas, m_modelo, this, m_textos.lista_lotes));
     m_grid->setTituloImpresion(m_textos.titulo);
     if (!m_textos.archivo.isEmpty()) m_grid->setProperty("nombre_archivo", m_textos.archivo);
-    m_grid->habiliteEdicion([this](const QString &t) { pegue_lineas(t); }, [this] { borre_lineas(); });
+    if (m_textos.pegar)
+        m_grid->habiliteEdicion([this](const QString &t) { pegue_lineas(t); },
+                                m_textos.borrar ? std::function<void()>([this] { borre_lineas(); }) : std::function<void()>());
     for (int c = 0; c < m_modelo->columnCount() && c < m_textos.anchos.size(); ++c) m_grid->setColumnWidth(c, m_textos.anchos[c]);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &cur) { fila_cambiada(cur.row()); });
@@ -503,7 +505,7 @@ void TfcapturaDocumento::construya(Nucleo nucleo, Textos textos)
     m_obsLinea = new QPlainTextEdit;
     auto *obl = new QVBoxLayout(m_observaciones);
     obl->addWidget(m_obsLinea);
-    auto *contObs = new QPushButton(QStringLiteral("F5:Continua"));
+    auto *contObs = new QPushButton(m_textos.continua_obs);
     contObs->setFocusPolicy(Qt::NoFocus);
     contObs->setAutoDefault(false);
     connect(contObs, &QPushButton::clicked, this, &TfcapturaDocumento::muestre_observaciones);

@@ -108,6 +108,9 @@ public:
         QString archivo;               // file name the line grid's "&Guardar selección" proposes
         // Under the lines: the line warehouse's name ("Bodega:") and the last purchase ("Ult.Compra:").
         bool pie_bodega = true, pie_ultima_compra = true;
+        // The line grid's popup adds "&Pegar" (and "&Borrar") to the shared entries.
+        bool pegar = true, borrar = true;
+        QString continua_obs = QStringLiteral("F5:Continua"); // the line-observation box's button
         QList<ColumnaCaptura> columnas; // line grid
         QList<int> anchos;
         QStringList sumas;             // columns summed in the footer

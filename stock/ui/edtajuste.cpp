@@ -34,6 +34,7 @@ TfcapturaDocumento::Textos textos_vista()
     x.grilla = t("GridAjuste");
     x.pie_bodega = x.pie_ultima_compra = false;
     x.archivo = t("AjsuteExis");
+    x.pegar = false;
     x.busqueda = t("Búsqueda de ajustes");
     x.columnas = {{t("AJUS_CODBAR"), t("Artículo"), C::Texto, false},  {t("AJDE_DESC"), t("Descripción"), C::Texto, true},
                   {t("BODE_COD"), t("Bod."), C::Texto, false},         {t("AJUS_LOTE"), t("Lote"), C::Texto, false},

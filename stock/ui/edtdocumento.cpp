@@ -166,7 +166,7 @@ TfedtDocumento::TfedtDocumento(TVistaDocumento::Definicion definicion, Textos te
     m_obsLinea->setMaximumHeight(80);
     auto *lo = new QHBoxLayout(m_panelObs);
     lo->addWidget(m_obsLinea, 1);
-    auto *bCont = new QPushButton(QStringLiteral("F5:Continua"), m_panelObs);
+    auto *bCont = new QPushButton(m_textos.continua_obs, m_panelObs);
     bCont->setObjectName(QStringLiteral("Continua"));
     bCont->setFocusPolicy(Qt::NoFocus);
     lo->addWidget(bCont, 0, Qt::AlignTop);

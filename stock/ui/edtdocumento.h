@@ -42,6 +42,7 @@ public:
         QStringList sumas;
         QString columna_obs;           // header observations shown under the lines
         QString archivo;               // file name the line grid's "&Guardar selección" proposes
+        QString continua_obs = QStringLiteral("F5:Continua"); // the line-observation panel's button
         int columna_elastica = 1;      // header grid column that takes the spare width
     };
 

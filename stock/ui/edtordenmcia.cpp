@@ -22,6 +22,7 @@ TfedtDocumento::Textos textos_orden()
     TfedtDocumento::Textos x;
     x.clase = t("Tfedtordenmcia");
     x.archivo = t("OrdenMerc");
+    x.continua_obs = t("F5:Continuar");
     x.titulo = t("Consulta de ordenes de mercancía");
     x.campos = {{t("prefijo"), t("Prefijo: "), t("PREF_PRE"), C::Texto, 0, 1, 1, 80},
                 {t("numero"), t("Número: "), t("ORIN_NUMERO"), C::Texto, 0, 3, 1, 110},

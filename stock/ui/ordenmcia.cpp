@@ -28,6 +28,8 @@ TfcapturaDocumento::Textos textos_orden()
     x.titulo = t("Ordenes de mercancia");
     x.grilla = t("GridOrden");
     x.archivo = t("OrdenMerc");
+    x.borrar = false;
+    x.continua_obs = t("F5:Continuar");
     x.busqueda = t("Búsqueda de ordenes de inventario");
     x.columnas = {{t("ORID_CODBAR"), t("Artículo"), C::Texto, false},   {t("ORID_DESC"), t("Descripción"), C::Texto, true},
                   {t("ORID_CANT"), t("Cantidad"), C::Numero, false},    {t("ORID_UNIDAD"), t("Unidad"), C::Texto, false},

@@ -252,11 +252,63 @@ private slots:
         QVERIFY(pdf.size() > 1000);
     }
 
+    // The sales return's answer: a line for another document tells nothing, one not approved
+    // tells it once, each refused line is told; an old answer that cannot be removed is set
+    // aside and the send goes on.
+    void devolucion_data()
+    {
+        QTest::addColumn<QByteArray>("respuesta");
+        QTest::addColumn<bool>("vieja");
+        QTest::addColumn<bool>("guardada");
+        QTest::addColumn<QStringList>("avisos");
+        const QByteArray aceptada = "1|200|NP1|" + QByteArray("ab12").repeated(24) + "|2026-12-05 11:31:00|x|x|x|x|1|NP1\r\n";
+        QTest::newRow("otro documento") << QByteArray("1|200|NP9|" + QByteArray("cd34").repeated(24) + "|2026-12-05 11:31:00|x|x|x|x|1|NP9\r\n")
+                                        << false << false << QStringList();
+        QTest::newRow("no aprobada") << QByteArray("1|200|NP1|" + QByteArray("cd34").repeated(24) + "|2026-12-05 11:31:00|x|x|x|x|0|NP1\r\n")
+                                     << false << false
+                                     << QStringList{QStringLiteral("Factura no aprobada por la DIAN, Si no hay una causal de rechazo puede "
+                                                                   "ser una intermitencia en la comunicación, reintente en un momento.")};
+        QTest::newRow("rechazada") << QByteArray("1|500|NP1|||Error interno\r\n") << false << false
+                                   << QStringList{QStringLiteral("Error enviando nota crédito electrónica:1|500|NP1|||Error_interno")};
+        QTest::newRow("respuesta vieja que no se borra") << aceptada << true << true << QStringList();
+    }
+    void devolucion()
+    {
+        QFETCH(QByteArray, respuesta);
+        QFETCH(bool, vieja);
+        QFETCH(bool, guardada);
+        QFETCH(QStringList, avisos);
+        const qint64 devolucion = fdm->Velmora.scalar(QStringLiteral("SELECT DEVT_ID FROM DEVOLUCIONES_VENTAS WHERE PREF_PRE = 'NP'")).toLongLong();
+        const auto demo = qScopeGuard([&] {
+            fdm->Velmora.execute(QStringLiteral("UPDATE DEVOLUCIONES_VENTAS SET DEVT_NRONCE = NULL, DEVT_FECHADIAN = NULL WHERE DEVT_ID = ?"),
+                                 {devolucion});
+        });
+        DocumentoFE d = documento();
+        d.familia = &FamiliaFE::devoluciones();
+        d.id = QString::number(devolucion);
+        d.prefijo = QStringLiteral("NP");
+        d.numero = QStringLiteral("000001");
+        const QString trabajo = CaminoBibliotecaFE::carpeta_trabajo(d);
+        const QString aparte = trabajo + QStringLiteral("/hkafact21fresultNP000001.txt");
+        QDir(aparte).removeRecursively();
+        // A folder by the answer's name cannot be removed as a file.
+        QFile::remove(trabajo + QStringLiteral("/hkafact21fresult.txt"));
+        if (vieja) QVERIFY(QDir().mkpath(trabajo + QStringLiteral("/hkafact21fresult.txt/dentro")));
+        escriba(QStringLiteral("respuesta.txt"), respuesta);
+        CaminoBibliotecaFE(FamiliaFE::devoluciones()).enviar(d);
+        const QString codigo =
+            fdm->Velmora.scalar(QStringLiteral("SELECT DEVT_NRONCE FROM DEVOLUCIONES_VENTAS WHERE DEVT_ID = ?"), {devolucion}).toString();
+        QCOMPARE(codigo, guardada ? QString::fromLatin1(QByteArray("ab12").repeated(24)) : QString());
+        QCOMPARE(e.dialogs->texts(), avisos);
+        QCOMPARE(QFileInfo(aparte).isDir(), vieja);
+        QDir(aparte).removeRecursively();
+    }
+
     // A health-sector invoice with empty health data: the records in their fixed order.
     void seccionSalud()
     {
         fdm->Velmora.execute(QStringLiteral("UPDATE FACTURAS SET FACT_TIPOFE = 2, FACT_DETCLI = '71654321', FACT_DETCLINOM = 'PACIENTE', "
-                                            "FACT_DETCLICIU = '05001' WHERE FACT_ID = ?"),
+                                            "FACT_DETCLICIU = '05001', FACT_DETCLIDIR = 'CALLE 10 # 4-20' WHERE FACT_ID = ?"),
                              {id.toLongLong()});
         fdm->Velmora.execute(QStringLiteral("INSERT INTO FACTURAS_SALUD (FACT_ID, FASS_TIPOOPER, FASS_COPAGO, FASS_CUOTAM, FASS_PAGOCOM) "
                                             "VALUES (?, 'SS-CUFE', NULL, NULL, NULL)"),
@@ -264,7 +316,7 @@ private slots:
         CaminoBibliotecaFE c(FamiliaFE::facturas());
         DocumentoFE d = documento();
         d.tipo_fe = 2;
-        QString esperado = QStringLiteral("06|31|SS-CUFE|2%06A|71654321||||PACIENTE|05|||||||ES|05001||||169|||||||||%%06B|1|%");
+        QString esperado = QStringLiteral("06|31|SS-CUFE|2%ID06A|PACIENTE||||CALLE 10 # 4-20|CA|||||||ES|CALLE 10 # 4-20||||169|||||||||%%06B|1|%");
         for (int n = 2; n <= 21; ++n) esperado += QStringLiteral("06B|%1||%").arg(n);
         esperado += QStringLiteral("%06C|||||||");
         QCOMPARE(c.seccion_salud(d), esperado);

@@ -157,7 +157,12 @@ private slots:
         const int tipo = documento(id).tipo;
         con_ajustado(id);
         x.server->setAnswers({acepta(proveedor)});
+        x.e.dialogs->steps.clear();
         const ResultadoFE r = FormaImprCompra::envie(tipo, id);
+        // The send was told while it lasted, naming the provider.
+        QVERIFY2(x.e.dialogs->steps.value(0).endsWith(QStringLiteral(" al proveedor ") + proveedor + QStringLiteral("…")) &&
+                     x.e.dialogs->steps.last().isEmpty(),
+                 qPrintable(x.e.dialogs->steps.join(QLatin1Char('|'))));
         QVERIFY2(r.estado == ResultadoFE::Aceptado, qPrintable(QString::number(r.estado) + QLatin1Char(' ') + textos()));
         QCOMPARE(codigo(id), QString::fromLatin1(kCuds));
         // Told once, with the code.

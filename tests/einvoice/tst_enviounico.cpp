@@ -220,6 +220,50 @@ private slots:
         QCOMPARE(reclamos(), 0);
     }
 
+    // An answer that came but cannot be read (a success without its code, binary) leaves the
+    // outcome unknown: the claim stays, and the next opening asks the provider (DATAICO) or sends
+    // the same document again and reads the duplicate's code (PLEMSI); the code is stored once.
+    void respuestaIlegible_data()
+    {
+        QTest::addColumn<QString>("prefijo");
+        QTest::addColumn<QString>("proveedor");
+        QTest::addColumn<Answer>("ilegible");
+        QTest::addColumn<Answer>("despues");
+        QTest::addColumn<QString>("codigo");
+        Answer binario = json(200, "\x01\x02\x03 cortado");
+        binario.contentType = QStringLiteral("application/octet-stream");
+        const Answer duplicado = json(400, "{\"success\":false,\"ErrorMessage\":{\"string\":[\"Documento duplicado\"]},\"cude\":\"" +
+                                               kCodigoPL.toLatin1() + "\"}");
+        const Answer consulta = json(200, "{\"number\":\"DA101\",\"cufe\":\"" + kCodigoDA.toLatin1() + "\",\"uuid\":\"u-1\"}");
+        QTest::newRow("plemsi exito sin codigo") << "PL" << "PLEMSI" << json(200, "{\"success\":true}") << duplicado << kCodigoPL;
+        QTest::newRow("plemsi binario") << "PL" << "PLEMSI" << binario << duplicado << kCodigoPL;
+        QTest::newRow("dataico exito sin codigo") << "DA" << "DATAICO" << json(201, "{\"uuid\":\"u-1\"}") << consulta << kCodigoDA;
+    }
+    void respuestaIlegible()
+    {
+        QFETCH(QString, prefijo);
+        QFETCH(QString, proveedor);
+        QFETCH(Answer, ilegible);
+        QFETCH(Answer, despues);
+        QFETCH(QString, codigo);
+        x.abra(prefijo, proveedor);
+        x.server->setAnswers({ilegible});
+        QCOMPARE(x.abra_factura().estado, ResultadoFE::Rechazado);
+        QCOMPARE(x.codigo(), QString());
+        QCOMPARE(reclamos(), 1);
+        x.e.dialogs->clear();
+        x.server->clearRequests();
+        x.server->setAnswers({despues});
+        QCOMPARE(x.abra_factura().estado, ResultadoFE::Aceptado);
+        QCOMPARE(x.codigo(), codigo);
+        QCOMPARE(x.server->requests().size(), 1);
+        QCOMPARE(reclamos(), 0);
+        // A third opening sends nothing.
+        x.server->clearRequests();
+        QCOMPARE(x.abra_factura().estado, ResultadoFE::YaCodificado);
+        QCOMPARE(x.server->requests().size(), 0);
+    }
+
     // Two processes open one unsent invoice at once: one request reaches the provider, and both
     // end with the one code stored.
     void dosProcesos()

@@ -110,8 +110,13 @@ private slots:
         const Caso &c = caso(clave);
         const QString prefijo = QString::fromLatin1(c.prefijo);
         x.server->answer(201, c.aceptada);
+        x.e.dialogs->steps.clear();
         const ResultadoFE r = abra(prefijo);
         QCOMPARE(r.estado, ResultadoFE::Aceptado);
+        // The send was told while it lasted, and the notice ended.
+        QCOMPARE(x.e.dialogs->steps, (QStringList{QStringLiteral("Enviando la Nota crédito electrónica ") + prefijo +
+                                                      QStringLiteral("1 al proveedor ") + clave + QStringLiteral("…"),
+                                                  QString()}));
         QCOMPARE(r.camino, clave);
         QCOMPARE(cude(prefijo), kCude);
         QCOMPARE(x.server->requests().size(), 1);
@@ -497,7 +502,7 @@ private slots:
         escriba("1|400|NP1||||Regla 90: documento rechazado|0|0|0|NP1\r\n");
         QCOMPARE(abra(QStringLiteral("NP")).estado, ResultadoFE::Rechazado);
         QCOMPARE(cude(QStringLiteral("NP")), QString());
-        QVERIFY2(x.e.dialogs->texts().value(0).startsWith(QStringLiteral("Error enviando la Nota crédito electrónica: 1|400|NP1")),
+        QVERIFY2(x.e.dialogs->texts().value(0).startsWith(QStringLiteral("Error enviando nota crédito electrónica:1|400|NP1||||Regla_90")),
                  qPrintable(x.e.dialogs->texts().join(QLatin1Char('\n'))));
         x.e.dialogs->clear();
 

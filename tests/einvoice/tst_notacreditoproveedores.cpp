@@ -300,6 +300,8 @@ private slots:
         QTest::addColumn<QString>("prefijo");
         QTest::addColumn<QList<Answer>>("respuestas");
         QTest::addColumn<QString>("mensaje");
+        // A success without the code or an unreadable one leaves the outcome unknown: the claim stays.
+        QTest::addColumn<bool>("incierto");
         Answer lenta = kLogin;
         lenta.delay = 4;
         const Answer e500 = respuesta(500, "Server Error", QStringLiteral("text/plain"));
@@ -308,56 +310,63 @@ private slots:
         QTest::newRow("FACTURA1 rechazo") << QStringLiteral("NF")
                                           << QList<Answer>{kLogin, respuesta(200, "{\"Valido\" : \"false\", \"Respuesta\" : [\"Regla 90: "
                                                                                   "nota sin factura\"]}")}
-                                          << QStringLiteral("\"Regla 90: nota sin factura\"");
+                                          << QStringLiteral("\"Regla 90: nota sin factura\"") << false;
         QTest::newRow("FACTURA1 error") << QStringLiteral("NF") << QList<Answer>{kLogin, respuesta(200, "{\"error\" : \"Nit no habilitado\"}")}
-                                        << QStringLiteral("Nit no habilitado");
-        QTest::newRow("FACTURA1 login 500") << QStringLiteral("NF") << QList<Answer>{e500} << QStringLiteral("Error, respuesta:500-Server Error");
-        QTest::newRow("FACTURA1 envio 500") << QStringLiteral("NF") << QList<Answer>{kLogin, e500} << QStringLiteral("Server Error");
-        QTest::newRow("FACTURA1 basura") << QStringLiteral("NF") << QList<Answer>{kLogin, basura} << sin_codigo;
+                                        << QStringLiteral("Nit no habilitado") << false;
+        QTest::newRow("FACTURA1 login 500") << QStringLiteral("NF") << QList<Answer>{e500} << QStringLiteral("Error, respuesta:500-Server Error") << false;
+        QTest::newRow("FACTURA1 envio 500") << QStringLiteral("NF") << QList<Answer>{kLogin, e500} << QStringLiteral("Server Error") << false;
+        QTest::newRow("FACTURA1 basura") << QStringLiteral("NF") << QList<Answer>{kLogin, basura} << sin_codigo << true;
         QTest::newRow("FACTURA1 valida sin codigo") << QStringLiteral("NF") << QList<Answer>{kLogin, respuesta(200, "{\"Valido\" : \"true\"}")}
-                                                    << sin_codigo;
+                                                    << sin_codigo << true;
         QTest::newRow("FACTURA1 sin respuesta") << QStringLiteral("NF") << QList<Answer>{lenta}
-                                                << QStringLiteral("Error, respuesta:0-El servicio no respondió en 2 segundos.");
+                                                << QStringLiteral("Error, respuesta:0-El servicio no respondió en 2 segundos.") << true;
         const QString sin_codigo_ni = QStringLiteral("El proveedor no devolvió el código único de la Nota crédito electrónica NI1");
         QTest::newRow("DISPAPELES aceptada sin codigo") << QStringLiteral("NI") << QList<Answer>{respuesta(200, "{\"estadoProceso\":1,\"cufe\":\"\"}")}
-                                                        << sin_codigo_ni;
-        QTest::newRow("DISPAPELES sin estado") << QStringLiteral("NI") << QList<Answer>{respuesta(200, "{\"resultado\":\"ok\"}")} << sin_codigo_ni;
-        QTest::newRow("DISPAPELES 500") << QStringLiteral("NI") << QList<Answer>{e500} << QStringLiteral("Server Error");
+                                                        << sin_codigo_ni << true;
+        QTest::newRow("DISPAPELES sin estado") << QStringLiteral("NI") << QList<Answer>{respuesta(200, "{\"resultado\":\"ok\"}")} << sin_codigo_ni << true;
+        QTest::newRow("DISPAPELES 500") << QStringLiteral("NI") << QList<Answer>{e500} << QStringLiteral("Server Error") << false;
         QTest::newRow("DISPAPELES mensaje") << QStringLiteral("NI") << QList<Answer>{respuesta(400, "{\"message\":\"Token invalido\"}")}
-                                            << QStringLiteral("Token invalido");
+                                            << QStringLiteral("Token invalido") << false;
         QTest::newRow("FACTURATECH error de subida")
             << QStringLiteral("NT")
             << QList<Answer>{soap("<transaccionID xsi:type=\"xsd:string\">T-1</transaccionID><error xsi:type=\"xsd:string\">Documento "
                                   "duplicado</error>")}
-            << QStringLiteral("Documento duplicado");
-        QTest::newRow("FACTURATECH subida 500") << QStringLiteral("NT") << QList<Answer>{e500} << QStringLiteral("Server Error");
-        QTest::newRow("FACTURATECH estado 500") << QStringLiteral("NT") << QList<Answer>{subida("T-2"), e500} << QStringLiteral("Server Error");
+            << QStringLiteral("Documento duplicado") << false;
+        QTest::newRow("FACTURATECH subida 500") << QStringLiteral("NT") << QList<Answer>{e500} << QStringLiteral("Server Error") << false;
+        QTest::newRow("FACTURATECH estado 500") << QStringLiteral("NT") << QList<Answer>{subida("T-2"), e500} << QStringLiteral("Server Error") << false;
         QTest::newRow("FACTURATECH codigo 500") << QStringLiteral("NT") << QList<Answer>{subida("T-3"), estado("SIGNED_XML"), e500}
-                                                << QStringLiteral("Server Error");
+                                                << QStringLiteral("Server Error") << false;
         QTest::newRow("FACTURATECH error del codigo")
             << QStringLiteral("NT")
             << QList<Answer>{subida("T-4"), estado("SIGNED_XML"), soap("<error xsi:type=\"xsd:string\">No existe</error>")}
-            << QStringLiteral("Error consultando CUFE:No existe");
+            << QStringLiteral("Error consultando CUFE:No existe") << false;
         QTest::newRow("FACTURATECH firmado sin codigo") << QStringLiteral("NT") << QList<Answer>{subida("T-5"), estado("SIGNED_XML"), soap("<return/>")}
-                                                        << QStringLiteral("El proveedor no devolvió el código único de la Nota crédito electrónica NT1");
+                                                        << QStringLiteral("El proveedor no devolvió el código único de la Nota crédito electrónica NT1") << false;
     }
     void fallas()
     {
         QFETCH(QString, prefijo);
         QFETCH(QList<Answer>, respuestas);
         QFETCH(QString, mensaje);
+        QFETCH(bool, incierto);
         x.server->setAnswers(respuestas);
         QCOMPARE(abra(prefijo).estado, ResultadoFE::Rechazado);
         QCOMPARE(columna(prefijo, "DEVT_NRONCE"), QString());
         QVERIFY2(x.e.dialogs->texts().size() == 1, qPrintable(textos()));
         QVERIFY2(x.e.dialogs->texts().at(0).startsWith(mensaje), qPrintable(textos()));
+        QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT COUNT(*) FROM ENVIOS_FE")).toInt(), incierto ? 1 : 0);
         x.e.limpie_dialogos();
+        // Without a status query the user is asked before the document goes again.
+        const bool pregunta = incierto && prefijo == QLatin1String("NI");
+        if (pregunta) x.e.dialogs->answers = {DialogService::Yes};
         x.e.sql("UPDATE DEVOLUCIONES_VENTAS SET DEVT_UUID = NULL");
         x.server->clearRequests();
         x.server->setAnswers(aceptacion(prefijo));
         const ResultadoFE r = abra(prefijo);
         QVERIFY2(r.estado == ResultadoFE::Aceptado, qPrintable(textos()));
         QCOMPARE(columna(prefijo, "DEVT_NRONCE"), QString::fromLatin1(kCude));
+        QCOMPARE(textos().contains(QStringLiteral("pudo quedar registrado en el proveedor DISPAPELES")), pregunta);
+        QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT COUNT(*) FROM ENVIOS_FE")).toInt(), 0);
     }
 
     // A server whose certificate no trusted authority signed is not sent to, and the user is told.

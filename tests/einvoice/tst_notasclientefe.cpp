@@ -274,11 +274,16 @@ private slots:
         x.e.sql("UPDATE AUTORIZACIONES SET AUTO_ARCHFE = 'PLEMSI', AUTO_URL = ? WHERE TIDO_COD = 42 AND PREF_PRE = 'NC' AND AUTO_NUMERO = '18764000000043'",
                 {x.server->url(QStringLiteral("/"))});
         QString impreso;
+        x.e.dialogs->steps.clear();
         const ResultadoFE r = abra(id, &impreso);
         QCOMPARE(r.estado, ResultadoFE::Aceptado);
         QCOMPARE(codigo(id), kCude);
         QCOMPARE(impreso, kCude);
         QCOMPARE(x.server->requests().size(), 1);
+        QCOMPARE(x.e.dialogs->steps.size(), 2);
+        QVERIFY2(x.e.dialogs->steps.first().startsWith(QStringLiteral("Enviando la Nota ")) &&
+                     x.e.dialogs->steps.first().endsWith(QStringLiteral(" al proveedor PLEMSI…")),
+                 qPrintable(x.e.dialogs->steps.first()));
         const testservers::RecordedRequest q = x.server->requests().value(0);
         QCOMPARE(q.requestLine, linea);
         QCOMPARE(q.headerLines().filter(QStringLiteral("Authorization: Bearer ")).size(), 1);
@@ -609,16 +614,20 @@ private slots:
         QCOMPARE(x.e.dialogs->texts(),
                  QStringList{QStringLiteral("Error enviando nota crédito electrónica:1|400|NC90003|||Documento_con_errores_de_forma")});
 
-        // An old answer that cannot be removed (here a folder of its name) is never read.
+        // An old answer that cannot be removed (here a folder of its name) is set aside, never
+        // read, and the note goes.
         init();
         const QString viejo = CaminoBibliotecaFE::carpeta_trabajo(DocumentoFE{}) + QStringLiteral("/NC90003.txt");
+        const QString aparte = CaminoBibliotecaFE::carpeta_trabajo(DocumentoFE{}) + QStringLiteral("/NC90003_anterior.txt");
         QFile::remove(viejo);
+        QDir(aparte).removeRecursively();
         QVERIFY(QDir().mkpath(viejo + QStringLiteral("/x")));
-        QCOMPARE(abra(kLibreria).estado, ResultadoFE::Rechazado);
-        QDir(viejo).removeRecursively();
-        QCOMPARE(llamadas().size(), 0);
-        QCOMPARE(codigo(kLibreria), QString());
-        QCOMPARE(x.e.dialogs->texts(), QStringList{QStringLiteral("Error borrando archivo NC90003.txt")});
+        QCOMPARE(abra(kLibreria).estado, ResultadoFE::Aceptado);
+        QVERIFY(QFileInfo(aparte + QStringLiteral("/x")).isDir());
+        QDir(aparte).removeRecursively();
+        QCOMPARE(llamadas().size(), 1);
+        QCOMPARE(codigo(kLibreria).size(), 96);
+        QVERIFY2(!x.e.dialogs->texts().join(QLatin1Char('\n')).contains(QStringLiteral("Error borrando")), qPrintable(x.e.dialogs->texts().join(QLatin1Char('\n'))));
     }
 
     // "SI": the note's file in the hand-off folder with its own VAT rate; its name stored as the

@@ -413,6 +413,17 @@ class TstCuadre : public QObject, public EntornoDemo
             if (!iguales(t, *l.una(c.total)))
                 falta(c.total, QStringLiteral("impreso %1, %2 da %3").arg(dinero(*l.una(c.total)), partes.join(QLatin1Char(' ')), dinero(t)));
         }
+        if (!c.neto.isEmpty() && l.una(c.neto) && l.una(c.total)) {
+            double t = *l.una(c.total);
+            QStringList partes{c.total};
+            for (const QString &m : c.retenciones)
+                if (const auto r = l.una(m)) {
+                    t -= *r;
+                    partes << QStringLiteral("- ") + m;
+                }
+            if (!iguales(t, *l.una(c.neto)))
+                falta(c.neto, QStringLiteral("impreso %1, %2 da %3").arg(dinero(*l.una(c.neto)), partes.join(QLatin1Char(' ')), dinero(t)));
+        }
         for (const auto &[item, sql] : c.columnas) {
             const auto v = l.una(item);
             if (!v) continue;
@@ -424,8 +435,8 @@ class TstCuadre : public QObject, public EntornoDemo
             if (p && !iguales(*p, v)) falta(item, QStringLiteral("impreso %1, consulta %2").arg(dinero(*p), dinero(v)));
         }
         // A figure drawn twice on one page.
-        QStringList figuras{c.subtotal, c.total};
-        figuras << c.menos << c.mas;
+        QStringList figuras{c.subtotal, c.total, c.neto};
+        figuras << c.menos << c.mas << c.retenciones;
         for (const auto &s : c.sumas) figuras << s.second;
         for (const QString &f : std::as_const(figuras)) {
             const auto i = l.cabecera.find(f);
@@ -460,8 +471,8 @@ class TstCuadre : public QObject, public EntornoDemo
                           QStringLiteral("\"%1\" se monta sobre \"%2\"").arg(a.t.text, b.t.text));
             }
         // Header figures: a fixed text on their line to their left, or above them.
-        QStringList figuras{c.subtotal, c.total};
-        figuras << c.menos << c.mas;
+        QStringList figuras{c.subtotal, c.total, c.neto};
+        figuras << c.menos << c.mas << c.retenciones;
         for (const auto &s : c.sumas) figuras << s.second << s.first;
         for (const auto &col : c.columnas) figuras << col.first;
         figuras.removeDuplicates();

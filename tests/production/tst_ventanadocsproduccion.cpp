@@ -12,6 +12,7 @@
 
 #include <QLineEdit>
 #include <QPointer>
+#include <QMenu>
 #include <QtTest>
 
 class TstVentanaDocsProduccion : public QObject, public EntornoDemo
@@ -110,6 +111,11 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(w.windowTitle(), QString::fromUtf8("Devolución materiales de producción"));
+        // The lines' popup: the shared entries only (a separator before the print), proposing "OrdenProd".
+        QStringList menu;
+        for (QAction *a : w.grilla()->popup()->actions()) menu << a->text();
+        QCOMPARE(menu, (QStringList{"&Copiar", "Se&lecccionar todo", "", "&Imprimir", QString::fromUtf8("&Guardar selección")}));
+        QCOMPARE(w.grilla()->property("nombre_archivo").toString(), QString("OrdenProd"));
         // A return proposes nothing; with a line typed Esc asks first, and No keeps the window.
         QCOMPARE(w.material.doc.num_lineas(), 0);
         const ColumnasLinea &c = w.material.reglas.col;

@@ -285,8 +285,8 @@ private slots:
             auto p = abra<ImprFacturac>(4);
             QCOMPARE(p->imprima(), TrabajoImpresion::Impreso);
             const RecordingCanvas &c = cap.ultima();
-            QCOMPARE(columna(c, 90, 1420, 1660), locales); // below the block's title
-            QCOMPARE(columna(c, 90, 1720, 2000), niif);
+            QCOMPARE(columna(c, 90, 1490, 1710), locales); // below the block's title
+            QCOMPARE(columna(c, 90, 1740, 2000), niif);
             // Two lines a page, or one.
             QVERIFY(c.pageCount() >= int(locales.size()) / (items == 3 ? 2 : 1));
             QCOMPARE(cap.veces(QStringLiteral("FACTURA DE COMPRA")), c.pageCount());

@@ -79,6 +79,7 @@ private slots:
         TFBodega *w = abierta(vivo);
         QCOMPARE(w->windowTitle(), QStringLiteral("Bodegas"));
         QCOMPARE(w->size(), QSize(534, 436));
+        QCOMPARE(w->grilla()->property("nombre_archivo").toString(), QStringLiteral("CompProducto"));
         ClientDataSet &ds = w->core().ds();
         w->core().nuevo();
         w->core().nuevo(); // the first, still without a code, is dropped

@@ -249,7 +249,7 @@ private slots:
         QCOMPARE(titulo, QStringLiteral("Prueba No. EN00000701"));
     }
 
-    // The reservation and the order show their pages in the program's preview headed with
+    // The reservation, the order and the assembly show their pages in the program's preview headed with
     // two blanks before "No." (their print jobs have one); the adjustment keeps the engine's
     // preview. Only the adjustment offers F10.
     void previewTitleAndF10OfEachKind_data()
@@ -259,6 +259,7 @@ private slots:
         QTest::addColumn<bool>("f10");
         QTest::newRow("reservation") << "RESERVAS RESE" << "Reserva  No. " << false;
         QTest::newRow("order") << "ORDENES_INVENTARIO ORIN" << "Orden Inventario  No. " << false;
+        QTest::newRow("assembly") << "ENSAMBLES ENSA" << "Ensamble  No. " << false;
         QTest::newRow("adjustment") << "AJUSTES AJUS" << "Vista preliminar" << true;
     }
     void previewTitleAndF10OfEachKind()
@@ -274,6 +275,7 @@ private slots:
         std::unique_ptr<ImpresionInventario> p;
         if (t[1] == "RESE") p = std::make_unique<ImprReserva>(dm->Velmora, id);
         else if (t[1] == "ORIN") p = std::make_unique<ImprOrdenInv>(dm->Velmora, id);
+        else if (t[1] == "ENSA") p = std::make_unique<ImprEnsamble>(dm->Velmora, id);
         else p = std::make_unique<ImprAjuste>(dm->Velmora, id);
         Captura cap;
         p->cargue();

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyleOptionViewItem>
+#include <QMenu>
 #include <QtTest>
 #include <memory>
 
@@ -66,6 +67,10 @@ private slots:
         QCOMPARE(w.columna("AJUSTE") >= 0, visible);
         QVERIFY(w.columna("AJUS_EXNUE") >= 0);
         QCOMPARE(w.grilla()->property("nombre_archivo").toString(), QString("Ajuste Exis"));
+        QStringList menu;
+        for (QAction *a : w.grilla()->popup()->actions()) menu << a->text();
+        QCOMPARE(menu, (QStringList{"&Copiar", "&Pegar", "&Borrar", "Se&lecccionar todo", "&Imprimir",
+                                    QString::fromUtf8("&Guardar selección")}));
         // No third party, taxes or reference on an adjustment.
         QVERIFY(!w.findChild<QLineEdit *>("nomTercero")->isVisible());
         // Under the lines only the description, "Ref:" and "Obs:": no line warehouse nor last purchase.
@@ -97,6 +102,10 @@ private slots:
         QVERIFY(w.texto_pie("AJUSTE").contains("21"));
         QVERIFY(w.auditoria()->text().startsWith("Registro: "));
         QCOMPARE(w.grilla()->property("nombre_archivo").toString(), QString("AjsuteExis"));
+        // The view's lines carry the shared menu only.
+        QStringList menu;
+        for (QAction *a : w.grilla()->popup()->actions()) menu << a->text();
+        QCOMPARE(menu, (QStringList{"&Copiar", "Se&lecccionar todo", "", "&Imprimir", QString::fromUtf8("&Guardar selección")}));
     }
 
     void vistaSinOpcion43()
@@ -186,6 +195,7 @@ private slots:
         w.show();
         QVERIFY(dm->articulo_seleccionado.isEmpty());
         QCOMPARE(w.codigo_actual(), QString("A000004"));
+        QCOMPARE(w.grilla()->property("nombre_archivo").toString(), QString("BusArti"));
         w.ubique("A000007");
         QCOMPARE(w.codigo_actual(), QString("A000007"));
         const int antes = w.busquedas();

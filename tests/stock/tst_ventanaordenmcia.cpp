@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QMenu>
 #include <QtTest>
 
 namespace {
@@ -82,6 +83,10 @@ private slots:
         QVERIFY(!w.cerrando());
         QCOMPARE(w.windowTitle(), QStringLiteral("Ordenes de mercancia"));
         QCOMPARE(w.grilla()->property("nombre_archivo").toString(), QStringLiteral("OrdenMerc"));
+        // The lines' popup adds "&Pegar" only.
+        QStringList menu;
+        for (QAction *a : w.grilla()->popup()->actions()) menu << a->text();
+        QCOMPARE(menu, (QStringList{"&Copiar", "&Pegar", "Se&lecccionar todo", "&Imprimir", QString::fromUtf8("&Guardar selección")}));
         QCOMPARE(w.llegada()->date(), dm->hoy().addDays(1));
         w.orden.doc.aplique_prefijo("OI00");
         w.orden.cambie_origen("04");
@@ -168,6 +173,7 @@ private slots:
         QVERIFY(v.findChild<QPushButton *>(QStringLiteral("Wms"))->isVisibleTo(&v));
         QCOMPARE(v.grilla()->model()->rowCount(), 1);
         QCOMPARE(v.grilla()->property("nombre_archivo").toString(), QStringLiteral("OrdenMerc"));
+        QCOMPARE(v.findChild<QPushButton *>(QStringLiteral("Continua"))->text(), QStringLiteral("F5:Continuar"));
         // F11 is a button only; without a service configured the button sends nothing.
         QTest::keyClick(&v, Qt::Key_F11);
         v.Wms();
