@@ -1,3 +1,4 @@
+// Over the thin size: four windows (purchase invoice, return and both supplier notes), each ~140 lines of declarations.
 #include "purchases/ui/consultacompra.h"
 #include "purchases/consremiprov.h"
 #include "purchases/replicacompra.h"
