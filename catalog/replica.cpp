@@ -33,6 +33,11 @@ QString TReplica::base_compania(const Compania &c)
 
 bool TReplica::conecte(const QString &base)
 {
+    return conecte(base, nullptr);
+}
+
+bool TReplica::conecte(const QString &base, QString *error)
+{
     FbConnection &r = fdm->ConReplica;
     r.disconnect();
     r.setDatabase(base);
@@ -40,9 +45,10 @@ bool TReplica::conecte(const QString &base)
     // A credential setting: it goes to the connection only, never to a log or a message.
     r.setPassword(clave("CLAVE DE USUARIO PARA REPLICACION DE ARTICULOS"));
     if (base.trimmed().isEmpty()) return false;
-    return FbConnection::guarded([&] {
-        r.connect();
-    }, FbConnection::Guard::Silent);
+    std::optional<QString> rechazo;
+    if (!FbConnection::guarded([&] { rechazo = FbConnection::refusal([&] { r.connect(); }); }, FbConnection::Guard::Silent)) return false;
+    if (rechazo && error) *error = *rechazo;
+    return !rechazo;
 }
 
 bool TReplica::replicar_movimientos()
@@ -287,16 +293,17 @@ TReplica::Copia TReplica::copie_a_compania(const MapaDocumento &m, qint64 id, co
 }
 
 int TReplica::replique_compras(const MapaDocumento &m, int tipodoc, qint64 id, const QString &prefijo,
-                               const QString &columna_numero, const QString &numero, const QString &cola)
+                               const QString &columna_numero, const QString &numero, const QString &cola, bool con_error)
 {
     QList<CompaniaCompras> companias;
     if (!FbConnection::guarded([&] { companias = companias_compras(prefijo); })) return 0;
     int hechas = 0;
     for (const CompaniaCompras &c : companias) {
         const QString base = base_compras(c);
-        if (!conecte(base)) {
+        QString error;
+        if (!conecte(base, &error)) {
             encole(id, prefijo + numero, c.codigo, cola, c.servidor, tipodoc);
-            dialogs().info(QStringLiteral("No se pudo entablar la conexión con ") + base);
+            dialogs().info(QStringLiteral("No se pudo entablar la conexión con ") + base + (con_error ? QStringLiteral(" Error:") + error : QString()));
             continue;
         }
         const Copia copia = copie_a_compania(m, id, columna_numero, numero, c.prefijo_destino);

@@ -26,6 +26,8 @@ public:
     static QString base_compania(const Compania &c);
     // Connects Tfdm.ConReplica to a database text with the replication user and password.
     static bool conecte(const QString &base);
+    // The same; a refused connection leaves the database's text in `error`.
+    static bool conecte(const QString &base, QString *error);
     // Stock documents are copied into the stock company (the two settings and a company code).
     static bool replicar_movimientos();
     // The stock company's database text: the code itself when it holds ':', otherwise
@@ -129,9 +131,10 @@ public:
                                   const QString &numero, const QString &prefijo_destino);
     // The copy of a document into every purchase company of its prefix: one that cannot be
     // reached, or that refuses the copy, is queued (`cola`, `tipodoc`) and reported, and the next
-    // one is still served. The number of companies that hold the copy afterwards.
+    // one is still served. The number of companies that hold the copy afterwards. `con_error`:
+    // the unreachable company's message also gives the connection's error.
     static int replique_compras(const MapaDocumento &mapa, int tipodoc, qint64 id, const QString &prefijo,
-                                const QString &columna_numero, const QString &numero, const QString &cola);
+                                const QString &columna_numero, const QString &numero, const QString &cola, bool con_error = false);
     static Copia copie_conectado(const MapaDocumento &mapa, int tipo, qint64 id, const QVariantMap &valores, bool una_vez);
     // The values a stock-company copy takes (prefix, concept, reference, source id), after the copy
     // rules when `reglas`; empty when a rule says the document is not copied.

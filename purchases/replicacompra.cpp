@@ -200,7 +200,8 @@ int TReplicaCompra::replique_compras(int tipo, qint64 id)
     return FbConnection::guarded([&] {
         const std::optional<Cabeza> c = lea_cabeza(*k, id);
         if (!c) return 0;
+        // A debit note's message names the connection's error too.
         return TReplica::replique_compras(mapa_compras(tipo), tipo, id, c->prefijo, k->columna_numero(), c->numero,
-                                          k->cola_compras);
+                                          k->cola_compras, tipo == 51);
     }).value_or(0);
 }

@@ -88,6 +88,7 @@ void Tfconsremiprov::cree()
                    {"RPVD_CANT", "Cantidad"},
                    {"RPVD_UNIDAD", "Unidad"},
                    {"RPVD_LOTE", "Lote", true, a.lote},
+                   {"LOTE_VENCE", "Vence", true, a.lote},
                    {"RPVD_NIVINS", "Nivel Insp.", true, a.inspeccion},
                    {"RPVD_MUESTRA", "Muestra", true, a.inspeccion},
                    {"RPVD_PRUNIT", "Costo Unit."},

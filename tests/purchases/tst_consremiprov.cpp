@@ -6,6 +6,7 @@
 #include "tests/support/entorno.h"
 #include "catalog/errreplica.h"
 #include "invoicing/dmfact.h"
+#include "platform/dbgrid.h"
 #include "platform/windowregistry.h"
 #include "purchases/consremiprov.h"
 #include "purchases/dmcmp.h"
@@ -138,9 +139,22 @@ private slots:
     void ventana()
     {
         {
+            // With the lot setting the lot and its expiry show beside each other.
+            configure("COMPRAS", "DOCUMENTOS", "MOSTRAR COLUMNA DE LOTE POR ITEM", QStringLiteral("SI"));
+            sql("UPDATE REMISION_PROVEEDOR_DET SET RPVD_LOTE = 'L-7', LOTE_VENCE = '2027-05-31' WHERE REPR_ID = 1");
             fact->id_remision() = QStringLiteral("1");
             auto *w = new Tfconsremiprov;
             QVERIFY(w->abierta());
+            {
+                QAbstractItemModel *m = w->grilla()->model();
+                int lote = -1;
+                for (int col = 0; col < m->columnCount(); ++col)
+                    if (m->headerData(col, Qt::Horizontal).toString() == QLatin1String("Lote")) lote = col;
+                QVERIFY(lote >= 0 && !w->grilla()->isColumnHidden(lote) && !w->grilla()->isColumnHidden(lote + 1));
+                QCOMPARE(m->headerData(lote + 1, Qt::Horizontal).toString(), QStringLiteral("Vence"));
+                QCOMPARE(m->index(0, lote + 1).data().toString(), QStringLiteral("2027/05/31"));
+            }
+            configure("COMPRAS", "DOCUMENTOS", "MOSTRAR COLUMNA DE LOTE POR ITEM", QStringLiteral("NO"));
             w->show();
             QVERIFY(QTest::qWaitForWindowExposed(w));
             QCOMPARE(w->valor(QStringLiteral("Suma Mercancía:")), QStringLiteral("170,000.0000"));

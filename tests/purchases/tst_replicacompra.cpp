@@ -130,9 +130,13 @@ private slots:
         // Company 04 now refuses debit notes under its prefix.
         en("04", "ALTER TABLE NOTAS_DEBITO_PROVEEDOR ADD CONSTRAINT CK_SIN_NZ CHECK (PREF_PRE <> 'NZ')", {}, true);
         sql("INSERT INTO REPLICA_COMPRAS VALUES ('04', ?, 'ND', 'NZ')", {env->location()});
+        // An unreachable company of debit notes: its message also gives the connection's error.
+        sql("INSERT INTO REPLICA_COMPRAS VALUES ('02', '127.0.0.1/1:/no/existe', 'ND', 'NX')");
         limpie_dialogos();
         QCOMPARE(TReplicaCompra::replique_compras(51, 1), 0);
-        QVERIFY(!dialogs->texts().isEmpty());
+        const QString sin = QStringLiteral("No se pudo entablar la conexión con 127.0.0.1/1:/no/existe/datos/02/velmora.fdb Error:");
+        QVERIFY(dialogs->texts().size() >= 2);
+        QVERIFY2(dialogs->texts().first().startsWith(sin) && dialogs->texts().first().size() > sin.size(), qPrintable(dialogs->texts().first()));
         QCOMPARE(uno("SELECT COUNT(*) FROM REPLICA_ARTICULO_ESTADO WHERE RPAE_CIA = '04' AND RPAE_TIPO = 'N' AND RPAE_TIPODOC = 51 "
                      "AND RPAE_ID = 1").toInt(),
                  1);

@@ -225,7 +225,8 @@ private slots:
         sql(QStringLiteral("UPDATE ENTRADAS SET ENTR_ANULADO = 'N' WHERE ENTR_ID = ?"), {ENTRADA});
     }
 
-    // Weights are numbers, never amounts: no money sign before them on any stock or purchase print.
+    // Weights, volumes and rates are numbers, never amounts: no money sign before them on any stock
+    // or purchase print.
     void weightsPrintWithoutMoneySign()
     {
         const ContextoImpresion c;
@@ -235,6 +236,9 @@ private slots:
         ImprOrden compra(dm->Velmora, 0);
         for (ImpresionDocumento *p : std::initializer_list<ImpresionDocumento *>{&orden, &ensamble, &compra})
             QCOMPARE(p->encabezado(QStringLiteral("PESO TOTAL"), c).tipo, Valor::Numero);
+        // Nor are the purchase order's total volume and financial discount rate.
+        for (const char *codigo : {"VOLUMEN TOTAL", "DESCUENTO FINANCIERO PORC."})
+            QCOMPARE(compra.encabezado(QString::fromLatin1(codigo), c).tipo, Valor::Numero);
         QCOMPARE(MotorImpresion::numero(QStringLiteral("0.52"), QString(), Valor::Numero), QStringLiteral("0.52"));
     }
 
