@@ -14,6 +14,7 @@
 #include "shell/menus.h"
 
 #include <cmath>
+#include <utility>
 #include <stdexcept>
 
 namespace {
@@ -128,6 +129,9 @@ TConsPedido::Apertura TConsPedido::abra(qint64 id)
         o.maximo_items = entero("FACTURACION", "PEDIDOS", "NUMERO DE ITEMS EN PEDIDO");
         o.bodega = fdm->Velmora.scalar(QStringLiteral("SELECT BODE_COD FROM PUNTO_VENTA WHERE PTVT_ID = ?"), {d.punto_venta}).toString().trimmed();
         m_reglas = std::make_unique<ReglasLineaVenta>(*m_servicios, o);
+        m_reglas->mensaje = [](const QString &t) { dialogs().info(t); };
+        m_reglas->aviso = [](const QString &t) { fdm->mostrar_advertencia(t); };
+        m_reglas->pregunta = [](const QString &t) { return dialogs().yesNo(t, false); };
         m_reglas->existencia = [this](LineaVenta &l) { existencia(l); };
 
         m_claves = {};
@@ -236,6 +240,8 @@ void TConsPedido::recalcule()
     }
     m_reglas->mensaje = mensaje;
     m_referencia = m_h.total;
+    if (mensaje)
+        for (const QString &m : std::exchange(m_mensajes_apertura, {})) mensaje(m);
 }
 
 void TConsPedido::totales(double)
@@ -245,6 +251,11 @@ void TConsPedido::totales(double)
     const TotalesVenta t = TotalesVenta::calcule(s, m_h, m_claves, m_referencia);
     m_sumaMercancia = t.suma_mercancia;
     if (t.neto_pagar) m_netoPagar = *t.neto_pagar;
+    // While the opening posts the lines the messages wait for its end, each shown once.
+    for (const QString &m : t.mensajes) {
+        if (m_reglas->mensaje) m_reglas->mensaje(m);
+        else if (!m_mensajes_apertura.contains(m)) m_mensajes_apertura << m;
+    }
 }
 
 QString TConsPedido::busque_estado() const

@@ -127,6 +127,45 @@ private slots:
         env->companySql("UPDATE PEDIDOS_DETALLE SET PEDE_PRUNIT = 150000 WHERE PEDI_ID = 34001 AND PEDE_ITEM = 1");
     }
 
+    // The line rules and the totals speak: a repeated article is refused or asked by its key,
+    // and an order discount above the subtotal is told once after the opening, not per line.
+    void mensajes()
+    {
+        env->companySql("UPDATE PEDIDOS SET PEDI_DTOPOR = 150 WHERE PEDI_ID = 34001");
+        auto c = abra(QStringLiteral("34001"));
+        QVERIFY(c);
+        QCOMPARE(dialogs->texts(), QStringList{QStringLiteral("Descuento mayor que el total.")});
+        QCOMPARE(c->totales().dtomonto, 0.0);
+        env->companySql("UPDATE PEDIDOS SET PEDI_DTOPOR = 0 WHERE PEDI_ID = 34001");
+
+        const QString repetido = uno(QStringLiteral("SELECT ARTI_COD FROM PEDIDOS_DETALLE WHERE PEDI_ID = 34001 AND PEDE_ITEM = 1"))
+                                     .toString().trimmed();
+        const struct
+        {
+            const char *ocurrencias;
+            QList<int> respuestas;
+            bool agregado;
+            const char *texto;
+        } casos[] = {
+            {"NO", {}, false, "Articulo previamente facturado."},
+            {"", {DialogService::No}, false, "Articulo previamente facturado. Repetir?"},
+            {"", {DialogService::Yes}, true, "Articulo previamente facturado. Repetir?"},
+            {"SI", {}, true, nullptr},
+        };
+        for (const auto &k : casos) {
+            configure("FACTURACION", "DOCUMENTOS", "PERMITIR VARIAS OCURRENCIAS DEL MISMO ARTICULO EN UN DOCUMENTO",
+                      QLatin1String(k.ocurrencias));
+            auto p = abra(QStringLiteral("34001"));
+            QVERIFY(p);
+            limpie_dialogos();
+            dialogs->answers = k.respuestas;
+            QCOMPARE(p->agregue_articulo(repetido), k.agregado);
+            QCOMPARE(p->lineas.recordCount(), k.agregado ? 4 : 3);
+            QCOMPARE(dialogs->texts(), k.texto ? QStringList{QString::fromUtf8(k.texto)} : QStringList());
+        }
+        configure("FACTURACION", "DOCUMENTOS", "PERMITIR VARIAS OCURRENCIAS DEL MISMO ARTICULO EN UN DOCUMENTO", QStringLiteral("SI"));
+    }
+
     // The stock check runs only by its setting, never for an event that skips it.
     void existencia()
     {
