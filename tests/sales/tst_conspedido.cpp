@@ -9,6 +9,7 @@
 #include "invoicing/dmfact.h"
 #include "platform/httpclient.h"
 #include "sales/conspedido.h"
+#include "sales/crucesdoc.h"
 #include "sales/ui/conspedido.h"
 
 #include "platform/dbgrid.h"
@@ -164,6 +165,20 @@ private slots:
             QCOMPARE(dialogs->texts(), k.texto ? QStringList{QString::fromUtf8(k.texto)} : QStringList());
         }
         configure("FACTURACION", "DOCUMENTOS", "PERMITIR VARIAS OCURRENCIAS DEL MISMO ARTICULO EN UN DOCUMENTO", QStringLiteral("SI"));
+    }
+
+    // The crossings open each crossed kind's own consult window; a kind without one opens nothing.
+    void crucesAbrenSuConsulta()
+    {
+        const struct
+        {
+            int tipo;
+            const char *clase;
+        } casos[] = {{11, "Tfedtentrada"},     {12, "Tfedtsalidas"},    {13, "Tfedttraslado"},   {21, "Tfconsfactcomp"},
+                     {22, "Tfconsremiprov"},   {23, "Tfconsordencomp"}, {24, "Tfconsdevolcomp"}, {31, "Tfconsfactventa"},
+                     {32, "Tfconsremision"},   {33, "Tfconsdevolucion"}, {34, "Tfconspedido"},   {35, "Tfconscotizacion"},
+                     {51, "Tfnotasdebito2"},   {52, "Tfnotascredito2"}, {40, ""}};
+        for (const auto &k : casos) QCOMPARE(CrucesDoc::consulta(k.tipo).clase, QLatin1String(k.clase));
     }
 
     // The stock check runs only by its setting, never for an event that skips it.
