@@ -240,6 +240,18 @@ private slots:
         QVERIFY(t.contains(QStringLiteral("<ciudad>001</ciudad> <nombre_ciudad>MEDELLIN </nombre_ciudad>")));
         QVERIFY(t.contains(QStringLiteral("<documento_referencia>OC-9</documento_referencia>")));
         QVERIFY(t.contains(QStringLiteral("<fecha_envio>2026/12/20</fecha_envio>")));
+        // Only the name, the contact and the address lose "&", "+" and "#": an e-mail, a code or
+        // a purchase order keeps them.
+        d.email = QStringLiteral("compras+wms@cliente.co");
+        d.contacto = QStringLiteral("ANA & LUIS");
+        d.direccion = QStringLiteral("CL 10 # 4-20");
+        d.orden_cliente = QStringLiteral("OC#7&8");
+        d.lineas = {{QStringLiteral("A+1"), 1}};
+        const QString u = TConsPedido::sobre_wms(d, QString());
+        for (const char *parte : {"<email>compras+wms@cliente.co</email>", "<contacto>ANA y LUIS</contacto>",
+                                  "<direccion>CL 10   4-20</direccion>", "<documento_referencia>OC#7&amp;8</documento_referencia>",
+                                  "<articulo>A+1</articulo>"})
+            QVERIFY2(u.contains(QString::fromUtf8(parte)), parte);
     }
 
     // The send: basic auth, the answers, the separators of the setting, no password in the log.
