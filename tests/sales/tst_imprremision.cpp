@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QSpinBox>
+#include <QBuffer>
 #include <QtTest>
 
 using namespace testservers;
@@ -245,6 +246,48 @@ private slots:
         QCOMPARE(c.pageCount(), 2);
         QCOMPARE(textos(c, 1).count(QStringLiteral("PASAN")), 1);
         sql(QStringLiteral("UPDATE FORMATOS SET FORM_NROITEMS = 10 WHERE TIDO_COD = 40 AND PREF_PRE = 'PE'"));
+    }
+
+    // An article's first picture prints on the remission and on the pending delivery, stored as
+    // a JPEG or as a bitmap; an article without one prints nothing.
+    void fotoArticulo()
+    {
+        const auto guardada = [](const char *formato) {
+            QImage foto(8, 6, QImage::Format_RGB32);
+            foto.fill(Qt::blue);
+            QByteArray b;
+            QBuffer buf(&b);
+            buf.open(QIODevice::WriteOnly);
+            foto.save(&buf, formato);
+            return b;
+        };
+        sql(QStringLiteral("DELETE FROM FOTOS_ARTICULO WHERE ARTI_COD IN ('A000001', 'A000003')"));
+        sql(QStringLiteral("INSERT INTO FOTOS_ARTICULO (ARTI_COD, FTAR_ITEM, FTAR_NOMBRE, FTAR_IMAGEN) VALUES ('A000001', 1, 'F', ?)"),
+            {guardada("JPG")});
+        sql(QStringLiteral("INSERT INTO FOTOS_ARTICULO (ARTI_COD, FTAR_ITEM, FTAR_NOMBRE, FTAR_IMAGEN) VALUES ('A000003', 1, 'F', ?)"),
+            {guardada("BMP")});
+        const QString fecha = uno(QStringLiteral("SELECT REVT_FECHA FROM REMISIONES_VENTA WHERE REVT_ID = 32003")).toDate().toString(QStringLiteral("yyyy/MM/dd"));
+        auto remision = abra(32003);
+        QVERIFY(remision);
+        ImprPendiente pendiente(dm->Velmora, 40001, fecha, false);
+        QVERIFY(pendiente.abra());
+        for (ImpresionDocumento *d : {static_cast<ImpresionDocumento *>(remision.get()), static_cast<ImpresionDocumento *>(&pendiente)}) {
+            int vistas_foto = 0;
+            ContextoImpresion c;
+            c.seccion = Seccion::Detalle;
+            for (c.fila = 0;; ++c.fila) {
+                const QString articulo = d->detalle(QStringLiteral("ARTICULO CODIGO"), c).texto.trimmed();
+                if (articulo.isEmpty()) break;
+                const bool con_foto = articulo == QLatin1String("A000001") || articulo == QLatin1String("A000003");
+                QCOMPARE(!d->detalle(QStringLiteral("ARTICULO FOTO"), c).imagen.isNull(), con_foto);
+                vistas_foto += con_foto;
+            }
+            QVERIFY(vistas_foto > 0);
+        }
+        sql(QStringLiteral("DELETE FROM FOTOS_ARTICULO WHERE ARTI_COD IN ('A000001', 'A000003')"));
+        ContextoImpresion c;
+        c.seccion = Seccion::Detalle;
+        QVERIFY(pendiente.detalle(QStringLiteral("ARTICULO FOTO"), c).imagen.isNull());
     }
 
     // "F12:Email": the remission's subject, text and PDF at the SMTP server, no audit row.
