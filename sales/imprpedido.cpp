@@ -588,7 +588,7 @@ Valor ImprPedido::consulta(const QString &nombre, const FilaImpresion &fila, boo
     return o_nada(ImpresionDocumento::texto(r.value(0)));
 }
 
-QString ImprPedido::texto_qr(const FilaImpresion &f) const
+Valor ImprPedido::qr_articulo(FbConnection &conn, const FilaImpresion &f, const std::optional<Formato> &formato)
 {
     static const QString crlf = QStringLiteral("\r\n");
     auto t = [&](const char *c) { return ImpresionDocumento::texto(f.value(QLatin1String(c))); };
@@ -597,10 +597,13 @@ QString ImprPedido::texto_qr(const FilaImpresion &f) const
                 QStringLiteral("Grupo=") + t("NOMGRUPO") + crlf + QStringLiteral("Marca=") + t("NOMMARCA") + crlf +
                 QStringLiteral("Valor=") + simple(f.value(QStringLiteral("PRUNIT"))) + crlf + QStringLiteral("Fecha=") +
                 t("FECHA") + crlf + QStringLiteral("Observaciones=") + t("REFITEM") + crlf;
-    const QString url = m_conn.scalar(QStringLiteral("SELECT ARTI_URL FROM ARTICULO WHERE ARTI_COD = ?"), {f.value(QStringLiteral("ARTICULO"))})
+    const QString url = conn.scalar(QStringLiteral("SELECT ARTI_URL FROM ARTICULO WHERE ARTI_COD = ?"), {f.value(QStringLiteral("ARTICULO"))})
                             .toString()
                             .trimmed();
-    return s + url;
+    Valor v = Valor::qr(s + url);
+    if (formato)
+        if (const DatoFormato *d = formato->dato(QStringLiteral("QR ARTICULO"))) v.ancho = d->lon.value_or(0);
+    return v;
 }
 
 Valor ImprPedido::encabezado(const QString &nombre, const ContextoImpresion &c)
@@ -679,12 +682,7 @@ Valor ImprPedido::detalle(const QString &nombre, const ContextoImpresion &c)
         const QString obs = ImpresionDocumento::texto(f.value(QStringLiteral("OBSITEM")));
         return observaciones_memo ? Valor::memo(obs) : Valor::txt(obs);
     }
-    if (nombre == QLatin1String("QR ARTICULO")) {
-        Valor v = Valor::qr(texto_qr(f));
-        if (m_formato)
-            if (const DatoFormato *d = m_formato->dato(nombre)) v.ancho = d->lon.value_or(0);
-        return v;
-    }
+    if (nombre == QLatin1String("QR ARTICULO")) return qr_articulo(m_conn, f, m_formato);
     if (nombre == QLatin1String("ARTICULO FOTO")) return foto_articulo(m_conn, f.value(QStringLiteral("ARTICULO")), m_formato);
     return {};
 }

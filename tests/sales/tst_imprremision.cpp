@@ -249,8 +249,9 @@ private slots:
     }
 
     // An article's first picture prints on the remission and on the pending delivery, stored as
-    // a JPEG or as a bitmap; an article without one prints nothing.
-    void fotoArticulo()
+    // a JPEG or as a bitmap; an article without one prints nothing. The remission's QR and VAT
+    // rate items.
+    void articuloEnLineas()
     {
         const auto guardada = [](const char *formato) {
             QImage foto(8, 6, QImage::Format_RGB32);
@@ -284,6 +285,25 @@ private slots:
             }
             QVERIFY(vistas_foto > 0);
         }
+        // The remission's lines also print their QR symbol and their VAT rate's name.
+        sql(QStringLiteral("UPDATE TARIFA_IVA SET TAIV_CODNOM = 'G' WHERE TAIV_COD = '2'"));
+        sql(QStringLiteral("UPDATE REMISIONES_VENTA_DETALLE SET RVDE_TIVA = '2' WHERE REVT_ID = 32003"));
+        ContextoImpresion l;
+        l.seccion = Seccion::Detalle;
+        for (l.fila = 0; !remision->detalle(QStringLiteral("ARTICULO CODIGO"), l).texto.trimmed().isEmpty(); ++l.fila) {
+            const QString articulo = remision->detalle(QStringLiteral("ARTICULO CODIGO"), l).texto.trimmed();
+            QVERIFY(remision->detalle(QStringLiteral("QR ARTICULO"), l).texto.startsWith(QStringLiteral("Codigo=") + articulo + QStringLiteral("\r\n")));
+            const QString tarifa = uno(QStringLiteral("SELECT T.TAIV_CODNOM FROM TARIFA_IVA T JOIN REMISIONES_VENTA_DETALLE D ON "
+                                                      "T.TAIV_COD = D.RVDE_TIVA WHERE D.REVT_ID = 32003 AND D.RVDE_ITEM = ?"),
+                                   {remision->detalle(QStringLiteral("NUMERO ITEM"), l).texto.trimmed()})
+                                       .toString()
+                                       .trimmed();
+            QVERIFY(!tarifa.isEmpty());
+            QCOMPARE(remision->detalle(QStringLiteral("TARIFA IVA"), l).texto.trimmed(), tarifa);
+        }
+        sql(QStringLiteral("UPDATE REMISIONES_VENTA_DETALLE SET RVDE_TIVA = NULL WHERE REVT_ID = 32003"));
+        sql(QStringLiteral("UPDATE TARIFA_IVA SET TAIV_CODNOM = NULL WHERE TAIV_COD = '2'"));
+        QVERIFY(l.fila > 0);
         sql(QStringLiteral("DELETE FROM FOTOS_ARTICULO WHERE ARTI_COD IN ('A000001', 'A000003')"));
         ContextoImpresion c;
         c.seccion = Seccion::Detalle;
