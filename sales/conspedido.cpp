@@ -14,6 +14,7 @@
 #include "shell/menus.h"
 
 #include <cmath>
+#include <utility>
 #include <stdexcept>
 
 namespace {
@@ -128,6 +129,9 @@ TConsPedido::Apertura TConsPedido::abra(qint64 id)
         o.maximo_items = entero("FACTURACION", "PEDIDOS", "NUMERO DE ITEMS EN PEDIDO");
         o.bodega = fdm->Velmora.scalar(QStringLiteral("SELECT BODE_COD FROM PUNTO_VENTA WHERE PTVT_ID = ?"), {d.punto_venta}).toString().trimmed();
         m_reglas = std::make_unique<ReglasLineaVenta>(*m_servicios, o);
+        m_reglas->mensaje = [](const QString &t) { dialogs().info(t); };
+        m_reglas->aviso = [](const QString &t) { fdm->mostrar_advertencia(t); };
+        m_reglas->pregunta = [](const QString &t) { return dialogs().yesNo(t, false); };
         m_reglas->existencia = [this](LineaVenta &l) { existencia(l); };
 
         m_claves = {};
@@ -236,6 +240,8 @@ void TConsPedido::recalcule()
     }
     m_reglas->mensaje = mensaje;
     m_referencia = m_h.total;
+    if (mensaje)
+        for (const QString &m : std::exchange(m_mensajes_apertura, {})) mensaje(m);
 }
 
 void TConsPedido::totales(double)
@@ -245,6 +251,11 @@ void TConsPedido::totales(double)
     const TotalesVenta t = TotalesVenta::calcule(s, m_h, m_claves, m_referencia);
     m_sumaMercancia = t.suma_mercancia;
     if (t.neto_pagar) m_netoPagar = *t.neto_pagar;
+    // While the opening posts the lines the messages wait for its end, each shown once.
+    for (const QString &m : t.mensajes) {
+        if (m_reglas->mensaje) m_reglas->mensaje(m);
+        else if (!m_mensajes_apertura.contains(m)) m_mensajes_apertura << m;
+    }
 }
 
 QString TConsPedido::busque_estado() const
@@ -364,7 +375,9 @@ TConsPedido::DatosWms TConsPedido::datos_wms() const
 
 QString TConsPedido::sobre_wms(const DatosWms &d, const QString &espacio)
 {
-    auto e = [](const QString &v) { return XmlWriter::escape(Texportawms::wmsencode(v)); };
+    // Names, contact and address drop "&", "+" and "#"; codes and the e-mail go as they are.
+    auto e = [](const QString &v) { return XmlWriter::escape(v); };
+    auto w = [](const QString &v) { return XmlWriter::escape(Texportawms::wmsencode(v)); };
     auto el = [&](const QString &n, const QString &v) {
         return QLatin1Char('<') + n + QLatin1Char('>') + v + QStringLiteral("</") + n + QLatin1Char('>');
     };
@@ -377,16 +390,16 @@ QString TConsPedido::sobre_wms(const DatosWms &d, const QString &espacio)
     QStringList p;
     p << el(QStringLiteral("punto"), QStringLiteral("CEDI")) << el(QStringLiteral("salida"), e(d.numero))
       << el(QStringLiteral("fecha"), d.fecha.toString(QStringLiteral("yyyy-MM-dd"))) << el(QStringLiteral("identificacion"), e(d.nit))
-      << el(QStringLiteral("nombre"), e(d.nombre)) << el(QStringLiteral("pais"), e(o(d.pais, QStringLiteral("169"))))
+      << el(QStringLiteral("nombre"), w(d.nombre)) << el(QStringLiteral("pais"), e(o(d.pais, QStringLiteral("169"))))
       << el(QStringLiteral("nombre_pais"), e(o(d.nombre_pais, QStringLiteral("Colombia"))))
       << el(QStringLiteral("departamento"), e(o(d.ciudad_cod.left(2), QStringLiteral("11"))))
       << el(QStringLiteral("nombre_departamento"), e(o(d.departamento, QStringLiteral("Bogotá D.C."))))
       << el(QStringLiteral("ciudad"), e(o(d.ciudad_cod.isEmpty() ? QString() : d.ciudad_cod.right(3), QStringLiteral("001"))))
       << el(QStringLiteral("nombre_ciudad"), e(d.nombre_ciudad.isEmpty() ? QStringLiteral("Bogotá D.C.") : ciudad))
       << el(QStringLiteral("zona"), QStringLiteral("SIN")) << el(QStringLiteral("email"), e(d.email))
-      << el(QStringLiteral("contacto"), e(o(d.contacto, d.nombre))) << el(QStringLiteral("tipo_salida"), QStringLiteral("C"))
+      << el(QStringLiteral("contacto"), w(o(d.contacto, d.nombre))) << el(QStringLiteral("tipo_salida"), QStringLiteral("C"))
       << el(QStringLiteral("clasificador2"), QStringLiteral("PEDIDO")) << el(QStringLiteral("campo1"), QStringLiteral("PEDIDO"))
-      << el(QStringLiteral("direccion"), e(d.direccion)) << el(QStringLiteral("tipo_documento_referencia"), e(d.prefijo))
+      << el(QStringLiteral("direccion"), w(d.direccion)) << el(QStringLiteral("tipo_documento_referencia"), e(d.prefijo))
       << el(QStringLiteral("documento_referencia"), e(o(d.orden_cliente, d.numero))) << el(QStringLiteral("prioridad"), QStringLiteral("1"))
       << el(QStringLiteral("fecha_envio"), d.entrega.isValid() ? d.entrega.toString(QStringLiteral("yyyy/MM/dd")) : QString());
     QString detalles = QStringLiteral("<detalles>");

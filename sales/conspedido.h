@@ -78,6 +78,7 @@ private:
     Ajustes m_ajustes;
     QString m_estado;
     double m_referencia = 0;
+    QStringList m_mensajes_apertura; // the totals' messages held while the opening posts the lines
     TotalesVenta::Encabezado m_h;
     bool m_exento = false;
     int m_listaCliente = 0;

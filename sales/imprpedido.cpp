@@ -588,19 +588,7 @@ Valor ImprPedido::consulta(const QString &nombre, const FilaImpresion &fila, boo
     return o_nada(ImpresionDocumento::texto(r.value(0)));
 }
 
-Valor ImprPedido::imagen(const QString &nombre, const QImage &img) const
-{
-    if (img.isNull()) return {};
-    Valor v = Valor::imagenDe(img);
-    if (m_formato)
-        if (const DatoFormato *d = m_formato->dato(nombre)) {
-            v.ancho = d->lon.value_or(0);
-            v.alto = d->fsize.value_or(0);
-        }
-    return v;
-}
-
-QString ImprPedido::texto_qr(const FilaImpresion &f) const
+Valor ImprPedido::qr_articulo(FbConnection &conn, const FilaImpresion &f, const std::optional<Formato> &formato)
 {
     static const QString crlf = QStringLiteral("\r\n");
     auto t = [&](const char *c) { return ImpresionDocumento::texto(f.value(QLatin1String(c))); };
@@ -609,10 +597,13 @@ QString ImprPedido::texto_qr(const FilaImpresion &f) const
                 QStringLiteral("Grupo=") + t("NOMGRUPO") + crlf + QStringLiteral("Marca=") + t("NOMMARCA") + crlf +
                 QStringLiteral("Valor=") + simple(f.value(QStringLiteral("PRUNIT"))) + crlf + QStringLiteral("Fecha=") +
                 t("FECHA") + crlf + QStringLiteral("Observaciones=") + t("REFITEM") + crlf;
-    const QString url = m_conn.scalar(QStringLiteral("SELECT ARTI_URL FROM ARTICULO WHERE ARTI_COD = ?"), {f.value(QStringLiteral("ARTICULO"))})
+    const QString url = conn.scalar(QStringLiteral("SELECT ARTI_URL FROM ARTICULO WHERE ARTI_COD = ?"), {f.value(QStringLiteral("ARTICULO"))})
                             .toString()
                             .trimmed();
-    return s + url;
+    Valor v = Valor::qr(s + url);
+    if (formato)
+        if (const DatoFormato *d = formato->dato(QStringLiteral("QR ARTICULO"))) v.ancho = d->lon.value_or(0);
+    return v;
 }
 
 Valor ImprPedido::encabezado(const QString &nombre, const ContextoImpresion &c)
@@ -691,21 +682,25 @@ Valor ImprPedido::detalle(const QString &nombre, const ContextoImpresion &c)
         const QString obs = ImpresionDocumento::texto(f.value(QStringLiteral("OBSITEM")));
         return observaciones_memo ? Valor::memo(obs) : Valor::txt(obs);
     }
-    if (nombre == QLatin1String("QR ARTICULO")) {
-        Valor v = Valor::qr(texto_qr(f));
-        if (m_formato)
-            if (const DatoFormato *d = m_formato->dato(nombre)) v.ancho = d->lon.value_or(0);
-        return v;
-    }
-    if (nombre == QLatin1String("ARTICULO FOTO")) {
-        const QVariantList r = m_conn.selectRow(
-            QStringLiteral("SELECT FIRST 1 FTAR_IMAGEN FROM FOTOS_ARTICULO WHERE ARTI_COD = ? ORDER BY FTAR_ITEM"),
-            {f.value(QStringLiteral("ARTICULO"))});
-        QImage img;
-        if (!r.isEmpty()) img.loadFromData(r.value(0).toByteArray());
-        return imagen(nombre, img);
-    }
+    if (nombre == QLatin1String("QR ARTICULO")) return qr_articulo(m_conn, f, m_formato);
+    if (nombre == QLatin1String("ARTICULO FOTO")) return foto_articulo(m_conn, f.value(QStringLiteral("ARTICULO")), m_formato);
     return {};
+}
+
+Valor ImprPedido::foto_articulo(FbConnection &conn, const QVariant &articulo, const std::optional<Formato> &formato)
+{
+    const QVariant b = conn.scalar(QStringLiteral("SELECT FIRST 1 FTAR_IMAGEN FROM FOTOS_ARTICULO WHERE ARTI_COD = ? ORDER BY FTAR_ITEM"),
+                                   {articulo});
+    QImage img;
+    if (!b.isNull() && !img.loadFromData(b.toByteArray(), "JPG")) img.loadFromData(b.toByteArray(), "BMP");
+    if (img.isNull()) return Valor::nada();
+    Valor v = Valor::imagenDe(img);
+    if (formato)
+        if (const DatoFormato *d = formato->dato(QStringLiteral("ARTICULO FOTO"))) {
+            v.ancho = d->lon.value_or(0);
+            v.alto = d->fsize.value_or(0);
+        }
+    return v;
 }
 
 std::optional<Valor> ImprPedido::item_articulo(FbConnection &conn, const QString &nombre, const FilaImpresion &f)

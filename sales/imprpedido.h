@@ -105,6 +105,11 @@ public:
     // name that is not one of them.
     static std::optional<Valor> item_articulo(FbConnection &conn, const QString &nombre, const FilaImpresion &fila);
     static QStringList nombres_articulo();
+    // ARTICULO FOTO: the article's first picture (JPEG, else bitmap) sized by the layout's item
+    // (DAFO_LONG across, DAFO_FSIZE down); nothing when it has none.
+    static Valor foto_articulo(FbConnection &conn, const QVariant &articulo, const std::optional<Formato> &formato);
+    // QR ARTICULO: the line's article data and the article's address as a QR symbol, DAFO_LONG across.
+    static Valor qr_articulo(FbConnection &conn, const FilaImpresion &fila, const std::optional<Formato> &formato);
 
     // Sums over all rows.
     struct Sumas
@@ -123,8 +128,6 @@ private:
     TrabajoImpresion::Resultado rendere(bool segunda, const QString &pdf);
     QString prefijo_formato() const;
     Valor consulta(const QString &nombre, const FilaImpresion &fila, bool &hallado);
-    Valor imagen(const QString &nombre, const QImage &img) const;
-    QString texto_qr(const FilaImpresion &f) const;
 
     bool m_anulado = false;
     QString m_clausula;

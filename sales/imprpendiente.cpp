@@ -141,12 +141,16 @@ bool ImprPendiente::imprima(bool *cerrar)
         dialogs().warning(TrabajoImpresion::sin_formato());
         return false;
     }
+    m_formato = Formato::cargue(m_conn, kPendiente, pref);
     TrabajoImpresion t(m_conn, kPendiente, pref, *this);
+    t.tome_formato(m_formato);
     t.opciones = opciones();
     t.previsualizar = previsualizar;
     t.titulo = QStringLiteral("Pendiente No. ") + prefijo() + numero();
     t.preparar = preparar;
-    return t.imprima() == TrabajoImpresion::Impreso;
+    const bool impreso = t.imprima() == TrabajoImpresion::Impreso;
+    m_formato.reset();
+    return impreso;
 }
 
 Valor ImprPendiente::encabezado(const QString &nombre, const ContextoImpresion &c)
@@ -198,6 +202,7 @@ Valor ImprPendiente::detalle(const QString &nombre, const ContextoImpresion &c)
             f.insert(QStringLiteral("BODEGA"), f.value(QStringLiteral("BODITEM")));
             if (std::optional<Valor> v = ImprPedido::item_articulo(m_conn, nombre, f)) return *v;
         }
+    if (nombre == QLatin1String("ARTICULO FOTO")) return ImprPedido::foto_articulo(m_conn, f.value(QStringLiteral("ARTICULO")), m_formato);
     if (nombre == QLatin1String("OBSERVACIONES ITEM")) {
         const QString obs = texto(f.value(QStringLiteral("OBSITEM")));
         return observaciones_memo ? Valor::memo(obs) : Valor::txt(obs);

@@ -41,4 +41,5 @@ private:
     QString m_corte;
     bool m_solo_saldo = false, m_anulado = false;
     double m_peso = 0, m_cant = 0, m_cantp = 0, m_dtoit = 0;
+    std::optional<Formato> m_formato; // the layout of the rendering under way
 };

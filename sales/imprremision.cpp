@@ -473,6 +473,12 @@ Valor ImprRemision::detalle(const QString &nombre, const ContextoImpresion &c)
     if (contiene(std::begin(articuloRemision), std::end(articuloRemision), nombre))
         if (std::optional<Valor> v = ImprPedido::item_articulo(m_conn, nombre, f)) return *v;
     if (nombre == QLatin1String("NUMERO RENGLON")) return Valor::txt(QString::number(c.fila + 1));
+    if (nombre == QLatin1String("ARTICULO FOTO")) return ImprPedido::foto_articulo(m_conn, f.value(QStringLiteral("ARTICULO")), m_formato);
+    if (nombre == QLatin1String("QR ARTICULO")) return ImprPedido::qr_articulo(m_conn, f, m_formato);
+    if (nombre == QLatin1String("TARIFA IVA"))
+        return texto_o_nada(texto(m_conn.scalar(QStringLiteral("SELECT T.TAIV_CODNOM FROM TARIFA_IVA T JOIN REMISIONES_VENTA_DETALLE D ON "
+                                                               "T.TAIV_COD = D.RVDE_TIVA WHERE D.RVDE_ITEM = ? AND D.REVT_ID = ?"),
+                                                {f.value(QStringLiteral("ITEM")), m_id})));
     if (nombre == QLatin1String("OBSERVACIONES ITEM")) {
         const QString obs = texto(f.value(QStringLiteral("OBSITEM")));
         return observaciones_memo ? Valor::memo(obs) : Valor::txt(obs);

@@ -192,6 +192,8 @@ void Tfconsremision::existencias(bool con_bodega)
     const QString articulo = m_c->lineas.rowValue(fila(), m_c->lineas.fieldIndex(QStringLiteral("ARTI_COD"))).toString().trimmed();
     if (articulo.isEmpty()) return;
     fdm->articulo_consulta = articulo;
+    // The stock as at the remission's date, not today's.
+    fdm->fecha_existencia = m_c->fecha().toString(QStringLiteral("yyyy/MM/dd"));
     fdmart->bodega_existencia =
         con_bodega ? m_c->lineas.rowValue(fila(), m_c->lineas.fieldIndex(QStringLiteral("BODE_COD"))).toString().trimmed() : QString();
     Ventanas::abra(QStringLiteral("TFExistencias"), this);

@@ -9,6 +9,7 @@
 #include "invoicing/dmfact.h"
 #include "platform/httpclient.h"
 #include "sales/conspedido.h"
+#include "sales/crucesdoc.h"
 #include "sales/ui/conspedido.h"
 
 #include "platform/dbgrid.h"
@@ -127,6 +128,59 @@ private slots:
         env->companySql("UPDATE PEDIDOS_DETALLE SET PEDE_PRUNIT = 150000 WHERE PEDI_ID = 34001 AND PEDE_ITEM = 1");
     }
 
+    // The line rules and the totals speak: a repeated article is refused or asked by its key,
+    // and an order discount above the subtotal is told once after the opening, not per line.
+    void mensajes()
+    {
+        env->companySql("UPDATE PEDIDOS SET PEDI_DTOPOR = 150 WHERE PEDI_ID = 34001");
+        auto c = abra(QStringLiteral("34001"));
+        QVERIFY(c);
+        QCOMPARE(dialogs->texts(), QStringList{QStringLiteral("Descuento mayor que el total.")});
+        QCOMPARE(c->totales().dtomonto, 0.0);
+        env->companySql("UPDATE PEDIDOS SET PEDI_DTOPOR = 0 WHERE PEDI_ID = 34001");
+
+        const QString repetido = uno(QStringLiteral("SELECT ARTI_COD FROM PEDIDOS_DETALLE WHERE PEDI_ID = 34001 AND PEDE_ITEM = 1"))
+                                     .toString().trimmed();
+        const struct
+        {
+            const char *ocurrencias;
+            QList<int> respuestas;
+            bool agregado;
+            const char *texto;
+        } casos[] = {
+            {"NO", {}, false, "Articulo previamente facturado."},
+            {"", {DialogService::No}, false, "Articulo previamente facturado. Repetir?"},
+            {"", {DialogService::Yes}, true, "Articulo previamente facturado. Repetir?"},
+            {"SI", {}, true, nullptr},
+        };
+        for (const auto &k : casos) {
+            configure("FACTURACION", "DOCUMENTOS", "PERMITIR VARIAS OCURRENCIAS DEL MISMO ARTICULO EN UN DOCUMENTO",
+                      QLatin1String(k.ocurrencias));
+            auto p = abra(QStringLiteral("34001"));
+            QVERIFY(p);
+            limpie_dialogos();
+            dialogs->answers = k.respuestas;
+            QCOMPARE(p->agregue_articulo(repetido), k.agregado);
+            QCOMPARE(p->lineas.recordCount(), k.agregado ? 4 : 3);
+            QCOMPARE(dialogs->texts(), k.texto ? QStringList{QString::fromUtf8(k.texto)} : QStringList());
+        }
+        configure("FACTURACION", "DOCUMENTOS", "PERMITIR VARIAS OCURRENCIAS DEL MISMO ARTICULO EN UN DOCUMENTO", QStringLiteral("SI"));
+    }
+
+    // The crossings open each crossed kind's own consult window; a kind without one opens nothing.
+    void crucesAbrenSuConsulta()
+    {
+        const struct
+        {
+            int tipo;
+            const char *clase;
+        } casos[] = {{11, "Tfedtentrada"},     {12, "Tfedtsalidas"},    {13, "Tfedttraslado"},   {21, "Tfconsfactcomp"},
+                     {22, "Tfconsremiprov"},   {23, "Tfconsordencomp"}, {24, "Tfconsdevolcomp"}, {31, "Tfconsfactventa"},
+                     {32, "Tfconsremision"},   {33, "Tfconsdevolucion"}, {34, "Tfconspedido"},   {35, "Tfconscotizacion"},
+                     {51, "Tfnotasdebito2"},   {52, "Tfnotascredito2"}, {40, ""}};
+        for (const auto &k : casos) QCOMPARE(CrucesDoc::consulta(k.tipo).clase, QLatin1String(k.clase));
+    }
+
     // The stock check runs only by its setting, never for an event that skips it.
     void existencia()
     {
@@ -186,6 +240,18 @@ private slots:
         QVERIFY(t.contains(QStringLiteral("<ciudad>001</ciudad> <nombre_ciudad>MEDELLIN </nombre_ciudad>")));
         QVERIFY(t.contains(QStringLiteral("<documento_referencia>OC-9</documento_referencia>")));
         QVERIFY(t.contains(QStringLiteral("<fecha_envio>2026/12/20</fecha_envio>")));
+        // Only the name, the contact and the address lose "&", "+" and "#": an e-mail, a code or
+        // a purchase order keeps them.
+        d.email = QStringLiteral("compras+wms@cliente.co");
+        d.contacto = QStringLiteral("ANA & LUIS");
+        d.direccion = QStringLiteral("CL 10 # 4-20");
+        d.orden_cliente = QStringLiteral("OC#7&8");
+        d.lineas = {{QStringLiteral("A+1"), 1}};
+        const QString u = TConsPedido::sobre_wms(d, QString());
+        for (const char *parte : {"<email>compras+wms@cliente.co</email>", "<contacto>ANA y LUIS</contacto>",
+                                  "<direccion>CL 10   4-20</direccion>", "<documento_referencia>OC#7&amp;8</documento_referencia>",
+                                  "<articulo>A+1</articulo>"})
+            QVERIFY2(u.contains(QString::fromUtf8(parte)), parte);
     }
 
     // The send: basic auth, the answers, the separators of the setting, no password in the log.

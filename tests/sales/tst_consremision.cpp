@@ -22,6 +22,7 @@
 #include <QPushButton>
 
 #include <QtTest>
+#include <utility>
 
 class TstConsRemision : public QObject, public EntornoDemo
 {
@@ -55,7 +56,8 @@ private slots:
         fact = std::make_unique<Tfdmfact>();
         for (const char *clase : {"TFExistencias", "TFBuscarti"})
             WindowRegistry::instance().add(clase, [this, clase](QWidget *) -> QWidget * {
-                abiertas << QLatin1String(clase) + QLatin1Char(' ') + fdm->articulo_consulta;
+                abiertas << (QLatin1String(clase) + QLatin1Char(' ') + fdm->articulo_consulta + QLatin1Char(' ') +
+                             std::exchange(fdm->fecha_existencia, {})).trimmed();
                 return nullptr;
             });
         for (const char *clase : {"Tfimprremision", "Tfedtmovimien"})
@@ -136,11 +138,13 @@ private slots:
         QTest::keyClick(&w, Qt::Key_F2);
         QCOMPARE(abiertas, QStringList{QStringLiteral("Tfimprremision 32001")});
         // Double clicks on the lines: description and warehouse give the stock of the line's
-        // article, the article column the search, the others nothing.
+        // article at the remission's date, the article column the search, the others nothing.
+        const QByteArray existencias =
+            "TFExistencias A000001 " + w.consulta()->fecha().toString(QStringLiteral("yyyy/MM/dd")).toLatin1();
         const struct
         {
             const char *columna, *abre;
-        } clics[] = {{"Descripción", "TFExistencias A000001"}, {"Bod.", "TFExistencias A000001"},
+        } clics[] = {{"Descripción", existencias.constData()}, {"Bod.", existencias.constData()},
                      {"Artículo", "TFBuscarti"}, {"Cantidad", nullptr}};
         for (const auto &k : clics) {
             int col = -1;

@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QSpinBox>
+#include <QBuffer>
 #include <QtTest>
 
 using namespace testservers;
@@ -245,6 +246,68 @@ private slots:
         QCOMPARE(c.pageCount(), 2);
         QCOMPARE(textos(c, 1).count(QStringLiteral("PASAN")), 1);
         sql(QStringLiteral("UPDATE FORMATOS SET FORM_NROITEMS = 10 WHERE TIDO_COD = 40 AND PREF_PRE = 'PE'"));
+    }
+
+    // An article's first picture prints on the remission and on the pending delivery, stored as
+    // a JPEG or as a bitmap; an article without one prints nothing. The remission's QR and VAT
+    // rate items.
+    void articuloEnLineas()
+    {
+        const auto guardada = [](const char *formato) {
+            QImage foto(8, 6, QImage::Format_RGB32);
+            foto.fill(Qt::blue);
+            QByteArray b;
+            QBuffer buf(&b);
+            buf.open(QIODevice::WriteOnly);
+            foto.save(&buf, formato);
+            return b;
+        };
+        sql(QStringLiteral("DELETE FROM FOTOS_ARTICULO WHERE ARTI_COD IN ('A000001', 'A000003')"));
+        sql(QStringLiteral("INSERT INTO FOTOS_ARTICULO (ARTI_COD, FTAR_ITEM, FTAR_NOMBRE, FTAR_IMAGEN) VALUES ('A000001', 1, 'F', ?)"),
+            {guardada("JPG")});
+        sql(QStringLiteral("INSERT INTO FOTOS_ARTICULO (ARTI_COD, FTAR_ITEM, FTAR_NOMBRE, FTAR_IMAGEN) VALUES ('A000003', 1, 'F', ?)"),
+            {guardada("BMP")});
+        const QString fecha = uno(QStringLiteral("SELECT REVT_FECHA FROM REMISIONES_VENTA WHERE REVT_ID = 32003")).toDate().toString(QStringLiteral("yyyy/MM/dd"));
+        auto remision = abra(32003);
+        QVERIFY(remision);
+        ImprPendiente pendiente(dm->Velmora, 40001, fecha, false);
+        QVERIFY(pendiente.abra());
+        for (ImpresionDocumento *d : {static_cast<ImpresionDocumento *>(remision.get()), static_cast<ImpresionDocumento *>(&pendiente)}) {
+            int vistas_foto = 0;
+            ContextoImpresion c;
+            c.seccion = Seccion::Detalle;
+            for (c.fila = 0;; ++c.fila) {
+                const QString articulo = d->detalle(QStringLiteral("ARTICULO CODIGO"), c).texto.trimmed();
+                if (articulo.isEmpty()) break;
+                const bool con_foto = articulo == QLatin1String("A000001") || articulo == QLatin1String("A000003");
+                QCOMPARE(!d->detalle(QStringLiteral("ARTICULO FOTO"), c).imagen.isNull(), con_foto);
+                vistas_foto += con_foto;
+            }
+            QVERIFY(vistas_foto > 0);
+        }
+        // The remission's lines also print their QR symbol and their VAT rate's name.
+        sql(QStringLiteral("UPDATE TARIFA_IVA SET TAIV_CODNOM = 'G' WHERE TAIV_COD = '2'"));
+        sql(QStringLiteral("UPDATE REMISIONES_VENTA_DETALLE SET RVDE_TIVA = '2' WHERE REVT_ID = 32003"));
+        ContextoImpresion l;
+        l.seccion = Seccion::Detalle;
+        for (l.fila = 0; !remision->detalle(QStringLiteral("ARTICULO CODIGO"), l).texto.trimmed().isEmpty(); ++l.fila) {
+            const QString articulo = remision->detalle(QStringLiteral("ARTICULO CODIGO"), l).texto.trimmed();
+            QVERIFY(remision->detalle(QStringLiteral("QR ARTICULO"), l).texto.startsWith(QStringLiteral("Codigo=") + articulo + QStringLiteral("\r\n")));
+            const QString tarifa = uno(QStringLiteral("SELECT T.TAIV_CODNOM FROM TARIFA_IVA T JOIN REMISIONES_VENTA_DETALLE D ON "
+                                                      "T.TAIV_COD = D.RVDE_TIVA WHERE D.REVT_ID = 32003 AND D.RVDE_ITEM = ?"),
+                                   {remision->detalle(QStringLiteral("NUMERO ITEM"), l).texto.trimmed()})
+                                       .toString()
+                                       .trimmed();
+            QVERIFY(!tarifa.isEmpty());
+            QCOMPARE(remision->detalle(QStringLiteral("TARIFA IVA"), l).texto.trimmed(), tarifa);
+        }
+        sql(QStringLiteral("UPDATE REMISIONES_VENTA_DETALLE SET RVDE_TIVA = NULL WHERE REVT_ID = 32003"));
+        sql(QStringLiteral("UPDATE TARIFA_IVA SET TAIV_CODNOM = NULL WHERE TAIV_COD = '2'"));
+        QVERIFY(l.fila > 0);
+        sql(QStringLiteral("DELETE FROM FOTOS_ARTICULO WHERE ARTI_COD IN ('A000001', 'A000003')"));
+        ContextoImpresion c;
+        c.seccion = Seccion::Detalle;
+        QVERIFY(pendiente.detalle(QStringLiteral("ARTICULO FOTO"), c).imagen.isNull());
     }
 
     // "F12:Email": the remission's subject, text and PDF at the SMTP server, no audit row.
