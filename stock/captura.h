@@ -29,6 +29,9 @@ public:
         // A saved document's lines flagged annulled (the kind's annulled column 'S') are not read;
         // new lines still number after the highest stored one.
         bool solo_lineas_vigentes = false;
+        // A taken number the user declines to consult puts the proposed number back (otherwise
+        // the number empties).
+        bool rechazo_devuelve_propuesto = false;
     };
 
     explicit TCapturaDocumento(Definicion definicion);

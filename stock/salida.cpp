@@ -123,6 +123,7 @@ TCapturaDocumento::Definicion definicion_salida()
         "Se encontró una salida previa que no está correctamente registrada. Desea Eliminarla o Recuperarla?");
     d.clave_tercero_obligatorio = {QStringLiteral("INVENTARIO"), QStringLiteral("SALIDAS"),
                                    QStringLiteral("TERCERO OBLIGATORIO EN SALIDAS DE MERCANCIA")};
+    d.rechazo_devuelve_propuesto = true;
     return d;
 }
 
