@@ -69,6 +69,8 @@ public:
     // Serial rows of the document (SERIALES_DOCUMENTO columns), every line's together.
     QList<QVariantMap> seriales;
     bool recuperado() const { return m_recuperado; }
+    // Line a refused save points at (the window moves its cursor there and clears it); -1 none.
+    int fila_senalada = -1;
 
     // New header with its defaults; clears lines and counters.
     void nuevo();

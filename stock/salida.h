@@ -30,6 +30,8 @@ public:
     std::function<void(qint64 id)> copia_entrada;
 
 protected:
+    // The stock of every article and warehouse over all the lines, once more before the write.
+    bool revise_documento() override { return revise_existencias(); }
     void despues_contabilizar() override
     {
         if (copia_entrada) copia_entrada(id());

@@ -145,6 +145,42 @@ private slots:
         configure("INVENTARIO", "EXISTENCIAS", "ACCION A TOMAR SI LA EXISTENCIA ES INSUFICIENTE", "AVISAR");
     }
 
+    // The save counts the stock of every article and warehouse once more: goods another
+    // workstation took after the lines were typed stop it on the article's first line, with
+    // nothing written.
+    void saveChecksStockAgain()
+    {
+        configure("INVENTARIO", "EXISTENCIAS", "ACCION A TOMAR SI LA EXISTENCIA ES INSUFICIENTE", "PROHIBIR");
+        env->companySql("INSERT INTO MOVIMIENTO_ARTICULO (ARTI_COD, BODE_COD, MVAR_FECHA, MVAR_TIPODOC, MVAR_IDREF, MVAR_ITEM, "
+                        "MVAR_CANT, MVAR_COSTO, MVAR_COSTONIIF) VALUES ('A000001', '01', ?, 11, 9903, 1, 4, 2000, 2000)",
+                        {dm->hoy().addDays(-1)});
+        const double s0 = saldo("A000001");
+        QVERIFY(s0 >= 4);
+        TSalida s;
+        QVERIFY(s.abra());
+
+        TEdicionLineas &l = s.lineas;
+        for (double q : {s0 - 2, 2.0}) {
+            QVERIFY(l.inserte());
+            QVERIFY(l.asigne("SADE_CODBAR", "A000001"));
+            QVERIFY(l.asigne("SADE_CANT", q));
+            QVERIFY(l.poste());
+        }
+        env->companySql("INSERT INTO MOVIMIENTO_ARTICULO (ARTI_COD, BODE_COD, MVAR_FECHA, MVAR_TIPODOC, MVAR_IDREF, MVAR_ITEM, "
+                        "MVAR_CANT, MVAR_COSTO, MVAR_COSTONIIF) VALUES ('A000001', '01', ?, 12, 9903, 1, -1, 2000, 2000)",
+                        {dm->hoy().addDays(-1)});
+        const int antes = uno("SELECT COUNT(*) FROM SALIDAS").toInt();
+        limpie_dialogos();
+        s.doc.fila_senalada = -1;
+        QVERIFY(!grabacion_salida(s.doc, s.reglas)->grabe());
+        QVERIFY(!dialogs->texts().isEmpty());
+        QCOMPARE(s.doc.fila_senalada, 0);
+        QCOMPARE(s.doc.num_lineas(), 2);
+        QCOMPARE(uno("SELECT COUNT(*) FROM SALIDAS").toInt(), antes);
+        QCOMPARE(saldo("A000001"), s0 - 1);
+        configure("INVENTARIO", "EXISTENCIAS", "ACCION A TOMAR SI LA EXISTENCIA ES INSUFICIENTE", "AVISAR");
+    }
+
     // 2 boxes of 12 and 5 units of one article leave 29 base units: the second line is checked
     // with the first one's, in its own unit.
     void boxesAndUnitsCountTogether()
