@@ -141,7 +141,7 @@ std::unique_ptr<TGrabacionSalida> grabacion_salida(TCapturaDocumento &documento,
 {
     TGrabacionDocumento::Variante v;
     v.tipo = 12;
-    v.sin_lineas = QStringLiteral("Debe incluir al menos un item en la salida.");
+    v.sin_lineas = QStringLiteral("Debe incluir al menos un item en la entrada.");
     v.clave_consolidar = {QStringLiteral("INVENTARIO"), QStringLiteral("SALIDAS"),
                           QStringLiteral("CONSOLIDE CANTIDADES DE ARTICULOS REPETIDOS EN LA UNIDAD PRINCIPAL")};
     return std::make_unique<TGrabacionSalida>(documento, reglas, v);

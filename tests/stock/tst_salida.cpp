@@ -147,7 +147,7 @@ private slots:
 
     // The save counts the stock of every article and warehouse once more: goods another
     // workstation took after the lines were typed stop it on the article's first line, with
-    // nothing written.
+    // nothing written. An exit without lines says so, in the words the transfer uses too.
     void saveChecksStockAgain()
     {
         configure("INVENTARIO", "EXISTENCIAS", "ACCION A TOMAR SI LA EXISTENCIA ES INSUFICIENTE", "PROHIBIR");
@@ -158,6 +158,9 @@ private slots:
         QVERIFY(s0 >= 4);
         TSalida s;
         QVERIFY(s.abra());
+        limpie_dialogos();
+        QVERIFY(!grabacion_salida(s.doc, s.reglas)->grabe());
+        QCOMPARE(dialogs->texts(), QStringList{"Debe incluir al menos un item en la entrada."});
 
         TEdicionLineas &l = s.lineas;
         for (double q : {s0 - 2, 2.0}) {
